@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the program need.
+# Idempotent: only what is missing is installed.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config python3 git
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # text, XML, compression
+  libicu-dev libpcre2-dev libxml2-dev zlib1g-dev nlohmann-json3-dev
+  # crypto, TLS, HTTP, certificates
+  openssl libssl-dev libcurl4-openssl-dev libxmlsec1-dev libnss3-dev libnss3-tools
+  # drawing, fonts, images
+  libcairo2-dev libpango1.0-dev libfontconfig-dev libfreetype-dev libpng-dev libjpeg-dev
+  fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-font-awesome python3-fonttools
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

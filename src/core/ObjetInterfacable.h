@@ -1,0 +1,85 @@
+#pragma once
+// The reference-counted base of every object handed around as an interface.
+//
+// Lifetime: an object created with AutoLiberation frees itself when its count drops to 0, but
+// never while its constructor runs: create such objects with Creer<T>(...), which marks the end
+// of construction. An object created without AutoLiberation belongs to its owner, who frees it
+// with Liberer(): that is where the double-destruction and still-referenced errors are raised
+// (a destructor cannot raise them), and a refused Liberer leaves the object in place.
+// Counts are not atomic: an object is used by one thread at a time.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Interface.h"
+#include "platform/rtl/ResourceString.h"
+
+RESOURCESTRING(ObjetInterfacable_RS_DoubleDestruction_S,
+               "Erreur interne : double destruction d'un objet de classe %s.");
+RESOURCESTRING(ObjetInterfacable_RS_ObjetReference_S,
+               "Erreur interne : tentative de destruction d'un objet de classe %s référencé comme interface.");
+
+class IAvecConteneur : public virtual IInterface {
+ public:
+  VR_INTERFACE(IAvecConteneur, "{9F05F894-1D75-4419-9290-49726A62FAA8}");
+  virtual IPtr<IInterface> GetConteneur() = 0;
+  virtual void SetConteneur(const IPtr<IInterface>& AConteneur, bool ADeleguer) = 0;
+};
+
+class TObjetInterfacable : public virtual IInterface, public virtual IAvecConteneur {
+ public:
+  explicit TObjetInterfacable(bool AAutoLiberation);
+  TObjetInterfacable(const TObjetInterfacable&) = delete;
+  TObjetInterfacable& operator=(const TObjetInterfacable&) = delete;
+  ~TObjetInterfacable() override;
+
+  HRESULT QueryInterface(const TGUID& AIID, IInterface*& AObjet) override;
+  int32_t _AddRef() override;
+  int32_t _Release() override;
+
+  IPtr<IInterface> GetConteneur() override;
+  void SetConteneur(const IPtr<IInterface>& AConteneur, bool ADeleguer) override;
+
+  // Marks the end of construction: from now on a count that drops to 0 frees an AutoLiberation
+  // object. Creer<T> calls it.
+  void AfterConstruction() { FConstruit = true; }
+  // Frees an object owned explicitly (Free). Raises, and frees nothing, when the object is already
+  // being destroyed or is still referenced as an interface.
+  void Liberer();
+
+  // The object's class name, as shown in internal errors.
+  std::string ClassName() const;
+  int32_t RefCount() const { return FRefCount; }
+  bool AutoLiberation() const { return FAutoLiberation; }
+  bool EnDestruction() const { return FEnDestruction; }
+
+ protected:
+  // The standard look-up: answers every interface the object's class implements. Descendants
+  // override it to answer further interfaces and call the inherited one.
+  virtual bool ObtenirInterface(const TGUID& AIID, IInterface*& AObjet);
+
+ private:
+  void Detruire();
+
+  int32_t FRefCount = 0;
+  IInterface* FConteneur = nullptr;
+  bool FDeleguer = false;
+  bool FAutoLiberation;
+  bool FConstruit = false;
+  bool FEnDestruction = false;
+};
+
+// Creates an interfaced object and marks its construction as finished.
+template <class T, class... A>
+T* Creer(A&&... AArgs) {
+  T* objet = new T(std::forward<A>(AArgs)...);
+  objet->AfterConstruction();
+  return objet;
+}
+// Creates an AutoLiberation object and hands it out through the interface I.
+template <class I, class T, class... A>
+IPtr<I> CreerInterface(A&&... AArgs) {
+  return IPtr<I>(static_cast<I*>(Creer<T>(std::forward<A>(AArgs)...)));
+}

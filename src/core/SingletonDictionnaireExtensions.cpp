@@ -1,0 +1,36 @@
+#include "core/SingletonDictionnaireExtensions.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+std::unique_ptr<TDictionnaireExtensions> GDictionnaire;
+}  // namespace
+
+TDictionnaireExtensions& TSingletonDictionnaireExtensions::GetDictionnaireExtensions(bool AOrdreStrictSuppressions) {
+  const std::thread::id moi = std::this_thread::get_id();
+  std::thread::id attendu{};
+  if (!ThreadProprietaire().compare_exchange_strong(attendu, moi) && attendu != moi)
+    throw Exception("On ne doit pas accéder aux extensions plusieurs threads.");
+  if (!GDictionnaire) {
+    GDictionnaire = std::make_unique<TDictionnaireExtensions>(AOrdreStrictSuppressions);
+    Recenser<TSingletonDictionnaireExtensions>(cfFinalisationPrecoce);
+  }
+  return *GDictionnaire;
+}
+
+bool TSingletonDictionnaireExtensions::Connait(const TGUID& AGuid) {
+  return GetDictionnaireExtensions(false).Connait(AGuid);
+}
+
+TThreadId& TSingletonDictionnaireExtensions::ThreadProprietaire() {
+  // Stays recorded for the life of the process, across a release of the registry.
+  static TThreadId proprietaire{};
+  return proprietaire;
+}
+
+void TSingletonDictionnaireExtensions::Finaliser() {
+  auto d = std::move(GDictionnaire);
+  d.reset();
+}

@@ -1,0 +1,46 @@
+#include "platform/rtl/Guid.h"
+
+#include <cstdio>
+#include <random>
+
+std::string TGUID::ToString() const {
+  char b[40];
+  std::snprintf(b, sizeof b, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", D1, D2, D3, D4[0], D4[1], D4[2],
+                D4[3], D4[4], D4[5], D4[6], D4[7]);
+  return b;
+}
+
+std::array<uint8_t, 16> TGUID::OctetsMemoire() const {
+  std::array<uint8_t, 16> o{};
+  o[0] = uint8_t(D1);
+  o[1] = uint8_t(D1 >> 8);
+  o[2] = uint8_t(D1 >> 16);
+  o[3] = uint8_t(D1 >> 24);
+  o[4] = uint8_t(D2);
+  o[5] = uint8_t(D2 >> 8);
+  o[6] = uint8_t(D3);
+  o[7] = uint8_t(D3 >> 8);
+  for (int i = 0; i < 8; ++i) o[8 + i] = D4[i];
+  return o;
+}
+
+TGUID TGUID::DepuisOctetsMemoire(const uint8_t* o) {
+  TGUID g;
+  g.D1 = uint32_t(o[0]) | (uint32_t(o[1]) << 8) | (uint32_t(o[2]) << 16) | (uint32_t(o[3]) << 24);
+  g.D2 = uint16_t(o[4] | (o[5] << 8));
+  g.D3 = uint16_t(o[6] | (o[7] << 8));
+  for (int i = 0; i < 8; ++i) g.D4[i] = o[8 + i];
+  return g;
+}
+
+TGUID TGUID::Nouveau() {
+  thread_local std::mt19937_64 gen{std::random_device{}()};
+  uint64_t a = gen(), b = gen();
+  TGUID g;
+  g.D1 = uint32_t(a >> 32);
+  g.D2 = uint16_t(a >> 16);
+  g.D3 = uint16_t((a & 0x0FFF) | 0x4000);
+  for (int i = 0; i < 8; ++i) g.D4[i] = uint8_t(b >> (56 - 8 * i));
+  g.D4[0] = uint8_t((g.D4[0] & 0x3F) | 0x80);
+  return g;
+}

@@ -1,0 +1,34 @@
+#include "platform/rtl/Guid.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/Utf16.h"
+
+TEST(Guid, ParsesAndWritesTheRegistryForm) {
+  constexpr TGUID g = TGUID::Litteral("{9f05f894-1d75-4419-9290-49726a62faa8}");
+  EXPECT_EQ(g.ToString(), "{9F05F894-1D75-4419-9290-49726A62FAA8}");
+  EXPECT_EQ(TGUID::TryParse("9F05F894-1D75-4419-9290-49726A62FAA8"), g);
+  EXPECT_FALSE(TGUID::TryParse("{9F05F894-1D75-4419-9290-49726A62FAA}").has_value());
+  EXPECT_FALSE(TGUID::TryParse("{9F05F894X1D75-4419-9290-49726A62FAA8}").has_value());
+}
+
+TEST(Guid, MemoryLayoutIsLittleEndianForTheFirstThreeFields) {
+  constexpr TGUID g = TGUID::Litteral("{00112233-4455-6677-8899-AABBCCDDEEFF}");
+  auto o = g.OctetsMemoire();
+  const uint8_t attendu[16] = {0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66,
+                               0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
+  EXPECT_TRUE(std::equal(o.begin(), o.end(), attendu));
+  EXPECT_EQ(TGUID::DepuisOctetsMemoire(o.data()), g);
+  EXPECT_NE(TGUID::Nouveau(), TGUID::Nouveau());
+}
+
+TEST(Utf16, CountsCodeUnitsAsTheDesignDoes) {
+  EXPECT_EQ(LongueurUtf16("abc"), 3u);
+  EXPECT_EQ(LongueurUtf16("é"), 1u);
+  EXPECT_EQ(LongueurUtf16("\xF0\x9F\x98\x80"), 2u);  // outside the BMP: a surrogate pair
+  EXPECT_EQ(CopieUtf16("aébc", 1, 2), "éb");
+  EXPECT_EQ(DepuisUtf16(VersUtf16("Zoë \xF0\x9F\x98\x80")), "Zoë \xF0\x9F\x98\x80");
+  EXPECT_EQ(DepuisUtf16(VersUtf16("\xC3")), "\xEF\xBF\xBD");
+  EXPECT_FALSE(EstUtf8Valide("\xC3("));
+  EXPECT_TRUE(EstUtf8Valide("déjà \xEF\xBF\xBD"));
+}
