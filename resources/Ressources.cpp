@@ -1,0 +1,1 @@
+// The program's embedded resources are filed by the generated units of this library.
