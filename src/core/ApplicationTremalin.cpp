@@ -4,7 +4,7 @@
 
 #include "core/ClasseFinalisable.h"
 #include "core/SingletonDictionnaireExtensions.h"
-#include "platform/fs/CheminProgramme.h"
+#include "platform/fs/DossiersSysteme.h"
 #include "platform/process/IdentiteProcessus.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Utf16.h"
@@ -89,7 +89,7 @@ void TApplicationTremalin::Initialiser() {
 
 void TApplicationTremalin::Finaliser() {}
 
-std::string TApplicationTremalin::CheminProgrammeIdentite() { return CheminProgramme(); }
+std::string TApplicationTremalin::CheminProgrammeIdentite() { return CheminExecutable(); }
 
 std::vector<TypeDossierConnu> TApplicationTremalin::DossiersProgrammes() {
   // Where programs are installed on this system: /opt for packaged programs, /usr/local for the rest.

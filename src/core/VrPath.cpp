@@ -6,8 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/fs/CheminProgramme.h"
-#include "platform/fs/DossierTemporaire.h"
+#include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 
@@ -33,7 +32,7 @@ std::string DossierDe(const std::string& AChemin) {
 }  // namespace
 
 void TypeNomEtPlateformeDossierBin::Init(bool /*AExePrincipal*/) {
-  if (Nom.empty()) InitDepuisFichier(CheminProgramme());
+  if (Nom.empty()) InitDepuisFichier(CheminExecutable());
 }
 
 void TypeNomEtPlateformeDossierBin::InitDepuisFichier(const std::string& AFichier) {
@@ -140,7 +139,7 @@ std::string TPath::SubstituerVariablesDEnvironnement(const std::string& APath) {
   return r;
 }
 
-std::string TPath::DossierTemporaire() { return DossierTemporaireUtilisateur(); }
+std::string TPath::DossierTemporaire() { return DossierTemporairePrive() + "/"; }
 
 TypeNomEtPlateformeDossierBin& TPath::Infos(bool AExePrincipal) {
   static TypeNomEtPlateformeDossierBin principal;
