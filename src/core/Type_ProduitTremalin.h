@@ -1,31 +1,24 @@
 #pragma once
-// The maker's products and tools. Only the rows this program names carry a name; the others keep
-// their positions so that the named values stay where they are.
+// The maker's products and tools. The values between the named ones belong to products this
+// program never deals with; their positions stay reserved so that the named values keep theirs.
 
 #include <cstdint>
-#include <string>
 
 enum TypeProduitTremalin : uint8_t {
   PVR_NONASSIGNE = 0,
-  PVR_Produit1 = 1,
   PVR_Oru = 2,
   PVR_Kestrova = 3,
   PVR_Tm = 4,
-  PVR_Produit5 = 5,
-  PVR_Produit6 = 6,
-  PVR_Produit7 = 7,
-  PVR_OutilInterne = 8,  // an internal tool of the maker: its data folder has no version level
   PVR_SolvardTm = 9,
-  PVR_Produit10 = 10,
-  PVR_Produit11 = 11,
-  PVR_Produit12 = 12,
-  PVR_Produit13 = 13,
-  PVR_Produit14 = 14,
-  PVR_Produit15 = 15,
   PVR_SolvardOru = 16,
-  PVR_SolvardKc = 17,
+  PVR_SolvardKc = 17,  // this program's product
 };
 inline constexpr int NombreProduitsTremalin = 18;
+
+#include <string>
+
+// Value 8: an internal tool of the maker (its data folder has no version level).
+inline constexpr TypeProduitTremalin PRODUIT_OUTIL_INTERNE = static_cast<TypeProduitTremalin>(8);
 
 // The code text: empty for PVR_NONASSIGNE and outside the enumeration, else the name after the
 // prefix, in upper case.
