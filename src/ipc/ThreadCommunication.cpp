@@ -13,7 +13,7 @@ TThreadCommunication::TThreadCommunication(IPtr<IReveilThread> AReveil,
     : TVrThread(std::move(AReveil), false), FAbonne(AAbonne) {
   FSequenceur = std::make_unique<TSequenceurCommunication>(std::move(APointDAttache), std::move(AAbonne), AEncapsuler);
   FSequenceur->ParamCommandes = new TParamCommandeTraiterActions(*this);
-  FProxy = std::make_unique<TProxySequenceurCommunication>(*this);
+  FProxy = std::make_unique<TProxySequenceurCommunication>(static_cast<IAvecPileActionsSequenceurCommunication&>(*this));
 }
 
 TThreadCommunication::~TThreadCommunication() {
