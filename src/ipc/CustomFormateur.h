@@ -55,13 +55,13 @@ class TCustomFormateur : public TObjetInterfacable, public virtual IFormatter {
 
   // Enumeration names are compared folding ASCII letters only.
   static bool MemeNomEnumeration(const std::string& A, const std::string& B);
+  // A count read from the stream, refused ("Erreur de lecture du flux") when negative or when its
+  // elements cannot fit in the bytes left, before anything is allocated.
+  static size_t CompteLu(int32_t ACompte, TStream* AFlux, int64_t ATailleElement);
 
  protected:
   // The object read by the envelope, its instantiator having created it (count at 0).
   IInterface* LireEnveloppe(TypeClasseFormatSerialisation AFormat, IPtr<IInterface>& AReference);
-  // A count read from the stream, refused ("Erreur de lecture du flux") when negative or when its
-  // elements cannot fit in the bytes left, before anything is allocated.
-  static size_t CompteLu(int32_t ACompte, TStream* AFlux, int64_t ATailleElement);
   // The fewest bytes an element of ATailleBinaire bytes takes in this formatter's stream (0 when
   // the formatter cannot tell, as the text formatters).
   virtual int64_t OctetsMinimaux(int64_t) const { return 0; }

@@ -367,25 +367,26 @@ const TInfoType* InfoType() {
 #define VR_PP_NARG_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, N, ...) N
 #define VR_PP_EACH_0(M, C, S)
 #define VR_PP_EACH_1(M, C, S, a) M(C, 0, a)
-#define VR_PP_EACH_2(M, C, S, a, ...) M(C, 1, a) S VR_PP_EACH_1(M, C, S, __VA_ARGS__)
-#define VR_PP_EACH_3(M, C, S, a, ...) M(C, 2, a) S VR_PP_EACH_2(M, C, S, __VA_ARGS__)
-#define VR_PP_EACH_4(M, C, S, a, ...) M(C, 3, a) S VR_PP_EACH_3(M, C, S, __VA_ARGS__)
-#define VR_PP_EACH_5(M, C, S, a, ...) M(C, 4, a) S VR_PP_EACH_4(M, C, S, __VA_ARGS__)
-#define VR_PP_EACH_6(M, C, S, a, ...) M(C, 5, a) S VR_PP_EACH_5(M, C, S, __VA_ARGS__)
-#define VR_PP_EACH_7(M, C, S, a, ...) M(C, 6, a) S VR_PP_EACH_6(M, C, S, __VA_ARGS__)
-#define VR_PP_EACH_8(M, C, S, a, ...) M(C, 7, a) S VR_PP_EACH_7(M, C, S, __VA_ARGS__)
-#define VR_PP_EACH_9(M, C, S, a, ...) M(C, 8, a) S VR_PP_EACH_8(M, C, S, __VA_ARGS__)
-#define VR_PP_EACH_10(M, C, S, a, ...) M(C, 9, a) S VR_PP_EACH_9(M, C, S, __VA_ARGS__)
-#define VR_PP_EACH_11(M, C, S, a, ...) M(C, 10, a) S VR_PP_EACH_10(M, C, S, __VA_ARGS__)
-#define VR_PP_EACH_12(M, C, S, a, ...) M(C, 11, a) S VR_PP_EACH_11(M, C, S, __VA_ARGS__)
-#define VR_PP_EACH_13(M, C, S, a, ...) M(C, 12, a) S VR_PP_EACH_12(M, C, S, __VA_ARGS__)
-#define VR_PP_EACH_14(M, C, S, a, ...) M(C, 13, a) S VR_PP_EACH_13(M, C, S, __VA_ARGS__)
-#define VR_PP_EACH_15(M, C, S, a, ...) M(C, 14, a) S VR_PP_EACH_14(M, C, S, __VA_ARGS__)
-#define VR_PP_EACH_16(M, C, S, a, ...) M(C, 15, a) S VR_PP_EACH_15(M, C, S, __VA_ARGS__)
-// M(C, i, x) for each argument x; i counts down from the number of arguments minus one. S separates.
+#define VR_PP_EACH_2(M, C, S, a, ...) M(C, 1, a) S() VR_PP_EACH_1(M, C, S, __VA_ARGS__)
+#define VR_PP_EACH_3(M, C, S, a, ...) M(C, 2, a) S() VR_PP_EACH_2(M, C, S, __VA_ARGS__)
+#define VR_PP_EACH_4(M, C, S, a, ...) M(C, 3, a) S() VR_PP_EACH_3(M, C, S, __VA_ARGS__)
+#define VR_PP_EACH_5(M, C, S, a, ...) M(C, 4, a) S() VR_PP_EACH_4(M, C, S, __VA_ARGS__)
+#define VR_PP_EACH_6(M, C, S, a, ...) M(C, 5, a) S() VR_PP_EACH_5(M, C, S, __VA_ARGS__)
+#define VR_PP_EACH_7(M, C, S, a, ...) M(C, 6, a) S() VR_PP_EACH_6(M, C, S, __VA_ARGS__)
+#define VR_PP_EACH_8(M, C, S, a, ...) M(C, 7, a) S() VR_PP_EACH_7(M, C, S, __VA_ARGS__)
+#define VR_PP_EACH_9(M, C, S, a, ...) M(C, 8, a) S() VR_PP_EACH_8(M, C, S, __VA_ARGS__)
+#define VR_PP_EACH_10(M, C, S, a, ...) M(C, 9, a) S() VR_PP_EACH_9(M, C, S, __VA_ARGS__)
+#define VR_PP_EACH_11(M, C, S, a, ...) M(C, 10, a) S() VR_PP_EACH_10(M, C, S, __VA_ARGS__)
+#define VR_PP_EACH_12(M, C, S, a, ...) M(C, 11, a) S() VR_PP_EACH_11(M, C, S, __VA_ARGS__)
+#define VR_PP_EACH_13(M, C, S, a, ...) M(C, 12, a) S() VR_PP_EACH_12(M, C, S, __VA_ARGS__)
+#define VR_PP_EACH_14(M, C, S, a, ...) M(C, 13, a) S() VR_PP_EACH_13(M, C, S, __VA_ARGS__)
+#define VR_PP_EACH_15(M, C, S, a, ...) M(C, 14, a) S() VR_PP_EACH_14(M, C, S, __VA_ARGS__)
+#define VR_PP_EACH_16(M, C, S, a, ...) M(C, 15, a) S() VR_PP_EACH_15(M, C, S, __VA_ARGS__)
+// M(C, i, x) for each argument x; i counts down from the number of arguments minus one. S() (a
+// function-like macro: VR_PP_COMMA or VR_PP_NOTHING) separates them.
 #define VR_PP_EACH(M, C, S, ...) VR_PP_CAT(VR_PP_EACH_, VR_PP_NARG(__VA_ARGS__))(M, C, S __VA_OPT__(,) __VA_ARGS__)
-#define VR_PP_COMMA ,
-#define VR_PP_NOTHING
+#define VR_PP_COMMA() ,
+#define VR_PP_NOTHING()
 #define VR_PP_UNPAREN(...) __VA_ARGS__
 #define VR_PP_FIRST(a, ...) a
 #define VR_PP_SECOND(a, b, ...) b
@@ -397,22 +398,22 @@ const TInfoType* InfoType() {
   {VR_PP_STR(VR_PP_SECOND champ), InfoType<VR_PP_FIRST champ>(), offsetof(C, VR_PP_SECOND champ)}
 
 // VR_ENREGISTREMENT(Nom, (type, champ), ...): a record and its description (natural layout).
-#define VR_ENREGISTREMENT(Nom, ...) VR_DETAIL_ENREGISTREMENT(Nom, false, __VA_ARGS__)
+#define VR_ENREGISTREMENT(NomType, ...) VR_DETAIL_ENREGISTREMENT(NomType, false, __VA_ARGS__)
 // The same for a record laid out without padding.
-#define VR_ENREGISTREMENT_COMPACTE(Nom, ...) VR_DETAIL_ENREGISTREMENT(Nom, true, __VA_ARGS__)
-#define VR_DETAIL_ENREGISTREMENT(Nom, ACompacte, ...)                                              \
-  struct Nom {                                                                                     \
-    VR_PP_EACH(VR_DETAIL_CHAMP_DECL, Nom, VR_PP_NOTHING, __VA_ARGS__)                              \
-    bool operator==(const Nom&) const = default;                                                   \
+#define VR_ENREGISTREMENT_COMPACTE(NomType, ...) VR_DETAIL_ENREGISTREMENT(NomType, true, __VA_ARGS__)
+#define VR_DETAIL_ENREGISTREMENT(NomType, ACompacte, ...)                                              \
+  struct NomType {                                                                                     \
+    VR_PP_EACH(VR_DETAIL_CHAMP_DECL, NomType, VR_PP_NOTHING, __VA_ARGS__)                              \
+    bool operator==(const NomType&) const = default;                                                   \
   };                                                                                               \
-  inline const TInfoType* VrInfoType(Nom*) {                                                       \
+  inline const TInfoType* VrInfoType(NomType*) {                                                       \
     static const TInfoType info = [] {                                                             \
       TInfoType i;                                                                                 \
       i.Genre = TypeGenre::tkRecord;                                                               \
-      i.Nom = #Nom;                                                                                \
-      detail_infotype::RemplirVie<Nom>(i);                                                         \
+      i.Nom = #NomType;                                                                                \
+      detail_infotype::RemplirVie<NomType>(i);                                                         \
       i.Compacte = ACompacte;                                                                      \
-      i.Champs = {VR_PP_EACH(VR_DETAIL_CHAMP_INFO, Nom, VR_PP_COMMA, __VA_ARGS__)};                \
+      i.Champs = {VR_PP_EACH(VR_DETAIL_CHAMP_INFO, NomType, VR_PP_COMMA, __VA_ARGS__)};                \
       detail_infotype::AchieverEnregistrement(i);                                                  \
       return i;                                                                                    \
     }();                                                                                           \
