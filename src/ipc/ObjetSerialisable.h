@@ -24,7 +24,7 @@ IPtr<IMetaInfoClasse> DeclarerMetaInfoClasseDe(TClasse AClasse, void (*ADeclarer
 // Attaches an instantiator to a meta-information under the GUID of the interface I.
 template <class I>
 void AjouterInstanciateur(IMetaInfoClasse* AMetaInfo, IPtr<IAvecConteneur> AInstanciateur) {
-  AMetaInfo->AjouterInterfaceDeleguee(I::IID, AInstanciateur);
+  AMetaInfo->AjouterInterfaceDeleguee(IIDDe<I>(), AInstanciateur);
 }
 
 #define VR_SERIALISABLE(Nom, Parent)                                                    \

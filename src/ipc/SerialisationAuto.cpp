@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "ipc/BinaryFormatter.h"
 #include "platform/rtl/Format.h"
 
 namespace {
@@ -118,4 +119,87 @@ void TInfoServiceInvocableAuto::DecrireParametre(TInfoParametreServiceInvocable*
     m = 0;
   if (AType->Genre == TypeGenre::tkSet) m |= mpRegles32En64;
   AParametre->ModesAPriori = m;
+}
+
+// ---- The bytes of a call ------------------------------------------------------------------------
+
+namespace {
+
+// The containers of one call, released from the last to the first.
+class TConteneursAppel {
+ public:
+  TConteneursAppel(TInfoMethodeServiceInvocable* AMethode, bool ALiberer) : FMethode(AMethode), FLiberer(ALiberer) {
+    for (int32_t i = 0; i < AMethode->NombreParametres(); ++i) FConteneurs.push_back(AMethode->GetParametre(i)->CreerConteneur());
+    for (const auto& c : AMethode->InfoCouplages) AMethode->Coupler(c, FConteneurs);
+  }
+  ~TConteneursAppel() {
+    for (int32_t i = static_cast<int32_t>(FConteneurs.size()) - 1; i >= 0; --i)
+      FMethode->GetParametre(i)->LibererConteneur(FConteneurs[size_t(i)], FLiberer);
+  }
+  TConteneurParametre* operator[](int32_t i) const { return FConteneurs[size_t(i)]; }
+
+ private:
+  TInfoMethodeServiceInvocable* FMethode;
+  bool FLiberer;
+  std::vector<TConteneurParametre*> FConteneurs;
+};
+
+}  // namespace
+
+std::vector<uint8_t> SerialiserEntreesAppel(TInfoMethodeServiceInvocable* m, void* ATrame,
+                                            const IPtr<IContexteSerialisation>& AContexte,
+                                            TypeClasseFormatSerialisation AFormat) {
+  TConteneursAppel conteneurs(m, false);
+  TBinaryFormatter f;
+  f.SetContexte(AContexte);
+  for (int32_t i = 0; i < m->NombreParametres(); ++i) {
+    auto* p = m->GetParametre(i);
+    if (p->Modes & mpEntrant) p->CopierValeur(p->AdresseValeur(ATrame), conteneurs[i]->FAdresseValeur, false);
+  }
+  for (int32_t i = 0; i < m->NombreParametres(); ++i) {
+    auto* p = m->GetParametre(i);
+    if (p->Modes & mpEntrant) p->EcrireValeur(conteneurs[i], &f, AFormat, false);
+  }
+  return static_cast<TMemoryStream*>(f.GetFlux())->Octets();
+}
+
+void DeserialiserSortiesAppel(TInfoMethodeServiceInvocable* m, void* ATrame, const std::vector<uint8_t>& AReponse,
+                              const IPtr<IContexteSerialisation>& AContexte, TypeClasseFormatSerialisation AFormat) {
+  TConteneursAppel conteneurs(m, false);
+  TMemoryStream flux(AReponse);
+  TBinaryFormatter f(TypeEncodage::UTF8, &flux, false);
+  f.SetContexte(AContexte);
+  for (int32_t i = m->NombreParametres() - 1; i >= 0; --i) {
+    auto* p = m->GetParametre(i);
+    if (!(p->Modes & mpSortant)) continue;
+    bool enPlace = p->EstEntrantSortant();
+    // Filled again in the caller's own object: the container starts from the caller's value.
+    if (enPlace) p->CopierValeur(p->AdresseValeur(ATrame), conteneurs[i]->FAdresseValeur, false);
+    p->LireValeur(conteneurs[i], &f, AFormat, enPlace);
+    p->CopierValeur(conteneurs[i]->FAdresseValeur, p->AdresseValeur(ATrame), false);
+  }
+}
+
+std::vector<uint8_t> ExecuterAppel(const TDescriptionInterface& ADescription, IInterface* ACible, int32_t ARang,
+                                   const std::vector<uint8_t>& ARequete, const IPtr<IContexteSerialisation>& AContexte,
+                                   TypeClasseFormatSerialisation AFormat) {
+  TInfoMethodeServiceInvocable* m = ADescription.Info()->GetMethode(ARang);
+  std::vector<void*> trame(static_cast<size_t>(m->TailleTrame()) / sizeof(void*) + 1, nullptr);
+  TConteneursAppel conteneurs(m, true);
+  TMemoryStream flux(ARequete);
+  TBinaryFormatter f(TypeEncodage::UTF8, &flux, false);
+  f.SetContexte(AContexte);
+  for (int32_t i = 0; i < m->NombreParametres(); ++i) {
+    auto* p = m->GetParametre(i);
+    if (p->Modes & mpEntrant) p->LireValeur(conteneurs[i], &f, AFormat, false);
+    p->SetAdresseValeur(trame.data(), conteneurs[i]->FAdresseValeur);
+  }
+  ADescription.Invoquer(ACible, ARang, trame.data());
+  TBinaryFormatter r;
+  r.SetContexte(AContexte);
+  for (int32_t i = m->NombreParametres() - 1; i >= 0; --i) {
+    auto* p = m->GetParametre(i);
+    if (p->Modes & mpSortant) p->EcrireValeur(conteneurs[i], &r, AFormat, p->EstEntrantSortant());
+  }
+  return static_cast<TMemoryStream*>(r.GetFlux())->Octets();
 }

@@ -278,7 +278,7 @@ void Executer(TInfoMethodeServiceInvocable* m, void* ATrame, F AAppel) {
       return Creer<TProxy<TInterfaceGeneree>>(ARecepteur, &Description(), AAutoLiberation);           \
     }                                                                                                 \
     static const TDescriptionInterface& Description() {                                               \
-      static const TDescriptionInterface d{INom::IID,                                                 \
+      static const TDescriptionInterface d{IIDDe<INom>(),                                               \
                                            #INom,                                                     \
                                            detail_invocable::DescriptionParent<IParent>(),            \
                                            {METHODES(VR_DETAIL_MDESC)},                               \
@@ -290,3 +290,21 @@ void Executer(TInfoMethodeServiceInvocable* m, void* ATrame, F AAppel) {
   };                                                                                                  \
   [[maybe_unused]] inline INom##_Invocable VrInvocable(INom*) { return {}; }                          \
   static_assert(true)
+
+// ---- The bytes of a call ------------------------------------------------------------------------
+// Request: the input values in declaration order. Response: the output values in reverse order,
+// the result (parameter 0) last. Each value as its serialiser writes it with the binary
+// formatter, no name, tag or separator.
+
+// The request bytes of a call captured in AFrame (a frame of a generated implementation).
+std::vector<uint8_t> SerialiserEntreesAppel(TInfoMethodeServiceInvocable* AMethode, void* ATrame,
+                                            const IPtr<IContexteSerialisation>& AContexte,
+                                            TypeClasseFormatSerialisation AFormat);
+// Reads the response bytes into the caller's variables whose addresses AFrame holds.
+void DeserialiserSortiesAppel(TInfoMethodeServiceInvocable* AMethode, void* ATrame, const std::vector<uint8_t>& AReponse,
+                              const IPtr<IContexteSerialisation>& AContexte, TypeClasseFormatSerialisation AFormat);
+// The serving side: reads the request, runs it on ACible through the declaration's invoker and
+// answers the response bytes. What the call produced is released afterwards.
+std::vector<uint8_t> ExecuterAppel(const TDescriptionInterface& ADescription, IInterface* ACible, int32_t ARang,
+                                   const std::vector<uint8_t>& ARequete, const IPtr<IContexteSerialisation>& AContexte,
+                                   TypeClasseFormatSerialisation AFormat);

@@ -153,3 +153,119 @@ TEST(SerialisationAuto, ImplementationGenereeEtInvocationDUneTrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A receiver that goes through the call bytes, as a remote call does.
+class TRecepteurOctets : public IRecepteurAppels {
+ public:
+  TRecepteurOctets(IInterface* ACible, const TDescriptionInterface& ADescription)
+      : FCible(ACible), FDescription(ADescription) {}
+  void Invoquer(int32_t ARang, void* ATrame) override {
+    auto* m = FDescription.Info()->GetMethode(ARang);
+    Requete = SerialiserEntreesAppel(m, ATrame, nullptr, TFSTout::Format());
+    Reponse = ExecuterAppel(FDescription, FCible, ARang, Requete, nullptr, TFSTout::Format());
+    DeserialiserSortiesAppel(m, ATrame, Reponse, nullptr, TFSTout::Format());
+  }
+  std::vector<uint8_t> Requete, Reponse;
+
+ private:
+  IInterface* FCible;
+  const TDescriptionInterface& FDescription;
+};
+
+TEST(SerialisationAuto, OctetsDUnAppel) {
+  IPtr<IServiceEssai> reel = CreerInterface<IServiceEssai, TServiceEssai>();
+  const auto& d = TInfoServiceInvocableAuto::DescriptionDe<IServiceEssai>();
+  TRecepteurOctets recepteur(reel.get(), d);
+  TInterfaceGeneree* genere = d.CreerImplementation(&recepteur, true);
+  IPtr<IServiceEssai> proxy;
+  ASSERT_TRUE(Supports<IServiceEssai>(static_cast<IInterface*>(genere), proxy));
+
+  // Inputs in order; outputs in reverse order with the result last; arrays with their counts.
+  int32_t y = 0;
+  std::vector<std::string> l{"a"};
+  EXPECT_EQ(proxy->Echanger(7, y, l), 8);
+  EXPECT_EQ(y, 14);
+  EXPECT_EQ(l, (std::vector<std::string>{"a", "fin"}));
+  EXPECT_EQ(recepteur.Requete, (std::vector<uint8_t>{7, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 'a'}));
+  EXPECT_EQ(recepteur.Reponse, (std::vector<uint8_t>{2, 0, 0, 0, 1, 0, 0, 0, 'a', 3, 0, 0, 0, 'f', 'i', 'n', 14, 0, 0,
+                                                     0, 8, 0, 0, 0}));
+  EXPECT_EQ(proxy->Saluer("Zoé"), "Bonjour Zoé");
+  TypeSeizeOctets g{2, 0.5};
+  proxy->Grand(g);
+  EXPECT_EQ(dynamic_cast<TServiceEssai*>(reel.get())->Dernier, 2.5);
+}
+
+TEST(SerialisationAuto, DescriptionsRelues) {
+  auto info = TInfoServiceInvocableAuto::Creer<IServiceEssai>(0x8100);
+  TBinaryFormatter e;
+  e.EcrireInterfaceMetaInfo(nullptr, TFSTout::Format());  // a mark before
+  TFSTout::Format()->Serialiser(dynamic_cast<IInterface*>(info.get()), &e);
+  TMemoryStream flux(static_cast<TMemoryStream*>(e.GetFlux())->Octets());
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  l.LireInterfaceMetaInfo(TFSTout::Format());
+  IPtr<IInfoServiceInvocable> relu = CreerInterface<IInfoServiceInvocable, TInfoServiceInvocable>(0u);
+  TFSTout::Format()->Deserialiser(dynamic_cast<IInterface*>(relu.get()), &l);
+  EXPECT_EQ(relu->GetAutorisationsSpeciales(), 0x8100u);
+  EXPECT_EQ(relu->GetNomService(), "IServiceEssai");
+  ASSERT_EQ(relu->NombreMethodes(), info->NombreMethodes());
+  for (int32_t i = 0; i < info->NombreMethodes(); ++i) {
+    auto* a = info->GetMethode(i);
+    auto* b = relu->GetMethode(i);
+    EXPECT_EQ(a->Nom, b->Nom);
+    EXPECT_EQ(a->TaillePile, b->TaillePile);
+    EXPECT_EQ(a->MasqueSse, b->MasqueSse);
+    ASSERT_EQ(a->NombreParametres(), b->NombreParametres());
+    for (int32_t j = 0; j < a->NombreParametres(); ++j) {
+      EXPECT_EQ(a->GetParametre(j)->Offset, b->GetParametre(j)->Offset) << a->Nom << j;
+      EXPECT_EQ(a->GetParametre(j)->Modes, b->GetParametre(j)->Modes) << a->Nom << j;
+      EXPECT_TRUE(a->GetParametre(j)->Serialisateur->EstCompatibleAvec(b->GetParametre(j)->Serialisateur.get()));
+    }
+  }
+}
+
+TEST(SerialisationAuto, FormeV1) {
+  auto info = TInfoServiceInvocableAuto::Creer<IServiceEssai>(7);
+  TBinaryFormatter e;
+  TFSSerialisationGeneriqueV1::Format()->Serialiser(dynamic_cast<IInterface*>(info.get()), &e);
+  auto octets = static_cast<TMemoryStream*>(e.GetFlux())->Octets();
+  // GUID, name, count of methods; the first method "QueryInterface" with a stack of 32.
+  EXPECT_EQ(std::vector<uint8_t>(octets.begin() + 16, octets.begin() + 20), (std::vector<uint8_t>{13, 0, 0, 0}));
+  TMemoryStream flux(octets);
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  IPtr<IInfoServiceInvocable> relu = CreerInterface<IInfoServiceInvocable, TInfoServiceInvocable>(0u);
+  TFSSerialisationGeneriqueV1::Format()->Deserialiser(dynamic_cast<IInterface*>(relu.get()), &l);
+  EXPECT_EQ(relu->GetAutorisationsSpeciales(), 256u);
+  EXPECT_TRUE(relu->GetMethodeParNom("Ajouter")->AvecValeurRetour);
+  EXPECT_EQ(relu->GetMethodeParNom("Ajouter")->GetParametre(2)->Offset, 40);
+  EXPECT_FALSE(relu->GetMethodeParNom("Arreter")->AvecValeurRetour);
+  EXPECT_EQ(flux.Position(), flux.Size());
+}
+
+TEST(SerialisationAuto, ResultatV1ReconnuSelonLaCasse) {
+  // A V1 method whose first parameter is "result" in lower case is a procedure.
+  TBinaryFormatter e;
+  e.EcrireChaine("F");
+  e.EcrireEntier(32);
+  e.EcrireBooleen(true);
+  e.EcrireEntier(0);
+  e.EcrireEntier(16);
+  e.EcrireEntier(1);
+  e.EcrireChaine("result");
+  e.EcrireEntier(0);
+  e.EcrireUInt8(mpSortant);
+  auto s = CreerInterface<ISerialisateurParametre, TSerialisateurParametreRaw>(4, -1, nullptr);
+  e.EcrireInterfaceMetaInfo(s.get(), TFSSerialisationGeneriqueV1::Format());
+  e.EcrireBooleen(false);
+  e.EcrireBooleen(false);
+  TMemoryStream flux(static_cast<TMemoryStream*>(e.GetFlux())->Octets());
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  auto* m = Creer<TInfoMethodeServiceInvocable>();
+  TFSSerialisationGeneriqueV1::Format()->Deserialiser(static_cast<IInterface*>(m), &l);
+  EXPECT_FALSE(m->AvecValeurRetour);
+  EXPECT_EQ(m->NombreParametres(), 1);
+  m->Liberer();
+}
+
+}  // namespace
