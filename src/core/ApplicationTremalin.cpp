@@ -3,6 +3,10 @@
 #include <cctype>
 
 #include "core/ClasseFinalisable.h"
+#include "core/I_GestionGlobaleEvenements.h"
+#include "core/ImplDossierSpecial.h"
+#include "core/ImplListePersistanceParametresApplicatif.h"
+#include "core/ImplSurchargeRepertoiresWindows.h"
 #include "core/RestrictionsApiWindows.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "platform/fs/DossiersSysteme.h"
@@ -33,11 +37,15 @@ TApplicationTremalin::TApplicationTremalin(const IPtr<IInformationApplication>& 
     if (AContexteExecution)
       FDictionnaireExtensions->AjouterExtension(IContexteExecution::IID, IPtr<IInterface>(AContexteExecution));
   }
+  FDictionnaireExtensions->AjouterExtension(
+      ISurchargeRepertoiresWindows::IID,
+      IPtr<IInterface>(CreerInterface<ISurchargeRepertoiresWindows, TSurchargeRepertoireWindows>()));
 }
 
 TApplicationTremalin::~TApplicationTremalin() {
   try {
     TDictionnaireExtensions& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions(false);
+    d.SupprimerExtension(ISurchargeRepertoiresWindows::IID);
     d.SupprimerExtension(IContexteExecution::IID);
     d.SupprimerExtension(IInformationApplication::IID);
     TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
@@ -87,9 +95,31 @@ std::string TApplicationTremalin::TitreAide(const std::string&) { return {}; }
 void TApplicationTremalin::Initialiser() {
   DefinirNomThread(NomThreadPrincipal);
   DefinirIdentiteProcessusApplication();
+
+  // The standard services of every application.
+  IPtr<IContexteExecution> contexte = GetExtension<IContexteExecution>(true);
+  IPtr<IDossierSpecial> dossierSpecial = GetExtension<IDossierSpecial>(true);
+  IPtr<IInformationApplication> identite = GetExtension<IInformationApplication>(true);
+  IPtr<ISurchargeRepertoiresWindows> surcharges = GetExtension<ISurchargeRepertoiresWindows>();
+  // A program whose "instance" is not a plain folder name refuses to start.
+  ParametreInstance();
+  if (identite && !dossierSpecial)
+    AjouterExtension(IDossierSpecial::IID,
+                     IPtr<IInterface>(CreerInterface<IDossierSpecial, TDossierSpecial>(identite, contexte, surcharges)));
+  if (TFabriqueGestionGlobaleEvenements fabrique = FabriqueGestionGlobaleEvenements())
+    AjouterExtension(IGestionGlobaleEvenements::IID, IPtr<IInterface>(fabrique()));
+  AjouterExtension(
+      IListePersistanceParametresApplicatif::IID,
+      IPtr<IInterface>(CreerInterface<IListePersistanceParametresApplicatif, TListePersistanceParametresApplicatif>()));
 }
 
-void TApplicationTremalin::Finaliser() {}
+void TApplicationTremalin::Finaliser() {
+  SupprimerExtension(IListePersistanceParametresApplicatif::IID);
+  if (IPtr<IGestionGlobaleEvenements> evenements = GetExtension<IGestionGlobaleEvenements>(true))
+    evenements->NotifierFermetureApplication();
+  SupprimerExtension(IGestionGlobaleEvenements::IID);
+  SupprimerExtension(IDossierSpecial::IID);
+}
 
 std::string TApplicationTremalin::CheminProgrammeIdentite() { return CheminExecutable(); }
 

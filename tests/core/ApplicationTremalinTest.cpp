@@ -98,12 +98,15 @@ TEST(ApplicationTremalin, IdentiteDuProcessus) {
 }
 
 TEST(ApplicationTremalin, UneIdentiteTropLongueEstRaccourcieA127Caracteres) {
-  TApplicationTest app(TEchec::Aucun);
   std::string chemin = "/home/";
   while (chemin.size() < 200) chemin += "d";
   chemin += "/solvard";
-  app.CheminProgramme = chemin;
-  app.Execute();
+  {
+    // One application object at a time: each registers the process's standard services.
+    TApplicationTest app(TEchec::Aucun);
+    app.CheminProgramme = chemin;
+    app.Execute();
+  }
   const std::string identite = IdentiteProcessus();
   ASSERT_EQ(identite.size(), 127u);
   EXPECT_EQ(identite, chemin.substr(0, 63) + chemin.substr(chemin.size() - 64));
