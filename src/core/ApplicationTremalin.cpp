@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/ClasseFinalisable.h"
+#include "core/RestrictionsApiWindows.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/process/IdentiteProcessus.h"
@@ -25,7 +26,8 @@ bool CommenceParSansCasse(const std::string& ATexte, const std::string& ADebut) 
 TApplicationTremalin::TApplicationTremalin(const IPtr<IInformationApplication>& AInformationApplication,
                                            const IPtr<IContexteExecution>& AContexteExecution,
                                            bool AOrdreStrictSuppressions)
-    : FDictionnaireExtensions(&TSingletonDictionnaireExtensions::GetDictionnaireExtensions(AOrdreStrictSuppressions)) {
+    : FDictionnaireExtensions((DetecterRestrictionsApiWindows(),
+                               &TSingletonDictionnaireExtensions::GetDictionnaireExtensions(AOrdreStrictSuppressions))) {
   if (AInformationApplication) {
     FDictionnaireExtensions->AjouterExtension(IInformationApplication::IID, IPtr<IInterface>(AInformationApplication));
     if (AContexteExecution)
