@@ -3,10 +3,12 @@
 #include <cctype>
 
 #include "core/ClasseFinalisable.h"
+#include "core/GestionIcu.h"
 #include "core/I_GestionGlobaleEvenements.h"
 #include "core/ImplDossierSpecial.h"
 #include "core/ImplListePersistanceParametresApplicatif.h"
 #include "core/ImplSurchargeRepertoiresWindows.h"
+#include "core/OptionsLibrairies.h"
 #include "core/RestrictionsApiWindows.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "platform/fs/DossiersSysteme.h"
@@ -106,6 +108,8 @@ void TApplicationTremalin::Initialiser() {
   if (identite && !dossierSpecial)
     AjouterExtension(IDossierSpecial::IID,
                      IPtr<IInterface>(CreerInterface<IDossierSpecial, TDossierSpecial>(identite, contexte, surcharges)));
+  AjouterExtension(IGestionIcu::IID, IPtr<IInterface>(CreerInterface<IGestionIcu, TGestionIcu>(
+                                          OptionsLibrairiesGlobales().ComparaisonsParIcu)));
   if (TFabriqueGestionGlobaleEvenements fabrique = FabriqueGestionGlobaleEvenements())
     AjouterExtension(IGestionGlobaleEvenements::IID, IPtr<IInterface>(fabrique()));
   AjouterExtension(
@@ -118,6 +122,7 @@ void TApplicationTremalin::Finaliser() {
   if (IPtr<IGestionGlobaleEvenements> evenements = GetExtension<IGestionGlobaleEvenements>(true))
     evenements->NotifierFermetureApplication();
   SupprimerExtension(IGestionGlobaleEvenements::IID);
+  SupprimerExtension(IGestionIcu::IID);
   SupprimerExtension(IDossierSpecial::IID);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ApplicationTremalin.h"
+#include "core/GestionIcu.h"
 #include "core/I_ListePersistanceParametresApplicatif.h"
 #include "core/ImplDossierSpecial.h"
 #include "core/ImplInformationApplication.h"
@@ -36,6 +37,9 @@ class TApplication : public TApplicationTremalin {
   }
   void Executer() override {
     GJournal.push_back("Executer");
+    if (!Enregistre<IGestionIcu>() || !Enregistre<IGestionGlobaleEvenements>() ||
+        !Enregistre<IListePersistanceParametresApplicatif>())
+      GJournal.push_back("Service manquant");
     if (DossierAvantInitialisation && GetExtension<IDossierSpecial>(true) == DossierAvantInitialisation)
       GJournal.push_back("Dossiers gardés");
     if (TNotifFermetureApplication* fermeture = InvocateurFermetureApplication())
@@ -86,6 +90,7 @@ TEST_F(ServicesStandard, RegisteredFromInitialiseToFinishClosingNotifiedOnce) {
     app.Execute();
     EXPECT_FALSE(Enregistre<IDossierSpecial>());
     EXPECT_FALSE(Enregistre<IGestionGlobaleEvenements>());
+    EXPECT_FALSE(Enregistre<IGestionIcu>());
     EXPECT_FALSE(Enregistre<IListePersistanceParametresApplicatif>());
     EXPECT_TRUE(Enregistre<ISurchargeRepertoiresWindows>());
   }
