@@ -1,7 +1,6 @@
 #include "core/ApplicationTremalin.h"
 
-#include <cctype>
-
+#include "core/Chaine.h"
 #include "core/ClasseFinalisable.h"
 #include "core/GestionIcu.h"
 #include "core/I_GestionGlobaleEvenements.h"
@@ -16,18 +15,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/thread/NomThread.h"
-
-namespace {
-
-bool CommenceParSansCasse(const std::string& ATexte, const std::string& ADebut) {
-  if (ATexte.size() < ADebut.size()) return false;
-  for (size_t i = 0; i < ADebut.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(ATexte[i])) != std::tolower(static_cast<unsigned char>(ADebut[i])))
-      return false;
-  return true;
-}
-
-}  // namespace
 
 TApplicationTremalin::TApplicationTremalin(const IPtr<IInformationApplication>& AInformationApplication,
                                            const IPtr<IContexteExecution>& AContexteExecution,
@@ -139,7 +126,7 @@ std::string TApplicationTremalin::CalculerIdentiteProcessus(const std::string& A
     if (dossier.Chemin.empty()) continue;
     std::string prefixe = dossier.Chemin;
     if (prefixe.back() != '/') prefixe += '/';
-    if (CommenceParSansCasse(ACheminProgramme, prefixe))
+    if (CommenceParLocale(prefixe, ACheminProgramme))
       return dossier.Id.ToString() + ACheminProgramme.substr(prefixe.size() - 1);
   }
   return ACheminProgramme;

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ImplInformationApplication.h"
 #include "core/ObjetInterfacable.h"
+#include "core/Version.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "platform/process/IdentiteProcessus.h"
 #include "platform/thread/NomThread.h"
@@ -125,5 +127,19 @@ TEST(ApplicationTremalin, EnregistrementsEtDestruction) {
     EXPECT_FALSE(app.GetExtension<IContexteExecution>(true));
     EXPECT_THROW(app.GetExtension<IContexteExecution>(), EExtensionNonSupportee_GraveNePasIgnorer);
   }
+  EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(IContexteExecution::IID));
+}
+
+TEST(ApplicationTremalin, LIdentiteEtLeContexteSontRecensesPuisRetiresALaDestruction) {
+  IPtr<IInformationApplication> info(Creer<TInformationApplication>("Solvard", PVR_SolvardKc, GAT_Monoposte,
+                                                                    TypeVersion{2026, 1}, 1, FRANCE, SEN_Aucune));
+  IPtr<IContexteExecution> contexte = CreerInterface<IContexteExecution, TContexte>();
+  {
+    TApplicationTest app(TEchec::Aucun, info, contexte);
+    EXPECT_TRUE(app.GetExtension<IInformationApplication>() == info);
+    EXPECT_TRUE(app.GetExtension<IContexteExecution>() == contexte);
+  }
+  IPtr<IInformationApplication> apres;
+  EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGet<IInformationApplication>(apres));
   EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(IContexteExecution::IID));
 }
