@@ -11,6 +11,7 @@
 
 #include "core/ExceptionSysteme.h"
 #include "core/LigneDeCommande.h"
+#include "core/Texte.h"
 #include "core/VrTickCount.h"
 #include "platform/process/Processus.h"
 #include "platform/rtl/Format.h"
@@ -41,13 +42,6 @@ bool EstNomHote(const std::string& AHote) {
     debut = fin + 1;
   }
   return true;
-}
-
-std::string Rogner(const std::string& s) {
-  size_t debut = 0, fin = s.size();
-  while (debut < fin && static_cast<unsigned char>(s[debut]) <= 32) ++debut;
-  while (fin > debut && static_cast<unsigned char>(s[fin - 1]) <= 32) --fin;
-  return s.substr(debut, fin - debut);
 }
 
 // Reaps a process nobody holds, so that it never stays a zombie.
@@ -129,7 +123,7 @@ bool OuvrirDocument(const std::string& ADocument, const std::string& AVerbe) {
 }
 
 void OuvrirUrl(const std::string& AAdresse) {
-  std::string adresse = Rogner(AAdresse);
+  std::string adresse = Trim(AAdresse);
   if (adresse.empty()) return;
   if (EstUrlAcceptee(adresse)) {
     OuvrirAvecApplicationParDefaut(adresse);
