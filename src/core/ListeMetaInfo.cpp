@@ -66,6 +66,11 @@ std::unique_ptr<TListeMetaInfo>& Instance() {
   static std::unique_ptr<TListeMetaInfo> i;
   return i;
 }
+// Never destroyed: static initialisers of any unit may file into it.
+std::vector<void (*)()>& Declarations() {
+  static auto* d = new std::vector<void (*)()>();
+  return *d;
+}
 }  // namespace
 
 TListeMetaInfo& TSingletonMetaInfo::Liste() {
@@ -74,6 +79,7 @@ TListeMetaInfo& TSingletonMetaInfo::Liste() {
   if (!i) {
     i = std::make_unique<TListeMetaInfo>();
     Recenser<TSingletonMetaInfo>(cfFinalisationPrecoce);
+    for (size_t k = 0; k < Declarations().size(); ++k) Declarations()[k]();
   }
   return *i;
 }
@@ -100,6 +106,12 @@ void TSingletonMetaInfo::EntrerSectionCritique() {
 }
 
 void TSingletonMetaInfo::SortirSectionCritique() { Section().unlock(); }
+
+void TSingletonMetaInfo::DeclarerAuDemarrage(void (*ADeclaration)()) {
+  std::lock_guard l(Section());
+  Declarations().push_back(ADeclaration);
+  if (Instance()) ADeclaration();
+}
 
 void TSingletonMetaInfo::Finaliser() {
   std::unique_ptr<TListeMetaInfo> ancienne;

@@ -39,6 +39,7 @@ class TMetaInfo : public TObjetInterfacableExtensible,
   std::string GetNom() override { return FNom; }
   IPtr<IMetaInfoClasse> GetMetaInfoClasse() override;
 
+
  private:
   TGUID FGuid;
   bool FGuidConnu;
@@ -90,6 +91,10 @@ class TSingletonMetaInfo : public TClasseFinalisable {
   static void EntrerSectionCritique();
   static void SortirSectionCritique();
   static void Finaliser();
+  // Files a declaration run each time the registry is created (at its first use, and again after
+  // a finalisation): units declare their classes and interfaces this way from their static
+  // initialisation, without creating the registry before the program runs.
+  static void DeclarerAuDemarrage(void (*ADeclaration)());
 
  private:
   static TListeMetaInfo& Liste();

@@ -1,7 +1,7 @@
 #pragma once
-// An interfaced object that aggregates extension objects: each extension, once attached under a
-// GUID, lives inside this object (its container, with delegation), so both faces answer the same
-// set of interfaces and the counts land on this object.
+// An interfaced object extended by aggregated objects: each delegated GUID is answered by an
+// extension whose container (with delegation) is this object, so the references taken on the
+// extension count on this object and both faces answer the same set of interfaces.
 
 #include <map>
 #include <memory>
@@ -15,14 +15,16 @@ class IAccesseurInterfaceDeleguee : public virtual IInterface {
   virtual IPtr<IInterface> GetInterfaceDeleguee() = 0;
 };
 
-class TAccesseurInterfaceDeleguee : public TObjetInterfacable, public virtual IAccesseurInterfaceDeleguee {
+// Holds the delegated interface and its extension, uncounted; detaches the extension when freed,
+// after which the extension's own references decide its life.
+class TAccesseurInterfaceDeleguee : public TObjetInterfacable, public IAccesseurInterfaceDeleguee {
  public:
-  TAccesseurInterfaceDeleguee(IInterface* AInterface, IAvecConteneur* AExtension);
+  TAccesseurInterfaceDeleguee(IInterface* AInterfaceDeleguee, IAvecConteneur* AExtension);
   ~TAccesseurInterfaceDeleguee() override;
-  IPtr<IInterface> GetInterfaceDeleguee() override;
+  IPtr<IInterface> GetInterfaceDeleguee() override { return IPtr<IInterface>(FInterfaceDeleguee); }
 
  private:
-  IInterface* FInterface;
+  IInterface* FInterfaceDeleguee;
   IAvecConteneur* FExtension;
 };
 
@@ -36,5 +38,5 @@ class TObjetInterfacableExtensible : public TObjetInterfacable, public virtual I
   bool ObtenirInterface(const TGUID& AIID, IInterface*& AObjet) override;
 
  private:
-  std::unique_ptr<std::map<TGUID, IPtr<IAccesseurInterfaceDeleguee>>> FExtensions;
+  std::unique_ptr<std::map<TGUID, IPtr<IAccesseurInterfaceDeleguee>>> FInterfacesDeleguees;
 };

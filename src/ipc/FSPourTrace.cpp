@@ -3,7 +3,10 @@
 #include "core/ListeMetaInfo.h"
 
 namespace {
-const bool GRecense = (TSingletonMetaInfo::GetMetaInfo(IFSPourTrace::IID, "IFSPourTrace"), true);
+const bool GRecense = (TSingletonMetaInfo::DeclarerAuDemarrage([] {
+                          TSingletonMetaInfo::GetMetaInfo(IFSPourTrace::IID, "IFSPourTrace");
+                        }),
+                        true);
 }
 
 TypeClasseFormatSerialisation TFSPourTrace::Format() {

@@ -3,11 +3,13 @@
 #include "core/ListeMetaInfo.h"
 
 namespace {
-const bool GRecense =
-    (TSingletonMetaInfo::GetMetaInfo(IFSSerialisationGeneriqueV1::IID, "IFSSerialisationGeneriqueV1"),
-     TSingletonMetaInfo::GetMetaInfo(IFSSerialisationGeneriqueV1SousParametre::IID,
-                                     "IFSSerialisationGeneriqueV1SousParametre"),
-     true);
+const bool GRecense = (TSingletonMetaInfo::DeclarerAuDemarrage([] {
+                          TSingletonMetaInfo::GetMetaInfo(IFSSerialisationGeneriqueV1::IID,
+                                                          "IFSSerialisationGeneriqueV1");
+                          TSingletonMetaInfo::GetMetaInfo(IFSSerialisationGeneriqueV1SousParametre::IID,
+                                                          "IFSSerialisationGeneriqueV1SousParametre");
+                        }),
+                        true);
 }
 
 TypeClasseFormatSerialisation TFSSerialisationGeneriqueV1::Format() {

@@ -3,7 +3,8 @@
 #include "core/ListeMetaInfo.h"
 
 namespace {
-const bool GRecense = (TSingletonMetaInfo::GetMetaInfo(IFSTout::IID, "IFSTout"), true);
+const bool GRecense =
+    (TSingletonMetaInfo::DeclarerAuDemarrage([] { TSingletonMetaInfo::GetMetaInfo(IFSTout::IID, "IFSTout"); }), true);
 }
 
 TypeClasseFormatSerialisation TFSTout::Format() {

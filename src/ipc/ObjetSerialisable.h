@@ -39,10 +39,11 @@ void AjouterInstanciateur(IMetaInfoClasse* AMetaInfo, IPtr<IAvecConteneur> AInst
  private:                                                                               \
   static_assert(true)
 
-#define VR_DECLARER_SERIALISABLE(Nom)                                                            \
-  namespace {                                                                                    \
-  [[maybe_unused]] const bool VR_PP_CAT(GDeclare_, Nom) = (Nom::DeclarerMetaInfoClasse(), true); \
-  }                                                                                              \
+#define VR_DECLARER_SERIALISABLE(Nom)                                                         \
+  namespace {                                                                                 \
+  [[maybe_unused]] const bool VR_PP_CAT(GDeclare_, Nom) =                                     \
+      (TSingletonMetaInfo::DeclarerAuDemarrage([] { Nom::DeclarerMetaInfoClasse(); }), true); \
+  }                                                                                           \
   static_assert(true)
 
 class IInstanciateurObjetSerialisable : public virtual IInterface {

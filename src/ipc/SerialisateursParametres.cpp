@@ -688,5 +688,5 @@ void DeclarerSerialisateursParametres() {
 }
 
 namespace {
-const bool GDeclares = (DeclarerSerialisateursParametres(), true);
+const bool GDeclares = (TSingletonMetaInfo::DeclarerAuDemarrage(&DeclarerSerialisateursParametres), true);
 }

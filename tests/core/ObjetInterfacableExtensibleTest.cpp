@@ -4,41 +4,72 @@
 
 namespace {
 
-class IExtensionEssai : public virtual IInterface {
+class IExtensionA : public virtual IInterface {
  public:
-  VR_INTERFACE(IExtensionEssai, "{5E7A1C00-3B2D-4E11-9C0A-7D1E2F000001}");
-  virtual int Valeur() = 0;
+  VR_INTERFACE(IExtensionA, "{22222222-0000-0000-0000-00000000000A}");
+  virtual int A() = 0;
 };
-class IAutreEssai : public virtual IInterface {
+class IAutre : public virtual IInterface {
  public:
-  VR_INTERFACE(IAutreEssai, "{5E7A1C00-3B2D-4E11-9C0A-7D1E2F000002}");
-};
-
-int GDetruites = 0;
-class TExtension : public TObjetInterfacable, public virtual IExtensionEssai {
- public:
-  TExtension() : TObjetInterfacable(true) {}
-  ~TExtension() override { ++GDetruites; }
-  int Valeur() override { return 42; }
+  VR_INTERFACE(IAutre, "{22222222-0000-0000-0000-00000000000B}");
 };
 
-TEST(ObjetInterfacableExtensible, LesDeuxFacesRepondentLesMemesInterfaces) {
-  GDetruites = 0;
-  {
-    IPtr<IInterfaceExtensible> agregat = CreerInterface<IInterfaceExtensible, TObjetInterfacableExtensible>(true);
-    IPtr<IAvecConteneur> extension = CreerInterface<IAvecConteneur, TExtension>();
-    EXPECT_TRUE(agregat->AjouterInterfaceDeleguee(IIDDe<IExtensionEssai>(), extension));
-    EXPECT_FALSE(agregat->AjouterInterfaceDeleguee(IIDDe<IExtensionEssai>(), extension));  // the first stays
-    EXPECT_FALSE(agregat->AjouterInterfaceDeleguee(IIDDe<IAutreEssai>(), CreerInterface<IAvecConteneur, TExtension>()));
-    IPtr<IExtensionEssai> e;
-    ASSERT_TRUE(Supports<IExtensionEssai>(agregat, e));
-    EXPECT_EQ(e->Valeur(), 42);
-    IPtr<IInterfaceExtensible> retour;
-    EXPECT_TRUE(Supports<IInterfaceExtensible>(e, retour));  // asked of the extension, answered by the aggregate
-    extension.reset();
-    EXPECT_EQ(GDetruites, 1);  // the refused one
-  }
-  EXPECT_EQ(GDetruites, 2);  // the attached one goes with its aggregate
-}
+int GExtensionsDetruites = 0;
+
+class TExtensionA : public TObjetInterfacable, public IExtensionA {
+ public:
+  TExtensionA() : TObjetInterfacable(true) {}
+  ~TExtensionA() override { ++GExtensionsDetruites; }
+  int A() override { return 42; }
+};
+
+class TAgregat : public TObjetInterfacableExtensible {
+ public:
+  TAgregat() : TObjetInterfacableExtensible(true) {}
+};
+
+class ExtensibleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GExtensionsDetruites = 0; }
+};
 
 }  // namespace
+
+TEST_F(ExtensibleTest, LesDeuxFacesRepondentLesMemesInterfaces) {
+  TAgregat* agregat = Creer<TAgregat>();
+  IPtr<IInterfaceExtensible> ext(agregat);
+  EXPECT_TRUE(ext->AjouterInterfaceDeleguee(IExtensionA::IID, CreerInterface<IAvecConteneur, TExtensionA>()));
+  IPtr<IExtensionA> a = QueryInterfaceDe<IExtensionA>(ext);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->A(), 42);
+  // The reference taken through the extension counts on the aggregate.
+  EXPECT_EQ(agregat->RefCount(), 2);
+  IPtr<IInterfaceExtensible> retour = QueryInterfaceDe<IInterfaceExtensible>(a);
+  EXPECT_TRUE(retour == ext);
+  EXPECT_EQ(GExtensionsDetruites, 0);
+  retour.reset();
+  ext.reset();
+  EXPECT_EQ(GExtensionsDetruites, 0);  // still held through its delegated interface
+  a.reset();
+  EXPECT_EQ(GExtensionsDetruites, 1);
+}
+
+TEST_F(ExtensibleTest, RefusSansInterfaceOuEnDouble) {
+  IPtr<IInterfaceExtensible> ext = CreerInterface<IInterfaceExtensible, TAgregat>();
+  IPtr<IAvecConteneur> extension = CreerInterface<IAvecConteneur, TExtensionA>();
+  EXPECT_FALSE(ext->AjouterInterfaceDeleguee(IAutre::IID, extension));
+  EXPECT_FALSE(extension->GetConteneur());
+  EXPECT_TRUE(ext->AjouterInterfaceDeleguee(IExtensionA::IID, extension));
+  IPtr<IAvecConteneur> seconde = CreerInterface<IAvecConteneur, TExtensionA>();
+  EXPECT_FALSE(ext->AjouterInterfaceDeleguee(IExtensionA::IID, seconde));
+  EXPECT_FALSE(seconde->GetConteneur());
+  EXPECT_FALSE(QueryInterfaceDe<IAutre>(ext));
+  // A reference on the extension keeps the aggregate alive; with the last one both go.
+  ext.reset();
+  EXPECT_TRUE(extension->GetConteneur());
+  EXPECT_TRUE(QueryInterfaceDe<IExtensionA>(extension));
+  extension.reset();
+  EXPECT_EQ(GExtensionsDetruites, 1);
+  seconde.reset();
+  EXPECT_EQ(GExtensionsDetruites, 2);
+}

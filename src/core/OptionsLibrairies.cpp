@@ -1,0 +1,86 @@
+#include "core/OptionsLibrairies.h"
+
+TypeOptionsLibrairies& OptionsLibrairiesGlobales() {
+  static TypeOptionsLibrairies options;
+  return options;
+}
+
+std::vector<TDescriptionChampOption> DecrireOptionsLibrairies(TypeOptionsLibrairies& o) {
+  const std::vector<std::string> asserts{"cAssertStd", "cAssertAsmInt3", "cAssertDialogue"};
+  const std::vector<std::string> decalages{"cDecalageAucun", "cDecalageAleatoire", "cDecalageFixe"};
+  auto b = [](const char* n, bool& v, const char* d) { return TDescriptionChampOption{n, tcoBooleen, &v, DeclOption(d), {}}; };
+  auto c = [](const char* n, uint32_t& v, const char* d) { return TDescriptionChampOption{n, tcoCardinal, &v, DeclOption(d), {}}; };
+  auto e = [](const char* n, int32_t& v, const char* d) { return TDescriptionChampOption{n, tcoEntier, &v, DeclOption(d), {}}; };
+  return {
+      b("debug", o.debug, "active le mode de debug (accès aux menus + infos détaillées)"),
+      b("trace.actif", o.trace.actif, "activation des traces"),
+      c("trace.tracerblocs", o.trace.tracerblocs, "tracer la vie des info-cours/blocs de ce cours (grilles v2)"),
+      b("xi.debugxi", o.xi.debugxi, "debug des xi"),
+      {"xi.decalagenumeros", tcoEnumeration, &o.xi.decalagenumeros,
+       DeclOption("décalage numéros articles des xi (désactivez pour cacher les bugs)"), decalages},
+      b("xi.verifximodifie", o.xi.verifximodifie, "vérification de non validation"),
+      b("xi.verifindexes", o.xi.verifindexes, "vérification des index des xi"),
+      b("xi.IgnoreCheckCurrent", o.xi.IgnoreCheckCurrent, "ignorer l'interdiction d'utiliser l'article courant"),
+      b("xi.autoriseZeroDansMasqueRecherche", o.xi.autoriseZeroDansMasqueRecherche,
+        "autorise toujours la valeur zéro dans les champs de recherche"),
+      e("xi.SeuilSuppressionMultiple", o.xi.SeuilSuppressionMultiple,
+        "seuil pour TListe_Transactionnelle.RemoveEnsemble pour suppression 1 à 1 ou en lots"),
+      b("xi.autoriseErreurGenreDansMasqueRecherche", o.xi.autoriseErreurGenreDansMasqueRecherche,
+        "autorise une erreur de genre dans les champs de recherche"),
+      {"assertions.OptionAssertThreadPrincipal", tcoEnumeration, &o.assertions.OptionAssertThreadPrincipal,
+       DeclOption("Point d'arrêt automatique sur assertion fausse (thread principal)"), asserts},
+      {"assertions.OptionAssertAutreThread", tcoEnumeration, &o.assertions.OptionAssertAutreThread,
+       DeclOption("Point d'arrêt automatique sur assertion fausse (autre thread)"), asserts},
+      b("netbase.affichageTrace", o.netbase.affichageTrace, "Affichage du compte rendu de la lecture et écriture"),
+      b("netbase.verificationpostlecture", o.netbase.verificationpostlecture, "Déclenche une vérification postlecture"),
+      b("netbase.boitechecktransactionclient", o.netbase.boitechecktransactionclient,
+        "Boite si création transaction pas en simulation côté client"),
+      b("netbase.NouvelleBaseCommeExemple", o.netbase.NouvelleBaseCommeExemple, "Nouvelle base considérée comme base exemple"),
+      b("netbase.VerifierDechiffrementALaLecture", o.netbase.VerifierDechiffrementALaLecture,
+        "Vérifier déchiffrement des chaines chiffrées lors de la lecture"),
+      b("database.coutVerificateurs", o.database.coutVerificateurs, "tracer la durée des vérificateurs les plus coûteux"),
+      b("resultatbase.tracer", o.resultatbase.tracer, "tracer la levée des résultats"),
+      b("resultatbase.tracerpileappel", o.resultatbase.tracerpileappel, "tracer la pile d'appels à la levée des résultats"),
+      e("resultatbase.profondeurpileappels", o.resultatbase.profondeurpileappels,
+        "Profondeur pile d'appels (-1 pour tracer la pile complète)"),
+      b("serveurhttp.ActiverKeepAlive", o.serveurhttp.ActiverKeepAlive, "Activer le keep-alive"),
+      c("reseau.TaillePaquetsFlux", o.reseau.TaillePaquetsFlux, "taille des paquets d'envoi des flux (ko)"),
+      c("reseau.TraceChargementBase", o.reseau.TraceChargementBase, "Trace des temps de transfert de flux"),
+      c("reseau.TraceFormatEchangeServeur", o.reseau.TraceFormatEchangeServeur, "niveau de trace du format d'échange (serveur)"),
+      c("reseau.TraceFormatEchangeClient", o.reseau.TraceFormatEchangeClient, "niveau de trace du format d'échange (client)"),
+      e("Interlocuteur.DelaiAttenteMax", o.Interlocuteur.DelaiAttenteMax,
+        "Attente maximale par un TTimeoutInterlocuteur (milli-secondes). 0 pour une attente infinie"),
+      b("GestionTransfertFlux.CalculEmpreinteFluxComplet", o.GestionTransfertFlux.CalculEmpreinteFluxComplet,
+        "Calcule une empreinte du flux complet côté serveur"),
+      b("GestionTransfertFlux.OptimisationCacheActivee", o.GestionTransfertFlux.OptimisationCacheActivee,
+        "Active l'optimisation du cache pour certaines tables"),
+      b("GestionTransfertFlux.TraceCalculFluxMinimal", o.GestionTransfertFlux.TraceCalculFluxMinimal,
+        "Activation trace de la fabrication du flux minimum"),
+      c("GuiTremalin.DelaiEditabiliteDoubleClicMultilignes", o.GuiTremalin.DelaiEditabiliteDoubleClicMultilignes,
+        "Pour que l'édition de cellule fonctionne avec élément multilignes"),
+      b("GuiTremalin.CheckCtrlOngletsEtAffichagesActivate", o.GuiTremalin.CheckCtrlOngletsEtAffichagesActivate,
+        "assertion si le contrôle d'onglets et d'affichages est activé plusieurs fois de suite"),
+      b("ServiceWeb.ValiderRequetes", o.ServiceWeb.ValiderRequetes, "Les requêtes du service web sont validées par rapport au schéma"),
+      b("ServiceWeb.ValiderReponses", o.ServiceWeb.ValiderReponses, "Les réponses du service web sont validées par rapport au schéma"),
+      b("ComparaisonsParIcu", o.ComparaisonsParIcu,
+        "Passe par la dll ICU pour les comparaisons de chaînes (valeur prise en compte au démarrage uniquement)"),
+      b("TolererInenxistenceJetonLogin", o.TolererInenxistenceJetonLogin,
+        "Tolérer l'inexistence du jeton login (pour tests unitaires C/S)"),
+      b("AffichagesToujoursVisibles", o.AffichagesToujoursVisibles, "Force la visibilité des affichages"),
+      b("EspionStructureTremalin", o.EspionStructureTremalin, "Active l'espion structure TREMALIN"),
+      e("TempsRalentissementArretServiceWindows", o.TempsRalentissementArretServiceWindows,
+        "Ralentir temps arrêt du service Windows"),
+      b("GestionThemesVCL.themeactif", o.GestionThemesVCL.themeactif, "activer le thème"),
+      b("GestionThemesVCL.chargementdepuisfichier", o.GestionThemesVCL.chargementdepuisfichier, "charger depuis un fichier"),
+      {"GestionThemesVCL.fichier", tcoChaine, &o.GestionThemesVCL.fichier, DeclOption("fichier theme à charger"), {}},
+      b("GestionThemesVCL.ModeSombre", o.GestionThemesVCL.ModeSombre, "Thème sombre"),
+      b("SuggestionSaisieFormatRNVP.Afficher", o.SuggestionSaisieFormatRNVP.Afficher,
+        "Suggérer la saisie au format RNVP La Poste pour pays de distribution FRANCE"),
+      b("AutoriserParseurListeAutomatique", o.AutoriserParseurListeAutomatique, "Autoriser parseurAutomatique dans les listes"),
+      b("ForcerParseurListeAutomatique", o.ForcerParseurListeAutomatique, "Forcer parseurAutomatique dans les listes"),
+      b("GestionDeconnexions.ActiverTraces", o.GestionDeconnexions.ActiverTraces,
+        "activer les traces (option prise en compte au démarrage seulement)"),
+      b("DemarrerSurPlusPetitEcran", o.DemarrerSurPlusPetitEcran, "Démarrer app sur écran plus petit que le principal si même DPI"),
+      e("LimiteBlocsRangeurOnglets", o.LimiteBlocsRangeurOnglets, "nombre de blocs au-delà duquel un groupe d'onglets en a trop"),
+  };
+}

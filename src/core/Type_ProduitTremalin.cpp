@@ -1,0 +1,29 @@
+#include "core/Type_ProduitTremalin.h"
+
+#include "platform/rtl/ResourceString.h"
+
+RESOURCESTRING(Type_ProduitTremalin_RS_NomAfficheTm, "Tremalin Gestion");
+RESOURCESTRING(Type_ProduitTremalin_RS_NomAfficheSolvardTm, "Solvard Gestion");
+
+namespace {
+constexpr const char* KCodes[NombreProduitsTremalin] = {
+    "",         "PRODUIT1",  "ORU",       "KESTROVA",  "TM",        "PRODUIT5",
+    "PRODUIT6", "PRODUIT7",  "OUTILINTERNE", "SOLVARDTM", "PRODUIT10", "PRODUIT11",
+    "PRODUIT12", "PRODUIT13", "PRODUIT14", "PRODUIT15", "SOLVARDORU", "SOLVARDKC",
+};
+}  // namespace
+
+std::string VersCode(TypeProduitTremalin AProduit) {
+  return static_cast<int>(AProduit) < NombreProduitsTremalin ? KCodes[AProduit] : "";
+}
+
+std::string NomAffiche(TypeProduitTremalin AProduit) {
+  switch (AProduit) {
+    case PVR_Tm:
+      return LoadResString(Type_ProduitTremalin_RS_NomAfficheTm);
+    case PVR_SolvardTm:
+      return LoadResString(Type_ProduitTremalin_RS_NomAfficheSolvardTm);
+    default:
+      return VersCode(AProduit);
+  }
+}

@@ -1,0 +1,551 @@
+#include "platform/canvas/CanvasCairo.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/canvas/Polices.h"
+#include "platform/rtl/Utf16.h"
+
+namespace {
+constexpr double KPi = std::numbers::pi;
+
+void SourceCouleur(cairo_t* cr, TColor AColor, uint8_t AAlpha = 255) {
+  const TColor c = CouleurSysteme(AColor);
+  cairo_set_source_rgba(cr, RougeDe(c) / 255.0, VertDe(c) / 255.0, BleuDe(c) / 255.0, AAlpha / 255.0);
+}
+
+// One 8 x 8 cell of a hatch style: whether the foreground covers (x, y).
+bool BitHachure(int AStyle, int x, int y) {
+  switch (AStyle) {
+    case 0: return y == 0;                                  // horizontal
+    case 1: return x == 0;                                  // vertical
+    case 2: return x == y;                                  // forward diagonal
+    case 3: return x == 7 - y;                              // backward diagonal
+    case 4: return x == 0 || y == 0;                        // cross
+    case 5: return x == y || x == 7 - y;                    // diagonal cross
+    case 18: return (x + 8 - y) % 4 == 0;                   // light upward diagonal
+    case 19: return (x + y) % 4 == 0;                       // light downward diagonal
+    case 20: return (x + 8 - y) % 4 < 2;                    // dark downward diagonal
+    case 21: return (x + y) % 4 < 2;                        // dark upward diagonal
+    case 22: return (x + 8 - y) % 8 < 3;                    // wide downward diagonal
+    case 23: return (x + y) % 8 < 3;                        // wide upward diagonal
+    default: return (x + y) % 2 == 0;                       // the rest: an even checker
+  }
+}
+
+cairo_pattern_t* MotifHachure(int AStyle, TColor AAvant, uint8_t AAlphaAvant, TColor AFond, uint8_t AAlphaFond) {
+  TImage cellule(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      if (BitHachure(AStyle, x, y))
+        cellule.SetPixel(x, y, AAvant, AAlphaAvant);
+      else if (AFond != clNone)
+        cellule.SetPixel(x, y, AFond, AAlphaFond);
+    }
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+  cairo_surface_flush(s);
+  auto* dst = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < 8; ++y)
+    std::copy_n(reinterpret_cast<const uint8_t*>(cellule.Pixels() + y * 8), 32, dst + y * stride);
+  cairo_surface_mark_dirty(s);
+  cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
+  cairo_surface_destroy(s);
+  cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+  cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+  return p;
+}
+
+int HachureDe(TBrushStyle AStyle) {
+  switch (AStyle) {
+    case TBrushStyle::bsHorizontal: return 0;
+    case TBrushStyle::bsVertical: return 1;
+    case TBrushStyle::bsFDiagonal: return 2;
+    case TBrushStyle::bsBDiagonal: return 3;
+    case TBrushStyle::bsCross: return 4;
+    case TBrushStyle::bsDiagCross: return 5;
+    default: return TRemplissageLisse::KSolide;
+  }
+}
+
+void Pointilles(cairo_t* cr, TPenStyle AStyle, double ALargeur) {
+  const double w = std::max(1.0, ALargeur);
+  switch (AStyle) {
+    case TPenStyle::psDash: { const double d[] = {3 * w, w}; cairo_set_dash(cr, d, 2, 0); break; }
+    case TPenStyle::psDot: { const double d[] = {w, w}; cairo_set_dash(cr, d, 2, 0); break; }
+    case TPenStyle::psDashDot: { const double d[] = {3 * w, w, w, w}; cairo_set_dash(cr, d, 4, 0); break; }
+    case TPenStyle::psDashDotDot: { const double d[] = {3 * w, w, w, w, w, w}; cairo_set_dash(cr, d, 6, 0); break; }
+    default: cairo_set_dash(cr, nullptr, 0, 0); break;
+  }
+}
+
+// The ellipse arc of a box, angles in degrees clockwise from three o'clock.
+void ArcBoite(cairo_t* cr, double x, double y, double w, double h, double ADebut, double ABalayage) {
+  if (w <= 0 || h <= 0) {
+    cairo_line_to(cr, x + w / 2, y + h / 2);
+    return;
+  }
+  cairo_save(cr);
+  cairo_translate(cr, x + w / 2, y + h / 2);
+  cairo_scale(cr, w / 2, h / 2);
+  const double a1 = ADebut * KPi / 180, a2 = (ADebut + ABalayage) * KPi / 180;
+  if (ABalayage >= 0)
+    cairo_arc(cr, 0, 0, 1, a1, a2);
+  else
+    cairo_arc_negative(cr, 0, 0, 1, a1, a2);
+  cairo_restore(cr);
+}
+
+bool EstPrive(char32_t c) { return (c >= 0xE000 && c <= 0xF8FF) || (c >= 0xF0000 && c <= 0x10FFFD); }
+}  // namespace
+
+struct TCanvasCairo::TPoliceCache {
+  TFont Cle;
+  bool Valide = false;
+  PangoFontDescription* Desc = nullptr;
+  int Ascendant = 0;
+  int Descendant = 0;
+  ~TPoliceCache() {
+    if (Desc) pango_font_description_free(Desc);
+  }
+};
+
+TCanvasCairo::TCanvasCairo(cairo_t* ACairo, TSize ATaille, bool APossede)
+    : FCr(ACairo), FPossede(APossede), FTaille(ATaille), FClip(Rect(0, 0, ATaille.cx, ATaille.cy)),
+      FPolice(std::make_unique<TPoliceCache>()) {
+  FPango = pango_font_map_create_context(CartePolices());
+  cairo_font_options_t* o = cairo_font_options_create();
+  cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_ON);
+  pango_cairo_context_set_font_options(FPango, o);
+  cairo_font_options_destroy(o);
+  pango_cairo_context_set_resolution(FPango, 96);
+  pango_cairo_update_context(FCr, FPango);
+  cairo_set_fill_rule(FCr, CAIRO_FILL_RULE_EVEN_ODD);
+}
+
+TCanvasCairo::~TCanvasCairo() {
+  if (FPango) g_object_unref(FPango);
+  if (FPossede) cairo_destroy(FCr);
+}
+
+double TCanvasCairo::Decalage() const { return (!ModeLisse() || !DemiPixel()) ? 0.5 : 0.0; }
+
+void TCanvasCairo::PreparerMode() {
+  cairo_set_antialias(FCr, ModeLisse() ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+bool TCanvasCairo::StyloVisible() const { return Pen.Style != TPenStyle::psClear; }
+bool TCanvasCairo::PinceauVisible() const { return Brush.Style != TBrushStyle::bsClear; }
+
+void TCanvasCairo::SourcePinceau() {
+  const int h = HachureDe(Brush.Style);
+  if (h == TRemplissageLisse::KSolide) {
+    SourceCouleur(FCr, Brush.Color);
+  } else {
+    cairo_pattern_t* p = MotifHachure(h, Brush.Color, 255, clNone, 0);
+    cairo_set_source(FCr, p);
+    cairo_pattern_destroy(p);
+  }
+}
+
+void TCanvasCairo::SourceStylo() {
+  SourceCouleur(FCr, Pen.Color);
+  const double w = std::max(1, Pen.Width);
+  cairo_set_line_width(FCr, w);
+  Pointilles(FCr, Pen.Style, Pen.Width);
+}
+
+void TCanvasCairo::RemplirEtTracer(bool ARemplir, bool ATracer) {
+  if (ARemplir && PinceauVisible()) {
+    SourcePinceau();
+    if (ATracer && StyloVisible())
+      cairo_fill_preserve(FCr);
+    else
+      cairo_fill(FCr);
+  }
+  if (ATracer && StyloVisible()) {
+    SourceStylo();
+    cairo_stroke(FCr);
+  }
+  cairo_new_path(FCr);
+}
+
+// Forms: 0 rectangle, 1 ellipse, 2 pie, 3 arc, 4 rounded rectangle. In the crisp mode the outline
+// runs through the centres of the edge pixels.
+void TCanvasCairo::CheminForme(const TRect& ARect, int AForme, double ADebut, double ABalayage, int ACoinX,
+                               int ACoinY) {
+  const double d = Decalage();
+  const bool net = !ModeLisse() || !DemiPixel();
+  const double x = ARect.Left + d, y = ARect.Top + d;
+  const double w = ARect.Width() - (net ? 1 : 0), h = ARect.Height() - (net ? 1 : 0);
+  cairo_new_path(FCr);
+  switch (AForme) {
+    case 0: cairo_rectangle(FCr, x, y, w, h); break;
+    case 1:
+      cairo_new_sub_path(FCr);
+      ArcBoite(FCr, x, y, w, h, 0, 360);
+      cairo_close_path(FCr);
+      break;
+    case 2:
+      cairo_move_to(FCr, x + w / 2, y + h / 2);
+      ArcBoite(FCr, x, y, w, h, ADebut, ABalayage);
+      cairo_close_path(FCr);
+      break;
+    case 3:
+      cairo_new_sub_path(FCr);
+      ArcBoite(FCr, x, y, w, h, ADebut, ABalayage);
+      break;
+    case 4: {
+      const double rx = std::min(ACoinX / 2.0, w / 2), ry = std::min(ACoinY / 2.0, h / 2);
+      cairo_new_sub_path(FCr);
+      ArcBoite(FCr, x + w - 2 * rx, y, 2 * rx, 2 * ry, 270, 90);
+      ArcBoite(FCr, x + w - 2 * rx, y + h - 2 * ry, 2 * rx, 2 * ry, 0, 90);
+      ArcBoite(FCr, x, y + h - 2 * ry, 2 * rx, 2 * ry, 90, 90);
+      ArcBoite(FCr, x, y, 2 * rx, 2 * ry, 180, 90);
+      cairo_close_path(FCr);
+      break;
+    }
+  }
+}
+
+void TCanvasCairo::FillRect(const TRect& ARect) {
+  if (!PinceauVisible() || ARect.IsEmpty()) return;
+  PreparerMode();
+  cairo_new_path(FCr);
+  cairo_rectangle(FCr, ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+  SourcePinceau();
+  cairo_fill(FCr);
+}
+
+void TCanvasCairo::FrameRect(const TRect& ARect) {
+  if (ARect.IsEmpty()) return;
+  cairo_save(FCr);
+  cairo_set_antialias(FCr, CAIRO_ANTIALIAS_NONE);
+  cairo_new_path(FCr);
+  cairo_rectangle(FCr, ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+  cairo_rectangle(FCr, ARect.Left + 1, ARect.Top + 1, ARect.Width() - 2, ARect.Height() - 2);
+  cairo_set_fill_rule(FCr, CAIRO_FILL_RULE_EVEN_ODD);
+  SourceCouleur(FCr, Brush.Color);
+  cairo_fill(FCr);
+  cairo_restore(FCr);
+}
+
+void TCanvasCairo::Rectangle(const TRect& ARect) {
+  PreparerMode();
+  CheminForme(ARect, 0);
+  RemplirEtTracer(true, true);
+}
+
+void TCanvasCairo::RoundRect(const TRect& ARect, int ALargeurCoin, int AHauteurCoin) {
+  PreparerMode();
+  CheminForme(ARect, 4, 0, 0, ALargeurCoin, AHauteurCoin);
+  RemplirEtTracer(true, true);
+}
+
+void TCanvasCairo::Ellipse(const TRect& ARect) {
+  PreparerMode();
+  CheminForme(ARect, 1);
+  RemplirEtTracer(true, true);
+}
+
+void TCanvasCairo::Pie(const TRect& ARect, double ADebut, double ABalayage) {
+  PreparerMode();
+  CheminForme(ARect, 2, ADebut, ABalayage);
+  RemplirEtTracer(true, true);
+}
+
+void TCanvasCairo::Arc(const TRect& ARect, double ADebut, double ABalayage) {
+  PreparerMode();
+  CheminForme(ARect, 3, ADebut, ABalayage);
+  RemplirEtTracer(false, true);
+}
+
+void TCanvasCairo::Polygon(std::span<const TPoint> APoints) {
+  if (APoints.empty()) return;
+  PreparerMode();
+  const double d = Decalage();
+  cairo_new_path(FCr);
+  cairo_move_to(FCr, APoints[0].X + d, APoints[0].Y + d);
+  for (size_t i = 1; i < APoints.size(); ++i) cairo_line_to(FCr, APoints[i].X + d, APoints[i].Y + d);
+  cairo_close_path(FCr);
+  RemplirEtTracer(true, true);
+}
+
+void TCanvasCairo::Polyline(std::span<const TPoint> APoints) {
+  if (APoints.size() < 2) return;
+  PreparerMode();
+  const double d = Decalage();
+  cairo_new_path(FCr);
+  cairo_move_to(FCr, APoints[0].X + d, APoints[0].Y + d);
+  for (size_t i = 1; i < APoints.size(); ++i) cairo_line_to(FCr, APoints[i].X + d, APoints[i].Y + d);
+  cairo_set_line_cap(FCr, CAIRO_LINE_CAP_SQUARE);
+  RemplirEtTracer(false, true);
+  cairo_set_line_cap(FCr, CAIRO_LINE_CAP_BUTT);
+}
+
+// ---- Text ----
+
+TCanvasCairo::TPoliceCache& TCanvasCairo::Police() {
+  TPoliceCache& p = *FPolice;
+  if (p.Valide && p.Cle.Name == Font.Name && p.Cle.Height == Font.Height && p.Cle.Style == Font.Style) return p;
+  if (p.Desc) pango_font_description_free(p.Desc);
+  p.Desc = pango_font_description_new();
+  pango_font_description_set_family(p.Desc, Font.Name.c_str());
+  pango_font_description_set_weight(p.Desc, (Font.Style & fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(p.Desc, (Font.Style & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  auto metriques = [&](double AEm) {
+    pango_font_description_set_absolute_size(p.Desc, AEm * PANGO_SCALE);
+    PangoFontMetrics* m = pango_context_get_metrics(FPango, p.Desc, nullptr);
+    const double a = pango_font_metrics_get_ascent(m) / double(PANGO_SCALE);
+    const double d = pango_font_metrics_get_descent(m) / double(PANGO_SCALE);
+    pango_font_metrics_unref(m);
+    return std::pair{a, d};
+  };
+  double em = Font.Height < 0 ? -Font.Height : Font.Height;
+  if (em == 0) em = 11;
+  auto [a, d] = metriques(em);
+  if (Font.Height > 0 && a + d > 0) {
+    // A positive height is the cell's: scale the em so that ascent + descent make it.
+    em = em * em / (a + d);
+    std::tie(a, d) = metriques(em);
+  }
+  p.Ascendant = static_cast<int>(std::ceil(a - 1e-6));
+  p.Descendant = static_cast<int>(std::ceil(d - 1e-6));
+  p.Cle = Font;
+  p.Valide = true;
+  return p;
+}
+
+PangoLayout* TCanvasCairo::Disposition(std::string_view ATexte) {
+  TPoliceCache& p = Police();
+  PangoLayout* l = pango_layout_new(FPango);
+  pango_layout_set_font_description(l, p.Desc);
+  pango_layout_set_single_paragraph_mode(l, TRUE);
+  const std::string texte = EstUtf8Valide(ATexte) ? std::string(ATexte) : DepuisUtf16(VersUtf16(ATexte));
+  pango_layout_set_text(l, texte.data(), static_cast<int>(texte.size()));
+  PangoAttrList* attrs = pango_attr_list_new();
+  if (Font.Style & fsUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (Font.Style & fsStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+  // Private-use characters are drawn by the face asked for or not at all.
+  size_t pos = 0;
+  while (pos < texte.size()) {
+    const size_t debut = pos;
+    const char32_t c = LireCodePoint(texte, pos);
+    if (EstPrive(c)) {
+      size_t fin = pos;
+      while (fin < texte.size()) {
+        size_t q = fin;
+        if (!EstPrive(LireCodePoint(texte, q))) break;
+        fin = q;
+      }
+      PangoAttribute* a = pango_attr_fallback_new(FALSE);
+      a->start_index = static_cast<guint>(debut);
+      a->end_index = static_cast<guint>(fin);
+      pango_attr_list_insert(attrs, a);
+      pos = fin;
+    }
+  }
+  pango_layout_set_attributes(l, attrs);
+  pango_attr_list_unref(attrs);
+  return l;
+}
+
+TSize TCanvasCairo::TextExtent(std::string_view ATexte) {
+  TPoliceCache& p = Police();
+  if (ATexte.empty()) return {0, p.Ascendant + p.Descendant};
+  PangoLayout* l = Disposition(ATexte);
+  PangoRectangle logique;
+  pango_layout_get_extents(l, nullptr, &logique);
+  g_object_unref(l);
+  return {PANGO_PIXELS(logique.width), p.Ascendant + p.Descendant};
+}
+
+void TCanvasCairo::TextOut(int AX, int AY, std::string_view ATexte) {
+  if (ATexte.empty()) return;
+  TPoliceCache& p = Police();
+  PangoLayout* l = Disposition(ATexte);
+  cairo_save(FCr);
+  cairo_translate(FCr, AX, AY);
+  if (Font.Orientation != 0) cairo_rotate(FCr, -Font.Orientation / 10.0 * KPi / 180);
+  if (PinceauVisible()) {
+    PangoRectangle logique;
+    pango_layout_get_extents(l, nullptr, &logique);
+    cairo_rectangle(FCr, 0, 0, PANGO_PIXELS(logique.width), p.Ascendant + p.Descendant);
+    SourceCouleur(FCr, Brush.Color);
+    cairo_set_antialias(FCr, CAIRO_ANTIALIAS_NONE);
+    cairo_fill(FCr);
+  }
+  // The baseline sits at the font's ascent below the cell's top.
+  const double ligneBase = pango_layout_get_baseline(l) / double(PANGO_SCALE);
+  cairo_move_to(FCr, 0, p.Ascendant - ligneBase);
+  SourceCouleur(FCr, Font.Color);
+  pango_cairo_show_layout(FCr, l);
+  cairo_restore(FCr);
+  g_object_unref(l);
+}
+
+std::optional<TRect> TCanvasCairo::LimitesEncre(std::string_view ATexte) {
+  if (ATexte.empty()) return std::nullopt;
+  TPoliceCache& p = Police();
+  PangoLayout* l = Disposition(ATexte);
+  cairo_save(FCr);
+  cairo_identity_matrix(FCr);
+  cairo_new_path(FCr);
+  const double ligneBase = pango_layout_get_baseline(l) / double(PANGO_SCALE);
+  cairo_move_to(FCr, 0, p.Ascendant - ligneBase);
+  pango_cairo_layout_path(FCr, l);
+  // The bounds of the flattened outline's points.
+  cairo_path_t* chemin = cairo_copy_path_flat(FCr);
+  bool trouve = false;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  for (int i = 0; i < chemin->num_data; i += chemin->data[i].header.length) {
+    const auto& h = chemin->data[i].header;
+    if (h.type != CAIRO_PATH_LINE_TO) continue;
+    const auto& pt = chemin->data[i + 1].point;
+    if (!trouve) {
+      x1 = x2 = pt.x;
+      y1 = y2 = pt.y;
+      trouve = true;
+    }
+    x1 = std::min(x1, pt.x), x2 = std::max(x2, pt.x), y1 = std::min(y1, pt.y), y2 = std::max(y2, pt.y);
+  }
+  cairo_path_destroy(chemin);
+  cairo_new_path(FCr);
+  cairo_restore(FCr);
+  g_object_unref(l);
+  if (!trouve) return std::nullopt;
+  const TRect r = Rect(int(std::lround(x1)), int(std::lround(y1)), int(std::lround(x2)), int(std::lround(y2)));
+  if (r.Height() <= 0) return std::nullopt;
+  return r;
+}
+
+// ---- Blends and pictures ----
+
+void TCanvasCairo::MelangerRect(const TRect& ARect, TColor AColor, uint8_t AAlpha) {
+  if (ARect.IsEmpty()) return;
+  cairo_save(FCr);
+  cairo_new_path(FCr);
+  cairo_rectangle(FCr, ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+  SourceCouleur(FCr, AColor, AAlpha);
+  cairo_fill(FCr);
+  cairo_restore(FCr);
+}
+
+namespace {
+cairo_surface_t* SurfaceDe(const TImage& AImage) {
+  return cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(AImage.Pixels())), CAIRO_FORMAT_ARGB32, AImage.Width(),
+      AImage.Height(), AImage.Stride());
+}
+}  // namespace
+
+void TCanvasCairo::Draw(int AX, int AY, const TImage& AImage, uint8_t AAlpha) {
+  if (AImage.Empty()) return;
+  cairo_surface_t* s = SurfaceDe(AImage);
+  cairo_save(FCr);
+  cairo_set_source_surface(FCr, s, AX, AY);
+  cairo_rectangle(FCr, AX, AY, AImage.Width(), AImage.Height());
+  cairo_clip(FCr);
+  cairo_paint_with_alpha(FCr, AAlpha / 255.0);
+  cairo_restore(FCr);
+  cairo_surface_destroy(s);
+}
+
+void TCanvasCairo::StretchDraw(const TRect& ARect, const TImage& AImage, uint8_t AAlpha) {
+  if (AImage.Empty() || ARect.IsEmpty()) return;
+  cairo_surface_t* s = SurfaceDe(AImage);
+  cairo_save(FCr);
+  cairo_rectangle(FCr, ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+  cairo_clip(FCr);
+  cairo_translate(FCr, ARect.Left, ARect.Top);
+  cairo_scale(FCr, double(ARect.Width()) / AImage.Width(), double(ARect.Height()) / AImage.Height());
+  cairo_set_source_surface(FCr, s, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(FCr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(FCr), CAIRO_EXTEND_PAD);
+  cairo_paint_with_alpha(FCr, AAlpha / 255.0);
+  cairo_restore(FCr);
+  cairo_surface_destroy(s);
+}
+
+// ---- Anti-aliased paths ----
+
+void TCanvasCairo::AppliquerChemin(const TChemin& AChemin) {
+  const double d = (ModeLisse() && DemiPixel()) ? 0.0 : 0.5;
+  cairo_new_path(FCr);
+  for (const auto& s : AChemin.Segments()) {
+    switch (s.Type) {
+      case TChemin::TypeSegment::sgDebut: cairo_move_to(FCr, s.Boite.X + d, s.Boite.Y + d); break;
+      case TChemin::TypeSegment::sgLigne: cairo_line_to(FCr, s.Boite.X + d, s.Boite.Y + d); break;
+      case TChemin::TypeSegment::sgArc:
+        ArcBoite(FCr, s.Boite.X + d, s.Boite.Y + d, s.Boite.Width, s.Boite.Height, s.Debut, s.Balayage);
+        break;
+      case TChemin::TypeSegment::sgFermer: cairo_close_path(FCr); break;
+    }
+  }
+}
+
+void TCanvasCairo::RemplirChemin(const TChemin& AChemin, const TRemplissageLisse& ARemplissage) {
+  if (AChemin.Vide()) return;
+  PreparerMode();
+  AppliquerChemin(AChemin);
+  if (ARemplissage.Hachure >= TRemplissageLisse::KSolide || ARemplissage.Hachure < 0) {
+    SourceCouleur(FCr, ARemplissage.Color, ARemplissage.Alpha);
+  } else {
+    cairo_pattern_t* p = MotifHachure(ARemplissage.Hachure, ARemplissage.CouleurHachure, ARemplissage.AlphaHachure,
+                                      ARemplissage.Color, ARemplissage.Alpha);
+    cairo_set_source(FCr, p);
+    cairo_pattern_destroy(p);
+  }
+  cairo_fill(FCr);
+}
+
+void TCanvasCairo::TracerChemin(const TChemin& AChemin, const TTraitLisse& ATrait) {
+  if (AChemin.Vide() || ATrait.Style == TPenStyle::psClear) return;
+  PreparerMode();
+  AppliquerChemin(AChemin);
+  SourceCouleur(FCr, ATrait.Color, ATrait.Alpha);
+  cairo_set_line_width(FCr, std::max(ATrait.Width, ModeLisse() ? 0.1 : 1.0));
+  Pointilles(FCr, ATrait.Style, ATrait.Width);
+  cairo_stroke(FCr);
+  cairo_set_dash(FCr, nullptr, 0, 0);
+}
+
+// ---- Clip and state ----
+
+void TCanvasCairo::IntersectClipRect(const TRect& ARect) {
+  FClip = IntersectionRect(FClip, ARect);
+  cairo_new_path(FCr);
+  cairo_rectangle(FCr, FClip.Left, FClip.Top, FClip.Width(), FClip.Height());
+  cairo_clip(FCr);
+}
+
+void TCanvasCairo::SauverPropre() {
+  FPileClip.push_back(FClip);
+  cairo_save(FCr);
+}
+
+void TCanvasCairo::RestaurerPropre() {
+  if (FPileClip.empty()) return;
+  FClip = FPileClip.back();
+  FPileClip.pop_back();
+  cairo_restore(FCr);
+}
+
+// ---- Image canvas ----
+
+cairo_t* TCanvasImage::Creer(TImage& AImage) {
+  cairo_surface_t* s = SurfaceDe(AImage);
+  cairo_t* cr = cairo_create(s);
+  cairo_surface_destroy(s);  // the context keeps its own reference
+  return cr;
+}
+
+TCanvasImage::TCanvasImage(TImage& AImage)
+    : TCanvasCairo(Creer(AImage), {AImage.Width(), AImage.Height()}, true), FImage(AImage) {}
+
+void TCanvasImage::Terminer() { cairo_surface_flush(cairo_get_target(Cairo())); }

@@ -1,0 +1,8 @@
+#include "platform/canvas/Geometrie.h"
+
+TRect IntersectionRect(const TRect& A, const TRect& B) {
+  TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+          std::min(A.Bottom, B.Bottom)};
+  if (r.IsEmpty()) return {};
+  return r;
+}

@@ -1,0 +1,87 @@
+#include "platform/canvas/Image.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<uint8_t> Bmp(int w, int h, int bpp, const std::vector<uint8_t>& APalette, const std::vector<uint8_t>& ALignes,
+                         bool ABasEnHaut = true) {
+  std::vector<uint8_t> b;
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
+  auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
+  const uint32_t offset = 14 + 40 + uint32_t(APalette.size());
+  b.push_back('B'); b.push_back('M'); u32(offset + uint32_t(ALignes.size())); u32(0); u32(offset);
+  u32(40); u32(uint32_t(w)); u32(uint32_t(ABasEnHaut ? h : -h)); u16(1); u16(uint16_t(bpp)); u32(0); u32(0);
+  u32(2835); u32(2835); u32(uint32_t(APalette.size() / 4)); u32(0);
+  b.insert(b.end(), APalette.begin(), APalette.end());
+  b.insert(b.end(), ALignes.begin(), ALignes.end());
+  return b;
+}
+
+TEST(Image, PngRoundTripKeepsColourAndAlpha) {
+  TImage img(3, 2, clWhite);
+  img.SetPixel(0, 0, clRed);
+  img.SetPixel(1, 0, clBlue, 128);
+  img.SetPixel(2, 1, clBlack, 0);
+  const TImage lu = TImage::DepuisPng(img.VersPng());
+  EXPECT_EQ(lu.Width(), 3);
+  EXPECT_EQ(lu.Height(), 2);
+  EXPECT_EQ(lu.TypeCouleurPng(), TImage::ctRVBA);
+  EXPECT_EQ(lu.Couleur(0, 0), clRed);
+  EXPECT_EQ(lu.Couleur(1, 0), clBlue);
+  EXPECT_EQ(lu.Alpha(1, 0), 128);
+  EXPECT_EQ(lu.Alpha(2, 1), 0);
+}
+
+TEST(Image, Bmp24BottomUpWithRowPadding) {
+  // 2 x 2, rows padded to 8 bytes; bottom row first: blue, green / red, white.
+  const std::vector<uint8_t> lignes = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
+  const TImage img = TImage::DepuisBmp(Bmp(2, 2, 24, {}, lignes));
+  EXPECT_EQ(img.Couleur(0, 0), clRed);
+  EXPECT_EQ(img.Couleur(1, 0), clWhite);
+  EXPECT_EQ(img.Couleur(0, 1), clBlue);
+  EXPECT_EQ(img.Couleur(1, 1), clLime);
+}
+
+TEST(Image, Bmp8WithPaletteTopDown) {
+  const std::vector<uint8_t> palette = {0, 0, 0, 0, 0, 0, 255, 0};  // black, red (B G R x)
+  const std::vector<uint8_t> lignes = {1, 0, 0, 0};
+  const TImage img = TImage::DepuisBmp(Bmp(2, 1, 8, palette, lignes, false));
+  EXPECT_EQ(img.Couleur(0, 0), clRed);
+  EXPECT_EQ(img.Couleur(1, 0), clBlack);
+}
+
+TEST(Image, BadDataRaisesAClearError) {
+  const std::vector<uint8_t> tronque = {'B', 'M', 1, 2, 3};
+  EXPECT_THROW(TImage::DepuisBmp(tronque), EImageInvalide);
+  auto grand = Bmp(2, 2, 24, {}, std::vector<uint8_t>(16, 0));
+  grand[18] = 0xFF; grand[19] = 0xFF; grand[20] = 0xFF; grand[21] = 0x7F;  // width 2^31-1
+  EXPECT_THROW(TImage::DepuisBmp(grand), EImageInvalide);
+  const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0, 0};
+  EXPECT_THROW(TImage::DepuisPng(png), EImageInvalide);
+  const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0};
+  EXPECT_THROW(TImage::DepuisOctets(jpeg), EImageInvalide);
+  const std::vector<uint8_t> inconnu = {1, 2, 3};
+  EXPECT_THROW(TImage::DepuisOctets(inconnu), EImageInvalide);
+}
+
+TEST(Image, CubicRescaleKeepsFlatColoursAndSizes) {
+  TImage img(16, 16, RGBCouleur(10, 200, 30));
+  const TImage g = img.Echelle(24, 24);
+  EXPECT_EQ(g.Width(), 24);
+  EXPECT_EQ(g.Height(), 24);
+  EXPECT_EQ(g.Couleur(0, 0), RGBCouleur(10, 200, 30));
+  EXPECT_EQ(g.Couleur(23, 23), RGBCouleur(10, 200, 30));
+  const TImage p = img.Echelle(5, 3);
+  EXPECT_EQ(p.Couleur(4, 2), RGBCouleur(10, 200, 30));
+}
+
+TEST(Image, ExtractClipsToTheImage) {
+  TImage img(10, 4, clWhite);
+  img.RemplirRect(Rect(5, 0, 10, 4), clRed);
+  const TImage e = img.Extraire(Rect(5, 0, 20, 4));
+  EXPECT_EQ(e.Width(), 5);
+  EXPECT_EQ(e.Couleur(0, 0), clRed);
+}
+
+}  // namespace
