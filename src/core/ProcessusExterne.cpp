@@ -11,6 +11,7 @@
 
 #include "core/ExceptionSysteme.h"
 #include "core/LigneDeCommande.h"
+#include "core/Texte.h"
 #include "core/VrTickCount.h"
 #include "platform/process/Processus.h"
 #include "platform/rtl/Format.h"
@@ -41,22 +42,6 @@ bool EstNomHote(const std::string& AHote) {
     debut = fin + 1;
   }
   return true;
-}
-
-std::string Rogner(const std::string& s) {
-  size_t debut = 0, fin = s.size();
-  while (debut < fin && static_cast<unsigned char>(s[debut]) <= 32) ++debut;
-  while (fin > debut && static_cast<unsigned char>(s[fin - 1]) <= 32) --fin;
-  return s.substr(debut, fin - debut);
-}
-
-// Reaps a process nobody holds, so that it never stays a zombie.
-void RecolterEnArrierePlan(int APidFd) {
-  std::thread([APidFd] {
-    uint32_t code = 0;
-    AttendreFinProcessus(APidFd, -1, code);
-    ::close(APidFd);
-  }).detach();
 }
 
 // Wakes a waiting thread when a process ends, so its wait does not sleep past the end.
@@ -128,9 +113,17 @@ bool OuvrirDocument(const std::string& ADocument, const std::string& AVerbe) {
   return OuvrirAvecApplicationParDefaut(std::filesystem::absolute(ADocument, ec).string());
 }
 
-void OuvrirUrl(const std::string& AAdresse) {
-  std::string adresse = Rogner(AAdresse);
+bool EstUrlHttps(const std::string& AAdresse) {
+  return EstUrlAcceptee(AAdresse) && Minuscules(AAdresse).rfind("https://", 0) == 0;
+}
+
+void OuvrirUrl(const std::string& AAdresse, bool AHttpsSeulement) {
+  std::string adresse = Trim(AAdresse);
   if (adresse.empty()) return;
+  if (AHttpsSeulement) {
+    if (EstUrlHttps(adresse)) OuvrirAvecApplicationParDefaut(adresse);
+    return;
+  }
   if (EstUrlAcceptee(adresse)) {
     OuvrirAvecApplicationParDefaut(adresse);
     return;
