@@ -1,6 +1,7 @@
 #include "core/ImplDossierSpecial.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/ImplSurchargeRepertoiresWindows.h"
 #include "core/LigneDeCommande.h"
@@ -132,10 +133,9 @@ std::string DossierInterneApplication(const std::string& ACheminProgramme) {
   TypeSurchargesRepertoires surcharges = LireSurchargesRepertoires(ACheminProgramme);
   std::string donnees =
       surcharges.DonneesApplication.empty() ? DossierDonneesApplicationCommunes() : surcharges.DonneesApplication;
-  std::string programme = ACheminProgramme.empty() ? CheminExecutable() : ACheminProgramme;
-  size_t dernier = programme.find_last_of('/');
-  size_t point = programme.find_last_of('.');
-  if (point != std::string::npos && (dernier == std::string::npos || point > dernier)) programme.resize(point);
+  std::string programme = std::filesystem::path(ACheminProgramme.empty() ? CheminExecutable() : ACheminProgramme)
+                              .replace_extension()
+                              .string();
   std::string nom;
   for (char c : programme) {
     if (c == '/' || c == '\\')

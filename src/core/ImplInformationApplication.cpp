@@ -1,11 +1,13 @@
 #include "core/ImplInformationApplication.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "core/InfosVersionExecutable.h"
 #include "core/LigneDeCommande.h"
+#include "core/Texte.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/registry/Registre.h"
 #include "platform/rtl/Format.h"
@@ -165,11 +167,7 @@ TInformationApplicationCommuneTremalin::TInformationApplicationCommuneTremalin(
 }
 
 std::string TInformationApplicationCommuneTremalin::FichierDistribution(const std::string& ACheminProgramme) {
-  size_t dernier = ACheminProgramme.find_last_of('/');
-  size_t point = ACheminProgramme.find_last_of('.');
-  std::string base = ACheminProgramme;
-  if (point != std::string::npos && (dernier == std::string::npos || point > dernier)) base.resize(point);
-  return base + ".distrib";
+  return std::filesystem::path(ACheminProgramme).replace_extension(".distrib").string();
 }
 
 bool TInformationApplicationCommuneTremalin::LirePaysDistribution(const std::string& AFichier,
@@ -179,10 +177,7 @@ bool TInformationApplicationCommuneTremalin::LirePaysDistribution(const std::str
   std::string contenu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   if (f.bad()) return false;
   if (contenu.rfind("\xEF\xBB\xBF", 0) == 0) contenu.erase(0, 3);
-  size_t debut = 0, fin = contenu.size();
-  while (debut < fin && static_cast<unsigned char>(contenu[debut]) <= 32) ++debut;
-  while (fin > debut && static_cast<unsigned char>(contenu[fin - 1]) <= 32) --fin;
-  contenu = contenu.substr(debut, fin - debut);
+  contenu = Trim(contenu);
   for (char& c : contenu)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   for (int i = 0; i < NombrePaysDistribution; ++i) {

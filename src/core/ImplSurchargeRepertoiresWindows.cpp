@@ -47,10 +47,12 @@ TypeSurchargesRepertoires LireSurchargesRepertoires(const std::string& ACheminPr
 
 void EcrireSurchargesRepertoires(const IPtr<ISurchargeRepertoiresWindows>& ASurcharges) {
   if (!ASurcharges) return;
+  std::vector<std::string> noms = ASurcharges->GetNoms();
+  if (noms.empty()) return;  // nothing to write: the key is left as it is
   TRegistre registre(rrMachine);
   try {
     if (!registre.OuvrirCle(CleSurchargesRepertoires, true)) return;
-    for (const auto& nom : ASurcharges->GetNoms()) registre.EcrireChaine(nom, ASurcharges->GetValeur(nom));
+    for (const auto& nom : noms) registre.EcrireChaine(nom, ASurcharges->GetValeur(nom));
   } catch (const ERegistre&) {
     // No rights on the machine hive: the overrides stay as they are.
   }
