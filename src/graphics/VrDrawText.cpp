@@ -31,9 +31,10 @@ TRect CalculerRectTexte(TCanvas& ACanvas, int AX, int AY, int ALargeur, std::str
   std::string texte = TronquerTexteAAfficher(ATexte, AOptions);
   int largeur = ALargeur;
   if (largeur == 0) {
-    std::string mesure = texte;
-    if (AStyle & fsItalic) mesure += ' ';  // the overhang of the last glyph
-    largeur = ACanvas.TextWidth(mesure);
+    // The overhang of an italic text's last glyph: measured as one more blank, which the
+    // calculation below keeps.
+    if (AStyle & fsItalic) texte += ' ';
+    largeur = ACanvas.TextWidth(texte);
   }
   TRect r = Rect(AX, AY, AX + largeur, AY + HauteurLigneTexte(ACanvas).cy);
   ACanvas.DrawText(texte, r, CalculerFlagsDrawText(texte, AAlignement, AOptions) | DT_CALCRECT);
