@@ -1,8 +1,14 @@
 #include "core/ApplicationTremalin.h"
 
-#include <cctype>
-
+#include "core/Chaine.h"
 #include "core/ClasseFinalisable.h"
+#include "core/GestionIcu.h"
+#include "core/I_GestionGlobaleEvenements.h"
+#include "core/ImplDossierSpecial.h"
+#include "core/ImplListePersistanceParametresApplicatif.h"
+#include "core/ImplSurchargeRepertoiresWindows.h"
+#include "core/OptionsLibrairies.h"
+#include "core/RestrictionsApiWindows.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/process/IdentiteProcessus.h"
@@ -10,32 +16,25 @@
 #include "platform/rtl/Utf16.h"
 #include "platform/thread/NomThread.h"
 
-namespace {
-
-bool CommenceParSansCasse(const std::string& ATexte, const std::string& ADebut) {
-  if (ATexte.size() < ADebut.size()) return false;
-  for (size_t i = 0; i < ADebut.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(ATexte[i])) != std::tolower(static_cast<unsigned char>(ADebut[i])))
-      return false;
-  return true;
-}
-
-}  // namespace
-
 TApplicationTremalin::TApplicationTremalin(const IPtr<IInformationApplication>& AInformationApplication,
                                            const IPtr<IContexteExecution>& AContexteExecution,
                                            bool AOrdreStrictSuppressions)
-    : FDictionnaireExtensions(&TSingletonDictionnaireExtensions::GetDictionnaireExtensions(AOrdreStrictSuppressions)) {
+    : FDictionnaireExtensions((DetecterRestrictionsApiWindows(),
+                               &TSingletonDictionnaireExtensions::GetDictionnaireExtensions(AOrdreStrictSuppressions))) {
   if (AInformationApplication) {
     FDictionnaireExtensions->AjouterExtension(IInformationApplication::IID, IPtr<IInterface>(AInformationApplication));
     if (AContexteExecution)
       FDictionnaireExtensions->AjouterExtension(IContexteExecution::IID, IPtr<IInterface>(AContexteExecution));
   }
+  FDictionnaireExtensions->AjouterExtension(
+      ISurchargeRepertoiresWindows::IID,
+      IPtr<IInterface>(CreerInterface<ISurchargeRepertoiresWindows, TSurchargeRepertoireWindows>()));
 }
 
 TApplicationTremalin::~TApplicationTremalin() {
   try {
     TDictionnaireExtensions& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions(false);
+    d.SupprimerExtension(ISurchargeRepertoiresWindows::IID);
     d.SupprimerExtension(IContexteExecution::IID);
     d.SupprimerExtension(IInformationApplication::IID);
     TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
@@ -85,9 +84,34 @@ std::string TApplicationTremalin::TitreAide(const std::string&) { return {}; }
 void TApplicationTremalin::Initialiser() {
   DefinirNomThread(NomThreadPrincipal);
   DefinirIdentiteProcessusApplication();
+
+  // The standard services of every application.
+  IPtr<IContexteExecution> contexte = GetExtension<IContexteExecution>(true);
+  IPtr<IDossierSpecial> dossierSpecial = GetExtension<IDossierSpecial>(true);
+  IPtr<IInformationApplication> identite = GetExtension<IInformationApplication>(true);
+  IPtr<ISurchargeRepertoiresWindows> surcharges = GetExtension<ISurchargeRepertoiresWindows>();
+  // A program whose "instance" is not a plain folder name refuses to start.
+  ParametreInstance();
+  if (identite && !dossierSpecial)
+    AjouterExtension(IDossierSpecial::IID,
+                     IPtr<IInterface>(CreerInterface<IDossierSpecial, TDossierSpecial>(identite, contexte, surcharges)));
+  AjouterExtension(IGestionIcu::IID, IPtr<IInterface>(CreerInterface<IGestionIcu, TGestionIcu>(
+                                          OptionsLibrairiesGlobales().ComparaisonsParIcu)));
+  if (TFabriqueGestionGlobaleEvenements fabrique = FabriqueGestionGlobaleEvenements())
+    AjouterExtension(IGestionGlobaleEvenements::IID, IPtr<IInterface>(fabrique()));
+  AjouterExtension(
+      IListePersistanceParametresApplicatif::IID,
+      IPtr<IInterface>(CreerInterface<IListePersistanceParametresApplicatif, TListePersistanceParametresApplicatif>()));
 }
 
-void TApplicationTremalin::Finaliser() {}
+void TApplicationTremalin::Finaliser() {
+  SupprimerExtension(IListePersistanceParametresApplicatif::IID);
+  if (IPtr<IGestionGlobaleEvenements> evenements = GetExtension<IGestionGlobaleEvenements>(true))
+    evenements->NotifierFermetureApplication();
+  SupprimerExtension(IGestionGlobaleEvenements::IID);
+  SupprimerExtension(IGestionIcu::IID);
+  SupprimerExtension(IDossierSpecial::IID);
+}
 
 std::string TApplicationTremalin::CheminProgrammeIdentite() { return CheminExecutable(); }
 
@@ -102,7 +126,7 @@ std::string TApplicationTremalin::CalculerIdentiteProcessus(const std::string& A
     if (dossier.Chemin.empty()) continue;
     std::string prefixe = dossier.Chemin;
     if (prefixe.back() != '/') prefixe += '/';
-    if (CommenceParSansCasse(ACheminProgramme, prefixe))
+    if (CommenceParLocale(prefixe, ACheminProgramme))
       return dossier.Id.ToString() + ACheminProgramme.substr(prefixe.size() - 1);
   }
   return ACheminProgramme;

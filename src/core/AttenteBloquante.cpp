@@ -24,18 +24,20 @@ void TAttenteBloquante::Attendre(const IPtr<IConditionFinDAttente>& ACondition, 
   } restauration{*this, delaiSauve};
 
   for (;;) {
-    if (ACondition->EstTerminee(false, false)) break;
+    if (ACondition->EstTerminee(ArretApplication(), false)) break;
     bool peutAttendre = false;
     bool traitementPermis = false;
     PreparerAttente(peutAttendre, traitementPermis);
-    if (traitementPermis && ACondition->EstTerminee(false, true)) break;
+    if (traitementPermis && ACondition->EstTerminee(ArretApplication(), true)) break;
     if (peutAttendre) {
       int64_t limite = FDelaiMaxAvantVerif;
       if (FCompteurActivationsReveilSurInactiviteLongue > 0 &&
           (limite == 0 || limite > DelaiReveilSurInactiviteLongue))
         limite = DelaiReveilSurInactiviteLongue;
       const uint32_t delai = DelaiAttenteWin32(limite);
-      FEvenement.Attendre(delai == INFINITE ? -1 : static_cast<int64_t>(delai));
+      Dormir(delai == INFINITE ? -1 : static_cast<int64_t>(delai));
     }
   }
 }
+
+void TAttenteBloquante::Dormir(int64_t ADelaiMs) { FEvenement.Attendre(ADelaiMs); }

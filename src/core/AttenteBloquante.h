@@ -28,6 +28,10 @@ class TAttenteBloquante : public TInterfacedObject, public IAttente {
  protected:
   // Whether the loop may sleep now, and whether the condition may do work of its own.
   virtual void PreparerAttente(bool& APeutAttendre, bool& ATraitementPermis);
+  // Sleeps until woken or ADelaiMs passed (< 0: until woken).
+  virtual void Dormir(int64_t ADelaiMs);
+  // Whether the application is stopping, as far as this service knows (never, here).
+  virtual bool ArretApplication() { return false; }
 
  private:
   int32_t FCompteurAttentesEnCours = 0;

@@ -55,7 +55,7 @@ TEntitesSgml::TEntitesSgml() {
 
 void TEntitesSgml::AjouterEntite(uint32_t ACaractere, const std::string& ANom) {
   if (FDictParCaractere.count(ACaractere) || FDictParNom.count(ANom))
-    throw EListError(LoadResString(EntiteSgml_RS_Doublon));
+    throw EListError(LoadResString(Generics_RS_DoublonsNonAutorises));
   IPtr<IEntiteSgml> e = CreerInterface<IEntiteSgml, TEntiteSgml>(ACaractere, ANom);
   FDictParCaractere.emplace(ACaractere, e);
   FDictParNom.emplace(ANom, e);

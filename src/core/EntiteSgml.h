@@ -5,12 +5,12 @@
 #include <map>
 #include <string>
 
+#include "core/GenericsCommun.h"
 #include "core/ObjetInterfacable.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/ResourceString.h"
 
 RESOURCESTRING(EntiteSgml_RS_EntiteInconnue_S, "L'entité '%s' est inconnue");
-RESOURCESTRING(EntiteSgml_RS_Doublon, "Doublons non autorisés");
 RESOURCESTRING(EntiteSgml_RS_CaractereHorsUnicode_D,
                "Le caractère de code %0:d n'est pas un caractère Unicode valide (au-delà de U+10FFFF ou demi-code).");
 

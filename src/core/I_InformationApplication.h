@@ -73,3 +73,12 @@ class IInformationApplication : public virtual IInterface {
   virtual std::string AnneeTexte(uint32_t ANumero) = 0;
   virtual bool EnvironnementModifiable() = 0;
 };
+
+// The text of a kind of application ("MONOPOSTE", "CLIENT", ...); "INDEFINI" for GAT_Indefini.
+std::string VersChaine(TypeGenreApplicationTremalin AGenre);
+// The key text of an environment ("production", "staging", "development").
+std::string NomEnvironnement(TypeEnvironnementDeploiement AEnvironnement);
+// The display text of an environment ("Environnement Production", ...).
+std::string LibelleEnvironnement(TypeEnvironnementDeploiement AEnvironnement);
+// The environment named by a key text, compared without regard to case; production otherwise.
+TypeEnvironnementDeploiement EnvironnementDepuisNom(const std::string& ANom);

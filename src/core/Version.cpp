@@ -2,6 +2,8 @@
 
 #include <libxml/tree.h>
 
+#include "core/Comparaisons_TypesCommuns.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -59,12 +61,9 @@ std::string TypeVersion::EnChaine(const std::string& ASeparateur, int ACommencer
 }
 
 int TypeVersion::Comparer(const TypeVersion& AGauche, const TypeVersion& ADroite) {
-  size_t n = std::min(AGauche.Numeros.size(), ADroite.Numeros.size());
-  for (size_t i = 0; i < n; ++i) {
-    if (AGauche.Numeros[i] != ADroite.Numeros[i]) return AGauche.Numeros[i] < ADroite.Numeros[i] ? -1 : 1;
-  }
-  if (AGauche.Numeros.size() == ADroite.Numeros.size()) return 0;
-  return AGauche.Numeros.size() < ADroite.Numeros.size() ? -1 : 1;
+  int32_t r = 0;
+  ComparerTableauxCardinaux(AGauche.Numeros, ADroite.Numeros, r);
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
 uint32_t TypeVersion::GetNumeroOuZero(int AIndice) const {
@@ -121,4 +120,12 @@ bool EstVersionSpeciale(const TypeVersion& AVersion) {
 
 TypeVersion VersionMajeureMineure(const TypeVersion& AVersion) {
   return TypeVersion{AVersion.GetNumeroOuZero(0), AVersion.GetNumeroOuZero(1) >> 8};
+}
+
+int32_t TComparerVersion::ComparerVersion(const void* A, const void* B) {
+  return TypeVersion::Comparer(*static_cast<const TypeVersion*>(A), *static_cast<const TypeVersion*>(B));
+}
+
+IPtr<IComparateurNonType> TComparerVersion::GetComparateur() {
+  return CreerInterface<IComparateurNonType, TComparateurNonTypeFoncComparaison>(&TComparerVersion::ComparerVersion);
 }

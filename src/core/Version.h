@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AttributsRTTI.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/ResourceString.h"
 
@@ -60,3 +61,10 @@ struct TypeVersion {
 bool EstVersionSpeciale(const TypeVersion& AVersion);
 // Two numbers: the first, and the second shifted right by 8 bits.
 TypeVersion VersionMajeureMineure(const TypeVersion& AVersion);
+
+// The declared comparer of versions: TypeVersion::Comparer of two values given by address.
+class TComparerVersion {
+ public:
+  static int32_t ComparerVersion(const void* A, const void* B);
+  static IPtr<IComparateurNonType> GetComparateur();
+};

@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 
+#include "core/Chaine.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -13,16 +13,6 @@
 namespace {
 
 bool CaractereInterdit(unsigned char c) { return c < 32 || c == '"' || c == '<' || c == '>' || c == '|'; }
-
-bool FinitParSansCasse(const std::string& ATexte, const std::string& AFin) {
-  if (ATexte.size() < AFin.size()) return false;
-  for (size_t i = 0; i < AFin.size(); ++i) {
-    unsigned char a = static_cast<unsigned char>(ATexte[ATexte.size() - AFin.size() + i]);
-    unsigned char b = static_cast<unsigned char>(AFin[i]);
-    if (std::tolower(a) != std::tolower(b)) return false;
-  }
-  return true;
-}
 
 std::string DossierDe(const std::string& AChemin) {
   size_t p = AChemin.rfind('/');
@@ -40,11 +30,11 @@ void TypeNomEtPlateformeDossierBin::InitDepuisFichier(const std::string& AFichie
   Plateforme.clear();
   Configuration.clear();
   const std::string finPlateforme = std::string("/") + PlateformeDeveloppement + "/";
-  if (!FinitParSansCasse(Nom, finPlateforme)) return;
+  if (!FinitParTexte(finPlateforme, Nom)) return;
   // P: the configuration folder (without its separator); Q: the folder holding it.
   const std::string p = Nom.substr(0, Nom.size() - finPlateforme.size());
   const std::string q = DossierDe(p);
-  if (!FinitParSansCasse(q, "/bin/")) return;
+  if (!FinitParTexte("/bin/", q)) return;
   Nom = q;
   Plateforme = PlateformeDeveloppement;
   Configuration = p.substr(q.size());

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ImplInformationApplication.h"
 #include "core/ObjetInterfacable.h"
+#include "core/Version.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "platform/process/IdentiteProcessus.h"
 #include "platform/thread/NomThread.h"
@@ -98,12 +100,15 @@ TEST(ApplicationTremalin, IdentiteDuProcessus) {
 }
 
 TEST(ApplicationTremalin, UneIdentiteTropLongueEstRaccourcieA127Caracteres) {
-  TApplicationTest app(TEchec::Aucun);
   std::string chemin = "/home/";
   while (chemin.size() < 200) chemin += "d";
   chemin += "/solvard";
-  app.CheminProgramme = chemin;
-  app.Execute();
+  {
+    // One application object at a time: each registers the process's standard services.
+    TApplicationTest app(TEchec::Aucun);
+    app.CheminProgramme = chemin;
+    app.Execute();
+  }
   const std::string identite = IdentiteProcessus();
   ASSERT_EQ(identite.size(), 127u);
   EXPECT_EQ(identite, chemin.substr(0, 63) + chemin.substr(chemin.size() - 64));
@@ -122,5 +127,19 @@ TEST(ApplicationTremalin, EnregistrementsEtDestruction) {
     EXPECT_FALSE(app.GetExtension<IContexteExecution>(true));
     EXPECT_THROW(app.GetExtension<IContexteExecution>(), EExtensionNonSupportee_GraveNePasIgnorer);
   }
+  EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(IContexteExecution::IID));
+}
+
+TEST(ApplicationTremalin, LIdentiteEtLeContexteSontRecensesPuisRetiresALaDestruction) {
+  IPtr<IInformationApplication> info(Creer<TInformationApplication>("Solvard", PVR_SolvardKc, GAT_Monoposte,
+                                                                    TypeVersion{2026, 1}, 1, FRANCE, SEN_Aucune));
+  IPtr<IContexteExecution> contexte = CreerInterface<IContexteExecution, TContexte>();
+  {
+    TApplicationTest app(TEchec::Aucun, info, contexte);
+    EXPECT_TRUE(app.GetExtension<IInformationApplication>() == info);
+    EXPECT_TRUE(app.GetExtension<IContexteExecution>() == contexte);
+  }
+  IPtr<IInformationApplication> apres;
+  EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGet<IInformationApplication>(apres));
   EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(IContexteExecution::IID));
 }

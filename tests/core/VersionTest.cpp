@@ -46,6 +46,9 @@ TEST(TypeVersion, ComparisonIsNumberByNumberAndPrefixIsSmaller) {
   EXPECT_TRUE((TypeVersion{2024, 1} == TypeVersion{2024, 1}));
   EXPECT_TRUE((TypeVersion{2024, 1} != TypeVersion{2024, 1, 0}));
   EXPECT_TRUE((TypeVersion{2025} > TypeVersion{2024, 9}));
+  TypeVersion a{1, 10}, b{1, 9};
+  EXPECT_EQ(TComparerVersion::GetComparateur()->Comparer(&a, &b), 1);
+  EXPECT_EQ(TComparerVersion::GetComparateur()->Comparer(&b, &a), -1);
 }
 
 TEST(TypeVersion, TextNumbersAndTrailingZeros) {

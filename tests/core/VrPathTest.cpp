@@ -1,6 +1,7 @@
 #include "core/VrPath.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -55,6 +56,18 @@ TEST(TPath, Exists) {
   EXPECT_TRUE(TPath::Exists(d));
   EXPECT_FALSE(TPath::Exists(d + "absent-8f1c"));
   EXPECT_FALSE(TPath::Exists(""));
+}
+
+TEST(TPath, LeDossierTemporaireEstPriveEtPropreALUtilisateur) {
+  const std::string d = TPath::DossierTemporaire();
+  ASSERT_FALSE(d.empty());
+  EXPECT_EQ(d.back(), '/');
+  EXPECT_NE(d, "/tmp/");
+  struct stat st {};
+  ASSERT_EQ(lstat(d.substr(0, d.size() - 1).c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, geteuid());
 }
 
 TEST(TPath, SubstituerVariablesDEnvironnement) {

@@ -186,7 +186,7 @@ TServeurHttpTest::TServeurHttpTest(TGestionnaire AGestionnaire, TOptionsServeur 
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
+  a.sin_port = htons(FOptions.Port);
   if (::bind(FSocketEcoute, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(FSocketEcoute, 64) != 0)
     throw std::runtime_error("testhttpd: cannot listen on 127.0.0.1");
   socklen_t l = sizeof a;

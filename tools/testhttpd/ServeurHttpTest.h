@@ -95,6 +95,7 @@ struct TOptionsServeur {
   std::optional<testpki::TIdentiteTest> Tls;          // HTTPS with this identity (its chain is sent too)
   std::vector<testpki::TX509> AutoritesClients;       // client certificates are asked for and verified
   bool ExigerCertificatClient = false;                // refuse the handshake without one
+  uint16_t Port = 0;                                  // 0: a port chosen by the system
 };
 
 class TServeurHttpTest {

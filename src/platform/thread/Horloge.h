@@ -43,6 +43,7 @@ class THorlogeSysteme final : public IHorloge {
 // Waits without limit block for real until the event is signalled, in both modes.
 class THorlogeVirtuelle final : public IHorloge {
  public:
+  // AHeureSystemeInitiale 0: starts at the system's current wall-clock time.
   explicit THorlogeVirtuelle(int64_t ATickInitial = 1'000'000, int64_t AHeureSystemeInitiale = 0,
                              bool AAvanceAutomatique = true);
   int64_t TickCountMs() override;

@@ -10,9 +10,10 @@
 
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
+#include <openssl/provider.h>
 
 #include "platform/certstore/NomX509.h"
-#include "platform/certstore/PkiEssai.h"
+#include "testpki/TestPki.h"
 
 namespace {
 
@@ -42,20 +43,15 @@ class MagasinTest : public ::testing::Test {
     FDossier = mkdtemp(modele);
     FAncien = EmplacementsMagasins();
     DefinirEmplacementsMagasins({FDossier + "/utilisateur", FDossier + "/machine", FDossier + "/nssdb"});
-    FCle = pkiessai::NouvelleCle();
-    pkiessai::TDemande d;
-    d.Sujet = {{"C", "FR"}, {"O", "Hébergeur"}, {"CN", "Client 4242"}, {"emailAddress", "4242@exemple.test"}};
-    d.Eku = "clientAuth";
-    FCert = pkiessai::NouveauCertificat(d, FCle);
+    FClient = FAutorite.EmettreClient("Client 4242", "4242@exemple.test");
+    FCert = FClient.Certificat.get();
   }
   void TearDown() override {
-    X509_free(FCert);
-    EVP_PKEY_free(FCle);
     DefinirEmplacementsMagasins(FAncien);
     std::filesystem::remove_all(FDossier);
   }
   PContexte Importer(TypeGenreCles AGenre = TypeGenreCles::Utilisateur) {
-    auto pfx = ImporterPfx(pkiessai::Pfx(FCert, FCle, "s3cret", "Solvard 4242"), "s3cret", AGenre, false);
+    auto pfx = ImporterPfx(FClient.ExporterPkcs12("s3cret", "Solvard 4242"), "s3cret", AGenre, false);
     auto certs = pfx->Enumerer();
     EXPECT_EQ(certs.size(), 1u);
     return certs.at(0);
@@ -63,7 +59,8 @@ class MagasinTest : public ::testing::Test {
 
   std::string FDossier;
   TEmplacementsMagasins FAncien;
-  EVP_PKEY* FCle = nullptr;
+  testpki::TAutoriteTest FAutorite;
+  testpki::TIdentiteTest FClient;
   X509* FCert = nullptr;
 };
 
@@ -106,11 +103,12 @@ TEST_F(MagasinTest, EphemeralKeyIsNotKeptByTheStore) {
 TEST_F(MagasinTest, KeyThatDoesNotMatchIsNotAcquired) {
   auto my = OuvrirMagasinSysteme("MY", false);
   auto stocke = my->Ajouter(*Importer());
-  EVP_PKEY* autre = pkiessai::NouvelleCle();
+  testpki::TDemandeCertificat d;
+  d.NomCommun = "autre";
+  auto autre = testpki::AutoSigne(d);
   BIO* b = BIO_new_file((FDossier + "/utilisateur/MY/" + EmpreinteSha1Hexa(FCert) + ".key").c_str(), "w");
-  PEM_write_bio_PKCS8PrivateKey(b, autre, nullptr, nullptr, 0, nullptr, nullptr);
+  PEM_write_bio_PKCS8PrivateKey(b, autre.Cle.get(), nullptr, nullptr, 0, nullptr, nullptr);
   BIO_free(b);
-  EVP_PKEY_free(autre);
   EXPECT_FALSE(AcquerirClePrivee(*stocke));
 }
 
@@ -131,7 +129,7 @@ TEST_F(MagasinTest, MachineStoreCertificatesAreReadableKeysAreNot) {
 }
 
 TEST_F(MagasinTest, PfxWithWrongPasswordOrGarbageRaises) {
-  auto blob = pkiessai::Pfx(FCert, FCle, "s3cret");
+  auto blob = FClient.ExporterPkcs12("s3cret");
   EXPECT_THROW(ImporterPfx(blob, "faux", TypeGenreCles::Utilisateur, false), EErreurMagasin);
   EXPECT_THROW(ImporterPfx({1, 2, 3}, "s3cret", TypeGenreCles::Utilisateur, false), EErreurMagasin);
   try {
@@ -171,6 +169,23 @@ TEST_F(MagasinTest, PersonalStoreIsMirroredIntoNss) {
 TEST_F(MagasinTest, OtherStoresAreNotMirrored) {
   OuvrirMagasinSysteme("CA", false)->Ajouter(*Importer());
   EXPECT_FALSE(std::filesystem::exists(FDossier + "/nssdb"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImporterPfx, OldFormatBlobIsReadWithTheLegacyAlgorithms) {
+  // Writing the old form needs the legacy algorithms in this process too.
+  OSSL_PROVIDER_load(nullptr, "legacy");
+  OSSL_PROVIDER_load(nullptr, "default");
+  testpki::TAutoriteTest ca;
+  auto client = ca.EmettreClient("ancien");
+  auto m = certstore::ImporterPfx(client.ExporterPkcs12("pw", "", true), "pw", certstore::TypeGenreCles::Utilisateur, false);
+  auto certs = m->Enumerer();
+  ASSERT_FALSE(certs.empty());
+  EXPECT_EQ(X509_cmp(certs[0]->Certificat, client.Certificat.get()), 0);
+  EXPECT_TRUE(certstore::AcquerirClePrivee(*certs[0]));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/certstore/PkiEssai.h"
 
 namespace {
 

@@ -1,0 +1,3 @@
+#include "core/MessageProtectionPolicy.h"
+
+std::string NoteControleurDomaineLectureSeule() { return {}; }

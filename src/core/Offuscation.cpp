@@ -1,0 +1,178 @@
+#include "core/Offuscation.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include "core/Hexa.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/rtl/Exception.h"
+
+namespace {
+
+constexpr char LabelFlux[] = "Solvard/offuscation/1";
+
+// XORs the body with the key stream derived from the 4 header bytes.
+void Combiner(const uint8_t* AEntete, uint8_t* ACorps, size_t ATaille) {
+  uint8_t bloc[32];
+  for (size_t p = 0, compteur = 0; p < ATaille; p += sizeof bloc, ++compteur) {
+    crypto::THachage h(crypto::AlgoSha256);
+    h.Ajouter(LabelFlux, sizeof LabelFlux - 1);
+    h.Ajouter(AEntete, 4);
+    uint8_t c[4] = {static_cast<uint8_t>(compteur), static_cast<uint8_t>(compteur >> 8),
+                    static_cast<uint8_t>(compteur >> 16), static_cast<uint8_t>(compteur >> 24)};
+    h.Ajouter(c, 4);
+    TOctets flux = h.Terminer();
+    std::memcpy(bloc, flux.data(), sizeof bloc);
+    size_t n = std::min(sizeof bloc, ATaille - p);
+    for (size_t i = 0; i < n; ++i) ACorps[p + i] ^= bloc[i];
+    crypto::Effacer(flux);
+  }
+  crypto::Effacer(bloc, sizeof bloc);
+}
+
+std::string Rogner(const std::string& S) {
+  size_t d = 0, f = S.size();
+  while (d < f && static_cast<unsigned char>(S[d]) <= 32) ++d;
+  while (f > d && static_cast<unsigned char>(S[f - 1]) <= 32) --f;
+  return S.substr(d, f - d);
+}
+
+}  // namespace
+
+TOctets Offusquer(const TOctets& AOctets) {
+  size_t n = AOctets.size();
+  size_t m = 16 * (n / 16 + 1);
+  TOctets r(4 + m);
+  crypto::Aleatoire(r.data(), 4);
+  std::copy(AOctets.begin(), AOctets.end(), r.begin() + 4);
+  std::fill(r.begin() + 4 + static_cast<ptrdiff_t>(n), r.end(), static_cast<uint8_t>(m - n));
+  Combiner(r.data(), r.data() + 4, m);
+  return r;
+}
+
+TOctets OffusquerChaine(const std::string& ATexte) {
+  TOctets clair(ATexte.begin(), ATexte.end());
+  TOctets r = Offusquer(clair);
+  crypto::Effacer(clair);
+  return r;
+}
+
+bool Desoffusquer(const TOctets& AOctets, TOctets& AResultat) {
+  AResultat.clear();
+  if (AOctets.size() < 4) return false;
+  size_t l = AOctets.size() - 4;
+  if (l < 1 || l % 16 != 0) return false;
+  TOctets corps(AOctets.begin() + 4, AOctets.end());
+  Combiner(AOctets.data(), corps.data(), l);
+  uint8_t p = corps.back();
+  bool ok = p != 0 && p <= 16 && p <= l &&
+            std::all_of(corps.end() - p, corps.end(), [p](uint8_t o) { return o == p; });
+  if (!ok) {
+    crypto::Effacer(corps);
+    return false;
+  }
+  corps.resize(l - p);
+  AResultat = std::move(corps);
+  return true;
+}
+
+TOctets DesoffusquerAvecControle(const TOctets& AOctets) {
+  TOctets r;
+  if (!Desoffusquer(AOctets, r)) throw Exception(LoadResString(Offuscation_RS_ErreurDesoffuscation));
+  return r;
+}
+
+bool DesoffusquerChaine(const TOctets& AOctets, std::string& ATexte) {
+  TOctets r;
+  ATexte.clear();
+  if (!Desoffusquer(AOctets, r)) return false;
+  ATexte.assign(r.begin(), r.end());
+  crypto::Effacer(r);
+  return true;
+}
+
+std::string DesoffusquerChaineAvecControle(const TOctets& AOctets) {
+  std::string r;
+  if (!DesoffusquerChaine(AOctets, r)) throw Exception(LoadResString(Offuscation_RS_ErreurDesoffuscation));
+  return r;
+}
+
+int ComparerOffusques(const TOctets& A, const TOctets& B, TypeModeComparaison AOptions) {
+  if (&A == &B || A == B) return 0;
+  std::string a = DesoffusquerChaineAvecControle(A);
+  std::string b = DesoffusquerChaineAvecControle(B);
+  UErrorCode e = U_ZERO_ERROR;
+  // The POSIX locale's collation orders capitals apart from small letters: use the root one there.
+  icu::Locale locale = icu::Locale::getDefault();
+  if (std::string(locale.getVariant()) == "POSIX" || std::string(locale.getLanguage()).empty()) locale = icu::Locale::getRoot();
+  std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(locale, e));
+  int r;
+  if (U_FAILURE(e) || !c) {
+    r = a.compare(b);
+  } else {
+    bool casse = AOptions & ocIgnorerCasse, accents = AOptions & ocIgnorerNonEspacement;
+    if (casse && accents) {
+      c->setStrength(icu::Collator::PRIMARY);
+    } else if (casse) {
+      c->setStrength(icu::Collator::SECONDARY);
+    } else if (accents) {
+      c->setStrength(icu::Collator::PRIMARY);
+      c->setAttribute(UCOL_CASE_LEVEL, UCOL_ON, e);
+    } else {
+      c->setStrength(icu::Collator::IDENTICAL);
+    }
+    r = c->compareUTF8(a, b, e);
+  }
+  crypto::Effacer(a);
+  crypto::Effacer(b);
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+std::string TypeValeurOffusquee::EnClair() const { return DesoffusquerChaineAvecControle(ValeurOffusquee); }
+
+std::string TypeValeurOffusquee::VersTexteStocke() const {
+  uint32_t code = (ModeComparaison & ocIgnorerCasse ? 1u : 0u) | (ModeComparaison & ocIgnorerNonEspacement ? 2u : 0u);
+  uint8_t o[4] = {static_cast<uint8_t>(code), static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code >> 16),
+                  static_cast<uint8_t>(code >> 24)};
+  return EnHexa(ValeurOffusquee, true) + EnHexa(o, 4, true);
+}
+
+void TypeValeurOffusquee::DepuisTexteStocke(const std::string& ATexte) {
+  // Shorter than the options' 8 digits: refused as the hexadecimal reader refuses any bad text.
+  if (ATexte.size() < 8) throw EConvertError(LoadResString(Hexa_RS_ValeurHexaIncorrecte));
+  size_t k = ATexte.size() - 8;
+  TOctets valeur(k / 2);
+  DepuisHexa(std::string_view(ATexte).substr(0, k), valeur.data(), valeur.size());
+  uint8_t o[4];
+  DepuisHexa(std::string_view(ATexte).substr(k), o, 4);
+  uint32_t code = o[0] | o[1] << 8 | o[2] << 16 | static_cast<uint32_t>(o[3]) << 24;
+  ValeurOffusquee = std::move(valeur);
+  ModeComparaison = (code & 1 ? uint32_t{ocIgnorerCasse} : 0u) | (code & 2 ? uint32_t{ocIgnorerNonEspacement} : 0u);
+}
+
+void TypeMotDePasseOffusque::Affecter(const std::string& AValeur) {
+  std::string t = Rogner(AValeur);
+  ValeurOffusquee = OffusquerChaine(t);
+  crypto::Effacer(t);
+  ModeComparaison = 0;
+}
+
+int TypeMotDePasseOffusque::Comparer(const TypeMotDePasseOffusque& G, const TypeMotDePasseOffusque& D) {
+  return ComparerOffusques(G.ValeurOffusquee, D.ValeurOffusquee, G.ModeComparaison | D.ModeComparaison);
+}
+
+void TypeLoginOffusque::Affecter(const std::string& AValeur) {
+  std::string t = Rogner(AValeur);
+  ValeurOffusquee = OffusquerChaine(t);
+  crypto::Effacer(t);
+  ModeComparaison = ocIgnorerCasse;
+}
+
+int TypeLoginOffusque::Comparer(const TypeLoginOffusque& G, const TypeLoginOffusque& D) {
+  return ComparerOffusques(G.ValeurOffusquee, D.ValeurOffusquee, G.ModeComparaison | D.ModeComparaison);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The user's client certificate in the personal store "MY": installed from the PKCS #12 blob the
+// hosting service delivers, and found again for a hosting number at every start (clearing the
+// hosting's certificates that can no longer serve).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/ClasseNonInstanciable.h"
+#include "core/I_Certificat.h"
+#include "core/Offuscation.h"
+#include "net/Certificat.h"
+
+struct TResultatRechercheCertificat {
+  IPtr<ICertificat> Certificat;
+  // The latest end of validity among the hosting's certificates found outside their validity
+  // period (milliseconds since 1601); 0 when none.
+  int64_t TickcountAbsFinValidite = 0;
+};
+
+class TGestionnaireCertificat : public TClasseNonInstanciable {
+ public:
+  // The certificate as stored in "MY". When its private key cannot be used once stored, the stored
+  // copy is deleted and the key's error raised.
+  static IPtr<ICertificat> InstallerCertificat(const std::vector<uint8_t>& ACertificat, const TypeMotDePasseOffusque& AMotDePasse);
+  // The hosting's certificates are those whose subject (X.500 form) contains "E=<number>@". Never raises.
+  static TResultatRechercheCertificat RechercherCertificat(const std::string& ANumeroHebergement);
+
+ private:
+  friend class TGestionnaireCertificatTestApi;
+  static TypeGenreJeuCles& GenreJeuClesInstallation();
+};
+
+// Lets tests choose where the keys of an installed blob go (the program always uses the user's key set).
+class TGestionnaireCertificatTestApi {
+ public:
+  static void SetGenreJeuCles(TypeGenreJeuCles AGenre) { TGestionnaireCertificat::GenreJeuClesInstallation() = AGenre; }
+};

@@ -1,0 +1,115 @@
+#include "core/SauvegardeurProprietes.h"
+
+#include <gtest/gtest.h>
+
+#include "core/SauvegardeurXML.h"
+#include "core/XMLUtils.h"
+
+TEST(Proprietes, PathsAndErrors) {
+  TProprietes p;
+  p.Ajouter("a", TypeValeurProp::DeInteger(1));
+  try {
+    p.Affecter("a.b", TypeValeurProp::DeInteger(2));
+    FAIL();
+  } catch (const EExceptionProprietePathInvalide& e) {
+    EXPECT_EQ(e.Message(), "Path invalide : sous-propriete de type 0 et non 6 (tvProprietes)");
+  }
+  try {
+    p.GetAvecException("a.b");
+    FAIL();
+  } catch (const EExceptionProprietePathInvalide& e) {
+    EXPECT_EQ(e.Message(), "Path invalide : sous-propriété de type 0 et non 6 (tvProprietes)");
+  }
+  EXPECT_FALSE(p.ProprieteExiste("a.b"));
+  EXPECT_THROW(p.Ajouter("A", TypeValeurProp::DeInteger(3)), EListError);  // names ignore case
+  p.Affecter("A", TypeValeurProp::DeInteger(3));
+  EXPECT_EQ(p.GetAvecException("a").AsInteger(), 3);
+  EXPECT_THROW(p.GetAvecException("a").AsString(), EExceptionProprieteTypeMismatch);
+  EXPECT_THROW(p.GetAvecException(".x"), EExceptionProprietePathInvalide);
+  EXPECT_THROW(p.GetAvecException("z"), EExceptionProprieteInexistante);
+  p.Ajouter("b.", TypeValeurProp::DeBoolean(true));
+  EXPECT_TRUE(p.GetAvecException("b").AsBoolean());
+  std::string nom;
+  TypeValeurProp v;
+  EXPECT_THROW(p.GetPropNumero(2, nom, v), EExceptionProprieteInexistante);
+}
+
+TEST(Proprietes, EnumerationOfLeaves) {
+  TProprietes p;
+  p.Ajouter("a", TypeValeurProp::DeProprietes(std::make_shared<TProprietes>()));
+  p.Ajouter("b.c", TypeValeurProp::DeInteger(1));
+  p.Ajouter("d", TypeValeurProp::DeInteger(2));
+  auto f = p.Feuilles();
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].PathProp, "b.c");
+  EXPECT_EQ(f[1].PathProp, "d");
+}
+
+TEST(SauvegardeurXML, WritesInNameOrderAndReadsBack) {
+  TProprietes p;
+  p.Ajouter("x", TypeValeurProp::DeInteger(5));
+  p.Ajouter("y", TypeValeurProp::DeString("é"));
+  p.Ajouter("s.z", TypeValeurProp::DeBoolean(true));
+  uint8_t set[2] = {0x0E, 0x01};
+  p.AjouterSet("e", set, 2);
+  p.Ajouter("d", TypeValeurProp::DeDouble(3.141592653589793));
+  p.Ajouter("b", TypeValeurProp::DeBlob("\x01\xAB", 2));
+  auto doc = TXMLUtils::NouveauDocumentAvecRacine("Options");
+  TSauvegardeurXML::EcrireXML(doc.ElementRacine(), p);
+  EXPECT_EQ(doc.Xml(),
+            "<Options><Blob nom=\"b\">01AB</Blob><Double nom=\"d\" val=\"3.14159265358979\"/>"
+            "<Set nom=\"e\">0E01" + std::string(60, '0') + "</Set>"
+            "<Proprietes nom=\"s\"><Boolean nom=\"z\" val=\"-1\"/></Proprietes>"
+            "<Integer nom=\"x\" val=\"5\"/><String nom=\"y\">é</String></Options>");
+  TProprietes relu;
+  TSauvegardeurXML::LireXML(TNoeudXml::ChargerDocument(doc.Xml()).ElementRacine(), relu);
+  auto a = p.Feuilles(), b = relu.Feuilles();
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].PathProp, b[i].PathProp);
+    EXPECT_TRUE(ValeursProprietesEgales(a[i].ValeurProp, b[i].ValeurProp)) << a[i].PathProp;
+  }
+}
+
+TEST(SauvegardeurXML, UnknownTagAndExtended) {
+  TProprietes p;
+  TSauvegardeurXML::LireXML(TNoeudXml::ChargerDocument("<O><Extended nom=\"e\" val=\"1.5\"/></O>").ElementRacine(), p);
+  EXPECT_EQ(p.GetAvecException("e").AsDouble(), 1.5);
+  try {
+    TSauvegardeurXML::LireXML(TNoeudXml::ChargerDocument("<O><Float nom=\"f\"/></O>").ElementRacine(), p);
+    FAIL();
+  } catch (const EExceptionSauvegardeurXML& e) {
+    EXPECT_EQ(e.Message(), "Tag de type inconnu : Float");
+  }
+}
+
+TEST(EncodageSetOf, BothWays) {
+  TypeByteSet s{};
+  for (int v : {1, 2, 3, 5, 8, 9, 10}) s[static_cast<size_t>(v / 8)] |= static_cast<uint8_t>(1u << (v % 8));
+  std::string t;
+  TEncodageSetOf::EncoderSetOfEnCHaine(s, t);
+  EXPECT_EQ(t, "[1..3,5,8..10]");
+  TypeByteSet r;
+  ASSERT_TRUE(TEncodageSetOf::DecoderChaineEnSetOf(t, r));
+  EXPECT_EQ(r, s);
+  ASSERT_TRUE(TEncodageSetOf::DecoderChaineEnSetOf(" [ 1 , 3..4 ] ", r));
+  TypeByteSet attendu{};
+  attendu[0] = 0x1A;
+  EXPECT_EQ(r, attendu);
+  TypeByteSet plein;
+  plein.fill(0xFF);
+  TEncodageSetOf::EncoderSetOfEnCHaine(plein, t);
+  EXPECT_EQ(t, "[0..255]");
+  ASSERT_TRUE(TEncodageSetOf::DecoderChaineEnSetOf(t, r));
+  EXPECT_EQ(r, plein);
+  EXPECT_TRUE(TEncodageSetOf::DecoderChaineEnSetOf("[]", r));
+  TEncodageSetOf::EncoderSetOfEnCHaine(r, t);
+  EXPECT_EQ(t, "[]");
+}
+
+TEST(EncodageSetOf, RefusesBadTextsAndOutOfRangeMembers) {
+  TypeByteSet r;
+  for (const char* t : {"[1 ..3]", "1,2", "[1..2..3]", "[x]", "[256]", "[-1]", "[0..2147483647]", "[5..300]"})
+    EXPECT_FALSE(TEncodageSetOf::DecoderChaineEnSetOf(t, r)) << t;
+  EXPECT_TRUE(TEncodageSetOf::DecoderChaineEnSetOf("[5..3]", r));  // an empty range adds nothing
+}
