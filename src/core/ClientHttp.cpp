@@ -323,6 +323,17 @@ void TRequeteHttp::AffecterTimeOuts(int AnResolveTimeout, int AnConnectTimeout, 
   FParametres.ReceptionMs = AnReceiveTimeout;
 }
 
+void TRequeteHttp::AjouterCertificatClient(const IPtr<ICertificat>& ACertificat) {
+  certstore::PContexte contexte = ACertificat ? ACertificat->GetContexte(false) : nullptr;
+  if (!contexte || !contexte->Certificat) throw EExceptionWinhttp(ErreurParametreIncorrect, "WinHttpSetOption, 47");
+  auto c = std::make_shared<http::TCertificatClientHttp>();
+  X509_up_ref(contexte->Certificat);
+  c->Certificat = std::shared_ptr<X509>(contexte->Certificat, X509_free);
+  c->Cle = certstore::AcquerirClePrivee(*contexte);
+  AjouterCertificatClient(std::move(c));
+  FCertificat = ACertificat;
+}
+
 void TRequeteHttp::AjouterCertificatClient(std::shared_ptr<const http::TCertificatClientHttp> ACertificat) {
   if (!ACertificat || !ACertificat->Certificat) throw EExceptionWinhttp(ErreurParametreIncorrect, "WinHttpSetOption, 47");
   if (!ACertificat->Cle) throw EExceptionWinhttp(http::ErreurCertificatClientSansCle, "WinHttpSetOption, 47");
