@@ -34,6 +34,27 @@ std::string NomEtape(uint64_t AEtape) {
 // ------------------------------------------------------------------------------------------------
 // Session
 
+TypeInfoProxyHttp GetConfigProxyParDefaut() {
+  try {
+    http::TConfigProxy c = http::ConfigProxyParDefaut();
+    return {c.Genre, c.Serveurs, c.Exceptions};
+  } catch (const Exception&) {
+    throw EExceptionWinhttp(http::ErreurInterne, "WinHttpGetDefaultProxyConfiguration");
+  }
+}
+
+void SetConfigProxyParDefaut(const TypeInfoProxyHttp& AInfoProxy) {
+  // Only a named proxy or none can be the machine's default.
+  if (AInfoProxy.GenreConfig != WINHTTP_ACCESS_TYPE_NAMED_PROXY && AInfoProxy.GenreConfig != WINHTTP_ACCESS_TYPE_NO_PROXY)
+    throw EExceptionWinhttp(ErreurParametreIncorrect, "WinHttpSetDefaultProxyConfiguration");
+  try {
+    http::DefinirConfigProxyParDefaut({AInfoProxy.GenreConfig, AInfoProxy.ServeurProxy, AInfoProxy.PasDeProxyPour});
+  } catch (const Exception&) {
+    // The machine hive is the administrator's: access denied.
+    throw EExceptionWinhttp(5, "WinHttpSetDefaultProxyConfiguration");
+  }
+}
+
 TSessionClientsHttp::TSessionClientsHttp(const TypeInfoCreationSessionClientsHttp& AInfoCreation)
     : FInfoCreation(AInfoCreation), FHandle(std::make_unique<http::TSessionHttp>(AInfoCreation.UserAgent)) {
   FHandle->DefinirProxy({FInfoCreation.InfoProxy.GenreConfig, FInfoCreation.InfoProxy.ServeurProxy,

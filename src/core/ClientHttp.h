@@ -90,6 +90,11 @@ struct TypeInfoProxyHttp {
   friend bool operator==(const TypeInfoProxyHttp&, const TypeInfoProxyHttp&) = default;
 };
 
+// The machine's default proxy configuration (WINHTTP_ACCESS_TYPE_DEFAULT_PROXY); writing it needs
+// the administrator. Both raise EExceptionWinhttp naming the call on failure.
+TypeInfoProxyHttp GetConfigProxyParDefaut();
+void SetConfigProxyParDefaut(const TypeInfoProxyHttp& AInfoProxy);
+
 struct TypeInfoCreationSessionClientsHttp {
   std::string UserAgent;
   TypeInfoProxyHttp InfoProxy;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "ConfianceTest.h"
@@ -10,6 +11,7 @@
 #include "core/ClientHttp.h"
 #include "core/ExceptionWinhttp.h"
 #include "platform/http/ErreursHttp.h"
+#include "platform/registry/Registre.h"
 #include "platform/thread/Horloge.h"
 #include "testhttpd/ServeurHttpTest.h"
 #include "testpki/TestPki.h"
@@ -535,4 +537,26 @@ TEST_F(ClientHttpTest, SessionProxyListBypassAndTlsVersions) {
   EXPECT_EQ(r.Proxy(), proxy.Adresse());
   EXPECT_EQ(r.ReponseTexte(), "GET /via ");
   EXPECT_EQ(proxy.NombreRequetes(), 1u);
+}
+
+TEST_F(ClientHttpTest, MachineDefaultProxyConfiguration) {
+  char modele[] = "/tmp/solvard-registre-XXXXXX";
+  std::string dossier = mkdtemp(modele);
+  TRegistre::DefinirFichiersRuches(dossier + "/machine.json", dossier + "/utilisateur.json");
+  EXPECT_EQ(GetConfigProxyParDefaut().GenreConfig, WINHTTP_ACCESS_TYPE_NO_PROXY);
+  TRegistreTestApi::ForcerUtilisateurOrdinaire(true);
+  std::string message;
+  EXPECT_EQ(CodeDe([&] { SetConfigProxyParDefaut({WINHTTP_ACCESS_TYPE_NAMED_PROXY, "p:1", ""}); }, &message), 5u);
+  EXPECT_NE(message.find("WinHttpSetDefaultProxyConfiguration"), std::string::npos);
+  TRegistreTestApi::ForcerUtilisateurOrdinaire(false);
+  if (TRegistre(rrMachine).RucheModifiable()) {
+    SetConfigProxyParDefaut({WINHTTP_ACCESS_TYPE_NAMED_PROXY, "p:1", "<local>"});
+    TypeInfoProxyHttp lu = GetConfigProxyParDefaut();
+    EXPECT_EQ(lu, (TypeInfoProxyHttp{WINHTTP_ACCESS_TYPE_NAMED_PROXY, "p:1", "<local>"}));
+    EXPECT_EQ(http::ProxyPour({WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, "", ""}, "x.org", true), "p:1");
+    EXPECT_EQ(http::ProxyPour({WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, "", ""}, "serveur", true), "");
+  }
+  TRegistre::DefinirFichiersRuches("", "");
+  std::error_code e;
+  std::filesystem::remove_all(dossier, e);
 }
