@@ -205,9 +205,15 @@ int TCanvas::DrawText(std::string_view ATexte, TRect& ARect, uint32_t AFlags) {
     else if (AFlags & DT_BOTTOM)
       y = ARect.Bottom - hauteurLigne;
   }
+  const bool couper = !(AFlags & DT_NOCLIP);
   const int niveau = Save();
-  if (!(AFlags & DT_NOCLIP)) IntersectClipRect(ARect);
+  if (couper) IntersectClipRect(ARect);
   for (const auto& l : lignes) {
+    // Lines outside the clipped rectangle are not written at all.
+    if (couper && (y >= ARect.Bottom || y + hauteurLigne <= ARect.Top)) {
+      y += hauteurLigne;
+      continue;
+    }
     int x = ARect.Left;
     if (AFlags & (DT_CENTER | DT_RIGHT)) {
       const int lw = TextWidth(l);
