@@ -44,15 +44,6 @@ bool EstNomHote(const std::string& AHote) {
   return true;
 }
 
-// Reaps a process nobody holds, so that it never stays a zombie.
-void RecolterEnArrierePlan(int APidFd) {
-  std::thread([APidFd] {
-    uint32_t code = 0;
-    AttendreFinProcessus(APidFd, -1, code);
-    ::close(APidFd);
-  }).detach();
-}
-
 // Wakes a waiting thread when a process ends, so its wait does not sleep past the end.
 class TVeilleFinProcessus {
  public:
@@ -122,9 +113,17 @@ bool OuvrirDocument(const std::string& ADocument, const std::string& AVerbe) {
   return OuvrirAvecApplicationParDefaut(std::filesystem::absolute(ADocument, ec).string());
 }
 
-void OuvrirUrl(const std::string& AAdresse) {
+bool EstUrlHttps(const std::string& AAdresse) {
+  return EstUrlAcceptee(AAdresse) && Minuscules(AAdresse).rfind("https://", 0) == 0;
+}
+
+void OuvrirUrl(const std::string& AAdresse, bool AHttpsSeulement) {
   std::string adresse = Trim(AAdresse);
   if (adresse.empty()) return;
+  if (AHttpsSeulement) {
+    if (EstUrlHttps(adresse)) OuvrirAvecApplicationParDefaut(adresse);
+    return;
+  }
   if (EstUrlAcceptee(adresse)) {
     OuvrirAvecApplicationParDefaut(adresse);
     return;

@@ -30,7 +30,10 @@ bool EstNomHoteNu(const std::string& AAdresse);
 // (verb empty or "open"); true when the opener succeeded. Anything else is refused (false).
 bool OuvrirDocument(const std::string& ADocument, const std::string& AVerbe = {});
 // Opens a web address; a bare host name is opened as "http://" + name. Failures are silent.
-void OuvrirUrl(const std::string& AAdresse);
+// With AHttpsSeulement (the console's address) only an https address is opened, never retried.
+void OuvrirUrl(const std::string& AAdresse, bool AHttpsSeulement = false);
+// Whether the text is an accepted address whose scheme is https.
+bool EstUrlHttps(const std::string& AAdresse);
 
 // Launches AFichier with the parameters (only when AAvecParametres) in ADossier (empty: the
 // current folder). Verb empty or "open": a program is run, a document or folder is opened;

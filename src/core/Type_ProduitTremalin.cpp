@@ -3,7 +3,7 @@
 #include "platform/rtl/ResourceString.h"
 
 RESOURCESTRING(Type_ProduitTremalin_RS_NomAfficheTm, "Tremalin Gestion");
-RESOURCESTRING(Type_ProduitTremalin_RS_NomAfficheSolvardTm, "Solvard Gestion");
+RESOURCESTRING(Type_ProduitTremalin_RS_NomAfficheProduit1, "Tremalin Édition");
 
 namespace {
 constexpr const char* KCodes[NombreProduitsTremalin] = {
@@ -18,12 +18,8 @@ std::string VersCode(TypeProduitTremalin AProduit) {
 }
 
 std::string NomAffiche(TypeProduitTremalin AProduit) {
-  switch (AProduit) {
-    case PVR_Tm:
-      return LoadResString(Type_ProduitTremalin_RS_NomAfficheTm);
-    case PVR_SolvardTm:
-      return LoadResString(Type_ProduitTremalin_RS_NomAfficheSolvardTm);
-    default:
-      return VersCode(AProduit);
-  }
+  // Two products are sold under an edition name of their own.
+  if (AProduit == PVR_Tm) return LoadResString(Type_ProduitTremalin_RS_NomAfficheTm);
+  if (static_cast<int>(AProduit) == 1) return LoadResString(Type_ProduitTremalin_RS_NomAfficheProduit1);
+  return VersCode(AProduit);
 }

@@ -79,7 +79,11 @@ TEST_F(ProcessusExterne, UrlsReachTheOpenerAsOneArgumentAndBareHostsGetHttp) {
   EXPECT_TRUE(Recu().empty());
   OuvrirUrl("  https://console.exemple.fr/?a=1&b=2 ");
   OuvrirUrl("www.exemple.fr");
-  EXPECT_EQ(Recu(), (std::vector<std::string>{"https://console.exemple.fr/?a=1&b=2", "--", "http://www.exemple.fr", "--"}));
+  OuvrirUrl("http://console.exemple.fr/", true);
+  OuvrirUrl("console.exemple.fr", true);
+  OuvrirUrl("HTTPS://console.exemple.fr/", true);
+  EXPECT_EQ(Recu(), (std::vector<std::string>{"https://console.exemple.fr/?a=1&b=2", "--", "http://www.exemple.fr", "--",
+                                              "HTTPS://console.exemple.fr/", "--"}));
 }
 
 TEST_F(ProcessusExterne, DocumentsAreExistingPathsMadeAbsolute) {

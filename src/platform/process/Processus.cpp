@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 extern char** environ;
 
@@ -140,8 +141,20 @@ bool OuvrirAvecApplicationParDefaut(const std::string& ACible, int64_t ADelaiMs)
   int fd = -1, code = 0;
   if (!LancerProcessus({ProgrammeOuverture(), ACible}, {}, fd, code)) return false;
   uint32_t sortie = 1;
-  bool fini = AttendreFinProcessus(fd, ADelaiMs, sortie);
-  if (!fini) TerminerProcessus(fd);
-  ::close(fd);
-  return fini && sortie == 0;
+  if (AttendreFinProcessus(fd, ADelaiMs, sortie)) {
+    ::close(fd);
+    return sortie == 0;
+  }
+  // Some openers stay with the application they started: it runs, so the opening worked. The
+  // opener is left running and reaped when it ends.
+  RecolterEnArrierePlan(fd);
+  return true;
+}
+
+void RecolterEnArrierePlan(int APidFd) {
+  std::thread([APidFd] {
+    uint32_t code = 0;
+    AttendreFinProcessus(APidFd, -1, code);
+    ::close(APidFd);
+  }).detach();
 }

@@ -19,6 +19,9 @@ bool LancerProcessus(const std::vector<std::string>& AArguments, const std::stri
 bool ProcessusTermine(int APidFd, uint32_t& ACodeSortie);
 // Waits at most ADelaiMs milliseconds (negative: without limit); true when the process ended.
 bool AttendreFinProcessus(int APidFd, int64_t ADelaiMs, uint32_t& ACodeSortie);
+// Waits for the process's end on a thread of its own, then reaps it and closes the pidfd, so that
+// a process nobody waits for never stays a zombie.
+void RecolterEnArrierePlan(int APidFd);
 // Ends the process at once (SIGKILL) and reaps it.
 void TerminerProcessus(int APidFd);
 // The argument vector that runs AArguments elevated (through pkexec).
@@ -30,6 +33,7 @@ bool EstExecutable(const std::string& AProgramme);
 // unless replaced, as tests do).
 std::string ProgrammeOuverture();
 void DefinirProgrammeOuverture(const std::string& AProgramme);
-// Runs the opener with ACible as its only argument and waits at most ADelaiMs for it; true when
-// it ended with code 0.
-bool OuvrirAvecApplicationParDefaut(const std::string& ACible, int64_t ADelaiMs = 30000);
+// Runs the opener with ACible as its only argument and waits at most ADelaiMs for it: true when it
+// ended with code 0, or is still running then (it stays with the application it started and is
+// reaped in the background, never killed).
+bool OuvrirAvecApplicationParDefaut(const std::string& ACible, int64_t ADelaiMs = 5000);

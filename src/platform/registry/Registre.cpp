@@ -252,9 +252,9 @@ bool TRegistre::RucheModifiable() const {
   std::string dossier = Dossier(fichier);
   struct stat st{};
   if (::stat(dossier.c_str(), &st) != 0) {
-    if (FRacine == rrMachine) return false;
     try {
-      CreerDossiers(dossier, true);
+      // The machine hive's folder is readable by everyone; the user's is the user's alone.
+      CreerDossiers(dossier, FRacine == rrUtilisateur);
     } catch (const Exception&) {
       return false;
     }

@@ -81,3 +81,19 @@ TEST(Processus, OpenerGetsTheTargetAsItsOnlyArgument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Processus, AnOpenerThatStaysRunningCountsAsOpened) {
+  char modele[] = "/tmp/ouvreur-lent-XXXXXX";
+  std::string dossier = ::mkdtemp(modele);
+  std::string script = dossier + "/ouvreur";
+  { std::ofstream(script) << "#!/bin/sh\nexec sleep 2\n"; }
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  DefinirProgrammeOuverture(script);
+  EXPECT_TRUE(OuvrirAvecApplicationParDefaut("https://exemple.fr/", 10));
+  DefinirProgrammeOuverture("");
+  std::filesystem::remove_all(dossier);
+}
+
+}  // namespace
