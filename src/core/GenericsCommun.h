@@ -20,7 +20,6 @@ RESOURCESTRING(Generics_RS_ArgumentNonValide, "Argument non valide");
 RESOURCESTRING(Generics_RS_SuppressionHorsLimites_DDD,
                "Suppression hors limites : %0:d élément(s) à partir de la position %1:d sur %2:d.");
 
-VR_DECLARE_EXCEPTION(ERangeError, Exception);
 VR_DECLARE_EXCEPTION(ENotSupportedException, Exception);
 
 // An ordering: negative, zero or positive.

@@ -28,7 +28,7 @@ class TAccesseurInterfaceDeleguee : public TObjetInterfacable, public IAccesseur
   IAvecConteneur* FExtension;
 };
 
-class TObjetInterfacableExtensible : public TObjetInterfacable, public IInterfaceExtensible {
+class TObjetInterfacableExtensible : public TObjetInterfacable, public virtual IInterfaceExtensible {
  public:
   explicit TObjetInterfacableExtensible(bool AAutoLiberation) : TObjetInterfacable(AAutoLiberation) {}
   ~TObjetInterfacableExtensible() override;

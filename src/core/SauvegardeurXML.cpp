@@ -6,21 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Hexa.h"
 #include "core/XMLUtils.h"
 #include "platform/rtl/Format.h"
 
 namespace {
 const char* const CTags[] = {"Integer", "Cardinal", "Int64", "Double", "String", "Boolean", "Proprietes", "Set", "Blob", "TDateTime"};
 
-std::string Hexa(const uint8_t* AOctets, size_t ATaille) {
-  static const char* h = "0123456789ABCDEF";
-  std::string r;
-  for (size_t i = 0; i < ATaille; ++i) {
-    r += h[AOctets[i] >> 4];
-    r += h[AOctets[i] & 15];
-  }
-  return r;
-}
 int ChiffreHexa(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -103,8 +95,8 @@ void TSauvegardeurXML::Ecrire(const TProprietes& AProprietes) {
       case tvBoolean: val = v.VBoolean ? "-1" : "0"; break;
       case tvString: TXMLUtils::AffecterTexte(e, v.VString); break;
       case tvProprietes: EcrireXML(e, *v.VProprietes); break;
-      case tvSet: TXMLUtils::AffecterTexte(e, Hexa(v.VSet.data(), v.VSet.size())); break;
-      case tvBlob: TXMLUtils::AffecterTexte(e, Hexa(v.VBlob.data(), v.VBlob.size())); break;
+      case tvSet: TXMLUtils::AffecterTexte(e, EnHexa(v.VSet.data(), v.VSet.size(), true)); break;
+      case tvBlob: TXMLUtils::AffecterTexte(e, EnHexa(v.VBlob, true)); break;
     }
     TXMLUtils::AffecterAttribut(e, "nom", nom);
     if (!val.empty()) TXMLUtils::AffecterAttribut(e, "val", val);

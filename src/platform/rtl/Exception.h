@@ -41,3 +41,5 @@ VR_DECLARE_EXCEPTION(EInOutError, Exception);
 
 // The class name of any exception object, for hooks that receive std::exception.
 const char* NomClasseException(const std::exception& E) noexcept;
+// A value outside the range its type allows.
+VR_DECLARE_EXCEPTION(ERangeError, Exception);

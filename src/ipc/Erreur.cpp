@@ -1,0 +1,31 @@
+#include "ipc/Erreur.h"
+
+VR_DECLARER_SERIALISABLE(TErreur);
+VR_DECLARER_SERIALISABLE(TErreurAnnulation);
+
+void TErreur_::AjouterAErreur(IPtr<IErreur>& AErreurParent, const std::string& AMessage) {
+  if (!AErreurParent) AErreurParent = TErreur::CreerAvecMessage(AMessage);
+  AErreurParent->AjouterSousResultat(IPtr<IResultat>(static_cast<IResultat*>(this)));
+}
+
+IPtr<IErreur> TErreur::CreerAvecMessage(const std::string& AMessage) {
+  TErreur* e = Creer<TErreur>(true);
+  e->SetMessage(AMessage);
+  return IPtr<IErreur>(static_cast<IErreur*>(e));
+}
+
+void TErreur::Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
+  TResultat::Serialiser(AFormateur, AFormat);
+  AFormateur->EcrireChaine(FMessage);
+}
+
+void TErreur::Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
+  TResultat::Deserialiser(AFormateur, AFormat);
+  FMessage = AFormateur->LireChaine();
+}
+
+IPtr<IErreur> TErreurAnnulation::CreerAvecMessage(const std::string& AMessage) {
+  TErreurAnnulation* e = Creer<TErreurAnnulation>(true);
+  e->SetMessage(AMessage);
+  return IPtr<IErreur>(static_cast<IErreur*>(e));
+}

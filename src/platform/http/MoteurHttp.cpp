@@ -1,0 +1,820 @@
+#include "platform/http/MoteurHttp.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+
+#include <curl/curl.h>
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
+
+#include "platform/certstore/Magasin.h"
+#include "platform/http/ErreursHttp.h"
+#include "platform/thread/Horloge.h"
+
+namespace http {
+
+namespace {
+
+bool EgalSansCasse(std::string_view A, std::string_view B) {
+  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string Minuscules(std::string S) {
+  for (char& c : S) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return S;
+}
+
+std::string Rogner(std::string_view S) {
+  size_t d = 0, f = S.size();
+  while (d < f && (S[d] == ' ' || S[d] == '\t')) ++d;
+  while (f > d && (S[f - 1] == ' ' || S[f - 1] == '\t' || S[f - 1] == '\r' || S[f - 1] == '\n')) --f;
+  return std::string(S.substr(d, f - d));
+}
+
+std::vector<std::string> Decouper(const std::string& S) {
+  std::vector<std::string> r;
+  std::string courant;
+  for (char c : S) {
+    if (c == ';' || c == ' ' || c == '\t' || c == ',') {
+      if (!courant.empty()) r.push_back(courant);
+      courant.clear();
+    } else {
+      courant += c;
+    }
+  }
+  if (!courant.empty()) r.push_back(courant);
+  return r;
+}
+
+bool CorrespondMotif(const std::string& AMotif, const std::string& ATexte) {
+  // '*' matches any run of characters; letters compared without regard to case.
+  std::string m = Minuscules(AMotif), t = Minuscules(ATexte);
+  size_t im = 0, it = 0, etoile = std::string::npos, retour = 0;
+  while (it < t.size()) {
+    if (im < m.size() && (m[im] == t[it] || m[im] == '?')) {
+      ++im;
+      ++it;
+    } else if (im < m.size() && m[im] == '*') {
+      etoile = im++;
+      retour = it;
+    } else if (etoile != std::string::npos) {
+      im = etoile + 1;
+      it = ++retour;
+    } else {
+      return false;
+    }
+  }
+  while (im < m.size() && m[im] == '*') ++im;
+  return im == m.size();
+}
+
+uint64_t Maintenant() { return static_cast<uint64_t>(HorlogeCourante().TickCountMs()); }
+
+uint32_t SchemaDepuisNom(const std::string& ANom) {
+  std::string n = Minuscules(ANom);
+  if (n == "basic") return SchemaBasic;
+  if (n == "ntlm") return SchemaNtlm;
+  if (n == "passport1.4") return SchemaPassport;
+  if (n == "digest") return SchemaDigest;
+  if (n == "negotiate") return SchemaNegotiate;
+  return 0;
+}
+
+long AuthCurl(uint32_t ASchema) {
+  switch (ASchema) {
+    case SchemaBasic: return static_cast<long>(CURLAUTH_BASIC);
+    case SchemaNtlm: return static_cast<long>(CURLAUTH_NTLM);
+    case SchemaDigest: return static_cast<long>(CURLAUTH_DIGEST);
+    case SchemaNegotiate: return static_cast<long>(CURLAUTH_NEGOTIATE);
+    default: return static_cast<long>(CURLAUTH_NONE);
+  }
+}
+
+std::string PemCle(EVP_PKEY* ACle) {
+  BIO* bio = BIO_new(BIO_s_mem());
+  PEM_write_bio_PrivateKey(bio, ACle, nullptr, nullptr, 0, nullptr, nullptr);
+  char* d = nullptr;
+  long n = BIO_get_mem_data(bio, &d);
+  std::string r(d, static_cast<size_t>(n));
+  OPENSSL_cleanse(d, static_cast<size_t>(n));
+  BIO_free(bio);
+  return r;
+}
+
+std::string PemCertificats(const TCertificatClientHttp& C) {
+  BIO* bio = BIO_new(BIO_s_mem());
+  PEM_write_bio_X509(bio, C.Certificat.get());
+  for (const auto& c : C.Chaine) PEM_write_bio_X509(bio, c.get());
+  char* d = nullptr;
+  long n = BIO_get_mem_data(bio, &d);
+  std::string r(d, static_cast<size_t>(n));
+  BIO_free(bio);
+  return r;
+}
+
+// Adds the user's and the machine's trusted roots to the context's store, beside the bundle.
+CURLcode PreparerContexteTls(CURL*, void* AContexte, void*) {
+  try {
+    X509_STORE* magasin = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(AContexte));
+    for (const certstore::PContexte& c : certstore::RacinesApprouvees()) X509_STORE_add_cert(magasin, c->Certificat);
+    ERR_clear_error();
+  } catch (...) {
+    // An unreadable store adds nothing to the trust; the bundle still applies.
+  }
+  return CURLE_OK;
+}
+
+// Maps a libcurl failure to the client's error codes.
+uint32_t CodeErreur(CURLcode ACode, long AVerification, const char* ADetail, bool AAvecCertificat) {
+  std::string detail = Minuscules(ADetail ? ADetail : "");
+  bool certificatDemande = detail.find("certificate required") != std::string::npos ||
+                           (!AAvecCertificat && detail.find("handshake failure") != std::string::npos);
+  switch (ACode) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return ErreurNomNonResolu;
+    case CURLE_COULDNT_CONNECT: return ErreurConnexionImpossible;
+    case CURLE_OPERATION_TIMEDOUT: return ErreurDelaiDepasse;
+    case CURLE_PEER_FAILED_VERIFICATION:
+      // libcurl checks the host name itself and says so only in its text.
+      if (detail.find("target host name") != std::string::npos) return ErreurNomCertificat;
+      switch (AVerification) {
+        case X509_V_ERR_CERT_HAS_EXPIRED:
+        case X509_V_ERR_CERT_NOT_YET_VALID: return ErreurDateCertificat;
+        case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+        case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+        case X509_V_ERR_CERT_UNTRUSTED:
+        case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE: return ErreurAutoriteNonApprouvee;
+        case X509_V_OK:
+        case X509_V_ERR_HOSTNAME_MISMATCH:
+        case X509_V_ERR_IP_ADDRESS_MISMATCH: return ErreurNomCertificat;
+        default: return ErreurCertificatInvalide;
+      }
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+      if (certificatDemande) return ErreurCertificatClientDemande;
+      return ACode == CURLE_SSL_CONNECT_ERROR ? ErreurSecurite : ErreurConnexionInterrompue;
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ENGINE_INITFAILED: return ErreurSecurite;
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_HTTP2: return ErreurReponseInvalide;
+    case CURLE_TOO_MANY_REDIRECTS: return ErreurRedirection;
+    case CURLE_URL_MALFORMAT: return ErreurUrlInvalide;
+    case CURLE_UNSUPPORTED_PROTOCOL: return ErreurSchemaNonReconnu;
+    case CURLE_ABORTED_BY_CALLBACK: return ErreurOperationAnnulee;
+    default: return ErreurInterne;
+  }
+}
+
+enum class TypePhase { tpConnexion, tpEnvoi, tpReception };
+
+std::once_flag GInitCurl;
+
+}  // namespace
+
+bool TEntetesReponse::Chercher(const std::string& ANom, std::string& AValeur) const {
+  for (const auto& [n, v] : Entetes)
+    if (EgalSansCasse(n, ANom)) {
+      AValeur = v;
+      return true;
+    }
+  AValeur.clear();
+  return false;
+}
+
+std::string ProxyPour(const TConfigProxy& AConfig, const std::string& AServeur, bool AHttps) {
+  if (AConfig.Genre != AccesProxyNomme) return {};
+  for (const std::string& e : Decouper(AConfig.Exceptions)) {
+    if (e == "<local>" ? AServeur.find('.') == std::string::npos : CorrespondMotif(e, AServeur)) return {};
+  }
+  std::string general, specifique;
+  for (const std::string& e : Decouper(AConfig.Serveurs)) {
+    size_t eg = e.find('=');
+    if (eg == std::string::npos) {
+      if (general.empty()) general = e;
+    } else if (EgalSansCasse(e.substr(0, eg), AHttps ? "https" : "http") && specifique.empty()) {
+      specifique = e.substr(eg + 1);
+    }
+  }
+  std::string r = specifique.empty() ? general : specifique;
+  size_t schema = r.find("://");
+  if (schema != std::string::npos) r.erase(0, schema + 3);
+  return r;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Session
+
+namespace {
+std::mutex GVerrouPartage;
+void VerrouillerPartage(CURL*, curl_lock_data, curl_lock_access, void*) { GVerrouPartage.lock(); }
+void DeverrouillerPartage(CURL*, curl_lock_data, void*) { GVerrouPartage.unlock(); }
+}  // namespace
+
+TSessionHttp::TSessionHttp(std::string AUserAgent) : FUserAgent(std::move(AUserAgent)) {
+  std::call_once(GInitCurl, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  FMulti = curl_multi_init();
+  FPartage = curl_share_init();
+  curl_share_setopt(static_cast<CURLSH*>(FPartage), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  curl_share_setopt(static_cast<CURLSH*>(FPartage), CURLSHOPT_LOCKFUNC, VerrouillerPartage);
+  curl_share_setopt(static_cast<CURLSH*>(FPartage), CURLSHOPT_UNLOCKFUNC, DeverrouillerPartage);
+  FThread = std::thread([this] { BoucleIo(); });
+}
+
+TSessionHttp::~TSessionHttp() {
+  {
+    std::lock_guard<std::mutex> v(FVerrou);
+    FArret = true;
+  }
+  curl_multi_wakeup(static_cast<CURLM*>(FMulti));
+  FThread.join();
+  curl_multi_cleanup(static_cast<CURLM*>(FMulti));
+  curl_share_cleanup(static_cast<CURLSH*>(FPartage));
+}
+
+void TSessionHttp::DefinirProxy(const TConfigProxy& AConfig) {
+  std::lock_guard<std::mutex> v(FVerrouConfig);
+  FProxy = AConfig;
+}
+
+TConfigProxy TSessionHttp::Proxy() const {
+  std::lock_guard<std::mutex> v(FVerrouConfig);
+  return FProxy;
+}
+
+void TSessionHttp::Reveiller() { curl_multi_wakeup(static_cast<CURLM*>(FMulti)); }
+
+void TSessionHttp::Poster(TCommande ACommande) {
+  {
+    std::lock_guard<std::mutex> v(FVerrou);
+    FCommandes.push_back(std::move(ACommande));
+  }
+  curl_multi_wakeup(static_cast<CURLM*>(FMulti));
+}
+
+// ----------------------------------------------------------------------------------------------
+// Transfer state
+
+struct TTransfertHttp::TEtat {
+  std::mutex Verrou;           // everything below, between the requesting and the I/O thread
+  std::mutex VerrouRappel;     // one notification at a time; none after NotifFermeture
+  CURL* Easy = nullptr;
+  curl_slist* Entetes = nullptr;
+  TParametresEnvoi Parametres;
+  bool EnCours = false;        // handed to the I/O thread and not finished
+  bool Ferme = false;
+
+  // Upload.
+  std::vector<uint8_t> Tampon;
+  size_t Position = 0;
+  bool TamponInitial = true;   // the buffer holds the data given with the request
+  bool EnvoiNotifie = false;
+  bool EnPause = false;
+  bool MorceauxCommences = false;
+  uint64_t Envoyes = 0;
+
+  // Answer.
+  TEntetesReponse Reponse;
+  TEntetesReponse EnCoursDeLecture;
+  bool EntetesRecues = false;
+  bool EntetesNotifiees = false;
+
+  TypePhase Phase = TypePhase::tpConnexion;
+  uint64_t Echeance = 0;       // 0: none
+  char ErreurCurl[CURL_ERROR_SIZE] = {};
+  std::string DetailErreur;
+
+  void Armer(int ADelaiMs) { Echeance = ADelaiMs > 0 ? Maintenant() + static_cast<uint64_t>(ADelaiMs) : 0; }
+};
+
+std::shared_ptr<TTransfertHttp> TTransfertHttp::Creer(TSessionHttp& ASession, TRappelNotification ARappel) {
+  return std::shared_ptr<TTransfertHttp>(new TTransfertHttp(ASession, std::move(ARappel)));
+}
+
+TTransfertHttp::TTransfertHttp(TSessionHttp& ASession, TRappelNotification ARappel)
+    : FSession(ASession), FRappel(std::move(ARappel)), FEtat(std::make_unique<TEtat>()) {}
+
+TTransfertHttp::~TTransfertHttp() {
+  if (FEtat->Easy) curl_easy_cleanup(FEtat->Easy);
+  curl_slist_free_all(FEtat->Entetes);
+  std::fill(FEtat->Parametres.MotDePasseProxy.begin(), FEtat->Parametres.MotDePasseProxy.end(), '\0');
+}
+
+void TTransfertHttp::Notifier(uint32_t AGenre, const void* AInformation, size_t ATaille) {
+  std::lock_guard<std::mutex> v(FEtat->VerrouRappel);
+  if (!FRappel) return;
+  FRappel(AGenre, AInformation, ATaille);
+  if (AGenre == NotifFermeture) FRappel = nullptr;
+}
+
+TEntetesReponse TTransfertHttp::Entetes() const {
+  std::lock_guard<std::mutex> v(FEtat->Verrou);
+  return FEtat->Reponse;
+}
+
+uint32_t TTransfertHttp::SchemasProxyProposes(uint32_t& APremier) const {
+  TEntetesReponse r = Entetes();
+  uint32_t masque = 0;
+  APremier = 0;
+  for (const auto& [n, v] : r.Entetes) {
+    if (!EgalSansCasse(n, "Proxy-Authenticate")) continue;
+    std::string nom = v.substr(0, v.find_first_of(" \t,"));
+    uint32_t s = SchemaDepuisNom(nom);
+    if (!s) continue;
+    if (!APremier) APremier = s;
+    masque |= s;
+  }
+  return masque;
+}
+
+std::string TTransfertHttp::DetailDerniereErreur() const {
+  std::lock_guard<std::mutex> v(FEtat->Verrou);
+  return FEtat->DetailErreur;
+}
+
+// ----------------------------------------------------------------------------------------------
+// libcurl callbacks (I/O thread). They never let an exception through.
+
+namespace {
+
+struct TNotificationDifferee {
+  uint32_t Genre = 0;
+  uint32_t Compte = 0;
+};
+
+}  // namespace
+
+static size_t LireCorps(char* ATampon, size_t ATaille, size_t ANombre, void* AObjet);
+static size_t RecevoirEntete(char* ATampon, size_t ATaille, size_t ANombre, void* AObjet);
+static size_t RecevoirCorps(char* ATampon, size_t ATaille, size_t ANombre, void* AObjet);
+static int AvantEnvoi(void* AObjet, char*, char*, int, int);
+static int Rembobiner(void* AObjet, curl_off_t APosition, int AOrigine);
+
+struct TAccesTransfert {
+  static size_t Lire(TTransfertHttp* T, char* ATampon, size_t AMax) {
+    TTransfertHttp::TEtat& E = *T->FEtat;
+    TNotificationDifferee n;
+    size_t copie = 0;
+    {
+      std::lock_guard<std::mutex> v(E.Verrou);
+      if (E.Phase == TypePhase::tpConnexion) E.Phase = TypePhase::tpEnvoi;
+      E.Armer(E.Parametres.EnvoiMs);
+      if (E.Position >= E.Tampon.size()) {
+        // Nothing buffered: the initial data were empty, or a chunk is awaited.
+        if (E.TamponInitial && !E.EnvoiNotifie) {
+          E.EnvoiNotifie = true;
+          n.Genre = NotifEnvoiTermine;
+        }
+        if (E.Envoyes >= E.Parametres.TailleTotale) return 0;
+        E.EnPause = true;
+      } else {
+        copie = std::min(AMax, E.Tampon.size() - E.Position);
+        std::memcpy(ATampon, E.Tampon.data() + E.Position, copie);
+        E.Position += copie;
+        E.Envoyes += copie;
+        if (E.Position >= E.Tampon.size()) {
+          if (E.TamponInitial) {
+            E.EnvoiNotifie = true;
+            n.Genre = NotifEnvoiTermine;
+          } else {
+            n.Genre = NotifEcritureTerminee;
+            n.Compte = static_cast<uint32_t>(E.Tampon.size());
+          }
+        }
+        if (E.Envoyes >= E.Parametres.TailleTotale) {
+          E.Phase = TypePhase::tpReception;
+          E.Armer(E.Parametres.ReceptionMs);
+        }
+      }
+    }
+    if (n.Genre) T->Notifier(n.Genre, n.Genre == NotifEcritureTerminee ? &n.Compte : nullptr,
+                             n.Genre == NotifEcritureTerminee ? 4 : 0);
+    return copie ? copie : CURL_READFUNC_PAUSE;
+  }
+
+  static void Entete(TTransfertHttp* T, std::string_view ALigne) {
+    TTransfertHttp::TEtat& E = *T->FEtat;
+    std::lock_guard<std::mutex> v(E.Verrou);
+    E.Phase = TypePhase::tpReception;
+    E.Armer(E.Parametres.ReceptionMs);
+    std::string ligne = Rogner(ALigne);
+    TEntetesReponse& R = E.EnCoursDeLecture;
+    if (ligne.rfind("HTTP/", 0) == 0) {
+      R = TEntetesReponse();
+      size_t e1 = ligne.find(' ');
+      R.Version = ligne.substr(0, e1);
+      if (e1 != std::string::npos) {
+        size_t e2 = ligne.find(' ', e1 + 1);
+        R.Statut = std::atoi(ligne.c_str() + e1 + 1);
+        if (e2 != std::string::npos) R.Raison = ligne.substr(e2 + 1);
+      }
+      R.Brut = ligne + "\r\n";
+      return;
+    }
+    if (ligne.empty()) {
+      R.Brut += "\r\n";
+      // Interim answers (100 Continue) are not the answer.
+      if (R.Statut >= 200 || R.Statut == 101) {
+        E.Reponse = R;
+        E.EntetesRecues = true;
+      }
+      return;
+    }
+    size_t dp = ligne.find(':');
+    if (dp == std::string::npos) return;
+    R.Entetes.emplace_back(ligne.substr(0, dp), Rogner(std::string_view(ligne).substr(dp + 1)));
+    R.Brut += ligne + "\r\n";
+  }
+
+  static void Corps(TTransfertHttp* T, const char* ADonnees, size_t ATaille) {
+    TTransfertHttp::TEtat& E = *T->FEtat;
+    bool entetes = false;
+    {
+      std::lock_guard<std::mutex> v(E.Verrou);
+      E.Armer(E.Parametres.ReceptionMs);
+      if (!E.EntetesNotifiees) entetes = E.EntetesNotifiees = true;
+    }
+    if (entetes) T->Notifier(NotifEntetesDisponibles, nullptr, 0);
+    if (ATaille) T->Notifier(NotifLectureTerminee, ADonnees, ATaille);
+  }
+
+  static void AvantEnvoi(TTransfertHttp* T) {
+    TTransfertHttp::TEtat& E = *T->FEtat;
+    bool notifier = false;
+    {
+      std::lock_guard<std::mutex> v(E.Verrou);
+      E.Phase = TypePhase::tpEnvoi;
+      E.Armer(E.Parametres.EnvoiMs);
+      if (E.Parametres.TailleTotale == 0 && !E.EnvoiNotifie) {
+        notifier = E.EnvoiNotifie = true;
+        E.Phase = TypePhase::tpReception;
+        E.Armer(E.Parametres.ReceptionMs);
+      }
+    }
+    if (notifier) T->Notifier(NotifEnvoiTermine, nullptr, 0);
+  }
+
+  static bool Rembobiner(TTransfertHttp* T) {
+    TTransfertHttp::TEtat& E = *T->FEtat;
+    std::lock_guard<std::mutex> v(E.Verrou);
+    // The body starts again from its first byte (an authentication round): the data given with
+    // the request, then the chunks from offset 0 again.
+    E.Tampon = E.Parametres.Donnees;
+    E.Position = 0;
+    E.TamponInitial = true;
+    E.EnvoiNotifie = false;
+    E.Envoyes = 0;
+    E.Phase = TypePhase::tpEnvoi;
+    return true;
+  }
+
+  // The end of a transfer: its answer or its failure. Called after the handle left the multi.
+  static void Terminer(TTransfertHttp* T, CURLcode ACode, uint32_t ACodeForce = 0) {
+    TTransfertHttp::TEtat& E = *T->FEtat;
+    long connexion = 0, verification = 0;
+    curl_easy_getinfo(E.Easy, CURLINFO_HTTP_CONNECTCODE, &connexion);
+    curl_easy_getinfo(E.Easy, CURLINFO_SSL_VERIFYRESULT, &verification);
+    bool entetes = false;
+    uint32_t code = ACodeForce;
+    uint64_t etape = EtapeEnvoi;
+    {
+      std::lock_guard<std::mutex> v(E.Verrou);
+      E.EnCours = false;
+      E.EnPause = false;
+      E.DetailErreur = E.ErreurCurl;
+      if (!code && ACode != CURLE_OK && !(connexion == 407 && E.EntetesRecues && E.Reponse.Statut == 407))
+        code = CodeErreur(ACode, verification, E.ErreurCurl, E.Parametres.CertificatClient != nullptr);
+      if (!code) {
+        if (!E.EntetesNotifiees) entetes = E.EntetesNotifiees = true;
+      } else if (E.Phase == TypePhase::tpReception) {
+        etape = E.EntetesRecues ? EtapeLecture : EtapeReceptionReponse;
+      } else if (E.MorceauxCommences) {
+        etape = EtapeEcriture;
+      }
+    }
+    if (code) {
+      uint8_t info[12];
+      std::memcpy(info, &etape, 8);
+      std::memcpy(info + 8, &code, 4);
+      T->Notifier(NotifErreur, info, sizeof info);
+      return;
+    }
+    if (entetes) T->Notifier(NotifEntetesDisponibles, nullptr, 0);
+    T->Notifier(NotifLectureTerminee, nullptr, 0);
+  }
+
+  static bool EcheanceDepassee(TTransfertHttp* T, uint64_t AMaintenant) {
+    std::lock_guard<std::mutex> v(T->FEtat->Verrou);
+    return T->FEtat->Echeance != 0 && AMaintenant >= T->FEtat->Echeance;
+  }
+  static bool AEcheance(TTransfertHttp* T) {
+    std::lock_guard<std::mutex> v(T->FEtat->Verrou);
+    return T->FEtat->Echeance != 0;
+  }
+  static bool Reprendre(TTransfertHttp* T) {
+    std::lock_guard<std::mutex> v(T->FEtat->Verrou);
+    if (!T->FEtat->EnPause) return false;
+    T->FEtat->EnPause = false;
+    return true;
+  }
+  static CURL* Easy(TTransfertHttp* T) { return T->FEtat->Easy; }
+};
+
+static size_t LireCorps(char* ATampon, size_t ATaille, size_t ANombre, void* AObjet) {
+  try {
+    return TAccesTransfert::Lire(static_cast<TTransfertHttp*>(AObjet), ATampon, ATaille * ANombre);
+  } catch (...) {
+    return CURL_READFUNC_ABORT;
+  }
+}
+
+static size_t RecevoirEntete(char* ATampon, size_t ATaille, size_t ANombre, void* AObjet) {
+  try {
+    TAccesTransfert::Entete(static_cast<TTransfertHttp*>(AObjet), std::string_view(ATampon, ATaille * ANombre));
+    return ATaille * ANombre;
+  } catch (...) {
+    return 0;
+  }
+}
+
+static size_t RecevoirCorps(char* ATampon, size_t ATaille, size_t ANombre, void* AObjet) {
+  try {
+    TAccesTransfert::Corps(static_cast<TTransfertHttp*>(AObjet), ATampon, ATaille * ANombre);
+    return ATaille * ANombre;
+  } catch (...) {
+    return 0;
+  }
+}
+
+static int AvantEnvoi(void* AObjet, char*, char*, int, int) {
+  try {
+    TAccesTransfert::AvantEnvoi(static_cast<TTransfertHttp*>(AObjet));
+    return CURL_PREREQFUNC_OK;
+  } catch (...) {
+    return CURL_PREREQFUNC_ABORT;
+  }
+}
+
+static int Rembobiner(void* AObjet, curl_off_t APosition, int AOrigine) {
+  if (APosition != 0 || AOrigine != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
+  try {
+    return TAccesTransfert::Rembobiner(static_cast<TTransfertHttp*>(AObjet)) ? CURL_SEEKFUNC_OK
+                                                                             : CURL_SEEKFUNC_CANTSEEK;
+  } catch (...) {
+    return CURL_SEEKFUNC_FAIL;
+  }
+}
+
+// ----------------------------------------------------------------------------------------------
+// Requesting thread
+
+void TTransfertHttp::Envoyer(TParametresEnvoi P) {
+  TEtat& E = *FEtat;
+  std::lock_guard<std::mutex> v(E.Verrou);
+  if (E.Easy) curl_easy_cleanup(E.Easy);
+  curl_slist_free_all(E.Entetes);
+  E.Entetes = nullptr;
+  E.Easy = curl_easy_init();
+  CURL* c = E.Easy;
+  if (P.TailleTotale < P.Donnees.size()) P.TailleTotale = P.Donnees.size();
+  E.Tampon = P.Donnees;
+  E.Position = 0;
+  E.TamponInitial = true;
+  E.EnvoiNotifie = false;
+  E.EnPause = false;
+  E.MorceauxCommences = false;
+  E.Envoyes = 0;
+  E.Reponse = TEntetesReponse();
+  E.EnCoursDeLecture = TEntetesReponse();
+  E.EntetesRecues = false;
+  E.EntetesNotifiees = false;
+  E.Phase = TypePhase::tpConnexion;
+  E.ErreurCurl[0] = 0;
+  E.DetailErreur.clear();
+
+  curl_easy_setopt(c, CURLOPT_URL, P.Url.c_str());
+  curl_easy_setopt(c, CURLOPT_PRIVATE, this);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, E.ErreurCurl);
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_HTTP_VERSION, P.Http10 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+  if (!FSession.UserAgent().empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, FSession.UserAgent().c_str());
+
+  // TLS: always verified; the session's protocol range.
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, PreparerContexteTls);
+  uint32_t tls = FSession.ProtocolesTls();
+  if (tls) {
+    long min = tls & ProtocoleTls1 ? CURL_SSLVERSION_TLSv1_0
+                                   : (tls & ProtocoleTls1_1 ? CURL_SSLVERSION_TLSv1_1 : CURL_SSLVERSION_TLSv1_2);
+    long max = tls & ProtocoleTls1_3 ? CURL_SSLVERSION_MAX_TLSv1_3 : CURL_SSLVERSION_MAX_TLSv1_2;
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, min | max);
+  }
+  if (P.CertificatClient) {
+    std::string cert = PemCertificats(*P.CertificatClient);
+    std::string cle = PemCle(P.CertificatClient->Cle.get());
+    curl_blob bc{cert.data(), cert.size(), CURL_BLOB_COPY};
+    curl_blob bk{cle.data(), cle.size(), CURL_BLOB_COPY};
+    curl_easy_setopt(c, CURLOPT_SSLCERT_BLOB, &bc);
+    curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "PEM");
+    curl_easy_setopt(c, CURLOPT_SSLKEY_BLOB, &bk);
+    curl_easy_setopt(c, CURLOPT_SSLKEYTYPE, "PEM");
+    OPENSSL_cleanse(cle.data(), cle.size());
+  }
+
+  // Proxy: only the one given (environment variables never apply).
+  std::string proxy = P.Proxy.empty() ? std::string() : "http://" + P.Proxy;
+  curl_easy_setopt(c, CURLOPT_PROXY, proxy.c_str());
+  if (!P.Proxy.empty() && P.SchemaProxy && !P.IdentifiantProxy.empty()) {
+    curl_easy_setopt(c, CURLOPT_PROXYAUTH, AuthCurl(P.SchemaProxy));
+    curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, P.IdentifiantProxy.c_str());
+    curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, P.MotDePasseProxy.c_str());
+  }
+
+  // Features.
+  if (P.Cookies) {
+    curl_easy_setopt(c, CURLOPT_SHARE, static_cast<CURLSH*>(FSession.FPartage));
+    curl_easy_setopt(c, CURLOPT_COOKIEFILE, "");
+  }
+  if (P.Redirections) {
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    // Never from https down to http.
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, P.Url.rfind("https:", 0) == 0 ? "https" : "http,https");
+  }
+  if (!P.KeepAlive) {
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+  }
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 0L);
+
+  // Headers: the caller's, and none of libcurl's own additions.
+  std::vector<std::string> noms;
+  size_t debut = 0;
+  const std::string& es = P.EntetesSupplementaires;
+  while (debut < es.size()) {
+    size_t fin = es.find('\n', debut);
+    if (fin == std::string::npos) fin = es.size();
+    std::string ligne = Rogner(std::string_view(es).substr(debut, fin - debut));
+    debut = fin + 1;
+    if (ligne.empty()) continue;
+    noms.push_back(Minuscules(ligne.substr(0, ligne.find(':'))));
+    E.Entetes = curl_slist_append(E.Entetes, ligne.c_str());
+  }
+  auto sans = [&](const char* ANom) { return std::find(noms.begin(), noms.end(), ANom) == noms.end(); };
+  if (P.PragmaNoCache && sans("pragma")) E.Entetes = curl_slist_append(E.Entetes, "Pragma: no-cache");
+  if (sans("accept")) E.Entetes = curl_slist_append(E.Entetes, "Accept:");
+  if (sans("content-type")) E.Entetes = curl_slist_append(E.Entetes, "Content-Type:");
+  if (sans("expect")) E.Entetes = curl_slist_append(E.Entetes, "Expect:");
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, E.Entetes);
+
+  // Method and body.
+  if (P.Methode == "HEAD") {
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  } else if (P.TailleTotale > 0 || P.Methode == "POST" || P.Methode == "PUT" || P.Methode == "PATCH") {
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(P.TailleTotale));
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, LireCorps);
+    curl_easy_setopt(c, CURLOPT_READDATA, this);
+    curl_easy_setopt(c, CURLOPT_SEEKFUNCTION, Rembobiner);
+    curl_easy_setopt(c, CURLOPT_SEEKDATA, this);
+    if (P.Methode != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, P.Methode.c_str());
+  } else {
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    if (P.Methode != "GET") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, P.Methode.c_str());
+  }
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, RecevoirEntete);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, RecevoirCorps);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, AvantEnvoi);
+  curl_easy_setopt(c, CURLOPT_PREREQDATA, this);
+
+  // The connection deadline covers name resolution, TCP and TLS.
+  int connexion = P.ConnexionMs > 0 && P.ResolutionMs > 0 ? P.ConnexionMs + P.ResolutionMs
+                                                           : (P.ResolutionMs > 0 ? 0 : P.ConnexionMs);
+  E.Armer(connexion);
+  E.Parametres = std::move(P);
+  E.EnCours = true;
+  FSession.Poster({TSessionHttp::TCommande::cAjouter, shared_from_this()});
+}
+
+void TTransfertHttp::FournirDonnees(std::vector<uint8_t> AMorceau) {
+  TEtat& E = *FEtat;
+  bool reprendre;
+  {
+    std::lock_guard<std::mutex> v(E.Verrou);
+    E.Tampon = std::move(AMorceau);
+    E.Position = 0;
+    E.TamponInitial = false;
+    E.MorceauxCommences = true;
+    reprendre = E.EnPause;
+  }
+  if (reprendre) FSession.Poster({TSessionHttp::TCommande::cReprendre, shared_from_this()});
+}
+
+void TTransfertHttp::Fermer() {
+  bool enCours;
+  {
+    std::lock_guard<std::mutex> v(FEtat->Verrou);
+    if (FEtat->Ferme) return;
+    FEtat->Ferme = true;
+    enCours = FEtat->EnCours;
+  }
+  if (enCours)
+    FSession.Poster({TSessionHttp::TCommande::cRetirer, shared_from_this()});
+  else
+    Notifier(NotifFermeture, nullptr, 0);
+}
+
+// ----------------------------------------------------------------------------------------------
+// I/O thread
+
+void TSessionHttp::BoucleIo() {
+  CURLM* multi = static_cast<CURLM*>(FMulti);
+  std::map<CURL*, std::shared_ptr<TTransfertHttp>> actifs;
+  for (;;) {
+    std::deque<TCommande> commandes;
+    {
+      std::lock_guard<std::mutex> v(FVerrou);
+      commandes.swap(FCommandes);
+      if (FArret && commandes.empty() && actifs.empty()) break;
+    }
+    for (TCommande& cmd : commandes) {
+      TTransfertHttp* t = cmd.Transfert.get();
+      CURL* easy = TAccesTransfert::Easy(t);
+      switch (cmd.Genre) {
+        case TCommande::cAjouter:
+          if (curl_multi_add_handle(multi, easy) == CURLM_OK)
+            actifs[easy] = cmd.Transfert;
+          else
+            TAccesTransfert::Terminer(t, CURLE_FAILED_INIT, ErreurInterne);
+          break;
+        case TCommande::cReprendre:
+          if (actifs.count(easy) && TAccesTransfert::Reprendre(t)) curl_easy_pause(easy, CURLPAUSE_CONT);
+          break;
+        case TCommande::cRetirer:
+          if (actifs.erase(easy)) curl_multi_remove_handle(multi, easy);
+          t->Notifier(NotifFermeture, nullptr, 0);
+          break;
+      }
+    }
+
+    int enCours = 0;
+    curl_multi_perform(multi, &enCours);
+    int restants = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &restants)) {
+      if (m->msg != CURLMSG_DONE) continue;
+      CURL* easy = m->easy_handle;
+      CURLcode code = m->data.result;
+      auto it = actifs.find(easy);
+      curl_multi_remove_handle(multi, easy);
+      if (it == actifs.end()) continue;
+      std::shared_ptr<TTransfertHttp> t = it->second;
+      actifs.erase(it);
+      TAccesTransfert::Terminer(t.get(), code);
+    }
+
+    // Time-outs on the current clock.
+    uint64_t maintenant = Maintenant();
+    bool echeances = false;
+    for (auto it = actifs.begin(); it != actifs.end();) {
+      if (TAccesTransfert::EcheanceDepassee(it->second.get(), maintenant)) {
+        std::shared_ptr<TTransfertHttp> t = it->second;
+        curl_multi_remove_handle(multi, it->first);
+        it = actifs.erase(it);
+        TAccesTransfert::Terminer(t.get(), CURLE_OPERATION_TIMEDOUT, ErreurDelaiDepasse);
+        continue;
+      }
+      echeances = echeances || TAccesTransfert::AEcheance(it->second.get());
+      ++it;
+    }
+
+    long attente = -1;
+    curl_multi_timeout(multi, &attente);
+    if (attente < 0 || attente > 1000) attente = 1000;
+    // Deadlines are read on the current clock, which a test may move: look again often.
+    if (echeances && attente > 20) attente = 20;
+    curl_multi_poll(multi, nullptr, 0, static_cast<int>(attente), nullptr);
+  }
+}
+
+}  // namespace http

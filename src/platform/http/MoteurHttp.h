@@ -1,0 +1,206 @@
+#pragma once
+// The HTTP engine under the program's HTTP client, on libcurl's multi interface.
+//
+// A TSessionHttp owns one curl multi handle (its connection cache gives keep-alive between the
+// requests of the session), a cookie store shared by its requests, and one I/O thread that drives
+// every transfer of the session. A TTransfertHttp is one request; the thread that uses it (the
+// requesting thread) never blocks inside this layer: it starts a send, and the I/O thread reports
+// progress through the transfer's notification callback, in the codes the calling code knows from
+// the system's asynchronous HTTP client:
+//
+//   NotifEnvoiTermine    the request and its first data are sent; more body may be supplied
+//   NotifEcritureTerminee a supplied chunk is sent (information: its length, 4 bytes)
+//   NotifEntetesDisponibles the final answer's headers are in
+//   NotifLectureTerminee  body bytes (information: the bytes); no bytes: end of the answer
+//   NotifErreur           the request failed (information: stage id, 8 bytes, then code, 4 bytes)
+//   NotifFermeture        the transfer let go (after Fermer): no notification follows
+//
+// The callback runs on the I/O thread (or, for NotifFermeture of a transfer never started, on the
+// caller's thread inside Fermer); it must only queue and wake. Everything else (headers, chunks,
+// re-sends) is done by the requesting thread.
+//
+// TLS: the peer's certificate and host name are always verified, against the system's bundle plus
+// the user's and the machine's "ROOT" stores (certstore::RacinesApprouvees); nothing turns it off.
+// Time-outs run on the current clock (platform/thread/Horloge.h), so tests can move time.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+namespace http {
+
+// Notification codes (the values of the system's asynchronous client).
+inline constexpr uint32_t NotifFermeture = 0x800;
+inline constexpr uint32_t NotifEntetesDisponibles = 0x20000;
+inline constexpr uint32_t NotifLectureTerminee = 0x80000;
+inline constexpr uint32_t NotifEcritureTerminee = 0x100000;
+inline constexpr uint32_t NotifErreur = 0x200000;
+inline constexpr uint32_t NotifEnvoiTermine = 0x400000;
+
+// Stages named in NotifErreur.
+inline constexpr uint64_t EtapeReceptionReponse = 1;
+inline constexpr uint64_t EtapeDonneesDisponibles = 2;
+inline constexpr uint64_t EtapeLecture = 3;
+inline constexpr uint64_t EtapeEcriture = 4;
+inline constexpr uint64_t EtapeEnvoi = 5;
+
+// Authentication schemes (the system's values).
+inline constexpr uint32_t SchemaBasic = 1;
+inline constexpr uint32_t SchemaNtlm = 2;
+inline constexpr uint32_t SchemaPassport = 4;
+inline constexpr uint32_t SchemaDigest = 8;
+inline constexpr uint32_t SchemaNegotiate = 16;
+
+// TLS protocol flags of a session.
+inline constexpr uint32_t ProtocoleTls1 = 0x80;
+inline constexpr uint32_t ProtocoleTls1_1 = 0x200;
+inline constexpr uint32_t ProtocoleTls1_2 = 0x800;
+inline constexpr uint32_t ProtocoleTls1_3 = 0x2000;
+
+// How a session reaches servers.
+inline constexpr uint32_t AccesProxyParDefaut = 0;
+inline constexpr uint32_t AccesSansProxy = 1;
+inline constexpr uint32_t AccesProxyNomme = 3;
+inline constexpr uint32_t AccesProxyAutomatique = 4;
+
+struct TConfigProxy {
+  uint32_t Genre = AccesSansProxy;
+  std::string Serveurs;   // "host:port" or "http=host:port;https=host:port" (";" or " " separated)
+  std::string Exceptions; // "<local>;*.example.org;10.*" (";" or " " separated)
+};
+
+// The proxy ("host:port") that a session configuration gives for a server, or "" for direct.
+std::string ProxyPour(const TConfigProxy& AConfig, const std::string& AServeur, bool AHttps);
+
+using TRappelNotification = std::function<void(uint32_t AGenre, const void* AInformation, size_t ATaille)>;
+
+class TTransfertHttp;
+struct TAccesTransfert;
+
+class TSessionHttp {
+ public:
+  explicit TSessionHttp(std::string AUserAgent);
+  ~TSessionHttp();
+  TSessionHttp(const TSessionHttp&) = delete;
+  TSessionHttp& operator=(const TSessionHttp&) = delete;
+
+  const std::string& UserAgent() const { return FUserAgent; }
+  // 0: the library's defaults; else a mask of ProtocoleTls* (the lowest and highest set are used).
+  void DefinirProtocolesTls(uint32_t AMasque) { FProtocolesTls = AMasque; }
+  uint32_t ProtocolesTls() const { return FProtocolesTls.load(); }
+  void DefinirProxy(const TConfigProxy& AConfig);
+  TConfigProxy Proxy() const;
+  // Number of settings changes applied (to see that an unchanged setting changes nothing).
+  int NombreModifications() const { return FNombreModifications.load(); }
+  void CompterModification() { ++FNombreModifications; }
+
+  // Wakes the I/O thread so that it checks the time-outs against the current clock again (tests
+  // that move a virtual clock).
+  void Reveiller();
+
+ private:
+  friend class TTransfertHttp;
+  struct TCommande {
+    enum { cAjouter, cReprendre, cRetirer } Genre;
+    std::shared_ptr<TTransfertHttp> Transfert;
+  };
+  void Poster(TCommande ACommande);
+  void BoucleIo();
+
+  std::string FUserAgent;
+  std::atomic<uint32_t> FProtocolesTls{0};
+  mutable std::mutex FVerrouConfig;
+  TConfigProxy FProxy;
+  std::atomic<int> FNombreModifications{0};
+
+  void* FMulti = nullptr;    // CURLM*
+  void* FPartage = nullptr;  // CURLSH* (cookies)
+  std::mutex FVerrou;
+  std::deque<TCommande> FCommandes;
+  bool FArret = false;
+  std::thread FThread;
+};
+
+struct TCertificatClientHttp {
+  std::shared_ptr<X509> Certificat;
+  std::shared_ptr<EVP_PKEY> Cle;
+  std::vector<std::shared_ptr<X509>> Chaine;
+};
+
+// What one send is made of.
+struct TParametresEnvoi {
+  std::string Methode;
+  std::string Url;              // absolute http(s) URL
+  bool Http10 = false;
+  bool PragmaNoCache = false;
+  std::string Proxy;            // "host:port", "" for direct
+  bool Cookies = true;
+  bool Redirections = true;
+  bool KeepAlive = true;
+  // Time-outs in ms; 0 or less: none.
+  int ResolutionMs = 0, ConnexionMs = 60000, EnvoiMs = 30000, ReceptionMs = 30000;
+  std::string EntetesSupplementaires;  // lines ended by CR LF
+  std::vector<uint8_t> Donnees;        // sent with the request
+  uint64_t TailleTotale = 0;           // whole body length (>= Donnees.size())
+  std::shared_ptr<const TCertificatClientHttp> CertificatClient;
+  // Proxy credentials (sent only in this scheme; SchemaDigest and the like wait for the challenge).
+  uint32_t SchemaProxy = 0;
+  std::string IdentifiantProxy;
+  std::string MotDePasseProxy;
+};
+
+// The answer's status line and headers (the last header block received: after a redirect, a
+// tunnel or an interim answer, the final one).
+struct TEntetesReponse {
+  std::string Version;   // "HTTP/1.1"
+  int Statut = 0;
+  std::string Raison;
+  std::vector<std::pair<std::string, std::string>> Entetes;
+  std::string Brut;      // status line and headers, each ended by CR LF, then an empty line
+
+  // First header of that name (case-insensitive), whole value; false when absent.
+  bool Chercher(const std::string& ANom, std::string& AValeur) const;
+};
+
+class TTransfertHttp : public std::enable_shared_from_this<TTransfertHttp> {
+ public:
+  static std::shared_ptr<TTransfertHttp> Creer(TSessionHttp& ASession, TRappelNotification ARappel);
+  ~TTransfertHttp();
+
+  // Starts (or starts again) the request. The previous send must be over (its last notification
+  // taken). Clears the answer.
+  void Envoyer(TParametresEnvoi AParametres);
+  // The next chunk of the body, after NotifEnvoiTermine or NotifEcritureTerminee.
+  void FournirDonnees(std::vector<uint8_t> AMorceau);
+  // Lets go of the request; NotifFermeture follows (at once when nothing is in flight).
+  void Fermer();
+
+  TEntetesReponse Entetes() const;
+  // Schemes offered by the answer's Proxy-Authenticate headers (mask) and the first one offered.
+  uint32_t SchemasProxyProposes(uint32_t& APremier) const;
+  // libcurl's own text for the last failure (for traces; not shown to users).
+  std::string DetailDerniereErreur() const;
+
+ private:
+  friend class TSessionHttp;
+  friend struct TAccesTransfert;
+  struct TEtat;
+  TTransfertHttp(TSessionHttp& ASession, TRappelNotification ARappel);
+  void Notifier(uint32_t AGenre, const void* AInformation, size_t ATaille);
+
+  TSessionHttp& FSession;
+  TRappelNotification FRappel;
+  std::unique_ptr<TEtat> FEtat;
+};
+
+}  // namespace http

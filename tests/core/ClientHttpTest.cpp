@@ -1,0 +1,500 @@
+// The HTTP client against real peers on 127.0.0.1: an HTTPS origin with a test CA made here, one
+// that requires a client certificate, a proxy that answers 407 (Basic, Digest), a server that stalls.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "ConfianceTest.h"
+#include "core/AttenteBloquante.h"
+#include "core/ClientHttp.h"
+#include "core/ExceptionWinhttp.h"
+#include "platform/http/ErreursHttp.h"
+#include "platform/thread/Horloge.h"
+#include "testhttpd/ServeurHttpTest.h"
+#include "testpki/TestPki.h"
+
+using namespace testhttpd;
+
+namespace {
+
+// Echoes the request: method, target and body in the body; a few headers back.
+void Echo(const TRequeteRecue& q, TReponse& r) {
+  r.AjouterEntete("Content-Type", "text/plain; charset=utf-8");
+  r.AjouterEntete("X-Long", std::string(2000, 'L'));
+  r.AjouterEntete("Last-Modified", "Tue, 15 Nov 1994 12:45:26 GMT");
+  r.Corps = q.Methode + " " + q.Cible + " " + q.Corps;
+}
+
+class SessionTest : public TSessionClientsHttp {
+ public:
+  SessionTest() : TSessionClientsHttp(Info()) {}
+  static TypeInfoCreationSessionClientsHttp Info() {
+    TypeInfoCreationSessionClientsHttp i;
+    i.UserAgent = "Solvard-Test/1.0";
+    return i;
+  }
+  bool TryGetProxy(const std::string&, uint16_t, bool, const IPtr<IAttente>&, std::string& AProxy) override {
+    AProxy = Proxy;
+    return !Proxy.empty();
+  }
+  bool TryGetInfoAuthProxy(const std::string& AProxy, uint32_t ASchemas, uint32_t APremier, uint32_t ANumero,
+                           TypeInfoAuthHttp& AInfo) override {
+    Demandes.push_back({AProxy, ASchemas, APremier, ANumero});
+    if (!Donner) return false;
+    AInfo.Schema = Schema;
+    AInfo.Identifiant.Affecter(Identifiant);
+    AInfo.MotDePasse.Affecter(MotDePasse);
+    return true;
+  }
+  void DebutRequete() override { ++Debuts; }
+  void FinRequete() override { ++Fins; }
+
+  struct TDemande {
+    std::string Proxy;
+    uint32_t Schemas, Premier, Numero;
+  };
+  std::string Proxy;
+  bool Donner = true;
+  uint32_t Schema = WINHTTP_AUTH_SCHEME_DIGEST;
+  std::string Identifiant = "jean", MotDePasse = "s3cret";
+  std::vector<TDemande> Demandes;
+  int Debuts = 0, Fins = 0;
+};
+
+class ClientHttpTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Ca = new testpki::TAutoriteTest();
+    Confiance = new TConfianceTest(*Ca);
+  }
+  static void TearDownTestSuite() {
+    delete Confiance;
+    delete Ca;
+  }
+  static TOptionsServeur Tls(const testpki::TIdentiteTest& AIdentite) {
+    TOptionsServeur o;
+    o.Tls = AIdentite;
+    return o;
+  }
+  static TOptionsServeur Tls() { return Tls(Ca->EmettreServeur()); }
+
+  IPtr<IAttente> Attente = IPtr<IAttente>(new TAttenteBloquante());
+  SessionTest Session;
+  static testpki::TAutoriteTest* Ca;
+  static TConfianceTest* Confiance;
+};
+testpki::TAutoriteTest* ClientHttpTest::Ca = nullptr;
+TConfianceTest* ClientHttpTest::Confiance = nullptr;
+
+uint32_t CodeDe(const std::function<void()>& AAction, std::string* AMessage = nullptr) {
+  try {
+    AAction();
+  } catch (const EExceptionWinhttp& e) {
+    if (AMessage) *AMessage = e.Message();
+    return e.Code();
+  }
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(ClientHttpTest, GetAndPostWithHeadersStatusAndWholeHeaderValues) {
+  TServeurHttpTest srv(Echo, Tls());
+  for (const char* hote : {"127.0.0.1", "localhost"}) {
+    TClientHttp client(Session, hote, srv.Port());
+    {
+      TRequeteHttp r(client, Attente, "GET", "/a?x=1", true, false, "HTTP/1.1");
+      r.Executer(std::vector<uint8_t>{}, "X-Un: 1\r\nX-Deux: deux\r\n");
+      EXPECT_EQ(r.StatutReponse(), "200");
+      EXPECT_EQ(r.StrStatutReponse(), "OK");
+      EXPECT_EQ(r.VersionReponse(), "HTTP/1.1");
+      EXPECT_EQ(r.TypeMimeReponse(), "text/plain; charset=utf-8");
+      EXPECT_EQ(r.LastModified(), "Tue, 15 Nov 1994 12:45:26 GMT");
+      EXPECT_EQ(r.GetEnteteHttpParNom("x-long"), std::string(2000, 'L'));
+      EXPECT_EQ(r.GetEnteteHttpParNom("X-Absent"), "");
+      EXPECT_EQ(r.Location(), "");
+      EXPECT_EQ(r.TousLesEntetesReponse().rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+      EXPECT_EQ(r.TousLesEntetesReponse().substr(r.TousLesEntetesReponse().size() - 4), "\r\n\r\n");
+      EXPECT_EQ(r.ReponseTexte(), "GET /a?x=1 ");
+    }
+    TRequeteHttp p(client, Attente, "POST", "/p", true, true, "HTTP/1.1");
+    p.Executer(std::string("corps é"), "Content-Type: text/xml\r\n");
+    EXPECT_EQ(p.ReponseTexte(), "POST /p corps é");
+  }
+  auto q = srv.Requetes();
+  ASSERT_EQ(q.size(), 4u);
+  EXPECT_EQ(q[0].Entete("X-Deux"), "deux");
+  EXPECT_EQ(q[0].Entete("User-Agent"), "Solvard-Test/1.0");
+  EXPECT_FALSE(q[0].AEntete("Accept"));
+  EXPECT_FALSE(q[0].AEntete("Pragma"));
+  EXPECT_EQ(q[1].Entete("Content-Type"), "text/xml");
+  EXPECT_EQ(q[1].Entete("Pragma"), "no-cache");
+  EXPECT_FALSE(q[1].AEntete("Expect"));
+  EXPECT_EQ(Session.Debuts, 4);
+  EXPECT_EQ(Session.Fins, 4);
+}
+
+TEST_F(ClientHttpTest, EmptyBodyAndHeadAnswers) {
+  TServeurHttpTest srv([](const TRequeteRecue&, TReponse& r) { r.Statut = 204, r.Raison = "No Content"; }, Tls());
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  TRequeteHttp r(client, Attente, "DELETE", "/x", true, false, "HTTP/1.1");
+  r.Executer(std::vector<uint8_t>{});
+  EXPECT_EQ(r.StatutReponse(), "204");
+  EXPECT_TRUE(r.Reponse().empty());
+  EXPECT_EQ(srv.Requetes()[0].Methode, "DELETE");
+}
+
+TEST_F(ClientHttpTest, ChunkedUploadAsksTheCallbackAtTheRightOffsets) {
+  TServeurHttpTest srv(Echo, Tls());
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  std::string attendu = "tete-";
+  for (int i = 0; i < 2500; ++i) attendu += static_cast<char>('a' + i % 26);
+  std::vector<uint32_t> offsets;
+  TGetDonneesAEnvoyer callback = [&](uint32_t AOffset) {
+    offsets.push_back(AOffset);
+    size_t n = std::min<size_t>(1000, 2500 - AOffset);
+    std::string morceau = attendu.substr(5 + AOffset, n);
+    return std::vector<uint8_t>(morceau.begin(), morceau.end());
+  };
+  TRequeteHttp r(client, Attente, "POST", "/upload", true, false, "HTTP/1.1");
+  r.Executer(std::vector<uint8_t>{'t', 'e', 't', 'e', '-'}, "", true, 2505, callback);
+  EXPECT_EQ(offsets, (std::vector<uint32_t>{0, 1000, 2000}));
+  ASSERT_EQ(srv.NombreRequetes(), 1u);
+  EXPECT_EQ(srv.Requetes()[0].Corps, attendu);
+  EXPECT_EQ(srv.Requetes()[0].Entete("Content-Length"), "2505");
+
+  // A callback that gives nothing while bytes are still due is an error, not a hang.
+  TRequeteHttp court(client, Attente, "POST", "/upload", true, false, "HTTP/1.1");
+  std::string message;
+  EXPECT_EQ(CodeDe([&] { court.Executer(std::vector<uint8_t>{}, "", true, 10, [](uint32_t) { return std::vector<uint8_t>{}; }); },
+                   &message),
+            87u);
+  EXPECT_NE(message.find("WinHttpWriteData"), std::string::npos);
+}
+
+TEST_F(ClientHttpTest, CallerTimeOutsAndDefaultTimeOutsOnTheClock) {
+  TServeurHttpTest srv([](const TRequeteRecue&, TReponse& r) { r.Action = TypeActionReponse::tarBloquer; }, Tls());
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  {
+    TRequeteHttp r(client, Attente, "GET", "/", true, false, "HTTP/1.1");
+    r.AffecterTimeOuts(0, 0, 0, 100);
+    std::string message;
+    EXPECT_EQ(CodeDe([&] { r.Executer(std::vector<uint8_t>{}); }, &message), http::ErreurDelaiDepasse);
+    EXPECT_EQ(message, "Échec de la requête http (API_RECEIVE_RESPONSE - 0x00002EE2)\r\n"
+                       "Le délai d'attente de l'opération est dépassé.");
+  }
+  // The default 30 s receive time-out, on a virtual clock moved by the test.
+  THorlogeVirtuelle horloge(1'000'000, 0, false);
+  THorlogeInstallee installee(horloge);
+  TRequeteHttp r(client, Attente, "GET", "/", true, false, "HTTP/1.1");
+  std::thread avance([&] {
+    srv.AttendreRequetes(2);
+    horloge.Avancer(29000);
+    Session.Handle().Reveiller();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    horloge.Avancer(2000);
+    Session.Handle().Reveiller();
+  });
+  EXPECT_EQ(CodeDe([&] { r.Executer(std::vector<uint8_t>{}); }), http::ErreurDelaiDepasse);
+  avance.join();
+}
+
+TEST_F(ClientHttpTest, CookiesRedirectsAndKeepAliveAreSwitchedOffWhenAsked) {
+  TServeurHttpTest srv(
+      [](const TRequeteRecue& q, TReponse& r) {
+        if (q.Cible == "/set") r.AjouterEntete("Set-Cookie", "jeton=abc; Path=/");
+        if (q.Cible == "/redir") {
+          r.Statut = 302;
+          r.Raison = "Found";
+          r.AjouterEntete("Location", "/cible");
+          return;
+        }
+        r.Corps = q.Cible + "|" + q.Entete("Cookie");
+      },
+      Tls());
+  TClientHttp client(Session, "localhost", srv.Port());
+  auto executer = [&](const char* AChemin, TypeFonctionsHttpDesactivable ASans) {
+    auto r = std::make_unique<TRequeteHttp>(client, Attente, "GET", AChemin, true, false, "HTTP/1.1");
+    if (ASans) r->DesactiverFonctionsHttp(ASans);
+    r->Executer(std::vector<uint8_t>{});
+    return r;
+  };
+  EXPECT_EQ(executer("/set", 0)->SetCookie(), "jeton=abc; Path=/");
+  EXPECT_EQ(executer("/voir", 0)->ReponseTexte(), "/voir|jeton=abc");
+  EXPECT_EQ(executer("/voir", Fonctions({fhdCookies}))->ReponseTexte(), "/voir|");
+  EXPECT_EQ(executer("/redir", 0)->ReponseTexte(), "/cible|jeton=abc");
+  auto sansRedir = executer("/redir", Fonctions({fhdRedirects}));
+  EXPECT_EQ(sansRedir->StatutReponse(), "302");
+  EXPECT_EQ(sansRedir->Location(), "/cible");
+  int avant = srv.NombreConnexions();
+  executer("/a", 0);
+  executer("/b", 0);
+  EXPECT_EQ(srv.NombreConnexions(), avant);  // kept alive
+  executer("/c", Fonctions({fhdKeepAlive}));
+  executer("/d", Fonctions({fhdKeepAlive}));
+  EXPECT_EQ(srv.NombreConnexions(), avant + 2);
+}
+
+TEST_F(ClientHttpTest, ClientCertificateReachesTheServer) {
+  TOptionsServeur o = Tls();
+  o.AutoritesClients = {Ca->Identite().Certificat};
+  o.ExigerCertificatClient = true;
+  TServeurHttpTest srv(Echo, o);
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  {
+    TRequeteHttp sans(client, Attente, "GET", "/", true, false, "HTTP/1.1");
+    EXPECT_NE(CodeDe([&] { sans.Executer(std::vector<uint8_t>{}); }), 0u);
+  }
+  EXPECT_EQ(srv.NombreRequetes(), 0u);
+  auto id = Ca->EmettreClient("Jean Dupont", "jean@example.org");
+  auto cert = std::make_shared<http::TCertificatClientHttp>();
+  cert->Certificat = id.Certificat;
+  cert->Cle = id.Cle;
+  TRequeteHttp avec(client, Attente, "GET", "/", true, false, "HTTP/1.1");
+  avec.AjouterCertificatClient(cert);
+  avec.Executer(std::vector<uint8_t>{});
+  EXPECT_EQ(avec.StatutReponse(), "200");
+  ASSERT_EQ(srv.NombreRequetes(), 1u);
+  EXPECT_NE(srv.Requetes()[0].SujetCertificatClient.find("CN=Jean Dupont"), std::string::npos);
+
+  auto sansCle = std::make_shared<http::TCertificatClientHttp>();
+  sansCle->Certificat = id.Certificat;
+  EXPECT_EQ(CodeDe([&] { avec.AjouterCertificatClient(sansCle); }), http::ErreurCertificatClientSansCle);
+}
+
+TEST_F(ClientHttpTest, ServerCertificateAndHostNameAreAlwaysVerified) {
+  testpki::TAutoriteTest inconnue("Unknown CA");
+  struct {
+    testpki::TIdentiteTest Identite;
+    uint32_t Code;
+  } cas[] = {{inconnue.EmettreServeur(), http::ErreurAutoriteNonApprouvee},
+             {Ca->EmettreServeur({"localhost", "127.0.0.1"}, -30, -1), http::ErreurDateCertificat},
+             {Ca->EmettreServeur({"example.org"}), http::ErreurNomCertificat}};
+  for (auto& c : cas) {
+    TServeurHttpTest srv(Echo, Tls(c.Identite));
+    TClientHttp client(Session, "127.0.0.1", srv.Port());
+    TRequeteHttp r(client, Attente, "POST", "/", true, false, "HTTP/1.1");
+    std::string message;
+    EXPECT_EQ(CodeDe([&] { r.Executer(std::string("secret")); }, &message), c.Code) << message;
+    EXPECT_NE(message.find("(API_SEND_REQUEST - 0x"), std::string::npos) << message;
+    EXPECT_EQ(srv.NombreRequetes(), 0u);
+  }
+}
+
+TEST_F(ClientHttpTest, FailuresCarryTheDesignTexts) {
+  int port;
+  {
+    TServeurHttpTest ferme(Echo);
+    port = ferme.Port();
+  }
+  TClientHttp client(Session, "127.0.0.1", static_cast<uint16_t>(port));
+  TRequeteHttp r(client, Attente, "GET", "/", false, false, "HTTP/1.1");
+  std::string message;
+  EXPECT_EQ(CodeDe([&] { r.Executer(std::vector<uint8_t>{}); }, &message), http::ErreurConnexionImpossible);
+  EXPECT_EQ(message, "Échec de la requête http (API_SEND_REQUEST - 0x00002EFD)\r\n"
+                     "Impossible d'établir une connexion avec le serveur.");
+
+  TServeurHttpTest coupe([](const TRequeteRecue&, TReponse& rep) { rep.Action = TypeActionReponse::tarFermer; });
+  TClientHttp client2(Session, "127.0.0.1", coupe.Port());
+  TRequeteHttp r2(client2, Attente, "GET", "/", false, false, "HTTP/1.1");
+  EXPECT_EQ(CodeDe([&] { r2.Executer(std::vector<uint8_t>{}, "", false); }, &message), http::ErreurReponseInvalide);
+  EXPECT_NE(message.find("API_RECEIVE_RESPONSE"), std::string::npos);
+}
+
+TEST_F(ClientHttpTest, InterruptEndsTheWaitAndDropsTheTransfer) {
+  TServeurHttpTest srv([](const TRequeteRecue&, TReponse& r) { r.Action = TypeActionReponse::tarBloquer; }, Tls());
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  TRequeteHttp r(client, Attente, "GET", "/", true, false, "HTTP/1.1");
+  std::thread t([&] {
+    srv.AttendreRequetes(1);
+    r.Interrompre();
+  });
+  try {
+    r.Executer(std::vector<uint8_t>{});
+    FAIL();
+  } catch (const EAbort& e) {
+    EXPECT_EQ(e.Message(), "La requête HTTP a été interrompue.");
+  }
+  t.join();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Proxy authentication
+
+class ProxyHttpTest : public ClientHttpTest {
+ protected:
+  TOptionsProxy Options(bool ABasic, bool ADigest) {
+    TOptionsProxy p;
+    p.Basic = ABasic;
+    p.Digest = ADigest;
+    p.Identifiant = "jean";
+    p.MotDePasse = "s3cret";
+    return p;
+  }
+};
+
+TEST_F(ProxyHttpTest, ChallengeThenCredentialsThenTheSameBodyAgain) {
+  TServeurHttpTest http(Echo);
+  TServeurHttpTest https(Echo, Tls());
+  for (uint32_t schema : {WINHTTP_AUTH_SCHEME_DIGEST, WINHTTP_AUTH_SCHEME_BASIC}) {
+    TProxyTest proxy(Options(true, true));
+    Session.Proxy = proxy.Adresse();
+    Session.Schema = schema;
+    Session.Demandes.clear();
+    for (TServeurHttpTest* origine : {&http, &https}) {
+      TClientHttp client(Session, "127.0.0.1", origine->Port());
+      TRequeteHttp r(client, Attente, "POST", "/p", origine->EstTls(), false, "HTTP/1.1");
+      r.Executer(std::string("le corps"), "X-A: 1\r\n");
+      EXPECT_EQ(r.StatutReponse(), "200");
+      EXPECT_EQ(r.ReponseTexte(), "POST /p le corps");  // the final answer only
+      EXPECT_EQ(r.NombreEnvois(), 2);
+      EXPECT_EQ(origine->Requetes().back().Entete("X-A"), "1");
+    }
+    ASSERT_EQ(Session.Demandes.size(), 2u);
+    EXPECT_EQ(Session.Demandes[0].Proxy, proxy.Adresse());
+    EXPECT_EQ(Session.Demandes[0].Schemas, WINHTTP_AUTH_SCHEME_BASIC | WINHTTP_AUTH_SCHEME_DIGEST);
+    EXPECT_EQ(Session.Demandes[0].Premier, WINHTTP_AUTH_SCHEME_DIGEST);
+    EXPECT_EQ(Session.Demandes[0].Numero, 0u);
+    // Nothing went to the proxy before it asked.
+    EXPECT_FALSE(proxy.Requetes().front().AEntete("Proxy-Authorization"));
+    for (const auto& q : proxy.Requetes()) {
+      std::string a = q.Entete("Proxy-Authorization");
+      if (!a.empty()) {
+        EXPECT_EQ(a.rfind(schema == WINHTTP_AUTH_SCHEME_DIGEST ? "Digest " : "Basic ", 0), 0u) << a;
+      }
+    }
+  }
+}
+
+TEST_F(ProxyHttpTest, DecliningHookLeaves407AndTheLastPageOnly) {
+  TServeurHttpTest http(Echo);
+  TProxyTest proxy(Options(true, false));
+  Session.Proxy = proxy.Adresse();
+  Session.Donner = false;
+  TClientHttp client(Session, "127.0.0.1", http.Port());
+  TRequeteHttp r(client, Attente, "GET", "/", false, false, "HTTP/1.1");
+  r.Executer(std::vector<uint8_t>{});
+  EXPECT_EQ(r.StatutReponse(), "407");
+  EXPECT_EQ(r.ReponseTexte(), "<html><body>407 proxy authentication required</body></html>");
+  EXPECT_EQ(Session.Demandes.size(), 1u);
+  EXPECT_EQ(http.NombreRequetes(), 0u);
+}
+
+TEST_F(ProxyHttpTest, WrongCredentialsStopAfterThreeTries) {
+  TServeurHttpTest http(Echo);
+  TProxyTest proxy(Options(true, false));
+  Session.Proxy = proxy.Adresse();
+  Session.Schema = WINHTTP_AUTH_SCHEME_BASIC;
+  Session.MotDePasse = "faux";
+  TClientHttp client(Session, "127.0.0.1", http.Port());
+  TRequeteHttp r(client, Attente, "GET", "/", false, false, "HTTP/1.1");
+  r.Executer(std::vector<uint8_t>{});
+  EXPECT_EQ(r.StatutReponse(), "407");
+  ASSERT_EQ(Session.Demandes.size(), 3u);
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Session.Demandes[i].Numero, i);
+  EXPECT_EQ(r.NombreEnvois(), 4);
+  EXPECT_EQ(r.ReponseTexte(), "<html><body>407 proxy authentication required</body></html>");
+}
+
+TEST_F(ProxyHttpTest, CredentialsGoOnlyInAnOfferedSchemeAndOnlyToTheProxy) {
+  TServeurHttpTest http(Echo);
+  TProxyTest proxy(Options(false, true));  // Digest only
+  Session.Proxy = proxy.Adresse();
+  Session.Schema = WINHTTP_AUTH_SCHEME_BASIC;  // stored in Basic: must not be sent
+  TClientHttp client(Session, "127.0.0.1", http.Port());
+  TRequeteHttp r(client, Attente, "GET", "/", false, false, "HTTP/1.1");
+  r.Executer(std::vector<uint8_t>{});
+  EXPECT_EQ(r.StatutReponse(), "407");
+  EXPECT_EQ(r.NombreEnvois(), 1);
+  for (const auto& q : proxy.Requetes()) EXPECT_FALSE(q.AEntete("Proxy-Authorization"));
+
+  // An origin that answers 407 while no proxy is in use gets no credentials.
+  TServeurHttpTest faux([](const TRequeteRecue&, TReponse& rep) {
+    rep.Statut = 407;
+    rep.AjouterEntete("Proxy-Authenticate", "Basic realm=\"x\"");
+  });
+  Session.Proxy.clear();
+  Session.Demandes.clear();
+  TClientHttp direct(Session, "127.0.0.1", faux.Port());
+  TRequeteHttp r2(direct, Attente, "GET", "/", false, false, "HTTP/1.1");
+  r2.Executer(std::vector<uint8_t>{});
+  EXPECT_EQ(r2.StatutReponse(), "407");
+  EXPECT_TRUE(Session.Demandes.empty());
+}
+
+TEST_F(ProxyHttpTest, NtlmChallengeOverHttp10NamesTheSquidVersion) {
+  TServeurHttpTest http(Echo);
+  struct {
+    const char* Via;
+    const char* Debut;
+  } cas[] = {{"1.0 proxy (squid/3.1.23)",
+              "L'authentification Windows a échoué car vous utilisez la version 3.1 de Squid qui ne gère pas HTTP "
+              "version 1.1\r\nEntêtes HTTP :\r\nHTTP/1.0 407 Proxy Authentication Required\r\n"},
+             {"1.0 autre", "L'authentification Windows a échoué car vous utilisez un proxy qui ne gère pas HTTP "
+                           "version 1.1\r\nEntêtes HTTP :\r\nHTTP/1.0 407"}};
+  for (auto& c : cas) {
+    TOptionsProxy p;
+    std::string via = c.Via;
+    p.Gestionnaire = [via](const TRequeteRecue&, TReponse& rep) {
+      rep.Version = "HTTP/1.0";
+      rep.Statut = 407;
+      rep.Raison = "Proxy Authentication Required";
+      rep.AjouterEntete("Proxy-Authenticate", "NTLM");
+      rep.AjouterEntete("Via", via);
+      rep.FermerApres = true;
+    };
+    TProxyTest proxy(p);
+    Session.Proxy = proxy.Adresse();
+    Session.Donner = false;
+    TClientHttp client(Session, "127.0.0.1", http.Port());
+    TRequeteHttp r(client, Attente, "GET", "/", false, false, "HTTP/1.1");
+    try {
+      r.Executer(std::vector<uint8_t>{});
+      FAIL();
+    } catch (const EExceptionWinhttp&) {
+      FAIL();
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message().rfind(c.Debut, 0), 0u) << e.Message();
+    }
+    TRequeteHttp sansVerif(client, Attente, "GET", "/", false, false, "HTTP/1.1");
+    sansVerif.Executer(std::vector<uint8_t>{}, "", false);
+    EXPECT_EQ(sansVerif.StatutReponse(), "407");
+  }
+}
+
+TEST_F(ClientHttpTest, SessionProxyListBypassAndTlsVersions) {
+  http::TConfigProxy c{WINHTTP_ACCESS_TYPE_NAMED_PROXY, "http=p1:8080;https=p2:3128", "<local>;*.interne.fr"};
+  EXPECT_EQ(http::ProxyPour(c, "www.example.org", false), "p1:8080");
+  EXPECT_EQ(http::ProxyPour(c, "www.example.org", true), "p2:3128");
+  EXPECT_EQ(http::ProxyPour(c, "serveur", true), "");
+  EXPECT_EQ(http::ProxyPour(c, "a.INTERNE.fr", true), "");
+  EXPECT_EQ(http::ProxyPour({WINHTTP_ACCESS_TYPE_NAMED_PROXY, "proxy:80", ""}, "x.y", true), "proxy:80");
+  EXPECT_EQ(http::ProxyPour({WINHTTP_ACCESS_TYPE_NO_PROXY, "proxy:80", ""}, "x.y", true), "");
+
+  EXPECT_EQ(Session.Handle().ProtocolesTls(), WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3);
+  int n = Session.Handle().NombreModifications();
+  Session.Reconfigurer(Session.InfoCreation().InfoProxy, false);
+  EXPECT_EQ(Session.Handle().NombreModifications(), n);
+  Session.Reconfigurer(Session.InfoCreation().InfoProxy, true);
+  EXPECT_EQ(Session.Handle().ProtocolesTls(), 0x800u | 0x2000u | 0x80u | 0x200u);
+  TypeInfoCreationSessionClientsHttp i;
+  i.SansSupportTls1_3 = true;
+  TSessionClientsHttp s13(i);
+  EXPECT_EQ(s13.Handle().ProtocolesTls(), WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2);
+  i.UtiliserVersionsTLSDuSysteme = true;
+  TSessionClientsHttp systeme(i);
+  EXPECT_EQ(systeme.Handle().ProtocolesTls(), 0u);
+
+  // A named proxy of the session is used when the hook names none.
+  TServeurHttpTest http(Echo);
+  TProxyTest proxy(TOptionsProxy{});
+  TypeInfoProxyHttp ip{WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxy.Adresse(), ""};
+  Session.Reconfigurer(ip, false);
+  TClientHttp client(Session, "127.0.0.1", http.Port());
+  TRequeteHttp r(client, Attente, "GET", "/via", false, false, "HTTP/1.1");
+  r.Executer(std::vector<uint8_t>{});
+  EXPECT_EQ(r.Proxy(), proxy.Adresse());
+  EXPECT_EQ(r.ReponseTexte(), "GET /via ");
+  EXPECT_EQ(proxy.NombreRequetes(), 1u);
+}
