@@ -21,4 +21,6 @@ if(SOLVARD_BUILD_TESTS)
 endif()
 if(SOLVARD_BUILD_BENCH)
   find_package(benchmark REQUIRED)
+  # The reference the binary formatter is measured against.
+  find_package(cereal REQUIRED)
 endif()

@@ -34,6 +34,27 @@ std::string NomEtape(uint64_t AEtape) {
 // ------------------------------------------------------------------------------------------------
 // Session
 
+TypeInfoProxyHttp GetConfigProxyParDefaut() {
+  try {
+    http::TConfigProxy c = http::ConfigProxyParDefaut();
+    return {c.Genre, c.Serveurs, c.Exceptions};
+  } catch (const Exception&) {
+    throw EExceptionWinhttp(http::ErreurInterne, "WinHttpGetDefaultProxyConfiguration");
+  }
+}
+
+void SetConfigProxyParDefaut(const TypeInfoProxyHttp& AInfoProxy) {
+  // Only a named proxy or none can be the machine's default.
+  if (AInfoProxy.GenreConfig != WINHTTP_ACCESS_TYPE_NAMED_PROXY && AInfoProxy.GenreConfig != WINHTTP_ACCESS_TYPE_NO_PROXY)
+    throw EExceptionWinhttp(ErreurParametreIncorrect, "WinHttpSetDefaultProxyConfiguration");
+  try {
+    http::DefinirConfigProxyParDefaut({AInfoProxy.GenreConfig, AInfoProxy.ServeurProxy, AInfoProxy.PasDeProxyPour});
+  } catch (const Exception&) {
+    // The machine hive is the administrator's: access denied.
+    throw EExceptionWinhttp(5, "WinHttpSetDefaultProxyConfiguration");
+  }
+}
+
 TSessionClientsHttp::TSessionClientsHttp(const TypeInfoCreationSessionClientsHttp& AInfoCreation)
     : FInfoCreation(AInfoCreation), FHandle(std::make_unique<http::TSessionHttp>(AInfoCreation.UserAgent)) {
   FHandle->DefinirProxy({FInfoCreation.InfoProxy.GenreConfig, FInfoCreation.InfoProxy.ServeurProxy,
@@ -321,6 +342,17 @@ void TRequeteHttp::AffecterTimeOuts(int AnResolveTimeout, int AnConnectTimeout, 
   FParametres.ConnexionMs = AnConnectTimeout;
   FParametres.EnvoiMs = AnSendTimeout;
   FParametres.ReceptionMs = AnReceiveTimeout;
+}
+
+void TRequeteHttp::AjouterCertificatClient(const IPtr<ICertificat>& ACertificat) {
+  certstore::PContexte contexte = ACertificat ? ACertificat->GetContexte(false) : nullptr;
+  if (!contexte || !contexte->Certificat) throw EExceptionWinhttp(ErreurParametreIncorrect, "WinHttpSetOption, 47");
+  auto c = std::make_shared<http::TCertificatClientHttp>();
+  X509_up_ref(contexte->Certificat);
+  c->Certificat = std::shared_ptr<X509>(contexte->Certificat, X509_free);
+  c->Cle = certstore::AcquerirClePrivee(*contexte);
+  AjouterCertificatClient(std::move(c));
+  FCertificat = ACertificat;
 }
 
 void TRequeteHttp::AjouterCertificatClient(std::shared_ptr<const http::TCertificatClientHttp> ACertificat) {

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/I_Attente.h"
+#include "core/I_Certificat.h"
 #include "core/ObjetInterfacable.h"
 #include "core/Offuscation.h"
 #include "platform/http/MoteurHttp.h"
@@ -88,6 +89,11 @@ struct TypeInfoProxyHttp {
   std::string PasDeProxyPour;
   friend bool operator==(const TypeInfoProxyHttp&, const TypeInfoProxyHttp&) = default;
 };
+
+// The machine's default proxy configuration (WINHTTP_ACCESS_TYPE_DEFAULT_PROXY); writing it needs
+// the administrator. Both raise EExceptionWinhttp naming the call on failure.
+TypeInfoProxyHttp GetConfigProxyParDefaut();
+void SetConfigProxyParDefaut(const TypeInfoProxyHttp& AInfoProxy);
 
 struct TypeInfoCreationSessionClientsHttp {
   std::string UserAgent;
@@ -204,6 +210,9 @@ class TRequeteHttp {
   // Credentials for the proxy, used only after the proxy asks (407) in a scheme it offered.
   void SetInfoAuthProxy(const TypeInfoAuthHttp& AInfoAuthProxy);
   void AffecterTimeOuts(int AnResolveTimeout, int AnConnectTimeout, int AnSendTimeout, int AnReceiveTimeout);
+  // The certificate and its private key are presented to servers that ask for one. A certificate
+  // without a reachable private key raises EExceptionWinhttp 12185.
+  void AjouterCertificatClient(const IPtr<ICertificat>& ACertificat);
   void AjouterCertificatClient(std::shared_ptr<const http::TCertificatClientHttp> ACertificat);
   void DesactiverFonctionsHttp(TypeFonctionsHttpDesactivable AFonctions);
   void DesactiverCookies() { DesactiverFonctionsHttp(Fonctions({fhdCookies})); }
@@ -249,6 +258,7 @@ class TRequeteHttp {
   std::atomic<bool> FNotificationEnAttente{false};
   std::atomic<bool> FInterrompue{false};
   std::string FProxy;
+  IPtr<ICertificat> FCertificat;
   std::vector<uint8_t> FReponse;
   bool FCallbackActive = false;
   std::string FVersionHttpAttendue;

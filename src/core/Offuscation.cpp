@@ -4,10 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include <unicode/coll.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
+#include "core/GestionIcu.h"
 #include "core/Hexa.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/rtl/Exception.h"
@@ -106,28 +103,9 @@ int ComparerOffusques(const TOctets& A, const TOctets& B, TypeModeComparaison AO
   if (&A == &B || A == B) return 0;
   std::string a = DesoffusquerChaineAvecControle(A);
   std::string b = DesoffusquerChaineAvecControle(B);
-  UErrorCode e = U_ZERO_ERROR;
-  // The POSIX locale's collation orders capitals apart from small letters: use the root one there.
-  icu::Locale locale = icu::Locale::getDefault();
-  if (std::string(locale.getVariant()) == "POSIX" || std::string(locale.getLanguage()).empty()) locale = icu::Locale::getRoot();
-  std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(locale, e));
-  int r;
-  if (U_FAILURE(e) || !c) {
-    r = a.compare(b);
-  } else {
-    bool casse = AOptions & ocIgnorerCasse, accents = AOptions & ocIgnorerNonEspacement;
-    if (casse && accents) {
-      c->setStrength(icu::Collator::PRIMARY);
-    } else if (casse) {
-      c->setStrength(icu::Collator::SECONDARY);
-    } else if (accents) {
-      c->setStrength(icu::Collator::PRIMARY);
-      c->setAttribute(UCOL_CASE_LEVEL, UCOL_ON, e);
-    } else {
-      c->setStrength(icu::Collator::IDENTICAL);
-    }
-    r = c->compareUTF8(a, b, e);
-  }
+  uint32_t drapeaux = (AOptions & ocIgnorerCasse ? NORM_IGNORECASE : 0u) |
+                      (AOptions & ocIgnorerNonEspacement ? NORM_IGNORENONSPACE : 0u);
+  int r = CompareStringLocale(nullptr, drapeaux, a, b) - CSTR_EQUAL;
   crypto::Effacer(a);
   crypto::Effacer(b);
   return r < 0 ? -1 : (r > 0 ? 1 : 0);

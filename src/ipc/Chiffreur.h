@@ -1,22 +1,20 @@
 #pragma once
-// Symmetric ciphers of the channels, on OpenSSL: AES (algorithm 417) and triple DES (321) in CBC
-// mode with PKCS#7 padding; a cipher without initialisation vector uses an all-zero one, and every
-// call starts again from the initial vector. Authenticated modes (nonce and tag) are not offered:
-// no channel uses them.
+// Symmetric ciphers of the channels over the cryptography wrappers: AES (algorithm 417) and
+// triple DES (321) in CBC mode with PKCS#7 padding; a cipher without initialisation vector uses an
+// all-zero one, and every call starts again from the initial vector. The older-API fallback of the
+// design (chosen after a failed self-test of the first API) has no counterpart here: there is one
+// implementation. Authenticated modes (nonce and tag) are not offered: no channel uses them.
 
 #include <cstdint>
+#include <memory>
 
 #include "core/ObjetInterfacable.h"
+#include "core/VrWinCrypt.h"
 #include "ipc/I_Chiffreur.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/ResourceString.h"
 
 RESOURCESTRING(Chiffreur_RS_DechiffrementImpossible, "Ce chiffreur ne permet pas le déchiffrement.");
-RESOURCESTRING(Chiffreur_RS_EchecChiffrement, "Échec de l'opération de chiffrement");
-RESOURCESTRING(Chiffreur_RS_TailleHachage, "La valeur de hachage n'a pas la taille attendue");
-
-VR_DECLARE_EXCEPTION(EExceptionChiffrementCanal, Exception);
-
 inline constexpr uint32_t AlgorithmeAesCbc = 417;
 inline constexpr uint32_t Algorithme3DesCbc = 321;
 
@@ -31,22 +29,20 @@ class TChiffreur : public TObjetInterfacable, public IChiffreur {
   void VerifierChiffrementDe(const TOctets& AClair, const TOctets& AChiffre) override;
 };
 
-class TChiffreurSymetrique : public TChiffreur {
+class TChiffreurSymetriqueCng : public TChiffreur {
  public:
-  TChiffreurSymetrique(uint32_t AAlgorithme, const TOctets& ACle, const TOctets& AVecteurInitial, uint32_t ATailleBloc);
-  ~TChiffreurSymetrique() override;
+  TChiffreurSymetriqueCng(uint32_t AAlgorithme, const TOctets& ACle, const TOctets& AVecteurInitial,
+                          uint32_t ATailleBloc);
+  ~TChiffreurSymetriqueCng() override;
   void ChiffrerTampon(TOctets& AResultat, const uint8_t* ADonnees, int32_t ATaille) override;
   bool PeutDechiffrer() override { return true; }
   bool EssayerDechiffrerTampon(const uint8_t* ADonnees, int32_t ATaille, TOctets& AResultat) override;
 
  private:
-  const void* FAlgorithme;  // EVP_CIPHER
-  TOctets FCle;
+  std::unique_ptr<crypto::TCleSymetrique> FCle;
   TOctets FVecteurInitial;
   uint32_t FTailleBloc;
 };
-
-[[noreturn]] void LeverErreurChiffrementCanal();
 
 void CreerChiffreurSymetrique(IPtr<IChiffreur>& AChiffreur, uint32_t AAlgorithme, const TOctets& ACle,
                               const TOctets& AVecteurInitial, uint32_t ATailleBloc);

@@ -27,6 +27,9 @@ class IPointDAttacheCanauxCommunication : public virtual IInterface {
   // here (ACanal holds the handle known at the start, INVALID_HANDLE_VALUE when none).
   virtual uint32_t TerminerOuvertureCanal(TPortCompletion& APort, const uint8_t* ATampon, uint32_t ANbOctets,
                                           THandle& ACanal) = 0;
+  // The communication stops: openings still waiting (a server's accepts) are given up; their
+  // operations are already marked cancelled.
+  virtual void ArreterOuvertures() = 0;
   // False refuses the channel.
   virtual bool DecrireCanal(THandle ACanal, std::string& ADescription) = 0;
   virtual uint32_t FermerCanal(THandle ACanal) = 0;

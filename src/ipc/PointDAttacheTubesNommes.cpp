@@ -71,6 +71,10 @@ uint32_t TPointDAttacheServeurTubeNomme::TerminerOuvertureCanal(TPortCompletion&
   return DefinirModeTube(ACanal, FModeTube);
 }
 
+void TPointDAttacheServeurTubeNomme::ArreterOuvertures() {
+  if (FEcouteur != INVALID_HANDLE_VALUE) AnnulerEntreesSorties(FEcouteur);
+}
+
 bool TPointDAttacheServeurTubeNomme::DecrireCanal(THandle ACanal, std::string& ADescription) {
   ADescription = DescriptionCanal("server", FNomTube, ACanal);
   return true;

@@ -21,6 +21,7 @@ class TPointDAttacheClientTubeNomme : public TInterfacedObject, public IPointDAt
   uint32_t Finaliser() override { return 0; }
   uint32_t OuvrirCanal(TPortCompletion& APort, TOverlapped* AOverlapped, uint8_t* ATampon, THandle& ACanal) override;
   uint32_t TerminerOuvertureCanal(TPortCompletion&, const uint8_t*, uint32_t, THandle&) override { return 0; }
+  void ArreterOuvertures() override {}
   bool DecrireCanal(THandle ACanal, std::string& ADescription) override;
   uint32_t FermerCanal(THandle ACanal) override;
   bool EstModeMessage() override { return (FModeTube & 2) != 0; }
@@ -48,6 +49,7 @@ class TPointDAttacheServeurTubeNomme : public TPointDAttacheClientTubeNomme {
   uint32_t TerminerOuvertureCanal(TPortCompletion& APort, const uint8_t* ATampon, uint32_t ANbOctets,
                                   THandle& ACanal) override;
   bool DecrireCanal(THandle ACanal, std::string& ADescription) override;
+  void ArreterOuvertures() override;
 
  private:
   bool FSignalerActivite;

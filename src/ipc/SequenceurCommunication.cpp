@@ -190,6 +190,14 @@ void TSequenceurCommunication::DemanderFermetureCanal(THandle ACanal, const std:
 void TSequenceurCommunication::DemanderArret(bool AForcer) {
   std::vector<THandle> canaux = FCanaux;
   for (auto it = canaux.rbegin(); it != canaux.rend(); ++it) FermerCanal(*it, AForcer);
+  // Openings that wait for a peer (a server's accepts) would keep the loop alive: give them up.
+  bool enAttente = false;
+  for (auto& [ptr, op] : ParamOperations())
+    if (auto* o = dynamic_cast<TParamOuvertureCanal*>(op); o && o->CodeErreur == ERROR_IO_PENDING) {
+      o->Annulee = true;
+      enAttente = true;
+    }
+  if (enAttente) FPointDAttache->ArreterOuvertures();
 }
 
 void TSequenceurCommunication::FermerCanal(THandle ACanal, bool AForcer) {

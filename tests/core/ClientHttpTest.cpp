@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "ConfianceTest.h"
@@ -10,6 +11,7 @@
 #include "core/ClientHttp.h"
 #include "core/ExceptionWinhttp.h"
 #include "platform/http/ErreursHttp.h"
+#include "platform/registry/Registre.h"
 #include "platform/thread/Horloge.h"
 #include "testhttpd/ServeurHttpTest.h"
 #include "testpki/TestPki.h"
@@ -86,6 +88,48 @@ class ClientHttpTest : public ::testing::Test {
 };
 testpki::TAutoriteTest* ClientHttpTest::Ca = nullptr;
 TConfianceTest* ClientHttpTest::Confiance = nullptr;
+
+// A certificate of no store, holding its key in memory: what the request asks of ICertificat.
+class TCertificatTest : public TObjetInterfacable, public ICertificat {
+ public:
+  explicit TCertificatTest(certstore::PContexte AContexte) : TObjetInterfacable(true), FContexte(std::move(AContexte)) {}
+  certstore::PContexte GetContexte(bool) override { return FContexte; }
+  std::string GetNomEmetteur(uint32_t) override { return {}; }
+  std::string GetNomSujet(uint32_t) override { return {}; }
+  TypeRolesCertificat GetRoles() override { return {}; }
+  bool AClePrivee() override { return FContexte->CleEnMemoire != nullptr; }
+  TypeUsagesCle GetUsagesCle() override { return {}; }
+  int64_t GetDebutValidite() override { return 0; }
+  int64_t GetFinValidite() override { return 0; }
+  std::vector<uint8_t> GetEmpreinte(uint32_t) override { return {}; }
+  std::string GetNomConvivial() override { return {}; }
+  std::vector<std::string> GetNomsDns() override { return {}; }
+  std::vector<uint8_t> GetIdentifiantCleSujet() override { return {}; }
+  std::vector<uint8_t> GetIdentifiantCleAutorite() override { return {}; }
+  std::string GetUrlCertificatEmetteur() override { return {}; }
+  std::vector<uint8_t> GetPropriete(uint32_t) override { return {}; }
+  void ModifierDroitsClePrivee(const std::string&) override {}
+  std::vector<uint8_t> Signer(const std::vector<uint8_t>&, uint32_t) override { return {}; }
+  std::string SignerXml(const std::string&, const std::string&, const std::string&) override { return {}; }
+  void VerifierSignature(const std::vector<uint8_t>&, const std::vector<uint8_t>&, uint32_t) override {}
+  std::vector<uint8_t> Chiffrer(const std::vector<uint8_t>&, TypeRemplissageChiffrement) override { return {}; }
+  bool Dechiffrer(const std::vector<uint8_t>&, TypeRemplissageChiffrement, std::vector<uint8_t>&) override { return false; }
+  bool EstEmisPar(const std::string&, const std::vector<uint8_t>&) override { return false; }
+  IPtr<ICertificat> Dupliquer() override { return this; }
+  bool EstValideA(int64_t) override { return true; }
+  void VerifierPeriodeValidite() override {}
+  void VerifierClePrivee() override {}
+
+ private:
+  certstore::PContexte FContexte;
+};
+
+IPtr<ICertificat> CertificatDe(const testpki::TIdentiteTest& AIdentite, bool AAvecCle) {
+  X509_up_ref(AIdentite.Certificat.get());
+  certstore::PContexte c = certstore::CreerContexte(AIdentite.Certificat.get());
+  if (AAvecCle) c->CleEnMemoire = AIdentite.Cle;
+  return CreerInterface<ICertificat, TCertificatTest>(c);
+}
 
 uint32_t CodeDe(const std::function<void()>& AAction, std::string* AMessage = nullptr) {
   try {
@@ -248,19 +292,15 @@ TEST_F(ClientHttpTest, ClientCertificateReachesTheServer) {
   }
   EXPECT_EQ(srv.NombreRequetes(), 0u);
   auto id = Ca->EmettreClient("Jean Dupont", "jean@example.org");
-  auto cert = std::make_shared<http::TCertificatClientHttp>();
-  cert->Certificat = id.Certificat;
-  cert->Cle = id.Cle;
   TRequeteHttp avec(client, Attente, "GET", "/", true, false, "HTTP/1.1");
-  avec.AjouterCertificatClient(cert);
+  avec.AjouterCertificatClient(CertificatDe(id, true));
   avec.Executer(std::vector<uint8_t>{});
   EXPECT_EQ(avec.StatutReponse(), "200");
   ASSERT_EQ(srv.NombreRequetes(), 1u);
   EXPECT_NE(srv.Requetes()[0].SujetCertificatClient.find("CN=Jean Dupont"), std::string::npos);
 
-  auto sansCle = std::make_shared<http::TCertificatClientHttp>();
-  sansCle->Certificat = id.Certificat;
-  EXPECT_EQ(CodeDe([&] { avec.AjouterCertificatClient(sansCle); }), http::ErreurCertificatClientSansCle);
+  EXPECT_EQ(CodeDe([&] { avec.AjouterCertificatClient(CertificatDe(id, false)); }),
+            http::ErreurCertificatClientSansCle);
 }
 
 TEST_F(ClientHttpTest, ServerCertificateAndHostNameAreAlwaysVerified) {
@@ -497,4 +537,26 @@ TEST_F(ClientHttpTest, SessionProxyListBypassAndTlsVersions) {
   EXPECT_EQ(r.Proxy(), proxy.Adresse());
   EXPECT_EQ(r.ReponseTexte(), "GET /via ");
   EXPECT_EQ(proxy.NombreRequetes(), 1u);
+}
+
+TEST_F(ClientHttpTest, MachineDefaultProxyConfiguration) {
+  char modele[] = "/tmp/solvard-registre-XXXXXX";
+  std::string dossier = mkdtemp(modele);
+  TRegistre::DefinirFichiersRuches(dossier + "/machine.json", dossier + "/utilisateur.json");
+  EXPECT_EQ(GetConfigProxyParDefaut().GenreConfig, WINHTTP_ACCESS_TYPE_NO_PROXY);
+  TRegistreTestApi::ForcerUtilisateurOrdinaire(true);
+  std::string message;
+  EXPECT_EQ(CodeDe([&] { SetConfigProxyParDefaut({WINHTTP_ACCESS_TYPE_NAMED_PROXY, "p:1", ""}); }, &message), 5u);
+  EXPECT_NE(message.find("WinHttpSetDefaultProxyConfiguration"), std::string::npos);
+  TRegistreTestApi::ForcerUtilisateurOrdinaire(false);
+  if (TRegistre(rrMachine).RucheModifiable()) {
+    SetConfigProxyParDefaut({WINHTTP_ACCESS_TYPE_NAMED_PROXY, "p:1", "<local>"});
+    TypeInfoProxyHttp lu = GetConfigProxyParDefaut();
+    EXPECT_EQ(lu, (TypeInfoProxyHttp{WINHTTP_ACCESS_TYPE_NAMED_PROXY, "p:1", "<local>"}));
+    EXPECT_EQ(http::ProxyPour({WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, "", ""}, "x.org", true), "p:1");
+    EXPECT_EQ(http::ProxyPour({WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, "", ""}, "serveur", true), "");
+  }
+  TRegistre::DefinirFichiersRuches("", "");
+  std::error_code e;
+  std::filesystem::remove_all(dossier, e);
 }

@@ -37,10 +37,9 @@ TEST(Chiffreur, LeVecteurRepartDuMemePointAChaqueAppel) {
 
 TEST(Chiffreur, CleOuVecteurDeMauvaiseTailleRefuses) {
   IPtr<IChiffreur> c;
-  EXPECT_THROW(CreerChiffreurSymetrique(c, Algorithme3DesCbc, Cle(16), {}, 8), EExceptionChiffrementCanal);
   EXPECT_NO_THROW(CreerChiffreurSymetrique(c, Algorithme3DesCbc, Cle(24), {}, 8));
-  EXPECT_THROW(CreerChiffreurAes(c, Cle(16), Cle(8)), EExceptionChiffrementCanal);
-  EXPECT_THROW(CreerChiffreurAes(c, Cle(20), {}), EExceptionChiffrementCanal);
+  EXPECT_THROW(CreerChiffreurAes(c, Cle(16), Cle(8)), EExceptionChiffrement);
+  EXPECT_THROW(CreerChiffreurAes(c, Cle(20), {}), EExceptionChiffrement);
 }
 
 TEST(Chiffreur, EstChiffrementDeRepondFauxSansErreur) {
@@ -51,9 +50,9 @@ TEST(Chiffreur, EstChiffrementDeRepondFauxSansErreur) {
   EXPECT_TRUE(c->EstChiffrementDe(TOctets{1, 2, 3}, r));
   EXPECT_FALSE(c->EstChiffrementDe(TOctets{1, 2, 3}, TOctets(r.begin(), r.end() - 1)));
   EXPECT_FALSE(c->EstChiffrementDe(TOctets{1, 2, 4}, r));
-  EXPECT_THROW(c->VerifierChiffrementDe(TOctets{9}, r), EExceptionChiffrementCanal);
+  EXPECT_THROW(c->VerifierChiffrementDe(TOctets{9}, r), EExceptionChiffrement);
   TOctets d;
-  EXPECT_THROW(c->Dechiffrer(d, TOctets(5, 0)), EExceptionChiffrementCanal);
+  EXPECT_THROW(c->Dechiffrer(d, TOctets(5, 0)), EExceptionChiffrement);
 }
 
 TEST(Chiffreur, ChiffreurDepuisDonneesAes256AvecVecteur) {

@@ -269,3 +269,58 @@ TEST(SerialisationAuto, ResultatV1ReconnuSelonLaCasse) {
 }
 
 }  // namespace
+
+namespace {
+
+VR_ENREGISTREMENT(TypeDouzeOctets, (int32_t, A), (int32_t, B), (int32_t, C));
+
+class TCompteur : public TObjetSerialisable {
+  VR_SERIALISABLE(TCompteur, TObjetSerialisable);
+
+ public:
+  explicit TCompteur(bool AAutoLiberation = false) : TObjetSerialisable(AAutoLiberation) {}
+  void Serialiser(IFormatter* F, TypeClasseFormatSerialisation) override { F->EcrireEntier(Valeur); }
+  void Deserialiser(IFormatter* F, TypeClasseFormatSerialisation) override { Valeur = F->LireEntier(); }
+  int32_t Valeur = 0;
+};
+VR_DECLARER_SERIALISABLE(TCompteur);
+
+#define IServiceModes_METHODES(M)                                            \
+  M(void, Constantes, (const, double, D), (const, TypeDouzeOctets, R))       \
+  M(void, Incrementer, (in, TCompteur*, ACompteur))
+VR_INTERFACE_INVOCABLE(IServiceModes, IInterface, "{3C5D7E9F-1A2B-4C3D-8E9F-0A1B2C3D4E5F}", IServiceModes_METHODES);
+
+class TServiceModes : public TObjetInterfacable, public virtual IServiceModes {
+ public:
+  TServiceModes() : TObjetInterfacable(true) {}
+  void Constantes(const double& D, const TypeDouzeOctets& R) override { Somme = D + R.A + R.B + R.C; }
+  void Incrementer(TCompteur* ACompteur) override { ACompteur->Valeur += 1; }
+  double Somme = 0;
+};
+
+TEST(SerialisationAuto, ModesAPrioriDesParametres) {
+  auto info = TInfoServiceInvocableAuto::Creer<IServiceModes>();
+  auto* c = info->GetMethodeParNom("Constantes");
+  EXPECT_EQ(c->GetParametre(0)->ModesAPriori, mpEntrant);  // a const float kind goes by value
+  EXPECT_EQ(c->GetParametre(1)->ModesAPriori, mpEntrant | mpParReference);
+  EXPECT_EQ(c->GetParametre(1)->Modes, mpEntrant | mpParReference);  // 12 bytes: by reference
+  auto* i = info->GetMethodeParNom("Incrementer");
+  EXPECT_EQ(i->GetParametre(0)->Modes, mpEntrant | mpSortant);
+}
+
+TEST(SerialisationAuto, ObjetEnvoyeEtReluDansLeMemeObjet) {
+  IPtr<IServiceModes> reel = CreerInterface<IServiceModes, TServiceModes>();
+  const auto& d = TInfoServiceInvocableAuto::DescriptionDe<IServiceModes>();
+  TRecepteurOctets recepteur(reel.get(), d);
+  IPtr<IServiceModes> proxy;
+  ASSERT_TRUE(Supports<IServiceModes>(static_cast<IInterface*>(d.CreerImplementation(&recepteur, true)), proxy));
+  TCompteur* compteur = Creer<TCompteur>(false);
+  compteur->Valeur = 41;
+  proxy->Incrementer(compteur);
+  EXPECT_EQ(compteur->Valeur, 42);
+  compteur->Liberer();
+  proxy->Constantes(0.5, {1, 2, 3});
+  EXPECT_EQ(dynamic_cast<TServiceModes*>(reel.get())->Somme, 6.5);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 
@@ -34,8 +35,8 @@ TEtatPolices& Etat() {
 
 void Nettoyer() {
   auto& e = Etat();
-  if (!e.FichierSymboles.empty()) ::unlink(e.FichierSymboles.c_str());
-  if (!e.Dossier.empty()) ::rmdir(e.Dossier.c_str());
+  std::error_code ignore;
+  if (!e.Dossier.empty()) std::filesystem::remove_all(e.Dossier, ignore);
 }
 
 // A private folder (0700, unique name) for the font file written from the resource.
@@ -59,16 +60,21 @@ void Construire() {
     FcConfigDestroy(config);
     throw EPolices(LoadResString(Polices_RS_ConfigurationInvalide));
   }
+  // A private folder holds the symbol font written from its resource and fontconfig's cache.
+  e.Dossier = DossierPrive();
+  if (e.Dossier.empty()) {
+    FcConfigDestroy(config);
+    throw EPolices(FormatRes(Polices_RS_EcriturePolice_S, {std::string(KNomPoliceSymboles)}));
+  }
+  std::atexit(Nettoyer);
+  const std::string cache = "<fontconfig><cachedir>" + e.Dossier + "</cachedir></fontconfig>";
+  FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(cache.c_str()), FcFalse);
   if (const auto sarp = TrouverRessource("SARPFONT", "FONT")) {
-    e.Dossier = DossierPrive();
-    if (e.Dossier.empty()) throw EPolices(FormatRes(Polices_RS_EcriturePolice_S, {std::string(KNomPoliceSymboles)}));
     e.FichierSymboles = e.Dossier + "/sarpfont.ttf";
-    {
-      std::ofstream f(e.FichierSymboles, std::ios::binary | std::ios::trunc);
-      f.write(reinterpret_cast<const char*>(sarp->Octets.data()), std::streamsize(sarp->Octets.size()));
-      if (!f) throw EPolices(FormatRes(Polices_RS_EcriturePolice_S, {std::string(KNomPoliceSymboles)}));
-    }
-    std::atexit(Nettoyer);
+    std::ofstream f(e.FichierSymboles, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(sarp->Octets.data()), std::streamsize(sarp->Octets.size()));
+    f.close();
+    if (!f) throw EPolices(FormatRes(Polices_RS_EcriturePolice_S, {std::string(KNomPoliceSymboles)}));
     e.Symboles = FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(e.FichierSymboles.c_str()));
   }
   FcConfigBuildFonts(config);

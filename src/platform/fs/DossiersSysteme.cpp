@@ -86,9 +86,13 @@ std::string DossierTemporairePrive() {
     throw EInOutError(FormatRes(DossiersSysteme_RS_DossierTemporaireDangereux_S, {d}));
   }
   std::string d = "/tmp/solvard-" + std::to_string(::getuid());
-  if (::mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) LeverErreurSysteme("mkdir", d, errno);
-  if (!EstDossierPrive(d, true)) throw EInOutError(FormatRes(DossiersSysteme_RS_DossierTemporaireDangereux_S, {d}));
-  return d;
+  if ((::mkdir(d.c_str(), 0700) == 0 || errno == EEXIST) && EstDossierPrive(d, true)) return d;
+  // Another user may hold that name in the shared folder: never use it, fall back to the user's cache.
+  std::string cache = DossierXdg("XDG_CACHE_HOME", ".cache") + "/solvard/tmp";
+  CreerDossiers(cache, true);
+  if (!EstDossierPrive(cache, true))
+    throw EInOutError(FormatRes(DossiersSysteme_RS_DossierTemporaireDangereux_S, {cache}));
+  return cache;
 }
 
 std::string CheminExecutable() {

@@ -14,6 +14,7 @@
 
 #include "platform/certstore/Magasin.h"
 #include "platform/http/ErreursHttp.h"
+#include "platform/registry/Registre.h"
 #include "platform/thread/Horloge.h"
 
 namespace http {
@@ -196,7 +197,31 @@ bool TEntetesReponse::Chercher(const std::string& ANom, std::string& AValeur) co
   return false;
 }
 
+TConfigProxy ConfigProxyParDefaut() {
+  TConfigProxy c;
+  TRegistre r(rrMachine);
+  if (!r.OuvrirCleLectureSeule(CleProxyParDefaut)) return c;
+  int64_t genre = AccesSansProxy;
+  r.TryLireEntier("GenreConfig", genre);
+  c.Genre = genre == AccesProxyNomme ? AccesProxyNomme : AccesSansProxy;
+  r.TryLireChaine("ServeurProxy", c.Serveurs);
+  r.TryLireChaine("PasDeProxyPour", c.Exceptions);
+  return c;
+}
+
+void DefinirConfigProxyParDefaut(const TConfigProxy& AConfig) {
+  TRegistre r(rrMachine);
+  r.OuvrirCle(CleProxyParDefaut, true);
+  r.EcrireEntier("GenreConfig", AConfig.Genre);
+  r.EcrireChaine("ServeurProxy", AConfig.Serveurs);
+  r.EcrireChaine("PasDeProxyPour", AConfig.Exceptions);
+}
+
 std::string ProxyPour(const TConfigProxy& AConfig, const std::string& AServeur, bool AHttps) {
+  if (AConfig.Genre == AccesProxyParDefaut) {
+    TConfigProxy defaut = ConfigProxyParDefaut();
+    return defaut.Genre == AccesProxyNomme ? ProxyPour(defaut, AServeur, AHttps) : std::string();
+  }
   if (AConfig.Genre != AccesProxyNomme) return {};
   for (const std::string& e : Decouper(AConfig.Exceptions)) {
     if (e == "<local>" ? AServeur.find('.') == std::string::npos : CorrespondMotif(e, AServeur)) return {};

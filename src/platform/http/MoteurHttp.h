@@ -79,7 +79,15 @@ struct TConfigProxy {
   std::string Exceptions; // "<local>;*.example.org;10.*" (";" or " " separated)
 };
 
-// The proxy ("host:port") that a session configuration gives for a server, or "" for direct.
+// The machine-wide default proxy configuration (AccesProxyParDefaut), kept in the machine hive of
+// the registry under CleProxyParDefaut; without one, direct access. Writing it needs root: the
+// registry's ERegistre is raised otherwise.
+inline constexpr const char* CleProxyParDefaut = "SOFTWARE\\Tremalin\\WinHttp\\ProxyParDefaut";
+TConfigProxy ConfigProxyParDefaut();
+void DefinirConfigProxyParDefaut(const TConfigProxy& AConfig);
+
+// The proxy ("host:port") that a session configuration gives for a server, or "" for direct
+// (AccesProxyParDefaut reads the machine's default configuration).
 std::string ProxyPour(const TConfigProxy& AConfig, const std::string& AServeur, bool AHttps);
 
 using TRappelNotification = std::function<void(uint32_t AGenre, const void* AInformation, size_t ATaille)>;

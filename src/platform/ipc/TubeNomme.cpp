@@ -246,16 +246,22 @@ class TEcouteur : public TObjetTube {
   uint32_t Accepter(uint8_t* ATampon, uint32_t ATaille, TOverlapped* AOverlapped);
   void Traiter(uint32_t AEvenements) override;
   void Annuler() override {
-    if (FOverlapped && Port) Port->Poster(FOverlapped, ERROR_OPERATION_ABORTED, 0);
-    FOverlapped = nullptr;
+    if (Port)
+      for (auto& a : FAcceptations) Port->Poster(a.Overlapped, ERROR_OPERATION_ABORTED, 0);
+    FAcceptations.clear();
     MettreAJourEpoll(0);
   }
   std::string Chemin;
 
  private:
+  struct TAcceptation {
+    TOverlapped* Overlapped;
+    uint8_t* Tampon;
+  };
+  // Accepts for the oldest waiting operation: true with its code when it completed (a success
+  // has posted its packet), false when no client is waiting.
   bool Essayer(uint32_t& ACode);
-  TOverlapped* FOverlapped = nullptr;
-  uint8_t* FTampon = nullptr;
+  std::deque<TAcceptation> FAcceptations;
 };
 
 std::mutex& VerrouTable() {
@@ -295,11 +301,11 @@ bool Ecrire8(uint8_t* ATampon, THandle AHandle) {
 uint32_t TEcouteur::Accepter(uint8_t* ATampon, uint32_t ATaille, TOverlapped* AOverlapped) {
   if (!Port) return ERROR_INVALID_HANDLE;
   if (ATaille < 8) return static_cast<uint32_t>(EINVAL);
-  if (FOverlapped) return static_cast<uint32_t>(EBUSY);
-  FOverlapped = AOverlapped;
-  FTampon = ATampon;
-  uint32_t code;
-  if (Essayer(code)) return code;
+  FAcceptations.push_back({AOverlapped, ATampon});
+  if (FAcceptations.size() == 1) {
+    uint32_t code;
+    if (Essayer(code)) return code;
+  }
   MettreAJourEpoll(EPOLLIN);
   return ERROR_IO_PENDING;
 }
@@ -311,7 +317,7 @@ bool TEcouteur::Essayer(uint32_t& ACode) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
       ACode = static_cast<uint32_t>(errno);
-      FOverlapped = nullptr;
+      FAcceptations.pop_front();
       return true;
     }
     // A client of another user is turned away; the listener keeps waiting for the next one.
@@ -320,23 +326,23 @@ bool TEcouteur::Essayer(uint32_t& ACode) {
       continue;
     }
     THandle h = Recenser(std::make_shared<TCanal>(fd));
-    Ecrire8(FTampon, h);
-    TOverlapped* o = FOverlapped;
-    FOverlapped = nullptr;
-    Port->Poster(o, 0, 8);
+    TAcceptation a = FAcceptations.front();
+    FAcceptations.pop_front();
+    Ecrire8(a.Tampon, h);
+    Port->Poster(a.Overlapped, 0, 8);
     ACode = 0;
     return true;
   }
 }
 
 void TEcouteur::Traiter(uint32_t) {
-  if (!FOverlapped) return;
-  TOverlapped* o = FOverlapped;
-  uint32_t code;
-  if (Essayer(code)) {
+  while (!FAcceptations.empty()) {
+    TOverlapped* o = FAcceptations.front().Overlapped;
+    uint32_t code;
+    if (!Essayer(code)) break;
     if (code != 0) Port->Poster(o, code, 0);
   }
-  MettreAJourEpoll(FOverlapped ? uint32_t(EPOLLIN) : 0u);
+  MettreAJourEpoll(FAcceptations.empty() ? 0u : uint32_t(EPOLLIN));
 }
 
 std::string DossierExecution() {

@@ -70,6 +70,25 @@ TEST_F(DossiersSysteme, TemporaryFolderIsPrivateToTheUser) {
   EXPECT_THROW(DossierTemporairePrive(), EInOutError);
 }
 
+TEST_F(DossiersSysteme, ASharedTemporaryNameHeldByAnotherUserFallsBackToThePrivateCache) {
+  if (::getuid() != 0) GTEST_SKIP() << "needs to create a folder owned by another user";
+  EnvTemporaire r("XDG_RUNTIME_DIR", nullptr);
+  EnvTemporaire c("XDG_CACHE_HOME", (FDossier + "/cache").c_str());
+  const std::string partage = "/tmp/solvard-" + std::to_string(::getuid());
+  const std::string decale = partage + ".test-" + std::to_string(::getpid());
+  const bool existait = std::filesystem::exists(partage);
+  if (existait) std::filesystem::rename(partage, decale);
+  ::mkdir(partage.c_str(), 0777);
+  ASSERT_EQ(::chown(partage.c_str(), 4242, 4242), 0);
+  std::string t = DossierTemporairePrive();
+  std::filesystem::remove(partage);
+  if (existait) std::filesystem::rename(decale, partage);
+  EXPECT_EQ(t, FDossier + "/cache/solvard/tmp");
+  struct stat st{};
+  ASSERT_EQ(::stat(t.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
 TEST_F(DossiersSysteme, CreatesMissingParents) {
   CreerDossiers(FDossier + "/a/b/c/", true);
   EXPECT_TRUE(std::filesystem::is_directory(FDossier + "/a/b/c"));

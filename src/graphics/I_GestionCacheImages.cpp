@@ -1,0 +1,11 @@
+#include "graphics/I_GestionCacheImages.h"
+
+#include "core/SingletonDictionnaireExtensions.h"
+
+namespace GestionCacheImages {
+IPtr<IGestionCacheImages> Service() { return TSingletonDictionnaireExtensions::Get<IGestionCacheImages>(false); }
+TVrPngImage* Image(const std::string& ANom) { return Service()->Image(ANom); }
+std::string BaliseImg(const std::string& ANom, const TRect& AMarges, const std::string& ATitre, const std::string& AId) {
+  return Service()->BaliseImg(ANom, AMarges, ATitre, AId);
+}
+}  // namespace GestionCacheImages

@@ -1,0 +1,29 @@
+#pragma once
+// The named-image cache through which lists, the HTML engine and windows get PNG images and HTML
+// img elements. Implemented and registered in the extension registry by the skinned forms; the
+// functions below fetch the service on every call.
+
+#include <string>
+
+#include "graphics/VrPNGImage.h"
+#include "platform/canvas/Geometrie.h"
+#include "platform/rtl/Interface.h"
+
+class IGestionCacheImages : public virtual IInterface {
+ public:
+  VR_INTERFACE(IGestionCacheImages, "{61D38BE1-8361-4210-A72C-F5B20F6DD396}");
+  // The image cached under a resource name, loaded on first use; the cache owns it.
+  virtual TVrPngImage* Image(const std::string& ANom) = 0;
+  virtual std::string BaliseImg(const std::string& ANom, const TRect& AMarges, const std::string& ATitre,
+                                const std::string& AId) = 0;
+  virtual void AjouterTraitement(const std::string& ANom, IPtr<ITraitementImage> ATraitement) = 0;
+  virtual std::string CleImage(const std::string& ANom) = 0;
+  virtual void OublierVariantesDaltonien() = 0;
+};
+
+namespace GestionCacheImages {
+// Raises the registry's error when no cache is registered.
+IPtr<IGestionCacheImages> Service();
+TVrPngImage* Image(const std::string& ANom);
+std::string BaliseImg(const std::string& ANom, const TRect& AMarges, const std::string& ATitre, const std::string& AId);
+}  // namespace GestionCacheImages

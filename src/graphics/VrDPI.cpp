@@ -1,0 +1,56 @@
+#include "graphics/VrDPI.h"
+
+#include <cmath>
+
+#include "graphics/VrDrawText.h"
+#include "graphics/VrJeuxCouleurs.h"
+
+namespace {
+int GDPICourant = KDPIReference;
+
+int Echelle(int AValeur, int ADe, int AVers) {
+  if (ADe <= 0) return AValeur;
+  return static_cast<int>(std::trunc(double(AValeur) * AVers / ADe));
+}
+int PPI(const TypeEchelleDPI& E) { return E.Controle ? E.Controle->PPICourant() : DPIEcranCourant(); }
+bool Conception(const TypeEchelleDPI& E) { return E.Controle && E.Controle->EnConception(); }
+}  // namespace
+
+void InitialiserEchelleDPI(TypeEchelleDPI& AEchelle, const IControleEchelle* AControle) {
+  AEchelle.Controle = AControle;
+  AEchelle.PPILargeur = AEchelle.PPIHauteur = PPI(AEchelle);
+  AEchelle.Largeur = AEchelle.Hauteur = 0;
+}
+void ViderEchelleDPI(TypeEchelleDPI& AEchelle) { AEchelle.Largeur = AEchelle.Hauteur = 0; }
+void FixerLargeurEchelle(TypeEchelleDPI& AEchelle, int ALargeur) {
+  AEchelle.Largeur = ALargeur;
+  AEchelle.PPILargeur = Conception(AEchelle) ? 0 : PPI(AEchelle);
+}
+void FixerHauteurEchelle(TypeEchelleDPI& AEchelle, int AHauteur) {
+  AEchelle.Hauteur = AHauteur;
+  AEchelle.PPIHauteur = Conception(AEchelle) ? 0 : PPI(AEchelle);
+}
+int LargeurMiseAEchelle(const TypeEchelleDPI& AEchelle) {
+  if (Conception(AEchelle)) return AEchelle.Largeur;
+  return Echelle(AEchelle.Largeur, AEchelle.PPILargeur, PPI(AEchelle));
+}
+int HauteurMiseAEchelle(const TypeEchelleDPI& AEchelle) {
+  if (Conception(AEchelle)) return AEchelle.Hauteur;
+  return Echelle(AEchelle.Hauteur, AEchelle.PPIHauteur, PPI(AEchelle));
+}
+
+int DPIEcranCourant() { return GDPICourant; }
+void DefinirDPIEcranCourant(int APixelsParPouce) { GDPICourant = APixelsParPouce > 0 ? APixelsParPouce : KDPIReference; }
+bool EstHautDPI() { return DPIEcranCourant() > KDPIReference; }
+int MulDiv96(int AValeur, int APixelsParPouce) { return Echelle(AValeur, KDPIReference, APixelsParPouce); }
+int ScaleDPI(int AValeur) { return MulDiv96(AValeur, DPIEcranCourant()); }
+int MargeStandardDPI() { return ScaleDPI(20); }
+int TailleIconeSysteme() { return ScaleDPI(15); }
+
+int TailleSelonPoliceParDefaut(int AValeur) {
+  if (!EstHautDPI()) return AValeur;
+  TFont f;
+  InitialiserPoliceParDefaut(&f);
+  const double ratio = MesurerTexteAvecPolice(&f, "0", DPIEcranCourant()).cy / 14.0;
+  return static_cast<int>(std::trunc(AValeur * ratio));
+}

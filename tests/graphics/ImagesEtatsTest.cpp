@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <deque>
+
+#include "core/OptionsLibrairies.h"
+#include "graphics/DebuggerListeImage.h"
+#include "graphics/VrDPI.h"
+#include "graphics/VrGestionPngImage.h"
+#include "graphics/VrRessourcesImages.h"
+#include "graphics/VrWicImage.h"
+#include "platform/rtl/Ressources.h"
+
+namespace {
+
+// Resources filed by the tests (their bytes must outlive the table).
+void Recenser(const std::string& ANom, std::vector<uint8_t> AOctets, const char* AType = "PNG") {
+  static std::deque<std::vector<uint8_t>> octets;
+  static std::deque<std::string> noms;
+  if (TrouverRessource(ANom, AType)) return;
+  octets.push_back(std::move(AOctets));
+  noms.push_back(ANom);
+  RecenserRessource(noms.back(), AType, octets.back());
+}
+
+// A strip of six 16 x 16 frames, each its own colour.
+std::vector<uint8_t> Bande(int ATaille) {
+  TImage b(6 * ATaille, ATaille);
+  for (int i = 0; i < 6; ++i) b.RemplirRect(RectTaille(i * ATaille, 0, ATaille, ATaille), RGBCouleur(uint8_t(40 * i), 10, 10));
+  return b.VersPng();
+}
+
+std::vector<uint8_t> PngPalette(int w, int h) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width = png_uint_32(w);
+  img.height = png_uint_32(h);
+  img.format = PNG_FORMAT_RGB_COLORMAP;
+  img.colormap_entries = 2;
+  const uint8_t palette[6] = {255, 0, 0, 0, 0, 255};
+  std::vector<uint8_t> pixels(size_t(w * h), 1);
+  png_alloc_size_t taille = 0;
+  png_image_write_to_memory(&img, nullptr, &taille, 0, pixels.data(), 0, palette);
+  std::vector<uint8_t> r(taille);
+  png_image_write_to_memory(&img, r.data(), &taille, 0, pixels.data(), 0, palette);
+  r.resize(taille);
+  return r;
+}
+
+class ImagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Recenser("TESTBANDE", Bande(16));
+    Recenser("TESTICONE", TImage(16, 16, clBlue).VersPng());
+    Recenser("DaltonienTESTICONE", TImage(16, 16, clLime).VersPng());
+    Recenser("TESTPALETTE", PngPalette(96, 16));
+  }
+  void TearDown() override {
+    DefinirDPIEcranCourant(96);
+    DefinirModeDaltonien(false);
+    DefinirVariantesDaltonien({});
+    OptionsLibrairiesGlobales().EspionStructureTremalin = false;
+    TDebuggerListeImage::Reset();
+  }
+};
+
+TEST_F(ImagesTest, LoadAdaptsToTheResolutionOnce) {
+  TVrPngImage a;
+  a.LoadFromResourceName("TESTICONE");
+  EXPECT_EQ(a.Width(), 16);
+  EXPECT_FALSE(a.Upscaled());
+  DefinirDPIEcranCourant(120);
+  TVrPngImage b;
+  b.LoadFromResourceName("TESTICONE");
+  EXPECT_EQ(b.Width(), 20);
+  EXPECT_TRUE(b.Upscaled());
+  EXPECT_EQ(b.UpscaleCnt(), 1);
+  EXPECT_EQ(b.CloneNoDPI().Width(), 16);
+  EXPECT_EQ(b.Image().Couleur(10, 10), clBlue);
+  TVrPngImage c;
+  c.Assign(TImage(3, 3));
+  EXPECT_TRUE(c.NomRessource().empty());
+  EXPECT_FALSE(c.Upscaled());
+  EXPECT_EQ(c.UpscaleCnt(), 0);
+  EXPECT_THROW(c.LoadFromResourceName("ABSENTE"), EResNotFound);
+}
+
+TEST_F(ImagesTest, CodecErrorNamesAndTinyTargets) {
+  EXPECT_EQ(NomErreurWinCodec(static_cast<int32_t>(0x88982F94u)),
+            "Erreur lors de l'utilisation de windowscodecs.dll (ERR WINCODEC_ERR_WIN32ERROR)");
+  EXPECT_EQ(NomErreurWinCodec(0), "Erreur lors de l'utilisation de windowscodecs.dll (ERR Unknown WinCodec Error)");
+  TImage i(10, 10, clRed);
+  RedimensionnerGraphicWIC(i, 1, 40);
+  EXPECT_EQ(i.Width(), 10);
+}
+
+TEST_F(ImagesTest, StripIsCutIntoStatesPerResolution) {
+  TVrPngImage bande;
+  bande.LoadFromResourceNameNoDPI("TESTBANDE");
+  TGraphicsEtats etats;
+  TGestionPngImage::AddOrUpdateState(etats, &bande, FBITI_Click, 6);
+  ASSERT_TRUE(etats[FBITI_Click]);
+  EXPECT_EQ(etats[FBITI_Click]->Width(), 16);
+  EXPECT_EQ(etats[FBITI_Click]->Image().Couleur(8, 8), RGBCouleur(80, 10, 10));
+  EXPECT_FALSE(etats[FBITI_Normal]);
+  // Same resolution: nothing is copied again.
+  etats[FBITI_Click]->Image().SetPixel(0, 0, clWhite);
+  TGestionPngImage::AddOrUpdateState(etats, &bande, FBITI_Click, 6);
+  EXPECT_EQ(etats[FBITI_Click]->Image().Couleur(0, 0), clWhite);
+  DefinirDPIEcranCourant(144);
+  TGestionPngImage::AddOrUpdateState(etats, &bande, FBITI_Click, 6);
+  EXPECT_EQ(etats[FBITI_Click]->Width(), 24);
+  EXPECT_EQ(etats[FBITI_Click]->Height(), 24);
+}
+
+TEST_F(ImagesTest, SingleFrameAndPaletteStrips) {
+  TVrPngImage bande;
+  bande.LoadFromResourceNameNoDPI("TESTBANDE");
+  TGraphicsEtats etats;
+  TGestionPngImage::AddOrUpdateState(etats, &bande, FBITI_Down, 1);
+  EXPECT_EQ(etats[FBITI_Down]->Width(), 96);
+  TVrPngImage palette;
+  palette.LoadFromResourceNameNoDPI("TESTPALETTE");
+  EXPECT_EQ(palette.Image().TypeCouleurPng(), TImage::ctPalette);
+  TVrPngImage cible;
+  TGestionPngImage::CopierGraphicEtatDepuisGraphicComplet(cible, palette, 0, 6);
+  EXPECT_TRUE(cible.Empty());
+}
+
+TEST_F(ImagesTest, PlaceholderStripHasSixCrossedFrames) {
+  TVrPngImage i;
+  TGestionPngImage::GenericPngLoadFromRessError(&i, 16);
+  EXPECT_EQ(i.Width(), 96);
+  EXPECT_EQ(i.Height(), 16);
+  EXPECT_EQ(i.Image().Couleur(5, 2), TColor(CouleursEtatsParDefaut[0]));
+  EXPECT_EQ(i.Image().Couleur(16 * 3 + 5, 2), TColor(CouleursEtatsParDefaut[3]));
+  EXPECT_EQ(i.Image().Couleur(16 + 7, 7), clBlack);  // on a diagonal
+  EXPECT_EQ(i.Image().TypeCouleurPng(), TImage::ctRVB);
+}
+
+TEST_F(ImagesTest, MissingPngGivesARedSquare) {
+  const auto i = PngDepuisRessource("INCONNUE");
+  EXPECT_EQ(i->Width(), 20);
+  EXPECT_EQ(i->Height(), 20);
+  EXPECT_EQ(i->Image().Couleur(10, 10), clRed);
+  EXPECT_THROW(BitmapDepuisRessource("INCONNUE"), EResNotFound);
+  EXPECT_THROW(JPEGDepuisRessource("INCONNUE"), EResNotFound);
+}
+
+TEST_F(ImagesTest, ColourBlindVariantsByName) {
+  EXPECT_FALSE(ExisteVarianteDaltonien("TVrPngImage-#TESTICONE"));
+  RecenserVariantesDaltonienDepuisRessources();
+  EXPECT_TRUE(CleVarianteDaltonien("TVrPngImage", "TESTICONE"));
+  EXPECT_EQ(PngDepuisRessource("TESTICONE")->Image().Couleur(1, 1), clBlue);  // switch off
+  DefinirModeDaltonien(true);
+  EXPECT_EQ(PngDepuisRessource("TESTICONE")->Image().Couleur(1, 1), clLime);
+  EXPECT_EQ(PngDepuisRessource("TESTBANDE")->Width(), 96);  // no variant: its own name
+}
+
+TEST_F(ImagesTest, TraceRecordsOnlyWithTheSpyOnOnceAndSorted) {
+  PngDepuisRessource("TESTICONE");
+  EXPECT_TRUE(TDebuggerListeImage::Traces(TDebuggerListeImage::dtPng).empty());
+  OptionsLibrairiesGlobales().EspionStructureTremalin = true;
+  PngDepuisRessource("TESTICONE");
+  PngDepuisRessource("TESTBANDE");
+  PngDepuisRessource("TESTICONE");
+  TDebuggerListeImage::TraceTexteBrut("");
+  EXPECT_EQ(TDebuggerListeImage::Traces(TDebuggerListeImage::dtPng), (std::vector<std::string>{"TESTBANDE", "TESTICONE"}));
+  EXPECT_TRUE(TDebuggerListeImage::Traces(TDebuggerListeImage::dtTextBrut).empty());
+  TDebuggerListeImage::Reset();
+  EXPECT_TRUE(TDebuggerListeImage::Traces(TDebuggerListeImage::dtPng).empty());
+}
+
+}  // namespace

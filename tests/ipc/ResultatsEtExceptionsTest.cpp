@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "ipc/BinaryFormatter.h"
+#include "ipc/ContexteSerialisation.h"
+#include "ipc/Erreur.h"
+#include "ipc/ExceptionSerialisable.h"
+#include "ipc/FSSerialisationXml.h"
+#include "ipc/I_RefJsonObject.h"
+
+namespace {
+
+class EExceptionEssai : public EExceptionSerialisableAvecTitre {
+  VR_EXCEPTION_SERIALISABLE(EExceptionEssai, EExceptionSerialisableAvecTitre);
+
+ public:
+  using EExceptionSerialisableAvecTitre::EExceptionSerialisableAvecTitre;
+};
+VR_DECLARER_SERIALISABLE(EExceptionEssai);
+
+std::vector<uint8_t> Octets(std::string_view ATexte) { return {ATexte.begin(), ATexte.end()}; }
+
+TEST(Resultat, ArbreEtDescendants) {
+  IPtr<IResultat> racine = CreerInterface<IResultat, TResultat>(true);
+  IPtr<IErreur> a = TErreur::CreerAvecMessage("A"), a1 = TErreur::CreerAvecMessage("A1"), b = TErreur::CreerAvecMessage("B");
+  racine->AjouterSousResultat(a);
+  a->AjouterSousResultat(a1);
+  b->AjouterA(racine);
+  racine->AjouterSousResultat(nullptr);
+  EXPECT_EQ(racine->NombreSousResultats(), 2);
+  std::string ordre;
+  for (const auto& r : racine->GetTousLesSousResultats()) ordre += r->GetMessage() + " ";
+  EXPECT_EQ(ordre, "A A1 B ");
+
+  IPtr<IErreur> parent;
+  IPtr<IErreur> c = TErreur::CreerAvecMessage("C");
+  c->AjouterAErreur(parent, "Résumé");
+  ASSERT_TRUE(parent);
+  EXPECT_EQ(parent->GetMessage(), "Résumé");
+  TErreur::CreerAvecMessage("D")->AjouterAErreur(parent, "ignoré");
+  EXPECT_EQ(parent->NombreSousResultats(), 2);
+
+  // Written and read back with their classes and children.
+  TBinaryFormatter e;
+  e.EcrireInterfaceMetaInfo(racine.get(), TFSTout::Format());
+  TMemoryStream flux(static_cast<TMemoryStream*>(e.GetFlux())->Octets());
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  IPtr<IResultat> relu;
+  ASSERT_TRUE(Supports<IResultat>(l.LireInterfaceMetaInfo(TFSTout::Format()), relu));
+  ASSERT_EQ(relu->GetTousLesSousResultats().size(), 3u);
+  EXPECT_EQ(relu->GetTousLesSousResultats()[1]->GetMessage(), "A1");
+}
+
+TEST(Resultat, ResultatVideEnQuatreZeros) {
+  IPtr<IResultat> r = CreerInterface<IResultat, TResultat>(true);
+  TBinaryFormatter e;
+  TFSTout::Format()->Serialiser(r.get(), &e);
+  EXPECT_EQ(static_cast<TMemoryStream*>(e.GetFlux())->Octets(), (std::vector<uint8_t>{0, 0, 0, 0}));
+}
+
+TEST(Resultat, ExceptionsDesResultats) {
+  auto e = TErreur::CreerAvecMessage("raté")->CreerException();
+  EXPECT_STREQ(e->ClassName(), "EResultat");
+  EXPECT_EQ(e->Message(), "raté");
+  auto a = TErreurAnnulation::CreerAvecMessage("annulé")->CreerException();
+  EXPECT_STREQ(a->ClassName(), "EResultatAnnulation");
+  EXPECT_THROW(a->Relancer(), EResultatAnnulation);
+}
+
+TEST(ExceptionSerialisable, RelanceeAvecSaPropreClasse) {
+  EExceptionEssai origine("message", "titre");
+  auto octets = SerialiserException(origine);
+  auto relue = DeserialiserException(octets);
+  try {
+    relue->Relancer();
+    FAIL();
+  } catch (const EExceptionEssai& e) {
+    EXPECT_EQ(e.Message(), "message");
+    EXPECT_EQ(e.Titre(), "titre");
+  }
+}
+
+TEST(ExceptionSerialisable, ExceptionEtrangereEnveloppee) {
+  EConvertError origine("division par zéro");
+  auto relue = DeserialiserException(SerialiserException(origine));
+  auto* r = dynamic_cast<EExceptionRendueSerialisable*>(relue.get());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->Message(), "division par zéro");
+  EXPECT_EQ(r->NomClasseExceptionOrigine(), "EConvertError");
+  EXPECT_THROW(r->Relancer(), EExceptionRendueSerialisable);
+}
+
+TEST(ExceptionSerialisable, OctetsDUneExceptionVideEtDUnResultatNil) {
+  EExceptionSerialisable vide;
+  auto o = SerialiserException(vide);
+  std::vector<uint8_t> attendu{22, 0, 0, 0};
+  auto nom = Octets("EEXCEPTIONSERIALISABLE");
+  attendu.insert(attendu.end(), nom.begin(), nom.end());
+  attendu.insert(attendu.end(), {0, 0, 0, 0});
+  EXPECT_EQ(o, attendu);
+
+  EResultat r(nullptr);
+  auto b = SerialiserException(r);
+  std::vector<uint8_t> fin(b.end() - 7, b.end());
+  EXPECT_EQ(fin, (std::vector<uint8_t>{3, 0, 0, 0, 'N', 'I', 'L'}));
+  // References taken on an exception neither free nor change it.
+  IPtr<IInterface> i(static_cast<IFSTout*>(&vide));
+  i.reset();
+  EXPECT_EQ(vide.Message(), "");
+}
+
+TEST(ExceptionSerialisable, ClasseInconnueDuLecteur) {
+  std::vector<uint8_t> o{5, 0, 0, 0, 'E', 'X', 'X', 'X', 'X', 0, 0, 0, 0};
+  try {
+    DeserialiserException(o);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Les méta-informations de nom \"EXXXX\" sont incomplètes ou manquantes.");
+  }
+}
+
+TEST(ContexteSerialisation, ChaineDeContextes) {
+  int parentObjet = 1, enfantObjet = 2;
+  IPtr<IContexteSerialisation> parent = CreerInterface<IContexteSerialisation, TContexteSerialisation>(nullptr);
+  IPtr<IContexteSerialisation> enfant = CreerInterface<IContexteSerialisation, TContexteSerialisation>(parent);
+  parent->SetObjetNomme("Interlocuteur", &parentObjet);
+  EXPECT_EQ(enfant->GetObjetNomme("Interlocuteur"), &parentObjet);
+  enfant->SetObjetNomme("Interlocuteur", &enfantObjet);
+  EXPECT_EQ(enfant->GetObjetNomme("Interlocuteur"), &enfantObjet);
+  enfant->SetObjetNomme("Interlocuteur", nullptr);
+  EXPECT_EQ(enfant->GetObjetNomme("Interlocuteur"), &parentObjet);
+  try {
+    enfant->GetInterfaceNommee("absent");
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Élément introuvable");
+  }
+}
+
+TEST(RefJsonObject, OctetsEtTexte) {
+  auto r = RefJsonDepuisTexte("{}");
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->GetObjetJson()->empty());
+  EXPECT_THROW(RefJsonDepuisTexte("[1]"), EInvalidCast);
+  EXPECT_TRUE(RefJsonDepuisTexte("abc")->GetObjetJson()->empty());
+  EXPECT_FALSE(RefJsonDepuisOctets({}));
+  auto o = CreerRefJson(nullptr, true);
+  (*o->GetObjetJson())["type"] = "endpoint";
+  (*o->GetObjetJson())["a"] = 1;
+  EXPECT_EQ(RefJsonVersOctets(o), Octets("{\"type\":\"endpoint\",\"a\":1}"));
+  EXPECT_TRUE(RefJsonVersOctets(nullptr).empty());
+}
+
+class TEvenementEssai : public TObjetSerialisable, public virtual IFSSerialisableXml {
+  VR_SERIALISABLE(TEvenementEssai, TObjetSerialisable);
+
+ public:
+  explicit TEvenementEssai(bool = true) : TObjetSerialisable(true) {}
+  void SerialiserDansXml(TNoeudXml& AElement) override { AElement.SetAttribut("texte", Texte); }
+  void DeserialiserDepuisXml(const TNoeudXml& AElement) override { Texte = AElement.Attribut("texte"); }
+  std::string Texte;
+};
+VR_DECLARER_SERIALISABLE(TEvenementEssai);
+
+TEST(FSSerialisationXml, ElementAvecMetaInfo) {
+  TNoeudXml doc = TNoeudXml::NouveauDocument();
+  TNoeudXml element = doc.AjouterEnfant(doc.CreerElement("EVENT"));
+  IPtr<IFSSerialisableXml> ev = CreerInterface<IFSSerialisableXml, TEvenementEssai>(true);
+  dynamic_cast<TEvenementEssai*>(ev.get())->Texte = "bonjour";
+  TFSSerialisationXml::SerialiserDansXml(element, ev.get());
+  EXPECT_EQ(element.Attribut("metainfo"), "TEVENEMENTESSAI");
+  auto relu = TFSSerialisationXml::DeserialiserDepuisXml(element);
+  ASSERT_TRUE(relu);
+  EXPECT_EQ(dynamic_cast<TEvenementEssai*>(relu.get())->Texte, "bonjour");
+  EXPECT_FALSE(TFSSerialisationXml::DeserialiserDepuisXml(doc.CreerElement("VIDE")));
+  TNoeudXml inconnu = doc.CreerElement("X");
+  inconnu.SetAttribut("metainfo", "TINCONNU");
+  try {
+    TFSSerialisationXml::DeserialiserDepuisXml(inconnu);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Meta info inconnue TINCONNU");
+  }
+}
+
+}  // namespace

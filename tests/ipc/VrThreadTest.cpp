@@ -1,0 +1,69 @@
+#include "ipc/VrThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "core/AttenteBloquante.h"
+
+namespace {
+
+class TThreadTest : public TVrThread {
+ public:
+  TThreadTest(std::function<void(TThreadTest&)> ACorps, IPtr<IReveilThread> AReveil = nullptr)
+      : TVrThread(std::move(AReveil), true), FCorps(std::move(ACorps)) {}
+  ~TThreadTest() override { Arreter(); }
+
+ protected:
+  void Execute() override { FCorps(*this); }
+
+ private:
+  std::function<void(TThreadTest&)> FCorps;
+};
+
+}  // namespace
+
+TEST(VrThread, LaPoigneeDeMainRendLaMainUneFoisLInitialisationSignalee) {
+  std::atomic<bool> suite{false};
+  TThreadTest t([&](TThreadTest& s) {
+    s.SignalerFinInitialisation();
+    while (!suite) std::this_thread::yield();
+  });
+  t.Start();
+  EXPECT_NO_THROW(t.AttendreFinInitialisation());
+  suite = true;
+  t.WaitFor();
+}
+
+TEST(VrThread, UnThreadMortAvantDeSignalerTransmetSonExceptionOuAucunMessage) {
+  TThreadTest leve([](TThreadTest&) { throw Exception("échec au démarrage"); });
+  leve.Start();
+  try {
+    leve.AttendreFinInitialisation();
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "échec au démarrage");
+  }
+  TThreadTest muet([](TThreadTest&) {});
+  muet.Start();
+  try {
+    muet.AttendreFinInitialisation();
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Aucun message");
+  }
+}
+
+TEST(VrThread, LaFinDuThreadReveilleLeServiceDAttente) {
+  IPtr<TAttenteBloquante> attente = MakeInterfaced<TAttenteBloquante>();
+  class TFini : public TObjetInterfacable, public IConditionFinDAttente {
+   public:
+    explicit TFini(TThread& AThread) : TObjetInterfacable(true), FThread(AThread) {}
+    bool EstTerminee(bool, bool) override { return FThread.Finished(); }
+    TThread& FThread;
+  };
+  TThreadTest t([](TThreadTest&) {}, IPtr<IReveilThread>(attente.get()));
+  t.Start();
+  attente->Attendre(CreerInterface<IConditionFinDAttente, TFini>(t), 0);
+  EXPECT_TRUE(t.Finished());
+}
