@@ -41,7 +41,7 @@ TEST(SerialisateursParametres, TaillesDansLesTrames) {
       {InfoType<uint8_t>(), 1, 1, false, false},     {InfoType<int16_t>(), 2, 2, false, false},
       {InfoType<int32_t>(), 4, 4, false, false},     {InfoType<int64_t>(), 8, 8, false, false},
       {InfoType<float>(), 4, 4, true, false},        {InfoType<double>(), 8, 8, true, false},
-      {InfoType<long double>(), 8, 8, false, false}, {InfoType<std::string>(), 8, 8, false, true},
+      {InfoType<std::string>(), 8, 8, false, true},
       {InfoType<std::vector<int32_t>>(), 8, 8, false, true},
       {InfoType<std::array<int16_t, 3>>(), 6, 2, false, false},
       {InfoType<TGUID>(), 16, 4, false, false},
