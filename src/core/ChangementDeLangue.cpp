@@ -9,11 +9,14 @@
 #include <fstream>
 #include <mutex>
 
+#include "core/AttenteBloquante.h"
+#include "core/ClientHttp.h"
 #include "core/GestionIcu.h"
 #include "core/Hexa.h"
 #include "core/InfosVersionExecutable.h"
 #include "core/LigneDeCommande.h"
 #include "core/Texte.h"
+#include "core/UrlDecomposee.h"
 #include "core/Version.h"
 #include "core/XMLUtils.h"
 #include "platform/crypto/Crypto.h"
@@ -204,6 +207,26 @@ std::vector<std::string> DecouperAvecEchappement(const std::string& ATexte, char
 
 // ---- the resource module
 
+TTelechargeur TelechargeurHttp() {
+  return [](const std::string& AUrl) {
+    TypeUrlDecomposee url = TypeUrlDecomposee::Create(AUrl);
+    TypeInfoCreationSessionClientsHttp info;
+    info.UserAgent = "MiseAJourModuleDeRessources";
+    info.InfoProxy.GenreConfig = WINHTTP_ACCESS_TYPE_DEFAULT_PROXY;
+    info.UtiliserVersionsTLSDuSysteme = true;
+    TSessionClientsHttp session(info);
+    TClientHttp client(session, url.NomServeur, url.PortTcp);
+    IPtr<IAttente> attente(new TAttenteBloquante());
+    TRequeteHttp requete(client, attente, "GET", url.ParamUrl, url.Https, false, "HTTP/1.1");
+    std::string entetes = url.AuthentificationBasique();
+    if (!entetes.empty()) entetes += "\r\n";
+    requete.Executer(std::string(), entetes);
+    int32_t statut = 0;
+    TryStrToInt(requete.StatutReponse(), statut);
+    return TReponseTelechargement{statut, requete.Reponse()};
+  };
+}
+
 TModuleDeRessources::TModuleDeRessources(std::string ANomFichier) : FNomFichier(std::move(ANomFichier)) {}
 TModuleDeRessources::~TModuleDeRessources() {
   if (FDernierHandle) LibererModule(FDernierHandle);
@@ -339,6 +362,7 @@ bool TChangementDeLangue::ChargerModuleDeRessources() {
         std::lock_guard l(Etat().Verrou);
         t = Etat().Telechargeur;
       }
+      if (!t) t = TelechargeurHttp();
       module.MettreAJour(FCheminMiseAJour, t);
     } catch (const std::exception&) {
       // An update that fails leaves the local file as it is.

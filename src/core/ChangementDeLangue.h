@@ -53,6 +53,10 @@ struct TReponseTelechargement {
 };
 using TTelechargeur = std::function<TReponseTelechargement(const std::string& AUrl)>;
 
+// The transport of the program: a GET through the HTTP client (user agent
+// "MiseAJourModuleDeRessources", the default proxy, Basic authorisation from the URL's user).
+TTelechargeur TelechargeurHttp();
+
 class TModuleDeRessources {
  public:
   explicit TModuleDeRessources(std::string ANomFichier);
@@ -80,7 +84,7 @@ class TChangementDeLangue {
   const TypeDefinitionsLangues& DefinitionsLangues() const { return FDefinitionsLangues; }
   uint16_t LangueDemarrage() const { return FLangueDemarrage; }
 
-  // The transport of module updates (the HTTP client, once installed by the program).
+  // The transport of module updates (TelechargeurHttp unless another is given).
   static void DefinirTelechargeur(TTelechargeur ATelechargeur);
 
  private:

@@ -12,28 +12,23 @@
 
 #include "core/GenericsCommun.h"
 
+struct TagEnsemble;
+
 template <class T>
-class TypeEnsemble {
+class TypeEnsemble : public TConteneurPartage<T>, public TComparateurClasse<TagEnsemble, T> {
+  using Base = TConteneurPartage<T>;
+  using Base::At;
+  using Base::FElements;
+  using Base::FNombre;
+  using Base::Position;
+  using Base::RendreUnique;
+  using Base::Verifier;
+  using TComparateurClasse<TagEnsemble, T>::Comparer;
+
  public:
-  using TStockage = std::vector<T>;
-
-  struct TIterateurFwd {
-    std::shared_ptr<const TStockage> Elements;
-    int32_t Nombre = 0;
-    int32_t Courant = 0;
-    bool Valide() const { return Courant != Nombre; }
-    const T& Suivant() { return (*Elements)[static_cast<size_t>(Courant++)]; }
-  };
-
+  using TStockage = typename Base::TStockage;
   // From this many values a set is built from an array by one sort rather than by insertions.
   static constexpr int32_t SeuilTri = std::is_trivially_copyable_v<T> ? 60 : 3000;
-
-  static const TComparateur<T>& Comparateur() { return ComparateurClasse(); }
-  static void SetComparateur(TComparateur<T> AComparateur) {
-    if (Reaffecte()) generics_detail::ErreurReaffectation();
-    ComparateurClasse() = std::move(AComparateur);
-    Reaffecte() = true;
-  }
 
   static TypeEnsemble Creer(std::span<const T> AValeurs) {
     TypeEnsemble r;
@@ -62,20 +57,13 @@ class TypeEnsemble {
     r.FNombre = garde;
     return r;
   }
-  static TypeEnsemble Creer(std::initializer_list<T> AValeurs) {
-    return Creer(std::span<const T>(AValeurs.begin(), AValeurs.size()));
-  }
-
-  int32_t Nombre() const { return FNombre; }
-  int32_t Capacite() const { return FElements ? static_cast<int32_t>(FElements->size()) : 0; }
+  static TypeEnsemble Creer(std::initializer_list<T> AValeurs) { return Creer(std::span<const T>(AValeurs.begin(), AValeurs.size())); }
 
   bool Ajouter(const T& AValeur) {
     Verifier();
     int32_t position = FNombre;
-    if (FNombre > 0 && Comparer(At(FNombre - 1), AValeur) >= 0) {
-      if (ChercherPosition(AValeur, position)) return false;
-    }
-    Inserer(position, AValeur);
+    if (FNombre > 0 && Comparer(At(FNombre - 1), AValeur) >= 0 && ChercherPosition(AValeur, position)) return false;
+    Base::InsererBrut(position, AValeur);
     return true;
   }
   void AjouterTableau(std::span<const T> AValeurs) { *this = Fusionner(*this, Creer(AValeurs), true); }
@@ -105,7 +93,6 @@ class TypeEnsemble {
     APosition = bas;
     return false;
   }
-  const T& Lire(int32_t APosition) const { return At(Position(APosition)); }
   T Extraire(int32_t APosition) {
     int32_t p = Position(APosition);
     T r = At(p);
@@ -138,65 +125,4 @@ class TypeEnsemble {
     while (j < B.FNombre) ajouter(B.At(j++));
     return r;
   }
-
-  void FixerCapacite(int32_t ACapacite) {
-    if (ACapacite < 0) generics_detail::ErreurArgument();
-    if (ACapacite > Capacite()) Redimensionner(ACapacite);
-  }
-  void Compacter() {
-    if (Capacite() != FNombre) Redimensionner(FNombre);
-  }
-  std::vector<T> EnTableau() {
-    Compacter();
-    return FElements ? *FElements : std::vector<T>{};
-  }
-  std::vector<T> EnTableauCopie() const {
-    if (!FElements) return {};
-    return std::vector<T>(FElements->begin(), FElements->begin() + FNombre);
-  }
-  TIterateurFwd GetIterateur() const { return {FElements, FNombre, 0}; }
-  auto begin() const { return FElements ? FElements->cbegin() : typename TStockage::const_iterator{}; }
-  auto end() const { return FElements ? FElements->cbegin() + FNombre : typename TStockage::const_iterator{}; }
-
- private:
-  static TComparateur<T>& ComparateurClasse() {
-    static TComparateur<T> c = TComparerObjetsParRefs<T>::Default();
-    return c;
-  }
-  static bool& Reaffecte() {
-    static bool r = false;
-    return r;
-  }
-  static int Comparer(const T& a, const T& b) { return ComparateurClasse()(a, b); }
-
-  void Verifier() const {
-    if (FNombre != 0 && !FElements) generics_detail::ErreurInitialisation();
-  }
-  int32_t Position(int32_t APosition) const {
-    Verifier();
-    if (APosition < 0) APosition += FNombre;
-    if (APosition < 0 || APosition >= FNombre) generics_detail::ErreurEtendue();
-    return APosition;
-  }
-  const T& At(int32_t APosition) const { return (*FElements)[static_cast<size_t>(APosition)]; }
-  void Redimensionner(int32_t ALongueur) {
-    auto nouveau = std::make_shared<TStockage>(static_cast<size_t>(ALongueur));
-    if (FElements) std::copy(FElements->begin(), FElements->begin() + std::min(FNombre, ALongueur), nouveau->begin());
-    FElements = std::move(nouveau);
-  }
-  void RendreUnique() {
-    if (FElements && FElements.use_count() > 1) FElements = std::make_shared<TStockage>(*FElements);
-  }
-  void Inserer(int32_t APosition, const T& AValeur) {
-    if (APosition < 0 || APosition > FNombre) generics_detail::ErreurEtendue();
-    if (FNombre == Capacite()) Redimensionner(generics_detail::Croissance(FNombre));
-    else RendreUnique();
-    auto& e = *FElements;
-    std::move_backward(e.begin() + APosition, e.begin() + FNombre, e.begin() + FNombre + 1);
-    e[static_cast<size_t>(APosition)] = AValeur;
-    ++FNombre;
-  }
-
-  int32_t FNombre = 0;
-  std::shared_ptr<TStockage> FElements;
 };

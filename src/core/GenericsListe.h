@@ -6,52 +6,41 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "core/GenericsCommun.h"
 
+struct TagListe;
+
 template <class T>
-class TypeListe {
+class TypeListe : public TConteneurPartage<T>, public TComparateurClasse<TagListe, T> {
+  using Base = TConteneurPartage<T>;
+  using Classe = TComparateurClasse<TagListe, T>;
+  using Base::At;
+  using Base::FElements;
+  using Base::FNombre;
+  using Base::Position;
+  using Base::RendreUnique;
+  using Base::Verifier;
+  using Classe::Comparer;
+
  public:
-  using TStockage = std::vector<T>;
-
-  struct TIterateurFwd {
-    std::shared_ptr<const TStockage> Elements;
-    int32_t Nombre = 0;
-    int32_t Courant = 0;
-    bool Valide() const { return Courant != Nombre; }
-    const T& Suivant() { return (*Elements)[static_cast<size_t>(Courant++)]; }
-  };
-
-  // The class comparer, replaceable once per element type.
-  static const TComparateur<T>& Comparateur() { return ComparateurClasse(); }
-  static void SetComparateur(TComparateur<T> AComparateur) {
-    if (Reaffecte()) generics_detail::ErreurReaffectation();
-    ComparateurClasse() = std::move(AComparateur);
-    Reaffecte() = true;
-  }
-
   void Initialiser() {
     FNombre = 0;
     FDesordonne = false;
   }
-  int32_t Nombre() const { return FNombre; }
   bool Desordonne() const { return FDesordonne; }
-  int32_t Capacite() const { return FElements ? static_cast<int32_t>(FElements->size()) : 0; }
 
   void Ajouter(const T& AValeur) {
-    PreparerAjout(1);
-    (*FElements)[static_cast<size_t>(FNombre)] = AValeur;
-    ++FNombre;
+    Base::InsererBrut(FNombre, AValeur);
     if (!FDesordonne && FNombre > 1 && Comparer(At(FNombre - 1), At(FNombre - 2)) < 0) FDesordonne = true;
   }
   void AjouterTableau(std::span<const T> AValeurs) {
     Verifier();
     int32_t n = static_cast<int32_t>(AValeurs.size());
-    if (Capacite() < FNombre + n) Redimensionner(generics_detail::Croissance(FNombre + n));
+    if (Base::Capacite() < FNombre + n) Base::Redimensionner(generics_detail::Croissance(FNombre + n));
     for (const T& v : AValeurs) Ajouter(v);
   }
   void AjouterTableau(std::initializer_list<T> AValeurs) { AjouterTableau(std::span<const T>(AValeurs.begin(), AValeurs.size())); }
@@ -60,14 +49,10 @@ class TypeListe {
     Verifier();
     if (APosition < 0) APosition += FNombre;
     if (APosition < 0 || APosition > FNombre) generics_detail::ErreurEtendue();
-    PreparerAjout(1);
-    auto& e = *FElements;
-    std::move_backward(e.begin() + APosition, e.begin() + FNombre, e.begin() + FNombre + 1);
-    ++FNombre;
+    Base::InsererBrut(APosition, AValeur);
     Ecrire(APosition, AValeur);
   }
 
-  const T& Lire(int32_t APosition) const { return At(Position(APosition)); }
   void Ecrire(int32_t APosition, const T& AValeur) {
     int32_t p = Position(APosition);
     RendreUnique();
@@ -109,13 +94,12 @@ class TypeListe {
     Supprimer(p, 1);
     return r;
   }
-  // Every position of the range must hold an item: the whole range is checked before anything moves.
+  // The whole range must hold items: it is checked before anything moves.
   void Supprimer(int32_t APosition, int32_t AQuantite) {
     Verifier();
     if (AQuantite < 1) generics_detail::ErreurArgument();
     if (APosition < 0 || APosition >= FNombre) generics_detail::ErreurEtendue();
-    if (static_cast<int64_t>(APosition) + AQuantite > FNombre)
-      generics_detail::ErreurSuppression(AQuantite, APosition, FNombre);
+    if (static_cast<int64_t>(APosition) + AQuantite > FNombre) generics_detail::ErreurSuppression(AQuantite, APosition, FNombre);
     RendreUnique();
     auto& e = *FElements;
     std::move(e.begin() + APosition + AQuantite, e.begin() + FNombre, e.begin() + APosition);
@@ -135,73 +119,13 @@ class TypeListe {
     Verifier();
     if (FNombre < 2) return;
     if (!FDesordonne && !AComparateur) return;
-    if (Capacite() != FNombre) Redimensionner(FNombre);
+    if (Base::Capacite() != FNombre) Base::Redimensionner(FNombre);
     else RendreUnique();
-    const TComparateur<T>& c = AComparateur ? *AComparateur : Comparateur();
+    const TComparateur<T>& c = AComparateur ? *AComparateur : Classe::Comparateur();
     std::sort(FElements->begin(), FElements->end(), [&](const T& a, const T& b) { return c(a, b) < 0; });
     FDesordonne = AComparateur.has_value();
   }
 
-  void FixerCapacite(int32_t ACapacite) {
-    if (ACapacite < 0) generics_detail::ErreurArgument();
-    if (ACapacite > Capacite()) Redimensionner(ACapacite);
-  }
-  void Compacter() {
-    if (Capacite() != FNombre) Redimensionner(FNombre);
-  }
-  std::vector<T> EnTableau() {
-    Compacter();
-    return FElements ? *FElements : std::vector<T>{};
-  }
-  std::vector<T> EnTableauCopie() const {
-    if (!FElements) return {};
-    return std::vector<T>(FElements->begin(), FElements->begin() + FNombre);
-  }
-  TIterateurFwd GetIterateur() const { return {FElements, FNombre, 0}; }
-
-  // Range-for over the items as they stand.
-  auto begin() const { return FElements ? FElements->cbegin() : typename TStockage::const_iterator{}; }
-  auto end() const { return FElements ? FElements->cbegin() + FNombre : typename TStockage::const_iterator{}; }
-
-  // Whether two lists share one storage (copy-on-write not yet done).
-  bool PartageStockage(const TypeListe& AAutre) const { return FElements && FElements == AAutre.FElements; }
-
  private:
-  static TComparateur<T>& ComparateurClasse() {
-    static TComparateur<T> c = TComparerObjetsParRefs<T>::Default();
-    return c;
-  }
-  static bool& Reaffecte() {
-    static bool r = false;
-    return r;
-  }
-  static int Comparer(const T& a, const T& b) { return ComparateurClasse()(a, b); }
-
-  void Verifier() const {
-    if (FNombre != 0 && !FElements) generics_detail::ErreurInitialisation();
-  }
-  int32_t Position(int32_t APosition) const {
-    Verifier();
-    if (APosition < 0) APosition += FNombre;
-    if (APosition < 0 || APosition >= FNombre) generics_detail::ErreurEtendue();
-    return APosition;
-  }
-  const T& At(int32_t APosition) const { return (*FElements)[static_cast<size_t>(APosition)]; }
-  void Redimensionner(int32_t ALongueur) {
-    auto nouveau = std::make_shared<TStockage>(static_cast<size_t>(ALongueur));
-    if (FElements) std::copy(FElements->begin(), FElements->begin() + std::min(FNombre, ALongueur), nouveau->begin());
-    FElements = std::move(nouveau);
-  }
-  void RendreUnique() {
-    if (FElements && FElements.use_count() > 1) FElements = std::make_shared<TStockage>(*FElements);
-  }
-  void PreparerAjout(int32_t AQuantite) {
-    Verifier();
-    if (FNombre + AQuantite > Capacite()) Redimensionner(generics_detail::Croissance(FNombre));
-    else RendreUnique();
-  }
-
-  int32_t FNombre = 0;
   bool FDesordonne = false;
-  std::shared_ptr<TStockage> FElements;
 };

@@ -27,8 +27,10 @@ bool EstNomSimple(const std::string& ANom) {
 std::string ParametreInstance() {
   std::string valeur;
   if (!TLigneDeCommande::ParametrePresent("instance")) return {};
-  TLigneDeCommande::ValeurParam("instance", valeur);
-  if (!EstNomSimple(valeur)) throw EInstanceInvalide(FormatRes(ImplDossierSpecial_RS_InstanceInvalide_S, {valeur}));
+  // A switch in the value's place ("-instance -admin") is no name: it must not become a folder level.
+  const bool aValeur = TLigneDeCommande::ValeurParam("instance", valeur);
+  if (!aValeur || !EstNomSimple(valeur))
+    throw EInstanceInvalide(FormatRes(ImplDossierSpecial_RS_InstanceInvalide_S, {valeur}));
   return valeur;
 }
 

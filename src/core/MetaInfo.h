@@ -43,6 +43,8 @@ IInterface* ConstruireClasse(bool AAutoLiberation) {
     return nullptr;
   } else if constexpr (std::is_base_of_v<TObjetInterfacable, T> && std::is_constructible_v<T, bool>) {
     return static_cast<IInterface*>(Creer<T>(AAutoLiberation));
+  } else if constexpr (std::is_base_of_v<TObjetInterfacable, T> && std::is_default_constructible_v<T>) {
+    return static_cast<IInterface*>(Creer<T>());  // the class chooses its own lifetime
   } else if constexpr (std::is_base_of_v<IInterface, T> && std::is_default_constructible_v<T>) {
     return static_cast<IInterface*>(new T());
   } else {

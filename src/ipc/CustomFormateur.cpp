@@ -132,7 +132,18 @@ IInterface* TCustomFormateur::LireEnveloppe(TypeClasseFormatSerialisation AForma
   if (objet) {
     // Held while it reads its data, so that an object that frees itself stays alive meanwhile.
     AReference = IPtr<IInterface>(objet);
-    AFormat->DeserialiserInterface(objet, this);
+    try {
+      AFormat->DeserialiserInterface(objet, this);
+    } catch (...) {
+      // A failed read frees the object it was making, whoever it would have belonged to.
+      auto* o = dynamic_cast<TObjetInterfacable*>(objet);
+      auto* e = o ? nullptr : dynamic_cast<std::exception*>(objet);
+      const bool seLibere = o && o->AutoLiberation();
+      AReference.reset();  // frees an object that frees itself
+      if (o && !seLibere) o->Liberer();
+      delete e;
+      throw;
+    }
   }
   FinLectureElement();
   return objet;

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 
+#include "core/VrTickCount.h"
 #include "platform/rtl/Base64.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Utf16.h"
@@ -67,70 +67,19 @@ double TCustomFormateurTexte::LireDouble() {
   return v;
 }
 
-namespace {
-
-constexpr int64_t CMsParJour = 86400000;
-// Days from 1970-01-01 of a civil date, and back.
-int64_t JoursDepuisCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-void CivilDepuisJours(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  y = static_cast<int64_t>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y += m <= 2;
-}
-// A date-time counts days from 1899-12-30, which is day -25569 of 1970.
-int64_t VersMs(double ADateHeure) { return static_cast<int64_t>(std::llround(ADateHeure * CMsParJour)) - 25569 * CMsParJour; }
-double DepuisMs(int64_t AMs) { return static_cast<double>(AMs + 25569 * CMsParJour) / CMsParJour; }
-// The local offset, in minutes east of UTC, at the given UTC milliseconds.
-int OffsetLocal(int64_t AMsUtc) {
-  time_t s = static_cast<time_t>(AMsUtc >= 0 ? AMsUtc / 1000 : (AMsUtc - 999) / 1000);
-  struct tm l {};
-  localtime_r(&s, &l);
-  return static_cast<int>(l.tm_gmtoff / 60);
-}
-
-}  // namespace
-
+// Date-times travel as ISO 8601 with milliseconds: "Z" for a UTC value, else the local offset.
 void TCustomFormateurTexte::EcrireDateHeure(double AValeur, bool AEstUtc) {
   if (std::fabs(AValeur) <= 1e-12) {
     EcrireTexte("0");
     return;
   }
-  int64_t ms = VersMs(AValeur);  // in the value's own time
-  int offset = 0;
+  // The wall-clock fields as they stand in the value, then its zone.
+  const int64_t murale = DateHeureVersMillisecondes(AValeur, true);
+  std::string t = MillisecondesVersTexteIso(murale);
   if (!AEstUtc) {
-    // The offset in force at that local time (searched from the UTC guess).
-    offset = OffsetLocal(ms);
-    offset = OffsetLocal(ms - int64_t(offset) * 60000);
-  }
-  int64_t jour = ms >= 0 ? ms / CMsParJour : (ms - CMsParJour + 1) / CMsParJour;
-  int64_t reste = ms - jour * CMsParJour;
-  int64_t y;
-  unsigned mo, d;
-  CivilDepuisJours(jour, y, mo, d);
-  char b[64];
-  int n = std::snprintf(b, sizeof b, "%04lld-%02u-%02uT%02lld:%02lld:%02lld.%03lld", static_cast<long long>(y), mo, d,
-                        static_cast<long long>(reste / 3600000), static_cast<long long>(reste / 60000 % 60),
-                        static_cast<long long>(reste / 1000 % 60), static_cast<long long>(reste % 1000));
-  std::string t(b, size_t(n));
-  if (AEstUtc) {
-    t += "Z";
-  } else {
-    std::snprintf(b, sizeof b, "%c%02d:%02d", offset < 0 ? '-' : '+', std::abs(offset) / 60, std::abs(offset) % 60);
-    t += b;
+    const int64_t offset = (murale - DateHeureVersMillisecondes(AValeur, false)) / 60000;
+    t.pop_back();
+    t += Format("%s%.2d:%.2d", {offset < 0 ? "-" : "+", std::abs(offset) / 60, std::abs(offset) % 60});
   }
   EcrireTexte(t);
 }
@@ -138,34 +87,25 @@ void TCustomFormateurTexte::EcrireDateHeure(double AValeur, bool AEstUtc) {
 double TCustomFormateurTexte::LireDateHeure(bool AEstUtc) {
   std::string t = LireTexte();
   if (t == "0") return 0;
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0, lu = 0;
-  if (std::sscanf(t.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &lu) != 6 || lu != 19)
-    throw EConvertError(FormatRes(CustomFormateurTexte_RS_PasDateHeure_S, {t}));
-  size_t p = 19;
-  if (p < t.size() && t[p] == '.') {
-    size_t debut = ++p;
-    while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p]))) ++p;
-    std::string f = t.substr(debut, std::min<size_t>(p - debut, 3));
-    while (f.size() < 3) f += '0';
-    ms = std::atoi(f.c_str());
+  // "...Z" as it stands; "...+hh:mm" brought back to UTC.
+  int64_t offset = 0;
+  std::string base = t;
+  if (t.size() == 29 && (t[23] == '+' || t[23] == '-') && t[26] == ':') {
+    int64_t h = 0, m = 0;
+    auto [f1, e1] = std::from_chars(t.data() + 24, t.data() + 26, h);
+    auto [f2, e2] = std::from_chars(t.data() + 27, t.data() + 29, m);
+    if (e1 != std::errc() || e2 != std::errc() || f1 != t.data() + 26 || f2 != t.data() + 29)
+      throw EConvertError(FormatRes(CustomFormateurTexte_RS_PasDateHeure_S, {t}));
+    offset = (h * 60 + m) * (t[23] == '-' ? -1 : 1);
+    base = t.substr(0, 23) + "Z";
   }
-  int offset = 0;
-  bool avecZone = false;
-  if (p < t.size() && (t[p] == 'Z' || t[p] == 'z')) {
-    avecZone = true;
-    ++p;
-  } else if (p < t.size() && (t[p] == '+' || t[p] == '-')) {
-    int oh = 0, om = 0;
-    if (std::sscanf(t.c_str() + p + 1, "%2d:%2d", &oh, &om) != 2) throw EConvertError(FormatRes(CustomFormateurTexte_RS_PasDateHeure_S, {t}));
-    offset = (oh * 60 + om) * (t[p] == '-' ? -1 : 1);
-    avecZone = true;
-    p += 6;
-  }
-  if (p != t.size() || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59)
+  int64_t utc = 0;
+  try {
+    utc = TexteIsoVersMillisecondes(base) - offset * 60000;
+  } catch (const Exception&) {
     throw EConvertError(FormatRes(CustomFormateurTexte_RS_PasDateHeure_S, {t}));
-  int64_t local = JoursDepuisCivil(y, unsigned(mo), unsigned(d)) * CMsParJour + ((h * 60 + mi) * 60 + s) * 1000LL + ms;
-  int64_t utc = avecZone ? local - int64_t(offset) * 60000 : local - int64_t(OffsetLocal(local)) * 60000;
-  return DepuisMs(AEstUtc ? utc : utc + int64_t(OffsetLocal(utc)) * 60000);
+  }
+  return MillisecondesVersDateHeure(utc, AEstUtc);
 }
 
 void TCustomFormateurTexte::EcrireCaractere(char16_t AValeur) { EcrireTexte(DepuisUtf16(std::u16string(1, AValeur))); }

@@ -263,9 +263,6 @@ const TInfoType* InfoType() {
     } else if constexpr (std::is_same_v<T, double>) {
       i = ConstruireFlottant(TypeFlottant::ftDouble, "Double");
       RemplirVie<T>(i);
-    } else if constexpr (std::is_same_v<T, long double>) {
-      i = ConstruireFlottant(TypeFlottant::ftExtended, "Extended");
-      RemplirVie<T>(i);
     } else if constexpr (std::is_same_v<T, std::string>) {
       i.Genre = TypeGenre::tkUString;
       i.Nom = "string";

@@ -388,11 +388,13 @@ void TSerialisateurParametreTableau::LibererConteneur(TConteneurParametre* C, bo
   TSerialisateurParametre::LibererConteneur(C, ALiberer);
 }
 
-void TSerialisateurParametreTableau::EcrireElements(TConteneurParametre* C, uint8_t* p, size_t n, IFormatter* F,
-                                                    TypeClasseFormatSerialisation AFormat, bool AEnPlace) {
+void TSerialisateurParametreTableau::ParcourirElements(TConteneurParametre* C, uint8_t* p, size_t n, bool AEcrire,
+                                                       IFormatter* F, TypeClasseFormatSerialisation AFormat,
+                                                       bool AEnPlace) {
   TSerialisateurParametre* e = Element();
   const size_t pas = e->TailleMemoire();
-  F->AjusterCapacite(static_cast<int32_t>(std::min<int64_t>(int64_t(n) * e->Taille(), INT32_MAX)));
+  if (AEcrire) F->AjusterCapacite(static_cast<int32_t>(std::min<int64_t>(int64_t(n) * e->Taille(), INT32_MAX)));
+  // The element holder points at each element in turn; the element-number holder counts them.
   TConteneurParametre* ce = C && C->NombreSousConteneurs() == 2 ? C->GetSousConteneurs(0) : nullptr;
   TConteneurParametre* ci = C && C->NombreSousConteneurs() == 2 ? C->GetSousConteneurs(1) : nullptr;
   TConteneurParametre local("Elements", nullptr);
@@ -400,22 +402,10 @@ void TSerialisateurParametreTableau::EcrireElements(TConteneurParametre* C, uint
   for (size_t i = 0; i < n; ++i, p += pas) {
     if (ci) *static_cast<int32_t*>(ci->FAdresseValeur) = static_cast<int32_t>(i);
     ce->FAdresseValeur = p;
-    e->EcrireValeur(ce, F, AFormat, AEnPlace);
-  }
-}
-
-void TSerialisateurParametreTableau::LireElements(TConteneurParametre* C, uint8_t* p, size_t n, IFormatter* F,
-                                                  TypeClasseFormatSerialisation AFormat, bool AEnPlace) {
-  TSerialisateurParametre* e = Element();
-  const size_t pas = e->TailleMemoire();
-  TConteneurParametre* ce = C && C->NombreSousConteneurs() == 2 ? C->GetSousConteneurs(0) : nullptr;
-  TConteneurParametre* ci = C && C->NombreSousConteneurs() == 2 ? C->GetSousConteneurs(1) : nullptr;
-  TConteneurParametre local("Elements", nullptr);
-  if (!ce) ce = &local;
-  for (size_t i = 0; i < n; ++i, p += pas) {
-    if (ci) *static_cast<int32_t*>(ci->FAdresseValeur) = static_cast<int32_t>(i);
-    ce->FAdresseValeur = p;
-    e->LireValeur(ce, F, AFormat, AEnPlace);
+    if (AEcrire)
+      e->EcrireValeur(ce, F, AFormat, AEnPlace);
+    else
+      e->LireValeur(ce, F, AFormat, AEnPlace);
   }
 }
 
@@ -478,7 +468,7 @@ void TSerialisateurParametreTableauDynamique::EcrireValeur(TConteneurParametre* 
   size_t n = FType->Longueur(C->FAdresseValeur);
   if (n >= 2147483648ULL) throw Exception(LoadResString(Classes_RS_SWriteError));
   F->EcrireEntier(static_cast<int32_t>(n));
-  EcrireElements(C, static_cast<uint8_t*>(FType->Donnees(C->FAdresseValeur)), n, F, AFormat, AEnPlace);
+  ParcourirElements(C, static_cast<uint8_t*>(FType->Donnees(C->FAdresseValeur)), n, true, F, AFormat, AEnPlace);
 }
 
 void TSerialisateurParametreTableauDynamique::LireValeur(TConteneurParametre* C, IFormatter* F,
@@ -487,7 +477,7 @@ void TSerialisateurParametreTableauDynamique::LireValeur(TConteneurParametre* C,
   LibererValeur(C->FAdresseValeur, false);
   size_t n = CompteElements(F->LireEntier(), F);
   FType->Redimensionner(C->FAdresseValeur, n);
-  LireElements(C, static_cast<uint8_t*>(FType->Donnees(C->FAdresseValeur)), n, F, AFormat, AEnPlace);
+  ParcourirElements(C, static_cast<uint8_t*>(FType->Donnees(C->FAdresseValeur)), n, false, F, AFormat, AEnPlace);
 }
 
 // Open arrays: the container owns the elements it reads.
@@ -535,7 +525,7 @@ void TSerialisateurParametreTableauOuvert::EcrireValeur(TConteneurParametre* C, 
                                                         TypeClasseFormatSerialisation AFormat, bool AEnPlace) {
   auto* t = static_cast<TypeTableauOuvert*>(C->FAdresseValeur);
   F->EcrireEntier(static_cast<int32_t>(t->TailleMoinsUn));
-  EcrireElements(C, static_cast<uint8_t*>(t->PtrValeurs), size_t(t->TailleMoinsUn + 1), F, AFormat, AEnPlace);
+  ParcourirElements(C, static_cast<uint8_t*>(t->PtrValeurs), size_t(t->TailleMoinsUn + 1), true, F, AFormat, AEnPlace);
 }
 
 void TSerialisateurParametreTableauOuvert::LireValeur(TConteneurParametre* C, IFormatter* F,
@@ -551,7 +541,7 @@ void TSerialisateurParametreTableauOuvert::LireValeur(TConteneurParametre* C, IF
   c->FValeur.PtrValeurs = c->FStockage.empty() ? nullptr : c->FStockage.data();
   c->FValeur.TailleMoinsUn = t;
   if (C->FAdresseValeur != &c->FValeur) *static_cast<TypeTableauOuvert*>(C->FAdresseValeur) = c->FValeur;
-  LireElements(C, c->FStockage.data(), n, F, AFormat, AEnPlace);
+  ParcourirElements(C, c->FStockage.data(), n, false, F, AFormat, AEnPlace);
 }
 
 // Static arrays: the elements only.
@@ -580,13 +570,13 @@ void TSerialisateurParametreTableauTailleFixe::LibererValeur(void* p, bool ALibe
 void TSerialisateurParametreTableauTailleFixe::EcrireValeur(TConteneurParametre* C, IFormatter* F,
                                                             TypeClasseFormatSerialisation AFormat, bool AEnPlace) {
   if (!FType) SansType(this);
-  EcrireElements(C, static_cast<uint8_t*>(C->FAdresseValeur), size_t(FNombreElements), F, AFormat, AEnPlace);
+  ParcourirElements(C, static_cast<uint8_t*>(C->FAdresseValeur), size_t(FNombreElements), true, F, AFormat, AEnPlace);
 }
 
 void TSerialisateurParametreTableauTailleFixe::LireValeur(TConteneurParametre* C, IFormatter* F,
                                                           TypeClasseFormatSerialisation AFormat, bool AEnPlace) {
   if (!FType) SansType(this);
-  LireElements(C, static_cast<uint8_t*>(C->FAdresseValeur), size_t(FNombreElements), F, AFormat, AEnPlace);
+  ParcourirElements(C, static_cast<uint8_t*>(C->FAdresseValeur), size_t(FNombreElements), false, F, AFormat, AEnPlace);
 }
 
 void TSerialisateurParametreTableauTailleFixe::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {

@@ -206,10 +206,8 @@ class TSerialisateurParametreTableau : public TSerialisateurParametre,
  protected:
   TSerialisateurParametre* Element();
   // Writes or reads n elements from p, through the element and element-number sub-containers.
-  void EcrireElements(TConteneurParametre* AConteneur, uint8_t* p, size_t n, IFormatter* F,
-                      TypeClasseFormatSerialisation AFormat, bool AEnPlace);
-  void LireElements(TConteneurParametre* AConteneur, uint8_t* p, size_t n, IFormatter* F,
-                    TypeClasseFormatSerialisation AFormat, bool AEnPlace);
+  void ParcourirElements(TConteneurParametre* AConteneur, uint8_t* p, size_t n, bool AEcrire, IFormatter* F,
+                         TypeClasseFormatSerialisation AFormat, bool AEnPlace);
   // A count read from the stream, bounded by what the stream can hold.
   size_t CompteElements(int64_t ACompte, IFormatter* F);
 

@@ -14,10 +14,23 @@ namespace {
 // Milliseconds between 1601-01-01 and 1970-01-01.
 constexpr int64_t KEcart1601Ms = 11644473600000LL;
 
+// The search pattern of a path: "*" and "?" are the only wildcards; "[" is a plain character of a
+// file name and must not open a character class.
+std::string Motif(const std::string& AChemin) {
+  std::string r;
+  for (char c : AChemin) {
+    if (c == '[')
+      r += "[[]";
+    else
+      r += c;
+  }
+  return r;
+}
+
 std::optional<struct stat> PremiereEntree(const std::string& AChemin) {
   glob_t resultat{};
   std::optional<struct stat> r;
-  if (::glob(AChemin.c_str(), GLOB_NOSORT | GLOB_NOESCAPE, nullptr, &resultat) == 0 && resultat.gl_pathc > 0) {
+  if (::glob(Motif(AChemin).c_str(), GLOB_NOSORT | GLOB_NOESCAPE, nullptr, &resultat) == 0 && resultat.gl_pathc > 0) {
     struct stat st{};
     if (::stat(resultat.gl_pathv[0], &st) == 0) r = st;
   }

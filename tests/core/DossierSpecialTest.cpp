@@ -138,11 +138,18 @@ TEST_F(DossierSpecial, InstanceAddsALastLevelAndMustBeAPlainName) {
   IPtr<IDossierSpecial> d(Creer<TDossierSpecial>(Identite(), nullptr, nullptr));
   TLigneDeCommande::DefinirArguments({"/opt/solvard/bin/solvard", "-instance", "2"});
   EXPECT_EQ(d->Dossier(BDS_DonneesApplication, NDS_Produit, ODS_AvecPays, "Sous"), FDonnees + "/Tremalin/P/IT/Sous/2/");
-  for (const char* mauvais : {"../../etc", "a/b", "..", ".", "a\\b", ""}) {
-    TLigneDeCommande::DefinirArguments({"/opt/solvard/bin/solvard", "-instance", mauvais});
+  const std::vector<std::vector<std::string>> mauvais = {
+      {"-instance", "../../etc"}, {"-instance", "a/b"},    {"-instance", ".."},
+      {"-instance", "."},         {"-instance", "a\\b"}, {"-instance", ""},
+      {"-instance"},              {"-instance", "-admin"}, {"-instance", "/admin", "2"},
+  };
+  for (const auto& arguments : mauvais) {
+    std::vector<std::string> ligne{"/opt/solvard/bin/solvard"};
+    ligne.insert(ligne.end(), arguments.begin(), arguments.end());
+    TLigneDeCommande::DefinirArguments(ligne);
     try {
       d->Dossier(BDS_DonneesApplication, NDS_Produit, ODS_Creer, "");
-      ADD_FAILURE() << mauvais;
+      ADD_FAILURE() << arguments.back();
     } catch (const EInstanceInvalide& e) {
       EXPECT_NE(e.Message().find("instance"), std::string::npos);
     }

@@ -178,6 +178,7 @@ TEST_F(Traduction, ShippedFrenchModuleAndConfiguration) {
   std::string t = d.TraductionChaine(Traduction_RS_CleEnDoublon_S);
   EXPECT_NE(t.find(" La clé de traduction %s est en doublon."), std::string::npos) << t;
   EXPECT_GT(t.find(' '), 0u);  // the key number comes first
+  DefinirLanguesPreferees({});
 }
 
 TEST(ChangementDeLangue, PreferredLanguagesEmulation) {
@@ -240,4 +241,35 @@ TEST(ChangementDeLangue, LanguagePerInstalledCopyInTheRegistry) {
   NettoyerLangues(false);
   EXPECT_FALSE(LireLangue(false, "/nonexistent/programme", l));
   TRegistre::DefinirFichiersRuches("", "");
+}
+
+#include "testhttpd/ServeurHttpTest.h"
+
+TEST(ChangementDeLangue, MissingModuleIsDownloadedOverHttpWithoutCheckFile) {
+  auto module = ComposerModuleLangue("1.0.0.0", {{"RCDATA", "CHAINES", 12, Octets("<chaine cle=\"a\">a</chaine>")}});
+  testhttpd::TServeurHttpTest serveur([&](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+    if (q.Cible == "/langues/Solvard.fr.langue") r.Corps.assign(module.begin(), module.end());
+    else r.Statut = 404;
+  });
+  std::filesystem::path dossier = Temporaire("http");
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier);
+  std::ofstream(dossier / "Solvard.lng") << "[Configuration]\nCheminMiseAJour=" << serveur.Url("/langues/")
+                                         << "\n[Module_FR]\nFichier=Solvard.fr.langue\nLangues=12\n";
+  TChangementDeLangue c((dossier / "Solvard").string());
+  TChangementDeLangue::DefinirTelechargeur(nullptr);
+  EXPECT_TRUE(c.ChargerModuleDeRessources());
+  auto requetes = serveur.Requetes();
+  ASSERT_EQ(requetes.size(), 1u);
+  EXPECT_EQ(requetes[0].Cible, "/langues/Solvard.fr.langue");
+  EXPECT_EQ(requetes[0].Entete("User-Agent"), "MiseAJourModuleDeRessources");
+  EXPECT_TRUE(std::filesystem::exists(dossier / "Solvard.fr.langue"));
+  // Up to date now: the next start asks for the check file only.
+  TChangementDeLangue c2((dossier / "Solvard").string());
+  serveur.DefinirGestionnaire([&](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+    r.Corps = EnHexa(crypto::Hacher(crypto::AlgoMd5, module.data(), module.size()), false);
+  });
+  EXPECT_TRUE(c2.ChargerModuleDeRessources());
+  EXPECT_EQ(serveur.Requetes().back().Cible, "/langues/Solvard.fr.langue.md5");
+  EXPECT_EQ(serveur.NombreRequetes(), 2u);
 }

@@ -114,3 +114,27 @@ TEST(FormateurXml, DumpDUneErreur) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormateurTexte, DatesHeuresEnIso8601) {
+  struct TCas {
+    double Valeur;
+    bool Utc;
+  };
+  for (const auto& c : {TCas{0, true}, TCas{45000.5, true}, TCas{45000.25, false}, TCas{-1.75, false}}) {
+    TMemoryStream doc;
+    {
+      TFormateurXml f(&doc, false);
+      f.DebutEcritureElement("D");
+      f.EcrireDateHeure(c.Valeur, c.Utc);
+      f.FinEcritureElement();
+    }
+    doc.SetPosition(0);
+    TFormateurXml l(&doc, false);
+    l.DebutLectureElement("D");
+    EXPECT_NEAR(l.LireDateHeure(c.Utc), c.Valeur, 1e-8) << c.Valeur;
+  }
+}
+
+}  // namespace

@@ -183,3 +183,22 @@ TEST(FSSerialisationXml, ElementAvecMetaInfo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExceptionSerialisable, LectureTronqueeNeLaisseRien) {
+  EExceptionEssai origine("message", "titre");
+  auto octets = SerialiserException(origine);
+  octets.resize(octets.size() - 2);
+  EXPECT_THROW(DeserialiserException(octets), Exception);
+  IPtr<IErreur> e = TErreur::CreerAvecMessage("long message");
+  TBinaryFormatter f;
+  f.EcrireInterfaceMetaInfo(e.get(), TFSTout::Format());
+  auto o = static_cast<TMemoryStream*>(f.GetFlux())->Octets();
+  o.resize(o.size() - 3);
+  TMemoryStream flux(o);
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  EXPECT_THROW(l.LireInterfaceMetaInfo(TFSTout::Format()), Exception);
+}
+
+}  // namespace

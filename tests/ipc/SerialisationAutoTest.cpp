@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ipc/BinaryFormatter.h"
+#include "ipc/FormateurTexte.h"
 
 namespace {
 
@@ -266,6 +267,114 @@ TEST(SerialisationAuto, ResultatV1ReconnuSelonLaCasse) {
   EXPECT_FALSE(m->AvecValeurRetour);
   EXPECT_EQ(m->NombreParametres(), 1);
   m->Liberer();
+}
+
+}  // namespace
+
+namespace {
+
+VR_ENREGISTREMENT(TypeDouzeOctets, (int32_t, A), (int32_t, B), (int32_t, C));
+
+class TCompteur : public TObjetSerialisable {
+  VR_SERIALISABLE(TCompteur, TObjetSerialisable);
+
+ public:
+  explicit TCompteur(bool AAutoLiberation = false) : TObjetSerialisable(AAutoLiberation) {}
+  void Serialiser(IFormatter* F, TypeClasseFormatSerialisation) override { F->EcrireEntier(Valeur); }
+  void Deserialiser(IFormatter* F, TypeClasseFormatSerialisation) override { Valeur = F->LireEntier(); }
+  int32_t Valeur = 0;
+};
+VR_DECLARER_SERIALISABLE(TCompteur);
+
+#define IServiceModes_METHODES(M)                                            \
+  M(void, Constantes, (const, double, D), (const, TypeDouzeOctets, R))       \
+  M(void, Incrementer, (in, TCompteur*, ACompteur))
+VR_INTERFACE_INVOCABLE(IServiceModes, IInterface, "{3C5D7E9F-1A2B-4C3D-8E9F-0A1B2C3D4E5F}", IServiceModes_METHODES);
+
+class TServiceModes : public TObjetInterfacable, public virtual IServiceModes {
+ public:
+  TServiceModes() : TObjetInterfacable(true) {}
+  void Constantes(const double& D, const TypeDouzeOctets& R) override { Somme = D + R.A + R.B + R.C; }
+  void Incrementer(TCompteur* ACompteur) override { ACompteur->Valeur += 1; }
+  double Somme = 0;
+};
+
+TEST(SerialisationAuto, ModesAPrioriDesParametres) {
+  auto info = TInfoServiceInvocableAuto::Creer<IServiceModes>();
+  auto* c = info->GetMethodeParNom("Constantes");
+  EXPECT_EQ(c->GetParametre(0)->ModesAPriori, mpEntrant);  // a const float kind goes by value
+  EXPECT_EQ(c->GetParametre(1)->ModesAPriori, mpEntrant | mpParReference);
+  EXPECT_EQ(c->GetParametre(1)->Modes, mpEntrant | mpParReference);  // 12 bytes: by reference
+  auto* i = info->GetMethodeParNom("Incrementer");
+  EXPECT_EQ(i->GetParametre(0)->Modes, mpEntrant | mpSortant);
+}
+
+TEST(SerialisationAuto, ObjetEnvoyeEtReluDansLeMemeObjet) {
+  IPtr<IServiceModes> reel = CreerInterface<IServiceModes, TServiceModes>();
+  const auto& d = TInfoServiceInvocableAuto::DescriptionDe<IServiceModes>();
+  TRecepteurOctets recepteur(reel.get(), d);
+  IPtr<IServiceModes> proxy;
+  ASSERT_TRUE(Supports<IServiceModes>(static_cast<IInterface*>(d.CreerImplementation(&recepteur, true)), proxy));
+  TCompteur* compteur = Creer<TCompteur>(false);
+  compteur->Valeur = 41;
+  proxy->Incrementer(compteur);
+  EXPECT_EQ(compteur->Valeur, 42);
+  compteur->Liberer();
+  proxy->Constantes(0.5, {1, 2, 3});
+  EXPECT_EQ(dynamic_cast<TServiceModes*>(reel.get())->Somme, 6.5);
+}
+
+}  // namespace
+
+namespace {
+
+#define IServiceV1_METHODES(M) M(int32_t, F, (in, int32_t, A))
+VR_INTERFACE_INVOCABLE(IServiceV1, IInterface, "{4D5E6F70-8192-4A3B-9C4D-5E6F708192A3}", IServiceV1_METHODES);
+
+std::vector<uint8_t> Chaine(std::string_view ATexte) {
+  std::vector<uint8_t> r;
+  r.reserve(4 + ATexte.size());
+  for (int i = 0; i < 4; ++i) r.push_back(static_cast<uint8_t>(ATexte.size() >> (8 * i)));
+  for (char c : ATexte) r.push_back(static_cast<uint8_t>(c));
+  return r;
+}
+void Ajouter(std::vector<uint8_t>& A, std::initializer_list<std::vector<uint8_t>> AParties) {
+  for (const auto& p : AParties)
+    for (uint8_t o : p) A.push_back(o);
+}
+
+TEST(SerialisationAuto, OctetsV1DUneMethode) {
+  auto info = TInfoServiceInvocableAuto::Creer<IServiceV1>();
+  TBinaryFormatter e;
+  TFSSerialisationGeneriqueV1::Format()->Serialiser(dynamic_cast<IInterface*>(info->GetMethode(3)), &e);
+  std::vector<uint8_t> attendu;
+  const std::vector<uint8_t> raw4 = {4, 0, 0, 0, 4, 0, 0, 0};  // useful size, alignment
+  Ajouter(attendu, {Chaine("F"), {32, 0, 0, 0}, {1}, {0, 0, 0, 0}, {16, 0, 0, 0}, {2, 0, 0, 0},
+                    // "Result": returned in a register, offset 0, modes {mpSortant}
+                    Chaine("Result"), {0, 0, 0, 0}, {2}, Chaine("TSERIALISATEURPARAMETRERAW"), raw4, {0, 0},
+                    // "A" at 32, written as 24
+                    Chaine("A"), {24, 0, 0, 0}, {1}, Chaine("TSERIALISATEURPARAMETRERAW"), raw4, {0, 0}});
+  EXPECT_EQ(static_cast<TMemoryStream*>(e.GetFlux())->Octets(), attendu);
+}
+
+TEST(SerialisationAuto, SansParametreSortant) {
+  EXPECT_FALSE(TInfoServiceInvocableAuto::Creer<IServiceV1>()->SansParametreSortant(false));  // its result
+  auto modes = TInfoServiceInvocableAuto::Creer<IServiceModes>();
+  EXPECT_TRUE(modes->SansParametreSortant(false));
+  EXPECT_FALSE(modes->SansParametreSortant(true));  // the object goes there and back
+}
+
+TEST(SerialisationAuto, TraceDUneDescription) {
+  auto info = TInfoServiceInvocableAuto::Creer<IServiceV1>();
+  TMemoryStream flux;
+  {
+    TFormateurTexte f(TypeEncodage::UTF8, &flux, false, "", " ");
+    TFSPourTrace::Format()->Serialiser(dynamic_cast<IInterface*>(info->GetMethode(3)), &f);
+  }
+  std::string t(flux.Octets().begin(), flux.Octets().end());
+  EXPECT_NE(t.find("Classe\r\n TInfoMethodeServiceInvocable\r\nNom\r\n F\r\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("  Modes\r\n   Mode\r\n    mpSortant\r\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("   Classe\r\n    TSerialisateurParametreRaw\r\n   TailleUtile\r\n    4\r\n"), std::string::npos) << t;
 }
 
 }  // namespace

@@ -50,6 +50,12 @@ TEST_F(VrFile, SizeAndWriteTimeOfTheFirstMatch) {
   EXPECT_EQ(TFile::GetSize(FDossier + "/vide.txt"), 0);
   EXPECT_EQ(TFile::GetSize(FDossier + "/a.log"), 5);
   EXPECT_EQ(TFile::GetSize(FDossier + "/*.log"), 5);
+  // Only "*" and "?" are wildcards: brackets are part of a file's name.
+  std::ofstream(FDossier + "/rapport[2024].txt") << "abc";
+  std::ofstream(FDossier + "/b2.txt") << "xy";
+  EXPECT_EQ(TFile::GetSize(FDossier + "/rapport[2024].txt"), 3);
+  EXPECT_EQ(TFile::GetSize(FDossier + "/rapport[2024]*"), 3);
+  EXPECT_EQ(TFile::GetSize(FDossier + "/b[2].txt"), 0);
   EXPECT_EQ(TFile::LastWriteTime(FDossier + "/absent*"), 0);
   // 2020-01-02 03:04:05 UTC as the file's time.
   struct timespec temps[2] = {{1577934245, 0}, {1577934245, 0}};

@@ -1,6 +1,7 @@
 #include "platform/canvas/Canvas.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/rtl/Utf16.h"
 
@@ -114,35 +115,47 @@ std::string AvecEllipse(TCanvas& C, std::string_view ALigne, int ALargeur) {
   return debut + KEllipse;
 }
 
-// Word wrap: breaks at blanks; a word wider than the line stays whole on its own line.
+// Word wrap: breaks at blanks; a word wider than the line stays whole on its own line. Widths of
+// words and blanks are added up rather than measuring the growing line again and again.
 void Couper(TCanvas& C, std::string_view AParagraphe, int ALargeur, std::vector<std::string>& ALignes) {
   std::string ligne;
+  int largeurLigne = 0;
   size_t i = 0;
-  bool premier = true;
-  while (i < AParagraphe.size() || premier) {
-    premier = false;
+  std::unordered_map<std::string_view, int> largeurs;  // a word met again is not measured again
+  auto largeur = [&](std::string_view t) {
+    auto it = largeurs.find(t);
+    if (it != largeurs.end()) return it->second;
+    const int w = C.TextWidth(t);
+    largeurs.emplace(t, w);
+    return w;
+  };
+  auto finir = [&] {
+    while (!ligne.empty() && (ligne.back() == ' ' || ligne.back() == '\t')) ligne.pop_back();
+    ALignes.push_back(ligne);
+  };
+  do {
     size_t j = i;
     while (j < AParagraphe.size() && AParagraphe[j] != ' ' && AParagraphe[j] != '\t') ++j;
-    const std::string mot(AParagraphe.substr(i, j - i));
+    const std::string_view mot = AParagraphe.substr(i, j - i);
     size_t k = j;
     while (k < AParagraphe.size() && (AParagraphe[k] == ' ' || AParagraphe[k] == '\t')) ++k;
-    const std::string blancs(AParagraphe.substr(j, k - j));
-    if (ligne.empty()) {
-      ligne = mot;
-    } else if (C.TextWidth(ligne + mot) <= ALargeur) {
-      ligne += mot;
-    } else {
+    const int largeurMot = mot.empty() ? 0 : largeur(mot);
+    if (!ligne.empty() && largeurLigne + largeurMot > ALargeur) {
       // Trailing blanks do not count at the end of a line.
-      while (!ligne.empty() && (ligne.back() == ' ' || ligne.back() == '\t')) ligne.pop_back();
-      ALignes.push_back(ligne);
-      ligne = mot;
+      finir();
+      ligne.clear();
+      largeurLigne = 0;
     }
-    if (k < AParagraphe.size()) ligne += blancs;
+    ligne += mot;
+    largeurLigne += largeurMot;
+    if (k < AParagraphe.size()) {
+      const std::string_view blancs = AParagraphe.substr(j, k - j);
+      ligne += blancs;
+      largeurLigne += largeur(blancs);
+    }
     i = k;
-    if (i >= AParagraphe.size()) break;
-  }
-  while (!ligne.empty() && (ligne.back() == ' ' || ligne.back() == '\t')) ligne.pop_back();
-  ALignes.push_back(ligne);
+  } while (i < AParagraphe.size());
+  finir();
 }
 }  // namespace
 

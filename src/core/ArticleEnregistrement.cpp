@@ -1,0 +1,1 @@
+#include "core/ArticleEnregistrement.h"

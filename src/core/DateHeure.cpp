@@ -1,0 +1,105 @@
+#include "core/DateHeure.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+// Days from 1970-01-01 for a civil date (proleptic Gregorian).
+int64_t JoursDepuisCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+void CivilDepuisJours(int64_t z, int& y, int& m, int& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t yy = static_cast<int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yy + (m <= 2));
+}
+constexpr int64_t CDecalage1899 = -25569;  // 1899-12-30 from 1970-01-01
+std::string Deux(int v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d", v);
+  return b;
+}
+}  // namespace
+
+TDateTime EncodeDate(int AAnnee, int AMois, int AJour) {
+  return static_cast<double>(JoursDepuisCivil(AAnnee, static_cast<unsigned>(AMois), static_cast<unsigned>(AJour)) - CDecalage1899);
+}
+TDateTime EncodeTime(int AHeure, int AMinute, int ASeconde, int AMilli) {
+  return (AHeure * 3600000.0 + AMinute * 60000.0 + ASeconde * 1000.0 + AMilli) / 86400000.0;
+}
+void DecodeDate(TDateTime ADate, int& AAnnee, int& AMois, int& AJour) {
+  CivilDepuisJours(static_cast<int64_t>(std::floor(ADate)) + CDecalage1899, AAnnee, AMois, AJour);
+}
+void DecodeTime(TDateTime ADate, int& AHeure, int& AMinute, int& ASeconde, int& AMilli) {
+  double f = std::fabs(ADate - std::trunc(ADate));
+  int64_t ms = std::llround(f * 86400000.0);
+  if (ms >= 86400000) ms = 86399999;
+  AHeure = static_cast<int>(ms / 3600000);
+  AMinute = static_cast<int>(ms / 60000 % 60);
+  ASeconde = static_cast<int>(ms / 1000 % 60);
+  AMilli = static_cast<int>(ms % 1000);
+}
+int DayOfWeek(TDateTime ADate) {
+  int64_t j = static_cast<int64_t>(std::floor(ADate));
+  return static_cast<int>(((j - 1) % 7 + 7) % 7) + 1;  // 30/12/1899 was a Saturday
+}
+
+std::string FormatDateTime(std::string_view AFormat, TDateTime ADate, const TParametresRegionaux& P) {
+  int a, mo, j, h, mi, s, ms;
+  DecodeDate(ADate, a, mo, j);
+  DecodeTime(ADate, h, mi, s, ms);
+  std::string r;
+  for (size_t i = 0; i < AFormat.size();) {
+    char c = AFormat[i];
+    size_t n = 1;
+    while (i + n < AFormat.size() && (AFormat[i + n] | 0x20) == (c | 0x20) && c != '/' && c != ':' && c != '"' && c != '\'') ++n;
+    char l = static_cast<char>(c | 0x20);
+    if (c == '"' || c == '\'') {
+      size_t f = AFormat.find(c, i + 1);
+      r += AFormat.substr(i + 1, f == std::string_view::npos ? std::string_view::npos : f - i - 1);
+      i = f == std::string_view::npos ? AFormat.size() : f + 1;
+      continue;
+    }
+    if (l == 'd') {
+      if (n == 1) r += std::to_string(j);
+      else if (n == 2) r += Deux(j);
+      else if (n == 3) r += P.ShortDayNames[static_cast<size_t>(DayOfWeek(ADate) - 1)];
+      else r += P.LongDayNames[static_cast<size_t>(DayOfWeek(ADate) - 1)];
+    } else if (l == 'm') {
+      if (n == 1) r += std::to_string(mo);
+      else if (n == 2) r += Deux(mo);
+      else if (n == 3) r += P.ShortMonthNames[static_cast<size_t>(mo - 1)];
+      else r += P.LongMonthNames[static_cast<size_t>(mo - 1)];
+    } else if (l == 'y') {
+      r += n <= 2 ? Deux(a % 100) : std::to_string(a);
+    } else if (l == 'h') {
+      r += n == 1 ? std::to_string(h) : Deux(h);
+    } else if (l == 'n') {
+      r += n == 1 ? std::to_string(mi) : Deux(mi);
+    } else if (l == 's') {
+      r += n == 1 ? std::to_string(s) : Deux(s);
+    } else if (c == '/') {
+      r += P.DateSeparator;
+    } else if (c == ':') {
+      r += P.TimeSeparator;
+    } else {
+      r.append(AFormat.substr(i, n));
+    }
+    i += n;
+  }
+  return r;
+}
+
+std::string FormatDateTime(std::string_view AFormat, TDateTime ADate) { return FormatDateTime(AFormat, ADate, ParametresRegionaux()); }

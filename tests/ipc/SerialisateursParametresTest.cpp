@@ -1,0 +1,163 @@
+#include "ipc/SerialisateursParametres.h"
+
+#include <gtest/gtest.h>
+
+#include "ipc/BinaryFormatter.h"
+#include "ipc/Erreur.h"
+
+namespace {
+
+struct TEcriture {
+  TBinaryFormatter F;
+  std::vector<uint8_t> Octets() { return static_cast<TMemoryStream*>(F.GetFlux())->Octets(); }
+};
+
+// Writes the value held in a container made by the serialiser, then reads it into a fresh one.
+template <class T>
+T AllerRetour(ISerialisateurParametre* S, const T& AValeur, std::vector<uint8_t>* AOctets = nullptr) {
+  TEcriture e;
+  TConteneurParametre* c = S->CreerConteneur("P");
+  S->CopierValeur(&AValeur, c->FAdresseValeur, false);
+  S->EcrireValeur(c, &e.F, TFSTout::Format(), false);
+  S->LibererConteneur(c, false);
+  if (AOctets) *AOctets = e.Octets();
+  TMemoryStream flux(e.Octets());
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  TConteneurParametre* r = S->CreerConteneur("P");
+  S->LireValeur(r, &l, TFSTout::Format(), false);
+  T v{};
+  S->CopierValeur(r->FAdresseValeur, &v, false);
+  S->LibererConteneur(r, true);
+  return v;
+}
+
+TEST(SerialisateursParametres, TaillesDansLesTrames) {
+  struct TCas {
+    const TInfoType* Type;
+    int32_t Taille, Alignement;
+    bool Flottant, Gere;
+  };
+  const TCas cas[] = {
+      {InfoType<uint8_t>(), 1, 1, false, false},     {InfoType<int16_t>(), 2, 2, false, false},
+      {InfoType<int32_t>(), 4, 4, false, false},     {InfoType<int64_t>(), 8, 8, false, false},
+      {InfoType<float>(), 4, 4, true, false},        {InfoType<double>(), 8, 8, true, false},
+      {InfoType<std::string>(), 8, 8, false, true},
+      {InfoType<std::vector<int32_t>>(), 8, 8, false, true},
+      {InfoType<std::array<int16_t, 3>>(), 6, 2, false, false},
+      {InfoType<TGUID>(), 16, 4, false, false},
+  };
+  for (const auto& c : cas) {
+    auto s = SerialisateurPourType(c.Type);
+    ASSERT_TRUE(s) << c.Type->Nom;
+    EXPECT_EQ(s->Taille(), c.Taille) << c.Type->Nom;
+    EXPECT_EQ(s->Alignement(), c.Alignement) << c.Type->Nom;
+    EXPECT_EQ(s->EstFlottant(), c.Flottant) << c.Type->Nom;
+    EXPECT_EQ(s->EstTypeGere(), c.Gere) << c.Type->Nom;
+  }
+  EXPECT_EQ(TailleTrameBrute(3), 4);
+  EXPECT_EQ(TailleTrameBrute(5), 8);
+  EXPECT_EQ(TailleTrameBrute(12), 12);
+}
+
+TEST(SerialisateursParametres, ValeurBruteDeTroisOctets) {
+  auto s = CreerInterface<ISerialisateurParametre, TSerialisateurParametreRaw>(3, -1, nullptr);
+  EXPECT_EQ(s->Taille(), 4);
+  TMemoryStream flux(std::vector<uint8_t>{1, 2, 3});
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  TConteneurParametre* c = s->CreerConteneur("P");
+  std::memset(c->FAdresseValeur, 0xFF, 4);
+  s->LireValeur(c, &l, TFSTout::Format(), false);
+  EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(c->FAdresseValeur), static_cast<uint8_t*>(c->FAdresseValeur) + 4),
+            (std::vector<uint8_t>{1, 2, 3, 0}));
+  s->LibererConteneur(c, false);
+}
+
+TEST(SerialisateursParametres, AllersRetours) {
+  auto chaines = SerialisateurPourType(InfoType<std::vector<std::string>>());
+  std::vector<uint8_t> octets;
+  EXPECT_EQ(AllerRetour(chaines.get(), std::vector<std::string>{"a", "bc"}, &octets),
+            (std::vector<std::string>{"a", "bc"}));
+  EXPECT_EQ(octets, (std::vector<uint8_t>{2, 0, 0, 0, 1, 0, 0, 0, 'a', 2, 0, 0, 0, 'b', 'c'}));
+  EXPECT_TRUE(AllerRetour(chaines.get(), std::vector<std::string>{}, &octets).empty());
+  EXPECT_EQ(octets, (std::vector<uint8_t>{0, 0, 0, 0}));
+  auto guid = SerialisateurPourType(InfoType<TGUID>());
+  const TGUID g = TGUID::Litteral("{01020304-0506-0708-090A-0B0C0D0E0F10}");
+  EXPECT_EQ(AllerRetour(guid.get(), g, &octets), g);
+  EXPECT_EQ(octets, (std::vector<uint8_t>{4, 3, 2, 1, 6, 5, 8, 7, 9, 10, 11, 12, 13, 14, 15, 16}));
+  auto simple = SerialisateurPourType(InfoType<float>());
+  EXPECT_EQ(AllerRetour(simple.get(), 1.5f, &octets), 1.5f);
+  EXPECT_EQ(octets.size(), 4u);
+}
+
+TEST(SerialisateursParametres, CompteDeTableauTropGrandRefuse) {
+  auto s = SerialisateurPourType(InfoType<std::vector<int64_t>>());
+  std::vector<uint8_t> message(100, 0);
+  message[0] = 0x40;  // 1,000,000 elements
+  message[1] = 0x42;
+  message[2] = 0x0F;
+  TMemoryStream flux(message);
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  TConteneurParametre* c = s->CreerConteneur("P");
+  try {
+    s->LireValeur(c, &l, TFSTout::Format(), false);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Erreur de lecture du flux");
+  }
+  s->LibererConteneur(c, false);
+}
+
+TEST(SerialisateursParametres, TableauOuvertVide) {
+  auto s = Creer<TSerialisateurParametreTableauOuvert>();
+  IPtr<ISerialisateurParametre> r(static_cast<ISerialisateurParametre*>(s));
+  s->SetSerialisateurElements(SerialisateurPourType(InfoType<int32_t>()));
+  EXPECT_EQ(r->Taille(), 16);
+  EXPECT_EQ(r->NombreEmplacements(), 2);
+  TEcriture e;
+  TConteneurParametre* c = r->CreerConteneur("P");
+  r->EcrireValeur(c, &e.F, TFSTout::Format(), false);
+  EXPECT_EQ(e.Octets(), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
+  TMemoryStream flux(e.Octets());
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  r->LireValeur(c, &l, TFSTout::Format(), false);
+  EXPECT_EQ(static_cast<TypeTableauOuvert*>(c->FAdresseValeur)->TailleMoinsUn, -1);
+  r->LibererConteneur(c, false);
+}
+
+TEST(SerialisateursParametres, InterfaceNilEtInterfaceNonOfferte) {
+  auto s = SerialisateurPourType(InfoType<IPtr<IErreur>>());
+  EXPECT_FALSE(AllerRetour(s.get(), IPtr<IErreur>()));
+  // A result that is not an error is stored as nil.
+  TEcriture e;
+  IPtr<IResultat> resultat = CreerInterface<IResultat, TResultat>(true);
+  e.F.EcrireInterfaceMetaInfo(resultat.get(), TFSTout::Format());
+  TMemoryStream flux(e.Octets());
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  TConteneurParametre* c = s->CreerConteneur("P");
+  s->LireValeur(c, &l, TFSTout::Format(), false);
+  EXPECT_FALSE(*static_cast<IPtr<IErreur>*>(c->FAdresseValeur));
+  s->LibererConteneur(c, true);
+  // Compatible only with a serialiser of the same GUID.
+  auto autre = SerialisateurPourType(InfoType<IPtr<IResultat>>());
+  EXPECT_FALSE(s->EstCompatibleAvec(autre.get()));
+  EXPECT_TRUE(s->EstCompatibleAvec(SerialisateurPourType(InfoType<IPtr<IErreur>>()).get()));
+}
+
+TEST(SerialisateursParametres, DescriptionDUnSerialisateurRelue) {
+  auto s = SerialisateurPourType(InfoType<std::vector<std::array<int16_t, 3>>>());
+  TEcriture e;
+  e.F.EcrireInterfaceMetaInfo(s.get(), TFSTout::Format());
+  TMemoryStream flux(e.Octets());
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  IPtr<ISerialisateurParametre> relu;
+  ASSERT_TRUE(Supports<ISerialisateurParametre>(l.LireInterfaceMetaInfo(TFSTout::Format()), relu));
+  auto* t = dynamic_cast<TSerialisateurParametreTableauDynamique*>(relu.get());
+  ASSERT_TRUE(t);
+  auto* e2 = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(t->SousParametreElements()->Serialisateur.get());
+  ASSERT_TRUE(e2);
+  EXPECT_EQ(e2->NombreElements(), 3);
+  EXPECT_EQ(e2->Taille(), 6);
+  EXPECT_EQ(flux.Position(), flux.Size());
+}
+
+}  // namespace
