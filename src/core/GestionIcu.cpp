@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "core/GenericsEnsemble.h"
 #include "core/ParametresRegionaux.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Utf16.h"
@@ -191,4 +192,9 @@ int CompareStringLocale(const std::string* ALocale, uint32_t ADrapeaux, std::str
 int CompareStringLcid(uint32_t ALcid, uint32_t ADrapeaux, std::string_view A, std::string_view B) {
   static const std::string invariant;
   return CompareStringLocale(ALcid == LOCALE_INVARIANT ? &invariant : nullptr, ADrapeaux, A, B);
+}
+
+void InstallerComparateurEnsembleChaines() {
+  TypeEnsemble<std::string>::SetComparateur(
+      [](const std::string& A, const std::string& B) { return CompareStringLocale(nullptr, 0, A, B) - 2; });
 }

@@ -7,6 +7,11 @@
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Utf16.h"
 
+namespace {
+// The eight offsets of a one-pixel halo or outline, in drawing order.
+constexpr int Decalages[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+}  // namespace
+
 uint32_t CalculerFlagsDrawText(std::string_view, TypeAlignementTexte AAlignement, TypeOptionsDessinTexte AOptions) {
   static constexpr uint32_t Alignements[] = {DT_LEFT, DT_RIGHT, DT_CENTER, DT_RIGHT};
   uint32_t f = Alignements[AAlignement & 3];
@@ -57,8 +62,7 @@ TRect DessinerTexteAvecHalo(TCanvas& ACanvas, const TRect& ARect, std::string_vi
     ACanvas.Brush.Style = TBrushStyle::bsClear;
     const TColor memo = ACanvas.Font.Color;
     ACanvas.Font.Color = ACouleurHalo == clNone ? CouleurTexteContrastee(memo) : ACouleurHalo;
-    static constexpr int Decalages[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-    for (const auto& d : Decalages) dessiner(d[0], d[1]);
+      for (const auto& d : Decalages) dessiner(d[0], d[1]);
     ACanvas.Font.Color = memo;
   }
   dessiner(0, 0);
@@ -137,7 +141,6 @@ void TextOutAvecContour(TCanvas& ACanvas, int AX, int AY, std::string_view AText
                         TColor ACouleurContour) {
   ACanvas.Brush.Style = TBrushStyle::bsClear;
   ACanvas.Font.Color = ACouleurContour;
-  static constexpr int Decalages[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
   for (const auto& d : Decalages) ACanvas.TextOut(AX + d[0], AY + d[1], ATexte);
   ACanvas.Font.Color = ACouleurTexte;
   ACanvas.TextOut(AX, AY, ATexte);

@@ -64,28 +64,30 @@ std::string TypeInfoChar::CharsString() const { return FSarpString.empty() ? Tex
 
 bool TypeInfoChar::Initialized() const { return FCodeChar != 0 || !FSarpString.empty(); }
 
+namespace {
+// The overlay's kind or text, its alignment and its colour change together; fcNone keeps the colour.
+template <class T>
+bool MettreAJourSuperposition(TypeInfoSuperposition& S, T TypeInfoSuperposition::*AChamp, const T& AValeur,
+                              TypeSarpFontColor ACouleur, TVerticalAlignment AAlignement) {
+  if (S.*AChamp == AValeur && S.SuperposVAlign == AAlignement && (ACouleur == fcNone || ACouleur == S.SuperposClr))
+    return false;
+  if (ACouleur != fcNone) S.SuperposClr = ACouleur;
+  S.*AChamp = AValeur;
+  S.SuperposVAlign = AAlignement;
+  return true;
+}
+}  // namespace
+
 bool TypeInfoChar::UpdateSuperposition(TypeSarpFontSuperposition ASuperposition, TypeSarpFontColor ASuperposColor,
                                        TVerticalAlignment ASupVAlign) {
-  auto& s = InfoSuperposition;
-  if (s.Superposition == ASuperposition && s.SuperposVAlign == ASupVAlign &&
-      (ASuperposColor == fcNone || ASuperposColor == s.SuperposClr))
-    return false;
-  if (ASuperposColor != fcNone) s.SuperposClr = ASuperposColor;
-  s.Superposition = ASuperposition;
-  s.SuperposVAlign = ASupVAlign;
-  return true;
+  return MettreAJourSuperposition(InfoSuperposition, &TypeInfoSuperposition::Superposition, ASuperposition, ASuperposColor,
+                                  ASupVAlign);
 }
 
 bool TypeInfoChar::UpdateSuperpositionText(const std::string& ASuperposText, TypeSarpFontColor ASuperposColor,
                                            TVerticalAlignment ASupVAlign) {
-  auto& s = InfoSuperposition;
-  if (s.SuperposText == ASuperposText && s.SuperposVAlign == ASupVAlign &&
-      (ASuperposColor == fcNone || ASuperposColor == s.SuperposClr))
-    return false;
-  if (ASuperposColor != fcNone) s.SuperposClr = ASuperposColor;
-  s.SuperposText = ASuperposText;
-  s.SuperposVAlign = ASupVAlign;
-  return true;
+  return MettreAJourSuperposition(InfoSuperposition, &TypeInfoSuperposition::SuperposText, ASuperposText, ASuperposColor,
+                                  ASupVAlign);
 }
 
 bool operator==(const TypeInfoChar& A, const TypeInfoChar& B) {

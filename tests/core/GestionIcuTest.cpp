@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "core/GenericsEnsemble.h"
 #include "core/ParametresRegionaux.h"
 
 namespace {
@@ -54,6 +57,17 @@ TEST_F(GestionIcu, SetOfStringsInLocaleOrder) {
   std::vector<std::string> v = {"B", "a"};
   std::sort(v.begin(), v.end(), [&](auto& x, auto& y) { return compare(x, y) < 0; });
   EXPECT_EQ(v.front(), "a");
+}
+
+TEST_F(GestionIcu, SetsOfStringsFollowTheUserLocaleOnceInstalled) {
+  // In a child process: the class comparer of a set type is replaced once for the whole process.
+  EXPECT_EXIT(
+      {
+        InstallerComparateurEnsembleChaines();
+        auto e = TypeEnsemble<std::string>::Creer({"B", "a"});
+        std::exit(e.Lire(0) == "a" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(GestionIcuSansIcu, OptionOffGivesNativeComparers) {

@@ -75,4 +75,26 @@ TEST(ContenuBouton, CaptionOnlyCentredAndPictoOnlyCentredVertically) {
   EXPECT_EQ(r.Picto.Left, (100 - r.Picto.Width()) / 2);
 }
 
+TEST(ContenuBouton, DrawsPictoFirstThenCaptionOnAClearBrush) {
+  TCanvasEnregistreur C;
+  C.SetMetrique(6, 13);
+  TParamContenuBouton p;
+  p.Bouton = Rect(0, 0, 120, 30);
+  p.Libelle = "Ouvrir";
+  p.TailleTexte = {36, 13};
+  p.LargeurTexte = true;
+  p.TroisPoints = true;
+  p.Espacement = 2;
+  const auto r = DessinerContenuBouton(C, p);
+  const auto appels = C.Appels();
+  ASSERT_FALSE(appels.empty());
+  EXPECT_EQ(appels.front().Nom, "RemplirChemin");  // the dots come first
+  const auto t = C.AppelsDe("DrawText");
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(t.back().Brush.Style, TBrushStyle::bsClear);
+  EXPECT_EQ(t.back().Texte, "Ouvrir");
+  EXPECT_EQ(C.Brush.Style, TBrushStyle::bsSolid);
+  EXPECT_EQ(r.Picto.Width(), 13 - 4);
+}
+
 }  // namespace

@@ -145,7 +145,7 @@ std::string TAppelRecu::Parametre(const std::string& ANom) const {
 
 TServiceHebergementSimule::TServiceHebergementSimule(TOptionsServiceSimule AOptions)
     : FAutorite("Solvard Hébergement simulé"), FOptions(std::move(AOptions)) {
-  auto identite = FAutorite.EmettreServeur({"localhost", "127.0.0.1"});
+  auto identite = FAutorite.EmettreServeur(FOptions.NomsServeur);
   testhttpd::TOptionsServeur installation;
   installation.Tls = identite;
   installation.Port = FOptions.PortInstallation;
@@ -374,8 +374,10 @@ std::string TServiceHebergementSimule::Repondre(const TAppelRecu& A, testhttpd::
       ANil = true;
       return {};
     }
-    return "<return><Rapport>Code envoyé à " + Echapper(FOptions.EmailUtilise) +
-           "</Rapport><AuMoinsUnEchec>false</AuMoinsUnEchec><DetailsEchec/></return>";
+    const bool echec = !FOptions.DetailsEchecEnvoiMail.empty();
+    return "<return><Rapport>Code envoyé à " + Echapper(FOptions.EmailUtilise) + "</Rapport><AuMoinsUnEchec>" +
+           (echec ? "true" : "false") + "</AuMoinsUnEchec><DetailsEchec>" + Echapper(FOptions.DetailsEchecEnvoiMail) +
+           "</DetailsEchec></return>";
   }
   if (op == "GetOptionSaisieMotDePasse")
     return "<return><TailleMinMotDePasse>" + std::to_string(FOptions.TailleMinMotDePasse) +

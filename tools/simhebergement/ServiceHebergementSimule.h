@@ -82,6 +82,8 @@ struct TOptionsServiceSimule {
   bool ForcerPersonnalisationMdP = false;
   int32_t TailleMinMotDePasse = 12;
   int32_t OptionsMotDePasse = 11;
+  std::string DetailsEchecEnvoiMail;  // not empty: the activation-code e-mail's report is a failure
+  std::vector<std::string> NomsServeur = {"localhost", "127.0.0.1"};  // of the ports' TLS certificate
   // Hosting number -> hosting password of the responsible; empty: every number and password is accepted.
   std::map<std::string, std::string> Comptes;
 };

@@ -1,5 +1,6 @@
 #include "platform/canvas/CanvasCairo.h"
 
+#include <cairo-pdf.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -549,3 +550,22 @@ TCanvasImage::TCanvasImage(TImage& AImage)
     : TCanvasCairo(Creer(AImage), {AImage.Width(), AImage.Height()}, true), FImage(AImage) {}
 
 void TCanvasImage::Terminer() { cairo_surface_flush(cairo_get_target(Cairo())); }
+
+// ---- PDF canvas ----
+
+cairo_t* TCanvasPdf::Creer(const std::string& AChemin, TSize ATaillePage) {
+  // Pages are measured in points: 96 pixels make 72 points.
+  cairo_surface_t* s = cairo_pdf_surface_create(AChemin.c_str(), ATaillePage.cx * 0.75, ATaillePage.cy * 0.75);
+  cairo_t* cr = cairo_create(s);
+  cairo_surface_destroy(s);
+  cairo_scale(cr, 0.75, 0.75);
+  return cr;
+}
+
+TCanvasPdf::TCanvasPdf(const std::string& AChemin, TSize ATaillePage)
+    : TCanvasCairo(Creer(AChemin, ATaillePage), ATaillePage, true) {
+  if (cairo_surface_status(cairo_get_target(Cairo())) != CAIRO_STATUS_SUCCESS)
+    throw EImageInvalide(cairo_status_to_string(cairo_surface_status(cairo_get_target(Cairo()))));
+}
+
+void TCanvasPdf::NouvellePage() { cairo_show_page(Cairo()); }

@@ -4,6 +4,7 @@
 // set-up (Polices.h); private-use characters never fall back to another face than the one asked.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
@@ -87,4 +88,16 @@ class TCanvasImage : public TCanvasCairo {
  private:
   static cairo_t* Creer(TImage& AImage);
   TImage& FImage;
+};
+
+// A canvas drawing pages of a PDF document (printing); sizes in pixels at 96 per inch. The file is
+// complete when the canvas ends.
+class TCanvasPdf : public TCanvasCairo {
+ public:
+  TCanvasPdf(const std::string& AChemin, TSize ATaillePage);
+  // Ends the current page and starts the next one.
+  void NouvellePage();
+
+ private:
+  static cairo_t* Creer(const std::string& AChemin, TSize ATaillePage);
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/canvas/Polices.h"
@@ -107,6 +108,25 @@ TEST(CanvasCairo, TextIsMeasuredAndDrawnWithThePinnedFonts) {
   EXPECT_GE(limites->Top, 0);
   EXPECT_LE(limites->Bottom, 13);
   EXPECT_FALSE(c.LimitesEncre("   ").has_value());
+}
+
+TEST(CanvasPdf, WritesADocumentOfPages) {
+  const std::string chemin = ::testing::TempDir() + "canvas_test.pdf";
+  {
+    TCanvasPdf c(chemin, {794, 1123});
+    c.Font.Color = clBlack;
+    c.TextOut(40, 40, "Page 1");
+    c.Rectangle(Rect(40, 80, 200, 120));
+    c.NouvellePage();
+    c.TextOut(40, 40, "Page 2");
+  }
+  std::FILE* f = std::fopen(chemin.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  char entete[5] = {0};
+  ASSERT_EQ(std::fread(entete, 1, 4, f), 4u);
+  std::fclose(f);
+  EXPECT_STREQ(entete, "%PDF");
+  std::remove(chemin.c_str());
 }
 
 TEST(Polices, DesignFacesMapOntoMetricCompatibleFonts) {

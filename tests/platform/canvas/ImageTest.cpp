@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
 namespace {
 
 std::vector<uint8_t> Bmp(int w, int h, int bpp, const std::vector<uint8_t>& APalette, const std::vector<uint8_t>& ALignes,
@@ -49,6 +54,45 @@ TEST(Image, Bmp8WithPaletteTopDown) {
   const TImage img = TImage::DepuisBmp(Bmp(2, 1, 8, palette, lignes, false));
   EXPECT_EQ(img.Couleur(0, 0), clRed);
   EXPECT_EQ(img.Couleur(1, 0), clBlack);
+}
+
+std::vector<uint8_t> Jpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* sortie = nullptr;
+  unsigned long taille = 0;
+  jpeg_mem_dest(&cinfo, &sortie, &taille);
+  cinfo.image_width = JDIMENSION(w);
+  cinfo.image_height = JDIMENSION(h);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 95, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<uint8_t> ligne;
+  for (int x = 0; x < w; ++x) ligne.insert(ligne.end(), {r, g, b});
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW p = ligne.data();
+    jpeg_write_scanlines(&cinfo, &p, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  std::vector<uint8_t> res(sortie, sortie + taille);
+  jpeg_destroy_compress(&cinfo);
+  std::free(sortie);
+  return res;
+}
+
+TEST(Image, JpegIsReadOpaqueWithItsColours) {
+  const TImage img = TImage::DepuisOctets(Jpeg(16, 8, 200, 40, 20));
+  EXPECT_EQ(img.Width(), 16);
+  EXPECT_EQ(img.Height(), 8);
+  EXPECT_EQ(img.Alpha(3, 3), 255);
+  const TColor c = img.Couleur(3, 3);
+  EXPECT_NEAR(RougeDe(c), 200, 4);
+  EXPECT_NEAR(VertDe(c), 40, 4);
+  EXPECT_NEAR(BleuDe(c), 20, 4);
 }
 
 TEST(Image, BadDataRaisesAClearError) {

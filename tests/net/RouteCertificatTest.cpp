@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "core/VrWinCrypt.h"
+#include "net/EnvironnementRoute.h"
+#include "net/ExceptionAvecTitre.h"
+#include "net/GestionnaireCertificat.h"
+#include "net/ImplAdministrateurTm.h"
+#include "net/ImplResponsableHebergementTm.h"
+#include "net/UtilitaireMotDePasse.h"
+#include "platform/crypto/Crypto.h"
+
+namespace {
+
+using simhebergement::TComportementSimule;
+using simhebergement::TypeComportementSimule;
+
+IPtr<IResponsableHebergement> Responsable(TEnvironnementRoute& AEnv, const std::string& ANumero = "4242",
+                                          IPtr<ICertificat> ACertificat = nullptr) {
+  return CreerInterface<IResponsableHebergement, TResponsableHebergementTm>(
+      ANumero, ACertificat, AEnv.Attente, TypeLoginOffusque(), TypeMotDePasseOffusque("Mot de passe"), *AEnv.Session,
+      AEnv.Information);
+}
+
+IPtr<IAdministrateurTm> Administrateur(TEnvironnementRoute& AEnv, const std::string& ANumero = "4242") {
+  return CreerInterface<IAdministrateurTm, TAdministrateurTm>(ANumero, nullptr, AEnv.Attente, TypeLoginOffusque("root"),
+                                                              TypeMotDePasseOffusque("Provisoire1"), *AEnv.Session,
+                                                              AEnv.Information);
+}
+
+std::string Commande(const std::string& ACommande) {
+  std::string sortie;
+  FILE* f = popen((ACommande + " 2>&1").c_str(), "r");
+  char tampon[512];
+  while (size_t n = fread(tampon, 1, sizeof tampon, f)) sortie.append(tampon, n);
+  pclose(f);
+  return sortie;
+}
+
+TEST(RouteCertificat, ResponsibleFromNothingToTheConsole) {
+  TEnvironnementRoute env({}, true);
+  auto recherche = TGestionnaireCertificat::RechercherCertificat("4242");
+  ASSERT_FALSE(recherche.Certificat);
+
+  auto responsable = Responsable(env);
+  EXPECT_EQ(responsable->CommencerInstallation(recherche.TickcountAbsFinValidite), elsNumeroFacture);
+  EXPECT_TRUE(env.Service.Appels().empty());  // this edition's responsible asks the service nothing here
+
+  responsable->SetNumeroFacture("F2026-0001");
+  const int64_t debut = env.Maintenant();
+  responsable->CreerEtInstallerCertificat();
+  // A creation, then one download attempt a second until the certificate came (two nil answers).
+  EXPECT_EQ(env.Service.Appels("CreerCertificat").size(), 1u);
+  EXPECT_EQ(env.Service.Appels("TelechargerCertificat").size(), 3u);
+  EXPECT_GE(env.Maintenant() - debut, 3000);
+  EXPECT_EQ(env.Service.Appels("CreerCertificat")[0].Parametre("ANumeroFacture"), "F2026-0001");
+  EXPECT_EQ(env.Service.Appels("CreerCertificat")[0].Parametre("AAdresseEmail"), "");
+  EXPECT_EQ(env.FenetresAffichees(), 0);
+
+  // Installed in "MY" and mirrored for the browser.
+  auto trouve = TGestionnaireCertificat::RechercherCertificat("4242");
+  ASSERT_TRUE(trouve.Certificat);
+  EXPECT_TRUE(trouve.Certificat->AClePrivee());
+  EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("424").Certificat);
+  EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("42421").Certificat);
+  EXPECT_EQ(certstore::DerniereErreurMiroirNss(), "");
+  std::string nss = Commande("certutil -L -d sql:" + certstore::EmplacementsMagasins().Nss);
+  EXPECT_NE(nss.find("Solvard 4242"), std::string::npos) << nss;
+
+  responsable->OuvrirConsole();
+  ASSERT_EQ(env.AdressesOuvertes.size(), 1u);
+  EXPECT_EQ(env.AdressesOuvertes[0].rfind("https://console.solvard.test/connexion?jeton=", 0), 0u);
+  EXPECT_TRUE(env.Boucle.TerminaisonDemandee());
+  EXPECT_TRUE(env.Messages->Textes.empty());
+  auto console = env.Service.Appels("DemanderUrlSolvard");
+  ASSERT_EQ(console.size(), 1u);
+  EXPECT_NE(console[0].SujetCertificatClient.find("emailAddress=4242@"), std::string::npos);
+}
+
+TEST(RouteCertificat, ResponsibleWithACertificateGoesStraightToTheConsole) {
+  // DoublerUtilisationToken opens the address twice, 100 ms apart, only with debug on.
+  for (bool debug : {true, false}) {
+    SCOPED_TRACE(debug);
+    TEnvironnementRoute env;
+    {
+      auto r = Responsable(env);
+      r->SetNumeroFacture("F");
+      r->CreerEtInstallerCertificat();
+    }
+    auto trouve = TGestionnaireCertificat::RechercherCertificat("4242");
+    ASSERT_TRUE(trouve.Certificat);
+    auto r = Responsable(env, "4242", trouve.Certificat);  // endpoints chosen now, with debug on
+    OptionsSolvard().debug = debug;
+    OptionsSolvard().DoublerUtilisationToken = true;
+    const size_t appelsAvant = env.Service.Appels().size();
+    r->OuvrirConsole();
+    EXPECT_EQ(env.AdressesOuvertes.size(), debug ? 2u : 1u);
+    EXPECT_EQ(env.Service.Appels().size(), appelsAvant + 1);  // only the console address was asked
+    EXPECT_TRUE(env.Boucle.TerminaisonDemandee());
+  }
+}
+
+class TAbonneMail : public TObjetInterfacable, public INotifResultatEnvoiMail {
+ public:
+  TAbonneMail() : TObjetInterfacable(true) {}
+  void SurReception() override { Recu = true; }
+  void SurErreur(const std::string& AMessage, const std::string& ATitre) override {
+    Erreur = AMessage;
+    Titre = ATitre;
+    Echec = true;
+  }
+  bool Recu = false, Echec = false;
+  std::string Erreur, Titre;
+};
+
+class TConditionAbonne : public TObjetInterfacable, public IConditionFinDAttente {
+ public:
+  explicit TConditionAbonne(TAbonneMail& A) : TObjetInterfacable(true), FAbonne(A) {}
+  bool EstTerminee(bool AArret, bool) override { return AArret || FAbonne.Recu || FAbonne.Echec; }
+
+ private:
+  TAbonneMail& FAbonne;
+};
+
+TEST(RouteCertificat, AdministratorWithForcedPasswordChange) {
+  simhebergement::TOptionsServiceSimule options;
+  options.ForcerPersonnalisationMdP = true;
+  options.NombrePollsNil = 1;
+  options.TailleMinMotDePasse = 10;
+  options.OptionsMotDePasse = 15;
+  TEnvironnementRoute env(options);
+  auto admin = Administrateur(env);
+
+  EXPECT_EQ(admin->CommencerInstallation(0), elsChangementMotDePasse);
+  EXPECT_EQ(admin->GetEmailUtilise(), "admin@client.test");
+  EXPECT_TRUE(admin->GetForcerPersonnalisationMdP());
+  // The activation code's e-mail: the report comes after one nil answer.
+  auto* abonne = Creer<TAbonneMail>();
+  IPtr<INotifResultatEnvoiMail> garde(abonne);
+  admin->GetNotificationsResultatEnvoiMail()->Abonner(garde);
+  admin->LancerRecuperationResultatEnvoiMail();
+  env.Attente->Attendre(CreerInterface<IConditionFinDAttente, TConditionAbonne>(*abonne), 0);
+  EXPECT_TRUE(abonne->Recu);
+  EXPECT_EQ(env.Service.Appels("RecupererResultatEnvoiEmail").size(), 2u);
+
+  // The rules come from the service.
+  auto regles = admin->LireOptionsSaisieMotDePasse();
+  EXPECT_EQ(regles->FTailleMinMotDePasse, 10);
+  EXPECT_EQ(regles->FOptionsGenerationMotDePasse, TypeOptionsGenerationMotDePasse::DepuisEntier(15));
+  TypesPwdChar manquants;
+  bool court, rep, chaines;
+  EXPECT_FALSE(TUtilitaireMotDePasse::VerifContrainte(regles->FTailleMinMotDePasse, regles->FOptionsGenerationMotDePasse,
+                                                      "Nouveau2026", {"root"}, true, false, manquants, court, rep, chaines));
+  EXPECT_EQ(manquants, (TypesPwdChar{tcSpe}));
+  ASSERT_TRUE(TUtilitaireMotDePasse::VerifContrainte(regles->FTailleMinMotDePasse, regles->FOptionsGenerationMotDePasse,
+                                                     "Nouveau-2026", {"root"}, true, false, manquants, court, rep, chaines));
+  admin->SetNouveauMotDePasse(TypeMotDePasseOffusque("Nouveau-2026"));
+  admin->SetCodeActivation(TypeMotDePasseOffusque("ACT-123"));
+
+  admin->CreerEtInstallerCertificat();
+  EXPECT_EQ(admin->GetMotDePasse().EnClair(), "Nouveau-2026");
+  auto creation = env.Service.Appels("CreerCertificatPourAdministrateur");
+  ASSERT_EQ(creation.size(), 1u);
+  // The download and the console use the new password (in stored form).
+  auto telechargements = env.Service.Appels("TelechargerCertificatPourAdministrateur");
+  ASSERT_EQ(telechargements.size(), 2u);
+  TypeMotDePasseOffusque lu;
+  lu.DepuisTexteStocke(telechargements[1].Parametre("AMotDePasseAdministrateur"));
+  EXPECT_EQ(lu.EnClair(), "Nouveau-2026");
+  TypeMotDePasseOffusque code;
+  code.DepuisTexteStocke(creation[0].Parametre("ACodeActivation"));
+  EXPECT_EQ(code.EnClair(), "ACT-123");
+
+  EXPECT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+  admin->OuvrirConsole();
+  EXPECT_EQ(env.AdressesOuvertes.size(), 1u);
+  auto console = env.Service.Appels("DemanderUrlSolvardAdminServeur");
+  ASSERT_EQ(console.size(), 1u);
+  lu.DepuisTexteStocke(console[0].Parametre("AMotDePasse"));
+  EXPECT_EQ(lu.EnClair(), "Nouveau-2026");
+  EXPECT_EQ(admin->DemanderNumeroFacture(), "");  // no service call for an administrator
+  EXPECT_TRUE(env.Service.Appels("DemandeNumeroFactureHebergement").empty());
+}
+
+TEST(RouteCertificat, AdministratorSimulatedExchanges) {
+  TEnvironnementRoute env;
+  OptionsSolvard().SimulerGeneMdp.Simuler = true;
+  OptionsSolvard().SimulerGeneMdp.EmailUtilise = "sim@client.test";
+  OptionsSolvard().SimulerGeneMdp.TailleMinMdp = 8;
+  OptionsSolvard().SimulerGeneMdp.OptionsMdp = {OGMDP_AvecAuMoinsUnChiffre};
+  OptionsSolvard().SimulerGeneMdp.ErreurCodeActivation = "Code introuvable";
+  auto admin = Administrateur(env);
+  EXPECT_EQ(admin->CommencerInstallation(0), elsInstallationCertificat);
+  EXPECT_EQ(admin->GetEmailUtilise(), "sim@client.test");
+  auto regles = admin->LireOptionsSaisieMotDePasse();
+  EXPECT_EQ(regles->FTailleMinMotDePasse, 8);
+  EXPECT_EQ(regles->FOptionsGenerationMotDePasse, (TypeOptionsGenerationMotDePasse{OGMDP_AvecAuMoinsUnChiffre}));
+  auto* abonne = Creer<TAbonneMail>();
+  IPtr<INotifResultatEnvoiMail> garde(abonne);
+  admin->GetNotificationsResultatEnvoiMail()->Abonner(garde);
+  admin->LancerRecuperationResultatEnvoiMail();
+  env.Attente->Attendre(CreerInterface<IConditionFinDAttente, TConditionAbonne>(*abonne), 0);
+  EXPECT_TRUE(abonne->Echec);
+  EXPECT_EQ(abonne->Erreur, "Code introuvable");
+  EXPECT_EQ(abonne->Titre, "");
+  EXPECT_TRUE(env.Service.Appels().empty());
+}
+
+struct TFinAttente {
+  const char* Nom;
+  std::function<void(TEnvironnementRoute&)> Preparer;
+  std::string Titre, Message;
+};
+
+TEST(RouteCertificat, EndingsOfTheCreationWait) {
+  TComportementSimule faute;
+  faute.Titre = "Création refusée";
+  faute.Message = "Hébergement <inconnu>";
+  TComportementSimule http500;
+  http500.Type = TypeComportementSimule::tcsErreurHttp;
+  http500.CorpsHttp = "panne";
+  http500.TypeContenuHttp = "text/plain";
+  TComportementSimule bloquer;
+  bloquer.Type = TypeComportementSimule::tcsBloquer;
+  const std::vector<TFinAttente> cas = {
+      {"never delivered", [](TEnvironnementRoute& e) { auto o = e.Service.Options(); o.NombrePollsNil = 1000000; e.Service.DefinirOptions(o); },
+       "", "Impossible de créer le certificat."},
+      {"service fault", [faute](TEnvironnementRoute& e) { e.Service.Programmer("TelechargerCertificat", faute); },
+       "Création refusée", "Hébergement <inconnu>"},
+      {"HTTP 500 without fault", [http500](TEnvironnementRoute& e) { e.Service.Programmer("TelechargerCertificat", http500); },
+       "", "panne"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TEnvironnementRoute env;
+    c.Preparer(env);
+    auto r = Responsable(env);
+    try {
+      r->CreerEtInstallerCertificat();
+      ADD_FAILURE() << "no failure";
+    } catch (const TExceptionAvecTitre& e) {
+      EXPECT_EQ(e.FTitre, c.Titre);
+      EXPECT_EQ(e.Message(), c.Message);
+      EXPECT_EQ(e.FCodeErreur, "");
+    }
+    EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+    EXPECT_EQ(env.FenetresAffichees(), 0);
+    const size_t telechargements = env.Service.Appels("TelechargerCertificat").size();
+    if (std::string(c.Nom) == "never delivered") EXPECT_GE(telechargements, 118u);
+    else EXPECT_EQ(telechargements, 1u);  // no poll after a failed one
+  }
+}
+
+TEST(RouteCertificat, InterruptionDropsTheRequestInFlight) {
+  TEnvironnementRoute env;
+  TComportementSimule bloquer;
+  bloquer.Type = TypeComportementSimule::tcsBloquer;
+  env.Service.Programmer("TelechargerCertificat", bloquer);
+  auto r = Responsable(env);
+  std::thread bouton = env.InterrompreApres("TelechargerCertificat", 1);
+  try {
+    r->CreerEtInstallerCertificat();
+    ADD_FAILURE();
+  } catch (const TExceptionAvecTitre& e) {
+    EXPECT_EQ(e.Message(), "La demande de création de certificat a bien été annulée.");
+    EXPECT_EQ(e.FTitre, "");
+  }
+  bouton.join();
+  // The stalled request was dropped (the receive time-out of 60 s never came into it).
+  EXPECT_EQ(env.Service.Appels("TelechargerCertificat").size(), 1u);
+  EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+}
+
+TEST(RouteCertificat, TransientPollFailureIsRetried) {
+  TEnvironnementRoute env;
+  TComportementSimule fermer;
+  fermer.Type = TypeComportementSimule::tcsFermer;
+  fermer.Fois = 2;
+  env.Service.Programmer("TelechargerCertificat", fermer);
+  auto r = Responsable(env);
+  r->CreerEtInstallerCertificat();
+  EXPECT_EQ(env.Service.Appels("TelechargerCertificat").size(), 5u);  // two closes, two nil, the certificate
+  EXPECT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+}
+
+TEST(RouteCertificat, ApplicationEndingEndsTheWaitSilently) {
+  TEnvironnementRoute env;
+  auto o = env.Service.Options();
+  o.NombrePollsNil = 1000000;
+  env.Service.DefinirOptions(o);
+  std::thread fin([&env] {
+    for (int i = 0; i < 5000 && env.Service.Appels("TelechargerCertificat").size() < 2; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    env.Boucle.Poster([&env] { env.Boucle.Terminer(); });
+  });
+  auto r = Responsable(env);
+  try {
+    r->CreerEtInstallerCertificat();
+    ADD_FAILURE();
+  } catch (const TExceptionAvecTitre& e) {
+    EXPECT_EQ(e.FTitre, "");
+    EXPECT_EQ(e.Message(), "");
+  } catch (const EAbort&) {
+    // The application stopped while a request was under way.
+  }
+  fin.join();
+}
+
+TEST(RouteCertificat, ConsoleAddressFailuresAreShownEscapedAndNothingOpens) {
+  struct TCas {
+    const char* Nom;
+    std::string UrlConsole;
+    bool Faute;
+    std::string Attendu;
+  } cas[] = {
+      {"not https", "http://console.solvard.test/x", false,
+       "L'adresse de la console reçue du service n'est pas une adresse https : http://console.solvard.test/x?jeton="},
+      {"script address", "javascript:alert(1)//", false, "n'est pas une adresse https : javascript:alert(1)//"},
+      {"fault with markup", "https://console.solvard.test/", true,
+       "<b>Accès &lt;refusé&gt;</b><div style=\"margin-left: 18pt; margin-top: 5pt; margin-bottom: 18pt\">&lt;img src=x&gt;</div>"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TEnvironnementRoute env;
+    {
+      auto r = Responsable(env);
+      r->SetNumeroFacture("F");
+      r->CreerEtInstallerCertificat();
+    }
+    auto o = env.Service.Options();
+    o.UrlConsole = c.UrlConsole;
+    env.Service.DefinirOptions(o);
+    if (c.Faute) {
+      TComportementSimule f;
+      f.Titre = "Accès <refusé>";
+      f.Message = "<img src=x>";
+      env.Service.Programmer("DemanderUrlSolvard", f);
+    }
+    auto r = Responsable(env, "4242", TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+    r->OuvrirConsole();
+    EXPECT_TRUE(env.AdressesOuvertes.empty());
+    EXPECT_FALSE(env.Boucle.TerminaisonDemandee());
+    ASSERT_EQ(env.Messages->Textes.size(), 1u);
+    EXPECT_NE(env.Messages->Textes[0].find(c.Attendu), std::string::npos) << env.Messages->Textes[0];
+    EXPECT_EQ(env.FenetresAffichees(), 0);
+  }
+}
+
+}  // namespace
