@@ -2,7 +2,7 @@
 """Builds the program's string table ("DRC") and its French language module from the
 RESOURCESTRING declarations of the sources.
 
-  drc.py SRC_DIR DRC_OUT MODULE_OUT CONFIG_OUT MODULE_FILE_NAME
+  drc.py DRC_OUT MODULE_OUT CONFIG_OUT MODULE_FILE_NAME SOURCE_DIR...
 
 DRC_OUT      the "DRC" resource: #define lines (key, five-digit identifier), then STRINGTABLE with
              each text as L"..." (\\r \\n \\t \\xNNNN escapes, so the file is plain ASCII), CR LF lines.
@@ -82,9 +82,9 @@ DECLARATION = re.compile(r'\bRESOURCESTRING\s*\(\s*(\w+)\s*,\s*((?:"(?:[^"\\\n]|
 LITTERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 
 
-def lire_declarations(racine):
+def lire_declarations(racines):
     chaines = {}
-    for dossier, _, fichiers in sorted(os.walk(racine)):
+    for dossier, _, fichiers in sorted(d for r in racines for d in os.walk(r)):
         for f in sorted(fichiers):
             if not f.endswith(('.h', '.cpp')):
                 continue
@@ -127,8 +127,8 @@ def echapper_xml(texte):
 
 
 def main():
-    source, drc, module, config, nom_module = sys.argv[1:6]
-    chaines = lire_declarations(source)
+    drc, module, config, nom_module = sys.argv[1:5]
+    chaines = lire_declarations(sys.argv[5:])
     cles = sorted(chaines)
     if len(cles) > DERNIER_ID - PREMIER_ID + 1:
         sys.exit(f'{len(cles)} chaînes ressources : plus que les identifiants disponibles')

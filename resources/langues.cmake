@@ -1,6 +1,7 @@
-# The program's string table ("DRC", from every RESOURCESTRING of src/) and its French language
+# The program's string table ("DRC", from every RESOURCESTRING of src/ and app/) and its French language
 # module with the language configuration file that names it, generated at build time.
-file(GLOB_RECURSE _sources_chaines CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/*.cpp)
+file(GLOB_RECURSE _sources_chaines CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/*.cpp
+     ${PROJECT_SOURCE_DIR}/app/*.h ${PROJECT_SOURCE_DIR}/app/*.cpp)
 set(SOLVARD_LANGUES_DIR ${CMAKE_BINARY_DIR}/langues CACHE INTERNAL "")
 set(SOLVARD_MODULE_LANGUE_NOM "Solvard.fr.langue" CACHE INTERNAL "")
 set(_drc ${SOLVARD_LANGUES_DIR}/DRC.rc)
@@ -8,8 +9,8 @@ set(_module ${SOLVARD_LANGUES_DIR}/${SOLVARD_MODULE_LANGUE_NOM})
 set(_config ${SOLVARD_LANGUES_DIR}/Solvard.lng)
 add_custom_command(OUTPUT ${_drc} ${_module} ${_config}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SOLVARD_LANGUES_DIR}
-  COMMAND python3 ${PROJECT_SOURCE_DIR}/cmake/drc.py ${PROJECT_SOURCE_DIR}/src ${_drc} ${_module} ${_config}
-          ${SOLVARD_MODULE_LANGUE_NOM}
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/cmake/drc.py ${_drc} ${_module} ${_config} ${SOLVARD_MODULE_LANGUE_NOM}
+          ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/app
   DEPENDS ${_sources_chaines} ${PROJECT_SOURCE_DIR}/cmake/drc.py
   COMMENT "Generating the string table and the French language module")
 add_custom_target(solvard_langues ALL DEPENDS ${_drc} ${_module} ${_config})

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "core/AttenteBloquante.h"
+#include "core/Chaine.h"
 #include "core/ClientHttp.h"
 #include "core/GestionIcu.h"
 #include "core/Hexa.h"
@@ -186,25 +187,6 @@ std::string NomLocale(uint32_t ALcid, uint32_t AType) {
   return DepuisUtf16(u);
 }
 
-std::vector<std::string> DecouperAvecEchappement(const std::string& ATexte, char ASeparateur) {
-  std::vector<std::string> r;
-  std::string courant;
-  for (size_t i = 0; i < ATexte.size(); ++i) {
-    char c = ATexte[i];
-    if (c == '\\') {
-      if (i + 1 >= ATexte.size()) throw Exception(LoadResString(ChangementDeLangue_RS_ChaineTronquee));
-      courant += ATexte[++i];
-    } else if (c == ASeparateur) {
-      r.push_back(courant);
-      courant.clear();
-    } else {
-      courant += c;
-    }
-  }
-  if (!courant.empty()) r.push_back(courant);
-  return r;
-}
-
 // ---- the resource module
 
 TTelechargeur TelechargeurHttp() {
@@ -321,7 +303,7 @@ TChangementDeLangue::TChangementDeLangue(const std::string& AProgramme)
   if (demarrage != 0) DefinirLanguesPreferees({demarrage});
 
   if (!langues.empty()) {
-    for (const auto& e : DecouperAvecEchappement(langues + ",", ',')) {
+    for (const auto& e : DecouperChaineEchappee(langues + ",", U',', U'\\')) {
       TypeDefinitionLangue d;
       d.IdLangue = LangueDeTexte(e);
       d.IdLangueNeutre = Primaire(d.IdLangue);
@@ -348,7 +330,7 @@ bool TChangementDeLangue::ChargerModuleDeRessources() {
     std::string texte = h ? VersionModule(h) : std::string();
     if (h) LibererModule(h);
     std::vector<uint32_t> numeros;
-    for (const auto& n : DecouperAvecEchappement(texte + ".", '.')) numeros.push_back(static_cast<uint32_t>(std::strtoul(n.c_str(), nullptr, 10)));
+    for (const auto& n : DecouperChaine(texte, ".")) numeros.push_back(static_cast<uint32_t>(std::strtoul(n.c_str(), nullptr, 10)));
     TypeVersion v(numeros);
     v.EnleverZerosALaFin();
     if (!(v == TypeVersion{1})) {

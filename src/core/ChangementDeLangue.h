@@ -14,7 +14,6 @@
 #include "platform/rtl/ResourceString.h"
 
 RESOURCESTRING(ChangementDeLangue_RS_ModuleIntrouvable, "Module de ressource introuvable");
-RESOURCESTRING(ChangementDeLangue_RS_ChaineTronquee, "Chaîne de caractères tronquée");
 RESOURCESTRING(ChangementDeLangue_RS_LangueIncorrecte_S, "'%0:s' n'est pas un identifiant de langue correct");
 
 inline constexpr const char* CleRegistreLocales = "\\Software\\Tremalin\\Locales";
@@ -34,8 +33,6 @@ void DefinirLanguesPreferees(const std::vector<uint16_t>& ALangues);
 void DefinirLanguesPrefereesThread(const std::vector<uint16_t>& ALangues);
 // A language's name as the system gives it (first letter upper-cased).
 std::string NomLocale(uint32_t ALcid, uint32_t AType);
-// The escaped split: a backslash makes the next character literal; a trailing one raises.
-std::vector<std::string> DecouperAvecEchappement(const std::string& ATexte, char ASeparateur);
 
 struct TypeDefinitionLangue {
   uint16_t IdLangue = 0;

@@ -26,48 +26,23 @@ void Decouper(const std::string& APath, std::string& ATete, std::string& AQueue,
 int ComparerNoms(const std::string& A, const std::string& B) { return CompareStringLocale(nullptr, NORM_IGNORECASE, A, B) - 2; }
 }  // namespace
 
-TypeValeurProp TypeValeurProp::DeInteger(int32_t V) {
+namespace {
+template <class F>
+TypeValeurProp Faire(TypeTypeProp AType, F ARemplir) {
   TypeValeurProp r;
-  r.TypeProp = tvInteger;
-  r.VInteger = V;
+  r.TypeProp = AType;
+  ARemplir(r);
   return r;
 }
-TypeValeurProp TypeValeurProp::DeCardinal(uint32_t V) {
-  TypeValeurProp r;
-  r.TypeProp = tvCardinal;
-  r.VCardinal = V;
-  return r;
-}
-TypeValeurProp TypeValeurProp::DeInt64(int64_t V) {
-  TypeValeurProp r;
-  r.TypeProp = tvInt64;
-  r.VInt64 = V;
-  return r;
-}
-TypeValeurProp TypeValeurProp::DeDouble(double V) {
-  TypeValeurProp r;
-  r.TypeProp = tvDouble;
-  r.VDouble = V;
-  return r;
-}
-TypeValeurProp TypeValeurProp::DeDateTime(TDateTime V) {
-  TypeValeurProp r;
-  r.TypeProp = tvTDateTime;
-  r.VDouble = V;
-  return r;
-}
-TypeValeurProp TypeValeurProp::DeString(const std::string& V) {
-  TypeValeurProp r;
-  r.TypeProp = tvString;
-  r.VString = V;
-  return r;
-}
-TypeValeurProp TypeValeurProp::DeBoolean(bool V) {
-  TypeValeurProp r;
-  r.TypeProp = tvBoolean;
-  r.VBoolean = V;
-  return r;
-}
+}  // namespace
+
+TypeValeurProp TypeValeurProp::DeInteger(int32_t V) { return Faire(tvInteger, [&](auto& r) { r.VInteger = V; }); }
+TypeValeurProp TypeValeurProp::DeCardinal(uint32_t V) { return Faire(tvCardinal, [&](auto& r) { r.VCardinal = V; }); }
+TypeValeurProp TypeValeurProp::DeInt64(int64_t V) { return Faire(tvInt64, [&](auto& r) { r.VInt64 = V; }); }
+TypeValeurProp TypeValeurProp::DeDouble(double V) { return Faire(tvDouble, [&](auto& r) { r.VDouble = V; }); }
+TypeValeurProp TypeValeurProp::DeDateTime(TDateTime V) { return Faire(tvTDateTime, [&](auto& r) { r.VDouble = V; }); }
+TypeValeurProp TypeValeurProp::DeString(const std::string& V) { return Faire(tvString, [&](auto& r) { r.VString = V; }); }
+TypeValeurProp TypeValeurProp::DeBoolean(bool V) { return Faire(tvBoolean, [&](auto& r) { r.VBoolean = V; }); }
 TypeValeurProp TypeValeurProp::DeSet(const void* ASet, int32_t ATaille) {
   TypeValeurProp r;
   r.TypeProp = tvSet;

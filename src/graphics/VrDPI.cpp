@@ -4,6 +4,8 @@
 
 #include "graphics/VrDrawText.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "core/OptionsLibrairies.h"
+#include "core/RestrictionsApiWindows.h"
 
 namespace {
 int GDPICourant = KDPIReference;
@@ -53,4 +55,38 @@ int TailleSelonPoliceParDefaut(int AValeur) {
   InitialiserPoliceParDefaut(&f);
   const double ratio = MesurerTexteAvecPolice(&f, "0", DPIEcranCourant()).cy / 14.0;
   return static_cast<int>(std::trunc(AValeur * ratio));
+}
+
+void PreparerControleSkinne(IControleSkinne* AControle, TStyleElements AElements) {
+  if (!AControle) return;
+  AControle->SetParentBackground(false);
+  AControle->SetParentDoubleBuffered(false);
+  AControle->SetDoubleBuffered(false);
+  AControle->SetStyleElements(AElements);
+}
+
+void PreparerControleSaisie(IControleSkinne* AControle, TStyleElements AElements) {
+  PreparerControleSkinne(AControle, AElements);
+  if (AControle) AControle->SetTaille(60, 20);
+}
+
+void PreparerBouton(IControleSkinne* AControle) {
+  PreparerControleSkinne(AControle, seClient | seBorder);
+  if (AControle) AControle->SetTaille(69, 22);
+}
+
+void InitialiserFormeParDefaut(IFormeSkinnee& AForme) {
+  AForme.SetColor(CouleurFondForme());
+  // Visual styles are the program's own skin, switched by the theme option.
+  const bool stylesVisuels = OptionsLibrairiesGlobales().GestionThemesVCL.themeactif;
+  if (!RestrictionsApiWindows().SansThemeZoneNCFenetres && stylesVisuels) {
+    PreparerControleSkinne(&AForme, seBorder);
+  } else {
+    const bool avaitDesElements = AForme.StyleElements() != 0;
+    PreparerControleSkinne(&AForme, 0);
+    if (avaitDesElements) AForme.RecreerFenetre();
+  }
+  AForme.SetPixelsPerInch(KDPIReference);
+  InitialiserPoliceParDefaut(&AForme.Font());
+  AForme.Font().Height = -11;
 }

@@ -40,3 +40,38 @@ int MargeStandardDPI();
 // Height of a menu check mark at the current resolution.
 int TailleIconeSysteme();
 int TailleSelonPoliceParDefaut(int AValeur);
+
+// The window-system style elements a skinned control lets the system draw.
+using TStyleElements = uint8_t;
+inline constexpr TStyleElements seFont = 1;
+inline constexpr TStyleElements seClient = 2;
+inline constexpr TStyleElements seBorder = 4;
+
+// What the skin preparation needs of a control (implemented by the skinned controls and forms).
+class IControleSkinne {
+ public:
+  virtual ~IControleSkinne() = default;
+  virtual void SetParentBackground(bool AValeur) = 0;
+  virtual void SetParentDoubleBuffered(bool AValeur) = 0;
+  virtual void SetDoubleBuffered(bool AValeur) = 0;
+  virtual TStyleElements StyleElements() const = 0;
+  virtual void SetStyleElements(TStyleElements AValeur) = 0;
+  // Width and height; left and top stay.
+  virtual void SetTaille(int ALargeur, int AHauteur) = 0;
+};
+
+class IFormeSkinnee : public IControleSkinne {
+ public:
+  virtual void SetColor(TColor AColor) = 0;
+  virtual void SetPixelsPerInch(int APixelsParPouce) = 0;
+  virtual TFont& Font() = 0;
+  virtual void RecreerFenetre() = 0;
+};
+
+// Nothing for a null control.
+void PreparerControleSkinne(IControleSkinne* AControle, TStyleElements AElements);
+void PreparerControleSaisie(IControleSkinne* AControle, TStyleElements AElements);
+void PreparerBouton(IControleSkinne* AControle);
+// The default look of a new form: theme colour, skin on the border (none without visual styles),
+// layout at 96 pixels per inch, "Arial" 8 points at a height of -11 pixels.
+void InitialiserFormeParDefaut(IFormeSkinnee& AForme);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/ChangementDeLangue.h"
+#include "core/Chaine.h"
 #include "core/HooksTraduction.h"
 #include "core/Hexa.h"
 #include "platform/crypto/Crypto.h"
@@ -140,7 +141,7 @@ TEST_F(Traduction, ProgramStringTableIsGeneratedFromTheSources) {
   s.ModuleRessources = m;
   s.Modules = {HInstanceProgramme};
   IPtr<IDictionnaireTraductions> d(new TDictionnaireTraductions(s));
-  EXPECT_EQ(d->TraductionChaine(ChangementDeLangue_RS_ChaineTronquee), "Chaîne de caractères tronquée");
+  EXPECT_EQ(d->TraductionChaine(Chaine_RS_TableauChainesMalForme), "Chaîne de caractères tronquée");
   TSingletonDictionnaireTraductions::DefinirDictionnaire(d);
   InstallerHooksTraduction();
   DefinirLanguesPrefereesThread({9});
@@ -190,8 +191,6 @@ TEST(ChangementDeLangue, PreferredLanguagesEmulation) {
   DefinirLanguesPreferees({});
   EXPECT_EQ(NomLocale(3084, LOCALE_SNATIVEDISPLAYNAME), "Français (Canada)");
   EXPECT_EQ(NomLocale(1033, LOCALE_SNATIVELANGUAGENAME), "English");
-  EXPECT_EQ(DecouperAvecEchappement("1036,3\\,4,", ','), (std::vector<std::string>{"1036", "3,4"}));
-  EXPECT_THROW(DecouperAvecEchappement("1036\\", ','), Exception);
 }
 
 TEST(ChangementDeLangue, ModuleUpdateChecksAndReplacesAtomically) {
@@ -272,4 +271,36 @@ TEST(ChangementDeLangue, MissingModuleIsDownloadedOverHttpWithoutCheckFile) {
   EXPECT_TRUE(c2.ChargerModuleDeRessources());
   EXPECT_EQ(serveur.Requetes().back().Cible, "/langues/Solvard.fr.langue.md5");
   EXPECT_EQ(serveur.NombreRequetes(), 2u);
+}
+
+TEST(ChangementDeLangue, LanguagesOfTheConfiguration) {
+  std::filesystem::path dossier = Temporaire("config");
+  std::filesystem::create_directories(dossier);
+  std::ofstream(dossier / "Solvard.fr.langue") << "x";
+  std::ofstream(dossier / "Solvard.lng") << "[Module_A]\nFichier=absent.langue\nLangues=9\n"
+                                            "[Module_FR]\nFichier=Solvard.fr.langue\nLangues=1036,3084,1033\nLangueParDefaut=3084\n";
+  TChangementDeLangue c((dossier / "Solvard").string());
+  EXPECT_EQ(c.NomFichierDll(), (dossier / "Solvard.fr.langue").string());
+  auto d = c.DefinitionsLangues();
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_EQ(d[0].Description, "Français (France)");
+  EXPECT_FALSE(d[0].SeuleLangueDeCetteLangueNeutre);
+  EXPECT_TRUE(d[1].Actif);
+  EXPECT_EQ(d[2].Description, "English");
+  EXPECT_TRUE(d[2].SeuleLangueDeCetteLangueNeutre);
+  std::ofstream(dossier / "Solvard.lng") << "[Module_FR]\nFichier=Solvard.fr.langue\nLangues=1036\\\n";
+  try {
+    TChangementDeLangue c2((dossier / "Solvard").string());
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Chaîne de caractères tronquée");
+  }
+  std::ofstream(dossier / "Solvard.lng") << "[Module_FR]\nFichier=absent.langue\n";
+  try {
+    TChangementDeLangue c3((dossier / "Solvard").string());
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Module de ressource introuvable");
+  }
+  DefinirLanguesPreferees({});
 }

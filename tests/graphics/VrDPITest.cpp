@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/OptionsLibrairies.h"
+
 namespace {
 
 class Controle : public IControleEchelle {
@@ -39,6 +41,63 @@ TEST_F(DPITest, ScaleRecordKeepsTheResolutionOfEachValue) {
   EXPECT_EQ(LargeurMiseAEchelle(e), 50);
   ViderEchelleDPI(e);
   EXPECT_EQ(HauteurMiseAEchelle(e), 0);
+}
+
+class Forme : public IFormeSkinnee {
+ public:
+  bool ParentBackground = true, ParentDoubleBuffered = true, DoubleBuffered = true;
+  TStyleElements Elements = seFont | seClient | seBorder;
+  int Largeur = 300, Hauteur = 200, PPI = 120, Recreations = 0;
+  TColor Couleur = clBtnFace;
+  TFont Police;
+  void SetParentBackground(bool v) override { ParentBackground = v; }
+  void SetParentDoubleBuffered(bool v) override { ParentDoubleBuffered = v; }
+  void SetDoubleBuffered(bool v) override { DoubleBuffered = v; }
+  TStyleElements StyleElements() const override { return Elements; }
+  void SetStyleElements(TStyleElements v) override { Elements = v; }
+  void SetTaille(int l, int h) override { Largeur = l, Hauteur = h; }
+  void SetColor(TColor c) override { Couleur = c; }
+  void SetPixelsPerInch(int p) override { PPI = p; }
+  TFont& Font() override { return Police; }
+  void RecreerFenetre() override { ++Recreations; }
+};
+
+TEST_F(DPITest, NewFormGetsTheDefaultLook) {
+  Forme f;
+  InitialiserFormeParDefaut(f);
+  EXPECT_EQ(f.Couleur, TColor(0x00F8F8F8));
+  EXPECT_EQ(f.Elements, seBorder);
+  EXPECT_FALSE(f.ParentBackground);
+  EXPECT_FALSE(f.DoubleBuffered);
+  EXPECT_EQ(f.PPI, 96);
+  EXPECT_EQ(f.Police.Name, "Arial");
+  EXPECT_EQ(f.Police.Height, -11);
+  EXPECT_EQ(f.Recreations, 0);
+}
+
+TEST_F(DPITest, WithoutVisualStylesAStyledFormIsRecreatedOnce) {
+  auto& o = OptionsLibrairiesGlobales();
+  o.GestionThemesVCL.themeactif = false;
+  o.GestionThemesVCL.ModeSombre = true;
+  Forme f;
+  InitialiserFormeParDefaut(f);
+  EXPECT_EQ(f.Elements, 0);
+  EXPECT_EQ(f.Recreations, 1);
+  EXPECT_EQ(f.Couleur, clBlack);
+  o.GestionThemesVCL.themeactif = true;
+  o.GestionThemesVCL.ModeSombre = false;
+}
+
+TEST_F(DPITest, ButtonsAndEditsGetTheirDefaultSizes) {
+  PreparerBouton(nullptr);
+  Forme b;
+  PreparerBouton(&b);
+  EXPECT_EQ(b.Largeur, 69);
+  EXPECT_EQ(b.Hauteur, 22);
+  EXPECT_EQ(b.Elements, seClient | seBorder);
+  PreparerControleSaisie(&b, 0);
+  EXPECT_EQ(b.Largeur, 60);
+  EXPECT_EQ(b.Hauteur, 20);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Ressources.h"
 #include "platform/rtl/ResourceString.h"
@@ -39,13 +39,10 @@ void Nettoyer() {
   if (!e.Dossier.empty()) std::filesystem::remove_all(e.Dossier, ignore);
 }
 
-// A private folder (0700, unique name) for the font file written from the resource.
+// A folder of its own (unique name, 0700) inside the user's private temporary folder, for the
+// font file written from the resource and fontconfig's cache.
 std::string DossierPrive() {
-  const char* base = std::getenv("XDG_RUNTIME_DIR");
-  struct stat st;
-  if (!base || ::stat(base, &st) != 0 || !S_ISDIR(st.st_mode)) base = std::getenv("TMPDIR");
-  if (!base || ::stat(base, &st) != 0 || !S_ISDIR(st.st_mode)) base = "/tmp";
-  std::string modele = std::string(base) + "/solvard-polices-XXXXXX";
+  std::string modele = DossierTemporairePrive() + "/polices-XXXXXX";
   if (!::mkdtemp(modele.data())) return {};
   return modele;
 }

@@ -737,6 +737,7 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   int connexion = P.ConnexionMs > 0 && P.ResolutionMs > 0 ? P.ConnexionMs + P.ResolutionMs
                                                            : (P.ResolutionMs > 0 ? 0 : P.ConnexionMs);
   E.Armer(connexion);
+  std::fill(E.Parametres.MotDePasseProxy.begin(), E.Parametres.MotDePasseProxy.end(), '\0');
   E.Parametres = std::move(P);
   E.EnCours = true;
   FSession.Poster({TSessionHttp::TCommande::cAjouter, shared_from_this()});

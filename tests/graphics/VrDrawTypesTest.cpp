@@ -1,0 +1,53 @@
+#include "graphics/VrDrawTypes.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/canvas/CanvasEnregistreur.h"
+
+namespace {
+
+TEST(Placement, RectangleInARectangle) {
+  EXPECT_EQ(PlacerRectDansRect(10, 10, Rect(0, 0, 25, 25), 2, 2), Rect(7, 7, 18, 17));
+  EXPECT_EQ(PlacerRectDansRect(10, 5, Rect(0, 0, 25, 25), 1, 0), Rect(15, 0, 25, 5));
+  EXPECT_EQ(PlacerRectDansRect(10, 5, Rect(0, 0, 25, 25), 9, 1), Rect(0, 20, 25, 25));
+}
+
+TEST(Placement, PictureKeepsItsProportions) {
+  TRect r;
+  const TImage large(200, 100), haute(100, 200), vide;
+  EXPECT_TRUE(CalculerRectImage(Rect(0, 0, 50, 50), &large, 0, 0, r));
+  EXPECT_EQ(r, Rect(0, 0, 50, 25));
+  EXPECT_TRUE(CalculerRectImage(Rect(0, 0, 50, 50), &haute, 0, 0, r));
+  EXPECT_EQ(r, Rect(0, 0, 25, 50));
+  EXPECT_FALSE(CalculerRectImage(Rect(3, 4, 50, 50), &vide, 0, 0, r));
+  EXPECT_EQ(r, Rect(3, 4, 3, 50));
+  TCanvasEnregistreur C;
+  const TImage petite(10, 10);
+  DessinerGraphicDansRect(C, Rect(0, 0, 30, 30), &petite, 2, 2);
+  DessinerGraphicDansRect(C, Rect(0, 0, 30, 30), &large, 0, 0);
+  EXPECT_EQ(C.AppelsDe("Draw")[0].Valeurs, (std::vector<int>{10, 10, 10, 10}));
+  EXPECT_EQ(C.AppelsDe("StretchDraw")[0].Valeurs, (std::vector<int>{0, 0, 30, 15, 200, 100}));
+}
+
+TEST(Parite, OddAndEven) {
+  EXPECT_EQ(RendrePair(7, false), 6);
+  EXPECT_EQ(RendrePair(7, true), 8);
+  EXPECT_EQ(RendreImpair(7, false), 7);
+  EXPECT_EQ(RendreImpair(8, true), 9);
+  EXPECT_TRUE(EstImpair(-3));
+}
+
+TEST(InfosForme, ResetAndStates) {
+  TShapeInfos s = TShapeInfos::CreateFull(csCircle, "A", TCtrlColors::CreateOne(clRed, clWhite), "aide", pEpais);
+  EXPECT_TRUE(s.Initialized());
+  EXPECT_EQ(s.Colors.FBorderColor, clRed);
+  EXPECT_EQ(s.Colors.FBackgroundColor, clWhite);
+  s.Reset();
+  EXPECT_FALSE(s.Initialized());
+  TypeEtatCaseACocher a, b;
+  EXPECT_FALSE(EtatsCaseDifferents(a, b));
+  b.BordureFoncee = true;
+  EXPECT_TRUE(EtatsCaseDifferents(a, b));
+}
+
+}  // namespace
