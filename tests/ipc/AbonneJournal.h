@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/I_ReveilThread.h"
 #include "ipc/I_AbonneCommunication.h"
 
 class TAbonneJournal : public TInterfacedObject, public IAbonneCommunication {
@@ -57,6 +58,8 @@ class TAbonneJournal : public TInterfacedObject, public IAbonneCommunication {
 
   THandle Canal = INVALID_HANDLE_VALUE;
   std::string NomCanal;
+  // Woken at each event (a main thread waiting on what this subscriber records).
+  IReveilThread* Reveil = nullptr;
 
  private:
   void Noter(const std::string& AEvenement) {
@@ -65,6 +68,7 @@ class TAbonneJournal : public TInterfacedObject, public IAbonneCommunication {
       Evenements.push_back(AEvenement);
     }
     FCondition.notify_all();
+    if (Reveil) Reveil->Reveiller();
   }
   std::mutex FVerrou;
   std::condition_variable FCondition;
