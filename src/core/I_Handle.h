@@ -12,7 +12,7 @@ inline constexpr THandle INVALID_HANDLE_VALUE = -1;
 
 class IHandle : public virtual IInterface {
  public:
-  VR_INTERFACE(IHandle, "{2C7B6E3A-5F0D-4E51-9A63-8D1F4B27C905}");
+  VR_INTERFACE(IHandle, "{AD9C2B7A-7D89-4872-9E95-5E5D01FB0FC9}");
   virtual THandle GetHandle() = 0;
   // Closes the handle held before when it differs from the new one and is not INVALID_HANDLE_VALUE.
   virtual void SetHandle(THandle AHandle) = 0;

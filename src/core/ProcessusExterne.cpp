@@ -137,7 +137,10 @@ bool LancerProcessusExterne(const std::string& AFichier, const std::string& APar
   std::string verbe = Minuscules(AVerbe);
   std::vector<std::string> arguments;
   int code = 0;
-  if (verbe.empty() || verbe == "open" || verbe == "runas") {
+  if ((verbe.empty() || verbe == "open") && EstUrlAcceptee(AFichier)) {
+    // "open" on a web or mailto address starts the browser or the mail program.
+    arguments = {ProgrammeOuverture(), AFichier};
+  } else if (verbe.empty() || verbe == "open" || verbe == "runas") {
     if (EstExecutable(AFichier)) {
       arguments.push_back(AFichier);
       if (AAvecParametres)

@@ -36,8 +36,9 @@ void OuvrirUrl(const std::string& AAdresse, bool AHttpsSeulement = false);
 bool EstUrlHttps(const std::string& AAdresse);
 
 // Launches AFichier with the parameters (only when AAvecParametres) in ADossier (empty: the
-// current folder). Verb empty or "open": a program is run, a document or folder is opened;
-// "runas": the program is run elevated. With a handle holder, the process's handle (a pidfd) is
+// current folder). Verb empty or "open": a program is run, a document or folder is opened, an
+// accepted web or mailto address goes to the browser or mail program; "runas": the program is run
+// elevated. With a handle holder, the process's handle (a pidfd) is
 // given to it; without one, the process is reaped in the background. A refused launch raises
 // "Impossible de lancer %0:s (%1:d - %2:s)." when ALeverSurEchec, else answers false.
 bool LancerProcessusExterne(const std::string& AFichier, const std::string& AParametres, const std::string& ADossier,

@@ -9,6 +9,7 @@
 #include "core/FluxTexte.h"
 #include "core/FragmentSgml.h"
 #include "core/LigneDeCommande.h"
+#include "core/RestrictionsApiWindows.h"
 #include "core/Texte.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Utf16.h"
@@ -272,6 +273,7 @@ IPtr<IDictionnaireTraductions> TSingletonDictionnaireTraductions::GetDictionnair
   if (!EstThreadPrincipal() || GCreationEnCours.load() || GCreationTentee.load()) return nullptr;
   GCreationEnCours = true;
   GCreationTentee = true;
+  DetecterRestrictionsApiWindows();
   IPtr<IDictionnaireTraductions> d;
   try {
     d = IPtr<IDictionnaireTraductions>(new TDictionnaireTraductions(TSourcesTraductions::DuProgramme()));

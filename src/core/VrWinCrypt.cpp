@@ -55,7 +55,7 @@ TOctets HacherChaine(uint32_t AAlgorithme, const std::string& ATexte) {
   return Hacher(AAlgorithme, ATexte.data(), ATexte.size());
 }
 
-TOctets HacherFlux(uint32_t AAlgorithme, std::istream& AFlux) {
+TOctets HacherFlux(uint32_t AAlgorithme, TStream& AFlux) {
   if (!TSingletonCacheHandlesBCrypt::Substituer(AAlgorithme))
     throw Exception(FormatRes(VrWinCrypt_RS_PseudoHandle_X, {AAlgorithme}));
   return Verifier(VrWinCrypt_RS_EchecHachage_DSS, [&] { return crypto::HacherFlux(AAlgorithme, AFlux); });
@@ -73,7 +73,7 @@ TOctets HacherMd5Chaine(const std::string& ATexte) {
   return r;
 }
 
-TOctets HacherMd5Flux(std::istream& AFlux) {
+TOctets HacherMd5Flux(TStream& AFlux) {
   TOctets r = HacherFlux(crypto::AlgoMd5, AFlux);
   if (r.size() != 16) LeverErreurTailleHachage();
   return r;

@@ -5,7 +5,6 @@
 // its text. Algorithms are named by their pseudo-handle codes (crypto::AlgoMd5 = 0x21, ...).
 
 #include <cstdint>
-#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,10 +55,10 @@ TOctets Hacher(uint32_t AAlgorithme, const void* ADonnees, size_t ATaille);
 // The UTF-8 bytes of the text.
 TOctets HacherChaine(uint32_t AAlgorithme, const std::string& ATexte);
 // The whole content of the stream (its position is restored).
-TOctets HacherFlux(uint32_t AAlgorithme, std::istream& AFlux);
+TOctets HacherFlux(uint32_t AAlgorithme, TStream& AFlux);
 TOctets HacherSha256(const TOctets& ADonnees);
 TOctets HacherMd5Chaine(const std::string& ATexte);
-TOctets HacherMd5Flux(std::istream& AFlux);
+TOctets HacherMd5Flux(TStream& AFlux);
 bool HachesEgaux(const TOctets& A, const TOctets& B);
 
 // Random bytes ("BCryptGenRandom").

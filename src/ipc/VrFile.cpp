@@ -46,7 +46,9 @@ TFile::TFonctionSuppression& TFile::FonctionSuppression() {
 
 int64_t TFile::GetSize(const std::string& AChemin) {
   auto st = PremiereEntree(AChemin);
-  return st ? static_cast<int64_t>(st->st_size) : 0;
+  // A folder matches too, and has no size of its own.
+  if (!st || S_ISDIR(st->st_mode)) return 0;
+  return static_cast<int64_t>(st->st_size);
 }
 
 TDateTime TFile::LastWriteTime(const std::string& AChemin) {

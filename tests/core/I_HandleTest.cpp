@@ -24,6 +24,8 @@ TEST(IHandle, ClosesWhatItHoldsWhenReplacedAndReleased) {
 }
 
 TEST(IHandle, MinusOneIsNoHandleAndZeroIsNeverClosedByDefault) {
+  // The interface's identity is the one the graphics layer declares too.
+  EXPECT_EQ(IHandle::IID.ToString(), "{AD9C2B7A-7D89-4872-9E95-5E5D01FB0FC9}");
   {
     IPtr<IHandle> h = CreerHandle();
     EXPECT_EQ(h->GetHandle(), INVALID_HANDLE_VALUE);

@@ -34,6 +34,21 @@ class TConteneurB : public TObjetInterfacable, public ITestB {
   int B() override { return 2; }
 };
 
+// Its destructor runs code that tries to free the object again (an owner told of the end too late).
+class TObjetRelibere : public TObjetInterfacable {
+ public:
+  TObjetRelibere() : TObjetInterfacable(false) {}
+  ~TObjetRelibere() override {
+    try {
+      Liberer();
+    } catch (const Exception& e) {
+      Message = e.Message();
+    }
+    ++GDetruits;
+  }
+  static inline std::string Message;
+};
+
 class ObjetInterfacableTest : public ::testing::Test {
  protected:
   void SetUp() override { GDetruits = 0; }
@@ -77,6 +92,13 @@ TEST_F(ObjetInterfacableTest, FreeingAReferencedObjectRaisesAndKeepsIt) {
   EXPECT_EQ(a->A(), 1);
   a.reset();
   o->Liberer();
+  EXPECT_EQ(GDetruits, 1);
+}
+
+TEST_F(ObjetInterfacableTest, ASecondDestructionIsRefused) {
+  TObjetRelibere::Message.clear();
+  Creer<TObjetRelibere>()->Liberer();
+  EXPECT_EQ(TObjetRelibere::Message, "Erreur interne : double destruction d'un objet de classe TObjetRelibere.");
   EXPECT_EQ(GDetruits, 1);
 }
 

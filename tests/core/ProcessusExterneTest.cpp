@@ -105,6 +105,18 @@ TEST_F(ProcessusExterne, ParametersOnlyWhenAskedAndNeverThroughAShell) {
   EXPECT_EQ(Recu(), (std::vector<std::string>{"a", "b c", "$HOME;x", "--", "--"}));
 }
 
+TEST_F(ProcessusExterne, OpenOnAnAddressStartsTheBrowserOrMailProgram) {
+  IPtr<IHandle> h = CreerHandle();
+  uint32_t code = 1;
+  ASSERT_TRUE(LancerProcessusExterne("mailto:support@exemple.fr", "", {}, "open", false, 5, true, nullptr, h));
+  ASSERT_TRUE(AttendreFinProcessus(h->GetHandle(), -1, code));
+  ASSERT_TRUE(LancerProcessusExterne("https://exemple.fr/aide", "ignorés", {}, {}, true, 5, true, nullptr, h));
+  ASSERT_TRUE(AttendreFinProcessus(h->GetHandle(), -1, code));
+  EXPECT_FALSE(LancerProcessusExterne("javascript:alert(1)", "", {}, "open", false, 5, false, nullptr, nullptr));
+  EXPECT_FALSE(LancerProcessusExterne("https://exemple.fr/", "", {}, "runas", false, 5, false, nullptr, nullptr));
+  EXPECT_EQ(Recu(), (std::vector<std::string>{"mailto:support@exemple.fr", "--", "https://exemple.fr/aide", "--"}));
+}
+
 TEST_F(ProcessusExterne, RefusedLaunchRaisesOnlyWhenAsked) {
   EXPECT_FALSE(LancerProcessusExterne("/nonexistent/programme", "", {}, {}, true, 1, false, nullptr, nullptr));
   EXPECT_FALSE(LancerProcessusExterne(FScript, "", {}, "edit", true, 1, false, nullptr, nullptr));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "core/Hexa.h"
@@ -22,8 +23,8 @@ TEST(VrWinCrypt, KnownDigestsOfBytesTextsAndStreams) {
   };
   for (const auto& c : cas) {
     EXPECT_EQ(EnHexa(HacherChaine(c.Algo, c.Texte), false), c.Hexa);
-    std::istringstream flux(std::string(c.Texte) + "");
-    flux.seekg(0, std::ios::end);
+    TMemoryStream flux(std::vector<uint8_t>(c.Texte, c.Texte + std::strlen(c.Texte)));
+    flux.Seek(0, TypeOrigineFlux::soFin);
     EXPECT_EQ(EnHexa(HacherFlux(c.Algo, flux), false), c.Hexa);
     EXPECT_EQ(LongueurHachage(c.Algo) * 2, std::string(c.Hexa).size());
   }
@@ -33,12 +34,37 @@ TEST(VrWinCrypt, KnownDigestsOfBytesTextsAndStreams) {
   EXPECT_FALSE(HachesEgaux(HacherMd5Chaine("a"), HacherMd5Chaine("b")));
 }
 
+// A stream that is not in memory is read in blocks.
+class TFluxLent : public TStream {
+ public:
+  explicit TFluxLent(std::string ATexte) : FTexte(std::move(ATexte)) {}
+  int64_t Read(void* ATampon, int64_t ANombre) override {
+    int64_t n = std::min<int64_t>({ANombre, 1000, static_cast<int64_t>(FTexte.size()) - FPosition});
+    std::memcpy(ATampon, FTexte.data() + FPosition, static_cast<size_t>(n));
+    FPosition += n;
+    return n;
+  }
+  int64_t Write(const void*, int64_t) override { return 0; }
+  int64_t Seek(int64_t ADecalage, TypeOrigineFlux AOrigine) override {
+    FPosition = AOrigine == TypeOrigineFlux::soDebut ? ADecalage
+                : AOrigine == TypeOrigineFlux::soCourant ? FPosition + ADecalage
+                                                          : static_cast<int64_t>(FTexte.size()) + ADecalage;
+    return FPosition;
+  }
+  void SetSize(int64_t) override {}
+
+ private:
+  std::string FTexte;
+  int64_t FPosition = 0;
+};
+
 TEST(VrWinCrypt, LargeStreamIsHashedWholeAndPositionRestored) {
   std::string gros(100000, 'x');
-  std::istringstream flux(gros);
-  flux.seekg(123);
+  TFluxLent flux(gros);
+  flux.SetPosition(123);
   EXPECT_EQ(HacherFlux(crypto::AlgoSha256, flux), HacherChaine(crypto::AlgoSha256, gros));
-  EXPECT_EQ(flux.tellg(), 123);
+  EXPECT_EQ(HacherMd5Flux(flux), HacherMd5Chaine(gros));
+  EXPECT_EQ(flux.Position(), 123);
 }
 
 TEST(VrWinCrypt, DigestsAreOpenedOncePerThread) {

@@ -56,6 +56,10 @@ TEST_F(VrFile, SizeAndWriteTimeOfTheFirstMatch) {
   EXPECT_EQ(TFile::GetSize(FDossier + "/rapport[2024].txt"), 3);
   EXPECT_EQ(TFile::GetSize(FDossier + "/rapport[2024]*"), 3);
   EXPECT_EQ(TFile::GetSize(FDossier + "/b[2].txt"), 0);
+  // A folder matches, with no size of its own.
+  std::filesystem::create_directory(FDossier + "/sous");
+  EXPECT_EQ(TFile::GetSize(FDossier + "/sous"), 0);
+  EXPECT_GT(TFile::LastWriteTime(FDossier + "/sous"), 0);
   EXPECT_EQ(TFile::LastWriteTime(FDossier + "/absent*"), 0);
   // 2020-01-02 03:04:05 UTC as the file's time.
   struct timespec temps[2] = {{1577934245, 0}, {1577934245, 0}};

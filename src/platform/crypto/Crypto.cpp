@@ -1,5 +1,6 @@
 #include "platform/crypto/Crypto.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -79,20 +80,20 @@ TOctets Hacher(uint32_t AAlgorithme, const void* ADonnees, size_t ATaille) {
   return h.Terminer();
 }
 
-TOctets HacherFlux(uint32_t AAlgorithme, std::istream& AFlux) {
+TOctets HacherFlux(uint32_t AAlgorithme, TStream& AFlux) {
+  if (auto* memoire = dynamic_cast<TMemoryStream*>(&AFlux)) return Hacher(AAlgorithme, memoire->Memory(), memoire->Octets().size());
   THachage h(AAlgorithme);
-  AFlux.clear();
-  std::streampos position = AFlux.tellg();
-  AFlux.seekg(0, std::ios::beg);
+  int64_t position = AFlux.Position();
+  AFlux.SetPosition(0);
+  int64_t reste = AFlux.Size();
   char bloc[16384];
-  while (AFlux) {
-    AFlux.read(bloc, sizeof bloc);
-    std::streamsize n = AFlux.gcount();
+  while (reste > 0) {
+    int64_t n = AFlux.Read(bloc, std::min<int64_t>(reste, sizeof bloc));
     if (n <= 0) break;
     h.Ajouter(bloc, static_cast<size_t>(n));
+    reste -= n;
   }
-  AFlux.clear();
-  if (position != std::streampos(-1)) AFlux.seekg(position);
+  AFlux.SetPosition(position);
   return h.Terminer();
 }
 

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <istream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include <openssl/evp.h>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Stream.h"
 
 namespace crypto {
 
@@ -59,8 +59,9 @@ size_t NombreDigestsOuverts();
 
 size_t LongueurHachage(uint32_t AAlgorithme);
 TOctets Hacher(uint32_t AAlgorithme, const void* ADonnees, size_t ATaille);
-// Hashes the whole stream from its start, in blocks of 16 KiB; restores its position.
-TOctets HacherFlux(uint32_t AAlgorithme, std::istream& AFlux);
+// Hashes the whole stream from its start (a memory stream over its memory, any other in blocks of
+// 16 KiB); restores its position.
+TOctets HacherFlux(uint32_t AAlgorithme, TStream& AFlux);
 
 // A hash fed in pieces.
 class THachage {
