@@ -7,15 +7,62 @@
 #include <string>
 #include <vector>
 
+#include <exception>
+#include <set>
+
+#include "ipc/ExceptionSerialisable.h"
+#include "ipc/GestionnaireReponsesServicesInvocables.h"
+#include "ipc/I_ContexteSerialisation.h"
+#include "ipc/I_RefJsonObject.h"
 #include "ipc/InvocateurMultiple.h"
 #include "platform/rtl/Guid.h"
 #include "platform/rtl/Interface.h"
 
 using TOctets = std::vector<uint8_t>;
 
-class IRefJsonObject;
 class IInvocateurService;
 class IInterlocuteur;
+class IGestionDonneesAnnexes;
+class TListeProxiesServicesInvocables;
+class TGestionnaireInvocateursMultiplesCS;
+
+RESOURCESTRING(I_Interlocuteur_RS_CanalFerme, "Le canal de communication a été fermé.");
+RESOURCESTRING(I_Interlocuteur_RS_RoutageImpossibleDepuis_S, "Routage impossible depuis %s");
+RESOURCESTRING(I_Interlocuteur_RS_RoutageImpossibleVers_S, "Routage impossible vers %s");
+RESOURCESTRING(I_Interlocuteur_RS_RequeteIncorrecte, "La requête a un format incorrect.");
+RESOURCESTRING(I_Interlocuteur_RS_ReponseIncorrecte, "La réponse a un format incorrect.");
+RESOURCESTRING(I_Interlocuteur_RS_AttenteInterrompue, "L'attente a été interrompue avant d'obtenir une réponse.");
+RESOURCESTRING(I_Interlocuteur_RS_RoutageFormatIncorrect, "Les informations de routage ont un format incorrect");
+RESOURCESTRING(I_Interlocuteur_RS_CanalPrecedentNonFerme,
+               "Le canal de communication utilisé précédemment n'est pas encore fermé. Veuillez retenter de vous "
+               "connecter ultérieurement.");
+
+class ERoutageImpossible : public EExceptionSerialisable {
+  VR_EXCEPTION_SERIALISABLE(ERoutageImpossible, EExceptionSerialisable);
+
+ public:
+  using EExceptionSerialisable::EExceptionSerialisable;
+};
+
+class ERoutageImpossibleSilencieux : public ERoutageImpossible {
+  VR_EXCEPTION_SERIALISABLE(ERoutageImpossibleSilencieux, ERoutageImpossible);
+
+ public:
+  using ERoutageImpossible::ERoutageImpossible;
+};
+
+class EInterruptionAttenteReponse : public EExceptionSerialisable {
+  VR_EXCEPTION_SERIALISABLE(EInterruptionAttenteReponse, EExceptionSerialisable);
+
+ public:
+  using EExceptionSerialisable::EExceptionSerialisable;
+};
+
+// The fixed destination of routing messages.
+inline constexpr TGUID GuidDestinationRoutage = TGUID::Litteral("{9610F1A5-4631-47BF-9BE7-4295802E5F43}");
+inline constexpr uint32_t OptionsDeclarationRoutes = 0x521;
+inline constexpr uint32_t OptionsRetraitRoutes = 0x122;
+inline constexpr uint32_t OptionsSondeRoute = 0x4100;
 
 // Message flags.
 inline constexpr uint32_t OptDeclarationRoutes = 0x1;
@@ -126,4 +173,109 @@ class TDiffuseur<IAbonneInterlocuteur> : public TDiffuseurBase<IAbonneInterlocut
   void SurDesactivationConnecteur() override {
     Diffuser([&](IAbonneInterlocuteur& a) { a.SurDesactivationConnecteur(); });
   }
+};
+
+struct TypeInfoEtapeItineraire {
+  IPtr<IRefJsonObject> InfoProtection_;
+  bool EstInterlocuteur = false;
+  TGUID IDInterlocuteur{};
+  IPtr<IInterlocuteur> Interlocuteur;
+};
+using TypeInfoItineraire = std::vector<TypeInfoEtapeItineraire>;
+
+struct TypeInfoRoutageInterlocuteur {
+  IPtr<IInterlocuteur> Cible;
+  TGUID IdIsolation{};
+  IPtr<IIntermediaire> Intermediaire;
+  TypeInfoItineraire InfoItineraire;
+  bool InfoItineraireProvisoire = false;
+};
+
+struct TypeInfoInterlocuteurConnecte {
+  TGUID Identifiant{};
+  IPtr<IInterlocuteur> Cible;
+  TGUID IdIsolation{};
+  TypeInfoItineraire InfoItineraire;
+  bool InfoItineraireProvisoire = false;
+};
+using TypeInfosInterlocuteursConnectes = std::vector<TypeInfoInterlocuteurConnecte>;
+
+struct TypeInfoInterlocuteurConnectePortable {
+  TGUID Identifiant{};
+  TGUID IdCible{};
+  TGUID IdInterlocuteurOrig{};
+  TGUID IdInterlocuteurDeclarant{};
+  int32_t Roles = 0;
+  IPtr<IRefJsonObject> InfoProtection;
+  TGUID IdIsolation{};
+  TypeInfoItineraire InfoItineraire;
+};
+
+struct TypeInfoInterlocuteursConnectesPortableEtDeclarant {
+  TGUID IdInterlocuteurDeclarant{};
+  std::vector<TypeInfoInterlocuteurConnectePortable> InfoConnectes;
+};
+
+// The binary form of a routing record (format version 2).
+TOctets EcrireInfosRoutage(const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AInfos);
+TypeInfoInterlocuteursConnectesPortableEtDeclarant LireInfosRoutage(const TOctets& AOctets);
+
+class IInterlocuteur : public virtual IIntermediaire {
+ public:
+  VR_INTERFACE(IInterlocuteur, "{D2A64F18-7E35-4B9C-8C01-5F3E9B7A2D64}");
+  virtual int32_t GetRoles() = 0;
+  virtual TListeProxiesServicesInvocables& GetListeProxies() = 0;
+  virtual TGestionnaireInvocateursMultiplesCS& GetGestionnaireInvocateursCS() = 0;
+  virtual IPtr<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() = 0;
+  virtual void SetGestionDonneesAnnexes(const IPtr<IGestionDonneesAnnexes>& AGestion) = 0;
+  virtual IPtr<IContexteSerialisation> GetContexteParent() = 0;
+  virtual void SetContexteParent(const IPtr<IContexteSerialisation>& AContexte) = 0;
+  virtual IPtr<IContexteSerialisation> GetContexteSerialisation() = 0;
+  // The routing table is not empty.
+  virtual bool EstActif() = 0;
+  virtual void SetActif(bool AActif) = 0;
+  virtual IPtr<IConnecteurInterlocuteur> GetConnecteur() = 0;
+  virtual bool ConnecteurActif() = 0;
+  virtual void ActiverConnecteur(bool AActif) = 0;
+  virtual IPtr<IFabriqueInvocateursInterlocuteurs> GetFournisseurServices() = 0;
+  virtual bool EstImage() = 0;
+  virtual TGUID GetIdentifiant() = 0;
+  virtual TGUID GetIdInterlocuteurOrig() = 0;
+  virtual TGUID GetIdInterlocuteurDeclarant() = 0;
+  virtual TGUID GetIdAppelant() = 0;
+  virtual int32_t GetIdEchangeEnCours() = 0;
+  virtual TGUID GetIdCibleNotifications() = 0;
+  virtual void SetIdCibleNotifications(const TGUID& AId) = 0;
+  virtual std::vector<IPtr<IInterlocuteur>> GetInterlocuteursConnectes() = 0;
+  virtual std::set<TGUID> GetIdentifiantsImages() = 0;
+  virtual IPtr<IGestionnaireReponsesServicesInvocables> GetGestionnaireReponses() = 0;
+  virtual IPtr<IInvocateurMultiple<IAbonneInterlocuteur>> GetAbonnes() = 0;
+  virtual void ObtenirInfosConnectes(TypeInfosInterlocuteursConnectes& ARoutes, const IPtr<IIntermediaire>& AVoisin,
+                                     bool AAvecEtapePropre) = 0;
+  virtual void AjouterInfosConnectes(const TypeInfosInterlocuteursConnectes& ARoutes,
+                                     const IPtr<IIntermediaire>& AIntermediaire, bool ANouvelIntermediaire) = 0;
+  virtual void SupprimerInfosConnectes(const TypeInfosInterlocuteursConnectes& ARoutes,
+                                       const IPtr<IIntermediaire>& AIntermediaire) = 0;
+  virtual TypeInfoItineraire ObtenirItineraire(const TGUID& AIdentifiant) = 0;
+  virtual void TraiterRequete(const TGUID& ASource, const TGUID& ADestination, int32_t AIdEchange, uint32_t AOptions,
+                              const TGUID& AGuidService, int32_t AIndiceMethode, const TOctets& AParametres,
+                              const TOctets& ADonneesAnnexes) = 0;
+  virtual void TraiterReponse(const TGUID& ASource, const TGUID& ADestination, int32_t AIdEchange, uint32_t AOptions,
+                              uint8_t AStatut, const TOctets& ADonnees) = 0;
+  virtual void TraiterDonneesChiffrement(const TGUID& ASource, const TGUID& ADestination, const TGUID& AIdCanal,
+                                         const TOctets& ADonnees) = 0;
+  virtual void TraiterFermetureCanal(const TGUID& ASource, const TGUID& ADestination, const TGUID& AIdCanal) = 0;
+  virtual bool AutoriserNotification(const TGUID& AIdCible, uint32_t AAutorisations) = 0;
+  virtual TOctets SerialiserException(const std::exception_ptr& AException) = 0;
+  virtual std::exception_ptr DeserialiserException(const TOctets& AOctets) = 0;
+  virtual void InterrompreAttente(const TGUID& ASource, const TGUID& ADestination, int32_t AIdEchange,
+                                  uint32_t AOptions, const std::string& AMessage) = 0;
+  virtual void BloquerInterlocuteur(const TGUID& AIdSource, int32_t ADureeMinutes, const std::string& ARaison) = 0;
+  virtual void RecupererServices(TGestionnaireInvocateursMultiplesCS* AGestionnaire) = 0;
+  virtual void LibererServices(TGestionnaireInvocateursMultiplesCS* AGestionnaire) = 0;
+  virtual bool ServicesDisponibles() = 0;
+  virtual void ViderNotificationsEnAttente() = 0;
+  virtual void VerifierContraintesApplicatives() = 0;
+  virtual TOctets SerialiserDonneesAnnexes(uint32_t AOptions) = 0;
+  virtual void Finaliser() = 0;
 };

@@ -166,15 +166,14 @@ void TProxyGeneriqueServiceInvocable::Executer(TOctets& AResultat, int32_t AIndi
 void TProxyGeneriqueServiceInvocable::Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
   AFormateur->EcrireGuid(FGuidService);
   AFormateur->EcrireBooleen(FAsynchronePossible);
-  AFormateur->EcrireObjet(static_cast<IFSTout*>(dynamic_cast<TInfoServiceInvocable*>(FInfo.get())), FFormat);
+  FFormat->SerialiserInterface(FInfo.get(), AFormateur, FFormat);
 }
 
 void TProxyGeneriqueServiceInvocable::Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
   FGuidService = AFormateur->LireGuid();
   FAsynchronePossible = AFormateur->LireBooleen();
-  IInterface* objet = AFormateur->LireObjet(FFormat);
-  IPtr<IInfoServiceInvocable> info;
-  if (!Supports<IInfoServiceInvocable>(objet, info)) throw Exception(LoadResString(SerialisationGenerique_RS_PasDeSerialisateur));
+  IPtr<IInfoServiceInvocable> info = CreerInterface<IInfoServiceInvocable, TInfoServiceInvocable>(0u);
+  FFormat->DeserialiserInterface(info.get(), AFormateur, FFormat);
   Construire(info);
 }
 

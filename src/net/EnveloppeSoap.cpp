@@ -1,9 +1,8 @@
 #include "net/EnveloppeSoap.h"
 
-#include <openssl/evp.h>
-
 #include "core/FragmentSgml.h"
 #include "core/XMLUtils.h"
+#include "platform/rtl/Base64.h"
 #include "platform/rtl/Format.h"
 
 namespace {
@@ -109,7 +108,7 @@ std::vector<uint8_t> TReponseSoap::ChampOctets(std::string_view ANom) const {
   auto v = Champ(ANom);
   std::vector<uint8_t> r;
   if (!v) return r;
-  if (!DecoderBase64(*v, r)) throw Exception(FormatRes(EnveloppeSoap_RS_ChampIncorrect_SS, {std::string(ANom), "base64"}));
+  if (!Base64Decoder(*v, r)) throw Exception(FormatRes(EnveloppeSoap_RS_ChampIncorrect_SS, {std::string(ANom), "base64"}));
   return r;
 }
 
@@ -147,28 +146,3 @@ bool ContientFauteSoap(std::string_view ACorps, bool ASoap12) {
   }
 }
 
-std::string EncoderBase64(const std::vector<uint8_t>& AOctets) {
-  std::string r(4 * ((AOctets.size() + 2) / 3) + 1, '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(r.data()), AOctets.data(), static_cast<int>(AOctets.size()));
-  r.resize(static_cast<size_t>(n));
-  return r;
-}
-
-bool DecoderBase64(std::string_view ATexte, std::vector<uint8_t>& AOctets) {
-  std::string propre;
-  propre.reserve(ATexte.size());
-  for (char c : ATexte)
-    if (c != ' ' && c != '\r' && c != '\n' && c != '\t') propre += c;
-  AOctets.clear();
-  if (propre.empty()) return true;
-  if (propre.size() % 4 != 0) return false;
-  AOctets.resize(propre.size() / 4 * 3);
-  int n = EVP_DecodeBlock(AOctets.data(), reinterpret_cast<const unsigned char*>(propre.data()),
-                          static_cast<int>(propre.size()));
-  if (n < 0) return false;
-  size_t bourrage = 0;
-  if (propre.back() == '=') ++bourrage;
-  if (propre.size() > 1 && propre[propre.size() - 2] == '=') ++bourrage;
-  AOctets.resize(static_cast<size_t>(n) - bourrage);
-  return true;
-}

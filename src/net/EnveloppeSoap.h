@@ -72,7 +72,3 @@ TReponseSoap LireReponseSoap12(std::string_view ACorps);
 
 // True when the text holds a SOAP fault of that version (a text that does not parse holds none).
 bool ContientFauteSoap(std::string_view ACorps, bool ASoap12);
-
-// Base64 without line-length limits; white space is ignored when decoding. False when malformed.
-std::string EncoderBase64(const std::vector<uint8_t>& AOctets);
-bool DecoderBase64(std::string_view ATexte, std::vector<uint8_t>& AOctets);

@@ -76,14 +76,4 @@ TEST(EnveloppeSoap, FaultWithTitleAndPlainFault) {
   }
 }
 
-TEST(EnveloppeSoap, Base64RoundTripAndRefusals) {
-  std::vector<uint8_t> v;
-  for (std::vector<uint8_t> o : {std::vector<uint8_t>{}, {1}, {1, 2}, {1, 2, 3}, {0, 0, 0, 0}}) {
-    ASSERT_TRUE(DecoderBase64(EncoderBase64(o), v));
-    EXPECT_EQ(v, o);
-  }
-  EXPECT_TRUE(DecoderBase64("AAEC\r\n/w==", v));
-  EXPECT_FALSE(DecoderBase64("AAE", v));
-}
-
 }  // namespace

@@ -317,6 +317,7 @@ TEST(RouteCertificat, ConsoleAddressFailuresAreShownEscapedAndNothingOpens) {
       {"not https", "http://console.solvard.test/x", false,
        "L'adresse de la console reçue du service n'est pas une adresse https : http://console.solvard.test/x?jeton="},
       {"script address", "javascript:alert(1)//", false, "n'est pas une adresse https : javascript:alert(1)//"},
+      {"nil address", "", false, "Le service d'hébergement n'a pas donné de réponse à la demande DemanderUrlSolvard."},
       {"fault with markup", "https://console.solvard.test/", true,
        "<b>Accès &lt;refusé&gt;</b><div style=\"margin-left: 18pt; margin-top: 5pt; margin-bottom: 18pt\">&lt;img src=x&gt;</div>"},
   };
@@ -331,6 +332,11 @@ TEST(RouteCertificat, ConsoleAddressFailuresAreShownEscapedAndNothingOpens) {
     auto o = env.Service.Options();
     o.UrlConsole = c.UrlConsole;
     env.Service.DefinirOptions(o);
+    if (c.UrlConsole.empty()) {
+      TComportementSimule nil;
+      nil.Type = TypeComportementSimule::tcsNil;
+      env.Service.Programmer("DemanderUrlSolvard", nil);
+    }
     if (c.Faute) {
       TComportementSimule f;
       f.Titre = "Accès <refusé>";

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Base64.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -24,13 +26,6 @@ std::string Echapper(const std::string& ATexte) {
       default: r += c;
     }
   }
-  return r;
-}
-
-std::string Base64(const std::vector<uint8_t>& AOctets) {
-  std::string r(4 * ((AOctets.size() + 2) / 3) + 1, '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(r.data()), AOctets.data(), static_cast<int>(AOctets.size()));
-  r.resize(static_cast<size_t>(n));
   return r;
 }
 
@@ -236,7 +231,7 @@ std::string TServiceHebergementSimule::EmettreCertificat(const std::string& AIde
     emis = FEmis.emplace(AIdentifiant, std::make_pair(identite.ExporterPkcs12(motDePasse, "Solvard " + ANumero), motDePasse))
                .first;
   }
-  return "<return><Certificat>" + Base64(emis->second.first) + "</Certificat><MotDePasse>" +
+  return "<return><Certificat>" + Base64Encoder(emis->second.first) + "</Certificat><MotDePasse>" +
          Echapper(emis->second.second) + "</MotDePasse></return>";
 }
 

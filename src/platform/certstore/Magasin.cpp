@@ -437,8 +437,8 @@ TEmplacementsMagasins EmplacementsMagasinsParDefaut() {
   TEmplacementsMagasins e;
   const char* xdg = std::getenv("XDG_DATA_HOME");
   std::string donnees = (xdg && xdg[0] == '/') ? std::string(xdg) : DossierPersonnel() + "/.local/share";
-  e.Utilisateur = donnees + "/tremalin/certificats";
-  e.Machine = "/etc/tremalin/certificats";
+  e.Utilisateur = donnees + "/solvard/certificats";
+  e.Machine = "/etc/solvard/certificats";
   e.Nss = DossierPersonnel() + "/.pki/nssdb";
   return e;
 }

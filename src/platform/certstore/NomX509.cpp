@@ -113,36 +113,24 @@ bool EstChaine(const ASN1_STRING* AValeur) {
 std::string TexteValeur(const X509_NAME_ENTRY* AEntree) {
   const ASN1_STRING* v = X509_NAME_ENTRY_get_data(AEntree);
   if (!v) return {};
-  switch (ASN1_STRING_type(v)) {
-    case V_ASN1_UTF8STRING:
-    case V_ASN1_PRINTABLESTRING:
-    case V_ASN1_IA5STRING:
-    case V_ASN1_T61STRING:
-    case V_ASN1_BMPSTRING:
-    case V_ASN1_UNIVERSALSTRING:
-    case V_ASN1_VISIBLESTRING:
-    case V_ASN1_NUMERICSTRING: {
-      unsigned char* utf8 = nullptr;
-      int n = ASN1_STRING_to_UTF8(&utf8, v);
-      if (n < 0) return {};
-      std::string r(reinterpret_cast<char*>(utf8), static_cast<size_t>(n));
-      OPENSSL_free(utf8);
-      return r;
-    }
-    default: {
-      // Not a character string: its DER encoding in hexadecimal, as the system shows it.
-      ASN1_TYPE* t = ASN1_TYPE_new();
-      ASN1_STRING* copie = ASN1_STRING_dup(v);
-      ASN1_TYPE_set(t, ASN1_STRING_type(v), copie);
-      unsigned char* der = nullptr;
-      int n = i2d_ASN1_TYPE(t, &der);
-      ASN1_TYPE_free(t);
-      if (n <= 0) return "#";
-      std::string r = "#" + EnHexa(der, static_cast<size_t>(n));
-      OPENSSL_free(der);
-      return r;
-    }
+  if (EstChaine(v)) {
+    unsigned char* utf8 = nullptr;
+    int n = ASN1_STRING_to_UTF8(&utf8, v);
+    if (n < 0) return {};
+    std::string r(reinterpret_cast<char*>(utf8), static_cast<size_t>(n));
+    OPENSSL_free(utf8);
+    return r;
   }
+  // Not a character string: its DER encoding in hexadecimal, as the system shows it.
+  ASN1_TYPE* t = ASN1_TYPE_new();
+  ASN1_TYPE_set(t, ASN1_STRING_type(v), ASN1_STRING_dup(v));
+  unsigned char* der = nullptr;
+  int n = i2d_ASN1_TYPE(t, &der);
+  ASN1_TYPE_free(t);
+  if (n <= 0) return "#";
+  std::string r = "#" + EnHexa(der, static_cast<size_t>(n));
+  OPENSSL_free(der);
+  return r;
 }
 
 bool DoitEtreEntreGuillemets(const std::string& AValeur) {

@@ -1,0 +1,35 @@
+#include "serveurinterlocuteur/ServeurInterlocuteur.h"
+
+#include "platform/ipc/TubeNomme.h"
+
+TServeurInterlocuteur::TServeurInterlocuteur(const IPtr<IAttente>& AAttente, const std::string& ANomTube,
+                                             uint32_t AVersion, bool ASignalerActivite, int32_t ARoles) {
+  auto point = MakeInterfaced<TPointDAttacheServeurTubeNomme>(ANomTube, PIPE_READMODE_MESSAGE, ASignalerActivite);
+  Construire(AAttente, IPtr<IPointDAttacheCanauxCommunication>(point.get()), AVersion, ARoles);
+}
+
+TServeurInterlocuteur::TServeurInterlocuteur(const IPtr<IAttente>& AAttente, THandle AExtremite, uint32_t AVersion,
+                                             bool ASignalerActivite, int32_t ARoles) {
+  auto point = MakeInterfaced<TPointDAttacheExtremiteTube>(AExtremite, "serveur", ASignalerActivite);
+  Construire(AAttente, IPtr<IPointDAttacheCanauxCommunication>(point.get()), AVersion, ARoles);
+}
+
+void TServeurInterlocuteur::Construire(const IPtr<IAttente>& AAttente,
+                                       const IPtr<IPointDAttacheCanauxCommunication>& APoint, uint32_t AVersion,
+                                       int32_t ARoles) {
+  auto fabrique = CreerInterface<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(32u, AAttente);
+  FConnecteur = CreerInterface<IConnecteurServiceCommunication, TConnecteurPointDAttache>(
+      AAttente, APoint, IPtr<IInterface>(static_cast<IInterface*>(fabrique.get())), AVersion);
+  FInterlocuteur = TInterlocuteurServiceCommunication::Creer(ARoles, FConnecteur);
+}
+
+void TServeurInterlocuteur::Arreter() {
+  if (FInterlocuteur) FInterlocuteur->Finaliser();
+}
+
+TServeurInterlocuteur::~TServeurInterlocuteur() {
+  try {
+    Arreter();
+  } catch (...) {
+  }
+}
