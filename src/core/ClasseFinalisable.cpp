@@ -7,17 +7,21 @@ namespace {
 
 using TListe = std::vector<TClasseFinalisable::TClasseRef>;
 
+// The lists are never destroyed: the late finalisation runs among the static destructors, in an
+// order no unit controls, and must still find them (and any singleton storage must likewise be
+// trivially destructible, a plain pointer, never an object with a destructor).
 TListe& ListePrecoce() {
-  static TListe l;
-  return l;
+  static auto* l = new TListe;
+  return *l;
 }
 TListe& ListeTardive() {
-  static TListe l;
-  return l;
+  static auto* l = new TListe;
+  return *l;
 }
 TListe& ListeThread() {
-  thread_local TListe l;
-  return l;
+  thread_local TListe* l = nullptr;
+  if (!l) l = new TListe;
+  return *l;
 }
 
 // The unit's finalisation: releases the late genre at process end.
@@ -28,12 +32,7 @@ struct TFinalisationUnite {
     ListeTardive().clear();
   }
 };
-void AssurerFinalisationUnite() {
-  // Constructed after the lists, so destroyed before them.
-  ListePrecoce();
-  ListeTardive();
-  static TFinalisationUnite finalisation;
-}
+void AssurerFinalisationUnite() { static TFinalisationUnite finalisation; }
 
 constexpr int CMaxCroissances = 100;
 

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
 
 #include "core/ExceptionSysteme.h"
+#include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/Format.h"
 
 #ifndef SOLVARD_VERSION_PROGRAMME
@@ -111,6 +113,23 @@ TypeVersion VersionFichier(const std::string& AFichier) {
   if (!LireInfosVersionFichier(AFichier, infos)) return {};
   infos.VersionFichier.EnleverZerosALaFin();
   return infos.VersionFichier;
+}
+
+TypeVersion VersionModule(const void* AAdresseDansModule) {
+  if (!AAdresseDansModule) return VersionFichier(CheminExecutable());
+  // The file mapped at that address, as the system lists the process's mappings.
+  const auto adresse = reinterpret_cast<uintptr_t>(AAdresseDansModule);
+  std::ifstream cartes("/proc/self/maps");
+  for (std::string ligne; std::getline(cartes, ligne);) {
+    unsigned long long debut = 0, fin = 0;
+    int lus = 0;
+    if (std::sscanf(ligne.c_str(), "%llx-%llx %*s %*s %*s %*s %n", &debut, &fin, &lus) < 2 || lus == 0) continue;
+    if (adresse < debut || adresse >= fin) continue;
+    std::string fichier = ligne.substr(static_cast<size_t>(lus));
+    if (fichier.empty() || fichier[0] != '/') return {};
+    return VersionFichier(fichier);
+  }
+  return {};
 }
 
 TypeVersion VersionExecutable() {

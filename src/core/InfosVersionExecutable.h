@@ -27,6 +27,9 @@ inline constexpr const char* NomsPlateformesExecutables[3] = {"32bit", "64bit", 
 bool LireInfosVersionFichier(const std::string& AFichier, TypeInfosVersionFichier& AInfos);
 // The file's version without trailing zeros; the empty version when the file carries none.
 TypeVersion VersionFichier(const std::string& AFichier);
+// The version of the module (the executable or a shared library) that holds the given address; the
+// null address stands for the main executable. The empty version when the module carries none.
+TypeVersion VersionModule(const void* AAdresseDansModule);
 // The running program's version (the build-time constant), trailing zeros removed.
 TypeVersion VersionExecutable();
 // The running program's platform indicators: 2 (a 64-bit platform other than Windows) here.

@@ -58,13 +58,14 @@ IPtr<IMetaInfo> TListeMetaInfo::GetMetaInfoParNom(const std::string& ANom) {
 }
 
 namespace {
+// Plain, never-destroyed storage: the registry may be finalised among the static destructors.
 std::recursive_mutex& Section() {
-  static std::recursive_mutex s;
-  return s;
+  static auto* s = new std::recursive_mutex;
+  return *s;
 }
 std::unique_ptr<TListeMetaInfo>& Instance() {
-  static std::unique_ptr<TListeMetaInfo> i;
-  return i;
+  static auto* i = new std::unique_ptr<TListeMetaInfo>;
+  return *i;
 }
 // Never destroyed: static initialisers of any unit may file into it.
 std::vector<void (*)()>& Declarations() {

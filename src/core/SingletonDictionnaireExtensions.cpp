@@ -3,9 +3,10 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace {
-std::unique_ptr<TDictionnaireExtensions> GDictionnaire;
+TDictionnaireExtensions* GDictionnaire = nullptr;  // plain pointer: see ClasseFinalisable
 }  // namespace
 
 TDictionnaireExtensions& TSingletonDictionnaireExtensions::GetDictionnaireExtensions(bool AOrdreStrictSuppressions) {
@@ -14,7 +15,7 @@ TDictionnaireExtensions& TSingletonDictionnaireExtensions::GetDictionnaireExtens
   if (!ThreadProprietaire().compare_exchange_strong(attendu, moi) && attendu != moi)
     throw Exception("On ne doit pas accéder aux extensions plusieurs threads.");
   if (!GDictionnaire) {
-    GDictionnaire = std::make_unique<TDictionnaireExtensions>(AOrdreStrictSuppressions);
+    GDictionnaire = new TDictionnaireExtensions(AOrdreStrictSuppressions);
     Recenser<TSingletonDictionnaireExtensions>(cfFinalisationPrecoce);
   }
   return *GDictionnaire;
@@ -31,6 +32,5 @@ TThreadId& TSingletonDictionnaireExtensions::ThreadProprietaire() {
 }
 
 void TSingletonDictionnaireExtensions::Finaliser() {
-  auto d = std::move(GDictionnaire);
-  d.reset();
+  delete std::exchange(GDictionnaire, nullptr);
 }

@@ -31,6 +31,12 @@ std::string Clair(const TypeValeurOffusquee& AValeur) {
   throw Exception(FormatRes(InterrogationService_RS_ReponseVide_S, {AOperation}));
 }
 
+// A creation identifier or an address the caller cannot do without.
+std::string NonVide(const char* AOperation, std::string AValeur) {
+  if (AValeur.empty()) ReponseVide(AOperation);
+  return AValeur;
+}
+
 }  // namespace
 
 std::string ChoisirUrlServiceInstallation(const IPtr<IInformationApplication>& AInformationApplication) {
@@ -92,10 +98,10 @@ std::string TInterrogationService::CreerCertificat(const std::string& ANumeroHeb
                                                    const TypeLoginOffusque& AAdresseEMail,
                                                    const TypeMotDePasseOffusque& AMotDePasse,
                                                    const std::string& ANumeroFacture) {
-  return Invoquer([&] {
+  return NonVide("CreerCertificat", Invoquer([&] {
     return FSWInstallationHebergement->CreerCertificat(ANumeroHebergement, Clair(AAdresseEMail), Clair(AMotDePasse),
                                                        ANumeroFacture, Pays(), Langue());
-  });
+  }));
 }
 
 bool TInterrogationService::DemanderCertificat(const std::string& ANumeroHebergement, const TypeLoginOffusque& AAdresseEMail,
@@ -118,11 +124,11 @@ std::string TInterrogationService::CreerCertificatPourAdministrateur(const std::
                                                                      const TypeMotDePasseOffusque& AMotDePasse,
                                                                      const TypeMotDePasseOffusque& ACodeActivation,
                                                                      const TypeMotDePasseOffusque& ANouveauMotDePasse) {
-  return Invoquer([&] {
+  return NonVide("CreerCertificatPourAdministrateur", Invoquer([&] {
     return FSWInstallationHebergement->CreerCertificatPourAdministrateur(
         ANumeroHebergement, ALogin.VersTexteStocke(), AMotDePasse.VersTexteStocke(), ACodeActivation.VersTexteStocke(),
         ANouveauMotDePasse.VersTexteStocke(), Pays(), Langue());
-  });
+  }));
 }
 
 bool TInterrogationService::DemanderCertificatPourAdministrateur(const std::string& ANumeroHebergement,
@@ -180,19 +186,19 @@ std::string TInterrogationService::DemanderUrlSolvard(const IPtr<ICertificat>& A
                                                       const std::string& ANumeroHebergement,
                                                       const TypeLoginOffusque& AAdresseEMail,
                                                       const TypeMotDePasseOffusque& AMotDePasse) {
-  return Invoquer([&] {
+  return NonVide("DemanderUrlSolvard", Invoquer([&] {
     return PortUrlSolvard(ACertificat)
         ->DemanderUrlSolvard(ANumeroHebergement, Clair(AAdresseEMail), Clair(AMotDePasse), Pays(), Langue());
-  });
+  }));
 }
 
 std::string TInterrogationService::DemanderUrlSolvardAdminServeur(const IPtr<ICertificat>& ACertificat,
                                                                   const std::string& ANumeroHebergement,
                                                                   const TypeLoginOffusque& ALogin,
                                                                   const TypeMotDePasseOffusque& AMotDePasse) {
-  return Invoquer([&] {
+  return NonVide("DemanderUrlSolvardAdminServeur", Invoquer([&] {
     return PortUrlSolvard(ACertificat)
         ->DemanderUrlSolvardAdminServeur(ANumeroHebergement, ALogin.VersTexteStocke(), AMotDePasse.VersTexteStocke(), Pays(),
                                          Langue());
-  });
+  }));
 }

@@ -103,6 +103,7 @@ TEST(ApplicationTremalin, UneIdentiteTropLongueEstRaccourcieA127Caracteres) {
   std::string chemin = "/home/";
   while (chemin.size() < 200) chemin += "d";
   chemin += "/solvard";
+  TIdentiteProcessusTestApi::Oublier();  // other tests of this program may have set one
   {
     // One application object at a time: each registers the process's standard services.
     TApplicationTest app(TEchec::Aucun);

@@ -560,3 +560,12 @@ TEST_F(ClientHttpTest, MachineDefaultProxyConfiguration) {
   std::error_code e;
   std::filesystem::remove_all(dossier, e);
 }
+
+TEST_F(ClientHttpTest, AFailedRequestIsNotSentAgainWhileItsTransferIsInFlight) {
+  TServeurHttpTest srv([](const TRequeteRecue&, TReponse& r) { r.Action = TypeActionReponse::tarBloquer; }, Tls());
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  TRequeteHttp r(client, Attente, "POST", "/", true, false, "HTTP/1.1");
+  EXPECT_THROW(r.Executer(std::vector<uint8_t>{}, "", true, 10, [](uint32_t) { return std::vector<uint8_t>(11); }),
+               EExceptionWinhttp);
+  EXPECT_THROW(r.Executer(std::vector<uint8_t>{}), EInvalidOperation);
+}

@@ -18,6 +18,17 @@ TEST(InfosVersionExecutable, OwnVersionIsTheBuildConstantAndIsEmbedded) {
   EXPECT_STREQ(NomsPlateformesExecutables[IndicateurExecutableB()], "64bit");
 }
 
+TEST(InfosVersionExecutable, ModuleVersionIsThatOfTheFileHoldingTheAddress) {
+  static const int uneDonnee = 0;
+  EXPECT_EQ(VersionModule(nullptr), VersionExecutable());
+  EXPECT_EQ(VersionModule(&uneDonnee), VersionExecutable());
+  EXPECT_EQ(VersionModule(reinterpret_cast<const void*>(&VersionExecutable)), VersionExecutable());
+  // The C library carries no version note of ours.
+  EXPECT_TRUE(VersionModule(reinterpret_cast<const void*>(&std::fopen)).EstVide());
+  int surLaPile = 0;
+  EXPECT_TRUE(VersionModule(&surLaPile).EstVide());
+}
+
 TEST(InfosVersionExecutable, FilesWithoutANoteGiveTheEmptyVersion) {
   EXPECT_TRUE(VersionFichier("/bin/sh").EstVide());
   std::string texte = testing::TempDir() + "version-texte.txt";

@@ -51,3 +51,56 @@ TEST(InfosForme, ResetAndStates) {
 }
 
 }  // namespace
+
+#include "core/DictionnaireExtensions.h"
+#include "core/ObjetInterfacable.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "graphics/I_GestionCacheImages.h"
+#include "graphics/VrDraw6Etats.h"
+#include "graphics/VrJeuxCouleurs.h"
+
+namespace {
+
+class CacheImages : public TObjetInterfacable, public IGestionCacheImages {
+ public:
+  CacheImages() : TObjetInterfacable(true) {}
+  TVrPngImage* Image(const std::string& ANom) override {
+    FImage.SetNomRessource(ANom);
+    return &FImage;
+  }
+  std::string BaliseImg(const std::string& ANom, const TRect&, const std::string&, const std::string&) override {
+    return "<img resourceid=\"" + ANom + "\"/>";
+  }
+  void AjouterTraitement(const std::string&, IPtr<ITraitementImage>) override {}
+  std::string CleImage(const std::string& ANom) override { return "TVrPngImage-#" + ANom; }
+  void OublierVariantesDaltonien() override {}
+
+ private:
+  TVrPngImage FImage;
+};
+
+TEST(CacheImagesTest, FunctionsReachTheRegisteredServiceOrRaise) {
+  auto& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+  EXPECT_THROW(GestionCacheImages::Service(), EExtensionNonSupportee_GraveNePasIgnorer);
+  d.AjouterExtension(IGestionCacheImages::IID, CreerInterface<IGestionCacheImages, CacheImages>());
+  EXPECT_EQ(GestionCacheImages::Image("LOGO")->NomRessource(), "LOGO");
+  EXPECT_EQ(GestionCacheImages::BaliseImg("LOGO", {}, "", ""), "<img resourceid=\"LOGO\"/>");
+  d.SupprimerExtension(IGestionCacheImages::IID);
+}
+
+TEST(SixEtats, PressedFaceWithoutCaptionKeepsThePen) {
+  TCanvasEnregistreur C;
+  C.Pen.Color = clRed;
+  Dessiner6Etats(C, Rect(0, 0, 40, 20), FBITI_Click, true, true);
+  const auto p = C.AppelsDe("Polygon");
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].Pen.Color, clRed);
+  EXPECT_EQ(p[0].Brush.Color, CouleursNeutres[7]);
+  EXPECT_EQ(p[0].Valeurs.size(), 18u);
+  EXPECT_EQ(C.Font.Color, clWhite);
+  C.Vider();
+  Dessiner6Etats(C, Rect(0, 0, 40, 20), FBITI_Normal, false, false, clBlack);
+  EXPECT_EQ(C.AppelsDe("FillRect")[0].Brush.Color, clBlack);  // black background is a colour
+}
+
+}  // namespace

@@ -47,6 +47,9 @@ TEST(RouteCertificat, ResponsibleFromNothingToTheConsole) {
   EXPECT_EQ(responsable->CommencerInstallation(recherche.TickcountAbsFinValidite), elsNumeroFacture);
   EXPECT_TRUE(env.Service.Appels().empty());  // this edition's responsible asks the service nothing here
 
+  EXPECT_EQ(responsable->DemanderNumeroFacture(), "F2026-0001");
+  EXPECT_EQ(env.Service.Appels("DemandeNumeroFactureHebergement").size(), 1u);
+  EXPECT_EQ(env.FenetresAffichees(), 0);
   responsable->SetNumeroFacture("F2026-0001");
   const int64_t debut = env.Maintenant();
   responsable->CreerEtInstallerCertificat();
@@ -317,6 +320,7 @@ TEST(RouteCertificat, ConsoleAddressFailuresAreShownEscapedAndNothingOpens) {
       {"not https", "http://console.solvard.test/x", false,
        "L'adresse de la console reçue du service n'est pas une adresse https : http://console.solvard.test/x?jeton="},
       {"script address", "javascript:alert(1)//", false, "n'est pas une adresse https : javascript:alert(1)//"},
+      {"nil address", "", false, "Le service d'hébergement n'a pas donné de réponse à la demande DemanderUrlSolvard."},
       {"fault with markup", "https://console.solvard.test/", true,
        "<b>Accès &lt;refusé&gt;</b><div style=\"margin-left: 18pt; margin-top: 5pt; margin-bottom: 18pt\">&lt;img src=x&gt;</div>"},
   };
@@ -331,6 +335,11 @@ TEST(RouteCertificat, ConsoleAddressFailuresAreShownEscapedAndNothingOpens) {
     auto o = env.Service.Options();
     o.UrlConsole = c.UrlConsole;
     env.Service.DefinirOptions(o);
+    if (c.UrlConsole.empty()) {
+      TComportementSimule nil;
+      nil.Type = TypeComportementSimule::tcsNil;
+      env.Service.Programmer("DemanderUrlSolvard", nil);
+    }
     if (c.Faute) {
       TComportementSimule f;
       f.Titre = "Accès <refusé>";

@@ -15,6 +15,7 @@
 #include "platform/certstore/Magasin.h"
 #include "platform/http/ErreursHttp.h"
 #include "platform/registry/Registre.h"
+#include "platform/rtl/Exception.h"
 #include "platform/thread/Horloge.h"
 
 namespace http {
@@ -610,6 +611,8 @@ static int Rembobiner(void* AObjet, curl_off_t APosition, int AOrigine) {
 void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   TEtat& E = *FEtat;
   std::lock_guard<std::mutex> v(E.Verrou);
+  // The I/O thread still holds a transfer in flight; a closed one is never sent again.
+  if (E.EnCours || E.Ferme) throw EInvalidOperation("transfert HTTP en cours ou fermé");
   if (E.Easy) curl_easy_cleanup(E.Easy);
   curl_slist_free_all(E.Entetes);
   E.Entetes = nullptr;

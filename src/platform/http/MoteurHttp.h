@@ -186,7 +186,7 @@ class TTransfertHttp : public std::enable_shared_from_this<TTransfertHttp> {
   ~TTransfertHttp();
 
   // Starts (or starts again) the request. The previous send must be over (its last notification
-  // taken). Clears the answer.
+  // taken): a transfer in flight or closed raises EInvalidOperation. Clears the answer.
   void Envoyer(TParametresEnvoi AParametres);
   // The next chunk of the body, after NotifEnvoiTermine or NotifEcritureTerminee.
   void FournirDonnees(std::vector<uint8_t> AMorceau);

@@ -21,3 +21,8 @@ HRESULT DefinirIdentiteProcessus(const std::string& AIdentite) {
   GIdentite = AIdentite;
   return S_OK;
 }
+
+void TIdentiteProcessusTestApi::Oublier() {
+  std::lock_guard<std::mutex> v(GVerrou);
+  GIdentite.clear();
+}

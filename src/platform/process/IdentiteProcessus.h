@@ -14,3 +14,9 @@ inline constexpr size_t LongueurMaxIdentiteProcessus = 128;
 std::string IdentiteProcessus();
 // Sets it; E_INVALIDARG (and nothing set) for an empty text or one longer than the limit.
 HRESULT DefinirIdentiteProcessus(const std::string& AIdentite);
+
+// Lets tests start again from a process without identity.
+class TIdentiteProcessusTestApi {
+ public:
+  static void Oublier();
+};

@@ -1,5 +1,8 @@
 #include "platform/rtl/Guid.h"
 
+#include <sys/random.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <random>
 
@@ -34,13 +37,21 @@ TGUID TGUID::DepuisOctetsMemoire(const uint8_t* o) {
 }
 
 TGUID TGUID::Nouveau() {
-  thread_local std::mt19937_64 gen{std::random_device{}()};
-  uint64_t a = gen(), b = gen();
-  TGUID g;
-  g.D1 = uint32_t(a >> 32);
-  g.D2 = uint16_t(a >> 16);
-  g.D3 = uint16_t((a & 0x0FFF) | 0x4000);
-  for (int i = 0; i < 8; ++i) g.D4[i] = uint8_t(b >> (56 - 8 * i));
+  // The system's random source, as the system's GUID generator uses: no state of our own that a
+  // fork would copy or that a 32-bit seed would make guessable.
+  uint8_t o[16];
+  size_t lus = 0;
+  while (lus < sizeof o) {
+    ssize_t n = ::getrandom(o + lus, sizeof o - lus, 0);
+    if (n > 0) {
+      lus += static_cast<size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      std::random_device source;
+      for (; lus < sizeof o; ++lus) o[lus] = static_cast<uint8_t>(source());
+    }
+  }
+  TGUID g = DepuisOctetsMemoire(o);
+  g.D3 = uint16_t((g.D3 & 0x0FFF) | 0x4000);
   g.D4[0] = uint8_t((g.D4[0] & 0x3F) | 0x80);
   return g;
 }

@@ -1,6 +1,8 @@
 #include "platform/rtl/Guid.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/rtl/Utf16.h"
 
@@ -20,6 +22,29 @@ TEST(Guid, MemoryLayoutIsLittleEndianForTheFirstThreeFields) {
   EXPECT_TRUE(std::equal(o.begin(), o.end(), attendu));
   EXPECT_EQ(TGUID::DepuisOctetsMemoire(o.data()), g);
   EXPECT_NE(TGUID::Nouveau(), TGUID::Nouveau());
+}
+
+TEST(Guid, NewGuidsAreRandomVersion4AndNotSharedWithAForkedChild) {
+  const TGUID avant = TGUID::Nouveau();
+  EXPECT_EQ(avant.D3 >> 12, 4);
+  EXPECT_EQ(avant.D4[0] & 0xC0, 0x80);
+  int tube[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  pid_t enfant = ::fork();
+  ASSERT_GE(enfant, 0);
+  if (enfant == 0) {
+    const TGUID g = TGUID::Nouveau();
+    auto o = g.OctetsMemoire();
+    (void)!::write(tube[1], o.data(), o.size());
+    ::_exit(0);
+  }
+  ::close(tube[1]);
+  const TGUID parent = TGUID::Nouveau();
+  uint8_t o[16] = {};
+  ASSERT_EQ(::read(tube[0], o, sizeof o), 16);
+  ::close(tube[0]);
+  ::waitpid(enfant, nullptr, 0);
+  EXPECT_NE(TGUID::DepuisOctetsMemoire(o), parent);
 }
 
 TEST(Utf16, CountsCodeUnitsAsTheDesignDoes) {
