@@ -33,6 +33,7 @@ class TAbonneJournal : public TInterfacedObject, public IAbonneCommunication {
     }
     ADonnees.clear();
     Noter("reception");
+    if (SurReception) SurReception();
   }
   void TraiterErreur(THandle, const std::string& AMessage, TypeGraviteErreurCommunication AGravite) override {
     Noter("erreur:" + std::to_string(AGravite) + ":" + AMessage);
@@ -60,6 +61,8 @@ class TAbonneJournal : public TInterfacedObject, public IAbonneCommunication {
   std::string NomCanal;
   // Woken at each event (a main thread waiting on what this subscriber records).
   IReveilThread* Reveil = nullptr;
+  // Runs on the communication thread after each message.
+  std::function<void()> SurReception;
 
  private:
   void Noter(const std::string& AEvenement) {

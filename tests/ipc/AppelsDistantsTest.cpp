@@ -14,6 +14,8 @@
 #include "platform/ipc/TubeNomme.h"
 #include "platform/thread/Horloge.h"
 #include "serveurinterlocuteur/ServeurInterlocuteur.h"
+#include "AbonneJournal.h"
+#include "ipc/ThreadCommunication.h"
 
 namespace {
 
@@ -128,10 +130,63 @@ TEST_F(AppelsDistantsTest, LaFenetreParaitApres3000MsEtLUtilisateurPeutInterromp
   EXPECT_EQ(FDistant->Traiter(2), 20);
 }
 
-TEST_F(AppelsDistantsTest, UnAppelEstBorneParLAttenteMaximaleEtSaSouscriptionRetiree) {
+namespace {
+
+// A client whose requests reach a raw end that never answers (version 3: no routes to exchange).
+class AppelSansReponseTest : public BoucleTest {
+ protected:
+  void SetUp() override {
+    BoucleTest::SetUp();
+    THandle a, b;
+    ASSERT_EQ(CreerPaireTubes(a, b), 0u);
+    auto pointBrut = MakeInterfaced<TPointDAttacheExtremiteTube>(b, "brut");
+    FBrut = std::make_unique<TThreadCommunication>(nullptr, IPtr<IPointDAttacheCanauxCommunication>(pointBrut.get()),
+                                                   IPtr<IAbonneCommunication>(FJournalBrut.get()), true);
+    FBrut->Start();
+    auto fabrique = CreerInterface<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(32u, Attente());
+    auto point = MakeInterfaced<TPointDAttacheExtremiteTube>(a, "client");
+    auto connecteur = CreerInterface<IConnecteurServiceCommunication, TConnecteurPointDAttache>(
+        Attente(), IPtr<IPointDAttacheCanauxCommunication>(point.get()), IPtr<IInterface>(static_cast<IInterface*>(fabrique.get())), 3);
+    FClient = TInterlocuteurServiceCommunication::Creer(0, connecteur);
+    FClient->ActiverConnecteur(true);
+    ASSERT_TRUE(AttendreQue([&] { return !FClient->GetInterlocuteursConnectes().empty(); }));
+    IPtr<IInterlocuteur> image = FClient->GetInterlocuteursConnectes().front();
+    auto proxy = CreerInterface<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(
+        TInfoServiceInvocableAuto::Creer<IServiceLent>(OptChiffrementInitial), 0xFFFFFFFFu, false);
+    IPtr<IInvocateurService> invocateur;
+    image->GetFournisseurServices()->CreerInvocateur(invocateur, image, image->GetIdInterlocuteurOrig(), 0, 0);
+    proxy->SetInvocateur(invocateur);
+    FProxy = proxy;
+    ASSERT_TRUE(Supports<IServiceLent>(proxy, FDistant));
+  }
+  void TearDown() override {
+    FDistant.reset();
+    FProxy.reset();
+    FClient->Finaliser();
+    FClient.reset();
+    FBrut->Proxy().DemanderArret(true);
+    FBrut.reset();
+    BoucleTest::TearDown();
+  }
+  THorlogeVirtuelle FHorloge{1'000'000, 0, false};
+  THorlogeInstallee FInstallee{FHorloge};
+  IPtr<TAbonneJournal> FJournalBrut = MakeInterfaced<TAbonneJournal>();
+  std::unique_ptr<TThreadCommunication> FBrut;
+  IPtr<IInterlocuteur> FClient;
+  IPtr<IProxyServiceInvocable> FProxy;
+  IPtr<IServiceLent> FDistant;
+};
+
+}  // namespace
+
+TEST_F(AppelSansReponseTest, UnAppelEstBorneParLAttenteMaximaleEtSaSouscriptionRetiree) {
   int32_t ancien = OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax;
   OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax = 300000;
-  FPendant = [&] { FHorloge.Avancer(300000); };
+  // Five minutes pass once the request has been read.
+  FJournalBrut->SurReception = [&] {
+    FHorloge.AttendreAttentesBloquees(1);
+    FHorloge.Avancer(300000);
+  };
   try {
     FDistant->Traiter(1);
     ADD_FAILURE();
@@ -142,8 +197,8 @@ TEST_F(AppelsDistantsTest, UnAppelEstBorneParLAttenteMaximaleEtSaSouscriptionRet
   OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax = ancien;
 }
 
-TEST_F(AppelsDistantsTest, UneAttenteInterrompueParLArretDeLApplicationRetireSaSouscription) {
-  FPendant = [&] { FBoucle.Terminer(); };
+TEST_F(AppelSansReponseTest, UneAttenteInterrompueParLArretDeLApplicationRetireSaSouscription) {
+  FJournalBrut->SurReception = [&] { FBoucle.Terminer(); };
   try {
     FDistant->Traiter(1);
     ADD_FAILURE();
