@@ -1,6 +1,7 @@
 #include "ipc/SerialisationGenerique.h"
 
 #include "ipc/CustomFormateur.h"
+#include "platform/rtl/SysConst.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ void TInfoParametreServiceInvocable::SetAdresseValeur(void* ATrame, void* AAdres
 void TInfoParametreServiceInvocable::LireSerialisateur(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   IPtr<IInterface> o = F->LireInterfaceMetaInfo(AFormat);
   IPtr<ISerialisateurParametre> s;
-  if (o && !Supports<ISerialisateurParametre>(o, s))
-    throw Exception(LoadResString(SerialisationGenerique_RS_PasDeSerialisateur));
+  if (o && !Supports<ISerialisateurParametre>(o, s)) throw EIntfCastError(LoadResString(SysConst_RS_SIntfCastError));
   Serialisateur = s;
 }
 

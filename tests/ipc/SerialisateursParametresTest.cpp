@@ -160,4 +160,25 @@ TEST(SerialisateursParametres, DescriptionDUnSerialisateurRelue) {
   EXPECT_EQ(flux.Position(), flux.Size());
 }
 
+TEST(SerialisateursParametres, ObjetLuAuLieuDUnSerialisateurRefuse) {
+  // A parameter description whose serialiser is an error: the interface cast fails.
+  TEcriture e;
+  e.F.EcrireChaine("P");
+  e.F.EcrireUInt8(mpEntrant);
+  IPtr<IErreur> erreur = TErreur::CreerAvecMessage("x");
+  e.F.EcrireInterfaceMetaInfo(erreur.get(), TFSTout::Format());
+  e.F.EcrireBooleen(false);
+  e.F.EcrireBooleen(false);
+  TMemoryStream flux(e.Octets());
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  auto* p = Creer<TInfoParametreServiceInvocable>();
+  try {
+    TFSTout::Format()->Deserialiser(static_cast<IInterface*>(p), &l);
+    ADD_FAILURE();
+  } catch (const EIntfCastError& ex) {
+    EXPECT_EQ(ex.Message(), "Interface non supportée");
+  }
+  p->Liberer();
+}
+
 }  // namespace
