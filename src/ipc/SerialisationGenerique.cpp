@@ -55,8 +55,9 @@ void TInfoParametreServiceInvocable::SetAdresseValeur(void* ATrame, void* AAdres
 
 void TInfoParametreServiceInvocable::LireSerialisateur(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   IPtr<IInterface> o = F->LireInterfaceMetaInfo(AFormat);
+  // A description without its serialiser could not be laid out: "NIL" is refused as well.
   IPtr<ISerialisateurParametre> s;
-  if (o && !Supports<ISerialisateurParametre>(o, s)) throw EIntfCastError(LoadResString(SysConst_RS_SIntfCastError));
+  if (!Supports<ISerialisateurParametre>(o, s)) throw EIntfCastError(LoadResString(SysConst_RS_SIntfCastError));
   Serialisateur = s;
 }
 

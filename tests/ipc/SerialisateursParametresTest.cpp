@@ -179,24 +179,26 @@ TEST(SerialisateursParametres, NombreDElementsLuDemesureRefuse) {
 }
 
 TEST(SerialisateursParametres, ObjetLuAuLieuDUnSerialisateurRefuse) {
-  // A parameter description whose serialiser is an error: the interface cast fails.
-  TEcriture e;
-  e.F.EcrireChaine("P");
-  e.F.EcrireUInt8(mpEntrant);
+  // A parameter description whose serialiser is an error, or none: the interface cast fails.
   IPtr<IErreur> erreur = TErreur::CreerAvecMessage("x");
-  e.F.EcrireInterfaceMetaInfo(erreur.get(), TFSTout::Format());
-  e.F.EcrireBooleen(false);
-  e.F.EcrireBooleen(false);
-  TMemoryStream flux(e.Octets());
-  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
-  auto* p = Creer<TInfoParametreServiceInvocable>();
-  try {
-    TFSTout::Format()->Deserialiser(static_cast<IInterface*>(p), &l);
-    ADD_FAILURE();
-  } catch (const EIntfCastError& ex) {
-    EXPECT_EQ(ex.Message(), "Interface non supportée");
+  for (IInterface* serialisateur : {static_cast<IInterface*>(erreur.get()), static_cast<IInterface*>(nullptr)}) {
+    TEcriture e;
+    e.F.EcrireChaine("P");
+    e.F.EcrireUInt8(mpEntrant);
+    e.F.EcrireInterfaceMetaInfo(serialisateur, TFSTout::Format());
+    e.F.EcrireBooleen(false);
+    e.F.EcrireBooleen(false);
+    TMemoryStream flux(e.Octets());
+    TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+    auto* p = Creer<TInfoParametreServiceInvocable>();
+    try {
+      TFSTout::Format()->Deserialiser(static_cast<IInterface*>(p), &l);
+      ADD_FAILURE();
+    } catch (const EIntfCastError& ex) {
+      EXPECT_EQ(ex.Message(), "Interface non supportée");
+    }
+    p->Liberer();
   }
-  p->Liberer();
 }
 
 }  // namespace
