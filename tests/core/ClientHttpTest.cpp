@@ -179,6 +179,25 @@ TEST_F(ClientHttpTest, GetAndPostWithHeadersStatusAndWholeHeaderValues) {
   EXPECT_EQ(Session.Fins, 4);
 }
 
+TEST_F(ClientHttpTest, RequestTargetsAreSentWithUnsafeBytesEscaped) {
+  TServeurHttpTest srv(Echo);
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  struct {
+    const char* Cible;
+    const char* Recue;
+  } cas[] = {{"/a b/fichier 1.lng?q=x y", "/a%20b/fichier%201.lng?q=x%20y"},
+             {"/modules/déjà.lng", "/modules/d%C3%A9j%C3%A0.lng"},
+             {"/deja%20encode?x=%41", "/deja%20encode?x=%41"},
+             {"/a\r\nX-Injecte: 1", "/a%0D%0AX-Injecte:%201"}};
+  for (const auto& c : cas) {
+    TRequeteHttp r(client, Attente, "GET", c.Cible, false, false, "HTTP/1.1");
+    r.Executer(std::vector<uint8_t>{});
+    EXPECT_EQ(r.StatutReponse(), "200") << c.Cible;
+    EXPECT_EQ(srv.Requetes().back().Cible, c.Recue);
+    EXPECT_FALSE(srv.Requetes().back().AEntete("X-Injecte"));
+  }
+}
+
 TEST_F(ClientHttpTest, EmptyBodyAndHeadAnswers) {
   TServeurHttpTest srv([](const TRequeteRecue&, TReponse& r) { r.Statut = 204, r.Raison = "No Content"; }, Tls());
   TClientHttp client(Session, "127.0.0.1", srv.Port());
@@ -275,9 +294,11 @@ TEST_F(ClientHttpTest, CookiesRedirectsAndKeepAliveAreSwitchedOffWhenAsked) {
   executer("/a", 0);
   executer("/b", 0);
   EXPECT_EQ(srv.NombreConnexions(), avant);  // kept alive
+  EXPECT_FALSE(srv.Requetes().back().AEntete("Connection"));
   executer("/c", Fonctions({fhdKeepAlive}));
   executer("/d", Fonctions({fhdKeepAlive}));
   EXPECT_EQ(srv.NombreConnexions(), avant + 2);
+  EXPECT_EQ(srv.Requetes().back().Entete("Connection"), "close");
 }
 
 TEST_F(ClientHttpTest, ClientCertificateReachesTheServer) {

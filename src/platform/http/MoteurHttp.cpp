@@ -712,6 +712,8 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   if (sans("accept")) E.Entetes = curl_slist_append(E.Entetes, "Accept:");
   if (sans("content-type")) E.Entetes = curl_slist_append(E.Entetes, "Content-Type:");
   if (sans("expect")) E.Entetes = curl_slist_append(E.Entetes, "Expect:");
+  // A client that will not keep the connection says so (it is closed after the answer).
+  if (!P.KeepAlive && sans("connection")) E.Entetes = curl_slist_append(E.Entetes, "Connection: close");
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, E.Entetes);
 
   // Method and body.
