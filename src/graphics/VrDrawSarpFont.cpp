@@ -371,10 +371,7 @@ TImage GlypheVersBitmap(const TypeInfoChar& AInfo, TSize ATaille, TColor ACouleu
     DessinerSarpFont(c, Rect(0, 0, ATaille.cx, ATaille.cy), AInfo, taCenter, taVerticalCenter, ACouleurTransparente);
     c.Terminer();
   }
-  // The transparent colour becomes transparent pixels.
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x)
-      if (b.Couleur(x, y) == CouleurSysteme(ACouleurTransparente)) b.SetPixel(x, y, clBlack, 0);
+  b.RendreTransparente(ACouleurTransparente);
   return b;
 }
 

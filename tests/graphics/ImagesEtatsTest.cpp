@@ -87,6 +87,20 @@ TEST_F(ImagesTest, LoadAdaptsToTheResolutionOnce) {
   EXPECT_THROW(c.LoadFromResourceName("ABSENTE"), EResNotFound);
 }
 
+// The colour-keyed copy shows the image where it has ink and nothing where it had none.
+TEST_F(ImagesTest, TransparentBitmapKeysOutItsColour) {
+  TImage source(4, 4);  // transparent
+  source.RemplirRect(Rect(0, 0, 2, 4), clBlue);
+  TVrPngImage i;
+  i.Assign(source);
+  const TColor cle = RGBCouleur(255, 0, 255);
+  const TImage b = i.InitTransparentBitmap(cle);
+  ASSERT_EQ(b.Width(), 4);
+  EXPECT_EQ(b.Couleur(0, 0), clBlue);
+  EXPECT_EQ(b.Alpha(0, 0), 255);
+  EXPECT_EQ(b.Alpha(3, 3), 0);
+}
+
 TEST_F(ImagesTest, CodecErrorNamesAndTinyTargets) {
   EXPECT_EQ(NomErreurWinCodec(static_cast<int32_t>(0x88982F94u)),
             "Erreur lors de l'utilisation de windowscodecs.dll (ERR WINCODEC_ERR_WIN32ERROR)");
