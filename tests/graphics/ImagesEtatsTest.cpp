@@ -110,14 +110,12 @@ TEST_F(ImagesTest, CodecErrorNamesAndTinyTargets) {
   EXPECT_EQ(i.Width(), 10);
 }
 
-TEST_F(ImagesTest, StripIsCutIntoStatesPerResolution) {
+TEST_F(ImagesTest, StateImageIsCutAgainOnlyWhenTheResolutionChanges) {
   TVrPngImage bande;
   bande.LoadFromResourceNameNoDPI("TESTBANDE");
   TGraphicsEtats etats;
   TGestionPngImage::AddOrUpdateState(etats, &bande, FBITI_Click, 6);
   ASSERT_TRUE(etats[FBITI_Click]);
-  EXPECT_EQ(etats[FBITI_Click]->Width(), 16);
-  EXPECT_EQ(etats[FBITI_Click]->Image().Couleur(8, 8), RGBCouleur(80, 10, 10));
   EXPECT_FALSE(etats[FBITI_Normal]);
   // Same resolution: nothing is copied again.
   etats[FBITI_Click]->Image().SetPixel(0, 0, clWhite);
@@ -128,6 +126,34 @@ TEST_F(ImagesTest, StripIsCutIntoStatesPerResolution) {
   EXPECT_EQ(etats[FBITI_Click]->Width(), 24);
   EXPECT_EQ(etats[FBITI_Click]->Height(), 24);
 }
+
+struct CasResolution {
+  int PixelsParPouce;
+  int Cote;
+};
+
+class BandeParResolutionTest : public ImagesTest, public ::testing::WithParamInterface<CasResolution> {};
+
+// A strip of six 16 x 16 frames gives every state its own frame, scaled to the resolution.
+TEST_P(BandeParResolutionTest, EveryStateGetsItsFrameAtTheResolution) {
+  DefinirDPIEcranCourant(GetParam().PixelsParPouce);
+  TVrPngImage bande;
+  bande.LoadFromResourceNameNoDPI("TESTBANDE");
+  TGraphicsEtats etats;
+  for (int e = 0; e < KNombreEtats; ++e) {
+    const auto etat = static_cast<EnumFBITypeImage>(e);
+    TGestionPngImage::AddOrUpdateState(etats, &bande, etat, 6);
+    ASSERT_TRUE(etats[etat]) << e;
+    EXPECT_EQ(etats[etat]->Width(), GetParam().Cote) << e;
+    EXPECT_EQ(etats[etat]->Height(), GetParam().Cote) << e;
+    const int m = GetParam().Cote / 2;
+    EXPECT_EQ(etats[etat]->Image().Couleur(m, m), RGBCouleur(uint8_t(40 * e), 10, 10)) << e;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, BandeParResolutionTest,
+                         ::testing::Values(CasResolution{96, 16}, CasResolution{120, 20}, CasResolution{144, 24},
+                                           CasResolution{192, 32}));
 
 TEST_F(ImagesTest, SingleFrameAndPaletteStrips) {
   TVrPngImage bande;
