@@ -207,6 +207,10 @@ TEST_F(ImagesTest, TraceRecordsOnlyWithTheSpyOnOnceAndSorted) {
   PngDepuisRessource("TESTBANDE");
   PngDepuisRessource("TESTICONE");
   TDebuggerListeImage::TraceTexteBrut("");
+  PngDepuisRessource("INCONNUE");  // a placeholder is not traced
+  RecenserVariantesDaltonienDepuisRessources();
+  DefinirModeDaltonien(true);
+  PngDepuisRessource("TESTICONE");  // traced under the requested name, not the variant's
   EXPECT_EQ(TDebuggerListeImage::Traces(TDebuggerListeImage::dtPng), (std::vector<std::string>{"TESTBANDE", "TESTICONE"}));
   EXPECT_TRUE(TDebuggerListeImage::Traces(TDebuggerListeImage::dtTextBrut).empty());
   TDebuggerListeImage::Reset();
