@@ -11,6 +11,7 @@
 #include "net/ExceptionAvecTitre.h"
 #include "net/GestionException.h"
 #include "net/GestionnaireCertificat.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/rtl/Format.h"
 #include "platform/ws/BoucleEvenements.h"
 
@@ -137,6 +138,7 @@ void TUtilisateurSolvard::RecupererResultatCreation() {
   try {
     if (DemanderCertificat(retour)) {
       TypeMotDePasseOffusque motDePasse(retour.MotDePasse);
+      crypto::Effacer(retour.MotDePasse);
       FAbonnesCreation->GetDiffuseur()->SurReception(retour.Certificat, motDePasse);
     } else {
       ArmerRecuperationResultatCreation();

@@ -47,6 +47,9 @@ TEST(RouteCertificat, ResponsibleFromNothingToTheConsole) {
   EXPECT_EQ(responsable->CommencerInstallation(recherche.TickcountAbsFinValidite), elsNumeroFacture);
   EXPECT_TRUE(env.Service.Appels().empty());  // this edition's responsible asks the service nothing here
 
+  EXPECT_EQ(responsable->DemanderNumeroFacture(), "F2026-0001");
+  EXPECT_EQ(env.Service.Appels("DemandeNumeroFactureHebergement").size(), 1u);
+  EXPECT_EQ(env.FenetresAffichees(), 0);
   responsable->SetNumeroFacture("F2026-0001");
   const int64_t debut = env.Maintenant();
   responsable->CreerEtInstallerCertificat();

@@ -247,11 +247,17 @@ class TMagasinFichiers final : public TMagasin {
       std::lock_guard<std::mutex> v(FVerrou);
       CreerDossiers(FDossier, FMachine ? 0755 : 0700);
       std::string base = EmpreinteSha1Hexa(AContexte.Certificat);
-      if (cle) EcrireFichier(Chemin(base, ".key"), CleEnPem(cle.get()), 0600);
-      else SupprimerFichier(Chemin(base, ".key"));
-      if (!AContexte.NomConvivial.empty()) EcrireFichier(Chemin(base, ".nom"), AContexte.NomConvivial, ModeCertificat());
-      else SupprimerFichier(Chemin(base, ".nom"));
-      EcrireFichier(Chemin(base, ".crt"), CertificatEnPem(AContexte.Certificat), ModeCertificat());
+      try {
+        if (cle) EcrireFichier(Chemin(base, ".key"), CleEnPem(cle.get()), 0600);
+        else SupprimerFichier(Chemin(base, ".key"));
+        if (!AContexte.NomConvivial.empty()) EcrireFichier(Chemin(base, ".nom"), AContexte.NomConvivial, ModeCertificat());
+        else SupprimerFichier(Chemin(base, ".nom"));
+        EcrireFichier(Chemin(base, ".crt"), CertificatEnPem(AContexte.Certificat), ModeCertificat());
+      } catch (const EErreurMagasin&) {
+        // A certificate half written is no certificate: nothing of it stays.
+        for (const char* e : {".crt", ".key", ".nom"}) unlink(Chemin(base, e).c_str());
+        throw;
+      }
     }
     auto ctx = DupliquerContexte(AContexte);
     ctx->Magasin = shared_from_this();

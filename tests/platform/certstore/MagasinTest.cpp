@@ -189,3 +189,26 @@ TEST(ImporterPfx, OldFormatBlobIsReadWithTheLegacyAlgorithms) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MagasinFichiers, FailedAdditionLeavesNothingBehind) {
+  char modele[] = "/tmp/magasin-XXXXXX";
+  std::string dossier = mkdtemp(modele);
+  auto ancien = certstore::EmplacementsMagasins();
+  certstore::DefinirEmplacementsMagasins({dossier + "/u", dossier + "/m", ""});
+  testpki::TAutoriteTest ca;
+  auto client = ca.EmettreClient("x");
+  auto pfx = certstore::ImporterPfx(client.ExporterPkcs12("pw"), "pw", certstore::TypeGenreCles::Utilisateur, false);
+  auto my = certstore::OuvrirMagasinSysteme("MY", false);
+  // The certificate's own file cannot be written: a folder stands in its place.
+  const std::string base = dossier + "/u/MY/" + certstore::EmpreinteSha1Hexa(client.Certificat.get());
+  std::filesystem::create_directories(base + ".crt/bloque");
+  EXPECT_THROW(my->Ajouter(*pfx->Enumerer().at(0)), certstore::EErreurMagasin);
+  EXPECT_FALSE(std::filesystem::exists(base + ".key"));
+  EXPECT_TRUE(my->Enumerer().empty());
+  certstore::DefinirEmplacementsMagasins(ancien);
+  std::filesystem::remove_all(dossier);
+}
+
+}  // namespace
