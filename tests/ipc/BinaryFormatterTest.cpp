@@ -228,6 +228,7 @@ TEST(BinaryFormatter, EnsemblesEnOctets) {
   // The range of a set whose element enumeration runs from 10 to 20.
   constexpr auto r = TypeIntervalleEnsemble::De(10, 20);
   static_assert(r.Base == 8 && r.Octets == 2 && r.TailleStockage == 2 && r.MasqueBas == 0x03 && r.MasqueHaut == 0xE0);
+  static_assert(TypeIntervalleEnsemble::De(0, 255).Octets == 32 && TypeIntervalleEnsemble::De(0, 255).MasqueHaut == 0);
   const uint8_t bas[2] = {0x02, 0x00};  // the bit of 9, below the lowest element
   EXPECT_TRUE(r.BitsParasites(bas));
 
@@ -309,6 +310,26 @@ TEST(BinaryFormatter, EnveloppeDUneErreur) {
   ASSERT_TRUE(Supports<IErreur>(relu, r));
   EXPECT_EQ(r->GetMessage(), "x");
   EXPECT_TRUE(r->EstErreur());
+}
+
+TEST(BinaryFormatter, ClassesParLeNomDeLeursMetaInformations) {
+  TEcriture e;
+  e.F.EcrireClasse(TErreur::Classe());
+  TClasse vide = nullptr;
+  e.F.GetMethodesParametrees()->Ecrire(vide);
+  EXPECT_EQ(e.Resultat(), Concat({Octets({7, 0, 0, 0}), Texte("TERREUR"), Octets({3, 0, 0, 0}), Texte("NIL")}));
+  TLecture l(Concat({e.Resultat(), Octets({7, 0, 0, 0}), Texte("ifstout")}));
+  TClasse c = nullptr;
+  l.F.GetMethodesParametrees()->Lire(c);
+  EXPECT_EQ(c, TErreur::Classe());
+  EXPECT_EQ(l.F.LireClasse(), nullptr);
+  // An interface's meta-information is not a class.
+  try {
+    l.F.LireClasse();
+    FAIL();
+  } catch (const Exception& ex) {
+    EXPECT_EQ(ex.Message(), "Le type IFSTout n'est pas une classe");
+  }
 }
 
 TEST(BinaryFormatter, EnveloppeVideEtNomsSansCasse) {
