@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/ChangementDeLangue.h"
 #include "core/Chaine.h"
@@ -338,4 +339,16 @@ TEST(ChangementDeLangue, LanguagesOfTheConfiguration) {
     EXPECT_EQ(e.Message().rfind("Erreur interne (GetLocaleInfo, 0x", 0), 0u) << e.Message();
   }
   DefinirLanguesPreferees({});
+}
+
+TEST_F(Traduction, WorkerThreadBeforeTheDictionaryGetsTheFrenchText) {
+  TSingletonDictionnaireTraductions::DefinirDictionnaire(nullptr);
+  bool sansDictionnaire = false;
+  std::string texte;
+  std::thread([&] {
+    sansDictionnaire = !TSingletonDictionnaireTraductions::GetDictionnaire();
+    texte = TraduireChaineRessource(Traduction_RS_CleEnDoublon_S);
+  }).join();
+  EXPECT_TRUE(sansDictionnaire);
+  EXPECT_EQ(texte, "La clé de traduction %s est en doublon.");
 }
