@@ -594,6 +594,13 @@ TEST_F(ClientHttpTest, SessionProxyListBypassAndTlsVersions) {
   EXPECT_EQ(r.Proxy(), proxy.Adresse());
   EXPECT_EQ(r.ReponseTexte(), "GET /via ");
   EXPECT_EQ(proxy.NombreRequetes(), 1u);
+  // A hook may name the proxy with its scheme.
+  Session.Proxy = "HTTP://" + proxy.Adresse();
+  TRequeteHttp h(client, Attente, "GET", "/hook", false, false, "HTTP/1.1");
+  h.Executer(std::vector<uint8_t>{});
+  EXPECT_EQ(h.Proxy(), proxy.Adresse());
+  EXPECT_EQ(h.ReponseTexte(), "GET /hook ");
+  EXPECT_EQ(proxy.NombreRequetes(), 2u);
 }
 
 TEST_F(ClientHttpTest, MachineDefaultProxyConfiguration) {
