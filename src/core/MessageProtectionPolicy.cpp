@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/FragmentSgml.h"
 #include "core/RestrictionsApiWindows.h"
 #include "platform/rtl/Format.h"
 
@@ -10,20 +11,6 @@ namespace {
 std::mutex GVerrou;
 TRechercheControleurDomaine GRecherche;
 TypeArchiveProtectionPolicy GArchive;
-
-std::string EchapperHtml(const std::string& S) {
-  std::string r;
-  for (char c : S) {
-    switch (c) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += "&quot;"; break;
-      default: r += c;
-    }
-  }
-  return r;
-}
 
 }  // namespace
 
@@ -60,5 +47,5 @@ std::string NoteControleurDomaineLectureSeule() {
   }
   return "\r\n" + FormatRes(MessageProtectionPolicy_RS_ControleurLectureSeule_S, {controleur.Nom}) + "\r\n" +
          LoadResString(MessageProtectionPolicy_RS_ExecuterFichierReg) + "\r\n<a href=\"" +
-         EchapperHtml(archive.Adresse) + "\">" + EchapperHtml(archive.NomFichier) + "</a>";
+         EchapperEntitesXml(archive.Adresse, true) + "\">" + EchapperEntitesXml(archive.NomFichier, true) + "</a>";
 }
