@@ -594,10 +594,12 @@ TEST_F(ClientHttpTest, SessionProxyListBypassAndTlsVersions) {
   EXPECT_EQ(r.Proxy(), proxy.Adresse());
   EXPECT_EQ(r.ReponseTexte(), "GET /via ");
   EXPECT_EQ(proxy.NombreRequetes(), 1u);
-  // A hook may name the proxy with its scheme.
+  // A hook may name the proxy with its scheme. The environment's bypass list does not apply.
   Session.Proxy = "HTTP://" + proxy.Adresse();
+  setenv("NO_PROXY", "*", 1);
   TRequeteHttp h(client, Attente, "GET", "/hook", false, false, "HTTP/1.1");
   h.Executer(std::vector<uint8_t>{});
+  unsetenv("NO_PROXY");
   EXPECT_EQ(h.Proxy(), proxy.Adresse());
   EXPECT_EQ(h.ReponseTexte(), "GET /hook ");
   EXPECT_EQ(proxy.NombreRequetes(), 2u);

@@ -703,6 +703,7 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   // Proxy: only the one given (environment variables never apply).
   std::string proxy = P.Proxy.empty() ? std::string() : "http://" + P.Proxy;
   curl_easy_setopt(c, CURLOPT_PROXY, proxy.c_str());
+  curl_easy_setopt(c, CURLOPT_NOPROXY, "");  // the bypass list is the session's, never NO_PROXY
   if (!P.Proxy.empty() && P.SchemaProxy && !P.IdentifiantProxy.empty()) {
     curl_easy_setopt(c, CURLOPT_PROXYAUTH, AuthCurl(P.SchemaProxy));
     curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, P.IdentifiantProxy.c_str());
