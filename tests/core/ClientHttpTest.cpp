@@ -289,6 +289,12 @@ TEST_F(ClientHttpTest, CookiesRedirectsAndKeepAliveAreSwitchedOffWhenAsked) {
   TServeurHttpTest srv(
       [](const TRequeteRecue& q, TReponse& r) {
         if (q.Cible == "/set") r.AjouterEntete("Set-Cookie", "jeton=abc; Path=/");
+        if (q.Cible == "/401") {
+          r.Statut = 401;
+          r.Raison = "Unauthorized";
+          r.AjouterEntete("WWW-Authenticate", "Basic realm=\"x\"");
+          return;
+        }
         if (q.Cible == "/redir") {
           r.Statut = 302;
           r.Raison = "Found";
@@ -312,6 +318,13 @@ TEST_F(ClientHttpTest, CookiesRedirectsAndKeepAliveAreSwitchedOffWhenAsked) {
   auto sansRedir = executer("/redir", Fonctions({fhdRedirects}));
   EXPECT_EQ(sansRedir->StatutReponse(), "302");
   EXPECT_EQ(sansRedir->Location(), "/cible");
+  // The client never answers a server's challenge by itself, switched off or not.
+  for (TypeFonctionsHttpDesactivable sans : {TypeFonctionsHttpDesactivable{0}, Fonctions({fhdAuthentication})}) {
+    size_t n = srv.NombreRequetes();
+    EXPECT_EQ(executer("/401", sans)->StatutReponse(), "401");
+    EXPECT_EQ(srv.NombreRequetes(), n + 1);
+    EXPECT_FALSE(srv.Requetes().back().AEntete("Authorization"));
+  }
   int avant = srv.NombreConnexions();
   executer("/a", 0);
   executer("/b", 0);
