@@ -412,21 +412,43 @@ TEST_F(ClientHttpTest, FailuresCarryTheDesignTexts) {
   EXPECT_NE(message.find("API_RECEIVE_RESPONSE"), std::string::npos);
 }
 
-TEST_F(ClientHttpTest, InterruptEndsTheWaitAndDropsTheTransfer) {
+// A worker's wait service that learns of the application's stop.
+class TAttenteArretable : public TAttenteBloquante {
+ public:
+  std::atomic<bool> Arret{false};
+
+ protected:
+  bool ArretApplication() override { return Arret.load(); }
+};
+
+TEST_F(ClientHttpTest, InterruptOrApplicationStopEndsTheWaitAndDropsTheTransfer) {
   TServeurHttpTest srv([](const TRequeteRecue&, TReponse& r) { r.Action = TypeActionReponse::tarBloquer; }, Tls());
   TClientHttp client(Session, "127.0.0.1", srv.Port());
-  TRequeteHttp r(client, Attente, "GET", "/", true, false, "HTTP/1.1");
-  std::thread t([&] {
-    srv.AttendreRequetes(1);
-    r.Interrompre();
-  });
-  try {
-    r.Executer(std::vector<uint8_t>{});
-    FAIL();
-  } catch (const EAbort& e) {
-    EXPECT_EQ(e.Message(), "La requête HTTP a été interrompue.");
+  for (bool arret : {false, true}) {
+    auto* attente = new TAttenteArretable();
+    IPtr<IAttente> a(attente);
+    size_t deja = srv.NombreRequetes();
+    {
+      TRequeteHttp r(client, a, "GET", "/", true, false, "HTTP/1.1");
+      std::thread t([&] {
+        srv.AttendreRequetes(deja + 1);
+        if (arret) {
+          attente->Arret = true;
+          a->Reveiller();
+        } else {
+          r.Interrompre();
+        }
+      });
+      try {
+        r.Executer(std::vector<uint8_t>{});
+        ADD_FAILURE() << arret;
+      } catch (const EAbort& e) {
+        EXPECT_EQ(e.Message(), arret ? "Arrêt de l'application en cours..." : "La requête HTTP a été interrompue.");
+      }
+      t.join();
+    }  // the request lets go of its transfer even while the application stops
+    EXPECT_EQ(Session.Fins.load(), Session.Debuts.load());
   }
-  t.join();
 }
 
 // ---------------------------------------------------------------------------------------------
