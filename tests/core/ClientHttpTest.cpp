@@ -285,6 +285,23 @@ TEST_F(ClientHttpTest, CallerTimeOutsAndDefaultTimeOutsOnTheClock) {
   avance.join();
 }
 
+TEST_F(ClientHttpTest, TheSendTimeOutDoesNotCountTheCallersTimeToGiveAChunk) {
+  TServeurHttpTest srv(Echo, Tls());
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  THorlogeVirtuelle horloge(1'000'000, 0, false);
+  THorlogeInstallee installee(horloge);
+  TRequeteHttp r(client, Attente, "POST", "/lent", true, false, "HTTP/1.1");
+  r.Executer(std::vector<uint8_t>{'a'}, "", true, 3, [&](uint32_t AOffset) {
+    // A slow source: 40 s of the clock (more than the 30 s send time-out) before each chunk.
+    horloge.Avancer(40000);
+    Session.Handle().Reveiller();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return std::vector<uint8_t>{static_cast<uint8_t>('b' + AOffset)};
+  });
+  EXPECT_EQ(r.StatutReponse(), "200");
+  EXPECT_EQ(srv.Requetes().back().Corps, "abc");
+}
+
 TEST_F(ClientHttpTest, CookiesRedirectsAndKeepAliveAreSwitchedOffWhenAsked) {
   TServeurHttpTest srv(
       [](const TRequeteRecue& q, TReponse& r) {

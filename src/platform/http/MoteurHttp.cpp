@@ -436,6 +436,7 @@ struct TAccesTransfert {
         }
         if (E.Envoyes >= E.Parametres.TailleTotale) return 0;
         E.EnPause = true;
+        E.Echeance = 0;  // the caller's time (below)
       } else {
         copie = std::min(AMax, E.Tampon.size() - E.Position);
         std::memcpy(ATampon, E.Tampon.data() + E.Position, copie);
@@ -453,6 +454,10 @@ struct TAccesTransfert {
         if (E.Envoyes >= E.Parametres.TailleTotale) {
           E.Phase = TypePhase::tpReception;
           E.Armer(E.Parametres.ReceptionMs);
+        } else if (E.Position >= E.Tampon.size()) {
+          // The caller's time to give the next chunk is not the network's: no deadline until it
+          // comes (FournirDonnees arms the send time-out again).
+          E.Echeance = 0;
         }
       }
     }
@@ -790,6 +795,7 @@ void TTransfertHttp::FournirDonnees(std::vector<uint8_t> AMorceau) {
     E.Position = 0;
     E.TamponInitial = false;
     E.MorceauxCommences = true;
+    E.Armer(E.Parametres.EnvoiMs);
     reprendre = E.EnPause;
   }
   if (reprendre) FSession.Poster({TSessionHttp::TCommande::cReprendre, shared_from_this()});
