@@ -1,5 +1,7 @@
 #include "core/ClientHttp.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "core/ExceptionWinhttp.h"
@@ -16,6 +18,26 @@ uint32_t SchemaLePlusFort(uint32_t ASchemas) {
                      WINHTTP_AUTH_SCHEME_BASIC})
     if (ASchemas & s) return s;
   return 0;
+}
+
+// The path and query as they go on the request line: bytes that may not appear there raw (controls,
+// space, DEL, and the UTF-8 of non-ASCII characters) are percent-encoded; "%" and everything else
+// is left as the caller wrote it.
+std::string EchapperCible(const std::string& ACible) {
+  static const char chiffres[] = "0123456789ABCDEF";
+  std::string r;
+  r.reserve(ACible.size());
+  for (char c : ACible) {
+    auto o = static_cast<unsigned char>(c);
+    if (o <= 0x20 || o >= 0x7F) {
+      r += '%';
+      r += chiffres[o >> 4];
+      r += chiffres[o & 15];
+    } else {
+      r += c;
+    }
+  }
+  return r;
 }
 
 std::string NomEtape(uint64_t AEtape) {
@@ -124,8 +146,13 @@ TRequeteHttp::TRequeteHttp(TClientHttp& AClient, const IPtr<IAttente>& AAttente,
     });
     FCallbackActive = true;
     std::string proxy;
-    if (session.TryGetProxy(FClient.NomServeur(), FClient.PortTcp(), FHttps, FAttente, proxy))
+    if (session.TryGetProxy(FClient.NomServeur(), FClient.PortTcp(), FHttps, FAttente, proxy)) {
+      // The proxy syntax allows the scheme of the proxy itself, which can only be http.
+      if (proxy.size() > 7 && std::equal(proxy.begin(), proxy.begin() + 7, "http://",
+                                         [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+        proxy.erase(0, 7);
       FProxy = proxy;
+    }
     else
       FProxy = http::ProxyPour(session.Handle().Proxy(), FClient.NomServeur(), FHttps);
     FParametres.ResolutionMs = DelaiResolutionParDefaut;
@@ -194,7 +221,8 @@ void TRequeteHttp::Envoyer() {
   const std::string& hote = FClient.NomServeur();
   p.Methode = FMethode;
   p.Url = std::string(FHttps ? "https://" : "http://") + (hote.find(':') != std::string::npos ? "[" + hote + "]" : hote) +
-          ":" + std::to_string(FClient.PortTcp()) + (FParamUrl.empty() || FParamUrl[0] != '/' ? "/" : "") + FParamUrl;
+          ":" + std::to_string(FClient.PortTcp()) + (FParamUrl.empty() || FParamUrl[0] != '/' ? "/" : "") +
+          EchapperCible(FParamUrl);
   p.Http10 = FVersionHttpAttendue == "HTTP/1.0";
   p.PragmaNoCache = FPragmaNoCache;
   p.Proxy = FProxy;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -61,7 +62,7 @@ class SessionTest : public TSessionClientsHttp {
   uint32_t Schema = WINHTTP_AUTH_SCHEME_DIGEST;
   std::string Identifiant = "jean", MotDePasse = "s3cret";
   std::vector<TDemande> Demandes;
-  int Debuts = 0, Fins = 0;
+  std::atomic<int> Debuts{0}, Fins{0};
 };
 
 class ClientHttpTest : public ::testing::Test {
@@ -175,8 +176,48 @@ TEST_F(ClientHttpTest, GetAndPostWithHeadersStatusAndWholeHeaderValues) {
   EXPECT_EQ(q[1].Entete("Content-Type"), "text/xml");
   EXPECT_EQ(q[1].Entete("Pragma"), "no-cache");
   EXPECT_FALSE(q[1].AEntete("Expect"));
-  EXPECT_EQ(Session.Debuts, 4);
-  EXPECT_EQ(Session.Fins, 4);
+  EXPECT_EQ(Session.Debuts.load(), 4);
+  EXPECT_EQ(Session.Fins.load(), 4);
+}
+
+TEST_F(ClientHttpTest, RequestTargetsAreSentWithUnsafeBytesEscaped) {
+  TServeurHttpTest srv(Echo);
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  struct {
+    const char* Cible;
+    const char* Recue;
+  } cas[] = {{"/a b/fichier 1.lng?q=x y", "/a%20b/fichier%201.lng?q=x%20y"},
+             {"/modules/déjà.lng", "/modules/d%C3%A9j%C3%A0.lng"},
+             {"/deja%20encode?x=%41", "/deja%20encode?x=%41"},
+             {"/a\r\nX-Injecte: 1", "/a%0D%0AX-Injecte:%201"}};
+  for (const auto& c : cas) {
+    TRequeteHttp r(client, Attente, "GET", c.Cible, false, false, "HTTP/1.1");
+    r.Executer(std::vector<uint8_t>{});
+    EXPECT_EQ(r.StatutReponse(), "200") << c.Cible;
+    EXPECT_EQ(srv.Requetes().back().Cible, c.Recue);
+    EXPECT_FALSE(srv.Requetes().back().AEntete("X-Injecte"));
+  }
+}
+
+TEST_F(ClientHttpTest, RequestsOfSeveralThreadsShareOneSession) {
+  TServeurHttpTest srv([](const TRequeteRecue& q, TReponse& r) { r.Corps = q.Cible + "|" + q.Corps; }, Tls());
+  std::atomic<int> justes{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      IPtr<IAttente> attente(new TAttenteBloquante());
+      TClientHttp client(Session, "127.0.0.1", srv.Port());
+      for (int i = 0; i < 10; ++i) {
+        std::string chemin = "/" + std::to_string(t) + "-" + std::to_string(i), corps(3000, static_cast<char>('a' + t));
+        TRequeteHttp r(client, attente, "POST", chemin, true, false, "HTTP/1.1");
+        r.Executer(corps);
+        if (r.ReponseTexte() == chemin + "|" + corps) ++justes;
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(justes.load(), 40);
+  EXPECT_EQ(Session.Debuts.load(), 40);
+  EXPECT_EQ(Session.Fins.load(), 40);
 }
 
 TEST_F(ClientHttpTest, EmptyBodyAndHeadAnswers) {
@@ -244,10 +285,33 @@ TEST_F(ClientHttpTest, CallerTimeOutsAndDefaultTimeOutsOnTheClock) {
   avance.join();
 }
 
+TEST_F(ClientHttpTest, TheSendTimeOutDoesNotCountTheCallersTimeToGiveAChunk) {
+  TServeurHttpTest srv(Echo, Tls());
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  THorlogeVirtuelle horloge(1'000'000, 0, false);
+  THorlogeInstallee installee(horloge);
+  TRequeteHttp r(client, Attente, "POST", "/lent", true, false, "HTTP/1.1");
+  r.Executer(std::vector<uint8_t>{'a'}, "", true, 3, [&](uint32_t AOffset) {
+    // A slow source: 40 s of the clock (more than the 30 s send time-out) before each chunk.
+    horloge.Avancer(40000);
+    Session.Handle().Reveiller();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return std::vector<uint8_t>{static_cast<uint8_t>('b' + AOffset)};
+  });
+  EXPECT_EQ(r.StatutReponse(), "200");
+  EXPECT_EQ(srv.Requetes().back().Corps, "abc");
+}
+
 TEST_F(ClientHttpTest, CookiesRedirectsAndKeepAliveAreSwitchedOffWhenAsked) {
   TServeurHttpTest srv(
       [](const TRequeteRecue& q, TReponse& r) {
         if (q.Cible == "/set") r.AjouterEntete("Set-Cookie", "jeton=abc; Path=/");
+        if (q.Cible == "/401") {
+          r.Statut = 401;
+          r.Raison = "Unauthorized";
+          r.AjouterEntete("WWW-Authenticate", "Basic realm=\"x\"");
+          return;
+        }
         if (q.Cible == "/redir") {
           r.Statut = 302;
           r.Raison = "Found";
@@ -271,13 +335,22 @@ TEST_F(ClientHttpTest, CookiesRedirectsAndKeepAliveAreSwitchedOffWhenAsked) {
   auto sansRedir = executer("/redir", Fonctions({fhdRedirects}));
   EXPECT_EQ(sansRedir->StatutReponse(), "302");
   EXPECT_EQ(sansRedir->Location(), "/cible");
+  // The client never answers a server's challenge by itself, switched off or not.
+  for (TypeFonctionsHttpDesactivable sans : {TypeFonctionsHttpDesactivable{0}, Fonctions({fhdAuthentication})}) {
+    size_t n = srv.NombreRequetes();
+    EXPECT_EQ(executer("/401", sans)->StatutReponse(), "401");
+    EXPECT_EQ(srv.NombreRequetes(), n + 1);
+    EXPECT_FALSE(srv.Requetes().back().AEntete("Authorization"));
+  }
   int avant = srv.NombreConnexions();
   executer("/a", 0);
   executer("/b", 0);
   EXPECT_EQ(srv.NombreConnexions(), avant);  // kept alive
+  EXPECT_FALSE(srv.Requetes().back().AEntete("Connection"));
   executer("/c", Fonctions({fhdKeepAlive}));
   executer("/d", Fonctions({fhdKeepAlive}));
   EXPECT_EQ(srv.NombreConnexions(), avant + 2);
+  EXPECT_EQ(srv.Requetes().back().Entete("Connection"), "close");
 }
 
 TEST_F(ClientHttpTest, ClientCertificateReachesTheServer) {
@@ -287,10 +360,24 @@ TEST_F(ClientHttpTest, ClientCertificateReachesTheServer) {
   TServeurHttpTest srv(Echo, o);
   TClientHttp client(Session, "127.0.0.1", srv.Port());
   {
+    // Without one, the server's refusal reads as its request for a certificate.
     TRequeteHttp sans(client, Attente, "GET", "/", true, false, "HTTP/1.1");
-    EXPECT_NE(CodeDe([&] { sans.Executer(std::vector<uint8_t>{}); }), 0u);
+    std::string message;
+    EXPECT_EQ(CodeDe([&] { sans.Executer(std::vector<uint8_t>{}); }, &message), http::ErreurCertificatClientDemande);
+    EXPECT_NE(message.find("0x00002F0C)\r\nLe serveur demande un certificat client."), std::string::npos) << message;
   }
   EXPECT_EQ(srv.NombreRequetes(), 0u);
+  {
+    // A server that only offers to take one answers a request without it.
+    TOptionsServeur facultatif = Tls();
+    facultatif.AutoritesClients = {Ca->Identite().Certificat};
+    TServeurHttpTest srv2(Echo, facultatif);
+    TClientHttp client2(Session, "127.0.0.1", srv2.Port());
+    TRequeteHttp r(client2, Attente, "GET", "/", true, false, "HTTP/1.1");
+    r.Executer(std::vector<uint8_t>{});
+    EXPECT_EQ(r.StatutReponse(), "200");
+    EXPECT_EQ(srv2.Requetes()[0].SujetCertificatClient, "");
+  }
   auto id = Ca->EmettreClient("Jean Dupont", "jean@example.org");
   TRequeteHttp avec(client, Attente, "GET", "/", true, false, "HTTP/1.1");
   avec.AjouterCertificatClient(CertificatDe(id, true));
@@ -342,21 +429,43 @@ TEST_F(ClientHttpTest, FailuresCarryTheDesignTexts) {
   EXPECT_NE(message.find("API_RECEIVE_RESPONSE"), std::string::npos);
 }
 
-TEST_F(ClientHttpTest, InterruptEndsTheWaitAndDropsTheTransfer) {
+// A worker's wait service that learns of the application's stop.
+class TAttenteArretable : public TAttenteBloquante {
+ public:
+  std::atomic<bool> Arret{false};
+
+ protected:
+  bool ArretApplication() override { return Arret.load(); }
+};
+
+TEST_F(ClientHttpTest, InterruptOrApplicationStopEndsTheWaitAndDropsTheTransfer) {
   TServeurHttpTest srv([](const TRequeteRecue&, TReponse& r) { r.Action = TypeActionReponse::tarBloquer; }, Tls());
   TClientHttp client(Session, "127.0.0.1", srv.Port());
-  TRequeteHttp r(client, Attente, "GET", "/", true, false, "HTTP/1.1");
-  std::thread t([&] {
-    srv.AttendreRequetes(1);
-    r.Interrompre();
-  });
-  try {
-    r.Executer(std::vector<uint8_t>{});
-    FAIL();
-  } catch (const EAbort& e) {
-    EXPECT_EQ(e.Message(), "La requête HTTP a été interrompue.");
+  for (bool arret : {false, true}) {
+    auto* attente = new TAttenteArretable();
+    IPtr<IAttente> a(attente);
+    size_t deja = srv.NombreRequetes();
+    {
+      TRequeteHttp r(client, a, "GET", "/", true, false, "HTTP/1.1");
+      std::thread t([&] {
+        srv.AttendreRequetes(deja + 1);
+        if (arret) {
+          attente->Arret = true;
+          a->Reveiller();
+        } else {
+          r.Interrompre();
+        }
+      });
+      try {
+        r.Executer(std::vector<uint8_t>{});
+        ADD_FAILURE() << arret;
+      } catch (const EAbort& e) {
+        EXPECT_EQ(e.Message(), arret ? "Arrêt de l'application en cours..." : "La requête HTTP a été interrompue.");
+      }
+      t.join();
+    }  // the request lets go of its transfer even while the application stops
+    EXPECT_EQ(Session.Fins.load(), Session.Debuts.load());
   }
-  t.join();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -537,6 +646,15 @@ TEST_F(ClientHttpTest, SessionProxyListBypassAndTlsVersions) {
   EXPECT_EQ(r.Proxy(), proxy.Adresse());
   EXPECT_EQ(r.ReponseTexte(), "GET /via ");
   EXPECT_EQ(proxy.NombreRequetes(), 1u);
+  // A hook may name the proxy with its scheme. The environment's bypass list does not apply.
+  Session.Proxy = "HTTP://" + proxy.Adresse();
+  setenv("NO_PROXY", "*", 1);
+  TRequeteHttp h(client, Attente, "GET", "/hook", false, false, "HTTP/1.1");
+  h.Executer(std::vector<uint8_t>{});
+  unsetenv("NO_PROXY");
+  EXPECT_EQ(h.Proxy(), proxy.Adresse());
+  EXPECT_EQ(h.ReponseTexte(), "GET /hook ");
+  EXPECT_EQ(proxy.NombreRequetes(), 2u);
 }
 
 TEST_F(ClientHttpTest, MachineDefaultProxyConfiguration) {
