@@ -2,6 +2,8 @@
 // security check, blocked sources.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ipc/ContexteSerialisation.h"
 #include "ipc/Interlocuteur.h"
 #include "ipc/InvocateurInterlocuteur.h"
@@ -192,6 +194,72 @@ TEST_F(InterlocuteurMessagesTest, UneSourceBloqueeRecoitLaRaisonEnErreur) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "bloqué");
   }
+}
+
+namespace {
+
+// The destinations a node heard of in the route declarations it received.
+std::set<TGUID> RoutesDeclarees(const TNoeud& ANoeud) {
+  std::set<TGUID> r;
+  for (auto& m : ANoeud.Recus)
+    if (m.F == OptionsDeclarationRoutes)
+      for (auto& p : LireInfosRoutage(m.B).InfoConnectes) r.insert(p.Identifiant);
+  return r;
+}
+
+std::set<TGUID> Destinations(const TypeInfosInterlocuteursConnectes& ARoutes) {
+  std::set<TGUID> r;
+  for (auto& t : ARoutes) r.insert(t.Identifiant);
+  return r;
+}
+
+}  // namespace
+
+TEST(IsolationRoutage, ChaqueVoisinNApprendQueLesRoutesDeSonIsolation) {
+  TGUID isolationA = TGUID::Nouveau();
+  IPtr<IInterlocuteur> a = TInterlocuteur::Creer(1, nullptr, nullptr, true, &isolationA);
+  IPtr<IInterlocuteur> b = TInterlocuteur::Creer(2);
+  TNoeud *n1 = Creer<TNoeud>(), *n2 = Creer<TNoeud>(), *n3 = Creer<TNoeud>();
+  IPtr<IIntermediaire> g1(n1), g2(n2), g3(n3);
+  // Two channels each declare one remote peer without isolation identifier: each route takes its
+  // declarant as identifier.
+  auto declarer = [&](const IPtr<IIntermediaire>& ANoeud, const TGUID& ADeclarant, const TGUID& ADistant) {
+    TypeInfoInterlocuteursConnectesPortableEtDeclarant record{ADeclarant, {}};
+    TypeInfoInterlocuteurConnectePortable p;
+    p.Identifiant = p.IdCible = p.IdInterlocuteurOrig = ADistant;
+    record.InfoConnectes.push_back(p);
+    a->TransmettreMessage(ANoeud, ADeclarant, GuidDestinationRoutage, 0, OptionsDeclarationRoutes, EcrireInfosRoutage(record));
+  };
+  TGUID d1 = TGUID::Nouveau(), d2 = TGUID::Nouveau(), x1 = TGUID::Nouveau(), x2 = TGUID::Nouveau();
+  declarer(g1, d1, x1);
+  declarer(g2, d2, x2);
+  EXPECT_EQ(RoutesDeclarees(*n1).count(x2), 0u);
+  EXPECT_EQ(RoutesDeclarees(*n2).count(x1), 0u);
+  TypeInfosInterlocuteursConnectes routes;
+  a->ObtenirInfosConnectes(routes, g1, false);
+  EXPECT_EQ(Destinations(routes).count(x1), 1u);
+  EXPECT_EQ(Destinations(routes).count(x2), 0u);
+  EXPECT_EQ(Destinations(routes).count(a->GetIdentifiant()), 1u);
+
+  // A neighbour with a route without isolation identifier learns every route; its routes (no
+  // identifier) reach every neighbour.
+  TInterlocuteur::LierInterlocuteurs(a, b);
+  b->ObtenirInfosConnectes(routes, nullptr, false);
+  EXPECT_EQ(Destinations(routes).count(x1), 1u);
+  EXPECT_EQ(Destinations(routes).count(x2), 1u);
+  EXPECT_EQ(RoutesDeclarees(*n1).count(b->GetIdentifiant()), 1u);
+  EXPECT_EQ(RoutesDeclarees(*n2).count(b->GetIdentifiant()), 1u);
+
+  // A new channel, with no route through it yet, is told only the routes without isolation
+  // identifier or with this peer's.
+  dynamic_cast<TInterlocuteur*>(a.get())->DeclarerInfosConnectes(g3);
+  std::set<TGUID> declarees = RoutesDeclarees(*n3);
+  EXPECT_EQ(declarees.count(a->GetIdentifiant()), 1u);
+  EXPECT_EQ(declarees.count(b->GetIdentifiant()), 1u);
+  EXPECT_EQ(declarees.count(x1), 0u);
+  EXPECT_EQ(declarees.count(x2), 0u);
+  a->Finaliser();
+  b->Finaliser();
 }
 
 TEST(SerialisateurParametreTickCountRel, ValeursRelativesEtPrecision) {

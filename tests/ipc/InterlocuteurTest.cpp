@@ -255,3 +255,64 @@ TEST_F(InterlocuteurTest, LesRappelsArriventDansLEchangeDeLAppelEtDansLOrdre) {
   EXPECT_EQ(vue.Valeur, 100);
   EXPECT_EQ(vue.TexteInfo, "fini");
 }
+
+namespace {
+
+#define INotificationDistante_METHODES(M) M(void, Signaler, (in, int32_t, AValeur), (const, std::string, ATexte))
+VR_INTERFACE_INVOCABLE(INotificationDistante, IInterface, "{4C7E2B90-6A1D-4F35-8E02-B9D5F3A71C68}",
+                       INotificationDistante_METHODES);
+
+class TNotifie : public TObjetInterfacable, public INotificationDistante {
+ public:
+  TNotifie() : TObjetInterfacable(true) {}
+  void Signaler(int32_t AValeur, const std::string& ATexte) override { Recus.push_back(std::to_string(AValeur) + ATexte); }
+  std::vector<std::string> Recus;
+};
+
+}  // namespace
+
+TEST_F(InterlocuteurTest, LesNotificationsDuServeurAtteignentLesAbonnesLocauxDuClient) {
+  THandle a, b;
+  ASSERT_EQ(CreerPaireTubes(a, b), 0u);
+  FServeur = std::make_unique<TServeurInterlocuteur>(Attente(), b, 17);
+  FServeur->Demarrer();
+  Client(ConnecteurPaire(a, 17))->ActiverConnecteur(true);
+  IPtr<IInterlocuteur> image = AttendreImage();
+  ASSERT_TRUE(image);
+  // The server addresses the client's image of it, which its routing table maps back to itself.
+  IPtr<IInterlocuteur> serveur = FServeur->Interlocuteur();
+  ASSERT_TRUE(AttendreQue([&] { return serveur->GetIdentifiantsImages().count(image->GetIdentifiant()) != 0; }));
+  // The server's notification proxy: its generated interface is a subscriber of the local invoker,
+  // its calls travel as notifications (0x10) with the initial cipher.
+  auto proxy = CreerInterface<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(
+      TInfoServiceInvocableAuto::Creer<INotificationDistante>(OptNotification | OptChiffrementInitial), 0xFFFFFFFFu, true);
+  IPtr<IInvocateurService> invocateur;
+  serveur->GetFournisseurServices()->CreerInvocateur(invocateur, serveur, image->GetIdentifiant(), 0, 0);
+  proxy->SetInvocateur(invocateur);
+  serveur->GetGestionnaireInvocateursCS().AjouterProxy(proxy, apiInvocateurDelencheProxy);
+  IPtr<INotificationDistante> diffuseur;
+  ASSERT_TRUE(Supports<INotificationDistante>(
+      serveur->GetGestionnaireInvocateursCS().ObtenirInvocateurDecrit<INotificationDistante>().GetDiffuseur(), diffuseur));
+
+  // Sent before the client has obtained the services: it waits in the image, then arrives.
+  diffuseur->Signaler(1, "avant");
+  TGestionnaireInvocateursMultiplesCS local;
+  auto* notifie = Creer<TNotifie>();
+  IPtr<IInterface> garde(static_cast<IInterface*>(static_cast<INotificationDistante*>(notifie)));
+  local.ObtenirInvocateurDecrit<INotificationDistante>().Abonner(garde);
+  image->RecupererServices(&local);
+  EXPECT_TRUE(image->ServicesDisponibles());
+  ASSERT_TRUE(AttendreQue([&] { return notifie->Recus.size() == 1; }));
+  EXPECT_EQ(notifie->Recus[0], "1avant");
+  // Once the services are there, each notification reaches the local subscribers in order.
+  diffuseur->Signaler(2, "deux");
+  diffuseur->Signaler(3, "trois");
+  ASSERT_TRUE(AttendreQue([&] { return notifie->Recus.size() == 3; }));
+  EXPECT_EQ(notifie->Recus, (std::vector<std::string>{"1avant", "2deux", "3trois"}));
+  // Released services: the subscribers no longer hear the server.
+  image->LibererServices(&local);
+  diffuseur->Signaler(4, "apres");
+  AttendreQue([] { return false; }, 200);
+  EXPECT_EQ(notifie->Recus.size(), 3u);
+  serveur->GetGestionnaireInvocateursCS().ViderListeProxies();
+}
