@@ -2,9 +2,16 @@
 
 #include "core/ChangementDeLangue.h"
 #include "core/Traduction.h"
-#include "platform/rtl/Exception.h"
+#include <mutex>
 
-void InstallerHooksTraduction() { DefinirChargeurChaineRessource(&ChargerChaineRessourceTraduite); }
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/InitialisationApplication.h"
+
+void InstallerHooksTraduction() {
+  DefinirChargeurChaineRessource(&ChargerChaineRessourceTraduite);
+  static std::once_flag verification;
+  std::call_once(verification, [] { AjouterRoutineInitialisation(&VerifierDictionnaireTraductions); });
+}
 
 std::string ChargerChaineRessourceTraduite(const TResourceString& AChaine) { return TraduireChaineRessource(AChaine); }
 

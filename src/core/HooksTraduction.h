@@ -10,7 +10,9 @@
 #include "platform/rtl/ModulesRessources.h"
 #include "platform/rtl/ResourceString.h"
 
-// Installs the dictionary as the loader of every resource string (the program entry calls it first).
+// Installs the dictionary as the loader of every resource string, and the dictionary check among the
+// application's initialisation routines (once, however often it is called). The program entry calls
+// it first.
 void InstallerHooksTraduction();
 std::string ChargerChaineRessourceTraduite(const TResourceString& AChaine);
 // Loads and attaches the language module, then answers the resource instance of the registered

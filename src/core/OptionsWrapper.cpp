@@ -2,16 +2,19 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
 
+#include "core/DateHeure.h"
 #include "core/FluxTexte.h"
 #include "core/LigneDeCommande.h"
 #include "core/SauvegardeurXML.h"
 #include "core/XMLUtils.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/InitialisationApplication.h"
 
 namespace {
 struct TEtatGlobal {
@@ -30,6 +33,17 @@ std::string NombreGeneral(double v) {
     if (c == '.') c = FormatSettings().DecimalSeparator;
   return s;
 }
+// The date, then the time when there is one, in the user's regional formats.
+std::string TexteDateHeure(TDateTime AValeur) {
+  const TParametresRegionaux& p = ParametresRegionaux();
+  std::string format = p.ShortDateFormat;
+  if (AValeur != std::trunc(AValeur)) format += " hh:nn:ss";
+  return FormatDateTime(format, AValeur, p);
+}
+
+// The start-up reading of the registered wrappers' files runs when the application initialises.
+[[maybe_unused]] const bool GLectureAuDemarrage =
+    (AjouterRoutineInitialisation([] { TOptionsWrapper::LireFichiersRecenses(); }), true);
 }  // namespace
 
 TOptionsWrapper::TOptionsWrapper() = default;
@@ -181,7 +195,7 @@ std::string TOptionsWrapper::GetTexteValeurOption(int N) const {
     case tvBoolean: return v.VBoolean ? "TRUE" : "FALSE";
     case tvProprietes: return "...";
     case tvBlob: return "Blob";
-    case tvTDateTime: return NombreGeneral(v.VDouble);
+    case tvTDateTime: return TexteDateHeure(v.VDouble);
     case tvSet: {
       if (!info || info->Noms.empty()) {
         std::string t;
@@ -282,9 +296,12 @@ bool TOptionsWrapper::LireFichier(const std::string& AChemin) {
     if (!question || !question(FormatRes(OptionsWrapper_RS_QuestionLecture_S, {NomClasse()}))) return false;
   }
   std::string texte;
-  {
+  try {
     TFichierTexte f(chemin, TFichierTexte::TypeOuverture::foLecture);
     f.LireContenu(TEncodage::UTF8(), texte);
+  } catch (const Exception&) {
+    // Unreadable now (rights, a lock): the file may be sound, so it stays where it is, unread.
+    return false;
   }
   // Everything is read and checked before a variable changes.
   auto lu = std::make_unique<TProprietes>();
@@ -321,8 +338,14 @@ void TOptionsWrapper::EcrireFichier() {
   CreerDossiers(p.parent_path().string());
   // Written beside, then renamed: a crash never leaves half a file.
   std::string temporaire = p.string() + ".tmp" + std::to_string(getpid());
-  TXMLUtils::SauverDocument(doc, temporaire);
-  std::filesystem::rename(temporaire, p);
+  try {
+    TXMLUtils::SauverDocument(doc, temporaire);
+    std::filesystem::rename(temporaire, p);
+  } catch (...) {
+    std::error_code ec;
+    std::filesystem::remove(temporaire, ec);
+    throw;
+  }
 }
 
 void TOptionsWrapper::EffacerFichier() {

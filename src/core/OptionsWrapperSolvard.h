@@ -26,7 +26,7 @@ class TOptionsWrapperSolvard : public TOptionsWrapper {
                                   const TypeOptionsSolvard& ADefauts = OptionsSolvardParDefaut());
   void DeclarerOptions(bool AValeursSeulement) override;
   std::string NomClasse() const override { return "TOptionsWrapperSolvard"; }
-  // Files the wrapper for the start-up reading (done once by the program's initialisation).
+  // Files the wrapper for the start-up reading (done when the record's unit starts).
   static void Recenser();
 
  private:

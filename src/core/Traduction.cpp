@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 
 #include "core/ChangementDeLangue.h"
 #include "core/ClasseFinalisable.h"
 #include "core/EntiteSgml.h"
+#include "core/ExceptionSysteme.h"
 #include "core/FluxTexte.h"
 #include "core/FragmentSgml.h"
 #include "core/LigneDeCommande.h"
@@ -104,8 +106,7 @@ TDictionnaireTraductions::TDictionnaireTraductions(const TSourcesTraductions& AS
   if (!ASources.ModuleRessources || ASources.ModuleRessources == HInstanceProgramme)
     throw Exception(LoadResString(Traduction_RS_InstallationIncorrecte));
   if (!LanguesRessource(ASources.ModuleRessources, "RCDATA", "CHAINES", FLangues))
-    throw Exception(Format(LoadResString(Traduction_RS_EnumerationLangues),
-                           {1813u, std::string("Type de ressource introuvable"), std::string("EnumResourceLanguages")}));
+    throw CreerExceptionSystemeRes(ExceptionSysteme_RS_ErreurInterne_DSS, ENOENT, "EnumResourceLanguages");
   auto i = std::find(FLangues.begin(), FLangues.end(), LangueDeveloppement);
   if (i == FLangues.end()) {
     FLangues.push_back(LangueDeveloppement);

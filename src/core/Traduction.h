@@ -18,7 +18,6 @@
 RESOURCESTRING(Traduction_RS_InstallationIncorrecte, "Installation incorrecte : impossible de charger le module de ressources.");
 RESOURCESTRING(Traduction_RS_CleEnDoublon_S, "La clé de traduction %s est en doublon.");
 RESOURCESTRING(Traduction_RS_IdentifiantIncorrect_S, "'%0:s' n'est pas un identifiant de chaîne ressource correct");
-RESOURCESTRING(Traduction_RS_EnumerationLangues, "Aucune ressource CHAINES dans le module de ressources (%2:s, 0x%0:.8x) : %1:s");
 
 inline constexpr uint16_t LangueDeveloppement = 12;
 

@@ -160,7 +160,7 @@ void MesurerTexteSuperpose(TCanvas& C, TSize ABoite, TypeDrawInfo& AInfo) {
 
 void AjusterRectDetourage(TypeDrawInfo& AInfo) {
   AInfo.ZoneRect.Offset(-AInfo.Origin.X, -AInfo.Origin.Y);
-  if (AInfo.Detoure && !ContientGlyphe(AInfo.Texte)) {
+  if (AInfo.Detoure) {
     AInfo.FontHeight -= 2;
     AInfo.ZoneRect.Offset(1, 1);
   }
@@ -234,6 +234,8 @@ TRect DessinerSarpFontComplet(TCanvas& C, const TRect& R, const std::string& T, 
     return res;
   }
 
+  // The face, height and style are set before the outline adjustment: an outlined text moves by
+  // (1, 1) to leave room for its halo, at the height it was measured at.
   AppliquerPolice(C, principal);
   AjusterRectDetourage(principal);
   if (ACouleurFond != clNone) {
@@ -243,13 +245,10 @@ TRect DessinerSarpFontComplet(TCanvas& C, const TRect& R, const std::string& T, 
   }
   C.Brush.Style = TBrushStyle::bsClear;
   if (ARondBlanc) {
-    const TFont memo = C.Font;
     DessinerForme(C, csCircle, principal.ZoneRect, TCtrlColors::CreateMulti(C.Font.Color, clWhite, clWhite, clNone), "",
                   pSans, false, true);
-    C.Font = memo;
     C.Brush.Style = TBrushStyle::bsClear;
   }
-  AppliquerPolice(C, principal);
   if (!ContientGlyphe(T)) {
     DessinerTexteDansRect(C, principal.ZoneRect, T, taCenter, principal.Detoure ? 7 : 3,
                           principal.Detoure ? ACouleurContour : clNone);
@@ -326,8 +325,8 @@ TRect DessinerSarpFontComplet(TCanvas& C, const TRect& R, const std::string& T, 
       MesurerTexteSuperpose(C, {R.Width(), h}, info);
     info.VAlign(taVerticalCenter);
     info.HAlign(taCenter, hcNone);
-    AjusterRectDetourage(info);
     AppliquerPolice(C, info);
+    AjusterRectDetourage(info);
     const TColor halo = ACouleurContour != clNone ? ACouleurContour : ACouleurFond;
     DessinerTexteDansRect(C, info.ZoneRect, texte, taCenter, ff.Detoure ? 7 : 3, halo);
   }
@@ -372,10 +371,7 @@ TImage GlypheVersBitmap(const TypeInfoChar& AInfo, TSize ATaille, TColor ACouleu
     DessinerSarpFont(c, Rect(0, 0, ATaille.cx, ATaille.cy), AInfo, taCenter, taVerticalCenter, ACouleurTransparente);
     c.Terminer();
   }
-  // The transparent colour becomes transparent pixels.
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x)
-      if (b.Couleur(x, y) == CouleurSysteme(ACouleurTransparente)) b.SetPixel(x, y, clBlack, 0);
+  b.RendreTransparente(ACouleurTransparente);
   return b;
 }
 

@@ -152,7 +152,10 @@ bool AjusterPoliceALaLargeur(TCanvas& ACanvas, TSize& ATaille, std::string_view 
   ACanvas.Font.Height = hauteur;
   ATaille = ACanvas.TextExtent(ATexte);
   if (ATaille.cx <= limite) return true;
-  hauteur = std::max(3, static_cast<int>(std::trunc(double(hauteur * limite) / double(ATaille.cx))));
+  // A text measured 0 wide is still too wide only for a negative limit: nothing fits.
+  const int proportion =
+      ATaille.cx > 0 ? static_cast<int>(std::trunc(double(hauteur * limite) / double(ATaille.cx))) : 0;
+  hauteur = std::max(3, proportion);
   ACanvas.Font.Height = hauteur;
   ATaille = ACanvas.TextExtent(ATexte);
   while (ATaille.cx > limite && hauteur > 3) {

@@ -96,5 +96,6 @@ TImage TVrPngImage::InitTransparentBitmap(TColor AColor) const {
     c.Draw(0, 0, FImage);
   }
   c.Terminer();
+  b.RendreTransparente(AColor);
   return b;
 }

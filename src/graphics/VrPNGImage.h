@@ -57,7 +57,8 @@ class TVrPngImage {
   // From a picture that is not a TVrPngImage: the four fields are cleared.
   void Assign(const TImage& ASource);
   void Draw(TCanvas& ACanvas, const TRect& ARect) const;
-  // A copy on a background of the given colour (the colour-keyed copy of the design).
+  // A colour-keyed copy: the image drawn on the colour, whose pixels of that colour are then
+  // transparent (an enlarged image is drawn from a fresh copy of its resource).
   TImage InitTransparentBitmap(TColor AColor) const;
 
  private:

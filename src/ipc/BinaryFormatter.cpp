@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Utf16.h"
 
 static_assert(std::endian::native == std::endian::little, "the wire is little-endian, as this platform");
 
@@ -50,7 +51,12 @@ std::string TBinaryFormatter::LireChaine() {
   size_t n = CompteLu(LireInt32(), GetFlux(), 1);
   std::string r(n, '\0');
   LireBloc(r.data(), static_cast<int64_t>(n));
-  return r;
+  if (EstUtf8Valide(r)) return r;
+  // Decoded as UTF-8 text: a byte sequence that is not UTF-8 reads as U+FFFD.
+  std::string texte;
+  texte.reserve(r.size() + 8);
+  for (size_t i = 0; i < r.size();) AjouterCodePoint(texte, LireCodePoint(r, i));
+  return texte;
 }
 
 void TBinaryFormatter::EcrireGuid(const TGUID& AValeur) {

@@ -212,9 +212,11 @@ void EcrireOrdinal(void* p, int ALargeur, uint32_t v) {
 
 }  // namespace
 
+// Characters and short strings are not among the kinds the generic Write and Read know: they are
+// refused like records and interfaces.
 void TCustomFormateur::Write(const void* p, TypeOptionsFormateur, const TInfoType* t) {
   switch (t->Genre) {
-    case TypeGenre::tkInteger: case TypeGenre::tkChar: case TypeGenre::tkWChar:
+    case TypeGenre::tkInteger:
       switch (t->Ordinal) {
         case TypeOrdinal::otSByte: EcrireInt8(*static_cast<const int8_t*>(p)); break;
         case TypeOrdinal::otUByte: EcrireUInt8(*static_cast<const uint8_t*>(p)); break;
@@ -257,7 +259,7 @@ void TCustomFormateur::Write(const void* p, TypeOptionsFormateur, const TInfoTyp
       else
         EcrireUInt64(*static_cast<const uint64_t*>(p));
       return;
-    case TypeGenre::tkUString: case TypeGenre::tkLString: case TypeGenre::tkString:
+    case TypeGenre::tkUString: case TypeGenre::tkLString:
       EcrireChaine(*static_cast<const std::string*>(p));
       return;
     default:
@@ -267,7 +269,7 @@ void TCustomFormateur::Write(const void* p, TypeOptionsFormateur, const TInfoTyp
 
 void TCustomFormateur::Read(void* p, TypeOptionsFormateur AOptions, const TInfoType* t) {
   switch (t->Genre) {
-    case TypeGenre::tkInteger: case TypeGenre::tkChar: case TypeGenre::tkWChar:
+    case TypeGenre::tkInteger:
       switch (t->Ordinal) {
         case TypeOrdinal::otSByte: *static_cast<int8_t*>(p) = LireInt8(); break;
         case TypeOrdinal::otUByte: *static_cast<uint8_t*>(p) = LireUInt8(); break;
@@ -327,7 +329,7 @@ void TCustomFormateur::Read(void* p, TypeOptionsFormateur AOptions, const TInfoT
       else
         *static_cast<uint64_t*>(p) = LireUInt64();
       return;
-    case TypeGenre::tkUString: case TypeGenre::tkLString: case TypeGenre::tkString:
+    case TypeGenre::tkUString: case TypeGenre::tkLString:
       *static_cast<std::string*>(p) = LireChaine();
       return;
     default:

@@ -1,6 +1,7 @@
 #include "ipc/FSSerialisationXml.h"
 
 #include "ipc/Instanciateur.h"
+#include "platform/rtl/SysConst.h"
 
 namespace {
 const bool GRecense = (TSingletonMetaInfo::DeclarerAuDemarrage([] {
@@ -33,7 +34,7 @@ IPtr<IFSSerialisableXml> TFSSerialisationXml::DeserialiserDepuisXml(const TNoeud
     objet = inst->InstancierInterface();
   }
   IPtr<IFSSerialisableXml> r;
-  if (!Supports<IFSSerialisableXml>(objet, r)) throw Exception(LoadResString(FSSerialisationXml_RS_PasSerialisableXml));
+  if (!Supports<IFSSerialisableXml>(objet, r)) throw EIntfCastError(LoadResString(SysConst_RS_SIntfCastError));
   r->DeserialiserDepuisXml(AElement);
   return r;
 }

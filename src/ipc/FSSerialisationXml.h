@@ -6,7 +6,6 @@
 #include "platform/xml/DocumentXml.h"
 
 RESOURCESTRING(FSSerialisationXml_RS_MetaInfoInconnue, "Meta info inconnue ");
-RESOURCESTRING(FSSerialisationXml_RS_PasSerialisableXml, "L'objet créé n'implémente pas IFSSerialisableXml");
 
 class IFSSerialisableXml : public virtual IAvecMetaInfoClasse {
  public:

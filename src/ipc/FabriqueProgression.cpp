@@ -130,7 +130,12 @@ void TFabriqueMerePatienceSansFenetre::Instancier(const TGUID& AIdentifiant, TVr
   FFenetres[AIdentifiant] = e;
 }
 
-void TFabriqueMerePatienceSansFenetre::Liberer(const TGUID& AIdentifiant) { FFenetres.erase(AIdentifiant); }
+void TFabriqueMerePatienceSansFenetre::Liberer(const TGUID& AIdentifiant) {
+  auto it = FFenetres.find(AIdentifiant);
+  if (it == FFenetres.end()) return;
+  FHistorique.push_back(it->second);
+  FFenetres.erase(it);
+}
 
 void TFabriqueMerePatienceSansFenetre::Afficher(const TGUID& AIdentifiant) {
   if (auto* e = Trouver(AIdentifiant)) e->Affichee = true;

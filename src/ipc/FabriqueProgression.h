@@ -96,12 +96,16 @@ class TFabriqueMerePatienceSansFenetre : public TObjetInterfacable,
   void DemanderInterruption(const TGUID& AIdentifiant);
   // The windows that exist, by identifier.
   const std::map<TGUID, TypeEtatFenetre>& Fenetres() const { return FFenetres; }
+  // Every window made so far, with the state it had when it was freed (or has now).
+  const std::vector<TypeEtatFenetre>& Historique() const { return FHistorique; }
+  size_t NombreInstanciations() const { return FHistorique.size() + FFenetres.size(); }
   bool CreationDifferee() const { return FCreationDifferee; }
 
  private:
   TypeEtatFenetre* Trouver(const TGUID& AIdentifiant);
   bool FCreationDifferee;
   std::map<TGUID, TypeEtatFenetre> FFenetres;
+  std::vector<TypeEtatFenetre> FHistorique;
 };
 
 // A new wait-window factory (the window layer's when it registered its maker in the extension

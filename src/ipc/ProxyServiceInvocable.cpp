@@ -59,7 +59,30 @@ TProxyGeneriqueServiceInvocable::~TProxyGeneriqueServiceInvocable() {
   FConcentrateur.reset();
 }
 
+namespace {
+// A description read from another process knows only the wire facts of its values; when the
+// interface is declared here, its parameters take the C++ types of the declaration, so that the
+// caller's values are copied as what they are.
+void AdopterTypesLocaux(const IPtr<IInfoServiceInvocable>& AInfo) {
+  const TDescriptionInterface* d = DescriptionInterface(AInfo->GetGuidService());
+  if (!d) return;
+  IPtr<IInfoServiceInvocable> locale = d->Info();
+  if (locale.get() == AInfo.get() || locale->NombreMethodes() != AInfo->NombreMethodes()) return;
+  for (int32_t i = 0; i < AInfo->NombreMethodes(); ++i) {
+    auto* m = AInfo->GetMethode(i);
+    auto* l = locale->GetMethode(i);
+    if (m->NombreParametres() != l->NombreParametres()) continue;
+    for (int32_t j = 0; j < m->NombreParametres(); ++j) {
+      auto* s = ObjetSerialisateur(m->GetParametre(j)->Serialisateur.get());
+      auto* t = ObjetSerialisateur(l->GetParametre(j)->Serialisateur.get());
+      if (s && t && !s->TypeValeur() && t->TypeValeur()) s->SetTypeValeur(t->TypeValeur());
+    }
+  }
+}
+}  // namespace
+
 void TProxyGeneriqueServiceInvocable::Construire(const IPtr<IInfoServiceInvocable>& AInfo) {
+  AdopterTypesLocaux(AInfo);
   FInfo = AInfo;
   FGuidService = AInfo->GetGuidService();
   FConcentrateur = std::make_unique<TConcentrateurServiceInvocable>(*this);

@@ -7,6 +7,10 @@
 
 namespace {
 
+// The largest value, in bytes, that a serialiser description read from a stream may describe: the
+// containers of a call are sized from it.
+constexpr int64_t CTailleMaxDecrite = 1 << 20;
+
 void ElementEntier(IFormatter* F, const char* ANom, int32_t AValeur) {
   F->DebutEcritureElement(ANom);
   F->EcrireEntier(AValeur);
@@ -77,7 +81,7 @@ void TSerialisateurParametreRaw::Serialiser(IFormatter* F, TypeClasseFormatSeria
 void TSerialisateurParametreRaw::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation) {
   FTailleUtile = F->LireEntier();
   FAlignement = F->LireEntier();
-  if (FTailleUtile < 0 || FTailleUtile > (1 << 20)) throw Exception(LoadResString(Classes_RS_SReadError));
+  if (FTailleUtile < 0 || FTailleUtile > CTailleMaxDecrite) throw Exception(LoadResString(Classes_RS_SReadError));
   FTaille = TailleTrameBrute(FTailleUtile);
   FType = nullptr;
 }
@@ -586,7 +590,11 @@ void TSerialisateurParametreTableauTailleFixe::Serialiser(IFormatter* F, TypeCla
 
 void TSerialisateurParametreTableauTailleFixe::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TSerialisateurParametreTableau::Deserialiser(F, AFormat);
-  FNombreElements = F->LireEntier();
+  const int32_t n = F->LireEntier();
+  const auto& e = FSousParametres[0]->Serialisateur;
+  if (n < 0 || int64_t(n) * (e ? std::max(e->Taille(), 1) : 1) > CTailleMaxDecrite)
+    throw Exception(LoadResString(Classes_RS_SReadError));
+  FNombreElements = n;
 }
 
 void TSerialisateurParametreTableauTailleFixe::SerialiserPourTrace(IFormatter* F, TypeClasseFormatSerialisation AFormat) {

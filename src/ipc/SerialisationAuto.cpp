@@ -67,7 +67,8 @@ TInfoServiceInvocableAuto::TInfoServiceInvocableAuto(const TDescriptionInterface
   Methodes[0]->Nom = "QueryInterface";
   Methodes[1]->Nom = "_AddRef";
   Methodes[2]->Nom = "_Release";
-  for (int i = 0; i < 3; ++i) Methodes[size_t(i)]->CalculerDisposition();
+  // These three are always served locally: no layout, so their stack size and interface offset
+  // stay 0 (and travel as 0 in the V1 form).
   for (size_t i = 0; i < methodes.size(); ++i) {
     const TDescriptionMethode& d = *methodes[i];
     TInfoMethodeServiceInvocable* m = Methodes[i + 3];

@@ -1,6 +1,7 @@
 #include "ipc/SerialisationGenerique.h"
 
 #include "ipc/CustomFormateur.h"
+#include "platform/rtl/SysConst.h"
 
 namespace {
 
@@ -54,9 +55,9 @@ void TInfoParametreServiceInvocable::SetAdresseValeur(void* ATrame, void* AAdres
 
 void TInfoParametreServiceInvocable::LireSerialisateur(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   IPtr<IInterface> o = F->LireInterfaceMetaInfo(AFormat);
+  // A description without its serialiser could not be laid out: "NIL" is refused as well.
   IPtr<ISerialisateurParametre> s;
-  if (o && !Supports<ISerialisateurParametre>(o, s))
-    throw Exception(LoadResString(SerialisationGenerique_RS_PasDeSerialisateur));
+  if (!Supports<ISerialisateurParametre>(o, s)) throw EIntfCastError(LoadResString(SysConst_RS_SIntfCastError));
   Serialisateur = s;
 }
 
@@ -198,9 +199,11 @@ void TInfoMethodeServiceInvocable::CalculerDisposition() {
 
 TConteneurParametre* TInfoMethodeServiceInvocable::ConteneurParChemin(const std::vector<TConteneurParametre*>& AConteneurs,
                                                                       const std::vector<int32_t>& AChemin) const {
-  if (AChemin.empty()) return nullptr;
-  TConteneurParametre* c = AConteneurs.at(static_cast<size_t>(AChemin[0]));
-  for (size_t i = 1; i < AChemin.size() && c; ++i) c = c->GetSousConteneurs(AChemin[i]);
+  // Paths may come from a peer's description: a rank out of range designates no holder.
+  if (AChemin.empty() || AChemin[0] < 0 || static_cast<size_t>(AChemin[0]) >= AConteneurs.size()) return nullptr;
+  TConteneurParametre* c = AConteneurs[static_cast<size_t>(AChemin[0])];
+  for (size_t i = 1; i < AChemin.size() && c; ++i)
+    c = AChemin[i] >= 0 && AChemin[i] < c->NombreSousConteneurs() ? c->GetSousConteneurs(AChemin[i]) : nullptr;
   return c;
 }
 

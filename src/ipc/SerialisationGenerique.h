@@ -20,7 +20,6 @@
 
 RESOURCESTRING(SerialisationGenerique_RS_SerialisateursIncompatibles,
                "Les types sérialisateurs de paramètres sont incompatibles.");
-RESOURCESTRING(SerialisationGenerique_RS_PasDeSerialisateur, "Le sérialisateur lu n'est pas un sérialisateur de paramètre");
 
 // The modes of a parameter (a set held in one byte).
 using TypeModesParametre = uint8_t;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ipc/SerialisationAuto.h"
 #include "platform/rtl/Guid.h"
 #include "platform/rtl/Interface.h"
 
@@ -33,23 +34,23 @@ struct TRectanglePatience {
   friend bool operator==(const TRectanglePatience&, const TRectanglePatience&) = default;
 };
 
-class IFabriqueProgressionAsync : public virtual IInterface {
- public:
-  VR_INTERFACE(IFabriqueProgressionAsync, "{4F0B7C58-3D2E-4A61-9C1F-7E2B5D8A9C31}");
-  // Makes (or, for a factory that defers creation, records) the window of AIdentifiant.
-  virtual void Instancier(const TGUID& AIdentifiant, TVrPatienceOptions AOptions, const std::string& ACaption) = 0;
-  virtual void Liberer(const TGUID& AIdentifiant) = 0;
-  virtual void Afficher(const TGUID& AIdentifiant) = 0;
-  virtual void Masquer(const TGUID& AIdentifiant) = 0;
-  // The setters apply to the window, or are recorded for a deferred one; an unknown identifier
-  // is ignored.
-  virtual void SetChangeTitre(const TGUID& AIdentifiant, const std::string& ATexte) = 0;
-  virtual void SetTexteInfo(const TGUID& AIdentifiant, const std::string& ATexte) = 0;
-  virtual void SetValeur(const TGUID& AIdentifiant, int32_t AValeur) = 0;
-  virtual void SetValeurMin(const TGUID& AIdentifiant, int32_t AValeur) = 0;
-  virtual void SetValeurMax(const TGUID& AIdentifiant, int32_t AValeur) = 0;
-  virtual void SetOptions(const TGUID& AIdentifiant, TVrPatienceOptions AOptions) = 0;
-};
+// The window side, one window per GUID; invocable, so that a window of one process can be driven
+// from another (a progress-factory parameter travels as this interface). Instancier makes (or,
+// for a factory that defers creation, records) the window; the setters apply to the window or
+// are recorded for a deferred one; an unknown identifier is ignored.
+#define IFabriqueProgressionAsync_METHODES(M)                                                             \
+  M(void, Instancier, (const, TGUID, AIdentifiant), (in, TVrPatienceOptions, AOptions), (const, std::string, ACaption)) \
+  M(void, Liberer, (const, TGUID, AIdentifiant))                                                          \
+  M(void, Afficher, (const, TGUID, AIdentifiant))                                                         \
+  M(void, Masquer, (const, TGUID, AIdentifiant))                                                          \
+  M(void, SetChangeTitre, (const, TGUID, AIdentifiant), (const, std::string, ATexte))                     \
+  M(void, SetTexteInfo, (const, TGUID, AIdentifiant), (const, std::string, ATexte))                       \
+  M(void, SetValeur, (const, TGUID, AIdentifiant), (in, int32_t, AValeur))                                \
+  M(void, SetValeurMin, (const, TGUID, AIdentifiant), (in, int32_t, AValeur))                             \
+  M(void, SetValeurMax, (const, TGUID, AIdentifiant), (in, int32_t, AValeur))                             \
+  M(void, SetOptions, (const, TGUID, AIdentifiant), (in, TVrPatienceOptions, AOptions))
+VR_INTERFACE_INVOCABLE(IFabriqueProgressionAsync, IInterface, "{4F0B7C58-3D2E-4A61-9C1F-7E2B5D8A9C31}",
+                       IFabriqueProgressionAsync_METHODES);
 
 class IFabriqueProgressionAsyncLocale : public virtual IInterface {
  public:

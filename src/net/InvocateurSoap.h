@@ -14,11 +14,7 @@
 #include "net/EnveloppeSoap.h"
 #include "platform/rtl/Guid.h"
 #include "platform/rtl/ResourceString.h"
-
-RESOURCESTRING(InvocateurSoap_RS_InterfaceNonSupportee, "Interface non supportée");
-
-// The failure to hand out an interface an object does not support.
-VR_DECLARE_EXCEPTION(EIntfCastError, Exception);
+#include "platform/rtl/SysConst.h"
 
 // Options a transport is given before each call: one flag, the SOAP 1.2 request form.
 using TypeOptionsNoeudWeb = uint8_t;
@@ -80,6 +76,6 @@ IPtr<I> CreerPortSoap(const IPtr<IWebNode>& ATransport) {
     IPtr<IInterface> garde(static_cast<IInterface*>(invocateur));
     Supports<I>(d->Fabrique(*invocateur).get(), port);
   }
-  if (!port) throw EIntfCastError(LoadResString(InvocateurSoap_RS_InterfaceNonSupportee));
+  if (!port) throw EIntfCastError(LoadResString(SysConst_RS_SIntfCastError));
   return port;
 }

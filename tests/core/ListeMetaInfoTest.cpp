@@ -45,6 +45,11 @@ TEST(ListeMetaInfo, NomPartageIntrouvableParNom) {
   EXPECT_EQ(l.GetMetaInfo(G2, ""), a);
   EXPECT_EQ(l.GetMetaInfo(G3, ""), b);
   EXPECT_FALSE(l.GetMetaInfoParNom("inconnu"));
+  // Other names find the descriptor as its own name does.
+  auto c = l.GetMetaInfo(G1, "IAvecAlias", {"IAlias", "IAutreAlias"});
+  EXPECT_EQ(l.GetMetaInfoParNom("ialias"), c);
+  EXPECT_EQ(l.GetMetaInfoParNom("IAUTREALIAS"), c);
+  EXPECT_EQ(c->GetNom(), "IAvecAlias");
 }
 
 TEST(ListeMetaInfo, ClassesEtAncetresCreesUneFois) {

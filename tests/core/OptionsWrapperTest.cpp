@@ -9,6 +9,8 @@
 #include "core/FluxTexte.h"
 #include "core/LigneDeCommande.h"
 #include "core/OptionsWrapperSolvard.h"
+#include "core/ParametresRegionaux.h"
+#include "platform/rtl/InitialisationApplication.h"
 
 namespace {
 struct TypeEssai {
@@ -178,4 +180,55 @@ TEST_F(OptionsWrapper, SolvardFileWithAStringDebugIsMovedAside) {
   EXPECT_FALSE(w.LireFichier());
   EXPECT_EQ(lu.UrlWSUrlSolvard, "");
   EXPECT_TRUE(std::filesystem::exists(FDossier / "Options Solvard.corrompu.xml"));
+}
+
+TEST_F(OptionsWrapper, DateOptionShownInTheRegionalFormat) {
+  DefinirLocaleRegionale("fr-FR");
+  struct TDates : TOptionsWrapper {
+    TDateTime Jour = 37200, Moment = 37200.5625;
+    void DeclarerOptions(bool V) override {
+      LierDateTime("Jour", Jour, Jour, "", V);
+      LierDateTime("Moment", Moment, Moment, "", V);
+    }
+    std::string NomClasse() const override { return "TDates"; }
+  } w;
+  w.Reinitialiser();
+  EXPECT_EQ(w.GetTexteValeurOption(0), "05/11/2001");
+  EXPECT_EQ(w.GetTexteValeurOption(1), "05/11/2001 13:30:00");
+  DefinirLocaleRegionale("");
+}
+
+TEST_F(OptionsWrapper, UnreadableFileStaysInPlaceUnread) {
+  // A folder where the file should be: opening works, reading fails.
+  std::filesystem::create_directories(FDossier / "Essai.xml");
+  TypeEssai r;
+  TWrapperEssai w(r);
+  EXPECT_FALSE(w.LireFichier());
+  EXPECT_EQ(r.i, 3);
+  EXPECT_TRUE(std::filesystem::is_directory(FDossier / "Essai.xml"));
+  EXPECT_FALSE(std::filesystem::exists(FDossier / "Essai.corrompu.xml"));
+}
+
+TEST_F(OptionsWrapper, RegisteredFilesAreReadOnceWhenTheApplicationInitialises) {
+  static TypeEssai essai;
+  TOptionsWrapper::RecenserClasse([] { return std::make_unique<TWrapperEssai>(essai); });
+  Ecrire("Essai.xml", "<Options><Integer nom=\"NotreInt\" val=\"8\"/></Options>");
+  Ecrire("Options Solvard.xml", "<Options><Boolean nom=\"NePasInstallerCertificat\" val=\"-1\"/></Options>");
+  // The routines the units added when they started; each is run here on its own, since other
+  // routines of this test program (the dictionary check) need a real installation.
+  auto routines = RemplacerRoutinesInitialisation({});
+  RemplacerRoutinesInitialisation(routines);
+  auto initialiser = [&] {
+    for (auto& r : routines) try {
+        r();
+      } catch (const Exception&) {
+      }
+  };
+  initialiser();
+  EXPECT_EQ(essai.i, 8);
+  EXPECT_TRUE(OptionsSolvard().NePasInstallerCertificat);
+  essai.i = 3;
+  initialiser();  // once only
+  EXPECT_EQ(essai.i, 3);
+  OptionsSolvard() = OptionsSolvardParDefaut();
 }

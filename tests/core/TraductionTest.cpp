@@ -13,6 +13,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/registry/Registre.h"
+#include "platform/rtl/InitialisationApplication.h"
 
 namespace {
 std::vector<uint8_t> Octets(const std::string& s) { return {s.begin(), s.end()}; }
@@ -108,7 +109,12 @@ TEST_F(Traduction, ChainesElementsDecoded) {
 TEST_F(Traduction, FailuresOfCreation) {
   EXPECT_THROW(TDictionnaireTraductions(Sources(HInstanceProgramme)), Exception);
   HMODULE vide = Module("vide.mod", {{"RCDATA", "AUTRE", 9, Octets("x")}});
-  EXPECT_THROW(TDictionnaireTraductions(Sources(vide)), Exception);
+  try {
+    TDictionnaireTraductions d(Sources(vide));
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().rfind("Erreur interne (EnumResourceLanguages, 0x00000002) : ", 0), 0u) << e.Message();
+  }
   HMODULE m = Module("doublon.mod", {{"RCDATA", "CHAINES", 9, Octets("")}});
   TSourcesTraductions s = Sources(m);
   s.Modules.push_back(Module("drc2.mod", {{"RCDATA", "DRC", 0, Octets(CDrc)}}));
@@ -143,7 +149,14 @@ TEST_F(Traduction, ProgramStringTableIsGeneratedFromTheSources) {
   IPtr<IDictionnaireTraductions> d(new TDictionnaireTraductions(s));
   EXPECT_EQ(d->TraductionChaine(Chaine_RS_TableauChainesMalForme), "Chaîne de caractères tronquée");
   TSingletonDictionnaireTraductions::DefinirDictionnaire(d);
+  auto routines = RemplacerRoutinesInitialisation({});
   InstallerHooksTraduction();
+  InstallerHooksTraduction();
+  // The dictionary check joins the application's initialisation, once.
+  EXPECT_EQ(RemplacerRoutinesInitialisation({}).size(), 1u);
+  RemplacerRoutinesInitialisation({&VerifierDictionnaireTraductions});
+  EXPECT_NO_THROW(InitialiserApplication());
+  RemplacerRoutinesInitialisation(routines);
   DefinirLanguesPrefereesThread({9});
   EXPECT_EQ(LoadResString(Traduction_RS_InstallationIncorrecte), "Bad install");
   DefinirLanguesPrefereesThread({12});

@@ -87,6 +87,20 @@ TEST_F(ImagesTest, LoadAdaptsToTheResolutionOnce) {
   EXPECT_THROW(c.LoadFromResourceName("ABSENTE"), EResNotFound);
 }
 
+// The colour-keyed copy shows the image where it has ink and nothing where it had none.
+TEST_F(ImagesTest, TransparentBitmapKeysOutItsColour) {
+  TImage source(4, 4);  // transparent
+  source.RemplirRect(Rect(0, 0, 2, 4), clBlue);
+  TVrPngImage i;
+  i.Assign(source);
+  const TColor cle = RGBCouleur(255, 0, 255);
+  const TImage b = i.InitTransparentBitmap(cle);
+  ASSERT_EQ(b.Width(), 4);
+  EXPECT_EQ(b.Couleur(0, 0), clBlue);
+  EXPECT_EQ(b.Alpha(0, 0), 255);
+  EXPECT_EQ(b.Alpha(3, 3), 0);
+}
+
 TEST_F(ImagesTest, CodecErrorNamesAndTinyTargets) {
   EXPECT_EQ(NomErreurWinCodec(static_cast<int32_t>(0x88982F94u)),
             "Erreur lors de l'utilisation de windowscodecs.dll (ERR WINCODEC_ERR_WIN32ERROR)");
@@ -96,14 +110,12 @@ TEST_F(ImagesTest, CodecErrorNamesAndTinyTargets) {
   EXPECT_EQ(i.Width(), 10);
 }
 
-TEST_F(ImagesTest, StripIsCutIntoStatesPerResolution) {
+TEST_F(ImagesTest, StateImageIsCutAgainOnlyWhenTheResolutionChanges) {
   TVrPngImage bande;
   bande.LoadFromResourceNameNoDPI("TESTBANDE");
   TGraphicsEtats etats;
   TGestionPngImage::AddOrUpdateState(etats, &bande, FBITI_Click, 6);
   ASSERT_TRUE(etats[FBITI_Click]);
-  EXPECT_EQ(etats[FBITI_Click]->Width(), 16);
-  EXPECT_EQ(etats[FBITI_Click]->Image().Couleur(8, 8), RGBCouleur(80, 10, 10));
   EXPECT_FALSE(etats[FBITI_Normal]);
   // Same resolution: nothing is copied again.
   etats[FBITI_Click]->Image().SetPixel(0, 0, clWhite);
@@ -114,6 +126,34 @@ TEST_F(ImagesTest, StripIsCutIntoStatesPerResolution) {
   EXPECT_EQ(etats[FBITI_Click]->Width(), 24);
   EXPECT_EQ(etats[FBITI_Click]->Height(), 24);
 }
+
+struct CasResolution {
+  int PixelsParPouce;
+  int Cote;
+};
+
+class BandeParResolutionTest : public ImagesTest, public ::testing::WithParamInterface<CasResolution> {};
+
+// A strip of six 16 x 16 frames gives every state its own frame, scaled to the resolution.
+TEST_P(BandeParResolutionTest, EveryStateGetsItsFrameAtTheResolution) {
+  DefinirDPIEcranCourant(GetParam().PixelsParPouce);
+  TVrPngImage bande;
+  bande.LoadFromResourceNameNoDPI("TESTBANDE");
+  TGraphicsEtats etats;
+  for (int e = 0; e < KNombreEtats; ++e) {
+    const auto etat = static_cast<EnumFBITypeImage>(e);
+    TGestionPngImage::AddOrUpdateState(etats, &bande, etat, 6);
+    ASSERT_TRUE(etats[etat]) << e;
+    EXPECT_EQ(etats[etat]->Width(), GetParam().Cote) << e;
+    EXPECT_EQ(etats[etat]->Height(), GetParam().Cote) << e;
+    const int m = GetParam().Cote / 2;
+    EXPECT_EQ(etats[etat]->Image().Couleur(m, m), RGBCouleur(uint8_t(40 * e), 10, 10)) << e;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, BandeParResolutionTest,
+                         ::testing::Values(CasResolution{96, 16}, CasResolution{120, 20}, CasResolution{144, 24},
+                                           CasResolution{192, 32}));
 
 TEST_F(ImagesTest, SingleFrameAndPaletteStrips) {
   TVrPngImage bande;
@@ -167,6 +207,10 @@ TEST_F(ImagesTest, TraceRecordsOnlyWithTheSpyOnOnceAndSorted) {
   PngDepuisRessource("TESTBANDE");
   PngDepuisRessource("TESTICONE");
   TDebuggerListeImage::TraceTexteBrut("");
+  PngDepuisRessource("INCONNUE");  // a placeholder is not traced
+  RecenserVariantesDaltonienDepuisRessources();
+  DefinirModeDaltonien(true);
+  PngDepuisRessource("TESTICONE");  // traced under the requested name, not the variant's
   EXPECT_EQ(TDebuggerListeImage::Traces(TDebuggerListeImage::dtPng), (std::vector<std::string>{"TESTBANDE", "TESTICONE"}));
   EXPECT_TRUE(TDebuggerListeImage::Traces(TDebuggerListeImage::dtTextBrut).empty());
   TDebuggerListeImage::Reset();

@@ -15,17 +15,41 @@ TEST(Fleches, SizesAndUnknownDirection) {
   EXPECT_TRUE(C.Appels().empty());
 }
 
-TEST(Fleches, TriangleAndSnapshot) {
+struct CasFleche {
+  bool AvecTige;
+  int Direction;
+  std::vector<int> Points;
+  TRect Resultat;
+};
+
+class FlecheTest : public ::testing::TestWithParam<CasFleche> {};
+
+// Size 8 at (10, 20) with a one-pixel pen: s = 9, h = 4, t = 3 (the corner: s = 7, h = 3).
+TEST_P(FlecheTest, PointsAndRectangleOfEachDirection) {
+  const auto& c = GetParam();
   TCanvasEnregistreur C;
   C.Pen.Color = clBlue;
-  const TRect r = DessinerFleche(C, 10, 20, 8, dfDroite, clRed, clRed);
-  EXPECT_EQ(r, Rect(10, 20, 15, 30));
-  EXPECT_EQ(C.AppelsDe("Polygon")[0].Valeurs, (std::vector<int>{10, 20, 15, 25, 10, 30}));
-  EXPECT_EQ(C.AppelsDe("Polygon")[0].Pen.Color, clRed);
-  EXPECT_EQ(C.Pen.Color, clBlue);
-  const TRect t = DessinerFlecheAvecTige(C, 0, 0, 8, dfDroite, clNone, clNone);
-  EXPECT_EQ(t, Rect(0, 0, 9, 10));
+  const TRect r = c.AvecTige ? DessinerFlecheAvecTige(C, 10, 20, 8, c.Direction, clRed, clRed)
+                             : DessinerFleche(C, 10, 20, 8, c.Direction, clRed, clRed);
+  EXPECT_EQ(r, c.Resultat);
+  const auto p = C.AppelsDe("Polygon");
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].Valeurs, c.Points);
+  EXPECT_EQ(p[0].Pen.Color, clRed);
+  EXPECT_EQ(C.Pen.Color, clBlue);  // the snapshot is put back
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, FlecheTest,
+    ::testing::Values(CasFleche{false, dfGauche, {15, 20, 10, 25, 15, 30}, Rect(10, 20, 15, 30)},
+                      CasFleche{false, dfDroite, {10, 20, 15, 25, 10, 30}, Rect(10, 20, 15, 30)},
+                      CasFleche{false, dfHaut, {10, 25, 15, 20, 20, 25}, Rect(10, 20, 20, 25)},
+                      CasFleche{false, dfBas, {10, 20, 15, 25, 20, 20}, Rect(10, 20, 21, 26)},
+                      CasFleche{false, dfCoin, {10, 27, 17, 27, 17, 20}, Rect(10, 20, 18, 28)},
+                      CasFleche{true, dfGauche, {10, 25, 15, 20, 15, 23, 19, 23, 19, 27, 15, 27, 15, 30}, Rect(10, 20, 19, 30)},
+                      CasFleche{true, dfDroite, {10, 23, 14, 23, 14, 20, 19, 25, 14, 30, 14, 27, 10, 27}, Rect(10, 20, 19, 30)},
+                      CasFleche{true, dfHaut, {10, 25, 15, 20, 20, 25, 17, 25, 17, 29, 13, 29, 13, 25}, Rect(10, 20, 20, 29)},
+                      CasFleche{true, dfBas, {10, 24, 13, 24, 13, 20, 17, 20, 17, 24, 20, 24, 15, 29}, Rect(10, 20, 20, 29)}));
 
 TEST(Cases, TickIsDrawnTwiceThePenWidthAndLeavesWidthOne) {
   TCanvasEnregistreur C;

@@ -65,6 +65,23 @@ TEST(DessinGlyphe, BlackBackgroundIsDrawnNotTakenForNone) {
   EXPECT_EQ(sans.Couleur(0, 0), clWhite);
 }
 
+// An outlined glyph or text moves by (1, 1) in its zone to leave room for its halo, and keeps the
+// height it was measured at.
+TEST(DessinGlyphe, OutlineMovesByOnePixelAtTheMeasuredHeight) {
+  for (const std::string& texte : {TexteCodeChar(0xF00C), std::string("AB")}) {
+    TCanvasEnregistreur simple, detoure;
+    for (auto* c : {&simple, &detoure})
+      DessinerSarpFontComplet(*c, Rect(0, 0, 40, 40), texte, taLeftJustify, taAlignTop, {}, {}, clNone, clNone,
+                              c == &detoure ? RGBCouleur(255, 255, 0) : clNone, false, false);
+    const auto a = simple.AppelsDe("TextOut"), b = detoure.AppelsDe("TextOut");
+    ASSERT_EQ(a.size(), 1u) << texte;
+    ASSERT_EQ(b.size(), 9u) << texte;
+    EXPECT_EQ(b.front().Font.Color, RGBCouleur(255, 255, 0)) << texte;
+    EXPECT_EQ(b.back().Valeurs, (std::vector<int>{a[0].Valeurs[0] + 1, a[0].Valeurs[1] + 1})) << texte;
+    EXPECT_EQ(b.back().Font.Height, a[0].Font.Height) << texte;
+  }
+}
+
 TEST(DessinGlyphe, CheckOverlayIsGreenAtTheRightEdge) {
   TImage img(64, 64, clWhite);
   {

@@ -85,6 +85,9 @@ TEST_F(DessinTexteTest, FontShrinksToTheWidthButNotBelowThree) {
   TSize u{10, 20};
   EXPECT_FALSE(AjusterPoliceALaLargeur(C, u, "abcdefghij"));
   EXPECT_EQ(C.Font.Height, 3);
+  TSize negative{-5, 20};  // a box narrower than nothing: an empty text does not fit either
+  EXPECT_FALSE(AjusterPoliceALaLargeur(C, negative, ""));
+  EXPECT_EQ(C.Font.Height, 3);
 }
 
 TEST_F(DessinTexteTest, BlankTextHasNoInk) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/canvas/CanvasEnregistreur.h"
 
@@ -46,10 +48,26 @@ TEST(CaseACocher, CheckBoxIsSquareWithItsTickPen) {
   EXPECT_TRUE(t[0].ModeLisse);
 }
 
-TEST(Formes, RegularPolygonPoints) {
-  const auto p = PointsPolygoneRegulier(Rect(0, 0, 20, 20), 4, 0);
-  EXPECT_EQ(p, (std::vector<TPoint>{{20, 10}, {10, 20}, {0, 10}, {10, 0}, {20, 10}}));
+struct CasPolygone {
+  int Cotes;
+  double Depart;
+  std::vector<TPoint> Points;
+};
+
+class PolygoneRegulierTest : public ::testing::TestWithParam<CasPolygone> {};
+
+// On a 20 x 20 rectangle at the origin (radius 10), with the start angles of the shapes.
+TEST_P(PolygoneRegulierTest, PointsAreRoundedAndTheFirstRepeated) {
+  EXPECT_EQ(PointsPolygoneRegulier(Rect(0, 0, 20, 20), GetParam().Cotes, GetParam().Depart), GetParam().Points);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, PolygoneRegulierTest,
+    ::testing::Values(CasPolygone{4, 0, {{20, 10}, {10, 20}, {0, 10}, {10, 0}, {20, 10}}},
+                      CasPolygone{5, -std::numbers::pi / 10, {{20, 7}, {16, 18}, {4, 18}, {0, 7}, {10, 0}, {20, 7}}},
+                      CasPolygone{6, 0, {{20, 10}, {15, 19}, {5, 19}, {0, 10}, {5, 1}, {15, 1}, {20, 10}}},
+                      CasPolygone{8, std::numbers::pi / 8,
+                                  {{19, 14}, {14, 19}, {6, 19}, {1, 14}, {1, 6}, {6, 1}, {14, 1}, {19, 6}, {19, 14}}}));
 
 TEST(Formes, CircleInAWideRectangleIsLimitedToIt) {
   TCanvasEnregistreur C;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/I_ReveilThread.h"
 #include "ipc/I_AbonneCommunication.h"
 
 class TAbonneJournal : public TInterfacedObject, public IAbonneCommunication {
@@ -32,6 +33,7 @@ class TAbonneJournal : public TInterfacedObject, public IAbonneCommunication {
     }
     ADonnees.clear();
     Noter("reception");
+    if (SurReception) SurReception();
   }
   void TraiterErreur(THandle, const std::string& AMessage, TypeGraviteErreurCommunication AGravite) override {
     Noter("erreur:" + std::to_string(AGravite) + ":" + AMessage);
@@ -57,6 +59,10 @@ class TAbonneJournal : public TInterfacedObject, public IAbonneCommunication {
 
   THandle Canal = INVALID_HANDLE_VALUE;
   std::string NomCanal;
+  // Woken at each event (a main thread waiting on what this subscriber records).
+  IReveilThread* Reveil = nullptr;
+  // Runs on the communication thread after each message.
+  std::function<void()> SurReception;
 
  private:
   void Noter(const std::string& AEvenement) {
@@ -65,6 +71,7 @@ class TAbonneJournal : public TInterfacedObject, public IAbonneCommunication {
       Evenements.push_back(AEvenement);
     }
     FCondition.notify_all();
+    if (Reveil) Reveil->Reveiller();
   }
   std::mutex FVerrou;
   std::condition_variable FCondition;

@@ -86,6 +86,11 @@ TEST(BinaryFormatter, ChainesEnUtf8AvecUnCompte) {
   }
 }
 
+TEST(BinaryFormatter, OctetsQuiNeSontPasDeLUtf8LusCommeUFFFD) {
+  TLecture l(Concat({Octets({4, 0, 0, 0}), Octets({'a', 0xFF, 0xC3, 'b'})}));
+  EXPECT_EQ(l.F.LireChaine(), "a\xEF\xBF\xBD\xEF\xBF\xBD" "b");
+}
+
 TEST(BinaryFormatter, GuidDansSaDispositionMemoire) {
   TEcriture e;
   e.F.EcrireGuid(TGUID::Litteral("{01020304-0506-0708-090A-0B0C0D0E0F10}"));
@@ -165,7 +170,68 @@ TEST(BinaryFormatter, OrdinalHorsIntervalleRefuseOuToleré) {
   EXPECT_THROW(e.F.GetMethodesParametrees()->Ecrire(c), ERangeError);
 }
 
+TEST(BinaryFormatter, LecturesParNomToleranteOuNon) {
+  // Names are found without regard to case; an unknown name is refused, or gives the lowest value.
+  TEcriture e;
+  for (const char* nom : {"FALSE", "true", "Peut-etre"}) e.F.EcrireChaine(nom);
+  bool b = true;
+  {
+    TLecture l(e.Resultat());
+    l.F.GetMethodesParametrees()->Lire(b, ofParNom);
+    EXPECT_FALSE(b);
+    l.F.GetMethodesParametrees()->Lire(b, ofParNom);
+    EXPECT_TRUE(b);
+    EXPECT_THROW(l.F.GetMethodesParametrees()->Lire(b, ofParNom), ERangeError);
+  }
+  {
+    TLecture l(e.Resultat());
+    l.F.GetMethodesParametrees()->Lire(b, ofParNom | ofTolerant);
+    l.F.GetMethodesParametrees()->Lire(b, ofParNom | ofTolerant);
+    l.F.GetMethodesParametrees()->Lire(b, ofParNom | ofTolerant);
+    EXPECT_FALSE(b);
+  }
+  // A set by name: an unknown member is refused, or skipped.
+  TEcriture n;
+  n.F.EcrireEntier(2);
+  n.F.EcrireChaine("CTBLEU");
+  n.F.EcrireChaine("ctJaune");
+  TEnsemble<TypeCouleurTest> s{ctRouge};
+  {
+    TLecture l(n.Resultat());
+    EXPECT_THROW(l.F.GetMethodesParametrees()->Lire(s, ofParNom), ERangeError);
+  }
+  TLecture l(n.Resultat());
+  l.F.GetMethodesParametrees()->Lire(s, ofParNom | ofTolerant);
+  EXPECT_EQ(s, TEnsemble<TypeCouleurTest>{ctBleu});
+}
+
+TEST(BinaryFormatter, CaracteresRefusesParLEcritureGenerique) {
+  char16_t c = u'x';
+  TEcriture e;
+  try {
+    e.F.GetMethodesParametrees()->Ecrire(c);
+    FAIL();
+  } catch (const Exception& ex) {
+    EXPECT_EQ(ex.Message(), "TBinaryFormatter.Write () ne sait pas écrire une donnée de type tkWChar");
+  }
+  EXPECT_TRUE(e.Resultat().empty());
+  TLecture l(Octets({'y', 0}));
+  try {
+    l.F.GetMethodesParametrees()->Lire(c);
+    FAIL();
+  } catch (const Exception& ex) {
+    EXPECT_EQ(ex.Message(), "TBinaryFormatter.Read () ne sait pas lire une donnée de type tkWChar");
+  }
+}
+
 TEST(BinaryFormatter, EnsemblesEnOctets) {
+  // The range of a set whose element enumeration runs from 10 to 20.
+  constexpr auto r = TypeIntervalleEnsemble::De(10, 20);
+  static_assert(r.Base == 8 && r.Octets == 2 && r.TailleStockage == 2 && r.MasqueBas == 0x03 && r.MasqueHaut == 0xE0);
+  static_assert(TypeIntervalleEnsemble::De(0, 255).Octets == 32 && TypeIntervalleEnsemble::De(0, 255).MasqueHaut == 0);
+  const uint8_t bas[2] = {0x02, 0x00};  // the bit of 9, below the lowest element
+  EXPECT_TRUE(r.BitsParasites(bas));
+
   TEnsemble<TypeCouleurTest> petit{ctRouge, ctBleu};
   TEcriture e;
   e.F.GetMethodesParametrees()->Ecrire(petit);
@@ -244,6 +310,26 @@ TEST(BinaryFormatter, EnveloppeDUneErreur) {
   ASSERT_TRUE(Supports<IErreur>(relu, r));
   EXPECT_EQ(r->GetMessage(), "x");
   EXPECT_TRUE(r->EstErreur());
+}
+
+TEST(BinaryFormatter, ClassesParLeNomDeLeursMetaInformations) {
+  TEcriture e;
+  e.F.EcrireClasse(TErreur::Classe());
+  TClasse vide = nullptr;
+  e.F.GetMethodesParametrees()->Ecrire(vide);
+  EXPECT_EQ(e.Resultat(), Concat({Octets({7, 0, 0, 0}), Texte("TERREUR"), Octets({3, 0, 0, 0}), Texte("NIL")}));
+  TLecture l(Concat({e.Resultat(), Octets({7, 0, 0, 0}), Texte("ifstout")}));
+  TClasse c = nullptr;
+  l.F.GetMethodesParametrees()->Lire(c);
+  EXPECT_EQ(c, TErreur::Classe());
+  EXPECT_EQ(l.F.LireClasse(), nullptr);
+  // An interface's meta-information is not a class.
+  try {
+    l.F.LireClasse();
+    FAIL();
+  } catch (const Exception& ex) {
+    EXPECT_EQ(ex.Message(), "Le type IFSTout n'est pas une classe");
+  }
 }
 
 TEST(BinaryFormatter, EnveloppeVideEtNomsSansCasse) {

@@ -20,11 +20,11 @@ class TServicesApplicationTestApi {
 
 class TConditionFonction : public TObjetInterfacable, public IConditionFinDAttente {
  public:
-  explicit TConditionFonction(std::function<bool()> AFonction) : TObjetInterfacable(true), FFonction(std::move(AFonction)) {}
-  bool EstTerminee(bool AArret, bool) override { return AArret || FFonction(); }
+  explicit TConditionFonction(std::function<bool(bool)> AFonction) : TObjetInterfacable(true), FFonction(std::move(AFonction)) {}
+  bool EstTerminee(bool AArret, bool ATraitementPermis) override { return AArret || FFonction(ATraitementPermis); }
 
  private:
-  std::function<bool()> FFonction;
+  std::function<bool(bool)> FFonction;
 };
 
 class BoucleTest : public ::testing::Test {
@@ -37,11 +37,12 @@ class BoucleTest : public ::testing::Test {
     DefinirBoucleEvenementsPrincipale(nullptr);
     TServicesApplicationTestApi::Reinitialiser();
   }
-  // Waits (pumping the services) until APredicat holds; false after ADelaiMs of the clock.
+  // Waits (pumping the services) until APredicat holds; false after ADelaiMs of the clock, once the
+  // services have had at least one pass.
   bool AttendreQue(const std::function<bool()>& APredicat, int64_t ADelaiMs = 10000) {
     int64_t fin = TickCountMs() + ADelaiMs;
     FAttente->Attendre(CreerInterface<IConditionFinDAttente, TConditionFonction>(
-                           [&] { return APredicat() || TickCountMs() > fin; }),
+                           [&](bool ATraitement) { return APredicat() || (ATraitement && TickCountMs() >= fin); }),
                        50);
     return APredicat();
   }

@@ -58,6 +58,13 @@ TEST(FormateurXml, EnTeteEchappementEtRelecture) {
     EXPECT_THROW(f.FinEcritureElement(), Exception);
   }
   EXPECT_EQ(Contenu(flux), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><R>a&lt;b &amp; \"c\"-2.25é2023-03-15T12:00:00.000Z</R>");
+  {
+    // A stream that already holds data gets no header.
+    TFormateurXml suite(&flux, false);
+    suite.DebutEcritureElement("S");
+    suite.FinEcritureElement();
+  }
+  EXPECT_EQ(Contenu(flux).substr(Contenu(flux).size() - 11), "</R><S></S>");
   // Texts that follow each other merge in XML: read back a document written with elements.
   TMemoryStream doc;
   {

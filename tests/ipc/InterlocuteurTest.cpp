@@ -9,6 +9,8 @@
 #include "ipc/InterlocuteurServiceCommunication.h"
 #include "ipc/InvocateurInterlocuteur.h"
 #include "ipc/PointDAttacheTubesNommes.h"
+#include "ipc/FabriqueProgression.h"
+#include "ipc/SerialisateurParametreCallback.h"
 #include "platform/ipc/TubeNomme.h"
 #include "serveurinterlocuteur/ServeurInterlocuteur.h"
 
@@ -156,4 +158,100 @@ TEST_F(InterlocuteurTest, SansChiffrementNegocieUnServiceOrdinaireEstRefusePuisA
                                                        cote.front()->GetIdInterlocuteurOrig(),
                                                        FServeur->Interlocuteur()->GetIdentifiant(), cle);
   EXPECT_EQ(distant->Ajouter(20, 22), 42);
+}
+
+namespace {
+
+#define IRappel_METHODES(M) M(void, Notifier, (in, int32_t, AValeur))
+VR_INTERFACE_INVOCABLE(IRappel, IInterface, "{1D6A9F30-C2B8-4E71-9A05-7E3F2B8C4D96}", IRappel_METHODES);
+
+#define IServiceAvecRappel_METHODES(M)                                                     \
+  M(int32_t, Compter, (in, IPtr<IRappel>, ARappel), (in, int32_t, ANombre))                \
+  M(void, Travailler, (in, IPtr<IFabriqueProgression>, AFabrique))
+VR_INTERFACE_INVOCABLE(IServiceAvecRappel, IInterface, "{E2B7C6A1-0F95-4D38-8B14-6A2C9E7D5F03}",
+                       IServiceAvecRappel_METHODES);
+
+// The description both sides use: the callback parameters take their serialisers.
+IPtr<IInfoServiceInvocable> DescriptionAvecRappel() {
+  auto info = TInfoServiceInvocableAuto::Creer<IServiceAvecRappel>(OptChiffrementInitial);
+  auto* compter = info->GetMethodeParNom("Compter");
+  compter->GetParametre(1)->Serialisateur = CreerInterface<ISerialisateurParametre, TSerialisateurParametreCallback>(
+      TInfoServiceInvocableAuto::Creer<IRappel>(OptChiffrementInitial), InfoType<IPtr<IRappel>>());
+  auto* travailler = info->GetMethodeParNom("Travailler");
+  travailler->GetParametre(0)->Serialisateur = CreerInterface<ISerialisateurParametre, TSerialisateurFabriqueProgression>(
+      TInfoServiceInvocableAuto::Creer<IFabriqueProgressionAsync>(OptChiffrementInitial),
+      InfoType<IPtr<IFabriqueProgression>>());
+  return info;
+}
+
+class TServiceAvecRappel : public TServiceInvocable, public virtual IServiceAvecRappel {
+ public:
+  using TServiceInvocable::TServiceInvocable;
+  int32_t Compter(IPtr<IRappel> ARappel, int32_t ANombre) override {
+    for (int32_t i = 1; i <= ANombre; ++i) ARappel->Notifier(i);
+    return ANombre;
+  }
+  void Travailler(IPtr<IFabriqueProgression> AFabrique) override {
+    IPtr<IProgression> p = AFabrique->CreerProgression(0, "Travail");
+    p->Afficher();
+    p->SetValeur(100);
+    p->SetTexteInfo("fini");
+  }
+
+ protected:
+  void CreerProxy() override {
+    RecenserProxy(CreerInterface<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(DescriptionAvecRappel(),
+                                                                                          0xFFFFFFFFu, false));
+  }
+};
+
+class TRappel : public TObjetInterfacable, public IRappel, public IAbonneFinEchangeCallback {
+ public:
+  TRappel() : TObjetInterfacable(true) {}
+  void Notifier(int32_t AValeur) override { Valeurs.push_back(AValeur); }
+  void FinEchange(bool AInterrompu, const std::string&) override { Fin = AInterrompu ? 2 : 1; }
+  std::vector<int32_t> Valeurs;
+  int Fin = 0;
+};
+
+}  // namespace
+
+TEST_F(InterlocuteurTest, LesRappelsArriventDansLEchangeDeLAppelEtDansLOrdre) {
+  THandle a, b;
+  ASSERT_EQ(CreerPaireTubes(a, b), 0u);
+  FServeur = std::make_unique<TServeurInterlocuteur>(Attente(), b, 17);
+  FServeur->Publier<TServiceAvecRappel>();
+  FServeur->Demarrer();
+  Client(ConnecteurPaire(a, 17))->ActiverConnecteur(true);
+  IPtr<IInterlocuteur> image = AttendreImage();
+  ASSERT_TRUE(image);
+  auto proxy = CreerInterface<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(DescriptionAvecRappel(), 0xFFFFFFFFu, false);
+  IPtr<IInvocateurService> invocateur;
+  image->GetFournisseurServices()->CreerInvocateur(invocateur, image, image->GetIdInterlocuteurOrig(), 0, 0);
+  proxy->SetInvocateur(invocateur);
+  IPtr<IServiceAvecRappel> distant;
+  ASSERT_TRUE(Supports<IServiceAvecRappel>(proxy, distant));
+
+  auto* rappel = Creer<TRappel>();
+  IPtr<IRappel> garde(rappel);
+  EXPECT_EQ(distant->Compter(garde, 3), 3);
+  ASSERT_TRUE(AttendreQue([&] { return rappel->Fin != 0; }));
+  EXPECT_EQ(rappel->Valeurs, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(rappel->Fin, 1);
+  // A nil callback travels as 0 and registers nothing.
+  EXPECT_EQ(distant->Compter(nullptr, 0), 0);
+  EXPECT_TRUE(FClient->GetGestionnaireReponses()->EstVide());
+
+  // A progress factory drives the caller's wait windows from the other side.
+  auto* fenetres = Creer<TFabriqueMerePatienceSansFenetre>(false);
+  IPtr<IFabriqueProgressionAsync> async(fenetres);
+  IPtr<IFabriqueProgression> fabrique = CreerInterface<IFabriqueProgression, TFabriqueProgression>(async);
+  distant->Travailler(fabrique);
+  ASSERT_TRUE(AttendreQue([&] { return fenetres->Fenetres().empty() && fenetres->NombreInstanciations() > 0; }));
+  ASSERT_EQ(fenetres->Historique().size(), 1u);
+  auto& vue = fenetres->Historique()[0];
+  EXPECT_EQ(vue.Titre, "Travail");
+  EXPECT_TRUE(vue.Affichee);
+  EXPECT_EQ(vue.Valeur, 100);
+  EXPECT_EQ(vue.TexteInfo, "fini");
 }

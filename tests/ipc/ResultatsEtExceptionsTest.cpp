@@ -50,6 +50,25 @@ TEST(Resultat, ArbreEtDescendants) {
   EXPECT_EQ(relu->GetTousLesSousResultats()[1]->GetMessage(), "A1");
 }
 
+TEST(Resultat, ClasseInconnueLaisseLesEnfantsDejaLus) {
+  TBinaryFormatter e;
+  e.EcrireEntier(2);
+  IPtr<IErreur> a = TErreur::CreerAvecMessage("A");
+  e.EcrireInterfaceMetaInfo(a.get(), TFSTout::Format());
+  e.EcrireChaine("TINCONNUEDULECTEUR");
+  TMemoryStream flux(static_cast<TMemoryStream*>(e.GetFlux())->Octets());
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  IPtr<IResultat> r = CreerInterface<IResultat, TResultat>(true);
+  try {
+    TFSTout::Format()->Deserialiser(r.get(), &l);
+    FAIL();
+  } catch (const Exception& ex) {
+    EXPECT_EQ(ex.Message(), "Les méta-informations de nom \"TINCONNUEDULECTEUR\" sont incomplètes ou manquantes.");
+  }
+  ASSERT_EQ(r->NombreSousResultats(), 1);
+  EXPECT_EQ(r->GetSousResultats()[0]->GetMessage(), "A");
+}
+
 TEST(Resultat, ResultatVideEnQuatreZeros) {
   IPtr<IResultat> r = CreerInterface<IResultat, TResultat>(true);
   TBinaryFormatter e;
@@ -172,6 +191,10 @@ TEST(FSSerialisationXml, ElementAvecMetaInfo) {
   ASSERT_TRUE(relu);
   EXPECT_EQ(dynamic_cast<TEvenementEssai*>(relu.get())->Texte, "bonjour");
   EXPECT_FALSE(TFSSerialisationXml::DeserialiserDepuisXml(doc.CreerElement("VIDE")));
+  // A class that cannot be read from XML: the interface cast fails.
+  TNoeudXml erreur = doc.CreerElement("E");
+  erreur.SetAttribut("metainfo", "terreur");
+  EXPECT_THROW(TFSSerialisationXml::DeserialiserDepuisXml(erreur), EIntfCastError);
   TNoeudXml inconnu = doc.CreerElement("X");
   inconnu.SetAttribut("metainfo", "TINCONNU");
   try {

@@ -160,4 +160,45 @@ TEST(SerialisateursParametres, DescriptionDUnSerialisateurRelue) {
   EXPECT_EQ(flux.Position(), flux.Size());
 }
 
+TEST(SerialisateursParametres, NombreDElementsLuDemesureRefuse) {
+  auto s = SerialisateurPourType(InfoType<std::array<int64_t, 2>>());
+  TEcriture e;
+  e.F.EcrireInterfaceMetaInfo(s.get(), TFSTout::Format());
+  for (uint32_t n : {0x7FFFFFFFu, 0xFFFFFFFFu, 200000u}) {
+    auto o = e.Octets();
+    for (size_t i = 0; i < 4; ++i) o[o.size() - 4 + i] = static_cast<uint8_t>(n >> (8 * i));
+    TMemoryStream flux(o);
+    TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+    try {
+      l.LireInterfaceMetaInfo(TFSTout::Format());
+      ADD_FAILURE() << n;
+    } catch (const Exception& ex) {
+      EXPECT_EQ(ex.Message(), "Erreur de lecture du flux");
+    }
+  }
+}
+
+TEST(SerialisateursParametres, ObjetLuAuLieuDUnSerialisateurRefuse) {
+  // A parameter description whose serialiser is an error, or none: the interface cast fails.
+  IPtr<IErreur> erreur = TErreur::CreerAvecMessage("x");
+  for (IInterface* serialisateur : {static_cast<IInterface*>(erreur.get()), static_cast<IInterface*>(nullptr)}) {
+    TEcriture e;
+    e.F.EcrireChaine("P");
+    e.F.EcrireUInt8(mpEntrant);
+    e.F.EcrireInterfaceMetaInfo(serialisateur, TFSTout::Format());
+    e.F.EcrireBooleen(false);
+    e.F.EcrireBooleen(false);
+    TMemoryStream flux(e.Octets());
+    TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+    auto* p = Creer<TInfoParametreServiceInvocable>();
+    try {
+      TFSTout::Format()->Deserialiser(static_cast<IInterface*>(p), &l);
+      ADD_FAILURE();
+    } catch (const EIntfCastError& ex) {
+      EXPECT_EQ(ex.Message(), "Interface non supportée");
+    }
+    p->Liberer();
+  }
+}
+
 }  // namespace

@@ -215,7 +215,11 @@ TEST(SerialisationAuto, DescriptionsRelues) {
     auto* a = info->GetMethode(i);
     auto* b = relu->GetMethode(i);
     EXPECT_EQ(a->Nom, b->Nom);
-    EXPECT_EQ(a->TaillePile, b->TaillePile);
+    // Methods 0 to 2 are never laid out when built; the reader lays out every method it reads.
+    EXPECT_EQ(a->TaillePile, i < 3 ? 0 : b->TaillePile);
+    if (i < 3) {
+      EXPECT_EQ(b->TaillePile, 32);
+    }
     EXPECT_EQ(a->MasqueSse, b->MasqueSse);
     ASSERT_EQ(a->NombreParametres(), b->NombreParametres());
     for (int32_t j = 0; j < a->NombreParametres(); ++j) {
@@ -231,7 +235,7 @@ TEST(SerialisationAuto, FormeV1) {
   TBinaryFormatter e;
   TFSSerialisationGeneriqueV1::Format()->Serialiser(dynamic_cast<IInterface*>(info.get()), &e);
   auto octets = static_cast<TMemoryStream*>(e.GetFlux())->Octets();
-  // GUID, name, count of methods; the first method "QueryInterface" with a stack of 32.
+  // GUID, then the name's count.
   EXPECT_EQ(std::vector<uint8_t>(octets.begin() + 16, octets.begin() + 20), (std::vector<uint8_t>{13, 0, 0, 0}));
   TMemoryStream flux(octets);
   TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
@@ -354,6 +358,26 @@ TEST(SerialisationAuto, OctetsV1DUneMethode) {
                     Chaine("Result"), {0, 0, 0, 0}, {2}, Chaine("TSERIALISATEURPARAMETRERAW"), raw4, {0, 0},
                     // "A" at 32, written as 24
                     Chaine("A"), {24, 0, 0, 0}, {1}, Chaine("TSERIALISATEURPARAMETRERAW"), raw4, {0, 0}});
+  EXPECT_EQ(static_cast<TMemoryStream*>(e.GetFlux())->Octets(), attendu);
+
+  // Methods 0 to 2 have no layout: stack size 0, no register result, interface offset 0.
+  TBinaryFormatter q;
+  TFSSerialisationGeneriqueV1::Format()->Serialiser(dynamic_cast<IInterface*>(info->GetMethode(0)), &q);
+  std::vector<uint8_t> query;
+  Ajouter(query, {Chaine("QueryInterface"), {0, 0, 0, 0}, {0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
+  EXPECT_EQ(static_cast<TMemoryStream*>(q.GetFlux())->Octets(), query);
+}
+
+TEST(SerialisationAuto, OctetsToutDUneMethode) {
+  auto info = TInfoServiceInvocableAuto::Creer<IServiceV1>();
+  TBinaryFormatter e;
+  TFSTout::Format()->Serialiser(dynamic_cast<IInterface*>(info->GetMethode(3)), &e);
+  std::vector<uint8_t> attendu;
+  const std::vector<uint8_t> raw4 = {4, 0, 0, 0, 4, 0, 0, 0};
+  // Name, function, authorisations, parameters with their a-priori modes, no coupling.
+  Ajouter(attendu, {Chaine("F"), {1}, {0, 0, 0, 0}, {2, 0, 0, 0},
+                    Chaine("Result"), {mpSortant | mpParReference}, Chaine("TSERIALISATEURPARAMETRERAW"), raw4, {0, 0},
+                    Chaine("A"), {mpEntrant}, Chaine("TSERIALISATEURPARAMETRERAW"), raw4, {0, 0}, {0, 0, 0, 0}});
   EXPECT_EQ(static_cast<TMemoryStream*>(e.GetFlux())->Octets(), attendu);
 }
 

@@ -77,6 +77,13 @@ void TImage::RemplirRect(const TRect& ARect, TColor AColor, uint8_t AAlpha) {
     std::fill_n(FPixels.begin() + ptrdiff_t(size_t(y) * FLargeur + r.Left), r.Width(), v);
 }
 
+void TImage::RendreTransparente(TColor ACle) {
+  const TColor c = CouleurSysteme(ACle);
+  const uint32_t cle = Premultiplier(RougeDe(c), VertDe(c), BleuDe(c), 255);
+  for (auto& p : FPixels)
+    if (p == cle) p = 0;
+}
+
 TImage TImage::Extraire(const TRect& ARect) const {
   const TRect r = IntersectionRect(ARect, Rect(0, 0, FLargeur, FHauteur));
   TImage res(r.Width(), r.Height());

@@ -40,6 +40,8 @@ class TImage {
   void SetPixel(int AX, int AY, TColor AColor, uint8_t AAlpha = 255);
   void Remplir(TColor AColor, uint8_t AAlpha = 255);
   void RemplirRect(const TRect& ARect, TColor AColor, uint8_t AAlpha = 255);
+  // A colour-keyed picture: every opaque pixel of exactly that colour becomes transparent.
+  void RendreTransparente(TColor ACle);
 
   // Size change without scaling: the content is lost.
   void Redimensionner(int ALargeur, int AHauteur);

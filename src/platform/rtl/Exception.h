@@ -43,3 +43,6 @@ VR_DECLARE_EXCEPTION(EInOutError, Exception);
 const char* NomClasseException(const std::exception& E) noexcept;
 // A value outside the range its type allows.
 VR_DECLARE_EXCEPTION(ERangeError, Exception);
+// An object asked for an interface it does not offer, where the caller requires it
+// (SysConst_RS_SIntfCastError).
+VR_DECLARE_EXCEPTION(EIntfCastError, Exception);

@@ -6,3 +6,4 @@
 RESOURCESTRING(SysConst_RS_SInvalidDateTime, "'%s' ne correspond pas à une date et une heure correctes");
 RESOURCESTRING(SysConst_RS_SInvalidInteger, "'%s' n'est pas une valeur entière correcte");
 RESOURCESTRING(SysConst_RS_SUnbalancedOperation, "Opération en file d'attente ou pile déséquilibrée");
+RESOURCESTRING(SysConst_RS_SIntfCastError, "Interface non supportée");
