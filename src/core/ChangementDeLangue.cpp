@@ -4,6 +4,7 @@
 #include <unicode/uloc.h>
 #include <unicode/uchar.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "core/AttenteBloquante.h"
 #include "core/Chaine.h"
+#include "core/ExceptionSysteme.h"
 #include "core/ClientHttp.h"
 #include "core/GestionIcu.h"
 #include "core/Hexa.h"
@@ -25,6 +27,7 @@
 #include "platform/registry/Registre.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/SysConst.h"
 #include "platform/rtl/Utf16.h"
 
 namespace {
@@ -108,7 +111,7 @@ std::vector<TSectionIni> LireIni(const std::string& AFichier) {
 }
 uint16_t LangueDeTexte(const std::string& ATexte) {
   int32_t v;
-  if (!TryStrToInt(ATexte, v)) throw EConvertError(FormatRes(ChangementDeLangue_RS_LangueIncorrecte_S, {ATexte}));
+  if (!TryStrToInt(ATexte, v)) throw EConvertError(FormatRes(SysConst_RS_SInvalidInteger, {ATexte}));
   return static_cast<uint16_t>(v);
 }
 bool MettreAJourDllRefuse() {
@@ -166,7 +169,12 @@ void DefinirLanguesPrefereesThread(const std::vector<uint16_t>& ALangues) {
 }
 
 std::string NomLocale(uint32_t ALcid, uint32_t AType) {
-  std::string tag = NomLocaleDeLcid(ALcid & 0xFFFF);
+  std::string tag;
+  try {
+    tag = NomLocaleDeLcid(ALcid & 0xFFFF);
+  } catch (const Exception&) {
+    throw CreerExceptionSystemeRes(ExceptionSysteme_RS_ErreurInterne_DSS, EINVAL, "GetLocaleInfo");
+  }
   char icu[ULOC_FULLNAME_CAPACITY] = {};
   UErrorCode e = U_ZERO_ERROR;
   uloc_forLanguageTag(tag.c_str(), icu, sizeof icu, nullptr, &e);

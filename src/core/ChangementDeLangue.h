@@ -14,7 +14,6 @@
 #include "platform/rtl/ResourceString.h"
 
 RESOURCESTRING(ChangementDeLangue_RS_ModuleIntrouvable, "Module de ressource introuvable");
-RESOURCESTRING(ChangementDeLangue_RS_LangueIncorrecte_S, "'%0:s' n'est pas un identifiant de langue correct");
 
 inline constexpr const char* CleRegistreLocales = "\\Software\\Tremalin\\Locales";
 

@@ -18,6 +18,26 @@ uint32_t SchemaLePlusFort(uint32_t ASchemas) {
   return 0;
 }
 
+// The path and query as they go on the request line: bytes that may not appear there raw (controls,
+// space, DEL, and the UTF-8 of non-ASCII characters) are percent-encoded; "%" and everything else
+// is left as the caller wrote it.
+std::string EchapperCible(const std::string& ACible) {
+  static const char chiffres[] = "0123456789ABCDEF";
+  std::string r;
+  r.reserve(ACible.size());
+  for (char c : ACible) {
+    auto o = static_cast<unsigned char>(c);
+    if (o <= 0x20 || o >= 0x7F) {
+      r += '%';
+      r += chiffres[o >> 4];
+      r += chiffres[o & 15];
+    } else {
+      r += c;
+    }
+  }
+  return r;
+}
+
 std::string NomEtape(uint64_t AEtape) {
   switch (AEtape) {
     case http::EtapeReceptionReponse: return "API_RECEIVE_RESPONSE";
@@ -194,7 +214,8 @@ void TRequeteHttp::Envoyer() {
   const std::string& hote = FClient.NomServeur();
   p.Methode = FMethode;
   p.Url = std::string(FHttps ? "https://" : "http://") + (hote.find(':') != std::string::npos ? "[" + hote + "]" : hote) +
-          ":" + std::to_string(FClient.PortTcp()) + (FParamUrl.empty() || FParamUrl[0] != '/' ? "/" : "") + FParamUrl;
+          ":" + std::to_string(FClient.PortTcp()) + (FParamUrl.empty() || FParamUrl[0] != '/' ? "/" : "") +
+          EchapperCible(FParamUrl);
   p.Http10 = FVersionHttpAttendue == "HTTP/1.0";
   p.PragmaNoCache = FPragmaNoCache;
   p.Proxy = FProxy;

@@ -7,8 +7,10 @@
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
+#include <cerrno>
 #include <memory>
 
+#include "core/ExceptionSysteme.h"
 #include "core/GenericsEnsemble.h"
 #include "core/ParametresRegionaux.h"
 #include "platform/rtl/Format.h"
@@ -60,11 +62,11 @@ std::string NomLocaleDeLcid(uint32_t ALcid) {
   char icu[ULOC_FULLNAME_CAPACITY] = {};
   UErrorCode e = U_ZERO_ERROR;
   int32_t n = uloc_getLocaleForLCID(ALcid, icu, sizeof icu, &e);
-  if (U_FAILURE(e) || n <= 0) throw Exception(FormatRes(GestionIcu_RS_LcidInconnu_D, {ALcid}));
+  if (U_FAILURE(e) || n <= 0) throw CreerExceptionSystemeRes(ExceptionSysteme_RS_ErreurInterne_DSS, EINVAL, "LCIDToLocaleName");
   char tag[ULOC_FULLNAME_CAPACITY] = {};
   e = U_ZERO_ERROR;
   uloc_toLanguageTag(icu, tag, sizeof tag, false, &e);
-  if (U_FAILURE(e)) throw Exception(FormatRes(GestionIcu_RS_LcidInconnu_D, {ALcid}));
+  if (U_FAILURE(e)) throw CreerExceptionSystemeRes(ExceptionSysteme_RS_ErreurInterne_DSS, EINVAL, "LCIDToLocaleName");
   return tag;
 }
 

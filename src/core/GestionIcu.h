@@ -13,7 +13,6 @@
 #include "platform/rtl/ResourceString.h"
 
 RESOURCESTRING(GestionIcu_RS_ExceptionIcu_DS, "Erreur dans le composant ICU (%1:s, code %0:d)");
-RESOURCESTRING(GestionIcu_RS_LcidInconnu_D, "Identifiant de langue inconnu : %0:d");
 
 // Comparison flags of the platform's string comparison.
 inline constexpr uint32_t NORM_IGNORECASE = 1;

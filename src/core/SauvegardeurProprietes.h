@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EncodageSetOf.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/ResourceString.h"
 
@@ -25,7 +26,6 @@ VR_DECLARE_EXCEPTION(EExceptionProprieteInexistante, EExceptionPropriete);
 VR_DECLARE_EXCEPTION(EExceptionProprietePathInvalide, EExceptionPropriete);
 VR_DECLARE_EXCEPTION(EExceptionSauvegardeur, EExceptionPropriete);
 
-using TypeByteSet = std::array<uint8_t, 32>;
 using TDateTime = double;
 
 class TProprietes;
@@ -126,12 +126,4 @@ class TProprietes {
   const TypeValeurProp* Trouver(const std::string& APath, bool ALever) const;
   int Position(const std::string& ANom, bool& ATrouve) const;
   std::vector<std::pair<std::string, TypeValeurProp>> FEntrees;
-};
-
-// Sets of 0..255 as short texts: {1, 2, 3, 5} <-> "[1..3,5]".
-class TEncodageSetOf {
- public:
-  static bool EncoderSetOfEnCHaine(const TypeByteSet& ASet, std::string& ATexte);
-  // False for anything not understood, and for members outside 0..255 (the members read before stay).
-  static bool DecoderChaineEnSetOf(const std::string& ATexte, TypeByteSet& ASet);
 };

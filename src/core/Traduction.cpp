@@ -14,6 +14,7 @@
 #include "core/RestrictionsApiWindows.h"
 #include "core/Texte.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/SysConst.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/thread/ThreadPrincipal.h"
 
@@ -181,7 +182,7 @@ void TDictionnaireTraductions::AnalyserDrc(HMODULE AModule, const std::string& T
     int32_t id = 0;
     bool ok = texteId.size() == 5 && std::all_of(texteId.begin(), texteId.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (ok) id = std::stoi(texteId);
-    if (!ok) throw EConvertError(FormatRes(Traduction_RS_IdentifiantIncorrect_S, {texteId}));
+    if (!ok) throw EConvertError(FormatRes(SysConst_RS_SInvalidInteger, {texteId}));
     TChaineMultilingue& s = ChaineDeCle(cle);
     if (!s.Referencer()) throw Exception(FormatRes(Traduction_RS_CleEnDoublon_S, {cle}));
     if (!FDictParModuleEtIdRessource.emplace(TypeModuleEtIdRessource{AModule, id}, &s).second)

@@ -17,7 +17,6 @@
 
 RESOURCESTRING(Traduction_RS_InstallationIncorrecte, "Installation incorrecte : impossible de charger le module de ressources.");
 RESOURCESTRING(Traduction_RS_CleEnDoublon_S, "La clé de traduction %s est en doublon.");
-RESOURCESTRING(Traduction_RS_IdentifiantIncorrect_S, "'%0:s' n'est pas un identifiant de chaîne ressource correct");
 
 inline constexpr uint16_t LangueDeveloppement = 12;
 

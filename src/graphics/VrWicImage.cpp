@@ -47,6 +47,8 @@ std::string NomErreurWinCodec(int32_t AHResult) {
 bool RedimensionnerImageWIC(TImage* AImage, int ALargeur, int AHauteur, int) {
   if (!AImage || AImage->Width() == 0 || AImage->Height() == 0) return false;
   if (AImage->Width() == ALargeur && AImage->Height() == AHauteur) return false;
+  // The scaler refuses an empty target, as the imaging component does; the image is kept.
+  if (ALargeur <= 0 || AHauteur <= 0) throw EWinCodec(NomErreurWinCodec(WINCODEC_ERR_INVALIDPARAMETER));
   try {
     TImage r = AImage->Echelle(ALargeur, AHauteur);
     *AImage = std::move(r);

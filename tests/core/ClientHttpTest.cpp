@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -61,7 +62,7 @@ class SessionTest : public TSessionClientsHttp {
   uint32_t Schema = WINHTTP_AUTH_SCHEME_DIGEST;
   std::string Identifiant = "jean", MotDePasse = "s3cret";
   std::vector<TDemande> Demandes;
-  int Debuts = 0, Fins = 0;
+  std::atomic<int> Debuts{0}, Fins{0};
 };
 
 class ClientHttpTest : public ::testing::Test {
@@ -175,8 +176,48 @@ TEST_F(ClientHttpTest, GetAndPostWithHeadersStatusAndWholeHeaderValues) {
   EXPECT_EQ(q[1].Entete("Content-Type"), "text/xml");
   EXPECT_EQ(q[1].Entete("Pragma"), "no-cache");
   EXPECT_FALSE(q[1].AEntete("Expect"));
-  EXPECT_EQ(Session.Debuts, 4);
-  EXPECT_EQ(Session.Fins, 4);
+  EXPECT_EQ(Session.Debuts.load(), 4);
+  EXPECT_EQ(Session.Fins.load(), 4);
+}
+
+TEST_F(ClientHttpTest, RequestTargetsAreSentWithUnsafeBytesEscaped) {
+  TServeurHttpTest srv(Echo);
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  struct {
+    const char* Cible;
+    const char* Recue;
+  } cas[] = {{"/a b/fichier 1.lng?q=x y", "/a%20b/fichier%201.lng?q=x%20y"},
+             {"/modules/déjà.lng", "/modules/d%C3%A9j%C3%A0.lng"},
+             {"/deja%20encode?x=%41", "/deja%20encode?x=%41"},
+             {"/a\r\nX-Injecte: 1", "/a%0D%0AX-Injecte:%201"}};
+  for (const auto& c : cas) {
+    TRequeteHttp r(client, Attente, "GET", c.Cible, false, false, "HTTP/1.1");
+    r.Executer(std::vector<uint8_t>{});
+    EXPECT_EQ(r.StatutReponse(), "200") << c.Cible;
+    EXPECT_EQ(srv.Requetes().back().Cible, c.Recue);
+    EXPECT_FALSE(srv.Requetes().back().AEntete("X-Injecte"));
+  }
+}
+
+TEST_F(ClientHttpTest, RequestsOfSeveralThreadsShareOneSession) {
+  TServeurHttpTest srv([](const TRequeteRecue& q, TReponse& r) { r.Corps = q.Cible + "|" + q.Corps; }, Tls());
+  std::atomic<int> justes{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      IPtr<IAttente> attente(new TAttenteBloquante());
+      TClientHttp client(Session, "127.0.0.1", srv.Port());
+      for (int i = 0; i < 10; ++i) {
+        std::string chemin = "/" + std::to_string(t) + "-" + std::to_string(i), corps(3000, static_cast<char>('a' + t));
+        TRequeteHttp r(client, attente, "POST", chemin, true, false, "HTTP/1.1");
+        r.Executer(corps);
+        if (r.ReponseTexte() == chemin + "|" + corps) ++justes;
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(justes.load(), 40);
+  EXPECT_EQ(Session.Debuts.load(), 40);
+  EXPECT_EQ(Session.Fins.load(), 40);
 }
 
 TEST_F(ClientHttpTest, EmptyBodyAndHeadAnswers) {
@@ -275,9 +316,11 @@ TEST_F(ClientHttpTest, CookiesRedirectsAndKeepAliveAreSwitchedOffWhenAsked) {
   executer("/a", 0);
   executer("/b", 0);
   EXPECT_EQ(srv.NombreConnexions(), avant);  // kept alive
+  EXPECT_FALSE(srv.Requetes().back().AEntete("Connection"));
   executer("/c", Fonctions({fhdKeepAlive}));
   executer("/d", Fonctions({fhdKeepAlive}));
   EXPECT_EQ(srv.NombreConnexions(), avant + 2);
+  EXPECT_EQ(srv.Requetes().back().Entete("Connection"), "close");
 }
 
 TEST_F(ClientHttpTest, ClientCertificateReachesTheServer) {
@@ -287,10 +330,24 @@ TEST_F(ClientHttpTest, ClientCertificateReachesTheServer) {
   TServeurHttpTest srv(Echo, o);
   TClientHttp client(Session, "127.0.0.1", srv.Port());
   {
+    // Without one, the server's refusal reads as its request for a certificate.
     TRequeteHttp sans(client, Attente, "GET", "/", true, false, "HTTP/1.1");
-    EXPECT_NE(CodeDe([&] { sans.Executer(std::vector<uint8_t>{}); }), 0u);
+    std::string message;
+    EXPECT_EQ(CodeDe([&] { sans.Executer(std::vector<uint8_t>{}); }, &message), http::ErreurCertificatClientDemande);
+    EXPECT_NE(message.find("0x00002F0C)\r\nLe serveur demande un certificat client."), std::string::npos) << message;
   }
   EXPECT_EQ(srv.NombreRequetes(), 0u);
+  {
+    // A server that only offers to take one answers a request without it.
+    TOptionsServeur facultatif = Tls();
+    facultatif.AutoritesClients = {Ca->Identite().Certificat};
+    TServeurHttpTest srv2(Echo, facultatif);
+    TClientHttp client2(Session, "127.0.0.1", srv2.Port());
+    TRequeteHttp r(client2, Attente, "GET", "/", true, false, "HTTP/1.1");
+    r.Executer(std::vector<uint8_t>{});
+    EXPECT_EQ(r.StatutReponse(), "200");
+    EXPECT_EQ(srv2.Requetes()[0].SujetCertificatClient, "");
+  }
   auto id = Ca->EmettreClient("Jean Dupont", "jean@example.org");
   TRequeteHttp avec(client, Attente, "GET", "/", true, false, "HTTP/1.1");
   avec.AjouterCertificatClient(CertificatDe(id, true));

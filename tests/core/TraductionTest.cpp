@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/ChangementDeLangue.h"
 #include "core/Chaine.h"
@@ -123,6 +124,14 @@ TEST_F(Traduction, FailuresOfCreation) {
     FAIL();
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "La clé de traduction Essai_RS_Un est en doublon.");
+  }
+  TSourcesTraductions s2 = Sources(m);
+  s2.Modules = {Module("drc3.mod", {{"RCDATA", "DRC", 0, Octets("#define Essai_RS_Un 6404x\r\nSTRINGTABLE\r\nBEGIN\r\nEND\r\n")}})};
+  try {
+    TDictionnaireTraductions d(s2);
+    FAIL();
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "'6404x' n'est pas une valeur entière correcte");
   }
 }
 
@@ -315,5 +324,31 @@ TEST(ChangementDeLangue, LanguagesOfTheConfiguration) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Module de ressource introuvable");
   }
+  std::ofstream(dossier / "Solvard.lng") << "[Module_FR]\nFichier=Solvard.fr.langue\nLangues=1036\nLangueParDefaut=fr\n";
+  try {
+    TChangementDeLangue c4((dossier / "Solvard").string());
+    FAIL();
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "'fr' n'est pas une valeur entière correcte");
+  }
+  EXPECT_EQ(NomLocale(1036, LOCALE_SNATIVELANGUAGENAME), "Français");
+  try {
+    NomLocale(0x7F7F, LOCALE_SNATIVELANGUAGENAME);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().rfind("Erreur interne (GetLocaleInfo, 0x", 0), 0u) << e.Message();
+  }
   DefinirLanguesPreferees({});
+}
+
+TEST_F(Traduction, WorkerThreadBeforeTheDictionaryGetsTheFrenchText) {
+  TSingletonDictionnaireTraductions::DefinirDictionnaire(nullptr);
+  bool sansDictionnaire = false;
+  std::string texte;
+  std::thread([&] {
+    sansDictionnaire = !TSingletonDictionnaireTraductions::GetDictionnaire();
+    texte = TraduireChaineRessource(Traduction_RS_CleEnDoublon_S);
+  }).join();
+  EXPECT_TRUE(sansDictionnaire);
+  EXPECT_EQ(texte, "La clé de traduction %s est en doublon.");
 }

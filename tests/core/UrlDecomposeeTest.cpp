@@ -35,6 +35,12 @@ TEST(UrlDecomposee, SplitsAndRebuilds) {
   TypeUrlDecomposee u = TypeUrlDecomposee::Create("http://u:p@h/");
   EXPECT_EQ(u.Identifiant, "u");
   EXPECT_EQ(u.MotDePasse, "p");
+  // Parts filled by hand without a port: the scheme's default, written as none.
+  TypeUrlDecomposee m;
+  m.Https = true;
+  m.NomServeur = "h";
+  m.ParamUrl = "/x";
+  EXPECT_EQ(m.GetUrlComplete(), "https://h/x");
 }
 
 TEST(UrlDecomposee, TextsWithoutAKnownSchemeAreRefused) {

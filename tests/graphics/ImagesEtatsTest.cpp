@@ -108,6 +108,16 @@ TEST_F(ImagesTest, CodecErrorNamesAndTinyTargets) {
   TImage i(10, 10, clRed);
   RedimensionnerGraphicWIC(i, 1, 40);
   EXPECT_EQ(i.Width(), 10);
+  // An empty target is refused with the scaler's error, not answered by an empty image.
+  try {
+    RedimensionnerImageWIC(&i, 0, 5);
+    ADD_FAILURE() << "no error";
+  } catch (const EWinCodec& e) {
+    EXPECT_NE(std::string(e.what()).find("WINCODEC_ERR_INVALIDPARAMETER"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(i.Width(), 10);
+  EXPECT_TRUE(RedimensionnerImageWIC(&i, 20, 20));
+  EXPECT_EQ(i.Width(), 20);
 }
 
 TEST_F(ImagesTest, StateImageIsCutAgainOnlyWhenTheResolutionChanges) {

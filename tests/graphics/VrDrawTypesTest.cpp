@@ -53,6 +53,7 @@ TEST(InfosForme, ResetAndStates) {
 }  // namespace
 
 #include "core/DictionnaireExtensions.h"
+#include "core/OptionsLibrairies.h"
 #include "core/ObjetInterfacable.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "graphics/I_GestionCacheImages.h"
@@ -87,6 +88,47 @@ TEST(CacheImagesTest, FunctionsReachTheRegisteredServiceOrRaise) {
   EXPECT_EQ(GestionCacheImages::BaliseImg("LOGO", {}, "", ""), "<img resourceid=\"LOGO\"/>");
   d.SupprimerExtension(IGestionCacheImages::IID);
 }
+
+struct CasSixEtats {
+  bool Sombre;
+  EnumFBITypeImage Etat;
+  TColor Police;
+  TColor Stylo;
+  TColor Pinceau;
+};
+
+class SixEtatsTest : public ::testing::TestWithParam<CasSixEtats> {
+ protected:
+  void TearDown() override { OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = false; }
+};
+
+// The outlined face with a caption and no colours given, state by state, in both themes.
+TEST_P(SixEtatsTest, OutlinedFaceTakesTheColoursOfItsState) {
+  const auto& c = GetParam();
+  OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = c.Sombre;
+  TCanvasEnregistreur C;
+  Dessiner6Etats(C, Rect(0, 0, 40, 20), c.Etat, true, false);
+  const auto p = C.AppelsDe("Polygon");
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(C.Font.Color, c.Police);
+  EXPECT_EQ(p[0].Pen.Color, c.Stylo);
+  EXPECT_EQ(p[0].Brush.Color, c.Pinceau);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, SixEtatsTest,
+    ::testing::Values(CasSixEtats{false, FBITI_Normal, 0x004B4B4B, 0x00776E6B, 0x00EDEDED},
+                      CasSixEtats{false, FBITI_Disabled, 0x00C5C5C5, 0x00DCDBD9, 0x00F6F6F6},
+                      CasSixEtats{false, FBITI_Click, clWhite, clBlack, 0x00C5C5C5},
+                      CasSixEtats{false, FBITI_Down, clWhite, clBlack, 0x00C5C5C5},
+                      CasSixEtats{false, FBITI_MouseOn, 0x004B4B4B, 0x004B4B4B, 0x00E2E2E2},
+                      CasSixEtats{false, FBITI_DownMouseOn, clWhite, 0x004B4B4B, 0x00E2E2E2},
+                      CasSixEtats{true, FBITI_Normal, clWhite, clWhite, 0x00F8F8F8},
+                      CasSixEtats{true, FBITI_Disabled, 0x00776E6B, clWhite, 0x00EDEDED},
+                      CasSixEtats{true, FBITI_Click, clWhite, 0x00F8F8F8, 0x00776E6B},
+                      CasSixEtats{true, FBITI_Down, clWhite, 0x00F8F8F8, 0x00776E6B},
+                      CasSixEtats{true, FBITI_MouseOn, clWhite, 0x00E2E2E2, 0x00776E6B},
+                      CasSixEtats{true, FBITI_DownMouseOn, clWhite, 0x00E2E2E2, 0x004B4B4B}));
 
 TEST(SixEtats, PressedFaceWithoutCaptionKeepsThePen) {
   TCanvasEnregistreur C;

@@ -90,7 +90,8 @@ uint32_t ComposerUrl(const TPartiesUrl& P, std::string& AUrl) {
     r += "@";
   }
   r += P.NomServeur.find(':') != std::string::npos ? "[" + P.NomServeur + "]" : P.NomServeur;
-  if (P.Port != (P.Https ? 443 : 80)) r += ":" + std::to_string(P.Port);
+  // No port (0) or the scheme's own: none written.
+  if (P.Port != 0 && P.Port != (P.Https ? 443 : 80)) r += ":" + std::to_string(P.Port);
   r += P.Chemin + P.Extra;
   AUrl = std::move(r);
   return 0;

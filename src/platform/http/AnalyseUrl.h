@@ -1,7 +1,7 @@
 #pragma once
 // Splitting an http/https URL into its parts and joining them back, with the rules the calling
 // code knows from the system's URL functions: only the http and https schemes are known; an
-// absent port is the scheme's default (80, 443) and a default port is left out when joining; the
+// absent port is the scheme's default (80, 443) and a default port (or 0) is left out when joining; the
 // path starts at the first "/" after the authority, the extra information at the first "?" or "#".
 // Nothing is percent-decoded.
 

@@ -121,22 +121,47 @@ std::string PemCertificats(const TCertificatClientHttp& C) {
   return r;
 }
 
-// Adds the user's and the machine's trusted roots to the context's store, beside the bundle.
-CURLcode PreparerContexteTls(CURL*, void* AContexte, void*) {
+// "The server asked for a client certificate and the handshake went on without one": a flag
+// shared by the send that opened the connection and the TLS context of that connection.
+using PDrapeau = std::shared_ptr<std::atomic<bool>>;
+
+void LibererDrapeau(void*, void* ADrapeau, CRYPTO_EX_DATA*, int, long, void*) { delete static_cast<PDrapeau*>(ADrapeau); }
+
+int IndexDrapeauCertificat() {
+  static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, LibererDrapeau);
+  return index;
+}
+
+// OpenSSL asks only when no client certificate is set: note the request and answer with none.
+int CertificatClientDemande(SSL* ASsl, X509**, EVP_PKEY**) {
+  if (auto* d = static_cast<PDrapeau*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ASsl), IndexDrapeauCertificat())))
+    (*d)->store(true);
+  return 0;
+}
+
+// Adds the user's and the machine's trusted roots to the context's store, beside the bundle, and
+// watches for a client certificate request (ADrapeau: the send's PDrapeau).
+CURLcode PreparerContexteTls(CURL*, void* AContexte, void* ADrapeau) {
+  auto* ctx = static_cast<SSL_CTX*>(AContexte);
   try {
-    X509_STORE* magasin = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(AContexte));
+    X509_STORE* magasin = SSL_CTX_get_cert_store(ctx);
     for (const certstore::PContexte& c : certstore::RacinesApprouvees()) X509_STORE_add_cert(magasin, c->Certificat);
     ERR_clear_error();
   } catch (...) {
     // An unreadable store adds nothing to the trust; the bundle still applies.
   }
+  if (ADrapeau && IndexDrapeauCertificat() >= 0 &&
+      SSL_CTX_set_ex_data(ctx, IndexDrapeauCertificat(), new PDrapeau(*static_cast<PDrapeau*>(ADrapeau))) == 1)
+    SSL_CTX_set_client_cert_cb(ctx, CertificatClientDemande);
   return CURLE_OK;
 }
 
-// Maps a libcurl failure to the client's error codes.
-uint32_t CodeErreur(CURLcode ACode, long AVerification, const char* ADetail, bool AAvecCertificat) {
+// Maps a libcurl failure to the client's error codes. ASansCertificatDemande: the server asked for a
+// client certificate, none was given, and no answer came.
+uint32_t CodeErreur(CURLcode ACode, long AVerification, const char* ADetail, bool AAvecCertificat,
+                    bool ASansCertificatDemande) {
   std::string detail = Minuscules(ADetail ? ADetail : "");
-  bool certificatDemande = detail.find("certificate required") != std::string::npos ||
+  bool certificatDemande = ASansCertificatDemande || detail.find("certificate required") != std::string::npos ||
                            (!AAvecCertificat && detail.find("handshake failure") != std::string::npos);
   switch (ACode) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -170,6 +195,9 @@ uint32_t CodeErreur(CURLcode ACode, long AVerification, const char* ADetail, boo
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ENGINE_INITFAILED: return ErreurSecurite;
     case CURLE_GOT_NOTHING:
+      // A server that refused the missing certificate by closing the connection.
+      if (certificatDemande) return ErreurCertificatClientDemande;
+      return ErreurReponseInvalide;
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_PARTIAL_FILE:
@@ -322,6 +350,7 @@ struct TTransfertHttp::TEtat {
   TypePhase Phase = TypePhase::tpConnexion;
   uint64_t Echeance = 0;       // 0: none
   char ErreurCurl[CURL_ERROR_SIZE] = {};
+  PDrapeau CertificatDemande;  // this send's: a server asked for a client certificate it did not get
   std::string DetailErreur;
 
   void Armer(int ADelaiMs) { Echeance = ADelaiMs > 0 ? Maintenant() + static_cast<uint64_t>(ADelaiMs) : 0; }
@@ -523,7 +552,8 @@ struct TAccesTransfert {
       E.EnPause = false;
       E.DetailErreur = E.ErreurCurl;
       if (!code && ACode != CURLE_OK && !(connexion == 407 && E.EntetesRecues && E.Reponse.Statut == 407))
-        code = CodeErreur(ACode, verification, E.ErreurCurl, E.Parametres.CertificatClient != nullptr);
+        code = CodeErreur(ACode, verification, E.ErreurCurl, E.Parametres.CertificatClient != nullptr,
+                          !E.Parametres.CertificatClient && !E.EntetesRecues && E.CertificatDemande->load());
       if (!code) {
         if (!E.EntetesNotifiees) entetes = E.EntetesNotifiees = true;
       } else if (E.Phase == TypePhase::tpReception) {
@@ -633,6 +663,7 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   E.Phase = TypePhase::tpConnexion;
   E.ErreurCurl[0] = 0;
   E.DetailErreur.clear();
+  E.CertificatDemande = std::make_shared<std::atomic<bool>>(false);
 
   curl_easy_setopt(c, CURLOPT_URL, P.Url.c_str());
   curl_easy_setopt(c, CURLOPT_PRIVATE, this);
@@ -649,6 +680,7 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   curl_easy_setopt(c, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(c, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, PreparerContexteTls);
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &E.CertificatDemande);
   uint32_t tls = FSession.ProtocolesTls();
   if (tls) {
     long min = tls & ProtocoleTls1 ? CURL_SSLVERSION_TLSv1_0
@@ -712,6 +744,8 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   if (sans("accept")) E.Entetes = curl_slist_append(E.Entetes, "Accept:");
   if (sans("content-type")) E.Entetes = curl_slist_append(E.Entetes, "Content-Type:");
   if (sans("expect")) E.Entetes = curl_slist_append(E.Entetes, "Expect:");
+  // A client that will not keep the connection says so (it is closed after the answer).
+  if (!P.KeepAlive && sans("connection")) E.Entetes = curl_slist_append(E.Entetes, "Connection: close");
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, E.Entetes);
 
   // Method and body.
