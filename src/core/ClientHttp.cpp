@@ -1,5 +1,7 @@
 #include "core/ClientHttp.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "core/ExceptionWinhttp.h"
@@ -144,8 +146,13 @@ TRequeteHttp::TRequeteHttp(TClientHttp& AClient, const IPtr<IAttente>& AAttente,
     });
     FCallbackActive = true;
     std::string proxy;
-    if (session.TryGetProxy(FClient.NomServeur(), FClient.PortTcp(), FHttps, FAttente, proxy))
+    if (session.TryGetProxy(FClient.NomServeur(), FClient.PortTcp(), FHttps, FAttente, proxy)) {
+      // The proxy syntax allows the scheme of the proxy itself, which can only be http.
+      if (proxy.size() > 7 && std::equal(proxy.begin(), proxy.begin() + 7, "http://",
+                                         [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+        proxy.erase(0, 7);
       FProxy = proxy;
+    }
     else
       FProxy = http::ProxyPour(session.Handle().Proxy(), FClient.NomServeur(), FHttps);
     FParametres.ResolutionMs = DelaiResolutionParDefaut;

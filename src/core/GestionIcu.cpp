@@ -9,11 +9,13 @@
 
 #include <cerrno>
 #include <memory>
+#include <mutex>
 
 #include "core/ExceptionSysteme.h"
 #include "core/GenericsEnsemble.h"
 #include "core/ParametresRegionaux.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/InitialisationApplication.h"
 #include "platform/rtl/Utf16.h"
 
 namespace {
@@ -195,6 +197,14 @@ int CompareStringLcid(uint32_t ALcid, uint32_t ADrapeaux, std::string_view A, st
   static const std::string invariant;
   return CompareStringLocale(ALcid == LOCALE_INVARIANT ? &invariant : nullptr, ADrapeaux, A, B);
 }
+
+namespace {
+[[maybe_unused]] const bool GOrdreEnsemblesChaines = (AjouterRoutineInitialisation([] {
+                                                       static std::once_flag fait;
+                                                       std::call_once(fait, &InstallerComparateurEnsembleChaines);
+                                                     }),
+                                                     true);
+}  // namespace
 
 void InstallerComparateurEnsembleChaines() {
   TypeEnsemble<std::string>::SetComparateur(

@@ -86,7 +86,7 @@ bool EchecIcu(int AStatut);
 // Every locale-aware comparison of the program: ALocale null for the user's locale, empty for the
 // invariant one. Returns CSTR_LESS_THAN, CSTR_EQUAL or CSTR_GREATER_THAN.
 int CompareStringLocale(const std::string* ALocale, uint32_t ADrapeaux, std::string_view A, std::string_view B);
-// Makes the user's locale (case counts) the order of every TypeEnsemble<std::string>; the program's
-// start calls it once, before any set of strings is filled.
+// Makes the user's locale (case counts) the order of every TypeEnsemble<std::string>; added to the
+// application's initialisation routines, so that it runs once, before any set of strings is filled.
 void InstallerComparateurEnsembleChaines();
 int CompareStringLcid(uint32_t ALcid, uint32_t ADrapeaux, std::string_view A, std::string_view B);

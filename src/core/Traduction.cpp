@@ -313,5 +313,6 @@ void TSingletonDictionnaireTraductions::DefinirDictionnaire(const IPtr<IDictionn
 
 std::string TraduireChaineRessource(const TResourceString& AChaine) {
   if (auto d = TSingletonDictionnaireTraductions::GetDictionnaire()) return d->TraductionChaine(AChaine);
-  return AChaine.Texte;
+  // The program's own string table, read into a buffer of 4096 characters.
+  return CopieUtf16(AChaine.Texte, 0, 4095);
 }

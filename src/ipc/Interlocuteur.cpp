@@ -439,7 +439,7 @@ void TInterlocuteur::TraiterReponse(const TGUID& S, const TGUID& D, int32_t I, u
   });
 }
 
-void TInterlocuteur::TraiterDonneesChiffrement(const TGUID& S, const TGUID& D, const TGUID& X, const TOctets& ADonnees) {
+void TInterlocuteur::TraiterMessageCanal(const TGUID& S, const TGUID& D, const TGUID& X, const TOctets* ADonnees) {
   if (FTable.empty()) throw Exception(LoadResString(I_Interlocuteur_RS_CanalFerme));
   IgnorerExceptions([&] {
     auto it = FTable.find(D);
@@ -449,32 +449,30 @@ void TInterlocuteur::TraiterDonneesChiffrement(const TGUID& S, const TGUID& D, c
     IPtr<IInterlocuteur> local;
     IPtr<IIntermediaireCommunication> canal;
     if (EstInterlocuteurLocal(n, local)) {
-      local->TraiterDonneesChiffrement(S, D, X, ADonnees);
+      if (ADonnees) {
+        local->TraiterDonneesChiffrement(S, D, X, *ADonnees);
+      } else {
+        local->TraiterFermetureCanal(S, D, X);
+      }
     } else if (X == FIdentifiant && Supports<IIntermediaireCommunication>(n, canal)) {
-      canal->DefinirDonneesChiffrement(ADonnees);
+      if (ADonnees) {
+        canal->DefinirDonneesChiffrement(*ADonnees);
+      } else {
+        canal->FermerCanal();
+      }
     } else {
-      n->TransmettreMessage(MoiIntermediaire(), S, D, 0, OptDonneesChiffrement, ChargeCanal(X, &ADonnees));
+      n->TransmettreMessage(MoiIntermediaire(), S, D, 0, ADonnees ? OptDonneesChiffrement : OptFermetureCanal,
+                            ChargeCanal(X, ADonnees));
     }
   });
 }
 
+void TInterlocuteur::TraiterDonneesChiffrement(const TGUID& S, const TGUID& D, const TGUID& X, const TOctets& ADonnees) {
+  TraiterMessageCanal(S, D, X, &ADonnees);
+}
+
 void TInterlocuteur::TraiterFermetureCanal(const TGUID& S, const TGUID& D, const TGUID& X) {
-  if (FTable.empty()) throw Exception(LoadResString(I_Interlocuteur_RS_CanalFerme));
-  IgnorerExceptions([&] {
-    auto it = FTable.find(D);
-    if (it == FTable.end()) LeverRoutage(I_Interlocuteur_RS_RoutageImpossibleVers_S, D, true);
-    IPtr<IIntermediaire> n = it->second.Intermediaire;
-    if (!n) return;
-    IPtr<IInterlocuteur> local;
-    IPtr<IIntermediaireCommunication> canal;
-    if (EstInterlocuteurLocal(n, local)) {
-      local->TraiterFermetureCanal(S, D, X);
-    } else if (X == FIdentifiant && Supports<IIntermediaireCommunication>(n, canal)) {
-      canal->FermerCanal();
-    } else {
-      n->TransmettreMessage(MoiIntermediaire(), S, D, 0, OptFermetureCanal, ChargeCanal(X, nullptr));
-    }
-  });
+  TraiterMessageCanal(S, D, X, nullptr);
 }
 
 void TInterlocuteur::InterrompreAttente(const TGUID& S, const TGUID& D, int32_t I, uint32_t F, const std::string& AMessage) {

@@ -114,6 +114,8 @@ class TInterlocuteur : public TObjetInterfacable, public virtual IInterlocuteur 
   IPtr<IInterlocuteur> Moi();
   IPtr<IIntermediaire> MoiIntermediaire();
   void DistribuerNotification(const TypeNotificationCSEnAttente& ANotification);
+  // Cipher data (ADonnees given) or a channel close, for the channel next to peer X.
+  void TraiterMessageCanal(const TGUID& ASource, const TGUID& ADestination, const TGUID& X, const TOctets* ADonnees);
   void VerifierBlocages(const TGUID& ASource);
   void PurgerBlocages();
   // Routing.

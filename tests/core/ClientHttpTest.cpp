@@ -285,10 +285,33 @@ TEST_F(ClientHttpTest, CallerTimeOutsAndDefaultTimeOutsOnTheClock) {
   avance.join();
 }
 
+TEST_F(ClientHttpTest, TheSendTimeOutDoesNotCountTheCallersTimeToGiveAChunk) {
+  TServeurHttpTest srv(Echo, Tls());
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  THorlogeVirtuelle horloge(1'000'000, 0, false);
+  THorlogeInstallee installee(horloge);
+  TRequeteHttp r(client, Attente, "POST", "/lent", true, false, "HTTP/1.1");
+  r.Executer(std::vector<uint8_t>{'a'}, "", true, 3, [&](uint32_t AOffset) {
+    // A slow source: 40 s of the clock (more than the 30 s send time-out) before each chunk.
+    horloge.Avancer(40000);
+    Session.Handle().Reveiller();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return std::vector<uint8_t>{static_cast<uint8_t>('b' + AOffset)};
+  });
+  EXPECT_EQ(r.StatutReponse(), "200");
+  EXPECT_EQ(srv.Requetes().back().Corps, "abc");
+}
+
 TEST_F(ClientHttpTest, CookiesRedirectsAndKeepAliveAreSwitchedOffWhenAsked) {
   TServeurHttpTest srv(
       [](const TRequeteRecue& q, TReponse& r) {
         if (q.Cible == "/set") r.AjouterEntete("Set-Cookie", "jeton=abc; Path=/");
+        if (q.Cible == "/401") {
+          r.Statut = 401;
+          r.Raison = "Unauthorized";
+          r.AjouterEntete("WWW-Authenticate", "Basic realm=\"x\"");
+          return;
+        }
         if (q.Cible == "/redir") {
           r.Statut = 302;
           r.Raison = "Found";
@@ -312,6 +335,13 @@ TEST_F(ClientHttpTest, CookiesRedirectsAndKeepAliveAreSwitchedOffWhenAsked) {
   auto sansRedir = executer("/redir", Fonctions({fhdRedirects}));
   EXPECT_EQ(sansRedir->StatutReponse(), "302");
   EXPECT_EQ(sansRedir->Location(), "/cible");
+  // The client never answers a server's challenge by itself, switched off or not.
+  for (TypeFonctionsHttpDesactivable sans : {TypeFonctionsHttpDesactivable{0}, Fonctions({fhdAuthentication})}) {
+    size_t n = srv.NombreRequetes();
+    EXPECT_EQ(executer("/401", sans)->StatutReponse(), "401");
+    EXPECT_EQ(srv.NombreRequetes(), n + 1);
+    EXPECT_FALSE(srv.Requetes().back().AEntete("Authorization"));
+  }
   int avant = srv.NombreConnexions();
   executer("/a", 0);
   executer("/b", 0);
@@ -399,21 +429,43 @@ TEST_F(ClientHttpTest, FailuresCarryTheDesignTexts) {
   EXPECT_NE(message.find("API_RECEIVE_RESPONSE"), std::string::npos);
 }
 
-TEST_F(ClientHttpTest, InterruptEndsTheWaitAndDropsTheTransfer) {
+// A worker's wait service that learns of the application's stop.
+class TAttenteArretable : public TAttenteBloquante {
+ public:
+  std::atomic<bool> Arret{false};
+
+ protected:
+  bool ArretApplication() override { return Arret.load(); }
+};
+
+TEST_F(ClientHttpTest, InterruptOrApplicationStopEndsTheWaitAndDropsTheTransfer) {
   TServeurHttpTest srv([](const TRequeteRecue&, TReponse& r) { r.Action = TypeActionReponse::tarBloquer; }, Tls());
   TClientHttp client(Session, "127.0.0.1", srv.Port());
-  TRequeteHttp r(client, Attente, "GET", "/", true, false, "HTTP/1.1");
-  std::thread t([&] {
-    srv.AttendreRequetes(1);
-    r.Interrompre();
-  });
-  try {
-    r.Executer(std::vector<uint8_t>{});
-    FAIL();
-  } catch (const EAbort& e) {
-    EXPECT_EQ(e.Message(), "La requête HTTP a été interrompue.");
+  for (bool arret : {false, true}) {
+    auto* attente = new TAttenteArretable();
+    IPtr<IAttente> a(attente);
+    size_t deja = srv.NombreRequetes();
+    {
+      TRequeteHttp r(client, a, "GET", "/", true, false, "HTTP/1.1");
+      std::thread t([&] {
+        srv.AttendreRequetes(deja + 1);
+        if (arret) {
+          attente->Arret = true;
+          a->Reveiller();
+        } else {
+          r.Interrompre();
+        }
+      });
+      try {
+        r.Executer(std::vector<uint8_t>{});
+        ADD_FAILURE() << arret;
+      } catch (const EAbort& e) {
+        EXPECT_EQ(e.Message(), arret ? "Arrêt de l'application en cours..." : "La requête HTTP a été interrompue.");
+      }
+      t.join();
+    }  // the request lets go of its transfer even while the application stops
+    EXPECT_EQ(Session.Fins.load(), Session.Debuts.load());
   }
-  t.join();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -594,6 +646,15 @@ TEST_F(ClientHttpTest, SessionProxyListBypassAndTlsVersions) {
   EXPECT_EQ(r.Proxy(), proxy.Adresse());
   EXPECT_EQ(r.ReponseTexte(), "GET /via ");
   EXPECT_EQ(proxy.NombreRequetes(), 1u);
+  // A hook may name the proxy with its scheme. The environment's bypass list does not apply.
+  Session.Proxy = "HTTP://" + proxy.Adresse();
+  setenv("NO_PROXY", "*", 1);
+  TRequeteHttp h(client, Attente, "GET", "/hook", false, false, "HTTP/1.1");
+  h.Executer(std::vector<uint8_t>{});
+  unsetenv("NO_PROXY");
+  EXPECT_EQ(h.Proxy(), proxy.Adresse());
+  EXPECT_EQ(h.ReponseTexte(), "GET /hook ");
+  EXPECT_EQ(proxy.NombreRequetes(), 2u);
 }
 
 TEST_F(ClientHttpTest, MachineDefaultProxyConfiguration) {

@@ -214,21 +214,21 @@ TEST_F(OptionsWrapper, RegisteredFilesAreReadOnceWhenTheApplicationInitialises) 
   TOptionsWrapper::RecenserClasse([] { return std::make_unique<TWrapperEssai>(essai); });
   Ecrire("Essai.xml", "<Options><Integer nom=\"NotreInt\" val=\"8\"/></Options>");
   Ecrire("Options Solvard.xml", "<Options><Boolean nom=\"NePasInstallerCertificat\" val=\"-1\"/></Options>");
-  // The routines the units added when they started; each is run here on its own, since other
-  // routines of this test program (the dictionary check) need a real installation.
-  auto routines = RemplacerRoutinesInitialisation({});
-  RemplacerRoutinesInitialisation(routines);
-  auto initialiser = [&] {
-    for (auto& r : routines) try {
-        r();
-      } catch (const Exception&) {
-      }
+  // In a child process: the initialisation changes process-wide state (the set orders). The
+  // dictionary check, added last when this program installed the translation hooks, may refuse.
+  auto initialiser = [] {
+    try {
+      InitialiserApplication();
+    } catch (const Exception&) {
+    }
   };
-  initialiser();
-  EXPECT_EQ(essai.i, 8);
-  EXPECT_TRUE(OptionsSolvard().NePasInstallerCertificat);
-  essai.i = 3;
-  initialiser();  // once only
-  EXPECT_EQ(essai.i, 3);
-  OptionsSolvard() = OptionsSolvardParDefaut();
+  EXPECT_EXIT(
+      {
+        initialiser();
+        bool lus = essai.i == 8 && OptionsSolvard().NePasInstallerCertificat;
+        essai.i = 3;
+        initialiser();  // once only
+        std::exit(lus && essai.i == 3 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

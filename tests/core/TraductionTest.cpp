@@ -351,4 +351,7 @@ TEST_F(Traduction, WorkerThreadBeforeTheDictionaryGetsTheFrenchText) {
   }).join();
   EXPECT_TRUE(sansDictionnaire);
   EXPECT_EQ(texte, "La clé de traduction %s est en doublon.");
+  const std::string long_(5000, 'e');
+  std::thread([&] { texte = TraduireChaineRessource({"Essai_RS_Long", long_.c_str()}); }).join();
+  EXPECT_EQ(texte, std::string(4095, 'e'));
 }

@@ -64,6 +64,8 @@ class AppelsDistantsTest : public BoucleTest {
     ASSERT_TRUE(image->GetListeProxies().TryGetService(FDistant));
   }
   void TearDown() override {
+    // Closing may take the forced stop's 3000 ms: let the clock run on its own from here.
+    FHorloge.SetAvanceAutomatique(true);
     FDistant.reset();
     FGarde.reset();
     FClient->Finaliser();
@@ -160,6 +162,7 @@ class AppelSansReponseTest : public BoucleTest {
     ASSERT_TRUE(Supports<IServiceLent>(proxy, FDistant));
   }
   void TearDown() override {
+    FHorloge.SetAvanceAutomatique(true);
     FDistant.reset();
     FProxy.reset();
     FClient->Finaliser();

@@ -436,6 +436,7 @@ struct TAccesTransfert {
         }
         if (E.Envoyes >= E.Parametres.TailleTotale) return 0;
         E.EnPause = true;
+        E.Echeance = 0;  // the caller's time (below)
       } else {
         copie = std::min(AMax, E.Tampon.size() - E.Position);
         std::memcpy(ATampon, E.Tampon.data() + E.Position, copie);
@@ -453,6 +454,10 @@ struct TAccesTransfert {
         if (E.Envoyes >= E.Parametres.TailleTotale) {
           E.Phase = TypePhase::tpReception;
           E.Armer(E.Parametres.ReceptionMs);
+        } else if (E.Position >= E.Tampon.size()) {
+          // The caller's time to give the next chunk is not the network's: no deadline until it
+          // comes (FournirDonnees arms the send time-out again).
+          E.Echeance = 0;
         }
       }
     }
@@ -703,6 +708,7 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   // Proxy: only the one given (environment variables never apply).
   std::string proxy = P.Proxy.empty() ? std::string() : "http://" + P.Proxy;
   curl_easy_setopt(c, CURLOPT_PROXY, proxy.c_str());
+  curl_easy_setopt(c, CURLOPT_NOPROXY, "");  // the bypass list is the session's, never NO_PROXY
   if (!P.Proxy.empty() && P.SchemaProxy && !P.IdentifiantProxy.empty()) {
     curl_easy_setopt(c, CURLOPT_PROXYAUTH, AuthCurl(P.SchemaProxy));
     curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, P.IdentifiantProxy.c_str());
@@ -789,6 +795,7 @@ void TTransfertHttp::FournirDonnees(std::vector<uint8_t> AMorceau) {
     E.Position = 0;
     E.TamponInitial = false;
     E.MorceauxCommences = true;
+    E.Armer(E.Parametres.EnvoiMs);
     reprendre = E.EnPause;
   }
   if (reprendre) FSession.Poster({TSessionHttp::TCommande::cReprendre, shared_from_this()});

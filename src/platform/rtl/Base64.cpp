@@ -56,7 +56,10 @@ bool Base64Decoder(std::string_view ATexte, std::vector<uint8_t>& AOctets) {
       continue;
     }
     int v = Valeur(c);
-    if (v < 0 || remplissage) return false;
+    if (v < 0 || remplissage) {
+      AOctets.clear();
+      return false;
+    }
     ++chiffres;
     acc = acc << 6 | static_cast<uint32_t>(v);
     bits += 6;

@@ -9,5 +9,5 @@
 
 std::string Base64Encoder(std::string_view AOctets, size_t ALongueurLigne = 0);
 std::string Base64Encoder(const std::vector<uint8_t>& AOctets, size_t ALongueurLigne = 0);
-// Ignores white space and line breaks; false when the text is not Base64.
+// Ignores white space and line breaks; false, with no bytes, when the text is not Base64.
 bool Base64Decoder(std::string_view ATexte, std::vector<uint8_t>& AOctets);

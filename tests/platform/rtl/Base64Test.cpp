@@ -16,7 +16,9 @@ TEST(Base64, Rfc4648VectorsAndLines) {
   std::vector<uint8_t> o;
   ASSERT_TRUE(Base64Decoder(e, o));
   EXPECT_EQ(o.size(), 100u);
-  EXPECT_FALSE(Base64Decoder("Zm9", o));
-  EXPECT_FALSE(Base64Decoder("Zm=v", o));
-  EXPECT_FALSE(Base64Decoder("Z!9v", o));
+  for (const char* mauvais : {"Zm9", "Zm=v", "Z!9v", "Zm9vYmFy!", "Zg==Zg==", "Zm9v===="}) {
+    o = {1};
+    EXPECT_FALSE(Base64Decoder(mauvais, o)) << mauvais;
+    EXPECT_TRUE(o.empty()) << mauvais;
+  }
 }
