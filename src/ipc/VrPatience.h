@@ -49,12 +49,12 @@ struct TRectanglePatience {
   M(void, SetValeurMin, (const, TGUID, AIdentifiant), (in, int32_t, AValeur))                             \
   M(void, SetValeurMax, (const, TGUID, AIdentifiant), (in, int32_t, AValeur))                             \
   M(void, SetOptions, (const, TGUID, AIdentifiant), (in, TVrPatienceOptions, AOptions))
-VR_INTERFACE_INVOCABLE(IFabriqueProgressionAsync, IInterface, "{4F0B7C58-3D2E-4A61-9C1F-7E2B5D8A9C31}",
+VR_INTERFACE_INVOCABLE(IFabriqueProgressionAsync, IInterface, "{894EF628-A664-48B0-9B11-8D16CFE8ECC8}",
                        IFabriqueProgressionAsync_METHODES);
 
 class IFabriqueProgressionAsyncLocale : public virtual IInterface {
  public:
-  VR_INTERFACE(IFabriqueProgressionAsyncLocale, "{8A3E61D2-0F4B-4C9E-B5A7-2D6C1E9F4B80}");
+  VR_INTERFACE(IFabriqueProgressionAsyncLocale, "{A16925AC-5AF5-4EB9-A1DC-C386ED34862B}");
   // Whether the user asked that window to interrupt; true when no window exists for it.
   virtual bool Interruption(const TGUID& AIdentifiant) = 0;
   virtual void NettoyerInterruption(const TGUID& AIdentifiant) = 0;

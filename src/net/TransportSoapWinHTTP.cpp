@@ -12,23 +12,9 @@
 
 namespace {
 
-// The system's code for a client certificate without private key.
-constexpr uint32_t ERROR_WINHTTP_CLIENT_CERT_NO_PRIVATE_KEY = 12185;
-
 std::string Minuscules(std::string ATexte) {
   std::transform(ATexte.begin(), ATexte.end(), ATexte.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ATexte;
-}
-
-std::shared_ptr<const http::TCertificatClientHttp> CertificatClient(const IPtr<ICertificat>& ACertificat) {
-  certstore::PContexte ctx = ACertificat->GetContexte(false);
-  certstore::PCle cle = ctx ? certstore::AcquerirClePrivee(*ctx) : nullptr;
-  if (!cle) throw EExceptionWinhttp(ERROR_WINHTTP_CLIENT_CERT_NO_PRIVATE_KEY, "WinHttpSetOption");
-  auto c = std::make_shared<http::TCertificatClientHttp>();
-  X509_up_ref(ctx->Certificat);
-  c->Certificat = std::shared_ptr<X509>(ctx->Certificat, X509_free);
-  c->Cle = cle;
-  return c;
 }
 
 }  // namespace
@@ -103,7 +89,7 @@ std::vector<uint8_t> TTransportSoapWinHTTP::Poster(const std::vector<uint8_t>& A
   TRequeteHttp http(client, FAttente, "POST", FUrl.ParamUrl + FUrl.ExtraInfo, FUrl.Https, false, "HTTP/1.1");
   http.AffecterTimeOuts(FTimeOuts[0], FTimeOuts[1], FTimeOuts[2], FTimeOuts[3]);
   if (FSansCookies) http.DesactiverCookies();
-  if (FCertificat) http.AjouterCertificatClient(CertificatClient(FCertificat));
+  if (FCertificat) http.AjouterCertificatClient(FCertificat);
   {
     // An interruption asked while the request is waited for drops it at once.
     TGardeActionInterruption garde(FAttente, [&http] { http.Interrompre(); });

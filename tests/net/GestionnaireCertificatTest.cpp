@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "core/OptionsSolvard.h"
 #include "core/VrWinCrypt.h"
 #include "net/MagasinsTemporaires.h"
@@ -93,6 +96,7 @@ TEST_F(GestionnaireCertificatTest, ValidCertificateWithoutKeyIsRemovedNeverRetur
 }
 
 TEST_F(GestionnaireCertificatTest, KeyUnusableOnceStoredLeavesNoCopy) {
+  TMagasinsTemporaires avecNss(true);  // the browser's copy must go too
   TGestionnaireCertificatTestApi::SetGenreJeuCles(gjcEphemere);
   try {
     Installer(Client("12"));
@@ -101,6 +105,15 @@ TEST_F(GestionnaireCertificatTest, KeyUnusableOnceStoredLeavesNoCopy) {
     EXPECT_EQ(e.Message(), "Impossible d'accéder à la clé privée du certificat.");
   }
   EXPECT_EQ(NombreDansMy(), 0u);
+  const std::string nss = certstore::EmplacementsMagasins().Nss;
+  ASSERT_TRUE(std::filesystem::exists(nss + "/cert9.db"));  // the addition was mirrored, then undone
+  EXPECT_EQ(certstore::DerniereErreurMiroirNss(), "");
+  std::string liste;
+  FILE* f = popen(("certutil -L -d sql:" + nss + " 2>&1").c_str(), "r");
+  char tampon[512];
+  while (size_t n = fread(tampon, 1, sizeof tampon, f)) liste.append(tampon, n);
+  pclose(f);
+  EXPECT_EQ(liste.find("12"), std::string::npos) << liste;
 }
 
 TEST_F(GestionnaireCertificatTest, InstallationFailuresKeepTheirTexts) {

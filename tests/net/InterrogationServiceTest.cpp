@@ -123,6 +123,36 @@ TEST(InterrogationService, WireShapeOfAllTenOperations) {
   EXPECT_EQ(appels[9].Parametre("AMotDePasse"), mdpAdmin.VersTexteStocke());
 }
 
+// An identity whose distribution country the test changes.
+class TInformationEssai : public TInformationApplication {
+ public:
+  using TInformationApplication::TInformationApplication;
+  using TInformationApplication::SetPaysDistribution;
+};
+
+TEST(InterrogationService, CountryIsReadAtEachCall) {
+  TEnvironnementRoute env(SansAttente());
+  IPtr<IInformationApplication> identite = CreerInterface<IInformationApplication, TInformationEssai>(
+      "Solvard", PVR_NONASSIGNE, GAT_Client, TypeVersion{26, 1}, 2, FRANCE, SEN_Aucune);
+  auto* information = dynamic_cast<TInformationEssai*>(identite.get());
+  ASSERT_NE(information, nullptr);
+  auto service = CreerInterrogationService(*env.Session, env.Attente, identite);
+  const std::pair<TypePaysDistribution, const char*> cas[] = {
+      {ITALIE, "IT"}, {SUISSE, "CH"}, {ANGLETERRE, "GB"}, {USA, "US"}, {FRANCE, "FR"}};
+  for (const auto& [pays, code] : cas) {
+    SCOPED_TRACE(code);
+    information->SetPaysDistribution(pays);
+    service->DemanderOptionsSaisieMotDePasse("1");
+    service->DemandeNumeroFactureHebergement("1", {}, {});
+    auto appels = env.Service.Appels();
+    ASSERT_GE(appels.size(), 2u);
+    for (size_t i = appels.size() - 2; i < appels.size(); ++i) {
+      EXPECT_EQ(appels[i].Parametre("APaysDistribution"), code);
+      EXPECT_EQ(appels[i].Parametre("ALangue"), "fr-FR");
+    }
+  }
+}
+
 TEST(InterrogationService, FaultsOfBothPortsComeWithTheirTitle) {
   TEnvironnementRoute env(SansAttente());
   auto service = CreerInterrogationService(*env.Session, env.Attente, env.Information);

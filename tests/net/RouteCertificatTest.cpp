@@ -57,6 +57,7 @@ TEST(RouteCertificat, ResponsibleFromNothingToTheConsole) {
   EXPECT_EQ(env.Service.Appels("CreerCertificat").size(), 1u);
   EXPECT_EQ(env.Service.Appels("TelechargerCertificat").size(), 3u);
   EXPECT_GE(env.Maintenant() - debut, 3000);
+  EXPECT_LT(env.Maintenant() - debut, 4000);
   EXPECT_EQ(env.Service.Appels("CreerCertificat")[0].Parametre("ANumeroFacture"), "F2026-0001");
   EXPECT_EQ(env.Service.Appels("CreerCertificat")[0].Parametre("AAdresseEmail"), "");
   EXPECT_EQ(env.FenetresAffichees(), 0);
@@ -239,6 +240,7 @@ TEST(RouteCertificat, EndingsOfTheCreationWait) {
     TEnvironnementRoute env;
     c.Preparer(env);
     auto r = Responsable(env);
+    const int64_t debut = env.Maintenant();
     try {
       r->CreerEtInstallerCertificat();
       ADD_FAILURE() << "no failure";
@@ -250,8 +252,14 @@ TEST(RouteCertificat, EndingsOfTheCreationWait) {
     EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
     EXPECT_EQ(env.FenetresAffichees(), 0);
     const size_t telechargements = env.Service.Appels("TelechargerCertificat").size();
-    if (std::string(c.Nom) == "never delivered") EXPECT_GE(telechargements, 118u);
-    else EXPECT_EQ(telechargements, 1u);  // no poll after a failed one
+    if (std::string(c.Nom) == "never delivered") {
+      // Two minutes counted from before the creation request, seen at the first poll after them.
+      EXPECT_GE(telechargements, 118u);
+      EXPECT_GT(env.Maintenant() - debut, 120000);
+      EXPECT_LE(env.Maintenant() - debut, 122000);
+    } else {
+      EXPECT_EQ(telechargements, 1u);  // no poll after a failed one
+    }
   }
 }
 
@@ -304,8 +312,6 @@ TEST(RouteCertificat, ApplicationEndingEndsTheWaitSilently) {
   } catch (const TExceptionAvecTitre& e) {
     EXPECT_EQ(e.FTitre, "");
     EXPECT_EQ(e.Message(), "");
-  } catch (const EAbort&) {
-    // The application stopped while a request was under way.
   }
   fin.join();
 }

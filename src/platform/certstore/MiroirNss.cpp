@@ -80,6 +80,12 @@ void SupprimerCopie(PK11SlotInfo* ASlot, std::vector<uint8_t>& ADer) {
   SECStatus rv = PK11_DeleteTokenCertAndKey(c, nullptr);
   CERT_DestroyCertificate(c);
   if (rv != SECSuccess) LeverErreurNss("PK11_DeleteTokenCertAndKey");
+  // That call takes the certificate away only together with a private key: one without key stays.
+  c = PK11_FindCertFromDERCertItem(ASlot, &der, nullptr);
+  if (!c) return;
+  rv = SEC_DeletePermCertificate(c);
+  CERT_DestroyCertificate(c);
+  if (rv != SECSuccess) LeverErreurNss("SEC_DeletePermCertificate");
 }
 
 // The public value NSS derives the key identifier from, for keys where it needs it (EC).

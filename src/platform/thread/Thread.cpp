@@ -18,7 +18,14 @@ std::function<void()>& ReveilPrincipal() {
 
 TThread::TThread() = default;
 
-TThread::~TThread() { Arreter(); }
+TThread::~TThread() {
+  // Derived classes stop their thread in their own destructor: by now Execute is gone, so a thread
+  // that never started must not be started here, and one still running is only waited for.
+  if (FStarted) {
+    Terminate();
+    WaitFor();
+  }
+}
 
 void TThread::DefinirReveilThreadPrincipal(std::function<void()> AReveil) {
   std::lock_guard l(VerrouReveil());

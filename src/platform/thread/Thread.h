@@ -3,6 +3,7 @@
 // a flag its body reads, and joined. It keeps the exception that ended its body and runs a virtual
 // end-of-thread wake-up on the thread itself once it is marked finished.
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -55,6 +56,6 @@ class TThread {
   std::condition_variable FCondition;
   std::exception_ptr FException;
   bool FFini = false;
-  volatile bool FTerminated = false;
+  std::atomic<bool> FTerminated{false};
   bool FStarted = false;
 };

@@ -166,6 +166,18 @@ TEST_F(MagasinTest, PersonalStoreIsMirroredIntoNss) {
   EXPECT_EQ(liste.find("Solvard 4242"), std::string::npos) << liste;
 }
 
+TEST_F(MagasinTest, CertificateWithoutKeyLeavesTheMirrorWithIt) {
+  const std::string nss = FDossier + "/nssdb";
+  auto my = OuvrirMagasinSysteme("MY", false);
+  auto stocke = my->Ajouter(*Importer(TypeGenreCles::Ephemere));  // the store keeps no key
+  EXPECT_FALSE(AcquerirClePrivee(*stocke));
+  EXPECT_NE(Commande("certutil -L -d sql:" + nss).find("Solvard 4242"), std::string::npos);
+  my->Supprimer(*stocke);
+  EXPECT_EQ(DerniereErreurMiroirNss(), "");
+  std::string liste = Commande("certutil -L -d sql:" + nss);
+  EXPECT_EQ(liste.find("Solvard 4242"), std::string::npos) << liste;
+}
+
 TEST_F(MagasinTest, OtherStoresAreNotMirrored) {
   OuvrirMagasinSysteme("CA", false)->Ajouter(*Importer());
   EXPECT_FALSE(std::filesystem::exists(FDossier + "/nssdb"));
