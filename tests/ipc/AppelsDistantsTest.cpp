@@ -2,6 +2,12 @@
 // application's stop, on a virtual clock that moves only when the test says so.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include <thread>
+
+#include <atomic>
+
 #include <functional>
 
 #include "BoucleTest.h"
@@ -185,17 +191,25 @@ class AppelSansReponseTest : public BoucleTest {
 TEST_F(AppelSansReponseTest, UnAppelEstBorneParLAttenteMaximaleEtSaSouscriptionRetiree) {
   int32_t ancien = OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax;
   OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax = 300000;
-  // Five minutes pass once the request has been read.
-  FJournalBrut->SurReception = [&] {
-    FHorloge.AttendreAttentesBloquees(1);
-    FHorloge.Avancer(300000);
-  };
+  // Once the request has been read, time moves on by five minutes whenever every thread sleeps.
+  // The communication threads sleep on the same clock, so one move is not enough: the caller may
+  // begin its wait only after it.
+  std::atomic<bool> lu{false}, fini{false};
+  FJournalBrut->SurReception = [&] { lu = true; };
+  std::thread avanceur([&] {
+    while (!fini) {
+      if (lu && FHorloge.NombreAttentesBloquees() > 0) FHorloge.Avancer(300000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
   try {
     FDistant->Traiter(1);
     ADD_FAILURE();
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Le délai maximal d'attente de la réponse est dépassé.");
   }
+  fini = true;
+  avanceur.join();
   EXPECT_TRUE(FClient->GetGestionnaireReponses()->EstVide());
   OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax = ancien;
 }
