@@ -71,6 +71,8 @@ class InterlocuteurMessagesTest : public ::testing::Test {
   IPtr<IIntermediaire> FGardeNoeud{FNoeud};
 };
 
+uint32_t Lire32Test(const uint8_t* A) { return uint32_t(A[0]) | uint32_t(A[1]) << 8 | uint32_t(A[2]) << 16 | uint32_t(A[3]) << 24; }
+
 }  // namespace
 
 TEST_F(InterlocuteurMessagesTest, FormatsDesRequetesEtDesReponses) {
@@ -260,6 +262,179 @@ TEST(IsolationRoutage, ChaqueVoisinNApprendQueLesRoutesDeSonIsolation) {
   EXPECT_EQ(declarees.count(x2), 0u);
   a->Finaliser();
   b->Finaliser();
+}
+
+TEST_F(InterlocuteurMessagesTest, CasParticuliersDesDeclarationsEtDesRetraits) {
+  TNoeud* n2 = Creer<TNoeud>();
+  IPtr<IIntermediaire> g2(n2);
+  auto declarer = [&](const IPtr<IIntermediaire>& ANoeud, const TypeInfoInterlocuteursConnectesPortableEtDeclarant& R) {
+    FA->TransmettreMessage(ANoeud, R.IdInterlocuteurDeclarant, GuidDestinationRoutage, 0, OptionsDeclarationRoutes,
+                           EcrireInfosRoutage(R));
+  };
+  auto route = [](const TGUID& AId, const TGUID& AOrig) {
+    TypeInfoInterlocuteurConnectePortable p;
+    p.Identifiant = p.IdCible = AId;
+    p.IdInterlocuteurOrig = AOrig;
+    return p;
+  };
+  TGUID d1 = TGUID::Nouveau();
+  // A record with no route changes nothing.
+  declarer(FGardeNoeud, {d1, {}});
+  EXPECT_TRUE(FNoeud->Recus.empty());
+  EXPECT_TRUE(FA->GetInterlocuteursConnectes().empty());
+  // A route that leads to this very peer (its own original identifier) makes no image.
+  TGUID alias = TGUID::Nouveau();
+  declarer(FGardeNoeud, {d1, {route(alias, FA->GetIdInterlocuteurOrig())}});
+  EXPECT_TRUE(FA->GetInterlocuteursConnectes().empty());
+  EXPECT_EQ(FA->GetIdentifiantsImages().count(alias), 1u);
+  // A route describing an image of something this peer declared comes back as a withdrawal, with
+  // no image.
+  TGUID orig = TGUID::Nouveau();
+  auto retour = route(TGUID::Nouveau(), orig);
+  retour.IdInterlocuteurDeclarant = FA->GetIdentifiant();
+  declarer(FGardeNoeud, {d1, {retour}});
+  EXPECT_TRUE(FA->GetInterlocuteursConnectes().empty());
+  ASSERT_EQ(FNoeud->Recus.size(), 1u);
+  EXPECT_EQ(FNoeud->Recus[0].F, OptionsRetraitRoutes);
+  auto retrait = LireInfosRoutage(FNoeud->Recus[0].B);
+  ASSERT_EQ(retrait.InfoConnectes.size(), 1u);
+  EXPECT_EQ(retrait.InfoConnectes[0].Identifiant, orig);
+  EXPECT_EQ(retrait.InfoConnectes[0].IdCible, orig);
+
+  // A remote peer known through the first channel, with its itinerary; another through the second.
+  TGUID x = TGUID::Nouveau(), z = TGUID::Nouveau();
+  auto rx = route(x, x);
+  rx.InfoItineraire.push_back({nullptr, true, x, nullptr});
+  declarer(FGardeNoeud, {d1, {rx}});
+  declarer(g2, {TGUID::Nouveau(), {route(z, z)}});
+  ASSERT_EQ(FA->GetInterlocuteursConnectes().size(), 2u);
+  size_t avant1 = FNoeud->Recus.size(), avant2 = n2->Recus.size();
+  // The same declaration again through the same channel changes nothing and sends nothing.
+  declarer(FGardeNoeud, {d1, {rx}});
+  EXPECT_EQ(FNoeud->Recus.size(), avant1);
+  EXPECT_EQ(n2->Recus.size(), avant2);
+  EXPECT_EQ(FA->GetInterlocuteursConnectes().size(), 2u);
+  // Withdrawn without naming an intermediary: gone, and no withdrawal of it goes to the channels.
+  TypeInfosInterlocuteursConnectes routes;
+  FA->ObtenirInfosConnectes(routes, nullptr, false);
+  std::erase_if(routes, [&](auto& t) { return t.Identifiant != x; });
+  ASSERT_EQ(routes.size(), 1u);
+  avant1 = FNoeud->Recus.size();
+  avant2 = n2->Recus.size();
+  FA->SupprimerInfosConnectes(routes, nullptr);
+  EXPECT_EQ(FA->GetInterlocuteursConnectes().size(), 1u);
+  EXPECT_TRUE(FA->ObtenirItineraire(x).empty());
+  // (The image that stood for it goes too: its own identifier may be withdrawn, not x.)
+  for (auto [n, avant] : {std::pair{FNoeud, avant1}, {n2, avant2}})
+    for (size_t i = avant; i < n->Recus.size(); ++i) {
+      if (n->Recus[i].F != OptionsRetraitRoutes) continue;
+      for (auto& p : LireInfosRoutage(n->Recus[i].B).InfoConnectes) EXPECT_NE(p.Identifiant, x);
+    }
+}
+
+TEST_F(InterlocuteurMessagesTest, InvocateursAsynchroneEtDeRappel) {
+  // A remote peer reached through the node.
+  TGUID x = TGUID::Nouveau();
+  TypeInfoInterlocuteursConnectesPortableEtDeclarant record{x, {}};
+  TypeInfoInterlocuteurConnectePortable p;
+  p.Identifiant = p.IdCible = p.IdInterlocuteurOrig = x;
+  record.InfoConnectes.push_back(p);
+  FA->TransmettreMessage(FGardeNoeud, x, GuidDestinationRoutage, 0, OptionsDeclarationRoutes, EcrireInfosRoutage(record));
+  FNoeud->Recus.clear();
+  IPtr<TAttenteBloquante> attente = MakeInterfaced<TAttenteBloquante>();
+  auto fabrique = CreerInterface<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+      32u, IPtr<IAttente>(attente.get()));
+
+  // An asynchronous call returns at once, empty, with exchange 0 and nothing registered.
+  IPtr<IInvocateurService> service;
+  fabrique->CreerInvocateur(service, FA, x, 0, 0);
+  TOctets r{9}, parametres{1, 2, 3, 4};
+  service->Invoquer(r, IServiceLocal::IID, 3, parametres, OptChiffrementInitial, true);
+  EXPECT_TRUE(r.empty());
+  EXPECT_TRUE(FA->GetGestionnaireReponses()->EstVide());
+  ASSERT_EQ(FNoeud->Recus.size(), 1u);
+  EXPECT_EQ(FNoeud->Recus[0].I, 0);
+  EXPECT_EQ(FNoeud->Recus[0].F, OptChiffrementInitial | OptRequete);
+
+  // A callback invoker: no response asked, received, within the exchange; its end sends the
+  // end-of-callbacks request (method -1).
+  {
+    IPtr<IInvocateurService> rappel;
+    fabrique->CreerInvocateur(rappel, FA, x, 7, OptCallback);
+    EXPECT_TRUE(rappel->EstInvocateurCallback());
+    rappel->Invoquer(r, IServiceLocal::IID, 3, parametres, 0, false);
+  }
+  ASSERT_EQ(FNoeud->Recus.size(), 3u);
+  for (size_t i : {1u, 2u}) {
+    EXPECT_EQ(FNoeud->Recus[i].I, 7);
+    EXPECT_EQ(FNoeud->Recus[i].F, OptCallback | OptSansReponse | OptRecu | OptRequete);
+  }
+  EXPECT_EQ(static_cast<int32_t>(Lire32Test(FNoeud->Recus[2].B.data() + 16)), -1);
+  // Once the peer that passed the callback has left the image identifiers, nothing more is sent,
+  // not even the end of the callbacks.
+  {
+    IPtr<IInvocateurService> rappel;
+    fabrique->CreerInvocateur(rappel, FA, x, 8, OptCallback);
+    FA->GetAbonnes()->GetDiffuseur()->SurSuppressionIdentifiantImage(x);
+    rappel->Invoquer(r, IServiceLocal::IID, 3, parametres, 0, false);
+  }
+  EXPECT_EQ(FNoeud->Recus.size(), 3u);
+}
+
+TEST(AbonneReponseSynchrone, UnAppelNonInterruptibleAttendMalgreLArretDeLApplication) {
+  auto* interruptible = Creer<TAbonneReponseServiceInvocableSynchrone>(true, 0);
+  auto* obstine = Creer<TAbonneReponseServiceInvocableSynchrone>(false, 0);
+  IPtr<IAbonneReponseServiceInvocable> g1(interruptible), g2(obstine);
+  EXPECT_TRUE(interruptible->EstTerminee(true, true));
+  EXPECT_FALSE(obstine->EstTerminee(true, true));
+  obstine->RecevoirDonnees(-1, nullptr, TOctets{4}, 0);
+  obstine->Terminer(false, {});
+  EXPECT_TRUE(obstine->EstTerminee(true, true));
+  IPtr<TAttenteBloquante> attente = MakeInterfaced<TAttenteBloquante>();
+  TOctets r;
+  obstine->Attendre(r, *attente, 0);
+  EXPECT_EQ(r, TOctets{4});
+  EXPECT_THROW(interruptible->Attendre(r, *attente, 0), EAbort);
+}
+
+namespace {
+class TAbonneVeto : public TObjetInterfacable, public IAbonneInterlocuteur {
+ public:
+  TAbonneVeto() : TObjetInterfacable(true) {}
+  void SurConnexion(const IPtr<IInterlocuteur>&) override {}
+  void SurDeconnexion(const IPtr<IInterlocuteur>&) override {}
+  void SurVerificationContraintesApplicatives(const TGUID&, std::exception_ptr&) override {}
+  void SurAjoutIdentifiantImage(const TGUID&) override {}
+  void SurSuppressionIdentifiantImage(const TGUID&) override {}
+  void SurTrace(const std::string&) override {}
+  void SurErreur(const IPtr<IInterlocuteur>&, const std::string&, bool) override {}
+  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID& AIdCible, uint32_t, bool& AAutoriser) override {
+    ++Appels;
+    if (AIdCible == Refusee) AAutoriser = false;
+  }
+  void SurActivationConnecteur() override {}
+  void SurDesactivationConnecteur() override {}
+  TGUID Refusee{};
+  int Appels = 0;
+};
+}  // namespace
+
+TEST_F(InterlocuteurMessagesTest, AutorisationDesNotifications) {
+  TGUID filtre = TGUID::Nouveau(), autre = TGUID::Nouveau(), refusee = TGUID::Nouveau();
+  auto* veto = Creer<TAbonneVeto>();
+  veto->Refusee = refusee;
+  FA->GetAbonnes()->Abonner(IPtr<IAbonneInterlocuteur>(veto));
+  // Without a filter every target is allowed unless a subscriber objects.
+  EXPECT_TRUE(FA->AutoriserNotification(autre, OptNotificationCiblee));
+  EXPECT_FALSE(FA->AutoriserNotification(refusee, 0));
+  // With a filter, a targeted notification goes only to the filter's peer (subscribers not asked
+  // otherwise); an untargeted one still goes anywhere.
+  FA->SetIdCibleNotifications(filtre);
+  int appels = veto->Appels;
+  EXPECT_FALSE(FA->AutoriserNotification(autre, OptNotificationCiblee));
+  EXPECT_EQ(veto->Appels, appels);
+  EXPECT_TRUE(FA->AutoriserNotification(filtre, OptNotificationCiblee));
+  EXPECT_TRUE(FA->AutoriserNotification(autre, 0));
 }
 
 TEST(SerialisateurParametreTickCountRel, ValeursRelativesEtPrecision) {
