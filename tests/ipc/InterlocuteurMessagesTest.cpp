@@ -314,6 +314,17 @@ TEST_F(InterlocuteurMessagesTest, CasParticuliersDesDeclarationsEtDesRetraits) {
   EXPECT_EQ(FNoeud->Recus.size(), avant1);
   EXPECT_EQ(n2->Recus.size(), avant2);
   EXPECT_EQ(FA->GetInterlocuteursConnectes().size(), 2u);
+  // The same peer declared through a new channel while the first still routes it: a probe goes
+  // down the old path and the new route is not learned.
+  TNoeud* n3 = Creer<TNoeud>();
+  IPtr<IIntermediaire> g3(n3);
+  declarer(g3, {TGUID::Nouveau(), {rx}});
+  ASSERT_EQ(FNoeud->Recus.size(), avant1 + 1);
+  EXPECT_EQ(FNoeud->Recus.back().F, OptionsSondeRoute);
+  EXPECT_EQ(FNoeud->Recus.back().S, FA->GetIdentifiant());
+  EXPECT_EQ(FNoeud->Recus.back().D, x);
+  EXPECT_TRUE(FNoeud->Recus.back().B.empty());
+  EXPECT_EQ(FA->GetInterlocuteursConnectes().size(), 2u);
   // Withdrawn without naming an intermediary: gone, and no withdrawal of it goes to the channels.
   TypeInfosInterlocuteursConnectes routes;
   FA->ObtenirInfosConnectes(routes, nullptr, false);
