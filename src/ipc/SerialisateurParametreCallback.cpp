@@ -76,6 +76,8 @@ void TSerialisateurParametreCallback::LireValeur(TConteneurParametre* C, IFormat
   }
   IPtr<IInterlocuteur> interlocuteur = Interlocuteur(F);
   IPtr<IFabriqueInvocateursInterlocuteurs> fabrique = FFabrique ? FFabrique : interlocuteur->GetFournisseurServices();
+  // A peer without an invoker factory (no connector) cannot call the callback back.
+  if (!fabrique) throw EListeElementIntrouvable(LoadResString(ContexteSerialisation_RS_ElementIntrouvable));
   auto proxy = CreerInterface<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(FInfoCallback, 0x80000000u, true);
   IPtr<IInvocateurService> invocateur;
   fabrique->CreerInvocateur(invocateur, interlocuteur, interlocuteur->GetIdAppelant(), n,

@@ -448,6 +448,68 @@ TEST_F(InterlocuteurMessagesTest, AutorisationDesNotifications) {
   EXPECT_TRUE(FA->AutoriserNotification(autre, 0));
 }
 
+namespace {
+
+#define IRappelLocal_METHODES(M) M(void, Noter, (in, int32_t, AValeur))
+VR_INTERFACE_INVOCABLE(IRappelLocal, IInterface, "{3E9B5D12-8A47-4C06-B1F3-D72E0A6C9B84}", IRappelLocal_METHODES);
+#define IServiceAvecRappelLocal_METHODES(M) M(void, Compter, (in, IPtr<IRappelLocal>, ARappel))
+VR_INTERFACE_INVOCABLE(IServiceAvecRappelLocal, IInterface, "{91D0C47E-5B23-4A8F-8E6D-1F4A7B3C2E59}",
+                       IServiceAvecRappelLocal_METHODES);
+
+IPtr<IInfoServiceInvocable> DescriptionRappelLocal() {
+  auto info = TInfoServiceInvocableAuto::Creer<IServiceAvecRappelLocal>(OptChiffrementInitial);
+  info->GetMethodeParNom("Compter")->GetParametre(0)->Serialisateur =
+      CreerInterface<ISerialisateurParametre, TSerialisateurParametreCallback>(
+          TInfoServiceInvocableAuto::Creer<IRappelLocal>(OptChiffrementInitial), InfoType<IPtr<IRappelLocal>>());
+  return info;
+}
+
+class TServiceAvecRappelLocal : public TServiceInvocable, public virtual IServiceAvecRappelLocal {
+ public:
+  using TServiceInvocable::TServiceInvocable;
+  void Compter(IPtr<IRappelLocal> ARappel) override { ARappel->Noter(1); }
+
+ protected:
+  void CreerProxy() override {
+    RecenserProxy(CreerInterface<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(DescriptionRappelLocal(),
+                                                                                          0xFFFFFFFFu, false));
+  }
+};
+
+class TRappelLocal : public TObjetInterfacable, public IRappelLocal {
+ public:
+  TRappelLocal() : TObjetInterfacable(true) {}
+  void Noter(int32_t AValeur) override { Valeurs.push_back(AValeur); }
+  std::vector<int32_t> Valeurs;
+};
+
+}  // namespace
+
+TEST_F(InterlocuteurMessagesTest, UnRappelVersUnPairSansFournisseurDInvocateursEchoueProprement) {
+  // FA has no connector, so no invoker factory to call a callback back with.
+  CreerServiceInvocable<TServiceAvecRappelLocal>(&FA->GetListeProxies());
+  TInterlocuteur::LierInterlocuteurs(FA, FB);
+  IPtr<TAttenteBloquante> attente = MakeInterfaced<TAttenteBloquante>();
+  auto fabrique = CreerInterface<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+      32u, IPtr<IAttente>(attente.get()));
+  auto proxy = CreerInterface<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(DescriptionRappelLocal(),
+                                                                                        0xFFFFFFFFu, false);
+  IPtr<IInvocateurService> invocateur;
+  fabrique->CreerInvocateur(invocateur, FB, FA->GetIdentifiant(), 0, 0);
+  proxy->SetInvocateur(invocateur);
+  IPtr<IServiceAvecRappelLocal> service;
+  ASSERT_TRUE(Supports<IServiceAvecRappelLocal>(proxy, service));
+  auto* rappel = Creer<TRappelLocal>();
+  IPtr<IRappelLocal> garde(rappel);
+  try {
+    service->Compter(garde);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Élément introuvable");
+  }
+  EXPECT_TRUE(rappel->Valeurs.empty());
+}
+
 TEST(SerialisateurParametreTickCountRel, ValeursRelativesEtPrecision) {
   THorlogeVirtuelle horloge{1'000'000, 0};
   THorlogeInstallee installee{horloge};
