@@ -100,3 +100,19 @@ TEST_F(ConnecteurTest, LesIdentifiantsDEchangeRepartentA1) {
   EXPECT_EQ(service->NouvelIdEchange(), 1);
   EXPECT_EQ(service->NouvelIdEchange(), 2);
 }
+
+TEST_F(ConnecteurTest, UnPointDAttacheQuiNePeutDemarrerFaitEchouerLActivation) {
+  // A pipe name that climbs out of the pipe folder: the listener cannot start.
+  auto connecteur = Serveur("\\\\.\\pipe\\Tremalin\\..\\evasion");
+  auto journal = MakeInterfaced<TAbonneJournal>();
+  connecteur->GetInvocateurAbonnes()->Abonner(IPtr<IAbonneCommunication>(journal.get()));
+  try {
+    connecteur->Activer(true);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Communication impossible (0x00000016) : Invalid argument");
+  }
+  EXPECT_FALSE(connecteur->EstActif());
+  EXPECT_FALSE(Contient(journal->Copie(), "activation"));
+  connecteur->Liberer();
+}
