@@ -104,3 +104,21 @@ TEST(SequenceurCommunicationFlux, EnTetesIncorrects) {
     EXPECT_TRUE(incorrect);
   }
 }
+
+TEST(ThreadCommunication, SansCanalLaBoucleFinitEtLesEnvoisEnAttenteSontAnnules) {
+  auto journal = MakeInterfaced<TAbonneJournal>();
+  auto point = MakeInterfaced<TPointDAttacheExtremiteTube>(INVALID_HANDLE_VALUE, "vide");
+  auto thread = std::make_unique<TThreadCommunication>(nullptr, IPtr<IPointDAttacheCanauxCommunication>(point.get()),
+                                                       IPtr<IAbonneCommunication>(journal.get()), true);
+  thread->Start();
+  // No channel to offer: the loop returns at once after the start.
+  ASSERT_TRUE(journal->Attendre("desactivation"));
+  thread->WaitFor();
+  EXPECT_EQ(journal->Copie(), (std::vector<std::string>{"activation", "desactivation"}));
+  // Requests queued after the end: a send with an exchange id is answered when the thread goes.
+  thread->Proxy().DemanderEnvoiDonnees(7, TOctets{1}, 5);
+  thread->Proxy().DemanderEnvoiDonnees(7, TOctets{2}, 0);
+  thread.reset();
+  EXPECT_EQ(journal->Copie(), (std::vector<std::string>{"activation", "desactivation",
+                                                        "erreur:0:La communication a dû être interrompue."}));
+}
