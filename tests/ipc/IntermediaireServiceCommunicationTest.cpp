@@ -188,3 +188,37 @@ TEST_F(CanalTest, ConnexionAUnTubeAbsentSignaleeAuxAbonnesDuPair) {
                                    "activation", "erreur:Erreur de connexion (0x00000002) : No such file or directory",
                                    "desactivation"}));
 }
+
+TEST_F(CanalTest, UnCanalFermeAvantToutEnvoiDistantSignaleUnRejet) {
+  Demarrer(17);
+  ASSERT_TRUE(AttendreTrames(1));
+  FBrut->Proxy().DemanderFermetureCanal(FJournalBrut->Canal, "", gecPonctuelle);
+  const std::string rejet =
+      "erreur:Le processus distant a rejeté la connexion (le canal de communication a été ouvert et fermé aussitôt).";
+  ASSERT_TRUE(AttendreQue([&] { return FJournal->Contient(rejet); }));
+  EXPECT_TRUE(Canaux().empty());
+  EXPECT_FALSE(dynamic_cast<TIntermediaireServiceCommunication*>(FCanal.get())->EstConnecte());
+}
+
+TEST_F(CanalTest, UneNotificationMarqueeSansCleNegocieeEstAbandonnee) {
+  Demarrer(17);
+  ASSERT_TRUE(AttendreTrames(1));
+  const uint32_t options = OptRequete | OptNotification | OptNotificationSansChiffrementNegocie;
+  TGUID destination = TGUID::Nouveau();
+  FCanal->TransmettreMessage(nullptr, FInterlocuteur->GetIdentifiant(), destination, 0, options, TOctets(28, 0));
+  AttendreQue([] { return false; }, 50);
+  EXPECT_EQ(TramesRecues().size(), 1u);
+  // Once a key is negotiated it travels, protected by it.
+  TOctets cle{'k', 'e', 'y'};
+  IPtr<IIntermediaireCommunication> canal;
+  ASSERT_TRUE(Supports<IIntermediaireCommunication>(FCanal, canal));
+  canal->DefinirDonneesChiffrement(cle);
+  FCanal->TransmettreMessage(nullptr, FInterlocuteur->GetIdentifiant(), destination, 0, options, TOctets(28, 0));
+  ASSERT_TRUE(AttendreTrames(2));
+  IPtr<IChiffreur> negocie;
+  CreerChiffreurDepuisDonnees(negocie, cle);
+  auto messages = LireTrame17(TramesRecues()[1], {Chiffreurs().Initial, negocie.get()});
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].Options, options);
+  EXPECT_EQ(messages[0].Destination, destination);
+}
