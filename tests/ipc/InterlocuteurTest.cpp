@@ -316,3 +316,59 @@ TEST_F(InterlocuteurTest, LesNotificationsDuServeurAtteignentLesAbonnesLocauxDuC
   EXPECT_EQ(notifie->Recus.size(), 3u);
   serveur->GetGestionnaireInvocateursCS().ViderListeProxies();
 }
+
+namespace {
+
+class TAbonneContraintes : public TObjetInterfacable, public IAbonneInterlocuteur {
+ public:
+  TAbonneContraintes() : TObjetInterfacable(true) {}
+  void SurConnexion(const IPtr<IInterlocuteur>&) override {}
+  void SurDeconnexion(const IPtr<IInterlocuteur>&) override {}
+  void SurVerificationContraintesApplicatives(const TGUID& AId, std::exception_ptr& AException) override {
+    Appelants.push_back(AId);
+    if (!Refus.empty()) AException = std::make_exception_ptr(EExceptionSerialisable(Refus));
+  }
+  void SurAjoutIdentifiantImage(const TGUID&) override {}
+  void SurSuppressionIdentifiantImage(const TGUID&) override {}
+  void SurTrace(const std::string&) override {}
+  void SurErreur(const IPtr<IInterlocuteur>&, const std::string&, bool) override {}
+  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, uint32_t, bool&) override {}
+  void SurActivationConnecteur() override {}
+  void SurDesactivationConnecteur() override {}
+  std::string Refus;
+  std::vector<TGUID> Appelants;
+};
+
+}  // namespace
+
+TEST_F(InterlocuteurTest, LeServeurPeutRefuserLaConnexionALObtentionDesServices) {
+  THandle a, b;
+  ASSERT_EQ(CreerPaireTubes(a, b), 0u);
+  FServeur = std::make_unique<TServeurInterlocuteur>(Attente(), b, 17);
+  FServeur->Publier<TServiceDistant>(OptChiffrementInitial);
+  auto* contraintes = Creer<TAbonneContraintes>();
+  contraintes->Refus = "Version trop ancienne";
+  FServeur->Interlocuteur()->GetAbonnes()->Abonner(IPtr<IAbonneInterlocuteur>(contraintes));
+  FServeur->Demarrer();
+  Client(ConnecteurPaire(a, 17))->ActiverConnecteur(true);
+  IPtr<IInterlocuteur> image = AttendreImage();
+  ASSERT_TRUE(image);
+  try {
+    image->RecupererServices(nullptr);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Version trop ancienne");
+  }
+  // The subscribers were asked with the identifier of the calling peer; nothing was imported.
+  ASSERT_EQ(contraintes->Appelants.size(), 1u);
+  EXPECT_EQ(contraintes->Appelants[0], image->GetIdentifiant());
+  EXPECT_FALSE(image->ServicesDisponibles());
+  IPtr<IServiceDistant> distant;
+  EXPECT_FALSE(image->GetListeProxies().TryGetService(distant));
+  // Accepted: the services are there.
+  contraintes->Refus.clear();
+  image->RecupererServices(nullptr);
+  EXPECT_TRUE(image->ServicesDisponibles());
+  ASSERT_TRUE(image->GetListeProxies().TryGetService(distant));
+  EXPECT_EQ(distant->Ajouter(1, 2), 3);
+}
