@@ -116,3 +116,26 @@ TEST_F(ConnecteurTest, UnPointDAttacheQuiNePeutDemarrerFaitEchouerLActivation) {
   EXPECT_FALSE(Contient(journal->Copie(), "activation"));
   connecteur->Liberer();
 }
+
+TEST(PointDAttacheClientTubeNomme, UneSeuleOuvertureParActivation) {
+  std::shared_ptr<TPortCompletion> port;
+  ASSERT_EQ(TPortCompletion::Creer(port), 0u);
+  TPointDAttacheClientTubeNomme point(NomTubeUnique(), GENERIC_READ | GENERIC_WRITE, PIPE_READMODE_MESSAGE);
+  EXPECT_TRUE(point.EstModeMessage());
+  EXPECT_TRUE(point.EstErreurFatale(6));
+  ASSERT_EQ(point.Initialiser(*port), 0u);
+  THandle h = INVALID_HANDLE_VALUE;
+  EXPECT_EQ(point.OuvrirCanal(*port, nullptr, nullptr, h), 2u);  // the pipe does not exist
+  EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(point.OuvrirCanal(*port, nullptr, nullptr, h), 0u);  // already asked for: nothing
+  EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+  ASSERT_EQ(point.Finaliser(), 0u);
+  ASSERT_EQ(point.Initialiser(*port), 0u);
+  EXPECT_EQ(point.OuvrirCanal(*port, nullptr, nullptr, h), 2u);
+  // The description doubles every backslash of the path; the handle follows "CN_" in decimal.
+  std::string description;
+  TPointDAttacheClientTubeNomme mise(R"(\\.\pipe\Tremalin\ServiceMiseAJour\v1.0)", GENERIC_READ | GENERIC_WRITE, 2);
+  ASSERT_TRUE(mise.DecrireCanal(static_cast<THandle>(1234), description));
+  EXPECT_EQ(description,
+            R"({"type":"namedpipe","role":"client","name":"\\\\.\\pipe\\Tremalin\\ServiceMiseAJour\\v1.0","id":"CN_1234"})");
+}
