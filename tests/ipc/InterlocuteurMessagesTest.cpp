@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "AbonneInterlocuteurNeutre.h"
 #include "ipc/ContexteSerialisation.h"
 #include "ipc/Interlocuteur.h"
 #include "ipc/InvocateurInterlocuteur.h"
@@ -409,22 +410,12 @@ TEST(AbonneReponseSynchrone, UnAppelNonInterruptibleAttendMalgreLArretDeLApplica
 }
 
 namespace {
-class TAbonneVeto : public TObjetInterfacable, public IAbonneInterlocuteur {
+class TAbonneVeto : public TAbonneInterlocuteurNeutre {
  public:
-  TAbonneVeto() : TObjetInterfacable(true) {}
-  void SurConnexion(const IPtr<IInterlocuteur>&) override {}
-  void SurDeconnexion(const IPtr<IInterlocuteur>&) override {}
-  void SurVerificationContraintesApplicatives(const TGUID&, std::exception_ptr&) override {}
-  void SurAjoutIdentifiantImage(const TGUID&) override {}
-  void SurSuppressionIdentifiantImage(const TGUID&) override {}
-  void SurTrace(const std::string&) override {}
-  void SurErreur(const IPtr<IInterlocuteur>&, const std::string&, bool) override {}
   void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID& AIdCible, uint32_t, bool& AAutoriser) override {
     ++Appels;
     if (AIdCible == Refusee) AAutoriser = false;
   }
-  void SurActivationConnecteur() override {}
-  void SurDesactivationConnecteur() override {}
   TGUID Refusee{};
   int Appels = 0;
 };

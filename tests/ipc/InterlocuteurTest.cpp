@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "AbonneInterlocuteurNeutre.h"
 #include "BoucleTest.h"
 #include "ipc/InterlocuteurServiceCommunication.h"
 #include "ipc/InvocateurInterlocuteur.h"
@@ -78,6 +79,14 @@ class InterlocuteurTest : public BoucleTest {
     IPtr<I> s;
     EXPECT_TRUE(AImage->GetListeProxies().TryGetService(s));
     return s;
+  }
+
+  // A server peer (not started yet) on one end of a socket pair; answers the client's end.
+  THandle ServeurSurPaire(uint32_t AVersion) {
+    THandle a = INVALID_HANDLE_VALUE, b = INVALID_HANDLE_VALUE;
+    EXPECT_EQ(CreerPaireTubes(a, b), 0u);
+    FServeur = std::make_unique<TServeurInterlocuteur>(Attente(), b, AVersion);
+    return a;
   }
 
   IPtr<IInterlocuteur> FClient;
@@ -272,9 +281,7 @@ class TNotifie : public TObjetInterfacable, public INotificationDistante {
 }  // namespace
 
 TEST_F(InterlocuteurTest, LesNotificationsDuServeurAtteignentLesAbonnesLocauxDuClient) {
-  THandle a, b;
-  ASSERT_EQ(CreerPaireTubes(a, b), 0u);
-  FServeur = std::make_unique<TServeurInterlocuteur>(Attente(), b, 17);
+  THandle a = ServeurSurPaire(17);
   FServeur->Demarrer();
   Client(ConnecteurPaire(a, 17))->ActiverConnecteur(true);
   IPtr<IInterlocuteur> image = AttendreImage();
@@ -319,22 +326,12 @@ TEST_F(InterlocuteurTest, LesNotificationsDuServeurAtteignentLesAbonnesLocauxDuC
 
 namespace {
 
-class TAbonneContraintes : public TObjetInterfacable, public IAbonneInterlocuteur {
+class TAbonneContraintes : public TAbonneInterlocuteurNeutre {
  public:
-  TAbonneContraintes() : TObjetInterfacable(true) {}
-  void SurConnexion(const IPtr<IInterlocuteur>&) override {}
-  void SurDeconnexion(const IPtr<IInterlocuteur>&) override {}
   void SurVerificationContraintesApplicatives(const TGUID& AId, std::exception_ptr& AException) override {
     Appelants.push_back(AId);
     if (!Refus.empty()) AException = std::make_exception_ptr(EExceptionSerialisable(Refus));
   }
-  void SurAjoutIdentifiantImage(const TGUID&) override {}
-  void SurSuppressionIdentifiantImage(const TGUID&) override {}
-  void SurTrace(const std::string&) override {}
-  void SurErreur(const IPtr<IInterlocuteur>&, const std::string&, bool) override {}
-  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, uint32_t, bool&) override {}
-  void SurActivationConnecteur() override {}
-  void SurDesactivationConnecteur() override {}
   std::string Refus;
   std::vector<TGUID> Appelants;
 };
@@ -342,9 +339,7 @@ class TAbonneContraintes : public TObjetInterfacable, public IAbonneInterlocuteu
 }  // namespace
 
 TEST_F(InterlocuteurTest, LeServeurPeutRefuserLaConnexionALObtentionDesServices) {
-  THandle a, b;
-  ASSERT_EQ(CreerPaireTubes(a, b), 0u);
-  FServeur = std::make_unique<TServeurInterlocuteur>(Attente(), b, 17);
+  THandle a = ServeurSurPaire(17);
   FServeur->Publier<TServiceDistant>(OptChiffrementInitial);
   auto* contraintes = Creer<TAbonneContraintes>();
   contraintes->Refus = "Version trop ancienne";
