@@ -17,7 +17,7 @@ TThreadCommunication::TThreadCommunication(IPtr<IReveilThread> AReveil,
 }
 
 TThreadCommunication::~TThreadCommunication() {
-  Arreter();
+  if (Started()) Arreter();  // a loop never started is not run at destruction
   if (FAbonne) {
     {
       std::lock_guard l(FVerrou);

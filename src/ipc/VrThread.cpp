@@ -3,7 +3,10 @@
 TVrThread::TVrThread(IPtr<IReveilThread> AReveil, bool AAvecEvenementInitialisation)
     : FReveil(std::move(AReveil)), FAvecEvenementInitialisation(AAvecEvenementInitialisation) {}
 
-TVrThread::~TVrThread() { Arreter(); }
+TVrThread::~TVrThread() {
+  // A thread never started is not started now, to run an Execute that is already gone.
+  if (Started()) Arreter();
+}
 
 void TVrThread::SignalerFinInitialisation() {
   if (!FAvecEvenementInitialisation) return;

@@ -122,3 +122,16 @@ TEST(ThreadCommunication, SansCanalLaBoucleFinitEtLesEnvoisEnAttenteSontAnnules)
   EXPECT_EQ(journal->Copie(), (std::vector<std::string>{"activation", "desactivation",
                                                         "erreur:0:La communication a dû être interrompue."}));
 }
+
+TEST(ThreadCommunication, ANeverStartedThreadDoesNotRunItsLoopWhenDestroyed) {
+  THandle a, b;
+  ASSERT_EQ(CreerPaireTubes(a, b), 0u);
+  auto journal = MakeInterfaced<TAbonneJournal>();
+  auto point = MakeInterfaced<TPointDAttacheExtremiteTube>(a, "jamais");
+  {
+    TThreadCommunication t(nullptr, IPtr<IPointDAttacheCanauxCommunication>(point.get()),
+                           IPtr<IAbonneCommunication>(journal.get()), true);
+  }
+  EXPECT_TRUE(journal->Copie().empty());  // no activation, no channel opened
+  FermerHandleTube(b);
+}

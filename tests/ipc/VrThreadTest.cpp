@@ -67,3 +67,19 @@ TEST(VrThread, LaFinDuThreadReveilleLeServiceDAttente) {
   attente->Attendre(CreerInterface<IConditionFinDAttente, TFini>(t), 0);
   EXPECT_TRUE(t.Finished());
 }
+
+namespace {
+std::atomic<int> GExecutionsSansArret{0};
+class TThreadSansArret : public TVrThread {
+ public:
+  TThreadSansArret() : TVrThread(nullptr, false) {}
+
+ protected:
+  void Execute() override { ++GExecutionsSansArret; }
+};
+}  // namespace
+
+TEST(VrThread, UnThreadJamaisDemarreNEstPasLanceParSaDestruction) {
+  { TThreadSansArret t; }
+  EXPECT_EQ(GExecutionsSansArret, 0);
+}
