@@ -3,27 +3,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/rtl/Calendrier.h"
+
 namespace {
-// Days from 1970-01-01 for a civil date (proleptic Gregorian).
-int64_t JoursDepuisCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
 void CivilDepuisJours(int64_t z, int& y, int& m, int& d) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t yy = static_cast<int64_t>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yy + (m <= 2));
+  int64_t annee;
+  unsigned mois, jour;
+  ::CivilDepuisJours(z, annee, mois, jour);
+  y = static_cast<int>(annee);
+  m = static_cast<int>(mois);
+  d = static_cast<int>(jour);
 }
 constexpr int64_t CDecalage1899 = -25569;  // 1899-12-30 from 1970-01-01
 std::string Deux(int v) {
