@@ -6,6 +6,7 @@
 
 #include "core/GestionIcu.h"
 #include "core/Hexa.h"
+#include "core/Texte.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/rtl/Exception.h"
 
@@ -30,13 +31,6 @@ void Combiner(const uint8_t* AEntete, uint8_t* ACorps, size_t ATaille) {
     crypto::Effacer(flux);
   }
   crypto::Effacer(bloc, sizeof bloc);
-}
-
-std::string Rogner(const std::string& S) {
-  size_t d = 0, f = S.size();
-  while (d < f && static_cast<unsigned char>(S[d]) <= 32) ++d;
-  while (f > d && static_cast<unsigned char>(S[f - 1]) <= 32) --f;
-  return S.substr(d, f - d);
 }
 
 }  // namespace
@@ -134,7 +128,7 @@ void TypeValeurOffusquee::DepuisTexteStocke(const std::string& ATexte) {
 }
 
 void TypeMotDePasseOffusque::Affecter(const std::string& AValeur) {
-  std::string t = Rogner(AValeur);
+  std::string t = Trim(AValeur);
   ValeurOffusquee = OffusquerChaine(t);
   crypto::Effacer(t);
   ModeComparaison = 0;
@@ -145,7 +139,7 @@ int TypeMotDePasseOffusque::Comparer(const TypeMotDePasseOffusque& G, const Type
 }
 
 void TypeLoginOffusque::Affecter(const std::string& AValeur) {
-  std::string t = Rogner(AValeur);
+  std::string t = Trim(AValeur);
   ValeurOffusquee = OffusquerChaine(t);
   crypto::Effacer(t);
   ModeComparaison = ocIgnorerCasse;

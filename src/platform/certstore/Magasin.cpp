@@ -21,6 +21,7 @@
 
 #include "platform/certstore/MiroirNss.h"
 #include "platform/certstore/NomX509.h"
+#include "platform/rtl/Hexadecimal.h"
 
 namespace certstore {
 namespace {
@@ -541,13 +542,7 @@ std::string EmpreinteSha1Hexa(const X509* ACertificat) {
   unsigned char md[EVP_MAX_MD_SIZE];
   unsigned int n = 0;
   X509_digest(ACertificat, EVP_sha1(), md, &n);
-  static const char* const chiffres = "0123456789ABCDEF";
-  std::string s;
-  for (unsigned i = 0; i < n; ++i) {
-    s += chiffres[md[i] >> 4];
-    s += chiffres[md[i] & 15];
-  }
-  return s;
+  return OctetsEnHexa(md, n);
 }
 
 std::vector<uint8_t> CertificatVersDer(const X509* ACertificat) {

@@ -9,6 +9,8 @@
 #include <openssl/asn1.h>
 #include <openssl/objects.h>
 
+#include "platform/rtl/Hexadecimal.h"
+
 namespace certstore {
 namespace {
 
@@ -82,17 +84,6 @@ std::string OidDeCle(const std::string& ACle) {
   return {};
 }
 
-std::string EnHexa(const unsigned char* AOctets, size_t ALongueur) {
-  static const char* const chiffres = "0123456789ABCDEF";
-  std::string s;
-  s.reserve(ALongueur * 2);
-  for (size_t i = 0; i < ALongueur; ++i) {
-    s += chiffres[AOctets[i] >> 4];
-    s += chiffres[AOctets[i] & 15];
-  }
-  return s;
-}
-
 bool EstChaine(const ASN1_STRING* AValeur) {
   if (!AValeur) return true;
   switch (ASN1_STRING_type(AValeur)) {
@@ -128,7 +119,7 @@ std::string TexteValeur(const X509_NAME_ENTRY* AEntree) {
   int n = i2d_ASN1_TYPE(t, &der);
   ASN1_TYPE_free(t);
   if (n <= 0) return "#";
-  std::string r = "#" + EnHexa(der, static_cast<size_t>(n));
+  std::string r = "#" + OctetsEnHexa(der, static_cast<size_t>(n));
   OPENSSL_free(der);
   return r;
 }

@@ -15,6 +15,7 @@
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/fs/MutexNomme.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Hexadecimal.h"
 
 using json = nlohmann::json;
 
@@ -166,33 +167,6 @@ TypeValeurRegistre TypeDe(const json* AValeur) {
   if (s == "entier") return tvrEntier;
   if (s == "binaire") return tvrBinaire;
   return tvrAucune;
-}
-
-std::string EnHex(const std::vector<uint8_t>& AOctets) {
-  static const char* chiffres = "0123456789ABCDEF";
-  std::string r;
-  for (uint8_t o : AOctets) {
-    r += chiffres[o >> 4];
-    r += chiffres[o & 15];
-  }
-  return r;
-}
-
-bool DepuisHex(const std::string& ATexte, std::vector<uint8_t>& AOctets) {
-  auto v = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  if (ATexte.size() % 2) return false;
-  AOctets.clear();
-  for (size_t i = 0; i < ATexte.size(); i += 2) {
-    int h = v(ATexte[i]), l = v(ATexte[i + 1]);
-    if (h < 0 || l < 0) return false;
-    AOctets.push_back(static_cast<uint8_t>(h * 16 + l));
-  }
-  return true;
 }
 
 // Holds the hive's lock file for one change.
@@ -365,7 +339,7 @@ bool TRegistre::TryLireBinaire(const std::string& ANom, std::vector<uint8_t>& AV
   VR_LIRE_NOEUD(l);
   const json* v = Valeur(l.Noeud, ANom);
   if (TypeDe(v) != tvrBinaire || !(*v)["donnee"].is_string()) return false;
-  return DepuisHex((*v)["donnee"].get<std::string>(), AValeur);
+  return HexaEnOctets((*v)["donnee"].get<std::string>(), AValeur);
 }
 
 std::string TRegistre::LireChaine(const std::string& ANom) const {
@@ -432,7 +406,7 @@ void TRegistre::EcrireEntier(const std::string& ANom, int64_t AValeur) {
 
 void TRegistre::EcrireBinaire(const std::string& ANom, const std::vector<uint8_t>& AValeur) {
   Modifier([&](json& n) {
-    Poser(n, ANom, json{{"type", "binaire"}, {"donnee", EnHex(AValeur)}});
+    Poser(n, ANom, json{{"type", "binaire"}, {"donnee", OctetsEnHexa(AValeur)}});
     return true;
   });
 }
