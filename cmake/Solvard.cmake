@@ -37,3 +37,37 @@ function(solvard_tests name)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "SOLVARD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# Fuzz targets. tests/fuzz/<Name>Fuzz.cpp defines LLVMFuzzerTestOneInput; its seed corpus is
+# tests/fuzz/corpus/<Name>/ (a crash found later is added there as a regression case).
+# With clang and SOLVARD_LIBFUZZER the target is a libFuzzer program; otherwise a small driver
+# replays the corpus and then mutates it with a fixed seed. Either way CTest runs it for
+# SOLVARD_FUZZ_SECONDS.
+option(SOLVARD_LIBFUZZER "Build fuzz targets with libFuzzer (clang only)" OFF)
+set(SOLVARD_FUZZ_SECONDS 3 CACHE STRING "How long CTest runs each fuzz target")
+
+# solvard_fuzz(<Name> DEPS <targets>...)
+function(solvard_fuzz name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(_corpus ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  set(_travail ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
+  file(MAKE_DIRECTORY ${_travail})
+  add_executable(fuzz_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}Fuzz.cpp)
+  target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests
+                             ${PROJECT_SOURCE_DIR}/tools)
+  target_compile_options(fuzz_${name} PRIVATE ${SOLVARD_WARNINGS})
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS} solvard_resources)
+  if(SOLVARD_LIBFUZZER)
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    # New inputs go to the build folder's corpus, never into the source tree.
+    add_test(NAME Fuzz.${name}
+             COMMAND fuzz_${name} -max_total_time=${SOLVARD_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+                     -print_final_stats=1 ${_travail} ${_corpus})
+  else()
+    target_sources(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/PiloteFuzz.cpp)
+    add_test(NAME Fuzz.${name} COMMAND fuzz_${name} --seconds ${SOLVARD_FUZZ_SECONDS} ${_corpus})
+  endif()
+  set_tests_properties(Fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 120
+                       ENVIRONMENT "SOLVARD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
