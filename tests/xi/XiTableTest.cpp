@@ -7,6 +7,8 @@
 
 #include "core/GestionIcu.h"
 #include "core/OptionsLibrairies.h"
+#include "xi/DbgXi.h"
+#include "xi/TamponEvaluationsDebogueur.h"
 
 using namespace xi;
 
@@ -298,4 +300,27 @@ TEST(XiTransactions, NiveauxEnAttenteEtDestructionOuverte) {
   t->DebuterTransaction();
   ASSERT_TRUE(t->Modifier(1, Fiche("z")));
   delete t;  // rolls back and releases everything
+}
+
+
+namespace xitest {
+VR_ENREGISTREMENT(TypeAB, (std::string, A), (int32_t, B));
+}
+
+TEST(DbgXi, VuesEtEvaluations) {
+  TXiTable<xitest::TypeAB> t;
+  (void)t.Ajouter({"x;y\\z", 4});
+  EXPECT_EQ(DecrireChamps(t), (std::vector<std::string>{"Numero @0 : tkInteger", "A @0 : tkUString",
+                                                        "B @" + std::to_string(offsetof(xitest::TypeAB, B)) + " : tkInteger"}));
+  std::vector<uint32_t> numeros{7, 1};
+  auto tab = ContenuTabulaire(t, numeros);
+  ASSERT_EQ(tab.size(), 4u);
+  EXPECT_EQ(tab[0].AsString, "7");
+  EXPECT_EQ(tab[1].AsString, "1");
+  EXPECT_EQ(tab[3].AsString, "4");
+  EXPECT_EQ(ContenuTexte(t, numeros), (std::vector<std::string>{"7", "<>", "<>", "1", "x;y\\z", "4"}));
+  EXPECT_EQ(TDbgXi::EvaluerArticles(&t, nullptr, 1, 0), 0);
+  EXPECT_EQ(TDbgXi::EvaluerChamps(nullptr), 0);
+  int32_t id = TDbgXi::EvaluerArticles(&t, nullptr, 1, 1);
+  EXPECT_EQ(TTamponEvaluationsDebogueur::GetEvaluation(id), "1;x\\;y\\\\z;4;");
 }
