@@ -10,10 +10,9 @@ int32_t CompareCardinals(void*, uint32_t a, uint32_t b) { return a < b ? -1 : (a
 constexpr int32_t Arrondi8(size_t v) { return static_cast<int32_t>((v + 7) & ~size_t(7)); }
 
 int32_t IndexEnfant(const Node* parent, const Node* enfant) {
-  for (int32_t i = 0; i <= parent->keysCount; ++i)
-    if (parent->children[i] == enfant) return i;
-  assert(false && "node missing from its parent");
-  return -1;
+  assert(parent->children[enfant->indexParent] == enfant && "node missing from its parent");
+  (void)parent;
+  return enfant->indexParent;
 }
 
 uint32_t PremiereCle(const Node* n) {
@@ -23,7 +22,7 @@ uint32_t PremiereCle(const Node* n) {
 }  // namespace
 
 BTreeSet::BTreeSet(int32_t degree, NodeComparer AComparer)
-    : FAllocInner(Arrondi8(sizeof(Node) + size_t(2 * degree) * 4) + (2 * degree + 1) * int32_t(sizeof(PNode)), 16),
+    : FAllocInner(Arrondi8(sizeof(Node) + size_t(2 * degree) * 4) + (2 * degree + 1) * int32_t(sizeof(PNode) + 4), 16),
       FAllocLeaf(Arrondi8(sizeof(Node) + size_t(2 * degree) * 4), 16),
       minkeys(degree - 1),
       maxkeys(2 * degree - 1),
@@ -43,7 +42,16 @@ PNode BTreeSet::NouvelleFeuille() { return static_cast<PNode>(FAllocLeaf.ZeroAll
 PNode BTreeSet::NouveauNoeudInterne() {
   auto* n = static_cast<PNode>(FAllocInner.ZeroAlloc());
   n->children = reinterpret_cast<PNode*>(reinterpret_cast<char*>(n) + Arrondi8(sizeof(Node) + size_t(maxkeys + 1) * 4));
+  n->counts = reinterpret_cast<int32_t*>(n->children + maxkeys + 2);
   return n;
+}
+
+void BTreeSet::Recompter(PNode n) {
+  if (n->EstFeuille()) return;
+  for (int32_t j = 0; j <= n->keysCount; ++j) {
+    n->counts[j] = n->children[j]->size;
+    n->children[j]->indexParent = j;
+  }
 }
 
 void BTreeSet::LibererNoeud(PNode n) {
@@ -82,6 +90,8 @@ int32_t BTreeSet::SearchInNode(const Node* n, uint32_t AVal, bool& AFound) const
 }
 
 LeafNodeRef BTreeSet::FindNodeRef(uint32_t ASearchVal) const {
+  if (comparer.Fonction == &CompareCardinals)
+    return FindRef([ASearchVal](uint32_t k) { return k < ASearchVal ? -1 : (k > ASearchVal ? 1 : 0); });
   return FindRef([&](uint32_t k) { return comparer(k, ASearchVal); });
 }
 
@@ -141,7 +151,12 @@ void BTreeSet::InsertAtRef(uint32_t AVal, LeafNodeRef ARef) {
   std::memmove(k + ARef.index + 1, k + ARef.index, size_t(leaf->keysCount - ARef.index) * 4);
   k[ARef.index] = AVal;
   ++leaf->keysCount;
-  for (PNode n = leaf; n; n = n->pParent) ++n->size;
+  ++leaf->size;
+  for (PNode n = leaf; n->pParent; n = n->pParent) {
+    PNode p = n->pParent;
+    ++p->size;
+    ++p->counts[IndexEnfant(p, n)];
+  }
   if (ARef.index == 0) UpdateSeparator(leaf);
   if (leaf->keysCount > maxkeys) FixOverflow(leaf);
 }
@@ -161,6 +176,7 @@ void BTreeSet::FixOverflow(PNode n) {
       PNode r = NouveauNoeudInterne();
       r->children[0] = n;
       r->size = n->size;
+      n->indexParent = 0;
       n->pParent = r;
       root = r;
     }
@@ -209,6 +225,9 @@ void BTreeSet::SplitChild(PNode parent, int32_t i) {
   std::memmove(parent->children + i + 2, parent->children + i + 1, size_t(parent->keysCount - i) * sizeof(PNode));
   parent->children[i + 1] = nn;
   ++parent->keysCount;
+  Recompter(parent);
+  Recompter(child);
+  Recompter(nn);
 }
 
 void BTreeSet::DeleteAtRef(const LeafNodeRef& ARef) {
@@ -217,7 +236,12 @@ void BTreeSet::DeleteAtRef(const LeafNodeRef& ARef) {
   uint32_t* k = leaf->Keys();
   std::memmove(k + ARef.index, k + ARef.index + 1, size_t(leaf->keysCount - ARef.index - 1) * 4);
   --leaf->keysCount;
-  for (PNode n = leaf; n; n = n->pParent) --n->size;
+  --leaf->size;
+  for (PNode n = leaf; n->pParent; n = n->pParent) {
+    PNode p = n->pParent;
+    --p->size;
+    --p->counts[IndexEnfant(p, n)];
+  }
   if (ARef.index == 0) UpdateSeparator(leaf);
   FixUnderflow(leaf);
 }
@@ -248,6 +272,9 @@ void BTreeSet::FixUnderflow(PNode n) {
       }
       --left->keysCount;
       ++n->keysCount;
+      Recompter(p);
+      Recompter(n);
+      Recompter(left);
       return;
     }
     if (right && right->keysCount > minkeys) {
@@ -274,6 +301,9 @@ void BTreeSet::FixUnderflow(PNode n) {
         ++n->keysCount;
         --right->keysCount;
       }
+      Recompter(p);
+      Recompter(n);
+      Recompter(right);
       return;
     }
     if (left) {
@@ -307,6 +337,8 @@ void BTreeSet::MergeChildren(PNode parent, int32_t i) {
   std::memmove(k + i, k + i + 1, size_t(parent->keysCount - i - 1) * 4);
   std::memmove(parent->children + i + 1, parent->children + i + 2, size_t(parent->keysCount - i - 1) * sizeof(PNode));
   --parent->keysCount;
+  Recompter(parent);
+  Recompter(a);
   LibererNoeud(b);
 }
 
@@ -335,7 +367,7 @@ LeafNodeRef BTreeSet::FindNThElementNodeRef(int32_t N) const {
   int32_t reste = N - 1;
   while (!n->EstFeuille()) {
     int32_t j = 0;
-    while (reste >= n->children[j]->size) reste -= n->children[j++]->size;
+    while (reste >= n->counts[j]) reste -= n->counts[j++];
     n = n->children[j];
   }
   return {n, reste, true};
@@ -363,7 +395,7 @@ int32_t BTreeSet::RankOfRef(const LeafNodeRef& ARef) const {
   int32_t r = ARef.index + 1;
   for (const Node* n = ARef.node; n->pParent; n = n->pParent) {
     const Node* p = n->pParent;
-    for (int32_t j = 0; p->children[j] != n; ++j) r += p->children[j]->size;
+    for (int32_t j = 0; j < n->indexParent; ++j) r += p->counts[j];
   }
   return r;
 }
@@ -436,7 +468,7 @@ int32_t BTreeSet::VerifierNoeud(const Node* n, int32_t ANiveau, int32_t& ANiveau
   int32_t s = 0;
   for (int32_t i = 0; i <= n->keysCount; ++i) {
     const Node* c = n->children[i];
-    if (c->pParent != n) return -1;
+    if (c->pParent != n || n->counts[i] != c->size || c->indexParent != i) return -1;
     if (i > 0 && (c->size == 0 || PremiereCle(c) != n->Keys()[i - 1])) return -1;
     if (i > 0 && c->pLeft != n->children[i - 1]) return -1;
     int32_t cs = VerifierNoeud(c, ANiveau + 1, ANiveauFeuilles);

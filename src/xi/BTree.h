@@ -15,8 +15,10 @@ namespace xi {
 
 struct Node {
   Node** children;  // nil for a leaf
+  int32_t* counts;  // inner nodes: the size of each child, so that ranks read no child node
   int32_t size;     // elements in the subtree
   int32_t keysCount;
+  int32_t indexParent;  // place among the parent's children
   Node* pParent;
   Node* pLeft;
   Node* pRight;
@@ -102,6 +104,7 @@ class BTreeSet {
   void FixUnderflow(PNode n);
   void MergeChildren(PNode parent, int32_t i);
   void ShrinkRoot();
+  static void Recompter(PNode n);
   int32_t SearchInNode(const Node* n, uint32_t AVal, bool& AFound) const;
   int32_t VerifierNoeud(const Node* n, int32_t ANiveau, int32_t& ANiveauFeuilles) const;
 

@@ -86,12 +86,11 @@ TCustomXi::~TCustomXi() {
 
 template <class F>
 void TCustomXi::PourChaqueHook(F&& AAppel) {
-  // Copies: a hook may register or withdraw others while it is told.
-  std::vector<THookXi*> hooks = FHooks;
-  for (THookXi* h : hooks)
-    if (h->EstIndex()) AAppel(h);
-  for (THookXi* h : hooks)
-    if (!h->EstIndex()) AAppel(h);
+  // By position: a hook may register others while it is told.
+  for (size_t i = 0; i < FHooks.size(); ++i)
+    if (FHooks[i]->EstIndex()) AAppel(FHooks[i]);
+  for (size_t i = 0; i < FHooks.size(); ++i)
+    if (!FHooks[i]->EstIndex()) AAppel(FHooks[i]);
 }
 
 TArticleXi_* TCustomXi::ArticleVivant(uint32_t ANumero) const {
@@ -143,8 +142,8 @@ void TCustomXi::CommencerTransactionEnAttente() {
 uint32_t TCustomXi::ArticlePasseFiltres(const void* AEnregistrement) {
   FHookRefus = nullptr;
   uint32_t numero = NumeroSuivant();
-  for (THookXi* h : std::vector<THookXi*>(FHooks))
-    if (!h->AutoriserInsertion(numero, AEnregistrement)) {
+  for (size_t i = 0; i < FHooks.size(); ++i)
+    if (THookXi* h = FHooks[i]; !h->AutoriserInsertion(numero, AEnregistrement)) {
       FHookRefus = h;
       FCodeResultat = crInsertionRefusee;
       return 0;
@@ -176,8 +175,8 @@ bool TCustomXi::Modifier(uint32_t ANumero, const void* AEnregistrement) {
     FCodeResultat = crModificationInexistant;
     return false;
   }
-  for (THookXi* h : std::vector<THookXi*>(FHooks))
-    if (!h->AutoriserModification(ANumero, a->Enregistrement(), AEnregistrement)) {
+  for (size_t i = 0; i < FHooks.size(); ++i)
+    if (THookXi* h = FHooks[i]; !h->AutoriserModification(ANumero, a->Enregistrement(), AEnregistrement)) {
       FHookRefus = h;
       FCodeResultat = crModificationRefusee;
       return false;
@@ -229,8 +228,8 @@ bool TCustomXi::Supprimer(std::span<const uint32_t> ANumeros) {
     }
   if (numeros.empty()) return true;
   std::span<const uint32_t> liste(numeros);
-  for (THookXi* h : std::vector<THookXi*>(FHooks))
-    if (!h->AutoriserSuppression(liste)) {
+  for (size_t i = 0; i < FHooks.size(); ++i)
+    if (THookXi* h = FHooks[i]; !h->AutoriserSuppression(liste)) {
       FHookRefus = h;
       FCodeResultat = crSuppressionRefusee;
       return false;
@@ -488,7 +487,10 @@ TIndexComparaison_::TIndexComparaison_(TCustomXi* ATable, std::unique_ptr<TCompa
       FChamps(FComparateur->GetChamps()),
       FModeIndexation(std::move(AMode)),
       Ensemble(32, NodeComparer{&TIndexComparaison_::ComparerNumeros, this}) {
-  (void)AModeConstant;
+  if (AModeConstant) {
+    FModeConstant = true;
+    FModeFixe = FModeIndexation(nullptr);
+  }
   Table->AjouterHook(this);
   std::vector<uint32_t> numeros = Table->NumerosArticles();
   std::vector<std::pair<uint32_t, const void*>> a;
@@ -539,11 +541,14 @@ bool TIndexComparaison_::DoublonUnique(uint32_t ANumero, const void* r, LeafNode
     const void* rk = Table->EnregistrementParNumero(k);
     return Mode(rk) == modeUnique && FComparateur->ComparerArticles(rk, r, 0) == 0;
   };
-  int32_t rang = Ensemble.RankOfRef(APosition);
-  if (APosition.found) {
-    return doublon(Ensemble.FindNThElement(rang - 1)) || doublon(Ensemble.FindNThElement(rang + 1));
-  }
-  return doublon(Ensemble.FindNThElement(rang - 1)) || doublon(Ensemble.FindNThElement(rang));
+  // The neighbours of the place, read along the leaves.
+  const LeafNodeRef& p = APosition;
+  uint32_t precedent = p.index > 0 ? p.node->Keys()[p.index - 1]
+                       : p.node->pLeft ? p.node->pLeft->Keys()[p.node->pLeft->keysCount - 1]
+                                       : 0;
+  LeafNodeRef s{p.node, p.found ? p.index + 1 : p.index, false};
+  NormalizeRef(s);
+  return doublon(precedent) || doublon(RefValue(s));
 }
 
 bool TIndexComparaison_::AutoriserInsertion(uint32_t ANumero, const void* r) {

@@ -165,7 +165,9 @@ class TIndexComparaison_ : public TIndexXi {
 
   const TComparateurChamps& Comparateur() const { return *FComparateur; }
   const std::vector<xi::TInfoChamp*>& Champs() const { return FChamps; }
-  TypeModeIndexation Mode(const void* AEnregistrement) const { return FModeIndexation(AEnregistrement); }
+  TypeModeIndexation Mode(const void* AEnregistrement) const {
+    return FModeConstant ? FModeFixe : FModeIndexation(AEnregistrement);
+  }
   uint32_t Version() const { return Ensemble.Version; }
 
  private:
@@ -183,6 +185,9 @@ class TIndexComparaison_ : public TIndexXi {
   std::unique_ptr<TComparateurChamps> FComparateur;
   std::vector<xi::TInfoChamp*> FChamps;
   TModeIndexation FModeIndexation;
+  // A mode that is the same for every article is not asked per article.
+  bool FModeConstant = false;
+  TypeModeIndexation FModeFixe = modeNonIndexe;
   TListeTrieeParNumeros Ensemble;
   // Between an Autoriser... call and its Apres... call.
   TypeModeIndexation ModeEnAttente = modeNonIndexe;
