@@ -664,6 +664,11 @@ uint32_t TIndexComparaison_::Suivant(int32_t& ARang, LeafNodeRef& ACurseur, uint
       ANumero = RefValue(ACurseur);
       return ANumero;
     }
+    if (r < ARang) {
+      // It moved back: going on would return articles of a lower rank again.
+      ANumero = 0;
+      return 0;
+    }
     ARang = r;
     ACurseur = Ensemble.FindNThElementNodeRef(r);
     AVersion = Ensemble.Version;
