@@ -29,7 +29,9 @@ TChampTri::TChampTri(TCustomXi* ATable, xi::TInfoChamp* AChampRang, TComparaison
 }
 
 int32_t TChampTri::Comparer(uint32_t A, uint32_t B) {
-  return FComparaison(FTable->EnregistrementParNumero(A), FTable->EnregistrementParNumero(B));
+  const void* a = FTable->EnregistrementParNumero(A);
+  const void* b = FTable->EnregistrementParNumero(B);
+  return a && b ? FComparaison(a, b) : 0;
 }
 
 void TChampTri::MettreAJour() {
@@ -74,7 +76,8 @@ uint32_t TChampTriAvecParente::Pere(uint32_t ANumero) const {
 
 void TChampTriAvecParente::Chaine(uint32_t ANumero, std::vector<uint32_t>& AChaine) const {
   AChaine.clear();
-  for (uint32_t n = ANumero; n != 0;) {
+  // A parent that is no longer in the table ends the chain, like a root.
+  for (uint32_t n = ANumero; n != 0 && FTable->ArticleExiste(n);) {
     if (std::find(AChaine.begin(), AChaine.end(), n) != AChaine.end()) break;  // a parent cycle
     AChaine.push_back(n);
     n = Pere(n);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "xi/ChampsCalcules.h"
 
 using namespace xi;
@@ -262,4 +264,58 @@ TEST(ChampsCalcules, CalculParentsDAbord) {
   calcul->MettreAJour();
   EXPECT_TRUE(t.Lire(1).FVisible);
   EXPECT_TRUE(t.Lire(2).FVisible);
+}
+
+// Random nested transactions on a list table: the display index and the rows of the list come back
+// exactly as they were, and each rollback reaches the list.
+TEST(XiTableAffListe, TransactionsAleatoiresEtIndexDAffichage) {
+  std::mt19937 rng(11);
+  TTableLignes t;
+  t.DefinirTris("FNumeroPere", "FEstUnCumul", "", "FEstDeploye", "FValeurTri", "FVisible");
+  TListeFactice liste;
+  liste.Lier(t.Interfaceur());
+  struct Etat {
+    std::vector<uint32_t> Affichage;
+    std::vector<std::string> Lignes;
+  };
+  std::vector<Etat> pile;
+  int annulations = 0;
+  for (int tour = 0; tour < 1500; ++tour) {
+    unsigned op = rng() % 16;
+    std::vector<uint32_t> vivants = t.NumerosArticles();
+    if (op == 0 && pile.size() < 3) {
+      t.DebuterTransaction();
+      pile.push_back({t.Liste()->Numeros(), liste.Lignes()});
+    } else if (op == 1 && !pile.empty()) {
+      t.ValiderTransaction();
+      pile.pop_back();
+    } else if (op == 2 && !pile.empty()) {
+      liste.Evenements.clear();
+      t.AnnulerTransaction();
+      // A level that changed nothing never began: nothing to report.
+      if (!liste.Evenements.empty()) {
+        ++annulations;
+        ASSERT_EQ(liste.Evenements, (std::vector<std::string>{"4:"}));
+      }
+      ASSERT_EQ(t.Liste()->Numeros(), pile.back().Affichage);
+      ASSERT_EQ(liste.Lignes(), pile.back().Lignes);
+      pile.pop_back();
+    } else if (op < 9 || vivants.empty()) {
+      uint32_t pere = vivants.empty() || rng() % 2 ? 0 : vivants[rng() % vivants.size()];
+      (void)t.Ajouter(Ligne("l" + std::to_string(tour), int32_t(rng() % 10), pere, rng() % 3 == 0, rng() % 4 != 0));
+    } else if (op < 13) {
+      uint32_t n = vivants[rng() % vivants.size()];
+      TypeLigne l = t.Lire(n);
+      l.Poids = int32_t(rng() % 10);
+      l.FEstDeploye = rng() % 4 != 0;
+      ASSERT_TRUE(t.Modifier(n, l));
+    } else {
+      ASSERT_TRUE(t.Supprimer({vivants[rng() % vivants.size()]}));
+    }
+    if (tour % 7 == 0) {
+      t.Reinitialiser();
+      t.Rafraichir();
+    }
+  }
+  EXPECT_GT(annulations, 10);
 }
