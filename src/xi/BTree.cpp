@@ -409,29 +409,16 @@ std::vector<uint32_t> BTreeSet::GetItems() const {
   return r;
 }
 
-void BTreeSet::InitTrans() {
-  if (!FJournal) FJournal = new TJournalRollback(&BTreeSet::FreeBackupTree, this);
-  FJournal->InitNewTrans();
-}
+void BTreeSet::InitTrans() { TJournalRollback::Ouvrir(FJournal, &BTreeSet::FreeBackupTree, this); }
 
 int32_t BTreeSet::NbTransactions() const { return FJournal ? FJournal->NbTrans() : 0; }
 
-void BTreeSet::Commit() {
-  assert(FJournal);
-  if (FJournal->NbTrans() > 1) {
-    FJournal->CommitInterne();
-  } else {
-    delete FJournal;
-    FJournal = nullptr;
-  }
-}
+void BTreeSet::Commit() { TJournalRollback::Valider(FJournal); }
 
 void BTreeSet::Rollback() {
   assert(FJournal);
   BeforeChange();
-  TJournalRollback* j = FJournal;
-  FJournal = nullptr;
-  j->Defaire([this](const TypeOpRollback& op) {
+  TJournalRollback::Annuler(FJournal, [this](const TypeOpRollback& op) {
     switch (op.Genre) {
       case opInsert:
         InsertAtRef(static_cast<uint32_t>(op.B), FindNThElementNodeRef(op.A));
@@ -448,12 +435,6 @@ void BTreeSet::Rollback() {
         assert(false);
     }
   });
-  if (j->NbTrans() == 1) {
-    delete j;
-  } else {
-    j->FinTrans();
-    FJournal = j;
-  }
 }
 
 int32_t BTreeSet::VerifierNoeud(const Node* n, int32_t ANiveau, int32_t& ANiveauFeuilles) const {

@@ -73,24 +73,11 @@ class TCollection_Transactionnelle {
     FData = nullptr;
   }
 
-  void InitTrans() {
-    if (!FJournal) FJournal = new TJournalRollback(nullptr, nullptr);
-    FJournal->InitNewTrans();
-  }
-  void Commit() {
-    assert(FJournal);
-    if (FJournal->NbTrans() > 1) {
-      FJournal->CommitInterne();
-    } else {
-      delete FJournal;
-      FJournal = nullptr;
-    }
-  }
+  void InitTrans() { TJournalRollback::Ouvrir(FJournal, nullptr, nullptr); }
+  void Commit() { TJournalRollback::Valider(FJournal); }
   void Rollback() {
     assert(FJournal);
-    TJournalRollback* j = FJournal;
-    FJournal = nullptr;
-    j->Defaire([this](const TypeOpRollback& op) {
+    TJournalRollback::Annuler(FJournal, [this](const TypeOpRollback& op) {
       switch (op.Genre) {
         case opInsert: Insert(op.A, DeBrut(op.C)); break;
         case opDel: (void)Delete(op.A); break;
@@ -103,12 +90,6 @@ class TCollection_Transactionnelle {
           break;
       }
     });
-    if (j->NbTrans() == 1) {
-      delete j;
-    } else {
-      j->FinTrans();
-      FJournal = j;
-    }
   }
   bool EnTransaction() const { return FJournal != nullptr; }
 

@@ -95,4 +95,19 @@ void TJournalRollback::CommitInterne() {
   FinTrans();
 }
 
+void TJournalRollback::Ouvrir(TJournalRollback*& AJournal, TMemFree ABackupMemFree, void* AContexte) {
+  if (!AJournal) AJournal = new TJournalRollback(ABackupMemFree, AContexte);
+  AJournal->InitNewTrans();
+}
+
+void TJournalRollback::Valider(TJournalRollback*& AJournal) {
+  assert(AJournal);
+  if (AJournal->NbTrans() > 1) {
+    AJournal->CommitInterne();
+  } else {
+    delete AJournal;
+    AJournal = nullptr;
+  }
+}
+
 }  // namespace xi

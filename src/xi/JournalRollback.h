@@ -48,6 +48,14 @@ class TJournalRollback : public TAllocateurParBloc {
   // that one has its own.
   void CommitInterne();
 
+  // The container side of the protocol, on the container's journal slot (nil outside transactions):
+  // opening a level (the journal made on first use), committing the innermost level (the journal
+  // freed with the outermost), and detaching the journal for a rollback then ending its level.
+  static void Ouvrir(TJournalRollback*& AJournal, TMemFree ABackupMemFree, void* AContexte);
+  static void Valider(TJournalRollback*& AJournal);
+  template <class F>
+  static void Annuler(TJournalRollback*& AJournal, F&& AAnnuler);
+
   TOpRollback Op() const { return FOp; }
   void SetOp(TOpRollback AOp) { FOp = AOp; }
   TTransaction* TransactionCourante() const { return FTransactionCourante; }
@@ -84,6 +92,19 @@ void TJournalRollback::Defaire(F&& AAnnuler) {
       FTransactionCourante->FullBackup = nullptr;
     }
     ReleaseOp(op);
+  }
+}
+
+template <class F>
+void TJournalRollback::Annuler(TJournalRollback*& AJournal, F&& AAnnuler) {
+  TJournalRollback* j = AJournal;
+  AJournal = nullptr;  // the undo steps write no records
+  j->Defaire(AAnnuler);
+  if (j->NbTrans() == 1) {
+    delete j;
+  } else {
+    j->FinTrans();
+    AJournal = j;
   }
 }
 
