@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <random>
 
 #include "core/GestionIcu.h"
@@ -145,18 +146,58 @@ TEST(EnsembleTransactionnel, AjoutPresentSansEnregistrement) {
   EXPECT_TRUE(e.Contains(5));
 }
 
-TEST(MergeSort, StableEtBornes) {
-  std::mt19937 rng(3);
+struct CasTri {
+  const char* Nom;
+  int Taille;
+  int Motif;  // 0 random, 1 ascending runs, 2 descending, 3 few keys, 4 sorted
+};
+class MergeSortCommeStableSort : public ::testing::TestWithParam<CasTri> {};
+TEST_P(MergeSortCommeStableSort, MemeResultat) {
+  std::mt19937 rng(uint32_t(GetParam().Taille * 31 + GetParam().Motif));
   std::vector<std::pair<int, int>> v;
-  for (int i = 0; i < 1000; ++i) v.push_back({int(rng() % 50), i});
+  for (int i = 0; i < GetParam().Taille; ++i) {
+    int cle;
+    switch (GetParam().Motif) {
+      case 1: cle = (i % 97) + int(rng() % 3); break;
+      case 2: cle = GetParam().Taille - i; break;
+      case 3: cle = int(rng() % 4); break;
+      case 4: cle = i / 3; break;
+      default: cle = int(rng() % 100000);
+    }
+    v.push_back({cle, i});
+  }
   auto attendu = v;
   std::stable_sort(attendu.begin(), attendu.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  TMergeSort<std::pair<int, int>>::Sort(v, [](auto& a, auto& b) { return a.first - b.first; });
+  TMergeSort<std::pair<int, int>>::Sort(v, [](auto& a, auto& b) { return a.first < b.first ? -1 : (a.first > b.first); });
   EXPECT_EQ(v, attendu);
+}
+INSTANTIATE_TEST_SUITE_P(Cas, MergeSortCommeStableSort,
+                         ::testing::Values(CasTri{"Court", 31, 0}, CasTri{"Mille", 1000, 0}, CasTri{"Runs", 5000, 1},
+                                           CasTri{"Descendant", 3000, 2}, CasTri{"PeuDeCles", 20000, 3},
+                                           CasTri{"DejaTrie", 4000, 4}, CasTri{"Grand", 100000, 0}),
+                         [](const auto& i) { return std::string(i.param.Nom); });
+
+TEST(MergeSort, BornesEtContrat) {
+  EXPECT_EQ(TMergeSort<int>::MinRunLength(1000), 32);
   int t[3] = {3, 2, 1};
   TMergeSort<int>::Sort(t, 3, [](int a, int b) { return a - b; }, 1, 1);
   EXPECT_EQ(t[0], 3);
   EXPECT_THROW(TMergeSort<int>::Sort(t, 3, [](int a, int b) { return a - b; }, -1, 2), Exception);
+  EXPECT_THROW(TMergeSort<int>::Sort(t, 3, [](int a, int b) { return a - b; }, 0, 4), Exception);
+  // An inconsistent comparison never corrupts memory; it may end with the contract error.
+  int contrats = 0;
+  for (uint32_t graine = 0; graine < 20; ++graine) {
+    std::mt19937 rng(graine);
+    std::vector<int> v(5000);
+    std::iota(v.begin(), v.end(), 0);
+    try {
+      TMergeSort<int>::Sort(v, [&](int, int) { return int(rng() % 3) - 1; });
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "Comparison method violates its general contract!");
+      ++contrats;
+    }
+  }
+  RecordProperty("Contrats", contrats);
 }
 
 TEST(TamponEvaluations, IdsEtTailles) {
