@@ -40,6 +40,15 @@ bool TInterfaceurListe::ArticleExiste(uint32_t ANumero) { return FTable && FTabl
 void TInterfaceurListe::RestaurerSelection() {
   if (FTable) FTable->RestaurerSelection(2);
 }
+void TInterfaceurListe::DefinirSelection(const std::vector<uint32_t>& ARangs) {
+  if (FTable) FTable->DefinirRangs(ARangs);
+}
+void TInterfaceurListe::AjouterSelection(uint32_t ARang) {
+  if (FTable) FTable->AjouterRangs({ARang});
+}
+void TInterfaceurListe::RetirerSelection(uint32_t ARang) {
+  if (FTable) FTable->RetirerRang(ARang);
+}
 bool TInterfaceurListe::AvecSelectionParReference() { return FTable && FTable->AvecSelectionParReference(); }
 TCustomXi* TInterfaceurListe::GetCustomXi() { return FTable; }
 
@@ -142,7 +151,11 @@ void TXiTableAffListe_::Rafraichir() {
 
 bool TXiTableAffListe_::ActualiserArticle(uint32_t ANumero, const void* AEnregistrement) {
   if (!FChampVisible) return true;
-  if (EstArborescente() && !FEnCalcul) FEnCalcul = true;
+  if (EstArborescente() && !FEnCalcul) {
+    // Rows selected by reference stay reachable: their ancestors are expanded first.
+    FEnCalcul = true;
+    DeployerAncetresSelection();
+  }
   const void* r = EnregistrementParNumero(ANumero);
   if (!r || !ArticleAffichable(AEnregistrement)) return false;
   uint32_t pere = FChampPere ? FChampPere->GetCardinal(r) : 0;
@@ -279,8 +292,98 @@ bool TXiTableAffListe_::Supprimer(std::span<const uint32_t> ANumeros) {
   return r;
 }
 
-void TXiTableAffListe_::RestaurerSelection(uint8_t) {
-  // The selection is kept by reference only for tables that declare level key fields; none does.
+void TXiTableAffListe_::DefinirNiveaux(const std::vector<std::string>& ANoms) {
+  std::vector<xi::TInfoChamp*> champs;
+  for (const std::string& n : ANoms) {
+    xi::TInfoChamp* c = InfosChamps() ? InfosChamps()->GetInfoChamp(n) : nullptr;
+    if (!c || !c->EstCardinal())
+      throw EExceptionErreurCreationIndex(Format(LoadResString(ChampsRTTI_RS_ChampInexistant_S), {n}));
+    champs.push_back(c);
+  }
+  FChampsNiveaux = std::move(champs);
+  FReferences.clear();
+}
+
+std::vector<uint32_t> TXiTableAffListe_::Reference(uint32_t ANumero) {
+  std::vector<uint32_t> r;
+  const void* e = EnregistrementParNumero(ANumero);
+  if (!e) return r;
+  for (xi::TInfoChamp* c : FChampsNiveaux) r.push_back(c->GetCardinal(e));
+  return r;
+}
+
+uint32_t TXiTableAffListe_::Resoudre(const std::vector<uint32_t>& AReference) {
+  if (!FIndexReferences) {
+    std::vector<std::string> noms;
+    for (xi::TInfoChamp* c : FChampsNiveaux) noms.push_back(c->NomChamp());
+    if (FChampValeurTri) noms.push_back(FChampValeurTri->NomChamp());
+    FIndexReferences = CreerIndex(false, noms);
+  }
+  TTamponEnregistrement cle(this);
+  for (size_t i = 0; i < FChampsNiveaux.size(); ++i) FChampsNiveaux[i]->SetCardinal(cle.get(), AReference[i]);
+  if (uint32_t n = FIndexReferences->PremierNumeroPourCle(cle.get(), int32_t(FChampsNiveaux.size()))) return n;
+  if (FChampsNiveaux.size() < 2) return 0;
+  // The row itself is gone: the first displayable article of its deepest known level.
+  size_t k = AReference.size();
+  while (k > 0 && AReference[k - 1] == 0) --k;
+  if (k == 0) return 0;
+  if (FIndexNiveaux.size() < FChampsNiveaux.size()) FIndexNiveaux.resize(FChampsNiveaux.size(), nullptr);
+  TIndexComparaison_*& index = FIndexNiveaux[k - 1];
+  if (!index) index = CreerIndex(false, {FChampsNiveaux[k - 1]->NomChamp()});
+  TTamponEnregistrement cleNiveau(this);
+  FChampsNiveaux[k - 1]->SetCardinal(cleNiveau.get(), AReference[k - 1]);
+  for (uint32_t n : index->NumerosPourCle(cleNiveau.get(), 1))
+    if (ArticleAffichable(EnregistrementParNumero(n))) return n;
+  return 0;
+}
+
+void TXiTableAffListe_::AjouterRangs(const std::vector<uint32_t>& ARangs) {
+  if (!AvecSelectionParReference()) return;
+  for (uint32_t r : ARangs)
+    if (auto ref = Reference(RelaisListe17(int32_t(r))); !ref.empty()) FReferences.insert(std::move(ref));
+}
+
+void TXiTableAffListe_::DefinirRangs(const std::vector<uint32_t>& ARangs) {
+  FReferences.clear();
+  AjouterRangs(ARangs);
+}
+
+void TXiTableAffListe_::RetirerRang(uint32_t ARang) {
+  if (auto ref = Reference(RelaisListe17(int32_t(ARang))); !ref.empty()) FReferences.erase(ref);
+}
+
+std::vector<uint32_t> TXiTableAffListe_::Rangs(uint8_t AMode) {
+  IPtr<ISelectionManagerListe> liste = FProvider->GetSelectionManager();
+  if (AMode == 0 && liste) return liste->LignesSelectionnees();
+  std::vector<uint32_t> r;
+  for (auto it = FReferences.rbegin(); it != FReferences.rend();) {
+    int32_t rang = RelaisListe18(Resoudre(*it));
+    if (rang > 0) r.push_back(uint32_t(rang));
+    if (rang == 0 && AMode == 2)
+      it = std::make_reverse_iterator(FReferences.erase(std::next(it).base()));
+    else
+      ++it;
+  }
+  return r;
+}
+
+void TXiTableAffListe_::RestaurerSelection(uint8_t AMode) {
+  if (!AvecSelectionParReference()) return;
+  if (IPtr<ISelectionManagerListe> liste = FProvider->GetSelectionManager()) liste->DefinirLignesSelectionnees(Rangs(AMode));
+}
+
+void TXiTableAffListe_::DeployerAncetresSelection() {
+  std::set<uint32_t> ancetres;
+  for (const auto& ref : FReferences) {
+    uint32_t n = Resoudre(ref);
+    if (!n || !ArticleAffichable(EnregistrementParNumero(n))) continue;
+    for (uint32_t p = NumeroPere(n); p != 0 && ArticleExiste(p) && ancetres.insert(p).second; p = NumeroPere(p)) {
+    }
+  }
+  if (!FChampDeploye) return;
+  TTamponEnregistrement tampon(this);
+  for (uint32_t p : ancetres)
+    if (ChangerDeploye(p, tampon.get(), true)) ApresDeploiement(p, tampon.get(), true);
 }
 
 }  // namespace xi

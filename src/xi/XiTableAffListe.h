@@ -5,6 +5,7 @@
 // all of this through IInterfaceurListe.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,9 @@ class TInterfaceurListe : public TObjetInterfacable, public virtual IInterfaceur
   }
   IPtr<IDrawControlManager> GetDrawControlManager() override { return FDrawControlManager; }
   void SetDrawControlManager(const IPtr<IDrawControlManager>& AManager) override { FDrawControlManager = AManager; }
-  void DefinirSelection(const std::vector<uint32_t>&) override {}
-  void AjouterSelection(uint32_t) override {}
-  void RetirerSelection(uint32_t) override {}
+  void DefinirSelection(const std::vector<uint32_t>& ARangs) override;
+  void AjouterSelection(uint32_t ARang) override;
+  void RetirerSelection(uint32_t ARang) override;
   void RestaurerSelection() override;
   IPtr<ISelectionManagerListe> GetSelectionManager() override { return FSelectionManager; }
   void SetSelectionManager(const IPtr<ISelectionManagerListe>& AManager) override { FSelectionManager = AManager; }
@@ -144,8 +145,18 @@ class TXiTableAffListe_ : public TCustomXi {
   void SetArborescence(bool AValeur);
   bool EstToutDeploye();
   virtual void NumerosASelectionner(bool&, std::vector<uint32_t>& ANumeros) { ANumeros.clear(); }
-  bool AvecSelectionParReference() const { return false; }
+  // Selection kept by reference: the values of the level fields (Cardinals) of the selected rows,
+  // found again after the rows have moved. Idle while no level field is declared.
+  void DefinirNiveaux(const std::vector<std::string>& ANoms);
+  bool AvecSelectionParReference() const { return !FChampsNiveaux.empty(); }
+  // 0: the list's own selection when known; otherwise the rows of the references, last first;
+  // 2: references that resolve to no row are forgotten.
+  std::vector<uint32_t> Rangs(uint8_t AMode);
   void RestaurerSelection(uint8_t AMode);
+  void DefinirRangs(const std::vector<uint32_t>& ARangs);
+  void AjouterRangs(const std::vector<uint32_t>& ARangs);
+  void RetirerRang(uint32_t ARang);
+  const std::set<std::vector<uint32_t>>& References() const { return FReferences; }
 
  private:
   // An article on a parent cycle is shown as a root.
@@ -153,6 +164,13 @@ class TXiTableAffListe_ : public TCustomXi {
   bool ChangerDeploye(uint32_t ANumero, void* ATampon, bool AValeur);
   void FinirDeploiement(bool& AConserver, std::vector<uint32_t>& ANumeros);
   TIndexComparaison_* IndexPeres();
+  std::vector<uint32_t> Reference(uint32_t ANumero);
+  uint32_t Resoudre(const std::vector<uint32_t>& AReference);
+  void DeployerAncetresSelection();
+  std::vector<xi::TInfoChamp*> FChampsNiveaux;
+  std::set<std::vector<uint32_t>> FReferences;
+  TIndexComparaison_* FIndexReferences = nullptr;
+  std::vector<TIndexComparaison_*> FIndexNiveaux;
 
   IPtr<IInterfaceurListe> FInterfaceur;
   TInterfaceurListe* FProvider;

@@ -319,3 +319,46 @@ TEST(XiTableAffListe, TransactionsAleatoiresEtIndexDAffichage) {
   }
   EXPECT_GT(annulations, 10);
 }
+
+TEST(XiTableAffListe, SelectionParReference) {
+  TTableLignes t;
+  t.DefinirTris("FNumeroPere", "FEstUnCumul", "", "FEstDeploye", "FValeurTri", "FVisible");
+  EXPECT_FALSE(t.Interfaceur()->AvecSelectionParReference());
+  t.DefinirNiveaux({"Code"});
+  EXPECT_TRUE(t.Interfaceur()->AvecSelectionParReference());
+  EXPECT_THROW(t.DefinirNiveaux({"Poids"}), EExceptionErreurCreationIndex);
+  TListeFactice liste;
+  liste.Lier(t.Interfaceur());
+  auto ligne = [](std::string nom, int32_t poids, uint32_t pere, uint32_t code) {
+    TypeLigne l = Ligne(std::move(nom), poids, pere, pere == 0, true);
+    l.Code = code;
+    return l;
+  };
+  uint32_t g = t.Ajouter(ligne("G", 1, 0, 100));
+  (void)t.Ajouter(ligne("a", 3, g, 101));
+  (void)t.Ajouter(ligne("b", 2, g, 102));
+  t.Reinitialiser();
+  t.Rafraichir();
+  ASSERT_EQ(liste.Lignes(), (std::vector<std::string>{"G", "b", "a"}));
+  t.Interfaceur()->DefinirSelection({3});  // "a"
+  // The order changes: "a" moves to row 2 and the list is told so.
+  TypeLigne a = t.Lire(2);
+  a.Poids = 0;
+  ASSERT_TRUE(t.Modifier(2, a));
+  t.Reinitialiser();
+  EXPECT_EQ(liste.Lignes(), (std::vector<std::string>{"G", "a", "b"}));
+  EXPECT_EQ(liste.Selection, (std::vector<uint32_t>{2}));
+  // The user may collapse the parent of a selected row; when the data are refreshed, the parent is
+  // expanded again so that the selected row can be shown.
+  bool conserver = false;
+  std::vector<uint32_t> n;
+  ASSERT_TRUE(t.Deployer(g, false, conserver, n));
+  EXPECT_EQ(liste.Lignes().size(), 1u);
+  t.Rafraichir();
+  EXPECT_TRUE(t.Lire(g).FEstDeploye);
+  EXPECT_EQ(liste.Lignes().size(), 3u);
+  // A deleted row is forgotten.
+  ASSERT_TRUE(t.Supprimer({2}));
+  EXPECT_TRUE(liste.Selection.empty());
+  EXPECT_TRUE(t.References().empty());
+}
