@@ -486,7 +486,8 @@ TIndexComparaison_::TIndexComparaison_(TCustomXi* ATable, std::unique_ptr<TCompa
       FComparateur(std::move(AComparateur)),
       FChamps(FComparateur->GetChamps()),
       FModeIndexation(std::move(AMode)),
-      Ensemble(32, NodeComparer{&TIndexComparaison_::ComparerNumeros, this}) {
+      Ensemble(32, NodeComparer{&TIndexComparaison_::ComparerNumeros, this}),
+      EnAttente(32) {
   if (AModeConstant) {
     FModeConstant = true;
     FModeFixe = FModeIndexation(nullptr);
@@ -554,6 +555,7 @@ bool TIndexComparaison_::DoublonUnique(uint32_t ANumero, const void* r, LeafNode
 bool TIndexComparaison_::AutoriserInsertion(uint32_t ANumero, const void* r) {
   ModeEnAttente = Mode(r);
   if (ModeEnAttente != modeUnique) return true;
+  ViderAttente();
   LeafNodeRef pos;
   if (DoublonUnique(ANumero, r, pos)) return false;
   PositionInsertion = pos;
@@ -567,8 +569,35 @@ void TIndexComparaison_::Indexer(uint32_t ANumero) {
   Ensemble.AddAtRef(ANumero, Position(ANumero, r, Mode(r)));
 }
 
+void TIndexComparaison_::ViderAttente() {
+  if (EnAttente.IsEmpty()) return;
+  bool verifier = OptionsLibrairiesGlobales().xi.verifindexes;
+  if (verifier) VerifierIndex();
+  std::vector<std::pair<uint32_t, const void*>> a;
+  for (uint32_t n : EnAttente.GetItems()) {
+    const void* r = Table->EnregistrementParNumero(n);
+    if (r && Mode(r) != modeNonIndexe) a.push_back({n, r});
+  }
+  EnAttente.Clear();
+  TMergeSort<std::pair<uint32_t, const void*>>::Sort(a, [this](const auto& x, const auto& y) {
+    return Ordre(x.first, x.second, Mode(x.second), y.first, y.second, Mode(y.second));
+  });
+  for (auto& [n, r] : a) {
+    uint32_t dernier = Ensemble.FindNThElement(Ensemble.Len());
+    if (Ensemble.IsEmpty() || ComparerNumeros(this, dernier, n) < 0)
+      Ensemble.AddAtRef(n, Ensemble.EndRef());  // after everything: no search
+    else
+      Indexer(n);
+  }
+  if (verifier) VerifierIndex();
+}
+
 void TIndexComparaison_::ApresInsertion(uint32_t ANumero) {
   if (ModeEnAttente == modeNonIndexe) return;
+  if (ModeEnAttente == modeNonUnique) {
+    (void)EnAttente.Add(ANumero);
+    return;
+  }
   if (ModeEnAttente == modeUnique && NumeroPosition == ANumero && VersionPosition == Ensemble.Version)
     Ensemble.AddAtRef(ANumero, PositionInsertion);
   else
@@ -589,29 +618,45 @@ bool TIndexComparaison_::AutoriserModification(uint32_t ANumero, const void* AAn
   ModeEnAttente = nouveau;
   if (ancien == modeNonIndexe) {
     EtatAncien = 2;
+  } else if (ancien == modeNonUnique && EnAttente.Contains(ANumero)) {
+    EtatAncien = 1;
   } else {
     LeafNodeRef p = Position(ANumero, AAncien, ancien);
     assert(p.found);
     EtatAncien = 3;
     RangAncien = Ensemble.RankOfRef(p);
+    VersionAncien = Ensemble.Version;
   }
   return true;
 }
 
 void TIndexComparaison_::ApresModification(uint32_t ANumero) {
   if (EtatAncien == 0) return;
-  if (EtatAncien == 3) {
-    // The record has changed already: the old place is found by its rank.
-    LeafNodeRef p = Ensemble.FindNThElementNodeRef(RangAncien);
-    Ensemble.RemoveAtRef(ANumero, p);
-  }
+  uint8_t etat = EtatAncien;
   EtatAncien = 0;
-  if (ModeEnAttente != modeNonIndexe) Indexer(ANumero);
+  if (etat == 1) {
+    if (ModeEnAttente == modeNonUnique) return;  // stays pending
+    (void)EnAttente.Remove(ANumero);
+  } else if (etat == 3) {
+    // The record has changed already: the old place is found by its rank (or, when the set moved
+    // in between, along the leaves).
+    LeafNodeRef p = Ensemble.FindNThElementNodeRef(RangAncien);
+    if (VersionAncien != Ensemble.Version || RefValue(p) != ANumero) {
+      p = Ensemble.FindNThElementNodeRef(1);
+      while (RefIsValid(p) && RefValue(p) != ANumero) (void)NextRef(p);
+    }
+    if (RefIsValid(p)) Ensemble.RemoveAtRef(ANumero, p);
+  }
+  if (ModeEnAttente == modeNonUnique)
+    (void)EnAttente.Add(ANumero);
+  else if (ModeEnAttente == modeUnique)
+    Indexer(ANumero);
   if (ModeEnAttente == modeUnique && OptionsLibrairiesGlobales().xi.verifindexes) VerifierIndex();
 }
 
 void TIndexComparaison_::AvantSuppression(std::span<const uint32_t> ANumeros) {
   for (uint32_t n : ANumeros) {
+    if (EnAttente.Remove(n)) continue;
     const void* r = Table->EnregistrementParNumero(n);
     TypeModeIndexation m = Mode(r);
     if (m == modeNonIndexe) continue;
@@ -620,18 +665,32 @@ void TIndexComparaison_::AvantSuppression(std::span<const uint32_t> ANumeros) {
   }
 }
 
-void TIndexComparaison_::AvantToutSupprimer() { Ensemble.Clear(); }
+void TIndexComparaison_::AvantToutSupprimer() {
+  EnAttente.Clear();
+  Ensemble.Clear();
+}
 
 std::unique_ptr<TEtatTransactionHook> TIndexComparaison_::DebutTransaction() {
+  EnAttente.InitTrans();
   Ensemble.InitTrans();
   return nullptr;
 }
-void TIndexComparaison_::AnnulerTransaction(TEtatTransactionHook*) { Ensemble.Rollback(); }
-void TIndexComparaison_::ValiderTransaction(TEtatTransactionHook*) { Ensemble.Commit(); }
+void TIndexComparaison_::AnnulerTransaction(TEtatTransactionHook*) {
+  EnAttente.Rollback();
+  Ensemble.Rollback();
+}
+void TIndexComparaison_::ValiderTransaction(TEtatTransactionHook*) {
+  EnAttente.Commit();
+  Ensemble.Commit();
+}
 
-uint32_t TIndexComparaison_::NumeroParRang(int32_t ARang) { return Ensemble.FindNThElement(ARang); }
+uint32_t TIndexComparaison_::NumeroParRang(int32_t ARang) {
+  ViderAttente();
+  return Ensemble.FindNThElement(ARang);
+}
 
 int32_t TIndexComparaison_::RangDeNumero(uint32_t ANumero) {
+  ViderAttente();
   const void* r = Table->EnregistrementParNumero(ANumero);
   if (!r) return 0;
   TypeModeIndexation m = Mode(r);
@@ -640,12 +699,19 @@ int32_t TIndexComparaison_::RangDeNumero(uint32_t ANumero) {
   return p.found ? Ensemble.RankOfRef(p) : 0;
 }
 
-std::vector<uint32_t> TIndexComparaison_::Numeros() { return Ensemble.GetItems(); }
-int32_t TIndexComparaison_::Nombre() { return Ensemble.Len(); }
+std::vector<uint32_t> TIndexComparaison_::Numeros() {
+  ViderAttente();
+  return Ensemble.GetItems();
+}
+int32_t TIndexComparaison_::Nombre() {
+  ViderAttente();
+  return Ensemble.Len();
+}
 
 std::string TIndexComparaison_::ToString() const { return ClassName() + " " + FComparateur->ToString(); }
 
 uint32_t TIndexComparaison_::Premier(int32_t& ARang, LeafNodeRef& ACurseur, uint32_t& AVersion, uint32_t& ANumero) {
+  ViderAttente();
   ARang = 1;
   ACurseur = Ensemble.FindNThElementNodeRef(1);
   AVersion = Ensemble.Version;
@@ -654,6 +720,7 @@ uint32_t TIndexComparaison_::Premier(int32_t& ARang, LeafNodeRef& ACurseur, uint
 }
 
 uint32_t TIndexComparaison_::Suivant(int32_t& ARang, LeafNodeRef& ACurseur, uint32_t& AVersion, uint32_t& ANumero) {
+  ViderAttente();
   if (AVersion != Ensemble.Version) {
     // The set changed under the walk: resume after the last article returned.
     int32_t r = RangDeNumero(ANumero);
@@ -683,6 +750,7 @@ uint32_t TIndexComparaison_::Suivant(int32_t& ARang, LeafNodeRef& ACurseur, uint
 }
 
 bool TIndexComparaison_::ChercherPremier(const void* ACle, int32_t ANbChamps, LeafNodeRef& ACurseur) {
+  ViderAttente();
   ACurseur = Ensemble.FindRef([&](uint32_t k) {
     int32_t c = FComparateur->ComparerArticles(Table->EnregistrementParNumero(k), ACle, ANbChamps);
     return c >= 0 ? 1 : -1;  // the first key not below ACle

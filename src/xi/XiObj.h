@@ -181,6 +181,8 @@ class TIndexComparaison_ : public TIndexXi {
   LeafNodeRef Position(uint32_t ANumero, const void* AEnregistrement, TypeModeIndexation AMode) const;
   bool DoublonUnique(uint32_t ANumero, const void* AEnregistrement, LeafNodeRef& APosition) const;
   void Indexer(uint32_t ANumero);
+  // Places the pending articles (one sort for all of them); every read starts with it.
+  void ViderAttente();
 
   std::unique_ptr<TComparateurChamps> FComparateur;
   std::vector<xi::TInfoChamp*> FChamps;
@@ -191,11 +193,15 @@ class TIndexComparaison_ : public TIndexXi {
   TListeTrieeParNumeros Ensemble;
   // Between an Autoriser... call and its Apres... call.
   TypeModeIndexation ModeEnAttente = modeNonIndexe;
-  uint8_t EtatAncien = 0;  // 0 nothing moves, 2 not indexed, 3 in the set at RangAncien
+  uint8_t EtatAncien = 0;  // 0 nothing moves, 1 pending, 2 not indexed, 3 in the set at RangAncien
   int32_t RangAncien = 0;
+  uint32_t VersionAncien = 0;
   uint32_t NumeroPosition = 0;
   uint32_t VersionPosition = 0;
   LeafNodeRef PositionInsertion;
+  // Articles indexed as non-unique, added or re-keyed since the last read, in number order: bulk
+  // changes cost one sort instead of one search each.
+  BTreeSet EnAttente;
 };
 
 // A walk over an index, from its start or from a key.
