@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <random>
 
 #include "core/OptionsLibrairies.h"
@@ -14,8 +17,30 @@ namespace xi {
 
 // ---- Articles and errors -------------------------------------------------------------------------
 
+std::string TCustomXi::NomClasse() const {
+  int statut = 0;
+  char* d = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &statut);
+  std::string nom = statut == 0 && d ? d : typeid(*this).name();
+  std::free(d);
+  for (size_t p; (p = nom.find("(anonymous namespace)::")) != std::string::npos;) nom.erase(p, 23);
+  // Namespaces out, template arguments kept: "TXiTable<TypeFiche>".
+  std::string r;
+  size_t debut = 0;
+  for (size_t i = 0; i < nom.size(); ++i) {
+    char c = nom[i];
+    if (c == ':' && i + 1 < nom.size() && nom[i + 1] == ':') {
+      r.erase(debut);
+      ++i;
+      continue;
+    }
+    r += c;
+    if (c == '<' || c == ',' || c == ' ') debut = r.size();
+  }
+  return r;
+}
+
 EExceptionArticleInexistant::EExceptionArticleInexistant(TCustomXi* ATable, uint32_t ANumero)
-    : Exception((OptionsLibrairiesGlobales().debug && ATable ? ATable->ClassName() + " " : std::string()) +
+    : Exception((OptionsLibrairiesGlobales().debug && ATable ? ATable->NomClasse() + " " : std::string()) +
                 LoadResString(XiObj_RS_ArticleInexistant)),
       Table(ATable),
       Numero(ANumero) {}

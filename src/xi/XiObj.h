@@ -283,6 +283,8 @@ class TCustomXi : public TObjetInterfacable {
   void LibererBuffer(void* ABuffer, bool AFinaliser = true);
   void CopierEnregistrement(const void* ASource, void* ADestination) const { FType->Copier(ADestination, ASource); }
 
+  // The class name without namespaces ("TTableAffEvenement", "TXiTable<TypeFiche>").
+  std::string NomClasse() const;
   // Class-level: the count of a table, 0 for nil.
   static uint32_t NumeroArticleXi(const TCustomXi* ATable) { return ATable ? ATable->FNbArticles : 0; }
 

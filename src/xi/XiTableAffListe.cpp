@@ -12,7 +12,13 @@ namespace xi {
 // ---- Row provider ----------------------------------------------------------------------------------
 
 TInterfaceurListe::TInterfaceurListe(TXiTableAffListe_* ATable)
-    : TObjetInterfacable(true), FTable(ATable), FNomClasse(ATable->ClassName()) {}
+    : TObjetInterfacable(true), FTable(ATable) {}
+
+std::string TInterfaceurListe::NomClasseTable() {
+  // Asked of the table itself: while it was being built, only its base class was known.
+  if (FTable) FNomClasse = FTable->NomClasse();
+  return FNomClasse;
+}
 
 bool TInterfaceurListe::InfoCumul(uint32_t ANumero, TypeInfoCumul& AInfo) {
   return FTable && FTable->InfoCumul(ANumero, AInfo);
@@ -89,6 +95,7 @@ TXiTableAffListe_::TXiTableAffListe_(const TInfoType* ATypeEnregistrement) : TCu
 
 TXiTableAffListe_::~TXiTableAffListe_() {
   if (auto e = FProvider->GetSurDestructionTable()) e(this);
+  (void)FProvider->NomClasseTable();  // kept for a list that outlives the table
   RetirerHook(FHookModification);
   delete FHookModification;
   std::vector<uint32_t> tous = NumerosArticles();

@@ -57,7 +57,7 @@ class TInterfaceurListe : public TObjetInterfacable, public virtual IInterfaceur
   IPtr<ISelectionManagerListe> GetSelectionManager() override { return FSelectionManager; }
   void SetSelectionManager(const IPtr<ISelectionManagerListe>& AManager) override { FSelectionManager = AManager; }
   bool AvecSelectionParReference() override;
-  std::string NomClasseTable() override { return FNomClasse; }
+  std::string NomClasseTable() override;
   TCustomXi* GetCustomXi() override;
 
   // The table is going: the provider answers without data from now on.

@@ -102,6 +102,7 @@ TEST(XiTableAffListe, TriPlatParComparerPuisNumero) {
   t.Reinitialiser();
   EXPECT_EQ(liste.Lignes(), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_FALSE(t.Interfaceur()->GetArborescence());
+  EXPECT_EQ(t.Interfaceur()->NomClasseTable(), "TTableLignes");
   TypeInfoCumul info;
   EXPECT_FALSE(t.Interfaceur()->InfoCumul(1, info));
   EXPECT_FALSE(t.Interfaceur()->AFils(1));

@@ -72,6 +72,25 @@ TEST(XiTable, NumerotationEtReutilisation) {
   }
 }
 
+namespace {
+class TTableAffEvenement : public TXiTable<TypeFiche> {};
+}  // namespace
+
+TEST(XiTable, MessageArticleInexistantEnDebogage) {
+  TTableAffEvenement t;
+  OptionsLibrairiesGlobales().debug = true;
+  try {
+    (void)t.ArticleParNumero(4, 1);
+    ADD_FAILURE();
+  } catch (const EExceptionArticleInexistant& e) {
+    EXPECT_STREQ(e.what(), "TTableAffEvenement Article inexistant");
+    EXPECT_EQ(e.Table, &t);
+  }
+  OptionsLibrairiesGlobales().debug = false;
+  TXiTable<TypeFiche> typee;
+  EXPECT_EQ(typee.NomClasse(), "TXiTable<TypeFiche>");
+}
+
 TEST(XiTable, IndexCreationAvecTrous) {
   TXiTable<TypeFiche> t;
   for (int i = 0; i < 6; ++i) (void)t.Ajouter(Fiche("n"));
