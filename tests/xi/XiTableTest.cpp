@@ -343,3 +343,17 @@ TEST(DbgXi, VuesEtEvaluations) {
   int32_t id = TDbgXi::EvaluerArticles(&t, nullptr, 1, 1);
   EXPECT_EQ(TTamponEvaluationsDebogueur::GetEvaluation(id), "1;x\\;y\\\\z;4;");
 }
+
+TEST(XiTable, DecalageDesNumerosEntreTables) {
+  OptionsLibrairiesGlobales().xi.decalagenumeros = cDecalageFixe;
+  TXiTable<TypeFiche> a, b;
+  OptionsLibrairiesGlobales().xi.decalagenumeros = cDecalageAucun;
+  EXPECT_EQ(b.NumeroBase(), a.NumeroBase() + 1000);
+  uint32_t n = a.Ajouter(Fiche("x"));
+  EXPECT_EQ(n, a.NumeroBase() + 1);
+  EXPECT_FALSE(b.ArticleExiste(n));
+  EXPECT_EQ(a.IndexCreation()->RangDeNumero(n), 1);
+  EXPECT_EQ(a.IndexCreation()->NumeroParRang(1), n);
+  TXiTable<TypeFiche> c;
+  EXPECT_EQ(c.NumeroBase(), 0u);
+}
