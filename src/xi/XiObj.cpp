@@ -716,12 +716,25 @@ uint32_t TIndexComparaison_::NumeroParRang(int32_t ARang) {
 
 int32_t TIndexComparaison_::RangDeNumero(uint32_t ANumero) {
   ViderAttente();
+  auto& c = FCacheRang;
+  if (ANumero != 0 && c.Numero != 0 && c.Version == Ensemble.Version) {
+    if (c.Numero == ANumero) return c.Rang;
+    LeafNodeRef suivant = c.Position;
+    if (NextRef(suivant) && RefValue(suivant) == ANumero) {
+      c.Position = suivant;
+      c.Numero = ANumero;
+      return ++c.Rang;
+    }
+  }
   const void* r = Table->EnregistrementParNumero(ANumero);
-  if (!r) return 0;
-  TypeModeIndexation m = Mode(r);
-  if (m == modeNonIndexe) return 0;
-  LeafNodeRef p = Position(ANumero, r, m);
-  return p.found ? Ensemble.RankOfRef(p) : 0;
+  TypeModeIndexation m = r ? Mode(r) : modeNonIndexe;
+  LeafNodeRef p = m == modeNonIndexe ? LeafNodeRef{} : Position(ANumero, r, m);
+  if (!p.found) {
+    c.Numero = 0;
+    return 0;
+  }
+  c = {Ensemble.RankOfRef(p), p, ANumero, Ensemble.Version};
+  return c.Rang;
 }
 
 std::vector<uint32_t> TIndexComparaison_::Numeros() {

@@ -199,6 +199,13 @@ class TIndexComparaison_ : public TIndexXi {
   uint32_t NumeroPosition = 0;
   uint32_t VersionPosition = 0;
   LeafNodeRef PositionInsertion;
+  // The last place found by RangDeNumero: consecutive articles are answered without a search.
+  struct {
+    int32_t Rang = 0;
+    LeafNodeRef Position;
+    uint32_t Numero = 0;
+    uint32_t Version = 0;
+  } FCacheRang;
   // Articles indexed as non-unique, added or re-keyed since the last read, in number order: bulk
   // changes cost one sort instead of one search each.
   BTreeSet EnAttente;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -356,4 +357,25 @@ TEST(XiTable, DecalageDesNumerosEntreTables) {
   EXPECT_EQ(a.IndexCreation()->NumeroParRang(1), n);
   TXiTable<TypeFiche> c;
   EXPECT_EQ(c.NumeroBase(), 0u);
+}
+
+TEST(XiIndex, RangsSuccessifsDepuisLeCache) {
+  TXiTable<TypeFiche> t;
+  auto* i = t.CreerIndex(false, {"Age"});
+  for (int a = 0; a < 300; ++a) (void)t.Ajouter(Fiche("n", (a * 7) % 50));
+  for (int tour = 0; tour < 3; ++tour) {
+    std::vector<uint32_t> ordre = i->Numeros();
+    for (size_t k = 0; k < ordre.size(); ++k) ASSERT_EQ(i->RangDeNumero(ordre[k]), int32_t(k + 1));
+    for (size_t k = ordre.size(); k-- > 0;) ASSERT_EQ(i->RangDeNumero(ordre[k]), int32_t(k + 1));
+    TypeFiche f = t.Lire(ordre[10]);
+    f.Age = 1000;
+    ASSERT_TRUE(t.Modifier(ordre[10], f));
+    std::vector<uint32_t> apres = i->Numeros();
+    EXPECT_EQ(i->RangDeNumero(ordre[10]),
+              int32_t(std::find(apres.begin(), apres.end(), ordre[10]) - apres.begin()) + 1);
+    EXPECT_EQ(i->RangDeNumero(apres.back()), int32_t(apres.size()));
+    ASSERT_TRUE(t.Supprimer({ordre[20]}));
+    EXPECT_EQ(i->RangDeNumero(ordre[20]), 0);
+    (void)t.Ajouter(Fiche("n", 3));
+  }
 }
