@@ -7,7 +7,7 @@ PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config python3 git
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libcereal-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcereal-dev libabsl-dev
   # text, XML, compression
   libicu-dev libpcre2-dev libxml2-dev zlib1g-dev nlohmann-json3-dev
   # crypto, TLS, HTTP, certificates

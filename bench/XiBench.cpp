@@ -1,0 +1,108 @@
+// In-memory tables against the standard and Abseil ordered containers, in one run:
+// - 10^6 insertions into a table with one unique integer index, std::map and absl::btree_map;
+// - the B-tree set alone against absl::btree_set;
+// - rank and N-th queries at 10^4 and 10^6 elements (their ratio shows the logarithmic cost);
+// - the rollback of 10^5 and 2 x 10^5 changes (linear in the changes).
+
+#include <absl/container/btree_map.h>
+#include <absl/container/btree_set.h>
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "xi/BTree.h"
+#include "xi/XiObj.h"
+
+namespace benchxi {
+VR_ENREGISTREMENT(TypeCle, (int32_t, Cle), (int32_t, Valeur));
+}
+using benchxi::TypeCle;
+using namespace xi;
+
+namespace {
+
+std::vector<int32_t> ClesMelangees(int32_t n) {
+  std::vector<int32_t> v(static_cast<size_t>(n));
+  std::iota(v.begin(), v.end(), 1);
+  std::shuffle(v.begin(), v.end(), std::mt19937(42));
+  return v;
+}
+
+void BM_TableIndexUnique(benchmark::State& state) {
+  auto cles = ClesMelangees(int32_t(state.range(0)));
+  for (auto _ : state) {
+    TXiTable<TypeCle> t;
+    (void)t.CreerIndex(true, {"Cle"});
+    for (int32_t c : cles) benchmark::DoNotOptimize(t.Ajouter({c, c}));
+  }
+}
+BENCHMARK(BM_TableIndexUnique)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_StdMap(benchmark::State& state) {
+  auto cles = ClesMelangees(int32_t(state.range(0)));
+  for (auto _ : state) {
+    std::map<int32_t, TypeCle> m;
+    for (int32_t c : cles) benchmark::DoNotOptimize(m.emplace(c, TypeCle{c, c}));
+  }
+}
+BENCHMARK(BM_StdMap)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_AbslBtreeMap(benchmark::State& state) {
+  auto cles = ClesMelangees(int32_t(state.range(0)));
+  for (auto _ : state) {
+    absl::btree_map<int32_t, TypeCle> m;
+    for (int32_t c : cles) benchmark::DoNotOptimize(m.emplace(c, TypeCle{c, c}));
+  }
+}
+BENCHMARK(BM_AbslBtreeMap)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_BTreeSet(benchmark::State& state) {
+  auto cles = ClesMelangees(int32_t(state.range(0)));
+  for (auto _ : state) {
+    BTreeSet s(32);
+    for (int32_t c : cles) benchmark::DoNotOptimize(s.Add(uint32_t(c)));
+  }
+}
+BENCHMARK(BM_BTreeSet)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_AbslBtreeSet(benchmark::State& state) {
+  auto cles = ClesMelangees(int32_t(state.range(0)));
+  for (auto _ : state) {
+    absl::btree_set<uint32_t> s;
+    for (int32_t c : cles) benchmark::DoNotOptimize(s.insert(uint32_t(c)));
+  }
+}
+BENCHMARK(BM_AbslBtreeSet)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_RangEtNieme(benchmark::State& state) {
+  int32_t n = int32_t(state.range(0));
+  BTreeSet s(32);
+  for (int32_t c : ClesMelangees(n)) (void)s.Add(uint32_t(c));
+  std::mt19937 rng(7);
+  for (auto _ : state) {
+    int32_t r = int32_t(rng() % uint32_t(n)) + 1;
+    uint32_t v = s.FindNThElement(r);
+    benchmark::DoNotOptimize(s.RankOfRef(s.FindNodeRef(v)));
+  }
+}
+BENCHMARK(BM_RangEtNieme)->Arg(10000)->Arg(1000000);
+
+void BM_Annulation(benchmark::State& state) {
+  int32_t n = int32_t(state.range(0));
+  auto cles = ClesMelangees(n);
+  for (auto _ : state) {
+    state.PauseTiming();
+    TXiTable<TypeCle> t;
+    (void)t.CreerIndex(true, {"Cle"});
+    t.DebuterTransaction();
+    for (int32_t c : cles) (void)t.Ajouter({c, c});
+    state.ResumeTiming();
+    t.AnnulerTransaction();
+  }
+}
+BENCHMARK(BM_Annulation)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

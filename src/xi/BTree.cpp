@@ -1,0 +1,494 @@
+#include "xi/BTree.h"
+
+#include <cassert>
+#include <cstring>
+
+namespace xi {
+
+namespace {
+int32_t CompareCardinals(void*, uint32_t a, uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+constexpr int32_t Arrondi8(size_t v) { return static_cast<int32_t>((v + 7) & ~size_t(7)); }
+
+int32_t IndexEnfant(const Node* parent, const Node* enfant) {
+  assert(parent->children[enfant->indexParent] == enfant && "node missing from its parent");
+  (void)parent;
+  return enfant->indexParent;
+}
+
+uint32_t PremiereCle(const Node* n) {
+  while (!n->EstFeuille()) n = n->children[0];
+  return n->Keys()[0];
+}
+}  // namespace
+
+BTreeSet::BTreeSet(int32_t degree, NodeComparer AComparer)
+    : FAllocInner(Arrondi8(sizeof(Node) + size_t(2 * degree) * 4) + (2 * degree + 1) * int32_t(sizeof(PNode) + 4), 16),
+      FAllocLeaf(Arrondi8(sizeof(Node) + size_t(2 * degree) * 4), 16),
+      minkeys(degree - 1),
+      maxkeys(2 * degree - 1),
+      comparer(AComparer) {
+  assert(degree >= 2);
+  if (!comparer.Fonction) comparer.Fonction = CompareCardinals;
+  root = NouvelleFeuille();
+}
+
+BTreeSet::~BTreeSet() {
+  LibererArbre(root);
+  delete FJournal;
+}
+
+PNode BTreeSet::NouvelleFeuille() { return static_cast<PNode>(FAllocLeaf.ZeroAlloc()); }
+
+PNode BTreeSet::NouveauNoeudInterne() {
+  auto* n = static_cast<PNode>(FAllocInner.ZeroAlloc());
+  n->children = reinterpret_cast<PNode*>(reinterpret_cast<char*>(n) + Arrondi8(sizeof(Node) + size_t(maxkeys + 1) * 4));
+  n->counts = reinterpret_cast<int32_t*>(n->children + maxkeys + 2);
+  return n;
+}
+
+void BTreeSet::Recompter(PNode n) {
+  if (n->EstFeuille()) return;
+  for (int32_t j = 0; j <= n->keysCount; ++j) {
+    n->counts[j] = n->children[j]->size;
+    n->children[j]->indexParent = j;
+  }
+}
+
+void BTreeSet::LibererNoeud(PNode n) {
+  if (n->EstFeuille())
+    FAllocLeaf.Liberer(n);
+  else
+    FAllocInner.Liberer(n);
+}
+
+void BTreeSet::LibererArbre(PNode n) {
+  if (!n->EstFeuille())
+    for (int32_t i = 0; i <= n->keysCount; ++i) LibererArbre(n->children[i]);
+  LibererNoeud(n);
+}
+
+void BTreeSet::FreeBackupTree(void* AContexte, void* ARacine) {
+  static_cast<BTreeSet*>(AContexte)->LibererArbre(static_cast<PNode>(ARacine));
+}
+
+int32_t BTreeSet::SearchInNode(const Node* n, uint32_t AVal, bool& AFound) const {
+  int32_t lo = 0, hi = n->keysCount - 1;
+  AFound = false;
+  while (lo <= hi) {
+    int32_t mid = (lo + hi) / 2;
+    int32_t c = comparer(n->Keys()[mid], AVal);
+    if (c == 0) {
+      AFound = true;
+      return mid;
+    }
+    if (c > 0)
+      hi = mid - 1;
+    else
+      lo = mid + 1;
+  }
+  return lo;
+}
+
+LeafNodeRef BTreeSet::FindNodeRef(uint32_t ASearchVal) const {
+  if (comparer.Fonction == &CompareCardinals)
+    return FindRef([ASearchVal](uint32_t k) { return k < ASearchVal ? -1 : (k > ASearchVal ? 1 : 0); });
+  return FindRef([&](uint32_t k) { return comparer(k, ASearchVal); });
+}
+
+bool BTreeSet::Contains(uint32_t AVal) const {
+  const Node* n = root;
+  for (;;) {
+    bool found;
+    int32_t i = SearchInNode(n, AVal, found);
+    if (found) return true;
+    if (n->EstFeuille()) return false;
+    n = n->children[i];
+  }
+}
+
+bool BTreeSet::Add(uint32_t AVal) {
+  LeafNodeRef ref = FindNodeRef(AVal);
+  if (ref.found) return false;
+  AddAtRef(AVal, ref);
+  return true;
+}
+
+bool BTreeSet::Remove(uint32_t AVal) {
+  LeafNodeRef ref = FindNodeRef(AVal);
+  if (!ref.found) return false;
+  RemoveAtRef(AVal, ref);
+  return true;
+}
+
+void BTreeSet::AddAtRef(uint32_t AVal, const LeafNodeRef& ARef) {
+  BeforeChange();
+  if (FJournal) FJournal->AddOp(opDel, RankOfRef(ARef), static_cast<int32_t>(AVal));
+  InsertAtRef(AVal, ARef);
+}
+
+void BTreeSet::RemoveAtRef(uint32_t AVal, const LeafNodeRef& ARef) {
+  assert(RefIsValid(ARef) && RefValue(ARef) == AVal);
+  BeforeChange();
+  if (FJournal) FJournal->AddOp(opInsert, RankOfRef(ARef), static_cast<int32_t>(AVal));
+  DeleteAtRef(ARef);
+  ShrinkRoot();
+}
+
+void BTreeSet::Clear() {
+  BeforeChange();
+  if (FJournal) {
+    if (FJournal->AddRestore(root->size, root)) LibererArbre(root);
+  } else {
+    LibererArbre(root);
+  }
+  root = NouvelleFeuille();
+}
+
+void BTreeSet::InsertAtRef(uint32_t AVal, LeafNodeRef ARef) {
+  PNode leaf = ARef.node;
+  assert(leaf && leaf->EstFeuille() && ARef.index >= 0 && ARef.index <= leaf->keysCount);
+  uint32_t* k = leaf->Keys();
+  std::memmove(k + ARef.index + 1, k + ARef.index, size_t(leaf->keysCount - ARef.index) * 4);
+  k[ARef.index] = AVal;
+  ++leaf->keysCount;
+  ++leaf->size;
+  for (PNode n = leaf; n->pParent; n = n->pParent) {
+    PNode p = n->pParent;
+    ++p->size;
+    ++p->counts[IndexEnfant(p, n)];
+  }
+  if (ARef.index == 0) UpdateSeparator(leaf);
+  if (leaf->keysCount > maxkeys) FixOverflow(leaf);
+}
+
+void BTreeSet::UpdateSeparator(PNode leaf) {
+  if (leaf->keysCount == 0) return;
+  PNode n = leaf;
+  while (n->pParent && n->pParent->children[0] == n) n = n->pParent;
+  if (!n->pParent) return;
+  int32_t i = IndexEnfant(n->pParent, n);
+  n->pParent->Keys()[i - 1] = leaf->Keys()[0];
+}
+
+void BTreeSet::FixOverflow(PNode n) {
+  while (n->keysCount > maxkeys) {
+    if (n == root) {
+      PNode r = NouveauNoeudInterne();
+      r->children[0] = n;
+      r->size = n->size;
+      n->indexParent = 0;
+      n->pParent = r;
+      root = r;
+    }
+    PNode p = n->pParent;
+    SplitChild(p, IndexEnfant(p, n));
+    n = p;
+  }
+}
+
+void BTreeSet::SplitChild(PNode parent, int32_t i) {
+  PNode child = parent->children[i];
+  const int32_t t = minkeys + 1;
+  PNode nn = child->EstFeuille() ? NouvelleFeuille() : NouveauNoeudInterne();
+  nn->pParent = parent;
+  nn->pRight = child->pRight;
+  if (child->pRight) child->pRight->pLeft = nn;
+  child->pRight = nn;
+  nn->pLeft = child;
+  uint32_t separateur;
+  if (child->EstFeuille()) {
+    int32_t nb = child->keysCount - t;
+    std::memcpy(nn->Keys(), child->Keys() + t, size_t(nb) * 4);
+    nn->keysCount = nb;
+    child->keysCount = t;
+    nn->size = nb;
+    child->size = t;
+    separateur = nn->Keys()[0];
+  } else {
+    separateur = child->Keys()[t];
+    int32_t nb = child->keysCount - t - 1;
+    std::memcpy(nn->Keys(), child->Keys() + t + 1, size_t(nb) * 4);
+    std::memcpy(nn->children, child->children + t + 1, size_t(nb + 1) * sizeof(PNode));
+    nn->keysCount = nb;
+    child->keysCount = t;
+    int32_t s = 0;
+    for (int32_t j = 0; j <= nb; ++j) {
+      nn->children[j]->pParent = nn;
+      s += nn->children[j]->size;
+    }
+    nn->size = s;
+    child->size -= s;
+  }
+  uint32_t* k = parent->Keys();
+  std::memmove(k + i + 1, k + i, size_t(parent->keysCount - i) * 4);
+  k[i] = separateur;
+  std::memmove(parent->children + i + 2, parent->children + i + 1, size_t(parent->keysCount - i) * sizeof(PNode));
+  parent->children[i + 1] = nn;
+  ++parent->keysCount;
+  Recompter(parent);
+  Recompter(child);
+  Recompter(nn);
+}
+
+void BTreeSet::DeleteAtRef(const LeafNodeRef& ARef) {
+  PNode leaf = ARef.node;
+  assert(RefIsValid(ARef));
+  uint32_t* k = leaf->Keys();
+  std::memmove(k + ARef.index, k + ARef.index + 1, size_t(leaf->keysCount - ARef.index - 1) * 4);
+  --leaf->keysCount;
+  --leaf->size;
+  for (PNode n = leaf; n->pParent; n = n->pParent) {
+    PNode p = n->pParent;
+    --p->size;
+    --p->counts[IndexEnfant(p, n)];
+  }
+  if (ARef.index == 0) UpdateSeparator(leaf);
+  FixUnderflow(leaf);
+}
+
+void BTreeSet::FixUnderflow(PNode n) {
+  while (n != root && n->keysCount < minkeys) {
+    PNode p = n->pParent;
+    int32_t i = IndexEnfant(p, n);
+    PNode left = i > 0 ? p->children[i - 1] : nullptr;
+    PNode right = i < p->keysCount ? p->children[i + 1] : nullptr;
+    if (left && left->keysCount > minkeys) {
+      uint32_t* k = n->Keys();
+      std::memmove(k + 1, k, size_t(n->keysCount) * 4);
+      if (n->EstFeuille()) {
+        k[0] = left->Keys()[left->keysCount - 1];
+        --left->size;
+        ++n->size;
+        p->Keys()[i - 1] = k[0];
+      } else {
+        k[0] = p->Keys()[i - 1];
+        p->Keys()[i - 1] = left->Keys()[left->keysCount - 1];
+        PNode c = left->children[left->keysCount];
+        std::memmove(n->children + 1, n->children, size_t(n->keysCount + 1) * sizeof(PNode));
+        n->children[0] = c;
+        c->pParent = n;
+        left->size -= c->size;
+        n->size += c->size;
+      }
+      --left->keysCount;
+      ++n->keysCount;
+      Recompter(p);
+      Recompter(n);
+      Recompter(left);
+      return;
+    }
+    if (right && right->keysCount > minkeys) {
+      uint32_t* rk = right->Keys();
+      if (n->EstFeuille()) {
+        n->Keys()[n->keysCount] = rk[0];
+        std::memmove(rk, rk + 1, size_t(right->keysCount - 1) * 4);
+        --right->size;
+        ++n->size;
+        ++n->keysCount;
+        --right->keysCount;
+        p->Keys()[i] = rk[0];
+        if (n->keysCount == 1) UpdateSeparator(n);
+      } else {
+        n->Keys()[n->keysCount] = p->Keys()[i];
+        PNode c = right->children[0];
+        n->children[n->keysCount + 1] = c;
+        c->pParent = n;
+        p->Keys()[i] = rk[0];
+        std::memmove(rk, rk + 1, size_t(right->keysCount - 1) * 4);
+        std::memmove(right->children, right->children + 1, size_t(right->keysCount) * sizeof(PNode));
+        right->size -= c->size;
+        n->size += c->size;
+        ++n->keysCount;
+        --right->keysCount;
+      }
+      Recompter(p);
+      Recompter(n);
+      Recompter(right);
+      return;
+    }
+    if (left) {
+      MergeChildren(p, i - 1);
+    } else {
+      assert(right);
+      MergeChildren(p, i);
+      if (n->EstFeuille()) UpdateSeparator(n);
+    }
+    n = p;
+  }
+}
+
+void BTreeSet::MergeChildren(PNode parent, int32_t i) {
+  PNode a = parent->children[i];
+  PNode b = parent->children[i + 1];
+  if (a->EstFeuille()) {
+    std::memcpy(a->Keys() + a->keysCount, b->Keys(), size_t(b->keysCount) * 4);
+    a->keysCount += b->keysCount;
+  } else {
+    a->Keys()[a->keysCount] = parent->Keys()[i];
+    std::memcpy(a->Keys() + a->keysCount + 1, b->Keys(), size_t(b->keysCount) * 4);
+    std::memcpy(a->children + a->keysCount + 1, b->children, size_t(b->keysCount + 1) * sizeof(PNode));
+    for (int32_t j = 0; j <= b->keysCount; ++j) b->children[j]->pParent = a;
+    a->keysCount += b->keysCount + 1;
+  }
+  a->size += b->size;
+  a->pRight = b->pRight;
+  if (b->pRight) b->pRight->pLeft = a;
+  uint32_t* k = parent->Keys();
+  std::memmove(k + i, k + i + 1, size_t(parent->keysCount - i - 1) * 4);
+  std::memmove(parent->children + i + 1, parent->children + i + 2, size_t(parent->keysCount - i - 1) * sizeof(PNode));
+  --parent->keysCount;
+  Recompter(parent);
+  Recompter(a);
+  LibererNoeud(b);
+}
+
+void BTreeSet::ShrinkRoot() {
+  while (!root->EstFeuille() && root->keysCount == 0) {
+    PNode c = root->children[0];
+    c->pParent = nullptr;
+    LibererNoeud(root);
+    root = c;
+  }
+}
+
+uint32_t BTreeSet::FindNThElement(int32_t N) const {
+  if (N < 1 || N > Len()) return 0;
+  return RefValue(FindNThElementNodeRef(N));
+}
+
+LeafNodeRef BTreeSet::FindNThElementNodeRef(int32_t N) const {
+  if (N <= 0) return {root, -1, false};
+  if (N > Len()) {
+    LeafNodeRef e = EndRef();
+    e.index += N - Len() - 1;
+    return e;
+  }
+  PNode n = root;
+  int32_t reste = N - 1;
+  while (!n->EstFeuille()) {
+    int32_t j = 0;
+    while (reste >= n->counts[j]) reste -= n->counts[j++];
+    n = n->children[j];
+  }
+  return {n, reste, true};
+}
+
+LeafNodeRef BTreeSet::FindNthRefAfter(int32_t N) const {
+  if (N <= 1) {
+    PNode n = root;
+    while (!n->EstFeuille()) n = n->children[0];
+    return {n, 0, false};
+  }
+  LeafNodeRef r = FindNThElementNodeRef(N - 1);
+  if (RefIsValid(r)) ++r.index;
+  r.found = false;
+  return r;
+}
+
+LeafNodeRef BTreeSet::EndRef() const {
+  PNode n = root;
+  while (!n->EstFeuille()) n = n->children[n->keysCount];
+  return {n, n->keysCount, false};
+}
+
+int32_t BTreeSet::RankOfRef(const LeafNodeRef& ARef) const {
+  int32_t r = ARef.index + 1;
+  for (const Node* n = ARef.node; n->pParent; n = n->pParent) {
+    const Node* p = n->pParent;
+    for (int32_t j = 0; j < n->indexParent; ++j) r += p->counts[j];
+  }
+  return r;
+}
+
+std::vector<uint32_t> BTreeSet::GetItems() const {
+  std::vector<uint32_t> r;
+  r.reserve(size_t(Len()));
+  const Node* n = root;
+  while (!n->EstFeuille()) n = n->children[0];
+  for (; n; n = n->pRight) r.insert(r.end(), n->Keys(), n->Keys() + n->keysCount);
+  return r;
+}
+
+void BTreeSet::InitTrans() { TJournalRollback::Ouvrir(FJournal, &BTreeSet::FreeBackupTree, this); }
+
+int32_t BTreeSet::NbTransactions() const { return FJournal ? FJournal->NbTrans() : 0; }
+
+void BTreeSet::Commit() { TJournalRollback::Valider(FJournal); }
+
+void BTreeSet::Rollback() {
+  assert(FJournal);
+  BeforeChange();
+  TJournalRollback::Annuler(FJournal, [this](const TypeOpRollback& op) {
+    switch (op.Genre) {
+      case opInsert:
+        InsertAtRef(static_cast<uint32_t>(op.B), FindNThElementNodeRef(op.A));
+        break;
+      case opDel:
+        DeleteAtRef(FindNThElementNodeRef(op.A));
+        ShrinkRoot();
+        break;
+      case opRestore:
+        LibererArbre(root);
+        root = reinterpret_cast<PNode>(static_cast<uintptr_t>(op.C));
+        break;
+      default:
+        assert(false);
+    }
+  });
+}
+
+int32_t BTreeSet::VerifierNoeud(const Node* n, int32_t ANiveau, int32_t& ANiveauFeuilles) const {
+  if (n != root && (n->keysCount < minkeys || n->keysCount > maxkeys)) return -1;
+  for (int32_t i = 1; i < n->keysCount; ++i)
+    if (comparer(n->Keys()[i - 1], n->Keys()[i]) >= 0) return -1;
+  if (n->EstFeuille()) {
+    if (ANiveauFeuilles < 0) ANiveauFeuilles = ANiveau;
+    if (ANiveauFeuilles != ANiveau || n->size != n->keysCount) return -1;
+    return n->size;
+  }
+  int32_t s = 0;
+  for (int32_t i = 0; i <= n->keysCount; ++i) {
+    const Node* c = n->children[i];
+    if (c->pParent != n || n->counts[i] != c->size || c->indexParent != i) return -1;
+    if (i > 0 && (c->size == 0 || PremiereCle(c) != n->Keys()[i - 1])) return -1;
+    if (i > 0 && c->pLeft != n->children[i - 1]) return -1;
+    int32_t cs = VerifierNoeud(c, ANiveau + 1, ANiveauFeuilles);
+    if (cs < 0) return -1;
+    s += cs;
+  }
+  return s == n->size ? s : -1;
+}
+
+bool BTreeSet::Verifier() const {
+  if (root->pParent) return false;
+  int32_t niveau = -1;
+  if (VerifierNoeud(root, 0, niveau) != root->size) return false;
+  // The leaf chain holds every element in order.
+  std::vector<uint32_t> items = GetItems();
+  if (int32_t(items.size()) != root->size) return false;
+  for (size_t i = 1; i < items.size(); ++i)
+    if (comparer(items[i - 1], items[i]) >= 0) return false;
+  return true;
+}
+
+uint32_t RefValue(const LeafNodeRef& ref) { return RefIsValid(ref) ? ref.node->Keys()[ref.index] : 0; }
+
+bool NextRef(LeafNodeRef& ref) {
+  if (!ref.node || ref.index < 0) return false;
+  ++ref.index;
+  NormalizeRef(ref);
+  if (ref.index >= ref.node->keysCount) {
+    ref.index = -1;
+    return false;
+  }
+  return true;
+}
+
+void NormalizeRef(LeafNodeRef& ref) {
+  while (ref.node && ref.index >= ref.node->keysCount && ref.node->pRight) {
+    ref.index -= ref.node->keysCount;
+    ref.node = ref.node->pRight;
+  }
+}
+
+}  // namespace xi

@@ -1,0 +1,126 @@
+#pragma once
+// The fields of a described record type (VR_ENREGISTREMENT), by name and in order, so that generic
+// code can read, check, compare and display any field of any article. Nested records and static
+// arrays are flattened: Adresse.Ville, Notes[2]. Field names match without regard to case.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ipc/InfoType.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/ResourceString.h"
+#include "xi/RegistresTypes.h"
+
+RESOURCESTRING(ChampsRTTI_RS_ChampInexistant_S,
+               "Erreur lors de la création de l'index : Champ \"%s\" inexistant ou infos RTTI non renseignées ! : ");
+RESOURCESTRING(ChampsRTTI_RS_PasDeComparateur_S,
+               "Erreur lors de la création de l'index : pas de comparateur pour le champ \"%s\"");
+
+VR_DECLARE_EXCEPTION(EExceptionErreurCreationIndex, Exception);
+
+namespace xi {
+
+enum class TypeModeFiltreChamps { mfRaw, mfStd };
+
+struct TValueAffichable {
+  std::string AsString;
+  const TInfoType* Type = nullptr;
+  const void* Valeur = nullptr;  // inside the article read
+};
+
+class TInfoChamp {
+ public:
+  TInfoChamp(TInfoChamp* AParent, std::string ANom, int32_t AOffset, int32_t ASize, const TInfoType* ATypeInfo);
+
+  const std::string& NomChamp() const { return FNomChamp; }
+  TInfoChamp* Parent() const { return FParent; }
+  int32_t Offset() const { return FOffset; }
+  int32_t Size() const { return FSize; }
+  const TInfoType* TypeInfo() const { return FTypeInfo; }
+  TypeGenre TypeKind() const { return FTypeKind; }
+  const IPtr<IComparateurNonType>& Comparateur() const { return FComparateur; }
+  TSerialiseur_ Serialiseur() const { return FSerialiseur; }
+  TClassStringReprDecl StringRepr() const { return FStringRepr; }
+  const std::vector<std::string>& ValeursEnum() const { return FValeursEnum; }
+
+  const void* Adresse(const void* AData) const { return static_cast<const char*>(AData) + FOffset; }
+  void* Adresse(void* AData) const { return static_cast<char*>(AData) + FOffset; }
+  std::string StrContenuChamp(const void* AData) const;
+  bool CheckValue(const void* AData) const;
+  bool GetBoolean(const void* AData) const;
+  void SetBoolean(void* AData, bool ADeValeur) const;
+  uint32_t GetCardinal(const void* AData) const;
+  void SetCardinal(void* AData, uint32_t ADeValeur) const;
+  bool EstBooleen() const { return FTypeInfo == InfoType<bool>(); }
+  bool EstCardinal() const { return FTypeInfo == InfoType<uint32_t>(); }
+  bool EstEntier32() const {
+    return FTypeInfo && FTypeInfo->Genre == TypeGenre::tkInteger && FSize == 4;
+  }
+  bool Parent_Has_Repr() const;
+  std::string ToString() const;
+
+ private:
+  friend class TInfosChamps;
+  std::string FNomChamp;
+  TInfoChamp* FParent;
+  int32_t FOffset;
+  int32_t FSize;
+  const TInfoType* FTypeInfo;
+  TypeGenre FTypeKind;
+  IPtr<IComparateurNonType> FComparateur;
+  TSerialiseur_ FSerialiseur = nullptr;
+  TClassStringReprDecl FStringRepr = nullptr;
+  std::vector<std::string> FValeursEnum;
+};
+
+class TInfosChamps {
+ public:
+  // Nil when the type is not a record.
+  static std::unique_ptr<TInfosChamps> CreerInfosChamps(const TInfoType* ATypeInfo);
+  void AjouterChamp(std::unique_ptr<TInfoChamp> AInfo);
+  TInfoChamp* GetInfoChamp(std::string_view ANomChamp) const;
+  std::vector<std::string> GetNomChamps() const;
+  std::vector<std::string> NomsChamps(TypeModeFiltreChamps AFiltre) const;
+  std::vector<std::string> StrContenuSimple(const void* AData, TypeModeFiltreChamps AFiltre) const;
+  std::vector<TValueAffichable> GetValuesAffichables(const void* AData, TypeModeFiltreChamps AFiltre) const;
+  std::vector<std::string> ContenuInexistant(TypeModeFiltreChamps AFiltre) const;
+  const std::vector<std::unique_ptr<TInfoChamp>>& Champs() const { return FChamps; }
+  std::string ToString() const;
+
+ private:
+  static bool Passe(const TInfoChamp& c, TypeModeFiltreChamps AFiltre);
+  void Parcourir(TInfoChamp* AParent, const TInfoType* AType, const std::string& APrefixe, int32_t ABase);
+  std::unordered_map<std::string, TInfoChamp*> FChampsParNom;
+  std::vector<std::unique_ptr<TInfoChamp>> FChamps;
+};
+
+// A comparison of two records on several fields, each ascending or descending ("!" in front);
+// "^" behind a text field compares it ignoring case and accents.
+class TComparateurChamps {
+ public:
+  struct TypeComparateur {
+    TInfoChamp* FField = nullptr;
+    int32_t FOffset = 0;
+    IPtr<IComparateurNonType> FComparateur;
+    bool FInverse = false;
+  };
+  static std::unique_ptr<TComparateurChamps> CreerDepuisChamps(const std::vector<std::string>& AChamps,
+                                                              const TInfosChamps* AInfosChamps);
+  static std::unique_ptr<TComparateurChamps> CreerDepuisInfosChamps(const std::vector<TInfoChamp*>& AChamps);
+  // ALevel < 1: every key; otherwise the first ALevel keys.
+  int32_t ComparerArticles(const void* ARecord1, const void* ARecord2, int32_t ALevel = 0) const;
+  std::vector<TInfoChamp*> GetChamps() const;
+  int32_t NbChamps() const { return int32_t(FComparateurs.size()); }
+  std::string ToString() const;
+
+ private:
+  std::vector<TypeComparateur> FComparateurs;
+};
+
+// ASCII lower case of a field name (names are identifiers).
+std::string MinusculesInvariant(std::string_view S);
+
+}  // namespace xi

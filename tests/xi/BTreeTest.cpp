@@ -1,0 +1,226 @@
+#include "xi/BTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <random>
+#include <set>
+
+#include "xi/AllocateurObjets.h"
+
+using namespace xi;
+
+namespace {
+
+int32_t Decroissant(void*, uint32_t a, uint32_t b) { return a > b ? -1 : (a < b ? 1 : 0); }
+
+void ComparerAuModele(const BTreeSet& s, const std::set<uint32_t>& modele) {
+  ASSERT_TRUE(s.Verifier());
+  ASSERT_EQ(size_t(s.Len()), modele.size());
+  std::vector<uint32_t> attendu(modele.begin(), modele.end());
+  ASSERT_EQ(s.GetItems(), attendu);
+}
+
+}  // namespace
+
+TEST(AllocateurParBloc, TailleArrondieEtSlotProprietaire) {
+  TAllocateurParBloc a(20, 3);
+  EXPECT_EQ(a.TailleElement(), 24);
+  a.ReserverOwner();
+  EXPECT_EQ(a.OffsetOwner(), 24);
+  EXPECT_EQ(a.TailleElement(), 32);
+}
+
+TEST(AllocateurParBloc, BlocsCroissantsEtRecyclageDernierLibere) {
+  TAllocateurParBloc a(8, 3);
+  void* e[4];
+  for (auto& p : e) p = a.Allouer();
+  EXPECT_EQ(a.DernierBloc()->NbElems, 5);
+  EXPECT_EQ(a.NbElementsProchaineAlloc(), 8);
+  a.Liberer(e[1]);
+  a.Liberer(e[2]);
+  EXPECT_EQ(a.Allouer(), e[2]);
+  EXPECT_EQ(a.NbElemsAlloues(), 3);
+  a.Clear();
+  EXPECT_EQ(a.NbElementsProchaineAlloc(), 3);
+  (void)a.Allouer();
+  EXPECT_EQ(a.DernierBloc()->NbElems, 3);
+}
+
+TEST(AllocateurRawObjects, DetruireTousVisiteSeulementLesVivants) {
+  int detruits = 0;
+  TAllocateurRawObjects a(16, 4, [](void*, void* ctx) { ++*static_cast<int*>(ctx); }, &detruits);
+  void* o[6];
+  for (auto& p : o) p = a.AllouerObjet();
+  a.DetruireObjet(o[2]);
+  EXPECT_EQ(detruits, 1);
+  a.Clear();  // newest block only partly carved: 6 of 4 + 7
+  EXPECT_EQ(detruits, 6);
+  EXPECT_EQ(a.NbElemsAlloues(), 0);
+}
+
+TEST(AllocateurRawObjects, SansDestructeurNiSlot) {
+  TAllocateurRawObjects a(16, 4, nullptr, nullptr);
+  EXPECT_EQ(a.OffsetOwner(), 0);
+  (void)a.AllouerObjet();
+  a.Clear();
+  EXPECT_EQ(a.NbElemsAlloues(), 0);
+}
+
+TEST(BTreeSet, PremiereScissionDegre32) {
+  BTreeSet s(32);
+  for (uint32_t i = 1; i <= 63; ++i) ASSERT_TRUE(s.Add(i * 10));
+  EXPECT_TRUE(s.Verifier());
+  ASSERT_TRUE(s.Add(640));
+  EXPECT_TRUE(s.Verifier());
+  LeafNodeRef premier = s.FindNThElementNodeRef(1);
+  LeafNodeRef dernier = s.FindNThElementNodeRef(64);
+  EXPECT_EQ(premier.node->keysCount, 32);
+  EXPECT_EQ(dernier.node->keysCount, 32);
+  EXPECT_EQ(premier.node->pParent->keysCount, 1);
+  EXPECT_EQ(premier.node->pParent->Keys()[0], 330u);
+}
+
+TEST(BTreeSet, BornesDeRang) {
+  BTreeSet s(4);
+  for (uint32_t i = 1; i <= 100; ++i) (void)s.Add(i);
+  EXPECT_EQ(s.FindNThElement(0), 0u);
+  EXPECT_EQ(s.FindNThElement(101), 0u);
+  EXPECT_EQ(s.FindNThElement(100), 100u);
+  LeafNodeRef fin = s.FindNThElementNodeRef(101);
+  EXPECT_TRUE(RefAtEnd(fin));
+  s.AddAtRef(1000, fin);
+  EXPECT_EQ(s.FindNThElement(101), 1000u);
+  EXPECT_TRUE(s.Verifier());
+}
+
+TEST(BTreeSet, ComparateurFourni) {
+  BTreeSet s(2, NodeComparer{Decroissant, nullptr});
+  for (uint32_t v : {5u, 1u, 9u, 3u, 7u}) (void)s.Add(v);
+  EXPECT_EQ(s.GetItems(), (std::vector<uint32_t>{9, 7, 5, 3, 1}));
+}
+
+// Random operation sequences against std::set: insert, delete, find, rank, nth and range walks,
+// with sizes crossing node boundaries for several degrees.
+class BTreeAleatoire : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(BTreeAleatoire, CommeStdSet) {
+  const int32_t degre = GetParam();
+  std::mt19937 rng(20261217u + uint32_t(degre));
+  BTreeSet s(degre);
+  std::set<uint32_t> modele;
+  const uint32_t plage = uint32_t(degre) * 40;
+  for (int tour = 0; tour < 20000; ++tour) {
+    uint32_t v = rng() % plage + 1;
+    switch (rng() % 7) {
+      case 0:
+      case 1:
+      case 2:
+        ASSERT_EQ(s.Add(v), modele.insert(v).second);
+        break;
+      case 3:
+      case 4:
+        ASSERT_EQ(s.Remove(v), modele.erase(v) == 1);
+        break;
+      case 5: {
+        ASSERT_EQ(s.Contains(v), modele.count(v) == 1);
+        LeafNodeRef r = s.FindNodeRef(v);
+        auto it = modele.lower_bound(v);
+        ASSERT_EQ(s.RankOfRef(r), int32_t(std::distance(modele.begin(), it)) + 1);
+        break;
+      }
+      default: {
+        if (modele.empty()) break;
+        int32_t n = int32_t(rng() % modele.size()) + 1;
+        auto it = std::next(modele.begin(), n - 1);
+        ASSERT_EQ(s.FindNThElement(n), *it);
+        // Range walk of a few elements from the n-th.
+        LeafNodeRef r = s.FindNThElementNodeRef(n);
+        for (int k = 0; k < 5 && it != modele.end(); ++k, ++it) {
+          ASSERT_EQ(RefValue(r), *it);
+          ASSERT_EQ(NextRef(r), std::next(it) != modele.end());
+        }
+      }
+    }
+    if (tour % 997 == 0) ComparerAuModele(s, modele);
+    if (tour % 5000 == 4999) {
+      // Empty down to a few elements, around the root's boundaries.
+      while (modele.size() > size_t(degre)) {
+        uint32_t x = *std::next(modele.begin(), rng() % modele.size());
+        ASSERT_TRUE(s.Remove(x));
+        modele.erase(x);
+      }
+      ComparerAuModele(s, modele);
+    }
+  }
+  ComparerAuModele(s, modele);
+}
+
+INSTANTIATE_TEST_SUITE_P(Degres, BTreeAleatoire, ::testing::Values(2, 3, 4, 32),
+                         [](const auto& info) { return "Degre" + std::to_string(info.param); });
+
+TEST(BTreeSet, TransactionAvecClear) {
+  BTreeSet s(3);
+  for (uint32_t i = 1; i <= 50; ++i) (void)s.Add(i * 2);
+  auto avant = s.GetItems();
+  s.InitTrans();
+  (void)s.Add(5);
+  (void)s.Remove(4);
+  s.Clear();
+  (void)s.Add(7);
+  s.Rollback();
+  EXPECT_FALSE(s.EnTransaction());
+  EXPECT_EQ(s.GetItems(), avant);
+  EXPECT_TRUE(s.Verifier());
+}
+
+// Nested transactions with random operations compared with copies.
+TEST(BTreeSet, TransactionsImbriqueesAleatoires) {
+  std::mt19937 rng(7);
+  BTreeSet s(3);
+  std::set<uint32_t> modele;
+  std::vector<std::set<uint32_t>> copies;
+  for (int tour = 0; tour < 3000; ++tour) {
+    unsigned op = rng() % 20;
+    if (op == 0 && copies.size() < 5) {
+      s.InitTrans();
+      copies.push_back(modele);
+    } else if (op == 1 && !copies.empty()) {
+      s.Commit();
+      copies.pop_back();
+    } else if (op == 2 && !copies.empty()) {
+      s.Rollback();
+      modele = copies.back();
+      copies.pop_back();
+      ComparerAuModele(s, modele);
+    } else if (op == 3 && rng() % 10 == 0) {
+      s.Clear();
+      modele.clear();
+    } else {
+      uint32_t v = rng() % 300 + 1;
+      if (op % 2)
+        ASSERT_EQ(s.Add(v), modele.insert(v).second);
+      else
+        ASSERT_EQ(s.Remove(v), modele.erase(v) == 1);
+    }
+    ASSERT_EQ(s.NbTransactions(), int32_t(copies.size()));
+  }
+  while (!copies.empty()) {
+    s.Rollback();
+    modele = copies.back();
+    copies.pop_back();
+  }
+  ComparerAuModele(s, modele);
+}
+
+TEST(BTreeSet, DestructionAvecTransactionsOuvertesLibereLesSauvegardes) {
+  auto* s = new BTreeSet(2);
+  for (uint32_t i = 1; i <= 20; ++i) (void)s->Add(i);
+  s->InitTrans();
+  s->Clear();
+  s->InitTrans();
+  (void)s->Add(3);
+  s->Clear();
+  delete s;  // sanitizers report any leaked saved tree
+}

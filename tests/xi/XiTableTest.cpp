@@ -1,0 +1,381 @@
+#include "xi/XiObj.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "core/GestionIcu.h"
+#include "core/OptionsLibrairies.h"
+#include "xi/DbgXi.h"
+#include "xi/TamponEvaluationsDebogueur.h"
+
+using namespace xi;
+
+namespace xitest {
+VR_ENREGISTREMENT(TypeFiche, (std::string, Nom), (int32_t, Age), (int16_t, Ecart), (bool, Masque), (uint32_t, Code));
+}
+using xitest::TypeFiche;
+
+namespace {
+
+TypeFiche Fiche(std::string nom, int32_t age = 0, int16_t ecart = 0, bool masque = false, uint32_t code = 0) {
+  return TypeFiche{std::move(nom), age, ecart, masque, code};
+}
+
+// A hook that records what it is told and may veto.
+class THookEspion : public THookXi {
+ public:
+  using THookXi::THookXi;
+  bool AutoriserInsertion(uint32_t, const void*) override {
+    Journal.push_back("AI");
+    return !RefuserInsertion;
+  }
+  bool AutoriserSuppression(std::span<const uint32_t> n) override {
+    Journal.push_back("AS" + std::to_string(n.size()));
+    return !RefuserSuppression;
+  }
+  void ApresSuppression(std::span<const uint32_t> n) override { Journal.push_back("PS" + std::to_string(n.size())); }
+  std::vector<std::string> Journal;
+  bool RefuserInsertion = false;
+  bool RefuserSuppression = false;
+};
+
+std::vector<std::string> Noms(TXiTable<TypeFiche>& t, TIndexXi* i) {
+  std::vector<std::string> r;
+  for (uint32_t n : i->Numeros()) r.push_back(t.Lire(n).Nom);
+  return r;
+}
+
+}  // namespace
+
+TEST(XiTable, NumerotationEtReutilisation) {
+  TXiTable<TypeFiche> t;
+  EXPECT_EQ(t.Ajouter(Fiche("a")), 1u);
+  EXPECT_EQ(t.Ajouter(Fiche("b")), 2u);
+  EXPECT_EQ(t.Ajouter(Fiche("c")), 3u);
+  EXPECT_TRUE(t.Supprimer({2}));
+  EXPECT_EQ(t.NumeroSuivant(), 2u);
+  EXPECT_TRUE(t.Supprimer({3}));  // the highest: no hole left
+  EXPECT_EQ(t.Ajouter(Fiche("d")), 2u);
+  EXPECT_EQ(t.Ajouter(Fiche("e")), 3u);
+  EXPECT_EQ(t.NumerosArticles(), (std::vector<uint32_t>{1, 2, 3}));
+  TypeFiche f = Fiche("x", 5);
+  EXPECT_FALSE(t.LireArticle(0, &f));
+  EXPECT_EQ(f, TypeFiche{});
+  EXPECT_THROW((void)t.Lire(9), EExceptionArticleInexistant);
+  try {
+    (void)t.ArticleParNumero(9, 1);
+  } catch (const EExceptionArticleInexistant& e) {
+    EXPECT_EQ(e.Numero, 9u);
+    EXPECT_STREQ(e.what(), "Article inexistant");
+  }
+}
+
+namespace {
+class TTableAffEvenement : public TXiTable<TypeFiche> {};
+}  // namespace
+
+TEST(XiTable, MessageArticleInexistantEnDebogage) {
+  TTableAffEvenement t;
+  OptionsLibrairiesGlobales().debug = true;
+  try {
+    (void)t.ArticleParNumero(4, 1);
+    ADD_FAILURE();
+  } catch (const EExceptionArticleInexistant& e) {
+    EXPECT_STREQ(e.what(), "TTableAffEvenement Article inexistant");
+    EXPECT_EQ(e.Table, &t);
+  }
+  OptionsLibrairiesGlobales().debug = false;
+  TXiTable<TypeFiche> typee;
+  EXPECT_EQ(typee.NomClasse(), "TXiTable<TypeFiche>");
+}
+
+TEST(XiTable, IndexCreationAvecTrous) {
+  TXiTable<TypeFiche> t;
+  for (int i = 0; i < 6; ++i) (void)t.Ajouter(Fiche("n"));
+  ASSERT_TRUE(t.Supprimer({2, 5}));
+  TIndexXi* c = t.IndexCreation();
+  EXPECT_EQ(c->NumeroParRang(3), 4u);
+  EXPECT_EQ(c->NumeroParRang(4), 6u);
+  EXPECT_EQ(c->NumeroParRang(5), 0u);
+  EXPECT_EQ(c->NumeroParRang(0), 0u);
+  EXPECT_EQ(c->RangDeNumero(6), 4);
+  EXPECT_EQ(c->RangDeNumero(5), 0);
+  EXPECT_EQ(c->RangDeNumero(0), 0);
+}
+
+// Faults mended: a number named twice, a vetoed deletion.
+TEST(XiTable, SuppressionDuMemeNumeroDeuxFois) {
+  TXiTable<TypeFiche> t;
+  for (int i = 0; i < 4; ++i) (void)t.Ajouter(Fiche("n" + std::to_string(i)));
+  auto* index = t.CreerIndex(false, {"Nom"});
+  EXPECT_TRUE(t.Supprimer({2, 2, 3}));
+  EXPECT_EQ(t.NbArticles(), 2u);
+  EXPECT_EQ(t.NumerosArticles(), (std::vector<uint32_t>{1, 4}));
+  EXPECT_EQ(index->Nombre(), 2);
+  EXPECT_EQ(t.Ajouter(Fiche("x")), 2u);
+  EXPECT_EQ(t.Ajouter(Fiche("y")), 3u);
+  EXPECT_EQ(t.Ajouter(Fiche("z")), 5u);
+}
+
+TEST(XiTable, SuppressionRefuseeRepondEchec) {
+  TXiTable<TypeFiche> t;
+  (void)t.Ajouter(Fiche("a"));
+  auto* h = new THookEspion(&t);
+  t.AjouterHook(h);
+  h->RefuserSuppression = true;
+  EXPECT_FALSE(t.Supprimer({1}));
+  EXPECT_EQ(t.CodeResultat(), crSuppressionRefusee);
+  EXPECT_EQ(t.HookRefus(), h);
+  EXPECT_TRUE(t.ArticleExiste(1));
+  EXPECT_EQ(h->Journal, (std::vector<std::string>{"AS1"}));
+  EXPECT_FALSE(t.Supprimer({1, 7}));
+  EXPECT_EQ(t.CodeResultat(), crSuppressionInexistant);
+}
+
+TEST(XiTable, VetoArreteLesHooksSuivants) {
+  TXiTable<TypeFiche> t;
+  auto* h1 = new THookEspion(&t);
+  auto* h2 = new THookEspion(&t);
+  t.AjouterHook(h1);
+  t.AjouterHook(h2);
+  h1->RefuserInsertion = true;
+  EXPECT_EQ(t.Ajouter(Fiche("a")), 0u);
+  EXPECT_EQ(t.CodeResultat(), crInsertionRefusee);
+  EXPECT_EQ(t.HookRefus(), h1);
+  EXPECT_TRUE(h2->Journal.empty());
+}
+
+TEST(XiIndex, UniqueRefuseLeDoublon) {
+  TXiTable<TypeFiche> t;
+  auto* u = t.CreerIndex(true, {"Nom"});
+  EXPECT_EQ(t.Ajouter(Fiche("a")), 1u);
+  EXPECT_EQ(t.Ajouter(Fiche("a")), 0u);
+  EXPECT_EQ(t.CodeResultat(), crInsertionRefusee);
+  EXPECT_EQ(t.HookRefus(), u);
+  EXPECT_EQ(u->Nombre(), 1);
+  EXPECT_EQ(t.Ajouter(Fiche("b")), 2u);
+  EXPECT_FALSE(t.Modifier(2, Fiche("a")));
+  EXPECT_EQ(t.CodeResultat(), crModificationRefusee);
+  EXPECT_TRUE(t.Modifier(2, Fiche("0")));
+  EXPECT_EQ(Noms(t, u), (std::vector<std::string>{"0", "a"}));
+  EXPECT_FALSE(t.Modifier(7, Fiche("q")));
+  EXPECT_EQ(t.CodeResultat(), crModificationInexistant);
+}
+
+TEST(XiIndex, NonUniqueParNumeroEtDescendant) {
+  TXiTable<TypeFiche> t;
+  auto* n = t.CreerIndex(false, {"Age"});
+  auto* d = t.CreerIndex(false, {"!Age", "Nom"});
+  (void)t.Ajouter(Fiche("c", 2));
+  (void)t.Ajouter(Fiche("a", 1));
+  (void)t.Ajouter(Fiche("b", 2));
+  EXPECT_EQ(n->Numeros(), (std::vector<uint32_t>{2, 1, 3}));
+  EXPECT_EQ(Noms(t, d), (std::vector<std::string>{"b", "c", "a"}));
+  EXPECT_EQ(n->RangDeNumero(3), 3);
+  EXPECT_EQ(n->NumeroParRang(1), 2u);
+  TypeFiche cle = Fiche("", 2);
+  EXPECT_EQ(n->NumerosPourCle(&cle, 0), (std::vector<uint32_t>{1, 3}));
+  cle.Age = 5;
+  EXPECT_EQ(n->PremierNumeroPourCle(&cle, 0), 0u);
+}
+
+// Fault mended: signed small integers sort with their sign.
+TEST(XiIndex, PetitsEntiersSignes) {
+  TXiTable<TypeFiche> t;
+  auto* i = t.CreerIndex(false, {"Ecart"});
+  (void)t.Ajouter(Fiche("plus", 0, 3));
+  (void)t.Ajouter(Fiche("moins", 0, -3));
+  EXPECT_EQ(Noms(t, i), (std::vector<std::string>{"moins", "plus"}));
+}
+
+TEST(XiIndex, SansCasseNiAccentsParIcu) {
+  TGestionIcu icu;
+  TXiTable<TypeFiche> t;
+  auto* u = t.CreerIndex(true, {"Nom^"});
+  EXPECT_EQ(t.Ajouter(Fiche("Éloïse")), 1u);
+  EXPECT_EQ(t.Ajouter(Fiche("eloise")), 0u);  // the same key once case and accents are set aside
+  EXPECT_EQ(t.Ajouter(Fiche("Zoé")), 2u);
+  EXPECT_EQ(t.Ajouter(Fiche("ambre")), 3u);
+  EXPECT_EQ(Noms(t, u), (std::vector<std::string>{"ambre", "Éloïse", "Zoé"}));
+}
+
+TEST(XiIndex, FiltreSurChampBooleen) {
+  TXiTable<TypeFiche> t;
+  auto* visibles = t.CreerIndex(false, {"Nom"}, "!Masque");
+  auto* masques = t.CreerIndex(false, {"Nom"}, "Masque");
+  (void)t.Ajouter(Fiche("a", 0, 0, false));
+  (void)t.Ajouter(Fiche("b", 0, 0, true));
+  EXPECT_EQ(Noms(t, visibles), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(Noms(t, masques), (std::vector<std::string>{"b"}));
+  ASSERT_TRUE(t.Modifier(2, Fiche("b", 0, 0, false)));
+  EXPECT_EQ(Noms(t, visibles), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(masques->Nombre(), 0);
+  EXPECT_THROW(t.CreerIndex(false, {"Nom"}, "Age"), EExceptionErreurCreationIndex);
+  EXPECT_THROW(t.CreerIndex(false, {"Nom"}, "Inconnu"), EExceptionErreurCreationIndex);
+}
+
+TEST(XiIndex, DedoublonnerCle) {
+  TXiTable<TypeFiche> t;
+  auto* u = t.CreerIndex(true, {"Nom"});
+  (void)t.Ajouter(Fiche("a.txt"));
+  (void)t.Ajouter(Fiche("a_dupl.txt"));
+  TypeFiche f = Fiche("a.txt");
+  EXPECT_TRUE(u->DedoublonnerCle(&f));
+  EXPECT_EQ(f.Nom, "a_dupl_dupl.txt");
+}
+
+TEST(XiIndex, ParcoursReprisApresChangement) {
+  TXiTable<TypeFiche> t;
+  auto* i = t.CreerIndex(true, {"Age"});
+  for (int a = 1; a <= 10; ++a) (void)t.Ajouter(Fiche("n", a * 10));
+  TParcoursArticlesXi p;
+  TypeFiche cle = Fiche("", 30);
+  p.Commencer(i, &cle, 0);
+  std::vector<int32_t> vus;
+  while (p.Suivant()) {
+    vus.push_back(t.Lire(p.Courant).Age);
+    if (vus.size() == 2) (void)t.Ajouter(Fiche("n", 5));  // before the walk's place
+  }
+  EXPECT_EQ(vus, (std::vector<int32_t>{30, 40, 50, 60, 70, 80, 90, 100}));
+}
+
+// Random sequences of inserts, modifications and deletes with nested commits and rollbacks: the
+// table and every index are exactly as before the rolled-back part.
+namespace {
+struct Photo {
+  std::map<uint32_t, TypeFiche> Articles;
+  std::vector<std::vector<uint32_t>> Index;
+  uint32_t Suivant;
+  bool operator==(const Photo&) const = default;
+};
+Photo Prendre(TXiTable<TypeFiche>& t, const std::vector<TIndexXi*>& index) {
+  Photo p;
+  for (uint32_t n : t.NumerosArticles()) p.Articles[n] = t.Lire(n);
+  for (TIndexXi* i : index) p.Index.push_back(i->Numeros());
+  p.Suivant = t.NumeroSuivant();
+  return p;
+}
+}  // namespace
+
+TEST(XiTransactions, SequencesAleatoiresImbriquees) {
+  OptionsLibrairiesGlobales().xi.verifindexes = true;
+  std::mt19937 rng(20261217);
+  TXiTable<TypeFiche> t;
+  std::vector<TIndexXi*> index{t.IndexCreation(), t.CreerIndex(true, {"Nom"}), t.CreerIndex(false, {"!Age", "Ecart"}),
+                               t.CreerIndex(false, {"Ecart"}, "Masque")};
+  std::vector<Photo> pile;
+  for (int tour = 0; tour < 4000; ++tour) {
+    unsigned op = rng() % 24;
+    std::vector<uint32_t> vivants = t.NumerosArticles();
+    if (op == 0 && pile.size() < 4) {
+      t.DebuterTransaction();
+      pile.push_back(Prendre(t, index));
+    } else if (op == 1 && !pile.empty()) {
+      t.ValiderTransaction();
+      pile.pop_back();
+    } else if (op == 2 && !pile.empty()) {
+      t.AnnulerTransaction();
+      ASSERT_EQ(Prendre(t, index), pile.back()) << "tour " << tour;
+      pile.pop_back();
+    } else if (op == 3 && rng() % 8 == 0) {
+      t.ToutSupprimer();
+    } else if (op < 12 || vivants.empty()) {
+      (void)t.Ajouter(Fiche("n" + std::to_string(rng() % 400), int32_t(rng() % 20), int16_t(int(rng() % 9) - 4),
+                            rng() % 3 == 0));
+    } else if (op < 18) {
+      uint32_t n = vivants[rng() % vivants.size()];
+      TypeFiche f = t.Lire(n);
+      f.Age = int32_t(rng() % 20);
+      if (rng() % 2) f.Nom = "n" + std::to_string(rng() % 400);
+      f.Masque = rng() % 3 == 0;
+      (void)t.Modifier(n, f);
+    } else {
+      std::vector<uint32_t> s{vivants[rng() % vivants.size()], vivants[rng() % vivants.size()]};
+      ASSERT_TRUE(t.Supprimer(s));
+    }
+  }
+  while (!pile.empty()) {
+    t.AnnulerTransaction();
+    ASSERT_EQ(Prendre(t, index), pile.back());
+    pile.pop_back();
+  }
+  OptionsLibrairiesGlobales().xi.verifindexes = false;
+}
+
+TEST(XiTransactions, NiveauxEnAttenteEtDestructionOuverte) {
+  auto* t = new TXiTable<TypeFiche>();
+  (void)t->Ajouter(Fiche("a"));
+  t->DebuterTransaction();
+  t->DebuterTransaction();
+  EXPECT_TRUE(t->EnTransaction());
+  (void)t->Ajouter(Fiche("b"));
+  t->ValiderTransaction();  // a folded level
+  (void)t->Ajouter(Fiche("c"));
+  t->AnnulerTransaction();
+  EXPECT_EQ(t->NbArticles(), 1u);
+  EXPECT_FALSE(t->EnTransaction());
+  t->DebuterTransaction();
+  ASSERT_TRUE(t->Modifier(1, Fiche("z")));
+  delete t;  // rolls back and releases everything
+}
+
+
+namespace xitest {
+VR_ENREGISTREMENT(TypeAB, (std::string, A), (int32_t, B));
+}
+
+TEST(DbgXi, VuesEtEvaluations) {
+  TXiTable<xitest::TypeAB> t;
+  (void)t.Ajouter({"x;y\\z", 4});
+  EXPECT_EQ(DecrireChamps(t), (std::vector<std::string>{"Numero @0 : tkInteger", "A @0 : tkUString",
+                                                        "B @" + std::to_string(offsetof(xitest::TypeAB, B)) + " : tkInteger"}));
+  std::vector<uint32_t> numeros{7, 1};
+  auto tab = ContenuTabulaire(t, numeros);
+  ASSERT_EQ(tab.size(), 4u);
+  EXPECT_EQ(tab[0].AsString, "7");
+  EXPECT_EQ(tab[1].AsString, "1");
+  EXPECT_EQ(tab[3].AsString, "4");
+  EXPECT_EQ(ContenuTexte(t, numeros), (std::vector<std::string>{"7", "<>", "<>", "1", "x;y\\z", "4"}));
+  EXPECT_EQ(TDbgXi::EvaluerArticles(&t, nullptr, 1, 0), 0);
+  EXPECT_EQ(TDbgXi::EvaluerChamps(nullptr), 0);
+  int32_t id = TDbgXi::EvaluerArticles(&t, nullptr, 1, 1);
+  EXPECT_EQ(TTamponEvaluationsDebogueur::GetEvaluation(id), "1;x\\;y\\\\z;4;");
+}
+
+TEST(XiTable, DecalageDesNumerosEntreTables) {
+  OptionsLibrairiesGlobales().xi.decalagenumeros = cDecalageFixe;
+  TXiTable<TypeFiche> a, b;
+  OptionsLibrairiesGlobales().xi.decalagenumeros = cDecalageAucun;
+  EXPECT_EQ(b.NumeroBase(), a.NumeroBase() + 1000);
+  uint32_t n = a.Ajouter(Fiche("x"));
+  EXPECT_EQ(n, a.NumeroBase() + 1);
+  EXPECT_FALSE(b.ArticleExiste(n));
+  EXPECT_EQ(a.IndexCreation()->RangDeNumero(n), 1);
+  EXPECT_EQ(a.IndexCreation()->NumeroParRang(1), n);
+  TXiTable<TypeFiche> c;
+  EXPECT_EQ(c.NumeroBase(), 0u);
+}
+
+TEST(XiIndex, RangsSuccessifsDepuisLeCache) {
+  TXiTable<TypeFiche> t;
+  auto* i = t.CreerIndex(false, {"Age"});
+  for (int a = 0; a < 300; ++a) (void)t.Ajouter(Fiche("n", (a * 7) % 50));
+  for (int tour = 0; tour < 3; ++tour) {
+    std::vector<uint32_t> ordre = i->Numeros();
+    for (size_t k = 0; k < ordre.size(); ++k) ASSERT_EQ(i->RangDeNumero(ordre[k]), int32_t(k + 1));
+    for (size_t k = ordre.size(); k-- > 0;) ASSERT_EQ(i->RangDeNumero(ordre[k]), int32_t(k + 1));
+    TypeFiche f = t.Lire(ordre[10]);
+    f.Age = 1000;
+    ASSERT_TRUE(t.Modifier(ordre[10], f));
+    std::vector<uint32_t> apres = i->Numeros();
+    EXPECT_EQ(i->RangDeNumero(ordre[10]),
+              int32_t(std::find(apres.begin(), apres.end(), ordre[10]) - apres.begin()) + 1);
+    EXPECT_EQ(i->RangDeNumero(apres.back()), int32_t(apres.size()));
+    ASSERT_TRUE(t.Supprimer({ordre[20]}));
+    EXPECT_EQ(i->RangDeNumero(ordre[20]), 0);
+    (void)t.Ajouter(Fiche("n", 3));
+  }
+}
