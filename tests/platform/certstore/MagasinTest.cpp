@@ -42,7 +42,7 @@ class MagasinTest : public ::testing::Test {
     char modele[] = "/tmp/magasin-XXXXXX";
     FDossier = mkdtemp(modele);
     FAncien = EmplacementsMagasins();
-    DefinirEmplacementsMagasins({FDossier + "/utilisateur", FDossier + "/machine", FDossier + "/nssdb"});
+    DefinirEmplacementsMagasins({FDossier + "/utilisateur", FDossier + "/machine", FDossier + "/nssdb", FDossier + "/home"});
     FClient = FAutorite.EmettreClient("Client 4242", "4242@exemple.test");
     FCert = FClient.Certificat.get();
   }
@@ -208,7 +208,7 @@ TEST(MagasinFichiers, FailedAdditionLeavesNothingBehind) {
   char modele[] = "/tmp/magasin-XXXXXX";
   std::string dossier = mkdtemp(modele);
   auto ancien = certstore::EmplacementsMagasins();
-  certstore::DefinirEmplacementsMagasins({dossier + "/u", dossier + "/m", ""});
+  certstore::DefinirEmplacementsMagasins({dossier + "/u", dossier + "/m", "", ""});
   testpki::TAutoriteTest ca;
   auto client = ca.EmettreClient("x");
   auto pfx = certstore::ImporterPfx(client.ExporterPkcs12("pw"), "pw", certstore::TypeGenreCles::Utilisateur, false);
