@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "core/VrWinCrypt.h"
 #include "net/EnvironnementRoute.h"
@@ -360,6 +362,50 @@ TEST(RouteCertificat, ConsoleAddressFailuresAreShownEscapedAndNothingOpens) {
     EXPECT_NE(env.Messages->Textes[0].find(c.Attendu), std::string::npos) << env.Messages->Textes[0];
     EXPECT_EQ(env.FenetresAffichees(), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RouteCertificat, ABrowserThatCannotReceiveTheCertificateIsToldAndTheConsoleWaitsForIt) {
+  TEnvironnementRoute env({}, true);
+  // A Firefox profile whose database can't be written (its cert9.db is no database).
+  const std::string personnel = certstore::EmplacementsMagasins().Profils;
+  const std::string profil = personnel + "/.mozilla/firefox/p.default-esr";
+  std::filesystem::create_directories(profil);
+  std::ofstream(personnel + "/.mozilla/firefox/profiles.ini") << "[Profile0]\nName=default-esr\nPath=p.default-esr\n";
+  std::ofstream(profil + "/cert9.db") << "pas une base";
+
+  auto responsable = Responsable(env);
+  responsable->CommencerInstallation(0);
+  responsable->SetNumeroFacture("F2026-0001");
+  try {
+    responsable->CreerEtInstallerCertificat();
+    FAIL() << "the failed copy went unreported";
+  } catch (const TExceptionAvecTitre& e) {
+    EXPECT_EQ(e.FTitre, "Certificat non transmis au navigateur");
+    EXPECT_NE(e.Message().find("Le certificat est installé dans votre magasin de certificats personnel, mais le "
+                               "navigateur Firefox (profil default-esr) n'a pas pu le recevoir (" + profil + ")"),
+              std::string::npos)
+        << e.Message();
+  }
+  // The store and the shared database have it.
+  ASSERT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+  EXPECT_NE(Commande("certutil -L -d sql:" + certstore::EmplacementsMagasins().Nss).find("Solvard 4242"), std::string::npos);
+
+  // The console is not opened while the browser lacks the certificate; the user is told why.
+  responsable->OuvrirConsole();
+  EXPECT_TRUE(env.AdressesOuvertes.empty());
+  ASSERT_EQ(env.Messages->Textes.size(), 1u);
+  EXPECT_NE(env.Messages->Textes[0].find("Firefox (profil default-esr)"), std::string::npos);
+  EXPECT_TRUE(env.Service.Appels("DemanderUrlSolvard").empty());
+
+  // Mended, the next opening gives the copy and opens the console once.
+  std::filesystem::remove(profil + "/cert9.db");
+  responsable->OuvrirConsole();
+  EXPECT_EQ(env.AdressesOuvertes.size(), 1u);
+  EXPECT_NE(Commande("certutil -L -d sql:" + profil).find("Solvard 4242"), std::string::npos);
 }
 
 }  // namespace
