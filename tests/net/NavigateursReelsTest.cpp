@@ -11,22 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Commande.h"
+
 #include "net/EnvironnementRoute.h"
 #include "net/GestionnaireCertificat.h"
 #include "net/ImplResponsableHebergementTm.h"
 #include "testhttpd/ServeurHttpTest.h"
 
 namespace {
-
-std::string Commande(const std::string& ACommande) {
-  std::string sortie;
-  FILE* f = popen((ACommande + " 2>&1").c_str(), "r");
-  if (!f) return sortie;
-  char tampon[512];
-  while (size_t n = fread(tampon, 1, sizeof tampon, f)) sortie.append(tampon, n);
-  pclose(f);
-  return sortie;
-}
 
 bool Installe(const std::string& AProgramme) {
   return std::system(("command -v " + AProgramme + " >/dev/null 2>&1").c_str()) == 0;
@@ -79,7 +71,7 @@ class NavigateursReels : public ::testing::Test {
     // The browsers trust the server's authority, as they trust the real console's.
     const std::string ca = testpki::EcrireFichier(FPersonnel, "autorite.pem", FEnv.Service.Autorite().CertificatPem());
     for (const auto& d : {certstore::EmplacementsMagasins().Nss, FProfil})
-      Commande("certutil -A -n 'Autorite test' -t C,, -i " + ca + " -d sql:" + d);
+      ExecuterCommande("certutil -A -n 'Autorite test' -t C,, -i " + ca + " -d sql:" + d);
   }
 
   // The subject of the client certificate the console received from the browser, "" when none.
@@ -100,7 +92,7 @@ TEST_F(NavigateursReels, ChromiumPresentsTheInstalledCertificate) {
   if (geteuid() != 0) GTEST_SKIP() << "Chromium's certificate auto-selection is a managed policy under /etc: needs root";
   TPolitiqueChromium politique("https://127.0.0.1:" + std::to_string(FConsole->Port()));
   const std::string sortie =
-      Commande("HOME=" + FPersonnel + " timeout 120 chromium --headless --no-sandbox --disable-gpu --no-first-run "
+      ExecuterCommande("HOME=" + FPersonnel + " timeout 120 chromium --headless --no-sandbox --disable-gpu --no-first-run "
                "--disable-background-networking --disable-component-update --disable-sync --user-data-dir=" +
                FPersonnel + "/chromium --dump-dom " + FConsole->Url("/"));
   EXPECT_NE(sortie.find("console"), std::string::npos) << sortie.substr(0, 2000);
@@ -109,7 +101,7 @@ TEST_F(NavigateursReels, ChromiumPresentsTheInstalledCertificate) {
 
 TEST_F(NavigateursReels, FirefoxEsrPresentsTheInstalledCertificate) {
   if (!Installe("firefox-esr")) GTEST_SKIP() << "firefox-esr is not installed";
-  const std::string sortie = Commande("HOME=" + FPersonnel + " timeout 120 firefox-esr --headless --no-remote --profile " +
+  const std::string sortie = ExecuterCommande("HOME=" + FPersonnel + " timeout 120 firefox-esr --headless --no-remote --profile " +
                                       FProfil + " --screenshot " + FPersonnel + "/firefox.png " + FConsole->Url("/"));
   EXPECT_NE(SujetRecu().find("4242@"), std::string::npos) << sortie.substr(0, 2000);
 }

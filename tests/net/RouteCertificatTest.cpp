@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Commande.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,15 +31,6 @@ IPtr<IAdministrateurTm> Administrateur(TEnvironnementRoute& AEnv, const std::str
   return CreerInterface<IAdministrateurTm, TAdministrateurTm>(ANumero, nullptr, AEnv.Attente, TypeLoginOffusque("root"),
                                                               TypeMotDePasseOffusque("Provisoire1"), *AEnv.Session,
                                                               AEnv.Information);
-}
-
-std::string Commande(const std::string& ACommande) {
-  std::string sortie;
-  FILE* f = popen((ACommande + " 2>&1").c_str(), "r");
-  char tampon[512];
-  while (size_t n = fread(tampon, 1, sizeof tampon, f)) sortie.append(tampon, n);
-  pclose(f);
-  return sortie;
 }
 
 TEST(RouteCertificat, ResponsibleFromNothingToTheConsole) {
@@ -71,7 +64,7 @@ TEST(RouteCertificat, ResponsibleFromNothingToTheConsole) {
   EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("424").Certificat);
   EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("42421").Certificat);
   EXPECT_EQ(certstore::DerniereErreurMiroirNss(), "");
-  std::string nss = Commande("certutil -L -d sql:" + certstore::EmplacementsMagasins().Nss);
+  std::string nss = ExecuterCommande("certutil -L -d sql:" + certstore::EmplacementsMagasins().Nss);
   EXPECT_NE(nss.find("Solvard 4242"), std::string::npos) << nss;
 
   responsable->OuvrirConsole();
@@ -392,7 +385,7 @@ TEST(RouteCertificat, ABrowserThatCannotReceiveTheCertificateIsToldAndTheConsole
   }
   // The store and the shared database have it.
   ASSERT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
-  EXPECT_NE(Commande("certutil -L -d sql:" + certstore::EmplacementsMagasins().Nss).find("Solvard 4242"), std::string::npos);
+  EXPECT_NE(ExecuterCommande("certutil -L -d sql:" + certstore::EmplacementsMagasins().Nss).find("Solvard 4242"), std::string::npos);
 
   // The console is not opened while the browser lacks the certificate; the user is told why.
   responsable->OuvrirConsole();
@@ -405,7 +398,7 @@ TEST(RouteCertificat, ABrowserThatCannotReceiveTheCertificateIsToldAndTheConsole
   std::filesystem::remove(profil + "/cert9.db");
   responsable->OuvrirConsole();
   EXPECT_EQ(env.AdressesOuvertes.size(), 1u);
-  EXPECT_NE(Commande("certutil -L -d sql:" + profil).find("Solvard 4242"), std::string::npos);
+  EXPECT_NE(ExecuterCommande("certutil -L -d sql:" + profil).find("Solvard 4242"), std::string::npos);
 }
 
 }  // namespace

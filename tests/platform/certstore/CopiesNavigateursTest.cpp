@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Commande.h"
+
 #include "platform/certstore/Magasin.h"
 #include "platform/certstore/MiroirNss.h"
 #include "testpki/TestPki.h"
@@ -17,16 +19,6 @@
 namespace {
 
 using namespace certstore;
-
-std::string Commande(const std::string& ACommande) {
-  std::string sortie;
-  FILE* f = popen((ACommande + " 2>&1").c_str(), "r");
-  if (!f) return sortie;
-  char tampon[512];
-  while (size_t n = fread(tampon, 1, sizeof tampon, f)) sortie.append(tampon, n);
-  pclose(f);
-  return sortie;
-}
 
 void Ecrire(const std::string& AChemin, const std::string& ATexte) {
   std::filesystem::create_directories(std::filesystem::path(AChemin).parent_path());
@@ -92,13 +84,13 @@ TEST_F(CopiesNavigateurs, AdditionAndDeletionReachEveryDatabase) {
     EXPECT_TRUE(EstDansNss(d, FClient.Certificat.get())) << d;
     // The format browsers read, with the key beside the certificate.
     EXPECT_TRUE(std::filesystem::exists(d + "/cert9.db") && std::filesystem::exists(d + "/key4.db")) << d;
-    EXPECT_NE(Commande("certutil -K -d sql:" + d).find("Solvard 4242"), std::string::npos) << d;
+    EXPECT_NE(ExecuterCommande("certutil -K -d sql:" + d).find("Solvard 4242"), std::string::npos) << d;
   }
   my->Supprimer(*stocke);
   EXPECT_TRUE(DerniersEchecsCopiesNavigateurs().empty());
   for (const auto& d : Dossiers()) {
     EXPECT_FALSE(EstDansNss(d, FClient.Certificat.get())) << d;
-    EXPECT_EQ(Commande("certutil -K -d sql:" + d).find("Solvard 4242"), std::string::npos) << d;
+    EXPECT_EQ(ExecuterCommande("certutil -K -d sql:" + d).find("Solvard 4242"), std::string::npos) << d;
   }
 }
 
@@ -116,7 +108,7 @@ TEST_F(CopiesNavigateurs, ARenewalReplacesTheOldCopyInEveryDatabase) {
     EXPECT_FALSE(EstDansNss(d, FClient.Certificat.get())) << d;
     EXPECT_TRUE(EstDansNss(d, autre.Certificat.get())) << d;
     // One key per certificate left: the old key went with the old copy.
-    const std::string cles = Commande("certutil -K -d sql:" + d);
+    const std::string cles = ExecuterCommande("certutil -K -d sql:" + d);
     size_t n = 0;
     for (size_t p = 0; (p = cles.find("<", p)) != std::string::npos; ++p) ++n;
     EXPECT_EQ(n, 2u) << cles;
