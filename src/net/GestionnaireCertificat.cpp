@@ -4,7 +4,22 @@
 
 #include "core/OptionsSolvard.h"
 #include "core/VrTickCount.h"
+#include "net/ExceptionAvecTitre.h"
+#include "platform/certstore/Magasin.h"
 #include "platform/rtl/Format.h"
+
+namespace {
+
+void SignalerEchecsCopies(const std::vector<certstore::TEchecCopieNavigateur>& AEchecs) {
+  if (AEchecs.empty()) return;
+  std::string texte;
+  for (const auto& e : AEchecs)
+    texte += FormatRes(GestionnaireCertificat_RS_CopieNavigateurImpossible_SSS, {e.Navigateur, e.Dossier, e.Raison}) + "\n";
+  texte += LoadResString(GestionnaireCertificat_RS_CopieNavigateurSolution);
+  throw TExceptionAvecTitre(LoadResString(GestionnaireCertificat_RS_TitreCopieNavigateur), texte, "");
+}
+
+}  // namespace
 
 TypeGenreJeuCles& TGestionnaireCertificat::GenreJeuClesInstallation() {
   static TypeGenreJeuCles genre = gjcUtilisateur;
@@ -12,7 +27,8 @@ TypeGenreJeuCles& TGestionnaireCertificat::GenreJeuClesInstallation() {
 }
 
 IPtr<ICertificat> TGestionnaireCertificat::InstallerCertificat(const std::vector<uint8_t>& ACertificat,
-                                                               const TypeMotDePasseOffusque& AMotDePasse) {
+                                                               const TypeMotDePasseOffusque& AMotDePasse,
+                                                               IPtr<ICertificat>* AStocke) {
   IPtr<IMagasinCertificats> pfx = ImporterMagasinPfx(ACertificat, AMotDePasse, GenreJeuClesInstallation(), false);
   IPtr<ICertificat> client = ChercherCertificatClient(pfx, false);
   IPtr<IMagasinCertificats> my = OuvrirMagasinCertificats("MY", false);
@@ -29,7 +45,13 @@ IPtr<ICertificat> TGestionnaireCertificat::InstallerCertificat(const std::vector
     }
     throw;
   }
+  if (AStocke) *AStocke = stocke;
+  SignalerEchecsCopies(certstore::DerniersEchecsCopiesNavigateurs());
   return stocke;
+}
+
+void TGestionnaireCertificat::VerifierCopiesNavigateurs(const IPtr<ICertificat>& ACertificat) {
+  SignalerEchecsCopies(certstore::AssurerCopiesNavigateurs(*ACertificat->GetContexte(false)));
 }
 
 TResultatRechercheCertificat TGestionnaireCertificat::RechercherCertificat(const std::string& ANumeroHebergement) {

@@ -129,7 +129,8 @@ void TUtilisateurSolvard::CreerEtInstallerCertificat() {
   interruptible->Masquer();
 
   if (attente->Etat() != eacRecu) throw TExceptionAvecTitre(attente->Titre(), attente->Message(), "");
-  FCertificat = TGestionnaireCertificat::InstallerCertificat(attente->Certificat(), attente->MotDePasseCertificat());
+  // Kept even when a browser could not receive its copy: opening the console tries that copy again.
+  TGestionnaireCertificat::InstallerCertificat(attente->Certificat(), attente->MotDePasseCertificat(), &FCertificat);
 }
 
 void TUtilisateurSolvard::RecupererResultatCreation() {
@@ -177,6 +178,8 @@ void TUtilisateurSolvard::OuvrirConsole() {
   {
     auto attente = AfficherAttente(false);
     try {
+      // The console asks the browser for the certificate: it is opened only once every browser has it.
+      if (FCertificat) TGestionnaireCertificat::VerifierCopiesNavigateurs(FCertificat);
       adresse = DemanderUrlConsole();
       // Only a secure address of the console is opened.
       if (!EstUrlHttps(adresse)) throw Exception(FormatRes(UtilisateurSolvard_RS_AdresseConsoleNonSecurisee_S, {adresse}));

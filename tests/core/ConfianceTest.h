@@ -15,7 +15,7 @@ class TConfianceTest {
     char modele[] = "/tmp/solvard-confiance-XXXXXX";
     FDossier = mkdtemp(modele);
     FAncien = certstore::EmplacementsMagasins();
-    certstore::DefinirEmplacementsMagasins({FDossier + "/utilisateur", FDossier + "/machine", ""});
+    certstore::DefinirEmplacementsMagasins({FDossier + "/utilisateur", FDossier + "/machine", "", ""});
     X509_up_ref(AAutorite.Certificat());  // the context takes one reference
     certstore::OuvrirMagasinSysteme("ROOT", false)->Ajouter(*certstore::CreerContexte(AAutorite.Certificat()));
   }

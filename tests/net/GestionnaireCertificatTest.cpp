@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Commande.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -108,11 +110,7 @@ TEST_F(GestionnaireCertificatTest, KeyUnusableOnceStoredLeavesNoCopy) {
   const std::string nss = certstore::EmplacementsMagasins().Nss;
   ASSERT_TRUE(std::filesystem::exists(nss + "/cert9.db"));  // the addition was mirrored, then undone
   EXPECT_EQ(certstore::DerniereErreurMiroirNss(), "");
-  std::string liste;
-  FILE* f = popen(("certutil -L -d sql:" + nss + " 2>&1").c_str(), "r");
-  char tampon[512];
-  while (size_t n = fread(tampon, 1, sizeof tampon, f)) liste.append(tampon, n);
-  pclose(f);
+  const std::string liste = ExecuterCommande("certutil -L -d sql:" + nss);
   EXPECT_EQ(liste.find("12"), std::string::npos) << liste;
 }
 

@@ -17,7 +17,8 @@ class TMagasinsTemporaires {
     FDossier = mkdtemp(modele);
     FAncien = certstore::EmplacementsMagasins();
     certstore::DefinirEmplacementsMagasins(
-        {FDossier + "/utilisateur", FDossier + "/machine", AAvecNss ? FDossier + "/nssdb" : std::string()});
+        {FDossier + "/utilisateur", FDossier + "/machine", AAvecNss ? FDossier + "/home/.pki/nssdb" : std::string(),
+         AAvecNss ? FDossier + "/home" : std::string()});
   }
   ~TMagasinsTemporaires() {
     certstore::DefinirEmplacementsMagasins(FAncien);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "Commande.h"
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "core/VrWinCrypt.h"
 #include "net/EnvironnementRoute.h"
@@ -27,15 +31,6 @@ IPtr<IAdministrateurTm> Administrateur(TEnvironnementRoute& AEnv, const std::str
   return CreerInterface<IAdministrateurTm, TAdministrateurTm>(ANumero, nullptr, AEnv.Attente, TypeLoginOffusque("root"),
                                                               TypeMotDePasseOffusque("Provisoire1"), *AEnv.Session,
                                                               AEnv.Information);
-}
-
-std::string Commande(const std::string& ACommande) {
-  std::string sortie;
-  FILE* f = popen((ACommande + " 2>&1").c_str(), "r");
-  char tampon[512];
-  while (size_t n = fread(tampon, 1, sizeof tampon, f)) sortie.append(tampon, n);
-  pclose(f);
-  return sortie;
 }
 
 TEST(RouteCertificat, ResponsibleFromNothingToTheConsole) {
@@ -69,7 +64,7 @@ TEST(RouteCertificat, ResponsibleFromNothingToTheConsole) {
   EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("424").Certificat);
   EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("42421").Certificat);
   EXPECT_EQ(certstore::DerniereErreurMiroirNss(), "");
-  std::string nss = Commande("certutil -L -d sql:" + certstore::EmplacementsMagasins().Nss);
+  std::string nss = ExecuterCommande("certutil -L -d sql:" + certstore::EmplacementsMagasins().Nss);
   EXPECT_NE(nss.find("Solvard 4242"), std::string::npos) << nss;
 
   responsable->OuvrirConsole();
@@ -360,6 +355,50 @@ TEST(RouteCertificat, ConsoleAddressFailuresAreShownEscapedAndNothingOpens) {
     EXPECT_NE(env.Messages->Textes[0].find(c.Attendu), std::string::npos) << env.Messages->Textes[0];
     EXPECT_EQ(env.FenetresAffichees(), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RouteCertificat, ABrowserThatCannotReceiveTheCertificateIsToldAndTheConsoleWaitsForIt) {
+  TEnvironnementRoute env({}, true);
+  // A Firefox profile whose database can't be written (its cert9.db is no database).
+  const std::string personnel = certstore::EmplacementsMagasins().Profils;
+  const std::string profil = personnel + "/.mozilla/firefox/p.default-esr";
+  std::filesystem::create_directories(profil);
+  std::ofstream(personnel + "/.mozilla/firefox/profiles.ini") << "[Profile0]\nName=default-esr\nPath=p.default-esr\n";
+  std::ofstream(profil + "/cert9.db") << "pas une base";
+
+  auto responsable = Responsable(env);
+  responsable->CommencerInstallation(0);
+  responsable->SetNumeroFacture("F2026-0001");
+  try {
+    responsable->CreerEtInstallerCertificat();
+    FAIL() << "the failed copy went unreported";
+  } catch (const TExceptionAvecTitre& e) {
+    EXPECT_EQ(e.FTitre, "Certificat non transmis au navigateur");
+    EXPECT_NE(e.Message().find("Le certificat est installé dans votre magasin de certificats personnel, mais le "
+                               "navigateur Firefox (profil default-esr) n'a pas pu le recevoir (" + profil + ")"),
+              std::string::npos)
+        << e.Message();
+  }
+  // The store and the shared database have it.
+  ASSERT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+  EXPECT_NE(ExecuterCommande("certutil -L -d sql:" + certstore::EmplacementsMagasins().Nss).find("Solvard 4242"), std::string::npos);
+
+  // The console is not opened while the browser lacks the certificate; the user is told why.
+  responsable->OuvrirConsole();
+  EXPECT_TRUE(env.AdressesOuvertes.empty());
+  ASSERT_EQ(env.Messages->Textes.size(), 1u);
+  EXPECT_NE(env.Messages->Textes[0].find("Firefox (profil default-esr)"), std::string::npos);
+  EXPECT_TRUE(env.Service.Appels("DemanderUrlSolvard").empty());
+
+  // Mended, the next opening gives the copy and opens the console once.
+  std::filesystem::remove(profil + "/cert9.db");
+  responsable->OuvrirConsole();
+  EXPECT_EQ(env.AdressesOuvertes.size(), 1u);
+  EXPECT_NE(ExecuterCommande("certutil -L -d sql:" + profil).find("Solvard 4242"), std::string::npos);
 }
 
 }  // namespace

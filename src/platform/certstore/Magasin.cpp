@@ -41,12 +41,12 @@ namespace {
 std::mutex GVerrouEmplacements;
 std::unique_ptr<TEmplacementsMagasins> GEmplacements;
 
-std::mutex GVerrouMiroir;
-std::string GDerniereErreurMiroir;
+// The browser copies that failed in this thread's last store operation on the user's "MY": the
+// caller that made the operation is the one that reports them.
+thread_local std::vector<TEchecCopieNavigateur> GEchecsCopies;
 
-void NoterErreurMiroir(const std::string& ATexte) {
-  std::lock_guard<std::mutex> v(GVerrouMiroir);
-  GDerniereErreurMiroir = ATexte;
+TEchecCopieNavigateur Echec(const TBaseNss& ABase, const EErreurMagasin& AErreur) {
+  return {ABase.Navigateur, ABase.Dossier, AErreur.Fonction + " : " + AErreur.Texte};
 }
 
 std::string DossierPersonnel() {
@@ -193,11 +193,11 @@ std::string SurnomNss(const TContexteCertificat& AContexte) {
 // A store on files.
 class TMagasinFichiers final : public TMagasin {
  public:
-  TMagasinFichiers(std::string ANom, std::string ADossier, bool AMachine, std::string ADossierNss)
+  TMagasinFichiers(std::string ANom, std::string ADossier, bool AMachine, bool ACopiesNavigateurs)
       : TMagasin(std::move(ANom)),
         FDossier(std::move(ADossier)),
         FMachine(AMachine),
-        FDossierNss(std::move(ADossierNss)) {}
+        FCopiesNavigateurs(ACopiesNavigateurs) {}
 
   std::vector<PContexte> Enumerer() override {
     std::lock_guard<std::mutex> v(FVerrou);
@@ -264,12 +264,14 @@ class TMagasinFichiers final : public TMagasin {
     ctx->Magasin = shared_from_this();
     ctx->CleEnMemoire.reset();
     ctx->CleEphemere = false;
-    if (!FDossierNss.empty()) {
-      try {
-        InstallerDansNss(FDossierNss, ctx->Certificat, cle.get(), SurnomNss(*ctx));
-        NoterErreurMiroir({});
-      } catch (const EErreurMagasin& e) {
-        NoterErreurMiroir(e.Fonction + " : " + e.Texte);
+    if (FCopiesNavigateurs) {
+      GEchecsCopies.clear();
+      for (const auto& base : BasesNssCourantes()) {
+        try {
+          InstallerDansNss(base.Dossier, ctx->Certificat, cle.get(), SurnomNss(*ctx));
+        } catch (const EErreurMagasin& e) {
+          GEchecsCopies.push_back(Echec(base, e));
+        }
       }
     }
     return ctx;
@@ -283,12 +285,14 @@ class TMagasinFichiers final : public TMagasin {
       SupprimerFichier(Chemin(base, ".key"));
       SupprimerFichier(Chemin(base, ".nom"));
     }
-    if (!FDossierNss.empty()) {
-      try {
-        SupprimerDeNss(FDossierNss, AContexte.Certificat);
-        NoterErreurMiroir({});
-      } catch (const EErreurMagasin& e) {
-        NoterErreurMiroir(e.Fonction + " : " + e.Texte);
+    if (FCopiesNavigateurs) {
+      GEchecsCopies.clear();
+      for (const auto& base : BasesNssCourantes()) {
+        try {
+          SupprimerDeNss(base.Dossier, AContexte.Certificat);
+        } catch (const EErreurMagasin& e) {
+          GEchecsCopies.push_back(Echec(base, e));
+        }
       }
     }
   }
@@ -319,7 +323,7 @@ class TMagasinFichiers final : public TMagasin {
   std::mutex FVerrou;
   std::string FDossier;
   bool FMachine;
-  std::string FDossierNss;
+  bool FCopiesNavigateurs;
 };
 
 // A temporary store in memory.
@@ -447,6 +451,7 @@ TEmplacementsMagasins EmplacementsMagasinsParDefaut() {
   e.Utilisateur = donnees + "/solvard/certificats";
   e.Machine = "/etc/solvard/certificats";
   e.Nss = DossierPersonnel() + "/.pki/nssdb";
+  e.Profils = DossierPersonnel();
   return e;
 }
 
@@ -468,8 +473,7 @@ PMagasin OuvrirMagasinSysteme(const std::string& ANom, bool AMachine) {
   TEmplacementsMagasins e = EmplacementsMagasins();
   std::string dossier = (AMachine ? e.Machine : e.Utilisateur) + "/" + nom;
   if (!AMachine) CreerDossiers(dossier, 0700);
-  std::string nss = (!AMachine && nom == "MY") ? e.Nss : std::string();
-  return std::make_shared<TMagasinFichiers>(nom, dossier, AMachine, nss);
+  return std::make_shared<TMagasinFichiers>(nom, dossier, AMachine, !AMachine && nom == "MY");
 }
 
 PMagasin CreerMagasinMemoire(const std::string& ANom) { return std::make_shared<TMagasinMemoire>(ANom); }
@@ -534,8 +538,33 @@ std::vector<PContexte> RacinesApprouvees() {
 }
 
 std::string DerniereErreurMiroirNss() {
-  std::lock_guard<std::mutex> v(GVerrouMiroir);
-  return GDerniereErreurMiroir;
+  return GEchecsCopies.empty() ? std::string() : GEchecsCopies.front().Raison;
+}
+
+std::vector<TEchecCopieNavigateur> DerniersEchecsCopiesNavigateurs() { return GEchecsCopies; }
+
+std::vector<TBaseNss> BasesNssCourantes() {
+  const TEmplacementsMagasins e = EmplacementsMagasins();
+  return BasesNssNavigateurs(e.Nss, e.Profils);
+}
+
+std::vector<TEchecCopieNavigateur> AssurerCopiesNavigateurs(const TContexteCertificat& AContexte) {
+  std::vector<TEchecCopieNavigateur> echecs;
+  PCle cle;
+  bool cleLue = false;
+  for (const auto& base : BasesNssCourantes()) {
+    try {
+      if (EstDansNss(base.Dossier, AContexte.Certificat)) continue;
+      if (!cleLue) {
+        cle = AcquerirClePrivee(AContexte);
+        cleLue = true;
+      }
+      InstallerDansNss(base.Dossier, AContexte.Certificat, cle.get(), SurnomNss(AContexte));
+    } catch (const EErreurMagasin& e) {
+      echecs.push_back(Echec(base, e));
+    }
+  }
+  return echecs;
 }
 
 std::string EmpreinteSha1Hexa(const X509* ACertificat) {

@@ -6,8 +6,9 @@
 // after its SHA-1 thumbprint, its private key a PKCS #8 file beside it and its friendly name a small
 // text file; every file is 0600. A machine store lives under /etc (root-owned): certificates there are
 // readable by all (0644), keys by their owner only (0600). A missing machine store reads as empty.
-// Writes go to a temporary file renamed into place. The current user's "MY" is mirrored into the
-// NSS shared database (MiroirNss.h) on every addition and deletion, so that the browser sees it.
+// Writes go to a temporary file renamed into place. The current user's "MY" is copied into every
+// browser's NSS database (MiroirNss.h) on every addition and deletion, so that the browser opened on
+// the console can present the certificate.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,8 @@
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>
+
+#include "platform/certstore/MiroirNss.h"
 
 namespace certstore {
 
@@ -88,11 +91,14 @@ class TMagasin : public std::enable_shared_from_this<TMagasin> {
 };
 using PMagasin = std::shared_ptr<TMagasin>;
 
-// Folders of the stores and of the NSS database mirrored from the user's "MY" (empty: no mirror).
+// Folders of the stores, of the shared NSS database the user's "MY" is copied to (empty: none),
+// and the home folder under which browsers' profiles with databases of their own are looked for
+// (empty: none).
 struct TEmplacementsMagasins {
   std::string Utilisateur;
   std::string Machine;
   std::string Nss;
+  std::string Profils;
 };
 TEmplacementsMagasins EmplacementsMagasinsParDefaut();
 TEmplacementsMagasins EmplacementsMagasins();
@@ -117,9 +123,24 @@ PCle AcquerirClePrivee(const TContexteCertificat& AContexte);
 // system's bundle.
 std::vector<PContexte> RacinesApprouvees();
 
-// The last failure of the NSS mirror (empty when the last mirroring succeeded); mirroring never
-// makes a store operation fail.
+// A browser database that could not take (or give up) its copy of a certificate, and why.
+struct TEchecCopieNavigateur {
+  std::string Navigateur;
+  std::string Dossier;
+  std::string Raison;
+};
+
+// The browser copies that failed in this thread's last addition to or deletion from the user's
+// "MY" (empty when every copy succeeded). Copies never make the store operation fail: the caller
+// reports them.
+std::vector<TEchecCopieNavigateur> DerniersEchecsCopiesNavigateurs();
+// The first of them, as one text (empty when none).
 std::string DerniereErreurMiroirNss();
+// The browser databases of the current locations.
+std::vector<TBaseNss> BasesNssCourantes();
+// Puts the certificate (with its key from its store) into every browser database that lacks it;
+// the failures, none when every browser has it.
+std::vector<TEchecCopieNavigateur> AssurerCopiesNavigateurs(const TContexteCertificat& AContexte);
 
 // Helpers shared by the layer.
 std::string EmpreinteSha1Hexa(const X509* ACertificat);

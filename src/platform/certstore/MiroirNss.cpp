@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include <cert.h>
@@ -88,6 +90,32 @@ void SupprimerCopie(PK11SlotInfo* ASlot, std::vector<uint8_t>& ADer) {
   if (rv != SECSuccess) LeverErreurNss("SEC_DeletePermCertificate");
 }
 
+// Removes the copies of the other certificates with that subject: the ones a renewal replaces.
+void SupprimerCopiesRemplacees(PK11SlotInfo* ASlot, const std::vector<uint8_t>& ADer, const SECItem& ASujet) {
+  std::vector<std::vector<uint8_t>> remplaces;
+  if (CERTCertList* liste = PK11_ListCertsInSlot(ASlot)) {
+    for (CERTCertListNode* n = CERT_LIST_HEAD(liste); !CERT_LIST_END(n, liste); n = CERT_LIST_NEXT(n)) {
+      const CERTCertificate* c = n->cert;
+      if (SECITEM_CompareItem(&c->derSubject, &ASujet) != SECEqual) continue;
+      std::vector<uint8_t> der(c->derCert.data, c->derCert.data + c->derCert.len);
+      if (der != ADer) remplaces.push_back(std::move(der));
+    }
+    CERT_DestroyCertList(liste);
+  }
+  for (auto& der : remplaces) SupprimerCopie(ASlot, der);
+}
+
+bool Existe(const std::string& AChemin) {
+  struct stat st{};
+  return stat(AChemin.c_str(), &st) == 0;
+}
+
+std::string Rogner(const std::string& ATexte) {
+  const size_t d = ATexte.find_first_not_of(" \t\r");
+  if (d == std::string::npos) return {};
+  return ATexte.substr(d, ATexte.find_last_not_of(" \t\r") - d + 1);
+}
+
 // The public value NSS derives the key identifier from, for keys where it needs it (EC).
 std::vector<uint8_t> ValeurPublique(EVP_PKEY* ACle) {
   std::vector<uint8_t> v;
@@ -108,8 +136,22 @@ void InstallerDansNss(const std::string& ADossier, X509* ACertificat, EVP_PKEY* 
   std::vector<uint8_t> der = CertificatVersDer(ACertificat);
   SupprimerCopie(nss.Slot(), der);
 
-  std::vector<char> surnom(ASurnom.begin(), ASurnom.end());
+  // NSS gives one nickname to one subject: another subject already under that name (the
+  // responsible's and the administrator's certificates of one hosting) gets it with its thumbprint.
+  std::string choisi = ASurnom;
+  if (CERTCertificate* homonyme = PK11_FindCertFromNickname(ASurnom.c_str(), nullptr)) {
+    X509_NAME* sujet = X509_get_subject_name(ACertificat);
+    unsigned char* sujetDer = nullptr;
+    const int n = i2d_X509_NAME(sujet, &sujetDer);
+    const bool autreSujet = n <= 0 || homonyme->derSubject.len != static_cast<unsigned>(n) ||
+                            std::memcmp(homonyme->derSubject.data, sujetDer, static_cast<size_t>(n)) != 0;
+    OPENSSL_free(sujetDer);
+    CERT_DestroyCertificate(homonyme);
+    if (autreSujet) choisi = ASurnom + " - " + EmpreinteSha1Hexa(ACertificat).substr(0, 8);
+  }
+  std::vector<char> surnom(choisi.begin(), choisi.end());
   surnom.push_back('\0');
+  SECKEYPrivateKey* privee = nullptr;
   if (ACle) {
     PKCS8_PRIV_KEY_INFO* p8 = EVP_PKEY2PKCS8(ACle);
     if (!p8) throw EErreurMagasin(0, "PKCS#8", "EVP_PKEY2PKCS8");
@@ -119,23 +161,31 @@ void InstallerDansNss(const std::string& ADossier, X509* ACertificat, EVP_PKEY* 
     if (n <= 0) throw EErreurMagasin(0, "PKCS#8", "i2d_PKCS8_PRIV_KEY_INFO");
     SECItem cle{siBuffer, p8der, static_cast<unsigned>(n)};
     SECItem nom{siAsciiString, reinterpret_cast<unsigned char*>(surnom.data()),
-                static_cast<unsigned>(ASurnom.size())};
+                static_cast<unsigned>(choisi.size())};
     std::vector<uint8_t> pub = ValeurPublique(ACle);
     SECItem valeurPublique{siBuffer, pub.data(), static_cast<unsigned>(pub.size())};
-    SECKEYPrivateKey* privee = nullptr;
     SECStatus rv = PK11_ImportDERPrivateKeyInfoAndReturnKey(nss.Slot(), &cle, &nom, pub.empty() ? nullptr : &valeurPublique,
                                                             PR_TRUE, PR_TRUE, KU_ALL, &privee, nullptr);
     OPENSSL_cleanse(p8der, static_cast<size_t>(n));
     OPENSSL_free(p8der);
     if (rv != SECSuccess) LeverErreurNss("PK11_ImportDERPrivateKeyInfoAndReturnKey");
-    if (privee) SECKEY_DestroyPrivateKey(privee);
   }
   SECItem certDer{siBuffer, der.data(), static_cast<unsigned>(der.size())};
   CERTCertificate* c = CERT_NewTempCertificate(CERT_GetDefaultCertDB(), &certDer, nullptr, PR_FALSE, PR_TRUE);
-  if (!c) LeverErreurNss("CERT_NewTempCertificate");
-  SECStatus rv = PK11_ImportCert(nss.Slot(), c, CK_INVALID_HANDLE, surnom.data(), PR_FALSE);
+  SECStatus rv = c ? PK11_ImportCert(nss.Slot(), c, CK_INVALID_HANDLE, surnom.data(), PR_FALSE) : SECFailure;
+  if (rv != SECSuccess) {
+    // A key without its certificate would be a half copy.
+    const PRErrorCode code = PR_GetError();
+    if (privee) PK11_DeleteTokenPrivateKey(privee, PR_TRUE);
+    privee = nullptr;
+    if (c) CERT_DestroyCertificate(c);
+    PR_SetError(code, 0);
+    LeverErreurNss(c ? "PK11_ImportCert" : "CERT_NewTempCertificate");
+  }
+  if (privee) SECKEY_DestroyPrivateKey(privee);
+  // The new copy is in place: the older certificates of the same subject can go.
+  SupprimerCopiesRemplacees(nss.Slot(), der, c->derSubject);
   CERT_DestroyCertificate(c);
-  if (rv != SECSuccess) LeverErreurNss("PK11_ImportCert");
 }
 
 void SupprimerDeNss(const std::string& ADossier, X509* ACertificat) {
@@ -145,6 +195,77 @@ void SupprimerDeNss(const std::string& ADossier, X509* ACertificat) {
   TContexteNss nss(ADossier);
   std::vector<uint8_t> der = CertificatVersDer(ACertificat);
   SupprimerCopie(nss.Slot(), der);
+}
+
+}  // namespace certstore
+
+namespace certstore {
+
+bool EstDansNss(const std::string& ADossier, X509* ACertificat) {
+  std::lock_guard<std::mutex> verrou(GVerrouNss);
+  if (!Existe(ADossier + "/cert9.db")) return false;
+  TContexteNss nss(ADossier);
+  std::vector<uint8_t> der = CertificatVersDer(ACertificat);
+  SECItem item{siBuffer, der.data(), static_cast<unsigned>(der.size())};
+  CERTCertificate* c = PK11_FindCertFromDERCertItem(nss.Slot(), &item, nullptr);
+  if (!c) return false;
+  CERT_DestroyCertificate(c);
+  return true;
+}
+
+std::vector<std::pair<std::string, std::string>> LireProfilsFirefox(const std::string& AFichierIni) {
+  std::vector<std::pair<std::string, std::string>> profils;
+  std::ifstream in(AFichierIni);
+  if (!in) return profils;
+  const std::string base = AFichierIni.substr(0, AFichierIni.rfind('/'));
+  std::set<std::string> vus;
+  std::string section, nom, chemin;
+  bool relatif = true;
+  auto conclure = [&] {
+    if (section.rfind("Profile", 0) == 0 && !chemin.empty()) {
+      std::string complet = relatif ? base + "/" + chemin : chemin;
+      if (vus.insert(complet).second) profils.emplace_back(nom.empty() ? chemin : nom, complet);
+    }
+    nom.clear();
+    chemin.clear();
+    relatif = true;
+  };
+  std::string ligne;
+  while (std::getline(in, ligne)) {
+    ligne = Rogner(ligne);
+    if (ligne.empty() || ligne[0] == ';' || ligne[0] == '#') continue;
+    if (ligne.front() == '[' && ligne.back() == ']') {
+      conclure();
+      section = ligne.substr(1, ligne.size() - 2);
+      continue;
+    }
+    const size_t egal = ligne.find('=');
+    if (egal == std::string::npos) continue;
+    const std::string cle = Rogner(ligne.substr(0, egal)), valeur = Rogner(ligne.substr(egal + 1));
+    if (cle == "Name") nom = valeur;
+    else if (cle == "Path") chemin = valeur;
+    else if (cle == "IsRelative") relatif = valeur != "0";
+  }
+  conclure();
+  return profils;
+}
+
+std::vector<TBaseNss> BasesNssNavigateurs(const std::string& APartagee, const std::string& APersonnel) {
+  std::vector<TBaseNss> bases;
+  if (!APartagee.empty()) bases.push_back({"Chromium", APartagee});
+  if (APersonnel.empty()) return bases;
+  std::set<std::string> vus;
+  // Firefox and Firefox ESR from the distribution, the snap, the flatpak.
+  for (const char* dossier : {"/.mozilla/firefox", "/snap/firefox/common/.mozilla/firefox",
+                              "/.var/app/org.mozilla.firefox/.mozilla/firefox"}) {
+    for (auto& [nom, chemin] : LireProfilsFirefox(APersonnel + dossier + "/profiles.ini")) {
+      struct stat st{};
+      if (stat(chemin.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+      if (!vus.insert(chemin).second) continue;
+      bases.push_back({"Firefox (profil " + nom + ")", chemin});
+    }
+  }
+  return bases;
 }
 
 }  // namespace certstore

@@ -1,20 +1,43 @@
 #pragma once
-// The copy of the user's personal certificates in the NSS shared database (sql: format), where
-// browsers look for the client certificate to present. Written through libnss3; the database is
-// created (folder 0700, empty password) when missing.
+// The copies of the user's personal certificates in the NSS databases (sql: format) where browsers
+// look for the client certificate to present: the shared database (~/.pki/nssdb: Chromium and
+// others) and each Firefox profile's own database. Written through libnss3; a missing shared
+// database is created (folder 0700, empty password); a Firefox profile's database is created in its
+// existing profile folder the way Firefox creates it. NSS's sqlite format lets a running browser
+// keep its database open meanwhile.
 
 #include <string>
+#include <vector>
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
 namespace certstore {
 
+// One browser's certificate database.
+struct TBaseNss {
+  std::string Navigateur;  // shown to the user: "Chromium", "Firefox (profil default-esr)"
+  std::string Dossier;
+};
+
+// The databases of the shared folder AShared (none when empty) and of every Firefox profile listed
+// in the profiles.ini files found under the home folder AHome (none when empty): the usual place,
+// the snap's and the flatpak's. Profiles whose folder does not exist are passed over.
+std::vector<TBaseNss> BasesNssNavigateurs(const std::string& APartagee, const std::string& APersonnel);
+
+// Reads the profile folders a profiles.ini lists (relative paths made absolute against its folder);
+// each folder once, in file order.
+std::vector<std::pair<std::string, std::string>> LireProfilsFirefox(const std::string& AFichierIni);
+
 // Puts the certificate and, when given, its private key into the database in ADossier under the
-// nickname; an existing copy of the certificate is replaced. Raises EErreurMagasin.
+// nickname. An existing copy of the certificate is replaced, and once the new copy is in place the
+// copies of older certificates for the same subject (renewals) go, with their keys. A failure
+// leaves no half copy behind. Raises EErreurMagasin.
 void InstallerDansNss(const std::string& ADossier, X509* ACertificat, EVP_PKEY* ACle, const std::string& ASurnom);
 // Removes the certificate and its key from the database; nothing when it is not there or when the
 // database does not exist. Raises EErreurMagasin.
 void SupprimerDeNss(const std::string& ADossier, X509* ACertificat);
+// Whether the database holds this certificate (false when it does not exist). Raises EErreurMagasin.
+bool EstDansNss(const std::string& ADossier, X509* ACertificat);
 
 }  // namespace certstore

@@ -9,6 +9,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "Commande.h"
 #include <openssl/pem.h>
 #include <openssl/provider.h>
 
@@ -18,17 +20,6 @@
 namespace {
 
 using namespace certstore;
-
-std::string Commande(const std::string& ACommande, int* ACode = nullptr) {
-  std::string sortie;
-  FILE* f = popen((ACommande + " 2>&1").c_str(), "r");
-  if (!f) return sortie;
-  char tampon[512];
-  while (size_t n = fread(tampon, 1, sizeof tampon, f)) sortie.append(tampon, n);
-  int code = pclose(f);
-  if (ACode) *ACode = code;
-  return sortie;
-}
 
 mode_t Mode(const std::string& AChemin) {
   struct stat st{};
@@ -42,7 +33,7 @@ class MagasinTest : public ::testing::Test {
     char modele[] = "/tmp/magasin-XXXXXX";
     FDossier = mkdtemp(modele);
     FAncien = EmplacementsMagasins();
-    DefinirEmplacementsMagasins({FDossier + "/utilisateur", FDossier + "/machine", FDossier + "/nssdb"});
+    DefinirEmplacementsMagasins({FDossier + "/utilisateur", FDossier + "/machine", FDossier + "/nssdb", FDossier + "/home"});
     FClient = FAutorite.EmettreClient("Client 4242", "4242@exemple.test");
     FCert = FClient.Certificat.get();
   }
@@ -147,22 +138,22 @@ TEST_F(MagasinTest, PersonalStoreIsMirroredIntoNss) {
   EXPECT_EQ(DerniereErreurMiroirNss(), "");
   EXPECT_EQ(Mode(nss), 0700u);
 
-  std::string liste = Commande("certutil -L -d sql:" + nss);
+  std::string liste = ExecuterCommande("certutil -L -d sql:" + nss);
   EXPECT_NE(liste.find("Solvard 4242"), std::string::npos) << liste;
-  std::string cles = Commande("certutil -K -d sql:" + nss + " -f /dev/null");
+  std::string cles = ExecuterCommande("certutil -K -d sql:" + nss + " -f /dev/null");
   EXPECT_NE(cles.find("Solvard 4242"), std::string::npos) << cles;
 
   // The certificate and its key travel together out of the database.
   const std::string p12 = FDossier + "/export.p12";
   int code = -1;
-  std::string sortie = Commande("pk12util -o " + p12 + " -n 'Solvard 4242' -d sql:" + nss + " -W pw -K ''", &code);
+  std::string sortie = ExecuterCommande("pk12util -o " + p12 + " -n 'Solvard 4242' -d sql:" + nss + " -W pw -K ''", &code);
   ASSERT_EQ(code, 0) << sortie;
-  std::string contenu = Commande("pk12util -l " + p12 + " -W pw");
+  std::string contenu = ExecuterCommande("pk12util -l " + p12 + " -W pw");
   EXPECT_NE(contenu.find("Key"), std::string::npos) << contenu;
   EXPECT_NE(contenu.find("4242@exemple.test"), std::string::npos) << contenu;
 
   my->Supprimer(*stocke);
-  liste = Commande("certutil -L -d sql:" + nss);
+  liste = ExecuterCommande("certutil -L -d sql:" + nss);
   EXPECT_EQ(liste.find("Solvard 4242"), std::string::npos) << liste;
 }
 
@@ -171,10 +162,10 @@ TEST_F(MagasinTest, CertificateWithoutKeyLeavesTheMirrorWithIt) {
   auto my = OuvrirMagasinSysteme("MY", false);
   auto stocke = my->Ajouter(*Importer(TypeGenreCles::Ephemere));  // the store keeps no key
   EXPECT_FALSE(AcquerirClePrivee(*stocke));
-  EXPECT_NE(Commande("certutil -L -d sql:" + nss).find("Solvard 4242"), std::string::npos);
+  EXPECT_NE(ExecuterCommande("certutil -L -d sql:" + nss).find("Solvard 4242"), std::string::npos);
   my->Supprimer(*stocke);
   EXPECT_EQ(DerniereErreurMiroirNss(), "");
-  std::string liste = Commande("certutil -L -d sql:" + nss);
+  std::string liste = ExecuterCommande("certutil -L -d sql:" + nss);
   EXPECT_EQ(liste.find("Solvard 4242"), std::string::npos) << liste;
 }
 
@@ -208,7 +199,7 @@ TEST(MagasinFichiers, FailedAdditionLeavesNothingBehind) {
   char modele[] = "/tmp/magasin-XXXXXX";
   std::string dossier = mkdtemp(modele);
   auto ancien = certstore::EmplacementsMagasins();
-  certstore::DefinirEmplacementsMagasins({dossier + "/u", dossier + "/m", ""});
+  certstore::DefinirEmplacementsMagasins({dossier + "/u", dossier + "/m", "", ""});
   testpki::TAutoriteTest ca;
   auto client = ca.EmettreClient("x");
   auto pfx = certstore::ImporterPfx(client.ExporterPkcs12("pw"), "pw", certstore::TypeGenreCles::Utilisateur, false);

@@ -1,0 +1,109 @@
+// After the certificate road, the browsers the console may open in present the installed
+// certificate to a server that demands one: Chromium (from the shared NSS database) and Firefox ESR
+// (from its profile's own database). A browser that is not installed is skipped, saying so.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Commande.h"
+
+#include "net/EnvironnementRoute.h"
+#include "net/GestionnaireCertificat.h"
+#include "net/ImplResponsableHebergementTm.h"
+#include "testhttpd/ServeurHttpTest.h"
+
+namespace {
+
+bool Installe(const std::string& AProgramme) {
+  return std::system(("command -v " + AProgramme + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Chromium chooses a client certificate by itself only where a managed policy says so.
+class TPolitiqueChromium {
+ public:
+  explicit TPolitiqueChromium(const std::string& AOrigine) {
+    std::filesystem::create_directories(Dossier);
+    std::ofstream(Fichier) << R"({"AutoSelectCertificateForUrls":["{\"pattern\":\")" << AOrigine
+                           << R"(\",\"filter\":{}}"]})";
+  }
+  ~TPolitiqueChromium() { std::filesystem::remove(Fichier); }
+  TPolitiqueChromium(const TPolitiqueChromium&) = delete;
+  TPolitiqueChromium& operator=(const TPolitiqueChromium&) = delete;
+  static constexpr const char* Dossier = "/etc/chromium/policies/managed";
+  const std::string Fichier = std::string(Dossier) + "/solvard-test-" + std::to_string(getpid()) + ".json";
+};
+
+class NavigateursReels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FPersonnel = certstore::EmplacementsMagasins().Profils;
+    // A Firefox ESR profile as the browser leaves it, whose preference picks the certificate itself.
+    FProfil = FPersonnel + "/.mozilla/firefox/t3st.default-esr";
+    std::filesystem::create_directories(FProfil);
+    std::ofstream(FPersonnel + "/.mozilla/firefox/profiles.ini")
+        << "[Profile0]\nName=default-esr\nIsRelative=1\nPath=t3st.default-esr\nDefault=1\n";
+    std::ofstream(FProfil + "/user.js") << "user_pref(\"security.default_personal_cert\", \"Select Automatically\");\n"
+                                           "user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+                                           "user_pref(\"app.update.enabled\", false);\n"
+                                           "user_pref(\"network.captive-portal-service.enabled\", false);\n";
+
+    // The road, from nothing to the installed certificate.
+    auto responsable = CreerInterface<IResponsableHebergement, TResponsableHebergementTm>(
+        "4242", nullptr, FEnv.Attente, TypeLoginOffusque(), TypeMotDePasseOffusque("Mot de passe"), *FEnv.Session,
+        FEnv.Information);
+    responsable->CommencerInstallation(0);
+    responsable->SetNumeroFacture("F2026-0001");
+    responsable->CreerEtInstallerCertificat();
+
+    // The console stand-in: a loopback server that demands a certificate of the hosting's authority.
+    testhttpd::TOptionsServeur o;
+    o.Tls = FEnv.Service.Autorite().EmettreServeur();
+    o.AutoritesClients = {FEnv.Service.Autorite().Identite().Certificat};
+    o.ExigerCertificatClient = true;
+    FConsole = std::make_unique<testhttpd::TServeurHttpTest>(
+        [](const testhttpd::TRequeteRecue&, testhttpd::TReponse& r) { r.Corps = "<html><body>console</body></html>"; }, o);
+    // The browsers trust the server's authority, as they trust the real console's.
+    const std::string ca = testpki::EcrireFichier(FPersonnel, "autorite.pem", FEnv.Service.Autorite().CertificatPem());
+    for (const auto& d : {certstore::EmplacementsMagasins().Nss, FProfil})
+      ExecuterCommande("certutil -A -n 'Autorite test' -t C,, -i " + ca + " -d sql:" + d);
+  }
+
+  // The subject of the client certificate the console received from the browser, "" when none.
+  std::string SujetRecu() {
+    FConsole->AttendreRequetes(1, 100);
+    for (const auto& r : FConsole->Requetes())
+      if (!r.SujetCertificatClient.empty()) return r.SujetCertificatClient;
+    return {};
+  }
+
+  TEnvironnementRoute FEnv{{}, true};
+  std::string FPersonnel, FProfil;
+  std::unique_ptr<testhttpd::TServeurHttpTest> FConsole;
+};
+
+TEST_F(NavigateursReels, ChromiumPresentsTheInstalledCertificate) {
+  if (!Installe("chromium")) GTEST_SKIP() << "chromium is not installed";
+  if (geteuid() != 0) GTEST_SKIP() << "Chromium's certificate auto-selection is a managed policy under /etc: needs root";
+  TPolitiqueChromium politique("https://127.0.0.1:" + std::to_string(FConsole->Port()));
+  const std::string sortie =
+      ExecuterCommande("HOME=" + FPersonnel + " timeout 120 chromium --headless --no-sandbox --disable-gpu --no-first-run "
+               "--disable-background-networking --disable-component-update --disable-sync --user-data-dir=" +
+               FPersonnel + "/chromium --dump-dom " + FConsole->Url("/"));
+  EXPECT_NE(sortie.find("console"), std::string::npos) << sortie.substr(0, 2000);
+  EXPECT_NE(SujetRecu().find("4242@"), std::string::npos) << sortie.substr(0, 2000);
+}
+
+TEST_F(NavigateursReels, FirefoxEsrPresentsTheInstalledCertificate) {
+  if (!Installe("firefox-esr")) GTEST_SKIP() << "firefox-esr is not installed";
+  const std::string sortie = ExecuterCommande("HOME=" + FPersonnel + " timeout 120 firefox-esr --headless --no-remote --profile " +
+                                      FProfil + " --screenshot " + FPersonnel + "/firefox.png " + FConsole->Url("/"));
+  EXPECT_NE(SujetRecu().find("4242@"), std::string::npos) << sortie.substr(0, 2000);
+}
+
+}  // namespace
