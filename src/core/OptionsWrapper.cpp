@@ -93,8 +93,8 @@ VR_LIER_SIMPLE(LierBoolean, bool, Lier)
 void TOptionsWrapper::LierEnum(const std::string& APath, uint8_t& AVariable, const uint8_t& ADefaut,
                                const std::string& ADescription, const TInfoTypeEnum* AInfo, bool AValeursSeulement) {
   Lier(APath, ADescription, AInfo, AValeursSeulement, [&](TProprietes& P, TypeSensLiaison S, bool ADefauts) {
-    // The stored value must be an Integer (the design's reading takes the low byte unchecked; a
-    // file with another type is refused as a whole instead).
+    // The stored value must be an Integer (taking the low byte of any other type
+    // would read garbage, so a file with another type is refused as a whole).
     if (S == sLire && P.ProprieteExiste(APath)) P.GetAvecException(APath).VerifierType(tvInteger);
     if (S == sLire && FVerificationSeulement) return;
     uint8_t copie = ADefauts ? ADefaut : AVariable;

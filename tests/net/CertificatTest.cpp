@@ -96,7 +96,7 @@ TEST_F(CertificatTest, SignVerifyEncryptDecrypt) {
   EXPECT_FALSE(autre->Dechiffrer(chiffre, TypeRemplissageChiffrement::trcOaepSha256, clair));
   EXPECT_TRUE(clair.empty());
 
-  // No private key: the key errors of the design.
+  // No private key: asking for the key fails with a clear error.
   auto sansCle = Envelopper(id, false);
   EXPECT_FALSE(sansCle->AClePrivee());
   try {
