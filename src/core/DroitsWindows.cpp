@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/ExceptionSysteme.h"
+#include "platform/rtl/Texte.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ std::string GuidLu(std::string_view S) {
   std::string r;
   for (size_t i = 0; i < S.size(); ++i) {
     if (modele[i] == '-' ? S[i] != '-' : !std::isxdigit(static_cast<unsigned char>(S[i]))) throw EInvalide();
-    r += static_cast<char>(std::tolower(static_cast<unsigned char>(S[i])));
+    r += MinusculeAscii(S[i]);
   }
   return r;
 }

@@ -8,11 +8,13 @@
 #include <mutex>
 
 #include "core/DateHeure.h"
+#include "core/ExceptionSysteme.h"
 #include "core/FluxTexte.h"
 #include "core/LigneDeCommande.h"
 #include "core/SauvegardeurXML.h"
 #include "core/XMLUtils.h"
 #include "platform/fs/DossiersSysteme.h"
+#include "platform/rtl/EcritureAtomique.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/InitialisationApplication.h"
 
@@ -336,15 +338,12 @@ void TOptionsWrapper::EcrireFichier() {
   TSauvegardeurXML::EcrireXML(doc.ElementRacine(), FValeurs);
   std::filesystem::path p(CheminFichier());
   CreerDossiers(p.parent_path().string());
-  // Written beside, then renamed: a crash never leaves half a file.
-  std::string temporaire = p.string() + ".tmp" + std::to_string(getpid());
-  try {
-    TXMLUtils::SauverDocument(doc, temporaire);
-    std::filesystem::rename(temporaire, p);
-  } catch (...) {
-    std::error_code ec;
-    std::filesystem::remove(temporaire, ec);
-    throw;
+  auto octets = EncoderContenuTexte(TXMLUtils::DocumentEnChaine(doc, true), TEncodage::UTF8());
+  std::string_view contenu(reinterpret_cast<const char*>(octets.data()), octets.size());
+  if (auto e = EcrireFichierAtomique(p.string(), contenu, 0644)) {
+    auto code = static_cast<uint32_t>(e.Code);
+    throw EInOutError(Format(LoadResString(FluxTexte_RS_ErreurFichier_DSSS),
+                             {code, TexteErreurSysteme(code), std::string(e.Fonction), p.string()}));
   }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/thread/Horloge.h"
 #include "testhttpd/ServeurHttpTest.h"
 #include "testpki/TestPki.h"
+#include "VerificationsTest.h"
 
 using namespace testhttpd;
 
@@ -456,12 +457,8 @@ TEST_F(ClientHttpTest, InterruptOrApplicationStopEndsTheWaitAndDropsTheTransfer)
           r.Interrompre();
         }
       });
-      try {
-        r.Executer(std::vector<uint8_t>{});
-        ADD_FAILURE() << arret;
-      } catch (const EAbort& e) {
-        EXPECT_EQ(e.Message(), arret ? "Arrêt de l'application en cours..." : "La requête HTTP a été interrompue.");
-      }
+      EXPECT_LEVE(EAbort, arret ? "Arrêt de l'application en cours..." : "La requête HTTP a été interrompue.",
+                  r.Executer(std::vector<uint8_t>{}));
       t.join();
     }  // the request lets go of its transfer even while the application stops
     EXPECT_EQ(Session.Fins.load(), Session.Debuts.load());
@@ -598,14 +595,10 @@ TEST_F(ProxyHttpTest, NtlmChallengeOverHttp10NamesTheSquidVersion) {
     Session.Donner = false;
     TClientHttp client(Session, "127.0.0.1", http.Port());
     TRequeteHttp r(client, Attente, "GET", "/", false, false, "HTTP/1.1");
-    try {
-      r.Executer(std::vector<uint8_t>{});
-      FAIL();
-    } catch (const EExceptionWinhttp&) {
-      FAIL();
-    } catch (const Exception& e) {
+    EXPECT_TRUE(testsolvard::LeveEt<Exception>([&] { r.Executer(std::vector<uint8_t>{}); }, [&](const Exception& e) {
+      EXPECT_EQ(dynamic_cast<const EExceptionWinhttp*>(&e), nullptr);
       EXPECT_EQ(e.Message().rfind(c.Debut, 0), 0u) << e.Message();
-    }
+    }));
     TRequeteHttp sansVerif(client, Attente, "GET", "/", false, false, "HTTP/1.1");
     sansVerif.Executer(std::vector<uint8_t>{}, "", false);
     EXPECT_EQ(sansVerif.StatutReponse(), "407");

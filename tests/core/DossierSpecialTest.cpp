@@ -13,6 +13,7 @@
 #include "core/LigneDeCommande.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/registry/Registre.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -147,12 +148,8 @@ TEST_F(DossierSpecial, InstanceAddsALastLevelAndMustBeAPlainName) {
     std::vector<std::string> ligne{"/opt/solvard/bin/solvard"};
     ligne.insert(ligne.end(), arguments.begin(), arguments.end());
     TLigneDeCommande::DefinirArguments(ligne);
-    try {
-      d->Dossier(BDS_DonneesApplication, NDS_Produit, ODS_Creer, "");
-      ADD_FAILURE() << arguments.back();
-    } catch (const EInstanceInvalide& e) {
-      EXPECT_NE(e.Message().find("instance"), std::string::npos);
-    }
+    EXPECT_LEVE(EInstanceInvalide, ::testing::HasSubstr("instance"),
+                d->Dossier(BDS_DonneesApplication, NDS_Produit, ODS_Creer, ""));
   }
   EXPECT_FALSE(std::filesystem::exists(FDonnees + "/Tremalin"));
 }
@@ -203,12 +200,8 @@ TEST(ListePersistanceParametresApplicatif, OneStorePerLevel) {
   IPtr<IPersistanceParametresApplicatif> p = CreerInterface<IPersistanceParametresApplicatif, TPersistance>(NDS_Produit);
   l->AjouterPersistance(p);
   EXPECT_TRUE(l->GetPersistance(NDS_Produit) == p);
-  try {
-    l->AjouterPersistance(CreerInterface<IPersistanceParametresApplicatif, TPersistance>(NDS_Produit));
-    FAIL();
-  } catch (const EListError& e) {
-    EXPECT_EQ(e.Message(), "Doublons non autorisés");
-  }
+  EXPECT_LEVE(EListError, "Doublons non autorisés",
+              l->AjouterPersistance(CreerInterface<IPersistanceParametresApplicatif, TPersistance>(NDS_Produit)));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/rtl/Exception.h"
+#include "VerificationsTest.h"
 
 class TPathTestApi {
  public:
@@ -42,12 +43,8 @@ TEST(TPath, Combine) {
 
 TEST(TPath, CombineRefuseLesCaracteresInterditsMemeAvantUnePartieAbsolue) {
   for (const char* interdite : {"a\tb", "a|b", "a<b", "a>b", "a\"b"}) {
-    try {
-      TPath::Combine({interdite, "/x", "y"});
-      FAIL() << interdite;
-    } catch (const EArgumentException& E) {
-      EXPECT_EQ(E.Message(), std::string(interdite) + " contient des caractères interdits.");
-    }
+    EXPECT_LEVE(EArgumentException, std::string(interdite) + " contient des caractères interdits.",
+                TPath::Combine({interdite, "/x", "y"}));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "net/ImplResponsableHebergementTm.h"
 #include "net/UtilitaireMotDePasse.h"
 #include "platform/crypto/Crypto.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -241,14 +242,11 @@ TEST(RouteCertificat, EndingsOfTheCreationWait) {
     c.Preparer(env);
     auto r = Responsable(env);
     const int64_t debut = env.Maintenant();
-    try {
-      r->CreerEtInstallerCertificat();
-      ADD_FAILURE() << "no failure";
-    } catch (const TExceptionAvecTitre& e) {
+    EXPECT_TRUE(testsolvard::LeveEt<TExceptionAvecTitre>([&] { r->CreerEtInstallerCertificat(); }, [&](const TExceptionAvecTitre& e) {
       EXPECT_EQ(e.FTitre, c.Titre);
       EXPECT_EQ(e.Message(), c.Message);
       EXPECT_EQ(e.FCodeErreur, "");
-    }
+    }));
     EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
     EXPECT_EQ(env.FenetresAffichees(), 0);
     const size_t telechargements = env.Service.Appels("TelechargerCertificat").size();
@@ -270,13 +268,10 @@ TEST(RouteCertificat, InterruptionDropsTheRequestInFlight) {
   env.Service.Programmer("TelechargerCertificat", bloquer);
   auto r = Responsable(env);
   std::thread bouton = env.InterrompreApres("TelechargerCertificat", 1);
-  try {
-    r->CreerEtInstallerCertificat();
-    ADD_FAILURE();
-  } catch (const TExceptionAvecTitre& e) {
+  EXPECT_TRUE(testsolvard::LeveEt<TExceptionAvecTitre>([&] { r->CreerEtInstallerCertificat(); }, [&](const TExceptionAvecTitre& e) {
     EXPECT_EQ(e.Message(), "La demande de création de certificat a bien été annulée.");
     EXPECT_EQ(e.FTitre, "");
-  }
+  }));
   bouton.join();
   // The stalled request was dropped (the receive time-out of 60 s never came into it).
   EXPECT_EQ(env.Service.Appels("TelechargerCertificat").size(), 1u);
@@ -306,13 +301,10 @@ TEST(RouteCertificat, ApplicationEndingEndsTheWaitSilently) {
     env.Boucle.Poster([&env] { env.Boucle.Terminer(); });
   });
   auto r = Responsable(env);
-  try {
-    r->CreerEtInstallerCertificat();
-    ADD_FAILURE();
-  } catch (const TExceptionAvecTitre& e) {
+  EXPECT_TRUE(testsolvard::LeveEt<TExceptionAvecTitre>([&] { r->CreerEtInstallerCertificat(); }, [&](const TExceptionAvecTitre& e) {
     EXPECT_EQ(e.FTitre, "");
     EXPECT_EQ(e.Message(), "");
-  }
+  }));
   fin.join();
 }
 

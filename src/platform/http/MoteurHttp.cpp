@@ -17,21 +17,11 @@
 #include "platform/registry/Registre.h"
 #include "platform/rtl/Exception.h"
 #include "platform/thread/Horloge.h"
+#include "platform/rtl/Texte.h"
 
 namespace http {
 
 namespace {
-
-bool EgalSansCasse(std::string_view A, std::string_view B) {
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-std::string Minuscules(std::string S) {
-  for (char& c : S) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return S;
-}
 
 std::string Rogner(std::string_view S) {
   size_t d = 0, f = S.size();
@@ -57,7 +47,7 @@ std::vector<std::string> Decouper(const std::string& S) {
 
 bool CorrespondMotif(const std::string& AMotif, const std::string& ATexte) {
   // '*' matches any run of characters; letters compared without regard to case.
-  std::string m = Minuscules(AMotif), t = Minuscules(ATexte);
+  std::string m = MinusculesAscii(AMotif), t = MinusculesAscii(ATexte);
   size_t im = 0, it = 0, etoile = std::string::npos, retour = 0;
   while (it < t.size()) {
     if (im < m.size() && (m[im] == t[it] || m[im] == '?')) {
@@ -80,7 +70,7 @@ bool CorrespondMotif(const std::string& AMotif, const std::string& ATexte) {
 uint64_t Maintenant() { return static_cast<uint64_t>(HorlogeCourante().TickCountMs()); }
 
 uint32_t SchemaDepuisNom(const std::string& ANom) {
-  std::string n = Minuscules(ANom);
+  std::string n = MinusculesAscii(ANom);
   if (n == "basic") return SchemaBasic;
   if (n == "ntlm") return SchemaNtlm;
   if (n == "passport1.4") return SchemaPassport;
@@ -160,7 +150,7 @@ CURLcode PreparerContexteTls(CURL*, void* AContexte, void* ADrapeau) {
 // client certificate, none was given, and no answer came.
 uint32_t CodeErreur(CURLcode ACode, long AVerification, const char* ADetail, bool AAvecCertificat,
                     bool ASansCertificatDemande) {
-  std::string detail = Minuscules(ADetail ? ADetail : "");
+  std::string detail = MinusculesAscii(ADetail ? ADetail : "");
   bool certificatDemande = ASansCertificatDemande || detail.find("certificate required") != std::string::npos ||
                            (!AAvecCertificat && detail.find("handshake failure") != std::string::npos);
   switch (ACode) {
@@ -218,7 +208,7 @@ std::once_flag GInitCurl;
 
 bool TEntetesReponse::Chercher(const std::string& ANom, std::string& AValeur) const {
   for (const auto& [n, v] : Entetes)
-    if (EgalSansCasse(n, ANom)) {
+    if (EgauxSansCasseAscii(n, ANom)) {
       AValeur = v;
       return true;
     }
@@ -260,7 +250,7 @@ std::string ProxyPour(const TConfigProxy& AConfig, const std::string& AServeur, 
     size_t eg = e.find('=');
     if (eg == std::string::npos) {
       if (general.empty()) general = e;
-    } else if (EgalSansCasse(e.substr(0, eg), AHttps ? "https" : "http") && specifique.empty()) {
+    } else if (EgauxSansCasseAscii(e.substr(0, eg), AHttps ? "https" : "http") && specifique.empty()) {
       specifique = e.substr(eg + 1);
     }
   }
@@ -386,7 +376,7 @@ uint32_t TTransfertHttp::SchemasProxyProposes(uint32_t& APremier) const {
   uint32_t masque = 0;
   APremier = 0;
   for (const auto& [n, v] : r.Entetes) {
-    if (!EgalSansCasse(n, "Proxy-Authenticate")) continue;
+    if (!EgauxSansCasseAscii(n, "Proxy-Authenticate")) continue;
     std::string nom = v.substr(0, v.find_first_of(" \t,"));
     uint32_t s = SchemaDepuisNom(nom);
     if (!s) continue;
@@ -742,7 +732,7 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
     std::string ligne = Rogner(std::string_view(es).substr(debut, fin - debut));
     debut = fin + 1;
     if (ligne.empty()) continue;
-    noms.push_back(Minuscules(ligne.substr(0, ligne.find(':'))));
+    noms.push_back(MinusculesAscii(ligne.substr(0, ligne.find(':'))));
     E.Entetes = curl_slist_append(E.Entetes, ligne.c_str());
   }
   auto sans = [&](const char* ANom) { return std::find(noms.begin(), noms.end(), ANom) == noms.end(); };

@@ -14,6 +14,7 @@
 
 #include "platform/certstore/NomX509.h"
 #include "testpki/TestPki.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -132,12 +133,11 @@ TEST_F(MagasinTest, PfxWithWrongPasswordOrGarbageRaises) {
   auto blob = FClient.ExporterPkcs12("s3cret");
   EXPECT_THROW(ImporterPfx(blob, "faux", TypeGenreCles::Utilisateur, false), EErreurMagasin);
   EXPECT_THROW(ImporterPfx({1, 2, 3}, "s3cret", TypeGenreCles::Utilisateur, false), EErreurMagasin);
-  try {
-    ImporterPfx(blob, "faux", TypeGenreCles::Utilisateur, false);
-  } catch (const EErreurMagasin& e) {
-    EXPECT_NE(e.Code, 0u);
-    EXPECT_FALSE(e.Texte.empty());
-  }
+  EXPECT_TRUE(testsolvard::LeveEt<EErreurMagasin>([&] { ImporterPfx(blob, "faux", TypeGenreCles::Utilisateur, false); },
+                                                   [](const EErreurMagasin& e) {
+                                                     EXPECT_NE(e.Code, 0u);
+                                                     EXPECT_FALSE(e.Texte.empty());
+                                                   }));
 }
 
 TEST_F(MagasinTest, PersonalStoreIsMirroredIntoNss) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Exception.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -38,12 +39,10 @@ TEST(FormatErreurs, MismatchAndMissingArgumentsRaiseConvertError) {
   EXPECT_THROW(Format("%f", {12}), EConvertError);
   EXPECT_THROW(Format("%s %s", {"un"}), EConvertError);
   EXPECT_THROW(Format("%q", {1}), EConvertError);
-  try {
-    Format("%d", {"x"});
-  } catch (const EConvertError& e) {
+  EXPECT_TRUE(testsolvard::LeveEt<EConvertError>([] { Format("%d", {"x"}); }, [](const EConvertError& e) {
     EXPECT_EQ(e.Message(), "Format '%d' invalide ou incompatible avec l'argument");
     EXPECT_STREQ(e.ClassName(), "EConvertError");
-  }
+  }));
 }
 
 }  // namespace
