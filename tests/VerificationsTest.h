@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <sstream>
@@ -67,6 +68,59 @@ class TGardeReglage {
 
  private:
   std::function<void()> FRestaurer;
+};
+
+// Sets (or, with nullptr, removes) an environment variable for the scope, then puts back what
+// was there.
+class TGardeEnvironnement {
+ public:
+  TGardeEnvironnement(const char* ANom, const char* AValeur) : FNom(ANom) {
+    const char* v = std::getenv(ANom);
+    if (v) FAncienne = v, FAvait = true;
+    if (AValeur)
+      ::setenv(ANom, AValeur, 1);
+    else
+      ::unsetenv(ANom);
+  }
+  TGardeEnvironnement(const TGardeEnvironnement&) = delete;
+  TGardeEnvironnement& operator=(const TGardeEnvironnement&) = delete;
+  ~TGardeEnvironnement() {
+    if (FAvait)
+      ::setenv(FNom.c_str(), FAncienne.c_str(), 1);
+    else
+      ::unsetenv(FNom.c_str());
+  }
+
+ private:
+  std::string FNom, FAncienne;
+  bool FAvait = false;
+};
+
+// A test-case name made of a text: ASCII letters and digits kept, "#" read "hex", "%" read "pc",
+// every other run of characters one "_".
+inline std::string NomDeCas(std::string_view ATexte) {
+  std::string r;
+  auto ajouter = [&](std::string_view s) { r += s; };
+  for (char c : ATexte) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+      r += c;
+    else if (c == '#')
+      ajouter("hex");
+    else if (c == '%')
+      ajouter("pc");
+    else if (!r.empty() && r.back() != '_')
+      r += '_';
+  }
+  while (!r.empty() && r.back() == '_') r.pop_back();
+  return r.empty() ? "vide" : r;
+}
+
+// The name generator of tables whose cases carry their name in a member Nom.
+struct NomDuCas {
+  template <class T>
+  std::string operator()(const ::testing::TestParamInfo<T>& AInfo) const {
+    return std::string(AInfo.param.Nom);
+  }
 };
 
 }  // namespace testsolvard

@@ -410,7 +410,7 @@ TEST_F(ClientHttpTest, ServerCertificateAndHostNameAreAlwaysVerified) {
   }
 }
 
-TEST_F(ClientHttpTest, FailuresCarryTheDesignTexts) {
+TEST_F(ClientHttpTest, FailuresCarryTheirUserTexts) {
   int port;
   {
     TServeurHttpTest ferme(Echo);
@@ -641,10 +641,11 @@ TEST_F(ClientHttpTest, SessionProxyListBypassAndTlsVersions) {
   EXPECT_EQ(proxy.NombreRequetes(), 1u);
   // A hook may name the proxy with its scheme. The environment's bypass list does not apply.
   Session.Proxy = "HTTP://" + proxy.Adresse();
-  setenv("NO_PROXY", "*", 1);
   TRequeteHttp h(client, Attente, "GET", "/hook", false, false, "HTTP/1.1");
-  h.Executer(std::vector<uint8_t>{});
-  unsetenv("NO_PROXY");
+  {
+    testsolvard::TGardeEnvironnement sansProxy("NO_PROXY", "*");
+    h.Executer(std::vector<uint8_t>{});
+  }
   EXPECT_EQ(h.Proxy(), proxy.Adresse());
   EXPECT_EQ(h.ReponseTexte(), "GET /hook ");
   EXPECT_EQ(proxy.NombreRequetes(), 2u);

@@ -155,15 +155,13 @@ TEST_F(DossierSpecial, InstanceAddsALastLevelAndMustBeAPlainName) {
 }
 
 TEST_F(DossierSpecial, TemporaryBaseIsPrivateWithoutTemp) {
-  ::unsetenv("TEMP");
-  ::setenv("XDG_RUNTIME_DIR", FRacine.c_str(), 1);
+  testsolvard::TGardeEnvironnement temp("TEMP", nullptr);
+  testsolvard::TGardeEnvironnement runtime("XDG_RUNTIME_DIR", FRacine.c_str());
   ::chmod(FRacine.c_str(), 0700);
   IPtr<IDossierSpecial> d(Creer<TDossierSpecial>(Identite(), nullptr, nullptr));
   EXPECT_EQ(d->Dossier(BDS_Temporaire, NDS_Societe, 0, ""), FRacine + "/solvard/Tremalin/");
   ::setenv("TEMP", (FRacine + "/t").c_str(), 1);
   EXPECT_EQ(d->Dossier(BDS_Temporaire, NDS_Societe, 0, ""), FRacine + "/t/Tremalin/");
-  ::unsetenv("TEMP");
-  ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(DossierSpecial, DataFolderByIdentityAndContext) {

@@ -68,7 +68,7 @@ TEST(TPath, LeDossierTemporaireEstPriveEtPropreALUtilisateur) {
 }
 
 TEST(TPath, SubstituerVariablesDEnvironnement) {
-  setenv("VRPATH_TEST", "valeur", 1);
+  testsolvard::TGardeEnvironnement variable("VRPATH_TEST", "valeur");
   EXPECT_EQ(TPath::SubstituerVariablesDEnvironnement("a/%VRPATH_TEST%/b"), "a/valeur/b");
   EXPECT_EQ(TPath::SubstituerVariablesDEnvironnement("%INCONNUE_8f1c%/%VRPATH_TEST%"), "%INCONNUE_8f1c%/valeur");
   EXPECT_EQ(TPath::SubstituerVariablesDEnvironnement("100%"), "100%");

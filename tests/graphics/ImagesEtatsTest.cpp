@@ -159,7 +159,8 @@ TEST_P(BandeParResolutionTest, EveryStateGetsItsFrameAtTheResolution) {
 
 INSTANTIATE_TEST_SUITE_P(Cas, BandeParResolutionTest,
                          ::testing::Values(CasResolution{96, 16}, CasResolution{120, 20}, CasResolution{144, 24},
-                                           CasResolution{192, 32}));
+                                           CasResolution{192, 32}),
+                         [](const auto& AInfo) { return std::to_string(AInfo.param.PixelsParPouce) + "Ppp"; });
 
 TEST_F(ImagesTest, SingleFrameAndPaletteStrips) {
   TVrPngImage bande;

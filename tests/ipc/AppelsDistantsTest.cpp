@@ -185,7 +185,8 @@ class AppelSansReponseTest : public BoucleTest {
 }  // namespace
 
 TEST_F(AppelSansReponseTest, UnAppelEstBorneParLAttenteMaximaleEtSaSouscriptionRetiree) {
-  int32_t ancien = OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax;
+  testsolvard::TGardeReglage garde(
+      [ancien = OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax] { OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax = ancien; });
   OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax = 300000;
   // Once the request has been read, time moves on by five minutes whenever every thread sleeps.
   // The communication threads sleep on the same clock, so one move is not enough: the caller may
@@ -202,7 +203,6 @@ TEST_F(AppelSansReponseTest, UnAppelEstBorneParLAttenteMaximaleEtSaSouscriptionR
   fini = true;
   avanceur.join();
   EXPECT_TRUE(FClient->GetGestionnaireReponses()->EstVide());
-  OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax = ancien;
 }
 
 TEST_F(AppelSansReponseTest, UneAttenteInterrompueParLArretDeLApplicationRetireSaSouscription) {

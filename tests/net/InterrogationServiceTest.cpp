@@ -269,7 +269,7 @@ TEST(InterrogationService, RefusedConnectionAndProxyRefusalMessages) {
 }
 
 TEST(InterrogationService, EndpointsFollowTheEnvironmentUnlessDebugOverrides) {
-  TypeOptionsSolvard sauve = OptionsSolvard();
+  testsolvard::TGardeReglage garde([sauve = OptionsSolvard()] { OptionsSolvard() = sauve; });
   auto info = CreerInterface<IInformationApplication, TInformationApplication>("Solvard", PVR_NONASSIGNE, GAT_Client,
                                                                               TypeVersion{26, 1}, 2, FRANCE, SEN_Aucune);
   OptionsSolvard() = OptionsSolvardParDefaut();
@@ -293,7 +293,6 @@ TEST(InterrogationService, EndpointsFollowTheEnvironmentUnlessDebugOverrides) {
   OptionsSolvard().debug = true;
   EXPECT_EQ(ChoisirUrlServiceInstallation(info), "https://ailleurs.test/i");
   EXPECT_EQ(ChoisirUrlServiceUrlSolvard(info), std::string(SOLVARD_URL_CONSOLE_DEVELOPPEMENT) + "/SWUrlSolvard.svc");
-  OptionsSolvard() = sauve;
 }
 
 TEST(TransportSoapWinHTTP, HeaderBlocksAndInvalidEndpoint) {
