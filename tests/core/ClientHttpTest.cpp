@@ -386,6 +386,7 @@ TEST_F(ClientHttpTest, ClientCertificateReachesTheServer) {
   EXPECT_EQ(avec.StatutReponse(), "200");
   ASSERT_EQ(srv.NombreRequetes(), 1u);
   EXPECT_NE(srv.Requetes()[0].SujetCertificatClient.find("CN=Jean Dupont"), std::string::npos);
+  EXPECT_GT(srv.NombreCertificatsClientRecus(), 0);
 
   EXPECT_EQ(CodeDe([&] { avec.AjouterCertificatClient(CertificatDe(id, false)); }),
             http::ErreurCertificatClientSansCle);
@@ -408,6 +409,24 @@ TEST_F(ClientHttpTest, ServerCertificateAndHostNameAreAlwaysVerified) {
     EXPECT_NE(message.find("(API_SEND_REQUEST - 0x"), std::string::npos) << message;
     EXPECT_EQ(srv.NombreRequetes(), 0u);
   }
+}
+
+// The host name is checked inside the handshake: a server whose certificate names another host,
+// and that asks for a client certificate, is refused before the user's certificate goes out.
+TEST_F(ClientHttpTest, AServerWithTheWrongNameNeverReceivesTheClientCertificate) {
+  TOptionsServeur o = Tls(Ca->EmettreServeur({"example.org"}));
+  o.AutoritesClients = {Ca->Identite().Certificat};
+  TServeurHttpTest srv(Echo, o);
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  TRequeteHttp r(client, Attente, "GET", "/", true, false, "HTTP/1.1");
+  r.AjouterCertificatClient(CertificatDe(Ca->EmettreClient("Jean Dupont"), true));
+  std::string message;
+  EXPECT_EQ(CodeDe([&] { r.Executer(std::vector<uint8_t>{}); }, &message), http::ErreurNomCertificat) << message;
+  // The server's side of that handshake is over (it failed there) before its count is read.
+  ASSERT_TRUE(srv.AttendrePoigneesDeMain(1));
+  EXPECT_EQ(srv.NombreEchecsTls(), 1);
+  EXPECT_EQ(srv.NombreCertificatsClientRecus(), 0);
+  EXPECT_EQ(srv.NombreRequetes(), 0u);
 }
 
 TEST_F(ClientHttpTest, FailuresCarryTheirUserTexts) {

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <map>
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
 
 #include "platform/certstore/Magasin.h"
 #include "platform/http/ErreursHttp.h"
@@ -115,6 +117,28 @@ std::string PemCertificats(const TCertificatClientHttp& C) {
 // shared by the send that opened the connection and the TLS context of that connection.
 using PDrapeau = std::shared_ptr<std::atomic<bool>>;
 
+// What the TLS context of a send's new connection needs: the flag above and the host name the
+// server's certificate must carry.
+struct TContexteTlsEnvoi {
+  PDrapeau CertificatDemande;
+  std::string Hote;  // a name, or an IPv4 / IPv6 address without brackets
+};
+
+// The host of an absolute URL, brackets of an IPv6 address removed; "" when it does not parse.
+std::string HoteUrl(const std::string& AUrl) {
+  std::string r;
+  CURLU* u = curl_url();
+  char* hote = nullptr;
+  if (curl_url_set(u, CURLUPART_URL, AUrl.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_HOST, &hote, 0) == CURLUE_OK && hote) {
+    r = hote;
+    if (r.size() >= 2 && r.front() == '[' && r.back() == ']') r = r.substr(1, r.size() - 2);
+  }
+  curl_free(hote);
+  curl_url_cleanup(u);
+  return r;
+}
+
 void LibererDrapeau(void*, void* ADrapeau, CRYPTO_EX_DATA*, int, long, void*) { delete static_cast<PDrapeau*>(ADrapeau); }
 
 int IndexDrapeauCertificat() {
@@ -129,10 +153,16 @@ int CertificatClientDemande(SSL* ASsl, X509**, EVP_PKEY**) {
   return 0;
 }
 
-// Adds the user's and the machine's trusted roots to the context's store, beside the bundle, and
-// watches for a client certificate request (ADrapeau: the send's PDrapeau).
-CURLcode PreparerContexteTls(CURL*, void* AContexte, void* ADrapeau) {
+// Adds the user's and the machine's trusted roots to the context's store, beside the bundle,
+// makes the host name part of the chain verification, and watches for a client certificate
+// request (AEnvoi: the send's TContexteTlsEnvoi).
+//
+// The host name is checked inside the handshake, with the chain: a server whose certificate names
+// another host fails there, before the client sends its own certificate. libcurl checks the name
+// only after the handshake, when the user's certificate has already reached that server.
+CURLcode PreparerContexteTls(CURL*, void* AContexte, void* AEnvoi) {
   auto* ctx = static_cast<SSL_CTX*>(AContexte);
+  auto* envoi = static_cast<TContexteTlsEnvoi*>(AEnvoi);
   try {
     X509_STORE* magasin = SSL_CTX_get_cert_store(ctx);
     for (const certstore::PContexte& c : certstore::RacinesApprouvees()) X509_STORE_add_cert(magasin, c->Certificat);
@@ -140,8 +170,17 @@ CURLcode PreparerContexteTls(CURL*, void* AContexte, void* ADrapeau) {
   } catch (...) {
     // An unreadable store adds nothing to the trust; the bundle still applies.
   }
-  if (ADrapeau && IndexDrapeauCertificat() >= 0 &&
-      SSL_CTX_set_ex_data(ctx, IndexDrapeauCertificat(), new PDrapeau(*static_cast<PDrapeau*>(ADrapeau))) == 1)
+  if (!envoi) return CURLE_SSL_CERTPROBLEM;
+  X509_VERIFY_PARAM* param = SSL_CTX_get0_param(ctx);
+  X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+  unsigned char ip[16];
+  const bool adresse = inet_pton(AF_INET, envoi->Hote.c_str(), ip) == 1 || inet_pton(AF_INET6, envoi->Hote.c_str(), ip) == 1;
+  const int fixe = adresse ? X509_VERIFY_PARAM_set1_ip_asc(param, envoi->Hote.c_str())
+                           : X509_VERIFY_PARAM_set1_host(param, envoi->Hote.c_str(), envoi->Hote.size());
+  // Without the name in the context the handshake must not go on (a client certificate could go out).
+  if (envoi->Hote.empty() || fixe != 1) return CURLE_SSL_CERTPROBLEM;
+  if (IndexDrapeauCertificat() >= 0 &&
+      SSL_CTX_set_ex_data(ctx, IndexDrapeauCertificat(), new PDrapeau(envoi->CertificatDemande)) == 1)
     SSL_CTX_set_client_cert_cb(ctx, CertificatClientDemande);
   return CURLE_OK;
 }
@@ -340,7 +379,8 @@ struct TTransfertHttp::TEtat {
   TypePhase Phase = TypePhase::tpConnexion;
   uint64_t Echeance = 0;       // 0: none
   char ErreurCurl[CURL_ERROR_SIZE] = {};
-  PDrapeau CertificatDemande;  // this send's: a server asked for a client certificate it did not get
+  TContexteTlsEnvoi Tls;       // this send's host name, and whether a server asked for a client
+                               // certificate it did not get
   std::string DetailErreur;
 
   void Armer(int ADelaiMs) { Echeance = ADelaiMs > 0 ? Maintenant() + static_cast<uint64_t>(ADelaiMs) : 0; }
@@ -548,7 +588,7 @@ struct TAccesTransfert {
       E.DetailErreur = E.ErreurCurl;
       if (!code && ACode != CURLE_OK && !(connexion == 407 && E.EntetesRecues && E.Reponse.Statut == 407))
         code = CodeErreur(ACode, verification, E.ErreurCurl, E.Parametres.CertificatClient != nullptr,
-                          !E.Parametres.CertificatClient && !E.EntetesRecues && E.CertificatDemande->load());
+                          !E.Parametres.CertificatClient && !E.EntetesRecues && E.Tls.CertificatDemande->load());
       if (!code) {
         if (!E.EntetesNotifiees) entetes = E.EntetesNotifiees = true;
       } else if (E.Phase == TypePhase::tpReception) {
@@ -658,7 +698,8 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   E.Phase = TypePhase::tpConnexion;
   E.ErreurCurl[0] = 0;
   E.DetailErreur.clear();
-  E.CertificatDemande = std::make_shared<std::atomic<bool>>(false);
+  E.Tls.CertificatDemande = std::make_shared<std::atomic<bool>>(false);
+  E.Tls.Hote = HoteUrl(P.Url);
 
   curl_easy_setopt(c, CURLOPT_URL, P.Url.c_str());
   curl_easy_setopt(c, CURLOPT_PRIVATE, this);
@@ -675,7 +716,7 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   curl_easy_setopt(c, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(c, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, PreparerContexteTls);
-  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &E.CertificatDemande);
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &E.Tls);
   uint32_t tls = FSession.ProtocolesTls();
   if (tls) {
     long min = tls & ProtocoleTls1 ? CURL_SSLVERSION_TLSv1_0
