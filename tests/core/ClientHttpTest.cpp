@@ -277,8 +277,8 @@ TEST_F(ClientHttpTest, CallerTimeOutsAndDefaultTimeOutsOnTheClock) {
   std::thread avance([&] {
     srv.AttendreRequetes(2);
     horloge.Avancer(29000);
-    Session.Handle().Reveiller();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The I/O thread has looked at 29 s (not yet out) before the clock passes 30 s.
+    Session.Handle().ReveillerEtAttendreTour();
     horloge.Avancer(2000);
     Session.Handle().Reveiller();
   });
@@ -295,8 +295,8 @@ TEST_F(ClientHttpTest, TheSendTimeOutDoesNotCountTheCallersTimeToGiveAChunk) {
   r.Executer(std::vector<uint8_t>{'a'}, "", true, 3, [&](uint32_t AOffset) {
     // A slow source: 40 s of the clock (more than the 30 s send time-out) before each chunk.
     horloge.Avancer(40000);
-    Session.Handle().Reveiller();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The I/O thread has looked at the moved clock while the chunk was still being prepared.
+    Session.Handle().ReveillerEtAttendreTour();
     return std::vector<uint8_t>{static_cast<uint8_t>('b' + AOffset)};
   });
   EXPECT_EQ(r.StatutReponse(), "200");
@@ -409,6 +409,28 @@ TEST_F(ClientHttpTest, ServerCertificateAndHostNameAreAlwaysVerified) {
     EXPECT_NE(message.find("(API_SEND_REQUEST - 0x"), std::string::npos) << message;
     EXPECT_EQ(srv.NombreRequetes(), 0u);
   }
+}
+
+// Every move of a transfer goes through its one transition function, which traces it.
+TEST_F(ClientHttpTest, ATransferMovesThroughItsStatesAndTracesEachMove) {
+  TServeurHttpTest srv(Echo, Tls());
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  std::mutex verrou;
+  std::vector<std::string> etapes;
+  testsolvard::TGardeReglage garde([] { http::DefinirTraceTransferts({}); });
+  http::DefinirTraceTransferts([&](const http::TTransfertHttp*, http::EtatTransfert ADe, http::EtatTransfert AVers) {
+    std::lock_guard<std::mutex> v(verrou);
+    etapes.push_back(std::string(http::NomEtatTransfert(ADe)) + ">" + http::NomEtatTransfert(AVers));
+  });
+  {
+    TRequeteHttp r(client, Attente, "POST", "/trace", true, false, "HTTP/1.1");
+    r.Executer(std::string("abc"));
+    EXPECT_EQ(r.StatutReponse(), "200");
+  }
+  http::DefinirTraceTransferts({});
+  std::lock_guard<std::mutex> v(verrou);
+  EXPECT_EQ(etapes, (std::vector<std::string>{"Pret>Connexion", "Connexion>EnvoiDonnees", "EnvoiDonnees>AttenteReponse",
+                                              "AttenteReponse>LectureCorps", "LectureCorps>Pret", "Pret>Ferme"}));
 }
 
 // The host name is checked inside the handshake: a server whose certificate names another host,

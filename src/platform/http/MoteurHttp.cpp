@@ -239,11 +239,40 @@ uint32_t CodeErreur(CURLcode ACode, long AVerification, const char* ADetail, boo
   }
 }
 
-enum class TypePhase { tpConnexion, tpEnvoi, tpReception };
-
 std::once_flag GInitCurl;
 
+std::mutex GVerrouTrace;
+TTraceTransferts GTrace;
+std::atomic<bool> GTraceActive{false};
+
+void TracerTransition(const TTransfertHttp* T, EtatTransfert ADe, EtatTransfert AVers) {
+  if (!GTraceActive.load(std::memory_order_relaxed)) return;
+  std::lock_guard<std::mutex> v(GVerrouTrace);
+  if (GTrace) GTrace(T, ADe, AVers);
+}
+
 }  // namespace
+
+const char* NomEtatTransfert(EtatTransfert AEtat) {
+  switch (AEtat) {
+    case EtatTransfert::etPret: return "Pret";
+    case EtatTransfert::etConnexion: return "Connexion";
+    case EtatTransfert::etEnvoiDonnees: return "EnvoiDonnees";
+    case EtatTransfert::etAttenteMorceau: return "AttenteMorceau";
+    case EtatTransfert::etEnPause: return "EnPause";
+    case EtatTransfert::etEnvoiMorceau: return "EnvoiMorceau";
+    case EtatTransfert::etAttenteReponse: return "AttenteReponse";
+    case EtatTransfert::etLectureCorps: return "LectureCorps";
+    case EtatTransfert::etFerme: return "Ferme";
+  }
+  return "?";
+}
+
+void DefinirTraceTransferts(TTraceTransferts ATrace) {
+  std::lock_guard<std::mutex> v(GVerrouTrace);
+  GTrace = std::move(ATrace);
+  GTraceActive = static_cast<bool>(GTrace);
+}
 
 bool TEntetesReponse::Chercher(const std::string& ANom, std::string& AValeur) const {
   for (const auto& [n, v] : Entetes)
@@ -341,6 +370,16 @@ TConfigProxy TSessionHttp::Proxy() const {
 
 void TSessionHttp::Reveiller() { curl_multi_wakeup(static_cast<CURLM*>(FMulti)); }
 
+void TSessionHttp::ReveillerEtAttendreTour() {
+  std::unique_lock<std::mutex> v(FVerrou);
+  // The pass under way may have read the clock before the caller moved it: the next one did not.
+  const uint64_t cible = FTours + 2;
+  v.unlock();
+  curl_multi_wakeup(static_cast<CURLM*>(FMulti));
+  v.lock();
+  FTourFini.wait(v, [&] { return FTours >= cible || FArret; });
+}
+
 void TSessionHttp::Poster(TCommande ACommande) {
   {
     std::lock_guard<std::mutex> v(FVerrou);
@@ -358,32 +397,51 @@ struct TTransfertHttp::TEtat {
   CURL* Easy = nullptr;
   curl_slist* Entetes = nullptr;
   TParametresEnvoi Parametres;
-  bool EnCours = false;        // handed to the I/O thread and not finished
-  bool Ferme = false;
+  EtatTransfert Etat = EtatTransfert::etPret;
+  int DelaiConnexionMs = 0;
 
-  // Upload.
+  // Upload: the buffer holds the data given with the request, then each chunk in turn.
   std::vector<uint8_t> Tampon;
   size_t Position = 0;
-  bool TamponInitial = true;   // the buffer holds the data given with the request
-  bool EnvoiNotifie = false;
-  bool EnPause = false;
-  bool MorceauxCommences = false;
   uint64_t Envoyes = 0;
 
-  // Answer.
+  // Answer (Reponse.Statut stays 0 until a final answer's headers are in).
   TEntetesReponse Reponse;
   TEntetesReponse EnCoursDeLecture;
-  bool EntetesRecues = false;
-  bool EntetesNotifiees = false;
 
-  TypePhase Phase = TypePhase::tpConnexion;
   uint64_t Echeance = 0;       // 0: none
   char ErreurCurl[CURL_ERROR_SIZE] = {};
   TContexteTlsEnvoi Tls;       // this send's host name, and whether a server asked for a client
                                // certificate it did not get
   std::string DetailErreur;
 
-  void Armer(int ADelaiMs) { Echeance = ADelaiMs > 0 ? Maintenant() + static_cast<uint64_t>(ADelaiMs) : 0; }
+  bool EnVol() const { return Etat != EtatTransfert::etPret && Etat != EtatTransfert::etFerme; }
+  bool EnReception() const { return Etat == EtatTransfert::etAttenteReponse || Etat == EtatTransfert::etLectureCorps; }
+  // The initial data are all sent and no chunk was given yet (or the body is only those data).
+  bool DonneesInitialesEnvoyees() const { return Envoyes >= Parametres.Donnees.size(); }
+
+  // The one transition function: moves to AEtat, arms that state's idle deadline (every call
+  // counts as activity, so a move to the same state re-arms it) and traces. A closed transfer stays
+  // closed. Called under Verrou.
+  void Passer(TTransfertHttp* T, EtatTransfert AEtat) {
+    if (Etat == EtatTransfert::etFerme) return;
+    int delai = 0;
+    switch (AEtat) {
+      case EtatTransfert::etConnexion: delai = DelaiConnexionMs; break;
+      case EtatTransfert::etEnvoiDonnees:
+      case EtatTransfert::etEnvoiMorceau: delai = Parametres.EnvoiMs; break;
+      case EtatTransfert::etAttenteReponse:
+      case EtatTransfert::etLectureCorps: delai = Parametres.ReceptionMs; break;
+      // The caller's time to give a chunk is not the network's; nothing runs once over.
+      case EtatTransfert::etAttenteMorceau:
+      case EtatTransfert::etEnPause:
+      case EtatTransfert::etPret:
+      case EtatTransfert::etFerme: delai = 0; break;
+    }
+    Echeance = delai > 0 ? Maintenant() + static_cast<uint64_t>(delai) : 0;
+    if (AEtat != Etat) TracerTransition(T, Etat, AEtat);
+    Etat = AEtat;
+  }
 };
 
 std::shared_ptr<TTransfertHttp> TTransfertHttp::Creer(TSessionHttp& ASession, TRappelNotification ARappel) {
@@ -456,39 +514,34 @@ struct TAccesTransfert {
     size_t copie = 0;
     {
       std::lock_guard<std::mutex> v(E.Verrou);
-      if (E.Phase == TypePhase::tpConnexion) E.Phase = TypePhase::tpEnvoi;
-      E.Armer(E.Parametres.EnvoiMs);
+      if (!E.EnVol()) return CURL_READFUNC_ABORT;
       if (E.Position >= E.Tampon.size()) {
         // Nothing buffered: the initial data were empty, or a chunk is awaited.
-        if (E.TamponInitial && !E.EnvoiNotifie) {
-          E.EnvoiNotifie = true;
-          n.Genre = NotifEnvoiTermine;
+        if (E.Etat == EtatTransfert::etConnexion || E.Etat == EtatTransfert::etEnvoiDonnees) n.Genre = NotifEnvoiTermine;
+        if (E.Envoyes >= E.Parametres.TailleTotale) {
+          E.Passer(T, EtatTransfert::etAttenteReponse);
+          return 0;
         }
-        if (E.Envoyes >= E.Parametres.TailleTotale) return 0;
-        E.EnPause = true;
-        E.Echeance = 0;  // the caller's time (below)
+        E.Passer(T, EtatTransfert::etEnPause);
       } else {
+        const bool initial = !E.DonneesInitialesEnvoyees();
         copie = std::min(AMax, E.Tampon.size() - E.Position);
         std::memcpy(ATampon, E.Tampon.data() + E.Position, copie);
         E.Position += copie;
         E.Envoyes += copie;
-        if (E.Position >= E.Tampon.size()) {
-          if (E.TamponInitial) {
-            E.EnvoiNotifie = true;
-            n.Genre = NotifEnvoiTermine;
-          } else {
-            n.Genre = NotifEcritureTerminee;
-            n.Compte = static_cast<uint32_t>(E.Tampon.size());
-          }
+        const bool vide = E.Position >= E.Tampon.size();
+        if (vide && initial) {
+          n.Genre = NotifEnvoiTermine;
+        } else if (vide) {
+          n.Genre = NotifEcritureTerminee;
+          n.Compte = static_cast<uint32_t>(E.Tampon.size());
         }
-        if (E.Envoyes >= E.Parametres.TailleTotale) {
-          E.Phase = TypePhase::tpReception;
-          E.Armer(E.Parametres.ReceptionMs);
-        } else if (E.Position >= E.Tampon.size()) {
-          // The caller's time to give the next chunk is not the network's: no deadline until it
-          // comes (FournirDonnees arms the send time-out again).
-          E.Echeance = 0;
-        }
+        if (E.Envoyes >= E.Parametres.TailleTotale)
+          E.Passer(T, EtatTransfert::etAttenteReponse);
+        else if (vide)
+          E.Passer(T, EtatTransfert::etAttenteMorceau);
+        else
+          E.Passer(T, initial ? EtatTransfert::etEnvoiDonnees : EtatTransfert::etEnvoiMorceau);
       }
     }
     if (n.Genre) T->Notifier(n.Genre, n.Genre == NotifEcritureTerminee ? &n.Compte : nullptr,
@@ -499,8 +552,8 @@ struct TAccesTransfert {
   static void Entete(TTransfertHttp* T, std::string_view ALigne) {
     TTransfertHttp::TEtat& E = *T->FEtat;
     std::lock_guard<std::mutex> v(E.Verrou);
-    E.Phase = TypePhase::tpReception;
-    E.Armer(E.Parametres.ReceptionMs);
+    if (E.Etat != EtatTransfert::etLectureCorps) E.Passer(T, EtatTransfert::etAttenteReponse);
+    else E.Passer(T, EtatTransfert::etLectureCorps);
     std::string ligne = Rogner(ALigne);
     TEntetesReponse& R = E.EnCoursDeLecture;
     if (ligne.rfind("HTTP/", 0) == 0) {
@@ -518,10 +571,7 @@ struct TAccesTransfert {
     if (ligne.empty()) {
       R.Brut += "\r\n";
       // Interim answers (100 Continue) are not the answer.
-      if (R.Statut >= 200 || R.Statut == 101) {
-        E.Reponse = R;
-        E.EntetesRecues = true;
-      }
+      if (R.Statut >= 200 || R.Statut == 101) E.Reponse = R;
       return;
     }
     size_t dp = ligne.find(':');
@@ -535,24 +585,28 @@ struct TAccesTransfert {
     bool entetes = false;
     {
       std::lock_guard<std::mutex> v(E.Verrou);
-      E.Armer(E.Parametres.ReceptionMs);
-      if (!E.EntetesNotifiees) entetes = E.EntetesNotifiees = true;
+      if (!E.EnVol()) return;
+      entetes = E.Etat != EtatTransfert::etLectureCorps;
+      E.Passer(T, EtatTransfert::etLectureCorps);
     }
     if (entetes) T->Notifier(NotifEntetesDisponibles, nullptr, 0);
     if (ATaille) T->Notifier(NotifLectureTerminee, ADonnees, ATaille);
   }
 
+  // Before each request goes out on the connection (the first, and after a redirect or an
+  // authentication round).
   static void AvantEnvoi(TTransfertHttp* T) {
     TTransfertHttp::TEtat& E = *T->FEtat;
     bool notifier = false;
     {
       std::lock_guard<std::mutex> v(E.Verrou);
-      E.Phase = TypePhase::tpEnvoi;
-      E.Armer(E.Parametres.EnvoiMs);
-      if (E.Parametres.TailleTotale == 0 && !E.EnvoiNotifie) {
-        notifier = E.EnvoiNotifie = true;
-        E.Phase = TypePhase::tpReception;
-        E.Armer(E.Parametres.ReceptionMs);
+      if (!E.EnVol()) return;
+      if (E.Parametres.TailleTotale == 0) {
+        // No body: the send is over at once; told once per send (no answer came yet).
+        notifier = E.Reponse.Statut == 0 && E.Etat == EtatTransfert::etConnexion;
+        E.Passer(T, EtatTransfert::etAttenteReponse);
+      } else {
+        E.Passer(T, EtatTransfert::etEnvoiDonnees);
       }
     }
     if (notifier) T->Notifier(NotifEnvoiTermine, nullptr, 0);
@@ -561,14 +615,13 @@ struct TAccesTransfert {
   static bool Rembobiner(TTransfertHttp* T) {
     TTransfertHttp::TEtat& E = *T->FEtat;
     std::lock_guard<std::mutex> v(E.Verrou);
+    if (!E.EnVol()) return false;
     // The body starts again from its first byte (an authentication round): the data given with
     // the request, then the chunks from offset 0 again.
     E.Tampon = E.Parametres.Donnees;
     E.Position = 0;
-    E.TamponInitial = true;
-    E.EnvoiNotifie = false;
     E.Envoyes = 0;
-    E.Phase = TypePhase::tpEnvoi;
+    E.Passer(T, EtatTransfert::etEnvoiDonnees);
     return true;
   }
 
@@ -583,19 +636,20 @@ struct TAccesTransfert {
     uint64_t etape = EtapeEnvoi;
     {
       std::lock_guard<std::mutex> v(E.Verrou);
-      E.EnCours = false;
-      E.EnPause = false;
+      const bool entetesRecues = E.Reponse.Statut != 0;
       E.DetailErreur = E.ErreurCurl;
-      if (!code && ACode != CURLE_OK && !(connexion == 407 && E.EntetesRecues && E.Reponse.Statut == 407))
+      if (!code && ACode != CURLE_OK && !(connexion == 407 && E.Reponse.Statut == 407))
         code = CodeErreur(ACode, verification, E.ErreurCurl, E.Parametres.CertificatClient != nullptr,
-                          !E.Parametres.CertificatClient && !E.EntetesRecues && E.Tls.CertificatDemande->load());
+                          !E.Parametres.CertificatClient && !entetesRecues && E.Tls.CertificatDemande->load());
       if (!code) {
-        if (!E.EntetesNotifiees) entetes = E.EntetesNotifiees = true;
-      } else if (E.Phase == TypePhase::tpReception) {
-        etape = E.EntetesRecues ? EtapeLecture : EtapeReceptionReponse;
-      } else if (E.MorceauxCommences) {
+        entetes = E.Etat != EtatTransfert::etLectureCorps;
+      } else if (E.EnReception()) {
+        etape = entetesRecues ? EtapeLecture : EtapeReceptionReponse;
+      } else if (E.Etat == EtatTransfert::etEnvoiMorceau || E.Envoyes > E.Parametres.Donnees.size()) {
+        // A chunk of the caller's was given: the failure is the chunks'.
         etape = EtapeEcriture;
       }
+      E.Passer(T, EtatTransfert::etPret);
     }
     if (code) {
       uint8_t info[12];
@@ -615,12 +669,6 @@ struct TAccesTransfert {
   static bool AEcheance(TTransfertHttp* T) {
     std::lock_guard<std::mutex> v(T->FEtat->Verrou);
     return T->FEtat->Echeance != 0;
-  }
-  static bool Reprendre(TTransfertHttp* T) {
-    std::lock_guard<std::mutex> v(T->FEtat->Verrou);
-    if (!T->FEtat->EnPause) return false;
-    T->FEtat->EnPause = false;
-    return true;
   }
   static CURL* Easy(TTransfertHttp* T) { return T->FEtat->Easy; }
 };
@@ -677,7 +725,7 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   TEtat& E = *FEtat;
   std::lock_guard<std::mutex> v(E.Verrou);
   // The I/O thread still holds a transfer in flight; a closed one is never sent again.
-  if (E.EnCours || E.Ferme) throw EInvalidOperation("transfert HTTP en cours ou fermé");
+  if (E.Etat != EtatTransfert::etPret) throw EInvalidOperation("transfert HTTP en cours ou fermé");
   if (E.Easy) curl_easy_cleanup(E.Easy);
   curl_slist_free_all(E.Entetes);
   E.Entetes = nullptr;
@@ -686,16 +734,9 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   if (P.TailleTotale < P.Donnees.size()) P.TailleTotale = P.Donnees.size();
   E.Tampon = P.Donnees;
   E.Position = 0;
-  E.TamponInitial = true;
-  E.EnvoiNotifie = false;
-  E.EnPause = false;
-  E.MorceauxCommences = false;
   E.Envoyes = 0;
   E.Reponse = TEntetesReponse();
   E.EnCoursDeLecture = TEntetesReponse();
-  E.EntetesRecues = false;
-  E.EntetesNotifiees = false;
-  E.Phase = TypePhase::tpConnexion;
   E.ErreurCurl[0] = 0;
   E.DetailErreur.clear();
   E.Tls.CertificatDemande = std::make_shared<std::atomic<bool>>(false);
@@ -808,12 +849,11 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   curl_easy_setopt(c, CURLOPT_PREREQDATA, this);
 
   // The connection deadline covers name resolution, TCP and TLS.
-  int connexion = P.ConnexionMs > 0 && P.ResolutionMs > 0 ? P.ConnexionMs + P.ResolutionMs
-                                                           : (P.ResolutionMs > 0 ? 0 : P.ConnexionMs);
-  E.Armer(connexion);
+  E.DelaiConnexionMs = P.ConnexionMs > 0 && P.ResolutionMs > 0 ? P.ConnexionMs + P.ResolutionMs
+                                                                 : (P.ResolutionMs > 0 ? 0 : P.ConnexionMs);
   std::fill(E.Parametres.MotDePasseProxy.begin(), E.Parametres.MotDePasseProxy.end(), '\0');
   E.Parametres = std::move(P);
-  E.EnCours = true;
+  E.Passer(this, EtatTransfert::etConnexion);
   FSession.Poster({TSessionHttp::TCommande::cAjouter, shared_from_this()});
 }
 
@@ -822,12 +862,11 @@ void TTransfertHttp::FournirDonnees(std::vector<uint8_t> AMorceau) {
   bool reprendre;
   {
     std::lock_guard<std::mutex> v(E.Verrou);
+    if (!E.EnVol()) return;
     E.Tampon = std::move(AMorceau);
     E.Position = 0;
-    E.TamponInitial = false;
-    E.MorceauxCommences = true;
-    E.Armer(E.Parametres.EnvoiMs);
-    reprendre = E.EnPause;
+    reprendre = E.Etat == EtatTransfert::etEnPause;
+    E.Passer(this, EtatTransfert::etEnvoiMorceau);
   }
   if (reprendre) FSession.Poster({TSessionHttp::TCommande::cReprendre, shared_from_this()});
 }
@@ -836,9 +875,9 @@ void TTransfertHttp::Fermer() {
   bool enCours;
   {
     std::lock_guard<std::mutex> v(FEtat->Verrou);
-    if (FEtat->Ferme) return;
-    FEtat->Ferme = true;
-    enCours = FEtat->EnCours;
+    if (FEtat->Etat == EtatTransfert::etFerme) return;
+    enCours = FEtat->EnVol();
+    FEtat->Passer(this, EtatTransfert::etFerme);
   }
   if (enCours)
     FSession.Poster({TSessionHttp::TCommande::cRetirer, shared_from_this()});
@@ -870,7 +909,7 @@ void TSessionHttp::BoucleIo() {
             TAccesTransfert::Terminer(t, CURLE_FAILED_INIT, ErreurInterne);
           break;
         case TCommande::cReprendre:
-          if (actifs.count(easy) && TAccesTransfert::Reprendre(t)) curl_easy_pause(easy, CURLPAUSE_CONT);
+          if (actifs.count(easy)) curl_easy_pause(easy, CURLPAUSE_CONT);
           break;
         case TCommande::cRetirer:
           if (actifs.erase(easy)) curl_multi_remove_handle(multi, easy);
@@ -908,6 +947,11 @@ void TSessionHttp::BoucleIo() {
       echeances = echeances || TAccesTransfert::AEcheance(it->second.get());
       ++it;
     }
+    {
+      std::lock_guard<std::mutex> v(FVerrou);
+      ++FTours;
+    }
+    FTourFini.notify_all();
 
     long attente = -1;
     curl_multi_timeout(multi, &attente);
