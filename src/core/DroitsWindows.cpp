@@ -8,6 +8,7 @@
 
 #include "core/ExceptionSysteme.h"
 #include "platform/rtl/Texte.h"
+#include "platform/rtl/Hexadecimal.h"
 
 namespace {
 
@@ -97,8 +98,7 @@ uint32_t MasqueLu(std::string_view S) {
     uint32_t v = 0;
     for (char c : S.substr(2)) {
       if (!std::isxdigit(static_cast<unsigned char>(c))) throw EInvalide();
-      v = v * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                                                     : std::tolower(c) - 'a' + 10);
+      v = v * 16 + static_cast<uint32_t>(ValeurChiffreHexa(c));
     }
     return v;
   }

@@ -296,8 +296,7 @@ TEST(RouteCertificat, ApplicationEndingEndsTheWaitSilently) {
   o.NombrePollsNil = 1000000;
   env.Service.DefinirOptions(o);
   std::thread fin([&env] {
-    for (int i = 0; i < 5000 && env.Service.Appels("TelechargerCertificat").size() < 2; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    env.Service.AttendreAppels("TelechargerCertificat", 2);
     env.Boucle.Poster([&env] { env.Boucle.Terminer(); });
   });
   auto r = Responsable(env);
