@@ -695,6 +695,12 @@ TEST_F(ClientHttpTest, SessionProxyListBypassAndTlsVersions) {
 TEST_F(ClientHttpTest, MachineDefaultProxyConfiguration) {
   char modele[] = "/tmp/solvard-registre-XXXXXX";
   std::string dossier = mkdtemp(modele);
+  testsolvard::TGardeReglage garde([dossier] {
+    TRegistreTestApi::ForcerUtilisateurOrdinaire(false);
+    TRegistre::DefinirFichiersRuches("", "");
+    std::error_code e;
+    std::filesystem::remove_all(dossier, e);
+  });
   TRegistre::DefinirFichiersRuches(dossier + "/machine.json", dossier + "/utilisateur.json");
   EXPECT_EQ(GetConfigProxyParDefaut().GenreConfig, WINHTTP_ACCESS_TYPE_NO_PROXY);
   TRegistreTestApi::ForcerUtilisateurOrdinaire(true);
@@ -709,9 +715,6 @@ TEST_F(ClientHttpTest, MachineDefaultProxyConfiguration) {
     EXPECT_EQ(http::ProxyPour({WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, "", ""}, "x.org", true), "p:1");
     EXPECT_EQ(http::ProxyPour({WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, "", ""}, "serveur", true), "");
   }
-  TRegistre::DefinirFichiersRuches("", "");
-  std::error_code e;
-  std::filesystem::remove_all(dossier, e);
 }
 
 TEST_F(ClientHttpTest, AFailedRequestIsNotSentAgainWhileItsTransferIsInFlight) {

@@ -192,6 +192,7 @@ TEST_F(Traduction, ShippedFrenchModuleAndConfiguration) {
 }
 
 TEST(ChangementDeLangue, PreferredLanguagesEmulation) {
+  testsolvard::TGardeReglage garde([] { DefinirLanguesPreferees({}); });
   DefinirLanguesPreferees({3084});
   auto l = LanguesPreferees();
   ASSERT_GE(l.size(), 2u);
@@ -237,6 +238,7 @@ TEST(ChangementDeLangue, ModuleUpdateChecksAndReplacesAtomically) {
 TEST(ChangementDeLangue, LanguagePerInstalledCopyInTheRegistry) {
   std::string d = Temporaire("registre");
   std::filesystem::create_directories(d);
+  testsolvard::TGardeReglage garde([] { TRegistre::DefinirFichiersRuches("", ""); });
   TRegistre::DefinirFichiersRuches(d + "/machine.json", d + "/utilisateur.json");
   uint16_t l = 0;
   EXPECT_FALSE(LireLangue(false, "/opt/solvard/solvard", l));
@@ -248,7 +250,6 @@ TEST(ChangementDeLangue, LanguagePerInstalledCopyInTheRegistry) {
   EnregistrerLangue(false, "/nonexistent/programme", 9);
   NettoyerLangues(false);
   EXPECT_FALSE(LireLangue(false, "/nonexistent/programme", l));
-  TRegistre::DefinirFichiersRuches("", "");
 }
 
 #include "testhttpd/ServeurHttpTest.h"

@@ -207,7 +207,10 @@ namespace {
 TEST(MagasinFichiers, FailedAdditionLeavesNothingBehind) {
   char modele[] = "/tmp/magasin-XXXXXX";
   std::string dossier = mkdtemp(modele);
-  auto ancien = certstore::EmplacementsMagasins();
+  testsolvard::TGardeReglage garde([ancien = certstore::EmplacementsMagasins(), dossier] {
+    certstore::DefinirEmplacementsMagasins(ancien);
+    std::filesystem::remove_all(dossier);
+  });
   certstore::DefinirEmplacementsMagasins({dossier + "/u", dossier + "/m", ""});
   testpki::TAutoriteTest ca;
   auto client = ca.EmettreClient("x");
@@ -219,8 +222,6 @@ TEST(MagasinFichiers, FailedAdditionLeavesNothingBehind) {
   EXPECT_THROW(my->Ajouter(*pfx->Enumerer().at(0)), certstore::EErreurMagasin);
   EXPECT_FALSE(std::filesystem::exists(base + ".key"));
   EXPECT_TRUE(my->Enumerer().empty());
-  certstore::DefinirEmplacementsMagasins(ancien);
-  std::filesystem::remove_all(dossier);
 }
 
 }  // namespace
