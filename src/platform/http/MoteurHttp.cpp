@@ -417,7 +417,7 @@ struct TTransfertHttp::TEtat {
 
   bool EnVol() const { return Etat != EtatTransfert::etPret && Etat != EtatTransfert::etFerme; }
   bool EnReception() const { return Etat == EtatTransfert::etAttenteReponse || Etat == EtatTransfert::etLectureCorps; }
-  // The initial data are all sent and no chunk was given yet (or the body is only those data).
+  // The data given with the request are all sent (what goes out next is a caller's chunk).
   bool DonneesInitialesEnvoyees() const { return Envoyes >= Parametres.Donnees.size(); }
 
   // The one transition function: moves to AEtat, arms that state's idle deadline (every call
