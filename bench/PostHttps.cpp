@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +25,9 @@ extern char** environ;
 
 namespace {
 
-constexpr int RequetesParTour = 50;
+// Enough requests per run that curl's start and handshake, taken out by difference, leave little
+// noise in its per-request time.
+constexpr int RequetesParTour = 200;
 
 struct TBanc {
   testpki::TAutoriteTest Ca;
@@ -73,6 +76,13 @@ bool LancerCurl(const TBanc& B, int ARequetes) {
   return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
 }
 
+double Mediane(std::vector<double> AValeurs) {
+  if (AValeurs.empty()) return 0;
+  std::sort(AValeurs.begin(), AValeurs.end());
+  const size_t n = AValeurs.size();
+  return n % 2 ? AValeurs[n / 2] : (AValeurs[n / 2 - 1] + AValeurs[n / 2]) / 2;
+}
+
 void BM_PostHttps2Ko_ClientSolvardContreCurl(benchmark::State& AEtat) {
   TBanc banc;
   TypeInfoCreationSessionClientsHttp info;
@@ -91,7 +101,9 @@ void BM_PostHttps2Ko_ClientSolvardContreCurl(benchmark::State& AEtat) {
     AEtat.SkipWithError("curl command line not available");
     return;
   }
-  double totalSolvard = 0, totalCurl = 0;
+  // Per round, both per-request times; the medians over the rounds resist the other processes of
+  // the machine better than sums do.
+  std::vector<double> solvard, curl, ratios;
   for (auto _ : AEtat) {
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < RequetesParTour; ++i) requete();
@@ -102,13 +114,13 @@ void BM_PostHttps2Ko_ClientSolvardContreCurl(benchmark::State& AEtat) {
     auto t2 = std::chrono::steady_clock::now();
     LancerCurl(banc, RequetesParTour + 1);
     auto t3 = std::chrono::steady_clock::now();
-    totalSolvard += std::chrono::duration<double, std::micro>(t1 - t0).count();
-    totalCurl += std::chrono::duration<double, std::micro>((t3 - t2) - (t2 - t1)).count();
+    solvard.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / RequetesParTour);
+    curl.push_back(std::chrono::duration<double, std::micro>((t3 - t2) - (t2 - t1)).count() / RequetesParTour);
+    ratios.push_back(curl.back() > 0 ? solvard.back() / curl.back() : 0);
   }
-  double n = static_cast<double>(AEtat.iterations()) * RequetesParTour;
-  AEtat.counters["solvard_us_par_requete"] = totalSolvard / n;
-  AEtat.counters["curl_us_par_requete"] = totalCurl / n;
-  AEtat.counters["ratio_solvard_sur_curl"] = totalCurl > 0 ? totalSolvard / totalCurl : 0;
+  AEtat.counters["solvard_us_par_requete"] = Mediane(solvard);
+  AEtat.counters["curl_us_par_requete"] = Mediane(curl);
+  AEtat.counters["ratio_solvard_sur_curl"] = Mediane(ratios);
 }
 BENCHMARK(BM_PostHttps2Ko_ClientSolvardContreCurl)->Iterations(10)->Unit(benchmark::kMillisecond);
 

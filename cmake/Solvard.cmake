@@ -34,7 +34,9 @@ function(solvard_tests name)
                              ${PROJECT_SOURCE_DIR}/tools)
   target_compile_options(test_${name} PRIVATE ${SOLVARD_WARNINGS})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} solvard_resources GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+  # Parameterised cases are named by their tables' generators; NO_PRETTY_VALUES keeps the printed
+  # parameter (bytes, addresses) out of the CTest names.
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "SOLVARD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 

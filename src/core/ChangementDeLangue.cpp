@@ -25,6 +25,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/registry/Registre.h"
+#include "platform/rtl/EcritureAtomique.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysConst.h"
@@ -252,30 +253,14 @@ bool TModuleDeRessources::MettreAJour(const std::string& ABase, const TTelecharg
   TReponseTelechargement r = ATelechargeur(url);
   if (r.Statut != 200) return false;
   // The new module goes to a temporary file, is checked as a module, then replaces the old one.
-  std::string temporaire = FNomFichier + ".telechargement" + std::to_string(getpid());
-  {
-    std::ofstream out(temporaire, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(r.Corps.data()), static_cast<std::streamsize>(r.Corps.size()));
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(temporaire, ec);
-      return false;
-    }
-  }
-  HMODULE essai = ChargerModuleDonnees(temporaire);
-  if (!essai) {
-    std::error_code ec;
-    std::filesystem::remove(temporaire, ec);
-    return false;
-  }
-  LibererModule(essai);
-  std::error_code ec;
-  std::filesystem::rename(temporaire, FNomFichier, ec);
-  if (ec) {
-    std::filesystem::remove(temporaire, ec);
-    return false;
-  }
-  return true;
+  std::string_view corps(reinterpret_cast<const char*>(r.Corps.data()), r.Corps.size());
+  auto echec = EcrireFichierAtomique(FNomFichier, corps, 0644, [](const std::string& ATemporaire) {
+    HMODULE essai = ChargerModuleDonnees(ATemporaire);
+    if (!essai) return false;
+    LibererModule(essai);
+    return true;
+  });
+  return !echec;
 }
 
 // ---- the language-change object

@@ -7,6 +7,7 @@
 #include "core/ExceptionWinhttp.h"
 #include "platform/http/ErreursHttp.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Texte.h"
 
 namespace {
 
@@ -148,9 +149,7 @@ TRequeteHttp::TRequeteHttp(TClientHttp& AClient, const IPtr<IAttente>& AAttente,
     std::string proxy;
     if (session.TryGetProxy(FClient.NomServeur(), FClient.PortTcp(), FHttps, FAttente, proxy)) {
       // The proxy syntax allows the scheme of the proxy itself, which can only be http.
-      if (proxy.size() > 7 && std::equal(proxy.begin(), proxy.begin() + 7, "http://",
-                                         [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
-        proxy.erase(0, 7);
+      if (proxy.size() > 7 && CommenceSansCasseAscii(proxy, "http://")) proxy.erase(0, 7);
       FProxy = proxy;
     }
     else
@@ -190,6 +189,16 @@ TRequeteHttp::~TRequeteHttp() {
 }
 
 void TRequeteHttp::Rappel(uint32_t AGenre, const void* AInformation, size_t ATaille) {
+  // Only what the requesting thread must act on wakes it: every wake-up is a thread switch, and a
+  // kept-alive request would otherwise pay four of them.
+  bool reveiller;
+  switch (AGenre) {
+    case http::NotifEntetesDisponibles: reveiller = false; break;
+    case http::NotifLectureTerminee: reveiller = ATaille == 0; break;
+    case http::NotifEnvoiTermine:
+    case http::NotifEcritureTerminee: reveiller = FMorceauxAttendus.load(); break;
+    default: reveiller = true; break;
+  }
   {
     std::lock_guard<std::mutex> v(FSectionCritique);
     TypeNotificationCallbackWinHttp n;
@@ -199,6 +208,7 @@ void TRequeteHttp::Rappel(uint32_t AGenre, const void* AInformation, size_t ATai
       n.Parametre.assign(p, p + ATaille);
     }
     FNotifications.push_back(std::move(n));
+    if (!reveiller) return;
     FNotificationEnAttente = true;
   }
   FAttente->Reveiller();
@@ -261,6 +271,7 @@ void TRequeteHttp::Executer(const std::vector<uint8_t>& ADonnees, const std::str
   FParametres.TailleTotale = t;
   FParametres.EntetesSupplementaires = AEntetesSupplementaires;
   if (t > l && !callback) throw EExceptionWinhttp(ErreurParametreIncorrect, "WinHttpSendRequest");
+  FMorceauxAttendus = callback && t > l;
   uint32_t s = 0;
   FNombreEnvois = 0;
   FSchemasProposes = 0;

@@ -257,6 +257,9 @@ class TRequeteHttp {
   std::mutex FSectionCritique;
   std::atomic<bool> FNotificationEnAttente{false};
   std::atomic<bool> FInterrompue{false};
+  // The caller gives the body in chunks: the ends of the sends wake it (else only the answer's end,
+  // a failure and the closing do; body bytes and headers wait in the queue).
+  std::atomic<bool> FMorceauxAttendus{false};
   std::string FProxy;
   IPtr<ICertificat> FCertificat;
   std::vector<uint8_t> FReponse;

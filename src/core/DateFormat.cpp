@@ -8,12 +8,9 @@
 #include "core/Times.h"
 #include "core/XMLUtils.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Texte.h"
 
 namespace {
-std::string Minuscules(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 size_t Pos(const std::string& s, char c) {
   size_t p = s.find(c);
   return p == std::string::npos ? 0 : p + 1;
@@ -47,7 +44,7 @@ bool ChaineVersDate(const std::string& ATexte, uint16_t& AAnnee, uint16_t& AMois
     if (!ChaineVersMot(parties[i], n[i])) break;
   }
   if (n[0] == 0) return false;
-  std::string f = Minuscules(ParametresRegionaux().ShortDateFormat);
+  std::string f = MinusculesAscii(ParametresRegionaux().ShortDateFormat);
   size_t y = Pos(f, 'y'), m = Pos(f, 'm'), d = Pos(f, 'd');
   uint16_t an, mois, jour;
   if (y < m && m < d) an = n[0], mois = n[1], jour = n[2];

@@ -1,5 +1,5 @@
 #pragma once
-// Date-times as the design holds them (a double: days since 30 December 1899, the time of day as
+// Date-times as stored files and peers hold them (a double: days since 30 December 1899, the time of day as
 // the fraction) and their formatting with date-format letters.
 
 #include <cstdint>

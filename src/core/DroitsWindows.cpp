@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "core/ExceptionSysteme.h"
+#include "platform/rtl/Texte.h"
+#include "platform/rtl/Hexadecimal.h"
 
 namespace {
 
@@ -85,7 +87,7 @@ std::string GuidLu(std::string_view S) {
   std::string r;
   for (size_t i = 0; i < S.size(); ++i) {
     if (modele[i] == '-' ? S[i] != '-' : !std::isxdigit(static_cast<unsigned char>(S[i]))) throw EInvalide();
-    r += static_cast<char>(std::tolower(static_cast<unsigned char>(S[i])));
+    r += MinusculeAscii(S[i]);
   }
   return r;
 }
@@ -96,8 +98,7 @@ uint32_t MasqueLu(std::string_view S) {
     uint32_t v = 0;
     for (char c : S.substr(2)) {
       if (!std::isxdigit(static_cast<unsigned char>(c))) throw EInvalide();
-      v = v * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                                                     : std::tolower(c) - 'a' + 10);
+      v = v * 16 + static_cast<uint32_t>(ValeurChiffreHexa(c));
     }
     return v;
   }

@@ -1,6 +1,7 @@
 #include "core/I_InformationApplication.h"
 
 #include "platform/rtl/ResourceString.h"
+#include "platform/rtl/Texte.h"
 
 RESOURCESTRING(I_InformationApplication_RS_EnvProduction, "Environnement Production");
 RESOURCESTRING(I_InformationApplication_RS_EnvPreProduction, "Environnement PréProduction");
@@ -15,11 +16,6 @@ constexpr const char* KGenres[] = {
 };
 constexpr const char* KEnvironnements[] = {"production", "staging", "development"};
 
-std::string Minuscules(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 }  // namespace
 
 std::string VersChaine(TypeGenreApplicationTremalin AGenre) {
@@ -43,7 +39,7 @@ std::string LibelleEnvironnement(TypeEnvironnementDeploiement AEnvironnement) {
 }
 
 TypeEnvironnementDeploiement EnvironnementDepuisNom(const std::string& ANom) {
-  std::string nom = Minuscules(ANom);
+  std::string nom = MinusculesAscii(ANom);
   for (size_t i = 0; i < std::size(KEnvironnements); ++i)
     if (nom == KEnvironnements[i]) return static_cast<TypeEnvironnementDeploiement>(i);
   return EDP_Production;

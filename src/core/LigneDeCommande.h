@@ -26,6 +26,6 @@ class TLigneDeCommande : public TClasseNonInstanciable {
   static void DefinirArguments(std::vector<std::string> AArguments);
 };
 
-// Splits a parameter text as the design's command lines are split: blanks separate, double quotes
+// Splits a parameter text as Windows command lines are split: blanks separate, double quotes
 // group and are removed. No other character has a meaning (nothing is expanded).
 std::vector<std::string> DecouperParametres(const std::string& ATexte);

@@ -9,6 +9,7 @@
 #include "core/Texte.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/PetitBoutiste.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ void Combiner(const uint8_t* AEntete, uint8_t* ACorps, size_t ATaille) {
     crypto::THachage h(crypto::AlgoSha256);
     h.Ajouter(LabelFlux, sizeof LabelFlux - 1);
     h.Ajouter(AEntete, 4);
-    uint8_t c[4] = {static_cast<uint8_t>(compteur), static_cast<uint8_t>(compteur >> 8),
-                    static_cast<uint8_t>(compteur >> 16), static_cast<uint8_t>(compteur >> 24)};
+    uint8_t c[4];
+    EcrirePetitBoutiste(c, static_cast<uint32_t>(compteur));
     h.Ajouter(c, 4);
     TOctets flux = h.Terminer();
     std::memcpy(bloc, flux.data(), sizeof bloc);
@@ -109,8 +110,8 @@ std::string TypeValeurOffusquee::EnClair() const { return DesoffusquerChaineAvec
 
 std::string TypeValeurOffusquee::VersTexteStocke() const {
   uint32_t code = (ModeComparaison & ocIgnorerCasse ? 1u : 0u) | (ModeComparaison & ocIgnorerNonEspacement ? 2u : 0u);
-  uint8_t o[4] = {static_cast<uint8_t>(code), static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code >> 16),
-                  static_cast<uint8_t>(code >> 24)};
+  uint8_t o[4];
+  EcrirePetitBoutiste(o, code);
   return EnHexa(ValeurOffusquee, true) + EnHexa(o, 4, true);
 }
 
@@ -122,7 +123,7 @@ void TypeValeurOffusquee::DepuisTexteStocke(const std::string& ATexte) {
   DepuisHexa(std::string_view(ATexte).substr(0, k), valeur.data(), valeur.size());
   uint8_t o[4];
   DepuisHexa(std::string_view(ATexte).substr(k), o, 4);
-  uint32_t code = o[0] | o[1] << 8 | o[2] << 16 | static_cast<uint32_t>(o[3]) << 24;
+  uint32_t code = LirePetitBoutiste<uint32_t>(o);
   ValeurOffusquee = std::move(valeur);
   ModeComparaison = (code & 1 ? uint32_t{ocIgnorerCasse} : 0u) | (code & 2 ? uint32_t{ocIgnorerNonEspacement} : 0u);
 }

@@ -8,11 +8,13 @@
 #include <mutex>
 
 #include "core/DateHeure.h"
+#include "core/ExceptionSysteme.h"
 #include "core/FluxTexte.h"
 #include "core/LigneDeCommande.h"
 #include "core/SauvegardeurXML.h"
 #include "core/XMLUtils.h"
 #include "platform/fs/DossiersSysteme.h"
+#include "platform/rtl/EcritureAtomique.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/InitialisationApplication.h"
 
@@ -93,8 +95,8 @@ VR_LIER_SIMPLE(LierBoolean, bool, Lier)
 void TOptionsWrapper::LierEnum(const std::string& APath, uint8_t& AVariable, const uint8_t& ADefaut,
                                const std::string& ADescription, const TInfoTypeEnum* AInfo, bool AValeursSeulement) {
   Lier(APath, ADescription, AInfo, AValeursSeulement, [&](TProprietes& P, TypeSensLiaison S, bool ADefauts) {
-    // The stored value must be an Integer (the design's reading takes the low byte unchecked; a
-    // file with another type is refused as a whole instead).
+    // The stored value must be an Integer (taking the low byte of any other type
+    // would read garbage, so a file with another type is refused as a whole).
     if (S == sLire && P.ProprieteExiste(APath)) P.GetAvecException(APath).VerifierType(tvInteger);
     if (S == sLire && FVerificationSeulement) return;
     uint8_t copie = ADefauts ? ADefaut : AVariable;
@@ -336,15 +338,12 @@ void TOptionsWrapper::EcrireFichier() {
   TSauvegardeurXML::EcrireXML(doc.ElementRacine(), FValeurs);
   std::filesystem::path p(CheminFichier());
   CreerDossiers(p.parent_path().string());
-  // Written beside, then renamed: a crash never leaves half a file.
-  std::string temporaire = p.string() + ".tmp" + std::to_string(getpid());
-  try {
-    TXMLUtils::SauverDocument(doc, temporaire);
-    std::filesystem::rename(temporaire, p);
-  } catch (...) {
-    std::error_code ec;
-    std::filesystem::remove(temporaire, ec);
-    throw;
+  auto octets = EncoderContenuTexte(TXMLUtils::DocumentEnChaine(doc, true), TEncodage::UTF8());
+  std::string_view contenu(reinterpret_cast<const char*>(octets.data()), octets.size());
+  if (auto e = EcrireFichierAtomique(p.string(), contenu, 0644)) {
+    auto code = static_cast<uint32_t>(e.Code);
+    throw EInOutError(Format(LoadResString(FluxTexte_RS_ErreurFichier_DSSS),
+                             {code, TexteErreurSysteme(code), std::string(e.Fonction), p.string()}));
   }
 }
 

@@ -15,14 +15,9 @@
 #include "core/VrTickCount.h"
 #include "platform/process/Processus.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Texte.h"
 
 namespace {
-std::string Minuscules(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 bool SansCaractereDangereux(const std::string& s) {
   for (unsigned char c : s)
     if (c <= 32 || c == 127) return false;
@@ -75,7 +70,7 @@ class TVeilleFinProcessus {
 
 bool EstUrlAcceptee(const std::string& AAdresse) {
   if (!SansCaractereDangereux(AAdresse)) return false;
-  std::string minuscules = Minuscules(AAdresse);
+  std::string minuscules = MinusculesAscii(AAdresse);
   if (minuscules.rfind("mailto:", 0) == 0) return AAdresse.size() > 7;
   size_t prefixe = 0;
   if (minuscules.rfind("http://", 0) == 0)
@@ -105,7 +100,7 @@ bool EstNomHoteNu(const std::string& AAdresse) {
 }
 
 bool OuvrirDocument(const std::string& ADocument, const std::string& AVerbe) {
-  if (!AVerbe.empty() && Minuscules(AVerbe) != "open") return false;
+  if (!AVerbe.empty() && MinusculesAscii(AVerbe) != "open") return false;
   if (EstUrlAcceptee(ADocument)) return OuvrirAvecApplicationParDefaut(ADocument);
   std::error_code ec;
   if (ADocument.empty() || !std::filesystem::exists(ADocument, ec)) return false;
@@ -114,7 +109,7 @@ bool OuvrirDocument(const std::string& ADocument, const std::string& AVerbe) {
 }
 
 bool EstUrlHttps(const std::string& AAdresse) {
-  return EstUrlAcceptee(AAdresse) && Minuscules(AAdresse).rfind("https://", 0) == 0;
+  return EstUrlAcceptee(AAdresse) && MinusculesAscii(AAdresse).rfind("https://", 0) == 0;
 }
 
 void OuvrirUrl(const std::string& AAdresse, bool AHttpsSeulement) {
@@ -134,7 +129,7 @@ void OuvrirUrl(const std::string& AAdresse, bool AHttpsSeulement) {
 bool LancerProcessusExterne(const std::string& AFichier, const std::string& AParametres, const std::string& ADossier,
                             const std::string& AVerbe, bool AAvecParametres, int AModeAffichage, bool ALeverSurEchec,
                             void* AFenetreProprietaire, const IPtr<IHandle>& AHandle) {
-  std::string verbe = Minuscules(AVerbe);
+  std::string verbe = MinusculesAscii(AVerbe);
   std::vector<std::string> arguments;
   int code = 0;
   if ((verbe.empty() || verbe == "open") && EstUrlAcceptee(AFichier)) {

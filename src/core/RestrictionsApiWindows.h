@@ -1,6 +1,6 @@
 #pragma once
 // What the host lacks, detected once per process and read by every part that must avoid a missing
-// system feature. The record keeps the design's Windows vocabulary (build numbers, Wine); this
+// system feature. The record keeps its callers' Windows vocabulary (build numbers, Wine); this
 // program runs natively on Linux, where our own platform layer provides every feature named here,
 // so the detection reports a current host: no Wine, every function present, no restriction.
 

@@ -9,6 +9,7 @@
 #include "core/Hexa.h"
 #include "core/XMLUtils.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Texte.h"
 
 namespace {
 const char* const CTags[] = {"Integer", "Cardinal", "Int64", "Double", "String", "Boolean", "Proprietes", "Set", "Blob", "TDateTime"};
@@ -70,8 +71,7 @@ double TexteXmlEnReel(const std::string& ATexte) {
 }
 
 bool TexteEnBooleen(const std::string& ATexte) {
-  std::string m = ATexte;
-  for (char& c : m) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string m = MinusculesAscii(ATexte);
   if (m == "true") return true;
   if (m == "false") return false;
   int64_t v;

@@ -7,14 +7,11 @@
 #include "platform/http/ErreursHttp.h"
 #include "platform/rtl/Base64.h"
 #include "platform/rtl/Utf16.h"
+#include "platform/rtl/Texte.h"
 
 namespace {
 
-bool CommenceParSansCasse(const std::string& S, const char* APrefixe) {
-  for (size_t i = 0; APrefixe[i]; ++i)
-    if (i >= S.size() || std::tolower(static_cast<unsigned char>(S[i])) != APrefixe[i]) return false;
-  return true;
-}
+bool CommenceParSansCasse(const std::string& S, const char* APrefixe) { return CommenceSansCasseAscii(S, APrefixe); }
 
 }  // namespace
 

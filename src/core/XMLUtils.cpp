@@ -6,6 +6,7 @@
 
 #include "core/FluxTexte.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Texte.h"
 
 namespace {
 const char* const CTextesBooleens[2] = {"false", "true"};
@@ -175,9 +176,7 @@ std::string TXMLUtils::ValeurTexte(const TNoeudXml& ANoeud, std::string_view AXP
 bool TXMLUtils::ValeurBool(const TNoeudXml& ANoeud, std::string_view AXPath, bool ADefaut) {
   std::string t = ValeurTexte(ANoeud, AXPath, "");
   if (t.empty()) return ADefaut;
-  std::string m = t;
-  for (char& c : m) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return m == "true" || t == "1";
+  return MinusculesAscii(t) == "true" || t == "1";
 }
 
 int32_t TXMLUtils::ValeurInt(const TNoeudXml& ANoeud, std::string_view AXPath, int32_t ADefaut) {

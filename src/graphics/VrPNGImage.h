@@ -1,6 +1,6 @@
 #pragma once
 // The program's PNG image: a picture loaded from a named PNG resource, enlarged once after loading
-// at a resolution above 96 pixels per inch, able to reload copies at the current or the design
+// at a resolution above 96 pixels per inch, able to reload copies at the current or the 96 DPI
 // resolution from the resource name it remembers, and traced when drawn.
 
 #include <string>

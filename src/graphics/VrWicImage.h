@@ -1,6 +1,6 @@
 #pragma once
-// Rescaling of pictures with a cubic filter, as the imaging component of the design does, with its
-// error texts. Our scaler is TImage::Echelle; the only failure it can meet is running out of memory.
+// Rescaling of pictures with a cubic filter, as the Windows imaging component did, with its
+// error texts (callers and translations know them). Our scaler is TImage::Echelle; the only failure it can meet is running out of memory.
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 // Symmetric ciphers of the channels over the cryptography wrappers: AES (algorithm 417) and
 // triple DES (321) in CBC mode with PKCS#7 padding; a cipher without initialisation vector uses an
 // all-zero one, and every call starts again from the initial vector. The older-API fallback of the
-// design (chosen after a failed self-test of the first API) has no counterpart here: there is one
-// implementation. Authenticated modes (nonce and tag) are not offered: no channel uses them.
+// Windows program (chosen after a failed self-test of the first API) has no counterpart here: there
+// is one implementation. Authenticated modes (nonce and tag) are not offered: no channel uses them.
 
 #include <cstdint>
 #include <memory>

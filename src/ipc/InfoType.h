@@ -12,7 +12,7 @@
 //
 // which define the C++ type and its description together (at namespace scope).
 //
-// Sizes and alignments given here (Taille, Alignement) are the design's, the ones the wire and
+// Sizes and alignments given here (Taille, Alignement) are the wire's, the ones the peers and
 // the frame layout carry (a string or an interface takes 8 bytes, an Integer 4); the C++ object's
 // own size only serves to hold values in memory (TailleCpp).
 
@@ -73,7 +73,7 @@ struct TInfoType {
   const TInfoType* Element = nullptr;
   // Static arrays: the number of elements.
   int32_t NombreElements = 0;
-  // The design's declared size of a static array or record (the wire's, not the C++ one).
+  // The declared size of a static array or record (the wire's, not the C++ one).
   int32_t TailleDeclaree = 0;
   // Dynamic arrays (std::vector): length, resizing and the first element.
   size_t (*Longueur)(const void*) = nullptr;
@@ -102,7 +102,7 @@ struct TInfoType {
 
 // ---- Sets --------------------------------------------------------------------------------------
 
-// The design's set range of an element enumeration running from AMin to AMax.
+// The wire's set range of an element enumeration running from AMin to AMax.
 struct TypeIntervalleEnsemble {
   int32_t Min, Max, Base, Octets;
   uint8_t MasqueBas, MasqueHaut;
@@ -133,7 +133,7 @@ struct TypeBornesEnumeration {
   int32_t Min, Max;
 };
 
-// A set of values of an enumeration, stored as the design stores it (one bit per value from the
+// A set of values of an enumeration, stored as the wire carries it (one bit per value from the
 // enumeration's lowest value rounded down to a multiple of 8).
 template <class E>
 class TEnsemble {
@@ -224,7 +224,7 @@ concept ClasseDeclaree = requires { T::Classe(); };
 // Splits the stringised list of a declaration ("a, b, c") into its names.
 std::vector<std::string> DecouperNoms(std::string_view AListe);
 
-// The design's size and alignment of a type (8 for strings, interfaces, objects and arrays).
+// The wire's size and alignment of a type (8 for strings, interfaces, objects and arrays).
 int32_t TailleConception(const TInfoType* AType);
 int32_t AlignementConception(const TInfoType* AType);
 

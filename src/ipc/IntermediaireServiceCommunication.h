@@ -35,7 +35,7 @@ class TIntermediaireServiceCommunication : public TObjetInterfacable, public vir
                                      const IPtr<IConnecteurServiceCommunication>& AConnecteur, THandle ACanal,
                                      const std::string& ADescription);
   ~TIntermediaireServiceCommunication() override;
-  // Creates the channel object and registers it where the design says.
+  // Creates the channel object and registers it with its peer's channel list.
   static IPtr<IIntermediaireCommunication> Creer(const IPtr<IInterlocuteur>& AInterlocuteur,
                                                  TListeCanauxSansReception* ACanauxSansReception,
                                                  const IPtr<IConnecteurServiceCommunication>& AConnecteur,

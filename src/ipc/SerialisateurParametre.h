@@ -5,7 +5,7 @@
 //
 // Values are C++ objects: a serialiser made for a declared type (SerialisateurPourType) carries
 // that type's description and handles its objects (std::string, IPtr<I>, std::vector<T>, ...);
-// its Taille and Alignement are the design's numbers, used for the frame layout and the wire.
+// its Taille and Alignement are the wire's numbers, used for the frame layout and the wire.
 // A serialiser read from a stream knows only the wire facts: the raw, float, string, interface
 // and object kinds then hold their default C++ value (bytes, std::string, IPtr<IInterface>, an
 // object reference); records and arrays read from a stream describe, they do not marshal.

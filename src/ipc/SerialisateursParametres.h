@@ -152,7 +152,7 @@ class TSerialisateurParametreRecord : public TSerialisateurParametre,
   TInfoParametreServiceInvocable* GetChamp(int32_t ARang) { return FChamps[ARang]; }
   void SetCompacte(bool ACompacte) { FCompacte = ACompacte; }
   bool Compacte() const { return FCompacte; }
-  // The field offsets, Taille and Alignement by the design's rules.
+  // The field offsets, Taille and Alignement by the wire's rules (never the compiler's).
   void CalculerDisposition();
 
   TConteneurParametre* CreerConteneur(const std::string& ANom) override;

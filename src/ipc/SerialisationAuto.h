@@ -34,6 +34,7 @@
 
 #include "ipc/SerialisateursParametres.h"
 #include "ipc/SerialisationGenerique.h"
+#include "platform/rtl/Assertion.h"
 
 RESOURCESTRING(SerialisationAuto_RS_InterfaceSansRTTI_S, "L'interface %s n'a pas de RTTI.");
 RESOURCESTRING(SerialisationAuto_RS_ParametreSansRTTI_SSS, "Le paramètre %s de la méthode %s de l'interface %s n'a pas de RTTI");
@@ -267,6 +268,7 @@ void Executer(TInfoMethodeServiceInvocable* m, void* ATrame, F AAppel) {
     static void Invoquer(IInterface* VrCibleBrute, int32_t VrRang, void* VrTrame) {                  \
       if (VrRang < Premier) return detail_invocable::InvoquerParent<IParent>(VrCibleBrute, VrRang, VrTrame); \
       INom* VrCible = dynamic_cast<INom*>(VrCibleBrute);                                              \
+      VR_ASSERT_MSG(VrCible != nullptr, "the invoked object does not implement " #INom);             \
       TInfoMethodeServiceInvocable* VrMethode = Description().Info()->GetMethode(VrRang);             \
       switch (VrRang - Premier) {                                                                     \
         METHODES(VR_DETAIL_MINVOQUER)                                                                 \

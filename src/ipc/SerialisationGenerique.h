@@ -3,7 +3,7 @@
 // method, its parameters with their modes, their serialisers and their places in the call frame.
 //
 // The call frame. Layout numbers (Offset, TaillePile, OffsetInterface, MasqueSse) follow the
-// design's rules, because the V1 wire carries them; they are computed, never taken from the C++
+// V1 wire's rules, because the wire carries them; they are computed, never taken from the C++
 // compiler. In our frames every slot, at its Offset, holds the address of the C++ value (the
 // result's too, at 0 when it is returned "in a register"), and the interface reference is at
 // OffsetInterface: AdresseValeur(frame) is therefore always the address stored in the slot.

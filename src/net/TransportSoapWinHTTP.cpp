@@ -9,19 +9,15 @@
 #include "core/ExceptionWinhttp.h"
 #include "net/AttenteAvecInterruption.h"
 #include "platform/rtl/Utf16.h"
+#include "platform/rtl/Texte.h"
 
 namespace {
-
-std::string Minuscules(std::string ATexte) {
-  std::transform(ATexte.begin(), ATexte.end(), ATexte.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ATexte;
-}
 
 }  // namespace
 
 std::string DecoderCorpsErreur(const std::vector<uint8_t>& ACorps, const std::string& ATypeContenu) {
   std::string jeu = "utf-8";
-  std::string t = Minuscules(ATypeContenu);
+  std::string t = MinusculesAscii(ATypeContenu);
   size_t p = t.find("charset=");
   if (p != std::string::npos) {
     jeu = ATypeContenu.substr(p + 8);
@@ -29,7 +25,7 @@ std::string DecoderCorpsErreur(const std::vector<uint8_t>& ACorps, const std::st
     jeu.erase(std::remove(jeu.begin(), jeu.end(), '"'), jeu.end());
   }
   const std::string brut(ACorps.begin(), ACorps.end());
-  if (Minuscules(jeu) != "utf-8" && Minuscules(jeu) != "utf8") {
+  if (MinusculesAscii(jeu) != "utf-8" && MinusculesAscii(jeu) != "utf8") {
     try {
       return TEncodage(jeu, {}).GetString(ACorps);
     } catch (const std::exception&) {
@@ -74,7 +70,7 @@ std::string TTransportSoapWinHTTP::EnteteSoapAction() const {
 }
 
 bool TTransportSoapWinHTTP::EstFauteSoap(const std::string& ATypeContenu, const std::vector<uint8_t>& ACorps) const {
-  if (Minuscules(ATypeContenu).find("xml") == std::string::npos) return false;
+  if (MinusculesAscii(ATypeContenu).find("xml") == std::string::npos) return false;
   return ContientFauteSoap(std::string_view(reinterpret_cast<const char*>(ACorps.data()), ACorps.size()),
                            (FOptions & wnoSOAP12) != 0);
 }

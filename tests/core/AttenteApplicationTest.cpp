@@ -131,13 +131,30 @@ TEST_F(AttenteApplicationTest, ActionDiffereeReArmee) {
   EXPECT_EQ(action.Lancements.size(), 2u);
 }
 
+// Counts its launches in a counter that outlives it.
+class TActionComptee : public TActionDifferee {
+ public:
+  TActionComptee(uint32_t ADelai, int& ALancements) : TActionDifferee(ADelai), FLancements(ALancements) {}
+
+ protected:
+  void Lancer() override { ++FLancements; }
+
+ private:
+  int& FLancements;
+};
+
 TEST_F(AttenteApplicationTest, UneActionDetruiteNeSeLancePlus) {
+  int lancementsDetruite = 0, lancementsTemoin = 0;
   {
-    TActionTest action(100);
+    TActionComptee action(100, lancementsDetruite);
     action.ArmerLancement();
   }
+  // A live action armed alike shows that the wait gave the launch its time.
+  TActionComptee temoin(100, lancementsTemoin);
+  temoin.ArmerLancement();
   AttendreDelai(IPtr<IAttente>(FAttente.get()), 500);
-  SUCCEED();
+  EXPECT_EQ(lancementsDetruite, 0);
+  EXPECT_EQ(lancementsTemoin, 1);
 }
 
 TEST_F(AttenteApplicationTest, BouclePrincipale) {

@@ -4,6 +4,7 @@
 
 #include "core/ExceptionSysteme.h"
 #include "platform/rtl/Exception.h"
+#include "VerificationsTest.h"
 
 TEST(Chaine, TestsSansCasse) {
   EXPECT_TRUE(ContientTexte("Le Château", "CHÂT"));
@@ -87,12 +88,7 @@ TEST(Chaine, JoindreEtDecouperAvecEchappement) {
   EXPECT_EQ(JoindreChaines({}, U',', U'\\'), "");
   EXPECT_EQ(JoindreChaines({"", "x"}, 0, U',', U'\\'), ",");
   for (const char* mauvais : {"x", "x,y", "x,\\"}) {
-    try {
-      DecouperChaineEchappee(mauvais, U',', U'\\');
-      FAIL() << mauvais;
-    } catch (const Exception& E) {
-      EXPECT_EQ(E.Message(), "Chaîne de caractères tronquée");
-    }
+    EXPECT_LEVE(Exception, "Chaîne de caractères tronquée", DecouperChaineEchappee(mauvais, U',', U'\\'));
   }
 }
 

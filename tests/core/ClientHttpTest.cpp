@@ -16,6 +16,7 @@
 #include "platform/thread/Horloge.h"
 #include "testhttpd/ServeurHttpTest.h"
 #include "testpki/TestPki.h"
+#include "VerificationsTest.h"
 
 using namespace testhttpd;
 
@@ -276,8 +277,8 @@ TEST_F(ClientHttpTest, CallerTimeOutsAndDefaultTimeOutsOnTheClock) {
   std::thread avance([&] {
     srv.AttendreRequetes(2);
     horloge.Avancer(29000);
-    Session.Handle().Reveiller();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The I/O thread has looked at 29 s (not yet out) before the clock passes 30 s.
+    Session.Handle().ReveillerEtAttendreTour();
     horloge.Avancer(2000);
     Session.Handle().Reveiller();
   });
@@ -294,8 +295,8 @@ TEST_F(ClientHttpTest, TheSendTimeOutDoesNotCountTheCallersTimeToGiveAChunk) {
   r.Executer(std::vector<uint8_t>{'a'}, "", true, 3, [&](uint32_t AOffset) {
     // A slow source: 40 s of the clock (more than the 30 s send time-out) before each chunk.
     horloge.Avancer(40000);
-    Session.Handle().Reveiller();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The I/O thread has looked at the moved clock while the chunk was still being prepared.
+    Session.Handle().ReveillerEtAttendreTour();
     return std::vector<uint8_t>{static_cast<uint8_t>('b' + AOffset)};
   });
   EXPECT_EQ(r.StatutReponse(), "200");
@@ -385,6 +386,7 @@ TEST_F(ClientHttpTest, ClientCertificateReachesTheServer) {
   EXPECT_EQ(avec.StatutReponse(), "200");
   ASSERT_EQ(srv.NombreRequetes(), 1u);
   EXPECT_NE(srv.Requetes()[0].SujetCertificatClient.find("CN=Jean Dupont"), std::string::npos);
+  EXPECT_GT(srv.NombreCertificatsClientRecus(), 0);
 
   EXPECT_EQ(CodeDe([&] { avec.AjouterCertificatClient(CertificatDe(id, false)); }),
             http::ErreurCertificatClientSansCle);
@@ -409,7 +411,47 @@ TEST_F(ClientHttpTest, ServerCertificateAndHostNameAreAlwaysVerified) {
   }
 }
 
-TEST_F(ClientHttpTest, FailuresCarryTheDesignTexts) {
+// Every move of a transfer goes through its one transition function, which traces it.
+TEST_F(ClientHttpTest, ATransferMovesThroughItsStatesAndTracesEachMove) {
+  TServeurHttpTest srv(Echo, Tls());
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  std::mutex verrou;
+  std::vector<std::string> etapes;
+  testsolvard::TGardeReglage garde([] { http::DefinirTraceTransferts({}); });
+  http::DefinirTraceTransferts([&](const http::TTransfertHttp*, http::EtatTransfert ADe, http::EtatTransfert AVers) {
+    std::lock_guard<std::mutex> v(verrou);
+    etapes.push_back(std::string(http::NomEtatTransfert(ADe)) + ">" + http::NomEtatTransfert(AVers));
+  });
+  {
+    TRequeteHttp r(client, Attente, "POST", "/trace", true, false, "HTTP/1.1");
+    r.Executer(std::string("abc"));
+    EXPECT_EQ(r.StatutReponse(), "200");
+  }
+  http::DefinirTraceTransferts({});
+  std::lock_guard<std::mutex> v(verrou);
+  EXPECT_EQ(etapes, (std::vector<std::string>{"Pret>Connexion", "Connexion>EnvoiDonnees", "EnvoiDonnees>AttenteReponse",
+                                              "AttenteReponse>LectureCorps", "LectureCorps>Pret", "Pret>Ferme"}));
+}
+
+// The host name is checked inside the handshake: a server whose certificate names another host,
+// and that asks for a client certificate, is refused before the user's certificate goes out.
+TEST_F(ClientHttpTest, AServerWithTheWrongNameNeverReceivesTheClientCertificate) {
+  TOptionsServeur o = Tls(Ca->EmettreServeur({"example.org"}));
+  o.AutoritesClients = {Ca->Identite().Certificat};
+  TServeurHttpTest srv(Echo, o);
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  TRequeteHttp r(client, Attente, "GET", "/", true, false, "HTTP/1.1");
+  r.AjouterCertificatClient(CertificatDe(Ca->EmettreClient("Jean Dupont"), true));
+  std::string message;
+  EXPECT_EQ(CodeDe([&] { r.Executer(std::vector<uint8_t>{}); }, &message), http::ErreurNomCertificat) << message;
+  // The server's side of that handshake is over (it failed there) before its count is read.
+  ASSERT_TRUE(srv.AttendrePoigneesDeMain(1));
+  EXPECT_EQ(srv.NombreEchecsTls(), 1);
+  EXPECT_EQ(srv.NombreCertificatsClientRecus(), 0);
+  EXPECT_EQ(srv.NombreRequetes(), 0u);
+}
+
+TEST_F(ClientHttpTest, FailuresCarryTheirUserTexts) {
   int port;
   {
     TServeurHttpTest ferme(Echo);
@@ -456,12 +498,8 @@ TEST_F(ClientHttpTest, InterruptOrApplicationStopEndsTheWaitAndDropsTheTransfer)
           r.Interrompre();
         }
       });
-      try {
-        r.Executer(std::vector<uint8_t>{});
-        ADD_FAILURE() << arret;
-      } catch (const EAbort& e) {
-        EXPECT_EQ(e.Message(), arret ? "Arrêt de l'application en cours..." : "La requête HTTP a été interrompue.");
-      }
+      EXPECT_LEVE(EAbort, arret ? "Arrêt de l'application en cours..." : "La requête HTTP a été interrompue.",
+                  r.Executer(std::vector<uint8_t>{}));
       t.join();
     }  // the request lets go of its transfer even while the application stops
     EXPECT_EQ(Session.Fins.load(), Session.Debuts.load());
@@ -598,14 +636,10 @@ TEST_F(ProxyHttpTest, NtlmChallengeOverHttp10NamesTheSquidVersion) {
     Session.Donner = false;
     TClientHttp client(Session, "127.0.0.1", http.Port());
     TRequeteHttp r(client, Attente, "GET", "/", false, false, "HTTP/1.1");
-    try {
-      r.Executer(std::vector<uint8_t>{});
-      FAIL();
-    } catch (const EExceptionWinhttp&) {
-      FAIL();
-    } catch (const Exception& e) {
+    EXPECT_TRUE(testsolvard::LeveEt<Exception>([&] { r.Executer(std::vector<uint8_t>{}); }, [&](const Exception& e) {
+      EXPECT_EQ(dynamic_cast<const EExceptionWinhttp*>(&e), nullptr);
       EXPECT_EQ(e.Message().rfind(c.Debut, 0), 0u) << e.Message();
-    }
+    }));
     TRequeteHttp sansVerif(client, Attente, "GET", "/", false, false, "HTTP/1.1");
     sansVerif.Executer(std::vector<uint8_t>{}, "", false);
     EXPECT_EQ(sansVerif.StatutReponse(), "407");
@@ -648,10 +682,11 @@ TEST_F(ClientHttpTest, SessionProxyListBypassAndTlsVersions) {
   EXPECT_EQ(proxy.NombreRequetes(), 1u);
   // A hook may name the proxy with its scheme. The environment's bypass list does not apply.
   Session.Proxy = "HTTP://" + proxy.Adresse();
-  setenv("NO_PROXY", "*", 1);
   TRequeteHttp h(client, Attente, "GET", "/hook", false, false, "HTTP/1.1");
-  h.Executer(std::vector<uint8_t>{});
-  unsetenv("NO_PROXY");
+  {
+    testsolvard::TGardeEnvironnement sansProxy("NO_PROXY", "*");
+    h.Executer(std::vector<uint8_t>{});
+  }
   EXPECT_EQ(h.Proxy(), proxy.Adresse());
   EXPECT_EQ(h.ReponseTexte(), "GET /hook ");
   EXPECT_EQ(proxy.NombreRequetes(), 2u);
@@ -660,6 +695,12 @@ TEST_F(ClientHttpTest, SessionProxyListBypassAndTlsVersions) {
 TEST_F(ClientHttpTest, MachineDefaultProxyConfiguration) {
   char modele[] = "/tmp/solvard-registre-XXXXXX";
   std::string dossier = mkdtemp(modele);
+  testsolvard::TGardeReglage garde([dossier] {
+    TRegistreTestApi::ForcerUtilisateurOrdinaire(false);
+    TRegistre::DefinirFichiersRuches("", "");
+    std::error_code e;
+    std::filesystem::remove_all(dossier, e);
+  });
   TRegistre::DefinirFichiersRuches(dossier + "/machine.json", dossier + "/utilisateur.json");
   EXPECT_EQ(GetConfigProxyParDefaut().GenreConfig, WINHTTP_ACCESS_TYPE_NO_PROXY);
   TRegistreTestApi::ForcerUtilisateurOrdinaire(true);
@@ -674,9 +715,6 @@ TEST_F(ClientHttpTest, MachineDefaultProxyConfiguration) {
     EXPECT_EQ(http::ProxyPour({WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, "", ""}, "x.org", true), "p:1");
     EXPECT_EQ(http::ProxyPour({WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, "", ""}, "serveur", true), "");
   }
-  TRegistre::DefinirFichiersRuches("", "");
-  std::error_code e;
-  std::filesystem::remove_all(dossier, e);
 }
 
 TEST_F(ClientHttpTest, AFailedRequestIsNotSentAgainWhileItsTransferIsInFlight) {

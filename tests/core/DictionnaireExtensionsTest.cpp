@@ -7,6 +7,7 @@
 #include "core/ClasseFinalisable.h"
 #include "core/ObjetInterfacable.h"
 #include "core/SingletonDictionnaireExtensions.h"
+#include "VerificationsTest.h"
 
 class TSingletonDictionnaireExtensionsTestApi {
  public:
@@ -59,12 +60,8 @@ TEST(DictionnaireExtensions, EmptyDuplicateAndMissingEntries) {
   EXPECT_THROW(d.AjouterExtension(IServiceX::IID, NouveauService()), EListError);
   EXPECT_TRUE(d.GetNonType(IServiceX::IID, false) == s);
   EXPECT_FALSE(d.GetNonType(IServiceY::IID, true));
-  try {
-    d.GetNonType(IServiceY::IID, false);
-    FAIL();
-  } catch (const EExtensionNonSupportee_GraveNePasIgnorer& e) {
-    EXPECT_EQ(e.Message(), "Extension non recensée {22222222-0000-0000-0000-000000000002}");
-  }
+  EXPECT_LEVE(EExtensionNonSupportee_GraveNePasIgnorer, "Extension non recensée {22222222-0000-0000-0000-000000000002}",
+              d.GetNonType(IServiceY::IID, false));
 }
 
 TEST(DictionnaireExtensions, AnObjectWithoutTheInterfaceCountsAsMissing) {
@@ -78,12 +75,8 @@ TEST(DictionnaireExtensions, AnObjectWithoutTheInterfaceCountsAsMissing) {
 TEST(SingletonDictionnaireExtensions, BelongsToTheFirstThreadThatAsks) {
   TSingletonDictionnaireExtensionsTestApi::OublierProprietaire();
   std::thread([] { TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }).join();
-  try {
-    TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "On ne doit pas accéder aux extensions plusieurs threads.");
-  }
+  EXPECT_LEVE(Exception, "On ne doit pas accéder aux extensions plusieurs threads.",
+              TSingletonDictionnaireExtensions::GetDictionnaireExtensions());
   TSingletonDictionnaireExtensionsTestApi::OublierProprietaire();
   TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IServiceX::IID, NouveauService());
   IPtr<IServiceX> x;

@@ -13,6 +13,7 @@
 #include "core/LigneDeCommande.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/registry/Registre.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -147,26 +148,20 @@ TEST_F(DossierSpecial, InstanceAddsALastLevelAndMustBeAPlainName) {
     std::vector<std::string> ligne{"/opt/solvard/bin/solvard"};
     ligne.insert(ligne.end(), arguments.begin(), arguments.end());
     TLigneDeCommande::DefinirArguments(ligne);
-    try {
-      d->Dossier(BDS_DonneesApplication, NDS_Produit, ODS_Creer, "");
-      ADD_FAILURE() << arguments.back();
-    } catch (const EInstanceInvalide& e) {
-      EXPECT_NE(e.Message().find("instance"), std::string::npos);
-    }
+    EXPECT_LEVE(EInstanceInvalide, ::testing::HasSubstr("instance"),
+                d->Dossier(BDS_DonneesApplication, NDS_Produit, ODS_Creer, ""));
   }
   EXPECT_FALSE(std::filesystem::exists(FDonnees + "/Tremalin"));
 }
 
 TEST_F(DossierSpecial, TemporaryBaseIsPrivateWithoutTemp) {
-  ::unsetenv("TEMP");
-  ::setenv("XDG_RUNTIME_DIR", FRacine.c_str(), 1);
+  testsolvard::TGardeEnvironnement temp("TEMP", nullptr);
+  testsolvard::TGardeEnvironnement runtime("XDG_RUNTIME_DIR", FRacine.c_str());
   ::chmod(FRacine.c_str(), 0700);
   IPtr<IDossierSpecial> d(Creer<TDossierSpecial>(Identite(), nullptr, nullptr));
   EXPECT_EQ(d->Dossier(BDS_Temporaire, NDS_Societe, 0, ""), FRacine + "/solvard/Tremalin/");
   ::setenv("TEMP", (FRacine + "/t").c_str(), 1);
   EXPECT_EQ(d->Dossier(BDS_Temporaire, NDS_Societe, 0, ""), FRacine + "/t/Tremalin/");
-  ::unsetenv("TEMP");
-  ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(DossierSpecial, DataFolderByIdentityAndContext) {
@@ -203,12 +198,8 @@ TEST(ListePersistanceParametresApplicatif, OneStorePerLevel) {
   IPtr<IPersistanceParametresApplicatif> p = CreerInterface<IPersistanceParametresApplicatif, TPersistance>(NDS_Produit);
   l->AjouterPersistance(p);
   EXPECT_TRUE(l->GetPersistance(NDS_Produit) == p);
-  try {
-    l->AjouterPersistance(CreerInterface<IPersistanceParametresApplicatif, TPersistance>(NDS_Produit));
-    FAIL();
-  } catch (const EListError& e) {
-    EXPECT_EQ(e.Message(), "Doublons non autorisés");
-  }
+  EXPECT_LEVE(EListError, "Doublons non autorisés",
+              l->AjouterPersistance(CreerInterface<IPersistanceParametresApplicatif, TPersistance>(NDS_Produit)));
 }
 
 }  // namespace

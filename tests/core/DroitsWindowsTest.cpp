@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DroitsWindows.h"
+#include "VerificationsTest.h"
 
 TEST(DroitsWindows, NoAccessControlIsAFixedDescriptorWithANullList) {
   IPtr<IDroitsWindows> d = CreerDroitsWindows("D:NO_ACCESS_CONTROL", true);
@@ -52,12 +53,7 @@ TEST(DroitsWindows, TextsAreReadEntryByEntry) {
 TEST(DroitsWindows, TextsThatDoNotReadRaiseTheDescriptorMessage) {
   for (const char* sddl : {"", "X:(A;;GA;;;SY)", "D:(A;;GA;;;SY", "D:(A;;ZZ;;;SY)", "D:(Q;;GA;;;SY)", "D:(A;;GA;;;DA)",
                            "D:(A;;GA;;)", "O:G:SY", "D:(A;;GA;;;S-2-5-18)", "D:(AU;;GA;;;SY)", "D:(A;;GA;;;SY)D:"}) {
-    try {
-      CreerDroitsWindows(sddl, false);
-      FAIL() << sddl;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message().rfind("Le descripteur de sécurité n'a pas pu être créé [0x00000016] : ", 0), 0u)
-          << sddl << " " << e.Message();
-    }
+    EXPECT_LEVE(Exception, ::testing::StartsWith("Le descripteur de sécurité n'a pas pu être créé [0x00000016] : "),
+                CreerDroitsWindows(sddl, false));
   }
 }

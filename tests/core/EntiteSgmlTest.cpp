@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/FragmentSgml.h"
+#include "VerificationsTest.h"
 
 TEST(EntiteSgml, EntityValues) {
   TEntitesXml t;
@@ -26,12 +27,7 @@ TEST(EntiteSgml, NumericNamesDecimalAndHex) {
   IPtr<IEntiteSgml> e;
   EXPECT_FALSE(t.TryChercherEntiteParNom("#E9", e));
   EXPECT_FALSE(t.TryChercherEntiteParNom("Quot", e));
-  try {
-    t.ChercherEntiteParNom("nbsp");
-    FAIL();
-  } catch (const Exception& x) {
-    EXPECT_EQ(x.Message(), "L'entité 'nbsp' est inconnue");
-  }
+  EXPECT_LEVE(Exception, "L'entité 'nbsp' est inconnue", t.ChercherEntiteParNom("nbsp"));
 }
 
 TEST(EntiteSgml, DuplicatesAndNonUnicodeCodePointsRefused) {
@@ -56,12 +52,7 @@ TEST(FragmentSgml, GeneralDecoder) {
   EXPECT_EQ(RemplacerEntites("&#38;lt;&#x26;gt;", t), "&lt;&gt;");
   EXPECT_EQ(RemplacerEntites("&lt;&#233;&#xE9;&apos;", t), "<éé'");
   EXPECT_EQ(RemplacerEntites("&lt;&#233;", t, true), "&lt;é");
-  try {
-    RemplacerEntites("a &amp b", t);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Une entité n'est pas terminée dans la chaîne \"a &amp b\".");
-  }
+  EXPECT_LEVE(Exception, "Une entité n'est pas terminée dans la chaîne \"a &amp b\".", RemplacerEntites("a &amp b", t));
 }
 
 TEST(FragmentSgml, UnrepresentableCharactersBecomeReferences) {

@@ -10,6 +10,7 @@
 #include "core/OptionsWrapper.h"
 #include "core/ParametresRegionaux.h"
 #include "platform/rtl/InitialisationApplication.h"
+#include "VerificationsTest.h"
 
 namespace {
 class GestionIcu : public ::testing::Test {
@@ -90,12 +91,8 @@ TEST(GestionIcuSansIcu, OptionOffGivesNativeComparers) {
 TEST(GestionIcuLcid, LocaleNames) {
   EXPECT_EQ(NomLocaleDeLcid(1036), "fr-FR");
   EXPECT_EQ(LcidDeNomLocale("fr-CA"), 3084u);
-  try {
-    NomLocaleDeLcid(0x7F7F);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message().rfind("Erreur interne (LCIDToLocaleName, 0x00000016) : ", 0), 0u) << e.Message();
-  }
+  EXPECT_LEVE(Exception, ::testing::StartsWith("Erreur interne (LCIDToLocaleName, 0x00000016) : "),
+              NomLocaleDeLcid(0x7F7F));
   EXPECT_TRUE(EchecIcu(1));
   EXPECT_FALSE(EchecIcu(-128));
 }

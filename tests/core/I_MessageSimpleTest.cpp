@@ -8,6 +8,7 @@
 
 #include "core/SingletonDictionnaireExtensions.h"
 #include "platform/rtl/Exception.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -93,12 +94,7 @@ TEST_F(MessageSimpleTest, LeDernierEmpileRepond) {
 
 TEST_F(MessageSimpleTest, UnSommetVideOuUnePileVide) {
   IPtr<IPileGestionMessageSimple> pile = CreerInterface<IPileGestionMessageSimple, TPileGestionMessageSimple>(nullptr);
-  try {
-    pile->Depiler();
-    FAIL();
-  } catch (const EListError& E) {
-    EXPECT_EQ(E.Message(), "Opération en file d'attente ou pile déséquilibrée");
-  }
+  EXPECT_LEVE(EListError, "Opération en file d'attente ou pile déséquilibrée", pile->Depiler());
   EXPECT_THROW(pile->AfficherMessage(true, "", "", 0, 0, nullptr, false, false, false, false), EListError);
   pile->Empiler(nullptr);
   EXPECT_EQ(pile->AfficherMessage(true, "", "", 0, 0, nullptr, false, false, false, false), 6);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -38,14 +39,11 @@ TEST(InfosVersionExecutable, FilesWithoutANoteGiveTheEmptyVersion) {
 }
 
 TEST(InfosVersionExecutable, UnreadableFileRaises) {
-  try {
-    VersionFichier("/nonexistent/programme");
-    FAIL();
-  } catch (const Exception& e) {
+  EXPECT_TRUE(testsolvard::LeveEt<Exception>([&] { VersionFichier("/nonexistent/programme"); }, [&](const Exception& e) {
     EXPECT_EQ(e.Message().rfind("Impossible de lire les informations de version du fichier /nonexistent/programme\r\n", 0), 0u)
         << e.Message();
     EXPECT_NE(e.Message().find("(2)"), std::string::npos);
-  }
+  }));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/ObjetInterfacable.h"
 
 #include <gtest/gtest.h>
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -82,13 +83,8 @@ TEST_F(ObjetInterfacableTest, NotFreedDuringItsConstructor) {
 TEST_F(ObjetInterfacableTest, FreeingAReferencedObjectRaisesAndKeepsIt) {
   auto* o = Creer<TObjetA>(false);
   IPtr<ITestA> a(o);
-  try {
-    o->Liberer();
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(),
-              "Erreur interne : tentative de destruction d'un objet de classe TObjetA référencé comme interface.");
-  }
+  EXPECT_LEVE(Exception, "Erreur interne : tentative de destruction d'un objet de classe TObjetA référencé comme interface.",
+              o->Liberer());
   EXPECT_EQ(a->A(), 1);
   a.reset();
   o->Liberer();

@@ -2,6 +2,7 @@
 
 #include "core/Offuscation.h"
 #include "platform/rtl/Exception.h"
+#include "VerificationsTest.h"
 
 TEST(Offuscation, FormAndRoundTrip) {
   for (std::string texte : {std::string(), std::string("a"), std::string(15, 'x'), std::string(16, 'y'), std::string("mot de passe é")}) {
@@ -25,12 +26,7 @@ TEST(Offuscation, WrongFormsAreRefused) {
     EXPECT_FALSE(Desoffusquer(abime, r));
     EXPECT_TRUE(r.empty());
   }
-  try {
-    DesoffusquerChaineAvecControle(TOctets(20, 0));
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Erreur de déssoffuscation.");
-  }
+  EXPECT_LEVE(Exception, "Erreur de déssoffuscation.", DesoffusquerChaineAvecControle(TOctets(20, 0)));
 }
 
 TEST(Offuscation, PasswordsAndLoginsCompareAsTheyShould) {
@@ -73,11 +69,6 @@ TEST(Offuscation, StoredTextForm) {
 TEST(Offuscation, BadStoredTextsGiveAClearError) {
   for (const char* t : {"", "0", "0000000", "ABC00000000", "ZZ00000000", "0000000G"}) {
     TypeMotDePasseOffusque p;
-    try {
-      p.DepuisTexteStocke(t);
-      FAIL() << t;
-    } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), "Valeur héxadécimale incorrecte") << t;
-    }
+    EXPECT_LEVE(EConvertError, "Valeur héxadécimale incorrecte", p.DepuisTexteStocke(t)) << t;
   }
 }

@@ -11,6 +11,7 @@
 #include "core/OptionsWrapperSolvard.h"
 #include "core/ParametresRegionaux.h"
 #include "platform/rtl/InitialisationApplication.h"
+#include "VerificationsTest.h"
 
 namespace {
 struct TypeEssai {
@@ -183,6 +184,7 @@ TEST_F(OptionsWrapper, SolvardFileWithAStringDebugIsMovedAside) {
 }
 
 TEST_F(OptionsWrapper, DateOptionShownInTheRegionalFormat) {
+  testsolvard::TGardeReglage garde([] { DefinirLocaleRegionale(""); });
   DefinirLocaleRegionale("fr-FR");
   struct TDates : TOptionsWrapper {
     TDateTime Jour = 37200, Moment = 37200.5625;
@@ -195,7 +197,6 @@ TEST_F(OptionsWrapper, DateOptionShownInTheRegionalFormat) {
   w.Reinitialiser();
   EXPECT_EQ(w.GetTexteValeurOption(0), "05/11/2001");
   EXPECT_EQ(w.GetTexteValeurOption(1), "05/11/2001 13:30:00");
-  DefinirLocaleRegionale("");
 }
 
 TEST_F(OptionsWrapper, UnreadableFileStaysInPlaceUnread) {

@@ -9,6 +9,7 @@
 
 #include "core/AttenteBloquante.h"
 #include "platform/process/Processus.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -120,12 +121,8 @@ TEST_F(ProcessusExterne, OpenOnAnAddressStartsTheBrowserOrMailProgram) {
 TEST_F(ProcessusExterne, RefusedLaunchRaisesOnlyWhenAsked) {
   EXPECT_FALSE(LancerProcessusExterne("/nonexistent/programme", "", {}, {}, true, 1, false, nullptr, nullptr));
   EXPECT_FALSE(LancerProcessusExterne(FScript, "", {}, "edit", true, 1, false, nullptr, nullptr));
-  try {
-    LancerProcessusExterne("/nonexistent/programme", "", {}, {}, true, 1, true, nullptr, nullptr);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message().rfind("Impossible de lancer /nonexistent/programme (2 - ", 0), 0u) << e.Message();
-  }
+  EXPECT_LEVE(Exception, ::testing::StartsWith("Impossible de lancer /nonexistent/programme (2 - "),
+              LancerProcessusExterne("/nonexistent/programme", "", {}, {}, true, 1, true, nullptr, nullptr));
 }
 
 TEST_F(ProcessusExterne, WaitsThroughTheWaitServiceForTheExitCode) {

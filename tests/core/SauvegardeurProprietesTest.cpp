@@ -4,22 +4,15 @@
 
 #include "core/SauvegardeurXML.h"
 #include "core/XMLUtils.h"
+#include "VerificationsTest.h"
 
 TEST(Proprietes, PathsAndErrors) {
   TProprietes p;
   p.Ajouter("a", TypeValeurProp::DeInteger(1));
-  try {
-    p.Affecter("a.b", TypeValeurProp::DeInteger(2));
-    FAIL();
-  } catch (const EExceptionProprietePathInvalide& e) {
-    EXPECT_EQ(e.Message(), "Path invalide : sous-propriete de type 0 et non 6 (tvProprietes)");
-  }
-  try {
-    p.GetAvecException("a.b");
-    FAIL();
-  } catch (const EExceptionProprietePathInvalide& e) {
-    EXPECT_EQ(e.Message(), "Path invalide : sous-propriété de type 0 et non 6 (tvProprietes)");
-  }
+  EXPECT_LEVE(EExceptionProprietePathInvalide, "Path invalide : sous-propriete de type 0 et non 6 (tvProprietes)",
+              p.Affecter("a.b", TypeValeurProp::DeInteger(2)));
+  EXPECT_LEVE(EExceptionProprietePathInvalide, "Path invalide : sous-propriété de type 0 et non 6 (tvProprietes)",
+              p.GetAvecException("a.b"));
   EXPECT_FALSE(p.ProprieteExiste("a.b"));
   EXPECT_THROW(p.Ajouter("A", TypeValeurProp::DeInteger(3)), EListError);  // names ignore case
   p.Affecter("A", TypeValeurProp::DeInteger(3));
@@ -75,10 +68,6 @@ TEST(SauvegardeurXML, UnknownTagAndExtended) {
   TProprietes p;
   TSauvegardeurXML::LireXML(TNoeudXml::ChargerDocument("<O><Extended nom=\"e\" val=\"1.5\"/></O>").ElementRacine(), p);
   EXPECT_EQ(p.GetAvecException("e").AsDouble(), 1.5);
-  try {
-    TSauvegardeurXML::LireXML(TNoeudXml::ChargerDocument("<O><Float nom=\"f\"/></O>").ElementRacine(), p);
-    FAIL();
-  } catch (const EExceptionSauvegardeurXML& e) {
-    EXPECT_EQ(e.Message(), "Tag de type inconnu : Float");
-  }
+  EXPECT_LEVE(EExceptionSauvegardeurXML, "Tag de type inconnu : Float",
+              TSauvegardeurXML::LireXML(TNoeudXml::ChargerDocument("<O><Float nom=\"f\"/></O>").ElementRacine(), p));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/rtl/Exception.h"
+#include "VerificationsTest.h"
 
 class TServicesApplicationTestApi {
  public:
@@ -169,12 +170,8 @@ TEST_F(ServiceTremalinTest, ArreterUnDeclenchement) {
   EXPECT_FALSE(s->EstActif());
   EXPECT_TRUE(TServicesApplication::GetArretEnCours(dsiIdle));
   EXPECT_FALSE(TServicesApplication::GetArretEnCours(dsiBouclePrincApp));
-  try {
-    TServicesApplication::Ajouter(s, dsiIdle, psiIndifferent, true);
-    FAIL();
-  } catch (const Exception& E) {
-    EXPECT_EQ(E.Message(), "Arrêt de l'application en cours...");
-  }
+  EXPECT_LEVE(Exception, "Arrêt de l'application en cours...",
+              TServicesApplication::Ajouter(s, dsiIdle, psiIndifferent, true));
   EXPECT_TRUE(TServicesApplication::Invoquer(dsiIdle));
   EXPECT_TRUE(GJournal.empty());
   TServicesApplication::SetBouclePrincipaleActive(true);

@@ -15,6 +15,7 @@
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/registry/Registre.h"
 #include "platform/rtl/InitialisationApplication.h"
+#include "VerificationsTest.h"
 
 namespace {
 std::vector<uint8_t> Octets(const std::string& s) { return {s.begin(), s.end()}; }
@@ -110,29 +111,15 @@ TEST_F(Traduction, ChainesElementsDecoded) {
 TEST_F(Traduction, FailuresOfCreation) {
   EXPECT_THROW(TDictionnaireTraductions(Sources(HInstanceProgramme)), Exception);
   HMODULE vide = Module("vide.mod", {{"RCDATA", "AUTRE", 9, Octets("x")}});
-  try {
-    TDictionnaireTraductions d(Sources(vide));
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message().rfind("Erreur interne (EnumResourceLanguages, 0x00000002) : ", 0), 0u) << e.Message();
-  }
+  EXPECT_LEVE(Exception, ::testing::StartsWith("Erreur interne (EnumResourceLanguages, 0x00000002) : "),
+              TDictionnaireTraductions d(Sources(vide)));
   HMODULE m = Module("doublon.mod", {{"RCDATA", "CHAINES", 9, Octets("")}});
   TSourcesTraductions s = Sources(m);
   s.Modules.push_back(Module("drc2.mod", {{"RCDATA", "DRC", 0, Octets(CDrc)}}));
-  try {
-    TDictionnaireTraductions d(s);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "La clé de traduction Essai_RS_Un est en doublon.");
-  }
+  EXPECT_LEVE(Exception, "La clé de traduction Essai_RS_Un est en doublon.", TDictionnaireTraductions d(s));
   TSourcesTraductions s2 = Sources(m);
   s2.Modules = {Module("drc3.mod", {{"RCDATA", "DRC", 0, Octets("#define Essai_RS_Un 6404x\r\nSTRINGTABLE\r\nBEGIN\r\nEND\r\n")}})};
-  try {
-    TDictionnaireTraductions d(s2);
-    FAIL();
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "'6404x' n'est pas une valeur entière correcte");
-  }
+  EXPECT_LEVE(EConvertError, "'6404x' n'est pas une valeur entière correcte", TDictionnaireTraductions d(s2));
 }
 
 TEST_F(Traduction, PersonalisationStartsFromTheOriginal) {
@@ -205,6 +192,7 @@ TEST_F(Traduction, ShippedFrenchModuleAndConfiguration) {
 }
 
 TEST(ChangementDeLangue, PreferredLanguagesEmulation) {
+  testsolvard::TGardeReglage garde([] { DefinirLanguesPreferees({}); });
   DefinirLanguesPreferees({3084});
   auto l = LanguesPreferees();
   ASSERT_GE(l.size(), 2u);
@@ -250,6 +238,7 @@ TEST(ChangementDeLangue, ModuleUpdateChecksAndReplacesAtomically) {
 TEST(ChangementDeLangue, LanguagePerInstalledCopyInTheRegistry) {
   std::string d = Temporaire("registre");
   std::filesystem::create_directories(d);
+  testsolvard::TGardeReglage garde([] { TRegistre::DefinirFichiersRuches("", ""); });
   TRegistre::DefinirFichiersRuches(d + "/machine.json", d + "/utilisateur.json");
   uint16_t l = 0;
   EXPECT_FALSE(LireLangue(false, "/opt/solvard/solvard", l));
@@ -261,7 +250,6 @@ TEST(ChangementDeLangue, LanguagePerInstalledCopyInTheRegistry) {
   EnregistrerLangue(false, "/nonexistent/programme", 9);
   NettoyerLangues(false);
   EXPECT_FALSE(LireLangue(false, "/nonexistent/programme", l));
-  TRegistre::DefinirFichiersRuches("", "");
 }
 
 #include "testhttpd/ServeurHttpTest.h"
@@ -311,33 +299,15 @@ TEST(ChangementDeLangue, LanguagesOfTheConfiguration) {
   EXPECT_EQ(d[2].Description, "English");
   EXPECT_TRUE(d[2].SeuleLangueDeCetteLangueNeutre);
   std::ofstream(dossier / "Solvard.lng") << "[Module_FR]\nFichier=Solvard.fr.langue\nLangues=1036\\\n";
-  try {
-    TChangementDeLangue c2((dossier / "Solvard").string());
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Chaîne de caractères tronquée");
-  }
+  EXPECT_LEVE(Exception, "Chaîne de caractères tronquée", TChangementDeLangue c2((dossier / "Solvard").string()));
   std::ofstream(dossier / "Solvard.lng") << "[Module_FR]\nFichier=absent.langue\n";
-  try {
-    TChangementDeLangue c3((dossier / "Solvard").string());
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Module de ressource introuvable");
-  }
+  EXPECT_LEVE(Exception, "Module de ressource introuvable", TChangementDeLangue c3((dossier / "Solvard").string()));
   std::ofstream(dossier / "Solvard.lng") << "[Module_FR]\nFichier=Solvard.fr.langue\nLangues=1036\nLangueParDefaut=fr\n";
-  try {
-    TChangementDeLangue c4((dossier / "Solvard").string());
-    FAIL();
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "'fr' n'est pas une valeur entière correcte");
-  }
+  EXPECT_LEVE(EConvertError, "'fr' n'est pas une valeur entière correcte",
+              TChangementDeLangue c4((dossier / "Solvard").string()));
   EXPECT_EQ(NomLocale(1036, LOCALE_SNATIVELANGUAGENAME), "Français");
-  try {
-    NomLocale(0x7F7F, LOCALE_SNATIVELANGUAGENAME);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message().rfind("Erreur interne (GetLocaleInfo, 0x", 0), 0u) << e.Message();
-  }
+  EXPECT_LEVE(Exception, ::testing::StartsWith("Erreur interne (GetLocaleInfo, 0x"),
+              NomLocale(0x7F7F, LOCALE_SNATIVELANGUAGENAME));
   DefinirLanguesPreferees({});
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ExceptionWinhttp.h"
 #include "core/UrlDecomposee.h"
+#include "VerificationsTest.h"
 
 TEST(UrlDecomposee, SplitsAndRebuilds) {
   struct {
@@ -49,12 +50,7 @@ TEST(UrlDecomposee, TextsWithoutAKnownSchemeAreRefused) {
     u.NomServeur = "avant";
     EXPECT_FALSE(u.TrySetUrlComplete(t)) << t;
     EXPECT_EQ(u.NomServeur, "avant");
-    try {
-      u.SetUrlComplete(t);
-      FAIL() << t;
-    } catch (const EExceptionWinhttp& e) {
-      EXPECT_NE(e.Message().find("(WinHttpCrackUrl - 0x00002EE"), std::string::npos) << e.Message();
-    }
+    EXPECT_LEVE(EExceptionWinhttp, ::testing::HasSubstr("(WinHttpCrackUrl - 0x00002EE"), u.SetUrlComplete(t));
   }
   EXPECT_THROW(TypeUrlDecomposee::Create("host/path"), EExceptionWinhttp);
 }

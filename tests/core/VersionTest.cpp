@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <string>
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -29,12 +30,7 @@ TEST(TypeVersion, ByteFormRoundTripsShortAndLongForms) {
 
 TEST(TypeVersion, BadLongFormRaises) {
   for (const std::vector<uint8_t>& octets : {std::vector<uint8_t>{0xFF, 0, 0, 0}, std::vector<uint8_t>{0xFF, 1}}) {
-    try {
-      TypeVersion::DepuisOctets(octets);
-      FAIL() << "no exception";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), "Numéros de version invalides.");
-    }
+    EXPECT_LEVE(Exception, "Numéros de version invalides.", TypeVersion::DepuisOctets(octets));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/rtl/Exception.h"
+#include "VerificationsTest.h"
 
 class TPathTestApi {
  public:
@@ -42,12 +43,8 @@ TEST(TPath, Combine) {
 
 TEST(TPath, CombineRefuseLesCaracteresInterditsMemeAvantUnePartieAbsolue) {
   for (const char* interdite : {"a\tb", "a|b", "a<b", "a>b", "a\"b"}) {
-    try {
-      TPath::Combine({interdite, "/x", "y"});
-      FAIL() << interdite;
-    } catch (const EArgumentException& E) {
-      EXPECT_EQ(E.Message(), std::string(interdite) + " contient des caractères interdits.");
-    }
+    EXPECT_LEVE(EArgumentException, std::string(interdite) + " contient des caractères interdits.",
+                TPath::Combine({interdite, "/x", "y"}));
   }
 }
 
@@ -71,7 +68,7 @@ TEST(TPath, LeDossierTemporaireEstPriveEtPropreALUtilisateur) {
 }
 
 TEST(TPath, SubstituerVariablesDEnvironnement) {
-  setenv("VRPATH_TEST", "valeur", 1);
+  testsolvard::TGardeEnvironnement variable("VRPATH_TEST", "valeur");
   EXPECT_EQ(TPath::SubstituerVariablesDEnvironnement("a/%VRPATH_TEST%/b"), "a/valeur/b");
   EXPECT_EQ(TPath::SubstituerVariablesDEnvironnement("%INCONNUE_8f1c%/%VRPATH_TEST%"), "%INCONNUE_8f1c%/valeur");
   EXPECT_EQ(TPath::SubstituerVariablesDEnvironnement("100%"), "100%");

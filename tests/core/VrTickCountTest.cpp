@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/thread/Horloge.h"
+#include "VerificationsTest.h"
 
 TEST(VrTickCount, DelaiAttenteWin32) {
   EXPECT_EQ(DelaiAttenteWin32(0), INFINITE);
@@ -41,22 +42,14 @@ TEST(VrTickCount, TickCountAllerRetourParLeTexteIso) {
 }
 
 TEST(VrTickCount, UnTexteMalFormeEchoueAuTestDeForme) {
-  try {
-    TexteIsoVersMillisecondes("2024-02-30 10:00:00.000Z");
-    FAIL();
-  } catch (const Exception& E) {
-    EXPECT_EQ(E.Message(), "'2024-02-30 10:00:00.000Z' ne correspond pas à une date et une heure correctes");
-  }
+  EXPECT_LEVE(Exception, "'2024-02-30 10:00:00.000Z' ne correspond pas à une date et une heure correctes",
+              TexteIsoVersMillisecondes("2024-02-30 10:00:00.000Z"));
   EXPECT_THROW(TexteIsoVersMillisecondes("2024-02-01T10:00:00.000"), Exception);
 }
 
 TEST(VrTickCount, UneDateImpossibleEchoueALaConversion) {
-  try {
-    TexteIsoVersMillisecondes("2024-02-30T10:00:00.000Z");
-    FAIL();
-  } catch (const Exception& E) {
-    EXPECT_NE(E.Message().find("(SystemTimeToFileTime, 0x00000016)"), std::string::npos) << E.Message();
-  }
+  EXPECT_LEVE(Exception, ::testing::HasSubstr("(SystemTimeToFileTime, 0x00000016)"),
+              TexteIsoVersMillisecondes("2024-02-30T10:00:00.000Z"));
   EXPECT_THROW(TexteIsoVersMillisecondes("2024-0x-01T10:00:00.000Z"), EConvertError);
 }
 

@@ -8,6 +8,7 @@
 #include "core/TypesUtiles.h"
 #include "core/VrWinCrypt.h"
 #include "testpki/TestPki.h"
+#include "VerificationsTest.h"
 
 TEST(VrWinCrypt, KnownDigestsOfBytesTextsAndStreams) {
   struct {
@@ -78,13 +79,8 @@ TEST(VrWinCrypt, DigestsAreOpenedOncePerThread) {
 
 TEST(VrWinCrypt, UnknownPseudoHandleNamesItsValue) {
   for (uint32_t h : {0x61u, 0x999u}) {
-    try {
-      Hacher(h, TOctets{1});
-      FAIL();
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), "Le pseudo-handle cryptographique " + EnHexa(std::vector<uint8_t>{}, false) +
-                                 (h == 0x61 ? "61" : "999") + " n'est pas géré sur ce système");
-    }
+    EXPECT_LEVE(Exception, "Le pseudo-handle cryptographique " + EnHexa(std::vector<uint8_t>{}, false) + (h == 0x61 ? "61" : "999") + " n'est pas géré sur ce système",
+                Hacher(h, TOctets{1}));
   }
   EXPECT_EQ(TSingletonCacheHandlesBCrypt::Substituer(crypto::AlgoAesCbc), nullptr);
   EXPECT_NE(TSingletonCacheHandlesBCrypt::Substituer(crypto::AlgoSha1), nullptr);
@@ -135,13 +131,8 @@ TEST(VrWinCrypt, SignAndVerifyWithRsaAndEcKeys) {
     TOctets sig = SignerHachage(id.Cle.get(), crypto::AlgoSha256, h);
     EXPECT_NO_THROW(VerifierSignatureHachage(id.Cle.get(), crypto::AlgoSha256, h, sig));
     sig[5] ^= 0x40;
-    try {
-      VerifierSignatureHachage(id.Cle.get(), crypto::AlgoSha256, h, sig);
-      FAIL();
-    } catch (const EExceptionChiffrement& e) {
-      EXPECT_EQ(e.Message().rfind("La vérification de la signature a échoué (EVP_PKEY_verify, 0xC000A000) : ", 0), 0u)
-          << e.Message();
-    }
+    EXPECT_LEVE(EExceptionChiffrement, ::testing::StartsWith("La vérification de la signature a échoué (EVP_PKEY_verify, 0xC000A000) : "),
+                VerifierSignatureHachage(id.Cle.get(), crypto::AlgoSha256, h, sig));
   }
 }
 
@@ -168,12 +159,7 @@ TEST(Hexa, TextOfBytesAndBack) {
   EXPECT_EQ(o[0], 0xAB);
   EXPECT_EQ(o[1], 0x0F);
   for (const char* mauvais : {"aB0f1", "aG0f", "a"}) {
-    try {
-      DepuisHexa(mauvais, o, 2);
-      FAIL() << mauvais;
-    } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), "Valeur héxadécimale incorrecte");
-    }
+    EXPECT_LEVE(EConvertError, "Valeur héxadécimale incorrecte", DepuisHexa(mauvais, o, 2));
     EXPECT_FALSE(EssayerDepuisHexa(mauvais, o, 2));
   }
 }

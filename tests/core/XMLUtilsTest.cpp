@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include "VerificationsTest.h"
 
 namespace {
 TNoeudXml Doc(const char* ATexte) { return TNoeudXml::ChargerDocument(ATexte); }
@@ -94,12 +95,7 @@ TEST(XMLUtils, FormattingErrors) {
     const char* Message;
   } cas[] = {{"</a>", "Trop de balises fermantes"}, {"<a", "Balise non fermée"}, {"<a><!-- x", "Commentaire non fermé"}};
   for (const auto& c : cas) {
-    try {
-      TXMLUtils::FormaterXML(c.Texte);
-      ADD_FAILURE() << c.Texte;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), c.Message);
-    }
+    EXPECT_LEVE(Exception, c.Message, TXMLUtils::FormaterXML(c.Texte));
   }
 }
 
@@ -117,12 +113,8 @@ TEST(XMLUtils, SavedFileHasMarkAndDeclaration) {
 TEST(XMLUtils, XsdBoolean) {
   EXPECT_TRUE(TXMLUtils::XsdVersBooleen("1"));
   EXPECT_FALSE(TXMLUtils::XsdVersBooleen("false"));
-  try {
-    TXMLUtils::XsdVersBooleen("True");
-    FAIL();
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "True n'est pas une valeur correcte pour un type xsd:boolean.");
-  }
+  EXPECT_LEVE(EConvertError, "True n'est pas une valeur correcte pour un type xsd:boolean.",
+              TXMLUtils::XsdVersBooleen("True"));
 }
 
 TEST(DocumentXml, ParsingIsSafe) {

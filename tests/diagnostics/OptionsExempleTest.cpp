@@ -5,8 +5,10 @@
 #include <map>
 
 #include "core/ParametresRegionaux.h"
+#include "VerificationsTest.h"
 
 TEST(OptionsExemple, EveryKindListedWithItsText) {
+  testsolvard::TGardeReglage garde([] { DefinirLocaleRegionale(""); });
   DefinirLocaleRegionale("fr-FR");
   TypeTestOptionsParametrables r = OptionsExempleParDefaut();
   TOptionsWrapperTest w(r);
@@ -26,5 +28,4 @@ TEST(OptionsExemple, EveryKindListedWithItsText) {
   EXPECT_EQ(textes["TesOptions.TonSetOfNonType"], "[1..3,8..9]");
   EXPECT_EQ(textes["NotreBool"], "FALSE");
   EXPECT_EQ(textes["MesOptions.UnInt64"], "99999999999");
-  DefinirLocaleRegionale("");
 }

@@ -11,6 +11,7 @@
 #include "graphics/VrRessourcesImages.h"
 #include "graphics/VrWicImage.h"
 #include "platform/rtl/Ressources.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -109,12 +110,7 @@ TEST_F(ImagesTest, CodecErrorNamesAndTinyTargets) {
   RedimensionnerGraphicWIC(i, 1, 40);
   EXPECT_EQ(i.Width(), 10);
   // An empty target is refused with the scaler's error, not answered by an empty image.
-  try {
-    RedimensionnerImageWIC(&i, 0, 5);
-    ADD_FAILURE() << "no error";
-  } catch (const EWinCodec& e) {
-    EXPECT_NE(std::string(e.what()).find("WINCODEC_ERR_INVALIDPARAMETER"), std::string::npos) << e.what();
-  }
+  EXPECT_LEVE(EWinCodec, ::testing::HasSubstr("WINCODEC_ERR_INVALIDPARAMETER"), RedimensionnerImageWIC(&i, 0, 5));
   EXPECT_EQ(i.Width(), 10);
   EXPECT_TRUE(RedimensionnerImageWIC(&i, 20, 20));
   EXPECT_EQ(i.Width(), 20);
@@ -163,7 +159,8 @@ TEST_P(BandeParResolutionTest, EveryStateGetsItsFrameAtTheResolution) {
 
 INSTANTIATE_TEST_SUITE_P(Cas, BandeParResolutionTest,
                          ::testing::Values(CasResolution{96, 16}, CasResolution{120, 20}, CasResolution{144, 24},
-                                           CasResolution{192, 32}));
+                                           CasResolution{192, 32}),
+                         [](const auto& AInfo) { return std::to_string(AInfo.param.PixelsParPouce) + "Ppp"; });
 
 TEST_F(ImagesTest, SingleFrameAndPaletteStrips) {
   TVrPngImage bande;

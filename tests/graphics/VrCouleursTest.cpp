@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/OptionsLibrairies.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/canvas/CouleursCss.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -30,7 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CasHLS{clWhite, {160, 240, 0}, clWhite}, CasHLS{clBlack, {160, 0, 0}, clBlack},
                       CasHLS{RGBCouleur(128, 128, 128), {160, 120, 0}, RGBCouleur(127, 127, 127)},
                       CasHLS{RGBCouleur(255, 128, 0), {20, 120, 240}, RGBCouleur(255, 128, 0)},
-                      CasHLS{RGBCouleur(20, 82, 210), {147, 108, 198}, RGBCouleur(20, 82, 209)}));
+                      CasHLS{RGBCouleur(20, 82, 210), {147, 108, 198}, RGBCouleur(20, 82, 209)}),
+    [](const auto& AInfo) {
+      char nom[16];
+      std::snprintf(nom, sizeof nom, "Bgr%06X", static_cast<unsigned>(AInfo.param.Couleur));
+      return std::string(nom);
+    });
 
 TEST(Contraste, BlackOrWhiteTextByContrastRatio) {
   EXPECT_EQ(CouleurTexteContrastee(RGBCouleur(118, 118, 118)), clWhite);
@@ -51,6 +59,10 @@ TEST(Luminosite, DarkenAndLightenSaturate) {
 }
 
 TEST(CouleurSystemeTest, SystemColoursAreResolvedThroughTheTheme) {
+  testsolvard::TGardeReglage garde([] {
+    OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = false;
+    DefinirResolveurCouleurSysteme(nullptr);
+  });
   InstallerCouleursSystemeTheme();
   auto& o = OptionsLibrairiesGlobales();
   o.GestionThemesVCL.ModeSombre = false;
@@ -59,8 +71,6 @@ TEST(CouleurSystemeTest, SystemColoursAreResolvedThroughTheTheme) {
   o.GestionThemesVCL.ModeSombre = true;
   EXPECT_EQ(CouleurSysteme(clWindowText), clWhite);
   EXPECT_EQ(CouleurTexteContrastee(clWindowText), clBlack);
-  o.GestionThemesVCL.ModeSombre = false;
-  DefinirResolveurCouleurSysteme(nullptr);
 }
 
 struct CasCss {
@@ -86,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasCss{"rgb(100%, 0%, 200%)", true, RGBCouleur(255, 0, 255)}, CasCss{"RED", true, clRed},
                       CasCss{"black", true, clBlack}, CasCss{"hsl(120, 100%, 50%)", true, clLime},
                       CasCss{"hsl(0, 0%, 150%)", true, clWhite}, CasCss{"rgb(1,2,3", false, 0x123456},
-                      CasCss{"#12", false, 0x123456}, CasCss{"xyz(1,2,3)", false, 0x123456}));
+                      CasCss{"#12", false, 0x123456}, CasCss{"xyz(1,2,3)", false, 0x123456}),
+    [](const auto& AInfo) { return testsolvard::NomDeCas(AInfo.param.Texte); });
 
 }  // namespace

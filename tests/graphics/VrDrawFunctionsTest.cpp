@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/canvas/CanvasEnregistreur.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ TEST_P(FlecheTest, PointsAndRectangleOfEachDirection) {
   EXPECT_EQ(C.Pen.Color, clBlue);  // the snapshot is put back
 }
 
+std::string NomFleche(const ::testing::TestParamInfo<CasFleche>& AInfo) {
+  static const char* const directions[] = {"Gauche", "Droite", "Haut", "Bas", "Coin"};
+  return std::string(AInfo.param.AvecTige ? "AvecTige" : "Simple") + directions[AInfo.param.Direction];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cas, FlecheTest,
     ::testing::Values(CasFleche{false, dfGauche, {15, 20, 10, 25, 15, 30}, Rect(10, 20, 15, 30)},
@@ -49,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasFleche{true, dfGauche, {10, 25, 15, 20, 15, 23, 19, 23, 19, 27, 15, 27, 15, 30}, Rect(10, 20, 19, 30)},
                       CasFleche{true, dfDroite, {10, 23, 14, 23, 14, 20, 19, 25, 14, 30, 14, 27, 10, 27}, Rect(10, 20, 19, 30)},
                       CasFleche{true, dfHaut, {10, 25, 15, 20, 20, 25, 17, 25, 17, 29, 13, 29, 13, 25}, Rect(10, 20, 20, 29)},
-                      CasFleche{true, dfBas, {10, 24, 13, 24, 13, 20, 17, 20, 17, 24, 20, 24, 15, 29}, Rect(10, 20, 20, 29)}));
+                      CasFleche{true, dfBas, {10, 24, 13, 24, 13, 20, 17, 20, 17, 24, 20, 24, 15, 29}, Rect(10, 20, 20, 29)}),
+    NomFleche);
 
 TEST(Cases, TickIsDrawnTwiceThePenWidthAndLeavesWidthOne) {
   TCanvasEnregistreur C;

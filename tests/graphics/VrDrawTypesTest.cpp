@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/canvas/CanvasEnregistreur.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -115,6 +116,11 @@ TEST_P(SixEtatsTest, OutlinedFaceTakesTheColoursOfItsState) {
   EXPECT_EQ(p[0].Brush.Color, c.Pinceau);
 }
 
+std::string NomSixEtats(const ::testing::TestParamInfo<CasSixEtats>& AInfo) {
+  static const char* const etats[] = {"Normal", "Disabled", "Click", "Down", "MouseOn", "DownMouseOn"};
+  return std::string(AInfo.param.Sombre ? "Sombre" : "Clair") + etats[AInfo.param.Etat];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cas, SixEtatsTest,
     ::testing::Values(CasSixEtats{false, FBITI_Normal, 0x004B4B4B, 0x00776E6B, 0x00EDEDED},
@@ -128,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasSixEtats{true, FBITI_Click, clWhite, 0x00F8F8F8, 0x00776E6B},
                       CasSixEtats{true, FBITI_Down, clWhite, 0x00F8F8F8, 0x00776E6B},
                       CasSixEtats{true, FBITI_MouseOn, clWhite, 0x00E2E2E2, 0x00776E6B},
-                      CasSixEtats{true, FBITI_DownMouseOn, clWhite, 0x00E2E2E2, 0x004B4B4B}));
+                      CasSixEtats{true, FBITI_DownMouseOn, clWhite, 0x00E2E2E2, 0x004B4B4B}),
+    NomSixEtats);
 
 TEST(SixEtats, PressedFaceWithoutCaptionKeepsThePen) {
   TCanvasEnregistreur C;

@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasPolygone{5, -std::numbers::pi / 10, {{20, 7}, {16, 18}, {4, 18}, {0, 7}, {10, 0}, {20, 7}}},
                       CasPolygone{6, 0, {{20, 10}, {15, 19}, {5, 19}, {0, 10}, {5, 1}, {15, 1}, {20, 10}}},
                       CasPolygone{8, std::numbers::pi / 8,
-                                  {{19, 14}, {14, 19}, {6, 19}, {1, 14}, {1, 6}, {6, 1}, {14, 1}, {19, 6}, {19, 14}}}));
+                                  {{19, 14}, {14, 19}, {6, 19}, {1, 14}, {1, 6}, {6, 1}, {14, 1}, {19, 6}, {19, 14}}}),
+    [](const auto& AInfo) { return std::to_string(AInfo.param.Cotes) + "Cotes"; });
 
 TEST(Formes, CircleInAWideRectangleIsLimitedToIt) {
   TCanvasEnregistreur C;

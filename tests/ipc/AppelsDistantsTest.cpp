@@ -22,6 +22,7 @@
 #include "serveurinterlocuteur/ServeurInterlocuteur.h"
 #include "AbonneJournal.h"
 #include "ipc/ThreadCommunication.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -124,12 +125,7 @@ TEST_F(AppelsDistantsTest, LaFenetreParaitApres3000MsEtLUtilisateurPeutInterromp
     Fenetres().DemanderInterruption(fenetres.begin()->first);
     ASSERT_TRUE(AttendreQue([&] { return FPatience->Interruption(); }, 0));
   };
-  try {
-    FDistant->Traiter(1);
-    ADD_FAILURE();
-  } catch (const EInterruptionAttenteReponse& e) {
-    EXPECT_EQ(e.Message(), "Appel interrompu sur demande de l'utilisateur");
-  }
+  EXPECT_LEVE(EInterruptionAttenteReponse, "Appel interrompu sur demande de l'utilisateur", FDistant->Traiter(1));
   EXPECT_EQ(FPatience->NombreEchanges(), 0u);
   EXPECT_FALSE(FPatience->Interruption());
   EXPECT_TRUE(Fenetres().Fenetres().empty());
@@ -189,7 +185,8 @@ class AppelSansReponseTest : public BoucleTest {
 }  // namespace
 
 TEST_F(AppelSansReponseTest, UnAppelEstBorneParLAttenteMaximaleEtSaSouscriptionRetiree) {
-  int32_t ancien = OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax;
+  testsolvard::TGardeReglage garde(
+      [ancien = OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax] { OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax = ancien; });
   OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax = 300000;
   // Once the request has been read, time moves on by five minutes whenever every thread sleeps.
   // The communication threads sleep on the same clock, so one move is not enough: the caller may
@@ -202,25 +199,14 @@ TEST_F(AppelSansReponseTest, UnAppelEstBorneParLAttenteMaximaleEtSaSouscriptionR
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   });
-  try {
-    FDistant->Traiter(1);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Le délai maximal d'attente de la réponse est dépassé.");
-  }
+  EXPECT_LEVE(Exception, "Le délai maximal d'attente de la réponse est dépassé.", FDistant->Traiter(1));
   fini = true;
   avanceur.join();
   EXPECT_TRUE(FClient->GetGestionnaireReponses()->EstVide());
-  OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax = ancien;
 }
 
 TEST_F(AppelSansReponseTest, UneAttenteInterrompueParLArretDeLApplicationRetireSaSouscription) {
   FJournalBrut->SurReception = [&] { FBoucle.Terminer(); };
-  try {
-    FDistant->Traiter(1);
-    ADD_FAILURE();
-  } catch (const EAbort& e) {
-    EXPECT_EQ(e.Message(), "L'attente a été interrompue avant d'obtenir une réponse.");
-  }
+  EXPECT_LEVE(EAbort, "L'attente a été interrompue avant d'obtenir une réponse.", FDistant->Traiter(1));
   EXPECT_TRUE(FClient->GetGestionnaireReponses()->EstVide());
 }

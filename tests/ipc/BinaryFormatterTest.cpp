@@ -4,6 +4,7 @@
 
 #include "ipc/Erreur.h"
 #include "ipc/ExceptionSerialisable.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -104,12 +105,7 @@ TEST(BinaryFormatter, CompteSuperieurAuxOctetsRestantsRefuseAvantAllocation) {
   const auto flux = Octets({0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3});
   {
     TLecture l(flux);
-    EXPECT_THROW(
-        try { l.F.LireChaine(); } catch (const Exception& e) {
-          EXPECT_EQ(e.Message(), "Erreur de lecture du flux");
-          throw;
-        },
-        Exception);
+    EXPECT_LEVE(Exception, "Erreur de lecture du flux", l.F.LireChaine());
   }
   {
     TLecture l(flux);
@@ -132,12 +128,7 @@ TEST(BinaryFormatter, CompteSuperieurAuxOctetsRestantsRefuseAvantAllocation) {
 
 TEST(BinaryFormatter, LectureCourteEchoue) {
   TLecture l(Octets({1, 2}));
-  try {
-    l.F.LireInt32();
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Erreur de lecture du flux");
-  }
+  EXPECT_LEVE(Exception, "Erreur de lecture du flux", l.F.LireInt32());
 }
 
 TEST(BinaryFormatter, EnumerationsEnOrdinalOuParNom) {
@@ -208,20 +199,12 @@ TEST(BinaryFormatter, LecturesParNomToleranteOuNon) {
 TEST(BinaryFormatter, CaracteresRefusesParLEcritureGenerique) {
   char16_t c = u'x';
   TEcriture e;
-  try {
-    e.F.GetMethodesParametrees()->Ecrire(c);
-    FAIL();
-  } catch (const Exception& ex) {
-    EXPECT_EQ(ex.Message(), "TBinaryFormatter.Write () ne sait pas écrire une donnée de type tkWChar");
-  }
+  EXPECT_LEVE(Exception, "TBinaryFormatter.Write () ne sait pas écrire une donnée de type tkWChar",
+              e.F.GetMethodesParametrees()->Ecrire(c));
   EXPECT_TRUE(e.Resultat().empty());
   TLecture l(Octets({'y', 0}));
-  try {
-    l.F.GetMethodesParametrees()->Lire(c);
-    FAIL();
-  } catch (const Exception& ex) {
-    EXPECT_EQ(ex.Message(), "TBinaryFormatter.Read () ne sait pas lire une donnée de type tkWChar");
-  }
+  EXPECT_LEVE(Exception, "TBinaryFormatter.Read () ne sait pas lire une donnée de type tkWChar",
+              l.F.GetMethodesParametrees()->Lire(c));
 }
 
 TEST(BinaryFormatter, EnsemblesEnOctets) {
@@ -324,12 +307,7 @@ TEST(BinaryFormatter, ClassesParLeNomDeLeursMetaInformations) {
   EXPECT_EQ(c, TErreur::Classe());
   EXPECT_EQ(l.F.LireClasse(), nullptr);
   // An interface's meta-information is not a class.
-  try {
-    l.F.LireClasse();
-    FAIL();
-  } catch (const Exception& ex) {
-    EXPECT_EQ(ex.Message(), "Le type IFSTout n'est pas une classe");
-  }
+  EXPECT_LEVE(Exception, "Le type IFSTout n'est pas une classe", l.F.LireClasse());
 }
 
 TEST(BinaryFormatter, EnveloppeVideEtNomsSansCasse) {
@@ -346,12 +324,8 @@ TEST(BinaryFormatter, EnveloppeVideEtNomsSansCasse) {
 
   // "nil" in lower case is looked up as a name, and fails.
   TLecture n(Concat({Octets({3, 0, 0, 0}), Texte("nil")}));
-  try {
-    n.F.LireInterfaceMetaInfo(TFSTout::Format());
-    FAIL();
-  } catch (const Exception& ex) {
-    EXPECT_EQ(ex.Message(), "Les méta-informations de nom \"nil\" sont incomplètes ou manquantes.");
-  }
+  EXPECT_LEVE(Exception, "Les méta-informations de nom \"nil\" sont incomplètes ou manquantes.",
+              n.F.LireInterfaceMetaInfo(TFSTout::Format()));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "BoucleTest.h"
 #include "ipc/PointDAttacheTubesNommes.h"
 #include "platform/ipc/TubeNomme.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -106,12 +107,7 @@ TEST_F(ConnecteurTest, UnPointDAttacheQuiNePeutDemarrerFaitEchouerLActivation) {
   auto connecteur = Serveur("\\\\.\\pipe\\Tremalin\\..\\evasion");
   auto journal = MakeInterfaced<TAbonneJournal>();
   connecteur->GetInvocateurAbonnes()->Abonner(IPtr<IAbonneCommunication>(journal.get()));
-  try {
-    connecteur->Activer(true);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Communication impossible (0x00000016) : Invalid argument");
-  }
+  EXPECT_LEVE(Exception, "Communication impossible (0x00000016) : Invalid argument", connecteur->Activer(true));
   EXPECT_FALSE(connecteur->EstActif());
   EXPECT_FALSE(Contient(journal->Copie(), "activation"));
   connecteur->Liberer();

@@ -3,6 +3,7 @@
 #include "ipc/Erreur.h"
 #include "ipc/FormateurTexte.h"
 #include "ipc/FormateurXml.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -98,21 +99,11 @@ TEST(FormateurXml, EnTeteEchappementEtRelecture) {
 TEST(FormateurXml, ErreursDeLecture) {
   TMemoryStream flux(std::vector<uint8_t>{'<', 'a', '>'});
   TFormateurXml f(&flux, false);
-  try {
-    f.LireChaine();
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "XML mal formé");
-  }
+  EXPECT_LEVE(Exception, "XML mal formé", f.LireChaine());
   TMemoryStream c(std::vector<uint8_t>{'<', 'a', '>', 'a', 'b', '<', '/', 'a', '>'});
   TFormateurXml g(&c, false);
   g.DebutLectureElement("a");
-  try {
-    g.LireCaractere();
-    FAIL();
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "L'expression \"ab\" n'a pas le nombre de caractères attendu.");
-  }
+  EXPECT_LEVE(EConvertError, "L'expression \"ab\" n'a pas le nombre de caractères attendu.", g.LireCaractere());
 }
 
 TEST(FormateurXml, DumpDUneErreur) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ipc/Interlocuteur.h"
+#include "VerificationsTest.h"
 
 TEST(GestionnaireInterlocuteurs, UnSeulInterlocuteurParRole) {
   IPtr<IGestionnaireInterlocuteurs> g = CreerInterface<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
@@ -10,12 +11,8 @@ TEST(GestionnaireInterlocuteurs, UnSeulInterlocuteurParRole) {
   auto un = TInterlocuteur::Creer(1);
   auto quatre = TInterlocuteur::Creer(4);
   g->Publier(trois);
-  try {
-    g->Publier(un);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Deux interlocuteurs partageant le même rôle ne peuvent pas être publiés simultanément.");
-  }
+  EXPECT_LEVE(Exception, "Deux interlocuteurs partageant le même rôle ne peuvent pas être publiés simultanément.",
+              g->Publier(un));
   g->Publier(quatre);
   IPtr<IInterlocuteur> trouve;
   g->Trouver(trouve, 2);

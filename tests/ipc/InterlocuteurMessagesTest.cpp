@@ -14,6 +14,7 @@
 #include "ipc/BinaryFormatter.h"
 #include "platform/rtl/Stream.h"
 #include "platform/thread/Horloge.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -91,12 +92,8 @@ TEST_F(InterlocuteurMessagesTest, FormatsDesRequetesEtDesReponses) {
       {"sans genre", 0, TOctets{}, "La requête a un format incorrect."},
   };
   for (auto& c : cas) {
-    try {
-      FA->TransmettreMessage(FGardeNoeud, TGUID::Nouveau(), FA->GetIdentifiant(), 0, c.Options, c.Charge);
-      ADD_FAILURE() << c.Nom;
-    } catch (const EExceptionSerialisable& e) {
-      EXPECT_EQ(e.Message(), c.Erreur) << c.Nom;
-    }
+    EXPECT_LEVE(EExceptionSerialisable, c.Erreur,
+                FA->TransmettreMessage(FGardeNoeud, TGUID::Nouveau(), FA->GetIdentifiant(), 0, c.Options, c.Charge)) << c.Nom;
   }
   // Valid edge sizes: a 5-byte response with length 0, 20 bytes of cipher data with length 0.
   EXPECT_NO_THROW(FA->TransmettreMessage(FGardeNoeud, TGUID::Nouveau(), FA->GetIdentifiant(), 9, OptReponse, TOctets(5, 0)));
@@ -124,12 +121,8 @@ TEST_F(InterlocuteurMessagesTest, UneRequeteSansLOptionDeclareeEstRefusee) {
   auto* refuse = appeler(0);
   TOctets r;
   IPtr<TAttenteBloquante> attente = MakeInterfaced<TAttenteBloquante>();
-  try {
-    refuse->Attendre(r, *attente, 0);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Accès refusé, les options de sécurité de communication n'ont pas les valeurs attendues.");
-  }
+  EXPECT_LEVE(Exception, "Accès refusé, les options de sécurité de communication n'ont pas les valeurs attendues.",
+              refuse->Attendre(r, *attente, 0));
   auto* accepte = appeler(OptChiffrementInitial);
   accepte->Attendre(r, *attente, 0);
   EXPECT_EQ(r, (TOctets{6, 0, 0, 0}));
@@ -171,12 +164,7 @@ TEST_F(InterlocuteurMessagesTest, DeclarationEtRetraitDesRoutesDUnVoisin) {
 TEST_F(InterlocuteurMessagesTest, UnEnregistrementDeRoutageDUneAutreVersionEstRefuse) {
   TOctets mauvais = EcrireInfosRoutage({TGUID::Nouveau(), {}});
   mauvais[0] = 3;
-  try {
-    LireInfosRoutage(mauvais);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Les informations de routage ont un format incorrect");
-  }
+  EXPECT_LEVE(Exception, "Les informations de routage ont un format incorrect", LireInfosRoutage(mauvais));
   EXPECT_TRUE(LireInfosRoutage(EcrireInfosRoutage({TGUID::Nouveau(), {}})).InfoConnectes.empty());
 }
 
@@ -191,12 +179,7 @@ TEST_F(InterlocuteurMessagesTest, UneSourceBloqueeRecoitLaRaisonEnErreur) {
                      TOctets{1, 0, 0, 0}, {});
   TOctets r;
   IPtr<TAttenteBloquante> attente = MakeInterfaced<TAttenteBloquante>();
-  try {
-    abonne->Attendre(r, *attente, 0);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "bloqué");
-  }
+  EXPECT_LEVE(Exception, "bloqué", abonne->Attendre(r, *attente, 0));
 }
 
 namespace {
@@ -492,12 +475,7 @@ TEST_F(InterlocuteurMessagesTest, UnRappelVersUnPairSansFournisseurDInvocateursE
   ASSERT_TRUE(Supports<IServiceAvecRappelLocal>(proxy, service));
   auto* rappel = Creer<TRappelLocal>();
   IPtr<IRappelLocal> garde(rappel);
-  try {
-    service->Compter(garde);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Élément introuvable");
-  }
+  EXPECT_LEVE(Exception, "Élément introuvable", service->Compter(garde));
   EXPECT_TRUE(rappel->Valeurs.empty());
 }
 

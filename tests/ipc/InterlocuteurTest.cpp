@@ -14,6 +14,7 @@
 #include "ipc/SerialisateurParametreCallback.h"
 #include "platform/ipc/TubeNomme.h"
 #include "serveurinterlocuteur/ServeurInterlocuteur.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -110,13 +111,10 @@ TEST_F(InterlocuteurTest, AppelCompletSurUnePaireDeSocketsEnVersion17) {
   ASSERT_TRUE(distant);
   EXPECT_EQ(distant->Ajouter(2, 3), 5);
   EXPECT_EQ(distant->Saluer("Ada"), "Bonjour Ada");
-  try {
-    distant->Echouer("refusé");
-    ADD_FAILURE();
-  } catch (const EExceptionSerialisableAvecTitre& e) {
+  EXPECT_TRUE(testsolvard::LeveEt<EExceptionSerialisableAvecTitre>([&] { distant->Echouer("refusé"); }, [&](const EExceptionSerialisableAvecTitre& e) {
     EXPECT_EQ(e.Message(), "refusé");
     EXPECT_EQ(e.Titre(), "Titre");
-  }
+  }));
 }
 
 TEST_F(InterlocuteurTest, AppelCompletSurLeVraiCheminDuTubeEnVersion3) {
@@ -152,12 +150,7 @@ TEST_F(InterlocuteurTest, SansChiffrementNegocieUnServiceOrdinaireEstRefusePuisA
   ASSERT_TRUE(image);
   auto distant = ServiceDistant<IServiceDistant>(image);
   ASSERT_TRUE(distant);
-  try {
-    distant->Ajouter(1, 1);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Clé de chiffrement non définie.");
-  }
+  EXPECT_LEVE(Exception, "Clé de chiffrement non définie.", distant->Ajouter(1, 1));
   // Key material given to the channel next to each peer.
   TOctets cle{'s', 'e', 'c', 'r', 'e', 't'};
   FClient->TraiterDonneesChiffrement(FClient->GetIdentifiant(), image->GetIdInterlocuteurOrig(), FClient->GetIdentifiant(), cle);
@@ -348,12 +341,7 @@ TEST_F(InterlocuteurTest, LeServeurPeutRefuserLaConnexionALObtentionDesServices)
   Client(ConnecteurPaire(a, 17))->ActiverConnecteur(true);
   IPtr<IInterlocuteur> image = AttendreImage();
   ASSERT_TRUE(image);
-  try {
-    image->RecupererServices(nullptr);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Version trop ancienne");
-  }
+  EXPECT_LEVE(Exception, "Version trop ancienne", image->RecupererServices(nullptr));
   // The subscribers were asked with the identifier of the calling peer; nothing was imported.
   ASSERT_EQ(contraintes->Appelants.size(), 1u);
   EXPECT_EQ(contraintes->Appelants[0], image->GetIdentifiant());

@@ -14,6 +14,7 @@
 #include "ipc/ThreadCommunication.h"
 #include "platform/ipc/TubeNomme.h"
 #include "platform/thread/Horloge.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -131,12 +132,8 @@ TEST_F(CanalTest, UneTrameMalFormeeFermeLeCanalAvecLErreurDuFormat) {
   ASSERT_TRUE(AttendreQue([&] { auto e = FJournalBrut->Copie(); return std::find(e.begin(), e.end(), "fermeture") != e.end(); }));
   ASSERT_TRUE(AttendreQue([&] { return FJournal->Contient("fatale:Les données reçues ont un format incorrect"); }));
   // Once closed, the channel refuses to send.
-  try {
-    FCanal->TransmettreMessage(nullptr, FInterlocuteur->GetIdentifiant(), TGUID::Nouveau(), 0, OptRequete, TOctets(28, 0));
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Le canal de communication a été fermé.");
-  }
+  EXPECT_LEVE(Exception, "Le canal de communication a été fermé.",
+              FCanal->TransmettreMessage(nullptr, FInterlocuteur->GetIdentifiant(), TGUID::Nouveau(), 0, OptRequete, TOctets(28, 0)));
   // A withdrawal is silently dropped.
   EXPECT_NO_THROW(FCanal->TransmettreMessage(nullptr, {}, {}, 0, OptRetraitRoutes, {}));
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -100,12 +101,7 @@ TEST_F(InvocateurMultipleTest, GestionDesExceptions) {
     inv->Abonner(Abonne("c", true));
     std::string j;
     if (k.Leve) {
-      try {
-        inv->GetDiffuseur()->Notifier(1, j);
-        ADD_FAILURE();
-      } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "erreur b");
-      }
+      EXPECT_LEVE(Exception, "erreur b", inv->GetDiffuseur()->Notifier(1, j));
     } else {
       EXPECT_NO_THROW(inv->GetDiffuseur()->Notifier(1, j));
     }

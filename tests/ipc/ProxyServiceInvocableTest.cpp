@@ -4,6 +4,7 @@
 
 #include "ipc/ContexteSerialisation.h"
 #include "ipc/SerialisationAuto.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -100,12 +101,8 @@ TEST_F(ProxyServiceInvocableTest, LesOptionsDeSecuriteDoiventEtreCellesDeclarees
   FInvocateur->OptionsAjoutees = 0x10 | 0x100000;
   EXPECT_NO_THROW(Distant()->Rien());
   FInvocateur->OptionsAjoutees = 0x100;
-  try {
-    Distant()->Rien();
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Accès refusé, les options de sécurité de communication n'ont pas les valeurs attendues.");
-  }
+  EXPECT_LEVE(Exception, "Accès refusé, les options de sécurité de communication n'ont pas les valeurs attendues.",
+              Distant()->Rien());
   EXPECT_EQ(FService->Appels, 1);
 }
 
@@ -116,22 +113,13 @@ TEST_F(ProxyServiceInvocableTest, ListeDesProxies) {
       TInfoServiceInvocableAuto::Creer<IServiceCalcul>(), 1u, false);
   FClient.AjouterProxy(autre);
   EXPECT_EQ(FClient.GetProxy(IServiceCalcul::IID).get(), autre.get());
-  try {
-    FClient.GetProxy(TGUID::Litteral("{00000000-0000-0000-0000-000000000001}"));
-    ADD_FAILURE();
-  } catch (const EProxyNonRecense_GraveNePasIgnorer& e) {
-    EXPECT_EQ(e.Message(), "Service non recensé {00000000-0000-0000-0000-000000000001}");
-  }
+  EXPECT_LEVE(EProxyNonRecense_GraveNePasIgnorer, "Service non recensé {00000000-0000-0000-0000-000000000001}",
+              FClient.GetProxy(TGUID::Litteral("{00000000-0000-0000-0000-000000000001}")));
 }
 
 TEST_F(ProxyServiceInvocableTest, UnProxyLibereRefuseLesAppels) {
   IServiceCalcul* brut = Distant().get();
   FClient.Vider();
   FProxy.reset();
-  try {
-    brut->Rien();
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Tentative d'accès à du code dynamique libéré.");
-  }
+  EXPECT_LEVE(Exception, "Tentative d'accès à du code dynamique libéré.", brut->Rien());
 }

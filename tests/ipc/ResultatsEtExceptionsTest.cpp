@@ -6,6 +6,7 @@
 #include "ipc/ExceptionSerialisable.h"
 #include "ipc/FSSerialisationXml.h"
 #include "ipc/I_RefJsonObject.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -59,12 +60,8 @@ TEST(Resultat, ClasseInconnueLaisseLesEnfantsDejaLus) {
   TMemoryStream flux(static_cast<TMemoryStream*>(e.GetFlux())->Octets());
   TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
   IPtr<IResultat> r = CreerInterface<IResultat, TResultat>(true);
-  try {
-    TFSTout::Format()->Deserialiser(r.get(), &l);
-    FAIL();
-  } catch (const Exception& ex) {
-    EXPECT_EQ(ex.Message(), "Les méta-informations de nom \"TINCONNUEDULECTEUR\" sont incomplètes ou manquantes.");
-  }
+  EXPECT_LEVE(Exception, "Les méta-informations de nom \"TINCONNUEDULECTEUR\" sont incomplètes ou manquantes.",
+              TFSTout::Format()->Deserialiser(r.get(), &l));
   ASSERT_EQ(r->NombreSousResultats(), 1);
   EXPECT_EQ(r->GetSousResultats()[0]->GetMessage(), "A");
 }
@@ -89,13 +86,10 @@ TEST(ExceptionSerialisable, RelanceeAvecSaPropreClasse) {
   EExceptionEssai origine("message", "titre");
   auto octets = SerialiserException(origine);
   auto relue = DeserialiserException(octets);
-  try {
-    relue->Relancer();
-    FAIL();
-  } catch (const EExceptionEssai& e) {
+  EXPECT_TRUE(testsolvard::LeveEt<EExceptionEssai>([&] { relue->Relancer(); }, [&](const EExceptionEssai& e) {
     EXPECT_EQ(e.Message(), "message");
     EXPECT_EQ(e.Titre(), "titre");
-  }
+  }));
 }
 
 TEST(ExceptionSerialisable, ExceptionEtrangereEnveloppee) {
@@ -129,12 +123,8 @@ TEST(ExceptionSerialisable, OctetsDUneExceptionVideEtDUnResultatNil) {
 
 TEST(ExceptionSerialisable, ClasseInconnueDuLecteur) {
   std::vector<uint8_t> o{5, 0, 0, 0, 'E', 'X', 'X', 'X', 'X', 0, 0, 0, 0};
-  try {
-    DeserialiserException(o);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Les méta-informations de nom \"EXXXX\" sont incomplètes ou manquantes.");
-  }
+  EXPECT_LEVE(Exception, "Les méta-informations de nom \"EXXXX\" sont incomplètes ou manquantes.",
+              DeserialiserException(o));
 }
 
 TEST(ContexteSerialisation, ChaineDeContextes) {
@@ -147,12 +137,7 @@ TEST(ContexteSerialisation, ChaineDeContextes) {
   EXPECT_EQ(enfant->GetObjetNomme("Interlocuteur"), &enfantObjet);
   enfant->SetObjetNomme("Interlocuteur", nullptr);
   EXPECT_EQ(enfant->GetObjetNomme("Interlocuteur"), &parentObjet);
-  try {
-    enfant->GetInterfaceNommee("absent");
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Élément introuvable");
-  }
+  EXPECT_LEVE(Exception, "Élément introuvable", enfant->GetInterfaceNommee("absent"));
 }
 
 TEST(RefJsonObject, OctetsEtTexte) {
@@ -197,12 +182,7 @@ TEST(FSSerialisationXml, ElementAvecMetaInfo) {
   EXPECT_THROW(TFSSerialisationXml::DeserialiserDepuisXml(erreur), EIntfCastError);
   TNoeudXml inconnu = doc.CreerElement("X");
   inconnu.SetAttribut("metainfo", "TINCONNU");
-  try {
-    TFSSerialisationXml::DeserialiserDepuisXml(inconnu);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Meta info inconnue TINCONNU");
-  }
+  EXPECT_LEVE(Exception, "Meta info inconnue TINCONNU", TFSSerialisationXml::DeserialiserDepuisXml(inconnu));
 }
 
 }  // namespace

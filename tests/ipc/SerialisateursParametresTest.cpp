@@ -4,6 +4,7 @@
 
 #include "ipc/BinaryFormatter.h"
 #include "ipc/Erreur.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -98,12 +99,7 @@ TEST(SerialisateursParametres, CompteDeTableauTropGrandRefuse) {
   TMemoryStream flux(message);
   TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
   TConteneurParametre* c = s->CreerConteneur("P");
-  try {
-    s->LireValeur(c, &l, TFSTout::Format(), false);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Erreur de lecture du flux");
-  }
+  EXPECT_LEVE(Exception, "Erreur de lecture du flux", s->LireValeur(c, &l, TFSTout::Format(), false));
   s->LibererConteneur(c, false);
 }
 
@@ -169,12 +165,7 @@ TEST(SerialisateursParametres, NombreDElementsLuDemesureRefuse) {
     for (size_t i = 0; i < 4; ++i) o[o.size() - 4 + i] = static_cast<uint8_t>(n >> (8 * i));
     TMemoryStream flux(o);
     TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
-    try {
-      l.LireInterfaceMetaInfo(TFSTout::Format());
-      ADD_FAILURE() << n;
-    } catch (const Exception& ex) {
-      EXPECT_EQ(ex.Message(), "Erreur de lecture du flux");
-    }
+    EXPECT_LEVE(Exception, "Erreur de lecture du flux", l.LireInterfaceMetaInfo(TFSTout::Format()));
   }
 }
 
@@ -191,12 +182,8 @@ TEST(SerialisateursParametres, ObjetLuAuLieuDUnSerialisateurRefuse) {
     TMemoryStream flux(e.Octets());
     TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
     auto* p = Creer<TInfoParametreServiceInvocable>();
-    try {
-      TFSTout::Format()->Deserialiser(static_cast<IInterface*>(p), &l);
-      ADD_FAILURE();
-    } catch (const EIntfCastError& ex) {
-      EXPECT_EQ(ex.Message(), "Interface non supportée");
-    }
+    EXPECT_LEVE(EIntfCastError, "Interface non supportée",
+                TFSTout::Format()->Deserialiser(static_cast<IInterface*>(p), &l));
     p->Liberer();
   }
 }

@@ -4,6 +4,7 @@
 
 #include "ipc/Chiffreur.h"
 #include "ipc/I_Interlocuteur.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -62,12 +63,11 @@ TEST_F(TramesCanalTest, CompressionEtChiffrementNegocie) {
 }
 
 TEST_F(TramesCanalTest, UneDecompressionAuDelaDuPlafondEstRefusee) {
-  uint32_t ancien = TailleMaxDecompressee();
+  testsolvard::TGardeReglage garde([ancien = TailleMaxDecompressee()] { DefinirTailleMaxDecompressee(ancien); });
   DefinirTailleMaxDecompressee(1000);
   EXPECT_THROW(Decompresser(Compresser(TOctets(1001, 0))), Exception);
   EXPECT_EQ(Decompresser(Compresser(TOctets(1000, 0))).size(), 1000u);
   EXPECT_THROW(Decompresser(TOctets{1, 2, 3}), Exception);
-  DefinirTailleMaxDecompressee(ancien);
 }
 
 TEST_F(TramesCanalTest, Trame17VideValideEtLongueursIncorrectesRefusees) {

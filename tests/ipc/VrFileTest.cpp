@@ -12,6 +12,7 @@
 
 #include "ipc/VrFactoryGUID.h"
 #include "platform/rtl/Guid.h"
+#include "VerificationsTest.h"
 
 class TFileTestApi {
  public:
@@ -64,10 +65,11 @@ TEST_F(VrFile, SizeAndWriteTimeOfTheFirstMatch) {
   // 2020-01-02 03:04:05 UTC as the file's time.
   struct timespec temps[2] = {{1577934245, 0}, {1577934245, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, (FDossier + "/a.log").c_str(), temps, 0), 0);
-  ::setenv("TZ", "UTC", 1);
-  ::tzset();
-  EXPECT_NEAR(TFile::LastWriteTime(FDossier + "/a.l?g"), 43832.0 + (3 * 3600 + 4 * 60 + 5) / 86400.0, 1e-6);
-  ::unsetenv("TZ");
+  {
+    testsolvard::TGardeEnvironnement tz("TZ", "UTC");
+    ::tzset();
+    EXPECT_NEAR(TFile::LastWriteTime(FDossier + "/a.l?g"), 43832.0 + (3 * 3600 + 4 * 60 + 5) / 86400.0, 1e-6);
+  }
   ::tzset();
 }
 

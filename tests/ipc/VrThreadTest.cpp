@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "core/AttenteBloquante.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -38,20 +39,10 @@ TEST(VrThread, LaPoigneeDeMainRendLaMainUneFoisLInitialisationSignalee) {
 TEST(VrThread, UnThreadMortAvantDeSignalerTransmetSonExceptionOuAucunMessage) {
   TThreadTest leve([](TThreadTest&) { throw Exception("échec au démarrage"); });
   leve.Start();
-  try {
-    leve.AttendreFinInitialisation();
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "échec au démarrage");
-  }
+  EXPECT_LEVE(Exception, "échec au démarrage", leve.AttendreFinInitialisation());
   TThreadTest muet([](TThreadTest&) {});
   muet.Start();
-  try {
-    muet.AttendreFinInitialisation();
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Aucun message");
-  }
+  EXPECT_LEVE(Exception, "Aucun message", muet.AttendreFinInitialisation());
 }
 
 TEST(VrThread, LaFinDuThreadReveilleLeServiceDAttente) {

@@ -6,6 +6,7 @@
 #include "net/MagasinsTemporaires.h"
 #include "platform/certstore/NomX509.h"
 #include "platform/crypto/Crypto.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -96,43 +97,27 @@ TEST_F(CertificatTest, SignVerifyEncryptDecrypt) {
   EXPECT_FALSE(autre->Dechiffrer(chiffre, TypeRemplissageChiffrement::trcOaepSha256, clair));
   EXPECT_TRUE(clair.empty());
 
-  // No private key: the key errors of the design.
+  // No private key: asking for the key fails with a clear error.
   auto sansCle = Envelopper(id, false);
   EXPECT_FALSE(sansCle->AClePrivee());
-  try {
-    sansCle->VerifierClePrivee();
-    FAIL();
-  } catch (const EExceptionChiffrement& e) {
-    EXPECT_EQ(e.Message(), "Impossible d'accéder à la clé privée du certificat.");
-  }
+  EXPECT_LEVE(EExceptionChiffrement, "Impossible d'accéder à la clé privée du certificat.",
+              sansCle->VerifierClePrivee());
 }
 
 TEST_F(CertificatTest, ClientCertificateOfAPfx) {
   EXPECT_TRUE(ChercherCertificatClient(Pfx(FAc.EmettreClient("client")), false)->AClePrivee());
-  try {
-    ChercherCertificatClient(Pfx(FAc.EmettreServeur()), false);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Le certificat client est introuvable.");
-  }
+  EXPECT_LEVE(Exception, "Le certificat client est introuvable.",
+              ChercherCertificatClient(Pfx(FAc.EmettreServeur()), false));
   testpki::TDemandeCertificat perime;
   perime.NomCommun = "perime";
   perime.UsageClient = true;
   perime.DebutJours = -30;
   perime.FinJours = -1;
-  try {
-    ChercherCertificatClient(Pfx(FAc.Emettre(perime)), false);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Le certificat ne peut pas être utilisé hors de sa période de validité.");
-  }
+  EXPECT_LEVE(Exception, "Le certificat ne peut pas être utilisé hors de sa période de validité.",
+              ChercherCertificatClient(Pfx(FAc.Emettre(perime)), false));
   EXPECT_TRUE(ChercherCertificatClient(Pfx(FAc.Emettre(perime)), true));
-  try {
-    ImporterMagasinPfx(FAc.EmettreClient("x").ExporterPkcs12("bon"), TypeMotDePasseOffusque("mauvais"), gjcUtilisateur, false);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message().rfind("Impossible d'ouvrir le magasin de certificats [0x", 0), 0u) << e.Message();
-  }
+  EXPECT_LEVE(Exception, ::testing::StartsWith("Impossible d'ouvrir le magasin de certificats [0x"),
+              ImporterMagasinPfx(FAc.EmettreClient("x").ExporterPkcs12("bon"), TypeMotDePasseOffusque("mauvais"), gjcUtilisateur, false));
 }
 
 TEST_F(CertificatTest, StoreAddFindDelete) {
@@ -204,12 +189,8 @@ TEST_F(CertificatTest, NameStringsRoundTripAndMalformedTextRaises) {
   auto der = ChaineVersNomCertificat(X509_ASN_ENCODING, "CN=a, O=\"b, c\"", CERT_OID_NAME_STR);
   EXPECT_EQ(NomCertificatVersChaine(X509_ASN_ENCODING, der, CERT_X500_NAME_STR), "CN=a, O=\"b, c\"");
   EXPECT_EQ(NomCertificatVersChaine(X509_ASN_ENCODING, der, CERT_X500_NAME_STR | CERT_NAME_STR_REVERSE_FLAG), "O=\"b, c\", CN=a");
-  try {
-    ChaineVersNomCertificat(X509_ASN_ENCODING, "ZZ=1", CERT_OID_NAME_STR);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message().rfind("Impossible d'obtenir le nom du certificat (CertStrToName, 0x80092023) : ", 0), 0u) << e.Message();
-  }
+  EXPECT_LEVE(Exception, ::testing::StartsWith("Impossible d'obtenir le nom du certificat (CertStrToName, 0x80092023) : "),
+              ChaineVersNomCertificat(X509_ASN_ENCODING, "ZZ=1", CERT_OID_NAME_STR));
 }
 
 TEST_F(CertificatTest, PrivateKeyRightsAreNeverWidened) {

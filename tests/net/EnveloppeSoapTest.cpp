@@ -1,6 +1,7 @@
 #include "net/EnveloppeSoap.h"
 
 #include <gtest/gtest.h>
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -53,27 +54,20 @@ TEST(EnveloppeSoap, FaultWithTitleAndPlainFault) {
   std::string faute = Reponse(
       "<s:Fault><s:Code><s:Value>s:Receiver</s:Value></s:Code><s:Reason><s:Text xml:lang=\"fr\">Numéro inconnu</s:Text>"
       "</s:Reason><s:Detail><REAvecTitre xmlns=\"urn:x\"><Titre>Hébergement</Titre></REAvecTitre></s:Detail></s:Fault>");
-  try {
-    LireReponseSoap12(faute);
-    FAIL();
-  } catch (const REAvecTitre& e) {
+  EXPECT_TRUE(testsolvard::LeveEt<REAvecTitre>([&] { LireReponseSoap12(faute); }, [&](const REAvecTitre& e) {
     EXPECT_EQ(e.Message(), "Numéro inconnu");
     EXPECT_EQ(e.Titre, "Hébergement");
     EXPECT_EQ(e.FaultCode, "s:Receiver");
-  }
+  }));
   EXPECT_TRUE(ContientFauteSoap(faute, true));
   EXPECT_FALSE(ContientFauteSoap(faute, false));
   EXPECT_FALSE(ContientFauteSoap("<html><body>500</body>", true));
 
   std::string simple = Reponse("<s:Fault><s:Code><s:Value>s:Sender</s:Value></s:Code><s:Reason><s:Text>Non</s:Text></s:Reason></s:Fault>");
-  try {
-    LireReponseSoap12(simple);
-    FAIL();
-  } catch (const REAvecTitre&) {
-    FAIL();
-  } catch (const ERemotableException& e) {
+  EXPECT_TRUE(testsolvard::LeveEt<ERemotableException>([&] { LireReponseSoap12(simple); }, [&](const ERemotableException& e) {
+    EXPECT_EQ(dynamic_cast<const REAvecTitre*>(&e), nullptr);
     EXPECT_EQ(e.Message(), "Non");
-  }
+  }));
 }
 
 }  // namespace

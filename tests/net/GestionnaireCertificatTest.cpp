@@ -11,6 +11,7 @@
 #include "core/VrWinCrypt.h"
 #include "net/MagasinsTemporaires.h"
 #include "platform/crypto/Crypto.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -100,12 +101,7 @@ TEST_F(GestionnaireCertificatTest, ValidCertificateWithoutKeyIsRemovedNeverRetur
 TEST_F(GestionnaireCertificatTest, KeyUnusableOnceStoredLeavesNoCopy) {
   TMagasinsTemporaires avecNss(true);  // the browser's copy must go too
   TGestionnaireCertificatTestApi::SetGenreJeuCles(gjcEphemere);
-  try {
-    Installer(Client("12"));
-    FAIL();
-  } catch (const EExceptionChiffrement& e) {
-    EXPECT_EQ(e.Message(), "Impossible d'accéder à la clé privée du certificat.");
-  }
+  EXPECT_LEVE(EExceptionChiffrement, "Impossible d'accéder à la clé privée du certificat.", Installer(Client("12")));
   EXPECT_EQ(NombreDansMy(), 0u);
   const std::string nss = certstore::EmplacementsMagasins().Nss;
   ASSERT_TRUE(std::filesystem::exists(nss + "/cert9.db"));  // the addition was mirrored, then undone
@@ -127,12 +123,8 @@ TEST_F(GestionnaireCertificatTest, InstallationFailuresKeepTheirTexts) {
       {Client("12", -20, -10).ExporterPkcs12("a"), "a", "Le certificat ne peut pas être utilisé hors de sa période de validité."},
   };
   for (const auto& c : cas) {
-    try {
-      TGestionnaireCertificat::InstallerCertificat(c.Blob, TypeMotDePasseOffusque(c.MotDePasse));
-      ADD_FAILURE() << c.DebutMessage;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message().rfind(c.DebutMessage, 0), 0u) << e.Message();
-    }
+    EXPECT_LEVE(Exception, ::testing::StartsWith(c.DebutMessage),
+                TGestionnaireCertificat::InstallerCertificat(c.Blob, TypeMotDePasseOffusque(c.MotDePasse)));
   }
   EXPECT_EQ(NombreDansMy(), 0u);
 }

@@ -11,6 +11,7 @@
 #include "net/ParametresHebergement.h"
 #include "net/TransportSoapWinHTTP.h"
 #include "testhttpd/ServeurHttpTest.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -160,15 +161,12 @@ TEST(InterrogationService, FaultsOfBothPortsComeWithTheirTitle) {
   faute.Titre = "Hébergement <suspendu>";
   faute.Message = "Votre hébergement est suspendu.";
   env.Service.Programmer("CreerCertificat", faute);
-  try {
-    service->CreerCertificat("1", {}, TypeMotDePasseOffusque("x"), "F");
-    FAIL();
-  } catch (const TExceptionAvecTitre& e) {
+  EXPECT_TRUE(testsolvard::LeveEt<TExceptionAvecTitre>([&] { service->CreerCertificat("1", {}, TypeMotDePasseOffusque("x"), "F"); }, [&](const TExceptionAvecTitre& e) {
     EXPECT_EQ(e.FTitre, "Hébergement <suspendu>");
     EXPECT_EQ(e.Message(), "Votre hébergement est suspendu.");
     EXPECT_EQ(e.FCodeErreur, "soap:Receiver");
     EXPECT_EQ(FormaterMessageException(e).find("<suspendu>"), std::string::npos);
-  }
+  }));
   env.Service.Programmer("DemanderUrlSolvard", faute);
   // The console port needs the user's certificate to be reached at all.
   TRetourTelechargementCertificat retour;
@@ -188,14 +186,11 @@ TEST(InterrogationService, HttpErrorsNilAnswersAndFailedMailing) {
   erreur.CorpsHttp = "<html>Erreur interne é</html>";
   erreur.TypeContenuHttp = "text/html; charset=iso-8859-1";
   env.Service.Programmer("GetOptionSaisieMotDePasse", erreur);
-  try {
-    service->DemanderOptionsSaisieMotDePasse("1");
-    FAIL();
-  } catch (const EExceptionSoapWinhttp& e) {
+  EXPECT_TRUE(testsolvard::LeveEt<EExceptionSoapWinhttp>([&] { service->DemanderOptionsSaisieMotDePasse("1"); }, [&](const EExceptionSoapWinhttp& e) {
     EXPECT_EQ(e.CodeHttp(), 500);
     // Decoded with the charset the answer names.
     EXPECT_EQ(e.Message(), "<html>Erreur interne Ã©</html>");
-  }
+  }));
 
   TComportementSimule nil;
   nil.Type = TypeComportementSimule::tcsNil;
@@ -204,13 +199,8 @@ TEST(InterrogationService, HttpErrorsNilAnswersAndFailedMailing) {
   env.Service.Programmer("DemandeGenerationMotDePasseTelechargementCertificat", nil);
   env.Service.Programmer("RecupererResultatEnvoiEmail", nil);
   EXPECT_THROW(service->DemanderOptionsSaisieMotDePasse("1"), Exception);
-  try {
-    service->DemanderGenerationMotdePasseTelechargementCertificat("1", TypeLoginOffusque("a"), TypeMotDePasseOffusque("b"));
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Le service d'hébergement n'a pas donné de réponse à la demande "
-                           "DemandeGenerationMotDePasseTelechargementCertificat.");
-  }
+  EXPECT_LEVE(Exception, "Le service d'hébergement n'a pas donné de réponse à la demande " "DemandeGenerationMotDePasseTelechargementCertificat.",
+              service->DemanderGenerationMotdePasseTelechargementCertificat("1", TypeLoginOffusque("a"), TypeMotDePasseOffusque("b")));
   EXPECT_FALSE(service->RecupererResultatEnvoiEMail("1", "MAIL-x"));
   TRetourTelechargementCertificat retour{{1}, "x"};
   env.Service.Programmer("TelechargerCertificat", nil);
@@ -219,14 +209,10 @@ TEST(InterrogationService, HttpErrorsNilAnswersAndFailedMailing) {
   EXPECT_TRUE(retour.MotDePasse.empty());
 
   auto activation = service->DemanderGenerationMotdePasseTelechargementCertificat("1", TypeLoginOffusque("a"), TypeMotDePasseOffusque("b"));
-  try {
-    service->RecupererResultatEnvoiEMail("1", activation.IdentifiantEnvoiMail);
-    FAIL();
-  } catch (const TExceptionAvecTitre&) {
-    FAIL();
-  } catch (const Exception& e) {
+  EXPECT_TRUE(testsolvard::LeveEt<Exception>([&] { service->RecupererResultatEnvoiEMail("1", activation.IdentifiantEnvoiMail); }, [&](const Exception& e) {
+    EXPECT_EQ(dynamic_cast<const TExceptionAvecTitre*>(&e), nullptr);
     EXPECT_EQ(e.Message(), "Boîte pleine");
-  }
+  }));
 }
 
 TEST(InterrogationService, TlsRefusalsReachNothing) {
@@ -258,15 +244,12 @@ TEST(InterrogationService, RefusedConnectionAndProxyRefusalMessages) {
   // A port where nothing listens.
   OptionsSolvard().UrlWSInstallationHebergement = "https://127.0.0.1:1/SWInstallationHebergement.svc";
   auto service = CreerInterrogationService(*env.Session, env.Attente, env.Information);
-  try {
-    service->DemandeNumeroFactureHebergement("1", {}, {});
-    FAIL();
-  } catch (const EExceptionWinhttp& e) {
+  EXPECT_TRUE(testsolvard::LeveEt<EExceptionWinhttp>([&] { service->DemandeNumeroFactureHebergement("1", {}, {}); }, [&](const EExceptionWinhttp& e) {
     std::string html = FormaterMessageException(e);
     EXPECT_EQ(html.rfind("<b>Connexion impossible</b>", 0), 0u) << html;
     EXPECT_NE(html.find("<b>Solution proposée</b>"), std::string::npos) << html;
     EXPECT_NE(html.find("Configuration &gt; Configuration HTTP..."), std::string::npos) << html;
-  }
+  }));
 
   // A proxy that wants credentials nobody gives: the 407 is the answer.
   testhttpd::TOptionsProxy p;
@@ -278,18 +261,15 @@ TEST(InterrogationService, RefusedConnectionAndProxyRefusalMessages) {
       "Solvard test", {WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxy.Adresse(), ""}, false, false, false});
   OptionsSolvard().UrlWSInstallationHebergement = env.Service.UrlInstallation();
   auto parProxy = CreerInterrogationService(session, env.Attente, env.Information);
-  try {
-    parProxy->DemandeNumeroFactureHebergement("1", {}, {});
-    FAIL();
-  } catch (const EExceptionSoapWinhttp& e) {
+  EXPECT_TRUE(testsolvard::LeveEt<EExceptionSoapWinhttp>([&] { parProxy->DemandeNumeroFactureHebergement("1", {}, {}); }, [&](const EExceptionSoapWinhttp& e) {
     EXPECT_EQ(e.CodeHttp(), 407);
     EXPECT_NE(FormaterMessageException(e).find("Une exception SOAP a été déclenchée - Code Statut : 407<br/>"), std::string::npos);
-  }
+  }));
   EXPECT_TRUE(env.Service.Appels().empty());
 }
 
 TEST(InterrogationService, EndpointsFollowTheEnvironmentUnlessDebugOverrides) {
-  TypeOptionsSolvard sauve = OptionsSolvard();
+  testsolvard::TGardeReglage garde([sauve = OptionsSolvard()] { OptionsSolvard() = sauve; });
   auto info = CreerInterface<IInformationApplication, TInformationApplication>("Solvard", PVR_NONASSIGNE, GAT_Client,
                                                                               TypeVersion{26, 1}, 2, FRANCE, SEN_Aucune);
   OptionsSolvard() = OptionsSolvardParDefaut();
@@ -313,7 +293,6 @@ TEST(InterrogationService, EndpointsFollowTheEnvironmentUnlessDebugOverrides) {
   OptionsSolvard().debug = true;
   EXPECT_EQ(ChoisirUrlServiceInstallation(info), "https://ailleurs.test/i");
   EXPECT_EQ(ChoisirUrlServiceUrlSolvard(info), std::string(SOLVARD_URL_CONSOLE_DEVELOPPEMENT) + "/SWUrlSolvard.svc");
-  OptionsSolvard() = sauve;
 }
 
 TEST(TransportSoapWinHTTP, HeaderBlocksAndInvalidEndpoint) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Commande.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,8 @@
 #include "net/ImplResponsableHebergementTm.h"
 #include "net/UtilitaireMotDePasse.h"
 #include "platform/crypto/Crypto.h"
+#include "Commande.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -236,14 +236,11 @@ TEST(RouteCertificat, EndingsOfTheCreationWait) {
     c.Preparer(env);
     auto r = Responsable(env);
     const int64_t debut = env.Maintenant();
-    try {
-      r->CreerEtInstallerCertificat();
-      ADD_FAILURE() << "no failure";
-    } catch (const TExceptionAvecTitre& e) {
+    EXPECT_TRUE(testsolvard::LeveEt<TExceptionAvecTitre>([&] { r->CreerEtInstallerCertificat(); }, [&](const TExceptionAvecTitre& e) {
       EXPECT_EQ(e.FTitre, c.Titre);
       EXPECT_EQ(e.Message(), c.Message);
       EXPECT_EQ(e.FCodeErreur, "");
-    }
+    }));
     EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
     EXPECT_EQ(env.FenetresAffichees(), 0);
     const size_t telechargements = env.Service.Appels("TelechargerCertificat").size();
@@ -265,13 +262,10 @@ TEST(RouteCertificat, InterruptionDropsTheRequestInFlight) {
   env.Service.Programmer("TelechargerCertificat", bloquer);
   auto r = Responsable(env);
   std::thread bouton = env.InterrompreApres("TelechargerCertificat", 1);
-  try {
-    r->CreerEtInstallerCertificat();
-    ADD_FAILURE();
-  } catch (const TExceptionAvecTitre& e) {
+  EXPECT_TRUE(testsolvard::LeveEt<TExceptionAvecTitre>([&] { r->CreerEtInstallerCertificat(); }, [&](const TExceptionAvecTitre& e) {
     EXPECT_EQ(e.Message(), "La demande de création de certificat a bien été annulée.");
     EXPECT_EQ(e.FTitre, "");
-  }
+  }));
   bouton.join();
   // The stalled request was dropped (the receive time-out of 60 s never came into it).
   EXPECT_EQ(env.Service.Appels("TelechargerCertificat").size(), 1u);
@@ -296,18 +290,14 @@ TEST(RouteCertificat, ApplicationEndingEndsTheWaitSilently) {
   o.NombrePollsNil = 1000000;
   env.Service.DefinirOptions(o);
   std::thread fin([&env] {
-    for (int i = 0; i < 5000 && env.Service.Appels("TelechargerCertificat").size() < 2; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    env.Service.AttendreAppels("TelechargerCertificat", 2);
     env.Boucle.Poster([&env] { env.Boucle.Terminer(); });
   });
   auto r = Responsable(env);
-  try {
-    r->CreerEtInstallerCertificat();
-    ADD_FAILURE();
-  } catch (const TExceptionAvecTitre& e) {
+  EXPECT_TRUE(testsolvard::LeveEt<TExceptionAvecTitre>([&] { r->CreerEtInstallerCertificat(); }, [&](const TExceptionAvecTitre& e) {
     EXPECT_EQ(e.FTitre, "");
     EXPECT_EQ(e.Message(), "");
-  }
+  }));
   fin.join();
 }
 
@@ -373,16 +363,14 @@ TEST(RouteCertificat, ABrowserThatCannotReceiveTheCertificateIsToldAndTheConsole
   auto responsable = Responsable(env);
   responsable->CommencerInstallation(0);
   responsable->SetNumeroFacture("F2026-0001");
-  try {
-    responsable->CreerEtInstallerCertificat();
-    FAIL() << "the failed copy went unreported";
-  } catch (const TExceptionAvecTitre& e) {
-    EXPECT_EQ(e.FTitre, "Certificat non transmis au navigateur");
-    EXPECT_NE(e.Message().find("Le certificat est installé dans votre magasin de certificats personnel, mais le "
-                               "navigateur Firefox (profil default-esr) n'a pas pu le recevoir (" + profil + ")"),
-              std::string::npos)
-        << e.Message();
-  }
+  EXPECT_TRUE(testsolvard::LeveEt<TExceptionAvecTitre>([&] { responsable->CreerEtInstallerCertificat(); },
+                                                       [&](const TExceptionAvecTitre& e) {
+                                                         EXPECT_EQ(e.FTitre, "Certificat non transmis au navigateur");
+                                                         EXPECT_THAT(e.Message(), ::testing::HasSubstr(
+                                                             "Le certificat est installé dans votre magasin de certificats "
+                                                             "personnel, mais le navigateur Firefox (profil default-esr) "
+                                                             "n'a pas pu le recevoir (" + profil + ")"));
+                                                       }));
   // The store and the shared database have it.
   ASSERT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
   EXPECT_NE(ExecuterCommande("certutil -L -d sql:" + certstore::EmplacementsMagasins().Nss).find("Solvard 4242"), std::string::npos);

@@ -5,6 +5,7 @@
 #include "core/AttenteBloquante.h"
 #include "net/EnveloppeSoap.h"
 #include "testhttpd/ServeurHttpTest.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -130,13 +131,10 @@ TEST(TransportSoapWinHTTP, ErrorAnswersAndEmptyBodies) {
       EXPECT_EQ(Texte(r), c.Corps.empty() ? "" : c.Corps + "<!--reponse-->");
       EXPECT_EQ(patcheur->Reponses, c.Corps.empty() ? 0 : 1);
     } else {
-      try {
-        t->PosterTexte("<e/>");
-        ADD_FAILURE() << "no exception";
-      } catch (const EExceptionSoapWinhttp& e) {
+      EXPECT_TRUE(testsolvard::LeveEt<EExceptionSoapWinhttp>([&] { t->PosterTexte("<e/>"); }, [&](const EExceptionSoapWinhttp& e) {
         EXPECT_EQ(e.CodeHttp(), c.CodeAttendu);
         EXPECT_EQ(e.Message(), c.Corps);
-      }
+      }));
       EXPECT_EQ(patcheur->Reponses, 0);
     }
   }

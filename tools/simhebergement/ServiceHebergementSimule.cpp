@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/rtl/Base64.h"
 
@@ -190,6 +191,14 @@ std::vector<TAppelRecu> TServiceHebergementSimule::Appels() const {
   return FAppels;
 }
 
+bool TServiceHebergementSimule::AttendreAppels(const std::string& AOperation, size_t ANombre, int ADelaiMs) const {
+  std::unique_lock<std::mutex> v(FVerrou);
+  return FAppelRecu.wait_for(v, std::chrono::milliseconds(ADelaiMs), [&] {
+    return static_cast<size_t>(std::count_if(FAppels.begin(), FAppels.end(),
+                                             [&](const TAppelRecu& a) { return a.Operation == AOperation; })) >= ANombre;
+  });
+}
+
 std::vector<TAppelRecu> TServiceHebergementSimule::Appels(const std::string& AOperation) const {
   std::vector<TAppelRecu> r;
   for (auto& a : Appels())
@@ -249,6 +258,7 @@ void TServiceHebergementSimule::Traiter(const std::string& APort, const testhttp
   const std::string espace = appel.EspaceNoms;
   std::unique_lock<std::mutex> verrou(FVerrou);
   FAppels.push_back(appel);
+  FAppelRecu.notify_all();
 
   const std::string cheminAttendu = APort == "console" ? CheminConsole : CheminInstallation;
   if (ARequete.Methode != "POST" || ARequete.Cible != cheminAttendu) {

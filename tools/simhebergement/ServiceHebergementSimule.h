@@ -16,6 +16,7 @@
 //   s.Programmer("TelechargerCertificat", {.Type = TypeComportementSimule::tcsErreurHttp});
 //   s.Appels();
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -105,6 +106,8 @@ class TServiceHebergementSimule {
   void Programmer(const std::string& AOperation, TComportementSimule AComportement);
   std::vector<TAppelRecu> Appels() const;
   std::vector<TAppelRecu> Appels(const std::string& AOperation) const;
+  // Waits (real time, at most ADelaiMs) until ANombre calls of the operation have come.
+  bool AttendreAppels(const std::string& AOperation, size_t ANombre, int ADelaiMs = 10000) const;
   // Connections refused at the TLS handshake (console without client certificate, for instance).
   int EchecsTls() const;
   // The certificates delivered so far (PKCS #12 blobs and their passwords), by creation identifier.
@@ -119,6 +122,7 @@ class TServiceHebergementSimule {
 
   testpki::TAutoriteTest FAutorite;
   mutable std::mutex FVerrou;
+  mutable std::condition_variable FAppelRecu;
   TOptionsServiceSimule FOptions;
   std::vector<std::pair<std::string, TComportementSimule>> FProgramme;
   std::vector<TAppelRecu> FAppels;

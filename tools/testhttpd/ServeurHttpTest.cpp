@@ -153,6 +153,17 @@ struct TServeurHttpTest::TConnexion {
   }
 };
 
+// Called by OpenSSL for the certificates of the chain a client sent; counts the calls at the
+// client certificate's own level and keeps OpenSSL's verdict.
+int TServeurHttpTest::VerifierCertificatClient(int AValide, X509_STORE_CTX* AContexte) {
+  if (X509_STORE_CTX_get_error_depth(AContexte) == 0) {
+    auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(AContexte, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    if (auto* serveur = ssl ? static_cast<TServeurHttpTest*>(SSL_CTX_get_app_data(SSL_get_SSL_CTX(ssl))) : nullptr)
+      ++serveur->FNombreCertificatsClientRecus;
+  }
+  return AValide;
+}
+
 TServeurHttpTest::TServeurHttpTest(TGestionnaire AGestionnaire, TOptionsServeur AOptions)
     : FOptions(std::move(AOptions)), FGestionnaire(std::move(AGestionnaire)) {
   // TLS writes go through write(2): a peer that hung up must not kill the test process.
@@ -175,8 +186,9 @@ TServeurHttpTest::TServeurHttpTest(TGestionnaire AGestionnaire, TOptionsServeur 
         sk_X509_NAME_push(noms, X509_NAME_dup(X509_get_subject_name(c.get())));
       }
       SSL_CTX_set_client_CA_list(ctx, noms);
+      SSL_CTX_set_app_data(ctx, this);
       SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER | (FOptions.ExigerCertificatClient ? SSL_VERIFY_FAIL_IF_NO_PEER_CERT : 0),
-                         nullptr);
+                         &TServeurHttpTest::VerifierCertificatClient);
     }
     FContexteTls = ctx;
   }
@@ -220,6 +232,11 @@ size_t TServeurHttpTest::NombreRequetes() const {
 bool TServeurHttpTest::AttendreRequetes(size_t ANombre, int ADelaiMs) const {
   std::unique_lock<std::mutex> v(FVerrou);
   return FCondition.wait_for(v, std::chrono::milliseconds(ADelaiMs), [&] { return FRequetes.size() >= ANombre; });
+}
+
+bool TServeurHttpTest::AttendrePoigneesDeMain(int ANombre, int ADelaiMs) const {
+  std::unique_lock<std::mutex> v(FVerrou);
+  return FCondition.wait_for(v, std::chrono::milliseconds(ADelaiMs), [&] { return FNombrePoigneesDeMain >= ANombre; });
 }
 
 void TServeurHttpTest::DefinirGestionnaire(TGestionnaire AGestionnaire) {
@@ -285,7 +302,13 @@ void TServeurHttpTest::Servir(int ASocket, int ANumero) {
     c.Tls = true;
     c.Ssl = SSL_new(static_cast<SSL_CTX*>(FContexteTls));
     SSL_set_fd(c.Ssl, ASocket);
-    if (SSL_accept(c.Ssl) != 1) {
+    const bool accepte = SSL_accept(c.Ssl) == 1;
+    {
+      std::lock_guard<std::mutex> v(FVerrou);
+      ++FNombrePoigneesDeMain;
+    }
+    FCondition.notify_all();
+    if (!accepte) {
       ++FNombreEchecsTls;
       ERR_clear_error();
     } else if (X509* pair = SSL_get1_peer_certificate(c.Ssl)) {

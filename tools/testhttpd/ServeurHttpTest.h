@@ -43,6 +43,8 @@
 #include <utility>
 #include <vector>
 
+#include <openssl/x509.h>
+
 #include "testpki/TestPki.h"
 
 namespace testhttpd {
@@ -116,8 +118,14 @@ class TServeurHttpTest {
   size_t NombreRequetes() const;
   int NombreConnexions() const { return FNombreConnexions.load(); }
   int NombreEchecsTls() const { return FNombreEchecsTls.load(); }
+  // Client certificates that reached the server in its handshakes (each arrival counts at least
+  // once, verified or not): a client that refused the server before sending its own adds none.
+  int NombreCertificatsClientRecus() const { return FNombreCertificatsClientRecus.load(); }
   // Waits (real time, at most ADelaiMs) until ANombre requests have been recorded.
   bool AttendreRequetes(size_t ANombre, int ADelaiMs = 5000) const;
+  // Waits (real time, at most ADelaiMs) until the server has ended ANombre TLS handshakes, accepted
+  // or failed.
+  bool AttendrePoigneesDeMain(int ANombre, int ADelaiMs = 5000) const;
   // Replaces the handler (between tests of one server).
   void DefinirGestionnaire(TGestionnaire AGestionnaire);
 
@@ -146,7 +154,10 @@ class TServeurHttpTest {
   std::vector<TRequeteRecue> FRequetes;
   std::atomic<int> FNombreConnexions{0};
   std::atomic<int> FNombreEchecsTls{0};
+  std::atomic<int> FNombreCertificatsClientRecus{0};
+  static int VerifierCertificatClient(int AValide, X509_STORE_CTX* AContexte);
   bool FArrete = false;
+  int FNombrePoigneesDeMain = 0;
 };
 
 struct TOptionsProxy {

@@ -1,4 +1,6 @@
 #include "platform/canvas/CouleursCss.h"
+#include "platform/rtl/Texte.h"
+#include "platform/rtl/Hexadecimal.h"
 
 #include <algorithm>
 #include <cctype>
@@ -164,23 +166,10 @@ constexpr TNomCouleur KNoms[] = {
     {"yellowgreen", 0x0032CD9A},
 };
 
-std::string Minuscules(std::string_view ATexte) {
-  std::string r(ATexte);
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
-
 std::string_view SansBlancs(std::string_view ATexte) {
   while (!ATexte.empty() && std::isspace(static_cast<unsigned char>(ATexte.front()))) ATexte.remove_prefix(1);
   while (!ATexte.empty() && std::isspace(static_cast<unsigned char>(ATexte.back()))) ATexte.remove_suffix(1);
   return ATexte;
-}
-
-int ChiffreHexa(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 // One argument of rgb()/hsl(): a number, or a percentage of AEchelle; clamped to 0..AMax.
@@ -199,7 +188,7 @@ bool LireComposante(std::string_view ATexte, double AEchelle, double AMax, doubl
 }  // namespace
 
 bool CouleurCssDepuisNom(std::string_view ANom, TColor& AColor) {
-  const std::string n = Minuscules(SansBlancs(ANom));
+  const std::string n = MinusculesAscii(SansBlancs(ANom));
   auto it = std::lower_bound(std::begin(KNoms), std::end(KNoms), n,
                              [](const TNomCouleur& e, const std::string& v) { return std::string_view(e.Nom) < v; });
   if (it == std::end(KNoms) || n != it->Nom) return false;
@@ -213,7 +202,7 @@ bool CouleurCssDepuisHexa(std::string_view ATexte, TColor& AColor) {
   int v[6];
   if (t.size() != 3 && t.size() != 6) return false;
   for (size_t i = 0; i < t.size(); ++i)
-    if ((v[i] = ChiffreHexa(t[i])) < 0) return false;
+    if ((v[i] = ValeurChiffreHexa(t[i])) < 0) return false;
   if (t.size() == 3) {
     // The short form doubles each digit: "#F00" is pure red.
     AColor = RGBCouleur(uint8_t(v[0] * 17), uint8_t(v[1] * 17), uint8_t(v[2] * 17));
@@ -242,7 +231,7 @@ TColor HslVersRgb(double ATeinte, double ASaturation, double ALuminosite) {
 }
 
 bool LireCouleurCss(std::string_view ATexte, TColor& AColor) {
-  const std::string t = Minuscules(SansBlancs(ATexte));
+  const std::string t = MinusculesAscii(SansBlancs(ATexte));
   if (t.empty()) return false;
   if (t.front() == '#') return CouleurCssDepuisHexa(t, AColor);
   const size_t p = t.find('(');

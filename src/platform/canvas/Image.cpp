@@ -12,6 +12,7 @@
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ResourceString.h"
+#include "platform/rtl/PetitBoutiste.h"
 
 RESOURCESTRING(Image_RS_PngIllisible_S, "Image PNG illisible : %0:s");
 RESOURCESTRING(Image_RS_JpegIllisible_S, "Image JPEG illisible : %0:s");
@@ -311,8 +312,8 @@ namespace {
 class TLecteur {
  public:
   explicit TLecteur(std::span<const uint8_t> AOctets) : F(AOctets) {}
-  uint32_t U32(size_t APos) const { return Verifier(APos, 4), uint32_t(F[APos]) | uint32_t(F[APos + 1]) << 8 | uint32_t(F[APos + 2]) << 16 | uint32_t(F[APos + 3]) << 24; }
-  uint16_t U16(size_t APos) const { return Verifier(APos, 2), static_cast<uint16_t>(F[APos] | F[APos + 1] << 8); }
+  uint32_t U32(size_t APos) const { return Verifier(APos, 4), LirePetitBoutiste<uint32_t>(F.data() + APos); }
+  uint16_t U16(size_t APos) const { return Verifier(APos, 2), LirePetitBoutiste<uint16_t>(F.data() + APos); }
   uint8_t U8(size_t APos) const { return Verifier(APos, 1), F[APos]; }
   void Verifier(size_t APos, size_t ATaille) const {
     if (APos > F.size() || ATaille > F.size() - APos)

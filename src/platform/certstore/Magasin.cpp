@@ -21,6 +21,7 @@
 
 #include "platform/certstore/MiroirNss.h"
 #include "platform/certstore/NomX509.h"
+#include "platform/rtl/EcritureAtomique.h"
 #include "platform/rtl/Hexadecimal.h"
 
 namespace certstore {
@@ -77,38 +78,7 @@ void CreerDossiers(const std::string& ADossier, mode_t AMode) {
 // Writes a whole file through a temporary file renamed into place, with the given rights whatever
 // the umask.
 void EcrireFichier(const std::string& AChemin, const std::string& AContenu, mode_t AMode) {
-  std::string temporaire = AChemin + ".XXXXXX";
-  std::vector<char> modele(temporaire.begin(), temporaire.end());
-  modele.push_back('\0');
-  int fd = mkstemp(modele.data());
-  if (fd < 0) LeverErreurSysteme("mkstemp");
-  auto echec = [&](const char* AFonction) {
-    int code = errno;
-    close(fd);
-    unlink(modele.data());
-    LeverErreurSysteme(AFonction, code);
-  };
-  if (fchmod(fd, AMode) != 0) echec("fchmod");
-  size_t ecrit = 0;
-  while (ecrit < AContenu.size()) {
-    ssize_t n = write(fd, AContenu.data() + ecrit, AContenu.size() - ecrit);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      echec("write");
-    }
-    ecrit += static_cast<size_t>(n);
-  }
-  if (fsync(fd) != 0) echec("fsync");
-  if (close(fd) != 0) {
-    int code = errno;
-    unlink(modele.data());
-    LeverErreurSysteme("close", code);
-  }
-  if (rename(modele.data(), AChemin.c_str()) != 0) {
-    int code = errno;
-    unlink(modele.data());
-    LeverErreurSysteme("rename", code);
-  }
+  if (auto e = EcrireFichierAtomique(AChemin, AContenu, AMode)) LeverErreurSysteme(e.Fonction, e.Code);
 }
 
 bool LireFichier(const std::string& AChemin, std::string& AContenu) {

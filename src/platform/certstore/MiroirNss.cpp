@@ -75,6 +75,48 @@ class TContexteNss {
   PK11SlotInfo* FSlot = nullptr;
 };
 
+// The database is opened once per process and kept open (opening it loads the soft token and the
+// SQLite files: most of a copy's time). It is opened again when another folder is asked for, or
+// when its file was replaced or removed since (a new database at the same place). Kept in a plain
+// pointer: the process's end closes the files; every change is already committed by then.
+struct TBaseNssOuverte {
+  std::string Dossier;
+  dev_t Peripherique = 0;
+  ino_t Inode = 0;
+  TContexteNss* Contexte = nullptr;
+};
+TBaseNssOuverte* GBaseOuverte = nullptr;  // under GVerrouNss
+
+bool IdentiteFichier(const std::string& ADossier, dev_t& APeripherique, ino_t& AInode) {
+  struct stat st{};
+  if (stat((ADossier + "/cert9.db").c_str(), &st) != 0) return false;
+  APeripherique = st.st_dev;
+  AInode = st.st_ino;
+  return true;
+}
+
+// The open context on the database in ADossier (created when missing). Called under GVerrouNss.
+TContexteNss& ContexteNss(const std::string& ADossier) {
+  dev_t peripherique = 0;
+  ino_t inode = 0;
+  const bool existe = IdentiteFichier(ADossier, peripherique, inode);
+  if (GBaseOuverte && GBaseOuverte->Dossier == ADossier && existe && GBaseOuverte->Peripherique == peripherique &&
+      GBaseOuverte->Inode == inode)
+    return *GBaseOuverte->Contexte;
+  if (GBaseOuverte) {
+    delete GBaseOuverte->Contexte;
+    delete GBaseOuverte;
+    GBaseOuverte = nullptr;
+  }
+  auto contexte = std::make_unique<TContexteNss>(ADossier);
+  auto base = std::make_unique<TBaseNssOuverte>();
+  base->Dossier = ADossier;
+  IdentiteFichier(ADossier, base->Peripherique, base->Inode);
+  base->Contexte = contexte.release();
+  GBaseOuverte = base.release();
+  return *GBaseOuverte->Contexte;
+}
+
 void SupprimerCopie(PK11SlotInfo* ASlot, std::vector<uint8_t>& ADer) {
   SECItem der{siBuffer, ADer.data(), static_cast<unsigned>(ADer.size())};
   CERTCertificate* c = PK11_FindCertFromDERCertItem(ASlot, &der, nullptr);
@@ -132,7 +174,7 @@ std::vector<uint8_t> ValeurPublique(EVP_PKEY* ACle) {
 void InstallerDansNss(const std::string& ADossier, X509* ACertificat, EVP_PKEY* ACle, const std::string& ASurnom) {
   std::lock_guard<std::mutex> verrou(GVerrouNss);
   CreerDossierPrive(ADossier);
-  TContexteNss nss(ADossier);
+  TContexteNss& nss = ContexteNss(ADossier);
   std::vector<uint8_t> der = CertificatVersDer(ACertificat);
   SupprimerCopie(nss.Slot(), der);
 
@@ -192,7 +234,7 @@ void SupprimerDeNss(const std::string& ADossier, X509* ACertificat) {
   std::lock_guard<std::mutex> verrou(GVerrouNss);
   struct stat st{};
   if (stat((ADossier + "/cert9.db").c_str(), &st) != 0) return;
-  TContexteNss nss(ADossier);
+  TContexteNss& nss = ContexteNss(ADossier);
   std::vector<uint8_t> der = CertificatVersDer(ACertificat);
   SupprimerCopie(nss.Slot(), der);
 }
@@ -204,7 +246,7 @@ namespace certstore {
 bool EstDansNss(const std::string& ADossier, X509* ACertificat) {
   std::lock_guard<std::mutex> verrou(GVerrouNss);
   if (!Existe(ADossier + "/cert9.db")) return false;
-  TContexteNss nss(ADossier);
+  TContexteNss& nss = ContexteNss(ADossier);
   std::vector<uint8_t> der = CertificatVersDer(ACertificat);
   SECItem item{siBuffer, der.data(), static_cast<unsigned>(der.size())};
   CERTCertificate* c = PK11_FindCertFromDERCertItem(nss.Slot(), &item, nullptr);

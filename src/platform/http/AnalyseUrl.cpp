@@ -3,17 +3,13 @@
 #include <cctype>
 
 #include "platform/http/ErreursHttp.h"
+#include "platform/rtl/Texte.h"
 
 namespace http {
 
 namespace {
 
-bool CommencePar(const std::string& S, const char* APrefixe) {
-  size_t i = 0;
-  for (; APrefixe[i]; ++i)
-    if (i >= S.size() || std::tolower(static_cast<unsigned char>(S[i])) != APrefixe[i]) return false;
-  return true;
-}
+bool CommencePar(const std::string& S, const char* APrefixe) { return CommenceSansCasseAscii(S, APrefixe); }
 
 }  // namespace
 

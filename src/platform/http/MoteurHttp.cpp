@@ -5,33 +5,25 @@
 #include <cstring>
 #include <map>
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
 
 #include "platform/certstore/Magasin.h"
 #include "platform/http/ErreursHttp.h"
 #include "platform/registry/Registre.h"
 #include "platform/rtl/Exception.h"
 #include "platform/thread/Horloge.h"
+#include "platform/rtl/Texte.h"
 
 namespace http {
 
 namespace {
-
-bool EgalSansCasse(std::string_view A, std::string_view B) {
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-std::string Minuscules(std::string S) {
-  for (char& c : S) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return S;
-}
 
 std::string Rogner(std::string_view S) {
   size_t d = 0, f = S.size();
@@ -57,7 +49,7 @@ std::vector<std::string> Decouper(const std::string& S) {
 
 bool CorrespondMotif(const std::string& AMotif, const std::string& ATexte) {
   // '*' matches any run of characters; letters compared without regard to case.
-  std::string m = Minuscules(AMotif), t = Minuscules(ATexte);
+  std::string m = MinusculesAscii(AMotif), t = MinusculesAscii(ATexte);
   size_t im = 0, it = 0, etoile = std::string::npos, retour = 0;
   while (it < t.size()) {
     if (im < m.size() && (m[im] == t[it] || m[im] == '?')) {
@@ -80,7 +72,7 @@ bool CorrespondMotif(const std::string& AMotif, const std::string& ATexte) {
 uint64_t Maintenant() { return static_cast<uint64_t>(HorlogeCourante().TickCountMs()); }
 
 uint32_t SchemaDepuisNom(const std::string& ANom) {
-  std::string n = Minuscules(ANom);
+  std::string n = MinusculesAscii(ANom);
   if (n == "basic") return SchemaBasic;
   if (n == "ntlm") return SchemaNtlm;
   if (n == "passport1.4") return SchemaPassport;
@@ -125,6 +117,28 @@ std::string PemCertificats(const TCertificatClientHttp& C) {
 // shared by the send that opened the connection and the TLS context of that connection.
 using PDrapeau = std::shared_ptr<std::atomic<bool>>;
 
+// What the TLS context of a send's new connection needs: the flag above and the host name the
+// server's certificate must carry.
+struct TContexteTlsEnvoi {
+  PDrapeau CertificatDemande;
+  std::string Hote;  // a name, or an IPv4 / IPv6 address without brackets
+};
+
+// The host of an absolute URL, brackets of an IPv6 address removed; "" when it does not parse.
+std::string HoteUrl(const std::string& AUrl) {
+  std::string r;
+  CURLU* u = curl_url();
+  char* hote = nullptr;
+  if (curl_url_set(u, CURLUPART_URL, AUrl.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_HOST, &hote, 0) == CURLUE_OK && hote) {
+    r = hote;
+    if (r.size() >= 2 && r.front() == '[' && r.back() == ']') r = r.substr(1, r.size() - 2);
+  }
+  curl_free(hote);
+  curl_url_cleanup(u);
+  return r;
+}
+
 void LibererDrapeau(void*, void* ADrapeau, CRYPTO_EX_DATA*, int, long, void*) { delete static_cast<PDrapeau*>(ADrapeau); }
 
 int IndexDrapeauCertificat() {
@@ -139,10 +153,16 @@ int CertificatClientDemande(SSL* ASsl, X509**, EVP_PKEY**) {
   return 0;
 }
 
-// Adds the user's and the machine's trusted roots to the context's store, beside the bundle, and
-// watches for a client certificate request (ADrapeau: the send's PDrapeau).
-CURLcode PreparerContexteTls(CURL*, void* AContexte, void* ADrapeau) {
+// Adds the user's and the machine's trusted roots to the context's store, beside the bundle,
+// makes the host name part of the chain verification, and watches for a client certificate
+// request (AEnvoi: the send's TContexteTlsEnvoi).
+//
+// The host name is checked inside the handshake, with the chain: a server whose certificate names
+// another host fails there, before the client sends its own certificate. libcurl checks the name
+// only after the handshake, when the user's certificate has already reached that server.
+CURLcode PreparerContexteTls(CURL*, void* AContexte, void* AEnvoi) {
   auto* ctx = static_cast<SSL_CTX*>(AContexte);
+  auto* envoi = static_cast<TContexteTlsEnvoi*>(AEnvoi);
   try {
     X509_STORE* magasin = SSL_CTX_get_cert_store(ctx);
     for (const certstore::PContexte& c : certstore::RacinesApprouvees()) X509_STORE_add_cert(magasin, c->Certificat);
@@ -150,8 +170,17 @@ CURLcode PreparerContexteTls(CURL*, void* AContexte, void* ADrapeau) {
   } catch (...) {
     // An unreadable store adds nothing to the trust; the bundle still applies.
   }
-  if (ADrapeau && IndexDrapeauCertificat() >= 0 &&
-      SSL_CTX_set_ex_data(ctx, IndexDrapeauCertificat(), new PDrapeau(*static_cast<PDrapeau*>(ADrapeau))) == 1)
+  if (!envoi) return CURLE_SSL_CERTPROBLEM;
+  X509_VERIFY_PARAM* param = SSL_CTX_get0_param(ctx);
+  X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+  unsigned char ip[16];
+  const bool adresse = inet_pton(AF_INET, envoi->Hote.c_str(), ip) == 1 || inet_pton(AF_INET6, envoi->Hote.c_str(), ip) == 1;
+  const int fixe = adresse ? X509_VERIFY_PARAM_set1_ip_asc(param, envoi->Hote.c_str())
+                           : X509_VERIFY_PARAM_set1_host(param, envoi->Hote.c_str(), envoi->Hote.size());
+  // Without the name in the context the handshake must not go on (a client certificate could go out).
+  if (envoi->Hote.empty() || fixe != 1) return CURLE_SSL_CERTPROBLEM;
+  if (IndexDrapeauCertificat() >= 0 &&
+      SSL_CTX_set_ex_data(ctx, IndexDrapeauCertificat(), new PDrapeau(envoi->CertificatDemande)) == 1)
     SSL_CTX_set_client_cert_cb(ctx, CertificatClientDemande);
   return CURLE_OK;
 }
@@ -160,7 +189,7 @@ CURLcode PreparerContexteTls(CURL*, void* AContexte, void* ADrapeau) {
 // client certificate, none was given, and no answer came.
 uint32_t CodeErreur(CURLcode ACode, long AVerification, const char* ADetail, bool AAvecCertificat,
                     bool ASansCertificatDemande) {
-  std::string detail = Minuscules(ADetail ? ADetail : "");
+  std::string detail = MinusculesAscii(ADetail ? ADetail : "");
   bool certificatDemande = ASansCertificatDemande || detail.find("certificate required") != std::string::npos ||
                            (!AAvecCertificat && detail.find("handshake failure") != std::string::npos);
   switch (ACode) {
@@ -210,15 +239,44 @@ uint32_t CodeErreur(CURLcode ACode, long AVerification, const char* ADetail, boo
   }
 }
 
-enum class TypePhase { tpConnexion, tpEnvoi, tpReception };
-
 std::once_flag GInitCurl;
+
+std::mutex GVerrouTrace;
+TTraceTransferts GTrace;
+std::atomic<bool> GTraceActive{false};
+
+void TracerTransition(const TTransfertHttp* T, EtatTransfert ADe, EtatTransfert AVers) {
+  if (!GTraceActive.load(std::memory_order_relaxed)) return;
+  std::lock_guard<std::mutex> v(GVerrouTrace);
+  if (GTrace) GTrace(T, ADe, AVers);
+}
 
 }  // namespace
 
+const char* NomEtatTransfert(EtatTransfert AEtat) {
+  switch (AEtat) {
+    case EtatTransfert::etPret: return "Pret";
+    case EtatTransfert::etConnexion: return "Connexion";
+    case EtatTransfert::etEnvoiDonnees: return "EnvoiDonnees";
+    case EtatTransfert::etAttenteMorceau: return "AttenteMorceau";
+    case EtatTransfert::etEnPause: return "EnPause";
+    case EtatTransfert::etEnvoiMorceau: return "EnvoiMorceau";
+    case EtatTransfert::etAttenteReponse: return "AttenteReponse";
+    case EtatTransfert::etLectureCorps: return "LectureCorps";
+    case EtatTransfert::etFerme: return "Ferme";
+  }
+  return "?";
+}
+
+void DefinirTraceTransferts(TTraceTransferts ATrace) {
+  std::lock_guard<std::mutex> v(GVerrouTrace);
+  GTrace = std::move(ATrace);
+  GTraceActive = static_cast<bool>(GTrace);
+}
+
 bool TEntetesReponse::Chercher(const std::string& ANom, std::string& AValeur) const {
   for (const auto& [n, v] : Entetes)
-    if (EgalSansCasse(n, ANom)) {
+    if (EgauxSansCasseAscii(n, ANom)) {
       AValeur = v;
       return true;
     }
@@ -260,7 +318,7 @@ std::string ProxyPour(const TConfigProxy& AConfig, const std::string& AServeur, 
     size_t eg = e.find('=');
     if (eg == std::string::npos) {
       if (general.empty()) general = e;
-    } else if (EgalSansCasse(e.substr(0, eg), AHttps ? "https" : "http") && specifique.empty()) {
+    } else if (EgauxSansCasseAscii(e.substr(0, eg), AHttps ? "https" : "http") && specifique.empty()) {
       specifique = e.substr(eg + 1);
     }
   }
@@ -312,6 +370,16 @@ TConfigProxy TSessionHttp::Proxy() const {
 
 void TSessionHttp::Reveiller() { curl_multi_wakeup(static_cast<CURLM*>(FMulti)); }
 
+void TSessionHttp::ReveillerEtAttendreTour() {
+  std::unique_lock<std::mutex> v(FVerrou);
+  // The pass under way may have read the clock before the caller moved it: the next one did not.
+  const uint64_t cible = FTours + 2;
+  v.unlock();
+  curl_multi_wakeup(static_cast<CURLM*>(FMulti));
+  v.lock();
+  FTourFini.wait(v, [&] { return FTours >= cible || FArret; });
+}
+
 void TSessionHttp::Poster(TCommande ACommande) {
   {
     std::lock_guard<std::mutex> v(FVerrou);
@@ -329,31 +397,51 @@ struct TTransfertHttp::TEtat {
   CURL* Easy = nullptr;
   curl_slist* Entetes = nullptr;
   TParametresEnvoi Parametres;
-  bool EnCours = false;        // handed to the I/O thread and not finished
-  bool Ferme = false;
+  EtatTransfert Etat = EtatTransfert::etPret;
+  int DelaiConnexionMs = 0;
 
-  // Upload.
+  // Upload: the buffer holds the data given with the request, then each chunk in turn.
   std::vector<uint8_t> Tampon;
   size_t Position = 0;
-  bool TamponInitial = true;   // the buffer holds the data given with the request
-  bool EnvoiNotifie = false;
-  bool EnPause = false;
-  bool MorceauxCommences = false;
   uint64_t Envoyes = 0;
 
-  // Answer.
+  // Answer (Reponse.Statut stays 0 until a final answer's headers are in).
   TEntetesReponse Reponse;
   TEntetesReponse EnCoursDeLecture;
-  bool EntetesRecues = false;
-  bool EntetesNotifiees = false;
 
-  TypePhase Phase = TypePhase::tpConnexion;
   uint64_t Echeance = 0;       // 0: none
   char ErreurCurl[CURL_ERROR_SIZE] = {};
-  PDrapeau CertificatDemande;  // this send's: a server asked for a client certificate it did not get
+  TContexteTlsEnvoi Tls;       // this send's host name, and whether a server asked for a client
+                               // certificate it did not get
   std::string DetailErreur;
 
-  void Armer(int ADelaiMs) { Echeance = ADelaiMs > 0 ? Maintenant() + static_cast<uint64_t>(ADelaiMs) : 0; }
+  bool EnVol() const { return Etat != EtatTransfert::etPret && Etat != EtatTransfert::etFerme; }
+  bool EnReception() const { return Etat == EtatTransfert::etAttenteReponse || Etat == EtatTransfert::etLectureCorps; }
+  // The data given with the request are all sent (what goes out next is a caller's chunk).
+  bool DonneesInitialesEnvoyees() const { return Envoyes >= Parametres.Donnees.size(); }
+
+  // The one transition function: moves to AEtat, arms that state's idle deadline (every call
+  // counts as activity, so a move to the same state re-arms it) and traces. A closed transfer stays
+  // closed. Called under Verrou.
+  void Passer(TTransfertHttp* T, EtatTransfert AEtat) {
+    if (Etat == EtatTransfert::etFerme) return;
+    int delai = 0;
+    switch (AEtat) {
+      case EtatTransfert::etConnexion: delai = DelaiConnexionMs; break;
+      case EtatTransfert::etEnvoiDonnees:
+      case EtatTransfert::etEnvoiMorceau: delai = Parametres.EnvoiMs; break;
+      case EtatTransfert::etAttenteReponse:
+      case EtatTransfert::etLectureCorps: delai = Parametres.ReceptionMs; break;
+      // The caller's time to give a chunk is not the network's; nothing runs once over.
+      case EtatTransfert::etAttenteMorceau:
+      case EtatTransfert::etEnPause:
+      case EtatTransfert::etPret:
+      case EtatTransfert::etFerme: delai = 0; break;
+    }
+    Echeance = delai > 0 ? Maintenant() + static_cast<uint64_t>(delai) : 0;
+    if (AEtat != Etat) TracerTransition(T, Etat, AEtat);
+    Etat = AEtat;
+  }
 };
 
 std::shared_ptr<TTransfertHttp> TTransfertHttp::Creer(TSessionHttp& ASession, TRappelNotification ARappel) {
@@ -386,7 +474,7 @@ uint32_t TTransfertHttp::SchemasProxyProposes(uint32_t& APremier) const {
   uint32_t masque = 0;
   APremier = 0;
   for (const auto& [n, v] : r.Entetes) {
-    if (!EgalSansCasse(n, "Proxy-Authenticate")) continue;
+    if (!EgauxSansCasseAscii(n, "Proxy-Authenticate")) continue;
     std::string nom = v.substr(0, v.find_first_of(" \t,"));
     uint32_t s = SchemaDepuisNom(nom);
     if (!s) continue;
@@ -426,39 +514,34 @@ struct TAccesTransfert {
     size_t copie = 0;
     {
       std::lock_guard<std::mutex> v(E.Verrou);
-      if (E.Phase == TypePhase::tpConnexion) E.Phase = TypePhase::tpEnvoi;
-      E.Armer(E.Parametres.EnvoiMs);
+      if (!E.EnVol()) return CURL_READFUNC_ABORT;
       if (E.Position >= E.Tampon.size()) {
         // Nothing buffered: the initial data were empty, or a chunk is awaited.
-        if (E.TamponInitial && !E.EnvoiNotifie) {
-          E.EnvoiNotifie = true;
-          n.Genre = NotifEnvoiTermine;
+        if (E.Etat == EtatTransfert::etConnexion || E.Etat == EtatTransfert::etEnvoiDonnees) n.Genre = NotifEnvoiTermine;
+        if (E.Envoyes >= E.Parametres.TailleTotale) {
+          E.Passer(T, EtatTransfert::etAttenteReponse);
+          return 0;
         }
-        if (E.Envoyes >= E.Parametres.TailleTotale) return 0;
-        E.EnPause = true;
-        E.Echeance = 0;  // the caller's time (below)
+        E.Passer(T, EtatTransfert::etEnPause);
       } else {
+        const bool initial = !E.DonneesInitialesEnvoyees();
         copie = std::min(AMax, E.Tampon.size() - E.Position);
         std::memcpy(ATampon, E.Tampon.data() + E.Position, copie);
         E.Position += copie;
         E.Envoyes += copie;
-        if (E.Position >= E.Tampon.size()) {
-          if (E.TamponInitial) {
-            E.EnvoiNotifie = true;
-            n.Genre = NotifEnvoiTermine;
-          } else {
-            n.Genre = NotifEcritureTerminee;
-            n.Compte = static_cast<uint32_t>(E.Tampon.size());
-          }
+        const bool vide = E.Position >= E.Tampon.size();
+        if (vide && initial) {
+          n.Genre = NotifEnvoiTermine;
+        } else if (vide) {
+          n.Genre = NotifEcritureTerminee;
+          n.Compte = static_cast<uint32_t>(E.Tampon.size());
         }
-        if (E.Envoyes >= E.Parametres.TailleTotale) {
-          E.Phase = TypePhase::tpReception;
-          E.Armer(E.Parametres.ReceptionMs);
-        } else if (E.Position >= E.Tampon.size()) {
-          // The caller's time to give the next chunk is not the network's: no deadline until it
-          // comes (FournirDonnees arms the send time-out again).
-          E.Echeance = 0;
-        }
+        if (E.Envoyes >= E.Parametres.TailleTotale)
+          E.Passer(T, EtatTransfert::etAttenteReponse);
+        else if (vide)
+          E.Passer(T, EtatTransfert::etAttenteMorceau);
+        else
+          E.Passer(T, initial ? EtatTransfert::etEnvoiDonnees : EtatTransfert::etEnvoiMorceau);
       }
     }
     if (n.Genre) T->Notifier(n.Genre, n.Genre == NotifEcritureTerminee ? &n.Compte : nullptr,
@@ -469,8 +552,8 @@ struct TAccesTransfert {
   static void Entete(TTransfertHttp* T, std::string_view ALigne) {
     TTransfertHttp::TEtat& E = *T->FEtat;
     std::lock_guard<std::mutex> v(E.Verrou);
-    E.Phase = TypePhase::tpReception;
-    E.Armer(E.Parametres.ReceptionMs);
+    if (E.Etat != EtatTransfert::etLectureCorps) E.Passer(T, EtatTransfert::etAttenteReponse);
+    else E.Passer(T, EtatTransfert::etLectureCorps);
     std::string ligne = Rogner(ALigne);
     TEntetesReponse& R = E.EnCoursDeLecture;
     if (ligne.rfind("HTTP/", 0) == 0) {
@@ -488,10 +571,7 @@ struct TAccesTransfert {
     if (ligne.empty()) {
       R.Brut += "\r\n";
       // Interim answers (100 Continue) are not the answer.
-      if (R.Statut >= 200 || R.Statut == 101) {
-        E.Reponse = R;
-        E.EntetesRecues = true;
-      }
+      if (R.Statut >= 200 || R.Statut == 101) E.Reponse = R;
       return;
     }
     size_t dp = ligne.find(':');
@@ -505,24 +585,28 @@ struct TAccesTransfert {
     bool entetes = false;
     {
       std::lock_guard<std::mutex> v(E.Verrou);
-      E.Armer(E.Parametres.ReceptionMs);
-      if (!E.EntetesNotifiees) entetes = E.EntetesNotifiees = true;
+      if (!E.EnVol()) return;
+      entetes = E.Etat != EtatTransfert::etLectureCorps;
+      E.Passer(T, EtatTransfert::etLectureCorps);
     }
     if (entetes) T->Notifier(NotifEntetesDisponibles, nullptr, 0);
     if (ATaille) T->Notifier(NotifLectureTerminee, ADonnees, ATaille);
   }
 
+  // Before each request goes out on the connection (the first, and after a redirect or an
+  // authentication round).
   static void AvantEnvoi(TTransfertHttp* T) {
     TTransfertHttp::TEtat& E = *T->FEtat;
     bool notifier = false;
     {
       std::lock_guard<std::mutex> v(E.Verrou);
-      E.Phase = TypePhase::tpEnvoi;
-      E.Armer(E.Parametres.EnvoiMs);
-      if (E.Parametres.TailleTotale == 0 && !E.EnvoiNotifie) {
-        notifier = E.EnvoiNotifie = true;
-        E.Phase = TypePhase::tpReception;
-        E.Armer(E.Parametres.ReceptionMs);
+      if (!E.EnVol()) return;
+      if (E.Parametres.TailleTotale == 0) {
+        // No body: the send is over at once; told once per send (no answer came yet).
+        notifier = E.Reponse.Statut == 0 && E.Etat == EtatTransfert::etConnexion;
+        E.Passer(T, EtatTransfert::etAttenteReponse);
+      } else {
+        E.Passer(T, EtatTransfert::etEnvoiDonnees);
       }
     }
     if (notifier) T->Notifier(NotifEnvoiTermine, nullptr, 0);
@@ -531,14 +615,13 @@ struct TAccesTransfert {
   static bool Rembobiner(TTransfertHttp* T) {
     TTransfertHttp::TEtat& E = *T->FEtat;
     std::lock_guard<std::mutex> v(E.Verrou);
+    if (!E.EnVol()) return false;
     // The body starts again from its first byte (an authentication round): the data given with
     // the request, then the chunks from offset 0 again.
     E.Tampon = E.Parametres.Donnees;
     E.Position = 0;
-    E.TamponInitial = true;
-    E.EnvoiNotifie = false;
     E.Envoyes = 0;
-    E.Phase = TypePhase::tpEnvoi;
+    E.Passer(T, EtatTransfert::etEnvoiDonnees);
     return true;
   }
 
@@ -553,19 +636,20 @@ struct TAccesTransfert {
     uint64_t etape = EtapeEnvoi;
     {
       std::lock_guard<std::mutex> v(E.Verrou);
-      E.EnCours = false;
-      E.EnPause = false;
+      const bool entetesRecues = E.Reponse.Statut != 0;
       E.DetailErreur = E.ErreurCurl;
-      if (!code && ACode != CURLE_OK && !(connexion == 407 && E.EntetesRecues && E.Reponse.Statut == 407))
+      if (!code && ACode != CURLE_OK && !(connexion == 407 && E.Reponse.Statut == 407))
         code = CodeErreur(ACode, verification, E.ErreurCurl, E.Parametres.CertificatClient != nullptr,
-                          !E.Parametres.CertificatClient && !E.EntetesRecues && E.CertificatDemande->load());
+                          !E.Parametres.CertificatClient && !entetesRecues && E.Tls.CertificatDemande->load());
       if (!code) {
-        if (!E.EntetesNotifiees) entetes = E.EntetesNotifiees = true;
-      } else if (E.Phase == TypePhase::tpReception) {
-        etape = E.EntetesRecues ? EtapeLecture : EtapeReceptionReponse;
-      } else if (E.MorceauxCommences) {
+        entetes = E.Etat != EtatTransfert::etLectureCorps;
+      } else if (E.EnReception()) {
+        etape = entetesRecues ? EtapeLecture : EtapeReceptionReponse;
+      } else if (E.Etat == EtatTransfert::etEnvoiMorceau || E.Envoyes > E.Parametres.Donnees.size()) {
+        // A chunk of the caller's was given: the failure is the chunks'.
         etape = EtapeEcriture;
       }
+      E.Passer(T, EtatTransfert::etPret);
     }
     if (code) {
       uint8_t info[12];
@@ -585,12 +669,6 @@ struct TAccesTransfert {
   static bool AEcheance(TTransfertHttp* T) {
     std::lock_guard<std::mutex> v(T->FEtat->Verrou);
     return T->FEtat->Echeance != 0;
-  }
-  static bool Reprendre(TTransfertHttp* T) {
-    std::lock_guard<std::mutex> v(T->FEtat->Verrou);
-    if (!T->FEtat->EnPause) return false;
-    T->FEtat->EnPause = false;
-    return true;
   }
   static CURL* Easy(TTransfertHttp* T) { return T->FEtat->Easy; }
 };
@@ -647,7 +725,7 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   TEtat& E = *FEtat;
   std::lock_guard<std::mutex> v(E.Verrou);
   // The I/O thread still holds a transfer in flight; a closed one is never sent again.
-  if (E.EnCours || E.Ferme) throw EInvalidOperation("transfert HTTP en cours ou fermé");
+  if (E.Etat != EtatTransfert::etPret) throw EInvalidOperation("transfert HTTP en cours ou fermé");
   if (E.Easy) curl_easy_cleanup(E.Easy);
   curl_slist_free_all(E.Entetes);
   E.Entetes = nullptr;
@@ -656,19 +734,13 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   if (P.TailleTotale < P.Donnees.size()) P.TailleTotale = P.Donnees.size();
   E.Tampon = P.Donnees;
   E.Position = 0;
-  E.TamponInitial = true;
-  E.EnvoiNotifie = false;
-  E.EnPause = false;
-  E.MorceauxCommences = false;
   E.Envoyes = 0;
   E.Reponse = TEntetesReponse();
   E.EnCoursDeLecture = TEntetesReponse();
-  E.EntetesRecues = false;
-  E.EntetesNotifiees = false;
-  E.Phase = TypePhase::tpConnexion;
   E.ErreurCurl[0] = 0;
   E.DetailErreur.clear();
-  E.CertificatDemande = std::make_shared<std::atomic<bool>>(false);
+  E.Tls.CertificatDemande = std::make_shared<std::atomic<bool>>(false);
+  E.Tls.Hote = HoteUrl(P.Url);
 
   curl_easy_setopt(c, CURLOPT_URL, P.Url.c_str());
   curl_easy_setopt(c, CURLOPT_PRIVATE, this);
@@ -685,7 +757,7 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   curl_easy_setopt(c, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(c, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, PreparerContexteTls);
-  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &E.CertificatDemande);
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &E.Tls);
   uint32_t tls = FSession.ProtocolesTls();
   if (tls) {
     long min = tls & ProtocoleTls1 ? CURL_SSLVERSION_TLSv1_0
@@ -742,7 +814,7 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
     std::string ligne = Rogner(std::string_view(es).substr(debut, fin - debut));
     debut = fin + 1;
     if (ligne.empty()) continue;
-    noms.push_back(Minuscules(ligne.substr(0, ligne.find(':'))));
+    noms.push_back(MinusculesAscii(ligne.substr(0, ligne.find(':'))));
     E.Entetes = curl_slist_append(E.Entetes, ligne.c_str());
   }
   auto sans = [&](const char* ANom) { return std::find(noms.begin(), noms.end(), ANom) == noms.end(); };
@@ -777,12 +849,11 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   curl_easy_setopt(c, CURLOPT_PREREQDATA, this);
 
   // The connection deadline covers name resolution, TCP and TLS.
-  int connexion = P.ConnexionMs > 0 && P.ResolutionMs > 0 ? P.ConnexionMs + P.ResolutionMs
-                                                           : (P.ResolutionMs > 0 ? 0 : P.ConnexionMs);
-  E.Armer(connexion);
+  E.DelaiConnexionMs = P.ConnexionMs > 0 && P.ResolutionMs > 0 ? P.ConnexionMs + P.ResolutionMs
+                                                                 : (P.ResolutionMs > 0 ? 0 : P.ConnexionMs);
   std::fill(E.Parametres.MotDePasseProxy.begin(), E.Parametres.MotDePasseProxy.end(), '\0');
   E.Parametres = std::move(P);
-  E.EnCours = true;
+  E.Passer(this, EtatTransfert::etConnexion);
   FSession.Poster({TSessionHttp::TCommande::cAjouter, shared_from_this()});
 }
 
@@ -791,12 +862,11 @@ void TTransfertHttp::FournirDonnees(std::vector<uint8_t> AMorceau) {
   bool reprendre;
   {
     std::lock_guard<std::mutex> v(E.Verrou);
+    if (!E.EnVol()) return;
     E.Tampon = std::move(AMorceau);
     E.Position = 0;
-    E.TamponInitial = false;
-    E.MorceauxCommences = true;
-    E.Armer(E.Parametres.EnvoiMs);
-    reprendre = E.EnPause;
+    reprendre = E.Etat == EtatTransfert::etEnPause;
+    E.Passer(this, EtatTransfert::etEnvoiMorceau);
   }
   if (reprendre) FSession.Poster({TSessionHttp::TCommande::cReprendre, shared_from_this()});
 }
@@ -805,9 +875,9 @@ void TTransfertHttp::Fermer() {
   bool enCours;
   {
     std::lock_guard<std::mutex> v(FEtat->Verrou);
-    if (FEtat->Ferme) return;
-    FEtat->Ferme = true;
-    enCours = FEtat->EnCours;
+    if (FEtat->Etat == EtatTransfert::etFerme) return;
+    enCours = FEtat->EnVol();
+    FEtat->Passer(this, EtatTransfert::etFerme);
   }
   if (enCours)
     FSession.Poster({TSessionHttp::TCommande::cRetirer, shared_from_this()});
@@ -839,7 +909,7 @@ void TSessionHttp::BoucleIo() {
             TAccesTransfert::Terminer(t, CURLE_FAILED_INIT, ErreurInterne);
           break;
         case TCommande::cReprendre:
-          if (actifs.count(easy) && TAccesTransfert::Reprendre(t)) curl_easy_pause(easy, CURLPAUSE_CONT);
+          if (actifs.count(easy)) curl_easy_pause(easy, CURLPAUSE_CONT);
           break;
         case TCommande::cRetirer:
           if (actifs.erase(easy)) curl_multi_remove_handle(multi, easy);
@@ -877,6 +947,11 @@ void TSessionHttp::BoucleIo() {
       echeances = echeances || TAccesTransfert::AEcheance(it->second.get());
       ++it;
     }
+    {
+      std::lock_guard<std::mutex> v(FVerrou);
+      ++FTours;
+    }
+    FTourFini.notify_all();
 
     long attente = -1;
     curl_multi_timeout(multi, &attente);

@@ -93,6 +93,25 @@ std::string ProxyPour(const TConfigProxy& AConfig, const std::string& AServeur, 
 using TRappelNotification = std::function<void(uint32_t AGenre, const void* AInformation, size_t ATaille)>;
 
 class TTransfertHttp;
+
+// The states of one send, from the hand-over to the I/O thread to its end. A transfer moves only
+// through its one transition function, which arms the state's idle deadline and traces.
+enum class EtatTransfert : uint8_t {
+  etPret,            // nothing in flight: never sent, or the last send is over (answer or failure)
+  etConnexion,       // handed to the I/O thread: resolving, connecting, TLS handshake
+  etEnvoiDonnees,    // the request and the data given with it are going out
+  etAttenteMorceau,  // those data (or a chunk) are sent; the caller's next chunk is awaited
+  etEnPause,         // libcurl asked for body there is not yet: paused until the chunk comes
+  etEnvoiMorceau,    // a chunk given by the caller is going out
+  etAttenteReponse,  // the body is sent (or an answer began early): waiting for the final headers
+  etLectureCorps,    // the final headers are notified; body bytes come in
+  etFerme,           // Fermer was called: nothing follows but NotifFermeture
+};
+const char* NomEtatTransfert(EtatTransfert AEtat);
+using TTraceTransferts = std::function<void(const TTransfertHttp* ATransfert, EtatTransfert ADe, EtatTransfert AVers)>;
+// Traces every state change of every transfer (an empty function: none). The trace runs on the
+// thread making the change, under the transfer's lock: it must only record.
+void DefinirTraceTransferts(TTraceTransferts ATrace);
 struct TAccesTransfert;
 
 class TSessionHttp {
@@ -115,6 +134,9 @@ class TSessionHttp {
   // Wakes the I/O thread so that it checks the time-outs against the current clock again (tests
   // that move a virtual clock).
   void Reveiller();
+  // Wakes the I/O thread and returns once a whole pass of its loop began after this call: the
+  // time-outs were checked against the clock as it is now.
+  void ReveillerEtAttendreTour();
 
  private:
   friend class TTransfertHttp;
@@ -134,8 +156,10 @@ class TSessionHttp {
   void* FMulti = nullptr;    // CURLM*
   void* FPartage = nullptr;  // CURLSH* (cookies)
   std::mutex FVerrou;
+  std::condition_variable FTourFini;
   std::deque<TCommande> FCommandes;
   bool FArret = false;
+  uint64_t FTours = 0;  // passes of the I/O loop completed (under FVerrou)
   std::thread FThread;
 };
 

@@ -2,7 +2,7 @@
 // Our completion port: a queue of completion packets that any thread may post to, and an epoll
 // set over the channels associated with it. The one thread that waits on the port also drives
 // the I/O of its channels: when a channel becomes ready during a wait, the pending operation is
-// carried out and its packet queued. Codes are those the callers expect from the design
+// carried out and its packet queued. Codes are those the callers were written against
 // (0 success, 997 pending, 258 time-out, 234 more data, 109 broken pipe, 995 cancelled); every
 // other code is an errno value.
 

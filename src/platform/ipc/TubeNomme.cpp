@@ -1,4 +1,6 @@
 #include "platform/ipc/TubeNomme.h"
+#include "platform/rtl/Texte.h"
+#include "platform/rtl/PetitBoutiste.h"
 
 #include <fcntl.h>
 #include <sys/epoll.h>
@@ -91,7 +93,7 @@ class TCanal : public TObjetTube {
     if (Mode == PIPE_READMODE_MESSAGE) {
       if (ATaille > TailleMaxMessageTube()) return static_cast<uint32_t>(EMSGSIZE);
       op.Octets.resize(4 + size_t(ATaille));
-      for (int i = 0; i < 4; ++i) op.Octets[i] = static_cast<uint8_t>(ATaille >> (8 * i));
+      EcrirePetitBoutiste(op.Octets.data(), ATaille);
       if (ATaille) std::memcpy(op.Octets.data() + 4, ADonnees, ATaille);
     } else {
       op.Octets.assign(ADonnees, ADonnees + ATaille);
@@ -156,8 +158,7 @@ class TCanal : public TObjetTube {
     if (Mode == PIPE_READMODE_MESSAGE) {
       if (FResteMessage < 0) {
         if (disponible < 4) return false;
-        uint32_t l = 0;
-        for (int i = 0; i < 4; ++i) l |= uint32_t(FEntree[FDebut + i]) << (8 * i);
+        uint32_t l = LirePetitBoutiste<uint32_t>(FEntree.data() + FDebut);
         FDebut += 4;
         disponible -= 4;
         if (l > TailleMaxMessageTube()) {
@@ -294,7 +295,7 @@ bool PairAutorise(int AFd) {
 
 bool Ecrire8(uint8_t* ATampon, THandle AHandle) {
   auto v = static_cast<uint64_t>(AHandle);
-  for (int i = 0; i < 8; ++i) ATampon[i] = static_cast<uint8_t>(v >> (8 * i));
+  EcrirePetitBoutiste(ATampon, v);
   return true;
 }
 
@@ -390,11 +391,7 @@ uint32_t AdresseSocket(const std::string& ANomTube, sockaddr_un& AAdresse) {
 std::string CheminSocketTube(const std::string& ANomTube) {
   std::string nom = ANomTube;
   static const std::string prefixe = "\\\\.\\pipe\\";
-  if (nom.size() >= prefixe.size()) {
-    std::string debut = nom.substr(0, prefixe.size());
-    std::transform(debut.begin(), debut.end(), debut.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (debut == prefixe) nom = nom.substr(prefixe.size());
-  }
+  if (CommenceSansCasseAscii(nom, prefixe)) nom = nom.substr(prefixe.size());
   std::replace(nom.begin(), nom.end(), '\\', '/');
   // No level may climb out of the pipe folder.
   std::string resultat;
@@ -515,9 +512,7 @@ uint32_t AccepterTube(THandle AEcouteur, uint8_t* ATampon, uint32_t ATaille, TOv
 }
 
 THandle HandleAccepte(const uint8_t* ATampon) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= uint64_t(ATampon[i]) << (8 * i);
-  return static_cast<THandle>(v);
+  return static_cast<THandle>(LirePetitBoutiste<uint64_t>(ATampon));
 }
 
 uint32_t AnnulerEntreesSorties(THandle AHandle) {

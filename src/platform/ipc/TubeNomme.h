@@ -16,7 +16,7 @@
 //
 // Handles are the sockets' descriptors. Every operation answers 0, ERROR_IO_PENDING (a packet will
 // come to the associated port) or an error code; an operation that completes at once still posts
-// its packet, as the design's completion ports do.
+// its packet, so callers handle both cases on one path.
 
 #include <cstdint>
 #include <string>

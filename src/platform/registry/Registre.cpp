@@ -15,7 +15,9 @@
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/fs/MutexNomme.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/EcritureAtomique.h"
 #include "platform/rtl/Hexadecimal.h"
+#include "platform/rtl/Texte.h"
 
 using json = nlohmann::json;
 
@@ -28,12 +30,7 @@ bool GForcerUtilisateurOrdinaire = false;
 const char* const KCles = "cles";
 const char* const KValeurs = "valeurs";
 
-std::string Minuscules(const std::string& s) {
-  std::string r = s;
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
-}
+std::string Minuscules(const std::string& s) { return MinusculesAscii(s); }
 
 std::vector<std::string> Niveaux(const std::string& AChemin) {
   std::vector<std::string> r;
@@ -110,38 +107,7 @@ json Charger(const std::string& AFichier) {
 
 void Enregistrer(const std::string& AFichier, const json& ADonnees, mode_t AMode) {
   std::string texte = ADonnees.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-  std::string modele = AFichier + ".XXXXXX";
-  std::vector<char> nom(modele.begin(), modele.end());
-  nom.push_back('\0');
-  int fd = ::mkostemp(nom.data(), O_CLOEXEC);
-  if (fd < 0) LeverEcriture(AFichier, "mkostemp", errno);
-  auto echec = [&](const char* AFonction) {
-    int code = errno;
-    ::close(fd);
-    ::unlink(nom.data());
-    LeverEcriture(AFichier, AFonction, code);
-  };
-  if (::fchmod(fd, AMode) != 0) echec("fchmod");
-  size_t ecrit = 0;
-  while (ecrit < texte.size()) {
-    ssize_t n = ::write(fd, texte.data() + ecrit, texte.size() - ecrit);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      echec("write");
-    }
-    ecrit += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) echec("fsync");
-  if (::close(fd) != 0) {
-    int code = errno;
-    ::unlink(nom.data());
-    LeverEcriture(AFichier, "close", code);
-  }
-  if (::rename(nom.data(), AFichier.c_str()) != 0) {
-    int code = errno;
-    ::unlink(nom.data());
-    LeverEcriture(AFichier, "rename", code);
-  }
+  if (auto e = EcrireFichierAtomique(AFichier, texte, AMode)) LeverEcriture(AFichier, e.Fonction, e.Code);
 }
 
 std::string Dossier(const std::string& AFichier) {

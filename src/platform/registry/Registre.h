@@ -4,7 +4,7 @@
 //   machine hive  /etc/solvard/registre.json       read by everyone, written only by root
 //   user hive     $XDG_CONFIG_HOME/solvard/registre.json (folder 0700, file 0600)
 //
-// Key paths are written as the design writes them, with backslashes ("SOFTWARE\Tremalin\Locales");
+// Key paths are written as stored files and callers write them, with backslashes ("SOFTWARE\Tremalin\Locales");
 // a leading backslash and empty levels are ignored; key and value names are compared without
 // regard to ASCII case and keep the case of their first writing. Values are strings, integers or
 // binary data. Every change takes an exclusive flock on the hive's lock file, reads the hive again,

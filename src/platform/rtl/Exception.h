@@ -1,5 +1,5 @@
 #pragma once
-// The base exception type of the whole program and the few standard descendants the design names.
+// The base exception type of the whole program and the few standard descendants its callers catch.
 // Every failure carries its message text; the class name is what error hooks and reports show.
 
 #include <exception>
@@ -11,7 +11,7 @@ class Exception : public std::exception {
   const std::string& Message() const noexcept { return FMessage; }
   void SetMessage(std::string AMessage) { FMessage = std::move(AMessage); }
   const char* what() const noexcept override { return FMessage.c_str(); }
-  // The class's own name ("Exception", "EAbort", ...), as the design's hooks receive it.
+  // The class's own name ("Exception", "EAbort", ...), as the error hooks receive it.
   virtual const char* ClassName() const noexcept { return "Exception"; }
 
  private:

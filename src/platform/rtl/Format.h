@@ -1,5 +1,5 @@
 #pragma once
-// Positional formatting in the design's notation: "%" [index ":"] ["-"] [width] ["." precision] type,
+// Positional formatting in the notation of our message texts: "%" [index ":"] ["-"] [width] ["." precision] type,
 // with the types d u x e f g n m p s, "*" for a width or precision taken from the arguments and "%%".
 // Arguments are checked against their specifier at run time: a mismatch raises EConvertError.
 // Widths and precisions of %s count UTF-16 code units.

@@ -1,4 +1,5 @@
 #include "platform/rtl/Guid.h"
+#include "platform/rtl/PetitBoutiste.h"
 
 #include <sys/random.h>
 
@@ -15,23 +16,18 @@ std::string TGUID::ToString() const {
 
 std::array<uint8_t, 16> TGUID::OctetsMemoire() const {
   std::array<uint8_t, 16> o{};
-  o[0] = uint8_t(D1);
-  o[1] = uint8_t(D1 >> 8);
-  o[2] = uint8_t(D1 >> 16);
-  o[3] = uint8_t(D1 >> 24);
-  o[4] = uint8_t(D2);
-  o[5] = uint8_t(D2 >> 8);
-  o[6] = uint8_t(D3);
-  o[7] = uint8_t(D3 >> 8);
+  EcrirePetitBoutiste(o.data(), D1);
+  EcrirePetitBoutiste(o.data() + 4, D2);
+  EcrirePetitBoutiste(o.data() + 6, D3);
   for (int i = 0; i < 8; ++i) o[8 + i] = D4[i];
   return o;
 }
 
 TGUID TGUID::DepuisOctetsMemoire(const uint8_t* o) {
   TGUID g;
-  g.D1 = uint32_t(o[0]) | (uint32_t(o[1]) << 8) | (uint32_t(o[2]) << 16) | (uint32_t(o[3]) << 24);
-  g.D2 = uint16_t(o[4] | (o[5] << 8));
-  g.D3 = uint16_t(o[6] | (o[7] << 8));
+  g.D1 = LirePetitBoutiste<uint32_t>(o);
+  g.D2 = LirePetitBoutiste<uint16_t>(o + 4);
+  g.D3 = LirePetitBoutiste<uint16_t>(o + 6);
   for (int i = 0; i < 8; ++i) g.D4[i] = o[8 + i];
   return g;
 }

@@ -9,8 +9,8 @@
 //
 // An object answers a query for a GUID when it implements the interface declared with that GUID
 // (the standard look-up below); objects may override their look-up to answer further interfaces.
-// IPtr<I> is the counted reference: it calls _AddRef and _Release as the design's interface
-// variables do.
+// IPtr<I> is the counted reference: it calls _AddRef and _Release whenever it is copied,
+// assigned or destroyed.
 
 #include <cstdint>
 #include <type_traits>

@@ -1,6 +1,6 @@
 #pragma once
 // Resources embedded in the program at build time (images, layouts, string tables, themes, fonts),
-// looked up by name and type as the design's resource calls do. Names and types compare without
+// looked up by name and type. Names and types compare without
 // regard to ASCII case.
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
-// Text is held as UTF-8 in std::string everywhere. Where the design counts characters
-// (lengths, cuts, positions, widths), it counts UTF-16 code units: these helpers count the same way.
+// Text is held as UTF-8 in std::string everywhere. Where the program counts characters
+// (lengths, cuts, positions, widths), it counts UTF-16 code units, as stored files and peers do: these helpers count the same way.
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The XML DOM and XPath the program reads and writes its documents with, on libxml2. Parsing never
 // reaches the network, never expands entities and never loads a DTD. Whitespace-only text between
-// elements is not kept as nodes (as the design's DOM does by default).
+// elements is not kept as nodes (callers walk element children only).
 
 #include <memory>
 #include <string>

@@ -129,7 +129,7 @@ TEST(CanvasPdf, WritesADocumentOfPages) {
   std::remove(chemin.c_str());
 }
 
-TEST(Polices, DesignFacesMapOntoMetricCompatibleFonts) {
+TEST(Polices, NamedFacesMapOntoMetricCompatibleFonts) {
   EXPECT_NE(FichierPolicePour("Arial").find("LiberationSans-Regular"), std::string::npos);
   EXPECT_NE(FichierPolicePour("Arial", true).find("LiberationSans-Bold"), std::string::npos);
   EXPECT_NE(FichierPolicePour("Courier New").find("LiberationMono"), std::string::npos);

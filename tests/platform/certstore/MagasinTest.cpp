@@ -16,6 +16,7 @@
 
 #include "platform/certstore/NomX509.h"
 #include "testpki/TestPki.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -123,12 +124,11 @@ TEST_F(MagasinTest, PfxWithWrongPasswordOrGarbageRaises) {
   auto blob = FClient.ExporterPkcs12("s3cret");
   EXPECT_THROW(ImporterPfx(blob, "faux", TypeGenreCles::Utilisateur, false), EErreurMagasin);
   EXPECT_THROW(ImporterPfx({1, 2, 3}, "s3cret", TypeGenreCles::Utilisateur, false), EErreurMagasin);
-  try {
-    ImporterPfx(blob, "faux", TypeGenreCles::Utilisateur, false);
-  } catch (const EErreurMagasin& e) {
-    EXPECT_NE(e.Code, 0u);
-    EXPECT_FALSE(e.Texte.empty());
-  }
+  EXPECT_TRUE(testsolvard::LeveEt<EErreurMagasin>([&] { ImporterPfx(blob, "faux", TypeGenreCles::Utilisateur, false); },
+                                                   [](const EErreurMagasin& e) {
+                                                     EXPECT_NE(e.Code, 0u);
+                                                     EXPECT_FALSE(e.Texte.empty());
+                                                   }));
 }
 
 TEST_F(MagasinTest, PersonalStoreIsMirroredIntoNss) {
@@ -198,7 +198,10 @@ namespace {
 TEST(MagasinFichiers, FailedAdditionLeavesNothingBehind) {
   char modele[] = "/tmp/magasin-XXXXXX";
   std::string dossier = mkdtemp(modele);
-  auto ancien = certstore::EmplacementsMagasins();
+  testsolvard::TGardeReglage garde([ancien = certstore::EmplacementsMagasins(), dossier] {
+    certstore::DefinirEmplacementsMagasins(ancien);
+    std::filesystem::remove_all(dossier);
+  });
   certstore::DefinirEmplacementsMagasins({dossier + "/u", dossier + "/m", "", ""});
   testpki::TAutoriteTest ca;
   auto client = ca.EmettreClient("x");
@@ -210,8 +213,6 @@ TEST(MagasinFichiers, FailedAdditionLeavesNothingBehind) {
   EXPECT_THROW(my->Ajouter(*pfx->Enumerer().at(0)), certstore::EErreurMagasin);
   EXPECT_FALSE(std::filesystem::exists(base + ".key"));
   EXPECT_TRUE(my->Enumerer().empty());
-  certstore::DefinirEmplacementsMagasins(ancien);
-  std::filesystem::remove_all(dossier);
 }
 
 }  // namespace

@@ -9,24 +9,11 @@
 #include <fstream>
 
 #include "platform/fs/MutexNomme.h"
+#include "VerificationsTest.h"
 
 namespace {
 
-class EnvTemporaire {
- public:
-  EnvTemporaire(const char* ANom, const char* AValeur) : FNom(ANom) {
-    const char* v = std::getenv(ANom);
-    if (v) FAncienne = v, FAvait = true;
-    if (AValeur) ::setenv(ANom, AValeur, 1); else ::unsetenv(ANom);
-  }
-  ~EnvTemporaire() {
-    if (FAvait) ::setenv(FNom.c_str(), FAncienne.c_str(), 1); else ::unsetenv(FNom.c_str());
-  }
-
- private:
-  std::string FNom, FAncienne;
-  bool FAvait = false;
-};
+using EnvTemporaire = testsolvard::TGardeEnvironnement;
 
 class DossiersSysteme : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <memory>
 #include <vector>
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(TubeNommeTest, UnMessageLongArriveEnTroisLecturesDontDeuxAvecPlusDeDonnee
 }
 
 TEST_F(TubeNommeTest, UnMessageAuDelaDuPlafondEstRefuse) {
-  uint32_t ancien = TailleMaxMessageTube();
+  testsolvard::TGardeReglage garde([ancien = TailleMaxMessageTube()] { DefinirTailleMaxMessageTube(ancien); });
   DefinirTailleMaxMessageTube(100);
   std::vector<uint8_t> message(101);
   TOverlapped o;
@@ -105,7 +106,6 @@ TEST_F(TubeNommeTest, UnMessageAuDelaDuPlafondEstRefuse) {
   uint32_t d = LireTube(FB, tampon.data(), 16, &l);
   if (d == ERROR_IO_PENDING) d = Prendre(*FPort).Code;
   EXPECT_EQ(d, static_cast<uint32_t>(EMSGSIZE));
-  DefinirTailleMaxMessageTube(ancien);
 }
 
 TEST_F(TubeNommeTest, LaFermetureDeLAutreBoutTermineLaLectureEnAttente) {
@@ -159,9 +159,10 @@ TEST(TubeNomme, LeClientEtLeServeurVerifientLUtilisateurDeLAutreBout) {
   FermerHandleTube(client);
 
   // Refused: the other end's uid is not among the accepted ones.
-  auto uids = UidsAutorisesTube();
-  DefinirUidsAutorisesTube({0xFFFFFFF0u});
-  EXPECT_EQ(OuvrirTubeClient(nom, client), static_cast<uint32_t>(EACCES));
-  DefinirUidsAutorisesTube(uids);
+  {
+    testsolvard::TGardeReglage garde([uids = UidsAutorisesTube()] { DefinirUidsAutorisesTube(uids); });
+    DefinirUidsAutorisesTube({0xFFFFFFF0u});
+    EXPECT_EQ(OuvrirTubeClient(nom, client), static_cast<uint32_t>(EACCES));
+  }
   FermerHandleTube(ecouteur);
 }

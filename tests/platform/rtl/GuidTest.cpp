@@ -47,7 +47,7 @@ TEST(Guid, NewGuidsAreRandomVersion4AndNotSharedWithAForkedChild) {
   EXPECT_NE(TGUID::DepuisOctetsMemoire(o), parent);
 }
 
-TEST(Utf16, CountsCodeUnitsAsTheDesignDoes) {
+TEST(Utf16, CountsUtf16CodeUnits) {
   EXPECT_EQ(LongueurUtf16("abc"), 3u);
   EXPECT_EQ(LongueurUtf16("é"), 1u);
   EXPECT_EQ(LongueurUtf16("\xF0\x9F\x98\x80"), 2u);  // outside the BMP: a surrogate pair
