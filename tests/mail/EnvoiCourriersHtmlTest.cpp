@@ -165,7 +165,7 @@ struct TCasResultat {
 };
 class ResultatEnvoiTest : public ::testing::TestWithParam<TCasResultat> {};
 TEST_P(ResultatEnvoiTest, Message) {
-  auto r = Creer<TResultatEnvoiCourriersHtml>();
+  IPtr<TResultatEnvoiCourriersHtml> r = Creer<TResultatEnvoiCourriersHtml>();
   r->NbEnvoyes = GetParam().Envoyes;
   r->NbEchecs = GetParam().Echecs;
   r->AvecCopies = GetParam().Copies;
