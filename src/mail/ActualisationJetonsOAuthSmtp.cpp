@@ -30,16 +30,6 @@ bool EstHttps(const std::string& AUrl) {
   return debut == "https://";
 }
 
-class TSessionJetons : public TSessionClientsHttp {
- public:
-  TSessionJetons() : TSessionClientsHttp(Info()) {}
-  static TypeInfoCreationSessionClientsHttp Info() {
-    TypeInfoCreationSessionClientsHttp i;
-    i.UserAgent = "Solvard";
-    return i;
-  }
-};
-
 }  // namespace
 
 // One POST; what it got is read by the calling thread once the thread has finished.
@@ -62,8 +52,8 @@ class TActualisationJetonsOAuthSmtp::TThreadRequete : public TThread {
         EchecReseau = true;
         return;
       }
-      TSessionJetons session;
-      TClientHttp client(session, parties.NomServeur, parties.Port);
+      auto session = CreerSessionHttpEMail();
+      TClientHttp client(*session, parties.NomServeur, parties.Port);
       TRequeteHttp requete(client, IPtr<IAttente>(new TAttenteBloquante()), "POST", parties.Chemin + parties.Extra, true, true,
                            "HTTP/1.1");
       requete.AffecterTimeOuts(0, 60000, 30000, 30000);

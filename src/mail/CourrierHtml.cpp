@@ -5,6 +5,7 @@
 
 #include "core/Chaine.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Utf16.h"
 #include "platform/thread/Horloge.h"
 
 namespace {
@@ -37,49 +38,6 @@ const std::map<uint32_t, const char*>& EntitesNommees() {
     return t;
   }();
   return table;
-}
-
-// Decodes one UTF-8 sequence; a malformed byte reads as U+FFFD and is consumed alone.
-uint32_t LireUtf8(std::string_view S, size_t& I) {
-  auto c = static_cast<unsigned char>(S[I]);
-  int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-  if (n == 0) {
-    ++I;
-    return c;
-  }
-  if (n < 0 || I + static_cast<size_t>(n) >= S.size()) {
-    ++I;
-    return 0xFFFD;
-  }
-  uint32_t v = c & (0x3F >> n);
-  for (int k = 1; k <= n; ++k) {
-    auto s = static_cast<unsigned char>(S[I + static_cast<size_t>(k)]);
-    if ((s & 0xC0) != 0x80) {
-      ++I;
-      return 0xFFFD;
-    }
-    v = (v << 6) | (s & 0x3F);
-  }
-  I += static_cast<size_t>(n) + 1;
-  return v;
-}
-
-void EcrireUtf8(std::string& R, uint32_t C) {
-  if (C < 0x80) {
-    R += static_cast<char>(C);
-  } else if (C < 0x800) {
-    R += static_cast<char>(0xC0 | (C >> 6));
-    R += static_cast<char>(0x80 | (C & 0x3F));
-  } else if (C < 0x10000) {
-    R += static_cast<char>(0xE0 | (C >> 12));
-    R += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    R += static_cast<char>(0x80 | (C & 0x3F));
-  } else {
-    R += static_cast<char>(0xF0 | (C >> 18));
-    R += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-    R += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    R += static_cast<char>(0x80 | (C & 0x3F));
-  }
 }
 
 std::string Rogner(std::string_view S) {
@@ -125,7 +83,7 @@ void TCourrierHtml::SetCorpsHtml(std::string_view AHtml) {
   r.reserve(AHtml.size());
   const auto& entites = EntitesNommees();
   for (size_t i = 0; i < AHtml.size();) {
-    uint32_t c = LireUtf8(AHtml, i);
+    uint32_t c = LireCodePoint(AHtml, i);
     if (c < 128) {
       r += static_cast<char>(c);
       continue;
@@ -169,7 +127,7 @@ std::string TCourrierHtml::GetCorpsHtml() const {
       r += s[i];
       continue;
     }
-    EcrireUtf8(r, code);
+    AjouterCodePoint(r, code);
     i = fin;
   }
   return r;

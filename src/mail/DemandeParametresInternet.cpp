@@ -31,27 +31,13 @@ TypeParametresEmail DemanderParametresEmail(IStockageParametresInternet& AStocka
   return AStockage.ObtenirParametresEmail();
 }
 
-namespace {
-
-class TSessionTest : public TSessionClientsHttp {
- public:
-  TSessionTest() : TSessionClientsHttp(Info()) {}
-  static TypeInfoCreationSessionClientsHttp Info() {
-    TypeInfoCreationSessionClientsHttp i;
-    i.UserAgent = "Solvard";
-    return i;
-  }
-};
-
-}  // namespace
-
 bool TesterAccesInternet(const std::vector<std::string>& AAdressesTest) {
-  TSessionTest session;
+  auto session = CreerSessionHttpEMail();
   for (const auto& a : AAdressesTest) {
     http::TPartiesUrl parties;
     if (http::DecomposerUrl(a, parties) != 0 || !parties.Https) continue;
     try {
-      TClientHttp client(session, parties.NomServeur, parties.Port);
+      TClientHttp client(*session, parties.NomServeur, parties.Port);
       TRequeteHttp r(client, IPtr<IAttente>(new TAttenteBloquante()), "GET", parties.Chemin + parties.Extra, true, true, "HTTP/1.1");
       r.AffecterTimeOuts(0, 15000, 15000, 15000);
       r.Executer(std::string());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mail/StrategiesParametresSmtp.h"
+#include "platform/rtl/Utf16.h"
 
 namespace {
 
@@ -37,16 +38,7 @@ bool LireChaineJs(std::string_view S, size_t& I, std::string& AValeur) {
           char h = S[I++];
           v = v * 16 + static_cast<unsigned>(h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : 0);
         }
-        if (v < 0x80) {
-          AValeur += static_cast<char>(v);
-        } else if (v < 0x800) {
-          AValeur += static_cast<char>(0xC0 | (v >> 6));
-          AValeur += static_cast<char>(0x80 | (v & 0x3F));
-        } else {
-          AValeur += static_cast<char>(0xE0 | (v >> 12));
-          AValeur += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-          AValeur += static_cast<char>(0x80 | (v & 0x3F));
-        }
+        AjouterCodePoint(AValeur, v);
         break;
       }
       default: AValeur += e; break;

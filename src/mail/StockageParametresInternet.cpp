@@ -1,5 +1,6 @@
 #include "mail/StockageParametresInternet.h"
 
+#include "core/ClientHttp.h"
 #include "mail/ActualisationJetonsOAuthSmtp.h"
 #include "mail/MethodeSmtp.h"
 #include "mail/ProtectionEnvoi.h"
@@ -75,6 +76,12 @@ TypeEtatJetonsOAuthSmtp TStockageParametresInternet::ActualiserJetonsOAuth(bool 
     if (!AAttendre || FEtatJetons != ejoActualisationEnCours) return FEtatJetons;
     FActualisation->AttendreFin(*this);
   }
+}
+
+std::unique_ptr<TSessionClientsHttp> CreerSessionHttpEMail() {
+  TypeInfoCreationSessionClientsHttp i;
+  i.UserAgent = "Solvard";
+  return std::make_unique<TSessionClientsHttp>(i);
 }
 
 IPtr<IStockageParametresInternet> CreerStockageParametresInternetLanceur() {

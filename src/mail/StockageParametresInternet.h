@@ -26,6 +26,10 @@ enum TypeEtatJetonsOAuthSmtp : uint8_t {
 };
 
 class TActualisationJetonsOAuthSmtp;
+class TSessionClientsHttp;
+
+// The HTTP session of the mail's own requests (token refresh, access test): no proxy of its own.
+std::unique_ptr<TSessionClientsHttp> CreerSessionHttpEMail();
 
 class IStockageParametresInternet : public virtual IInterface {
  public:
