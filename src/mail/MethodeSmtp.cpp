@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "core/AttenteBloquante.h"
 #include "ipc/Erreur.h"
 #include "mail/ConnexionSmtp.h"
 #include "mail/EnvoiCourriersHtml.h"
@@ -79,13 +80,23 @@ class TCallBackClientSmtpEnvoiCourriersHtml : public TObjetInterfacable, public 
 
 using TParam = std::function<void(ICallBackClientSmtp&)>;
 
+// A thread without a message loop may handle what the SMTP thread reports at every test.
+class TAttenteSansBoucle : public TAttenteBloquante {
+ protected:
+  void PreparerAttente(bool& APeutAttendre, bool& ATraitementPermis) override {
+    APeutAttendre = true;
+    ATraitementPermis = true;
+  }
+};
+
 }  // namespace
 
 // The SMTP client's thread. What it reports is queued and handled by the calling thread, which the
 // first item put in an empty queue wakes.
 class TMethodeSmtpAsync::TThreadClientSmtp : public TThread {
  public:
-  TThreadClientSmtp(const TypeConfigSmtp& AConfig, TExecuteurConversation AExecuteur) : FExecuteur(std::move(AExecuteur)) {
+  TThreadClientSmtp(const TypeConfigSmtp& AConfig, TExecuteurConversation AExecuteur, IPtr<IReveilThread> AReveil)
+      : FExecuteur(std::move(AExecuteur)), FReveil(std::move(AReveil)) {
     FClient = std::make_unique<TClientSmtp>(AConfig, CreerInterface<ICallBackClientSmtp, TProxy>(*this), NomDnsComplet());
   }
   ~TThreadClientSmtp() override { Arreter(); }
@@ -99,19 +110,16 @@ class TMethodeSmtpAsync::TThreadClientSmtp : public TThread {
     });
   }
 
-  // Calling thread: relays everything until the thread has finished and nothing is left.
-  void Relayer(ICallBackClientSmtp& ACallBack) {
-    for (;;) {
-      bool fini = !AttendreFinOu([&] { return !FParams.empty(); });
-      std::deque<TParam> params;
-      ModifierSousVerrou([&] { params.swap(FParams); });
-      for (auto& p : params) p(ACallBack);
-      if (fini && params.empty()) {
-        bool vide = false;
-        ModifierSousVerrou([&] { vide = FParams.empty(); });
-        if (vide) return;
-      }
-    }
+  // Calling thread: what the SMTP thread queued, in order.
+  std::deque<TParam> Recuperer() {
+    std::deque<TParam> params;
+    ModifierSousVerrou([&] { params.swap(FParams); });
+    return params;
+  }
+  bool InterruptionDemandee() {
+    bool r = false;
+    ModifierSousVerrou([&] { r = FInterruptionDemandee; });
+    return r;
   }
 
   void DemanderInterruption(const std::string& AMessage) {
@@ -125,6 +133,7 @@ class TMethodeSmtpAsync::TThreadClientSmtp : public TThread {
 
  protected:
   void Execute() override { FExecuteur(*FClient); }
+  void ReveillerFinThread() override { FReveil->Reveiller(); }
 
  private:
   class TProxy : public TObjetInterfacable, public ICallBackClientSmtp {
@@ -154,15 +163,47 @@ class TMethodeSmtpAsync::TThreadClientSmtp : public TThread {
     TThreadClientSmtp& FThread;
   };
 
+  // The waiting thread is woken by the first item of an empty queue; it takes the whole queue.
   void Empiler(TParam AParam) {
-    ModifierSousVerrou([&] { FParams.push_back(std::move(AParam)); });
+    bool vide = false;
+    ModifierSousVerrou([&] {
+      vide = FParams.empty();
+      FParams.push_back(std::move(AParam));
+    });
+    if (vide) FReveil->Reveiller();
   }
 
   TExecuteurConversation FExecuteur;
+  IPtr<IReveilThread> FReveil;
   std::unique_ptr<TClientSmtp> FClient;
   TypeCourriersSmtp FEnAttente;
   std::deque<TParam> FParams;
   bool FInterruptionDemandee = false;
+};
+
+// The calling thread's wait: relays, at each idle test, what the SMTP thread queued; when the
+// application ends during the sending, asks the thread for an interruption once.
+class TMethodeSmtpAsync::TConditionAttenteThreadClientSmtp : public TObjetInterfacable, public IConditionFinDAttente {
+ public:
+  TConditionAttenteThreadClientSmtp(TThreadClientSmtp& AThread, IPtr<ICallBackClientSmtp> ACallBack)
+      : TObjetInterfacable(true), FThread(AThread), FCallBack(std::move(ACallBack)) {}
+
+  bool EstTerminee(bool AArretApplication, bool ATraitementPermis) override {
+    if (!ATraitementPermis) return FTerminee;
+    if (!FTerminee) {
+      // Read first: what was queued before the end is still handled in this call.
+      FTerminee = FThread.Finished();
+      for (auto& p : FThread.Recuperer()) p(*FCallBack);
+      if (AArretApplication && !FTerminee && !FThread.InterruptionDemandee())
+        FThread.DemanderInterruption(LoadResString(MethodeSmtp_RS_ArretApplication));
+    }
+    return FTerminee;
+  }
+
+ private:
+  TThreadClientSmtp& FThread;
+  IPtr<ICallBackClientSmtp> FCallBack;
+  bool FTerminee = false;
 };
 
 TExecuteurConversation ExecuteurTcp(const TypeConfigSmtp& AConfig) {
@@ -174,8 +215,9 @@ TExecuteurConversation ExecuteurTcp(const TypeConfigSmtp& AConfig) {
   };
 }
 
-TMethodeSmtpAsync::TMethodeSmtpAsync(const TypeParametresSmtp& AParametres, TExecuteurConversation AExecuteur)
-    : TObjetInterfacable(true), FParametres(AParametres), FExecuteur(std::move(AExecuteur)) {}
+TMethodeSmtpAsync::TMethodeSmtpAsync(const TypeParametresSmtp& AParametres, TExecuteurConversation AExecuteur, IPtr<IAttente> AAttente)
+    : TObjetInterfacable(true), FParametres(AParametres), FExecuteur(std::move(AExecuteur)),
+      FAttente(AAttente ? std::move(AAttente) : IPtr<IAttente>(new TAttenteSansBoucle())) {}
 
 TMethodeSmtpAsync::~TMethodeSmtpAsync() = default;
 
@@ -190,7 +232,7 @@ void TMethodeSmtpAsync::Envoyer(IPtr<IResultat>& AResultat, const TypeCourriersS
 
 void TMethodeSmtpAsync::Transmettre(const IPtr<ICallBackClientSmtp>& ACallBack) {
   TExecuteurConversation executeur = FExecuteur ? FExecuteur : ExecuteurTcp(FParametres.ConfigSmtp);
-  auto thread = std::make_unique<TThreadClientSmtp>(FParametres.ConfigSmtp, executeur);
+  auto thread = std::make_unique<TThreadClientSmtp>(FParametres.ConfigSmtp, executeur, FAttente);
   thread->Approvisionner(*ACallBack);
   {
     std::lock_guard<std::mutex> v(FVerrouThread);
@@ -204,7 +246,7 @@ void TMethodeSmtpAsync::Transmettre(const IPtr<ICallBackClientSmtp>& ACallBack) 
     }
   } oubli{*this};
   thread->Start();
-  thread->Relayer(*ACallBack);
+  FAttente->Attendre(CreerInterface<IConditionFinDAttente, TConditionAttenteThreadClientSmtp>(*thread, ACallBack), 0);
   thread->AttendreArret();
 }
 
@@ -216,5 +258,5 @@ void TMethodeSmtpAsync::DemanderInterruption(const std::string& AMessage) {
 void TMethodeSmtpAsync::ArretApplication() { DemanderInterruption(LoadResString(MethodeSmtp_RS_ArretApplication)); }
 
 IPtr<IMethodeEnvoiEMail> TConstructeurMethodeSmtpAsync::Construire(const TypeParametresSmtp& AParametres) {
-  return CreerInterface<IMethodeEnvoiEMail, TMethodeSmtpAsync>(AParametres, FExecuteur);
+  return CreerInterface<IMethodeEnvoiEMail, TMethodeSmtpAsync>(AParametres, FExecuteur, FAttente);
 }

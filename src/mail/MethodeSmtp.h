@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/I_Attente.h"
 #include "ipc/Resultat.h"
 #include "mail/ClientSmtp.h"
 #include "mail/GestionnaireMethodeEnvoiEMail.h"
@@ -56,7 +57,10 @@ TExecuteurConversation ExecuteurTcp(const TypeConfigSmtp& AConfig);
 
 class TMethodeSmtpAsync : public TObjetInterfacable, public IMethodeEnvoiEMail {
  public:
-  explicit TMethodeSmtpAsync(const TypeParametresSmtp& AParametres, TExecuteurConversation AExecuteur = nullptr);
+  // AAttente: how the calling thread waits (the main thread's keeps the windows alive); a plain
+  // blocking wait when none is given.
+  explicit TMethodeSmtpAsync(const TypeParametresSmtp& AParametres, TExecuteurConversation AExecuteur = nullptr,
+                             IPtr<IAttente> AAttente = nullptr);
   ~TMethodeSmtpAsync() override;
 
   void Envoyer(IPtr<IResultat>& AResultat, const TypeCourriersSmtp& ACourriers, const IPtr<ICallbackEMail>& ACallback,
@@ -72,10 +76,12 @@ class TMethodeSmtpAsync : public TObjetInterfacable, public IMethodeEnvoiEMail {
 
  private:
   class TThreadClientSmtp;
+  class TConditionAttenteThreadClientSmtp;
   void Transmettre(const IPtr<ICallBackClientSmtp>& ACallBack);
 
   TypeParametresSmtp FParametres;
   TExecuteurConversation FExecuteur;
+  IPtr<IAttente> FAttente;
   IPtr<IProgression> FProgression;
   IPtr<ISuiviEnvoiEMail> FSuivi;
   std::mutex FVerrouThread;
@@ -84,10 +90,12 @@ class TMethodeSmtpAsync : public TObjetInterfacable, public IMethodeEnvoiEMail {
 
 class TConstructeurMethodeSmtpAsync : public TConstructeurMethodeEnvoiEMail {
  public:
-  explicit TConstructeurMethodeSmtpAsync(TExecuteurConversation AExecuteur = nullptr) : FExecuteur(std::move(AExecuteur)) {}
+  explicit TConstructeurMethodeSmtpAsync(IPtr<IAttente> AAttente = nullptr, TExecuteurConversation AExecuteur = nullptr)
+      : FAttente(std::move(AAttente)), FExecuteur(std::move(AExecuteur)) {}
   bool Accepte(const TypeParametresSmtp&) override { return true; }
   IPtr<IMethodeEnvoiEMail> Construire(const TypeParametresSmtp& AParametres) override;
 
  private:
+  IPtr<IAttente> FAttente;
   TExecuteurConversation FExecuteur;
 };
