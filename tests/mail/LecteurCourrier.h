@@ -18,7 +18,7 @@ inline std::string DossierSourcesTests() {
 
 // Reads each file with the reader; one JSON object per file, in order.
 inline std::vector<nlohmann::json> LireCourriersAvecPython(const std::vector<std::string>& AFichiers) {
-  std::string commande = "python3 '" + DossierSourcesTests() + "/tests/mail/lire_courrier.py'";
+  std::string commande = "/usr/bin/python3 '" + DossierSourcesTests() + "/tests/mail/lire_courrier.py'";
   for (const auto& f : AFichiers) commande += " '" + f + "'";
   std::vector<nlohmann::json> r;
   FILE* p = popen(commande.c_str(), "r");
