@@ -73,7 +73,11 @@ class ClientSmtpTest : public ::testing::Test {
     for (size_t i = avant; i < FTransport.Ecrits.size(); ++i) r += FTransport.Ecrits[i];
     return r;
   }
-  size_t NombreEcritures() const { return FTransport.Ecrits.size(); }
+  void AvecMotDePasse() {
+    FConfig.AvecAuthentification = true;
+    FConfig.Identifiant.Affecter("moi");
+    FConfig.MotDePasse.Affecter("secret");
+  }
 
   THorlogeVirtuelle FHorloge{1'000'000, 0, false};
   THorlogeInstallee FInstallee;
@@ -197,9 +201,7 @@ TEST_F(ClientSmtpTest, WithoutSmtpUtf8OnlyTheDomainIsConvertedAndALocalPartIsRef
 
 TEST_F(ClientSmtpTest, MissingStartTlsStopsBeforeAuthAndMail) {
   FConfig.SansChiffrement = false;
-  FConfig.AvecAuthentification = true;
-  FConfig.Identifiant.Affecter("moi");
-  FConfig.MotDePasse.Affecter("secret");
+  AvecMotDePasse();
   FCallBack->Courriers = {Courrier("1", {"a@x.fr"})};
   Demarrer();
   Repondre("220 smtp ESMTP\r\n");
@@ -211,9 +213,7 @@ TEST_F(ClientSmtpTest, MissingStartTlsStopsBeforeAuthAndMail) {
 }
 
 TEST_F(ClientSmtpTest, AuthLoginIsNeverPipelinedAndCredentialsAreMasked) {
-  FConfig.AvecAuthentification = true;
-  FConfig.Identifiant.Affecter("moi");
-  FConfig.MotDePasse.Affecter("secret");
+  AvecMotDePasse();
   Demarrer();
   Repondre("220 smtp ESMTP\r\n");
   EXPECT_EQ(Repondre("250-smtp\r\n250-PIPELINING\r\n250 AUTH=LOGIN\r\n"), "AUTH LOGIN\r\n");
@@ -226,9 +226,7 @@ TEST_F(ClientSmtpTest, AuthLoginIsNeverPipelinedAndCredentialsAreMasked) {
 }
 
 TEST_F(ClientSmtpTest, PlainWithoutAnnouncedAuthAndLowerCaseAuthAnnouncesNothing) {
-  FConfig.AvecAuthentification = true;
-  FConfig.Identifiant.Affecter("moi");
-  FConfig.MotDePasse.Affecter("secret");
+  AvecMotDePasse();
   Demarrer();
   Repondre("220 smtp\r\n");
   std::string plain = Base64Encoder(std::string("\0moi\0secret", 11));
@@ -258,9 +256,7 @@ TEST_F(ClientSmtpTest, RefusedXOAuth2GetsAnEmptyLine) {
 }
 
 TEST_F(ClientSmtpTest, UnsupportedAuthMethodFailsTheConversation) {
-  FConfig.AvecAuthentification = true;
-  FConfig.Identifiant.Affecter("moi");
-  FConfig.MotDePasse.Affecter("secret");
+  AvecMotDePasse();
   Demarrer();
   Repondre("220 smtp ESMTP\r\n");
   EXPECT_EQ(Repondre("250-smtp\r\n250 AUTH XOAUTH2\r\n"), "QUIT\r\n");
