@@ -155,6 +155,39 @@ INSTANTIATE_TEST_SUITE_P(Cas, ContexteSecuriteTLSRefusTest,
                                            TCasRefus{"OtherIpAddress", false, "127.0.0.2", "IP address mismatch"}),
                          [](const ::testing::TestParamInfo<TCasRefus>& AInfo) { return std::string(AInfo.param.Nom); });
 
+TEST_F(ContexteSecuriteTLSTest, ClientCertificateIsPresentedWhenTheServerAsks) {
+  testhttpd::TOptionsServeur o;
+  o.Tls = FAutorite.EmettreServeur();
+  o.AutoritesClients = {FAutorite.Identite().Certificat};
+  o.ExigerCertificatClient = true;
+  testhttpd::TServeurHttpTest serveur([](const testhttpd::TRequeteRecue&, testhttpd::TReponse& r) { r.FermerApres = true; }, o);
+  auto client = CertificatAvecCle(FAutorite.EmettreClient("Jean Dupont"));
+  auto contexte = CreerContexteSecuriteTLS(CreerIdentificationTLSClient("localhost", false, client, FLAGS_CONTEXTE_TLS_SMTP));
+  TConnexionTls connexion(serveur.Port(), contexte);
+  connexion.Negocier();
+  ASSERT_EQ(contexte->GetEtat(), ectEtabli);
+  contexte->Chiffrer("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
+  connexion.Envoyer();
+  EXPECT_EQ(connexion.LireTout().rfind("HTTP/1.1 200", 0), 0u);
+  ASSERT_EQ(serveur.Requetes().size(), 1u);
+  EXPECT_NE(serveur.Requetes()[0].SujetCertificatClient.find("Jean Dupont"), std::string::npos);
+
+  auto sans = CreerContexteSecuriteTLS(CreerIdentificationTLSClient("localhost", false, nullptr, FLAGS_CONTEXTE_TLS_SMTP));
+  TConnexionTls refusee(serveur.Port(), sans);
+  sans->Demarrer();
+  refusee.Envoyer();
+  bool refus = false;
+  try {
+    for (int i = 0; i < 10 && refusee.Lire(); ++i) {
+      sans->Chiffrer("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
+      refusee.Envoyer();
+    }
+  } catch (const EContexteSecuriteTLS&) {
+    refus = true;
+  }
+  EXPECT_TRUE(refus || sans->ExtraireDonneesRecues().empty()) << "no answer without a client certificate";
+}
+
 TEST_F(ContexteSecuriteTLSTest, EmptyServerNameIsRefused) {
   auto contexte = CreerContexteSecuriteTLS(CreerIdentificationTLSClient("", false, nullptr, FLAGS_CONTEXTE_TLS_SMTP));
   EXPECT_THROW(contexte->Demarrer(), EContexteSecuriteTLS);
