@@ -35,11 +35,10 @@ class TConnexionTls {
   }
   ~TConnexionTls() { close(FSocket); }
 
-  void Envoyer() {
+  // False when the peer has gone (the checks on what comes back say whether that was expected).
+  bool Envoyer() {
     std::string s = FContexte->ExtraireDonneesAEnvoyer();
-    if (!s.empty()) {
-      ASSERT_EQ(send(FSocket, s.data(), s.size(), MSG_NOSIGNAL), static_cast<ssize_t>(s.size()));
-    }
+    return s.empty() || send(FSocket, s.data(), s.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(s.size());
   }
   // Reads once (5 s at most); false at the end of the stream.
   bool Lire() {
@@ -49,12 +48,12 @@ class TConnexionTls {
     ssize_t n = recv(FSocket, tampon, sizeof tampon, 0);
     if (n <= 0) return false;
     (void)FContexte->RecevoirDonnees(std::string(tampon, static_cast<size_t>(n)));
-    Envoyer();
+    (void)Envoyer();
     return true;
   }
   void Negocier() {
     FContexte->Demarrer();
-    Envoyer();
+    ASSERT_TRUE(Envoyer());
     while (FContexte->GetEtat() == ectNegociation && Lire()) {
     }
   }
@@ -106,7 +105,7 @@ TEST_F(ContexteSecuriteTLSTest, ClientTalksHttpsToALoopbackServer) {
   EXPECT_EQ(description.rfind("TLS 1.3, TLS_", 0), 0u) << description;
   EXPECT_NE(description.find(" (0x13"), std::string::npos) << description;
   contexte->Chiffrer("GET /essai HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
-  connexion.Envoyer();
+  ASSERT_TRUE(connexion.Envoyer());
   std::string reponse = connexion.LireTout();
   EXPECT_EQ(reponse.rfind("HTTP/1.1 200", 0), 0u) << reponse;
   EXPECT_NE(reponse.find("bonjour /essai"), std::string::npos);
@@ -167,7 +166,7 @@ TEST_F(ContexteSecuriteTLSTest, ClientCertificateIsPresentedWhenTheServerAsks) {
   connexion.Negocier();
   ASSERT_EQ(contexte->GetEtat(), ectEtabli);
   contexte->Chiffrer("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
-  connexion.Envoyer();
+  ASSERT_TRUE(connexion.Envoyer());
   EXPECT_EQ(connexion.LireTout().rfind("HTTP/1.1 200", 0), 0u);
   ASSERT_EQ(serveur.Requetes().size(), 1u);
   EXPECT_NE(serveur.Requetes()[0].SujetCertificatClient.find("Jean Dupont"), std::string::npos);
@@ -175,12 +174,12 @@ TEST_F(ContexteSecuriteTLSTest, ClientCertificateIsPresentedWhenTheServerAsks) {
   auto sans = CreerContexteSecuriteTLS(CreerIdentificationTLSClient("localhost", false, nullptr, FLAGS_CONTEXTE_TLS_SMTP));
   TConnexionTls refusee(serveur.Port(), sans);
   sans->Demarrer();
-  refusee.Envoyer();
+  (void)refusee.Envoyer();
   bool refus = false;
   try {
     for (int i = 0; i < 10 && refusee.Lire(); ++i) {
       sans->Chiffrer("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
-      refusee.Envoyer();
+      (void)refusee.Envoyer();
     }
   } catch (const EContexteSecuriteTLS&) {
     refus = true;
