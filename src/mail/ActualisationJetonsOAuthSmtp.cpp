@@ -1,0 +1,151 @@
+#include "mail/ActualisationJetonsOAuthSmtp.h"
+
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "core/AttenteBloquante.h"
+#include "core/ClientHttp.h"
+#include "platform/http/AnalyseUrl.h"
+#include "platform/thread/Horloge.h"
+#include "platform/thread/Thread.h"
+
+namespace {
+
+constexpr int64_t MARGE_EXPIRATION = 300000;
+constexpr int64_t DELAI_APRES_ECHEC_RESEAU = 600000;
+
+std::array<uint8_t, 32> Empreinte(const std::string& ATexte) {
+  std::array<uint8_t, 32> r{};
+  SHA256(reinterpret_cast<const unsigned char*>(ATexte.data()), ATexte.size(), r.data());
+  return r;
+}
+
+bool EstHttps(const std::string& AUrl) {
+  std::string debut = AUrl.substr(0, 8);
+  std::transform(debut.begin(), debut.end(), debut.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+  return debut == "https://";
+}
+
+}  // namespace
+
+// One POST; what it got is read by the calling thread once the thread has finished.
+class TActualisationJetonsOAuthSmtp::TThreadRequete : public TThread {
+ public:
+  TThreadRequete(std::string AUrl, std::string ACorps) : FUrl(std::move(AUrl)), FCorps(std::move(ACorps)) {}
+  ~TThreadRequete() override { Arreter(); }
+
+  std::string Url() const { return FUrl; }
+  bool EchecReseau = false;
+  std::string Statut;
+  std::string TypeContenu;
+  std::string Reponse;
+
+ protected:
+  void Execute() override {
+    try {
+      http::TPartiesUrl parties;
+      if (http::DecomposerUrl(FUrl, parties) != 0 || !parties.Https) {
+        EchecReseau = true;
+        return;
+      }
+      auto session = CreerSessionHttpEMail();
+      TClientHttp client(*session, parties.NomServeur, parties.Port);
+      TRequeteHttp requete(client, IPtr<IAttente>(new TAttenteBloquante()), "POST", parties.Chemin + parties.Extra, true, true,
+                           "HTTP/1.1");
+      requete.AffecterTimeOuts(0, 60000, 30000, 30000);
+      requete.Executer(FCorps, "Content-Type: application/x-www-form-urlencoded\r\n");
+      Statut = requete.StatutReponse();
+      TypeContenu = requete.TypeMimeReponse();
+      Reponse = requete.ReponseTexte();
+    } catch (const std::exception&) {
+      EchecReseau = true;
+    }
+  }
+
+ private:
+  std::string FUrl;
+  std::string FCorps;
+};
+
+TActualisationJetonsOAuthSmtp::TActualisationJetonsOAuthSmtp() = default;
+TActualisationJetonsOAuthSmtp::~TActualisationJetonsOAuthSmtp() = default;
+
+std::string TActualisationJetonsOAuthSmtp::CorpsRequete(const TypeConfigOAuthSmtp& AConfig) {
+  return "grant_type=refresh_token&client_id=" + EncoderValeurFormulaire(EnClairOuVide(AConfig.IdClient)) +
+         "&client_secret=" + EncoderValeurFormulaire(EnClairOuVide(AConfig.SecretClient)) +
+         "&refresh_token=" + EncoderValeurFormulaire(EnClairOuVide(AConfig.JetonActualisation));
+}
+
+bool TActualisationJetonsOAuthSmtp::RequeteEnCours() const { return FThread && !FThread->Finished(); }
+
+void TActualisationJetonsOAuthSmtp::AttendreFin(IStockageParametresInternet& AStockage) {
+  if (!FThread) return;
+  FThread->WaitFor();
+  TraiterFin(AStockage);
+}
+
+void TActualisationJetonsOAuthSmtp::TraiterFin(IStockageParametresInternet& AStockage) {
+  std::unique_ptr<TThreadRequete> t = std::move(FThread);
+  t->WaitFor();
+  TypeConfigSmtp c = AStockage.LireConfigSmtp();
+  // Settings changed while the request ran: its answer belongs to other settings.
+  if (c.ConfigOAuth.PointTermJeton != FPointTermJeton || Empreinte(CorpsRequete(c.ConfigOAuth)) != FEmpreinte) return;
+  int64_t maintenant = HorlogeCourante().TickCountMs();
+  if (t->EchecReseau) {
+    FProchainEssai = maintenant + DELAI_APRES_ECHEC_RESEAU;
+    return;
+  }
+  std::string type = t->TypeContenu;
+  std::transform(type.begin(), type.end(), type.begin(), [](char x) { return static_cast<char>(std::tolower(static_cast<unsigned char>(x))); });
+  bool accepte = false;
+  if (t->Statut == "200" && type.rfind("application/json", 0) == 0) {
+    nlohmann::json j = nlohmann::json::parse(t->Reponse, nullptr, false);
+    if (j.is_object() && j.contains("access_token") && j["access_token"].is_string() && j.contains("expires_in") &&
+        j["expires_in"].is_number_integer() && (!j.contains("refresh_token") || j["refresh_token"].is_string())) {
+      c.ConfigOAuth.JetonAcces.Affecter(j["access_token"].get<std::string>());
+      c.ConfigOAuth.ExpirationJetonAcces = maintenant + j["expires_in"].get<int64_t>() * 1000;
+      if (j.contains("refresh_token")) c.ConfigOAuth.JetonActualisation.Affecter(j["refresh_token"].get<std::string>());
+      c.ConfigOAuth.AvecJetons = true;
+      AStockage.EcrireConfigSmtp(c);
+      FProchainEssai = 0;
+      accepte = true;
+    }
+  }
+  if (!accepte) FProchainEssai = std::numeric_limits<int64_t>::max();
+}
+
+TypeEtatJetonsOAuthSmtp TActualisationJetonsOAuthSmtp::Actualiser(IStockageParametresInternet& AStockage) {
+  if (FThread && FThread->Finished()) TraiterFin(AStockage);
+  if (AStockage.LireComptesExpediteur().EnvoyerSurLeServeur) return ejoSansObjet;
+  TypeConfigSmtp c = AStockage.LireConfigSmtp();
+  if (c.EstIncomplet()) return ejoParametresIncomplets;
+  if (!c.AvecAuthentification || c.GenreAuthentification != gasOAuth) return ejoSansOAuth;
+  int64_t maintenant = HorlogeCourante().TickCountMs();
+  int64_t expiration = c.ConfigOAuth.ExpirationJetonAcces;
+  if (maintenant + MARGE_EXPIRATION < expiration) return ejoJetonValide;
+  TypeEtatJetonsOAuthSmtp etat;
+  if (FThread) {
+    etat = ejoActualisationEnCours;
+  } else if (FArret || !EstHttps(c.ConfigOAuth.PointTermJeton)) {
+    // The refresh token never travels in clear.
+    etat = ejoEchecActualisation;
+  } else {
+    std::string corps = CorpsRequete(c.ConfigOAuth);
+    std::array<uint8_t, 32> empreinte = Empreinte(corps);
+    if (maintenant < FProchainEssai && c.ConfigOAuth.PointTermJeton == FPointTermJeton && empreinte == FEmpreinte) {
+      etat = ejoEchecActualisation;
+    } else {
+      FPointTermJeton = c.ConfigOAuth.PointTermJeton;
+      FEmpreinte = empreinte;
+      FThread = std::make_unique<TThreadRequete>(FPointTermJeton, corps);
+      FThread->Start();
+      etat = ejoActualisationEnCours;
+    }
+  }
+  if (maintenant < expiration) etat = ejoJetonValide;
+  return etat;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The TCP side of an SMTP conversation: name resolution with a deadline (IPv4 first, then IPv6),
+// a non-blocking connection, and the loop that feeds the engine with what arrives and calls its
+// time-out watch whenever the connection has been idle for the period.
+
+#include <sys/socket.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mail/ClientSmtp.h"
+#include "platform/rtl/ResourceString.h"
+
+RESOURCESTRING(ConnexionSmtp_RS_NomNonResolu_SS, "Impossible de trouver le serveur \"%0:s\" : %1:s");
+RESOURCESTRING(ConnexionSmtp_RS_EchecConnexion_SS, "Impossible de se connecter au serveur \"%0:s\" : %1:s");
+
+struct TAdresseSocket {
+  sockaddr_storage Adresse{};
+  socklen_t Longueur = 0;
+  std::string EnTexte() const;
+};
+
+// Resolves a host and port within ADelaiMs; raises EEMail when the name does not resolve in time.
+// The first IPv4 address comes first.
+std::vector<TAdresseSocket> ResoudreAdresse(const std::string& AHote, uint16_t APort, int64_t ADelaiMs);
+
+class TConnexionTcpSmtp : public ITransportSmtp {
+ public:
+  explicit TConnexionTcpSmtp(TAdresseSocket AAdresse, int APeriodeMs = 100) : FAdresse(AAdresse), FPeriodeMs(APeriodeMs) {}
+  ~TConnexionTcpSmtp() override;
+
+  // Runs the whole conversation of the client on the calling thread.
+  void Executer(TClientSmtp& AClient);
+  // {"type":"tcp","role":"client","localaddress":...,"remoteaddress":...,"id":"CN_<n>"}, once connected.
+  const std::string& Description() const { return FDescription; }
+
+  void Ecrire(const std::string& AOctets) override;
+  void Fermer() override;
+
+ private:
+  bool EcrireEnAttente();
+
+  TAdresseSocket FAdresse;
+  int FPeriodeMs;
+  int FSocket = -1;
+  std::string FSortie;
+  bool FFermetureDemandee = false;
+  std::string FDescription;
+};

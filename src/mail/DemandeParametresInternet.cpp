@@ -1,0 +1,55 @@
+#include "mail/DemandeParametresInternet.h"
+
+#include <filesystem>
+
+#include "core/AttenteBloquante.h"
+#include "core/ClientHttp.h"
+#include "platform/http/AnalyseUrl.h"
+#include "platform/rtl/Format.h"
+
+bool EditerParametres(IStockageParametresInternet& AStockage, const IPtr<IEditeurParametresEMails>& AEditeur, bool AForcer,
+                      intptr_t AArgument) {
+  if (!AEditeur) return false;
+  TypeParametresSmtp p = AStockage.LireParametres();
+  uint8_t flags = static_cast<uint8_t>((AForcer ? 2 : 0) | ((AStockage.GetOptions() & OPTION_STOCKAGE_EDITEUR) ? 1 : 0));
+  if (!AEditeur->Editer(p, AStockage.GetGestionnaireMethodeEnvoiEMail(), flags, AArgument)) return false;
+  AStockage.EcrireParametres(p);
+  return true;
+}
+
+TypeParametresEmail DemanderParametresEmail(IStockageParametresInternet& AStockage, const IPtr<IEditeurParametresEMails>& AEditeur,
+                                            const std::function<void(const std::string&)>& AInformer) {
+  TypeParametresSmtp p = AStockage.LireParametres();
+  std::string raison;
+  if (p.EstIncomplet()) {
+    raison = LoadResString(TypesEMail_RS_ParametresIncomplets);
+  } else if (AStockage.ActualiserJetonsOAuth(true) == ejoEchecActualisation) {
+    raison = LoadResString(DemandeParametresInternet_RS_EchecActualisation);
+    if (AInformer) AInformer(raison);
+  }
+  if (!raison.empty() && !EditerParametres(AStockage, AEditeur, false, 0)) throw EAbort(raison);
+  return AStockage.ObtenirParametresEmail();
+}
+
+bool TesterAccesInternet(const std::vector<std::string>& AAdressesTest) {
+  auto session = CreerSessionHttpEMail();
+  for (const auto& a : AAdressesTest) {
+    http::TPartiesUrl parties;
+    if (http::DecomposerUrl(a, parties) != 0 || !parties.Https) continue;
+    try {
+      TClientHttp client(*session, parties.NomServeur, parties.Port);
+      TRequeteHttp r(client, IPtr<IAttente>(new TAttenteBloquante()), "GET", parties.Chemin + parties.Extra, true, true, "HTTP/1.1");
+      r.AffecterTimeOuts(0, 15000, 15000, 15000);
+      r.Executer(std::string());
+      if (!r.StatutReponse().empty()) return true;
+    } catch (const std::exception&) {
+      // the next address may answer
+    }
+  }
+  return false;
+}
+
+std::string TexteProblemeInternet(const std::string& ANomApplication, const std::string& AFichierProgramme) {
+  return FormatRes(DemandeParametresInternet_RS_Probleme_SS,
+                   {ANomApplication, std::filesystem::path(AFichierProgramme).filename().string()});
+}

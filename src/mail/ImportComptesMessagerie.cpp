@@ -1,0 +1,212 @@
+#include "mail/ImportComptesMessagerie.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "mail/StrategiesParametresSmtp.h"
+#include "platform/rtl/Utf16.h"
+
+namespace {
+
+void SauterBlancs(std::string_view S, size_t& I) {
+  while (I < S.size() && (S[I] == ' ' || S[I] == '\t')) ++I;
+}
+
+bool LireChaineJs(std::string_view S, size_t& I, std::string& AValeur) {
+  if (I >= S.size() || (S[I] != '"' && S[I] != '\'')) return false;
+  char fin = S[I++];
+  AValeur.clear();
+  while (I < S.size() && S[I] != fin) {
+    char c = S[I++];
+    if (c != '\\') {
+      AValeur += c;
+      continue;
+    }
+    if (I >= S.size()) return false;
+    char e = S[I++];
+    switch (e) {
+      case 'n': AValeur += '\n'; break;
+      case 't': AValeur += '\t'; break;
+      case 'r': AValeur += '\r'; break;
+      case 'u': {
+        if (I + 4 > S.size()) return false;
+        unsigned v = 0;
+        for (int k = 0; k < 4; ++k) {
+          char h = S[I++];
+          v = v * 16 + static_cast<unsigned>(h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : 0);
+        }
+        AjouterCodePoint(AValeur, v);
+        break;
+      }
+      default: AValeur += e; break;
+    }
+  }
+  if (I >= S.size()) return false;
+  ++I;
+  return true;
+}
+
+std::string Texte(const TypePreferencesMozilla& P, const std::string& ANom) {
+  auto v = P.find(ANom);
+  return v == P.end() ? std::string() : v->second;
+}
+
+int64_t Entier(const TypePreferencesMozilla& P, const std::string& ANom, int64_t ADefaut) {
+  std::string t = Texte(P, ANom);
+  if (t.empty()) return ADefaut;
+  char* fin = nullptr;
+  long long v = std::strtoll(t.c_str(), &fin, 10);
+  return fin && *fin == 0 ? v : ADefaut;
+}
+
+std::string Premier(const std::string& AListe) {
+  size_t p = AListe.find(',');
+  std::string r = AListe.substr(0, p);
+  while (!r.empty() && r.back() == ' ') r.pop_back();
+  return r;
+}
+
+std::string LireFichier(const std::filesystem::path& AChemin) {
+  std::ifstream f(AChemin, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TypePreferencesMozilla LirePreferencesMozilla(std::string_view ATexte) {
+  TypePreferencesMozilla r;
+  size_t debut = 0;
+  while (debut < ATexte.size()) {
+    size_t fin = ATexte.find('\n', debut);
+    if (fin == std::string_view::npos) fin = ATexte.size();
+    std::string_view l = ATexte.substr(debut, fin - debut);
+    debut = fin + 1;
+    size_t i = 0;
+    SauterBlancs(l, i);
+    if (l.substr(i, 10) != "user_pref(") continue;
+    i += 10;
+    SauterBlancs(l, i);
+    std::string nom, valeur;
+    if (!LireChaineJs(l, i, nom)) continue;
+    SauterBlancs(l, i);
+    if (i >= l.size() || l[i] != ',') continue;
+    ++i;
+    SauterBlancs(l, i);
+    if (i < l.size() && (l[i] == '"' || l[i] == '\'')) {
+      if (!LireChaineJs(l, i, valeur)) continue;
+    } else {
+      size_t j = i;
+      while (j < l.size() && l[j] != ')' && l[j] != ' ') ++j;
+      valeur = std::string(l.substr(i, j - i));
+      if (valeur.empty()) continue;
+      i = j;
+    }
+    SauterBlancs(l, i);
+    if (i >= l.size() || l[i] != ')') continue;
+    r[nom] = valeur;
+  }
+  return r;
+}
+
+std::optional<std::string> DossierProfilThunderbird(const std::string& AHome) {
+  std::string home = AHome;
+  if (home.empty()) {
+    const char* h = std::getenv("HOME");
+    if (!h) return std::nullopt;
+    home = h;
+  }
+  for (const char* base : {"/.thunderbird", "/snap/thunderbird/common/.thunderbird", "/.mozilla-thunderbird"}) {
+    std::filesystem::path dossier = home + base;
+    std::error_code e;
+    if (!std::filesystem::is_regular_file(dossier / "profiles.ini", e)) continue;
+    std::istringstream ini(LireFichier(dossier / "profiles.ini"));
+    std::string ligne, section, chemin, cheminInstall, premier, parDefaut;
+    bool relatif = true, defaut = false;
+    auto finSection = [&] {
+      if (section.rfind("Profile", 0) == 0 && !chemin.empty()) {
+        std::string complet = relatif ? (dossier / chemin).string() : chemin;
+        if (premier.empty()) premier = complet;
+        if (defaut && parDefaut.empty()) parDefaut = complet;
+      }
+      chemin.clear();
+      relatif = true;
+      defaut = false;
+    };
+    while (std::getline(ini, ligne)) {
+      if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+      if (!ligne.empty() && ligne[0] == '[') {
+        finSection();
+        section = ligne.substr(1, ligne.find(']') - 1);
+        continue;
+      }
+      size_t egal = ligne.find('=');
+      if (egal == std::string::npos) continue;
+      std::string cle = ligne.substr(0, egal), valeur = ligne.substr(egal + 1);
+      if (section.rfind("Install", 0) == 0 && cle == "Default" && cheminInstall.empty()) cheminInstall = (dossier / valeur).string();
+      if (cle == "Path") chemin = valeur;
+      if (cle == "IsRelative") relatif = valeur != "0";
+      if (cle == "Default") defaut = valeur == "1";
+    }
+    finSection();
+    for (const std::string& c : {cheminInstall, parDefaut, premier})
+      if (!c.empty() && std::filesystem::is_directory(c, e)) return c;
+  }
+  return std::nullopt;
+}
+
+TImportThunderbird ImporterPreferencesThunderbird(const TypePreferencesMozilla& P) {
+  TImportThunderbird r;
+  std::string compte = Texte(P, "mail.accountmanager.defaultaccount");
+  if (compte.empty()) compte = Premier(Texte(P, "mail.accountmanager.accounts"));
+  std::string identite = compte.empty() ? std::string() : Premier(Texte(P, "mail.account." + compte + ".identities"));
+  std::string serveur;
+  if (!identite.empty()) {
+    std::string prefixe = "mail.identity." + identite + ".";
+    std::string adresse = Texte(P, prefixe + "useremail");
+    if (!adresse.empty()) {
+      TypeInfoExpediteurSmtp e = DefautInfoExpediteur();
+      e.NomEtAdresse = TypeNomEtAdresseEMail::Create(Texte(P, prefixe + "fullName"), adresse);
+      e.AdresseReponse = Texte(P, prefixe + "reply_to");
+      r.Expediteur = e;
+    }
+    serveur = Texte(P, prefixe + "smtpServer");
+  }
+  if (serveur.empty()) serveur = Texte(P, "mail.smtp.defaultserver");
+  if (serveur.empty()) serveur = Premier(Texte(P, "mail.smtpservers"));
+  std::string prefixe = "mail.smtpserver." + serveur + ".";
+  std::string hote = serveur.empty() ? std::string() : Texte(P, prefixe + "hostname");
+  if (!hote.empty()) {
+    TypeConfigSmtp c = DefautConfigSmtp();
+    c.NomServeur = hote;
+    int64_t securite = Entier(P, prefixe + "try_ssl", 0);
+    c.TLSImplicite = securite == 3;
+    int64_t port = Entier(P, prefixe + "port", 0);
+    c.PortTcpServeur = port > 0 && port < 65536 ? static_cast<uint16_t>(port) : (c.TLSImplicite ? 465 : 587);
+    std::string login = Texte(P, prefixe + "username");
+    int64_t methode = Entier(P, prefixe + "authMethod", 3);
+    if (!login.empty() && methode != 1) {
+      c.AvecAuthentification = true;
+      c.GenreAuthentification = methode == 10 ? gasOAuth : gasIdentifiantMotDePasse;
+      c.Identifiant.Affecter(login);
+      c.Identifiant.ModeComparaison = 0;
+    }
+    c.Initialiser();
+    r.Config = c;
+  }
+  return r;
+}
+
+TImportThunderbird ImporterThunderbird(const std::string& AHome) {
+  try {
+    std::optional<std::string> profil = DossierProfilThunderbird(AHome);
+    if (!profil) return {};
+    return ImporterPreferencesThunderbird(LirePreferencesMozilla(LireFichier(std::filesystem::path(*profil) / "prefs.js")));
+  } catch (const std::exception&) {
+    return {};  // an unreadable profile proposes nothing
+  }
+}

@@ -1,0 +1,96 @@
+#include "mail/StockageParametresInternet.h"
+
+#include "core/ClientHttp.h"
+#include "mail/ActualisationJetonsOAuthSmtp.h"
+#include "mail/MethodeSmtp.h"
+#include "mail/ProtectionEnvoi.h"
+
+TStockageParametresInternet::TStockageParametresInternet(uint8_t AGenre, uint8_t AOptions, std::string AFichierXcfg,
+                                                         std::string AHomeImport)
+    : TObjetInterfacable(true), FOptions(AOptions), FActualisation(std::make_unique<TActualisationJetonsOAuthSmtp>()) {
+  if (AGenre == STOCKAGE_XCFG) {
+    FStrategieComptes = CreerInterface<IStrategieComptesExpediteur, TStrategieComptesExpediteurXcfg>(AFichierXcfg);
+    FStrategieConfig = CreerInterface<IStrategieConfigSmtp, TStrategieConfigSmtpXcfg>(AFichierXcfg);
+  } else if (AGenre == STOCKAGE_REGISTRE) {
+    FStrategieComptes = CreerInterface<IStrategieComptesExpediteur, TStrategieComptesExpediteurRegistre>(AHomeImport);
+    FStrategieConfig = CreerInterface<IStrategieConfigSmtp, TStrategieConfigSmtpRegistre>(AHomeImport);
+  }
+}
+
+TStockageParametresInternet::~TStockageParametresInternet() {
+  FActualisation->Arreter();
+  if (FActualisation->RequeteEnCours()) FActualisation->AttendreFin(*this);
+}
+
+void TStockageParametresInternet::MettreAJourVersion(const TypeConfigSmtp& AConfig) {
+  TypeConfigSmtp a = AConfig, b = FDerniereConfig;
+  a.Confirmes = b.Confirmes = false;
+  if (FVersion != 0 && a.Egal(b)) return;
+  ++FVersion;
+  FDerniereConfig = AConfig;
+}
+
+TypeConfigSmtp TStockageParametresInternet::LireConfigSmtp() {
+  TypeConfigSmtp c = FStrategieConfig->Lire();
+  MettreAJourVersion(c);
+  return c;
+}
+
+void TStockageParametresInternet::EcrireConfigSmtp(const TypeConfigSmtp& AConfig) {
+  FStrategieConfig->Ecrire(AConfig);
+  MettreAJourVersion(AConfig);
+}
+
+TypeComptesExpediteur TStockageParametresInternet::LireComptesExpediteur() {
+  TypeComptesExpediteur c = FStrategieComptes->Lire();
+  if (FOptions & OPTION_STOCKAGE_ENVOI_LOCAL) c.EnvoyerSurLeServeur = false;
+  return c;
+}
+
+TypeParametresSmtp TStockageParametresInternet::LireParametres() {
+  TypeParametresSmtp p;
+  p.ComptesExpediteur = LireComptesExpediteur();
+  p.ConfigSmtp = LireConfigSmtp();
+  return p;
+}
+
+void TStockageParametresInternet::EcrireParametres(const TypeParametresSmtp& AParametres) {
+  FStrategieComptes->Ecrire(AParametres.ComptesExpediteur);
+  EcrireConfigSmtp(AParametres.ConfigSmtp);
+}
+
+TypeParametresEmail TStockageParametresInternet::ObtenirParametresEmail() {
+  TypeParametresSmtp p = LireParametres();
+  if (p.EstIncomplet()) throw EAbort(LoadResString(TypesEMail_RS_ParametresIncomplets));
+  if (p.JetonsAActualiser()) throw Exception(LoadResString(StockageParametresInternet_RS_JetonsAActualiser));
+  TypeParametresEmail r;
+  r.MethodeEnvoiEMail = FGestionnaire->ObtenirMethodeEnvoi(p);
+  r.ConvertisseurEMail = FGestionnaire->ObtenirConvertisseur(p);
+  r.ProtectionEnvoi = FGestionnaire->ObtenirProtection(p);
+  return r;
+}
+
+TypeEtatJetonsOAuthSmtp TStockageParametresInternet::ActualiserJetonsOAuth(bool AAttendre) {
+  for (;;) {
+    FEtatJetons = FActualisation->Actualiser(*this);
+    if (!AAttendre || FEtatJetons != ejoActualisationEnCours) return FEtatJetons;
+    FActualisation->AttendreFin(*this);
+  }
+}
+
+std::unique_ptr<TSessionClientsHttp> CreerSessionHttpEMail() {
+  TypeInfoCreationSessionClientsHttp i;
+  i.UserAgent = "Solvard";
+  return std::make_unique<TSessionClientsHttp>(i);
+}
+
+IPtr<IStockageParametresInternet> CreerStockageParametresInternetLanceur() {
+  auto gestionnaire = CreerInterface<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
+      CreerInterface<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
+      CreerInterface<IInstanciateurProtectionEnvoi, TInstanciateurProtectionEnvoiCasParCas>());
+  gestionnaire->AjouterConstructeur(CreerInterface<IConstructeurMethodeEnvoiEMail, TConstructeurMethodeSmtpAsync>());
+  auto stockage = CreerInterface<IStockageParametresInternet, TStockageParametresInternet>(
+      STOCKAGE_REGISTRE, static_cast<uint8_t>(OPTION_STOCKAGE_EDITEUR | OPTION_STOCKAGE_ENVOI_LOCAL));
+  stockage->SetGestionnaireMethodeEnvoiEMail(gestionnaire);
+  return stockage;
+}

@@ -1,0 +1,23 @@
+// Header encoding, address lists and envelope addresses on any text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "mail/CourrierHtml.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+  std::string t(reinterpret_cast<const char*>(AData), ASize);
+  std::string e = TEncodageEnteteMime::EncoderEntete(t, ASize % 2 == 0);
+  for (char c : e)
+    if (static_cast<unsigned char>(c) >= 128) __builtin_trap();  // an encoded header is ASCII
+  (void)TEncodageEnteteMime::EncoderPhrase(t);
+  TypeNomsEtAdressesEMail r;
+  if (TCourrierHtml::TryConstruireNomsEtAdressesEMail("Nom", t, t, r))
+    for (const auto& a : r)
+      if (!EstAdresseEMailValide(a.Adresse)) __builtin_trap();
+  (void)TObjetMime::Replier(t);
+  TCourrierHtml c("B");
+  c.SetCorpsHtml(t);
+  (void)c.GetCorpsHtml();
+  return 0;
+}

@@ -1,0 +1,173 @@
+// The TCP side against a scripted server on the IPv6 loopback, including the TLS handshake after
+// STARTTLS.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "mail/ConnexionSmtp.h"
+#include "net/Certificat.h"
+#include "net/MagasinsTemporaires.h"
+#include "platform/tls/SessionTls.h"
+
+namespace {
+
+class TCallBackTrace : public TObjetInterfacable, public ICallBackClientSmtp {
+ public:
+  TCallBackTrace() : TObjetInterfacable(true) {}
+  void DemanderApprovisionement(TypeCourriersSmtp&) override {}
+  void TraiterTrace(const std::string& ATrace) override { Traces += ATrace + "\n"; }
+  void TraiterErreur(const std::string& AMessage) override { Erreurs.push_back(AMessage); }
+  void TraiterEchecCourrierEnvoye(const std::string&, const TypeCourrierSmtp&) override {}
+  void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp&) override {}
+  std::string Traces;
+  std::vector<std::string> Erreurs;
+};
+
+// Reads one line (clear or through the TLS session).
+class TServeurScripte {
+ public:
+  explicit TServeurScripte(const testpki::TIdentiteTest& AIdentite) : FIdentite(AIdentite) {
+    FEcoute = socket(AF_INET6, SOCK_STREAM, 0);
+    sockaddr_in6 a{};
+    a.sin6_family = AF_INET6;
+    a.sin6_addr = in6addr_loopback;
+    bind(FEcoute, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t l = sizeof a;
+    getsockname(FEcoute, reinterpret_cast<sockaddr*>(&a), &l);
+    FPort = ntohs(a.sin6_port);
+    listen(FEcoute, 1);
+  }
+  ~TServeurScripte() {
+    if (FThread.joinable()) FThread.join();
+    close(FEcoute);
+  }
+  uint16_t Port() const { return FPort; }
+  void Attendre() {
+    if (FThread.joinable()) FThread.join();
+  }
+  std::vector<std::string> Recus;
+
+  void Demarrer() {
+    FThread = std::thread([this] {
+      int s = accept(FEcoute, nullptr, nullptr);
+      Ecrire(s, "220 smtp ESMTP\r\n");
+      Recus.push_back(Ligne(s));
+      Ecrire(s, "250-smtp\r\n250 STARTTLS\r\n");
+      Recus.push_back(Ligne(s));
+      Ecrire(s, "220 go\r\n250-INJECTE\r\n250 AUTH PLAIN\r\n");
+      tls::TParametresTls p;
+      p.Client = false;
+      p.Certificat = FIdentite.Certificat.get();
+      p.Cle = FIdentite.Cle.get();
+      FTls = std::make_unique<tls::TSessionTls>(p);
+      FTls->Demarrer();
+      Recus.push_back(Ligne(s));  // second EHLO, through TLS
+      Ecrire(s, "250 smtp\r\n");
+      Recus.push_back(Ligne(s));
+      Ecrire(s, "221 bye\r\n");
+      char t[4096];
+      while (recv(s, t, sizeof t, 0) > 0) {
+      }
+      close(s);
+    });
+  }
+
+ private:
+  void Ecrire(int S, const std::string& ATexte) {
+    std::string o = ATexte;
+    if (FTls) {
+      FTls->Chiffrer(reinterpret_cast<const uint8_t*>(o.data()), o.size());
+      o = FTls->ExtraireAEnvoyer();
+    }
+    send(S, o.data(), o.size(), MSG_NOSIGNAL);
+  }
+  std::string Ligne(int S) {
+    for (;;) {
+      size_t p = FClair.find("\r\n");
+      if (p != std::string::npos) {
+        std::string l = FClair.substr(0, p);
+        FClair.erase(0, p + 2);
+        return l;
+      }
+      pollfd f{S, POLLIN, 0};
+      if (poll(&f, 1, 5000) <= 0) return "(rien)";
+      char t[4096];
+      ssize_t n = recv(S, t, sizeof t, 0);
+      if (n <= 0) return "(fin)";
+      if (!FTls) {
+        FClair.append(t, static_cast<size_t>(n));
+        continue;
+      }
+      (void)FTls->Recevoir(reinterpret_cast<const uint8_t*>(t), static_cast<size_t>(n));
+      std::string r = FTls->ExtraireAEnvoyer();
+      if (!r.empty()) send(S, r.data(), r.size(), MSG_NOSIGNAL);
+      FClair += FTls->ExtraireDechiffre();
+    }
+  }
+
+  testpki::TIdentiteTest FIdentite;
+  int FEcoute = -1;
+  uint16_t FPort = 0;
+  std::thread FThread;
+  std::unique_ptr<tls::TSessionTls> FTls;
+  std::string FClair;
+};
+
+TEST(ConnexionTcpSmtpTest, Ipv6StartTlsForgetsWhatCameInClear) {
+  TMagasinsTemporaires magasins;
+  testpki::TAutoriteTest autorite("Solvard IPv6 Test CA");
+  X509_up_ref(autorite.Certificat());
+  certstore::OuvrirMagasinSysteme("ROOT", false)->Ajouter(*certstore::CreerContexte(autorite.Certificat()));
+  TServeurScripte serveur(autorite.EmettreServeur({"localhost", "::1"}));
+  serveur.Demarrer();
+  TypeConfigSmtp c;
+  c.Initialiser();
+  c.NomServeur = "::1";
+  c.PortTcpServeur = serveur.Port();
+  c.Confirmes = true;
+  auto callback = CreerInterface<TCallBackTrace, TCallBackTrace>();
+  TClientSmtp client(c, callback, "poste");
+  auto adresses = ResoudreAdresse("::1", serveur.Port(), 5000);
+  ASSERT_EQ(adresses[0].Adresse.ss_family, AF_INET6);
+  TConnexionTcpSmtp connexion(adresses[0]);
+  connexion.Executer(client);
+  EXPECT_TRUE(client.EstTermine());
+  EXPECT_TRUE(callback->Erreurs.empty()) << callback->Traces;
+  EXPECT_EQ(callback->Traces.find("INJECTE"), std::string::npos) << callback->Traces;
+  EXPECT_NE(connexion.Description().find(R"("remoteaddress":"[::1]:)"), std::string::npos) << connexion.Description();
+  serveur.Attendre();
+  EXPECT_EQ(serveur.Recus, (std::vector<std::string>{"EHLO poste", "STARTTLS", "EHLO poste", "QUIT"}));
+}
+
+TEST(ConnexionTcpSmtpTest, RefusedConnectionIsReportedAsAnError) {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t l = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &l);
+  uint16_t port = ntohs(a.sin_port);
+  close(s);  // nothing listens there now
+  TypeConfigSmtp c;
+  c.Initialiser();
+  c.NomServeur = "127.0.0.1";
+  c.PortTcpServeur = port;
+  c.Confirmes = true;
+  c.SansChiffrement = true;
+  auto callback = CreerInterface<TCallBackTrace, TCallBackTrace>();
+  TClientSmtp client(c, callback, "poste");
+  TConnexionTcpSmtp connexion(ResoudreAdresse("127.0.0.1", port, 5000)[0]);
+  connexion.Executer(client);
+  EXPECT_TRUE(client.EstTermine());
+  ASSERT_EQ(callback->Erreurs.size(), 1u);
+  EXPECT_NE(callback->Erreurs[0].find("Connection refused"), std::string::npos) << callback->Erreurs[0];
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "mail/ActualisationJetonsOAuthSmtp.h"
+#include "mail/DemandeParametresInternet.h"
+#include "mail/StockageParametresInternet.h"
+#include "net/MagasinsTemporaires.h"
+#include "platform/thread/Horloge.h"
+#include "testhttpd/ServeurHttpTest.h"
+
+namespace {
+
+// The settings file of a test, with an internal clock that moves only when asked.
+class JetonsOAuthTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    certstore::OuvrirMagasinSysteme("ROOT", false)->Ajouter(*certstore::CreerContexte(Partager(FAutorite.Certificat())));
+    testhttpd::TOptionsServeur o;
+    o.Tls = FAutorite.EmettreServeur();
+    FServeur = std::make_unique<testhttpd::TServeurHttpTest>(
+        [this](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+          r.Statut = FStatut;
+          r.AjouterEntete("Content-Type", FType);
+          r.Corps = FCorps;
+          if (FFermer) r.Action = testhttpd::TypeActionReponse::tarFermer;
+        },
+        o);
+    FStockage = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(
+        STOCKAGE_XCFG, OPTION_STOCKAGE_ENVOI_LOCAL, FMagasins.Dossier() + "/Commun/Config.xcfg");
+    TypeConfigSmtp c;
+    c.Initialiser();
+    c.NomServeur = "smtp.exemple.fr";
+    c.PortTcpServeur = 587;
+    c.Confirmes = true;
+    c.AvecAuthentification = true;
+    c.GenreAuthentification = gasOAuth;
+    c.Identifiant.Affecter("moi@exemple.fr");
+    TypeConfigOAuthSmtp& o2 = c.ConfigOAuth;
+    o2.IdClient.Affecter("client id");
+    o2.SecretClient.Affecter("secret&client");
+    o2.PointTermJeton = FServeur->Url("/token", "localhost");
+    o2.PointTermAutorisation = "https://auth.exemple.fr/";
+    o2.Etendue = "smtp";
+    o2.AvecJetons = true;
+    o2.JetonAcces.Affecter("ancien-acces");
+    o2.JetonActualisation.Affecter("actualisation");
+    o2.ExpirationJetonAcces = FHorloge.TickCountMs() - 1000;
+    FStockage->EcrireConfigSmtp(c);
+  }
+  static X509* Partager(X509* A) {
+    X509_up_ref(A);
+    return A;
+  }
+  TypeConfigSmtp Config() { return FStockage->LireConfigSmtp(); }
+  void Expiration(int64_t ADecalage) {
+    TypeConfigSmtp c = Config();
+    c.ConfigOAuth.ExpirationJetonAcces = FHorloge.TickCountMs() + ADecalage;
+    FStockage->EcrireConfigSmtp(c);
+  }
+
+  THorlogeVirtuelle FHorloge{5'000'000, 0, false};
+  THorlogeInstallee FInstallee{FHorloge};
+  TMagasinsTemporaires FMagasins;
+  testpki::TAutoriteTest FAutorite{"Solvard OAuth Test CA"};
+  std::unique_ptr<testhttpd::TServeurHttpTest> FServeur;
+  IPtr<TStockageParametresInternet> FStockage;
+  int FStatut = 200;
+  std::string FType = "application/json; charset=utf-8";
+  std::string FCorps = R"({"access_token":"nouvel-acces","expires_in":3600,"token_type":"Bearer"})";
+  bool FFermer = false;
+};
+
+TEST_F(JetonsOAuthTest, ExpiredTokenIsRefreshedOverHttps) {
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(false), ejoActualisationEnCours);
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoJetonValide);
+  TypeConfigSmtp c = Config();
+  EXPECT_EQ(EnClairOuVide(c.ConfigOAuth.JetonAcces), "nouvel-acces");
+  EXPECT_EQ(EnClairOuVide(c.ConfigOAuth.JetonActualisation), "actualisation") << "kept when the answer has none";
+  EXPECT_EQ(c.ConfigOAuth.ExpirationJetonAcces, FHorloge.TickCountMs() + 3'600'000);
+  auto q = FServeur->Requetes();
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].Methode, "POST");
+  EXPECT_EQ(q[0].Entete("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(q[0].Corps, "grant_type=refresh_token&client_id=client+id&client_secret=secret%26client&refresh_token=actualisation");
+}
+
+TEST_F(JetonsOAuthTest, TokenWithTenMinutesLeftNeedsNoRequest) {
+  Expiration(600000);
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoJetonValide);
+  EXPECT_EQ(FServeur->NombreRequetes(), 0u);
+}
+
+TEST_F(JetonsOAuthTest, TokenAboutToExpireIsRefreshedInTheBackground) {
+  Expiration(120000);
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(false), ejoJetonValide);
+  FStockage->Actualisation().AttendreFin(*FStockage);
+  EXPECT_EQ(EnClairOuVide(Config().ConfigOAuth.JetonAcces), "nouvel-acces");
+}
+
+TEST_F(JetonsOAuthTest, RefusalIsNotRetriedUntilTheSettingsChange) {
+  FStatut = 400;
+  FCorps = R"({"error":"invalid_grant"})";
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoEchecActualisation);
+  FHorloge.Avancer(24 * 3'600'000);
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoEchecActualisation);
+  EXPECT_EQ(FServeur->NombreRequetes(), 1u);
+  FStatut = 200;
+  FCorps = R"({"access_token":"a2","expires_in":3600,"refresh_token":"r2"})";
+  TypeConfigSmtp c = Config();
+  c.ConfigOAuth.JetonActualisation.Affecter("autre");
+  FStockage->EcrireConfigSmtp(c);
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoJetonValide);
+  EXPECT_EQ(EnClairOuVide(Config().ConfigOAuth.JetonActualisation), "r2");
+}
+
+TEST_F(JetonsOAuthTest, NetworkFailureWaitsTenMinutes) {
+  FFermer = true;
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoEchecActualisation);
+  FHorloge.Avancer(599000);
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoEchecActualisation);
+  FFermer = false;
+  FHorloge.Avancer(2000);
+  Expiration(-1);
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoJetonValide);
+}
+
+TEST_F(JetonsOAuthTest, WrongContentTypeIsRefused) {
+  FType = "text/html";
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoEchecActualisation);
+  EXPECT_EQ(EnClairOuVide(Config().ConfigOAuth.JetonAcces), "ancien-acces");
+}
+
+TEST_F(JetonsOAuthTest, PlainHttpEndpointIsNeverAsked) {
+  testhttpd::TServeurHttpTest clair([](const testhttpd::TRequeteRecue&, testhttpd::TReponse& r) { r.Corps = "{}"; });
+  TypeConfigSmtp c = Config();
+  c.ConfigOAuth.PointTermJeton = clair.Url("/token");
+  FStockage->EcrireConfigSmtp(c);
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoEchecActualisation);
+  EXPECT_EQ(clair.NombreRequetes(), 0u);
+}
+
+TEST_F(JetonsOAuthTest, NothingToDoWithoutOAuthOrWhenTheServerSends) {
+  TypeConfigSmtp c = Config();
+  c.GenreAuthentification = gasIdentifiantMotDePasse;
+  c.MotDePasse.Affecter("x");
+  FStockage->EcrireConfigSmtp(c);
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoSansOAuth);
+  auto serveur = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(STOCKAGE_XCFG, 0,
+                                                                                          FMagasins.Dossier() + "/Commun/Config.xcfg");
+  EXPECT_EQ(serveur->ActualiserJetonsOAuth(true), ejoSansObjet);
+}
+
+TEST_F(JetonsOAuthTest, StorageVersionAndTheSendingTrio) {
+  uint32_t v = FStockage->GetVersionConfigSmtp();
+  (void)FStockage->LireConfigSmtp();
+  (void)FStockage->LireConfigSmtp();
+  EXPECT_EQ(FStockage->GetVersionConfigSmtp(), v);
+  TypeConfigSmtp c = Config();
+  c.TimeOut = 20000;
+  FStockage->EcrireConfigSmtp(c);
+  EXPECT_EQ(FStockage->GetVersionConfigSmtp(), v + 1);
+  EXPECT_FALSE(FStockage->LireComptesExpediteur().EnvoyerSurLeServeur);
+  // No sender yet: incomplete, and nothing is edited here.
+  EXPECT_THROW((void)DemanderParametresEmail(*FStockage, nullptr), EAbort);
+}
+
+TEST(DemandeParametresInternetTest, ProblemTextNamesTheApplicationAndTheProgram) {
+  std::string t = TexteProblemeInternet("Solvard", "/opt/solvard/bin/solvard");
+  EXPECT_NE(t.find("Solvard ne parvient pas à accéder à internet."), std::string::npos);
+  EXPECT_NE(t.find("ne bloque pas le processus solvard."), std::string::npos);
+  EXPECT_FALSE(TesterAccesInternet({"http://127.0.0.1:1/", "https://127.0.0.1:1/"}));
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "mail/ImportComptesMessagerie.h"
+#include "mail/StrategiesParametresSmtp.h"
+#include "platform/registry/Registre.h"
+#include "platform/thread/Horloge.h"
+
+namespace {
+
+class ParametresSmtpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char modele[] = "/tmp/parametres-smtp-XXXXXX";
+    FDossier = mkdtemp(modele);
+    TRegistre::DefinirFichiersRuches(FDossier + "/etc/registre.json", FDossier + "/config/registre.json");
+    FHome = FDossier + "/home";
+    std::filesystem::create_directories(FHome);
+  }
+  void TearDown() override {
+    TRegistre::DefinirFichiersRuches("", "");
+    std::filesystem::remove_all(FDossier);
+  }
+  static TypeConfigSmtp ConfigComplete() {
+    TypeConfigSmtp c = DefautConfigSmtp();
+    c.Initialiser();
+    c.NomServeur = "smtp.exemple.fr";
+    c.PortTcpServeur = 465;
+    c.AvecAuthentification = true;
+    c.Identifiant.Affecter("Jean.Dupont");
+    c.Identifiant.ModeComparaison = 0;
+    c.GenreAuthentification = gasOAuth;
+    c.MotDePasse.Affecter("mot-de-passe-secret");
+    c.TLSImplicite = true;
+    c.TimeOut = 25000;
+    c.Confirmes = true;
+    c.ConfigOAuth.Scenario = soaDeviceGrant;
+    c.ConfigOAuth.IdClient.Affecter("client-id");
+    c.ConfigOAuth.SecretClient.Affecter("secret-client");
+    c.ConfigOAuth.PointTermJeton = "https://jeton.exemple.fr/token";
+    c.ConfigOAuth.PointTermPeripherique = "https://jeton.exemple.fr/device";
+    c.ConfigOAuth.Etendue = "smtp";
+    c.ConfigOAuth.AvecJetons = true;
+    c.ConfigOAuth.JetonAcces.Affecter("jeton-acces");
+    c.ConfigOAuth.JetonActualisation.Affecter("jeton-actualisation");
+    c.ConfigOAuth.ExpirationJetonAcces = HorlogeCourante().TickCountMs() + 3'600'000;
+    return c;
+  }
+  std::string LireTout(const std::string& AFichier) {
+    std::ifstream f(AFichier, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  void EcrirePrefs(const std::string& APrefs) {
+    std::filesystem::create_directories(FHome + "/.thunderbird/abcd.default-release");
+    std::ofstream(FHome + "/.thunderbird/profiles.ini") << "[Profile0]\nName=default-release\nIsRelative=1\nPath=abcd.default-release\nDefault=1\n";
+    std::ofstream(FHome + "/.thunderbird/abcd.default-release/prefs.js") << APrefs;
+  }
+
+  std::string FDossier;
+  std::string FHome;
+};
+
+TEST_F(ParametresSmtpTest, EmptyRegistryAndNoMailClientGiveTheIncompleteDefault) {
+  TypeConfigSmtp c = TStrategieConfigSmtpRegistre(FHome).Lire();
+  EXPECT_EQ(c.PortTcpServeur, 587);
+  EXPECT_EQ(c.TimeOut, 10000);
+  EXPECT_FALSE(c.Confirmes);
+  EXPECT_TRUE(c.EstIncomplet());
+  TypeComptesExpediteur a = TStrategieComptesExpediteurRegistre(FHome).Lire();
+  EXPECT_TRUE(a.EnvoyerSurLeServeur);
+  EXPECT_TRUE(a.EstIncomplet());
+}
+
+TEST_F(ParametresSmtpTest, RegistryRoundTripKeepsSecretsScrambled) {
+  TypeConfigSmtp c = ConfigComplete();
+  c.SansChiffrement = true;
+  TStrategieConfigSmtpRegistre(FHome).Ecrire(c);
+  TypeConfigSmtp lu = TStrategieConfigSmtpRegistre(FHome).Lire();
+  c.TLSImplicite = false;  // stored as "TLS and not without encryption"
+  EXPECT_TRUE(lu.Egal(c) || std::abs(lu.ConfigOAuth.ExpirationJetonAcces - c.ConfigOAuth.ExpirationJetonAcces) <= 1);
+  EXPECT_EQ(EnClairOuVide(lu.MotDePasse), "mot-de-passe-secret");
+  EXPECT_EQ(EnClairOuVide(lu.ConfigOAuth.JetonActualisation), "jeton-actualisation");
+  EXPECT_EQ(lu.ConfigOAuth.Scenario, soaDeviceGrant);
+  EXPECT_TRUE(lu.Confirmes);
+  std::string ruche = LireTout(FDossier + "/config/registre.json");
+  for (const char* secret : {"mot-de-passe-secret", "jeton-acces", "secret-client", "Jean.Dupont"})
+    EXPECT_EQ(ruche.find(secret), std::string::npos) << secret;
+
+  c.ConfigOAuth.AvecJetons = false;
+  TStrategieConfigSmtpRegistre(FHome).Ecrire(c);
+  TRegistre r;
+  ASSERT_TRUE(r.OuvrirCleLectureSeule(CLE_PARAMETRES_SMTP));
+  EXPECT_FALSE(r.ValeurExiste("JetonAcces"));
+  EXPECT_FALSE(TStrategieConfigSmtpRegistre(FHome).Lire().ConfigOAuth.AvecJetons);
+}
+
+TEST_F(ParametresSmtpTest, KeyWithoutPortIsIgnoredAndUnknownKindUnconfirms) {
+  {
+    TRegistre r;
+    r.OuvrirCle(CLE_PARAMETRES_SMTP, true);
+    r.EcrireChaine("NomServeur", "smtp.exemple.fr");
+    r.EcrireEntier("AvecAuthentification", 0);
+  }
+  EXPECT_TRUE(TStrategieConfigSmtpRegistre(FHome).Lire().NomServeur.empty());
+  TypeConfigSmtp c = ConfigComplete();
+  TStrategieConfigSmtpRegistre(FHome).Ecrire(c);
+  {
+    TRegistre r;
+    r.OuvrirCle(CLE_PARAMETRES_SMTP, true);
+    r.EcrireChaine("GenreAuthentification", "oauth");
+  }
+  TypeConfigSmtp lu = TStrategieConfigSmtpRegistre(FHome).Lire();
+  EXPECT_FALSE(lu.Confirmes);
+  EXPECT_FALSE(lu.ConfigOAuth.AvecJetons);
+}
+
+TEST_F(ParametresSmtpTest, SenderRoundTrip) {
+  TypeComptesExpediteur a = DefautComptesExpediteur();
+  TypeInfoExpediteurSmtp e = DefautInfoExpediteur();
+  e.NomEtAdresse = TypeNomEtAdresseEMail::Create("Zoé", "zoe@exemple.fr");
+  e.AdresseReponse = "reponse@exemple.fr";
+  e.ConserverUneCopie = true;
+  e.AdresseDesCopies = "copies@exemple.fr";
+  a.InfoExpediteurs = {e};
+  TStrategieComptesExpediteurRegistre(FHome).Ecrire(a);
+  TypeComptesExpediteur lu = TStrategieComptesExpediteurRegistre(FHome).Lire();
+  ASSERT_EQ(lu.InfoExpediteurs.size(), 1u);
+  EXPECT_EQ(lu.CompteUtilise, "zoe@exemple.fr");
+  EXPECT_EQ(lu.InfoExpediteurs[0].NomEtAdresse.Nom, "Zoé");
+  EXPECT_TRUE(lu.InfoExpediteurs[0].ConserverUneCopie);
+  EXPECT_FALSE(lu.EstIncomplet());
+
+  std::string fichier = FDossier + "/Commun/Config.xcfg";
+  TStrategieComptesExpediteurXcfg(fichier).Ecrire(a);
+  TypeComptesExpediteur luX = TStrategieComptesExpediteurXcfg(fichier).Lire();
+  EXPECT_EQ(luX.InfoExpediteurs[0].AdresseDesCopies, "copies@exemple.fr");
+  EXPECT_TRUE(luX.InfoExpediteurs[0].Confirmes);
+}
+
+TEST_F(ParametresSmtpTest, SettingsFileRoundTripAndMissingTimeOutMeansTheDefault) {
+  std::string fichier = FDossier + "/Commun/Config.xcfg";
+  TypeConfigSmtp c = ConfigComplete();
+  TStrategieConfigSmtpXcfg(fichier).Ecrire(c);
+  std::string texte = LireTout(fichier);
+  EXPECT_EQ(texte.find("mot-de-passe-secret"), std::string::npos);
+  EXPECT_NE(texte.find("<ConfigSMTP"), std::string::npos);
+  TypeConfigSmtp lu = TStrategieConfigSmtpXcfg(fichier).Lire();
+  EXPECT_EQ(EnClairOuVide(lu.MotDePasse), "mot-de-passe-secret");
+  EXPECT_EQ(EnClairOuVide(lu.ConfigOAuth.JetonAcces), "jeton-acces");
+  EXPECT_EQ(lu.TimeOut, 25000);
+  EXPECT_TRUE(lu.ConfigOAuth.AvecJetons);
+  EXPECT_LE(std::abs(lu.ConfigOAuth.ExpirationJetonAcces - c.ConfigOAuth.ExpirationJetonAcces), 1);
+
+  std::ofstream(fichier) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT><ParametresSMTP><NomServeur>smtp.ancien.fr</NomServeur>"
+                            "<PortIpServeur>25</PortIpServeur><AdresseExpediteur>a@ancien.fr</AdresseExpediteur>"
+                            "<Scenario>DeviceGrant</Scenario></ParametresSMTP></ROOT>";
+  TypeConfigSmtp ancien = TStrategieConfigSmtpXcfg(fichier).Lire();
+  EXPECT_EQ(ancien.NomServeur, "smtp.ancien.fr");
+  EXPECT_EQ(ancien.TimeOut, 10000);
+  EXPECT_EQ(ancien.ConfigOAuth.Scenario, soaCodeGrant) << "without a kind the OAuth part is not read";
+  EXPECT_EQ(TStrategieComptesExpediteurXcfg(fichier).Lire().CompteUtilise, "a@ancien.fr");
+}
+
+TEST_F(ParametresSmtpTest, ThunderbirdAccountIsProposedUnconfirmed) {
+  EcrirePrefs(
+      "// Mozilla User Preferences\n"
+      "user_pref(\"mail.accountmanager.defaultaccount\", \"account2\");\n"
+      "user_pref(\"mail.account.account2.identities\", \"id3,id4\");\n"
+      "user_pref(\"mail.identity.id3.fullName\", \"Zo\\u00e9 \\\"la\\\" Chef\");\n"
+      "user_pref(\"mail.identity.id3.useremail\", \"zoe@exemple.fr\");\n"
+      "user_pref(\"mail.identity.id3.smtpServer\", \"smtp2\");\n"
+      "user_pref(\"mail.smtpserver.smtp2.hostname\", \"smtp.exemple.fr\");\n"
+      "user_pref(\"mail.smtpserver.smtp2.port\", 465);\n"
+      "user_pref(\"mail.smtpserver.smtp2.try_ssl\", 3);\n"
+      "user_pref(\"mail.smtpserver.smtp2.username\", \"zoe\");\n"
+      "user_pref(\"broken\", \n");
+  TypeConfigSmtp c = TStrategieConfigSmtpRegistre(FHome).Lire();
+  EXPECT_EQ(c.NomServeur, "smtp.exemple.fr");
+  EXPECT_EQ(c.PortTcpServeur, 465);
+  EXPECT_TRUE(c.TLSImplicite);
+  EXPECT_TRUE(c.AvecAuthentification);
+  EXPECT_EQ(EnClairOuVide(c.Identifiant), "zoe");
+  EXPECT_FALSE(c.Confirmes);
+  TypeComptesExpediteur a = TStrategieComptesExpediteurRegistre(FHome).Lire();
+  EXPECT_EQ(a.CompteUtilise, "zoe@exemple.fr");
+  EXPECT_EQ(a.InfoExpediteurs[0].NomEtAdresse.Nom, "Zoé _la_ Chef");
+  EXPECT_TRUE(a.EstIncomplet());
+}
+
+TEST(PreferencesMozillaTest, ValuesAndMalformedLines) {
+  auto p = LirePreferencesMozilla("user_pref(\"a\", \"x\\\"y\");\r\nuser_pref(\"b\", 12);\nuser_pref(\"c\", true);\nuser_pref(\"d\" 1);\nuser_pref(\"e\", \"sans fin);\n");
+  EXPECT_EQ(p["a"], "x\"y");
+  EXPECT_EQ(p["b"], "12");
+  EXPECT_EQ(p["c"], "true");
+  EXPECT_EQ(p.count("d"), 0u);
+  EXPECT_EQ(p.count("e"), 0u);
+}
+
+}  // namespace
