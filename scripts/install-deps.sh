@@ -15,6 +15,8 @@ PACKAGES=(
   # drawing, fonts, images
   libcairo2-dev libpango1.0-dev libfontconfig-dev libfreetype-dev libpng-dev libjpeg-dev
   fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-font-awesome python3-fonttools
+  # printing checks: PDF pages rendered back to pictures and text
+  poppler-utils
 )
 
 missing=()
