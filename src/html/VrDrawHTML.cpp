@@ -783,8 +783,11 @@ void THtmlInLine::InheritStyles() {
   }
 }
 
-void THtmlInLine::ApplyAttribute(const std::string& AName, TypeHtmlAttribute A, const std::string& V, bool AFlag) {
-  THtmlContent::ApplyAttribute(AName, A, V, AFlag);
+void THtmlInLine::ApplyAttribute(const std::string& AName, TypeHtmlAttribute A, const std::string& AValeur, bool AFlag) {
+  THtmlContent::ApplyAttribute(AName, A, AValeur, AFlag);
+  // Texts and glyph codes are written escaped by the text builders.
+  const bool texte = A == haValue || A == haSarpCode || A == haFfSarpCode || A == haSarpSupTxt || A == haName;
+  const std::string V = texte ? DecoderEntitesTolerant(AValeur, GetEntitesHtmlParDefaut()) : AValeur;
   if (AFlag) {
     switch (A) {
       case haChecked: FChecked = true; break;

@@ -77,10 +77,8 @@ TEST(TexteHtml, AttributeValuesOfBuildersAreEscaped) {
   doc.SetHTMLString(g);
   ASSERT_TRUE(doc.PrepareDocument());
   ASSERT_EQ(1u, doc.FlatChildNodes().size());
-  EXPECT_EQ("\"/><b>", static_cast<THtmlInLine*>(doc.FlatChildNodes()[0])->FSarpStateText.empty()
-                            ? std::string()
-                            : DecoderEntitesTolerant(static_cast<THtmlInLine*>(doc.FlatChildNodes()[0])->FSarpStateText,
-                                                     GetEntitesHtmlParDefaut()));
+  EXPECT_EQ("\"/><b>", static_cast<THtmlInLine*>(doc.FlatChildNodes()[0])->FSarpStateText);
+  EXPECT_EQ(0xF00Cu, static_cast<THtmlInLine*>(doc.FlatChildNodes()[0])->FSarpCode);
 }
 
 TEST(CouleursHtml, WritesKeywordsOrHexadecimal) {
