@@ -17,7 +17,7 @@
 namespace {
 
 // Layout work allowed for one Draw: hostile markup (tables nested in cells, say) ends in bounded time.
-constexpr long KBudgetNoeuds = 4'000'000;
+constexpr long KBudgetNoeuds = 1'000'000;
 
 bool EstSeparateur(char32_t c) {
   switch (c) {

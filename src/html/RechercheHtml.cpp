@@ -1,5 +1,6 @@
 // Hit testing, node text, word search and the layout dump.
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include <unicode/uchar.h>
@@ -27,6 +28,13 @@ TTexteNormalise Normaliser(const std::string& ATexte, TypeSearchSensitives ASens
   while (p < ATexte.size()) {
     const size_t debut = p;
     const char32_t cp = LireCodePoint(ATexte, p);
+    if (cp < 0x80) {
+      // ASCII has no diacritics: only the case may change.
+      const char c = static_cast<char>(cp);
+      r.Texte += (ASensibles & (1u << ssCaseSensitive)) ? c : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      r.Origine.push_back(debut);
+      continue;
+    }
     std::string morceau;
     AjouterCodePoint(morceau, cp);
     if (!(ASensibles & (1u << ssDiacriticsSensitive))) morceau = SupprimerDiacritiques(morceau);
@@ -142,18 +150,40 @@ std::vector<THtmlContent*> THtmlDocument::SearchWords(const std::vector<std::str
     for (auto it = noeuds.rbegin(); it != noeuds.rend(); ++it) {
       if (!TestInLineType(*it, EnsembleInLines({hiText}))) continue;
       auto* texte = static_cast<THtmlInLine*>(*it);
-      THtmlInLine* courant = texte;
-      while (!courant->FClearText.empty()) {
-        const std::string source = courant->FClearText;
-        const TTexteNormalise n = Normaliser(source, ASensitives);
-        const size_t p = n.Texte.find(motNormalise);
-        if (p == std::string::npos) break;
-        const size_t debut = n.Origine[p];
-        const size_t fin = n.Origine[p + motNormalise.size()];
-        const std::string avant = source.substr(0, debut), trouve = source.substr(debut, fin - debut), apres = source.substr(fin);
-        THtmlContent* parent = courant->FParent;
-        auto surligne = std::make_unique<THtmlInLine>(hiSpan);
-        THtmlInLine* span = surligne.get();
+      if (texte->FClearText.empty()) continue;
+      const std::string source = texte->FClearText;
+      const TTexteNormalise n = Normaliser(source, ASensitives);
+      // The matches, as byte ranges of the document's own text.
+      std::vector<std::pair<size_t, size_t>> trouves;
+      for (size_t p = n.Texte.find(motNormalise); p != std::string::npos; p = n.Texte.find(motNormalise, p + motNormalise.size()))
+        trouves.emplace_back(n.Origine[p], n.Origine[p + motNormalise.size()]);
+      if (trouves.empty()) continue;
+      // The node becomes: [text before] highlight [text between] highlight ... text after (kept even empty).
+      THtmlContent* parent = texte->FParent;
+      const size_t position = IndexDans(parent, texte);
+      std::unique_ptr<THtmlContent> original = std::move(parent->FChildNodes[position]);
+      parent->FChildNodes.erase(parent->FChildNodes.begin() + static_cast<long>(position));
+      std::vector<std::unique_ptr<THtmlContent>> suite;
+      auto texteNoeud = [&](const std::string& ATexte) -> std::unique_ptr<THtmlContent> {
+        if (original) {
+          texte->FClearText = ATexte;
+          return std::move(original);
+        }
+        auto t = std::make_unique<THtmlInLine>(hiText);
+        t->FParent = parent;
+        t->FDocument = this;
+        t->FInternalUse = true;
+        t->FState = closed;
+        t->FClearText = ATexte;
+        t->InitDrawFunc();
+        FFlatChildNodes.push_back(t.get());
+        return t;
+      };
+      std::vector<THtmlContent*> duNoeud;
+      size_t debut = 0;
+      for (const auto& [d, f] : trouves) {
+        if (d > debut) suite.push_back(texteNoeud(source.substr(debut, d - debut)));
+        auto span = std::make_unique<THtmlInLine>(hiSpan);
         span->FParent = parent;
         span->FDocument = this;
         span->FInternalUse = true;
@@ -162,45 +192,26 @@ std::vector<THtmlContent*> THtmlDocument::SearchWords(const std::vector<std::str
         span->FColors[fcsFont] = CouleurTexteSelection();
         span->InitDrawFunc();
         auto enfant = std::make_unique<THtmlInLine>(hiText);
-        enfant->FParent = span;
+        enfant->FParent = span.get();
         enfant->FDocument = this;
         enfant->FInternalUse = true;
         enfant->FState = closed;
-        enfant->FClearText = trouve;
+        enfant->FClearText = source.substr(d, f - d);
         enfant->InitDrawFunc();
-        THtmlInLine* texteTrouve = enfant.get();
+        duNoeud.push_back(enfant.get());
+        FFlatChildNodes.push_back(span.get());
+        FFlatChildNodes.push_back(enfant.get());
         span->FChildNodes.push_back(std::move(enfant));
-        FFlatChildNodes.push_back(span);
-        FFlatChildNodes.push_back(texteTrouve);
-        resultat.push_back(texteTrouve);
-        if (!avant.empty()) {
-          courant->FClearText = avant;
-          const size_t i = IndexDans(parent, courant);
-          Inserer(parent, i + 1, std::move(surligne));
-          auto suite = std::make_unique<THtmlInLine>(hiText);
-          suite->FParent = parent;
-          suite->FDocument = this;
-          suite->FInternalUse = true;
-          suite->FState = closed;
-          suite->FClearText = apres;
-          suite->InitDrawFunc();
-          THtmlInLine* s = suite.get();
-          Inserer(parent, i + 2, std::move(suite));
-          FFlatChildNodes.push_back(s);
-          courant = s;
-        } else {
-          courant->FClearText = apres;
-          const size_t i = IndexDans(parent, courant);
-          auto moi = std::move(parent->FChildNodes[i]);
-          parent->FChildNodes.erase(parent->FChildNodes.begin() + static_cast<long>(i));
-          Inserer(parent, i, std::move(surligne));
-          Inserer(parent, i + 1, std::move(moi));
-        }
+        suite.push_back(std::move(span));
+        debut = f;
       }
+      suite.push_back(texteNoeud(source.substr(debut)));
+      for (size_t k = 0; k < suite.size(); ++k) Inserer(parent, position + k, std::move(suite[k]));
+      // Nodes are visited from the last: the matches of earlier nodes go before.
+      resultat.insert(resultat.begin(), duNoeud.begin(), duNoeud.end());
     }
   }
   FWordsSelected = !resultat.empty();
-  std::reverse(resultat.begin(), resultat.end());
   return resultat;
 }
 
