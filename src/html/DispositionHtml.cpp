@@ -3,6 +3,7 @@
 // same code as the painting pass and paints nothing.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrDrawSarpFont.h"
@@ -288,7 +289,7 @@ bool THtmlDocument::DrawNode(THtmlContent* AHC, const TRect& ARect, TPoint& APos
     FIgnoreSpace = true;
     SetNodeFont(hb);
     if (TestPageOverflow(APos.Y, APos.Y, ARect)) return false;
-    if (hb->FDrawFunc) {
+    if (const THtmlBlock::TDrawHbNodeFunc routine = hb->FDrawFunc) {
       if (!ANoLineInfo) {
         THtmlBlock* englobant = (FCurrInline && FCurrInline->IsAligned()) ? FCurrInline->ParentBlock() : nullptr;
         if (!EnMesure()) {
@@ -309,7 +310,7 @@ bool THtmlDocument::DrawNode(THtmlContent* AHC, const TRect& ARect, TPoint& APos
               const int ligne = FLineSize, haut = FIncreaseLineInputTop, bas = FIncreaseLineInputBottom;
               const bool ignorer = FIgnoreSpace, texte = FTextHappened;
               try {
-                (this->*hb->FDrawFunc)(hb, ARect, p, m);
+                std::invoke(routine, this, hb, ARect, p, m);
               } catch (const EMultiPageException&) {
               } catch (const EContentException&) {
               }
@@ -337,7 +338,7 @@ bool THtmlDocument::DrawNode(THtmlContent* AHC, const TRect& ARect, TPoint& APos
         }
       }
       FCurrInline = nullptr;
-      resultat = (this->*hb->FDrawFunc)(hb, ARect, APos, AMaxX);
+      resultat = std::invoke(routine, this, hb, ARect, APos, AMaxX);
     }
     FLastBlock = hb;
     SetNodeFont(hb);
@@ -356,9 +357,9 @@ bool THtmlDocument::DrawNode(THtmlContent* AHC, const TRect& ARect, TPoint& APos
     }
   }
   if (TestPageOverflow(APos.Y, APos.Y, ARect)) return false;
-  if (hi->FDrawFunc) {
+  if (const THtmlInLine::TDrawHiNodeFunc routine = hi->FDrawFunc) {
     if (!EnMesure()) hi->FBckUpTopLeftPos = APos;
-    resultat = (this->*hi->FDrawFunc)(hi, ARect, APos, AMaxX);
+    resultat = std::invoke(routine, this, hi, ARect, APos, AMaxX);
   }
   hi->PaintBorders(APos, AMaxX);
   FCurrInline = hi;
@@ -411,6 +412,7 @@ bool THtmlDocument::DrawHiText(THtmlInLine* AHI, const TRect& ARect, TPoint& APo
     FCurrTxtSize = FCanvas->TextExtent(" ");
   }
   FCurrContent = AHI;
+  if (AHI->FTextAngle != 0) return DrawHiTextTourne(AHI, ARect, APos, AMaxX);
   if (AHI->FShadowText == SetOn) FCanvas->Brush.Style = TBrushStyle::bsClear;
   THtmlBlock* justifie = nullptr;
   if (THtmlBlock* pb = AHI->ParentBlock(); pb && pb->FHAlign == haJustify) justifie = pb;
@@ -439,6 +441,41 @@ bool THtmlDocument::DrawHiText(THtmlInLine* AHI, const TRect& ARect, TPoint& APo
       nouvelleLigne = false;
     }
   }
+  return true;
+}
+
+// Rotated text is one run: its box is the rotated text's bounding box.
+bool THtmlDocument::DrawHiTextTourne(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  TCanvas& C = *FCanvas;
+  const TSize ext = C.TextExtent(AHI->FClearText);
+  const int a = AHI->FTextAngle;
+  const double rad = a * 3.14159265358979323846 / 180.0;
+  int W = static_cast<int>(std::lround(std::abs(std::cos(rad)) * ext.cx + ext.cy));
+  int H = static_cast<int>(std::lround(std::abs(std::sin(rad)) * ext.cx + ext.cy));
+  if (APos.X + W > ARect.Right && APos.X > ARect.Left && !NewLine(ARect, APos, AMaxX)) return false;
+  const int h = ext.cy / 2;
+  TPoint origine = APos;
+  if (a < 45) origine.X += h;
+  else if (a == 45) { origine.X += h; W -= h; }
+  else if (a < 90) origine.X += ext.cy;
+  else if (a == 90) { origine.X += ext.cy; H -= ext.cy; }
+  else if (a < 180) origine = {APos.X + W, APos.Y + ext.cy};
+  else if (a == 180) { W -= ext.cy; origine = {APos.X + W, APos.Y + ext.cy}; }
+  else if (a < 270) origine = {APos.X + W - ext.cy, APos.Y + H};
+  else if (a == 270) { H -= ext.cy; origine = {APos.X + W - ext.cy, APos.Y + H}; }
+  else origine = {APos.X, APos.Y + H - ext.cy};
+  FTextHappened = true;
+  const TRect boite{APos.X, APos.Y, APos.X + W, APos.Y + H};
+  AMaxX = std::max(AMaxX, boite.Left + W);
+  FLineSize = std::max(FLineSize, H);
+  if (!EnMesure()) {
+    AHI->FRects = {boite};
+    TSauvegardeCanvas garde(C);
+    C.Font.Orientation = -10 * a;
+    C.Brush.Style = TBrushStyle::bsClear;
+    C.TextOut(origine.X, origine.Y, AHI->FClearText);
+  }
+  MoveToX(APos, boite.Left + ext.cy, AMaxX);
   return true;
 }
 

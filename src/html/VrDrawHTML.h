@@ -387,6 +387,7 @@ class THtmlDocument : public THtmlBlock {
   bool DrawHbTable(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
   // Inline routines.
   bool DrawHiText(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHiTextTourne(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
   bool DrawHiContainer(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
   bool DrawHiBr(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
   bool DrawHiHr(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
