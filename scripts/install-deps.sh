@@ -17,6 +17,8 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-font-awesome python3-fonttools
   # printing checks: PDF pages rendered back to pictures and text
   poppler-utils
+  # the HTML benchmark's peer
+  liblitehtml-dev
 )
 
 missing=()

@@ -519,10 +519,9 @@ bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece,
       FLineSize = std::max(ext.cy, FCurrTxtSize.cy + d);
     }
   }
-  if (EnMesure()) {
-    TRect calc = T;
-    C.DrawText(APiece, calc, flags | DT_CALCRECT);
-  } else {
+  if (!EnMesure()) {
+    // A piece that fits its rectangle is written as it is; only a cut one goes through DrawText.
+    const bool entier = T.Right >= APos.X + ext.cx && T.Bottom <= ARect.Bottom;
     if (AHI->FShadowText == SetOn) {
       const TColor couleur = C.Font.Color;
       C.Font.Color = CouleurSysteme(AHI->FShadowClr);
@@ -531,19 +530,19 @@ bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece,
       C.DrawText(APiece, ombre, flags);
       C.Font.Color = couleur;
     }
-    if (C.Brush.Style == TBrushStyle::bsClear) {
-      TRect r = T;
-      C.DrawText(APiece, r, flags);
-    } else {
-      TRect exact = T;
-      C.DrawText(APiece, exact, flags | DT_CALCRECT);
-      exact.Right = std::min(exact.Right, ARect.Right);
+    const bool plein = C.Brush.Style != TBrushStyle::bsClear;
+    if (plein) {
+      TRect exact{T.Left, T.Top, std::min(T.Left + ext.cx, ARect.Right), T.Top + ext.cy};
       C.FillRect(exact);
       C.Brush.Style = TBrushStyle::bsClear;
+    }
+    if (entier) {
+      C.TextOut(T.Left, T.Top, APiece);
+    } else {
       TRect r = T;
       C.DrawText(APiece, r, flags);
-      C.Brush.Style = TBrushStyle::bsSolid;
     }
+    if (plein) C.Brush.Style = TBrushStyle::bsSolid;
     // The piece's own extent (its trailing separators included), within the rectangle.
     TRect enregistre = T;
     if (!nowrap) enregistre.Right = std::max(enregistre.Left, std::min(APos.X + ext.cx, ARect.Right));
