@@ -848,6 +848,14 @@ void THtmlDocument::PaintBlockBackground(THtmlBlock* AHB, bool AActif, const TRe
   FIncreaseLineInputBottom = bas;
 }
 
+bool THtmlDocument::FinirBloc(THtmlBlock* AHB, const TRect& ARect, const TRect& AContenu, TPoint& APos, int& AMaxX,
+                              bool AFond, bool AOk) {
+  EndBlockRects(AHB, ARect, AContenu, APos, AMaxX);
+  PaintBlockBackground(AHB, AFond, AContenu, 0);
+  AHB->PaintBorders(APos, AMaxX);
+  return AOk;
+}
+
 bool THtmlDocument::DrawHbDivP(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
   const bool p = AHB->FBlockType == hbP;
   if (p) {
@@ -870,10 +878,7 @@ bool THtmlDocument::DrawHbDivP(THtmlBlock* AHB, const TRect& ARect, TPoint& APos
     if (p) ok = BlockLineBreak(AHB, false, ARect, APos, AMaxX);
     else if (FTextHappened) ok = NewLineEndingBlock(AHB, contenu, APos, AMaxX);
   }
-  EndBlockRects(AHB, ARect, contenu, APos, AMaxX);
-  PaintBlockBackground(AHB, fond, contenu, 0);
-  AHB->PaintBorders(APos, AMaxX);
-  return ok;
+  return FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
 }
 
 bool THtmlDocument::DrawHbHeading(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
@@ -891,10 +896,7 @@ bool THtmlDocument::DrawHbHeading(THtmlBlock* AHB, const TRect& ARect, TPoint& A
     ok = NewLine(contenu, APos, AMaxX);
     AHB->FEndingBlock = false;
   }
-  EndBlockRects(AHB, ARect, contenu, APos, AMaxX);
-  PaintBlockBackground(AHB, fond, contenu, 0);
-  AHB->PaintBorders(APos, AMaxX);
-  return ok;
+  return FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
 }
 
 bool THtmlDocument::DrawHbList(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
@@ -933,9 +935,7 @@ bool THtmlDocument::DrawHbList(THtmlBlock* AHB, const TRect& ARect, TPoint& APos
       int maxLocal = contenu.Left;
       ok = LayoutChildNodes(AHB, contenu, APos, maxLocal);
       WidenMaxX(ARect, contenu, maxLocal, AMaxX);
-      EndBlockRects(AHB, ARect, contenu, APos, AMaxX);
-      PaintBlockBackground(AHB, fond, contenu, 0);
-      AHB->PaintBorders(APos, AMaxX);
+      FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
     }
   }
   --FLiIndent;
@@ -1032,10 +1032,7 @@ bool THtmlDocument::DrawHbBlockquote(THtmlBlock* AHB, const TRect& ARect, TPoint
   bool ok = LayoutChildNodes(AHB, contenu, APos, maxLocal);
   if (ok) ok = BlockLineBreak(AHB, false, contenu, APos, maxLocal);
   WidenMaxX(ARect, contenu, maxLocal, AMaxX);
-  EndBlockRects(AHB, ARect, contenu, APos, AMaxX);
-  PaintBlockBackground(AHB, fond, contenu, 0);
-  AHB->PaintBorders(APos, AMaxX);
-  return ok;
+  return FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
 }
 
 bool THtmlDocument::DrawHbFieldSet(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {

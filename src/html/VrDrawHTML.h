@@ -433,6 +433,8 @@ class THtmlDocument : public THtmlBlock {
   bool BlockLineBreak(THtmlBlock* AHB, bool ABefore, const TRect& ARect, TPoint& APos, int& AMaxX);
   bool NeedsBackgroundPass(THtmlBlock* AHB);
   void PaintBlockBackground(THtmlBlock* AHB, bool AActif, const TRect& AContent, size_t APremier);
+  // Bottom of the block's boxes, its background pass and its borders; gives back AOk.
+  bool FinirBloc(THtmlBlock* AHB, const TRect& ARect, const TRect& AContenu, TPoint& APos, int& AMaxX, bool AFond, bool AOk);
 
   std::string FHTMLString, FPlainText;
   bool FLoaded = false, FVClEnabled = true, FWordsSelected = false, FCouleursAuto = true, FPageBreak = false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/FragmentSgml.h"
 #include "html/EntiteHtml.h"
 #include "platform/canvas/CouleursCss.h"
 #include "platform/rtl/Utf16.h"
@@ -48,20 +49,7 @@ const std::array<const char*, 7> DataUriPrefixes = {
     "data:image/png;base64,", "data:image/jpg;base64,", "data:image/gif;base64,", "data:image/tiff;base64,",
     "data:image/bmp;base64,", "data:image/x-wmf;base64,", "data:image/x-emf;base64,"};
 
-std::string EncoderTexteHtml(std::string_view ATexte) {
-  std::string r;
-  r.reserve(ATexte.size());
-  for (char c : ATexte) {
-    switch (c) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += "&quot;"; break;
-      default: r += c;
-    }
-  }
-  return r;
-}
+std::string EncoderTexteHtml(std::string_view ATexte) { return EchapperEntitesXml(ATexte, true); }
 
 std::string EncoderTexteHtmlCompact(std::string_view ATexte) { return EncoderTexteHtml(ATexte); }
 
