@@ -5,7 +5,9 @@
 #include <cmath>
 #include <functional>
 
+#include "graphics/VrDraw6Etats.h"
 #include "graphics/VrDrawFunctions.h"
+#include "graphics/VrDrawText.h"
 #include "graphics/VrDrawSarpFont.h"
 #include "graphics/VrDrawTypes.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -725,28 +727,50 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
     C.Pen.Width = 1;
     C.Pen.Style = TPenStyle::psSolid;
     C.Font.Color = CouleurSysteme(inactif ? DisabledTextColor() : AHI->ColorFont());
-    if (coche) {
+    const bool bouton = AHI->FInLineType == hiInput &&
+                        (AHI->FInputAttribute == iaSubmit || AHI->FInputAttribute == iaButton || AHI->FInputAttribute == iaFlat);
+    if (coche && AHI->FInputAttribute == iaToggleSwitch) {
+      // A capsule with its knob on the side of the state.
+      C.Brush.Style = TBrushStyle::bsSolid;
+      C.Brush.Color = CouleurSysteme(AHI->FChecked && !inactif ? CouleurFondSelection() : LightColor());
+      C.RoundRect(boite, boite.Height(), boite.Height());
+      const int d = boite.Height() - 4;
+      const int x = AHI->FChecked ? boite.Right - 2 - d : boite.Left + 2;
+      C.Brush.Color = CouleurSysteme(AHI->FChecked ? LightColor() : TColor(0x00776E6B));
+      C.Ellipse(RectTaille(x, boite.Top + 2, d, d));
+    } else if (coche) {
       TypeEtatCaseACocher etat;
       etat.Coche = AHI->FChecked;
       etat.Actif = !inactif;
       etat.Survol = AHI->Over;
       if (AHI->FInputAttribute == iaRadio) DessinerRadioGDI(C, boite.Left, boite.Top, s.cy, etat);
       else DessinerCocheGDI(C, boite.Left, boite.Top, s.cy, etat);
+    } else if (bouton) {
+      const EnumFBITypeImage etat = inactif                       ? FBITI_Disabled
+                                    : AHI->FDown && AHI->Over     ? FBITI_DownMouseOn
+                                    : AHI->FDown                  ? FBITI_Click
+                                    : AHI->Over                   ? FBITI_MouseOn
+                                                                  : FBITI_Normal;
+      Dessiner6Etats(C, boite, etat, AHI->BorderWidth() >= 1, legende.empty());
+      C.Brush.Style = TBrushStyle::bsClear;
+      if (!legende.empty()) DessinerTexteDansRect(C, boite, legende, taCenter, odtLigneUnique);
     } else {
       C.Brush.Style = TBrushStyle::bsSolid;
-      C.Brush.Color = CouleurSysteme(AHI->FColors[fcsBkg] != clNone ? AHI->FColors[fcsBkg] : LightColor());
-      if (AHI->Over) C.Pen.Color = CouleurSysteme(CouleurBordureFocus());
-      C.Rectangle(boite);
+      const bool puce = AHI->FInLineType == hiInput && AHI->FInputAttribute == iaChips;
+      C.Brush.Color = CouleurSysteme(AHI->FColors[fcsBkg] != clNone ? AHI->FColors[fcsBkg] : puce ? TColor(0x00C0C0C0) : LightColor());
+      if (AHI->Over) C.Pen.Color = CouleurSysteme(puce ? TColor(0x00767679) : CouleurBordureFocus());
+      if (puce) C.RoundRect(boite, boite.Height(), boite.Height());
+      else C.Rectangle(boite);
       C.Brush.Style = TBrushStyle::bsClear;
       TRect texte = boite;
       texte.Inflate(-FComponentSpace, -FInputPadding);
       if (AHI->FInLineType == hiSelect) {
         texte.Right -= s.cy;
-        DessinerBoutonFleche(C, boite.Right - s.cy / 2 - 3, boite.Top + s.cy / 2 - 1, 5, 1, C.Font.Color, C.Font.Color);
+        const TRect zone{boite.Right - s.cy, boite.Top, boite.Right, boite.Bottom};
+        DessinerFlecheAlignee(C, zone, std::max(3, s.cy / 4), dfBas, 2, 2, C.Font.Color, C.Font.Color);
       }
-      const bool bouton = AHI->FInLineType == hiInput && AHI->FInputAttribute != iaText;
       const uint32_t f = DT_NOPREFIX | DT_END_ELLIPSIS | (AHI->FInLineType == hiTextArea ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER) |
-                         (bouton ? DT_CENTER : 0);
+                         (puce ? DT_CENTER : 0);
       if (!legende.empty()) C.DrawText(legende, texte, f);
     }
   }

@@ -1,12 +1,14 @@
 // Hit testing, node text, word search and the layout dump.
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <sstream>
 
 #include <unicode/uchar.h>
 
 #include "core/Chaine.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "html/TableHtml.h"
 #include "html/VrDrawHTML.h"
 #include "platform/rtl/Utf16.h"
 
@@ -248,4 +250,113 @@ std::string DumpDisposition(const THtmlDocument& ADocument) {
   std::ostringstream s;
   Dump(s, &ADocument, 0);
   return s.str();
+}
+
+std::string THtmlContent::GetDepth() const {
+  std::vector<const THtmlContent*> chemin;
+  for (const THtmlContent* n = this; n; n = n->FParent) chemin.insert(chemin.begin(), n);
+  std::string t;
+  for (size_t i = 0; i < chemin.size(); ++i) t += std::string(i * 3, ' ') + "<" + chemin[i]->TypeToString() + ">\r\n";
+  return t + std::string(chemin.size() * 3, ' ');
+}
+
+std::string THtmlContent::DebugLine(bool AParentTree) const {
+  std::string t = AParentTree ? GetDepth() + " " : std::string();
+  if (!FId.empty()) t += " ID: " + FId + " ";
+  if (!FFullyVisible) t += " OVERFLW!";
+  if (FOverflowAttribute == oaHidden) t += " Overflow: hidden";
+  return t;
+}
+
+std::string THtmlContent::InfosToString() const {
+  std::vector<std::string> items;
+  auto rect = [](const char* ANom, int A, int B, int C, int D) {
+    return std::string(ANom) + "[" + std::to_string(A) + "," + std::to_string(B) + "," + std::to_string(C) + "," + std::to_string(D) + "]";
+  };
+  if (!FftName.empty() || FftSize >= 1) items.push_back("[" + FftName + " " + std::to_string(FftSize) + "]");
+  if (FftStyles) items.push_back(StylesPoliceVersCss(FftStyles));
+  static const char* const KRoles[] = {"Bkg", "FtClr", "Bordr"};
+  for (int r : {int(fcsBkg), int(fcsFrame), int(fcsFont)})
+    if (FColors[size_t(r)] != clNone && (!FDocument || FDocument->FColors[size_t(r)] != FColors[size_t(r)]))
+      items.push_back(std::string(KRoles[r]) + " " + CouleurVersHtml(FColors[size_t(r)]));
+  if (FWidth > 0) items.push_back("width:" + std::to_string(FWidth));
+  if (FWidthPerCent > 0) items.push_back("width:" + std::to_string(FWidthPerCent) + "%");
+  auto boite = [&](const char* ANom, const TBorderPixels& P) {
+    if (!BorduresNulles(P)) items.push_back(rect(ANom, P[bLeft], P[bTop], P[bRight], P[bBottom]));
+  };
+  boite("BordPx", FBorderPixels);
+  boite("MargPx", FMarginPixels);
+  boite("PaddPx", FPaddingPixels);
+  auto pourcents = [&](const char* ANom, const TRect& R) {
+    if (R.Left || R.Top || R.Right || R.Bottom) items.push_back(rect(ANom, R.Left, R.Top, R.Right, R.Bottom));
+  };
+  pourcents("Marg%", FMarginPerCent);
+  pourcents("Padd%", FPaddingPerCent);
+  if (!FRects.empty()) items.push_back(rect("DrawRect", FRects[0].Left, FRects[0].Top, FRects[0].Right, FRects[0].Bottom));
+  if (FHAlign != haLeft && FHAlign != haInherit) items.push_back(std::string("align: ") + HAlignNames[FHAlign]);
+  std::string t;
+  for (const auto& i : items) t += (t.empty() ? "" : ", ") + i;
+  return t;
+}
+
+std::string THtmlInLine::InfosToString() const {
+  std::string t = THtmlContent::InfosToString();
+  if (!FName.empty()) t += ", name=" + FName;
+  if (!FValue.empty()) t += ", value=" + FValue;
+  if (FInLineType == hiInput && (FInputAttribute == iaCheckbox || FInputAttribute == iaRadio || FInputAttribute == iaToggleSwitch))
+    t += ", checked=" + std::to_string(int(FChecked)) + ", disabled=" + std::to_string(int(FDisabled));
+  return t;
+}
+
+std::string THtmlInLine::DebugLine(bool AParentTree) const {
+  std::string t = THtmlContent::DebugLine(AParentTree);
+  if (!FURL.empty()) t += "  => @" + FURL;
+  if (!FClearText.empty()) t += " " + FClearText;
+  return t;
+}
+
+std::string THtmlBlock::DebugLine(bool AParentTree) const {
+  std::string t = THtmlContent::DebugLine(AParentTree);
+  if (FBlockType == hbTable && FTM) {
+    static const char* const KDispositions[] = {" Collapsed", " Expanded", " Fixed"};
+    t += KDispositions[FTM->Layout];
+  }
+  return t;
+}
+
+void THtmlDocument::SaveToFile(const std::string& AFileName) const {
+  std::ofstream f(AFileName, std::ios::binary | std::ios::trunc);
+  f << FHTMLString;
+  f.close();
+  if (!f) throw Exception("Impossible d'écrire le fichier " + AFileName);
+}
+
+void THtmlDocument::ShowDebugBorders(TCanvas& ACanvas, bool ABlocks, bool AInlines) const {
+  if (!FLoaded || (!ABlocks && !AInlines)) return;
+  TSauvegardeCanvas garde(ACanvas);
+  ACanvas.Brush.Style = TBrushStyle::bsClear;
+  for (const THtmlContent* n : FFlatChildNodes) {
+    if (n->EstBlock() && ABlocks) {
+      const auto* b = static_cast<const THtmlBlock*>(n);
+      ACanvas.Pen.Width = 1;
+      if (b->FBlockType == hbTable) {
+        ACanvas.Pen.Width = 2;
+        const int d = b->FTM ? b->FTM->Layout : TTableManager::tlFixed;
+        ACanvas.Pen.Color = d == TTableManager::tlCollapsed ? 0x0000FF : d == TTableManager::tlExpanded ? 0x008000 : 0xFF0000;
+      } else {
+        ACanvas.Pen.Color = (b->FBlockType == hbTd || b->FBlockType == hbTh) ? 0x800000 : 0xFFFF00;
+      }
+      ACanvas.Pen.Style = TPenStyle::psSolid;
+      for (const auto& r : b->FRects) ACanvas.Rectangle(r);
+      ACanvas.Pen.Width = 1;
+      ACanvas.Pen.Style = TPenStyle::psDot;
+      ACanvas.Pen.Color = 0x00FF00;
+      for (const auto& r : b->FCalcRects) ACanvas.Rectangle(r);
+    } else if (!n->EstBlock() && AInlines) {
+      ACanvas.Pen.Width = 1;
+      ACanvas.Pen.Style = TPenStyle::psSolid;
+      ACanvas.Pen.Color = 0x00FF00;
+      for (const auto& r : n->FRects) ACanvas.Rectangle(r);
+    }
+  }
 }

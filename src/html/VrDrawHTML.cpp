@@ -904,6 +904,21 @@ void THtmlInLine::SetClearText(const std::string& AText) {
     case hiInput:
       if (FInputAttribute == iaText) SetValue(SupprimerCaracteres(AText, "\t\n\r", true));
       break;
+    case hiTextArea: {
+      if (!FDocument) break;
+      for (auto& c : FChildNodes) {
+        auto& liste = FDocument->FFlatChildNodes;
+        std::erase(liste, c.get());
+      }
+      FChildNodes.clear();
+      const std::string t = SupprimerCaracteres(AText, "\t\n", true);
+      if (!t.empty()) {
+        FState = opened;
+        AddInlineChild(hiText)->FClearText = t;
+        FState = closed;
+      }
+      break;
+    }
     case hiSpan:
       for (auto& c : FChildNodes)
         if (!c->EstBlock() && static_cast<THtmlInLine*>(c.get())->FInLineType == hiText) {

@@ -69,6 +69,10 @@ class THtmlContent {
   virtual void ApplyAttribute(const std::string& AName, TypeHtmlAttribute AAttribute, const std::string& AValue, bool AFlag);
   virtual std::string TypeToString() const = 0;
   virtual void DrawBorders();
+  // Descriptions for the layout debugger.
+  virtual std::string InfosToString() const;
+  virtual std::string DebugLine(bool AParentTree) const;
+  std::string GetDepth() const;
   THtmlInLine* AddInlineChild(TypeHtmlInLine AInLineType);
 
   int RealSize(int ASize) const;
@@ -196,6 +200,8 @@ class THtmlInLine : public THtmlContent {
   bool InheritsFontColor() const override { return FInLineType != hiInput && FInLineType != hiTextArea; }
   void ApplyAttribute(const std::string& AName, TypeHtmlAttribute AAttribute, const std::string& AValue, bool AFlag) override;
   std::string TypeToString() const override { return HtmlInLineNames[FInLineType]; }
+  std::string InfosToString() const override;
+  std::string DebugLine(bool AParentTree) const override;
 
   std::string ClearText() const;
   void SetClearText(const std::string& AText);
@@ -263,6 +269,7 @@ class THtmlBlock : public THtmlContent {
   bool InheritsFontColor() const override { return true; }
   void ApplyAttribute(const std::string& AName, TypeHtmlAttribute AAttribute, const std::string& AValue, bool AFlag) override;
   std::string TypeToString() const override { return HtmlBlockNames[FBlockType]; }
+  std::string DebugLine(bool AParentTree) const override;
   THtmlBlock* AddBlockChild(TypeHtmlBlock ABlockType);
   TypeHtmlBlock BlockType() const { return FBlockType; }
 
@@ -300,6 +307,10 @@ class THtmlDocument : public THtmlBlock {
   bool DocumentLoaded() const { return FLoaded; }
   const std::vector<THtmlContent*>& FlatChildNodes() const { return FFlatChildNodes; }
   std::string ToPlainText(bool AForceDecode, bool AFiltrerIndentations);
+  // Writes the source text (UTF-8); raises when the file cannot be written.
+  void SaveToFile(const std::string& AFileName) const;
+  // Frames the rectangles of the last painting Draw: blocks by kind, inlines in green.
+  void ShowDebugBorders(TCanvas& ACanvas, bool ABlocks, bool AInlines) const;
   void SetDefaultFont(const std::string& AFontName, int AFontSize, TFontStyles AFontStyles);
   float ZoomFactor() const { return FZoomFactor; }
   void SetZoomFactor(float AZoom);

@@ -5,6 +5,10 @@
 #include "OutilsTestHtml.h"
 #include "html/TableHtml.h"
 
+#include <unistd.h>
+
+#include <fstream>
+
 namespace {
 
 TEST(ModeleHtml, RealSizeTruncatesTheZoomedSize) {
@@ -125,6 +129,62 @@ TEST(GrilleTable, ASpanningCellWidensItsColumnsByRatio) {
   tm.Cells[1][0].OrigSize.cx = 150;
   tm.ComputeColumnWidths(false);
   EXPECT_EQ(101, tm.Cells[1][0].OrigSize.cx);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModeleHtml, DebugDescriptionsNameTheNodeAndItsStyle) {
+  THtmlDocument doc;
+  doc.SetHTMLString("<div id=\"d\" style=\"margin:1px 2px;text-align:center\"><a href=\"http://l\">x</a></div>");
+  ASSERT_TRUE(doc.PrepareDocument());
+  const THtmlContent* div = doc.FlatChildNodes()[0];
+  EXPECT_EQ("<html>\r\n   <div>\r\n      ", div->GetDepth());
+  EXPECT_EQ(" ID: d ", div->DebugLine(false));
+  EXPECT_EQ("MargPx[2,1,2,1], align: center", div->InfosToString());
+  EXPECT_EQ("  => @http://l x", doc.FlatChildNodes()[2]->DebugLine(false));
+}
+
+TEST(ModeleHtml, TextAreaTextIsReplacedAndReadBackWithCrLf) {
+  THtmlDocument doc;
+  doc.SetHTMLString("<textarea rows=\"3\" cols=\"10\">old</textarea>");
+  ASSERT_TRUE(doc.PrepareDocument());
+  auto* zone = static_cast<THtmlInLine*>(doc.FlatChildNodes()[0]);
+  zone->SetClearText("a\nb\rc");
+  EXPECT_EQ("ab\r\nc", zone->ClearText());
+  EXPECT_EQ(2u, doc.FlatChildNodes().size());
+  TCanvasEnregistreur canvas;
+  canvas.Font.SetSize(8);
+  TypeDrawErrors e = 0;
+  doc.Draw(canvas, Rect(0, 0, 500, 200), 0, e);
+  // 10 times the width of "M" by 5 times its height (rows + 2).
+  EXPECT_EQ(10 * 6, zone->Rects()[0].Width());
+  EXPECT_EQ(5 * 13, zone->Rects()[0].Height());
+}
+
+TEST(ModeleHtml, DebugBordersFrameWhatThePaintingPassPlaced) {
+  THtmlDocument doc;
+  doc.SetHTMLString("<table><tr><td>a</td></tr></table><p>b</p>");
+  TCanvasEnregistreur canvas;
+  doc.ShowDebugBorders(canvas, true, true);
+  EXPECT_TRUE(canvas.Appels().empty());
+  TypeDrawErrors e = 0;
+  doc.Draw(canvas, Rect(0, 0, 300, 200), 0, e);
+  canvas.Vider();
+  doc.ShowDebugBorders(canvas, true, true);
+  EXPECT_FALSE(canvas.AppelsDe("Rectangle").empty());
+}
+
+TEST(ModeleHtml, SaveToFileWritesTheSourceAndRefusesAnUnwritablePath) {
+  THtmlDocument doc;
+  doc.SetHTMLString("<b>caf\xC3\xA9</b>");
+  const auto chemin = std::filesystem::temp_directory_path() / ("solvard-html-" + std::to_string(::getpid()) + ".html");
+  doc.SaveToFile(chemin.string());
+  std::ifstream f(chemin, std::ios::binary);
+  EXPECT_EQ("<b>caf\xC3\xA9</b>", std::string(std::istreambuf_iterator<char>(f), {}));
+  std::filesystem::remove(chemin);
+  EXPECT_THROW(doc.SaveToFile("/nonexistent-folder/x.html"), Exception);
 }
 
 }  // namespace
