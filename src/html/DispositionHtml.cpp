@@ -507,7 +507,10 @@ bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece,
     AStop = true;
     return true;
   }
-  if (APos.Y + FCurrTxtSize.cy > ARect.Bottom && TestPageOverflow(APos.Y, APos.Y + FCurrTxtSize.cy, ARect)) return false;
+  // When printing, the page may end before the rectangle does: a line is cut before its first piece.
+  if ((APos.Y + FCurrTxtSize.cy > ARect.Bottom || AvecOption(doMultiPages)) &&
+      TestPageOverflow(APos.Y, APos.Y + FCurrTxtSize.cy, ARect))
+    return false;
   TRect T{APos.X, APos.Y, 0, APos.Y + FCurrTxtSize.cy};
   if (!nowrap) T.Right = std::min(APos.X + ext.cx + FCurrTxtSize.cx, ARect.Right);
   else T.Right = cache ? ARect.Right : FDestRect.Right;

@@ -176,10 +176,14 @@ TEST(ImpressionPdf, CutsPagesAtLinesAndThePdfShowsTheText) {
   EXPECT_NE(std::string::npos, texte.find("Paragraph number 60 of"));
   EXPECT_NE(std::string::npos, texte.find("row 30"));
   EXPECT_NE(std::string::npos, texte.find("The end"));
-  // Nothing is printed twice: a line cut by a page appears on one page only.
-  size_t n = 0;
-  for (size_t p = texte.find("Paragraph number 20 "); p != std::string::npos; p = texte.find("Paragraph number 20 ", p + 1)) ++n;
-  EXPECT_EQ(1u, n);
+  // Nothing is printed twice or cut: every line appears whole on one page only.
+  auto compter = [&](const std::string& AMotif) {
+    size_t n = 0;
+    for (size_t p = texte.find(AMotif); p != std::string::npos; p = texte.find(AMotif, p + 1)) ++n;
+    return n;
+  };
+  for (int i = 1; i <= 60; ++i) EXPECT_EQ(1u, compter("Paragraph number " + std::to_string(i) + " of the printed report.")) << i;
+  for (int i = 1; i <= 30; ++i) EXPECT_EQ(1u, compter("row " + std::to_string(i) + " ")) << i;
   EXPECT_EQ(static_cast<size_t>(pages - 1), static_cast<size_t>(std::count(texte.begin(), texte.end(), '\f')) - 1);
   Executer("pdftoppm -r 48 -png '" + pdf.string() + "' '" + (dossier / "page").string() + "' 2>/dev/null");
   int images = 0;
@@ -193,7 +197,7 @@ TEST(ImpressionPdf, CutsPagesAtLinesAndThePdfShowsTheText) {
       EXPECT_GT(encre, 50) << e.path();
     }
   EXPECT_EQ(pages, images);
-  std::filesystem::remove_all(dossier);
+  if (!std::getenv("SOLVARD_GARDER_PDF")) std::filesystem::remove_all(dossier);
 }
 
 TEST(ImpressionPdf, MultiPagePaintingWithoutPageHeightsIsRefused) {
