@@ -111,10 +111,10 @@ bool THtmlDocument::TestInLineType(const THtmlContent* AHC, TypeHtmlsInLine ATyp
   return AHC && !AHC->EstBlock() && (ATypes & (1u << static_cast<const THtmlInLine*>(AHC)->FInLineType));
 }
 
-THtmlContent* THtmlDocument::GetCurrentNode() const {
-  for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it)
-    if ((*it)->FState == opened) return *it;
-  return const_cast<THtmlDocument*>(this);
+THtmlContent* THtmlDocument::GetCurrentNode() {
+  // The last opened node in document order: the opened nodes in creation order, closed ones dropped.
+  while (!FOuverts.empty() && FOuverts.back()->FState != opened) FOuverts.pop_back();
+  return FOuverts.empty() ? this : FOuverts.back();
 }
 
 bool THtmlDocument::PrepareDocument() {
@@ -144,11 +144,13 @@ bool THtmlDocument::PrepareDocument() {
     source = std::move(sans);
   }
   FState = opened;
+  FOuverts.clear();
   try {
     Tokeniser(source);
   } catch (const Exception&) {
     // The tree built so far stays.
   }
+  FOuverts.clear();
   for (size_t i = 0; i < FFlatChildNodes.size();) {
     THtmlContent* n = FFlatChildNodes[i];
     bool ejecter = false;
@@ -209,20 +211,24 @@ THtmlContent* THtmlDocument::OpenTag(const std::string& AName) {
   const std::string nom = EnMinusculesAscii(AName);
   if (const int b = ChercherNom(HtmlBlockNames, nom); b >= 0) {
     THtmlBlock* parent = this;
-    for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it)
+    for (auto it = FOuverts.rbegin(); it != FOuverts.rend(); ++it)
       if ((*it)->EstBlock() && (*it)->FState == opened) {
         parent = static_cast<THtmlBlock*>(*it);
         break;
       }
     if (Profondeur(parent) >= KProfondeurMax) return nullptr;
-    return parent->AddBlockChild(static_cast<TypeHtmlBlock>(b));
+    THtmlBlock* bloc = parent->AddBlockChild(static_cast<TypeHtmlBlock>(b));
+    FOuverts.push_back(bloc);
+    return bloc;
   }
   if (const int h = ChercherNom(HtmlInLineNames, nom); h >= 0 && h != hiText) {
     THtmlContent* courant = GetCurrentNode();
     if (Profondeur(courant) >= KProfondeurMax) return nullptr;
     if (!courant->EstBlock() && static_cast<THtmlInLine*>(courant)->FInLineType == hiTextArea) return nullptr;
     if (!courant->CanAddChild()) return nullptr;
-    return courant->AddInlineChild(static_cast<TypeHtmlInLine>(h));
+    THtmlInLine* hi = courant->AddInlineChild(static_cast<TypeHtmlInLine>(h));
+    if (hi->FState == opened) FOuverts.push_back(hi);
+    return hi;
   }
   return nullptr;
 }
@@ -233,7 +239,7 @@ void THtmlDocument::CloseTag(const std::string& AName) {
   const int b = ChercherNom(HtmlBlockNames, nom);
   const int h = b >= 0 ? -1 : ChercherNom(HtmlInLineNames, nom);
   if (b < 0 && h < 0) return;
-  for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it) {
+  for (auto it = FOuverts.rbegin(); it != FOuverts.rend(); ++it) {
     THtmlContent* c = *it;
     if (c->FState != opened) continue;
     if ((b >= 0 && TestBlockType(c, 1u << b)) || (h >= 0 && TestInLineType(c, 1u << h))) {

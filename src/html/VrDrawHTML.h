@@ -434,7 +434,7 @@ class THtmlDocument : public THtmlBlock {
   THtmlContent* OpenTag(const std::string& AName);
   void CloseTag(const std::string& AName);
   void AddTextNode(const std::string& AText);
-  THtmlContent* GetCurrentNode() const;
+  THtmlContent* GetCurrentNode();
   bool EjectTableNode(THtmlContent* AHC);
   void RetirerDeLaListe(THtmlContent* AHC);
   void BeginBlockRects(THtmlBlock* AHB, const TRect& ARect, const TPoint& APos);
@@ -458,7 +458,7 @@ class THtmlDocument : public THtmlBlock {
   std::vector<int> FPagesHeights, FSuggestedCuts;
   IPtr<IGestionCacheImages> FCacheImages;
   const TRegistreObjetsHtml* FRegistreObjets = nullptr;
-  int FProfondeur = 0;
+  std::vector<THtmlContent*> FOuverts;  // opened nodes while tokenizing, in creation order
 };
 
 // Layout dump: one line per node (depth, kind, rectangles, texts of text pieces), for tests and
