@@ -149,6 +149,21 @@ void THtmlDocument::ClearFullyVisible(THtmlContent* AHC) {
   for (THtmlContent* n = AHC; n && n != this; n = n->FParent) n->FFullyVisible = false;
 }
 
+TSize THtmlDocument::Mesurer(const std::string& ATexte) {
+  // The same pieces are measured by every pass and sub-pass of one Draw: shaping them once is enough.
+  const TFont& f = FCanvas->Font;
+  std::string cle = f.Name;
+  cle += '\x01';
+  cle += std::to_string(f.Height) + '\x01' + std::to_string(f.Style) + '\x01' + std::to_string(f.PixelsPerInch) + '\x01';
+  cle += ATexte;
+  auto it = FCacheMesures.find(cle);
+  if (it != FCacheMesures.end()) return it->second;
+  const TSize t = FCanvas->TextExtent(ATexte);
+  if (FCacheMesures.size() > 100'000) FCacheMesures.clear();
+  FCacheMesures.emplace(std::move(cle), t);
+  return t;
+}
+
 int THtmlDocument::NodeFontSize(THtmlContent* AHC) {
   const int base = FftSize;
   int s;
@@ -200,7 +215,7 @@ void THtmlDocument::SetNodeFont(THtmlContent* AHC) {
   C.Font.Name = nom;
   C.Font.Style = AHC->FftStyles;
   C.Font.SetSize(taille);
-  FCurrTxtSize = C.TextExtent(" ");
+  FCurrTxtSize = Mesurer(" ");
   FLineSize = std::max(FLineSize, FCurrTxtSize.cy);
 }
 
@@ -484,7 +499,7 @@ bool THtmlDocument::DrawHiTextTourne(THtmlInLine* AHI, const TRect& ARect, TPoin
 bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece, const TRect& ARect, TPoint& APos,
                                     int& AMaxX, THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop) {
   TCanvas& C = *FCanvas;
-  TSize ext = C.TextExtent(APiece);
+  TSize ext = Mesurer(APiece);
   const int W = ARect.Width();
   const bool nowrap = AHI->FWhiteSpace == whsNoWrap;
   const bool cache = AHI->FOverflowAttribute == oaHidden;
@@ -1159,6 +1174,7 @@ void THtmlDocument::GetPagesHeights(const std::vector<int>& APagesHeights, int A
 TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions AOptions, TypeDrawErrors& AErrors) {
   AErrors = 0;
   FCanvas = &ACanvas;
+  FCacheMesures.clear();
   FCnvsFontRatio = ACanvas.Font.PixelsPerInch / 96.0;
   if (!DocumentReady() && !FHTMLString.empty()) {
     try {

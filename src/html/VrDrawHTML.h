@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Chaine.h"
@@ -374,6 +375,8 @@ class THtmlDocument : public THtmlBlock {
   int NodeFontSize(THtmlContent* AHC);
   int CurrentLineHeight();
   void ResetLine();
+  // The canvas's text extent, remembered for the Draw in progress.
+  TSize Mesurer(const std::string& ATexte);
   void GrowLineForInput(int ATop, int ABottom);
   void MoveToX(TPoint& APos, int AX, int& AMaxX);
   void WidenMaxX(const TRect& AParentRect, const TRect& AInnerRect, int AX, int& AMaxX);
@@ -459,6 +462,7 @@ class THtmlDocument : public THtmlBlock {
   IPtr<IGestionCacheImages> FCacheImages;
   const TRegistreObjetsHtml* FRegistreObjets = nullptr;
   std::vector<THtmlContent*> FOuverts;  // opened nodes while tokenizing, in creation order
+  std::unordered_map<std::string, TSize> FCacheMesures;  // text extents of the Draw in progress
 };
 
 // Layout dump: one line per node (depth, kind, rectangles, texts of text pieces), for tests and
