@@ -1227,6 +1227,7 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
     ACanvas.Brush.Color = CouleurSysteme(FColors[fcsBkg]);
     ACanvas.FillRect(ARect);
   }
+  if (!EnMesure() && OnBackgroundReady) OnBackgroundReady(*this, ACanvas, ARect);
   if (!DocumentReady()) {
     FLoaded = !EnMesure();
     return {ARect.Left, ARect.Top, ARect.Right, ARect.Top};

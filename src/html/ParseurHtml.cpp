@@ -124,6 +124,7 @@ bool THtmlDocument::PrepareDocument() {
   FWordsSelected = false;
   FPlainText.clear();
   if (FHTMLString.empty()) return false;
+  if (OnBackgroundReady) FColors[fcsBkg] = clNone;
   FDocument = this;
   // Declarations and comments end at their first ">".
   std::string source = FHTMLString;

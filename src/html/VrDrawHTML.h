@@ -336,6 +336,8 @@ class THtmlDocument : public THtmlBlock {
   void SetRegistreObjets(const TRegistreObjetsHtml* ARegistre) { FRegistreObjets = ARegistre; }
   const TRegistreObjetsHtml* RegistreObjets() const { return FRegistreObjets; }
   std::function<void(const std::string&, THtmlContent*)> OnDecodeClass;
+  // Called once the background is painted (the host may paint its own; the document's is then unset).
+  std::function<void(THtmlDocument&, TCanvas&, const TRect&)> OnBackgroundReady;
 
   // Lays out (doCalcSize) or paints the document in ARect; returns the rectangle used.
   TRect Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions AOptions, TypeDrawErrors& AErrors);

@@ -200,6 +200,24 @@ TEST(ImpressionPdf, CutsPagesAtLinesAndThePdfShowsTheText) {
   if (!std::getenv("SOLVARD_GARDER_PDF")) std::filesystem::remove_all(dossier);
 }
 
+TEST(PasseMesure, TheHostPaintsTheBackgroundWhenItAsks) {
+  THtmlDocument doc;
+  doc.SetHTMLString("x");
+  doc.SetColorBack(RGBCouleur(255, 255, 0));
+  int appels = 0;
+  doc.OnBackgroundReady = [&](THtmlDocument&, TCanvas&, const TRect& R) {
+    ++appels;
+    EXPECT_EQ(Rect(0, 0, 100, 50), R);
+  };
+  TCanvasEnregistreur canvas;
+  TypeDrawErrors e = 0;
+  doc.Draw(canvas, Rect(0, 0, 100, 50), 0, e);
+  EXPECT_EQ(1, appels);
+  EXPECT_TRUE(canvas.AppelsDe("FillRect").empty());
+  doc.Draw(canvas, Rect(0, 0, 100, 50), Options({doCalcSize}), e);
+  EXPECT_EQ(1, appels);
+}
+
 TEST(ImpressionPdf, MultiPagePaintingWithoutPageHeightsIsRefused) {
   THtmlDocument doc;
   doc.SetHTMLString("x");
