@@ -14,6 +14,7 @@
 #include "html/Numerotations.h"
 #include "html/TableHtml.h"
 #include "html/VrDrawHTML.h"
+#include "core/VrTickCount.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Utf16.h"
 
@@ -1222,6 +1223,7 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
   FBrushCourant = FColors[fcsBkg];
   FRects = {ARect};
   FAttrDecoded = true;
+  const int64_t debut = TickCountMs();
   if (!EnMesure() && !AvecOption(doDoNotEraseBkg) && FColors[fcsBkg] != clNone) {
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
     ACanvas.Brush.Color = CouleurSysteme(FColors[fcsBkg]);
@@ -1245,6 +1247,7 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
     ok = false;
   }
   if (GBudget < 0) ok = false;
+  FDrawingTime = static_cast<double>(TickCountMs() - debut);
   FLoaded = !EnMesure();
   if (!ok) AErrors |= 1u << deNotFinished;
   int bas = pos.Y + marge;

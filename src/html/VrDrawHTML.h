@@ -211,6 +211,9 @@ class THtmlInLine : public THtmlContent {
   bool Checked() const { return FChecked; }
   void SetChecked(bool A);
   bool Disabled() const;
+  void SetDisabled(bool A);
+  bool Down() const { return FDown; }
+  void SetDown(bool A);
   TypeHtmlInLine InLineType() const { return FInLineType; }
   TypeInputAttribute InputType() const { return FInputAttribute; }
   const std::vector<std::string>& TextArray() const { return FTextArray; }
@@ -328,6 +331,9 @@ class THtmlDocument : public THtmlBlock {
   void SetUrlType(TypeUrlType A) { FUrlType = A; }
   TCanvas* Canvas() const { return FCanvas; }
   bool WordsSelected() const { return FWordsSelected; }
+  // Durations of the last preparation and of the last Draw, in milliseconds.
+  double PrepareTime() const { return FPrepareTime; }
+  double LastDrawingTime() const { return FDrawingTime; }
 
   // Images of img elements with a "resourceid"; without one set, the registered cache is asked.
   void SetCacheImages(IPtr<IGestionCacheImages> ACache) { FCacheImages = std::move(ACache); }
@@ -455,6 +461,7 @@ class THtmlDocument : public THtmlBlock {
   std::string FHTMLString, FPlainText;
   bool FLoaded = false, FVClEnabled = true, FWordsSelected = false, FCouleursAuto = true, FPageBreak = false;
   TColor FOverrideFtClr = 0;
+  double FPrepareTime = 0, FDrawingTime = 0;
   int FDocMargin = -1;
   TypeLineSpacing FLineSpacing = lsTiny;
   float FZoomFactor = 1.0f;
