@@ -19,6 +19,10 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-font-awesome python3-fonttools
   # mail: the loopback SMTP server of the tests
   python3-aiosmtpd
+  # printing checks: PDF pages rendered back to pictures and text
+  poppler-utils
+  # the HTML benchmark's peer
+  liblitehtml-dev
 )
 
 missing=()
