@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <ostream>
 
 namespace {
 
@@ -35,6 +36,8 @@ struct TCasPac {
   const char* Url;
   const char* Attendu;
 };
+
+void PrintTo(const TCasPac& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
 
 std::string Nom(const testing::TestParamInfo<TCasPac>& AInfo) { return AInfo.param.Nom; }
 
@@ -105,6 +108,8 @@ struct TCasHostile {
   int64_t DelaiMs = 3000;
 };
 
+void PrintTo(const TCasHostile& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+
 class ScriptProxyAutoHostile : public testing::TestWithParam<TCasHostile> {};
 
 TEST_P(ScriptProxyAutoHostile, EndsWithinItsLimitsWithAClearError) {
@@ -161,6 +166,8 @@ struct TCasReponse {
   const char* Premier;
   size_t Rejets;
 };
+
+void PrintTo(const TCasReponse& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
 
 class ReponseScriptProxy : public testing::TestWithParam<TCasReponse> {};
 
