@@ -16,7 +16,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev libfontconfig-dev libfreetype-dev libpng-dev libjpeg-dev
   fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-font-awesome python3-fonttools
   # proxy auto-configuration scripts; the test proxy and the benchmark's reference
-  duktape-dev squid apache2-utils libpacparser-dev
+  duktape-dev squid apache2-utils libpacparser-dev gsettings-desktop-schemas
 )
 
 missing=()
