@@ -22,6 +22,17 @@ std::vector<std::string> TextesNoeuds(const TNoeudXml& ANoeud, std::string_view 
   return r;
 }
 
+// Credentials the caller does not hold yet (empty) differ from any stored ones.
+bool MemesInfoAuth(const TypeInfoAuthHttp& A, const TypeInfoAuthHttp& B) {
+  if (A.Schema != B.Schema) return false;
+  if (A.Identifiant.ValeurOffusquee.empty() || B.Identifiant.ValeurOffusquee.empty() ||
+      A.MotDePasse.ValeurOffusquee.empty() || B.MotDePasse.ValeurOffusquee.empty())
+    return A.Identifiant.ValeurOffusquee.empty() == B.Identifiant.ValeurOffusquee.empty() &&
+           A.MotDePasse.ValeurOffusquee.empty() == B.MotDePasse.ValeurOffusquee.empty() &&
+           A.Identifiant.ValeurOffusquee.empty() && A.MotDePasse.ValeurOffusquee.empty();
+  return A.Identifiant.MemeValeurQue(B.Identifiant) && A.MotDePasse.MemeValeurQue(B.MotDePasse);
+}
+
 }  // namespace
 
 const char* NomGenreConfigProxy(TypeGenreConfigProxyClientsHttp AGenre) {
@@ -219,8 +230,7 @@ bool TypeConfigClientsHttp::TryGetInfoAuthProxy(const std::string& AProxy, uint3
     ++FRevision;
     r = true;
   } else {
-    r = !(stocke.Identifiant.MemeValeurQue(AInfoAuth.Identifiant) && stocke.MotDePasse.MemeValeurQue(AInfoAuth.MotDePasse) &&
-          stocke.Schema == AInfoAuth.Schema);
+    r = !MemesInfoAuth(stocke, AInfoAuth);
   }
   if (r) AInfoAuth = stocke.Dupliquer();
   return r;
