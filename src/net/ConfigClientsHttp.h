@@ -28,8 +28,8 @@ struct TypePropositionModifConfigClientsHttp {
 
 inline constexpr uint32_t SchemaAuthBasic = 1;
 inline constexpr uint32_t SchemaAuthDigest = 8;
-// The built-in test page.
-inline constexpr const char* UrlTestBuiltIn = "https://www.tremalin.com/trs.html";
+// The built-in test page (a setting, so tests and other deployments can point elsewhere).
+inline std::string UrlTestBuiltIn = "https://www.tremalin.com/trs.html";
 // Proxies a script may add to the known list, so a hostile script cannot grow the saved file.
 inline constexpr size_t NombreMaxProxiesConnusDepuisScript = 64;
 
