@@ -1,11 +1,17 @@
 #include "net/TraitementAutoProxy.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "core/AttenteBloquante.h"
 #include "core/ClientHttp.h"
 #include "core/UrlDecomposee.h"
 #include "net/UtilitairesIpHlpApi.h"
+#include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/Format.h"
 
 namespace {
@@ -125,4 +131,54 @@ TResultatAutoProxy TEvaluateurAutoProxy::Evaluer(const std::string& AUrlScript, 
     Tracer(r.Traces, e.what());
   }
   return r;
+}
+
+std::string TracesSansIdentifiants(const std::string& ATraces) {
+  std::string r;
+  size_t i = 0;
+  while (i < ATraces.size()) {
+    size_t schema = ATraces.find("://", i);
+    if (schema == std::string::npos) {
+      r.append(ATraces, i, std::string::npos);
+      break;
+    }
+    size_t debutHote = schema + 3;
+    r.append(ATraces, i, debutHote - i);
+    size_t fin = ATraces.find_first_of("/?# \t\r\n\"'<>", debutHote);
+    if (fin == std::string::npos) fin = ATraces.size();
+    size_t arobase = ATraces.rfind('@', fin == 0 ? 0 : fin - 1);
+    if (arobase != std::string::npos && arobase >= debutHote && arobase < fin) debutHote = arobase + 1;
+    r.append(ATraces, debutHote, fin - debutHote);
+    i = fin;
+  }
+  return r;
+}
+
+std::string EcrireFichierTracesAutoProxy(const std::string& ATraces) {
+  std::string dossier = DossierTemporairePrive();
+  std::string texte = TracesSansIdentifiants(ATraces);
+  for (int n = 0; n < 1000; ++n) {
+    std::string chemin = dossier + (n == 0 ? "/TracesAutoProxy.log" : "/TracesAutoProxy-" + std::to_string(n) + ".log");
+    int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      throw EInOutError(chemin + " (open) : " + std::strerror(errno));
+    }
+    const char* p = texte.data();
+    size_t reste = texte.size();
+    while (reste > 0) {
+      ssize_t e = ::write(fd, p, reste);
+      if (e < 0 && errno == EINTR) continue;
+      if (e < 0) {
+        int code = errno;
+        ::close(fd);
+        throw EInOutError(chemin + " (write) : " + std::strerror(code));
+      }
+      p += e;
+      reste -= static_cast<size_t>(e);
+    }
+    ::close(fd);
+    return chemin;
+  }
+  throw EInOutError(dossier + "/TracesAutoProxy.log : " + std::strerror(EEXIST));
 }

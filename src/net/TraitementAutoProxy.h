@@ -75,3 +75,10 @@ class TEvaluateurAutoProxy {
   TEnvironnementAutoProxy FEnvironnement;
   std::map<std::string, std::unique_ptr<TScriptProxyAuto>> FScripts;
 };
+
+// The trace with the credentials written into URLs ("scheme://user:password@host") removed.
+std::string TracesSansIdentifiants(const std::string& ATraces);
+// Writes a trace for the user to open: "TracesAutoProxy.log" in the user's private temporary
+// folder, created new (never over an existing file or link: a numbered name is taken instead),
+// readable by its owner only, credentials removed. Answers the path.
+std::string EcrireFichierTracesAutoProxy(const std::string& ATraces);

@@ -3,6 +3,12 @@
 #include "net/TraitementAutoProxy.h"
 #include "net/UtilitairesIpHlpApi.h"
 #include "testhttpd/ServeurHttpTest.h"
+#include "platform/fs/DossiersSysteme.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 
 namespace {
 
@@ -111,6 +117,33 @@ TEST(ParametresReseau, OsReleaseAndResolverFiles) {
             (std::vector<std::string>{"corp.example", "a.example"}));
   EXPECT_FALSE(GetInfoOS().ProcesseurArchitecture.empty());
   EXPECT_FALSE(NomDnsComplet().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TracesAutoProxy, AreWrittenNewInThePrivateFolderWithoutCredentials) {
+  EXPECT_EQ(TracesSansIdentifiants("Appel http://jean:secret@pac.example/p.pac\r\nproxy https://a@b:1/ x://@\r\n"),
+            "Appel http://pac.example/p.pac\r\nproxy https://b:1/ x://\r\n");
+  std::string premier = EcrireFichierTracesAutoProxy("ligne http://u:p@h/x\r\n");
+  std::string second = EcrireFichierTracesAutoProxy("deux\r\n");
+  EXPECT_NE(premier, second);
+  EXPECT_EQ(premier.rfind(DossierTemporairePrive(), 0), 0u);
+  struct stat st;
+  ASSERT_EQ(::stat(premier.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::ifstream f(premier);
+  std::string contenu((std::istreambuf_iterator<char>(f)), {});
+  EXPECT_EQ(contenu, "ligne http://h/x\r\n");
+  // A link planted at the next name is never followed.
+  ::unlink(premier.c_str());
+  ASSERT_EQ(::symlink("/nonexistent-target", premier.c_str()), 0);
+  std::string troisieme = EcrireFichierTracesAutoProxy("trois\r\n");
+  EXPECT_NE(troisieme, premier);
+  ::unlink(premier.c_str());
+  ::unlink(second.c_str());
+  ::unlink(troisieme.c_str());
 }
 
 }  // namespace

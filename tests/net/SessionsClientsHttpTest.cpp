@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -55,8 +56,8 @@ class SessionsProxy : public testing::Test {
     UrlTestBuiltIn = FAncienneUrl;
     fs::remove_all(FDossier);
   }
-  std::unique_ptr<TSessionsClientsHttp> Sessions() {
-    return std::make_unique<TSessionsClientsHttp>(FDossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{},
+  std::unique_ptr<TSessionsClientsHttp> Sessions(TEnvironnementAutoProxy AEnv = {}) {
+    return std::make_unique<TSessionsClientsHttp>(FDossier, "Solvard-Test/1.0", AEnv,
                                                   [] { return TypeInfoProxyHttp{}; });
   }
   std::string Get(TSessionsClientsHttp& ASessions, uint16_t APort, const std::string& AChemin, std::string* AStatut = nullptr) {
@@ -199,7 +200,28 @@ TEST_F(SessionsProxy, AScriptConfigurationSendsEachRequestWhereTheScriptSays) {
   ASSERT_TRUE(s->SetGenreConfigProxy(gcpUrlConfig));
   EXPECT_EQ(Get(*s, origine.Port(), "/via-proxy"), "origine /via-proxy");
   EXPECT_EQ(proxy.NombreRequetes(), 1u);
-  // A hostile script ends within its limits and the request goes direct.
+}
+
+TEST_F(SessionsProxy, AHostileScriptEndsWithinItsLimitsAndTheRequestGoesDirect) {
+  testhttpd::TOptionsProxy o;
+  testhttpd::TProxyTest proxy(o);
+  testhttpd::TServeurHttpTest origine(Origine);
+  testhttpd::TServeurHttpTest pac([](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+    r.Corps = q.Cible == "/boucle.pac" ? "function FindProxyForURL(u, h) { for (;;) {} }"
+                                       : "function FindProxyForURL(u, h) { var a = []; for (;;) a.push(new Array(1e6).join('x')); }";
+  });
+  TEnvironnementAutoProxy env;
+  env.Limites.DelaiMs = 300;
+  env.Limites.MemoireMax = 4u * 1024 * 1024;
+  auto s = Sessions(env);
+  ASSERT_TRUE(s->SetUrlConfigProxies(pac.Url("/boucle.pac")));
+  ASSERT_TRUE(s->SetGenreConfigProxy(gcpUrlConfig));
+  auto debut = std::chrono::steady_clock::now();
+  EXPECT_EQ(Get(*s, origine.Port(), "/direct"), "origine /direct");
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10));
+  ASSERT_TRUE(s->SetUrlConfigProxies(pac.Url("/memoire.pac")));
+  EXPECT_EQ(Get(*s, origine.Port(), "/direct2"), "origine /direct2");
+  EXPECT_EQ(proxy.NombreRequetes(), 0u);
 }
 
 }  // namespace
