@@ -216,3 +216,14 @@ void TSessionsClientsHttp::LancerDetectionProxies() {
   FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementRechercheParamProxyNavigateurs()));
   FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementWpad(nullptr, *FThread)));
 }
+
+TypeTabPropositionsModifConfigClientsHttp TSessionsClientsHttp::RechercherAutresConfigs(const IPtr<IAttente>& AAttente) {
+  for (int relance = 0;; ++relance) {
+    IPtr<TTraitementRechercheAutresConfigClientsHttp> t(
+        new TTraitementRechercheAutresConfigClientsHttp(IPtr<IReveilThread>(AAttente.get()), *FThread, FConfig));
+    AttendreTraitement(*FThread, AAttente, IPtr<ITraitementConfigClientsHttp>(t.get()));
+    auto demandes = t->GetTabDemandesAuthProxy();
+    if (relance < NombreMaxRelances && !demandes.empty() && DemanderInfoAuthProxies(demandes)) continue;
+    return t->GetTabPropositions();
+  }
+}

@@ -12,6 +12,7 @@
 
 #include "core/ClientHttp.h"
 #include "core/I_Attente.h"
+#include "net/RechercheAutresConfigClientsHttp.h"
 #include "net/TestConfigClientsHttp.h"
 #include "net/ThreadConfigClientsHttp.h"
 
@@ -85,6 +86,8 @@ class TSessionsClientsHttp {
   TypeTabResultatsTestsConfigClientsHttp TesterConfig(const TypeConfigClientsHttp& ACandidat, const IPtr<IAttente>& AAttente);
   TypeTabResultatsTestsConfigClientsHttp TesterProxy(const std::string& AProxy, const IPtr<IAttente>& AAttente);
   TypeTabResultatsTestsConfigClientsHttp TesterUrlConfig(const std::string& AUrl, const IPtr<IAttente>& AAttente);
+  // Other configurations that work, in the order to propose them.
+  TypeTabPropositionsModifConfigClientsHttp RechercherAutresConfigs(const IPtr<IAttente>& AAttente);
   // Reads the browsers' settings and discovers the network's script (the dialog opens).
   void LancerDetectionProxies();
 

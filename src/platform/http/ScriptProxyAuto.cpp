@@ -7,7 +7,7 @@
 #include <netdb.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -386,8 +386,11 @@ void TScriptProxyAuto::Demarrer() {
     throw EScriptProxyAuto(FormatRes(ScriptProxyAuto_RS_Lancement_S, {std::string("fork: ") + std::strerror(e)}));
   }
   if (pid == 0) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) _exit(0);
+    // The child ends when our end of the socket closes (with us, whatever thread forked it); a
+    // script spinning while we are gone is ended by the processor-time limit.
+    (void)parent;
+    rlimit cpu{300, 300};
+    ::setrlimit(RLIMIT_CPU, &cpu);
     int fd = paire[1];
     // Only the socket to the parent and stderr stay open.
     ::close(0);

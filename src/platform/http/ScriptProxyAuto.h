@@ -4,8 +4,8 @@
 // A script comes from the network, so it never runs in the program's own process: the script is
 // compiled and evaluated in a child process that holds nothing but the script, a duktape heap
 // whose allocations are capped, and one socket to us. The child has no I/O function (duktape has
-// none and we add none but the PAC helpers), its other descriptors are closed, and it dies with
-// us. Each call (the script's load included) has a wall-clock limit: past it the child is killed
+// none and we add none but the PAC helpers), its other descriptors are closed, it ends when the
+// socket closes, and its processor time is capped. Each call (the script's load included) has a wall-clock limit: past it the child is killed
 // and the call fails with a clear error; the next call starts a fresh child.
 //
 // The helpers are the standard ones (isPlainHostName, dnsDomainIs, localHostOrDomainIs,
