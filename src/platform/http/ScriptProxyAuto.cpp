@@ -61,9 +61,16 @@ function isInNet(h, motif, masque) {
   if (x === null || p === null || m === null) return false;
   return ((x & m) >>> 0) === ((p & m) >>> 0);
 }
+var __motifs = {}, __nombreMotifs = 0;
 function shExpMatch(s, motif) {
-  var r = String(motif).replace(/[.+^${}()|[\]\\\/]/g, '\\$&').replace(/\*/g, '.*').replace(/\?/g, '.');
-  return new RegExp('^' + r + '$').test(String(s));
+  motif = String(motif);
+  var e = __motifs['#' + motif];
+  if (!e) {
+    var r = motif.replace(/[.+^${}()|[\]\\\/]/g, '\\$&').replace(/\*/g, '.*').replace(/\?/g, '.');
+    e = new RegExp('^' + r + '$');
+    if (__nombreMotifs < 256) { __motifs['#' + motif] = e; __nombreMotifs++; }
+  }
+  return e.test(String(s));
 }
 function __args(a) {
   var l = Array.prototype.slice.call(a), gmt = false;
@@ -308,7 +315,6 @@ std::string ErreurDuk(duk_context* ACtx) {
       statut = 1;
       reponse = "answer too long";
     }
-    duk_gc(ctx, 0);
     if (!EnvoyerTrame(AFd, statut, reponse)) _exit(0);
   }
 }
