@@ -186,8 +186,6 @@ class TThreadConfigClientsHttp {
   std::atomic<bool> FFichierModifie{false};
   std::atomic<int64_t> FNombreTours{0};
   std::exception_ptr FErreur;
-  std::mutex FVerrouInit;
-  bool FInitialise = false;
   std::exception_ptr FErreurInit;
   TEvenement FFinInit;
   IPtr<IPersistanceParametresApplicatif> FFichier;
