@@ -14,7 +14,6 @@ int ComparerSansCasse(const std::string& A, const std::string& B) {
   return CompareStringLocale(nullptr, NORM_IGNORECASE, A, B) - 2;
 }
 
-bool EgauxSansCasse(const std::string& A, const std::string& B) { return ComparerSansCasse(A, B) == 0; }
 
 std::vector<std::string> TextesNoeuds(const TNoeudXml& ANoeud, std::string_view AXPath) {
   std::vector<std::string> r;
@@ -34,6 +33,8 @@ bool MemesInfoAuth(const TypeInfoAuthHttp& A, const TypeInfoAuthHttp& B) {
 }
 
 }  // namespace
+
+bool EgauxSansCasse(const std::string& A, const std::string& B) { return ComparerSansCasse(A, B) == 0; }
 
 const char* NomGenreConfigProxy(TypeGenreConfigProxyClientsHttp AGenre) {
   switch (AGenre) {

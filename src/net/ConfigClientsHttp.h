@@ -117,6 +117,8 @@ class TypeConfigClientsHttp {
 };
 
 const char* NomGenreConfigProxy(TypeGenreConfigProxyClientsHttp AGenre);
+// Equal texts without regard to case, in the user's locale (how every list here compares).
+bool EgauxSansCasse(const std::string& A, const std::string& B);
 // Searches a sorted list: true with the position when found, else false with the insertion place.
 bool ChercherDansTabTrie(const std::vector<std::string>& ATab, const std::string& ATexte, size_t& APosition);
 std::string ProxyEffectifPourServeur(const std::string& AServeur, bool AHttps, const std::string& AProxyHttp,

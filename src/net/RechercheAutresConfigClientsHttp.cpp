@@ -7,10 +7,6 @@
 
 namespace {
 
-bool EgauxSansCasse(const std::string& A, const std::string& B) {
-  return CompareStringLocale(nullptr, NORM_IGNORECASE, A, B) == 2;
-}
-
 std::vector<std::string> Premiers(std::vector<std::string> ATab, size_t AMax) {
   if (ATab.size() > AMax) ATab.resize(AMax);
   return ATab;

@@ -189,13 +189,20 @@ TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterConfig(const 
   }
 }
 
-TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterProxy(const std::string& AProxy,
-                                                                         const IPtr<IAttente>& AAttente) {
+TypeConfigClientsHttp TSessionsClientsHttp::CandidatDeTest(TypeGenreConfigProxyClientsHttp AGenre) const {
   TypeConfigClientsHttp c;
   c.SetUserAgent(FConfig.FUserAgent);
+  c.SetUtiliserVersionsTLSDuSysteme(FConfig.FUtiliserVersionsTLSDuSysteme);
+  c.SetSansSupportTls1_3(FConfig.FSansSupportTls1_3);
   c.SetAnciennesVersionsTLS(FConfig.FAnciennesVersionsTLS);
   c.SetTabUrlTest(FConfig.FTabUrlTest);
-  c.SetGenreConfigProxy(gcpConfigTremalin);
+  c.SetGenreConfigProxy(AGenre);
+  return c;
+}
+
+TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterProxy(const std::string& AProxy,
+                                                                         const IPtr<IAttente>& AAttente) {
+  TypeConfigClientsHttp c = CandidatDeTest(gcpConfigTremalin);
   c.SetProxyHttpTremalin(AProxy);
   c.SetProxyHttpsTremalin(AProxy);
   return TesterConfig(c, AAttente);
@@ -203,11 +210,7 @@ TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterProxy(const s
 
 TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterUrlConfig(const std::string& AUrl,
                                                                              const IPtr<IAttente>& AAttente) {
-  TypeConfigClientsHttp c;
-  c.SetUserAgent(FConfig.FUserAgent);
-  c.SetAnciennesVersionsTLS(FConfig.FAnciennesVersionsTLS);
-  c.SetTabUrlTest(FConfig.FTabUrlTest);
-  c.SetGenreConfigProxy(gcpUrlConfig);
+  TypeConfigClientsHttp c = CandidatDeTest(gcpUrlConfig);
   c.SetUrlConfigProxies(AUrl);
   return TesterConfig(c, AAttente);
 }

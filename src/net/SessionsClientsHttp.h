@@ -93,6 +93,8 @@ class TSessionsClientsHttp {
 
  private:
   bool DemanderInfoAuthProxies(const TypeTabDemandesAuthProxy& ADemandes);
+  // A cleared candidate with this copy's user agent, TLS choices and test addresses.
+  TypeConfigClientsHttp CandidatDeTest(TypeGenreConfigProxyClientsHttp AGenre) const;
   TSessionClientsHttp& Session(std::unique_ptr<TSessionClientsHttpAvecGestionProxy>& ASession, bool AAnciennesVersionsTLS);
   void AppliquerConfig();
 

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool EgauxSansCasse(const std::string& A, const std::string& B) {
-  return CompareStringLocale(nullptr, NORM_IGNORECASE, A, B) == 2;
-}
-
 bool CommencePar(const std::string& APrefixe, const std::string& ATexte) {
   return ATexte.size() >= APrefixe.size() && EgauxSansCasse(ATexte.substr(0, APrefixe.size()), APrefixe);
 }

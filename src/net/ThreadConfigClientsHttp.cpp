@@ -9,10 +9,6 @@
 
 namespace {
 
-bool EgauxSansCasse(const std::string& A, const std::string& B) {
-  return CompareStringLocale(nullptr, NORM_IGNORECASE, A, B) == 2;
-}
-
 void VerifierNom(const std::string& ANom) {
   if (ANom.find('/') != std::string::npos) throw EArgumentException(LoadResString(ThreadConfigClientsHttp_RS_SlashInterdit));
 }

@@ -24,6 +24,21 @@ TSurveillanceFichier::TSurveillanceFichier(std::string AChemin, std::function<vo
   FArret = ::eventfd(0, EFD_CLOEXEC);
   if (FArret < 0) Echec("eventfd", errno);
   FEtat = EtatFichier(FChemin);
+  // Watching starts before the constructor returns, so no write after it is missed.
+  try {
+    size_t barre = FChemin.find_last_of('/');
+    std::string dossier = barre == std::string::npos ? "." : (barre == 0 ? "/" : FChemin.substr(0, barre));
+    FNotification = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (FNotification < 0) Echec("inotify_init1", errno);
+    if (::inotify_add_watch(FNotification, dossier.c_str(),
+                            IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_ATTRIB |
+                                IN_DELETE_SELF | IN_MOVE_SELF) < 0)
+      Echec("inotify_add_watch", errno);
+  } catch (...) {
+    FErreur = std::current_exception();
+    FTermine = true;
+    return;
+  }
   FThread = std::thread([this] { Executer(); });
 }
 
@@ -31,21 +46,14 @@ TSurveillanceFichier::~TSurveillanceFichier() {
   uint64_t un = 1;
   (void)!::write(FArret, &un, sizeof un);
   if (FThread.joinable()) FThread.join();
+  if (FNotification >= 0) ::close(FNotification);
   ::close(FArret);
 }
 
 void TSurveillanceFichier::Executer() {
   DefinirNomThread("SurveillanceFichier");
-  int notif = -1;
+  int notif = FNotification;
   try {
-    size_t barre = FChemin.find_last_of('/');
-    std::string dossier = barre == std::string::npos ? "." : (barre == 0 ? "/" : FChemin.substr(0, barre));
-    notif = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (notif < 0) Echec("inotify_init1", errno);
-    if (::inotify_add_watch(notif, dossier.c_str(),
-                            IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_ATTRIB |
-                                IN_DELETE_SELF | IN_MOVE_SELF) < 0)
-      Echec("inotify_add_watch", errno);
     for (;;) {
       pollfd p[2] = {{FArret, POLLIN, 0}, {notif, POLLIN, 0}};
       int r = ::poll(p, 2, -1);
@@ -77,6 +85,5 @@ void TSurveillanceFichier::Executer() {
   } catch (...) {
     FErreur = std::current_exception();
   }
-  if (notif >= 0) ::close(notif);
   FTermine = true;
 }

@@ -28,6 +28,7 @@ class TSurveillanceFichier {
   std::string FChemin;
   std::function<void()> FChangement;
   int FArret = -1;
+  int FNotification = -1;
   TEtatFichier FEtat;
   std::exception_ptr FErreur;
   std::atomic<bool> FTermine{false};

@@ -123,15 +123,24 @@ uint32_t SupprimerConfiguration(uint32_t AId, const std::string& ACle) {
   });
 }
 
-uint32_t ChercherConfiguration(uint32_t AId, const std::string& ACle, std::string& AParametre) {
+namespace {
+// The set of an identifier, read under the lock.
+uint32_t LireEnsemble(uint32_t AId, nlohmann::ordered_json& AEnsemble) {
   const char* ensemble = NomEnsemble(AId);
   if (!ensemble) return ParametreIncorrect;
   std::lock_guard<std::mutex> l(GVerrou);
   nlohmann::ordered_json c;
   uint32_t code;
   if (!Lire(c, code)) return code;
-  if (c.contains(ensemble) && c[ensemble].is_array())
-    for (const auto& x : c[ensemble])
+  AEnsemble = c.contains(ensemble) && c[ensemble].is_array() ? c[ensemble] : nlohmann::ordered_json::array();
+  return Succes;
+}
+}  // namespace
+
+uint32_t ChercherConfiguration(uint32_t AId, const std::string& ACle, std::string& AParametre) {
+  nlohmann::ordered_json e;
+  if (uint32_t code = LireEnsemble(AId, e); code != Succes) return code;
+  for (const auto& x : e)
       if (x.value("cle", "") == ACle) {
         AParametre = x.value("parametre", "");
         return Succes;
@@ -140,14 +149,10 @@ uint32_t ChercherConfiguration(uint32_t AId, const std::string& ACle, std::strin
 }
 
 uint32_t ElementConfiguration(uint32_t AId, uint32_t AJeton, std::string& ACle, std::string& AParametre) {
-  const char* ensemble = NomEnsemble(AId);
-  if (!ensemble) return ParametreIncorrect;
-  std::lock_guard<std::mutex> l(GVerrou);
-  nlohmann::ordered_json c;
-  uint32_t code;
-  if (!Lire(c, code)) return code;
-  if (!c.contains(ensemble) || !c[ensemble].is_array() || AJeton >= c[ensemble].size()) return PlusDElements;
-  const auto& x = c[ensemble][AJeton];
+  nlohmann::ordered_json e;
+  if (uint32_t code = LireEnsemble(AId, e); code != Succes) return code;
+  if (AJeton >= e.size()) return PlusDElements;
+  const auto& x = e[AJeton];
   ACle = x.value("cle", "");
   AParametre = x.value("parametre", "");
   return Succes;
