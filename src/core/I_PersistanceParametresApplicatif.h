@@ -9,6 +9,17 @@
 #include "platform/rtl/Interface.h"
 #include "platform/xml/DocumentXml.h"
 
+class IPersistanceParametresApplicatif;
+
+// Told when another process changed the file: by a save (which then wrote nothing,
+// AEcritureEnCours true) or by a check.
+class ITraitementModifExternePersistanceApplicatif : public virtual IInterface {
+ public:
+  VR_INTERFACE(ITraitementModifExternePersistanceApplicatif, "{0C6C7E43-5B3E-4F59-9E0D-8B9E5E0F6A21}");
+  virtual void SurModificationExterne(const IPtr<IPersistanceParametresApplicatif>& APersistance,
+                                      bool AEcritureEnCours) = 0;
+};
+
 class IPersistanceParametresApplicatif : public virtual IInterface {
  public:
   VR_INTERFACE(IPersistanceParametresApplicatif, "{82CD5F7D-0452-4735-A581-B3FB0563599B}");
@@ -24,6 +35,11 @@ class IPersistanceParametresApplicatif : public virtual IInterface {
   virtual TNoeudXml GetNodeRoot() { return {}; }
   // Finds or adds a section under ROOT (nothing is written).
   virtual TNoeudXml AjouterNoeud(const std::string& ANom, int32_t AVersion, bool ARecreer) { return {}; }
+  // With a handler, a save finding the file changed by another process since this instance read
+  // or wrote it writes nothing and tells the handler.
+  virtual void SetTraitementModifExterne(const IPtr<ITraitementModifExternePersistanceApplicatif>& ATraitement) {}
+  // True when the file changed since last read, written or checked (the handler is then told).
+  virtual bool VerifierModifExterne() { return false; }
 };
 
 // Opens a settings file: a path (a folder ending in "/" or an empty path take the program's name

@@ -21,6 +21,22 @@ TypeConfigClientsHttp ConfigInitiale(const std::string& AUserAgent) {
   return c;
 }
 
+// Another process changed the file: the thread reloads it at its next turn.
+class TTraitementModifExterneConfigClientsHttp : public TInterfacedObject,
+                                                 public ITraitementModifExternePersistanceApplicatif {
+ public:
+  TTraitementModifExterneConfigClientsHttp(std::atomic<bool>& ARecharger, TEvenement& AEvenement)
+      : FRecharger(ARecharger), FEvenement(AEvenement) {}
+  void SurModificationExterne(const IPtr<IPersistanceParametresApplicatif>&, bool) override {
+    FRecharger = true;
+    FEvenement.Signaler();
+  }
+
+ private:
+  std::atomic<bool>& FRecharger;
+  TEvenement& FEvenement;
+};
+
 }  // namespace
 
 // ---------- workers and processings ----------
@@ -365,8 +381,9 @@ void TThreadConfigClientsHttp::Tour() {
   }
   if (change) {
     try {
+      // Skipped when another process changed the file meanwhile: its file is reloaded instead.
       std::lock_guard<std::recursive_mutex> l(FVerrou);
-      if (FFichier->EcrireFichier()) FEtatSauve = EtatFichier(CheminFichier());
+      (void)FFichier->EcrireFichier();
     } catch (const std::exception&) {
       // A save that fails (full disk, busy file) is tried again at the next change.
     }
@@ -378,8 +395,9 @@ void TThreadConfigClientsHttp::Executer() {
   DefinirNomThread("ConfigClientsHttp");
   try {
     FFichier = OuvrirPersistanceParametres(CheminFichier(), "1");
+    FFichier->SetTraitementModifExterne(IPtr<ITraitementModifExternePersistanceApplicatif>(
+        new TTraitementModifExterneConfigClientsHttp(FRecharger, FEvenement)));
     ChargerDepuisFichier();
-    FEtatSauve = EtatFichier(CheminFichier());
     FSurveillance = std::make_unique<TSurveillanceFichier>(CheminFichier(), [this] {
       FFichierModifie = true;
       FEvenement.Signaler();
@@ -397,11 +415,16 @@ void TThreadConfigClientsHttp::Executer() {
       bool reveil = FEvenement.Attendre(DelaiReveilMs);
       if (FFichierModifie.exchange(false)) {
         std::lock_guard<std::recursive_mutex> l(FVerrou);
-        // Our own saves are recognised by the file's state right after them.
-        if (!(EtatFichier(CheminFichier()) == FEtatSauve)) {
+        // Our own saves are recognised by the settings file itself.
+        (void)FFichier->VerifierModifExterne();
+      }
+      if (FRecharger.exchange(false)) {
+        std::lock_guard<std::recursive_mutex> l(FVerrou);
+        try {
           FFichier->LireFichier();
           ChargerDepuisFichier();
-          FEtatSauve = EtatFichier(CheminFichier());
+        } catch (const std::exception&) {
+          // Unreadable for now: the live record stays; the next change notification retries.
         }
       }
       (void)reveil;
@@ -422,6 +445,7 @@ void TThreadConfigClientsHttp::Executer() {
     FErreur = std::current_exception();
   }
   FSurveillance.reset();
+  if (FFichier) FFichier->SetTraitementModifExterne(nullptr);
   FFichier = nullptr;
   FTermine = true;
 }

@@ -190,7 +190,7 @@ class TThreadConfigClientsHttp {
   TEvenement FFinInit;
   IPtr<IPersistanceParametresApplicatif> FFichier;
   std::unique_ptr<TSurveillanceFichier> FSurveillance;
-  TEtatFichier FEtatSauve;
+  std::atomic<bool> FRecharger{false};
   std::mutex FVerrouEvaluateur;
   TEvaluateurAutoProxy FEvaluateur;
   std::thread FThread;

@@ -30,13 +30,6 @@ RESOURCESTRING(PersistanceParametresApplicatif_RS_LectureImpossible_SS,
 
 class IPersistanceParametresApplicatifPartages;
 
-class ITraitementModifExternePersistanceApplicatif : public virtual IInterface {
- public:
-  VR_INTERFACE(ITraitementModifExternePersistanceApplicatif, "{0C6C7E43-5B3E-4F59-9E0D-8B9E5E0F6A21}");
-  virtual void SurModificationExterne(const IPtr<IPersistanceParametresApplicatif>& APersistance,
-                                      bool AEcritureEnCours) = 0;
-};
-
 class IServiceTremalinSurveillantModificationFichier;
 class IServiceTremalin;
 
@@ -62,12 +55,10 @@ class TPersistanceParametresApplicatif : public TObjetInterfacable, public IPers
   void EffacerCorruption();
   TypeVersion GetVersion();
 
-  void SetTraitementModifExterne(const IPtr<ITraitementModifExternePersistanceApplicatif>& ATraitement) {
+  void SetTraitementModifExterne(const IPtr<ITraitementModifExternePersistanceApplicatif>& ATraitement) override {
     FTraitement = ATraitement;
   }
-  // True when the file changed since this instance last read, wrote or checked it (the handler is
-  // then told).
-  bool VerifierModifExterne();
+  bool VerifierModifExterne() override;
   // Watching the file for other processes' writes (reported from the idle services).
   bool GetAvecServiceTremalinSurveillance() const { return static_cast<bool>(FSurveillant); }
   void SetAvecServiceTremalinSurveillance(bool AAvecService);

@@ -237,6 +237,32 @@ TEST_F(ThreadConfig, AnAddressFoundByWpadBecomesTheScriptOnlyWhenThereIsNone) {
   t.Attendre();
 }
 
+TEST_F(ThreadConfig, AChangeMadeHereNeverWritesOverAnotherProcessFile) {
+  auto t = Creer();
+  TypeConfigClientsHttp c;
+  (void)t->VerifierChangementConfig(c, false);
+  EXPECT_TRUE(t->SetProxyHttpTremalin("ici:1", c));
+  ASSERT_TRUE(AttendreQue([&] { return Lire(t->CheminFichier()).find("ici:1") != std::string::npos; }));
+  for (int i = 0; i < 5; ++i) {
+    std::string autreProxy = "ailleurs" + std::to_string(i) + ":2";
+    {
+      auto autre = IPtr<TPersistanceParametresApplicatif>(::Creer<TPersistanceParametresApplicatif>(t->CheminFichier(), "1"));
+      TypeConfigClientsHttp l;
+      l.LireXml(autre->GetNodeRoot());
+      l.SetProxyHttpTremalin(autreProxy);
+      l.EcrireXml(autre->GetNodeRoot());
+      ASSERT_TRUE(autre->EcrireFichier());
+    }
+    (void)t->SetProxyHttpsTremalin("https" + std::to_string(i) + ":3", c);
+    ASSERT_TRUE(AttendreQue([&] {
+      (void)t->VerifierChangementConfig(c, false);
+      return c.FProxyHttpTremalin == autreProxy;
+    }));
+    // The other process's proxy is in the file, whatever happened to the change made here.
+    ASSERT_TRUE(AttendreQue([&] { return Lire(t->CheminFichier()).find(autreProxy) != std::string::npos; }));
+  }
+}
+
 TEST(DemandesAuthProxy, MergeKeepsTheFirstOfEachProxy) {
   TypeTabDemandesAuthProxy l;
   FusionnerDemandesAuthProxy(l, {{"a:1", 1}, {"b:1", 8}});
