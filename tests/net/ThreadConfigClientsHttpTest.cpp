@@ -165,8 +165,11 @@ TEST_F(ThreadConfig, AFailingProcessingDoesNotEndTheThread) {
   t->SignalerEvenement();
   ASSERT_TRUE(AttendreQue([&] { return mauvais->EstTermine(); }));
   EXPECT_EQ(mauvais->Erreur(), "profil illisible");
-  t->SignalerEvenement();
-  ASSERT_TRUE(AttendreQue([&] { return bon->EstTermine(); }));
+  // Wake-ups that come together make one turn: keep waking until the second turn happened.
+  ASSERT_TRUE(AttendreQue([&] {
+    t->SignalerEvenement();
+    return bon->EstTermine();
+  }));
   EXPECT_FALSE(t->EstTermine());
   TypeConfigClientsHttp c;
   (void)t->VerifierChangementConfig(c, false);
