@@ -3,6 +3,11 @@
 #include <map>
 
 #include "core/AttenteBloquante.h"
+#include "core/I_InformationApplication.h"
+#include "core/Type_PaysDistribution.h"
+#include "core/Type_ProduitTremalin.h"
+#include "core/Version.h"
+#include "net/UtilitairesIpHlpApi.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "core/UrlDecomposee.h"
 #include "net/ParametresProxyNavigateurs.h"
@@ -30,6 +35,21 @@ class TTraitementRechercheParamProxyNavigateurs : public TTraitementConfigClient
 };
 
 }  // namespace
+
+std::string ConstruireUserAgent(IInformationApplication& AInformation, bool AAvecNomMachine) {
+  std::string genre = VersChaine(AInformation.GetGenre());
+  std::string version;
+  for (auto n : AInformation.GetVersion().Numeros) version += (version.empty() ? "" : ".") + std::to_string(n);
+  auto os = GetInfoOS();
+  // The system's part keeps the shape servers read: "<system> <version>[ <detail>]".
+  return Format("%0:s%1:s/%2:s (%3:s; %4:s; Linux %5:s%6:s; %7:s; %8:s%9:s%10:s)",
+                {VersCode(AInformation.GetProduit()), genre.empty() ? std::string() : "_" + genre, version,
+                 std::string(AInformation.GetArchitecture() == 0 ? "32bit" : "64bit"),
+                 CodePays(AInformation.GetPaysDistribution()), os.Version,
+                 os.ServicePack.empty() ? std::string() : " " + os.ServicePack, os.ProductType, os.ProcesseurArchitecture,
+                 os.InformationsComplementaires.empty() ? std::string() : "; " + os.InformationsComplementaires,
+                 AAvecNomMachine ? "; " + NomDnsComplet() : std::string()});
+}
 
 void TSessionClientsHttpAvecGestionProxy::DebutRequete() { FSessions.DebutRequete(); }
 void TSessionClientsHttpAvecGestionProxy::FinRequete() { FSessions.FinRequete(); }

@@ -20,6 +20,12 @@ RESOURCESTRING(SessionsClientsHttp_RS_AuthentificationNecessaire, "Demande d'aut
 RESOURCESTRING(SessionsClientsHttp_RS_AuthentificationNecessaire_S,
                "Veuillez vous authentifier auprès du serveur proxy %s");
 
+class IInformationApplication;
+
+// The user agent of every request: product code, kind, version, platform, country, the system
+// and, when asked (the maker's own workstations), the machine's DNS name.
+std::string ConstruireUserAgent(IInformationApplication& AInformation, bool AAvecNomMachine);
+
 // The proxy-password dialog, registered by the windowed application.
 class IDialogueAuthentificationProxy : public virtual IInterface {
  public:

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "core/AttenteBloquante.h"
+#include "core/ImplInformationApplication.h"
+#include "net/UtilitairesIpHlpApi.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "net/ProxySquid.h"
 #include "platform/fs/DossiersSysteme.h"
@@ -222,6 +224,25 @@ TEST_F(SessionsProxy, AHostileScriptEndsWithinItsLimitsAndTheRequestGoesDirect) 
   ASSERT_TRUE(s->SetUrlConfigProxies(pac.Url("/memoire.pac")));
   EXPECT_EQ(Get(*s, origine.Port(), "/direct2"), "origine /direct2");
   EXPECT_EQ(proxy.NombreRequetes(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UserAgent, CarriesTheProductVersionPlatformCountryAndSystem) {
+  IPtr<IInformationApplication> info(Creer<TInformationApplication>("Solvard", PVR_SolvardKc, GAT_Monoposte,
+                                                                    TypeVersion{2026, 1, 3}, 1, FRANCE, SEN_Aucune));
+  std::string ua = ConstruireUserAgent(*info, false);
+  auto os = GetInfoOS();
+  std::string genre = VersChaine(GAT_Monoposte);
+  EXPECT_EQ(ua.rfind(VersCode(PVR_SolvardKc) + (genre.empty() ? "" : "_" + genre) + "/2026.1.3 (64bit; " +
+                         CodePays(FRANCE) + "; Linux " + os.Version, 0),
+            0u)
+      << ua;
+  EXPECT_EQ(ua.back(), ')');
+  EXPECT_EQ(ua.find(NomDnsComplet()), std::string::npos);
+  EXPECT_NE(ConstruireUserAgent(*info, true).find("; " + NomDnsComplet() + ")"), std::string::npos);
 }
 
 }  // namespace
