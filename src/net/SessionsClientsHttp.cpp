@@ -21,17 +21,21 @@ thread_local std::map<std::string, TypeInfoAuthHttp> GDonnees;
 
 class TTraitementRechercheParamProxyNavigateurs : public TTraitementConfigClientsHttp {
  public:
-  TTraitementRechercheParamProxyNavigateurs() : TTraitementConfigClientsHttp(nullptr) {}
+  explicit TTraitementRechercheParamProxyNavigateurs(TEnvironnementNavigateurs AEnvironnement)
+      : TTraitementConfigClientsHttp(nullptr), FEnvironnement(std::move(AEnvironnement)) {}
   void Traiter(TypeConfigClientsHttp& AConfig) override {
     // Each source is read on its own; none can end the thread.
     try {
-      AjouterParametresNavigateurs(AConfig, LireParametresProxyNavigateurs());
+      AjouterParametresNavigateurs(AConfig, LireParametresProxyNavigateurs(FEnvironnement));
     } catch (const std::exception& e) {
       SignalerErreur(e.what());
       return;
     }
     SignalerFin();
   }
+
+ private:
+  TEnvironnementNavigateurs FEnvironnement;
 };
 
 }  // namespace
@@ -236,7 +240,7 @@ TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterUrlConfig(con
 }
 
 void TSessionsClientsHttp::LancerDetectionProxies() {
-  FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementRechercheParamProxyNavigateurs()));
+  FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementRechercheParamProxyNavigateurs(FNavigateurs)));
   FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementWpad(nullptr, *FThread)));
 }
 

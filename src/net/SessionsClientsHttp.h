@@ -12,6 +12,7 @@
 
 #include "core/ClientHttp.h"
 #include "core/I_Attente.h"
+#include "net/ParametresProxyNavigateurs.h"
 #include "net/RechercheAutresConfigClientsHttp.h"
 #include "net/TestConfigClientsHttp.h"
 #include "net/ThreadConfigClientsHttp.h"
@@ -96,6 +97,8 @@ class TSessionsClientsHttp {
   TypeTabPropositionsModifConfigClientsHttp RechercherAutresConfigs(const IPtr<IAttente>& AAttente);
   // Reads the browsers' settings and discovers the network's script (the dialog opens).
   void LancerDetectionProxies();
+  // Where the browsers' settings are read (tests; by default the user's own).
+  void DefinirEnvironnementNavigateurs(TEnvironnementNavigateurs AEnvironnement) { FNavigateurs = std::move(AEnvironnement); }
 
  private:
   bool DemanderInfoAuthProxies(const TypeTabDemandesAuthProxy& ADemandes);
@@ -105,6 +108,7 @@ class TSessionsClientsHttp {
   void AppliquerConfig();
 
   std::unique_ptr<TThreadConfigClientsHttp> FThread;
+  TEnvironnementNavigateurs FNavigateurs;
   TypeConfigClientsHttp FConfig;
   int32_t FRequetesActives = 0;
   std::unique_ptr<TSessionClientsHttpAvecGestionProxy> FSessionModerne;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/AttenteBloquante.h"
 #include "core/ImplInformationApplication.h"
@@ -243,6 +244,40 @@ TEST(UserAgent, CarriesTheProductVersionPlatformCountryAndSystem) {
   EXPECT_EQ(ua.back(), ')');
   EXPECT_EQ(ua.find(NomDnsComplet()), std::string::npos);
   EXPECT_NE(ConstruireUserAgent(*info, true).find("; " + NomDnsComplet() + ")"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionsProxy, OpeningTheDialogCollectsTheBrowsersSettingsAndTheDiscoveredScript) {
+  std::string home = FDossier + "home";
+  fs::create_directories(home + "/.config");
+  std::ofstream(home + "/.config/kioslaverc") << "[Proxy Settings]\nhttpProxy=http://kde.example:3128\n";
+  TEnvironnementAutoProxy env;
+  env.DomainesRecherche = {"corp.example.test"};
+  env.Resolveur = [](const std::string& ANom) { return ANom == "wpad.corp.example.test" ? std::string("127.0.0.1") : std::string(); };
+  auto s = Sessions(env);
+  TEnvironnementNavigateurs nav;
+  nav.Home = home;
+  nav.Variables = {{"HOME", home}};
+  nav.AvecGnome = false;
+  nav.DossiersChromiumSysteme = {};
+  s->DefinirEnvironnementNavigateurs(nav);
+  s->LancerDetectionProxies();
+  auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool vu = false;
+  while (!vu && std::chrono::steady_clock::now() < fin) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    s->ThreadConfig().SignalerEvenement();
+    (void)s->VerifierChangementConfig(false);
+    const auto& c = s->Config();
+    vu = std::find(c.FTabProxiesConnus.begin(), c.FTabProxiesConnus.end(), "kde.example:3128") != c.FTabProxiesConnus.end() &&
+         c.FUrlConfigProxies == "http://wpad.corp.example.test/wpad.dat";
+  }
+  EXPECT_TRUE(vu);
+  // Nothing changes the kind of configuration in force.
+  EXPECT_EQ(s->Config().FGenreConfigProxy, gcpConfigSysteme);
 }
 
 }  // namespace
