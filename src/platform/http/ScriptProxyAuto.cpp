@@ -215,11 +215,13 @@ bool LireTout(int AFd, void* AData, size_t ATaille) {
 
 // Frame: one status byte (0 answer, 1 error), a 32-bit length, the text.
 bool EnvoyerTrame(int AFd, uint8_t AStatut, const std::string& ATexte) {
+  // One write per frame: the reader wakes once.
   uint32_t n = static_cast<uint32_t>(ATexte.size());
-  char tete[5];
-  tete[0] = static_cast<char>(AStatut);
-  std::memcpy(tete + 1, &n, 4);
-  return EcrireTout(AFd, tete, 5) && EcrireTout(AFd, ATexte.data(), ATexte.size());
+  std::string trame(5, '\0');
+  trame[0] = static_cast<char>(AStatut);
+  std::memcpy(trame.data() + 1, &n, 4);
+  trame += ATexte;
+  return EcrireTout(AFd, trame.data(), trame.size());
 }
 
 void Fatale(void*, const char* AMessage) {
@@ -418,11 +420,15 @@ std::string TScriptProxyAuto::Echanger(const std::string& AMessage) {
   int64_t limite = MaintenantReelMs() + FLimites.DelaiMs;
   if (!AMessage.empty()) {
     uint32_t n = static_cast<uint32_t>(AMessage.size());
-    if (!EcrireTout(FSocket, &n, 4) || !EcrireTout(FSocket, AMessage.data(), AMessage.size())) {
+    std::string trame(4, '\0');
+    std::memcpy(trame.data(), &n, 4);
+    trame += AMessage;
+    if (!EcrireTout(FSocket, trame.data(), trame.size())) {
       Arreter();
       throw EScriptProxyAuto(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
     }
   }
+  // One frame answers each request: a status byte, a 32-bit length, the text.
   std::string recu;
   size_t attendu = 5;
   bool teteLue = false;
@@ -438,14 +444,14 @@ std::string TScriptProxyAuto::Echanger(const std::string& AMessage) {
     if (r < 0 && errno == EINTR) continue;
     if (r == 0) continue;
     char tampon[4096];
-    ssize_t n = ::recv(FSocket, tampon, std::min(sizeof tampon, attendu - recu.size()), 0);
+    ssize_t n = ::recv(FSocket, tampon, sizeof tampon, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       Arreter();
       throw EScriptProxyAuto(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
     }
     recu.append(tampon, static_cast<size_t>(n));
-    if (!teteLue && recu.size() == 5) {
+    if (!teteLue && recu.size() >= 5) {
       teteLue = true;
       statut = static_cast<uint8_t>(recu[0]);
       uint32_t longueur;
@@ -454,10 +460,10 @@ std::string TScriptProxyAuto::Echanger(const std::string& AMessage) {
         Arreter();
         throw EScriptProxyAuto(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
       }
-      recu.clear();
-      attendu = longueur;
+      attendu = 5 + static_cast<size_t>(longueur);
     }
   }
+  recu.erase(0, 5);
   if (statut != 0) {
     // A child that failed to load the script has ended: the next call starts afresh.
     if (AMessage.empty()) Arreter();
