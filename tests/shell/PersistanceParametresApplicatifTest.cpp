@@ -331,3 +331,27 @@ TEST_F(PersistanceParametres, TheFactoryOpensSettingsForLowerLayers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PersistanceParametres, StartingAfreshKeepsOneDatedCopyPerMinute) {
+  THorlogeVirtuelle horloge;
+  THorlogeInstallee installee(horloge);
+  auto p = Ouvrir();
+  p->AjouterNoeud("A", 0, false);
+  ASSERT_TRUE(p->EcrireFichier());
+  p->ReInitialiserDocument(true);
+  p->AjouterNoeud("B", 0, false);
+  ASSERT_TRUE(p->EcrireFichier());
+  p->ReInitialiserDocument(true);
+  std::vector<std::string> copies;
+  for (const auto& e : fs::directory_iterator(FDossier))
+    if (e.path().filename().string().rfind("config_", 0) == 0) copies.push_back(e.path().string());
+  ASSERT_EQ(copies.size(), 1u);
+  // The first copy of the minute stays: it holds A, not B.
+  EXPECT_NE(Lire(copies[0]).find("<A"), std::string::npos);
+  EXPECT_FALSE(p->GetNodeRoot().AEnfants());
+  EXPECT_NE(Lire(FChemin).find("VERSION=\"1.2.3\""), std::string::npos);
+}
+
+}  // namespace
