@@ -320,7 +320,7 @@ void TypeConfigClientsHttp::LireXml(const TNoeudXml& ARacine) {
     if (!proxy || !schema || !identifiant || !motDePasse)
       throw EConvertError(Format("InfoAuthProxy incomplet : %s", {n.Xml()}));
     int32_t s;
-    if (!TryStrToInt(schema.Valeur(), s)) throw EConvertError(FormatRes(SysConst_RS_SInvalidInteger, {schema.Valeur()}));
+    if (!TryStrToInt(schema.Valeur(), s) || s < 0) throw EConvertError(FormatRes(SysConst_RS_SInvalidInteger, {schema.Valeur()}));
     TypeInfoAuthHttp info;
     info.Schema = static_cast<uint32_t>(s);
     info.Identifiant.DepuisTexteStocke(identifiant.Valeur());
