@@ -23,6 +23,8 @@ PACKAGES=(
   poppler-utils
   # the HTML benchmark's peer
   liblitehtml-dev
+  # proxy auto-configuration scripts; the test proxy and the benchmark's reference
+  duktape-dev squid apache2-utils libpacparser-dev gsettings-desktop-schemas
 )
 
 missing=()

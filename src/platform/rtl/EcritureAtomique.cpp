@@ -36,5 +36,13 @@ TEchecEcritureAtomique EcrireFichierAtomique(const std::string& AChemin, std::st
   if (::close(f) != 0) return echec("close", errno);
   if (AVerifier && !AVerifier(std::string(nom.data()))) return echec("verification", 0);
   if (::rename(nom.data(), AChemin.c_str()) != 0) return echec("rename", errno);
+  // The new name itself reaches the disk with its folder.
+  const size_t barre = AChemin.find_last_of('/');
+  const std::string dossier = barre == std::string::npos ? "." : (barre == 0 ? "/" : AChemin.substr(0, barre));
+  const int d = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (d >= 0) {
+    ::fsync(d);
+    ::close(d);
+  }
   return {};
 }

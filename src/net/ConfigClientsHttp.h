@@ -1,0 +1,127 @@
+#pragma once
+// The HTTP client configuration: user agent, TLS versions, the proxy configuration in force, the
+// proxies, exceptions, script addresses and test addresses met so far, and the proxy credentials
+// (scrambled in memory and in the file). A plain value: copies travel between threads; every
+// effective change counts one revision, which is how owners see that a copy is out of date.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/ClientHttp.h"
+#include "platform/xml/DocumentXml.h"
+
+enum TypeGenreConfigProxyClientsHttp : uint8_t {
+  gcpConfigSysteme = 0,
+  gcpConfigTremalin = 1,
+  gcpUrlConfig = 2,
+  gcpWpad = 3,
+};
+
+struct TypePropositionModifConfigClientsHttp {
+  TypeGenreConfigProxyClientsHttp GenreConfigProxy = gcpConfigSysteme;
+  std::string ProxyHttpTremalin;
+  std::string ProxyHttpsTremalin;
+  std::vector<std::string> TabExceptionsProxiesTremalin;
+  std::string UrlConfigProxies;
+};
+
+inline constexpr uint32_t SchemaAuthBasic = 1;
+inline constexpr uint32_t SchemaAuthDigest = 8;
+// The built-in test page (a setting, so tests and other deployments can point elsewhere).
+inline std::string UrlTestBuiltIn = "https://www.tremalin.com/trs.html";
+// Proxies a script may add to the known list, so a hostile script cannot grow the saved file.
+inline constexpr size_t NombreMaxProxiesConnusDepuisScript = 64;
+
+class TypeConfigClientsHttp {
+ public:
+  int32_t FRevision = 0;
+  std::string FUserAgent;
+  bool FUtiliserVersionsTLSDuSysteme = false;
+  bool FSansSupportTls1_3 = false;
+  bool FAnciennesVersionsTLS = false;
+  TypeGenreConfigProxyClientsHttp FGenreConfigProxy = gcpConfigSysteme;
+  std::string FProxyHttpSysteme;
+  std::string FProxyHttpsSysteme;
+  std::vector<std::string> FTabExceptionsProxiesSysteme;
+  std::string FProxyHttpTremalin;
+  std::string FProxyHttpsTremalin;
+  std::vector<std::string> FTabExceptionsProxiesTremalin;
+  std::string FUrlConfigProxies;
+  std::vector<std::string> FTabProxiesConnus;
+  std::vector<std::string> FTabExceptionsProxiesConnues;
+  std::vector<std::string> FTabUrlConfigProxiesConnues;
+  std::vector<std::string> FTabUrlTest;
+  std::vector<std::string> FTabProxiesAvecInfoAuth;
+  std::vector<TypeInfoAuthHttp> FTabInfoAuth;
+
+  void SetUserAgent(const std::string& AValeur);
+  void SetUtiliserVersionsTLSDuSysteme(bool AValeur);
+  void SetSansSupportTls1_3(bool AValeur);
+  void SetAnciennesVersionsTLS(bool AValeur);
+  void SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp AValeur);
+  void SetProxyHttpSysteme(const std::string& AValeur);
+  void SetProxyHttpsSysteme(const std::string& AValeur);
+  void SetTabExceptionsProxiesSysteme(const std::vector<std::string>& AValeur);
+  void SetProxyHttpTremalin(const std::string& AValeur);
+  void SetProxyHttpsTremalin(const std::string& AValeur);
+  void SetTabExceptionsProxiesTremalin(const std::vector<std::string>& AValeur);
+  void SetUrlConfigProxies(const std::string& AValeur);
+  void SetTabProxiesConnus(const std::vector<std::string>& AValeur);
+  void SetTabExceptionsProxiesConnues(const std::vector<std::string>& AValeur);
+  void SetTabUrlConfigProxiesConnues(const std::vector<std::string>& AValeur);
+  void SetTabUrlTest(const std::vector<std::string>& AValeur);
+
+  void AjouterProxyConnu(const std::string& AProxy);
+  // A script's answer: only well-formed proxies, and no more than the cap, become known.
+  void AjouterProxiesReponseScript(const std::string& AReponse);
+  [[nodiscard]] bool ProxyConnuModifiable(const std::string& AProxy) const;
+  void SupprimerProxyConnu(const std::string& AProxy);
+  void AjouterExceptionProxiesConnue(const std::string& AException);
+  [[nodiscard]] bool ExceptionProxiesConnueModifiable(const std::string& AException) const;
+  void SupprimerExceptionProxiesConnue(const std::string& AException);
+  void AjouterUrlConfigProxiesConnue(const std::string& AUrl);
+  void SupprimerUrlConfigProxiesConnue(const std::string& AUrl);
+  void AjouterUrlTest(const std::string& AUrl);
+  [[nodiscard]] bool UrlTestModifiable(const std::string& AUrl) const;
+  void SupprimerUrlTest(const std::string& AUrl);
+
+  [[nodiscard]] bool TryGetInfoAuthProxy(const std::string& AProxy, uint32_t ASchemasProposes, uint32_t APremierSchema,
+                                         uint32_t& ASchemaRetenu, TypeInfoAuthHttp& AInfoAuth);
+  void SetInfoAuthProxy(const std::string& AProxy, const TypeInfoAuthHttp& AInfoAuth);
+  std::vector<std::string> GetTabProxiesAvecInfoAuth() const { return FTabProxiesAvecInfoAuth; }
+  void SupprimerInfoAuthDeProxy(const std::string& AProxy);
+
+  [[nodiscard]] TypeConfigClientsHttp Dupliquer() const;
+  void LireXml(const TNoeudXml& ARacine);
+  void EcrireXml(TNoeudXml ARacine) const;
+
+  [[nodiscard]] TypeInfoProxyHttp ConstruireInfoProxyDeGenre(TypeGenreConfigProxyClientsHttp AGenre) const;
+  [[nodiscard]] TypeInfoProxyHttp ConstruireInfoProxy() const { return ConstruireInfoProxyDeGenre(FGenreConfigProxy); }
+  [[nodiscard]] TypeInfoCreationSessionClientsHttp ConstruireInfoCreation(bool AAnciennesVersionsTLS) const;
+  void AffecterInfoProxySysteme(const TypeInfoProxyHttp& AInfo);
+  void AppliquerPropositionModif(const TypePropositionModifConfigClientsHttp& AProposition);
+  [[nodiscard]] bool TryGetProxyEffectif(const std::string& AServeur, bool AHttps, std::string& AProxy,
+                                         std::string& AUrlScript) const;
+  [[nodiscard]] std::string GetProxyEffectifConfigSysteme(const std::string& AServeur, bool AHttps) const;
+  [[nodiscard]] std::vector<std::string> GetTabUrlTestPlusBuiltIn() const;
+
+  // Sorted, case-insensitive lists (no revision counted).
+  static void InsererDansTabExceptions(const std::string& AException, std::vector<std::string>& ATab);
+
+ private:
+  bool InsererTrie(std::vector<std::string>& ATab, const std::string& ATexte);
+  bool SupprimerTrie(std::vector<std::string>& ATab, const std::string& ATexte);
+  void RemplacerTrie(std::vector<std::string>& ATab, const std::vector<std::string>& ANouveau);
+  bool AffecterTexte(std::string& AChamp, const std::string& AValeur);
+};
+
+const char* NomGenreConfigProxy(TypeGenreConfigProxyClientsHttp AGenre);
+// Equal texts without regard to case, in the user's locale (how every list here compares).
+bool EgauxSansCasse(const std::string& A, const std::string& B);
+// Searches a sorted list: true with the position when found, else false with the insertion place.
+bool ChercherDansTabTrie(const std::vector<std::string>& ATab, const std::string& ATexte, size_t& APosition);
+std::string ProxyEffectifPourServeur(const std::string& AServeur, bool AHttps, const std::string& AProxyHttp,
+                                     const std::string& AProxyHttps, const std::vector<std::string>& AExceptions);
+TypeInfoProxyHttp ConstruireInfoProxyHttp(const std::string& AProxyHttp, const std::string& AProxyHttps,
+                                          const std::vector<std::string>& AExceptions);

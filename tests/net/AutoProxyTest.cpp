@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "net/TraitementAutoProxy.h"
+#include "net/UtilitairesIpHlpApi.h"
+#include "testhttpd/ServeurHttpTest.h"
+#include "platform/fs/DossiersSysteme.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace {
+
+constexpr const char* ScriptWpad = R"JS(
+function FindProxyForURL(url, host) {
+  if (dnsDomainIs(host, ".corp.example.test")) return "DIRECT";
+  return "PROXY  proxy.corp.example.test:3128 ; PROXY bad host:1; DIRECT";
+}
+)JS";
+
+TResolveurNoms StubDns() {
+  return [](const std::string& ANom) -> std::string {
+    if (ANom == "wpad.corp.example.test") return "127.0.0.1";
+    return {};
+  };
+}
+
+TEST(Wpad, CandidatesDevolveDownToTwoLabels) {
+  EXPECT_EQ(CandidatsWpad({"a.corp.example.test", "example.test", "local"}),
+            (std::vector<std::string>{"wpad.a.corp.example.test", "wpad.corp.example.test", "wpad.example.test"}));
+}
+
+TEST(Wpad, ALocalDnsAnswerLeadsToAScriptServedOnLoopback) {
+  testhttpd::TServeurHttpTest srv([](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+    if (q.Cible != "/wpad.dat") {
+      r.Statut = 404;
+      return;
+    }
+    r.AjouterEntete("Content-Type", "application/x-ns-proxy-autoconfig");
+    r.Corps = ScriptWpad;
+  });
+  TEnvironnementAutoProxy env;
+  env.Resolveur = StubDns();
+  env.DomainesRecherche = DomainesRechercheDepuisTexte("nameserver 10.0.0.1\nsearch a.corp.example.test\n");
+  env.PortWpad = srv.Port();
+  TEvaluateurAutoProxy e(env);
+  std::string url = e.DecouvrirWpad();
+  EXPECT_EQ(url, "http://wpad.corp.example.test:" + std::to_string(srv.Port()) + "/wpad.dat");
+
+  auto r = e.Evaluer({}, "https://www.example.com/page");
+  EXPECT_TRUE(r.Succes) << r.Traces;
+  EXPECT_EQ(r.PremierProxy, "proxy.corp.example.test:3128");
+  EXPECT_EQ(r.Proxies, "proxy.corp.example.test:3128");
+  EXPECT_NE(r.Traces.find("Appel au service AutoProxy en mode automatique\r\n"), std::string::npos);
+  EXPECT_NE(r.Traces.find("Serveurs proxy obtenus : proxy.corp.example.test:3128\r\n"), std::string::npos);
+  EXPECT_NE(r.Traces.find("Réponse du script ignorée : PROXY bad host:1"), std::string::npos);
+
+  auto d = e.Evaluer(url, "http://intranet.corp.example.test/");
+  EXPECT_TRUE(d.Succes);
+  EXPECT_TRUE(d.PremierProxy.empty());
+  EXPECT_NE(d.Traces.find("Serveurs proxy obtenus : \r\n"), std::string::npos);
+  // The script was downloaded once, without credentials, with the name it was found under.
+  auto q = srv.Requetes();
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_FALSE(q[0].AEntete("Authorization"));
+  EXPECT_FALSE(q[0].AEntete("Proxy-Authorization"));
+  EXPECT_EQ(q[0].Entete("Host"), "wpad.corp.example.test:" + std::to_string(srv.Port()));
+}
+
+TEST(Wpad, NothingFoundIsAFailureWithATrace) {
+  TEnvironnementAutoProxy env;
+  env.Resolveur = StubDns();
+  env.DomainesRecherche = {"other.test"};
+  TEvaluateurAutoProxy e(env);
+  auto r = e.Evaluer({}, "http://x.example/");
+  EXPECT_FALSE(r.Succes);
+  EXPECT_NE(r.Traces.find("WPAD"), std::string::npos);
+}
+
+TEST(AutoProxy, AnUnreachableOrHostileScriptFailsWithATrace) {
+  TEnvironnementAutoProxy env;
+  env.Limites.DelaiMs = 300;
+  env.Telecharger = [](const std::string& AUrl) -> std::string {
+    if (AUrl == "http://pac/boucle.pac") return "function FindProxyForURL(u, h) { for (;;) {} }";
+    throw Exception("connexion refusée");
+  };
+  TEvaluateurAutoProxy e(env);
+  auto r = e.Evaluer("http://pac/absent.pac", "http://x/");
+  EXPECT_FALSE(r.Succes);
+  EXPECT_NE(r.Traces.find("connexion refusée"), std::string::npos);
+  auto b = e.Evaluer("http://pac/boucle.pac", "http://x/");
+  EXPECT_FALSE(b.Succes);
+  EXPECT_NE(b.Traces.find("300 ms"), std::string::npos) << b.Traces;
+}
+
+TEST(AutoProxy, AScriptAnswerWithAProxyListTrimsTheFirst) {
+  TEnvironnementAutoProxy env;
+  env.Telecharger = [](const std::string&) {
+    return std::string("function FindProxyForURL(u, h) { return ' PROXY a.example:1 ;  PROXY b.example:2'; }");
+  };
+  TEvaluateurAutoProxy e(env);
+  auto r = e.Evaluer("http://pac/p.pac", "http://x/");
+  EXPECT_TRUE(r.Succes);
+  EXPECT_EQ(r.PremierProxy, "a.example:1");
+  EXPECT_EQ(r.Proxies, "a.example:1;b.example:2");
+}
+
+TEST(ParametresReseau, OsReleaseAndResolverFiles) {
+  auto i = InfoOSDepuis("PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\nVERSION_ID=\"12\"\n", "6.1.0-18-amd64",
+                        "x86_64");
+  EXPECT_EQ(i.Version, "6.1.0");
+  EXPECT_EQ(i.ServicePack, "Debian GNU/Linux 12 (bookworm)");
+  EXPECT_EQ(i.ProductType, "debian 12");
+  EXPECT_EQ(i.ProcesseurArchitecture, "x86_64");
+  EXPECT_EQ(DomainesRechercheDepuisTexte("# x\ndomain Corp.Example.\nsearch a.example corp.example # c\nsearch\n"),
+            (std::vector<std::string>{"corp.example", "a.example"}));
+  EXPECT_FALSE(GetInfoOS().ProcesseurArchitecture.empty());
+  EXPECT_FALSE(NomDnsComplet().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TracesAutoProxy, AreWrittenNewInThePrivateFolderWithoutCredentials) {
+  EXPECT_EQ(TracesSansIdentifiants("Appel http://jean:secret@pac.example/p.pac\r\nproxy https://a@b:1/ x://@\r\n"),
+            "Appel http://pac.example/p.pac\r\nproxy https://b:1/ x://\r\n");
+  std::string premier = EcrireFichierTracesAutoProxy("ligne http://u:p@h/x\r\n");
+  std::string second = EcrireFichierTracesAutoProxy("deux\r\n");
+  EXPECT_NE(premier, second);
+  EXPECT_EQ(premier.rfind(DossierTemporairePrive(), 0), 0u);
+  struct stat st;
+  ASSERT_EQ(::stat(premier.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::ifstream f(premier);
+  std::string contenu((std::istreambuf_iterator<char>(f)), {});
+  EXPECT_EQ(contenu, "ligne http://h/x\r\n");
+  // A link planted at the next name is never followed.
+  ::unlink(premier.c_str());
+  ASSERT_EQ(::symlink("/nonexistent-target", premier.c_str()), 0);
+  std::string troisieme = EcrireFichierTracesAutoProxy("trois\r\n");
+  EXPECT_NE(troisieme, premier);
+  ::unlink(premier.c_str());
+  ::unlink(second.c_str());
+  ::unlink(troisieme.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include "platform/http/ScriptProxyAuto.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <ostream>
+
+namespace {
+
+// Wednesday 2025-03-05 14:30:15 UTC, in ms since 1970.
+constexpr int64_t Mercredi = 1741185015000LL;
+
+TResolveurNoms ResolveurTable() {
+  return [](const std::string& AHote) -> std::string {
+    static const std::map<std::string, std::string> table = {
+        {"intranet.corp.example", "10.1.2.3"}, {"web.example.com", "93.184.216.34"}, {"localhost", "127.0.0.1"}};
+    auto it = table.find(AHote);
+    return it == table.end() ? std::string() : it->second;
+  };
+}
+
+constexpr const char* ScriptEntreprise = R"JS(
+function FindProxyForURL(url, host) {
+  if (isPlainHostName(host) || dnsDomainIs(host, ".corp.example")) return "DIRECT";
+  if (isInNet(host, "10.0.0.0", "255.0.0.0")) return "DIRECT";
+  if (shExpMatch(url, "*.example.org/*")) return "PROXY special.example:3129";
+  if (url.substring(0, 6) == "https:") return "PROXY secure.example:8443; PROXY backup.example:8080; DIRECT";
+  return "PROXY proxy.example:8080; DIRECT";
+}
+)JS";
+
+struct TCasPac {
+  const char* Nom;
+  const char* Script;
+  const char* Url;
+  const char* Attendu;
+};
+
+void PrintTo(const TCasPac& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+
+std::string Nom(const testing::TestParamInfo<TCasPac>& AInfo) { return AInfo.param.Nom; }
+
+class ScriptProxyAutoTable : public testing::TestWithParam<TCasPac> {};
+
+TEST_P(ScriptProxyAutoTable, AnswersAsTheScriptSays) {
+  const auto& c = GetParam();
+  TScriptProxyAuto s(c.Script, {}, "192.168.1.20", ResolveurTable());
+  EXPECT_EQ(s.TrouverProxy(c.Url, TScriptProxyAuto::HotePourUrl(c.Url), Mercredi), c.Attendu);
+}
+
+#define FONCTION(corps) "function FindProxyForURL(url, host) { " corps " }"
+
+INSTANTIATE_TEST_SUITE_P(
+    Pac, ScriptProxyAutoTable,
+    testing::Values(
+        TCasPac{"PlainHostDirect", ScriptEntreprise, "http://printer/status", "DIRECT"},
+        TCasPac{"DomainDirect", ScriptEntreprise, "http://intranet.corp.example/", "DIRECT"},
+        TCasPac{"NetworkDirect", ScriptEntreprise, "http://10.9.9.9/x", "DIRECT"},
+        TCasPac{"PatternProxy", ScriptEntreprise, "http://www.example.org/page", "PROXY special.example:3129"},
+        TCasPac{"HttpsList", ScriptEntreprise, "https://web.example.com/",
+                "PROXY secure.example:8443; PROXY backup.example:8080; DIRECT"},
+        TCasPac{"Default", ScriptEntreprise, "http://web.example.com:8081/a?b", "PROXY proxy.example:8080; DIRECT"},
+        TCasPac{"HostWithoutPortAndUser", FONCTION("return host;"), "http://u:p@Web.Example.com:81/x", "Web.Example.com"},
+        TCasPac{"DnsResolve", FONCTION("return String(dnsResolve('intranet.corp.example'));"), "http://a/", "10.1.2.3"},
+        TCasPac{"DnsResolveFails", FONCTION("return String(dnsResolve('nowhere.invalid'));"), "http://a/", "null"},
+        TCasPac{"IsResolvable", FONCTION("return isResolvable('localhost') + ',' + isResolvable('x.invalid');"),
+                "http://a/", "true,false"},
+        TCasPac{"MyIpAddress", FONCTION("return myIpAddress();"), "http://a/", "192.168.1.20"},
+        TCasPac{"IsInNetResolvesNames", FONCTION("return String(isInNet('web.example.com', '93.184.0.0', '255.255.0.0'));"),
+                "http://a/", "true"},
+        TCasPac{"IsInNetHighAddresses", FONCTION("return String(isInNet('200.1.2.3', '200.1.0.0', '255.255.0.0'));"),
+                "http://a/", "true"},
+        TCasPac{"IsInNetUnresolved", FONCTION("return String(isInNet('x.invalid', '0.0.0.0', '0.0.0.0'));"),
+                "http://a/", "false"},
+        TCasPac{"DnsDomainLevels", FONCTION("return String(dnsDomainLevels('www.a.b') + dnsDomainLevels('www'));"),
+                "http://a/", "2"},
+        TCasPac{"LocalHostOrDomainIs",
+                FONCTION("return [localHostOrDomainIs('www', 'www.mozilla.org'), localHostOrDomainIs('www.mozilla.org', "
+                         "'www.mozilla.org'), localHostOrDomainIs('home.mozilla.org', 'www.mozilla.org')].join();"),
+                "http://a/", "true,true,false"},
+        TCasPac{"ShExpMatchSpecials",
+                FONCTION("return [shExpMatch('a.b(c)', 'a.b(*)'), shExpMatch('axb', 'a.b'), shExpMatch('abc', 'a?c'), "
+                         "shExpMatch('x/y/z', '*/z')].join();"),
+                "http://a/", "true,false,true,true"},
+        TCasPac{"ConvertAddr", FONCTION("return String(convert_addr('1.2.3.4'));"), "http://a/", "16909060"},
+        TCasPac{"WeekdayRange",
+                FONCTION("return [weekdayRange('MON', 'FRI', 'GMT'), weekdayRange('WED', 'GMT'), weekdayRange('SAT', 'SUN', "
+                         "'GMT'), weekdayRange('FRI', 'WED', 'GMT')].join();"),
+                "http://a/", "true,true,false,true"},
+        TCasPac{"DateRange",
+                FONCTION("return [dateRange(5, 'GMT'), dateRange('MAR', 'GMT'), dateRange(2025, 'GMT'), dateRange(1, 15, "
+                         "'GMT'), dateRange('NOV', 'FEB', 'GMT'), dateRange(1, 'MAR', 2025, 4, 'MAR', 2025, 'GMT'), "
+                         "dateRange('DEC', 2024, 'APR', 2025, 'GMT')].join();"),
+                "http://a/", "true,true,true,true,false,false,true"},
+        TCasPac{"TimeRange",
+                FONCTION("return [timeRange(14, 'GMT'), timeRange(9, 17, 'GMT'), timeRange(14, 30, 14, 31, 'GMT'), "
+                         "timeRange(22, 6, 'GMT'), timeRange(14, 30, 16, 14, 30, 20, 'GMT')].join();"),
+                "http://a/", "true,true,true,false,false"},
+        TCasPac{"NullIsDirect", FONCTION("return null;"), "http://a/", ""},
+        TCasPac{"AlertIsSilent", FONCTION("alert('hello'); return 'DIRECT';"), "http://a/", "DIRECT"}),
+    Nom);
+
+struct TCasHostile {
+  const char* Nom;
+  const char* Script;
+  const char* Extrait;  // part of the error text
+  int64_t DelaiMs = 3000;
+};
+
+void PrintTo(const TCasHostile& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+
+class ScriptProxyAutoHostile : public testing::TestWithParam<TCasHostile> {};
+
+TEST_P(ScriptProxyAutoHostile, EndsWithinItsLimitsWithAClearError) {
+  TLimitesScriptProxy limites;
+  limites.DelaiMs = GetParam().DelaiMs;
+  limites.MemoireMax = 4u * 1024 * 1024;
+  TScriptProxyAuto s(GetParam().Script, limites, "10.0.0.1", ResolveurTable());
+  auto debut = std::chrono::steady_clock::now();
+  try {
+    (void)s.TrouverProxy("http://a.example/", "a.example");
+    FAIL() << "no error";
+  } catch (const EScriptProxyAuto& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().Extrait), std::string::npos) << e.what();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(25));
+  // The engine recovers: a later call starts a fresh sandbox (and meets the same script).
+  EXPECT_THROW((void)s.TrouverProxy("http://b.example/", "b.example"), EScriptProxyAuto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pac, ScriptProxyAutoHostile,
+    testing::Values(
+        TCasHostile{"EndlessLoop", FONCTION("for (;;) {}"), "300 ms", 300},
+        TCasHostile{"EndlessLoopAtLoad", "while (true) {} function FindProxyForURL(u, h) { return 'DIRECT'; }", "300 ms", 300},
+        TCasHostile{"HugeAllocation", FONCTION("var a = []; for (;;) a.push(new Array(1000000).join('x') + a.length);"),
+                    "alloc failed", 10000},
+        TCasHostile{"HugeString", FONCTION("var s = 'x'; for (;;) s = s + s;"), "alloc failed", 10000},
+        TCasHostile{"FileAccess", FONCTION("var f = require('fs'); return f.readFileSync('/etc/passwd');"), "require"},
+        TCasHostile{"NetworkAccess", FONCTION("var x = new XMLHttpRequest(); x.open('GET', 'http://evil/');"),
+                    "XMLHttpRequest"},
+        TCasHostile{"EngineObject", FONCTION("return Duktape.version;"), "Duktape"},
+        TCasHostile{"SyntaxError", "function FindProxyForURL(url, host) { return 'DIRECT' ", "SyntaxError"},
+        TCasHostile{"NoFunction", "var x = 1;", "FindProxyForURL"},
+        TCasHostile{"Throws", FONCTION("throw new Error('refused');"), "refused"},
+        TCasHostile{"AnswerTooLong", FONCTION("var s = 'PROXY a:1;'; while (s.length < 200000) s += s; return s;"),
+                    "too long"}),
+    [](const testing::TestParamInfo<TCasHostile>& AInfo) { return std::string(AInfo.param.Nom); });
+
+TEST(ScriptProxyAuto, KeepsItsStateBetweenCallsAndAnswersManyCalls) {
+  TScriptProxyAuto s("var n = 0; function FindProxyForURL(u, h) { n++; return 'PROXY p' + n + ':80'; }");
+  for (int i = 1; i <= 200; ++i) ASSERT_EQ(s.TrouverProxy("http://x/", "x"), "PROXY p" + std::to_string(i) + ":80");
+}
+
+TEST(ScriptProxyAuto, HotePourUrl) {
+  EXPECT_EQ(TScriptProxyAuto::HotePourUrl("https://[::1]:8443/x"), "::1");
+  EXPECT_EQ(TScriptProxyAuto::HotePourUrl("http://h.example"), "h.example");
+  EXPECT_EQ(TScriptProxyAuto::HotePourUrl("http://a@b:c@h.example:1/?q=@"), "h.example");
+}
+
+struct TCasReponse {
+  const char* Nom;
+  const char* Reponse;
+  const char* Liste;
+  const char* Premier;
+  size_t Rejets;
+};
+
+void PrintTo(const TCasReponse& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+
+class ReponseScriptProxy : public testing::TestWithParam<TCasReponse> {};
+
+TEST_P(ReponseScriptProxy, IsCheckedAndTrimmed) {
+  auto r = AnalyserReponseScriptProxy(GetParam().Reponse);
+  EXPECT_EQ(r.ListeProxies(), GetParam().Liste);
+  EXPECT_EQ(r.PremierProxy(), GetParam().Premier);
+  EXPECT_EQ(r.Rejets.size(), GetParam().Rejets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pac, ReponseScriptProxy,
+    testing::Values(TCasReponse{"Direct", "DIRECT", "", "", 0},
+                    TCasReponse{"Empty", "", "", "", 0},
+                    TCasReponse{"FirstIsTrimmed", "  PROXY  a.example:8080 ;PROXY b.example:3128;; DIRECT", "a.example:8080;b.example:3128",
+                                "a.example:8080", 0},
+                    TCasReponse{"DirectFirst", "DIRECT; PROXY a:1", "", "", 0},
+                    TCasReponse{"SocksSkipped", "SOCKS s:1080; PROXY p:80", "p:80", "p:80", 0},
+                    TCasReponse{"LowerCaseKeyword", "proxy p:80", "p:80", "p:80", 0},
+                    TCasReponse{"Ipv6", "PROXY [::1]:3128", "[::1]:3128", "[::1]:3128", 0},
+                    TCasReponse{"BadPort", "PROXY p:0; PROXY q:65536; PROXY r:x; PROXY s", "", "", 4},
+                    TCasReponse{"Injection", "PROXY a:1\r\nX-Evil: 1; PROXY b:2", "b:2", "b:2", 1},
+                    TCasReponse{"BadHost", "PROXY a b:1; PROXY -a:1; PROXY a..b:1; PROXY user@h:1", "", "", 4},
+                    TCasReponse{"TooMany",
+                                "PROXY a:1;PROXY b:1;PROXY c:1;PROXY d:1;PROXY e:1;PROXY f:1;PROXY g:1;PROXY h:1;PROXY i:1;PROXY j:1",
+                                "a:1;b:1;c:1;d:1;e:1;f:1;g:1;h:1", "a:1", 2},
+                    TCasReponse{"UnknownKeyword", "FTP f:21; PROXY p:80", "p:80", "p:80", 1}),
+    [](const testing::TestParamInfo<TCasReponse>& AInfo) { return std::string(AInfo.param.Nom); });
+
+TEST(ReponseScriptProxy, LongHostIsRefused) {
+  std::string hote(300, 'a');
+  EXPECT_FALSE(AdresseProxyValide(hote + ":80"));
+  EXPECT_TRUE(AdresseProxyValide(std::string(63, 'a') + ".example:80"));
+  EXPECT_FALSE(AdresseProxyValide(std::string(64, 'a') + ".example:80"));
+}
+
+}  // namespace
