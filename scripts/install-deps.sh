@@ -12,6 +12,8 @@ PACKAGES=(
   libicu-dev libpcre2-dev libxml2-dev zlib1g-dev nlohmann-json3-dev
   # crypto, TLS, HTTP, certificates
   openssl libssl-dev libcurl4-openssl-dev libxmlsec1-dev libnss3-dev libnss3-tools
+  # systemd journal and service manager (sd-journal, sd-bus)
+  libsystemd-dev
   # drawing, fonts, images
   libcairo2-dev libpango1.0-dev libfontconfig-dev libfreetype-dev libpng-dev libjpeg-dev
   fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-font-awesome python3-fonttools
