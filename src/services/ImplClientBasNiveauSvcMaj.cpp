@@ -73,7 +73,7 @@ class TConditionAttenteSvcMajPretAServir : public TAbonneSvcMaj, public IConditi
       : TAbonneSvcMaj(nullptr), FClient(AClient),
         FEcheance(TickCountMs() + TClientBasNiveauSvcMaj::DelaiAttentePret) {}
   bool EstTerminee(bool AArret, bool) override {
-    FTermine = FTermine || AArret || FClient->GetPretAServir() || TickCountMs() > FEcheance;
+    FTermine = FTermine || AArret || FClient->GetPretAServir() || TickCountMs() >= FEcheance;
     return FTermine;
   }
   void SurDeconnexion(const IPtr<IInterlocuteur>&) override { FTermine = true; }
@@ -158,7 +158,7 @@ class TServiceReconnexionServeurSvcMaj : public TServiceTremalinNonReentrant {
     int64_t maintenant = TickCountMs();
     if (maintenant >= FProchaineTentative) {
       FProchaineTentative = maintenant + TClientBasNiveauSvcMaj::IntervalleReconnexion;
-      if (FInterlocuteur && FInterlocuteur->ConnecteurActif()) {
+      if (FInterlocuteur && FInterlocuteur->EstActif()) {
         IPtr<IConnecteurInterlocuteur> connecteur = FInterlocuteur->GetConnecteur();
         // Does nothing while the communication thread runs.
         if (connecteur) connecteur->Activer(true);

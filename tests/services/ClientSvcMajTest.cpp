@@ -1,66 +1,6 @@
 // The update-service client against the stand-in service, a real process on the service's pipe.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-
-#include "ProcessusServiceMaj.h"
-#include "core/ImplInformationApplication.h"
+#include "ClientSvcMajFixture.h"
 #include "core/LigneDeCommande.h"
-#include "ipc/BoucleTest.h"
-#include "services/ImplClientBasNiveauSvcMaj.h"
-
-namespace {
-
-class TAbonneClientTest : public TObjetInterfacable, public IAbonneClientSvcMaj {
- public:
-  TAbonneClientTest() : TObjetInterfacable(true) {}
-  void SurArretPourMaj() override { ++Arrets; }
-  void SurMajProgrammee(TypeProduitTremalin, TypeGenreApplicationTremalin, const TypeVersion&, int32_t, TypeNatureDelaiAvantMaj) override {}
-  void SurMajAnnulee() override {}
-  int Arrets = 0;
-};
-
-}  // namespace
-
-class ClientSvcMajTest : public BoucleTest {
- protected:
-  void SetUp() override {
-    BoucleTest::SetUp();
-    FDossier = FExecution.Chemin() + "/config";
-  }
-  void TearDown() override {
-    if (FClient) FClient->Arreter();
-    FClient.reset();
-    FService.reset();
-    BoucleTest::TearDown();
-  }
-  void LancerService(std::vector<std::string> AOptions = {}) {
-    FService = std::make_unique<TProcessusServiceMaj>(AOptions);
-    ASSERT_TRUE(FService->Lance());
-    ASSERT_EQ(FService->LireLigne(), "pret");
-  }
-  IPtr<TClientBasNiveauSvcMaj> CreerClient(TypeParamClientSvcMajV1 AParam = Defaut()) {
-    auto info = IPtr<IInformationApplication>(
-        ::Creer<TInformationApplication>("SOLVARDKC", PVR_SolvardKc, GAT_Client, TypeVersion{5, 2, 0, 0}, uint8_t(1),
-                                         ITALIE, SEN_Aucune));
-    FStockage = MakeInterfaced<TStockageParametresXmlFichier>(FDossier + "/config.xcfg");
-    FClient = MakeInterfaced<TClientBasNiveauSvcMaj>(info, Attente(), IPtr<IStockageParametresXml>(FStockage.get()), AParam);
-    return FClient;
-  }
-  static TypeParamClientSvcMajV1 Defaut() {
-    TypeParamClientSvcMajV1 p;
-    p.Options = {osmMajAutomatique, osmDerniereVersion};
-    p.MajDemarrage = true;
-    return p;
-  }
-
-  TDossierExecutionPrive FExecution;
-  std::string FDossier;
-  std::unique_ptr<TProcessusServiceMaj> FService;
-  IPtr<TStockageParametresXmlFichier> FStockage;
-  IPtr<TClientBasNiveauSvcMaj> FClient;
-};
 
 TEST_F(ClientSvcMajTest, SeConnecteSePresenteEtDevientPretAServir) {
   LancerService();

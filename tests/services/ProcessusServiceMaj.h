@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -58,9 +59,11 @@ class TProcessusServiceMaj {
         return l;
       }
       auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(fin - std::chrono::steady_clock::now()).count();
-      if (reste <= 0) return "";
       pollfd pfd{FSortie, POLLIN, 0};
-      if (::poll(&pfd, 1, static_cast<int>(reste)) <= 0) continue;
+      if (::poll(&pfd, 1, static_cast<int>(std::max<int64_t>(reste, 0))) <= 0) {
+        if (reste <= 0) return "";
+        continue;
+      }
       char tampon[512];
       ssize_t n = ::read(FSortie, tampon, sizeof tampon);
       if (n <= 0) return "";
