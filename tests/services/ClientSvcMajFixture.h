@@ -16,9 +16,14 @@ class TAbonneClientTest : public TObjetInterfacable, public IAbonneClientSvcMaj 
  public:
   TAbonneClientTest() : TObjetInterfacable(true) {}
   void SurArretPourMaj() override { ++Arrets; }
-  void SurMajProgrammee(TypeProduitTremalin, TypeGenreApplicationTremalin, const TypeVersion&, int32_t, TypeNatureDelaiAvantMaj) override {}
-  void SurMajAnnulee() override {}
+  void SurMajProgrammee(TypeProduitTremalin, TypeGenreApplicationTremalin, const TypeVersion& AVersion, int32_t,
+                        TypeNatureDelaiAvantMaj ANature) override {
+    Programmees.push_back((ANature == ndmDelaiCourt ? "court " : "long ") + AVersion.EnChaine());
+  }
+  void SurMajAnnulee() override { ++Annulees; }
   int Arrets = 0;
+  int Annulees = 0;
+  std::vector<std::string> Programmees;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The update-service client against the stand-in service, a real process on the service's pipe.
 #include "ClientSvcMajFixture.h"
 #include "core/LigneDeCommande.h"
+#include "core/VrTickCount.h"
 
 TEST_F(ClientSvcMajTest, SeConnecteSePresenteEtDevientPretAServir) {
   LancerService();
@@ -178,4 +179,26 @@ TEST_F(ClientSvcMajTest, SansServiceLesAppelsSontRefusesSilencieusement) {
   } catch (const EAbort& e) {
     EXPECT_EQ(e.Message(), "La connexion avec le service de mise à jour n'est pas établie.");
   }
+}
+
+TEST_F(ClientSvcMajTest, UneVersionAnnonceePretePourLHeureFixeEstProgrammeeEtAnnoncee) {
+  LancerService();
+  TypeParamClientSvcMajV1 p = Defaut();
+  p.Options.Inclure(osmMajHeureFixe);
+  double maintenant = MillisecondesVersDateHeure(HeureSystemeMs(), false);
+  p.HeureMaj = (static_cast<int32_t>((maintenant - static_cast<int64_t>(maintenant)) * 1440.0) + 2) % 1440;
+  auto client = CreerClient(p);
+  auto abonne = MakeInterfaced<TAbonneClientTest>();
+  client->Abonner(IPtr<IAbonneClientSvcMaj>(abonne.get()));
+  client->Demarrer();
+  ASSERT_TRUE(client->GetPretAServir());
+  client->SetVersionConnue(TypeVersion{5, 3, 0, 0});
+  client->SetNotificationMajProgrammee(true);
+  // Nothing is scheduled until the service says the version is ready.
+  EXPECT_EQ(client->Notificateur()->HeureProgrammee(), -1);
+  FService->Envoyer("annoncer 5.3.0.0");
+  EXPECT_TRUE(AttendreQue([&] { return !abonne->Programmees.empty(); }));
+  EXPECT_EQ(abonne->Programmees, std::vector<std::string>{"court 5.3.0.0"});
+  client->SetNotificationMajProgrammee(false);
+  EXPECT_TRUE(AttendreQue([&] { return abonne->Annulees == 1; }));
 }
