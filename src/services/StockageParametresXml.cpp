@@ -31,13 +31,16 @@ TStockageParametresXmlFichier::TStockageParametresXmlFichier(std::string AChemin
 void TStockageParametresXmlFichier::EcrireFichier() {
   std::filesystem::path chemin(FChemin);
   if (chemin.has_parent_path()) std::filesystem::create_directories(chemin.parent_path());
-  std::string texte = FDocument.Xml();
-  std::string temporaire = FChemin + ".tmp";
+  EcrireFichierAtomique(FChemin, FDocument.Xml());
+}
+
+void EcrireFichierAtomique(const std::string& AChemin, const std::string& ATexte) {
+  std::string temporaire = AChemin + ".tmp";
   int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) throw CreerExceptionSystemeRes(ExceptionSysteme_RS_ErreurInterne_DSS, static_cast<uint32_t>(errno), "open");
   size_t ecrit = 0;
-  while (ecrit < texte.size()) {
-    ssize_t n = ::write(fd, texte.data() + ecrit, texte.size() - ecrit);
+  while (ecrit < ATexte.size()) {
+    ssize_t n = ::write(fd, ATexte.data() + ecrit, ATexte.size() - ecrit);
     if (n < 0) {
       if (errno == EINTR) continue;
       int code = errno;
@@ -52,7 +55,7 @@ void TStockageParametresXmlFichier::EcrireFichier() {
     ::unlink(temporaire.c_str());
     throw CreerExceptionSystemeRes(ExceptionSysteme_RS_ErreurInterne_DSS, static_cast<uint32_t>(code), "fsync");
   }
-  if (::rename(temporaire.c_str(), FChemin.c_str()) != 0) {
+  if (::rename(temporaire.c_str(), AChemin.c_str()) != 0) {
     int code = errno;
     ::unlink(temporaire.c_str());
     throw CreerExceptionSystemeRes(ExceptionSysteme_RS_ErreurInterne_DSS, static_cast<uint32_t>(code), "rename");

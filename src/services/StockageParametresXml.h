@@ -7,6 +7,9 @@
 #include "core/ObjetInterfacable.h"
 #include "platform/xml/DocumentXml.h"
 
+// Writes a whole file: temporary file (owner only), fsync, rename. Raises the system error.
+void EcrireFichierAtomique(const std::string& AChemin, const std::string& ATexte);
+
 class IStockageParametresXml : public virtual IInterface {
  public:
   VR_INTERFACE(IStockageParametresXml, "{6E0B7D2A-91C4-4F3E-8A57-3D2C1B0E9F46}");
