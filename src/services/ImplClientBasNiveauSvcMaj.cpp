@@ -228,7 +228,7 @@ TClientBasNiveauSvcMaj::TClientBasNiveauSvcMaj(const IPtr<IInformationApplicatio
       FAttente, NomTubeServiceMiseAJour, IPtr<IInterface>(static_cast<IInterface*>(fabrique.get())),
       VersionCanalServiceMiseAJour, GENERIC_READ | GENERIC_WRITE, PIPE_READMODE_MESSAGE);
   FInterlocuteur = TInterlocuteurServiceCommunication::Creer(0, FConnecteur);
-  FAbonneInterlocuteur = MakeInterfaced<TAbonneSvcMaj>(this);
+  FAbonneInterlocuteur = IPtr<TAbonneSvcMaj>(Creer<TAbonneSvcMaj>(this));
   FInterlocuteur->GetAbonnes()->Abonner(IPtr<IAbonneInterlocuteur>(FAbonneInterlocuteur.get()));
   CreerServiceInvocable<TNotifClientSvcMaj>(&FInterlocuteur->GetListeProxies(), this);
   CreerServiceInvocable<TServiceClientSvcMaj>(&FInterlocuteur->GetListeProxies(), this);
@@ -380,7 +380,7 @@ void TClientBasNiveauSvcMaj::Demarrer() {
 
 void TClientBasNiveauSvcMaj::AttendrePretAServir() {
   if (FPret || !FInterlocuteur) return;
-  auto condition = MakeInterfaced<TConditionAttenteSvcMajPretAServir>(this);
+  auto condition = IPtr<TConditionAttenteSvcMajPretAServir>(Creer<TConditionAttenteSvcMajPretAServir>(this));
   IPtr<IAbonneInterlocuteur> abonne(static_cast<IAbonneInterlocuteur*>(condition.get()));
   FInterlocuteur->GetAbonnes()->Abonner(abonne);
   struct TRetrait {

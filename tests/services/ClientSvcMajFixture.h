@@ -50,8 +50,8 @@ class ClientSvcMajTest : public BoucleTest {
     auto info = IPtr<IInformationApplication>(
         ::Creer<TInformationApplication>("SOLVARDKC", PVR_SolvardKc, GAT_Client, TypeVersion{5, 2, 0, 0}, uint8_t(1),
                                          ITALIE, SEN_Aucune));
-    FStockage = MakeInterfaced<TStockageParametresXmlFichier>(FDossier + "/config.xcfg");
-    auto client = MakeInterfaced<C>(info, Attente(), IPtr<IStockageParametresXml>(FStockage.get()), AParam);
+    FStockage = IPtr<TStockageParametresXmlFichier>(Creer<TStockageParametresXmlFichier>(FDossier + "/config.xcfg"));
+    auto client = IPtr<C>(Creer<C>(info, Attente(), IPtr<IStockageParametresXml>(FStockage.get()), AParam));
     FClient = client;
     return client;
   }

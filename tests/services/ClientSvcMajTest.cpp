@@ -12,7 +12,7 @@ TEST_F(ClientSvcMajTest, SeConnecteSePresenteEtDevientPretAServir) {
   EXPECT_EQ(connexion, "connexion SOLVARDKC_win64 client IT " + std::to_string(::getpid()) + " 5.2.0.0 5 0");
   // The settings file got the parameters at creation.
   TypeParamClientSvcMajV1 relu;
-  auto stockage = MakeInterfaced<TStockageParametresXmlFichier>(FDossier + "/config.xcfg");
+  auto stockage = IPtr<TStockageParametresXmlFichier>(Creer<TStockageParametresXmlFichier>(FDossier + "/config.xcfg"));
   ASSERT_TRUE(LireParamClientSvcMaj(relu, stockage->GetNodeRoot()));
   EXPECT_EQ(relu, Defaut());
 }
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClientSvcMajTest, LesEvenementsDuServiceArriventAuClientEtASesAbonnes) {
   LancerService({"--derniere", "5.3.0.0"});
   auto client = CreerClient();
-  auto abonne = MakeInterfaced<TAbonneClientTest>();
+  auto abonne = IPtr<TAbonneClientTest>(Creer<TAbonneClientTest>());
   client->Abonner(IPtr<IAbonneClientSvcMaj>(abonne.get()));
   client->Demarrer();
   ASSERT_TRUE(client->GetPretAServir());
@@ -188,7 +188,7 @@ TEST_F(ClientSvcMajTest, UneVersionAnnonceePretePourLHeureFixeEstProgrammeeEtAnn
   double maintenant = MillisecondesVersDateHeure(HeureSystemeMs(), false);
   p.HeureMaj = (static_cast<int32_t>((maintenant - static_cast<int64_t>(maintenant)) * 1440.0) + 2) % 1440;
   auto client = CreerClient(p);
-  auto abonne = MakeInterfaced<TAbonneClientTest>();
+  auto abonne = IPtr<TAbonneClientTest>(Creer<TAbonneClientTest>());
   client->Abonner(IPtr<IAbonneClientSvcMaj>(abonne.get()));
   client->Demarrer();
   ASSERT_TRUE(client->GetPretAServir());

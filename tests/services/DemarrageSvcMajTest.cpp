@@ -39,7 +39,7 @@ class DemarrageSvcMajTest : public ClientSvcMajTest {
  protected:
   void SetUp() override {
     ClientSvcMajTest::SetUp();
-    FReponses = MakeInterfaced<TReponsesUtilisateur>();
+    FReponses = IPtr<TReponsesUtilisateur>(Creer<TReponsesUtilisateur>());
     FPile = CreerInterface<IPileGestionMessageSimple, TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(FReponses.get()));
     TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IPileGestionMessageSimple::IID,
                                                                                     IPtr<IInterface>(FPile));
@@ -51,7 +51,7 @@ class DemarrageSvcMajTest : public ClientSvcMajTest {
   }
   IPtr<IClientSvcMajPrincipal> Principal(TypeParamClientSvcMajV1 AParam = Defaut()) {
     auto bas = CreerClient<TClientBasNiveauSvcMajGraphique>(AParam);
-    FPrincipal = MakeInterfaced<TClientSvcMajGraphiquePrincipal>(IPtr<IClientBasNiveauSvcMaj>(bas.get()));
+    FPrincipal = IPtr<TClientSvcMajGraphiquePrincipal>(Creer<TClientSvcMajGraphiquePrincipal>(IPtr<IClientBasNiveauSvcMaj>(bas.get())));
     FPrincipal->Demarrer();
     return IPtr<IClientSvcMajPrincipal>(FPrincipal.get());
   }

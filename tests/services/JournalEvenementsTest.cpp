@@ -20,7 +20,7 @@ class JournalEvenementsTest : public ::testing::Test {
     TLigneDeCommande::DefinirArguments({"/opt/solvard/bin/solvard.kc.bin", "-x"});
     auto info = IPtr<IInformationApplication>(::Creer<TInformationApplication>(
         "SOLVARDKC", PVR_SolvardKc, GAT_Client, TypeVersion{2025, 1}, uint8_t(1), FRANCE, SEN_Aucune));
-    FJournal = MakeInterfaced<TJournalEvenementsWindows>(info, (FDossier / "j.journal").string());
+    FJournal = IPtr<TJournalEvenementsWindows>(Creer<TJournalEvenementsWindows>(info, (FDossier / "j.journal").string()));
   }
   void TearDown() override {
     TLigneDeCommande::DefinirArguments({});

@@ -37,9 +37,9 @@ class JournalOperationsTest : public ::testing::Test {
     return s.str();
   }
   IPtr<TAdminServeurJournalEvenement> Journal(int32_t AParRotation = 500, int64_t ATaille = 512000, int32_t AMax = 50) {
-    return MakeInterfaced<TAdminServeurJournalEvenement>(FRacine.string(), "", "JournalOperations",
+    return IPtr<TAdminServeurJournalEvenement>(Creer<TAdminServeurJournalEvenement>(FRacine.string(), "", "JournalOperations",
                                                          "JournalOperations_%d.xml", "JournalOperations.xml",
-                                                         AParRotation, AMax, ATaille);
+                                                         AParRotation, AMax, ATaille));
   }
   size_t NombreEvenements(const std::string& AXml) {
     size_t n = 0;
@@ -53,7 +53,7 @@ class JournalOperationsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(JournalOperationsTest, UnPremierDemarrageCreeLeJournalVide) {
-  auto j = MakeInterfaced<TAdminServeurJournalEvenement>(FRacine.string());
+  auto j = IPtr<TAdminServeurJournalEvenement>(Creer<TAdminServeurJournalEvenement>(FRacine.string()));
   EXPECT_EQ(j->GetCheminJournal(), (FRacine / "JournalOperations/JournalOperations.xml").string());
   EXPECT_EQ(Lire(j->GetCheminJournal()),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT><JOURNAUXPRECEDENTS INDICEMAX=\"0\"/><EVENTS/></ROOT>");
@@ -62,7 +62,7 @@ TEST_F(JournalOperationsTest, UnPremierDemarrageCreeLeJournalVide) {
 TEST_F(JournalOperationsTest, UnEvenementPorteSesCategoriesSonStatutSonMessageEtSaDate) {
   auto j = Journal();
   j->AjouterEvenement({"HIST", "TRACE"}, 1, "Démarrage");
-  j->AjouterEvenement({"APPLICATION"}, 0, IPtr<IEvenementJournal>(MakeInterfaced<TEvenementEssai>().get()));
+  j->AjouterEvenement({"APPLICATION"}, 0, IPtr<IEvenementJournal>(IPtr<TEvenementEssai>(Creer<TEvenementEssai>()).get()));
   std::string texte = Lire(j->GetCheminJournal());
   EXPECT_NE(texte.find("<EVENT><CATEGORIE>HIST</CATEGORIE><CATEGORIE>TRACE</CATEGORIE><STATUT>1</STATUT>"
                        "<MESSAGE>Démarrage</MESSAGE><DATE>"),

@@ -27,7 +27,7 @@ class NotificateurMajProgrammeeTest : public BoucleTest {
   // An exact minute of the wall clock, so that warnings fall on exact seconds.
   THorlogeVirtuelle FHorloge{1'000'000, 13'380'000'000'000, true};
   THorlogeInstallee FInstallee{FHorloge};
-  IPtr<TAbonneNotifications> FAbonne = MakeInterfaced<TAbonneNotifications>();
+  IPtr<TAbonneNotifications> FAbonne = IPtr<TAbonneNotifications>(Creer<TAbonneNotifications>());
   std::unique_ptr<TNotificateurMajProgrammee> FNotificateur;
 
   void SetUp() override {
