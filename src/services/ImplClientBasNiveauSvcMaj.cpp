@@ -351,19 +351,31 @@ bool TClientBasNiveauSvcMaj::InstallerVersionAEchoue(const TypeVersion& AVersion
 }
 
 std::string TClientBasNiveauSvcMaj::LaVersionEstInstallee(const TypeVersion& AVersion) {
-  ExigerPret();
-  if (!FServiceMajeur)
-    throw EAbort(LoadResString(ImplClientBasNiveauSvcMaj_RS_SvcMajSansCapaciteMiseAJourMajeure));
-  return FServiceMajeur->LaVersionEstInstallee(FIdsProduit, FMeilleurIdProduit, FDescription.NomComposant,
-                                               FDescription.PaysDistrib, VersVersionSvcMaj(AVersion));
+  return AppelMajeur([&] {
+    return FServiceMajeur->LaVersionEstInstallee(FIdsProduit, FMeilleurIdProduit, FDescription.NomComposant,
+                                                 FDescription.PaysDistrib, VersVersionSvcMaj(AVersion));
+  });
 }
 
 std::string TClientBasNiveauSvcMaj::InstallerVersionMajeure(const TypeVersion& AVersion) {
+  std::string nom = FInformation->TitreVersionDonnee(AVersion, 4, 2);
+  return AppelMajeur([&] {
+    return FServiceMajeur->InstallerVersionMajeure(FIdProcessus, FMeilleurIdProduit, nom, VersVersionSvcMaj(AVersion));
+  });
+}
+
+// A service without major updates does not publish their interface: its first refusal says so.
+std::string TClientBasNiveauSvcMaj::AppelMajeur(const std::function<std::string()>& AAppel) {
   ExigerPret();
   if (!FServiceMajeur)
     throw EAbort(LoadResString(ImplClientBasNiveauSvcMaj_RS_SvcMajSansCapaciteMiseAJourMajeure));
-  std::string nom = FInformation->TitreVersionDonnee(AVersion, 4, 2);
-  return FServiceMajeur->InstallerVersionMajeure(FIdProcessus, FMeilleurIdProduit, nom, VersVersionSvcMaj(AVersion));
+  try {
+    return AAppel();
+  } catch (const Exception& e) {
+    if (!EstServiceNonRecense(e)) throw;
+    FServiceMajeur.reset();
+    throw EAbort(LoadResString(ImplClientBasNiveauSvcMaj_RS_SvcMajSansCapaciteMiseAJourMajeure));
+  }
 }
 
 bool TClientBasNiveauSvcMaj::PeutArreter(bool, std::string& ARaison) {
@@ -461,7 +473,6 @@ void TClientBasNiveauSvcMaj::ArretPourMaj(bool& ARelancer) {
 
 void TClientBasNiveauSvcMaj::SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) {
   if (!AInterlocuteur->EstActif()) return;
-  AInterlocuteur->RecupererServices(nullptr);
   FService = ProxyServiceSvcMaj<IServiceSvcMaj>(AInterlocuteur, OptChiffrementInitial, false);
   FServiceMajeur = ProxyServiceSvcMaj<IServiceSvcMajMajeure>(AInterlocuteur, OptChiffrementInitial, false);
 }

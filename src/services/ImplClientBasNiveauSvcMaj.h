@@ -5,6 +5,7 @@
 // drives the scheduled-update notifier. Everything runs on the main thread; the pipe is served by
 // the communication thread.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,7 @@ class TClientBasNiveauSvcMaj : public TObjetInterfacable, public virtual IClient
   bool CalculerOptionsEffectives();
   void Reprogrammer();
   void EcrireParametres();
+  std::string AppelMajeur(const std::function<std::string()>& AAppel);
 
   TypeParamClientSvcMajV1 FParametres;
   uint32_t FIdProcessus = 0;

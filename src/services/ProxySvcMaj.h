@@ -1,17 +1,21 @@
 #pragma once
 // A proxy of a service the other side of the update pipe publishes, marshalled with this side's own
-// declaration of the interface: descriptions read from the other process name the records and
-// arrays but cannot carry them.
+// declaration of the interface (descriptions read from the other process name the records and arrays
+// but cannot carry them). A call to a service the other side does not publish fails there with
+// "Service non recensé".
 
 #include "ipc/I_Interlocuteur.h"
 #include "ipc/ProxyServiceInvocable.h"
 #include "ipc/SerialisationAuto.h"
+#include "platform/rtl/Exception.h"
+
+// Whether an error raised by a call says the other side does not publish the service.
+inline bool EstServiceNonRecense(const Exception& AErreur) {
+  return AErreur.Message().rfind("Service non recensé", 0) == 0;
+}
 
 template <class I>
 IPtr<I> ProxyServiceSvcMaj(const IPtr<IInterlocuteur>& AImage, uint32_t AOptions, bool AAsynchrone) {
-  // Only what the other side declared it publishes.
-  IPtr<IInterface> publie;
-  if (!AImage->GetListeProxies().TryGetServiceDeGuid(I::IID, publie)) return nullptr;
   auto proxy = CreerInterface<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(
       TInfoServiceInvocableAuto::Creer<I>(AOptions), 0xFFFFFFFFu, AAsynchrone);
   IPtr<IInvocateurService> invocateur;

@@ -195,7 +195,6 @@ void TServiceMajSimule::SurConnexion(const IPtr<IInterlocuteur>& AImage) {
   TClient c;
   c.Image = AImage;
   try {
-    AImage->RecupererServices(nullptr);
     c.Notif = ProxyServiceSvcMaj<INotifClientSvcMaj>(AImage, OptChiffrementInitial, true);
     c.Service = ProxyServiceSvcMaj<IServiceClientSvcMaj>(AImage, OptChiffrementInitial, false);
     if (!c.Notif || !c.Service) {
