@@ -77,6 +77,8 @@ class TConditionAttenteSvcMajPretAServir : public TAbonneSvcMaj, public IConditi
     return FTermine;
   }
   void SurDeconnexion(const IPtr<IInterlocuteur>&) override { FTermine = true; }
+  // The pipe could not be opened (no service listens): nothing will come, the start goes on.
+  void SurDesactivationConnecteur() override { FTermine = true; }
 
  private:
   TClientBasNiveauSvcMaj* FClient;

@@ -171,7 +171,8 @@ TEST_F(ClientSvcMajTest, SansServiceLesAppelsSontRefusesSilencieusement) {
   int64_t debut = TickCountMs();
   client->Demarrer();
   EXPECT_FALSE(client->GetPretAServir());
-  EXPECT_LT(TickCountMs() - debut, 5000);
+  // Nothing listens on the pipe: the start does not wait for the service.
+  EXPECT_LT(TickCountMs() - debut, 1000);
   TypeVersion v;
   try {
     client->ChercherDerniereVersion(v, false);
