@@ -122,12 +122,14 @@ class TServiceSvcMajMajeureSimule : public TServiceInvocable, public virtual ISe
   std::string LaVersionEstInstallee(const std::vector<std::string>& AIds, const std::string& AMeilleur,
                                     const std::string& AComposante, const std::string& APays,
                                     const TypeVersionSvcMaj& AVersion) override {
+    FService->Journaliser("LaVersionEstInstallee");
     std::string ids;
     for (auto& i : AIds) ids += i + ",";
     return ids + " " + AMeilleur + " " + AComposante + " " + APays + " " + DepuisVersionSvcMaj(AVersion).EnChaine();
   }
   std::string InstallerVersionMajeure(uint32_t, const std::string& AMeilleur, const std::string& ANom,
                                       const TypeVersionSvcMaj& AVersion) override {
+    FService->Journaliser("InstallerVersionMajeure");
     return AMeilleur + " " + ANom + " " + DepuisVersionSvcMaj(AVersion).EnChaine();
   }
 

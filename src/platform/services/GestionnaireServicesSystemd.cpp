@@ -81,7 +81,7 @@ int OuvrirBus(bool AUtilisateur, sd_bus** ABus) {
 }
 
 int Appeler(sd_bus* ABus, const char* AMethode, sd_bus_message** AReponse, const char* ATypes, ...) {
-  sd_bus_error erreur = SD_BUS_ERROR_NULL;
+  sd_bus_error erreur{};
   sd_bus_message* m = nullptr;
   int r = sd_bus_message_new_method_call(ABus, &m, Destination, CheminGestionnaire, InterfaceGestionnaire, AMethode);
   if (r >= 0 && ATypes) {
@@ -98,7 +98,7 @@ int Appeler(sd_bus* ABus, const char* AMethode, sd_bus_message** AReponse, const
 }
 
 int ProprieteTexte(sd_bus* ABus, const std::string& AChemin, const char* AInterface, const char* ANom, std::string& AValeur) {
-  sd_bus_error erreur = SD_BUS_ERROR_NULL;
+  sd_bus_error erreur{};
   char* v = nullptr;
   int r = sd_bus_get_property_string(ABus, Destination, AChemin.c_str(), AInterface, ANom, &erreur, &v);
   sd_bus_error_free(&erreur);
@@ -258,7 +258,7 @@ int32_t TGestionnaireServicesSystemd::LireEtat(const std::string& ANom, TEtatSer
   else if (actif == "deactivating") AEtat.Etat = essArret;
   else AEtat.Etat = essArrete;
   if (AEtat.Etat == essArrete) {
-    sd_bus_error erreur = SD_BUS_ERROR_NULL;
+    sd_bus_error erreur{};
     int32_t statut = 0;
     if (sd_bus_get_property_trivial(FBus->Bus, Destination, chemin.c_str(), "org.freedesktop.systemd1.Service",
                                     "ExecMainStatus", &erreur, 'i', &statut) >= 0)
