@@ -69,19 +69,25 @@ namespace {
 // Ends on readiness, on the deadline, on a disconnection, or when the application stops.
 class TConditionAttenteSvcMajPretAServir : public TAbonneSvcMaj, public IConditionFinDAttente {
  public:
-  explicit TConditionAttenteSvcMajPretAServir(TClientBasNiveauSvcMaj* AClient)
-      : TAbonneSvcMaj(nullptr), FClient(AClient),
+  TConditionAttenteSvcMajPretAServir(TClientBasNiveauSvcMaj* AClient, IPtr<IAttente> AAttente)
+      : TAbonneSvcMaj(nullptr), FClient(AClient), FAttente(std::move(AAttente)),
         FEcheance(TickCountMs() + TClientBasNiveauSvcMaj::DelaiAttentePret) {}
   bool EstTerminee(bool AArret, bool) override {
     FTermine = FTermine || AArret || FClient->GetPretAServir() || TickCountMs() >= FEcheance;
     return FTermine;
   }
-  void SurDeconnexion(const IPtr<IInterlocuteur>&) override { FTermine = true; }
+  void SurDeconnexion(const IPtr<IInterlocuteur>&) override { Terminer(); }
   // The pipe could not be opened (no service listens): nothing will come, the start goes on.
-  void SurDesactivationConnecteur() override { FTermine = true; }
+  void SurDesactivationConnecteur() override { Terminer(); }
 
  private:
+  // The wait tests its condition again at once, not after its 3 s.
+  void Terminer() {
+    FTermine = true;
+    if (FAttente) FAttente->Reveiller();
+  }
   TClientBasNiveauSvcMaj* FClient;
+  IPtr<IAttente> FAttente;
   int64_t FEcheance;
   bool FTermine = false;
 };
@@ -394,7 +400,7 @@ void TClientBasNiveauSvcMaj::Demarrer() {
 
 void TClientBasNiveauSvcMaj::AttendrePretAServir() {
   if (FPret || !FInterlocuteur) return;
-  auto condition = IPtr<TConditionAttenteSvcMajPretAServir>(Creer<TConditionAttenteSvcMajPretAServir>(this));
+  auto condition = IPtr<TConditionAttenteSvcMajPretAServir>(Creer<TConditionAttenteSvcMajPretAServir>(this, FAttente));
   IPtr<IAbonneInterlocuteur> abonne(static_cast<IAbonneInterlocuteur*>(condition.get()));
   FInterlocuteur->GetAbonnes()->Abonner(abonne);
   struct TRetrait {

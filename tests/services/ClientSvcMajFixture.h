@@ -55,6 +55,12 @@ class ClientSvcMajTest : public BoucleTest {
     FClient = client;
     return client;
   }
+  // Starts the client; with the service running, waits for it to be ready even when the machine is
+  // slow (the start itself waits 3 s at most).
+  void Demarrer(IClientBasNiveauSvcMaj& AClient) {
+    AClient.Demarrer();
+    if (FService) AttendreQue([&] { return AClient.GetPretAServir(); }, 20000);
+  }
   static TypeParamClientSvcMajV1 Defaut() {
     TypeParamClientSvcMajV1 p;
     p.Options = {osmMajAutomatique, osmDerniereVersion};

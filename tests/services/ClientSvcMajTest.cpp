@@ -6,7 +6,7 @@
 TEST_F(ClientSvcMajTest, SeConnecteSePresenteEtDevientPretAServir) {
   LancerService();
   auto client = CreerClient();
-  client->Demarrer();
+  Demarrer(*client);
   EXPECT_TRUE(client->GetPretAServir());
   std::string connexion = FService->AttendreLigne("connexion");
   EXPECT_EQ(connexion, "connexion SOLVARDKC_win64 client IT " + std::to_string(::getpid()) + " 5.2.0.0 5 0");
@@ -20,7 +20,7 @@ TEST_F(ClientSvcMajTest, SeConnecteSePresenteEtDevientPretAServir) {
 TEST_F(ClientSvcMajTest, RequetesEtReponses) {
   LancerService({"--derniere", "5.3.1.0", "--disponible", "--autres", "2"});
   auto client = CreerClient();
-  client->Demarrer();
+  Demarrer(*client);
   ASSERT_TRUE(client->GetPretAServir());
   TypeVersion derniere;
   client->ChercherDerniereVersion(derniere, true);
@@ -50,7 +50,7 @@ TEST_F(ClientSvcMajTest, RequetesEtReponses) {
 TEST_F(ClientSvcMajTest, SansCapaciteMajeureLesAppelsMajeursSontRefusesSilencieusement) {
   LancerService();
   auto client = CreerClient();
-  client->Demarrer();
+  Demarrer(*client);
   ASSERT_TRUE(client->GetPretAServir());
   try {
     (void)client->LaVersionEstInstallee(TypeVersion{6, 0});
@@ -63,7 +63,7 @@ TEST_F(ClientSvcMajTest, SansCapaciteMajeureLesAppelsMajeursSontRefusesSilencieu
 TEST_F(ClientSvcMajTest, AvecCapaciteMajeureLesIdentifiantsDuProduitVoyagent) {
   LancerService({"--majeure"});
   auto client = CreerClient();
-  client->Demarrer();
+  Demarrer(*client);
   ASSERT_TRUE(client->GetPretAServir());
   EXPECT_EQ(client->LaVersionEstInstallee(TypeVersion{6, 0, 1}),
             "SOLVARDKC,SOLVARDKC_win64,SOLVARDKC_osx64, SOLVARDKC_win64 client IT 6.0.1");
@@ -72,7 +72,7 @@ TEST_F(ClientSvcMajTest, AvecCapaciteMajeureLesIdentifiantsDuProduitVoyagent) {
 TEST_F(ClientSvcMajTest, UnDossierInaccessibleEmpecheLInstallation) {
   LancerService({"--ecriture-refusee"});
   auto client = CreerClient();
-  client->Demarrer();
+  Demarrer(*client);
   ASSERT_TRUE(client->GetPretAServir());
   std::string exe = client->Description().NomExecutable;
   std::string dossier = exe.substr(0, exe.find_last_of('/') + 1);
@@ -97,7 +97,7 @@ class ErreursServiceTest : public ClientSvcMajTest, public ::testing::WithParamI
 TEST_P(ErreursServiceTest, LErreurDuServiceRevientAvecSaClasseEtSonTexte) {
   LancerService({"--erreur", GetParam().Nature});
   auto client = CreerClient();
-  client->Demarrer();
+  Demarrer(*client);
   ASSERT_TRUE(client->GetPretAServir());
   try {
     client->TelechargerVersion(TypeVersion{5, 3, 0, 0});
@@ -135,7 +135,7 @@ TEST_F(ClientSvcMajTest, LesEvenementsDuServiceArriventAuClientEtASesAbonnes) {
   auto client = CreerClient();
   auto abonne = IPtr<TAbonneClientTest>(Creer<TAbonneClientTest>());
   client->Abonner(IPtr<IAbonneClientSvcMaj>(abonne.get()));
-  client->Demarrer();
+  Demarrer(*client);
   ASSERT_TRUE(client->GetPretAServir());
   client->SetVersionConnue(TypeVersion{5, 3, 0, 0});
   // A higher version replaces the known one since the latest version is wanted.
@@ -157,7 +157,7 @@ TEST_F(ClientSvcMajTest, LanceParLeServiceIlNeDemandePasDeRelance) {
   TLigneDeCommande::DefinirArguments({"solvard", "-maj"});
   LancerService();
   auto client = CreerClient();
-  client->Demarrer();
+  Demarrer(*client);
   ASSERT_TRUE(client->GetPretAServir());
   EXPECT_TRUE(client->GetLanceParServiceMaj());
   FService->Envoyer("arret");
@@ -169,7 +169,7 @@ TEST_F(ClientSvcMajTest, LanceParLeServiceIlNeDemandePasDeRelance) {
 TEST_F(ClientSvcMajTest, SansServiceLesAppelsSontRefusesSilencieusement) {
   auto client = CreerClient();
   int64_t debut = TickCountMs();
-  client->Demarrer();
+  Demarrer(*client);
   EXPECT_FALSE(client->GetPretAServir());
   // Nothing listens on the pipe: the start does not wait for the service.
   EXPECT_LT(TickCountMs() - debut, 1000);
@@ -191,7 +191,7 @@ TEST_F(ClientSvcMajTest, UneVersionAnnonceePretePourLHeureFixeEstProgrammeeEtAnn
   auto client = CreerClient(p);
   auto abonne = IPtr<TAbonneClientTest>(Creer<TAbonneClientTest>());
   client->Abonner(IPtr<IAbonneClientSvcMaj>(abonne.get()));
-  client->Demarrer();
+  Demarrer(*client);
   ASSERT_TRUE(client->GetPretAServir());
   client->SetVersionConnue(TypeVersion{5, 3, 0, 0});
   client->SetNotificationMajProgrammee(true);

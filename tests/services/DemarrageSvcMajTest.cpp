@@ -52,7 +52,7 @@ class DemarrageSvcMajTest : public ClientSvcMajTest {
   IPtr<IClientSvcMajPrincipal> Principal(TypeParamClientSvcMajV1 AParam = Defaut()) {
     auto bas = CreerClient<TClientBasNiveauSvcMajGraphique>(AParam);
     FPrincipal = IPtr<TClientSvcMajGraphiquePrincipal>(Creer<TClientSvcMajGraphiquePrincipal>(IPtr<IClientBasNiveauSvcMaj>(bas.get())));
-    FPrincipal->Demarrer();
+    Demarrer(*bas);
     return IPtr<IClientSvcMajPrincipal>(FPrincipal.get());
   }
   IPtr<TReponsesUtilisateur> FReponses;
@@ -197,7 +197,7 @@ TEST_F(ClientSvcMajTest, SeReconnecteQuandLeServiceRedemarre) {
   });
   LancerService();
   auto client = CreerClient();
-  client->Demarrer();
+  Demarrer(*client);
   EXPECT_TRUE(client->GetPretAServir());
   FService->Tuer();
   EXPECT_TRUE(AttendreQue([&] { return !client->GetPretAServir(); }, 20000));
