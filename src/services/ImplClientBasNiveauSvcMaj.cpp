@@ -35,9 +35,9 @@ std::string TextePaysSvcMaj(TypePaysDistribution APays) { return CodePays(APays)
 
 // ---- Companions --------------------------------------------------------------------------------
 
-class TAbonneSvcMaj : public TObjetInterfacable, public IAbonneInterlocuteur {
+class TAbonneSvcMaj : public TAbonneInterlocuteurSvcMaj {
  public:
-  explicit TAbonneSvcMaj(TClientBasNiveauSvcMaj* AClient) : TObjetInterfacable(true), FClient(AClient) {}
+  explicit TAbonneSvcMaj(TClientBasNiveauSvcMaj* AClient) : FClient(AClient) {}
   void Oublier() { FClient = nullptr; }
   // The services are asked for once the peer's own notification is over.
   void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
@@ -51,14 +51,6 @@ class TAbonneSvcMaj : public TObjetInterfacable, public IAbonneInterlocuteur {
   void SurDeconnexion(const IPtr<IInterlocuteur>&) override {
     if (FClient) FClient->SurDeconnexion();
   }
-  void SurVerificationContraintesApplicatives(const TGUID&, std::exception_ptr&) override {}
-  void SurAjoutIdentifiantImage(const TGUID&) override {}
-  void SurSuppressionIdentifiantImage(const TGUID&) override {}
-  void SurTrace(const std::string&) override {}
-  void SurErreur(const IPtr<IInterlocuteur>&, const std::string&, bool) override {}
-  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, uint32_t, bool&) override {}
-  void SurActivationConnecteur() override {}
-  void SurDesactivationConnecteur() override {}
 
  private:
   TClientBasNiveauSvcMaj* FClient;
@@ -67,10 +59,10 @@ class TAbonneSvcMaj : public TObjetInterfacable, public IAbonneInterlocuteur {
 namespace {
 
 // Ends on readiness, on the deadline, on a disconnection, or when the application stops.
-class TConditionAttenteSvcMajPretAServir : public TAbonneSvcMaj, public IConditionFinDAttente {
+class TConditionAttenteSvcMajPretAServir : public TAbonneInterlocuteurSvcMaj, public IConditionFinDAttente {
  public:
   TConditionAttenteSvcMajPretAServir(TClientBasNiveauSvcMaj* AClient, IPtr<IAttente> AAttente)
-      : TAbonneSvcMaj(nullptr), FClient(AClient), FAttente(std::move(AAttente)),
+      : FClient(AClient), FAttente(std::move(AAttente)),
         FEcheance(TickCountMs() + TClientBasNiveauSvcMaj::DelaiAttentePret) {}
   bool EstTerminee(bool AArret, bool) override {
     FTermine = FTermine || AArret || FClient->GetPretAServir() || TickCountMs() >= FEcheance;

@@ -1,26 +1,10 @@
 #include "services/ImplClientSvcMaj.h"
 
+#include "core/FragmentSgml.h"
 #include "core/I_MessageSimple.h"
 #include "ipc/Resultat.h"
 #include "platform/rtl/Format.h"
 
-namespace {
-
-std::string EchapperHtml(const std::string& ATexte) {
-  std::string r;
-  for (char c : ATexte) {
-    switch (c) {
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '&': r += "&amp;"; break;
-      case '"': r += "&quot;"; break;
-      default: r += c;
-    }
-  }
-  return r;
-}
-
-}  // namespace
 
 std::function<bool()>& TClientBasNiveauSvcMajGraphique::EnSaisie() {
   static std::function<bool()> f;
@@ -76,7 +60,7 @@ void TClientSvcMajGraphique::AfficherErreur(const std::exception& AErreur) {
       Informer(LoadResString(ImplClientSvcMajGraphique_RS_AfficHtmlTitreFiche) + "\n" +
                LoadResString(ImplClientSvcMajGraphique_RS_AfficHtmlExplicationErreur) + "\n" +
                LoadResString(FrameAfficHtml_RS_Erreur) + " " + r->Resultat()->GetMessage() + "\n" +
-               EchapperHtml(mime->GetContenuReponse()));
+               EchapperEntitesXml(mime->GetContenuReponse(), true));
       return;
     }
     if (r->Resultat()) {
@@ -89,6 +73,24 @@ void TClientSvcMajGraphique::AfficherErreur(const std::exception& AErreur) {
     return;
   }
   Informer(AErreur.what());
+}
+
+bool TClientSvcMajGraphique::DisponibleEtArretPossible(const TypeVersion& AVersion) {
+  bool disponible = FClient->VersionDisponible(AVersion);
+  std::string raison;
+  if (!FClient->ArretPossible(raison)) throw Exception(raison);
+  return disponible;
+}
+
+bool TClientSvcMajGraphique::ConfirmerInstallation(bool ADisponible) {
+  return Confirmer(LoadResString(ADisponible ? ImplClientSvcMajGraphique_RS_ConfirmationMiseAJour
+                                             : ImplClientSvcMajGraphique_RS_ConfirmationTelechargement));
+}
+
+bool TClientSvcMajGraphique::FinVerification() {
+  bool arret = FClient->GetArretPourMajDemande();
+  if (!arret) FClient->SetNotificationMajProgrammee(true);
+  return arret;
 }
 
 void TClientSvcMajGraphique::EtapesInstallation(const TypeVersion& AVersion, bool ADisponible) {
@@ -117,21 +119,15 @@ bool TClientSvcMajGraphique::ChercherMiseAJour(bool AAuDemarrage) {
       if (!AAuDemarrage) Informer(LoadResString(ImplClientSvcMajGraphique_RS_PasDeMiseAJour));
     } else {
       try {
-        bool disponible = FClient->VersionDisponible(derniere);
-        std::string raison;
-        if (!FClient->ArretPossible(raison)) throw Exception(raison);
-        if (Confirmer(LoadResString(disponible ? ImplClientSvcMajGraphique_RS_ConfirmationMiseAJour
-                                               : ImplClientSvcMajGraphique_RS_ConfirmationTelechargement)))
-          EtapesInstallation(derniere, disponible);
+        bool disponible = DisponibleEtArretPossible(derniere);
+        if (ConfirmerInstallation(disponible)) EtapesInstallation(derniere, disponible);
       } catch (const EAbort&) {
       } catch (const std::exception& e) {
         AfficherErreur(e);
       }
     }
   }
-  bool arret = FClient->GetArretPourMajDemande();
-  if (!arret) FClient->SetNotificationMajProgrammee(true);
-  return arret;
+  return FinVerification();
 }
 
 TypeVersion TClientSvcMajGraphique::ResoudreVersionAProposer(const TypeVersion& AVersion) {
@@ -158,25 +154,19 @@ bool TClientSvcMajGraphique::ProposerVersion(const TypeVersion& AVersion) {
   }
   bool disponible = false;
   try {
-    disponible = FClient->VersionDisponible(proposee);
-    std::string raison;
-    if (!FClient->ArretPossible(raison)) throw Exception(raison);
+    disponible = DisponibleEtArretPossible(proposee);
   } catch (const EAbort&) {
     return false;
   } catch (const std::exception& e) {
     AfficherErreur(e);
     return false;
   }
-  if (!Confirmer(LoadResString(disponible ? ImplClientSvcMajGraphique_RS_ConfirmationMiseAJour
-                                          : ImplClientSvcMajGraphique_RS_ConfirmationTelechargement)))
-    return false;
+  if (!ConfirmerInstallation(disponible)) return false;
   try {
     EtapesInstallation(proposee, disponible);
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
     AfficherErreur(e);
   }
-  bool arret = FClient->GetArretPourMajDemande();
-  if (!arret) FClient->SetNotificationMajProgrammee(true);
-  return arret;
+  return FinVerification();
 }

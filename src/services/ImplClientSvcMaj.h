@@ -86,7 +86,12 @@ class TClientSvcMajGraphique : public TClientSvcMaj {
   TypeVersion ResoudreVersionAProposer(const TypeVersion& AVersion);
   bool Confirmer(const std::string& ATexte);
   void Informer(const std::string& ATexte);
-  // The download and installation steps; errors are shown, never raised.
+  // Whether the version is ready to install; raises the refusal to stop (a data entry).
+  bool DisponibleEtArretPossible(const TypeVersion& AVersion);
+  bool ConfirmerInstallation(bool ADisponible);
+  // The stop flag; the scheduled-update warnings go on unless the service stops this process.
+  bool FinVerification();
+  // The download and installation steps.
   void EtapesInstallation(const TypeVersion& AVersion, bool ADisponible);
   void AfficherErreur(const std::exception& AErreur);
 };

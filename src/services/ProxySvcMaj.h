@@ -4,6 +4,10 @@
 // but cannot carry them). A call to a service the other side does not publish fails there with
 // "Service non recensé".
 
+#include <exception>
+#include <string>
+
+#include "core/ObjetInterfacable.h"
 #include "ipc/I_Interlocuteur.h"
 #include "ipc/ProxyServiceInvocable.h"
 #include "ipc/SerialisationAuto.h"
@@ -25,3 +29,20 @@ IPtr<I> ProxyServiceSvcMaj(const IPtr<IInterlocuteur>& AImage, uint32_t AOptions
   if (!Supports<I>(proxy, service)) return nullptr;
   return service;
 }
+
+// A peer subscriber that ignores every event: the update client's and the stand-in service's
+// subscribers override what they watch.
+class TAbonneInterlocuteurSvcMaj : public TObjetInterfacable, public IAbonneInterlocuteur {
+ public:
+  TAbonneInterlocuteurSvcMaj() : TObjetInterfacable(true) {}
+  void SurConnexion(const IPtr<IInterlocuteur>&) override {}
+  void SurDeconnexion(const IPtr<IInterlocuteur>&) override {}
+  void SurVerificationContraintesApplicatives(const TGUID&, std::exception_ptr&) override {}
+  void SurAjoutIdentifiantImage(const TGUID&) override {}
+  void SurSuppressionIdentifiantImage(const TGUID&) override {}
+  void SurTrace(const std::string&) override {}
+  void SurErreur(const IPtr<IInterlocuteur>&, const std::string&, bool) override {}
+  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, uint32_t, bool&) override {}
+  void SurActivationConnecteur() override {}
+  void SurDesactivationConnecteur() override {}
+};

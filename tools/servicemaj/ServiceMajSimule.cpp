@@ -143,9 +143,9 @@ class TServiceSvcMajMajeureSimule : public TServiceInvocable, public virtual ISe
   TServiceMajSimule* FService;
 };
 
-class TAbonneServiceMajSimule : public TObjetInterfacable, public IAbonneInterlocuteur {
+class TAbonneServiceMajSimule : public TAbonneInterlocuteurSvcMaj {
  public:
-  explicit TAbonneServiceMajSimule(TServiceMajSimule* AService) : TObjetInterfacable(true), FService(AService) {}
+  explicit TAbonneServiceMajSimule(TServiceMajSimule* AService) : FService(AService) {}
   void Oublier() { FService = nullptr; }
   // Calls cannot be made from inside the peer's notification: they wait for the next message.
   void SurConnexion(const IPtr<IInterlocuteur>& AImage) override {
@@ -158,16 +158,9 @@ class TAbonneServiceMajSimule : public TObjetInterfacable, public IAbonneInterlo
   void SurDeconnexion(const IPtr<IInterlocuteur>& AImage) override {
     if (FService) FService->SurDeconnexion(AImage);
   }
-  void SurVerificationContraintesApplicatives(const TGUID&, std::exception_ptr&) override {}
-  void SurAjoutIdentifiantImage(const TGUID&) override {}
-  void SurSuppressionIdentifiantImage(const TGUID&) override {}
-  void SurTrace(const std::string&) override {}
   void SurErreur(const IPtr<IInterlocuteur>&, const std::string& AMessage, bool AFatale) override {
     if (FService) FService->Journaliser(std::string("erreur canal ") + (AFatale ? "fatale " : "") + AMessage);
   }
-  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, uint32_t, bool&) override {}
-  void SurActivationConnecteur() override {}
-  void SurDesactivationConnecteur() override {}
 
  private:
   TServiceMajSimule* FService;
