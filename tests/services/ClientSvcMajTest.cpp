@@ -2,6 +2,7 @@
 #include "ClientSvcMajFixture.h"
 #include "core/LigneDeCommande.h"
 #include "core/VrTickCount.h"
+#include "services/LancementADistance.h"
 
 TEST_F(ClientSvcMajTest, SeConnecteSePresenteEtDevientPretAServir) {
   LancerService();
@@ -202,4 +203,18 @@ TEST_F(ClientSvcMajTest, UneVersionAnnonceePretePourLHeureFixeEstProgrammeeEtAnn
   EXPECT_EQ(abonne->Programmees, std::vector<std::string>{"court 5.3.0.0"});
   client->SetNotificationMajProgrammee(false);
   EXPECT_TRUE(AttendreQue([&] { return abonne->Annulees == 1; }));
+}
+
+TEST_F(ClientSvcMajTest, LanceDepuisUnPartageSansDroitDEcritureSansMiseAJourAutomatique) {
+  TLigneDeCommande::DefinirArguments({"solvard", "-CopieLocale", "-ExeOriginal", "/nonexistent/partage/solvard"});
+  TSingletonLancementADistance::Finaliser();
+  auto client = CreerClient();
+  EXPECT_FALSE(client->GetParametres().Options.Contient(osmMajAutomatique));
+  EXPECT_FALSE(client->GetParametres().MajDemarrage);
+  EXPECT_EQ(client->Description().NomExecutable, "/nonexistent/partage/solvard");
+  EXPECT_EQ(client->Description().LigneDeCommande, "/nonexistent/partage/solvard ");
+  // The service then sees no automatic update: the empty set and hour 0.
+  EXPECT_EQ(client->GetInfoMaj().OptionsMaj, TypeOptionsSvcMaj{});
+  TLigneDeCommande::DefinirArguments({});
+  TSingletonLancementADistance::Finaliser();
 }

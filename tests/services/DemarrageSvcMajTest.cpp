@@ -210,3 +210,17 @@ TEST_F(ClientSvcMajTest, SeReconnecteQuandLeServiceRedemarre) {
   fini = true;
   avanceur.join();
 }
+
+TEST_F(DemarrageSvcMajTest, LeJournalDuServiceEstUneSourceDeJournal) {
+  LancerService();
+  Principal();
+  TNoeudXml doc = FPrincipal->GetJournal({"HIST"}, 0);
+  EXPECT_EQ(doc.ElementRacine().Nom(), "ROOT");
+  EXPECT_EQ(FService->AttendreLigne("GetJournal"), "GetJournal 0 HIST");
+  try {
+    (void)FPrincipal->GetExtraction({});
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Extraction sur ce journal non implémentée");
+  }
+}
