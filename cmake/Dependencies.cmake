@@ -26,3 +26,5 @@ if(SOLVARD_BUILD_BENCH)
   # The reference the binary formatter is measured against.
   find_package(cereal REQUIRED)
 endif()
+# The systemd journal and the service manager over D-Bus, where the system has them.
+pkg_check_modules(SYSTEMD IMPORTED_TARGET libsystemd)

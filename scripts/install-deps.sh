@@ -14,6 +14,8 @@ PACKAGES=(
   openssl libssl-dev libcurl4-openssl-dev libxmlsec1-dev libnss3-dev libnss3-tools
   # real browsers, for the tests of the certificate copies they read
   chromium firefox-esr
+  # systemd journal and service manager (sd-journal, sd-bus)
+  libsystemd-dev
   # drawing, fonts, images
   libcairo2-dev libpango1.0-dev libfontconfig-dev libfreetype-dev libpng-dev libjpeg-dev
   fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-font-awesome python3-fonttools

@@ -1,0 +1,294 @@
+#include "services/ImplAdminServeur_JournalEvenement.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/VrTickCount.h"
+#include "core/XMLUtils.h"
+#include "services/StockageParametresXml.h"
+#include "services/VrDirectory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t Depuis1601 = 11644473600000;
+constexpr const char* Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+std::string LireFichier(const std::string& AChemin, bool& ALu) {
+  std::ifstream f(AChemin, std::ios::binary);
+  ALu = static_cast<bool>(f);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+TNoeudXml Enfant(const TNoeudXml& ANoeud, const char* ANom) {
+  if (!ANoeud) return {};
+  for (const TNoeudXml& e : ANoeud.Enfants())
+    if (e.Type() == TypeNoeudXml::ntElement && e.Nom() == ANom) return e;
+  return {};
+}
+
+std::vector<TNoeudXml> EnfantsElements(const TNoeudXml& ANoeud, const char* ANom) {
+  std::vector<TNoeudXml> r;
+  if (!ANoeud) return r;
+  for (const TNoeudXml& e : ANoeud.Enfants())
+    if (e.Type() == TypeNoeudXml::ntElement && e.Nom() == ANom) r.push_back(e);
+  return r;
+}
+
+std::string TexteElement(const TNoeudXml& AElement) {
+  std::string r;
+  for (const TNoeudXml& t : AElement.Enfants())
+    if (t.Type() == TypeNoeudXml::ntTexte || t.Type() == TypeNoeudXml::ntCData) r += t.Valeur();
+  return r;
+}
+
+TNoeudXml ElementTexte(TNoeudXml AParent, const char* ANom, const std::string& ATexte) {
+  TNoeudXml e = AParent.AjouterEnfant(AParent.CreerElement(ANom));
+  e.AjouterEnfant(e.CreerTexte(ATexte));
+  return e;
+}
+
+}  // namespace
+
+std::string DateHeureJournal(int64_t AHeureSystemeMs) {
+  int64_t unixMs = AHeureSystemeMs - Depuis1601;
+  std::time_t secondes = static_cast<std::time_t>(unixMs / 1000);
+  std::tm local{};
+  ::localtime_r(&secondes, &local);
+  char tampon[64];
+  std::strftime(tampon, sizeof tampon, "%Y-%m-%dT%H:%M:%S", &local);
+  std::string r = tampon;
+  char ms[8];
+  std::snprintf(ms, sizeof ms, ".%03d", static_cast<int>(unixMs % 1000));
+  r += ms;
+  long decalage = local.tm_gmtoff / 60;
+  if (decalage == 0) return r + "Z";
+  char zone[48];
+  long a = decalage < 0 ? -decalage : decalage;
+  std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", decalage < 0 ? '-' : '+', a / 60, a % 60);
+  return r + zone;
+}
+
+TAdminServeurJournalEvenement::TAdminServeurJournalEvenement(const std::string& AFolder)
+    : TAdminServeurJournalEvenement(AFolder, "", "JournalOperations", "JournalOperations_%d.xml",
+                                    "JournalOperations.xml", 500, 50, 512000) {}
+
+TAdminServeurJournalEvenement::TAdminServeurJournalEvenement(const std::string& AFolder,
+                                                             const std::string& AMessageDemarrage,
+                                                             const std::string& ADossierJournal,
+                                                             const std::string& AModeleArchive,
+                                                             const std::string& ANomFichier,
+                                                             int32_t AEvenementsParRotation,
+                                                             int32_t ANombreMaxJournaux, int64_t ATailleMax)
+    : TObjetInterfacable(true), FModeleArchive(AModeleArchive), FEvenementsParRotation(AEvenementsParRotation),
+      FNombreMaxJournaux(ANombreMaxJournaux), FTailleMax(ATailleMax) {
+  FDossierJournal = AFolder + "/" + ADossierJournal;
+  FChemin = FDossierJournal + "/" + ANomFichier;
+  Charger();
+  if (ElaguerArchives(FNombreMaxJournaux)) Sauver();
+  if (!AMessageDemarrage.empty()) AjouterEvenement({"HIST"}, 0, AMessageDemarrage);
+}
+
+TNoeudXml TAdminServeurJournalEvenement::Liste() { return Enfant(FDocument.ElementRacine(), "JOURNAUXPRECEDENTS"); }
+TNoeudXml TAdminServeurJournalEvenement::Evenements() { return Enfant(FDocument.ElementRacine(), "EVENTS"); }
+
+void TAdminServeurJournalEvenement::Charger() {
+  bool lu = false;
+  std::string texte = LireFichier(FChemin, lu);
+  if (lu) {
+    try {
+      TNoeudXml doc = TNoeudXml::ChargerDocument(texte);
+      TNoeudXml racine = doc.ElementRacine();
+      if (racine && racine.Nom() == "ROOT" && Enfant(racine, "EVENTS")) {
+        FDocument = doc;
+        TNoeudXml liste = Liste();
+        int32_t indice = -1;
+        if (liste && (!liste.AAttribut("INDICEMAX") || !TryStrToInt(liste.Attribut("INDICEMAX"), indice) || indice == -1)) {
+          int32_t plusHaut = 0;
+          for (const TNoeudXml& j : EnfantsElements(liste, "JOURNAL")) {
+            std::string nom = TexteElement(j);
+            nom = nom.substr(0, nom.find_last_of('.'));
+            size_t souligne = nom.find('_');
+            int32_t n = 0;
+            if (souligne != std::string::npos && TryStrToInt(nom.substr(souligne + 1), n) && n > plusHaut) plusHaut = n;
+          }
+          liste.SetAttribut("INDICEMAX", std::to_string(plusHaut));
+        }
+        return;
+      }
+    } catch (const Exception&) {
+    }
+  }
+  FDocument = TNoeudXml::ChargerDocument("<ROOT><JOURNAUXPRECEDENTS INDICEMAX=\"0\"/><EVENTS/></ROOT>");
+  Sauver();
+}
+
+void TAdminServeurJournalEvenement::Sauver() {
+  if (!FDocument || FChemin.empty()) return;
+  if (!TDirectory::CreateDirectory(FDossierJournal)) throw Exception(FDossierJournal);
+  EcrireFichierAtomique(FChemin, Declaration + FDocument.ElementRacine().Xml());
+}
+
+void TAdminServeurJournalEvenement::AjouterEvenement(const std::vector<std::string>& ACategories, int32_t APriorite,
+                                                     const std::string& AMessage) {
+  Ajouter(ACategories, APriorite, AMessage, nullptr);
+}
+
+void TAdminServeurJournalEvenement::AjouterEvenement(const std::vector<std::string>& ACategories, int32_t APriorite,
+                                                     const IPtr<IEvenementJournal>& AEvenement) {
+  try {
+    Ajouter(ACategories, APriorite, AEvenement->GetMessageJournal(), AEvenement);
+  } catch (...) {
+  }
+}
+
+void TAdminServeurJournalEvenement::Ajouter(const std::vector<std::string>& ACategories, int32_t APriorite,
+                                            const std::string& AMessage, const IPtr<IEvenementJournal>& AEvenement) {
+  try {
+    if (!FDocument) Charger();
+    TNoeudXml evenements = Evenements();
+    TNoeudXml e = evenements.AjouterEnfant(evenements.CreerElement("EVENT"));
+    if (AEvenement) {
+      e.SetAttribut("metainfo", AEvenement->GetMetaInfo());
+      AEvenement->EcrireAttributs(e);
+    }
+    for (const std::string& c : ACategories) ElementTexte(e, "CATEGORIE", c);
+    ElementTexte(e, "STATUT", std::to_string(APriorite));
+    ElementTexte(e, "MESSAGE", AMessage);
+    ElementTexte(e, "DATE", DateHeureJournal(HeureSystemeMs()));
+    VerifierRotation();
+    Sauver();
+  } catch (...) {
+  }
+}
+
+std::vector<std::string> TAdminServeurJournalEvenement::Archives() {
+  std::vector<std::string> r;
+  for (const TNoeudXml& j : EnfantsElements(Liste(), "JOURNAL")) r.push_back(TexteElement(j));
+  return r;
+}
+
+void TAdminServeurJournalEvenement::DefinirArchives(const std::vector<std::string>& ANoms) {
+  TNoeudXml liste = Liste();
+  for (const TNoeudXml& j : EnfantsElements(liste, "JOURNAL")) liste.RetirerEnfant(j);
+  for (const std::string& n : ANoms) ElementTexte(liste, "JOURNAL", n);
+}
+
+void TAdminServeurJournalEvenement::VerifierRotation() {
+  try {
+    TNoeudXml evenements = Evenements();
+    std::vector<TNoeudXml> tous = EnfantsElements(evenements, "EVENT");
+    int32_t n = static_cast<int32_t>(tous.size());
+    int32_t m = FEvenementsParRotation;
+    std::error_code ec;
+    auto taille = fs::file_size(FChemin, ec);
+    if (!ec && static_cast<int64_t>(taille) >= FTailleMax) m = n / 2;
+    if (n < 2 * m || m <= 0) return;
+    ElaguerArchives(FNombreMaxJournaux - 1);
+    TNoeudXml liste = Liste();
+    int32_t indice = -1;
+    if (!liste.AAttribut("INDICEMAX") || !TryStrToInt(liste.Attribut("INDICEMAX"), indice)) indice = -1;
+    std::string nom;
+    for (;;) {
+      ++indice;
+      nom = FModeleArchive;
+      nom.replace(nom.find("%d"), 2, std::to_string(indice));
+      fs::path p = fs::path(FDossierJournal) / nom;
+      if (!fs::exists(p, ec) || fs::remove(p, ec)) break;
+    }
+    std::string archive = Declaration + std::string("<ROOT><EVENTS>");
+    for (int32_t i = 0; i < m; ++i) archive += tous[static_cast<size_t>(i)].Xml();
+    archive += "</EVENTS></ROOT>";
+    EcrireFichierAtomique(FDossierJournal + "/" + nom, archive);
+    liste.SetAttribut("INDICEMAX", std::to_string(indice));
+    for (int32_t i = 0; i < m; ++i) evenements.RetirerEnfant(tous[static_cast<size_t>(i)]);
+    std::vector<std::string> archives = Archives();
+    archives.insert(archives.begin(), nom);
+    DefinirArchives(archives);
+  } catch (...) {
+  }
+}
+
+bool TAdminServeurJournalEvenement::ElaguerArchives(int32_t ALimite) {
+  try {
+    std::vector<std::string> archives = Archives();
+    if (static_cast<int32_t>(archives.size()) < ALimite) return false;
+    bool enleve = false;
+    std::error_code ec;
+    while (static_cast<int32_t>(archives.size()) >= ALimite) {
+      fs::path p = fs::path(FDossierJournal) / archives.back();
+      if (!archives.back().empty() && fs::exists(p, ec) && !fs::remove(p, ec)) break;
+      archives.pop_back();
+      enleve = true;
+    }
+    if (enleve) DefinirArchives(archives);
+    return enleve;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TAdminServeurJournalEvenement::JournalExiste(int32_t AIndice) {
+  if (AIndice == 0) return true;
+  std::vector<std::string> archives = Archives();
+  if (AIndice < 0 || static_cast<int32_t>(archives.size()) < AIndice) return false;
+  const std::string& nom = archives[static_cast<size_t>(AIndice - 1)];
+  std::error_code ec;
+  return !nom.empty() && nom.find('/') == std::string::npos && fs::exists(fs::path(FDossierJournal) / nom, ec);
+}
+
+std::string TAdminServeurJournalEvenement::Extrait(const std::vector<std::string>& ACategories, int32_t AIndice) {
+  try {
+    if (!FDocument) Charger();
+    if (!Liste()) return {};
+    TNoeudXml source = FDocument;
+    bool precedent = false, suivant = false;
+    if (AIndice == 0) {
+      suivant = JournalExiste(1);
+    } else {
+      precedent = JournalExiste(AIndice - 1);
+      suivant = JournalExiste(AIndice + 1);
+      if (!JournalExiste(AIndice)) return {};
+      bool lu = false;
+      std::string texte = LireFichier(FDossierJournal + "/" + Archives()[static_cast<size_t>(AIndice - 1)], lu);
+      if (!lu) return {};
+      source = TNoeudXml::ChargerDocument(texte);
+    }
+    std::string condition;
+    for (const std::string& c : ACategories) {
+      std::string propre;
+      for (char ch : c)
+        if (ch != '/' && ch != '.' && ch != '"') propre += ch;
+      if (!condition.empty()) condition += " or ";
+      condition += ".=\"" + propre + "\"";
+    }
+    std::string filtre = ACategories.empty() ? "" : "/CATEGORIE[" + condition + "]/..";
+    std::string resultat = "<ROOT><JOURNALPRECEDENT>" + std::string(precedent ? "true" : "false") +
+                           "</JOURNALPRECEDENT><JOURNALSUIVANT>" + (suivant ? "true" : "false") +
+                           "</JOURNALSUIVANT><EVENTS>";
+    for (const TNoeudXml& e : source.SelectionnerNoeuds("/ROOT/EVENTS/EVENT" + filtre)) resultat += e.Xml();
+    return resultat + "</EVENTS></ROOT>";
+  } catch (...) {
+    return {};
+  }
+}
+
+std::string TAdminServeurJournalEvenement::GetJournalXml(const std::vector<std::string>& ACategories,
+                                                         int32_t AIndiceJournal) {
+  return Extrait(ACategories, AIndiceJournal);
+}
+
+TNoeudXml TAdminServeurJournalEvenement::GetJournal(const std::vector<std::string>& ACategories, int32_t AIndiceJournal) {
+  std::string texte = Extrait(ACategories, AIndiceJournal);
+  return texte.empty() ? TNoeudXml::NouveauDocument() : TNoeudXml::ChargerDocument(texte);
+}
+
+TNoeudXml TAdminServeurJournalEvenement::GetExtraction(const std::vector<std::string>&) {
+  // No extractor exists in the program: the extraction text is empty.
+  return TNoeudXml::NouveauDocument();
+}

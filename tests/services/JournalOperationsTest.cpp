@@ -1,0 +1,143 @@
+// The operations journal: its file, rotation into archives, the list of archives and extracts.
+#include "services/ImplAdminServeur_JournalEvenement.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TEvenementEssai : public TObjetInterfacable, public IEvenementJournal {
+ public:
+  TEvenementEssai() : TObjetInterfacable(true) {}
+  std::string GetMetaInfo() override { return "TEVENEMENTNOUVELLEVERSION"; }
+  void EcrireAttributs(TNoeudXml AElement) override {
+    AElement.SetAttribut("produit", "SOLVARDKC");
+    AElement.SetAttribut("version", "5.3");
+  }
+  std::string GetMessageJournal() override { return "SOLVARDKC – La nouvelle version 5.3 est disponible."; }
+};
+
+class JournalOperationsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { FRacine = fs::temp_directory_path() / ("journaux-ops-" + std::to_string(::getpid())); }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(FRacine, ec);
+  }
+  std::string Lire(const fs::path& AChemin) {
+    std::ifstream f(AChemin);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  IPtr<TAdminServeurJournalEvenement> Journal(int32_t AParRotation = 500, int64_t ATaille = 512000, int32_t AMax = 50) {
+    return IPtr<TAdminServeurJournalEvenement>(Creer<TAdminServeurJournalEvenement>(FRacine.string(), "", "JournalOperations",
+                                                         "JournalOperations_%d.xml", "JournalOperations.xml",
+                                                         AParRotation, AMax, ATaille));
+  }
+  size_t NombreEvenements(const std::string& AXml) {
+    size_t n = 0;
+    for (size_t p = AXml.find("<EVENT"); p != std::string::npos; p = AXml.find("<EVENT", p + 1))
+      if (AXml.compare(p, 7, "<EVENTS") != 0) ++n;
+    return n;
+  }
+  fs::path FRacine;
+};
+
+}  // namespace
+
+TEST_F(JournalOperationsTest, UnPremierDemarrageCreeLeJournalVide) {
+  auto j = IPtr<TAdminServeurJournalEvenement>(Creer<TAdminServeurJournalEvenement>(FRacine.string()));
+  EXPECT_EQ(j->GetCheminJournal(), (FRacine / "JournalOperations/JournalOperations.xml").string());
+  EXPECT_EQ(Lire(j->GetCheminJournal()),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT><JOURNAUXPRECEDENTS INDICEMAX=\"0\"/><EVENTS/></ROOT>");
+}
+
+TEST_F(JournalOperationsTest, UnEvenementPorteSesCategoriesSonStatutSonMessageEtSaDate) {
+  auto j = Journal();
+  j->AjouterEvenement({"HIST", "TRACE"}, 1, "Démarrage");
+  j->AjouterEvenement({"APPLICATION"}, 0, IPtr<IEvenementJournal>(IPtr<TEvenementEssai>(Creer<TEvenementEssai>()).get()));
+  std::string texte = Lire(j->GetCheminJournal());
+  EXPECT_NE(texte.find("<EVENT><CATEGORIE>HIST</CATEGORIE><CATEGORIE>TRACE</CATEGORIE><STATUT>1</STATUT>"
+                       "<MESSAGE>Démarrage</MESSAGE><DATE>"),
+            std::string::npos);
+  EXPECT_NE(texte.find("<EVENT metainfo=\"TEVENEMENTNOUVELLEVERSION\" produit=\"SOLVARDKC\" version=\"5.3\">"
+                       "<CATEGORIE>APPLICATION</CATEGORIE>"),
+            std::string::npos);
+  // Local time with milliseconds and the zone.
+  std::string date = DateHeureJournal(13'380'000'000'123);
+  EXPECT_EQ(date.size() == 24 || date.size() == 29, true) << date;
+  EXPECT_EQ(date.substr(19, 4), ".123");
+}
+
+TEST_F(JournalOperationsTest, LaRotationArchiveLesPlusAnciens) {
+  auto j = Journal(5);
+  for (int i = 0; i < 10; ++i) j->AjouterEvenement({"HIST"}, 0, "e" + std::to_string(i));
+  std::string archive = Lire(FRacine / "JournalOperations/JournalOperations_1.xml");
+  EXPECT_EQ(NombreEvenements(archive), 5u);
+  EXPECT_NE(archive.find("e0"), std::string::npos);
+  EXPECT_EQ(archive.find("e5"), std::string::npos);
+  std::string courant = Lire(j->GetCheminJournal());
+  EXPECT_EQ(NombreEvenements(courant), 5u);
+  EXPECT_NE(courant.find("<JOURNAUXPRECEDENTS INDICEMAX=\"1\"><JOURNAL>JournalOperations_1.xml</JOURNAL>"),
+            std::string::npos);
+  // The extract of the current journal says an older one exists; the archive's says a newer one does.
+  std::string extrait = j->GetJournalXml({}, 0);
+  EXPECT_NE(extrait.find("<JOURNALPRECEDENT>false</JOURNALPRECEDENT><JOURNALSUIVANT>true</JOURNALSUIVANT>"),
+            std::string::npos);
+  std::string ancien = j->GetJournalXml({}, 1);
+  EXPECT_NE(ancien.find("<JOURNALPRECEDENT>true</JOURNALPRECEDENT><JOURNALSUIVANT>false</JOURNALSUIVANT>"),
+            std::string::npos);
+  EXPECT_EQ(NombreEvenements(ancien), 5u);
+  EXPECT_EQ(j->GetJournalXml({}, 2), "");
+}
+
+TEST_F(JournalOperationsTest, UnGrosFichierArchiveLaMoitie) {
+  auto j = Journal(500, 2000);
+  for (int i = 0; i < 40; ++i) j->AjouterEvenement({"HIST"}, 0, std::string(100, 'x'));
+  EXPECT_TRUE(fs::exists(FRacine / "JournalOperations/JournalOperations_1.xml"));
+}
+
+TEST_F(JournalOperationsTest, LaListeDesArchivesEstBornee) {
+  auto j = Journal(1, 512000, 4);
+  for (int i = 0; i < 20; ++i) j->AjouterEvenement({"HIST"}, 0, "e" + std::to_string(i));
+  std::string courant = Lire(j->GetCheminJournal());
+  EXPECT_EQ(NombreEvenements(courant.substr(courant.find("<JOURNAUXPRECEDENTS"))), 1u);
+  size_t archives = 0;
+  for (auto& e : fs::directory_iterator(FRacine / "JournalOperations"))
+    if (e.path().filename().string().find('_') != std::string::npos) ++archives;
+  EXPECT_EQ(archives, 3u);
+}
+
+TEST_F(JournalOperationsTest, LeFiltreParCategorieNeSeLaissePasDetournerNiDoubler) {
+  auto j = Journal();
+  j->AjouterEvenement({"HIST", "TRACE"}, 0, "deux");
+  j->AjouterEvenement({"RlBC"}, 0, "un");
+  j->AjouterEvenement({"A.B"}, 0, "point");
+  EXPECT_EQ(NombreEvenements(j->GetJournalXml({"HIST", "TRACE"}, 0)), 1u);
+  EXPECT_EQ(NombreEvenements(j->GetJournalXml({"RlBC"}, 0)), 1u);
+  EXPECT_EQ(NombreEvenements(j->GetJournalXml({}, 0)), 3u);
+  EXPECT_EQ(NombreEvenements(j->GetJournalXml({"A.B"}, 0)), 0u);
+  EXPECT_EQ(NombreEvenements(j->GetJournalXml({"x\" or \"1\"=\"1"}, 0)), 0u);
+  TNoeudXml doc = j->GetJournal({"RlBC"}, 0);
+  EXPECT_EQ(doc.ElementRacine().Nom(), "ROOT");
+}
+
+TEST_F(JournalOperationsTest, UnJournalIllisibleEstRemplaceEtUnIndiceManquantReconstruit) {
+  fs::create_directories(FRacine / "JournalOperations");
+  std::ofstream(FRacine / "JournalOperations/JournalOperations.xml") << "<pas du xml";
+  auto j = Journal();
+  EXPECT_NE(Lire(j->GetCheminJournal()).find("INDICEMAX=\"0\""), std::string::npos);
+  std::ofstream(FRacine / "JournalOperations/JournalOperations.xml")
+      << "<ROOT><JOURNAUXPRECEDENTS><JOURNAL>JournalOperations_12.xml</JOURNAL><JOURNAL>JournalOperations_7.xml"
+         "</JOURNAL></JOURNAUXPRECEDENTS><EVENTS/></ROOT>";
+  auto k = Journal();
+  k->AjouterEvenement({"HIST"}, 0, "x");
+  EXPECT_NE(Lire(k->GetCheminJournal()).find("INDICEMAX=\"12\""), std::string::npos);
+}
