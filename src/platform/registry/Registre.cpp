@@ -27,6 +27,7 @@ bool GForcerUtilisateurOrdinaire = false;
 
 const char* const KCles = "cles";
 const char* const KValeurs = "valeurs";
+constexpr int KProfondeurMax = 256;
 
 std::string Minuscules(const std::string& s) {
   std::string r = s;
@@ -95,7 +96,14 @@ json Charger(const std::string& AFichier) {
   std::string contenu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   if (contenu.empty()) return NoeudVide();
   try {
-    json j = json::parse(contenu);
+    // Deeper than any hive we write: refused while parsing, since writing it back would recurse
+    // once per level.
+    json j = json::parse(contenu, [&](int AProfondeur, json::parse_event_t, json&) {
+      if (AProfondeur > KProfondeurMax)
+        throw ERegistre(FormatRes(Registre_RS_RucheIllisible_SS,
+                                  {AFichier, FormatRes(Registre_RS_TropProfonde_D, {KProfondeurMax})}));
+      return true;
+    });
     Normaliser(j);
     return j;
   } catch (const json::exception& e) {

@@ -150,4 +150,15 @@ TEST_F(Registre, AValueWithoutItsDataIsRefusedAndTheRestStaysReadable) {
   EXPECT_THROW(r.LireEntier("Bonne"), ERegistre);
 }
 
+TEST_F(Registre, AHiveNestedTooDeepIsRefusedNotWrittenBack) {
+  std::filesystem::create_directories(FDossier + "/config");
+  const std::string profond = R"({"valeurs": {"x": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+  { std::ofstream(FDossier + "/config/registre.json") << profond; }
+  TRegistre r(rrUtilisateur);
+  EXPECT_THROW(r.OuvrirCle("A", true), ERegistre);
+  std::ifstream f(FDossier + "/config/registre.json");
+  std::string contenu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(contenu, profond);
+}
+
 }  // namespace
