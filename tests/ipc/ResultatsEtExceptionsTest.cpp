@@ -168,6 +168,10 @@ TEST(RefJsonObject, OctetsEtTexte) {
   (*o->GetObjetJson())["a"] = 1;
   EXPECT_EQ(RefJsonVersOctets(o), Octets("{\"type\":\"endpoint\",\"a\":1}"));
   EXPECT_TRUE(RefJsonVersOctets(nullptr).empty());
+  // Nested deeper than any protection information: unreadable, and never written back by recursion.
+  auto profond = RefJsonDepuisTexte("{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  EXPECT_TRUE(profond->GetObjetJson()->empty());
+  EXPECT_EQ(RefJsonVersOctets(profond), Octets("{}"));
 }
 
 class TEvenementEssai : public TObjetSerialisable, public virtual IFSSerialisableXml {
