@@ -394,3 +394,25 @@ TEST_F(InterlocuteurTest, UnClientQuiSEnVaLibereLImageDuServeurEtSesProxies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InterlocuteurTest, UnServiceGardeApresLeDepartDuClientTrouveLeCanalFerme) {
+  THandle a = ServeurSurPaire(17);
+  FServeur->Publier<TServiceDistant>(OptChiffrementInitial);
+  FServeur->Demarrer();
+  Client(ConnecteurPaire(a, 17))->ActiverConnecteur(true);
+  auto distant = ServiceDistant<IServiceDistant>(AttendreImage());
+  ASSERT_TRUE(distant);
+  FClient->Finaliser();
+  FClient.reset();
+  // The proxy held here does not keep the server's image alive: the image went with the client.
+  try {
+    distant->Ajouter(1, 2);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Le canal de communication a été fermé.");
+  }
+}
+
+}  // namespace
