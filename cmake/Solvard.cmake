@@ -2,6 +2,23 @@
 
 set(SOLVARD_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
 
+# The sanitizer build: AddressSanitizer, UndefinedBehaviorSanitizer (every finding fatal) and
+# LeakSanitizer on every target. Test, fuzz and tool programs also get the run-time options and
+# the suppressions of tests/sanitizers/OptionsSanitizers.cpp (third-party caches only), so that
+# CTest, test discovery and a program run by hand behave alike.
+option(SOLVARD_SANITIZERS "Build with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer" OFF)
+if(SOLVARD_SANITIZERS)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# solvard_options_sanitizers(<executable>): the sanitizers' run-time options, in the sanitizer build.
+function(solvard_options_sanitizers cible)
+  if(SOLVARD_SANITIZERS)
+    target_sources(${cible} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitizers/OptionsSanitizers.cpp)
+  endif()
+endfunction()
+
 # solvard_library(<name> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
 # One library per folder of src/: every .cpp below src/<name>/ is part of it.
 function(solvard_library name)
@@ -34,6 +51,7 @@ function(solvard_tests name)
                              ${PROJECT_SOURCE_DIR}/tools)
   target_compile_options(test_${name} PRIVATE ${SOLVARD_WARNINGS})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} solvard_resources GTest::gtest GTest::gmock GTest::gtest_main)
+  solvard_options_sanitizers(test_${name})
   # Parameterised cases are named by their tables' generators; NO_PRETTY_VALUES keeps the printed
   # parameter (bytes, addresses) out of the CTest names.
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
@@ -47,6 +65,10 @@ endfunction()
 # SOLVARD_FUZZ_SECONDS.
 option(SOLVARD_LIBFUZZER "Build fuzz targets with libFuzzer (clang only)" OFF)
 set(SOLVARD_FUZZ_SECONDS 3 CACHE STRING "How long CTest runs each fuzz target")
+if(SOLVARD_LIBFUZZER)
+  # Coverage for the fuzzer's guidance in the libraries as well as in the targets.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # solvard_fuzz(<Name> DEPS <targets>...)
 function(solvard_fuzz name)
@@ -59,6 +81,7 @@ function(solvard_fuzz name)
                              ${PROJECT_SOURCE_DIR}/tools)
   target_compile_options(fuzz_${name} PRIVATE ${SOLVARD_WARNINGS})
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS} solvard_resources)
+  solvard_options_sanitizers(fuzz_${name})
   if(SOLVARD_LIBFUZZER)
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)

@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config python3 git
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcereal-dev libabsl-dev
+  # the sanitizer build and the fuzz targets (clang, its sanitizer and libFuzzer run-times)
+  clang-14 libclang-rt-14-dev llvm-14
   # text, XML, compression
   libicu-dev libpcre2-dev libxml2-dev zlib1g-dev nlohmann-json3-dev
   # crypto, TLS, HTTP, certificates

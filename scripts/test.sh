@@ -1,8 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures, builds and runs every test.
+# Installs what is missing, configures, builds and runs every test (build/, g++); then builds it
+# all again with clang under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
+# (build-sanitizers/) and runs the whole suite there, the fuzz targets under libFuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
+jobs="$(nproc)"
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)"
-ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+
+# Readable stacks in sanitizer reports.
+if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+fi
+cmake -S . -B build-sanitizers -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+  -DSOLVARD_SANITIZERS=ON -DSOLVARD_LIBFUZZER=ON -DSOLVARD_BUILD_BENCH=OFF
+cmake --build build-sanitizers -j "$jobs"
+ctest --test-dir build-sanitizers --output-on-failure -j "$jobs" --timeout 600

@@ -52,19 +52,19 @@ IInterface* ConstruireClasse(bool AAutoLiberation) {
   }
 }
 
-#define VR_DETAIL_CLASSE(Nom, ParentRef, Mot)                                      \
+#define VR_DETAIL_CLASSE(Nom, ParentRef, Avant, Apres)                             \
  public:                                                                           \
   static TClasse Classe() {                                                        \
     static const TInfoClasse info{#Nom, ParentRef, &ConstruireClasse<Nom>};        \
     return &info;                                                                  \
   }                                                                                \
-  Mot TClasse ClasseDe() const { return Nom::Classe(); }                           \
+  Avant TClasse ClasseDe() const Apres { return Nom::Classe(); }                   \
                                                                                    \
  private:                                                                          \
   static_assert(true)
 
-#define VR_CLASSE_RACINE(Nom) VR_DETAIL_CLASSE(Nom, nullptr, virtual)
-#define VR_CLASSE(Nom, Parent) VR_DETAIL_CLASSE(Nom, Parent::Classe(), virtual)
+#define VR_CLASSE_RACINE(Nom) VR_DETAIL_CLASSE(Nom, nullptr, virtual, )
+#define VR_CLASSE(Nom, Parent) VR_DETAIL_CLASSE(Nom, Parent::Classe(), , override)
 
 class IMetaInfoClasse;
 

@@ -9,7 +9,15 @@
 
 TObjetInterfacable::TObjetInterfacable(bool AAutoLiberation) : FAutoLiberation(AAutoLiberation) {}
 
-TObjetInterfacable::~TObjetInterfacable() { FConteneur = nullptr; }
+TObjetInterfacable::~TObjetInterfacable() {
+  if (FVivant) *FVivant = false;
+  FConteneur = nullptr;
+}
+
+std::shared_ptr<const bool> TObjetInterfacable::Vivant() {
+  if (!FVivant) FVivant = std::make_shared<bool>(!FEnDestruction);
+  return FVivant;
+}
 
 std::string TObjetInterfacable::ClassName() const {
   int status = 0;
@@ -68,6 +76,7 @@ void TObjetInterfacable::SetConteneur(const IPtr<IInterface>& AConteneur, bool A
 
 void TObjetInterfacable::Detruire() {
   FEnDestruction = true;
+  if (FVivant) *FVivant = false;
   FAutoLiberation = false;  // references released during destruction must not free it again
   delete this;
 }

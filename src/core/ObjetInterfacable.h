@@ -9,6 +9,7 @@
 // Counts are not atomic: an object is used by one thread at a time.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -49,6 +50,9 @@ class TObjetInterfacable : public virtual IInterface, public virtual IAvecConten
   // being destroyed or is still referenced as an interface.
   void Liberer();
 
+  // What weak references observe: true while the object lives, false once its destruction began.
+  std::shared_ptr<const bool> Vivant();
+
   // The object's class name, as shown in internal errors.
   std::string ClassName() const;
   int32_t RefCount() const { return FRefCount; }
@@ -69,6 +73,23 @@ class TObjetInterfacable : public virtual IInterface, public virtual IAvecConten
   bool FAutoLiberation;
   bool FConstruit = false;
   bool FEnDestruction = false;
+  std::shared_ptr<bool> FVivant;
+};
+
+// A weak reference, for a back-pointer to an owner: it does not keep the object alive, and
+// Verrouiller() answers a counted reference while the object lives, nil once it is going or gone.
+template <class I>
+class TReferenceFaible {
+ public:
+  TReferenceFaible() = default;
+  explicit TReferenceFaible(const IPtr<I>& AObjet) : FObjet(AObjet.get()) {
+    if (auto* o = dynamic_cast<TObjetInterfacable*>(AObjet.get())) FVivant = o->Vivant();
+  }
+  IPtr<I> Verrouiller() const { return FVivant && *FVivant ? IPtr<I>(FObjet) : IPtr<I>(); }
+
+ private:
+  I* FObjet = nullptr;
+  std::shared_ptr<const bool> FVivant;
 };
 
 // Creates an interfaced object and marks its construction as finished.

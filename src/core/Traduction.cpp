@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 
 #include "core/ChangementDeLangue.h"
@@ -208,8 +209,12 @@ void TDictionnaireTraductions::AnalyserDrc(HMODULE AModule, const std::string& T
       if (e == 'r') valeur += u'\r';
       else if (e == 'n') valeur += u'\n';
       else if (e == 't') valeur += u'\t';
-      else if (e == 'x' && i + 4 < T.size()) {
-        valeur += static_cast<char16_t>(std::stoul(T.substr(i + 1, 4), nullptr, 16));
+      else if (e == 'x') {
+        // Exactly four hexadecimal digits, or the module is refused.
+        std::string chiffres = T.substr(i + 1, 4);
+        if (chiffres.size() != 4 || !std::all_of(chiffres.begin(), chiffres.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+          throw EConvertError(FormatRes(SysConst_RS_SInvalidInteger, {"\\x" + chiffres}));
+        valeur += static_cast<char16_t>(std::stoul(chiffres, nullptr, 16));
         i += 4;
       } else valeur += static_cast<char16_t>(static_cast<unsigned char>(e));
     }

@@ -4,6 +4,7 @@
 
 #include "core/ListeMetaInfo.h"
 #include "ipc/Instanciateur.h"
+#include "ipc/ObjetSerialisable.h"
 #include "platform/rtl/Format.h"
 
 class TCustomFormateur::TMethodes : public TMethodesParametreesFormateur {
@@ -115,7 +116,16 @@ void TCustomFormateur::EcrireInterfaceMetaInfo(IInterface* AInterface, TypeClass
   FinEcritureElement();
 }
 
-IInterface* TCustomFormateur::LireEnveloppe(TypeClasseFormatSerialisation AFormat, IPtr<IInterface>& AReference) {
+IInterface* TCustomFormateur::LireEnveloppe(TypeClasseFormatSerialisation AFormat, IPtr<IInterface>& AReference,
+                                            bool AAutoLiberation) {
+  struct TNiveau {
+    int& Profondeur;
+    explicit TNiveau(int& AProfondeur) : Profondeur(AProfondeur) {
+      if (Profondeur >= ProfondeurMaxObjets) throw Exception(LoadResString(Classes_RS_SReadError));
+      ++Profondeur;
+    }
+    ~TNiveau() { --Profondeur; }
+  } niveau(FProfondeurLecture);
   DebutLectureElement("Objet");
   IInterface* objet = nullptr;
   {
@@ -125,7 +135,10 @@ IInterface* TCustomFormateur::LireEnveloppe(TypeClasseFormatSerialisation AForma
       IPtr<IInstanciateur> inst;
       if (!Supports<IInstanciateur>(m, inst))
         throw Exception(FormatRes(CustomFormateur_RS_PasDInstanciateur_S, {m->GetNom()}));
-      objet = inst->Instancier();
+      IPtr<IInstanciateurObjetSerialisable> serialisable;
+      objet = AAutoLiberation && Supports<IInstanciateurObjetSerialisable>(inst, serialisable)
+                  ? serialisable->InstancierObjetSerialisable(true)
+                  : inst->Instancier();
       if (!objet) throw Exception(LoadResString(CustomFormateur_RS_PasInterfacable));
     }
   }
@@ -150,9 +163,19 @@ IInterface* TCustomFormateur::LireEnveloppe(TypeClasseFormatSerialisation AForma
 }
 
 IPtr<IInterface> TCustomFormateur::LireInterfaceMetaInfo(TypeClasseFormatSerialisation AFormat) {
+  // The object read belongs to the references taken on it (an imported proxy lives as long as the
+  // list that holds it). A class that cannot be counted (an exception, an object its owner frees)
+  // has no owner here: it is freed at once and reads as nil, as any other unexpected class.
   IPtr<IInterface> r;
-  LireEnveloppe(AFormat, r);
-  return r;
+  IInterface* objet = LireEnveloppe(AFormat, r, true);
+  if (!objet) return r;
+  auto* o = dynamic_cast<TObjetInterfacable*>(objet);
+  if (o && o->AutoLiberation()) return r;
+  auto* e = o ? nullptr : dynamic_cast<std::exception*>(objet);
+  r.reset();
+  if (o) o->Liberer();
+  delete e;
+  return nullptr;
 }
 
 void TCustomFormateur::EcrireObjet(IInterface* AObjet, TypeClasseFormatSerialisation AFormat) {
@@ -161,7 +184,7 @@ void TCustomFormateur::EcrireObjet(IInterface* AObjet, TypeClasseFormatSerialisa
 
 IInterface* TCustomFormateur::LireObjet(TypeClasseFormatSerialisation AFormat) {
   IPtr<IInterface> r;
-  IInterface* objet = LireEnveloppe(AFormat, r);
+  IInterface* objet = LireEnveloppe(AFormat, r, false);
   if (!objet) return nullptr;
   // An object that frees itself keeps the one reference taken here: the caller holds it.
   auto* o = dynamic_cast<TObjetInterfacable*>(objet);

@@ -58,10 +58,15 @@ class TCustomFormateur : public TObjetInterfacable, public virtual IFormatter {
   // A count read from the stream, refused ("Erreur de lecture du flux") when negative or when its
   // elements cannot fit in the bytes left, before anything is allocated.
   static size_t CompteLu(int32_t ACompte, TStream* AFlux, int64_t ATailleElement);
+  // How deep object envelopes may nest in what is read (results within results, exceptions
+  // holding results): deeper is refused with "Erreur de lecture du flux" before the stack runs out.
+  static constexpr int ProfondeurMaxObjets = 256;
 
  protected:
-  // The object read by the envelope, its instantiator having created it (count at 0).
-  IInterface* LireEnveloppe(TypeClasseFormatSerialisation AFormat, IPtr<IInterface>& AReference);
+  // The object read by the envelope, its instantiator having created it (count at 0); a
+  // serialisable object frees itself when AAutoLiberation.
+  IInterface* LireEnveloppe(TypeClasseFormatSerialisation AFormat, IPtr<IInterface>& AReference,
+                            bool AAutoLiberation);
   // The fewest bytes an element of ATailleBinaire bytes takes in this formatter's stream (0 when
   // the formatter cannot tell, as the text formatters).
   virtual int64_t OctetsMinimaux(int64_t) const { return 0; }
@@ -75,4 +80,5 @@ class TCustomFormateur : public TObjetInterfacable, public virtual IFormatter {
   TStream* FFlux;
   TypeEncodage FEncodage;
   IPtr<IContexteSerialisation> FContexte;
+  int FProfondeurLecture = 0;
 };

@@ -552,7 +552,8 @@ void TInterlocuteur::LibererServices(TGestionnaireInvocateursMultiplesCS* AGesti
 
 TInterlocuteur::TCarteVoisins TInterlocuteur::CarteVoisins(const IPtr<IIntermediaire>& AExclu) {
   TCarteVoisins carte;
-  for (auto& [k, v] : FTable) {
+  for (auto& entree : FTable) {
+    auto& v = entree.second;
     if (!v.Intermediaire || MemeObjet(v.Intermediaire, AExclu)) continue;
     auto it = std::find_if(carte.begin(), carte.end(), [&](auto& e) { return MemeObjet(e.first, v.Intermediaire); });
     bool libre = !FIsolation || v.IdIsolation.EstVide();
@@ -704,8 +705,9 @@ void TInterlocuteur::SupprimerInfosConnectes(const TypeInfosInterlocuteursConnec
   }
   if (retirees.empty()) return;
   RecalculerEnsembles();
-  for (auto& [n, liste] : carte) {
-    TypeInfosInterlocuteursConnectes f = FiltrerIsolation(retirees, liste.get());
+  for (auto& voisin : carte) {
+    auto& n = voisin.first;
+    TypeInfosInterlocuteursConnectes f = FiltrerIsolation(retirees, voisin.second.get());
     if (f.empty()) continue;
     IPtr<IInterlocuteur> local;
     if (EstInterlocuteurLocal(n, local)) {
@@ -823,9 +825,10 @@ TypeInfoItineraire TInterlocuteur::ObtenirItineraire(const TGUID& K) {
 void TInterlocuteur::RecalculerEnsembles() {
   FConnectes.clear();
   FImages.clear();
-  for (auto& [k, v] : FTable) {
+  for (auto& entree : FTable) {
+    auto& v = entree.second;
     if (v.Cible.get() == static_cast<IInterlocuteur*>(this)) {
-      if (k != FIdentifiant) FImages.insert(k);
+      if (entree.first != FIdentifiant) FImages.insert(entree.first);
       continue;
     }
     if (std::none_of(FConnectes.begin(), FConnectes.end(), [&](auto& c) { return c == v.Cible; }))

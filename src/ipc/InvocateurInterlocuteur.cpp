@@ -79,22 +79,29 @@ bool TAbonneReponseServiceInvocableSynchrone::Attendre(TOctets& AResultat, IAtte
   return false;
 }
 
+IPtr<IInterlocuteur> TInvocateurServiceInterlocuteur::Pair() const {
+  IPtr<IInterlocuteur> p = FPair.Verrouiller();
+  if (!p) throw Exception(LoadResString(I_Interlocuteur_RS_CanalFerme));
+  return p;
+}
+
 void TInvocateurServiceInterlocuteur::Invoquer(TOctets& AResultat, const TGUID& AGuidService, int32_t AIndiceMethode,
                                                TOctets& AParametres, uint32_t AOptions, bool AAsynchrone) {
-  TGUID source = FInterlocuteur->GetIdentifiant();
-  TOctets annexes = FInterlocuteur->SerialiserDonneesAnnexes(AOptions);
+  IPtr<IInterlocuteur> pair = Pair();
+  TGUID source = pair->GetIdentifiant();
+  TOctets annexes = pair->SerialiserDonneesAnnexes(AOptions);
   if (AAsynchrone) {
-    FInterlocuteur->TraiterRequete(source, FDestination, 0, AOptions, AGuidService, AIndiceMethode, AParametres, annexes);
+    pair->TraiterRequete(source, FDestination, 0, AOptions, AGuidService, AIndiceMethode, AParametres, annexes);
     AResultat.clear();
     return;
   }
   auto* objet = Creer<TAbonneReponseServiceInvocableSynchrone>(!(AOptions & OptNonInterruptible),
                                                                 int64_t(OptionsLibrairiesGlobales().Interlocuteur.DelaiAttenteMax));
   IPtr<IAbonneReponseServiceInvocable> abonne(objet);
-  IPtr<IGestionnaireReponsesServicesInvocables> reponses = FInterlocuteur->GetGestionnaireReponses();
+  IPtr<IGestionnaireReponsesServicesInvocables> reponses = pair->GetGestionnaireReponses();
   int32_t id = reponses->Enregistrer(abonne);
   try {
-    FInterlocuteur->TraiterRequete(source, FDestination, id, AOptions, AGuidService, AIndiceMethode, AParametres, annexes);
+    pair->TraiterRequete(source, FDestination, id, AOptions, AGuidService, AIndiceMethode, AParametres, annexes);
   } catch (...) {
     reponses->TerminerEchange(id, true, {});
     throw;
@@ -108,7 +115,7 @@ void TInvocateurServiceInterlocuteur::Invoquer(TOctets& AResultat, const TGUID& 
     ~TRetrait() { R.TerminerEchange(Id, true, {}); }
   } retrait{*reponses, id};
   if (FGestionAttenteMax) {
-    FGestionAttenteMax->AjouterEchange(FInterlocuteur, source, FDestination, id, AOptions);
+    FGestionAttenteMax->AjouterEchange(pair, source, FDestination, id, AOptions);
     struct TRetirer {
       IGestionAttenteMaxInterlocuteur& G;
       IPtr<IInterlocuteur> I;
@@ -119,7 +126,7 @@ void TInvocateurServiceInterlocuteur::Invoquer(TOctets& AResultat, const TGUID& 
         } catch (...) {
         }
       }
-    } retirer{*FGestionAttenteMax, FInterlocuteur, id};
+    } retirer{*FGestionAttenteMax, pair, id};
     objet->Attendre(AResultat, *FAttente, 500);
   } else {
     objet->Attendre(AResultat, *FAttente, 0);

@@ -55,18 +55,26 @@ class TInvocateurInterlocuteur : public TObjetInterfacable, public IInvocateurSe
   bool FCallback;
 };
 
+// The invoker of a peer's services. The peer owns it (through its proxy list and the proxies), so
+// it refers back to the peer weakly: a peer that goes away frees its proxies and their invoker,
+// and a late call through a proxy still held elsewhere finds the channel closed.
 class TInvocateurServiceInterlocuteur : public TInvocateurInterlocuteur {
  public:
   TInvocateurServiceInterlocuteur(IPtr<IInterlocuteur> AInterlocuteur, uint32_t ACodeClient, const TGUID& ADestination,
                                   IPtr<IAttente> AAttente, IPtr<IGestionAttenteMaxInterlocuteur> AGestionAttenteMax)
-      : TInvocateurInterlocuteur(std::move(AInterlocuteur), ACodeClient, false),
+      : TInvocateurInterlocuteur(nullptr, ACodeClient, false),
+        FPair(AInterlocuteur),
         FDestination(ADestination),
         FAttente(std::move(AAttente)),
         FGestionAttenteMax(std::move(AGestionAttenteMax)) {}
+  IPtr<IContexteSerialisation> GetContexteSerialisation() override { return Pair()->GetContexteSerialisation(); }
   void Invoquer(TOctets& AResultat, const TGUID& AGuidService, int32_t AIndiceMethode, TOctets& AParametres,
                 uint32_t AOptions, bool AAsynchrone) override;
 
  private:
+  // The peer, held for the time of a call; raises "Le canal de communication a été fermé." once it is gone.
+  IPtr<IInterlocuteur> Pair() const;
+  TReferenceFaible<IInterlocuteur> FPair;
   TGUID FDestination;
   IPtr<IAttente> FAttente;
   IPtr<IGestionAttenteMaxInterlocuteur> FGestionAttenteMax;

@@ -256,7 +256,7 @@ void Executer(TInfoMethodeServiceInvocable* m, void* ATrame, F AAppel) {
     using Interface = INom;                                                                           \
     enum : int32_t { METHODES(VR_DETAIL_RANG) VrNombrePropres };                                      \
     static constexpr int32_t Premier = detail_invocable::Premier<IParent>();                          \
-    static constexpr int32_t Suivant = Premier + VrNombrePropres;                                     \
+    [[maybe_unused]] static constexpr int32_t Suivant = Premier + VrNombrePropres;                    \
     template <class VrBaseProxy>                                                                      \
     class TProxy : public detail_invocable::ProxyParent<IParent, VrBaseProxy>::Type, public virtual INom { \
       using Base = typename detail_invocable::ProxyParent<IParent, VrBaseProxy>::Type;                \

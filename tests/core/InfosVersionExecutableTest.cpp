@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <gnu/libc-version.h>
+
 #include <fstream>
 #include "VerificationsTest.h"
 
@@ -24,8 +25,8 @@ TEST(InfosVersionExecutable, ModuleVersionIsThatOfTheFileHoldingTheAddress) {
   EXPECT_EQ(VersionModule(nullptr), VersionExecutable());
   EXPECT_EQ(VersionModule(&uneDonnee), VersionExecutable());
   EXPECT_EQ(VersionModule(reinterpret_cast<const void*>(&VersionExecutable)), VersionExecutable());
-  // The C library carries no version note of ours.
-  EXPECT_TRUE(VersionModule(reinterpret_cast<const void*>(&std::fopen)).EstVide());
+  // The C library carries no version note of ours (a function no sanitizer replaces in the program).
+  EXPECT_TRUE(VersionModule(reinterpret_cast<const void*>(&gnu_get_libc_version)).EstVide());
   int surLaPile = 0;
   EXPECT_TRUE(VersionModule(&surLaPile).EstVide());
 }

@@ -135,3 +135,28 @@ TEST_F(ObjetInterfacableTest, ContainerCarriesTheCountAndAnswersWhenDelegating) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjetInterfacableTest, AWeakReferenceNeitherKeepsNorOutlivesItsObject) {
+  IPtr<ITestA> a(Creer<TObjetA>(true));
+  TReferenceFaible<ITestA> faible(a);
+  {
+    IPtr<ITestA> tenu = faible.Verrouiller();
+    ASSERT_TRUE(tenu);
+    EXPECT_EQ(tenu->A(), 1);
+  }
+  a.reset();
+  EXPECT_EQ(GDetruits, 1);
+  EXPECT_FALSE(faible.Verrouiller());
+  EXPECT_FALSE(TReferenceFaible<ITestA>().Verrouiller());
+
+  // An object its owner frees: gone for the weak reference too.
+  auto* o = Creer<TObjetA>(false);
+  TReferenceFaible<ITestA> f2{IPtr<ITestA>(o)};
+  EXPECT_TRUE(f2.Verrouiller());
+  o->Liberer();
+  EXPECT_FALSE(f2.Verrouiller());
+}
+
+}  // namespace

@@ -122,6 +122,27 @@ TEST_F(Traduction, FailuresOfCreation) {
   EXPECT_LEVE(EConvertError, "'6404x' n'est pas une valeur entière correcte", TDictionnaireTraductions d(s2));
 }
 
+TEST_F(Traduction, MalformedModulesAreReadErrors) {
+  // A byte count of -1 must not wrap the position.
+  const std::string entete = "SOLVARD-MODULE-LANGUE 1\nVERSION 1.0.0.0\n";
+  EXPECT_EQ(ChargerModuleDonneesOctets(entete + "RESSOURCE RCDATA DRC 0 -1\nx\n"), HMODULE(0));
+  EXPECT_EQ(ChargerModuleDonneesOctets(entete + "RESSOURCE RCDATA DRC -1 1\nx\n"), HMODULE(0));
+  EXPECT_EQ(ChargerModuleDonneesOctets(entete + "RESSOURCE RCDATA DRC 0 18446744073709551615\nx\n"), HMODULE(0));
+  HMODULE bon = ChargerModuleDonneesOctets(entete + "RESSOURCE RCDATA DRC 0 1\nx\n");
+  EXPECT_NE(bon, HMODULE(0));
+  LibererModule(bon);
+
+  // A "\x" escape of the string table takes exactly four hexadecimal digits.
+  HMODULE m = Module("court.mod", {{"RCDATA", "CHAINES", 9, Octets("")}});
+  for (const char* valeur : {"L\"a\\xZZ\"", "L\"a\\x1\"", "L\"a\\x12\"\r\n", "L\"\\x"}) {
+    TSourcesTraductions s = Sources(m);
+    s.Modules = {Module("court_drc.mod", {{"RCDATA", "DRC", 0,
+                                           Octets(std::string("#define Essai_RS_Un 64048\r\nSTRINGTABLE\r\nBEGIN\r\n"
+                                                              "\tEssai_RS_Un,\t") + valeur)}})};
+    EXPECT_THROW(TDictionnaireTraductions d(s), EConvertError) << valeur;
+  }
+}
+
 TEST_F(Traduction, PersonalisationStartsFromTheOriginal) {
   HMODULE m = Module("perso.mod", {{"RCDATA", "CHAINES", 9, Octets("<chaine cle=\"Essai_RS_Un\">one</chaine>")}});
   TDictionnaireTraductions d(Sources(m));

@@ -355,3 +355,52 @@ TEST_F(InterlocuteurTest, LeServeurPeutRefuserLaConnexionALObtentionDesServices)
   ASSERT_TRUE(image->GetListeProxies().TryGetService(distant));
   EXPECT_EQ(distant->Ajouter(1, 2), 3);
 }
+
+namespace {
+
+TEST_F(InterlocuteurTest, UnClientQuiSEnVaLibereLImageDuServeurEtSesProxies) {
+  THandle a = ServeurSurPaire(17);
+  FServeur->Publier<TServiceDistant>(OptChiffrementInitial);
+  FServeur->Demarrer();
+  Client(ConnecteurPaire(a, 17))->ActiverConnecteur(true);
+  IPtr<IInterlocuteur> image = AttendreImage();
+  ASSERT_TRUE(image);
+  auto distant = ServiceDistant<IServiceDistant>(image);
+  ASSERT_TRUE(distant);
+  EXPECT_EQ(distant->Ajouter(2, 3), 5);
+  const size_t importes = image->GetListeProxies().TableauProxies(0xFFFFFFFFu).size();
+  ASSERT_GT(importes, 0u);
+  const size_t propres = FClient->GetListeProxies().TableauProxies(0xFFFFFFFFu).size();
+  distant.reset();
+  image.reset();
+  // Each freed proxy parks its generated interface: the image's imported proxies go with the
+  // client, as its own services do.
+  const size_t parques = TSingletonInjecteurCode::NombreParques();
+  FClient->Finaliser();
+  FClient.reset();
+  EXPECT_EQ(TSingletonInjecteurCode::NombreParques(), parques + propres + importes);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InterlocuteurTest, UnServiceGardeApresLeDepartDuClientTrouveLeCanalFerme) {
+  THandle a = ServeurSurPaire(17);
+  FServeur->Publier<TServiceDistant>(OptChiffrementInitial);
+  FServeur->Demarrer();
+  Client(ConnecteurPaire(a, 17))->ActiverConnecteur(true);
+  auto distant = ServiceDistant<IServiceDistant>(AttendreImage());
+  ASSERT_TRUE(distant);
+  FClient->Finaliser();
+  FClient.reset();
+  // The proxy held here does not keep the server's image alive: the image went with the client.
+  try {
+    distant->Ajouter(1, 2);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Le canal de communication a été fermé.");
+  }
+}
+
+}  // namespace

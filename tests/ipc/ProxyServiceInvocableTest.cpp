@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ipc/BinaryFormatter.h"
 #include "ipc/ContexteSerialisation.h"
+#include "ipc/FSTout.h"
 #include "ipc/SerialisationAuto.h"
 #include "VerificationsTest.h"
 
@@ -123,3 +125,39 @@ TEST_F(ProxyServiceInvocableTest, UnProxyLibereRefuseLesAppels) {
   FProxy.reset();
   EXPECT_LEVE(Exception, "Tentative d'accès à du code dynamique libéré.", brut->Rien());
 }
+
+namespace {
+
+TEST_F(ProxyServiceInvocableTest, UnProxyImporteVitDansSaListeEtPartQuandElleEstVidee) {
+  TBinaryFormatter e;
+  e.EcrireInterfaceMetaInfo(FProxy.get(), TFSTout::Format());
+  const TOctets octets = static_cast<TMemoryStream*>(e.GetFlux())->Octets();
+  auto importer = [&] {
+    TMemoryStream flux(octets);
+    TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+    IPtr<IProxyServiceInvocable> p;
+    EXPECT_TRUE(Supports<IProxyServiceInvocable>(l.LireInterfaceMetaInfo(TFSTout::Format()), p));
+    return p;
+  };
+  // A freed proxy parks its generated interface: the count of parked ones shows each release.
+  const size_t parques = TSingletonInjecteurCode::NombreParques();
+  importer();
+  EXPECT_EQ(TSingletonInjecteurCode::NombreParques(), parques + 1);
+
+  TListeProxiesServicesInvocables liste;
+  {
+    IPtr<IProxyServiceInvocable> p = importer();
+    p->SetInvocateur(IPtr<IInvocateurService>(FInvocateur));
+    liste.AjouterProxy(p);
+  }
+  IPtr<IServiceCalcul> s;
+  ASSERT_TRUE(liste.TryGetService(s));
+  int32_t y = 0;
+  EXPECT_EQ(s->Doubler(3, y), 4);
+  s.reset();
+  EXPECT_EQ(TSingletonInjecteurCode::NombreParques(), parques + 1);
+  liste.Vider();
+  EXPECT_EQ(TSingletonInjecteurCode::NombreParques(), parques + 2);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "ipc/FSSerialisationXml.h"
 #include "ipc/I_RefJsonObject.h"
 #include "VerificationsTest.h"
+#include "ipc/Resultat.h"
 
 namespace {
 
@@ -152,6 +153,10 @@ TEST(RefJsonObject, OctetsEtTexte) {
   (*o->GetObjetJson())["a"] = 1;
   EXPECT_EQ(RefJsonVersOctets(o), Octets("{\"type\":\"endpoint\",\"a\":1}"));
   EXPECT_TRUE(RefJsonVersOctets(nullptr).empty());
+  // Nested deeper than any protection information: unreadable, and never written back by recursion.
+  auto profond = RefJsonDepuisTexte("{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  EXPECT_TRUE(profond->GetObjetJson()->empty());
+  EXPECT_EQ(RefJsonVersOctets(profond), Octets("{}"));
 }
 
 class TEvenementEssai : public TObjetSerialisable, public virtual IFSSerialisableXml {
@@ -202,6 +207,83 @@ TEST(ExceptionSerialisable, LectureTronqueeNeLaisseRien) {
   TMemoryStream flux(o);
   TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
   EXPECT_THROW(l.LireInterfaceMetaInfo(TFSTout::Format()), Exception);
+}
+
+// Counts its living instances, to show that one read from a stream is freed.
+class EExceptionComptee : public EExceptionSerialisable {
+  VR_EXCEPTION_SERIALISABLE(EExceptionComptee, EExceptionSerialisable);
+
+ public:
+  explicit EExceptionComptee(std::string AMessage = {}) : EExceptionSerialisable(std::move(AMessage)) { ++Vivantes; }
+  EExceptionComptee(const EExceptionComptee& AAutre) : EExceptionSerialisable(AAutre) { ++Vivantes; }
+  ~EExceptionComptee() override { --Vivantes; }
+  static inline int Vivantes = 0;
+};
+VR_DECLARER_SERIALISABLE(EExceptionComptee);
+
+std::vector<uint8_t> OctetsObjet(IInterface* AObjet) {
+  TBinaryFormatter f;
+  f.EcrireInterfaceMetaInfo(AObjet, TFSTout::Format());
+  return static_cast<TMemoryStream*>(f.GetFlux())->Octets();
+}
+
+TEST(Resultat, UnEnfantDeClasseExceptionEstLibere) {
+  EExceptionComptee enfant("enfant");
+  ASSERT_EQ(EExceptionComptee::Vivantes, 1);
+  TBinaryFormatter e;
+  e.EcrireEntier(1);
+  e.EcrireInterfaceMetaInfo(static_cast<IFSTout*>(&enfant), TFSTout::Format());
+  TMemoryStream flux(static_cast<TMemoryStream*>(e.GetFlux())->Octets());
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  IPtr<IResultat> r = CreerInterface<IResultat, TResultat>(true);
+  TFSTout::Format()->Deserialiser(r.get(), &l);
+  EXPECT_EQ(r->NombreSousResultats(), 0);
+  EXPECT_EQ(EExceptionComptee::Vivantes, 1);
+
+  // The same as the result of an exception.
+  TBinaryFormatter e2;
+  e2.EcrireChaine("message");
+  e2.EcrireInterfaceMetaInfo(static_cast<IFSTout*>(&enfant), TFSTout::Format());
+  TMemoryStream flux2(static_cast<TMemoryStream*>(e2.GetFlux())->Octets());
+  TBinaryFormatter l2(TypeEncodage::UTF8, &flux2, false);
+  EResultat lue;
+  TFSTout::Format()->Deserialiser(static_cast<IFSTout*>(&lue), &l2);
+  EXPECT_FALSE(lue.Resultat());
+  EXPECT_EQ(EExceptionComptee::Vivantes, 1);
+}
+
+TEST(Resultat, UneImbricationTropProfondeEstUneErreurDeLecture) {
+  IPtr<IResultat> feuille = CreerInterface<IResultat, TResultat>(true);
+  IPtr<IResultat> parent = CreerInterface<IResultat, TResultat>(true);
+  parent->AjouterSousResultat(CreerInterface<IResultat, TResultat>(true));
+  const auto a = OctetsObjet(feuille.get()), b = OctetsObjet(parent.get());
+  const std::vector<uint8_t> niveau(b.begin(), b.end() - static_cast<std::ptrdiff_t>(a.size()));
+  auto imbriques = [&](int AProfondeur) {
+    std::vector<uint8_t> r;
+    for (int i = 0; i < AProfondeur; ++i) r.insert(r.end(), niveau.begin(), niveau.end());
+    r.insert(r.end(), a.begin(), a.end());
+    return r;
+  };
+  auto lire = [](const std::vector<uint8_t>& AOctets) {
+    TMemoryStream flux(AOctets);
+    TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+    return l.LireInterfaceMetaInfo(TFSTout::Format());
+  };
+  EXPECT_TRUE(lire(imbriques(TCustomFormateur::ProfondeurMaxObjets - 1)));
+  try {
+    lire(imbriques(100000));
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Erreur de lecture du flux");
+  }
+
+  // Through the exception reader: an EResultat whose result nests as deep.
+  EResultat enveloppe(parent);
+  auto x = SerialiserException(enveloppe);
+  std::vector<uint8_t> profonde(x.begin(), x.end() - static_cast<std::ptrdiff_t>(b.size()));
+  auto suite = imbriques(100000);
+  profonde.insert(profonde.end(), suite.begin(), suite.end());
+  EXPECT_THROW(DeserialiserException(profonde), Exception);
 }
 
 }  // namespace

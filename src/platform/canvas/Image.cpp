@@ -1,6 +1,7 @@
 #include "platform/canvas/Image.h"
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 #include <algorithm>
@@ -251,6 +252,14 @@ void SortieErreurJpeg(j_common_ptr cinfo) {
   std::longjmp(e->Saut, 1);
 }
 
+// Data that ends early (the stream, or the scan at a marker) is an unreadable image: left to the
+// library, a few bytes that announce a large picture would be filled out with grey lines, at the
+// cost of decoding the whole picture.
+void MessageJpeg(j_common_ptr cinfo, int ANiveau) {
+  const int code = cinfo->err->msg_code;
+  if (ANiveau < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) SortieErreurJpeg(cinfo);
+}
+
 // Decodes into ARGB rows; returns false with the library's message on failure. Kept free of
 // objects with destructors, since libjpeg reports errors with longjmp.
 bool DecoderJpeg(const uint8_t* AData, size_t ATaille, std::vector<uint32_t>* APixels, int* AW, int* AH,
@@ -259,6 +268,7 @@ bool DecoderJpeg(const uint8_t* AData, size_t ATaille, std::vector<uint32_t>* AP
   TErreurJpeg err;
   cinfo.err = jpeg_std_error(&err.Mgr);
   err.Mgr.error_exit = SortieErreurJpeg;
+  err.Mgr.emit_message = MessageJpeg;
   err.Message[0] = 0;
   if (setjmp(err.Saut)) {
     jpeg_destroy_decompress(&cinfo);
@@ -271,7 +281,11 @@ bool DecoderJpeg(const uint8_t* AData, size_t ATaille, std::vector<uint32_t>* AP
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
   const int64_t w = cinfo.output_width, h = cinfo.output_height;
-  if (w <= 0 || h <= 0 || w > KCoteMax || h > KCoteMax || w * h > KPixelsMax) {
+  // Even a blank picture takes at least a bit per 8 x 8 block: far fewer bytes announce a picture
+  // whose data is missing, refused before its pixels are allocated.
+  constexpr int64_t KPixelsParOctetMax = 16384;
+  if (w <= 0 || h <= 0 || w > KCoteMax || h > KCoteMax || w * h > KPixelsMax ||
+      w * h > int64_t(ATaille) * KPixelsParOctetMax) {
     jpeg_destroy_decompress(&cinfo);
     std::strncpy(AMessage, "dimensions", JMSG_LENGTH_MAX);
     return false;

@@ -386,11 +386,20 @@ bool ErreurAlgorithmeNonDisponible(unsigned long ACode) {
          raison == EVP_R_UNSUPPORTED_CIPHER;
 }
 
+// Loaded once for the process and unloaded at its exit, before OpenSSL's own clean-up (registered
+// earlier, so run later): an unmatched load is lost when OpenSSL frees its provider store.
+OSSL_PROVIDER* GFournisseurHistorique = nullptr;
+OSSL_PROVIDER* GFournisseurDefaut = nullptr;
+
 void ChargerFournisseurHistorique() {
   static std::once_flag une;
   std::call_once(une, [] {
-    OSSL_PROVIDER_load(nullptr, "legacy");
-    OSSL_PROVIDER_load(nullptr, "default");
+    GFournisseurHistorique = OSSL_PROVIDER_load(nullptr, "legacy");
+    GFournisseurDefaut = OSSL_PROVIDER_load(nullptr, "default");
+    std::atexit([] {
+      if (GFournisseurDefaut) OSSL_PROVIDER_unload(GFournisseurDefaut);
+      if (GFournisseurHistorique) OSSL_PROVIDER_unload(GFournisseurHistorique);
+    });
   });
 }
 

@@ -29,6 +29,7 @@ bool GForcerUtilisateurOrdinaire = false;
 
 const char* const KCles = "cles";
 const char* const KValeurs = "valeurs";
+constexpr int KProfondeurMax = 256;
 
 std::string Minuscules(const std::string& s) { return MinusculesAscii(s); }
 
@@ -92,7 +93,14 @@ json Charger(const std::string& AFichier) {
   std::string contenu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   if (contenu.empty()) return NoeudVide();
   try {
-    json j = json::parse(contenu);
+    // Deeper than any hive we write: refused while parsing, since writing it back would recurse
+    // once per level.
+    json j = json::parse(contenu, [&](int AProfondeur, json::parse_event_t, json&) {
+      if (AProfondeur > KProfondeurMax)
+        throw ERegistre(FormatRes(Registre_RS_RucheIllisible_SS,
+                                  {AFichier, FormatRes(Registre_RS_TropProfonde_D, {KProfondeurMax})}));
+      return true;
+    });
     Normaliser(j);
     return j;
   } catch (const json::exception& e) {
@@ -124,9 +132,19 @@ const json* Valeur(const json* ANoeud, const std::string& ANom) {
   return nullptr;
 }
 
+// The value's data member, or null: a hive written by hand or cut short may lack it (a const
+// json's operator[] must never be asked for a missing member).
+const json* Donnee(const json* AValeur) {
+  if (!AValeur || !AValeur->is_object()) return nullptr;
+  auto it = AValeur->find("donnee");
+  return it == AValeur->end() ? nullptr : &*it;
+}
+
 TypeValeurRegistre TypeDe(const json* AValeur) {
-  if (!AValeur || !AValeur->contains("type")) return tvrAucune;
-  const json& t = (*AValeur)["type"];
+  if (!AValeur || !AValeur->is_object()) return tvrAucune;
+  auto type = AValeur->find("type");
+  if (type == AValeur->end()) return tvrAucune;
+  const json& t = *type;
   if (!t.is_string()) return tvrAucune;
   std::string s = t.get<std::string>();
   if (s == "chaine") return tvrChaine;
@@ -288,24 +306,27 @@ std::vector<std::string> TRegistre::NomsSousCles() const {
 bool TRegistre::TryLireChaine(const std::string& ANom, std::string& AValeur) const {
   VR_LIRE_NOEUD(l);
   const json* v = Valeur(l.Noeud, ANom);
-  if (TypeDe(v) != tvrChaine || !(*v)["donnee"].is_string()) return false;
-  AValeur = (*v)["donnee"].get<std::string>();
+  const json* d = Donnee(v);
+  if (TypeDe(v) != tvrChaine || !d || !d->is_string()) return false;
+  AValeur = d->get<std::string>();
   return true;
 }
 
 bool TRegistre::TryLireEntier(const std::string& ANom, int64_t& AValeur) const {
   VR_LIRE_NOEUD(l);
   const json* v = Valeur(l.Noeud, ANom);
-  if (TypeDe(v) != tvrEntier || !(*v)["donnee"].is_number_integer()) return false;
-  AValeur = (*v)["donnee"].get<int64_t>();
+  const json* d = Donnee(v);
+  if (TypeDe(v) != tvrEntier || !d || !d->is_number_integer()) return false;
+  AValeur = d->get<int64_t>();
   return true;
 }
 
 bool TRegistre::TryLireBinaire(const std::string& ANom, std::vector<uint8_t>& AValeur) const {
   VR_LIRE_NOEUD(l);
   const json* v = Valeur(l.Noeud, ANom);
-  if (TypeDe(v) != tvrBinaire || !(*v)["donnee"].is_string()) return false;
-  return HexaEnOctets((*v)["donnee"].get<std::string>(), AValeur);
+  const json* d = Donnee(v);
+  if (TypeDe(v) != tvrBinaire || !d || !d->is_string()) return false;
+  return HexaEnOctets(d->get<std::string>(), AValeur);
 }
 
 std::string TRegistre::LireChaine(const std::string& ANom) const {

@@ -25,6 +25,7 @@ RESOURCESTRING(Registre_RS_CleLectureSeule_S, "La clé de registre %0:s est ouve
 RESOURCESTRING(Registre_RS_ValeurIntrouvable_S, "Valeur de registre introuvable : %0:s");
 RESOURCESTRING(Registre_RS_TypeInvalide_S, "Type de donnée incorrect pour la valeur de registre %0:s");
 RESOURCESTRING(Registre_RS_RucheIllisible_SS, "Le fichier de registre %0:s est illisible : %1:s");
+RESOURCESTRING(Registre_RS_TropProfonde_D, "plus de %0:d niveaux imbriqués");
 RESOURCESTRING(Registre_RS_EcritureImpossible_SSDS,
                "Impossible d'écrire le fichier de registre %0:s (%1:s, 0x%2:.8x) : %3:s");
 

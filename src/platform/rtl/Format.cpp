@@ -9,6 +9,9 @@
 
 namespace {
 
+// The largest width or precision accepted, written or given by "*".
+constexpr int CNombreMaxFormat = 100000;
+
 RESOURCESTRING(SysConst_RS_SInvalidFormat, "Format '%s' invalide ou incompatible avec l'argument");
 RESOURCESTRING(SysConst_RS_SArgumentMissing, "Aucun argument pour le format '%s'");
 
@@ -141,14 +144,17 @@ std::string Format(std::string_view fmt, std::span<const TVarRec> args) {
         if (prochain >= args.size()) ArgumentManquant(fmt);
         const TVarRec& a = args[prochain++];
         if (a.Type() != TVarRec::TypeVarRec::vrEntier) FormatInvalide(fmt);
-        valeur = static_cast<int>(a.Entier());
+        // Capped as a written number is; a negative one means none given.
+        const bool auDelaDe2Puissance63 = a.NonSigne() && a.Bits() == 64 && a.Entier() < 0;
+        if (auDelaDe2Puissance63 || a.Entier() > CNombreMaxFormat) FormatInvalide(fmt);
+        valeur = a.Entier() < 0 ? -1 : static_cast<int>(a.Entier());
         return true;
       }
       if (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') {
         valeur = 0;
         while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') {
           valeur = valeur * 10 + (fmt[i] - '0');
-          if (valeur > 100000) FormatInvalide(fmt);
+          if (valeur > CNombreMaxFormat) FormatInvalide(fmt);
           ++i;
         }
         return true;

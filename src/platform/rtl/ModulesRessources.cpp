@@ -59,13 +59,17 @@ std::shared_ptr<TModule> Analyser(const std::string& AOctets) {
     std::istringstream in(ligne);
     std::string mot;
     TRessourceLangue r;
-    size_t taille = 0;
-    unsigned langue = 0;
-    if (!(in >> mot >> r.Type >> r.Nom >> langue >> taille) || mot != "RESSOURCE" || langue > 0xFFFF) return nullptr;
-    if (p + taille + 1 > AOctets.size() || AOctets[p + taille] != '\n') return nullptr;
+    // Read signed: an unsigned read takes "-1" for the largest count and the position wraps.
+    long long taille = 0;
+    long long langue = 0;
+    if (!(in >> mot >> r.Type >> r.Nom >> langue >> taille) || mot != "RESSOURCE" || langue < 0 || langue > 0xFFFF)
+      return nullptr;
+    if (taille < 0 || static_cast<unsigned long long>(taille) >= AOctets.size() - p || AOctets[p + size_t(taille)] != '\n')
+      return nullptr;
     r.Langue = static_cast<uint16_t>(langue);
-    r.Octets.assign(AOctets.begin() + static_cast<std::ptrdiff_t>(p), AOctets.begin() + static_cast<std::ptrdiff_t>(p + taille));
-    p += taille + 1;
+    r.Octets.assign(AOctets.begin() + static_cast<std::ptrdiff_t>(p),
+                    AOctets.begin() + static_cast<std::ptrdiff_t>(p) + static_cast<std::ptrdiff_t>(taille));
+    p += static_cast<size_t>(taille) + 1;
     m->Ressources.push_back(std::move(r));
   }
   return m;
@@ -82,7 +86,11 @@ HMODULE ChargerModuleDonnees(const std::string& AFichier) {
   std::ifstream in(AFichier, std::ios::binary);
   if (!in) return 0;
   std::string octets((std::istreambuf_iterator<char>(in)), {});
-  auto m = Analyser(octets);
+  return ChargerModuleDonneesOctets(octets);
+}
+
+HMODULE ChargerModuleDonneesOctets(const std::string& AOctets) {
+  auto m = Analyser(AOctets);
   if (!m) return 0;
   auto& e = Etat();
   std::lock_guard l(e.Verrou);

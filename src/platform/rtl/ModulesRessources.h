@@ -31,6 +31,8 @@ struct TRessourceLangue {
 // Loads a module file as data; 0 when it cannot be read or is not a language module. Every call
 // gives a new reference, released by LibererModule.
 HMODULE ChargerModuleDonnees(const std::string& AFichier);
+// The same from the file's bytes.
+HMODULE ChargerModuleDonneesOctets(const std::string& AOctets);
 void LibererModule(HMODULE AModule);
 // The languages of a module's resources of that type and name, in file order; false when it has none.
 bool LanguesRessource(HMODULE AModule, std::string_view AType, std::string_view ANom, std::vector<uint16_t>& ALangues);

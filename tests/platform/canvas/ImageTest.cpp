@@ -95,6 +95,13 @@ TEST(Image, JpegIsReadOpaqueWithItsColours) {
   EXPECT_NEAR(BleuDe(c), 20, 4);
 }
 
+TEST(Image, AJpegCutShortIsUnreadable) {
+  // Its header announces the whole picture; the data for it is missing.
+  auto jpeg = Jpeg(64, 64, 10, 20, 30);
+  jpeg.resize(jpeg.size() / 2);
+  EXPECT_THROW(TImage::DepuisJpeg(jpeg), EImageInvalide);
+}
+
 TEST(Image, BadDataRaisesAClearError) {
   const std::vector<uint8_t> tronque = {'B', 'M', 1, 2, 3};
   EXPECT_THROW(TImage::DepuisBmp(tronque), EImageInvalide);

@@ -179,9 +179,11 @@ TEST_F(MagasinTest, OtherStoresAreNotMirrored) {
 namespace {
 
 TEST(ImporterPfx, OldFormatBlobIsReadWithTheLegacyAlgorithms) {
-  // Writing the old form needs the legacy algorithms in this process too.
-  OSSL_PROVIDER_load(nullptr, "legacy");
-  OSSL_PROVIDER_load(nullptr, "default");
+  // Writing the old form needs the legacy algorithms in this process too (for this test only).
+  std::unique_ptr<OSSL_PROVIDER, decltype(&OSSL_PROVIDER_unload)> historique(OSSL_PROVIDER_load(nullptr, "legacy"),
+                                                                            &OSSL_PROVIDER_unload);
+  std::unique_ptr<OSSL_PROVIDER, decltype(&OSSL_PROVIDER_unload)> defaut(OSSL_PROVIDER_load(nullptr, "default"),
+                                                                        &OSSL_PROVIDER_unload);
   testpki::TAutoriteTest ca;
   auto client = ca.EmettreClient("ancien");
   auto m = certstore::ImporterPfx(client.ExporterPkcs12("pw", "", true), "pw", certstore::TypeGenreCles::Utilisateur, false);

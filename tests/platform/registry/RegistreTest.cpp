@@ -123,4 +123,42 @@ TEST_F(Registre, ACorruptHiveIsReportedNotOverwrittenOnRead) {
   EXPECT_EQ(contenu, "{ pas du json");
 }
 
+TEST_F(Registre, AValueWithoutItsDataIsRefusedAndTheRestStaysReadable) {
+  // Written by hand: "Sans" has a type but no data, "Vide" is not even an object.
+  std::filesystem::create_directories(FDossier + "/config");
+  {
+    std::ofstream(FDossier + "/config/registre.json")
+        << R"({"valeurs": {}, "cles": {"A": {"valeurs": {"Sans": {"type": "entier"},
+                                                        "Chaine": {"type": "chaine"},
+                                                        "Blob": {"type": "binaire"},
+                                                        "Vide": 3,
+                                                        "Bonne": {"type": "entier", "donnee": 7}},
+                                             "cles": {}}}})";
+  }
+  TRegistre r(rrUtilisateur);
+  ASSERT_TRUE(r.OuvrirCleLectureSeule("A"));
+  int64_t n = 0;
+  EXPECT_FALSE(r.TryLireEntier("Sans", n));
+  EXPECT_THROW(r.LireEntier("Sans"), ERegistre);
+  EXPECT_THROW(r.LireChaine("Chaine"), ERegistre);
+  EXPECT_THROW(r.LireBinaire("Blob"), ERegistre);
+  EXPECT_EQ(r.TypeValeur("Vide"), tvrAucune);
+  EXPECT_EQ(r.LireEntier("Bonne"), 7);
+
+  // Cut short: a clear error, and the file is left as it was.
+  { std::ofstream(FDossier + "/config/registre.json") << R"({"valeurs": {}, "cles": {"A": {"valeurs": {"Bonne": {"ty)"; }
+  EXPECT_THROW(r.LireEntier("Bonne"), ERegistre);
+}
+
+TEST_F(Registre, AHiveNestedTooDeepIsRefusedNotWrittenBack) {
+  std::filesystem::create_directories(FDossier + "/config");
+  const std::string profond = R"({"valeurs": {"x": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+  { std::ofstream(FDossier + "/config/registre.json") << profond; }
+  TRegistre r(rrUtilisateur);
+  EXPECT_THROW(r.OuvrirCle("A", true), ERegistre);
+  std::ifstream f(FDossier + "/config/registre.json");
+  std::string contenu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(contenu, profond);
+}
+
 }  // namespace

@@ -46,4 +46,14 @@ TEST(FormatErreurs, MismatchAndMissingArgumentsRaiseConvertError) {
   }));
 }
 
+TEST(FormatErreurs, StarWidthAndPrecisionAreCappedLikeWrittenOnes) {
+  EXPECT_EQ(Format("%*d|%.*d", {3, 7, 2, 5}), "  7|05");
+  EXPECT_EQ(Format("%*d", {-4, 7}), "7");
+  // A written number above 100000 is refused; one given by "*" must not ask for gigabytes instead.
+  EXPECT_THROW(Format("%200000d", {1}), EConvertError);
+  EXPECT_THROW(Format("%*d", {2000000000, 1}), EConvertError);
+  EXPECT_THROW(Format("%.*s", {int64_t(1) << 40, "x"}), EConvertError);
+  EXPECT_THROW(Format("%*s", {uint64_t(-1), "x"}), EConvertError);
+}
+
 }  // namespace

@@ -1,0 +1,44 @@
+// Options files and settings XML: the property tree read back from XML, and an options file read
+// by a wrapper (types checked against the declared options, an unusable file moved aside).
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Fuzz.h"
+#include "core/SauvegardeurXML.h"
+#include "core/XMLUtils.h"
+#include "diagnostics/OptionsExemple.h"
+
+namespace {
+const std::filesystem::path& Dossier() {
+  static const std::filesystem::path d = [] {
+    auto p = std::filesystem::temp_directory_path() / ("solvard-fuzz-options-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    TOptionsWrapper::DefinirDossierOptions(p.string());
+    TOptionsWrapper::DefinirQuestionLecture([](const std::string&) { return true; });
+    return p;
+  }();
+  return d;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* ADonnees, size_t ATaille) {
+  const std::string texte = fuzz::Texte(ADonnees, ATaille);
+  fuzz::Essayer([&] {
+    TNoeudXml doc = TNoeudXml::ChargerDocument(texte);
+    TProprietes p;
+    TSauvegardeurXML::LireXML(doc.ElementRacine(), p);
+    TSauvegardeurXML::EcrireXML(TXMLUtils::NouveauDocumentAvecRacine("Options").ElementRacine(), p);
+  });
+  const auto fichier = (Dossier() / "Options.xml").string();
+  std::ofstream(fichier, std::ios::binary | std::ios::trunc).write(texte.data(), static_cast<std::streamsize>(texte.size()));
+  fuzz::Essayer([&] {
+    TypeTestOptionsParametrables valeurs = OptionsExempleParDefaut();
+    TOptionsWrapperTest w(valeurs);
+    w.LireFichier(fichier);
+  });
+  std::error_code ec;
+  for (const auto& f : std::filesystem::directory_iterator(Dossier(), ec)) std::filesystem::remove(f.path(), ec);
+  return 0;
+}
