@@ -582,7 +582,7 @@ void TWinControl::EffacerFond(TCanvas& ACanvas) {
 
 // ---- painting controls ----
 
-TCanvas& TGraphicControl::Canvas() { return FCanvasPeinture ? *FCanvasPeinture : CanvasFenetreDe(*this); }
+TCanvas& TGraphicControl::Canvas() { return FCanvasPeinture ? *FCanvasPeinture : FCanvasFenetre; }
 
 void TGraphicControl::PeindreContenu(TCanvas& ACanvas) {
   FCanvasPeinture = &ACanvas;
@@ -595,7 +595,7 @@ void TGraphicControl::PeindreContenu(TCanvas& ACanvas) {
   FCanvasPeinture = nullptr;
 }
 
-TCanvas& TCustomControl::Canvas() { return FCanvasPeinture ? *FCanvasPeinture : CanvasFenetreDe(*this); }
+TCanvas& TCustomControl::Canvas() { return FCanvasPeinture ? *FCanvasPeinture : FCanvasFenetre; }
 
 void TCustomControl::WndProc(TMessage& M) { TWinControl::WndProc(M); }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
+#include "platform/ui/CanvasFenetre.h"
 #include "platform/ui/Messages.h"
 #include "platform/ws/SystemeFenetres.h"
 
@@ -62,7 +63,7 @@ inline constexpr TAnchors akTop = 2;
 inline constexpr TAnchors akRight = 4;
 inline constexpr TAnchors akBottom = 8;
 
-using TNotifyEvent = std::function<void(class TControl* Sender)>;
+using TEvenementControle = std::function<void(class TControl* Sender)>;
 using TMouseEvent = std::function<void(TControl* Sender, TBoutonSouris Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TControl* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TControl* Sender, uint16_t& Key, TShiftState Shift)>;
@@ -137,13 +138,13 @@ class TControl : public TComponent {
   void BringToFront();
   void SendToBack();
 
-  TNotifyEvent OnClick;
-  TNotifyEvent OnDblClick;
+  TEvenementControle OnClick;
+  TEvenementControle OnDblClick;
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
-  TNotifyEvent OnMouseEnter;
-  TNotifyEvent OnMouseLeave;
+  TEvenementControle OnMouseEnter;
+  TEvenementControle OnMouseLeave;
 
   // Paints the control (background and content) on ACanvas, in its client coordinates; the form's
   // paint step calls it with the dirty part as the clip.
@@ -218,8 +219,8 @@ class TWinControl : public TControl {
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
   TKeyPressEvent OnKeyPress;
-  TNotifyEvent OnEnter;
-  TNotifyEvent OnExit;
+  TEvenementControle OnEnter;
+  TEvenementControle OnExit;
 
  protected:
   virtual void KeyDown(uint16_t& AKey, TShiftState AShift);
@@ -258,6 +259,7 @@ class TGraphicControl : public TControl {
  private:
   friend class TCustomControl;
   TCanvas* FCanvasPeinture = nullptr;
+  TCanvasFenetre FCanvasFenetre{*this};
 };
 
 // A windowed control (focus, keys, children) that paints itself in Paint on Canvas().
@@ -270,10 +272,14 @@ class TCustomControl : public TWinControl {
  protected:
   virtual void Paint() {}
   void PeindreContenu(TCanvas& ACanvas) override;
+  // The window canvas, whether painting or not (what double-buffered controls copy their buffer to).
+  TCanvas& CanvasFenetre() { return FCanvasFenetre; }
 
  private:
   TCanvas* FCanvasPeinture = nullptr;
+  TCanvasFenetre FCanvasFenetre{*this};
 };
 
-// The canvas drawing straight on the window at a control's place (see TGraphicControl::Canvas).
+// The back-store canvas at a control's place, valid until the next paint step (TCanvasFenetre
+// keeps a stable one).
 TCanvas& CanvasFenetreDe(TControl& AControl);

@@ -63,11 +63,11 @@ class TForm : public TCustomControl {
 
   std::function<void(TForm* Sender, bool& CanClose)> OnCloseQuery;
   std::function<void(TForm* Sender, TCloseAction& Action)> OnClose;
-  TNotifyEvent OnShow;
-  TNotifyEvent OnHide;
-  TNotifyEvent OnActivate;
-  TNotifyEvent OnDeactivate;
-  TNotifyEvent OnResize;
+  TEvenementControle OnShow;
+  TEvenementControle OnHide;
+  TEvenementControle OnActivate;
+  TEvenementControle OnDeactivate;
+  TEvenementControle OnResize;
 
   // The paint step: draws the dirty region into the back-store and presents it (and what was drawn
   // straight on the window since the last step).
