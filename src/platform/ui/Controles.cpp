@@ -60,7 +60,7 @@ TControl::~TControl() {
     if (a->FControleHint == this && !a->Destroying()) a->CancelHint();
   }
   if (FParent) {
-    Invalidate();
+    MarquerSale();
     FParent->RetirerControle(this);
   }
 }
@@ -69,7 +69,7 @@ void TControl::SetParent(TWinControl* AParent) {
   if (AParent == FParent) return;
   assert(AParent != this);
   if (FParent) {
-    Invalidate();
+    MarquerSale();
     FParent->RetirerControle(this);
   }
   FParent = AParent;
@@ -77,7 +77,7 @@ void TControl::SetParent(TWinControl* AParent) {
     FParent->InsererControle(this);
     MemoriserAncrage();
     FParent->Realign();
-    Invalidate();
+    MarquerSale();
   }
 }
 
@@ -92,13 +92,13 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   AHeight = std::max(0, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   const bool taille = AWidth != FWidth || AHeight != FHeight;
-  Invalidate();
+  MarquerSale();
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
   MemoriserAncrage();
-  Invalidate();
+  MarquerSale();
   if (taille) Perform(WM_SIZE, 0, LParamDePoint(FWidth, FHeight));
   if (FParent && FAlign != TAlign::alNone) FParent->Realign();
 }
@@ -151,9 +151,9 @@ void TControl::SetAnchors(TAnchors AAnchors) {
 
 void TControl::SetVisible(bool AVisible) {
   if (AVisible == FVisible) return;
-  if (!AVisible) Invalidate();
+  if (!AVisible) MarquerSale();
   FVisible = AVisible;
-  if (AVisible) Invalidate();
+  if (AVisible) MarquerSale();
   Perform(CM_VISIBLECHANGED, AVisible ? 1 : 0);
   if (FParent) FParent->Realign();
 }
@@ -280,7 +280,9 @@ void TControl::MouseLeave() {
 }
 bool TControl::DoMouseWheel(TShiftState, int, TPoint) { return false; }
 
-void TControl::Invalidate() {
+void TControl::Invalidate() { MarquerSale(); }
+
+void TControl::MarquerSale() {
   if (!FVisible || Destroying()) return;
   TForm* f = FormeParente();
   if (!f) return;

@@ -130,6 +130,9 @@ class TControl : public TComponent {
 
   // Marks the control's rectangle dirty; the paint step redraws it when the queue is empty.
   virtual void Invalidate();
+  // What a change of place, size or visibility marks dirty (the system's own invalidation: it does
+  // not go through Invalidate, so a double-buffered control keeps its buffer until it decides).
+  void MarquerSale();
   // Invalidate, then paint the form's dirty region now.
   virtual void Repaint();
   void Update();
@@ -267,13 +270,13 @@ class TCustomControl : public TWinControl {
  public:
   explicit TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
   TCanvas& Canvas();
+  // The window canvas, whether painting or not (what double-buffered controls copy their buffer to).
+  TCanvas& CanvasFenetre() { return FCanvasFenetre; }
   void WndProc(TMessage& AMessage) override;
 
  protected:
   virtual void Paint() {}
   void PeindreContenu(TCanvas& ACanvas) override;
-  // The window canvas, whether painting or not (what double-buffered controls copy their buffer to).
-  TCanvas& CanvasFenetre() { return FCanvasFenetre; }
 
  private:
   TCanvas* FCanvasPeinture = nullptr;
