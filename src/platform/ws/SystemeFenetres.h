@@ -181,10 +181,10 @@ class TSystemeFenetres : public TBoucleEvenements {
 
   // Queues an event of the backend (the backend's own callbacks, and the test driver).
   void Empiler(TEvenementFenetre AEvenement);
+  ~TSystemeFenetres() override;
 
  protected:
   TSystemeFenetres();
-  ~TSystemeFenetres() override;
   bool TraiterEvenementSysteme() override;
   void PeindreAuRepos() override;
   // Asks the system for its pending events without waiting (they are queued by Empiler).
