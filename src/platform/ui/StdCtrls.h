@@ -40,3 +40,46 @@ class TLabel : public TGraphicControl {
  protected:
   void Paint() override;
 };
+
+// A one-line text field: UTF-8 text typed through the input method, a caret and a selection
+// (keyboard and mouse), clipboard copy, cut and paste, and a length limit. Lengths and positions
+// count UTF-16 units, as the program counts characters.
+class TEdit : public TCustomControl {
+ public:
+  explicit TEdit(TComponent* AOwner);
+  std::string Text() const;
+  void SetText(const std::string& AText);
+  // 0: no limit. A longer text typed or pasted is cut at the limit.
+  int MaxLength = 0;
+  bool ReadOnly = false;
+  int SelStart() const { return FSelStart; }
+  int SelLength() const { return FSelLength; }
+  void SetSel(int AStart, int ALength);
+  std::string SelText() const;
+  void SelectAll() { SetSel(0, static_cast<int>(FTexte.size())); }
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  // The UTF-16 position under a client x.
+  int PositionAuPoint(int AX);
+  TEvenementControle OnChange;
+
+ protected:
+  void Paint() override;
+  void KeyDown(uint16_t& AKey, TShiftState AShift) override;
+  void KeyPress(uint32_t& AKey) override;
+  void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
+  void MouseMove(TShiftState AShift, int AX, int AY) override;
+  intptr_t TouchesVoulues() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
+ private:
+  void Inserer(std::u16string ATexte);
+  void Deplacer(int APosition, bool AEtendre);
+  void Modifie();
+  int Marge() const { return 3; }
+  std::u16string FTexte;
+  int FSelStart = 0;
+  int FSelLength = 0;
+  int FAncre = 0;  // the fixed end of the selection
+  int FDecalage = 0;  // horizontal scroll, pixels
+};

@@ -7,6 +7,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/rtl/Utf16.h"
+#include "platform/canvas/CanvasCairo.h"
 
 namespace {
 
@@ -282,6 +283,96 @@ TEST_F(FenetresTest, UnComposantLibereSesPossedesEtPrevientSesAbonnes) {
   EXPECT_EQ(p->ComponentCount(), 1);
   delete p;
   EXPECT_EQ(abonne.Vu, fils);
+}
+
+}  // namespace
+
+namespace {
+
+class EditTest : public FenetresTest {
+ protected:
+  TEdit* Ed = nullptr;
+  void SetUp() override {
+    FenetresTest::SetUp();
+    Ed = new TEdit(F);
+    Ed->SetParent(F);
+    Ed->SetBounds(10, 10, 150, 22);
+    F->Show();
+    E.Pilote.JusquAuRepos();
+  }
+};
+
+TEST_F(EditTest, LeTexteSaisiParLaMethodeDeSaisieEstCoupeALaLimiteEnUnitesUtf16) {
+  Ed->MaxLength = 6;
+  E.Pilote.Taper("été");
+  E.Pilote.Taper("😀");
+  EXPECT_EQ(Ed->Text(), "été😀");
+  EXPECT_EQ(Ed->SelStart(), 5);
+  E.Pilote.Taper("ab");
+  EXPECT_EQ(Ed->Text(), "été😀a");
+  E.Pilote.Touche(VK_BACK);
+  E.Pilote.Touche(VK_BACK);
+  EXPECT_EQ(Ed->Text(), "été");
+  Ed->MaxLength = 4;
+  Ed->SetText("abc😀");
+  EXPECT_EQ(Ed->Text(), "abc");
+}
+
+TEST_F(EditTest, LaSelectionAuClavierSeCopieEtSeCollePlusLoin) {
+  E.Pilote.Taper("Bonjour monde");
+  E.Pilote.Touche(VK_LEFT, ssShift);
+  E.Pilote.Touche(VK_LEFT, ssShift);
+  EXPECT_EQ(Ed->SelText(), "de");
+  E.Pilote.Touche('C', ssCtrl);
+  EXPECT_EQ(E.Systeme.LirePressePapiers(), "de");
+  E.Pilote.Touche(VK_HOME);
+  E.Pilote.Touche('V', ssCtrl);
+  EXPECT_EQ(Ed->Text(), "deBonjour monde");
+  Ed->SelectAll();
+  E.Pilote.Touche('X', ssCtrl);
+  EXPECT_EQ(Ed->Text(), "");
+  EXPECT_EQ(E.Systeme.LirePressePapiers(), "deBonjour monde");
+  E.Systeme.EcrirePressePapiers("une\r\nligne");
+  E.Pilote.Touche('V', ssCtrl);
+  EXPECT_EQ(Ed->Text(), "uneligne");
+}
+
+TEST_F(EditTest, UnClicPlaceLeCurseurEtUnGlisserSelectionne) {
+  Ed->SetText("abcdef");
+  TCanvas& c = Ed->Canvas();
+  const std::vector<int> p = c.PositionsCaracteres("abcdef");
+  ASSERT_EQ(p.size(), 7u);
+  E.Pilote.Appuyer(Ed->ClientToScreen({3 + p[2], 10}));
+  E.Pilote.Relacher(Ed->ClientToScreen({3 + p[5], 10}));
+  EXPECT_EQ(Ed->SelStart(), 2);
+  EXPECT_EQ(Ed->SelText(), "cde");
+}
+
+TEST(CanvasAjouts, LesPositionsDesCaracteresComptentLesUnitesUtf16EtLAccelerateurEstSouligne) {
+  TImage img(60, 20, clWhite);
+  TCanvasImage c(img);
+  const std::vector<int> p = c.PositionsCaracteres("a😀b");
+  ASSERT_EQ(p.size(), 5u);
+  EXPECT_EQ(p[1], p[2]);
+  EXPECT_LT(p[2], p[3]);
+  c.Font.Color = clBlack;
+  TRect r = Rect(0, 0, 60, 20);
+  c.DrawText("&Fichier", r, DT_SINGLELINE);
+  TRect r2 = Rect(0, 0, 60, 20);
+  TImage img2(60, 20, clWhite);
+  TCanvasImage c2(img2);
+  c2.Font.Color = clBlack;
+  c2.DrawText("&Fichier", r2, DT_SINGLELINE | DT_NOPREFIX);
+  c.Terminer();
+  // The underline sits below the first letter, where no glyph ink is.
+  int souligne = 0;
+  for (int y = 12; y < 20; ++y)
+    for (int x = 0; x < 6; ++x) souligne += img.Couleur(x, y) != clWhite;
+  EXPECT_GT(souligne, 0);
+  TImage source(4, 4, clRed);
+  c.CopyRect(Rect(40, 0, 44, 4), source, Rect(0, 0, 4, 4));
+  c.Terminer();
+  EXPECT_EQ(img.Couleur(41, 1), clRed);
 }
 
 }  // namespace
