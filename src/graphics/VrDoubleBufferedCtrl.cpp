@@ -218,7 +218,17 @@ void TVrDoubleBufferedCtrl::MouseDown(TBoutonSouris AButton, TShiftState AShift,
   const TPoint o = ClientOrigin();
   for (TDrawControl* c : FControles) c->FixerOrigine(o);
   if (AButton == TBoutonSouris::mbLeft)
-    if (TDrawControl* c = ControleAuPoint(AX, AY, false)) c->MouseDown(AShift, AX, AY);
+    if (TDrawControl* c = ControleAuPoint(AX, AY, false)) {
+      c->MouseDown(AShift, AX, AY);
+      RafraichirSurvol();
+    }
+}
+
+void TVrDoubleBufferedCtrl::RafraichirSurvol() {
+  // A press or a click repaints the control in the buffer: the window gets the buffer again, and
+  // the hot look back while the mouse stays over the control.
+  CopierTampon();
+  if (FControleSurvole && FControleSurvole->Visible()) FControleSurvole->DessinerEtat(true, FTailleZero);
 }
 
 void TVrDoubleBufferedCtrl::MouseMove(TShiftState AShift, int AX, int AY) {
@@ -239,7 +249,10 @@ void TVrDoubleBufferedCtrl::MouseMove(TShiftState AShift, int AX, int AY) {
 void TVrDoubleBufferedCtrl::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
   TCustomControl::MouseUp(AButton, AShift, AX, AY);
   if (AButton == TBoutonSouris::mbLeft)
-    if (TDrawControl* c = ControleAuPoint(AX, AY, false)) c->Click();
+    if (TDrawControl* c = ControleAuPoint(AX, AY, false)) {
+      c->Click();
+      RafraichirSurvol();
+    }
 }
 
 void TVrDoubleBufferedCtrl::MouseLeave() {

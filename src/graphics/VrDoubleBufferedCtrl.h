@@ -88,6 +88,7 @@ class TVrDoubleBufferedCtrl : public TCustomControl {
 
  private:
   void RecreerCanvasTampon();
+  void RafraichirSurvol();
   TImage FTampon{1, 1};
   std::unique_ptr<TCanvasImage> FCanvasTampon;
   bool FDessinSimple = false;
