@@ -132,6 +132,10 @@ void TVrDoubleBufferedCtrl::PlacerControles(int W, int H) {
   FRectTampon = Rect(0, 0, W, H);
   FPerime = false;
   TCanvas& d = CanvasDessin();
+  // Only the part of the host that its parents show is drawn: a paint costs what is visible.
+  FRectVisibleTampon = DessinEnMetafile() ? FRectTampon : IntersectionRect(FRectTampon, ZoneVisible());
+  TSauvegardeCanvas sauvegarde(d);
+  if (!DessinEnMetafile()) d.IntersectClipRect(FRectVisibleTampon);
   d.Font = Font();
   d.Brush.Style = TBrushStyle::bsSolid;
   d.Brush.Color = Color();
@@ -143,7 +147,8 @@ void TVrDoubleBufferedCtrl::PlacerControles(int W, int H) {
     if (OnRecreateBuffer) OnRecreateBuffer(this);
     if (!DessinSansLissage())
       for (TDrawControl* c : FControles)
-        if (c->Visible()) c->DessinerEtat(false, FTailleZero);
+        if (c->Visible() && !IntersectionRect(c->Bornes(), FRectVisibleTampon).IsEmpty())
+          c->DessinerEtat(false, FTailleZero);
   } catch (...) {
     FGraphics.reset();
     throw;
@@ -151,7 +156,26 @@ void TVrDoubleBufferedCtrl::PlacerControles(int W, int H) {
   FGraphics.reset();
 }
 
+TRect TVrDoubleBufferedCtrl::ZoneVisible() const {
+  TRect r = ClientRect();
+  TPoint decalage{0, 0};
+  for (const TControl* c = this; c->Parent(); c = c->Parent()) {
+    decalage.X += c->Left();
+    decalage.Y += c->Top();
+    TRect parent = c->Parent()->ClientRect();
+    parent.Offset(-decalage.X, -decalage.Y);
+    r = IntersectionRect(r, parent);
+  }
+  return r;
+}
+
 void TVrDoubleBufferedCtrl::Paint() {
+  // A part shown now that the last rebuild left out (the host moved in its parent) needs a rebuild;
+  // a change of size waits for the resize timer.
+  if (!FPerime && Width() == FRectTampon.Width() && Height() == FRectTampon.Height()) {
+    const TRect visible = IntersectionRect(Rect(0, 0, Width(), Height()), ZoneVisible());
+    if (!visible.IsEmpty() && IntersectionRect(visible, FRectVisibleTampon) != visible) FPerime = true;
+  }
   if (FPerime) PlacerControles(Width(), Height());
   CopierTampon();
 }

@@ -51,8 +51,10 @@ class TVrDoubleBufferedCtrl : public TCustomControl {
   bool EnMiseAJour() const { return FCompteurMiseAJour > 0; }
   int EchelleDPI(int V);
   TDrawControl* ControleAuPoint(int X, int Y, bool AInclureInactifs);
-  // The buffer rebuild (run by Paint when stale).
+  // The buffer rebuild (run by Paint when stale). Only the part its parents show is drawn.
   void PlacerControles(int W, int H);
+  // The part of the client area inside every parent.
+  TRect ZoneVisible() const;
 
   void MoveTo(int X, int Y);
   void LineTo(int X, int Y);
@@ -103,6 +105,7 @@ class TVrDoubleBufferedCtrl : public TCustomControl {
   std::vector<TDrawControl*> FControles;
   TDrawControl* FControleSurvole = nullptr;
   TRect FRectTampon;
+  TRect FRectVisibleTampon;
   TPoint FPositionPlume;
   TSize FTailleZero;
 };

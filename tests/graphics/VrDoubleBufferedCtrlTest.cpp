@@ -100,3 +100,36 @@ TEST_F(DoubleBufferedCtrlTest, EnModeGdiUnTraitPointilleEpaisPasseAUnPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+class THoteLoin : public TVrDoubleBufferedCtrl {
+ public:
+  explicit THoteLoin(TComponent* AOwner) : TVrDoubleBufferedCtrl(AOwner) {
+    Loin = TDrawControl::Creer<TDrawButton>(this, &CanvasDessin(), &CanvasFenetre(), false);
+    Loin->FixerCaption("Loin");
+    AjouterControle(Loin);
+  }
+  void DessinerTampon(int, int) override { Loin->FixerBornesVisible(500, 10, 80, 24); }
+  TDrawButton* Loin;
+};
+
+TEST(DoubleBufferedCtrlVisible, UneReconstructionNeDessineQueCeQueLeParentMontre) {
+  TEcranVirtuel e;
+  TForm* f = Application().CreateForm<TForm>();
+  f->SetBounds(0, 0, 300, 100);
+  auto* h = new THoteLoin(f);
+  h->SetParent(f);
+  h->SetBounds(0, 0, 700, 60);
+  f->Show();
+  e.Pilote.JusquAuRepos();
+  // The buffer holds nothing where the form does not show the host.
+  EXPECT_EQ(h->Tampon().Alpha(520, 20), 0);
+  EXPECT_NE(h->Tampon().Alpha(100, 20), 0);
+  // Moved into view, the host draws the part that shows now.
+  h->SetBounds(-450, 0, 700, 60);
+  e.Pilote.JusquAuRepos();
+  EXPECT_NE(h->Tampon().Alpha(520, 20), 0);
+}
+
+}  // namespace
