@@ -160,9 +160,22 @@ void TDrawControl::DessinerEtat(bool AHot, const TSize& ATailleZero) {
   else
     FEtat &= static_cast<uint8_t>(~EtatSurvol);
   FRectTexte = RectVide();
-  if (!Canvas()) return;
+  if (!Canvas() || HorsDuClip()) return;
   DessinerFond();
   DessinerContenu();
+}
+
+bool TDrawControl::HorsDuClip() {
+  // Drawing outside the canvas's clip shows nothing: a host then pays only for what is visible.
+  // The width (which may need the text measured) is asked only when the position cannot tell.
+  const TRect clip = Canvas()->ClipRect();
+  const TPoint p = Position();
+  if (p.X >= clip.Right || p.Y >= clip.Bottom) return true;
+  const int h = Hauteur();
+  if (h > 0 && p.Y + h <= clip.Top) return true;
+  if (p.X >= clip.Left) return false;
+  const int l = Largeur();
+  return l > 0 && p.X + l <= clip.Left;
 }
 
 void TDrawControl::RedessinerEtat() {
@@ -239,8 +252,10 @@ void TDrawControl::Dessiner() {
   if (!Visible()) return;
   if (OnAvantDessin && !OnAvantDessin(this)) return;
   if (!Canvas()) return;
-  EffacerFond();
-  RedessinerEtat();
+  if (!HorsDuClip()) {
+    EffacerFond();
+    RedessinerEtat();
+  }
   if (OnApresDessin) OnApresDessin(this);
 }
 

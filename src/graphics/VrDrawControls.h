@@ -189,6 +189,7 @@ class TDrawControl : public TObjetInterfacable, public IActionCmd {
 
  private:
   void MesurerTailleZero();
+  bool HorsDuClip();
 };
 
 // ---- pictos: images, buttons, click zones ----

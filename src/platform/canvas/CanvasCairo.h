@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
@@ -74,6 +75,7 @@ class TCanvasCairo : public TCanvas {
   std::vector<TRect> FPileClip;
   PangoContext* FPango = nullptr;
   std::unique_ptr<TPoliceCache> FPolice;
+  std::unordered_map<std::string, int> FLargeurs;
 };
 
 // A canvas drawing into an image (its pixels are the surface's pixels).
