@@ -280,13 +280,23 @@ bool TDrawControl::MouseUp(TShiftState, int, int) {
 
 void TDrawControl::Click() {
   if (!FEnabled || !FAppuye) return;
+  ClicPuisRelacher(false);
+}
+
+void TDrawControl::ClicPuisRelacher(bool ARedessiner, const std::function<void()>& AApres) {
+  // The press always ends, also when the event raises.
+  auto relacher = [&] {
+    MouseUp(ssLeft, FPointAppui.X, FPointAppui.Y);
+    if (ARedessiner) Dessiner();
+  };
   try {
     if (OnClick) OnClick(this);
+    if (AApres) AApres();
   } catch (...) {
-    MouseUp(ssLeft, FPointAppui.X, FPointAppui.Y);
+    relacher();
     throw;
   }
-  MouseUp(ssLeft, FPointAppui.X, FPointAppui.Y);
+  relacher();
 }
 
 void TDrawControl::SetOnClick(TNotifyEvent AEvenement) {
@@ -493,17 +503,11 @@ void TDrawButton::LibererRessources() {
 
 void TDrawButton::Click() {
   if (!FEnabled || !FAppuye) return;
-  try {
-    if (OnClick) OnClick(this);
-    if (FMenu) {
-      const TPoint p = PointMenu();
-      AfficherMenu(p.X, p.Y);
-    }
-  } catch (...) {
-    MouseUp(ssLeft, FPointAppui.X, FPointAppui.Y);
-    throw;
-  }
-  MouseUp(ssLeft, FPointAppui.X, FPointAppui.Y);
+  ClicPuisRelacher(false, [this] {
+    if (!FMenu) return;
+    const TPoint p = PointMenu();
+    AfficherMenu(p.X, p.Y);
+  });
 }
 
 // ---- check boxes and radio buttons ----
@@ -556,15 +560,7 @@ void TDrawCheckbox::DessinerCase(const TRect& R, const TypeEtatCaseACocher& AEta
 void TDrawCheckbox::Click() {
   if (!FEnabled || !FAppuye) return;
   FixerCoche(!FCoche);
-  try {
-    if (OnClick) OnClick(this);
-  } catch (...) {
-    MouseUp(ssLeft, FPointAppui.X, FPointAppui.Y);
-    Dessiner();
-    throw;
-  }
-  MouseUp(ssLeft, FPointAppui.X, FPointAppui.Y);
-  Dessiner();
+  ClicPuisRelacher(true);
 }
 
 int TDrawRadioButton::Hauteur() { return TailleSelonPoliceParDefaut(MettreAEchelle(13)); }
@@ -590,15 +586,7 @@ void TDrawRadioButton::FixerGroupe(int AGroupe) {
 void TDrawRadioButton::Click() {
   if (!FEnabled || !FAppuye) return;
   FixerCoche(true);  // a radio button never unchecks itself
-  try {
-    if (OnClick) OnClick(this);
-  } catch (...) {
-    MouseUp(ssLeft, FPointAppui.X, FPointAppui.Y);
-    Dessiner();
-    throw;
-  }
-  MouseUp(ssLeft, FPointAppui.X, FPointAppui.Y);
-  Dessiner();
+  ClicPuisRelacher(true);
 }
 
 // ---- toggle switch ----
@@ -704,15 +692,7 @@ void TDrawToggleSwitch::FixerActif(bool B) {
 void TDrawToggleSwitch::Click() {
   if (!FEnabled || !FAppuye) return;
   FixerActif(!FActif);
-  try {
-    if (OnClick) OnClick(this);
-  } catch (...) {
-    MouseUp(ssLeft, FPointAppui.X, FPointAppui.Y);
-    Dessiner();
-    throw;
-  }
-  MouseUp(ssLeft, FPointAppui.X, FPointAppui.Y);
-  Dessiner();
+  ClicPuisRelacher(true);
 }
 
 // ---- combo box ----
@@ -881,21 +861,8 @@ std::string TDrawEdit::TexteAffiche() const {
       return FormaterHeure(FValeur, 0);
     case 5:
       return DureeEnChaine(FValeur, 0);
-    case 6: {
-      if (FValeur <= 0) return {};
-      std::string affichage, masque, vide;
-      CalculerMasquesDate(affichage, masque, vide);
-      std::string format;
-      for (size_t i = 0; i < affichage.size(); ++i) {
-        if (affichage.compare(i, 2, "%s") == 0) {
-          format += '/';
-          ++i;
-        } else {
-          format += affichage[i];
-        }
-      }
-      return FormatDateTime(format, FValeur);
-    }
+    case 6:
+      return FValeur > 0 ? FormatDateTime(FormatAffichageDateRegional(), FValeur) : std::string();
     default:
       return FTexte;
   }

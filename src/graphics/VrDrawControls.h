@@ -154,6 +154,10 @@ class TDrawControl : public TObjetInterfacable, public IActionCmd {
   TEvenementDessin OnDestruction;
 
  protected:
+  // OnClick (then AApres), then the end of the press and, with ARedessiner, a repaint; the press
+  // ends also when the event raises.
+  void ClicPuisRelacher(bool ARedessiner, const std::function<void()>& AApres = {});
+
   TCanvas* FCanvas = nullptr;
   TCanvas* FCanvasSurvol = nullptr;
   uint8_t FEtat = 0;
