@@ -369,6 +369,15 @@ TEST(CanvasAjouts, LesPositionsDesCaracteresComptentLesUnitesUtf16EtLAccelerateu
   for (int y = 12; y < 20; ++y)
     for (int x = 0; x < 6; ++x) souligne += img.Couleur(x, y) != clWhite;
   EXPECT_GT(souligne, 0);
+  // Inverting twice gives the pixels back (the spy's highlight).
+  c.Terminer();
+  const TColor avant = img.Couleur(2, 2);
+  c.InverserRect(Rect(0, 0, 10, 10));
+  c.Terminer();
+  EXPECT_EQ(img.Couleur(2, 2), clWhite - avant);
+  c.InverserRect(Rect(0, 0, 10, 10));
+  c.Terminer();
+  EXPECT_EQ(img.Couleur(2, 2), avant);
   TImage source(4, 4, clRed);
   c.CopyRect(Rect(40, 0, 44, 4), source, Rect(0, 0, 4, 4));
   c.Terminer();
