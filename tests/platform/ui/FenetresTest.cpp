@@ -269,6 +269,32 @@ TEST_F(FenetresTest, LaBulleParaitApresLeDelaiEtSEnVaAvecLaSouris) {
   EXPECT_FALSE(Application().HintVisible());
 }
 
+TEST_F(FenetresTest, LaMoletteVaAuControleSousLaSourisEtUnChangementDEchelleRedimensionneLaForme) {
+  struct TDefilant : TCustomControl {
+    using TCustomControl::TCustomControl;
+    int Delta = 0;
+    bool DoMouseWheel(TShiftState, int ADelta, TPoint) override {
+      Delta += ADelta;
+      return true;
+    }
+  };
+  auto* d = new TDefilant(F);
+  d->SetParent(F);
+  d->SetBounds(10, 10, 50, 40);
+  F->Show();
+  E.Pilote.Molette(TEcranVirtuel::Centre(*d), -240);
+  EXPECT_EQ(d->Delta, -240);
+  TEvenementFenetre e;
+  e.Genre = TGenreEvenement::geEchelle;
+  e.Fenetre = F->Fenetre().Id();
+  e.X = 192;
+  E.Systeme.Empiler(e);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(F->PixelsPerInch, 192);
+  EXPECT_EQ(d->BoundsRect(), Rect(20, 20, 120, 100));
+  EXPECT_EQ(F->Width(), 400);
+}
+
 TEST_F(FenetresTest, UnComposantLibereSesPossedesEtPrevientSesAbonnes) {
   struct TAbonne : TComponent {
     TComponent* Vu = nullptr;
