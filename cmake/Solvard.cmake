@@ -53,10 +53,9 @@ function(solvard_tests name)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} solvard_resources GTest::gtest GTest::gmock GTest::gtest_main)
   solvard_options_sanitizers(test_${name})
   # Parameterised cases are named by their tables' generators; NO_PRETTY_VALUES keeps the printed
-  # parameter (bytes, addresses) out of the CTest names. GTK's accessibility bridge stays off in
-  # tests: no desktop listens, and its session-bus connection lives as long as the process.
+  # parameter (bytes, addresses) out of the CTest names.
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES ENVIRONMENT "SOLVARD_SOURCE_DIR=${PROJECT_SOURCE_DIR};NO_AT_BRIDGE=1")
+                       PROPERTIES ENVIRONMENT "SOLVARD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # Fuzz targets. tests/fuzz/<Name>Fuzz.cpp defines LLVMFuzzerTestOneInput; its seed corpus is

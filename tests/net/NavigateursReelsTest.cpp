@@ -82,6 +82,15 @@ class NavigateursReels : public ::testing::Test {
     return {};
   }
 
+  // Runs the browser's command until the console has seen a request: a headless browser that
+  // stalls at its start on a loaded machine is ended and started again, three times at most.
+  std::string Naviguer(const std::string& ACommande) {
+    std::string sortie;
+    for (int essai = 0; essai < 3 && FConsole->NombreRequetes() == 0; ++essai)
+      sortie = ExecuterCommande("HOME=" + FPersonnel + " timeout -k 5 45 " + ACommande);
+    return sortie;
+  }
+
   TEnvironnementRoute FEnv{{}, true};
   std::string FPersonnel, FProfil;
   std::unique_ptr<testhttpd::TServeurHttpTest> FConsole;
@@ -92,7 +101,7 @@ TEST_F(NavigateursReels, ChromiumPresentsTheInstalledCertificate) {
   if (geteuid() != 0) GTEST_SKIP() << "Chromium's certificate auto-selection is a managed policy under /etc: needs root";
   TPolitiqueChromium politique("https://127.0.0.1:" + std::to_string(FConsole->Port()));
   const std::string sortie =
-      ExecuterCommande("HOME=" + FPersonnel + " timeout 120 chromium --headless --no-sandbox --disable-gpu --no-first-run "
+      Naviguer("chromium --headless --no-sandbox --disable-gpu --disable-dev-shm-usage --no-first-run "
                "--disable-background-networking --disable-component-update --disable-sync --user-data-dir=" +
                FPersonnel + "/chromium --dump-dom " + FConsole->Url("/"));
   EXPECT_NE(sortie.find("console"), std::string::npos) << sortie.substr(0, 2000);
@@ -101,8 +110,8 @@ TEST_F(NavigateursReels, ChromiumPresentsTheInstalledCertificate) {
 
 TEST_F(NavigateursReels, FirefoxEsrPresentsTheInstalledCertificate) {
   if (!Installe("firefox-esr")) GTEST_SKIP() << "firefox-esr is not installed";
-  const std::string sortie = ExecuterCommande("HOME=" + FPersonnel + " timeout 120 firefox-esr --headless --no-remote --profile " +
-                                      FProfil + " --screenshot " + FPersonnel + "/firefox.png " + FConsole->Url("/"));
+  const std::string sortie = Naviguer("firefox-esr --headless --no-remote --profile " + FProfil + " --screenshot " +
+                                      FPersonnel + "/firefox.png " + FConsole->Url("/"));
   EXPECT_NE(SujetRecu().find("4242@"), std::string::npos) << sortie.substr(0, 2000);
 }
 

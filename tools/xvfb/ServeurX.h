@@ -3,6 +3,7 @@
 // shell), and an X server (Xvfb) on a display of its own, chosen by the server (-displayfd) and
 // stopped at the end.
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -38,6 +39,9 @@ inline pid_t LancerProgramme(const std::vector<std::string>& AArgs, int AFdGarde
 class TServeurX {
  public:
   TServeurX() {
+    // GTK clients of a test's X server have no accessibility bus to talk to; the bridge would keep
+    // its session-bus connection for the life of the process.
+    setenv("NO_AT_BRIDGE", "1", 0);
     int tube[2];
     if (pipe2(tube, O_CLOEXEC) != 0) return;
     FPid = LancerProgramme(
