@@ -718,6 +718,12 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
     if (s.cy < 1) s.cy = C.TextHeight("M") + 2 * FInputPadding;
     if (s.cx < 1) s.cx = AHI->FInputSize >= 1 ? AHI->FInputSize * C.TextWidth("M") : (legende.empty() ? 0 : C.TextWidth(legende));
     if (AHI->FInLineType == hiSelect) s.cx += s.cy;
+    // A picture (resource image or glyph) takes a square of the inner height, beside the caption.
+    AHI->FInputGraphicWidth = 0;
+    if (AHI->FInLineType == hiInput && (AHI->Picture() || AHI->FSarpCode != 0)) {
+      AHI->FInputGraphicWidth = std::max(1, s.cy - 2 * FInputPadding);
+      s.cx += AHI->FInputGraphicWidth + (legende.empty() ? 0 : FComponentSpace);
+    }
     const bool bouton = AHI->FInLineType == hiInput &&
                         (AHI->FInputAttribute == iaSubmit || AHI->FInputAttribute == iaButton || AHI->FInputAttribute == iaFlat);
     if (bouton) s.cx = legende.empty() ? std::max(s.cx, s.cy) : std::max(s.cx + 2 * FComponentSpace, FMinButtonWidth);
@@ -770,9 +776,28 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
                                     : AHI->FDown                  ? FBITI_Click
                                     : AHI->Over                   ? FBITI_MouseOn
                                                                   : FBITI_Normal;
+      const TColor couleurTexte = C.Font.Color;
       Dessiner6Etats(C, boite, etat, AHI->BorderWidth() >= 1, legende.empty());
+      C.Font.Color = couleurTexte;
       C.Brush.Style = TBrushStyle::bsClear;
-      if (!legende.empty()) DessinerTexteDansRect(C, boite, legende, taCenter, odtLigneUnique);
+      TRect texte = boite;
+      if (AHI->FInputGraphicWidth > 0) {
+        const int g = AHI->FInputGraphicWidth;
+        // The picture stands on the left of a right-aligned input (every input by default), else on the right.
+        const bool droite = AHI->FHAlign != haRight && !legende.empty();
+        TRect image = legende.empty() ? boite : droite ? TRect{boite.Right - FComponentSpace - g, boite.Top, boite.Right - FComponentSpace, boite.Bottom}
+                                                       : TRect{boite.Left + FComponentSpace, boite.Top, boite.Left + FComponentSpace + g, boite.Bottom};
+        if (const TImage* p = AHI->Picture()) DessinerGraphicDansRect(C, image, p, legende.empty() ? 2 : droite ? 1 : 0, 2);
+        else {
+          TypeInfoChar info = TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(AHI->FSarpCode), AHI->ColorFont(), efsNormal, rNormal);
+          const int cote = std::min(g, image.Height());
+          const TRect carre = PlacerRectDansRect(cote, cote, image, 2, 2);
+          DessinerSarpFont(C, carre, info, taCenter, taVerticalCenter, AHI->FColors[fcsBkg]);
+        }
+        if (droite) texte.Right = image.Left;
+        else texte.Left = image.Right;
+      }
+      if (!legende.empty()) DessinerTexteDansRect(C, texte, legende, taCenter, odtLigneUnique);
     } else {
       C.Brush.Style = TBrushStyle::bsSolid;
       const bool puce = AHI->FInLineType == hiInput && AHI->FInputAttribute == iaChips;
