@@ -28,3 +28,20 @@ inline void ComparerAvecReferenceGraphique(const TImage& AObtenu, const std::str
     FAIL() << "picture differs; written to " << std::filesystem::absolute(sortie);
   }
 }
+
+#include "VerificationsTest.h"
+#include "core/OptionsLibrairies.h"
+
+// Puts the light or the dark theme for the time of a picture, and the previous one back.
+class TThemeDuTest {
+ public:
+  explicit TThemeDuTest(bool ASombre)
+      : FGarde([avant = OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre] {
+          OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = avant;
+        }) {
+    OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = ASombre;
+  }
+
+ private:
+  testsolvard::TGardeReglage FGarde;
+};

@@ -176,9 +176,7 @@ class ImagesGraphique : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ImagesGraphique, BarresEtPoints) {
   TEcranVirtuel e;
-  auto& o = OptionsLibrairiesGlobales();
-  const bool avant = o.GestionThemesVCL.ModeSombre;
-  o.GestionThemesVCL.ModeSombre = GetParam();
+  const TThemeDuTest theme(GetParam());
   TImage image(480, 320, clNone);
   {
     TVrDrawGraphique g(nullptr);
@@ -201,7 +199,6 @@ TEST_P(ImagesGraphique, BarresEtPoints) {
     g.DessinerTampon(480, 320);
     canvas.Terminer();
   }
-  o.GestionThemesVCL.ModeSombre = avant;
   ComparerAvecReferenceGraphique(image, GetParam() ? "graphique_barres_sombre" : "graphique_barres_clair");
 }
 

@@ -218,9 +218,7 @@ class ImagesPie : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ImagesPie, CamembertEtLegende) {
   TEcranVirtuel e;
-  auto& o = OptionsLibrairiesGlobales();
-  const bool avant = o.GestionThemesVCL.ModeSombre;
-  o.GestionThemesVCL.ModeSombre = GetParam();
+  const TThemeDuTest theme(GetParam());
   TImage image(640, 360, clNone);
   {
     TForm* f = Application().CreateForm<TForm>();
@@ -241,7 +239,6 @@ TEST_P(ImagesPie, CamembertEtLegende) {
     e.Pilote.JusquAuRepos();
     image = e.Pilote.Image(f->Fenetre().Id());
   }
-  o.GestionThemesVCL.ModeSombre = avant;
   ComparerAvecReferenceGraphique(image, GetParam() ? "camembert_sombre" : "camembert_clair");
 }
 
