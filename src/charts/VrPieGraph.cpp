@@ -24,8 +24,41 @@ constexpr TColor KGrisSeparateur = 0x00C0C0C0;
 
 std::string TexteNombreCourt(double V) { return V == std::trunc(V) ? Format("%.0f", {V}) : Format("%.1f", {V}); }
 bool NulOuNaN(const TGraphValue& V) { return V.ValDoubleNoNan() == 0; }
-bool Rencontre(const TRect& A, const TRect& B) { return !IntersectionRect(A, B).IsEmpty(); }
 }  // namespace
+
+void TGrilleEtiquettes::Vider() {
+  FCases.clear();
+  FRects.clear();
+}
+
+template <typename F>
+void TGrilleEtiquettes::PourCases(const TRect& R, F AFaire) const {
+  auto cle = [](int x, int y) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(y); };
+  const auto bas = [](int v) { return v >= 0 ? v / KCote : (v - KCote + 1) / KCote; };
+  for (int y = bas(R.Top); y <= bas(R.Bottom); ++y)
+    for (int x = bas(R.Left); x <= bas(R.Right); ++x) AFaire(cle(x, y));
+}
+
+void TGrilleEtiquettes::Ajouter(const TRect& R) {
+  if (R.IsEmpty()) return;
+  FRects.push_back(R);
+  PourCases(R, [&](int64_t c) { FCases[c].push_back(FRects.size() - 1); });
+}
+
+bool TGrilleEtiquettes::Rencontre(const TRect& R) const {
+  bool r = false;
+  PourCases(R, [&](int64_t c) {
+    if (r) return;
+    const auto it = FCases.find(c);
+    if (it == FCases.end()) return;
+    for (size_t i : it->second)
+      if (!IntersectionRect(R, FRects[i]).IsEmpty()) {
+        r = true;
+        return;
+      }
+  });
+  return r;
+}
 
 TVrPieGraph::TVrPieGraph(TComponent* AOwner) : TVrDoubleBufferedCtrl(AOwner) {
   SetColor(ThemeSombreActif() ? CouleurFondForme() : 0x00F8F8F8);
@@ -221,7 +254,7 @@ void TVrPieGraph::DessinerTranche(TGraphValue& V, bool ASurvol) {
   c.Pen.Width = 1;
 }
 
-void TVrPieGraph::DessinerEtiquette(TGraphValue& V, int AIndex) {
+void TVrPieGraph::DessinerEtiquette(TGraphValue& V) {
   const auto& p = V.ValPieInfo;
   if (V.ValDoubleNoNan() == 0 || p.ValGrouped || (p.ValM1 == TPoint{} && p.ValM2 == TPoint{})) return;
   if (std::abs(p.ValANG1.X - p.ValANG2.X) <= 1 && std::abs(p.ValANG1.Y - p.ValANG2.Y) <= 1 &&
@@ -275,12 +308,7 @@ void TVrPieGraph::DessinerEtiquette(TGraphValue& V, int AIndex) {
       const int sy = APremiere ? (dessus ? -1 : 1) : (dessus ? 1 : -1);
       for (int pas = 0; pas < KPasMarche; ++pas) {
         bool gene = dansCercle(A);
-        for (int i = 0; i < AIndex && !gene; ++i) {
-          const int k = APremiere ? i : AIndex - 1 - i;
-          const TGraphValue* autre = FSerie[k];
-          if (!autre->ValPieInfo.ValGrouped && !autre->ValRect.IsEmpty() && Rencontre(rectDe(A), autre->ValRect))
-            gene = true;
-        }
+        if (!gene) gene = FEtiquettes.Rencontre(rectDe(A));
         if (!gene) break;
         A.X += sx;
         A.Y += sy;
@@ -296,6 +324,7 @@ void TVrPieGraph::DessinerEtiquette(TGraphValue& V, int AIndex) {
       ancre = mesure(premiere) < mesure(seconde) ? premiere : seconde;
     }
     V.ValRect = rectDe(ancre);
+    FEtiquettes.Ajouter(V.ValRect);
     if (!texte.empty()) {
       if (V.ValSelected) {
         c.Brush = {CouleurSurbrillance, TBrushStyle::bsSolid};
@@ -384,8 +413,9 @@ void TVrPieGraph::DessinerTampon(int W, int H) {
       DessinerTranche(*v, false);
     }
     if (!donut && (DrawLabels || DrawLines || DrawValues)) {
-      for (int i = 0; i < FSerie.Count(); ++i) DessinerEtiquette(*FSerie[i], i);
-      if (FAutres.ValDouble > 0) DessinerEtiquette(FAutres, FSerie.Count());
+      FEtiquettes.Vider();
+      for (int i = 0; i < FSerie.Count(); ++i) DessinerEtiquette(*FSerie[i]);
+      if (FAutres.ValDouble > 0) DessinerEtiquette(FAutres);
     }
   }
   if (!Caption().empty()) {

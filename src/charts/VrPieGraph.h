@@ -6,11 +6,29 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "charts/VrGraphObjects.h"
 #include "graphics/VrDoubleBufferedCtrl.h"
 
 class TVrPieLegend;
+
+// The labels already placed, in square cells, so that a label walking out of the others' way meets
+// only its neighbours.
+class TGrilleEtiquettes {
+ public:
+  void Vider();
+  void Ajouter(const TRect& R);
+  [[nodiscard]] bool Rencontre(const TRect& R) const;
+
+ private:
+  static constexpr int KCote = 32;
+  template <typename F>
+  void PourCases(const TRect& R, F AFaire) const;
+  std::unordered_map<int64_t, std::vector<size_t>> FCases;
+  std::vector<TRect> FRects;
+};
 
 enum class TOrientationPie : uint8_t { CounterClockWise, ClockWise };
 enum class TStyleTextePie : uint8_t { tsNormal, tsAngular };
@@ -96,8 +114,9 @@ class TVrPieGraph : public TVrDoubleBufferedCtrl {
 
  private:
   friend class TVrPieLegend;
+
   void DessinerTranche(TGraphValue& V, bool ASurvol);
-  void DessinerEtiquette(TGraphValue& V, int AIndex);
+  void DessinerEtiquette(TGraphValue& V);
   void DessinerSurvolEtCentre();
   void DessinerBoutonsMode();
   void Rafraichir();
@@ -119,6 +138,7 @@ class TVrPieGraph : public TVrDoubleBufferedCtrl {
   double FStartAtAngle = 0;
   TPoint FPointAppui;
   int64_t FDernierClic = 0;
+  TGrilleEtiquettes FEtiquettes;
 };
 
 enum TColonneLegende : uint8_t { colVal = 1, colPercent = 2 };
