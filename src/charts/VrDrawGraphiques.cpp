@@ -283,7 +283,7 @@ void TVrDrawGraphique::DessinerTexte(int X, int Y, const std::string& ATexte, TC
   }
   const TColor couleur = ACouleur == clNone ? GraphColors.GraphTxtColor : ACouleur;
   if (GraphDrawOptions.ContrastedTxt) {
-    TextOutAvecContour(c, X, Y, ATexte, couleur, CouleurTexteContrastee(couleur) == 0 ? TColor(0xFFFFFF) : TColor(0));
+    TextOutAvecContour(c, X, Y, ATexte, couleur, CouleurTexteContrastee(couleur));
   } else {
     c.Font.Color = couleur;
     c.TextOut(X, Y, ATexte);
