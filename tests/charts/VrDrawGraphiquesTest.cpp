@@ -171,6 +171,33 @@ TEST_F(GraphiqueTest, UnEvenementDeDessinPeutSauterUneValeur) {
   EXPECT_EQ(apres, 1);
 }
 
+TEST_F(GraphiqueTest, AssignCopieLesSeriesEtLesOptions) {
+  TVrDrawGraphique source(nullptr);
+  source.ChargerExemples();
+  source.GraphStrings.SetTitle("Copie");
+  source.GraphAxisOptions.SetPenWidth(3);
+  source.GraphDrawOptions.Set(&TGraphDrawOptions::DrawBarStyle, TDrawBarStyle::bsRepartition);
+  G.Assign(source);
+  ASSERT_EQ(G.Series.Count(), 3);
+  EXPECT_EQ(G.Series[0]->SerieName, "Sample Bars");
+  EXPECT_EQ((*G.Series[1])[3]->ValName, "DESIGN 4");
+  EXPECT_NE((*G.Series[0])[0], (*source.Series[0])[0]);
+  EXPECT_EQ((*G.Series[0])[0]->ValSerie, G.Series[0]);
+  EXPECT_EQ(G.GraphStrings.Title(), "Copie");
+  EXPECT_EQ(G.GraphAxisOptions.PenWidth(), 3);
+  EXPECT_EQ(G.GraphDrawOptions.DrawBarStyle, TDrawBarStyle::bsRepartition);
+}
+
+TEST_F(GraphiqueTest, UneLegendePlusLongueQueLeGraphiqueSArreteAvecUneFleche) {
+  G.SetBounds(0, 0, 400, 120);
+  for (int i = 0; i < 12; ++i) Barres({1, 2}, "Serie " + std::to_string(i));
+  G.DessinerTampon(400, 120);
+  EXPECT_LE(G.LegendSize().cy, G.GraphRect().Height());
+  EXPECT_FALSE(G.Series[0]->SerieLgdRect.IsEmpty());
+  EXPECT_TRUE(G.Series[11]->SerieLgdRect.IsEmpty());
+  EXPECT_FALSE(Enregistreur.AppelsDe("Polygon").empty());  // the arrow
+}
+
 // One picture per theme of bars, points with an area, a band series, mean line, legend and title.
 class ImagesGraphique : public ::testing::TestWithParam<bool> {};
 

@@ -214,6 +214,22 @@ TEST_F(PieTest, LeSurvolDUneLigneDeLegendeEclaireSaTranche) {
   EXPECT_EQ(L->Pie(), nullptr);
 }
 
+TEST_F(PieTest, AssignCopieLaSerieEtLesReglages) {
+  Creer({4, 6});
+  TVrPieGraph copie(nullptr);
+  P->RegroupAngleLessThan = 3;
+  P->Orientation = TOrientationPie::ClockWise;
+  P->SetStartAtAngle(45);
+  copie.Assign(*P);
+  ASSERT_EQ(copie.Serie().Count(), 2);
+  EXPECT_NE(copie.Serie()[0], P->Serie()[0]);
+  EXPECT_EQ(copie.Serie()[1]->ValDouble, 6);
+  EXPECT_DOUBLE_EQ(copie.Serie()[1]->ValPerCent, 60);
+  EXPECT_EQ(copie.StartAtAngle(), 45);
+  EXPECT_EQ(copie.Orientation, TOrientationPie::ClockWise);
+  EXPECT_EQ(copie.RegroupAngleLessThan, 3);
+}
+
 class ImagesPie : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ImagesPie, CamembertEtLegende) {
