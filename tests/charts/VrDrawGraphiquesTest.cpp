@@ -198,6 +198,31 @@ TEST_F(GraphiqueTest, UneLegendePlusLongueQueLeGraphiqueSArreteAvecUneFleche) {
   EXPECT_FALSE(Enregistreur.AppelsDe("Polygon").empty());  // the arrow
 }
 
+TEST_F(GraphiqueTest, UneAireDePointsCoupeeParUnTrouFaitDeuxSurfaces) {
+  TSerie* s = G.CreateSerie("Aire", 0x0000A000, 0);
+  s->SerieArea = true;
+  for (double v : {3.0, 5.0, std::nan(""), 4.0, 6.0}) s->AddValue("", v);
+  Dessiner();
+  int surfaces = 0;
+  for (const auto& a : Enregistreur.Appels())
+    surfaces += (a.Nom == "Polygon" && a.Brush.Color == 0x0000A000) || (a.Nom == "RemplirChemin" && a.Flags == 0x0000A000);
+  EXPECT_EQ(surfaces, 2);
+  EXPECT_EQ((*s)[2]->ValRect, TRect{});
+}
+
+TEST_F(GraphiqueTest, UneValeurNegativeSousUnZeroEnBasEstMarqueeMoins) {
+  G.GraphAxisOptions.SetAutoOrds(false);
+  G.GraphAxisOptions.SetMaxOrd(20);
+  G.GraphAxisOptions.SetMinOrd(0);
+  Barres({5, -3});
+  Dessiner();
+  EXPECT_EQ(G.ZeroY(), G.GraphRect().Bottom);
+  bool moins = false;
+  for (const auto& a : Enregistreur.AppelsDe("TextOut"))
+    moins |= a.Texte == "-" && std::abs(a.Valeurs[1] - (G.GraphRect().Bottom + 8 - 13)) <= 1;
+  EXPECT_TRUE(moins);
+}
+
 // One picture per theme of bars, points with an area, a band series, mean line, legend and title.
 class ImagesGraphique : public ::testing::TestWithParam<bool> {};
 
