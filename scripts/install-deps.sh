@@ -23,6 +23,8 @@ PACKAGES=(
   poppler-utils
   # the HTML benchmark's peer
   liblitehtml-dev
+  # spell checking: the library and the French and American English dictionaries
+  libhunspell-dev hunspell hunspell-fr hunspell-en-us
 )
 
 missing=()
