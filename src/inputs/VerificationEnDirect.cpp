@@ -84,7 +84,21 @@ void TVerificationEnDirect::Remplacer(size_t ALigne, size_t AColonne, size_t ANo
     if (fin == std::string::npos) break;
     debut = fin + 1;
   }
-  // The errors of the lines touched are dropped at once: the editor does not underline stale words.
+  // Within one line the underlines of the words left alone follow the text until the next check;
+  // those of the words touched go at once.
+  if (derniere == ALigne && lignes.size() == 1) {
+    uint32_t debutU16 = static_cast<uint32_t>(LongueurUtf16(std::string_view(p.Texte).substr(0, AColonne)));
+    uint32_t retire = static_cast<uint32_t>(LongueurUtf16(std::string_view(suite).substr(0, ANombre)));
+    uint32_t ajoute = static_cast<uint32_t>(LongueurUtf16(AInsere));
+    for (TSpellingErrorRec e : p.Erreurs) {
+      if (e.Start + e.Length < debutU16) {
+        lignes[0].Erreurs.push_back(std::move(e));
+      } else if (e.Start > debutU16 + retire) {
+        e.Start = e.Start + ajoute - retire;
+        lignes[0].Erreurs.push_back(std::move(e));
+      }
+    }
+  }
   FParagraphes.erase(FParagraphes.begin() + static_cast<std::ptrdiff_t>(ALigne),
                      FParagraphes.begin() + static_cast<std::ptrdiff_t>(derniere) + 1);
   FParagraphes.insert(FParagraphes.begin() + static_cast<std::ptrdiff_t>(ALigne),
