@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/FragmentSgml.h"
 #include "platform/rtl/EcritureAtomique.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -22,20 +23,6 @@ IPtr<ITremalinSpellChecker>& CorrecteurGlobal() {
 }
 
 constexpr std::string_view MarqueUtf8 = "\xEF\xBB\xBF";
-
-std::string EchapperHtml(const std::string& ATexte) {
-  std::string r;
-  for (char c : ATexte) {
-    switch (c) {
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '&': r += "&amp;"; break;
-      case '"': r += "&quot;"; break;
-      default: r += c;
-    }
-  }
-  return r;
-}
 
 std::vector<std::string> DecouperLignes(const std::string& ATexte) {
   std::vector<std::string> r;
@@ -162,7 +149,7 @@ bool TSpellTremalin::TryGet(IPtr<ITremalinSpellChecker>& AChecker) {
 }
 
 std::string TGenHTML::SpellCheckerNotSupported(const std::string& ALanguageName, const std::string& ASettingsUrl) {
-  return FormatRes(I_SpellTremalin_RS_ChargementEchoue, {EchapperHtml(ALanguageName)}) + "<br />" +
+  return FormatRes(I_SpellTremalin_RS_ChargementEchoue, {EchapperEntitesXml(ALanguageName, true)}) + "<br />" +
          LoadResString(I_SpellTremalin_RS_ModuleManquant) + "<br />" +
-         FormatRes(I_SpellTremalin_RS_Parametres, {EchapperHtml(ASettingsUrl)});
+         FormatRes(I_SpellTremalin_RS_Parametres, {EchapperEntitesXml(ASettingsUrl, true)});
 }
