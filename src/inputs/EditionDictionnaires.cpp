@@ -1,6 +1,7 @@
 #include "inputs/EditionDictionnaires.h"
 
 #include "core/I_MessageSimple.h"
+#include "inputs/VerificationEnDirect.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void TModeleEditionDictionnaires::Ouvrir() {
   for (const auto& d : *dics) {
     if (!d->DicIsPresent()) continue;
     std::string texte = d->DictLangName;
-    if (d->Default) texte += " " + LoadResString(EditionDictionnaires_RS_ParDefaut);
+    if (d->Default) texte += " " + LoadResString(VerificationEnDirect_RS_ParDefaut);
     if (FSelection < 0 && d->UIName == langue) FSelection = static_cast<int>(FElements.size());
     FElements.push_back({texte, d.get()});
   }

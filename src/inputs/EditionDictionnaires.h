@@ -9,7 +9,6 @@
 
 RESOURCESTRING(EditionDictionnaires_RS_PasDeDictionnaires, "Il n'y a pas de dictionnaires recensés");
 RESOURCESTRING(EditionDictionnaires_RS_PasDeCorrecteur, "Il n'y a pas de correcteur orthographique chargé");
-RESOURCESTRING(EditionDictionnaires_RS_ParDefaut, "(par défaut)");
 
 class TModeleEditionDictionnaires {
  public:

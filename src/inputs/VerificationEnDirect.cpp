@@ -184,6 +184,40 @@ const TSpellingErrors& TVerificationEnDirect::Erreurs() {
   return FErreurs;
 }
 
+std::vector<TLangueMenu> LanguesDuMenu() {
+  std::vector<TLangueMenu> r;
+  IPtr<ITremalinSpellChecker> correcteur;
+  if (!CorrecteurActif(correcteur)) return r;
+  correcteur->Refresh(srkRescan);
+  TFileDicObjs* dics = nullptr;
+  if (!correcteur->GetCustomDics(dics) || !dics) return r;
+  std::string courante = correcteur->GetLanguage();
+  for (const auto& d : *dics) {
+    if (!d->IsALang() || !d->RepertoireDicoIdentifie) continue;
+    std::string libelle = d->UIName;
+    if (d->Default) libelle += " " + LoadResString(VerificationEnDirect_RS_ParDefaut);
+    r.push_back({libelle, d->DictLangName, d->DictLangName == courante});
+  }
+  return r;
+}
+
+bool ChoisirLangue(TVerificationEnDirect& ATexte, const TLangueMenu& ALangue) {
+  IPtr<ITremalinSpellChecker> correcteur;
+  if (!TSpellTremalin::TryGet(correcteur)) return false;
+  (void)correcteur->SetLanguage(ALangue.Langue);
+  if (correcteur->GetLanguage() != ALangue.Langue) {
+    std::string nom = ALangue.Langue;
+    TFileDicObjs* dics = nullptr;
+    if (correcteur->GetCustomDics(dics) && dics)
+      for (const auto& d : *dics)
+        if (d->DictLangName == ALangue.Langue && !d->UIName.empty()) nom = d->UIName;
+    (void)AfficherInformationSimple(TGenHTML::SpellCheckerNotSupported(nom, UrlParametresLangues), {}, true);
+    return false;
+  }
+  ATexte.ToutReverifier();
+  return true;
+}
+
 TMotSousCurseur MotSousLeCurseur(std::string_view ATexte, size_t ACurseur) {
   TMotSousCurseur r;
   for (const TMotTexte& m : DecouperMots(ATexte)) {

@@ -15,7 +15,11 @@
 RESOURCESTRING(VerificationEnDirect_RS_TexteTronque,
                "Le texte corrigé est plus long que le maximum autorisé, il va être tronqué");
 
+RESOURCESTRING(VerificationEnDirect_RS_ParDefaut, "(par défaut)");
+
 inline constexpr int64_t DelaiVerificationOrthographeMs = 500;
+// Where the user adds the languages missing a dictionary.
+inline constexpr const char* UrlParametresLangues = "ms-settings:regionlanguage-adddisplaylanguage";
 
 class TVerificationEnDirect {
  public:
@@ -72,6 +76,18 @@ class TVerificationEnDirect {
   int64_t FEcheance = -1;
   size_t FLignesVerifiees = 0;
 };
+
+// The languages of the spelling menu, after a scan of the dictionaries: every language whose folder is
+// known, the user's own marked "(par défaut)", the checker's current one ticked.
+struct TLangueMenu {
+  std::string Libelle;
+  std::string Langue;
+  bool Cochee = false;
+};
+[[nodiscard]] std::vector<TLangueMenu> LanguesDuMenu();
+// A language picked in that menu: true and a check scheduled when it could be loaded; otherwise the
+// user is told why (HTML message) and the previous language stays.
+bool ChoisirLangue(TVerificationEnDirect& ATexte, const TLangueMenu& ALangue);
 
 // The word under the caret, for the context menu: [Debut, Fin) in UTF-16 units, without the
 // punctuation around it; Debut -1 when there is none (a single letter is no word).

@@ -154,3 +154,38 @@ TEST_F(TexteTronqueTest, UnTexteCorrigeTropLongDemandeAvantDEtreCoupe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VerificationEnDirectTest, LeMenuDesLanguesEtUnChoixImpossibleExplique) {
+  Ecrire("qq-mots/default.dic", "truc\r\n");  // a folder of the user's without a dictionary
+  TSpellTremalin::Init(nullptr);
+  TOptionsCorrecteurSysteme o;
+  o.DossierOrthographe = Dossier;
+  o.LanguePreferee = "fr-FR";
+  TSpellTremalin::Init(CreerInterface<ITremalinSpellChecker, TSystemeTremalinSpellChecker>(o));
+  TMessagesEnregistres* m = Messages(1);
+  std::vector<TLangueMenu> langues = LanguesDuMenu();
+  auto trouver = [&](const std::string& ATag) {
+    for (const TLangueMenu& l : langues)
+      if (l.Langue == ATag) return l;
+    return TLangueMenu{};
+  };
+  EXPECT_EQ(trouver("fr-FR").Libelle, "français (fr-FR) (par défaut)");
+  EXPECT_TRUE(trouver("fr-FR").Cochee);
+  EXPECT_FALSE(trouver("en-US").Cochee);
+  TVerificationEnDirect v;
+  v.SetTexte("the gardn");
+  ASSERT_TRUE(ChoisirLangue(v, trouver("en-US")));
+  EXPECT_TRUE(m->Vus.empty());
+  ASSERT_TRUE(v.VerifierOrthographe());
+  EXPECT_EQ(v.Erreurs(), (TSpellingErrors{{4, 5, 1, "gardn"}}));
+  EXPECT_FALSE(ChoisirLangue(v, trouver("qq-mots")));
+  ASSERT_EQ(m->Vus.size(), 1u);
+  EXPECT_THAT(m->Vus[0], ::testing::StartsWith("Le chargement du correcteur pour la langue « qq-mots » a échoué."));
+  IPtr<ITremalinSpellChecker> c;
+  ASSERT_TRUE(TSpellTremalin::TryGet(c));
+  EXPECT_EQ(c->GetLanguage(), "en-US");
+}
+
+}  // namespace
