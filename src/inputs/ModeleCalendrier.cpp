@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "core/DateFormat.h"
+#include "html/VrHTMLUtils.h"
 #include "platform/rtl/Format.h"
 #include "platform/thread/Horloge.h"
 
@@ -115,6 +116,68 @@ std::array<TModeleCalendrier::TCellule, 42> TModeleCalendrier::Grille() const {
     c.Passee = GriserDatesPassees && JourEntier(c.Date) < aujourdhui;
   }
   return r;
+}
+
+std::string TModeleCalendrier::ConstruireHtml() const {
+  constexpr TColor Interdit = 0x00E2E2E2, Gris = 0x00776E6B, Passe = 0x00F8F8F8, Selection = 0x00E47501;
+  std::string html = "<tr>";
+  for (TbsDaysOfWeek j : EnTetes()) {
+    const std::string& nom = ParametresRegionaux().ShortDayNames[j];
+    if (JoursInterdits & JourDansEnsemble(j))
+      html += Format("<td style=\"color: %d;\">%s</td>", {static_cast<int32_t>(Interdit), EncoderTexteHtml(nom)});
+    else
+      html += Format("<td style=\"color: black;\">%s</td>", {EncoderTexteHtml(nom)});
+  }
+  html += "</tr>";
+  int64_t aujourdhui = JourEntier(AujourdHui());
+  auto grille = Grille();
+  for (int ligne = 0; ligne < 6; ++ligne) {
+    html += "<tr>";
+    for (int colonne = 0; colonne < 7; ++colonne) {
+      const TCellule& c = grille[static_cast<size_t>(ligne * 7 + colonne)];
+      int a, m, j;
+      DecodeDate(c.Date, a, m, j);
+      TColorsArray couleurs = CouleursHtml(clNone, clNone, clNone);  // background, text, border
+      TFontStyles styles = 0;
+      uint16_t bordure = 0;
+      TColor surlignage = clNone;
+      auto marque = DatesMarquees.find(JourEntier(c.Date));
+      bool marquee = marque != DatesMarquees.end();
+      if (GriserDatesPassees && JourEntier(c.Date) < aujourdhui) surlignage = Passe;
+      else if (Quadrillage) couleurs[2] = Interdit;
+      if (marquee && !c.Interdite) {
+        couleurs[2] = marque->second.CouleurBordure;
+        bordure = marque->second.Bordure;
+      }
+      if (c.Date != FDate || c.Interdite) {
+        if (c.Interdite) {
+          couleurs[1] = Interdit;
+        } else if (!marquee) {
+          if (!c.DansLeMois) {
+            styles = fsItalic;
+            couleurs[1] = Gris;
+          }
+        } else {
+          couleurs[1] = marque->second.CouleurTexte;
+          styles = static_cast<TFontStyles>(marque->second.Styles | (c.DansLeMois ? 0 : fsItalic));
+        }
+      } else {
+        couleurs[1] = clHighlightText;
+        surlignage = Selection;
+      }
+      if (!GriserDatesPassees && JourEntier(c.Date) == aujourdhui) couleurs[2] = Gris;
+      std::string texte = std::to_string(j);
+      texte = surlignage == clNone
+                  ? "<div style=\"margin: 1px;\">" + texte + "</div>"
+                  : "<div style=\"margin: 1px; background-color:" + CouleurVersHtml(surlignage) + ";\">" + texte +
+                        "</div>";
+      html += Format("<td id=\"%d\" border=\"%d\" style=\"%s %s\">%s</td>",
+                     {static_cast<int64_t>(JourEntier(c.Date)), static_cast<int32_t>(bordure), CouleursVersCss(couleurs),
+                      StylesPoliceVersCss(styles), texte});
+    }
+    html += "</tr>";
+  }
+  return "<table style=\"width: 100%; text-align: center;\">" + html + "</table>";
 }
 
 std::array<TbsDaysOfWeek, 7> TModeleCalendrier::EnTetes() const {

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "core/DateHeure.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/Couleur.h"
+#include <map>
 #include "platform/rtl/ResourceString.h"
 
 RESOURCESTRING(ModeleCalendrier_RS_BadRange, "La date doit être comprise entre %s et %s");
@@ -21,6 +24,14 @@ using TbsDaysOfWeeks = uint8_t;  // bit n: the day of ordinal n
 constexpr TbsDaysOfWeeks JourDansEnsemble(TbsDaysOfWeek AJour) { return static_cast<TbsDaysOfWeeks>(1u << AJour); }
 
 enum TypeModeAffichageMois : uint8_t { MAM_AnneeCivile, MAM_TousEntreMinEtMax };
+
+// How a marked date is drawn.
+struct TypeStyleDateMarquees {
+  TFontStyles Styles = 0;
+  TColor CouleurTexte = 0x00776E6B;
+  TColor CouleurBordure = 0x00C5C5C5;
+  uint16_t Bordure = 1;
+};
 
 // Today at midnight, local time, on the program's clock.
 TDateTime AujourdHui();
@@ -59,6 +70,9 @@ class TModeleCalendrier {
   TbsDaysOfWeeks JoursInterdits = 0;
   TypeModeAffichageMois ModeAffichageMois = MAM_AnneeCivile;
   bool GriserDatesPassees = false;
+  bool Quadrillage = false;
+  // Styles of marked dates, by whole day.
+  std::map<int64_t, TypeStyleDateMarquees> DatesMarquees;
 
   void AjouterDateInterdite(TDateTime ADate) { FDatesInterdites.insert(JourEntier(ADate)); }
   void AjouterPeriodeInterdite(TDateTime APremiere, TDateTime ADerniere);
@@ -72,6 +86,9 @@ class TModeleCalendrier {
   [[nodiscard]] TDateTime PremiereDateAffichee() const;
   // Six weeks of seven days from PremiereDateAffichee().
   [[nodiscard]] std::array<TCellule, 42> Grille() const;
+  // The grid as the HTML table the calendar's document lays out and paints: a header row of short
+  // day names and six weeks; each cell's id is the whole day number of its date.
+  [[nodiscard]] std::string ConstruireHtml() const;
   // The weekday of each column.
   [[nodiscard]] std::array<TbsDaysOfWeek, 7> EnTetes() const;
 

@@ -90,6 +90,28 @@ TEST_F(ModeleCalendrierTest, BornesJoursEtDatesInterdits) {
   EXPECT_EQ(c.Date(), D(31, 12, 2024));
 }
 
+TEST_F(ModeleCalendrierTest, LaGrilleSEcritEnHtmlAvecSelectionJoursInterditsEtDatesMarquees) {
+  TModeleCalendrier c;
+  c.SetDate(D(10, 4, 2024));
+  c.AjouterJourInterdit(Sun);
+  c.DatesMarquees[JourEntier(D(12, 4, 2024))] = TypeStyleDateMarquees{fsBold, 0x000000FF, 0x0000FF00, 2};
+  std::string html = c.ConstruireHtml();
+  size_t cellules = 0;
+  for (size_t p = html.find("<td id="); p != std::string::npos; p = html.find("<td id=", p + 1)) ++cellules;
+  EXPECT_EQ(cellules, 42u);
+  EXPECT_TRUE(html.starts_with("<table style=\"width: 100%; text-align: center;\"><tr><td style=\"color: black;\">"));
+  EXPECT_NE(html.find("<td style=\"color: 14869218;\">"), std::string::npos);  // Sunday's header greyed
+  auto cellule = [&](TDateTime ADate) {
+    size_t p = html.find("<td id=\"" + std::to_string(JourEntier(ADate)) + "\"");
+    return p == std::string::npos ? std::string() : html.substr(p, html.find("</td>", p) - p);
+  };
+  EXPECT_NE(cellule(D(10, 4, 2024)).find("background-color:#0175E4;\">10</div>"), std::string::npos);
+  EXPECT_NE(cellule(D(12, 4, 2024)).find("border=\"2\""), std::string::npos);
+  EXPECT_NE(cellule(D(12, 4, 2024)).find("bold"), std::string::npos);
+  EXPECT_EQ(cellule(D(14, 4, 2024)).find("background-color"), std::string::npos);
+  EXPECT_NE(cellule(D(1, 5, 2024)).find("italic"), std::string::npos);  // outside the month
+}
+
 TEST_F(ModeleCalendrierTest, ListeDesMoisParAnneeOuEntreLesBornes) {
   TModeleCalendrier c;
   c.SetBornes(D(15, 11, 2023), D(10, 2, 2024), D(1, 12, 2023));
