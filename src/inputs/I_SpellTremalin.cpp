@@ -113,6 +113,7 @@ void TFileDicObj::LoadDic() {
   std::ostringstream tampon;
   tampon << f.rdbuf();
   TContenuDictionnaire contenu = LireContenuDictionnaire(tampon.str());
+  LectureEchouee = false;
   Encodage = contenu.Encodage;
   FileLines = std::move(contenu.Lignes);
   if (!FileLines.empty() && FileLines.front().find("#LID") != std::string::npos) {
@@ -121,7 +122,20 @@ void TFileDicObj::LoadDic() {
   }
 }
 
+bool TFileDicObj::LoadDicSansEchec() noexcept {
+  try {
+    LoadDic();
+    return true;
+  } catch (const std::exception&) {
+    LectureEchouee = true;
+    FileLines.clear();
+    return false;
+  }
+}
+
 void TFileDicObj::SaveDic() const {
+  if (LectureEchouee)
+    throw EInOutError(Format("Le fichier %s n'a pas pu être lu : il n'est pas remplacé", {FilePath}));
   // Written from a copy: the words in memory never carry the header, so it is written exactly once.
   std::vector<std::string> lignes;
   lignes.reserve(FileLines.size() + 1);

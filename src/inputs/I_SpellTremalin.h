@@ -44,13 +44,19 @@ class TFileDicObj {
   bool Modified = false;
   bool Default = false;
   bool RepertoireDicoIdentifie = true;
+  // The file exists but could not be read: it is never replaced, so that nothing in it is lost.
+  bool LectureEchouee = false;
 
   [[nodiscard]] bool DicIsPresent() const;
   [[nodiscard]] bool IsALang() const { return !DictLangName.empty(); }
   // A missing file keeps the words in memory. Raises EInOutError when the file cannot be read.
   void LoadDic();
+  // LoadDic for the scans of the checker: a file that cannot be read leaves the words empty and
+  // sets LectureEchouee instead of raising.
+  bool LoadDicSansEchec() noexcept;
   // Writes the header line (once, whatever FileLines holds) then the words, in the encoding the file
-  // was read with; through a temporary file renamed into place. Raises EInOutError on failure.
+  // was read with; through a temporary file renamed into place. Raises EInOutError on failure, and for
+  // a file that could not be read.
   void SaveDic() const;
   // Position of a word, compared without regard to case; -1 when absent.
   [[nodiscard]] int IndexOf(const std::string& AMot) const;

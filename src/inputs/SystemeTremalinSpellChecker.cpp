@@ -83,7 +83,7 @@ void TSystemeTremalinSpellChecker::Scanner(bool ADefautEnPremier) {
     if (!connus.contains(maj)) {
       auto d = std::make_unique<TFileDicObj>();
       d->FilePath = fichier;
-      d->LoadDic();
+      (void)d->LoadDicSansEchec();
       d->DictLangName = nom;
       d->UIName = affichage;
       d->Default = maj == prefere;
@@ -98,7 +98,7 @@ void TSystemeTremalinSpellChecker::Scanner(bool ADefautEnPremier) {
         if (!d.RepertoireDicoIdentifie) {
           if (d.FilePath != fichier) {
             d.FilePath = fichier;
-            d.LoadDic();
+            (void)d.LoadDicSansEchec();
           }
           d.RepertoireDicoIdentifie = true;
         }
@@ -183,7 +183,8 @@ void TSystemeTremalinSpellChecker::AddWord(const std::string& AWord) {
   if (FCourant->FilePath.empty())
     FCourant->FilePath = (fs::path(FOptions.DossierOrthographe) / FCourant->DictLangName / "default.dic").string();
   FCourant->FileLines.push_back(AWord);
-  FCourant->SaveDic();
+  // A file that could not be read keeps the word for this run only rather than being replaced.
+  if (!FCourant->LectureEchouee) FCourant->SaveDic();
 }
 
 bool TSystemeTremalinSpellChecker::GetSuggestions(const std::string& AWord, std::vector<std::string>& ASuggestions) {
@@ -241,7 +242,7 @@ void TSystemeTremalinSpellChecker::Refresh(TSpellRefreshKind AKind) {
     case srkRescan:
     case srkReload:
       if (AKind == srkReload)
-        for (auto& d : FDictionnaires) d->LoadDic();
+        for (auto& d : FDictionnaires) (void)d->LoadDicSansEchec();
       FInstalles = DictionnairesInstalles(FOptions.DossierDictionnaires);
       Scanner(true);
       if (FCourant && !FCourant->RepertoireDicoIdentifie) {

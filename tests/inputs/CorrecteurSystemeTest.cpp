@@ -3,6 +3,7 @@
 #include "inputs/EnvironnementOrthographe.h"
 #include "inputs/InerteTremalinSpellChecker.h"
 #include "inputs/SystemeTremalinSpellChecker.h"
+#include "platform/rtl/Exception.h"
 #include "platform/spell/CorrecteurSysteme.h"
 
 using namespace testsolvard;
@@ -169,6 +170,31 @@ TEST(DecouperMots, LesPositionsSontEnUnitesUtf16) {
   EXPECT_EQ(mots[2].Debut, 18u);
   EXPECT_EQ(mots[2].Longueur, 1u);
   EXPECT_EQ(mots[3].Longueur, 9u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CorrecteurSystemeTest, UnFichierDeMotsIllisibleNEmpechePasLeCorrecteurEtNEstJamaisEcrase) {
+  const std::string abime = "mot\r\n\xC3(\r\n";
+  std::string chemin = Ecrire("fr-FR/default.dic", abime);
+  IPtr<ITremalinSpellChecker> c = Correcteur();
+  EXPECT_TRUE(c->IsLoaded());
+  c->AddWord("Tremalinè");
+  TSpellingErrors e;
+  ASSERT_TRUE(c->CheckText("Tremalinè", e));
+  EXPECT_TRUE(e.empty());  // known for this run
+  EXPECT_EQ(Lire(chemin), abime);
+  TFileDicObjs* dics = nullptr;
+  ASSERT_TRUE(c->GetCustomDics(dics));
+  for (const auto& d : *dics)
+    if (d->DictLangName == "fr-FR") {
+      EXPECT_TRUE(d->LectureEchouee);
+      EXPECT_THROW(d->SaveDic(), EInOutError);
+    }
+  c->Refresh(srkReload);
+  EXPECT_EQ(Lire(chemin), abime);
 }
 
 }  // namespace
