@@ -198,3 +198,41 @@ TEST_F(CorrecteurSystemeTest, UnFichierDeMotsIllisibleNEmpechePasLeCorrecteurEtN
 }
 
 }  // namespace
+
+namespace {
+
+struct CasLangue {
+  const char* Nom;
+  const char* Valeur;
+  const char* Attendue;
+};
+
+class LanguesPreferees : public ::testing::TestWithParam<CasLangue> {
+ protected:
+  void SetUp() override {
+    for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+      if (const char* ancienne = std::getenv(v)) FAnciennes.emplace_back(v, ancienne);
+      unsetenv(v);
+    }
+  }
+  void TearDown() override {
+    unsetenv("LANG");
+    for (const auto& [nom, valeur] : FAnciennes) setenv(nom.c_str(), valeur.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::string>> FAnciennes;
+};
+
+TEST_P(LanguesPreferees, LaLangueDeLEnvironnementDonneUneEtiquette) {
+  setenv("LANG", GetParam().Valeur, 1);
+  EXPECT_EQ(LanguePrefereeEnvironnement(), GetParam().Attendue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orthographe, LanguesPreferees,
+                         ::testing::Values(CasLangue{"AvecEncodage", "fr_FR.UTF-8", "fr-FR"},
+                                           CasLangue{"AvecVariante", "de_DE@euro", "de-DE"},
+                                           CasLangue{"LangueSeule", "en", "en"},
+                                           CasLangue{"LocaleC", "C.UTF-8", ""},
+                                           CasLangue{"Posix", "POSIX", ""}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+}  // namespace
