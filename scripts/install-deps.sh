@@ -21,10 +21,10 @@ PACKAGES=(
   python3-aiosmtpd
   # printing checks: PDF pages rendered back to pictures and text
   poppler-utils
-  # the HTML benchmark's peer
-  liblitehtml-dev
   # spell checking: the library and the French and American English dictionaries
   libhunspell-dev hunspell hunspell-fr hunspell-en-us
+  # the HTML benchmark's peer
+  liblitehtml-dev
 )
 
 missing=()
