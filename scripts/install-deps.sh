@@ -29,6 +29,8 @@ PACKAGES=(
   python3-aiosmtpd
   # printing checks: PDF pages rendered back to pictures and text
   poppler-utils
+  # spell checking: the library and the French and American English dictionaries
+  libhunspell-dev hunspell hunspell-fr hunspell-en-us
   # the HTML benchmark's peer
   liblitehtml-dev
   # proxy auto-configuration scripts; the test proxy and the benchmark's reference
