@@ -551,6 +551,19 @@ TCanvasImage::TCanvasImage(TImage& AImage)
 
 void TCanvasImage::Terminer() { cairo_surface_flush(cairo_get_target(Cairo())); }
 
+cairo_t* TCanvasZoneImage::Creer(TImage& AImage, const TRect& AZone) {
+  cairo_t* cr = TCanvasImage::Creer(AImage);
+  cairo_translate(cr, AZone.Left, AZone.Top);
+  return cr;
+}
+
+TCanvasZoneImage::TCanvasZoneImage(TImage& AImage, const TRect& AZone, const TRect& AClip)
+    : TCanvasCairo(Creer(AImage, AZone), {AZone.Width(), AZone.Height()}, true) {
+  TRect c = AClip;
+  c.Offset(-AZone.Left, -AZone.Top);
+  IntersectClipRect(c);
+}
+
 // ---- PDF canvas ----
 
 cairo_t* TCanvasPdf::Creer(const std::string& AChemin, TSize ATaillePage) {
