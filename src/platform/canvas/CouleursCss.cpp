@@ -282,3 +282,12 @@ bool LireCouleurCss(std::string_view ATexte, TColor& AColor) {
   }
   return false;
 }
+
+bool NomCssDepuisCouleur(TColor AColor, std::string& ANom) {
+  for (const auto& e : KNoms)
+    if (e.Valeur == AColor) {
+      ANom = e.Nom;
+      return true;
+    }
+  return false;
+}

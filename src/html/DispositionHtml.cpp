@@ -1,0 +1,1283 @@
+// Flow layout of the document: fonts, words, lines, alignment, vertical room and pages, and the
+// layout-and-draw routines of the blocks and inline kinds. The measuring pass (doCalcSize) runs the
+// same code as the painting pass and paints nothing.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "graphics/VrDraw6Etats.h"
+#include "graphics/VrDrawFunctions.h"
+#include "graphics/VrDrawText.h"
+#include "graphics/VrDrawSarpFont.h"
+#include "graphics/VrDrawTypes.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "html/Numerotations.h"
+#include "html/TableHtml.h"
+#include "html/VrDrawHTML.h"
+#include "platform/canvas/CanvasCairo.h"
+#include "platform/rtl/Utf16.h"
+
+namespace {
+
+// Layout work allowed for one Draw: hostile markup (tables nested in cells, say) ends in bounded time.
+constexpr long KBudgetNoeuds = 1'000'000;
+
+bool EstSeparateur(char32_t c) {
+  switch (c) {
+    case 0: case '\r': case ' ': case '!': case ')': case ',': case '-': case '.': case ':': case '?': case ']':
+    case '}': case 0xA1: case 0xBB: case 0xBF:
+      return true;
+    default: return false;
+  }
+}
+
+struct TMorceau {
+  std::string Texte;
+  bool RetourChariot = false;
+  bool SansMot = false;
+};
+
+// Words with their trailing separators; a carriage return ends a piece and breaks the line.
+std::vector<TMorceau> Decouper(const std::string& T) {
+  std::vector<TMorceau> r;
+  size_t i = 0;
+  while (i < T.size()) {
+    TMorceau m;
+    size_t p = i;
+    while (p < T.size()) {
+      size_t q = p;
+      const char32_t c = LireCodePoint(T, q);
+      if (EstSeparateur(c)) break;
+      p = q;
+    }
+    m.SansMot = p == i;
+    while (p < T.size()) {
+      size_t q = p;
+      const char32_t c = LireCodePoint(T, q);
+      if (c == '\r') {
+        m.RetourChariot = true;
+        m.Texte = T.substr(i, p - i);
+        p = q;
+        break;
+      }
+      if (!EstSeparateur(c)) break;
+      p = q;
+    }
+    if (!m.RetourChariot) m.Texte = T.substr(i, p - i);
+    if (p == i) ++p;  // never stand still
+    r.push_back(std::move(m));
+    i = p;
+  }
+  return r;
+}
+
+bool SeulementBlancs(const std::string& T) { return T.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+thread_local long GBudget = 0;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Colour roles and primitives
+
+TColor THtmlDocument::LightColor() const { return FCouleursAuto ? CouleurNoirOuBlanc() : TColor(0x00FFFFFF); }
+TColor THtmlDocument::GrayColor() const { return FCouleursAuto ? CouleurGrilleSeparateur() : TColor(0x00808080); }
+TColor THtmlDocument::DisabledTextColor() const { return FCouleursAuto ? CouleurTexteParDefaut(false) : clGrayText; }
+TColor THtmlDocument::TextColor() const { return FCouleursAuto ? CouleurBlancOuNoir() : TColor(0); }
+
+TColor THtmlDocument::MapColor(TColor AColor) const {
+  if (!FCouleursAuto) return AColor;
+  if (AColor == 0x000000FF) return CouleurRouge(FSelected);
+  if (AColor == 0x00008000) return CouleurVerte(FSelected);
+  if (AColor == 0x00FF0000) return CouleurBleue(FSelected);
+  if (FSelected) return CouleurTexteSelection();
+  if (AColor == 0 || AColor == clWindowText || AColor == clNone) return CouleurTexteParDefaut(true);
+  if (AColor == clGrayText) return CouleurGrilleSeparateur();
+  if (AColor == 0x00D25214) return CouleurFondSelection();
+  return AColor;
+}
+
+int THtmlDocument::MinLineWidth() const { return RealDPISize(std::max(1, FLineSpacingPx)); }
+
+void THtmlDocument::SetBrushColor(TColor AColor) {
+  FBrushCourant = AColor;
+  FCanvas->Brush.Style = TBrushStyle::bsSolid;
+  FCanvas->Brush.Color = CouleurSysteme(AColor);
+}
+
+void THtmlDocument::Rectangle(const TRect& ARect) { FCanvas->Rectangle(ARect); }
+void THtmlDocument::RoundRectangle(const TRect& ARect, int ARadius) { FCanvas->RoundRect(ARect, ARadius, ARadius); }
+void THtmlDocument::Line(TPoint A, TPoint B) {
+  FCanvas->MoveTo(A.X, A.Y);
+  FCanvas->LineTo(B.X, B.Y);
+}
+void THtmlDocument::Ellipse(const TRect& ARect) { FCanvas->Ellipse(ARect); }
+
+// ---------------------------------------------------------------------------------------------
+// Line machinery
+
+int THtmlDocument::CurrentLineHeight() {
+  if (FLineSize == 0) {
+    if (!FCurrContent) throw EContentException(LoadResString(VrDrawHTML_RS_NullContent));
+    SetNodeFont(FCurrContent);
+  }
+  return FLineSize + FIncreaseLineInputTop + FIncreaseLineInputBottom;
+}
+
+void THtmlDocument::ResetLine() {
+  FLineSize = 0;
+  FIncreaseLineInputTop = 0;
+  FIncreaseLineInputBottom = 0;
+  FFirstOfTheLine = true;
+}
+
+void THtmlDocument::GrowLineForInput(int ATop, int ABottom) {
+  FIncreaseLineInputTop = std::max(FIncreaseLineInputTop, ATop);
+  FIncreaseLineInputBottom = std::max(FIncreaseLineInputBottom, ABottom);
+}
+
+void THtmlDocument::MoveToX(TPoint& APos, int AX, int& AMaxX) {
+  APos.X = AX;
+  AMaxX = std::max(AMaxX, AX);
+}
+
+void THtmlDocument::WidenMaxX(const TRect& AParentRect, const TRect& AInnerRect, int AX, int& AMaxX) {
+  AMaxX = std::max(AMaxX, AX + (AParentRect.Right - AInnerRect.Right));
+}
+
+void THtmlDocument::ClearFullyVisible(THtmlContent* AHC) {
+  for (THtmlContent* n = AHC; n && n != this; n = n->FParent) n->FFullyVisible = false;
+}
+
+int THtmlDocument::NodeFontSize(THtmlContent* AHC) {
+  const int base = FftSize;
+  int s;
+  if (AvecOption(doForceFontSize) && !AHC->FOverrideFtSize) {
+    s = base + AHC->FDeltaFtSize;
+  } else {
+    int b;
+    switch (AHC->FFtUnit) {
+      case puPt: b = AHC->FftSize; break;
+      case puPx: {
+        TFont f = FCanvas->Font;
+        f.Height = -std::abs(AHC->FftSize);
+        b = std::abs(f.Size());
+        break;
+      }
+      default: b = base; break;
+    }
+    s = b + AHC->FDeltaFtSize;
+  }
+  if (s == 0) s = base;
+  return RealSize(std::max(s, 1));
+}
+
+void THtmlDocument::SetNodeFont(THtmlContent* AHC) {
+  FCurrContent = AHC;
+  if (!AHC->FAttrDecoded) {
+    AHC->FAttrDecoded = true;
+    AHC->InheritStyles();
+  }
+  TCanvas& C = *FCanvas;
+  C.Font.Color = CouleurSysteme(AHC->ColorFont());
+  AHC->FBckUpBrushColor = FBrushCourant;
+  if (AHC != this) {
+    if (AHC->FColors[fcsBkg] == clNone) {
+      C.Brush.Style = TBrushStyle::bsClear;
+      if (FColors[fcsBkg] != clNone) FBrushCourant = FColors[fcsBkg];
+    } else {
+      SetBrushColor(AHC->FColors[fcsBkg]);
+    }
+  } else {
+    C.Brush.Style = TBrushStyle::bsClear;
+  }
+  const int taille = NodeFontSize(AHC);
+  const std::string nom = AHC->FftName.empty() ? FftName : AHC->FftName;
+  if (FCurrTxtSize.cy != 0 && C.Font.Size() == taille && C.Font.Style == AHC->FftStyles && C.Font.Name == nom) {
+    FLineSize = std::max(FLineSize, FCurrTxtSize.cy);
+    return;
+  }
+  C.Font.Name = nom;
+  C.Font.Style = AHC->FftStyles;
+  C.Font.SetSize(taille);
+  FCurrTxtSize = C.TextExtent(" ");
+  FLineSize = std::max(FLineSize, FCurrTxtSize.cy);
+}
+
+bool THtmlDocument::TestPageOverflow(int ATop, int ABottom, const TRect& ARect) {
+  if (!AvecOption(doMultiPages)) {
+    FSizeOverflow = ABottom > ARect.Bottom;
+    return FSizeOverflow;
+  }
+  if (FPageBreak) return false;
+  const int haut = ATop - FOrigineY, bas = ABottom - FOrigineY;
+  if (EnMesure()) {
+    const int dernier = FSuggestedCuts.empty() ? 0 : FSuggestedCuts.back();
+    if (bas > dernier + FPageSize && haut > dernier) FSuggestedCuts.push_back(haut);
+  } else {
+    if (FPageIndex < 0 || static_cast<size_t>(FPageIndex) >= FPagesHeights.size())
+      throw EMultiPageException(LoadResString(VrDrawHTML_RS_IndexPage));
+    // A line taller than a page stays on its page: cutting before it would never end.
+    if (bas > FLastPageY + FPagesHeights[static_cast<size_t>(FPageIndex)] && haut > FLastPageY) RaisePageBreak(ATop);
+  }
+  FSizeOverflow = false;
+  return false;
+}
+
+void THtmlDocument::RaisePageBreak(int AY) {
+  if (!AvecOption(doMultiPages) || FPageBreak || EnMesure()) return;
+  FLastPageY = AY - FOrigineY;
+  ++FPageIndex;
+  FPageBreak = true;
+  throw EMultiPageException(LoadResString(VrDrawHTML_RS_NouvellePage));
+}
+
+void THtmlDocument::EndLine(THtmlBlock* ABlock, THtmlInLine* AInline, const TRect& ARect, const TPoint& APos) {
+  TypeLineInfo l;
+  const int w = ARect.Right - APos.X;
+  switch (ABlock->FHAlign) {
+    case haRight: l.LineOffsetX = std::max(0, w); break;
+    case haCenter: l.LineOffsetX = std::max(0, w) / 2; break;
+    case haJustify:
+      if (ABlock->FWordsCount > 1 && !ABlock->FEndingBlock && w > 0 &&
+          !TestInLineType(AInline, EnsembleInLines({hiBr, hiHr}))) {
+        l.WordSpacingX = w / (ABlock->FWordsCount - 1);
+        l.LineModulo = l.TmpLineModulo = w % (ABlock->FWordsCount - 1);
+      }
+      break;
+    default: break;
+  }
+  ABlock->FLinesInfo.push_back(l);
+  ABlock->FWordsCount = 0;
+}
+
+bool THtmlDocument::NewLine(const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (FLineSize == 0) FLineSize = FCurrTxtSize.cy;
+  const int h = FCurrContent ? FCurrContent->GetLineHeight(FLineSize + FIncreaseLineInputTop + FIncreaseLineInputBottom, FLineSpacingPx)
+                             : FLineSize + FLineSpacingPx;
+  const int newY = APos.Y + h;
+  int newX = ARect.Left;
+  if (FCurrInline && FCurrInline->IsAligned()) {
+    if (THtmlBlock* b = FCurrInline->ParentBlock()) {
+      if (EnMesure()) EndLine(b, FCurrInline, ARect, APos);
+      else newX += b->NextLineInfo()->LineOffsetX;
+    }
+  }
+  if (TestPageOverflow(APos.Y, newY, ARect)) return false;
+  MoveToX(APos, newX, AMaxX);
+  if (newY > ARect.Bottom) return false;
+  APos.Y = newY;
+  ResetLine();
+  FIgnoreSpace = true;
+  return true;
+}
+
+bool THtmlDocument::DrawNode(THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX, bool ANoLineInfo) {
+  if (--GBudget < 0) return false;
+  if (!EnMesure()) {
+    AHC->FBckUpTopLeftPos = APos;
+    AHC->FBckUpDrawingRect = ARect;
+    AHC->FBckUpLineSize = FLineSize;
+    AHC->FBckUpIncreaseLineInputTop = FIncreaseLineInputTop;
+    AHC->FBckUpIncreaseLineInputBottom = FIncreaseLineInputBottom;
+    AHC->FBckUpBrushColor = FBrushCourant;
+    AHC->FBckUpFirstOfTheLine = FFirstOfTheLine;
+  }
+  if (AHC->FHidden) return true;
+  bool resultat = true;
+  if (AHC->EstBlock()) {
+    auto* hb = static_cast<THtmlBlock*>(AHC);
+    hb->FEndingBlock = false;
+    FIgnoreSpace = true;
+    SetNodeFont(hb);
+    if (TestPageOverflow(APos.Y, APos.Y, ARect)) return false;
+    if (const THtmlBlock::TDrawHbNodeFunc routine = hb->FDrawFunc) {
+      if (!ANoLineInfo) {
+        THtmlBlock* englobant = (FCurrInline && FCurrInline->IsAligned()) ? FCurrInline->ParentBlock() : nullptr;
+        if (!EnMesure()) {
+          if (hb->IsAligned()) {
+            if (hb->FBkpLinesRect.Width() == ARect.Width() && !hb->FLinesInfo.empty()) {
+              hb->RestoreLineModulos();
+              hb->FLinesIndex = 0;
+              hb->FOffsetNextInline = true;
+            } else {
+              hb->ResetLines();
+              hb->FBkpLinesRect = ARect;
+              const TypeDrawOptions options = FDrawOptions;
+              FDrawOptions |= 1u << doCalcSize;
+              TPoint p = APos;
+              int m = AMaxX;
+              THtmlInLine* inline_ = FCurrInline;
+              FCurrInline = nullptr;
+              const int ligne = FLineSize, haut = FIncreaseLineInputTop, bas = FIncreaseLineInputBottom;
+              const bool ignorer = FIgnoreSpace, texte = FTextHappened;
+              try {
+                std::invoke(routine, this, hb, ARect, p, m);
+              } catch (const EMultiPageException&) {
+              } catch (const EContentException&) {
+              }
+              FDrawOptions = options;
+              FCurrInline = inline_;
+              FLineSize = ligne;
+              FIncreaseLineInputTop = haut;
+              FIncreaseLineInputBottom = bas;
+              FIgnoreSpace = ignorer;
+              FTextHappened = texte;
+              hb->RestoreLineModulos();
+              hb->FLinesIndex = 0;
+              hb->FOffsetNextInline = true;
+              SetNodeFont(hb);
+            }
+          }
+          if (englobant) englobant->FOffsetNextInline = true;
+        } else {
+          if (hb->IsAligned()) {
+            hb->ResetLines();
+            hb->FBkpLinesRect = ARect;
+          } else if (englobant) {
+            EndLine(englobant, FCurrInline, ARect, APos);
+          }
+        }
+      }
+      FCurrInline = nullptr;
+      resultat = std::invoke(routine, this, hb, ARect, APos, AMaxX);
+    }
+    FLastBlock = hb;
+    SetNodeFont(hb);
+    ResetLine();
+    return resultat;
+  }
+  auto* hi = static_cast<THtmlInLine*>(AHC);
+  FCurrInline = hi;
+  if (hi->FInLineType != hiBr && hi->FInLineType != hiHr) SetNodeFont(hi);
+  if (!EnMesure() && !ANoLineInfo && hi->IsAligned()) {
+    THtmlBlock* pb = hi->ParentBlock();
+    if (pb && !pb->FLinesInfo.empty() && pb->FOffsetNextInline) {
+      TypeLineInfo* l = pb->NextLineInfo();
+      if (hi->FInLineType != hiHr) MoveToX(APos, APos.X + l->LineOffsetX, AMaxX);
+      pb->FOffsetNextInline = false;
+    }
+  }
+  if (TestPageOverflow(APos.Y, APos.Y, ARect)) return false;
+  if (const THtmlInLine::TDrawHiNodeFunc routine = hi->FDrawFunc) {
+    if (!EnMesure()) hi->FBckUpTopLeftPos = APos;
+    resultat = std::invoke(routine, this, hi, ARect, APos, AMaxX);
+  }
+  hi->PaintBorders(APos, AMaxX);
+  FCurrInline = hi;
+  SetNodeFont(hi);
+  if (APos.X > ARect.Left) FFirstOfTheLine = false;
+  return resultat;
+}
+
+bool THtmlDocument::LayoutChildNodes(THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (ARect.Width() <= 0) return AHC->ClipsContent();
+  SetNodeFont(AHC);
+  FIgnoreSpace = true;
+  if (AHC == this) {
+    const TSize m = FCanvas->TextExtent("M");
+    FDefaultCharHeight = m.cy;
+    switch (FLineSpacing) {
+      case lsTiny: FLineSpacingPx = RealDPISize(3); break;
+      case lsNormal: FLineSpacingPx = RealDPISize(6); break;
+      case lsLarge: FLineSpacingPx = RealDPISize(12); break;
+      case lsMemo: FLineSpacingPx = 0; break;
+    }
+    FComponentSpace = RealDPISize(3);
+    FInputPadding = RealDPISize(1);
+    FButtonSpace = m.cy;
+    FMinInputWidth = 5 * m.cx;
+    FMinButtonWidth = 2 * m.cx;
+  }
+  for (size_t i = 0; i < AHC->FChildNodes.size(); ++i) {
+    THtmlContent* enfant = AHC->FChildNodes[i].get();
+    const bool ok = DrawNode(enfant, ARect, APos, AMaxX, false);
+    AMaxX = std::max(AMaxX, APos.X);
+    if (!ok && !enfant->ClipsContent()) {
+      ClearFullyVisible(AHC);
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+bool THtmlDocument::DrawHiText(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  AHI->FRects.clear();
+  AHI->FCalcRects.clear();
+  AHI->FTextArray.clear();
+  if (AHI->FParent) SetNodeFont(AHI->FParent);
+  if (AHI->FCumulDeltaFtSize) {
+    FCanvas->Font.SetSize(NodeFontSize(AHI));
+    FCurrTxtSize = FCanvas->TextExtent(" ");
+  }
+  FCurrContent = AHI;
+  if (AHI->FTextAngle != 0) return DrawHiTextTourne(AHI, ARect, APos, AMaxX);
+  if (AHI->FShadowText == SetOn) FCanvas->Brush.Style = TBrushStyle::bsClear;
+  THtmlBlock* justifie = nullptr;
+  if (THtmlBlock* pb = AHI->ParentBlock(); pb && pb->FHAlign == haJustify) justifie = pb;
+  bool nouvelleLigne = false;
+  for (const auto& m : Decouper(AHI->FClearText)) {
+    if (nouvelleLigne) {
+      if (!NewLine(ARect, APos, AMaxX)) return false;
+      nouvelleLigne = false;
+    }
+    if (FIgnoreSpace && AHI->FPreStyle) FIgnoreSpace = false;
+    std::string piece = m.Texte;
+    if (FIgnoreSpace) {
+      if (m.SansMot && piece != " " && SeulementBlancs(piece)) {
+        if (m.RetourChariot && !NewLine(ARect, APos, AMaxX)) return false;
+        continue;
+      }
+      const size_t debut = piece.find_first_not_of(" \t");
+      piece = debut == std::string::npos ? std::string() : piece.substr(debut);
+      FIgnoreSpace = false;
+    }
+    bool stop = false;
+    if (!piece.empty() && !LayoutTextPiece(AHI, piece, ARect, APos, AMaxX, justifie, nouvelleLigne, stop)) return false;
+    if (stop) return true;
+    if (m.RetourChariot) {
+      if (!NewLine(ARect, APos, AMaxX)) return false;
+      nouvelleLigne = false;
+    }
+  }
+  return true;
+}
+
+// Rotated text is one run: its box is the rotated text's bounding box.
+bool THtmlDocument::DrawHiTextTourne(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  TCanvas& C = *FCanvas;
+  const TSize ext = C.TextExtent(AHI->FClearText);
+  const int a = AHI->FTextAngle;
+  const double rad = a * 3.14159265358979323846 / 180.0;
+  int W = static_cast<int>(std::lround(std::abs(std::cos(rad)) * ext.cx + ext.cy));
+  int H = static_cast<int>(std::lround(std::abs(std::sin(rad)) * ext.cx + ext.cy));
+  if (APos.X + W > ARect.Right && APos.X > ARect.Left && !NewLine(ARect, APos, AMaxX)) return false;
+  const int h = ext.cy / 2;
+  TPoint origine = APos;
+  if (a < 45) origine.X += h;
+  else if (a == 45) { origine.X += h; W -= h; }
+  else if (a < 90) origine.X += ext.cy;
+  else if (a == 90) { origine.X += ext.cy; H -= ext.cy; }
+  else if (a < 180) origine = {APos.X + W, APos.Y + ext.cy};
+  else if (a == 180) { W -= ext.cy; origine = {APos.X + W, APos.Y + ext.cy}; }
+  else if (a < 270) origine = {APos.X + W - ext.cy, APos.Y + H};
+  else if (a == 270) { H -= ext.cy; origine = {APos.X + W - ext.cy, APos.Y + H}; }
+  else origine = {APos.X, APos.Y + H - ext.cy};
+  FTextHappened = true;
+  const TRect boite{APos.X, APos.Y, APos.X + W, APos.Y + H};
+  AMaxX = std::max(AMaxX, boite.Left + W);
+  FLineSize = std::max(FLineSize, H);
+  if (!EnMesure()) {
+    AHI->FRects = {boite};
+    TSauvegardeCanvas garde(C);
+    C.Font.Orientation = -10 * a;
+    C.Brush.Style = TBrushStyle::bsClear;
+    C.TextOut(origine.X, origine.Y, AHI->FClearText);
+  }
+  MoveToX(APos, boite.Left + ext.cy, AMaxX);
+  return true;
+}
+
+bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece, const TRect& ARect, TPoint& APos,
+                                    int& AMaxX, THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop) {
+  TCanvas& C = *FCanvas;
+  TSize ext = C.TextExtent(APiece);
+  const int W = ARect.Width();
+  const bool nowrap = AHI->FWhiteSpace == whsNoWrap;
+  const bool cache = AHI->FOverflowAttribute == oaHidden;
+  uint32_t flags = DT_NOPREFIX | DT_NOCLIP;
+  if (!(nowrap && !cache)) {
+    if (AHI->FTxtOverflowAttribute == toaClip) flags = DT_NOPREFIX | DT_WORDBREAK;
+    else if (AHI->FTxtOverflowAttribute == toaEllipsis) flags |= DT_WORD_ELLIPSIS;
+  }
+  const bool passe = (ext.cx > W && APos.X > ARect.Left) || (ext.cx <= W && APos.X + ext.cx > ARect.Right);
+  if (passe) {
+    if (!TestPageOverflow(APos.Y, APos.Y + ext.cy, ARect) && TestPageOverflow(APos.Y, APos.Y + 2 * ext.cy, ARect) &&
+        !AvecOption(doMultiPages)) {
+      ANewLineAfter = true;
+    } else if (!nowrap) {
+      if (!NewLine(ARect, APos, AMaxX) && (AvecOption(doMultiPages) || !cache)) return false;
+    }
+  }
+  if (nowrap && cache && APos.X > ARect.Right) {
+    ClearFullyVisible(AHI);
+    AStop = true;
+    return true;
+  }
+  // When printing, the page may end before the rectangle does: a line is cut before its first piece.
+  if ((APos.Y + FCurrTxtSize.cy > ARect.Bottom || AvecOption(doMultiPages)) &&
+      TestPageOverflow(APos.Y, APos.Y + FCurrTxtSize.cy, ARect))
+    return false;
+  TRect T{APos.X, APos.Y, 0, APos.Y + FCurrTxtSize.cy};
+  if (!nowrap) T.Right = std::min(APos.X + ext.cx + FCurrTxtSize.cx, ARect.Right);
+  else T.Right = cache ? ARect.Right : FDestRect.Right;
+  if (T.Right < APos.X + ext.cx) ClearFullyVisible(AHI);
+  if (!FTextHappened && !SeulementBlancs(APiece)) FTextHappened = true;
+  if (AHI->FVAlign == vaAlignTop || AHI->FVAlign == vaAlignBottom) {
+    const int d = std::abs(FCurrTxtSize.cy + C.Font.Height);
+    if (AHI->FVAlign == vaAlignTop) T.Offset(0, -d / 2);
+    else {
+      T.Offset(0, d);
+      FLineSize = std::max(ext.cy, FCurrTxtSize.cy + d);
+    }
+  }
+  if (!EnMesure()) {
+    // A piece that fits its rectangle is written as it is; only a cut one goes through DrawText.
+    const bool entier = T.Right >= APos.X + ext.cx && T.Bottom <= ARect.Bottom;
+    if (AHI->FShadowText == SetOn) {
+      const TColor couleur = C.Font.Color;
+      C.Font.Color = CouleurSysteme(AHI->FShadowClr);
+      TRect ombre = T;
+      ombre.Offset(RealDPISize(AHI->FShadowSize.cx), RealDPISize(AHI->FShadowSize.cy));
+      C.DrawText(APiece, ombre, flags);
+      C.Font.Color = couleur;
+    }
+    const bool plein = C.Brush.Style != TBrushStyle::bsClear;
+    if (plein) {
+      TRect exact{T.Left, T.Top, std::min(T.Left + ext.cx, ARect.Right), T.Top + ext.cy};
+      C.FillRect(exact);
+      C.Brush.Style = TBrushStyle::bsClear;
+    }
+    if (entier) {
+      C.TextOut(T.Left, T.Top, APiece);
+    } else {
+      TRect r = T;
+      C.DrawText(APiece, r, flags);
+    }
+    if (plein) C.Brush.Style = TBrushStyle::bsSolid;
+    // The piece's own extent (its trailing separators included), within the rectangle.
+    TRect enregistre = T;
+    if (!nowrap) enregistre.Right = std::max(enregistre.Left, std::min(APos.X + ext.cx, ARect.Right));
+    AHI->FRects.push_back(enregistre);
+    if (AvecOption(doViewerMode)) AHI->FTextArray.push_back(APiece);
+  }
+  int cx = ext.cx;
+  if (AJustifie) {
+    if (EnMesure()) ++AJustifie->FWordsCount;
+    else if (TypeLineInfo* l = AJustifie->FLigneCourante) {
+      cx += l->WordSpacingX;
+      if (l->TmpLineModulo > 0) {
+        ++cx;
+        --l->TmpLineModulo;
+      }
+    }
+  }
+  if (nowrap && cache && APos.X + cx > ARect.Right) {
+    MoveToX(APos, ARect.Right, AMaxX);
+    AStop = true;
+    return true;
+  }
+  if (ext.cx <= W) MoveToX(APos, APos.X + cx, AMaxX);
+  else {
+    MoveToX(APos, ARect.Right, AMaxX);
+    ANewLineAfter = true;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inline kinds
+
+bool THtmlDocument::DrawHiContainer(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (AHI->HasBorders()) {
+    const int avant = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
+    MoveToX(APos, std::min(APos.X + avant, ARect.Right), AMaxX);
+  }
+  const bool ok = LayoutChildNodes(AHI, ARect, APos, AMaxX);
+  if (ok && AHI->HasBorders()) {
+    const int apres = AHI->MarginRight(ARect.Width()) + AHI->PaddingRight(ARect.Width()) + AHI->BorderWidth();
+    MoveToX(APos, std::min(APos.X + apres, ARect.Right), AMaxX);
+  }
+  return ok;
+}
+
+bool THtmlDocument::DrawHiBr(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (FLineSize == 0) SetNodeFont(AHI->FParent ? AHI->FParent : this);
+  AHI->FRects = {TRect{APos.X, APos.Y, APos.X + 1, APos.Y + CurrentLineHeight()}};
+  FTextHappened = true;
+  return NewLine(ARect, APos, AMaxX);
+}
+
+bool THtmlDocument::DrawHiHr(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  AHI->FRects.clear();
+  if (APos.X > ARect.Left && !NewLine(ARect, APos, AMaxX)) return false;
+  SetNodeFont(AHI->FParent ? AHI->FParent : this);
+  const int h = CurrentLineHeight();
+  if (TestPageOverflow(APos.Y, APos.Y + h, ARect)) return false;
+  const TSize s = AHI->CalcSize(ARect, true);
+  const TRect r{ARect.Left, APos.Y, ARect.Left + s.cx, APos.Y + h};
+  if (!EnMesure()) {
+    AHI->FRects.push_back(r);
+    FCanvas->Pen.Color = CouleurSysteme(AHI->ColorFrame() == clNone ? CouleurBordure() : AHI->ColorFrame());
+    FCanvas->Pen.Width = std::max(1, RealDPISize(1));
+    FCanvas->Pen.Style = TPenStyle::psSolid;
+    Line({r.Left, r.Top + h / 2}, {r.Right, r.Top + h / 2});
+  }
+  FTextHappened = true;
+  MoveToX(APos, r.Right, AMaxX);
+  return NewLine(ARect, APos, AMaxX);
+}
+
+bool THtmlDocument::DrawHiImg(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  AHI->FRects.clear();
+  const TImage* image = AHI->Picture();
+  TSize s = AHI->CalcSize(ARect, false);
+  if (image) {
+    if (s.cx <= 0 && s.cy <= 0) s = {RealSize(image->Width()), RealSize(image->Height())};
+    else if (s.cx <= 0) s.cx = image->Height() > 0 ? s.cy * image->Width() / image->Height() : 0;
+    else if (s.cy <= 0) s.cy = image->Width() > 0 ? s.cx * image->Height() / image->Width() : 0;
+  }
+  s.cx = std::min(s.cx, ARect.Width());
+  if (s.cx <= 0 || s.cy <= 0) return true;
+  const int gauche = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
+  const int droite = AHI->MarginRight(ARect.Width()) + AHI->PaddingRight(ARect.Width()) + AHI->BorderWidth();
+  const int total = gauche + s.cx + droite;
+  if (APos.X > ARect.Left && APos.X + total > ARect.Right && !NewLine(ARect, APos, AMaxX)) return false;
+  const int haut = AHI->MarginTop() + AHI->PaddingTop() + AHI->BorderWidth();
+  const int bas = AHI->MarginBottom() + AHI->PaddingBottom() + AHI->BorderWidth();
+  if (TestPageOverflow(APos.Y, APos.Y + haut + s.cy + bas, ARect)) return false;
+  const TRect boite = RectTaille(APos.X + gauche, APos.Y + haut, s.cx, s.cy);
+  FLineSize = std::max(FLineSize, haut + s.cy + bas);
+  FTextHappened = true;
+  if (!EnMesure()) {
+    AHI->FRects.push_back(boite);
+    if (image) FCanvas->StretchDraw(boite, *image);
+  }
+  MoveToX(APos, APos.X + total, AMaxX);
+  return true;
+}
+
+bool THtmlDocument::DrawHiSarpFont(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  const int s = FCurrTxtSize.cy;
+  const int gauche = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
+  const int droite = AHI->MarginRight(ARect.Width()) + AHI->PaddingRight(ARect.Width()) + AHI->BorderWidth();
+  const int total = gauche + s + droite;
+  if (total > ARect.Width()) return false;
+  if (APos.X > ARect.Left && APos.X + total > ARect.Right && !NewLine(ARect, APos, AMaxX)) return false;
+  if (TestPageOverflow(APos.Y, APos.Y + s, ARect)) return true;
+  FTextHappened = true;
+  const TRect boite{APos.X + gauche, APos.Y, APos.X + gauche + s, APos.Y + s};
+  AHI->FRects = {boite};
+  if (!EnMesure() && AHI->FSarpCode != 0) {
+    TSauvegardeCanvas garde(*FCanvas);
+    TypeInfoChar info = TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(AHI->FSarpCode), AHI->ColorFont(), efsNormal, rNormal);
+    info.DetourageForce = AHI->FSarpDetourForce;
+    if (AHI->FSarpDetourColor != clNone) info.DetourageColor = AHI->FSarpDetourColor;
+    info.AvecRondBlancDessous = AHI->FSarpFontRondBlancEnDessous;
+    DessinerSarpFont(*FCanvas, boite, info, taCenter, taVerticalCenter, AHI->FColors[fcsBkg]);
+  }
+  MoveToX(APos, APos.X + total, AMaxX);
+  return true;
+}
+
+bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  AHI->FRects.clear();
+  if (AHI->FInLineType == hiInput && AHI->FInputAttribute == iaHidden) return true;
+  TCanvas& C = *FCanvas;
+  const int p = std::max(1, std::min(FLineSpacingPx, RealDPISize(1)));
+  std::string legende;
+  TSize s;
+  const bool coche = AHI->FInLineType == hiInput &&
+                     (AHI->FInputAttribute == iaCheckbox || AHI->FInputAttribute == iaRadio || AHI->FInputAttribute == iaToggleSwitch);
+  if (coche) {
+    const int h = AHI->FInputAttribute == iaCheckbox ? RealDPISize(11) : AHI->FInputAttribute == iaRadio ? RealDPISize(13) : FDefaultCharHeight;
+    s = {AHI->FInputAttribute == iaToggleSwitch ? 2 * h : h, h};
+  } else if (AHI->FInLineType == hiTextArea) {
+    legende = AHI->ClearText();
+    s = AHI->CalcSize(ARect, false);
+  } else {
+    if (AHI->FInLineType == hiSelect) {
+      for (auto& o : AHI->FChildNodes)
+        if (TestInLineType(o.get(), EnsembleInLines({hiOption}))) {
+          legende = static_cast<THtmlInLine*>(o.get())->FClearText;
+          if (static_cast<THtmlInLine*>(o.get())->FChecked || legende.size()) break;
+        }
+    } else {
+      legende = AHI->Value();
+    }
+    s = AHI->CalcSize(ARect, false);
+    if (s.cy < 1) s.cy = C.TextHeight("M") + 2 * FInputPadding;
+    if (s.cx < 1) s.cx = AHI->FInputSize >= 1 ? AHI->FInputSize * C.TextWidth("M") : (legende.empty() ? 0 : C.TextWidth(legende));
+    if (AHI->FInLineType == hiSelect) s.cx += s.cy;
+    const bool bouton = AHI->FInLineType == hiInput &&
+                        (AHI->FInputAttribute == iaSubmit || AHI->FInputAttribute == iaButton || AHI->FInputAttribute == iaFlat);
+    if (bouton) s.cx = legende.empty() ? std::max(s.cx, s.cy) : std::max(s.cx + 2 * FComponentSpace, FMinButtonWidth);
+    else if (AHI->FInputAttribute == iaChips) s.cx = std::max(s.cx + s.cy, FMinButtonWidth);
+    else s.cx = std::max(s.cx + 2 * FComponentSpace, FMinInputWidth);
+  }
+  s.cx = std::min(s.cx, ARect.Width());
+  const int espace = AHI->MarginLeft(ARect.Width()) + (FFirstOfTheLine || APos.X <= ARect.Left ? 0 : FComponentSpace);
+  if (APos.X > ARect.Left && APos.X + espace + s.cx + 2 * p > ARect.Right && !NewLine(ARect, APos, AMaxX)) {
+    ClearFullyVisible(AHI);
+    return false;
+  }
+  const int x = APos.X + (APos.X > ARect.Left ? espace : AHI->MarginLeft(ARect.Width()));
+  const int hauteur = s.cy + 2 * p;
+  if (TestPageOverflow(APos.Y, APos.Y + hauteur, ARect)) return false;
+  FLineSize = std::max(FLineSize, hauteur);
+  TRect boite{x + p, APos.Y + p, std::min(x + p + s.cx, ARect.Right), APos.Y + p + s.cy};
+  if (coche) boite.Top = APos.Y + std::max(0, (FDefaultCharHeight - s.cy) / 2);
+  if (coche) boite.Bottom = boite.Top + s.cy;
+  FTextHappened = true;
+  AHI->FRects.push_back(boite);
+  if (!EnMesure()) {
+    TSauvegardeCanvas garde(C);
+    const bool inactif = AHI->Disabled();
+    C.Pen.Color = CouleurSysteme(inactif ? GrayColor() : TColor(0x00776E6B));
+    C.Pen.Width = 1;
+    C.Pen.Style = TPenStyle::psSolid;
+    C.Font.Color = CouleurSysteme(inactif ? DisabledTextColor() : AHI->ColorFont());
+    const bool bouton = AHI->FInLineType == hiInput &&
+                        (AHI->FInputAttribute == iaSubmit || AHI->FInputAttribute == iaButton || AHI->FInputAttribute == iaFlat);
+    if (coche && AHI->FInputAttribute == iaToggleSwitch) {
+      // A capsule with its knob on the side of the state.
+      C.Brush.Style = TBrushStyle::bsSolid;
+      C.Brush.Color = CouleurSysteme(AHI->FChecked && !inactif ? CouleurFondSelection() : LightColor());
+      C.RoundRect(boite, boite.Height(), boite.Height());
+      const int d = boite.Height() - 4;
+      const int x = AHI->FChecked ? boite.Right - 2 - d : boite.Left + 2;
+      C.Brush.Color = CouleurSysteme(AHI->FChecked ? LightColor() : TColor(0x00776E6B));
+      C.Ellipse(RectTaille(x, boite.Top + 2, d, d));
+    } else if (coche) {
+      TypeEtatCaseACocher etat;
+      etat.Coche = AHI->FChecked;
+      etat.Actif = !inactif;
+      etat.Survol = AHI->Over;
+      if (AHI->FInputAttribute == iaRadio) DessinerRadioGDI(C, boite.Left, boite.Top, s.cy, etat);
+      else DessinerCocheGDI(C, boite.Left, boite.Top, s.cy, etat);
+    } else if (bouton) {
+      const EnumFBITypeImage etat = inactif                       ? FBITI_Disabled
+                                    : AHI->FDown && AHI->Over     ? FBITI_DownMouseOn
+                                    : AHI->FDown                  ? FBITI_Click
+                                    : AHI->Over                   ? FBITI_MouseOn
+                                                                  : FBITI_Normal;
+      Dessiner6Etats(C, boite, etat, AHI->BorderWidth() >= 1, legende.empty());
+      C.Brush.Style = TBrushStyle::bsClear;
+      if (!legende.empty()) DessinerTexteDansRect(C, boite, legende, taCenter, odtLigneUnique);
+    } else {
+      C.Brush.Style = TBrushStyle::bsSolid;
+      const bool puce = AHI->FInLineType == hiInput && AHI->FInputAttribute == iaChips;
+      C.Brush.Color = CouleurSysteme(AHI->FColors[fcsBkg] != clNone ? AHI->FColors[fcsBkg] : puce ? TColor(0x00C0C0C0) : LightColor());
+      if (AHI->Over) C.Pen.Color = CouleurSysteme(puce ? TColor(0x00767679) : CouleurBordureFocus());
+      if (puce) C.RoundRect(boite, boite.Height(), boite.Height());
+      else C.Rectangle(boite);
+      C.Brush.Style = TBrushStyle::bsClear;
+      TRect texte = boite;
+      texte.Inflate(-FComponentSpace, -FInputPadding);
+      if (AHI->FInLineType == hiSelect) {
+        texte.Right -= s.cy;
+        const TRect zone{boite.Right - s.cy, boite.Top, boite.Right, boite.Bottom};
+        DessinerFlecheAlignee(C, zone, std::max(3, s.cy / 4), dfBas, 2, 2, C.Font.Color, C.Font.Color);
+      }
+      const uint32_t f = DT_NOPREFIX | DT_END_ELLIPSIS | (AHI->FInLineType == hiTextArea ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER) |
+                         (puce ? DT_CENTER : 0);
+      if (!legende.empty()) C.DrawText(legende, texte, f);
+    }
+  }
+  MoveToX(APos, boite.Right + p, AMaxX);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Blocks
+
+void THtmlDocument::BeginBlockRects(THtmlBlock* AHB, const TRect& ARect, const TPoint& APos) {
+  const int w = ARect.Width();
+  AHB->FRects = {TRect{ARect.Left, APos.Y, ARect.Right, APos.Y},
+                 TRect{ARect.Left + AHB->MarginLeft(w), APos.Y + AHB->MarginTop(), ARect.Right - AHB->MarginRight(w), APos.Y}};
+  if (EnMesure()) AHB->FCalcRects = {AHB->FRects[0]};
+}
+
+void THtmlDocument::EndBlockRects(THtmlBlock* AHB, const TRect& ARect, const TRect& AContent, TPoint& APos, int& AMaxX) {
+  if (AHB->FRects.size() < 2) BeginBlockRects(AHB, ARect, APos);
+  TRect& r0 = AHB->FRects[0];
+  TRect& r1 = AHB->FRects[1];
+  if (AHB->ClipsContent()) {
+    r0.Bottom = r1.Bottom = AContent.Bottom;
+  } else {
+    int h = 0;
+    if (AHB->FHeight >= 1) h = AHB->RealSize(AHB->FHeight);
+    else if (AHB->FRelativeHCHeight) h = AHB->RealSize(AHB->FHeightPerCent * AHB->FRelativeHCHeight->FHeight / 100);
+    r0.Bottom = (h <= 0 || APos.Y - AContent.Top >= h) ? APos.Y : AContent.Top + h;
+    if (FSizeOverflow && r0.Bottom == r0.Top) r0.Bottom = AContent.Bottom;
+    r1.Bottom = r0.Bottom + AHB->PaddingBottom() + AHB->BorderWidth();
+    r0.Bottom += AHB->LostBottom();
+  }
+  r1.Right = AContent.Right + AHB->PaddingRight(ARect.Width()) + AHB->BorderWidth();
+  const int demi = AHB->BorderWidth() / 2;
+  r1.Inflate(-demi, -demi);
+  MoveToX(APos, ARect.Left, AMaxX);
+  APos.Y = std::max(APos.Y, r0.Bottom);
+  if (EnMesure()) AHB->FCalcRects = {r0};
+}
+
+bool THtmlDocument::NewLineIfNeeded(const TRect& ARect, TPoint& APos, int& AMaxX) {
+  return APos.X > ARect.Left ? NewLine(ARect, APos, AMaxX) : true;
+}
+
+bool THtmlDocument::NewLineEndingBlock(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  AHB->FEndingBlock = true;
+  const bool r = NewLineIfNeeded(ARect, APos, AMaxX);
+  AHB->FEndingBlock = false;
+  return r;
+}
+
+bool THtmlDocument::BlockLineBreak(THtmlBlock* AHB, bool ABefore, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  const bool compact = AvecOption(doCompactMode);
+  const bool parentSerre = TestBlockType(AHB->FParent, EnsembleBlocs({hbP, hbLi, hbBlockquote}));
+  if (ABefore) {
+    if (!NewLineIfNeeded(ARect, APos, AMaxX)) return false;
+    BeginBlockRects(AHB, ARect, APos);
+    if (TestBlockType(FLastBlock, EnsembleBlocs({hbP, hbBlockquote})) || parentSerre || compact) return true;
+    return NewLine(ARect, APos, AMaxX);
+  }
+  if (!FTextHappened && compact) {
+    MoveToX(APos, ARect.Left, AMaxX);
+    return true;
+  }
+  AHB->FEndingBlock = true;
+  bool r = NewLineIfNeeded(ARect, APos, AMaxX);
+  AHB->FEndingBlock = false;
+  if (r && !parentSerre && !compact) r = NewLine(ARect, APos, AMaxX);
+  return r;
+}
+
+bool THtmlDocument::NeedsBackgroundPass(THtmlBlock* AHB) {
+  if (EnMesure() || AHB->FColors[fcsBkg] == clNone) return false;
+  FDrawOptions |= 1u << doCalcSize;
+  return true;
+}
+
+void THtmlDocument::PaintBlockBackground(THtmlBlock* AHB, bool AActif, const TRect& AContent, size_t APremier) {
+  if (!AActif) return;
+  FDrawOptions &= ~(1u << doCalcSize);
+  if (AHB->FRects.size() < 2) return;
+  SetBrushColor(AHB->FColors[fcsBkg]);
+  FCanvas->FillRect(AHB->FRects[1]);
+  TPoint pos = AContent.TopLeft();
+  int maxX = AContent.Left;
+  const int ligne = FLineSize, haut = FIncreaseLineInputTop, bas = FIncreaseLineInputBottom;
+  ResetLine();
+  FIgnoreSpace = true;
+  if (AHB->IsAligned()) {
+    AHB->RestoreLineModulos();
+    AHB->FLinesIndex = 0;
+    AHB->FOffsetNextInline = true;
+  }
+  SetNodeFont(AHB);
+  for (size_t i = APremier; i < AHB->FChildNodes.size(); ++i)
+    if (!DrawNode(AHB->FChildNodes[i].get(), AContent, pos, maxX, false)) break;
+  FLineSize = ligne;
+  FIncreaseLineInputTop = haut;
+  FIncreaseLineInputBottom = bas;
+}
+
+bool THtmlDocument::FinirBloc(THtmlBlock* AHB, const TRect& ARect, const TRect& AContenu, TPoint& APos, int& AMaxX,
+                              bool AFond, bool AOk) {
+  EndBlockRects(AHB, ARect, AContenu, APos, AMaxX);
+  PaintBlockBackground(AHB, AFond, AContenu, 0);
+  AHB->PaintBorders(APos, AMaxX);
+  return AOk;
+}
+
+bool THtmlDocument::DrawHbDivP(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  const bool p = AHB->FBlockType == hbP;
+  if (p) {
+    if (!BlockLineBreak(AHB, true, ARect, APos, AMaxX)) return false;
+  } else {
+    if (!NewLineIfNeeded(ARect, APos, AMaxX)) return false;
+    BeginBlockRects(AHB, ARect, APos);
+  }
+  FTextHappened = false;
+  const TRect contenu = AHB->ContentRect(ARect, APos);
+  APos = contenu.TopLeft();
+  if (TestPageOverflow(contenu.Top, contenu.Top + AHB->RealSize(AHB->FHeight) + AHB->LostBottom(), ARect)) return false;
+  const bool fond = NeedsBackgroundPass(AHB);
+  AHB->ClearLinesForCalc();
+  int maxLocal = ARect.Left;
+  bool ok = LayoutChildNodes(AHB, contenu, APos, maxLocal);
+  if (ok) {
+    WidenMaxX(ARect, contenu, maxLocal, AMaxX);
+    if (APos.X <= contenu.Left) APos.X = ARect.Left;
+    if (p) ok = BlockLineBreak(AHB, false, ARect, APos, AMaxX);
+    else if (FTextHappened) ok = NewLineEndingBlock(AHB, contenu, APos, AMaxX);
+  }
+  return FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
+}
+
+bool THtmlDocument::DrawHbHeading(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (!NewLine(ARect, APos, AMaxX)) return false;
+  BeginBlockRects(AHB, ARect, APos);
+  const TRect contenu = AHB->ContentRect(ARect, APos);
+  APos = contenu.TopLeft();
+  const bool fond = NeedsBackgroundPass(AHB);
+  AHB->ClearLinesForCalc();
+  int maxLocal = ARect.Left;
+  bool ok = LayoutChildNodes(AHB, contenu, APos, maxLocal);
+  WidenMaxX(ARect, contenu, maxLocal, AMaxX);
+  if (ok) {
+    AHB->FEndingBlock = true;
+    ok = NewLine(contenu, APos, AMaxX);
+    AHB->FEndingBlock = false;
+  }
+  return FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
+}
+
+bool THtmlDocument::DrawHbList(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  const bool olSequence = FOlSequence;
+  const int compteur = FLiCounter, espace = FLiLeftSpace;
+  THtmlBlock* liste = FCurrentUlOl;
+  ++FLiIndent;
+  bool ok = NewLineIfNeeded(ARect, APos, AMaxX);
+  if (ok) {
+    BeginBlockRects(AHB, ARect, APos);
+    FOlSequence = AHB->FBlockType == hbOl;
+    FLiCounter = 0;
+    FCurrentUlOl = AHB;
+    if (FOlSequence) {
+      uint32_t n = 0;
+      for (auto& c : AHB->FChildNodes) n += TestBlockType(c.get(), EnsembleBlocs({hbLi}));
+      std::string t;
+      int facteur = 1;
+      switch (AHB->FOlAttribute) {
+        case Numeric: t = std::to_string(n); break;
+        case ABCUpper: case ABCLower: t = TNumerotation::IntToTypeNumerotation(n, nABC); break;
+        case RomanUpper: case RomanLower: t = TNumerotation::IntToTypeNumerotation(n, NRoman); facteur = 2; break;
+      }
+      FLiLeftSpace = static_cast<int>(FCanvas->TextWidth(t) * facteur * 1.5);
+    } else {
+      FLiLeftSpace = RendreImpair(FDefaultCharHeight / 3, true);
+    }
+    TRect contenu = AHB->ContentRect(ARect, APos);
+    const int h = std::max(AHB->RealSize(AHB->FHeight), CurrentLineHeight());
+    if (TestPageOverflow(contenu.Top, contenu.Top + h + AHB->LostBottom(), ARect)) ok = false;
+    else {
+      contenu.Left = std::min(contenu.Left + FDefaultCharHeight, contenu.Right);
+      APos = contenu.TopLeft();
+      const bool fond = NeedsBackgroundPass(AHB);
+      AHB->ClearLinesForCalc();
+      int maxLocal = contenu.Left;
+      ok = LayoutChildNodes(AHB, contenu, APos, maxLocal);
+      WidenMaxX(ARect, contenu, maxLocal, AMaxX);
+      FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
+    }
+  }
+  --FLiIndent;
+  FOlSequence = olSequence;
+  FLiCounter = compteur;
+  FLiLeftSpace = espace;
+  FCurrentUlOl = liste;
+  return ok;
+}
+
+bool THtmlDocument::DrawHbLi(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (!NewLineIfNeeded(ARect, APos, AMaxX)) return false;
+  const TRect contenu = AHB->ContentRect(ARect, APos);
+  const int T = contenu.Top;
+  if (TestPageOverflow(T, T + CurrentLineHeight(), ARect)) return false;
+  int droiteMarque = contenu.Left + FLiLeftSpace;
+  const int tailleMarque = RendreImpair(FDefaultCharHeight / 3, true);
+  if (FOlSequence) {
+    droiteMarque += tailleMarque;
+    ++FLiCounter;
+  }
+  const int gaucheTexte = std::min(droiteMarque + tailleMarque, contenu.Right);
+  APos = {gaucheTexte, T};
+  const int hauteurLigne = CurrentLineHeight();
+  AHB->FRects = {TRect{gaucheTexte, T, contenu.Right, T + hauteurLigne}};
+  AHB->ClearLinesForCalc();
+  int maxLocal = gaucheTexte;
+  const TRect colonne{gaucheTexte, contenu.Top, contenu.Right, contenu.Bottom};
+  bool ok = LayoutChildNodes(AHB, colonne, APos, maxLocal);
+  WidenMaxX(ARect, colonne, maxLocal, AMaxX);
+  if (ok) {
+    const bool dernierListe = !AHB->FChildNodes.empty() && TestBlockType(AHB->FChildNodes.back().get(), EnsembleBlocs({hbUl, hbOl}));
+    if (AHB->FChildNodes.empty() || (!dernierListe && APos.X != gaucheTexte)) {
+      AHB->FEndingBlock = true;
+      ok = NewLine(colonne, APos, AMaxX);
+      AHB->FEndingBlock = false;
+    }
+  }
+  AHB->FRects[0].Bottom = std::max(APos.Y, T + hauteurLigne);
+  if (EnMesure()) AHB->FCalcRects = {AHB->FRects[0]};
+  if (!EnMesure()) {
+    TCanvas& C = *FCanvas;
+    TSauvegardeCanvas garde(C);
+    SetNodeFont(AHB);
+    if (FOlSequence) {
+      std::string t;
+      switch (AHB->FOlAttribute) {
+        case Numeric: t = std::to_string(FLiCounter) + "."; break;
+        case ABCUpper: t = TNumerotation::IntToTypeNumerotation(static_cast<uint32_t>(FLiCounter), nABC) + "."; break;
+        case ABCLower: t = EnMinusculesAscii(TNumerotation::IntToTypeNumerotation(static_cast<uint32_t>(FLiCounter), nABC)) + "."; break;
+        case RomanUpper: t = TNumerotation::IntToTypeNumerotation(static_cast<uint32_t>(FLiCounter), NRoman) + "."; break;
+        case RomanLower: t = EnMinusculesAscii(TNumerotation::IntToTypeNumerotation(static_cast<uint32_t>(FLiCounter), NRoman)) + "."; break;
+      }
+      C.Brush.Style = TBrushStyle::bsClear;
+      const int w = C.TextWidth(t);
+      C.TextOut(droiteMarque - w, T, t);
+    } else {
+      const TColor couleur = AHB->FColors[fcsFont] == clNone ? TColor(0x004B4B4B) : AHB->ColorFont();
+      C.Pen.Color = C.Brush.Color = CouleurSysteme(couleur);
+      C.Pen.Width = std::max(1, RealDPISize(1));
+      C.Brush.Style = TBrushStyle::bsSolid;
+      const int y = T + (hauteurLigne - tailleMarque) / 2;
+      TypeUlAttribute genre = FCurrentUlOl ? FCurrentUlOl->FUlAttribute : ulNone;
+      if (genre == ulNone) genre = static_cast<TypeUlAttribute>((std::max(FLiIndent, 1) - 1) % 5);
+      const TRect boite{droiteMarque - tailleMarque, y, droiteMarque, y + tailleMarque};
+      switch (genre) {
+        case Disc: C.Ellipse(boite); break;
+        case Circle: C.Brush.Style = TBrushStyle::bsClear; C.Ellipse(boite); break;
+        case Square: C.FillRect(boite); break;
+        case Dash: DessinerBoutonFleche(C, droiteMarque - tailleMarque, T + hauteurLigne / 2, tailleMarque, 3, clBlack, clWhite); break;
+        case Arrow: DessinerBoutonFleche(C, droiteMarque - FDefaultCharHeight / 2, T + hauteurLigne / 4, hauteurLigne / 2, 4, clBlack, clWhite); break;
+        case ulNone: break;
+      }
+    }
+  }
+  if (!ok) return false;
+  if (TestPageOverflow(APos.Y, APos.Y + AHB->MarginBottom(), ARect)) return false;
+  APos.Y += AHB->MarginBottom();
+  MoveToX(APos, ARect.Left, AMaxX);
+  return true;
+}
+
+bool THtmlDocument::DrawHbBlockquote(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (!BlockLineBreak(AHB, true, ARect, APos, AMaxX)) return false;
+  const int retrait = 3 * CurrentLineHeight();
+  const TSize s = AHB->CalcSize(ARect, true);
+  TRect contenu{ARect.Left + retrait, APos.Y, ARect.Left + s.cx - (s.cx == ARect.Width() ? retrait : 0), APos.Y + s.cy};
+  if (contenu.Right <= contenu.Left) contenu.Right = contenu.Left + 1;
+  contenu.Bottom = ARect.Bottom;
+  APos.X = contenu.Left;
+  const bool fond = NeedsBackgroundPass(AHB);
+  AHB->ClearLinesForCalc();
+  int maxLocal = contenu.Left;
+  bool ok = LayoutChildNodes(AHB, contenu, APos, maxLocal);
+  if (ok) ok = BlockLineBreak(AHB, false, contenu, APos, maxLocal);
+  WidenMaxX(ARect, contenu, maxLocal, AMaxX);
+  return FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
+}
+
+bool THtmlDocument::DrawHbFieldSet(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (!NewLineIfNeeded(ARect, APos, AMaxX)) return false;
+  BeginBlockRects(AHB, ARect, APos);
+  TRect contenu = AHB->ContentRect(ARect, APos);
+  THtmlBlock* legende = (!AHB->FChildNodes.empty() && TestBlockType(AHB->FChildNodes[0].get(), EnsembleBlocs({hbLegend})))
+                            ? static_cast<THtmlBlock*>(AHB->FChildNodes[0].get())
+                            : nullptr;
+  TRect rectLegende{};
+  if (legende) {
+    rectLegende = {contenu.Left + FButtonSpace, AHB->FRects[0].Top, contenu.Right - FButtonSpace, ARect.Bottom};
+    const TypeDrawOptions options = FDrawOptions;
+    FDrawOptions = (FDrawOptions | (1u << doCalcSize)) & ~(1u << doMultiPages);
+    TPoint p = rectLegende.TopLeft();
+    int m = 0;
+    FTextHappened = false;
+    ResetLine();
+    SetNodeFont(legende);
+    LayoutChildNodes(legende, rectLegende, p, m);
+    if (p.X > rectLegende.Left) p.Y += CurrentLineHeight();
+    FDrawOptions = options;
+    rectLegende.Bottom = p.Y;
+    rectLegende.Right = std::max(rectLegende.Left, m);
+    const int H = rectLegende.Height();
+    AHB->FRects[1].Top += H - H / 2;
+    contenu.Offset(0, H);
+    contenu.Bottom = ARect.Bottom;
+  }
+  APos = contenu.TopLeft();
+  const bool fond = NeedsBackgroundPass(AHB);
+  AHB->ClearLinesForCalc();
+  bool ok = true;
+  ResetLine();
+  for (size_t i = legende ? 1 : 0; i < AHB->FChildNodes.size(); ++i) {
+    int m = contenu.Left;
+    ok = DrawNode(AHB->FChildNodes[i].get(), contenu, APos, m, false);
+    WidenMaxX(ARect, contenu, m, AMaxX);
+  }
+  if (ok) {
+    if (APos.X <= contenu.Left) APos.X = ARect.Left;
+    ok = NewLineEndingBlock(AHB, contenu, APos, AMaxX);
+  }
+  EndBlockRects(AHB, ARect, contenu, APos, AMaxX);
+  PaintBlockBackground(AHB, fond, contenu, legende ? 1 : 0);
+  if (EnMesure()) return ok;
+  if (legende) {
+    TPoint p = rectLegende.TopLeft();
+    int m = 0;
+    const TPoint sauve = APos;
+    ResetLine();
+    SetNodeFont(legende);
+    LayoutChildNodes(legende, rectLegende, p, m);
+    legende->FRects = {TRect{rectLegende.Left, rectLegende.Top, std::max(rectLegende.Left, m), rectLegende.Bottom}};
+    APos = sauve;
+  }
+  if (AHB->BorderWidth() > 0 && AHB->FRects.size() > 1) {
+    TCanvas& C = *FCanvas;
+    const int w = std::min(AHB->BorderWidth(), MinLineWidth());
+    const TRect B = AHB->FRects[1];
+    C.Pen.Color = CouleurSysteme(AHB->FBorderColors[bTop] == clNone ? CouleurBordure() : AHB->FBorderColors[bTop]);
+    C.Pen.Width = w;
+    C.Pen.Style = TPenStyle::psSolid;
+    if (legende && !legende->FRects.empty()) {
+      const TRect L = legende->FRects[0];
+      const int y = L.Top - w + L.Height() / 2;
+      const TPoint points[] = {{L.Left - w, y}, {B.Left, y}, {B.Left, B.Bottom}, {B.Right, B.Bottom}, {B.Right, y}, {L.Right + w, y}};
+      C.Polyline(points);
+    } else {
+      C.Brush.Style = TBrushStyle::bsClear;
+      C.Rectangle(B);
+    }
+  }
+  return ok;
+}
+
+bool THtmlDocument::DrawHbCaption(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  FTextHappened = false;
+  BeginBlockRects(AHB, ARect, APos);
+  AHB->ClearLinesForCalc();
+  bool ok = LayoutChildNodes(AHB, ARect, APos, AMaxX);
+  if (ok && FTextHappened) ok = NewLineEndingBlock(AHB, ARect, APos, AMaxX);
+  EndBlockRects(AHB, ARect, ARect, APos, AMaxX);
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Draw
+
+void THtmlDocument::GetPagesHeights(const std::vector<int>& APagesHeights, int APageSize) {
+  FPagesHeights = APagesHeights;
+  FPageSize = APageSize;
+  FPageIndex = 0;
+  FLastPageY = 0;
+}
+
+TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions AOptions, TypeDrawErrors& AErrors) {
+  AErrors = 0;
+  FCanvas = &ACanvas;
+  FCnvsFontRatio = ACanvas.Font.PixelsPerInch / 96.0;
+  if (!DocumentReady() && !FHTMLString.empty()) {
+    try {
+      PrepareDocument();
+    } catch (const Exception&) {
+      AErrors |= 1u << deNotFinished;
+    }
+  }
+  TSauvegardeCanvas garde(ACanvas);
+  FDrawOptions = AOptions;
+  const int marge = DocMargin();
+  FDestRect = ARect;
+  FDestRect.Inflate(-marge, -marge);
+  FOrigineY = FDestRect.Top;
+  const bool multi = AvecOption(doMultiPages);
+  if (multi) {
+    if (EnMesure()) {
+      FSuggestedCuts.clear();
+      FDestRect.Bottom = FDestRect.Top + 1'000'000;
+    } else {
+      if (FPagesHeights.empty()) throw EMultiPageException(LoadResString(VrDrawHTML_RS_PagesInconnues));
+      if (FLastPageY >= 1'000'000) throw EContentException(LoadResString(VrDrawHTML_RS_DepassementImpression));
+      FOrigineY = FDestRect.Top - FLastPageY;
+      FDestRect.Bottom = 1'000'000;
+      ACanvas.IntersectClipRect(ARect);
+    }
+  } else {
+    FLastPageY = 0;
+    FPageIndex = 0;
+    if (EnMesure()) FDestRect.Bottom = FDestRect.Top + 65535;
+  }
+  FPageBreak = false;
+  FCurrTxtSize = {};
+  ResetLine();
+  FIgnoreSpace = true;
+  FTextHappened = false;
+  FSizeOverflow = false;
+  FCurrContent = nullptr;
+  FCurrInline = nullptr;
+  FCurrentUlOl = nullptr;
+  FLastBlock = nullptr;
+  FLiIndent = 0;
+  FLiCounter = 0;
+  FOlSequence = false;
+  FBrushCourant = FColors[fcsBkg];
+  FRects = {ARect};
+  FAttrDecoded = true;
+  if (!EnMesure() && !AvecOption(doDoNotEraseBkg) && FColors[fcsBkg] != clNone) {
+    ACanvas.Brush.Style = TBrushStyle::bsSolid;
+    ACanvas.Brush.Color = CouleurSysteme(FColors[fcsBkg]);
+    ACanvas.FillRect(ARect);
+  }
+  if (!DocumentReady()) {
+    FLoaded = !EnMesure();
+    return {ARect.Left, ARect.Top, ARect.Right, ARect.Top};
+  }
+  TRect cadre = FDestRect;
+  cadre.Top = FOrigineY;
+  TPoint pos = cadre.TopLeft();
+  int maxX = cadre.Left;
+  GBudget = KBudgetNoeuds;
+  bool ok;
+  try {
+    ok = LayoutChildNodes(this, cadre, pos, maxX);
+    if (pos.X > cadre.Left) pos.Y += CurrentLineHeight();
+  } catch (const EMultiPageException&) {
+    ok = false;
+  }
+  if (GBudget < 0) ok = false;
+  FLoaded = !EnMesure();
+  if (!ok) AErrors |= 1u << deNotFinished;
+  int bas = pos.Y + marge;
+  if (multi && !EnMesure()) bas = (FPageBreak ? FLastPageY + FOrigineY : pos.Y) + marge;
+  return {ARect.Left, ARect.Top, std::max(maxX, cadre.Left) + marge, bas};
+}
+
+void THtmlDocument::ReDrawNode(THtmlContent* AHC) {
+  if (!AHC || !FCanvas || AHC->FRects.empty() || !FDestRect.Contains(AHC->FBckUpTopLeftPos)) return;
+  FLineSize = AHC->FBckUpLineSize;
+  FIncreaseLineInputTop = AHC->FBckUpIncreaseLineInputTop;
+  FIncreaseLineInputBottom = AHC->FBckUpIncreaseLineInputBottom;
+  FFirstOfTheLine = AHC->FBckUpFirstOfTheLine;
+  FCurrTxtSize.cy = 0;
+  FBrushCourant = AHC->FBckUpBrushColor;
+  SetNodeFont(AHC);
+  if (FBrushCourant != clNone) {
+    FCanvas->Brush.Style = TBrushStyle::bsSolid;
+    FCanvas->Brush.Color = CouleurSysteme(FBrushCourant);
+    for (TRect r : AHC->FRects) {
+      if (TestInLineType(AHC, EnsembleInLines({hiInput})) && static_cast<THtmlInLine*>(AHC)->FInputAttribute == iaRadio) r.Inflate(1, 1);
+      FCanvas->FillRect(r);
+    }
+  }
+  TPoint pos = AHC->FBckUpTopLeftPos;
+  int maxX = pos.X;
+  GBudget = KBudgetNoeuds;
+  DrawNode(AHC, AHC->FBckUpDrawingRect, pos, maxX, true);
+  AHC->FContentModified = false;
+}
+
+int ImprimerDocumentPdf(THtmlDocument& ADocument, TCanvasPdf& ACanvas, TSize APage, int AMarge) {
+  const TRect page{AMarge, AMarge, APage.cx - AMarge, APage.cy - AMarge};
+  TypeDrawErrors erreurs = 0;
+  ADocument.GetPagesHeights({}, page.Height() - 2 * ADocument.DocMargin());
+  ADocument.Draw(ACanvas, page, Options({doCalcSize, doMultiPages, doPrintMode}), erreurs);
+  std::vector<int> hauteurs;
+  int precedent = 0;
+  for (int c : ADocument.SuggestedCuts()) {
+    hauteurs.push_back(c - precedent);
+    precedent = c;
+  }
+  hauteurs.push_back(page.Height() - 2 * ADocument.DocMargin());
+  ADocument.GetPagesHeights(hauteurs, page.Height());
+  int pages = 0;
+  for (size_t k = 0; k < hauteurs.size(); ++k) {
+    if (k > 0) ACanvas.NouvellePage();
+    ++pages;
+    ADocument.Draw(ACanvas, page, Options({doMultiPages, doPrintMode}), erreurs);
+    if (!(erreurs & (1u << deNotFinished)) || ADocument.PageIndex() != static_cast<int>(k) + 1) break;
+  }
+  return pages;
+}

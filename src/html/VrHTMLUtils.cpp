@@ -1,0 +1,342 @@
+#include "html/VrHTMLUtils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+#include "core/FragmentSgml.h"
+#include "html/EntiteHtml.h"
+#include "platform/canvas/CouleursCss.h"
+#include "platform/rtl/Utf16.h"
+
+const std::array<const char*, KNbHtmlBlock> HtmlBlockNames = {
+    "div", "p", "table", "tr", "td", "th", "head", "meta", "script", "link", "h1", "h2",
+    "h3", "h4", "h5", "h6", "ul", "ol", "li", "blockquote", "fieldset", "legend", "caption"};
+const std::array<const char*, KNbHtmlInLine> HtmlInLineNames = {
+    "span", "a", "sub", "sup", "strong", "em", "txt", "b", "i", "br", "hr", "del", "ins", "mark",
+    "dfn", "code", "cite", "var", "kbd", "samp", "address", "input", "select", "option", "textarea", "pre", "img", "sarpfont"};
+const std::array<const char*, KNbHtmlStyle> HtmlStyleNames = {
+    "font-family", "font-size", "font-style", "font-weight", "text-decoration", "text-align", "vertical-align",
+    "line-height", "color", "background-color", "width", "height", "border-width", "border-style", "border-color",
+    "border-radius", "outline-width", "outline-style", "outline-color", "outline", "margin", "margin-left",
+    "margin-top", "margin-right", "margin-bottom", "border", "border-left", "border-top", "border-right",
+    "border-bottom", "padding", "padding-left", "padding-top", "padding-right", "padding-bottom", "list-style-type",
+    "text-shadow", "transform", "overflow", "text-overflow", "white-space"};
+const std::array<const char*, KNbHtmlAttribute> HtmlAttributeNames = {
+    "id", "style", "tobject", "href", "type", "value", "border", "checked", "disabled", "down", "readonly", "name",
+    "title", "rows", "cols", "maxlength", "size", "src", "rowspan", "colspan", "class", "onclick", "onmouseover",
+    "onmouseout", "hidden", "cellpadding", "resourceid", "sarpcode", "sarpsup", "sarpsuptxt", "sarpsupclr",
+    "sarpdtrfr", "sarpdtrclr", "sarpblcds", "ffsarpcode", "ffsarpclr", "ffsarpratio", "ffsarpdtr", "overrideftsize", "tag"};
+const std::array<const char*, 4> TextDecorationNames = {"inherit", "underline", "line-through", "none"};
+const std::array<const char*, 5> FontStyleNames = {"normal", "italic", "oblique", "none", "inherit"};
+const std::array<const char*, 12> FontSizeNames = {"xx-small", "x-small", "small", "medium", "large", "x-large",
+                                                   "xx-large", "smaller", "larger", "length", "%", "inherit"};
+const std::array<const char*, 6> FontWeightNames = {"normal", "bold", "bolder", "lighter", "inherit", "size"};
+const std::array<const char*, 5> OlTypeNames = {"1", "A", "a", "I", "i"};
+const std::array<const char*, 6> UlTypeNames = {"disc", "square", "circle", "dash", "arrow", ""};
+const std::array<const char*, 9> InputTypeNames = {"text", "submit", "button", "checkbox", "radio", "toggleswitch", "chips", "flat", "hidden"};
+const std::array<const char*, 5> HAlignNames = {"left", "right", "center", "justify", "inherit"};
+const std::array<const char*, 4> VAlignNames = {"inherit", "top", "center", "bottom"};
+const std::array<const char*, 3> OverflowNames = {"visible", "hidden", "inherit"};
+const std::array<const char*, 3> TxtOverflowNames = {"clip", "ellipsis", "inherit"};
+const std::array<const char*, 3> WhiteSpaceNames = {"normal", "nowrap", "inherit"};
+const std::array<const char*, 4> ParamUnitNames = {"pt", "px", "%", ""};
+const std::array<const char*, 10> BorderStyleNames = {"dotted", "dashed", "solid", "double", "groove",
+                                                      "ridge", "inset", "outset", "none", "hidden"};
+const std::array<const char*, 3> UrlTypeNames = {"default", "over", "clair"};
+const std::array<const char*, 7> DataUriPrefixes = {
+    "data:image/png;base64,", "data:image/jpg;base64,", "data:image/gif;base64,", "data:image/tiff;base64,",
+    "data:image/bmp;base64,", "data:image/x-wmf;base64,", "data:image/x-emf;base64,"};
+
+std::string EncoderTexteHtml(std::string_view ATexte) { return EchapperEntitesXml(ATexte, true); }
+
+std::string EncoderTexteHtmlCompact(std::string_view ATexte) { return EncoderTexteHtml(ATexte); }
+
+std::string TexteVersHtmlAvecBr(std::string_view ATexte) {
+  std::string r;
+  for (char c : EncoderTexteHtml(ATexte)) {
+    if (c == '\r') continue;
+    if (c == '\n') r += "<br/>";
+    else r += c;
+  }
+  return r;
+}
+
+std::string TexteCrLfVersBr(std::string_view ATexte) {
+  const std::string e = EncoderTexteHtml(ATexte);
+  std::string r;
+  for (size_t i = 0; i < e.size(); ++i) {
+    if (e[i] == '\r' && i + 1 < e.size() && e[i + 1] == '\n') {
+      r += "<br/>";
+      ++i;
+    } else {
+      r += e[i];
+    }
+  }
+  return r;
+}
+
+std::string CouleurVersHtml(TColor AColor) {
+  if (AColor == clNone) return "white";
+  const TColor c = CouleurSysteme(AColor);
+  std::string nom;
+  if (NomCssDepuisCouleur(c, nom)) {
+    nom[0] = static_cast<char>(nom[0] - 'a' + 'A');
+    return nom;
+  }
+  char tampon[8];
+  std::snprintf(tampon, sizeof tampon, "#%02X%02X%02X", RougeDe(c), VertDe(c), BleuDe(c));
+  return tampon;
+}
+
+bool TexteVersCouleurNommee(std::string_view ATexte, TColor& AColor, TColor ADefaut) {
+  TColor c;
+  if (LireCouleurCss(ATexte, c)) {
+    AColor = c;
+    return true;
+  }
+  // A plain number is a colour value as the program writes it (0x00BBGGRR).
+  std::string t(ATexte);
+  if (!t.empty() && (std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '$')) {
+    try {
+      size_t fin = 0;
+      const long long v = t[0] == '$' ? std::stoll(t.substr(1), &fin, 16) : std::stoll(t, &fin, 10);
+      if (fin == t.size() - (t[0] == '$' ? 1 : 0)) {
+        AColor = static_cast<TColor>(v);
+        return true;
+      }
+    } catch (const std::exception&) {
+    }
+  }
+  AColor = ADefaut;
+  return false;
+}
+
+bool TexteVersCouleur(std::string_view ATexte, TColor& AColor, TColor ADefaut) {
+  return TexteVersCouleurNommee(ATexte, AColor, ADefaut);
+}
+
+bool CouleursBorduresDepuisTexte(std::string_view ATexte, TBorderColors& AColors, TColor ADefaut) {
+  std::vector<std::string> items;
+  std::string courant;
+  int profondeur = 0;
+  for (char c : ATexte) {
+    if (c == '(') ++profondeur;
+    if (c == ')') --profondeur;
+    if (c == ' ' && profondeur <= 0) {
+      if (!courant.empty()) items.push_back(courant);
+      courant.clear();
+    } else {
+      courant += c;
+    }
+  }
+  if (!courant.empty()) items.push_back(courant);
+  if (items.empty()) {
+    AColors.fill(ADefaut);
+    return false;
+  }
+  TColor lues[4];
+  bool ok = true;
+  for (size_t i = 0; i < 4 && i < items.size(); ++i) ok = TexteVersCouleur(items[i], lues[i], ADefaut) && ok;
+  // CSS order: top, right, bottom, left; missing sides repeat their opposite.
+  const size_t n = std::min<size_t>(items.size(), 4);
+  AColors[bTop] = lues[0];
+  AColors[bRight] = n > 1 ? lues[1] : lues[0];
+  AColors[bBottom] = n > 2 ? lues[2] : lues[0];
+  AColors[bLeft] = n > 3 ? lues[3] : AColors[bRight];
+  return ok;
+}
+
+void InitCouleursHtml(TColorsArray& AColors) { AColors.fill(clNone); }
+TColorsArray CouleursHtml(TColor ABkg, TColor AFont, TColor AFrame) { return {ABkg, AFont, AFrame}; }
+TColorsArray CouleursHtmlUne(TColor AColor, TypeFontColorStyle AEntree) {
+  TColorsArray c{clNone, clNone, clNone};
+  c[AEntree] = AColor;
+  return c;
+}
+
+std::string StylesPoliceVersCss(TFontStyles AStyles) {
+  std::string r = (AStyles & fsBold) ? "font-weight:bold;" : "font-weight:normal;";
+  if (AStyles & fsItalic) r += " font-style:italic;";
+  if (AStyles & fsUnderline) r += " text-decoration:underline;";
+  if (AStyles & fsStrikeOut) r += " text-decoration:line-through;";
+  return r;
+}
+
+std::string CouleursVersCss(const TColorsArray& AColors) {
+  std::string r;
+  if (AColors[fcsFont] != clNone) r += "color: " + CouleurVersHtml(AColors[fcsFont]) + ";";
+  if (AColors[fcsBkg] != clNone) r += "background-color: " + CouleurVersHtml(AColors[fcsBkg]) + ";";
+  if (AColors[fcsFrame] != clNone) r += "border: 1px " + CouleurVersHtml(AColors[fcsFrame]) + " solid;";
+  return r;
+}
+
+std::string MargesVersCss(const TRect& AMarges, bool AAvecAttributStyle) {
+  if (AMarges.Left == 0 && AMarges.Top == 0 && AMarges.Right == 0 && AMarges.Bottom == 0) return {};
+  const std::string t = "margin: " + std::to_string(AMarges.Top) + "px " + std::to_string(AMarges.Right) + "px " +
+                        std::to_string(AMarges.Bottom) + "px " + std::to_string(AMarges.Left) + "px;";
+  return AAvecAttributStyle ? "style=\"" + t + "\"" : t;
+}
+
+std::string SpanStyle(std::string_view AHtml, TFontStyles AStyles, const TColorsArray& AColors) {
+  if (AStyles == 0 && AColors[0] == clNone && AColors[1] == clNone && AColors[2] == clNone) return std::string(AHtml);
+  std::string style = CouleursVersCss(AColors);
+  style = style.empty() ? StylesPoliceVersCss(AStyles) : style + " " + StylesPoliceVersCss(AStyles);
+  return "<span style=\"" + style + "\">" + std::string(AHtml) + "</span>";
+}
+
+std::string SpanAttributsStyle(std::string_view AHtml, const TColorsArray& AColors, std::string_view AAttributs) {
+  if (AColors[0] == clNone && AColors[1] == clNone && AColors[2] == clNone) return std::string(AHtml);
+  return "<span " + std::string(AAttributs) + " style=\"" + CouleursVersCss(AColors) + "\">" + std::string(AHtml) +
+         "</span>";
+}
+
+std::string BaliseImgBase64(std::string_view ABase64, TypeImageFormat AFormat, const TRect& AMarges,
+                            std::string_view ATitre, std::string_view AId) {
+  const std::string id = AId.empty() ? std::string() : "id=\"" + EncoderTexteHtmlCompact(AId) + "\" ";
+  const std::string titre = ATitre.empty() ? std::string() : "title=\"" + EncoderTexteHtmlCompact(ATitre) + "\" ";
+  return "<img " + id + titre + MargesVersCss(AMarges, true) + " src=\"" + DataUriPrefixes[AFormat] +
+         std::string(ABase64) + "\"/>";
+}
+
+std::string BaliseSarpFontGlyphe(uint16_t ACode, TColor AColor, int ATaille, std::string_view ATitre,
+                                 std::string_view ATexteSuperpose) {
+  std::string attributs;
+  if (!ATitre.empty()) attributs += "title=\"" + EncoderTexteHtmlCompact(ATitre) + "\" ";
+  if (!ATexteSuperpose.empty()) attributs += "sarpsuptxt=\"" + EncoderTexteHtmlCompact(ATexteSuperpose) + "\" ";
+  std::string style;
+  if (ATaille != 0) style += "font-size: " + std::to_string(ATaille) + "pt;";
+  if (AColor != clNone) style += "color: " + CouleurVersHtml(AColor) + "; ";
+  std::string code;
+  AjouterCodePoint(code, ACode);
+  return "<sarpfont " + attributs + "sarpcode=\"" + EncoderTexteHtmlCompact(code) + "\" style=\"" + style + "\"  />";
+}
+
+bool EstContenuHtml(std::string_view ATexte) {
+  if (ATexte.size() < KMarqueurContenuHtml.size()) return false;
+  return EnMinusculesAscii(ATexte.substr(0, KMarqueurContenuHtml.size())) == KMarqueurContenuHtml;
+}
+
+std::string MarquerContenuHtml(std::string_view ATexte, int ANombre) {
+  if (ATexte.empty()) return {};
+  return std::string(KMarqueurContenuHtml) + "[" + std::to_string(ANombre) + "]" + std::string(ATexte);
+}
+
+std::string ExtraireContenuHtml(std::string_view ATexte, int& ANombre, int ADefaut) {
+  ANombre = 0;
+  std::string_view reste = ATexte.size() >= KMarqueurContenuHtml.size() ? ATexte.substr(KMarqueurContenuHtml.size()) : ATexte;
+  if (!reste.empty() && reste[0] == '[') {
+    const size_t fin = reste.find(']');
+    if (fin != std::string_view::npos) {
+      int n = 0;
+      size_t i = 1;
+      bool negatif = i < fin && reste[i] == '-';
+      if (negatif) ++i;
+      for (; i < fin && std::isdigit(static_cast<unsigned char>(reste[i])) && n < 100000000; ++i) n = n * 10 + (reste[i] - '0');
+      ANombre = negatif ? -n : n;
+      reste = reste.substr(fin + 1);
+    }
+  }
+  if (ANombre == 0) ANombre = ADefaut;
+  return std::string(reste);
+}
+
+namespace {
+constexpr std::array<const char*, 11> KBalisesSeparatrices = {"br /", "ol", "/ol", "ul", "/ul", "/li", "p", "/p", "div", "/div", "br/"};
+
+std::string_view Rogner(std::string_view T) {
+  while (!T.empty() && static_cast<unsigned char>(T.front()) <= ' ') T.remove_prefix(1);
+  while (!T.empty() && static_cast<unsigned char>(T.back()) <= ' ') T.remove_suffix(1);
+  return T;
+}
+}  // namespace
+
+std::string HtmlVersTexte(std::string_view AHtml) {
+  std::string t(AHtml);
+  size_t pos = 0;
+  while (true) {
+    const size_t debut = t.find('<', pos);
+    if (debut == std::string::npos) break;
+    const size_t fin = t.find('>', debut);
+    if (fin == std::string::npos) break;
+    const std::string_view tete = std::string_view(t).substr(debut + 1, std::min<size_t>(6, fin - debut - 1));
+    bool separatrice = false;
+    for (const char* b : KBalisesSeparatrices)
+      if (tete.substr(0, std::string_view(b).size()) == b) {
+        separatrice = true;
+        break;
+      }
+    t.replace(debut, fin - debut + 1, separatrice ? " " : "");
+    pos = debut;
+  }
+  t = DecoderEntitesTolerant(t, GetEntitesHtmlParDefaut());
+  std::string r;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (static_cast<unsigned char>(t[i]) == 0xC2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) == 0xA0) {
+      r += ' ';
+      ++i;
+    } else {
+      r += t[i];
+    }
+  }
+  return std::string(Rogner(r));
+}
+
+std::string CompacterEspaces(std::string_view ATexte) {
+  const std::string_view t = Rogner(ATexte);
+  std::string r;
+  for (char c : t)
+    if (!(c == ' ' && !r.empty() && r.back() == ' ')) r += c;
+  return r;
+}
+
+std::string SupprimerCaracteres(std::string_view ATexte, std::string_view ACaracteres, bool AGarderEspaces) {
+  std::string r;
+  r.reserve(ATexte.size());
+  for (char c : ATexte) {
+    if (ACaracteres.find(c) != std::string_view::npos) continue;
+    if (!AGarderEspaces && c == ' ' && !r.empty() && r.back() == ' ') continue;
+    r += c;
+  }
+  return r;
+}
+
+TypeUrlType TypeUrlDepuisNom(std::string_view ANom) {
+  const int i = ChercherNom(UrlTypeNames, ANom);
+  return i < 0 ? utDefault : static_cast<TypeUrlType>(i);
+}
+
+void StyleLienUrl(TypeUrlType AType, TFontStyles& AStyles, TColor& AColor) {
+  if (AType == utRollOver) AStyles = static_cast<TFontStyles>(AStyles & ~fsUnderline);
+  else AStyles = static_cast<TFontStyles>(AStyles | fsUnderline);
+  AColor = AType == utDefaultClair ? TColor(0x00FFFD74) : TColor(0x00D25214);
+}
+
+bool BorduresUniformes(const TBorderPixels& APixels, const TBorderColors& AColors, const TBorderStyles& AStyles) {
+  for (int i = 0; i < 4; ++i)
+    if (APixels[size_t(i)] != APixels[bLeft] || AColors[size_t(i)] != AColors[bLeft] || AStyles[size_t(i)] != AStyles[bLeft]) return false;
+  return true;
+}
+
+bool BorduresNulles(const TBorderPixels& APixels) {
+  return APixels[0] == 0 && APixels[1] == 0 && APixels[2] == 0 && APixels[3] == 0;
+}
+
+std::string EnMinusculesAscii(std::string_view ATexte) {
+  std::string r(ATexte);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+uint64_t TRegistreObjetsHtml::Enregistrer(void* AObjet) {
+  const uint64_t id = FSuivant++;
+  FObjets[id] = AObjet;
+  return id;
+}
+void TRegistreObjetsHtml::Retirer(uint64_t AId) { FObjets.erase(AId); }
+void* TRegistreObjetsHtml::Objet(uint64_t AId) const {
+  auto it = FObjets.find(AId);
+  return it == FObjets.end() ? nullptr : it->second;
+}

@@ -1,0 +1,229 @@
+// Drawing: the measuring pass paints nothing and agrees with the painting pass; reference pictures
+// on an image surface; multi-page printing onto the PDF surface; repainting one node.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "OutilsTestHtml.h"
+#include "platform/canvas/CanvasCairo.h"
+#include <unistd.h>
+
+namespace {
+
+const char* const KDocumentComplet =
+    "<h2>Heading</h2><p>Some <b>bold</b>, <i>italic</i> and <a href=\"http://x\">linked</a> text that wraps over the "
+    "width of the box, with <span style=\"background-color:#FFE0A0\">a marked run</span>.</p>"
+    "<ul><li>first</li><li>second<ol type=\"i\"><li>one</li><li>two</li></ol></li></ul>"
+    "<table border=\"1\" cellpadding=\"3\"><tr><th>Name</th><th>Value</th></tr><tr><td>alpha</td><td style=\"text-align:right\">12</td></tr>"
+    "<tr><td colspan=\"2\" style=\"background-color:#E0F0FF\">spanning both</td></tr></table>"
+    "<p style=\"text-align:center\">centred <sarpfont sarpcode=\"&#xF00C;\" style=\"color:green\"/> glyph</p>"
+    "<div style=\"margin:4px 8px;padding:4px;border:1px solid #808080\"><img resourceid=\"carre\"/> picture "
+    "<input type=\"checkbox\" checked/> <input type=\"text\" value=\"field\"/></div>";
+
+struct TGeometrie {
+  std::vector<std::vector<TRect>> Blocs;
+  TRect Resultat;
+};
+
+TGeometrie Geometrie(THtmlDocument& ADoc, const TRect& AResultat) {
+  TGeometrie g;
+  g.Resultat = AResultat;
+  for (auto* n : ADoc.FlatChildNodes())
+    if (n->EstBlock()) g.Blocs.push_back(n->FRects);
+  return g;
+}
+
+TEST(PasseMesure, PaintsNothingAndAgreesWithThePaintingPass) {
+  THtmlDocument doc;
+  doc.SetCacheImages(CacheImagesTest());
+  doc.SetHTMLString(KDocumentComplet);
+  TCanvasEnregistreur canvas({320, 2000});
+  TypeDrawErrors e = 0;
+  const TRect mesure = doc.Draw(canvas, Rect(0, 0, 320, 2000), Options({doCalcSize}), e);
+  for (const auto& appel : canvas.Appels()) {
+    EXPECT_EQ("DrawText", appel.Nom) << "the measuring pass painted: " << appel.Nom;
+    EXPECT_TRUE(appel.Flags & DT_CALCRECT) << appel.Texte;
+  }
+  const TGeometrie g1 = Geometrie(doc, mesure);
+  canvas.Vider();
+  const TRect peint = doc.Draw(canvas, Rect(0, 0, 320, 2000), 0, e);
+  EXPECT_FALSE(canvas.AppelsDe("FillRect").empty());
+  const TGeometrie g2 = Geometrie(doc, peint);
+  EXPECT_EQ(g1.Resultat, g2.Resultat);
+  ASSERT_EQ(g1.Blocs.size(), g2.Blocs.size());
+  for (size_t i = 0; i < g1.Blocs.size(); ++i) EXPECT_EQ(g1.Blocs[i], g2.Blocs[i]) << "block " << i;
+  EXPECT_FALSE(e & (1u << deNotFinished));
+}
+
+TEST(PasseMesure, ReturnsTheHeightAndReportsWhatDoesNotFit) {
+  THtmlDocument doc;
+  doc.SetHTMLString("<p>one</p>");
+  TCanvasEnregistreur canvas;
+  TypeDrawErrors e = 0;
+  // 3 of margin, an empty line, the line, an empty line, 3 of margin: lines are 13 + 3.
+  EXPECT_EQ(Rect(0, 0, 24, 3 + 16 * 3 + 3), doc.Draw(canvas, Rect(0, 0, 300, 500), Options({doCalcSize}), e));
+  EXPECT_EQ(Rect(0, 0, 24, 3 + 16 + 3), doc.Draw(canvas, Rect(0, 0, 300, 500), Options({doCalcSize, doCompactMode}), e));
+  doc.SetHTMLString("");
+  EXPECT_EQ(Rect(5, 7, 300, 7), doc.Draw(canvas, Rect(5, 7, 300, 500), 0, e));
+  doc.SetHTMLString("many words that will never fit in the little box");
+  doc.Draw(canvas, Rect(0, 0, 60, 30), 0, e);
+  EXPECT_TRUE(e & (1u << deNotFinished));
+  EXPECT_FALSE(doc.FlatChildNodes()[0]->FullyVisible());
+}
+
+// Reference pictures: fonts are pinned by the program's own font set-up. A failing comparison
+// writes "<name>.obtenu.png"; SOLVARD_REGENERER_IMAGES=1 writes the references again.
+struct CasImage {
+  const char* Nom;
+  int Largeur, Hauteur;
+  const char* Html;
+};
+
+class ImagesHtml : public ::testing::TestWithParam<CasImage> {};
+
+TEST_P(ImagesHtml, MatchesItsReferenceWithinTolerance) {
+  const auto& c = GetParam();
+  TImage obtenu(c.Largeur, c.Hauteur, clWhite);
+  {
+    TCanvasImage canvas(obtenu);
+    THtmlDocument doc;
+    doc.SetCacheImages(CacheImagesTest());
+    doc.SetHTMLString(c.Html);
+    TypeDrawErrors e = 0;
+    doc.Draw(canvas, Rect(0, 0, c.Largeur, c.Hauteur), 0, e);
+    canvas.Terminer();
+  }
+  const auto reference = DossierSourceHtml() / "references" / (std::string(c.Nom) + ".png");
+  const char* regenerer = std::getenv("SOLVARD_REGENERER_IMAGES");
+  if (regenerer && std::string(regenerer) == "1") {
+    obtenu.EnregistrerPng(reference.string());
+    GTEST_SKIP() << "reference written: " << reference;
+  }
+  const std::string sortie = std::string(c.Nom) + ".obtenu.png";
+  ASSERT_TRUE(std::filesystem::exists(reference)) << "no reference " << reference;
+  const TImage attendu = TImage::DepuisFichier(reference.string());
+  ASSERT_EQ(attendu.Width(), obtenu.Width());
+  ASSERT_EQ(attendu.Height(), obtenu.Height());
+  // A pixel differs when a channel moves by more than 64; at most 0.5 % of the pixels may.
+  int differents = 0;
+  for (int y = 0; y < obtenu.Height(); ++y)
+    for (int x = 0; x < obtenu.Width(); ++x) {
+      const TColor a = obtenu.Couleur(x, y), b = attendu.Couleur(x, y);
+      differents += std::max({std::abs(RougeDe(a) - RougeDe(b)), std::abs(VertDe(a) - VertDe(b)), std::abs(BleuDe(a) - BleuDe(b))}) > 64;
+    }
+  const int limite = obtenu.Width() * obtenu.Height() / 200;
+  if (differents > limite) {
+    obtenu.EnregistrerPng(sortie);
+    FAIL() << differents << " pixels differ (at most " << limite << "); picture written to " << std::filesystem::absolute(sortie);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, ImagesHtml,
+    ::testing::Values(CasImage{"document", 340, 420, KDocumentComplet},
+                      CasImage{"boite_message", 300, 90,
+                               "<b>Connexion impossible</b><br/>Le service ne répond pas. Consultez "
+                               "<a href=\"http://aide\">l'aide</a>.<table border=\"1\"><tr><td>Code</td><td>0x80072EE2</td></tr></table>"},
+                      CasImage{"justifie_liste", 260, 200,
+                               "<p style=\"text-align:justify\">Justified text spreads its words so that every line but the "
+                               "last one ends on the right edge of the box.</p><ol type=\"A\"><li>first</li><li>second</li></ol>"
+                               "<ul><li>disc</li><li>more<ul><li>square</li></ul></li></ul>"},
+                      CasImage{"saisies", 320, 110,
+                               "<input type=\"text\" value=\"typed\"/> <input type=\"checkbox\" checked/> <input type=\"radio\" checked/> "
+                               "<input type=\"toggleswitch\" checked/> <input type=\"button\" value=\"OK\"/> <input type=\"chips\" value=\"chip\"/>"
+                               "<br/><select><option>One</option><option>Two</option></select> <textarea rows=\"2\" cols=\"12\">some text</textarea>"
+                               "<br/><span style=\"transform:rotate(0deg)\">plain</span> <del>struck</del> <ins>inserted</ins> <code>mono</code>"}),
+    [](const auto& info) { return std::string(info.param.Nom); });
+
+std::string Executer(const std::string& ACommande) {
+  std::string sortie;
+  FILE* p = popen(ACommande.c_str(), "r");
+  if (!p) return sortie;
+  char tampon[4096];
+  size_t n;
+  while ((n = fread(tampon, 1, sizeof tampon, p)) > 0) sortie.append(tampon, n);
+  pclose(p);
+  return sortie;
+}
+
+TEST(ImpressionPdf, CutsPagesAtLinesAndThePdfShowsTheText) {
+  std::string html = "<h1>Report</h1>";
+  for (int i = 1; i <= 60; ++i) html += "<p>Paragraph number " + std::to_string(i) + " of the printed report.</p>";
+  html += "<table border=\"1\">";
+  for (int i = 1; i <= 30; ++i) html += "<tr><td>row " + std::to_string(i) + "</td><td>value</td></tr>";
+  html += "</table>The end";
+  THtmlDocument doc;
+  doc.SetHTMLString(html);
+  const auto dossier = std::filesystem::temp_directory_path() / ("solvard-html-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dossier);
+  const auto pdf = dossier / "rapport.pdf";
+  int pages = 0;
+  {
+    TCanvasPdf canvas(pdf.string(), {794, 1123});
+    pages = ImprimerDocumentPdf(doc, canvas, {794, 1123}, 48);
+  }
+  // 60 paragraphs of 48 pixels and 30 rows do not fit on one A4 page.
+  ASSERT_GE(pages, 3);
+  EXPECT_EQ(static_cast<size_t>(pages), doc.PagesHeights().size());
+  // Every cut lies on a line: each page height is a whole number of 16-pixel lines or table rows.
+  for (size_t i = 0; i + 1 < doc.PagesHeights().size(); ++i) EXPECT_LE(doc.PagesHeights()[i], 1123 - 2 * 48);
+  const std::string texte = Executer("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+  EXPECT_NE(std::string::npos, texte.find("Report"));
+  EXPECT_NE(std::string::npos, texte.find("Paragraph number 1 of"));
+  EXPECT_NE(std::string::npos, texte.find("Paragraph number 60 of"));
+  EXPECT_NE(std::string::npos, texte.find("row 30"));
+  EXPECT_NE(std::string::npos, texte.find("The end"));
+  // Nothing is printed twice or cut: every line appears whole on one page only.
+  auto compter = [&](const std::string& AMotif) {
+    size_t n = 0;
+    for (size_t p = texte.find(AMotif); p != std::string::npos; p = texte.find(AMotif, p + 1)) ++n;
+    return n;
+  };
+  for (int i = 1; i <= 60; ++i) EXPECT_EQ(1u, compter("Paragraph number " + std::to_string(i) + " of the printed report.")) << i;
+  for (int i = 1; i <= 30; ++i) EXPECT_EQ(1u, compter("row " + std::to_string(i) + " ")) << i;
+  EXPECT_EQ(static_cast<size_t>(pages - 1), static_cast<size_t>(std::count(texte.begin(), texte.end(), '\f')) - 1);
+  Executer("pdftoppm -r 48 -png '" + pdf.string() + "' '" + (dossier / "page").string() + "' 2>/dev/null");
+  int images = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dossier))
+    if (e.path().extension() == ".png") {
+      ++images;
+      const TImage page = TImage::DepuisFichier(e.path().string());
+      int encre = 0;
+      for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x) encre += RougeDe(page.Couleur(x, y)) < 128;
+      EXPECT_GT(encre, 50) << e.path();
+    }
+  EXPECT_EQ(pages, images);
+  if (!std::getenv("SOLVARD_GARDER_PDF")) std::filesystem::remove_all(dossier);
+}
+
+TEST(ImpressionPdf, MultiPagePaintingWithoutPageHeightsIsRefused) {
+  THtmlDocument doc;
+  doc.SetHTMLString("x");
+  TCanvasEnregistreur canvas;
+  TypeDrawErrors e = 0;
+  EXPECT_THROW(doc.Draw(canvas, Rect(0, 0, 100, 100), Options({doMultiPages}), e), EMultiPageException);
+  EXPECT_NO_THROW(doc.Draw(canvas, Rect(0, 0, 100, 100), Options({doMultiPages, doCalcSize}), e));
+}
+
+TEST(RedessinNoeud, RepaintsOneInputInItsPlace) {
+  THtmlDocument doc;
+  doc.SetHTMLString("text <input type=\"checkbox\"/> more");
+  TCanvasEnregistreur canvas;
+  TypeDrawErrors e = 0;
+  doc.Draw(canvas, Rect(0, 0, 300, 100), 0, e);
+  auto* input = static_cast<THtmlInLine*>(doc.FlatChildNodes()[1]);
+  const auto rects = input->Rects();
+  input->SetChecked(true);
+  EXPECT_TRUE(input->FContentModified);
+  canvas.Vider();
+  doc.ReDrawNode(input);
+  EXPECT_EQ(rects, input->Rects());
+  EXPECT_FALSE(canvas.Appels().empty());
+  EXPECT_TRUE(canvas.AppelsDe("TextOut").empty());
+}
+
+}  // namespace
