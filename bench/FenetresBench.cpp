@@ -9,10 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,29 +23,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ws/SystemeFenetresGtk.h"
 #include "platform/ws/SystemeFenetresVirtuel.h"
-
-extern char** environ;
+#include "xvfb/ServeurX.h"
 
 namespace {
-
-pid_t Lancer(const std::vector<std::string>& AArgs, int AFdGarde = -1) {
-  std::vector<char*> argv;
-  for (const auto& a : AArgs) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const int nul = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (nul >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, nul, 1);
-    posix_spawn_file_actions_adddup2(&actions, nul, 2);
-  }
-  if (AFdGarde >= 0) posix_spawn_file_actions_adddup2(&actions, AFdGarde, AFdGarde);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  if (nul >= 0) close(nul);
-  return pid;
-}
 
 int Attendre(pid_t APid) {
   int statut = 0;
@@ -95,37 +72,18 @@ int FormeEssai() {
 
 // Xvfb on a display of its own for the whole run.
 std::string AffichageX() {
-  static std::string affichage;
-  static bool essaye = false;
-  if (essaye) return affichage;
-  essaye = true;
-  int tube[2];
-  if (pipe2(tube, O_CLOEXEC) != 0) return {};
-  const pid_t pid = Lancer({"Xvfb", "-displayfd", std::to_string(tube[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
-                           tube[1]);
-  close(tube[1]);
-  std::string lu;
-  if (pid > 0) {
-    pollfd p{tube[0], POLLIN, 0};
-    char c;
-    while (poll(&p, 1, 10000) > 0 && read(tube[0], &c, 1) == 1 && c != '\n') lu += c;
-    static pid_t serveur = pid;
-    std::atexit([] {
-      kill(serveur, SIGTERM);
-      waitpid(serveur, nullptr, 0);
-    });
-  }
-  close(tube[0]);
-  if (!lu.empty()) affichage = ":" + lu;
-  return affichage;
+  static TServeurX* serveur = new TServeurX();  // stopped at exit
+  static bool arret = (std::atexit([] { delete serveur; }), true);
+  (void)arret;
+  return serveur->Affichage();
 }
 
 // Milliseconds from the spawn of a program to its window being shown.
 double Demarrage(const std::vector<std::string>& AProgramme, const std::string& ATitre) {
   const auto t0 = std::chrono::steady_clock::now();
-  const pid_t pid = Lancer(AProgramme);
+  const pid_t pid = LancerProgramme(AProgramme);
   if (pid <= 0) return -1;
-  const pid_t xdo = Lancer({"xdotool", "search", "--sync", "--onlyvisible", "--name", ATitre});
+  const pid_t xdo = LancerProgramme({"xdotool", "search", "--sync", "--onlyvisible", "--name", ATitre});
   Attendre(xdo);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   kill(pid, SIGTERM);

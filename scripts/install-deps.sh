@@ -4,6 +4,10 @@
 set -euo pipefail
 
 PACKAGES=(
+  # windows: GTK 3, and the X server, input driver and screenshots of the real-window tests
+  libgtk-3-dev xvfb xauth xdotool imagemagick
+  # the peer of the window start-up benchmark
+  zenity
   # toolchain
   build-essential cmake ninja-build pkg-config python3 git
   # tests and benchmarks

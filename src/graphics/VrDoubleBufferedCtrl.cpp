@@ -147,8 +147,7 @@ void TVrDoubleBufferedCtrl::PlacerControles(int W, int H) {
     if (OnRecreateBuffer) OnRecreateBuffer(this);
     if (!DessinSansLissage())
       for (TDrawControl* c : FControles)
-        if (c->Visible() && !IntersectionRect(c->Bornes(), FRectVisibleTampon).IsEmpty())
-          c->DessinerEtat(false, FTailleZero);
+        if (c->Visible()) c->DessinerEtat(false, FTailleZero);  // nothing is drawn outside the clip
   } catch (...) {
     FGraphics.reset();
     throw;

@@ -117,20 +117,7 @@ void TApplicationTremalinVcl::SurInactivite(bool& ADone) {
   ADone = ADone && fini;
 }
 
-void TApplicationTremalinVcl::AppliquerFormatsRegionaux() {
-  std::string affichage, masque, vide;
-  CalculerMasquesDate(affichage, masque, vide);
-  std::string format;
-  for (size_t i = 0; i < affichage.size(); ++i) {
-    if (affichage.compare(i, 2, "%s") == 0) {
-      format += '/';
-      ++i;
-    } else {
-      format += affichage[i];
-    }
-  }
-  DefinirFormatDateCourt(format);
-}
+void TApplicationTremalinVcl::AppliquerFormatsRegionaux() { DefinirFormatDateCourt(FormatAffichageDateRegional()); }
 
 void TApplicationTremalinVcl::AppliquerLookParDefaut(TForm* AForm) {
   if (auto* skinnee = dynamic_cast<IFormeSkinnee*>(AForm)) InitialiserFormeParDefaut(*skinnee);

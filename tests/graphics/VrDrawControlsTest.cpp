@@ -468,3 +468,140 @@ TEST(ImagesControlesDessines, GroupeDeBoutons) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string AvecSeparateur(std::string ATexte) {
+  for (char& ch : ATexte)
+    if (ch == ',') ch = ParametresRegionaux().DecimalSeparator;
+  return ATexte;
+}
+
+TEST(DrawZoneRects, LesPourcentagesGardentDeuxChiffresSignificatifsApresLaPartieEntiere) {
+  EXPECT_EQ(TDrawZoneRects::FormaterValeur(100.0 / 3, 1), AvecSeparateur("33,3"));
+  EXPECT_EQ(TDrawZoneRects::FormaterValeur(50, 1), "50");
+  EXPECT_EQ(TDrawZoneRects::FormaterValeur(0.25, 1), AvecSeparateur("0,25"));
+}
+
+class ZonesTest : public DrawControlsTest {
+ protected:
+  Ptr<TDrawZoneRects> Z = Nouveau<TDrawZoneRects>(&FCanvas);
+  void Remplir(int N, uint8_t AMode) {
+    Z->Zones().resize(static_cast<size_t>(N));
+    for (int i = 0; i < N; ++i) {
+      Z->Zones()[i].FValue = 1;
+      Z->Zones()[i].FColor = RGBCouleur(uint8_t(40 * i), 120, 200);
+    }
+    Z->FixerModeDisposition(AMode);
+    Z->FixerBornesVisible(0, 0, 180, 20);
+    Z->DessinerEtat(false, Z->TailleZero());
+  }
+  TPoint Centre(int N) {
+    const TRect& r = Z->Zones()[N].FRect;
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+};
+
+TEST_F(ZonesTest, EnModeProportionnelSansValeurRienNEstPlace) {
+  Remplir(3, 0);
+  for (TZoneRect& z : Z->Zones()) z.FValue = 0;
+  Z->DessinerEtat(false, Z->TailleZero());
+  for (const TZoneRect& z : Z->Zones()) EXPECT_TRUE(z.FRect.IsEmpty());
+}
+
+TEST_F(ZonesTest, GlisserEnModePlageSelectionneLaPlageEtRevenirLaReduit) {
+  Remplir(6, 2);
+  Z->FixerModeSelection(2);
+  Z->MouseDown(ssLeft, Centre(2).X, Centre(2).Y);
+  Z->MouseMove(ssLeft, Centre(5).X, Centre(5).Y);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ((Z->Zones()[i].FStates & zsSelected) != 0, i >= 2 && i <= 5) << i;
+  Z->MouseMove(ssLeft, Centre(3).X, Centre(3).Y);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ((Z->Zones()[i].FStates & zsSelected) != 0, i >= 2 && i <= 3) << i;
+  int fin = -1;
+  Z->OnFinSelection = [&](TDrawControl*, int n) { fin = n; };
+  EXPECT_TRUE(Z->MouseUp(ssLeft, Centre(3).X, Centre(3).Y));
+  EXPECT_EQ(fin, 2);
+}
+
+TEST_F(ZonesTest, EnModeBasculeUnAppuiDeselectionneEtLeGlisserEtendCetEtat) {
+  Remplir(5, 2);
+  Z->FixerModeSelection(3);
+  Z->Zones()[0].FStates = zsSelected;
+  Z->Zones()[1].FStates = zsSelected;
+  Z->Zones()[2].FStates = zsSelected;
+  Z->MouseDown(ssLeft, Centre(2).X, Centre(2).Y);
+  Z->MouseMove(ssLeft, Centre(3).X, Centre(3).Y);
+  EXPECT_TRUE(Z->Zones()[0].FStates & zsSelected);
+  EXPECT_TRUE(Z->Zones()[1].FStates & zsSelected);
+  EXPECT_FALSE(Z->Zones()[2].FStates & zsSelected);
+  EXPECT_FALSE(Z->Zones()[3].FStates & zsSelected);
+}
+
+TEST_F(ZonesTest, UneZoneInactiveNeSeSelectionnePasEtArreteLaRecherche) {
+  Remplir(3, 2);
+  Z->Zones()[1].FStates = zsDisabled;
+  EXPECT_EQ(Z->ZoneAuPoint(Centre(1).X, Centre(1).Y), -1);
+  EXPECT_EQ(Z->ZoneAuPoint(Centre(2).X, Centre(2).Y), 2);
+}
+
+TEST_F(ZonesTest, EnLargeurFixeUnDepassementTropGrandMontreLaFlecheRouge) {
+  Z->FixerTexteReference("00000");
+  Remplir(20, 1);
+  EXPECT_TRUE(Z->Tronque());
+}
+
+TEST(ImagesControlesDessines, BandeDeZones) {
+  const TImage img = Famille(
+      [](TCanvas& c) {
+        const int modes[] = {0, 2, 3};
+        for (int m = 0; m < 3; ++m) {
+          auto z = Nouveau<TDrawZoneRects>(&c);
+          z->Zones().resize(5);
+          for (int i = 0; i < 5; ++i) {
+            TZoneRect& r = z->Zones()[static_cast<size_t>(i)];
+            r.FValue = i + 1;
+            r.FColor = RGBCouleur(uint8_t(50 * i), 140, uint8_t(250 - 40 * i));
+            r.FNumeroAffiche = i + 1;
+          }
+          z->Zones()[1].FCaption = "Deux";
+          z->Zones()[3].FBrushStyle = TBrushStyle::bsFDiagonal;
+          z->Zones()[4].FStates = zsSelected;
+          z->FixerAfficherNumeros(true);
+          z->FixerModeDisposition(static_cast<uint8_t>(modes[m]));
+          z->FixerCouleursCalendrier(0xC08040, 0x40A0C0, 0xC0C0C0);
+          z->FixerBornesVisible(4, 4 + 26 * m, 300, 22);
+          z->DessinerEtat(false, z->TailleZero());
+        }
+      },
+      310, 84);
+  ComparerAvecReference(img, "controles_zones");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawControlsTest, UneImageAbsenteMontreLaBandeDeRemplacementSansLever) {
+  auto b = Nouveau<TDrawButton>(&FCanvas);
+  b->FixerTaillePicto(20, 0);
+  EXPECT_EQ(b->TaillePicto(), (TSize{20, 20}));
+  EXPECT_NO_THROW(b->FixerImage("ImageQuiNExistePas"));
+  EXPECT_EQ(b->TaillePicto(), (TSize{20, 20}));
+}
+
+TEST_F(DrawControlsTest, UnDeplacementRefuseNeChangeRienEtUnControleChaudSeDeplaceSansRepeindre) {
+  auto b = Nouveau<TDrawButton>(&FCanvas);
+  b->FixerBornesVisible(10, 10, 40, 20);
+  int dessins = 0;
+  b->OnApresDessin = [&](TDrawControl*) { ++dessins; };
+  b->OnAvantDeplacement = [](TDrawControl*) { return false; };
+  b->FixerPosition({50, 50});
+  EXPECT_EQ(b->Position(), (TPoint{10, 10}));
+  b->OnAvantDeplacement = nullptr;
+  b->DessinerEtat(true, b->TailleZero());
+  b->FixerPosition({60, 60});
+  EXPECT_EQ(b->Position(), (TPoint{60, 60}));
+  EXPECT_EQ(dessins, 0);
+}
+
+}  // namespace

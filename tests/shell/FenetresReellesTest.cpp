@@ -6,12 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -24,61 +19,9 @@
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ws/SystemeFenetresGtk.h"
-
-extern char** environ;
+#include "xvfb/ServeurX.h"
 
 namespace {
-
-// Starts a program from an argument vector; AFdGarde stays open in the child. -1 on failure.
-pid_t Lancer(const std::vector<std::string>& AArgs, int AFdGarde = -1) {
-  std::vector<char*> argv;
-  for (const auto& a : AArgs) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const int nul = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (nul >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, nul, 1);
-    posix_spawn_file_actions_adddup2(&actions, nul, 2);
-  }
-  if (AFdGarde >= 0) posix_spawn_file_actions_adddup2(&actions, AFdGarde, AFdGarde);  // clears close-on-exec
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  if (nul >= 0) close(nul);
-  return pid;
-}
-
-// An X server on a display of its own, stopped at the end.
-class TServeurX {
- public:
-  TServeurX() {
-    int tube[2];
-    if (pipe2(tube, O_CLOEXEC) != 0) return;
-    FPid = Lancer({"Xvfb", "-displayfd", std::to_string(tube[1]), "-screen", "0", "640x480x24", "-nolisten", "tcp"},
-                  tube[1]);
-    close(tube[1]);
-    if (FPid > 0) {
-      pollfd p{tube[0], POLLIN, 0};
-      std::string lu;
-      char c;
-      while (poll(&p, 1, 10000) > 0 && read(tube[0], &c, 1) == 1 && c != '\n') lu += c;
-      if (!lu.empty()) FAffichage = ":" + lu;
-    }
-    close(tube[0]);
-  }
-  ~TServeurX() {
-    if (FPid > 0) {
-      kill(FPid, SIGTERM);
-      waitpid(FPid, nullptr, 0);
-    }
-  }
-  const std::string& Affichage() const { return FAffichage; }
-
- private:
-  pid_t FPid = -1;
-  std::string FAffichage;
-};
 
 class THoteEssai : public TVrDoubleBufferedCtrl {
  public:
@@ -160,7 +103,7 @@ TEST(FenetresReelles, UnUtilisateurTapeEtCliqueDansUneFormeGtkQuiRessembleALImag
     // Each xdotool step runs while our loop keeps the window alive.
     auto xdotool = [&](std::vector<std::string> AArgs) {
       AArgs.insert(AArgs.begin(), "xdotool");
-      const pid_t pid = Lancer(AArgs);
+      const pid_t pid = LancerProgramme(AArgs);
       ASSERT_GT(pid, 0) << "xdotool could not start";
       int statut = 0;
       const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -177,7 +120,7 @@ TEST(FenetresReelles, UnUtilisateurTapeEtCliqueDansUneFormeGtkQuiRessembleALImag
     clics = f.Clics;
     origine = f.F->ClientOrigin();
     const auto capture = std::filesystem::temp_directory_path() / ("solvard-xvfb-" + std::to_string(getpid()) + ".png");
-    const pid_t imp = Lancer({"import", "-display", x.Affichage(), "-window", "root", capture.string()});
+    const pid_t imp = LancerProgramme({"import", "-display", x.Affichage(), "-window", "root", capture.string()});
     while (imp > 0 && waitpid(imp, &statut, WNOHANG) == 0) Pomper(*s, 20);
     if (std::filesystem::exists(capture)) {
       ecran = TImage::DepuisFichier(capture.string());

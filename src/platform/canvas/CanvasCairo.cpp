@@ -359,10 +359,19 @@ PangoLayout* TCanvasCairo::Disposition(std::string_view ATexte) {
 TSize TCanvasCairo::TextExtent(std::string_view ATexte) {
   TPoliceCache& p = Police();
   if (ATexte.empty()) return {0, p.Ascendant + p.Descendant};
+  // Controls measure the same captions again and again: widths are kept per face and text.
+  std::string cle = Font.Name;
+  cle += '\0';
+  cle += std::to_string(Font.Height);
+  cle += static_cast<char>('0' + (Font.Style & (fsBold | fsItalic)));
+  cle += ATexte;
+  if (auto it = FLargeurs.find(cle); it != FLargeurs.end()) return {it->second, p.Ascendant + p.Descendant};
   PangoLayout* l = Disposition(ATexte);
   PangoRectangle logique;
   pango_layout_get_extents(l, nullptr, &logique);
   g_object_unref(l);
+  if (FLargeurs.size() >= 4096) FLargeurs.clear();
+  FLargeurs.emplace(std::move(cle), PANGO_PIXELS(logique.width));
   return {PANGO_PIXELS(logique.width), p.Ascendant + p.Descendant};
 }
 
@@ -433,6 +442,17 @@ void TCanvasCairo::MelangerRect(const TRect& ARect, TColor AColor, uint8_t AAlph
   cairo_new_path(FCr);
   cairo_rectangle(FCr, ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
   SourceCouleur(FCr, AColor, AAlpha);
+  cairo_fill(FCr);
+  cairo_restore(FCr);
+}
+
+void TCanvasCairo::InverserRect(const TRect& ARect) {
+  if (ARect.IsEmpty()) return;
+  cairo_save(FCr);
+  cairo_new_path(FCr);
+  cairo_rectangle(FCr, ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+  cairo_set_operator(FCr, CAIRO_OPERATOR_DIFFERENCE);
+  cairo_set_source_rgb(FCr, 1, 1, 1);
   cairo_fill(FCr);
   cairo_restore(FCr);
 }

@@ -586,28 +586,25 @@ void TWinControl::EffacerFond(TCanvas& ACanvas) {
 
 TCanvas& TGraphicControl::Canvas() { return FCanvasPeinture ? *FCanvasPeinture : FCanvasFenetre; }
 
-void TGraphicControl::PeindreContenu(TCanvas& ACanvas) {
-  FCanvasPeinture = &ACanvas;
-  try {
-    Paint();
-  } catch (...) {
-    FCanvasPeinture = nullptr;
-    throw;
+// Paint with the paint step's canvas bound for its duration.
+struct TPeintre {
+  template <class C>
+  static void Peindre(C& AControle, TCanvas& ACanvas) {
+    AControle.FCanvasPeinture = &ACanvas;
+    try {
+      AControle.Paint();
+    } catch (...) {
+      AControle.FCanvasPeinture = nullptr;
+      throw;
+    }
+    AControle.FCanvasPeinture = nullptr;
   }
-  FCanvasPeinture = nullptr;
-}
+};
+
+void TGraphicControl::PeindreContenu(TCanvas& ACanvas) { TPeintre::Peindre(*this, ACanvas); }
 
 TCanvas& TCustomControl::Canvas() { return FCanvasPeinture ? *FCanvasPeinture : FCanvasFenetre; }
 
 void TCustomControl::WndProc(TMessage& M) { TWinControl::WndProc(M); }
 
-void TCustomControl::PeindreContenu(TCanvas& ACanvas) {
-  FCanvasPeinture = &ACanvas;
-  try {
-    Paint();
-  } catch (...) {
-    FCanvasPeinture = nullptr;
-    throw;
-  }
-  FCanvasPeinture = nullptr;
-}
+void TCustomControl::PeindreContenu(TCanvas& ACanvas) { TPeintre::Peindre(*this, ACanvas); }

@@ -260,7 +260,7 @@ class TGraphicControl : public TControl {
   void PeindreContenu(TCanvas& ACanvas) override;
 
  private:
-  friend class TCustomControl;
+  friend struct TPeintre;
   TCanvas* FCanvasPeinture = nullptr;
   TCanvasFenetre FCanvasFenetre{*this};
 };
@@ -279,6 +279,7 @@ class TCustomControl : public TWinControl {
   void PeindreContenu(TCanvas& ACanvas) override;
 
  private:
+  friend struct TPeintre;
   TCanvas* FCanvasPeinture = nullptr;
   TCanvasFenetre FCanvasFenetre{*this};
 };

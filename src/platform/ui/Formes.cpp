@@ -6,12 +6,6 @@
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
 
-TRect UnionRect(const TRect& A, const TRect& B) {
-  if (A.IsEmpty()) return B;
-  if (B.IsEmpty()) return A;
-  return Rect(std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom));
-}
-
 TForm::TForm(TComponent* AOwner, TGenreFenetre AGenre) : TCustomControl(AOwner), FGenre(AGenre) {
   TControl::SetVisible(false);
   TControl::SetBounds(0, 0, 320, 240);

@@ -98,6 +98,3 @@ class TForm : public TCustomControl {
   bool FModal = false;
   TModalResult FModalResult = mrNone;
 };
-
-// The union of two rectangles (an empty one counts for nothing).
-TRect UnionRect(const TRect& A, const TRect& B);
