@@ -14,6 +14,7 @@
 #include "html/Numerotations.h"
 #include "html/TableHtml.h"
 #include "html/VrDrawHTML.h"
+#include "core/VrTickCount.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Utf16.h"
 
@@ -149,6 +150,21 @@ void THtmlDocument::ClearFullyVisible(THtmlContent* AHC) {
   for (THtmlContent* n = AHC; n && n != this; n = n->FParent) n->FFullyVisible = false;
 }
 
+TSize THtmlDocument::Mesurer(const std::string& ATexte) {
+  // The same pieces are measured by every pass and sub-pass of one Draw: shaping them once is enough.
+  const TFont& f = FCanvas->Font;
+  std::string cle = f.Name;
+  cle += '\x01';
+  cle += std::to_string(f.Height) + '\x01' + std::to_string(f.Style) + '\x01' + std::to_string(f.PixelsPerInch) + '\x01';
+  cle += ATexte;
+  auto it = FCacheMesures.find(cle);
+  if (it != FCacheMesures.end()) return it->second;
+  const TSize t = FCanvas->TextExtent(ATexte);
+  if (FCacheMesures.size() > 100'000) FCacheMesures.clear();
+  FCacheMesures.emplace(std::move(cle), t);
+  return t;
+}
+
 int THtmlDocument::NodeFontSize(THtmlContent* AHC) {
   const int base = FftSize;
   int s;
@@ -200,7 +216,7 @@ void THtmlDocument::SetNodeFont(THtmlContent* AHC) {
   C.Font.Name = nom;
   C.Font.Style = AHC->FftStyles;
   C.Font.SetSize(taille);
-  FCurrTxtSize = C.TextExtent(" ");
+  FCurrTxtSize = Mesurer(" ");
   FLineSize = std::max(FLineSize, FCurrTxtSize.cy);
 }
 
@@ -484,7 +500,7 @@ bool THtmlDocument::DrawHiTextTourne(THtmlInLine* AHI, const TRect& ARect, TPoin
 bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece, const TRect& ARect, TPoint& APos,
                                     int& AMaxX, THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop) {
   TCanvas& C = *FCanvas;
-  TSize ext = C.TextExtent(APiece);
+  TSize ext = Mesurer(APiece);
   const int W = ARect.Width();
   const bool nowrap = AHI->FWhiteSpace == whsNoWrap;
   const bool cache = AHI->FOverflowAttribute == oaHidden;
@@ -702,6 +718,12 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
     if (s.cy < 1) s.cy = C.TextHeight("M") + 2 * FInputPadding;
     if (s.cx < 1) s.cx = AHI->FInputSize >= 1 ? AHI->FInputSize * C.TextWidth("M") : (legende.empty() ? 0 : C.TextWidth(legende));
     if (AHI->FInLineType == hiSelect) s.cx += s.cy;
+    // A picture (resource image or glyph) takes a square of the inner height, beside the caption.
+    AHI->FInputGraphicWidth = 0;
+    if (AHI->FInLineType == hiInput && (AHI->Picture() || AHI->FSarpCode != 0)) {
+      AHI->FInputGraphicWidth = std::max(1, s.cy - 2 * FInputPadding);
+      s.cx += AHI->FInputGraphicWidth + (legende.empty() ? 0 : FComponentSpace);
+    }
     const bool bouton = AHI->FInLineType == hiInput &&
                         (AHI->FInputAttribute == iaSubmit || AHI->FInputAttribute == iaButton || AHI->FInputAttribute == iaFlat);
     if (bouton) s.cx = legende.empty() ? std::max(s.cx, s.cy) : std::max(s.cx + 2 * FComponentSpace, FMinButtonWidth);
@@ -754,9 +776,28 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
                                     : AHI->FDown                  ? FBITI_Click
                                     : AHI->Over                   ? FBITI_MouseOn
                                                                   : FBITI_Normal;
+      const TColor couleurTexte = C.Font.Color;
       Dessiner6Etats(C, boite, etat, AHI->BorderWidth() >= 1, legende.empty());
+      C.Font.Color = couleurTexte;
       C.Brush.Style = TBrushStyle::bsClear;
-      if (!legende.empty()) DessinerTexteDansRect(C, boite, legende, taCenter, odtLigneUnique);
+      TRect texte = boite;
+      if (AHI->FInputGraphicWidth > 0) {
+        const int g = AHI->FInputGraphicWidth;
+        // The picture stands on the left of a right-aligned input (every input by default), else on the right.
+        const bool droite = AHI->FHAlign != haRight && !legende.empty();
+        TRect image = legende.empty() ? boite : droite ? TRect{boite.Right - FComponentSpace - g, boite.Top, boite.Right - FComponentSpace, boite.Bottom}
+                                                       : TRect{boite.Left + FComponentSpace, boite.Top, boite.Left + FComponentSpace + g, boite.Bottom};
+        if (const TImage* p = AHI->Picture()) DessinerGraphicDansRect(C, image, p, legende.empty() ? 2 : droite ? 1 : 0, 2);
+        else {
+          TypeInfoChar info = TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(AHI->FSarpCode), AHI->ColorFont(), efsNormal, rNormal);
+          const int cote = std::min(g, image.Height());
+          const TRect carre = PlacerRectDansRect(cote, cote, image, 2, 2);
+          DessinerSarpFont(C, carre, info, taCenter, taVerticalCenter, AHI->FColors[fcsBkg]);
+        }
+        if (droite) texte.Right = image.Left;
+        else texte.Left = image.Right;
+      }
+      if (!legende.empty()) DessinerTexteDansRect(C, texte, legende, taCenter, odtLigneUnique);
     } else {
       C.Brush.Style = TBrushStyle::bsSolid;
       const bool puce = AHI->FInLineType == hiInput && AHI->FInputAttribute == iaChips;
@@ -1159,6 +1200,7 @@ void THtmlDocument::GetPagesHeights(const std::vector<int>& APagesHeights, int A
 TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions AOptions, TypeDrawErrors& AErrors) {
   AErrors = 0;
   FCanvas = &ACanvas;
+  FCacheMesures.clear();
   FCnvsFontRatio = ACanvas.Font.PixelsPerInch / 96.0;
   if (!DocumentReady() && !FHTMLString.empty()) {
     try {
@@ -1206,11 +1248,13 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
   FBrushCourant = FColors[fcsBkg];
   FRects = {ARect};
   FAttrDecoded = true;
+  const int64_t debut = TickCountMs();
   if (!EnMesure() && !AvecOption(doDoNotEraseBkg) && FColors[fcsBkg] != clNone) {
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
     ACanvas.Brush.Color = CouleurSysteme(FColors[fcsBkg]);
     ACanvas.FillRect(ARect);
   }
+  if (!EnMesure() && OnBackgroundReady) OnBackgroundReady(*this, ACanvas, ARect);
   if (!DocumentReady()) {
     FLoaded = !EnMesure();
     return {ARect.Left, ARect.Top, ARect.Right, ARect.Top};
@@ -1228,6 +1272,7 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
     ok = false;
   }
   if (GBudget < 0) ok = false;
+  FDrawingTime = static_cast<double>(TickCountMs() - debut);
   FLoaded = !EnMesure();
   if (!ok) AErrors |= 1u << deNotFinished;
   int bas = pos.Y + marge;

@@ -3,7 +3,6 @@
 // table parts are moved before their table or dropped, and nesting deeper than the engine draws
 // is flattened into the deepest element kept.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "core/OptimInitRegEx.h"
@@ -11,6 +10,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "html/TableHtml.h"
 #include "html/VrDrawHTML.h"
+#include "core/VrTickCount.h"
 #include "platform/rtl/Utf16.h"
 
 namespace {
@@ -52,6 +52,7 @@ THtmlDocument::~THtmlDocument() {
 }
 
 void THtmlDocument::Reset() {
+  FPrepareTime = FDrawingTime = 0;
   FLoaded = false;
   FTxtOverflowAttribute = toaEllipsis;
   FWhiteSpace = whsNormal;
@@ -118,12 +119,13 @@ THtmlContent* THtmlDocument::GetCurrentNode() {
 }
 
 bool THtmlDocument::PrepareDocument() {
-  const auto debut = std::chrono::steady_clock::now();
+  const int64_t debut = TickCountMs();
   FChildNodes.clear();
   FFlatChildNodes.clear();
   FWordsSelected = false;
   FPlainText.clear();
   if (FHTMLString.empty()) return false;
+  if (OnBackgroundReady) FColors[fcsBkg] = clNone;
   FDocument = this;
   // Declarations and comments end at their first ">".
   std::string source = FHTMLString;
@@ -159,7 +161,7 @@ bool THtmlDocument::PrepareDocument() {
     if (!ejecter || EjectTableNode(n)) ++i;
   }
   FState = closed;
-  (void)debut;
+  FPrepareTime = static_cast<double>(TickCountMs() - debut);
   return DocumentReady();
 }
 

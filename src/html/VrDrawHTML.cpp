@@ -947,6 +947,18 @@ void THtmlInLine::SetChecked(bool A) {
   FContentModified = true;
 }
 
+void THtmlInLine::SetDisabled(bool A) {
+  if (FInLineType != hiInput || A == FDisabled) return;
+  FDisabled = A;
+  FContentModified = true;
+}
+
+void THtmlInLine::SetDown(bool A) {
+  if (FInLineType != hiInput || A == FDown) return;
+  FDown = A;
+  FContentModified = true;
+}
+
 bool THtmlInLine::Disabled() const { return FDisabled || (FDocument && !FDocument->VCLEnabled()); }
 
 void THtmlInLine::CollectText(std::string& AText) const {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Chaine.h"
@@ -210,6 +211,9 @@ class THtmlInLine : public THtmlContent {
   bool Checked() const { return FChecked; }
   void SetChecked(bool A);
   bool Disabled() const;
+  void SetDisabled(bool A);
+  bool Down() const { return FDown; }
+  void SetDown(bool A);
   TypeHtmlInLine InLineType() const { return FInLineType; }
   TypeInputAttribute InputType() const { return FInputAttribute; }
   const std::vector<std::string>& TextArray() const { return FTextArray; }
@@ -327,6 +331,9 @@ class THtmlDocument : public THtmlBlock {
   void SetUrlType(TypeUrlType A) { FUrlType = A; }
   TCanvas* Canvas() const { return FCanvas; }
   bool WordsSelected() const { return FWordsSelected; }
+  // Durations of the last preparation and of the last Draw, in milliseconds.
+  double PrepareTime() const { return FPrepareTime; }
+  double LastDrawingTime() const { return FDrawingTime; }
 
   // Images of img elements with a "resourceid"; without one set, the registered cache is asked.
   void SetCacheImages(IPtr<IGestionCacheImages> ACache) { FCacheImages = std::move(ACache); }
@@ -335,6 +342,8 @@ class THtmlDocument : public THtmlBlock {
   void SetRegistreObjets(const TRegistreObjetsHtml* ARegistre) { FRegistreObjets = ARegistre; }
   const TRegistreObjetsHtml* RegistreObjets() const { return FRegistreObjets; }
   std::function<void(const std::string&, THtmlContent*)> OnDecodeClass;
+  // Called once the background is painted (the host may paint its own; the document's is then unset).
+  std::function<void(THtmlDocument&, TCanvas&, const TRect&)> OnBackgroundReady;
 
   // Lays out (doCalcSize) or paints the document in ARect; returns the rectangle used.
   TRect Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions AOptions, TypeDrawErrors& AErrors);
@@ -374,6 +383,8 @@ class THtmlDocument : public THtmlBlock {
   int NodeFontSize(THtmlContent* AHC);
   int CurrentLineHeight();
   void ResetLine();
+  // The canvas's text extent, remembered for the Draw in progress.
+  TSize Mesurer(const std::string& ATexte);
   void GrowLineForInput(int ATop, int ABottom);
   void MoveToX(TPoint& APos, int AX, int& AMaxX);
   void WidenMaxX(const TRect& AParentRect, const TRect& AInnerRect, int AX, int& AMaxX);
@@ -450,6 +461,7 @@ class THtmlDocument : public THtmlBlock {
   std::string FHTMLString, FPlainText;
   bool FLoaded = false, FVClEnabled = true, FWordsSelected = false, FCouleursAuto = true, FPageBreak = false;
   TColor FOverrideFtClr = 0;
+  double FPrepareTime = 0, FDrawingTime = 0;
   int FDocMargin = -1;
   TypeLineSpacing FLineSpacing = lsTiny;
   float FZoomFactor = 1.0f;
@@ -459,6 +471,7 @@ class THtmlDocument : public THtmlBlock {
   IPtr<IGestionCacheImages> FCacheImages;
   const TRegistreObjetsHtml* FRegistreObjets = nullptr;
   std::vector<THtmlContent*> FOuverts;  // opened nodes while tokenizing, in creation order
+  std::unordered_map<std::string, TSize> FCacheMesures;  // text extents of the Draw in progress
 };
 
 // Layout dump: one line per node (depth, kind, rectangles, texts of text pieces), for tests and

@@ -131,9 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                                "<p style=\"text-align:justify\">Justified text spreads its words so that every line but the "
                                "last one ends on the right edge of the box.</p><ol type=\"A\"><li>first</li><li>second</li></ol>"
                                "<ul><li>disc</li><li>more<ul><li>square</li></ul></li></ul>"},
-                      CasImage{"saisies", 320, 110,
+                      CasImage{"saisies", 400, 110,
                                "<input type=\"text\" value=\"typed\"/> <input type=\"checkbox\" checked/> <input type=\"radio\" checked/> "
                                "<input type=\"toggleswitch\" checked/> <input type=\"button\" value=\"OK\"/> <input type=\"chips\" value=\"chip\"/>"
+                               " <input type=\"button\" value=\"Save\" resourceid=\"carre\"/> <input type=\"button\" sarpcode=\"&#xF00C;\"/>"
                                "<br/><select><option>One</option><option>Two</option></select> <textarea rows=\"2\" cols=\"12\">some text</textarea>"
                                "<br/><span style=\"transform:rotate(0deg)\">plain</span> <del>struck</del> <ins>inserted</ins> <code>mono</code>"}),
     [](const auto& info) { return std::string(info.param.Nom); });
@@ -198,6 +199,24 @@ TEST(ImpressionPdf, CutsPagesAtLinesAndThePdfShowsTheText) {
     }
   EXPECT_EQ(pages, images);
   if (!std::getenv("SOLVARD_GARDER_PDF")) std::filesystem::remove_all(dossier);
+}
+
+TEST(PasseMesure, TheHostPaintsTheBackgroundWhenItAsks) {
+  THtmlDocument doc;
+  doc.SetHTMLString("x");
+  doc.SetColorBack(RGBCouleur(255, 255, 0));
+  int appels = 0;
+  doc.OnBackgroundReady = [&](THtmlDocument&, TCanvas&, const TRect& R) {
+    ++appels;
+    EXPECT_EQ(Rect(0, 0, 100, 50), R);
+  };
+  TCanvasEnregistreur canvas;
+  TypeDrawErrors e = 0;
+  doc.Draw(canvas, Rect(0, 0, 100, 50), 0, e);
+  EXPECT_EQ(1, appels);
+  EXPECT_TRUE(canvas.AppelsDe("FillRect").empty());
+  doc.Draw(canvas, Rect(0, 0, 100, 50), Options({doCalcSize}), e);
+  EXPECT_EQ(1, appels);
 }
 
 TEST(ImpressionPdf, MultiPagePaintingWithoutPageHeightsIsRefused) {
