@@ -21,10 +21,6 @@ PACKAGES=(
   # drawing, fonts, images
   libcairo2-dev libpango1.0-dev libfontconfig-dev libfreetype-dev libpng-dev libjpeg-dev
   fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-font-awesome python3-fonttools
-  # windows: GTK 3, and the X server, input driver and screenshots of the real-window tests
-  libgtk-3-dev xvfb xauth xdotool imagemagick
-  # the peer of the window start-up benchmark
-  zenity
   # printing checks: PDF pages rendered back to pictures and text
   poppler-utils
   # the HTML benchmark's peer
