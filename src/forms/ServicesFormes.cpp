@@ -1,5 +1,7 @@
 #include "forms/ServicesFormes.h"
 
+#include <vector>
+
 #include "core/I_MessageSimple.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "forms/GestionSkin.h"
@@ -9,22 +11,31 @@
 #include "platform/canvas/Polices.h"
 
 namespace {
-const TGUID* const KServices[] = {&IPileGestionMessageSimple::IID, &IGestionSkin::IID, &IInstanciateurFabriqueMerePatience::IID};
+// What we registered, last on top: a service someone registered before us stays theirs.
+std::vector<TGUID>& Inscrits() {
+  static std::vector<TGUID> l;
+  return l;
 }
+
+void Inscrire(const TGUID& AGuid, IInterface* AService) {
+  IPtr<IInterface> garde(AService);
+  if (TSingletonDictionnaireExtensions::Connait(AGuid)) return;
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(AGuid, garde);
+  Inscrits().push_back(AGuid);
+}
+}  // namespace
 
 void InstallerServicesFormes() {
   InitialiserPolices();
-  auto& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
   IPtr<IGestionMessageSimple> messages = CreerInterface<IGestionMessageSimple, TGestionMessageSimpleSkin>(true);
-  d.AjouterExtension(IPileGestionMessageSimple::IID,
-                     IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(messages))));
-  d.AjouterExtension(IGestionSkin::IID, IPtr<IInterface>(static_cast<IInterface*>(Creer<TGestionSkin>())));
-  d.AjouterExtension(IInstanciateurFabriqueMerePatience::IID,
-                     IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurFabriqueMerePatienceSkin>())));
+  Inscrire(IPileGestionMessageSimple::IID, static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(messages)));
+  Inscrire(IGestionSkin::IID, static_cast<IInterface*>(Creer<TGestionSkin>()));
+  Inscrire(IInstanciateurFabriqueMerePatience::IID, static_cast<IInterface*>(Creer<TInstanciateurFabriqueMerePatienceSkin>()));
 }
 
 void DesinstallerServicesFormes() {
   TPileMessagesEnAttente::Liberer();
   auto& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
-  for (auto it = std::rbegin(KServices); it != std::rend(KServices); ++it) d.SupprimerExtension(**it);
+  for (auto it = Inscrits().rbegin(); it != Inscrits().rend(); ++it) d.SupprimerExtension(*it);
+  Inscrits().clear();
 }
