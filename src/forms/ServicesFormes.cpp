@@ -5,6 +5,7 @@
 #include "core/I_MessageSimple.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "forms/GestionSkin.h"
+#include "forms/ImplGestionCacheImages.h"
 #include "forms/ImplGestionMessageSimpleSkin.h"
 #include "forms/VrFichePatience.h"
 #include "forms/VrMessages.h"
@@ -30,6 +31,7 @@ void InstallerServicesFormes() {
   IPtr<IGestionMessageSimple> messages = CreerInterface<IGestionMessageSimple, TGestionMessageSimpleSkin>(true);
   Inscrire(IPileGestionMessageSimple::IID, static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(messages)));
   Inscrire(IGestionSkin::IID, static_cast<IInterface*>(Creer<TGestionSkin>()));
+  Inscrire(IGestionCacheImages::IID, static_cast<IInterface*>(Creer<TGestionCacheImages>()));
   Inscrire(IInstanciateurFabriqueMerePatience::IID, static_cast<IInterface*>(Creer<TInstanciateurFabriqueMerePatienceSkin>()));
 }
 
