@@ -1,6 +1,11 @@
 // Themes and skins: the data files, the skin of forms, frames and panels, switching the theme at
 // run time, and one reference picture per window kind in each theme.
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "EnvironnementFormes.h"
 #include "forms/VrFichePatience.h"
 #include "forms/VrMessagesNCheckBox.h"
@@ -115,3 +120,29 @@ INSTANTIATE_TEST_SUITE_P(Fenetres, ImagesFenetresTest,
                                            CasImageFenetre{"dialogue_clair", false, 2}, CasImageFenetre{"dialogue_sombre", true, 2},
                                            CasImageFenetre{"attente_clair", false, 3}, CasImageFenetre{"attente_sombre", true, 3}),
                          [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(FormesTest, AThemeFileNamedByTheOptionsIsCompletedFromTheProgramsTheme) {
+  const auto chemin = std::filesystem::temp_directory_path() / ("solvard-theme-" + std::to_string(getpid()) + ".json");
+  {
+    std::ofstream f(chemin);
+    f << R"({"nom":"Maison","sombre":false,"couleurs":{"forme.fond":"#102030"},"metriques":{}})";
+  }
+  auto& o = OptionsLibrairiesGlobales().GestionThemesVCL;
+  const auto sauve = o;
+  o.chargementdepuisfichier = true;
+  o.fichier = chemin.string();
+  {
+    IPtr<IGestionSkin> g = CreerInterface<IGestionSkin, TGestionSkin>();
+    EXPECT_EQ(ThemeCourant().Nom(), "Maison");
+    EXPECT_EQ(ThemeCourant().Couleur("forme.fond"), RGBCouleur(0x10, 0x20, 0x30));
+    EXPECT_EQ(ThemeCourant().Couleur("bouton.normal.fond"), TTheme::DepuisRessource("THEME_VR").Couleur("bouton.normal.fond"));
+  }
+  // An unreadable file leaves the program's own theme.
+  o.fichier = (std::filesystem::temp_directory_path() / "solvard-theme-absent.json").string();
+  {
+    IPtr<IGestionSkin> g = CreerInterface<IGestionSkin, TGestionSkin>();
+    EXPECT_EQ(ThemeCourant().Nom(), "Clair");
+  }
+  o = sauve;
+  std::filesystem::remove(chemin);
+}
