@@ -9,7 +9,7 @@
 #include "forms/ImplGestionMessageSimpleSkin.h"
 #include "forms/VrFichePatience.h"
 #include "forms/VrMessages.h"
-#include "platform/canvas/Polices.h"
+#include "forms/VrPoliceSymboles.h"
 
 namespace {
 // What we registered, last on top: a service someone registered before us stays theirs.
@@ -27,7 +27,7 @@ void Inscrire(const TGUID& AGuid, IInterface* AService) {
 }  // namespace
 
 void InstallerServicesFormes() {
-  InitialiserPolices();
+  (void)ChargerPoliceSymboles();
   IPtr<IGestionMessageSimple> messages = CreerInterface<IGestionMessageSimple, TGestionMessageSimpleSkin>(true);
   Inscrire(IPileGestionMessageSimple::IID, static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(messages)));
   Inscrire(IGestionSkin::IID, static_cast<IInterface*>(Creer<TGestionSkin>()));

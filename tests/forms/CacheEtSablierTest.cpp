@@ -3,6 +3,7 @@
 #include "EnvironnementFormes.h"
 #include "forms/ImplGestionCacheImages.h"
 #include "forms/VrHourglass.h"
+#include "forms/VrPoliceSymboles.h"
 #include "graphics/VrSarpFontCodes.h"
 
 namespace {
@@ -63,4 +64,27 @@ TEST_F(FormesTest, TheHourglassRepaintsAtMostAboutNinetyTimes) {
   EXPECT_GE(h->Repeints(), 80);
   h->Arreter();
   E.Pilote.JusquAuRepos();
+}
+
+TEST(CurseursNommes, NumbersNamesAndTheDesktopsCursors) {
+  EXPECT_EQ(NomCurseurNomme(30), "CurseurCtrl+Clic");
+  EXPECT_EQ(NomCurseurNomme(1), "CurseurDoubleClic");
+  EXPECT_EQ(NomCurseurNomme(42), "CurseurSuppression");
+  EXPECT_EQ(NomCurseurNomme(43), "");
+  EXPECT_EQ(CurseurNomme(25), crHandPoint);
+  EXPECT_EQ(CurseurNomme(38), crNo);
+  EXPECT_EQ(CurseurNomme(0), crDefault);
+}
+
+TEST(PoliceSymboles, AGlyphBecomesAnEmbeddedImageAndAnUndefinedOneChangesNothing) {
+  EXPECT_TRUE(ChargerPoliceSymboles());
+  std::string r = "avant";
+  DessinerGlypheSymbole(16, TypeInfoChar{}, clBlack, r);
+  EXPECT_EQ(r, "avant");
+  DessinerGlypheSymbole(16, TypeInfoChar::CreateBasic(0xF05A, clBlack, efsNormal, rNormal), clBlack, r);
+  EXPECT_EQ(r.rfind("<img", 0), 0u);
+  EXPECT_NE(r.find("data:image/png;base64,"), std::string::npos) << r.substr(0, 80);
+  const auto png = GlypheVersPng({20, 20}, TypeInfoChar::CreateBasic(0xF05A, clBlack, efsNormal, rNormal), false, clRed);
+  ASSERT_TRUE(png);
+  EXPECT_FALSE(png->Empty());
 }
