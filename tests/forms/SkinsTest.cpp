@@ -9,6 +9,7 @@
 #include "EnvironnementFormes.h"
 #include "forms/VrFichePatience.h"
 #include "forms/VrMessagesNCheckBox.h"
+#include "forms/VrPanneauxDisposition.h"
 #include "core/I_MessageSimple.h"
 #include "graphics/ReferencesImages.h"
 
@@ -145,4 +146,30 @@ TEST_F(FormesTest, AThemeFileNamedByTheOptionsIsCompletedFromTheProgramsTheme) {
   }
   o = sauve;
   std::filesystem::remove(chemin);
+}
+
+TEST_F(FormesTest, FlowAndGridPanelsPlaceTheirChildren) {
+  auto* flux = new TVrFlowPanel(Principale);
+  flux->SetBounds(0, 0, 100, 100);
+  flux->SetParent(Principale);
+  std::vector<TVrButton*> b;
+  for (int i = 0; i < 3; ++i) {
+    b.push_back(new TVrButton(flux));
+    b.back()->SetBounds(0, 0, 40, 20);
+    b.back()->SetParent(flux);
+  }
+  flux->Realign();
+  EXPECT_EQ(b[1]->Left(), 40);
+  EXPECT_EQ(b[2]->Left(), 0) << "the third wraps";
+  EXPECT_EQ(b[2]->Top(), 20);
+
+  auto* grille = new TVrGridPanel(Principale);
+  grille->SetBounds(0, 0, 200, 100);
+  grille->SetParent(Principale);
+  grille->Colonnes = {{50, false}, {50, true}, {50, true}};
+  auto* large = new TVrLabel(grille);
+  grille->Placer(large, 1, 0, 2);
+  EXPECT_EQ(large->BoundsRect(), Rect(50, 0, 200, 50)) << "spans both share columns";
+  grille->Colonnes = {{0, false}, {100, true}};
+  EXPECT_EQ(grille->RectCellule({nullptr, 0, 1}), TRect{}) << "a column of no size frames nothing";
 }
