@@ -104,3 +104,38 @@ void TVrCheckBox::KeyDown(uint16_t& AKey, TShiftState AShift) {
   }
   TCustomControl::KeyDown(AKey, AShift);
 }
+
+void TVrRadioButton::SetChecked(bool AValeur) {
+  TVrCheckBox::SetChecked(AValeur);
+  if (!AValeur || !Parent()) return;
+  for (int i = 0; i < Parent()->ControlCount(); ++i)
+    if (auto* r = dynamic_cast<TVrRadioButton*>(Parent()->Controls(i)); r && r != this) r->TVrCheckBox::SetChecked(false);
+}
+
+void TVrRadioButton::Click() {
+  SetChecked(true);
+  TCustomControl::Click();
+}
+
+void TVrRadioButton::Paint() {
+  const TTheme& t = ThemeCourant();
+  TCanvas& c = Canvas();
+  const int n = t.Metrique("case.taille");
+  const TRect rond = RectTaille(0, (Height() - n) / 2, n, n);
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.Brush.Color = t.Couleur("forme.fond");
+  c.FillRect(ClientRect());
+  c.Pen.Style = TPenStyle::psSolid;
+  c.Pen.Color = t.Couleur(Focused() ? "bouton.focus.bordure" : "case.bordure");
+  c.Ellipse(rond);
+  if (Checked()) {
+    c.Pen.Style = TPenStyle::psClear;
+    c.Brush.Color = t.Couleur("case.coche");
+    c.Ellipse(Rect(rond.Left + 3, rond.Top + 3, rond.Right - 3, rond.Bottom - 3));
+  }
+  c.Brush.Style = TBrushStyle::bsClear;
+  c.Font = Font();
+  c.Font.Color = t.Couleur(Enabled() ? "forme.texte" : "bouton.desactive.texte");
+  TRect z = Rect(n + 5, 0, Width(), Height());
+  c.DrawText(Caption(), z, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}

@@ -31,7 +31,7 @@ class TVrCheckBox : public TCustomControl {
  public:
   explicit TVrCheckBox(TComponent* AOwner);
   bool Checked() const { return FChecked; }
-  void SetChecked(bool AValeur);
+  virtual void SetChecked(bool AValeur);
 
  protected:
   void Paint() override;
@@ -40,4 +40,15 @@ class TVrCheckBox : public TCustomControl {
 
  private:
   bool FChecked = false;
+};
+
+// A round choice: checking it unchecks the other radio buttons of its parent.
+class TVrRadioButton : public TVrCheckBox {
+ public:
+  explicit TVrRadioButton(TComponent* AOwner) : TVrCheckBox(AOwner) {}
+  void SetChecked(bool AValeur) override;
+
+ protected:
+  void Click() override;
+  void Paint() override;
 };
