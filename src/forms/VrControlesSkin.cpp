@@ -78,17 +78,22 @@ void TVrCheckBox::Paint() {
   c.Brush.Style = TBrushStyle::bsSolid;
   c.Brush.Color = t.Couleur("forme.fond");
   c.FillRect(ClientRect());
+  PeindreMarque(c, boite);
+  c.Brush.Style = TBrushStyle::bsClear;
+  c.Font = Font();
+  c.Font.Color = t.Couleur(Enabled() ? "forme.texte" : "bouton.desactive.texte");
+  TRect z = Rect(n + 5, 0, Width(), Height());
+  c.DrawText(Caption(), z, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}
+
+void TVrCheckBox::PeindreMarque(TCanvas& c, const TRect& boite) {
+  const TTheme& t = ThemeCourant();
   c.Brush.Color = t.Couleur(Focused() ? "bouton.focus.bordure" : "case.bordure");
   c.FrameRect(boite);
   if (FChecked) {
     c.Brush.Color = t.Couleur("case.coche");
     c.FillRect(Rect(boite.Left + 3, boite.Top + 3, boite.Right - 3, boite.Bottom - 3));
   }
-  c.Brush.Style = TBrushStyle::bsClear;
-  c.Font = Font();
-  c.Font.Color = t.Couleur(Enabled() ? "forme.texte" : "bouton.desactive.texte");
-  TRect z = Rect(n + 5, 0, Width(), Height());
-  c.DrawText(Caption(), z, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }
 
 void TVrCheckBox::Click() {
@@ -117,14 +122,8 @@ void TVrRadioButton::Click() {
   TCustomControl::Click();
 }
 
-void TVrRadioButton::Paint() {
+void TVrRadioButton::PeindreMarque(TCanvas& c, const TRect& rond) {
   const TTheme& t = ThemeCourant();
-  TCanvas& c = Canvas();
-  const int n = t.Metrique("case.taille");
-  const TRect rond = RectTaille(0, (Height() - n) / 2, n, n);
-  c.Brush.Style = TBrushStyle::bsSolid;
-  c.Brush.Color = t.Couleur("forme.fond");
-  c.FillRect(ClientRect());
   c.Pen.Style = TPenStyle::psSolid;
   c.Pen.Color = t.Couleur(Focused() ? "bouton.focus.bordure" : "case.bordure");
   c.Ellipse(rond);
@@ -133,9 +132,4 @@ void TVrRadioButton::Paint() {
     c.Brush.Color = t.Couleur("case.coche");
     c.Ellipse(Rect(rond.Left + 3, rond.Top + 3, rond.Right - 3, rond.Bottom - 3));
   }
-  c.Brush.Style = TBrushStyle::bsClear;
-  c.Font = Font();
-  c.Font.Color = t.Couleur(Enabled() ? "forme.texte" : "bouton.desactive.texte");
-  TRect z = Rect(n + 5, 0, Width(), Height());
-  c.DrawText(Caption(), z, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }

@@ -37,6 +37,8 @@ class TVrCheckBox : public TCustomControl {
   void Paint() override;
   void Click() override;
   void KeyDown(uint16_t& AKey, TShiftState AShift) override;
+  // The box and its mark, in ABoite.
+  virtual void PeindreMarque(TCanvas& ACanvas, const TRect& ABoite);
 
  private:
   bool FChecked = false;
@@ -50,5 +52,5 @@ class TVrRadioButton : public TVrCheckBox {
 
  protected:
   void Click() override;
-  void Paint() override;
+  void PeindreMarque(TCanvas& ACanvas, const TRect& ABoite) override;
 };
