@@ -34,7 +34,7 @@ IPtr<IDesactivateurFenetres> CreerDesactivateurFenetres() {
 TVrMerePatience::TVrMerePatience(TComponent* AOwner, IPtr<IDesactivateurFenetres> ADesactivateur,
                                  IFabriqueMerePatience* ANotification, const TGUID& AIdentifiant, const std::string& ATitre,
                                  TVrPatienceOptions AOptions)
-    : TVrSkinForm(AOwner, 0), FDesactivateur(std::move(ADesactivateur)), FNotification(ANotification),
+    : TVrSkinForm(AOwner), FDesactivateur(std::move(ADesactivateur)), FNotification(ANotification),
       FIdentifiant(AIdentifiant), FTitre(ATitre.empty() ? "Traitement en cours..." : ATitre), FOptions(AOptions) {
   if (!FDesactivateur) {
     FDesactivateur = CreerDesactivateurFenetres();
