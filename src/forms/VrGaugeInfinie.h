@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "graphics/TypeJeuCouleur.h"
@@ -14,6 +15,20 @@
 #include "platform/ui/Controles.h"
 
 enum TProgressionAnimation : uint8_t { at3Carres, atRotate, atAlternate, atSpeedVariation, atComboPapillon, atComboAbeille, atCarreTremalin };
+// Which texts the gauge draws (bits).
+using TProgressCaptions = uint8_t;
+inline constexpr TProgressCaptions pcPerCent = 1;
+inline constexpr TProgressCaptions pcElapsed = 2;
+inline constexpr TProgressCaptions pcMinMax = 4;
+
+// What one frame shows.
+struct TImageJauge {
+  TProgressionAnimation Type = at3Carres;
+  int PositionDessin = 0;
+  TProgressCaptions Textes = 0;
+  int Min = 0, Max = 100, Position = 0;
+  TJeuxCouleurs Jeu;
+};
 
 class TVrGaugeInfinie : public TCustomControl {
  public:
@@ -28,8 +43,11 @@ class TVrGaugeInfinie : public TCustomControl {
   int Min() const { return FMin; }
   int Max() const { return FMax; }
   TProgressionAnimation AnimationType = at3Carres;
+  TProgressCaptions ProgressCaptions = 0;
   bool StartAuto = false;
   TJeuxCouleurs JeuCouleur;
+  // What a frame shows now (the thread gets a copy at its start).
+  TImageJauge ImageCourante() const;
   // Frames drawn by the animation thread so far (tests wait on it).
   int ImagesDessinees() const;
   void SetVisible(bool AVisible) override;
@@ -48,4 +66,6 @@ class TVrGaugeInfinie : public TCustomControl {
 
 // One frame of the animation at a draw position (the squares' x).
 class TTheme;
-void DessinerImageJauge(TImage& AImage, const TTheme& ATheme, TProgressionAnimation AType, int APositionDessin);
+void DessinerImageJauge(TImage& AImage, const TTheme& ATheme, const TImageJauge& AImageJauge);
+// The progress text of a frame ("42%", "4 / 10"); empty when there is none.
+std::string TexteProgression(const TImageJauge& AImageJauge);

@@ -95,8 +95,9 @@ TEST_P(ImagesFenetresTest, MatchesItsReference) {
   Skin()->SetThemeSombre(c.Sombre);
   TImage image(1, 1);
   if (c.Genre == 3) {
-    TVrMerePatience w(nullptr, nullptr, nullptr, TGUID{}, "Création du certificat", VrPOAvecInterruption);
+    TVrMerePatience w(nullptr, nullptr, nullptr, TGUID{}, "Création du certificat", VrPOAvecInterruption | VrPOPourcentageProgression);
     w.Afficher();
+    w.SetValeur(42);
     w.Jauge()->Arreter();
     E.Pilote.JusquAuRepos();
     image = E.Pilote.Image(w.Fenetre().Id());
