@@ -15,12 +15,9 @@ struct TVrGaugeInfinie::TEtat {
   std::mutex Verrou;
   std::condition_variable Reveil;
   bool Arret = false;
-  TImage Image{1, 1};
-  bool ImagePrete = false;
+  int Largeur = 1;
   int Images = 0;
   TImageJauge Dessin;
-  // The thread draws with its own copy: a theme switch on the main thread never races it.
-  TTheme Theme = ThemeCourant();
   // Set while a repaint request is queued, so the loop never piles them up.
   std::atomic<bool> DemandeEnAttente{false};
   TVrGaugeInfinie* Jauge = nullptr;  // read on the main thread only
@@ -89,6 +86,15 @@ void DessinerImageJauge(TImage& AImage, const TTheme& t, const TImageJauge& A) {
     c.Brush.Color = t.Couleur("jauge.fond");
     c.Ellipse(Rect(r.Left + epaisseur, r.Top + epaisseur, r.Right - epaisseur, r.Bottom - epaisseur));
   }
+  c.Terminer();
+}
+
+// Texts and glyphs go through pango, which only the main thread may use: the control draws them
+// over the thread's frame.
+void DessinerTextesJauge(TCanvas& c, const TTheme& t, const TImageJauge& A, int w, int h) {
+  if (A.Type == at3Carres) return;
+  const int d = std::max(4, std::min(w, h) - 2);
+  const TRect r = RectTaille((w - d) / 2, (h - d) / 2, d, d);
   const std::string texte = TexteProgression(A);
   if ((A.Type == atComboPapillon || A.Type == atComboAbeille) && texte.empty()) {
     // The picture of the sequence: the program has none of its own, so its stand-in glyph.
@@ -105,7 +111,6 @@ void DessinerImageJauge(TImage& AImage, const TTheme& t, const TImageJauge& A) {
     TRect z = r;
     c.DrawText(texte, z, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
-  c.Terminer();
 }
 
 TVrGaugeInfinie::TVrGaugeInfinie(TComponent* AOwner)
@@ -118,20 +123,18 @@ TVrGaugeInfinie::~TVrGaugeInfinie() { Arreter(); }
 void TVrGaugeInfinie::Demarrer() {
   if (FThread.joinable() || Width() <= 0 || Height() <= 0) return;
   FEtat = std::make_shared<TEtat>();
-  FEtat->Image = TImage(Width(), Height());
+  FEtat->Largeur = Width();
   FEtat->Dessin = ImageCourante();
   FEtat->Jauge = this;
   TSystemeFenetres* systeme = TSystemeFenetres::Courant();
   FThread = std::thread([e = FEtat, systeme, cote = std::max(1, Height() - 4)] {
     std::unique_lock<std::mutex> v(e->Verrou);
     while (!e->Arret) {
-      DessinerImageJauge(e->Image, e->Theme, e->Dessin);
-      e->ImagePrete = true;
       ++e->Images;
       TImageJauge& d = e->Dessin;
       if (d.Type == at3Carres) {
         d.PositionDessin += 2;
-        if (d.PositionDessin >= e->Image.Width()) d.PositionDessin = -3 * cote;
+        if (d.PositionDessin >= e->Largeur) d.PositionDessin = -3 * cote;
       } else if (d.Type == atRotate || d.Type == atAlternate) {
         d.PositionDessin = (d.PositionDessin + 30) % 360;
       } else {
@@ -197,14 +200,13 @@ void TVrGaugeInfinie::SetVisible(bool AVisible) {
 }
 
 void TVrGaugeInfinie::Paint() {
-  {
+  TImageJauge d = ImageCourante();
+  if (FThread.joinable()) {
     std::lock_guard<std::mutex> v(FEtat->Verrou);
-    if (FThread.joinable() && FEtat->ImagePrete) {
-      Canvas().Draw(0, 0, FEtat->Image);
-      return;
-    }
+    d.PositionDessin = FEtat->Dessin.PositionDessin;
   }
   TImage i(std::max(1, Width()), std::max(1, Height()));
-  DessinerImageJauge(i, ThemeCourant(), ImageCourante());
+  DessinerImageJauge(i, ThemeCourant(), d);
   Canvas().Draw(0, 0, i);
+  DessinerTextesJauge(Canvas(), ThemeCourant(), d, Width(), Height());
 }

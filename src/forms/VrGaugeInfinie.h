@@ -1,8 +1,8 @@
 #pragma once
-// The animated busy indicator of wait windows. A background thread draws the animation into its
-// own picture, under a lock it shares with the control, and asks the main loop to present it; the
-// control paints the latest picture (or one still frame when no animation runs). The thread and
-// the control share the lock and the picture by shared ownership, so neither can outlive the
+// The animated busy indicator of wait windows. A background thread moves the animation on, under
+// a lock it shares with the control, and asks the main loop to repaint; the control draws the
+// frame on the main thread (text shaping and the windows are the main thread's). The thread and
+// the control share the lock and the state by shared ownership, so neither can outlive the
 // other's data; stopping joins the thread.
 
 #include <atomic>
@@ -48,7 +48,7 @@ class TVrGaugeInfinie : public TCustomControl {
   TJeuxCouleurs JeuCouleur;
   // What a frame shows now (the thread gets a copy at its start).
   TImageJauge ImageCourante() const;
-  // Frames drawn by the animation thread so far (tests wait on it).
+  // Steps the animation thread has taken so far (tests wait on it).
   int ImagesDessinees() const;
   void SetVisible(bool AVisible) override;
 
