@@ -8,13 +8,6 @@
 #include "platform/ui/Application.h"
 
 namespace {
-// The form that owns new modal windows: the active one, else the main form.
-TForm* FichePremierPlan() {
-  TApplication& a = Application();
-  if (TForm* f = a.ActiveForm()) return f;
-  return a.MainForm();
-}
-
 // The message routines pass booleans where the toolkit reads a waiting byte: true asks "waiting".
 template <class TDialogue>
 void Remplir(TDialogue* ADialogue, uint8_t AGenre, const std::string& ATexte, const std::string& ATitre, bool AHtml) {

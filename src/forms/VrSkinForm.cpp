@@ -72,3 +72,9 @@ void TVrSkinForm::Paint() {
   c.FillRect(Rect(r.Left, r.Top, r.Left + b, r.Bottom));
   c.FillRect(Rect(r.Right - b, r.Top, r.Right, r.Bottom));
 }
+
+TForm* FichePremierPlan() {
+  TApplication& a = Application();
+  if (TForm* f = a.ActiveForm()) return f;
+  return a.MainForm();
+}

@@ -80,3 +80,6 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   bool FFermetureForcee = false;
   std::unique_ptr<TTimer> FTimerPostResize;
 };
+
+// The form that owns new modal windows: the active one, else the main form.
+TForm* FichePremierPlan();
