@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/canvas/CanvasCairo.h"
 #include "platform/ui/Application.h"
 
 void TDesactivateurFenetres::Desactiver() {
@@ -160,4 +161,29 @@ bool TVrMerePatience::Interruption() {
   if (!FInterrompu)
     if (TApplication* a = ApplicationSiCreee()) a->ProcessMessages();
   return FInterrompu;
+}
+
+void TVrMerePatience::InitialiserProgression(int AMax) {
+  FOptions = 0;
+  FMin = 0;
+  FMax = AMax;
+  FPosition = 0;
+  Afficher();
+}
+
+void TVrMerePatience::Progresser(int APas, int AExtra) {
+  if (AExtra != 0) FMax += AExtra;
+  Avancer(APas);
+  if (TApplication* a = ApplicationSiCreee()) a->ProcessMessages();
+}
+
+void TVrMerePatience::SetSablier(bool AActif) {
+  if (TApplication* a = ApplicationSiCreee()) a->SetCurseurGlobal(AActif ? crHourGlass : crDefault);
+}
+
+int LargeurTexteSelonPolice(const TFont& APolice, const std::string& ATexte) {
+  TImage i(1, 1);
+  TCanvasImage c(i);
+  c.Font = APolice;
+  return c.TextExtent(ATexte).cx;
 }
