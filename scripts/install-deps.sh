@@ -23,6 +23,10 @@ PACKAGES=(
   poppler-utils
   # the HTML benchmark's peer
   liblitehtml-dev
+  # windows: GTK 3, and the X server, input driver and screenshots of the real-window tests
+  libgtk-3-dev xvfb xauth xdotool imagemagick
+  # the peer of the window start-up benchmark
+  zenity
 )
 
 missing=()

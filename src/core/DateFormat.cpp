@@ -114,3 +114,18 @@ std::string FormaterIntervalleDates(TDateTime ADebut, TDateTime AFin, TypeDateTi
                       FormaterHeure(ADebut, AOptions), FormaterHeure(AFin, AOptions)});
   return FormaterDateHeure(ADebut, AOptions);
 }
+
+std::string FormatAffichageDateRegional() {
+  std::string affichage, masque, vide;
+  CalculerMasquesDate(affichage, masque, vide);
+  std::string format;
+  for (size_t i = 0; i < affichage.size(); ++i) {
+    if (affichage.compare(i, 2, "%s") == 0) {
+      format += '/';
+      ++i;
+    } else {
+      format += affichage[i];
+    }
+  }
+  return format;
+}

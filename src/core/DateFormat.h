@@ -20,6 +20,9 @@ using TypeDateTimeFormat = uint8_t;  // a set of TypeOptionDateTimeFormat
 bool ChaineVersMot(const std::string& ATexte, uint16_t& AValeur);
 bool ChaineVersDate(const std::string& ATexte, uint16_t& AAnnee, uint16_t& AMois, uint16_t& AJour);
 void CalculerMasquesDate(std::string& AFormatAffichage, std::string& AMasqueSaisie, std::string& ATexteVide);
+// The display format of CalculerMasquesDate with "/" (read as the regional date separator) in place
+// of its "%s": "dd/mm/yyyy", "mm/dd/yyyy" or "yyyy/mm/dd".
+std::string FormatAffichageDateRegional();
 std::string DureeEnChaine(TDateTime ADuree, TypeDateTimeFormat AOptions);
 std::string FormaterHeure(TDateTime ADate, TypeDateTimeFormat AOptions);
 std::string FormaterDateHeure(TDateTime ADate, TypeDateTimeFormat AOptions);

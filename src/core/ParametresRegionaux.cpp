@@ -100,6 +100,12 @@ TParametresRegionaux ParametresRegionauxDe(const std::string& ALocale) {
   return p;
 }
 
+void DefinirFormatDateCourt(const std::string& AFormat) {
+  ParametresRegionaux();
+  std::lock_guard l(GVerrou);
+  GCourant->ShortDateFormat = AFormat;
+}
+
 const TParametresRegionaux& ParametresRegionaux() {
   std::lock_guard l(GVerrou);
   if (!GCourant) GCourant = std::make_unique<TParametresRegionaux>(ParametresRegionauxDe(LocaleEnvironnement()));

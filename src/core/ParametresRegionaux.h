@@ -22,6 +22,9 @@ struct TParametresRegionaux {
 const TParametresRegionaux& ParametresRegionaux();
 // Rebuilds the settings for a locale ("fr-FR", "en-US"); the empty text goes back to the environment.
 void DefinirLocaleRegionale(const std::string& ALocale);
+// Replaces the short date format of the user's settings (the window-system application applies the
+// regional order there at start and when the system's settings change).
+void DefinirFormatDateCourt(const std::string& AFormat);
 // The settings of any locale, without changing the user's.
 TParametresRegionaux ParametresRegionauxDe(const std::string& ALocale);
 // The user's locale from the environment, as a language tag ("fr-FR"); "en-US" for C/POSIX.

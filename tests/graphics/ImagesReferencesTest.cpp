@@ -15,13 +15,9 @@
 #include "graphics/VrGestionPngImage.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/canvas/CanvasCairo.h"
+#include "graphics/ReferencesImages.h"
 
 namespace {
-
-std::filesystem::path DossierReferences() {
-  const char* source = std::getenv("SOLVARD_SOURCE_DIR");
-  return std::filesystem::path(source ? source : ".") / "tests" / "graphics" / "references";
-}
 
 struct CasImage {
   const char* Nom;
@@ -210,35 +206,7 @@ TEST_P(ImagesReferencesTest, MatchesItsReferenceWithinTolerance) {
     c.Dessiner(canvas);
     canvas.Terminer();
   }
-  const auto reference = DossierReferences() / (std::string(c.Nom) + ".png");
-  const char* regenerer = std::getenv("SOLVARD_REGENERER_IMAGES");
-  if (regenerer && std::string(regenerer) == "1") {
-    std::filesystem::create_directories(reference.parent_path());
-    obtenu.EnregistrerPng(reference.string());
-    GTEST_SKIP() << "reference written: " << reference;
-  }
-  const std::string sortie = std::string(c.Nom) + ".obtenu.png";
-  ASSERT_TRUE(std::filesystem::exists(reference)) << "no reference " << reference;
-  const TImage attendu = TImage::DepuisFichier(reference.string());
-  if (attendu.Width() != obtenu.Width() || attendu.Height() != obtenu.Height()) {
-    obtenu.EnregistrerPng(sortie);
-    FAIL() << "size differs; picture written to " << std::filesystem::absolute(sortie);
-  }
-  // A pixel differs when a channel moves by more than 64; at most 0.5 % of the pixels may.
-  int differents = 0;
-  for (int y = 0; y < obtenu.Height(); ++y)
-    for (int x = 0; x < obtenu.Width(); ++x) {
-      const TColor a = obtenu.Couleur(x, y), b = attendu.Couleur(x, y);
-      const int e = std::max({std::abs(RougeDe(a) - RougeDe(b)), std::abs(VertDe(a) - VertDe(b)), std::abs(BleuDe(a) - BleuDe(b)),
-                              std::abs(obtenu.Alpha(x, y) - attendu.Alpha(x, y))});
-      differents += e > 64;
-    }
-  const int limite = obtenu.Width() * obtenu.Height() / 200;
-  if (differents > limite) {
-    obtenu.EnregistrerPng(sortie);
-    FAIL() << differents << " pixels differ (at most " << limite << "); picture written to "
-           << std::filesystem::absolute(sortie);
-  }
+  ComparerAvecReference(obtenu, c.Nom);
 }
 
 INSTANTIATE_TEST_SUITE_P(Familles, ImagesReferencesTest,

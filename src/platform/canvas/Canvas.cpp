@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/canvas/Image.h"
 #include "platform/rtl/Utf16.h"
 
 int TFont::Size() const {
@@ -70,14 +71,18 @@ namespace {
 const std::string KEllipse = "...";
 
 // "&&" gives "&"; a lone "&" marks the next character as the accelerator and is dropped.
-std::string SansPrefixes(std::string_view ATexte) {
+// AAccelerateur gets the byte offset of the first accelerator in the result (npos: none).
+std::string SansPrefixes(std::string_view ATexte, size_t* AAccelerateur = nullptr) {
   std::string r;
   r.reserve(ATexte.size());
+  if (AAccelerateur) *AAccelerateur = std::string::npos;
   for (size_t i = 0; i < ATexte.size(); ++i) {
     if (ATexte[i] == '&') {
       if (i + 1 < ATexte.size() && ATexte[i + 1] == '&') {
         r += '&';
         ++i;
+      } else if (AAccelerateur && *AAccelerateur == std::string::npos && i + 1 < ATexte.size()) {
+        *AAccelerateur = r.size();
       }
       continue;
     }
@@ -160,7 +165,8 @@ void Couper(TCanvas& C, std::string_view AParagraphe, int ALargeur, std::vector<
 }  // namespace
 
 int TCanvas::DrawText(std::string_view ATexte, TRect& ARect, uint32_t AFlags) {
-  const std::string texte = (AFlags & DT_NOPREFIX) ? std::string(ATexte) : SansPrefixes(ATexte);
+  size_t accelerateur = std::string::npos;
+  const std::string texte = (AFlags & DT_NOPREFIX) ? std::string(ATexte) : SansPrefixes(ATexte, &accelerateur);
   const int hauteurLigne = TextExtent("0").cy;
   const int largeur = ARect.Width();
   const bool uneLigne = AFlags & DT_SINGLELINE;
@@ -233,8 +239,44 @@ int TCanvas::DrawText(std::string_view ATexte, TRect& ARect, uint32_t AFlags) {
       x = (AFlags & DT_CENTER) ? ARect.Left + (largeur - lw) / 2 : ARect.Right - lw;
     }
     if (!l.empty()) TextOut(x, y, l);
+    // The accelerator is underlined where the line still holds the text as written.
+    if (accelerateur != std::string::npos && !ellipse && lignes.size() == 1 && l == texte) {
+      size_t fin = accelerateur;
+      LireCodePoint(l, fin);
+      const int x1 = x + TextWidth(std::string_view(l).substr(0, accelerateur));
+      const int x2 = x + TextWidth(std::string_view(l).substr(0, fin));
+      const int base = y + hauteurLigne - std::max(1, hauteurLigne / 8);
+      const TBrush pinceau = Brush;
+      Brush.Style = TBrushStyle::bsSolid;
+      Brush.Color = Font.Color;
+      FillRect(Rect(x1, base, x2, base + 1));
+      Brush = pinceau;
+    }
     y += hauteurLigne;
   }
   Restore(niveau);
   return hauteur;
+}
+
+std::vector<int> TCanvas::PositionsCaracteres(std::string_view ATexte) {
+  std::vector<int> positions{0};
+  size_t p = 0;
+  while (p < ATexte.size()) {
+    const char32_t c = LireCodePoint(ATexte, p);
+    const int x = TextWidth(ATexte.substr(0, p));
+    // A character outside the basic plane counts two units; the inner one is at its start.
+    if (c > 0xFFFF) positions.push_back(positions.back());
+    positions.push_back(x);
+  }
+  return positions;
+}
+
+void TCanvas::CopyRect(const TRect& ADest, const TImage& AImage, const TRect& ASource) {
+  const int niveau = Save();
+  IntersectClipRect(ADest);
+  if (ADest.Width() == ASource.Width() && ADest.Height() == ASource.Height())
+    Draw(ADest.Left - ASource.Left, ADest.Top - ASource.Top, AImage);
+  else
+    StretchDraw(ADest, AImage.Extraire(ASource));
+  Restore(niveau);
 }

@@ -166,6 +166,11 @@ class TCanvas {
   // Draws (or with DT_CALCRECT measures: the rectangle gets the size the text needs) a text laid
   // out in a rectangle; returns the height of the text.
   virtual int DrawText(std::string_view ATexte, TRect& ARect, uint32_t AFlags);
+  // The x offset of every UTF-16 position of the text (size: length + 1), for carets and
+  // selections; the inner unit of a surrogate pair sits at its character's start.
+  virtual std::vector<int> PositionsCaracteres(std::string_view ATexte);
+  // Copies the part ASource of a picture into ADest (stretched when the sizes differ).
+  void CopyRect(const TRect& ADest, const TImage& AImage, const TRect& ASource);
   // Ink bounds of the text written at (0, 0), from its glyph outlines; none for a text without ink.
   virtual std::optional<TRect> LimitesEncre(std::string_view ATexte) = 0;
 

@@ -359,10 +359,19 @@ PangoLayout* TCanvasCairo::Disposition(std::string_view ATexte) {
 TSize TCanvasCairo::TextExtent(std::string_view ATexte) {
   TPoliceCache& p = Police();
   if (ATexte.empty()) return {0, p.Ascendant + p.Descendant};
+  // Controls measure the same captions again and again: widths are kept per face and text.
+  std::string cle = Font.Name;
+  cle += '\0';
+  cle += std::to_string(Font.Height);
+  cle += static_cast<char>('0' + (Font.Style & (fsBold | fsItalic)));
+  cle += ATexte;
+  if (auto it = FLargeurs.find(cle); it != FLargeurs.end()) return {it->second, p.Ascendant + p.Descendant};
   PangoLayout* l = Disposition(ATexte);
   PangoRectangle logique;
   pango_layout_get_extents(l, nullptr, &logique);
   g_object_unref(l);
+  if (FLargeurs.size() >= 4096) FLargeurs.clear();
+  FLargeurs.emplace(std::move(cle), PANGO_PIXELS(logique.width));
   return {PANGO_PIXELS(logique.width), p.Ascendant + p.Descendant};
 }
 
@@ -550,6 +559,19 @@ TCanvasImage::TCanvasImage(TImage& AImage)
     : TCanvasCairo(Creer(AImage), {AImage.Width(), AImage.Height()}, true), FImage(AImage) {}
 
 void TCanvasImage::Terminer() { cairo_surface_flush(cairo_get_target(Cairo())); }
+
+cairo_t* TCanvasZoneImage::Creer(TImage& AImage, const TRect& AZone) {
+  cairo_t* cr = TCanvasImage::Creer(AImage);
+  cairo_translate(cr, AZone.Left, AZone.Top);
+  return cr;
+}
+
+TCanvasZoneImage::TCanvasZoneImage(TImage& AImage, const TRect& AZone, const TRect& AClip)
+    : TCanvasCairo(Creer(AImage, AZone), {AZone.Width(), AZone.Height()}, true) {
+  TRect c = AClip;
+  c.Offset(-AZone.Left, -AZone.Top);
+  IntersectClipRect(c);
+}
 
 // ---- PDF canvas ----
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
@@ -74,6 +75,7 @@ class TCanvasCairo : public TCanvas {
   std::vector<TRect> FPileClip;
   PangoContext* FPango = nullptr;
   std::unique_ptr<TPoliceCache> FPolice;
+  std::unordered_map<std::string, int> FLargeurs;
 };
 
 // A canvas drawing into an image (its pixels are the surface's pixels).
@@ -86,8 +88,20 @@ class TCanvasImage : public TCanvasCairo {
   void Terminer();
 
  private:
+  friend class TCanvasZoneImage;
   static cairo_t* Creer(TImage& AImage);
   TImage& FImage;
+};
+
+// A canvas on a part of an image: its origin is AZone's top-left corner, its size AZone's size, and
+// it draws only inside AClip (image coordinates) and AZone. The window layer paints each control
+// through one, in the control's own coordinates.
+class TCanvasZoneImage : public TCanvasCairo {
+ public:
+  TCanvasZoneImage(TImage& AImage, const TRect& AZone, const TRect& AClip);
+
+ private:
+  static cairo_t* Creer(TImage& AImage, const TRect& AZone);
 };
 
 // A canvas drawing pages of a PDF document (printing); sizes in pixels at 96 per inch. The file is

@@ -24,6 +24,10 @@ inline constexpr TColor clHighlight = clSystemColor | 13;
 inline constexpr TColor clHighlightText = clSystemColor | 14;
 inline constexpr TColor clGrayText = clSystemColor | 17;
 inline constexpr TColor clBtnText = clSystemColor | 18;
+inline constexpr TColor clBtnShadow = clSystemColor | 16;
+inline constexpr TColor clBtnHighlight = clSystemColor | 20;
+inline constexpr TColor clInfoText = clSystemColor | 23;
+inline constexpr TColor clInfoBk = clSystemColor | 24;
 
 constexpr TColor RGBCouleur(uint8_t R, uint8_t G, uint8_t B) {
   return static_cast<TColor>(R | (G << 8) | (B << 16));

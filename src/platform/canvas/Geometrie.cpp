@@ -6,3 +6,9 @@ TRect IntersectionRect(const TRect& A, const TRect& B) {
   if (r.IsEmpty()) return {};
   return r;
 }
+
+TRect UnionRect(const TRect& A, const TRect& B) {
+  if (A.IsEmpty()) return B;
+  if (B.IsEmpty()) return A;
+  return Rect(std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom));
+}

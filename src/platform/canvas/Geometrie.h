@@ -53,6 +53,8 @@ constexpr TRect RectTaille(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 // The intersection; an empty rectangle (all zero) when they do not meet.
 TRect IntersectionRect(const TRect& A, const TRect& B);
+// The smallest rectangle holding both (an empty one counts for nothing).
+TRect UnionRect(const TRect& A, const TRect& B);
 
 // Floating-point geometry of the anti-aliased drawing (paths, arcs).
 struct TPointF {

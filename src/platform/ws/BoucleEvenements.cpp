@@ -84,15 +84,18 @@ bool TBoucleEvenements::TraiterUnMessage(int64_t ADelaiMs) {
       appel();
       return true;
     }
+    // Input before timers: a slow timer must not starve the user.
+    if (TraiterEvenementSysteme()) return true;
     int64_t prochain = -1;
     if (TTimer* t = TimerEchu(prochain)) {
       t->Armer();  // the next period counts from now
       if (t->OnTimer) t->OnTimer();
       return true;
     }
-    if (TraiterEvenementSysteme()) return true;
+    // Nothing pending: the one coalesced repaint, before anything sleeps or idles.
+    if (tour == 0) PeindreAuRepos();
     if (tour == 1 || ADelaiMs == 0) return false;
-    // Nothing pending: sleep until a message, a wake-up, the next timer or the limit.
+    // Sleep until a message, a wake-up, the next timer or the limit.
     int64_t delai = ADelaiMs;
     if (prochain >= 0 && (delai < 0 || prochain < delai)) delai = prochain;
     AttendreEvenementSysteme(delai);

@@ -1,7 +1,7 @@
 #pragma once
 // The main thread's event loop, reduced to what the waits and the application services need:
 // calls posted from any thread, timers, a wake-up, and the termination request. A window-system
-// backend (SDL, headless) derives from it and supplies the three system hooks; without one the
+// backend (GTK, headless) derives from it and supplies the three system hooks; without one the
 // loop sleeps on an event of the current clock, so that tests drive it in virtual time.
 // Everything but Poster, Reveiller and Terminer runs on the loop's own thread.
 
@@ -23,8 +23,8 @@ class TBoucleEvenements {
   TBoucleEvenements& operator=(const TBoucleEvenements&) = delete;
   virtual ~TBoucleEvenements();
 
-  // Handles at most one message: a posted call, a due timer or a system event. When none is
-  // pending, waits for one at most ADelaiMs (< 0: without limit; 0: does not wait); a wake-up
+  // Handles at most one message: a posted call, then a system event (input), then the due timer
+  // that fired longest ago. When none is pending, runs the paint step once, then waits for one at most ADelaiMs (< 0: without limit; 0: does not wait); a wake-up
   // ends the wait. True when a message was handled.
   bool TraiterUnMessage(int64_t ADelaiMs);
   // Any thread: runs AAppel on the loop's thread, in the order of posting.
@@ -46,6 +46,9 @@ class TBoucleEvenements {
   virtual bool TraiterEvenementSysteme() { return false; }
   virtual void AttendreEvenementSysteme(int64_t ADelaiMs);
   virtual void ReveillerSysteme();
+  // The paint step of a window backend: runs when nothing is pending, before the loop sleeps or
+  // reports that it is idle.
+  virtual void PeindreAuRepos() {}
 
  private:
   friend class TTimer;

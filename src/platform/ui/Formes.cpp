@@ -1,0 +1,469 @@
+#include "platform/ui/Formes.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/rtl/Utf16.h"
+#include "platform/ui/Application.h"
+
+TForm::TForm(TComponent* AOwner, TGenreFenetre AGenre) : TCustomControl(AOwner), FGenre(AGenre) {
+  TControl::SetVisible(false);
+  TControl::SetBounds(0, 0, 320, 240);
+  Application().FFormes.push_back(this);
+}
+
+TForm::~TForm() {
+  TApplication* a = ApplicationSiCreee();
+  if (a) {
+    std::erase(a->FFormes, this);
+    if (a->FMainForm == this) a->FMainForm = nullptr;
+  }
+  FCanvasFenetre.clear();
+  FFenetre.reset();
+}
+
+TFenetreSysteme& TForm::Fenetre() {
+  if (!FFenetre) {
+    TSystemeFenetres* s = TSystemeFenetres::Courant();
+    assert(s && "a window-system backend must be installed");
+    FFenetre = s->CreerFenetre(FGenre);
+    FFenetre->SetTitre(Caption());
+    FFenetre->SetBornes(BoundsRect());
+    FFenetre->SetEnabled(Enabled());
+  }
+  return *FFenetre;
+}
+
+void TForm::Placer() {
+  TSystemeFenetres* s = TSystemeFenetres::Courant();
+  if (!s) return;
+  TRect zone = s->ZoneTravail();
+  const TForm* ref = nullptr;
+  switch (Position) {
+    case TPosition::poScreenCenter:
+    case TPosition::poDesktopCenter:
+      break;
+    case TPosition::poMainFormCenter:
+      ref = Application().MainForm();
+      break;
+    case TPosition::poOwnerFormCenter:
+      ref = FormeProprietaire ? FormeProprietaire : Application().MainForm();
+      break;
+    default:
+      return;
+  }
+  if (ref && ref != this && ref->Visible()) zone = ref->BoundsRect();
+  SetBounds(zone.Left + (zone.Width() - Width()) / 2, zone.Top + (zone.Height() - Height()) / 2, Width(), Height());
+}
+
+void TForm::SetVisible(bool AVisible) {
+  if (AVisible == Visible()) return;
+  if (AVisible) {
+    Placer();
+    TFenetreSysteme& f = Fenetre();
+    f.SetTitre(Caption());
+    f.SetBornes(BoundsRect());
+    TControl::SetVisible(true);
+    if (OnShow) OnShow(this);
+    // The first picture is drawn before the window appears.
+    PeindreZoneSale();
+    f.SetVisible(true);
+    if (!FActiveControl) {
+      if (TWinControl* c = FindNextControl(nullptr, true, true)) SetActiveControl(c);
+    }
+  } else {
+    if (OnHide) OnHide(this);
+    TControl::SetVisible(false);
+    if (FFenetre) FFenetre->SetVisible(false);
+  }
+}
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const bool taille = AWidth != Width() || AHeight != Height();
+  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (FFenetre) {
+    FFenetre->SetBornes(BoundsRect());
+    if (taille) {
+      FCanvasFenetre.clear();
+      InvaliderZone(ClientRect());
+    }
+  }
+  if (taille && OnResize) OnResize(this);
+}
+
+void TForm::SetEnabled(bool AEnabled) {
+  TCustomControl::SetEnabled(AEnabled);
+  if (FFenetre) FFenetre->SetEnabled(AEnabled);
+}
+
+TModalResult TForm::ShowModal() {
+  assert(!Visible() && !FModal && "ShowModal on a shown form");
+  TApplication& a = Application();
+  a.CancelHint();
+  a.SetCaptureControl(nullptr);
+  if (!FormeProprietaire) FormeProprietaire = a.ActiveForm();
+  if (FormeProprietaire == this) FormeProprietaire = nullptr;
+  Fenetre().SetProprietaire(FormeProprietaire ? FormeProprietaire->Fenetre().Id() : 0);
+  std::vector<TForm*> desactivees = a.DesactiverFormes(this);
+  FModal = true;
+  FModalResult = mrNone;
+  ++a.FModalLevel;
+  struct TFin : TInterfacedObject, IConditionFinDAttente {
+    TForm* F;
+    explicit TFin(TForm* AF) : F(AF) {}
+    bool EstTerminee(bool AArret, bool) override { return AArret || F->FModalResult != mrNone || !F->Visible(); }
+  };
+  auto restaurer = [&] {
+    --a.FModalLevel;
+    FModal = false;
+    a.ReactiverFormes(desactivees);
+    if (FormeProprietaire) FormeProprietaire->Activer();
+  };
+  try {
+    Show();
+    IPtr<IConditionFinDAttente> fin = MakeInterfaced<TFin>(this);
+    if (a.AttenteModale)
+      a.AttenteModale(fin);
+    else
+      while (!fin->EstTerminee(a.Terminated(), false)) a.HandleMessage(fin);
+    if (FModalResult == mrNone) FModalResult = mrCancel;
+    Hide();
+  } catch (...) {
+    restaurer();
+    throw;
+  }
+  restaurer();
+  return FModalResult;
+}
+
+void TForm::SetModalResult(TModalResult AResultat) {
+  FModalResult = AResultat;
+  if (AResultat != mrNone && !FModal) Close();
+}
+
+bool TForm::CloseQuery() {
+  bool ok = true;
+  if (OnCloseQuery) OnCloseQuery(this, ok);
+  return ok;
+}
+
+void TForm::DoClose(TCloseAction& AAction) {
+  if (OnClose) OnClose(this, AAction);
+}
+
+void TForm::Close() {
+  if (FModal) {
+    if (!CloseQuery()) {
+      FModalResult = mrNone;
+      return;
+    }
+    TCloseAction action = TCloseAction::caHide;
+    DoClose(action);
+    if (action == TCloseAction::caNone) {
+      FModalResult = mrNone;
+      return;
+    }
+    if (FModalResult == mrNone) FModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = TCloseAction::caHide;
+  DoClose(action);
+  switch (action) {
+    case TCloseAction::caNone:
+      return;
+    case TCloseAction::caMinimize:
+      Fenetre().SetEtat(TFenetreSysteme::TEtatFenetre::efMinimise);
+      return;
+    case TCloseAction::caFree:
+      Hide();
+      Application().PostMessage(this, CM_BASE + 33 /* CM_RELEASE */);
+      return;
+    default:
+      Hide();
+  }
+  // Closing the main form ends the application.
+  if (Application().MainForm() == this) Application().Terminate();
+}
+
+void TForm::Activer() {
+  if (FFenetre && Visible()) FFenetre->Activer();
+}
+
+bool TForm::Active() const {
+  return Application().ActiveForm() == this;
+}
+
+void TForm::SetActiveControl(TWinControl* AControl) {
+  if (AControl == FActiveControl) return;
+  if (AControl && (AControl->FormeParente() != this || !AControl->CanFocus())) return;
+  TWinControl* ancien = FActiveControl;
+  FActiveControl = AControl;
+  if (ancien) {
+    ancien->Perform(WM_KILLFOCUS);
+    ancien->Perform(CM_EXIT);
+  }
+  if (AControl) {
+    AControl->Perform(WM_SETFOCUS);
+    AControl->Perform(CM_ENTER);
+  }
+  Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<intptr_t>(AControl));
+}
+
+void TForm::InvaliderZone(const TRect& ARect) {
+  TRect r = IntersectionRect(ARect, ClientRect());
+  if (!r.IsEmpty()) FZoneSale = UnionRect(FZoneSale, r);
+}
+
+void TForm::PeindreControle(TControl& AControl, TImage& AImage, TPoint AOrigine, const TRect& AClip) {
+  const TRect zone = RectTaille(AOrigine.X, AOrigine.Y, AControl.Width(), AControl.Height());
+  const TRect c = IntersectionRect(AClip, zone);
+  if (c.IsEmpty()) return;
+  {
+    TCanvasZoneImage canvas(AImage, zone, c);
+    AControl.PeindreSur(canvas);
+  }
+  if (auto* w = dynamic_cast<TWinControl*>(&AControl)) {
+    for (int i = 0; i < w->ControlCount(); ++i) {
+      TControl* e = w->Controls(i);
+      if (!e->Visible()) continue;
+      PeindreControle(*e, AImage, {AOrigine.X + e->Left(), AOrigine.Y + e->Top()}, c);
+    }
+  }
+}
+
+void TForm::PeindreZoneSale() {
+  if (!FFenetre || !Visible()) return;
+  FCanvasFenetre.clear();
+  TRect z = FZoneSale;
+  FZoneSale = {};
+  if (!z.IsEmpty()) PeindreControle(*this, FFenetre->Tampon(), {0, 0}, z);
+  z = UnionRect(z, FZoneAPresenter);
+  FZoneAPresenter = {};
+  if (!z.IsEmpty()) FFenetre->Presenter(z);
+}
+
+TCanvas& CanvasFenetreDe(TControl& AControl) {
+  TForm* f = AControl.FormeParente();
+  assert(f && "a control drawn on its window must be placed on a form");
+  auto& c = f->FCanvasFenetre[&AControl];
+  TPoint p = AControl.PositionDansForme();
+  const TRect zone = RectTaille(p.X, p.Y, AControl.Width(), AControl.Height());
+  // Visible only inside every parent.
+  TRect clip = zone;
+  for (TControl* a = AControl.Parent(); a && a->Parent(); a = a->Parent()) {
+    TPoint q = a->PositionDansForme();
+    clip = IntersectionRect(clip, RectTaille(q.X, q.Y, a->Width(), a->Height()));
+  }
+  f->FZoneAPresenter = UnionRect(f->FZoneAPresenter, clip);
+  if (!c) {
+    c = std::make_unique<TCanvasZoneImage>(f->Fenetre().Tampon(), zone, clip);
+    c->Font = AControl.Font();
+  }
+  return *c;
+}
+
+// ---- input ----
+
+void TForm::TraiterEvenement(const TEvenementFenetre& E) {
+  switch (E.Genre) {
+    case TGenreEvenement::geExposition:
+      if (FFenetre) FFenetre->Presenter(E.Rect);
+      break;
+    case TGenreEvenement::geRedimension:
+      SetBounds(E.Rect.Left, E.Rect.Top, E.Rect.Width(), E.Rect.Height());
+      break;
+    case TGenreEvenement::geFermeture:
+      Close();
+      break;
+    case TGenreEvenement::geFocusEntree:
+      Perform(CM_ACTIVATE);
+      if (FActiveControl) FActiveControl->Invalidate();
+      if (OnActivate) OnActivate(this);
+      break;
+    case TGenreEvenement::geFocusSortie:
+      Perform(CM_DEACTIVATE);
+      if (FActiveControl) FActiveControl->Invalidate();
+      if (OnDeactivate) OnDeactivate(this);
+      break;
+    case TGenreEvenement::geEchelle:
+      if (E.X > 0 && E.X != PixelsPerInch) {
+        ScaleBy(E.X, PixelsPerInch);
+        PixelsPerInch = E.X;
+        Perform(WM_DPICHANGED, E.X);
+      }
+      break;
+    case TGenreEvenement::geToucheBas:
+    case TGenreEvenement::geToucheHaut:
+    case TGenreEvenement::geTexte:
+      ClavierVers(E);
+      break;
+    default:
+      SourisVers(E);
+      break;
+  }
+}
+
+void TForm::SourisVers(const TEvenementFenetre& E) {
+  TApplication& a = Application();
+  const TPoint client{E.X, E.Y};
+  if (E.Genre == TGenreEvenement::geSourisSortie) {
+    a.SuivreSouris(nullptr, client);
+    return;
+  }
+  if (E.Genre == TGenreEvenement::geSourisEntree) return;
+  if (!Enabled()) return;
+  a.SuivreSouris(this, client);
+  TControl* cible = a.CaptureControl();
+  if (!cible || cible->FormeParente() != this) cible = ControleAuPoint(client);
+  if (!cible) return;
+  const TPoint p = cible->ScreenToClient(ClientToScreen(client));
+  uint32_t msg = WM_MOUSEMOVE;
+  intptr_t w = E.Shift;
+  switch (E.Genre) {
+    case TGenreEvenement::geSourisBas:
+      if (E.Bouton == TBoutonSouris::mbLeft) {
+        msg = (E.Shift & ssDouble) ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+        // A press gives the focus to the windowed control under it that can take it.
+        for (TControl* c = cible; c && c != this; c = c->Parent())
+          if (auto* wc = dynamic_cast<TWinControl*>(c); wc && wc->TabStop && wc->CanFocus()) {
+            wc->SetFocus();
+            break;
+          }
+      } else {
+        msg = E.Bouton == TBoutonSouris::mbRight ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+      }
+      break;
+    case TGenreEvenement::geSourisHaut:
+      msg = E.Bouton == TBoutonSouris::mbLeft ? WM_LBUTTONUP : E.Bouton == TBoutonSouris::mbRight ? WM_RBUTTONUP : WM_MBUTTONUP;
+      break;
+    case TGenreEvenement::geMolette:
+      msg = WM_MOUSEWHEEL;
+      w = (static_cast<intptr_t>(static_cast<uint16_t>(E.Delta)) << 16) | E.Shift;
+      break;
+    default:
+      break;
+  }
+  TMsg m{FFenetre ? FFenetre->Id() : 0, {msg, w, LParamDePoint(p.X, p.Y), 0}};
+  bool traite = false;
+  if (a.OnMessage) a.OnMessage(m, traite);
+  if (traite) return;
+  cible->Perform(m.Message.Msg, m.Message.WParam, m.Message.LParam);
+  if (FFenetre) {
+    FFenetre->CapturerSouris(a.CaptureControl() != nullptr);
+    TControl* sous = a.CaptureControl() ? a.CaptureControl() : ControleAuPoint(client);
+    int curseur = sous ? sous->Cursor : crDefault;
+    FFenetre->SetCurseur(curseur);
+  }
+}
+
+void TForm::ClavierVers(const TEvenementFenetre& E) {
+  TApplication& a = Application();
+  if (!Enabled()) return;
+  TWinControl* cible = FActiveControl ? FActiveControl : this;
+  if (E.Genre == TGenreEvenement::geTexte) {
+    for (size_t pos = 0; pos < E.Texte.size();) {
+      const char32_t cp = LireCodePoint(E.Texte, pos);
+      TMsg m{FFenetre ? FFenetre->Id() : 0, {WM_CHAR, static_cast<intptr_t>(cp), 0, 0}};
+      bool traite = false;
+      if (a.OnMessage) a.OnMessage(m, traite);
+      if (traite) continue;
+      auto k = static_cast<uint32_t>(m.Message.WParam);
+      if (KeyPreview && cible != this) {
+        KeyPress(k);
+        if (k == 0) continue;
+      }
+      cible->Perform(WM_CHAR, k);
+    }
+    return;
+  }
+  const uint32_t msg = E.Genre == TGenreEvenement::geToucheBas ? WM_KEYDOWN : WM_KEYUP;
+  TMsg m{FFenetre ? FFenetre->Id() : 0, {msg, E.Touche, E.Shift, 0}};
+  bool traite = false;
+  if (a.OnMessage) a.OnMessage(m, traite);
+  if (traite) return;
+  auto k = static_cast<uint16_t>(m.Message.WParam);
+  if (msg == WM_KEYUP) {
+    if (KeyPreview && cible != this) KeyUp(k, E.Shift);
+    if (k) cible->Perform(WM_KEYUP, k, E.Shift);
+    return;
+  }
+  if (KeyPreview && cible != this) {
+    KeyDown(k, E.Shift);
+    if (k == 0) return;
+  }
+  // Dialog keys serve the form unless the focused control keeps them.
+  const intptr_t voulues = cible->Perform(WM_GETDLGCODE, k);
+  bool dialogue = false;
+  switch (k) {
+    case VK_TAB:
+      dialogue = !(voulues & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) && !(E.Shift & ssCtrl);
+      break;
+    case VK_RETURN:
+    case VK_ESCAPE:
+      dialogue = !(voulues & DLGC_WANTALLKEYS);
+      break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      dialogue = !(voulues & (DLGC_WANTARROWS | DLGC_WANTALLKEYS));
+      break;
+    default:
+      break;
+  }
+  if (dialogue && cible != this) {
+    // The control sees the key first; what it leaves goes to the dialog.
+    if (cible->Perform(WM_KEYDOWN, k, E.Shift)) return;
+  } else if (cible != this) {
+    cible->Perform(WM_KEYDOWN, k, E.Shift);
+    return;
+  }
+  if (dialogue || cible == this) Perform(CM_DIALOGKEY, k, E.Shift);
+}
+
+void TForm::KeyDown(uint16_t& AKey, TShiftState AShift) { TCustomControl::KeyDown(AKey, AShift); }
+
+namespace {
+bool DiffuserToucheDialogue(TWinControl& W, TMessage& M) {
+  for (int i = 0; i < W.ControlCount(); ++i) {
+    TControl* c = W.Controls(i);
+    if (!c->Visible() || !c->Enabled()) continue;
+    c->WndProc(M);
+    if (M.Result) return true;
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && DiffuserToucheDialogue(*w, M)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void TForm::WndProc(TMessage& M) {
+  switch (M.Msg) {
+    case CM_DIALOGKEY: {
+      const auto k = static_cast<uint16_t>(M.WParam);
+      const auto shift = static_cast<TShiftState>(M.LParam);
+      if (k == VK_TAB) {
+        SelectNext(FActiveControl, !(shift & ssShift), true);
+        M.Result = 1;
+        return;
+      }
+      if (k == VK_LEFT || k == VK_UP || k == VK_RIGHT || k == VK_DOWN) {
+        if (FActiveControl) SelectNext(FActiveControl, k == VK_RIGHT || k == VK_DOWN, false);
+        M.Result = 1;
+        return;
+      }
+      // Enter and Escape: the controls in turn (a default or cancel button takes it).
+      TMessage diffuse{CM_DIALOGKEY, M.WParam, M.LParam, 0};
+      if (DiffuserToucheDialogue(*this, diffuse)) {
+        M.Result = 1;
+        return;
+      }
+      return;
+    }
+    case CM_BASE + 33:  // CM_RELEASE: freed once the message that closed it is over
+      delete this;
+      return;
+    default:
+      TCustomControl::WndProc(M);
+  }
+}

@@ -1,0 +1,332 @@
+#include "platform/ui/StdCtrls.h"
+
+#include <algorithm>
+
+#include "platform/rtl/Utf16.h"
+#include "platform/ui/Application.h"
+
+TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner) {
+  TabStop = true;
+  SetBounds(0, 0, 75, 25);
+}
+
+void TButton::WndProc(TMessage& M) {
+  if (M.Msg == CM_DIALOGKEY) {
+    const auto k = static_cast<uint16_t>(M.WParam);
+    if ((k == VK_RETURN && Default) || (k == VK_ESCAPE && Cancel)) {
+      if (Enabled() && Showing()) {
+        Click();
+        M.Result = 1;
+      }
+    }
+    return;
+  }
+  TCustomControl::WndProc(M);
+}
+
+void TButton::Click() {
+  if (TForm* f = FormeParente(); f && ModalResult != mrNone) f->SetModalResult(ModalResult);
+  TCustomControl::Click();
+}
+
+void TButton::Paint() {
+  TCanvas& c = Canvas();
+  const TRect r = ClientRect();
+  c.Brush.Color = FEnfonce ? clBtnShadow : (FSurvol ? clBtnHighlight : clBtnFace);
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.Pen.Color = Focused() || Default ? clHighlight : clBtnShadow;
+  c.Rectangle(r);
+  c.Brush.Style = TBrushStyle::bsClear;
+  c.Font.Color = Enabled() ? clBtnText : clGrayText;
+  TRect t = r;
+  c.DrawText(Caption(), t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void TButton::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  if (AButton == TBoutonSouris::mbLeft) {
+    FEnfonce = true;
+    Invalidate();
+  }
+  TCustomControl::MouseDown(AButton, AShift, AX, AY);
+}
+
+void TButton::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  if (FEnfonce) {
+    FEnfonce = false;
+    Invalidate();
+  }
+  TCustomControl::MouseUp(AButton, AShift, AX, AY);
+}
+
+void TButton::MouseEnter() {
+  FSurvol = true;
+  Invalidate();
+  TCustomControl::MouseEnter();
+}
+
+void TButton::MouseLeave() {
+  FSurvol = false;
+  Invalidate();
+  TCustomControl::MouseLeave();
+}
+
+void TButton::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  TCustomControl::KeyDown(AKey, AShift);
+  if (AKey == VK_SPACE) {
+    FEnfonce = true;
+    Invalidate();
+  }
+}
+
+void TButton::KeyUp(uint16_t& AKey, TShiftState AShift) {
+  TCustomControl::KeyUp(AKey, AShift);
+  if (AKey == VK_SPACE && FEnfonce) {
+    FEnfonce = false;
+    Invalidate();
+    Click();
+  }
+}
+
+TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  SetColor(clNone);
+  SetBounds(0, 0, 65, 17);
+}
+
+void TLabel::Paint() {
+  TCanvas& c = Canvas();
+  c.Brush.Style = TBrushStyle::bsClear;
+  c.Font.Color = Enabled() ? Font().Color : clGrayText;
+  TRect r = ClientRect();
+  c.DrawText(Caption(), r, DT_LEFT | DT_WORDBREAK);
+}
+
+// ---- TEdit ----
+
+namespace {
+bool EstSubstitutBas(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+}  // namespace
+
+TEdit::TEdit(TComponent* AOwner) : TCustomControl(AOwner) {
+  TabStop = true;
+  Cursor = crIBeam;
+  SetColor(clWindow);
+  SetBounds(0, 0, 121, 21);
+}
+
+std::string TEdit::Text() const { return DepuisUtf16(FTexte); }
+
+void TEdit::SetText(const std::string& AText) {
+  std::u16string t = VersUtf16(AText);
+  if (MaxLength > 0 && static_cast<int>(t.size()) > MaxLength) {
+    t.resize(static_cast<size_t>(MaxLength));
+    if (t.back() >= 0xD800 && t.back() <= 0xDBFF) t.pop_back();  // never half a character
+  }
+  if (t == FTexte) return;
+  FTexte = std::move(t);
+  FSelStart = std::min(FSelStart, static_cast<int>(FTexte.size()));
+  FSelLength = 0;
+  FAncre = FSelStart;
+  Modifie();
+}
+
+void TEdit::SetSel(int AStart, int ALength) {
+  const int n = static_cast<int>(FTexte.size());
+  AStart = std::clamp(AStart, 0, n);
+  ALength = std::clamp(ALength, 0, n - AStart);
+  FSelStart = AStart;
+  FSelLength = ALength;
+  FAncre = AStart;
+  Invalidate();
+}
+
+std::string TEdit::SelText() const {
+  return DepuisUtf16(FTexte.substr(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength)));
+}
+
+void TEdit::Modifie() {
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+void TEdit::Inserer(std::u16string ATexte) {
+  if (ReadOnly) return;
+  // One line: line breaks and other control characters are dropped.
+  std::erase_if(ATexte, [](char16_t c) { return c < 0x20 || c == 0x7F; });
+  std::u16string t = FTexte;
+  t.erase(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength));
+  if (MaxLength > 0) {
+    const int place = MaxLength - static_cast<int>(t.size());
+    if (place <= 0) {
+      ATexte.clear();
+    } else if (static_cast<int>(ATexte.size()) > place) {
+      ATexte.resize(static_cast<size_t>(place));
+      // Never half a character.
+      if (!ATexte.empty() && ATexte.back() >= 0xD800 && ATexte.back() <= 0xDBFF) ATexte.pop_back();
+    }
+  }
+  if (ATexte.empty() && FSelLength == 0) return;
+  t.insert(static_cast<size_t>(FSelStart), ATexte);
+  FTexte = std::move(t);
+  FSelStart += static_cast<int>(ATexte.size());
+  FSelLength = 0;
+  FAncre = FSelStart;
+  Modifie();
+}
+
+void TEdit::Deplacer(int APosition, bool AEtendre) {
+  const int n = static_cast<int>(FTexte.size());
+  APosition = std::clamp(APosition, 0, n);
+  if (APosition < n && APosition > 0 && EstSubstitutBas(FTexte[static_cast<size_t>(APosition)])) {
+    // Inside a surrogate pair: go past it in the direction of the move.
+    const int caret = FAncre == FSelStart ? FSelStart + FSelLength : FSelStart;
+    APosition += APosition > caret ? 1 : -1;
+  }
+  if (!AEtendre) {
+    FAncre = APosition;
+    FSelStart = APosition;
+    FSelLength = 0;
+  } else {
+    FSelStart = std::min(FAncre, APosition);
+    FSelLength = std::abs(APosition - FAncre);
+  }
+  Invalidate();
+}
+
+void TEdit::CopyToClipboard() {
+  if (FSelLength > 0) TSystemeFenetres::Courant()->EcrirePressePapiers(SelText());
+}
+
+void TEdit::CutToClipboard() {
+  if (ReadOnly || FSelLength == 0) return;
+  CopyToClipboard();
+  Inserer({});
+}
+
+void TEdit::PasteFromClipboard() { Inserer(VersUtf16(TSystemeFenetres::Courant()->LirePressePapiers())); }
+
+void TEdit::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  TCustomControl::KeyDown(AKey, AShift);
+  const bool etendre = AShift & ssShift;
+  const int caret = FAncre == FSelStart ? FSelStart + FSelLength : FSelStart;
+  switch (AKey) {
+    case VK_LEFT:
+      Deplacer(FSelLength && !etendre ? FSelStart : caret - 1, etendre);
+      break;
+    case VK_RIGHT:
+      Deplacer(FSelLength && !etendre ? FSelStart + FSelLength : caret + 1, etendre);
+      break;
+    case VK_HOME:
+      Deplacer(0, etendre);
+      break;
+    case VK_END:
+      Deplacer(static_cast<int>(FTexte.size()), etendre);
+      break;
+    case VK_BACK:
+      if (FSelLength == 0 && caret > 0) Deplacer(caret - 1, true);
+      Inserer({});
+      break;
+    case VK_DELETE:
+      if (AShift & ssShift) {
+        CutToClipboard();
+        break;
+      }
+      if (FSelLength == 0 && caret < static_cast<int>(FTexte.size())) Deplacer(caret + 1, true);
+      Inserer({});
+      break;
+    case 'A':
+      if (AShift & ssCtrl) SelectAll();
+      break;
+    case 'C':
+    case VK_INSERT:
+      if (AShift & ssCtrl) CopyToClipboard();
+      else if (AKey == VK_INSERT && (AShift & ssShift)) PasteFromClipboard();
+      break;
+    case 'X':
+      if (AShift & ssCtrl) CutToClipboard();
+      break;
+    case 'V':
+      if (AShift & ssCtrl) PasteFromClipboard();
+      break;
+    default:
+      return;
+  }
+}
+
+void TEdit::KeyPress(uint32_t& AKey) {
+  TCustomControl::KeyPress(AKey);
+  if (AKey < 0x20 || AKey == 0x7F) return;
+  std::string u;
+  AjouterCodePoint(u, static_cast<char32_t>(AKey));
+  Inserer(VersUtf16(u));
+}
+
+int TEdit::PositionAuPoint(int AX) {
+  TCanvas& c = Canvas();
+  c.Font = Font();
+  const std::vector<int> p = c.PositionsCaracteres(Text());
+  const int x = AX - Marge() + FDecalage;
+  int meilleur = 0;
+  for (size_t i = 0; i < p.size(); ++i)
+    if (std::abs(p[i] - x) < std::abs(p[static_cast<size_t>(meilleur)] - x)) meilleur = static_cast<int>(i);
+  return meilleur;
+}
+
+void TEdit::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  TCustomControl::MouseDown(AButton, AShift, AX, AY);
+  if (AButton != TBoutonSouris::mbLeft) return;
+  if (AShift & ssDouble) {
+    SelectAll();
+    return;
+  }
+  Deplacer(PositionAuPoint(AX), AShift & ssShift);
+}
+
+void TEdit::MouseMove(TShiftState AShift, int AX, int AY) {
+  TCustomControl::MouseMove(AShift, AX, AY);
+  if ((AShift & ssLeft) && MouseCapture()) Deplacer(PositionAuPoint(AX), true);
+}
+
+void TEdit::Paint() {
+  TCanvas& c = Canvas();
+  const TRect r = ClientRect();
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.Brush.Color = Enabled() ? Color() : clBtnFace;
+  c.Pen.Color = Focused() ? clHighlight : clBtnShadow;
+  c.Rectangle(r);
+  const std::string texte = Text();
+  const std::vector<int> p = c.PositionsCaracteres(texte);
+  const int caret = FAncre == FSelStart ? FSelStart + FSelLength : FSelStart;
+  // Keep the caret visible.
+  const int largeur = r.Width() - 2 * Marge();
+  const int xc = p[static_cast<size_t>(caret)];
+  if (xc - FDecalage > largeur) FDecalage = xc - largeur;
+  if (xc < FDecalage) FDecalage = xc;
+  const int x0 = Marge() - FDecalage;
+  const int hauteur = c.TextHeight("0");
+  const int y0 = (r.Height() - hauteur) / 2;
+  TSauvegardeCanvas s(c);
+  c.IntersectClipRect(Rect(1, 1, r.Right - 1, r.Bottom - 1));
+  c.Brush.Style = TBrushStyle::bsClear;
+  c.Font.Color = Enabled() ? clWindowText : clGrayText;
+  c.TextOut(x0, y0, texte);
+  if (FSelLength > 0) {
+    const int a = x0 + p[static_cast<size_t>(FSelStart)], b = x0 + p[static_cast<size_t>(FSelStart + FSelLength)];
+    c.Brush.Style = TBrushStyle::bsSolid;
+    c.Brush.Color = Focused() ? clHighlight : clBtnShadow;
+    c.FillRect(Rect(a, y0, b, y0 + hauteur));
+    TSauvegardeCanvas s2(c);
+    c.IntersectClipRect(Rect(a, y0, b, y0 + hauteur));
+    c.Brush.Style = TBrushStyle::bsClear;
+    c.Font.Color = clHighlightText;
+    c.TextOut(x0, y0, texte);
+  }
+  if (Focused()) {
+    c.Brush.Style = TBrushStyle::bsSolid;
+    c.Brush.Color = clWindowText;
+    c.FillRect(Rect(x0 + xc, y0, x0 + xc + 1, y0 + hauteur));
+    if (TForm* f = FormeParente(); f && f->FenetreCreee()) {
+      const TPoint o = PositionDansForme();
+      f->Fenetre().PositionSaisie(RectTaille(o.X + x0 + xc, o.Y + y0, 1, hauteur));
+    }
+  }
+}

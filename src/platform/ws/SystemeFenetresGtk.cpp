@@ -1,0 +1,428 @@
+#include "platform/ws/SystemeFenetresGtk.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "platform/rtl/Format.h"
+
+namespace {
+
+class TSystemeGtk;
+
+uint16_t ToucheVirtuelle(guint AKeyval) {
+  switch (AKeyval) {
+    case GDK_KEY_BackSpace: return VK_BACK;
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab: return VK_TAB;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter: return VK_RETURN;
+    case GDK_KEY_Shift_L:
+    case GDK_KEY_Shift_R: return VK_SHIFT;
+    case GDK_KEY_Control_L:
+    case GDK_KEY_Control_R: return VK_CONTROL;
+    case GDK_KEY_Alt_L:
+    case GDK_KEY_Alt_R: return VK_MENU;
+    case GDK_KEY_Escape: return VK_ESCAPE;
+    case GDK_KEY_space: return VK_SPACE;
+    case GDK_KEY_Page_Up: return VK_PRIOR;
+    case GDK_KEY_Page_Down: return VK_NEXT;
+    case GDK_KEY_End: return VK_END;
+    case GDK_KEY_Home: return VK_HOME;
+    case GDK_KEY_Left: return VK_LEFT;
+    case GDK_KEY_Up: return VK_UP;
+    case GDK_KEY_Right: return VK_RIGHT;
+    case GDK_KEY_Down: return VK_DOWN;
+    case GDK_KEY_Insert: return VK_INSERT;
+    case GDK_KEY_Delete: return VK_DELETE;
+    default: break;
+  }
+  if (AKeyval >= GDK_KEY_F1 && AKeyval <= GDK_KEY_F12) return static_cast<uint16_t>(VK_F1 + (AKeyval - GDK_KEY_F1));
+  if (AKeyval >= GDK_KEY_a && AKeyval <= GDK_KEY_z) return static_cast<uint16_t>('A' + (AKeyval - GDK_KEY_a));
+  if (AKeyval >= GDK_KEY_A && AKeyval <= GDK_KEY_Z) return static_cast<uint16_t>(AKeyval);
+  if (AKeyval >= GDK_KEY_0 && AKeyval <= GDK_KEY_9) return static_cast<uint16_t>(AKeyval);
+  return 0;
+}
+
+TShiftState EtatShift(guint AEtat) {
+  TShiftState s = 0;
+  if (AEtat & GDK_SHIFT_MASK) s |= ssShift;
+  if (AEtat & GDK_CONTROL_MASK) s |= ssCtrl;
+  if (AEtat & GDK_MOD1_MASK) s |= ssAlt;
+  if (AEtat & GDK_BUTTON1_MASK) s |= ssLeft;
+  if (AEtat & GDK_BUTTON3_MASK) s |= ssRight;
+  if (AEtat & GDK_BUTTON2_MASK) s |= ssMiddle;
+  return s;
+}
+
+const char* NomCurseur(int ACurseur) {
+  switch (ACurseur) {
+    case crIBeam: return "text";
+    case crCross: return "crosshair";
+    case crHourGlass: return "wait";
+    case crHandPoint: return "pointer";
+    case crNo: return "not-allowed";
+    case crSizeNS: return "ns-resize";
+    case crSizeWE: return "ew-resize";
+    case crSizeNWSE: return "nwse-resize";
+    case crSizeNESW: return "nesw-resize";
+    default: return "default";
+  }
+}
+
+class TFenetreGtk : public TFenetreSysteme {
+ public:
+  TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGenre);
+  ~TFenetreGtk() override;
+  void SetBornes(const TRect& ABornes) override;
+  void SetTitre(const std::string& ATitre) override {
+    TFenetreSysteme::SetTitre(ATitre);
+    gtk_window_set_title(GTK_WINDOW(FWidget), ATitre.c_str());
+  }
+  void SetVisible(bool AVisible) override;
+  void Activer() override {
+    if (FVisible) gtk_window_present(GTK_WINDOW(FWidget));
+  }
+  void SetCurseur(int ACurseur) override;
+  void SetProprietaire(uint32_t AProprietaire) override;
+  void SetEtat(TEtatFenetre AEtat) override {
+    TFenetreSysteme::SetEtat(AEtat);
+    if (AEtat == TEtatFenetre::efMinimise) gtk_window_iconify(GTK_WINDOW(FWidget));
+    else if (AEtat == TEtatFenetre::efMaximise) gtk_window_maximize(GTK_WINDOW(FWidget));
+    else gtk_window_unmaximize(GTK_WINDOW(FWidget));
+  }
+  void PositionSaisie(const TRect& ARect) override {
+    GdkRectangle r{ARect.Left, ARect.Top, ARect.Width(), ARect.Height()};
+    gtk_im_context_set_cursor_location(FIm, &r);
+  }
+  void Presenter(const TRect& ARect) override {
+    gtk_widget_queue_draw_area(FWidget, ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+  }
+  void AppliquerCurseur();
+
+  GtkWidget* FWidget;
+  GtkIMContext* FIm;
+  TSystemeGtk& FSysteme;
+};
+
+class TSystemeGtk : public TSystemeFenetres {
+ public:
+  TSystemeGtk() = default;
+  ~TSystemeGtk() override {
+    // Pending draws and events of windows already gone are dropped.
+    while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+  }
+  std::unique_ptr<TFenetreSysteme> CreerFenetre(TGenreFenetre AGenre) override {
+    auto f = std::make_unique<TFenetreGtk>(*this, FProchainId++, AGenre);
+    FFenetres[f->Id()] = f.get();
+    return f;
+  }
+  int PPIEcran() const override {
+    GdkScreen* s = gdk_screen_get_default();
+    const double r = s ? gdk_screen_get_resolution(s) : -1;
+    GdkMonitor* m = gdk_display_get_primary_monitor(gdk_display_get_default());
+    if (!m) m = gdk_display_get_monitor(gdk_display_get_default(), 0);
+    const int echelle = m ? gdk_monitor_get_scale_factor(m) : 1;
+    return (r > 0 ? static_cast<int>(r) : 96) * echelle;
+  }
+  TRect ZoneTravail() const override {
+    GdkMonitor* m = gdk_display_get_primary_monitor(gdk_display_get_default());
+    if (!m) m = gdk_display_get_monitor(gdk_display_get_default(), 0);
+    GdkRectangle r{0, 0, 1024, 768};
+    if (m) gdk_monitor_get_workarea(m, &r);
+    return RectTaille(r.x, r.y, r.width, r.height);
+  }
+  TPoint PositionSouris() const override {
+    GdkSeat* s = gdk_display_get_default_seat(gdk_display_get_default());
+    int x = 0, y = 0;
+    if (s) gdk_device_get_position(gdk_seat_get_pointer(s), nullptr, &x, &y);
+    return {x, y};
+  }
+  uint32_t FenetreActive() const override { return FActive; }
+  void EcrirePressePapiers(const std::string& ATexte, const std::string& AHtml) override {
+    GtkClipboard* c = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    if (AHtml.empty()) {
+      gtk_clipboard_set_text(c, ATexte.c_str(), static_cast<gint>(ATexte.size()));
+      return;
+    }
+    FPressePapiers = ATexte;
+    FPressePapiersHtml = AHtml;
+    static const GtkTargetEntry cibles[] = {{const_cast<gchar*>("text/html"), 0, 1},
+                                            {const_cast<gchar*>("UTF8_STRING"), 0, 0},
+                                            {const_cast<gchar*>("text/plain;charset=utf-8"), 0, 0}};
+    gtk_clipboard_set_with_data(
+        c, cibles, 3,
+        [](GtkClipboard*, GtkSelectionData* ADonnees, guint AInfo, gpointer ASoi) {
+          auto* s = static_cast<TSystemeGtk*>(ASoi);
+          const std::string& t = AInfo == 1 ? s->FPressePapiersHtml : s->FPressePapiers;
+          gtk_selection_data_set(ADonnees, gtk_selection_data_get_target(ADonnees), 8,
+                                 reinterpret_cast<const guchar*>(t.data()), static_cast<gint>(t.size()));
+        },
+        nullptr, this);
+  }
+  std::string LirePressePapiers() override {
+    gchar* t = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+    std::string r = t ? t : "";
+    g_free(t);
+    return r;
+  }
+  std::string LirePressePapiersHtml() override {
+    GtkSelectionData* d =
+        gtk_clipboard_wait_for_contents(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), gdk_atom_intern_static_string("text/html"));
+    if (!d) return {};
+    gint n = 0;
+    const guchar* o = gtk_selection_data_get_data_with_length(d, &n);
+    std::string r(reinterpret_cast<const char*>(o), static_cast<size_t>(std::max(0, n)));
+    gtk_selection_data_free(d);
+    return r;
+  }
+  void SetCurseurGlobal(int ACurseur) override {
+    TSystemeFenetres::SetCurseurGlobal(ACurseur);
+    for (auto& [id, f] : FFenetres) f->AppliquerCurseur();
+  }
+
+  void Emettre(TEvenementFenetre AEvenement) { Empiler(std::move(AEvenement)); }
+  std::map<uint32_t, TFenetreGtk*> FFenetres;
+  uint32_t FActive = 0;
+
+ protected:
+  void PomperSysteme() override {
+    // Every pending source of GTK runs; its events are queued by the handlers.
+    for (int i = 0; i < 64 && g_main_context_pending(nullptr); ++i) g_main_context_iteration(nullptr, FALSE);
+  }
+  void AttendreEvenementSysteme(int64_t ADelaiMs) override {
+    guint source = 0;
+    bool echu = false;
+    if (ADelaiMs >= 0) {
+      source = g_timeout_add(static_cast<guint>(ADelaiMs),
+                             [](gpointer AEchu) -> gboolean {
+                               *static_cast<bool*>(AEchu) = true;
+                               return G_SOURCE_REMOVE;
+                             },
+                             &echu);
+    }
+    g_main_context_iteration(nullptr, TRUE);
+    if (source && !echu) g_source_remove(source);
+  }
+  void ReveillerSysteme() override { g_main_context_wakeup(nullptr); }
+
+ private:
+  uint32_t FProchainId = 1;
+  std::string FPressePapiers;
+  std::string FPressePapiersHtml;
+};
+
+// Signal handlers are plain functions of their own signature; GLib takes them as GCallback.
+template <class F>
+GCallback Rappel(F AFonction) {
+  return reinterpret_cast<GCallback>(AFonction);
+}
+
+template <class T>
+T* Soi(gpointer P) {
+  return static_cast<T*>(P);
+}
+
+TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGenre)
+    : TFenetreSysteme(AId, AGenre), FSysteme(ASysteme) {
+  const bool flottante = AGenre == TGenreFenetre::gfPopup || AGenre == TGenreFenetre::gfBulle;
+  FWidget = gtk_window_new(flottante ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+  if (AGenre == TGenreFenetre::gfDialogue) gtk_window_set_type_hint(GTK_WINDOW(FWidget), GDK_WINDOW_TYPE_HINT_DIALOG);
+  if (AGenre == TGenreFenetre::gfBulle) gtk_window_set_type_hint(GTK_WINDOW(FWidget), GDK_WINDOW_TYPE_HINT_TOOLTIP);
+  gtk_widget_set_app_paintable(FWidget, TRUE);
+  gtk_widget_set_can_focus(FWidget, TRUE);
+  gtk_widget_add_events(FWidget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                     GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK |
+                                     GDK_KEY_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK |
+                                     GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK);
+  FIm = gtk_im_multicontext_new();
+  g_signal_connect(FIm, "commit", Rappel(+[](GtkIMContext*, gchar* ATexte, gpointer P) {
+                     auto* f = Soi<TFenetreGtk>(P);
+                     TEvenementFenetre e;
+                     e.Genre = TGenreEvenement::geTexte;
+                     e.Fenetre = f->Id();
+                     e.Texte = ATexte;
+                     f->FSysteme.Emettre(std::move(e));
+                   }),
+                   this);
+  g_signal_connect(FWidget, "draw", Rappel(+[](GtkWidget*, cairo_t* ACr, gpointer P) -> gboolean {
+                     auto* f = Soi<TFenetreGtk>(P);
+                     TImage& t = f->Tampon();
+                     if (t.Empty()) return TRUE;
+                     cairo_surface_t* s = cairo_image_surface_create_for_data(
+                         reinterpret_cast<unsigned char*>(t.Pixels()), CAIRO_FORMAT_ARGB32, t.Width(), t.Height(), t.Stride());
+                     cairo_set_source_surface(ACr, s, 0, 0);
+                     cairo_set_operator(ACr, CAIRO_OPERATOR_SOURCE);
+                     cairo_paint(ACr);
+                     cairo_surface_destroy(s);
+                     return TRUE;
+                   }),
+                   this);
+  g_signal_connect(FWidget, "delete-event", Rappel(+[](GtkWidget*, GdkEvent*, gpointer P) -> gboolean {
+                     auto* f = Soi<TFenetreGtk>(P);
+                     TEvenementFenetre e;
+                     e.Genre = TGenreEvenement::geFermeture;
+                     e.Fenetre = f->Id();
+                     f->FSysteme.Emettre(std::move(e));
+                     return TRUE;  // the program decides
+                   }),
+                   this);
+  g_signal_connect(FWidget, "configure-event", Rappel(+[](GtkWidget* W, GdkEventConfigure* E, gpointer P) -> gboolean {
+                     auto* f = Soi<TFenetreGtk>(P);
+                     int x = E->x, y = E->y;
+                     gtk_window_get_position(GTK_WINDOW(W), &x, &y);
+                     const TRect r = RectTaille(x, y, E->width, E->height);
+                     if (r != f->Bornes()) {
+                       TEvenementFenetre e;
+                       e.Genre = TGenreEvenement::geRedimension;
+                       e.Fenetre = f->Id();
+                       e.Rect = r;
+                       f->FSysteme.Emettre(std::move(e));
+                     }
+                     return FALSE;
+                   }),
+                   this);
+  auto souris = +[](GtkWidget*, GdkEvent* E, gpointer P) -> gboolean {
+    auto* f = Soi<TFenetreGtk>(P);
+    TEvenementFenetre e;
+    e.Fenetre = f->Id();
+    switch (E->type) {
+      case GDK_BUTTON_PRESS:
+      case GDK_2BUTTON_PRESS:
+      case GDK_BUTTON_RELEASE: {
+        const GdkEventButton& b = E->button;
+        e.Genre = E->type == GDK_BUTTON_RELEASE ? TGenreEvenement::geSourisHaut : TGenreEvenement::geSourisBas;
+        e.X = static_cast<int>(b.x);
+        e.Y = static_cast<int>(b.y);
+        e.Bouton = b.button == 3 ? TBoutonSouris::mbRight : b.button == 2 ? TBoutonSouris::mbMiddle : TBoutonSouris::mbLeft;
+        e.Shift = EtatShift(b.state) | (E->type == GDK_2BUTTON_PRESS ? ssDouble : 0);
+        if (E->type == GDK_BUTTON_PRESS) gtk_widget_grab_focus(f->FWidget);
+        break;
+      }
+      case GDK_MOTION_NOTIFY:
+        e.Genre = TGenreEvenement::geSourisDeplacement;
+        e.X = static_cast<int>(E->motion.x);
+        e.Y = static_cast<int>(E->motion.y);
+        e.Shift = EtatShift(E->motion.state);
+        break;
+      case GDK_SCROLL: {
+        e.Genre = TGenreEvenement::geMolette;
+        e.X = static_cast<int>(E->scroll.x);
+        e.Y = static_cast<int>(E->scroll.y);
+        e.Shift = EtatShift(E->scroll.state);
+        if (E->scroll.direction == GDK_SCROLL_UP) e.Delta = 120;
+        else if (E->scroll.direction == GDK_SCROLL_DOWN) e.Delta = -120;
+        else if (E->scroll.direction == GDK_SCROLL_SMOOTH) e.Delta = static_cast<int>(-E->scroll.delta_y * 120);
+        else return FALSE;
+        break;
+      }
+      case GDK_ENTER_NOTIFY:
+        e.Genre = TGenreEvenement::geSourisEntree;
+        break;
+      case GDK_LEAVE_NOTIFY:
+        e.Genre = TGenreEvenement::geSourisSortie;
+        break;
+      default:
+        return FALSE;
+    }
+    f->FSysteme.Emettre(std::move(e));
+    return TRUE;
+  };
+  for (const char* s : {"button-press-event", "button-release-event", "motion-notify-event", "scroll-event",
+                        "enter-notify-event", "leave-notify-event"})
+    g_signal_connect(FWidget, s, Rappel(souris), this);
+  auto clavier = +[](GtkWidget*, GdkEventKey* E, gpointer P) -> gboolean {
+    auto* f = Soi<TFenetreGtk>(P);
+    TEvenementFenetre e;
+    e.Fenetre = f->Id();
+    e.Genre = E->type == GDK_KEY_PRESS ? TGenreEvenement::geToucheBas : TGenreEvenement::geToucheHaut;
+    e.Touche = ToucheVirtuelle(E->keyval);
+    e.Shift = EtatShift(E->state);
+    if (e.Touche) f->FSysteme.Emettre(e);
+    // Printable keys and compositions come back as committed text.
+    const bool ctrl = (E->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0;
+    if (!ctrl && e.Touche != VK_TAB && e.Touche != VK_RETURN && e.Touche != VK_ESCAPE && e.Touche != VK_BACK)
+      gtk_im_context_filter_keypress(f->FIm, E);
+    return TRUE;
+  };
+  g_signal_connect(FWidget, "key-press-event", Rappel(clavier), this);
+  g_signal_connect(FWidget, "key-release-event", Rappel(clavier), this);
+  auto focus = +[](GtkWidget*, GdkEventFocus* E, gpointer P) -> gboolean {
+    auto* f = Soi<TFenetreGtk>(P);
+    TEvenementFenetre e;
+    e.Fenetre = f->Id();
+    e.Genre = E->in ? TGenreEvenement::geFocusEntree : TGenreEvenement::geFocusSortie;
+    if (E->in) {
+      f->FSysteme.FActive = f->Id();
+      gtk_im_context_focus_in(f->FIm);
+    } else {
+      if (f->FSysteme.FActive == f->Id()) f->FSysteme.FActive = 0;
+      gtk_im_context_focus_out(f->FIm);
+    }
+    f->FSysteme.Emettre(std::move(e));
+    return FALSE;
+  };
+  g_signal_connect(FWidget, "focus-in-event", Rappel(focus), this);
+  g_signal_connect(FWidget, "focus-out-event", Rappel(focus), this);
+  gtk_widget_realize(FWidget);
+  gtk_im_context_set_client_window(FIm, gtk_widget_get_window(FWidget));
+}
+
+TFenetreGtk::~TFenetreGtk() {
+  FSysteme.FFenetres.erase(FId);
+  if (FSysteme.FActive == FId) FSysteme.FActive = 0;
+  gtk_im_context_set_client_window(FIm, nullptr);
+  g_object_unref(FIm);
+  g_signal_handlers_disconnect_matched(FWidget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  gtk_widget_destroy(FWidget);
+}
+
+void TFenetreGtk::SetBornes(const TRect& ABornes) {
+  TFenetreSysteme::SetBornes(ABornes);
+  gtk_window_move(GTK_WINDOW(FWidget), ABornes.Left, ABornes.Top);
+  gtk_window_resize(GTK_WINDOW(FWidget), std::max(1, ABornes.Width()), std::max(1, ABornes.Height()));
+  gtk_widget_set_size_request(FWidget, std::max(1, ABornes.Width()), std::max(1, ABornes.Height()));
+}
+
+void TFenetreGtk::SetVisible(bool AVisible) {
+  TFenetreSysteme::SetVisible(AVisible);
+  if (AVisible) {
+    gtk_window_move(GTK_WINDOW(FWidget), FBornes.Left, FBornes.Top);
+    gtk_widget_show(FWidget);
+    if (FGenre == TGenreFenetre::gfPrincipale || FGenre == TGenreFenetre::gfDialogue) gtk_window_present(GTK_WINDOW(FWidget));
+  } else {
+    gtk_widget_hide(FWidget);
+  }
+}
+
+void TFenetreGtk::AppliquerCurseur() {
+  GdkWindow* w = gtk_widget_get_window(FWidget);
+  if (!w) return;
+  const int c = FSysteme.CurseurGlobal() != crDefault ? FSysteme.CurseurGlobal() : FCurseur;
+  GdkCursor* curseur = gdk_cursor_new_from_name(gdk_display_get_default(), NomCurseur(c));
+  gdk_window_set_cursor(w, curseur);
+  if (curseur) g_object_unref(curseur);
+}
+
+void TFenetreGtk::SetCurseur(int ACurseur) {
+  if (ACurseur == FCurseur) return;
+  TFenetreSysteme::SetCurseur(ACurseur);
+  AppliquerCurseur();
+}
+
+void TFenetreGtk::SetProprietaire(uint32_t AProprietaire) {
+  TFenetreSysteme::SetProprietaire(AProprietaire);
+  auto it = FSysteme.FFenetres.find(AProprietaire);
+  gtk_window_set_transient_for(GTK_WINDOW(FWidget), it == FSysteme.FFenetres.end() ? nullptr : GTK_WINDOW(it->second->FWidget));
+}
+
+}  // namespace
+
+std::unique_ptr<TSystemeFenetres> CreerSystemeFenetresGtk() {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* d = std::getenv("DISPLAY");
+    throw EAffichageIndisponible(FormatRes(SystemeFenetresGtk_RS_AffichageIndisponible_S, {std::string(d ? d : "")}));
+  }
+  return std::make_unique<TSystemeGtk>();
+}

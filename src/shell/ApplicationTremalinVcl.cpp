@@ -1,0 +1,124 @@
+#include "shell/ApplicationTremalinVcl.h"
+
+#include "core/DateFormat.h"
+#include "core/I_MessageSimple.h"
+#include "core/OptionsWrapper.h"
+#include "core/ParametresRegionaux.h"
+#include "core/ServiceTremalin.h"
+#include "graphics/VrDPI.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "platform/rtl/InitialisationApplication.h"
+#include "platform/ws/SystemeFenetresGtk.h"
+
+namespace {
+// The answer of a message box that means "yes".
+constexpr int32_t KReponseOui = 6;
+}  // namespace
+
+void TApplicationTremalinVcl::InstallerSystemeFenetres() {
+  if (!TSystemeFenetres::Courant()) FSysteme = CreerSystemeFenetresGtk();
+}
+
+void TApplicationTremalinVcl::Initialiser() {
+  TApplicationTremalin::Initialiser();
+  AppliquerFormatsRegionaux();
+  InstallerSystemeFenetres();
+  if (TSystemeFenetres* s = TSystemeFenetres::Courant()) {
+    TApplication& a = Application();
+    a.OnIdle = [this](bool& ADone) { SurInactivite(ADone); };
+    a.OnMessage = [this](TMsg& AMsg, bool& AHandled) { TraiterMessage(AMsg, AHandled); };
+    a.QuitHook = [this] { SurMessageQuitter(); };
+    // What waited for a window layer: the screen's resolution, the theme's system colours, and
+    // the question asked before an options file is read.
+    DefinirDPIEcranCourant(s->PPIEcran());
+    InstallerCouleursSystemeTheme();
+    TOptionsWrapper::DefinirQuestionLecture(
+        [](const std::string& AQuestion) { return DemanderConfirmationSimple(AQuestion, "") == KReponseOui; });
+    InitialiserApplication();
+  }
+  FAttente = MakeInterfaced<TAttenteApplicationVcl>();
+  AjouterExtension(IAttente::IID, IPtr<IInterface>(FAttente));
+  if (TApplication* a = ApplicationSiCreee()) {
+    IPtr<TAttenteApplicationVcl> attente = FAttente;
+    a->AttenteModale = [attente](const IPtr<IConditionFinDAttente>& ACondition) { attente->Attendre(ACondition, 0); };
+  }
+  TServicesApplication::SetBouclePrincipaleActive(true);
+}
+
+void TApplicationTremalinVcl::Executer() {
+  bool creee = false;
+  try {
+    CreerFichePrincipale();
+    creee = true;
+  } catch (const EAbort&) {
+    Application().Terminate();
+  } catch (const Exception& e) {
+    if (!e.Message().empty()) AfficherMessageOk(e.Message());
+    Application().Terminate();
+  }
+  auto apres = [this] {
+    TServicesApplication::Arreter(dsiBouclePrincApp);
+    TServicesApplication::SetBouclePrincipaleActive(false);
+    try {
+      ApresBouclePrincipale();
+    } catch (...) {
+      TServicesApplication::Arreter(dsiIdle);
+      throw;
+    }
+    TServicesApplication::Arreter(dsiIdle);
+  };
+  if (creee) {
+    try {
+      IPtr<IConditionFinDAttente> condition = TConditionAttenteBouclePrincipale::CreerCondition();
+      Application().Run(condition);
+      // A last pass for the main-loop services; the answer does not matter.
+      (void)condition->EstTerminee(true, true);
+    } catch (...) {
+      apres();
+      throw;
+    }
+  }
+  apres();
+}
+
+void TApplicationTremalinVcl::Finaliser() {
+  SupprimerExtension(IAttente::IID);
+  if (TApplication* a = ApplicationSiCreee()) {
+    a->OnIdle = nullptr;
+    a->OnMessage = nullptr;
+    a->AttenteModale = nullptr;
+    a->CancelHint();
+    // Every form created through the application goes with it.
+    LibererApplication();
+  }
+  FAttente = nullptr;
+  TApplicationTremalin::Finaliser();
+  FSysteme.reset();
+}
+
+void TApplicationTremalinVcl::TraiterErreurInitialisation(const std::string&, const std::string& AMessage) {
+  if (!AMessage.empty()) AfficherMessageOk(AMessage);
+}
+
+void TApplicationTremalinVcl::TraiterErreurExecution(const std::string&, const std::string& AMessage) {
+  if (!AMessage.empty()) AfficherMessageOk(AMessage);
+}
+
+void TApplicationTremalinVcl::TraiterMessage(TMsg& AMsg, bool& AHandled) {
+  if (AMsg.Message.Msg == WM_ENDSESSION) {
+    AHandled = true;
+  } else if (AMsg.Message.Msg == WM_SETTINGCHANGE) {
+    AppliquerFormatsRegionaux();
+  }
+}
+
+void TApplicationTremalinVcl::SurInactivite(bool& ADone) {
+  const bool fini = TServicesApplication::Invoquer(dsiIdle);
+  ADone = ADone && fini;
+}
+
+void TApplicationTremalinVcl::AppliquerFormatsRegionaux() { DefinirFormatDateCourt(FormatAffichageDateRegional()); }
+
+void TApplicationTremalinVcl::AppliquerLookParDefaut(TForm* AForm) {
+  if (auto* skinnee = dynamic_cast<IFormeSkinnee*>(AForm)) InitialiserFormeParDefaut(*skinnee);
+}

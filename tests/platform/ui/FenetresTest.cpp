@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/EcranVirtuel.h"
+#include "platform/rtl/Utf16.h"
+#include "platform/canvas/CanvasCairo.h"
+
+namespace {
+
+// A control that records what reaches it.
+class TSonde : public TCustomControl {
+ public:
+  explicit TSonde(TComponent* AOwner) : TCustomControl(AOwner) {
+    TabStop = true;
+    SetColor(clWhite);
+  }
+  std::vector<std::string> Journal;
+  std::string Texte;
+  int Peintures = 0;
+  intptr_t Voulues = 0;
+
+ protected:
+  void Paint() override {
+    ++Peintures;
+    Canvas().Brush.Color = Focused() ? clBlue : clLime;
+    Canvas().FillRect(Rect(2, 2, 10, 10));
+  }
+  void MouseDown(TBoutonSouris, TShiftState, int AX, int AY) override {
+    Journal.push_back("bas " + std::to_string(AX) + "," + std::to_string(AY));
+  }
+  void MouseUp(TBoutonSouris, TShiftState, int AX, int AY) override {
+    Journal.push_back("haut " + std::to_string(AX) + "," + std::to_string(AY));
+  }
+  void Click() override { Journal.push_back("clic"); }
+  void MouseEnter() override { Journal.push_back("entree"); }
+  void MouseLeave() override { Journal.push_back("sortie"); }
+  void KeyDown(uint16_t& AKey, TShiftState) override { Journal.push_back("touche " + std::to_string(AKey)); }
+  void KeyPress(uint32_t& AKey) override { AjouterCodePoint(Texte, AKey); }
+  intptr_t TouchesVoulues() const override { return Voulues; }
+};
+
+class FenetresTest : public ::testing::Test {
+ protected:
+  TEcranVirtuel E;
+  TForm* F = Application().CreateForm<TForm>();
+  void SetUp() override {
+    F->SetBounds(100, 100, 200, 150);
+    F->SetColor(clWhite);
+  }
+};
+
+TEST_F(FenetresTest, UnClicArriveAuControleSousLaSourisEnCoordonneesClient) {
+  auto* s = new TSonde(F);
+  s->SetParent(F);
+  s->SetBounds(20, 30, 50, 40);
+  F->Show();
+  E.Pilote.Cliquer({100 + 25, 100 + 35});
+  EXPECT_EQ(s->Journal, (std::vector<std::string>{"entree", "bas 5,5", "haut 5,5", "clic"}));
+  E.Pilote.Deplacer({100 + 150, 100 + 100});
+  EXPECT_EQ(s->Journal.back(), "sortie");
+}
+
+TEST_F(FenetresTest, LaSourisCaptureeResteAuControleAppuyeEtLeRelacherDehorsNeCliquePas) {
+  auto* s = new TSonde(F);
+  s->SetParent(F);
+  s->SetBounds(20, 30, 50, 40);
+  F->Show();
+  E.Pilote.Appuyer({125, 135});
+  E.Pilote.Relacher({100 + 150, 100 + 100});
+  EXPECT_EQ(s->Journal, (std::vector<std::string>{"entree", "bas 5,5", "haut 130,70"}));
+}
+
+TEST_F(FenetresTest, LEntreeVientAvantLesTimersEtLaPeintureEstUneSeuleEtapeQuandLaFileEstVide) {
+  auto* s = new TSonde(F);
+  s->SetParent(F);
+  s->SetBounds(0, 0, 50, 40);
+  F->Show();
+  E.Pilote.JusquAuRepos();
+  const int presentations = E.Systeme.NombrePresentations(F->Fenetre().Id());
+  const int peintures = s->Peintures;
+  std::vector<std::string> ordre;
+  TTimer t(&E.Systeme);
+  t.SetInterval(10);
+  t.OnTimer = [&] {
+    ordre.push_back("timer");
+    t.SetEnabled(false);
+  };
+  t.SetEnabled(true);
+  E.Horloge.Avancer(20);
+  s->OnMouseMove = [&](TControl*, TShiftState, int, int) { ordre.push_back("souris"); };
+  TEvenementFenetre ev;
+  ev.Genre = TGenreEvenement::geSourisDeplacement;
+  ev.Fenetre = F->Fenetre().Id();
+  ev.X = 5;
+  ev.Y = 5;
+  E.Systeme.Empiler(ev);
+  s->Invalidate();
+  s->Invalidate();
+  F->Invalidate();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(ordre, (std::vector<std::string>{"souris", "timer"}));
+  EXPECT_EQ(s->Peintures, peintures + 1);
+  EXPECT_EQ(E.Systeme.NombrePresentations(F->Fenetre().Id()), presentations + 1);
+}
+
+TEST_F(FenetresTest, LeTexteSaisiVaAuControleQuiALeFocusEtTabLeDeplace) {
+  auto* a = new TSonde(F);
+  a->SetParent(F);
+  a->SetBounds(0, 0, 50, 20);
+  auto* b = new TSonde(F);
+  b->SetParent(F);
+  b->SetBounds(0, 30, 50, 20);
+  F->Show();
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(a->Focused());
+  E.Pilote.Taper("é€😀");
+  EXPECT_EQ(a->Texte, "é€😀");
+  E.Pilote.Touche(VK_TAB);
+  EXPECT_TRUE(b->Focused());
+  E.Pilote.Touche(VK_TAB, ssShift);
+  EXPECT_TRUE(a->Focused());
+  // A control that keeps Tab gets it as a key.
+  a->Voulues = DLGC_WANTTAB;
+  E.Pilote.Touche(VK_TAB);
+  EXPECT_TRUE(a->Focused());
+  EXPECT_EQ(a->Journal.back(), "touche 9");
+}
+
+TEST_F(FenetresTest, UnClicDonneLeFocusAuControleEtLImageDeLaFenetreLeMontre) {
+  auto* a = new TSonde(F);
+  a->SetParent(F);
+  a->SetBounds(0, 0, 50, 20);
+  auto* b = new TSonde(F);
+  b->SetParent(F);
+  b->SetBounds(0, 30, 50, 20);
+  F->Show();
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*b));
+  EXPECT_TRUE(b->Focused());
+  TImage img = E.Pilote.Image(F->Fenetre().Id());
+  EXPECT_EQ(img.Couleur(5, 35), clBlue);  // focused
+  EXPECT_EQ(img.Couleur(5, 5), clLime);
+  EXPECT_EQ(img.Couleur(100, 100), clWhite);
+}
+
+TEST_F(FenetresTest, AlignementEtAncresSuiventLaTailleDuParent) {
+  auto* haut = new TSonde(F);
+  haut->SetParent(F);
+  haut->SetHeight(20);
+  haut->SetAlign(TAlign::alTop);
+  auto* client = new TSonde(F);
+  client->SetParent(F);
+  client->SetAlign(TAlign::alClient);
+  auto* coin = new TButton(F);
+  coin->SetParent(client);
+  coin->SetBounds(100, 80, 40, 20);
+  coin->SetAnchors(akRight | akBottom);
+  EXPECT_EQ(haut->BoundsRect(), Rect(0, 0, 200, 20));
+  EXPECT_EQ(client->BoundsRect(), Rect(0, 20, 200, 150));
+  F->SetBounds(100, 100, 300, 250);
+  EXPECT_EQ(haut->BoundsRect(), Rect(0, 0, 300, 20));
+  EXPECT_EQ(client->BoundsRect(), Rect(0, 20, 300, 250));
+  EXPECT_EQ(coin->BoundsRect(), Rect(200, 180, 240, 200));
+}
+
+TEST_F(FenetresTest, LesFormesModalesSImbriquentDesactiventLesAutresEtRendentLeurResultat) {
+  F->Show();
+  auto* d1 = Application().CreateForm<TForm>(TGenreFenetre::gfDialogue);
+  d1->SetBounds(150, 150, 200, 100);
+  auto* ok = new TButton(d1);
+  ok->SetParent(d1);
+  ok->Default = true;
+  ok->ModalResult = mrOk;
+  auto* d2 = Application().CreateForm<TForm>(TGenreFenetre::gfDialogue);
+  d2->SetBounds(180, 180, 100, 80);
+  auto* annuler = new TButton(d2);
+  annuler->SetParent(d2);
+  annuler->Cancel = true;
+  annuler->ModalResult = mrCancel;
+  std::vector<std::string> vu;
+  TModalResult r2 = mrNone;
+  // What the user does while the dialogs are shown, queued before the first one opens.
+  E.Systeme.Poster([&] {
+    vu.push_back(std::string("F ") + (F->Enabled() ? "actif" : "inactif"));
+    E.Systeme.Poster([&] {
+      vu.push_back(std::string("d1 ") + (d1->Enabled() ? "actif" : "inactif"));
+      E.Pilote.Touche(VK_ESCAPE);
+    });
+    r2 = d2->ShowModal();
+    vu.push_back("niveau " + std::to_string(Application().ModalLevel()));
+    E.Pilote.Touche(VK_RETURN);
+  });
+  const TModalResult r1 = d1->ShowModal();
+  EXPECT_EQ(r1, mrOk);
+  EXPECT_EQ(r2, mrCancel);
+  EXPECT_EQ(vu, (std::vector<std::string>{"F inactif", "d1 inactif", "niveau 1"}));
+  EXPECT_TRUE(F->Enabled());
+  EXPECT_FALSE(d1->Visible());
+  EXPECT_EQ(Application().ModalLevel(), 0);
+}
+
+TEST_F(FenetresTest, FermerUneFormeModaleDonneAnnulerEtCloseQueryPeutRefuser) {
+  auto* d = Application().CreateForm<TForm>(TGenreFenetre::gfDialogue);
+  int demandes = 0;
+  d->OnCloseQuery = [&](TForm*, bool& ok) { ok = ++demandes > 1; };
+  E.Systeme.Poster([&] {
+    E.Pilote.Fermer(d->Fenetre().Id());
+    EXPECT_TRUE(d->Visible());
+    E.Pilote.Fermer(d->Fenetre().Id());
+  });
+  EXPECT_EQ(d->ShowModal(), mrCancel);
+  EXPECT_EQ(demandes, 2);
+}
+
+TEST_F(FenetresTest, UneExceptionDUnGestionnaireVaAuGestionnaireDeLApplicationEtLaBoucleContinue) {
+  auto* b = new TButton(F);
+  b->SetParent(F);
+  b->OnClick = [](TControl*) { throw Exception("boum"); };
+  std::string recu;
+  Application().OnException = [&](const Exception& e) { recu = e.Message(); };
+  F->Show();
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*b));
+  EXPECT_EQ(recu, "boum");
+  bool ensuite = false;
+  b->OnClick = [&](TControl*) { ensuite = true; };
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*b));
+  EXPECT_TRUE(ensuite);
+}
+
+TEST_F(FenetresTest, UnReveilDUnAutreThreadFinitLAttenteDeLaBoucle) {
+  F->Show();
+  E.Pilote.JusquAuRepos();
+  bool recu = false;
+  std::thread t([&] {
+    E.Horloge.AttendreAttentesBloquees(1);
+    E.Systeme.Poster([&] { recu = true; });
+  });
+  Application().HandleMessage();  // idle: sleeps without limit until the call comes, then runs it
+  t.join();
+  EXPECT_TRUE(recu);
+}
+
+TEST_F(FenetresTest, TerminateFinitRunApresLeCrochetDeSortie) {
+  bool hook = false;
+  Application().QuitHook = [&] { hook = true; };
+  E.Systeme.Poster([] { Application().Terminate(); });
+  Application().Run();
+  EXPECT_TRUE(hook);
+  EXPECT_TRUE(Application().Terminated());
+}
+
+TEST_F(FenetresTest, LaBulleParaitApresLeDelaiEtSEnVaAvecLaSouris) {
+  auto* s = new TSonde(F);
+  s->SetParent(F);
+  s->SetBounds(0, 0, 50, 40);
+  s->Hint = "Une aide";
+  s->ShowHint = true;
+  F->Show();
+  E.Pilote.Deplacer(TEcranVirtuel::Centre(*s));
+  E.Pilote.Avancer(400);
+  EXPECT_FALSE(Application().HintVisible());
+  E.Pilote.Avancer(150);
+  EXPECT_TRUE(Application().HintVisible());
+  EXPECT_EQ(Application().HintCourant(), "Une aide");
+  E.Pilote.Deplacer({100 + 150, 100 + 100});
+  EXPECT_FALSE(Application().HintVisible());
+}
+
+TEST_F(FenetresTest, UnComposantLibereSesPossedesEtPrevientSesAbonnes) {
+  struct TAbonne : TComponent {
+    TComponent* Vu = nullptr;
+    TAbonne() : TComponent(nullptr) {}
+    void Notification(TComponent* A, TOperation O) override {
+      if (O == TOperation::opRemove) Vu = A;
+    }
+  } abonne;
+  auto* p = new TComponent(nullptr);
+  auto* fils = new TComponent(p);
+  fils->FreeNotification(&abonne);
+  EXPECT_EQ(p->ComponentCount(), 1);
+  delete p;
+  EXPECT_EQ(abonne.Vu, fils);
+}
+
+}  // namespace
+
+namespace {
+
+class EditTest : public FenetresTest {
+ protected:
+  TEdit* Ed = nullptr;
+  void SetUp() override {
+    FenetresTest::SetUp();
+    Ed = new TEdit(F);
+    Ed->SetParent(F);
+    Ed->SetBounds(10, 10, 150, 22);
+    F->Show();
+    E.Pilote.JusquAuRepos();
+  }
+};
+
+TEST_F(EditTest, LeTexteSaisiParLaMethodeDeSaisieEstCoupeALaLimiteEnUnitesUtf16) {
+  Ed->MaxLength = 6;
+  E.Pilote.Taper("été");
+  E.Pilote.Taper("😀");
+  EXPECT_EQ(Ed->Text(), "été😀");
+  EXPECT_EQ(Ed->SelStart(), 5);
+  E.Pilote.Taper("ab");
+  EXPECT_EQ(Ed->Text(), "été😀a");
+  E.Pilote.Touche(VK_BACK);
+  E.Pilote.Touche(VK_BACK);
+  EXPECT_EQ(Ed->Text(), "été");
+  Ed->MaxLength = 4;
+  Ed->SetText("abc😀");
+  EXPECT_EQ(Ed->Text(), "abc");
+}
+
+TEST_F(EditTest, LaSelectionAuClavierSeCopieEtSeCollePlusLoin) {
+  E.Pilote.Taper("Bonjour monde");
+  E.Pilote.Touche(VK_LEFT, ssShift);
+  E.Pilote.Touche(VK_LEFT, ssShift);
+  EXPECT_EQ(Ed->SelText(), "de");
+  E.Pilote.Touche('C', ssCtrl);
+  EXPECT_EQ(E.Systeme.LirePressePapiers(), "de");
+  E.Pilote.Touche(VK_HOME);
+  E.Pilote.Touche('V', ssCtrl);
+  EXPECT_EQ(Ed->Text(), "deBonjour monde");
+  Ed->SelectAll();
+  E.Pilote.Touche('X', ssCtrl);
+  EXPECT_EQ(Ed->Text(), "");
+  EXPECT_EQ(E.Systeme.LirePressePapiers(), "deBonjour monde");
+  E.Systeme.EcrirePressePapiers("une\r\nligne");
+  E.Pilote.Touche('V', ssCtrl);
+  EXPECT_EQ(Ed->Text(), "uneligne");
+}
+
+TEST_F(EditTest, UnClicPlaceLeCurseurEtUnGlisserSelectionne) {
+  Ed->SetText("abcdef");
+  TCanvas& c = Ed->Canvas();
+  const std::vector<int> p = c.PositionsCaracteres("abcdef");
+  ASSERT_EQ(p.size(), 7u);
+  E.Pilote.Appuyer(Ed->ClientToScreen({3 + p[2], 10}));
+  E.Pilote.Relacher(Ed->ClientToScreen({3 + p[5], 10}));
+  EXPECT_EQ(Ed->SelStart(), 2);
+  EXPECT_EQ(Ed->SelText(), "cde");
+}
+
+TEST(CanvasAjouts, LesPositionsDesCaracteresComptentLesUnitesUtf16EtLAccelerateurEstSouligne) {
+  TImage img(60, 20, clWhite);
+  TCanvasImage c(img);
+  const std::vector<int> p = c.PositionsCaracteres("a😀b");
+  ASSERT_EQ(p.size(), 5u);
+  EXPECT_EQ(p[1], p[2]);
+  EXPECT_LT(p[2], p[3]);
+  c.Font.Color = clBlack;
+  TRect r = Rect(0, 0, 60, 20);
+  c.DrawText("&Fichier", r, DT_SINGLELINE);
+  TRect r2 = Rect(0, 0, 60, 20);
+  TImage img2(60, 20, clWhite);
+  TCanvasImage c2(img2);
+  c2.Font.Color = clBlack;
+  c2.DrawText("&Fichier", r2, DT_SINGLELINE | DT_NOPREFIX);
+  c.Terminer();
+  // The underline sits below the first letter, where no glyph ink is.
+  int souligne = 0;
+  for (int y = 12; y < 20; ++y)
+    for (int x = 0; x < 6; ++x) souligne += img.Couleur(x, y) != clWhite;
+  EXPECT_GT(souligne, 0);
+  TImage source(4, 4, clRed);
+  c.CopyRect(Rect(40, 0, 44, 4), source, Rect(0, 0, 4, 4));
+  c.Terminer();
+  EXPECT_EQ(img.Couleur(41, 1), clRed);
+}
+
+}  // namespace

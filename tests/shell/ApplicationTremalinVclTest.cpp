@@ -1,0 +1,189 @@
+#include "shell/ApplicationTremalinVcl.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "core/I_MessageSimple.h"
+#include "core/ParametresRegionaux.h"
+#include "core/ServiceTremalin.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "platform/ui/EcranVirtuel.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+// Records the messages the application shows.
+class TMessagesVus : public TObjetInterfacable, public IGestionMessageSimple {
+ public:
+  TMessagesVus() : TObjetInterfacable(true) {}
+  std::vector<std::string> Vus;
+  int32_t AfficherMessage(bool, const std::string& ATexte, const std::string&, uint8_t, uint16_t, void*, bool, bool,
+                          bool, bool) override {
+    Vus.push_back(ATexte);
+    return 1;
+  }
+  int32_t AfficherMessageAvecDelai(const std::string&, const std::string&, uint32_t, uint8_t, uint16_t, bool, bool,
+                                   bool) override {
+    return 0;
+  }
+  bool AvecSkin() override { return false; }
+};
+
+enum class TCreation { Forme, Abandon, Erreur };
+
+class TApplicationTest : public TApplicationTremalinVcl {
+ public:
+  explicit TApplicationTest(TCreation ACreation) : TApplicationTremalinVcl(nullptr, nullptr), FCreation(ACreation) {
+    FMessages = IPtr<TMessagesVus>(Creer<TMessagesVus>());
+    AjouterExtension(IPileGestionMessageSimple::IID,
+                     IPtr<IInterface>(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(FMessages))));
+  }
+  ~TApplicationTest() override { SupprimerExtension(IPileGestionMessageSimple::IID); }
+  std::vector<std::string> Journal;
+  std::function<void()> PendantLaBoucle;
+  TForm* Principale = nullptr;
+  IPtr<TMessagesVus> FMessages;
+  IPtr<IAttente> AttenteVue;
+
+ protected:
+  void CreerFichePrincipale() override {
+    Journal.push_back("CreerFichePrincipale");
+    AttenteVue = GetExtension<IAttente>(true);
+    if (FCreation == TCreation::Abandon) throw EAbort("");
+    if (FCreation == TCreation::Erreur) throw Exception("Pas de fenêtre");
+    Principale = CreerFiche<TForm>();
+    Principale->SetCaption("Principale");
+    if (PendantLaBoucle) BoucleEvenementsPrincipale().Poster(PendantLaBoucle);
+  }
+  void ApresBouclePrincipale() override { Journal.push_back("ApresBouclePrincipale"); }
+  void SurMessageQuitter() override { Journal.push_back("SurMessageQuitter"); }
+  std::string CheminProgrammeIdentite() override { return "/opt/Tremalin/Solvard/solvard"; }
+
+ private:
+  TCreation FCreation;
+};
+
+class ApplicationTremalinVclTest : public ::testing::Test {
+ protected:
+  TEcranVirtuel E;
+};
+
+TEST_F(ApplicationTremalinVclTest, LaBouclePrincipaleTourneJusquALaFermetureDeLaFormePrincipale) {
+  TApplicationTest app(TCreation::Forme);
+  app.PendantLaBoucle = [&] {
+    app.Journal.push_back(std::string("visible ") + (app.Principale->Visible() ? "oui" : "non"));
+    E.Pilote.Fermer(app.Principale->Fenetre().Id());
+  };
+  app.Execute();
+  EXPECT_EQ(app.Journal, (std::vector<std::string>{"CreerFichePrincipale", "visible oui", "SurMessageQuitter",
+                                                   "ApresBouclePrincipale"}));
+  EXPECT_TRUE(app.AttenteVue);
+  EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(IAttente::IID));
+  EXPECT_EQ(ApplicationSiCreee(), nullptr);
+  EXPECT_FALSE(TServicesApplication::BouclePrincipaleActive());
+}
+
+TEST_F(ApplicationTremalinVclTest, UnAbandonALaCreationFinitSansMessageEtUneErreurEstMontree) {
+  {
+    TApplicationTest app(TCreation::Abandon);
+    app.Execute();
+    EXPECT_EQ(app.Journal, (std::vector<std::string>{"CreerFichePrincipale", "ApresBouclePrincipale"}));
+    EXPECT_TRUE(app.FMessages->Vus.empty());
+  }
+  {
+    TApplicationTest app(TCreation::Erreur);
+    app.Execute();
+    EXPECT_EQ(app.FMessages->Vus, std::vector<std::string>{"Pas de fenêtre"});
+  }
+}
+
+// Over when the flag is set.
+class TConditionDrapeau : public TInterfacedObject, public IConditionFinDAttente {
+ public:
+  explicit TConditionDrapeau(std::atomic<bool>& A) : F(A) {}
+  bool EstTerminee(bool AArret, bool) override { return AArret || F.load(); }
+  std::atomic<bool>& F;
+};
+
+TEST_F(ApplicationTremalinVclTest, UneAttenteSurLeThreadPrincipalGardeLaPeintureEtLEntreeVivantes) {
+  TApplicationTest app(TCreation::Forme);
+  app.PendantLaBoucle = [&] {
+    auto* b = new TButton(app.Principale);
+    b->SetParent(app.Principale);
+    b->SetCaption("Continuer");
+    std::atomic<bool> clique{false};
+    b->OnClick = [&](TControl*) { clique = true; };
+    BoucleEvenementsPrincipale().Poster([&] { E.Pilote.Cliquer(TEcranVirtuel::Centre(*b)); });
+    const int presentations = E.Systeme.NombrePresentations(app.Principale->Fenetre().Id());
+    app.AttenteVue->Attendre(MakeInterfaced<TConditionDrapeau>(clique), 0);
+    app.Journal.push_back(clique ? "clique" : "non clique");
+    app.Journal.push_back(E.Systeme.NombrePresentations(app.Principale->Fenetre().Id()) > presentations ? "peint" : "pas peint");
+    Application().Terminate();
+  };
+  app.Execute();
+  EXPECT_EQ(app.Journal[1], "clique");
+  EXPECT_EQ(app.Journal[2], "peint");
+}
+
+TEST_F(ApplicationTremalinVclTest, LeReveilDUnThreadEstVuAussitot) {
+  TApplicationTest app(TCreation::Forme);
+  app.PendantLaBoucle = [&] {
+    std::atomic<bool> fait{false};
+    std::thread t([&] {
+      E.Horloge.AttendreAttentesBloquees(1);
+      fait = true;
+      app.AttenteVue->Reveiller();
+    });
+    const int64_t avant = E.Horloge.TickCountMs();
+    app.AttenteVue->Attendre(MakeInterfaced<TConditionDrapeau>(fait), 0);
+    t.join();
+    app.Journal.push_back(E.Horloge.TickCountMs() == avant ? "aussitot" : "en retard");
+    Application().Terminate();
+  };
+  app.Execute();
+  EXPECT_EQ(app.Journal[1], "aussitot");
+}
+
+TEST_F(ApplicationTremalinVclTest, LaMinuterieDeLAttenteSuitLesDelaisEtLesPartiesDeReveil) {
+  IPtr<TAttenteApplicationVcl> a = MakeInterfaced<TAttenteApplicationVcl>();
+  std::atomic<bool> fini{false};
+  std::vector<uint32_t> vus;
+  BoucleEvenementsPrincipale().Poster([&] {
+    vus.push_back(a->IntervalleMinuterie());
+    BoucleEvenementsPrincipale().Poster([&] {
+      vus.push_back(a->IntervalleMinuterie());
+      fini = true;
+    });
+    a->Attendre(MakeInterfaced<TConditionDrapeau>(fini), 500);
+  });
+  a->Attendre(MakeInterfaced<TConditionDrapeau>(fini), 2000);
+  EXPECT_EQ(vus, (std::vector<uint32_t>{2000, 500}));
+  EXPECT_EQ(a->IntervalleMinuterie(), 0u);
+  a->ActiverReveilSurInactiviteLongue();
+  EXPECT_EQ(a->IntervalleMinuterie(), 60000u);
+  a->DesactiverReveilSurInactiviteLongue();
+  EXPECT_EQ(a->IntervalleMinuterie(), 0u);
+}
+
+TEST_F(ApplicationTremalinVclTest, UnChangementDeReglagesAppliqueLeFormatDeDateAussitot) {
+  TApplicationTest app(TCreation::Forme);
+  app.PendantLaBoucle = [&] {
+    DefinirFormatDateCourt("x");
+    TMsg m{0, {WM_SETTINGCHANGE, 0, 0, 0}};
+    bool traite = false;
+    Application().OnMessage(m, traite);
+    app.Journal.push_back(ParametresRegionaux().ShortDateFormat);
+    TMsg fin{0, {WM_ENDSESSION, 0, 0, 0}};
+    Application().OnMessage(fin, traite);
+    app.Journal.push_back(traite ? "fin traitee" : "fin ignoree");
+    Application().Terminate();
+  };
+  app.Execute();
+  EXPECT_NE(app.Journal[1], "x");
+  EXPECT_NE(app.Journal[1].find("yyyy"), std::string::npos);
+  EXPECT_EQ(app.Journal[2], "fin traitee");
+}
+
+}  // namespace
