@@ -27,10 +27,6 @@ PACKAGES=(
   libgtk-3-dev xvfb xauth xdotool imagemagick
   # the peer of the window start-up benchmark
   zenity
-  # printing checks: PDF pages rendered back to pictures and text
-  poppler-utils
-  # the HTML benchmark's peer
-  liblitehtml-dev
 )
 
 missing=()
