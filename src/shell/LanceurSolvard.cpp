@@ -17,6 +17,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Utf16.h"
+#include "platform/ui/Application.h"
+#include "platform/ws/BoucleEvenements.h"
 
 namespace {
 
@@ -587,7 +589,13 @@ void TFicheLanceurSolvard::MettreAJourAction() { BoutonValider->SetEnabled(FFram
 void TFicheLanceurSolvard::ActionValiderExecute() {
   if (!FFrame || !FFrame->EstComplet()) return;
   auto etat = TSingletonDictionnaireExtensions::GetDictionnaireExtensions().Get<IGestionEtatApplication>();
-  etat->ChangerEtat(FFrame->Valider());
+  const int suivant = FFrame->Valider();
+  // Opening the console asks the main loop to end: the launcher's work is done.
+  if (BoucleEvenementsPrincipale().TerminaisonDemandee()) {
+    Application().Terminate();
+    return;
+  }
+  etat->ChangerEtat(suivant);
 }
 
 // ---- Application levels ----
