@@ -53,6 +53,23 @@ TEST_F(DoubleBufferedCtrlTest, LeLookSurvoleVaSurLaFenetreJamaisDansLeTamponEtUn
   EXPECT_EQ(PixelsDifferents(avant, Fenetre(), 8), 0);
 }
 
+TEST(DoubleBufferedCtrlPremierDessin, OnEndUpdateSonneUneFoisAuPremierDessinEtRienNestInvalideAvant) {
+  TEcranVirtuel e;
+  TForm* f = Application().CreateForm<TForm>();
+  auto* h = new THote(f);
+  int fins = 0;
+  h->OnEndUpdate = [&] { ++fins; };
+  h->SetParent(f);
+  h->Invalidate();
+  EXPECT_FALSE(h->TamponActif());
+  f->Show();
+  e.Pilote.JusquAuRepos();
+  EXPECT_TRUE(h->PremierDessinFait());
+  h->Invalidate();
+  e.Pilote.JusquAuRepos();
+  EXPECT_EQ(fins, 1);
+}
+
 TEST_F(DoubleBufferedCtrlTest, UnClicSurUnControleHebergeLeDeclenche) {
   int clics = 0;
   H->Bouton->OnClick = [&](TDrawControl*) { ++clics; };

@@ -578,3 +578,30 @@ TEST(ImagesControlesDessines, BandeDeZones) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawControlsTest, UneImageAbsenteMontreLaBandeDeRemplacementSansLever) {
+  auto b = Nouveau<TDrawButton>(&FCanvas);
+  b->FixerTaillePicto(20, 0);
+  EXPECT_EQ(b->TaillePicto(), (TSize{20, 20}));
+  EXPECT_NO_THROW(b->FixerImage("ImageQuiNExistePas"));
+  EXPECT_EQ(b->TaillePicto(), (TSize{20, 20}));
+}
+
+TEST_F(DrawControlsTest, UnDeplacementRefuseNeChangeRienEtUnControleChaudSeDeplaceSansRepeindre) {
+  auto b = Nouveau<TDrawButton>(&FCanvas);
+  b->FixerBornesVisible(10, 10, 40, 20);
+  int dessins = 0;
+  b->OnApresDessin = [&](TDrawControl*) { ++dessins; };
+  b->OnAvantDeplacement = [](TDrawControl*) { return false; };
+  b->FixerPosition({50, 50});
+  EXPECT_EQ(b->Position(), (TPoint{10, 10}));
+  b->OnAvantDeplacement = nullptr;
+  b->DessinerEtat(true, b->TailleZero());
+  b->FixerPosition({60, 60});
+  EXPECT_EQ(b->Position(), (TPoint{60, 60}));
+  EXPECT_EQ(dessins, 0);
+}
+
+}  // namespace

@@ -12,6 +12,16 @@
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ui/StdCtrls.h"
 
+// Gives the application services a fresh start in each test (their triggers stop for good at the
+// end of a run).
+class TServicesApplicationTestApi {
+ public:
+  static void Reinitialiser() {
+    TServicesApplication::Finaliser();
+    TServicesApplication::Etat() = {};
+  }
+};
+
 namespace {
 
 // Records the messages the application shows.
@@ -68,6 +78,31 @@ class TApplicationTest : public TApplicationTremalinVcl {
 class ApplicationTremalinVclTest : public ::testing::Test {
  protected:
   TEcranVirtuel E;
+  void SetUp() override { TServicesApplicationTestApi::Reinitialiser(); }
+  void TearDown() override { TServicesApplicationTestApi::Reinitialiser(); }
+};
+
+// A service that reports more to do a number of times, then done; it writes each pass.
+class TServiceCompte : public TServiceTremalinNonReentrant {
+ public:
+  TServiceCompte(std::vector<std::string>& AJournal, std::string ANom, int APlus, std::function<void()> AFini = {})
+      : FJournal(AJournal), FNom(std::move(ANom)), FPlus(APlus), FFini(std::move(AFini)) {}
+
+ protected:
+  bool ExecuterPassage() override {
+    ++FPassages;
+    FJournal.push_back(FNom + std::to_string(FPassages));
+    if (FPassages <= FPlus) return false;
+    if (FPassages == FPlus + 1 && FFini) FFini();
+    return true;
+  }
+
+ private:
+  std::vector<std::string>& FJournal;
+  std::string FNom;
+  int FPlus;
+  std::function<void()> FFini;
+  int FPassages = 0;
 };
 
 TEST_F(ApplicationTremalinVclTest, LaBouclePrincipaleTourneJusquALaFermetureDeLaFormePrincipale) {
@@ -184,6 +219,25 @@ TEST_F(ApplicationTremalinVclTest, UnChangementDeReglagesAppliqueLeFormatDeDateA
   EXPECT_NE(app.Journal[1], "x");
   EXPECT_NE(app.Journal[1].find("yyyy"), std::string::npos);
   EXPECT_EQ(app.Journal[2], "fin traitee");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ApplicationTremalinVclTest, LesServicesDeBoucleNeTournentQueQuandLesServicesDeReposOntFiniEtEmpechentLeSommeil) {
+  TApplicationTest app(TCreation::Forme);
+  std::vector<std::string> services;
+  app.PendantLaBoucle = [&] {
+    TServicesApplication::Ajouter(IPtr<IServiceTremalin>(Creer<TServiceCompte>(services, "R", 2)), dsiIdle,
+                                  psiIndifferent, true);
+    TServicesApplication::Ajouter(
+        IPtr<IServiceTremalin>(Creer<TServiceCompte>(services, "B", 2, [] { Application().Terminate(); })),
+        dsiBouclePrincApp, psiIndifferent, true);
+  };
+  app.Execute();
+  // The main-loop service's last pass comes after the loop.
+  EXPECT_EQ(services, (std::vector<std::string>{"R1", "R2", "R3", "B1", "R4", "B2", "R5", "B3", "B4"}));
 }
 
 }  // namespace

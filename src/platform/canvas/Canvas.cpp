@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/canvas/Image.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Utf16.h"
 
 int TFont::Size() const {
@@ -257,6 +258,8 @@ int TCanvas::DrawText(std::string_view ATexte, TRect& ARect, uint32_t AFlags) {
   Restore(niveau);
   return hauteur;
 }
+
+void TCanvas::InverserRect(const TRect&) { throw EInvalidOperation("InverserRect"); }
 
 std::vector<int> TCanvas::PositionsCaracteres(std::string_view ATexte) {
   std::vector<int> positions{0};

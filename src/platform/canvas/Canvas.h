@@ -174,6 +174,9 @@ class TCanvas {
   // Ink bounds of the text written at (0, 0), from its glyph outlines; none for a text without ink.
   virtual std::optional<TRect> LimitesEncre(std::string_view ATexte) = 0;
 
+  // Inverts every pixel of the rectangle (255 - value per channel); doing it twice gives the
+  // pixels back, as the spy's highlight frame needs. Canvases that cannot raise EInvalidOperation.
+  virtual void InverserRect(const TRect& ARect);
   // Blends a solid colour over the rectangle with a constant alpha (0..255).
   virtual void MelangerRect(const TRect& ARect, TColor AColor, uint8_t AAlpha) = 0;
   // Pictures: copied at their size, or stretched into a rectangle; with a constant alpha.

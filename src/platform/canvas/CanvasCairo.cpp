@@ -446,6 +446,17 @@ void TCanvasCairo::MelangerRect(const TRect& ARect, TColor AColor, uint8_t AAlph
   cairo_restore(FCr);
 }
 
+void TCanvasCairo::InverserRect(const TRect& ARect) {
+  if (ARect.IsEmpty()) return;
+  cairo_save(FCr);
+  cairo_new_path(FCr);
+  cairo_rectangle(FCr, ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+  cairo_set_operator(FCr, CAIRO_OPERATOR_DIFFERENCE);
+  cairo_set_source_rgb(FCr, 1, 1, 1);
+  cairo_fill(FCr);
+  cairo_restore(FCr);
+}
+
 namespace {
 cairo_surface_t* SurfaceDe(const TImage& AImage) {
   return cairo_image_surface_create_for_data(

@@ -42,6 +42,7 @@ class TCanvasCairo : public TCanvas {
   TSize TextExtent(std::string_view ATexte) override;
   std::optional<TRect> LimitesEncre(std::string_view ATexte) override;
   void MelangerRect(const TRect& ARect, TColor AColor, uint8_t AAlpha) override;
+  void InverserRect(const TRect& ARect) override;
   void Draw(int AX, int AY, const TImage& AImage, uint8_t AAlpha = 255) override;
   void StretchDraw(const TRect& ARect, const TImage& AImage, uint8_t AAlpha = 255) override;
   void RemplirChemin(const TChemin& AChemin, const TRemplissageLisse& ARemplissage) override;

@@ -110,6 +110,8 @@ void TCanvasEnregistreur::MelangerRect(const TRect& ARect, TColor AColor, uint8_
   Noter("MelangerRect", V(ARect), {}, static_cast<uint32_t>(AColor), AAlpha);
 }
 
+void TCanvasEnregistreur::InverserRect(const TRect& ARect) { Noter("InverserRect", V(ARect), {}, 0, 0); }
+
 void TCanvasEnregistreur::Draw(int AX, int AY, const TImage& AImage, uint8_t AAlpha) {
   Noter("Draw", {AX, AY, AImage.Width(), AImage.Height()}, {}, 0, AAlpha);
 }

@@ -30,6 +30,7 @@ class TCanvasFenetre : public TCanvas {
   void MelangerRect(const TRect& ARect, TColor AColor, uint8_t AAlpha) override {
     Cible().MelangerRect(ARect, AColor, AAlpha);
   }
+  void InverserRect(const TRect& ARect) override { Cible().InverserRect(ARect); }
   void Draw(int AX, int AY, const TImage& AImage, uint8_t AAlpha = 255) override { Cible().Draw(AX, AY, AImage, AAlpha); }
   void StretchDraw(const TRect& ARect, const TImage& AImage, uint8_t AAlpha = 255) override {
     Cible().StretchDraw(ARect, AImage, AAlpha);

@@ -86,6 +86,11 @@ class TFenetreGtk : public TFenetreSysteme {
   }
   void SetCurseur(int ACurseur) override;
   void SetProprietaire(uint32_t AProprietaire) override;
+  void SetEnabled(bool AEnabled) override {
+    TFenetreSysteme::SetEnabled(AEnabled);
+    // The other windows of a modal form take no input.
+    gtk_widget_set_sensitive(FWidget, AEnabled);
+  }
   void SetEtat(TEtatFenetre AEtat) override {
     TFenetreSysteme::SetEtat(AEtat);
     if (AEtat == TEtatFenetre::efMinimise) gtk_window_iconify(GTK_WINDOW(FWidget));
@@ -365,6 +370,15 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
   };
   g_signal_connect(FWidget, "focus-in-event", Rappel(focus), this);
   g_signal_connect(FWidget, "focus-out-event", Rappel(focus), this);
+  g_signal_connect(FWidget, "notify::scale-factor", Rappel(+[](GtkWidget* W, GParamSpec*, gpointer P) {
+                     auto* f = Soi<TFenetreGtk>(P);
+                     TEvenementFenetre e;
+                     e.Genre = TGenreEvenement::geEchelle;
+                     e.Fenetre = f->Id();
+                     e.X = 96 * gtk_widget_get_scale_factor(W);
+                     f->FSysteme.Emettre(std::move(e));
+                   }),
+                   this);
   gtk_widget_realize(FWidget);
   gtk_im_context_set_client_window(FIm, gtk_widget_get_window(FWidget));
 }

@@ -269,6 +269,32 @@ TEST_F(FenetresTest, LaBulleParaitApresLeDelaiEtSEnVaAvecLaSouris) {
   EXPECT_FALSE(Application().HintVisible());
 }
 
+TEST_F(FenetresTest, LaMoletteVaAuControleSousLaSourisEtUnChangementDEchelleRedimensionneLaForme) {
+  struct TDefilant : TCustomControl {
+    using TCustomControl::TCustomControl;
+    int Delta = 0;
+    bool DoMouseWheel(TShiftState, int ADelta, TPoint) override {
+      Delta += ADelta;
+      return true;
+    }
+  };
+  auto* d = new TDefilant(F);
+  d->SetParent(F);
+  d->SetBounds(10, 10, 50, 40);
+  F->Show();
+  E.Pilote.Molette(TEcranVirtuel::Centre(*d), -240);
+  EXPECT_EQ(d->Delta, -240);
+  TEvenementFenetre e;
+  e.Genre = TGenreEvenement::geEchelle;
+  e.Fenetre = F->Fenetre().Id();
+  e.X = 192;
+  E.Systeme.Empiler(e);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(F->PixelsPerInch, 192);
+  EXPECT_EQ(d->BoundsRect(), Rect(20, 20, 120, 100));
+  EXPECT_EQ(F->Width(), 400);
+}
+
 TEST_F(FenetresTest, UnComposantLibereSesPossedesEtPrevientSesAbonnes) {
   struct TAbonne : TComponent {
     TComponent* Vu = nullptr;
@@ -369,6 +395,15 @@ TEST(CanvasAjouts, LesPositionsDesCaracteresComptentLesUnitesUtf16EtLAccelerateu
   for (int y = 12; y < 20; ++y)
     for (int x = 0; x < 6; ++x) souligne += img.Couleur(x, y) != clWhite;
   EXPECT_GT(souligne, 0);
+  // Inverting twice gives the pixels back (the spy's highlight).
+  c.Terminer();
+  const TColor avant = img.Couleur(2, 2);
+  c.InverserRect(Rect(0, 0, 10, 10));
+  c.Terminer();
+  EXPECT_EQ(img.Couleur(2, 2), clWhite - avant);
+  c.InverserRect(Rect(0, 0, 10, 10));
+  c.Terminer();
+  EXPECT_EQ(img.Couleur(2, 2), avant);
   TImage source(4, 4, clRed);
   c.CopyRect(Rect(40, 0, 44, 4), source, Rect(0, 0, 4, 4));
   c.Terminer();
