@@ -6,6 +6,7 @@
 #include "core/I_MessageSimple.h"
 #include "core/OptionsSolvard.h"
 #include "core/SingletonDictionnaireExtensions.h"
+#include "forms/ImplGestionMessageSimpleSkin.h"
 #include "ipc/FabriqueProgression.h"
 #include "net/GestionException.h"
 #include "net/GestionnaireCertificat.h"
@@ -52,53 +53,30 @@ std::string DateLongue(int64_t AMs1601) {
 // The text of an error of the hosting service, as the user reads it.
 std::string TexteErreurService(const std::exception& E) { return FormaterMessageException(E); }
 
-void MontrerErreur(const std::exception& E) { AfficherMessageSimple(true, TexteErreurService(E), "", 2, 0, nullptr, false, false, false, false); }
+// The text is the program's markup around the service's words, which it escaped: shown as markup.
+void MontrerErreur(const std::exception& E) { AfficherMessageOk(TexteErreurService(E), true); }
 
-// The program's message box: the text (never read as markup), and OK, or Yes and No.
+// The program's message boxes: the skinned message box (its text is never read as markup), and
+// the text on the error output too, which is all a run without a window layer shows.
 class TGestionMessageFenetre : public TObjetInterfacable, public IGestionMessageSimple {
  public:
-  TGestionMessageFenetre() : TObjetInterfacable(true) {}
+  TGestionMessageFenetre() : TObjetInterfacable(true), FSkin(CreerInterface<IGestionMessageSimple, TGestionMessageSimpleSkin>(true)) {}
   int32_t AfficherMessage(bool AAfficher, const std::string& ATexte, const std::string& ATitre, uint8_t AGenre,
-                          uint16_t ABoutons, void*, bool, bool, bool, bool) override {
+                          uint16_t ABoutons, void* AExtra, bool A1, bool A2, bool A3, bool A4) override {
     std::fprintf(stderr, "solvard: %s\n", ATexte.c_str());
-    // Without a window layer (no display) the line above is all the user gets.
-    if (!AAfficher || !TSystemeFenetres::Courant()) return mrOk;
-    const bool question = AGenre == 3 || ABoutons == 4;
-    TForm f(nullptr, TGenreFenetre::gfDialogue);
-    f.SetCaption(ATitre.empty() ? std::string(CommunSolvardTitre()) : ATitre);
-    f.BorderStyle = TFormBorderStyle::bsDialog;
-    f.Position = TPosition::poMainFormCenter;
-    f.SetBounds(0, 0, 440, 170);
-    auto* texte = new TLabel(&f);
-    texte->SetParent(&f);
-    texte->SetBounds(16, 16, 408, 90);
-    texte->SetCaption(ATexte);
-    auto bouton = [&](const char* ACaption, int AX, TModalResult AResultat) {
-      auto* b = new TButton(&f);
-      b->SetParent(&f);
-      b->SetCaption(ACaption);
-      b->SetBounds(AX, 124, 96, 30);
-      b->TabStop = true;
-      b->OnClick = [&f, AResultat](TControl*) { f.SetModalResult(AResultat); };
-      return b;
-    };
-    if (question) {
-      bouton("Oui", 224, mrYes)->Default = true;
-      bouton("Non", 328, mrNo)->Cancel = true;
-    } else {
-      auto* ok = bouton("OK", 328, mrOk);
-      ok->Default = true;
-      ok->Cancel = true;
-    }
-    const TModalResult r = f.ShowModal();
-    return question ? (r == mrYes ? mrYes : mrNo) : mrOk;
+    if (!TSystemeFenetres::Courant()) return (AGenre == 3 || AGenre == 4) ? mrOk : mrYes;
+    return FSkin->AfficherMessage(AAfficher, ATexte, ATitre, AGenre, ABoutons, AExtra, A1, A2, A3, A4);
   }
-  int32_t AfficherMessageAvecDelai(const std::string& ATexte, const std::string& ATitre, uint32_t, uint8_t AGenre,
-                                   uint16_t ABoutons, bool, bool, bool) override {
-    return AfficherMessage(true, ATexte, ATitre, AGenre, ABoutons, nullptr, false, false, false, false);
+  int32_t AfficherMessageAvecDelai(const std::string& ATexte, const std::string& ATitre, uint32_t ADelai, uint8_t AGenre,
+                                   uint16_t ABoutons, bool A1, bool A2, bool A3) override {
+    std::fprintf(stderr, "solvard: %s\n", ATexte.c_str());
+    if (!TSystemeFenetres::Courant()) return 0;
+    return FSkin->AfficherMessageAvecDelai(ATexte, ATitre, ADelai, AGenre, ABoutons, A1, A2, A3);
   }
-  bool AvecSkin() override { return false; }
-  static std::string CommunSolvardTitre() { return "Solvard Dravelle"; }
+  bool AvecSkin() override { return true; }
+
+ private:
+  IPtr<IGestionMessageSimple> FSkin;
 };
 
 class TInstanciateurFabriqueSansFenetre : public TObjetInterfacable, public IInstanciateurFabriqueMerePatience {
@@ -444,7 +422,7 @@ int TFrameNumeroFactureTm::Valider() {
 void TFrameNumeroFactureTm::btnPasNumFactureClick() {
   try {
     const std::string reponse = FUtilisateur->DemanderNumeroFacture();
-    if (!reponse.empty()) AfficherMessageSimple(true, reponse, "", 2, 0, nullptr, false, false, false, false);
+    if (!reponse.empty()) AfficherMessageOk(reponse);  // the service's words, as plain text
   } catch (const std::exception& e) {
     MontrerErreur(e);
     auto etat = TSingletonDictionnaireExtensions::GetDictionnaireExtensions().Get<IGestionEtatApplication>();

@@ -19,8 +19,9 @@ class TMessagesLanceur : public TObjetInterfacable, public IGestionMessageSimple
  public:
   TMessagesLanceur() : TObjetInterfacable(true) {}
   int32_t AfficherMessage(bool, const std::string& ATexte, const std::string&, uint8_t, uint16_t, void*, bool, bool, bool,
-                          bool) override {
+                          bool AHtml) override {
     Textes.push_back(ATexte);
+    Html.push_back(AHtml);
     return mrOk;
   }
   int32_t AfficherMessageAvecDelai(const std::string& ATexte, const std::string&, uint32_t, uint8_t, uint16_t, bool, bool,
@@ -30,6 +31,7 @@ class TMessagesLanceur : public TObjetInterfacable, public IGestionMessageSimple
   }
   bool AvecSkin() override { return false; }
   std::vector<std::string> Textes;
+  std::vector<bool> Html;
 };
 
 class TInstanciateurSansFenetre : public TObjetInterfacable, public IInstanciateurFabriqueMerePatience {
@@ -131,6 +133,7 @@ TEST_F(LanceurSolvard, ResponsibleFromNothingToTheConsole) {
   E.Pilote.Cliquer(TEcranVirtuel::Centre(*facture->btnPasNumFacture));
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Messages->Textes, std::vector<std::string>{"F2026-0001"});
+  EXPECT_FALSE(Messages->Html[0]);  // the service's answer, as plain text
   EXPECT_EQ(Etat->Etat(), 4);
   Saisir(facture->EditNumeroFacture, "F2026-0001");
   Valider();
@@ -183,6 +186,11 @@ TEST_F(LanceurSolvard, ServiceErrorsAreShownAsTextAndLeadBackToTheConnection) {
   Valider();
   EXPECT_EQ(Etat->Etat(), 1);
   ASSERT_EQ(Messages->Textes.size(), 1u);
+  // Shown as markup, with the page's own markup escaped: it reads as text.
+  EXPECT_TRUE(Messages->Html[0]);
+  EXPECT_EQ(Messages->Textes[0].find("<script>"), std::string::npos) << Messages->Textes[0];
+  EXPECT_EQ(Messages->Textes[0].find("<b>Proxy"), std::string::npos) << Messages->Textes[0];
+  EXPECT_NE(Messages->Textes[0].find("&lt;b&gt;Proxy&lt;/b&gt; refused"), std::string::npos) << Messages->Textes[0];
   EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
 }
 
