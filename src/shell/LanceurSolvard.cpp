@@ -1,5 +1,7 @@
 #include "shell/LanceurSolvard.h"
 
+#include "shell/FichesLanceur.h"
+
 #include <ctime>
 #include <filesystem>
 
@@ -512,7 +514,7 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
   SetBounds(0, 0, 620, 460);
   LabelTitreProduit = new TLabel(this);
   LabelTitreProduit->SetParent(this);
-  LabelTitreProduit->SetBounds(20, 14, 580, 40);
+  LabelTitreProduit->SetBounds(20, 14, 440, 40);
   LabelTitreProduit->Font().SetSize(18);
   LabelTitreProduit->Font().Style = fsBold;
   LabelTitreProduit->SetCaption(LoadResString(FicheLanceurSolvard_RS_TitreProduit));
@@ -532,6 +534,25 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
   BoutonValider->TabStop = true;
   BoutonValider->Default = true;
   BoutonValider->OnClick = [this](TControl*) { ActionValiderExecute(); };
+  CmdLangues = new TButton(this);
+  CmdAPropos = new TButton(this);
+  int x = 466;
+  for (auto [b, texte] : {std::pair{CmdLangues, LoadResString(FicheLanceurSolvard_RS_ChoixLangues)},
+                          std::pair{CmdAPropos, LoadResString(FicheLanceurSolvard_RS_CmdAPropos)}}) {
+    b->SetParent(this);
+    b->SetCaption(texte);
+    b->SetBounds(x, 20, 70, 24);
+    x += 76;
+  }
+  CmdLangues->OnClick = [this](TControl*) { ActionLanguesExecute(); };
+  CmdAPropos->OnClick = [this](TControl*) { ActionAProposExecute(); };
+}
+
+void TFicheLanceurSolvard::ActionLanguesExecute() { TFicheChoixLangue::Executer(); }
+
+void TFicheLanceurSolvard::ActionAProposExecute() {
+  TFicheAPropos f(this, FInfo);
+  f.ShowModal();
 }
 
 IPtr<IUtilisateurSolvard> TFicheLanceurSolvard::UtilisateurCourant() { return FFrame ? FFrame->Utilisateur() : nullptr; }

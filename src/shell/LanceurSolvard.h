@@ -48,6 +48,8 @@ RESOURCESTRING(GestionEtatApplicationTm_RS_Valider, "Valider");
 RESOURCESTRING(GestionEtatApplicationTm_RS_NomProduitClient, "Dravelle");
 RESOURCESTRING(GestionEtatApplicationTm_RS_InstallerCertificat, "Installer le certificat");
 RESOURCESTRING(FicheLanceurSolvard_RS_TitreProduit, "Accès à votre console d'hébergement");
+RESOURCESTRING(FicheLanceurSolvard_RS_ChoixLangues, "Langues ...");
+RESOURCESTRING(FicheLanceurSolvard_RS_CmdAPropos, "A propos ...");
 RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_JeSuis, "Je me connecte en tant que");
 RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_JeSaisis, "Je saisis");
 RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_ResponsableHebergement, "responsable de l'hébergement");
@@ -167,12 +169,16 @@ class TFicheLanceurSolvard : public TForm {
   // Enables the button when the frame's entries are complete.
   void MettreAJourAction();
   void ActionValiderExecute();
+  void ActionLanguesExecute();
+  void ActionAProposExecute();
 
   TLabel* LabelTitreProduit = nullptr;
   TLabel* LabelIndication = nullptr;
   TImageEtat* Image1 = nullptr;
   TCustomControl* PanelPrincipal = nullptr;
   TButton* BoutonValider = nullptr;
+  TButton* CmdLangues = nullptr;
+  TButton* CmdAPropos = nullptr;
   TFrameLanceur* FrameCourante() const { return FFrame; }
   IPtr<IUtilisateurSolvard> UtilisateurCourant();
   std::string NomImage() const { return FNomImage; }
