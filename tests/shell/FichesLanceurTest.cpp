@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MessagesEnregistres.h"
+
 #include <filesystem>
 
 #include "core/I_MessageSimple.h"
@@ -13,21 +15,6 @@
 
 namespace {
 
-class TMessagesFiches : public TObjetInterfacable, public IGestionMessageSimple {
- public:
-  TMessagesFiches() : TObjetInterfacable(true) {}
-  int32_t AfficherMessage(bool, const std::string& ATexte, const std::string&, uint8_t, uint16_t, void*, bool, bool, bool,
-                          bool) override {
-    Textes.push_back(ATexte);
-    return mrOk;
-  }
-  int32_t AfficherMessageAvecDelai(const std::string&, const std::string&, uint32_t, uint8_t, uint16_t, bool, bool,
-                                   bool) override {
-    return 0;
-  }
-  bool AvecSkin() override { return false; }
-  std::vector<std::string> Textes;
-};
 
 class FichesLanceur : public ::testing::Test {
  protected:
@@ -35,7 +22,7 @@ class FichesLanceur : public ::testing::Test {
     Dossier = std::filesystem::temp_directory_path() / "fiches-lanceur-essai";
     std::filesystem::create_directories(Dossier);
     TRegistre::DefinirFichiersRuches((Dossier / "m.json").string(), (Dossier / "u.json").string());
-    Messages = IPtr<TMessagesFiches>(Creer<TMessagesFiches>());
+    Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
     D().AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IInterface>(static_cast<IInterface*>(
                                                              Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
     Info = CreerInterface<IInformationApplication, TInformationApplication>("Solvard", PVR_SolvardKc, GAT_Monoposte,
@@ -51,7 +38,7 @@ class FichesLanceur : public ::testing::Test {
   static TDictionnaireExtensions& D() { return TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }
   TEcranVirtuel E;
   std::filesystem::path Dossier;
-  IPtr<TMessagesFiches> Messages;
+  IPtr<TMessagesEnregistres> Messages;
   IPtr<IInformationApplication> Info;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MessagesEnregistres.h"
+
 #include "core/AttenteApplication.h"
 #include "core/ImplInformationApplication.h"
 #include "core/OptionsSolvard.h"
@@ -15,24 +17,6 @@
 
 namespace {
 
-class TMessagesLanceur : public TObjetInterfacable, public IGestionMessageSimple {
- public:
-  TMessagesLanceur() : TObjetInterfacable(true) {}
-  int32_t AfficherMessage(bool, const std::string& ATexte, const std::string&, uint8_t, uint16_t, void*, bool, bool, bool,
-                          bool AHtml) override {
-    Textes.push_back(ATexte);
-    Html.push_back(AHtml);
-    return mrOk;
-  }
-  int32_t AfficherMessageAvecDelai(const std::string& ATexte, const std::string&, uint32_t, uint8_t, uint16_t, bool, bool,
-                                   bool) override {
-    Textes.push_back(ATexte);
-    return mrOk;
-  }
-  bool AvecSkin() override { return false; }
-  std::vector<std::string> Textes;
-  std::vector<bool> Html;
-};
 
 class TInstanciateurSansFenetre : public TObjetInterfacable, public IInstanciateurFabriqueMerePatience {
  public:
@@ -57,7 +41,7 @@ class LanceurSolvard : public ::testing::Test {
     Session = std::make_unique<TSessionClientsHttp>(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false});
     Info = CreerInterface<IInformationApplication, TInformationApplication>("Solvard", PVR_SolvardKc, GAT_Monoposte,
                                                                            TypeVersion{2026, 0, 0, 1}, 1, FRANCE, SEN_Aucune);
-    Messages = IPtr<TMessagesLanceur>(Creer<TMessagesLanceur>());
+    Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
     auto& d = Dictionnaire();
     d.AjouterExtension(IPileGestionMessageSimple::IID,
                        IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
@@ -110,7 +94,7 @@ class LanceurSolvard : public ::testing::Test {
   IPtr<IAttente> Attente;
   std::unique_ptr<TSessionClientsHttp> Session;
   IPtr<IInformationApplication> Info;
-  IPtr<TMessagesLanceur> Messages;
+  IPtr<TMessagesEnregistres> Messages;
   std::vector<std::string> Adresses;
   TFicheLanceurSolvard* Fiche = nullptr;
   IPtr<TGestionEtatApplicationTm> Etat;
