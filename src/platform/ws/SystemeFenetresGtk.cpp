@@ -401,11 +401,18 @@ void TFenetreGtk::SetBornes(const TRect& ABornes) {
 
 void TFenetreGtk::SetVisible(bool AVisible) {
   TFenetreSysteme::SetVisible(AVisible);
+  GdkSeat* siege = gdk_display_get_default_seat(gdk_display_get_default());
   if (AVisible) {
     gtk_window_move(GTK_WINDOW(FWidget), FBornes.Left, FBornes.Top);
     gtk_widget_show(FWidget);
     if (FGenre == TGenreFenetre::gfPrincipale || FGenre == TGenreFenetre::gfDialogue) gtk_window_present(GTK_WINDOW(FWidget));
+    // A pop-up (drop-down list, menu) gets the clicks made outside the program's windows, so that
+    // it can close itself; our other windows still get their own events.
+    if (FGenre == TGenreFenetre::gfPopup && siege)
+      gdk_seat_grab(siege, gtk_widget_get_window(FWidget), GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr,
+                    nullptr, nullptr);
   } else {
+    if (FGenre == TGenreFenetre::gfPopup && siege) gdk_seat_ungrab(siege);
     gtk_widget_hide(FWidget);
   }
 }
