@@ -28,7 +28,9 @@ TGestionSkin::TGestionSkin() : TObjetInterfacable(true) {
   const auto& o = OptionsLibrairiesGlobales().GestionThemesVCL;
   if (o.themeactif && o.chargementdepuisfichier) {
     try {
-      InstallerTheme(TTheme::DepuisFichier(o.fichier));
+      TTheme t = TTheme::DepuisFichier(o.fichier);
+      t.CompleterDepuis(TTheme::DepuisRessource(t.Sombre() ? "THEME_VRSOMBRE" : "THEME_VR"));
+      InstallerTheme(std::move(t));
       return;
     } catch (const Exception&) {
       // An unreadable style file leaves the program's own theme.

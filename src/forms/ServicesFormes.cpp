@@ -5,10 +5,11 @@
 #include "core/I_MessageSimple.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "forms/GestionSkin.h"
+#include "forms/ImplGestionCacheImages.h"
 #include "forms/ImplGestionMessageSimpleSkin.h"
 #include "forms/VrFichePatience.h"
 #include "forms/VrMessages.h"
-#include "platform/canvas/Polices.h"
+#include "forms/VrPoliceSymboles.h"
 
 namespace {
 // What we registered, last on top: a service someone registered before us stays theirs.
@@ -26,10 +27,11 @@ void Inscrire(const TGUID& AGuid, IInterface* AService) {
 }  // namespace
 
 void InstallerServicesFormes() {
-  InitialiserPolices();
+  (void)ChargerPoliceSymboles();
   IPtr<IGestionMessageSimple> messages = CreerInterface<IGestionMessageSimple, TGestionMessageSimpleSkin>(true);
   Inscrire(IPileGestionMessageSimple::IID, static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(messages)));
   Inscrire(IGestionSkin::IID, static_cast<IInterface*>(Creer<TGestionSkin>()));
+  Inscrire(IGestionCacheImages::IID, static_cast<IInterface*>(Creer<TGestionCacheImages>()));
   Inscrire(IInstanciateurFabriqueMerePatience::IID, static_cast<IInterface*>(Creer<TInstanciateurFabriqueMerePatienceSkin>()));
 }
 

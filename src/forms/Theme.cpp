@@ -64,6 +64,12 @@ TTheme TTheme::DepuisFichier(const std::string& AChemin) {
   return DepuisTexte(s.str());
 }
 
+void TTheme::CompleterDepuis(const TTheme& ABase) {
+  FCouleurs.insert(ABase.FCouleurs.begin(), ABase.FCouleurs.end());
+  FMetriques.insert(ABase.FMetriques.begin(), ABase.FMetriques.end());
+  FImages.insert(ABase.FImages.begin(), ABase.FImages.end());
+}
+
 TColor TTheme::Couleur(const std::string& AElement) const {
   const auto it = FCouleurs.find(AElement);
   assert(it != FCouleurs.end() && "colour missing from the theme");

@@ -16,6 +16,9 @@ class TTheme {
   static TTheme DepuisRessource(const std::string& ANom);
   static TTheme DepuisFichier(const std::string& AChemin);
 
+  // What a theme file leaves out is taken from ABase, so every control finds its colours.
+  void CompleterDepuis(const TTheme& ABase);
+
   const std::string& Nom() const { return FNom; }
   bool Sombre() const { return FSombre; }
   // "bouton.survol.fond": element, state, part. A state the theme does not name falls back to

@@ -31,13 +31,26 @@ class TVrCheckBox : public TCustomControl {
  public:
   explicit TVrCheckBox(TComponent* AOwner);
   bool Checked() const { return FChecked; }
-  void SetChecked(bool AValeur);
+  virtual void SetChecked(bool AValeur);
 
  protected:
   void Paint() override;
   void Click() override;
   void KeyDown(uint16_t& AKey, TShiftState AShift) override;
+  // The box and its mark, in ABoite.
+  virtual void PeindreMarque(TCanvas& ACanvas, const TRect& ABoite);
 
  private:
   bool FChecked = false;
+};
+
+// A round choice: checking it unchecks the other radio buttons of its parent.
+class TVrRadioButton : public TVrCheckBox {
+ public:
+  explicit TVrRadioButton(TComponent* AOwner) : TVrCheckBox(AOwner) {}
+  void SetChecked(bool AValeur) override;
+
+ protected:
+  void Click() override;
+  void PeindreMarque(TCanvas& ACanvas, const TRect& ABoite) override;
 };

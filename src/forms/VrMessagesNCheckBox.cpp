@@ -141,12 +141,21 @@ void TVrCustomNCheckBox::Inserer(const std::string& ANom, TControl* AControle, i
 
 void TVrCustomNCheckBox::AjouterUneCheckBox(const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition,
                                             bool ACoche, TEvenementControle AOnClick) {
-  auto* c = new TVrCheckBox(FFrame);
+  AjouterCase(new TVrCheckBox(FFrame), ATexte, ANiveau, ANom, APosition, ACoche, std::move(AOnClick));
+}
+
+void TVrCustomNCheckBox::AjouterUnRadioButton(const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition,
+                                              bool ACoche, TEvenementControle AOnClick) {
+  AjouterCase(new TVrRadioButton(FFrame), ATexte, ANiveau, ANom, APosition, ACoche, std::move(AOnClick));
+}
+
+void TVrCustomNCheckBox::AjouterCase(TVrCheckBox* c, const std::string& ATexte, int ANiveau, const std::string& ANom,
+                                     int APosition, bool ACoche, TEvenementControle AOnClick) {
   c->SetCaption(ATexte);
-  c->SetChecked(ACoche);
   c->OnClick = std::move(AOnClick);
   c->SetLeft(std::max(0, ANiveau) * KMargeGauche);
   Inserer(ANom.empty() ? ATexte : ANom, c, APosition);
+  c->SetChecked(ACoche);
 }
 
 void TVrCustomNCheckBox::AjouterUnBouton(const std::string& ATitre, const std::string& ANom, int APosition,

@@ -49,6 +49,8 @@ class INCheckBoxable {
   virtual std::string GetNomIemeCheckBoxVisible(int ARang) = 0;
   virtual void AjouterUneCheckBox(const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition, bool ACoche,
                                   TEvenementControle AOnClick) = 0;
+  virtual void AjouterUnRadioButton(const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition,
+                                    bool ACoche, TEvenementControle AOnClick) = 0;
   virtual void AjouterUnBouton(const std::string& ATitre, const std::string& ANom, int APosition, TEvenementControle AOnClick) = 0;
 };
 
@@ -70,9 +72,13 @@ class TVrCustomNCheckBox : public INCheckBoxable {
   std::string GetNomIemeCheckBoxVisible(int ARang) override;
   void AjouterUneCheckBox(const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition, bool ACoche,
                           TEvenementControle AOnClick) override;
+  void AjouterUnRadioButton(const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition, bool ACoche,
+                            TEvenementControle AOnClick) override;
   void AjouterUnBouton(const std::string& ATitre, const std::string& ANom, int APosition, TEvenementControle AOnClick) override;
 
  private:
+  void AjouterCase(TVrCheckBox* ACase, const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition,
+                   bool ACoche, TEvenementControle AOnClick);
   void SetTexte(size_t AIndex, const std::string& ATexte);
   void Inserer(const std::string& ANom, TControl* AControle, int APosition);
   void Ajuster();

@@ -207,3 +207,15 @@ TEST_F(FormesTest, AContentControlComesBackToItsParent) {
   EXPECT_EQ(contenu->Parent(), Principale);
   EXPECT_EQ(contenu->Align(), TAlign::alClient);
 }
+
+TEST_F(FormesTest, RadioButtonsAreIndentedByLevelAndExcludeEachOther) {
+  TVrSkinBoiteDeDialogueNCheckBox d(Principale, BoutonsBD({VrBOK}), "Choix");
+  d.NCheck().AjouterUnRadioButton("Un", 0, "un", -1, true, nullptr);
+  d.NCheck().AjouterUnRadioButton("Deux", 2, "deux", -1, false, nullptr);
+  auto* deux = d.Cadre()->Element("deux");
+  ASSERT_TRUE(deux);
+  EXPECT_EQ(deux->Left(), 2 * 15) << "two default margins";
+  d.NCheck().SetCheckBoxChecked("deux", true);
+  EXPECT_TRUE(d.NCheck().GetCheckBoxChecked("deux"));
+  EXPECT_FALSE(d.NCheck().GetCheckBoxChecked("un"));
+}

@@ -1,9 +1,15 @@
 // Themes and skins: the data files, the skin of forms, frames and panels, switching the theme at
 // run time, and one reference picture per window kind in each theme.
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "EnvironnementFormes.h"
 #include "forms/VrFichePatience.h"
 #include "forms/VrMessagesNCheckBox.h"
+#include "forms/VrPanneauxDisposition.h"
 #include "core/I_MessageSimple.h"
 #include "graphics/ReferencesImages.h"
 
@@ -115,3 +121,55 @@ INSTANTIATE_TEST_SUITE_P(Fenetres, ImagesFenetresTest,
                                            CasImageFenetre{"dialogue_clair", false, 2}, CasImageFenetre{"dialogue_sombre", true, 2},
                                            CasImageFenetre{"attente_clair", false, 3}, CasImageFenetre{"attente_sombre", true, 3}),
                          [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(FormesTest, AThemeFileNamedByTheOptionsIsCompletedFromTheProgramsTheme) {
+  const auto chemin = std::filesystem::temp_directory_path() / ("solvard-theme-" + std::to_string(getpid()) + ".json");
+  {
+    std::ofstream f(chemin);
+    f << R"({"nom":"Maison","sombre":false,"couleurs":{"forme.fond":"#102030"},"metriques":{}})";
+  }
+  auto& o = OptionsLibrairiesGlobales().GestionThemesVCL;
+  const auto sauve = o;
+  o.chargementdepuisfichier = true;
+  o.fichier = chemin.string();
+  {
+    IPtr<IGestionSkin> g = CreerInterface<IGestionSkin, TGestionSkin>();
+    EXPECT_EQ(ThemeCourant().Nom(), "Maison");
+    EXPECT_EQ(ThemeCourant().Couleur("forme.fond"), RGBCouleur(0x10, 0x20, 0x30));
+    EXPECT_EQ(ThemeCourant().Couleur("bouton.normal.fond"), TTheme::DepuisRessource("THEME_VR").Couleur("bouton.normal.fond"));
+  }
+  // An unreadable file leaves the program's own theme.
+  o.fichier = (std::filesystem::temp_directory_path() / "solvard-theme-absent.json").string();
+  {
+    IPtr<IGestionSkin> g = CreerInterface<IGestionSkin, TGestionSkin>();
+    EXPECT_EQ(ThemeCourant().Nom(), "Clair");
+  }
+  o = sauve;
+  std::filesystem::remove(chemin);
+}
+
+TEST_F(FormesTest, FlowAndGridPanelsPlaceTheirChildren) {
+  auto* flux = new TVrFlowPanel(Principale);
+  flux->SetBounds(0, 0, 100, 100);
+  flux->SetParent(Principale);
+  std::vector<TVrButton*> b;
+  for (int i = 0; i < 3; ++i) {
+    b.push_back(new TVrButton(flux));
+    b.back()->SetBounds(0, 0, 40, 20);
+    b.back()->SetParent(flux);
+  }
+  flux->Realign();
+  EXPECT_EQ(b[1]->Left(), 40);
+  EXPECT_EQ(b[2]->Left(), 0) << "the third wraps";
+  EXPECT_EQ(b[2]->Top(), 20);
+
+  auto* grille = new TVrGridPanel(Principale);
+  grille->SetBounds(0, 0, 200, 100);
+  grille->SetParent(Principale);
+  grille->Colonnes = {{50, false}, {50, true}, {50, true}};
+  auto* large = new TVrLabel(grille);
+  grille->Placer(large, 1, 0, 2);
+  EXPECT_EQ(large->BoundsRect(), Rect(50, 0, 200, 50)) << "spans both share columns";
+  grille->Colonnes = {{0, false}, {100, true}};
+  EXPECT_EQ(grille->RectCellule({nullptr, 0, 1}), TRect{}) << "a column of no size frames nothing";
+}
