@@ -9,6 +9,7 @@
 #include "core/OptionsSolvard.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "forms/ImplGestionMessageSimpleSkin.h"
+#include "forms/VrFichePatience.h"
 #include "ipc/FabriqueProgression.h"
 #include "net/GestionException.h"
 #include "net/GestionnaireCertificat.h"
@@ -617,13 +618,19 @@ IPtr<IGestionMessageSimple> TApplicationCommuneGraphique::CreerGestionMessages()
 }
 
 void TApplicationCommuneGraphique::Initialiser() {
-  if (!GetExtension<IPileGestionMessageSimple>(true))
+  FMessagesAjoutes = !GetExtension<IPileGestionMessageSimple>(true);
+  if (FMessagesAjoutes)
     AjouterExtension(IPileGestionMessageSimple::IID,
                      IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(CreerGestionMessages()))));
-  if (!GetExtension<IInstanciateurFabriqueMerePatience>(true))
-    AjouterExtension(IInstanciateurFabriqueMerePatience::IID,
-                     IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurFabriqueSansFenetre>())));
   TApplicationCommuneTremalin::Initialiser();
+  // Wait windows: skinned on a window layer, none without one.
+  FPatienceAjoutee = !GetExtension<IInstanciateurFabriqueMerePatience>(true);
+  if (FPatienceAjoutee) {
+    IPtr<IInterface> fabrique = TSystemeFenetres::Courant()
+                                    ? IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurFabriqueMerePatienceSkin>()))
+                                    : IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurFabriqueSansFenetre>()));
+    AjouterExtension(IInstanciateurFabriqueMerePatience::IID, fabrique);
+  }
   // The data folder must be writable: the program keeps its settings and journals there.
   const std::string dossier = DossierDonneesApplicationCommunes() + "/Tremalin";
   try {
@@ -639,7 +646,9 @@ void TApplicationCommuneGraphique::Initialiser() {
 }
 
 void TApplicationCommuneGraphique::Finaliser() {
+  if (FPatienceAjoutee) SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
   TApplicationCommuneTremalin::Finaliser();
+  if (FMessagesAjoutes) SupprimerExtension(IPileGestionMessageSimple::IID);
 }
 
 void TApplicationLanceurSolvard::Initialiser() {

@@ -309,6 +309,10 @@ class TApplicationCommuneGraphique : public TApplicationCommuneTremalin {
   void Finaliser() override;
   // Message boxes: the program's windows unless a test gave its own.
   virtual IPtr<IGestionMessageSimple> CreerGestionMessages();
+
+ private:
+  bool FMessagesAjoutes = false;
+  bool FPatienceAjoutee = false;
 };
 
 class TApplicationLanceurSolvard : public TApplicationCommuneGraphique {
