@@ -10,6 +10,8 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "forms/ImplGestionMessageSimpleSkin.h"
 #include "forms/VrFichePatience.h"
+#include "forms/VrPoliceSymboles.h"
+#include "shell/InstanciateursServicesComposants.h"
 #include "ipc/FabriqueProgression.h"
 #include "net/GestionException.h"
 #include "net/GestionnaireCertificat.h"
@@ -618,10 +620,12 @@ IPtr<IGestionMessageSimple> TApplicationCommuneGraphique::CreerGestionMessages()
 }
 
 void TApplicationCommuneGraphique::Initialiser() {
+  ChargerPoliceSymboles();
   FMessagesAjoutes = !GetExtension<IPileGestionMessageSimple>(true);
   if (FMessagesAjoutes)
     AjouterExtension(IPileGestionMessageSimple::IID,
                      IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(CreerGestionMessages()))));
+  InstanciateursServicesComposants() = CreerInterface<IInstanciateursServicesComposants, TInstanciateursServicesComposants>();
   TApplicationCommuneTremalin::Initialiser();
   // Wait windows: skinned on a window layer, none without one.
   FPatienceAjoutee = !GetExtension<IInstanciateurFabriqueMerePatience>(true);
@@ -649,6 +653,7 @@ void TApplicationCommuneGraphique::Finaliser() {
   if (FPatienceAjoutee) SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
   TApplicationCommuneTremalin::Finaliser();
   if (FMessagesAjoutes) SupprimerExtension(IPileGestionMessageSimple::IID);
+  InstanciateursServicesComposants().reset();
 }
 
 void TApplicationLanceurSolvard::Initialiser() {
