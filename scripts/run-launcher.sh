@@ -8,6 +8,7 @@
 # SOLVARD_PREFIX     where the program is laid out (default ~/.local/opt/solvard)
 # SOLVARD_STATE      where the service keeps its authority (default ~/.local/state/solvard-dev)
 # SOLVARD_BUILD_DIR  the build folder (default build)
+# SOLVARD_SIM_OPTIONS  more options of the simulated service (for instance --forcer-personnalisation)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 racine=$(pwd)
@@ -49,7 +50,7 @@ fi
 service=""
 if ! (exec 3<>/dev/tcp/127.0.0.1/47443) 2>/dev/null; then
   sortie=$(mktemp)
-  "$construction"/tools/simhebergement --dossier-autorite "$etat/autorite" --racine-utilisateur >"$sortie" 2>&1 &
+  "$construction"/tools/simhebergement --dossier-autorite "$etat/autorite" --racine-utilisateur ${SOLVARD_SIM_OPTIONS:-} >"$sortie" 2>&1 &
   service=$!
   trap 'kill "$service" 2>/dev/null; wait "$service" 2>/dev/null; rm -f "$sortie"' EXIT
   for _ in $(seq 100); do

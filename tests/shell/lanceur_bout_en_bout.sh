@@ -74,6 +74,38 @@ clic 440 417   # "Se connecter à la console d'hébergement"
 
 for _ in $(seq 100); do kill -0 "$lanceur" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$lanceur" 2>/dev/null; then echo "the program did not end"; exit 1; fi
+[ "$(wc -l < "$tmp/ouvertures.txt")" = 1 ] || { echo "the console was opened $(wc -l < "$tmp/ouvertures.txt") times"; exit 1; }
+
+# Second run: an administrator whose password is temporary, on another hosting number.
+SOLVARD_PREFIX=$tmp/opt SOLVARD_STATE=$tmp/etat SOLVARD_SIM_OPTIONS=--forcer-personnalisation \
+  "$source_dir/scripts/run-launcher.sh" --no-build >"$tmp/lanceur2.log" 2>&1 &
+lanceur2=$!
+pids+=($lanceur2)
+fenetre=$(timeout 30 xdotool search --sync --onlyvisible --name "Solvard Dravelle" | head -1) || {
+  echo "the launcher's window did not open again"; cat "$tmp/lanceur2.log"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$fenetre")"
+clic 441 188   # "Superadministrateur ou administrateur de base"
+clic 440 250; xdotool type --delay 30 "5151"
+clic 440 284; xdotool type --delay 30 "martin"
+clic 440 318; xdotool type --delay 30 "Provisoire1"
+clic 440 417
+photo etat2-mot-de-passe
+clic 440 162; xdotool type --delay 30 "Nouveau-Mot2026"
+clic 440 196; xdotool type --delay 30 "Nouveau-Mot2026"
+clic 440 417
+sleep 2        # the activation code's e-mail is reported after one poll
+photo etat3-code-activation
+clic 440 196; xdotool type --delay 30 "ACT-2026"
+clic 440 417   # "Installer le certificat"
+for _ in $(seq 120); do
+  certutil -L -d "sql:$HOME/.pki/nssdb" 2>/dev/null | grep -q "Solvard 5151" && break
+  sleep 0.5
+done
+certutil -L -d "sql:$HOME/.pki/nssdb" | grep -q "Solvard 5151" || { echo "no administrator certificate"; cat "$tmp/lanceur2.log"; exit 1; }
+photo etat5-administrateur
+clic 440 417
+for _ in $(seq 100); do kill -0 "$lanceur2" 2>/dev/null || break; sleep 0.2; done
+if kill -0 "$lanceur2" 2>/dev/null; then echo "the program did not end after the administrator's console"; exit 1; fi
 
 magasin=$XDG_DATA_HOME/solvard/certificats/MY
 trouve=0
@@ -82,6 +114,6 @@ for c in "$magasin"/*.crt; do
   if openssl x509 -in "$c" -noout -subject | grep -q "emailAddress *= *4242@" && [ -e "${c%.crt}.key" ]; then trouve=1; fi
 done
 [ "$trouve" = 1 ] || { echo "no certificate with its key for 4242 in the user's store"; ls -l "$magasin"; exit 1; }
-[ "$(wc -l < "$tmp/ouvertures.txt")" = 1 ] || { echo "the console was opened $(wc -l < "$tmp/ouvertures.txt") times"; exit 1; }
+[ "$(wc -l < "$tmp/ouvertures.txt")" = 2 ] || { echo "the console was opened $(wc -l < "$tmp/ouvertures.txt") times for two runs"; exit 1; }
 grep -q '^https://console.solvard.test/connexion?jeton=' "$tmp/ouvertures.txt" || { cat "$tmp/ouvertures.txt"; exit 1; }
-echo "end to end: certificate installed, console opened once, program ended; pictures in $artefacts"
+echo "end to end: certificates installed, the console opened once a run, the program ended; pictures in $artefacts"
