@@ -39,7 +39,8 @@ install -m 0755 "$construction"/app/solvard "$prefixe/bin/solvard"
 install -m 0644 "$construction"/app/Solvard.fr.langue "$prefixe/bin/Solvard.fr.langue"
 install -m 0644 "$construction"/app/solvard.lng "$prefixe/bin/solvard.lng"
 printf 'PAYSDISTRIBUTION=FRANCE\n' > "$prefixe/bin/solvard.distrib"
-"$prefixe/bin/solvard" install -lang 1036
+mkdir -p "$etat"
+"$prefixe/bin/solvard" install -lang 1036 >"$etat/installation.log" 2>&1 || { cat "$etat/installation.log" >&2; exit 1; }
 
 if [ "$fenetre" = 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display to open the launcher's window on: run it as  xvfb-run -a -s '-screen 0 1024x768x24' $racine/scripts/run-launcher.sh" >&2
