@@ -54,6 +54,19 @@ fenetre=$(timeout 30 xdotool search --sync --onlyvisible --name "Solvard Dravell
   echo "the launcher's window did not open"; cat "$tmp/lanceur.log"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$fenetre")"
 photo() { sleep 0.7; import -window root "$artefacts/$1.png"; }
+# Waits up to a minute for the hosting's certificate in the browsers' NSS database.
+attendre_certificat() {
+  for _ in $(seq 120); do
+    certutil -L -d "sql:$HOME/.pki/nssdb" 2>/dev/null | grep -q "Solvard $1" && return 0
+    sleep 0.5
+  done
+  echo "no certificate of $1 in the NSS database"; cat "$tmp"/lanceur*.log; exit 1
+}
+# Waits for the program to end after the console was opened.
+attendre_fin() {
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.2; done
+  echo "the program did not end"; exit 1
+}
 clic() { xdotool mousemove "$((X + $1))" "$((Y + $2))" click 1; sleep 0.3; }
 
 photo etat1-connexion
@@ -64,16 +77,11 @@ clic 440 417   # "Se connecter à la console d'hébergement"
 photo etat4-facture
 clic 285 218; xdotool type --delay 30 "F2026-0001"
 clic 440 417   # "Installer le certificat"
-for _ in $(seq 120); do
-  certutil -L -d "sql:$HOME/.pki/nssdb" 2>/dev/null | grep -q "Solvard 4242" && break
-  sleep 0.5
-done
-certutil -L -d "sql:$HOME/.pki/nssdb" | grep -q "Solvard 4242" || { echo "no certificate in the NSS database"; cat "$tmp/lanceur.log"; exit 1; }
+attendre_certificat 4242
 photo etat5-connexions-suivantes
 clic 440 417   # "Se connecter à la console d'hébergement"
 
-for _ in $(seq 100); do kill -0 "$lanceur" 2>/dev/null || break; sleep 0.2; done
-if kill -0 "$lanceur" 2>/dev/null; then echo "the program did not end"; exit 1; fi
+attendre_fin "$lanceur"
 [ "$(wc -l < "$tmp/ouvertures.txt")" = 1 ] || { echo "the console was opened $(wc -l < "$tmp/ouvertures.txt") times"; exit 1; }
 
 # Second run: an administrator whose password is temporary, on another hosting number.
@@ -97,15 +105,10 @@ sleep 2        # the activation code's e-mail is reported after one poll
 photo etat3-code-activation
 clic 440 196; xdotool type --delay 30 "ACT-2026"
 clic 440 417   # "Installer le certificat"
-for _ in $(seq 120); do
-  certutil -L -d "sql:$HOME/.pki/nssdb" 2>/dev/null | grep -q "Solvard 5151" && break
-  sleep 0.5
-done
-certutil -L -d "sql:$HOME/.pki/nssdb" | grep -q "Solvard 5151" || { echo "no administrator certificate"; cat "$tmp/lanceur2.log"; exit 1; }
+attendre_certificat 5151
 photo etat5-administrateur
 clic 440 417
-for _ in $(seq 100); do kill -0 "$lanceur2" 2>/dev/null || break; sleep 0.2; done
-if kill -0 "$lanceur2" 2>/dev/null; then echo "the program did not end after the administrator's console"; exit 1; fi
+attendre_fin "$lanceur2"
 
 magasin=$XDG_DATA_HOME/solvard/certificats/MY
 trouve=0
