@@ -13,6 +13,7 @@
 #include "net/GestionnaireCertificat.h"
 #include "net/MagasinsTemporaires.h"
 #include "platform/ui/EcranVirtuel.h"
+#include "shell/InformationApplicationLanceur.h"
 #include "simhebergement/ServiceHebergementSimule.h"
 
 namespace {
@@ -249,6 +250,20 @@ TEST(LanceurSolvardTextes, AnExpiredCertificateStartsTheTextWithItsDate) {
   EXPECT_EQ(t.rfind("Le certificat sécurisant votre console a expiré depuis le dimanche 1 mars 2026", 0), 0u) << t;
   EXPECT_EQ(t.substr(t.size() - 5), "\r\nFin");
   EXPECT_EQ(TGestionEtatApplicationTm::TexteEtatCertificat(0, "Fin", "Indication"), "Indication");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LanceurSolvardFenetre, TheCaptionIsTheTitleTheVersionAndTheArchitecture) {
+  TEcranVirtuel e;
+  auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
+  auto* f = Application().CreateForm<TFicheLanceurSolvard>(info);
+  const std::string c = f->Caption();
+  EXPECT_EQ(c.rfind("Solvard Dravelle " + info->GetLibelleVersion(), 0), 0u) << c;
+  EXPECT_EQ(c.substr(c.size() - 8), " (64bit)") << c;
+  EXPECT_EQ(f->LabelTitreProduit->Caption(), "Accès à votre console d'hébergement");
 }
 
 }  // namespace
