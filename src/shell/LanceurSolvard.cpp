@@ -12,6 +12,7 @@
 #include "forms/VrFichePatience.h"
 #include "forms/VrPoliceSymboles.h"
 #include "shell/InstanciateursServicesComposants.h"
+#include "shell/Type_ParamConfigAdminWindows.h"
 #include "ipc/FabriqueProgression.h"
 #include "net/GestionException.h"
 #include "net/GestionnaireCertificat.h"
@@ -639,6 +640,7 @@ void TApplicationCommuneGraphique::Initialiser() {
   const std::string dossier = DossierDonneesApplicationCommunes() + "/Tremalin";
   try {
     CreerDossiers(dossier);
+    (void)AjouterDroitDossier(dossier, false);  // a refusal shows in the write test below
     const std::string essai = dossier + "/.essai-ecriture";
     FILE* f = std::fopen(essai.c_str(), "w");
     if (!f) throw Exception(dossier);
