@@ -4,10 +4,6 @@
 set -euo pipefail
 
 PACKAGES=(
-  # windows: GTK 3, and the X server, input driver and screenshots of the real-window tests
-  libgtk-3-dev xvfb xauth xdotool imagemagick
-  # the peer of the window start-up benchmark
-  zenity
   # toolchain
   build-essential cmake ninja-build pkg-config python3 git
   # tests and benchmarks
@@ -35,6 +31,10 @@ PACKAGES=(
   liblitehtml-dev
   # proxy auto-configuration scripts; the test proxy and the benchmark's reference
   duktape-dev squid apache2-utils libpacparser-dev gsettings-desktop-schemas
+  # windows: GTK 3, and the X server, input driver and screenshots of the real-window tests
+  libgtk-3-dev xvfb xauth xdotool imagemagick
+  # the peer of the window start-up benchmark
+  zenity
 )
 
 missing=()

@@ -140,7 +140,10 @@ std::string TAppelRecu::Parametre(const std::string& ANom) const {
 }
 
 TServiceHebergementSimule::TServiceHebergementSimule(TOptionsServiceSimule AOptions)
-    : FAutorite("Solvard Hébergement simulé"), FOptions(std::move(AOptions)) {
+    : FAutorite(AOptions.DossierAutorite.empty()
+                    ? testpki::TAutoriteTest("Solvard Hébergement simulé")
+                    : testpki::TAutoriteTest::DansDossier(AOptions.DossierAutorite, "Solvard Hébergement simulé")),
+      FOptions(std::move(AOptions)) {
   auto identite = FAutorite.EmettreServeur(FOptions.NomsServeur);
   testhttpd::TOptionsServeur installation;
   installation.Tls = identite;

@@ -87,6 +87,8 @@ struct TOptionsServiceSimule {
   std::vector<std::string> NomsServeur = {"localhost", "127.0.0.1"};  // of the ports' TLS certificate
   // Hosting number -> hosting password of the responsible; empty: every number and password is accepted.
   std::map<std::string, std::string> Comptes;
+  // Not empty: the authority is kept in this folder between runs (TAutoriteTest::DansDossier).
+  std::string DossierAutorite;
 };
 
 class TServiceHebergementSimule {

@@ -2,11 +2,12 @@
 //
 //   simhebergement [--port-installation N] [--port-console N] [--polls-nil N] [--validite-jours N]
 //                  [--url-console URL] [--forcer-personnalisation] [--fichier-autorite FILE]
-//                  [--racine-utilisateur]
+//                  [--racine-utilisateur] [--dossier-autorite DIR]
 //
 // It prints where it listens and where its authority's certificate is. With --racine-utilisateur the
 // authority is put into the current user's "ROOT" store (in place of the previous run's), so that the
-// launcher of the development environment trusts it.
+// launcher of the development environment trusts it. With --dossier-autorite the authority is kept in
+// that folder and used again by the next run, so that certificates it issued stay valid.
 
 #include <csignal>
 #include <cstdio>
@@ -29,7 +30,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: simhebergement [--port-installation N] [--port-console N] [--polls-nil N]\n"
                "                      [--validite-jours N] [--url-console URL] [--forcer-personnalisation]\n"
-               "                      [--fichier-autorite FICHIER] [--racine-utilisateur]\n");
+               "                      [--fichier-autorite FICHIER] [--racine-utilisateur]\n"
+               "                      [--dossier-autorite DOSSIER]\n");
   return 2;
 }
 
@@ -83,6 +85,10 @@ int main(int argc, char** argv) {
       const char* t = suivant();
       if (!t) return Usage();
       fichierAutorite = t;
+    } else if (a == "--dossier-autorite") {
+      const char* t = suivant();
+      if (!t) return Usage();
+      options.DossierAutorite = t;
     } else if (a == "--racine-utilisateur") {
       racine = true;
     } else {

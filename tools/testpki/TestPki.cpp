@@ -1,5 +1,6 @@
 #include "testpki/TestPki.h"
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -257,6 +258,33 @@ std::string EcrireFichier(const std::string& ARepertoire, const std::string& ANo
   f << AContenu;
   if (!f) throw std::runtime_error("testpki: cannot write " + chemin);
   return chemin;
+}
+
+TAutoriteTest TAutoriteTest::DansDossier(const std::string& ADossier, const std::string& ANom) {
+  const std::string cert = ADossier + "/autorite.pem", cle = ADossier + "/autorite.key";
+  auto lire = [](const std::string& AChemin) -> BIO* { return BIO_new_file(AChemin.c_str(), "r"); };
+  if (BIO* bc = lire(cert)) {
+    X509* x = PEM_read_bio_X509(bc, nullptr, nullptr, nullptr);
+    BIO_free(bc);
+    BIO* bk = lire(cle);
+    EVP_PKEY* k = bk ? PEM_read_bio_PrivateKey(bk, nullptr, nullptr, nullptr) : nullptr;
+    if (bk) BIO_free(bk);
+    if (x && k && X509_check_private_key(x, k) == 1) {
+      TAutoriteTest a{TVide{}};
+      a.FIdentite.Certificat = PrendreX509(x);
+      a.FIdentite.Cle = PrendreCle(k);
+      return a;
+    }
+    if (x) X509_free(x);
+    if (k) EVP_PKEY_free(k);
+  }
+  TAutoriteTest a(ANom);
+  std::filesystem::create_directories(ADossier);
+  std::filesystem::permissions(ADossier, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  EcrireFichier(ADossier, "autorite.key", a.FIdentite.ClePem());
+  std::filesystem::permissions(cle, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EcrireFichier(ADossier, "autorite.pem", a.CertificatPem());
+  return a;
 }
 
 }  // namespace testpki

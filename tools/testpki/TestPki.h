@@ -73,6 +73,9 @@ struct TIdentiteTest {
 class TAutoriteTest {
  public:
   explicit TAutoriteTest(const std::string& ANom = "Solvard Test CA", TypeCleTest ATypeCle = TypeCleTest::tcEcP256);
+  // An authority kept in a folder ("autorite.pem" and its key "autorite.key", 0600): read back when
+  // both are there, else made and written, so that what it issued stays trusted between runs.
+  static TAutoriteTest DansDossier(const std::string& ADossier, const std::string& ANom);
   // A sub-authority signed by this one (for chains).
   TAutoriteTest EmettreAutorite(const std::string& ANom) const;
 

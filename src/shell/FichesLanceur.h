@@ -1,0 +1,61 @@
+#pragma once
+// The launcher's two small windows: the about box and the choice of the interface language.
+#include <string>
+#include <vector>
+
+#include "core/ChangementDeLangue.h"
+#include "core/I_InformationApplication.h"
+#include "platform/rtl/ResourceString.h"
+#include "platform/ui/Formes.h"
+#include "platform/ui/StdCtrls.h"
+
+RESOURCESTRING(Fiche_APropos_RS_A_propos, "A propos");
+RESOURCESTRING(Fiche_APropos_RS_Commentaire, "Pour toute information, veuillez contacter :");
+RESOURCESTRING(Fiche_APropos_RS_Telephone, "Tél. :");
+RESOURCESTRING(Fiche_APropos_RS_Web, "Site web :");
+RESOURCESTRING(Fiche_APropos_RS_Email, "E-mail :");
+RESOURCESTRING(Fiche_APropos_RS_Fermer, "Fermer");
+RESOURCESTRING(Fiche_APropos_RS_Copyright, "© 2026 Tremalin. Tous droits réservés.");
+RESOURCESTRING(Fiche_ChoixLangue_RS_Caption, "Choix de la langue de l'application");
+RESOURCESTRING(Fiche_ChoixLangue_RS_Explication_S, "Choisissez la langue dans laquelle vous souhaitez exécuter %s");
+RESOURCESTRING(Fiche_ChoixLangue_RS_FichierRedemarrageNecessaire_S,
+               "La langue \"%s\" sera prise en compte au prochain démarrage de l'application.");
+RESOURCESTRING(ChainesStd_RS_Annuler, "Annuler");
+RESOURCESTRING(ChainesStd_RS_Valider, "Valider");
+
+// The maker's contact details for a product and country.
+struct TypeCoordonneesEditeur {
+  std::string Societe, Ville, Telephone, SiteWeb, Email;
+};
+TypeCoordonneesEditeur CoordonneesEditeur(const IPtr<IInformationApplication>& AInfo);
+
+class TFicheAPropos : public TForm {
+ public:
+  TFicheAPropos(TComponent* AOwner, IPtr<IInformationApplication> AInfo);
+  TLabel* LabelNomProduit = nullptr;
+  TLabel* LabelAdresseEMail = nullptr;
+  TLabel* LabelWeb = nullptr;
+  TButton* btnFermer = nullptr;
+
+ private:
+  IPtr<IInformationApplication> FInfo;
+};
+
+class TFicheChoixLangue : public TForm {
+ public:
+  TFicheChoixLangue(TComponent* AOwner, TypeDefinitionsLangues ALangues, std::string AProgramme);
+  // Opens the window modally over the main form, with the program's languages.
+  static void Executer();
+  // Chooses the language shown at that position; -1 for none.
+  void Choisir(int AIndice);
+  int Choix() const { return FChoix; }
+  void BtnValiderClick();
+  std::vector<TButton*> Langues;
+  TButton* BtnValider = nullptr;
+  TButton* BtnAnnuler = nullptr;
+
+ private:
+  TypeDefinitionsLangues FLangues;
+  std::string FProgramme;
+  int FChoix = -1;
+};

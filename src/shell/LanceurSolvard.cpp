@@ -1,0 +1,698 @@
+#include "shell/LanceurSolvard.h"
+
+#include "shell/FichesLanceur.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "core/I_MessageSimple.h"
+#include "core/OptionsSolvard.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "forms/ImplGestionMessageSimpleSkin.h"
+#include "forms/VrFichePatience.h"
+#include "forms/VrPoliceSymboles.h"
+#include "shell/InstanciateursServicesComposants.h"
+#include "shell/Type_ParamConfigAdminWindows.h"
+#include "ipc/FabriqueProgression.h"
+#include "net/GestionException.h"
+#include "net/GestionnaireCertificat.h"
+#include "net/ImplAdministrateurTm.h"
+#include "net/ImplResponsableHebergementTm.h"
+#include "net/UtilitaireMotDePasse.h"
+#include "core/ImplInformationApplication.h"
+#include "platform/fs/DossiersSysteme.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Utf16.h"
+#include "platform/ui/Application.h"
+#include "platform/ws/BoucleEvenements.h"
+
+namespace {
+
+constexpr int LargeurLabels = 230;
+
+std::string Trim(const std::string& A) {
+  size_t d = 0, f = A.size();
+  while (d < f && static_cast<unsigned char>(A[d]) <= 32) ++d;
+  while (f > d && static_cast<unsigned char>(A[f - 1]) <= 32) --f;
+  return A.substr(d, f - d);
+}
+
+std::string Remplacer(std::string ATexte, const std::string& AMotif, const std::string& AValeur) {
+  const size_t p = ATexte.find(AMotif);
+  if (p != std::string::npos) ATexte.replace(p, AMotif.size(), AValeur);
+  return ATexte;
+}
+
+// The long date of a moment given in milliseconds since 1601, in French.
+std::string DateLongue(int64_t AMs1601) {
+  static const char* const Mois[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
+                                     "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
+  static const char* const Jours[] = {"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"};
+  const std::time_t t = static_cast<std::time_t>(AMs1601 / 1000 - 11644473600LL);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return std::string(Jours[tm.tm_wday]) + " " + std::to_string(tm.tm_mday) + " " + Mois[tm.tm_mon] + " " +
+         std::to_string(tm.tm_year + 1900);
+}
+
+// The text of an error of the hosting service, as the user reads it.
+std::string TexteErreurService(const std::exception& E) { return FormaterMessageException(E); }
+
+// The text is the program's markup around the service's words, which it escaped: shown as markup.
+void MontrerErreur(const std::exception& E) { AfficherMessageOk(TexteErreurService(E), true); }
+
+// The program's message boxes: the skinned message box (its text is never read as markup), and
+// the text on the error output too, which is all a run without a window layer shows.
+class TGestionMessageFenetre : public TObjetInterfacable, public IGestionMessageSimple {
+ public:
+  TGestionMessageFenetre() : TObjetInterfacable(true), FSkin(CreerInterface<IGestionMessageSimple, TGestionMessageSimpleSkin>(true)) {}
+  int32_t AfficherMessage(bool AAfficher, const std::string& ATexte, const std::string& ATitre, uint8_t AGenre,
+                          uint16_t ABoutons, void* AExtra, bool A1, bool A2, bool A3, bool A4) override {
+    std::fprintf(stderr, "solvard: %s\n", ATexte.c_str());
+    if (!TSystemeFenetres::Courant()) return (AGenre == 3 || AGenre == 4) ? mrOk : mrYes;
+    return FSkin->AfficherMessage(AAfficher, ATexte, ATitre, AGenre, ABoutons, AExtra, A1, A2, A3, A4);
+  }
+  int32_t AfficherMessageAvecDelai(const std::string& ATexte, const std::string& ATitre, uint32_t ADelai, uint8_t AGenre,
+                                   uint16_t ABoutons, bool A1, bool A2, bool A3) override {
+    std::fprintf(stderr, "solvard: %s\n", ATexte.c_str());
+    if (!TSystemeFenetres::Courant()) return 0;
+    return FSkin->AfficherMessageAvecDelai(ATexte, ATitre, ADelai, AGenre, ABoutons, A1, A2, A3);
+  }
+  bool AvecSkin() override { return true; }
+
+ private:
+  IPtr<IGestionMessageSimple> FSkin;
+};
+
+class TInstanciateurFabriqueSansFenetre : public TObjetInterfacable, public IInstanciateurFabriqueMerePatience {
+ public:
+  TInstanciateurFabriqueSansFenetre() : TObjetInterfacable(true), FFabrique(Creer<TFabriqueMerePatienceSansFenetre>(false)) {}
+  IPtr<IFabriqueProgressionAsync> CreerFabriqueMerePatience(bool) override { return FFabrique; }
+
+ private:
+  IPtr<IFabriqueProgressionAsync> FFabrique;
+};
+
+}  // namespace
+
+// ---- TEditMotDePasse ----
+
+void TEditMotDePasse::Paint() {
+  TCanvas& c = Canvas();
+  const TRect r = ClientRect();
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.Brush.Color = Enabled() ? Color() : clBtnFace;
+  c.Pen.Color = Focused() ? clHighlight : clBtnShadow;
+  c.Rectangle(r);
+  std::string points;
+  for (size_t i = 0, n = LongueurUtf16(Text()); i < n; ++i) points += "\xE2\x97\x8F";
+  c.Brush.Style = TBrushStyle::bsClear;
+  c.Font.Color = Enabled() ? clWindowText : clGrayText;
+  const int h = c.TextHeight("0");
+  c.TextOut(3, (r.Height() - h) / 2, points);
+  if (Focused()) {
+    const int x = 3 + c.TextWidth(points);
+    c.Pen.Color = clWindowText;
+    c.MoveTo(x, (r.Height() - h) / 2);
+    c.LineTo(x, (r.Height() + h) / 2);
+  }
+}
+
+// ---- TImageEtat ----
+
+void TImageEtat::DefinirNom(const std::string& ANom) {
+  FNom = ANom;
+  Invalidate();
+}
+
+void TImageEtat::Paint() {
+  TCanvas& c = Canvas();
+  const TRect r = ClientRect();
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.Brush.Color = Color();
+  c.FillRect(r);
+  const bool ok = FNom == "HebergementCertificatOk";
+  const bool connexion = FNom == "HebergementConnexionConsole";
+  c.Brush.Color = ok ? TColor(0x3C9A3C) : connexion ? TColor(0xA85F1F) : TColor(0x3050C0);
+  c.Pen.Color = c.Brush.Color;
+  c.Ellipse(Rect(4, 4, r.Width() - 4, r.Height() - 4));
+  c.Brush.Style = TBrushStyle::bsClear;
+  c.Font.Color = clWhite;
+  c.Font.SetSize(20);
+  c.Font.Style = fsBold;
+  TRect t = r;
+  c.DrawText(ok ? "\xE2\x9C\x93" : connexion ? "\xE2\x86\x92" : "!", t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+// ---- TFrameLanceur ----
+
+TFrameLanceur::TFrameLanceur(TComponent* AOwner) : TCustomControl(AOwner) { SetBounds(0, 0, 480, 200); }
+
+TLabel* TFrameLanceur::AjouterLabel(const std::string& ACaption, int ATop, int ALeft, int AWidth) {
+  auto* l = new TLabel(this);
+  l->SetParent(this);
+  l->SetBounds(ALeft, ATop, AWidth, 22);
+  l->SetCaption(ACaption);
+  return l;
+}
+
+// ---- Connection frame ----
+
+TFrameConfigurationConnexionTm::TFrameConfigurationConnexionTm(TComponent* AOwner, TSessionClientsHttp& ASession,
+                                                               IPtr<IAttente> AAttente, IPtr<IInformationApplication> AInfo)
+    : TFrameLanceur(AOwner), FSession(ASession), FAttente(std::move(AAttente)), FInfo(std::move(AInfo)) {
+  const std::string produit = TGestionEtatApplicationTm::NomProduit(FInfo);
+  AjouterLabel(LoadResString(Frame_ConfigurationConnexion_Tm_RS_JeSuis), 0, 0, 460);
+  rbResponsableHebergement = new TButton(this);
+  rbAdministrateur = new TButton(this);
+  int x = 0;
+  for (auto* b : {rbResponsableHebergement, rbAdministrateur}) {
+    b->SetParent(this);
+    b->SetBounds(x, 24, b == rbResponsableHebergement ? 200 : 270, 28);
+    b->OnClick = [this, b](TControl*) { ChoisirAdministrateur(b == rbAdministrateur); };
+    x += 206;
+  }
+  AjouterLabel(LoadResString(Frame_ConfigurationConnexion_Tm_RS_JeSaisis), 62, 0, 460);
+  AjouterLabel(LoadResString(Frame_ConfigurationConnexion_Tm_RS_NumeroHebergement), 92, 0, LargeurLabels);
+  EditNumeroHebergement = AjouterEdit<TEdit>(88, LargeurLabels);
+  LabelMdpHebergement = AjouterLabel(LoadResString(Frame_ConfigurationConnexion_Tm_RS_MotDePasseHebergement), 126, 0, LargeurLabels);
+  EditMdpHebergement = AjouterEdit<TEditMotDePasse>(122, LargeurLabels);
+  LabelIdentifiantAdmin = AjouterLabel(Format(LoadResString(Frame_ConfigurationConnexion_Tm_RS_IdentifiantAdmin_S), {produit}), 126,
+                                       0, LargeurLabels);
+  EditIdentifiantAdmin = AjouterEdit<TEdit>(122, LargeurLabels);
+  LabelMdpAdmin = AjouterLabel(Format(LoadResString(Frame_ConfigurationConnexion_Tm_RS_MotDePasseAdmin_S), {produit}), 160, 0,
+                               LargeurLabels);
+  EditMdpAdmin = AjouterEdit<TEditMotDePasse>(156, LargeurLabels);
+  ChoisirAdministrateur(false);
+}
+
+void TFrameConfigurationConnexionTm::ChoisirAdministrateur(bool AAdministrateur) {
+  FAdministrateur = AAdministrateur;
+  rbResponsableHebergement->SetCaption(std::string(AAdministrateur ? "\xE2\x97\x8B " : "\xE2\x97\x89 ") +
+                                       LoadResString(Frame_ConfigurationConnexion_Tm_RS_ResponsableHebergement));
+  rbAdministrateur->SetCaption(std::string(AAdministrateur ? "\xE2\x97\x89 " : "\xE2\x97\x8B ") +
+                               LoadResString(Frame_ConfigurationConnexion_Tm_RS_SprOuAdmin));
+  LabelMdpHebergement->SetVisible(!AAdministrateur);
+  EditMdpHebergement->SetVisible(!AAdministrateur);
+  for (TControl* c : std::initializer_list<TControl*>{LabelIdentifiantAdmin, EditIdentifiantAdmin, LabelMdpAdmin, EditMdpAdmin})
+    c->SetVisible(AAdministrateur);
+  if (OnSaisie) OnSaisie();
+}
+
+void TFrameConfigurationConnexionTm::SurAffichage() {
+  if (EditNumeroHebergement->CanFocus()) EditNumeroHebergement->SetFocus();
+}
+
+bool TFrameConfigurationConnexionTm::EstComplet() {
+  if (Trim(EditNumeroHebergement->Text()).empty()) return false;
+  if (FAdministrateur) return !EditIdentifiantAdmin->Text().empty() && !EditMdpAdmin->Text().empty();
+  return !EditMdpHebergement->Text().empty();
+}
+
+int TFrameConfigurationConnexionTm::Valider() {
+  const std::string numero = Trim(EditNumeroHebergement->Text());
+  auto recherche = TGestionnaireCertificat::RechercherCertificat(numero);
+  if (FAdministrateur)
+    FUtilisateur = CreerInterface<IUtilisateurSolvard, TAdministrateurTm>(
+        numero, recherche.Certificat, FAttente, TypeLoginOffusque(EditIdentifiantAdmin->Text()),
+        TypeMotDePasseOffusque(EditMdpAdmin->Text()), FSession, FInfo);
+  else
+    FUtilisateur = CreerInterface<IUtilisateurSolvard, TResponsableHebergementTm>(
+        numero, recherche.Certificat, FAttente, TypeLoginOffusque(), TypeMotDePasseOffusque(EditMdpHebergement->Text()),
+        FSession, FInfo);
+  if (recherche.Certificat) {
+    FUtilisateur->OuvrirConsole();
+    return 0;
+  }
+  return FUtilisateur->CommencerInstallation(recherche.TickcountAbsFinValidite);
+}
+
+// ---- Password-change frame ----
+
+TFrameModificationMotDePasse::TFrameModificationMotDePasse(TComponent* AOwner, IPtr<IUtilisateurSolvard> AUtilisateur)
+    : TFrameLanceur(AOwner) {
+  Supports<IAdministrateurTm>(AUtilisateur.get(), FAdministrateur);
+  if (!FAdministrateur) throw Exception("Administrateur attendu");
+  AjouterLabel(LoadResString(Frame_ModificationMotDePasse_RS_NouveauMotDePasse), 4, 0, LargeurLabels);
+  EditNouveauMdp = AjouterEdit<TEditMotDePasse>(0, LargeurLabels);
+  AjouterLabel(LoadResString(Frame_ModificationMotDePasse_RS_ConfirmationMotDePasse), 38, 0, LargeurLabels);
+  EditConfirmationMdp = AjouterEdit<TEditMotDePasse>(34, LargeurLabels);
+  FRegles = FAdministrateur->LireOptionsSaisieMotDePasse();
+  auto saisie = EditNouveauMdp->OnChange;
+  EditNouveauMdp->OnChange = [this, saisie](TControl* C) {
+    MettreAJourRegles();
+    saisie(C);
+  };
+}
+
+void TFrameModificationMotDePasse::SurAffichage() {
+  if (EditNouveauMdp->CanFocus()) EditNouveauMdp->SetFocus();
+}
+
+bool TFrameModificationMotDePasse::EstComplet() {
+  return !EditNouveauMdp->Text().empty() && EditNouveauMdp->Text() == EditConfirmationMdp->Text();
+}
+
+std::vector<std::string> TFrameModificationMotDePasse::MotsInterdits() {
+  std::vector<std::string> mots;
+  const std::string login = FAdministrateur->GetLogin().EnClair();
+  if (!login.empty()) mots.push_back(login);
+  const std::string email = FAdministrateur->GetEmailUtilise();
+  const std::string nom = email.substr(0, email.find('@'));
+  if (!nom.empty() && nom != login) mots.push_back(nom);
+  return mots;
+}
+
+std::vector<std::pair<std::string, bool>> TFrameModificationMotDePasse::Regles(const std::string& AMotDePasse, bool& AValide) {
+  const auto options = FRegles->FOptionsGenerationMotDePasse;
+  const auto mots = MotsInterdits();
+  TypesPwdChar manquants;
+  bool court = false, repetitions = false, chaines = false;
+  AValide = TUtilitaireMotDePasse::VerifContrainte(FRegles->FTailleMinMotDePasse, options, AMotDePasse, mots, false, false,
+                                                   manquants, court, repetitions, chaines);
+  std::vector<std::pair<std::string, bool>> r;
+  if (FRegles->FTailleMinMotDePasse > 0)
+    r.emplace_back(Format(LoadResString(ViewerContraintesMotDePasse_RS_Taille), {FRegles->FTailleMinMotDePasse}),
+                   !court);
+  if (options.Contient(OGMDP_AvecAuMoinsUnChiffre))
+    r.emplace_back(LoadResString(ViewerContraintesMotDePasse_RS_Chiffre), !manquants.Contient(tcNum));
+  if (options.Contient(OGMDP_AvecAuMoinsUneLettre))
+    r.emplace_back(LoadResString(ViewerContraintesMotDePasse_RS_Lettre), !manquants.Contient(tcLet));
+  if (options.Contient(OGMDP_AvecAuMoinsUnCaractereSpecial))
+    r.emplace_back(LoadResString(ViewerContraintesMotDePasse_RS_Special), !manquants.Contient(tcSpe));
+  if (options.Contient(OGMDP_AvecMelangeMinusculeMajuscule))
+    r.emplace_back(LoadResString(ViewerContraintesMotDePasse_RS_MajMin), !manquants.Contient(tcMin) && !manquants.Contient(tcMaj));
+  if (!mots.empty()) r.emplace_back(LoadResString(ViewerContraintesMotDePasse_RS_Login), !chaines);
+  return r;
+}
+
+void TFrameModificationMotDePasse::MettreAJourRegles() {
+  if (!ViewerContraintes) return;
+  bool valide = false;
+  std::string texte = LoadResString(ViewerContraintesMotDePasse_RS_Titre) + "\n";
+  for (const auto& [regle, tenue] : Regles(EditNouveauMdp->Text(), valide))
+    texte += std::string(tenue ? "\xE2\x9C\x93 " : "\xE2\x9C\x97 ") + Remplacer(regle, "\r\n", " ") + "\n";
+  ViewerContraintes->SetCaption(texte);
+}
+
+int TFrameModificationMotDePasse::Valider() {
+  bool valide = false;
+  const std::string mdp = EditNouveauMdp->Text();
+  Regles(mdp, valide);
+  if (!mdp.empty() && !valide) {
+    TForm* reference = nullptr;
+    for (TControl* p = this; p && !reference; p = p->Parent()) reference = dynamic_cast<TForm*>(p);
+    if (!FicheForceMotDePasse) {
+      FicheForceMotDePasse = new TForm(reference, TGenreFenetre::gfDialogue);
+      FicheForceMotDePasse->SetCaption(LoadResString(ViewerContraintesMotDePasse_RS_Titre));
+      FicheForceMotDePasse->BorderStyle = TFormBorderStyle::bsToolWindow;
+      FicheForceMotDePasse->FormeProprietaire = reference;
+      ViewerContraintes = new TLabel(FicheForceMotDePasse);
+      ViewerContraintes->SetParent(FicheForceMotDePasse);
+      ViewerContraintes->SetBounds(10, 10, 290, 280);
+    }
+    MettreAJourRegles();
+    if (reference)
+      FicheForceMotDePasse->SetBounds(reference->Left() + reference->Width(), reference->Top(), 308, 306);
+    FicheForceMotDePasse->Show();
+    return 0;
+  }
+  FAdministrateur->SetNouveauMotDePasse(TypeMotDePasseOffusque(mdp));
+  if (FicheForceMotDePasse) FicheForceMotDePasse->Hide();
+  return 3;
+}
+
+// ---- Activation-code frame ----
+
+namespace {
+class TAbonneResultatEnvoiMail : public TObjetInterfacable, public INotifResultatEnvoiMail {
+ public:
+  explicit TAbonneResultatEnvoiMail(TFrameInformationsInstallationCertificat* AFrame) : TObjetInterfacable(true), FFrame(AFrame) {}
+  void SurReception() override {
+    if (FFrame) FFrame->SurReception();
+  }
+  void SurErreur(const std::string& AMessage, const std::string& ATitre) override {
+    if (FFrame) FFrame->SurErreur(AMessage, ATitre);
+  }
+  TFrameInformationsInstallationCertificat* FFrame;
+};
+}  // namespace
+
+TFrameInformationsInstallationCertificat::TFrameInformationsInstallationCertificat(TComponent* AOwner,
+                                                                                   IPtr<IUtilisateurSolvard> AUtilisateur)
+    : TFrameLanceur(AOwner) {
+  Supports<IAdministrateurTm>(AUtilisateur.get(), FAdministrateur);
+  if (!FAdministrateur) throw Exception("Administrateur attendu");
+  AjouterLabel(LoadResString(Frame_InformationsInstallationCertificat_RS_EmailUtilise), 4, 0, LargeurLabels);
+  EditEMail = AjouterEdit<TEdit>(0, LargeurLabels);
+  EditEMail->ReadOnly = true;
+  EditEMail->SetText(FAdministrateur->GetEmailUtilise());
+  AjouterLabel(LoadResString(Frame_InformationsInstallationCertificat_RS_CodeActivation), 38, 0, LargeurLabels);
+  EditCodeActivation = AjouterEdit<TEdit>(34, LargeurLabels);
+  EditCodeActivation->SetEnabled(false);
+  gaugeInfinie = AjouterLabel("Envoi du code d'activation par e-mail…", 72, LargeurLabels, 240);
+  FAbonne = CreerInterface<INotifResultatEnvoiMail, TAbonneResultatEnvoiMail>(this);
+  FAdministrateur->GetNotificationsResultatEnvoiMail()->Abonner(FAbonne);
+  FAdministrateur->LancerRecuperationResultatEnvoiMail();
+}
+
+TFrameInformationsInstallationCertificat::~TFrameInformationsInstallationCertificat() {
+  if (auto* a = dynamic_cast<TAbonneResultatEnvoiMail*>(FAbonne.get())) a->FFrame = nullptr;
+  FAdministrateur->GetNotificationsResultatEnvoiMail()->Desabonner(FAbonne);
+}
+
+void TFrameInformationsInstallationCertificat::SurReception() {
+  gaugeInfinie->Hide();
+  EditCodeActivation->SetEnabled(true);
+  if (EditCodeActivation->CanFocus()) EditCodeActivation->SetFocus();
+}
+
+void TFrameInformationsInstallationCertificat::SurErreur(const std::string& AMessage, const std::string& ATitre) {
+  gaugeInfinie->Hide();
+  AfficherInformationSimple(AMessage, ATitre);
+}
+
+void TFrameInformationsInstallationCertificat::SurAffichage() {
+  if (EditCodeActivation->CanFocus()) EditCodeActivation->SetFocus();
+}
+
+bool TFrameInformationsInstallationCertificat::EstComplet() { return !EditCodeActivation->Text().empty(); }
+
+int TFrameInformationsInstallationCertificat::Valider() {
+  FAdministrateur->SetCodeActivation(TypeMotDePasseOffusque(EditCodeActivation->Text()));
+  try {
+    FAdministrateur->CreerEtInstallerCertificat();
+    return 5;
+  } catch (const std::exception& e) {
+    MontrerErreur(e);
+    return 1;
+  }
+}
+
+// ---- Invoice-number frame ----
+
+TFrameNumeroFactureTm::TFrameNumeroFactureTm(TComponent* AOwner, IPtr<IUtilisateurSolvard> AUtilisateur)
+    : TFrameLanceur(AOwner), FUtilisateur(std::move(AUtilisateur)) {
+  auto* l = AjouterLabel(LoadResString(Frame_NumeroFacture_RS_NumeroFacture), 0, 0, 370);
+  l->Font().Style = fsBold;
+  btnPasNumFacture = new TButton(this);
+  btnPasNumFacture->SetParent(this);
+  btnPasNumFacture->SetCaption(LoadResString(Frame_NumeroFacture_RS_PasNumFacture));
+  btnPasNumFacture->SetBounds(0, 24, 220, 26);
+  btnPasNumFacture->OnClick = [this](TControl*) { btnPasNumFactureClick(); };
+  EditNumeroFacture = AjouterEdit<TEdit>(56, 0);
+  EditNumeroFacture->SetWidth(370);
+  auto* e = AjouterLabel(LoadResString(Frame_NumeroFacture_RS_ExplicationMailResponsableHebergement), 86, 0, 470);
+  e->Font().Style = fsItalic;
+}
+
+void TFrameNumeroFactureTm::SurAffichage() {
+  if (EditNumeroFacture->CanFocus()) EditNumeroFacture->SetFocus();
+}
+
+bool TFrameNumeroFactureTm::EstComplet() { return !EditNumeroFacture->Text().empty(); }
+
+int TFrameNumeroFactureTm::Valider() {
+  IPtr<IResponsableHebergement> responsable;
+  if (Supports<IResponsableHebergement>(FUtilisateur.get(), responsable)) responsable->SetNumeroFacture(EditNumeroFacture->Text());
+  try {
+    if (!OptionsSolvard().NePasInstallerCertificat) FUtilisateur->CreerEtInstallerCertificat();
+    return 5;
+  } catch (const std::exception& e) {
+    MontrerErreur(e);
+    return 1;
+  }
+}
+
+void TFrameNumeroFactureTm::btnPasNumFactureClick() {
+  try {
+    const std::string reponse = FUtilisateur->DemanderNumeroFacture();
+    if (!reponse.empty()) AfficherMessageOk(reponse);  // the service's words, as plain text
+  } catch (const std::exception& e) {
+    MontrerErreur(e);
+    auto etat = TSingletonDictionnaireExtensions::GetDictionnaireExtensions().Get<IGestionEtatApplication>();
+    etat->ChangerEtat(1);
+  }
+}
+
+// ---- Next-connections frame ----
+
+TFrameProchainesConnexionsTm::TFrameProchainesConnexionsTm(TComponent* AOwner, IPtr<IUtilisateurSolvard> AUtilisateur,
+                                                           const std::string& AProduit)
+    : TFrameLanceur(AOwner), FUtilisateur(std::move(AUtilisateur)) {
+  LabelProchainesConnexions = AjouterLabel(Format(LoadResString(Frame_ProchainesConnexions_Tm_RS_ProchainesConnexions_S), {AProduit}), 0, 0, 470);
+  LabelProchainesConnexions->SetHeight(80);
+}
+
+int TFrameProchainesConnexionsTm::Valider() {
+  if (FUtilisateur) FUtilisateur->OuvrirConsole();
+  return 0;
+}
+
+// ---- State manager ----
+
+TGestionEtatApplicationTm::TGestionEtatApplicationTm(TFicheLanceurSolvard* AFiche, TSessionClientsHttp& ASession,
+                                                     IPtr<IAttente> AAttente, IPtr<IInformationApplication> AInfo)
+    : TObjetInterfacable(true), FFiche(AFiche), FSession(ASession), FAttente(std::move(AAttente)), FInfo(std::move(AInfo)) {}
+
+std::string TGestionEtatApplicationTm::NomProduit(const IPtr<IInformationApplication>& AInfo) {
+  return AInfo && AInfo->GetProduit() == PVR_SolvardKc ? LoadResString(GestionEtatApplicationTm_RS_NomProduitClient) : std::string();
+}
+
+std::string TGestionEtatApplicationTm::TexteEtatCertificat(int64_t AExpiration, const std::string& AFinValidite,
+                                                          const std::string& AIndication) {
+  if (AExpiration == 0) return AIndication;
+  return Format(LoadResString(GestionEtatApplicationTm_RS_FinValiditeCertificat_S), {DateLongue(AExpiration)}) + "\r\n" +
+         AFinValidite;
+}
+
+void TGestionEtatApplicationTm::ChangerEtat(int AEtat) {
+  if (AEtat < 1 || AEtat > 5) return;
+  IPtr<IUtilisateurSolvard> utilisateur = FFiche->UtilisateurCourant();
+  const int64_t expiration = utilisateur ? utilisateur->GetTickcountAbsFinValidite() : 0;
+  TFrameLanceur* frame = nullptr;
+  std::string image = "HebergementCertificatNo", texte, bouton = LoadResString(GestionEtatApplicationTm_RS_InstallerCertificat);
+  switch (AEtat) {
+    case 1:
+      frame = new TFrameConfigurationConnexionTm(FFiche, FSession, FAttente, FInfo);
+      image = "HebergementConnexionConsole";
+      texte = LoadResString(GestionEtatApplicationTm_RS_IndicationIdentifiants);
+      bouton = LoadResString(GestionEtatApplicationTm_RS_SeConnecter);
+      break;
+    case 2:
+      frame = new TFrameModificationMotDePasse(FFiche, utilisateur);
+      texte = LoadResString(GestionEtatApplicationTm_RS_IndicationMotDePasse);
+      bouton = LoadResString(GestionEtatApplicationTm_RS_Valider);
+      break;
+    case 3:
+      frame = new TFrameInformationsInstallationCertificat(FFiche, utilisateur);
+      texte = TexteEtatCertificat(expiration, LoadResString(GestionEtatApplicationTm_RS_FinValiditeActivation),
+                                  LoadResString(GestionEtatApplicationTm_RS_IndicationActivation));
+      break;
+    case 4:
+      frame = new TFrameNumeroFactureTm(FFiche, utilisateur);
+      texte = TexteEtatCertificat(expiration, LoadResString(GestionEtatApplicationTm_RS_FinValiditeFacture),
+                                  LoadResString(GestionEtatApplicationTm_RS_IndicationFacture));
+      break;
+    case 5:
+      frame = new TFrameProchainesConnexionsTm(FFiche, utilisateur, NomProduit(FInfo));
+      image = "HebergementCertificatOk";
+      texte = LoadResString(GestionEtatApplicationTm_RS_IndicationConnexion);
+      bouton = LoadResString(GestionEtatApplicationTm_RS_SeConnecter);
+      break;
+  }
+  FFiche->DefinirFrame(frame);
+  FFiche->DefinirImage(image);
+  FFiche->DefinirTextes(Remplacer(texte, "\r\n", "\n"), bouton);
+  FEtat = AEtat;
+  FFiche->MettreAJourAction();
+}
+
+// ---- Main window ----
+
+TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformationApplication> AInfo)
+    : TForm(AOwner), FInfo(std::move(AInfo)) {
+  SetCaption(FInfo ? FInfo->TitreVersion(4, OTV_AvecGenre | OTV_AvecArchitecture) : std::string("Solvard"));
+  Position = TPosition::poScreenCenter;
+  SetBounds(0, 0, 620, 460);
+  LabelTitreProduit = new TLabel(this);
+  LabelTitreProduit->SetParent(this);
+  LabelTitreProduit->SetBounds(20, 14, 440, 40);
+  LabelTitreProduit->Font().SetSize(18);
+  LabelTitreProduit->Font().Style = fsBold;
+  LabelTitreProduit->SetCaption(LoadResString(FicheLanceurSolvard_RS_TitreProduit));
+  Image1 = new TImageEtat(this);
+  Image1->SetParent(this);
+  Image1->SetBounds(20, 70, 64, 64);
+  LabelIndication = new TLabel(this);
+  LabelIndication->SetParent(this);
+  LabelIndication->SetBounds(100, 66, 500, 80);
+  LabelIndication->Font().SetSize(10);
+  PanelPrincipal = new TCustomControl(this);
+  PanelPrincipal->SetParent(this);
+  PanelPrincipal->SetBounds(100, 150, 500, 230);
+  BoutonValider = new TButton(this);
+  BoutonValider->SetParent(this);
+  BoutonValider->SetBounds(280, 400, 320, 34);
+  BoutonValider->TabStop = true;
+  BoutonValider->Default = true;
+  BoutonValider->OnClick = [this](TControl*) { ActionValiderExecute(); };
+  CmdLangues = new TButton(this);
+  CmdAPropos = new TButton(this);
+  int x = 466;
+  for (auto [b, texte] : {std::pair{CmdLangues, LoadResString(FicheLanceurSolvard_RS_ChoixLangues)},
+                          std::pair{CmdAPropos, LoadResString(FicheLanceurSolvard_RS_CmdAPropos)}}) {
+    b->SetParent(this);
+    b->SetCaption(texte);
+    b->SetBounds(x, 20, 70, 24);
+    x += 76;
+  }
+  CmdLangues->OnClick = [this](TControl*) { ActionLanguesExecute(); };
+  CmdAPropos->OnClick = [this](TControl*) { ActionAProposExecute(); };
+}
+
+void TFicheLanceurSolvard::ActionLanguesExecute() { TFicheChoixLangue::Executer(); }
+
+void TFicheLanceurSolvard::ActionAProposExecute() {
+  TFicheAPropos f(this, FInfo);
+  f.ShowModal();
+}
+
+IPtr<IUtilisateurSolvard> TFicheLanceurSolvard::UtilisateurCourant() { return FFrame ? FFrame->Utilisateur() : nullptr; }
+
+void TFicheLanceurSolvard::DefinirFrame(TFrameLanceur* AFrame) {
+  if (FFrame) {
+    FFrame->OnSaisie = nullptr;
+    FFrame->Hide();
+    FFrame->SetParent(nullptr);
+  }
+  FFrame = AFrame;
+  if (!FFrame) return;
+  FFrame->SetParent(PanelPrincipal);
+  FFrame->SetBounds(0, 0, PanelPrincipal->Width(), PanelPrincipal->Height());
+  FFrame->OnSaisie = [this] { MettreAJourAction(); };
+  FFrame->Show();
+  FFrame->SurAffichage();
+}
+
+void TFicheLanceurSolvard::DefinirImage(const std::string& ANom) {
+  FNomImage = ANom;
+  Image1->DefinirNom(ANom);
+  Image1->Show();
+}
+
+void TFicheLanceurSolvard::DefinirTextes(const std::string& AIndication, const std::string& ABouton) {
+  LabelIndication->SetCaption(AIndication);
+  BoutonValider->SetCaption(ABouton);
+}
+
+void TFicheLanceurSolvard::MettreAJourAction() { BoutonValider->SetEnabled(FFrame && FFrame->EstComplet()); }
+
+void TFicheLanceurSolvard::ActionValiderExecute() {
+  if (!FFrame || !FFrame->EstComplet()) return;
+  auto etat = TSingletonDictionnaireExtensions::GetDictionnaireExtensions().Get<IGestionEtatApplication>();
+  const int suivant = FFrame->Valider();
+  // Opening the console asks the main loop to end: the launcher's work is done.
+  if (BoucleEvenementsPrincipale().TerminaisonDemandee()) {
+    Application().Terminate();
+    return;
+  }
+  etat->ChangerEtat(suivant);
+}
+
+// ---- Application levels ----
+
+void TApplicationCommuneTremalin::Initialiser() {
+  auto info = GetExtension<IInformationApplication>();
+  try {
+    TApplicationTremalinVcl::Initialiser();
+  } catch (const std::exception&) {
+    // A broken installation is what the user must hear of first, display or not.
+    if (info->InstallationIncorrecte())
+      throw Exception(LoadResString(ApplicationCommuneTremalin_RS_EchecLecturePaysDistribution));
+    throw;
+  }
+  if (info->InstallationIncorrecte()) throw Exception(LoadResString(ApplicationCommuneTremalin_RS_EchecLecturePaysDistribution));
+}
+
+IPtr<IGestionMessageSimple> TApplicationCommuneGraphique::CreerGestionMessages() {
+  return CreerInterface<IGestionMessageSimple, TGestionMessageFenetre>();
+}
+
+void TApplicationCommuneGraphique::Initialiser() {
+  ChargerPoliceSymboles();
+  FMessagesAjoutes = !GetExtension<IPileGestionMessageSimple>(true);
+  if (FMessagesAjoutes)
+    AjouterExtension(IPileGestionMessageSimple::IID,
+                     IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(CreerGestionMessages()))));
+  InstanciateursServicesComposants() = CreerInterface<IInstanciateursServicesComposants, TInstanciateursServicesComposants>();
+  TApplicationCommuneTremalin::Initialiser();
+  // Wait windows: skinned on a window layer, none without one.
+  FPatienceAjoutee = !GetExtension<IInstanciateurFabriqueMerePatience>(true);
+  if (FPatienceAjoutee) {
+    IPtr<IInterface> fabrique = TSystemeFenetres::Courant()
+                                    ? IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurFabriqueMerePatienceSkin>()))
+                                    : IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurFabriqueSansFenetre>()));
+    AjouterExtension(IInstanciateurFabriqueMerePatience::IID, fabrique);
+  }
+  // The data folder must be writable: the program keeps its settings and journals there.
+  const std::string dossier = DossierDonneesApplicationCommunes() + "/Tremalin";
+  try {
+    CreerDossiers(dossier);
+    (void)AjouterDroitDossier(dossier, false);  // a refusal shows in the write test below
+    const std::string essai = dossier + "/.essai-ecriture";
+    FILE* f = std::fopen(essai.c_str(), "w");
+    if (!f) throw Exception(dossier);
+    std::fclose(f);
+    std::remove(essai.c_str());
+  } catch (const std::exception&) {
+    throw Exception(LoadResString(ApplicationCommuneGraphique_RS_DroitsInsuffisants));
+  }
+}
+
+void TApplicationCommuneGraphique::Finaliser() {
+  if (FPatienceAjoutee) SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
+  TApplicationCommuneTremalin::Finaliser();
+  if (FMessagesAjoutes) SupprimerExtension(IPileGestionMessageSimple::IID);
+  InstanciateursServicesComposants().reset();
+}
+
+void TApplicationLanceurSolvard::Initialiser() {
+  TApplicationCommuneGraphique::Initialiser();
+  FSession = std::make_unique<TSessionClientsHttp>(TypeInfoCreationSessionClientsHttp{"Solvard Dravelle", {}, false, false, false});
+}
+
+void TApplicationLanceurSolvard::ApresBouclePrincipale() {
+  FichePrincipale = nullptr;
+  TApplicationCommuneGraphique::ApresBouclePrincipale();
+}
+
+void TApplicationLanceurSolvard::Finaliser() {
+  TApplicationCommuneGraphique::Finaliser();
+  FSession.reset();
+}
+
+TApplicationLanceurSolvardSuperieur::TApplicationLanceurSolvardSuperieur(const IPtr<IInformationApplication>& AInfo,
+                                                                         const IPtr<IContexteExecution>& AContexte, bool AOption,
+                                                                         std::string ANomImageIcone, std::string ANomImageAPropos)
+    : TApplicationLanceurSolvard(AInfo, AContexte, AOption),
+      NomImageIcone(std::move(ANomImageIcone)),
+      NomImageAPropos(std::move(ANomImageAPropos)) {}
+
+void TApplicationLanceurSolvardSuperieur::CreerFichePrincipale() {
+  TApplicationLanceurSolvard::CreerFichePrincipale();
+  auto info = GetExtension<IInformationApplication>();
+  auto attente = GetExtension<IAttente>();
+  FichePrincipale = CreerFiche<TFicheLanceurSolvard>(info);
+  FGestionEtat = IPtr<TGestionEtatApplicationTm>(Creer<TGestionEtatApplicationTm>(FichePrincipale, *FSession, attente, info));
+  AjouterExtension(IGestionEtatApplication::IID, IPtr<IInterface>(static_cast<IInterface*>(FGestionEtat.get())));
+  FGestionEtat->ChangerEtat(1);
+  FichePrincipale->Show();
+}
+
+void TApplicationLanceurSolvardSuperieur::ApresBouclePrincipale() {
+  SupprimerExtension(IGestionEtatApplication::IID);
+  FGestionEtat.reset();
+  TApplicationLanceurSolvard::ApresBouclePrincipale();
+}

@@ -1,0 +1,344 @@
+#pragma once
+// The launcher: its common application levels, its main window with the host of the content frames,
+// the state manager that leads the user from the first entries to the opened console, the content
+// frames, and the launcher's application classes.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ClientHttp.h"
+#include "core/I_Attente.h"
+#include "core/I_InformationApplication.h"
+#include "core/I_MessageSimple.h"
+#include "net/I_AdministrateurTm.h"
+#include "net/I_ResponsableHebergement.h"
+#include "net/UtilisateurSolvard.h"
+#include "platform/rtl/ResourceString.h"
+#include "platform/ui/Formes.h"
+#include "platform/ui/StdCtrls.h"
+#include "shell/ApplicationTremalinVcl.h"
+
+RESOURCESTRING(ApplicationCommuneTremalin_RS_EchecLecturePaysDistribution, "Installation incorrecte.");
+RESOURCESTRING(ApplicationCommuneGraphique_RS_DroitsInsuffisants, "Droits insuffisants");
+RESOURCESTRING(GestionEtatApplicationTm_RS_IndicationIdentifiants,
+               "La gestion de l'hébergement nécessite l'utilisation d'une console d'administration.\r\n"
+               "Pour y accéder, renseignez les éléments suivants :");
+RESOURCESTRING(GestionEtatApplicationTm_RS_IndicationFacture,
+               "Lors de la première connexion, l'installation d'un certificat est requise. Pour que nous puissions "
+               "l'installer, vous devez renseigner le numéro de votre dernière facture liée à l'hébergement.");
+RESOURCESTRING(GestionEtatApplicationTm_RS_FinValiditeFacture,
+               "Afin que nous puissions en installer un nouveau, vous devez renseigner le numéro de la dernière "
+               "facture liée à l'hébergement.");
+RESOURCESTRING(GestionEtatApplicationTm_RS_IndicationConnexion,
+               "Le certificat a bien été installé, vous allez être redirigé vers la console d'hébergement.");
+RESOURCESTRING(GestionEtatApplicationTm_RS_IndicationMotDePasse,
+               "Vous disposez d'un mot de passe temporaire. Pour pouvoir accéder à la console d'administration, vous "
+               "devez  personnaliser votre mot de passe.");
+RESOURCESTRING(GestionEtatApplicationTm_RS_IndicationActivation,
+               "Lors de la première connexion, l'installation d'un certificat est requise. Pour que nous puissions "
+               "l'installer, vous devez renseigner le code d'activation qui vient de vous être envoyé par mail.");
+RESOURCESTRING(GestionEtatApplicationTm_RS_FinValiditeActivation,
+               "Afin que nous puissions en installer un nouveau, vous devez renseigner le code d'activation qui vient "
+               "de vous être envoyé par mail.");
+RESOURCESTRING(GestionEtatApplicationTm_RS_FinValiditeCertificat_S,
+               "Le certificat sécurisant votre console a expiré depuis le %0:s");
+RESOURCESTRING(GestionEtatApplicationTm_RS_SeConnecter, "Se connecter à la console d'hébergement");
+RESOURCESTRING(GestionEtatApplicationTm_RS_Valider, "Valider");
+// The client product from which the hosted server's console is reached.
+RESOURCESTRING(GestionEtatApplicationTm_RS_NomProduitClient, "Dravelle");
+RESOURCESTRING(GestionEtatApplicationTm_RS_InstallerCertificat, "Installer le certificat");
+RESOURCESTRING(FicheLanceurSolvard_RS_TitreProduit, "Accès à votre console d'hébergement");
+RESOURCESTRING(FicheLanceurSolvard_RS_ChoixLangues, "Langues ...");
+RESOURCESTRING(FicheLanceurSolvard_RS_CmdAPropos, "A propos ...");
+RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_JeSuis, "Je me connecte en tant que");
+RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_JeSaisis, "Je saisis");
+RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_ResponsableHebergement, "responsable de l'hébergement");
+RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_SprOuAdmin, "Superadministrateur ou administrateur de base");
+RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_NumeroHebergement, "Numéro d'hébergement :");
+RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_MotDePasseHebergement, "Mot de passe hébergement :");
+RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_IdentifiantAdmin_S, "Identifiant %s :");
+RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_MotDePasseAdmin_S, "Mot de passe %s :");
+RESOURCESTRING(Frame_InformationsInstallationCertificat_RS_EmailUtilise, "Adresse e-mail");
+RESOURCESTRING(Frame_InformationsInstallationCertificat_RS_CodeActivation, "Code d'activation :");
+RESOURCESTRING(Frame_ModificationMotDePasse_RS_NouveauMotDePasse, "Nouveau mot de passe :");
+RESOURCESTRING(Frame_ModificationMotDePasse_RS_ConfirmationMotDePasse, "Confirmation du mot de passe :");
+RESOURCESTRING(Frame_NumeroFacture_RS_NumeroFacture, "Dernier n° facture hébergement :");
+RESOURCESTRING(Frame_NumeroFacture_RS_PasNumFacture, "Recevoir mon n° de facture");
+RESOURCESTRING(Frame_NumeroFacture_RS_ExplicationMailResponsableHebergement,
+               "Ce numéro sera envoyé au responsable d'hébergement actuellement déclaré");
+RESOURCESTRING(Frame_ProchainesConnexions_Tm_RS_ProchainesConnexions_S,
+               "Pour vos prochaines connexions, vous pouvez utiliser la commande \"Hébergement > Accéder à ma console\" "
+               "depuis votre Client %s connecté à votre serveur.");
+RESOURCESTRING(ViewerContraintesMotDePasse_RS_Titre, "Le mot de passe doit :");
+RESOURCESTRING(ViewerContraintesMotDePasse_RS_Taille, "contenir au moins %d caractères");
+RESOURCESTRING(ViewerContraintesMotDePasse_RS_Chiffre, "contenir au moins un caractère numérique");
+RESOURCESTRING(ViewerContraintesMotDePasse_RS_Lettre, "contenir au moins une lettre");
+RESOURCESTRING(ViewerContraintesMotDePasse_RS_Special, "contenir au moins un caractère spécial \r\n(ni lettre, ni chiffre)");
+RESOURCESTRING(ViewerContraintesMotDePasse_RS_MajMin, "mélanger des minuscules et des majuscules");
+RESOURCESTRING(ViewerContraintesMotDePasse_RS_Login, "être différent du nom et de l'identifiant");
+
+// A one-line entry that shows a bullet for each character typed.
+class TEditMotDePasse : public TEdit {
+ public:
+  using TEdit::TEdit;
+
+ protected:
+  void Paint() override;
+};
+
+// The picture of a state, drawn: a round badge coloured after its name (certificate present or not).
+class TImageEtat : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  void DefinirNom(const std::string& ANom);
+  const std::string& Nom() const { return FNom; }
+
+ protected:
+  void Paint() override;
+
+ private:
+  std::string FNom;
+};
+
+// What the host asks of a content frame.
+class TFrameLanceur : public TCustomControl {
+ public:
+  explicit TFrameLanceur(TComponent* AOwner);
+  virtual bool EstComplet() = 0;
+  // The next state (0: stay).
+  virtual int Valider() = 0;
+  virtual IPtr<IUtilisateurSolvard> Utilisateur() = 0;
+  // Called when the frame is placed in the window.
+  virtual void SurAffichage() {}
+  // Tells the host the entries changed.
+  std::function<void()> OnSaisie;
+
+ protected:
+  TLabel* AjouterLabel(const std::string& ACaption, int ATop, int ALeft = 0, int AWidth = 200);
+  template <class E>
+  E* AjouterEdit(int ATop, int ALeft) {
+    auto* e = new E(this);
+    e->SetParent(this);
+    e->SetBounds(ALeft, ATop, 220, 24);
+    e->TabStop = true;
+    e->OnChange = [this](TControl*) {
+      if (OnSaisie) OnSaisie();
+    };
+    return e;
+  }
+};
+
+class IGestionEtatApplication : public virtual IInterface {
+ public:
+  VR_INTERFACE(IGestionEtatApplication, "{6D0C5A41-2F61-4B83-9A0E-3C1B7E4F5A12}");
+  virtual void ChangerEtat(int AEtat) = 0;
+  virtual int Etat() = 0;
+};
+
+class TFicheLanceurSolvard;
+
+// States 1 to 5: the frame, picture, text and button caption of each.
+class TGestionEtatApplicationTm : public TObjetInterfacable, public IGestionEtatApplication {
+ public:
+  TGestionEtatApplicationTm(TFicheLanceurSolvard* AFiche, TSessionClientsHttp& ASession, IPtr<IAttente> AAttente,
+                            IPtr<IInformationApplication> AInfo);
+  void ChangerEtat(int AEtat) override;
+  int Etat() override { return FEtat; }
+  // The product named in the texts of this edition.
+  static std::string NomProduit(const IPtr<IInformationApplication>& AInfo);
+  // The text of states 3 and 4: the expiry of the last certificate, or the first-time text.
+  static std::string TexteEtatCertificat(int64_t AExpiration, const std::string& AFinValidite,
+                                         const std::string& AIndication);
+
+ private:
+  TFicheLanceurSolvard* FFiche;
+  TSessionClientsHttp& FSession;
+  IPtr<IAttente> FAttente;
+  IPtr<IInformationApplication> FInfo;
+  int FEtat = 0;
+};
+
+// The launcher's only main window: a title band, the picture of the state, its explanatory text, the
+// current content frame and the action button.
+class TFicheLanceurSolvard : public TForm {
+ public:
+  TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformationApplication> AInfo);
+  void DefinirFrame(TFrameLanceur* AFrame);
+  void DefinirImage(const std::string& ANom);
+  void DefinirTextes(const std::string& AIndication, const std::string& ABouton);
+  // Enables the button when the frame's entries are complete.
+  void MettreAJourAction();
+  void ActionValiderExecute();
+  void ActionLanguesExecute();
+  void ActionAProposExecute();
+
+  TLabel* LabelTitreProduit = nullptr;
+  TLabel* LabelIndication = nullptr;
+  TImageEtat* Image1 = nullptr;
+  TCustomControl* PanelPrincipal = nullptr;
+  TButton* BoutonValider = nullptr;
+  TButton* CmdLangues = nullptr;
+  TButton* CmdAPropos = nullptr;
+  TFrameLanceur* FrameCourante() const { return FFrame; }
+  IPtr<IUtilisateurSolvard> UtilisateurCourant();
+  std::string NomImage() const { return FNomImage; }
+
+ private:
+  IPtr<IInformationApplication> FInfo;
+  TFrameLanceur* FFrame = nullptr;
+  std::string FNomImage;
+};
+
+class TFrameConfigurationConnexionTm : public TFrameLanceur {
+ public:
+  TFrameConfigurationConnexionTm(TComponent* AOwner, TSessionClientsHttp& ASession, IPtr<IAttente> AAttente,
+                                 IPtr<IInformationApplication> AInfo);
+  bool EstComplet() override;
+  int Valider() override;
+  IPtr<IUtilisateurSolvard> Utilisateur() override { return FUtilisateur; }
+  void SurAffichage() override;
+  void ChoisirAdministrateur(bool AAdministrateur);
+  bool Administrateur() const { return FAdministrateur; }
+
+  TButton* rbResponsableHebergement = nullptr;
+  TButton* rbAdministrateur = nullptr;
+  TLabel* LabelMdpHebergement = nullptr;
+  TLabel* LabelIdentifiantAdmin = nullptr;
+  TLabel* LabelMdpAdmin = nullptr;
+  TEdit* EditNumeroHebergement = nullptr;
+  TEditMotDePasse* EditMdpHebergement = nullptr;
+  TEdit* EditIdentifiantAdmin = nullptr;
+  TEditMotDePasse* EditMdpAdmin = nullptr;
+
+ private:
+  TSessionClientsHttp& FSession;
+  IPtr<IAttente> FAttente;
+  IPtr<IInformationApplication> FInfo;
+  IPtr<IUtilisateurSolvard> FUtilisateur;
+  bool FAdministrateur = false;
+};
+
+class TFrameModificationMotDePasse : public TFrameLanceur {
+ public:
+  TFrameModificationMotDePasse(TComponent* AOwner, IPtr<IUtilisateurSolvard> AUtilisateur);
+  bool EstComplet() override;
+  int Valider() override;
+  IPtr<IUtilisateurSolvard> Utilisateur() override { return FAdministrateur; }
+  void SurAffichage() override;
+  // The words a new password must not contain: the administrator's login and the hosting name.
+  std::vector<std::string> MotsInterdits();
+  // The rules, each with whether the password meets it.
+  std::vector<std::pair<std::string, bool>> Regles(const std::string& AMotDePasse, bool& AValide);
+
+  TEditMotDePasse* EditNouveauMdp = nullptr;
+  TEditMotDePasse* EditConfirmationMdp = nullptr;
+  // The rules window, created on the first refused validation.
+  TForm* FicheForceMotDePasse = nullptr;
+  TLabel* ViewerContraintes = nullptr;
+
+ private:
+  void MettreAJourRegles();
+  IPtr<IAdministrateurTm> FAdministrateur;
+  std::unique_ptr<TParametresSaisieMotsDePasseHebergement> FRegles;
+};
+
+class TFrameInformationsInstallationCertificat : public TFrameLanceur {
+ public:
+  TFrameInformationsInstallationCertificat(TComponent* AOwner, IPtr<IUtilisateurSolvard> AUtilisateur);
+  ~TFrameInformationsInstallationCertificat() override;
+  bool EstComplet() override;
+  int Valider() override;
+  IPtr<IUtilisateurSolvard> Utilisateur() override { return FAdministrateur; }
+  void SurAffichage() override;
+  void SurReception();
+  void SurErreur(const std::string& AMessage, const std::string& ATitre);
+
+  TEdit* EditEMail = nullptr;
+  TEdit* EditCodeActivation = nullptr;
+  TLabel* gaugeInfinie = nullptr;
+
+ private:
+  IPtr<IAdministrateurTm> FAdministrateur;
+  IPtr<INotifResultatEnvoiMail> FAbonne;
+};
+
+class TFrameNumeroFactureTm : public TFrameLanceur {
+ public:
+  TFrameNumeroFactureTm(TComponent* AOwner, IPtr<IUtilisateurSolvard> AUtilisateur);
+  bool EstComplet() override;
+  int Valider() override;
+  IPtr<IUtilisateurSolvard> Utilisateur() override { return FUtilisateur; }
+  void SurAffichage() override;
+  void btnPasNumFactureClick();
+
+  TEdit* EditNumeroFacture = nullptr;
+  TButton* btnPasNumFacture = nullptr;
+
+ private:
+  IPtr<IUtilisateurSolvard> FUtilisateur;
+};
+
+class TFrameProchainesConnexionsTm : public TFrameLanceur {
+ public:
+  TFrameProchainesConnexionsTm(TComponent* AOwner, IPtr<IUtilisateurSolvard> AUtilisateur, const std::string& AProduit);
+  bool EstComplet() override { return true; }
+  int Valider() override;
+  IPtr<IUtilisateurSolvard> Utilisateur() override { return FUtilisateur; }
+  TLabel* LabelProchainesConnexions = nullptr;
+
+ private:
+  IPtr<IUtilisateurSolvard> FUtilisateur;
+};
+
+// Refuses a start on a broken installation.
+class TApplicationCommuneTremalin : public TApplicationTremalinVcl {
+ public:
+  using TApplicationTremalinVcl::TApplicationTremalinVcl;
+
+ protected:
+  void Initialiser() override;
+};
+
+// Adds the message boxes shown in windows and the check that the data folder is writable.
+class TApplicationCommuneGraphique : public TApplicationCommuneTremalin {
+ public:
+  using TApplicationCommuneTremalin::TApplicationCommuneTremalin;
+
+ protected:
+  void Initialiser() override;
+  void Finaliser() override;
+  // Message boxes: the program's windows unless a test gave its own.
+  virtual IPtr<IGestionMessageSimple> CreerGestionMessages();
+
+ private:
+  bool FMessagesAjoutes = false;
+  bool FPatienceAjoutee = false;
+};
+
+class TApplicationLanceurSolvard : public TApplicationCommuneGraphique {
+ public:
+  using TApplicationCommuneGraphique::TApplicationCommuneGraphique;
+  TFicheLanceurSolvard* FichePrincipale = nullptr;
+  TSessionClientsHttp* SessionHttp() { return FSession.get(); }
+
+ protected:
+  void Initialiser() override;
+  void Finaliser() override;
+  void ApresBouclePrincipale() override;
+  std::unique_ptr<TSessionClientsHttp> FSession;
+};
+
+class TApplicationLanceurSolvardSuperieur : public TApplicationLanceurSolvard {
+ public:
+  TApplicationLanceurSolvardSuperieur(const IPtr<IInformationApplication>& AInfo, const IPtr<IContexteExecution>& AContexte,
+                                      bool AOption, std::string ANomImageIcone, std::string ANomImageAPropos);
+  std::string NomImageIcone, NomImageAPropos;
+  IPtr<IGestionEtatApplication> GestionEtat() { return FGestionEtat; }
+
+ protected:
+  void CreerFichePrincipale() override;
+  void ApresBouclePrincipale() override;
+
+ private:
+  IPtr<TGestionEtatApplicationTm> FGestionEtat;
+};

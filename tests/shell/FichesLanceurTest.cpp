@@ -1,0 +1,77 @@
+#include "shell/FichesLanceur.h"
+
+#include <gtest/gtest.h>
+
+#include "MessagesEnregistres.h"
+
+#include <filesystem>
+
+#include "core/I_MessageSimple.h"
+#include "core/ImplInformationApplication.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "core/Version.h"
+#include "platform/registry/Registre.h"
+#include "platform/ui/EcranVirtuel.h"
+
+namespace {
+
+
+class FichesLanceur : public ::testing::Test {
+ protected:
+  FichesLanceur() {
+    Dossier = std::filesystem::temp_directory_path() / "fiches-lanceur-essai";
+    std::filesystem::create_directories(Dossier);
+    TRegistre::DefinirFichiersRuches((Dossier / "m.json").string(), (Dossier / "u.json").string());
+    Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
+    D().AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IInterface>(static_cast<IInterface*>(
+                                                             Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
+    Info = CreerInterface<IInformationApplication, TInformationApplication>("Solvard", PVR_SolvardKc, GAT_Monoposte,
+                                                                           TypeVersion{2026, 0, 3, 1}, 1, FRANCE, SEN_Aucune);
+    D().AjouterExtension(IInformationApplication::IID, IPtr<IInterface>(Info));
+  }
+  ~FichesLanceur() override {
+    D().SupprimerExtension(IInformationApplication::IID);
+    D().SupprimerExtension(IPileGestionMessageSimple::IID);
+    TRegistre::DefinirFichiersRuches("", "");
+    std::filesystem::remove_all(Dossier);
+  }
+  static TDictionnaireExtensions& D() { return TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }
+  TEcranVirtuel E;
+  std::filesystem::path Dossier;
+  IPtr<TMessagesEnregistres> Messages;
+  IPtr<IInformationApplication> Info;
+};
+
+TEST_F(FichesLanceur, TheAboutBoxNamesTheProductItsVersionAndTheMaker) {
+  TFicheAPropos f(nullptr, Info);
+  EXPECT_NE(f.LabelNomProduit->Caption().find("2026.0.3.1"), std::string::npos) << f.LabelNomProduit->Caption();
+  EXPECT_NE(f.LabelNomProduit->Caption().find("(64bit)"), std::string::npos) << f.LabelNomProduit->Caption();
+  EXPECT_EQ(f.LabelAdresseEMail->Caption(), CoordonneesEditeur(Info).Email);
+  EXPECT_GE(f.Width(), f.LabelNomProduit->Width());
+}
+
+TEST_F(FichesLanceur, NoActiveLanguageKeepsValidateDisabledUntilOneIsChosen) {
+  TypeDefinitionsLangues langues{{1036, 12, true, "Français", false}, {2057, 9, true, "English", false}};
+  TFicheChoixLangue f(nullptr, langues, "/opt/solvard/bin/solvard");
+  EXPECT_EQ(f.Choix(), -1);
+  EXPECT_FALSE(f.BtnValider->Enabled());
+  f.Choisir(1);
+  EXPECT_TRUE(f.BtnValider->Enabled());
+  f.BtnValiderClick();
+  EXPECT_EQ(f.ModalResult(), mrOk);
+  uint16_t langue = 0;
+  EXPECT_TRUE(LireLangue(false, "/opt/solvard/bin/solvard", langue));
+  EXPECT_EQ(langue, 2057);
+  EXPECT_FALSE(LireLangue(true, "/opt/solvard/bin/solvard", langue));  // never at machine level
+  ASSERT_EQ(Messages->Textes.size(), 1u);
+  EXPECT_EQ(Messages->Textes[0], "La langue \"English\" sera prise en compte au prochain démarrage de l'application.");
+}
+
+TEST_F(FichesLanceur, TheActiveLanguageIsSelected) {
+  TypeDefinitionsLangues langues{{1036, 12, true, "Français", true}};
+  TFicheChoixLangue f(nullptr, langues, "/opt/solvard/bin/solvard");
+  EXPECT_EQ(f.Choix(), 0);
+  EXPECT_TRUE(f.BtnValider->Enabled());
+}
+
+}  // namespace

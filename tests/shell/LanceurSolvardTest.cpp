@@ -1,0 +1,269 @@
+#include "shell/LanceurSolvard.h"
+
+#include <gtest/gtest.h>
+
+#include "MessagesEnregistres.h"
+
+#include "core/AttenteApplication.h"
+#include "core/ImplInformationApplication.h"
+#include "core/OptionsSolvard.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "core/Version.h"
+#include "ipc/FabriqueProgression.h"
+#include "net/GestionnaireCertificat.h"
+#include "net/MagasinsTemporaires.h"
+#include "platform/ui/EcranVirtuel.h"
+#include "shell/InformationApplicationLanceur.h"
+#include "simhebergement/ServiceHebergementSimule.h"
+
+namespace {
+
+
+class TInstanciateurSansFenetre : public TObjetInterfacable, public IInstanciateurFabriqueMerePatience {
+ public:
+  TInstanciateurSansFenetre() : TObjetInterfacable(true), F(Creer<TFabriqueMerePatienceSansFenetre>(false)) {}
+  IPtr<IFabriqueProgressionAsync> CreerFabriqueMerePatience(bool) override { return F; }
+  IPtr<IFabriqueProgressionAsync> F;
+};
+
+// The launcher's window on the headless screen, its state manager, the simulated hosting service
+// trusted in temporary stores, and recorders of the message boxes and of the console addresses.
+class LanceurSolvard : public ::testing::Test {
+ protected:
+  explicit LanceurSolvard(simhebergement::TOptionsServiceSimule AOptions = {}) : Magasins(true), Service(std::move(AOptions)) {
+    X509_up_ref(Service.Autorite().Certificat());
+    certstore::OuvrirMagasinSysteme("ROOT", false)->Ajouter(*certstore::CreerContexte(Service.Autorite().Certificat()));
+    Sauvees = OptionsSolvard();
+    OptionsSolvard() = OptionsSolvardParDefaut();
+    OptionsSolvard().debug = true;
+    OptionsSolvard().UrlWSInstallationHebergement = Service.UrlInstallation();
+    OptionsSolvard().UrlWSUrlSolvard = Service.UrlConsole();
+    Attente = IPtr<IAttente>(new TAttenteApplication(&E.Systeme));
+    Session = std::make_unique<TSessionClientsHttp>(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false});
+    Info = CreerInterface<IInformationApplication, TInformationApplication>("Solvard", PVR_SolvardKc, GAT_Monoposte,
+                                                                           TypeVersion{2026, 0, 0, 1}, 1, FRANCE, SEN_Aucune);
+    Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
+    auto& d = Dictionnaire();
+    d.AjouterExtension(IPileGestionMessageSimple::IID,
+                       IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
+    d.AjouterExtension(IInstanciateurFabriqueMerePatience::IID,
+                       IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurSansFenetre>())));
+    TUtilisateurSolvard::DefinirOuvreurConsole([this](const std::string& A) { Adresses.push_back(A); });
+    Fiche = Application().CreateForm<TFicheLanceurSolvard>(Info);
+    Etat = IPtr<TGestionEtatApplicationTm>(Creer<TGestionEtatApplicationTm>(Fiche, *Session, Attente, Info));
+    d.AjouterExtension(IGestionEtatApplication::IID, IPtr<IInterface>(static_cast<IInterface*>(Etat.get())));
+    Etat->ChangerEtat(1);
+    Fiche->Show();
+    E.Pilote.JusquAuRepos();
+  }
+  ~LanceurSolvard() override {
+    auto& d = Dictionnaire();
+    d.SupprimerExtension(IGestionEtatApplication::IID);
+    d.SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
+    d.SupprimerExtension(IPileGestionMessageSimple::IID);
+    TUtilisateurSolvard::DefinirOuvreurConsole(nullptr);
+    OptionsSolvard() = Sauvees;
+  }
+  static TDictionnaireExtensions& Dictionnaire() { return TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }
+
+  void Saisir(TEdit* AEdit, const std::string& ATexte) {
+    E.Pilote.Cliquer(TEcranVirtuel::Centre(*AEdit));
+    E.Pilote.Taper(ATexte);
+  }
+  void Valider() {
+    ASSERT_TRUE(Fiche->BoutonValider->Enabled());
+    E.Pilote.Cliquer(TEcranVirtuel::Centre(*Fiche->BoutonValider));
+    E.Pilote.JusquAuRepos();
+  }
+  template <class F>
+  F* Frame() {
+    auto* f = dynamic_cast<F*>(Fiche->FrameCourante());
+    EXPECT_NE(f, nullptr);
+    return f;
+  }
+  void VerifierEtat(int AEtat, const std::string& AImage, const std::string& ATexte, const std::string& ABouton) {
+    EXPECT_EQ(Etat->Etat(), AEtat);
+    EXPECT_EQ(Fiche->NomImage(), AImage);
+    EXPECT_EQ(Fiche->LabelIndication->Caption().rfind(ATexte, 0), 0u) << Fiche->LabelIndication->Caption();
+    EXPECT_EQ(Fiche->BoutonValider->Caption(), ABouton);
+  }
+
+  TEcranVirtuel E;
+  TMagasinsTemporaires Magasins;
+  simhebergement::TServiceHebergementSimule Service;
+  TypeOptionsSolvard Sauvees;
+  IPtr<IAttente> Attente;
+  std::unique_ptr<TSessionClientsHttp> Session;
+  IPtr<IInformationApplication> Info;
+  IPtr<TMessagesEnregistres> Messages;
+  std::vector<std::string> Adresses;
+  TFicheLanceurSolvard* Fiche = nullptr;
+  IPtr<TGestionEtatApplicationTm> Etat;
+};
+
+TEST_F(LanceurSolvard, ResponsibleFromNothingToTheConsole) {
+  VerifierEtat(1, "HebergementConnexionConsole", "La gestion de l'hébergement nécessite",
+               "Se connecter à la console d'hébergement");
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  EXPECT_FALSE(Fiche->BoutonValider->Enabled());
+  Saisir(connexion->EditNumeroHebergement, "   ");
+  Saisir(connexion->EditMdpHebergement, "secret");
+  EXPECT_FALSE(Fiche->BoutonValider->Enabled());  // a number of blanks only
+  Saisir(connexion->EditNumeroHebergement, "4242");
+  EXPECT_TRUE(Fiche->BoutonValider->Enabled());
+  Valider();
+
+  VerifierEtat(4, "HebergementCertificatNo", "Lors de la première connexion", "Installer le certificat");
+  auto* facture = Frame<TFrameNumeroFactureTm>();
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*facture->btnPasNumFacture));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Messages->Textes, std::vector<std::string>{"F2026-0001"});
+  EXPECT_FALSE(Messages->Html[0]);  // the service's answer, as plain text
+  EXPECT_EQ(Etat->Etat(), 4);
+  Saisir(facture->EditNumeroFacture, "F2026-0001");
+  Valider();
+
+  VerifierEtat(5, "HebergementCertificatOk", "Le certificat a bien été installé", "Se connecter à la console d'hébergement");
+  EXPECT_NE(Frame<TFrameProchainesConnexionsTm>()->LabelProchainesConnexions->Caption().find("Client Dravelle"),
+            std::string::npos);
+  EXPECT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+  Valider();
+  ASSERT_EQ(Adresses.size(), 1u);
+  EXPECT_EQ(Adresses[0].rfind("https://console.solvard.test/connexion?jeton=", 0), 0u);
+}
+
+TEST_F(LanceurSolvard, ACertificateInTheStoreOpensTheConsoleAtOnce) {
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  Saisir(connexion->EditNumeroHebergement, "4242");
+  Saisir(connexion->EditMdpHebergement, "secret");
+  Valider();
+  Saisir(Frame<TFrameNumeroFactureTm>()->EditNumeroFacture, "F1");
+  Valider();
+  Etat->ChangerEtat(1);
+  const size_t appels = Service.Appels().size();
+  connexion = Frame<TFrameConfigurationConnexionTm>();
+  EXPECT_TRUE(connexion->EditNumeroHebergement->Text().empty());  // a fresh frame
+  Saisir(connexion->EditNumeroHebergement, "4242");
+  Saisir(connexion->EditMdpHebergement, "secret");
+  Valider();
+  EXPECT_EQ(Adresses.size(), 1u);
+  EXPECT_EQ(Service.Appels().size(), appels + 1);  // only the console address was asked
+}
+
+TEST_F(LanceurSolvard, OtherStatesChangeNothing) {
+  for (int etat : {0, 6, 42}) {
+    Etat->ChangerEtat(etat);
+    VerifierEtat(1, "HebergementConnexionConsole", "La gestion", "Se connecter à la console d'hébergement");
+  }
+}
+
+TEST_F(LanceurSolvard, ServiceErrorsAreShownAsTextAndLeadBackToTheConnection) {
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  Saisir(connexion->EditNumeroHebergement, "4242");
+  Saisir(connexion->EditMdpHebergement, "secret");
+  Valider();
+  simhebergement::TComportementSimule erreur;
+  erreur.Type = simhebergement::TypeComportementSimule::tcsErreurHttp;
+  erreur.StatutHttp = 502;
+  erreur.CorpsHttp = "<html><body><b>Proxy</b> refused <script>x()</script></body></html>";
+  Service.Programmer("CreerCertificat", erreur);
+  Saisir(Frame<TFrameNumeroFactureTm>()->EditNumeroFacture, "F1");
+  Valider();
+  EXPECT_EQ(Etat->Etat(), 1);
+  ASSERT_EQ(Messages->Textes.size(), 1u);
+  // Shown as markup, with the page's own markup escaped: it reads as text.
+  EXPECT_TRUE(Messages->Html[0]);
+  EXPECT_EQ(Messages->Textes[0].find("<script>"), std::string::npos) << Messages->Textes[0];
+  EXPECT_EQ(Messages->Textes[0].find("<b>Proxy"), std::string::npos) << Messages->Textes[0];
+  EXPECT_NE(Messages->Textes[0].find("&lt;b&gt;Proxy&lt;/b&gt; refused"), std::string::npos) << Messages->Textes[0];
+  EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+}
+
+class LanceurSolvardAdministrateur : public LanceurSolvard {
+ protected:
+  static simhebergement::TOptionsServiceSimule Options() {
+    simhebergement::TOptionsServiceSimule o;
+    o.ForcerPersonnalisationMdP = true;
+    o.TailleMinMotDePasse = 10;
+    o.OptionsMotDePasse = 15 | 16;
+    return o;
+  }
+  LanceurSolvardAdministrateur() : LanceurSolvard(Options()) {}
+};
+
+TEST_F(LanceurSolvardAdministrateur, PasswordChangeThenActivationCode) {
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*connexion->rbAdministrateur));
+  EXPECT_FALSE(connexion->EditMdpHebergement->Visible());
+  EXPECT_TRUE(connexion->EditIdentifiantAdmin->Visible());
+  Saisir(connexion->EditNumeroHebergement, "4242");
+  Saisir(connexion->EditIdentifiantAdmin, "Martin-Dupont1");
+  EXPECT_FALSE(Fiche->BoutonValider->Enabled());
+  Saisir(connexion->EditMdpAdmin, "Provisoire1");
+  Valider();
+
+  VerifierEtat(2, "HebergementCertificatNo", "Vous disposez d'un mot de passe temporaire", "Valider");
+  auto* mdp = Frame<TFrameModificationMotDePasse>();
+  Saisir(mdp->EditNouveauMdp, "martin-DUPONT1");
+  Saisir(mdp->EditConfirmationMdp, "martin-dupont1");
+  EXPECT_FALSE(Fiche->BoutonValider->Enabled());  // differ in case only
+  mdp->EditConfirmationMdp->SetText("");
+  Saisir(mdp->EditConfirmationMdp, "martin-DUPONT1");
+  // The login, whatever its case, is refused: the rules window opens beside the launcher, the state stays.
+  Valider();
+  EXPECT_EQ(Etat->Etat(), 2);
+  ASSERT_TRUE(mdp->FicheForceMotDePasse);
+  EXPECT_TRUE(mdp->FicheForceMotDePasse->Visible());
+  EXPECT_EQ(mdp->FicheForceMotDePasse->Left(), Fiche->Left() + Fiche->Width());
+  EXPECT_NE(mdp->ViewerContraintes->Caption().find("\xE2\x9C\x97 être différent du nom et de l'identifiant"), std::string::npos)
+      << mdp->ViewerContraintes->Caption();
+  // The name part of the e-mail address is forbidden as well.
+  EXPECT_EQ(mdp->MotsInterdits(), (std::vector<std::string>{"Martin-Dupont1", "admin"}));
+  mdp->EditNouveauMdp->SetText("");
+  mdp->EditConfirmationMdp->SetText("");
+  Saisir(mdp->EditNouveauMdp, "Nouveau-2026");
+  EXPECT_NE(mdp->ViewerContraintes->Caption().find("\xE2\x9C\x93 être différent du nom"), std::string::npos);
+  Saisir(mdp->EditConfirmationMdp, "Nouveau-2026");
+  Valider();
+  EXPECT_FALSE(mdp->FicheForceMotDePasse->Visible());
+
+  VerifierEtat(3, "HebergementCertificatNo", "Lors de la première connexion", "Installer le certificat");
+  auto* code = Frame<TFrameInformationsInstallationCertificat>();
+  EXPECT_EQ(code->EditEMail->Text(), "admin@client.test");
+  for (int i = 0; i < 100 && !code->EditCodeActivation->Enabled(); ++i) {
+    E.Pilote.Avancer(100);
+    Service.AttendreAppels("RecupererResultatEnvoiEmail", 1, 100);
+  }
+  ASSERT_TRUE(code->EditCodeActivation->Enabled());
+  Saisir(code->EditCodeActivation, "ACT-123");
+  Valider();
+  VerifierEtat(5, "HebergementCertificatOk", "Le certificat a bien été installé", "Se connecter à la console d'hébergement");
+  EXPECT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+  Valider();
+  EXPECT_EQ(Adresses.size(), 1u);
+}
+
+TEST(LanceurSolvardTextes, AnExpiredCertificateStartsTheTextWithItsDate) {
+  // 1 March 2026, 12:00 UTC, in milliseconds since 1601.
+  const int64_t ms = (1772366400LL + 11644473600LL) * 1000;
+  const std::string t = TGestionEtatApplicationTm::TexteEtatCertificat(ms, "Fin", "Indication");
+  EXPECT_EQ(t.rfind("Le certificat sécurisant votre console a expiré depuis le dimanche 1 mars 2026", 0), 0u) << t;
+  EXPECT_EQ(t.substr(t.size() - 5), "\r\nFin");
+  EXPECT_EQ(TGestionEtatApplicationTm::TexteEtatCertificat(0, "Fin", "Indication"), "Indication");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LanceurSolvardFenetre, TheCaptionIsTheTitleTheVersionAndTheArchitecture) {
+  TEcranVirtuel e;
+  auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
+  auto* f = Application().CreateForm<TFicheLanceurSolvard>(info);
+  const std::string c = f->Caption();
+  EXPECT_EQ(c.rfind("Solvard Dravelle " + info->GetLibelleVersion(), 0), 0u) << c;
+  EXPECT_EQ(c.substr(c.size() - 8), " (64bit)") << c;
+  EXPECT_EQ(f->LabelTitreProduit->Caption(), "Accès à votre console d'hébergement");
+}
+
+}  // namespace

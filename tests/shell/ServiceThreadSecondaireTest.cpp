@@ -1,0 +1,95 @@
+#include "shell/ServiceTremalinGestionThreadSecondaire.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/rtl/Exception.h"
+#include "testhttpd/ServeurHttpTest.h"
+
+namespace {
+
+class TServiceEssai : public TServiceRequeteHttpThreadSecondaire {
+ public:
+  bool Fini = false;
+  std::string Corps, Erreur, Entete;
+
+ protected:
+  void SurResultat(const std::vector<uint8_t>& AReponse, const std::string&,
+                   const std::vector<std::pair<std::string, std::string>>& AEntetesLus, std::exception_ptr AErreur) override {
+    Fini = true;
+    Corps.assign(AReponse.begin(), AReponse.end());
+    if (!AEntetesLus.empty()) Entete = AEntetesLus[0].second;
+    try {
+      if (AErreur) std::rethrow_exception(AErreur);
+    } catch (const std::exception& e) {
+      Erreur = e.what();
+    }
+  }
+};
+
+class ServiceThreadSecondaire : public ::testing::Test {
+ protected:
+  ServiceThreadSecondaire()
+      : Serveur([this](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+          for (const auto& [n, v] : q.Entetes)
+            if (n == "Authorization") Autorisation = v;
+          if (q.Cible == "/vide") {
+            r.Statut = 204;
+            r.Raison = "No Content";
+          } else if (q.Cible == "/absent") {
+            r.Statut = 404;
+            r.Raison = "Not Found";
+          } else {
+            r.Corps = "bonjour";
+            r.Entetes.emplace_back("X-Essai", "oui");
+          }
+        }),
+        Session(TypeInfoCreationSessionClientsHttp{"essai", {}, false, false, false}) {}
+
+  // Runs the service's idle step until it delivered its result (real time: the worker is a thread).
+  IPtr<TServiceEssai> Lancer(const std::string& AUrl) {
+    IPtr<TServiceEssai> s(Creer<TServiceEssai>());
+    s->DemarrerTraitement(std::make_unique<TThreadRequeteHttp>(Session, AUrl, "GET", "", std::vector<uint8_t>{},
+                                                               std::vector<std::string>{"X-Essai"}));
+    s->Inscrire();
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!s->Fini && std::chrono::steady_clock::now() < fin) {
+      EXPECT_TRUE(s->Executer());
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(s->EstActif());
+    return s;
+  }
+
+  std::string Autorisation;
+  testhttpd::TServeurHttpTest Serveur;
+  TSessionClientsHttp Session;
+};
+
+TEST_F(ServiceThreadSecondaire, TheAnswerReachesTheMainThreadWithTheHeadersAsked) {
+  auto s = Lancer(Serveur.Url("/ok"));
+  EXPECT_EQ(s->Corps, "bonjour");
+  EXPECT_EQ(s->Entete, "oui");
+  EXPECT_EQ(s->Erreur, "");
+  EXPECT_EQ(Autorisation, "");
+}
+
+TEST_F(ServiceThreadSecondaire, StatusesOutside2xxAreFailuresWithTheirText) {
+  EXPECT_EQ(Lancer(Serveur.Url("/vide"))->Erreur, "");
+  EXPECT_EQ(Lancer(Serveur.Url("/absent"))->Erreur, "Not Found");
+}
+
+TEST_F(ServiceThreadSecondaire, AUserInTheAddressSendsBasicAuthorization) {
+  const std::string url = Serveur.Url("/ok");
+  Lancer("http://moi:secret@" + url.substr(std::string("http://").size()));
+  EXPECT_EQ(Autorisation, "Basic bW9pOnNlY3JldA==");
+}
+
+TEST_F(ServiceThreadSecondaire, ATransportErrorIsTheWorkersException) {
+  auto s = Lancer("http://127.0.0.1:1/");
+  EXPECT_TRUE(s->Fini);
+  EXPECT_NE(s->Erreur, "");
+}
+
+}  // namespace
