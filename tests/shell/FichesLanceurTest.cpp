@@ -4,6 +4,7 @@
 
 #include "MessagesEnregistres.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/I_MessageSimple.h"
@@ -19,8 +20,9 @@ namespace {
 class FichesLanceur : public ::testing::Test {
  protected:
   FichesLanceur() {
-    Dossier = std::filesystem::temp_directory_path() / "fiches-lanceur-essai";
-    std::filesystem::create_directories(Dossier);
+    // One folder per test: CTest runs the tests of this fixture in parallel processes.
+    std::string modele = (std::filesystem::temp_directory_path() / "fiches-lanceur-XXXXXX").string();
+    Dossier = mkdtemp(modele.data());
     TRegistre::DefinirFichiersRuches((Dossier / "m.json").string(), (Dossier / "u.json").string());
     Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
     D().AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IInterface>(static_cast<IInterface*>(
