@@ -1,10 +1,12 @@
 // The binary formatter and its object envelopes, as read from another process: objects (results,
-// exceptions, proxies), exceptions alone, and the counted and typed values.
+// exceptions, proxies), exceptions alone, and the counted and typed values; and the same envelopes
+// in the XML formatter's form.
 #include "Fuzz.h"
 #include "ipc/BinaryFormatter.h"
 #include "ipc/ContexteSerialisation.h"
 #include "ipc/ExceptionSerialisable.h"
 #include "ipc/FSTout.h"
+#include "ipc/FormateurXml.h"
 #include "ipc/Resultat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* ADonnees, size_t ATaille) {
@@ -28,6 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* ADonnees, size_t ATaille) {
     f.LireGuid();
     TMemoryStream copie;
     f.LireFlux(copie);
+  });
+  fuzz::Essayer([&] {
+    TMemoryStream flux(octets);
+    TFormateurXml f(&flux, false);
+    f.LireInterfaceMetaInfo(TFSTout::Format());
+  });
+  fuzz::Essayer([&] {
+    TMemoryStream flux(octets);
+    TFormateurXml f(&flux, false);
+    f.DebutLectureElement("R");
+    f.LireChaine();
+    f.LireDateHeure(true);
+    f.FinLectureElement();
   });
   return 0;
 }

@@ -358,12 +358,20 @@ TEST_F(InterlocuteurTest, LeServeurPeutRefuserLaConnexionALObtentionDesServices)
 
 namespace {
 
-TEST_F(InterlocuteurTest, UnClientQuiSEnVaLibereLImageDuServeurEtSesProxies) {
-  THandle a = ServeurSurPaire(17);
-  FServeur->Publier<TServiceDistant>(OptChiffrementInitial);
-  FServeur->Demarrer();
-  Client(ConnecteurPaire(a, 17))->ActiverConnecteur(true);
-  IPtr<IInterlocuteur> image = AttendreImage();
+// A client connected to a server on a socket pair, with the image of the server's peer.
+class DepartInterlocuteurTest : public InterlocuteurTest {
+ protected:
+  IPtr<IInterlocuteur> Connecter() {
+    THandle a = ServeurSurPaire(17);
+    FServeur->Publier<TServiceDistant>(OptChiffrementInitial);
+    FServeur->Demarrer();
+    Client(ConnecteurPaire(a, 17))->ActiverConnecteur(true);
+    return AttendreImage();
+  }
+};
+
+TEST_F(DepartInterlocuteurTest, UnClientQuiSEnVaLibereLImageDuServeurEtSesProxies) {
+  IPtr<IInterlocuteur> image = Connecter();
   ASSERT_TRUE(image);
   auto distant = ServiceDistant<IServiceDistant>(image);
   ASSERT_TRUE(distant);
@@ -381,17 +389,12 @@ TEST_F(InterlocuteurTest, UnClientQuiSEnVaLibereLImageDuServeurEtSesProxies) {
   EXPECT_EQ(TSingletonInjecteurCode::NombreParques(), parques + propres + importes);
 }
 
-}  // namespace
-
-namespace {
-
-TEST_F(InterlocuteurTest, UnServiceGardeApresLeDepartDuClientTrouveLeCanalFerme) {
-  THandle a = ServeurSurPaire(17);
-  FServeur->Publier<TServiceDistant>(OptChiffrementInitial);
-  FServeur->Demarrer();
-  Client(ConnecteurPaire(a, 17))->ActiverConnecteur(true);
-  auto distant = ServiceDistant<IServiceDistant>(AttendreImage());
+TEST_F(DepartInterlocuteurTest, UnServiceGardeApresLeDepartDuClientTrouveLeCanalFerme) {
+  IPtr<IInterlocuteur> image = Connecter();
+  ASSERT_TRUE(image);
+  auto distant = ServiceDistant<IServiceDistant>(image);
   ASSERT_TRUE(distant);
+  image.reset();
   FClient->Finaliser();
   FClient.reset();
   // The proxy held here does not keep the server's image alive: the image went with the client.

@@ -6,6 +6,16 @@
 // whole library also hides the objects our code asks it for and forgets (a pango layout, a cairo
 // surface).
 
+#include <cstdlib>
+
+namespace {
+// GTK's accessibility bridge opens its bus connection at gtk_init and keeps it for the process.
+// The allocations go through libdbus and GLib frames the fast unwinder cannot follow, so no
+// suppression can name them without hiding GLib allocations of ours: the sanitizer build's programs
+// run without the bridge (it serves screen readers, which tests do not use).
+__attribute__((constructor)) void SansPontAccessibilite() { setenv("NO_AT_BRIDGE", "1", 0); }
+}  // namespace
+
 extern "C" {
 
 __attribute__((visibility("default"), used)) const char* __asan_default_options() {
