@@ -7,7 +7,9 @@ programme=$1
 d=$(mktemp -d /tmp/programme-distribution-XXXXXX)
 trap 'rm -rf "$d"' EXIT
 cp "$programme" "$d/solvard"
-lancer() { env -u DISPLAY -u WAYLAND_DISPLAY HOME="$d" XDG_DATA_HOME="$d/donnees" XDG_CONFIG_HOME="$d/config" "$d/solvard" 2>&1 || true; }
+# The sanitizer build's leak checker must not add its summary to what the program says.
+lancer() { env -u DISPLAY -u WAYLAND_DISPLAY HOME="$d" XDG_DATA_HOME="$d/donnees" XDG_CONFIG_HOME="$d/config" \
+  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" "$d/solvard" 2>&1 || true; }
 
 for contenu in ABSENT "PAYSDISTRIBUTION = FRANCE" $'PAYSDISTRIBUTION=FRANCE\nPAYSDISTRIBUTION=ITALIE' "PAYSDISTRIBUTION=ESPAGNE"; do
   rm -f "$d/solvard.distrib"
