@@ -112,9 +112,19 @@ std::string TXMLUtils::FormaterXML(std::string_view ATexte) {
       break;
     }
     size_t fin;
+    // Comments, processing instructions and a document type's internal subset may hold a ">" of
+    // their own: each ends at its own closing mark.
     if (lt + 2 < n && ATexte[lt + 1] == '!' && ATexte[lt + 2] == '-') {
-      size_t f = ATexte.find("->", lt + 1);
+      size_t f = ATexte.find("-->", lt + 2);
       if (f == std::string_view::npos) throw Exception(LoadResString(XMLUtils_RS_CommentaireNonFerme));
+      fin = f + 3;
+    } else if (lt + 1 < n && ATexte[lt + 1] == '?') {
+      size_t f = ATexte.find("?>", lt + 2);
+      if (f == std::string_view::npos) throw Exception(LoadResString(XMLUtils_RS_BaliseNonFermee));
+      fin = f + 2;
+    } else if (ATexte.substr(lt, 9) == "<!DOCTYPE" && ATexte.find('[', lt) < ATexte.find('>', lt)) {
+      size_t f = ATexte.find("]>", lt);
+      if (f == std::string_view::npos) throw Exception(LoadResString(XMLUtils_RS_BaliseNonFermee));
       fin = f + 2;
     } else {
       size_t f = ATexte.find('>', lt + 1);
@@ -131,7 +141,8 @@ std::string TXMLUtils::FormaterXML(std::string_view ATexte) {
     if (!fermante) {
       char avantDernier = balise.size() >= 2 ? balise[balise.size() - 2] : '\0';
       bool avecTexteAvant = !SeulementBlancs(texte);
-      if (avantDernier == '?' || avantDernier == '-' || avantDernier == '/') {
+      const bool declaration = balise.size() > 1 && (balise[1] == '!' || balise[1] == '?');
+      if (declaration || avantDernier == '-' || avantDernier == '/') {
         O = false;
         if (!R.empty() && !avecTexteAvant) R += "\r\n" + I;
       } else {

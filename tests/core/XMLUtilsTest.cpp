@@ -89,6 +89,19 @@ TEST(XMLUtils, FormattingIndentsBetweenElementsOnly) {
   EXPECT_EQ(TXMLUtils::ValeurTexte(d.ElementRacine(), "c"), "   ");
 }
 
+TEST(XMLUtils, MarksWithAnAngleBracketOfTheirOwnAreKeptWhole) {
+  // A settings file read from disk may carry such marks; saving it back must not fail.
+  const std::string texte =
+      "<?xml version=\"1.0\"?>\n<?yml versiA VERSION=\"2\">x</A></rootkn=\"1.0\"?>\n"
+      "<root><!-- a -> b --><A VERSION=\"2\">x</A></root>";
+  const std::string f = TXMLUtils::FormaterXML(texte);
+  EXPECT_NE(f.find("<?yml versiA VERSION=\"2\">x</A></rootkn=\"1.0\"?>"), std::string::npos) << f;
+  EXPECT_NE(f.find("<!-- a -> b -->"), std::string::npos) << f;
+  auto d = TNoeudXml::ChargerDocument(f);
+  EXPECT_EQ(TXMLUtils::ValeurTexte(d.ElementRacine(), "A"), "x");
+  EXPECT_EQ(TXMLUtils::FormaterXML("<!DOCTYPE r [<!ENTITY e \"v\">]><r/>"), "<!DOCTYPE r [<!ENTITY e \"v\">]>\r\n<r/>");
+}
+
 TEST(XMLUtils, FormattingErrors) {
   struct Cas {
     const char* Texte;
