@@ -2,7 +2,6 @@
 
 #include "forms/VrBoiteDeDialogue.h"
 #include "html/VrHTMLUtils.h"
-#include "platform/ui/Application.h"
 #include "services/ImplClientSvcMaj.h"
 
 namespace {
@@ -39,7 +38,7 @@ void TFrameAfficHtml::AfficherErreurHtml(const std::string& ATitre, const std::s
   auto* cadre = new TFrameAfficHtml(nullptr);
   std::unique_ptr<TFrameAfficHtml> garde(cadre);
   cadre->Remplir(AExplication, AMessageErreur, ATexteHtml);
-  TVrBoiteDeDialogueGenerale d(Application().ActiveForm(), BoutonsBD({VrBFermer}), ATitre, cadre);
+  TVrBoiteDeDialogueGenerale d(FichePremierPlan(), BoutonsBD({VrBFermer}), ATitre, cadre);
   d.BorderStyle = TFormBorderStyle::bsSizeable;
   d.AjusterTaille(false);
   (void)d.Afficher();
