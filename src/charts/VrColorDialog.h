@@ -119,4 +119,7 @@ class TVrColorDialog : public TComponent {
   void PreparerModele(TModeleCouleur& AModele) const;
   // What OK does: the chosen colour and the sixteen custom-colour lines.
   void AccepterModele(const TModeleCouleur& AModele);
+  // Shows the picker window; true (and the colour and custom colours taken) when accepted. The
+  // window handle is not used: the owner form, if any, is the window's owner.
+  [[nodiscard]] bool Execute(uintptr_t AParent = 0);
 };

@@ -4,6 +4,8 @@
 #include "core/I_MessageSimple.h"
 #include "ipc/Resultat.h"
 #include "platform/rtl/Format.h"
+#include "platform/ws/SystemeFenetres.h"
+#include "services/FrameAfficHtml.h"
 
 
 std::function<bool()>& TClientBasNiveauSvcMajGraphique::EnSaisie() {
@@ -56,11 +58,17 @@ void TClientSvcMajGraphique::AfficherErreur(const std::exception& AErreur) {
   if (auto* r = dynamic_cast<const EResultat*>(&AErreur)) {
     IPtr<IErreurTypeMimeNonValide> mime;
     if (r->Resultat() && Supports<IErreurTypeMimeNonValide>(r->Resultat().get(), mime)) {
-      // Shown as escaped text until the HTML error frame comes with the skinned forms.
-      Informer(LoadResString(ImplClientSvcMajGraphique_RS_AfficHtmlTitreFiche) + "\n" +
-               LoadResString(ImplClientSvcMajGraphique_RS_AfficHtmlExplicationErreur) + "\n" +
-               LoadResString(FrameAfficHtml_RS_Erreur) + " " + r->Resultat()->GetMessage() + "\n" +
-               EchapperEntitesXml(mime->GetContenuReponse(), true));
+      // Without a window system (a service run, a test) the page goes, escaped, into a plain message.
+      if (!TSystemeFenetres::Courant()) {
+        Informer(LoadResString(ImplClientSvcMajGraphique_RS_AfficHtmlTitreFiche) + "\n" +
+                 LoadResString(ImplClientSvcMajGraphique_RS_AfficHtmlExplicationErreur) + "\n" +
+                 LoadResString(FrameAfficHtml_RS_Erreur) + " " + r->Resultat()->GetMessage() + "\n" +
+                 EchapperEntitesXml(mime->GetContenuReponse(), true));
+      } else if (!FClient->GetArretPourMajDemande()) {
+        TFrameAfficHtml::AfficherErreurHtml(LoadResString(ImplClientSvcMajGraphique_RS_AfficHtmlTitreFiche),
+                                            LoadResString(ImplClientSvcMajGraphique_RS_AfficHtmlExplicationErreur),
+                                            r->Resultat()->GetMessage(), mime->GetContenuReponse());
+      }
       return;
     }
     if (r->Resultat()) {

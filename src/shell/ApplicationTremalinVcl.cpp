@@ -10,6 +10,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/rtl/InitialisationApplication.h"
 #include "platform/ws/SystemeFenetresGtk.h"
+#include "shell/Fiche_VerificationMDP.h"
 
 namespace {
 // The answer of a message box that means "yes".
@@ -35,6 +36,8 @@ void TApplicationTremalinVcl::Initialiser() {
     InstallerCouleursSystemeTheme();
     // The skinned windows' services (message boxes, skins, wait windows) before any window.
     InstallerServicesFormes();
+    // The proxy sessions ask their credentials through it.
+    InscrireDialogueAuthentificationProxy();
     TOptionsWrapper::DefinirQuestionLecture(
         [](const std::string& AQuestion) { return DemanderConfirmationSimple(AQuestion, "") == KReponseOui; });
     InitialiserApplication();
@@ -86,6 +89,7 @@ void TApplicationTremalinVcl::Executer() {
 
 void TApplicationTremalinVcl::Finaliser() {
   SupprimerExtension(IAttente::IID);
+  DesinscrireDialogueAuthentificationProxy();
   DesinstallerServicesFormes();
   if (TApplication* a = ApplicationSiCreee()) {
     a->OnIdle = nullptr;

@@ -1,0 +1,31 @@
+#pragma once
+// The picker window: the colour picker control with its numeric fields (hue, saturation,
+// lightness, red, green, blue, hexadecimal), the button that stores the colour in a custom slot,
+// and the dialog's "Valider" and "Annuler". TVrColorDialog::Execute shows it.
+
+#include <array>
+
+#include "charts/VrColorDialog.h"
+#include "forms/VrBoiteDeDialogue.h"
+#include "forms/VrControlesSkin.h"
+#include "platform/ui/StdCtrls.h"
+
+class TVrPickColorDialog : public TVrCustomBoiteDeDialogue {
+ public:
+  explicit TVrPickColorDialog(TComponent* AOwner);
+  ~TVrPickColorDialog() override { delete Contenu(); }
+
+  TVrSelecteurCouleur* Selecteur;
+  TModeleCouleur& Modele() { return Selecteur->Modele; }
+  TEdit *EdH, *EdS, *EdL, *EdR, *EdG, *EdB, *EdHexColor;
+  TVrButton* BtnAddPerso;
+  // The fields follow the model (their change handlers stay quiet meanwhile).
+  void MontrerModele();
+
+ private:
+  void EdHSLChange();
+  void EdRGBChange();
+  void EdHexColorChange();
+  TEdit* NouveauChamp(TVrLabel* ALibelle, const char* ATexte, int ADroite, int AX, int AY);
+  bool FMiseAJour = false;
+};

@@ -1,0 +1,199 @@
+#include "shell/Fiche_VerificationMDP.h"
+
+#include <algorithm>
+
+#include "core/SingletonDictionnaireExtensions.h"
+
+namespace {
+constexpr int KLargeur = 210;
+constexpr int KMarge = 3;
+constexpr int KHauteurLibelle = 16;
+constexpr int KHauteurEdition = 22;
+constexpr int KHauteurExplication = 32;
+constexpr int KLongueurMaxUserName = 128;
+
+int NombreUnites(const std::string& ATexte) {
+  // UTF-16 units, as the field counts its characters.
+  int n = 0;
+  for (unsigned char c : ATexte) {
+    if ((c & 0xC0) != 0x80) ++n;
+    if ((c & 0xF8) == 0xF0) ++n;
+  }
+  return n;
+}
+}  // namespace
+
+void TVrEditPassword::Paint() {
+  TCanvas& c = Canvas();
+  const TRect r = ClientRect();
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.Brush.Color = Enabled() ? Color() : clBtnFace;
+  c.Pen.Color = Focused() ? clHighlight : clBtnShadow;
+  c.Rectangle(r);
+  std::string masque;
+  const int n = NombreUnites(Text());
+  for (int i = 0; i < n; ++i) masque += KMasque;
+  const std::vector<int> p = c.PositionsCaracteres(masque);
+  const int caret = std::clamp(SelStart() + SelLength(), 0, static_cast<int>(p.size()) - 1);
+  const int largeur = r.Width() - 6;
+  const int decalage = std::max(0, p[static_cast<size_t>(caret)] - largeur);
+  const int x0 = 3 - decalage;
+  const int hauteur = c.TextHeight("0");
+  const int y0 = (r.Height() - hauteur) / 2;
+  TSauvegardeCanvas s(c);
+  c.IntersectClipRect(Rect(1, 1, r.Right - 1, r.Bottom - 1));
+  if (SelLength() > 0) {
+    const size_t a = static_cast<size_t>(std::clamp(SelStart(), 0, n)), b = static_cast<size_t>(std::clamp(SelStart() + SelLength(), 0, n));
+    c.Brush.Style = TBrushStyle::bsSolid;
+    c.Brush.Color = Focused() ? clHighlight : clBtnShadow;
+    c.FillRect(Rect(x0 + p[a], y0, x0 + p[b], y0 + hauteur));
+  }
+  c.Brush.Style = TBrushStyle::bsClear;
+  c.Font.Color = Enabled() ? clWindowText : clGrayText;
+  c.TextOut(x0, y0, masque);
+  if (Focused()) {
+    const int xc = p[static_cast<size_t>(caret)];
+    c.Brush.Style = TBrushStyle::bsSolid;
+    c.Brush.Color = clWindowText;
+    c.FillRect(Rect(x0 + xc, y0, x0 + xc + 1, y0 + hauteur));
+  }
+}
+
+void TVrEditPassword::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  // Nothing of the password reaches the clipboard.
+  const bool copie = (AShift & ssCtrl) && (AKey == 'C' || AKey == 'X' || AKey == VK_INSERT);
+  const bool coupe = AKey == VK_DELETE && (AShift & ssShift);
+  if (copie || coupe) {
+    AKey = 0;
+    return;
+  }
+  TVrEdit::KeyDown(AKey, AShift);
+}
+
+void TVrEditPassword::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  TCustomControl::MouseDown(AButton, AShift, AX, AY);
+  if (AButton == TBoutonSouris::mbLeft) SetSel(NombreUnites(Text()), 0);
+}
+
+void TVrEditPassword::MouseMove(TShiftState AShift, int AX, int AY) { TCustomControl::MouseMove(AShift, AX, AY); }
+
+TDlgVerificationMDP::TDlgVerificationMDP(TComponent* AOwner)
+    : TVrCustomBoiteDeDialogue(AOwner, BoutonsBD({VrBOK, VrBCancel}), "", new TVrSkinPanel(nullptr)) {
+  Panneau = static_cast<TVrSkinPanel*>(Contenu());
+  Panneau->ParentBackground = true;
+  LabelExplication = new TVrLabel(Panneau);
+  LabelExplication->SetCaption("Explication");
+  LabelExplication->SetVisible(false);
+  LUserName = new TVrLabel(Panneau);
+  LUserName->SetCaption("Identifiant");
+  PUserName = new TVrEdit(Panneau);
+  PUserName->SetTabOrder(0);
+  PUserName->MaxLength = KLongueurMaxUserName;
+  PUserName->OnKeyDown = [this](TControl*, uint16_t& AKey, TShiftState) {
+    if (AKey != VK_RETURN) return;
+    AKey = 0;
+    EditMotDePasse->SetFocus();
+  };
+  Label1 = new TVrLabel(Panneau);
+  Label1->SetCaption("Mot de passe :");
+  EditMotDePasse = new TVrEditPassword(Panneau);
+  EditMotDePasse->SetTabOrder(1);
+  for (TControl* c : std::initializer_list<TControl*>{LabelExplication, LUserName, PUserName, Label1, EditMotDePasse}) c->SetParent(Panneau);
+  Initialiser(LoadResString(UtilitairesFicheVerificationMDP_RS_Connexion));
+  if (TVrButton* b = Bouton(VrBOK)) b->Default = true;
+  if (TVrButton* b = Bouton(VrBCancel)) b->Cancel = true;
+  Disposer();
+  OnShow = [this](TControl*) { FormShow(); };
+}
+
+void TDlgVerificationMDP::Disposer() {
+  int y = 0;
+  auto placer = [&](TControl* AControle, int AHauteur, int AMargeHaut) {
+    if (!AControle->Visible()) return;
+    y += AMargeHaut;
+    AControle->SetBounds(0, y, KLargeur, AHauteur);
+    y += AHauteur + KMarge;
+  };
+  placer(LabelExplication, KHauteurExplication, 0);
+  placer(LUserName, KHauteurLibelle, 0);
+  placer(PUserName, KHauteurEdition, 0);
+  placer(Label1, KHauteurLibelle, 6);
+  placer(EditMotDePasse, KHauteurEdition, 0);
+  SetTailleContenu(KLargeur, y);
+}
+
+void TDlgVerificationMDP::AfficherExplication(bool AAvecUserName, const std::string& ATexte) {
+  LabelExplication->SetCaption(ATexte);
+  LabelExplication->SetVisible(!ATexte.empty());
+  LUserName->SetVisible(AAvecUserName);
+  PUserName->SetVisible(AAvecUserName);
+  Disposer();
+}
+
+void TDlgVerificationMDP::ChangerSaisie(bool AAutorise) {
+  for (TVrBDBouton k : {VrBOK, VrBCancel})
+    if (TVrButton* b = Bouton(k)) b->SetEnabled(AAutorise);
+  EditMotDePasse->SetEnabled(AAutorise);
+  SetEnabled(AAutorise);
+}
+
+void TDlgVerificationMDP::FormShow() {
+  Label1->SetCaption(LoadResString(UtilitairesFicheVerificationMDP_RS_MotDePasse) + " :");
+  if (TVrButton* b = Bouton(VrBOK)) b->SetCaption(LoadResString(UtilitairesFicheVerificationMDP_RS_Valider));
+  if (TVrButton* b = Bouton(VrBCancel)) b->SetCaption(LoadResString(UtilitairesFicheVerificationMDP_RS_Annuler));
+  LUserName->SetCaption(LoadResString(UtilitairesFicheVerificationMDP_RS_IdentifiantDeConnexion) + " :");
+  AutoriserSaisie();
+  if (FEditInitial && FEditInitial->Visible()) SetActiveControl(FEditInitial);
+  FEditInitial = nullptr;
+}
+
+bool TDlgVerificationMDP::Saisir(const std::string& ATitre, const std::string& AExplication, const std::string& AUserNameInitial,
+                                 std::string& AUserName, std::string& AMotDePasse) {
+  AUserName.clear();
+  AMotDePasse.clear();
+  TDlgVerificationMDP d(nullptr);
+  d.SetTitre(ATitre.empty() ? LoadResString(UtilitairesFicheVerificationMDP_RS_TitreFenetre) : ATitre);
+  d.AfficherExplication(true, AExplication);
+  if (!AUserNameInitial.empty()) d.PUserName->SetText(AUserNameInitial);
+  d.PUserName->SetEnabled(true);
+  d.EditMotDePasse->SetText("");
+  d.AffecterEditInitial(AUserNameInitial.empty() ? static_cast<TWinControl*>(d.PUserName) : d.EditMotDePasse);
+  d.AutoriserSaisie();
+  const bool ok = d.ShowModal() == mrOk;
+  if (ok) {
+    AUserName = d.GetLoginSaisi();
+    AMotDePasse = d.GetMotDePasseSaisi();
+  }
+  d.EditMotDePasse->SetText("");
+  return ok;
+}
+
+bool TDialogueAuthentificationProxy::Demander(const std::string& ATitre, const std::string& AExplication, std::string& AIdentifiant,
+                                              TypeMotDePasseOffusque& AMotDePasse) {
+  const std::string initial = AIdentifiant;
+  std::string enClair;
+  if (!TDlgVerificationMDP::Saisir(ATitre, AExplication, initial, AIdentifiant, enClair)) return false;
+  AMotDePasse.Affecter(enClair);
+  std::fill(enClair.begin(), enClair.end(), '\0');
+  return true;
+}
+
+namespace {
+bool& Inscrit() {
+  static bool b = false;
+  return b;
+}
+}  // namespace
+
+void InscrireDialogueAuthentificationProxy() {
+  if (TSingletonDictionnaireExtensions::Connait(IDialogueAuthentificationProxy::IID)) return;
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
+      IDialogueAuthentificationProxy::IID, IPtr<IInterface>(MakeInterfaced<TDialogueAuthentificationProxy>()));
+  Inscrit() = true;
+}
+
+void DesinscrireDialogueAuthentificationProxy() {
+  if (!Inscrit()) return;
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IDialogueAuthentificationProxy::IID);
+  Inscrit() = false;
+}

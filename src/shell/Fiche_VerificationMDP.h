@@ -1,0 +1,80 @@
+#pragma once
+// The proxy-password dialog: a user name and a masked password, asked when a proxy wants
+// credentials none of the stored ones fit. The password never shows in clear: the field paints
+// one bullet per character and refuses to copy or cut. The windowed application registers it as
+// the sessions' IDialogueAuthentificationProxy, which scrambles the password at once.
+
+#include <string>
+
+#include "core/Offuscation.h"
+#include "forms/VrBoiteDeDialogue.h"
+#include "forms/VrControlesSkin.h"
+#include "forms/VrSkinPanel.h"
+#include "net/SessionsClientsHttp.h"
+
+RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_Connexion, "Connexion");
+RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_MotDePasse, "Mot de passe");
+RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_Valider, "Valider");
+RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_Annuler, "Annuler");
+RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_IdentifiantDeConnexion, "Identifiant de connexion");
+RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_TitreFenetre, "Identification");
+
+class TVrEdit : public TEdit {
+ public:
+  explicit TVrEdit(TComponent* AOwner) : TEdit(AOwner) {}
+};
+
+// A text field that shows one bullet per character and never hands its text to the clipboard.
+class TVrEditPassword : public TVrEdit {
+ public:
+  explicit TVrEditPassword(TComponent* AOwner) : TVrEdit(AOwner) {}
+  static constexpr const char* KMasque = "\xE2\x80\xA2";  // U+2022
+
+ protected:
+  void Paint() override;
+  void KeyDown(uint16_t& AKey, TShiftState AShift) override;
+  // Positions under the mouse would measure the clear text: a click puts the caret at the end.
+  void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
+  void MouseMove(TShiftState AShift, int AX, int AY) override;
+};
+
+class TDlgVerificationMDP : public TVrCustomBoiteDeDialogue {
+ public:
+  explicit TDlgVerificationMDP(TComponent* AOwner);
+  ~TDlgVerificationMDP() override { delete Contenu(); }
+
+  // True when the user confirmed; the outputs then hold what was typed.
+  [[nodiscard]] static bool Saisir(const std::string& ATitre, const std::string& AExplication, const std::string& AUserNameInitial,
+                                   std::string& AUserName, std::string& AMotDePasse);
+
+  void AfficherExplication(bool AAvecUserName, const std::string& ATexte);
+  void AffecterEditInitial(TWinControl* AControle) { FEditInitial = AControle; }
+  void AutoriserSaisie() { ChangerSaisie(true); }
+  void InterdireSaisie() { ChangerSaisie(false); }
+  std::string GetLoginSaisi() const { return PUserName->Text(); }
+  std::string GetMotDePasseSaisi() const { return EditMotDePasse->Text(); }
+
+  TVrSkinPanel* Panneau;
+  TVrLabel* LabelExplication;
+  TVrLabel* LUserName;
+  TVrEdit* PUserName;
+  TVrLabel* Label1;
+  TVrEditPassword* EditMotDePasse;
+
+ private:
+  void FormShow();
+  void Disposer();
+  void ChangerSaisie(bool AAutorise);
+  TWinControl* FEditInitial = nullptr;
+};
+
+// The sessions' dialog: the password leaves the window scrambled and the field is emptied.
+class TDialogueAuthentificationProxy : public TInterfacedObject, public IDialogueAuthentificationProxy {
+ public:
+  bool Demander(const std::string& ATitre, const std::string& AExplication, std::string& AIdentifiant,
+                TypeMotDePasseOffusque& AMotDePasse) override;
+};
+
+// Registers the dialog in the extension registry unless one is there already.
+void InscrireDialogueAuthentificationProxy();
+void DesinscrireDialogueAuthentificationProxy();

@@ -1,0 +1,129 @@
+// The proxy-password dialog on the headless screen: typed credentials come back with the password
+// scrambled, the password never shows in clear nor reaches the clipboard.
+
+#include "forms/EnvironnementFormes.h"
+#include "graphics/ReferencesImages.h"
+#include "shell/Fiche_VerificationMDP.h"
+
+namespace {
+class DialogueMDPTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    InscrireDialogueAuthentificationProxy();
+  }
+  void TearDown() override {
+    DesinscrireDialogueAuthentificationProxy();
+    FormesTest::TearDown();
+  }
+  static TDlgVerificationMDP* Dialogue() { return dynamic_cast<TDlgVerificationMDP*>(Application().ActiveForm()); }
+  bool Demander(std::string& AIdentifiant, TypeMotDePasseOffusque& AMotDePasse) {
+    IPtr<IDialogueAuthentificationProxy> d;
+    EXPECT_TRUE(TSingletonDictionnaireExtensions::TryGet(d));
+    return d->Demander("Demande d'authentification", "Veuillez vous authentifier auprès du serveur proxy 127.0.0.1:3128",
+                       AIdentifiant, AMotDePasse);
+  }
+  // The password field's pixels.
+  TImage ImageMotDePasse() {
+    E.Pilote.JusquAuRepos();
+    TDlgVerificationMDP* d = Dialogue();
+    const TImage tout = E.Pilote.Image(d->Fenetre().Id());
+    const TPoint o = d->EditMotDePasse->PositionDansForme();
+    return tout.Extraire(RectTaille(o.X, o.Y, d->EditMotDePasse->Width(), d->EditMotDePasse->Height()));
+  }
+};
+}  // namespace
+
+TEST_F(DialogueMDPTest, TypedCredentialsComeBackWithThePasswordScrambled) {
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    TDlgVerificationMDP* d = Dialogue();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Caption(), "Demande d'authentification");
+    EXPECT_TRUE(d->LabelExplication->Visible());
+    EXPECT_EQ(d->LUserName->Caption(), "Identifiant de connexion :");
+    E.Pilote.Taper("alice");
+    E.Pilote.Touche(VK_RETURN);  // on to the password
+    E.Pilote.Taper("s3cret");
+    Cliquer(d->Bouton(VrBOK));
+  });
+  std::string identifiant;
+  TypeMotDePasseOffusque motDePasse;
+  ASSERT_TRUE(Demander(identifiant, motDePasse));
+  EXPECT_EQ(identifiant, "alice");
+  EXPECT_EQ(motDePasse.EnClair(), "s3cret");
+  const std::string octets(motDePasse.ValeurOffusquee.begin(), motDePasse.ValeurOffusquee.end());
+  EXPECT_EQ(octets.find("s3cret"), std::string::npos);
+}
+
+TEST_F(DialogueMDPTest, EscapeCancelsAndGivesNothing) {
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    E.Pilote.Taper("bob");
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  std::string identifiant = "ancien";
+  TypeMotDePasseOffusque motDePasse;
+  EXPECT_FALSE(Demander(identifiant, motDePasse));
+  EXPECT_TRUE(motDePasse.ValeurOffusquee.empty());
+}
+
+TEST_F(DialogueMDPTest, ThePasswordNeverShowsInClearNorReachesTheClipboard) {
+  std::string ecrit;
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    TDlgVerificationMDP* d = Dialogue();
+    d->EditMotDePasse->SetFocus();
+    E.Pilote.Taper("abcdef");
+    const TImage a = ImageMotDePasse();
+    d->EditMotDePasse->SetText("");
+    E.Pilote.Taper("WWWWWW");
+    const TImage b = ImageMotDePasse();
+    // Same length, same pixels: the field paints no character of its own.
+    EXPECT_EQ(PixelsDifferents(a, b, 0), 0);
+    E.Systeme.EcrirePressePapiers("avant");
+    E.Pilote.Touche('A', ssCtrl);
+    E.Pilote.Touche('C', ssCtrl);
+    E.Pilote.Touche('X', ssCtrl);
+    E.Pilote.Touche(VK_DELETE, ssShift);
+    ecrit = E.Systeme.LirePressePapiers();
+    EXPECT_EQ(d->EditMotDePasse->Text(), "WWWWWW");
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  std::string l, m;
+  EXPECT_FALSE(TDlgVerificationMDP::Saisir("", "", "alice", l, m));
+  EXPECT_EQ(ecrit, "avant");
+}
+
+TEST_F(DialogueMDPTest, AnInitialUserNameSendsTheFocusToThePassword) {
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    TDlgVerificationMDP* d = Dialogue();
+    EXPECT_EQ(d->Caption(), "Identification");
+    EXPECT_FALSE(d->LabelExplication->Visible());
+    EXPECT_EQ(d->PUserName->Text(), "carole");
+    E.Pilote.Taper("mdp");
+    E.Pilote.Touche(VK_RETURN);  // the default button
+  });
+  std::string l, m;
+  EXPECT_TRUE(TDlgVerificationMDP::Saisir("", "", "carole", l, m));
+  EXPECT_EQ(l, "carole");
+  EXPECT_EQ(m, "mdp");
+}
+
+TEST_F(DialogueMDPTest, MatchesItsReferenceInTheLightTheme) {
+  TImage image(1, 1);
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    E.Pilote.Taper("alice");
+    E.Pilote.Touche(VK_RETURN);
+    E.Pilote.Taper("s3cret");
+    E.Pilote.JusquAuRepos();
+    image = E.Pilote.Image(Dialogue()->Fenetre().Id());
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  std::string identifiant;
+  TypeMotDePasseOffusque motDePasse;
+  EXPECT_FALSE(Demander(identifiant, motDePasse));
+  ComparerAvecReference(image, "formes_mot_de_passe_proxy_clair");
+}
