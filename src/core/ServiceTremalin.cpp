@@ -12,8 +12,9 @@ bool TServiceTremalinNonReentrant::Entrer() {
 }
 
 TServicesApplication::TEtat& TServicesApplication::Etat() {
-  static TEtat etat;
-  return etat;
+  // Never destroyed: the late finalisation (Finaliser) may run after the static destructors.
+  static TEtat* etat = new TEtat;
+  return *etat;
 }
 
 void TServicesApplication::CreerListes() {

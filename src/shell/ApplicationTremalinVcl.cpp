@@ -5,6 +5,7 @@
 #include "core/OptionsWrapper.h"
 #include "core/ParametresRegionaux.h"
 #include "core/ServiceTremalin.h"
+#include "forms/ServicesFormes.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/rtl/InitialisationApplication.h"
@@ -32,6 +33,8 @@ void TApplicationTremalinVcl::Initialiser() {
     // the question asked before an options file is read.
     DefinirDPIEcranCourant(s->PPIEcran());
     InstallerCouleursSystemeTheme();
+    // The skinned windows' services (message boxes, skins, wait windows) before any window.
+    InstallerServicesFormes();
     TOptionsWrapper::DefinirQuestionLecture(
         [](const std::string& AQuestion) { return DemanderConfirmationSimple(AQuestion, "") == KReponseOui; });
     InitialiserApplication();
@@ -83,6 +86,7 @@ void TApplicationTremalinVcl::Executer() {
 
 void TApplicationTremalinVcl::Finaliser() {
   SupprimerExtension(IAttente::IID);
+  DesinstallerServicesFormes();
   if (TApplication* a = ApplicationSiCreee()) {
     a->OnIdle = nullptr;
     a->OnMessage = nullptr;

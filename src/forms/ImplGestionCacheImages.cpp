@@ -1,0 +1,74 @@
+#include "forms/ImplGestionCacheImages.h"
+
+#include "graphics/VrRessourcesImages.h"
+#include "html/VrHTMLUtils.h"
+
+TGestionCacheImages::TGestionCacheImages() : TObjetInterfacable(true) {
+  for (const auto& [nom, texte] : {std::pair<const char*, const char*>{"CocheVerte", "X"},
+                                   {"CocheGrise", "(X)"},
+                                   {"CocheCroixRouge", "X"},
+                                   {"CocheCroixGrise", "(X)"},
+                                   {"cocheskinee", "X"},
+                                   {"CocheAbsencePersonnalisee", "(X)"},
+                                   {"PaletteDesCouleurs", "Couleur"}})
+    DefinirTexteRemplacement(texte, nom);
+}
+
+TGestionCacheImages::~TGestionCacheImages() = default;
+
+std::string TGestionCacheImages::CleImage(const std::string& ANom) { return std::string(TVrPngImage::KNomClasse) + "-#" + ANom; }
+
+TVrPngImage* TGestionCacheImages::Image(const std::string& ANom) {
+  const std::string cle = CleImage(ANom);
+  if (const auto it = FCache.find(cle); it != FCache.end()) return it->second.get();
+  std::unique_ptr<TVrPngImage> image;
+  if (const auto t = FTraitements.find(cle); t != FTraitements.end()) {
+    image = PngDepuisRessource(t->second->NomRessourceCopie());
+    image->SetTraitement(t->second);
+    image->SetNomRessource(ANom);
+    image->ExecuterTraitement();
+  } else {
+    image = PngDepuisRessource(ANom);
+  }
+  TVrPngImage* r = image.get();
+  FCache[cle] = std::move(image);
+  if (FTextes.count(cle)) FNoms[r] = cle;
+  return r;
+}
+
+std::string TGestionCacheImages::BaliseImg(const std::string& ANom, const TRect& AMarges, const std::string& ATitre,
+                                           const std::string& AId) {
+  std::string id = AId.empty() ? "" : "id=\"" + EncoderTexteHtml(AId) + "\" ";
+  std::string titre = ATitre.empty() ? "" : "title=\"" + EncoderTexteHtml(CompacterEspaces(ATitre)) + "\" ";
+  std::string style;
+  if (AMarges.Left || AMarges.Top || AMarges.Right || AMarges.Bottom)
+    style = "style=\"margin: " + std::to_string(AMarges.Top) + "px " + std::to_string(AMarges.Right) + "px " +
+            std::to_string(AMarges.Bottom) + "px " + std::to_string(AMarges.Left) + "px;\" ";
+  return "<img " + id + titre + style + "resourceid=\"" + EncoderTexteHtml(ANom) + "\"/>";
+}
+
+void TGestionCacheImages::AjouterTraitement(const std::string& ACle, IPtr<ITraitementImage> ATraitement) {
+  FTraitements.emplace(ACle, std::move(ATraitement));
+}
+
+void TGestionCacheImages::OublierVariantesDaltonien() {
+  for (auto it = FCache.begin(); it != FCache.end();) {
+    if (ExisteVarianteDaltonien(it->first)) {
+      FNoms.erase(it->second.get());
+      it = FCache.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::string TGestionCacheImages::TexteRemplacement(const TVrPngImage* AImage) const {
+  const auto n = FNoms.find(AImage);
+  if (n == FNoms.end()) return {};
+  const auto t = FTextes.find(n->second);
+  return t == FTextes.end() ? std::string() : t->second;
+}
+
+void TGestionCacheImages::DefinirTexteRemplacement(const std::string& ATexte, const std::string& ANom) {
+  FTextes[CleImage(ANom)] = ATexte;
+}

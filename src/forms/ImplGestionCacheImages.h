@@ -1,0 +1,33 @@
+#pragma once
+// The named-image cache: PNG images of the program's resources loaded once by name and kept for
+// the life of the application, the registered image processings, the HTML img elements that
+// lists, hints and the HTML engine resolve through it, and the plain text that stands for an image.
+
+#include <map>
+#include <memory>
+
+#include "core/ObjetInterfacable.h"
+#include "graphics/I_GestionCacheImages.h"
+
+class TGestionCacheImages : public TObjetInterfacable, public IGestionCacheImages {
+ public:
+  TGestionCacheImages();
+  ~TGestionCacheImages() override;
+  TVrPngImage* Image(const std::string& ANom) override;
+  std::string BaliseImg(const std::string& ANom, const TRect& AMarges, const std::string& ATitre,
+                        const std::string& AId) override;
+  // The first processing filed under a key stays.
+  void AjouterTraitement(const std::string& ACle, IPtr<ITraitementImage> ATraitement) override;
+  std::string CleImage(const std::string& ANom) override;
+  // Forgets the cached images that have a colour-blind variant (reloaded at the next Image).
+  void OublierVariantesDaltonien() override;
+  // The text that stands for an image from Image ("X" for a check mark); empty when none.
+  std::string TexteRemplacement(const TVrPngImage* AImage) const;
+  void DefinirTexteRemplacement(const std::string& ATexte, const std::string& ANom);
+
+ private:
+  std::map<std::string, std::unique_ptr<TVrPngImage>> FCache;
+  std::map<std::string, IPtr<ITraitementImage>> FTraitements;
+  std::map<std::string, std::string> FTextes;
+  std::map<const TVrPngImage*, std::string> FNoms;
+};

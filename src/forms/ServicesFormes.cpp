@@ -1,0 +1,43 @@
+#include "forms/ServicesFormes.h"
+
+#include <vector>
+
+#include "core/I_MessageSimple.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "forms/GestionSkin.h"
+#include "forms/ImplGestionCacheImages.h"
+#include "forms/ImplGestionMessageSimpleSkin.h"
+#include "forms/VrFichePatience.h"
+#include "forms/VrMessages.h"
+#include "forms/VrPoliceSymboles.h"
+
+namespace {
+// What we registered, last on top: a service someone registered before us stays theirs.
+std::vector<TGUID>& Inscrits() {
+  static std::vector<TGUID> l;
+  return l;
+}
+
+void Inscrire(const TGUID& AGuid, IInterface* AService) {
+  IPtr<IInterface> garde(AService);
+  if (TSingletonDictionnaireExtensions::Connait(AGuid)) return;
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(AGuid, garde);
+  Inscrits().push_back(AGuid);
+}
+}  // namespace
+
+void InstallerServicesFormes() {
+  (void)ChargerPoliceSymboles();
+  IPtr<IGestionMessageSimple> messages = CreerInterface<IGestionMessageSimple, TGestionMessageSimpleSkin>(true);
+  Inscrire(IPileGestionMessageSimple::IID, static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(messages)));
+  Inscrire(IGestionSkin::IID, static_cast<IInterface*>(Creer<TGestionSkin>()));
+  Inscrire(IGestionCacheImages::IID, static_cast<IInterface*>(Creer<TGestionCacheImages>()));
+  Inscrire(IInstanciateurFabriqueMerePatience::IID, static_cast<IInterface*>(Creer<TInstanciateurFabriqueMerePatienceSkin>()));
+}
+
+void DesinstallerServicesFormes() {
+  TPileMessagesEnAttente::Liberer();
+  auto& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+  for (auto it = Inscrits().rbegin(); it != Inscrits().rend(); ++it) d.SupprimerExtension(*it);
+  Inscrits().clear();
+}

@@ -1,0 +1,177 @@
+#include "forms/VrBoiteDeDialogue.h"
+
+#include <algorithm>
+
+#include "platform/ui/Application.h"
+
+namespace {
+constexpr int KHauteurRangee = 32;
+constexpr int KMargeHautRangee = 4;
+constexpr int KEcartBoutons = 6;
+
+const std::array<const char*, KNombreBoutonsBD> KLibelles = {
+    "", "&Oui", "Oui pour tous", "&Non", "Non pour tous", "&Annuler", "&Valider", "&Réessayer",
+    "Voir les données concernées", "Extraire les données concernées", "&Fermer", "&Créer", "&Interrompre", "&Exporter",
+    "&Envoyer le rapport", "&Confirmer la suppression", ""};
+}  // namespace
+
+TModalResult ResultatDeBouton(TVrBDBouton ABouton) {
+  switch (ABouton) {
+    case VrBYes: case VrBSuppression: return mrYes;
+    case VrBYesToAll: return 14;
+    case VrBNo: return mrNo;
+    case VrBNoToAll: return 13;
+    case VrBCancel: return mrCancel;
+    case VrBOK: case VrBVoirDonnees: case VrBExtraireDonnees: case VrBFermer: case VrBExporter: case VrBRappErr: return mrOk;
+    case VrBRetry: return mrRetry;
+    default: return mrNone;
+  }
+}
+
+TVrCustomBoiteDeDialogue::TVrCustomBoiteDeDialogue(TComponent* AOwner, TVrBDBoutons ABoutons, const std::string& ACaption,
+                                                   TControl* AContenu)
+    : TVrSkinForm(AOwner, 1), FContenu(AContenu), FBoutonsInitiaux(ABoutons) {
+  Position = TPosition::poOwnerFormCenter;
+  KeyPreview = true;
+  BorderStyle = TFormBorderStyle::bsDialog;
+  if (FContenu) {
+    FContenu->SetAlign(TAlign::alNone);
+    FContenu->SetParent(this);
+    FLargeurContenu = FContenu->Width();
+    FHauteurContenu = FContenu->Height();
+  }
+  for (int i = 0; i < KNombreBoutonsBD; ++i) FLibelles[static_cast<size_t>(i)] = KLibelles[static_cast<size_t>(i)];
+  FPanelBoutons = new TVrSkinPanel(this);
+  FPanelBoutons->ParentBackground = true;
+  FPanelBoutons->SetHeight(KHauteurRangee);
+  FPanelBoutons->SetParent(this);
+  FPanelBoutons->SetAlign(TAlign::alBottom);
+  (void)ACaption;
+}
+
+// Runs after the most derived constructor has set its title hooks up.
+void TVrCustomBoiteDeDialogue::Initialiser(const std::string& ACaption) {
+  CreerTitre();
+  SetTitre(ACaption);
+  if (FBoutonsInitiaux) SetBoutons(FBoutonsInitiaux);
+  else FPanelBoutons->SetVisible(false);
+  AjusterTaille(false);
+}
+
+void TVrCustomBoiteDeDialogue::SetBoutons(TVrBDBoutons ABoutons) {
+  FBoutons = 0;
+  for (auto*& b : FBoutonsCrees) {
+    delete b;
+    b = nullptr;
+  }
+  for (int k = 1; k < KNombreBoutonsBD; ++k)
+    if (Contient(ABoutons, static_cast<TVrBDBouton>(k))) FBoutons |= 1u << k;
+  FPanelBoutons->SetVisible(FBoutons != 0);
+  if (!FBoutons) return;
+  for (int k = KNombreBoutonsBD - 1; k >= 1; --k) {
+    if (!Contient(FBoutons, static_cast<TVrBDBouton>(k))) continue;
+    auto* b = new TVrButton(FPanelBoutons);
+    b->SetCaption(FLibelles[static_cast<size_t>(k)]);
+    b->SetParent(FPanelBoutons);
+    b->SetWidth(b->LargeurNaturelle());
+    b->TabStop = true;
+    b->OnClick = [this](TControl* s) { BoutonClic(s); };
+    FBoutonsCrees[static_cast<size_t>(k)] = b;
+  }
+  for (int k = 1; k < KNombreBoutonsBD; ++k)
+    if (auto* b = FBoutonsCrees[static_cast<size_t>(k)]) b->SetTabOrder(k);
+  PlacerBoutons();
+}
+
+void TVrCustomBoiteDeDialogue::PlacerBoutons() {
+  int x = FPanelBoutons->Width() - KEcartBoutons;
+  for (int k = KNombreBoutonsBD - 1; k >= 1; --k) {
+    TVrButton* b = FBoutonsCrees[static_cast<size_t>(k)];
+    if (!b) continue;
+    b->SetBounds(x - b->Width(), (FPanelBoutons->Height() - b->Height()) / 2, b->Width(), b->Height());
+    b->SetAnchors(akTop | akRight);
+    x = b->Left() - KEcartBoutons;
+  }
+}
+
+void TVrCustomBoiteDeDialogue::SetBoutonPerso(TVrBDBouton ABouton, TEvenementControle AGestionnaire) {
+  if (ABouton != VrBAucun) FGestionnaires[ABouton] = std::move(AGestionnaire);
+}
+
+bool TVrCustomBoiteDeDialogue::BoutonParDefaut(TVrBDBouton ABouton) {
+  TWinControl* c = FBoutonsCrees[ABouton];
+  if (!c) c = FPanelBoutons;
+  if (!c->CanFocus()) return false;
+  SetActiveControl(c);
+  return true;
+}
+
+void TVrCustomBoiteDeDialogue::BoutonClic(TControl* ASender) {
+  const auto it = std::find(FBoutonsCrees.begin(), FBoutonsCrees.end(), ASender);
+  if (it == FBoutonsCrees.end()) return;
+  const auto k = static_cast<TVrBDBouton>(it - FBoutonsCrees.begin());
+  if (k != VrBInfo) FBoutonClique = k;
+  if (Contient(FBoutons, k) && FGestionnaires[k]) FGestionnaires[k](ASender);
+  if (k != VrBInfo) Close();
+}
+
+void TVrCustomBoiteDeDialogue::Echapper() {
+  if (Contient(FBoutons, VrBCancel)) FBoutonClique = VrBCancel;
+  else if (Contient(FBoutons, VrBNoToAll)) FBoutonClique = VrBNoToAll;
+  else if (Contient(FBoutons, VrBNo)) FBoutonClique = VrBNo;
+  // Without a cancel-like button, Escape means "closed" only where a close button is offered:
+  // it must never answer as if OK had been pressed.
+  else if (Contient(FBoutons, VrBFermer)) FBoutonClique = VrBFermer;
+  else FBoutonClique = VrBAucun;
+  Close();
+}
+
+void TVrCustomBoiteDeDialogue::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  if (AKey == VK_ESCAPE) {
+    AKey = 0;
+    Echapper();
+    return;
+  }
+  TVrSkinForm::KeyDown(AKey, AShift);
+}
+
+TModalResult TVrCustomBoiteDeDialogue::ShowModal() {
+  if (auto* f = dynamic_cast<TForm*>(Owner())) FormeProprietaire = f;
+  (void)TVrSkinForm::ShowModal();
+  return ResultatDeBouton(FBoutonClique);
+}
+
+void TVrCustomBoiteDeDialogue::AjusterTaille(bool AForcer) {
+  const int b = LargeurBordureDialogue;
+  const int rangee = FPanelBoutons->Visible() ? FPanelBoutons->Height() + KMargeHautRangee : 0;
+  if (!FContenu) {
+    SetBounds(Left(), Top(), 300 + 2 * b, 100 + HauteurZoneTitre() + rangee);
+    return;
+  }
+  FContenu->SetVisible(true);
+  int l = TailleAuto ? FContenu->Width() : FLargeurContenu;
+  int h = TailleAuto ? FContenu->Height() : FHauteurContenu;
+  if (AForcer) {
+    l = std::max(l, 450);
+    h = std::max(h, 80);
+  }
+  FLargeurContenu = l;
+  FHauteurContenu = h;
+  FContenu->SetBounds(b + KMargeContenu, b + KMargeHautContenu + HauteurZoneTitre(), l, h);
+  SetBounds(Left(), Top(), l + 2 * b + 2 * KMargeContenu, h + 2 * b + KMargeHautContenu + KMargeContenu + HauteurZoneTitre() + rangee);
+  PlacerBoutons();
+}
+
+void TVrCustomBoiteDeDialogue::SetTailleContenu(int ALargeur, int AHauteur) {
+  if (FContenu) FContenu->SetBounds(FContenu->Left(), FContenu->Top(), ALargeur, AHauteur);
+  FLargeurContenu = ALargeur;
+  FHauteurContenu = AHauteur;
+  TailleAuto = false;
+  AjusterTaille(false);
+}
+
+TVrCustomBoiteDeDialogue* BoiteDeDialogueParente(TControl* AControle) {
+  for (TControl* c = AControle ? AControle->Parent() : nullptr; c; c = c->Parent())
+    if (auto* d = dynamic_cast<TVrCustomBoiteDeDialogue*>(c)) return d;
+  return nullptr;
+}

@@ -1,0 +1,152 @@
+#include "forms/VrMerePatience.h"
+
+#include <algorithm>
+
+#include "platform/ui/Application.h"
+
+void TDesactivateurFenetres::Desactiver() {
+  TApplication& a = Application();
+  TForm* active = a.ActiveForm();
+  for (TForm* f : a.Formes()) {
+    if (!f->Visible() || !f->Enabled()) continue;
+    if (auto* r = dynamic_cast<IRequeteFenetreDesactivable*>(f); r && r->ResterActive()) continue;
+    if (f == active) FActive = static_cast<int>(FFormes.size());
+    FFormes.push_back(f);
+  }
+  for (TForm* f : FFormes) f->SetEnabled(false);
+}
+
+void TDesactivateurFenetres::Reactiver() {
+  TApplication* a = ApplicationSiCreee();
+  if (!a) return;
+  auto existe = [a](TForm* f) { return std::find(a->Formes().begin(), a->Formes().end(), f) != a->Formes().end(); };
+  for (auto it = FFormes.rbegin(); it != FFormes.rend(); ++it)
+    if (existe(*it)) (*it)->SetEnabled(true);
+  if (FActive >= 0 && existe(FFormes[static_cast<size_t>(FActive)])) FFormes[static_cast<size_t>(FActive)]->Activer();
+  FFormes.clear();
+  FActive = -1;
+}
+
+IPtr<IDesactivateurFenetres> CreerDesactivateurFenetres() {
+  return CreerInterface<IDesactivateurFenetres, TDesactivateurFenetres>();
+}
+
+TVrMerePatience::TVrMerePatience(TComponent* AOwner, IPtr<IDesactivateurFenetres> ADesactivateur,
+                                 IFabriqueMerePatience* ANotification, const TGUID& AIdentifiant, const std::string& ATitre,
+                                 TVrPatienceOptions AOptions)
+    : TVrSkinForm(AOwner, 0), FDesactivateur(std::move(ADesactivateur)), FNotification(ANotification),
+      FIdentifiant(AIdentifiant), FTitre(ATitre.empty() ? "Traitement en cours..." : ATitre), FOptions(AOptions) {
+  if (!FDesactivateur) {
+    FDesactivateur = CreerDesactivateurFenetres();
+    FDesactiverALAffichage = true;
+  }
+  SetSansBordure(true);
+  KeyPreview = true;
+  SetBounds(0, 0, 280, 200);
+  FLabelTitre = new TVrLabel(this);
+  FLabelTitre->Alignement = DT_CENTER | DT_VCENTER | DT_WORDBREAK;
+  FLabelTitre->Font().SetSize(9);
+  FLabelTitre->SetBounds(4, 4, 272, 42);
+  FLabelTitre->SetParent(this);
+  FJauge = new TVrGaugeInfinie(this);
+  FJauge->SetBounds(54, 56, 172, 24);
+  FJauge->SetParent(this);
+  FLabelPatientez = new TVrLabel(this);
+  FLabelPatientez->Alignement = DT_CENTER | DT_WORDBREAK;
+  FLabelPatientez->SetCaption("Veuillez patienter.");
+  FLabelPatientez->SetBounds(4, 96, 272, 16);
+  FLabelPatientez->SetParent(this);
+  FPanelBouton = new TVrSkinPanel(this);
+  FPanelBouton->ParentBackground = true;
+  FPanelBouton->SetBounds(60, 130, 160, 26);
+  FPanelBouton->SetParent(this);
+  FBoutonInterrompre = new TVrButton(FPanelBouton);
+  FBoutonInterrompre->SetCaption("&Interrompre");
+  FBoutonInterrompre->SetBounds(0, 0, 160, 24);
+  FBoutonInterrompre->TabStop = true;
+  FBoutonInterrompre->SetParent(FPanelBouton);
+  FBoutonInterrompre->OnClick = [this](TControl*) { FInterrompu = true; };
+  Rafraichir();
+}
+
+TVrMerePatience::~TVrMerePatience() {
+  FJauge->Arreter();
+  if (FDesactivateur) FDesactivateur->Reactiver();
+  if (FNotification) FNotification->OublierMerePatience(FIdentifiant);
+}
+
+void TVrMerePatience::Rafraichir() {
+  FLabelTitre->SetCaption((FOptions & VrPOInfoSecondaire) ? FTitre + "\r\n" + FTexteInfo : FTitre);
+  FPanelBouton->SetVisible(FOptions & VrPOAvecInterruption);
+}
+
+void TVrMerePatience::MettreAJourJauge(bool ATraiterMessages) {
+  const bool restant = (FOptions & VrPOAfficherRestant) && !(FOptions & VrPODecroissant);
+  FJauge->SetProgression(FMin, FMax, restant ? FMax - FPosition : FPosition);
+  if (ATraiterMessages && (FOptions & (VrPOAvecInterruption | VrPOForcerProcessMessage)))
+    if (TApplication* a = ApplicationSiCreee()) a->ProcessMessages();
+}
+
+void TVrMerePatience::Afficher() {
+  FInterrompu = false;
+  Rafraichir();
+  MettreAJourJauge(false);
+  TForm* parent = Application().ActiveForm();
+  CentrerSur(parent && parent != this ? parent : Application().MainForm() != this ? Application().MainForm() : nullptr);
+  Show();
+  FJauge->Demarrer();
+  if (FDesactiverALAffichage) FDesactivateur->Desactiver();
+}
+
+void TVrMerePatience::Masquer() {
+  Hide();
+  FJauge->Arreter();
+  FDesactivateur->Reactiver();
+  FDesactiverALAffichage = true;
+}
+
+void TVrMerePatience::SetTitre(const std::string& ATexte) {
+  FTitre = ATexte;
+  Rafraichir();
+}
+
+void TVrMerePatience::SetTexteInfo(const std::string& ATexte) {
+  FTexteInfo = ATexte;
+  Rafraichir();
+}
+
+void TVrMerePatience::SetValeur(int AValeur) {
+  FPosition = AValeur;
+  MettreAJourJauge(AValeur != FMin && AValeur != FMax);
+}
+
+void TVrMerePatience::SetValeurMin(int AValeur) {
+  FMin = AValeur;
+  if (!(FOptions & VrPODecroissant)) FPosition = AValeur;
+  MettreAJourJauge(false);
+}
+
+void TVrMerePatience::SetValeurMax(int AValeur) {
+  if (AValeur == FMax) return;
+  FMax = AValeur;
+  if (FOptions & VrPODecroissant) FPosition = AValeur;
+  MettreAJourJauge(false);
+}
+
+void TVrMerePatience::Avancer(int APas) {
+  if (FOptions & VrPODecroissant) FPosition -= std::min(APas, FPosition);
+  else FPosition += APas;
+  FPosition = std::clamp(FPosition, std::min(FMin, FMax), std::max(FMin, FMax));
+  MettreAJourJauge(!(FPosition == FMax && !(FOptions & VrPOInfinie)));
+}
+
+void TVrMerePatience::SetOptions(TVrPatienceOptions AOptions) {
+  FOptions = AOptions;
+  Rafraichir();
+}
+
+bool TVrMerePatience::Interruption() {
+  if (!FInterrompu)
+    if (TApplication* a = ApplicationSiCreee()) a->ProcessMessages();
+  return FInterrompu;
+}

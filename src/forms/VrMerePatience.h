@@ -1,0 +1,92 @@
+#pragma once
+// The wait window: a small borderless skinned window with a text, the busy gauge, "Veuillez
+// patienter." and, when the work can be interrupted, an "Interrompre" button. While it shows, the
+// other windows of the application are disabled; the user can't close it.
+
+#include "core/ObjetInterfacable.h"
+#include "forms/VrControlesSkin.h"
+#include "forms/VrGaugeInfinie.h"
+#include "forms/VrSkinForm.h"
+#include "forms/VrSkinPanel.h"
+#include "ipc/VrPatience.h"
+
+class IDesactivateurFenetres : public virtual IInterface {
+ public:
+  VR_INTERFACE(IDesactivateurFenetres, "{C33A8B64-364F-40F4-AC22-31E21A0477E6}");
+  virtual void Desactiver() = 0;
+  virtual void Reactiver() = 0;
+};
+
+// A form that must stay enabled while the others are disabled.
+class IRequeteFenetreDesactivable {
+ public:
+  virtual ~IRequeteFenetreDesactivable() = default;
+  virtual bool ResterActive() = 0;
+};
+
+class TDesactivateurFenetres : public TObjetInterfacable, public IDesactivateurFenetres {
+ public:
+  TDesactivateurFenetres() : TObjetInterfacable(true) {}
+  ~TDesactivateurFenetres() override { Reactiver(); }
+  void Desactiver() override;
+  void Reactiver() override;
+
+ private:
+  std::vector<TForm*> FFormes;
+  int FActive = -1;
+};
+IPtr<IDesactivateurFenetres> CreerDesactivateurFenetres();
+
+class IFabriqueMerePatience {
+ public:
+  virtual ~IFabriqueMerePatience() = default;
+  virtual void OublierMerePatience(const TGUID& AIdentifiant) = 0;
+};
+
+class TVrMerePatience : public TVrSkinForm, public IRequeteFenetreDesactivable {
+ public:
+  TVrMerePatience(TComponent* AOwner, IPtr<IDesactivateurFenetres> ADesactivateur, IFabriqueMerePatience* ANotification,
+                  const TGUID& AIdentifiant, const std::string& ATitre, TVrPatienceOptions AOptions);
+  ~TVrMerePatience() override;
+
+  void Afficher();
+  void Masquer();
+  void SetTitre(const std::string& ATexte);
+  void SetTexteInfo(const std::string& ATexte);
+  void SetValeur(int AValeur);
+  void SetValeurMin(int AValeur);
+  void SetValeurMax(int AValeur);
+  void Avancer(int APas);
+  void SetOptions(TVrPatienceOptions AOptions);
+  // Handles pending messages first, so a click on "Interrompre" is seen.
+  bool Interruption();
+  void NettoyerInterruption() { FInterrompu = false; }
+  bool ResterActive() override { return true; }
+  bool CloseQuery() override { return !Visible(); }
+
+  int Valeur() const { return FPosition; }
+  int ValeurMin() const { return FMin; }
+  int ValeurMax() const { return FMax; }
+  TVrPatienceOptions Options() const { return FOptions; }
+  TVrLabel* LabelTitre() const { return FLabelTitre; }
+  TVrGaugeInfinie* Jauge() const { return FJauge; }
+  TVrButton* BoutonInterrompre() const { return FBoutonInterrompre; }
+
+ private:
+  void Rafraichir();
+  void MettreAJourJauge(bool ATraiterMessages);
+  IPtr<IDesactivateurFenetres> FDesactivateur;
+  bool FDesactiverALAffichage = false;
+  IFabriqueMerePatience* FNotification;
+  TGUID FIdentifiant;
+  std::string FTitre;
+  std::string FTexteInfo;
+  TVrPatienceOptions FOptions;
+  bool FInterrompu = false;
+  int FMin = 0, FMax = 100, FPosition = 0;
+  TVrLabel* FLabelTitre;
+  TVrGaugeInfinie* FJauge;
+  TVrLabel* FLabelPatientez;
+  TVrSkinPanel* FPanelBouton;
+  TVrButton* FBoutonInterrompre;
+};

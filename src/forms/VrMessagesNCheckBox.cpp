@@ -1,0 +1,185 @@
+#include "forms/VrMessagesNCheckBox.h"
+
+#include <algorithm>
+
+#include "html/VrHTMLUtils.h"
+#include <cctype>
+
+namespace {
+constexpr int KMargeGauche = 15;
+
+std::string Rogner(const std::string& A) {
+  size_t d = 0, f = A.size();
+  while (d < f && static_cast<unsigned char>(A[d]) <= ' ') ++d;
+  while (f > d && static_cast<unsigned char>(A[f - 1]) <= ' ') --f;
+  return A.substr(d, f - d);
+}
+
+bool EgalSansCasse(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+}  // namespace
+
+TFrameNCheckBox* NouveauCadreNCheckBox() {
+  auto* f = new TFrameNCheckBox(nullptr);
+  return f;
+}
+
+TFrameNCheckBox::TFrameNCheckBox(TComponent* AOwner) : TVrSkinFrame(AOwner) {
+  SetBounds(0, 0, KLargeurConception, 40);
+  HTMLViewer = new TVrCorpsHtml(this);
+  HTMLViewer->SetParent(this);
+  FPanelCheckBox = new TVrSkinPanel(this);
+  FPanelCheckBox->ParentBackground = true;
+  FPanelCheckBox->SetParent(this);
+  FPanelCheckBox->SetVisible(false);
+  FCheckBoxBas = new TVrCheckBox(this);
+  FCheckBoxBas->SetParent(this);
+  FCheckBoxBas->SetVisible(false);
+}
+
+std::string TFrameNCheckBox::CorpsHtml() const {
+  std::vector<std::string> parties;
+  for (size_t i = 0; i < 4; ++i) {
+    if (Textes[i].empty()) continue;
+    const std::string t = (i == 1 && TextePrincipalHtml) ? Textes[i] : TexteVersHtmlAvecBr(Textes[i]);
+    parties.push_back(i % 2 == 0 ? "<div style=\"font-weight: bold;\">" + t + "</div>" : "<div>" + t + "</div>");
+  }
+  std::string r;
+  for (size_t i = 0; i < parties.size(); ++i) r += (i ? "<br />" : "") + parties[i];
+  return r;
+}
+
+void TFrameNCheckBox::Reconstruire() {
+  FCheckBoxBas->SetCaption(Textes[4]);
+  FCheckBoxBas->SetVisible(!Textes[4].empty());
+  const std::string corps = CorpsHtml();
+  HTMLViewer->SetVisible(!corps.empty());
+  const int largeur = Width() - KMargeGauche;
+  int y = 0;
+  if (!corps.empty()) {
+    HTMLViewer->SetHTML(corps);
+    int limite = KHauteurMax;
+    if (FCheckBoxBas->Visible()) limite -= FCheckBoxBas->Height() + KMargeGauche;
+    if (FPanelCheckBox->Visible()) limite -= FPanelCheckBox->Height();
+    const int h = HTMLViewer->HauteurPourLargeur(largeur, std::max(20, limite));
+    HTMLViewer->SetBounds(KMargeGauche, y, largeur, h);
+    y += h;
+  }
+  if (FPanelCheckBox->Visible()) {
+    int yp = 0;
+    for (auto& [nom, c] : Elements) {
+      if (!c->Visible()) continue;
+      c->SetBounds(c->Left(), yp, dynamic_cast<TVrButton*>(c) ? c->Width() : largeur - KMargeGauche - c->Left(), c->Height());
+      yp += c->Height() + 2;
+    }
+    FPanelCheckBox->SetBounds(KMargeGauche + KMargeGauche, y, largeur - KMargeGauche, yp);
+    y += yp;
+  }
+  if (FCheckBoxBas->Visible()) {
+    y += KMargeGauche;
+    FCheckBoxBas->SetBounds(KMargeGauche, y, largeur, FCheckBoxBas->Height());
+    y += FCheckBoxBas->Height();
+  }
+  SetHeight(std::max(y, 20));
+}
+
+TControl* TFrameNCheckBox::Element(const std::string& ANom) const {
+  for (const auto& [n, c] : Elements)
+    if (EgalSansCasse(n, ANom)) return c;
+  return nullptr;
+}
+
+void TVrCustomNCheckBox::Ajuster() {
+  FFrame->Reconstruire();
+  FParent->AjusterTaille(true);
+}
+
+void TVrCustomNCheckBox::SetTexte(size_t AIndex, const std::string& ATexte) {
+  const std::string t = Rogner(ATexte);
+  if (t != FFrame->Textes[AIndex]) FFrame->Textes[AIndex] = t;
+  Ajuster();
+}
+
+void TVrCustomNCheckBox::SetTextePrincipalHtml(bool A) {
+  FFrame->TextePrincipalHtml = A;
+  Ajuster();
+}
+
+bool TVrCustomNCheckBox::GetCheckBoxBasCochee() { return FFrame->FCheckBoxBas->Checked(); }
+void TVrCustomNCheckBox::SetCheckBoxBasCochee(bool A) { FFrame->FCheckBoxBas->SetChecked(A); }
+
+bool TVrCustomNCheckBox::GetCheckBoxChecked(const std::string& ANom) {
+  auto* c = dynamic_cast<TVrCheckBox*>(FFrame->Element(ANom));
+  return c && c->Checked();
+}
+
+void TVrCustomNCheckBox::SetCheckBoxChecked(const std::string& ANom, bool A) {
+  if (auto* c = dynamic_cast<TVrCheckBox*>(FFrame->Element(ANom))) c->SetChecked(A);
+}
+
+int TVrCustomNCheckBox::NombreElementsVisibles() {
+  return static_cast<int>(std::count_if(FFrame->Elements.begin(), FFrame->Elements.end(), [](const auto& e) { return e.second->Visible(); }));
+}
+
+std::string TVrCustomNCheckBox::GetNomIemeCheckBoxVisible(int ARang) {
+  for (const auto& [n, c] : FFrame->Elements)
+    if (c->Visible() && ARang-- == 0) return n;
+  return {};
+}
+
+void TVrCustomNCheckBox::Inserer(const std::string& ANom, TControl* AControle, int APosition) {
+  FFrame->FPanelCheckBox->SetVisible(true);
+  AControle->SetParent(FFrame->FPanelCheckBox);
+  auto& l = FFrame->Elements;
+  if (APosition >= 0 && APosition < static_cast<int>(l.size())) l.insert(l.begin() + APosition, {ANom, AControle});
+  else l.push_back({ANom, AControle});
+  Ajuster();
+}
+
+void TVrCustomNCheckBox::AjouterUneCheckBox(const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition,
+                                            bool ACoche, TEvenementControle AOnClick) {
+  AjouterCase(new TVrCheckBox(FFrame), ATexte, ANiveau, ANom, APosition, ACoche, std::move(AOnClick));
+}
+
+void TVrCustomNCheckBox::AjouterUnRadioButton(const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition,
+                                              bool ACoche, TEvenementControle AOnClick) {
+  AjouterCase(new TVrRadioButton(FFrame), ATexte, ANiveau, ANom, APosition, ACoche, std::move(AOnClick));
+}
+
+void TVrCustomNCheckBox::AjouterCase(TVrCheckBox* c, const std::string& ATexte, int ANiveau, const std::string& ANom,
+                                     int APosition, bool ACoche, TEvenementControle AOnClick) {
+  c->SetCaption(ATexte);
+  c->OnClick = std::move(AOnClick);
+  c->SetLeft(std::max(0, ANiveau) * KMargeGauche);
+  Inserer(ANom.empty() ? ATexte : ANom, c, APosition);
+  c->SetChecked(ACoche);
+}
+
+void TVrCustomNCheckBox::AjouterUnBouton(const std::string& ATitre, const std::string& ANom, int APosition,
+                                         TEvenementControle AOnClick) {
+  auto* b = new TVrButton(FFrame);
+  b->SetCaption(ATitre);
+  b->SetWidth(b->LargeurNaturelle());
+  b->OnClick = std::move(AOnClick);
+  Inserer(ANom.empty() ? ATitre : ANom, b, APosition);
+}
+
+void TVrCustomDelai::SetDelai(uint32_t AMs) {
+  if (AMs == 0) {
+    FTimer.reset();
+    return;
+  }
+  if (!FTimer) {
+    FTimer = std::make_unique<TTimer>();
+    FTimer->OnTimer = [this] { Expirer(); };
+  }
+  FTimer->SetInterval(AMs);
+  FTimer->SetEnabled(true);
+}
+
+void TVrCustomDelai::Expirer() {
+  if (FForme->Modal()) FForme->Close();
+}

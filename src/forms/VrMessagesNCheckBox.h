@@ -1,0 +1,141 @@
+#pragma once
+// The body of text messages: a bold heading, a main text, a second heading and text (an HTML body
+// whose user texts are escaped), optional check boxes, radio-like check boxes and extra buttons,
+// and a check box at the bottom. The three dialogs that carry it (general, confirmation,
+// information) may close by themselves after a delay.
+
+#include <array>
+#include <memory>
+#include <utility>
+
+#include "forms/VrCorpsHtml.h"
+#include "forms/VrMessages.h"
+#include "platform/ws/Timer.h"
+
+class TFrameNCheckBox : public TVrSkinFrame {
+ public:
+  explicit TFrameNCheckBox(TComponent* AOwner);
+  static constexpr int KLargeurConception = 418;
+  static constexpr int KHauteurMax = 450;
+
+  TVrCorpsHtml* HTMLViewer;
+  TVrSkinPanel* FPanelCheckBox;
+  TVrCheckBox* FCheckBoxBas;
+  std::vector<std::pair<std::string, TControl*>> Elements;
+  std::array<std::string, 5> Textes;
+  bool TextePrincipalHtml = false;
+  // The HTML of the body, and the frame laid out from top to bottom.
+  std::string CorpsHtml() const;
+  void Reconstruire();
+  TControl* Element(const std::string& ANom) const;
+};
+
+// What callers fill a message body through.
+class INCheckBoxable {
+ public:
+  virtual ~INCheckBoxable() = default;
+  virtual std::string GetTextePrincipal() = 0;
+  virtual void SetTextePrincipal(const std::string& A) = 0;
+  virtual void SetTexteSecondaire(const std::string& A) = 0;
+  virtual void SetTitrePrincipal(const std::string& A) = 0;
+  virtual void SetTitreSecondaire(const std::string& A) = 0;
+  virtual void SetLibelleCheckBoxBas(const std::string& A) = 0;
+  virtual void SetTextePrincipalHtml(bool A) = 0;
+  virtual bool GetCheckBoxBasCochee() = 0;
+  virtual void SetCheckBoxBasCochee(bool A) = 0;
+  virtual bool GetCheckBoxChecked(const std::string& ANom) = 0;
+  virtual void SetCheckBoxChecked(const std::string& ANom, bool A) = 0;
+  virtual int NombreElementsVisibles() = 0;
+  virtual std::string GetNomIemeCheckBoxVisible(int ARang) = 0;
+  virtual void AjouterUneCheckBox(const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition, bool ACoche,
+                                  TEvenementControle AOnClick) = 0;
+  virtual void AjouterUnRadioButton(const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition,
+                                    bool ACoche, TEvenementControle AOnClick) = 0;
+  virtual void AjouterUnBouton(const std::string& ATitre, const std::string& ANom, int APosition, TEvenementControle AOnClick) = 0;
+};
+
+class TVrCustomNCheckBox : public INCheckBoxable {
+ public:
+  TVrCustomNCheckBox(TVrCustomBoiteDeDialogue* AParent, TFrameNCheckBox* AFrame) : FParent(AParent), FFrame(AFrame) {}
+  std::string GetTextePrincipal() override { return FFrame->Textes[1]; }
+  void SetTextePrincipal(const std::string& A) override { SetTexte(1, A); }
+  void SetTexteSecondaire(const std::string& A) override { SetTexte(3, A); }
+  void SetTitrePrincipal(const std::string& A) override { SetTexte(0, A); }
+  void SetTitreSecondaire(const std::string& A) override { SetTexte(2, A); }
+  void SetLibelleCheckBoxBas(const std::string& A) override { SetTexte(4, A); }
+  void SetTextePrincipalHtml(bool A) override;
+  bool GetCheckBoxBasCochee() override;
+  void SetCheckBoxBasCochee(bool A) override;
+  bool GetCheckBoxChecked(const std::string& ANom) override;
+  void SetCheckBoxChecked(const std::string& ANom, bool A) override;
+  int NombreElementsVisibles() override;
+  std::string GetNomIemeCheckBoxVisible(int ARang) override;
+  void AjouterUneCheckBox(const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition, bool ACoche,
+                          TEvenementControle AOnClick) override;
+  void AjouterUnRadioButton(const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition, bool ACoche,
+                            TEvenementControle AOnClick) override;
+  void AjouterUnBouton(const std::string& ATitre, const std::string& ANom, int APosition, TEvenementControle AOnClick) override;
+
+ private:
+  void AjouterCase(TVrCheckBox* ACase, const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition,
+                   bool ACoche, TEvenementControle AOnClick);
+  void SetTexte(size_t AIndex, const std::string& ATexte);
+  void Inserer(const std::string& ANom, TControl* AControle, int APosition);
+  void Ajuster();
+  TVrCustomBoiteDeDialogue* FParent;
+  TFrameNCheckBox* FFrame;
+};
+
+// Closes its form after a delay, as if the user had closed it (no button: the answer is 0). The
+// timer goes on firing until the form goes: a message still waiting in the queue closes at the
+// first firing after it came up.
+class TVrCustomDelai : public TComponent {
+ public:
+  explicit TVrCustomDelai(TForm* AForme) : TComponent(AForme), FForme(AForme) {}
+  uint32_t GetDelai() const { return FTimer ? FTimer->GetInterval() : 0; }
+  void SetDelai(uint32_t AMs);
+  void Expirer();
+
+ private:
+  TForm* FForme;
+  std::unique_ptr<TTimer> FTimer;
+};
+
+// The three dialogs with the body above; SetDelai makes them close by themselves.
+template <class TBase>
+class TVrDialogueNCheckBox : public TBase {
+ public:
+  template <class... A>
+  explicit TVrDialogueNCheckBox(A&&... AArgs) : TBase(std::forward<A>(AArgs)...), FNCheck(this, Cadre()) {
+    this->AjusterTaille(true);
+  }
+  ~TVrDialogueNCheckBox() override { delete Cadre(); }
+  INCheckBoxable& NCheck() { return FNCheck; }
+  TFrameNCheckBox* Cadre() const { return static_cast<TFrameNCheckBox*>(this->Contenu()); }
+  uint32_t GetDelai() const { return FDelai ? FDelai->GetDelai() : 0; }
+  void SetDelai(uint32_t AMs) {
+    if (!FDelai) FDelai = new TVrCustomDelai(this);
+    FDelai->SetDelai(AMs);
+  }
+
+ private:
+  TVrCustomNCheckBox FNCheck;
+  TVrCustomDelai* FDelai = nullptr;
+};
+
+TFrameNCheckBox* NouveauCadreNCheckBox();
+
+class TVrSkinBoiteDeDialogueNCheckBox : public TVrDialogueNCheckBox<TVrBoiteDeDialogueGenerale> {
+ public:
+  TVrSkinBoiteDeDialogueNCheckBox(TComponent* AOwner, TVrBDBoutons ABoutons, const std::string& ATitre)
+      : TVrDialogueNCheckBox(AOwner, ABoutons, ATitre, NouveauCadreNCheckBox()) {}
+};
+class TVrConfirmationNCheckBox : public TVrDialogueNCheckBox<TVrConfirmation> {
+ public:
+  TVrConfirmationNCheckBox(TComponent* AOwner, TVrBDBoutons ABoutons) : TVrDialogueNCheckBox(AOwner, ABoutons, NouveauCadreNCheckBox()) {}
+};
+class TVrInformationNCheckBox : public TVrDialogueNCheckBox<TVrInformation> {
+ public:
+  TVrInformationNCheckBox(TComponent* AOwner, TVrBDBoutons ABoutons)
+      : TVrDialogueNCheckBox(AOwner, NouveauCadreNCheckBox(), ABoutons) {}
+};

@@ -1,0 +1,160 @@
+// Wait windows, the window disabler, the busy gauge's thread and the wait-window factory.
+
+#include <chrono>
+#include <thread>
+
+#include "EnvironnementFormes.h"
+#include "forms/VrFichePatience.h"
+#include "ipc/FabriqueProgression.h"
+
+namespace {
+const TGUID KId1 = TGUID::Litteral("{11111111-2222-3333-4444-555555555555}");
+const TGUID KId2 = TGUID::Litteral("{11111111-2222-3333-4444-666666666666}");
+
+int FenetresAttente() {
+  int n = 0;
+  for (TForm* f : Application().Formes()) n += dynamic_cast<TVrMerePatience*>(f) ? 1 : 0;
+  return n;
+}
+}  // namespace
+
+TEST_F(FormesTest, DeferredWaitReleasedBeforeShowingNeverOpensAWindow) {
+  TFabriqueMerePatience f(true);
+  f.Instancier(KId1, VrPOInfinie, "Attente");
+  EXPECT_FALSE(Principale->Enabled()) << "the windows are disabled at once";
+  EXPECT_EQ(FenetresAttente(), 0);
+  // Not interrupted: the window was only asked for.
+  EXPECT_FALSE(f.Interruption(KId1));
+  f.Liberer(KId1);
+  EXPECT_TRUE(Principale->Enabled());
+  EXPECT_EQ(FenetresAttente(), 0);
+  EXPECT_TRUE(f.Interruption(KId1)) << "nothing left: a caller polling for an interruption stops";
+  EXPECT_EQ(f.GetScreenRect(KId1), TRectanglePatience{});
+}
+
+TEST_F(FormesTest, DeferredValuesReachTheWindowWhenItOpens) {
+  TFabriqueMerePatience f(true);
+  f.Instancier(KId1, VrPOChiffreProgression, "Copie");
+  f.SetValeurMax(KId1, 10);
+  f.SetValeur(KId1, 4);
+  f.SetTexteInfo(KId1, "fichier 4");
+  f.Afficher(KId1);
+  TVrMerePatience* w = f.Fenetre(KId1);
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->Visible());
+  EXPECT_EQ(w->Valeur(), 4);
+  EXPECT_EQ(w->ValeurMax(), 10);
+  EXPECT_EQ(w->Jauge()->Position(), 4);
+  f.Liberer(KId1);
+  EXPECT_EQ(FenetresAttente(), 0);
+  EXPECT_TRUE(Principale->Enabled());
+}
+
+TEST_F(FormesTest, ADuplicateIdentifierIsRefusedBeforeAnythingIsBuilt) {
+  for (bool differe : {false, true}) {
+    TFabriqueMerePatience f(differe);
+    f.Instancier(KId1, 0, "Premier");
+    const int avant = FenetresAttente();
+    EXPECT_THROW(f.Instancier(KId1, 0, "Second"), EListError);
+    EXPECT_EQ(FenetresAttente(), avant);
+    if (!differe) {
+      EXPECT_EQ(f.Fenetre(KId1)->LabelTitre()->Caption(), "Premier");
+    }
+    f.Liberer(KId1);
+  }
+  EXPECT_TRUE(Principale->Enabled());
+}
+
+TEST_F(FormesTest, InterruptButtonEndsTheWaitAndTheWindowCannotBeClosedByTheUser) {
+  TFabriqueMerePatience f(false);
+  f.Instancier(KId1, VrPOInfinie | VrPOAvecInterruption, "");
+  f.Afficher(KId1);
+  TVrMerePatience* w = f.Fenetre(KId1);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(w->LabelTitre()->Caption(), "Traitement en cours...");
+  EXPECT_FALSE(Principale->Enabled());
+  EXPECT_TRUE(w->Enabled());
+  EXPECT_TRUE(w->Jauge()->EnCours());
+  E.Pilote.Fermer(w->Fenetre().Id());
+  EXPECT_TRUE(w->Visible()) << "closing a wait window from the desktop does nothing";
+  EXPECT_FALSE(f.Interruption(KId1));
+  Cliquer(w->BoutonInterrompre());
+  EXPECT_TRUE(f.Interruption(KId1));
+  f.NettoyerInterruption(KId1);
+  EXPECT_FALSE(f.Interruption(KId1));
+  f.Masquer(KId1);
+  EXPECT_FALSE(w->Jauge()->EnCours());
+  EXPECT_TRUE(Principale->Enabled());
+  f.Liberer(KId1);
+}
+
+TEST_F(FormesTest, AFormThatAsksToStayEnabledIsLeftAlone) {
+  struct TActive : TForm, IRequeteFenetreDesactivable {
+    using TForm::TForm;
+    bool ResterActive() override { return true; }
+  };
+  auto* active = Application().CreateForm<TActive>();
+  active->Show();
+  IPtr<IDesactivateurFenetres> d = CreerDesactivateurFenetres();
+  d->Desactiver();
+  EXPECT_FALSE(Principale->Enabled());
+  EXPECT_TRUE(active->Enabled());
+  d.reset();
+  EXPECT_TRUE(Principale->Enabled()) << "the last reference re-enables";
+}
+
+TEST_F(FormesTest, CountingDownAndClamping) {
+  TVrMerePatience w(nullptr, nullptr, nullptr, KId1, "x", VrPODecroissant);
+  w.SetValeurMax(50);
+  EXPECT_EQ(w.Valeur(), 50);
+  w.Avancer(60);
+  EXPECT_EQ(w.Valeur(), 0);
+  TVrMerePatience m(nullptr, nullptr, nullptr, KId2, "x", 0);
+  m.Avancer(150);
+  EXPECT_EQ(m.Valeur(), 100);
+}
+
+TEST_F(FormesTest, TheGaugeThreadDrawsAndStopsCleanlyEvenWhenTheGaugeGoesFirst) {
+  auto* g = new TVrGaugeInfinie(Principale);
+  g->SetParent(Principale);
+  g->Demarrer();
+  for (int i = 0; i < 500 && g->ImagesDessinees() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_GE(g->ImagesDessinees(), 3);
+  E.Pilote.JusquAuRepos();
+  g->SetVisible(false);
+  EXPECT_FALSE(g->EnCours());
+  g->SetVisible(true);
+  g->Demarrer();
+  EXPECT_TRUE(g->EnCours());
+  // Freed while animating: the thread ends before the control's memory goes, and a repaint it
+  // queued finds nothing to touch.
+  delete g;
+  E.Pilote.JusquAuRepos();
+}
+
+TEST_F(FormesTest, AProgressOfTheFactoryFreesItsHiddenWindow) {
+  {
+    IPtr<IProgression> p = InstancierMerePatience(VrPOInfinie, "Envoi");
+    EXPECT_EQ(FenetresAttente(), 1);
+    EXPECT_FALSE(p->EstAffichee());
+  }
+  EXPECT_EQ(FenetresAttente(), 0);
+}
+
+TEST_F(FormesTest, TheRegisteredFactoryMakesRealWindows) {
+  IPtr<IFabriqueProgression> f;
+  GetFabriqueMerePatience(f, false);
+  IPtr<IProgression> p = f->CreerProgression(VrPOInfinie | VrPOAvecInterruption, "Certificat");
+  p->Afficher();
+  EXPECT_EQ(FenetresAttente(), 1);
+  EXPECT_FALSE(p->InterruptionDemandee());
+  auto* w = dynamic_cast<TFabriqueMerePatience*>(f->GetFabriqueAsync().get());
+  ASSERT_TRUE(w);
+  TVrMerePatience* fenetre = nullptr;
+  for (TForm* x : Application().Formes())
+    if (auto* m = dynamic_cast<TVrMerePatience*>(x)) fenetre = m;
+  ASSERT_TRUE(fenetre);
+  Cliquer(fenetre->BoutonInterrompre());
+  EXPECT_TRUE(p->InterruptionDemandee());
+  p->Masquer();
+}

@@ -1,0 +1,90 @@
+// The named-image cache and the hourglass.
+
+#include "EnvironnementFormes.h"
+#include "forms/ImplGestionCacheImages.h"
+#include "forms/VrHourglass.h"
+#include "forms/VrPoliceSymboles.h"
+#include "graphics/VrSarpFontCodes.h"
+
+namespace {
+class TTraitementEssai : public TObjetInterfacable, public ITraitementImage {
+ public:
+  explicit TTraitementEssai(std::string ASource) : TObjetInterfacable(true), FSource(std::move(ASource)) {}
+  void Appliquer(const TRect&, TCanvas&, int) override { ++Appels; }
+  std::string NomRessourceCopie() override { return FSource; }
+  int Appels = 0;
+
+ private:
+  std::string FSource;
+};
+}  // namespace
+
+TEST_F(FormesTest, TheCacheLoadsAnImageOnceAndWritesItsElement) {
+  IPtr<IGestionCacheImages> cache;
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(cache));
+  TVrPngImage* a = cache->Image("CocheVerte");
+  EXPECT_EQ(a, cache->Image("CocheVerte"));
+  EXPECT_EQ(cache->CleImage("CocheVerte"), "TVrPngImage-#CocheVerte");
+  EXPECT_EQ(cache->BaliseImg("CocheVerte", {}, "", ""), "<img resourceid=\"CocheVerte\"/>");
+  EXPECT_EQ(cache->BaliseImg("X", Rect(1, 2, 3, 4), "a  <b>", "i1"),
+            "<img id=\"i1\" title=\"a &lt;b&gt;\" style=\"margin: 2px 3px 4px 1px;\" resourceid=\"X\"/>");
+  auto* c = dynamic_cast<TGestionCacheImages*>(cache.get());
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->TexteRemplacement(cache->Image("CocheGrise")), "(X)");
+  EXPECT_EQ(c->TexteRemplacement(cache->Image("AutreImage")), "");
+}
+
+TEST_F(FormesTest, TheFirstProcessingFiledUnderAKeyStays) {
+  TGestionCacheImages cache;
+  auto* premier = Creer<TTraitementEssai>("CocheVerte");
+  IPtr<ITraitementImage> p1(premier), p2(Creer<TTraitementEssai>("CocheGrise"));
+  cache.AjouterTraitement(cache.CleImage("Derivee"), p1);
+  cache.AjouterTraitement(cache.CleImage("Derivee"), p2);
+  TVrPngImage* i = cache.Image("Derivee");
+  EXPECT_EQ(i->Traitement().get(), p1.get());
+  EXPECT_EQ(i->NomRessource(), "Derivee");
+}
+
+TEST(Sablier, NoRemainingTimeBeforeAnyProgress) {
+  // The first paint comes before any progress: no estimate, and no division by zero.
+  EXPECT_EQ(SecondesRestantes(5000, 0, 100, 0), std::nullopt);
+  EXPECT_EQ(SecondesRestantes(5000, 10, 10, 10), std::nullopt);
+  EXPECT_EQ(SecondesRestantes(10000, 0, 100, 50), 11);
+  EXPECT_EQ(SecondesRestantes(0, 0, 100, 100), 1);
+}
+
+TEST_F(FormesTest, TheHourglassRepaintsAtMostAboutNinetyTimes) {
+  auto* h = new THourglass(Principale);
+  h->SetBounds(10, 10, 60, 60);
+  h->SetParent(Principale);
+  h->SetProgression(0, 5, 5, 5);
+  EXPECT_EQ(h->Repeints(), 0);
+  for (int p = 0; p <= 1000; ++p) h->SetProgression(0, 0, 1000, p);
+  EXPECT_LE(h->Repeints(), 91);
+  EXPECT_GE(h->Repeints(), 80);
+  h->Arreter();
+  E.Pilote.JusquAuRepos();
+}
+
+TEST(CurseursNommes, NumbersNamesAndTheDesktopsCursors) {
+  EXPECT_EQ(NomCurseurNomme(30), "CurseurCtrl+Clic");
+  EXPECT_EQ(NomCurseurNomme(1), "CurseurDoubleClic");
+  EXPECT_EQ(NomCurseurNomme(42), "CurseurSuppression");
+  EXPECT_EQ(NomCurseurNomme(43), "");
+  EXPECT_EQ(CurseurNomme(25), crHandPoint);
+  EXPECT_EQ(CurseurNomme(38), crNo);
+  EXPECT_EQ(CurseurNomme(0), crDefault);
+}
+
+TEST(PoliceSymboles, AGlyphBecomesAnEmbeddedImageAndAnUndefinedOneChangesNothing) {
+  EXPECT_TRUE(ChargerPoliceSymboles());
+  std::string r = "avant";
+  DessinerGlypheSymbole(16, TypeInfoChar{}, clBlack, r);
+  EXPECT_EQ(r, "avant");
+  DessinerGlypheSymbole(16, TypeInfoChar::CreateBasic(0xF05A, clBlack, efsNormal, rNormal), clBlack, r);
+  EXPECT_EQ(r.rfind("<img", 0), 0u);
+  EXPECT_NE(r.find("data:image/png;base64,"), std::string::npos) << r.substr(0, 80);
+  const auto png = GlypheVersPng({20, 20}, TypeInfoChar::CreateBasic(0xF05A, clBlack, efsNormal, rNormal), false, clRed);
+  ASSERT_TRUE(png);
+  EXPECT_FALSE(png->Empty());
+}

@@ -1,0 +1,175 @@
+// Themes and skins: the data files, the skin of forms, frames and panels, switching the theme at
+// run time, and one reference picture per window kind in each theme.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "EnvironnementFormes.h"
+#include "forms/VrFichePatience.h"
+#include "forms/VrMessagesNCheckBox.h"
+#include "forms/VrPanneauxDisposition.h"
+#include "core/I_MessageSimple.h"
+#include "graphics/ReferencesImages.h"
+
+TEST(Theme, BothThemesAreReadFromTheirResources) {
+  const TTheme clair = TTheme::DepuisRessource("THEME_VR");
+  const TTheme sombre = TTheme::DepuisRessource("THEME_VRSOMBRE");
+  EXPECT_FALSE(clair.Sombre());
+  EXPECT_TRUE(sombre.Sombre());
+  EXPECT_NE(clair.Couleur("forme.fond"), sombre.Couleur("forme.fond"));
+  EXPECT_EQ(clair.Couleur("bouton", "inconnu", "fond"), clair.Couleur("bouton.normal.fond"));
+  EXPECT_EQ(clair.Image("message.information"), 0xF05Au);
+  EXPECT_GT(clair.Metrique("bouton.hauteur"), 0);
+}
+
+TEST(Theme, ABrokenThemeFileGivesAClearError) {
+  EXPECT_THROW(TTheme::DepuisTexte("{"), Exception);
+  EXPECT_THROW(TTheme::DepuisTexte(R"({"nom":"x","sombre":false,"couleurs":{"a":"rouge"},"metriques":{}})"), Exception);
+  EXPECT_THROW(TTheme::DepuisRessource("INCONNU"), Exception);
+}
+
+TEST_F(FormesTest, AFormTakesTheSkinOfItsKindAndPanelsBorrowIt) {
+  TVrSkinForm f(nullptr, 1);
+  EXPECT_EQ(f.GetVrSkinData(), Skin()->SkinData(1));
+  auto* panneau = new TVrSkinPanel(&f);
+  panneau->SetParent(&f);
+  EXPECT_EQ(panneau->GetVrSkinData(), Skin()->SkinData(1));
+  // A frame in an unskinned container stays unskinned until an ancestor gets a skin.
+  TForm hote(nullptr);
+  auto* conteneur = new TVrSkinPanel(&hote);
+  conteneur->SetParent(&hote);
+  auto* cadre = new TVrSkinFrame(&hote);
+  cadre->SetParent(conteneur);
+  EXPECT_FALSE(cadre->IsInitialized());
+  Skin()->AppliquerSkin(conteneur, 0);
+  EXPECT_EQ(cadre->GetVrSkinData(), Skin()->SkinData(0));
+  conteneur->ResetSkinData(true);
+  EXPECT_FALSE(cadre->IsInitialized());
+  EXPECT_THROW(Skin()->SkinData(2), EListError);
+}
+
+TEST_F(FormesTest, ColourSetsAndGaugeOptionsReachEverySkin) {
+  TJeuxCouleurs j;
+  ASSERT_GT(Skin()->NombreJeuxCouleurs(), 0);
+  const TJeuxCouleurs premier = Skin()->JeuCouleurNumero(0);
+  Skin()->SetJeuCouleurSkin(0, premier);
+  EXPECT_EQ(Skin()->JeuCouleurSkin(0).CouleurFoncee, premier.CouleurFoncee);
+  EXPECT_THROW(Skin()->JeuCouleurGenre(1), EListError);
+  Skin()->SetOptionAffichageJauge(2);
+  EXPECT_EQ(Skin()->SkinData(0)->OptionAffichageJauge, 2);
+  EXPECT_EQ(Skin()->SkinData(1)->OptionAffichageJauge, 2);
+}
+
+TEST_F(FormesTest, SwitchingTheThemeRepaintsEveryOpenWindow) {
+  std::vector<TVrSkinForm*> fenetres;
+  for (int i = 0; i < 3; ++i) {
+    auto* f = Application().CreateForm<TVrSkinForm>(0);
+    f->SetBounds(10 + 30 * i, 10, 120, 80);
+    f->Show();
+    fenetres.push_back(f);
+  }
+  E.Pilote.JusquAuRepos();
+  const TColor clair = ThemeCourant().Couleur("forme.fond");
+  for (auto* f : fenetres) EXPECT_EQ(E.Pilote.Image(f->Fenetre().Id()).Couleur(60, 40), clair);
+  Skin()->SetThemeSombre(true);
+  EXPECT_TRUE(Skin()->ThemeSombre());
+  E.Pilote.JusquAuRepos();
+  const TColor sombre = ThemeCourant().Couleur("forme.fond");
+  ASSERT_NE(clair, sombre);
+  for (auto* f : fenetres) EXPECT_EQ(E.Pilote.Image(f->Fenetre().Id()).Couleur(60, 40), sombre);
+}
+
+// One picture per window kind in each theme.
+struct CasImageFenetre {
+  const char* Nom;
+  bool Sombre;
+  int Genre;  // 0 information, 1 confirmation, 2 general dialog, 3 wait window
+};
+
+class ImagesFenetresTest : public FormesTest, public ::testing::WithParamInterface<CasImageFenetre> {};
+
+TEST_P(ImagesFenetresTest, MatchesItsReference) {
+  const CasImageFenetre c = GetParam();
+  Skin()->SetThemeSombre(c.Sombre);
+  TImage image(1, 1);
+  if (c.Genre == 3) {
+    TVrMerePatience w(nullptr, nullptr, nullptr, TGUID{}, "Création du certificat", VrPOAvecInterruption);
+    w.Afficher();
+    w.Jauge()->Arreter();
+    E.Pilote.JusquAuRepos();
+    image = E.Pilote.Image(w.Fenetre().Id());
+    w.Masquer();
+  } else {
+    Ensuite([&] {
+      E.Pilote.JusquAuRepos();
+      image = E.Pilote.Image(Dessus()->Fenetre().Id());
+      E.Pilote.Touche(VK_ESCAPE);
+    });
+    const uint16_t boutons = c.Genre == 1 ? 3 : 12;
+    AfficherMessageSimple(true, "Le certificat a été installé.\nVous pouvez ouvrir la console <maintenant>.", "Installation",
+                          static_cast<uint8_t>(c.Genre), boutons, nullptr, false, true, false, false);
+  }
+  ComparerAvecReference(image, std::string("formes_") + c.Nom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fenetres, ImagesFenetresTest,
+                         ::testing::Values(CasImageFenetre{"information_clair", false, 0}, CasImageFenetre{"information_sombre", true, 0},
+                                           CasImageFenetre{"confirmation_clair", false, 1},
+                                           CasImageFenetre{"confirmation_sombre", true, 1},
+                                           CasImageFenetre{"dialogue_clair", false, 2}, CasImageFenetre{"dialogue_sombre", true, 2},
+                                           CasImageFenetre{"attente_clair", false, 3}, CasImageFenetre{"attente_sombre", true, 3}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(FormesTest, AThemeFileNamedByTheOptionsIsCompletedFromTheProgramsTheme) {
+  const auto chemin = std::filesystem::temp_directory_path() / ("solvard-theme-" + std::to_string(getpid()) + ".json");
+  {
+    std::ofstream f(chemin);
+    f << R"({"nom":"Maison","sombre":false,"couleurs":{"forme.fond":"#102030"},"metriques":{}})";
+  }
+  auto& o = OptionsLibrairiesGlobales().GestionThemesVCL;
+  const auto sauve = o;
+  o.chargementdepuisfichier = true;
+  o.fichier = chemin.string();
+  {
+    IPtr<IGestionSkin> g = CreerInterface<IGestionSkin, TGestionSkin>();
+    EXPECT_EQ(ThemeCourant().Nom(), "Maison");
+    EXPECT_EQ(ThemeCourant().Couleur("forme.fond"), RGBCouleur(0x10, 0x20, 0x30));
+    EXPECT_EQ(ThemeCourant().Couleur("bouton.normal.fond"), TTheme::DepuisRessource("THEME_VR").Couleur("bouton.normal.fond"));
+  }
+  // An unreadable file leaves the program's own theme.
+  o.fichier = (std::filesystem::temp_directory_path() / "solvard-theme-absent.json").string();
+  {
+    IPtr<IGestionSkin> g = CreerInterface<IGestionSkin, TGestionSkin>();
+    EXPECT_EQ(ThemeCourant().Nom(), "Clair");
+  }
+  o = sauve;
+  std::filesystem::remove(chemin);
+}
+
+TEST_F(FormesTest, FlowAndGridPanelsPlaceTheirChildren) {
+  auto* flux = new TVrFlowPanel(Principale);
+  flux->SetBounds(0, 0, 100, 100);
+  flux->SetParent(Principale);
+  std::vector<TVrButton*> b;
+  for (int i = 0; i < 3; ++i) {
+    b.push_back(new TVrButton(flux));
+    b.back()->SetBounds(0, 0, 40, 20);
+    b.back()->SetParent(flux);
+  }
+  flux->Realign();
+  EXPECT_EQ(b[1]->Left(), 40);
+  EXPECT_EQ(b[2]->Left(), 0) << "the third wraps";
+  EXPECT_EQ(b[2]->Top(), 20);
+
+  auto* grille = new TVrGridPanel(Principale);
+  grille->SetBounds(0, 0, 200, 100);
+  grille->SetParent(Principale);
+  grille->Colonnes = {{50, false}, {50, true}, {50, true}};
+  auto* large = new TVrLabel(grille);
+  grille->Placer(large, 1, 0, 2);
+  EXPECT_EQ(large->BoundsRect(), Rect(50, 0, 200, 50)) << "spans both share columns";
+  grille->Colonnes = {{0, false}, {100, true}};
+  EXPECT_EQ(grille->RectCellule({nullptr, 0, 1}), TRect{}) << "a column of no size frames nothing";
+}
