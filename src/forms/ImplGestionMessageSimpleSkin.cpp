@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "forms/VrMerePatience.h"
 #include "forms/VrMessagesNCheckBox.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/ui/Application.h"
 
 namespace {
-// The form that owns new modal windows: the active one, else the main form.
-TForm* FichePremierPlan() {
-  TApplication& a = Application();
-  if (TForm* f = a.ActiveForm()) return f;
-  return a.MainForm();
-}
-
 // The message routines pass booleans where the toolkit reads a waiting byte: true asks "waiting".
 template <class TDialogue>
 void Remplir(TDialogue* ADialogue, uint8_t AGenre, const std::string& ATexte, const std::string& ATitre, bool AHtml) {
@@ -25,9 +19,8 @@ void Remplir(TDialogue* ADialogue, uint8_t AGenre, const std::string& ATexte, co
 }
 
 void ElargirAuTexte(TVrCustomBoiteDeDialogue* ADialogue, const std::string& ATexte, const std::string& ATitre) {
-  TImage i(1, 1);
-  TCanvasImage c(i);
-  c.Font.SetSize(9);
+  TFont police;
+  police.SetSize(9);
   int w = 300;
   size_t debut = 0;
   while (debut <= ATexte.size()) {
@@ -35,11 +28,11 @@ void ElargirAuTexte(TVrCustomBoiteDeDialogue* ADialogue, const std::string& ATex
     if (fin == std::string::npos) fin = ATexte.size();
     std::string ligne = ATexte.substr(debut, fin - debut);
     if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
-    w = std::max(w, c.TextExtent(ligne).cx + 30);
+    w = std::max(w, LargeurTexteSelonPolice(police, ligne) + 30);
     debut = fin + 1;
   }
-  c.Font.Style = fsBold;
-  w = std::max(w, c.TextExtent(ATitre).cx + 30);
+  police.Style = fsBold;
+  w = std::max(w, LargeurTexteSelonPolice(police, ATitre) + 30);
   ADialogue->SetTailleContenu(w, ADialogue->Contenu()->Height());
 }
 

@@ -4,14 +4,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
 
-namespace {
-TForm* FichePremierPlan() {
-  TApplication& a = Application();
-  if (TForm* f = a.ActiveForm()) return f;
-  return a.MainForm();
-}
-}  // namespace
-
 TFabriqueMerePatience::TFabriqueMerePatience(bool ADiffere) : TObjetInterfacable(true), FDiffere(ADiffere) {}
 
 TFabriqueMerePatience::~TFabriqueMerePatience() {

@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 
 #include "forms/Theme.h"
+#include "graphics/VrDrawSarpFont.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/ui/Application.h"
 
@@ -12,31 +15,38 @@ struct TVrGaugeInfinie::TEtat {
   std::mutex Verrou;
   std::condition_variable Reveil;
   bool Arret = false;
-  TImage Image{1, 1};
-  bool ImagePrete = false;
+  int Largeur = 1;
   int Images = 0;
-  int PositionDessin = 0;
-  TProgressionAnimation Type = at3Carres;
-  // The thread draws with its own copy: a theme switch on the main thread never races it.
-  TTheme Theme = ThemeCourant();
+  TImageJauge Dessin;
   // Set while a repaint request is queued, so the loop never piles them up.
   std::atomic<bool> DemandeEnAttente{false};
   TVrGaugeInfinie* Jauge = nullptr;  // read on the main thread only
 };
 
-void DessinerImageJauge(TImage& AImage, const TTheme& t, TProgressionAnimation AType, int APositionDessin) {
+std::string TexteProgression(const TImageJauge& A) {
+  if (!(A.Max > A.Min && A.Position > A.Min)) return {};
+  if (A.Textes & pcPerCent) {
+    const int p = std::max(1, static_cast<int>((static_cast<int64_t>(A.Position) - A.Min) * 100 / (A.Max - A.Min)));
+    char t[16];
+    std::snprintf(t, sizeof t, "%.2d%%", p);
+    return t;
+  }
+  if (A.Textes & pcMinMax) return std::to_string(A.Position) + " / " + std::to_string(A.Max);
+  return {};
+}
+
+void DessinerImageJauge(TImage& AImage, const TTheme& t, const TImageJauge& A) {
   TCanvasImage c(AImage);
   const int w = AImage.Width(), h = AImage.Height();
   c.Brush.Style = TBrushStyle::bsSolid;
   c.Brush.Color = t.Couleur("jauge.fond");
   c.FillRect(Rect(0, 0, w, h));
-  c.Brush.Color = t.Couleur("jauge.cadre");
-  c.FrameRect(Rect(0, 0, w, h));
-  const int cote = std::max(1, h - 4);
-  if (AType == at3Carres) {
+  if (A.Type == at3Carres) {
+    c.Brush.Color = t.Couleur("jauge.cadre");
+    c.FrameRect(Rect(0, 0, w, h));
+    const int cote = std::max(1, h - 4);
     for (int i = 0; i < 3; ++i) {
-      const int x = APositionDessin + i * (cote + 2);
-      const TRect r = RectTaille(x, 2, cote, cote);
+      const TRect r = RectTaille(A.PositionDessin + i * (cote + 2), 2, cote, cote);
       c.Brush.Color = t.Couleur("jauge.carre.contour");
       c.FillRect(r);
       c.Brush.Color = t.Couleur("jauge.carre");
@@ -44,22 +54,67 @@ void DessinerImageJauge(TImage& AImage, const TTheme& t, TProgressionAnimation A
       c.Brush.Color = t.Couleur("jauge.carre.clair");
       c.FillRect(Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Top + 3));
     }
-  } else {
-    // A ring of twelve segments, one of them dark, turning with the draw position.
-    const int d = std::min(w, h) - 4;
-    const TRect r = RectTaille((w - d) / 2, (h - d) / 2, d, d);
-    c.Pen.Style = TPenStyle::psClear;
+    c.Terminer();
+    return;
+  }
+  // A square area in the middle: a ring (segments, or a growing, turning and shrinking arc).
+  const int d = std::max(4, std::min(w, h) - 2);
+  const TRect r = RectTaille((w - d) / 2, (h - d) / 2, d, d);
+  const int epaisseur = std::max(4, d / 12);
+  c.Pen.Style = TPenStyle::psClear;
+  if (A.Type == atRotate || A.Type == atAlternate) {
     for (int i = 0; i < 12; ++i) {
-      c.Brush.Color = (i == (APositionDessin / 30) % 12) ? t.Couleur("jauge.carre") : t.Couleur("jauge.cadre");
+      const bool sombre = A.Type == atRotate ? i == (A.PositionDessin / 30) % 12 || i == (A.PositionDessin / 30 + 1) % 12
+                                             : ((i + A.PositionDessin / 30) % 2 == 0);
+      c.Brush.Color = sombre ? A.Jeu.CouleurSombre : A.Jeu.CouleurClaire;
       c.Pie(r, -90 + i * 30, 20);
     }
     c.Brush.Color = t.Couleur("jauge.fond");
     c.Ellipse(Rect(r.Left + d / 5, r.Top + d / 5, r.Right - d / 5, r.Bottom - d / 5));
+  } else {
+    const int a = A.PositionDessin % 450;
+    double debut = -90, balayage = a;
+    if (a >= 90 && a < 360) {
+      debut = a - 180;
+      balayage = 90;
+    } else if (a >= 360) {
+      debut = a - 180;
+      balayage = 450 - a;
+    }
+    c.Brush.Color = A.Jeu.CouleurSombre;
+    if (balayage > 0) c.Pie(r, debut, balayage);
+    c.Brush.Color = t.Couleur("jauge.fond");
+    c.Ellipse(Rect(r.Left + epaisseur, r.Top + epaisseur, r.Right - epaisseur, r.Bottom - epaisseur));
   }
   c.Terminer();
 }
 
-TVrGaugeInfinie::TVrGaugeInfinie(TComponent* AOwner) : TCustomControl(AOwner), FEtat(std::make_shared<TEtat>()) {
+// Texts and glyphs go through pango, which only the main thread may use: the control draws them
+// over the thread's frame.
+void DessinerTextesJauge(TCanvas& c, const TTheme& t, const TImageJauge& A, int w, int h) {
+  if (A.Type == at3Carres) return;
+  const int d = std::max(4, std::min(w, h) - 2);
+  const TRect r = RectTaille((w - d) / 2, (h - d) / 2, d, d);
+  const std::string texte = TexteProgression(A);
+  if ((A.Type == atComboPapillon || A.Type == atComboAbeille) && texte.empty()) {
+    // The picture of the sequence: the program has none of its own, so its stand-in glyph.
+    const TypeInfoChar g = TypeInfoChar::CreateBasic(0xE971, 0x80CAFF, efsNormal, rNormal);
+    const int m = d / 4;
+    (void)DessinerSarpFont(c, Rect(r.Left + m, r.Top + m, r.Right - m, r.Bottom - m), g, taCenter, taVerticalCenter);
+  }
+  if (!texte.empty()) {
+    c.Brush.Style = TBrushStyle::bsClear;
+    c.Font.Style = fsBold;
+    c.Font.Height = -std::max(8, d / 5);
+    // The set's darkest shade reads on a light theme; its lightest on a dark one.
+    c.Font.Color = t.Sombre() ? A.Jeu.CouleurClaire : A.Jeu.CouleurSombre;
+    TRect z = r;
+    c.DrawText(texte, z, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+}
+
+TVrGaugeInfinie::TVrGaugeInfinie(TComponent* AOwner)
+    : TCustomControl(AOwner), JeuCouleur(JeuxCouleursPredefinis().at(1)), FEtat(std::make_shared<TEtat>()) {
   SetBounds(0, 0, 100, 20);
 }
 
@@ -68,28 +123,30 @@ TVrGaugeInfinie::~TVrGaugeInfinie() { Arreter(); }
 void TVrGaugeInfinie::Demarrer() {
   if (FThread.joinable() || Width() <= 0 || Height() <= 0) return;
   FEtat = std::make_shared<TEtat>();
-  FEtat->Image = TImage(Width(), Height());
-  FEtat->Type = AnimationType;
+  FEtat->Largeur = Width();
+  FEtat->Dessin = ImageCourante();
   FEtat->Jauge = this;
   TSystemeFenetres* systeme = TSystemeFenetres::Courant();
   FThread = std::thread([e = FEtat, systeme, cote = std::max(1, Height() - 4)] {
     std::unique_lock<std::mutex> v(e->Verrou);
     while (!e->Arret) {
-      DessinerImageJauge(e->Image, e->Theme, e->Type, e->PositionDessin);
-      e->ImagePrete = true;
       ++e->Images;
-      if (e->Type == at3Carres) {
-        e->PositionDessin += 2;
-        if (e->PositionDessin >= e->Image.Width()) e->PositionDessin = -3 * cote;
+      TImageJauge& d = e->Dessin;
+      if (d.Type == at3Carres) {
+        d.PositionDessin += 2;
+        if (d.PositionDessin >= e->Largeur) d.PositionDessin = -3 * cote;
+      } else if (d.Type == atRotate || d.Type == atAlternate) {
+        d.PositionDessin = (d.PositionDessin + 30) % 360;
       } else {
-        e->PositionDessin = (e->PositionDessin + 30) % 360;
+        d.PositionDessin = (d.PositionDessin + ((d.PositionDessin >= 90 && d.PositionDessin < 360) ? 8 : 4)) % 450;
       }
       if (systeme && !e->DemandeEnAttente.exchange(true))
         systeme->Poster([e] {
           e->DemandeEnAttente = false;
           if (e->Jauge) e->Jauge->Invalidate();
         });
-      e->Reveil.wait_for(v, std::chrono::milliseconds(e->Type == at3Carres ? 20 : e->Type == atAlternate ? 200 : 40),
+      const auto t = e->Dessin.Type;
+      e->Reveil.wait_for(v, std::chrono::milliseconds(t == at3Carres || t == atRotate ? 20 : t == atAlternate ? 200 : 10),
                          [&] { return e->Arret; });
     }
   });
@@ -107,6 +164,17 @@ void TVrGaugeInfinie::Arreter() {
   if (!Destroying() && Showing()) Invalidate();
 }
 
+TImageJauge TVrGaugeInfinie::ImageCourante() const {
+  TImageJauge d;
+  d.Type = AnimationType;
+  d.Textes = ProgressCaptions;
+  d.Min = FMin;
+  d.Max = FMax;
+  d.Position = FPosition;
+  d.Jeu = JeuCouleur;
+  return d;
+}
+
 int TVrGaugeInfinie::ImagesDessinees() const {
   std::lock_guard<std::mutex> v(FEtat->Verrou);
   return FEtat->Images;
@@ -116,6 +184,12 @@ void TVrGaugeInfinie::SetProgression(int AMin, int AMax, int APosition) {
   FMin = std::min(AMin, AMax);
   FMax = std::max(AMin, AMax);
   FPosition = FMin == FMax ? APosition : std::clamp(APosition, FMin, FMax);
+  {
+    std::lock_guard<std::mutex> v(FEtat->Verrou);
+    FEtat->Dessin.Min = FMin;
+    FEtat->Dessin.Max = FMax;
+    FEtat->Dessin.Position = FPosition;
+  }
   Invalidate();
 }
 
@@ -126,14 +200,13 @@ void TVrGaugeInfinie::SetVisible(bool AVisible) {
 }
 
 void TVrGaugeInfinie::Paint() {
-  {
+  TImageJauge d = ImageCourante();
+  if (FThread.joinable()) {
     std::lock_guard<std::mutex> v(FEtat->Verrou);
-    if (FThread.joinable() && FEtat->ImagePrete) {
-      Canvas().Draw(0, 0, FEtat->Image);
-      return;
-    }
+    d.PositionDessin = FEtat->Dessin.PositionDessin;
   }
   TImage i(std::max(1, Width()), std::max(1, Height()));
-  DessinerImageJauge(i, ThemeCourant(), AnimationType, 0);
+  DessinerImageJauge(i, ThemeCourant(), d);
   Canvas().Draw(0, 0, i);
+  DessinerTextesJauge(Canvas(), ThemeCourant(), d, Width(), Height());
 }

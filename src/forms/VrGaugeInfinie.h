@@ -1,12 +1,13 @@
 #pragma once
-// The animated busy indicator of wait windows. A background thread draws the animation into its
-// own picture, under a lock it shares with the control, and asks the main loop to present it; the
-// control paints the latest picture (or one still frame when no animation runs). The thread and
-// the control share the lock and the picture by shared ownership, so neither can outlive the
+// The animated busy indicator of wait windows. A background thread moves the animation on, under
+// a lock it shares with the control, and asks the main loop to repaint; the control draws the
+// frame on the main thread (text shaping and the windows are the main thread's). The thread and
+// the control share the lock and the state by shared ownership, so neither can outlive the
 // other's data; stopping joins the thread.
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "graphics/TypeJeuCouleur.h"
@@ -14,6 +15,20 @@
 #include "platform/ui/Controles.h"
 
 enum TProgressionAnimation : uint8_t { at3Carres, atRotate, atAlternate, atSpeedVariation, atComboPapillon, atComboAbeille, atCarreTremalin };
+// Which texts the gauge draws (bits).
+using TProgressCaptions = uint8_t;
+inline constexpr TProgressCaptions pcPerCent = 1;
+inline constexpr TProgressCaptions pcElapsed = 2;
+inline constexpr TProgressCaptions pcMinMax = 4;
+
+// What one frame shows.
+struct TImageJauge {
+  TProgressionAnimation Type = at3Carres;
+  int PositionDessin = 0;
+  TProgressCaptions Textes = 0;
+  int Min = 0, Max = 100, Position = 0;
+  TJeuxCouleurs Jeu;
+};
 
 class TVrGaugeInfinie : public TCustomControl {
  public:
@@ -28,9 +43,12 @@ class TVrGaugeInfinie : public TCustomControl {
   int Min() const { return FMin; }
   int Max() const { return FMax; }
   TProgressionAnimation AnimationType = at3Carres;
+  TProgressCaptions ProgressCaptions = 0;
   bool StartAuto = false;
   TJeuxCouleurs JeuCouleur;
-  // Frames drawn by the animation thread so far (tests wait on it).
+  // What a frame shows now (the thread gets a copy at its start).
+  TImageJauge ImageCourante() const;
+  // Steps the animation thread has taken so far (tests wait on it).
   int ImagesDessinees() const;
   void SetVisible(bool AVisible) override;
 
@@ -48,4 +66,6 @@ class TVrGaugeInfinie : public TCustomControl {
 
 // One frame of the animation at a draw position (the squares' x).
 class TTheme;
-void DessinerImageJauge(TImage& AImage, const TTheme& ATheme, TProgressionAnimation AType, int APositionDessin);
+void DessinerImageJauge(TImage& AImage, const TTheme& ATheme, const TImageJauge& AImageJauge);
+// The progress text of a frame ("42%", "4 / 10"); empty when there is none.
+std::string TexteProgression(const TImageJauge& AImageJauge);

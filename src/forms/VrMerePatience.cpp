@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/canvas/CanvasCairo.h"
 #include "platform/ui/Application.h"
 
 void TDesactivateurFenetres::Desactiver() {
@@ -34,7 +35,7 @@ IPtr<IDesactivateurFenetres> CreerDesactivateurFenetres() {
 TVrMerePatience::TVrMerePatience(TComponent* AOwner, IPtr<IDesactivateurFenetres> ADesactivateur,
                                  IFabriqueMerePatience* ANotification, const TGUID& AIdentifiant, const std::string& ATitre,
                                  TVrPatienceOptions AOptions)
-    : TVrSkinForm(AOwner, 0), FDesactivateur(std::move(ADesactivateur)), FNotification(ANotification),
+    : TVrSkinForm(AOwner), FDesactivateur(std::move(ADesactivateur)), FNotification(ANotification),
       FIdentifiant(AIdentifiant), FTitre(ATitre.empty() ? "Traitement en cours..." : ATitre), FOptions(AOptions) {
   if (!FDesactivateur) {
     FDesactivateur = CreerDesactivateurFenetres();
@@ -42,23 +43,23 @@ TVrMerePatience::TVrMerePatience(TComponent* AOwner, IPtr<IDesactivateurFenetres
   }
   SetSansBordure(true);
   KeyPreview = true;
-  SetBounds(0, 0, 280, 200);
+  SetBounds(0, 0, 280, 280);
   FLabelTitre = new TVrLabel(this);
   FLabelTitre->Alignement = DT_CENTER | DT_VCENTER | DT_WORDBREAK;
   FLabelTitre->Font().SetSize(9);
   FLabelTitre->SetBounds(4, 4, 272, 42);
   FLabelTitre->SetParent(this);
   FJauge = new TVrGaugeInfinie(this);
-  FJauge->SetBounds(54, 56, 172, 24);
+  FJauge->SetBounds(54, 48, 172, 182);
   FJauge->SetParent(this);
   FLabelPatientez = new TVrLabel(this);
   FLabelPatientez->Alignement = DT_CENTER | DT_WORDBREAK;
   FLabelPatientez->SetCaption("Veuillez patienter.");
-  FLabelPatientez->SetBounds(4, 96, 272, 16);
+  FLabelPatientez->SetBounds(4, 234, 272, 16);
   FLabelPatientez->SetParent(this);
   FPanelBouton = new TVrSkinPanel(this);
   FPanelBouton->ParentBackground = true;
-  FPanelBouton->SetBounds(60, 130, 160, 26);
+  FPanelBouton->SetBounds(60, 252, 160, 24);
   FPanelBouton->SetParent(this);
   FBoutonInterrompre = new TVrButton(FPanelBouton);
   FBoutonInterrompre->SetCaption("&Interrompre");
@@ -76,6 +77,17 @@ TVrMerePatience::~TVrMerePatience() {
 }
 
 void TVrMerePatience::Rafraichir() {
+  TProgressCaptions textes = 0;
+  if ((FOptions & VrPOPourcentageProgression) && !(FOptions & (VrPOInfinie | VrPOChiffreProgression))) textes |= pcPerCent;
+  if ((FOptions & VrPOChiffreProgression) && !(FOptions & VrPOInfinie)) textes |= pcMinMax;
+  FJauge->ProgressCaptions = textes;
+  if (TVrSkinData* s = GetVrSkinData()) {
+    FJauge->AnimationType = static_cast<TProgressionAnimation>(std::min<int>(s->OptionAffichageJauge, atCarreTremalin));
+    FJauge->JeuCouleur = s->JeuCouleurJauge;
+  } else {
+    FJauge->AnimationType = atComboPapillon;
+    FJauge->JeuCouleur = {0xDEE3C1, 0xAEBF68, 0x738600, 0x677224, ""};
+  }
   FLabelTitre->SetCaption((FOptions & VrPOInfoSecondaire) ? FTitre + "\r\n" + FTexteInfo : FTitre);
   FPanelBouton->SetVisible(FOptions & VrPOAvecInterruption);
 }
@@ -149,4 +161,29 @@ bool TVrMerePatience::Interruption() {
   if (!FInterrompu)
     if (TApplication* a = ApplicationSiCreee()) a->ProcessMessages();
   return FInterrompu;
+}
+
+void TVrMerePatience::InitialiserProgression(int AMax) {
+  FOptions = 0;
+  FMin = 0;
+  FMax = AMax;
+  FPosition = 0;
+  Afficher();
+}
+
+void TVrMerePatience::Progresser(int APas, int AExtra) {
+  if (AExtra != 0) FMax += AExtra;
+  Avancer(APas);
+  if (TApplication* a = ApplicationSiCreee()) a->ProcessMessages();
+}
+
+void TVrMerePatience::SetSablier(bool AActif) {
+  if (TApplication* a = ApplicationSiCreee()) a->SetCurseurGlobal(AActif ? crHourGlass : crDefault);
+}
+
+int LargeurTexteSelonPolice(const TFont& APolice, const std::string& ATexte) {
+  TImage i(1, 1);
+  TCanvasImage c(i);
+  c.Font = APolice;
+  return c.TextExtent(ATexte).cx;
 }

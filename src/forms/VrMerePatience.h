@@ -37,13 +37,31 @@ class TDesactivateurFenetres : public TObjetInterfacable, public IDesactivateurF
 };
 IPtr<IDesactivateurFenetres> CreerDesactivateurFenetres();
 
+// A simple progress a caller drives directly.
+class IProgressable {
+ public:
+  virtual ~IProgressable() = default;
+  // Maximum set, minimum and position 0, options emptied, window shown.
+  virtual void InitialiserProgression(int AMax) = 0;
+  // The maximum grows by AExtra when not 0; the position advances by APas; pending messages run.
+  virtual void Progresser(int APas, int AExtra) = 0;
+  virtual void SetTitreProgression(const std::string& ATexte) = 0;
+  virtual int GetValeurProgression() = 0;
+  virtual void SetValeurProgression(int AValeur) = 0;
+  // The hourglass over every window, or the default cursor.
+  virtual void SetSablier(bool AActif) = 0;
+};
+
+// The width in pixels of a text in a font.
+int LargeurTexteSelonPolice(const TFont& APolice, const std::string& ATexte);
+
 class IFabriqueMerePatience {
  public:
   virtual ~IFabriqueMerePatience() = default;
   virtual void OublierMerePatience(const TGUID& AIdentifiant) = 0;
 };
 
-class TVrMerePatience : public TVrSkinForm, public IRequeteFenetreDesactivable {
+class TVrMerePatience : public TVrSkinForm, public IRequeteFenetreDesactivable, public IProgressable {
  public:
   TVrMerePatience(TComponent* AOwner, IPtr<IDesactivateurFenetres> ADesactivateur, IFabriqueMerePatience* ANotification,
                   const TGUID& AIdentifiant, const std::string& ATitre, TVrPatienceOptions AOptions);
@@ -62,6 +80,12 @@ class TVrMerePatience : public TVrSkinForm, public IRequeteFenetreDesactivable {
   bool Interruption();
   void NettoyerInterruption() { FInterrompu = false; }
   bool ResterActive() override { return true; }
+  void InitialiserProgression(int AMax) override;
+  void Progresser(int APas, int AExtra) override;
+  void SetTitreProgression(const std::string& ATexte) override { SetTitre(ATexte); }
+  int GetValeurProgression() override { return FPosition; }
+  void SetValeurProgression(int AValeur) override { SetValeur(AValeur); }
+  void SetSablier(bool AActif) override;
   bool CloseQuery() override { return !Visible(); }
 
   int Valeur() const { return FPosition; }

@@ -3,14 +3,63 @@
 // skin of its kind from the skin manager when it is built, paints its background from the theme
 // and, when borderless, draws its own frame (in its kind's colour when one is given).
 
+#include <memory>
+
 #include "forms/VrSkin.h"
 #include "platform/ui/Formes.h"
+#include "platform/ws/Timer.h"
 
-class TVrSkinForm : public TForm, public ISkinnable {
+// How other code places, shows, hides and frees a form without knowing its class.
+class IWindowForm {
  public:
-  // AGenreSkin < 0: no skin asked (the form borrows none until one is applied).
-  TVrSkinForm(TComponent* AOwner, int AGenreSkin = 0, TGenreFenetre AGenre = TGenreFenetre::gfDialogue);
+  virtual ~IWindowForm() = default;
+  virtual void SetDecalage(TPoint ADecalage) = 0;
+  virtual void PositionnerPresDe(const TRect& ARect) = 0;
+  virtual void SetPositionFiche(TPosition APosition) = 0;
+  virtual void Liberer() = 0;
+  virtual void Release() = 0;
+  virtual void Montrer() = 0;
+  virtual void Cacher() = 0;
+  virtual void SetOnClose(std::function<void(TForm*, TCloseAction&)> AEvenement) = 0;
+  virtual void SetOnHide(TEvenementControle AEvenement) = 0;
+};
+
+class IVrForm {
+ public:
+  virtual ~IVrForm() = default;
+  // A forced close needs no confirmation: the close query is not asked.
+  virtual void SetFermetureForcee(bool AValeur) = 0;
+  virtual bool GetFermetureForcee() const = 0;
+  virtual bool EstModale() const = 0;
+};
+
+class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public IVrForm {
+ public:
+  // Every ordinary window takes skin kind 1; AGenreSkin < 0: no skin asked.
+  TVrSkinForm(TComponent* AOwner, int AGenreSkin = 1, TGenreFenetre AGenre = TGenreFenetre::gfDialogue);
+  ~TVrSkinForm() override;
   VR_SKINNABLE_PAR_DETENTEUR
+
+  void SetDecalage(TPoint ADecalage) override { SetBounds(Left() + ADecalage.X, Top() + ADecalage.Y, Width(), Height()); }
+  void PositionnerPresDe(const TRect& ARect) override { SetBounds(ARect.Left, ARect.Bottom, Width(), Height()); }
+  void SetPositionFiche(TPosition APosition) override { Position = APosition; }
+  void Liberer() override { delete this; }
+  void Release() override;
+  void Montrer() override { Show(); }
+  void Cacher() override { Hide(); }
+  void SetOnClose(std::function<void(TForm*, TCloseAction&)> AEvenement) override { OnClose = std::move(AEvenement); }
+  void SetOnHide(TEvenementControle AEvenement) override { OnHide = std::move(AEvenement); }
+  void SetFermetureForcee(bool AValeur) override { FFermetureForcee = AValeur; }
+  bool GetFermetureForcee() const override { return FFermetureForcee; }
+  bool EstModale() const override { return Modal(); }
+  bool CloseQuery() override { return FFermetureForcee || TForm::CloseQuery(); }
+
+  // Fired once after a burst of size changes (the timer restarts at each change).
+  TEvenementControle OnPostResize;
+  static constexpr uint32_t KDelaiPostResize = 200;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // A text drawn centred on the client area; empty: none.
+  std::string ShowCaption;
 
   // Borderless: the desktop draws no frame, the form draws a line of LargeurBordure around itself.
   bool SansBordure() const { return FSansBordure; }
@@ -28,4 +77,9 @@ class TVrSkinForm : public TForm, public ISkinnable {
  private:
   TVrCustomSkinnable FSkinnable{this};
   bool FSansBordure = false;
+  bool FFermetureForcee = false;
+  std::unique_ptr<TTimer> FTimerPostResize;
 };
+
+// The form that owns new modal windows: the active one, else the main form.
+TForm* FichePremierPlan();

@@ -158,3 +158,38 @@ TEST_F(FormesTest, TheRegisteredFactoryMakesRealWindows) {
   EXPECT_TRUE(p->InterruptionDemandee());
   p->Masquer();
 }
+
+TEST(Jauge, ProgressTextsAndRange) {
+  TImageJauge d;
+  d.Textes = pcPerCent;
+  d.Position = 0;
+  EXPECT_EQ(TexteProgression(d), "") << "no text before any progress";
+  d.Position = 7;
+  EXPECT_EQ(TexteProgression(d), "07%");
+  d.Textes = pcMinMax;
+  d.Max = 10;
+  d.Position = 4;
+  EXPECT_EQ(TexteProgression(d), "4 / 10");
+  TVrGaugeInfinie g(nullptr);
+  g.SetProgression(100, 0, 150);
+  EXPECT_EQ(g.Min(), 0);
+  EXPECT_EQ(g.Max(), 100);
+  EXPECT_EQ(g.Position(), 100) << "clamped into the range";
+}
+
+TEST_F(FormesTest, TheWaitWindowAsASimpleProgress) {
+  TVrMerePatience w(nullptr, nullptr, nullptr, KId1, "Copie", VrPOAvecInterruption);
+  IProgressable& p = w;
+  p.InitialiserProgression(10);
+  EXPECT_TRUE(w.Visible());
+  EXPECT_EQ(w.Options(), 0) << "options emptied";
+  p.Progresser(4, 0);
+  p.Progresser(3, 10);
+  EXPECT_EQ(p.GetValeurProgression(), 7);
+  EXPECT_EQ(w.ValeurMax(), 20);
+  p.SetSablier(true);
+  EXPECT_EQ(E.Systeme.CurseurGlobal(), crHourGlass);
+  p.SetSablier(false);
+  EXPECT_EQ(E.Systeme.CurseurGlobal(), crDefault);
+  w.Masquer();
+}

@@ -46,13 +46,13 @@ TEST(MessageGtk, AUserAnswersAConfirmationWithTheMouse) {
   Pomper(*s, 300);
 
   // Never hangs: a dialog left unanswered is escaped after a while.
-  TTimer garde;
-  garde.SetInterval(30000);
-  garde.OnTimer = [] {
+  auto garde = std::make_unique<TTimer>();
+  garde->SetInterval(30000);
+  garde->OnTimer = [] {
     for (TForm* f : Application().Formes())
       if (auto* d = dynamic_cast<TVrCustomBoiteDeDialogue*>(f); d && d->Visible()) d->Echapper();
   };
-  garde.SetEnabled(true);
+  garde->SetEnabled(true);
 
   TImage ecran;
   TPoint origine;
@@ -82,7 +82,7 @@ TEST(MessageGtk, AUserAnswersAConfirmationWithTheMouse) {
   };
   s->Poster(script);
   const int32_t r = DemanderConfirmationSimple("Remplacer le certificat <actuel> ?", "Certificat");
-  garde.SetEnabled(false);
+  garde.reset();  // the timer goes before its loop
   DesinstallerServicesFormes();
   LibererApplication();
   s.reset();

@@ -95,8 +95,9 @@ TEST_P(ImagesFenetresTest, MatchesItsReference) {
   Skin()->SetThemeSombre(c.Sombre);
   TImage image(1, 1);
   if (c.Genre == 3) {
-    TVrMerePatience w(nullptr, nullptr, nullptr, TGUID{}, "Création du certificat", VrPOAvecInterruption);
+    TVrMerePatience w(nullptr, nullptr, nullptr, TGUID{}, "Création du certificat", VrPOAvecInterruption | VrPOPourcentageProgression);
     w.Afficher();
+    w.SetValeur(42);
     w.Jauge()->Arreter();
     E.Pilote.JusquAuRepos();
     image = E.Pilote.Image(w.Fenetre().Id());
@@ -172,4 +173,41 @@ TEST_F(FormesTest, FlowAndGridPanelsPlaceTheirChildren) {
   EXPECT_EQ(large->BoundsRect(), Rect(50, 0, 200, 50)) << "spans both share columns";
   grille->Colonnes = {{0, false}, {100, true}};
   EXPECT_EQ(grille->RectCellule({nullptr, 0, 1}), TRect{}) << "a column of no size frames nothing";
+}
+
+TEST_F(FormesTest, OtherCodeDrivesAFormThroughItsInterfaces) {
+  auto* f = Application().CreateForm<TVrSkinForm>();
+  EXPECT_EQ(f->GetVrSkinData(), Skin()->SkinData(1)) << "an ordinary window takes skin kind 1";
+  IWindowForm* w = f;
+  IVrForm* v = f;
+  int demandes = 0;
+  f->OnCloseQuery = [&](TForm*, bool& AOk) {
+    ++demandes;
+    AOk = false;
+  };
+  w->Montrer();
+  f->Close();
+  EXPECT_TRUE(f->Visible()) << "the close query refused";
+  v->SetFermetureForcee(true);
+  f->Close();
+  EXPECT_FALSE(f->Visible()) << "a forced close asks nobody";
+  EXPECT_EQ(demandes, 1);
+  EXPECT_FALSE(v->EstModale());
+  w->Liberer();
+}
+
+TEST_F(FormesTest, PostResizeFiresOnceAfterABurstOfSizeChanges) {
+  auto* f = Application().CreateForm<TVrSkinForm>();
+  int apres = 0;
+  f->OnPostResize = [&](TControl*) { ++apres; };
+  f->Show();
+  for (int i = 0; i < 5; ++i) {
+    f->SetBounds(0, 0, 200 + i, 100);
+    E.Pilote.Avancer(50);
+  }
+  EXPECT_EQ(apres, 0);
+  E.Pilote.Avancer(TVrSkinForm::KDelaiPostResize);
+  EXPECT_EQ(apres, 1);
+  E.Pilote.Avancer(1000);
+  EXPECT_EQ(apres, 1);
 }
