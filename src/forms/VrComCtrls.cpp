@@ -350,12 +350,14 @@ void Echanger(std::u32string& ACible, std::u32string ANouveau) {
 }
 std::u32string VersUtf32(const std::string& ATexte) {
   std::u32string t;
-  const std::u16string u = VersUtf16(ATexte);
+  std::u16string u = VersUtf16(ATexte);
+  t.reserve(u.size());
   for (size_t i = 0; i < u.size(); ++i) {
     char32_t c = u[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < u.size()) c = 0x10000 + ((c - 0xD800) << 10) + (u[++i] - 0xDC00);
     t.push_back(c);
   }
+  crypto::Effacer(u.data(), u.size() * sizeof(char16_t));
   return t;
 }
 // UTF-16 units of a part of a password, counted in place (no copy left behind).
