@@ -16,6 +16,7 @@ constexpr int KTempsDoubleClic = 500;  // ms, the desktop's default
 constexpr int KDistanceDoubleClic = 4;  // px at 96 pixels per inch
 constexpr int KIntervalleMoniteur = 100;
 constexpr int KDureeMoniteur = 5000;
+constexpr size_t KPasAnnulationMax = 100;
 const std::string KGlypheReveler = "\xEF\x81\xAE";   // U+F06E
 const std::string KGlypheEffacer = "\xEF\x80\x8D";   // U+F00D
 
@@ -160,6 +161,8 @@ bool TVrCustomEdit::Undo() {
 
 void TVrCustomEdit::MemoriserAnnulation() {
   if (FAnnulationEnCours) return;
+  // A bounded history: long typing must not keep a copy of the text per keystroke for ever.
+  if (FAnnulations.size() >= KPasAnnulationMax) FAnnulations.erase(FAnnulations.begin());
   FAnnulations.push_back({TEdit::Text(), SelStart(), SelLength()});
 }
 

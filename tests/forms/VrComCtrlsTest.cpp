@@ -91,6 +91,14 @@ TEST_F(EditTest, ClipboardGoesThroughTheBackendAndUndoTakesBackEachChange) {
   EXPECT_EQ(Edit->Text(), "ab");
 }
 
+TEST_F(EditTest, UndoKeepsTheLastHundredChanges) {
+  Focus(Edit);
+  E.Pilote.Taper(std::string(150, 'a'));
+  for (int i = 0; i < 200; ++i) Ctrl('Z');
+  EXPECT_EQ(Edit->Text(), std::string(50, 'a'));
+  EXPECT_FALSE(Edit->CanUndo());
+}
+
 TEST_F(EditTest, APasteCutByTheLimitSaysSo) {
   Edit->MaxLength = 10;
   Focus(Edit);
