@@ -1,0 +1,64 @@
+// Typing 10,000 characters into the skinned edit, as ratios against the class library's plain
+// edit typed into the same way in the same run: the time per keystroke, and its growth with the
+// length of the text (the last thousand keystrokes against the first thousand; goal: flat).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "forms/ServicesFormes.h"
+#include "forms/VrComCtrls.h"
+#include "platform/ui/EcranVirtuel.h"
+
+namespace {
+using THorlogeReelle = std::chrono::steady_clock;
+constexpr int KFrappes = 10000;
+
+struct TMesure {
+  double Total = 0, Premiers = 0, Derniers = 0;
+};
+
+// Types KFrappes characters into AEdit, one keystroke at a time through the window messages.
+TMesure Taper(TEcranVirtuel& E, TEdit& AEdit) {
+  TMesure m;
+  AEdit.SetText("");
+  const auto debut = THorlogeReelle::now();
+  for (int i = 0; i < KFrappes; ++i) {
+    const auto t0 = THorlogeReelle::now();
+    AEdit.Perform(WM_CHAR, 'a' + i % 26);
+    const double d = std::chrono::duration<double>(THorlogeReelle::now() - t0).count();
+    if (i < 1000) m.Premiers += d;
+    if (i >= KFrappes - 1000) m.Derniers += d;
+  }
+  E.Pilote.JusquAuRepos();
+  m.Total = std::chrono::duration<double>(THorlogeReelle::now() - debut).count();
+  return m;
+}
+
+void BM_FrappeDansLaSaisie(benchmark::State& AEtat) {
+  TEcranVirtuel e;
+  InstallerServicesFormes();
+  TForm* f = Application().CreateForm<TForm>();
+  f->SetBounds(0, 0, 400, 100);
+  auto* vr = new TVrEdit(f);
+  vr->SetParent(f);
+  vr->SetBounds(10, 10, 300, 20);
+  auto* pair = new TEdit(f);
+  pair->SetParent(f);
+  pair->SetBounds(10, 40, 300, 20);
+  f->Show();
+  TMesure a, b;
+  for (auto _ : AEtat) {
+    vr->SetFocus();
+    a = Taper(e, *vr);
+    pair->SetFocus();
+    b = Taper(e, *pair);
+  }
+  AEtat.counters["us_par_frappe"] = a.Total / KFrappes * 1e6;
+  AEtat.counters["ratio_contre_TEdit"] = a.Total / b.Total;
+  AEtat.counters["croissance_derniers_sur_premiers"] = a.Derniers / a.Premiers;
+  AEtat.counters["croissance_TEdit"] = b.Derniers / b.Premiers;
+  DesinstallerServicesFormes();
+}
+BENCHMARK(BM_FrappeDansLaSaisie)->Iterations(1)->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -1,0 +1,564 @@
+#include "forms/VrComCtrls.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/VrTickCount.h"
+#include "graphics/VrDPI.h"
+#include "graphics/VrDrawSarpFont.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/rtl/Utf16.h"
+#include "platform/ui/Application.h"
+
+namespace {
+constexpr int KTempsDoubleClic = 500;  // ms, the desktop's default
+constexpr int KDistanceDoubleClic = 4;  // px at 96 pixels per inch
+constexpr int KIntervalleMoniteur = 100;
+constexpr int KDureeMoniteur = 5000;
+constexpr size_t KPasAnnulationMax = 100;
+const std::string KGlypheReveler = "\xEF\x81\xAE";   // U+F06E
+const std::string KGlypheEffacer = "\xEF\x80\x8D";   // U+F00D
+
+int PPIDe(const TControl& AControl) {
+  const TForm* f = AControl.FormeParente();
+  return f ? f->PixelsPerInch : 96;
+}
+}  // namespace
+
+TVrCustomEdit::TVrCustomEdit(TComponent* AOwner) : TEdit(AOwner) {
+  InitialiserPoliceControle(&Font(), CouleurTexteParDefaut(true));
+  SetColor(CouleurFondSaisie(false));
+  TEdit::SetBounds(0, 0, 60, HauteurStandard());
+}
+
+TVrCustomEdit::~TVrCustomEdit() {
+  FTimer.reset();
+  FGlypheBouton.clear();
+}
+
+int TVrCustomEdit::HauteurStandard() const { return MulDiv96(20, PPIDe(*this)); }
+
+void TVrCustomEdit::SetBounds(int ALeft, int ATop, int AWidth, int) {
+  TEdit::SetBounds(ALeft, ATop, AWidth, HauteurStandard());
+}
+
+void TVrCustomEdit::SetEnabled(bool AEnabled) {
+  TEdit::SetEnabled(AEnabled);
+  SetColor(CouleurFondSaisie(!Enabled() || ReadOnly));
+}
+
+void TVrCustomEdit::SetReadOnly(bool AValeur) {
+  ReadOnly = AValeur;
+  SetColor(CouleurFondSaisie(!Enabled() || ReadOnly));
+  Invalidate();
+}
+
+void TVrCustomEdit::SetTexteComplement(const std::string& ATexte) {
+  FTexteComplement = ATexte;
+  Invalidate();
+}
+
+void TVrCustomEdit::SetButtonGlyph(const std::string& AGlyphe, TColor ACouleur) {
+  FGlypheBouton = AGlyphe;
+  FCouleurGlyphe = ACouleur;
+  Invalidate();
+}
+
+void TVrCustomEdit::ClearButton() {
+  FGlypheBouton.clear();
+  Invalidate();
+}
+
+TRect TVrCustomEdit::RectBouton() const {
+  if (!HasButton()) return {};
+  const int marge = 2;
+  const int cote = Height() - 2 * marge;
+  return Rect(Width() - marge - cote, marge, Width() - marge, Height() - marge);
+}
+
+TRect TVrCustomEdit::RectTexte() const {
+  TRect r = ClientRect();
+  if (HasButton()) r.Right = std::max(r.Left, RectBouton().Left);
+  return r;
+}
+
+void TVrCustomEdit::FocusSiPossible() {
+  if (CanFocus()) SetFocus();
+}
+
+void TVrCustomEdit::ShowInfoTip(const std::string& ATexte) {
+  std::string t = ATexte;
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+  if (t.empty()) {
+    ArreterMoniteur(1);
+    return;
+  }
+  if (!Focused()) return;
+  FInfoTip = t;
+  DemarrerMoniteur(1);
+}
+
+void TVrCustomEdit::DemarrerMoniteur(uint8_t ABit) {
+  if (FMonitor & ABit) return;
+  FMonitor |= ABit;
+  if (!FTimer) {
+    FTimer = std::make_unique<TTimer>();
+    FTimer->SetInterval(KIntervalleMoniteur);
+    FTimer->OnTimer = [this] { Tic(); };
+  }
+  if (!FTimer->GetEnabled()) FTimer->SetEnabled(true);
+  FCompteur = 0;
+}
+
+void TVrCustomEdit::ArreterMoniteur(uint8_t ABit) {
+  if (ABit == 1) {
+    FMonitor &= static_cast<uint8_t>(~1u);
+    FInfoTip.clear();
+  } else if (ABit == 2 && (FMonitor & 2)) {
+    FMonitor &= static_cast<uint8_t>(~2u);
+    DoButtonUp();
+  }
+  if (FMonitor == 0 && FTimer) FTimer->SetEnabled(false);
+}
+
+void TVrCustomEdit::Tic() {
+  FCompteur += KIntervalleMoniteur;
+  if (FCompteur >= KDureeMoniteur) {
+    ArreterMoniteur(1);
+    ArreterMoniteur(2);
+    return;
+  }
+  if (!Showing()) ArreterMoniteur(1);
+  if (FMonitor & 2) {
+    const TPoint s = TSystemeFenetres::Courant()->PositionSouris();
+    const int d = MulDiv96(KDistanceDoubleClic, PPIDe(*this));
+    if (std::abs(s.X - FPointAppui.X) > d || std::abs(s.Y - FPointAppui.Y) > d) ArreterMoniteur(2);
+  }
+}
+
+void TVrCustomEdit::DoButtonDown() {
+  if (OnButtonDown) OnButtonDown(this);
+}
+
+void TVrCustomEdit::DoButtonUp() {
+  FPointAppui = {};
+  if (OnButtonUp) OnButtonUp(this);
+}
+
+bool TVrCustomEdit::Undo() {
+  if (FAnnulations.empty() || ReadOnly) return false;
+  const TEtat e = FAnnulations.back();
+  FAnnulations.pop_back();
+  FVientDAnnuler = true;
+  FAnnulationEnCours = true;
+  TEdit::SetText(e.Texte);
+  FAnnulationEnCours = false;
+  SetSel(e.SelStart, e.SelLength);
+  return true;
+}
+
+void TVrCustomEdit::MemoriserAnnulation() {
+  if (FAnnulationEnCours) return;
+  // A bounded history: long typing must not keep a copy of the text per keystroke for ever.
+  if (FAnnulations.size() >= KPasAnnulationMax) FAnnulations.erase(FAnnulations.begin());
+  FAnnulations.push_back({TEdit::Text(), SelStart(), SelLength()});
+}
+
+void TVrCustomEdit::OublierAnnulations() { FAnnulations.clear(); }
+
+void TVrCustomEdit::WndProc(TMessage& M) {
+  switch (M.Msg) {
+    case WM_VR_BOUTON_ENFONCE:
+      if (Enabled()) {
+        ArreterMoniteur(1);
+        DoButtonDown();
+        DemarrerMoniteur(2);
+      }
+      return;
+    case WM_VR_BOUTON_RELACHE:
+      ArreterMoniteur(2);
+      return;
+    case CM_ENTER:
+      FEntree = TickCountMs();
+      break;
+    case CM_EXIT:
+      ArreterMoniteur(1);
+      ArreterMoniteur(2);
+      break;
+    case CM_HINTSHOW:
+      if (!HintPermis()) {
+        M.Result = 1;
+        return;
+      }
+      break;
+    case WM_KILLFOCUS:
+      if (OnKillFocus) OnKillFocus(this);
+      break;
+    case WM_KEYUP:
+      TEdit::WndProc(M);
+      if (TEdit::Text().empty() && !FTexteComplement.empty()) Invalidate();
+      return;
+    case WM_KEYDOWN:
+      if (static_cast<uint16_t>(M.WParam) == VK_RETURN) {
+        TModalResult r = mrOk;
+        if (OnModalResult) OnModalResult(this, r);
+        if (r == mrNone) {
+          M.Result = 1;
+          return;
+        }
+        if (r == mrOk && OnExit) OnExit(this);
+        // The dialog has the key (its default button).
+        if (TForm* f = FormeParente()) f->Perform(CM_DIALOGKEY, VK_RETURN, 0);
+        M.Result = 1;
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  // Every change of the text leaves a step to undo.
+  const std::string avant = TEdit::Text();
+  const int debut = SelStart(), longueur = SelLength();
+  FVientDAnnuler = false;
+  TEdit::WndProc(M);
+  if (!FAnnulationEnCours && !FVientDAnnuler && TEdit::Text() != avant) {
+    const std::string apres = TEdit::Text();
+    const int s = SelStart(), l = SelLength();
+    FAnnulationEnCours = true;
+    TEdit::SetText(avant);
+    SetSel(debut, longueur);
+    FAnnulationEnCours = false;
+    MemoriserAnnulation();
+    FAnnulationEnCours = true;
+    TEdit::SetText(apres);
+    SetSel(s, l);
+    FAnnulationEnCours = false;
+  }
+}
+
+void TVrCustomEdit::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  if (AKey == 'Z' && (AShift & ssCtrl)) {
+    Undo();
+    AKey = 0;
+    return;
+  }
+  const bool collage = (AKey == 'V' && (AShift & ssCtrl)) || (AKey == VK_INSERT && (AShift & ssShift));
+  const int longueur = static_cast<int>(VersUtf16(TEdit::Text()).size()) - SelLength();
+  TEdit::KeyDown(AKey, AShift);
+  if (collage) AvertirCollage(longueur);
+}
+
+void TVrCustomEdit::AvertirCollage(int ALongueur) {
+  if (MaxLength <= 0 || ReadOnly) return;
+  const int colle = static_cast<int>(VersUtf16(TSystemeFenetres::Courant()->LirePressePapiers()).size());
+  if (ALongueur + colle <= MaxLength) return;
+  char m[200];
+  std::snprintf(m, sizeof m, RS_MaxLengthClip, MaxLength);
+  ShowInfoTip(m);
+}
+
+void TVrCustomEdit::KeyPress(uint32_t& AKey) {
+  const uint32_t touche = AKey;
+  TEdit::KeyPress(AKey);
+  std::string message;
+  if (ReadOnly && touche != VK_ESCAPE && touche != VK_RETURN && touche != VK_TAB && touche >= 0x20) {
+    message = RS_ReadOnly;
+  }
+  ShowInfoTip(message);
+}
+
+void TVrCustomEdit::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  // The click that brings the focus finds no button drawn yet: it only places the caret.
+  const bool clicDEntree = FEntree == TickCountMs();
+  if (AButton == TBoutonSouris::mbLeft && HasButton() && IsButtonVisible() && !clicDEntree && RectBouton().Contains({AX, AY})) {
+    FPointAppui = ClientToScreen({AX, AY});
+    SetMouseCapture(true);
+    Application().PostMessage(this, WM_VR_BOUTON_ENFONCE);
+    return;
+  }
+  TEdit::MouseDown(AButton, AShift, AX, AY);
+  if (AButton != TBoutonSouris::mbLeft) return;
+  const int64_t maintenant = TickCountMs();
+  if (AShift & ssDouble) {
+    FDernierDoubleClic = maintenant;
+    return;
+  }
+  if (FDernierDoubleClic != 0 && maintenant - FDernierDoubleClic <= KTempsDoubleClic) SelectAll();
+  FDernierDoubleClic = 0;
+}
+
+void TVrCustomEdit::MouseMove(TShiftState AShift, int AX, int AY) {
+  if (FMonitor & 2) return;
+  TEdit::MouseMove(AShift, AX, AY);
+}
+
+void TVrCustomEdit::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  if (FMonitor & 2 || !(FPointAppui == TPoint{})) {
+    SetMouseCapture(false);
+    Application().PostMessage(this, WM_VR_BOUTON_RELACHE);
+    FocusSiPossible();
+    return;
+  }
+  TEdit::MouseUp(AButton, AShift, AX, AY);
+}
+
+void TVrCustomEdit::Paint() {
+  // The background follows the theme, which may change while the edit lives.
+  if (const TColor fond = CouleurFondSaisie(!Enabled() || ReadOnly); Color() != fond) SetColor(fond);
+  TCanvas& c = Canvas();
+  const bool vide = TEdit::Text().empty();
+  if (!PeindreTexte(c)) {
+    if (!vide || FTexteComplement.empty()) {
+      TEdit::Paint();
+    } else {
+      TRect r = ClientRect();
+      c.Brush.Style = TBrushStyle::bsSolid;
+      c.Brush.Color = CouleurFondSaisie(!Enabled() || ReadOnly);
+      c.FillRect(r);
+      InitialiserPolice(&c.Font, fsItalic, 8, CouleurTexteParDefaut(false));
+      c.Font.Name = "Arial";
+      c.Brush.Style = TBrushStyle::bsClear;
+      c.TextOut(4, 1 + (r.Height() - c.TextHeight("0")) / 2 - 1, FTexteComplement);
+    }
+  }
+  PeindreCadreEtBouton(c);
+}
+
+void TVrCustomEdit::PeindreCadreEtBouton(TCanvas& c) {
+  const TRect r = ClientRect();
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.Brush.Color = Focused() ? FocusColor : CouleurBordureSaisie();
+  c.FrameRect(r);
+  if (!HasButton()) return;
+  const TRect b = RectBouton();
+  c.Brush.Color = CouleurFondSaisie(!Enabled() || ReadOnly);
+  c.FillRect(b);
+  if (!IsButtonVisible()) return;
+  c.Font = Font();
+  c.Font.Color = FCouleurGlyphe == clNone ? CouleurTexteParDefaut(true) : FCouleurGlyphe;
+  const TRect g = Rect(b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1);
+  DessinerSarpFontCode(c, g, FGlypheBouton, taCenter, taVerticalCenter, clNone, clNone);
+}
+
+// ---- TVrEditPassword ----
+
+namespace {
+// A new buffer for AAncien's text: the old one is wiped before it is freed.
+void Echanger(std::u32string& ACible, std::u32string ANouveau) {
+  crypto::Effacer(ACible.data(), ACible.capacity() * sizeof(char32_t));
+  if (TVrEditPassword::ObservateurEffacement) TVrEditPassword::ObservateurEffacement(ACible.data(), ACible.capacity());
+  ACible.swap(ANouveau);
+}
+std::u32string VersUtf32(const std::string& ATexte) {
+  std::u32string t;
+  std::u16string u = VersUtf16(ATexte);
+  t.reserve(u.size());
+  for (size_t i = 0; i < u.size(); ++i) {
+    char32_t c = u[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < u.size()) c = 0x10000 + ((c - 0xD800) << 10) + (u[++i] - 0xDC00);
+    t.push_back(c);
+  }
+  crypto::Effacer(u.data(), u.size() * sizeof(char16_t));
+  return t;
+}
+// UTF-16 units of a part of a password, counted in place (no copy left behind).
+int Utf16De(const std::u32string& ATexte, size_t ADebut = 0, size_t ALongueur = std::u32string::npos) {
+  int n = 0;
+  const size_t fin = ALongueur == std::u32string::npos ? ATexte.size() : std::min(ATexte.size(), ADebut + ALongueur);
+  for (size_t i = ADebut; i < fin; ++i) n += ATexte[i] > 0xFFFF ? 2 : 1;
+  return n;
+}
+}  // namespace
+
+TVrEditPassword::TVrEditPassword(TComponent* AOwner) : TVrEdit(AOwner) { SetButtonMode(0); }
+
+TVrEditPassword::~TVrEditPassword() { Echanger(FSecret, {}); }
+
+std::string TVrEditPassword::Text() const {
+  std::string s;
+  for (char32_t c : FSecret) AjouterCodePoint(s, c);
+  return s;
+}
+
+void TVrEditPassword::SetText(const std::string& AText) {
+  Echanger(FSecret, VersUtf32(AText));
+  Afficher(static_cast<int>(FSecret.size()));
+}
+
+int TVrEditPassword::LongueurUtf16() const { return Utf16De(FSecret); }
+
+void TVrEditPassword::SetButtonMode(uint8_t AMode) {
+  FMode = AMode;
+  if (AMode == 0) SetButtonGlyph(KGlypheReveler, clNone);
+  else if (AMode == 1) SetButtonGlyph(KGlypheEffacer, clNone);
+}
+
+bool TVrEditPassword::IsButtonVisible() const { return !FSecret.empty() && Focused(); }
+
+void TVrEditPassword::Afficher(int ACaret) {
+  // The base edit holds one mask character per character of the password.
+  std::string masque;
+  for (size_t i = 0; i < FSecret.size(); ++i) masque += '*';
+  TEdit::SetText(masque);
+  SetSel(ACaret, 0);
+  Invalidate();
+}
+
+void TVrEditPassword::Remplacer(const std::u32string& ATexte) {
+  if (ReadOnly) return;
+  const size_t debut = static_cast<size_t>(std::min<int>(SelStart(), static_cast<int>(FSecret.size())));
+  const size_t longueur = std::min<size_t>(static_cast<size_t>(SelLength()), FSecret.size() - debut);
+  std::u32string t;
+  t.reserve(FSecret.size() + ATexte.size());
+  t.append(FSecret, 0, debut);
+  int place = MaxLength > 0 ? MaxLength - Utf16De(FSecret) + Utf16De(FSecret, debut, longueur) : 1 << 30;
+  size_t ajoutes = 0;
+  for (char32_t c : ATexte) {
+    if (c < 0x20 || c == 0x7F) continue;
+    const int n = c > 0xFFFF ? 2 : 1;
+    if (n > place) break;
+    place -= n;
+    t.push_back(c);
+    ++ajoutes;
+  }
+  t.append(FSecret, debut + longueur, std::u32string::npos);
+  Echanger(FSecret, std::move(t));
+  Afficher(static_cast<int>(debut + ajoutes));
+  if (OnChange) OnChange(this);
+}
+
+void TVrEditPassword::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  const bool ctrl = AShift & ssCtrl, maj = AShift & ssShift;
+  std::u32string rien;
+  switch (AKey) {
+    case 'C':
+    case 'X':
+    case 'Z':
+      if (ctrl) {  // never copied, cut nor undone
+        AKey = 0;
+        return;
+      }
+      break;
+    case VK_INSERT:
+      if (ctrl) {
+        AKey = 0;
+        return;
+      }
+      if (maj) {
+        const std::string p = TSystemeFenetres::Courant()->LirePressePapiers();
+        Remplacer(VersUtf32(p));
+        AKey = 0;
+        return;
+      }
+      break;
+    case 'V':
+      if (ctrl) {
+        const int longueur = LongueurUtf16() - Utf16De(FSecret, static_cast<size_t>(SelStart()), static_cast<size_t>(SelLength()));
+        Remplacer(VersUtf32(TSystemeFenetres::Courant()->LirePressePapiers()));
+        AvertirCollage(longueur);
+        AKey = 0;
+        return;
+      }
+      break;
+    case VK_BACK:
+      if (SelLength() == 0 && SelStart() > 0) SetSel(SelStart() - 1, 1);
+      Remplacer(rien);
+      AKey = 0;
+      return;
+    case VK_DELETE:
+      if (maj) {
+        AKey = 0;
+        return;
+      }
+      if (SelLength() == 0 && SelStart() < static_cast<int>(FSecret.size())) SetSel(SelStart(), 1);
+      Remplacer(rien);
+      AKey = 0;
+      return;
+    default:
+      break;
+  }
+  TVrEdit::KeyDown(AKey, AShift);
+}
+
+void TVrEditPassword::KeyPress(uint32_t& AKey) {
+  if (OnKeyPress) OnKeyPress(this, AKey);
+  if (AKey < 0x20 || AKey == 0x7F) return;
+  if (ReadOnly) {
+    ShowInfoTip(RS_ReadOnly);
+    return;
+  }
+  Remplacer(std::u32string(1, static_cast<char32_t>(AKey)));
+  ShowInfoTip({});
+}
+
+void TVrEditPassword::WndProc(TMessage& M) {
+  // The base's mask is what the edit holds: the generic undo and its comparison stay out.
+  switch (M.Msg) {
+    case WM_VR_BOUTON_ENFONCE:
+    case WM_VR_BOUTON_RELACHE:
+    case CM_ENTER:
+    case CM_EXIT:
+    case CM_HINTSHOW:
+    case WM_KILLFOCUS:
+    case WM_KEYUP:
+      TVrEdit::WndProc(M);
+      return;
+    case WM_KEYDOWN:
+      if (static_cast<uint16_t>(M.WParam) == VK_RETURN) {
+        TVrEdit::WndProc(M);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  TEdit::WndProc(M);
+  if (M.Msg == WM_CHAR || M.Msg == WM_KEYDOWN) Invalidate();
+}
+
+void TVrEditPassword::DoButtonDown() {
+  TVrEdit::DoButtonDown();
+  if (IsButtonVisible() && FMode == 0) {
+    if (FPasswordChar != 0) FCaractereSauve = FPasswordChar;
+    FPasswordChar = 0;
+    SetSel(static_cast<int>(FSecret.size()), 0);
+    Invalidate();
+  }
+}
+
+void TVrEditPassword::DoButtonUp() {
+  TVrEdit::DoButtonUp();
+  if (!IsButtonVisible()) {
+    if (FPasswordChar == 0) FPasswordChar = FCaractereSauve ? FCaractereSauve : U'*';
+    Invalidate();
+    return;
+  }
+  if (FMode == 0) {
+    FPasswordChar = FCaractereSauve ? FCaractereSauve : U'*';
+    SetSel(static_cast<int>(FSecret.size()), 0);
+  } else if (FMode == 1) {
+    SetSel(0, static_cast<int>(FSecret.size()));
+    Remplacer({});
+  }
+  Invalidate();
+}
+
+bool TVrEditPassword::PeindreTexte(TCanvas& c) {
+  if (!Revele()) return false;
+  // Shown in clear while the button is held: drawn here, never handed to the base edit.
+  const TRect r = ClientRect();
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.Brush.Color = CouleurFondSaisie(!Enabled() || ReadOnly);
+  c.FillRect(r);
+  c.Font = Font();
+  c.Brush.Style = TBrushStyle::bsClear;
+  std::string t = Text();
+  const int h = c.TextHeight("0");
+  TSauvegardeCanvas s(c);
+  c.IntersectClipRect(RectTexte());
+  c.TextOut(3, (r.Height() - h) / 2, t);
+  crypto::Effacer(t);
+  return true;
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The skinned one-line edits: the standard height and look of the theme, a grey placeholder, an
+// optional button inside the right end (a symbol-font glyph), an information tip text for refused
+// input, Enter routed through OnModalResult, a triple click that selects all, and undo.
+// TVrEditPassword keeps its text in a buffer of its own that is wiped on every change and at
+// destruction; the edit below only ever holds the mask.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/StdCtrls.h"
+#include "platform/ws/Timer.h"
+
+// May change AModalResult: mrNone swallows Enter, mrOk ends the entry (OnExit) and lets the key
+// reach the dialog, other values only let it reach the dialog.
+using TModalResultProc = std::function<void(TControl* ASender, TModalResult& AModalResult)>;
+
+inline constexpr uint32_t WM_VR_BOUTON_ENFONCE = 0x2400;
+inline constexpr uint32_t WM_VR_BOUTON_RELACHE = 0x2401;
+
+inline constexpr const char* RS_ReadOnly = "Ce champ ne peut pas être modifié";
+inline constexpr const char* RS_MaxLengthClip =
+    "Le nombre de caractères étant limité, seuls les %d premiers ont été pris en compte";
+
+class TVrCustomEdit : public TEdit {
+ public:
+  explicit TVrCustomEdit(TComponent* AOwner);
+  ~TVrCustomEdit() override;
+
+  // 20 pixels at 96 pixels per inch, at the form's density.
+  int HauteurStandard() const;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void SetEnabled(bool AEnabled) override;
+  void SetReadOnly(bool AValeur);
+
+  const std::string& TexteComplement() const { return FTexteComplement; }
+  void SetTexteComplement(const std::string& ATexte);
+  // AGlyphe: the symbol-font text of the inner button; clNone: the default text colour.
+  void SetButtonGlyph(const std::string& AGlyphe, TColor ACouleur = clNone);
+  void ClearButton();
+  bool HasButton() const { return !Destroying() && !FGlypheBouton.empty(); }
+  // The inner button's rectangle, in client coordinates (empty without button).
+  TRect RectBouton() const;
+  TRect RectTexte() const;
+  // The text of the information tip shown to the right of the edit; empty when closed.
+  const std::string& InfoTip() const { return FInfoTip; }
+  virtual void ShowInfoTip(const std::string& ATexte);
+
+  // Undo the last change (Ctrl+Z); false when nothing is left to undo.
+  virtual bool Undo();
+  virtual bool CanUndo() const { return !FAnnulations.empty(); }
+  // The hint shown over the edit; the password edit refuses its hints.
+  virtual bool HintPermis() const { return true; }
+  // Whether a spell checker may read the text.
+  virtual bool VerificationOrthographePermise() const { return !ReadOnly; }
+  void FocusSiPossible();
+
+  TModalResultProc OnModalResult;
+  TEvenementControle OnButtonDown;
+  TEvenementControle OnButtonUp;
+  TEvenementControle OnKillFocus;
+  TColor FocusColor = 0x00E47501;
+  bool BoutonTenu() const { return FMonitor & 2; }
+  void WndProc(TMessage& AMessage) override;
+
+ protected:
+  virtual void DoButtonDown();
+  virtual void DoButtonUp();
+  virtual bool IsButtonVisible() const { return true; }
+  void Paint() override;
+  void KeyDown(uint16_t& AKey, TShiftState AShift) override;
+  void KeyPress(uint32_t& AKey) override;
+  void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
+  void MouseMove(TShiftState AShift, int AX, int AY) override;
+  void MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
+  // Paints the text part when it differs from the base edit's (the revealed password).
+  virtual bool PeindreTexte(TCanvas&) { return false; }
+  void PeindreCadreEtBouton(TCanvas& ACanvas);
+  // Keeps what undo needs before a change; the password edit keeps nothing.
+  virtual void MemoriserAnnulation();
+  void OublierAnnulations();
+  void ArreterMoniteur(uint8_t ABit);
+  // The truncation tip of a paste that MaxLength will cut (ALongueur: the text's length).
+  void AvertirCollage(int ALongueur);
+
+ private:
+  void DemarrerMoniteur(uint8_t ABit);
+  void Tic();
+  struct TEtat {
+    std::string Texte;
+    int SelStart = 0, SelLength = 0;
+  };
+  std::string FTexteComplement;
+  std::string FGlypheBouton;
+  TColor FCouleurGlyphe = clNone;
+  std::string FInfoTip;
+  std::vector<TEtat> FAnnulations;
+  bool FAnnulationEnCours = false;
+  bool FVientDAnnuler = false;
+  int64_t FEntree = -1;  // when the focus came
+  int64_t FDernierDoubleClic = 0;
+  uint8_t FMonitor = 0;
+  int FCompteur = 0;
+  TPoint FPointAppui;
+  std::unique_ptr<TTimer> FTimer;
+};
+
+class TVrEdit : public TVrCustomEdit {
+ public:
+  explicit TVrEdit(TComponent* AOwner) : TVrCustomEdit(AOwner) {}
+};
+
+class TVrEditPassword : public TVrEdit {
+ public:
+  explicit TVrEditPassword(TComponent* AOwner);
+  ~TVrEditPassword() override;
+  // The password (a copy for the caller); the edit itself shows only the mask.
+  std::string Text() const;
+  void SetText(const std::string& AText);
+  // 0: the button shows the password while held; 1: it empties the edit.
+  uint8_t ButtonMode() const { return FMode; }
+  void SetButtonMode(uint8_t AMode);
+  char32_t PasswordChar() const { return FPasswordChar; }
+  bool Revele() const { return FPasswordChar == 0; }
+  bool Undo() override { return false; }
+  bool CanUndo() const override { return false; }
+  bool HintPermis() const override { return false; }
+  bool VerificationOrthographePermise() const override { return false; }
+  // Called with each buffer of a password once wiped, just before it is freed (for tests).
+  static inline std::function<void(const char32_t* ATampon, size_t ATaille)> ObservateurEffacement;
+  void WndProc(TMessage& AMessage) override;
+
+ protected:
+  bool IsButtonVisible() const override;
+  void DoButtonDown() override;
+  void DoButtonUp() override;
+  void KeyDown(uint16_t& AKey, TShiftState AShift) override;
+  void KeyPress(uint32_t& AKey) override;
+  bool PeindreTexte(TCanvas& ACanvas) override;
+  void MemoriserAnnulation() override {}
+
+ private:
+  // Replaces the selection by ATexte (code points), within MaxLength counted in UTF-16 units.
+  void Remplacer(const std::u32string& ATexte);
+  void Afficher(int ACaret);
+  int LongueurUtf16() const;
+  std::u32string FSecret;  // its old buffers are wiped before being freed
+  char32_t FPasswordChar = U'*';
+  char32_t FCaractereSauve = U'*';
+  uint8_t FMode = 0;
+};

@@ -1,0 +1,341 @@
+// The skinned edits driven as a user would on the headless screen: typing, selection, undo, the
+// clipboard, the length limit, refused input, Enter, the placeholder, and the password edit.
+
+#include <algorithm>
+
+#include "EnvironnementFormes.h"
+#include "forms/VrComCtrls.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrJeuxCouleurs.h"
+
+class EditTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    InstallerCouleursSystemeTheme();  // as the application does at start-up
+    Edit = new TVrEdit(Principale);
+    Edit->SetParent(Principale);
+    Edit->SetBounds(20, 20, 200, 50);
+    Mdp = new TVrEditPassword(Principale);
+    Mdp->SetParent(Principale);
+    Mdp->SetBounds(20, 60, 200, 20);
+    E.Pilote.JusquAuRepos();
+  }
+  void TearDown() override {
+    DefinirResolveurCouleurSysteme(nullptr);
+    FormesTest::TearDown();
+  }
+  void Focus(TWinControl* AC) {
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(*AC, 5, 5));
+    E.Pilote.Avancer(1000);  // no double click with what follows
+  }
+  void Ctrl(uint16_t ATouche) { E.Pilote.Touche(ATouche, ssCtrl); }
+  std::string Presse() { return E.Systeme.LirePressePapiers(); }
+  TPoint CentreBouton(TVrCustomEdit* AE) {
+    const TRect b = AE->RectBouton();
+    return TEcranVirtuel::Ecran(*AE, (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+  }
+  TVrEdit* Edit = nullptr;
+  TVrEditPassword* Mdp = nullptr;
+};
+
+TEST_F(EditTest, TypedUtf8IsKeptAndCountedInUtf16Units) {
+  Focus(Edit);
+  E.Pilote.Taper("é😀a");
+  EXPECT_EQ(Edit->Text(), "é😀a");
+  EXPECT_EQ(Edit->SelStart(), 4);  // é 1, the emoji 2, a 1
+  E.Pilote.Touche(VK_LEFT);
+  E.Pilote.Touche(VK_LEFT, ssShift);
+  EXPECT_EQ(Edit->SelText(), "😀");
+  EXPECT_EQ(Edit->SelLength(), 2);
+}
+
+TEST_F(EditTest, TheStandardHeightHoldsWhateverIsAsked) {
+  EXPECT_EQ(Edit->Height(), 20);
+  Edit->SetHeight(45);
+  EXPECT_EQ(Edit->Height(), 20);
+}
+
+TEST_F(EditTest, KeyboardAndMouseSelect) {
+  Focus(Edit);
+  E.Pilote.Taper("bonjour");
+  E.Pilote.Touche(VK_HOME);
+  E.Pilote.Touche(VK_RIGHT, ssShift);
+  E.Pilote.Touche(VK_RIGHT, ssShift);
+  EXPECT_EQ(Edit->SelText(), "bo");
+  // A drag from the start to the far right selects everything.
+  E.Pilote.Appuyer(TEcranVirtuel::Ecran(*Edit, 2, 10));
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*Edit, 190, 10), ssLeft);
+  E.Pilote.Relacher(TEcranVirtuel::Ecran(*Edit, 190, 10));
+  EXPECT_EQ(Edit->SelText(), "bonjour");
+}
+
+TEST_F(EditTest, ClipboardGoesThroughTheBackendAndUndoTakesBackEachChange) {
+  Focus(Edit);
+  E.Pilote.Taper("abc");
+  Ctrl('A');
+  Ctrl('C');
+  EXPECT_EQ(Presse(), "abc");
+  E.Pilote.Touche(VK_END);
+  Ctrl('V');
+  EXPECT_EQ(Edit->Text(), "abcabc");
+  Ctrl('Z');
+  EXPECT_EQ(Edit->Text(), "abc");
+  Ctrl('Z');
+  EXPECT_EQ(Edit->Text(), "ab");
+  Edit->SetSel(0, 1);
+  Ctrl('X');
+  EXPECT_EQ(Presse(), "a");
+  EXPECT_EQ(Edit->Text(), "b");
+  Ctrl('Z');
+  EXPECT_EQ(Edit->Text(), "ab");
+}
+
+TEST_F(EditTest, UndoKeepsTheLastHundredChanges) {
+  Focus(Edit);
+  E.Pilote.Taper(std::string(150, 'a'));
+  for (int i = 0; i < 200; ++i) Ctrl('Z');
+  EXPECT_EQ(Edit->Text(), std::string(50, 'a'));
+  EXPECT_FALSE(Edit->CanUndo());
+}
+
+TEST_F(EditTest, APasteCutByTheLimitSaysSo) {
+  Edit->MaxLength = 10;
+  Focus(Edit);
+  E.Pilote.Taper("abcdefgh");
+  Edit->SetSel(2, 3);
+  E.Systeme.EcrirePressePapiers("123456");
+  Ctrl('V');  // 8 - 3 + 6 = 11 > 10
+  EXPECT_EQ(Edit->Text(), "ab12345fgh");
+  EXPECT_EQ(Edit->InfoTip(), "Le nombre de caractères étant limité, seuls les 10 premiers ont été pris en compte");
+  E.Pilote.Taper("x");  // full: nothing more, and the tip closes
+  EXPECT_EQ(Edit->Text(), "ab12345fgh");
+  EXPECT_EQ(Edit->InfoTip(), "");
+}
+
+TEST_F(EditTest, AReadOnlyEditRefusesLettersButNotTheDialogKeys) {
+  Edit->SetText("fixe");
+  Edit->SetReadOnly(true);
+  EXPECT_EQ(Edit->Color(), CouleurFondSaisie(true));
+  Focus(Edit);
+  E.Pilote.Touche(VK_TAB);
+  EXPECT_EQ(Edit->InfoTip(), "");
+  Focus(Edit);
+  E.Pilote.Taper("z");
+  EXPECT_EQ(Edit->Text(), "fixe");
+  EXPECT_EQ(Edit->InfoTip(), "Ce champ ne peut pas être modifié");
+  // The tip closes by itself after five seconds.
+  E.Pilote.Avancer(5000);
+  EXPECT_EQ(Edit->InfoTip(), "");
+  Ctrl('C');
+  EXPECT_EQ(Edit->InfoTip(), "");
+}
+
+TEST_F(EditTest, DisablingGreysTheBackgroundAndEnablingRestoresIt) {
+  Edit->SetEnabled(false);
+  EXPECT_EQ(Edit->Color(), CouleurFondSaisie(true));
+  Edit->SetEnabled(true);
+  EXPECT_EQ(Edit->Color(), CouleurFondSaisie(false));
+}
+
+struct CasEntree {
+  const char* Nom;
+  bool Assigne;
+  TModalResult Reponse;
+  bool SortieAttendue;
+  bool BoutonAttendu;
+};
+
+class EntreeTest : public EditTest, public ::testing::WithParamInterface<CasEntree> {};
+
+TEST_P(EntreeTest, EnterIsRoutedThroughOnModalResult) {
+  const CasEntree c = GetParam();
+  bool sortie = false, clic = false;
+  auto* b = new TButton(Principale);
+  b->SetParent(Principale);
+  b->SetBounds(20, 100, 75, 25);
+  b->Default = true;
+  b->OnClick = [&](TControl*) { clic = true; };
+  Edit->OnExit = [&](TControl*) { sortie = true; };
+  if (c.Assigne) Edit->OnModalResult = [&](TControl*, TModalResult& R) { R = c.Reponse; };
+  Focus(Edit);
+  sortie = false;
+  E.Pilote.Touche(VK_RETURN);
+  EXPECT_EQ(sortie, c.SortieAttendue);
+  EXPECT_EQ(clic, c.BoutonAttendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EntreeTest,
+                         ::testing::Values(CasEntree{"Unassigned", false, mrOk, true, true},
+                                           CasEntree{"NoneSwallowsTheKey", true, mrNone, false, false},
+                                           CasEntree{"OtherResultOnlyReachesTheDialog", true, mrCancel, false, true}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(EditTest, AClickRightAfterADoubleClickSelectsAll) {
+  Edit->SetText("un deux trois");
+  Focus(Edit);
+  const TPoint p = TEcranVirtuel::Ecran(*Edit, 30, 10);
+  E.Pilote.DoubleCliquer(p);
+  Edit->SetSel(1, 0);
+  E.Pilote.Cliquer(p);
+  EXPECT_EQ(Edit->SelLength(), 13);
+  E.Pilote.DoubleCliquer(p);
+  Edit->SetSel(1, 0);
+  E.Pilote.Avancer(1000);
+  E.Pilote.Cliquer(p);
+  EXPECT_EQ(Edit->SelLength(), 0);
+}
+
+TEST_F(EditTest, ThePasswordIsHeldApartAndShownWhileItsButtonIsHeld) {
+  Focus(Mdp);
+  E.Pilote.Taper("sécr😀t");
+  EXPECT_EQ(Mdp->Text(), "sécr😀t");
+  EXPECT_EQ(static_cast<TEdit*>(Mdp)->Text(), "******");
+  E.Pilote.Touche(VK_BACK);
+  EXPECT_EQ(Mdp->Text(), "sécr😀");
+  ASSERT_FALSE(Mdp->RectBouton().IsEmpty());
+  const TPoint b = CentreBouton(Mdp);
+  E.Pilote.Appuyer(b);
+  EXPECT_TRUE(Mdp->Revele());
+  E.Pilote.Relacher(b);
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(Mdp->Revele());
+  EXPECT_EQ(Mdp->SelStart(), 5);
+  // Held too long, or the pointer moved away: hidden again.
+  E.Pilote.Appuyer(b);
+  EXPECT_TRUE(Mdp->Revele());
+  E.Pilote.Avancer(5000);
+  EXPECT_FALSE(Mdp->Revele());
+  E.Pilote.Relacher(b);
+  E.Pilote.Appuyer(b);
+  E.Pilote.Deplacer({b.X - 40, b.Y}, ssLeft);
+  E.Pilote.Avancer(100);
+  EXPECT_FALSE(Mdp->Revele());
+  E.Pilote.Relacher({b.X - 40, b.Y});
+}
+
+TEST_F(EditTest, AnEmptyOrUnfocusedPasswordHasNoButtonToPress) {
+  Focus(Mdp);
+  E.Pilote.Appuyer(CentreBouton(Mdp));
+  EXPECT_FALSE(Mdp->Revele());
+  E.Pilote.Relacher(CentreBouton(Mdp));
+  Mdp->SetText("abc");
+  Focus(Edit);
+  E.Pilote.Appuyer(CentreBouton(Mdp));
+  EXPECT_FALSE(Mdp->Revele());
+  E.Pilote.Relacher(CentreBouton(Mdp));
+}
+
+TEST_F(EditTest, TheClearModeEmptiesThePassword) {
+  Mdp->SetButtonMode(1);
+  Focus(Mdp);
+  E.Pilote.Taper("abc");
+  E.Pilote.Cliquer(CentreBouton(Mdp));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Mdp->Text(), "");
+}
+
+// What a revealed password must never allow.
+struct CasFuite {
+  const char* Nom;
+  std::function<void(TPiloteVirtuel& P, TVrEditPassword* M)> Action;
+};
+
+class FuiteMotDePasseTest : public EditTest, public ::testing::WithParamInterface<CasFuite> {};
+
+TEST_P(FuiteMotDePasseTest, ARevealedPasswordLeaksNothing) {
+  Focus(Mdp);
+  E.Pilote.Taper("Secret1");
+  E.Systeme.EcrirePressePapiers("avant");
+  const TPoint b = CentreBouton(Mdp);
+  E.Pilote.Appuyer(b);
+  ASSERT_TRUE(Mdp->Revele());
+  Mdp->SetSel(0, 7);
+  GetParam().Action(E.Pilote, Mdp);
+  EXPECT_EQ(Presse(), "avant");
+  EXPECT_EQ(Mdp->Text().substr(0, 7), "Secret1");
+  E.Pilote.Relacher(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, FuiteMotDePasseTest,
+    ::testing::Values(CasFuite{"CtrlC", [](TPiloteVirtuel& P, TVrEditPassword* M) { P.Touche('C', ssCtrl); }},
+                      CasFuite{"CtrlInsert", [](TPiloteVirtuel& P, TVrEditPassword* M) { P.Touche(VK_INSERT, ssCtrl); }},
+                      CasFuite{"CtrlX", [](TPiloteVirtuel& P, TVrEditPassword* M) { P.Touche('X', ssCtrl); }},
+                      CasFuite{"ShiftDelete", [](TPiloteVirtuel& P, TVrEditPassword* M) { P.Touche(VK_DELETE, ssShift); }},
+                      CasFuite{"Undo",
+                               [](TPiloteVirtuel& P, TVrEditPassword* M) {
+                                 P.Touche(VK_END);
+                                 P.Taper("x");
+                                 P.Touche('Z', ssCtrl);
+                                 EXPECT_EQ(M->Text(), "Secret1x");
+                                 EXPECT_FALSE(M->CanUndo());
+                               }},
+                      CasFuite{"Drag",
+                               [](TPiloteVirtuel& P, TVrEditPassword* M) {
+                                 // The pointer is held by the button: moving over the text selects
+                                 // nothing and carries nothing away.
+                                 M->SetSel(7, 0);
+                                 P.Deplacer(TEcranVirtuel::Ecran(*M, 3, 10), ssLeft);
+                                 EXPECT_EQ(M->SelLength(), 0);
+                               }},
+                      CasFuite{"Hint",
+                               [](TPiloteVirtuel& P, TVrEditPassword* M) {
+                                 std::string h = "Secret1";
+                                 THintInfo i;
+                                 i.HintControl = M;
+                                 i.HintStr = &h;
+                                 EXPECT_NE(M->Perform(CM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&i)), 0);
+                               }},
+                      CasFuite{"SpellCheck",
+                               [](TPiloteVirtuel& P, TVrEditPassword* M) { EXPECT_FALSE(M->VerificationOrthographePermise()); }}),
+    [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(EditTest, EveryBufferOfThePasswordIsWipedBeforeItIsFreed) {
+  int effaces = 0;
+  bool propre = true;
+  TVrEditPassword::ObservateurEffacement = [&](const char32_t* ATampon, size_t ATaille) {
+    ++effaces;
+    propre = propre && std::all_of(ATampon, ATampon + ATaille, [](char32_t c) { return c == 0; });
+  };
+  Focus(Mdp);
+  E.Pilote.Taper("motdepasse");
+  const int apresFrappe = effaces;
+  delete Mdp;
+  Mdp = nullptr;
+  TVrEditPassword::ObservateurEffacement = nullptr;
+  EXPECT_GE(apresFrappe, 10);
+  EXPECT_GT(effaces, apresFrappe);  // the last one at destruction
+  EXPECT_TRUE(propre);
+}
+
+struct CasImageEdit {
+  const char* Nom;
+  bool Sombre;
+};
+
+class ImagesEditsTest : public EditTest, public ::testing::WithParamInterface<CasImageEdit> {};
+
+TEST_P(ImagesEditsTest, MatchesItsReference) {
+  Skin()->SetThemeSombre(GetParam().Sombre);
+  Principale->SetColor(CouleurFondForme());
+  Edit->SetText("Hébergement 4521");
+  Edit->SetSel(0, 10);
+  auto* vide = new TVrEdit(Principale);
+  vide->SetParent(Principale);
+  vide->SetBounds(20, 100, 200, 20);
+  vide->SetTexteComplement("Adresse e-mail");
+  auto* lecture = new TVrEdit(Principale);
+  lecture->SetParent(Principale);
+  lecture->SetBounds(20, 140, 200, 20);
+  lecture->SetText("Lecture seule");
+  lecture->SetReadOnly(true);
+  Focus(Mdp);
+  E.Pilote.Taper("secret");
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()), std::string("edits_") + GetParam().Nom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, ImagesEditsTest,
+                         ::testing::Values(CasImageEdit{"clair", false}, CasImageEdit{"sombre", true}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
