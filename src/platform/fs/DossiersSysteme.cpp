@@ -85,7 +85,10 @@ std::string DossierTemporairePrive() {
     if (EstDossierPrive(d, true)) return d;
     throw EInOutError(FormatRes(DossiersSysteme_RS_DossierTemporaireDangereux_S, {d}));
   }
-  std::string d = "/tmp/solvard-" + std::to_string(::getuid());
+  // The system's shared temporary folder: $TMPDIR when it names one, else /tmp.
+  std::string partage = Env("TMPDIR");
+  if (partage.empty() || partage[0] != '/') partage = "/tmp";
+  std::string d = SansSeparateurFinal(partage) + "/solvard-" + std::to_string(::getuid());
   if ((::mkdir(d.c_str(), 0700) == 0 || errno == EEXIST) && EstDossierPrive(d, true)) return d;
   // Another user may hold that name in the shared folder: never use it, fall back to the user's cache.
   std::string cache = DossierXdg("XDG_CACHE_HOME", ".cache") + "/solvard/tmp";

@@ -61,15 +61,15 @@ TEST_F(DossiersSysteme, ASharedTemporaryNameHeldByAnotherUserFallsBackToThePriva
   if (::getuid() != 0) GTEST_SKIP() << "needs to create a folder owned by another user";
   EnvTemporaire r("XDG_RUNTIME_DIR", nullptr);
   EnvTemporaire c("XDG_CACHE_HOME", (FDossier + "/cache").c_str());
-  const std::string partage = "/tmp/solvard-" + std::to_string(::getuid());
-  const std::string decale = partage + ".test-" + std::to_string(::getpid());
-  const bool existait = std::filesystem::exists(partage);
-  if (existait) std::filesystem::rename(partage, decale);
+  // A shared folder of the test's own: the real one serves the tests running beside this one.
+  const std::string commun = FDossier + "/partage";
+  ::mkdir(commun.c_str(), 01777);
+  EnvTemporaire tmp("TMPDIR", commun.c_str());
+  const std::string partage = commun + "/solvard-" + std::to_string(::getuid());
   ::mkdir(partage.c_str(), 0777);
   ASSERT_EQ(::chown(partage.c_str(), 4242, 4242), 0);
   std::string t = DossierTemporairePrive();
   std::filesystem::remove(partage);
-  if (existait) std::filesystem::rename(decale, partage);
   EXPECT_EQ(t, FDossier + "/cache/solvard/tmp");
   struct stat st{};
   ASSERT_EQ(::stat(t.c_str(), &st), 0);
