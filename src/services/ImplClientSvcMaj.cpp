@@ -2,20 +2,17 @@
 
 #include "core/FragmentSgml.h"
 #include "core/I_MessageSimple.h"
+#include "inputs/I_Saisies.h"
 #include "ipc/Resultat.h"
 #include "platform/rtl/Format.h"
 #include "platform/ws/SystemeFenetres.h"
 #include "services/FrameAfficHtml.h"
 
 
-std::function<bool()>& TClientBasNiveauSvcMajGraphique::EnSaisie() {
-  static std::function<bool()> f;
-  return f;
-}
-
 bool TClientBasNiveauSvcMajGraphique::PeutArreter(bool AInteractif, std::string& ARaison) {
   ARaison.clear();
-  if (EnSaisie() && EnSaisie()()) {
+  // A data entry in progress (an in-place input of the program) is never interrupted by a stop.
+  if (TSingletonGestionSaisies::EstEnSaisie()) {
     ARaison = LoadResString(ImplClientBasNiveauSvcMajGraphique_RS_EnSaisie);
     return false;
   }

@@ -35,8 +35,6 @@ class TClientBasNiveauSvcMajGraphique : public TClientBasNiveauSvcMaj {
   static constexpr int32_t ResultatAnnulationArret = 5;
 
   using TClientBasNiveauSvcMaj::TClientBasNiveauSvcMaj;
-  // Whether a data entry is in progress; the forms library installs its own answer.
-  static std::function<bool()>& EnSaisie();
 
  protected:
   bool PeutArreter(bool AInteractif, std::string& ARaison) override;

@@ -5,6 +5,7 @@
 #include "ClientSvcMajFixture.h"
 #include "core/I_MessageSimple.h"
 #include "core/SingletonDictionnaireExtensions.h"
+#include "inputs/I_Saisies.h"
 #include "platform/thread/Horloge.h"
 
 namespace {
@@ -170,7 +171,7 @@ TEST_F(DemarrageSvcMajTest, LArretDemandeParLeServicePasseParLaConfirmationAvecD
             "Cliquez sur \"Annuler\" si vous souhaitez annuler cette installation. (20000 ms)");
   EXPECT_FALSE(FClient->GetArretPourMajDemande());
   // During a data entry the stop is refused without any dialog.
-  TClientBasNiveauSvcMajGraphique::EnSaisie() = [] { return true; };
+  TSingletonGestionSaisies::AffecterFonctionTestEnSaisie([] { return true; });
   FReponses->Vus.clear();
   FService->Envoyer("arret");
   std::string ligne;
@@ -180,7 +181,7 @@ TEST_F(DemarrageSvcMajTest, LArretDemandeParLeServicePasseParLaConfirmationAvecD
   }));
   EXPECT_EQ(ligne, "arretpossible 0 Une saisie est en cours.");
   EXPECT_TRUE(FReponses->Vus.empty());
-  TClientBasNiveauSvcMajGraphique::EnSaisie() = nullptr;
+  TSingletonGestionSaisies::AffecterFonctionTestEnSaisie(nullptr);
 }
 
 // The service goes away and comes back: the reconnection service, every 30 s of the clock, finds it.
