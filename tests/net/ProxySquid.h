@@ -106,7 +106,10 @@ class TProxySquid {
       << "http_access allow authentifies\nhttp_access deny all\n";
     c.close();
     (void)!::chown((FDossier + "/squid.conf").c_str(), uid, gid);
-    if (Lancer({Programme, "-N", "-f", FDossier + "/squid.conf"}, &FPid) != 0) return;
+    // A service name of its own: Squid names its shared-memory segments after it, and the tests
+    // beside this one run their own Squid at the same time.
+    const std::string service = "solvardtest" + FDossier.substr(FDossier.size() - 6);
+    if (Lancer({Programme, "-N", "-n", service, "-f", FDossier + "/squid.conf"}, &FPid) != 0) return;
     for (int i = 0; i < 200 && !Accepte(FPort); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     FPret = Accepte(FPort);
   }
