@@ -5,6 +5,9 @@
 #include "mail/GestionnaireMethodeEnvoiEMail.h"
 #include "mail/MethodeSmtp.h"
 #include "mail/ProtectionEnvoi.h"
+#include "net/MagasinsTemporaires.h"
+#include "platform/registry/Registre.h"
+#include "shell/UtilitairePosteEmployeTremalin.h"
 
 namespace {
 
@@ -126,17 +129,52 @@ TEST_F(EnvoiCourriersHtmlTest, ProtectionAsksOnceForOutsideAddressesSorted) {
   EXPECT_EQ(FMethode->Appels, 0);
 }
 
-TEST(ProtectionEnvoiTest, OnlyInternalSendersOrStaffMachinesAreProtected) {
+// Temporary stores and registry hives, in which a test may make this machine a staff workstation.
+class ProtectionEnvoiTest : public ::testing::Test {
+ protected:
+  ProtectionEnvoiTest() {
+    TRegistre::DefinirFichiersRuches(FMagasins.Dossier() + "/machine.json", FMagasins.Dossier() + "/utilisateur.json");
+    DefinirEmpreintesPosteEmploye({});
+  }
+  ~ProtectionEnvoiTest() override {
+    DefinirEmpreintesPosteEmploye({});
+    TRegistre::DefinirFichiersRuches("", "");
+  }
+  // The staff certificate of the year, in the machine's personal store.
+  void InstallerCertificatPosteEmploye() {
+    testpki::TDemandeCertificat d;
+    d.NomCommun = "Poste employé";
+    auto identite = FAutorite.Emettre(d);
+    auto pfx = certstore::ImporterPfx(identite.ExporterPkcs12("s", "Poste"), "s", certstore::TypeGenreCles::Machine, false);
+    certstore::OuvrirMagasinSysteme("MY", true)->Ajouter(*pfx->Enumerer().at(0));
+    std::vector<std::vector<std::vector<uint8_t>>> table(9, std::vector<std::vector<uint8_t>>(3));
+    table[AnneePosteEmploye - 2018][0] = identite.Empreinte();
+    DefinirEmpreintesPosteEmploye(table);
+  }
+  void Deroger() {
+    TRegistre r(rrMachine);
+    ASSERT_TRUE(r.OuvrirCle(CleUsageInterne, true));
+    r.EcrireEntier(ValeurDerogationPosteEmploye, 1);
+  }
+  TMagasinsTemporaires FMagasins;
+  testpki::TAutoriteTest FAutorite;
+};
+
+TEST_F(ProtectionEnvoiTest, OutsideSenderOnAnOrdinaryMachineIsNotProtected) {
+  TypeParametresSmtp p;
+  p.ComptesExpediteur.CompteUtilise = "x@dehors.fr";
+  TInstanciateurProtectionEnvoiCasParCas casParCas;
+  EXPECT_FALSE(casParCas.Instancier(p));
+  EXPECT_FALSE(TInstanciateurProtectionEnvoi().Instancier(p));
+}
+
+TEST_F(ProtectionEnvoiTest, StaffWorkstationProtectsEveryMail) {
+  InstallerCertificatPosteEmploye();
   TypeParametresSmtp p;
   p.ComptesExpediteur.CompteUtilise = "x@dehors.fr";
   TInstanciateurProtectionEnvoi strict;
-  EXPECT_FALSE(strict.Instancier(p));
-  DefinirPosteEmploye(true);
-  EXPECT_TRUE(strict.Instancier(p));
-  DefinirPosteEmploye(false);
-  p.ComptesExpediteur.CompteUtilise = "x@tremalin.com";
   IPtr<IProtectionEnvoi> protection = strict.Instancier(p);
-  ASSERT_TRUE(protection);
+  ASSERT_TRUE(protection) << "a staff workstation is protected whatever the sender";
   TListeCourriersHtml courriers;
   courriers.push_back(std::make_unique<TCourrierHtml>("B"));
   courriers[0]->AjouterDestinatairesDeGenre({TypeNomEtAdresseEMail::Create("", "a@tremalin.fr")}, gdeDirect);
@@ -144,6 +182,16 @@ TEST(ProtectionEnvoiTest, OnlyInternalSendersOrStaffMachinesAreProtected) {
   EXPECT_TRUE(protection->Confirmer());
   courriers[0]->AjouterDestinatairesDeGenre({TypeNomEtAdresseEMail::Create("", "b@dehors.fr")}, gdeEnCopieCachee);
   EXPECT_FALSE(protection->Confirmer()) << "the strict protection refuses without asking";
+}
+
+TEST_F(ProtectionEnvoiTest, ExemptedStaffWorkstationIsAnOrdinaryMachine) {
+  Deroger();
+  InstallerCertificatPosteEmploye();
+  TypeParametresSmtp p;
+  p.ComptesExpediteur.CompteUtilise = "x@dehors.fr";
+  EXPECT_FALSE(TInstanciateurProtectionEnvoi().Instancier(p));
+  p.ComptesExpediteur.CompteUtilise = "x@tremalin.com";
+  EXPECT_TRUE(TInstanciateurProtectionEnvoi().Instancier(p)) << "an internal sender stays protected";
 }
 
 TEST(GestionnaireMethodeEnvoiEMailTest, FirstAcceptingConstructorBuildsTheMethod) {
