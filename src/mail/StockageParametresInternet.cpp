@@ -22,6 +22,11 @@ TStockageParametresInternet::~TStockageParametresInternet() {
   if (FActualisation->RequeteEnCours()) FActualisation->AttendreFin(*this);
 }
 
+void TStockageParametresInternet::EcrireComptesExpediteur(const TypeComptesExpediteur& AComptes) {
+  FStrategieComptes->Ecrire(AComptes);
+  if (FNotifieur) FNotifieur->ChangementEffectue();
+}
+
 void TStockageParametresInternet::MettreAJourVersion(const TypeConfigSmtp& AConfig) {
   TypeConfigSmtp a = AConfig, b = FDerniereConfig;
   a.Confirmes = b.Confirmes = false;

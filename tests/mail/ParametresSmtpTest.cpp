@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "mail/DemandeParametresInternet.h"
 #include "mail/ImportComptesMessagerie.h"
+#include "mail/StockageParametresInternet.h"
 #include "mail/StrategiesParametresSmtp.h"
 #include "platform/registry/Registre.h"
 #include "platform/thread/Horloge.h"
@@ -187,6 +189,74 @@ TEST_F(ParametresSmtpTest, ThunderbirdAccountIsProposedUnconfirmed) {
   EXPECT_EQ(a.CompteUtilise, "zoe@exemple.fr");
   EXPECT_EQ(a.InfoExpediteurs[0].NomEtAdresse.Nom, "Zoé _la_ Chef");
   EXPECT_TRUE(a.EstIncomplet());
+}
+
+class TNotifieurTest : public TObjetInterfacable, public INotifieurChangementPU {
+ public:
+  TNotifieurTest() : TObjetInterfacable(true) {}
+  void ChangementEffectue() override { ++Appels; }
+  int Appels = 0;
+};
+
+class TInfoComptePartageTest : public TObjetInterfacable, public IInfoCreationComptePartage {
+ public:
+  TInfoComptePartageTest() : TObjetInterfacable(true) {}
+};
+
+// Completes the server's name and records what it was given.
+class TEditeurTest : public TObjetInterfacable, public IEditeurParametresEMails {
+ public:
+  TEditeurTest() : TObjetInterfacable(true) {}
+  bool Editer(TypeParametresSmtp& AParametres, const IPtr<IGestionnaireMethodeEnvoiEMail>&, uint8_t AFlags, intptr_t AArgument,
+              const IPtr<IInfoCreationComptePartage>& AInfo) override {
+    Flags = AFlags;
+    Argument = AArgument;
+    Info = AInfo;
+    AParametres.ConfigSmtp.NomServeur = "smtp.edite.fr";
+    return true;
+  }
+  uint8_t Flags = 0xFF;
+  intptr_t Argument = 0;
+  IPtr<IInfoCreationComptePartage> Info;
+};
+
+TEST_F(ParametresSmtpTest, WritingTheAccountsTellsTheNotifierButWritingTheWholeSettingsDoesNot) {
+  auto stockage = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(STOCKAGE_REGISTRE, 6, "", FHome);
+  auto notifieur = CreerInterface<TNotifieurTest, TNotifieurTest>();
+  TypeComptesExpediteur a = DefautComptesExpediteur();
+  TypeInfoExpediteurSmtp e = DefautInfoExpediteur();
+  e.NomEtAdresse = TypeNomEtAdresseEMail::Create("Zoé", "zoe@exemple.fr");
+  a.InfoExpediteurs = {e};
+  stockage->EcrireComptesExpediteur(a);  // no notifier yet
+  stockage->SetNotifieurChangement(notifieur);
+  stockage->EcrireComptesExpediteur(a);
+  EXPECT_EQ(notifieur->Appels, 1);
+  stockage->EcrireParametres(stockage->LireParametres());
+  EXPECT_EQ(notifieur->Appels, 1);
+}
+
+TEST_F(ParametresSmtpTest, TheStoragesEditorReceivesTheSharedAccountInformation) {
+  auto stockage = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(STOCKAGE_REGISTRE, 6, "", FHome);
+  EXPECT_FALSE(EditerParametres(*stockage, nullptr, true, 0)) << "without an editor nothing is edited";
+  auto editeur = CreerInterface<TEditeurTest, TEditeurTest>();
+  auto info = CreerInterface<TInfoComptePartageTest, TInfoComptePartageTest>();
+  stockage->SetEditeur(editeur);
+  stockage->SetInfoCreationComptePartage(info);
+  EXPECT_EQ(stockage->GetEditeur().get(), static_cast<IEditeurParametresEMails*>(editeur.get()));
+  ASSERT_TRUE(EditerParametres(*stockage, nullptr, true, 42));
+  EXPECT_EQ(editeur->Flags, 3);
+  EXPECT_EQ(editeur->Argument, 42);
+  EXPECT_EQ(editeur->Info.get(), static_cast<IInfoCreationComptePartage*>(info.get()));
+  EXPECT_EQ(stockage->LireConfigSmtp().NomServeur, "smtp.edite.fr");
+}
+
+TEST_F(ParametresSmtpTest, StrategiesFollowTheStorageKind) {
+  auto registre = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(STOCKAGE_REGISTRE, 6, "", FHome);
+  EXPECT_TRUE(registre->GetStrategieConfigSmtp());
+  EXPECT_TRUE(registre->GetStrategieComptesExpediteur());
+  auto aucun = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(2, 0);
+  EXPECT_FALSE(aucun->GetStrategieConfigSmtp());
+  EXPECT_FALSE(aucun->GetStrategieComptesExpediteur());
 }
 
 TEST(PreferencesMozillaTest, ValuesAndMalformedLines) {
