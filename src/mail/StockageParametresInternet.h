@@ -89,8 +89,11 @@ inline constexpr uint8_t OPTION_STOCKAGE_ENVOI_LOCAL = 4;  // accounts never sen
 
 class TStockageParametresInternet : public TObjetInterfacable, public IStockageParametresInternet {
  public:
-  // AFichierXcfg: the settings file of kind 0; AHomeImport: where a mail client to import from lives.
-  TStockageParametresInternet(uint8_t AGenre, uint8_t AOptions, std::string AFichierXcfg = "", std::string AHomeImport = "");
+  // AFichierXcfg: the settings file of kind 0; AHomeImport: where a mail client to import from lives;
+  // APortee and APersistances may send kind 0 to the application's own settings store.
+  TStockageParametresInternet(uint8_t AGenre, uint8_t AOptions, std::string AFichierXcfg = "", std::string AHomeImport = "",
+                              IPtr<IInfosPorteeStockageParametresMessagerie> APortee = nullptr,
+                              IPtr<IListePersistanceParametresApplicatif> APersistances = nullptr);
   ~TStockageParametresInternet() override;
 
   TypeParametresEmail ObtenirParametresEmail() override;

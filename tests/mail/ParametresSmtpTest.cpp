@@ -6,6 +6,8 @@
 #include "mail/DemandeParametresInternet.h"
 #include "mail/ImportComptesMessagerie.h"
 #include "mail/StockageParametresInternet.h"
+#include "core/ImplListePersistanceParametresApplicatif.h"
+#include "shell/PersistanceParametresApplicatif.h"
 #include "mail/StrategiesParametresSmtp.h"
 #include "platform/registry/Registre.h"
 #include "platform/thread/Horloge.h"
@@ -257,6 +259,49 @@ TEST_F(ParametresSmtpTest, StrategiesFollowTheStorageKind) {
   auto aucun = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(2, 0);
   EXPECT_FALSE(aucun->GetStrategieConfigSmtp());
   EXPECT_FALSE(aucun->GetStrategieComptesExpediteur());
+}
+
+class TPorteeTest : public TObjetInterfacable, public IInfosPorteeStockageParametresMessagerie {
+ public:
+  explicit TPorteeTest(bool AApplication) : TObjetInterfacable(true), FApplication(AApplication) {}
+  bool StockageDansParametresApplication() override { return FApplication; }
+
+ private:
+  bool FApplication;
+};
+
+TEST_F(ParametresSmtpTest, ScopeSendsTheSettingsToTheApplicationsOwnStore) {
+  const std::string partage = FDossier + "/Commun/Config.xcfg";
+  const std::string application = FDossier + "/Application/Config.xcfg";
+  std::filesystem::create_directories(FDossier + "/Application");
+  auto persistance = IPtr<TPersistanceParametresApplicatif>(::Creer<TPersistanceParametresApplicatif>(application, "1"));
+  persistance->SetNiveauDossierSpecial(NDS_Application);
+  auto liste = CreerInterface<IListePersistanceParametresApplicatif, TListePersistanceParametresApplicatif>();
+  liste->AjouterPersistance(persistance);
+  TypeParametresSmtp p;
+  p.ComptesExpediteur = DefautComptesExpediteur();
+  TypeInfoExpediteurSmtp e = DefautInfoExpediteur();
+  e.NomEtAdresse = TypeNomEtAdresseEMail::Create("Zoé", "zoe@exemple.fr");
+  p.ComptesExpediteur.InfoExpediteurs = {e};
+  p.ConfigSmtp = ConfigComplete();
+
+  auto dansApplication = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(
+      STOCKAGE_XCFG, 0, partage, "", CreerInterface<TPorteeTest, TPorteeTest>(true), liste);
+  dansApplication->EcrireParametres(p);
+  EXPECT_FALSE(std::filesystem::exists(partage));
+  std::string texte = LireTout(application);
+  EXPECT_NE(texte.find("<ConfigSMTP"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("zoe@exemple.fr"), std::string::npos) << texte;
+  EXPECT_EQ(texte.find("mot-de-passe-secret"), std::string::npos);
+  TypeParametresSmtp lu = dansApplication->LireParametres();
+  EXPECT_EQ(lu.ConfigSmtp.NomServeur, "smtp.exemple.fr");
+  EXPECT_EQ(lu.ComptesExpediteur.CompteUtilise, "zoe@exemple.fr");
+
+  auto partagee = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(
+      STOCKAGE_XCFG, 0, partage, "", CreerInterface<TPorteeTest, TPorteeTest>(false), liste);
+  EXPECT_EQ(partagee->LireParametres().ConfigSmtp.NomServeur, "") << "the shared file holds nothing yet";
+  partagee->EcrireParametres(p);
+  EXPECT_NE(LireTout(partage).find("<ConfigSMTP"), std::string::npos);
 }
 
 TEST(PreferencesMozillaTest, ValuesAndMalformedLines) {
