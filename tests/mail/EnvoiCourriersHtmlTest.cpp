@@ -5,9 +5,7 @@
 #include "mail/GestionnaireMethodeEnvoiEMail.h"
 #include "mail/MethodeSmtp.h"
 #include "mail/ProtectionEnvoi.h"
-#include "net/MagasinsTemporaires.h"
-#include "platform/registry/Registre.h"
-#include "shell/UtilitairePosteEmployeTremalin.h"
+#include "shell/PosteEmployeTemporaire.h"
 
 namespace {
 
@@ -129,35 +127,9 @@ TEST_F(EnvoiCourriersHtmlTest, ProtectionAsksOnceForOutsideAddressesSorted) {
   EXPECT_EQ(FMethode->Appels, 0);
 }
 
-// Temporary stores and registry hives, in which a test may make this machine a staff workstation.
 class ProtectionEnvoiTest : public ::testing::Test {
  protected:
-  ProtectionEnvoiTest() {
-    TRegistre::DefinirFichiersRuches(FMagasins.Dossier() + "/machine.json", FMagasins.Dossier() + "/utilisateur.json");
-    DefinirEmpreintesPosteEmploye({});
-  }
-  ~ProtectionEnvoiTest() override {
-    DefinirEmpreintesPosteEmploye({});
-    TRegistre::DefinirFichiersRuches("", "");
-  }
-  // The staff certificate of the year, in the machine's personal store.
-  void InstallerCertificatPosteEmploye() {
-    testpki::TDemandeCertificat d;
-    d.NomCommun = "Poste employé";
-    auto identite = FAutorite.Emettre(d);
-    auto pfx = certstore::ImporterPfx(identite.ExporterPkcs12("s", "Poste"), "s", certstore::TypeGenreCles::Machine, false);
-    certstore::OuvrirMagasinSysteme("MY", true)->Ajouter(*pfx->Enumerer().at(0));
-    std::vector<std::vector<std::vector<uint8_t>>> table(9, std::vector<std::vector<uint8_t>>(3));
-    table[AnneePosteEmploye - 2018][0] = identite.Empreinte();
-    DefinirEmpreintesPosteEmploye(table);
-  }
-  void Deroger() {
-    TRegistre r(rrMachine);
-    ASSERT_TRUE(r.OuvrirCle(CleUsageInterne, true));
-    r.EcrireEntier(ValeurDerogationPosteEmploye, 1);
-  }
-  TMagasinsTemporaires FMagasins;
-  testpki::TAutoriteTest FAutorite;
+  TPosteEmployeTemporaire FPoste;
 };
 
 TEST_F(ProtectionEnvoiTest, OutsideSenderOnAnOrdinaryMachineIsNotProtected) {
@@ -169,7 +141,7 @@ TEST_F(ProtectionEnvoiTest, OutsideSenderOnAnOrdinaryMachineIsNotProtected) {
 }
 
 TEST_F(ProtectionEnvoiTest, StaffWorkstationProtectsEveryMail) {
-  InstallerCertificatPosteEmploye();
+  FPoste.InstallerCertificat(100);
   TypeParametresSmtp p;
   p.ComptesExpediteur.CompteUtilise = "x@dehors.fr";
   TInstanciateurProtectionEnvoi strict;
@@ -185,8 +157,8 @@ TEST_F(ProtectionEnvoiTest, StaffWorkstationProtectsEveryMail) {
 }
 
 TEST_F(ProtectionEnvoiTest, ExemptedStaffWorkstationIsAnOrdinaryMachine) {
-  Deroger();
-  InstallerCertificatPosteEmploye();
+  TPosteEmployeTemporaire::Deroger(true);
+  FPoste.InstallerCertificat(100);
   TypeParametresSmtp p;
   p.ComptesExpediteur.CompteUtilise = "x@dehors.fr";
   EXPECT_FALSE(TInstanciateurProtectionEnvoi().Instancier(p));
