@@ -9,10 +9,12 @@
 
 bool EditerParametres(IStockageParametresInternet& AStockage, const IPtr<IEditeurParametresEMails>& AEditeur, bool AForcer,
                       intptr_t AArgument) {
-  if (!AEditeur) return false;
+  IPtr<IEditeurParametresEMails> editeur = AEditeur ? AEditeur : AStockage.GetEditeur();
+  if (!editeur) return false;
   TypeParametresSmtp p = AStockage.LireParametres();
   uint8_t flags = static_cast<uint8_t>((AForcer ? 2 : 0) | ((AStockage.GetOptions() & OPTION_STOCKAGE_EDITEUR) ? 1 : 0));
-  if (!AEditeur->Editer(p, AStockage.GetGestionnaireMethodeEnvoiEMail(), flags, AArgument)) return false;
+  if (!editeur->Editer(p, AStockage.GetGestionnaireMethodeEnvoiEMail(), flags, AArgument, AStockage.GetInfoCreationComptePartage()))
+    return false;
   AStockage.EcrireParametres(p);
   return true;
 }

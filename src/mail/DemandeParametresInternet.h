@@ -28,19 +28,12 @@ RESOURCESTRING(DemandeParametresInternet_RS_Probleme_SS,
                "<li style=\"margin-bottom: 10px;\">Le cas échéant, vérifiez que le pare-feu de votre réseau ne filtre pas ce qui "
                "transite par les ports http (80) et https (443).</li>\r\n</ul>");
 
-// The settings editor: changes the settings in place and answers whether the user validated.
-class IEditeurParametresEMails : public virtual IInterface {
- public:
-  VR_INTERFACE(IEditeurParametresEMails, "{2C9F6E1A-5B3D-4A70-8E14-D7B2F90C6A35}");
-  virtual bool Editer(TypeParametresSmtp& AParametres, const IPtr<IGestionnaireMethodeEnvoiEMail>& AGestionnaire, uint8_t AFlags,
-                      intptr_t AArgument) = 0;
-};
-
-// Hands the settings to the editor (none: not edited); writes them back when validated.
+// Hands the settings to the editor (nil: the storage's own; none at all: not edited), with the
+// storage's shared-account information; writes them back when validated.
 bool EditerParametres(IStockageParametresInternet& AStockage, const IPtr<IEditeurParametresEMails>& AEditeur, bool AForcer,
                       intptr_t AArgument);
 
-// The trio for a batch sending; raises EAbort with the reason when the settings stay unusable.
+// The trio for a batch sending (AEditeur nil: the storage's own editor); raises EAbort with the reason when the settings stay unusable.
 // AInformer shows a message to the user (the failed token refresh).
 TypeParametresEmail DemanderParametresEmail(IStockageParametresInternet& AStockage, const IPtr<IEditeurParametresEMails>& AEditeur,
                                             const std::function<void(const std::string&)>& AInformer = nullptr);

@@ -1,12 +1,12 @@
 #include "mail/ProtectionEnvoi.h"
 
-#include <atomic>
 #include <mutex>
 #include <set>
 
 #include "core/I_MessageSimple.h"
 #include "mail/CourrierHtml.h"
 #include "platform/rtl/Format.h"
+#include "shell/UtilitairePosteEmployeTremalin.h"
 
 namespace {
 
@@ -18,7 +18,6 @@ std::vector<std::string>& Domaines() {
   static std::vector<std::string> d = {"@tremalin.fr", "@tremalin.com", "@tremalin.be", "@solvard.fr"};
   return d;
 }
-std::atomic<bool> GPosteEmploye{false};
 
 constexpr uint16_t BOUTONS_OK_ANNULER = (1 << 2) | (1 << 3);
 constexpr int32_t RESULTAT_OK = 1;
@@ -40,9 +39,6 @@ bool EstAdresseInterne(const std::string& AAdresse) {
     if (AAdresse.find(d) != std::string::npos) return true;
   return false;
 }
-
-bool EstPosteEmploye() { return GPosteEmploye.load(); }
-void DefinirPosteEmploye(bool AValeur) { GPosteEmploye = AValeur; }
 
 bool TProtectionEnvoi::Confirmer() {
   std::set<std::string> adresses;
@@ -67,6 +63,6 @@ bool TProtectionEnvoiCasParCas::ConfirmerAdresses(const std::vector<std::string>
 }
 
 IPtr<IProtectionEnvoi> TInstanciateurProtectionEnvoi::Instancier(const TypeParametresSmtp& AParametres) {
-  if (!EstAdresseInterne(AParametres.ExpediteurUtilise().NomEtAdresse.Adresse) && !EstPosteEmploye()) return nullptr;
+  if (!EstAdresseInterne(AParametres.ExpediteurUtilise().NomEtAdresse.Adresse) && !EstPosteEmploye(AnneePosteEmploye)) return nullptr;
   return CreerProtection();
 }

@@ -2,6 +2,7 @@
 // No mail sent from one of the maker's internal addresses, or from a staff workstation, leaves for
 // an outside address without the user's confirmation (or at all, in strict mode).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,8 @@ RESOURCESTRING(ProtectionEnvoi_RS_Titre,
 std::vector<std::string> DomainesInternes();
 void DefinirDomainesInternes(std::vector<std::string> ADomaines);
 bool EstAdresseInterne(const std::string& AAdresse);
-// Whether this machine is a staff workstation (a setting of the machine; false by default).
-bool EstPosteEmploye();
-void DefinirPosteEmploye(bool AValeur);
+// The year whose staff certificate marks a staff workstation.
+inline constexpr uint16_t AnneePosteEmploye = 2026;
 
 class TProtectionEnvoi : public TObjetInterfacable, public IProtectionEnvoi {
  public:

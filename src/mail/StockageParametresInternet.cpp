@@ -6,11 +6,14 @@
 #include "mail/ProtectionEnvoi.h"
 
 TStockageParametresInternet::TStockageParametresInternet(uint8_t AGenre, uint8_t AOptions, std::string AFichierXcfg,
-                                                         std::string AHomeImport)
+                                                         std::string AHomeImport,
+                                                         IPtr<IInfosPorteeStockageParametresMessagerie> APortee,
+                                                         IPtr<IListePersistanceParametresApplicatif> APersistances)
     : TObjetInterfacable(true), FOptions(AOptions), FActualisation(std::make_unique<TActualisationJetonsOAuthSmtp>()) {
   if (AGenre == STOCKAGE_XCFG) {
-    FStrategieComptes = CreerInterface<IStrategieComptesExpediteur, TStrategieComptesExpediteurXcfg>(AFichierXcfg);
-    FStrategieConfig = CreerInterface<IStrategieConfigSmtp, TStrategieConfigSmtpXcfg>(AFichierXcfg);
+    FStrategieComptes =
+        CreerInterface<IStrategieComptesExpediteur, TStrategieComptesExpediteurXcfg>(AFichierXcfg, APortee, APersistances);
+    FStrategieConfig = CreerInterface<IStrategieConfigSmtp, TStrategieConfigSmtpXcfg>(AFichierXcfg, APortee, APersistances);
   } else if (AGenre == STOCKAGE_REGISTRE) {
     FStrategieComptes = CreerInterface<IStrategieComptesExpediteur, TStrategieComptesExpediteurRegistre>(AHomeImport);
     FStrategieConfig = CreerInterface<IStrategieConfigSmtp, TStrategieConfigSmtpRegistre>(AHomeImport);
@@ -20,6 +23,11 @@ TStockageParametresInternet::TStockageParametresInternet(uint8_t AGenre, uint8_t
 TStockageParametresInternet::~TStockageParametresInternet() {
   FActualisation->Arreter();
   if (FActualisation->RequeteEnCours()) FActualisation->AttendreFin(*this);
+}
+
+void TStockageParametresInternet::EcrireComptesExpediteur(const TypeComptesExpediteur& AComptes) {
+  FStrategieComptes->Ecrire(AComptes);
+  if (FNotifieur) FNotifieur->ChangementEffectue();
 }
 
 void TStockageParametresInternet::MettreAJourVersion(const TypeConfigSmtp& AConfig) {

@@ -293,9 +293,16 @@ TNoeudXml ChargerXcfg(const std::string& AFichier) {
   return TXMLUtils::NouveauDocumentAvecRacine("ROOT");
 }
 
-TNoeudXml ElementXcfg(const std::string& AFichier, const char* ANom) {
-  TNoeudXml d = ChargerXcfg(AFichier);
-  TNoeudXml racine = d.ElementRacine();
+TNoeudXml ElementXcfg(const TEmplacementXcfg& AEmplacement, const char* ANom) {
+  TNoeudXml d;
+  TNoeudXml racine;
+  if (IPtr<IPersistanceParametresApplicatif> p = AEmplacement.Persistance()) {
+    racine = p->GetNodeRoot();
+  } else {
+    d = ChargerXcfg(AEmplacement.Fichier);
+    racine = d.ElementRacine();
+  }
+  if (!racine) return {};
   TNoeudXml n = TXMLUtils::SelectionnerNoeud(racine, ANom);
   return n ? n : TXMLUtils::SelectionnerNoeud(racine, "ParametresSMTP");
 }
@@ -308,7 +315,20 @@ void LireStocke(T& AValeur, const std::string& ATexte) {
     AValeur.DepuisTexteStocke(ATexte);
 }
 
-void EcrireElementXcfg(const std::string& AFichier, const char* ANom, const std::function<void(TNoeudXml)>& ARemplir) {
+[[noreturn]] void EchecEcritureXcfg(const std::string& AFichier) {
+  throw EEMail(LoadResString(StrategiesParametresSmtp_RS_EchecEcritureFichier) + "\r\n\r\n" +
+               LoadResString(StrategiesParametresSmtp_RS_VerifierDroits) + "\r\n" + std::filesystem::path(AFichier).parent_path().string());
+}
+
+void EcrireElementXcfg(const TEmplacementXcfg& AEmplacement, const char* ANom, const std::function<void(TNoeudXml)>& ARemplir) {
+  if (IPtr<IPersistanceParametresApplicatif> p = AEmplacement.Persistance()) {
+    TNoeudXml e = p->AjouterNoeud(ANom, 1, true);
+    if (!e) EchecEcritureXcfg(AEmplacement.Fichier);
+    ARemplir(e);
+    if (!p->EcrireFichier()) EchecEcritureXcfg(AEmplacement.Fichier);
+    return;
+  }
+  const std::string& AFichier = AEmplacement.Fichier;
   TNoeudXml d = ChargerXcfg(AFichier);
   TNoeudXml racine = d.ElementRacine();
   while (TNoeudXml ancien = TXMLUtils::SelectionnerNoeud(racine, ANom)) TXMLUtils::SupprimerNoeud(ancien);
@@ -320,13 +340,16 @@ void EcrireElementXcfg(const std::string& AFichier, const char* ANom, const std:
     std::filesystem::create_directories(p.parent_path());
     TXMLUtils::SauverDocument(d, AFichier);
   } catch (const std::exception&) {
-    throw EEMail(LoadResString(StrategiesParametresSmtp_RS_EchecEcritureFichier) + "\r\n\r\n" +
-                 LoadResString(StrategiesParametresSmtp_RS_VerifierDroits) + "\r\n" +
-                 std::filesystem::path(AFichier).parent_path().string());
+    EchecEcritureXcfg(AFichier);
   }
 }
 
 }  // namespace
+
+IPtr<IPersistanceParametresApplicatif> TEmplacementXcfg::Persistance() const {
+  if (!Portee || !Persistances || !Portee->StockageDansParametresApplication()) return nullptr;
+  return Persistances->GetPersistance(NDS_Application);
+}
 
 TypeConfigSmtp TStrategieConfigSmtpXcfg::Lire() {
   TypeConfigSmtp c = DefautConfigSmtp();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/I_ListePersistanceParametresApplicatif.h"
 #include "core/ObjetInterfacable.h"
 #include "mail/TypesEMail.h"
 #include "platform/rtl/ResourceString.h"
@@ -67,24 +68,46 @@ class TStrategieComptesExpediteurRegistre : public TObjetInterfacable, public IS
   std::string FHomeImport;
 };
 
+// Where an application keeps its mail settings: true when they belong in the application's own
+// settings store rather than in the shared settings file.
+class IInfosPorteeStockageParametresMessagerie : public virtual IInterface {
+ public:
+  VR_INTERFACE(IInfosPorteeStockageParametresMessagerie, "{E4B1CB84-FD54-4F90-8F92-3829C7483A7B}");
+  virtual bool StockageDansParametresApplication() = 0;
+};
+
+// Where the settings-file form keeps its elements: the application's settings store when the
+// scope asks for it and the list holds one, else the shared file.
+struct TEmplacementXcfg {
+  std::string Fichier;
+  IPtr<IInfosPorteeStockageParametresMessagerie> Portee;
+  IPtr<IListePersistanceParametresApplicatif> Persistances;
+  // The application's store, or nil for the shared file.
+  IPtr<IPersistanceParametresApplicatif> Persistance() const;
+};
+
 // The settings-file form: elements ConfigSMTP and InfoExpediteur under the root ROOT of AFichier
 // (an older file's single ParametresSMTP element is still read).
 class TStrategieConfigSmtpXcfg : public TObjetInterfacable, public IStrategieConfigSmtp {
  public:
-  explicit TStrategieConfigSmtpXcfg(std::string AFichier) : TObjetInterfacable(true), FFichier(std::move(AFichier)) {}
+  explicit TStrategieConfigSmtpXcfg(std::string AFichier, IPtr<IInfosPorteeStockageParametresMessagerie> APortee = nullptr,
+                                    IPtr<IListePersistanceParametresApplicatif> APersistances = nullptr)
+      : TObjetInterfacable(true), FFichier{std::move(AFichier), std::move(APortee), std::move(APersistances)} {}
   TypeConfigSmtp Lire() override;
   void Ecrire(const TypeConfigSmtp& AConfig) override;
 
  private:
-  std::string FFichier;
+  TEmplacementXcfg FFichier;
 };
 
 class TStrategieComptesExpediteurXcfg : public TObjetInterfacable, public IStrategieComptesExpediteur {
  public:
-  explicit TStrategieComptesExpediteurXcfg(std::string AFichier) : TObjetInterfacable(true), FFichier(std::move(AFichier)) {}
+  explicit TStrategieComptesExpediteurXcfg(std::string AFichier, IPtr<IInfosPorteeStockageParametresMessagerie> APortee = nullptr,
+                                           IPtr<IListePersistanceParametresApplicatif> APersistances = nullptr)
+      : TObjetInterfacable(true), FFichier{std::move(AFichier), std::move(APortee), std::move(APersistances)} {}
   TypeComptesExpediteur Lire() override;
   void Ecrire(const TypeComptesExpediteur& AComptes) override;
 
  private:
-  std::string FFichier;
+  TEmplacementXcfg FFichier;
 };

@@ -2,10 +2,36 @@
 
 #include <initializer_list>
 
+#include <openssl/x509.h>
+
+#include "net/Certificat.h"
 #include "platform/certstore/Magasin.h"
 #include "platform/rtl/Format.h"
 
 namespace {
+
+std::string NomEnLigne(const X509_NAME* ANom) {
+  char* texte = X509_NAME_oneline(ANom, nullptr, 0);
+  std::string r = texte ? texte : "";
+  OPENSSL_free(texte);
+  return r;
+}
+
+// A certificate of the user's store "MY" for client authentication, issued by one of the
+// authorities, valid now and with a usable private key.
+IPtr<ICertificat> ChercherCertificatClientParEmetteur(const std::vector<std::string>& AAutorites) {
+  for (const IPtr<ICertificat>& c : OuvrirMagasinCertificats("MY", false)->GetCertificats()) {
+    if (!c->GetRoles().Contient(rcAuthentificationClient) || !c->AClePrivee()) continue;
+    certstore::PContexte contexte = c->GetContexte(false);
+    if (X509_cmp_current_time(X509_get0_notBefore(contexte->Certificat)) > 0 ||
+        X509_cmp_current_time(X509_get0_notAfter(contexte->Certificat)) < 0)
+      continue;
+    const std::string emetteur = NomEnLigne(X509_get_issuer_name(contexte->Certificat));
+    for (const std::string& a : AAutorites)
+      if (a == emetteur) return c->Dupliquer();
+  }
+  return nullptr;
+}
 
 class TInfoIdentificationTLS : public TObjetInterfacable, public IInfoIdentificationTLS {
  public:
@@ -19,7 +45,7 @@ class TInfoIdentificationTLS : public TObjetInterfacable, public IInfoIdentifica
     }
   }
 
-  std::unique_ptr<tls::TSessionTls> CreerSession() override {
+  std::unique_ptr<tls::TSessionTls> CreerSession(const TChoixIdentificationTLS& AChoix) override {
     tls::TParametresTls p;
     p.Client = FClient;
     p.NomServeur = FNomServeur;
@@ -27,15 +53,40 @@ class TInfoIdentificationTLS : public TObjetInterfacable, public IInfoIdentifica
     if (FContexte) {
       p.Certificat = FContexte->Certificat;
       p.Cle = FCle.get();
+    } else if (FClient && AChoix) {
+      p.ChoisirCertificatClient = [this, AChoix](const std::vector<std::string>& AAutorites, X509*& ACertificat,
+                                                 EVP_PKEY*& ACle) {
+        IPtr<IInfoIdentificationTLS> nouvelle = ChoisirCertificatClient(AAutorites);
+        AChoix(nouvelle);
+        if (IPtr<ICertificat> c = nouvelle->GetCertificat()) {
+          certstore::PContexte contexte = c->GetContexte(false);
+          certstore::PCle cle = certstore::AcquerirClePrivee(*contexte);
+          X509_up_ref(contexte->Certificat);
+          ACertificat = contexte->Certificat;
+          EVP_PKEY_up_ref(cle.get());
+          ACle = cle.get();
+        }
+      };
     }
-    if (!FClient && (!p.Certificat || !p.Cle)) throw EContexteSecuriteTLS(LoadResString(ContexteSecuriteTLS_RS_CertificatClientServeur));
     try {
       return std::make_unique<tls::TSessionTls>(p);
     } catch (const tls::EErreurTls& E) {
       throw EContexteSecuriteTLS(FormatRes(ContexteSecuriteTLS_RS_EchecTLS_DS, {E.Code, E.Texte}));
     }
   }
+  IPtr<IInfoIdentificationTLS> ChoisirCertificatClient(const std::vector<std::string>& AAutorites) override {
+    if (!FClient) throw EContexteSecuriteTLS(LoadResString(ContexteSecuriteTLS_RS_CertificatClientServeur));
+    if (FCertificat || (FFlags & FLAG_CONTEXTE_TLS_IDENTIFICATION_FOURNIE))
+      throw EContexteSecuriteTLS(LoadResString(ContexteSecuriteTLS_RS_CertificatClientIntrouvable) + " " +
+                                 (AAutorites.empty() ? std::string() : AAutorites.front()));
+    IPtr<ICertificat> trouve;
+    if (!AAutorites.empty()) trouve = ChercherCertificatClientParEmetteur(AAutorites);
+    if (trouve) return CreerInterface<IInfoIdentificationTLS, TInfoIdentificationTLS>(true, FNomServeur, FAnciennesVersions, trouve, FFlags);
+    return CreerInterface<IInfoIdentificationTLS, TInfoIdentificationTLS>(true, FNomServeur, FAnciennesVersions, nullptr,
+                                                                          FFlags | FLAG_CONTEXTE_TLS_IDENTIFICATION_FOURNIE);
+  }
   bool EstClient() override { return FClient; }
+  IPtr<ICertificat> GetCertificat() override { return FCertificat; }
   std::string GetNomServeur() override { return FNomServeur; }
   uint32_t GetFlags() override { return FFlags; }
 
@@ -59,7 +110,8 @@ class TContexteSecuriteTLS : public TObjetInterfacable, public IContexteSecurite
     Exiger({ectNonDemarre, ectFerme});
     FAEnvoyer.clear();
     FDechiffre.clear();
-    FSession = FIdentite->CreerSession();
+    // The session lives in this context, so the choice never outlives it.
+    FSession = FIdentite->CreerSession([this](const IPtr<IInfoIdentificationTLS>& AIdentite) { FIdentite = AIdentite; });
     FEtat = ectNegociation;
     Proteger([&] { FSession->Demarrer(); });
     Collecter();

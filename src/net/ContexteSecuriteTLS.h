@@ -5,8 +5,10 @@
 // closes the session. A client always verifies the server's certificate chain and name.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/I_Certificat.h"
 #include "core/ObjetInterfacable.h"
@@ -30,13 +32,29 @@ enum TypeEtatContexteTLS : uint8_t { ectNonDemarre, ectNegociation, ectEtabli, e
 
 // Request flags the mail client passes (sequence and replay detection, confidentiality, stream).
 inline constexpr uint32_t FLAGS_CONTEXTE_TLS_SMTP = 0x801C;
+// Request flags of the server side of an in-memory exchange.
+inline constexpr uint32_t FLAGS_CONTEXTE_TLS_SERVEUR = 0x1001C;
+// Only the credentials given may be used: a server's request for a client certificate ends the
+// exchange instead of a search of the user's store.
+inline constexpr uint32_t FLAG_CONTEXTE_TLS_IDENTIFICATION_FOURNIE = 0x80;
+
+class IInfoIdentificationTLS;
+// The context's answer to a server's request for a client certificate: the new identity is kept.
+using TChoixIdentificationTLS = std::function<void(const IPtr<IInfoIdentificationTLS>&)>;
 
 class IInfoIdentificationTLS : public virtual IInterface {
  public:
   VR_INTERFACE(IInfoIdentificationTLS, "{881813CB-1752-49AD-9869-CC61351C9A28}");
   // A new session with this side's parameters.
-  virtual std::unique_ptr<tls::TSessionTls> CreerSession() = 0;
+  // A new session with this side's parameters. A client without a certificate asks itself for one
+  // when the server requests it, and hands the identity it chose to AChoix.
+  virtual std::unique_ptr<tls::TSessionTls> CreerSession(const TChoixIdentificationTLS& AChoix) = 0;
+  // The identity to go on with when the server asks for a client certificate; AAutorites are the
+  // authorities the server accepts. Raises when none can be offered.
+  virtual IPtr<IInfoIdentificationTLS> ChoisirCertificatClient(const std::vector<std::string>& AAutorites) = 0;
   virtual bool EstClient() = 0;
+  // The certificate this identity presents, or nil.
+  virtual IPtr<ICertificat> GetCertificat() = 0;
   virtual std::string GetNomServeur() = 0;
   virtual uint32_t GetFlags() = 0;
 };

@@ -97,3 +97,42 @@ void VerifierCertificatServeur(const IPtr<ICertificat>& ACertificat) {
     ac->AjouterCertificat(c, "");
   }
 }
+
+void TransfererEchanges(const IPtr<IContexteSecuriteTLS>& A, const IPtr<IContexteSecuriteTLS>& B) {
+  for (;;) {
+    bool echange = false;
+    std::string versB = A->ExtraireDonneesAEnvoyer();
+    if (!versB.empty()) {
+      echange = true;
+      (void)B->RecevoirDonnees(versB);
+    }
+    std::string versA = B->ExtraireDonneesAEnvoyer();
+    if (!versA.empty()) {
+      echange = true;
+      (void)A->RecevoirDonnees(versA);
+    }
+    if (!echange) return;
+  }
+}
+
+void TesterEchangeTLS(const std::string& ANomServeur, const IPtr<ICertificat>& ACertificat) {
+  auto serveur = CreerContexteSecuriteTLS(CreerIdentificationTLSServeur(ACertificat, false, FLAGS_CONTEXTE_TLS_SERVEUR));
+  auto client = CreerContexteSecuriteTLS(CreerIdentificationTLSClient(ANomServeur, false, nullptr, FLAGS_CONTEXTE_TLS_SMTP));
+  client->Demarrer();
+  serveur->Demarrer();
+  TransfererEchanges(client, serveur);
+
+  const std::string versServeur = "Coucou serveur !";
+  const std::string versClient = "Coucou client !";
+  if (client->GetEtat() != ectEtabli || serveur->GetEtat() != ectEtabli)
+    throw Exception(LoadResString(TestCertificatServeur_RS_ErreurEchangesTLS));
+  client->Chiffrer(versServeur);
+  TransfererEchanges(client, serveur);
+  if (serveur->ExtraireDonneesRecues() != versServeur) throw Exception(LoadResString(TestCertificatServeur_RS_ErreurEchangesTLS));
+  serveur->Chiffrer(versClient);
+  TransfererEchanges(serveur, client);
+  if (client->ExtraireDonneesRecues() != versClient) throw Exception(LoadResString(TestCertificatServeur_RS_ErreurEchangesTLS));
+  client->Terminer();
+  TransfererEchanges(client, serveur);
+  serveur->Terminer();
+}

@@ -4,7 +4,10 @@
 // intermediates of a chain that verifies are added to the machine's "CA" store (with administrator
 // rights); nothing of a chain that does not verify is ever added.
 
+#include <string>
+
 #include "core/I_Certificat.h"
+#include "net/ContexteSecuriteTLS.h"
 #include "platform/rtl/ResourceString.h"
 
 RESOURCESTRING(TestCertificatServeur_RS_CertificatIntrouvable, "Le certificat est introuvable.");
@@ -17,9 +20,18 @@ RESOURCESTRING(TestCertificatServeur_RS_ChaineCertificationInvalide_DSS, "Le cer
 RESOURCESTRING(TestCertificatServeur_RS_CertificatsIntermediairesAbsents,
                "Le certificat ne convient pas car le certificat racine ou un certificat intermédiaire est manquant. "
                "Veuillez retenter l'opération en exécutant l'application en tant qu'administrateur Windows.");
+RESOURCESTRING(TestCertificatServeur_RS_ErreurEchangesTLS, "Les échanges de données ne peuvent pas être sécurisés avec ce certificat");
 
 // Raises on the first failed condition, with a message for the user.
 void VerifierCertificatServeur(const IPtr<ICertificat>& ACertificat);
+
+// Runs a whole TLS session in memory between a client that verifies the server as ANomServeur and
+// a server that presents the certificate, one short text each way. A handshake failure (name not
+// covered, untrusted chain, unusable key) raises the TLS context's error.
+void TesterEchangeTLS(const std::string& ANomServeur, const IPtr<ICertificat>& ACertificat);
+
+// Hands each side's pending bytes to the other until neither has anything left to send.
+void TransfererEchanges(const IPtr<IContexteSecuriteTLS>& A, const IPtr<IContexteSecuriteTLS>& B);
 
 // Whether the process has the administrator's rights (root).
 bool EstMembreAdministrateurs();

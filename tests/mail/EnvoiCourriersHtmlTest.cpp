@@ -5,6 +5,7 @@
 #include "mail/GestionnaireMethodeEnvoiEMail.h"
 #include "mail/MethodeSmtp.h"
 #include "mail/ProtectionEnvoi.h"
+#include "shell/PosteEmployeTemporaire.h"
 
 namespace {
 
@@ -126,17 +127,26 @@ TEST_F(EnvoiCourriersHtmlTest, ProtectionAsksOnceForOutsideAddressesSorted) {
   EXPECT_EQ(FMethode->Appels, 0);
 }
 
-TEST(ProtectionEnvoiTest, OnlyInternalSendersOrStaffMachinesAreProtected) {
+class ProtectionEnvoiTest : public ::testing::Test {
+ protected:
+  TPosteEmployeTemporaire FPoste;
+};
+
+TEST_F(ProtectionEnvoiTest, OutsideSenderOnAnOrdinaryMachineIsNotProtected) {
+  TypeParametresSmtp p;
+  p.ComptesExpediteur.CompteUtilise = "x@dehors.fr";
+  TInstanciateurProtectionEnvoiCasParCas casParCas;
+  EXPECT_FALSE(casParCas.Instancier(p));
+  EXPECT_FALSE(TInstanciateurProtectionEnvoi().Instancier(p));
+}
+
+TEST_F(ProtectionEnvoiTest, StaffWorkstationProtectsEveryMail) {
+  FPoste.InstallerCertificat(100);
   TypeParametresSmtp p;
   p.ComptesExpediteur.CompteUtilise = "x@dehors.fr";
   TInstanciateurProtectionEnvoi strict;
-  EXPECT_FALSE(strict.Instancier(p));
-  DefinirPosteEmploye(true);
-  EXPECT_TRUE(strict.Instancier(p));
-  DefinirPosteEmploye(false);
-  p.ComptesExpediteur.CompteUtilise = "x@tremalin.com";
   IPtr<IProtectionEnvoi> protection = strict.Instancier(p);
-  ASSERT_TRUE(protection);
+  ASSERT_TRUE(protection) << "a staff workstation is protected whatever the sender";
   TListeCourriersHtml courriers;
   courriers.push_back(std::make_unique<TCourrierHtml>("B"));
   courriers[0]->AjouterDestinatairesDeGenre({TypeNomEtAdresseEMail::Create("", "a@tremalin.fr")}, gdeDirect);
@@ -144,6 +154,16 @@ TEST(ProtectionEnvoiTest, OnlyInternalSendersOrStaffMachinesAreProtected) {
   EXPECT_TRUE(protection->Confirmer());
   courriers[0]->AjouterDestinatairesDeGenre({TypeNomEtAdresseEMail::Create("", "b@dehors.fr")}, gdeEnCopieCachee);
   EXPECT_FALSE(protection->Confirmer()) << "the strict protection refuses without asking";
+}
+
+TEST_F(ProtectionEnvoiTest, ExemptedStaffWorkstationIsAnOrdinaryMachine) {
+  TPosteEmployeTemporaire::Deroger(true);
+  FPoste.InstallerCertificat(100);
+  TypeParametresSmtp p;
+  p.ComptesExpediteur.CompteUtilise = "x@dehors.fr";
+  EXPECT_FALSE(TInstanciateurProtectionEnvoi().Instancier(p));
+  p.ComptesExpediteur.CompteUtilise = "x@tremalin.com";
+  EXPECT_TRUE(TInstanciateurProtectionEnvoi().Instancier(p)) << "an internal sender stays protected";
 }
 
 TEST(GestionnaireMethodeEnvoiEMailTest, FirstAcceptingConstructorBuildsTheMethod) {

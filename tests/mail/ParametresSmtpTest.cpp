@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "mail/DemandeParametresInternet.h"
 #include "mail/ImportComptesMessagerie.h"
+#include "mail/StockageParametresInternet.h"
+#include "core/ImplListePersistanceParametresApplicatif.h"
+#include "shell/PersistanceParametresApplicatif.h"
 #include "mail/StrategiesParametresSmtp.h"
 #include "platform/registry/Registre.h"
 #include "platform/thread/Horloge.h"
@@ -187,6 +191,117 @@ TEST_F(ParametresSmtpTest, ThunderbirdAccountIsProposedUnconfirmed) {
   EXPECT_EQ(a.CompteUtilise, "zoe@exemple.fr");
   EXPECT_EQ(a.InfoExpediteurs[0].NomEtAdresse.Nom, "Zoé _la_ Chef");
   EXPECT_TRUE(a.EstIncomplet());
+}
+
+class TNotifieurTest : public TObjetInterfacable, public INotifieurChangementPU {
+ public:
+  TNotifieurTest() : TObjetInterfacable(true) {}
+  void ChangementEffectue() override { ++Appels; }
+  int Appels = 0;
+};
+
+class TInfoComptePartageTest : public TObjetInterfacable, public IInfoCreationComptePartage {
+ public:
+  TInfoComptePartageTest() : TObjetInterfacable(true) {}
+};
+
+// Completes the server's name and records what it was given.
+class TEditeurTest : public TObjetInterfacable, public IEditeurParametresEMails {
+ public:
+  TEditeurTest() : TObjetInterfacable(true) {}
+  bool Editer(TypeParametresSmtp& AParametres, const IPtr<IGestionnaireMethodeEnvoiEMail>&, uint8_t AFlags, intptr_t AArgument,
+              const IPtr<IInfoCreationComptePartage>& AInfo) override {
+    Flags = AFlags;
+    Argument = AArgument;
+    Info = AInfo;
+    AParametres.ConfigSmtp.NomServeur = "smtp.edite.fr";
+    return true;
+  }
+  uint8_t Flags = 0xFF;
+  intptr_t Argument = 0;
+  IPtr<IInfoCreationComptePartage> Info;
+};
+
+TEST_F(ParametresSmtpTest, WritingTheAccountsTellsTheNotifierButWritingTheWholeSettingsDoesNot) {
+  auto stockage = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(STOCKAGE_REGISTRE, 6, "", FHome);
+  auto notifieur = CreerInterface<TNotifieurTest, TNotifieurTest>();
+  TypeComptesExpediteur a = DefautComptesExpediteur();
+  TypeInfoExpediteurSmtp e = DefautInfoExpediteur();
+  e.NomEtAdresse = TypeNomEtAdresseEMail::Create("Zoé", "zoe@exemple.fr");
+  a.InfoExpediteurs = {e};
+  stockage->EcrireComptesExpediteur(a);  // no notifier yet
+  stockage->SetNotifieurChangement(notifieur);
+  stockage->EcrireComptesExpediteur(a);
+  EXPECT_EQ(notifieur->Appels, 1);
+  stockage->EcrireParametres(stockage->LireParametres());
+  EXPECT_EQ(notifieur->Appels, 1);
+}
+
+TEST_F(ParametresSmtpTest, TheStoragesEditorReceivesTheSharedAccountInformation) {
+  auto stockage = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(STOCKAGE_REGISTRE, 6, "", FHome);
+  EXPECT_FALSE(EditerParametres(*stockage, nullptr, true, 0)) << "without an editor nothing is edited";
+  auto editeur = CreerInterface<TEditeurTest, TEditeurTest>();
+  auto info = CreerInterface<TInfoComptePartageTest, TInfoComptePartageTest>();
+  stockage->SetEditeur(editeur);
+  stockage->SetInfoCreationComptePartage(info);
+  EXPECT_EQ(stockage->GetEditeur().get(), static_cast<IEditeurParametresEMails*>(editeur.get()));
+  ASSERT_TRUE(EditerParametres(*stockage, nullptr, true, 42));
+  EXPECT_EQ(editeur->Flags, 3);
+  EXPECT_EQ(editeur->Argument, 42);
+  EXPECT_EQ(editeur->Info.get(), static_cast<IInfoCreationComptePartage*>(info.get()));
+  EXPECT_EQ(stockage->LireConfigSmtp().NomServeur, "smtp.edite.fr");
+}
+
+TEST_F(ParametresSmtpTest, StrategiesFollowTheStorageKind) {
+  auto registre = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(STOCKAGE_REGISTRE, 6, "", FHome);
+  EXPECT_TRUE(registre->GetStrategieConfigSmtp());
+  EXPECT_TRUE(registre->GetStrategieComptesExpediteur());
+  auto aucun = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(2, 0);
+  EXPECT_FALSE(aucun->GetStrategieConfigSmtp());
+  EXPECT_FALSE(aucun->GetStrategieComptesExpediteur());
+}
+
+class TPorteeTest : public TObjetInterfacable, public IInfosPorteeStockageParametresMessagerie {
+ public:
+  explicit TPorteeTest(bool AApplication) : TObjetInterfacable(true), FApplication(AApplication) {}
+  bool StockageDansParametresApplication() override { return FApplication; }
+
+ private:
+  bool FApplication;
+};
+
+TEST_F(ParametresSmtpTest, ScopeSendsTheSettingsToTheApplicationsOwnStore) {
+  const std::string partage = FDossier + "/Commun/Config.xcfg";
+  const std::string application = FDossier + "/Application/Config.xcfg";
+  std::filesystem::create_directories(FDossier + "/Application");
+  auto persistance = IPtr<TPersistanceParametresApplicatif>(::Creer<TPersistanceParametresApplicatif>(application, "1"));
+  persistance->SetNiveauDossierSpecial(NDS_Application);
+  auto liste = CreerInterface<IListePersistanceParametresApplicatif, TListePersistanceParametresApplicatif>();
+  liste->AjouterPersistance(persistance);
+  TypeParametresSmtp p;
+  p.ComptesExpediteur = DefautComptesExpediteur();
+  TypeInfoExpediteurSmtp e = DefautInfoExpediteur();
+  e.NomEtAdresse = TypeNomEtAdresseEMail::Create("Zoé", "zoe@exemple.fr");
+  p.ComptesExpediteur.InfoExpediteurs = {e};
+  p.ConfigSmtp = ConfigComplete();
+
+  auto dansApplication = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(
+      STOCKAGE_XCFG, 0, partage, "", CreerInterface<TPorteeTest, TPorteeTest>(true), liste);
+  dansApplication->EcrireParametres(p);
+  EXPECT_FALSE(std::filesystem::exists(partage));
+  std::string texte = LireTout(application);
+  EXPECT_NE(texte.find("<ConfigSMTP"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("zoe@exemple.fr"), std::string::npos) << texte;
+  EXPECT_EQ(texte.find("mot-de-passe-secret"), std::string::npos);
+  TypeParametresSmtp lu = dansApplication->LireParametres();
+  EXPECT_EQ(lu.ConfigSmtp.NomServeur, "smtp.exemple.fr");
+  EXPECT_EQ(lu.ComptesExpediteur.CompteUtilise, "zoe@exemple.fr");
+
+  auto partagee = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(
+      STOCKAGE_XCFG, 0, partage, "", CreerInterface<TPorteeTest, TPorteeTest>(false), liste);
+  EXPECT_EQ(partagee->LireParametres().ConfigSmtp.NomServeur, "") << "the shared file holds nothing yet";
+  partagee->EcrireParametres(p);
+  EXPECT_NE(LireTout(partage).find("<ConfigSMTP"), std::string::npos);
 }
 
 TEST(PreferencesMozillaTest, ValuesAndMalformedLines) {

@@ -187,6 +187,79 @@ TEST_F(ContexteSecuriteTLSTest, ClientCertificateIsPresentedWhenTheServerAsks) {
   EXPECT_TRUE(refus || sans->ExtraireDonneesRecues().empty()) << "no answer without a client certificate";
 }
 
+// A server that demands a certificate issued by the test authority.
+class ContexteSecuriteTLSCertificatClientTest : public ContexteSecuriteTLSTest {
+ protected:
+  void SetUp() override {
+    ContexteSecuriteTLSTest::SetUp();
+    testhttpd::TOptionsServeur o;
+    o.Tls = FAutorite.EmettreServeur();
+    o.AutoritesClients = {FAutorite.Identite().Certificat};
+    o.ExigerCertificatClient = true;
+    FServeur = std::make_unique<testhttpd::TServeurHttpTest>(
+        [](const testhttpd::TRequeteRecue&, testhttpd::TReponse& r) { r.FermerApres = true; }, o);
+  }
+  static void DeposerDansMy(const testpki::TIdentiteTest& AIdentite) {
+    X509_up_ref(AIdentite.Certificat.get());
+    certstore::PContexte c = certstore::CreerContexte(AIdentite.Certificat.get());
+    c->CleEnMemoire = AIdentite.Cle;
+    certstore::OuvrirMagasinSysteme("MY", false)->Ajouter(*c);
+  }
+  // The answer to one request, or the TLS error that ended the connection.
+  std::string Requete(const IPtr<IContexteSecuriteTLS>& AContexte) {
+    TConnexionTls connexion(FServeur->Port(), AContexte);
+    try {
+      connexion.Negocier();
+      if (AContexte->GetEtat() != ectEtabli) return "not established";
+      AContexte->Chiffrer("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
+      (void)connexion.Envoyer();
+      return connexion.LireTout();
+    } catch (const EContexteSecuriteTLS& E) {
+      return E.what();
+    }
+  }
+  std::unique_ptr<testhttpd::TServeurHttpTest> FServeur;
+};
+
+TEST_F(ContexteSecuriteTLSCertificatClientTest, CertificateOfTheAcceptedAuthorityIsTakenFromTheUserStore) {
+  testpki::TAutoriteTest autre("Autre Autorite");
+  DeposerDansMy(autre.EmettreClient("Mauvais Emetteur"));
+  DeposerDansMy(FAutorite.EmettreClient("Claire Martin"));
+  auto contexte = CreerContexteSecuriteTLS(CreerIdentificationTLSClient("localhost", false, nullptr, FLAGS_CONTEXTE_TLS_SMTP));
+  std::string reponse = Requete(contexte);
+  EXPECT_EQ(reponse.rfind("HTTP/1.1 200", 0), 0u) << reponse;
+  ASSERT_EQ(FServeur->Requetes().size(), 1u);
+  EXPECT_NE(FServeur->Requetes()[0].SujetCertificatClient.find("Claire Martin"), std::string::npos);
+}
+
+TEST_F(ContexteSecuriteTLSCertificatClientTest, WithoutAMatchingCertificateTheExchangeGoesOnWithoutAndTheServerRefuses) {
+  testpki::TAutoriteTest autre("Autre Autorite");
+  DeposerDansMy(autre.EmettreClient("Mauvais Emetteur"));
+  testpki::TDemandeCertificat perime;
+  perime.NomCommun = "Perime";
+  perime.UsageClient = true;
+  perime.DebutJours = -30;
+  perime.FinJours = -1;
+  DeposerDansMy(FAutorite.Emettre(perime));
+  auto contexte = CreerContexteSecuriteTLS(CreerIdentificationTLSClient("localhost", false, nullptr, FLAGS_CONTEXTE_TLS_SMTP));
+  std::string reponse = Requete(contexte);
+  EXPECT_EQ(reponse.find("HTTP/1.1 200"), std::string::npos) << reponse;
+  EXPECT_EQ(FServeur->NombreRequetes(), 0u);
+  EXPECT_EQ(FServeur->NombreCertificatsClientRecus(), 0);
+}
+
+TEST_F(ContexteSecuriteTLSCertificatClientTest, OnlySuppliedCredentialsEndTheExchangeNamingTheAuthority) {
+  DeposerDansMy(FAutorite.EmettreClient("Claire Martin"));
+  auto contexte = CreerContexteSecuriteTLS(CreerIdentificationTLSClient(
+      "localhost", false, nullptr, FLAGS_CONTEXTE_TLS_SMTP | FLAG_CONTEXTE_TLS_IDENTIFICATION_FOURNIE));
+  std::string reponse = Requete(contexte);
+  EXPECT_EQ(reponse.rfind("Impossible de trouver un certificat client pour poursuivre l'échange TLS - Autorité de certification : ", 0),
+            0u)
+      << reponse;
+  EXPECT_NE(reponse.find("Solvard TLS Test CA"), std::string::npos) << reponse;
+  EXPECT_EQ(FServeur->NombreCertificatsClientRecus(), 0);
+}
+
 TEST_F(ContexteSecuriteTLSTest, EmptyServerNameIsRefused) {
   auto contexte = CreerContexteSecuriteTLS(CreerIdentificationTLSClient("", false, nullptr, FLAGS_CONTEXTE_TLS_SMTP));
   EXPECT_THROW(contexte->Demarrer(), EContexteSecuriteTLS);

@@ -104,4 +104,55 @@ TEST_F(TestCertificatServeurTest, SelfSignedCertificateHasNothingToLookUp) {
   EXPECT_EQ(Nombre("CA", true), 0u);
 }
 
+struct TCasEchange {
+  const char* Nom;
+  bool RacineApprouvee;
+  const char* NomServeur;
+  bool CleDUnAutre;
+  const char* Attendu;  // "" when the exchange passes
+};
+
+class TesterEchangeTLSTest : public TestCertificatServeurTest, public ::testing::WithParamInterface<TCasEchange> {};
+
+TEST_P(TesterEchangeTLSTest, ExchangeInMemory) {
+  const TCasEchange& cas = GetParam();
+  if (cas.RacineApprouvee) Deposer("ROOT", false, FRacine.Certificat());
+  testpki::TIdentiteTest identite = Serveur(FRacine);
+  if (cas.CleDUnAutre) identite.Cle = Serveur(FRacine).Cle;
+  std::string message;
+  try {
+    TesterEchangeTLS(cas.NomServeur, AvecCle(identite));
+  } catch (const Exception& e) {
+    message = e.Message();
+  }
+  if (*cas.Attendu == 0) {
+    EXPECT_EQ(message, "");
+  } else {
+    EXPECT_EQ(message.rfind("Impossible de sécuriser l'échange avec TLS (0x", 0), 0u) << message;
+    EXPECT_NE(message.find(cas.Attendu), std::string::npos) << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, TesterEchangeTLSTest,
+    ::testing::Values(TCasEchange{"TrustedServer", true, "serveur.test", false, ""},
+                      TCasEchange{"UntrustedAuthority", false, "serveur.test", false, "certificate verify failed"},
+                      TCasEchange{"OtherHostName", true, "autre.test", false, "hostname mismatch"},
+                      TCasEchange{"KeyOfAnotherCertificate", true, "serveur.test", true, "key values mismatch"}),
+    [](const ::testing::TestParamInfo<TCasEchange>& AInfo) { return std::string(AInfo.param.Nom); });
+
+TEST_F(TestCertificatServeurTest, TransferStopsWhenNeitherSideHasAnythingToSend) {
+  Deposer("ROOT", false, FRacine.Certificat());
+  auto serveur = CreerContexteSecuriteTLS(CreerIdentificationTLSServeur(AvecCle(Serveur(FRacine)), false, FLAGS_CONTEXTE_TLS_SERVEUR));
+  auto client = CreerContexteSecuriteTLS(CreerIdentificationTLSClient("serveur.test", false, nullptr, FLAGS_CONTEXTE_TLS_SMTP));
+  TransfererEchanges(client, serveur);  // nothing started, nothing to send
+  client->Demarrer();
+  serveur->Demarrer();
+  TransfererEchanges(client, serveur);
+  EXPECT_EQ(client->GetEtat(), ectEtabli);
+  EXPECT_EQ(serveur->GetEtat(), ectEtabli);
+  EXPECT_TRUE(client->ExtraireDonneesAEnvoyer().empty());
+  EXPECT_TRUE(serveur->ExtraireDonneesAEnvoyer().empty());
+}
+
 }  // namespace

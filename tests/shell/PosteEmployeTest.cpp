@@ -4,37 +4,16 @@
 
 #include <filesystem>
 
-#include "net/MagasinsTemporaires.h"
 #include "platform/registry/Registre.h"
 #include "shell/ObjRegistre.h"
+#include "shell/PosteEmployeTemporaire.h"
 
 namespace {
 
-// Temporary stores and registry hives; the staff thumbprint of 2026 is the given identity's.
 class PosteEmploye : public ::testing::Test {
  protected:
-  PosteEmploye() {
-    TRegistre::DefinirFichiersRuches(Magasins.Dossier() + "/machine.json", Magasins.Dossier() + "/utilisateur.json");
-    DefinirEmpreintesPosteEmploye({});
-  }
-  ~PosteEmploye() override {
-    DefinirEmpreintesPosteEmploye({});
-    TRegistre::DefinirFichiersRuches("", "");
-  }
-  void InstallerCertificat(int AFinJours) {
-    testpki::TDemandeCertificat d;
-    d.NomCommun = "Poste employé";
-    d.FinJours = AFinJours;
-    d.DebutJours = AFinJours - 10;
-    auto identite = Autorite.Emettre(d);
-    auto pfx = certstore::ImporterPfx(identite.ExporterPkcs12("s", "Poste"), "s", certstore::TypeGenreCles::Machine, false);
-    certstore::OuvrirMagasinSysteme("MY", true)->Ajouter(*pfx->Enumerer().at(0));
-    std::vector<std::vector<std::vector<uint8_t>>> table(9, std::vector<std::vector<uint8_t>>(3));
-    table[2026 - 2018][0] = identite.Empreinte();
-    DefinirEmpreintesPosteEmploye(table);
-  }
-  TMagasinsTemporaires Magasins;
-  testpki::TAutoriteTest Autorite;
+  void InstallerCertificat(int AFinJours) { Poste.InstallerCertificat(AFinJours); }
+  TPosteEmployeTemporaire Poste;
 };
 
 TEST_F(PosteEmploye, NoStaffCertificateIsNoStaffWorkstation) {

@@ -43,6 +43,8 @@ struct TSessionTls::TEtat {
   BIO* Sortie = nullptr;   // owned by Ssl
   std::string Dechiffre;
   bool Client = true;
+  std::function<void(const std::vector<std::string>&, X509*&, EVP_PKEY*&)> ChoisirCertificatClient;
+  std::exception_ptr EchecChoix;  // thrown by the choice inside OpenSSL's callback, raised after it
   ~TEtat() {
     SSL_free(Ssl);
     SSL_CTX_free(Ctx);
@@ -72,12 +74,17 @@ TSessionTls::TSessionTls(const TParametresTls& AParametres) : F(std::make_unique
   if (F->Client) {
     AjouterRacines(F->Ctx);
     SSL_CTX_set_verify(F->Ctx, SSL_VERIFY_PEER, nullptr);
+    if (AParametres.ChoisirCertificatClient && !AParametres.Certificat) {
+      F->ChoisirCertificatClient = AParametres.ChoisirCertificatClient;
+      SSL_CTX_set_client_cert_cb(F->Ctx, &TSessionTls::DemandeCertificatClient);
+    }
   }
   F->Ssl = SSL_new(F->Ctx);
   if (!F->Ssl) throw EErreurTls(static_cast<uint32_t>(ERR_peek_last_error()), TexteErreurOpenSsl(ERR_get_error()));
   F->Entree = BIO_new(BIO_s_mem());
   F->Sortie = BIO_new(BIO_s_mem());
   BIO_set_mem_eof_return(F->Entree, -1);
+  SSL_set_app_data(F->Ssl, F.get());
   SSL_set_bio(F->Ssl, F->Entree, F->Sortie);
   if (F->Client) {
     X509_VERIFY_PARAM* p = SSL_get0_param(F->Ssl);
@@ -93,6 +100,38 @@ TSessionTls::TSessionTls(const TParametresTls& AParametres) : F(std::make_unique
 }
 
 TSessionTls::~TSessionTls() = default;
+
+int TSessionTls::DemandeCertificatClient(SSL* ASsl, X509** ACertificat, EVP_PKEY** ACle) {
+  auto* etat = static_cast<TEtat*>(SSL_get_app_data(ASsl));
+  // No exception may cross OpenSSL: a failed choice suspends the handshake and is raised by Avancer.
+  if (etat->EchecChoix) return -1;
+  std::vector<std::string> autorites;
+  if (const STACK_OF(X509_NAME)* noms = SSL_get_client_CA_list(ASsl)) {
+    for (int i = 0; i < sk_X509_NAME_num(noms); ++i) {
+      char* texte = X509_NAME_oneline(sk_X509_NAME_value(noms, i), nullptr, 0);
+      if (texte) autorites.emplace_back(texte);
+      OPENSSL_free(texte);
+    }
+  }
+  X509* certificat = nullptr;
+  EVP_PKEY* cle = nullptr;
+  try {
+    etat->ChoisirCertificatClient(autorites, certificat, cle);
+  } catch (...) {
+    X509_free(certificat);
+    EVP_PKEY_free(cle);
+    etat->EchecChoix = std::current_exception();
+    return -1;
+  }
+  if (!certificat || !cle) {
+    X509_free(certificat);
+    EVP_PKEY_free(cle);
+    return 0;
+  }
+  *ACertificat = certificat;
+  *ACle = cle;
+  return 1;
+}
 
 void TSessionTls::Echec(int ARetour) {
   int code = SSL_get_error(F->Ssl, ARetour);
@@ -133,6 +172,10 @@ void TSessionTls::Avancer(bool& AProgres) {
       AProgres = true;
     } else {
       int code = SSL_get_error(F->Ssl, r);
+      if (code == SSL_ERROR_WANT_X509_LOOKUP && F->EchecChoix) {
+        ERR_clear_error();
+        std::rethrow_exception(F->EchecChoix);
+      }
       if (code != SSL_ERROR_WANT_READ && code != SSL_ERROR_WANT_WRITE) Echec(r);
       return;
     }

@@ -5,12 +5,15 @@
 // nothing turns that off.
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <openssl/evp.h>
+#include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 namespace tls {
@@ -34,6 +37,12 @@ struct TParametresTls {
   EVP_PKEY* Cle = nullptr;
   // Issuers sent with the certificate.
   std::vector<X509*> Chaine;
+  // Client without a certificate: asked when the server requests one, with the names of the
+  // authorities the server accepts (one line each). Sets a certificate and its key (new
+  // references, taken by the session) or leaves them null to go on without. What it throws comes
+  // out of Recevoir.
+  std::function<void(const std::vector<std::string>& AAutorites, X509*& ACertificat, EVP_PKEY*& ACle)>
+      ChoisirCertificatClient;
 };
 
 enum class TypeEtapeTls {
@@ -72,6 +81,7 @@ class TSessionTls {
   void Avancer(bool& AProgres);
   void LireApplication(bool& AProgres);
   [[noreturn]] void Echec(int ARetour);
+  static int DemandeCertificatClient(SSL* ASsl, X509** ACertificat, EVP_PKEY** ACle);
 
   struct TEtat;
   std::unique_ptr<TEtat> F;
