@@ -20,13 +20,23 @@ TStockageParametresInternet::TStockageParametresInternet(uint8_t AGenre, uint8_t
   }
 }
 
+IStrategieComptesExpediteur& TStockageParametresInternet::StrategieComptes() const {
+  if (!FStrategieComptes) throw Exception(LoadResString(StockageParametresInternet_RS_SansParametresMessagerie));
+  return *FStrategieComptes;
+}
+
+IStrategieConfigSmtp& TStockageParametresInternet::StrategieConfig() const {
+  if (!FStrategieConfig) throw Exception(LoadResString(StockageParametresInternet_RS_SansParametresMessagerie));
+  return *FStrategieConfig;
+}
+
 TStockageParametresInternet::~TStockageParametresInternet() {
   FActualisation->Arreter();
   if (FActualisation->RequeteEnCours()) FActualisation->AttendreFin(*this);
 }
 
 void TStockageParametresInternet::EcrireComptesExpediteur(const TypeComptesExpediteur& AComptes) {
-  FStrategieComptes->Ecrire(AComptes);
+  StrategieComptes().Ecrire(AComptes);
   if (FNotifieur) FNotifieur->ChangementEffectue();
 }
 
@@ -39,18 +49,18 @@ void TStockageParametresInternet::MettreAJourVersion(const TypeConfigSmtp& AConf
 }
 
 TypeConfigSmtp TStockageParametresInternet::LireConfigSmtp() {
-  TypeConfigSmtp c = FStrategieConfig->Lire();
+  TypeConfigSmtp c = StrategieConfig().Lire();
   MettreAJourVersion(c);
   return c;
 }
 
 void TStockageParametresInternet::EcrireConfigSmtp(const TypeConfigSmtp& AConfig) {
-  FStrategieConfig->Ecrire(AConfig);
+  StrategieConfig().Ecrire(AConfig);
   MettreAJourVersion(AConfig);
 }
 
 TypeComptesExpediteur TStockageParametresInternet::LireComptesExpediteur() {
-  TypeComptesExpediteur c = FStrategieComptes->Lire();
+  TypeComptesExpediteur c = StrategieComptes().Lire();
   if (FOptions & OPTION_STOCKAGE_ENVOI_LOCAL) c.EnvoyerSurLeServeur = false;
   return c;
 }
@@ -63,7 +73,7 @@ TypeParametresSmtp TStockageParametresInternet::LireParametres() {
 }
 
 void TStockageParametresInternet::EcrireParametres(const TypeParametresSmtp& AParametres) {
-  FStrategieComptes->Ecrire(AParametres.ComptesExpediteur);
+  StrategieComptes().Ecrire(AParametres.ComptesExpediteur);
   EcrireConfigSmtp(AParametres.ConfigSmtp);
 }
 

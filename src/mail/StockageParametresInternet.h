@@ -13,6 +13,8 @@
 #include "mail/StrategiesParametresSmtp.h"
 #include "platform/rtl/ResourceString.h"
 
+RESOURCESTRING(StockageParametresInternet_RS_SansParametresMessagerie,
+               "Ce stockage ne conserve pas les paramètres de messagerie.");
 RESOURCESTRING(StockageParametresInternet_RS_JetonsAActualiser,
                "Les jetons OAuth pour l'envoi des e-mails doivent d'abord être actualisés.");
 
@@ -129,6 +131,9 @@ class TStockageParametresInternet : public TObjetInterfacable, public IStockageP
   TypeConfigSmtp FDerniereConfig;
   TypeEtatJetonsOAuthSmtp FEtatJetons = ejoSansObjet;
   uint8_t FOptions;
+  // The strategies of the storage's kind; a kind without them refuses reads and writes clearly.
+  IStrategieComptesExpediteur& StrategieComptes() const;
+  IStrategieConfigSmtp& StrategieConfig() const;
   IPtr<IStrategieComptesExpediteur> FStrategieComptes;
   IPtr<IStrategieConfigSmtp> FStrategieConfig;
   IPtr<INotifieurChangementPU> FNotifieur;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "VerificationsTest.h"
+
 #include "mail/DemandeParametresInternet.h"
 #include "mail/ImportComptesMessagerie.h"
 #include "mail/StockageParametresInternet.h"
@@ -259,6 +261,10 @@ TEST_F(ParametresSmtpTest, StrategiesFollowTheStorageKind) {
   auto aucun = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(2, 0);
   EXPECT_FALSE(aucun->GetStrategieConfigSmtp());
   EXPECT_FALSE(aucun->GetStrategieComptesExpediteur());
+  // Such a storage refuses reads and writes with a clear error instead of reaching a null strategy.
+  EXPECT_LEVE(Exception, "Ce stockage ne conserve pas les paramètres de messagerie.", aucun->LireParametres());
+  EXPECT_LEVE(Exception, "Ce stockage ne conserve pas les paramètres de messagerie.",
+              aucun->EcrireComptesExpediteur(TypeComptesExpediteur()));
 }
 
 class TPorteeTest : public TObjetInterfacable, public IInfosPorteeStockageParametresMessagerie {
