@@ -14,7 +14,7 @@ RESOURCESTRING(JournalEvenementsSysteme_RS_EcritureImpossible_SDS,
                "Le journal d'événements %0:s ne peut pas être écrit (%2:s, 0x%1:.8x)");
 VR_DECLARE_EXCEPTION(EJournalEvenementsSysteme, Exception);
 
-// Event types, numbered as the design numbers them.
+// Event types, with the numbers stored journals and their readers use.
 enum class TypeEvenementSysteme : uint32_t {
   tesErreur = 1, tesAvertissement = 2, tesInformation = 4, tesSuccesAudit = 8, tesEchecAudit = 16
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The mount table (/proc/self/mountinfo) and the kind of drive a path lies on: the part the design
-// asks of a drive's root, answered from the file system that holds the path.
+// The mount table (/proc/self/mountinfo) and the kind of drive a path lies on: what callers ask of
+// a drive's root, answered from the file system that holds the path.
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +17,7 @@ struct TPointMontage {
   std::string Source;        // the device or share
 };
 
-// The drive kinds, numbered as the design's drive types.
+// The drive kinds, with the numbers callers compare and store.
 enum class TypeLecteur : uint32_t {
   tlInconnu = 0, tlSansRacine = 1, tlAmovible = 2, tlFixe = 3, tlDistant = 4, tlCdRom = 5, tlDisqueRam = 6
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The service manager as the program needs it: create, delete, read, list, start and stop services.
-// States and start modes are numbered as the design numbers them. Two implementations: systemd over
+// States and start modes keep the numbers the update service and its callers exchange. Two implementations: systemd over
 // D-Bus (GestionnaireServicesSystemd.h) and one in memory for tests.
 
 #include <cstdint>
