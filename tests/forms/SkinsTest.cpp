@@ -211,3 +211,38 @@ TEST_F(FormesTest, PostResizeFiresOnceAfterABurstOfSizeChanges) {
   E.Pilote.Avancer(1000);
   EXPECT_EQ(apres, 1);
 }
+
+TEST_F(FormesTest, TheWindowColourSetsComeInTheirChoiceOrder) {
+  IPtr<IGestionSkin> g = Skin();
+  ASSERT_EQ(g->NombreJeuxCouleursFenetre(), 7);
+  EXPECT_EQ(g->JeuCouleurFenetreNumero(0).CouleurMoyen, 0x645CFFu) << "the red set first";
+  EXPECT_EQ(g->JeuCouleurFenetreNumero(1).CouleurMoyen, 0x888408u);
+  EXPECT_EQ(g->JeuCouleurFenetreNumero(6).CouleurMoyen, 0xD5780Eu);
+  EXPECT_EQ(g->JeuCouleurFenetreNumero(7).CouleurMoyen, 0xD5780Eu) << "beyond the end: the blue set";
+  EXPECT_EQ(g->JeuCouleurFenetreNumero(-1).CouleurMoyen, 0xD5780Eu);
+  EXPECT_EQ(g->NomJeuCouleurFenetre(0), "");
+  EXPECT_EQ(g->NomJeuCouleurFenetre(9), "");
+  TJeuxCouleurs j;
+  j.CouleurClaire = 1;
+  EXPECT_FALSE(g->ChercherJeuCouleurFenetre("BLEU", j));
+  EXPECT_EQ(j.CouleurClaire, 0u) << "an empty set when none is found";
+  EXPECT_TRUE(g->ChercherJeuCouleurFenetre("", j)) << "every set of the program is unnamed";
+  EXPECT_EQ(j.CouleurMoyen, 0x645CFFu);
+}
+
+TEST(GestionSkin, ANewWindowColourSetAnnouncedGoesToTheSkinOfKindOne) {
+  TGestionnaireInvocateursMultiples source(geiAbandonner);
+  auto invocateur = source.ObtenirInvocateur<IJeuCouleursFenetreChangeEvent>();
+  {
+    IPtr<IGestionSkin> g = CreerInterface<IGestionSkin, TGestionSkin>(&source);
+    EXPECT_EQ(invocateur->NombreAbonnes(), 1);
+    const TJeuxCouleurs avant0 = g->JeuCouleurSkin(0);
+    const TJeuxCouleurs w5 = g->JeuCouleurFenetreNumero(2);
+    invocateur->GetDiffuseur()->SurChangementJeuCouleurFenetre(w5);
+    EXPECT_EQ(g->JeuCouleurSkin(1).CouleurFoncee, w5.CouleurFoncee);
+    EXPECT_EQ(g->JeuCouleurSkin(0).CouleurFoncee, avant0.CouleurFoncee);
+    EXPECT_THROW((void)g->JeuCouleurGenre(7), EListError);
+  }
+  EXPECT_EQ(invocateur->NombreAbonnes(), 0) << "the manager leaves the event when it goes";
+  invocateur->GetDiffuseur()->SurChangementJeuCouleurFenetre(TJeuxCouleurs{});
+}
