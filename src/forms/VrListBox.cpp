@@ -246,6 +246,7 @@ void TAutoCloseListBox::BrancherClavierHote(bool ABrancher) {
   if (ABrancher) {
     FFormeHote = FHote ? FHote->FormeParente() : nullptr;
     if (!FFormeHote) return;
+    FFormeHote->FreeNotification(this);
     FKeyPreviewHote = FFormeHote->KeyPreview;
     FKeyUpHote = FFormeHote->OnKeyUp;
     FKeyDownHote = FFormeHote->OnKeyDown;
@@ -263,6 +264,7 @@ void TAutoCloseListBox::BrancherClavierHote(bool ABrancher) {
       Application().PostMessage(this, WM_FERMERLISTE);
     };
   } else {
+    FFormeHote->RemoveFreeNotification(this);
     FFormeHote->KeyPreview = FKeyPreviewHote;
     FFormeHote->OnKeyUp = std::move(FKeyUpHote);
     FFormeHote->OnKeyDown = std::move(FKeyDownHote);
@@ -271,6 +273,17 @@ void TAutoCloseListBox::BrancherClavierHote(bool ABrancher) {
     FKeyUpHote = nullptr;
     FDeactivateHote = nullptr;
     FFormeHote = nullptr;
+  }
+}
+
+void TAutoCloseListBox::Notification(TComponent* AComponent, TOperation AOperation) {
+  TVrListBox::Notification(AComponent, AOperation);
+  // The host form going first: nothing of it is given back.
+  if (AOperation == TOperation::opRemove && AComponent == FFormeHote) {
+    FFormeHote = nullptr;
+    FKeyUpHote = nullptr;
+    FKeyDownHote = nullptr;
+    FDeactivateHote = nullptr;
   }
 }
 

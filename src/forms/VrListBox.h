@@ -93,6 +93,7 @@ class TAutoCloseListBox : public TVrListBox {
   void KeyUp(uint16_t& AKey, TShiftState AShift) override;
   void SurDefilement() override;
   void DessinerElement(int AIndex, const TRect& ARect, uint32_t AEtat) override;
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
 
  private:
   void Selection();

@@ -427,7 +427,7 @@ void TVrCustomPanelTitre::Disposer() {
         r.LargeurPreferee = r.Controle->Width();
     ConfigurerSeparateurs(zone);
   }
-  auto ecart = [this](const std::vector<TCtrlRef>& AZone, size_t AIndex) {
+  auto ecart = [](const std::vector<TCtrlRef>& AZone, size_t AIndex) {
     for (size_t j = AIndex; j-- > 0;)
       if (AZone[j].Controle->Visible()) return ScaleDPI(AZone[j].Separateur ? AZone[j].Espacement : AZone[AIndex].Espacement);
     return ScaleDPI(AZone[AIndex].Espacement);
