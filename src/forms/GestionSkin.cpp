@@ -12,6 +12,45 @@
 namespace {
 constexpr int KNombreGenres = 2;
 
+// The window colour sets, light to darkest, as the user chooses among them; none has a name.
+TJeuxCouleurs JeuFenetre(TColor A, TColor B, TColor C, TColor D) { return TJeuxCouleurs{A, B, C, D, ""}; }
+const TJeuxCouleurs KW1 = JeuFenetre(0xDBD5ED, 0x5F33B9, 0x412272, 0x271646);
+const TJeuxCouleurs KW2 = JeuFenetre(0x9CD8FF, 0x0562B3, 0x002E4D, 0x001929);
+const TJeuxCouleurs KW3 = JeuFenetre(0xFCE7C7, 0xD5780E, 0x7B4B00, 0x543300);
+const TJeuxCouleurs KW4 = JeuFenetre(0xECEBB4, 0x888408, 0x504E0B, 0x322F06);
+const TJeuxCouleurs KW5 = JeuFenetre(0xE1EFCA, 0x558600, 0x345700, 0x253E00);
+const TJeuxCouleurs KW6 = JeuFenetre(0xFFDBEB, 0xC75E93, 0x7F1B4A, 0x5D1337);
+const TJeuxCouleurs KW7 = JeuFenetre(0xD2D2FF, 0x645CFF, 0x0F05CE, 0x2F2EA5);
+
+bool MemeNom(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool Chercher(const std::vector<TJeuxCouleurs>& AListe, const std::string& ANom, TJeuxCouleurs& AJeu) {
+  for (const auto& j : AListe)
+    if (MemeNom(j.Nom, ANom)) {
+      AJeu = j;
+      return true;
+    }
+  AJeu = {};
+  return false;
+}
+
+// Hands the notification to the manager without holding it (the manager owns the subscription).
+class TAbonneJeuFenetre : public TObjetInterfacable, public IJeuCouleursFenetreChangeEvent {
+ public:
+  explicit TAbonneJeuFenetre(TGestionSkin* AGestion) : TObjetInterfacable(true), FGestion(AGestion) {}
+  void SurChangementJeuCouleurFenetre(const TJeuxCouleurs& AJeuxCouleurs) override {
+    if (FGestion) FGestion->SurChangementJeuCouleurFenetre(AJeuxCouleurs);
+  }
+  void Detacher() { FGestion = nullptr; }
+
+ private:
+  TGestionSkin* FGestion;
+};
+
 void InvaliderArbre(TControl* AControle) {
   AControle->Invalidate();
   if (auto* w = dynamic_cast<TWinControl*>(AControle))
@@ -19,8 +58,15 @@ void InvaliderArbre(TControl* AControle) {
 }
 }  // namespace
 
-TGestionSkin::TGestionSkin() : TObjetInterfacable(true) {
+TGestionSkin::TGestionSkin(TGestionnaireInvocateursMultiples* ASource) : TObjetInterfacable(true) {
   for (int i = 0; i < KNombreGenres; ++i) FSkins.push_back(std::make_unique<TVrSkinData>());
+  // The sorted order of the unnamed sets, the last one first.
+  FJeuxFenetre = {KW7, KW4, KW5, KW6, KW1, KW2, KW3};
+  if (ASource) {
+    FInvocateur = ASource->ObtenirInvocateur<IJeuCouleursFenetreChangeEvent>();
+    FAbonne = CreerInterface<IJeuCouleursFenetreChangeEvent, TAbonneJeuFenetre>(this);
+    FInvocateur->Abonner(FAbonne);
+  }
   const auto tous = JeuxCouleursPredefinis();
   // The first two sets are the neutral greys; the user chooses among the others but the last.
   for (size_t i = 2; i + 1 < tous.size(); ++i) FJeux.push_back(tous[i]);
@@ -37,6 +83,28 @@ TGestionSkin::TGestionSkin() : TObjetInterfacable(true) {
     }
   }
   InstallerTheme(TTheme::DepuisRessource(o.ModeSombre ? "THEME_VRSOMBRE" : "THEME_VR"));
+}
+
+TGestionSkin::~TGestionSkin() {
+  if (FInvocateur) FInvocateur->Desabonner(FAbonne);
+  if (auto* a = dynamic_cast<TAbonneJeuFenetre*>(FAbonne.get())) a->Detacher();
+}
+
+void TGestionSkin::SurChangementJeuCouleurFenetre(const TJeuxCouleurs& AJeuxCouleurs) {
+  SkinData(1)->SetJeuCouleur(AJeuxCouleurs);
+}
+
+std::string TGestionSkin::NomJeuCouleurFenetre(int APosition) {
+  return APosition >= 0 && APosition < NombreJeuxCouleursFenetre() ? FJeuxFenetre[static_cast<size_t>(APosition)].Nom
+                                                                   : std::string();
+}
+
+bool TGestionSkin::ChercherJeuCouleurFenetre(const std::string& ANom, TJeuxCouleurs& AJeu) {
+  return Chercher(FJeuxFenetre, ANom, AJeu);
+}
+
+TJeuxCouleurs TGestionSkin::JeuCouleurFenetreNumero(int APosition) {
+  return APosition >= 0 && APosition < NombreJeuxCouleursFenetre() ? FJeuxFenetre[static_cast<size_t>(APosition)] : KW3;
 }
 
 TVrSkinData* TGestionSkin::SkinData(int AGenre) {
@@ -66,20 +134,7 @@ std::string TGestionSkin::NomJeuCouleur(int APosition) {
   return APosition >= 0 && APosition < NombreJeuxCouleurs() ? FJeux[static_cast<size_t>(APosition)].Nom : std::string();
 }
 
-bool TGestionSkin::ChercherJeuCouleur(const std::string& ANom, TJeuxCouleurs& AJeu) {
-  auto egal = [](const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-             return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-  };
-  for (const auto& j : FJeux)
-    if (egal(j.Nom, ANom)) {
-      AJeu = j;
-      return true;
-    }
-  AJeu = {};
-  return false;
-}
+bool TGestionSkin::ChercherJeuCouleur(const std::string& ANom, TJeuxCouleurs& AJeu) { return Chercher(FJeux, ANom, AJeu); }
 
 TJeuxCouleurs TGestionSkin::JeuCouleurNumero(int APosition) {
   return APosition >= 0 && APosition < NombreJeuxCouleurs() ? FJeux[static_cast<size_t>(APosition)] : JeuxCouleursPredefinis().at(1);

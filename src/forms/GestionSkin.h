@@ -10,6 +10,7 @@
 
 #include "core/ObjetInterfacable.h"
 #include "forms/Theme.h"
+#include "forms/Type_CouleurFenetreEvents.h"
 #include "forms/VrSkin.h"
 #include "platform/rtl/Interface.h"
 
@@ -25,6 +26,11 @@ class IGestionSkin : public virtual IInterface {
   virtual std::string NomJeuCouleur(int APosition) = 0;
   virtual bool ChercherJeuCouleur(const std::string& ANom, TJeuxCouleurs& AJeu) = 0;
   virtual TJeuxCouleurs JeuCouleurNumero(int APosition) = 0;
+  // The window colour sets.
+  virtual int NombreJeuxCouleursFenetre() = 0;
+  virtual std::string NomJeuCouleurFenetre(int APosition) = 0;
+  virtual bool ChercherJeuCouleurFenetre(const std::string& ANom, TJeuxCouleurs& AJeu) = 0;
+  virtual TJeuxCouleurs JeuCouleurFenetreNumero(int APosition) = 0;
   virtual TJeuxCouleurs GetJeuCouleurJauge() = 0;
   virtual void SetJeuCouleurJauge(const TJeuxCouleurs& AJeu) = 0;
   virtual uint8_t GetOptionAffichageJauge() = 0;
@@ -38,7 +44,9 @@ class TGestionSkin : public TObjetInterfacable, public IGestionSkin {
  public:
   // Installs the theme the library options ask for: the file they name when loading from a file
   // is on (the resource theme when that file can't be read), else the light or dark resource.
-  TGestionSkin();
+  // With an event source, a new window colour set announced through it goes to the skin of kind 1.
+  explicit TGestionSkin(TGestionnaireInvocateursMultiples* ASource = nullptr);
+  ~TGestionSkin() override;
 
   TVrSkinData* SkinData(int AGenre) override;
   void AppliquerSkin(TControl* AControle, int AGenre) override;
@@ -49,6 +57,11 @@ class TGestionSkin : public TObjetInterfacable, public IGestionSkin {
   std::string NomJeuCouleur(int APosition) override;
   bool ChercherJeuCouleur(const std::string& ANom, TJeuxCouleurs& AJeu) override;
   TJeuxCouleurs JeuCouleurNumero(int APosition) override;
+  int NombreJeuxCouleursFenetre() override { return static_cast<int>(FJeuxFenetre.size()); }
+  std::string NomJeuCouleurFenetre(int APosition) override;
+  bool ChercherJeuCouleurFenetre(const std::string& ANom, TJeuxCouleurs& AJeu) override;
+  TJeuxCouleurs JeuCouleurFenetreNumero(int APosition) override;
+  void SurChangementJeuCouleurFenetre(const TJeuxCouleurs& AJeuxCouleurs);
   TJeuxCouleurs GetJeuCouleurJauge() override { return FJeuJauge; }
   void SetJeuCouleurJauge(const TJeuxCouleurs& AJeu) override;
   uint8_t GetOptionAffichageJauge() override { return FOptionJauge; }
@@ -60,6 +73,9 @@ class TGestionSkin : public TObjetInterfacable, public IGestionSkin {
   std::vector<std::unique_ptr<TVrSkinData>> FSkins;
   std::map<int, TJeuxCouleurs> FJeuxGenre;
   std::vector<TJeuxCouleurs> FJeux;
+  std::vector<TJeuxCouleurs> FJeuxFenetre;
+  IPtr<IInvocateurMultiple<IJeuCouleursFenetreChangeEvent>> FInvocateur;
+  IPtr<IJeuCouleursFenetreChangeEvent> FAbonne;
   TJeuxCouleurs FJeuJauge;
   uint8_t FOptionJauge = 4;
 };

@@ -4,6 +4,7 @@
 
 #include "core/I_MessageSimple.h"
 #include "core/SingletonDictionnaireExtensions.h"
+#include "core/I_GestionGlobaleEvenements.h"
 #include "forms/GestionSkin.h"
 #include "forms/ImplGestionCacheImages.h"
 #include "forms/ImplGestionMessageSimpleSkin.h"
@@ -30,7 +31,11 @@ void InstallerServicesFormes() {
   (void)ChargerPoliceSymboles();
   IPtr<IGestionMessageSimple> messages = CreerInterface<IGestionMessageSimple, TGestionMessageSimpleSkin>(true);
   Inscrire(IPileGestionMessageSimple::IID, static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(messages)));
-  Inscrire(IGestionSkin::IID, static_cast<IInterface*>(Creer<TGestionSkin>()));
+  // The window colour set changes are announced through the global events when they run.
+  IPtr<IGestionGlobaleEvenements> evenements;
+  TGestionnaireInvocateursMultiples* source = nullptr;
+  if (TSingletonDictionnaireExtensions::TryGet(evenements)) source = &evenements->GetGestionnaireInvocateurs();
+  Inscrire(IGestionSkin::IID, static_cast<IInterface*>(Creer<TGestionSkin>(source)));
   Inscrire(IGestionCacheImages::IID, static_cast<IInterface*>(Creer<TGestionCacheImages>()));
   Inscrire(IInstanciateurFabriqueMerePatience::IID, static_cast<IInterface*>(Creer<TInstanciateurFabriqueMerePatienceSkin>()));
 }

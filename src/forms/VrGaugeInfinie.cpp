@@ -1,6 +1,8 @@
 #include "forms/VrGaugeInfinie.h"
 
 #include <chrono>
+#include <cmath>
+#include <numbers>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -9,6 +11,7 @@
 #include "graphics/VrDrawSarpFont.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/canvas/CanvasCairo.h"
+#include "platform/rtl/Ressources.h"
 #include "platform/ui/Application.h"
 
 struct TVrGaugeInfinie::TEtat {
@@ -24,15 +27,82 @@ struct TVrGaugeInfinie::TEtat {
 };
 
 std::string TexteProgression(const TImageJauge& A) {
-  if (!(A.Max > A.Min && A.Position > A.Min)) return {};
+  std::string s;
+  char t[48];
+  // The estimate follows the progress: elapsed time over the part of the range done.
+  if ((A.Textes & pcElapsed) && A.EcouleMs >= 0 && A.Max > A.Min && A.Position > A.Min) {
+    const int64_t total = A.EcouleMs * (static_cast<int64_t>(A.Max) - A.Min) / (static_cast<int64_t>(A.Position) - A.Min);
+    std::snprintf(t, sizeof t, "%d/%d s\r\n", static_cast<int>(A.EcouleMs / 1000 + 1), static_cast<int>(total / 1000 + 1));
+    s = t;
+  }
+  if (!(A.Max > A.Min && A.Position > A.Min)) return s;
   if (A.Textes & pcPerCent) {
     const int p = std::max(1, static_cast<int>((static_cast<int64_t>(A.Position) - A.Min) * 100 / (A.Max - A.Min)));
-    char t[16];
     std::snprintf(t, sizeof t, "%.2d%%", p);
-    return t;
+    s += t;
+  } else if (A.Textes & pcMinMax) {
+    s += std::to_string(A.Position) + " / " + std::to_string(A.Max);
   }
-  if (A.Textes & pcMinMax) return std::to_string(A.Position) + " / " + std::to_string(A.Max);
-  return {};
+  return s;
+}
+
+int NombreImagesSequence(TProgressionAnimation AType) {
+  switch (AType) {
+    case atComboPapillon:
+    case atComboAbeille:
+      return 10;
+    case atCarreTremalin:
+      return 26;
+    default:
+      return 0;
+  }
+}
+
+TSize TailleImageSequence(TProgressionAnimation AType, int AW, int AH) {
+  if (AType == atCarreTremalin) {
+    const int w = AH < AW / 2 ? 2 * AH : AW;
+    int v = w - w / 5;
+    v -= v % 2;
+    return {std::max(1, v), std::max(1, v / 2)};
+  }
+  const int s = AH;
+  const int c = std::max(1, static_cast<int>(std::sin(std::numbers::pi / 4) * (s - 2 * s / 7)));
+  return {c, c};
+}
+
+std::vector<TImage> ChargerSequence(TProgressionAnimation AType, int AW, int AH, TColor AFond) {
+  std::vector<TImage> v;
+  const int n = NombreImagesSequence(AType);
+  if (n == 0) return v;
+  const TSize taille = TailleImageSequence(AType, AW, AH);
+  const char* prefixe = AType == atComboPapillon ? "LoaderSequencePap" : AType == atComboAbeille ? "LoaderSequenceAb" : "LoaderSequenceCube";
+  for (int i = 0; i < n; ++i) {
+    TImage image(taille.cx, taille.cy);
+    TCanvasImage c(image);
+    c.Brush.Style = TBrushStyle::bsSolid;
+    c.Brush.Color = AFond;
+    c.FillRect(Rect(0, 0, taille.cx, taille.cy));
+    char nom[32];
+    std::snprintf(nom, sizeof nom, "%s%.2d", prefixe, i);
+    bool chargee = false;
+    if (auto r = TrouverRessource(nom, "RCDATA")) {
+      try {
+        TImage source = TImage::DepuisOctets(r->Octets);
+        source.Redimensionner(taille.cx, taille.cy);
+        c.Draw(0, 0, source);
+        chargee = true;
+      } catch (const std::exception&) {
+        // An unreadable picture falls back to the glyph.
+      }
+    }
+    if (!chargee) {
+      const TypeInfoChar g = TypeInfoChar::CreateBasic(0xE971, 0x80CAFF, efsNormal, rNormal);
+      (void)DessinerSarpFont(c, Rect(0, 0, taille.cx, taille.cy), g, taCenter, taVerticalCenter);
+    }
+    c.Terminer();
+    v.push_back(std::move(image));
+  }
+  return v;
 }
 
 void DessinerImageJauge(TImage& AImage, const TTheme& t, const TImageJauge& A) {
@@ -71,7 +141,7 @@ void DessinerImageJauge(TImage& AImage, const TTheme& t, const TImageJauge& A) {
     }
     c.Brush.Color = t.Couleur("jauge.fond");
     c.Ellipse(Rect(r.Left + d / 5, r.Top + d / 5, r.Right - d / 5, r.Bottom - d / 5));
-  } else {
+  } else if (A.Type != atCarreTremalin) {
     const int a = A.PositionDessin % 450;
     double debut = -90, balayage = a;
     if (a >= 90 && a < 360) {
@@ -91,25 +161,56 @@ void DessinerImageJauge(TImage& AImage, const TTheme& t, const TImageJauge& A) {
 
 // Texts and glyphs go through pango, which only the main thread may use: the control draws them
 // over the thread's frame.
-void DessinerTextesJauge(TCanvas& c, const TTheme& t, const TImageJauge& A, int w, int h) {
+void DessinerTextesJauge(TCanvas& c, const TTheme& t, const TImageJauge& A, int w, int h,
+                         const std::vector<TImage>& ASequence) {
   if (A.Type == at3Carres) return;
   const int d = std::max(4, std::min(w, h) - 2);
   const TRect r = RectTaille((w - d) / 2, (h - d) / 2, d, d);
-  const std::string texte = TexteProgression(A);
-  if ((A.Type == atComboPapillon || A.Type == atComboAbeille) && texte.empty()) {
-    // The picture of the sequence: the program has none of its own, so its stand-in glyph.
-    const TypeInfoChar g = TypeInfoChar::CreateBasic(0xE971, 0x80CAFF, efsNormal, rNormal);
-    const int m = d / 4;
-    (void)DessinerSarpFont(c, Rect(r.Left + m, r.Top + m, r.Right - m, r.Bottom - m), g, taCenter, taVerticalCenter);
+  TRect zoneImage = r;
+  if (!ASequence.empty()) {
+    const TImage& image = ASequence[static_cast<size_t>(A.ImageSequence) % ASequence.size()];
+    // An empty picture ends the frame.
+    if (image.Width() == 0 || image.Height() == 0) return;
+    if (A.Type == atCarreTremalin)
+      zoneImage = RectTaille(1, (h - image.Height()) / 2, image.Width(), image.Height());
+    else
+      zoneImage = RectTaille(r.Left + (d - image.Width()) / 2, r.Top + (d - image.Height()) / 2, image.Width(), image.Height());
+    c.Draw(zoneImage.Left, zoneImage.Top, image);
   }
-  if (!texte.empty()) {
-    c.Brush.Style = TBrushStyle::bsClear;
-    c.Font.Style = fsBold;
-    c.Font.Height = -std::max(8, d / 5);
-    // The set's darkest shade reads on a light theme; its lightest on a dark one.
-    c.Font.Color = t.Sombre() ? A.Jeu.CouleurClaire : A.Jeu.CouleurSombre;
-    TRect z = r;
-    c.DrawText(texte, z, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  const std::string texte = TexteProgression(A);
+  if (texte.empty()) return;
+  std::vector<std::string> lignes;
+  for (size_t debut = 0; debut < texte.size();) {
+    size_t fin = texte.find("\r\n", debut);
+    if (fin == std::string::npos) fin = texte.size();
+    if (fin > debut) lignes.push_back(texte.substr(debut, fin - debut));
+    debut = fin + 2;
+  }
+  c.Brush.Style = TBrushStyle::bsClear;
+  c.Font.Style = fsBold;
+  // The set's darkest shade reads on a light theme; its lightest on a dark one.
+  c.Font.Color = t.Sombre() ? A.Jeu.CouleurClaire : A.Jeu.CouleurSombre;
+  if (A.Type == atCarreTremalin) {
+    // One line beside the picture.
+    const int hauteur = std::max(1, h / 2);
+    c.Font.Height = hauteur;
+    std::string uneLigne;
+    for (const auto& l : lignes) uneLigne += (uneLigne.empty() ? "" : " ") + l;
+    TRect z = Rect(zoneImage.Right + hauteur / 2, h - hauteur, w, h);
+    c.DrawText(uneLigne, z, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    return;
+  }
+  // Under the picture, inside the ring: the lines share what the ring and the picture leave.
+  const int epaisseur = std::max(4, d / 12);
+  const int image = TailleImageSequence(A.Type, w, h).cy;
+  const int n = static_cast<int>(lignes.size());
+  const int hauteur = std::max(6, (d - epaisseur - image) / 2 / n);
+  c.Font.Height = hauteur;
+  int y = r.Bottom - (epaisseur + hauteur * n + 2);
+  for (const auto& l : lignes) {
+    TRect z = Rect(r.Left + epaisseur, y, r.Right - epaisseur, y + hauteur);
+    c.DrawText(l, z, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    y += hauteur;
   }
 }
 
@@ -126,12 +227,15 @@ void TVrGaugeInfinie::Demarrer() {
   FEtat->Largeur = Width();
   FEtat->Dessin = ImageCourante();
   FEtat->Jauge = this;
+  FSequence = ChargerSequence(AnimationType, Width(), Height(), ThemeCourant().Couleur("jauge.fond"));
+  FDebut = std::chrono::steady_clock::now();
   TSystemeFenetres* systeme = TSystemeFenetres::Courant();
   FThread = std::thread([e = FEtat, systeme, cote = std::max(1, Height() - 4)] {
     std::unique_lock<std::mutex> v(e->Verrou);
     while (!e->Arret) {
       ++e->Images;
       TImageJauge& d = e->Dessin;
+      if (e->Images % (d.Type == atCarreTremalin ? 2 : 5) == 0) ++d.ImageSequence;
       if (d.Type == at3Carres) {
         d.PositionDessin += 2;
         if (d.PositionDessin >= e->Largeur) d.PositionDessin = -3 * cote;
@@ -204,9 +308,14 @@ void TVrGaugeInfinie::Paint() {
   if (FThread.joinable()) {
     std::lock_guard<std::mutex> v(FEtat->Verrou);
     d.PositionDessin = FEtat->Dessin.PositionDessin;
+    d.ImageSequence = FEtat->Dessin.ImageSequence;
+    d.EcouleMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - FDebut).count();
   }
+  // A still frame shows the first picture of the sequence.
+  if (FSequence.size() != static_cast<size_t>(NombreImagesSequence(AnimationType)))
+    FSequence = ChargerSequence(AnimationType, Width(), Height(), ThemeCourant().Couleur("jauge.fond"));
   TImage i(std::max(1, Width()), std::max(1, Height()));
   DessinerImageJauge(i, ThemeCourant(), d);
   Canvas().Draw(0, 0, i);
-  DessinerTextesJauge(Canvas(), ThemeCourant(), d, Width(), Height());
+  DessinerTextesJauge(Canvas(), ThemeCourant(), d, Width(), Height(), FSequence);
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
+#include <chrono>
 
 #include "graphics/TypeJeuCouleur.h"
 #include "platform/canvas/Image.h"
@@ -28,6 +30,10 @@ struct TImageJauge {
   TProgressCaptions Textes = 0;
   int Min = 0, Max = 100, Position = 0;
   TJeuxCouleurs Jeu;
+  // Since the start of the animation; -1 while none runs.
+  int64_t EcouleMs = -1;
+  // The picture of the sequence shown (types with one).
+  int ImageSequence = 0;
 };
 
 class TVrGaugeInfinie : public TCustomControl {
@@ -48,6 +54,8 @@ class TVrGaugeInfinie : public TCustomControl {
   TJeuxCouleurs JeuCouleur;
   // What a frame shows now (the thread gets a copy at its start).
   TImageJauge ImageCourante() const;
+  // The pictures of the type's sequence, made for the control's size when the animation starts.
+  const std::vector<TImage>& Sequence() const { return FSequence; }
   // Steps the animation thread has taken so far (tests wait on it).
   int ImagesDessinees() const;
   void SetVisible(bool AVisible) override;
@@ -61,11 +69,20 @@ class TVrGaugeInfinie : public TCustomControl {
  private:
   std::shared_ptr<TEtat> FEtat;
   std::thread FThread;
+  std::vector<TImage> FSequence;
+  std::chrono::steady_clock::time_point FDebut;
   int FMin = 0, FMax = 100, FPosition = 0;
 };
 
 // One frame of the animation at a draw position (the squares' x).
 class TTheme;
 void DessinerImageJauge(TImage& AImage, const TTheme& ATheme, const TImageJauge& AImageJauge);
-// The progress text of a frame ("42%", "4 / 10"); empty when there is none.
+// The progress text of a frame ("3/12 s" and a line break with the elapsed time, then "42%" or
+// "4 / 10"); empty when there is none.
 std::string TexteProgression(const TImageJauge& AImageJauge);
+// The number of pictures of a type's sequence (0: none) and their size for a control of AW x AH.
+int NombreImagesSequence(TProgressionAnimation AType);
+TSize TailleImageSequence(TProgressionAnimation AType, int AW, int AH);
+// The sequence: the program's pictures "LoaderSequencePap00".. when it carries them, otherwise the
+// loader glyph, each on the background colour. Main thread (glyphs go through pango).
+std::vector<TImage> ChargerSequence(TProgressionAnimation AType, int AW, int AH, TColor AFond);

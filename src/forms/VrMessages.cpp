@@ -48,6 +48,8 @@ void TVrCustomMessage::CreerTitre() {
   FTitre = new TVrPanelTitre(this);
   FTitre->SetParent(this);
   FTitre->SetAlign(TAlign::alTop);
+  FTitre->SetHauteurTitre(ThemeCourant().Metrique("titre.hauteur"));
+  FTitre->Font().SetSize(9);
   const TJeuxCouleurs jeu{0xEEDFE9, 0xF7C5DC, 0xA35588, 0x88326A, ""};
   FTitre->CouleurPanneau = jeu.CouleurFoncee;
   FTitre->BoutonAide = false;
@@ -57,7 +59,7 @@ int TVrCustomMessage::HauteurZoneTitre() const { return FTitre ? FTitre->Top() +
 
 void TVrCustomMessage::SetTitre(const std::string& ATexte) {
   SetCaption(ATexte);
-  if (FTitre) FTitre->SetCaption(ATexte);
+  if (FTitre) FTitre->SetTitre(ATexte);
 }
 
 void TVrCustomMessage::AppliquerGenre(TColor ACouleur, const char* AImage, bool AEnAttente) {

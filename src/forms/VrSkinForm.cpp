@@ -1,5 +1,7 @@
 #include "forms/VrSkinForm.h"
 
+#include <algorithm>
+
 #include "core/SingletonDictionnaireExtensions.h"
 #include "forms/GestionSkin.h"
 #include "forms/Theme.h"
@@ -13,6 +15,71 @@ TVrSkinForm::TVrSkinForm(TComponent* AOwner, int AGenreSkin, TGenreFenetre AGenr
 }
 
 TVrSkinForm::~TVrSkinForm() = default;
+
+uint8_t TVrSkinForm::AjusterPositionEtTaille() {
+  TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+  if (Parent() || !systeme) return 0;
+  const TRect zone = systeme->ZoneTravail();
+  TRect r = BoundsRect();
+  uint8_t drapeaux = 0;
+  if (r.Width() > zone.Width()) {
+    r.Left = zone.Left;
+    r.Right = zone.Right;
+    drapeaux = 5;
+  }
+  if (r.Height() > zone.Height()) {
+    r.Top = zone.Top;
+    r.Bottom = zone.Bottom;
+    drapeaux |= 10;
+  }
+  if (Position != TPosition::poScreenCenter && Position != TPosition::poMainFormCenter &&
+      Position != TPosition::poOwnerFormCenter) {
+    if (r.Right > zone.Right) {
+      r.Offset(zone.Right - r.Right, 0);
+      drapeaux |= 1;
+    }
+    if (r.Bottom > zone.Bottom) {
+      r.Offset(0, zone.Bottom - r.Bottom);
+      drapeaux |= 2;
+    }
+  }
+  if (r.Left != Left() || r.Top != Top() || r.Width() != Width() || r.Height() != Height()) {
+    SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    Realign();
+  }
+  return drapeaux;
+}
+
+void TVrSkinForm::PosterMessageDiffere() { Application().PostMessage(this, WM_MESSAGEDIFFERE); }
+
+void TVrSkinForm::SetVisible(bool AVisible) {
+  const bool montrer = AVisible && !Visible();
+  if (montrer) (void)AjusterPositionEtTaille();
+  TForm::SetVisible(AVisible);
+  // Once the window is up (the desktop may have placed it), it is kept inside its monitor.
+  if (!Parent()) Application().PostMessage(this, WM_AJUSTERMONITEUR);
+}
+
+void TVrSkinForm::WndProc(TMessage& AMessage) {
+  switch (AMessage.Msg) {
+    case WM_AJUSTERMONITEUR: {
+      TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+      if (!Visible() || !systeme) return;
+      const TRect zone = systeme->ZoneTravail();
+      int l = std::max(Left(), zone.Left), t = std::max(Top(), zone.Top);
+      const int w = std::min(Width(), zone.Width()), h = std::min(Height(), zone.Height());
+      if (l + w > zone.Right) l = zone.Right - w;
+      if (t + h > zone.Bottom) t = zone.Bottom - h;
+      if (l != Left() || t != Top() || w != Width() || h != Height()) SetBounds(l, t, w, h);
+      return;
+    }
+    case WM_MESSAGEDIFFERE:
+      (void)AjusterPositionEtTaille();
+      return;
+    default:
+      TForm::WndProc(AMessage);
+  }
+}
 
 void TVrSkinForm::Release() {
   if (TApplication* a = ApplicationSiCreee()) a->PostMessage(this, CM_BASE + 33);  // CM_RELEASE

@@ -70,6 +70,17 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   // Centres the form on another (on the work area when null).
   void CentrerSur(TForm* AForme);
 
+  // Fits a top-level form into the work area: too wide or too high, it takes the area's width or
+  // height; past the right or bottom edge it moves back (not when centred). Answers the flags
+  // (bit 0 moved left, bit 1 moved up, bit 2 width fitted, bit 3 height fitted).
+  uint8_t AjusterPositionEtTaille();
+  // The same once the messages pending now are handled.
+  void PosterMessageDiffere();
+  static constexpr uint32_t WM_AJUSTERMONITEUR = 0x3400;
+  static constexpr uint32_t WM_MESSAGEDIFFERE = 0x3401;
+  void SetVisible(bool AVisible) override;
+  void WndProc(TMessage& AMessage) override;
+
  protected:
   void EffacerFond(TCanvas& ACanvas) override;
   void Paint() override;

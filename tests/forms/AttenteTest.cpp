@@ -193,3 +193,58 @@ TEST_F(FormesTest, TheWaitWindowAsASimpleProgress) {
   EXPECT_EQ(E.Systeme.CurseurGlobal(), crDefault);
   w.Masquer();
 }
+
+TEST(Jauge, TheElapsedAndEstimatedTimeComeBeforeThePercentage) {
+  TImageJauge d;
+  d.Textes = pcElapsed | pcPerCent;
+  d.Position = 25;
+  EXPECT_EQ(TexteProgression(d), "25%") << "no time while no animation runs";
+  d.EcouleMs = 3500;
+  EXPECT_EQ(TexteProgression(d), "4/15 s\r\n25%");
+  d.Textes = pcElapsed;
+  d.Position = 0;
+  EXPECT_EQ(TexteProgression(d), "") << "no estimate before any progress";
+}
+
+struct CasSequence {
+  const char* Nom;
+  TProgressionAnimation Type;
+  int Nombre;
+  TSize Taille;  // for a 100 x 70 gauge
+};
+
+class SequenceJaugeTest : public FormesTest, public ::testing::WithParamInterface<CasSequence> {};
+
+TEST_P(SequenceJaugeTest, HasItsPicturesAtTheirSize) {
+  const CasSequence c = GetParam();
+  EXPECT_EQ(NombreImagesSequence(c.Type), c.Nombre);
+  const auto images = ChargerSequence(c.Type, 100, 70, clWhite);
+  ASSERT_EQ(static_cast<int>(images.size()), c.Nombre);
+  for (const TImage& i : images) {
+    EXPECT_EQ(i.Width(), c.Taille.cx);
+    EXPECT_EQ(i.Height(), c.Taille.cy);
+    bool encre = false;
+    for (int y = 0; y < i.Height() && !encre; ++y)
+      for (int x = 0; x < i.Width() && !encre; ++x) encre = i.Couleur(x, y) != clWhite;
+    EXPECT_TRUE(encre) << "the loader glyph stands for a missing picture";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, SequenceJaugeTest,
+                         ::testing::Values(CasSequence{"papillon", atComboPapillon, 10, {35, 35}},
+                                           CasSequence{"abeille", atComboAbeille, 10, {35, 35}},
+                                           CasSequence{"cube", atCarreTremalin, 26, {80, 40}}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(FormesTest, TheAnimationThreadMovesThroughTheSequence) {
+  auto* g = new TVrGaugeInfinie(Principale);
+  g->SetParent(Principale);
+  g->SetBounds(10, 10, 100, 70);
+  g->AnimationType = atCarreTremalin;
+  g->Demarrer();
+  EXPECT_EQ(g->Sequence().size(), 26u);
+  while (g->ImagesDessinees() < 4) std::this_thread::yield();
+  g->Arreter();
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(g->EnCours());
+}

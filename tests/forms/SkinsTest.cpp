@@ -211,3 +211,86 @@ TEST_F(FormesTest, PostResizeFiresOnceAfterABurstOfSizeChanges) {
   E.Pilote.Avancer(1000);
   EXPECT_EQ(apres, 1);
 }
+
+TEST_F(FormesTest, TheWindowColourSetsComeInTheirChoiceOrder) {
+  IPtr<IGestionSkin> g = Skin();
+  ASSERT_EQ(g->NombreJeuxCouleursFenetre(), 7);
+  EXPECT_EQ(g->JeuCouleurFenetreNumero(0).CouleurMoyen, 0x645CFFu) << "the red set first";
+  EXPECT_EQ(g->JeuCouleurFenetreNumero(1).CouleurMoyen, 0x888408u);
+  EXPECT_EQ(g->JeuCouleurFenetreNumero(6).CouleurMoyen, 0xD5780Eu);
+  EXPECT_EQ(g->JeuCouleurFenetreNumero(7).CouleurMoyen, 0xD5780Eu) << "beyond the end: the blue set";
+  EXPECT_EQ(g->JeuCouleurFenetreNumero(-1).CouleurMoyen, 0xD5780Eu);
+  EXPECT_EQ(g->NomJeuCouleurFenetre(0), "");
+  EXPECT_EQ(g->NomJeuCouleurFenetre(9), "");
+  TJeuxCouleurs j;
+  j.CouleurClaire = 1;
+  EXPECT_FALSE(g->ChercherJeuCouleurFenetre("BLEU", j));
+  EXPECT_EQ(j.CouleurClaire, 0u) << "an empty set when none is found";
+  EXPECT_TRUE(g->ChercherJeuCouleurFenetre("", j)) << "every set of the program is unnamed";
+  EXPECT_EQ(j.CouleurMoyen, 0x645CFFu);
+}
+
+TEST(GestionSkin, ANewWindowColourSetAnnouncedGoesToTheSkinOfKindOne) {
+  TGestionnaireInvocateursMultiples source(geiAbandonner);
+  auto invocateur = source.ObtenirInvocateur<IJeuCouleursFenetreChangeEvent>();
+  {
+    IPtr<IGestionSkin> g = CreerInterface<IGestionSkin, TGestionSkin>(&source);
+    EXPECT_EQ(invocateur->NombreAbonnes(), 1);
+    const TJeuxCouleurs avant0 = g->JeuCouleurSkin(0);
+    const TJeuxCouleurs w5 = g->JeuCouleurFenetreNumero(2);
+    invocateur->GetDiffuseur()->SurChangementJeuCouleurFenetre(w5);
+    EXPECT_EQ(g->JeuCouleurSkin(1).CouleurFoncee, w5.CouleurFoncee);
+    EXPECT_EQ(g->JeuCouleurSkin(0).CouleurFoncee, avant0.CouleurFoncee);
+    EXPECT_THROW((void)g->JeuCouleurGenre(7), EListError);
+  }
+  EXPECT_EQ(invocateur->NombreAbonnes(), 0) << "the manager leaves the event when it goes";
+  invocateur->GetDiffuseur()->SurChangementJeuCouleurFenetre(TJeuxCouleurs{});
+}
+
+struct CasAjustement {
+  const char* Nom;
+  TRect Bornes;
+  TPosition Position;
+  uint8_t Drapeaux;
+  TRect Attendu;  // on the 1280 x 1024 screen
+};
+
+class AjustementMoniteurTest : public FormesTest, public ::testing::WithParamInterface<CasAjustement> {};
+
+TEST_P(AjustementMoniteurTest, FitsTheFormIntoTheWorkArea) {
+  const CasAjustement c = GetParam();
+  auto* f = Application().CreateForm<TVrSkinForm>(1);
+  f->Position = c.Position;
+  f->SetBounds(c.Bornes.Left, c.Bornes.Top, c.Bornes.Width(), c.Bornes.Height());
+  EXPECT_EQ(f->AjusterPositionEtTaille(), c.Drapeaux);
+  EXPECT_EQ(f->BoundsRect(), c.Attendu);
+  EXPECT_EQ(f->AjusterPositionEtTaille(), 0) << "fitted once, nothing moves again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, AjustementMoniteurTest,
+    ::testing::Values(CasAjustement{"inside", Rect(100, 100, 500, 400), TPosition::poDesigned, 0, Rect(100, 100, 500, 400)},
+                      CasAjustement{"past_the_corner", Rect(1200, 900, 1500, 1100), TPosition::poDesigned, 3,
+                                    Rect(980, 824, 1280, 1024)},
+                      CasAjustement{"too_wide", Rect(50, 100, 2050, 400), TPosition::poDesigned, 5, Rect(0, 100, 1280, 400)},
+                      CasAjustement{"too_high", Rect(50, 0, 350, 1500), TPosition::poDesigned, 10, Rect(50, 0, 350, 1024)},
+                      CasAjustement{"centred_is_not_moved", Rect(1200, 900, 1500, 1100), TPosition::poScreenCenter, 0,
+                                    Rect(1200, 900, 1500, 1100)}),
+    [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(FormesTest, AShownFormIsKeptInsideItsMonitor) {
+  auto* f = Application().CreateForm<TVrSkinForm>(1);
+  f->SetBounds(100, 100, 300, 200);
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  f->SetBounds(-40, 980, 300, 200);  // the desktop put it half off the screen
+  f->Hide();
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(f->BoundsRect(), Rect(0, 824, 300, 1024));
+  f->SetBounds(1100, 100, 300, 200);
+  f->PosterMessageDiffere();
+  EXPECT_EQ(f->Left(), 1100) << "handled later";
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(f->Left(), 980);
+}
