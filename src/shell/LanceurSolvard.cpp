@@ -5,7 +5,12 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/I_ListePersistanceParametresApplicatif.h"
 #include "core/I_MessageSimple.h"
+#include "inputs/InerteTremalinSpellChecker.h"
+#include "shell/ApplicationInstallation.h"
+#include "shell/PersistanceParametresApplicatif.h"
+#include "shell/UtilitairePosteEmployeTremalin.h"
 #include "core/OptionsSolvard.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "forms/ImplGestionMessageSimpleSkin.h"
@@ -636,6 +641,9 @@ void TApplicationCommuneGraphique::Initialiser() {
                                     : IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurFabriqueSansFenetre>()));
     AjouterExtension(IInstanciateurFabriqueMerePatience::IID, fabrique);
   }
+  // Spell checking: the system's dictionaries when there are some, else a checker that finds nothing.
+  TSpellTremalin::Init(CreerCorrecteurOrthographique());
+  FCorrecteurInstalle = true;
   // The data folder must be writable: the program keeps its settings and journals there.
   const std::string dossier = DossierDonneesApplicationCommunes() + "/Tremalin";
   try {
@@ -652,25 +660,68 @@ void TApplicationCommuneGraphique::Initialiser() {
 }
 
 void TApplicationCommuneGraphique::Finaliser() {
+  if (FCorrecteurInstalle) TSpellTremalin::SetNil();
   if (FPatienceAjoutee) SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
   TApplicationCommuneTremalin::Finaliser();
   if (FMessagesAjoutes) SupprimerExtension(IPileGestionMessageSimple::IID);
   InstanciateursServicesComposants().reset();
 }
 
+std::function<std::unique_ptr<TServicesLanceur>()>& TServicesLanceur::Fabrique() {
+  static std::function<std::unique_ptr<TServicesLanceur>()> f;
+  return f;
+}
+
+std::string TApplicationLanceurSolvard::CheminConfig() { return TypeEmplacementsInstallation::ParDefaut().DossierConfig + "/config.xcfg"; }
+
 void TApplicationLanceurSolvard::Initialiser() {
+  // The HTTP sessions keep their configuration in a settings file.
+  RecenserPersistanceParametresApplicatif();
   TApplicationCommuneGraphique::Initialiser();
-  FSession = std::make_unique<TSessionClientsHttp>(TypeInfoCreationSessionClientsHttp{"Solvard Dravelle", {}, false, false, false});
+  auto info = GetExtension<IInformationApplication>();
+  FSessions = IPtr<ISessionsClientsHttp>(
+      Creer<TSessionsClientsHttpAppGraphique>(*info, DossierDonneesApplicationCommunes() + "/Tremalin", EstPosteEmploye(2026)));
+  AjouterExtension(ISessionsClientsHttp::IID, IPtr<IInterface>(static_cast<IInterface*>(FSessions.get())));
+  std::string version;
+  for (auto n : info->GetVersion().Numeros) version += (version.empty() ? "" : ".") + std::to_string(n);
+  FConfig = CreerInterface<IPersistanceParametresApplicatif, TPersistanceParametresApplicatif>(CheminConfig(), version);
+  if (auto liste = GetExtension<IListePersistanceParametresApplicatif>(true);
+      liste && !liste->GetPersistance(FConfig->GetNiveauDossierSpecial()))
+    liste->AjouterPersistance(FConfig);
+  if (const auto& fabrique = TServicesLanceur::Fabrique()) {
+    FServices = fabrique();
+    FServices->Initialiser(FSessions, FConfig);
+  }
+}
+
+void TApplicationLanceurSolvard::CreerFichePrincipale() {
+  TApplicationCommuneGraphique::CreerFichePrincipale();
+  // A newer version being installed ends the program before its window is used.
+  if (FServices && FServices->ChercherMiseAJourAuDemarrage()) Application().Terminate();
 }
 
 void TApplicationLanceurSolvard::ApresBouclePrincipale() {
+  if (FServices) FServices->ApresBouclePrincipale();
   FichePrincipale = nullptr;
   TApplicationCommuneGraphique::ApresBouclePrincipale();
 }
 
 void TApplicationLanceurSolvard::Finaliser() {
+  if (FServices) {
+    FServices->Finaliser();
+    FServices.reset();
+  }
+  if (FConfig) {
+    try {
+      (void)FConfig->EcrireFichier();
+    } catch (const std::exception&) {
+      // The settings stay as they were on disk; the program ends anyway.
+    }
+  }
+  if (FSessions) SupprimerExtension(ISessionsClientsHttp::IID);
   TApplicationCommuneGraphique::Finaliser();
-  FSession.reset();
+  FConfig.reset();
+  FSessions.reset();
 }
 
 TApplicationLanceurSolvardSuperieur::TApplicationLanceurSolvardSuperieur(const IPtr<IInformationApplication>& AInfo,
@@ -685,7 +736,7 @@ void TApplicationLanceurSolvardSuperieur::CreerFichePrincipale() {
   auto info = GetExtension<IInformationApplication>();
   auto attente = GetExtension<IAttente>();
   FichePrincipale = CreerFiche<TFicheLanceurSolvard>(info);
-  FGestionEtat = IPtr<TGestionEtatApplicationTm>(Creer<TGestionEtatApplicationTm>(FichePrincipale, *FSession, attente, info));
+  FGestionEtat = IPtr<TGestionEtatApplicationTm>(Creer<TGestionEtatApplicationTm>(FichePrincipale, FSessions->SessionHttp(), attente, info));
   AjouterExtension(IGestionEtatApplication::IID, IPtr<IInterface>(static_cast<IInterface*>(FGestionEtat.get())));
   FGestionEtat->ChangerEtat(1);
   FichePrincipale->Show();

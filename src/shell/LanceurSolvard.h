@@ -2,11 +2,13 @@
 // The launcher: its common application levels, its main window with the host of the content frames,
 // the state manager that leads the user from the first entries to the opened console, the content
 // frames, and the launcher's application classes.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/ClientHttp.h"
+#include "core/I_PersistanceParametresApplicatif.h"
 #include "core/I_Attente.h"
 #include "core/I_InformationApplication.h"
 #include "core/I_MessageSimple.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/Formes.h"
 #include "platform/ui/StdCtrls.h"
 #include "shell/ApplicationTremalinVcl.h"
+#include "shell/SessionsClientsHttpAppGraphique.h"
 
 RESOURCESTRING(ApplicationCommuneTremalin_RS_EchecLecturePaysDistribution, "Installation incorrecte.");
 RESOURCESTRING(ApplicationCommuneGraphique_RS_DroitsInsuffisants, "Droits insuffisants");
@@ -313,19 +316,45 @@ class TApplicationCommuneGraphique : public TApplicationCommuneTremalin {
  private:
   bool FMessagesAjoutes = false;
   bool FPatienceAjoutee = false;
+  bool FCorrecteurInstalle = false;
+};
+
+// What the launcher takes from the libraries built over this one: the update-service client and
+// the mail-sending machinery. The program's entry installs the factory; without it the launcher
+// runs without them.
+class TServicesLanceur {
+ public:
+  virtual ~TServicesLanceur() = default;
+  // After the HTTP sessions and the settings file: creates and registers the services.
+  virtual void Initialiser(const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IPersistanceParametresApplicatif>& AConfig) = 0;
+  // The update check at start: true when an update was started and the program must stop.
+  [[nodiscard]] virtual bool ChercherMiseAJourAuDemarrage() = 0;
+  // After the message loop: disconnects from the update service.
+  virtual void ApresBouclePrincipale() = 0;
+  // Removes the registrations, in the reverse order.
+  virtual void Finaliser() = 0;
+
+  static std::function<std::unique_ptr<TServicesLanceur>()>& Fabrique();
 };
 
 class TApplicationLanceurSolvard : public TApplicationCommuneGraphique {
  public:
   using TApplicationCommuneGraphique::TApplicationCommuneGraphique;
   TFicheLanceurSolvard* FichePrincipale = nullptr;
-  TSessionClientsHttp* SessionHttp() { return FSession.get(); }
+  TSessionClientsHttp* SessionHttp() { return FSessions ? &FSessions->SessionHttp() : nullptr; }
+  IPtr<ISessionsClientsHttp> SessionsHttp() const { return FSessions; }
+  IPtr<IPersistanceParametresApplicatif> Config() const { return FConfig; }
+  // The settings file "config.xcfg" beside the installation record.
+  static std::string CheminConfig();
 
  protected:
   void Initialiser() override;
   void Finaliser() override;
+  void CreerFichePrincipale() override;
   void ApresBouclePrincipale() override;
-  std::unique_ptr<TSessionClientsHttp> FSession;
+  IPtr<ISessionsClientsHttp> FSessions;
+  IPtr<IPersistanceParametresApplicatif> FConfig;
+  std::unique_ptr<TServicesLanceur> FServices;
 };
 
 class TApplicationLanceurSolvardSuperieur : public TApplicationLanceurSolvard {
