@@ -103,6 +103,7 @@ class ApplicationLanceur : public ::testing::Test {
     ::setenv("XDG_DATA_HOME", (Dossier + "/donnees").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (Dossier + "/config").c_str(), 1);
     fs::create_directories(Dossier + "/execution");
+    fs::permissions(Dossier + "/execution", fs::perms::owner_all, fs::perm_options::replace);
     ::setenv("XDG_RUNTIME_DIR", (Dossier + "/execution").c_str(), 1);
     InstallerServicesLanceur();
     Reponses = IPtr<TReponses>(Creer<TReponses>());
@@ -189,4 +190,38 @@ TEST_F(ApplicationLanceur, TheProxyPasswordIsAskedThroughTheWindowAndACancelKeep
   EXPECT_EQ(Proxy->Questions,
             (std::vector<std::string>(2, "Demande d'authentification | Veuillez vous authentifier auprès du serveur proxy "
                                          "proxy.exemple:3128")));
+}
+
+namespace {
+
+// Stands for the update client: the check at start says an update was started.
+class TServicesMiseAJourLancee : public TServicesLanceur {
+ public:
+  explicit TServicesMiseAJourLancee(std::vector<std::string>& AJournal) : FJournal(AJournal) {}
+  void Initialiser(const IPtr<ISessionsClientsHttp>&, const IPtr<IPersistanceParametresApplicatif>&) override {
+    FJournal.push_back("Initialiser");
+  }
+  bool ChercherMiseAJourAuDemarrage() override {
+    FJournal.push_back("ChercherMiseAJour");
+    return true;
+  }
+  void ApresBouclePrincipale() override { FJournal.push_back("Arreter"); }
+  void Finaliser() override { FJournal.push_back("Finaliser"); }
+
+ private:
+  std::vector<std::string>& FJournal;
+};
+
+}  // namespace
+
+TEST_F(ApplicationLanceur, AnUpdateStartedAtStartEndsTheProgramWithoutTheUserDoingAnything) {
+  std::vector<std::string> journal;
+  TServicesLanceur::Fabrique() = [&] { return std::unique_ptr<TServicesLanceur>(new TServicesMiseAJourLancee(journal)); };
+  TApplicationLanceurTest app(Info);
+  bool bouclePassee = false;
+  app.PendantLaBoucle = [&](TApplicationLanceurTest&) { bouclePassee = true; };
+  app.Execute();
+  EXPECT_FALSE(bouclePassee);
+  EXPECT_EQ(journal, (std::vector<std::string>{"Initialiser", "ChercherMiseAJour", "Arreter", "Finaliser"}));
+  EXPECT_TRUE(Reponses->Vus.empty());
 }
