@@ -101,29 +101,6 @@ class TInstanciateurFabriqueSansFenetre : public TObjetInterfacable, public IIns
 
 }  // namespace
 
-// ---- TEditMotDePasse ----
-
-void TEditMotDePasse::Paint() {
-  TCanvas& c = Canvas();
-  const TRect r = ClientRect();
-  c.Brush.Style = TBrushStyle::bsSolid;
-  c.Brush.Color = Enabled() ? Color() : clBtnFace;
-  c.Pen.Color = Focused() ? clHighlight : clBtnShadow;
-  c.Rectangle(r);
-  std::string points;
-  for (size_t i = 0, n = LongueurUtf16(Text()); i < n; ++i) points += "\xE2\x97\x8F";
-  c.Brush.Style = TBrushStyle::bsClear;
-  c.Font.Color = Enabled() ? clWindowText : clGrayText;
-  const int h = c.TextHeight("0");
-  c.TextOut(3, (r.Height() - h) / 2, points);
-  if (Focused()) {
-    const int x = 3 + c.TextWidth(points);
-    c.Pen.Color = clWindowText;
-    c.MoveTo(x, (r.Height() - h) / 2);
-    c.LineTo(x, (r.Height() + h) / 2);
-  }
-}
-
 // ---- TImageEtat ----
 
 void TImageEtat::DefinirNom(const std::string& ANom) {
@@ -180,15 +157,15 @@ TFrameConfigurationConnexionTm::TFrameConfigurationConnexionTm(TComponent* AOwne
   }
   AjouterLabel(LoadResString(Frame_ConfigurationConnexion_Tm_RS_JeSaisis), 62, 0, 460);
   AjouterLabel(LoadResString(Frame_ConfigurationConnexion_Tm_RS_NumeroHebergement), 92, 0, LargeurLabels);
-  EditNumeroHebergement = AjouterEdit<TEdit>(88, LargeurLabels);
+  EditNumeroHebergement = AjouterEdit<TVrEdit>(88, LargeurLabels);
   LabelMdpHebergement = AjouterLabel(LoadResString(Frame_ConfigurationConnexion_Tm_RS_MotDePasseHebergement), 126, 0, LargeurLabels);
-  EditMdpHebergement = AjouterEdit<TEditMotDePasse>(122, LargeurLabels);
+  EditMdpHebergement = AjouterEdit<TVrEditPassword>(122, LargeurLabels);
   LabelIdentifiantAdmin = AjouterLabel(Format(LoadResString(Frame_ConfigurationConnexion_Tm_RS_IdentifiantAdmin_S), {produit}), 126,
                                        0, LargeurLabels);
-  EditIdentifiantAdmin = AjouterEdit<TEdit>(122, LargeurLabels);
+  EditIdentifiantAdmin = AjouterEdit<TVrEdit>(122, LargeurLabels);
   LabelMdpAdmin = AjouterLabel(Format(LoadResString(Frame_ConfigurationConnexion_Tm_RS_MotDePasseAdmin_S), {produit}), 160, 0,
                                LargeurLabels);
-  EditMdpAdmin = AjouterEdit<TEditMotDePasse>(156, LargeurLabels);
+  EditMdpAdmin = AjouterEdit<TVrEditPassword>(156, LargeurLabels);
   ChoisirAdministrateur(false);
 }
 
@@ -240,9 +217,9 @@ TFrameModificationMotDePasse::TFrameModificationMotDePasse(TComponent* AOwner, I
   Supports<IAdministrateurTm>(AUtilisateur.get(), FAdministrateur);
   if (!FAdministrateur) throw Exception("Administrateur attendu");
   AjouterLabel(LoadResString(Frame_ModificationMotDePasse_RS_NouveauMotDePasse), 4, 0, LargeurLabels);
-  EditNouveauMdp = AjouterEdit<TEditMotDePasse>(0, LargeurLabels);
+  EditNouveauMdp = AjouterEdit<TVrEditPassword>(0, LargeurLabels);
   AjouterLabel(LoadResString(Frame_ModificationMotDePasse_RS_ConfirmationMotDePasse), 38, 0, LargeurLabels);
-  EditConfirmationMdp = AjouterEdit<TEditMotDePasse>(34, LargeurLabels);
+  EditConfirmationMdp = AjouterEdit<TVrEditPassword>(34, LargeurLabels);
   FRegles = FAdministrateur->LireOptionsSaisieMotDePasse();
   auto saisie = EditNouveauMdp->OnChange;
   EditNouveauMdp->OnChange = [this, saisie](TControl* C) {
@@ -350,11 +327,11 @@ TFrameInformationsInstallationCertificat::TFrameInformationsInstallationCertific
   Supports<IAdministrateurTm>(AUtilisateur.get(), FAdministrateur);
   if (!FAdministrateur) throw Exception("Administrateur attendu");
   AjouterLabel(LoadResString(Frame_InformationsInstallationCertificat_RS_EmailUtilise), 4, 0, LargeurLabels);
-  EditEMail = AjouterEdit<TEdit>(0, LargeurLabels);
+  EditEMail = AjouterEdit<TVrEdit>(0, LargeurLabels);
   EditEMail->ReadOnly = true;
   EditEMail->SetText(FAdministrateur->GetEmailUtilise());
   AjouterLabel(LoadResString(Frame_InformationsInstallationCertificat_RS_CodeActivation), 38, 0, LargeurLabels);
-  EditCodeActivation = AjouterEdit<TEdit>(34, LargeurLabels);
+  EditCodeActivation = AjouterEdit<TVrEdit>(34, LargeurLabels);
   EditCodeActivation->SetEnabled(false);
   gaugeInfinie = AjouterLabel("Envoi du code d'activation par e-mail…", 72, LargeurLabels, 240);
   FAbonne = CreerInterface<INotifResultatEnvoiMail, TAbonneResultatEnvoiMail>(this);
@@ -406,7 +383,7 @@ TFrameNumeroFactureTm::TFrameNumeroFactureTm(TComponent* AOwner, IPtr<IUtilisate
   btnPasNumFacture->SetCaption(LoadResString(Frame_NumeroFacture_RS_PasNumFacture));
   btnPasNumFacture->SetBounds(0, 24, 220, 26);
   btnPasNumFacture->OnClick = [this](TControl*) { btnPasNumFactureClick(); };
-  EditNumeroFacture = AjouterEdit<TEdit>(56, 0);
+  EditNumeroFacture = AjouterEdit<TVrEdit>(56, 0);
   EditNumeroFacture->SetWidth(370);
   auto* e = AjouterLabel(LoadResString(Frame_NumeroFacture_RS_ExplicationMailResponsableHebergement), 86, 0, 470);
   e->Font().Style = fsItalic;

@@ -16,6 +16,7 @@
 #include "net/I_ResponsableHebergement.h"
 #include "net/UtilisateurSolvard.h"
 #include "platform/rtl/ResourceString.h"
+#include "forms/VrComCtrls.h"
 #include "platform/ui/Formes.h"
 #include "platform/ui/StdCtrls.h"
 #include "shell/ApplicationTremalinVcl.h"
@@ -79,15 +80,6 @@ RESOURCESTRING(ViewerContraintesMotDePasse_RS_Lettre, "contenir au moins une let
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_Special, "contenir au moins un caractère spécial \r\n(ni lettre, ni chiffre)");
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_MajMin, "mélanger des minuscules et des majuscules");
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_Login, "être différent du nom et de l'identifiant");
-
-// A one-line entry that shows a bullet for each character typed.
-class TEditMotDePasse : public TEdit {
- public:
-  using TEdit::TEdit;
-
- protected:
-  void Paint() override;
-};
 
 // The picture of a state, drawn: a round badge coloured after its name (certificate present or not).
 class TImageEtat : public TCustomControl {
@@ -208,10 +200,10 @@ class TFrameConfigurationConnexionTm : public TFrameLanceur {
   TLabel* LabelMdpHebergement = nullptr;
   TLabel* LabelIdentifiantAdmin = nullptr;
   TLabel* LabelMdpAdmin = nullptr;
-  TEdit* EditNumeroHebergement = nullptr;
-  TEditMotDePasse* EditMdpHebergement = nullptr;
-  TEdit* EditIdentifiantAdmin = nullptr;
-  TEditMotDePasse* EditMdpAdmin = nullptr;
+  TVrEdit* EditNumeroHebergement = nullptr;
+  TVrEditPassword* EditMdpHebergement = nullptr;
+  TVrEdit* EditIdentifiantAdmin = nullptr;
+  TVrEditPassword* EditMdpAdmin = nullptr;
 
  private:
   TSessionClientsHttp& FSession;
@@ -233,8 +225,8 @@ class TFrameModificationMotDePasse : public TFrameLanceur {
   // The rules, each with whether the password meets it.
   std::vector<std::pair<std::string, bool>> Regles(const std::string& AMotDePasse, bool& AValide);
 
-  TEditMotDePasse* EditNouveauMdp = nullptr;
-  TEditMotDePasse* EditConfirmationMdp = nullptr;
+  TVrEditPassword* EditNouveauMdp = nullptr;
+  TVrEditPassword* EditConfirmationMdp = nullptr;
   // The rules window, created on the first refused validation.
   TForm* FicheForceMotDePasse = nullptr;
   TLabel* ViewerContraintes = nullptr;
@@ -256,8 +248,8 @@ class TFrameInformationsInstallationCertificat : public TFrameLanceur {
   void SurReception();
   void SurErreur(const std::string& AMessage, const std::string& ATitre);
 
-  TEdit* EditEMail = nullptr;
-  TEdit* EditCodeActivation = nullptr;
+  TVrEdit* EditEMail = nullptr;
+  TVrEdit* EditCodeActivation = nullptr;
   TLabel* gaugeInfinie = nullptr;
 
  private:
@@ -274,7 +266,7 @@ class TFrameNumeroFactureTm : public TFrameLanceur {
   void SurAffichage() override;
   void btnPasNumFactureClick();
 
-  TEdit* EditNumeroFacture = nullptr;
+  TVrEdit* EditNumeroFacture = nullptr;
   TButton* btnPasNumFacture = nullptr;
 
  private:
