@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "ServicesApplicationTestApi.h"
+#include "ipc/BoucleTest.h"
 #include "ServicesLanceur.h"
 #include "core/ImplInformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ui/StdCtrls.h"
 
-#include "ServicesApplicationTestApi.h"
+#include "ipc/BoucleTest.h"
 
 namespace {
 
