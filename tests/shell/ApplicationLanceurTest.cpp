@@ -10,6 +10,7 @@
 
 #include "ipc/BoucleTest.h"
 #include "ServicesLanceur.h"
+#include "services/ProcessusServiceMaj.h"
 #include "core/ImplInformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "core/Version.h"
@@ -225,3 +226,26 @@ TEST_F(ApplicationLanceur, AnUpdateStartedAtStartEndsTheProgramWithoutTheUserDoi
   EXPECT_EQ(journal, (std::vector<std::string>{"Initialiser", "ChercherMiseAJour", "Arreter", "Finaliser"}));
   EXPECT_TRUE(Reponses->Vus.empty());
 }
+#ifdef SOLVARD_SERVICEMAJ
+TEST_F(ApplicationLanceur, TheStartUpCheckAsksTheUpdateServiceAndARefusalOpensTheWindow) {
+  TProcessusServiceMaj service({"--derniere", "2026.1.0.0"});
+  ASSERT_TRUE(service.Lance());
+  ASSERT_EQ(service.LireLigne(), "pret");
+  // The service answers in real time: the screen's clock must not run out the start-up wait alone.
+  E.Horloge.SetAvanceAutomatique(false);
+  Reponses->Reponses = {mrNo};
+  TApplicationLanceurTest app(Info);
+  bool pret = false;
+  int etat = 0;
+  app.PendantLaBoucle = [&](TApplicationLanceurTest& A) {
+    pret = Dictionnaire().Get<IClientSvcMaj>()->GetPretAServir();
+    etat = A.GestionEtat()->Etat();
+  };
+  app.Execute();
+  EXPECT_TRUE(pret);
+  EXPECT_EQ(etat, 1);
+  EXPECT_EQ(Reponses->Vus, std::vector<std::string>{"Voulez-vous télécharger et installer une version plus récente ?"});
+  EXPECT_EQ(service.AttendreLigne("connexion").rfind("connexion SOLVARDKC", 0), 0u);
+  EXPECT_EQ(service.AttendreLigne("deconnexion"), "deconnexion");
+}
+#endif
