@@ -7,18 +7,10 @@
 #include "core/Chaine.h"
 #include "ipc/Erreur.h"
 #include "platform/rtl/Format.h"
+#include "net/UtilitairesIpHlpApi.h"
 #include "platform/thread/Horloge.h"
 
-std::string NomDnsComplet() {
-  char nom[256] = {};
-  if (gethostname(nom, sizeof nom - 1) != 0) return "localhost";
-  std::string r = nom;
-  char domaine[256] = {};
-  if (r.find('.') == std::string::npos && getdomainname(domaine, sizeof domaine - 1) == 0 && domaine[0] &&
-      std::string(domaine) != "(none)")
-    r += std::string(".") + domaine;
-  return ConvertirEnAscii(r);
-}
+std::string NomDnsCompletAscii() { return ConvertirEnAscii(NomDnsComplet()); }
 
 TEnvoiCourriersHtml::TEnvoiCourriersHtml(const std::string& ANomApplication, const std::string& ANomMailer,
                                          bool AInhiberCopieCourrier)
@@ -33,7 +25,7 @@ TEnvoiCourriersHtml::TEnvoiCourriersHtml(const std::string& ANomApplication, con
   std::string application = ANomApplication;
   for (char& c : application)
     if (c == ' ') c = '_';
-  FSuffixeMessageId = "." + application + "@" + NomDnsComplet();
+  FSuffixeMessageId = "." + application + "@" + NomDnsCompletAscii();
 }
 
 TCourrierHtml& TEnvoiCourriersHtml::NouveauCourrier() {

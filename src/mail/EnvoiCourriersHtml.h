@@ -14,8 +14,8 @@ RESOURCESTRING(EnvoiCourriersHtml_RS_AucunCourrier, "Il n'y a aucun courrier él
 RESOURCESTRING(EnvoiCourriersHtml_RS_EnvoiAnnule,
                "L'envoi de courriers électroniques à des adresses hors Tremalin a été annulé.");
 
-// The machine's full DNS name, in US-ASCII.
-std::string NomDnsComplet();
+// The machine's full DNS name in US-ASCII, as mail headers and the SMTP greeting want it.
+std::string NomDnsCompletAscii();
 
 class TEnvoiCourriersHtml {
  public:

@@ -97,7 +97,7 @@ class TMethodeSmtpAsync::TThreadClientSmtp : public TThread {
  public:
   TThreadClientSmtp(const TypeConfigSmtp& AConfig, TExecuteurConversation AExecuteur, IPtr<IReveilThread> AReveil)
       : FExecuteur(std::move(AExecuteur)), FReveil(std::move(AReveil)) {
-    FClient = std::make_unique<TClientSmtp>(AConfig, CreerInterface<ICallBackClientSmtp, TProxy>(*this), NomDnsComplet());
+    FClient = std::make_unique<TClientSmtp>(AConfig, CreerInterface<ICallBackClientSmtp, TProxy>(*this), NomDnsCompletAscii());
   }
   ~TThreadClientSmtp() override { Arreter(); }
 

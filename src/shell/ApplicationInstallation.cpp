@@ -9,6 +9,8 @@
 #include "core/ChangementDeLangue.h"
 #include "core/LigneDeCommande.h"
 #include "core/Mathematique.h"
+#include "core/XMLUtils.h"
+#include "shell/PersistanceParametresApplicatif.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/EcritureAtomique.h"
 #include "platform/rtl/Exception.h"
@@ -191,12 +193,25 @@ void TApplicationInstallation::TraiterErreurFinalisation(const std::string&, con
   CodeSortieProcessus() = 70;
 }
 
-std::string TApplicationInstallationSolvard::CheminEnregistrement() const { return Emplacements().DossierConfig + "/installation.ini"; }
+std::string TApplicationInstallationSolvard::CheminEnregistrement() const { return Emplacements().DossierConfig + "/config.xcfg"; }
+
+std::string TApplicationInstallationSolvard::CheminAncienEnregistrement() const {
+  return Emplacements().DossierConfig + "/installation.ini";
+}
+
+void TApplicationInstallationSolvard::EcrireEnregistrement(bool AInstallation) {
+  auto config = CreerInterface<IPersistanceParametresApplicatif, TPersistanceParametresApplicatif>(CheminEnregistrement(), "1");
+  auto section = config->AjouterNoeud("INSTALLATION", 1, true);
+  if (AInstallation) TXMLUtils::AffecterAttribut(section, "CheminCompletExe", FCheminExe);
+  if (!config->EcrireFichier()) throw Exception(CheminEnregistrement());
+  // The record of older releases: the settings file now holds it.
+  Effacer(CheminAncienEnregistrement());
+}
 
 void TApplicationInstallationSolvard::MemoriserInstallation(const IPtr<IInformationApplication>&, TypeGenreInstallation) {
-  Ecrire(CheminEnregistrement(), "[INSTALLATION]\nCheminCompletExe=" + FCheminExe + "\n", 0600);
+  EcrireEnregistrement(true);
 }
 
 void TApplicationInstallationSolvard::OublierInstallation(const IPtr<IInformationApplication>&, TypeGenreInstallation) {
-  Effacer(CheminEnregistrement());
+  EcrireEnregistrement(false);
 }

@@ -74,8 +74,12 @@ class TApplicationInstallationSolvard : public TApplicationInstallation {
   using TApplicationInstallation::TApplicationInstallation;
   // The installation record: the settings file that holds the program's path.
   std::string CheminEnregistrement() const;
+  std::string CheminAncienEnregistrement() const;
 
  protected:
   void MemoriserInstallation(const IPtr<IInformationApplication>& AInfo, TypeGenreInstallation AGenre) override;
   void OublierInstallation(const IPtr<IInformationApplication>& AInfo, TypeGenreInstallation AGenre) override;
+
+ private:
+  void EcrireEnregistrement(bool AInstallation);
 };

@@ -23,7 +23,7 @@ int NombreUnites(const std::string& ATexte) {
 }
 }  // namespace
 
-void TVrEditPassword::Paint() {
+void TEditMasqueMDP::Paint() {
   TCanvas& c = Canvas();
   const TRect r = ClientRect();
   c.Brush.Style = TBrushStyle::bsSolid;
@@ -59,7 +59,7 @@ void TVrEditPassword::Paint() {
   }
 }
 
-void TVrEditPassword::KeyDown(uint16_t& AKey, TShiftState AShift) {
+void TEditMasqueMDP::KeyDown(uint16_t& AKey, TShiftState AShift) {
   // Nothing of the password reaches the clipboard.
   const bool copie = (AShift & ssCtrl) && (AKey == 'C' || AKey == 'X' || AKey == VK_INSERT);
   const bool coupe = AKey == VK_DELETE && (AShift & ssShift);
@@ -67,15 +67,15 @@ void TVrEditPassword::KeyDown(uint16_t& AKey, TShiftState AShift) {
     AKey = 0;
     return;
   }
-  TVrEdit::KeyDown(AKey, AShift);
+  TEditSaisieMDP::KeyDown(AKey, AShift);
 }
 
-void TVrEditPassword::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+void TEditMasqueMDP::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
   TCustomControl::MouseDown(AButton, AShift, AX, AY);
   if (AButton == TBoutonSouris::mbLeft) SetSel(NombreUnites(Text()), 0);
 }
 
-void TVrEditPassword::MouseMove(TShiftState AShift, int AX, int AY) { TCustomControl::MouseMove(AShift, AX, AY); }
+void TEditMasqueMDP::MouseMove(TShiftState AShift, int AX, int AY) { TCustomControl::MouseMove(AShift, AX, AY); }
 
 TDlgVerificationMDP::TDlgVerificationMDP(TComponent* AOwner)
     : TVrCustomBoiteDeDialogue(AOwner, BoutonsBD({VrBOK, VrBCancel}), "", new TVrSkinPanel(nullptr)) {
@@ -86,7 +86,7 @@ TDlgVerificationMDP::TDlgVerificationMDP(TComponent* AOwner)
   LabelExplication->SetVisible(false);
   LUserName = new TVrLabel(Panneau);
   LUserName->SetCaption("Identifiant");
-  PUserName = new TVrEdit(Panneau);
+  PUserName = new TEditSaisieMDP(Panneau);
   PUserName->SetTabOrder(0);
   PUserName->MaxLength = KLongueurMaxUserName;
   PUserName->OnKeyDown = [this](TControl*, uint16_t& AKey, TShiftState) {
@@ -96,7 +96,7 @@ TDlgVerificationMDP::TDlgVerificationMDP(TComponent* AOwner)
   };
   Label1 = new TVrLabel(Panneau);
   Label1->SetCaption("Mot de passe :");
-  EditMotDePasse = new TVrEditPassword(Panneau);
+  EditMotDePasse = new TEditMasqueMDP(Panneau);
   EditMotDePasse->SetTabOrder(1);
   for (TControl* c : std::initializer_list<TControl*>{LabelExplication, LUserName, PUserName, Label1, EditMotDePasse}) c->SetParent(Panneau);
   Initialiser(LoadResString(UtilitairesFicheVerificationMDP_RS_Connexion));

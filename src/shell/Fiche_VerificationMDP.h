@@ -19,15 +19,16 @@ RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_Annuler, "Annuler");
 RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_IdentifiantDeConnexion, "Identifiant de connexion");
 RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_TitreFenetre, "Identification");
 
-class TVrEdit : public TEdit {
+// The dialog's own fields, named apart from the forms library's skinned edits.
+class TEditSaisieMDP : public TEdit {
  public:
-  explicit TVrEdit(TComponent* AOwner) : TEdit(AOwner) {}
+  explicit TEditSaisieMDP(TComponent* AOwner) : TEdit(AOwner) {}
 };
 
 // A text field that shows one bullet per character and never hands its text to the clipboard.
-class TVrEditPassword : public TVrEdit {
+class TEditMasqueMDP : public TEditSaisieMDP {
  public:
-  explicit TVrEditPassword(TComponent* AOwner) : TVrEdit(AOwner) {}
+  explicit TEditMasqueMDP(TComponent* AOwner) : TEditSaisieMDP(AOwner) {}
   static constexpr const char* KMasque = "\xE2\x80\xA2";  // U+2022
 
  protected:
@@ -57,9 +58,9 @@ class TDlgVerificationMDP : public TVrCustomBoiteDeDialogue {
   TVrSkinPanel* Panneau;
   TVrLabel* LabelExplication;
   TVrLabel* LUserName;
-  TVrEdit* PUserName;
+  TEditSaisieMDP* PUserName;
   TVrLabel* Label1;
-  TVrEditPassword* EditMotDePasse;
+  TEditMasqueMDP* EditMotDePasse;
 
  private:
   void FormShow();

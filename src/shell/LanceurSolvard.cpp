@@ -5,7 +5,12 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/I_ListePersistanceParametresApplicatif.h"
 #include "core/I_MessageSimple.h"
+#include "inputs/InerteTremalinSpellChecker.h"
+#include "shell/ApplicationInstallation.h"
+#include "shell/PersistanceParametresApplicatif.h"
+#include "shell/UtilitairePosteEmployeTremalin.h"
 #include "core/OptionsSolvard.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "forms/ImplGestionMessageSimpleSkin.h"
@@ -96,29 +101,6 @@ class TInstanciateurFabriqueSansFenetre : public TObjetInterfacable, public IIns
 
 }  // namespace
 
-// ---- TEditMotDePasse ----
-
-void TEditMotDePasse::Paint() {
-  TCanvas& c = Canvas();
-  const TRect r = ClientRect();
-  c.Brush.Style = TBrushStyle::bsSolid;
-  c.Brush.Color = Enabled() ? Color() : clBtnFace;
-  c.Pen.Color = Focused() ? clHighlight : clBtnShadow;
-  c.Rectangle(r);
-  std::string points;
-  for (size_t i = 0, n = LongueurUtf16(Text()); i < n; ++i) points += "\xE2\x97\x8F";
-  c.Brush.Style = TBrushStyle::bsClear;
-  c.Font.Color = Enabled() ? clWindowText : clGrayText;
-  const int h = c.TextHeight("0");
-  c.TextOut(3, (r.Height() - h) / 2, points);
-  if (Focused()) {
-    const int x = 3 + c.TextWidth(points);
-    c.Pen.Color = clWindowText;
-    c.MoveTo(x, (r.Height() - h) / 2);
-    c.LineTo(x, (r.Height() + h) / 2);
-  }
-}
-
 // ---- TImageEtat ----
 
 void TImageEtat::DefinirNom(const std::string& ANom) {
@@ -175,15 +157,15 @@ TFrameConfigurationConnexionTm::TFrameConfigurationConnexionTm(TComponent* AOwne
   }
   AjouterLabel(LoadResString(Frame_ConfigurationConnexion_Tm_RS_JeSaisis), 62, 0, 460);
   AjouterLabel(LoadResString(Frame_ConfigurationConnexion_Tm_RS_NumeroHebergement), 92, 0, LargeurLabels);
-  EditNumeroHebergement = AjouterEdit<TEdit>(88, LargeurLabels);
+  EditNumeroHebergement = AjouterEdit<TVrEdit>(88, LargeurLabels);
   LabelMdpHebergement = AjouterLabel(LoadResString(Frame_ConfigurationConnexion_Tm_RS_MotDePasseHebergement), 126, 0, LargeurLabels);
-  EditMdpHebergement = AjouterEdit<TEditMotDePasse>(122, LargeurLabels);
+  EditMdpHebergement = AjouterEdit<TVrEditPassword>(122, LargeurLabels);
   LabelIdentifiantAdmin = AjouterLabel(Format(LoadResString(Frame_ConfigurationConnexion_Tm_RS_IdentifiantAdmin_S), {produit}), 126,
                                        0, LargeurLabels);
-  EditIdentifiantAdmin = AjouterEdit<TEdit>(122, LargeurLabels);
+  EditIdentifiantAdmin = AjouterEdit<TVrEdit>(122, LargeurLabels);
   LabelMdpAdmin = AjouterLabel(Format(LoadResString(Frame_ConfigurationConnexion_Tm_RS_MotDePasseAdmin_S), {produit}), 160, 0,
                                LargeurLabels);
-  EditMdpAdmin = AjouterEdit<TEditMotDePasse>(156, LargeurLabels);
+  EditMdpAdmin = AjouterEdit<TVrEditPassword>(156, LargeurLabels);
   ChoisirAdministrateur(false);
 }
 
@@ -235,9 +217,9 @@ TFrameModificationMotDePasse::TFrameModificationMotDePasse(TComponent* AOwner, I
   Supports<IAdministrateurTm>(AUtilisateur.get(), FAdministrateur);
   if (!FAdministrateur) throw Exception("Administrateur attendu");
   AjouterLabel(LoadResString(Frame_ModificationMotDePasse_RS_NouveauMotDePasse), 4, 0, LargeurLabels);
-  EditNouveauMdp = AjouterEdit<TEditMotDePasse>(0, LargeurLabels);
+  EditNouveauMdp = AjouterEdit<TVrEditPassword>(0, LargeurLabels);
   AjouterLabel(LoadResString(Frame_ModificationMotDePasse_RS_ConfirmationMotDePasse), 38, 0, LargeurLabels);
-  EditConfirmationMdp = AjouterEdit<TEditMotDePasse>(34, LargeurLabels);
+  EditConfirmationMdp = AjouterEdit<TVrEditPassword>(34, LargeurLabels);
   FRegles = FAdministrateur->LireOptionsSaisieMotDePasse();
   auto saisie = EditNouveauMdp->OnChange;
   EditNouveauMdp->OnChange = [this, saisie](TControl* C) {
@@ -345,11 +327,11 @@ TFrameInformationsInstallationCertificat::TFrameInformationsInstallationCertific
   Supports<IAdministrateurTm>(AUtilisateur.get(), FAdministrateur);
   if (!FAdministrateur) throw Exception("Administrateur attendu");
   AjouterLabel(LoadResString(Frame_InformationsInstallationCertificat_RS_EmailUtilise), 4, 0, LargeurLabels);
-  EditEMail = AjouterEdit<TEdit>(0, LargeurLabels);
+  EditEMail = AjouterEdit<TVrEdit>(0, LargeurLabels);
   EditEMail->ReadOnly = true;
   EditEMail->SetText(FAdministrateur->GetEmailUtilise());
   AjouterLabel(LoadResString(Frame_InformationsInstallationCertificat_RS_CodeActivation), 38, 0, LargeurLabels);
-  EditCodeActivation = AjouterEdit<TEdit>(34, LargeurLabels);
+  EditCodeActivation = AjouterEdit<TVrEdit>(34, LargeurLabels);
   EditCodeActivation->SetEnabled(false);
   gaugeInfinie = AjouterLabel("Envoi du code d'activation par e-mail…", 72, LargeurLabels, 240);
   FAbonne = CreerInterface<INotifResultatEnvoiMail, TAbonneResultatEnvoiMail>(this);
@@ -401,7 +383,7 @@ TFrameNumeroFactureTm::TFrameNumeroFactureTm(TComponent* AOwner, IPtr<IUtilisate
   btnPasNumFacture->SetCaption(LoadResString(Frame_NumeroFacture_RS_PasNumFacture));
   btnPasNumFacture->SetBounds(0, 24, 220, 26);
   btnPasNumFacture->OnClick = [this](TControl*) { btnPasNumFactureClick(); };
-  EditNumeroFacture = AjouterEdit<TEdit>(56, 0);
+  EditNumeroFacture = AjouterEdit<TVrEdit>(56, 0);
   EditNumeroFacture->SetWidth(370);
   auto* e = AjouterLabel(LoadResString(Frame_NumeroFacture_RS_ExplicationMailResponsableHebergement), 86, 0, 470);
   e->Font().Style = fsItalic;
@@ -636,6 +618,9 @@ void TApplicationCommuneGraphique::Initialiser() {
                                     : IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurFabriqueSansFenetre>()));
     AjouterExtension(IInstanciateurFabriqueMerePatience::IID, fabrique);
   }
+  // Spell checking: the system's dictionaries when there are some, else a checker that finds nothing.
+  TSpellTremalin::Init(CreerCorrecteurOrthographique());
+  FCorrecteurInstalle = true;
   // The data folder must be writable: the program keeps its settings and journals there.
   const std::string dossier = DossierDonneesApplicationCommunes() + "/Tremalin";
   try {
@@ -652,25 +637,68 @@ void TApplicationCommuneGraphique::Initialiser() {
 }
 
 void TApplicationCommuneGraphique::Finaliser() {
+  if (FCorrecteurInstalle) TSpellTremalin::SetNil();
   if (FPatienceAjoutee) SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
   TApplicationCommuneTremalin::Finaliser();
   if (FMessagesAjoutes) SupprimerExtension(IPileGestionMessageSimple::IID);
   InstanciateursServicesComposants().reset();
 }
 
+std::function<std::unique_ptr<TServicesLanceur>()>& TServicesLanceur::Fabrique() {
+  static std::function<std::unique_ptr<TServicesLanceur>()> f;
+  return f;
+}
+
+std::string TApplicationLanceurSolvard::CheminConfig() { return TypeEmplacementsInstallation::ParDefaut().DossierConfig + "/config.xcfg"; }
+
 void TApplicationLanceurSolvard::Initialiser() {
+  // The HTTP sessions keep their configuration in a settings file.
+  RecenserPersistanceParametresApplicatif();
   TApplicationCommuneGraphique::Initialiser();
-  FSession = std::make_unique<TSessionClientsHttp>(TypeInfoCreationSessionClientsHttp{"Solvard Dravelle", {}, false, false, false});
+  auto info = GetExtension<IInformationApplication>();
+  FSessions = IPtr<ISessionsClientsHttp>(
+      Creer<TSessionsClientsHttpAppGraphique>(*info, DossierDonneesApplicationCommunes() + "/Tremalin", EstPosteEmploye(2026)));
+  AjouterExtension(ISessionsClientsHttp::IID, IPtr<IInterface>(static_cast<IInterface*>(FSessions.get())));
+  std::string version;
+  for (auto n : info->GetVersion().Numeros) version += (version.empty() ? "" : ".") + std::to_string(n);
+  FConfig = CreerInterface<IPersistanceParametresApplicatif, TPersistanceParametresApplicatif>(CheminConfig(), version);
+  if (auto liste = GetExtension<IListePersistanceParametresApplicatif>(true);
+      liste && !liste->GetPersistance(FConfig->GetNiveauDossierSpecial()))
+    liste->AjouterPersistance(FConfig);
+  if (const auto& fabrique = TServicesLanceur::Fabrique()) {
+    FServices = fabrique();
+    FServices->Initialiser(FSessions, FConfig);
+  }
+}
+
+void TApplicationLanceurSolvard::CreerFichePrincipale() {
+  TApplicationCommuneGraphique::CreerFichePrincipale();
+  // A newer version being installed ends the program before its window is used.
+  if (FServices && FServices->ChercherMiseAJourAuDemarrage()) Application().Terminate();
 }
 
 void TApplicationLanceurSolvard::ApresBouclePrincipale() {
+  if (FServices) FServices->ApresBouclePrincipale();
   FichePrincipale = nullptr;
   TApplicationCommuneGraphique::ApresBouclePrincipale();
 }
 
 void TApplicationLanceurSolvard::Finaliser() {
+  if (FServices) {
+    FServices->Finaliser();
+    FServices.reset();
+  }
+  if (FConfig) {
+    try {
+      (void)FConfig->EcrireFichier();
+    } catch (const std::exception&) {
+      // The settings stay as they were on disk; the program ends anyway.
+    }
+  }
+  if (FSessions) SupprimerExtension(ISessionsClientsHttp::IID);
   TApplicationCommuneGraphique::Finaliser();
-  FSession.reset();
+  FConfig.reset();
+  FSessions.reset();
 }
 
 TApplicationLanceurSolvardSuperieur::TApplicationLanceurSolvardSuperieur(const IPtr<IInformationApplication>& AInfo,
@@ -685,7 +713,7 @@ void TApplicationLanceurSolvardSuperieur::CreerFichePrincipale() {
   auto info = GetExtension<IInformationApplication>();
   auto attente = GetExtension<IAttente>();
   FichePrincipale = CreerFiche<TFicheLanceurSolvard>(info);
-  FGestionEtat = IPtr<TGestionEtatApplicationTm>(Creer<TGestionEtatApplicationTm>(FichePrincipale, *FSession, attente, info));
+  FGestionEtat = IPtr<TGestionEtatApplicationTm>(Creer<TGestionEtatApplicationTm>(FichePrincipale, FSessions->SessionHttp(), attente, info));
   AjouterExtension(IGestionEtatApplication::IID, IPtr<IInterface>(static_cast<IInterface*>(FGestionEtat.get())));
   FGestionEtat->ChangerEtat(1);
   FichePrincipale->Show();

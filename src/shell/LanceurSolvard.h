@@ -2,11 +2,13 @@
 // The launcher: its common application levels, its main window with the host of the content frames,
 // the state manager that leads the user from the first entries to the opened console, the content
 // frames, and the launcher's application classes.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/ClientHttp.h"
+#include "core/I_PersistanceParametresApplicatif.h"
 #include "core/I_Attente.h"
 #include "core/I_InformationApplication.h"
 #include "core/I_MessageSimple.h"
@@ -14,9 +16,11 @@
 #include "net/I_ResponsableHebergement.h"
 #include "net/UtilisateurSolvard.h"
 #include "platform/rtl/ResourceString.h"
+#include "forms/VrComCtrls.h"
 #include "platform/ui/Formes.h"
 #include "platform/ui/StdCtrls.h"
 #include "shell/ApplicationTremalinVcl.h"
+#include "shell/SessionsClientsHttpAppGraphique.h"
 
 RESOURCESTRING(ApplicationCommuneTremalin_RS_EchecLecturePaysDistribution, "Installation incorrecte.");
 RESOURCESTRING(ApplicationCommuneGraphique_RS_DroitsInsuffisants, "Droits insuffisants");
@@ -76,15 +80,6 @@ RESOURCESTRING(ViewerContraintesMotDePasse_RS_Lettre, "contenir au moins une let
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_Special, "contenir au moins un caractère spécial \r\n(ni lettre, ni chiffre)");
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_MajMin, "mélanger des minuscules et des majuscules");
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_Login, "être différent du nom et de l'identifiant");
-
-// A one-line entry that shows a bullet for each character typed.
-class TEditMotDePasse : public TEdit {
- public:
-  using TEdit::TEdit;
-
- protected:
-  void Paint() override;
-};
 
 // The picture of a state, drawn: a round badge coloured after its name (certificate present or not).
 class TImageEtat : public TCustomControl {
@@ -205,10 +200,10 @@ class TFrameConfigurationConnexionTm : public TFrameLanceur {
   TLabel* LabelMdpHebergement = nullptr;
   TLabel* LabelIdentifiantAdmin = nullptr;
   TLabel* LabelMdpAdmin = nullptr;
-  TEdit* EditNumeroHebergement = nullptr;
-  TEditMotDePasse* EditMdpHebergement = nullptr;
-  TEdit* EditIdentifiantAdmin = nullptr;
-  TEditMotDePasse* EditMdpAdmin = nullptr;
+  TVrEdit* EditNumeroHebergement = nullptr;
+  TVrEditPassword* EditMdpHebergement = nullptr;
+  TVrEdit* EditIdentifiantAdmin = nullptr;
+  TVrEditPassword* EditMdpAdmin = nullptr;
 
  private:
   TSessionClientsHttp& FSession;
@@ -230,8 +225,8 @@ class TFrameModificationMotDePasse : public TFrameLanceur {
   // The rules, each with whether the password meets it.
   std::vector<std::pair<std::string, bool>> Regles(const std::string& AMotDePasse, bool& AValide);
 
-  TEditMotDePasse* EditNouveauMdp = nullptr;
-  TEditMotDePasse* EditConfirmationMdp = nullptr;
+  TVrEditPassword* EditNouveauMdp = nullptr;
+  TVrEditPassword* EditConfirmationMdp = nullptr;
   // The rules window, created on the first refused validation.
   TForm* FicheForceMotDePasse = nullptr;
   TLabel* ViewerContraintes = nullptr;
@@ -253,8 +248,8 @@ class TFrameInformationsInstallationCertificat : public TFrameLanceur {
   void SurReception();
   void SurErreur(const std::string& AMessage, const std::string& ATitre);
 
-  TEdit* EditEMail = nullptr;
-  TEdit* EditCodeActivation = nullptr;
+  TVrEdit* EditEMail = nullptr;
+  TVrEdit* EditCodeActivation = nullptr;
   TLabel* gaugeInfinie = nullptr;
 
  private:
@@ -271,7 +266,7 @@ class TFrameNumeroFactureTm : public TFrameLanceur {
   void SurAffichage() override;
   void btnPasNumFactureClick();
 
-  TEdit* EditNumeroFacture = nullptr;
+  TVrEdit* EditNumeroFacture = nullptr;
   TButton* btnPasNumFacture = nullptr;
 
  private:
@@ -313,19 +308,45 @@ class TApplicationCommuneGraphique : public TApplicationCommuneTremalin {
  private:
   bool FMessagesAjoutes = false;
   bool FPatienceAjoutee = false;
+  bool FCorrecteurInstalle = false;
+};
+
+// What the launcher takes from the libraries built over this one: the update-service client and
+// the mail-sending machinery. The program's entry installs the factory; without it the launcher
+// runs without them.
+class TServicesLanceur {
+ public:
+  virtual ~TServicesLanceur() = default;
+  // After the HTTP sessions and the settings file: creates and registers the services.
+  virtual void Initialiser(const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IPersistanceParametresApplicatif>& AConfig) = 0;
+  // The update check at start: true when an update was started and the program must stop.
+  [[nodiscard]] virtual bool ChercherMiseAJourAuDemarrage() = 0;
+  // After the message loop: disconnects from the update service.
+  virtual void ApresBouclePrincipale() = 0;
+  // Removes the registrations, in the reverse order.
+  virtual void Finaliser() = 0;
+
+  static std::function<std::unique_ptr<TServicesLanceur>()>& Fabrique();
 };
 
 class TApplicationLanceurSolvard : public TApplicationCommuneGraphique {
  public:
   using TApplicationCommuneGraphique::TApplicationCommuneGraphique;
   TFicheLanceurSolvard* FichePrincipale = nullptr;
-  TSessionClientsHttp* SessionHttp() { return FSession.get(); }
+  TSessionClientsHttp* SessionHttp() { return FSessions ? &FSessions->SessionHttp() : nullptr; }
+  IPtr<ISessionsClientsHttp> SessionsHttp() const { return FSessions; }
+  IPtr<IPersistanceParametresApplicatif> Config() const { return FConfig; }
+  // The settings file "config.xcfg" beside the installation record.
+  static std::string CheminConfig();
 
  protected:
   void Initialiser() override;
   void Finaliser() override;
+  void CreerFichePrincipale() override;
   void ApresBouclePrincipale() override;
-  std::unique_ptr<TSessionClientsHttp> FSession;
+  IPtr<ISessionsClientsHttp> FSessions;
+  IPtr<IPersistanceParametresApplicatif> FConfig;
+  std::unique_ptr<TServicesLanceur> FServices;
 };
 
 class TApplicationLanceurSolvardSuperieur : public TApplicationLanceurSolvard {

@@ -12,15 +12,7 @@
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ui/StdCtrls.h"
 
-// Gives the application services a fresh start in each test (their triggers stop for good at the
-// end of a run).
-class TServicesApplicationTestApi {
- public:
-  static void Reinitialiser() {
-    TServicesApplication::Finaliser();
-    TServicesApplication::Etat() = {};
-  }
-};
+#include "ipc/BoucleTest.h"
 
 namespace {
 

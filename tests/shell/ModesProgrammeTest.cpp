@@ -10,6 +10,8 @@
 #include "shell/ApplicationInstallation.h"
 #include "shell/CreerApplication.h"
 #include "shell/InformationApplicationLanceur.h"
+#include "shell/PersistanceParametresApplicatif.h"
+#include "core/XMLUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -75,7 +77,7 @@ TEST_F(Installation, InstallWritesTheDesktopEntryAndUninstallRemovesIt) {
   ASSERT_EQ(Executer({"install"}), 0);
   const std::string regle = TApplicationInstallation::NomRegleParefeu(Dossier + "/bin/solvard", GAT_Monoposte);
   const std::string crc = regle.substr(regle.find('(') + 1, regle.size() - regle.find('(') - 2);
-  EXPECT_EQ(Fichiers(), (std::vector<std::string>{"applications/solvard-" + crc + ".desktop", "config/installation.ini",
+  EXPECT_EQ(Fichiers(), (std::vector<std::string>{"applications/solvard-" + crc + ".desktop", "config/config.xcfg",
                                                   "donnees/Tremalin/install.txt", "icones/scalable/apps/solvard.svg",
                                                   "journal/solvard 2026.source"}));
   std::ifstream entree(Dossier + "/applications/solvard-" + crc + ".desktop");
@@ -84,7 +86,24 @@ TEST_F(Installation, InstallWritesTheDesktopEntryAndUninstallRemovesIt) {
   EXPECT_NE(texte.find("Name=Solvard Dravelle\n"), std::string::npos);
   ASSERT_EQ(Executer({"install"}), 0);  // twice: the same files
   ASSERT_EQ(Executer({"uninstall"}), 0);
-  EXPECT_EQ(Fichiers(), std::vector<std::string>{"donnees/Tremalin/install.txt"});
+  EXPECT_EQ(Fichiers(), (std::vector<std::string>{"config/config.xcfg", "donnees/Tremalin/install.txt"}));
+}
+
+TEST_F(Installation, TheRecordGoesIntoTheSettingsFileAndReplacesTheOldOne) {
+  fs::create_directories(Dossier + "/config");
+  std::ofstream(Dossier + "/config/installation.ini") << "[INSTALLATION]\nCheminCompletExe=/ancien/solvard\n";
+  ASSERT_EQ(Executer({"install"}), 0);
+  EXPECT_FALSE(fs::exists(Dossier + "/config/installation.ini"));
+  auto config = IPtr<TPersistanceParametresApplicatif>(Creer<TPersistanceParametresApplicatif>(Dossier + "/config/config.xcfg", "1"));
+  TNoeudXml section;
+  int32_t version = 0;
+  ASSERT_TRUE(config->AtteindreNoeud("INSTALLATION", section, version));
+  EXPECT_EQ(version, 1);
+  EXPECT_EQ(TXMLUtils::ValeurAttribut(section, "CheminCompletExe"), Dossier + "/bin/solvard");
+  ASSERT_EQ(Executer({"uninstall"}), 0);
+  config = IPtr<TPersistanceParametresApplicatif>(Creer<TPersistanceParametresApplicatif>(Dossier + "/config/config.xcfg", "1"));
+  ASSERT_TRUE(config->AtteindreNoeud("INSTALLATION", section, version));
+  EXPECT_EQ(TXMLUtils::ValeurAttribut(section, "CheminCompletExe"), "");
 }
 
 TEST_F(Installation, ExitCodes) {

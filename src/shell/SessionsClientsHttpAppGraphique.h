@@ -1,0 +1,25 @@
+#pragma once
+// The HTTP client sessions of a program with windows: the proxy sessions of the network layer,
+// registered for the whole program, whose proxy-password questions go to the login dialog that
+// the window-system application registers.
+#include <string>
+
+#include "core/ObjetInterfacable.h"
+#include "net/SessionsClientsHttp.h"
+
+class ISessionsClientsHttp : public virtual IInterface {
+ public:
+  VR_INTERFACE(ISessionsClientsHttp, "{3E8B5C21-7A4F-4D0E-9C61-5F2A8B7D3E90}");
+  virtual TSessionsClientsHttp& Sessions() = 0;
+  // The session every request of the launcher uses.
+  virtual TSessionClientsHttp& SessionHttp() = 0;
+};
+
+class TSessionsClientsHttpAppGraphique : public TObjetInterfacable, public TSessionsClientsHttp, public ISessionsClientsHttp {
+ public:
+  // ADossier: where the HTTP client configuration is kept; AAvecNomMachine: the maker's own
+  // workstations add the machine's name to the user agent.
+  TSessionsClientsHttpAppGraphique(IInformationApplication& AInfo, const std::string& ADossier, bool AAvecNomMachine);
+  TSessionsClientsHttp& Sessions() override { return *this; }
+  TSessionClientsHttp& SessionHttp() override { return GetSession(); }
+};

@@ -1,0 +1,251 @@
+// The launcher application as a whole on the headless screen: what it registers at start, the
+// update check before its window, the settings file and the spell checker, and what it removes.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "ipc/BoucleTest.h"
+#include "ServicesLanceur.h"
+#include "services/ProcessusServiceMaj.h"
+#include "core/ImplInformationApplication.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "core/Version.h"
+#include "core/XMLUtils.h"
+#include "inputs/I_SpellTremalin.h"
+#include "mail/StockageParametresInternet.h"
+#include "platform/ui/EcranVirtuel.h"
+#include "services/ImplClientSvcMaj.h"
+#include "shell/PersistanceParametresApplicatif.h"
+#include "platform/ws/BoucleEvenements.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TDictionnaireExtensions& Dictionnaire() { return TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }
+
+// Answers the questions in turn (then OK) and keeps what was shown.
+class TReponses : public TObjetInterfacable, public IGestionMessageSimple {
+ public:
+  TReponses() : TObjetInterfacable(true) {}
+  int32_t AfficherMessage(bool, const std::string& ATexte, const std::string&, uint8_t, uint16_t, void*, bool, bool, bool,
+                          bool) override {
+    Vus.push_back(ATexte);
+    if (Reponses.empty()) return mrOk;
+    int32_t r = Reponses.front();
+    Reponses.erase(Reponses.begin());
+    return r;
+  }
+  int32_t AfficherMessageAvecDelai(const std::string& ATexte, const std::string&, uint32_t, uint8_t, uint16_t, bool, bool,
+                                   bool) override {
+    Vus.push_back(ATexte);
+    return mrOk;
+  }
+  bool AvecSkin() override { return false; }
+  std::vector<std::string> Vus;
+  std::vector<int32_t> Reponses;
+};
+
+// The proxy-password dialog, answered by the test.
+class TDialogueProxy : public TObjetInterfacable, public IDialogueAuthentificationProxy {
+ public:
+  TDialogueProxy() : TObjetInterfacable(true) {}
+  bool Demander(const std::string& ATitre, const std::string& AExplication, std::string& AIdentifiant,
+                TypeMotDePasseOffusque& AMotDePasse) override {
+    Questions.push_back(ATitre + " | " + AExplication);
+    if (!Accepter) return false;
+    AIdentifiant = "alice";
+    AMotDePasse.Affecter("s3cret");
+    return true;
+  }
+  std::vector<std::string> Questions;
+  bool Accepter = true;
+};
+
+class TApplicationLanceurTest : public TApplicationLanceurSolvardSuperieur {
+ public:
+  explicit TApplicationLanceurTest(const IPtr<IInformationApplication>& AInfo)
+      : TApplicationLanceurSolvardSuperieur(AInfo, nullptr, false, "Icone", "APropos") {}
+  std::function<void(TApplicationLanceurTest&)> PendantLaBoucle;
+  int64_t DureeAvantFenetre = -1;
+
+ protected:
+  void CreerFichePrincipale() override {
+    const auto debut = std::chrono::steady_clock::now();
+    TApplicationLanceurSolvardSuperieur::CreerFichePrincipale();
+    DureeAvantFenetre =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut).count();
+    if (PendantLaBoucle)
+      BoucleEvenementsPrincipale().Poster([this] {
+        PendantLaBoucle(*this);
+        if (FichePrincipale) FichePrincipale->Close();
+      });
+  }
+  std::string CheminProgrammeIdentite() override { return "/opt/Tremalin/Solvard/solvard"; }
+};
+
+// A folder of its own for the user's data, settings and runtime files (no update service there).
+class ApplicationLanceur : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TServicesApplicationTestApi::Reinitialiser();
+    std::string modele = (fs::temp_directory_path() / "lanceur-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(modele.data()), nullptr);
+    Dossier = modele;
+    for (const char* v : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+      const char* ancien = std::getenv(v);
+      Anciens.emplace_back(v, ancien ? std::optional<std::string>(ancien) : std::nullopt);
+    }
+    ::setenv("HOME", Dossier.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (Dossier + "/donnees").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (Dossier + "/config").c_str(), 1);
+    fs::create_directories(Dossier + "/execution");
+    fs::permissions(Dossier + "/execution", fs::perms::owner_all, fs::perm_options::replace);
+    ::setenv("XDG_RUNTIME_DIR", (Dossier + "/execution").c_str(), 1);
+    InstallerServicesLanceur();
+    Reponses = IPtr<TReponses>(Creer<TReponses>());
+    Dictionnaire().AjouterExtension(
+        IPileGestionMessageSimple::IID,
+        IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Reponses)))));
+    Proxy = IPtr<TDialogueProxy>(Creer<TDialogueProxy>());
+    Dictionnaire().AjouterExtension(IDialogueAuthentificationProxy::IID, IPtr<IInterface>(static_cast<IInterface*>(Proxy.get())));
+    Info = CreerInterface<IInformationApplication, TInformationApplication>("SOLVARDKC", PVR_SolvardKc, GAT_Monoposte,
+                                                                           TypeVersion{2026, 0, 0, 1}, 1, FRANCE, SEN_Aucune);
+  }
+  void TearDown() override {
+    Dictionnaire().SupprimerExtension(IDialogueAuthentificationProxy::IID);
+    Dictionnaire().SupprimerExtension(IPileGestionMessageSimple::IID);
+    TServicesLanceur::Fabrique() = nullptr;
+    for (auto& [nom, valeur] : Anciens)
+      if (valeur) ::setenv(nom.c_str(), valeur->c_str(), 1);
+      else ::unsetenv(nom.c_str());
+    std::error_code ec;
+    fs::remove_all(Dossier, ec);
+    TServicesApplicationTestApi::Reinitialiser();
+  }
+
+  TEcranVirtuel E;
+  std::string Dossier;
+  std::vector<std::pair<std::string, std::optional<std::string>>> Anciens;
+  IPtr<TReponses> Reponses;
+  IPtr<TDialogueProxy> Proxy;
+  IPtr<IInformationApplication> Info;
+};
+
+}  // namespace
+
+TEST_F(ApplicationLanceur, StartsWithItsServicesAndWithoutTheUpdateServiceShowsItsWindowAtOnce) {
+  TApplicationLanceurTest app(Info);
+  std::vector<std::string> vus;
+  app.PendantLaBoucle = [&](TApplicationLanceurTest& A) {
+    for (const auto& [nom, iid] : std::vector<std::pair<std::string, TGUID>>{
+             {"sessions", ISessionsClientsHttp::IID},
+             {"internet", IStockageParametresInternet::IID},
+             {"maj", IClientSvcMaj::IID},
+             {"majPrincipal", IClientSvcMajPrincipal::IID},
+             {"etat", IGestionEtatApplication::IID}})
+      if (TSingletonDictionnaireExtensions::Connait(iid)) vus.push_back(nom);
+    auto stockage = Dictionnaire().Get<IStockageParametresInternet>();
+    EXPECT_TRUE(stockage->GetGestionnaireMethodeEnvoiEMail());
+    EXPECT_FALSE(Dictionnaire().Get<IClientSvcMaj>()->GetPretAServir());
+    IPtr<ITremalinSpellChecker> correcteur;
+    EXPECT_TRUE(TSpellTremalin::TryGet(correcteur));
+    EXPECT_EQ(A.GestionEtat()->Etat(), 1);
+    EXPECT_TRUE(A.FichePrincipale && A.FichePrincipale->Visible());
+  };
+  app.Execute();
+  EXPECT_EQ(vus, (std::vector<std::string>{"sessions", "internet", "maj", "majPrincipal", "etat"}));
+  EXPECT_TRUE(Reponses->Vus.empty()) << Reponses->Vus.front();
+  // Without a service the connection fails at once: no 3 s wait before the first frame.
+  EXPECT_GE(app.DureeAvantFenetre, 0);
+  EXPECT_LT(app.DureeAvantFenetre, TClientBasNiveauSvcMaj::DelaiAttentePret);
+  for (const TGUID& iid : {ISessionsClientsHttp::IID, IStockageParametresInternet::IID, IClientSvcMaj::IID,
+                           IClientSvcMajPrincipal::IID, IGestionEtatApplication::IID})
+    EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(iid));
+  IPtr<ITremalinSpellChecker> correcteur;
+  EXPECT_FALSE(TSpellTremalin::TryGet(correcteur));
+  // The settings file is saved at the end, with the update client's settings in it.
+  const std::string config = Dossier + "/config/Tremalin/config.xcfg";
+  ASSERT_TRUE(fs::exists(config));
+  EXPECT_EQ(TApplicationLanceurSolvard::CheminConfig(), config);
+}
+
+TEST_F(ApplicationLanceur, TheProxyPasswordIsAskedThroughTheWindowAndACancelKeepsTheCredentials) {
+  TApplicationLanceurTest app(Info);
+  app.PendantLaBoucle = [&](TApplicationLanceurTest& A) {
+    auto& sessions = A.SessionsHttp()->Sessions();
+    TypeInfoAuthHttp info;
+    ASSERT_TRUE(sessions.DemanderInfoAuthProxy("proxy.exemple:3128", info));
+    EXPECT_EQ(info.Identifiant.EnClair(), "alice");
+    EXPECT_EQ(info.MotDePasse.EnClair(), "s3cret");
+    Proxy->Accepter = false;
+    EXPECT_FALSE(sessions.DemanderInfoAuthProxy("proxy.exemple:3128", info));
+    EXPECT_EQ(info.Identifiant.EnClair(), "alice");
+    EXPECT_EQ(&A.SessionsHttp()->SessionHttp(), A.SessionHttp());
+  };
+  app.Execute();
+  EXPECT_EQ(Proxy->Questions,
+            (std::vector<std::string>(2, "Demande d'authentification | Veuillez vous authentifier auprès du serveur proxy "
+                                         "proxy.exemple:3128")));
+}
+
+namespace {
+
+// Stands for the update client: the check at start says an update was started.
+class TServicesMiseAJourLancee : public TServicesLanceur {
+ public:
+  explicit TServicesMiseAJourLancee(std::vector<std::string>& AJournal) : FJournal(AJournal) {}
+  void Initialiser(const IPtr<ISessionsClientsHttp>&, const IPtr<IPersistanceParametresApplicatif>&) override {
+    FJournal.push_back("Initialiser");
+  }
+  bool ChercherMiseAJourAuDemarrage() override {
+    FJournal.push_back("ChercherMiseAJour");
+    return true;
+  }
+  void ApresBouclePrincipale() override { FJournal.push_back("Arreter"); }
+  void Finaliser() override { FJournal.push_back("Finaliser"); }
+
+ private:
+  std::vector<std::string>& FJournal;
+};
+
+}  // namespace
+
+TEST_F(ApplicationLanceur, AnUpdateStartedAtStartEndsTheProgramWithoutTheUserDoingAnything) {
+  std::vector<std::string> journal;
+  TServicesLanceur::Fabrique() = [&] { return std::unique_ptr<TServicesLanceur>(new TServicesMiseAJourLancee(journal)); };
+  TApplicationLanceurTest app(Info);
+  bool bouclePassee = false;
+  app.PendantLaBoucle = [&](TApplicationLanceurTest&) { bouclePassee = true; };
+  app.Execute();
+  EXPECT_FALSE(bouclePassee);
+  EXPECT_EQ(journal, (std::vector<std::string>{"Initialiser", "ChercherMiseAJour", "Arreter", "Finaliser"}));
+  EXPECT_TRUE(Reponses->Vus.empty());
+}
+#ifdef SOLVARD_SERVICEMAJ
+TEST_F(ApplicationLanceur, TheStartUpCheckAsksTheUpdateServiceAndARefusalOpensTheWindow) {
+  TProcessusServiceMaj service({"--derniere", "2026.1.0.0"});
+  ASSERT_TRUE(service.Lance());
+  ASSERT_EQ(service.LireLigne(), "pret");
+  // The service answers in real time: the screen's clock must not run out the start-up wait alone.
+  E.Horloge.SetAvanceAutomatique(false);
+  Reponses->Reponses = {mrNo};
+  TApplicationLanceurTest app(Info);
+  bool pret = false;
+  int etat = 0;
+  app.PendantLaBoucle = [&](TApplicationLanceurTest& A) {
+    pret = Dictionnaire().Get<IClientSvcMaj>()->GetPretAServir();
+    etat = A.GestionEtat()->Etat();
+  };
+  app.Execute();
+  EXPECT_TRUE(pret);
+  EXPECT_EQ(etat, 1);
+  EXPECT_EQ(Reponses->Vus, std::vector<std::string>{"Voulez-vous télécharger et installer une version plus récente ?"});
+  EXPECT_EQ(service.AttendreLigne("connexion").rfind("connexion SOLVARDKC", 0), 0u);
+  EXPECT_EQ(service.AttendreLigne("deconnexion"), "deconnexion");
+}
+#endif
