@@ -25,6 +25,14 @@ void Pomper(TSystemeFenetres& S, int AMs) {
   }
 }
 
+// Keeps the loop going until ACondition holds (the X server and the clipboard answer at their own
+// pace on a loaded machine), for 10 s at most.
+template <class F>
+void PomperJusqua(TSystemeFenetres& S, F ACondition) {
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!ACondition() && std::chrono::steady_clock::now() < limite) Pomper(S, 20);
+}
+
 // Runs xdotool with AArgs and keeps the loop going until it is done.
 void Xdotool(TSystemeFenetres& S, std::vector<std::string> AArgs) {
   AArgs.insert(AArgs.begin(), "xdotool");
@@ -65,12 +73,15 @@ TEST(EditGtk, TextGoesThroughTheRealClipboardButAPasswordNever) {
 
   CliquerDans(*s, *source);
   Xdotool(*s, {"type", "--delay", "20", "Hébergement"});
+  PomperJusqua(*s, [&] { return source->Text() == "Hébergement"; });
   Xdotool(*s, {"key", "ctrl+a", "ctrl+c"});
   CliquerDans(*s, *mdp);
   Xdotool(*s, {"type", "--delay", "20", "Secret1"});
+  PomperJusqua(*s, [&] { return mdp->Text() == "Secret1"; });
   Xdotool(*s, {"key", "ctrl+a", "ctrl+c", "ctrl+x"});
   CliquerDans(*s, *cible);
   Xdotool(*s, {"key", "ctrl+v"});
+  PomperJusqua(*s, [&] { return cible->Text() == "Hébergement"; });
   Pomper(*s, 300);
   f->Fenetre().Tampon().EnregistrerPng("edits_gtk.png");
 
