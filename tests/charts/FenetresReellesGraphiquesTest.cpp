@@ -15,9 +15,11 @@
 #include "graphics/ReferencesImages.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ws/SystemeFenetresGtk.h"
-#include "xvfb/ServeurX.h"
+#include "BoucleGtkTest.h"
 
 namespace {
+
+using namespace testsolvard;
 
 struct TFormeGraphiques {
   TForm* F = nullptr;
@@ -50,14 +52,6 @@ struct TFormeGraphiques {
   }
 };
 
-void Pomper(TSystemeFenetres& S, int AMs) {
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
-  while (std::chrono::steady_clock::now() < fin) {
-    Application().ProcessMessages();
-    S.TraiterUnMessage(10);
-  }
-}
-
 TEST(FenetresReellesGraphiques, UnUtilisateurChoisitUneBarreEtUneTrancheDansUneFenetreGtk) {
   TImage attendu;
   {
@@ -84,15 +78,7 @@ TEST(FenetresReellesGraphiques, UnUtilisateurChoisitUneBarreEtUneTrancheDansUneF
   {
     TFormeGraphiques f;
     Pomper(*s, 500);
-    auto xdotool = [&](std::vector<std::string> AArgs) {
-      AArgs.insert(AArgs.begin(), "xdotool");
-      const pid_t pid = LancerProgramme(AArgs);
-      ASSERT_GT(pid, 0) << "xdotool could not start";
-      int statut = 0;
-      const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      while (waitpid(pid, &statut, WNOHANG) == 0 && std::chrono::steady_clock::now() < limite) Pomper(*s, 20);
-      Pomper(*s, 100);
-    };
+    auto xdotool = [&](std::vector<std::string> AArgs) { ASSERT_TRUE(Xdotool(*s, std::move(AArgs))) << "xdotool could not start"; };
     const TPoint b = f.PointBarre(1), t = f.PointTranche(2), fin = f.F->ClientToScreen({330, 5});
     xdotool({"search", "--sync", "--name", "Solvard graphiques", "windowfocus", "--sync", "%1"});
     xdotool({"mousemove", "--sync", std::to_string(b.X), std::to_string(b.Y), "click", "1"});
@@ -103,10 +89,9 @@ TEST(FenetresReellesGraphiques, UnUtilisateurChoisitUneBarreEtUneTrancheDansUneF
     selection = f.G->SelAbs();
     trancheTrouvee = f.Cliquee == f.P->Serie()[2];
     origine = f.F->ClientOrigin();
-    int statut = 0;
     const auto capture = std::filesystem::temp_directory_path() / ("solvard-xvfb-graphiques-" + std::to_string(getpid()) + ".png");
     const pid_t imp = LancerProgramme({"import", "-display", x.Affichage(), "-window", "root", capture.string()});
-    while (imp > 0 && waitpid(imp, &statut, WNOHANG) == 0) Pomper(*s, 20);
+    AttendreProgramme(*s, imp);
     if (std::filesystem::exists(capture)) {
       ecran = TImage::DepuisFichier(capture.string());
       std::filesystem::remove(capture);

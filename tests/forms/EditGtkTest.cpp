@@ -14,38 +14,15 @@
 #include "forms/VrComCtrls.h"
 #include "platform/ui/Application.h"
 #include "platform/ws/SystemeFenetresGtk.h"
-#include "xvfb/ServeurX.h"
+#include "BoucleGtkTest.h"
 
 namespace {
-void Pomper(TSystemeFenetres& S, int AMs) {
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
-  while (std::chrono::steady_clock::now() < fin) {
-    Application().ProcessMessages();
-    S.TraiterUnMessage(10);
-  }
-}
 
-// Keeps the loop going until ACondition holds (the X server and the clipboard answer at their own
-// pace on a loaded machine), for 10 s at most.
-template <class F>
-void PomperJusqua(TSystemeFenetres& S, F ACondition) {
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!ACondition() && std::chrono::steady_clock::now() < limite) Pomper(S, 20);
-}
-
-// Runs xdotool with AArgs and keeps the loop going until it is done.
-void Xdotool(TSystemeFenetres& S, std::vector<std::string> AArgs) {
-  AArgs.insert(AArgs.begin(), "xdotool");
-  const pid_t pid = LancerProgramme(AArgs);
-  int statut = 0;
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (pid > 0 && waitpid(pid, &statut, WNOHANG) == 0 && std::chrono::steady_clock::now() < limite) Pomper(S, 20);
-  Pomper(S, 200);
-}
+using namespace testsolvard;
 
 void CliquerDans(TSystemeFenetres& S, TControl& AC) {
   const TPoint p = AC.ClientToScreen({10, AC.Height() / 2});
-  Xdotool(S, {"mousemove", "--sync", std::to_string(p.X), std::to_string(p.Y), "click", "1"});
+  Xdotool(S, {"mousemove", "--sync", std::to_string(p.X), std::to_string(p.Y), "click", "1"}, 200);
 }
 }  // namespace
 

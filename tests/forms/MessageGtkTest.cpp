@@ -15,23 +15,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ws/SystemeFenetresGtk.h"
 #include "platform/ws/Timer.h"
-#include "xvfb/ServeurX.h"
+#include "BoucleGtkTest.h"
 
-namespace {
-void Pomper(TSystemeFenetres& S, int AMs) {
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
-  while (std::chrono::steady_clock::now() < fin) {
-    Application().ProcessMessages();
-    S.TraiterUnMessage(10);
-  }
-}
-
-void Attendre(TSystemeFenetres& S, pid_t APid) {
-  int statut = 0;
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (APid > 0 && waitpid(APid, &statut, WNOHANG) == 0 && std::chrono::steady_clock::now() < limite) Pomper(S, 20);
-}
-}  // namespace
+using namespace testsolvard;
 
 TEST(MessageGtk, AUserAnswersAConfirmationWithTheMouse) {
   TServeurX x;
@@ -69,7 +55,7 @@ TEST(MessageGtk, AUserAnswersAConfirmationWithTheMouse) {
     Pomper(*s, 300);
     origine = d->ClientOrigin();
     const auto capture = std::filesystem::temp_directory_path() / ("solvard-message-" + std::to_string(getpid()) + ".png");
-    Attendre(*s, LancerProgramme({"import", "-display", x.Affichage(), "-window", "root", capture.string()}));
+    AttendreProgramme(*s, LancerProgramme({"import", "-display", x.Affichage(), "-window", "root", capture.string()}));
     if (std::filesystem::exists(capture)) {
       ecran = TImage::DepuisFichier(capture.string());
       std::filesystem::remove(capture);

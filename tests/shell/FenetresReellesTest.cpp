@@ -19,9 +19,11 @@
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ws/SystemeFenetresGtk.h"
-#include "xvfb/ServeurX.h"
+#include "BoucleGtkTest.h"
 
 namespace {
+
+using namespace testsolvard;
 
 class THoteEssai : public TVrDoubleBufferedCtrl {
  public:
@@ -65,14 +67,6 @@ struct TFormeEssai {
   TPoint PointBouton() const { return {10 + 10 + 45, 50 + 10 + 13}; }
 };
 
-void Pomper(TSystemeFenetres& S, int AMs) {
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
-  while (std::chrono::steady_clock::now() < fin) {
-    Application().ProcessMessages();
-    S.TraiterUnMessage(10);
-  }
-}
-
 TEST(FenetresReelles, UnUtilisateurTapeEtCliqueDansUneFormeGtkQuiRessembleALImageSansEcran) {
   // The headless picture after the same actions.
   TImage attendu;
@@ -101,27 +95,18 @@ TEST(FenetresReelles, UnUtilisateurTapeEtCliqueDansUneFormeGtkQuiRessembleALImag
     const TPoint e = f.F->ClientToScreen(f.PointEdit());
     const TPoint b = f.F->ClientToScreen(f.PointBouton());
     // Each xdotool step runs while our loop keeps the window alive.
-    auto xdotool = [&](std::vector<std::string> AArgs) {
-      AArgs.insert(AArgs.begin(), "xdotool");
-      const pid_t pid = LancerProgramme(AArgs);
-      ASSERT_GT(pid, 0) << "xdotool could not start";
-      int statut = 0;
-      const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      while (waitpid(pid, &statut, WNOHANG) == 0 && std::chrono::steady_clock::now() < limite) Pomper(*s, 20);
-      Pomper(*s, 100);
-    };
+    auto xdotool = [&](std::vector<std::string> AArgs) { ASSERT_TRUE(Xdotool(*s, std::move(AArgs))) << "xdotool could not start"; };
     xdotool({"search", "--sync", "--name", "Solvard essai", "windowfocus", "--sync", "%1"});
     xdotool({"mousemove", "--sync", std::to_string(e.X), std::to_string(e.Y), "click", "1"});
     xdotool({"type", "--delay", "40", "héllo"});
     xdotool({"mousemove", "--sync", std::to_string(b.X), std::to_string(b.Y), "click", "1"});
-    int statut = 0;
     Pomper(*s, 500);
     texte = f.Ed->Text();
     clics = f.Clics;
     origine = f.F->ClientOrigin();
     const auto capture = std::filesystem::temp_directory_path() / ("solvard-xvfb-" + std::to_string(getpid()) + ".png");
     const pid_t imp = LancerProgramme({"import", "-display", x.Affichage(), "-window", "root", capture.string()});
-    while (imp > 0 && waitpid(imp, &statut, WNOHANG) == 0) Pomper(*s, 20);
+    AttendreProgramme(*s, imp);
     if (std::filesystem::exists(capture)) {
       ecran = TImage::DepuisFichier(capture.string());
       std::filesystem::remove(capture);
