@@ -35,7 +35,7 @@ std::string TextePaysSvcMaj(TypePaysDistribution APays) { return CodePays(APays)
 
 // ---- Companions --------------------------------------------------------------------------------
 
-class TAbonneSvcMaj : public TAbonneInterlocuteurSvcMaj {
+class TAbonneSvcMaj : public TAbonneInterlocuteurNeutre {
  public:
   explicit TAbonneSvcMaj(TClientBasNiveauSvcMaj* AClient) : FClient(AClient) {}
   void Oublier() { FClient = nullptr; }
@@ -59,7 +59,7 @@ class TAbonneSvcMaj : public TAbonneInterlocuteurSvcMaj {
 namespace {
 
 // Ends on readiness, on the deadline, on a disconnection, or when the application stops.
-class TConditionAttenteSvcMajPretAServir : public TAbonneInterlocuteurSvcMaj, public IConditionFinDAttente {
+class TConditionAttenteSvcMajPretAServir : public TAbonneInterlocuteurNeutre, public IConditionFinDAttente {
  public:
   TConditionAttenteSvcMajPretAServir(TClientBasNiveauSvcMaj* AClient, IPtr<IAttente> AAttente)
       : FClient(AClient), FAttente(std::move(AAttente)),

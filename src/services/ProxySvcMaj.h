@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/ObjetInterfacable.h"
+#include "ipc/AbonneInterlocuteurNeutre.h"
 #include "ipc/I_Interlocuteur.h"
 #include "ipc/ProxyServiceInvocable.h"
 #include "ipc/SerialisationAuto.h"
@@ -30,19 +31,3 @@ IPtr<I> ProxyServiceSvcMaj(const IPtr<IInterlocuteur>& AImage, uint32_t AOptions
   return service;
 }
 
-// A peer subscriber that ignores every event: the update client's and the stand-in service's
-// subscribers override what they watch.
-class TAbonneInterlocuteurSvcMaj : public TObjetInterfacable, public IAbonneInterlocuteur {
- public:
-  TAbonneInterlocuteurSvcMaj() : TObjetInterfacable(true) {}
-  void SurConnexion(const IPtr<IInterlocuteur>&) override {}
-  void SurDeconnexion(const IPtr<IInterlocuteur>&) override {}
-  void SurVerificationContraintesApplicatives(const TGUID&, std::exception_ptr&) override {}
-  void SurAjoutIdentifiantImage(const TGUID&) override {}
-  void SurSuppressionIdentifiantImage(const TGUID&) override {}
-  void SurTrace(const std::string&) override {}
-  void SurErreur(const IPtr<IInterlocuteur>&, const std::string&, bool) override {}
-  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, uint32_t, bool&) override {}
-  void SurActivationConnecteur() override {}
-  void SurDesactivationConnecteur() override {}
-};

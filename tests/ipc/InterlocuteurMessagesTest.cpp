@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "AbonneInterlocuteurNeutre.h"
+#include "ipc/AbonneInterlocuteurNeutre.h"
 #include "ipc/ContexteSerialisation.h"
 #include "ipc/Interlocuteur.h"
 #include "ipc/InvocateurInterlocuteur.h"

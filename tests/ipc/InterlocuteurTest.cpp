@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "AbonneInterlocuteurNeutre.h"
+#include "ipc/AbonneInterlocuteurNeutre.h"
 #include "BoucleTest.h"
 #include "ipc/InterlocuteurServiceCommunication.h"
 #include "ipc/InvocateurInterlocuteur.h"

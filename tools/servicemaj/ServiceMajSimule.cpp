@@ -143,7 +143,7 @@ class TServiceSvcMajMajeureSimule : public TServiceInvocable, public virtual ISe
   TServiceMajSimule* FService;
 };
 
-class TAbonneServiceMajSimule : public TAbonneInterlocuteurSvcMaj {
+class TAbonneServiceMajSimule : public TAbonneInterlocuteurNeutre {
  public:
   explicit TAbonneServiceMajSimule(TServiceMajSimule* AService) : FService(AService) {}
   void Oublier() { FService = nullptr; }

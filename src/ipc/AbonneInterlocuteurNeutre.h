@@ -1,5 +1,6 @@
 #pragma once
-// A peer subscriber that ignores every event: tests derive from it and override what they watch.
+// A peer subscriber that ignores every event: a subscriber derives from it and overrides what it
+// watches (the update client, its stand-in service, the tests).
 
 #include <exception>
 #include <string>
