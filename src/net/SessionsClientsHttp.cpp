@@ -241,7 +241,9 @@ TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterUrlConfig(con
 
 void TSessionsClientsHttp::LancerDetectionProxies() {
   FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementRechercheParamProxyNavigateurs(FNavigateurs)));
-  FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementWpad(nullptr, *FThread)));
+  // The two discoveries run side by side, each taken in at the turn after it ends.
+  FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementWpad(nullptr, *FThread, DetectionWpadDhcp)));
+  FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementWpad(nullptr, *FThread, DetectionWpadDns)));
 }
 
 TypeTabPropositionsModifConfigClientsHttp TSessionsClientsHttp::RechercherAutresConfigs(const IPtr<IAttente>& AAttente) {
