@@ -10,6 +10,7 @@
 #include "core/ProcessusExterne.h"
 #include "forms/Theme.h"
 #include "forms/VrListBox.h"
+#include "forms/VrPopupMenu.h"
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -106,6 +107,26 @@ TRect Decale(TRect R, int ADy) {
 }
 }  // namespace
 
+// The viewer's bar in the theme's colours.
+class TBarreVisionneuse : public TScrollBar {
+ public:
+  using TScrollBar::TScrollBar;
+
+ protected:
+  TCouleursBarre Couleurs() const override {
+    const TTheme& t = ThemeCourant();
+    TCouleursBarre c;
+    c.Fond = t.Couleur("panneau.fond");
+    c.Fleche = t.Couleur("forme.texte");
+    c.FlecheSurvol = t.Couleur("bouton.survol.bordure");
+    c.Pouce = t.Couleur("bouton.normal.bordure");
+    c.PouceSurvol = t.Couleur("bouton.survol.bordure");
+    c.PouceEnfonce = t.Couleur("bouton.enfonce.bordure");
+    c.Desactive = t.Couleur("bouton.desactive.texte");
+    return c;
+  }
+};
+
 std::string TexteBrutDocument(THtmlDocument& ADocument) {
   if (!ADocument.DocumentReady()) ADocument.PrepareDocument();
   std::string r;
@@ -143,7 +164,36 @@ TVrCustomHTMLViewer::TVrCustomHTMLViewer(TComponent* AOwner) : TCustomControl(AO
     FTimers[i] = std::make_unique<TTimer>();
     FTimers[i]->OnTimer = [this, i] { SurTimer(static_cast<TIdTimer>(i)); };
   }
+  FBarre = new TBarreVisionneuse(this);
+  FBarre->SetKind(TScrollBarKind::sbVertical);
+  FBarre->Hide();
+  FBarre->SetParent(this);
+  FBarre->OnChange = [this](TControl*) {
+    if (FBarre->Position() == FPosition) return;
+    FermerEditeur();
+    FPosition = FBarre->Position();
+    Invalidate();
+    NotifierDefilement();
+  };
   ConstruireMenu();
+  FPopup = new TVrPopupMenu(this);
+  OnAfficherMenu = [](TVrCustomHTMLViewer* AViewer, TPoint AEcran) { AViewer->MontrerPopup(AEcran); };
+}
+
+void TVrCustomHTMLViewer::MontrerPopup(TPoint AEcran) {
+  FPopup->Items()->Clear();
+  for (size_t i = 0; i < FMenu.size(); ++i) {
+    const TEntreeMenuVisionneuse& e = FMenu[i];
+    if (!e.Visible) continue;
+    TMenuItem* m = FPopup->AjouterItem(e.Caption, e.OnClick ? TMenuEvent([this, i](TComponent*) {
+      if (FMenu[i].OnClick) FMenu[i].OnClick();
+    })
+                                                            : TMenuEvent());
+    m->SetEnabled(e.Enabled);
+    m->SetChecked(e.Checked);
+  }
+  FPopup->PopupComponent = this;
+  FPopup->Popup(AEcran.X, AEcran.Y);
 }
 
 TVrCustomHTMLViewer::~TVrCustomHTMLViewer() {
@@ -208,7 +258,7 @@ TypeDrawOptions TVrCustomHTMLViewer::OptionsDessin(bool AMesure) const {
   return o;
 }
 
-int TVrCustomHTMLViewer::LargeurBarre() const { return TVrListBox::LargeurBarreDefilement(); }
+int TVrCustomHTMLViewer::LargeurBarre() const { return KEpaisseurBarreDefilement; }
 
 TRect TVrCustomHTMLViewer::ZoneDocument() const {
   return Rect(0, 0, std::max(0, Width() - (FBarreVisible ? LargeurBarre() : 0)), Height());
@@ -296,16 +346,27 @@ void TVrCustomHTMLViewer::Reorganiser(int AMode) {
     case TAlign::alRight: SetWidth(w); break;
     default: break;
   }
-  SetPosition(FPosition);
+  FPosition = std::clamp(FPosition, 0, std::max(0, FRange - Height()));
+  MettreAJourBarre();
   FDispose = true;
   Dessiner();
 }
 
 void TVrCustomHTMLViewer::SetPosition(int APosition) {
   const int p = std::clamp(APosition, 0, std::max(0, FRange - Height()));
+  if (FBarre->Position() != p) FBarre->SetPosition(p);
   if (p == FPosition) return;
   FPosition = p;
   Invalidate();
+}
+
+void TVrCustomHTMLViewer::MettreAJourBarre() {
+  FBarre->SetVisible(FBarreVisible);
+  if (!FBarreVisible) return;
+  FBarre->SetBounds(Width() - LargeurBarre(), 0, LargeurBarre(), Height());
+  FBarre->SetParams(FPosition, 0, std::max(0, FRange - 1));
+  FBarre->SetPageSize(Height());
+  FBarre->SetSmallChange(FPasLigne);
 }
 
 void TVrCustomHTMLViewer::NotifierDefilement() {
@@ -364,6 +425,7 @@ void TVrCustomHTMLViewer::WndProc(TMessage& M) {
   switch (M.Msg) {
     case WM_SIZE:
       FermerEditeur();
+      MettreAJourBarre();
       if (FDispose) DemarrerTimer(tiTaille, 50);
       M.Result = 0;
       return;
@@ -499,7 +561,6 @@ void TVrCustomHTMLViewer::Paint() {
       calque.Rejouer(c, FPosition, FPosition, FPosition + zone.Bottom);
       PeindreZoom(c);
     }
-    if (FBarreVisible) PeindreBarre(c);
   }
 }
 
@@ -593,24 +654,6 @@ void TVrCustomHTMLViewer::PeindreZoom(TCanvas& C) {
   TextOutAvecContour(C, (ZoneDocument().Right - s.cx) / 2, (Height() - s.cy) / 2, t, 0xFFFFFF, 0x444444);
 }
 
-TRect TVrCustomHTMLViewer::RectPouce() const {
-  const TRect z = ZoneDocument();
-  const int h = Height();
-  const int pouce = std::max(12, FRange > 0 ? h * h / FRange : h);
-  const int course = std::max(1, FRange - h);
-  const int haut = static_cast<int>(static_cast<int64_t>(h - pouce) * FPosition / course);
-  return Rect(z.Right + 2, haut + 1, Width() - 2, haut + pouce - 1);
-}
-
-void TVrCustomHTMLViewer::PeindreBarre(TCanvas& C) const {
-  const TRect z = ZoneDocument();
-  C.Brush.Style = TBrushStyle::bsSolid;
-  C.Brush.Color = ThemeCourant().Couleur("panneau.fond");
-  C.FillRect(Rect(z.Right, 0, Width(), Height()));
-  C.Brush.Color = ThemeCourant().Couleur(FGlissePouce ? "bouton.enfonce.bordure" : "bouton.survol.bordure");
-  C.FillRect(RectPouce());
-}
-
 // ---------------------------------------------------------------------------------------------
 // Pointer
 
@@ -624,44 +667,17 @@ void TVrCustomHTMLViewer::EvenementHitTest(const TVrHTMLViewerHitTestEvent& AEve
 
 void TVrCustomHTMLViewer::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
   TCustomControl::MouseDown(AButton, AShift, AX, AY);
-  if (FBarreVisible && AX >= ZoneDocument().Right) {
-    FermerEditeur();
-    if (AButton != TBoutonSouris::mbLeft) return;
-    const TRect p = RectPouce();
-    if (AY >= p.Top && AY < p.Bottom) {
-      FGlissePouce = true;
-      FGlisseDepart = AY;
-      FGlissePosition = FPosition;
-    } else SetPosition(FPosition + (AY < p.Top ? -Height() : Height()));
-    NotifierDefilement();
-    Invalidate();
-    return;
-  }
   SourisBas(AButton, AShift, VersDocument(AX, AY));
 }
 
 void TVrCustomHTMLViewer::MouseMove(TShiftState AShift, int AX, int AY) {
   TCustomControl::MouseMove(AShift, AX, AY);
-  FPointSouris = {AX, AY};
   FDansZone = true;
-  if (FGlissePouce) {
-    const int course = std::max(1, Height() - RectPouce().Height() - 2);
-    SetPosition(FGlissePosition + static_cast<int>(static_cast<int64_t>(AY - FGlisseDepart) * std::max(1, FRange - Height()) / course));
-    NotifierDefilement();
-    return;
-  }
-  if (FBarreVisible && AX >= ZoneDocument().Right) return;
   SourisBouge(AShift, VersDocument(AX, AY));
 }
 
 void TVrCustomHTMLViewer::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
   TCustomControl::MouseUp(AButton, AShift, AX, AY);
-  if (FGlissePouce) {
-    FGlissePouce = false;
-    Invalidate();
-    return;
-  }
-  if (FBarreVisible && AX >= ZoneDocument().Right) return;
   SourisHaut(AButton, AShift, VersDocument(AX, AY));
   if (AButton == TBoutonSouris::mbRight) MenuContextuel({AX, AY});
 }

@@ -18,6 +18,7 @@
 #include "forms/VrCanvasDiffere.h"
 #include "html/VrDrawHTML.h"
 #include "platform/rtl/ResourceString.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ws/Timer.h"
 
@@ -25,6 +26,7 @@ RESOURCESTRING(VrHTMLViewer_RS_CopySelection, "Copier la sélection");
 RESOURCESTRING(VrHTMLViewer_RS_TransformPlainText, "Transformer en texte brut");
 
 class TVrListBox;
+class TVrPopupMenu;
 class TVrCustomHTMLViewer;
 
 struct TRectTextInfo {
@@ -136,6 +138,7 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   bool BarreVisible() const { return FBarreVisible; }
   int PasLigne() const { return FPasLigne; }
   int LargeurBarre() const;
+  TScrollBar* Barre() const { return FBarre; }
   // The part of the client the document shows (without the bar).
   TRect ZoneDocument() const;
 
@@ -164,8 +167,10 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   std::vector<TEntreeMenuVisionneuse>& Menu() { return FMenu; }
   // Prepares the entries for a pop-up at a client point, fires OnBeforePopup and shows them.
   void MenuContextuel(TPoint AClient);
-  // How the menu is shown (the pop-up of the program installs itself here).
+  // How the menu is shown: by default the skinned pop-up menu (MontrerPopup) at a screen point.
   std::function<void(TVrCustomHTMLViewer*, TPoint AEcran)> OnAfficherMenu;
+  void MontrerPopup(TPoint AEcran);
+  TVrPopupMenu* Popup() const { return FPopup; }
   std::string TexteBrut();
   void AfficherDebugger(bool AOuvrir);
   void DessinerBoitesDebug(THtmlContent* AHC);
@@ -260,9 +265,8 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   void PeindreEffetNoeud(TCanvas& C);
   void PeindreParents(TCanvas& C);
   void DessinerBoitesDebugSur(TCanvas& C, const THtmlContent* AHC) const;
-  void PeindreBarre(TCanvas& C) const;
+  void MettreAJourBarre();
   void PeindreZoom(TCanvas& C);
-  TRect RectPouce() const;
   // Context menu.
   void ConstruireMenu();
   void MettreAJourMenuDebugger();
@@ -292,11 +296,9 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   THtmlContent* FNoeudSurvol = nullptr;
   THtmlContent* FNoeudSortie = nullptr;
   TypeNodeOverEffect FEffetNoeud = 0;
-  TPoint FPointSouris{-1, -1};
   bool FDansZone = false;
-  // Scroll bar drag.
-  bool FGlissePouce = false;
-  int FGlisseDepart = 0, FGlissePosition = 0;
+  TScrollBar* FBarre = nullptr;
+  TVrPopupMenu* FPopup = nullptr;
   // In-place editors.
   TEdit* FEditeurLigne = nullptr;
   TEdit* FEditeurMemo = nullptr;

@@ -10,6 +10,7 @@
 #include "core/ProcessusExterne.h"
 #include "forms/VrHTMLViewer.h"
 #include "forms/VrListBox.h"
+#include "forms/VrPopupMenu.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
 
@@ -94,13 +95,16 @@ TEST_F(HtmlViewerTest, ALongTextShowsTheBarAndTheKeysAndWheelScrollIt) {
 
 TEST_F(HtmlViewerTest, TheBarScrollsByPageAndByDraggingItsThumb) {
   Charger(Paragraphes(60));
-  const int x = V->Width() - V->LargeurBarre() / 2;
-  Cliquer(TEcranVirtuel::Ecran(*V, x, V->Height() - 5));
+  TScrollBar* b = V->Barre();
+  ASSERT_TRUE(b->Visible());
+  const TGeometrieBarre g = b->Geometrie();
+  Cliquer(TEcranVirtuel::Ecran(*b, g.Piste.Left + 2, g.Piste.Bottom - 2));
   EXPECT_EQ(V->Position(), V->Height());
-  E.Pilote.Touche(VK_HOME);
-  E.Pilote.Appuyer(TEcranVirtuel::Ecran(*V, x, 5));
-  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*V, x, V->Height() + 50), ssLeft);
-  E.Pilote.Relacher(TEcranVirtuel::Ecran(*V, x, V->Height() + 50));
+  V->SetPosition(0);
+  const TPoint pouce = TEcranVirtuel::Ecran(*b, g.Pouce.Left + 2, g.Pouce.Top + 2);
+  E.Pilote.Appuyer(pouce);
+  E.Pilote.Deplacer({pouce.X, pouce.Y + V->Height() + 50}, ssLeft);
+  E.Pilote.Relacher({pouce.X, pouce.Y + V->Height() + 50});
   EXPECT_EQ(V->Position(), V->Range() - V->Height());
 }
 
@@ -428,6 +432,21 @@ TEST_F(HtmlViewerTest, TheContextMenuOffersCopyAndPlainTextAndToolsOnlyInDebug) 
   const TDbgCommandList commandes = V->CommandesDebug();
   EXPECT_EQ(commandes.size(), 10u);  // every entry but the separator and the automatic navigation
   EXPECT_EQ(commandes.front().Caption, "Afficher les contours des blocs");
+}
+
+TEST_F(HtmlViewerTest, TheSkinnedPopupShowsTheEntriesAndRunsTheChosenOne) {
+  Charger("<p>un <b>texte</b></p>");
+  std::vector<std::string> montres;
+  V->Popup()->OnNiveauOuvert = [&](TMenuItem* AParent) {
+    for (int i = 0; i < AParent->Count(); ++i) montres.push_back(AParent->Items(i)->Caption());
+    E.Systeme.Poster([&] {
+      E.Pilote.Touche(VK_UP);
+      E.Pilote.Touche(VK_RETURN);
+    });
+  };
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*V), TBoutonSouris::mbRight);
+  EXPECT_EQ(montres, (std::vector<std::string>{"Copier la sélection", "Transformer en texte brut"}));
+  EXPECT_EQ(E.Systeme.LirePressePapiers(), " un texte");
 }
 
 TEST_F(HtmlViewerTest, SaveToFileWritesTheSourceInTheTemporaryFolder) {
