@@ -11,6 +11,7 @@
 #include "forms/Theme.h"
 #include "forms/VrListBox.h"
 #include "forms/VrPopupMenu.h"
+#include "platform/ui/Memo.h"
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -106,6 +107,23 @@ TRect Decale(TRect R, int ADy) {
   return R;
 }
 }  // namespace
+
+// The editor of text areas: a memo that keeps to the field's length (UTF-16 units; 0: none).
+class TMemoChamp : public TMemo {
+ public:
+  using TMemo::TMemo;
+  int MaxLength = 0;
+
+ protected:
+  bool Accepter(std::u16string& ATexte, bool AFrappe) override {
+    if (MaxLength > 0) {
+      const int reste = MaxLength - (LongueurTexte() - SelLength());
+      if (reste <= 0) return false;
+      if (static_cast<int>(ATexte.size()) > reste) ATexte.resize(static_cast<size_t>(reste));
+    }
+    return TMemo::Accepter(ATexte, AFrappe);
+  }
+};
 
 // The viewer's bar in the theme's colours.
 class TBarreVisionneuse : public TScrollBar {
@@ -1056,10 +1074,10 @@ bool TVrCustomHTMLViewer::ActiverChamp(THtmlInLine* AHI) {
       }
       case iaChips:
       case iaHidden: return false;
-      case iaText: OuvrirEditeurLigne(AHI, false); break;
+      case iaText: OuvrirEditeurLigne(AHI); break;
     }
   } else if (AHI->InLineType() == hiSelect) OuvrirListe(AHI);
-  else if (AHI->InLineType() == hiTextArea) OuvrirEditeurLigne(AHI, true);
+  else if (AHI->InLineType() == hiTextArea) OuvrirMemo(AHI);
   if (FEditeurCourant) {
     if (FEditeurCourant->CanFocus()) FEditeurCourant->SetFocus();
     DemarrerTimer(tiEditeur, 50);
@@ -1076,24 +1094,24 @@ void TVrCustomHTMLViewer::PoliceEditeur(THtmlInLine* AHI, TFont& AFont) {
   AFont.Color = ThemeCourant().Couleur("forme.texte");
 }
 
-void TVrCustomHTMLViewer::OuvrirEditeurLigne(THtmlInLine* AHI, bool AMulti) {
-  TEdit*& ed = AMulti ? FEditeurMemo : FEditeurLigne;
-  if (!ed) {
-    ed = new TEdit(this);
-    ed->Hide();
-    ed->SetParent(this);
-    ed->OnKeyDown = [this, AMulti](TControl*, uint16_t& AKey, TShiftState) {
-      if (AKey == VK_ESCAPE || (AKey == VK_RETURN && !AMulti)) {
+void TVrCustomHTMLViewer::OuvrirEditeurLigne(THtmlInLine* AHI) {
+  if (!FEditeurLigne) {
+    FEditeurLigne = new TEdit(this);
+    FEditeurLigne->Hide();
+    FEditeurLigne->SetParent(this);
+    FEditeurLigne->OnKeyDown = [this](TControl*, uint16_t& AKey, TShiftState) {
+      if (AKey == VK_ESCAPE || AKey == VK_RETURN) {
         AKey = 0;
         FermerEditeur();
       }
     };
-    ed->OnExit = [this](TControl*) { FermerEditeur(); };
+    FEditeurLigne->OnExit = [this](TControl*) { FermerEditeur(); };
   }
-  // A text area of length 0 opens read-only; a text input of length 0 has no limit.
+  TEdit* ed = FEditeurLigne;
+  // A text input of length 0 has no limit.
   ed->MaxLength = std::max(0, AHI->FMaxLength);
-  ed->ReadOnly = AHI->FReadOnly || (AMulti && AHI->FMaxLength == 0);
-  ed->SetText(AMulti ? AHI->ClearText() : AHI->Value());
+  ed->ReadOnly = AHI->FReadOnly;
+  ed->SetText(AHI->Value());
   TFont f;
   PoliceEditeur(AHI, f);
   ed->SetFont(f);
@@ -1104,6 +1122,40 @@ void TVrCustomHTMLViewer::OuvrirEditeurLigne(THtmlInLine* AHI, bool AMulti) {
   if (mode == peSelectAll) ed->SetSel(0, n);
   else ed->SetSel(n, 0);
   PlacerEtMontrer(AHI, ed);
+}
+
+void TVrCustomHTMLViewer::OuvrirMemo(THtmlInLine* AHI) {
+  if (!FEditeurMemo) {
+    FEditeurMemo = new TMemoChamp(this);
+    FEditeurMemo->Hide();
+    FEditeurMemo->SetParent(this);
+    FEditeurMemo->SetWordWrap(true);
+    FEditeurMemo->WantTabs = false;
+    FEditeurMemo->OnKeyDown = [this](TControl*, uint16_t& AKey, TShiftState) {
+      if (AKey == VK_ESCAPE) {
+        AKey = 0;
+        FermerEditeur();
+      }
+    };
+    FEditeurMemo->OnExit = [this](TControl*) { FermerEditeur(); };
+  }
+  TMemoChamp* ed = FEditeurMemo;
+  ed->SetText(AHI->ClearText());
+  // A text area of length 0 opens read-only.
+  ed->ReadOnly = AHI->FReadOnly || AHI->FMaxLength == 0;
+  ed->MaxLength = std::max(0, AHI->FMaxLength);
+  TFont f;
+  PoliceEditeur(AHI, f);
+  ed->SetFont(f);
+  TypePrepareEdit mode = peSelectEnd;
+  if (OnPrepareEdit) OnPrepareEdit(this, AHI, ed->Text(), mode);
+  PlacerEtMontrer(AHI, ed);
+  if (mode == peEraseAll) ed->SetText("");
+  if (mode == peSelectAll) ed->SelectAll();
+  else {
+    ed->SetSel(ed->LongueurTexte(), 0);
+    ed->RendreCurseurVisible();
+  }
 }
 
 void TVrCustomHTMLViewer::OuvrirListe(THtmlInLine* AHI) {
@@ -1178,15 +1230,18 @@ void TVrCustomHTMLViewer::FermerEditeur() {
   bool recharger = false;
   THtmlInLine* champ = FChampEdite;
   if (champ && FEditeurCourant != FEditeurListe) {
-    auto* ed = static_cast<TEdit*>(FEditeurCourant);
-    const bool memo = ed == FEditeurMemo;
-    const std::string texte = ed->Text();
+    const bool memo = FEditeurCourant == FEditeurMemo;
+    const std::string texte = memo ? FEditeurMemo->Text() : FEditeurLigne->Text();
     bool accepter = true;
     if (OnCanEdit && texte != (memo ? champ->ClearText() : champ->Value())) OnCanEdit(this, champ, accepter, texte);
     if (accepter) {
       const TRect avant = Bornes(champ);
-      if (memo) champ->SetClearText(texte);
-      else champ->SetValue(texte);
+      if (memo) {
+        champ->SetClearText(texte);  // frees the area's text nodes: forget every pointer to a node
+        FDernierNoeud = FNoeudSurvol = FNoeudSortie = FNoeudDebug = nullptr;
+        FParentsAffiches.clear();
+        FEffetNoeud = 0;
+      } else champ->SetValue(texte);
       // The field is laid out again with the rest: a field that grew moves what follows it.
       Enregistrer(FLargeurDocument, FHauteurDocument);
       recharger = Bornes(champ) != avant;

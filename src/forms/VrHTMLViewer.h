@@ -27,6 +27,7 @@ RESOURCESTRING(VrHTMLViewer_RS_TransformPlainText, "Transformer en texte brut");
 
 class TVrListBox;
 class TVrPopupMenu;
+class TMemoChamp;
 class TVrCustomHTMLViewer;
 
 struct TRectTextInfo {
@@ -253,7 +254,8 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   std::string HintAuPoint(TPoint P);
   // Form fields.
   bool ActiverChamp(THtmlInLine* AHI);
-  void OuvrirEditeurLigne(THtmlInLine* AHI, bool AMulti);
+  void OuvrirEditeurLigne(THtmlInLine* AHI);
+  void OuvrirMemo(THtmlInLine* AHI);
   void OuvrirListe(THtmlInLine* AHI);
   void PlacerEtMontrer(THtmlInLine* AHI, TWinControl* AEditeur);
   void PoliceEditeur(THtmlInLine* AHI, TFont& AFont);
@@ -301,7 +303,7 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   TVrPopupMenu* FPopup = nullptr;
   // In-place editors.
   TEdit* FEditeurLigne = nullptr;
-  TEdit* FEditeurMemo = nullptr;
+  TMemoChamp* FEditeurMemo = nullptr;
   TVrListBox* FEditeurListe = nullptr;
   TWinControl* FEditeurCourant = nullptr;
   THtmlInLine* FChampEdite = nullptr;

@@ -11,6 +11,7 @@
 #include "forms/VrHTMLViewer.h"
 #include "forms/VrListBox.h"
 #include "forms/VrPopupMenu.h"
+#include "platform/ui/Memo.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
 
@@ -332,6 +333,26 @@ TEST_F(HtmlViewerTest, ATextFieldIsEditedInPlaceAndEnterOrEscapeCommit) {
   E.Pilote.Touche(VK_ESCAPE);
   EXPECT_EQ(Noeud("nom", hiInput)->Value(), "Dupont-Durand!");
   EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST_F(HtmlViewerTest, ATextAreaIsEditedInAMemoAndALengthOfZeroOpensItReadOnly) {
+  Charger("<p><textarea name=\"avis\" maxlength=\"20\">Bien</textarea></p><p><textarea name=\"fige\" maxlength=\"0\">Fixe</textarea></p>");
+  THtmlInLine* avis = Noeud("avis", hiTextArea);
+  Cliquer(Sur(avis));
+  auto* memo = dynamic_cast<TMemo*>(V->EditeurCourant());
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->Text(), "Bien");
+  EXPECT_FALSE(memo->ReadOnly);
+  E.Pilote.Touche(VK_RETURN);
+  E.Pilote.Taper("tres bien, vraiment parfait");
+  E.Pilote.Touche(VK_ESCAPE);
+  EXPECT_EQ(V->EditeurCourant(), nullptr);
+  // 20 units in the memo; the document keeps a text area's text on one line.
+  EXPECT_EQ(Noeud("avis", hiTextArea)->ClearText(), "Bientres bien, vrai");
+  Cliquer(Sur(Noeud("fige", hiTextArea)));
+  memo = dynamic_cast<TMemo*>(V->EditeurCourant());
+  ASSERT_NE(memo, nullptr);
+  EXPECT_TRUE(memo->ReadOnly);
 }
 
 TEST_F(HtmlViewerTest, ARefusedEditLeavesTheFieldAndPrepareEditCanEraseIt) {
