@@ -2,6 +2,9 @@
 // pinned fonts) drawing the same markup on an image surface: parse + layout + draw of a message-box
 // document and of a 100 KB document. Compare the pairs (Solvard / Litehtml) for the ratio, and
 // Solvard/10KB against Solvard/100KB for how the cost grows with the text.
+// Scrolling: one frame of the HTML viewer (600 x 400) over a laid-out 1 MB document, each frame at
+// the next scroll position, against litehtml drawing the same viewport of its rendered document
+// (ViewerScroll/Solvard against ViewerScroll/Litehtml: the time per frame).
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -10,7 +13,11 @@
 #include <map>
 #include <string>
 
+#include "forms/ServicesFormes.h"
+#include "forms/VrHTMLViewer.h"
 #include "html/VrDrawHTML.h"
+#include "platform/ui/Application.h"
+#include "platform/ws/SystemeFenetresVirtuel.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/canvas/Polices.h"
 
@@ -193,6 +200,40 @@ void Litehtml(benchmark::State& state, const std::string& AHtml, int AHauteur) {
 }
 #endif
 
+constexpr int KHauteurVue = 400;
+constexpr int KPasDefilement = 37;  // pixels per frame, as a dragged thumb moves
+
+const std::string& Document1Mo() {
+  static const std::string d = Document(1024 * 1024);
+  return d;
+}
+
+void SolvardDefilement(benchmark::State& state) {
+  TSystemeFenetresVirtuel systeme;
+  InstallerServicesFormes();
+  {
+    TForm* f = Application().CreateForm<TForm>();
+    f->SetBounds(0, 0, KLargeur, KHauteurVue);
+    auto* v = new TVrHTMLViewer(f);
+    v->SetParent(f);
+    v->SetBounds(0, 0, KLargeur, KHauteurVue);
+    v->SetHTML(Document1Mo());
+    TImage image(KLargeur, KHauteurVue, clWhite);
+    TCanvasImage canvas(image);
+    int position = 0;
+    for (auto _ : state) {
+      position = (position + KPasDefilement) % std::max(1, v->Range() - KHauteurVue);
+      v->SetPosition(position);
+      v->PeindreSur(canvas);
+      canvas.Terminer();
+    }
+    state.counters["hauteur"] = v->Range();
+  }
+  DesinstallerServicesFormes();
+  LibererApplication();
+}
+BENCHMARK(SolvardDefilement)->Name("ViewerScroll/Solvard")->Unit(benchmark::kMicrosecond);
+
 const std::string KDocument10K = Document(10 * 1024);
 const std::string KDocument100K = Document(100 * 1024);
 
@@ -209,6 +250,33 @@ void Litehtml100KB(benchmark::State& s) { Litehtml(s, KDocument100K, 1200); }
 BENCHMARK(LitehtmlMessage)->Name("Litehtml/MessageBox");
 BENCHMARK(Litehtml10KB)->Name("Litehtml/10KB");
 BENCHMARK(Litehtml100KB)->Name("Litehtml/100KB");
+
+void LitehtmlDefilement(benchmark::State& state) {
+  InitialiserPolices();
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, KLargeur, KHauteurVue);
+  cairo_t* cr = cairo_create(s);
+  PangoContext* ctx = pango_font_map_create_context(CartePolices());
+  pango_cairo_update_context(cr, ctx);
+  TConteneurCairo conteneur(ctx);
+  litehtml::context contexte;
+  contexte.load_master_stylesheet(KFeuilleMaitre);
+  auto doc = litehtml::document::createFromString(Document1Mo().c_str(), &conteneur, &contexte);
+  doc->render(KLargeur);
+  int position = 0;
+  for (auto _ : state) {
+    position = (position + KPasDefilement) % std::max(1, doc->height() - KHauteurVue);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    litehtml::position clip(0, 0, KLargeur, KHauteurVue);
+    doc->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, -position, &clip);
+    cairo_surface_flush(s);
+  }
+  state.counters["hauteur"] = doc->height();
+  g_object_unref(ctx);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+BENCHMARK(LitehtmlDefilement)->Name("ViewerScroll/Litehtml")->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

@@ -19,6 +19,7 @@ struct TCanvasDiffere::TOperation {
   std::vector<TPoint> Points;
   std::shared_ptr<const TImage> Image;
   std::shared_ptr<const TChemin> Chemin;
+  size_t Clip = 0;  // the clip in force (index of FClips; 0: none)
   TRemplissageLisse Remplissage;
   TTraitLisse Trait;
 };
@@ -58,14 +59,21 @@ TRect Haut(TRect R, int ADy) {
 }
 }  // namespace
 
-TCanvasDiffere::TCanvasDiffere() { FClip.push_back(Rect(0, 0, INT_MAX / 2, INT_MAX / 2)); }
+namespace {
+constexpr TRect KSansClip{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+}
+
+TCanvasDiffere::TCanvasDiffere() { Vider({0, 0}); }
 TCanvasDiffere::~TCanvasDiffere() = default;
 size_t TCanvasDiffere::NombreOperations() const { return FOperations.size(); }
 
 void TCanvasDiffere::Vider(TSize ATaille) {
   FOperations.clear();
+  FTroncons.clear();
+  FResumees = 0;
   FTaille = ATaille;
-  FClip.assign(1, Rect(0, 0, std::max(0, ATaille.cx), std::max(0, ATaille.cy)));
+  FClips.assign(1, KSansClip);
+  FPileClip.assign(1, 0);
 }
 
 TCanvas& TCanvasDiffere::Mesure() {
@@ -84,6 +92,7 @@ TCanvasDiffere::TOperation& TCanvasDiffere::Ajouter(TGenre AGenre, int AHaut, in
   o.Font = Font;
   o.Lisse = ModeLisse();
   o.DemiPixel = DemiPixel();
+  o.Clip = FPileClip.back();
   return o;
 }
 
@@ -161,39 +170,56 @@ void TCanvasDiffere::TracerChemin(const TChemin& AChemin, const TTraitLisse& ATr
   o.Trait = ATrait;
 }
 void TCanvasDiffere::IntersectClipRect(const TRect& ARect) {
-  TRect c = FClip.back();
+  TRect c = FClips[FPileClip.back()];
   c.Left = std::max(c.Left, ARect.Left);
   c.Top = std::max(c.Top, ARect.Top);
   c.Right = std::min(c.Right, ARect.Right);
   c.Bottom = std::min(c.Bottom, ARect.Bottom);
-  FClip.back() = c;
-  Ajouter(TGenre::Clip, INT_MIN, INT_MAX).R = ARect;
+  FClips.push_back(c);
+  FPileClip.back() = FClips.size() - 1;
 }
-void TCanvasDiffere::SauverPropre() {
-  FClip.push_back(FClip.back());
-  Ajouter(TGenre::Sauver, INT_MIN, INT_MAX);
-}
+TRect TCanvasDiffere::ClipRect() const { return FClips[FPileClip.back()]; }
+void TCanvasDiffere::SauverPropre() { FPileClip.push_back(FPileClip.back()); }
 void TCanvasDiffere::RestaurerPropre() {
-  if (FClip.size() > 1) FClip.pop_back();
-  Ajouter(TGenre::Restaurer, INT_MIN, INT_MAX);
+  if (FPileClip.size() > 1) FPileClip.pop_back();
+}
+
+void TCanvasDiffere::Resumer() const {
+  if (FResumees == FOperations.size()) return;
+  // Operations are only ever added; the last run may have grown since it was summed up.
+  if (FResumees % KTroncon != 0) FTroncons.pop_back();
+  for (size_t debut = FTroncons.size() * KTroncon; debut < FOperations.size(); debut += KTroncon) {
+    TTroncon t{INT_MAX, INT_MIN};
+    for (size_t i = debut; i < std::min(FOperations.size(), debut + KTroncon); ++i) {
+      t.Haut = std::min(t.Haut, FOperations[i].Haut);
+      t.Bas = std::max(t.Bas, FOperations[i].Bas);
+    }
+    FTroncons.push_back(t);
+  }
+  FResumees = FOperations.size();
 }
 
 void TCanvasDiffere::Rejouer(TCanvas& C, int ADy, int AHaut, int ABas) const {
-  std::vector<int> niveaux;
+  Resumer();
   const TSauvegardeCanvas garde(C);
-  for (const TOperation& o : FOperations) {
-    if (o.Genre == TGenre::Sauver) {
-      niveaux.push_back(C.Save());
-      continue;
-    }
-    if (o.Genre == TGenre::Restaurer) {
-      if (!niveaux.empty()) {
-        C.Restore(niveaux.back());
-        niveaux.pop_back();
+  int niveau = C.Save();
+  size_t clip = 0;
+  for (size_t i = 0; i < FOperations.size(); ++i) {
+    if (i % KTroncon == 0) {
+      const TTroncon& t = FTroncons[i / KTroncon];
+      if (t.Bas < AHaut || t.Haut >= ABas) {
+        i += KTroncon - 1;
+        continue;
       }
-      continue;
     }
-    if (o.Genre != TGenre::Clip && (o.Bas < AHaut || o.Haut >= ABas)) continue;
+    const TOperation& o = FOperations[i];
+    if (o.Bas < AHaut || o.Haut >= ABas) continue;
+    if (o.Clip != clip) {
+      C.Restore(niveau);
+      niveau = C.Save();
+      clip = o.Clip;
+      if (clip != 0) C.IntersectClipRect(Haut(FClips[clip], ADy));
+    }
     C.Pen = o.Pen;
     C.Brush = o.Brush;
     C.Font = o.Font;
@@ -223,10 +249,6 @@ void TCanvasDiffere::Rejouer(TCanvas& C, int ADy, int AHaut, int ABas) const {
       case TGenre::StretchDraw: C.StretchDraw(r, *o.Image, o.Alpha); break;
       case TGenre::RemplirChemin: C.RemplirChemin(Decaler(*o.Chemin, ADy), o.Remplissage); break;
       case TGenre::TracerChemin: C.TracerChemin(Decaler(*o.Chemin, ADy), o.Trait); break;
-      case TGenre::Clip: C.IntersectClipRect(r); break;
-      case TGenre::Sauver:
-      case TGenre::Restaurer: break;
     }
   }
-  // Levels the recording left open are closed by the guard.
 }

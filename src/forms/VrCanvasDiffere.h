@@ -21,7 +21,7 @@ class TCanvasDiffere : public TCanvas {
   void Vider(TSize ATaille);
   size_t NombreOperations() const;
   // Plays the operations whose extent meets the rows [AHaut, ABas) of the recorded surface on
-  // ACible, moved up by ADecalageY. The clip and the saved states are played in full.
+  // ACible, moved up by ADecalageY, each within the clip that was in force when it was drawn.
   void Rejouer(TCanvas& ACible, int ADecalageY, int AHaut, int ABas) const;
 
   TSize Taille() const override { return FTaille; }
@@ -45,7 +45,7 @@ class TCanvasDiffere : public TCanvas {
   void RemplirChemin(const TChemin& AChemin, const TRemplissageLisse& ARemplissage) override;
   void TracerChemin(const TChemin& AChemin, const TTraitLisse& ATrait) override;
   void IntersectClipRect(const TRect& ARect) override;
-  TRect ClipRect() const override { return FClip.back(); }
+  TRect ClipRect() const override;
 
  protected:
   void SauverPropre() override;
@@ -54,15 +54,26 @@ class TCanvasDiffere : public TCanvas {
  private:
   enum class TGenre : uint8_t {
     FillRect, FrameRect, Rectangle, RoundRect, Ellipse, Pie, Polygon, Arc, Polyline, TextOut, Inverser, Melanger,
-    Draw, StretchDraw, RemplirChemin, TracerChemin, Clip, Sauver, Restaurer
+    Draw, StretchDraw, RemplirChemin, TracerChemin
   };
   struct TOperation;
   TOperation& Ajouter(TGenre AGenre, int AHaut, int ABas);
   TCanvas& Mesure();
 
+  // Runs of operations summed up so that a frame skips whole runs out of its band.
+  struct TTroncon {
+    int Haut, Bas;
+  };
+  static constexpr size_t KTroncon = 128;
+  void Resumer() const;
+
   TSize FTaille{};
   std::vector<TOperation> FOperations;
-  std::vector<TRect> FClip;
+  mutable std::vector<TTroncon> FTroncons;
+  mutable size_t FResumees = 0;
+  // Every clip met (document coordinates, already intersected), and the one in force per saved level.
+  std::vector<TRect> FClips;
+  std::vector<size_t> FPileClip;
   TImage FImageMesure{1, 1};
   std::unique_ptr<TCanvasImage> FMesure;
 };

@@ -506,3 +506,30 @@ TEST_P(ImagesHtmlViewerTest, ViewerInTheTheme) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesHtmlViewerTest, ::testing::Values(CasImageViewer{"clair", false}, CasImageViewer{"sombre", true}),
                          [](const auto& I) { return std::string(I.param.Nom); });
+
+// ---- The recording canvas
+
+TEST(CanvasDiffere, PlayingABandGivesWhatDrawingTheDocumentShiftedGives) {
+  const std::string html = "<h2>Titre</h2><p style=\"background-color:#E0E0FF\">Texte <b>gras</b> et <a href=\"x\">lien</a>.</p>"
+                           "<table border=\"1\"><tr><td>a</td><td>b</td></tr></table><ul><li>un</li><li>deux</li></ul>" +
+                           Paragraphes(20);
+  constexpr int KDecalage = 90, KLargeur = 300, KHauteur = 200;
+  THtmlDocument direct, differe;
+  direct.SetHTMLString(html);
+  differe.SetHTMLString(html);
+  TypeDrawErrors e = 0;
+  TImage attendue(KLargeur, KHauteur, clWhite);
+  {
+    TCanvasImage c(attendue);
+    direct.Draw(c, Rect(0, -KDecalage, KLargeur, 100000), Options({doViewerMode}), e);
+  }
+  TCanvasDiffere enregistrement;
+  differe.Draw(enregistrement, Rect(0, 0, KLargeur, 100000), Options({doViewerMode}), e);
+  TImage obtenue(KLargeur, KHauteur, clWhite);
+  {
+    TCanvasImage c(obtenue);
+    enregistrement.Rejouer(c, KDecalage, KDecalage, KDecalage + KHauteur);
+  }
+  EXPECT_LE(PixelsDifferents(attendue, obtenue), KLargeur * KHauteur / 200);
+  EXPECT_GT(PixelsDifferents(attendue, TImage(KLargeur, KHauteur, clWhite)), 500);  // something was drawn
+}
