@@ -279,6 +279,38 @@ TEST_F(HtmlViewerTest, TheHintIsTheTitleUnderThePointer) {
   EXPECT_EQ(info.HideTimeout, 5000);
 }
 
+TEST_F(HtmlViewerTest, NodeEventsVeilTheElementAndEndWhenThePointerLeaves) {
+  Charger("<p><span onmouseover=\"Survol\" onmouseout=\"Sortie\">zone active</span> et du texte calme</p>");
+  std::vector<std::string> journal;
+  V->NodeOnMouseOver = [&](auto*, TShiftState, const std::string& AId, THtmlContent*, TypeNodeOverEffect& AEffet) {
+    journal.push_back(AId);
+    AEffet = EffetNoeud({noeSelection, noeEncadre});
+  };
+  V->NodeOnMouseOut = [&](auto*, TShiftState, const std::string& AId, THtmlContent*) { journal.push_back(AId); };
+  const THtmlInLine* zone = Noeud("zone");
+  E.Pilote.Deplacer(Sur(zone));
+  ASSERT_FALSE(journal.empty());
+  EXPECT_EQ(journal.front(), "Survol");
+  // The veil: the focus colour over the element.
+  const TImage avec = E.Pilote.Image(Principale->Fenetre().Id());
+  const TPoint p = Principale->ScreenToClient(Sur(zone, 0.5));
+  const TColor c = avec.Couleur(p.X, p.Y - 4);
+  E.Pilote.Deplacer(Sur(Noeud("calme")));
+  EXPECT_EQ(journal.back(), "Sortie");
+  const TImage sans = E.Pilote.Image(Principale->Fenetre().Id());
+  EXPECT_NE(c, sans.Couleur(p.X, p.Y - 4));
+}
+
+TEST_F(HtmlViewerTest, AResizeLaysOutAgain50msAfterTheLastChange) {
+  Charger(Paragraphes(30));
+  const int avant = V->Range();
+  V->SetBounds(10, 10, 150, 200);
+  V->SetBounds(10, 10, 120, 200);
+  EXPECT_EQ(V->Range(), avant);
+  E.Pilote.Avancer(60);
+  EXPECT_GT(V->Range(), avant);
+}
+
 // ---- Form fields
 
 TEST_F(HtmlViewerTest, ACheckBoxTogglesUnlessRefused) {
@@ -468,6 +500,63 @@ TEST_F(HtmlViewerTest, TheSkinnedPopupShowsTheEntriesAndRunsTheChosenOne) {
   E.Pilote.Cliquer(TEcranVirtuel::Centre(*V), TBoutonSouris::mbRight);
   EXPECT_EQ(montres, (std::vector<std::string>{"Copier la sélection", "Transformer en texte brut"}));
   EXPECT_EQ(E.Systeme.LirePressePapiers(), " un texte");
+}
+
+namespace {
+struct TFauxDebugger : TObjetInterfacable, IHtmlTVDebugger {
+  explicit TFauxDebugger(TForm* AF) : TObjetInterfacable(true), F(AF) {}
+  void SelectionnerNoeud(THtmlContent*) override {}
+  void Montrer() override { ++Montre; }
+  TForm* Fenetre() override { return F; }
+  TForm* F;
+  int Montre = 0;
+};
+struct TFauxMemo : TObjetInterfacable, IHTMLMemoDebug {
+  TFauxMemo() : TObjetInterfacable(true) {}
+  void AfficherSourceHTML(const std::string& ATexte, TRect&, TApplyProc AApply) override {
+    Texte = ATexte;
+    Appliquer = std::move(AApply);
+  }
+  std::string Texte;
+  TApplyProc Appliquer;
+};
+}  // namespace
+
+TEST_F(HtmlViewerTest, TheDeveloperWindowsComeFromTheRegisteredFactories) {
+  Charger("<p id=\"p1\">le source</p>");
+  auto& m = V->Menu();
+  m[emSource].OnClick();  // nothing registered: nothing happens
+  int creations = 0;
+  TFauxMemo* memo = nullptr;
+  IPtr<IHTMLMemoDebug> garde;  // the source window lives on after the call
+  FabriquesOutilsHtml().MemoDebugger = [&](TVrCustomHTMLViewer*) {
+    memo = Creer<TFauxMemo>();
+    garde = IPtr<IHTMLMemoDebug>(memo);
+    return garde;
+  };
+  FabriquesOutilsHtml().TVDebugger = [&](TVrCustomHTMLViewer*) {
+    ++creations;
+    TForm* f = Application().CreateForm<TForm>();
+    f->SetBounds(0, 0, 200, 100);
+    return CreerInterface<IHtmlTVDebugger, TFauxDebugger>(f);
+  };
+  m[emSource].OnClick();
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->Texte, "<p id=\"p1\">le source</p>");
+  auto recharger = memo->Appliquer;
+  recharger("<p>nouveau</p>");
+  EXPECT_EQ(V->Document().HTMLString(), "<p>nouveau</p>");
+  E.Pilote.JusquAuRepos();
+
+  m[emDebugger].OnClick();
+  V->AfficherDebugger(true);
+  EXPECT_EQ(creations, 1);
+  EXPECT_TRUE(m[emDebugger].Checked);
+  EXPECT_TRUE(m[emNavigation].Enabled);
+  m[emDebugger].OnClick();
+  EXPECT_FALSE(m[emDebugger].Checked);
+  EXPECT_FALSE(m[emNavigation].Enabled);
+  FabriquesOutilsHtml() = {};
 }
 
 TEST_F(HtmlViewerTest, SaveToFileWritesTheSourceInTheTemporaryFolder) {
