@@ -177,26 +177,38 @@ const char* const KFeuilleMaitre =
     "a{color:#1452D2;text-decoration:underline}br{display:block}head,script,style{display:none}"
     "table[border] td{border:1px solid #808080}";
 
+// A cairo surface with litehtml's container and context on the pinned fonts.
+struct TSurfaceLitehtml {
+  explicit TSurfaceLitehtml(int AHauteur) {
+    InitialiserPolices();
+    Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, KLargeur, AHauteur);
+    Cr = cairo_create(Surface);
+    Contexte = pango_font_map_create_context(CartePolices());
+    pango_cairo_update_context(Cr, Contexte);
+    ContexteLitehtml.load_master_stylesheet(KFeuilleMaitre);
+  }
+  ~TSurfaceLitehtml() {
+    g_object_unref(Contexte);
+    cairo_destroy(Cr);
+    cairo_surface_destroy(Surface);
+  }
+  cairo_surface_t* Surface;
+  cairo_t* Cr;
+  PangoContext* Contexte;
+  litehtml::context ContexteLitehtml;
+};
+
 void Litehtml(benchmark::State& state, const std::string& AHtml, int AHauteur) {
-  InitialiserPolices();
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, KLargeur, AHauteur);
-  cairo_t* cr = cairo_create(s);
-  PangoContext* ctx = pango_font_map_create_context(CartePolices());
-  pango_cairo_update_context(cr, ctx);
-  TConteneurCairo conteneur(ctx);
-  litehtml::context contexte;
-  contexte.load_master_stylesheet(KFeuilleMaitre);
+  TSurfaceLitehtml s(AHauteur);
+  TConteneurCairo conteneur(s.Contexte);
   for (auto _ : state) {
-    auto doc = litehtml::document::createFromString(AHtml.c_str(), &conteneur, &contexte);
+    auto doc = litehtml::document::createFromString(AHtml.c_str(), &conteneur, &s.ContexteLitehtml);
     doc->render(KLargeur);
     litehtml::position clip(0, 0, KLargeur, 1'000'000);
-    doc->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
-    cairo_surface_flush(s);
+    doc->draw(reinterpret_cast<litehtml::uint_ptr>(s.Cr), 0, 0, &clip);
+    cairo_surface_flush(s.Surface);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * AHtml.size()));
-  g_object_unref(ctx);
-  cairo_destroy(cr);
-  cairo_surface_destroy(s);
 }
 #endif
 
@@ -252,29 +264,20 @@ BENCHMARK(Litehtml10KB)->Name("Litehtml/10KB");
 BENCHMARK(Litehtml100KB)->Name("Litehtml/100KB");
 
 void LitehtmlDefilement(benchmark::State& state) {
-  InitialiserPolices();
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, KLargeur, KHauteurVue);
-  cairo_t* cr = cairo_create(s);
-  PangoContext* ctx = pango_font_map_create_context(CartePolices());
-  pango_cairo_update_context(cr, ctx);
-  TConteneurCairo conteneur(ctx);
-  litehtml::context contexte;
-  contexte.load_master_stylesheet(KFeuilleMaitre);
-  auto doc = litehtml::document::createFromString(Document1Mo().c_str(), &conteneur, &contexte);
+  TSurfaceLitehtml s(KHauteurVue);
+  TConteneurCairo conteneur(s.Contexte);
+  auto doc = litehtml::document::createFromString(Document1Mo().c_str(), &conteneur, &s.ContexteLitehtml);
   doc->render(KLargeur);
   int position = 0;
   for (auto _ : state) {
     position = (position + KPasDefilement) % std::max(1, doc->height() - KHauteurVue);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
+    cairo_set_source_rgb(s.Cr, 1, 1, 1);
+    cairo_paint(s.Cr);
     litehtml::position clip(0, 0, KLargeur, KHauteurVue);
-    doc->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, -position, &clip);
-    cairo_surface_flush(s);
+    doc->draw(reinterpret_cast<litehtml::uint_ptr>(s.Cr), 0, -position, &clip);
+    cairo_surface_flush(s.Surface);
   }
   state.counters["hauteur"] = doc->height();
-  g_object_unref(ctx);
-  cairo_destroy(cr);
-  cairo_surface_destroy(s);
 }
 BENCHMARK(LitehtmlDefilement)->Name("ViewerScroll/Litehtml")->Unit(benchmark::kMicrosecond);
 #endif
