@@ -217,6 +217,15 @@ void TVrCustomHTMLViewer::MontrerPopup(TPoint AEcran) {
 TVrCustomHTMLViewer::~TVrCustomHTMLViewer() {
   MarquerDestruction();
   for (auto& t : FTimers) t->SetEnabled(false);
+  // The editors go with the viewer: their focus changes must not call back into it.
+  for (TWinControl* e : {static_cast<TWinControl*>(FEditeurLigne), static_cast<TWinControl*>(FEditeurMemo),
+                         static_cast<TWinControl*>(FEditeurListe)})
+    if (e) {
+      e->OnExit = nullptr;
+      e->OnKeyDown = nullptr;
+      e->OnClick = nullptr;
+    }
+  FBarre->OnChange = nullptr;
   if (FDebugger) {
     delete FDebugger->Fenetre();
     FDebugger = nullptr;
@@ -554,8 +563,9 @@ void TVrCustomHTMLViewer::Dessiner() {
 void TVrCustomHTMLViewer::Paint() {
   TCanvas& c = Canvas();
   if (FDispose && FThemeDispose != ThemeCourant().Nom()) {
-    FDispose = false;  // painting again within this paint step is not wanted
-    Recharger();
+    // Another theme: the document takes its colours and keeps its place.
+    AppliquerCouleursEtPolice();
+    Reorganiser(2);
   }
   c.Brush.Style = TBrushStyle::bsSolid;
   c.Brush.Color = CouleurFond();
