@@ -267,6 +267,24 @@ TEST_F(HtmlViewerTest, ALinkOpensThroughTheSafeOpenerUnlessRefused) {
   EXPECT_FALSE(relache);
 }
 
+TEST_F(HtmlViewerTest, ARollOverLinkIsUnderlinedOnlyWhileHovered) {
+  Charger("<p>Voir <a class=\"over\" href=\"https://aide.example\">aide</a></p>");
+  const THtmlInLine* lien = Noeud("aide");
+  const TRect r = lien->Rects()[0];
+  // The row the underline takes, in the form's picture.
+  const TPoint bas = Principale->ScreenToClient(TEcranVirtuel::Ecran(*V, (r.Left + r.Right) / 2, r.Bottom - 1));
+  auto pixel = [&] { return E.Pilote.Image(Principale->Fenetre().Id()).Couleur(bas.X, bas.Y); };
+  const TColor repos = pixel();
+  E.Pilote.Deplacer(Sur(lien));
+  EXPECT_EQ(V->LienSurvole(), lien);
+  EXPECT_NE(pixel(), repos);
+  // Leaving the window without a move over the viewer: the hover ends within 200 ms.
+  E.Pilote.Deplacer({5, 5});
+  E.Pilote.Avancer(250);
+  EXPECT_EQ(V->LienSurvole(), nullptr);
+  EXPECT_EQ(pixel(), repos);
+}
+
 TEST_F(HtmlViewerTest, TheHintIsTheTitleUnderThePointer) {
   Charger("<p><span title=\"Explication &amp; d&eacute;tail\">survolez-moi</span></p>");
   const TPoint p = V->ScreenToClient(Sur(Noeud("survolez")));
