@@ -1259,12 +1259,14 @@ void TVrCustomHTMLViewer::FermerEditeur() {
       if (OnInlineChanged) OnInlineChanged(this, champ);
     }
   }
+  // The keyboard comes back to the viewer only from its own editor (not when it went elsewhere).
+  const bool focus = FEditeurCourant->Focused();
   FEditeurCourant->Hide();
   FEditeurCourant = nullptr;
   FChampEdite = nullptr;
   FFermetureEnCours = false;
   if (recharger) Recharger();
-  if (CanFocus() && Showing()) SetFocus();
+  if (focus && CanFocus() && Showing()) SetFocus();
 }
 
 // ---------------------------------------------------------------------------------------------

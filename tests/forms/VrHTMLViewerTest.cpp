@@ -405,6 +405,26 @@ TEST_F(HtmlViewerTest, ATextAreaIsEditedInAMemoAndALengthOfZeroOpensItReadOnly) 
   EXPECT_TRUE(memo->ReadOnly);
 }
 
+TEST_F(HtmlViewerTest, AClickElsewhereOrTheLossOfTheFocusCommits) {
+  Charger("<p>Ville <input type=\"text\" name=\"ville\" value=\"\"/></p><p>texte autour</p>");
+  THtmlInLine* champ = Noeud("ville", hiInput);
+  Cliquer(Sur(champ));
+  E.Pilote.Taper("Lyon");
+  Cliquer(Sur(Noeud("autour")));
+  EXPECT_EQ(V->EditeurCourant(), nullptr);
+  EXPECT_EQ(champ->Value(), "Lyon");
+  auto* autre = new TEdit(Principale);
+  autre->SetParent(Principale);
+  autre->SetBounds(10, 250, 100, 20);
+  Cliquer(Sur(champ));
+  E.Pilote.Taper(" 3");
+  autre->SetFocus();
+  E.Pilote.Avancer(60);
+  EXPECT_EQ(V->EditeurCourant(), nullptr);
+  EXPECT_EQ(champ->Value(), "Lyon 3");
+  EXPECT_TRUE(autre->Focused());
+}
+
 TEST_F(HtmlViewerTest, ARefusedEditLeavesTheFieldAndPrepareEditCanEraseIt) {
   Charger("<p><input type=\"text\" name=\"code\" value=\"1234\"/></p>");
   THtmlInLine* champ = Noeud("code", hiInput);
