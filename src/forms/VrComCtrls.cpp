@@ -149,21 +149,31 @@ void TVrCustomEdit::DoButtonUp() {
 
 bool TVrCustomEdit::Undo() {
   if (FAnnulations.empty() || ReadOnly) return false;
-  const TEtat e = FAnnulations.back();
+  const TPasAnnulation p = std::move(FAnnulations.back());
   FAnnulations.pop_back();
-  FVientDAnnuler = true;
   FAnnulationEnCours = true;
-  TEdit::SetText(e.Texte);
+  RemplacerPlage(p.Debut, static_cast<int>(p.Insere.size()), p.Supprime);
   FAnnulationEnCours = false;
-  SetSel(e.SelStart, e.SelLength);
+  SetSel(p.SelStart, p.SelLength);
   return true;
 }
 
-void TVrCustomEdit::MemoriserAnnulation() {
+void TVrCustomEdit::AvantRemplacement(int ADebut, int ALongueur, std::u16string_view AInsere, bool AProgramme) {
   if (FAnnulationEnCours) return;
-  // A bounded history: long typing must not keep a copy of the text per keystroke for ever.
-  if (FAnnulations.size() >= KPasAnnulationMax) FAnnulations.erase(FAnnulations.begin());
-  FAnnulations.push_back({TEdit::Text(), SelStart(), SelLength()});
+  // A text set by the program outside the user's actions starts a new history.
+  if (AProgramme && FProfondeurMessage == 0) {
+    OublierAnnulations();
+    return;
+  }
+  MemoriserAnnulation(ADebut, ALongueur, AInsere);
+}
+
+void TVrCustomEdit::MemoriserAnnulation(int ADebut, int ALongueur, std::u16string_view AInsere) {
+  // A bounded history.
+  if (FAnnulations.size() >= KPasAnnulationMax) FAnnulations.pop_front();
+  const std::u16string_view t = TexteUtf16();
+  FAnnulations.push_back({ADebut, std::u16string(t.substr(static_cast<size_t>(ADebut), static_cast<size_t>(ALongueur))),
+                          std::u16string(AInsere), SelStart(), SelLength()});
 }
 
 void TVrCustomEdit::OublierAnnulations() { FAnnulations.clear(); }
@@ -198,7 +208,7 @@ void TVrCustomEdit::WndProc(TMessage& M) {
       break;
     case WM_KEYUP:
       TEdit::WndProc(M);
-      if (TEdit::Text().empty() && !FTexteComplement.empty()) Invalidate();
+      if (GetTextLen() == 0 && !FTexteComplement.empty()) Invalidate();
       return;
     case WM_KEYDOWN:
       if (static_cast<uint16_t>(M.WParam) == VK_RETURN) {
@@ -218,24 +228,14 @@ void TVrCustomEdit::WndProc(TMessage& M) {
     default:
       break;
   }
-  // Every change of the text leaves a step to undo.
-  const std::string avant = TEdit::Text();
-  const int debut = SelStart(), longueur = SelLength();
-  FVientDAnnuler = false;
-  TEdit::WndProc(M);
-  if (!FAnnulationEnCours && !FVientDAnnuler && TEdit::Text() != avant) {
-    const std::string apres = TEdit::Text();
-    const int s = SelStart(), l = SelLength();
-    FAnnulationEnCours = true;
-    TEdit::SetText(avant);
-    SetSel(debut, longueur);
-    FAnnulationEnCours = false;
-    MemoriserAnnulation();
-    FAnnulationEnCours = true;
-    TEdit::SetText(apres);
-    SetSel(s, l);
-    FAnnulationEnCours = false;
+  ++FProfondeurMessage;
+  try {
+    TEdit::WndProc(M);
+  } catch (...) {
+    --FProfondeurMessage;
+    throw;
   }
+  --FProfondeurMessage;
 }
 
 void TVrCustomEdit::KeyDown(uint16_t& AKey, TShiftState AShift) {
@@ -245,7 +245,7 @@ void TVrCustomEdit::KeyDown(uint16_t& AKey, TShiftState AShift) {
     return;
   }
   const bool collage = (AKey == 'V' && (AShift & ssCtrl)) || (AKey == VK_INSERT && (AShift & ssShift));
-  const int longueur = static_cast<int>(VersUtf16(TEdit::Text()).size()) - SelLength();
+  const int longueur = GetTextLen() - SelLength();
   TEdit::KeyDown(AKey, AShift);
   if (collage) AvertirCollage(longueur);
 }
@@ -260,13 +260,11 @@ void TVrCustomEdit::AvertirCollage(int ALongueur) {
 }
 
 void TVrCustomEdit::KeyPress(uint32_t& AKey) {
-  const uint32_t touche = AKey;
-  TEdit::KeyPress(AKey);
+  // The tip is settled before the character goes in, so that what the change says stays shown.
   std::string message;
-  if (ReadOnly && touche != VK_ESCAPE && touche != VK_RETURN && touche != VK_TAB && touche >= 0x20) {
-    message = RS_ReadOnly;
-  }
+  if (ReadOnly && AKey != VK_ESCAPE && AKey != VK_RETURN && AKey != VK_TAB && AKey >= 0x20) message = RS_ReadOnly;
   ShowInfoTip(message);
+  TEdit::KeyPress(AKey);
 }
 
 void TVrCustomEdit::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
@@ -308,7 +306,7 @@ void TVrCustomEdit::Paint() {
   // The background follows the theme, which may change while the edit lives.
   if (const TColor fond = CouleurFondSaisie(!Enabled() || ReadOnly); Color() != fond) SetColor(fond);
   TCanvas& c = Canvas();
-  const bool vide = TEdit::Text().empty();
+  const bool vide = GetTextLen() == 0;
   if (!PeindreTexte(c)) {
     if (!vide || FTexteComplement.empty()) {
       TEdit::Paint();

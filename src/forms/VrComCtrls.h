@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <memory>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/StdCtrls.h"
@@ -78,8 +80,11 @@ class TVrCustomEdit : public TEdit {
   // Paints the text part when it differs from the base edit's (the revealed password).
   virtual bool PeindreTexte(TCanvas&) { return false; }
   void PeindreCadreEtBouton(TCanvas& ACanvas);
-  // Keeps what undo needs before a change; the password edit keeps nothing.
-  virtual void MemoriserAnnulation();
+  // Keeps what undo needs before the range [ADebut, ADebut + ALongueur) becomes AInsere: the change
+  // alone, so that a keystroke costs the same whatever the length of the text. The password edit
+  // keeps nothing.
+  virtual void MemoriserAnnulation(int ADebut, int ALongueur, std::u16string_view AInsere);
+  void AvantRemplacement(int ADebut, int ALongueur, std::u16string_view AInsere, bool AProgramme) override;
   void OublierAnnulations();
   void ArreterMoniteur(uint8_t ABit);
   // The truncation tip of a paste that MaxLength will cut (ALongueur: the text's length).
@@ -88,17 +93,18 @@ class TVrCustomEdit : public TEdit {
  private:
   void DemarrerMoniteur(uint8_t ABit);
   void Tic();
-  struct TEtat {
-    std::string Texte;
-    int SelStart = 0, SelLength = 0;
+  struct TPasAnnulation {
+    int Debut = 0;
+    std::u16string Supprime, Insere;
+    int SelStart = 0, SelLength = 0;  // before the change
   };
   std::string FTexteComplement;
   std::string FGlypheBouton;
   TColor FCouleurGlyphe = clNone;
   std::string FInfoTip;
-  std::vector<TEtat> FAnnulations;
+  std::deque<TPasAnnulation> FAnnulations;
   bool FAnnulationEnCours = false;
-  bool FVientDAnnuler = false;
+  int FProfondeurMessage = 0;  // inside the edit's own message handling: the user's changes
   int64_t FEntree = -1;  // when the focus came
   int64_t FDernierDoubleClic = 0;
   uint8_t FMonitor = 0;
@@ -139,7 +145,7 @@ class TVrEditPassword : public TVrEdit {
   void KeyDown(uint16_t& AKey, TShiftState AShift) override;
   void KeyPress(uint32_t& AKey) override;
   bool PeindreTexte(TCanvas& ACanvas) override;
-  void MemoriserAnnulation() override {}
+  void MemoriserAnnulation(int, int, std::u16string_view) override {}
 
  private:
   // Replaces the selection by ATexte (code points), within MaxLength counted in UTF-16 units.

@@ -80,6 +80,8 @@ class TEdit : public TCustomControl {
   // Replaces a range as it stands (no limit, no filter), then places the caret after it.
   void RemplacerPlage(int ADebut, int ALongueur, std::u16string_view ATexte);
   std::u16string_view TexteUtf16() const { return FTexte; }
+  // After each change of the text: fires OnChange.
+  virtual void Change();
   void Paint() override;
   void KeyDown(uint16_t& AKey, TShiftState AShift) override;
   void KeyPress(uint32_t& AKey) override;
