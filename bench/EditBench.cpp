@@ -36,6 +36,20 @@ TMesure Taper(TEcranVirtuel& E, TEdit& AEdit) {
   return m;
 }
 
+// Keystrokes each followed by the paint step, as on screen, at a given length of text.
+double FrappesPeintes(TEcranVirtuel& E, TEdit& AEdit, int ALongueur) {
+  constexpr int KEchantillon = 50;
+  AEdit.SetText(std::string(static_cast<size_t>(ALongueur), 'x'));
+  AEdit.SetSel(ALongueur, 0);
+  E.Pilote.JusquAuRepos();
+  const auto t0 = THorlogeReelle::now();
+  for (int i = 0; i < KEchantillon; ++i) {
+    AEdit.Perform(WM_CHAR, 'a' + i % 26);
+    E.Pilote.JusquAuRepos();
+  }
+  return std::chrono::duration<double>(THorlogeReelle::now() - t0).count() / KEchantillon;
+}
+
 void BM_FrappeDansLaSaisie(benchmark::State& AEtat) {
   TEcranVirtuel e;
   InstallerServicesFormes();
@@ -55,6 +69,10 @@ void BM_FrappeDansLaSaisie(benchmark::State& AEtat) {
     pair->SetFocus();
     b = Taper(e, *pair);
   }
+  vr->SetFocus();
+  const double peinte1000 = FrappesPeintes(e, *vr, 1000), peinte10000 = FrappesPeintes(e, *vr, 10000);
+  AEtat.counters["us_par_frappe_peinte_a_1000"] = peinte1000 * 1e6;
+  AEtat.counters["us_par_frappe_peinte_a_10000"] = peinte10000 * 1e6;
   AEtat.counters["us_par_frappe"] = a.Total / KFrappes * 1e6;
   AEtat.counters["ratio_contre_TEdit"] = a.Total / b.Total;
   AEtat.counters["us_par_frappe_a_1000"] = a.Premiers / 1000 * 1e6;
