@@ -12,18 +12,18 @@
 #include "platform/ui/Application.h"
 
 namespace {
-constexpr int KTempsDoubleClic = 500;  // ms, the desktop's default
-constexpr int KDistanceDoubleClic = 4;  // px at 96 pixels per inch
-constexpr int KIntervalleMoniteur = 100;
-constexpr int KDureeMoniteur = 5000;
 constexpr size_t KPasAnnulationMax = 100;
 const std::string KGlypheReveler = "\xEF\x81\xAE";   // U+F06E
 const std::string KGlypheEffacer = "\xEF\x80\x8D";   // U+F00D
 
-int PPIDe(const TControl& AControl) {
-  const TForm* f = AControl.FormeParente();
-  return f ? f->PixelsPerInch : 96;
-}
+// Counts the edit's own message handling while it runs.
+struct TProfondeur {
+  explicit TProfondeur(int& A) : N(A) { ++N; }
+  ~TProfondeur() { --N; }
+  TProfondeur(const TProfondeur&) = delete;
+  TProfondeur& operator=(const TProfondeur&) = delete;
+  int& N;
+};
 }  // namespace
 
 TVrCustomEdit::TVrCustomEdit(TComponent* AOwner) : TEdit(AOwner) {
@@ -32,10 +32,7 @@ TVrCustomEdit::TVrCustomEdit(TComponent* AOwner) : TEdit(AOwner) {
   TEdit::SetBounds(0, 0, 60, HauteurStandard());
 }
 
-TVrCustomEdit::~TVrCustomEdit() {
-  FTimer.reset();
-  FGlypheBouton.clear();
-}
+TVrCustomEdit::~TVrCustomEdit() { FGlypheBouton.clear(); }
 
 int TVrCustomEdit::HauteurStandard() const { return MulDiv96(20, PPIDe(*this)); }
 
@@ -70,12 +67,7 @@ void TVrCustomEdit::ClearButton() {
   Invalidate();
 }
 
-TRect TVrCustomEdit::RectBouton() const {
-  if (!HasButton()) return {};
-  const int marge = 2;
-  const int cote = Height() - 2 * marge;
-  return Rect(Width() - marge - cote, marge, Width() - marge, Height() - marge);
-}
+TRect TVrCustomEdit::RectBouton() const { return RectBoutonSaisie(*this, HasButton()); }
 
 TRect TVrCustomEdit::RectTexte() const {
   TRect r = ClientRect();
@@ -87,63 +79,14 @@ void TVrCustomEdit::FocusSiPossible() {
   if (CanFocus()) SetFocus();
 }
 
-void TVrCustomEdit::ShowInfoTip(const std::string& ATexte) {
-  std::string t = ATexte;
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  while (!t.empty() && t.front() == ' ') t.erase(t.begin());
-  if (t.empty()) {
-    ArreterMoniteur(1);
-    return;
-  }
-  if (!Focused()) return;
-  FInfoTip = t;
-  DemarrerMoniteur(1);
-}
-
-void TVrCustomEdit::DemarrerMoniteur(uint8_t ABit) {
-  if (FMonitor & ABit) return;
-  FMonitor |= ABit;
-  if (!FTimer) {
-    FTimer = std::make_unique<TTimer>();
-    FTimer->SetInterval(KIntervalleMoniteur);
-    FTimer->OnTimer = [this] { Tic(); };
-  }
-  if (!FTimer->GetEnabled()) FTimer->SetEnabled(true);
-  FCompteur = 0;
-}
-
-void TVrCustomEdit::ArreterMoniteur(uint8_t ABit) {
-  if (ABit == 1) {
-    FMonitor &= static_cast<uint8_t>(~1u);
-    FInfoTip.clear();
-  } else if (ABit == 2 && (FMonitor & 2)) {
-    FMonitor &= static_cast<uint8_t>(~2u);
-    DoButtonUp();
-  }
-  if (FMonitor == 0 && FTimer) FTimer->SetEnabled(false);
-}
-
-void TVrCustomEdit::Tic() {
-  FCompteur += KIntervalleMoniteur;
-  if (FCompteur >= KDureeMoniteur) {
-    ArreterMoniteur(1);
-    ArreterMoniteur(2);
-    return;
-  }
-  if (!Showing()) ArreterMoniteur(1);
-  if (FMonitor & 2) {
-    const TPoint s = TSystemeFenetres::Courant()->PositionSouris();
-    const int d = MulDiv96(KDistanceDoubleClic, PPIDe(*this));
-    if (std::abs(s.X - FPointAppui.X) > d || std::abs(s.Y - FPointAppui.Y) > d) ArreterMoniteur(2);
-  }
-}
+void TVrCustomEdit::ShowInfoTip(const std::string& ATexte) { FMoniteur.MontrerTip(ATexte, Focused()); }
 
 void TVrCustomEdit::DoButtonDown() {
   if (OnButtonDown) OnButtonDown(this);
 }
 
 void TVrCustomEdit::DoButtonUp() {
-  FPointAppui = {};
+  FMoniteur.PointAppui = {};
   if (OnButtonUp) OnButtonUp(this);
 }
 
@@ -184,7 +127,7 @@ void TVrCustomEdit::WndProc(TMessage& M) {
       if (Enabled()) {
         ArreterMoniteur(1);
         DoButtonDown();
-        DemarrerMoniteur(2);
+        FMoniteur.Demarrer(TMoniteurSaisie::KTenu);
       }
       return;
     case WM_VR_BOUTON_RELACHE:
@@ -228,14 +171,8 @@ void TVrCustomEdit::WndProc(TMessage& M) {
     default:
       break;
   }
-  ++FProfondeurMessage;
-  try {
-    TEdit::WndProc(M);
-  } catch (...) {
-    --FProfondeurMessage;
-    throw;
-  }
-  --FProfondeurMessage;
+  TProfondeur p(FProfondeurMessage);
+  TEdit::WndProc(M);
 }
 
 void TVrCustomEdit::KeyDown(uint16_t& AKey, TShiftState AShift) {
@@ -271,29 +208,20 @@ void TVrCustomEdit::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX,
   // The click that brings the focus finds no button drawn yet: it only places the caret.
   const bool clicDEntree = FEntree == TickCountMs();
   if (AButton == TBoutonSouris::mbLeft && HasButton() && IsButtonVisible() && !clicDEntree && RectBouton().Contains({AX, AY})) {
-    FPointAppui = ClientToScreen({AX, AY});
-    SetMouseCapture(true);
-    Application().PostMessage(this, WM_VR_BOUTON_ENFONCE);
+    FMoniteur.AppuyerBouton(AX, AY);
     return;
   }
   TEdit::MouseDown(AButton, AShift, AX, AY);
-  if (AButton != TBoutonSouris::mbLeft) return;
-  const int64_t maintenant = TickCountMs();
-  if (AShift & ssDouble) {
-    FDernierDoubleClic = maintenant;
-    return;
-  }
-  if (FDernierDoubleClic != 0 && maintenant - FDernierDoubleClic <= KTempsDoubleClic) SelectAll();
-  FDernierDoubleClic = 0;
+  if (AButton == TBoutonSouris::mbLeft && FMoniteur.TripleClic(AShift)) SelectAll();
 }
 
 void TVrCustomEdit::MouseMove(TShiftState AShift, int AX, int AY) {
-  if (FMonitor & 2) return;
+  if (BoutonTenu()) return;
   TEdit::MouseMove(AShift, AX, AY);
 }
 
 void TVrCustomEdit::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
-  if (FMonitor & 2 || !(FPointAppui == TPoint{})) {
+  if (BoutonTenu() || !(FMoniteur.PointAppui == TPoint{})) {
     SetMouseCapture(false);
     Application().PostMessage(this, WM_VR_BOUTON_RELACHE);
     FocusSiPossible();
@@ -330,14 +258,7 @@ void TVrCustomEdit::PeindreCadreEtBouton(TCanvas& c) {
   c.Brush.Color = Focused() ? FocusColor : CouleurBordureSaisie();
   c.FrameRect(r);
   if (!HasButton()) return;
-  const TRect b = RectBouton();
-  c.Brush.Color = CouleurFondSaisie(!Enabled() || ReadOnly);
-  c.FillRect(b);
-  if (!IsButtonVisible()) return;
-  c.Font = Font();
-  c.Font.Color = FCouleurGlyphe == clNone ? CouleurTexteParDefaut(true) : FCouleurGlyphe;
-  const TRect g = Rect(b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1);
-  DessinerSarpFontCode(c, g, FGlypheBouton, taCenter, taVerticalCenter, clNone, clNone);
+  DessinerBoutonSaisie(c, RectBouton(), Font(), FGlypheBouton, FCouleurGlyphe, !Enabled() || ReadOnly, IsButtonVisible());
 }
 
 // ---- TVrEditPassword ----

@@ -3,23 +3,10 @@
 #include <algorithm>
 
 #include "core/ParametresRegionaux.h"
-#include "core/VrTickCount.h"
 #include "graphics/VrDPI.h"
-#include "graphics/VrDrawSarpFont.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/ui/Application.h"
 
-namespace {
-constexpr int KTempsDoubleClic = 500;  // ms, the desktop's default
-constexpr int KDistanceDoubleClic = 4;  // px at 96 pixels per inch
-constexpr int KIntervalleMoniteur = 100;
-constexpr int KDureeMoniteur = 5000;
-
-int PPIDe(const TControl& AControl) {
-  const TForm* f = AControl.FormeParente();
-  return f ? f->PixelsPerInch : 96;
-}
-}  // namespace
 
 TVrCustomMaskEdit::TVrCustomMaskEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   DateSeparator = ParametresRegionaux().DateSeparator;
@@ -29,10 +16,7 @@ TVrCustomMaskEdit::TVrCustomMaskEdit(TComponent* AOwner) : TCustomMaskEdit(AOwne
   TCustomMaskEdit::SetBounds(0, 0, 60, HauteurStandard());
 }
 
-TVrCustomMaskEdit::~TVrCustomMaskEdit() {
-  FTimer.reset();
-  FGlypheBouton.clear();
-}
+TVrCustomMaskEdit::~TVrCustomMaskEdit() { FGlypheBouton.clear(); }
 
 int TVrCustomMaskEdit::HauteurStandard() const { return MulDiv96(20, PPIDe(*this)); }
 
@@ -51,12 +35,7 @@ void TVrCustomMaskEdit::ClearButton() {
   Invalidate();
 }
 
-TRect TVrCustomMaskEdit::RectBouton() const {
-  if (!HasButton()) return {};
-  const int marge = 2;
-  const int cote = Height() - 2 * marge;
-  return Rect(Width() - marge - cote, marge, Width() - marge, Height() - marge);
-}
+TRect TVrCustomMaskEdit::RectBouton() const { return RectBoutonSaisie(*this, HasButton()); }
 
 void TVrCustomMaskEdit::FocusSiPossible() {
   if (CanFocus()) SetFocus();
@@ -73,63 +52,14 @@ void TVrCustomMaskEdit::ValidateEdit() {
   TCustomMaskEdit::ValidateEdit();
 }
 
-void TVrCustomMaskEdit::ShowInfoTip(const std::string& ATexte) {
-  std::string t = ATexte;
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  while (!t.empty() && t.front() == ' ') t.erase(t.begin());
-  if (t.empty()) {
-    ArreterMoniteur(1);
-    return;
-  }
-  if (!Focused()) return;
-  FInfoTip = t;
-  DemarrerMoniteur(1);
-}
-
-void TVrCustomMaskEdit::DemarrerMoniteur(uint8_t ABit) {
-  if (FMoniteur & ABit) return;
-  FMoniteur |= ABit;
-  if (!FTimer) {
-    FTimer = std::make_unique<TTimer>();
-    FTimer->SetInterval(KIntervalleMoniteur);
-    FTimer->OnTimer = [this] { Tic(); };
-  }
-  if (!FTimer->GetEnabled()) FTimer->SetEnabled(true);
-  FCompteur = 0;
-}
-
-void TVrCustomMaskEdit::ArreterMoniteur(uint8_t ABit) {
-  if (ABit == 1) {
-    FMoniteur &= static_cast<uint8_t>(~1u);
-    FInfoTip.clear();
-  } else if (ABit == 2 && (FMoniteur & 2)) {
-    FMoniteur &= static_cast<uint8_t>(~2u);
-    DoButtonUp();
-  }
-  if (FMoniteur == 0 && FTimer) FTimer->SetEnabled(false);
-}
-
-void TVrCustomMaskEdit::Tic() {
-  FCompteur += KIntervalleMoniteur;
-  if (FCompteur >= KDureeMoniteur) {
-    ArreterMoniteur(1);
-    ArreterMoniteur(2);
-    return;
-  }
-  // A hidden edit keeps its tip; only the hold is watched.
-  if (FMoniteur & 2) {
-    const TPoint s = TSystemeFenetres::Courant()->PositionSouris();
-    const int d = MulDiv96(KDistanceDoubleClic, PPIDe(*this));
-    if (std::abs(s.X - FPointAppui.X) > d || std::abs(s.Y - FPointAppui.Y) > d) ArreterMoniteur(2);
-  }
-}
+void TVrCustomMaskEdit::ShowInfoTip(const std::string& ATexte) { FMoniteur.MontrerTip(ATexte, Focused()); }
 
 void TVrCustomMaskEdit::DoButtonDown() {
   if (OnButtonDown) OnButtonDown(this);
 }
 
 void TVrCustomMaskEdit::DoButtonUp() {
-  FPointAppui = {};
+  FMoniteur.PointAppui = {};
   if (OnButtonUp) OnButtonUp(this);
 }
 
@@ -137,17 +67,17 @@ void TVrCustomMaskEdit::WndProc(TMessage& M) {
   switch (M.Msg) {
     case WM_VR_BOUTON_ENFONCE:
       if (Enabled()) {
-        ArreterMoniteur(1);
+        FMoniteur.Arreter(TMoniteurSaisie::KTip);
         DoButtonDown();
-        DemarrerMoniteur(2);
+        FMoniteur.Demarrer(TMoniteurSaisie::KTenu);
       }
       return;
     case WM_VR_BOUTON_RELACHE:
-      ArreterMoniteur(2);
+      FMoniteur.Arreter(TMoniteurSaisie::KTenu);
       return;
     case CM_EXIT:
-      ArreterMoniteur(1);
-      ArreterMoniteur(2);
+      FMoniteur.Arreter(TMoniteurSaisie::KTip);
+      FMoniteur.Arreter(TMoniteurSaisie::KTenu);
       break;
     case WM_KEYDOWN:
       if (static_cast<uint16_t>(M.WParam) == VK_RETURN) {
@@ -168,21 +98,12 @@ void TVrCustomMaskEdit::WndProc(TMessage& M) {
 
 void TVrCustomMaskEdit::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
   if (AButton == TBoutonSouris::mbLeft && HasButton() && IsButtonVisible() && RectBouton().Contains({AX, AY})) {
-    FPointAppui = ClientToScreen({AX, AY});
     FAppuiBouton = true;
-    SetMouseCapture(true);
-    Application().PostMessage(this, WM_VR_BOUTON_ENFONCE);
+    FMoniteur.AppuyerBouton(AX, AY);
     return;
   }
   TCustomMaskEdit::MouseDown(AButton, AShift, AX, AY);
-  if (AButton != TBoutonSouris::mbLeft) return;
-  const int64_t maintenant = TickCountMs();
-  if (AShift & ssDouble) {
-    FDernierDoubleClic = maintenant;
-    return;
-  }
-  if (FDernierDoubleClic != 0 && maintenant - FDernierDoubleClic <= KTempsDoubleClic) SelectAll();
-  FDernierDoubleClic = 0;
+  if (AButton == TBoutonSouris::mbLeft && FMoniteur.TripleClic(AShift)) SelectAll();
 }
 
 void TVrCustomMaskEdit::MouseMove(TShiftState AShift, int AX, int AY) {
@@ -218,12 +139,5 @@ void TVrCustomMaskEdit::Paint() {
     c.FrameRect(r);
   }
   if (!HasButton()) return;
-  const TRect b = RectBouton();
-  c.Brush.Color = CouleurFondSaisie(!Enabled() || ReadOnly);
-  c.FillRect(b);
-  if (!IsButtonVisible()) return;
-  c.Font = Font();
-  c.Font.Color = FCouleurGlyphe == clNone ? CouleurTexteParDefaut(true) : FCouleurGlyphe;
-  const TRect g = Rect(b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1);
-  DessinerSarpFontCode(c, g, FGlypheBouton, taCenter, taVerticalCenter, clNone, clNone);
+  DessinerBoutonSaisie(c, RectBouton(), Font(), FGlypheBouton, FCouleurGlyphe, !Enabled() || ReadOnly, IsButtonVisible());
 }

@@ -27,7 +27,7 @@ class TVrCustomMaskEdit : public TCustomMaskEdit {
   void ClearButton();
   bool HasButton() const { return !Destroying() && !FGlypheBouton.empty(); }
   TRect RectBouton() const;
-  const std::string& InfoTip() const { return FInfoTip; }
+  const std::string& InfoTip() const { return FMoniteur.Tip(); }
   virtual void ShowInfoTip(const std::string& ATexte);
   void FocusSiPossible();
   void ValidateEdit() override;
@@ -36,7 +36,7 @@ class TVrCustomMaskEdit : public TCustomMaskEdit {
   TModalResultProc OnModalResult;
   TEvenementControle OnButtonDown;
   TEvenementControle OnButtonUp;
-  bool BoutonTenu() const { return FMoniteur & 2; }
+  bool BoutonTenu() const { return FMoniteur.Actif(TMoniteurSaisie::KTenu); }
   void WndProc(TMessage& AMessage) override;
 
  protected:
@@ -49,18 +49,11 @@ class TVrCustomMaskEdit : public TCustomMaskEdit {
   void MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
 
  private:
-  void DemarrerMoniteur(uint8_t ABit);
-  void ArreterMoniteur(uint8_t ABit);
-  void Tic();
   std::string FGlypheBouton;
   TColor FCouleurGlyphe = clNone;
-  std::string FInfoTip;
-  int64_t FDernierDoubleClic = 0;
-  uint8_t FMoniteur = 0;
-  int FCompteur = 0;
-  TPoint FPointAppui;
   bool FAppuiBouton = false;
-  std::unique_ptr<TTimer> FTimer;
+  // A hidden mask edit keeps its tip.
+  TMoniteurSaisie FMoniteur{*this, [this] { DoButtonUp(); }, false};
 };
 
 class TVrEditMask : public TVrCustomMaskEdit {
