@@ -58,6 +58,8 @@ void TCustomComboBox::SetStyle(TComboBoxStyle AStyle) {
   const std::string t = Text();
   FStyle = AStyle;
   if (FStyle == TComboBoxStyle::csDropDownList) {
+    // Out of the tab order first: a control leaves its parent's lists while it is still whole.
+    FChamp->SetParent(nullptr);
     delete FChamp;
     FChamp = nullptr;
     TabStop = true;
