@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "forms/Theme.h"
 #include "graphics/VrCouleurs.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrDraw6Etats.h"
@@ -23,6 +24,7 @@ TVrFlatBoutonImage::TVrFlatBoutonImage(TComponent* AOwner) : TCustomControl(AOwn
   TabStop = true;
   Cursor = KCurseurClic;
   InitialiserPoliceParDefaut(&Font());
+  Font().Color = clWindowText;  // the theme's button text, whatever the theme
   SetColor(clNone);
   TCustomControl::SetBounds(Left(), Top(), 20, 20);
 }
@@ -587,6 +589,14 @@ void TVrFlatBoutonImage::EffacerFond(TCanvas& C) {
   C.FillRect(ClientRect());
 }
 
+TColor TVrFlatBoutonImage::FondFace(EnumFBITypeImage AEtat) const {
+  if (FaceColor != clNone || !ThemeSombreActif()) return FaceColor;
+  // The face's neutral default is light: on the dark theme the theme's button face is used.
+  if (AEtat == FBITI_Normal) return ThemeCourant().Couleur("bouton.normal.fond");
+  if (AEtat == FBITI_Disabled) return ThemeCourant().Couleur("bouton.desactive.fond");
+  return clNone;
+}
+
 void TVrFlatBoutonImage::Paint() {
   TCanvas& c = Canvas();
   c.Font = Font();
@@ -599,7 +609,7 @@ void TVrFlatBoutonImage::Paint() {
   const bool perso = FondPersonnalise(c, etat);
   if (!perso && FDrawButtonFace) {
     if (FaceStyle == fsRect) {
-      Dessiner6Etats(c, face, etat, true, !AvecLibelle());
+      Dessiner6Etats(c, face, etat, true, !AvecLibelle(), FondFace(etat));
     } else if (Parent()) {
       c.Brush.Style = TBrushStyle::bsSolid;
       c.Brush.Color = Parent()->Color() == clNone ? CouleurFondForme() : Parent()->Color();
@@ -627,13 +637,15 @@ void TVrFlatBoutonImage::Paint() {
         c.FillRect(face);
       }
     } else if (!perso) {
-      Dessiner6Etats(c, face, etat, false, !AvecLibelle());
+      Dessiner6Etats(c, face, etat, false, !AvecLibelle(), FondFace(etat));
     }
   }
 
   // Image.
   const TRect zone = ZoneImage();
-  TColor couleurTexte = Font().Color;
+  // The theme's button text unless the caller coloured the font.
+  const TColor couleurPolice = Font().Color == clWindowText ? clNone : Font().Color;
+  TColor couleurTexte = couleurPolice == clNone ? CouleurTexteBouton(true) : couleurPolice;
   if (FGenre == tiPng) {
     EnumFBITypeImage e = etat;
     if ((OnImageClick || FMenu) && !(FEtats & BitZoneImage)) e = FBITI_Normal;
@@ -644,11 +656,13 @@ void TVrFlatBoutonImage::Paint() {
   } else {
     if (TexteClair) couleurTexte = etatsActifs ? FaceColor : 0x00FFFFFF;
     else if (FGenre == tiGlyphes && FGlypheNormal.FontColor != clNone) couleurTexte = FGlypheNormal.FontColor;
-    else couleurTexte = Font().Color;
+    else couleurTexte = couleurPolice;
     if (FDrawButtonFace && FaceStyle == fsRect && !perso) {
-      Dessiner6Etats(c, face, etat, true, !AvecLibelle(), FaceColor, couleurTexte,
+      Dessiner6Etats(c, face, etat, true, !AvecLibelle(), FondFace(etat), couleurTexte,
                      FGlypheEnfonce.Initialized() ? FGlypheEnfonce.FontColor : clNone);
       couleurTexte = c.Font.Color;
+    } else if (couleurTexte == clNone) {
+      couleurTexte = CouleurTexteBouton(true);
     }
     if ((FEtats & BitZoneImage) && Enabled() && FDrawButtonFace && (AvecLibelle() || FMenu) &&
         FGlypheEnfonce.Initialized() && FGlypheEnfonce.FontColor != clNone)

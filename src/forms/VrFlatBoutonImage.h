@@ -150,6 +150,7 @@ class TVrFlatBoutonImage : public TCustomControl, public IVrFlatBoutonImage {
   void ArreterRepetition();
   void TicRepetition();
   void MargesCotes(int AMarge, int& AA, int& AB) const;
+  TColor FondFace(EnumFBITypeImage AEtat) const;
   int PPI() const;
   int Echelle(int A) const;
 

@@ -52,7 +52,15 @@ std::string TVrCheckBox::LibelleVersHtml(const std::string& ALibelle) {
     }
     *cible += t[i++];
   }
-  auto html = [](const std::string& s) { return TexteCrLfVersBr(EncoderTexteHtml(s)); };
+  // Escapes the text and turns its line breaks (CR LF or a lone LF) into tags.
+  auto html = [](const std::string& s) {
+    std::string crlf;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r')) crlf += '\r';
+      crlf += s[i];
+    }
+    return TexteCrLfVersBr(crlf);
+  };
   std::string corps = html(avant);
   if (!accel.empty()) corps += "<span style=\"text-decoration: underline;\">" + html(accel) + "</span>" + html(apres);
   return "<pre style=\"font-family: Arial;\">" + corps + "</pre>";
