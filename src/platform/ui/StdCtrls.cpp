@@ -145,6 +145,10 @@ std::string TEdit::SelText() const {
 
 void TEdit::Modifie() {
   Invalidate();
+  Change();
+}
+
+void TEdit::Change() {
   if (OnChange) OnChange(this);
 }
 
