@@ -106,7 +106,7 @@ void TMemo::SetText(const std::string& AText) {
   Appliquer(0, FLongueur, t);
   FAncre = FCurseur = 0;
   FHaut = 0;
-  Modifie(0, ancienne, t);
+  Changement(0, ancienne, t);
 }
 
 std::string TMemo::Paragraphe(int AIndice) const {
@@ -223,11 +223,11 @@ void TMemo::Changer(int ADebut, int ALongueur, std::u16string AInsere, bool AFra
   Appliquer(ADebut, ALongueur, AInsere);
   FAncre = FCurseur = ADebut + static_cast<int>(AInsere.size());
   FXVoulu = -1;
-  Modifie(ADebut, ALongueur, AInsere);
+  Changement(ADebut, ALongueur, AInsere);
   RendreCurseurVisible();
 }
 
-void TMemo::Modifie(int ADebut, int ARetire, const std::u16string& AInsere) {
+void TMemo::Changement(int ADebut, int ARetire, const std::u16string& AInsere) {
   if (OnModification) OnModification(this, ADebut, ARetire, DepuisUtf16(AInsere));
   if (OnChange) OnChange(this);
   if (OnSelectionChange) OnSelectionChange(this);
@@ -291,7 +291,7 @@ void TMemo::Undo() {
   Appliquer(ch.Debut, static_cast<int>(ch.Insere.size()), ch.Retire);
   FAncre = ch.AncreAvant;
   FCurseur = ch.CurseurAvant;
-  Modifie(ch.Debut, static_cast<int>(ch.Insere.size()), ch.Retire);
+  Changement(ch.Debut, static_cast<int>(ch.Insere.size()), ch.Retire);
   ch.Frappe = false;
   FRetablissements.push_back(std::move(ch));
   RendreCurseurVisible();
@@ -303,7 +303,7 @@ void TMemo::Redo() {
   FRetablissements.pop_back();
   Appliquer(ch.Debut, static_cast<int>(ch.Retire.size()), ch.Insere);
   FAncre = FCurseur = ch.Debut + static_cast<int>(ch.Insere.size());
-  Modifie(ch.Debut, static_cast<int>(ch.Retire.size()), ch.Insere);
+  Changement(ch.Debut, static_cast<int>(ch.Retire.size()), ch.Insere);
   FAnnulations.push_back(std::move(ch));
   RendreCurseurVisible();
 }
@@ -801,7 +801,7 @@ void TMemo::PeindreTexte(TCanvas& c) {
   c.Font = Font();
   c.Font.Color = Enabled() ? clWindowText : clGrayText;
   const int x0 = zt.Left + MargeTexte;
-  if (FLongueur == 0 && !TexteIndicatif.empty() && !Focused()) {
+  if (FLongueur == 0 && !TexteIndicatif.empty()) {
     c.Brush.Style = TBrushStyle::bsClear;
     c.Font.Style = fsItalic;
     c.Font.Color = clGrayText;
