@@ -50,9 +50,10 @@ TSuggestListBox::TSuggestListBox(TComponent* AOwner, TWinControl* AProprietaire)
 }
 
 void TSuggestListBox::Montrer(const TRect& ABornesEcran) {
-  FFenetre->SetBounds(ABornesEcran.Left, ABornesEcran.Top, ABornesEcran.Width(), ABornesEcran.Height());
+  if (FFenetre->BoundsRect() != ABornesEcran)
+    FFenetre->SetBounds(ABornesEcran.Left, ABornesEcran.Top, ABornesEcran.Width(), ABornesEcran.Height());
   // Shown without activation: the keyboard stays with the owner's window.
-  FFenetre->Show();
+  if (!FFenetre->Visible()) FFenetre->Show();
 }
 
 void TSuggestListBox::Cacher() {
@@ -263,8 +264,10 @@ void TVrHTMLMemoDebug::Paint() {
     const int debut = DebutParagraphe(ligne);
     const TPoint o = PointDePosition(debut);
     c.Font = Font();
-    const std::vector<int> x = c.PositionsCaracteres(texte);
-    const int n = std::min(static_cast<int>(f.size()), static_cast<int>(x.size()) - 1);
+    const std::u16string t16 = VersUtf16(texte);
+    // The editor's own measure of the line (kept until the line changes).
+    auto xDe = [&](int i) { return PointDePosition(debut + i).X; };
+    const int n = std::min(static_cast<int>(f.size()), static_cast<int>(t16.size()));
     for (int a = 0; a < n;) {
       int b = a + 1;
       while (b < n && f[static_cast<size_t>(b)] == f[static_cast<size_t>(a)]) ++b;
@@ -272,7 +275,7 @@ void TVrHTMLMemoDebug::Paint() {
       // Selected characters keep the selection's look.
       const bool choisi = selA - debut < b && selB - debut > a;
       if (!(fc == TFormatCar{}) && !choisi) {
-        const TRect r = Rect(o.X + x[static_cast<size_t>(a)], o.Y, o.X + x[static_cast<size_t>(b)], o.Y + h);
+        const TRect r = Rect(xDe(a), o.Y, xDe(b), o.Y + h);
         TSauvegardeCanvas s2(c);
         c.IntersectClipRect(r);
         c.Brush.Style = TBrushStyle::bsSolid;
@@ -281,7 +284,8 @@ void TVrHTMLMemoDebug::Paint() {
         c.Brush.Style = TBrushStyle::bsClear;
         c.Font.Color = fc.Couleur;
         c.Font.Style = fc.Gras ? fsBold : 0;
-        c.TextOut(o.X, o.Y, texte);
+        // Only the run: the face is fixed-pitch, so its characters stand where the line put them.
+        c.TextOut(r.Left, o.Y, DepuisUtf16(t16.substr(static_cast<size_t>(a), static_cast<size_t>(b - a))));
         if (fc.Vague) {
           std::vector<TPoint> vague;
           const int yb = o.Y + h - 2;
@@ -294,10 +298,11 @@ void TVrHTMLMemoDebug::Paint() {
       a = b;
     }
     const int cc = Curseur() - debut;
-    if (Focused() && cc >= 0 && cc < static_cast<int>(x.size()) && ParagrapheDePosition(Curseur()) == ligne) {
+    if (Focused() && cc >= 0 && cc <= static_cast<int>(t16.size()) && ParagrapheDePosition(Curseur()) == ligne) {
+      const int xc = xDe(cc);
       c.Brush.Style = TBrushStyle::bsSolid;
       c.Brush.Color = clWindowText;
-      c.FillRect(Rect(o.X + x[static_cast<size_t>(cc)], o.Y, o.X + x[static_cast<size_t>(cc)] + 1, o.Y + h));
+      c.FillRect(Rect(xc, o.Y, xc + 1, o.Y + h));
     }
   }
 }
@@ -442,9 +447,13 @@ void TVrHTMLMemoDebug::ActualiserSuggestions() {
     return;
   }
   FSuggestions->SetItems(proposes);
-  TCanvas& c = FSuggestions->Canvas();
-  c.Font = FSuggestions->Font();
-  const TSize zero = c.TextExtent("0");
+  if (FZeroListe.cx == 0) {
+    TImage i(1, 1);
+    TCanvasImage c(i);
+    c.Font = FSuggestions->Font();
+    FZeroListe = c.TextExtent("0");
+  }
+  const TSize zero = FZeroListe;
   const int largeur = KLargeurListe * zero.cx, hauteur = KHauteurListe * zero.cy;
   const TPoint p = PointDePosition(DebutParagraphe(ligne) + debut);
   int y = p.Y + HauteurLigne();

@@ -116,6 +116,7 @@ class TVrHTMLMemoDebug : public TMemo, public IHTMLMemoDebug {
   TSuggestListBoxHTMLMemoDebug* FSuggestions;
   std::vector<std::vector<TFormatCar>> FFormats;
   int FDebutMot = 0, FFinMot = 0;
+  TSize FZeroListe{};
 };
 
 // The modal window of AfficherSourceHTML.
