@@ -34,16 +34,6 @@ TVrFlatBoutonImage::~TVrFlatBoutonImage() {
   FRepetition.reset();
 }
 
-HRESULT TVrFlatBoutonImage::QueryInterface(const TGUID& AIID, IInterface*& AObjet) {
-  AObjet = nullptr;
-  if (auto caster = CasterInterface(AIID))
-    if (IInterface* p = caster(static_cast<IInterface*>(static_cast<IVrFlatBoutonImage*>(this)))) {
-      AObjet = p;
-      return S_OK;
-    }
-  return E_NOINTERFACE;
-}
-
 int TVrFlatBoutonImage::PPI() const {
   const TForm* f = FormeParente();
   return f ? f->PixelsPerInch : 96;

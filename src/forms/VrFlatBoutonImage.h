@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "forms/InterfacesComposant.h"
 #include "graphics/I_VrFlatBoutonImage.h"
 #include "graphics/VrGestionPngImage.h"
 #include "graphics/VrSarpFontCombinaisons.h"
@@ -38,10 +39,7 @@ class TVrFlatBoutonImage : public TCustomControl, public IVrFlatBoutonImage {
   explicit TVrFlatBoutonImage(TComponent* AOwner);
   ~TVrFlatBoutonImage() override;
 
-  // IInterface: the button is owned by its component owner, never by references.
-  HRESULT QueryInterface(const TGUID& AIID, IInterface*& AObjet) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
+  VR_INTERFACES_COMPOSANT(IVrFlatBoutonImage)
 
   // IVrFlatBoutonImage.
   void SetImageRessource(const std::string& ANom) override;

@@ -96,16 +96,6 @@ TVrHTMLMemoDebug::TVrHTMLMemoDebug(TComponent* AOwner) : TMemo(AOwner) {
 
 TVrHTMLMemoDebug::~TVrHTMLMemoDebug() { FTimer.reset(); }
 
-HRESULT TVrHTMLMemoDebug::QueryInterface(const TGUID& AIID, IInterface*& AObjet) {
-  AObjet = nullptr;
-  if (auto caster = CasterInterface(AIID))
-    if (IInterface* p = caster(static_cast<IInterface*>(static_cast<IHTMLMemoDebug*>(this)))) {
-      AObjet = p;
-      return S_OK;
-    }
-  return E_NOINTERFACE;
-}
-
 const std::vector<std::string>& TVrHTMLMemoDebug::Vocabulaire() {
   if (!FVocabulaire.empty()) return FVocabulaire;
   Ajouter(FVocabulaire, HtmlBlockNames);

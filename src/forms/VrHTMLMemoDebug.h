@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/InterfacesComposant.h"
 #include "forms/VrListBox.h"
 #include "forms/VrSkinForm.h"
 #include "platform/rtl/Interface.h"
@@ -74,9 +75,7 @@ class TVrHTMLMemoDebug : public TMemo, public IHTMLMemoDebug {
   explicit TVrHTMLMemoDebug(TComponent* AOwner);
   ~TVrHTMLMemoDebug() override;
 
-  HRESULT QueryInterface(const TGUID& AIID, IInterface*& AObjet) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
+  VR_INTERFACES_COMPOSANT(IHTMLMemoDebug)
   void InsererSuggestion(const std::string& AMot) override;
   bool AfficherSourceHTML(const std::string& AHtml, TRect& ARect, TApplyProc ARappel) override;
 

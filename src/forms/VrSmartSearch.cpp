@@ -395,16 +395,6 @@ TVrSmartSearch::TVrSmartSearch(TComponent* AOwner) : TVrEdit(AOwner), FDropDown(
 
 TVrSmartSearch::~TVrSmartSearch() { FTimer.reset(); }
 
-HRESULT TVrSmartSearch::QueryInterface(const TGUID& AIID, IInterface*& AObjet) {
-  AObjet = nullptr;
-  if (auto caster = CasterInterface(AIID))
-    if (IInterface* p = caster(static_cast<IInterface*>(static_cast<IAccesSmartSearch*>(this)))) {
-      AObjet = p;
-      return S_OK;
-    }
-  return E_NOINTERFACE;
-}
-
 void TVrSmartSearch::DebutMiseAJourEntrees() { FDropDown->ViderNormalisees(); }
 int TVrSmartSearch::NombreEntrees() {
   FDropDown->ViderNormalisees();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/InterfacesComposant.h"
 #include "forms/VrComCtrls.h"
 #include "forms/VrListBox.h"
 #include "graphics/VrSarpFontCombinaisons.h"
@@ -118,9 +119,7 @@ class TVrSmartSearch : public TVrEdit, public IAccesSmartSearch {
   explicit TVrSmartSearch(TComponent* AOwner);
   ~TVrSmartSearch() override;
 
-  HRESULT QueryInterface(const TGUID& AIID, IInterface*& AObjet) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
+  VR_INTERFACES_COMPOSANT(IAccesSmartSearch)
   void DebutMiseAJourEntrees() override;
   int NombreEntrees() override;
   void FinMiseAJourEntrees() override;

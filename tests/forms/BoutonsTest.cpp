@@ -237,7 +237,8 @@ TEST_F(BoutonsTest, TheDropDownMenuOpensFromTheImageZoneOnly) {
 TEST_F(BoutonsTest, TheInterfaceAnswersForTheButtonWithoutOwningIt) {
   auto* b = Bouton(20, 20);
   IPtr<IVrFlatBoutonImage> i;
-  ASSERT_TRUE(Supports<IVrFlatBoutonImage>(static_cast<IInterface*>(static_cast<IVrFlatBoutonImage*>(b)), i));
+  IInterface& brut = static_cast<IVrFlatBoutonImage&>(*b);
+  ASSERT_TRUE(Supports<IVrFlatBoutonImage>(&brut, i));
   IPtr<IActionCmd> a;
   ASSERT_TRUE(Supports<IActionCmd>(static_cast<IInterface*>(i.get()), a));
   bool detruit = false;
