@@ -13,6 +13,7 @@
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Assertion.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Menus.h"
 
 namespace {
 constexpr uint32_t KIntervalleRepetition = 150;
@@ -134,6 +135,27 @@ void TVrFlatBoutonImage::InitialiserStyleJournal() {
 void TVrFlatBoutonImage::SetMenuDeroulant(TMenuDeroulant AMenu) {
   FMenu = std::move(AMenu);
   if (!FGlypheNormal.Initialized()) SetImage(TypeInfoChar::CreateBasic(KGlypheFlecheBas, clNone, efsNormal, rNormal));
+}
+
+void TVrFlatBoutonImage::SetMenuDeroulant(TPopupMenu* AMenu) {
+  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  FPopupMenu = AMenu;
+  if (!AMenu) {
+    FMenu = nullptr;
+    return;
+  }
+  AMenu->FreeNotification(this);
+  SetMenuDeroulant([this](TPoint P) {
+    if (FPopupMenu) FPopupMenu->Popup(P.X, P.Y);
+  });
+}
+
+void TVrFlatBoutonImage::Notification(TComponent* AComponent, TOperation AOperation) {
+  TCustomControl::Notification(AComponent, AOperation);
+  if (AOperation == TOperation::opRemove && AComponent == FPopupMenu) {
+    FPopupMenu = nullptr;
+    FMenu = nullptr;
+  }
 }
 
 // ---- properties ----

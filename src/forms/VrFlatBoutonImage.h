@@ -30,6 +30,8 @@ using TPrcCustomBkg = std::function<bool(TControl* ASender, TCanvas& ACanvas, En
 inline constexpr int KCurseurClic = 25;
 inline constexpr uint32_t WM_VR_LIBERATION_DIFFEREE = 0x3400;
 
+class TPopupMenu;
+
 class TVrFlatBoutonImage : public TCustomControl, public IVrFlatBoutonImage {
  public:
   enum TypeFaceStyle : uint8_t { fsRect, fsRoundRect, fsRounded };
@@ -74,6 +76,8 @@ class TVrFlatBoutonImage : public TCustomControl, public IVrFlatBoutonImage {
   void SetEnfonce(bool AValeur);
   bool EstEnfonce() const { return FEtats & BitEnfonce; }
   void SetMenuDeroulant(TMenuDeroulant AMenu);
+  // A popup menu (not owned: forgotten when it goes first) opened under the button.
+  void SetMenuDeroulant(TPopupMenu* AMenu);
   bool Occupe() const { return FOccupe; }
   uint8_t Etats() const { return FEtats; }
   EnumFBITypeImage EtatVisuel() const { return FEtatVisuel; }
@@ -130,6 +134,7 @@ class TVrFlatBoutonImage : public TCustomControl, public IVrFlatBoutonImage {
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
   void MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
   void EffacerFond(TCanvas& ACanvas) override;
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
   intptr_t TouchesVoulues() const override { return 0; }
 
  private:
@@ -172,5 +177,6 @@ class TVrFlatBoutonImage : public TCustomControl, public IVrFlatBoutonImage {
   TypeInfoChar FGlypheEnfonce = TypeInfoChar::Empty();
   TMetriques FMetriques;
   TMenuDeroulant FMenu;
+  TPopupMenu* FPopupMenu = nullptr;
   TNotifyEvent FOnDestruction;
 };

@@ -10,6 +10,7 @@
 #include "forms/VrSarpFontImage.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "platform/ui/Menus.h"
 #include "platform/rtl/Ressources.h"
 
 namespace {
@@ -232,6 +233,16 @@ TEST_F(BoutonsTest, TheDropDownMenuOpensFromTheImageZoneOnly) {
   EXPECT_EQ(menus, 1);
   EXPECT_EQ(ou, b->PointSousBouton());
   EXPECT_EQ(Clics, 2);
+}
+
+TEST_F(BoutonsTest, APopupMenuFreedBeforeTheButtonIsForgotten) {
+  auto* b = Bouton(20, 20);
+  auto* menu = new TPopupMenu(Principale);
+  b->SetMenuDeroulant(menu);
+  delete menu;
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*b));
+  EXPECT_EQ(Clics, 1);
 }
 
 TEST_F(BoutonsTest, TheInterfaceAnswersForTheButtonWithoutOwningIt) {
