@@ -36,7 +36,6 @@ inline constexpr uint32_t WM_ERASEBKGND = 0x0014;
 inline constexpr uint32_t WM_ENDSESSION = 0x0016;
 inline constexpr uint32_t WM_SETTINGCHANGE = 0x001A;
 inline constexpr uint32_t WM_SETCURSOR = 0x0020;
-inline constexpr uint32_t WM_CONTEXTMENU = 0x007B;
 inline constexpr uint32_t WM_GETDLGCODE = 0x0087;
 inline constexpr uint32_t WM_KEYDOWN = 0x0100;
 inline constexpr uint32_t WM_KEYUP = 0x0101;
