@@ -187,7 +187,6 @@ class TVrSpellRichEdit : public TMemo {
   int FMaxVisibleLines = 0;
   int FEtatModification = 0;  // 0 unchanged, 1 changed, 2 changed and reported
   bool FEnVerification = false;
-  bool FInterne = false;  // the control changes its own text
   bool FHauteurEnCours = false;
   TCountCharInfo FCompteur;
   bool FCompteRemplace = false;
