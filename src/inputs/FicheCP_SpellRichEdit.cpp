@@ -44,7 +44,7 @@ class TListeSuggestions : public TVrListBox {
     c.Font = Font();
     c.Font.Color = (AEtat & odSelected) ? CouleurTexteSelection() : CouleurTexteParDefaut(true);
     const bool doublon = AIndex == 0 && PremierEstDoublon;
-    if (doublon) c.Font.Style = fsBold | fsItalic;
+    c.Font.Style = doublon ? fsBold | fsItalic : 0;
     c.Brush.Style = TBrushStyle::bsClear;
     TRect t = Rect(r.Left + r.Height() / 2, r.Top, r.Right, r.Bottom);
     c.DrawText(Items()[static_cast<size_t>(AIndex)], t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
