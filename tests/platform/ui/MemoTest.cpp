@@ -103,6 +103,10 @@ TEST_F(MemoTest, LongParagraphsWrapAndTheViewScrollsToTheCaret) {
   EXPECT_EQ(M->PremiereLigneVisible(), 3);
   M->SetWordWrap(false);
   EXPECT_EQ(M->NombreLignesVisuelles(), 1);
+  E.Pilote.Touche(VK_END);
+  const TPoint fin = M->PointDePosition(M->LongueurTexte());
+  EXPECT_LE(fin.X, M->ZoneTexte().Right) << "the view follows the caret sideways";
+  EXPECT_EQ(M->PositionAuPoint(fin), M->LongueurTexte());
 }
 
 TEST_F(MemoTest, UnderlinesFollowTheTextAndGoWhenTheirWordIsTouched) {
