@@ -4,6 +4,7 @@
 #include "core/ProcessusExterne.h"
 #include "graphics/VrDrawTypes.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "inputs/DispositionFiches.h"
 #include "inputs/FicheEditCustomDicts.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
@@ -12,26 +13,17 @@
 namespace {
 
 constexpr uint32_t WM_DEMARRER_CORRECTION = WM_USER + 256;
-constexpr intptr_t KMarqueDoublon = 2;
 constexpr uint32_t KDelaiEtape = 1;
 constexpr uint32_t KDelaiApresAjout = 300;
 
 TVrSkinPanel* Panneau(TWinControl* AParent, TAlign AAlign, int ALargeur, int AHauteur) {
-  auto* p = new TVrSkinPanel(AParent);
-  p->SetParent(AParent);
-  p->SetBounds(0, 0, ALargeur, AHauteur);
-  p->SetAlign(AAlign);
+  auto* p = CreerPlace<TVrSkinPanel>(AParent, AAlign, ALargeur, AHauteur);
   p->ParentBackground = true;
   return p;
 }
 
 TVrButton* Bouton(TWinControl* AParent, const std::string& ACaption, TAlign AAlign, int ALargeur, int AHauteur) {
-  auto* b = new TVrButton(AParent);
-  b->SetParent(AParent);
-  b->SetCaption(ACaption);
-  b->SetBounds(0, 0, ALargeur, AHauteur);
-  b->SetAlign(AAlign);
-  return b;
+  return CreerAvecTexte(AParent, ACaption, AAlign, ALargeur, AHauteur);
 }
 
 // The list of proposals: the repeated-word entry in bold italics, underlined in the link colour.
@@ -52,7 +44,7 @@ class TListeSuggestions : public TVrListBox {
     c.Font = Font();
     c.Font.Color = (AEtat & odSelected) ? CouleurTexteSelection() : CouleurTexteParDefaut(true);
     const bool doublon = AIndex == 0 && PremierEstDoublon;
-    if (doublon) c.Font.Style = fsBold | fsItalic;
+    c.Font.Style = doublon ? fsBold | fsItalic : 0;
     c.Brush.Style = TBrushStyle::bsClear;
     TRect t = Rect(r.Left + r.Height() / 2, r.Top, r.Right, r.Bottom);
     c.DrawText(Items()[static_cast<size_t>(AIndex)], t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -116,15 +108,8 @@ TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, 
   };
 
   PanelAlRight = Panneau(this, TAlign::alRight, 223, 200);
-  auto* lblSuggestions = new TVrLabel(PanelAlRight);
-  lblSuggestions->SetParent(PanelAlRight);
-  lblSuggestions->SetCaption(LoadResString(FicheCP_SpellRichEdit_RS_DoubleClic));
-  lblSuggestions->SetBounds(0, 0, 223, 18);
-  lblSuggestions->SetAlign(TAlign::alTop);
-  auto* liste = new TListeSuggestions(PanelAlRight);
-  liste->SetParent(PanelAlRight);
-  liste->SetBounds(0, 0, 223, 97);
-  liste->SetAlign(TAlign::alTop);
+  (void)CreerAvecTexte<TVrLabel>(PanelAlRight, LoadResString(FicheCP_SpellRichEdit_RS_DoubleClic), TAlign::alTop, 223, 18);
+  auto* liste = CreerPlace<TListeSuggestions>(PanelAlRight, TAlign::alTop, 223, 97);
   liste->SetItemHeight(20);
   liste->OnDouble = [this](TControl*) { AppliquerCorrection(); };
   liste->OnEntree = [this](TControl*) { AppliquerCorrection(); };
@@ -139,14 +124,8 @@ TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, 
   BtnAdd->OnClick = [this](TControl*) { AjouterAuDictionnaire(); };
 
   TVrSkinPanel* centre = Panneau(this, TAlign::alClient, 350, 200);
-  auto* lblErreurs = new TVrLabel(centre);
-  lblErreurs->SetParent(centre);
-  lblErreurs->SetCaption(LoadResString(FicheCP_SpellRichEdit_RS_Erreurs));
-  lblErreurs->SetBounds(3, 0, 340, 18);
-  lblErreurs->SetAlign(TAlign::alTop);
-  RichEditCorrecteurSaisie = new TVrSpellRichEdit(centre);
-  RichEditCorrecteurSaisie->SetParent(centre);
-  RichEditCorrecteurSaisie->SetAlign(TAlign::alClient);
+  (void)CreerAvecTexte<TVrLabel>(centre, LoadResString(FicheCP_SpellRichEdit_RS_Erreurs), TAlign::alTop, 340, 18);
+  RichEditCorrecteurSaisie = CreerPlace<TVrSpellRichEdit>(centre, TAlign::alClient, 340, 150);
   RichEditCorrecteurSaisie->WantReturns = false;
   RichEditCorrecteurSaisie->AvecCorrecteurAvance = false;
   RichEditCorrecteurSaisie->OnChange = [this](TControl*) { AfficherEtat(0); };

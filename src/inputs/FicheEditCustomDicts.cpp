@@ -4,19 +4,14 @@
 
 #include "forms/VrComCtrls.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "inputs/DispositionFiches.h"
 
 namespace {
 
-constexpr int KMarge = 5;
 constexpr int KLargeurBoutons = 138;
 
 TVrButton* Bouton(TWinControl* AParent, const std::string& ACaption, TAlign AAlign, int ALargeur, int AHauteur) {
-  auto* b = new TVrButton(AParent);
-  b->SetParent(AParent);
-  b->SetCaption(ACaption);
-  b->SetBounds(0, 0, ALargeur, AHauteur);
-  b->SetAlign(AAlign);
-  return b;
+  return CreerAvecTexte(AParent, ACaption, AAlign, ALargeur, AHauteur);
 }
 
 }  // namespace
@@ -67,45 +62,28 @@ TFormEditCustomDicts::TFormEditCustomDicts(TComponent* AOwner) : TVrSkinForm(AOw
   KeyPreview = true;
   Position = TPosition::poOwnerFormCenter;
   SetBounds(0, 0, 500, 260);
-  auto* haut = new TVrSkinPanel(this);
-  haut->SetParent(this);
-  haut->SetBounds(KMarge, KMarge, 490, 44);
-  haut->SetAlign(TAlign::alTop);
-  auto* libelle = new TVrLabel(haut);
-  libelle->SetParent(haut);
-  libelle->SetCaption(LoadResString(FicheEditCustomDicts_RS_Liste));
-  libelle->SetBounds(0, 0, 150, 44);
-  libelle->SetAlign(TAlign::alLeft);
-  CBDictNames = new TVrListBox(haut);
-  CBDictNames->SetParent(haut);
-  CBDictNames->SetAlign(TAlign::alClient);
+  auto* haut = CreerPlace<TVrSkinPanel>(this, TAlign::alTop, 490, 44);
+  (void)CreerAvecTexte<TVrLabel>(haut, LoadResString(FicheEditCustomDicts_RS_Liste), TAlign::alLeft, 150, 44);
+  CBDictNames = CreerPlace<TVrListBox>(haut, TAlign::alClient, 340, 44);
   CBDictNames->OnChange = [this](TControl*) {
     FModele.Selectionner(CBDictNames->ItemIndex());
     Remplir();
   };
-  auto* bas = new TVrSkinPanel(this);
-  bas->SetParent(this);
-  bas->SetBounds(0, 0, 490, 24);
-  bas->SetAlign(TAlign::alBottom);
+  auto* bas = CreerPlace<TVrSkinPanel>(this, TAlign::alBottom, 490, 24);
   BtnOK = Bouton(bas, LoadResString(FicheEditCustomDicts_RS_Valider), TAlign::alRight, 69, 24);
   BtnOK->Default = true;
   BtnOK->OnClick = [this](TControl*) { Valider(); };
   BtnCancel = Bouton(bas, LoadResString(FicheEditCustomDicts_RS_Annuler), TAlign::alRight, 69, 24);
   BtnCancel->Cancel = true;
   BtnCancel->ModalResult = mrCancel;
-  auto* commandes = new TVrSkinPanel(this);
-  commandes->SetParent(this);
-  commandes->SetBounds(0, 0, KLargeurBoutons, 100);
-  commandes->SetAlign(TAlign::alRight);
+  auto* commandes = CreerPlace<TVrSkinPanel>(this, TAlign::alRight, KLargeurBoutons, 100);
   BtnAdd = Bouton(commandes, LoadResString(FicheEditCustomDicts_RS_Ajouter), TAlign::alTop, 132, 22);
   BtnAdd->OnClick = [this](TControl*) { Ajouter(); };
   BtnMod = Bouton(commandes, LoadResString(FicheEditCustomDicts_RS_Modifier), TAlign::alTop, 132, 22);
   BtnMod->OnClick = [this](TControl*) { Modifier(); };
   BtnDel = Bouton(commandes, LoadResString(FicheEditCustomDicts_RS_Supprimer), TAlign::alTop, 132, 22);
   BtnDel->OnClick = [this](TControl*) { Supprimer(); };
-  LBWords = new TVrListBoxMulti(this);
-  LBWords->SetParent(this);
-  LBWords->SetAlign(TAlign::alClient);
+  LBWords = CreerPlace<TVrListBoxMulti>(this, TAlign::alClient, 340, 150);
   LBWords->SetItemHeight(14);
   LBWords->OnChange = [this](TControl*) {
     FModele.MotsSelectionnes = LBWords->Selection;

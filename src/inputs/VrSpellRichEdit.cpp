@@ -5,6 +5,7 @@
 
 #include "core/I_MessageSimple.h"
 #include "core/ProcessusExterne.h"
+#include "forms/VrPopupMenu.h"
 #include "graphics/VrDrawSarpFont.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "inputs/FicheEditCustomDicts.h"
@@ -28,8 +29,35 @@ constexpr uint16_t KToucheF10 = 121;
 constexpr intptr_t KMenuClavier = -1;
 
 TAfficheurMenuSaisie& Afficheur() {
-  static TAfficheurMenuSaisie a;
+  static TAfficheurMenuSaisie a = [](TVrSpellRichEdit&, TItemsMenuSaisie& AItems, TPoint AEcran) {
+    AfficherMenuSaisie(AItems, AEcran);
+  };
   return a;
+}
+
+void AjouterItems(TVrPopupMenu& AMenu, TMenuItem* AParent, const TItemsMenuSaisie& AItems) {
+  for (const TItemMenuSaisie& i : AItems) {
+    // A copy of the action: the model may be rebuilt by the action itself.
+    TMenuEvent clic = [action = i.OnClick](TComponent*) {
+      if (action) action();
+    };
+    TDrawMenuItem* m = nullptr;
+    if (!AParent) {
+      m = i.Glyphe ? AMenu.AjouterItemGlyphe(i.Caption, TypeInfoChar::CreateBasic(i.Glyphe, CouleurTexteParDefaut(true), efsNormal, rNormal), clic)
+                   : AMenu.AjouterItem(i.Caption, clic);
+    } else {
+      m = new TDrawMenuItem(&AMenu);
+      m->SetCaption(i.Caption);
+      m->CaptionCopie = i.Caption;
+      m->OnClick = clic;
+      AParent->Add(m);
+    }
+    m->SetVisible(i.Visible);
+    m->SetEnabled(i.Enabled);
+    m->RadioItem = i.RadioItem;
+    m->SetChecked(i.Checked);
+    AjouterItems(AMenu, m, i.Items);
+  }
 }
 
 TFournisseurInstanciateurCorrection& Fournisseur() {
@@ -75,7 +103,17 @@ void Redemarrer(TTimer& ATimer) {
 
 }  // namespace
 
-void DefinirAfficheurMenuSaisie(TAfficheurMenuSaisie AAfficheur) { Afficheur() = std::move(AAfficheur); }
+void DefinirAfficheurMenuSaisie(TAfficheurMenuSaisie AAfficheur) {
+  if (AAfficheur) Afficheur() = std::move(AAfficheur);
+  else Afficheur() = [](TVrSpellRichEdit&, TItemsMenuSaisie& AItems, TPoint AEcran) { AfficherMenuSaisie(AItems, AEcran); };
+}
+
+void AfficherMenuSaisie(const TItemsMenuSaisie& AItems, TPoint AEcran, const std::function<void(TVrPopupMenu&)>& APreparer) {
+  TVrPopupMenu menu(nullptr);
+  AjouterItems(menu, nullptr, AItems);
+  if (APreparer) APreparer(menu);
+  menu.Popup(AEcran.X, AEcran.Y);
+}
 
 void DefinirFournisseurInstanciateurCorrection(TFournisseurInstanciateurCorrection AFournisseur) {
   Fournisseur() = std::move(AFournisseur);
@@ -553,8 +591,6 @@ void TVrSpellRichEdit::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX
     FBoutonEnfonce = false;
     if (RectBoutonOrthographe().Contains({AX, AY})) CliquerBoutonOrthographe();
   }
-  if (AButton == TBoutonSouris::mbRight)
-    Application().PostMessage(this, WM_CONTEXTMENU, 0, LParamDePoint(ClientToScreen({AX, AY}).X, ClientToScreen({AX, AY}).Y));
   Invalidate();
 }
 

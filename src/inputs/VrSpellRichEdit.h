@@ -57,7 +57,13 @@ using TItemsMenuSaisie = std::vector<TItemMenuSaisie>;
 
 // How a menu model pops up at a screen point (the pop-up menus of the program); tests put their own.
 using TAfficheurMenuSaisie = std::function<void(class TVrSpellRichEdit& AControle, TItemsMenuSaisie& AItems, TPoint AEcran)>;
+// Null: the program's pop-up menus.
 void DefinirAfficheurMenuSaisie(TAfficheurMenuSaisie AAfficheur);
+// The model shown as the program's pop-up menu at a screen point, until it closes; APreparer sees
+// the menu before it opens.
+class TVrPopupMenu;
+void AfficherMenuSaisie(const TItemsMenuSaisie& AItems, TPoint AEcran,
+                        const std::function<void(TVrPopupMenu&)>& APreparer = {});
 
 [[nodiscard]] TColor CouleurMemo(TypeMemoFontColor ACouleur);
 
@@ -181,7 +187,6 @@ class TVrSpellRichEdit : public TMemo {
   int FMaxVisibleLines = 0;
   int FEtatModification = 0;  // 0 unchanged, 1 changed, 2 changed and reported
   bool FEnVerification = false;
-  bool FInterne = false;  // the control changes its own text
   bool FHauteurEnCours = false;
   TCountCharInfo FCompteur;
   bool FCompteRemplace = false;

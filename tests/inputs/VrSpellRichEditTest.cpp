@@ -341,3 +341,40 @@ INSTANTIATE_TEST_SUITE_P(Themes, ImagesSaisieTest, ::testing::Bool(),
                          [](const auto& AInfo) { return std::string(AInfo.param ? "Dark" : "Light"); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaisieOrthographeTest, TheSpellingButtonOpensTheLanguagesAndAChosenLanguageChecksTheTextAgain) {
+  E.Pilote.Taper("The garden");
+  E.Pilote.Avancer(DelaiVerificationOrthographeMs);
+  EXPECT_EQ(Soulignes(), (std::vector<std::string>{"0+3", "4+6"})) << "English words in French";
+  const TRect b = Ed->RectBoutonOrthographe();
+  ASSERT_FALSE(b.IsEmpty());
+  E.Pilote.Cliquer(Ed->ClientToScreen({(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2}));
+  ASSERT_EQ(MenusOuverts, 1);
+  ASSERT_EQ(Menu, &Ed->MenuOrthographe());
+  TItemMenuSaisie& langues = Menu->front();
+  EXPECT_EQ(langues.Caption, "Dictionnaire actif");
+  TItemMenuSaisie* anglais = nullptr;
+  for (TItemMenuSaisie& i : langues.Items)
+    if (i.Caption.find("anglais") != std::string::npos) anglais = &i;
+  ASSERT_NE(anglais, nullptr);
+  EXPECT_TRUE(anglais->RadioItem);
+  EXPECT_FALSE(anglais->Checked);
+  anglais->OnClick();
+  E.Pilote.Avancer(DelaiVerificationOrthographeMs);
+  EXPECT_TRUE(Soulignes().empty());
+}
+
+TEST_F(SaisieOrthographeTest, ASwitchedOffCheckerIsOfferedAgainFromTheSpellingButton) {
+  IPtr<ITremalinSpellChecker> correcteur;
+  ASSERT_TRUE(TSpellTremalin::TryGet(correcteur));
+  correcteur->SetActive(false);
+  Ed->CliquerBoutonOrthographe();
+  ASSERT_EQ(Messages->Vus.size(), 1u);
+  EXPECT_EQ(Messages->Vus[0], "Le correcteur orthographique a été désactivé.<br />Souhaitez-vous le réactiver ?");
+  EXPECT_TRUE(correcteur->GetActive());
+  EXPECT_EQ(MenusOuverts, 0);
+}
+
+}  // namespace

@@ -161,6 +161,7 @@ class TMemo : public TCustomControl {
   int FHauteurLigne = 0;
   int FLignesTotal = 0;
   int FHaut = 0;  // first visual line shown
+  int FGauche = 0;  // pixels scrolled sideways (without wrapping)
   bool FGlisseBarre = false;
   int FGlisseDepart = 0, FGlisseHaut = 0;
 };
