@@ -83,36 +83,50 @@ TFicheChoixLangue::TFicheChoixLangue(TComponent* AOwner, TypeDefinitionsLangues 
   std::string titre;
   IPtr<IInformationApplication> info;
   if (TSingletonDictionnaireExtensions::GetDictionnaireExtensions().TryGet(info)) titre = info->GetTitre();
-  Label(this, Format(LoadResString(Fiche_ChoixLangue_RS_Explication_S), {titre}), 10, 10, 380)->SetHeight(40);
-  int y = 54, actif = -1;
-  for (size_t i = 0; i < FLangues.size(); ++i) {
-    auto* b = Bouton(this, FLangues[i].Description, 10, y, 380);
-    b->OnClick = [this, i](TControl*) { Choisir(static_cast<int>(i)); };
-    Langues.push_back(b);
-    if (FLangues[i].Actif) actif = static_cast<int>(i);
-    y += 34;
+  LabelExplication = Label(this, Format(LoadResString(Fiche_ChoixLangue_RS_Explication_S), {titre}), 10, 10, 380);
+  LabelExplication->SetHeight(40);
+  CBLangues = new TVrComboBox(this);
+  CBLangues->SetParent(this);
+  CBLangues->SetStyle(TComboBoxStyle::csDropDownList);
+  CBLangues->SetBounds(10, 56, 380, CBLangues->HauteurStandard());
+  CBLangues->TabStop = true;
+  std::vector<std::string> descriptions;
+  std::string active;
+  bool avecActive = false;
+  for (const auto& l : FLangues) {
+    descriptions.push_back(l.Description);
+    // The last one marked, should several be.
+    if (l.Actif) {
+      active = l.Description;
+      avecActive = true;
+    }
   }
-  BtnAnnuler = Bouton(this, LoadResString(ChainesStd_RS_Annuler), 180, y + 10, 100);
+  CBLangues->SetItems(descriptions);
+  CBLangues->OnChange = [this](TControl*) { CBLanguesChange(); };
+  const int y = 56 + CBLangues->Height() + 14;
+  BtnAnnuler = Bouton(this, LoadResString(ChainesStd_RS_Annuler), 180, y, 100);
   BtnAnnuler->Cancel = true;
   BtnAnnuler->OnClick = [this](TControl*) { SetModalResult(mrCancel); };
-  BtnValider = Bouton(this, LoadResString(ChainesStd_RS_Valider), 290, y + 10, 100);
+  BtnValider = Bouton(this, LoadResString(ChainesStd_RS_Valider), 290, y, 100);
   BtnValider->Default = true;
   BtnValider->OnClick = [this](TControl*) { BtnValiderClick(); };
-  SetBounds(0, 0, 400, y + 52);
-  Choisir(actif);
+  SetBounds(0, 0, 400, y + 42);
+  if (avecActive) (void)CBLangues->SelectionnerTexte(active);
+  CBLanguesChange();
 }
 
 void TFicheChoixLangue::Choisir(int AIndice) {
-  FChoix = AIndice;
-  for (size_t i = 0; i < Langues.size(); ++i)
-    Langues[i]->SetCaption(std::string(static_cast<int>(i) == FChoix ? "\xE2\x97\x89 " : "\xE2\x97\x8B ") + FLangues[i].Description);
-  BtnValider->SetEnabled(FChoix >= 0);
+  CBLangues->SetItemIndex(AIndice);
+  CBLanguesChange();
 }
 
+void TFicheChoixLangue::CBLanguesChange() { BtnValider->SetEnabled(CBLangues->ItemIndex() >= 0); }
+
 void TFicheChoixLangue::BtnValiderClick() {
-  if (FChoix < 0) return;
+  const int choix = CBLangues->ItemIndex();
+  if (choix < 0 || choix >= static_cast<int>(FLangues.size())) return;
   SetModalResult(mrOk);
-  const TypeDefinitionLangue& l = FLangues[static_cast<size_t>(FChoix)];
+  const TypeDefinitionLangue& l = FLangues[static_cast<size_t>(choix)];
   EnregistrerLangue(false, FProgramme, l.IdLangue);
   AfficherMessageOk(Format(LoadResString(Fiche_ChoixLangue_RS_FichierRedemarrageNecessaire_S), {l.Description}));
 }

@@ -5,6 +5,7 @@
 
 #include "core/ChangementDeLangue.h"
 #include "core/I_InformationApplication.h"
+#include "forms/VrComboBox.h"
 #include "platform/rtl/ResourceString.h"
 #include "platform/ui/Formes.h"
 #include "platform/ui/StdCtrls.h"
@@ -46,16 +47,17 @@ class TFicheChoixLangue : public TForm {
   TFicheChoixLangue(TComponent* AOwner, TypeDefinitionsLangues ALangues, std::string AProgramme);
   // Opens the window modally over the main form, with the program's languages.
   static void Executer();
-  // Chooses the language shown at that position; -1 for none.
+  // Chooses the language shown at that position, as a choice in the list does; -1 for none.
   void Choisir(int AIndice);
-  int Choix() const { return FChoix; }
+  int Choix() const { return CBLangues->ItemIndex(); }
+  void CBLanguesChange();
   void BtnValiderClick();
-  std::vector<TButton*> Langues;
+  TVrComboBox* CBLangues = nullptr;
+  TLabel* LabelExplication = nullptr;
   TButton* BtnValider = nullptr;
   TButton* BtnAnnuler = nullptr;
 
  private:
   TypeDefinitionsLangues FLangues;
   std::string FProgramme;
-  int FChoix = -1;
 };

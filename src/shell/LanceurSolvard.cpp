@@ -2,6 +2,7 @@
 
 #include "shell/FichesLanceur.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -19,6 +20,8 @@
 #include "forms/VrPoliceSymboles.h"
 #include "shell/InstanciateursServicesComposants.h"
 #include "shell/Type_ParamConfigAdminWindows.h"
+#include "graphics/VrRessourcesImages.h"
+#include "html/VrHTMLUtils.h"
 #include "ipc/FabriqueProgression.h"
 #include "net/GestionException.h"
 #include "net/GestionnaireCertificat.h"
@@ -222,9 +225,13 @@ TFrameModificationMotDePasse::TFrameModificationMotDePasse(TComponent* AOwner, I
   AjouterLabel(LoadResString(Frame_ModificationMotDePasse_RS_ConfirmationMotDePasse), 38, 0, LargeurLabels);
   EditConfirmationMdp = AjouterEdit<TVrEditPassword>(34, LargeurLabels);
   FRegles = FAdministrateur->LireOptionsSaisieMotDePasse();
+  ViewerContraintes = TUtilitaireMotDePasseFrame::CreateViewerInitialiseSansCoches(
+      this, FRegles->FTailleMinMotDePasse, FRegles->FOptionsGenerationMotDePasse,
+      FRegles->FOptionsGenerationMotDePasse.Contient(OGMDP_AvecControleIdentifiantDifferent), false);
+  ViewerContraintes->Hide();
   auto saisie = EditNouveauMdp->OnChange;
   EditNouveauMdp->OnChange = [this, saisie](TControl* C) {
-    MettreAJourRegles();
+    (void)VerifierRegles(EditNouveauMdp->Text());
     saisie(C);
   };
 }
@@ -247,63 +254,104 @@ std::vector<std::string> TFrameModificationMotDePasse::MotsInterdits() {
   return mots;
 }
 
-std::vector<std::pair<std::string, bool>> TFrameModificationMotDePasse::Regles(const std::string& AMotDePasse, bool& AValide) {
-  const auto options = FRegles->FOptionsGenerationMotDePasse;
-  const auto mots = MotsInterdits();
-  TypesPwdChar manquants;
-  bool court = false, repetitions = false, chaines = false;
-  AValide = TUtilitaireMotDePasse::VerifContrainte(FRegles->FTailleMinMotDePasse, options, AMotDePasse, mots, false, false,
-                                                   manquants, court, repetitions, chaines);
-  std::vector<std::pair<std::string, bool>> r;
-  if (FRegles->FTailleMinMotDePasse > 0)
-    r.emplace_back(Format(LoadResString(ViewerContraintesMotDePasse_RS_Taille), {FRegles->FTailleMinMotDePasse}),
-                   !court);
-  if (options.Contient(OGMDP_AvecAuMoinsUnChiffre))
-    r.emplace_back(LoadResString(ViewerContraintesMotDePasse_RS_Chiffre), !manquants.Contient(tcNum));
-  if (options.Contient(OGMDP_AvecAuMoinsUneLettre))
-    r.emplace_back(LoadResString(ViewerContraintesMotDePasse_RS_Lettre), !manquants.Contient(tcLet));
-  if (options.Contient(OGMDP_AvecAuMoinsUnCaractereSpecial))
-    r.emplace_back(LoadResString(ViewerContraintesMotDePasse_RS_Special), !manquants.Contient(tcSpe));
-  if (options.Contient(OGMDP_AvecMelangeMinusculeMajuscule))
-    r.emplace_back(LoadResString(ViewerContraintesMotDePasse_RS_MajMin), !manquants.Contient(tcMin) && !manquants.Contient(tcMaj));
-  if (!mots.empty()) r.emplace_back(LoadResString(ViewerContraintesMotDePasse_RS_Login), !chaines);
-  return r;
-}
-
-void TFrameModificationMotDePasse::MettreAJourRegles() {
-  if (!ViewerContraintes) return;
-  bool valide = false;
-  std::string texte = LoadResString(ViewerContraintesMotDePasse_RS_Titre) + "\n";
-  for (const auto& [regle, tenue] : Regles(EditNouveauMdp->Text(), valide))
-    texte += std::string(tenue ? "\xE2\x9C\x93 " : "\xE2\x9C\x97 ") + Remplacer(regle, "\r\n", " ") + "\n";
-  ViewerContraintes->SetCaption(texte);
+bool TFrameModificationMotDePasse::VerifierRegles(const std::string& AMotDePasse) {
+  return TUtilitaireMotDePasseFrame::VerifContraintesUpdateFrame(FRegles->FTailleMinMotDePasse, FRegles->FOptionsGenerationMotDePasse,
+                                                                 AMotDePasse, MotsInterdits(), false, false, ViewerContraintes);
 }
 
 int TFrameModificationMotDePasse::Valider() {
-  bool valide = false;
   const std::string mdp = EditNouveauMdp->Text();
-  Regles(mdp, valide);
-  if (!mdp.empty() && !valide) {
+  if (!mdp.empty() && !VerifierRegles(mdp)) {
     TForm* reference = nullptr;
-    for (TControl* p = this; p && !reference; p = p->Parent()) reference = dynamic_cast<TForm*>(p);
+    for (TControl* p = Parent(); p && !reference; p = p->Parent()) reference = dynamic_cast<TForm*>(p);
     if (!FicheForceMotDePasse) {
       FicheForceMotDePasse = new TForm(reference, TGenreFenetre::gfDialogue);
       FicheForceMotDePasse->SetCaption(LoadResString(ViewerContraintesMotDePasse_RS_Titre));
       FicheForceMotDePasse->BorderStyle = TFormBorderStyle::bsToolWindow;
       FicheForceMotDePasse->FormeProprietaire = reference;
-      ViewerContraintes = new TLabel(FicheForceMotDePasse);
+      FicheForceMotDePasse->SetBounds(0, 0, 308, 306);
       ViewerContraintes->SetParent(FicheForceMotDePasse);
-      ViewerContraintes->SetBounds(10, 10, 290, 280);
+      ViewerContraintes->SetBounds(6, 6, 296, 294);
+      ViewerContraintes->Show();
+      VerifierRegles(mdp);
     }
-    MettreAJourRegles();
     if (reference)
-      FicheForceMotDePasse->SetBounds(reference->Left() + reference->Width(), reference->Top(), 308, 306);
+      FicheForceMotDePasse->SetBounds(reference->Left() + reference->Width(), reference->Top(), FicheForceMotDePasse->Width(),
+                                      FicheForceMotDePasse->Height());
     FicheForceMotDePasse->Show();
     return 0;
   }
   FAdministrateur->SetNouveauMotDePasse(TypeMotDePasseOffusque(mdp));
   if (FicheForceMotDePasse) FicheForceMotDePasse->Hide();
   return 3;
+}
+
+// ---- Password rules viewer ----
+
+std::string TViewerContraintesMDP::HtmlContraintes(int ATailleMin, const TLignesAAfficher& ALignes, bool AAvecCoches) {
+  static const TResourceString* const Textes[] = {
+      &ViewerContraintesMotDePasse_RS_Taille,  &ViewerContraintesMotDePasse_RS_Chiffre, &ViewerContraintesMotDePasse_RS_Lettre,
+      &ViewerContraintesMotDePasse_RS_Special, &ViewerContraintesMotDePasse_RS_MajMin,  &ViewerContraintesMotDePasse_RS_Login,
+      &ViewerContraintesMotDePasse_RS_MotDePasseDifferent};
+  std::string html = "<div>" + EncoderTexteHtml(LoadResString(ViewerContraintesMotDePasse_RS_Titre)) + "</div><table>";
+  for (int ligne = 0; ligne <= static_cast<int>(TLigneAAfficher::NouveauMDP); ++ligne) {
+    const auto it = std::find_if(ALignes.begin(), ALignes.end(), [&](const auto& L) { return static_cast<int>(L.first) == ligne; });
+    if (it == ALignes.end()) continue;
+    std::string texte = LoadResString(*Textes[ligne]);
+    if (it->first == TLigneAAfficher::Taille) texte = Format(texte, {ATailleMin});
+    texte = Remplacer(EncoderTexteHtml(texte), "\r\n", "<br/>");
+    if (AAvecCoches)
+      html += "<tr><td style=\"vertical-align: top;\"><img style=\"margin-left: 3px; margin-right: 3px;\" resourceid=\"" +
+              std::string(it->second ? "CocheVerte" : "CocheCroixRouge") + "\"/></td><td>" + texte + "</td></tr>";
+    else
+      html += "<tr><td style=\"width: 22px;\"></td><td>" + texte + "</td></tr>";
+  }
+  return html + "</table>";
+}
+
+void TViewerContraintesMDP::Afficher(int ATailleMin, const TLignesAAfficher& ALignes, bool AAvecCoches) {
+  FHtml = HtmlContraintes(ATailleMin, ALignes, AAvecCoches);
+  (void)SetHTML(FHtml);
+}
+
+TViewerContraintesMDP* TUtilitaireMotDePasseFrame::CreateViewerInitialiseSansCoches(TWinControl* AOwner, int ATailleMin,
+                                                                                   TypeOptionsGenerationMotDePasse AOptions,
+                                                                                   bool AAfficherLogin, bool AAfficherMdpDifferent) {
+  auto* viewer = new TViewerContraintesMDP(AOwner);
+  viewer->SetParent(AOwner);
+  TLignesAAfficher lignes;
+  if (ATailleMin > 0) lignes.emplace_back(TLigneAAfficher::Taille, false);
+  if (AOptions.Contient(OGMDP_AvecAuMoinsUnChiffre)) lignes.emplace_back(TLigneAAfficher::Chiffre, false);
+  if (AOptions.Contient(OGMDP_AvecAuMoinsUneLettre)) lignes.emplace_back(TLigneAAfficher::Lettre, false);
+  if (AOptions.Contient(OGMDP_AvecAuMoinsUnCaractereSpecial)) lignes.emplace_back(TLigneAAfficher::Special, false);
+  if (AOptions.Contient(OGMDP_AvecMelangeMinusculeMajuscule)) lignes.emplace_back(TLigneAAfficher::MajMin, false);
+  if (AAfficherLogin) lignes.emplace_back(TLigneAAfficher::Login, false);
+  if (AAfficherMdpDifferent) lignes.emplace_back(TLigneAAfficher::NouveauMDP, false);
+  viewer->Afficher(ATailleMin, lignes, false);
+  return viewer;
+}
+
+bool TUtilitaireMotDePasseFrame::VerifContraintesUpdateFrame(int ATailleMin, TypeOptionsGenerationMotDePasse AOptions,
+                                                             const std::string& AMotDePasse,
+                                                             const std::vector<std::string>& AMotsInterdits,
+                                                             bool AVerifierMdpActuel, bool AEgalMdpActuel,
+                                                             TViewerContraintesMDP* AViewer) {
+  TypesPwdChar manquants;
+  bool court = false, repetitions = false, chaines = false;
+  const bool valide = TUtilitaireMotDePasse::VerifContrainte(ATailleMin, AOptions, AMotDePasse, AMotsInterdits, AVerifierMdpActuel,
+                                                             AEgalMdpActuel, manquants, court, repetitions, chaines);
+  TLignesAAfficher lignes;
+  if (ATailleMin > 0) lignes.emplace_back(TLigneAAfficher::Taille, !court);
+  if (AOptions.Contient(OGMDP_AvecAuMoinsUnChiffre)) lignes.emplace_back(TLigneAAfficher::Chiffre, !manquants.Contient(tcNum));
+  if (AOptions.Contient(OGMDP_AvecAuMoinsUneLettre)) lignes.emplace_back(TLigneAAfficher::Lettre, !manquants.Contient(tcLet));
+  if (AOptions.Contient(OGMDP_AvecAuMoinsUnCaractereSpecial))
+    lignes.emplace_back(TLigneAAfficher::Special, !manquants.Contient(tcSpe));
+  if (AOptions.Contient(OGMDP_AvecMelangeMinusculeMajuscule))
+    lignes.emplace_back(TLigneAAfficher::MajMin, !manquants.Contient(tcMin) && !manquants.Contient(tcMaj));
+  if (!AMotsInterdits.empty()) lignes.emplace_back(TLigneAAfficher::Login, !chaines);
+  if (AVerifierMdpActuel) lignes.emplace_back(TLigneAAfficher::NouveauMDP, !AEgalMdpActuel);
+  if (AViewer) AViewer->Afficher(ATailleMin, lignes, true);
+  return valide;
 }
 
 // ---- Activation-code frame ----
@@ -495,45 +543,130 @@ void TGestionEtatApplicationTm::ChangerEtat(int AEtat) {
 
 // ---- Main window ----
 
+namespace {
+struct TServicesFiche {
+  IPtr<ISessionsClientsHttp> Sessions;
+  IPtr<IAttente> Attente;
+};
+TServicesFiche& ServicesFiche() {
+  static TServicesFiche s;
+  return s;
+}
+
+TMenuItem* AjouterItem(TMenuItem* AParent, const std::string& ACaption, std::function<void()> AClic = {}) {
+  auto* item = new TMenuItem(AParent);
+  item->SetCaption(ACaption);
+  if (AClic) item->OnClick = [AClic = std::move(AClic)](TComponent*) { AClic(); };
+  AParent->Add(item);
+  return item;
+}
+}  // namespace
+
+void TFicheLanceurSolvard::DefinirServices(IPtr<ISessionsClientsHttp> ASessions, IPtr<IAttente> AAttente) {
+  ServicesFiche() = {std::move(ASessions), std::move(AAttente)};
+}
+
+std::function<bool(TMenuItem*, const IPtr<IInformationApplication>&)>& TFicheLanceurSolvard::ConfigurateurMenuTremalin() {
+  static std::function<bool(TMenuItem*, const IPtr<IInformationApplication>&)> f;
+  return f;
+}
+
+std::function<TCustomAction*(TComponent*)>& TFicheLanceurSolvard::FabriqueActionMiseAJour() {
+  static std::function<TCustomAction*(TComponent*)> f;
+  return f;
+}
+
+std::function<void(TForm*, const std::string&)>& TFicheLanceurSolvard::AfficheurOptionsDebug() {
+  static std::function<void(TForm*, const std::string&)> f;
+  return f;
+}
+
 TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformationApplication> AInfo)
-    : TForm(AOwner), FInfo(std::move(AInfo)) {
+    : TForm(AOwner), FInfo(std::move(AInfo)), FSessions(ServicesFiche().Sessions), FAttente(ServicesFiche().Attente) {
   SetCaption(FInfo ? FInfo->TitreVersion(4, OTV_AvecGenre | OTV_AvecArchitecture) : std::string("Solvard"));
   Position = TPosition::poScreenCenter;
-  SetBounds(0, 0, 620, 460);
+  constexpr int m = KHauteurMenu;
+  SetBounds(0, 0, 620, 460 + m);
+  // The menus, shown by the bar of the menu band.
+  MainMenu = new TMainMenu(this);
+  CmdConfiguration = AjouterItem(MainMenu->Items(), LoadResString(FicheLanceurSolvard_RS_Configuration));
+  CmdConfigHttp = AjouterItem(CmdConfiguration, LoadResString(I_SessionsClientsHttpAppGraphique_RS_MenuConfigClientsHttp),
+                              [this] { ActionConfigHttpExecute(); });
+  auto* separateur = AjouterItem(CmdConfiguration, "-");
+  CmdMiseAJour = AjouterItem(CmdConfiguration, LoadResString(FicheLanceurSolvard_RS_MiseAJour));
+  CmdLangues = AjouterItem(CmdConfiguration, LoadResString(FicheLanceurSolvard_RS_ChoixLangues), [this] { ActionLanguesExecute(); });
+  CmdAPropos = AjouterItem(CmdConfiguration, LoadResString(FicheLanceurSolvard_RS_CmdAPropos), [this] { ActionAProposExecute(); });
+  CmdMenuTremalin = AjouterItem(MainMenu->Items(), LoadResString(FicheLanceurSolvard_RS_MenuTremalin));
+  CmdOptionsDebug = AjouterItem(CmdMenuTremalin, LoadResString(FicheLanceurSolvard_RS_OptionsDebug),
+                                [this] { ActionOptionsDebugExecute(); });
+  CmdDeclencherException = AjouterItem(CmdMenuTremalin, LoadResString(FicheLanceurSolvard_RS_DeclencherException),
+                                       [this] { ActionDeclenchementExceptionExecute(); });
+  // The HTTP configuration dialog is offered only by sessions that have one.
+  IPtr<ISessionsClientsHttpAppGraphique> graphique;
+  CmdConfigHttp->SetVisible(FSessions && Supports<ISessionsClientsHttpAppGraphique>(FSessions.get(), graphique));
+  if (const auto& fabrique = FabriqueActionMiseAJour(); fabrique)
+    if (TCustomAction* action = fabrique(this)) CmdMiseAJour->SetAction(action);
+  CmdMiseAJour->SetVisible(CmdMiseAJour->Action() != nullptr);
+  separateur->SetVisible(CmdConfigHttp->Visible());
+  CmdOptionsDebug->SetEnabled(static_cast<bool>(AfficheurOptionsDebug()));
+  const auto& configurateur = ConfigurateurMenuTremalin();
+  CmdMenuTremalin->SetVisible(configurateur && configurateur(CmdMenuTremalin, FInfo));
+
+  PanelMenu = new TCustomControl(this);
+  PanelMenu->SetParent(this);
+  PanelMenu->SetBounds(0, 0, 620, m);
+  itlbrMenuPrincipal = new TBarreMenu(this);
+  itlbrMenuPrincipal->SetParent(PanelMenu);
+  itlbrMenuPrincipal->SetBounds(0, 0, 480, m);
+  itlbrMenuPrincipal->SetMenu(MainMenu);
+  pnlBoutons = new TCustomControl(this);
+  pnlBoutons->SetParent(PanelMenu);
+  pnlBoutons->SetBounds(480, 0, 140, m);
+  imgDrapeau = new TImageDrapeau(this);
+  imgDrapeau->SetParent(pnlBoutons);
+  imgDrapeau->SetVisible(false);
+  if (FInfo && EstHorsFrance(FInfo->GetPaysDistribution())) {
+    imgDrapeau->DefinirImage(PngDepuisRessource(NomIconeDrapeau(FInfo->GetPaysDistribution())));
+    imgDrapeau->SetVisible(true);
+    PlacerDrapeau();
+  }
+
   LabelTitreProduit = new TLabel(this);
   LabelTitreProduit->SetParent(this);
-  LabelTitreProduit->SetBounds(20, 14, 440, 40);
+  LabelTitreProduit->SetBounds(20, 14 + m, 580, 40);
   LabelTitreProduit->Font().SetSize(18);
   LabelTitreProduit->Font().Style = fsBold;
   LabelTitreProduit->SetCaption(LoadResString(FicheLanceurSolvard_RS_TitreProduit));
   Image1 = new TImageEtat(this);
   Image1->SetParent(this);
-  Image1->SetBounds(20, 70, 64, 64);
+  Image1->SetBounds(20, 70 + m, 64, 64);
   LabelIndication = new TLabel(this);
   LabelIndication->SetParent(this);
-  LabelIndication->SetBounds(100, 66, 500, 80);
+  LabelIndication->SetBounds(100, 66 + m, 500, 80);
   LabelIndication->Font().SetSize(10);
   PanelPrincipal = new TCustomControl(this);
   PanelPrincipal->SetParent(this);
-  PanelPrincipal->SetBounds(100, 150, 500, 230);
+  PanelPrincipal->SetBounds(100, 150 + m, 500, 230);
   BoutonValider = new TButton(this);
   BoutonValider->SetParent(this);
-  BoutonValider->SetBounds(280, 400, 320, 34);
+  BoutonValider->SetBounds(280, 400 + m, 320, 34);
   BoutonValider->TabStop = true;
   BoutonValider->Default = true;
   BoutonValider->OnClick = [this](TControl*) { ActionValiderExecute(); };
-  CmdLangues = new TButton(this);
-  CmdAPropos = new TButton(this);
-  int x = 466;
-  for (auto [b, texte] : {std::pair{CmdLangues, LoadResString(FicheLanceurSolvard_RS_ChoixLangues)},
-                          std::pair{CmdAPropos, LoadResString(FicheLanceurSolvard_RS_CmdAPropos)}}) {
-    b->SetParent(this);
-    b->SetCaption(texte);
-    b->SetBounds(x, 20, 70, 24);
-    x += 76;
-  }
-  CmdLangues->OnClick = [this](TControl*) { ActionLanguesExecute(); };
-  CmdAPropos->OnClick = [this](TControl*) { ActionAProposExecute(); };
+}
+
+void TFicheLanceurSolvard::PlacerDrapeau() {
+  const TVrPngImage* image = imgDrapeau->Image();
+  if (!image) return;
+  constexpr int marge = 4;
+  imgDrapeau->SetBounds(pnlBoutons->Width() - image->Width() - marge, pnlBoutons->Height() - image->Height() - marge,
+                        image->Width(), image->Height());
+}
+
+void TFicheLanceurSolvard::ActionConfigHttpExecute() {
+  IPtr<ISessionsClientsHttpAppGraphique> graphique;
+  if (FSessions && Supports<ISessionsClientsHttpAppGraphique>(FSessions.get(), graphique))
+    graphique->AfficherConfigClientsHttp(this, FAttente, false);
 }
 
 void TFicheLanceurSolvard::ActionLanguesExecute() { TFicheChoixLangue::Executer(); }
@@ -541,6 +674,31 @@ void TFicheLanceurSolvard::ActionLanguesExecute() { TFicheChoixLangue::Executer(
 void TFicheLanceurSolvard::ActionAProposExecute() {
   TFicheAPropos f(this, FInfo);
   f.ShowModal();
+}
+
+void TFicheLanceurSolvard::ActionOptionsDebugExecute() {
+  if (const auto& afficheur = AfficheurOptionsDebug(); afficheur) afficheur(this, LoadResString(FicheLanceurSolvard_RS_OptionsDynamiques));
+}
+
+void TFicheLanceurSolvard::ActionDeclenchementExceptionExecute() {
+  throw Exception(LoadResString(FicheLanceurSolvard_RS_ExceptionTest));
+}
+
+// ---- TImageDrapeau ----
+
+void TImageDrapeau::DefinirImage(std::unique_ptr<TVrPngImage> AImage) {
+  FImage = std::move(AImage);
+  Invalidate();
+}
+
+void TImageDrapeau::Paint() {
+  if (!FImage || FImage->Width() <= 0 || FImage->Height() <= 0) return;
+  const TRect r = ClientRect();
+  // Proportional, centred.
+  const double echelle = std::min(static_cast<double>(r.Width()) / FImage->Width(), static_cast<double>(r.Height()) / FImage->Height());
+  const int l = static_cast<int>(FImage->Width() * echelle), h = static_cast<int>(FImage->Height() * echelle);
+  const int x = (r.Width() - l) / 2, y = (r.Height() - h) / 2;
+  Canvas().StretchDraw(Rect(x, y, x + l, y + h), FImage->Image());
 }
 
 IPtr<IUtilisateurSolvard> TFicheLanceurSolvard::UtilisateurCourant() { return FFrame ? FFrame->Utilisateur() : nullptr; }
@@ -726,7 +884,9 @@ void TApplicationLanceurSolvardSuperieur::CreerFichePrincipale() {
   TApplicationLanceurSolvard::CreerFichePrincipale();
   auto info = GetExtension<IInformationApplication>();
   auto attente = GetExtension<IAttente>();
+  TFicheLanceurSolvard::DefinirServices(FSessions, attente);
   FichePrincipale = CreerFiche<TFicheLanceurSolvard>(info);
+  TFicheLanceurSolvard::DefinirServices(nullptr, nullptr);
   FGestionEtat = IPtr<TGestionEtatApplicationTm>(Creer<TGestionEtatApplicationTm>(FichePrincipale, FSessions->SessionHttp(), attente, info));
   AjouterExtension(IGestionEtatApplication::IID, IPtr<IInterface>(static_cast<IInterface*>(FGestionEtat.get())));
   FGestionEtat->ChangerEtat(1);

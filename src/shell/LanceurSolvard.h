@@ -17,7 +17,10 @@
 #include "net/UtilisateurSolvard.h"
 #include "platform/rtl/ResourceString.h"
 #include "forms/VrComCtrls.h"
+#include "forms/VrHTMLViewer.h"
+#include "graphics/VrPNGImage.h"
 #include "platform/ui/Formes.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "shell/ApplicationTremalinVcl.h"
 #include "shell/SessionsClientsHttpAppGraphique.h"
@@ -53,6 +56,13 @@ RESOURCESTRING(GestionEtatApplicationTm_RS_InstallerCertificat, "Installer le ce
 RESOURCESTRING(FicheLanceurSolvard_RS_TitreProduit, "Accès à votre console d'hébergement");
 RESOURCESTRING(FicheLanceurSolvard_RS_ChoixLangues, "Langues ...");
 RESOURCESTRING(FicheLanceurSolvard_RS_CmdAPropos, "A propos ...");
+RESOURCESTRING(FicheLanceurSolvard_RS_Configuration, "Configuration");
+RESOURCESTRING(FicheLanceurSolvard_RS_MiseAJour, "Mise à jour ...");
+RESOURCESTRING(FicheLanceurSolvard_RS_MenuTremalin, "Tremalin");
+RESOURCESTRING(FicheLanceurSolvard_RS_OptionsDebug, "Options debug");
+RESOURCESTRING(FicheLanceurSolvard_RS_DeclencherException, "Déclencher exception");
+RESOURCESTRING(FicheLanceurSolvard_RS_OptionsDynamiques, "Options dynamiques");
+RESOURCESTRING(FicheLanceurSolvard_RS_ExceptionTest, "Exception de test du rapport d'erreur (MenuTremalin)");
 RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_JeSuis, "Je me connecte en tant que");
 RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_JeSaisis, "Je saisis");
 RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_ResponsableHebergement, "responsable de l'hébergement");
@@ -79,6 +89,39 @@ RESOURCESTRING(ViewerContraintesMotDePasse_RS_Lettre, "contenir au moins une let
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_Special, "contenir au moins un caractère spécial \r\n(ni lettre, ni chiffre)");
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_MajMin, "mélanger des minuscules et des majuscules");
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_Login, "être différent du nom et de l'identifiant");
+RESOURCESTRING(ViewerContraintesMotDePasse_RS_MotDePasseDifferent, "être différent du mot de passe actuel");
+
+// The rows of the password rules, in display order.
+enum class TLigneAAfficher : uint8_t { Taille, Chiffre, Lettre, Special, MajMin, Login, NouveauMDP };
+// The rows to show, each with whether the password meets its rule.
+using TLignesAAfficher = std::vector<std::pair<TLigneAAfficher, bool>>;
+
+// The password rules drawn in the HTML viewer: a heading, then one row per rule, with a green tick
+// or a red cross once the user has typed.
+class TViewerContraintesMDP : public TVrHTMLViewer {
+ public:
+  using TVrHTMLViewer::TVrHTMLViewer;
+  // The markup of the list (rows in display order, whatever the order given).
+  static std::string HtmlContraintes(int ATailleMin, const TLignesAAfficher& ALignes, bool AAvecCoches);
+  void Afficher(int ATailleMin, const TLignesAAfficher& ALignes, bool AAvecCoches);
+  // The markup shown last.
+  const std::string& Html() const { return FHtml; }
+
+ private:
+  std::string FHtml;
+};
+
+// Builds and updates the rules viewer of a password-entry frame.
+class TUtilitaireMotDePasseFrame {
+ public:
+  static TViewerContraintesMDP* CreateViewerInitialiseSansCoches(TWinControl* AOwner, int ATailleMin,
+                                                                 TypeOptionsGenerationMotDePasse AOptions, bool AAfficherLogin,
+                                                                 bool AAfficherMdpDifferent);
+  // Whether the password meets the rules; redraws the viewer with its ticks.
+  static bool VerifContraintesUpdateFrame(int ATailleMin, TypeOptionsGenerationMotDePasse AOptions, const std::string& AMotDePasse,
+                                          const std::vector<std::string>& AMotsInterdits, bool AVerifierMdpActuel,
+                                          bool AEgalMdpActuel, TViewerContraintesMDP* AViewer);
+};
 
 // The picture of a state, drawn: a round badge coloured after its name (certificate present or not).
 class TImageEtat : public TCustomControl {
@@ -152,35 +195,78 @@ class TGestionEtatApplicationTm : public TObjetInterfacable, public IGestionEtat
   int FEtat = 0;
 };
 
-// The launcher's only main window: a title band, the picture of the state, its explanatory text, the
-// current content frame and the action button.
+// The launcher's only main window: a menu band (the "Configuration" menu, the internal menu for the
+// maker's staff, the distribution country's flag), a title band, the picture of the state, its
+// explanatory text, the current content frame and the action button.
 class TFicheLanceurSolvard : public TForm {
  public:
   TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformationApplication> AInfo);
+  // The services the next window created takes (any may be none).
+  static void DefinirServices(IPtr<ISessionsClientsHttp> ASessions, IPtr<IAttente> AAttente);
+  // Fills the internal menu item for the program and answers whether it may be shown; none: hidden.
+  static std::function<bool(TMenuItem* AItem, const IPtr<IInformationApplication>& AInfo)>& ConfigurateurMenuTremalin();
+  // The update command's action, made by the update client's library; none: the command is hidden.
+  static std::function<TCustomAction*(TComponent* AOwner)>& FabriqueActionMiseAJour();
+  // The internal options list; none: "Options debug" is disabled.
+  static std::function<void(TForm* AOwner, const std::string& ATitre)>& AfficheurOptionsDebug();
+
   void DefinirFrame(TFrameLanceur* AFrame);
   void DefinirImage(const std::string& ANom);
   void DefinirTextes(const std::string& AIndication, const std::string& ABouton);
   // Enables the button when the frame's entries are complete.
   void MettreAJourAction();
   void ActionValiderExecute();
+  void ActionConfigHttpExecute();
   void ActionLanguesExecute();
   void ActionAProposExecute();
+  void ActionOptionsDebugExecute();
+  void ActionDeclenchementExceptionExecute();
 
+  TMainMenu* MainMenu = nullptr;
+  TMenuItem* CmdConfiguration = nullptr;
+  TMenuItem* CmdConfigHttp = nullptr;
+  TMenuItem* CmdMiseAJour = nullptr;
+  TMenuItem* CmdLangues = nullptr;
+  TMenuItem* CmdAPropos = nullptr;
+  TMenuItem* CmdMenuTremalin = nullptr;
+  TMenuItem* CmdOptionsDebug = nullptr;
+  TMenuItem* CmdDeclencherException = nullptr;
+  TCustomControl* PanelMenu = nullptr;
+  TBarreMenu* itlbrMenuPrincipal = nullptr;
+  TCustomControl* pnlBoutons = nullptr;
+  class TImageDrapeau* imgDrapeau = nullptr;
   TLabel* LabelTitreProduit = nullptr;
   TLabel* LabelIndication = nullptr;
   TImageEtat* Image1 = nullptr;
   TCustomControl* PanelPrincipal = nullptr;
   TButton* BoutonValider = nullptr;
-  TButton* CmdLangues = nullptr;
-  TButton* CmdAPropos = nullptr;
   TFrameLanceur* FrameCourante() const { return FFrame; }
   IPtr<IUtilisateurSolvard> UtilisateurCourant();
   std::string NomImage() const { return FNomImage; }
+  // Height of the menu band above the title.
+  static constexpr int KHauteurMenu = 26;
 
  private:
+  void PlacerDrapeau();
   IPtr<IInformationApplication> FInfo;
+  IPtr<ISessionsClientsHttp> FSessions;
+  IPtr<IAttente> FAttente;
   TFrameLanceur* FFrame = nullptr;
   std::string FNomImage;
+};
+
+// The country's flag: the picture drawn proportionally, centred.
+class TImageDrapeau : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  void DefinirImage(std::unique_ptr<TVrPngImage> AImage);
+  const TVrPngImage* Image() const { return FImage.get(); }
+
+ protected:
+  void Paint() override;
+
+ private:
+  std::unique_ptr<TVrPngImage> FImage;
 };
 
 class TFrameConfigurationConnexionTm : public TFrameLanceur {
@@ -221,17 +307,16 @@ class TFrameModificationMotDePasse : public TFrameLanceur {
   void SurAffichage() override;
   // The words a new password must not contain: the administrator's login and the hosting name.
   std::vector<std::string> MotsInterdits();
-  // The rules, each with whether the password meets it.
-  std::vector<std::pair<std::string, bool>> Regles(const std::string& AMotDePasse, bool& AValide);
+  // Whether the password meets the rules; redraws the viewer.
+  bool VerifierRegles(const std::string& AMotDePasse);
 
   TVrEditPassword* EditNouveauMdp = nullptr;
   TVrEditPassword* EditConfirmationMdp = nullptr;
   // The rules window, created on the first refused validation.
   TForm* FicheForceMotDePasse = nullptr;
-  TLabel* ViewerContraintes = nullptr;
+  TViewerContraintesMDP* ViewerContraintes = nullptr;
 
  private:
-  void MettreAJourRegles();
   IPtr<IAdministrateurTm> FAdministrateur;
   std::unique_ptr<TParametresSaisieMotsDePasseHebergement> FRegles;
 };

@@ -4,7 +4,10 @@
 // the window-system application registers.
 #include <string>
 
+#include "core/I_Attente.h"
 #include "core/ObjetInterfacable.h"
+#include "platform/rtl/ResourceString.h"
+#include "platform/ui/Formes.h"
 #include "net/SessionsClientsHttp.h"
 
 class ISessionsClientsHttp : public virtual IInterface {
@@ -13,6 +16,18 @@ class ISessionsClientsHttp : public virtual IInterface {
   virtual TSessionsClientsHttp& Sessions() = 0;
   // The session every request of the launcher uses.
   virtual TSessionClientsHttp& SessionHttp() = 0;
+};
+
+RESOURCESTRING(I_SessionsClientsHttpAppGraphique_RS_MenuConfigClientsHttp, "Configuration HTTP...");
+
+// The window side of the sessions: the HTTP configuration dialog (with the list control). Sessions
+// without it do not offer the command.
+class ISessionsClientsHttpAppGraphique : public virtual IInterface {
+ public:
+  VR_INTERFACE(ISessionsClientsHttpAppGraphique, "{B2F4E6A1-3C58-4D97-8E1A-6F0B2C4D9E37}");
+  // AOwner: the window the dialog belongs to; ARechercherMeilleureConfig: start by testing the
+  // configurations and choosing the best.
+  virtual void AfficherConfigClientsHttp(TForm* AOwner, const IPtr<IAttente>& AAttente, bool ARechercherMeilleureConfig) = 0;
 };
 
 class TSessionsClientsHttpAppGraphique : public TObjetInterfacable, public TSessionsClientsHttp, public ISessionsClientsHttp {

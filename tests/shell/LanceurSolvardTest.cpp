@@ -14,6 +14,7 @@
 #include "net/MagasinsTemporaires.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "shell/InformationApplicationLanceur.h"
+#include "shell/SessionsClientsHttpAppGraphique.h"
 #include "simhebergement/ServiceHebergementSimule.h"
 
 namespace {
@@ -215,14 +216,18 @@ TEST_F(LanceurSolvardAdministrateur, PasswordChangeThenActivationCode) {
   ASSERT_TRUE(mdp->FicheForceMotDePasse);
   EXPECT_TRUE(mdp->FicheForceMotDePasse->Visible());
   EXPECT_EQ(mdp->FicheForceMotDePasse->Left(), Fiche->Left() + Fiche->Width());
-  EXPECT_NE(mdp->ViewerContraintes->Caption().find("\xE2\x9C\x97 être différent du nom et de l'identifiant"), std::string::npos)
-      << mdp->ViewerContraintes->Caption();
+  ASSERT_EQ(mdp->ViewerContraintes->Parent(), mdp->FicheForceMotDePasse);
+  EXPECT_TRUE(mdp->ViewerContraintes->Visible());
+  EXPECT_NE(mdp->ViewerContraintes->Html().find("resourceid=\"CocheCroixRouge\"/></td><td>être différent du nom"), std::string::npos)
+      << mdp->ViewerContraintes->Html();
   // The name part of the e-mail address is forbidden as well.
   EXPECT_EQ(mdp->MotsInterdits(), (std::vector<std::string>{"Martin-Dupont1", "admin"}));
   mdp->EditNouveauMdp->SetText("");
   mdp->EditConfirmationMdp->SetText("");
   Saisir(mdp->EditNouveauMdp, "Nouveau-2026");
-  EXPECT_NE(mdp->ViewerContraintes->Caption().find("\xE2\x9C\x93 être différent du nom"), std::string::npos);
+  // Each keystroke redraws the ticks.
+  EXPECT_NE(mdp->ViewerContraintes->Html().find("resourceid=\"CocheVerte\"/></td><td>être différent du nom"), std::string::npos)
+      << mdp->ViewerContraintes->Html();
   Saisir(mdp->EditConfirmationMdp, "Nouveau-2026");
   Valider();
   EXPECT_FALSE(mdp->FicheForceMotDePasse->Visible());
@@ -264,6 +269,145 @@ TEST(LanceurSolvardFenetre, TheCaptionIsTheTitleTheVersionAndTheArchitecture) {
   EXPECT_EQ(c.rfind("Solvard Dravelle " + info->GetLibelleVersion(), 0), 0u) << c;
   EXPECT_EQ(c.substr(c.size() - 8), " (64bit)") << c;
   EXPECT_EQ(f->LabelTitreProduit->Caption(), "Accès à votre console d'hébergement");
+}
+
+}  // namespace
+
+namespace {
+
+// The rules viewer: which rows show, and their ticks, for the service's rules.
+struct CasRegles {
+  const char* Nom;
+  int TailleMin;
+  TypeOptionsGenerationMotDePasse Options;
+  const char* MotDePasse;
+  std::vector<std::string> MotsInterdits;
+  bool Valide;
+  std::vector<std::string> Presents, Absents;
+};
+
+class ReglesMotDePasse : public ::testing::TestWithParam<CasRegles> {
+ protected:
+  TEcranVirtuel E;
+};
+
+TEST_P(ReglesMotDePasse, RowsFollowTheRulesAndTicksTheirVerdict) {
+  const CasRegles& c = GetParam();
+  auto* hote = Application().CreateForm<TForm>();
+  auto* viewer = TUtilitaireMotDePasseFrame::CreateViewerInitialiseSansCoches(hote, c.TailleMin, c.Options, !c.MotsInterdits.empty(), false);
+  EXPECT_EQ(viewer->Parent(), hote);
+  EXPECT_EQ(viewer->Html().find("resourceid"), std::string::npos);  // no ticks before the first keystroke
+  EXPECT_EQ(TUtilitaireMotDePasseFrame::VerifContraintesUpdateFrame(c.TailleMin, c.Options, c.MotDePasse, c.MotsInterdits, false,
+                                                                    false, viewer),
+            c.Valide);
+  const std::string& html = viewer->Html();
+  EXPECT_EQ(html.rfind("<div>Le mot de passe doit :</div><table>", 0), 0u) << html;
+  for (const auto& p : c.Presents) EXPECT_NE(html.find(p), std::string::npos) << p << "\n" << html;
+  for (const auto& a : c.Absents) EXPECT_EQ(html.find(a), std::string::npos) << a << "\n" << html;
+  EXPECT_EQ(html.find("mot de passe actuel"), std::string::npos);  // never in this frame
+  delete hote;
+}
+
+const std::string Rouge = "resourceid=\"CocheCroixRouge\"/></td><td>", Vert = "resourceid=\"CocheVerte\"/></td><td>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Regles, ReglesMotDePasse,
+    ::testing::Values(
+        CasRegles{"AllMet", 8, {OGMDP_AvecAuMoinsUneLettre, OGMDP_AvecAuMoinsUnChiffre, OGMDP_AvecMelangeMinusculeMajuscule},
+                  "Bonjour2026", {}, true,
+                  {Vert + "contenir au moins 8 caractères", Vert + "contenir au moins un caractère numérique",
+                   Vert + "mélanger des minuscules"},
+                  {"CocheCroixRouge", "caractère spécial", "différent du nom"}},
+        CasRegles{"NoLengthRowAtZero", 0, {OGMDP_AvecAuMoinsUnChiffre}, "abc", {}, false,
+                  {Rouge + "contenir au moins un caractère numérique"}, {"caractères", "une lettre"}},
+        CasRegles{"SpecialRowKeepsItsTwoLines", 4, {OGMDP_AvecAuMoinsUnCaractereSpecial}, "abcd", {}, false,
+                  {Vert + "contenir au moins 4 caractères", Rouge + "contenir au moins un caractère spécial <br/>(ni lettre"}, {}},
+        CasRegles{"TheLoginIsRefused", 4, {OGMDP_AvecControleIdentifiantDifferent}, "MARTIN", {"martin"}, false,
+                  {Rouge + "être différent du nom"}, {}}),
+    [](const auto& I) { return std::string(I.param.Nom); });
+
+// The main window's menu band: the commands are in the "Configuration" menu, the internal menu
+// only for the maker's staff, the country's flag only outside France.
+class FenetreLanceur : public ::testing::Test {
+ protected:
+  TFicheLanceurSolvard* Creer(TypePaysDistribution APays) {
+    auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, APays);
+    return Application().CreateForm<TFicheLanceurSolvard>(info);
+  }
+  static std::vector<std::string> Visibles(TMenuItem* AItem) {
+    std::vector<std::string> r;
+    for (int i = 0; i < AItem->Count(); ++i)
+      if (AItem->Items(i)->Visible()) r.push_back(AItem->Items(i)->Caption());
+    return r;
+  }
+  ~FenetreLanceur() override {
+    TFicheLanceurSolvard::ConfigurateurMenuTremalin() = nullptr;
+    TFicheLanceurSolvard::DefinirServices(nullptr, nullptr);
+  }
+  TEcranVirtuel E;
+};
+
+TEST_F(FenetreLanceur, OnlyTheConfigurationMenuWithoutTheInternalMenuAndNoFlagInFrance) {
+  auto* f = Creer(FRANCE);
+  EXPECT_EQ(Visibles(f->MainMenu->Items()), std::vector<std::string>{"Configuration"});
+  // No HTTP configuration dialog in these sessions, no update action: their commands are hidden.
+  EXPECT_EQ(Visibles(f->CmdConfiguration), (std::vector<std::string>{"Langues ...", "A propos ..."}));
+  EXPECT_FALSE(f->imgDrapeau->Visible());
+  EXPECT_EQ(f->itlbrMenuPrincipal->Menu(), f->MainMenu);
+  EXPECT_LE(f->PanelMenu->Top() + f->PanelMenu->Height(), f->LabelTitreProduit->Top());
+}
+
+TEST_F(FenetreLanceur, TheFlagOfTheCountrySitsInTheCornerOfTheBand) {
+  auto* f = Creer(ITALIE);
+  ASSERT_TRUE(f->imgDrapeau->Visible());
+  ASSERT_TRUE(f->imgDrapeau->Image());
+  EXPECT_EQ(f->imgDrapeau->Width(), 24);
+  EXPECT_EQ(f->imgDrapeau->Height(), 16);
+  EXPECT_EQ(f->imgDrapeau->Left() + f->imgDrapeau->Width() + 4, f->pnlBoutons->Width());
+  EXPECT_EQ(f->imgDrapeau->Top() + f->imgDrapeau->Height() + 4, f->pnlBoutons->Height());
+  // The picture is the country's, not the placeholder of a missing one (plain red).
+  EXPECT_NE(f->imgDrapeau->Image()->Image().Couleur(3, 8), f->imgDrapeau->Image()->Image().Couleur(20, 8));
+}
+
+TEST_F(FenetreLanceur, TheInternalMenuShowsWhenTheStaffConfiguratorSaysSo) {
+  TMenuItem* recu = nullptr;
+  TFicheLanceurSolvard::ConfigurateurMenuTremalin() = [&](TMenuItem* AItem, const IPtr<IInformationApplication>&) {
+    recu = AItem;
+    return true;
+  };
+  auto* f = Creer(FRANCE);
+  EXPECT_EQ(recu, f->CmdMenuTremalin);
+  EXPECT_EQ(Visibles(f->MainMenu->Items()), (std::vector<std::string>{"Configuration", "Tremalin"}));
+  EXPECT_EQ(Visibles(f->CmdMenuTremalin), (std::vector<std::string>{"Options debug", "Déclencher exception"}));
+  EXPECT_FALSE(f->CmdOptionsDebug->Enabled());  // no options list in this program yet
+  try {
+    f->CmdDeclencherException->Click();
+    ADD_FAILURE() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Exception de test du rapport d'erreur (MenuTremalin)");
+  }
+}
+
+class TSessionsAvecDialogue : public TObjetInterfacable, public ISessionsClientsHttp, public ISessionsClientsHttpAppGraphique {
+ public:
+  TSessionsAvecDialogue() : TObjetInterfacable(true) {}
+  TSessionsClientsHttp& Sessions() override { std::abort(); }
+  TSessionClientsHttp& SessionHttp() override { std::abort(); }
+  void AfficherConfigClientsHttp(TForm* AOwner, const IPtr<IAttente>&, bool ARechercher) override {
+    Appels.emplace_back(AOwner, ARechercher);
+  }
+  std::vector<std::pair<TForm*, bool>> Appels;
+};
+
+TEST_F(FenetreLanceur, TheHttpCommandOpensTheSessionsDialogOverTheWindow) {
+  IPtr<TSessionsAvecDialogue> sessions(::Creer<TSessionsAvecDialogue>());
+  TFicheLanceurSolvard::DefinirServices(IPtr<ISessionsClientsHttp>(sessions), nullptr);
+  auto* f = Creer(FRANCE);
+  TFicheLanceurSolvard::DefinirServices(nullptr, nullptr);
+  ASSERT_TRUE(f->CmdConfigHttp->Visible());
+  EXPECT_EQ(f->CmdConfigHttp->Caption(), "Configuration HTTP...");
+  f->CmdConfigHttp->Click();
+  EXPECT_EQ(sessions->Appels, (std::vector<std::pair<TForm*, bool>>{{f, false}}));
 }
 
 }  // namespace

@@ -67,7 +67,9 @@ attendre_fin() {
   for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.2; done
   echo "the program did not end"; exit 1
 }
-clic() { xdotool mousemove "$((X + $1))" "$((Y + $2))" click 1; sleep 0.3; }
+# Points are given in the window below its menu band (26 pixels high).
+bande=26
+clic() { xdotool mousemove "$((X + $1))" "$((Y + bande + $2))" click 1; sleep 0.3; }
 
 photo etat1-connexion
 clic 440 250; xdotool type --delay 30 "4242"
