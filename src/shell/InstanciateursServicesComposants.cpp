@@ -1,6 +1,9 @@
 #include "shell/InstanciateursServicesComposants.h"
 
+#include "forms/VrFlatBoutonImage.h"
+#include "forms/VrSmartSearch.h"
 #include "platform/rtl/Utf16.h"
+#include "platform/ws/SystemeFenetres.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -32,6 +35,83 @@ TForm* FormeDe(TControl* AControle) {
 IPtr<IInstanciateurToast> TInstanciateursServicesComposants::InstanciateurToast() {
   if (Toast) return Toast;
   return CreerInterface<IInstanciateurToast, TInstanciateurToast>();
+}
+
+IPtr<IInstanciateurSearchPopupMenuItem> TInstanciateursServicesComposants::InstanciateurSearchPopupMenuItem() {
+  if (FRecherche) return FRecherche;
+  return CreerInterface<IInstanciateurSearchPopupMenuItem, TInstanciateurSearchPopupMenuItem>();
+}
+
+namespace {
+void ParcourirMenu(TMenuItem* AItem, const std::string& AChemin, std::vector<std::pair<std::string, TMenuItem*>>& AListe) {
+  for (int i = 0; i < AItem->Count(); ++i) {
+    TMenuItem* item = AItem->Items(i);
+    if (!item->Visible() || !item->Enabled() || item->IsLine()) continue;
+    // Only the first "&" goes: "&&" keeps one.
+    std::string caption = item->Caption();
+    if (const size_t p = caption.find('&'); p != std::string::npos) caption.erase(p, 1);
+    const std::string chemin = AChemin.empty() ? caption : AChemin + " > " + caption;
+    if (item->Count() > 0)
+      ParcourirMenu(item, chemin, AListe);
+    else if (item->Tag != TVrPopupMenu::KTagRecherche && (item->OnClick || item->Action()))
+      AListe.emplace_back(chemin, item);
+  }
+}
+}  // namespace
+
+std::vector<std::pair<std::string, TMenuItem*>> TInstanciateurSearchPopupMenuItem::Commandes(TMenuItem* ARacine) {
+  std::vector<std::pair<std::string, TMenuItem*>> r;
+  if (ARacine) ParcourirMenu(ARacine, "", r);
+  return r;
+}
+
+std::function<void(TForm&, TVrSmartSearch&)>& TInstanciateurSearchPopupMenuItem::SurOuverture() {
+  static std::function<void(TForm&, TVrSmartSearch&)> f;
+  return f;
+}
+
+bool TInstanciateurSearchPopupMenuItem::DoSearch(TPopupMenu* AMenu) {
+  if (!AMenu) return false;
+  constexpr int marge = 6;
+  TForm dialogue(Application().MainForm(), TGenreFenetre::gfDialogue);
+  dialogue.BorderStyle = TFormBorderStyle::bsNone;
+  dialogue.KeyPreview = true;
+  auto* titre = new TLabel(&dialogue);
+  titre->SetParent(&dialogue);
+  titre->SetCaption(LoadResString(InstanciateurSearchPopupMenuItem_RS_Titre));
+  auto* recherche = new TVrSmartSearch(&dialogue);
+  recherche->SetParent(&dialogue);
+  recherche->MaxResults = 10;
+  recherche->ShowResetButton = false;
+  recherche->SetTexteComplement(LoadResString(InstanciateurSearchPopupMenuItem_RS_Indication));
+  recherche->TabStop = true;
+  const int h = recherche->Height();
+  titre->SetBounds(marge, marge, 20 * h - 2 * marge - h, h);
+  recherche->SetBounds(marge, marge + h, 20 * h - 2 * marge, h);
+  auto* fermer = new TVrFlatBoutonImage(&dialogue);
+  fermer->SetParent(&dialogue);
+  fermer->SetGlyphe(0xE98A, clNone);
+  fermer->SetBounds(20 * h - marge - h, marge, h, h);
+  fermer->OnClick = [&dialogue](TControl*) { dialogue.SetModalResult(mrCancel); };
+  for (const auto& [chemin, item] : Commandes(AMenu->Items())) (void)recherche->AjouterEntree(chemin, item);
+  TMenuItem* choisi = nullptr;
+  recherche->OnItemSelected = [&](TControl*) {
+    choisi = static_cast<TMenuItem*>(recherche->ObjetSelectionne());
+    dialogue.SetModalResult(choisi ? mrOk : mrCancel);
+  };
+  dialogue.OnKeyDown = [&dialogue](TControl*, uint16_t& AKey, TShiftState) {
+    if (AKey == VK_ESCAPE) dialogue.SetModalResult(mrCancel);
+  };
+  // At the menu's place: where the pointer chose the search entry.
+  const TPoint p = TSystemeFenetres::Courant() ? TSystemeFenetres::Courant()->PositionSouris() : TPoint{0, 0};
+  dialogue.SetBounds(p.X, p.Y, 20 * h, 2 * h + 2 * marge);
+  dialogue.OnShow = [&dialogue, recherche](TControl*) {
+    if (recherche->CanFocus()) recherche->SetFocus();
+    if (const auto& f = SurOuverture(); f) f(dialogue, *recherche);
+  };
+  const bool ok = dialogue.ShowModal() == mrOk && choisi;
+  if (ok) choisi->Click();
+  return ok;
 }
 
 IPtr<IInstanciateursServicesComposants>& InstanciateursServicesComposants() {

@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include <utility>
+#include <vector>
+
 #include "core/ObjetInterfacable.h"
+#include "forms/VrPopupMenu.h"
+#include "platform/rtl/ResourceString.h"
 #include "platform/ui/Formes.h"
 
 class IToast : public virtual IInterface {
@@ -33,7 +38,7 @@ class IInstanciateursServicesComposants : public virtual IInterface {
   virtual IPtr<IInterface> InstanciateurSpellRichEditDialog() = 0;
   virtual IPtr<IInterface> InstanciateurMemoDebugger() = 0;
   virtual IPtr<IInterface> InstanciateurTVDebugger() = 0;
-  virtual IPtr<IInterface> InstanciateurSearchPopupMenuItem() = 0;
+  virtual IPtr<IInstanciateurSearchPopupMenuItem> InstanciateurSearchPopupMenuItem() = 0;
 };
 
 class TInstanciateursServicesComposants : public TObjetInterfacable, public IInstanciateursServicesComposants {
@@ -43,14 +48,33 @@ class TInstanciateursServicesComposants : public TObjetInterfacable, public IIns
   IPtr<IInterface> InstanciateurSpellRichEditDialog() override { return FSpell; }
   IPtr<IInterface> InstanciateurMemoDebugger() override { return FMemo; }
   IPtr<IInterface> InstanciateurTVDebugger() override { return FArbre; }
-  IPtr<IInterface> InstanciateurSearchPopupMenuItem() override { return FRecherche; }
+  IPtr<IInstanciateurSearchPopupMenuItem> InstanciateurSearchPopupMenuItem() override;
   // Preset factories, returned in place of the standard ones.
   IPtr<IInstanciateurToast> Toast;
-  IPtr<IInterface> FSpell, FMemo, FArbre, FRecherche;
+  IPtr<IInterface> FSpell, FMemo, FArbre;
+  IPtr<IInstanciateurSearchPopupMenuItem> FRecherche;
 };
 
 // The program-wide registry (created by the common graphical application; none before).
 IPtr<IInstanciateursServicesComposants>& InstanciateursServicesComposants();
+
+RESOURCESTRING(InstanciateurSearchPopupMenuItem_RS_Titre, "Chercher dans ce menu");
+RESOURCESTRING(InstanciateurSearchPopupMenuItem_RS_Indication, "Validez avec la touche \"Entrée\"");
+
+// The search over a popup menu's commands: a small dialog at the menu's place with an incremental
+// search over the paths of its items; the chosen one runs.
+class TInstanciateurSearchPopupMenuItem : public TObjetInterfacable, public IInstanciateurSearchPopupMenuItem {
+ public:
+  TInstanciateurSearchPopupMenuItem() : TObjetInterfacable(true) {}
+  void Rechercher(TVrPopupMenu* AMenu) override { (void)DoSearch(AMenu); }
+  // True when an item was chosen and run.
+  bool DoSearch(TPopupMenu* AMenu);
+  // The commands the search offers, each with its path ("Parent > Item", accelerators removed):
+  // visible, enabled, not separators, with a click handler and not the search entry's own tag.
+  static std::vector<std::pair<std::string, TMenuItem*>> Commandes(TMenuItem* ARacine);
+  // Tests drive the open dialog through this (called once it is shown).
+  static std::function<void(TForm& ADialogue, class TVrSmartSearch& ARecherche)>& SurOuverture();
+};
 
 // Owned by its form like any window: interface references do not free it.
 class TVrToastForm : public TForm, public TObjetInterfacable, public IToast {

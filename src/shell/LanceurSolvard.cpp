@@ -813,6 +813,7 @@ void TApplicationCommuneGraphique::Finaliser() {
   TApplicationCommuneTremalin::Finaliser();
   if (FMessagesAjoutes) SupprimerExtension(IPileGestionMessageSimple::IID);
   DefinirFournisseurInstanciateurCorrection(nullptr);
+  DefinirSourceRechercheMenu(nullptr);
   InstanciateursServicesComposants().reset();
 }
 

@@ -69,6 +69,23 @@ TEST_F(FichesLanceur, NoActiveLanguageKeepsValidateDisabledUntilOneIsChosen) {
   EXPECT_EQ(Messages->Textes[0], "La langue \"English\" sera prise en compte au prochain démarrage de l'application.");
 }
 
+TEST_F(FichesLanceur, TheLanguagesAreChosenInTheDropDownListWithTheKeyboard) {
+  TypeDefinitionsLangues langues{{1036, 12, true, "Français", false}, {2057, 9, true, "English", false}};
+  auto* f = new TFicheChoixLangue(nullptr, langues, "/opt/solvard/bin/solvard");
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(f->CBLangues->Items(), (std::vector<std::string>{"Français", "English"}));
+  EXPECT_EQ(f->CBLangues->Style(), TComboBoxStyle::csDropDownList);
+  f->CBLangues->SetFocus();
+  E.Pilote.Touche(VK_DOWN);
+  E.Pilote.Touche(VK_DOWN);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(f->Choix(), 1);
+  EXPECT_TRUE(f->BtnValider->Enabled());
+  EXPECT_GT(f->BtnValider->Top(), f->CBLangues->Top() + f->CBLangues->Height());
+  delete f;
+}
+
 TEST_F(FichesLanceur, TheActiveLanguageIsSelected) {
   TypeDefinitionsLangues langues{{1036, 12, true, "Français", true}};
   TFicheChoixLangue f(nullptr, langues, "/opt/solvard/bin/solvard");
