@@ -2,6 +2,7 @@
 
 #include "forms/VrFlatBoutonImage.h"
 #include "forms/VrSmartSearch.h"
+#include "core/VrTickCount.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ws/SystemeFenetres.h"
 #include "platform/ui/Application.h"
@@ -140,8 +141,26 @@ void TVrToastForm::Afficher(uint8_t AGenre, const std::string& ATexte, bool ADan
     else
       SetBounds((r.Left + r.Right) / 2 - Width() / 2, (r.Top + r.Bottom) / 2 - Height() / 2, Width(), Height());
   }
-  Show();
+  AfficherEnFondu();
+  BringToFront();
   Invalidate();
+}
+
+void TVrToastForm::AfficherEnFondu() {
+  Fenetre().SetOpacite(0);
+  Show();
+  FDebutFondu = TickCountMs();
+  if (!FFondu) {
+    FFondu = std::make_unique<TTimer>();
+    FFondu->SetInterval(20);
+    FFondu->OnTimer = [this] {
+      const int64_t ecoule = TickCountMs() - FDebutFondu;
+      const int64_t opacite = std::min<int64_t>(255, ecoule * 255 / KDureeFondu);
+      Fenetre().SetOpacite(static_cast<uint8_t>(opacite));
+      if (opacite >= 255) FFondu->SetEnabled(false);
+    };
+  }
+  FFondu->SetEnabled(true);
 }
 
 void TVrToastForm::Paint() {

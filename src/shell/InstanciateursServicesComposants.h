@@ -3,6 +3,7 @@
 // itself, and the toast: a small coloured window with a glyph and a line of text, over a control
 // or in its corner, hidden by a click.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <utility>
@@ -12,6 +13,7 @@
 #include "forms/VrPopupMenu.h"
 #include "platform/rtl/ResourceString.h"
 #include "platform/ui/Formes.h"
+#include "platform/ws/Timer.h"
 
 class IToast : public virtual IInterface {
  public:
@@ -87,11 +89,17 @@ class TVrToastForm : public TForm, public TObjetInterfacable, public IToast {
   TControl* Ancre() const { return FAncre; }
   const std::string& Texte() const { return FTexte; }
   uint8_t Genre() const { return FGenre; }
+  // The fade-in's length, in milliseconds.
+  static constexpr int KDureeFondu = 200;
 
  protected:
   void Paint() override;
 
  private:
+  // Shows the window, its opacity rising from nothing to full over the fade-in.
+  void AfficherEnFondu();
+  std::unique_ptr<TTimer> FFondu;
+  int64_t FDebutFondu = 0;
   TControl* FAncre;
   std::string FTexte;
   uint8_t FGenre = 0;

@@ -39,6 +39,18 @@ TEST_F(Toast, CentredOnItsAnchorOrInItsCornerAndHiddenByAClick) {
   EXPECT_FALSE(t->EstVisible());
 }
 
+TEST_F(Toast, FadesInOverTwoHundredMilliseconds) {
+  IPtr<IToast> t = Registre.InstanciateurToast()->CreerToast(Principale);
+  auto* f = dynamic_cast<TVrToastForm*>(t.get());
+  t->Afficher(1, "Information", false);
+  EXPECT_EQ(f->Fenetre().Opacite(), 0);
+  E.Pilote.Avancer(TVrToastForm::KDureeFondu / 2);
+  EXPECT_GT(f->Fenetre().Opacite(), 90);
+  EXPECT_LT(f->Fenetre().Opacite(), 165);
+  E.Pilote.Avancer(TVrToastForm::KDureeFondu);
+  EXPECT_EQ(f->Fenetre().Opacite(), 255);
+}
+
 TEST_F(Toast, NoOwnerNoToastAndPresetFactoriesWin) {
   EXPECT_FALSE(Registre.InstanciateurToast()->CreerToast(nullptr));
   EXPECT_TRUE(dynamic_cast<TInstanciateurSearchPopupMenuItem*>(Registre.InstanciateurSearchPopupMenuItem().get()));

@@ -134,6 +134,9 @@ class TFenetreSysteme {
   virtual void SetEtat(TEtatFenetre AEtat) { FEtat = AEtat; }
   // Where the input method's candidate window goes (the caret, client coordinates).
   virtual void PositionSaisie(const TRect&) {}
+  // The whole window's opacity (255: opaque), for fading windows in; compositors may ignore it.
+  uint8_t Opacite() const { return FOpacite; }
+  virtual void SetOpacite(uint8_t AOpacite) { FOpacite = AOpacite; }
 
   TImage& Tampon() { return FTampon; }
   // Shows the part ARect (client coordinates) of the back-store.
@@ -147,6 +150,7 @@ class TFenetreSysteme {
   bool FVisible = false;
   bool FEnabled = true;
   bool FCapture = false;
+  uint8_t FOpacite = 255;
   int FCurseur = crDefault;
   uint32_t FProprietaire = 0;
   TEtatFenetre FEtat = TEtatFenetre::efNormal;

@@ -91,6 +91,10 @@ class TFenetreGtk : public TFenetreSysteme {
     // The other windows of a modal form take no input.
     gtk_widget_set_sensitive(FWidget, AEnabled);
   }
+  void SetOpacite(uint8_t AOpacite) override {
+    TFenetreSysteme::SetOpacite(AOpacite);
+    gtk_widget_set_opacity(FWidget, AOpacite / 255.0);
+  }
   void SetEtat(TEtatFenetre AEtat) override {
     TFenetreSysteme::SetEtat(AEtat);
     if (AEtat == TEtatFenetre::efMinimise) gtk_window_iconify(GTK_WINDOW(FWidget));
