@@ -48,9 +48,8 @@ void ParcourirMenu(TMenuItem* AItem, const std::string& AChemin, std::vector<std
   for (int i = 0; i < AItem->Count(); ++i) {
     TMenuItem* item = AItem->Items(i);
     if (!item->Visible() || !item->Enabled() || item->IsLine()) continue;
-    // Only the first "&" goes: "&&" keeps one.
-    std::string caption = item->Caption();
-    if (const size_t p = caption.find('&'); p != std::string::npos) caption.erase(p, 1);
+    // As the menu shows it: the accelerator mark goes, "&&" reads "&".
+    const std::string caption = SansAccelerateur(item->Caption());
     const std::string chemin = AChemin.empty() ? caption : AChemin + " > " + caption;
     if (item->Count() > 0)
       ParcourirMenu(item, chemin, AListe);

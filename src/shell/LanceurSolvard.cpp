@@ -617,11 +617,13 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
   PanelMenu->SetBounds(0, 0, 620, m);
   itlbrMenuPrincipal = new TBarreMenu(this);
   itlbrMenuPrincipal->SetParent(PanelMenu);
-  itlbrMenuPrincipal->SetBounds(0, 0, 480, m);
+  itlbrMenuPrincipal->SetBounds(0, 0, 620, m);
   itlbrMenuPrincipal->SetMenu(MainMenu);
+  // Over the right end of the bar, in its colour.
   pnlBoutons = new TCustomControl(this);
   pnlBoutons->SetParent(PanelMenu);
-  pnlBoutons->SetBounds(480, 0, 140, m);
+  pnlBoutons->SetBounds(480, 0, 140, m - 1);
+  pnlBoutons->SetColor(MainMenu->CouleurFond());
   imgDrapeau = new TImageDrapeau(this);
   imgDrapeau->SetParent(pnlBoutons);
   imgDrapeau->SetVisible(false);

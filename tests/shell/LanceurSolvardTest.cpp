@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "MessagesEnregistres.h"
+#include "graphics/ReferencesImages.h"
+#include "forms/ServicesFormes.h"
 
 #include "core/AttenteApplication.h"
 #include "core/ImplInformationApplication.h"
@@ -408,6 +410,37 @@ TEST_F(FenetreLanceur, TheHttpCommandOpensTheSessionsDialogOverTheWindow) {
   EXPECT_EQ(f->CmdConfigHttp->Caption(), "Configuration HTTP...");
   f->CmdConfigHttp->Click();
   EXPECT_EQ(sessions->Appels, (std::vector<std::pair<TForm*, bool>>{{f, false}}));
+}
+
+// Pictures: the window with its menu band (flag of Italy) in state 1, the menu open, and the rules window.
+TEST_F(FenetreLanceur, PictureOfTheWindowWithItsMenuBandAndFlag) {
+  auto* f = Creer(ITALIE);
+  TSessionClientsHttp session(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false});
+  IPtr<IAttente> attente(new TAttenteApplication(&E.Systeme));
+  auto etat = IPtr<TGestionEtatApplicationTm>(::Creer<TGestionEtatApplicationTm>(f, session, attente, nullptr));
+  etat->ChangerEtat(1);
+  f->SetBounds(0, 0, f->Width(), f->Height());
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(f->Fenetre().Id()), "lanceur_fenetre");
+  f->Hide();
+  delete f;
+}
+
+TEST_F(FenetreLanceur, PictureOfThePasswordRulesWithTheirTicks) {
+  InstallerServicesFormes();  // the image cache the ticks come from
+  auto* fiche = Application().CreateForm<TForm>();
+  fiche->SetBounds(0, 0, 308, 306);
+  TypeOptionsGenerationMotDePasse options{OGMDP_AvecAuMoinsUneLettre, OGMDP_AvecAuMoinsUnChiffre,
+                                          OGMDP_AvecAuMoinsUnCaractereSpecial, OGMDP_AvecMelangeMinusculeMajuscule};
+  auto* viewer = TUtilitaireMotDePasseFrame::CreateViewerInitialiseSansCoches(fiche, 10, options, true, false);
+  viewer->SetBounds(6, 6, 296, 294);
+  (void)TUtilitaireMotDePasseFrame::VerifContraintesUpdateFrame(10, options, "martin2026", {"martin"}, false, false, viewer);
+  fiche->Show();
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(fiche->Fenetre().Id()), "lanceur_regles_mot_de_passe");
+  delete fiche;
+  DesinstallerServicesFormes();
 }
 
 }  // namespace
