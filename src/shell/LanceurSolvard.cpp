@@ -279,6 +279,9 @@ int TFrameModificationMotDePasse::Valider() {
       FicheForceMotDePasse->SetBounds(reference->Left() + reference->Width(), reference->Top(), FicheForceMotDePasse->Width(),
                                       FicheForceMotDePasse->Height());
     FicheForceMotDePasse->Show();
+    // The user goes on correcting the password in the launcher, the rules beside it.
+    if (reference) reference->Activer();
+    if (EditNouveauMdp->CanFocus()) EditNouveauMdp->SetFocus();
     return 0;
   }
   FAdministrateur->SetNouveauMotDePasse(TypeMotDePasseOffusque(mdp));

@@ -72,6 +72,10 @@ bande=26
 clic() { xdotool mousemove "$((X + $1))" "$((Y + bande + $2))" click 1; sleep 0.3; }
 
 photo etat1-connexion
+# The "Configuration" menu of the menu band, then closed again.
+xdotool mousemove "$((X + 40))" "$((Y + 12))" click 1
+photo menu-configuration
+xdotool key Escape; sleep 0.3
 clic 440 250; xdotool type --delay 30 "4242"
 clic 440 284; xdotool type --delay 30 "mot-de-passe"
 photo etat1-saisi
@@ -100,8 +104,13 @@ clic 440 284; xdotool type --delay 30 "martin"
 clic 440 318; xdotool type --delay 30 "Provisoire1"
 clic 440 417
 photo etat2-mot-de-passe
-clic 440 162; xdotool type --delay 30 "Nouveau-Mot2026"
-clic 440 196; xdotool type --delay 30 "Nouveau-Mot2026"
+# A password that breaks the rules opens them beside the window, with their ticks.
+clic 440 162; xdotool type --delay 30 "court"
+clic 440 196; xdotool type --delay 30 "court"
+clic 440 417
+photo etat2-regles
+clic 440 162; xdotool key ctrl+a; xdotool type --delay 30 "Nouveau-Mot2026"
+clic 440 196; xdotool key ctrl+a; xdotool type --delay 30 "Nouveau-Mot2026"
 clic 440 417
 sleep 2        # the activation code's e-mail is reported after one poll
 photo etat3-code-activation
