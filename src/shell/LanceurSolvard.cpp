@@ -7,6 +7,7 @@
 
 #include "core/I_ListePersistanceParametresApplicatif.h"
 #include "core/I_MessageSimple.h"
+#include "inputs/FicheCP_SpellRichEdit.h"
 #include "inputs/InerteTremalinSpellChecker.h"
 #include "shell/ApplicationInstallation.h"
 #include "shell/PersistanceParametresApplicatif.h"
@@ -609,7 +610,18 @@ void TApplicationCommuneGraphique::Initialiser() {
   if (FMessagesAjoutes)
     AjouterExtension(IPileGestionMessageSimple::IID,
                      IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(CreerGestionMessages()))));
-  InstanciateursServicesComposants() = CreerInterface<IInstanciateursServicesComposants, TInstanciateursServicesComposants>();
+  {
+    auto* registre = Creer<TInstanciateursServicesComposants>();
+    registre->FSpell = IPtr<IInterface>(
+        static_cast<IInterface*>(static_cast<IInstanciateurSpellRichEditDialog*>(Creer<TInstanciateurRichEditDialog>())));
+    InstanciateursServicesComposants() = IPtr<IInstanciateursServicesComposants>(registre);
+  }
+  // The multi-line entries find their correction dialog in the registry.
+  DefinirFournisseurInstanciateurCorrection([] {
+    IPtr<IInstanciateurSpellRichEditDialog> f;
+    if (InstanciateursServicesComposants()) (void)Supports(InstanciateursServicesComposants()->InstanciateurSpellRichEditDialog(), f);
+    return f;
+  });
   TApplicationCommuneTremalin::Initialiser();
   // Wait windows: skinned on a window layer, none without one.
   FPatienceAjoutee = !GetExtension<IInstanciateurFabriqueMerePatience>(true);
@@ -642,6 +654,7 @@ void TApplicationCommuneGraphique::Finaliser() {
   if (FPatienceAjoutee) SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
   TApplicationCommuneTremalin::Finaliser();
   if (FMessagesAjoutes) SupprimerExtension(IPileGestionMessageSimple::IID);
+  DefinirFournisseurInstanciateurCorrection(nullptr);
   InstanciateursServicesComposants().reset();
 }
 
