@@ -88,8 +88,6 @@ class TEdit : public TCustomControl {
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
   void MouseMove(TShiftState AShift, int AX, int AY) override;
   intptr_t TouchesVoulues() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
-  // Every change of the text ends here; the base fires OnChange.
-  virtual void Change();
 
  private:
   void Inserer(std::u16string ATexte);
