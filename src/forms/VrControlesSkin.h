@@ -1,7 +1,10 @@
 #pragma once
 // The plain controls of the skinned windows, painted from the theme: a push button (states
-// normal, hot, pressed, disabled, and the focus frame), a label, and a check box.
+// normal, hot, pressed, disabled, and the focus frame), a label, and the check box and radio
+// button (VrRadioCheck.h).
 
+#include "forms/VrLabel.h"
+#include "forms/VrRadioCheck.h"
 #include "platform/ui/StdCtrls.h"
 
 class TVrButton : public TButton {
@@ -18,39 +21,8 @@ class TVrButton : public TButton {
   void Paint() override;
 };
 
-class TVrLabel : public TLabel {
+// Every label of the program's windows: the skinned label with its alignment flags (DT_*).
+class TVrLabel : public TVrCustomLabel {
  public:
-  explicit TVrLabel(TComponent* AOwner) : TLabel(AOwner) {}
-  uint32_t Alignement = DT_LEFT | DT_WORDBREAK;
-
- protected:
-  void Paint() override;
-};
-
-class TVrCheckBox : public TCustomControl {
- public:
-  explicit TVrCheckBox(TComponent* AOwner);
-  bool Checked() const { return FChecked; }
-  virtual void SetChecked(bool AValeur);
-
- protected:
-  void Paint() override;
-  void Click() override;
-  void KeyDown(uint16_t& AKey, TShiftState AShift) override;
-  // The box and its mark, in ABoite.
-  virtual void PeindreMarque(TCanvas& ACanvas, const TRect& ABoite);
-
- private:
-  bool FChecked = false;
-};
-
-// A round choice: checking it unchecks the other radio buttons of its parent.
-class TVrRadioButton : public TVrCheckBox {
- public:
-  explicit TVrRadioButton(TComponent* AOwner) : TVrCheckBox(AOwner) {}
-  void SetChecked(bool AValeur) override;
-
- protected:
-  void Click() override;
-  void PeindreMarque(TCanvas& ACanvas, const TRect& ABoite) override;
+  explicit TVrLabel(TComponent* AOwner);
 };

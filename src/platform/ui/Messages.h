@@ -64,6 +64,7 @@ inline constexpr uint32_t CM_VISIBLECHANGED = CM_BASE + 11;
 inline constexpr uint32_t CM_ENABLEDCHANGED = CM_BASE + 12;
 inline constexpr uint32_t CM_COLORCHANGED = CM_BASE + 13;
 inline constexpr uint32_t CM_FONTCHANGED = CM_BASE + 14;
+inline constexpr uint32_t CM_BUTTONPRESSED = CM_BASE + 16;
 inline constexpr uint32_t CM_TEXTCHANGED = CM_BASE + 18;
 inline constexpr uint32_t CM_MOUSEENTER = CM_BASE + 19;
 inline constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20;
