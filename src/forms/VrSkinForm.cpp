@@ -29,27 +29,29 @@ uint8_t TVrSkinForm::AjusterPositionEtTaille() {
     if (ascenseurs) {
       AdapterBordureAuStyle();
       // The bar takes room at the bottom: the form grows by it, within the work area.
-      if (!HorzScrollBar().IsScrollBarVisible()) r.Bottom = r.Top + std::min(r.Height() + FDefilement.Epaisseur(), zone.Height());
+      if (!FAscenseurHAjoute) r.Bottom = r.Top + std::min(r.Height() + FDefilement.Epaisseur(), zone.Height());
+      FAscenseurHAjoute = true;
       HorzScrollBar().SetRange(ClientRect().Width());
       HorzScrollBar().SetPosition(0);
     }
     r.Left = zone.Left;
     r.Right = zone.Right;
     drapeaux = 5;
-  } else if (HorzScrollBar().IsScrollBarVisible() && HorzScrollBar().Range() <= ClientRect().Width()) {
+  } else if (FAscenseurHAjoute && HorzScrollBar().Range() <= ClientRect().Width()) {
     MasquerAscenseurHorizontal();
     r = Rect(r.Left, r.Top, r.Right, r.Top + Height());
   }
   if (r.Height() > zone.Height()) {
     if (ascenseurs) {
       AdapterBordureAuStyle();
-      if (!VertScrollBar().IsScrollBarVisible()) r.Right = r.Left + std::min(r.Width() + FDefilement.Epaisseur(), zone.Width());
+      if (!FAscenseurVAjoute) r.Right = r.Left + std::min(r.Width() + FDefilement.Epaisseur(), zone.Width());
+      FAscenseurVAjoute = true;
       VertScrollBar().SetRange(ClientRect().Height());
     }
     r.Top = zone.Top;
     r.Bottom = zone.Bottom;
     drapeaux |= 10;
-  } else if (VertScrollBar().IsScrollBarVisible() && VertScrollBar().Range() <= ClientRect().Height()) {
+  } else if (FAscenseurVAjoute && VertScrollBar().Range() <= ClientRect().Height()) {
     MasquerAscenseurVertical();
     r = Rect(r.Left, r.Top, r.Left + Width(), r.Bottom);
   }
@@ -95,7 +97,7 @@ void TVrSkinForm::WndProc(TMessage& AMessage) {
       return;
     }
     case WM_MESSAGEDIFFERE:
-      if (VertScrollBar().IsScrollBarVisible() && VertScrollBar().Range() != ClientRect().Height()) MasquerAscenseurVertical();
+      if (FAscenseurVAjoute && VertScrollBar().Range() != ClientRect().Height()) MasquerAscenseurVertical();
       (void)AjusterPositionEtTaille();
       return;
     case WM_HSCROLL:
@@ -190,7 +192,8 @@ void TVrSkinForm::AjusterAscenseurs() {
 }
 
 void TVrSkinForm::MasquerAscenseurHorizontal() {
-  if (!HorzScrollBar().IsScrollBarVisible()) return;
+  if (!FAscenseurHAjoute) return;
+  FAscenseurHAjoute = false;
   const int e = FDefilement.Epaisseur();
   HorzScrollBar().SetPosition(0);
   HorzScrollBar().SetRange(0);
@@ -199,7 +202,8 @@ void TVrSkinForm::MasquerAscenseurHorizontal() {
 }
 
 void TVrSkinForm::MasquerAscenseurVertical() {
-  if (!VertScrollBar().IsScrollBarVisible()) return;
+  if (!FAscenseurVAjoute) return;
+  FAscenseurVAjoute = false;
   const int e = FDefilement.Epaisseur();
   VertScrollBar().SetPosition(0);
   VertScrollBar().SetRange(0);

@@ -113,6 +113,8 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   std::unique_ptr<TTimer> FTimerPostResize;
   TDefilement FDefilement{*this};
   bool FDefilementMolette = false;
+  // The bars fitting added (their room was added to the form).
+  bool FAscenseurHAjoute = false, FAscenseurVAjoute = false;
   void AlignControls(TRect& ARect) override;
   bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
   // The form's scroll notifications, then the scrolling.

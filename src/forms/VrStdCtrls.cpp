@@ -78,6 +78,8 @@ void TVrScrollBar::Scroll(TScrollCode ACode, int& APosition) {
       break;
   }
   FDernierCode = ACode;
+  // The window the bar belongs to hears it through the class library's event.
+  TScrollBar::Scroll(ACode, APosition);
   if (OnScroll) OnScroll(this, ACode, APosition);
 }
 

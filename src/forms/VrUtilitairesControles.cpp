@@ -123,27 +123,17 @@ int AjusterTailleAuContenu(const std::vector<TControl*>& AControls) {
   int ordre = -1;
   for (TControl* c : l)
     if (auto* w = dynamic_cast<TWinControl*>(c); w && c->Visible()) ordre = ordre < 0 ? w->TabOrder() : std::min(ordre, w->TabOrder());
+  // The alignment places same-side controls in list order: the list takes the given order.
   for (TControl* c : l) {
     if (!c->Visible()) continue;
     if (auto* w = dynamic_cast<TWinControl*>(c)) w->SetTabOrder(ordre++);
     switch (a) {
-      case TAlign::alTop:
-        c->SetTop(position);
-        position = c->Top() + c->Height();
-        break;
-      case TAlign::alBottom:
-        c->SetTop(position - c->Height());
-        position = c->Top();
-        break;
-      case TAlign::alLeft:
-        c->SetLeft(position);
-        position = c->Left() + c->Width();
-        break;
-      default:
-        c->SetLeft(position - c->Width());
-        position = c->Left();
-        break;
+      case TAlign::alTop: c->SetTop(position); position += c->Height(); break;
+      case TAlign::alBottom: c->SetTop(position - c->Height()); position -= c->Height(); break;
+      case TAlign::alLeft: c->SetLeft(position); position += c->Width(); break;
+      default: c->SetLeft(position - c->Width()); position -= c->Width(); break;
     }
+    c->BringToFront();
   }
   parent->Realign();
   return position;
