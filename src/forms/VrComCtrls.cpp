@@ -1,4 +1,5 @@
 #include "forms/VrComCtrls.h"
+#include "forms/VrHint.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -97,6 +98,15 @@ void TVrCustomEdit::ShowInfoTip(const std::string& ATexte) {
   }
   if (!Focused()) return;
   FInfoTip = t;
+  TForm* f = FormeParente();
+  if (f && f->FenetreCreee() && f->Visible()) {
+    // To the right of the framed edit, past the width of a vertical scroll bar.
+    const TPoint o = ClientToScreen({0, 0});
+    const int gauche = o.X + Width() + MulDiv96(17, PPIDe(*this));
+    if (!FTip) FTip = new TInfoTipWindow(this);
+    const TPoint origine = FTip->DisplayHint(t, TSystemeFenetres::Courant()->ZoneTravail(), {gauche, o.Y});
+    FDecalageTip = {o.X - origine.X, o.Y - origine.Y};
+  }
   DemarrerMoniteur(1);
 }
 
@@ -116,6 +126,8 @@ void TVrCustomEdit::ArreterMoniteur(uint8_t ABit) {
   if (ABit == 1) {
     FMonitor &= static_cast<uint8_t>(~1u);
     FInfoTip.clear();
+    delete FTip;
+    FTip = nullptr;
   } else if (ABit == 2 && (FMonitor & 2)) {
     FMonitor &= static_cast<uint8_t>(~2u);
     DoButtonUp();
@@ -131,6 +143,10 @@ void TVrCustomEdit::Tic() {
     return;
   }
   if (!Showing()) ArreterMoniteur(1);
+  if (FTip) {
+    const TPoint o = ClientToScreen({0, 0}), t = FTip->ClientOrigin();
+    if (o.X - t.X != FDecalageTip.X || o.Y - t.Y != FDecalageTip.Y) ArreterMoniteur(1);  // the edit moved
+  }
   if (FMonitor & 2) {
     const TPoint s = TSystemeFenetres::Courant()->PositionSouris();
     const int d = MulDiv96(KDistanceDoubleClic, PPIDe(*this));

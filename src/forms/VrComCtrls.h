@@ -46,6 +46,8 @@ class TVrCustomEdit : public TEdit {
   TRect RectTexte() const;
   // The text of the information tip shown to the right of the edit; empty when closed.
   const std::string& InfoTip() const { return FInfoTip; }
+  // The window showing it (owned by the edit), null while closed.
+  class TInfoTipWindow* FenetreInfoTip() const { return FTip; }
   virtual void ShowInfoTip(const std::string& ATexte);
 
   // Undo the last change (Ctrl+Z); false when nothing is left to undo.
@@ -96,6 +98,8 @@ class TVrCustomEdit : public TEdit {
   std::string FGlypheBouton;
   TColor FCouleurGlyphe = clNone;
   std::string FInfoTip;
+  class TInfoTipWindow* FTip = nullptr;
+  TPoint FDecalageTip;
   std::vector<TEtat> FAnnulations;
   bool FAnnulationEnCours = false;
   bool FVientDAnnuler = false;

@@ -1,4 +1,5 @@
 #include "platform/ui/Controles.h"
+#include "platform/ui/Menus.h"
 
 #include <algorithm>
 #include <cassert>
@@ -101,6 +102,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   MarquerSale();
   if (taille) Perform(WM_SIZE, 0, LParamDePoint(FWidth, FHeight));
   if (FParent && FAlign != TAlign::alNone) FParent->Realign();
+  if (FParent && FAlign == TAlign::alNone && !FParent->FAlignementEnCours) FParent->ControleDeplace(this);
 }
 
 void TControl::MemoriserAncrage() {
@@ -226,8 +228,26 @@ void TControl::WndProc(TMessage& M) {
       return;
     }
     case WM_RBUTTONUP:
-      if (FEnabled) MouseUp(TBoutonSouris::mbRight, shift, p.X, p.Y);
+      if (!FEnabled) return;
+      MouseUp(TBoutonSouris::mbRight, shift, p.X, p.Y);
+      {
+        const TPoint e = ClientToScreen(p);
+        Perform(WM_CONTEXTMENU, 0, LParamDePoint(e.X, e.Y));
+      }
       return;
+    case WM_CONTEXTMENU: {
+      const TPoint e = PointDeLParam(M.LParam);
+      bool traite = false;
+      if (OnContextPopup) OnContextPopup(this, ScreenToClient(e), traite);
+      if (traite) return;
+      if (PopupMenu && PopupMenu->AutoPopup) {
+        PopupMenu->PopupComponent = this;
+        PopupMenu->Popup(e.X, e.Y);
+      } else if (FParent) {
+        FParent->Perform(WM_CONTEXTMENU, M.WParam, M.LParam);
+      }
+      return;
+    }
     case WM_MBUTTONUP:
       if (FEnabled) MouseUp(TBoutonSouris::mbMiddle, shift, p.X, p.Y);
       return;

@@ -119,6 +119,11 @@ class TControl : public TComponent {
   std::string Hint;
   bool ShowHint = false;
   int Cursor = crDefault;
+  // The context menu a right-button release opens (Menus.h); a control without one passes the
+  // request to its parent (the menu must outlive the control, or be cleared first). OnContextPopup
+  // may show something else and set Handled.
+  class TPopupMenu* PopupMenu = nullptr;
+  std::function<void(TControl* Sender, TPoint MousePos, bool& Handled)> OnContextPopup;
 
   // Sends a message to the control at once; answers its result.
   intptr_t Perform(uint32_t AMsg, intptr_t AWParam = 0, intptr_t ALParam = 0);
@@ -235,6 +240,9 @@ class TWinControl : public TControl {
   virtual intptr_t TouchesVoulues() const { return 0; }
   void EffacerFond(TCanvas& ACanvas) override;
   virtual void AlignControls(TRect& ARect);
+  // A child that is not aligned moved or changed size outside the alignment (scrolled windows
+  // follow their content's extent).
+  virtual void ControleDeplace(TControl*) {}
 
  private:
   friend class TControl;

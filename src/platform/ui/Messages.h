@@ -45,6 +45,7 @@ inline constexpr uint32_t WM_MOUSEMOVE = 0x0200;
 inline constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
 inline constexpr uint32_t WM_LBUTTONUP = 0x0202;
 inline constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr uint32_t WM_CONTEXTMENU = 0x007B;  // LParam: screen point of the pointer
 inline constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
 inline constexpr uint32_t WM_RBUTTONUP = 0x0205;
 inline constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
@@ -89,10 +90,15 @@ constexpr TPoint PointDeLParam(intptr_t ALParam) {
 
 // The parameter of CM_HINTSHOW (LParam points to it): the control may change the text, the
 // reshow time-out, or refuse the hint (Result non-zero).
+// Makes the window of a hint (a THintWindow of FenetreHint.h).
+using TFabriqueFenetreHint = class THintWindow* (*)(class TComponent* AOwner);
+
 struct THintInfo {
   class TControl* HintControl = nullptr;
   TPoint CursorPos;
   std::string* HintStr = nullptr;
   int ReshowTimeout = 0;
   int HideTimeout = 0;
+  TFabriqueFenetreHint HintWindowClass = nullptr;  // the default window when null
+  int HintMaxWidth = 0;                             // 300 pixels when 0
 };

@@ -1,0 +1,267 @@
+// The skinned popup menu and the context-menu model: the search entry, the HTML table, the theme's
+// drawing of items, filling at each opening, and one picture of an open menu in each theme.
+
+#include <string>
+#include <vector>
+
+#include "EnvironnementFormes.h"
+#include "forms/MenuContextuel.h"
+#include "forms/Theme.h"
+#include "forms/VrPopupMenu.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "platform/canvas/CanvasCairo.h"
+
+namespace {
+
+class PopupSkinTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    InstallerCouleursSystemeTheme();
+    Menu = new TVrPopupMenu(Principale);
+  }
+  void TearDown() override {
+    DefinirResolveurCouleurSysteme(nullptr);
+    FormesTest::TearDown();
+  }
+  TMenuEvent Noter() {
+    return [this](TComponent* S) { Journal.push_back(SansAccelerateur(static_cast<TMenuItem*>(S)->Caption())); };
+  }
+  // Opens the menu at a point of the main form and runs AScript once it is up.
+  void OuvrirPuis(std::function<void()> AScript) {
+    Menu->OnNiveauOuvert = [this, AScript](TMenuItem* P) {
+      if (P == Menu->Items()) E.Systeme.Poster(AScript);
+    };
+    const TPoint p = TEcranVirtuel::Ecran(*Principale, 20, 20);
+    Menu->Popup(p.X, p.Y);
+  }
+  TVrPopupMenu* Menu = nullptr;
+  std::vector<std::string> Journal;
+};
+
+struct CasRecherche {
+  const char* Nom;
+  int Commandes;
+  int Cachees;  // hidden items on top of the commands
+  bool Recherche;
+};
+
+class RechercheMenuTest : public PopupSkinTest, public ::testing::WithParamInterface<CasRecherche> {};
+
+TEST_P(RechercheMenuTest, TheSearchEntryComesWithMoreThanFifteenCommands) {
+  for (int i = 0; i < GetParam().Commandes; ++i) Menu->AjouterItem("Commande " + std::to_string(i), Noter());
+  for (int i = 0; i < GetParam().Cachees; ++i) Menu->AjouterItem("Cachée", Noter())->SetVisible(false);
+  for (int fois = 0; fois < 2; ++fois) OuvrirPuis([this] { Menu->CloseMenu(); });
+  int recherches = 0;
+  for (int i = 0; i < Menu->Items()->Count(); ++i) recherches += Menu->Items()->Items(i)->Tag == TVrPopupMenu::KTagRecherche;
+  EXPECT_EQ(recherches, GetParam().Recherche ? 1 : 0);
+  if (GetParam().Recherche) {
+    EXPECT_EQ(Menu->Items()->Items(0)->Tag, TVrPopupMenu::KTagRecherche);
+    EXPECT_EQ(Menu->Items()->Items(0)->Caption(), "Chercher dans ce menu...");
+    EXPECT_TRUE(Menu->Items()->Items(1)->IsLine());
+    EXPECT_EQ(Menu->Items()->Count(), GetParam().Commandes + GetParam().Cachees + 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PopupSkin, RechercheMenuTest,
+                         ::testing::Values(CasRecherche{"FifteenCommands", 15, 0, false},
+                                           CasRecherche{"SixteenCommands", 16, 0, true},
+                                           CasRecherche{"HiddenItemsDoNotCount", 15, 3, false}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(PopupSkinTest, TheEventsFrameTheOpeningAndTheChoiceComesBetween) {
+  Menu->AjouterItem("&Copier", Noter());
+  Menu->OnInitBeforePopup = [this](TComponent*) { Journal.push_back("avant"); };
+  Menu->OnPopupClosed = [this](TComponent*) { Journal.push_back("fermé"); };
+  OuvrirPuis([this] { E.Pilote.Taper("c"); });
+  EXPECT_EQ(Journal, (std::vector<std::string>{"avant", "Copier", "fermé"}));
+}
+
+TEST_F(PopupSkinTest, TheHtmlTableDescribesTheTree) {
+  EXPECT_EQ(Menu->EnTableHTML(), "");
+  TDrawMenuItem* fichier = Menu->AjouterItem("&Fichier <1>", nullptr);
+  auto* ouvrir = new TMenuItem(Menu);
+  ouvrir->SetCaption("Ouvrir");
+  ouvrir->OnClick = Noter();
+  ouvrir->SetShortCut(ShortCut('O', ssCtrl));
+  ouvrir->SetEnabled(false);
+  fichier->Add(ouvrir);
+  Menu->AjouterItem("-", nullptr);
+  Menu->AjouterItem("Caché", Noter())->SetVisible(false);
+  EXPECT_EQ(Menu->EnTableHTML(),
+            "<table cellpadding=\"0\">"
+            "<tr><td style=\"padding-left: 0px;border-top: 1px;\"><div style=\"border-color: gray; padding-left: 5px; "
+            "padding-right: 5px;border-width: 0 1 1 1px;\">Fichier &lt;1&gt;</div></td></tr>"
+            "<tr><td style=\"padding-left: 20px;color: gray;\"><div style=\"border-color: gray; padding-left: 5px; "
+            "padding-right: 5px;border-width: 0 1 1 1px;\">Ouvrir</div></td><td>Ctrl+O</td></tr>"
+            "<tr><td style=\"padding-left: 0px;text-align: center; font-weight: bold;\"><div style=\"border-color: "
+            "gray; padding-left: 5px; padding-right: 5px;border-width: 0 1 0 1px;\">-----------------</div></td></tr>"
+            "<tr><td style=\"padding-left: 0px;color: red;\"><div style=\"border-color: gray; padding-left: 5px; "
+            "padding-right: 5px;border-width: 0 1 1 1px;\">Caché</div></td></tr>"
+            "</table>");
+}
+
+struct CasDessin {
+  const char* Nom;
+  bool Sombre;
+  uint32_t Etat;
+  const char* Fond;
+  const char* Texte;
+};
+
+class DessinItemTest : public PopupSkinTest, public ::testing::WithParamInterface<CasDessin> {};
+
+TEST_P(DessinItemTest, TheBackgroundAndTextFollowTheStateAndTheme) {
+  Skin()->SetThemeSombre(GetParam().Sombre);
+  TDrawMenuItem* item = Menu->AjouterItem("WWWWWWWW", nullptr);
+  TImage image(200, 24);
+  TCanvasImage c(image);
+  Menu->PeindreItem(item, c, Rect(0, 0, 200, 24), GetParam().Etat);
+  EXPECT_EQ(image.Couleur(2, 2), ThemeCourant().Couleur(GetParam().Fond));
+  // Some pixel of the caption has the text colour.
+  bool texte = false;
+  for (int x = 30; x < 150 && !texte; ++x)
+    for (int y = 4; y < 20 && !texte; ++y) texte = image.Couleur(x, y) == ThemeCourant().Couleur(GetParam().Texte);
+  EXPECT_TRUE(texte);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PopupSkin, DessinItemTest,
+    ::testing::Values(CasDessin{"LightNormal", false, 0, "menu.fond", "menu.texte"},
+                      CasDessin{"LightSelected", false, edMenuSelectionne, "menu.selection.fond", "menu.texte"},
+                      CasDessin{"LightSelectedDisabled", false, edMenuSelectionne | edMenuDesactive,
+                                "menu.selection.desactive.fond", "menu.desactive.texte"},
+                      CasDessin{"DarkNormal", true, 0, "menu.fond", "menu.texte"},
+                      CasDessin{"DarkDisabled", true, edMenuGrise, "menu.fond", "menu.desactive.texte"}),
+    [](const auto& I) { return std::string(I.param.Nom); });
+
+struct CasImageMenu {
+  const char* Nom;
+  bool Sombre;
+};
+
+class ImagesMenuTest : public PopupSkinTest, public ::testing::WithParamInterface<CasImageMenu> {};
+
+TEST_P(ImagesMenuTest, AnOpenMenuMatchesItsReference) {
+  Skin()->SetThemeSombre(GetParam().Sombre);
+  Menu->AjouterItemGlyphe("&Copier", TypeInfoChar::CreateBasic(0xF002, clNone, efsNormal, rGrand), Noter())
+      ->SetShortCut(ShortCut('C', ssCtrl));
+  Menu->AjouterItem("Co&ller", Noter())->SetEnabled(false);
+  Menu->AjouterItem("-", nullptr);
+  TDrawMenuItem* affichage = Menu->AjouterItem("&Affichage", nullptr);
+  for (const char* t : {"&Grille", "&Liste"}) {
+    auto* i = new TDrawMenuItem(Menu);
+    i->SetCaption(t);
+    i->RadioItem = true;
+    i->OnClick = Noter();
+    affichage->Add(i);
+  }
+  affichage->Items(1)->SetChecked(true);
+  Menu->AjouterItem("&Tout sélectionner", Noter())->SetChecked(true);
+  TImage image;
+  OuvrirPuis([&] {
+    E.Pilote.Touche(VK_UP);
+    E.Pilote.Touche(VK_UP);  // on Affichage
+    E.Pilote.Touche(VK_RIGHT);
+    const std::vector<TForm*> f = FenetresMenuOuvertes();
+    ASSERT_EQ(f.size(), 2u);
+    const TRect a = f[0]->BoundsRect(), b = f[1]->BoundsRect();
+    image = TImage(b.Right - a.Left + 4, std::max(a.Bottom, b.Bottom) - a.Top + 4, CouleurFondForme());
+    TCanvasImage c(image);
+    c.Draw(0, 0, E.Pilote.Image(f[0]->Fenetre().Id()));
+    c.Draw(b.Left - a.Left, b.Top - a.Top, E.Pilote.Image(f[1]->Fenetre().Id()));
+    E.Pilote.Touche(VK_ESCAPE);
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  EXPECT_TRUE(Journal.empty());
+  ComparerAvecReference(image, std::string("menu_popup_") + GetParam().Nom);
+}
+
+INSTANTIATE_TEST_SUITE_P(PopupSkin, ImagesMenuTest,
+                         ::testing::Values(CasImageMenu{"clair", false}, CasImageMenu{"sombre", true}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
+// ---- the context-menu model ----
+
+class MenuContextuelTest : public PopupSkinTest {
+ protected:
+  void SetUp() override {
+    PopupSkinTest::SetUp();
+    Sources = new TPopupMenu(Principale);
+    Modele = MakeInterfaced<TMenuContextuel>(Menu);
+  }
+  TMenuItem* Source(const std::string& ACaption, TMenuItem* AParent = nullptr) {
+    auto* i = new TMenuItem(Sources);
+    i->SetCaption(ACaption);
+    i->OnClick = Noter();
+    (AParent ? AParent : Sources->Items())->Add(i);
+    return i;
+  }
+  std::vector<std::string> Captions() {
+    std::vector<std::string> r;
+    for (int i = 0; i < Menu->Items()->Count(); ++i) {
+      TMenuItem* m = Menu->Items()->Items(i);
+      r.push_back(m->Visible() ? m->Caption() : "(" + m->Caption() + ")");
+    }
+    return r;
+  }
+  TPopupMenu* Sources = nullptr;
+  IPtr<TMenuContextuel> Modele;
+};
+
+TEST_F(MenuContextuelTest, GroupsAreSortedAndSeparated) {
+  Modele->Ajouter(Source("Deux-a"), 2);
+  Modele->Ajouter(Source("Un"), 1);
+  Modele->Ajouter(Source("Deux-b"), 2);
+  Modele->Ajouter(Source("zèbre"), 3, 7);
+  Modele->Ajouter(Source("Abeille"), 3, 7);
+  Modele->Remplir();
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Un", "-", "Deux-a", "Deux-b", "-", "Abeille", "zèbre"}));
+}
+
+TEST_F(MenuContextuelTest, HiddenSourcesAndDisabledParentsGiveHiddenItems) {
+  Modele->Ajouter(Source("Caché"), 1)->SetVisible(false);
+  TMenuItem* parent = Source("Parent");
+  parent->SetEnabled(false);
+  Modele->Ajouter(Source("Enfant", parent), 1);
+  Modele->Ajouter(Source("Visible"), 1);
+  Modele->Remplir();
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"(Caché)", "(Enfant)", "Visible"}));
+}
+
+TEST_F(MenuContextuelTest, ADisabledEntryTakesItsDisabledImage) {
+  TMenuItem* s = Source("Image");
+  s->SetImageIndex(4);
+  s->SetEnabled(false);
+  Modele->Liste().Ajouter(s, 1, 1, {}, -1, -1);
+  Modele->Liste().Ajouter(Source("Autre"), 1, 2, "Titre forcé", 2, 5)->SetEnabled(false);
+  Modele->Remplir();
+  EXPECT_EQ(Menu->Items()->Items(0)->ImageIndex(), -1);
+  EXPECT_EQ(Menu->Items()->Items(1)->ImageIndex(), 5);
+  EXPECT_EQ(Menu->Items()->Items(1)->Caption(), "Titre forcé");
+}
+
+TEST_F(MenuContextuelTest, TheMenuIsFilledAtEachOpeningAndClicksReachTheSource) {
+  TMenuItem* exporter = Source("E&xporter");
+  Modele->Ajouter(exporter, 1);
+  TMenuContextuelItem* sous = Modele->Liste().Ajouter(nullptr, 2, 1, "&Plus");
+  sous->ListeSousMenus = std::make_unique<TListeMenuContextuelItem>();
+  sous->ListeSousMenus->Ajouter(Source("&Imprimer"), 1, 1);
+  int remplissages = 0;
+  Modele->OnApresRemplissage = [&](TComponent* S) {
+    EXPECT_EQ(S, Menu);
+    ++remplissages;
+  };
+  OuvrirPuis([this] { E.Pilote.Taper("x"); });
+  exporter->SetCaption("E&xporter tout");
+  OuvrirPuis([this] {
+    EXPECT_EQ(Menu->Items()->Items(0)->Caption(), "E&xporter tout");
+    E.Pilote.Taper("p");
+    E.Pilote.Taper("i");
+  });
+  EXPECT_EQ(remplissages, 2);
+  EXPECT_EQ(Journal, (std::vector<std::string>{"Exporter", "Imprimer"}));
+}
+
+}  // namespace
