@@ -6,6 +6,7 @@
 #include "core/ParametresRegionaux.h"
 #include "forms/Theme.h"
 #include "graphics/VrDPI.h"
+#include "inputs/CanvasMesure.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -329,8 +330,7 @@ void TVrCustomMonthCalendar::SetPersonnalisationCalendrier(const IPtr<IPersonnal
 }
 
 void TVrCustomMonthCalendar::AjusterTaille() {
-  TCanvas& c = CanvasFenetreDe(*this);
-  c.Font = Font();
+  TCanvas& c = CanvasMesure(Font());
   int cellule = c.TextWidth("00");
   for (const std::string& n : ParametresRegionaux().ShortDayNames) cellule = std::max(cellule, c.TextWidth(n));
   cellule += MulDiv96(10, PPIDe(*this));

@@ -4,6 +4,7 @@
 
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawSarpFont.h"
+#include "inputs/CanvasMesure.h"
 
 namespace {
 int PPIDe(const TControl& AControl) {
@@ -44,8 +45,7 @@ TPanelTelephoneEdition::TPanelTelephoneEdition(TComponent* AOwner, TypeGenreTele
 }
 
 void TPanelTelephoneEdition::Disposer() {
-  TCanvas& c = CanvasFenetreDe(*this);
-  c.Font = FNumero->Font();
+  TCanvas& c = CanvasMesure(FNumero->Font());
   const int ppi = PPIDe(*this), marge = Marge(*this), trois = MulDiv96(3, ppi);
   SetHeight(marge + MulDiv96(4, ppi));
   const int h = FNumero->Height(), y = (Height() - h) / 2;
@@ -63,9 +63,10 @@ int TPanelTelephoneEdition::LargeurNecessaire() const {
 
 void TPanelTelephoneEdition::Rafraichir(const TModeleTelephones& AModele) {
   FEcriture = true;
-  const std::string numero = AModele.NumeroAffiche(FGenre), indicatif = AModele.IndicatifAffiche(FGenre);
-  if (TypeTelephone::ChiffresSeuls(FNumero->Text()) != AModele.GetNumero(FGenre)) FNumero->SetText(numero);
-  if (TypeTelephone::ChiffresSeuls(FIndicatif->Text()) != AModele.GetIndicatif(FGenre)) FIndicatif->SetText(indicatif);
+  // The masks place the digits (the literals are not part of the value).
+  if (TypeTelephone::ChiffresSeuls(FNumero->Text()) != AModele.GetNumero(FGenre)) FNumero->SetText(AModele.GetNumero(FGenre));
+  if (TypeTelephone::ChiffresSeuls(FIndicatif->Text()) != AModele.GetIndicatif(FGenre))
+    FIndicatif->SetText(AModele.GetIndicatif(FGenre));
   FEcriture = false;
   const bool visible = FGenre == TGTMobile && AModele.SmsVisible();
   FSMS->SetVisible(visible);
@@ -149,8 +150,7 @@ void TVrTelephonesEdit::MiseEnPage() {
   FRafraichissement = true;
   FDemandesFaites = FModele.DemandesDeMiseEnPage();
   ++FMisesEnPage;
-  TCanvas& c = CanvasFenetreDe(*this);
-  c.Font = FTitre->Font();
+  TCanvas& c = CanvasMesure(FTitre->Font());
   FTitre->SetBounds(0, 0, c.TextWidth(FTitre->Caption()) + 4, c.TextHeight("0") + 4);
   int haut = FTitre->Height(), largeur = FTitre->Width();
   for (TPanelTelephoneEdition* l : FLignes) {
