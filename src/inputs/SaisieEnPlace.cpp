@@ -1,6 +1,7 @@
 #include "inputs/SaisieEnPlace.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "core/ObjetInterfacable.h"
 #include "platform/rtl/Utf16.h"
@@ -301,4 +302,14 @@ bool SaisirTexteDansRectangle(TWinControl* AHote, const TRect& ARectangle, int A
   if (pris) ATexte = texte;
   delete champ;
   return pris;
+}
+
+bool SaisirTexteEnPlace(TWinControl* AHote, int AMaxLength, bool AAutoSelect, bool AAnnulerSiVide,
+                        TypeProcToucheValidation AProc, TypeToucheDeValidation& ATouche, std::string& ATexte,
+                        const TypeProcKeyOverride& AOverride) {
+  auto* hote = dynamic_cast<IHoteSaisieEnPlace*>(AHote);
+  assert(hote && "the host of an in-place input reports its cell");
+  const bool creation = hote->EnCreation();
+  return SaisirTexteDansRectangle(AHote, hote->RectangleEdition(), AMaxLength, AAutoSelect, AAnnulerSiVide,
+                                  creation ? ToucheValidationCreation : AProc, ATouche, ATexte, AOverride, !creation);
 }

@@ -279,3 +279,9 @@ bool SaisirHeureDansRectangle(TWinControl* AHote, const TRect& ARect, TypeTouche
   ATexte = TCustomTime::FormatHeure(AValeur);
   return r;
 }
+
+bool SaisirHoraire(TVrPanelEdit* APanel, TypeToucheDeValidation& ATouche, double& AValeur, std::string& ATexte) {
+  ATexte.clear();
+  return SaisirHeureDansRectangle(APanel, static_cast<IControleFacadeEdition*>(APanel)->RectTexte(), ATouche, AValeur,
+                                  ATexte);
+}

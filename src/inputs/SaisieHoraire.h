@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/DateHeure.h"
+#include "forms/VrStdCtrls.h"
 #include "inputs/SaisieEnPlace.h"
 #include "platform/rtl/ResourceString.h"
 
@@ -82,3 +83,5 @@ bool SaisirDuree(TWinControl* AHote, const TRect& ARect, double AMin, double AMa
 // A time of day (0 to one day excluded); ATexte receives it as "hh:nn".
 bool SaisirHeureDansRectangle(TWinControl* AHote, const TRect& ARect, TypeToucheDeValidation& ATouche, double& AValeur,
                               std::string& ATexte);
+// A time of day typed over the text area of a panel edit.
+bool SaisirHoraire(TVrPanelEdit* APanel, TypeToucheDeValidation& ATouche, double& AValeur, std::string& ATexte);

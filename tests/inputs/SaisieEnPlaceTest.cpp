@@ -5,6 +5,7 @@
 #include "forms/EnvironnementFormes.h"
 #include "inputs/SaisieEnPlace.h"
 #include "inputs/SaisieHoraire.h"
+#include "forms/VrStdCtrls.h"
 
 namespace {
 
@@ -186,6 +187,43 @@ TEST_F(EnPlaceTest, UneExceptionPendantLaSaisieLaTermineEnErreur) {
   EXPECT_EQ(vue, "panne");
   EXPECT_TRUE(static_cast<bool>(Application().OnException));  // the caller's handler is back
   Application().OnException = nullptr;
+}
+
+TEST_F(EnPlaceTest, UneListeEnCreationValideParTabulationEtGardeLeTexteInchange) {
+  struct TListeHote : TCustomControl, IHoteSaisieEnPlace {
+    explicit TListeHote(TComponent* AOwner) : TCustomControl(AOwner) {}
+    TRect RectangleEdition() const override { return Rect(0, 20, 120, 40); }
+    bool EnCreation() const override { return Creation; }
+    bool Creation = true;
+  };
+  auto* liste = new TListeHote(Principale);
+  liste->SetParent(Principale);
+  liste->SetBounds(10, 10, 200, 100);
+  std::string texte = "ligne";
+  Ensuite([&] {
+    auto* champ = dynamic_cast<TEdit*>(liste->Controls(0));
+    EXPECT_EQ(champ->Top(), 20);
+    E.Pilote.Touche(VK_END);
+    E.Pilote.Touche(VK_TAB, ssShift);
+  });
+  EXPECT_TRUE(SaisirTexteEnPlace(liste, 0, false, false, nullptr, Touche, texte));
+  EXPECT_EQ(Touche, tvRetour);
+  EXPECT_EQ(texte, "ligne");
+}
+
+TEST_F(EnPlaceTest, UneHeureSurUnPanneauDeSaisie) {
+  auto* panneau = new TVrPanelEdit(Principale);
+  panneau->SetParent(Principale);
+  panneau->SetBounds(10, 150, 120, 20);
+  double v = 0;
+  std::string texte = "x";
+  Ensuite([&] {
+    E.Pilote.Taper("1745");
+    E.Pilote.Touche(VK_RETURN);
+  });
+  EXPECT_TRUE(SaisirHoraire(panneau, Touche, v, texte));
+  EXPECT_EQ(std::lround(v * 1440), 17 * 60 + 45);
+  EXPECT_EQ(texte, "17h45");
 }
 
 // Durations ---------------------------------------------------------------------------------------
