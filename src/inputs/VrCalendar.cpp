@@ -639,6 +639,7 @@ void TVrEditDateCalendar::BrancherHote(bool ABrancher) {
   if (ABrancher) {
     FFormeHote = FormeParente();
     if (FFormeHote) {
+      FFormeHote->FreeNotification(this);
       // A pop-up never takes the keyboard: the host form's keys serve the calendar.
       FKeyPreviewHote = FFormeHote->KeyPreview;
       FKeyDownHote = FFormeHote->OnKeyDown;
@@ -678,6 +679,7 @@ void TVrEditDateCalendar::BrancherHote(bool ABrancher) {
     }
   } else {
     if (FFormeHote) {
+      FFormeHote->RemoveFreeNotification(this);
       FFormeHote->KeyPreview = FKeyPreviewHote;
       FFormeHote->OnKeyDown = std::move(FKeyDownHote);
       FKeyDownHote = nullptr;
@@ -686,6 +688,15 @@ void TVrEditDateCalendar::BrancherHote(bool ABrancher) {
     if (a && FMessageBranche) a->OnMessage = std::move(FOnMessage);
     FOnMessage = nullptr;
     FMessageBranche = false;
+  }
+}
+
+void TVrEditDateCalendar::Notification(TComponent* AComponent, TOperation AOperation) {
+  TVrCustomMaskEdit::Notification(AComponent, AOperation);
+  // The host form going first: nothing of it is given back.
+  if (AOperation == TOperation::opRemove && AComponent == FFormeHote) {
+    FFormeHote = nullptr;
+    FKeyDownHote = nullptr;
   }
 }
 

@@ -249,6 +249,7 @@ class TVrEditDateCalendar : public TVrCustomMaskEdit, public IGestionCalendrier 
  protected:
   void DoButtonDown() override;
   void DoButtonUp() override {}
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
 
  private:
   void VerifierTexte();

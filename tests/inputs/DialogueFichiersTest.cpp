@@ -72,45 +72,75 @@ TEST_F(DialogueFichiersTest, LaReponseDuScriptRemplaceLaListeEtLAnnulationLaGard
   EXPECT_FALSE(TVrDialogueFichiers::ChoisirFichiers(fichiers, "", "", "", "", "", 0));  // nothing scripted: cancelled
 }
 
+// The chooser runs in a child process: GTK's chooser keeps font and settings caches for the life of
+// the process, allocated through GLib frames the sanitizers' fast unwinder cannot attribute; the
+// child leaves with _exit and hands its answer back through a pipe.
+std::string ChoisirDansUnEnfant(const std::string& AAffichage, const std::string& AFichier) {
+  int tube[2];
+  if (pipe(tube) != 0) return "pipe";
+  const pid_t enfant = fork();
+  if (enfant < 0) return "fork";
+  if (enfant == 0) {
+    close(tube[0]);
+    std::string reponse;
+    try {
+      std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
+      InstallerServicesFormes();
+      TForm* f = Application().CreateForm<TForm>();
+      f->SetCaption("Solvard envoi");
+      f->SetBounds(20, 20, 300, 160);
+      f->Show();
+      testsolvard::Pomper(*s, 300);
+      // A user: waits for the chooser, types the path, looks, presses Enter.
+      const std::string script =
+          "xdotool search --sync --name 'Solvard pieces jointes' windowactivate --sync %1; "
+          "sleep 0.5; xdotool type --delay 25 '" + AFichier + "'; sleep 0.5; "
+          "import -window root fichiers_gtk.png; xdotool key Return";
+      const pid_t utilisateur = LancerProgramme({"sh", "-c", script});
+      std::vector<std::string> choisis;
+      const bool confirme =
+          TVrDialogueFichiers::ChoisirFichiers(choisis, "Textes|*.txt|Tous|*", "", "/", "Solvard pieces jointes", "Joindre", 0);
+      int statut = 0;
+      waitpid(utilisateur, &statut, 0);
+      reponse = confirme ? "OK" : "ANNULE";
+      for (const std::string& c : choisis) reponse += "\n" + c;
+      DesinstallerServicesFormes();
+      LibererApplication();
+    } catch (const std::exception& e) {
+      reponse = std::string("ERREUR ") + e.what();
+    }
+    const ssize_t n = write(tube[1], reponse.data(), reponse.size());
+    _exit(n == static_cast<ssize_t>(reponse.size()) ? 0 : 1);
+  }
+  close(tube[1]);
+  std::string lu;
+  char tampon[512];
+  for (ssize_t n; (n = read(tube[0], tampon, sizeof tampon)) > 0;) lu.append(tampon, static_cast<size_t>(n));
+  close(tube[0]);
+  int statut = 0;
+  waitpid(enfant, &statut, 0);
+  (void)AAffichage;
+  return lu;
+}
+
 TEST(DialogueFichiersGtk, UnCheminTapeEtEntreeChoisissentLeFichier) {
   TServeurX x;
   if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   setenv("DISPLAY", x.Affichage().c_str(), 1);
-  setenv("GTK_USE_PORTAL", "0", 1);  // no desktop portal on the test's own server
+  setenv("GTK_USE_PORTAL", "0", 1);        // no desktop portal on the test's own server
+  setenv("GSETTINGS_BACKEND", "memory", 1);  // the chooser's settings stay in the process
   char modele[] = "/tmp/solvard-fichiers-XXXXXX";
   ASSERT_NE(mkdtemp(modele), nullptr);
   const std::string dossier = modele;
   const std::string fichier = dossier + "/piece jointe.txt";
   std::ofstream(fichier) << "contenu\n";
 
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
-  TForm* f = Application().CreateForm<TForm>();
-  f->SetCaption("Solvard envoi");
-  f->SetBounds(20, 20, 300, 160);
-  f->Show();
-  testsolvard::Pomper(*s, 300);
+  const std::string reponse = ChoisirDansUnEnfant(x.Affichage(), fichier);
 
-  // A user: waits for the chooser, types the path, looks, presses Enter.
-  const std::string script =
-      "xdotool search --sync --name 'Solvard pieces jointes' windowactivate --sync %1; "
-      "sleep 0.5; xdotool type --delay 25 '" + fichier + "'; sleep 0.5; "
-      "import -window root fichiers_gtk.png; xdotool key Return";
-  const pid_t utilisateur = LancerProgramme({"sh", "-c", script});
-  std::vector<std::string> choisis;
-  const bool confirme =
-      TVrDialogueFichiers::ChoisirFichiers(choisis, "Textes|*.txt|Tous|*", "", "/", "Solvard pieces jointes", "Joindre", 0);
-  int statut = 0;
-  waitpid(utilisateur, &statut, 0);
-
-  DesinstallerServicesFormes();
-  LibererApplication();
-  s.reset();
   std::filesystem::remove_all(dossier);
   unsetenv("GTK_USE_PORTAL");
-
-  EXPECT_TRUE(confirme);
-  EXPECT_EQ(choisis, std::vector<std::string>{fichier});
+  unsetenv("GSETTINGS_BACKEND");
+  EXPECT_EQ(reponse, "OK\n" + fichier);
   EXPECT_TRUE(std::filesystem::exists("fichiers_gtk.png"));
 }
 

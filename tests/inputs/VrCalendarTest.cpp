@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 
+#include "core/ObjetInterfacable.h"
 #include "core/ParametresRegionaux.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
@@ -134,6 +135,39 @@ TEST_F(CalendrierTest, TousLesMoisEntreLesBornesAvecLeurAnnee) {
   EXPECT_FALSE(c->SpinAnnee().Visible());
   c->SetDate(D(1, 1, 2020));
   EXPECT_EQ(c->Date(), D(1, 11, 2023));
+}
+
+class TPersonnalisation : public TObjetInterfacable, public IPersonnalisationCalendrier {
+ public:
+  TPersonnalisation() : TObjetInterfacable(true) {}
+  void Initialiser(IGestionCalendrier& G) override { G.AjouterJourInterdit(Sat); }
+  void MarquerDates(TDateTime APremiere, TDateTime ADerniere, std::map<int64_t, TypeStyleDateMarquees>& ADates,
+                    const TypeStyleDateMarquees& ADefaut) override {
+    Periodes.emplace_back(APremiere, ADerniere);
+    TypeStyleDateMarquees s = ADefaut;
+    s.Styles = fsBold;
+    ADates[JourEntier(APremiere) + 10] = s;
+  }
+  void DefinirPresentation(double& ACoefficient, bool& AQuadrillage, bool&) override {
+    ACoefficient = 2;
+    AQuadrillage = true;
+  }
+  std::vector<std::pair<TDateTime, TDateTime>> Periodes;
+};
+
+TEST_F(CalendrierTest, LaPersonnalisationMarqueLesJoursAffichesAChaqueChangement) {
+  TVrMonthCalendar* c = Calendrier();
+  auto* p = Creer<TPersonnalisation>();
+  c->SetPersonnalisationCalendrier(IPtr<IPersonnalisationCalendrier>(p));
+  EXPECT_EQ(c->CoefficientLargeur, 2);
+  EXPECT_TRUE(c->Modele().Quadrillage);
+  EXPECT_TRUE(c->JoursInterdits() & JourDansEnsemble(Sat));
+  c->SetDate(D(10, 5, 2024));
+  ASSERT_FALSE(p->Periodes.empty());
+  EXPECT_EQ(p->Periodes.back().first, D(29, 4, 2024));  // the Monday of the first row
+  EXPECT_EQ(p->Periodes.back().second, D(29, 4, 2024) + 41);
+  EXPECT_EQ(c->DatesMarquees().size(), 1u);
+  EXPECT_EQ(c->DatesMarquees().begin()->first, JourEntier(D(9, 5, 2024)));
 }
 
 class DateEditTest : public CalendrierTest {};
