@@ -7,6 +7,7 @@
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
 
+namespace {
 class TFaceSaisie : public TObjetInterfacable, public IControleDynamiqueSaisie {
  public:
   explicit TFaceSaisie(TEdit* AChamp) : TObjetInterfacable(true), Champ(AChamp) {}
@@ -15,6 +16,24 @@ class TFaceSaisie : public TObjetInterfacable, public IControleDynamiqueSaisie {
   bool EstVide() override { return !Champ || Champ->Text().empty(); }
   TEdit* Champ;
 };
+}  // namespace
+
+IPtr<IControleDynamiqueSaisie> CreerFaceSaisie(TEdit* AChamp) {
+  return IPtr<IControleDynamiqueSaisie>(Creer<TFaceSaisie>(AChamp));
+}
+
+void DetacherFaceSaisie(const IPtr<IControleDynamiqueSaisie>& AFace) {
+  if (auto* f = dynamic_cast<TFaceSaisie*>(AFace.get())) f->Champ = nullptr;
+}
+
+bool IntercepterToucheSaisie(TMessage& AMessage, TypeProcToucheValidation AProc, bool AAnnulerSiVide, TEdit& AEdit,
+                             TypeToucheDeValidation& ATouche) {
+  if (AMessage.Msg != WM_KEYDOWN) return false;
+  auto k = static_cast<uint16_t>(AMessage.WParam);
+  if (!TraiterToucheSaisie(k, static_cast<TShiftState>(AMessage.LParam), AProc, AAnnulerSiVide, AEdit, ATouche)) return false;
+  AMessage.Result = 1;
+  return true;
+}
 
 bool TraduireToucheDeValidation(const std::vector<uint16_t>& AAutorisees, uint16_t AKey, TShiftState AShift,
                                 bool ADebut, bool AFin, TypeToucheDeValidation& ATouche) {
@@ -86,11 +105,11 @@ int ConvertirEntierViaInterface(TControl* AHote, int ADefaut) {
 
 TChampsSaisieSimple::TChampsSaisieSimple(TComponent* AOwner) : TVrEdit(AOwner) {
   SetVisible(false);
-  FFace = IPtr<IControleDynamiqueSaisie>(Creer<TFaceSaisie>(this));
+  FFace = CreerFaceSaisie(this);
   OnChange = [this](TControl*) { FiltrerTexte(); };
 }
 
-TChampsSaisieSimple::~TChampsSaisieSimple() { static_cast<TFaceSaisie*>(FFace.get())->Champ = nullptr; }
+TChampsSaisieSimple::~TChampsSaisieSimple() { DetacherFaceSaisie(FFace); }
 
 IPtr<IControleDynamiqueSaisie> TChampsSaisieSimple::Face() const { return FFace; }
 
@@ -131,15 +150,7 @@ void TChampsSaisieSimple::DoExit() {
 intptr_t TChampsSaisieSimple::TouchesVoulues() const { return DLGC_WANTALLKEYS | DLGC_WANTTAB | TVrEdit::TouchesVoulues(); }
 
 void TChampsSaisieSimple::WndProc(TMessage& AMessage) {
-  // Before the edit's own Enter handling, which hands the key to the dialog.
-  if (AMessage.Msg == WM_KEYDOWN) {
-    auto k = static_cast<uint16_t>(AMessage.WParam);
-    if (TraiterToucheSaisie(k, static_cast<TShiftState>(AMessage.LParam), ProcToucheValidation, AnnulerSiVide, *this,
-                            ToucheValidation)) {
-      AMessage.Result = 1;
-      return;
-    }
-  }
+  if (IntercepterToucheSaisie(AMessage, ProcToucheValidation, AnnulerSiVide, *this, ToucheValidation)) return;
   TVrEdit::WndProc(AMessage);
   if (AMessage.Msg == CM_FONTCHANGED) {
     TFont& f = Font();

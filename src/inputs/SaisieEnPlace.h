@@ -36,7 +36,13 @@ int ConvertirEntierViaInterface(TControl* AHote, int ADefaut);
 
 // The in-place fields' face towards the input manager: the manager keeps the face, never the
 // field, so a field freed with its host leaves a face that answers "not visible".
-class TFaceSaisie;
+IPtr<IControleDynamiqueSaisie> CreerFaceSaisie(TEdit* AChamp);
+// The field is going: its face answers for nothing any more.
+void DetacherFaceSaisie(const IPtr<IControleDynamiqueSaisie>& AFace);
+// An in-place field's key-down, before the edit's own handling (which hands Enter to the dialog):
+// true when the input took the key.
+bool IntercepterToucheSaisie(TMessage& AMessage, TypeProcToucheValidation AProc, bool AAnnulerSiVide, TEdit& AEdit,
+                             TypeToucheDeValidation& ATouche);
 
 class TChampsSaisieSimple : public TVrEdit {
  public:

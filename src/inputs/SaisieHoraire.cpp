@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "core/I_MessageSimple.h"
-#include "core/ObjetInterfacable.h"
 #include "core/ParametresRegionaux.h"
 #include "core/Times.h"
 #include "platform/rtl/Format.h"
@@ -136,15 +135,6 @@ std::string TSaisieHoraire::TexteInitial(double AValeur, TypeOptionsSaisieDuree 
 
 // ---------------------------------------------------------------------------------------------------
 
-class TFaceDuree : public TObjetInterfacable, public IControleDynamiqueSaisie {
- public:
-  explicit TFaceDuree(TEdit* AChamp) : TObjetInterfacable(true), Champ(AChamp) {}
-  bool EstVisible() override { return Champ && Champ->Visible(); }
-  uintptr_t GetHandle() override { return Champ ? Champ->Handle() : 0; }
-  bool EstVide() override { return !Champ || Champ->Text().empty(); }
-  TEdit* Champ;
-};
-
 TChampsSaisieDuree::TChampsSaisieDuree(TComponent* AOwner, const TRect& ARect, double AMin, double AMax, double AUnite,
                                        TypeOptionsSaisieDuree AOptions)
     : TVrEdit(AOwner),
@@ -157,10 +147,10 @@ TChampsSaisieDuree::TChampsSaisieDuree(TComponent* AOwner, const TRect& ARect, d
   SetVisible(false);
   SetHeight(ARect.Height());
   TabStop = false;
-  FFace = IPtr<IControleDynamiqueSaisie>(Creer<TFaceDuree>(this));
+  FFace = CreerFaceSaisie(this);
 }
 
-TChampsSaisieDuree::~TChampsSaisieDuree() { static_cast<TFaceDuree*>(FFace.get())->Champ = nullptr; }
+TChampsSaisieDuree::~TChampsSaisieDuree() { DetacherFaceSaisie(FFace); }
 
 TSaisieHoraire::TypeErreurSaisieHoraire TChampsSaisieDuree::ValiderValeur(double& AValeur) const {
   if (Text().empty() && VideAutorise) return TSaisieHoraire::esAucune;
@@ -176,15 +166,7 @@ void TChampsSaisieDuree::AfficherErreur(TSaisieHoraire::TypeErreurSaisieHoraire 
 }
 
 void TChampsSaisieDuree::WndProc(TMessage& AMessage) {
-  // Before the edit's own Enter handling, which hands the key to the dialog.
-  if (AMessage.Msg == WM_KEYDOWN) {
-    auto k = static_cast<uint16_t>(AMessage.WParam);
-    if (TraiterToucheSaisie(k, static_cast<TShiftState>(AMessage.LParam), ToucheValidationRetourTabulation, false, *this,
-                            ToucheValidation)) {
-      AMessage.Result = 1;
-      return;
-    }
-  }
+  if (IntercepterToucheSaisie(AMessage, ToucheValidationRetourTabulation, false, *this, ToucheValidation)) return;
   TVrEdit::WndProc(AMessage);
 }
 

@@ -20,20 +20,18 @@ constexpr const char* KGlyphes[] = {"\xEF\x80\x95", "\xEF\x84\x8B", "\xEF\x82\xB
 TPanelTelephoneEdition::TPanelTelephoneEdition(TComponent* AOwner, TypeGenreTelephone AGenre)
     : TVrSkinPanel(AOwner), FGenre(AGenre) {
   ParentBackground = true;
-  FIndicatif = new TVrEditMask(this);
-  FIndicatif->SetEditMask(TModeleTelephones::MasqueIndicatifSaisie());
-  FIndicatif->TabStop = true;
-  FIndicatif->SetParent(this);
-  FIndicatif->OnChange = [this](TControl*) {
-    if (!FEcriture && OnIndicatif) OnIndicatif(this);
+  auto masque = [this](const std::string& AMasque, TEvenementControle& AEvenement) {
+    auto* e = new TVrEditMask(this);
+    e->SetEditMask(AMasque);
+    e->TabStop = true;
+    e->SetParent(this);
+    e->OnChange = [this, &AEvenement](TControl*) {
+      if (!FEcriture && AEvenement) AEvenement(this);
+    };
+    return e;
   };
-  FNumero = new TVrEditMask(this);
-  FNumero->SetEditMask(TModeleTelephones::MasqueNumeroSaisie());
-  FNumero->TabStop = true;
-  FNumero->SetParent(this);
-  FNumero->OnChange = [this](TControl*) {
-    if (!FEcriture && OnNumero) OnNumero(this);
-  };
+  FIndicatif = masque(TModeleTelephones::MasqueIndicatifSaisie(), OnIndicatif);
+  FNumero = masque(TModeleTelephones::MasqueNumeroSaisie(), OnNumero);
   FSMS = new TVrCheckBox(this);
   FSMS->SetCaption(LoadResString(ModeleTelephones_RS_SMS));
   FSMS->TabStop = true;

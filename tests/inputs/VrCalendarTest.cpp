@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 
+#include "JourFixe.h"
 #include "core/ObjetInterfacable.h"
 #include "core/ParametresRegionaux.h"
 #include "forms/EnvironnementFormes.h"
@@ -13,16 +14,9 @@
 
 namespace {
 
-TDateTime D(int AJour, int AMois, int AAnnee) { return EncodeDate(AAnnee, AMois, AJour); }
-constexpr int64_t MidiLe15Mars2024 = (1'710'504'000LL + 11'644'473'600LL) * 1000;
-
 class CalendrierTest : public FormesTest {
  protected:
   void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) FTz = tz;
-    setenv("TZ", "UTC", 1);
-    tzset();
-    DefinirLocaleRegionale("fr-FR");
     FormesTest::SetUp();
     InstallerCouleursSystemeTheme();  // as the application does at start-up
     Principale->SetBounds(0, 0, 600, 500);
@@ -30,10 +24,6 @@ class CalendrierTest : public FormesTest {
   void TearDown() override {
     DefinirResolveurCouleurSysteme(nullptr);
     FormesTest::TearDown();
-    DefinirLocaleRegionale(LocaleEnvironnement());
-    if (FTz) setenv("TZ", FTz->c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
   }
   TVrMonthCalendar* Calendrier(int AX = 10, int AY = 10) {
     auto* c = new TVrMonthCalendar(Principale);
@@ -64,10 +54,8 @@ class CalendrierTest : public FormesTest {
     E.Pilote.Touche(VK_HOME);
     E.Pilote.Taper(ATexte);
   }
-  std::optional<std::string> FTz;
   // Installed over the screen's clock for the whole test.
-  THorlogeVirtuelle FHorloge{E.Horloge.TickCountMs(), MidiLe15Mars2024};
-  THorlogeInstallee FInstallee{FHorloge};
+  TJourFixe FJour{E.Horloge.TickCountMs()};
 };
 
 TEST_F(CalendrierTest, SOuvreAujourdhuiAvecLaNavigationDuMois) {
