@@ -6,6 +6,8 @@
 #include "inputs/SaisieEnPlace.h"
 #include "inputs/SaisieHoraire.h"
 #include "forms/VrStdCtrls.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrJeuxCouleurs.h"
 
 namespace {
 
@@ -225,6 +227,36 @@ TEST_F(EnPlaceTest, UneHeureSurUnPanneauDeSaisie) {
   EXPECT_EQ(std::lround(v * 1440), 17 * 60 + 45);
   EXPECT_EQ(texte, "17h45");
 }
+
+struct CasImage {
+  const char* Nom;
+  bool Sombre;
+};
+
+class ImagesEnPlace : public EnPlaceTest, public ::testing::WithParamInterface<CasImage> {};
+
+TEST_P(ImagesEnPlace, CorrespondALaReference) {
+  InstallerCouleursSystemeTheme();
+  Skin()->SetThemeSombre(GetParam().Sombre);
+  Principale->SetColor(CouleurFondForme());
+  Principale->SetBounds(100, 100, 330, 200);
+  std::string texte = "Cellule";
+  TImage image;
+  Ensuite([&] {
+    E.Pilote.Touche(VK_END);
+    E.Pilote.Taper(" modifiée");
+    E.Pilote.JusquAuRepos();
+    image = E.Pilote.Image(Principale->Fenetre().Id());
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  SaisirTexteDansRectangle(Hote, Rect(10, 10, 200, 30), 0, false, false, nullptr, Touche, texte, {}, true);
+  DefinirResolveurCouleurSysteme(nullptr);
+  ComparerAvecReference(image, std::string("saisies_") + GetParam().Nom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saisies, ImagesEnPlace,
+                         ::testing::Values(CasImage{"clair", false}, CasImage{"sombre", true}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
 
 // Durations ---------------------------------------------------------------------------------------
 
