@@ -91,10 +91,15 @@ constexpr TPoint PointDeLParam(intptr_t ALParam) {
 
 // The parameter of CM_HINTSHOW (LParam points to it): the control may change the text, the
 // reshow time-out, or refuse the hint (Result non-zero).
+// Makes the window of a hint (a THintWindow of FenetreHint.h).
+using TFabriqueFenetreHint = class THintWindow* (*)(class TComponent* AOwner);
+
 struct THintInfo {
   class TControl* HintControl = nullptr;
   TPoint CursorPos;
   std::string* HintStr = nullptr;
   int ReshowTimeout = 0;
   int HideTimeout = 0;
+  TFabriqueFenetreHint HintWindowClass = nullptr;  // the default window when null
+  int HintMaxWidth = 0;                             // 300 pixels when 0
 };
