@@ -1,5 +1,7 @@
 #include "inputs/VrCalendar.h"
 
+#include "forms/MoniteurSaisie.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,10 +13,6 @@
 
 namespace {
 
-int PPIDe(const TControl& AControl) {
-  const TForm* f = AControl.FormeParente();
-  return f ? f->PixelsPerInch : 96;
-}
 
 TColor Couleur(const char* AElement) { return ThemeCourant().Couleur(AElement); }
 

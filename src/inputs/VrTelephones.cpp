@@ -1,5 +1,7 @@
 #include "inputs/VrTelephones.h"
 
+#include "forms/MoniteurSaisie.h"
+
 #include <algorithm>
 
 #include "graphics/VrDPI.h"
@@ -7,10 +9,6 @@
 #include "inputs/CanvasMesure.h"
 
 namespace {
-int PPIDe(const TControl& AControl) {
-  const TForm* f = AControl.FormeParente();
-  return f ? f->PixelsPerInch : 96;
-}
 int Marge(const TControl& AControl) { return MulDiv96(20, PPIDe(AControl)); }
 
 // The symbol-font glyph of each kind: home, mobile phone, briefcase, fax.
