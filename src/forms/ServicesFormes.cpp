@@ -8,6 +8,7 @@
 #include "forms/GestionSkin.h"
 #include "forms/ImplGestionCacheImages.h"
 #include "forms/ImplGestionMessageSimpleSkin.h"
+#include "forms/NotificationsBarreTaches.h"
 #include "forms/VrFichePatience.h"
 #include "forms/VrMessages.h"
 #include "forms/VrPoliceSymboles.h"
@@ -38,6 +39,7 @@ void InstallerServicesFormes() {
   Inscrire(IGestionSkin::IID, static_cast<IInterface*>(Creer<TGestionSkin>(source)));
   Inscrire(IGestionCacheImages::IID, static_cast<IInterface*>(Creer<TGestionCacheImages>()));
   Inscrire(IInstanciateurFabriqueMerePatience::IID, static_cast<IInterface*>(Creer<TInstanciateurFabriqueMerePatienceSkin>()));
+  Inscrire(ITaskbarNotifications::IID, static_cast<IInterface*>(Creer<TNotificationsBarreTaches>()));
 }
 
 void DesinstallerServicesFormes() {

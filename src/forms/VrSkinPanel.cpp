@@ -1,6 +1,12 @@
 #include "forms/VrSkinPanel.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "forms/Theme.h"
+#include "graphics/VrDrawFunctions.h"
+#include "html/VrHTMLUtils.h"
 
 void TVrSkinPanel::SetParent(TWinControl* AParent) {
   TCustomControl::SetParent(AParent);
@@ -16,4 +22,158 @@ void TVrSkinPanel::EffacerFond(TCanvas& ACanvas) {
 
 void TVrSkinPanel::Paint() {
   if (OnPeindre) OnPeindre(this);
+  // Files over the panel: the frame they would go to, veiled by the answer.
+  if (!FCadreGlisser.IsEmpty()) VoilerRectCouleur(Canvas(), FCadreGlisser, FGlisserAccepte ? 1 : 0);
+}
+
+std::vector<std::string> TVrSkinPanel::InfosDebug() {
+  if (!FSkinnable.GetVrSkinData()) return {"VrSkinInformations.VrSkinData NIL"};
+  return {"<div>JeuCouleur: " + EncoderTexteHtml(FSkinnable.GetVrSkinData()->JeuCouleur.Nom) + "</div>"};
+}
+
+// ---- files dragged from the desktop ----
+
+void TVrSkinPanel::LireFichiersGlisses(const std::vector<std::string>& AFichiers) {
+  FFichiersGlisses.clear();
+  for (const auto& f : AFichiers) {
+    std::error_code erreur;
+    if (f.size() <= 2048 && std::filesystem::is_regular_file(f, erreur)) FFichiersGlisses.push_back(f);
+  }
+}
+
+bool TVrSkinPanel::DoFileDragEnter(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor) {
+  if (!OnFileDragEnter) {
+    ACursor = TDragCursor::dcCopy;
+    return true;
+  }
+  return OnFileDragEnter(this, AShift, AMousePos, ACursor);
+}
+
+bool TVrSkinPanel::DoFileDrop(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor) {
+  if (!OnFileDrop) {
+    ACursor = TDragCursor::dcCopy;
+    return true;
+  }
+  return OnFileDrop(this, AShift, AMousePos, ACursor);
+}
+
+bool TVrSkinPanel::DoFileDragOver(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor, bool&) {
+  if (!OnFileDragOver) {
+    ACursor = TDragCursor::dcCopy;
+    return true;
+  }
+  return OnFileDragOver(this, AShift, AMousePos, ACursor);
+}
+
+bool TVrSkinPanel::DoFileDragLeave() { return OnFileDragLeave ? OnFileDragLeave(this) : true; }
+
+namespace {
+uint8_t EffetDe(TDragCursor ACurseur) {
+  switch (ACurseur) {
+    case TDragCursor::dcLink: return static_cast<uint8_t>(TEffetGlisser::egLien);
+    case TDragCursor::dcMove: return static_cast<uint8_t>(TEffetGlisser::egDeplacement);
+    default: return static_cast<uint8_t>(TEffetGlisser::egCopie);
+  }
+}
+}  // namespace
+
+void TVrSkinPanel::GlisserFichiers(TGlisserFichiers& G) {
+  using TEtape = TGlisserFichiers::TEtape;
+  TDragCursor curseur = TDragCursor::dcCopy;
+  bool accepte = false;
+  switch (G.Etape) {
+    case TEtape::geEntree:
+    case TEtape::geDepot:
+      LireFichiersGlisses(G.Fichiers);
+      if (!FFichiersGlisses.empty())
+        accepte = G.Etape == TEtape::geEntree ? DoFileDragEnter(G.Shift, G.Point, curseur) : DoFileDrop(G.Shift, G.Point, curseur);
+      if (G.Etape == TEtape::geDepot && !FCadreGlisser.IsEmpty()) {
+        FCadreGlisser = TRect();
+        Invalidate();
+      }
+      FGlisserAccepte = accepte;
+      break;
+    case TEtape::geSurvol: {
+      if (FFichiersGlisses.empty()) break;
+      bool cadre = true;
+      accepte = DoFileDragOver(G.Shift, G.Point, curseur, cadre);
+      if (cadre) {
+        TRect r = Rect(0, 0, Width(), Height());
+        if (OnFileCustomDrag) OnFileCustomDrag(this, G.Point, r);
+        if (r != FCadreGlisser || accepte != FGlisserAccepte) Invalidate();
+        FCadreGlisser = r;
+      } else if (!FCadreGlisser.IsEmpty()) {
+        FCadreGlisser = TRect();
+        Invalidate();
+      }
+      FGlisserAccepte = accepte;
+      break;
+    }
+    case TEtape::geSortie:
+      (void)DoFileDragLeave();
+      if (!FCadreGlisser.IsEmpty()) {
+        FCadreGlisser = TRect();
+        Invalidate();
+      }
+      FFichiersGlisses.clear();
+      FGlisserAccepte = false;
+      break;
+  }
+  G.Effet = accepte ? EffetDe(curseur) : 0;
+}
+
+void TVrSkinPanel::WndProc(TMessage& AMessage) {
+  if (AMessage.Msg == CM_GLISSERFICHIERS) {
+    GlisserFichiers(*reinterpret_cast<TGlisserFichiers*>(AMessage.LParam));
+    AMessage.Result = 1;
+    return;
+  }
+  TCustomControl::WndProc(AMessage);
+}
+
+// ---- frames ----
+
+void TVrSkinFrame::SetShowCaption(const std::string& ATexte) {
+  FShowCaption = ATexte;
+  Invalidate();
+}
+
+void TVrSkinFrame::SetShowCaptionHAlign(TAlignment AAlignement) {
+  FShowCaptionHAlign = AAlignement;
+  Invalidate();
+}
+
+void TVrSkinFrame::SetShowCaptionVAlign(TVerticalAlignment AAlignement) {
+  FShowCaptionVAlign = AAlignement;
+  Invalidate();
+}
+
+void TVrSkinFrame::Paint() {
+  if (FShowCaption.empty()) {
+    FRectCaption = TRect();
+    TVrSkinPanel::Paint();
+    return;
+  }
+  TCanvas& c = Canvas();
+  const TRect client = ClientRect();
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.Brush.Color = ThemeCourant().Couleur("cadre.fond");
+  c.FillRect(client);
+  c.Font = Font();
+  c.Font.Color = ThemeCourant().Couleur("forme.texte");
+  c.Brush.Style = TBrushStyle::bsClear;
+  const uint32_t h = FShowCaptionHAlign == taLeftJustify ? DT_LEFT : FShowCaptionHAlign == taRightJustify ? DT_RIGHT : DT_CENTER;
+  // The text's own height first, then placed as asked.
+  TRect mesure = client;
+  c.DrawText(FShowCaption, mesure, h | DT_WORDBREAK | DT_CALCRECT);
+  const int hauteur = std::min(mesure.Height(), client.Height());
+  int haut = client.Top;
+  if (FShowCaptionVAlign == taVerticalCenter) haut += (client.Height() - hauteur) / 2;
+  else if (FShowCaptionVAlign == taAlignBottom) haut = client.Bottom - hauteur;
+  TRect r = Rect(client.Left, haut, client.Right, haut + hauteur);
+  c.DrawText(FShowCaption, r, h | DT_WORDBREAK);
+  const int largeur = std::min(mesure.Width(), client.Width());
+  const int gauche = h == DT_LEFT ? client.Left : h == DT_RIGHT ? client.Right - largeur : client.Left + (client.Width() - largeur) / 2;
+  FRectCaption = Rect(gauche, haut, gauche + largeur, haut + hauteur);
+  TVrSkinPanel::Paint();
 }

@@ -34,11 +34,6 @@ IPtr<IInstanciateurToast> TInstanciateursServicesComposants::InstanciateurToast(
   return CreerInterface<IInstanciateurToast, TInstanciateurToast>();
 }
 
-IPtr<IInstanciateursServicesComposants>& InstanciateursServicesComposants() {
-  static IPtr<IInstanciateursServicesComposants> registre;
-  return registre;
-}
-
 TVrToastForm::TVrToastForm(TControl* AProprietaire)
     : TForm(FormeDe(AProprietaire) ? FormeDe(AProprietaire) : Application().MainForm(), TGenreFenetre::gfPopup),
       TObjetInterfacable(false),
