@@ -205,6 +205,7 @@ void TVrCustomPanelTitre::SetTitre(const std::string& ATitre) {
 }
 
 void TVrCustomPanelTitre::SetOptionTitre(TFontStyles AStyle) {
+  FDocumentTitreAJour = false;
   FStyleTitre = AStyle;
   Invalider();
 }
@@ -384,13 +385,19 @@ void TVrCustomPanelTitre::SetTitreHtml(const std::string& AHtml) {
     FDocumentTitre = std::make_unique<THtmlDocument>();
     FDocumentTitre->SetDocMargin(0);
   }
-  FDocumentTitre->SetHTMLString(AHtml);
+  FDocumentTitreAJour = false;
   Invalider();
 }
 
 void TVrCustomPanelTitre::PreparerDocumentTitre() {
   FDocumentTitre->SetDefaultFont(Font().Name, Font().Size(), FStyleTitre);
-  FDocumentTitre->SetOverrideFontColor(CouleurTexte());
+  // The title colour is the default: the title's own colours stay.
+  const TColor couleur = CouleurTexte();
+  if (FDocumentTitreAJour && couleur == FCouleurDocumentTitre) return;
+  FDocumentTitreAJour = true;
+  FCouleurDocumentTitre = couleur;
+  FDocumentTitre->SetHTMLString("<div style=\"color:" + CouleurVersHtml(couleur) +
+                                 ((FStyleTitre & fsBold) ? ";font-weight:bold" : "") + "\">" + FTitreHtml + "</div>");
 }
 
 TSize TVrCustomPanelTitre::MesurerTitreHtml() {

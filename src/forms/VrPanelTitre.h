@@ -165,6 +165,8 @@ class TVrCustomPanelTitre : public TVrSkinPanel {
   std::string FIdentifiantAide;
   std::string FTitreHtml;
   std::unique_ptr<THtmlDocument> FDocumentTitre;
+  TColor FCouleurDocumentTitre = clNone;
+  bool FDocumentTitreAJour = false;
   // The natural size of the HTML title in the title font.
   TSize MesurerTitreHtml();
   void PreparerDocumentTitre();

@@ -37,7 +37,7 @@ TFenetreSysteme& TForm::Fenetre() {
 void TForm::Placer() {
   TSystemeFenetres* s = TSystemeFenetres::Courant();
   if (!s) return;
-  TRect zone = s->ZoneTravail();
+  TRect zone = s->ZoneTravailPres(BoundsRect());
   const TForm* ref = nullptr;
   switch (Position) {
     case TPosition::poScreenCenter:
