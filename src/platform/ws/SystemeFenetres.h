@@ -154,6 +154,9 @@ class TFenetreSysteme {
   TEffetGlisser ReponseGlisser() const { return FReponseGlisser; }
   virtual void RepondreGlisser(TEffetGlisser AEffet) { FReponseGlisser = AEffet; }
 
+  // Frames the desktop has shown of the window so far (its first picture is on the screen at 1).
+  uint32_t ImagesAffichees() const { return FImagesAffichees; }
+
   TImage& Tampon() { return FTampon; }
   // Shows the part ARect (client coordinates) of the back-store.
   virtual void Presenter(const TRect& ARect) = 0;
@@ -173,6 +176,7 @@ class TFenetreSysteme {
   double FOpacite = 1;
   bool FUrgence = false;
   TEffetGlisser FReponseGlisser = TEffetGlisser::egAucun;
+  uint32_t FImagesAffichees = 0;
 };
 
 class TSystemeFenetres : public TBoucleEvenements {

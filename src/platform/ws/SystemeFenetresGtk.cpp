@@ -307,6 +307,7 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
                      cairo_set_operator(ACr, CAIRO_OPERATOR_SOURCE);
                      cairo_paint(ACr);
                      cairo_surface_destroy(s);
+                     ++f->FImagesAffichees;
                      return TRUE;
                    }),
                    this);

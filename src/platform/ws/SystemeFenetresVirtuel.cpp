@@ -45,7 +45,10 @@ class TFenetreVirtuelle : public TFenetreSysteme {
     FSysteme.FActive = FId;
     Focus(true);
   }
-  void Presenter(const TRect&) override { ++FSysteme.FPresentations[FId]; }
+  void Presenter(const TRect&) override {
+    ++FSysteme.FPresentations[FId];
+    if (FVisible) ++FImagesAffichees;
+  }
 
  private:
   void Focus(bool AEntree) {
