@@ -2,6 +2,7 @@
 // The plain controls of the skinned windows, painted from the theme: a push button (states
 // normal, hot, pressed, disabled, and the focus frame), a label, and a check box.
 
+#include "graphics/VrDrawText.h"
 #include "platform/ui/StdCtrls.h"
 
 class TVrButton : public TButton {
@@ -14,8 +15,28 @@ class TVrButton : public TButton {
   // Enter clicks the focused button as it clicks the default one.
   void WndProc(TMessage& AMessage) override;
 
+  // Sizing to the caption (VrStdCtrls.cpp): off unless asked, as the dialogs place their buttons
+  // themselves. A right-aligned button grows to the left.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool AValeur);
+  // Buttons of one parent with the same index (-1: none) stay 6 scaled pixels apart.
+  TAlignment GroupeAlignement() const { return FGroupeAlignement; }
+  void SetGroupeAlignement(TAlignment AValeur);
+  int GroupeAlignementIndex() const { return FGroupeAlignementIndex; }
+  void SetGroupeAlignementIndex(int AValeur);
+  // The caption breaks into lines in the width.
+  bool WordWrap = false;
+  void AjusterTaille();
+  void RepartirGroupe();
+  void ScaleBy(int AM, int AD) override;
+
  protected:
   void Paint() override;
+
+ private:
+  bool FAutoSize = false;
+  TAlignment FGroupeAlignement = taRightJustify;
+  int FGroupeAlignementIndex = -1;
 };
 
 class TVrLabel : public TLabel {

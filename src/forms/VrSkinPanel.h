@@ -12,6 +12,7 @@
 #include "graphics/VrDrawText.h"
 #include "graphics/VrSarpFontCombinaisons.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/ScrollBox.h"
 
 // The effect a file drop would have, as the desktop shows it.
 enum class TDragCursor : uint8_t { dcCopy, dcLink, dcMove };
@@ -71,9 +72,9 @@ class TVrSkinPanel : public TCustomControl, public ISkinnable, public IInfoDebug
   bool FGlisserAccepte = false;
 };
 
-class TVrSkinFrame : public TVrSkinPanel {
+class TVrSkinFrame : public TVrSkinPanel, public IControleDefilant {
  public:
-  explicit TVrSkinFrame(TComponent* AOwner) : TVrSkinPanel(AOwner, "cadre.fond") {}
+  explicit TVrSkinFrame(TComponent* AOwner) : TVrSkinPanel(AOwner, "cadre.fond") { InitialiserDefilement(); }
 
   // A text drawn over the whole client area, which then takes the frame's colour; empty: none.
   const std::string& ShowCaption() const { return FShowCaption; }
@@ -83,12 +84,31 @@ class TVrSkinFrame : public TVrSkinPanel {
   // Where the text was last drawn (empty when none).
   const TRect& RectCaption() const { return FRectCaption; }
 
+  // Scroll bars in step with the content: each shown exactly when its range exceeds the frame's
+  // width or height. The owner sets the ranges, or AutoScroll takes them from the children.
+  TDefilement& Defilement() override { return FDefilement; }
+  TControlScrollBar& HorzScrollBar() { return FDefilement.HorzScrollBar; }
+  TControlScrollBar& VertScrollBar() { return FDefilement.VertScrollBar; }
+  void SetAutoScroll(bool AValeur);
+  // The scroll code and the position, which the handler may change.
+  std::function<void(TControl* ASender, uint8_t ACode, int& APosition)> OnDefilementHorizontal;
+  std::function<void(TControl* ASender, uint8_t ACode, int& APosition)> OnDefilementVertical;
+  void ScaleBy(int AM, int AD) override;
+  void WndProc(TMessage& AMessage) override;
+
  protected:
   void Paint() override;
+
+  void AlignControls(TRect& ARect) override;
+  void ControleDeplace(TControl* AControl) override { FDefilement.ControleDeplace(AControl); }
+  bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
+  void TraiterDefilement(TMessage& AMessage);
 
  private:
   std::string FShowCaption;
   TAlignment FShowCaptionHAlign = taCenter;
   TVerticalAlignment FShowCaptionVAlign = taVerticalCenter;
   TRect FRectCaption;
+  void InitialiserDefilement();
+  TDefilement FDefilement{*this};
 };

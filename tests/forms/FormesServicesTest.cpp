@@ -264,8 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasMoniteur{"past_the_second_monitors_corner", Rect(1400, 300, 1800, 600), Rect(2200, 850, 2500, 1050),
                     Rect(2004, 728, 2304, 928)},
+        // It grows by the horizontal scroll bar it gets (16 pixels).
         CasMoniteur{"too_wide_for_the_second_monitor", Rect(1400, 300, 1800, 600), Rect(1500, 300, 2700, 500),
-                    Rect(1280, 300, 2304, 500)},
+                    Rect(1280, 300, 2304, 516)},
         CasMoniteur{"on_the_first_monitor", Rect(100, 100, 500, 400), Rect(1100, 900, 1400, 1100), Rect(980, 784, 1280, 984)},
         CasMoniteur{"alone_on_the_second_monitor", TRect(), Rect(2200, 850, 2500, 1050), Rect(2004, 728, 2304, 928)}),
     [](const auto& I) { return std::string(I.param.Nom); });
