@@ -34,6 +34,15 @@ struct TEnvironnement {
   ~TEnvironnement() { DesinstallerServicesFormes(); }
 };
 
+// The peer of the message box: a plain form of the same size with the text in a label.
+void RemplirPair(TForm& AForme) {
+  AForme.SetBounds(0, 0, 466, 137);
+  auto* l = new TLabel(&AForme);
+  l->SetBounds(10, 10, 400, 40);
+  l->SetCaption("Le certificat 4242 a été installé.");
+  l->SetParent(&AForme);
+}
+
 void BM_MessageHtmlJusquALaPremiereImage(benchmark::State& AEtat) {
   TEnvironnement env;
   double message = 0, pair = 0;
@@ -46,11 +55,7 @@ void BM_MessageHtmlJusquALaPremiereImage(benchmark::State& AEtat) {
     t0 = THorlogeReelle::now();
     {
       TForm f(nullptr, TGenreFenetre::gfDialogue);
-      f.SetBounds(0, 0, 466, 137);
-      auto* l = new TLabel(&f);
-      l->SetBounds(10, 10, 400, 40);
-      l->SetCaption("Le certificat 4242 a été installé.");
-      l->SetParent(&f);
+      RemplirPair(f);
       auto* b = new TButton(&f);
       b->SetBounds(380, 100, 75, 24);
       b->SetCaption("Fermer");
@@ -109,11 +114,7 @@ void BM_MessageHtmlPremiereImageXvfb(benchmark::State& AEtat) {
     t0 = THorlogeReelle::now();
     {
       TForm f(nullptr, TGenreFenetre::gfDialogue);
-      f.SetBounds(0, 0, 466, 137);
-      auto* l = new TLabel(&f);
-      l->SetBounds(10, 10, 400, 40);
-      l->SetCaption("Le certificat 4242 a été installé.");
-      l->SetParent(&f);
+      RemplirPair(f);
       f.Show();
       while (f.Fenetre().ImagesAffichees() == 0) (void)s->TraiterUnMessage(1);
       pair += Secondes(THorlogeReelle::now() - t0);

@@ -9,11 +9,12 @@
 #include "forms/I_Toast.h"
 #include "platform/ws/Timer.h"
 
+class TComponent;
 class TControl;
 
 class TVrToastControle {
  public:
-  explicit TVrToastControle(TControl& AProprietaire) : FProprietaire(AProprietaire) {}
+  explicit TVrToastControle(TControl& AProprietaire);
   TVrToastControle(const TVrToastControle&) = delete;
   TVrToastControle& operator=(const TVrToastControle&) = delete;
   ~TVrToastControle();
@@ -29,7 +30,12 @@ class TVrToastControle {
   IToast* Toast() const { return FToast.get(); }
 
  private:
+  class TObservateur;
+  // A toast that is a window belongs to its form, which may free it first: it is then forgotten.
+  void ToastLibere();
   TControl& FProprietaire;
   IPtr<IToast> FToast;
+  TComponent* FComposantToast = nullptr;
+  std::unique_ptr<TObservateur> FObservateur;
   std::unique_ptr<TTimer> FTimer;
 };

@@ -56,7 +56,8 @@ class ToastTest : public FormesTest, public ::testing::WithParamInterface<bool> 
   void SetUp() override {
     FormesTest::SetUp();
     Fabrique = Creer<TFabriqueToastTemoin>();
-    InstanciateursServicesComposants() = IPtr<IInstanciateursServicesComposants>(Fabrique);
+    Garde = IPtr<IInstanciateursServicesComposants>(Fabrique);
+    InstanciateursServicesComposants() = Garde;
     Panneau = new TVrSkinPanel(Principale);
     Panneau->SetParent(Principale);
     Panneau->SetBounds(10, 10, 200, 100);
@@ -72,6 +73,7 @@ class ToastTest : public FormesTest, public ::testing::WithParamInterface<bool> 
     else AAction(*Principale);
   }
   TFabriqueToastTemoin* Fabrique = nullptr;
+  IPtr<IInstanciateursServicesComposants> Garde;  // the factory outlives the registry's reference
   TVrSkinPanel* Panneau = nullptr;
 };
 
@@ -305,10 +307,9 @@ class AideFichesTest : public FormesTest {
   }
   static void Presser(TControl* ABouton) { ABouton->OnClick(ABouton); }
   TAideTemoin* InscrireTemoin() {
-    auto* t = Creer<TAideTemoin>();
-    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IMonsieurFiche::IID,
-                                                                                   IPtr<IInterface>(static_cast<IMonsieurFiche*>(t)));
-    return t;
+    IPtr<IMonsieurFiche> aide = CreerInterface<IMonsieurFiche, TAideTemoin>();
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IMonsieurFiche::IID, IPtr<IInterface>(aide));
+    return dynamic_cast<TAideTemoin*>(aide.get());
   }
 };
 
