@@ -8,6 +8,7 @@
 #include "graphics/VrDrawFunctions.h"
 #include "html/VrHTMLUtils.h"
 #include "forms/VrStdCtrls.h"
+#include "forms/VrUtilitairesControles.h"
 
 void TVrSkinPanel::SetParent(TWinControl* AParent) {
   TCustomControl::SetParent(AParent);
@@ -144,38 +145,23 @@ void TVrSkinFrame::SetShowCaptionHAlign(TAlignment AAlignement) {
   Invalidate();
 }
 
+void TVrSkinFrame::SetShowCaptionFormat(TypePCaptionFormat AFormat) {
+  FShowCaptionFormat = AFormat;
+  Invalidate();
+}
+
 void TVrSkinFrame::SetShowCaptionVAlign(TVerticalAlignment AAlignement) {
   FShowCaptionVAlign = AAlignement;
   Invalidate();
 }
 
 void TVrSkinFrame::Paint() {
-  if (FShowCaption.empty()) {
-    FRectCaption = TRect();
-    TVrSkinPanel::Paint();
-    return;
-  }
+  // The caption painter fills the client area in the frame's colour first; no caption, no paint.
   TCanvas& c = Canvas();
-  const TRect client = ClientRect();
-  c.Brush.Style = TBrushStyle::bsSolid;
-  c.Brush.Color = ThemeCourant().Couleur("cadre.fond");
-  c.FillRect(client);
   c.Font = Font();
   c.Font.Color = ThemeCourant().Couleur("forme.texte");
-  c.Brush.Style = TBrushStyle::bsClear;
-  const uint32_t h = FShowCaptionHAlign == taLeftJustify ? DT_LEFT : FShowCaptionHAlign == taRightJustify ? DT_RIGHT : DT_CENTER;
-  // The text's own height first, then placed as asked.
-  TRect mesure = client;
-  c.DrawText(FShowCaption, mesure, h | DT_WORDBREAK | DT_CALCRECT);
-  const int hauteur = std::min(mesure.Height(), client.Height());
-  int haut = client.Top;
-  if (FShowCaptionVAlign == taVerticalCenter) haut += (client.Height() - hauteur) / 2;
-  else if (FShowCaptionVAlign == taAlignBottom) haut = client.Bottom - hauteur;
-  TRect r = Rect(client.Left, haut, client.Right, haut + hauteur);
-  c.DrawText(FShowCaption, r, h | DT_WORDBREAK);
-  const int largeur = std::min(mesure.Width(), client.Width());
-  const int gauche = h == DT_LEFT ? client.Left : h == DT_RIGHT ? client.Right - largeur : client.Left + (client.Width() - largeur) / 2;
-  FRectCaption = Rect(gauche, haut, gauche + largeur, haut + hauteur);
+  DessinerFondControle(c, ThemeCourant().Couleur("cadre.fond"), ClientRect(), FShowCaption, FShowCaptionHAlign,
+                       FShowCaptionVAlign, FShowCaptionFormat, FRectCaption);
   TVrSkinPanel::Paint();
 }
 

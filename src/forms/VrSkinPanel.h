@@ -9,6 +9,7 @@
 #include "forms/I_InfoDebug.h"
 #include "forms/VrSkin.h"
 #include "forms/VrToastControle.h"
+#include "forms/VrUtilitairesControles.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrSarpFontCombinaisons.h"
 #include "platform/ui/Controles.h"
@@ -81,6 +82,8 @@ class TVrSkinFrame : public TVrSkinPanel, public IControleDefilant {
   void SetShowCaption(const std::string& ATexte);
   void SetShowCaptionHAlign(TAlignment AAlignement);
   void SetShowCaptionVAlign(TVerticalAlignment AAlignement);
+  // pcfDefault: the theme's default font; pcfMainInformation: bold; pcfCustomized: the frame's own.
+  void SetShowCaptionFormat(TypePCaptionFormat AFormat);
   // Where the text was last drawn (empty when none).
   const TRect& RectCaption() const { return FRectCaption; }
 
@@ -108,6 +111,7 @@ class TVrSkinFrame : public TVrSkinPanel, public IControleDefilant {
   std::string FShowCaption;
   TAlignment FShowCaptionHAlign = taCenter;
   TVerticalAlignment FShowCaptionVAlign = taVerticalCenter;
+  TypePCaptionFormat FShowCaptionFormat = pcfDefault;
   TRect FRectCaption;
   void InitialiserDefilement();
   TDefilement FDefilement{*this};

@@ -407,11 +407,12 @@ TEST_P(CaptionCadreTest, TheCaptionIsDrawnWhereItsAlignmentsSay) {
   ASSERT_FALSE(r.IsEmpty());
   EXPECT_LT(r.Width(), 300);
   const int centreX = (r.Left + r.Right) / 2, centreY = (r.Top + r.Bottom) / 2;
+  // Two pixels of margin on each side.
   if (c.H == taLeftJustify) {
-    EXPECT_EQ(r.Left, 0);
+    EXPECT_EQ(r.Left, 2);
   }
   if (c.H == taRightJustify) {
-    EXPECT_EQ(r.Right, 300);
+    EXPECT_EQ(r.Right, 298);
   }
   if (c.H == taCenter) {
     EXPECT_NEAR(centreX, 150, 1);
