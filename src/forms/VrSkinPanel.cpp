@@ -155,6 +155,14 @@ void TVrSkinFrame::SetShowCaptionVAlign(TVerticalAlignment AAlignement) {
   Invalidate();
 }
 
+std::vector<std::string> TVrSkinFrame::InfosDebug() {
+  std::vector<std::string> lignes = TVrSkinPanel::InfosDebug();
+  if (!FShowCaption.empty())
+    lignes.push_back("LabelRect: (" + std::to_string(FRectCaption.Left) + ", " + std::to_string(FRectCaption.Top) + ", " +
+                     std::to_string(FRectCaption.Right) + ", " + std::to_string(FRectCaption.Bottom) + ")");
+  return lignes;
+}
+
 void TVrSkinFrame::Paint() {
   // The caption painter fills the client area in the frame's colour first; no caption, no paint.
   TCanvas& c = Canvas();

@@ -86,6 +86,8 @@ class TVrSkinFrame : public TVrSkinPanel, public IControleDefilant {
   void SetShowCaptionFormat(TypePCaptionFormat AFormat);
   // Where the text was last drawn (empty when none).
   const TRect& RectCaption() const { return FRectCaption; }
+  // The panel's lines, and where the caption was drawn when there is one.
+  std::vector<std::string> InfosDebug() override;
 
   // Scroll bars in step with the content: each shown exactly when its range exceeds the frame's
   // width or height. The owner sets the ranges, or AutoScroll takes them from the children.

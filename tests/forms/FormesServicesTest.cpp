@@ -426,6 +426,10 @@ TEST_P(CaptionCadreTest, TheCaptionIsDrawnWhereItsAlignmentsSay) {
   if (c.V == taVerticalCenter) {
     EXPECT_NEAR(centreY, 100, 1);
   }
+  const std::vector<std::string> infos = cadre->InfosDebug();
+  ASSERT_EQ(infos.size(), 2u);
+  EXPECT_EQ(infos[1], "LabelRect: (" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ", " + std::to_string(r.Right) +
+                          ", " + std::to_string(r.Bottom) + ")");
   cadre->SetShowCaption("");
   E.Pilote.JusquAuRepos();
   EXPECT_TRUE(cadre->RectCaption().IsEmpty());
