@@ -24,6 +24,7 @@ void TVrButton::WndProc(TMessage& AMessage) {
     return;
   }
   TButton::WndProc(AMessage);
+  if ((AMessage.Msg == CM_TEXTCHANGED || AMessage.Msg == CM_FONTCHANGED) && FAutoSize) AjusterTaille();
 }
 
 const char* TVrButton::Etat() const {

@@ -3,6 +3,7 @@
 // normal, hot, pressed, disabled, and the focus frame), a label, and the check box and radio
 // button (VrRadioCheck.h).
 
+#include "graphics/VrDrawText.h"
 #include "forms/VrLabel.h"
 #include "forms/VrRadioCheck.h"
 #include "platform/ui/StdCtrls.h"
@@ -17,8 +18,28 @@ class TVrButton : public TButton {
   // Enter clicks the focused button as it clicks the default one.
   void WndProc(TMessage& AMessage) override;
 
+  // Sizing to the caption (VrStdCtrls.cpp): off unless asked, as the dialogs place their buttons
+  // themselves. A right-aligned button grows to the left.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool AValeur);
+  // Buttons of one parent with the same index (-1: none) stay 6 scaled pixels apart.
+  TAlignment GroupeAlignement() const { return FGroupeAlignement; }
+  void SetGroupeAlignement(TAlignment AValeur);
+  int GroupeAlignementIndex() const { return FGroupeAlignementIndex; }
+  void SetGroupeAlignementIndex(int AValeur);
+  // The caption breaks into lines in the width.
+  bool WordWrap = false;
+  void AjusterTaille();
+  void RepartirGroupe();
+  void ScaleBy(int AM, int AD) override;
+
  protected:
   void Paint() override;
+
+ private:
+  bool FAutoSize = false;
+  TAlignment FGroupeAlignement = taRightJustify;
+  int FGroupeAlignementIndex = -1;
 };
 
 // Every label of the program's windows: the skinned label with its alignment flags (DT_*).

@@ -340,8 +340,11 @@ void TVrFlatBoutonImage::TicRepetition() {
 
 void TVrFlatBoutonImage::WndProc(TMessage& M) {
   if ((M.Msg == WM_LBUTTONDOWN || M.Msg == WM_LBUTTONDBLCLK) && !Focused()) {
+    // A press that should have brought the focus and did not (a handler refused it) is dropped.
+    const TForm* f = FormeParente();
+    const bool pouvait = f && f->CanFocus() && Enabled() && CanFocus();
     PrendreFocus();
-    if (!Focused() && CanFocus()) return;
+    if (pouvait && !Focused()) return;
   }
   switch (M.Msg) {
     case WM_ERASEBKGND:

@@ -11,7 +11,6 @@
 #include "platform/ui/Application.h"
 
 namespace {
-constexpr TColor KNoir = 0x00000000;
 constexpr TColor KBleu = 0x00FF0000;
 constexpr TColor KRouge = 0x000000FF;
 constexpr TColor KPourpre = 0x00800080;

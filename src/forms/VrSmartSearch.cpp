@@ -576,6 +576,8 @@ void TVrSmartSearch::WndProc(TMessage& M) {
     case WM_KILLFOCUS:
       Application().PostMessage(this, WM_VR_PERTE_FOCUS_RECHERCHE);
       break;
+    case WM_CONTEXTMENU:
+      return;  // no context menu on the search
     case WM_KEYDOWN:
       // Enter belongs to the drop-down before the edit routes it to the dialog.
       if (static_cast<uint16_t>(M.WParam) == VK_RETURN) {

@@ -62,9 +62,10 @@ TFormEditCustomDicts::TFormEditCustomDicts(TComponent* AOwner) : TVrSkinForm(AOw
   KeyPreview = true;
   Position = TPosition::poOwnerFormCenter;
   SetBounds(0, 0, 500, 260);
-  auto* haut = CreerPlace<TVrSkinPanel>(this, TAlign::alTop, 490, 44);
-  (void)CreerAvecTexte<TVrLabel>(haut, LoadResString(FicheEditCustomDicts_RS_Liste), TAlign::alLeft, 150, 44);
-  CBDictNames = CreerPlace<TVrListBox>(haut, TAlign::alClient, 340, 44);
+  auto* haut = CreerPlace<TVrSkinPanel>(this, TAlign::alTop, 490, 22);
+  (void)CreerAvecTexte<TVrLabel>(haut, LoadResString(FicheEditCustomDicts_RS_Liste), TAlign::alLeft, 170, 22);
+  CBDictNames = CreerPlace<TVrComboBox>(haut, TAlign::alClient, 320, 22);
+  CBDictNames->SetStyle(TComboBoxStyle::csDropDownList);
   CBDictNames->OnChange = [this](TControl*) {
     FModele.Selectionner(CBDictNames->ItemIndex());
     Remplir();

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "forms/VrComboBox.h"
 #include "forms/VrControlesSkin.h"
 #include "forms/VrListBox.h"
 #include "forms/VrSkinForm.h"
@@ -39,7 +40,7 @@ class TFormEditCustomDicts : public TVrSkinForm {
  public:
   explicit TFormEditCustomDicts(TComponent* AOwner);
   TModeleEditionDictionnaires& Modele() { return FModele; }
-  TVrListBox* CBDictNames = nullptr;
+  TVrComboBox* CBDictNames = nullptr;
   TVrListBoxMulti* LBWords = nullptr;
   TVrButton *BtnOK = nullptr, *BtnCancel = nullptr, *BtnAdd = nullptr, *BtnMod = nullptr, *BtnDel = nullptr;
   void Ajouter();

@@ -232,6 +232,12 @@ TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterProxy(const s
   return TesterConfig(c, AAttente);
 }
 
+TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterConfigEnVigueur(const IPtr<IAttente>& AAttente) {
+  (void)VerifierChangementConfig(false);
+  TypeConfigClientsHttp copie = FConfig;
+  return TesterConfig(copie, AAttente);
+}
+
 TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterUrlConfig(const std::string& AUrl,
                                                                              const IPtr<IAttente>& AAttente) {
   TypeConfigClientsHttp c = CandidatDeTest(gcpUrlConfig);

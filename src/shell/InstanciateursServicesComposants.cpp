@@ -1,8 +1,10 @@
 #include "shell/InstanciateursServicesComposants.h"
 
+#include <algorithm>
+
 #include "forms/VrFlatBoutonImage.h"
+#include "forms/VrFondu.h"
 #include "forms/VrSmartSearch.h"
-#include "core/VrTickCount.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ws/SystemeFenetres.h"
 #include "platform/ui/Application.h"
@@ -38,9 +40,9 @@ IPtr<IInstanciateurToast> TInstanciateursServicesComposants::InstanciateurToast(
   return CreerInterface<IInstanciateurToast, TInstanciateurToast>();
 }
 
-IPtr<IInstanciateurSearchPopupMenuItem> TInstanciateursServicesComposants::InstanciateurSearchPopupMenuItem() {
+IPtr<IInterface> TInstanciateursServicesComposants::InstanciateurSearchPopupMenuItem() {
   if (FRecherche) return FRecherche;
-  return CreerInterface<IInstanciateurSearchPopupMenuItem, TInstanciateurSearchPopupMenuItem>();
+  return CreerInterface<IInterface, TInstanciateurSearchPopupMenuItem>();
 }
 
 namespace {
@@ -114,11 +116,6 @@ bool TInstanciateurSearchPopupMenuItem::DoSearch(TPopupMenu* AMenu) {
   return ok;
 }
 
-IPtr<IInstanciateursServicesComposants>& InstanciateursServicesComposants() {
-  static IPtr<IInstanciateursServicesComposants> registre;
-  return registre;
-}
-
 TVrToastForm::TVrToastForm(TControl* AProprietaire)
     : TForm(FormeDe(AProprietaire) ? FormeDe(AProprietaire) : Application().MainForm(), TGenreFenetre::gfPopup),
       TObjetInterfacable(false),
@@ -146,20 +143,8 @@ void TVrToastForm::Afficher(uint8_t AGenre, const std::string& ATexte, bool ADan
 }
 
 void TVrToastForm::AfficherEnFondu() {
-  Fenetre().SetOpacite(0);
-  Show();
-  FDebutFondu = TickCountMs();
-  if (!FFondu) {
-    FFondu = std::make_unique<TTimer>();
-    FFondu->SetInterval(20);
-    FFondu->OnTimer = [this] {
-      const int64_t ecoule = TickCountMs() - FDebutFondu;
-      const int64_t opacite = std::min<int64_t>(255, ecoule * 255 / KDureeFondu);
-      Fenetre().SetOpacite(static_cast<uint8_t>(opacite));
-      if (opacite >= 255) FFondu->SetEnabled(false);
-    };
-  }
-  FFondu->SetEnabled(true);
+  if (!FFondu) FFondu = std::make_unique<TVrFondu>(*this);
+  FFondu->Afficher();
 }
 
 void TVrToastForm::Paint() {
@@ -178,6 +163,11 @@ void TVrToastForm::Paint() {
   c.DrawText(glyphe, g, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   c.Font.Name = "Arial";
   c.Font.SetSize(10);
-  TRect t = Rect(33, 5, r.Right - 8, r.Bottom - 5);
-  c.DrawText(FTexte, t, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+  // Wrapped lines are centred as a block: measured first.
+  const TRect zone = Rect(33, 5, r.Right - 8, r.Bottom - 5);
+  TRect mesure = zone;
+  c.DrawText(FTexte, mesure, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+  const int h = std::min(mesure.Height(), zone.Height());
+  TRect t = Rect(zone.Left, zone.Top + (zone.Height() - h) / 2, zone.Right, zone.Top + (zone.Height() - h) / 2 + h);
+  c.DrawText(FTexte, t, DT_CENTER | DT_WORDBREAK);
 }

@@ -5,43 +5,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
 #include <utility>
 #include <vector>
 
 #include "core/ObjetInterfacable.h"
+#include "forms/I_Toast.h"
+#include "forms/VrFondu.h"
 #include "forms/VrPopupMenu.h"
 #include "platform/rtl/ResourceString.h"
 #include "platform/ui/Formes.h"
-#include "platform/ws/Timer.h"
-
-class IToast : public virtual IInterface {
- public:
-  VR_INTERFACE(IToast, "{48474FE7-0E85-4003-8F28-5EBBF1D7C980}");
-  // AGenre 0 success, 1 information, 2 notice, 3 warning.
-  virtual void Afficher(uint8_t AGenre, const std::string& ATexte, bool ADansLeCoin) = 0;
-  virtual void Masquer() = 0;
-  virtual bool EstVisible() = 0;
-};
-
-class IInstanciateurToast : public virtual IInterface {
- public:
-  VR_INTERFACE(IInstanciateurToast, "{8B4B3C52-4EA9-4C27-8B73-18A72FA3AE57}");
-  // Nil without an owner.
-  virtual IPtr<IToast> CreerToast(TControl* AProprietaire) = 0;
-};
-
-class IInstanciateursServicesComposants : public virtual IInterface {
- public:
-  VR_INTERFACE(IInstanciateursServicesComposants, "{E672EB3E-E06B-46C1-9CF4-F311A67AE6D6}");
-  virtual IPtr<IInstanciateurToast> InstanciateurToast() = 0;
-  // The spelling dialog, the two debuggers and the menu search come with the controls they serve:
-  // nil until a factory is preset.
-  virtual IPtr<IInterface> InstanciateurSpellRichEditDialog() = 0;
-  virtual IPtr<IInterface> InstanciateurMemoDebugger() = 0;
-  virtual IPtr<IInterface> InstanciateurTVDebugger() = 0;
-  virtual IPtr<IInstanciateurSearchPopupMenuItem> InstanciateurSearchPopupMenuItem() = 0;
-};
 
 class TInstanciateursServicesComposants : public TObjetInterfacable, public IInstanciateursServicesComposants {
  public:
@@ -50,15 +22,12 @@ class TInstanciateursServicesComposants : public TObjetInterfacable, public IIns
   IPtr<IInterface> InstanciateurSpellRichEditDialog() override { return FSpell; }
   IPtr<IInterface> InstanciateurMemoDebugger() override { return FMemo; }
   IPtr<IInterface> InstanciateurTVDebugger() override { return FArbre; }
-  IPtr<IInstanciateurSearchPopupMenuItem> InstanciateurSearchPopupMenuItem() override;
+  // The preset factory, else the standard one (an IInstanciateurSearchPopupMenuItem).
+  IPtr<IInterface> InstanciateurSearchPopupMenuItem() override;
   // Preset factories, returned in place of the standard ones.
   IPtr<IInstanciateurToast> Toast;
-  IPtr<IInterface> FSpell, FMemo, FArbre;
-  IPtr<IInstanciateurSearchPopupMenuItem> FRecherche;
+  IPtr<IInterface> FSpell, FMemo, FArbre, FRecherche;
 };
-
-// The program-wide registry (created by the common graphical application; none before).
-IPtr<IInstanciateursServicesComposants>& InstanciateursServicesComposants();
 
 RESOURCESTRING(InstanciateurSearchPopupMenuItem_RS_Titre, "Chercher dans ce menu");
 RESOURCESTRING(InstanciateurSearchPopupMenuItem_RS_Indication, "Validez avec la touche \"Entrée\"");
@@ -89,8 +58,6 @@ class TVrToastForm : public TForm, public TObjetInterfacable, public IToast {
   TControl* Ancre() const { return FAncre; }
   const std::string& Texte() const { return FTexte; }
   uint8_t Genre() const { return FGenre; }
-  // The fade-in's length, in milliseconds.
-  static constexpr int KDureeFondu = 200;
 
  protected:
   void Paint() override;
@@ -98,8 +65,7 @@ class TVrToastForm : public TForm, public TObjetInterfacable, public IToast {
  private:
   // Shows the window, its opacity rising from nothing to full over the fade-in.
   void AfficherEnFondu();
-  std::unique_ptr<TTimer> FFondu;
-  int64_t FDebutFondu = 0;
+  std::unique_ptr<TVrFondu> FFondu;
   TControl* FAncre;
   std::string FTexte;
   uint8_t FGenre = 0;

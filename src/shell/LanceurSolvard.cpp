@@ -785,6 +785,13 @@ void TApplicationCommuneGraphique::Initialiser() {
     if (InstanciateursServicesComposants()) (void)Supports(InstanciateursServicesComposants()->InstanciateurSpellRichEditDialog(), f);
     return f;
   });
+  // The skinned popup menus find their search in the registry.
+  DefinirSourceRechercheMenu([]() -> IPtr<IInstanciateurSearchPopupMenuItem> {
+    IPtr<IInstanciateurSearchPopupMenuItem> recherche;
+    if (InstanciateursServicesComposants())
+      (void)Supports(InstanciateursServicesComposants()->InstanciateurSearchPopupMenuItem(), recherche);
+    return recherche;
+  });
   TApplicationCommuneTremalin::Initialiser();
   // Wait windows: skinned on a window layer, none without one.
   FPatienceAjoutee = !GetExtension<IInstanciateurFabriqueMerePatience>(true);

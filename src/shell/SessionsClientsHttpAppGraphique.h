@@ -20,14 +20,16 @@ class ISessionsClientsHttp : public virtual IInterface {
 
 RESOURCESTRING(I_SessionsClientsHttpAppGraphique_RS_MenuConfigClientsHttp, "Configuration HTTP...");
 
-// The window side of the sessions: the HTTP configuration dialog (with the list control). Sessions
-// without it do not offer the command.
+class TComponent;
+
+// The window side of the sessions: the HTTP configuration dialog, shown modally. The dialog is
+// built on the list control; until it exists nothing implements this interface, and callers ask
+// for it with Supports and go without it.
 class ISessionsClientsHttpAppGraphique : public virtual IInterface {
  public:
-  VR_INTERFACE(ISessionsClientsHttpAppGraphique, "{B2F4E6A1-3C58-4D97-8E1A-6F0B2C4D9E37}");
-  // AOwner: the window the dialog belongs to; ARechercherMeilleureConfig: start by testing the
-  // configurations and choosing the best.
-  virtual void AfficherConfigClientsHttp(TForm* AOwner, const IPtr<IAttente>& AAttente, bool ARechercherMeilleureConfig) = 0;
+  VR_INTERFACE(ISessionsClientsHttpAppGraphique, "{112C7F90-F6DB-4A5B-B7B4-E38926F86DEF}");
+  virtual void AfficherConfigClientsHttp(TComponent* AProprietaire, const IPtr<IAttente>& AAttente,
+                                         bool ARechercherMeilleureConfig) = 0;
 };
 
 class TSessionsClientsHttpAppGraphique : public TObjetInterfacable, public TSessionsClientsHttp, public ISessionsClientsHttp {

@@ -378,3 +378,27 @@ TEST_F(SaisieOrthographeTest, ASwitchedOffCheckerIsOfferedAgainFromTheSpellingBu
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaisieOrthographeTest, ThePlaceholderShowsWhileTheTextIsEmptyAndGoesAtTheFirstCharacter) {
+  auto zone = [&] {
+    const TImage& i = E.Pilote.Image(Principale->Fenetre().Id());
+    int encre = 0;
+    for (int y = 12; y < 12 + Ed->HauteurLigne(); ++y)
+      for (int x = 14; x < 200; ++x)
+        if (i.Couleur(x, y) != i.Couleur(250, 60)) ++encre;
+    return encre;
+  };
+  E.Pilote.JusquAuRepos();
+  const int vide = zone();
+  Ed->SetTexteIndicatif("Votre message");
+  E.Pilote.JusquAuRepos();
+  const int indicatif = zone();
+  EXPECT_GT(indicatif, vide + 50);
+  E.Pilote.Taper("a");
+  E.Pilote.JusquAuRepos();
+  EXPECT_LT(zone(), indicatif / 2);
+}
+
+}  // namespace

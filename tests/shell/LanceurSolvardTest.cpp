@@ -395,10 +395,10 @@ class TSessionsAvecDialogue : public TObjetInterfacable, public ISessionsClients
   TSessionsAvecDialogue() : TObjetInterfacable(true) {}
   TSessionsClientsHttp& Sessions() override { std::abort(); }
   TSessionClientsHttp& SessionHttp() override { std::abort(); }
-  void AfficherConfigClientsHttp(TForm* AOwner, const IPtr<IAttente>&, bool ARechercher) override {
+  void AfficherConfigClientsHttp(TComponent* AOwner, const IPtr<IAttente>&, bool ARechercher) override {
     Appels.emplace_back(AOwner, ARechercher);
   }
-  std::vector<std::pair<TForm*, bool>> Appels;
+  std::vector<std::pair<TComponent*, bool>> Appels;
 };
 
 TEST_F(FenetreLanceur, TheHttpCommandOpensTheSessionsDialogOverTheWindow) {
@@ -409,7 +409,7 @@ TEST_F(FenetreLanceur, TheHttpCommandOpensTheSessionsDialogOverTheWindow) {
   ASSERT_TRUE(f->CmdConfigHttp->Visible());
   EXPECT_EQ(f->CmdConfigHttp->Caption(), "Configuration HTTP...");
   f->CmdConfigHttp->Click();
-  EXPECT_EQ(sessions->Appels, (std::vector<std::pair<TForm*, bool>>{{f, false}}));
+  EXPECT_EQ(sessions->Appels, (std::vector<std::pair<TComponent*, bool>>{{f, false}}));
 }
 
 // Pictures: the window with its menu band (flag of Italy) in state 1, the menu open, and the rules window.

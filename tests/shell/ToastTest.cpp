@@ -43,12 +43,12 @@ TEST_F(Toast, FadesInOverTwoHundredMilliseconds) {
   IPtr<IToast> t = Registre.InstanciateurToast()->CreerToast(Principale);
   auto* f = dynamic_cast<TVrToastForm*>(t.get());
   t->Afficher(1, "Information", false);
-  EXPECT_EQ(f->Fenetre().Opacite(), 0);
-  E.Pilote.Avancer(TVrToastForm::KDureeFondu / 2);
-  EXPECT_GT(f->Fenetre().Opacite(), 90);
-  EXPECT_LT(f->Fenetre().Opacite(), 165);
-  E.Pilote.Avancer(TVrToastForm::KDureeFondu);
-  EXPECT_EQ(f->Fenetre().Opacite(), 255);
+  EXPECT_LT(f->Fenetre().Opacite(), 0.2);
+  E.Pilote.Avancer(TVrFondu::KDureeMs / 2);
+  EXPECT_GT(f->Fenetre().Opacite(), 0.3);
+  EXPECT_LT(f->Fenetre().Opacite(), 0.7);
+  E.Pilote.Avancer(TVrFondu::KDureeMs);
+  EXPECT_DOUBLE_EQ(f->Fenetre().Opacite(), 1.0);
 }
 
 TEST_F(Toast, NoOwnerNoToastAndPresetFactoriesWin) {
