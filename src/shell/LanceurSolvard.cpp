@@ -556,6 +556,20 @@ TServicesFiche& ServicesFiche() {
   return s;
 }
 
+// A tool-bar button's action: opens the items of a top menu under the button.
+class TActionOutilMenu : public IActionOutil {
+ public:
+  TActionOutilMenu(TFicheLanceurSolvard& AFiche, TMenuItem* AMenu) : FFiche(AFiche), FMenu(AMenu) {}
+  void DefinirLibelle(const std::string& ALibelle) override { FMenu->SetCaption(ALibelle); }
+  void DefinirVisible(bool AVisible) override { FMenu->SetVisible(AVisible); }
+  void Executer() override { FFiche.OuvrirMenu(FMenu); }
+  TMenuItem* Menu() const { return FMenu; }
+
+ private:
+  TFicheLanceurSolvard& FFiche;
+  TMenuItem* FMenu;
+};
+
 TMenuItem* AjouterItem(TMenuItem* AParent, const std::string& ACaption, std::function<void()> AClic = {}) {
   auto* item = new TMenuItem(AParent);
   item->SetCaption(ACaption);
@@ -618,15 +632,23 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
   PanelMenu = new TCustomControl(this);
   PanelMenu->SetParent(this);
   PanelMenu->SetBounds(0, 0, 620, m);
-  itlbrMenuPrincipal = new TBarreMenu(this);
+  itlbrMenuPrincipal = new TVrToolBar(this);
   itlbrMenuPrincipal->SetParent(PanelMenu);
-  itlbrMenuPrincipal->SetBounds(0, 0, 620, m);
-  itlbrMenuPrincipal->SetMenu(MainMenu);
-  // Over the right end of the bar, in its colour.
+  itlbrMenuPrincipal->SetAutoSize(false);
+  itlbrMenuPrincipal->ButtonHeight = m;
+  itlbrMenuPrincipal->SetBounds(0, 0, 480, m);
+  for (TMenuItem* menu : {CmdConfiguration, CmdMenuTremalin}) {
+    auto* bouton = new TToolButton(this);
+    bouton->SetCaption(SansAccelerateur(menu->Caption()));
+    bouton->SetParent(itlbrMenuPrincipal);
+    FActionsOutils.push_back(std::make_unique<TActionOutilMenu>(*this, menu));
+    bouton->Action = FActionsOutils.back().get();
+  }
+  itlbrMenuPrincipal->SetBoutonActionVisible(FActionsOutils.back().get(), CmdMenuTremalin->Visible());
   pnlBoutons = new TCustomControl(this);
   pnlBoutons->SetParent(PanelMenu);
-  pnlBoutons->SetBounds(480, 0, 140, m - 1);
-  pnlBoutons->SetColor(MainMenu->CouleurFond());
+  pnlBoutons->SetBounds(480, 0, 140, m);
+  pnlBoutons->SetColor(itlbrMenuPrincipal->FondEffectif());
   imgDrapeau = new TImageDrapeau(this);
   imgDrapeau->SetParent(pnlBoutons);
   imgDrapeau->SetVisible(false);
@@ -658,6 +680,28 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
   BoutonValider->TabStop = true;
   BoutonValider->Default = true;
   BoutonValider->OnClick = [this](TControl*) { ActionValiderExecute(); };
+}
+
+TToolButton* TFicheLanceurSolvard::BoutonDe(TMenuItem* AMenu) const {
+  for (const auto& a : FActionsOutils)
+    if (static_cast<TActionOutilMenu*>(a.get())->Menu() == AMenu) return itlbrMenuPrincipal->BoutonDe(a.get());
+  return nullptr;
+}
+
+void TFicheLanceurSolvard::OuvrirMenu(TMenuItem* AMenu) {
+  TToolButton* bouton = BoutonDe(AMenu);
+  if (!bouton) return;
+  TVrPopupMenu menu(this);
+  for (int i = 0; i < AMenu->Count(); ++i) {
+    TMenuItem* item = AMenu->Items(i);
+    if (!item->Visible()) continue;
+    TMenuItem* copie = item->IsLine() ? menu.AjouterItem("-", nullptr)
+                                      : menu.AjouterItem(item->Caption(), [item](TComponent*) { item->Click(); });
+    copie->SetEnabled(item->Enabled());
+  }
+  if (SurMenuOuvert) SurMenuOuvert(menu);
+  const TPoint p = bouton->ClientToScreen({0, bouton->Height()});
+  menu.Popup(p.X, p.Y);
 }
 
 void TFicheLanceurSolvard::PlacerDrapeau() {

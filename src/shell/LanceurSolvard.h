@@ -17,7 +17,9 @@
 #include "net/UtilisateurSolvard.h"
 #include "platform/rtl/ResourceString.h"
 #include "forms/VrComCtrls.h"
+#include "forms/VrConteneurs.h"
 #include "forms/VrHTMLViewer.h"
+#include "forms/VrPopupMenu.h"
 #include "graphics/VrPNGImage.h"
 #include "platform/ui/Formes.h"
 #include "platform/ui/Menus.h"
@@ -232,7 +234,13 @@ class TFicheLanceurSolvard : public TForm {
   TMenuItem* CmdOptionsDebug = nullptr;
   TMenuItem* CmdDeclencherException = nullptr;
   TCustomControl* PanelMenu = nullptr;
-  TBarreMenu* itlbrMenuPrincipal = nullptr;
+  // One button per top menu (the staff menu's shown only for the staff); a click opens its items
+  // under the button.
+  TVrToolBar* itlbrMenuPrincipal = nullptr;
+  TToolButton* BoutonDe(TMenuItem* AMenu) const;
+  void OuvrirMenu(TMenuItem* AMenu);
+  // Called with each menu opened from the tool bar, before it shows (tests drive it from there).
+  std::function<void(TVrPopupMenu& AMenu)> SurMenuOuvert;
   TCustomControl* pnlBoutons = nullptr;
   class TImageDrapeau* imgDrapeau = nullptr;
   TLabel* LabelTitreProduit = nullptr;
@@ -248,6 +256,7 @@ class TFicheLanceurSolvard : public TForm {
 
  private:
   void PlacerDrapeau();
+  std::vector<std::unique_ptr<IActionOutil>> FActionsOutils;
   IPtr<IInformationApplication> FInfo;
   IPtr<ISessionsClientsHttp> FSessions;
   IPtr<IAttente> FAttente;

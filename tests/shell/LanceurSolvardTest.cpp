@@ -342,6 +342,12 @@ class FenetreLanceur : public ::testing::Test {
       if (AItem->Items(i)->Visible()) r.push_back(AItem->Items(i)->Caption());
     return r;
   }
+  static std::vector<std::string> Boutons(TFicheLanceurSolvard* AFiche) {
+    std::vector<std::string> r;
+    for (int i = 0; i < AFiche->itlbrMenuPrincipal->ButtonCount(); ++i)
+      if (AFiche->itlbrMenuPrincipal->Buttons(i)->Visible()) r.push_back(AFiche->itlbrMenuPrincipal->Buttons(i)->Caption());
+    return r;
+  }
   ~FenetreLanceur() override {
     TFicheLanceurSolvard::ConfigurateurMenuTremalin() = nullptr;
     TFicheLanceurSolvard::DefinirServices(nullptr, nullptr);
@@ -355,7 +361,18 @@ TEST_F(FenetreLanceur, OnlyTheConfigurationMenuWithoutTheInternalMenuAndNoFlagIn
   // No HTTP configuration dialog in these sessions, no update action: their commands are hidden.
   EXPECT_EQ(Visibles(f->CmdConfiguration), (std::vector<std::string>{"Langues ...", "A propos ..."}));
   EXPECT_FALSE(f->imgDrapeau->Visible());
-  EXPECT_EQ(f->itlbrMenuPrincipal->Menu(), f->MainMenu);
+  EXPECT_EQ(Boutons(f), std::vector<std::string>{"Configuration"});
+  // The button opens the menu's items under it.
+  std::vector<std::string> ouverts;
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  f->SurMenuOuvert = [&](TVrPopupMenu& AMenu) {
+    for (int i = 0; i < AMenu.Items()->Count(); ++i) ouverts.push_back(AMenu.Items()->Items(i)->Caption());
+    AMenu.OnNiveauOuvert = [&](TMenuItem*) { E.Systeme.Poster([&] { E.Pilote.Touche(VK_ESCAPE); }); };
+  };
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*f->BoutonDe(f->CmdConfiguration)));
+  EXPECT_EQ(ouverts, (std::vector<std::string>{"Langues ...", "A propos ..."}));
+  f->Hide();
   EXPECT_LE(f->PanelMenu->Top() + f->PanelMenu->Height(), f->LabelTitreProduit->Top());
 }
 
@@ -380,6 +397,7 @@ TEST_F(FenetreLanceur, TheInternalMenuShowsWhenTheStaffConfiguratorSaysSo) {
   auto* f = Creer(FRANCE);
   EXPECT_EQ(recu, f->CmdMenuTremalin);
   EXPECT_EQ(Visibles(f->MainMenu->Items()), (std::vector<std::string>{"Configuration", "Tremalin"}));
+  EXPECT_EQ(Boutons(f), (std::vector<std::string>{"Configuration", "Tremalin"}));
   EXPECT_EQ(Visibles(f->CmdMenuTremalin), (std::vector<std::string>{"Options debug", "Déclencher exception"}));
   EXPECT_FALSE(f->CmdOptionsDebug->Enabled());  // no options list in this program yet
   try {
