@@ -466,6 +466,26 @@ TEST_F(ConteneursTest, SizesAndStackingFollowTheAlignments) {
   EXPECT_EQ(fin, zone->ClientRectTypique().Top + 40);
 }
 
+TEST_F(ConteneursTest, AControlIsScrolledIntoViewThroughItsScrollingParents) {
+  auto* boite = Placer<TVrScrollBox>(Principale, 10, 10, 150, 100);
+  auto* panneau = Placer<TCustomControl>(boite, 0, 0, 120, 500);
+  auto* champ = Placer<TCustomControl>(panneau, 10, 400, 50, 20);
+  RendreVisibleDansParents(champ);
+  EXPECT_EQ(boite->VertScrollBar().Position(), 420 - boite->Defilement().ZoneVisible().Height());
+  EXPECT_EQ(champ->PositionDansForme().Y + 20, boite->PositionDansForme().Y + boite->Defilement().ZoneVisible().Height());
+}
+
+TEST_F(ConteneursTest, ADebuggerWindowComesBackWhereItWasLeft) {
+  auto* f = Application().CreateForm<TVrSkinForm>(1);
+  f->SetBounds(5, 5, 200, 100);
+  TRect vide{};
+  AppliquerRectangleFenetreDebug(vide, f);
+  EXPECT_EQ(f->BoundsRect(), Rect(5, 5, 205, 105));
+  TRect laisse = Rect(100, 50, 500, 350);
+  AppliquerRectangleFenetreDebug(laisse, f);
+  EXPECT_EQ(f->BoundsRect(), laisse);
+}
+
 TEST_F(ConteneursTest, TheCaptionBandPaintsNothingWithoutCaption) {
   TImage image(100, 40, clWhite);
   TCanvasImage c(image);
