@@ -2,8 +2,9 @@
 // The plain controls of the skinned windows, painted from the theme: a push button (states
 // normal, hot, pressed, disabled, and the focus frame), a label, and a check box.
 
-#include "graphics/VrDrawText.h"
 #include "platform/ui/StdCtrls.h"
+// TAlignment of the button groups.
+#include "graphics/VrDrawText.h"
 
 class TVrButton : public TButton {
  public:
