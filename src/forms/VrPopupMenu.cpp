@@ -170,16 +170,7 @@ void TVrPopupMenu::DessinerItem(TMenuItem* AItem, TCanvas& C, const TRect& R, ui
     DessinerSarpFont(C, Rect(R.Left + Echelle(4), R.Top + Echelle(2), R.Left + gouttiere, R.Bottom - Echelle(2)), g,
                      taLeftJustify, taVerticalCenter);
   } else {
-    const TImageList* images =
-        AItem->Parent() && AItem->Parent()->SubMenuImages ? AItem->Parent()->SubMenuImages : Images;
-    if (images && AItem->ImageIndex() >= 0 && AItem->ImageIndex() < images->Count()) {
-      const TImage& im = images->Image(AItem->ImageIndex());
-      images->Draw(C, R.Left + (gouttiere - im.Width()) / 2, R.Top + (R.Height() - im.Height()) / 2,
-                   AItem->ImageIndex(), !inactif);
-    } else if (!AItem->Bitmap.Empty()) {
-      C.Draw(R.Left + (gouttiere - AItem->Bitmap.Width()) / 2, R.Top + (R.Height() - AItem->Bitmap.Height()) / 2,
-             AItem->Bitmap, inactif ? 96 : 255);
-    }
+    DessinerImage(AItem, C, R, !inactif);
   }
   C.Font = Font;
   C.Font.Color = CouleurTexte(AEtat);

@@ -70,6 +70,32 @@ INSTANTIATE_TEST_SUITE_P(PopupSkin, RechercheMenuTest,
                                            CasRecherche{"HiddenItemsDoNotCount", 15, 3, false}),
                          [](const auto& I) { return std::string(I.param.Nom); });
 
+struct TRechercheFactice : TObjetInterfacable, IInstanciateurSearchPopupMenuItem {
+  TRechercheFactice() : TObjetInterfacable(true) {}
+  void Rechercher(TVrPopupMenu* AMenu) override { Menus.push_back(AMenu); }
+  std::vector<TVrPopupMenu*> Menus;
+};
+IPtr<TRechercheFactice>& Recherche() {
+  static IPtr<TRechercheFactice> r;
+  return r;
+}
+
+TEST_F(PopupSkinTest, TheSearchEntryOpensTheInstalledSearch) {
+  for (int i = 0; i < 16; ++i) Menu->AjouterItem("Commande " + std::to_string(i), Noter());
+  auto chercher = [this] {
+    E.Pilote.Touche(VK_DOWN);
+    E.Pilote.Touche(VK_RETURN);
+  };
+  OuvrirPuis(chercher);  // nothing installed: nothing happens
+  Recherche() = MakeInterfaced<TRechercheFactice>();
+  DefinirSourceRechercheMenu([]() -> IPtr<IInstanciateurSearchPopupMenuItem> { return Recherche(); });
+  OuvrirPuis(chercher);
+  DefinirSourceRechercheMenu(nullptr);
+  EXPECT_EQ(Recherche()->Menus, std::vector<TVrPopupMenu*>{Menu});
+  EXPECT_TRUE(Journal.empty());
+  Recherche() = nullptr;
+}
+
 TEST_F(PopupSkinTest, TheEventsFrameTheOpeningAndTheChoiceComesBetween) {
   Menu->AjouterItem("&Copier", Noter());
   Menu->OnInitBeforePopup = [this](TComponent*) { Journal.push_back("avant"); };

@@ -222,15 +222,7 @@ void TMenu::DessinerItem(TMenuItem* AItem, TCanvas& C, const TRect& R, uint32_t 
   C.Brush.Color = (AEtat & edMenuSelectionne) ? clHighlight : CouleurFond();
   C.FillRect(R);
   const int gouttiere = LargeurGouttiere(R.Height());
-  const TImageList* images = AItem->Parent() && AItem->Parent()->SubMenuImages ? AItem->Parent()->SubMenuImages : Images;
-  const bool actif = !(AEtat & (edMenuGrise | edMenuDesactive));
-  if (images && AItem->ImageIndex() >= 0 && AItem->ImageIndex() < images->Count()) {
-    const TImage& im = images->Image(AItem->ImageIndex());
-    images->Draw(C, R.Left + (gouttiere - im.Width()) / 2, R.Top + (R.Height() - im.Height()) / 2, AItem->ImageIndex(), actif);
-  } else if (!AItem->Bitmap.Empty()) {
-    C.Draw(R.Left + (gouttiere - AItem->Bitmap.Width()) / 2, R.Top + (R.Height() - AItem->Bitmap.Height()) / 2,
-           AItem->Bitmap, actif ? 255 : 96);
-  }
+  DessinerImage(AItem, C, R, !(AEtat & (edMenuGrise | edMenuDesactive)));
   C.Font = Font;
   if (AItem->Default) C.Font.Style |= fsBold;
   C.Font.Color = CouleurTexte(AEtat);
@@ -239,6 +231,24 @@ void TMenu::DessinerItem(TMenuItem* AItem, TCanvas& C, const TRect& R, uint32_t 
   t.Left += gouttiere + Echelle(6);
   t.Right -= Echelle(20);
   C.DrawText(AItem->Caption(), t, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+}
+
+const TImageList* TMenu::ImagesDe(const TMenuItem* AItem) const {
+  return AItem->Parent() && AItem->Parent()->SubMenuImages ? AItem->Parent()->SubMenuImages : Images;
+}
+
+bool TMenu::DessinerImage(TMenuItem* AItem, TCanvas& C, const TRect& R, bool AActif) const {
+  const int gouttiere = LargeurGouttiere(R.Height());
+  const TImageList* images = ImagesDe(AItem);
+  if (images && AItem->ImageIndex() >= 0 && AItem->ImageIndex() < images->Count()) {
+    const TImage& im = images->Image(AItem->ImageIndex());
+    images->Draw(C, R.Left + (gouttiere - im.Width()) / 2, R.Top + (R.Height() - im.Height()) / 2, AItem->ImageIndex(), AActif);
+    return true;
+  }
+  if (AItem->Bitmap.Empty()) return false;
+  C.Draw(R.Left + (gouttiere - AItem->Bitmap.Width()) / 2, R.Top + (R.Height() - AItem->Bitmap.Height()) / 2,
+         AItem->Bitmap, AActif ? 255 : 96);
+  return true;
 }
 
 void TMenu::DessinerDecorations(TMenuItem* AItem, TCanvas& C, const TRect& R, uint32_t AEtat) {
@@ -252,7 +262,7 @@ void TMenu::DessinerDecorations(TMenuItem* AItem, TCanvas& C, const TRect& R, ui
   }
   const TColor texte = CouleurTexte(AEtat);
   const int gouttiere = LargeurGouttiere(R.Height());
-  const TImageList* images = AItem->Parent() && AItem->Parent()->SubMenuImages ? AItem->Parent()->SubMenuImages : Images;
+  const TImageList* images = ImagesDe(AItem);
   const bool image = (images && AItem->ImageIndex() >= 0) || !AItem->Bitmap.Empty();
   const int cx = R.Left + gouttiere / 2, cy = (R.Top + R.Bottom) / 2;
   C.Pen.Color = texte;
