@@ -87,7 +87,7 @@ TEST_F(PopupSkinTest, TheSearchEntryOpensTheInstalledSearch) {
     E.Pilote.Touche(VK_RETURN);
   };
   OuvrirPuis(chercher);  // nothing installed: nothing happens
-  Recherche() = MakeInterfaced<TRechercheFactice>();
+  Recherche() = IPtr<TRechercheFactice>(Creer<TRechercheFactice>());
   DefinirSourceRechercheMenu([]() -> IPtr<IInstanciateurSearchPopupMenuItem> { return Recherche(); });
   OuvrirPuis(chercher);
   DefinirSourceRechercheMenu(nullptr);
@@ -215,7 +215,7 @@ class MenuContextuelTest : public PopupSkinTest {
   void SetUp() override {
     PopupSkinTest::SetUp();
     Sources = new TPopupMenu(Principale);
-    Modele = MakeInterfaced<TMenuContextuel>(Menu);
+    Modele = IPtr<TMenuContextuel>(Creer<TMenuContextuel>(Menu));
   }
   TMenuItem* Source(const std::string& ACaption, TMenuItem* AParent = nullptr) {
     auto* i = new TMenuItem(Sources);
