@@ -320,8 +320,15 @@ struct TNiveauMenu {
   TForm* Fenetre = nullptr;
   TVueMenu* Vue = nullptr;
   std::vector<TMenuItem*> Items;
-  std::vector<TRect> Rects;
+  std::vector<TRect> Rects;  // in the content, which scrolls by Decalage when taller than the screen
   int Choisi = -1;
+  int Decalage = 0;
+  int HauteurContenu = 0;
+  TRect RectVue(size_t AIndex) const {
+    TRect r = Rects[AIndex];
+    r.Offset(0, -Decalage);
+    return r;
+  }
 };
 
 class TSessionMenu {
@@ -335,6 +342,7 @@ class TSessionMenu {
   void Souris(uint32_t AMsg, TPoint AEcran);
   void Touche(uint16_t AKey, TShiftState AShift);
   void Caractere(char32_t ACar);
+  void Molette(int ADelta);
   void Peindre(size_t ANiveau, TCanvas& C);
   std::vector<TForm*> Fenetres() const;
   TMenuItem* Selection() const;
@@ -348,6 +356,7 @@ class TSessionMenu {
   void Ouvrir(TMenuItem* AParent, const TRect& AAncre, int AGenre, bool ASelectionnerPremier);
   void FermerDepuis(size_t ANiveau);
   void Selectionner(size_t ANiveau, int AIndex);
+  void Defiler(TNiveauMenu& N, int ADecalage);
   void Deplacer(int ASens);
   void Activer(size_t ANiveau, int AIndex, bool AClavier);
   int ItemAuPoint(const TNiveauMenu& N, TPoint AEcran) const;
@@ -380,6 +389,7 @@ void TVueMenu::WndProc(TMessage& M) {
       FSession.Souris(M.Msg, ClientToScreen(PointDeLParam(M.LParam)));
       return;
     case WM_MOUSEWHEEL:
+      FSession.Molette(static_cast<int16_t>((M.WParam >> 16) & 0xFFFF));
       return;
     default:
       TCustomControl::WndProc(M);
@@ -470,8 +480,10 @@ void TSessionMenu::Ouvrir(TMenuItem* AParent, const TRect& AAncre, int AGenre, b
   largeur += 2 * marge;
   largeur = std::max(largeur, FMenu.Echelle(120));
   for (TRect& r : n.Rects) r.Right = largeur - marge;
-  const int hauteur = y + marge;
   const TRect travail = s.ZoneTravail();
+  n.HauteurContenu = y + marge;
+  // Taller than the screen: the level scrolls (wheel, or the keyboard's selection).
+  const int hauteur = std::min(n.HauteurContenu, std::max(travail.Height(), 1));
   TRect b = RectTaille(AAncre.Left, AAncre.Top, largeur, hauteur);
   if (AGenre == 0) {
     if (b.Right > travail.Right) b.SetLocation(AAncre.Left - largeur, b.Top);
@@ -536,7 +548,9 @@ void TSessionMenu::Peindre(size_t ANiveau, TCanvas& C) {
     if (static_cast<int>(i) == n.Choisi) etat |= edMenuSelectionne;
     if (!item->Enabled()) etat |= edMenuGrise | edMenuDesactive;
     if (item->Checked()) etat |= edMenuCoche;
-    FMenu.PeindreItem(item, C, n.Rects[i], etat);
+    const TRect r = n.RectVue(i);
+    if (r.Bottom <= client.Top || r.Top >= client.Bottom) continue;
+    FMenu.PeindreItem(item, C, r, etat);
   }
   C.Brush.Style = TBrushStyle::bsSolid;
   C.Brush.Color = FMenu.CouleurCadre();
@@ -553,8 +567,9 @@ TRect TSessionMenu::RectItem(const TMenuItem* AItem) const {
   for (const TNiveauMenu& n : FNiveaux)
     for (size_t i = 0; i < n.Items.size(); ++i)
       if (n.Items[i] == AItem) {
-        const TPoint hg = n.Vue->ClientToScreen({n.Rects[i].Left, n.Rects[i].Top});
-        return RectTaille(hg.X, hg.Y, n.Rects[i].Width(), n.Rects[i].Height());
+        const TRect v = n.RectVue(i);
+        const TPoint hg = n.Vue->ClientToScreen({v.Left, v.Top});
+        return RectTaille(hg.X, hg.Y, v.Width(), v.Height());
       }
   return {};
 }
@@ -569,7 +584,34 @@ void TSessionMenu::Selectionner(size_t ANiveau, int AIndex) {
   TNiveauMenu& n = FNiveaux[ANiveau];
   if (n.Choisi == AIndex) return;
   n.Choisi = AIndex;
+  if (AIndex >= 0) {
+    // The selection stays in view.
+    const TRect r = n.Rects[static_cast<size_t>(AIndex)];
+    const int hauteur = n.Vue->ClientRect().Height();
+    if (r.Top < n.Decalage) Defiler(n, r.Top - FMenu.Echelle(2) - 1);
+    else if (r.Bottom > n.Decalage + hauteur) Defiler(n, r.Bottom + FMenu.Echelle(2) + 1 - hauteur);
+  }
   n.Vue->Invalidate();
+}
+
+void TSessionMenu::Defiler(TNiveauMenu& N, int ADecalage) {
+  const int maximum = std::max(0, N.HauteurContenu - N.Vue->ClientRect().Height());
+  const int d = std::clamp(ADecalage, 0, maximum);
+  if (d == N.Decalage) return;
+  N.Decalage = d;
+  // Sub-menus stay beside the item they came from: they close when it moves.
+  for (size_t i = 0; i < FNiveaux.size(); ++i)
+    if (&FNiveaux[i] == &N) {
+      FermerDepuis(i + 1);
+      break;
+    }
+  N.Vue->Invalidate();
+}
+
+void TSessionMenu::Molette(int ADelta) {
+  if (FFini || FNiveaux.empty()) return;
+  TNiveauMenu& n = FNiveaux.back();
+  Defiler(n, n.Decalage - ADelta / 120 * 3 * (n.Rects.empty() ? 20 : n.Rects[0].Height()));
 }
 
 void TSessionMenu::Deplacer(int ASens) {
@@ -599,7 +641,7 @@ void TSessionMenu::Activer(size_t ANiveau, int AIndex, bool AClavier) {
       }
     }
     FermerDepuis(ANiveau + 1);
-    const TRect r = n.Rects[static_cast<size_t>(AIndex)];
+    const TRect r = n.RectVue(static_cast<size_t>(AIndex));
     const TPoint hg = n.Vue->ClientToScreen({r.Left, r.Top});
     const TPoint bd = n.Vue->ClientToScreen({r.Right, r.Bottom});
     Ouvrir(item, Rect(hg.X, hg.Y, bd.X + FMenu.Echelle(2), bd.Y), 2, AClavier);
@@ -611,7 +653,7 @@ void TSessionMenu::Activer(size_t ANiveau, int AIndex, bool AClavier) {
 int TSessionMenu::ItemAuPoint(const TNiveauMenu& N, TPoint AEcran) const {
   const TPoint p = N.Vue->ScreenToClient(AEcran);
   for (size_t i = 0; i < N.Rects.size(); ++i)
-    if (N.Rects[i].Contains(p)) return static_cast<int>(i);
+    if (N.RectVue(i).Contains(p) && N.Vue->ClientRect().Contains(p)) return static_cast<int>(i);
   return -1;
 }
 
