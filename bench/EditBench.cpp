@@ -1,6 +1,7 @@
 // Typing 10,000 characters into the skinned edit, as ratios against the class library's plain
 // edit typed into the same way in the same run: the time per keystroke, and its growth with the
-// length of the text (the last thousand keystrokes against the first thousand; goal: flat).
+// length of the text (a keystroke into 10,000 characters against one into 1,000; goal: a ratio
+// near 1, as a change costs the same whatever the length).
 
 #include <benchmark/benchmark.h>
 
@@ -27,12 +28,26 @@ TMesure Taper(TEcranVirtuel& E, TEdit& AEdit) {
     const auto t0 = THorlogeReelle::now();
     AEdit.Perform(WM_CHAR, 'a' + i % 26);
     const double d = std::chrono::duration<double>(THorlogeReelle::now() - t0).count();
-    if (i < 1000) m.Premiers += d;
-    if (i >= KFrappes - 1000) m.Derniers += d;
+    if (i >= 1000 && i < 2000) m.Premiers += d;  // into about 1,000 characters
+    if (i >= KFrappes - 1000) m.Derniers += d;   // into about 10,000
   }
   E.Pilote.JusquAuRepos();
   m.Total = std::chrono::duration<double>(THorlogeReelle::now() - debut).count();
   return m;
+}
+
+// Keystrokes each followed by the paint step, as on screen, at a given length of text.
+double FrappesPeintes(TEcranVirtuel& E, TEdit& AEdit, int ALongueur) {
+  constexpr int KEchantillon = 50;
+  AEdit.SetText(std::string(static_cast<size_t>(ALongueur), 'x'));
+  AEdit.SetSel(ALongueur, 0);
+  E.Pilote.JusquAuRepos();
+  const auto t0 = THorlogeReelle::now();
+  for (int i = 0; i < KEchantillon; ++i) {
+    AEdit.Perform(WM_CHAR, 'a' + i % 26);
+    E.Pilote.JusquAuRepos();
+  }
+  return std::chrono::duration<double>(THorlogeReelle::now() - t0).count() / KEchantillon;
 }
 
 void BM_FrappeDansLaSaisie(benchmark::State& AEtat) {
@@ -54,9 +69,15 @@ void BM_FrappeDansLaSaisie(benchmark::State& AEtat) {
     pair->SetFocus();
     b = Taper(e, *pair);
   }
+  vr->SetFocus();
+  const double peinte1000 = FrappesPeintes(e, *vr, 1000), peinte10000 = FrappesPeintes(e, *vr, 10000);
+  AEtat.counters["us_par_frappe_peinte_a_1000"] = peinte1000 * 1e6;
+  AEtat.counters["us_par_frappe_peinte_a_10000"] = peinte10000 * 1e6;
   AEtat.counters["us_par_frappe"] = a.Total / KFrappes * 1e6;
   AEtat.counters["ratio_contre_TEdit"] = a.Total / b.Total;
-  AEtat.counters["croissance_derniers_sur_premiers"] = a.Derniers / a.Premiers;
+  AEtat.counters["us_par_frappe_a_1000"] = a.Premiers / 1000 * 1e6;
+  AEtat.counters["us_par_frappe_a_10000"] = a.Derniers / 1000 * 1e6;
+  AEtat.counters["croissance_10000_sur_1000"] = a.Derniers / a.Premiers;
   AEtat.counters["croissance_TEdit"] = b.Derniers / b.Premiers;
   DesinstallerServicesFormes();
 }

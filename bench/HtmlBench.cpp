@@ -2,6 +2,9 @@
 // pinned fonts) drawing the same markup on an image surface: parse + layout + draw of a message-box
 // document and of a 100 KB document. Compare the pairs (Solvard / Litehtml) for the ratio, and
 // Solvard/10KB against Solvard/100KB for how the cost grows with the text.
+// Scrolling: one frame of the HTML viewer (600 x 400) over a laid-out 1 MB document, each frame at
+// the next scroll position, against litehtml drawing the same viewport of its rendered document
+// (ViewerScroll/Solvard against ViewerScroll/Litehtml: the time per frame).
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -10,7 +13,11 @@
 #include <map>
 #include <string>
 
+#include "forms/ServicesFormes.h"
+#include "forms/VrHTMLViewer.h"
 #include "html/VrDrawHTML.h"
+#include "platform/ui/Application.h"
+#include "platform/ws/SystemeFenetresVirtuel.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/canvas/Polices.h"
 
@@ -170,28 +177,74 @@ const char* const KFeuilleMaitre =
     "a{color:#1452D2;text-decoration:underline}br{display:block}head,script,style{display:none}"
     "table[border] td{border:1px solid #808080}";
 
+// A cairo surface with litehtml's container and context on the pinned fonts.
+struct TSurfaceLitehtml {
+  explicit TSurfaceLitehtml(int AHauteur) {
+    InitialiserPolices();
+    Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, KLargeur, AHauteur);
+    Cr = cairo_create(Surface);
+    Contexte = pango_font_map_create_context(CartePolices());
+    pango_cairo_update_context(Cr, Contexte);
+    ContexteLitehtml.load_master_stylesheet(KFeuilleMaitre);
+  }
+  ~TSurfaceLitehtml() {
+    g_object_unref(Contexte);
+    cairo_destroy(Cr);
+    cairo_surface_destroy(Surface);
+  }
+  cairo_surface_t* Surface;
+  cairo_t* Cr;
+  PangoContext* Contexte;
+  litehtml::context ContexteLitehtml;
+};
+
 void Litehtml(benchmark::State& state, const std::string& AHtml, int AHauteur) {
-  InitialiserPolices();
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, KLargeur, AHauteur);
-  cairo_t* cr = cairo_create(s);
-  PangoContext* ctx = pango_font_map_create_context(CartePolices());
-  pango_cairo_update_context(cr, ctx);
-  TConteneurCairo conteneur(ctx);
-  litehtml::context contexte;
-  contexte.load_master_stylesheet(KFeuilleMaitre);
+  TSurfaceLitehtml s(AHauteur);
+  TConteneurCairo conteneur(s.Contexte);
   for (auto _ : state) {
-    auto doc = litehtml::document::createFromString(AHtml.c_str(), &conteneur, &contexte);
+    auto doc = litehtml::document::createFromString(AHtml.c_str(), &conteneur, &s.ContexteLitehtml);
     doc->render(KLargeur);
     litehtml::position clip(0, 0, KLargeur, 1'000'000);
-    doc->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
-    cairo_surface_flush(s);
+    doc->draw(reinterpret_cast<litehtml::uint_ptr>(s.Cr), 0, 0, &clip);
+    cairo_surface_flush(s.Surface);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * AHtml.size()));
-  g_object_unref(ctx);
-  cairo_destroy(cr);
-  cairo_surface_destroy(s);
 }
 #endif
+
+constexpr int KHauteurVue = 400;
+constexpr int KPasDefilement = 37;  // pixels per frame, as a dragged thumb moves
+
+const std::string& Document1Mo() {
+  static const std::string d = Document(1024 * 1024);
+  return d;
+}
+
+void SolvardDefilement(benchmark::State& state) {
+  TSystemeFenetresVirtuel systeme;
+  InstallerServicesFormes();
+  {
+    TForm* f = Application().CreateForm<TForm>();
+    f->SetBounds(0, 0, KLargeur, KHauteurVue);
+    auto* v = new TVrHTMLViewer(f);
+    v->SetParent(f);
+    v->SetBounds(0, 0, KLargeur, KHauteurVue);
+    v->SetHTML(Document1Mo());
+    TImage image(KLargeur, KHauteurVue, clWhite);
+    TCanvasImage canvas(image);
+    int position = 0;
+    for (auto _ : state) {
+      position = (position + KPasDefilement) % std::max(1, v->Range() - KHauteurVue);
+      v->SetPosition(position);
+      v->PeindreSur(canvas);
+      canvas.Terminer();
+    }
+    state.counters["hauteur"] = v->Range();
+  }
+  DesinstallerServicesFormes();
+  LibererApplication();
+}
+BENCHMARK(SolvardDefilement)->Name("ViewerScroll/Solvard")->Unit(benchmark::kMicrosecond);
 
 const std::string KDocument10K = Document(10 * 1024);
 const std::string KDocument100K = Document(100 * 1024);
@@ -209,6 +262,24 @@ void Litehtml100KB(benchmark::State& s) { Litehtml(s, KDocument100K, 1200); }
 BENCHMARK(LitehtmlMessage)->Name("Litehtml/MessageBox");
 BENCHMARK(Litehtml10KB)->Name("Litehtml/10KB");
 BENCHMARK(Litehtml100KB)->Name("Litehtml/100KB");
+
+void LitehtmlDefilement(benchmark::State& state) {
+  TSurfaceLitehtml s(KHauteurVue);
+  TConteneurCairo conteneur(s.Contexte);
+  auto doc = litehtml::document::createFromString(Document1Mo().c_str(), &conteneur, &s.ContexteLitehtml);
+  doc->render(KLargeur);
+  int position = 0;
+  for (auto _ : state) {
+    position = (position + KPasDefilement) % std::max(1, doc->height() - KHauteurVue);
+    cairo_set_source_rgb(s.Cr, 1, 1, 1);
+    cairo_paint(s.Cr);
+    litehtml::position clip(0, 0, KLargeur, KHauteurVue);
+    doc->draw(reinterpret_cast<litehtml::uint_ptr>(s.Cr), 0, -position, &clip);
+    cairo_surface_flush(s.Surface);
+  }
+  state.counters["hauteur"] = doc->height();
+}
+BENCHMARK(LitehtmlDefilement)->Name("ViewerScroll/Litehtml")->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "platform/rtl/ResourceString.h"
 
-RESOURCESTRING(Type_ProduitTremalin_RS_NomAfficheTm, "Tremalin Gestion");
+RESOURCESTRING(Type_ProduitTremalin_RS_NomAfficheTm, "Dravelle");
 RESOURCESTRING(Type_ProduitTremalin_RS_NomAfficheProduit1, "Tremalin Édition");
 
 namespace {

@@ -1,5 +1,4 @@
 #include "forms/VrComCtrls.h"
-#include "forms/VrHint.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,18 +12,18 @@
 #include "platform/ui/Application.h"
 
 namespace {
-constexpr int KTempsDoubleClic = 500;  // ms, the desktop's default
-constexpr int KDistanceDoubleClic = 4;  // px at 96 pixels per inch
-constexpr int KIntervalleMoniteur = 100;
-constexpr int KDureeMoniteur = 5000;
 constexpr size_t KPasAnnulationMax = 100;
 const std::string KGlypheReveler = "\xEF\x81\xAE";   // U+F06E
 const std::string KGlypheEffacer = "\xEF\x80\x8D";   // U+F00D
 
-int PPIDe(const TControl& AControl) {
-  const TForm* f = AControl.FormeParente();
-  return f ? f->PixelsPerInch : 96;
-}
+// Counts the edit's own message handling while it runs.
+struct TProfondeur {
+  explicit TProfondeur(int& A) : N(A) { ++N; }
+  ~TProfondeur() { --N; }
+  TProfondeur(const TProfondeur&) = delete;
+  TProfondeur& operator=(const TProfondeur&) = delete;
+  int& N;
+};
 }  // namespace
 
 TVrCustomEdit::TVrCustomEdit(TComponent* AOwner) : TEdit(AOwner) {
@@ -33,10 +32,7 @@ TVrCustomEdit::TVrCustomEdit(TComponent* AOwner) : TEdit(AOwner) {
   TEdit::SetBounds(0, 0, 60, HauteurStandard());
 }
 
-TVrCustomEdit::~TVrCustomEdit() {
-  FTimer.reset();
-  FGlypheBouton.clear();
-}
+TVrCustomEdit::~TVrCustomEdit() { FGlypheBouton.clear(); }
 
 int TVrCustomEdit::HauteurStandard() const { return MulDiv96(20, PPIDe(*this)); }
 
@@ -71,12 +67,7 @@ void TVrCustomEdit::ClearButton() {
   Invalidate();
 }
 
-TRect TVrCustomEdit::RectBouton() const {
-  if (!HasButton()) return {};
-  const int marge = 2;
-  const int cote = Height() - 2 * marge;
-  return Rect(Width() - marge - cote, marge, Width() - marge, Height() - marge);
-}
+TRect TVrCustomEdit::RectBouton() const { return RectBoutonSaisie(*this, HasButton()); }
 
 TRect TVrCustomEdit::RectTexte() const {
   TRect r = ClientRect();
@@ -88,98 +79,44 @@ void TVrCustomEdit::FocusSiPossible() {
   if (CanFocus()) SetFocus();
 }
 
-void TVrCustomEdit::ShowInfoTip(const std::string& ATexte) {
-  std::string t = ATexte;
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  while (!t.empty() && t.front() == ' ') t.erase(t.begin());
-  if (t.empty()) {
-    ArreterMoniteur(1);
-    return;
-  }
-  if (!Focused()) return;
-  FInfoTip = t;
-  TForm* f = FormeParente();
-  if (f && f->FenetreCreee() && f->Visible()) {
-    // To the right of the framed edit, past the width of a vertical scroll bar.
-    const TPoint o = ClientToScreen({0, 0});
-    const int gauche = o.X + Width() + MulDiv96(17, PPIDe(*this));
-    if (!FTip) FTip = new TInfoTipWindow(this);
-    const TPoint origine = FTip->DisplayHint(t, TSystemeFenetres::Courant()->ZoneTravail(), {gauche, o.Y});
-    FDecalageTip = {o.X - origine.X, o.Y - origine.Y};
-  }
-  DemarrerMoniteur(1);
-}
-
-void TVrCustomEdit::DemarrerMoniteur(uint8_t ABit) {
-  if (FMonitor & ABit) return;
-  FMonitor |= ABit;
-  if (!FTimer) {
-    FTimer = std::make_unique<TTimer>();
-    FTimer->SetInterval(KIntervalleMoniteur);
-    FTimer->OnTimer = [this] { Tic(); };
-  }
-  if (!FTimer->GetEnabled()) FTimer->SetEnabled(true);
-  FCompteur = 0;
-}
-
-void TVrCustomEdit::ArreterMoniteur(uint8_t ABit) {
-  if (ABit == 1) {
-    FMonitor &= static_cast<uint8_t>(~1u);
-    FInfoTip.clear();
-    delete FTip;
-    FTip = nullptr;
-  } else if (ABit == 2 && (FMonitor & 2)) {
-    FMonitor &= static_cast<uint8_t>(~2u);
-    DoButtonUp();
-  }
-  if (FMonitor == 0 && FTimer) FTimer->SetEnabled(false);
-}
-
-void TVrCustomEdit::Tic() {
-  FCompteur += KIntervalleMoniteur;
-  if (FCompteur >= KDureeMoniteur) {
-    ArreterMoniteur(1);
-    ArreterMoniteur(2);
-    return;
-  }
-  if (!Showing()) ArreterMoniteur(1);
-  if (FTip) {
-    const TPoint o = ClientToScreen({0, 0}), t = FTip->ClientOrigin();
-    if (o.X - t.X != FDecalageTip.X || o.Y - t.Y != FDecalageTip.Y) ArreterMoniteur(1);  // the edit moved
-  }
-  if (FMonitor & 2) {
-    const TPoint s = TSystemeFenetres::Courant()->PositionSouris();
-    const int d = MulDiv96(KDistanceDoubleClic, PPIDe(*this));
-    if (std::abs(s.X - FPointAppui.X) > d || std::abs(s.Y - FPointAppui.Y) > d) ArreterMoniteur(2);
-  }
-}
+void TVrCustomEdit::ShowInfoTip(const std::string& ATexte) { FMoniteur.MontrerTip(ATexte, Focused()); }
 
 void TVrCustomEdit::DoButtonDown() {
   if (OnButtonDown) OnButtonDown(this);
 }
 
 void TVrCustomEdit::DoButtonUp() {
-  FPointAppui = {};
+  FMoniteur.PointAppui = {};
   if (OnButtonUp) OnButtonUp(this);
 }
 
 bool TVrCustomEdit::Undo() {
   if (FAnnulations.empty() || ReadOnly) return false;
-  const TEtat e = FAnnulations.back();
+  const TPasAnnulation p = std::move(FAnnulations.back());
   FAnnulations.pop_back();
-  FVientDAnnuler = true;
   FAnnulationEnCours = true;
-  TEdit::SetText(e.Texte);
+  RemplacerPlage(p.Debut, static_cast<int>(p.Insere.size()), p.Supprime);
   FAnnulationEnCours = false;
-  SetSel(e.SelStart, e.SelLength);
+  SetSel(p.SelStart, p.SelLength);
   return true;
 }
 
-void TVrCustomEdit::MemoriserAnnulation() {
+void TVrCustomEdit::AvantRemplacement(int ADebut, int ALongueur, std::u16string_view AInsere, bool AProgramme) {
   if (FAnnulationEnCours) return;
-  // A bounded history: long typing must not keep a copy of the text per keystroke for ever.
-  if (FAnnulations.size() >= KPasAnnulationMax) FAnnulations.erase(FAnnulations.begin());
-  FAnnulations.push_back({TEdit::Text(), SelStart(), SelLength()});
+  // A text set by the program outside the user's actions starts a new history.
+  if (AProgramme && FProfondeurMessage == 0) {
+    OublierAnnulations();
+    return;
+  }
+  MemoriserAnnulation(ADebut, ALongueur, AInsere);
+}
+
+void TVrCustomEdit::MemoriserAnnulation(int ADebut, int ALongueur, std::u16string_view AInsere) {
+  // A bounded history.
+  if (FAnnulations.size() >= KPasAnnulationMax) FAnnulations.pop_front();
+  const std::u16string_view t = TexteUtf16();
+  FAnnulations.push_back({ADebut, std::u16string(t.substr(static_cast<size_t>(ADebut), static_cast<size_t>(ALongueur))),
+                          std::u16string(AInsere), SelStart(), SelLength()});
 }
 
 void TVrCustomEdit::OublierAnnulations() { FAnnulations.clear(); }
@@ -190,7 +127,7 @@ void TVrCustomEdit::WndProc(TMessage& M) {
       if (Enabled()) {
         ArreterMoniteur(1);
         DoButtonDown();
-        DemarrerMoniteur(2);
+        FMoniteur.Demarrer(TMoniteurSaisie::KTenu);
       }
       return;
     case WM_VR_BOUTON_RELACHE:
@@ -214,7 +151,7 @@ void TVrCustomEdit::WndProc(TMessage& M) {
       break;
     case WM_KEYUP:
       TEdit::WndProc(M);
-      if (TEdit::Text().empty() && !FTexteComplement.empty()) Invalidate();
+      if (GetTextLen() == 0 && !FTexteComplement.empty()) Invalidate();
       return;
     case WM_KEYDOWN:
       if (static_cast<uint16_t>(M.WParam) == VK_RETURN) {
@@ -234,24 +171,8 @@ void TVrCustomEdit::WndProc(TMessage& M) {
     default:
       break;
   }
-  // Every change of the text leaves a step to undo.
-  const std::string avant = TEdit::Text();
-  const int debut = SelStart(), longueur = SelLength();
-  FVientDAnnuler = false;
+  TProfondeur p(FProfondeurMessage);
   TEdit::WndProc(M);
-  if (!FAnnulationEnCours && !FVientDAnnuler && TEdit::Text() != avant) {
-    const std::string apres = TEdit::Text();
-    const int s = SelStart(), l = SelLength();
-    FAnnulationEnCours = true;
-    TEdit::SetText(avant);
-    SetSel(debut, longueur);
-    FAnnulationEnCours = false;
-    MemoriserAnnulation();
-    FAnnulationEnCours = true;
-    TEdit::SetText(apres);
-    SetSel(s, l);
-    FAnnulationEnCours = false;
-  }
 }
 
 void TVrCustomEdit::KeyDown(uint16_t& AKey, TShiftState AShift) {
@@ -261,7 +182,7 @@ void TVrCustomEdit::KeyDown(uint16_t& AKey, TShiftState AShift) {
     return;
   }
   const bool collage = (AKey == 'V' && (AShift & ssCtrl)) || (AKey == VK_INSERT && (AShift & ssShift));
-  const int longueur = static_cast<int>(VersUtf16(TEdit::Text()).size()) - SelLength();
+  const int longueur = GetTextLen() - SelLength();
   TEdit::KeyDown(AKey, AShift);
   if (collage) AvertirCollage(longueur);
 }
@@ -276,42 +197,31 @@ void TVrCustomEdit::AvertirCollage(int ALongueur) {
 }
 
 void TVrCustomEdit::KeyPress(uint32_t& AKey) {
-  const uint32_t touche = AKey;
-  TEdit::KeyPress(AKey);
+  // The tip is settled before the character goes in, so that what the change says stays shown.
   std::string message;
-  if (ReadOnly && touche != VK_ESCAPE && touche != VK_RETURN && touche != VK_TAB && touche >= 0x20) {
-    message = RS_ReadOnly;
-  }
+  if (ReadOnly && AKey != VK_ESCAPE && AKey != VK_RETURN && AKey != VK_TAB && AKey >= 0x20) message = RS_ReadOnly;
   ShowInfoTip(message);
+  TEdit::KeyPress(AKey);
 }
 
 void TVrCustomEdit::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
   // The click that brings the focus finds no button drawn yet: it only places the caret.
   const bool clicDEntree = FEntree == TickCountMs();
   if (AButton == TBoutonSouris::mbLeft && HasButton() && IsButtonVisible() && !clicDEntree && RectBouton().Contains({AX, AY})) {
-    FPointAppui = ClientToScreen({AX, AY});
-    SetMouseCapture(true);
-    Application().PostMessage(this, WM_VR_BOUTON_ENFONCE);
+    FMoniteur.AppuyerBouton(AX, AY);
     return;
   }
   TEdit::MouseDown(AButton, AShift, AX, AY);
-  if (AButton != TBoutonSouris::mbLeft) return;
-  const int64_t maintenant = TickCountMs();
-  if (AShift & ssDouble) {
-    FDernierDoubleClic = maintenant;
-    return;
-  }
-  if (FDernierDoubleClic != 0 && maintenant - FDernierDoubleClic <= KTempsDoubleClic) SelectAll();
-  FDernierDoubleClic = 0;
+  if (AButton == TBoutonSouris::mbLeft && FMoniteur.TripleClic(AShift)) SelectAll();
 }
 
 void TVrCustomEdit::MouseMove(TShiftState AShift, int AX, int AY) {
-  if (FMonitor & 2) return;
+  if (BoutonTenu()) return;
   TEdit::MouseMove(AShift, AX, AY);
 }
 
 void TVrCustomEdit::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
-  if (FMonitor & 2 || !(FPointAppui == TPoint{})) {
+  if (BoutonTenu() || !(FMoniteur.PointAppui == TPoint{})) {
     SetMouseCapture(false);
     Application().PostMessage(this, WM_VR_BOUTON_RELACHE);
     FocusSiPossible();
@@ -324,7 +234,7 @@ void TVrCustomEdit::Paint() {
   // The background follows the theme, which may change while the edit lives.
   if (const TColor fond = CouleurFondSaisie(!Enabled() || ReadOnly); Color() != fond) SetColor(fond);
   TCanvas& c = Canvas();
-  const bool vide = TEdit::Text().empty();
+  const bool vide = GetTextLen() == 0;
   if (!PeindreTexte(c)) {
     if (!vide || FTexteComplement.empty()) {
       TEdit::Paint();
@@ -348,14 +258,7 @@ void TVrCustomEdit::PeindreCadreEtBouton(TCanvas& c) {
   c.Brush.Color = Focused() ? FocusColor : CouleurBordureSaisie();
   c.FrameRect(r);
   if (!HasButton()) return;
-  const TRect b = RectBouton();
-  c.Brush.Color = CouleurFondSaisie(!Enabled() || ReadOnly);
-  c.FillRect(b);
-  if (!IsButtonVisible()) return;
-  c.Font = Font();
-  c.Font.Color = FCouleurGlyphe == clNone ? CouleurTexteParDefaut(true) : FCouleurGlyphe;
-  const TRect g = Rect(b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1);
-  DessinerSarpFontCode(c, g, FGlypheBouton, taCenter, taVerticalCenter, clNone, clNone);
+  DessinerBoutonSaisie(c, RectBouton(), Font(), FGlypheBouton, FCouleurGlyphe, !Enabled() || ReadOnly, IsButtonVisible());
 }
 
 // ---- TVrEditPassword ----

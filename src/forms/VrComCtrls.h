@@ -7,18 +7,18 @@
 
 #include <functional>
 #include <memory>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "forms/MoniteurSaisie.h"
 #include "platform/ui/StdCtrls.h"
-#include "platform/ws/Timer.h"
 
 // May change AModalResult: mrNone swallows Enter, mrOk ends the entry (OnExit) and lets the key
 // reach the dialog, other values only let it reach the dialog.
 using TModalResultProc = std::function<void(TControl* ASender, TModalResult& AModalResult)>;
 
-inline constexpr uint32_t WM_VR_BOUTON_ENFONCE = 0x2400;
-inline constexpr uint32_t WM_VR_BOUTON_RELACHE = 0x2401;
 
 inline constexpr const char* RS_ReadOnly = "Ce champ ne peut pas être modifié";
 inline constexpr const char* RS_MaxLengthClip =
@@ -45,9 +45,9 @@ class TVrCustomEdit : public TEdit {
   TRect RectBouton() const;
   TRect RectTexte() const;
   // The text of the information tip shown to the right of the edit; empty when closed.
-  const std::string& InfoTip() const { return FInfoTip; }
+  const std::string& InfoTip() const { return FMoniteur.Tip(); }
   // The window showing it (owned by the edit), null while closed.
-  class TInfoTipWindow* FenetreInfoTip() const { return FTip; }
+  class TInfoTipWindow* FenetreInfoTip() const { return FMoniteur.FenetreTip(); }
   virtual void ShowInfoTip(const std::string& ATexte);
 
   // Undo the last change (Ctrl+Z); false when nothing is left to undo.
@@ -64,7 +64,7 @@ class TVrCustomEdit : public TEdit {
   TEvenementControle OnButtonUp;
   TEvenementControle OnKillFocus;
   TColor FocusColor = 0x00E47501;
-  bool BoutonTenu() const { return FMonitor & 2; }
+  bool BoutonTenu() const { return FMoniteur.Actif(TMoniteurSaisie::KTenu); }
   void WndProc(TMessage& AMessage) override;
 
  protected:
@@ -80,35 +80,30 @@ class TVrCustomEdit : public TEdit {
   // Paints the text part when it differs from the base edit's (the revealed password).
   virtual bool PeindreTexte(TCanvas&) { return false; }
   void PeindreCadreEtBouton(TCanvas& ACanvas);
-  // Keeps what undo needs before a change; the password edit keeps nothing.
-  virtual void MemoriserAnnulation();
+  // Keeps what undo needs before the range [ADebut, ADebut + ALongueur) becomes AInsere: the change
+  // alone, so that a keystroke costs the same whatever the length of the text. The password edit
+  // keeps nothing.
+  virtual void MemoriserAnnulation(int ADebut, int ALongueur, std::u16string_view AInsere);
+  void AvantRemplacement(int ADebut, int ALongueur, std::u16string_view AInsere, bool AProgramme) override;
   void OublierAnnulations();
-  void ArreterMoniteur(uint8_t ABit);
+  void ArreterMoniteur(uint8_t ABit) { FMoniteur.Arreter(ABit); }
   // The truncation tip of a paste that MaxLength will cut (ALongueur: the text's length).
   void AvertirCollage(int ALongueur);
 
  private:
-  void DemarrerMoniteur(uint8_t ABit);
-  void Tic();
-  struct TEtat {
-    std::string Texte;
-    int SelStart = 0, SelLength = 0;
+  struct TPasAnnulation {
+    int Debut = 0;
+    std::u16string Supprime, Insere;
+    int SelStart = 0, SelLength = 0;  // before the change
   };
   std::string FTexteComplement;
   std::string FGlypheBouton;
   TColor FCouleurGlyphe = clNone;
-  std::string FInfoTip;
-  class TInfoTipWindow* FTip = nullptr;
-  TPoint FDecalageTip;
-  std::vector<TEtat> FAnnulations;
+  std::deque<TPasAnnulation> FAnnulations;
   bool FAnnulationEnCours = false;
-  bool FVientDAnnuler = false;
+  int FProfondeurMessage = 0;  // inside the edit's own message handling: the user's changes
   int64_t FEntree = -1;  // when the focus came
-  int64_t FDernierDoubleClic = 0;
-  uint8_t FMonitor = 0;
-  int FCompteur = 0;
-  TPoint FPointAppui;
-  std::unique_ptr<TTimer> FTimer;
+  TMoniteurSaisie FMoniteur{*this, [this] { DoButtonUp(); }, true};
 };
 
 class TVrEdit : public TVrCustomEdit {
@@ -143,7 +138,7 @@ class TVrEditPassword : public TVrEdit {
   void KeyDown(uint16_t& AKey, TShiftState AShift) override;
   void KeyPress(uint32_t& AKey) override;
   bool PeindreTexte(TCanvas& ACanvas) override;
-  void MemoriserAnnulation() override {}
+  void MemoriserAnnulation(int, int, std::u16string_view) override {}
 
  private:
   // Replaces the selection by ATexte (code points), within MaxLength counted in UTF-16 units.

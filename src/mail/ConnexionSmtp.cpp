@@ -1,10 +1,7 @@
 #include "mail/ConnexionSmtp.h"
 
-#include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,22 +11,12 @@
 #include <mutex>
 #include <thread>
 
+#include "ipc/SequenceurCommunication.h"
+#include "mail/PointDAttacheSockets.h"
+#include "platform/ipc/CanalTcp.h"
 #include "platform/rtl/Format.h"
 
-std::string TAdresseSocket::EnTexte() const {
-  char hote[INET6_ADDRSTRLEN] = {};
-  uint16_t port = 0;
-  if (Adresse.ss_family == AF_INET) {
-    auto* a = reinterpret_cast<const sockaddr_in*>(&Adresse);
-    inet_ntop(AF_INET, &a->sin_addr, hote, sizeof hote);
-    port = ntohs(a->sin_port);
-    return std::string(hote) + ":" + std::to_string(port);
-  }
-  auto* a = reinterpret_cast<const sockaddr_in6*>(&Adresse);
-  inet_ntop(AF_INET6, &a->sin6_addr, hote, sizeof hote);
-  port = ntohs(a->sin6_port);
-  return "[" + std::string(hote) + "]:" + std::to_string(port);
-}
+std::string TAdresseSocket::EnTexte() const { return TexteAdresseSocket(Adresse); }
 
 namespace {
 
@@ -77,99 +64,105 @@ std::vector<TAdresseSocket> ResoudreAdresse(const std::string& AHote, uint16_t A
   return r->Adresses;
 }
 
-TConnexionTcpSmtp::~TConnexionTcpSmtp() {
-  if (FSocket >= 0) close(FSocket);
-}
+// What the sequencer reports, handed to the engine.
+class TAbonneConnexionSmtp : public TInterfacedObject, public IAbonneCommunication {
+ public:
+  explicit TAbonneConnexionSmtp(TConnexionTcpSmtp& AConnexion) : FConnexion(AConnexion) {}
+  void TraiterActivation() override { FConnexion.FClient->SurActivation(); }
+  void TraiterDesactivation() override {}
+  void TraiterOuvertureCanal(THandle ACanal, const std::string& ANomCanal) override {
+    FConnexion.FCanal = ACanal;
+    FConnexion.FOuvert = true;
+    FConnexion.FDescription = ANomCanal;
+    FConnexion.FClient->SurOuverture();
+    FConnexion.Conclure();
+  }
+  void TraiterFermetureCanal(THandle) override {
+    bool etaitOuvert = FConnexion.FOuvert;
+    FConnexion.FOuvert = false;
+    if (etaitOuvert && !FErreurSignalee) FConnexion.FClient->SurFermeture();
+  }
+  void TraiterEnvoiDonnees(THandle, int32_t) override {
+    --FConnexion.FEcrituresEnCours;
+    FConnexion.Conclure();
+  }
+  void TraiterReceptionDonnees(THandle, TOctets& ADonnees) override {
+    std::string octets(ADonnees.begin(), ADonnees.end());
+    ADonnees.clear();
+    FConnexion.FClient->SurReception(octets);
+    FConnexion.Conclure();
+  }
+  void TraiterErreur(THandle, const std::string& AMessage, TypeGraviteErreurCommunication) override {
+    // The first failure speaks for the connection; the closing that follows adds nothing.
+    if (FErreurSignalee) return;
+    FErreurSignalee = true;
+    FConnexion.FClient->SurErreur(FormatRes(ConnexionSmtp_RS_EchecConnexion_SS, {FConnexion.FAdresse.EnTexte(), AMessage}));
+  }
+  void TraiterTrace(const std::string&) override {}
+
+ private:
+  TConnexionTcpSmtp& FConnexion;
+  bool FErreurSignalee = false;
+};
+
+// The sequencer's idle period: the engine's time-out watch.
+class TParamVeilleSmtp : public TParamOperationOverlapped {
+ public:
+  explicit TParamVeilleSmtp(TConnexionTcpSmtp& AConnexion) : FConnexion(AConnexion) {}
+  void Terminer(uint32_t ACodeErreur, uint32_t) override {
+    if (ACodeErreur != WAIT_TIMEOUT) return;
+    FConnexion.FClient->VerifierDelai();
+    FConnexion.Conclure();
+  }
+
+ private:
+  TConnexionTcpSmtp& FConnexion;
+};
+
+TConnexionTcpSmtp::~TConnexionTcpSmtp() = default;
 
 void TConnexionTcpSmtp::Ecrire(const std::string& AOctets) {
-  FSortie += AOctets;
-  (void)EcrireEnAttente();
+  if (!FSequenceur || !FOuvert || AOctets.empty()) return;
+  ++FEcrituresEnCours;
+  FSequenceur->DemanderEnvoiDonnees(FCanal, TOctets(AOctets.begin(), AOctets.end()), 1);
 }
 
-bool TConnexionTcpSmtp::EcrireEnAttente() {
-  while (!FSortie.empty() && FSocket >= 0) {
-    ssize_t n = send(FSocket, FSortie.data(), FSortie.size(), MSG_NOSIGNAL);
-    if (n > 0) {
-      FSortie.erase(0, static_cast<size_t>(n));
-      continue;
-    }
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-    if (n < 0 && errno == EINTR) continue;
-    return false;
-  }
-  return true;
+void TConnexionTcpSmtp::Fermer() {
+  FFermetureDemandee = true;
+  Conclure();
 }
 
-void TConnexionTcpSmtp::Fermer() { FFermetureDemandee = true; }
+void TConnexionTcpSmtp::Conclure() {
+  if (!FSequenceur || !FOuvert || FEcrituresEnCours > 0) return;
+  if (!FFermetureDemandee && !FClient->EstTermine()) return;
+  FSequenceur->DemanderFermetureCanal(FCanal, {}, gecPonctuelle);
+}
 
 void TConnexionTcpSmtp::Executer(TClientSmtp& AClient) {
+  FClient = &AClient;
   AClient.SetTransport(this);
-  FSocket = socket(FAdresse.Adresse.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
-  if (FSocket < 0) {
-    AClient.SurErreur(FormatRes(ConnexionSmtp_RS_EchecConnexion_SS, {FAdresse.EnTexte(), std::string(strerror(errno))}));
-    return;
+  IPtr<IPointDAttacheCanauxCommunication> point(
+      new TPointDAttacheClientSocket(reinterpret_cast<const sockaddr*>(&FAdresse.Adresse), FAdresse.Longueur));
+  IPtr<IAbonneCommunication> abonne(new TAbonneConnexionSmtp(*this));
+  TSequenceurCommunication sequenceur(point, abonne, false);
+  sequenceur.ParamCommandes = new TParamVeilleSmtp(*this);
+  sequenceur.SetDelai(FPeriodeMs);
+  FSequenceur = &sequenceur;
+  struct TFin {
+    TConnexionTcpSmtp& C;
+    TSequenceurCommunication& S;
+    ~TFin() {
+      C.FSequenceur = nullptr;
+      C.FOuvert = false;
+      S.DetruireParamCommandes();
+    }
+  } fin{*this, sequenceur};
+  sequenceur.Initialiser();
+  try {
+    sequenceur.Boucler();
+  } catch (...) {
+    sequenceur.Finaliser();
+    throw;
   }
-  int un = 1;
-  setsockopt(FSocket, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
-  AClient.SurActivation();
-  bool connecte = connect(FSocket, reinterpret_cast<const sockaddr*>(&FAdresse.Adresse), FAdresse.Longueur) == 0;
-  if (!connecte && errno != EINPROGRESS) {
-    AClient.SurErreur(FormatRes(ConnexionSmtp_RS_EchecConnexion_SS, {FAdresse.EnTexte(), std::string(strerror(errno))}));
-    return;
-  }
-  while (!connecte && !AClient.EstTermine()) {
-    pollfd p{FSocket, POLLOUT, 0};
-    int n = poll(&p, 1, FPeriodeMs);
-    if (n == 0) {
-      AClient.VerifierDelai();
-      continue;
-    }
-    int erreur = 0;
-    socklen_t l = sizeof erreur;
-    getsockopt(FSocket, SOL_SOCKET, SO_ERROR, &erreur, &l);
-    if (erreur != 0) {
-      AClient.SurErreur(FormatRes(ConnexionSmtp_RS_EchecConnexion_SS, {FAdresse.EnTexte(), std::string(strerror(erreur))}));
-      return;
-    }
-    connecte = true;
-  }
-  if (AClient.EstTermine()) return;
-  sockaddr_storage locale{};
-  socklen_t l = sizeof locale;
-  getsockname(FSocket, reinterpret_cast<sockaddr*>(&locale), &l);
-  TAdresseSocket s{locale, l};
-  FDescription = Format(R"({"type":"tcp","role":"client","localaddress":"%0:s","remoteaddress":"%1:s","id":"CN_%2:d"})",
-                        {s.EnTexte(), FAdresse.EnTexte(), FSocket});
-  AClient.SurOuverture();
-  char tampon[65536];
-  while (!AClient.EstTermine() || !FSortie.empty()) {
-    if (FFermetureDemandee && FSortie.empty()) break;
-    pollfd p{FSocket, static_cast<short>(POLLIN | (FSortie.empty() ? 0 : POLLOUT)), 0};
-    int n = poll(&p, 1, FPeriodeMs);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) {
-      AClient.VerifierDelai();
-      continue;
-    }
-    if (p.revents & POLLOUT) {
-      if (!EcrireEnAttente()) {
-        AClient.SurErreur(FormatRes(ConnexionSmtp_RS_EchecConnexion_SS, {FAdresse.EnTexte(), std::string(strerror(errno))}));
-        break;
-      }
-    }
-    if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
-      ssize_t lus = recv(FSocket, tampon, sizeof tampon, 0);
-      if (lus > 0) {
-        AClient.SurReception(std::string(tampon, static_cast<size_t>(lus)));
-      } else if (lus == 0 || (errno != EAGAIN && errno != EINTR)) {
-        if (lus < 0 && errno != ECONNRESET)
-          AClient.SurErreur(FormatRes(ConnexionSmtp_RS_EchecConnexion_SS, {FAdresse.EnTexte(), std::string(strerror(errno))}));
-        else
-          AClient.SurFermeture();
-        break;
-      }
-    }
-  }
-  close(FSocket);
-  FSocket = -1;
+  sequenceur.Finaliser();
 }

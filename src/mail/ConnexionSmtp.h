@@ -1,7 +1,8 @@
 #pragma once
 // The TCP side of an SMTP conversation: name resolution with a deadline (IPv4 first, then IPv6),
-// a non-blocking connection, and the loop that feeds the engine with what arrives and calls its
-// time-out watch whenever the connection has been idle for the period.
+// then one connection opened, read and written by a communication sequencer over its completion
+// port (the socket attach point of PointDAttacheSockets.h); the engine is fed with what arrives
+// and its time-out watch is called whenever the connection has been idle for the period.
 
 #include <sys/socket.h>
 
@@ -25,6 +26,8 @@ struct TAdresseSocket {
 // The first IPv4 address comes first.
 std::vector<TAdresseSocket> ResoudreAdresse(const std::string& AHote, uint16_t APort, int64_t ADelaiMs);
 
+class TSequenceurCommunication;
+
 class TConnexionTcpSmtp : public ITransportSmtp {
  public:
   explicit TConnexionTcpSmtp(TAdresseSocket AAdresse, int APeriodeMs = 100) : FAdresse(AAdresse), FPeriodeMs(APeriodeMs) {}
@@ -39,12 +42,18 @@ class TConnexionTcpSmtp : public ITransportSmtp {
   void Fermer() override;
 
  private:
-  bool EcrireEnAttente();
+  friend class TAbonneConnexionSmtp;
+  friend class TParamVeilleSmtp;
+  // Closes the channel once the engine has ended or asked for it and every write has gone out.
+  void Conclure();
 
   TAdresseSocket FAdresse;
   int FPeriodeMs;
-  int FSocket = -1;
-  std::string FSortie;
+  TClientSmtp* FClient = nullptr;
+  TSequenceurCommunication* FSequenceur = nullptr;
+  intptr_t FCanal = -1;
+  bool FOuvert = false;
+  int FEcrituresEnCours = 0;
   bool FFermetureDemandee = false;
   std::string FDescription;
 };

@@ -2,9 +2,6 @@
 
 #include <filesystem>
 
-#include "core/AttenteBloquante.h"
-#include "core/ClientHttp.h"
-#include "platform/http/AnalyseUrl.h"
 #include "platform/rtl/Format.h"
 
 bool EditerParametres(IStockageParametresInternet& AStockage, const IPtr<IEditeurParametresEMails>& AEditeur, bool AForcer,
@@ -31,24 +28,6 @@ TypeParametresEmail DemanderParametresEmail(IStockageParametresInternet& AStocka
   }
   if (!raison.empty() && !EditerParametres(AStockage, AEditeur, false, 0)) throw EAbort(raison);
   return AStockage.ObtenirParametresEmail();
-}
-
-bool TesterAccesInternet(const std::vector<std::string>& AAdressesTest) {
-  auto session = CreerSessionHttpEMail();
-  for (const auto& a : AAdressesTest) {
-    http::TPartiesUrl parties;
-    if (http::DecomposerUrl(a, parties) != 0 || !parties.Https) continue;
-    try {
-      TClientHttp client(*session, parties.NomServeur, parties.Port);
-      TRequeteHttp r(client, IPtr<IAttente>(new TAttenteBloquante()), "GET", parties.Chemin + parties.Extra, true, true, "HTTP/1.1");
-      r.AffecterTimeOuts(0, 15000, 15000, 15000);
-      r.Executer(std::string());
-      if (!r.StatutReponse().empty()) return true;
-    } catch (const std::exception&) {
-      // the next address may answer
-    }
-  }
-  return false;
 }
 
 std::string TexteProblemeInternet(const std::string& ANomApplication, const std::string& AFichierProgramme) {

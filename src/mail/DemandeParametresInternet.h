@@ -38,7 +38,5 @@ bool EditerParametres(IStockageParametresInternet& AStockage, const IPtr<IEditeu
 TypeParametresEmail DemanderParametresEmail(IStockageParametresInternet& AStockage, const IPtr<IEditeurParametresEMails>& AEditeur,
                                             const std::function<void(const std::string&)>& AInformer = nullptr);
 
-// The access test: an https address that answers (any status) means the Internet is reachable.
-[[nodiscard]] bool TesterAccesInternet(const std::vector<std::string>& AAdressesTest);
 // The problem text shown when it is not, for the application and its program file.
 std::string TexteProblemeInternet(const std::string& ANomApplication, const std::string& AFichierProgramme);

@@ -232,6 +232,12 @@ TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterProxy(const s
   return TesterConfig(c, AAttente);
 }
 
+TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterConfigEnVigueur(const IPtr<IAttente>& AAttente) {
+  (void)VerifierChangementConfig(false);
+  TypeConfigClientsHttp copie = FConfig;
+  return TesterConfig(copie, AAttente);
+}
+
 TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterUrlConfig(const std::string& AUrl,
                                                                              const IPtr<IAttente>& AAttente) {
   TypeConfigClientsHttp c = CandidatDeTest(gcpUrlConfig);
@@ -241,7 +247,9 @@ TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterUrlConfig(con
 
 void TSessionsClientsHttp::LancerDetectionProxies() {
   FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementRechercheParamProxyNavigateurs(FNavigateurs)));
-  FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementWpad(nullptr, *FThread)));
+  // The two discoveries run side by side, each taken in at the turn after it ends.
+  FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementWpad(nullptr, *FThread, DetectionWpadDhcp)));
+  FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementWpad(nullptr, *FThread, DetectionWpadDns)));
 }
 
 TypeTabPropositionsModifConfigClientsHttp TSessionsClientsHttp::RechercherAutresConfigs(const IPtr<IAttente>& AAttente) {

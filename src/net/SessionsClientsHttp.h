@@ -93,6 +93,8 @@ class TSessionsClientsHttp {
   TypeTabResultatsTestsConfigClientsHttp TesterConfig(const TypeConfigClientsHttp& ACandidat, const IPtr<IAttente>& AAttente);
   TypeTabResultatsTestsConfigClientsHttp TesterProxy(const std::string& AProxy, const IPtr<IAttente>& AAttente);
   TypeTabResultatsTestsConfigClientsHttp TesterUrlConfig(const std::string& AUrl, const IPtr<IAttente>& AAttente);
+  // The access test: the configuration in force, brought up to date first.
+  virtual TypeTabResultatsTestsConfigClientsHttp TesterConfigEnVigueur(const IPtr<IAttente>& AAttente);
   // Other configurations that work, in the order to propose them.
   TypeTabPropositionsModifConfigClientsHttp RechercherAutresConfigs(const IPtr<IAttente>& AAttente);
   // Reads the browsers' settings and discovers the network's script (the dialog opens).

@@ -29,7 +29,7 @@ class TSessionClientsHttpTest : public TSessionClientsHttp {
         FResultat(AResultat),
         FDemandes(ADemandes) {}
 
-  bool TryGetProxy(const std::string& ANomServeur, uint16_t APort, bool AHttps, const IPtr<IAttente>&,
+  bool TryGetProxy(const std::string& ANomServeur, uint16_t APort, bool AHttps, const IPtr<IAttente>& AAttente,
                    std::string& AProxy) override {
     std::string script;
     bool r = false;
@@ -37,9 +37,13 @@ class TSessionClientsHttpTest : public TSessionClientsHttp {
       r = false;
     } else {
       std::string url = std::string(AHttps ? "https" : "http") + "://" + ANomServeur + ":" + std::to_string(APort) + "/";
-      auto resultat = FThread.EvaluerAutoProxy(script, url);
-      AProxy = resultat.PremierProxy;
-      FResultat.TracesAutoProxy = resultat.Traces;
+      // Queued like any evaluation and waited for on this worker's own wait: the configuration
+      // thread serves it between its other processings and never waits for this worker.
+      IPtr<IAttente> attente = AAttente ? AAttente : IPtr<IAttente>(new TAttenteBloquante());
+      IPtr<TTraitementAutoProxy> t(new TTraitementAutoProxy(IPtr<IReveilThread>(attente.get()), FThread, script, url));
+      AttendreTraitement(FThread, attente, IPtr<ITraitementConfigClientsHttp>(t.get()));
+      AProxy = t->GetProxy();
+      FResultat.TracesAutoProxy = t->GetTraces();
       r = !AProxy.empty();
     }
     FResultat.Proxy = AProxy;

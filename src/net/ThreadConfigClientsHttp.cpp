@@ -134,9 +134,11 @@ void TTraitementAutoProxy::Traiter(TypeConfigClientsHttp& AConfig) {
   SignalerFin();
 }
 
-TTraitementWpad::TTraitementWpad(const IPtr<IReveilThread>& AAbonne, TThreadConfigClientsHttp& AThread)
+TTraitementWpad::TTraitementWpad(const IPtr<IReveilThread>& AAbonne, TThreadConfigClientsHttp& AThread,
+                                 uint32_t AGenres)
     : TTraitementConfigClientsHttp(AAbonne) {
-  FTravailleur = std::make_unique<TTravailleur>(AThread, [this, &AThread] { FAdresse = AThread.DecouvrirWpad(); });
+  FTravailleur = std::make_unique<TTravailleur>(AThread,
+                                                [this, &AThread, AGenres] { FAdresse = AThread.DecouvrirWpad(AGenres); });
 }
 
 void TTraitementWpad::Traiter(TypeConfigClientsHttp& AConfig) {
@@ -306,9 +308,9 @@ TResultatAutoProxy TThreadConfigClientsHttp::EvaluerAutoProxy(const std::string&
   return FEvaluateur.Evaluer(AUrlScript, AUrl);
 }
 
-std::string TThreadConfigClientsHttp::DecouvrirWpad() {
+std::string TThreadConfigClientsHttp::DecouvrirWpad(uint32_t AGenres) {
   std::lock_guard<std::mutex> l(FVerrouEvaluateur);
-  return FEvaluateur.DecouvrirWpad();
+  return FEvaluateur.DecouvrirWpad(AGenres);
 }
 
 void TThreadConfigClientsHttp::SuiviProxyParDefaut() {

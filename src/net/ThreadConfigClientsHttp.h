@@ -156,7 +156,7 @@ class TThreadConfigClientsHttp {
 
   // For processings' workers: the automatic-proxy evaluations (one at a time).
   TResultatAutoProxy EvaluerAutoProxy(const std::string& AUrlScript, const std::string& AUrl);
-  std::string DecouvrirWpad();
+  std::string DecouvrirWpad(uint32_t AGenres);
   // The path of the settings file.
   std::string CheminFichier() const { return FDossier + NomFichier; }
   // Turns served so far (tests).
@@ -214,11 +214,12 @@ class TTraitementAutoProxy : public TTraitementConfigClientsHttp {
   std::unique_ptr<TTravailleur> FTravailleur;
 };
 
-// WPAD discovery: the address found becomes the script address when there is none yet, else is
-// only added to the known addresses.
+// WPAD discovery by the means asked (DetectionWpad* flags): the address found becomes the script
+// address when there is none yet, else is only added to the known addresses.
 class TTraitementWpad : public TTraitementConfigClientsHttp {
  public:
-  TTraitementWpad(const IPtr<IReveilThread>& AAbonne, TThreadConfigClientsHttp& AThread);
+  TTraitementWpad(const IPtr<IReveilThread>& AAbonne, TThreadConfigClientsHttp& AThread,
+                  uint32_t AGenres = DetectionWpadDhcp | DetectionWpadDns);
   void Traiter(TypeConfigClientsHttp& AConfig) override;
 
  private:

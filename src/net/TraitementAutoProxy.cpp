@@ -11,6 +11,7 @@
 #include "core/ClientHttp.h"
 #include "core/UrlDecomposee.h"
 #include "net/UtilitairesIpHlpApi.h"
+#include "net/WpadDhcp.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/Format.h"
 
@@ -50,7 +51,12 @@ TEvaluateurAutoProxy::~TEvaluateurAutoProxy() = default;
 
 void TEvaluateurAutoProxy::Oublier() { FScripts.clear(); }
 
-std::string TEvaluateurAutoProxy::DecouvrirWpad() {
+std::string TEvaluateurAutoProxy::DecouvrirWpad(uint32_t AGenres) {
+  if (AGenres & DetectionWpadDhcp) {
+    std::string adresse = FEnvironnement.WpadDhcp ? FEnvironnement.WpadDhcp() : AdresseWpadParDhcp();
+    if (AdresseWpadAcceptable(adresse)) return adresse;
+  }
+  if (!(AGenres & DetectionWpadDns)) return {};
   auto domaines = FEnvironnement.DomainesRecherche.empty() ? DomainesRecherche() : FEnvironnement.DomainesRecherche;
   for (const auto& nom : CandidatsWpad(domaines)) {
     std::string adresse = FEnvironnement.Resolveur ? FEnvironnement.Resolveur(nom) : ResoudreNomIpv4(nom);

@@ -1,7 +1,8 @@
 #pragma once
 // Automatic proxy evaluation: the proxy of one URL through a configuration script at a known
-// address or found by WPAD, with a readable trace of each step; and WPAD discovery by DNS over the
-// resolver's search domains ("wpad.<domain>", devolving label by label down to two labels).
+// address or found by WPAD, with a readable trace of each step; and WPAD discovery by DHCP (the
+// address NetworkManager got from the DHCP server) and by DNS over the resolver's search domains
+// ("wpad.<domain>", devolving label by label down to two labels).
 //
 // A script is downloaded directly (never through a proxy, never with credentials: a discovered
 // script could come from anyone on the network) and evaluated in the sandbox of
@@ -34,6 +35,8 @@ struct TEnvironnementAutoProxy {
   TResolveurNoms Resolveur;                      // null: the system's resolver
   std::vector<std::string> DomainesRecherche;    // empty: the resolver's (resolv.conf)
   uint16_t PortWpad = 80;
+  // The address the DHCP server gave (null: NetworkManager's, on the system bus).
+  std::function<std::string()> WpadDhcp;
   TLimitesScriptProxy Limites;
   std::string AdresseLocale;                     // myIpAddress(); empty: the machine's
   int64_t DelaiTelechargementMs = 10000;
@@ -50,6 +53,10 @@ struct TResultatAutoProxy {
   std::string Traces;        // lines, each followed by CR LF
 };
 
+// The discovery means, as flags: DHCP first, then DNS.
+constexpr uint32_t DetectionWpadDhcp = 1;
+constexpr uint32_t DetectionWpadDns = 2;
+
 // The names WPAD asks for, in order.
 std::vector<std::string> CandidatsWpad(const std::vector<std::string>& ADomaines);
 
@@ -58,8 +65,8 @@ class TEvaluateurAutoProxy {
   explicit TEvaluateurAutoProxy(TEnvironnementAutoProxy AEnvironnement = {});
   ~TEvaluateurAutoProxy();
 
-  // The script address WPAD finds, or empty.
-  [[nodiscard]] std::string DecouvrirWpad();
+  // The script address WPAD finds by the means asked (DetectionWpad* flags), or empty.
+  [[nodiscard]] std::string DecouvrirWpad(uint32_t AGenres = DetectionWpadDhcp | DetectionWpadDns);
   // Never raises: every failure becomes a trace line and a false success.
   [[nodiscard]] TResultatAutoProxy Evaluer(const std::string& AUrlScript, const std::string& AUrl);
   // Forgets the compiled scripts (a new configuration, or a script that changed).

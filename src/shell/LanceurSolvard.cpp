@@ -440,7 +440,8 @@ TGestionEtatApplicationTm::TGestionEtatApplicationTm(TFicheLanceurSolvard* AFich
     : TObjetInterfacable(true), FFiche(AFiche), FSession(ASession), FAttente(std::move(AAttente)), FInfo(std::move(AInfo)) {}
 
 std::string TGestionEtatApplicationTm::NomProduit(const IPtr<IInformationApplication>& AInfo) {
-  return AInfo && AInfo->GetProduit() == PVR_SolvardKc ? LoadResString(GestionEtatApplicationTm_RS_NomProduitClient) : std::string();
+  // This program shows the edition its customers know.
+  return AInfo && AInfo->GetProduit() == PVR_SolvardKc ? NomAffiche(PVR_Tm) : std::string();
 }
 
 std::string TGestionEtatApplicationTm::TexteEtatCertificat(int64_t AExpiration, const std::string& AFinValidite,

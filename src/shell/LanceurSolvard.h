@@ -49,7 +49,6 @@ RESOURCESTRING(GestionEtatApplicationTm_RS_FinValiditeCertificat_S,
 RESOURCESTRING(GestionEtatApplicationTm_RS_SeConnecter, "Se connecter à la console d'hébergement");
 RESOURCESTRING(GestionEtatApplicationTm_RS_Valider, "Valider");
 // The client product from which the hosted server's console is reached.
-RESOURCESTRING(GestionEtatApplicationTm_RS_NomProduitClient, "Dravelle");
 RESOURCESTRING(GestionEtatApplicationTm_RS_InstallerCertificat, "Installer le certificat");
 RESOURCESTRING(FicheLanceurSolvard_RS_TitreProduit, "Accès à votre console d'hébergement");
 RESOURCESTRING(FicheLanceurSolvard_RS_ChoixLangues, "Langues ...");

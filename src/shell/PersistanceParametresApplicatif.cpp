@@ -87,8 +87,9 @@ std::string TPersistanceParametresApplicatif::NomVerrou(const std::string& AChem
   return "Global\\" + OctetsEnHexa(HacherMd5Chaine(minuscules));
 }
 
-TPersistanceParametresApplicatif::TPersistanceParametresApplicatif(const std::string& AFichier, const std::string& AVersion)
-    : TObjetInterfacable(true), FChemin(CheminPourFichier(AFichier)), FVersion(AVersion) {
+TPersistanceParametresApplicatif::TPersistanceParametresApplicatif(
+    const std::string& AFichier, const std::string& AVersion, const IPtr<IProprietairePersistanceApplicatif>& AProprietaire)
+    : TObjetInterfacable(true), FChemin(CheminPourFichier(AFichier)), FVersion(AVersion), FProprietaire(AProprietaire) {
   FVerrou = std::make_unique<TMutexNomme>(NomVerrou(FChemin));
   LireFichier();
 }
@@ -194,6 +195,10 @@ bool TPersistanceParametresApplicatif::EcrireFichier() {
     t->SurModificationExterne(IPtr<IPersistanceParametresApplicatif>(this), true);
     return false;
   }
+  if (FProprietaire) {
+    IPtr<IProprietairePersistanceApplicatif> p = FProprietaire;
+    p->SurEcritureFichier(FDocument);
+  }
   return true;
 }
 
@@ -201,9 +206,20 @@ TNoeudXml TPersistanceParametresApplicatif::GetNodeRoot() {
   return FDocument ? FDocument.ElementRacine() : TNoeudXml();
 }
 
-bool TPersistanceParametresApplicatif::AtteindreNoeud(const std::string& ANom, TNoeudXml& ANoeud, int32_t& AVersion) {
+bool TPersistanceParametresApplicatif::AtteindreNoeud(const std::string& ANom, TNoeudXml& ANoeud, bool& AModele,
+                                                      int32_t& AVersion) {
+  AModele = false;
   ANoeud = TXMLUtils::SelectionnerNoeud(GetNodeRoot(), ANom);
-  if (!ANoeud) return false;
+  if (!ANoeud) {
+    if (!FDocumentModele && FProprietaire) {
+      IPtr<IProprietairePersistanceApplicatif> p = FProprietaire;
+      p->GetDocumentModele(FDocumentModele);
+    }
+    if (!FDocumentModele) return false;
+    ANoeud = TXMLUtils::SelectionnerNoeud(FDocumentModele.ElementRacine(), ANom);
+    if (!ANoeud) return false;
+    AModele = true;
+  }
   AVersion = TXMLUtils::ValeurAttributInt(ANoeud, "VERSION", 1);
   return true;
 }

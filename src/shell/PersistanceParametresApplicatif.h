@@ -30,12 +30,23 @@ RESOURCESTRING(PersistanceParametresApplicatif_RS_LectureImpossible_SS,
 
 class IPersistanceParametresApplicatifPartages;
 
+// The optional owner of a settings file: told after each successful write, and asked for a model
+// document whose sections stand in for those the file does not hold yet.
+class IProprietairePersistanceApplicatif : public virtual IInterface {
+ public:
+  VR_INTERFACE(IProprietairePersistanceApplicatif, "{3C988ADC-D76D-4BB5-859B-7FBBB60851B9}");
+  virtual void SurEcritureFichier(const TNoeudXml& ADocument) = 0;
+  // A model document, or a null node when there is none (asked again at the next search).
+  virtual void GetDocumentModele(TNoeudXml& AModele) = 0;
+};
+
 class IServiceTremalinSurveillantModificationFichier;
 class IServiceTremalin;
 
 class TPersistanceParametresApplicatif : public TObjetInterfacable, public IPersistanceParametresApplicatif {
  public:
-  TPersistanceParametresApplicatif(const std::string& AFichier, const std::string& AVersion);
+  TPersistanceParametresApplicatif(const std::string& AFichier, const std::string& AVersion,
+                                   const IPtr<IProprietairePersistanceApplicatif>& AProprietaire = nullptr);
   ~TPersistanceParametresApplicatif() override;
 
   // How long a load or save waits for another holder of the file's lock.
@@ -49,8 +60,13 @@ class TPersistanceParametresApplicatif : public TObjetInterfacable, public IPers
   void LireFichier() override;
   TNoeudXml GetNodeRoot() override;
   TNoeudXml AjouterNoeud(const std::string& ANom, int32_t AVersion, bool ARecreer) override;
-  // A section: true with the node and its "VERSION" (1 when missing or not a number).
-  bool AtteindreNoeud(const std::string& ANom, TNoeudXml& ANoeud, int32_t& AVersion);
+  // A section: true with the node and its "VERSION" (1 when missing or not a number). A section
+  // the file lacks is looked for in the owner's model document; AModele tells where it was found.
+  bool AtteindreNoeud(const std::string& ANom, TNoeudXml& ANoeud, bool& AModele, int32_t& AVersion);
+  bool AtteindreNoeud(const std::string& ANom, TNoeudXml& ANoeud, int32_t& AVersion) {
+    bool modele = false;
+    return AtteindreNoeud(ANom, ANoeud, modele, AVersion);
+  }
   void ReInitialiserDocument(bool AConserverAncienFichier);
   void EffacerCorruption();
   TypeVersion GetVersion();
@@ -81,6 +97,8 @@ class TPersistanceParametresApplicatif : public TObjetInterfacable, public IPers
   TEtatFichier FEtat;
   bool FCorrompu = false;
   IPtr<ITraitementModifExternePersistanceApplicatif> FTraitement;
+  IPtr<IProprietairePersistanceApplicatif> FProprietaire;
+  TNoeudXml FDocumentModele;
   IPtr<IServiceTremalinSurveillantModificationFichier> FSurveillant;
   IPtr<IServiceTremalin> FService;
 };

@@ -15,6 +15,18 @@ class ISessionsClientsHttp : public virtual IInterface {
   virtual TSessionClientsHttp& SessionHttp() = 0;
 };
 
+class TComponent;
+
+// The window side of the sessions: the HTTP configuration dialog, shown modally. The dialog is
+// built on the list control; until it exists nothing implements this interface, and callers ask
+// for it with Supports and go without it.
+class ISessionsClientsHttpAppGraphique : public virtual IInterface {
+ public:
+  VR_INTERFACE(ISessionsClientsHttpAppGraphique, "{112C7F90-F6DB-4A5B-B7B4-E38926F86DEF}");
+  virtual void AfficherConfigClientsHttp(TComponent* AProprietaire, const IPtr<IAttente>& AAttente,
+                                         bool ARechercherMeilleureConfig) = 0;
+};
+
 class TSessionsClientsHttpAppGraphique : public TObjetInterfacable, public TSessionsClientsHttp, public ISessionsClientsHttp {
  public:
   // ADossier: where the HTTP client configuration is kept; AAvecNomMachine: the maker's own

@@ -25,7 +25,7 @@ TEST(TypeProduitTremalin, CodesAndDisplayNames) {
   EXPECT_EQ(VersCode(PVR_Oru), "ORU");
   EXPECT_EQ(VersCode(static_cast<TypeProduitTremalin>(18)), "");
   EXPECT_EQ(NomAffiche(PVR_Kestrova), "KESTROVA");
-  EXPECT_NE(NomAffiche(PVR_Tm), VersCode(PVR_Tm));
+  EXPECT_EQ(NomAffiche(PVR_Tm), "Dravelle");
   EXPECT_EQ(NomAffiche(PVR_SolvardTm), "SOLVARDTM");
   EXPECT_EQ(static_cast<int>(PVR_SolvardOru), 16);
 }

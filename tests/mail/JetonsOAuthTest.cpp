@@ -169,7 +169,6 @@ TEST(DemandeParametresInternetTest, ProblemTextNamesTheApplicationAndTheProgram)
   std::string t = TexteProblemeInternet("Solvard", "/opt/solvard/bin/solvard");
   EXPECT_NE(t.find("Solvard ne parvient pas à accéder à internet."), std::string::npos);
   EXPECT_NE(t.find("ne bloque pas le processus solvard."), std::string::npos);
-  EXPECT_FALSE(TesterAccesInternet({"http://127.0.0.1:1/", "https://127.0.0.1:1/"}));
 }
 
 }  // namespace

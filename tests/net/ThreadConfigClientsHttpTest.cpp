@@ -221,21 +221,22 @@ TEST_F(ThreadConfig, AnAddressFoundByWpadBecomesTheScriptOnlyWhenThereIsNone) {
   TEnvironnementAutoProxy env;
   env.DomainesRecherche = {"corp.example.test"};
   env.Resolveur = [](const std::string& ANom) { return ANom == "wpad.corp.example.test" ? std::string("127.0.0.1") : std::string(); };
+  env.WpadDhcp = [] { return std::string("http://wpad.dhcp.example.test/wpad.dat"); };
   TThreadConfigClientsHttp t(FDossier, "Solvard-Test/1.0", env, [] { return TypeInfoProxyHttp{}; });
   t.Demarrer();
   IPtr<IAttente> attente(new TAttenteBloquante());
-  IPtr<TTraitementWpad> w(new TTraitementWpad(IPtr<IReveilThread>(attente.get()), t));
+  IPtr<TTraitementWpad> w(new TTraitementWpad(IPtr<IReveilThread>(attente.get()), t, DetectionWpadDns));
   AttendreTraitement(t, attente, IPtr<ITraitementConfigClientsHttp>(w.get()));
   TypeConfigClientsHttp c;
   (void)t.VerifierChangementConfig(c, false);
   EXPECT_EQ(c.FUrlConfigProxies, "http://wpad.corp.example.test/wpad.dat");
   EXPECT_EQ(c.FGenreConfigProxy, gcpConfigSysteme);
   EXPECT_TRUE(t.SetUrlConfigProxies("http://pac.example/p.pac", c));
-  IPtr<TTraitementWpad> w2(new TTraitementWpad(IPtr<IReveilThread>(attente.get()), t));
+  IPtr<TTraitementWpad> w2(new TTraitementWpad(IPtr<IReveilThread>(attente.get()), t, DetectionWpadDhcp));
   AttendreTraitement(t, attente, IPtr<ITraitementConfigClientsHttp>(w2.get()));
   (void)t.VerifierChangementConfig(c, false);
   EXPECT_EQ(c.FUrlConfigProxies, "http://pac.example/p.pac");
-  EXPECT_EQ(c.FTabUrlConfigProxiesConnues.size(), 2u);
+  EXPECT_EQ(c.FTabUrlConfigProxiesConnues.size(), 3u);
   t.DemanderArret();
   t.Attendre();
 }

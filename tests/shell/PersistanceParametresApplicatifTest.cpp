@@ -183,6 +183,50 @@ TEST_F(PersistanceParametres, AWriteAfterAnotherProcessChangedTheFileIsRefusedOn
   EXPECT_FALSE(a->VerifierModifExterne());
 }
 
+// An owner whose model is given from the second search on, counting writes and questions.
+class TProprietaireModele : public TObjetInterfacable, public IProprietairePersistanceApplicatif {
+ public:
+  TProprietaireModele() : TObjetInterfacable(true) {}
+  void SurEcritureFichier(const TNoeudXml& ADocument) override {
+    ++FEcritures;
+    FDernierDocument = ADocument;
+  }
+  void GetDocumentModele(TNoeudXml& AModele) override {
+    if (++FQuestions < 2) return;
+    AModele = TXMLUtils::NouveauDocumentAvecRacine("ROOT");
+    TXMLUtils::AffecterAttribut(TXMLUtils::AjouterNoeudFils(AModele.ElementRacine(), "MODELE"), "VERSION", "4");
+  }
+  int FEcritures = 0;
+  int FQuestions = 0;
+  TNoeudXml FDernierDocument;
+};
+
+TEST_F(PersistanceParametres, TheOwnersModelStandsInForMissingSectionsAndItHearsOfEachWrite) {
+  IPtr<TProprietaireModele> proprietaire(Creer<TProprietaireModele>());
+  IPtr<TPersistanceParametresApplicatif> p(Creer<TPersistanceParametresApplicatif>(
+      FChemin, "1.2.3", IPtr<IProprietairePersistanceApplicatif>(proprietaire.get())));
+  TNoeudXml n;
+  bool modele = true;
+  int32_t version = 0;
+  EXPECT_FALSE(p->AtteindreNoeud("MODELE", n, modele, version));  // no model given yet
+  EXPECT_FALSE(modele);
+  EXPECT_EQ(version, 0);
+  ASSERT_TRUE(p->AtteindreNoeud("MODELE", n, modele, version));  // asked again, given now
+  EXPECT_TRUE(modele);
+  EXPECT_EQ(version, 4);
+  EXPECT_FALSE(p->AtteindreNoeud("AUTRE", n, modele, version));
+  EXPECT_EQ(proprietaire->FQuestions, 2);  // a model once given stays
+  // The file's own section comes first; adding never consults the model.
+  p->AjouterNoeud("MODELE", 7, false);
+  ASSERT_TRUE(p->AtteindreNoeud("MODELE", n, modele, version));
+  EXPECT_FALSE(modele);
+  EXPECT_EQ(version, 7);
+  EXPECT_EQ(proprietaire->FEcritures, 0);
+  ASSERT_TRUE(p->EcrireFichier());
+  EXPECT_EQ(proprietaire->FEcritures, 1);
+  EXPECT_TRUE(proprietaire->FDernierDocument == p->GetDocument());
+}
+
 // A writer killed at random moments of its saves: every read afterwards finds a complete file
 // holding one of the values written, never an older one than the last read, never a corrupt one.
 TEST_F(PersistanceParametres, AWriterKilledDuringItsSavesNeverLosesThePreviousSettings) {

@@ -375,6 +375,37 @@ TSize TCanvasCairo::TextExtent(std::string_view ATexte) {
   return {PANGO_PIXELS(logique.width), p.Ascendant + p.Descendant};
 }
 
+std::vector<int> TCanvasCairo::PositionsCaracteres(std::string_view ATexte) {
+  if (ATexte.empty() || !EstUtf8Valide(ATexte)) return TCanvas::PositionsCaracteres(ATexte);
+  // One layout walked cluster by cluster: measuring every prefix apart costs the square of the
+  // length, which a long line typed into an edit cannot afford at each paint.
+  PangoLayout* l = Disposition(ATexte);
+  std::vector<int> x(ATexte.size(), -1);
+  PangoLayoutIter* it = pango_layout_get_iter(l);
+  do {
+    const int i = pango_layout_iter_get_index(it);
+    PangoRectangle r;
+    pango_layout_iter_get_cluster_extents(it, nullptr, &r);
+    if (i >= 0 && static_cast<size_t>(i) < x.size()) x[static_cast<size_t>(i)] = PANGO_PIXELS(r.x);
+  } while (pango_layout_iter_next_cluster(it));
+  pango_layout_iter_free(it);
+  PangoRectangle logique;
+  pango_layout_get_extents(l, nullptr, &logique);
+  g_object_unref(l);
+  std::vector<int> positions{0};
+  size_t p = 0;
+  int courant = 0;
+  while (p < ATexte.size()) {
+    const char32_t c = LireCodePoint(ATexte, p);
+    // Inside a cluster (a ligature, combining marks) the caret stays at its start.
+    if (p < ATexte.size() && x[p] >= 0) courant = x[p];
+    const int v = p < ATexte.size() ? courant : PANGO_PIXELS(logique.width);
+    if (c > 0xFFFF) positions.push_back(positions.back());
+    positions.push_back(v);
+  }
+  return positions;
+}
+
 void TCanvasCairo::TextOut(int AX, int AY, std::string_view ATexte) {
   if (ATexte.empty()) return;
   TPoliceCache& p = Police();

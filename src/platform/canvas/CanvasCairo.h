@@ -40,6 +40,7 @@ class TCanvasCairo : public TCanvas {
   void Polyline(std::span<const TPoint> APoints) override;
   void TextOut(int AX, int AY, std::string_view ATexte) override;
   TSize TextExtent(std::string_view ATexte) override;
+  std::vector<int> PositionsCaracteres(std::string_view ATexte) override;
   std::optional<TRect> LimitesEncre(std::string_view ATexte) override;
   void MelangerRect(const TRect& ARect, TColor AColor, uint8_t AAlpha) override;
   void InverserRect(const TRect& ARect) override;

@@ -1,8 +1,12 @@
 #include "platform/ipc/TubeNomme.h"
+#include "platform/ipc/CanalTcp.h"
 #include "platform/rtl/Texte.h"
 #include "platform/rtl/PetitBoutiste.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -104,7 +108,34 @@ class TCanal : public TObjetTube {
     return code;
   }
 
+  // An outgoing TCP connection: 0 when connected at once (no packet), ERROR_IO_PENDING (its packet
+  // comes with 0 or the connection's error), or the error it failed with at once (no packet).
+  uint32_t Connecter(const sockaddr* AAdresse, socklen_t ALongueur, TOverlapped* AOverlapped) {
+    if (!Port) return ERROR_INVALID_HANDLE;
+    if (FConnexion) return static_cast<uint32_t>(EALREADY);
+    for (;;) {
+      if (connect(Fd, AAdresse, ALongueur) == 0) return 0;
+      if (errno == EINTR) continue;
+      if (errno != EINPROGRESS) return static_cast<uint32_t>(errno);
+      break;
+    }
+    FConnexion = AOverlapped;
+    ArmerEpoll();
+    return ERROR_IO_PENDING;
+  }
+
   void Traiter(uint32_t AEvenements) override {
+    if (FConnexion) {
+      if (!(AEvenements & (EPOLLOUT | EPOLLERR | EPOLLHUP))) return;
+      int erreur = 0;
+      socklen_t l = sizeof erreur;
+      if (getsockopt(Fd, SOL_SOCKET, SO_ERROR, &erreur, &l) != 0) erreur = errno;
+      TOverlapped* o = FConnexion;
+      FConnexion = nullptr;
+      ArmerEpoll();
+      Port->Poster(o, static_cast<uint32_t>(erreur), 0);
+      return;
+    }
     if (FLecture.Overlapped && (AEvenements & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP))) {
       uint32_t code;
       TOverlapped* o = FLecture.Overlapped;
@@ -116,6 +147,8 @@ class TCanal : public TObjetTube {
 
   void Annuler() override {
     if (!Port) return;
+    if (FConnexion) Port->Poster(FConnexion, ERROR_OPERATION_ABORTED, 0);
+    FConnexion = nullptr;
     if (FLecture.Overlapped) Port->Poster(FLecture.Overlapped, ERROR_OPERATION_ABORTED, 0);
     FLecture = {};
     for (auto& e : FEcritures) Port->Poster(e.Overlapped, ERROR_OPERATION_ABORTED, 0);
@@ -128,6 +161,10 @@ class TCanal : public TObjetTube {
  private:
   void ArmerEpoll() {
     uint32_t ev = 0;
+    if (FConnexion) {
+      MettreAJourEpoll(EPOLLOUT);
+      return;
+    }
     if (FLecture.Overlapped) ev |= EPOLLIN | EPOLLRDHUP;
     if (!FEcritures.empty()) ev |= EPOLLOUT;
     MettreAJourEpoll(ev);
@@ -234,6 +271,7 @@ class TCanal : public TObjetTube {
     return resultat;
   }
 
+  TOverlapped* FConnexion = nullptr;
   TOperationLecture FLecture;
   std::deque<TOperationEcriture> FEcritures;
   std::vector<uint8_t> FEntree;
@@ -539,4 +577,52 @@ uint32_t FermerHandleTube(THandle AHandle) {
 
 void TraiterEvenementTube(THandle AHandle, uint32_t AEvenements) {
   if (auto o = Trouver(AHandle)) o->Traiter(AEvenements);
+}
+
+uint32_t CreerCanalTcp(int AFamille, THandle& ACanal) {
+  ACanal = INVALID_HANDLE_VALUE;
+  if (AFamille != AF_INET && AFamille != AF_INET6) return static_cast<uint32_t>(EAFNOSUPPORT);
+  int fd = socket(AFamille, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
+  if (fd < 0) return static_cast<uint32_t>(errno);
+  int un = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
+  ACanal = Recenser(std::make_shared<TCanal>(fd));
+  return 0;
+}
+
+uint32_t LierCanalTcp(THandle ACanal, const sockaddr* AAdresse, socklen_t ALongueur) {
+  auto c = std::dynamic_pointer_cast<TCanal>(Trouver(ACanal));
+  if (!c) return ERROR_INVALID_HANDLE;
+  return bind(c->Fd, AAdresse, ALongueur) == 0 ? 0 : static_cast<uint32_t>(errno);
+}
+
+uint32_t ConnecterCanalTcp(THandle ACanal, const sockaddr* AAdresse, socklen_t ALongueur, TOverlapped* AOverlapped) {
+  auto c = std::dynamic_pointer_cast<TCanal>(Trouver(ACanal));
+  if (!c) return ERROR_INVALID_HANDLE;
+  return c->Connecter(AAdresse, ALongueur, AOverlapped);
+}
+
+uint32_t AdressesCanalTcp(THandle ACanal, sockaddr_storage& ALocale, sockaddr_storage& ADistante) {
+  auto c = std::dynamic_pointer_cast<TCanal>(Trouver(ACanal));
+  if (!c) return ERROR_INVALID_HANDLE;
+  socklen_t l = sizeof ALocale;
+  if (getsockname(c->Fd, reinterpret_cast<sockaddr*>(&ALocale), &l) != 0) return static_cast<uint32_t>(errno);
+  l = sizeof ADistante;
+  if (getpeername(c->Fd, reinterpret_cast<sockaddr*>(&ADistante), &l) != 0) return static_cast<uint32_t>(errno);
+  return 0;
+}
+
+std::string TexteAdresseSocket(const sockaddr_storage& AAdresse) {
+  char hote[INET6_ADDRSTRLEN] = {};
+  if (AAdresse.ss_family == AF_INET) {
+    const auto* a = reinterpret_cast<const sockaddr_in*>(&AAdresse);
+    inet_ntop(AF_INET, &a->sin_addr, hote, sizeof hote);
+    return std::string(hote) + ":" + std::to_string(ntohs(a->sin_port));
+  }
+  if (AAdresse.ss_family == AF_INET6) {
+    const auto* a = reinterpret_cast<const sockaddr_in6*>(&AAdresse);
+    inet_ntop(AF_INET6, &a->sin6_addr, hote, sizeof hote);
+    return "[" + std::string(hote) + "]:" + std::to_string(ntohs(a->sin6_port));
+  }
+  return {};
 }

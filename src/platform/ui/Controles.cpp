@@ -102,6 +102,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   MarquerSale();
   if (taille) Perform(WM_SIZE, 0, LParamDePoint(FWidth, FHeight));
   if (FParent && FAlign != TAlign::alNone) FParent->Realign();
+  if (FParent && FAlign == TAlign::alNone && !FParent->FAlignementEnCours) FParent->ControleDeplace(this);
 }
 
 void TControl::MemoriserAncrage() {

@@ -240,6 +240,9 @@ class TWinControl : public TControl {
   virtual intptr_t TouchesVoulues() const { return 0; }
   void EffacerFond(TCanvas& ACanvas) override;
   virtual void AlignControls(TRect& ARect);
+  // A child that is not aligned moved or changed size outside the alignment (scrolled windows
+  // follow their content's extent).
+  virtual void ControleDeplace(TControl*) {}
 
  private:
   friend class TControl;

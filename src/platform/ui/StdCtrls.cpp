@@ -122,6 +122,7 @@ void TEdit::SetText(const std::string& AText) {
     if (t.back() >= 0xD800 && t.back() <= 0xDBFF) t.pop_back();  // never half a character
   }
   if (t == FTexte) return;
+  AvantRemplacement(0, static_cast<int>(FTexte.size()), t, true);
   FTexte = std::move(t);
   FSelStart = std::min(FSelStart, static_cast<int>(FTexte.size()));
   FSelLength = 0;
@@ -145,6 +146,10 @@ std::string TEdit::SelText() const {
 
 void TEdit::Modifie() {
   Invalidate();
+  Change();
+}
+
+void TEdit::Change() {
   if (OnChange) OnChange(this);
 }
 
@@ -152,10 +157,9 @@ void TEdit::Inserer(std::u16string ATexte) {
   if (ReadOnly) return;
   // One line: line breaks and other control characters are dropped.
   std::erase_if(ATexte, [](char16_t c) { return c < 0x20 || c == 0x7F; });
-  std::u16string t = FTexte;
-  t.erase(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength));
   if (MaxLength > 0) {
-    const int place = MaxLength - static_cast<int>(t.size());
+    // Changed in place: a keystroke costs the same whatever the length of the text.
+    const int place = MaxLength - (static_cast<int>(FTexte.size()) - FSelLength);
     if (place <= 0) {
       ATexte.clear();
     } else if (static_cast<int>(ATexte.size()) > place) {
@@ -165,12 +169,29 @@ void TEdit::Inserer(std::u16string ATexte) {
     }
   }
   if (ATexte.empty() && FSelLength == 0) return;
-  t.insert(static_cast<size_t>(FSelStart), ATexte);
-  FTexte = std::move(t);
-  FSelStart += static_cast<int>(ATexte.size());
+  RemplacerPlage(FSelStart, FSelLength, ATexte);
+}
+
+void TEdit::RemplacerPlage(int ADebut, int ALongueur, std::u16string_view ATexte) {
+  const int n = static_cast<int>(FTexte.size());
+  ADebut = std::clamp(ADebut, 0, n);
+  ALongueur = std::clamp(ALongueur, 0, n - ADebut);
+  AvantRemplacement(ADebut, ALongueur, ATexte, false);
+  FTexte.replace(static_cast<size_t>(ADebut), static_cast<size_t>(ALongueur), ATexte);
+  FSelStart = ADebut + static_cast<int>(ATexte.size());
   FSelLength = 0;
   FAncre = FSelStart;
   Modifie();
+}
+
+void TEdit::SelectionnerDepuis(int AAncre, int ACaret) {
+  const int n = static_cast<int>(FTexte.size());
+  AAncre = std::clamp(AAncre, 0, n);
+  ACaret = std::clamp(ACaret, 0, n);
+  FAncre = AAncre;
+  FSelStart = std::min(AAncre, ACaret);
+  FSelLength = std::abs(ACaret - AAncre);
+  Invalidate();
 }
 
 void TEdit::Deplacer(int APosition, bool AEtendre) {

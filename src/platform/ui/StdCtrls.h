@@ -3,6 +3,8 @@
 // the default and cancel roles of the dialog keys and a modal result) and a label. The program's
 // skinned controls replace them in its own windows; these keep the window layer testable alone.
 
+#include <string_view>
+
 #include "platform/ui/Formes.h"
 
 class TButton : public TCustomControl {
@@ -62,9 +64,24 @@ class TEdit : public TCustomControl {
   void PasteFromClipboard();
   // The UTF-16 position under a client x.
   int PositionAuPoint(int AX);
+  // Length of the text in UTF-16 units, without a copy.
+  int GetTextLen() const { return static_cast<int>(FTexte.size()); }
+  // The moving end of the selection.
+  int Caret() const { return FAncre == FSelStart ? FSelStart + FSelLength : FSelStart; }
+  // Selects from AAncre (the end that stays) to ACaret.
+  void SelectionnerDepuis(int AAncre, int ACaret);
   TEvenementControle OnChange;
 
  protected:
+  // Told before each change of the text: the UTF-16 range [ADebut, ADebut + ALongueur) becomes
+  // AInsere; AProgramme: SetText (the whole text is replaced).
+  virtual void AvantRemplacement(int /*ADebut*/, int /*ALongueur*/, std::u16string_view /*AInsere*/,
+                                 bool /*AProgramme*/) {}
+  // Replaces a range as it stands (no limit, no filter), then places the caret after it.
+  void RemplacerPlage(int ADebut, int ALongueur, std::u16string_view ATexte);
+  std::u16string_view TexteUtf16() const { return FTexte; }
+  // After each change of the text: fires OnChange.
+  virtual void Change();
   void Paint() override;
   void KeyDown(uint16_t& AKey, TShiftState AShift) override;
   void KeyPress(uint32_t& AKey) override;

@@ -1,0 +1,65 @@
+#pragma once
+// What the own edits share around their text: the hold monitor of the inner button and the
+// information tip, served by one timer (every 100 ms, for at most five seconds), and the drawing
+// of the inner button's glyph.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/Controles.h"
+#include "platform/ws/Timer.h"
+
+class TMoniteurSaisie {
+ public:
+  static constexpr uint8_t KTip = 1;
+  static constexpr uint8_t KTenu = 2;
+  // ABoutonRelache: the hold ended (released, too long, or the pointer went away). AFermerSiCache:
+  // the tip closes when the edit is no longer showing.
+  TMoniteurSaisie(TControl& AControle, std::function<void()> ABoutonRelache, bool AFermerSiCache);
+  ~TMoniteurSaisie();
+
+  void Demarrer(uint8_t ABit);
+  void Arreter(uint8_t ABit);
+  bool Actif(uint8_t ABit) const { return (FBits & ABit) != 0; }
+  // The tip's text, trimmed; an empty text closes it; an unfocused edit shows none.
+  void MontrerTip(const std::string& ATexte, bool AFocus);
+  const std::string& Tip() const { return FTip; }
+  // The window showing the tip to the right of the edit (owned by the edit); null while closed.
+  class TInfoTipWindow* FenetreTip() const { return FFenetreTip; }
+  // A press on the inner button at AX, AY: the edit takes the mouse and posts itself the press.
+  void AppuyerBouton(int AX, int AY);
+  // A left press on the text: true when it follows a double click closely (a triple click, which
+  // selects all); a double click is noted.
+  bool TripleClic(TShiftState AShift);
+  // Where the button was pressed, on the screen.
+  TPoint PointAppui;
+
+ private:
+  void Tic();
+  TControl& FControle;
+  std::function<void()> FBoutonRelache;
+  bool FFermerSiCache;
+  uint8_t FBits = 0;
+  int FCompteur = 0;
+  int64_t FDernierDoubleClic = 0;
+  std::string FTip;
+  class TInfoTipWindow* FFenetreTip = nullptr;
+  TPoint FDecalageTip;  // the edit's client origin minus the tip's, while shown
+  std::unique_ptr<TTimer> FTimer;
+};
+
+// The pixels per inch of the control's form (96 while it has none).
+int PPIDe(const TControl& AControl);
+
+// Message an edit posts itself when its inner button is pressed.
+inline constexpr uint32_t WM_VR_BOUTON_ENFONCE = 0x2400;
+inline constexpr uint32_t WM_VR_BOUTON_RELACHE = 0x2401;
+
+// The inner button at the right end of an edit (client coordinates; empty without glyph).
+TRect RectBoutonSaisie(const TControl& AEdit, bool AAvecBouton);
+// Fills the button with the edit's background and, when visible, draws its glyph (clNone: the
+// default text colour).
+void DessinerBoutonSaisie(TCanvas& ACanvas, const TRect& ABouton, const TFont& AFont, const std::string& AGlyphe,
+                          TColor ACouleur, bool AInactif, bool AVisible);

@@ -1,0 +1,180 @@
+// The numeric, hours and time edit driven as a user would, with the French regional settings
+// (comma for decimals, colon for times): the text is normalised as it is typed, refused input is
+// said in the tip, the value is brought into the bounds when the edit is left, and the keys and
+// the wheel step it.
+
+#include <cmath>
+
+#include "EnvironnementFormes.h"
+#include "core/ParametresRegionaux.h"
+#include "forms/VrNumericEdit.h"
+#include "graphics/VrJeuxCouleurs.h"
+
+class NumericTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    DefinirLocaleRegionale("fr-FR");
+    InstallerCouleursSystemeTheme();
+    Nombre = new TVrNumericEdit(Principale);
+    Nombre->SetParent(Principale);
+    Nombre->SetBounds(20, 20, 160, 20);
+    Autre = new TVrEdit(Principale);
+    Autre->SetParent(Principale);
+    Autre->SetBounds(20, 60, 160, 20);
+    E.Pilote.JusquAuRepos();
+  }
+  void TearDown() override {
+    DefinirResolveurCouleurSysteme(nullptr);
+    DefinirLocaleRegionale("");
+    FormesTest::TearDown();
+  }
+  void Focus(TWinControl* AC) {
+    AC->SetFocus();
+    E.Pilote.JusquAuRepos();
+  }
+  void Vider() {
+    Focus(Nombre);
+    Nombre->SelectAll();
+    E.Pilote.Touche(VK_DELETE);
+  }
+  TVrNumericEdit* Nombre = nullptr;
+  TVrEdit* Autre = nullptr;
+};
+
+struct CasSaisie {
+  const char* Nom;
+  TypeValueType Genre;
+  double Min, Max;
+  const char* Frappe;
+  const char* Texte;     // right after typing
+  const char* Tip;       // right after typing
+  const char* Sortie;    // after leaving the edit (nullptr: not left)
+};
+
+class SaisieNumeriqueTest : public NumericTest, public ::testing::WithParamInterface<CasSaisie> {};
+
+TEST_P(SaisieNumeriqueTest, NormalisesWhatIsTyped) {
+  const CasSaisie c = GetParam();
+  Nombre->SetValueType(c.Genre);
+  Nombre->SetMinValue(c.Min);
+  Nombre->SetMaxValue(c.Max);
+  Vider();
+  E.Pilote.Taper(c.Frappe);
+  EXPECT_EQ(Nombre->Text(), c.Texte);
+  EXPECT_EQ(Nombre->InfoTip(), c.Tip);
+  if (c.Sortie) {
+    Focus(Autre);
+    EXPECT_EQ(Nombre->Text(), c.Sortie);
+    EXPECT_EQ(Nombre->InfoTip(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numeriques, SaisieNumeriqueTest,
+    ::testing::Values(
+        CasSaisie{"PointBecomesTheSeparator", vtFloat, 0, 0, "1.", "1,0", "", nullptr},
+        CasSaisie{"DecimalsAreCut", vtFloat, 0, 0, "1.234", "1,23", "La partie fractionnaire est limitée à 2 chiffres",
+                  nullptr},
+        CasSaisie{"SemicolonIsASeparator", vtFloat, 0, 1000, "12;", "12,0", "", nullptr},
+        CasSaisie{"APointWhereTheSeparatorIsMovesTheCaretAfterIt", vtFloat, 0, 1000, "12,5.7", "12,75", "", nullptr},
+        CasSaisie{"EleventhDigitIsCutSilently", vtInteger, 0, 0, "12345678901", "1234567890", "", nullptr},
+        CasSaisie{"OutOfBoundsSaysSoAndIsClampedOnLeaving", vtInteger, 1, 100, "500", "500",
+                  "Les valeurs saisies doivent être comprises entre 1 et 100", "100"},
+        CasSaisie{"LettersAreRefused", vtInteger, 0, 0, "12a", "12", "Seuls les chiffres et le signe - sont autorisés",
+                  nullptr},
+        CasSaisie{"MinusWithoutNegativesIsRefused", vtInteger, 0, 10, "5-", "5",
+                  "Les valeurs saisies doivent être comprises entre 0 et 10", nullptr},
+        CasSaisie{"MinusTogglesTheSign", vtInteger, 0, 0, "42-", "-42", "", nullptr},
+        CasSaisie{"TimeInsertsItsSeparator", vtTime, 0, 23.59, "123", "12:3", "", nullptr},
+        CasSaisie{"MinutesAboveFiftyNine", vtTime, 0, 23.59, "1275", "12:75", "Le nombre de minutes est limité à 59", "12:59"},
+        CasSaisie{"TwentyFourHoursBecomesTwentyThree", vtTime, 0, 23.59, "2400", "24:00",
+                  "Les valeurs saisies ne doivent pas dépasser 23:59", "23:00"},
+        CasSaisie{"AccentsAndEmojiAreRefused", vtFloat, 0, 0, "3é😀", "3", "Seuls les chiffres et les caractères \", ; . -\" sont autorisés",
+                  nullptr}),
+    [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(NumericTest, AnEmptiedTextMakesTheValueEmpty) {
+  Nombre->SetMinValue(5);
+  Nombre->SetMaxValue(50);
+  Nombre->SetValue(20);
+  EXPECT_EQ(Nombre->Text(), "20");
+  Vider();
+  EXPECT_TRUE(std::isnan(Nombre->ValeurBrute()));
+  EXPECT_EQ(Nombre->Value(), 5);
+  Nombre->SetValueType(vtHours);
+  Vider();
+  EXPECT_EQ(Nombre->Value(), 0);
+  Focus(Autre);
+  EXPECT_EQ(Nombre->Text(), "0:00");  // the zero text when left
+}
+
+TEST_F(NumericTest, HoursStepByMinutesAfterTheSeparator) {
+  Nombre->SetValueType(vtHours);
+  Nombre->SetValue(7.5);
+  EXPECT_EQ(Nombre->Text(), "7:50");
+  EXPECT_EQ(Nombre->Hours(), 7);
+  EXPECT_EQ(Nombre->Minutes(), 50);
+  int montees = 0;
+  Nombre->OnValueUp = [&](TControl*) { ++montees; };
+  Focus(Nombre);
+  Nombre->SetSel(3, 0);
+  E.Pilote.Touche(VK_UP);
+  EXPECT_EQ(Nombre->Text(), "7:51");
+  Nombre->SetValue(7.59);
+  Nombre->SetSel(3, 0);
+  E.Pilote.Touche(VK_UP);
+  EXPECT_EQ(Nombre->Text(), "8:00");
+  Nombre->SetSel(0, 0);
+  E.Pilote.Touche(VK_PRIOR);  // ten steps of an hour
+  EXPECT_EQ(Nombre->Text(), "18:00");
+  EXPECT_EQ(montees, 3);
+}
+
+TEST_F(NumericTest, TheWheelAndTheArrowsStepWithinTheBounds) {
+  Nombre->SetMinValue(0);
+  Nombre->SetMaxValue(10);
+  Nombre->SetValue(9);
+  int descentes = 0;
+  Nombre->OnValueDown = [&](TControl*) { ++descentes; };
+  Focus(Nombre);
+  E.Pilote.Molette(TEcranVirtuel::Centre(*Nombre), 120);
+  E.Pilote.Molette(TEcranVirtuel::Centre(*Nombre), 120);
+  EXPECT_EQ(Nombre->Value(), 10);
+  E.Pilote.Touche(VK_DOWN);
+  EXPECT_EQ(Nombre->Value(), 9);
+  EXPECT_EQ(descentes, 1);
+  Nombre->SupportUpDownWheel = false;
+  E.Pilote.Molette(TEcranVirtuel::Centre(*Nombre), 120);
+  EXPECT_EQ(Nombre->Value(), 9);
+}
+
+TEST_F(NumericTest, BackspaceTakesATrailingSeparatorAlong) {
+  Nombre->SetValueType(vtFloat);
+  Nombre->SetValue(12.5);
+  Focus(Nombre);
+  E.Pilote.Touche(VK_END);
+  E.Pilote.Touche(VK_BACK);
+  EXPECT_EQ(Nombre->Text(), "12");
+  EXPECT_EQ(Nombre->Value(), 12);
+}
+
+TEST_F(NumericTest, LeftAndRightKeepOneCharacterSelectedToOverwrite) {
+  Nombre->SetValue(123);
+  Focus(Nombre);
+  E.Pilote.Touche(VK_HOME);
+  E.Pilote.Touche(VK_RIGHT);
+  EXPECT_EQ(Nombre->SelText(), "2");
+  E.Pilote.Touche(VK_LEFT);
+  EXPECT_EQ(Nombre->SelText(), "1");
+  E.Pilote.Taper("9");
+  EXPECT_EQ(Nombre->Text(), "923");
+}
+
+TEST_F(NumericTest, TheUnitTextAndAutosizeWidenTheEdit) {
+  Nombre->SetAutosize(true);
+  const int sans = Nombre->Width();
+  Nombre->SetUnitText("€");
+  EXPECT_GT(Nombre->Width(), sans);
+  EXPECT_EQ(Nombre->Height(), 20);
+}
