@@ -365,7 +365,7 @@ class TSessionMenu {
   TPopupMenu* FPopup;
   TBarreMenu* FBarre;
   std::vector<TNiveauMenu> FNiveaux;
-  std::vector<TForm*> AFree;  // closed levels' windows, freed with the session
+  std::vector<TForm*> FFenetresFermees;  // closed levels' windows, freed with the session
   std::function<void(TMsg&, bool&)> FOnMessage;
   TSessionMenu* FPrecedente;
   bool FFini = false;
@@ -426,7 +426,7 @@ TSessionMenu::~TSessionMenu() {
   TApplication& a = Application();
   a.OnMessage = std::move(FOnMessage);
   FermerDepuis(0);
-  for (TForm* f : AFree) delete f;
+  for (TForm* f : FFenetresFermees) delete f;
   Courante = FPrecedente;
 }
 
@@ -530,7 +530,7 @@ void TSessionMenu::FermerDepuis(size_t ANiveau) {
     }
     n.Fenetre->Hide();
     // Freed with the session: a level often closes from its own window's message.
-    AFree.push_back(n.Fenetre);
+    FFenetresFermees.push_back(n.Fenetre);
     FNiveaux.pop_back();
   }
 }
