@@ -36,6 +36,10 @@ class PopupSkinTest : public FormesTest {
     const TPoint p = TEcranVirtuel::Ecran(*Principale, 20, 20);
     Menu->Popup(p.X, p.Y);
   }
+  static TPoint Centre(const TMenuItem* AItem) {
+    const TRect r = RectItemMenuOuvert(AItem);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
   TVrPopupMenu* Menu = nullptr;
   std::vector<std::string> Journal;
 };
@@ -207,6 +211,37 @@ TEST_P(ImagesMenuTest, AnOpenMenuMatchesItsReference) {
 INSTANTIATE_TEST_SUITE_P(PopupSkin, ImagesMenuTest,
                          ::testing::Values(CasImageMenu{"clair", false}, CasImageMenu{"sombre", true}),
                          [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(PopupSkinTest, TheSkinnedMenuBarOpensItsMenusInTheThemeColours) {
+  Skin()->SetThemeSombre(true);
+  auto* principal = new TVrMainMenu(Principale);
+  auto* fichier = new TMenuItem(principal);
+  fichier->SetCaption("&Fichier");
+  principal->Items()->Add(fichier);
+  auto* quitter = new TDrawMenuItem(principal);
+  quitter->SetCaption("&Quitter");
+  quitter->OnClick = Noter();
+  fichier->Add(quitter);
+  auto* barre = new TBarreMenu(Principale);
+  barre->SetParent(Principale);
+  barre->SetMenu(principal);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(E.Pilote.Image(Principale->Fenetre().Id()).Couleur(barre->Width() - 3, 3), ThemeCourant().Couleur("menu.fond"));
+  TColor item = clNone, menu = clNone;
+  principal->OnNiveauOuvert = [&](TMenuItem*) {
+    E.Systeme.Poster([&] {
+      const TRect r = barre->RectItem(0);
+      item = E.Pilote.Image(Principale->Fenetre().Id()).Couleur(r.Left + 2, r.Top + 3);
+      menu = E.Pilote.Image(FenetresMenuOuvertes().at(0)->Fenetre().Id()).Couleur(5, 5);
+      E.Pilote.Cliquer(Centre(quitter));
+    });
+  };
+  const TRect r = barre->RectItem(0);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*barre, r.Left + 5, r.Top + 5));
+  EXPECT_EQ(item, ThemeCourant().Couleur("menu.selection.fond"));
+  EXPECT_EQ(menu, ThemeCourant().Couleur("menu.fond"));
+  EXPECT_EQ(Journal, std::vector<std::string>{"Quitter"});
+}
 
 // ---- the context-menu model ----
 

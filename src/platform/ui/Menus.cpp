@@ -197,6 +197,7 @@ TSize TMenu::MesurerItem(TMenuItem* AItem, TCanvas& C) {
 
 TColor TMenu::CouleurFond() const { return clWindow; }
 TColor TMenu::CouleurCadre() const { return clBtnShadow; }
+TColor TMenu::CouleurSelection(bool) const { return clHighlight; }
 TColor TMenu::CouleurTexte(uint32_t AEtat) const {
   if (AEtat & (edMenuGrise | edMenuDesactive | edMenuInactif)) return clGrayText;
   return (AEtat & edMenuSelectionne) ? clHighlightText : clWindowText;
@@ -219,7 +220,7 @@ void TMenu::PeindreItem(TMenuItem* AItem, TCanvas& C, const TRect& R, uint32_t A
 
 void TMenu::DessinerItem(TMenuItem* AItem, TCanvas& C, const TRect& R, uint32_t AEtat) {
   C.Brush.Style = TBrushStyle::bsSolid;
-  C.Brush.Color = (AEtat & edMenuSelectionne) ? clHighlight : CouleurFond();
+  C.Brush.Color = (AEtat & edMenuSelectionne) ? CouleurSelection((AEtat & (edMenuGrise | edMenuDesactive)) != 0) : CouleurFond();
   C.FillRect(R);
   const int gouttiere = LargeurGouttiere(R.Height());
   DessinerImage(AItem, C, R, !(AEtat & (edMenuGrise | edMenuDesactive)));
@@ -932,7 +933,7 @@ void TBarreMenu::Paint() {
     uint32_t etat = (i == FOuvert || (FOuvert < 0 && i == FSurvol)) ? edMenuSelectionne : 0;
     if (!t->Enabled()) etat |= edMenuGrise | edMenuDesactive;
     c.Brush.Style = TBrushStyle::bsSolid;
-    c.Brush.Color = (etat & edMenuSelectionne) ? clHighlight : FMenu->CouleurFond();
+    c.Brush.Color = (etat & edMenuSelectionne) ? FMenu->CouleurSelection(!t->Enabled()) : FMenu->CouleurFond();
     c.FillRect(r);
     c.Brush.Style = TBrushStyle::bsClear;
     c.Font = FMenu->Font;

@@ -154,6 +154,7 @@ class TMenu : public TComponent {
   virtual TColor CouleurFond() const;
   virtual TColor CouleurCadre() const;
   virtual TColor CouleurTexte(uint32_t AEtat) const;
+  virtual TColor CouleurSelection(bool AInactif) const;
   // Pixels per inch of the screen the menu opens on.
   int PixelsPerInch = 96;
   int Echelle(int AValeur) const { return AValeur * PixelsPerInch / 96; }
