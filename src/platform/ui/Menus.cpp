@@ -844,9 +844,15 @@ void TBarreMenu::SetMenu(TMainMenu* AMenu) {
 }
 
 void TBarreMenu::SetParent(TWinControl* AParent) {
-  Brancher(false);
   TCustomControl::SetParent(AParent);
-  Brancher(true);
+  // Taken out of its form, the bar keeps the hook (it does nothing while the bar is not showing):
+  // a form being destroyed takes its children out while it can no longer be touched, and tells
+  // the bar when it goes.
+  TForm* f = AParent ? FormeParente() : nullptr;
+  if (f && f != FForme) {
+    Brancher(false);
+    Brancher(true);
+  }
 }
 
 void TBarreMenu::Notification(TComponent* AComponent, TOperation AOperation) {
