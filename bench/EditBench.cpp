@@ -73,6 +73,7 @@ void BM_FrappeDansLaSaisie(benchmark::State& AEtat) {
   const double peinte1000 = FrappesPeintes(e, *vr, 1000), peinte10000 = FrappesPeintes(e, *vr, 10000);
   AEtat.counters["us_par_frappe_peinte_a_1000"] = peinte1000 * 1e6;
   AEtat.counters["us_par_frappe_peinte_a_10000"] = peinte10000 * 1e6;
+  AEtat.counters["croissance_peinte_10000_sur_1000"] = peinte10000 / peinte1000;
   AEtat.counters["us_par_frappe"] = a.Total / KFrappes * 1e6;
   AEtat.counters["ratio_contre_TEdit"] = a.Total / b.Total;
   AEtat.counters["us_par_frappe_a_1000"] = a.Premiers / 1000 * 1e6;

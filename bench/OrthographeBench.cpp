@@ -1,6 +1,7 @@
 // Live spell checking of a long French text: the whole first check side by side with the hunspell
 // command on the same text (the ratio should stay near 1: the dictionary's own cost dominates), and
-// the cost of one keystroke, which must not grow with the length of the text.
+// the cost of one keystroke, in the checking alone and in the entry with its painting, which must not
+// grow with the length of the text.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +11,10 @@
 
 #include "inputs/SystemeTremalinSpellChecker.h"
 #include "inputs/VerificationEnDirect.h"
+#include "inputs/VrSpellRichEdit.h"
+#include "platform/thread/Horloge.h"
+#include "platform/ui/Application.h"
+#include "platform/ws/SystemeFenetresVirtuel.h"
 
 namespace {
 
@@ -87,5 +92,37 @@ void BM_Frappe(benchmark::State& AEtat) {
   }
 }
 BENCHMARK(BM_Frappe)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// One character typed in the middle of the text of the spell-checking entry, with its painting,
+// on the headless screen: the same cost in a 2,000- and a 20,000-word text.
+void BM_FrappeControle(benchmark::State& AEtat) {
+  Installer();
+  THorlogeVirtuelle horloge{1'000'000, 0};
+  THorlogeInstallee installee{horloge};
+  TSystemeFenetresVirtuel systeme;
+  TPiloteVirtuel pilote{systeme};
+  {
+    TForm* f = Application().CreateForm<TForm>();
+    f->SetBounds(0, 0, 500, 400);
+    auto* ed = new TVrSpellRichEdit(f);
+    ed->SetParent(f);
+    ed->SetBounds(10, 10, 480, 380);
+    f->Show();
+    ed->SetTexte(TexteFrancais(static_cast<int>(AEtat.range(0))));
+    ed->SetFocus();
+    ed->SetSel(ed->LongueurTexte() / 2, 0);
+    pilote.JusquAuRepos();
+    bool inserer = true;
+    for (auto _ : AEtat) {
+      if (inserer) ed->Perform(WM_CHAR, 'x');
+      else ed->Perform(WM_KEYDOWN, VK_BACK);
+      inserer = !inserer;
+      f->Update();
+    }
+    AEtat.counters["paragraphes"] = ed->NombreParagraphes();
+  }
+  LibererApplication();
+}
+BENCHMARK(BM_FrappeControle)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

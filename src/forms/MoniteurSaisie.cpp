@@ -20,7 +20,10 @@ constexpr int KDuree = 5000;
 TMoniteurSaisie::TMoniteurSaisie(TControl& AControle, std::function<void()> ABoutonRelache, bool AFermerSiCache)
     : FControle(AControle), FBoutonRelache(std::move(ABoutonRelache)), FFermerSiCache(AFermerSiCache) {}
 
-TMoniteurSaisie::~TMoniteurSaisie() { FTimer.reset(); }
+TMoniteurSaisie::~TMoniteurSaisie() {
+  FTimer.reset();
+  delete FFenetreTip;
+}
 
 void TMoniteurSaisie::Demarrer(uint8_t ABit) {
   if (FBits & ABit) return;
@@ -56,9 +59,9 @@ void TMoniteurSaisie::MontrerTip(const std::string& ATexte, bool AFocus) {
   }
   if (!AFocus) return;
   FTip = t;
-  const TForm* f = FControle.FormeParente();
+  TForm* f = FControle.FormeParente();
   if (f && f->FenetreCreee() && f->Visible()) {
-    // To the right of the framed edit, past the width of a vertical scroll bar.
+    // To the right of the control, past the width of a vertical scroll bar.
     const TPoint o = FControle.ClientToScreen({0, 0});
     const int gauche = o.X + FControle.Width() + MulDiv96(17, PPIDe(FControle));
     if (!FFenetreTip) FFenetreTip = new TInfoTipWindow(&FControle);
@@ -78,7 +81,7 @@ void TMoniteurSaisie::Tic() {
   if (FFermerSiCache && !FControle.Showing()) Arreter(KTip);
   if (FFenetreTip) {
     const TPoint o = FControle.ClientToScreen({0, 0}), t = FFenetreTip->ClientOrigin();
-    if (o.X - t.X != FDecalageTip.X || o.Y - t.Y != FDecalageTip.Y) Arreter(KTip);  // the edit moved
+    if (o.X - t.X != FDecalageTip.X || o.Y - t.Y != FDecalageTip.Y) Arreter(KTip);  // the control moved
   }
   if (FBits & KTenu) {
     const TPoint s = TSystemeFenetres::Courant()->PositionSouris();

@@ -7,6 +7,7 @@
 
 #include "core/I_ListePersistanceParametresApplicatif.h"
 #include "core/I_MessageSimple.h"
+#include "inputs/FicheCP_SpellRichEdit.h"
 #include "inputs/InerteTremalinSpellChecker.h"
 #include "shell/ApplicationInstallation.h"
 #include "shell/PersistanceParametresApplicatif.h"
@@ -610,7 +611,18 @@ void TApplicationCommuneGraphique::Initialiser() {
   if (FMessagesAjoutes)
     AjouterExtension(IPileGestionMessageSimple::IID,
                      IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(CreerGestionMessages()))));
-  InstanciateursServicesComposants() = CreerInterface<IInstanciateursServicesComposants, TInstanciateursServicesComposants>();
+  {
+    auto* registre = Creer<TInstanciateursServicesComposants>();
+    registre->FSpell = IPtr<IInterface>(
+        static_cast<IInterface*>(static_cast<IInstanciateurSpellRichEditDialog*>(Creer<TInstanciateurRichEditDialog>())));
+    InstanciateursServicesComposants() = IPtr<IInstanciateursServicesComposants>(registre);
+  }
+  // The multi-line entries find their correction dialog in the registry.
+  DefinirFournisseurInstanciateurCorrection([] {
+    IPtr<IInstanciateurSpellRichEditDialog> f;
+    if (InstanciateursServicesComposants()) (void)Supports(InstanciateursServicesComposants()->InstanciateurSpellRichEditDialog(), f);
+    return f;
+  });
   // The popup menus' search entry opens the search the registry holds (nothing while it holds none).
   DefinirSourceRechercheMenu([]() -> IPtr<IInstanciateurSearchPopupMenuItem> {
     IPtr<IInstanciateurSearchPopupMenuItem> r;
@@ -650,6 +662,7 @@ void TApplicationCommuneGraphique::Finaliser() {
   TApplicationCommuneTremalin::Finaliser();
   if (FMessagesAjoutes) SupprimerExtension(IPileGestionMessageSimple::IID);
   DefinirSourceRechercheMenu(nullptr);
+  DefinirFournisseurInstanciateurCorrection(nullptr);
   InstanciateursServicesComposants().reset();
 }
 

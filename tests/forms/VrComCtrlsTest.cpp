@@ -70,6 +70,23 @@ TEST_F(EditTest, KeyboardAndMouseSelect) {
   EXPECT_EQ(Edit->SelText(), "bonjour");
 }
 
+TEST_F(EditTest, ALongLineScrollsToKeepTheCaretInView) {
+  Focus(Edit);
+  std::string t;
+  for (int i = 0; i < 300; ++i) t += static_cast<char>('a' + i % 26);
+  E.Pilote.Taper(t);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Edit->PositionAuPoint(Edit->Width() - 4), 300);  // the end shows at the right
+  EXPECT_GT(Edit->PositionAuPoint(4), 200);
+  E.Pilote.Touche(VK_HOME);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Edit->PositionAuPoint(2), 0);
+  // After Home a click lands in the first part of the text.
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*Edit, 100, 10));
+  EXPECT_GT(Edit->SelStart(), 5);
+  EXPECT_LT(Edit->SelStart(), 60);
+}
+
 TEST_F(EditTest, ClipboardGoesThroughTheBackendAndUndoTakesBackEachChange) {
   Focus(Edit);
   E.Pilote.Taper("abc");

@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasSaisie{"PointBecomesTheSeparator", vtFloat, 0, 0, "1.", "1,0", "", nullptr},
         CasSaisie{"DecimalsAreCut", vtFloat, 0, 0, "1.234", "1,23", "La partie fractionnaire est limitée à 2 chiffres",
                   nullptr},
+        CasSaisie{"UnboundedDecimalsTakeManyWholeDigits", vtFloat, 0, 0, "1234.5", "1234,5", "", nullptr},
         CasSaisie{"SemicolonIsASeparator", vtFloat, 0, 1000, "12;", "12,0", "", nullptr},
         CasSaisie{"APointWhereTheSeparatorIsMovesTheCaretAfterIt", vtFloat, 0, 1000, "12,5.7", "12,75", "", nullptr},
         CasSaisie{"EleventhDigitIsCutSilently", vtInteger, 0, 0, "12345678901", "1234567890", "", nullptr},
@@ -125,9 +126,12 @@ TEST_F(NumericTest, HoursStepByMinutesAfterTheSeparator) {
   Nombre->SetSel(3, 0);
   E.Pilote.Touche(VK_UP);
   EXPECT_EQ(Nombre->Text(), "8:00");
+  Nombre->SetSel(3, 0);
+  E.Pilote.Touche(VK_DOWN);  // below the whole hour: the last minute of the hour before
+  EXPECT_EQ(Nombre->Text(), "7:59");
   Nombre->SetSel(0, 0);
   E.Pilote.Touche(VK_PRIOR);  // ten steps of an hour
-  EXPECT_EQ(Nombre->Text(), "18:00");
+  EXPECT_EQ(Nombre->Text(), "17:59");
   EXPECT_EQ(montees, 3);
 }
 

@@ -105,8 +105,8 @@ void TMemo::SetText(const std::string& AText) {
   const std::u16string t = Normaliser(VersUtf16(AText));
   Appliquer(0, FLongueur, t);
   FAncre = FCurseur = 0;
-  FHaut = 0;
-  Modifie(0, ancienne, t);
+  FHaut = FGauche = 0;
+  Changement(0, ancienne, t);
 }
 
 std::string TMemo::Paragraphe(int AIndice) const {
@@ -223,11 +223,11 @@ void TMemo::Changer(int ADebut, int ALongueur, std::u16string AInsere, bool AFra
   Appliquer(ADebut, ALongueur, AInsere);
   FAncre = FCurseur = ADebut + static_cast<int>(AInsere.size());
   FXVoulu = -1;
-  Modifie(ADebut, ALongueur, AInsere);
+  Changement(ADebut, ALongueur, AInsere);
   RendreCurseurVisible();
 }
 
-void TMemo::Modifie(int ADebut, int ARetire, const std::u16string& AInsere) {
+void TMemo::Changement(int ADebut, int ARetire, const std::u16string& AInsere) {
   if (OnModification) OnModification(this, ADebut, ARetire, DepuisUtf16(AInsere));
   if (OnChange) OnChange(this);
   if (OnSelectionChange) OnSelectionChange(this);
@@ -291,7 +291,7 @@ void TMemo::Undo() {
   Appliquer(ch.Debut, static_cast<int>(ch.Insere.size()), ch.Retire);
   FAncre = ch.AncreAvant;
   FCurseur = ch.CurseurAvant;
-  Modifie(ch.Debut, static_cast<int>(ch.Insere.size()), ch.Retire);
+  Changement(ch.Debut, static_cast<int>(ch.Insere.size()), ch.Retire);
   ch.Frappe = false;
   FRetablissements.push_back(std::move(ch));
   RendreCurseurVisible();
@@ -303,7 +303,7 @@ void TMemo::Redo() {
   FRetablissements.pop_back();
   Appliquer(ch.Debut, static_cast<int>(ch.Retire.size()), ch.Insere);
   FAncre = FCurseur = ch.Debut + static_cast<int>(ch.Insere.size());
-  Modifie(ch.Debut, static_cast<int>(ch.Retire.size()), ch.Insere);
+  Changement(ch.Debut, static_cast<int>(ch.Retire.size()), ch.Insere);
   FAnnulations.push_back(std::move(ch));
   RendreCurseurVisible();
 }
@@ -317,6 +317,7 @@ void TMemo::SetWordWrap(bool AValeur) {
   if (FRetourLigne == AValeur) return;
   FRetourLigne = AValeur;
   FLargeurMiseEnPage = -1;
+  FGauche = 0;
   Invalidate();
 }
 
@@ -525,7 +526,7 @@ int TMemo::PositionDeLigneVisuelle(int ALigne, int AX) {
 int TMemo::PositionAuPoint(TPoint APoint) {
   const TRect z = ZoneTexte();
   const int ligne = FHaut + (APoint.Y - z.Top) / HauteurLigne() - (APoint.Y < z.Top ? 1 : 0);
-  return PositionDeLigneVisuelle(ligne, APoint.X - z.Left - MargeTexte);
+  return PositionDeLigneVisuelle(ligne, APoint.X - z.Left - MargeTexte + FGauche);
 }
 
 TPoint TMemo::PointDePosition(int APosition) {
@@ -537,7 +538,7 @@ TPoint TMemo::PointDePosition(int APosition) {
   const int ligne = LigneVisuelleDe(APosition);
   const auto& cp = par.Coupures;
   const int s = *(std::upper_bound(cp.begin(), cp.end(), c) - 1);
-  return {z.Left + MargeTexte + par.X[static_cast<size_t>(c)] - par.X[static_cast<size_t>(s)],
+  return {z.Left + MargeTexte - FGauche + par.X[static_cast<size_t>(c)] - par.X[static_cast<size_t>(s)],
           z.Top + (ligne - FHaut) * HauteurLigne()};
 }
 
@@ -545,6 +546,17 @@ void TMemo::RendreCurseurVisible() {
   const int ligne = LigneVisuelleDe(FCurseur);
   if (ligne < FHaut) DefilerVers(ligne);
   else if (ligne >= FHaut + LignesParPage()) DefilerVers(ligne - LignesParPage() + 1);
+  // Without wrapping, the view follows the caret sideways.
+  int gauche = 0;
+  if (!FRetourLigne) {
+    const int x = PointDePosition(FCurseur).X + FGauche - ZoneTexte().Left - MargeTexte;
+    const int largeur = std::max(1, FLargeurMiseEnPage);
+    gauche = std::clamp(FGauche, std::max(0, x - largeur + 1), x);
+  }
+  if (gauche != FGauche) {
+    FGauche = gauche;
+    Invalidate();
+  }
 }
 
 // ---- Input ----
@@ -570,7 +582,7 @@ void TMemo::KeyDown(uint16_t& AKey, TShiftState AShift) {
   const int debut = SelStart(), fin = SelStart() + SelLength();
   auto verticale = [&](int ALignes) {
     const TPoint p = PointDePosition(FCurseur);
-    if (FXVoulu < 0) FXVoulu = p.X - ZoneTexte().Left - MargeTexte;
+    if (FXVoulu < 0) FXVoulu = p.X - ZoneTexte().Left - MargeTexte + FGauche;
     const int x = FXVoulu;
     Deplacer(PositionDeLigneVisuelle(LigneVisuelleDe(FCurseur) + ALignes, x), etendre);
     FXVoulu = x;
@@ -800,8 +812,8 @@ void TMemo::PeindreTexte(TCanvas& c) {
   c.IntersectClipRect(zt);
   c.Font = Font();
   c.Font.Color = Enabled() ? clWindowText : clGrayText;
-  const int x0 = zt.Left + MargeTexte;
-  if (FLongueur == 0 && !TexteIndicatif.empty() && !Focused()) {
+  const int x0 = zt.Left + MargeTexte - FGauche;
+  if (FLongueur == 0 && !TexteIndicatif.empty()) {
     c.Brush.Style = TBrushStyle::bsClear;
     c.Font.Style = fsItalic;
     c.Font.Color = clGrayText;

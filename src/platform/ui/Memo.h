@@ -108,7 +108,7 @@ class TMemo : public TCustomControl {
   // may cut it (limits) or refuse it (false). AFrappe: one typed character.
   virtual bool Accepter(std::u16string& ATexte, bool AFrappe);
   // After each change of the text, before OnChange.
-  virtual void Modifie(int ADebut, int ARetire, const std::u16string& AInsere);
+  virtual void Changement(int ADebut, int ARetire, const std::u16string& AInsere);
   void Paint() override;
   // The text, selection, underlines, caret and placeholder, on the canvas of Paint.
   void PeindreTexte(TCanvas& ACanvas);
@@ -161,6 +161,7 @@ class TMemo : public TCustomControl {
   int FHauteurLigne = 0;
   int FLignesTotal = 0;
   int FHaut = 0;  // first visual line shown
+  int FGauche = 0;  // pixels scrolled sideways (without wrapping)
   bool FGlisseBarre = false;
   int FGlisseDepart = 0, FGlisseHaut = 0;
 };

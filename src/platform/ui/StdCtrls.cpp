@@ -104,6 +104,14 @@ void TLabel::Paint() {
 
 namespace {
 bool EstSubstitutBas(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+// At most this many UTF-16 units show in ALargeur pixels (a character is at least 2 pixels wide).
+int UnitesVisibles(int ALargeur) { return std::max(16, ALargeur / 2 + 2); }
+// A position moved off the inside of a surrogate pair, forward or back.
+int Frontiere(std::u16string_view ATexte, int AI, bool AAvancer) {
+  if (AI > 0 && AI < static_cast<int>(ATexte.size()) && EstSubstitutBas(ATexte[static_cast<size_t>(AI)]))
+    return AAvancer ? AI + 1 : AI - 1;
+  return AI;
+}
 }  // namespace
 
 TEdit::TEdit(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -281,15 +289,25 @@ void TEdit::KeyPress(uint32_t& AKey) {
   Inserer(VersUtf16(u));
 }
 
+int TEdit::FinVisible(int ALargeur) const {
+  const int n = static_cast<int>(FTexte.size());
+  return Frontiere(FTexte, std::min(n, FPremier + 2 * UnitesVisibles(ALargeur)), false);
+}
+
 int TEdit::PositionAuPoint(int AX) {
   TCanvas& c = Canvas();
   c.Font = Font();
-  const std::vector<int> p = c.PositionsCaracteres(Text());
-  const int x = AX - Marge() + FDecalage;
+  FPremier = Frontiere(FTexte, std::clamp(FPremier, 0, static_cast<int>(FTexte.size())), false);
+  const int fin = FinVisible(Width() - 2 * Marge());
+  // Left of the edit: one character further, so that a drag scrolls.
+  if (AX < 0 && FPremier > 0) return Frontiere(FTexte, FPremier - 1, false);
+  const std::vector<int> p =
+      c.PositionsCaracteres(DepuisUtf16(FTexte.substr(static_cast<size_t>(FPremier), static_cast<size_t>(fin - FPremier))));
+  const int x = AX - Marge();
   int meilleur = 0;
   for (size_t i = 0; i < p.size(); ++i)
     if (std::abs(p[i] - x) < std::abs(p[static_cast<size_t>(meilleur)] - x)) meilleur = static_cast<int>(i);
-  return meilleur;
+  return FPremier + meilleur;
 }
 
 void TEdit::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
@@ -314,15 +332,27 @@ void TEdit::Paint() {
   c.Brush.Color = Enabled() ? Color() : clBtnFace;
   c.Pen.Color = Focused() ? clHighlight : clBtnShadow;
   c.Rectangle(r);
-  const std::string texte = Text();
-  const std::vector<int> p = c.PositionsCaracteres(texte);
-  const int caret = FAncre == FSelStart ? FSelStart + FSelLength : FSelStart;
+  const int n = static_cast<int>(FTexte.size());
+  const int caret = Caret();
   // Keep the caret visible.
   const int largeur = r.Width() - 2 * Marge();
-  const int xc = p[static_cast<size_t>(caret)];
-  if (xc - FDecalage > largeur) FDecalage = xc - largeur;
-  if (xc < FDecalage) FDecalage = xc;
-  const int x0 = Marge() - FDecalage;
+  FPremier = std::clamp(FPremier, 0, n);
+  if (caret < FPremier) FPremier = caret;
+  FPremier = Frontiere(FTexte, std::max(FPremier, caret - UnitesVisibles(largeur)), false);
+  int fin = FinVisible(largeur);
+  std::string texte = DepuisUtf16(FTexte.substr(static_cast<size_t>(FPremier), static_cast<size_t>(fin - FPremier)));
+  std::vector<int> p = c.PositionsCaracteres(texte);
+  if (p[static_cast<size_t>(caret - FPremier)] > largeur) {
+    // Scrolled right: the first position that leaves the caret inside.
+    int i = 0;
+    while (i < caret - FPremier && p[static_cast<size_t>(caret - FPremier)] - p[static_cast<size_t>(i)] > largeur) ++i;
+    FPremier = Frontiere(FTexte, FPremier + i, true);
+    fin = FinVisible(largeur);
+    texte = DepuisUtf16(FTexte.substr(static_cast<size_t>(FPremier), static_cast<size_t>(fin - FPremier)));
+    p = c.PositionsCaracteres(texte);
+  }
+  const int xc = p[static_cast<size_t>(caret - FPremier)];
+  const int x0 = Marge();
   const int hauteur = c.TextHeight("0");
   const int y0 = (r.Height() - hauteur) / 2;
   TSauvegardeCanvas s(c);
@@ -330,8 +360,9 @@ void TEdit::Paint() {
   c.Brush.Style = TBrushStyle::bsClear;
   c.Font.Color = Enabled() ? clWindowText : clGrayText;
   c.TextOut(x0, y0, texte);
-  if (FSelLength > 0) {
-    const int a = x0 + p[static_cast<size_t>(FSelStart)], b = x0 + p[static_cast<size_t>(FSelStart + FSelLength)];
+  const int sa = std::clamp(FSelStart, FPremier, fin), sb = std::clamp(FSelStart + FSelLength, FPremier, fin);
+  if (sb > sa) {
+    const int a = x0 + p[static_cast<size_t>(sa - FPremier)], b = x0 + p[static_cast<size_t>(sb - FPremier)];
     c.Brush.Style = TBrushStyle::bsSolid;
     c.Brush.Color = Focused() ? clHighlight : clBtnShadow;
     c.FillRect(Rect(a, y0, b, y0 + hauteur));

@@ -98,5 +98,9 @@ class TEdit : public TCustomControl {
   int FSelStart = 0;
   int FSelLength = 0;
   int FAncre = 0;  // the fixed end of the selection
-  int FDecalage = 0;  // horizontal scroll, pixels
+  // Horizontal scroll: the first UTF-16 unit shown. Only the part of the text that can show from
+  // there is measured and drawn, so painting costs the same whatever the length of the text.
+  int FPremier = 0;
+  // The end of that part (a character boundary), for a client width.
+  int FinVisible(int ALargeur) const;
 };

@@ -103,6 +103,10 @@ TEST_F(MemoTest, LongParagraphsWrapAndTheViewScrollsToTheCaret) {
   EXPECT_EQ(M->PremiereLigneVisible(), 3);
   M->SetWordWrap(false);
   EXPECT_EQ(M->NombreLignesVisuelles(), 1);
+  E.Pilote.Touche(VK_END);
+  const TPoint fin = M->PointDePosition(M->LongueurTexte());
+  EXPECT_LE(fin.X, M->ZoneTexte().Right) << "the view follows the caret sideways";
+  EXPECT_EQ(M->PositionAuPoint(fin), M->LongueurTexte());
 }
 
 TEST_F(MemoTest, UnderlinesFollowTheTextAndGoWhenTheirWordIsTouched) {
@@ -138,6 +142,34 @@ TEST_F(MemoTest, EnterWithoutWantReturnsGoesToTheDialogAndShiftEnterBreaksTheLin
   EXPECT_EQ(M->Text(), "a");
   E.Pilote.Touche(VK_RETURN, ssShift);
   EXPECT_EQ(M->Text(), "a\n");
+}
+
+TEST_F(MemoTest, CtrlArrowsMoveByWordsAndTheScrollBarPagesAndDrags) {
+  M->SetText("un deux, trois");
+  M->SetSel(0, 0);
+  E.Pilote.Touche(VK_RIGHT, ssCtrl);
+  EXPECT_EQ(M->SelStart(), 3);
+  E.Pilote.Touche(VK_RIGHT, ssCtrl | ssShift);
+  EXPECT_EQ(M->SelText(), "deux, ");
+  E.Pilote.Touche(VK_LEFT, ssCtrl);
+  EXPECT_EQ(M->SelStart(), 3);
+  std::string t;
+  for (int i = 0; i < 40; ++i) t += "ligne " + std::to_string(i) + "\n";
+  M->SetText(t);
+  const TRect barre = M->RectBarreDefilement();
+  ASSERT_FALSE(barre.IsEmpty());
+  E.Pilote.Cliquer(M->ClientToScreen({barre.Left + 3, barre.Bottom - 3}));
+  const int page = M->PremiereLigneVisible();
+  EXPECT_GT(page, 0) << "a press below the thumb pages down";
+  E.Pilote.Avancer(1000);
+  E.Pilote.Appuyer(M->ClientToScreen({barre.Left + 5, barre.Top + barre.Height() * page / M->NombreLignesVisuelles() + 4}));
+  E.Pilote.Deplacer(M->ClientToScreen({barre.Left + 5, barre.Bottom + 50}), ssLeft);
+  E.Pilote.Relacher(M->ClientToScreen({barre.Left + 5, barre.Bottom + 50}));
+  EXPECT_EQ(M->PremiereLigneVisible(), M->NombreLignesVisuelles() - M->ZoneTexte().Height() / M->HauteurLigne())
+      << "dragging the thumb to the end shows the last lines";
+  EXPECT_EQ(M->SelStart(), 0) << "the scroll bar never moves the caret";
+  E.Pilote.Touche(VK_NEXT);
+  EXPECT_GT(M->ParagrapheDePosition(M->SelStart()), 5);
 }
 
 }  // namespace

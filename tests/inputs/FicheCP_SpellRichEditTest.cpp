@@ -1,0 +1,235 @@
+// The correction dialog walked as a user would, from the entry's context menu and from a silent
+// check, and the custom-dictionary window.
+#include <fstream>
+
+#include "inputs/EnvironnementSaisieOrthographe.h"
+#include "inputs/FicheCP_SpellRichEdit.h"
+#include "inputs/FicheEditCustomDicts.h"
+
+using namespace testsolvard;
+
+namespace {
+
+class CorrecteurTest : public SaisieOrthographeTest {
+ protected:
+  void SetUp() override {
+    SaisieOrthographeTest::SetUp();
+    InstallerDialogueCorrection();
+  }
+  void TearDown() override {
+    DefinirFournisseurInstanciateurCorrection(nullptr);
+    SaisieOrthographeTest::TearDown();
+  }
+  static TFormSpellRichEdit* Dialogue() { return dynamic_cast<TFormSpellRichEdit*>(Application().ActiveForm()); }
+  // Shows the dialog on a text; AScript runs once it is up.
+  bool Afficher(const std::string& ATexte, uint8_t AMode, std::function<void(TFormSpellRichEdit&)> AScript,
+                std::string& ANouveau, int ALimite = 0) {
+    if (AScript)
+      Ensuite([this, AScript] {
+        E.Pilote.JusquAuRepos();
+        E.Pilote.Avancer(5);
+        TFormSpellRichEdit* d = Dialogue();
+        ASSERT_NE(d, nullptr);
+        AScript(*d);
+      });
+    return InstanciateurCorrection()->AfficherCorrecteur(Ed, ALimite, {}, 0, 2, ATexte, ANouveau, {}, {}, {}, AMode);
+  }
+  void Pas(int AMs = 5) { E.Pilote.Avancer(AMs); }
+};
+
+TEST_F(CorrecteurTest, EachErrorIsSelectedInTurnAndTheDialogClosesItselfWhenNoneIsLeft) {
+  std::string nouveau;
+  std::vector<std::string> selections;
+  const bool ok = Afficher(
+      "Le jardinn et la pommme.", ModeCorrecteurModal,
+      [&](TFormSpellRichEdit& D) {
+        selections.push_back(D.RichEditCorrecteurSaisie->SelText());
+        auto& items = D.ListboxSuggestions->Items();
+        const auto it = std::find(items.begin(), items.end(), "jardin");
+        ASSERT_NE(it, items.end());
+        D.ListboxSuggestions->SetItemIndex(static_cast<int>(it - items.begin()));
+        E.Pilote.Cliquer(TEcranVirtuel::Centre(*D.BtnAppliquerCorrection));
+        Pas();
+        selections.push_back(D.RichEditCorrecteurSaisie->SelText());
+        EXPECT_EQ(D.Etat(), 1);
+        auto& suite = D.ListboxSuggestions->Items();
+        D.ListboxSuggestions->SetItemIndex(static_cast<int>(std::find(suite.begin(), suite.end(), "pomme") - suite.begin()));
+        D.AppliquerCorrection();
+        Pas();
+      },
+      nouveau);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(selections, (std::vector<std::string>{"jardinn", "pommme"}));
+  EXPECT_EQ(nouveau, "Le jardin et la pomme.");
+}
+
+TEST_F(CorrecteurTest, IgnoreAllAndAddToTheDictionaryMoveOnAndTheWordIsNotProposedAgain) {
+  std::string nouveau;
+  std::vector<std::string> selections;
+  const bool ok = Afficher(
+      "Zorglub voit Zorglub et un jardinn.", ModeCorrecteurModal,
+      [&](TFormSpellRichEdit& D) {
+        selections.push_back(D.RichEditCorrecteurSaisie->SelText());
+        EXPECT_TRUE(D.BtnIgnoreAll->Enabled());
+        D.IgnorerTout();
+        Pas();
+        selections.push_back(D.RichEditCorrecteurSaisie->SelText());
+        D.AjouterAuDictionnaire();
+        Pas(301);
+      },
+      nouveau);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(selections, (std::vector<std::string>{"Zorglub", "jardinn"}));
+  EXPECT_EQ(nouveau, "Zorglub voit Zorglub et un jardinn.");
+}
+
+TEST_F(CorrecteurTest, ARepeatedWordOffersItsDeletionFirstAndApplyingItRemovesTheWord) {
+  std::string nouveau;
+  const bool ok = Afficher(
+      "Il mange le le pain.", ModeCorrecteurModal,
+      [&](TFormSpellRichEdit& D) {
+        EXPECT_EQ(D.Etat(), 3);
+        ASSERT_FALSE(D.ListboxSuggestions->Items().empty());
+        EXPECT_EQ(D.ListboxSuggestions->Items()[0], "Supprimer le mot en doublon");
+        EXPECT_FALSE(D.BtnAppliquerCorrection->Enabled());
+        EXPECT_FALSE(D.BtnIgnoreAll->Enabled());
+        D.ListboxSuggestions->SetItemIndex(0);
+        D.AppliquerCorrection();
+        Pas();
+      },
+      nouveau);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(nouveau, "Il mange le  pain.");
+}
+
+TEST_F(CorrecteurTest, ASilentCheckOfACleanTextShowsNothingAndClosingByTheTitleBarCancels) {
+  std::string nouveau;
+  EXPECT_TRUE(Afficher("Le jardin est beau.", ModeCorrecteurSilencieux, {}, nouveau));
+  EXPECT_EQ(nouveau, "Le jardin est beau.");
+  EXPECT_TRUE(Messages->Vus.empty());
+  const bool ok = Afficher(
+      "Le jardinn.", ModeCorrecteurSilencieux, [&](TFormSpellRichEdit& D) { D.Close(); }, nouveau);
+  EXPECT_FALSE(ok);
+  std::string ancien;
+  EXPECT_FALSE(InstanciateurCorrection()->EchangerTexte("x", ancien)) << "no dialog shown";
+}
+
+// A silent check used to cut a text over the limit without a word: the user is asked first.
+struct CasLimite {
+  const char* Nom;
+  int32_t Reponse;
+  bool Accepte;
+  const char* Attendu;
+};
+
+class LimiteCorrecteurTest : public CorrecteurTest, public ::testing::WithParamInterface<CasLimite> {};
+
+TEST_P(LimiteCorrecteurTest, ASilentCheckOverTheLimitAsksBeforeCutting) {
+  Messages->Reponse = GetParam().Reponse;
+  std::string nouveau;
+  bool montre = false;
+  const bool ok = Afficher(
+      "Le jardin est beau.", ModeCorrecteurSilencieux,
+      [&](TFormSpellRichEdit& D) {
+        montre = D.Visible();
+        EXPECT_EQ(D.RichEditCorrecteurSaisie->SelText(), " est beau.") << "the excess is selected";
+        D.Close();
+      },
+      nouveau, 9);
+  ASSERT_EQ(Messages->Vus.size(), 1u);
+  EXPECT_EQ(Messages->Vus[0], "Le texte corrigé est plus long que le maximum autorisé, il va être tronqué");
+  EXPECT_EQ(ok, GetParam().Accepte);
+  EXPECT_EQ(montre, !GetParam().Accepte) << "refused, the dialog shows to let the text be shortened";
+  EXPECT_EQ(nouveau, GetParam().Attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reponses, LimiteCorrecteurTest,
+                         ::testing::Values(CasLimite{"YesCuts", 6, true, "Le jardin"},
+                                           CasLimite{"NoKeepsTheTextAndShows", 7, false, ""}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+TEST_F(CorrecteurTest, TheContextMenuOpensTheDialogBesideTheEntryAndItsTextComesBack) {
+  E.Pilote.Taper("Une pommme");
+  E.Pilote.Avancer(DelaiVerificationOrthographeMs);
+  ClicDroit(1);
+  TItemMenuSaisie* avance = Item("Afficher le correcteur avancé");
+  ASSERT_TRUE(avance && avance->Visible);
+  TRect place;
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    E.Pilote.Avancer(5);
+    TFormSpellRichEdit* d = Dialogue();
+    ASSERT_NE(d, nullptr);
+    place = d->BoundsRect();
+    auto& items = d->ListboxSuggestions->Items();
+    d->ListboxSuggestions->SetItemIndex(static_cast<int>(std::find(items.begin(), items.end(), "pomme") - items.begin()));
+    d->AppliquerCorrection();
+    E.Pilote.Avancer(5);
+  });
+  avance->OnClick();
+  EXPECT_EQ(Ed->Text(), "Une pomme");
+  EXPECT_TRUE(Ed->CanUndo()) << "an ordinary change";
+  EXPECT_EQ(place.Left, Ed->ClientOrigin().X + Ed->Width());
+}
+
+// ---- The custom-dictionary window ----
+
+class EditeurDictionnairesTest : public SaisieOrthographeTest {
+ protected:
+  void SetUp() override {
+    Fichier = Ecrire("fr-FR/default.dic", "\xEF\xBB\xBF#LID 1036\r\nabricotier\r\nzébu\r\n");
+    SaisieOrthographeTest::SetUp();
+  }
+  std::string Ecrire(const std::string& ARelatif, const std::string& AOctets) {
+    char modele[] = "/tmp/solvard-dicos-XXXXXX";
+    if (DossierDicos.empty()) DossierDicos = ::mkdtemp(modele);
+    const std::filesystem::path p = std::filesystem::path(DossierDicos) / ARelatif;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << AOctets;
+    return p.string();
+  }
+  void TearDown() override {
+    SaisieOrthographeTest::TearDown();
+    std::error_code ec;
+    std::filesystem::remove_all(DossierDicos, ec);
+  }
+  static std::string Lire(const std::string& AChemin) {
+    std::ifstream f(AChemin, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  std::string DossierDicos, Fichier;
+};
+
+TEST_F(EditeurDictionnairesTest, WordsAddedModifiedAndDeletedAreWrittenBackWithTheirAccents) {
+  TOptionsCorrecteurSysteme o;
+  o.DossierOrthographe = DossierDicos;
+  o.LanguePreferee = "fr-FR";
+  TSpellTremalin::Init(CreerInterface<ITremalinSpellChecker, TSystemeTremalinSpellChecker>(o));
+  auto* f = new TFormEditCustomDicts(Principale);
+  std::unique_ptr<TFormEditCustomDicts> garde(f);
+  ASSERT_EQ(f->CBDictNames->Items().size(), 1u);
+  EXPECT_EQ(f->LBWords->Items(), (std::vector<std::string>{"abricotier", "zébu"}));
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    E.Pilote.Taper("éléphanteau");
+    E.Pilote.Touche(VK_RETURN);
+  });
+  f->Ajouter();
+  EXPECT_EQ(f->LBWords->Items().back(), "éléphanteau");
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    E.Pilote.Taper("ZÉBU");
+    E.Pilote.Touche(VK_RETURN);
+  });
+  f->Ajouter();
+  EXPECT_EQ(f->LBWords->Items().size(), 3u) << "a word already there in another case is ignored";
+  f->LBWords->SetSelection({0});
+  f->Modele().MotsSelectionnes = {0};
+  f->Supprimer();
+  EXPECT_EQ(f->LBWords->Items(), (std::vector<std::string>{"zébu", "éléphanteau"}));
+  f->Valider();
+  EXPECT_EQ(f->ModalResult(), mrOk);
+  EXPECT_EQ(Lire(Fichier), "\xEF\xBB\xBF#LID 1036\r\nzébu\r\néléphanteau\r\n");
+}
+
+}  // namespace
