@@ -34,6 +34,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
+#include "forms/VrPopupMenu.h"
 #include "platform/ws/BoucleEvenements.h"
 
 namespace {
@@ -556,20 +557,6 @@ TServicesFiche& ServicesFiche() {
   return s;
 }
 
-// A tool-bar button's action: opens the items of a top menu under the button.
-class TActionOutilMenu : public IActionOutil {
- public:
-  TActionOutilMenu(TFicheLanceurSolvard& AFiche, TMenuItem* AMenu) : FFiche(AFiche), FMenu(AMenu) {}
-  void DefinirLibelle(const std::string& ALibelle) override { FMenu->SetCaption(ALibelle); }
-  void DefinirVisible(bool AVisible) override { FMenu->SetVisible(AVisible); }
-  void Executer() override { FFiche.OuvrirMenu(FMenu); }
-  TMenuItem* Menu() const { return FMenu; }
-
- private:
-  TFicheLanceurSolvard& FFiche;
-  TMenuItem* FMenu;
-};
-
 TMenuItem* AjouterItem(TMenuItem* AParent, const std::string& ACaption, std::function<void()> AClic = {}) {
   auto* item = new TMenuItem(AParent);
   item->SetCaption(ACaption);
@@ -638,13 +625,15 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
   itlbrMenuPrincipal->ButtonHeight = m;
   itlbrMenuPrincipal->SetBounds(0, 0, 480, m);
   for (TMenuItem* menu : {CmdConfiguration, CmdMenuTremalin}) {
+    auto* action = new TAction(this);
+    action->SetCaption(SansAccelerateur(menu->Caption()));
+    action->OnExecute = [this, menu](TCustomAction*) { OuvrirMenu(menu); };
     auto* bouton = new TToolButton(this);
-    bouton->SetCaption(SansAccelerateur(menu->Caption()));
     bouton->SetParent(itlbrMenuPrincipal);
-    FActionsOutils.push_back(std::make_unique<TActionOutilMenu>(*this, menu));
-    bouton->Action = FActionsOutils.back().get();
+    bouton->SetAction(action);
+    FActionsMenus.emplace_back(action, menu);
   }
-  itlbrMenuPrincipal->SetBoutonActionVisible(FActionsOutils.back().get(), CmdMenuTremalin->Visible());
+  itlbrMenuPrincipal->SetBoutonActionVisible(FActionsMenus.back().first, CmdMenuTremalin->Visible());
   pnlBoutons = new TCustomControl(this);
   pnlBoutons->SetParent(PanelMenu);
   pnlBoutons->SetBounds(480, 0, 140, m);
@@ -683,8 +672,8 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
 }
 
 TToolButton* TFicheLanceurSolvard::BoutonDe(TMenuItem* AMenu) const {
-  for (const auto& a : FActionsOutils)
-    if (static_cast<TActionOutilMenu*>(a.get())->Menu() == AMenu) return itlbrMenuPrincipal->BoutonDe(a.get());
+  for (const auto& [action, menu] : FActionsMenus)
+    if (menu == AMenu) return itlbrMenuPrincipal->BoutonDe(action);
   return nullptr;
 }
 
@@ -829,12 +818,11 @@ void TApplicationCommuneGraphique::Initialiser() {
     if (InstanciateursServicesComposants()) (void)Supports(InstanciateursServicesComposants()->InstanciateurSpellRichEditDialog(), f);
     return f;
   });
-  // The skinned popup menus find their search in the registry.
+  // The popup menus' search entry opens the search the registry holds (nothing while it holds none).
   DefinirSourceRechercheMenu([]() -> IPtr<IInstanciateurSearchPopupMenuItem> {
-    IPtr<IInstanciateurSearchPopupMenuItem> recherche;
-    if (InstanciateursServicesComposants())
-      (void)Supports(InstanciateursServicesComposants()->InstanciateurSearchPopupMenuItem(), recherche);
-    return recherche;
+    IPtr<IInstanciateurSearchPopupMenuItem> r;
+    if (const auto& registre = InstanciateursServicesComposants()) Supports(registre->InstanciateurSearchPopupMenuItem(), r);
+    return r;
   });
   TApplicationCommuneTremalin::Initialiser();
   // Wait windows: skinned on a window layer, none without one.
@@ -868,8 +856,8 @@ void TApplicationCommuneGraphique::Finaliser() {
   if (FPatienceAjoutee) SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
   TApplicationCommuneTremalin::Finaliser();
   if (FMessagesAjoutes) SupprimerExtension(IPileGestionMessageSimple::IID);
-  DefinirFournisseurInstanciateurCorrection(nullptr);
   DefinirSourceRechercheMenu(nullptr);
+  DefinirFournisseurInstanciateurCorrection(nullptr);
   InstanciateursServicesComposants().reset();
 }
 

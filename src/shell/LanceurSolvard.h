@@ -256,7 +256,8 @@ class TFicheLanceurSolvard : public TForm {
 
  private:
   void PlacerDrapeau();
-  std::vector<std::unique_ptr<IActionOutil>> FActionsOutils;
+  // The tool-bar action of each top menu (owned by the window).
+  std::vector<std::pair<TCustomAction*, TMenuItem*>> FActionsMenus;
   IPtr<IInformationApplication> FInfo;
   IPtr<ISessionsClientsHttp> FSessions;
   IPtr<IAttente> FAttente;
