@@ -576,6 +576,10 @@ void TVrSmartSearch::WndProc(TMessage& M) {
     case WM_KILLFOCUS:
       Application().PostMessage(this, WM_VR_PERTE_FOCUS_RECHERCHE);
       break;
+    case WM_CANCELMODE:
+    case CM_CANCELMODE:  // also the host form losing the activation
+      FermerListe(false);
+      break;
     case WM_CONTEXTMENU:
       return;  // no context menu on the search
     case WM_KEYDOWN:

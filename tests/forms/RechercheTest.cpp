@@ -169,6 +169,29 @@ TEST_F(RechercheTest, OneCharacterDoesNotSearchAndEmptyingReportsAnEmptyChoice) 
   EXPECT_EQ(S->TexteSelectionne(), "");
 }
 
+TEST_F(RechercheTest, LosingTheActivationClosesTheDropDownWithoutChoosing) {
+  Entrees({"Toulouse", "Toulon"});
+  Taper("toul");
+  ASSERT_TRUE(S->DropDown().Visible());
+  TForm* autre = Application().CreateForm<TForm>();
+  autre->SetBounds(500, 400, 200, 100);
+  autre->Show();
+  E.Pilote.JusquAuRepos();
+  ASSERT_FALSE(Principale->Active());
+  EXPECT_FALSE(S->DropDown().Visible());
+  EXPECT_EQ(S->Text(), "toul");
+  EXPECT_EQ(Selections, 0);
+  EXPECT_FALSE(Principale->Active());  // closing does not take the activation back
+  Principale->Activer();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche(VK_DOWN);
+  ASSERT_TRUE(S->DropDown().Visible());
+  S->Perform(WM_CANCELMODE);
+  EXPECT_FALSE(S->DropDown().Visible());
+  EXPECT_EQ(S->Text(), "toul");
+  delete autre;
+}
+
 TEST_F(RechercheTest, TheMouseChoosesARowAndTheClearButtonEmpties) {
   Entrees({"Brest", "Bresse"});
   Taper("bres");

@@ -67,6 +67,52 @@ TEST_F(SourceHtmlTest, AClickOnARowKeepsTheFocusAndADoubleClickInserts) {
   EXPECT_EQ(M->Text(), "<span></span>");
 }
 
+TEST_F(SourceHtmlTest, ReturnOnTheListInsertsTheSelectedRow) {
+  E.Pilote.Taper("<sp");
+  ASSERT_TRUE(M->Suggestions().Visible());
+  M->Suggestions().Perform(WM_KEYDOWN, VK_RETURN);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(M->Text(), "<span></span>");
+}
+
+struct CasAnnulation {
+  const char* Nom;
+  bool SurLaListe;  // sent to the list rather than to the editor
+  uint32_t Message;
+};
+
+class AnnulationSuggestionsTest : public SourceHtmlTest, public ::testing::WithParamInterface<CasAnnulation> {};
+
+TEST_P(AnnulationSuggestionsTest, ACancelModeHidesTheListAndLeavesTheText) {
+  E.Pilote.Taper("<t");
+  ASSERT_TRUE(M->Suggestions().Visible());
+  if (GetParam().SurLaListe) M->Suggestions().Perform(GetParam().Message);
+  else M->Perform(GetParam().Message);
+  EXPECT_FALSE(M->Suggestions().Visible());
+  EXPECT_EQ(M->Text(), "<t");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, AnnulationSuggestionsTest,
+    ::testing::Values(CasAnnulation{"ListCancelMode", true, WM_CANCELMODE},
+                      CasAnnulation{"EditorCancelMode", false, WM_CANCELMODE},
+                      CasAnnulation{"EditorCaptureChanged", false, WM_CAPTURECHANGED},
+                      CasAnnulation{"EditorControlCancelMode", false, CM_CANCELMODE}),
+    [](const ::testing::TestParamInfo<CasAnnulation>& I) { return std::string(I.param.Nom); });
+
+TEST_F(SourceHtmlTest, TheHostFormLosingTheActivationHidesTheList) {
+  E.Pilote.Taper("<t");
+  ASSERT_TRUE(M->Suggestions().Visible());
+  TForm* autre = Application().CreateForm<TForm>();
+  autre->SetBounds(500, 400, 200, 100);
+  autre->Show();
+  E.Pilote.JusquAuRepos();
+  ASSERT_FALSE(Principale->Active());
+  EXPECT_FALSE(M->Suggestions().Visible());
+  EXPECT_EQ(M->Text(), "<t");
+  delete autre;
+}
+
 TEST_F(SourceHtmlTest, ArrowsMoveInTheListAndEscapeClosesIt) {
   E.Pilote.Taper("<t");
   ASSERT_TRUE(M->Suggestions().Visible());
