@@ -490,10 +490,11 @@ void TVrSmartSearch::DoButtonDown() {
   SetTexteSansRecherche("");
   FDerniereRecherche.clear();
   if (FTimer) FTimer->SetEnabled(false);
+  // Rows of the text just cleared would offer choices for nothing.
+  FermerListe(false);
   if (OnSearchDone) {
     FDropDown->FResultats.clear();
     FDropDown->Liste().SetItems({});
-    FDropDown->Cacher();
     OnSearchDone(this, "", FDropDown->FResultats);
   }
   TVrEdit::DoButtonDown();

@@ -219,6 +219,18 @@ TEST_F(RechercheTest, TheMouseChoosesARowAndTheClearButtonEmpties) {
   EXPECT_EQ(finies, 1);
 }
 
+TEST_F(RechercheTest, TheClearButtonClosesTheDropDownWithoutASearchDoneHandler) {
+  Entrees({"Brest", "Bresse"});
+  Taper("bres");
+  ASSERT_TRUE(S->DropDown().Visible());
+  const TRect b = S->RectBouton();
+  E.Pilote.Cliquer(S->ClientToScreen({(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2}));
+  EXPECT_EQ(S->Text(), "");
+  EXPECT_FALSE(S->DropDown().Visible());
+  EXPECT_EQ(Selections, 0);
+  EXPECT_TRUE(S->Focused());
+}
+
 TEST_F(RechercheTest, ADropDownWithoutRoomBelowOpensAboveWithinTheLargerRoom) {
   const TRect travail = TSystemeFenetres::Courant()->ZoneTravail();
   Principale->SetBounds(100, travail.Bottom - 60, 400, 50);
