@@ -173,11 +173,7 @@ TEST_F(RechercheTest, LosingTheActivationClosesTheDropDownWithoutChoosing) {
   Entrees({"Toulouse", "Toulon"});
   Taper("toul");
   ASSERT_TRUE(S->DropDown().Visible());
-  TForm* autre = Application().CreateForm<TForm>();
-  autre->SetBounds(500, 400, 200, 100);
-  autre->Show();
-  E.Pilote.JusquAuRepos();
-  ASSERT_FALSE(Principale->Active());
+  const auto autre = ActiverAutreFenetre();
   EXPECT_FALSE(S->DropDown().Visible());
   EXPECT_EQ(S->Text(), "toul");
   EXPECT_EQ(Selections, 0);
@@ -189,7 +185,6 @@ TEST_F(RechercheTest, LosingTheActivationClosesTheDropDownWithoutChoosing) {
   S->Perform(WM_CANCELMODE);
   EXPECT_FALSE(S->DropDown().Visible());
   EXPECT_EQ(S->Text(), "toul");
-  delete autre;
 }
 
 TEST_F(RechercheTest, TheMouseChoosesARowAndTheClearButtonEmpties) {

@@ -103,14 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SourceHtmlTest, TheHostFormLosingTheActivationHidesTheList) {
   E.Pilote.Taper("<t");
   ASSERT_TRUE(M->Suggestions().Visible());
-  TForm* autre = Application().CreateForm<TForm>();
-  autre->SetBounds(500, 400, 200, 100);
-  autre->Show();
-  E.Pilote.JusquAuRepos();
-  ASSERT_FALSE(Principale->Active());
+  const auto autre = ActiverAutreFenetre();
   EXPECT_FALSE(M->Suggestions().Visible());
   EXPECT_EQ(M->Text(), "<t");
-  delete autre;
 }
 
 TEST_F(SourceHtmlTest, ArrowsMoveInTheListAndEscapeClosesIt) {
