@@ -582,7 +582,8 @@ void TShowSourceForm::SetVisible(bool AVisible) {
 }
 
 void TShowSourceForm::KeyDown(uint16_t& AKey, TShiftState AShift) {
-  if (AKey == VK_ESCAPE) {
+  // With the completion list open, Escape only closes the list: the edits stay.
+  if (AKey == VK_ESCAPE && !Editeur->Suggestions().Visible()) {
     SetModalResult(mrCancel);
     AKey = 0;
     return;

@@ -212,6 +212,26 @@ TEST_F(SourceHtmlTest, TheSourceWindowSendsTheEditedTextBackOnApply) {
   EXPECT_FALSE(M->AfficherSourceHTML("<b>gras</b>", r, nullptr));
 }
 
+TEST_F(SourceHtmlTest, EscapeFirstClosesTheCompletionListThenTheSourceWindow) {
+  TRect r;
+  bool ouverte = false, listeVisible = true;
+  Ensuite([&] {
+    auto* f = dynamic_cast<TShowSourceForm*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    f->Editeur->SetFocus();
+    f->Editeur->SetSel(f->Editeur->LongueurTexte(), 0);
+    E.Pilote.Taper("\n<t");
+    ASSERT_TRUE(f->Editeur->Suggestions().Visible());
+    E.Pilote.Touche(VK_ESCAPE);
+    ouverte = f->ModalResult() == mrNone;
+    listeVisible = f->Editeur->Suggestions().Visible();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  EXPECT_FALSE(M->AfficherSourceHTML("<b>gras</b>", r, nullptr));
+  EXPECT_TRUE(ouverte);
+  EXPECT_FALSE(listeVisible);
+}
+
 class ImagesSourceTest : public SourceHtmlTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ImagesSourceTest, TheColouredSourceMatchesItsReference) {
