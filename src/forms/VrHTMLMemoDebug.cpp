@@ -72,6 +72,10 @@ void TSuggestListBox::WndProc(TMessage& M) {
     return;
   }
   TVrListBox::WndProc(M);
+  if (M.Msg == WM_KEYDOWN && static_cast<uint16_t>(M.WParam) == VK_RETURN)
+    Application().PostMessage(this, WM_VR_VALIDER_SUGGESTION);
+  else if (M.Msg == WM_CANCELMODE)
+    Cacher();
 }
 
 void TSuggestListBoxHTMLMemoDebug::Valider() {
@@ -408,6 +412,12 @@ void TVrHTMLMemoDebug::ApresCaractere() {
   FTimer->SetEnabled(true);
 }
 
+void TVrHTMLMemoDebug::WndProc(TMessage& M) {
+  // The host form losing the activation, a modal loop or a lost capture close the completion list.
+  if (M.Msg == WM_CANCELMODE || M.Msg == WM_CAPTURECHANGED || M.Msg == CM_CANCELMODE) FSuggestions->Cacher();
+  TMemo::WndProc(M);
+}
+
 void TVrHTMLMemoDebug::DoExit() {
   FSuggestions->Cacher();
   TMemo::DoExit();
@@ -572,7 +582,8 @@ void TShowSourceForm::SetVisible(bool AVisible) {
 }
 
 void TShowSourceForm::KeyDown(uint16_t& AKey, TShiftState AShift) {
-  if (AKey == VK_ESCAPE) {
+  // With the completion list open, Escape only closes the list: the edits stay.
+  if (AKey == VK_ESCAPE && !Editeur->Suggestions().Visible()) {
     SetModalResult(mrCancel);
     AKey = 0;
     return;

@@ -93,6 +93,7 @@ class TVrHTMLMemoDebug : public TMemo, public IHTMLMemoDebug {
   void Formater();
   // The lines as a quoted string expression ("  'a'\n+ 'b';").
   void ConvertirEnChaine();
+  void WndProc(TMessage& AMessage) override;
 
  protected:
   void KeyDown(uint16_t& AKey, TShiftState AShift) override;

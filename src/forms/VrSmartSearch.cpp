@@ -490,10 +490,11 @@ void TVrSmartSearch::DoButtonDown() {
   SetTexteSansRecherche("");
   FDerniereRecherche.clear();
   if (FTimer) FTimer->SetEnabled(false);
+  // Rows of the text just cleared would offer choices for nothing.
+  FermerListe(false);
   if (OnSearchDone) {
     FDropDown->FResultats.clear();
     FDropDown->Liste().SetItems({});
-    FDropDown->Cacher();
     OnSearchDone(this, "", FDropDown->FResultats);
   }
   TVrEdit::DoButtonDown();
@@ -575,6 +576,10 @@ void TVrSmartSearch::WndProc(TMessage& M) {
       return;
     case WM_KILLFOCUS:
       Application().PostMessage(this, WM_VR_PERTE_FOCUS_RECHERCHE);
+      break;
+    case WM_CANCELMODE:
+    case CM_CANCELMODE:  // also the host form losing the activation
+      FermerListe(false);
       break;
     case WM_CONTEXTMENU:
       return;  // no context menu on the search

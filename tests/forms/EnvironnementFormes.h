@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/OptionsLibrairies.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "forms/GestionSkin.h"
@@ -37,6 +39,15 @@ class FormesTest : public ::testing::Test {
   // Runs AScript on the loop once the next modal window is up.
   void Ensuite(std::function<void()> AScript) { E.Systeme.Poster(std::move(AScript)); }
   void Cliquer(TControl* AControle) { E.Pilote.Cliquer(TEcranVirtuel::Centre(*AControle)); }
+  // Another window of the desktop takes the activation from the main form (freed by the caller).
+  std::unique_ptr<TForm> ActiverAutreFenetre() {
+    std::unique_ptr<TForm> f(Application().CreateForm<TForm>());
+    f->SetBounds(500, 400, 200, 100);
+    f->Show();
+    E.Pilote.JusquAuRepos();
+    EXPECT_FALSE(Principale->Active());
+    return f;
+  }
 
   TEcranVirtuel E;
   TVrSkinForm* Principale = nullptr;

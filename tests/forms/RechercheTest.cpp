@@ -169,6 +169,24 @@ TEST_F(RechercheTest, OneCharacterDoesNotSearchAndEmptyingReportsAnEmptyChoice) 
   EXPECT_EQ(S->TexteSelectionne(), "");
 }
 
+TEST_F(RechercheTest, LosingTheActivationClosesTheDropDownWithoutChoosing) {
+  Entrees({"Toulouse", "Toulon"});
+  Taper("toul");
+  ASSERT_TRUE(S->DropDown().Visible());
+  const auto autre = ActiverAutreFenetre();
+  EXPECT_FALSE(S->DropDown().Visible());
+  EXPECT_EQ(S->Text(), "toul");
+  EXPECT_EQ(Selections, 0);
+  EXPECT_FALSE(Principale->Active());  // closing does not take the activation back
+  Principale->Activer();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche(VK_DOWN);
+  ASSERT_TRUE(S->DropDown().Visible());
+  S->Perform(WM_CANCELMODE);
+  EXPECT_FALSE(S->DropDown().Visible());
+  EXPECT_EQ(S->Text(), "toul");
+}
+
 TEST_F(RechercheTest, TheMouseChoosesARowAndTheClearButtonEmpties) {
   Entrees({"Brest", "Bresse"});
   Taper("bres");
@@ -194,6 +212,18 @@ TEST_F(RechercheTest, TheMouseChoosesARowAndTheClearButtonEmpties) {
   E.Pilote.Cliquer(S->ClientToScreen({(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2}));
   EXPECT_EQ(S->Text(), "");
   EXPECT_EQ(finies, 1);
+}
+
+TEST_F(RechercheTest, TheClearButtonClosesTheDropDownWithoutASearchDoneHandler) {
+  Entrees({"Brest", "Bresse"});
+  Taper("bres");
+  ASSERT_TRUE(S->DropDown().Visible());
+  const TRect b = S->RectBouton();
+  E.Pilote.Cliquer(S->ClientToScreen({(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2}));
+  EXPECT_EQ(S->Text(), "");
+  EXPECT_FALSE(S->DropDown().Visible());
+  EXPECT_EQ(Selections, 0);
+  EXPECT_TRUE(S->Focused());
 }
 
 TEST_F(RechercheTest, ADropDownWithoutRoomBelowOpensAboveWithinTheLargerRoom) {

@@ -67,6 +67,47 @@ TEST_F(SourceHtmlTest, AClickOnARowKeepsTheFocusAndADoubleClickInserts) {
   EXPECT_EQ(M->Text(), "<span></span>");
 }
 
+TEST_F(SourceHtmlTest, ReturnOnTheListInsertsTheSelectedRow) {
+  E.Pilote.Taper("<sp");
+  ASSERT_TRUE(M->Suggestions().Visible());
+  M->Suggestions().Perform(WM_KEYDOWN, VK_RETURN);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(M->Text(), "<span></span>");
+}
+
+struct CasAnnulation {
+  const char* Nom;
+  bool SurLaListe;  // sent to the list rather than to the editor
+  uint32_t Message;
+};
+
+class AnnulationSuggestionsTest : public SourceHtmlTest, public ::testing::WithParamInterface<CasAnnulation> {};
+
+TEST_P(AnnulationSuggestionsTest, ACancelModeHidesTheListAndLeavesTheText) {
+  E.Pilote.Taper("<t");
+  ASSERT_TRUE(M->Suggestions().Visible());
+  if (GetParam().SurLaListe) M->Suggestions().Perform(GetParam().Message);
+  else M->Perform(GetParam().Message);
+  EXPECT_FALSE(M->Suggestions().Visible());
+  EXPECT_EQ(M->Text(), "<t");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, AnnulationSuggestionsTest,
+    ::testing::Values(CasAnnulation{"ListCancelMode", true, WM_CANCELMODE},
+                      CasAnnulation{"EditorCancelMode", false, WM_CANCELMODE},
+                      CasAnnulation{"EditorCaptureChanged", false, WM_CAPTURECHANGED},
+                      CasAnnulation{"EditorControlCancelMode", false, CM_CANCELMODE}),
+    [](const ::testing::TestParamInfo<CasAnnulation>& I) { return std::string(I.param.Nom); });
+
+TEST_F(SourceHtmlTest, TheHostFormLosingTheActivationHidesTheList) {
+  E.Pilote.Taper("<t");
+  ASSERT_TRUE(M->Suggestions().Visible());
+  const auto autre = ActiverAutreFenetre();
+  EXPECT_FALSE(M->Suggestions().Visible());
+  EXPECT_EQ(M->Text(), "<t");
+}
+
 TEST_F(SourceHtmlTest, ArrowsMoveInTheListAndEscapeClosesIt) {
   E.Pilote.Taper("<t");
   ASSERT_TRUE(M->Suggestions().Visible());
@@ -169,6 +210,26 @@ TEST_F(SourceHtmlTest, TheSourceWindowSendsTheEditedTextBackOnApply) {
   EXPECT_EQ(r.Width(), 500);
   Ensuite([&] { E.Pilote.Touche(VK_ESCAPE); });
   EXPECT_FALSE(M->AfficherSourceHTML("<b>gras</b>", r, nullptr));
+}
+
+TEST_F(SourceHtmlTest, EscapeFirstClosesTheCompletionListThenTheSourceWindow) {
+  TRect r;
+  bool ouverte = false, listeVisible = true;
+  Ensuite([&] {
+    auto* f = dynamic_cast<TShowSourceForm*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    f->Editeur->SetFocus();
+    f->Editeur->SetSel(f->Editeur->LongueurTexte(), 0);
+    E.Pilote.Taper("\n<t");
+    ASSERT_TRUE(f->Editeur->Suggestions().Visible());
+    E.Pilote.Touche(VK_ESCAPE);
+    ouverte = f->ModalResult() == mrNone;
+    listeVisible = f->Editeur->Suggestions().Visible();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  EXPECT_FALSE(M->AfficherSourceHTML("<b>gras</b>", r, nullptr));
+  EXPECT_TRUE(ouverte);
+  EXPECT_FALSE(listeVisible);
 }
 
 class ImagesSourceTest : public SourceHtmlTest, public ::testing::WithParamInterface<bool> {};

@@ -283,6 +283,7 @@ void TForm::TraiterEvenement(const TEvenementFenetre& E) {
       break;
     case TGenreEvenement::geFocusSortie:
       Perform(CM_DEACTIVATE);
+      if (FActiveControl) FActiveControl->Perform(CM_CANCELMODE);
       if (FActiveControl) FActiveControl->Invalidate();
       if (OnDeactivate) OnDeactivate(this);
       break;

@@ -36,6 +36,7 @@ inline constexpr uint32_t WM_QUIT = 0x0012;
 inline constexpr uint32_t WM_ERASEBKGND = 0x0014;
 inline constexpr uint32_t WM_ENDSESSION = 0x0016;
 inline constexpr uint32_t WM_SETTINGCHANGE = 0x001A;
+inline constexpr uint32_t WM_CANCELMODE = 0x001F;  // pop-ups, captures and drags attached to the control end
 inline constexpr uint32_t WM_SETCURSOR = 0x0020;
 inline constexpr uint32_t WM_GETDLGCODE = 0x0087;
 inline constexpr uint32_t WM_KEYDOWN = 0x0100;
@@ -52,12 +53,15 @@ inline constexpr uint32_t WM_RBUTTONUP = 0x0205;
 inline constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 inline constexpr uint32_t WM_MBUTTONUP = 0x0208;
 inline constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+inline constexpr uint32_t WM_CAPTURECHANGED = 0x0215;
 inline constexpr uint32_t WM_DPICHANGED = 0x02E0;
 inline constexpr uint32_t WM_USER = 0x0400;
 
 inline constexpr uint32_t CM_BASE = 0xB000;
 inline constexpr uint32_t CM_ACTIVATE = CM_BASE + 0;
 inline constexpr uint32_t CM_DEACTIVATE = CM_BASE + 1;
+// Sent by a form that loses the activation to its active control.
+inline constexpr uint32_t CM_CANCELMODE = CM_BASE + 4;
 inline constexpr uint32_t CM_DIALOGKEY = CM_BASE + 5;
 inline constexpr uint32_t CM_DIALOGCHAR = CM_BASE + 6;
 inline constexpr uint32_t CM_FOCUSCHANGED = CM_BASE + 7;
