@@ -16,6 +16,7 @@
 #include "platform/ui/Memo.h"
 
 class TTimer;
+class TDrawButton;
 
 RESOURCESTRING(VrSpellRichEdit_RS_Limite, "Le nombre de caractères est limité à %d");
 RESOURCESTRING(VrSpellRichEdit_RS_SautDeLigne, "Saut de ligne : Maj+Entrée");
@@ -115,6 +116,22 @@ class TVrSpellRichEdit : public TMemo {
   std::function<void(TVrSpellRichEdit* Sender, int AHauteur)> OnAutoHauteur;
   TEvenementControle OnApresDessinCadre;
 
+  // Web and mail addresses in the text show as links; a click on one raises OnLinkClick, which
+  // opens it with the program's address opener unless the owner replaced it. ShowURLHint: the
+  // address as the hint while the mouse is over it.
+  [[nodiscard]] bool GetEnableURLs() const { return FEnableURLs; }
+  void SetEnableURLs(bool AValeur);
+  bool ShowURLHint = true;
+  std::function<void(TVrSpellRichEdit* Sender, const std::string& AUrl)> OnLinkClick;
+  // The address of the link at a text position; empty when none.
+  [[nodiscard]] std::string LienA(int APosition) const;
+
+  // Extra drawn buttons at the right of the caption band, right to left; owned by the control.
+  TDrawButton* AjouterBoutonBandeau(uint16_t AGlyphe, const std::string& AHint, std::function<void()> AClic);
+  [[nodiscard]] const std::vector<TDrawButton*>& BoutonsBandeau() const { return FBoutonsBandeau; }
+  // Where a caption-band button is drawn (empty when it is not shown).
+  [[nodiscard]] TRect RectBoutonBandeau(const TDrawButton* ABouton) const;
+
   // Live checking: the check itself (true when it ran), the errors of the last one.
   bool VerifierOrthographe();
   [[nodiscard]] const TSpellingErrors& Erreurs();
@@ -162,8 +179,14 @@ class TVrSpellRichEdit : public TMemo {
   void KeyUp(uint16_t& AKey, TShiftState AShift) override;
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
   void MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
+  void MouseMove(TShiftState AShift, int AX, int AY) override;
+  void MouseLeave() override;
+  [[nodiscard]] TColor CouleurFond() const override;
 
  private:
+  void RafraichirLiens(int APremier, int ADernier);
+  [[nodiscard]] TDrawButton* BoutonBandeauAuPoint(TPoint APoint) const;
+  void SurvolerBoutonBandeau(TDrawButton* ABouton, TShiftState AShift, TPoint APoint);
   void Planifier();
   void AppliquerSoulignements();
   void DessinerCadre(TCanvas& ACanvas);
@@ -199,4 +222,11 @@ class TVrSpellRichEdit : public TMemo {
   std::unique_ptr<TTimer> FTimerHauteur;
   std::unique_ptr<TTimer> FTimerInfoBulle;
   bool FBoutonEnfonce = false;
+  bool FEnableURLs = true;
+  std::string FLienAppuye;
+  bool FHintLien = false;
+  std::string FHintPropre;
+  std::vector<TDrawButton*> FBoutonsBandeau;
+  TDrawButton* FBoutonBandeauAppuye = nullptr;
+  TDrawButton* FBoutonBandeauSurvol = nullptr;
 };
