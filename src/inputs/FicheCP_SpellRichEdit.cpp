@@ -71,6 +71,12 @@ class TListeSuggestions : public TVrListBox {
 
 }  // namespace
 
+void TFormSpellRichEdit::AlignControls(TRect& ARect) {
+  constexpr int KMarge = 3;
+  ARect = Rect(ARect.Left + KMarge, ARect.Top, ARect.Right - KMarge, ARect.Bottom);
+  TVrSkinForm::AlignControls(ARect);
+}
+
 TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, uint8_t AAlignementH,
                                        uint8_t AAlignementV, uint8_t AMode)
     : TVrSkinForm(AOwner), TObjetInterfacable(false), FAncre(AAncre), FAlignementH(AAlignementH),

@@ -98,6 +98,12 @@ TFormEditCustomDicts::TFormEditCustomDicts(TComponent* AOwner) : TVrSkinForm(AOw
   Remplir();
 }
 
+void TFormEditCustomDicts::AlignControls(TRect& ARect) {
+  constexpr int KMarge = 5;
+  ARect = Rect(ARect.Left + KMarge, ARect.Top + KMarge, ARect.Right - KMarge, ARect.Bottom - KMarge);
+  TVrSkinForm::AlignControls(ARect);
+}
+
 void TFormEditCustomDicts::Remplir() {
   LBWords->SetItems(FModele.Mots());
   LBWords->SetSelection(FModele.MotsSelectionnes);

@@ -43,6 +43,9 @@ TEST_F(CorrecteurTest, EachErrorIsSelectedInTurnAndTheDialogClosesItselfWhenNone
   const bool ok = Afficher(
       "Le jardinn et la pommme.", ModeCorrecteurModal,
       [&](TFormSpellRichEdit& D) {
+        // Three pixels of margin inside the window on the left and on the right.
+        EXPECT_EQ(D.BtnFermer->Parent()->Parent()->Left(), D.ClientRect().Left + 3);
+        EXPECT_EQ(D.BtnAdd->Parent()->Left() + D.BtnAdd->Parent()->Width(), D.ClientRect().Right - 3);
         selections.push_back(D.RichEditCorrecteurSaisie->SelText());
         auto& items = D.ListboxSuggestions->Items();
         const auto it = std::find(items.begin(), items.end(), "jardin");
@@ -209,6 +212,13 @@ TEST_F(EditeurDictionnairesTest, WordsAddedModifiedAndDeletedAreWrittenBackWithT
   std::unique_ptr<TFormEditCustomDicts> garde(f);
   ASSERT_EQ(f->CBDictNames->Items().size(), 1u);
   EXPECT_EQ(f->LBWords->Items(), (std::vector<std::string>{"abricotier", "zébu"}));
+  // Five pixels of margin inside the window on every side.
+  const TRect cr = f->ClientRect();
+  EXPECT_EQ(f->CBDictNames->Parent()->Left(), cr.Left + 5);
+  EXPECT_EQ(f->CBDictNames->Parent()->Top(), cr.Top + 5);
+  EXPECT_EQ(f->BtnOK->Parent()->Top() + f->BtnOK->Parent()->Height(), cr.Bottom - 5);
+  EXPECT_EQ(f->BtnAdd->Parent()->Left() + f->BtnAdd->Parent()->Width(), cr.Right - 5);
+  EXPECT_EQ(f->LBWords->Left(), cr.Left + 5);
   Ensuite([&] {
     E.Pilote.JusquAuRepos();
     E.Pilote.Taper("éléphanteau");
