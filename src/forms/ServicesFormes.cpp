@@ -1,5 +1,6 @@
 #include "forms/ServicesFormes.h"
 
+#include <memory>
 #include <vector>
 
 #include "core/I_MessageSimple.h"
@@ -9,6 +10,7 @@
 #include "forms/ImplGestionCacheImages.h"
 #include "forms/ImplGestionMessageSimpleSkin.h"
 #include "forms/VrFichePatience.h"
+#include "forms/VrHint.h"
 #include "forms/VrMessages.h"
 #include "forms/VrPoliceSymboles.h"
 
@@ -17,6 +19,11 @@ namespace {
 std::vector<TGUID>& Inscrits() {
   static std::vector<TGUID> l;
   return l;
+}
+
+std::unique_ptr<THintManager>& GestionnaireHints() {
+  static std::unique_ptr<THintManager> g;
+  return g;
 }
 
 void Inscrire(const TGUID& AGuid, IInterface* AService) {
@@ -38,10 +45,12 @@ void InstallerServicesFormes() {
   Inscrire(IGestionSkin::IID, static_cast<IInterface*>(Creer<TGestionSkin>(source)));
   Inscrire(IGestionCacheImages::IID, static_cast<IInterface*>(Creer<TGestionCacheImages>()));
   Inscrire(IInstanciateurFabriqueMerePatience::IID, static_cast<IInterface*>(Creer<TInstanciateurFabriqueMerePatienceSkin>()));
+  if (!GestionnaireHints()) GestionnaireHints() = std::make_unique<THintManager>();
 }
 
 void DesinstallerServicesFormes() {
   TPileMessagesEnAttente::Liberer();
+  GestionnaireHints().reset();
   auto& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
   for (auto it = Inscrits().rbegin(); it != Inscrits().rend(); ++it) d.SupprimerExtension(*it);
   Inscrits().clear();

@@ -1,4 +1,5 @@
 #include "forms/VrComCtrls.h"
+#include "forms/VrHint.h"
 
 #include <algorithm>
 #include <cstdio>

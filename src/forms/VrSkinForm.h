@@ -7,6 +7,7 @@
 
 #include "forms/VrSkin.h"
 #include "platform/ui/Formes.h"
+#include "platform/ui/ScrollBox.h"
 #include "platform/ws/Timer.h"
 
 // How other code places, shows, hides and frees a form without knowing its class.
@@ -33,7 +34,10 @@ class IVrForm {
   virtual bool EstModale() const = 0;
 };
 
-class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public IVrForm {
+// A scroll notification of a form or frame: the scroll code and the position, which it may change.
+using TEvenementDefilement = std::function<void(TControl* ASender, uint8_t ACode, int& APosition)>;
+
+class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public IVrForm, public IControleDefilant {
  public:
   // Every ordinary window takes skin kind 1; AGenreSkin < 0: no skin asked.
   TVrSkinForm(TComponent* AOwner, int AGenreSkin = 1, TGenreFenetre AGenre = TGenreFenetre::gfDialogue);
@@ -53,6 +57,23 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   bool GetFermetureForcee() const override { return FFermetureForcee; }
   bool EstModale() const override { return Modal(); }
   bool CloseQuery() override { return FFermetureForcee || TForm::CloseQuery(); }
+
+  // Scroll bars: a form cut to the work area keeps its layout and scrolls over it.
+  TDefilement& Defilement() override { return FDefilement; }
+  TControlScrollBar& HorzScrollBar() { return FDefilement.HorzScrollBar; }
+  TControlScrollBar& VertScrollBar() { return FDefilement.VertScrollBar; }
+  TEvenementDefilement OnDefilementHorizontal;
+  TEvenementDefilement OnDefilementVertical;
+  // The wheel scrolls the form 120 pixels a notch (set once the form was given scroll bars).
+  bool DefilementMolette() const { return FDefilementMolette; }
+  // Each bar is shown exactly when its range exceeds the client width or height.
+  void AjusterAscenseurs();
+  // Hide a shown bar and give its room back (the form shrinks by the bar).
+  void MasquerAscenseurHorizontal();
+  void MasquerAscenseurVertical();
+  // Whether fitting may add scroll bars (not to a maximised form).
+  virtual void AutoriserAscenseurs(bool& AAutoriser);
+  virtual void AdapterBordureAuStyle();
 
   // Fired once after a burst of size changes (the timer restarts at each change).
   TEvenementControle OnPostResize;
@@ -90,6 +111,14 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   bool FSansBordure = false;
   bool FFermetureForcee = false;
   std::unique_ptr<TTimer> FTimerPostResize;
+  TDefilement FDefilement{*this};
+  bool FDefilementMolette = false;
+  // The bars fitting added (their room was added to the form).
+  bool FAscenseurHAjoute = false, FAscenseurVAjoute = false;
+  void AlignControls(TRect& ARect) override;
+  bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
+  // The form's scroll notifications, then the scrolling.
+  bool TraiterDefilement(TMessage& AMessage);
 };
 
 // The form that owns new modal windows: the active one, else the main form.

@@ -397,7 +397,8 @@ void TForm::ClavierVers(const TEvenementFenetre& E) {
   bool dialogue = false;
   switch (k) {
     case VK_TAB:
-      dialogue = !(voulues & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) && !(E.Shift & ssCtrl);
+      // Ctrl+Tab is a dialog key too: the controls in turn (a page control switches pages).
+      dialogue = !(voulues & (DLGC_WANTTAB | DLGC_WANTALLKEYS));
       break;
     case VK_RETURN:
     case VK_ESCAPE:
@@ -442,7 +443,7 @@ void TForm::WndProc(TMessage& M) {
     case CM_DIALOGKEY: {
       const auto k = static_cast<uint16_t>(M.WParam);
       const auto shift = static_cast<TShiftState>(M.LParam);
-      if (k == VK_TAB) {
+      if (k == VK_TAB && !(shift & ssCtrl)) {
         SelectNext(FActiveControl, !(shift & ssShift), true);
         M.Result = 1;
         return;

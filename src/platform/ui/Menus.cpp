@@ -331,6 +331,7 @@ class TSessionMenu {
   TRect RectItem(const TMenuItem* AItem) const;
   static TSessionMenu* Courante;
   TPopupMenu* Popup() const { return FPopup; }
+  TBarreMenu* Barre() const { return FBarre; }
   bool Fini() const { return FFini; }
 
  private:
@@ -726,7 +727,8 @@ void TSessionMenu::Caractere(char32_t ACar) {
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
 
 TPopupMenu::~TPopupMenu() {
-  if (TSessionMenu::Courante && TSessionMenu::Courante->Popup() == this) TSessionMenu::Courante->Terminer(nullptr);
+  if (FDetruit) *FDetruit = true;
+  if (FSession) FSession->Terminer(nullptr);
 }
 
 void TPopupMenu::DoPopup() {
@@ -742,12 +744,17 @@ void TPopupMenu::Popup(int AX, int AY) {
   DoPopup();
   if (!AvecSousItems(Items())) return;
   TMenuItem* choix = nullptr;
+  bool detruit = false;
+  FDetruit = &detruit;
   {
     TSessionMenu session(*this, this, nullptr);
     FSession = &session;
     choix = session.Executer(Items(), Rect(AX, AY, AX, AY), false, false);
+    // A menu freed while it was open (its owner went) is left alone.
+    if (detruit) return;
     FSession = nullptr;
   }
+  FDetruit = nullptr;
   DoClose();
   if (choix) choix->Click();
 }
@@ -770,6 +777,8 @@ TBarreMenu::TBarreMenu(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TBarreMenu::~TBarreMenu() {
+  if (FDetruit) *FDetruit = true;
+  if (TSessionMenu::Courante && TSessionMenu::Courante->Barre() == this) TSessionMenu::Courante->Terminer(nullptr);
   MarquerDestruction();
   Brancher(false);
 }
@@ -933,10 +942,14 @@ void TBarreMenu::Ouvrir(int AIndex, bool AClavier) {
     const TRect r = RectItem(i);
     const TPoint hg = ClientToScreen({r.Left, r.Top}), bd = ClientToScreen({r.Right, r.Bottom});
     TMenuItem* choix = nullptr;
+    bool detruit = false;
+    FDetruit = &detruit;
     {
       TSessionMenu session(*FMenu, nullptr, this);
       choix = session.Executer(t, Rect(hg.X, hg.Y, bd.X, bd.Y), true, clavier);
+      if (detruit) return;
     }
+    FDetruit = nullptr;
     FOuvert = -1;
     Invalidate();
     if (choix) {

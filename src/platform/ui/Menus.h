@@ -192,6 +192,7 @@ class TPopupMenu : public TMenu {
  private:
   friend class TSessionMenu;
   TSessionMenu* FSession = nullptr;
+  bool* FDetruit = nullptr;  // set when the menu goes while its loop runs
 };
 
 // The menu a form shows in a bar along its top (TBarreMenu).
@@ -233,6 +234,7 @@ class TBarreMenu : public TCustomControl {
   int FSurvol = -1;
   int FSuivant = -1;  // asked by Left/Right in an open sub-menu
   TForm* FForme = nullptr;
+  bool* FDetruit = nullptr;
   TKeyEvent FKeyDownForme;
   bool FKeyPreviewForme = false;
 };

@@ -120,7 +120,7 @@ void TDefilement::AvantAlignement(TRect& R) {
 
 void TDefilement::CreerBarre(TControlScrollBar& B) {
   if (B.FBarre) return;
-  auto* barre = new TScrollBar(&FHote);
+  TScrollBar* barre = FabriqueBarre ? FabriqueBarre(&FHote) : new TScrollBar(&FHote);
   barre->SetKind(B.FKind);
   barre->Name = B.FKind == TScrollBarKind::sbHorizontal ? "HorzScrollBar" : "VertScrollBar";
   barre->OnScroll = [this, &B](TControl*, TScrollCode ACode, int& APosition) {
@@ -188,7 +188,7 @@ bool TDefilement::Molette(TShiftState AShift, int ADelta) {
   TControlScrollBar& b = (AShift & ssShift) ? HorzScrollBar : VertScrollBar;
   if (!b.FAffichee) return false;
   TModeleDefilement m = b.Modele();
-  b.SetPosition(m.ApresMolette(ADelta, PasMolette));
+  b.SetPosition(m.ApresMolette(ADelta, PasMolette > 0 ? PasMolette : 3 * std::max(1, b.Increment)));
   return true;
 }
 

@@ -151,6 +151,16 @@ TEST_F(MenusTest, TheLoopEndsWhenTheApplicationTerminates) {
   EXPECT_TRUE(Journal.empty());
 }
 
+TEST_F(MenusTest, AMenuFreedWhileOpenEndsItsLoopSafely) {
+  OuvrirPuis([&] {
+    delete Menu;
+    Menu = nullptr;
+    Forme->PopupMenu = nullptr;
+  });
+  EXPECT_TRUE(FenetresMenuOuvertes().empty());
+  EXPECT_TRUE(Journal.empty());
+}
+
 TEST_F(MenusTest, ShortcutsAndRadioItems) {
   EXPECT_TRUE(Menu->IsShortCut('S', ssCtrl));
   EXPECT_FALSE(Menu->IsShortCut('S', 0));
