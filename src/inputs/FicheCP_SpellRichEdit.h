@@ -54,10 +54,6 @@ class TFormSpellRichEdit : public TVrSkinForm, public TObjetInterfacable, public
   void Demarrer();
   void WndProc(TMessage& AMessage) override;
 
- protected:
-  // An inner margin of 3 pixels on the left and on the right.
-  void AlignControls(TRect& ARect) override;
-
  private:
   void AfficherEtat(uint8_t AEtat);
   TRect FAncre;

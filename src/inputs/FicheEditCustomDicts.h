@@ -50,8 +50,6 @@ class TFormEditCustomDicts : public TVrSkinForm {
 
  protected:
   void KeyUp(uint16_t& AKey, TShiftState AShift) override;
-  // An inner margin of 5 pixels on every side.
-  void AlignControls(TRect& ARect) override;
 
  private:
   void Remplir();

@@ -6,6 +6,7 @@
 #include "core/I_MessageSimple.h"
 #include "core/ProcessusExterne.h"
 #include "forms/Theme.h"
+#include "forms/VrHint.h"
 #include "forms/VrPopupMenu.h"
 #include "graphics/VrDrawControls.h"
 #include "graphics/VrDrawSarpFont.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr uint32_t KDelaiHauteurMs = 50;
 constexpr uint32_t KPasInfoBulleMs = 100;
-constexpr int64_t KDureeInfoBulleMs = 3000;
+constexpr int KDureeInfoBulleMs = 3000;
 constexpr uint16_t KGlypheOrthographe = 0xF013;
 constexpr uint16_t KGlypheDictionnaires = 0xE919;
 constexpr uint16_t KGlypheParametres = 0xF040;
@@ -213,7 +214,14 @@ TVrSpellRichEdit::TVrSpellRichEdit(TComponent* AOwner) : TMemo(AOwner) {
   FTimerInfoBulle = std::make_unique<TTimer>();
   FTimerInfoBulle->SetInterval(KPasInfoBulleMs);
   FTimerInfoBulle->OnTimer = [this] {
-    if (HorlogeCourante().TickCountMs() - FInfoBulleDepuis >= KDureeInfoBulleMs || !Showing()) CacherInfoBulle();
+    FInfoBulleEcoule += static_cast<int>(KPasInfoBulleMs);
+    bool cacher = FInfoBulleEcoule >= KDureeInfoBulleMs || !FFenetreInfoBulle || !Showing();
+    if (!cacher) {
+      // The form moved or scrolled: the tip no longer points at the caret.
+      const TPoint o = ClientToScreen({0, 0}), t = FFenetreInfoBulle->ClientOrigin();
+      cacher = o.X - t.X != FDecalageInfoBulle.X || o.Y - t.Y != FDecalageInfoBulle.Y;
+    }
+    if (cacher) CacherInfoBulle();
   };
   ConstruireMenuContextuel();
   MettreAJourCompteur();
@@ -222,6 +230,7 @@ TVrSpellRichEdit::TVrSpellRichEdit(TComponent* AOwner) : TMemo(AOwner) {
 }
 
 TVrSpellRichEdit::~TVrSpellRichEdit() {
+  delete FFenetreInfoBulle;
   for (TDrawButton* b : FBoutonsBandeau) b->Liberer();
 }
 
@@ -811,19 +820,29 @@ void TVrSpellRichEdit::AfficherInfoBulle(const std::string& ATexte) {
     CacherInfoBulle();
     return;
   }
-  if (!Focused() || !Showing()) return;
+  TForm* forme = FormeParente();
+  if (!Focused() || !Showing() || Destroying() || !forme || !forme->FenetreCreee() || !forme->Visible()) return;
+  if (!FFenetreInfoBulle) FFenetreInfoBulle = new TInfoTipWindow(this);
+  FFenetreInfoBulle->Font().SetSize(Font().Size());
+  // At the caret, a little to the right and above the line.
+  const int taille = std::max(1, Font().Size());
+  const TPoint p = ClientToScreen(PointDePosition(SelStart() + SelLength()));
+  const TPoint origine = FFenetreInfoBulle->DisplayHint(t, TSystemeFenetres::Courant()->ZoneTravail(),
+                                                        {p.X + taille / 2, p.Y - 2 * taille});
+  const TPoint o = ClientToScreen({0, 0});
+  FDecalageInfoBulle = {o.X - origine.X, o.Y - origine.Y};
   // Shown again while up, it keeps its first time: it goes three seconds after it first appeared.
-  if (FInfoBulle.empty()) FInfoBulleDepuis = HorlogeCourante().TickCountMs();
+  if (FInfoBulle.empty()) FInfoBulleEcoule = 0;
   FInfoBulle = t;
   if (!FTimerInfoBulle->GetEnabled()) FTimerInfoBulle->SetEnabled(true);
-  Invalidate();
 }
 
 void TVrSpellRichEdit::CacherInfoBulle() {
-  if (FInfoBulle.empty() && !FTimerInfoBulle->GetEnabled()) return;
+  if (FInfoBulle.empty() && !FFenetreInfoBulle && !FTimerInfoBulle->GetEnabled()) return;
   FInfoBulle.clear();
+  delete FFenetreInfoBulle;
+  FFenetreInfoBulle = nullptr;
   FTimerInfoBulle->SetEnabled(false);
-  Invalidate();
 }
 
 // ---- Frame, counter, height ----
@@ -946,24 +965,6 @@ void TVrSpellRichEdit::Paint() {
   c.FillRect(ClientRect());
   PeindreTexte(c);
   DessinerCadre(c);
-  if (!FInfoBulle.empty()) {
-    // The limit message near the caret, inside the control.
-    TSauvegardeCanvas s(c);
-    c.Font = Font();
-    const TSize t = c.TextExtent(FInfoBulle);
-    const TPoint p = PointDePosition(Curseur());
-    const int taille = std::max(1, Font().Size());
-    int x = std::clamp(p.X + taille / 2, 1, std::max(1, Width() - t.cx - 8));
-    int y = p.Y - 2 * taille - t.cy;
-    if (y < 1) y = p.Y + HauteurLigne() + 2;
-    const TRect r = RectTaille(x, y, t.cx + 8, t.cy + 4);
-    c.Brush.Color = clInfoBk;
-    c.Pen.Color = CouleurBordureSaisie();
-    c.Rectangle(r);
-    c.Brush.Style = TBrushStyle::bsClear;
-    c.Font.Color = clInfoText;
-    c.TextOut(r.Left + 4, r.Top + 2, FInfoBulle);
-  }
 }
 
 void TVrSpellRichEdit::DessinerCadre(TCanvas& c) {

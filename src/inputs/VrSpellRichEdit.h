@@ -17,6 +17,7 @@
 
 class TTimer;
 class TDrawButton;
+class TInfoTipWindow;
 
 RESOURCESTRING(VrSpellRichEdit_RS_Limite, "Le nombre de caractères est limité à %d");
 RESOURCESTRING(VrSpellRichEdit_RS_SautDeLigne, "Saut de ligne : Maj+Entrée");
@@ -164,8 +165,9 @@ class TVrSpellRichEdit : public TMemo {
   [[nodiscard]] bool BarreStatutVisible(int AHauteur) const;
   void CalculerHauteurAuto(bool ANouvelleLigne = false);
   [[nodiscard]] TRect ZoneTexte() const override;
-  // The limit message, shown near the caret for three seconds.
+  // The limit message, shown in a tip window at the caret for three seconds.
   [[nodiscard]] const std::string& InfoBulle() const { return FInfoBulle; }
+  [[nodiscard]] TInfoTipWindow* FenetreInfoBulle() const { return FFenetreInfoBulle; }
   void AfficherInfoBulle(const std::string& ATexte);
   void CacherInfoBulle();
 
@@ -217,7 +219,9 @@ class TVrSpellRichEdit : public TMemo {
   TItemsMenuSaisie FMenuOrthographe;
   TMotSousCurseur FMot;
   std::string FInfoBulle;
-  int64_t FInfoBulleDepuis = 0;
+  int FInfoBulleEcoule = 0;  // ms since the tip first appeared
+  TInfoTipWindow* FFenetreInfoBulle = nullptr;
+  TPoint FDecalageInfoBulle;  // the control's client origin less the tip's, at display time
   std::unique_ptr<TTimer> FTimerVerification;  // the delayed check
   std::unique_ptr<TTimer> FTimerHauteur;
   std::unique_ptr<TTimer> FTimerInfoBulle;
