@@ -34,6 +34,6 @@ void TVrCustomCheckBoxGroupBox::SetTag(intptr_t ATag) {
 }
 
 void TVrCustomCheckBoxGroupBox::SetCocheSansEvenement(bool AValeur) {
-  FCase->SetChecked(AValeur);
+  FCase->SetCocheSansEvenement(AValeur);
   Invalidate();
 }
