@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "forms/Theme.h"
+#include "forms/VrHint.h"
 #include "graphics/VrDrawControls.h"
 #include "platform/process/Processus.h"
 
@@ -284,11 +285,26 @@ TEST_F(SaisieOrthographeTest, AtTheHardLimitATypedCharacterIsDroppedAndTheTipSay
   E.Pilote.Taper("x");
   EXPECT_EQ(Ed->Text(), "0123456789");
   EXPECT_EQ(Ed->InfoBulle(), "Le nombre de caractères est limité à 10");
+  ASSERT_NE(Ed->FenetreInfoBulle(), nullptr) << "a tip window of its own";
+  EXPECT_TRUE(Ed->FenetreInfoBulle()->Visible());
+  const TPoint curseur = Ed->ClientToScreen(Ed->PointDePosition(10));
+  EXPECT_GT(Ed->FenetreInfoBulle()->Left(), curseur.X) << "right of the caret";
+  EXPECT_LT(Ed->FenetreInfoBulle()->Top(), curseur.Y) << "above the line";
   E.Pilote.Touche('A', ssCtrl);
   E.Pilote.Touche('C', ssCtrl);
   EXPECT_EQ(E.Systeme.LirePressePapiers(), "0123456789") << "Ctrl+C still works";
-  E.Pilote.Avancer(3000);
-  EXPECT_TRUE(Ed->InfoBulle().empty()) << "the tip goes after three seconds";
+  E.Pilote.Avancer(2000);
+  Ed->SetSel(10, 0);
+  E.Pilote.Taper("y");
+  E.Pilote.Avancer(1000);
+  EXPECT_TRUE(Ed->InfoBulle().empty()) << "the tip goes three seconds after it first appeared";
+  EXPECT_EQ(Ed->FenetreInfoBulle(), nullptr);
+  E.Pilote.Taper("z");
+  ASSERT_NE(Ed->FenetreInfoBulle(), nullptr);
+  Principale->SetBounds(Principale->Left() + 40, Principale->Top(), Principale->Width(), Principale->Height());
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Avancer(100);
+  EXPECT_EQ(Ed->FenetreInfoBulle(), nullptr) << "the form moved: the tip goes";
   // Overwrite mode at the limit: typing over a character inside the line is accepted.
   Ed->SetSel(2, 0);
   E.Pilote.Touche(VK_INSERT);
