@@ -109,6 +109,7 @@ void TFormEditCustomDicts::MettreAJourBoutons() {
   BtnAdd->SetEnabled(FModele.PeutAjouter());
   BtnMod->SetEnabled(FModele.PeutModifier());
   BtnDel->SetEnabled(FModele.PeutSupprimer());
+  LBWords->SetEnabled(!LBWords->Items().empty());
 }
 
 void TFormEditCustomDicts::Ajouter() {

@@ -247,6 +247,11 @@ TEST_F(EditeurDictionnairesTest, WordsAddedModifiedAndDeletedAreWrittenBackWithT
   f->Valider();
   EXPECT_EQ(f->ModalResult(), mrOk);
   EXPECT_EQ(Lire(Fichier), "\xEF\xBB\xBF#LID 1036\r\nzébu\r\néléphanteau\r\n");
+  EXPECT_TRUE(f->LBWords->Enabled());
+  f->Modele().SelectionnerTout();
+  f->Supprimer();
+  EXPECT_TRUE(f->LBWords->Items().empty());
+  EXPECT_FALSE(f->LBWords->Enabled()) << "an empty word list is disabled";
 }
 
 }  // namespace
