@@ -687,6 +687,11 @@ void TVrSpellRichEdit::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX
 void TVrSpellRichEdit::MouseMove(TShiftState AShift, int AX, int AY) {
   TMemo::MouseMove(AShift, AX, AY);
   SurvolerBoutonBandeau(BoutonBandeauAuPoint({AX, AY}), AShift, {AX, AY});
+  const bool survole = RectBoutonOrthographe().Contains({AX, AY});
+  if (survole != FBoutonSurvole) {
+    FBoutonSurvole = survole;
+    Invalidate();
+  }
   const std::string lien =
       !(AShift & ssLeft) && ZoneTexte().Contains({AX, AY}) ? LienA(PositionAuPoint({AX, AY})) : std::string();
   Cursor = lien.empty() ? crIBeam : crHandPoint;
@@ -702,6 +707,10 @@ void TVrSpellRichEdit::MouseMove(TShiftState AShift, int AX, int AY) {
 
 void TVrSpellRichEdit::MouseLeave() {
   SurvolerBoutonBandeau(nullptr, 0, {});
+  if (FBoutonSurvole) {
+    FBoutonSurvole = false;
+    Invalidate();
+  }
   Cursor = crIBeam;
   if (FHintLien) {
     FHintLien = false;
@@ -993,6 +1002,13 @@ void TVrSpellRichEdit::DessinerCadre(TCanvas& c) {
     int x = w - (FShowBorder ? 4 : 2);
     const TRect b = RectBoutonOrthographe();
     if (!b.IsEmpty()) {
+      // Held: the selection colour; under the mouse: the menus' highlight.
+      if (FBoutonEnfonce || FBoutonSurvole) {
+        c.Brush.Style = TBrushStyle::bsSolid;
+        c.Brush.Color = FBoutonEnfonce ? CouleurFondSelection() : ThemeCourant().Couleur("menu.selection.fond");
+        c.FillRect(b);
+        c.Brush.Style = TBrushStyle::bsClear;
+      }
       const TypeInfoChar g = TypeInfoChar::CreateBasic(KGlypheOrthographe, CouleurTexteParDefaut(Enabled()), efsNormal, rNormal);
       (void)DessinerSarpFont(c, b, g, taCenter, taVerticalCenter);
       x = b.Left - 2;

@@ -226,6 +226,7 @@ class TVrSpellRichEdit : public TMemo {
   std::unique_ptr<TTimer> FTimerHauteur;
   std::unique_ptr<TTimer> FTimerInfoBulle;
   bool FBoutonEnfonce = false;
+  bool FBoutonSurvole = false;  // the mouse over the spelling button
   bool FEnableURLs = true;
   std::string FLienAppuye;
   bool FHintLien = false;

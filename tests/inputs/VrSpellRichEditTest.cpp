@@ -482,6 +482,15 @@ TEST_F(SaisieOrthographeTest, TheSpellingButtonOpensTheLanguagesAndAChosenLangua
   EXPECT_EQ(Soulignes(), (std::vector<std::string>{"0+3", "4+6"})) << "English words in French";
   const TRect b = Ed->RectBoutonOrthographe();
   ASSERT_FALSE(b.IsEmpty());
+  const TPoint coin = Ed->ClientToScreen({b.Left + 1, b.Top + 1});
+  auto pixel = [&] {
+    E.Pilote.JusquAuRepos();
+    const TPoint f = Principale->ScreenToClient(coin);
+    return E.Pilote.Image(Principale->Fenetre().Id()).Couleur(f.X, f.Y);
+  };
+  const TColor repos = pixel();
+  E.Pilote.Deplacer(Ed->ClientToScreen({(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2}));
+  EXPECT_NE(pixel(), repos) << "the button lights up under the mouse";
   E.Pilote.Cliquer(Ed->ClientToScreen({(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2}));
   ASSERT_EQ(MenusOuverts, 1);
   ASSERT_EQ(Menu, &Ed->MenuOrthographe());
