@@ -507,6 +507,27 @@ TEST_F(SaisieOrthographeTest, TheSpellingButtonOpensTheLanguagesAndAChosenLangua
   EXPECT_TRUE(Soulignes().empty());
 }
 
+TEST_F(SaisieOrthographeTest, ALanguageWithoutItsSpellingModuleIsReportedAndTheFormerStaysChecked) {
+  std::filesystem::create_directories(std::filesystem::path(Dossier) / "de-DE");
+  std::ofstream(std::filesystem::path(Dossier) / "de-DE" / "default.dic") << "Wort\r\n";
+  Ed->CliquerBoutonOrthographe();
+  ASSERT_EQ(Menu, &Ed->MenuOrthographe());
+  TItemMenuSaisie* allemand = nullptr;
+  TItemMenuSaisie* francais = nullptr;
+  for (TItemMenuSaisie& i : Menu->front().Items) {
+    if (i.Caption.find("allemand") != std::string::npos || i.Caption.find("de-DE") != std::string::npos) allemand = &i;
+    if (i.Checked) francais = &i;
+  }
+  ASSERT_NE(allemand, nullptr);
+  ASSERT_NE(francais, nullptr);
+  allemand->OnClick();
+  ASSERT_EQ(Messages->Vus.size(), 1u);
+  EXPECT_NE(Messages->Vus[0].find("allemand"), std::string::npos) << Messages->Vus[0];
+  IPtr<ITremalinSpellChecker> correcteur;
+  ASSERT_TRUE(TSpellTremalin::TryGet(correcteur));
+  EXPECT_EQ(correcteur->GetLanguage(), "fr-FR");
+}
+
 TEST_F(SaisieOrthographeTest, ASwitchedOffCheckerIsOfferedAgainFromTheSpellingButton) {
   IPtr<ITremalinSpellChecker> correcteur;
   ASSERT_TRUE(TSpellTremalin::TryGet(correcteur));
