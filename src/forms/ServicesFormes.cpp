@@ -9,6 +9,7 @@
 #include "forms/GestionSkin.h"
 #include "forms/ImplGestionCacheImages.h"
 #include "forms/ImplGestionMessageSimpleSkin.h"
+#include "forms/NotificationsBarreTaches.h"
 #include "forms/VrFichePatience.h"
 #include "forms/VrHint.h"
 #include "forms/VrMessages.h"
@@ -46,6 +47,7 @@ void InstallerServicesFormes() {
   Inscrire(IGestionCacheImages::IID, static_cast<IInterface*>(Creer<TGestionCacheImages>()));
   Inscrire(IInstanciateurFabriqueMerePatience::IID, static_cast<IInterface*>(Creer<TInstanciateurFabriqueMerePatienceSkin>()));
   if (!GestionnaireHints()) GestionnaireHints() = std::make_unique<THintManager>();
+  Inscrire(ITaskbarNotifications::IID, static_cast<IInterface*>(Creer<TNotificationsBarreTaches>()));
 }
 
 void DesinstallerServicesFormes() {

@@ -1,5 +1,4 @@
 #include "forms/VrComCtrls.h"
-#include "forms/VrHint.h"
 
 #include <algorithm>
 #include <cstdio>

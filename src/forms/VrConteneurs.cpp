@@ -138,9 +138,9 @@ TColor TVrToolBar::TexteEffectif() const { return CouleurTexte == clNone ? Theme
 
 void TVrToolBar::EffacerFond(TCanvas& C) { Remplir(C, ClientRect(), FondEffectif()); }
 
-TToolButton* TVrToolBar::BoutonDe(IActionOutil* AAction) const {
+TToolButton* TVrToolBar::BoutonDe(TCustomAction* AAction) const {
   for (int i = 0; i < ButtonCount(); ++i)
-    if (Buttons(i)->Action == AAction) return Buttons(i);
+    if (Buttons(i)->Action() == AAction) return Buttons(i);
   return nullptr;
 }
 
@@ -154,20 +154,20 @@ void TVrToolBar::Reagencer() {
   }
 }
 
-void TVrToolBar::SetBoutonActionLibelle(IActionOutil* AAction, const std::string& ALibelle) {
+void TVrToolBar::SetBoutonActionLibelle(TCustomAction* AAction, const std::string& ALibelle) {
   if (TToolButton* b = AAction ? BoutonDe(AAction) : nullptr; b && b->Caption() != ALibelle) {
     b->SetCaption(ALibelle);
     Reagencer();
   }
-  if (AAction) AAction->DefinirLibelle(ALibelle);
+  if (AAction) AAction->SetCaption(ALibelle);
 }
 
-void TVrToolBar::SetBoutonActionVisible(IActionOutil* AAction, bool AVisible) {
+void TVrToolBar::SetBoutonActionVisible(TCustomAction* AAction, bool AVisible) {
   if (TToolButton* b = AAction ? BoutonDe(AAction) : nullptr; b && b->Visible() != AVisible) {
     b->SetVisible(AVisible);
     Reagencer();
   }
-  if (AAction) AAction->DefinirVisible(AVisible);
+  if (AAction) AAction->SetVisible(AVisible);
 }
 
 void TVrToolBar::PeindreBouton(TCanvas& C, TToolButton* B, const TRect& R, TCustomDrawState S) {

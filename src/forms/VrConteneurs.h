@@ -68,9 +68,9 @@ class TVrToolBar : public TToolBar {
   TColor CouleurTexte = clNone;
   // The first button of AAction takes the caption (laid out again when it changed); the action
   // takes it in every case.
-  void SetBoutonActionLibelle(IActionOutil* AAction, const std::string& ALibelle);
-  void SetBoutonActionVisible(IActionOutil* AAction, bool AVisible);
-  TToolButton* BoutonDe(IActionOutil* AAction) const;
+  void SetBoutonActionLibelle(TCustomAction* AAction, const std::string& ALibelle);
+  void SetBoutonActionVisible(TCustomAction* AAction, bool AVisible);
+  TToolButton* BoutonDe(TCustomAction* AAction) const;
   void PeindreBouton(TCanvas& ACanvas, TToolButton* AButton, const TRect& ARect, TCustomDrawState AState) override;
   TColor FondEffectif() const;
   TColor TexteEffectif() const;

@@ -3,10 +3,11 @@
 // normal, hot, pressed, disabled, and the focus frame), a label, and the check box and radio
 // button (VrRadioCheck.h).
 
-#include "graphics/VrDrawText.h"
 #include "forms/VrLabel.h"
 #include "forms/VrRadioCheck.h"
 #include "platform/ui/StdCtrls.h"
+// TAlignment of the button groups.
+#include "graphics/VrDrawText.h"
 
 class TVrButton : public TButton {
  public:

@@ -4,6 +4,8 @@
 
 #include "core/SingletonDictionnaireExtensions.h"
 #include "forms/GestionSkin.h"
+#include "forms/MonsieurFiche.h"
+#include "forms/VrPanelTitre.h"
 #include "forms/Theme.h"
 #include "forms/VrStdCtrls.h"
 #include "platform/ui/Application.h"
@@ -20,7 +22,7 @@ TVrSkinForm::~TVrSkinForm() = default;
 uint8_t TVrSkinForm::AjusterPositionEtTaille() {
   TSystemeFenetres* systeme = TSystemeFenetres::Courant();
   if (Parent() || !systeme) return 0;
-  const TRect zone = systeme->ZoneTravail();
+  const TRect zone = ZoneTravailReference();
   TRect r = BoundsRect();
   uint8_t drapeaux = 0;
   bool ascenseurs = true;
@@ -88,7 +90,7 @@ void TVrSkinForm::WndProc(TMessage& AMessage) {
     case WM_AJUSTERMONITEUR: {
       TSystemeFenetres* systeme = TSystemeFenetres::Courant();
       if (!Visible() || !systeme) return;
-      const TRect zone = systeme->ZoneTravail();
+      const TRect zone = systeme->ZoneTravailPres(BoundsRect());
       int l = std::max(Left(), zone.Left), t = std::max(Top(), zone.Top);
       const int w = std::min(Width(), zone.Width()), h = std::min(Height(), zone.Height());
       if (l + w > zone.Right) l = zone.Right - w;
@@ -137,7 +139,7 @@ void TVrSkinForm::SetSansBordure(bool AValeur) {
 }
 
 void TVrSkinForm::CentrerSur(TForm* AForme) {
-  TRect zone = AForme ? AForme->BoundsRect() : TSystemeFenetres::Courant()->ZoneTravail();
+  TRect zone = AForme ? AForme->BoundsRect() : TSystemeFenetres::Courant()->ZoneTravailPres(BoundsRect());
   SetBounds(zone.Left + (zone.Right - zone.Left - Width()) / 2, zone.Top + (zone.Bottom - zone.Top - Height()) / 2, Width(),
             Height());
 }
@@ -166,6 +168,32 @@ void TVrSkinForm::Paint() {
   c.FillRect(Rect(r.Left, r.Bottom - b, r.Right, r.Bottom));
   c.FillRect(Rect(r.Left, r.Top, r.Left + b, r.Bottom));
   c.FillRect(Rect(r.Right - b, r.Top, r.Right, r.Bottom));
+}
+
+TRect TVrSkinForm::ZoneTravailReference() const {
+  TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+  // The monitor of the window this one belongs to, else of the foreground one, else its own.
+  TForm* reference = FormeProprietaire ? FormeProprietaire : dynamic_cast<TForm*>(Owner());
+  if (!reference || reference == this || !reference->Visible()) reference = FichePremierPlan();
+  if (!reference || reference == this || !reference->Visible()) return systeme->ZoneTravailPres(BoundsRect());
+  return systeme->ZoneTravailPres(reference->BoundsRect());
+}
+
+void TVrSkinForm::SetIdentifiantAide(const std::string& AIdentifiant, TVrBoutonTitre* ABoutonAide) {
+  FIdentifiantAide = AIdentifiant;
+  if (!ABoutonAide) return;
+  ABoutonAide->OnClick = [this](TControl* ASender) { AideDemandee(ASender); };
+  const TypeInfoChar aide = TypeInfoChar::CreateBasic(0xF128, clNone, efsNormal, rNormal);
+  ABoutonAide->SetImages(aide, aide);
+}
+
+void TVrSkinForm::AideDemandee(TControl* ASender) {
+  IPtr<IMonsieurFiche> aide = AideFiches();
+  if (!FIdentifiantAide.empty() && aide) {
+    aide->AfficherAide(FIdentifiantAide);
+    return;
+  }
+  if (OnBoutonAideTitreClick) OnBoutonAideTitreClick(ASender);
 }
 
 TForm* FichePremierPlan() {

@@ -5,12 +5,16 @@
 
 #include <memory>
 
+#include "forms/VrFondu.h"
 #include "forms/VrSkin.h"
+#include "forms/VrToastControle.h"
 #include "platform/ui/Formes.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ws/Timer.h"
 
 // How other code places, shows, hides and frees a form without knowing its class.
+class TVrBoutonTitre;
+
 class IWindowForm {
  public:
   virtual ~IWindowForm() = default;
@@ -95,6 +99,9 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   // height; past the right or bottom edge it moves back (not when centred). Answers the flags
   // (bit 0 moved left, bit 1 moved up, bit 2 width fitted, bit 3 height fitted).
   uint8_t AjusterPositionEtTaille();
+  // The work area it is fitted into: the monitor nearest to the form it belongs to, else to the
+  // foreground form, else its own.
+  TRect ZoneTravailReference() const;
   // The same once the messages pending now are handled.
   void PosterMessageDiffere();
   static constexpr uint32_t WM_AJUSTERMONITEUR = 0x3400;
@@ -102,11 +109,37 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   void SetVisible(bool AVisible) override;
   void WndProc(TMessage& AMessage) override;
 
+ 
+  // The form's toast (from the application's toast factory; none while it has set none).
+  void AfficherToast(uint8_t AGenre, const std::string& ATexte, bool ADansLeCoin) { FToast.Afficher(AGenre, ATexte, ADansLeCoin); }
+  // Hidden after ADureeMs.
+  void AfficherToastTemporaire(uint8_t AGenre, const std::string& ATexte, bool ADansLeCoin, uint32_t ADureeMs) {
+    FToast.AfficherTemporaire(AGenre, ATexte, ADansLeCoin, ADureeMs);
+  }
+  void MasquerToast() { FToast.Masquer(); }
+  bool ToastVisible() const { return FToast.Visible(); }
+
+  // Shows a hidden form, or hides a visible one, fading in 200 ms.
+  void AfficherEnFondu() { FFondu.Afficher(); }
+  void MasquerEnFondu() { FFondu.Masquer(); }
+  bool Animation() const { return FFondu.EnCours(); }
+
+  // The form's page of the help; with a title button, the button becomes the help button.
+  virtual void SetIdentifiantAide(const std::string& AIdentifiant, TVrBoutonTitre* ABoutonAide = nullptr);
+  const std::string& IdentifiantAide() const { return FIdentifiantAide; }
+  // Help asked through the title's help button while no help page answers.
+  TEvenementControle OnBoutonAideTitreClick;
+  // Opens the form's help page, else calls OnBoutonAideTitreClick.
+  void AideDemandee(TControl* ASender);
+
  protected:
   void EffacerFond(TCanvas& ACanvas) override;
   void Paint() override;
 
  private:
+  TVrToastControle FToast{*this};
+  TVrFondu FFondu{*this};
+  std::string FIdentifiantAide;
   TVrCustomSkinnable FSkinnable{this};
   bool FSansBordure = false;
   bool FFermetureForcee = false;

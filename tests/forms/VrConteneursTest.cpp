@@ -175,15 +175,6 @@ TEST_F(ScrollBoxTest, ABurstOfResizesGivesOnePostResize) {
 
 // ---- tool bar ----
 
-struct TActionTest : IActionOutil {
-  std::string Libelle;
-  bool Visible = true;
-  int Executions = 0;
-  void DefinirLibelle(const std::string& A) override { Libelle = A; }
-  void DefinirVisible(bool A) override { Visible = A; }
-  void Executer() override { ++Executions; }
-};
-
 class ToolBarTest : public ConteneursTest {
  protected:
   void SetUp() override {
@@ -195,31 +186,42 @@ class ToolBarTest : public ConteneursTest {
       b->SetCaption(c);
       b->SetParent(Barre);
     }
-    Barre->Buttons(0)->Action = &Connexion;
+    Connexion = new TAction(Principale);
+    Connexion->SetCaption("Connexion");
+    Connexion->OnExecute = [this](TCustomAction*) { ++Executions; };
+    Orpheline = new TAction(Principale);
+    Barre->Buttons(0)->SetAction(Connexion);
     E.Pilote.JusquAuRepos();
   }
   TVrToolBar* Barre = nullptr;
-  TActionTest Connexion, Orpheline;
+  TAction* Connexion = nullptr;
+  TAction* Orpheline = nullptr;
+  int Executions = 0;
 };
 
 TEST_F(ToolBarTest, ButtonsAreLaidOutInARowAndAClickRunsTheAction) {
   EXPECT_EQ(Barre->Height(), Barre->ButtonHeight);
   EXPECT_EQ(Barre->Buttons(1)->Left(), Barre->Buttons(0)->Left() + Barre->Buttons(0)->Width());
   E.Pilote.Cliquer(TEcranVirtuel::Centre(*Barre->Buttons(0)));
-  EXPECT_EQ(Connexion.Executions, 1);
+  EXPECT_EQ(Executions, 1);
+  Connexion->SetEnabled(false);
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*Barre->Buttons(0)));
+  EXPECT_EQ(Executions, 1) << "a disabled action's button does nothing";
 }
 
 TEST_F(ToolBarTest, CaptionAndVisibilityFollowTheAction) {
   const int gauche = Barre->Buttons(1)->Left();
-  Barre->SetBoutonActionLibelle(&Connexion, "Se connecter au service");
+  Barre->SetBoutonActionLibelle(Connexion, "Se connecter au service");
   EXPECT_EQ(Barre->Buttons(0)->Caption(), "Se connecter au service");
-  EXPECT_EQ(Connexion.Libelle, "Se connecter au service");
+  EXPECT_EQ(Connexion->Caption(), "Se connecter au service");
   EXPECT_GT(Barre->Buttons(1)->Left(), gauche) << "laid out again";
-  Barre->SetBoutonActionVisible(&Connexion, false);
+  Barre->SetBoutonActionVisible(Connexion, false);
   EXPECT_FALSE(Barre->Buttons(0)->Visible());
   EXPECT_EQ(Barre->Buttons(1)->Left(), 0);
-  Barre->SetBoutonActionVisible(&Orpheline, false);
-  EXPECT_FALSE(Orpheline.Visible) << "an action without a button still changes";
+  Barre->SetBoutonActionVisible(Orpheline, false);
+  EXPECT_FALSE(Orpheline->Visible()) << "an action without a button still changes";
+  delete Connexion;  // the button forgets it
+  EXPECT_EQ(Barre->Buttons(0)->Action(), nullptr);
 }
 
 TEST_F(ToolBarTest, PressedAndDisabledButtonsTakeTheColourSet) {
@@ -462,6 +464,26 @@ TEST_F(ConteneursTest, SizesAndStackingFollowTheAlignments) {
   const int fin = AjusterTailleAuContenu({b, nullptr, a});
   EXPECT_LT(b->Top(), a->Top());
   EXPECT_EQ(fin, zone->ClientRectTypique().Top + 40);
+}
+
+TEST_F(ConteneursTest, AControlIsScrolledIntoViewThroughItsScrollingParents) {
+  auto* boite = Placer<TVrScrollBox>(Principale, 10, 10, 150, 100);
+  auto* panneau = Placer<TCustomControl>(boite, 0, 0, 120, 500);
+  auto* champ = Placer<TCustomControl>(panneau, 10, 400, 50, 20);
+  RendreVisibleDansParents(champ);
+  EXPECT_EQ(boite->VertScrollBar().Position(), 420 - boite->Defilement().ZoneVisible().Height());
+  EXPECT_EQ(champ->PositionDansForme().Y + 20, boite->PositionDansForme().Y + boite->Defilement().ZoneVisible().Height());
+}
+
+TEST_F(ConteneursTest, ADebuggerWindowComesBackWhereItWasLeft) {
+  auto* f = Application().CreateForm<TVrSkinForm>(1);
+  f->SetBounds(5, 5, 200, 100);
+  TRect vide{};
+  AppliquerRectangleFenetreDebug(vide, f);
+  EXPECT_EQ(f->BoundsRect(), Rect(5, 5, 205, 105));
+  TRect laisse = Rect(100, 50, 500, 350);
+  AppliquerRectangleFenetreDebug(laisse, f);
+  EXPECT_EQ(f->BoundsRect(), laisse);
 }
 
 TEST_F(ConteneursTest, TheCaptionBandPaintsNothingWithoutCaption) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/canvas/Geometrie.h"
 
@@ -102,4 +103,17 @@ struct THintInfo {
   int HideTimeout = 0;
   TFabriqueFenetreHint HintWindowClass = nullptr;  // the default window when null
   int HintMaxWidth = 0;                             // 300 pixels when 0
+};
+
+// Files dragged from the desktop over a control (LParam points to a TGlisserFichiers, Point in the
+// control's client coordinates): the control that takes the step answers non-zero and sets Effet
+// (0: refused; 1 copy, 2 move, 3 link). The form asks the control under the pointer, then its parents.
+inline constexpr uint32_t CM_GLISSERFICHIERS = CM_BASE + 60;
+struct TGlisserFichiers {
+  enum class TEtape : uint8_t { geEntree, geSurvol, geSortie, geDepot };
+  TEtape Etape = TEtape::geSurvol;
+  TPoint Point;
+  uint16_t Shift = 0;
+  std::vector<std::string> Fichiers;
+  uint8_t Effet = 0;
 };

@@ -27,6 +27,7 @@ void TControlScrollBar::SetVisible(bool AVisible) {
 }
 
 void TControlScrollBar::SetPosition(int APosition) {
+  const int ancienne = FPosition;
   const int p = std::clamp(APosition, 0, PositionMax());
   if (p != FPosition) {
     const int delta = FPosition - p;
@@ -37,6 +38,7 @@ void TControlScrollBar::SetPosition(int APosition) {
       FDefilement.ScrollBy(0, delta);
   }
   FDefilement.MettreAJourBarre(*this);
+  if (p != ancienne && FDefilement.OnDefilement) FDefilement.OnDefilement(FDefilement);
 }
 
 TModeleDefilement TControlScrollBar::Modele() const {

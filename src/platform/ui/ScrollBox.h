@@ -76,6 +76,8 @@ class TDefilement {
   // three lines).
   bool UseWheelForScrolling = true;
   int PasMolette = 0;
+  // After the content moved (controls that draw their content themselves repaint from here).
+  std::function<void(TDefilement& ADefilement)> OnDefilement;
   // Makes the bar controls (a plain TScrollBar when empty); skinned windows give their own.
   std::function<TScrollBar*(TWinControl* AHote)> FabriqueBarre;
   // The bar thickness (pixels at the window's density).

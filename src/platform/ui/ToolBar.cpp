@@ -10,6 +10,39 @@ constexpr int KMargeBouton = 8;
 
 TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 23, 22); }
 
+TToolButton::~TToolButton() {
+  if (FAction) FAction->RetirerClient(this);
+}
+
+void TToolButton::SetAction(TCustomAction* AAction) {
+  if (FAction == AAction) return;
+  if (FAction) {
+    FAction->RetirerClient(this);
+    FAction->RemoveFreeNotification(this);
+  }
+  FAction = AAction;
+  if (!FAction) return;
+  FAction->AjouterClient(this);
+  FAction->FreeNotification(this);
+  ActionChange(FAction);
+}
+
+void TToolButton::ActionChange(TCustomAction* A) {
+  const bool disposition = Caption() != A->Caption() || Visible() != A->Visible();
+  SetCaption(A->Caption());
+  Hint = A->Hint();
+  SetEnabled(A->Enabled());
+  SetVisible(A->Visible());
+  Invalidate();
+  if (disposition)
+    if (TToolBar* b = ToolBar()) b->Reorganiser();
+}
+
+void TToolButton::Notification(TComponent* AComponent, TOperation AOperation) {
+  TGraphicControl::Notification(AComponent, AOperation);
+  if (AOperation == TOperation::opRemove && AComponent == FAction) FAction = nullptr;
+}
+
 TToolBar* TToolButton::ToolBar() const { return dynamic_cast<TToolBar*>(Parent()); }
 
 TCustomDrawState TToolButton::Etat() const {
@@ -21,7 +54,7 @@ TCustomDrawState TToolButton::Etat() const {
 }
 
 void TToolButton::Click() {
-  if (Action) Action->Executer();
+  if (FAction) FAction->Execute();
   TGraphicControl::Click();
 }
 

@@ -1,21 +1,13 @@
 #pragma once
 // The tool bar of the class library: a row of tool buttons laid out left to right, each as wide
 // as its caption needs (or ButtonWidth), as high as ButtonHeight. A button may stand for an
-// action: a click runs the action, and the tool bar can keep the button's caption and visibility
-// in step with it. The tool bar paints its buttons (PeindreBouton), which subclasses restyle.
+// action: it shows the action's caption, hint, enabled and visible states, and a click executes
+// it. The tool bar paints its buttons (PeindreBouton), which subclasses restyle.
 
 #include <string>
 
+#include "platform/ui/Actions.h"
 #include "platform/ui/Controles.h"
-
-// What a tool button needs of the action it stands for.
-class IActionOutil {
- public:
-  virtual ~IActionOutil() = default;
-  virtual void DefinirLibelle(const std::string& ALibelle) = 0;
-  virtual void DefinirVisible(bool AVisible) = 0;
-  virtual void Executer() = 0;
-};
 
 // The states of a tool button when it is painted.
 using TCustomDrawState = uint8_t;
@@ -25,11 +17,14 @@ inline constexpr TCustomDrawState cdsHot = 4;
 
 class TToolBar;
 
-class TToolButton : public TGraphicControl {
+class TToolButton : public TGraphicControl, public IClientAction {
  public:
   explicit TToolButton(TComponent* AOwner);
+  ~TToolButton() override;
   TToolBar* ToolBar() const;
-  IActionOutil* Action = nullptr;
+  TCustomAction* Action() const { return FAction; }
+  void SetAction(TCustomAction* AAction);
+  void ActionChange(TCustomAction* AAction) override;
   // Stays pressed (a check button).
   bool Down = false;
   bool Hot() const { return FSurvol; }
@@ -39,12 +34,14 @@ class TToolButton : public TGraphicControl {
  protected:
   void Click() override;
   void Paint() override;
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
   void MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
   void MouseEnter() override;
   void MouseLeave() override;
 
  private:
+  TCustomAction* FAction = nullptr;
   bool FSurvol = false;
   bool FEnfonce = false;
 };

@@ -170,6 +170,23 @@ TEST_F(ScrollBoxTest, TheWheelAndTheBarMoveTheContent) {
   EXPECT_EQ(Boite->VertScrollBar().Position(), 600 - Boite->Defilement().ZoneVisible().Height());
 }
 
+TEST_F(ScrollBoxTest, KeysScrollAFocusedBoxAndTheOwnerHearsOfEachMove) {
+  int mouvements = 0;
+  Boite->Defilement().OnDefilement = [&](TDefilement&) { ++mouvements; };
+  Boite->TabStop = true;
+  Boite->SetFocus();
+  const int page = Boite->Defilement().ZoneVisible().Height();
+  E.Pilote.Touche(VK_NEXT);
+  EXPECT_EQ(Boite->VertScrollBar().Position(), page);
+  E.Pilote.Touche(VK_DOWN);
+  EXPECT_EQ(Boite->VertScrollBar().Position(), page + 8);
+  E.Pilote.Touche(VK_END);
+  EXPECT_EQ(Boite->VertScrollBar().Position(), Boite->VertScrollBar().PositionMax());
+  E.Pilote.Touche(VK_HOME);
+  EXPECT_EQ(Contenu->Top(), 0);
+  EXPECT_EQ(mouvements, 4);
+}
+
 TEST_F(ScrollBoxTest, ScrollInViewBringsAChildIntoSight) {
   auto* bas = new TCustomControl(F);
   bas->SetParent(Contenu);
