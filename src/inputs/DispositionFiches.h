@@ -21,3 +21,20 @@ T* CreerAvecTexte(TWinControl* AParent, const std::string& ACaption, TAlign AAli
   c->SetCaption(ACaption);
   return c;
 }
+
+// A panel filling AParent but for a margin on each side, to hold what the window places: made
+// before any other aligned child of AParent, so that the margins stay at the edges.
+inline TVrSkinPanel* CreerZoneInterieure(TWinControl* AParent, int AGauche, int AHaut, int ADroite, int ABas) {
+  const struct {
+    TAlign Align;
+    int Taille;
+  } marges[] = {{TAlign::alTop, AHaut}, {TAlign::alBottom, ABas}, {TAlign::alLeft, AGauche}, {TAlign::alRight, ADroite}};
+  for (const auto& m : marges) {
+    if (m.Taille <= 0) continue;
+    auto* p = CreerPlace<TVrSkinPanel>(AParent, m.Align, m.Taille, m.Taille);
+    p->ParentBackground = true;
+  }
+  auto* zone = CreerPlace<TVrSkinPanel>(AParent, TAlign::alClient, AParent->Width(), AParent->Height());
+  zone->ParentBackground = true;
+  return zone;
+}

@@ -90,7 +90,9 @@ TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, 
     EtapeSuivante();
   };
 
-  TVrSkinPanel* boutons = Panneau(this, TAlign::alBottom, 585, 25);
+  TVrSkinPanel* zone = CreerZoneInterieure(this, 3, 0, 3, 0);
+  TVrSkinPanel* boutons = Panneau(zone, TAlign::alBottom, 585, 25);
+  (void)Panneau(zone, TAlign::alBottom, 585, 6);  // the room above the buttons
   TVrSkinPanel* droite = Panneau(boutons, TAlign::alRight, 185, 25);
   BtnFermer = Bouton(droite, LoadResString(FicheCP_SpellRichEdit_RS_Fermer), TAlign::alRight, 80, 25);
   BtnFermer->OnClick = [this](TControl*) { Fermer(); };
@@ -107,7 +109,7 @@ TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, 
     (void)RichEditCorrecteurSaisie->VerifierOrthographe();
   };
 
-  PanelAlRight = Panneau(this, TAlign::alRight, 223, 200);
+  PanelAlRight = Panneau(zone, TAlign::alRight, 223, 200);
   (void)CreerAvecTexte<TVrLabel>(PanelAlRight, LoadResString(FicheCP_SpellRichEdit_RS_DoubleClic), TAlign::alTop, 223, 18);
   auto* liste = CreerPlace<TListeSuggestions>(PanelAlRight, TAlign::alTop, 223, 97);
   liste->SetItemHeight(20);
@@ -123,7 +125,8 @@ TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, 
   BtnAdd->Hint = BtnAdd->Caption();
   BtnAdd->OnClick = [this](TControl*) { AjouterAuDictionnaire(); };
 
-  TVrSkinPanel* centre = Panneau(this, TAlign::alClient, 350, 200);
+  (void)Panneau(zone, TAlign::alRight, 10, 200);  // the editor's right margin
+  TVrSkinPanel* centre = Panneau(zone, TAlign::alClient, 350, 200);
   (void)CreerAvecTexte<TVrLabel>(centre, LoadResString(FicheCP_SpellRichEdit_RS_Erreurs), TAlign::alTop, 340, 18);
   RichEditCorrecteurSaisie = CreerPlace<TVrSpellRichEdit>(centre, TAlign::alClient, 340, 150);
   RichEditCorrecteurSaisie->WantReturns = false;

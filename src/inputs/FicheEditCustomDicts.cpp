@@ -62,7 +62,8 @@ TFormEditCustomDicts::TFormEditCustomDicts(TComponent* AOwner) : TVrSkinForm(AOw
   KeyPreview = true;
   Position = TPosition::poOwnerFormCenter;
   SetBounds(0, 0, 500, 260);
-  auto* haut = CreerPlace<TVrSkinPanel>(this, TAlign::alTop, 490, 22);
+  TVrSkinPanel* zone = CreerZoneInterieure(this, 5, 5, 5, 5);
+  auto* haut = CreerPlace<TVrSkinPanel>(zone, TAlign::alTop, 490, 22);
   (void)CreerAvecTexte<TVrLabel>(haut, LoadResString(FicheEditCustomDicts_RS_Liste), TAlign::alLeft, 170, 22);
   CBDictNames = CreerPlace<TVrComboBox>(haut, TAlign::alClient, 320, 22);
   CBDictNames->SetStyle(TComboBoxStyle::csDropDownList);
@@ -70,21 +71,21 @@ TFormEditCustomDicts::TFormEditCustomDicts(TComponent* AOwner) : TVrSkinForm(AOw
     FModele.Selectionner(CBDictNames->ItemIndex());
     Remplir();
   };
-  auto* bas = CreerPlace<TVrSkinPanel>(this, TAlign::alBottom, 490, 24);
+  auto* bas = CreerPlace<TVrSkinPanel>(zone, TAlign::alBottom, 490, 24);
   BtnOK = Bouton(bas, LoadResString(FicheEditCustomDicts_RS_Valider), TAlign::alRight, 69, 24);
   BtnOK->Default = true;
   BtnOK->OnClick = [this](TControl*) { Valider(); };
   BtnCancel = Bouton(bas, LoadResString(FicheEditCustomDicts_RS_Annuler), TAlign::alRight, 69, 24);
   BtnCancel->Cancel = true;
   BtnCancel->ModalResult = mrCancel;
-  auto* commandes = CreerPlace<TVrSkinPanel>(this, TAlign::alRight, KLargeurBoutons, 100);
+  auto* commandes = CreerPlace<TVrSkinPanel>(zone, TAlign::alRight, KLargeurBoutons, 100);
   BtnAdd = Bouton(commandes, LoadResString(FicheEditCustomDicts_RS_Ajouter), TAlign::alTop, 132, 22);
   BtnAdd->OnClick = [this](TControl*) { Ajouter(); };
   BtnMod = Bouton(commandes, LoadResString(FicheEditCustomDicts_RS_Modifier), TAlign::alTop, 132, 22);
   BtnMod->OnClick = [this](TControl*) { Modifier(); };
   BtnDel = Bouton(commandes, LoadResString(FicheEditCustomDicts_RS_Supprimer), TAlign::alTop, 132, 22);
   BtnDel->OnClick = [this](TControl*) { Supprimer(); };
-  LBWords = CreerPlace<TVrListBoxMulti>(this, TAlign::alClient, 340, 150);
+  LBWords = CreerPlace<TVrListBoxMulti>(zone, TAlign::alClient, 340, 150);
   LBWords->SetItemHeight(14);
   LBWords->OnChange = [this](TControl*) {
     FModele.MotsSelectionnes = LBWords->Selection;
@@ -108,6 +109,7 @@ void TFormEditCustomDicts::MettreAJourBoutons() {
   BtnAdd->SetEnabled(FModele.PeutAjouter());
   BtnMod->SetEnabled(FModele.PeutModifier());
   BtnDel->SetEnabled(FModele.PeutSupprimer());
+  LBWords->SetEnabled(!LBWords->Items().empty());
 }
 
 void TFormEditCustomDicts::Ajouter() {

@@ -5,7 +5,10 @@
 
 #include "core/I_MessageSimple.h"
 #include "core/ProcessusExterne.h"
+#include "forms/Theme.h"
+#include "forms/VrHint.h"
 #include "forms/VrPopupMenu.h"
+#include "graphics/VrDrawControls.h"
 #include "graphics/VrDrawSarpFont.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "inputs/FicheEditCustomDicts.h"
@@ -19,7 +22,7 @@ namespace {
 
 constexpr uint32_t KDelaiHauteurMs = 50;
 constexpr uint32_t KPasInfoBulleMs = 100;
-constexpr int64_t KDureeInfoBulleMs = 3000;
+constexpr int KDureeInfoBulleMs = 3000;
 constexpr uint16_t KGlypheOrthographe = 0xF013;
 constexpr uint16_t KGlypheDictionnaires = 0xE919;
 constexpr uint16_t KGlypheParametres = 0xF040;
@@ -96,6 +99,53 @@ std::string Format(const std::string& AModele, int A) {
   return b;
 }
 
+// Addresses the text shows as links: web addresses and mail addresses, from the start of a word to
+// the next blank, less the punctuation that ends a sentence around them.
+struct TLienTexte {
+  int Debut = 0;
+  int Longueur = 0;
+};
+
+bool EstBlancUtf16(char16_t C) { return C <= u' ' || C == 0xA0 || C == 0x2028 || C == 0x2029; }
+
+char16_t MinusculeAscii(char16_t C) { return C >= u'A' && C <= u'Z' ? static_cast<char16_t>(C - u'A' + u'a') : C; }
+
+std::vector<TLienTexte> LiensDe(std::u16string_view ATexte) {
+  static constexpr std::u16string_view KPrefixes[] = {u"https://", u"http://", u"mailto:", u"www."};
+  static constexpr std::u16string_view KAvant = u"([{<\"'\u00AB";
+  static constexpr std::u16string_view KFin = u".,;:!?)]}>\"'\u00BB";
+  std::vector<TLienTexte> r;
+  size_t i = 0;
+  while (i < ATexte.size()) {
+    if (i > 0 && !EstBlancUtf16(ATexte[i - 1]) && KAvant.find(ATexte[i - 1]) == std::u16string_view::npos) {
+      ++i;
+      continue;
+    }
+    size_t prefixe = 0;
+    for (std::u16string_view p : KPrefixes) {
+      if (ATexte.size() - i < p.size()) continue;
+      bool egal = true;
+      for (size_t k = 0; k < p.size() && egal; ++k) egal = MinusculeAscii(ATexte[i + k]) == p[k];
+      if (egal) {
+        prefixe = p.size();
+        break;
+      }
+    }
+    if (prefixe == 0) {
+      ++i;
+      continue;
+    }
+    size_t fin = i + prefixe;
+    while (fin < ATexte.size() && !EstBlancUtf16(ATexte[fin]) && ATexte[fin] != u'<' && ATexte[fin] != u'>' &&
+           ATexte[fin] != u'"')
+      ++fin;
+    while (fin > i + prefixe && KFin.find(ATexte[fin - 1]) != std::u16string_view::npos) --fin;
+    if (fin > i + prefixe) r.push_back({static_cast<int>(i), static_cast<int>(fin - i)});
+    i = std::max(fin, i + 1);
+  }
+  return r;
+}
+
 void Redemarrer(TTimer& ATimer) {
   ATimer.SetEnabled(false);
   ATimer.SetEnabled(true);
@@ -151,6 +201,7 @@ TVrSpellRichEdit::TVrSpellRichEdit(TComponent* AOwner) : TMemo(AOwner) {
   SetWordWrap(true);
   ShowHint = true;
   MargeTexte = 2;
+  OnLinkClick = [](TVrSpellRichEdit*, const std::string& AUrl) { OuvrirUrl(AUrl); };
   FTimerVerification = std::make_unique<TTimer>();
   FTimerVerification->SetInterval(static_cast<uint32_t>(DelaiVerificationOrthographeMs));
   FTimerVerification->OnTimer = [this] {
@@ -163,7 +214,14 @@ TVrSpellRichEdit::TVrSpellRichEdit(TComponent* AOwner) : TMemo(AOwner) {
   FTimerInfoBulle = std::make_unique<TTimer>();
   FTimerInfoBulle->SetInterval(KPasInfoBulleMs);
   FTimerInfoBulle->OnTimer = [this] {
-    if (HorlogeCourante().TickCountMs() - FInfoBulleDepuis >= KDureeInfoBulleMs || !Showing()) CacherInfoBulle();
+    FInfoBulleEcoule += static_cast<int>(KPasInfoBulleMs);
+    bool cacher = FInfoBulleEcoule >= KDureeInfoBulleMs || !FFenetreInfoBulle || !Showing();
+    if (!cacher) {
+      // The form moved or scrolled: the tip no longer points at the caret.
+      const TPoint o = ClientToScreen({0, 0}), t = FFenetreInfoBulle->ClientOrigin();
+      cacher = o.X - t.X != FDecalageInfoBulle.X || o.Y - t.Y != FDecalageInfoBulle.Y;
+    }
+    if (cacher) CacherInfoBulle();
   };
   ConstruireMenuContextuel();
   MettreAJourCompteur();
@@ -171,7 +229,10 @@ TVrSpellRichEdit::TVrSpellRichEdit(TComponent* AOwner) : TMemo(AOwner) {
   if (TSpellTremalin::TryGet(correcteur)) correcteur->Refresh(srkRescan);
 }
 
-TVrSpellRichEdit::~TVrSpellRichEdit() = default;
+TVrSpellRichEdit::~TVrSpellRichEdit() {
+  delete FFenetreInfoBulle;
+  for (TDrawButton* b : FBoutonsBandeau) b->Liberer();
+}
 
 bool TVrSpellRichEdit::CorrecteurActif() const {
   IPtr<ITremalinSpellChecker> correcteur;
@@ -214,6 +275,7 @@ void TVrSpellRichEdit::SetAutoTrim(bool AValeur) {
 void TVrSpellRichEdit::Changement(int ADebut, int ARetire, const std::u16string& AInsere) {
   FVerification.RemplacerPositions(static_cast<size_t>(ADebut), static_cast<size_t>(ARetire), DepuisUtf16(AInsere));
   TMemo::Changement(ADebut, ARetire, AInsere);
+  RafraichirLiens(ParagrapheDePosition(ADebut), ParagrapheDePosition(ADebut + static_cast<int>(AInsere.size())));
   ImposerLimite();
   FEtatModification = 1;
   Planifier();
@@ -307,9 +369,11 @@ void TVrSpellRichEdit::AppliquerSoulignements() {
   for (const TSpellingErrorRec& e : FErreurs) {
     if (e.CorrectiveAction == CORRECTIVE_ACTION_NONE) continue;
     const bool doublon = e.CorrectiveAction == CORRECTIVE_ACTION_DELETE;
-    s.push_back({static_cast<int>(e.Start), static_cast<int>(e.Length), doublon ? CouleurBleue(sombre) : CouleurRouge(sombre),
-                 doublon});
+    s.push_back({static_cast<int>(e.Start), static_cast<int>(e.Length),
+                 doublon ? ThemeCourant().Couleur("orthographe.doublon") : CouleurRouge(sombre), doublon});
   }
+  for (const TSoulignement& u : Soulignements())
+    if (u.Lien) s.push_back(u);
   SetSoulignements(s);
 }
 
@@ -575,6 +639,18 @@ void TVrSpellRichEdit::KeyUp(uint16_t& AKey, TShiftState AShift) {
 }
 
 void TVrSpellRichEdit::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  FLienAppuye.clear();
+  if (AButton == TBoutonSouris::mbLeft) {
+    if (TDrawButton* bouton = BoutonBandeauAuPoint({AX, AY})) {
+      FBoutonBandeauAppuye = bouton;
+      CacherInfoBulle();
+      bouton->MouseDown(AShift, AX, AY);
+      Invalidate();
+      return;
+    }
+    if (!(AShift & (ssShift | ssCtrl | ssAlt)) && ZoneTexte().Contains({AX, AY}))
+      FLienAppuye = LienA(PositionAuPoint({AX, AY}));
+  }
   const TRect b = RectBoutonOrthographe();
   if (AButton == TBoutonSouris::mbLeft && !b.IsEmpty() && b.Contains({AX, AY})) {
     FBoutonEnfonce = true;
@@ -586,12 +662,61 @@ void TVrSpellRichEdit::MouseDown(TBoutonSouris AButton, TShiftState AShift, int 
 }
 
 void TVrSpellRichEdit::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  if (FBoutonBandeauAppuye && AButton == TBoutonSouris::mbLeft) {
+    TDrawButton* bouton = FBoutonBandeauAppuye;
+    FBoutonBandeauAppuye = nullptr;
+    if (BoutonBandeauAuPoint({AX, AY}) == bouton) bouton->Click();
+    else bouton->MouseUp(AShift, AX, AY);
+    Invalidate();
+    return;
+  }
   TMemo::MouseUp(AButton, AShift, AX, AY);
+  if (!FLienAppuye.empty() && AButton == TBoutonSouris::mbLeft) {
+    // A click, not a selection made by dragging from the link.
+    const std::string lien = std::move(FLienAppuye);
+    FLienAppuye.clear();
+    if (SelLength() == 0 && LienA(PositionAuPoint({AX, AY})) == lien && OnLinkClick) OnLinkClick(this, lien);
+  }
   if (FBoutonEnfonce && AButton == TBoutonSouris::mbLeft) {
     FBoutonEnfonce = false;
     if (RectBoutonOrthographe().Contains({AX, AY})) CliquerBoutonOrthographe();
   }
   Invalidate();
+}
+
+void TVrSpellRichEdit::MouseMove(TShiftState AShift, int AX, int AY) {
+  TMemo::MouseMove(AShift, AX, AY);
+  SurvolerBoutonBandeau(BoutonBandeauAuPoint({AX, AY}), AShift, {AX, AY});
+  const bool survole = RectBoutonOrthographe().Contains({AX, AY});
+  if (survole != FBoutonSurvole) {
+    FBoutonSurvole = survole;
+    Invalidate();
+  }
+  const std::string lien =
+      !(AShift & ssLeft) && ZoneTexte().Contains({AX, AY}) ? LienA(PositionAuPoint({AX, AY})) : std::string();
+  Cursor = lien.empty() ? crIBeam : crHandPoint;
+  if (ShowURLHint && !lien.empty()) {
+    if (!FHintLien) FHintPropre = Hint;
+    FHintLien = true;
+    Hint = lien;
+  } else if (FHintLien) {
+    FHintLien = false;
+    Hint = FHintPropre;
+  }
+}
+
+void TVrSpellRichEdit::MouseLeave() {
+  SurvolerBoutonBandeau(nullptr, 0, {});
+  if (FBoutonSurvole) {
+    FBoutonSurvole = false;
+    Invalidate();
+  }
+  Cursor = crIBeam;
+  if (FHintLien) {
+    FHintLien = false;
+    Hint = FHintPropre;
+  }
+  TMemo::MouseLeave();
 }
 
 void TVrSpellRichEdit::FinEdition() {
@@ -621,6 +746,81 @@ void TVrSpellRichEdit::WndProc(TMessage& M) {
   }
 }
 
+// ---- Links ----
+
+void TVrSpellRichEdit::SetEnableURLs(bool AValeur) {
+  if (FEnableURLs == AValeur) return;
+  FEnableURLs = AValeur;
+  RafraichirLiens(0, NombreParagraphes() - 1);
+}
+
+void TVrSpellRichEdit::RafraichirLiens(int APremier, int ADernier) {
+  const int debut = DebutParagraphe(APremier);
+  const int fin = DebutParagraphe(ADernier) + static_cast<int>(LongueurUtf16(Paragraphe(ADernier)));
+  std::vector<TSoulignement> s = Soulignements();
+  const size_t avant = s.size();
+  std::erase_if(s, [&](const TSoulignement& u) { return u.Lien && u.Debut >= debut && u.Debut <= fin; });
+  bool change = s.size() != avant;
+  if (FEnableURLs) {
+    const TColor couleur = ThemeCourant().Couleur("lien.texte");
+    for (int p = APremier; p <= ADernier; ++p) {
+      const int dp = DebutParagraphe(p);
+      for (const TLienTexte& l : LiensDe(VersUtf16(Paragraphe(p)))) {
+        s.push_back({dp + l.Debut, l.Longueur, couleur, false, true});
+        change = true;
+      }
+    }
+  }
+  if (change) SetSoulignements(s);
+}
+
+std::string TVrSpellRichEdit::LienA(int APosition) const {
+  for (const TSoulignement& u : Soulignements())
+    if (u.Lien && APosition >= u.Debut && APosition < u.Debut + u.Longueur) return TexteEntre(u.Debut, u.Longueur);
+  return {};
+}
+
+// ---- Caption-band buttons ----
+
+TDrawButton* TVrSpellRichEdit::AjouterBoutonBandeau(uint16_t AGlyphe, const std::string& AHint, std::function<void()> AClic) {
+  TDrawButton* b = TDrawControl::Creer<TDrawButton>(this, nullptr, nullptr, false);
+  b->FixerGlyphe(AGlyphe, 0, 0);
+  b->FixerHint(AHint);
+  b->OnClick = [clic = std::move(AClic)](TDrawControl*) {
+    if (clic) clic();
+  };
+  b->FixerVisible(true);
+  FBoutonsBandeau.push_back(b);
+  Invalidate();
+  return b;
+}
+
+TRect TVrSpellRichEdit::RectBoutonBandeau(const TDrawButton* ABouton) const {
+  if (!FShowCaption) return {};
+  const int hb = HauteurBande();
+  int x = Width();
+  for (TDrawButton* b : FBoutonsBandeau) {
+    if (!b->Visible()) continue;
+    if (b == ABouton) return Rect(x - hb, 0, x, hb);
+    x -= hb + 2;
+  }
+  return {};
+}
+
+TDrawButton* TVrSpellRichEdit::BoutonBandeauAuPoint(TPoint APoint) const {
+  for (TDrawButton* b : FBoutonsBandeau)
+    if (RectBoutonBandeau(b).Contains(APoint)) return b;
+  return nullptr;
+}
+
+void TVrSpellRichEdit::SurvolerBoutonBandeau(TDrawButton* ABouton, TShiftState AShift, TPoint APoint) {
+  if (ABouton != FBoutonBandeauSurvol) {
+    FBoutonBandeauSurvol = ABouton;
+    Invalidate();
+  }
+  if (ABouton) ABouton->MouseMove(AShift, APoint.X, APoint.Y);
+}
+
 // ---- Info tip ----
 
 void TVrSpellRichEdit::AfficherInfoBulle(const std::string& ATexte) {
@@ -629,19 +829,29 @@ void TVrSpellRichEdit::AfficherInfoBulle(const std::string& ATexte) {
     CacherInfoBulle();
     return;
   }
-  if (!Focused() || !Showing()) return;
+  TForm* forme = FormeParente();
+  if (!Focused() || !Showing() || Destroying() || !forme || !forme->FenetreCreee() || !forme->Visible()) return;
+  if (!FFenetreInfoBulle) FFenetreInfoBulle = new TInfoTipWindow(this);
+  FFenetreInfoBulle->Font().SetSize(Font().Size());
+  // At the caret, a little to the right and above the line.
+  const int taille = std::max(1, Font().Size());
+  const TPoint p = ClientToScreen(PointDePosition(SelStart() + SelLength()));
+  const TPoint origine = FFenetreInfoBulle->DisplayHint(t, TSystemeFenetres::Courant()->ZoneTravail(),
+                                                        {p.X + taille / 2, p.Y - 2 * taille});
+  const TPoint o = ClientToScreen({0, 0});
+  FDecalageInfoBulle = {o.X - origine.X, o.Y - origine.Y};
   // Shown again while up, it keeps its first time: it goes three seconds after it first appeared.
-  if (FInfoBulle.empty()) FInfoBulleDepuis = HorlogeCourante().TickCountMs();
+  if (FInfoBulle.empty()) FInfoBulleEcoule = 0;
   FInfoBulle = t;
   if (!FTimerInfoBulle->GetEnabled()) FTimerInfoBulle->SetEnabled(true);
-  Invalidate();
 }
 
 void TVrSpellRichEdit::CacherInfoBulle() {
-  if (FInfoBulle.empty() && !FTimerInfoBulle->GetEnabled()) return;
+  if (FInfoBulle.empty() && !FFenetreInfoBulle && !FTimerInfoBulle->GetEnabled()) return;
   FInfoBulle.clear();
+  delete FFenetreInfoBulle;
+  FFenetreInfoBulle = nullptr;
   FTimerInfoBulle->SetEnabled(false);
-  Invalidate();
 }
 
 // ---- Frame, counter, height ----
@@ -753,31 +963,17 @@ void TVrSpellRichEdit::CalculerHauteurAuto(bool ANouvelleLigne) {
 
 // ---- Painting ----
 
+TColor TVrSpellRichEdit::CouleurFond() const {
+  return CouleurFondSaisieControle != clNone ? CouleurFondSaisieControle : CouleurFondSaisie(ReadOnly || !Enabled());
+}
+
 void TVrSpellRichEdit::Paint() {
   TCanvas& c = Canvas();
   c.Brush.Style = TBrushStyle::bsSolid;
-  c.Brush.Color = CouleurFondSaisieControle != clNone ? CouleurFondSaisieControle : CouleurFondSaisie(ReadOnly || !Enabled());
+  c.Brush.Color = CouleurFond();
   c.FillRect(ClientRect());
   PeindreTexte(c);
   DessinerCadre(c);
-  if (!FInfoBulle.empty()) {
-    // The limit message near the caret, inside the control.
-    TSauvegardeCanvas s(c);
-    c.Font = Font();
-    const TSize t = c.TextExtent(FInfoBulle);
-    const TPoint p = PointDePosition(Curseur());
-    const int taille = std::max(1, Font().Size());
-    int x = std::clamp(p.X + taille / 2, 1, std::max(1, Width() - t.cx - 8));
-    int y = p.Y - 2 * taille - t.cy;
-    if (y < 1) y = p.Y + HauteurLigne() + 2;
-    const TRect r = RectTaille(x, y, t.cx + 8, t.cy + 4);
-    c.Brush.Color = clInfoBk;
-    c.Pen.Color = CouleurBordureSaisie();
-    c.Rectangle(r);
-    c.Brush.Style = TBrushStyle::bsClear;
-    c.Font.Color = clInfoText;
-    c.TextOut(r.Left + 4, r.Top + 2, FInfoBulle);
-  }
 }
 
 void TVrSpellRichEdit::DessinerCadre(TCanvas& c) {
@@ -792,7 +988,7 @@ void TVrSpellRichEdit::DessinerCadre(TCanvas& c) {
   if (barre) {
     c.Brush.Color = CouleurGrilleSeparateur();
     c.FillRect(Rect(0, h - hb, w, h));
-    c.Brush.Color = CouleurBleue(ThemeSombreActif());
+    c.Brush.Color = ThemeCourant().Couleur("lien.texte");
     c.FillRect(Rect(1, h - hb - 1, w - 1, h - hb));
   }
   if (FShowBorder) {
@@ -806,6 +1002,13 @@ void TVrSpellRichEdit::DessinerCadre(TCanvas& c) {
     int x = w - (FShowBorder ? 4 : 2);
     const TRect b = RectBoutonOrthographe();
     if (!b.IsEmpty()) {
+      // Held: the selection colour; under the mouse: the menus' highlight.
+      if (FBoutonEnfonce || FBoutonSurvole) {
+        c.Brush.Style = TBrushStyle::bsSolid;
+        c.Brush.Color = FBoutonEnfonce ? CouleurFondSelection() : ThemeCourant().Couleur("menu.selection.fond");
+        c.FillRect(b);
+        c.Brush.Style = TBrushStyle::bsClear;
+      }
       const TypeInfoChar g = TypeInfoChar::CreateBasic(KGlypheOrthographe, CouleurTexteParDefaut(Enabled()), efsNormal, rNormal);
       (void)DessinerSarpFont(c, b, g, taCenter, taVerticalCenter);
       x = b.Left - 2;
@@ -855,6 +1058,19 @@ void TVrSpellRichEdit::DessinerCadre(TCanvas& c) {
     c.Font.Color = CouleurTexteParDefaut(Enabled());
     TRect r = Rect(4, 0, w - 4, hb);
     c.DrawText(Caption(), r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  // The caption band's buttons: their glyph in the default text colour on the band's colour, a
+  // lighter square while the mouse is over one, the selection colour while one is held.
+  const TColor fondBandeau = CouleurBandeau == clNone ? CouleurFondForme() : CouleurBandeau;
+  for (TDrawButton* b : FBoutonsBandeau) {
+    const TRect r = RectBoutonBandeau(b);
+    if (r.IsEmpty()) continue;
+    c.Brush.Style = TBrushStyle::bsSolid;
+    c.Brush.Color = b->Appuye() ? CouleurFondSelection() : b == FBoutonBandeauSurvol ? CouleurGrilleSeparateur() : fondBandeau;
+    c.FillRect(r);
+    const TypeInfoChar g =
+        TypeInfoChar::CreateBasic(b->InfoChar().FCodeChar, CouleurTexteParDefaut(Enabled() && b->Enabled()), efsNormal, rNormal);
+    (void)DessinerSarpFont(c, r, g, taCenter, taVerticalCenter);
   }
   if (OnApresDessinCadre) OnApresDessinCadre(this);
 }

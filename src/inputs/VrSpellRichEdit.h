@@ -16,6 +16,8 @@
 #include "platform/ui/Memo.h"
 
 class TTimer;
+class TDrawButton;
+class TInfoTipWindow;
 
 RESOURCESTRING(VrSpellRichEdit_RS_Limite, "Le nombre de caractères est limité à %d");
 RESOURCESTRING(VrSpellRichEdit_RS_SautDeLigne, "Saut de ligne : Maj+Entrée");
@@ -115,6 +117,22 @@ class TVrSpellRichEdit : public TMemo {
   std::function<void(TVrSpellRichEdit* Sender, int AHauteur)> OnAutoHauteur;
   TEvenementControle OnApresDessinCadre;
 
+  // Web and mail addresses in the text show as links; a click on one raises OnLinkClick, which
+  // opens it with the program's address opener unless the owner replaced it. ShowURLHint: the
+  // address as the hint while the mouse is over it.
+  [[nodiscard]] bool GetEnableURLs() const { return FEnableURLs; }
+  void SetEnableURLs(bool AValeur);
+  bool ShowURLHint = true;
+  std::function<void(TVrSpellRichEdit* Sender, const std::string& AUrl)> OnLinkClick;
+  // The address of the link at a text position; empty when none.
+  [[nodiscard]] std::string LienA(int APosition) const;
+
+  // Extra drawn buttons at the right of the caption band, right to left; owned by the control.
+  TDrawButton* AjouterBoutonBandeau(uint16_t AGlyphe, const std::string& AHint, std::function<void()> AClic);
+  [[nodiscard]] const std::vector<TDrawButton*>& BoutonsBandeau() const { return FBoutonsBandeau; }
+  // Where a caption-band button is drawn (empty when it is not shown).
+  [[nodiscard]] TRect RectBoutonBandeau(const TDrawButton* ABouton) const;
+
   // Live checking: the check itself (true when it ran), the errors of the last one.
   bool VerifierOrthographe();
   [[nodiscard]] const TSpellingErrors& Erreurs();
@@ -147,8 +165,9 @@ class TVrSpellRichEdit : public TMemo {
   [[nodiscard]] bool BarreStatutVisible(int AHauteur) const;
   void CalculerHauteurAuto(bool ANouvelleLigne = false);
   [[nodiscard]] TRect ZoneTexte() const override;
-  // The limit message, shown near the caret for three seconds.
+  // The limit message, shown in a tip window at the caret for three seconds.
   [[nodiscard]] const std::string& InfoBulle() const { return FInfoBulle; }
+  [[nodiscard]] TInfoTipWindow* FenetreInfoBulle() const { return FFenetreInfoBulle; }
   void AfficherInfoBulle(const std::string& ATexte);
   void CacherInfoBulle();
 
@@ -162,8 +181,14 @@ class TVrSpellRichEdit : public TMemo {
   void KeyUp(uint16_t& AKey, TShiftState AShift) override;
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
   void MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
+  void MouseMove(TShiftState AShift, int AX, int AY) override;
+  void MouseLeave() override;
+  [[nodiscard]] TColor CouleurFond() const override;
 
  private:
+  void RafraichirLiens(int APremier, int ADernier);
+  [[nodiscard]] TDrawButton* BoutonBandeauAuPoint(TPoint APoint) const;
+  void SurvolerBoutonBandeau(TDrawButton* ABouton, TShiftState AShift, TPoint APoint);
   void Planifier();
   void AppliquerSoulignements();
   void DessinerCadre(TCanvas& ACanvas);
@@ -194,9 +219,19 @@ class TVrSpellRichEdit : public TMemo {
   TItemsMenuSaisie FMenuOrthographe;
   TMotSousCurseur FMot;
   std::string FInfoBulle;
-  int64_t FInfoBulleDepuis = 0;
+  int FInfoBulleEcoule = 0;  // ms since the tip first appeared
+  TInfoTipWindow* FFenetreInfoBulle = nullptr;
+  TPoint FDecalageInfoBulle;  // the control's client origin less the tip's, at display time
   std::unique_ptr<TTimer> FTimerVerification;  // the delayed check
   std::unique_ptr<TTimer> FTimerHauteur;
   std::unique_ptr<TTimer> FTimerInfoBulle;
   bool FBoutonEnfonce = false;
+  bool FBoutonSurvole = false;  // the mouse over the spelling button
+  bool FEnableURLs = true;
+  std::string FLienAppuye;
+  bool FHintLien = false;
+  std::string FHintPropre;
+  std::vector<TDrawButton*> FBoutonsBandeau;
+  TDrawButton* FBoutonBandeauAppuye = nullptr;
+  TDrawButton* FBoutonBandeauSurvol = nullptr;
 };

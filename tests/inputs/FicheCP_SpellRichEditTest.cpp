@@ -43,6 +43,14 @@ TEST_F(CorrecteurTest, EachErrorIsSelectedInTurnAndTheDialogClosesItselfWhenNone
   const bool ok = Afficher(
       "Le jardinn et la pommme.", ModeCorrecteurModal,
       [&](TFormSpellRichEdit& D) {
+        // Three pixels of margin inside the window on the left and on the right, 6 above the
+        // buttons, 10 between the editor and the proposals.
+        auto ecran = [](TControl* C) { return C->ClientToScreen({0, 0}); };
+        TControl* boutons = D.BtnFermer->Parent()->Parent();
+        EXPECT_EQ(ecran(boutons).X, D.ClientToScreen({D.ClientRect().Left, 0}).X + 3);
+        EXPECT_EQ(ecran(D.BtnAdd->Parent()).X + D.BtnAdd->Parent()->Width(), D.ClientToScreen({D.ClientRect().Right, 0}).X - 3);
+        EXPECT_EQ(ecran(D.RichEditCorrecteurSaisie).X + D.RichEditCorrecteurSaisie->Width(), ecran(D.BtnAdd->Parent()).X - 10);
+        EXPECT_EQ(ecran(D.RichEditCorrecteurSaisie).Y + D.RichEditCorrecteurSaisie->Height(), ecran(boutons).Y - 6);
         selections.push_back(D.RichEditCorrecteurSaisie->SelText());
         auto& items = D.ListboxSuggestions->Items();
         const auto it = std::find(items.begin(), items.end(), "jardin");
@@ -209,6 +217,15 @@ TEST_F(EditeurDictionnairesTest, WordsAddedModifiedAndDeletedAreWrittenBackWithT
   std::unique_ptr<TFormEditCustomDicts> garde(f);
   ASSERT_EQ(f->CBDictNames->Items().size(), 1u);
   EXPECT_EQ(f->LBWords->Items(), (std::vector<std::string>{"abricotier", "zébu"}));
+  // Five pixels of margin inside the window on every side.
+  const TRect cr = f->ClientRect();
+  const TPoint debut = f->ClientToScreen({cr.Left, cr.Top}), fin = f->ClientToScreen({cr.Right, cr.Bottom});
+  auto ecran = [](TControl* C) { return C->ClientToScreen({0, 0}); };
+  EXPECT_EQ(ecran(f->CBDictNames->Parent()).X, debut.X + 5);
+  EXPECT_EQ(ecran(f->CBDictNames->Parent()).Y, debut.Y + 5);
+  EXPECT_EQ(ecran(f->BtnOK->Parent()).Y + f->BtnOK->Parent()->Height(), fin.Y - 5);
+  EXPECT_EQ(ecran(f->BtnAdd->Parent()).X + f->BtnAdd->Parent()->Width(), fin.X - 5);
+  EXPECT_EQ(ecran(f->LBWords).X, debut.X + 5);
   Ensuite([&] {
     E.Pilote.JusquAuRepos();
     E.Pilote.Taper("éléphanteau");
@@ -230,6 +247,11 @@ TEST_F(EditeurDictionnairesTest, WordsAddedModifiedAndDeletedAreWrittenBackWithT
   f->Valider();
   EXPECT_EQ(f->ModalResult(), mrOk);
   EXPECT_EQ(Lire(Fichier), "\xEF\xBB\xBF#LID 1036\r\nzébu\r\néléphanteau\r\n");
+  EXPECT_TRUE(f->LBWords->Enabled());
+  f->Modele().SelectionnerTout();
+  f->Supprimer();
+  EXPECT_TRUE(f->LBWords->Items().empty());
+  EXPECT_FALSE(f->LBWords->Enabled()) << "an empty word list is disabled";
 }
 
 }  // namespace

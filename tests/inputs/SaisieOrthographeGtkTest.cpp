@@ -61,7 +61,8 @@ TEST(SaisieOrthographeGtk, AMisspeltWordTypedIsUnderlinedAndCorrectedFromTheCont
   Xdotool(*s, {"mousemove", "--sync", std::to_string(dedans.X), std::to_string(dedans.Y), "click", "1"}, 200);
   Xdotool(*s, {"type", "--delay", "20", "Un très beau jardinn"});
   PomperJusqua(*s, [&] { return ed->Text() == "Un très beau jardinn"; });
-  PomperJusqua(*s, [&] { return !ed->Soulignements().empty(); });
+  // A slow machine may check between two keys: the check after the last one is awaited.
+  PomperJusqua(*s, [&] { return !ed->Soulignements().empty() && !ed->VerificationPlanifiee(); });
   const std::vector<TSoulignement> avant = ed->Soulignements();
   Pomper(*s, 100);
   f->Fenetre().Tampon().EnregistrerPng("saisie_orthographe_gtk.png");

@@ -3,6 +3,11 @@
 // height, and its pictures in both themes.
 #include <fstream>
 
+#include "forms/Theme.h"
+#include "forms/VrHint.h"
+#include "graphics/VrDrawControls.h"
+#include "platform/process/Processus.h"
+
 #include "graphics/ReferencesImages.h"
 #include "inputs/EnvironnementSaisieOrthographe.h"
 
@@ -72,6 +77,115 @@ TEST_F(SaisieOrthographeTest, WithoutACheckerOrSwitchedOffTheEntryIsAPlainEditor
   E.Pilote.Avancer(2 * DelaiVerificationOrthographeMs);
   EXPECT_TRUE(Soulignes().empty());
   EXPECT_FALSE(Ed->VerifierOrthographe());
+}
+
+TEST_F(SaisieOrthographeTest, ARepeatedWordIsUnderlinedInTheRepeatColourAndAMisspeltOneInRed) {
+  E.Pilote.Taper("Il mange le le jardinn");
+  E.Pilote.Avancer(DelaiVerificationOrthographeMs);
+  const std::vector<TSoulignement> s = Ed->Soulignements();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_TRUE(s[0].Pointille);
+  EXPECT_EQ(s[0].Couleur, ThemeCourant().Couleur("orthographe.doublon"));
+  EXPECT_FALSE(s[1].Pointille);
+  EXPECT_EQ(s[1].Couleur, CouleurRouge(false));
+}
+
+// ---- Links ----
+
+struct CasLien {
+  const char* Nom;
+  const char* Texte;
+  std::vector<std::string> Liens;  // "start@length"
+};
+
+class LienTest : public SaisieOrthographeTest, public ::testing::WithParamInterface<CasLien> {
+ protected:
+  std::vector<std::string> Liens() const {
+    std::vector<std::string> r;
+    for (const TSoulignement& s : Ed->Soulignements())
+      if (s.Lien) r.push_back(std::to_string(s.Debut) + "@" + std::to_string(s.Longueur));
+    return r;
+  }
+};
+
+TEST_P(LienTest, AddressesShowAsLinksAndAClickRaisesOnLinkClick) {
+  std::vector<std::string> clics;
+  Ed->OnLinkClick = [&](TVrSpellRichEdit*, const std::string& AUrl) { clics.push_back(AUrl); };
+  Ed->SetTexte(GetParam().Texte);
+  EXPECT_EQ(Liens(), GetParam().Liens);
+  E.Pilote.Avancer(DelaiVerificationOrthographeMs);
+  EXPECT_EQ(Liens(), GetParam().Liens) << "the check keeps the links";
+  for (const TSoulignement& s : Ed->Soulignements()) {
+    if (!s.Lien) continue;
+    const TPoint p = Ed->PointDePosition(s.Debut + 1);
+    const TPoint ecran = Ed->ClientToScreen({p.X + 1, p.Y + Ed->HauteurLigne() / 2});
+    E.Pilote.Deplacer(ecran);
+    EXPECT_EQ(Ed->Cursor, crHandPoint);
+    EXPECT_EQ(Ed->Hint, Ed->TexteEntre(s.Debut, s.Longueur)) << "the address as the hint";
+    E.Pilote.Cliquer(ecran);
+  }
+  std::vector<std::string> attendus;
+  for (const TSoulignement& s : Ed->Soulignements())
+    if (s.Lien) attendus.push_back(Ed->TexteEntre(s.Debut, s.Longueur));
+  EXPECT_EQ(clics, attendus);
+  Ed->SetEnableURLs(false);
+  EXPECT_TRUE(Liens().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Textes, LienTest,
+    ::testing::Values(CasLien{"WebAddressWithoutTheSentencesComma", "Voir https://exemple.fr/page, merci", {"5@23"}},
+                      CasLien{"BareWwwWithoutTheFullStop", "Le site www.exemple.fr.", {"8@14"}},
+                      CasLien{"MailAfterAnAccent", "Écrire à mailto:a@b.fr", {"9@13"}},
+                      CasLien{"InParentheses", "(http://a.fr)", {"1@11"}},
+                      CasLien{"SecondLine", "Voir\nHTTPS://x.fr ici", {"5@12"}},
+                      CasLien{"NeitherInsideAWordNorOtherSchemes", "xhttp://a.fr javascript:alert(1) file:///etc", {}}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+TEST_F(SaisieOrthographeTest, ALinkTypedAppearsAtOnceAndOpensThroughTheAddressOpener) {
+  char modele[] = "/tmp/solvard-lien-XXXXXX";
+  const std::string dossier = ::mkdtemp(modele);
+  const std::string script = dossier + "/ouvreur";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$(dirname \"$0\")/recu\"\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  DefinirProgrammeOuverture(script);
+  E.Pilote.Taper("Voir www.exemple.fr");
+  const TPoint p = Ed->PointDePosition(8);
+  const TPoint ecran = Ed->ClientToScreen({p.X + 1, p.Y + Ed->HauteurLigne() / 2});
+  E.Pilote.Deplacer(ecran);
+  E.Pilote.Cliquer(ecran);
+  DefinirProgrammeOuverture("");
+  std::ifstream f(dossier + "/recu");
+  std::string recu;
+  std::getline(f, recu);
+  EXPECT_EQ(recu, "http://www.exemple.fr");
+  std::filesystem::remove_all(dossier);
+}
+
+// ---- Caption band ----
+
+TEST_F(SaisieOrthographeTest, TheCaptionBandButtonsStandRightToLeftAndRunTheirActionOnAClick) {
+  int premier = 0, second = 0;
+  TDrawButton* a = Ed->AjouterBoutonBandeau(0xF013, "Un", [&] { ++premier; });
+  TDrawButton* b = Ed->AjouterBoutonBandeau(0xE919, "Deux", [&] { ++second; });
+  EXPECT_TRUE(Ed->RectBoutonBandeau(a).IsEmpty()) << "no band, no button";
+  Ed->SetShowCaption(true);
+  Ed->SetLibelle("Note");
+  E.Pilote.JusquAuRepos();
+  const int hb = Ed->HauteurBande();
+  EXPECT_EQ(Ed->RectBoutonBandeau(a), Rect(Ed->Width() - hb, 0, Ed->Width(), hb));
+  EXPECT_EQ(Ed->RectBoutonBandeau(b), Rect(Ed->Width() - 2 * hb - 2, 0, Ed->Width() - hb - 2, hb));
+  const TRect r = Ed->RectBoutonBandeau(b);
+  const TPoint centre = Ed->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  E.Pilote.Deplacer(centre);
+  E.Pilote.Cliquer(centre);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(premier, 0);
+  E.Pilote.Appuyer(centre);
+  E.Pilote.Relacher(Ed->ClientToScreen({20, 60}));
+  EXPECT_EQ(second, 1) << "released outside, no click";
+  EXPECT_EQ(Ed->BoutonsBandeau().size(), 2u);
 }
 
 // ---- Context menu and corrections ----
@@ -171,11 +285,26 @@ TEST_F(SaisieOrthographeTest, AtTheHardLimitATypedCharacterIsDroppedAndTheTipSay
   E.Pilote.Taper("x");
   EXPECT_EQ(Ed->Text(), "0123456789");
   EXPECT_EQ(Ed->InfoBulle(), "Le nombre de caractères est limité à 10");
+  ASSERT_NE(Ed->FenetreInfoBulle(), nullptr) << "a tip window of its own";
+  EXPECT_TRUE(Ed->FenetreInfoBulle()->Visible());
+  const TPoint curseur = Ed->ClientToScreen(Ed->PointDePosition(10));
+  EXPECT_GT(Ed->FenetreInfoBulle()->Left(), curseur.X) << "right of the caret";
+  EXPECT_LT(Ed->FenetreInfoBulle()->Top(), curseur.Y) << "above the line";
   E.Pilote.Touche('A', ssCtrl);
   E.Pilote.Touche('C', ssCtrl);
   EXPECT_EQ(E.Systeme.LirePressePapiers(), "0123456789") << "Ctrl+C still works";
-  E.Pilote.Avancer(3000);
-  EXPECT_TRUE(Ed->InfoBulle().empty()) << "the tip goes after three seconds";
+  E.Pilote.Avancer(2000);
+  Ed->SetSel(10, 0);
+  E.Pilote.Taper("y");
+  E.Pilote.Avancer(1000);
+  EXPECT_TRUE(Ed->InfoBulle().empty()) << "the tip goes three seconds after it first appeared";
+  EXPECT_EQ(Ed->FenetreInfoBulle(), nullptr);
+  E.Pilote.Taper("z");
+  ASSERT_NE(Ed->FenetreInfoBulle(), nullptr);
+  Principale->SetBounds(Principale->Left() + 40, Principale->Top(), Principale->Width(), Principale->Height());
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Avancer(100);
+  EXPECT_EQ(Ed->FenetreInfoBulle(), nullptr) << "the form moved: the tip goes";
   // Overwrite mode at the limit: typing over a character inside the line is accepted.
   Ed->SetSel(2, 0);
   E.Pilote.Touche(VK_INSERT);
@@ -323,7 +452,7 @@ class ImagesSaisieTest : public SaisieOrthographeTest, public ::testing::WithPar
 TEST_P(ImagesSaisieTest, TheEntryWithUnderlinesInEachTheme) {
   if (GetParam()) Skin()->SetThemeSombre(true);
   InstallerCouleursSystemeTheme();
-  Ed->SetBounds(10, 10, 260, 110);
+  Ed->SetBounds(10, 10, 260, 125);
   Ed->MaxLength = 100;
   Ed->SetShowCaption(true);
   Ed->SetLibelle("Commentaire");
@@ -331,6 +460,9 @@ TEST_P(ImagesSaisieTest, TheEntryWithUnderlinesInEachTheme) {
   E.Pilote.Taper("Le jardinn est très beau.");
   E.Pilote.Touche(VK_RETURN);
   E.Pilote.Taper("Il mange le le pain.");
+  E.Pilote.Touche(VK_RETURN);
+  E.Pilote.Taper("Voir www.exemple.fr");
+  (void)Ed->AjouterBoutonBandeau(0xE919, "Dictionnaires", {});
   E.Pilote.Avancer(DelaiVerificationOrthographeMs);
   E.Pilote.JusquAuRepos();
   ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()),
@@ -350,6 +482,15 @@ TEST_F(SaisieOrthographeTest, TheSpellingButtonOpensTheLanguagesAndAChosenLangua
   EXPECT_EQ(Soulignes(), (std::vector<std::string>{"0+3", "4+6"})) << "English words in French";
   const TRect b = Ed->RectBoutonOrthographe();
   ASSERT_FALSE(b.IsEmpty());
+  const TPoint coin = Ed->ClientToScreen({b.Left + 1, b.Top + 1});
+  auto pixel = [&] {
+    E.Pilote.JusquAuRepos();
+    const TPoint f = Principale->ScreenToClient(coin);
+    return E.Pilote.Image(Principale->Fenetre().Id()).Couleur(f.X, f.Y);
+  };
+  const TColor repos = pixel();
+  E.Pilote.Deplacer(Ed->ClientToScreen({(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2}));
+  EXPECT_NE(pixel(), repos) << "the button lights up under the mouse";
   E.Pilote.Cliquer(Ed->ClientToScreen({(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2}));
   ASSERT_EQ(MenusOuverts, 1);
   ASSERT_EQ(Menu, &Ed->MenuOrthographe());
@@ -364,6 +505,27 @@ TEST_F(SaisieOrthographeTest, TheSpellingButtonOpensTheLanguagesAndAChosenLangua
   anglais->OnClick();
   E.Pilote.Avancer(DelaiVerificationOrthographeMs);
   EXPECT_TRUE(Soulignes().empty());
+}
+
+TEST_F(SaisieOrthographeTest, ALanguageWithoutItsSpellingModuleIsReportedAndTheFormerStaysChecked) {
+  std::filesystem::create_directories(std::filesystem::path(Dossier) / "de-DE");
+  std::ofstream(std::filesystem::path(Dossier) / "de-DE" / "default.dic") << "Wort\r\n";
+  Ed->CliquerBoutonOrthographe();
+  ASSERT_EQ(Menu, &Ed->MenuOrthographe());
+  TItemMenuSaisie* allemand = nullptr;
+  TItemMenuSaisie* francais = nullptr;
+  for (TItemMenuSaisie& i : Menu->front().Items) {
+    if (i.Caption.find("allemand") != std::string::npos || i.Caption.find("de-DE") != std::string::npos) allemand = &i;
+    if (i.Checked) francais = &i;
+  }
+  ASSERT_NE(allemand, nullptr);
+  ASSERT_NE(francais, nullptr);
+  allemand->OnClick();
+  ASSERT_EQ(Messages->Vus.size(), 1u);
+  EXPECT_NE(Messages->Vus[0].find("allemand"), std::string::npos) << Messages->Vus[0];
+  IPtr<ITremalinSpellChecker> correcteur;
+  ASSERT_TRUE(TSpellTremalin::TryGet(correcteur));
+  EXPECT_EQ(correcteur->GetLanguage(), "fr-FR");
 }
 
 TEST_F(SaisieOrthographeTest, ASwitchedOffCheckerIsOfferedAgainFromTheSpellingButton) {

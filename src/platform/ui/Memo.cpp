@@ -846,7 +846,19 @@ void TMemo::PeindreTexte(TCanvas& c) {
         if (a >= b) continue;
         const int xa = xDe(a), xb = xDe(b);
         const int yb = y + h - 2;
-        if (u.Pointille) {
+        if (u.Lien) {
+          TSauvegardeCanvas s2(c);
+          c.IntersectClipRect(Rect(xa, y, xb, y + h));
+          c.Brush.Style = TBrushStyle::bsSolid;
+          c.Brush.Color = CouleurFond();
+          c.FillRect(Rect(xa, y, xb, y + h));
+          c.Brush.Style = TBrushStyle::bsClear;
+          c.Font.Color = u.Couleur;
+          c.TextOut(x0, y, texte);
+          c.Brush.Style = TBrushStyle::bsSolid;
+          c.Brush.Color = u.Couleur;
+          c.FillRect(Rect(xa, yb, xb, yb + 1));
+        } else if (u.Pointille) {
           c.Brush.Style = TBrushStyle::bsSolid;
           c.Brush.Color = u.Couleur;
           for (int x = xa; x < xb; x += 2) c.FillRect(Rect(x, yb, x + 1, yb + 1));

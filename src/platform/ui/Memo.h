@@ -19,6 +19,7 @@ struct TSoulignement {
   int Longueur = 0;
   TColor Couleur = clRed;
   bool Pointille = false;  // dotted instead of wavy
+  bool Lien = false;  // a link: its text in the colour, with a straight line under it
   friend bool operator==(const TSoulignement&, const TSoulignement&) = default;
 };
 
@@ -120,7 +121,7 @@ class TMemo : public TCustomControl {
   bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
   intptr_t TouchesVoulues() const override;
   void Deplacer(int APosition, bool AEtendre);
-  [[nodiscard]] TColor CouleurFond() const;
+  [[nodiscard]] virtual TColor CouleurFond() const;
 
  private:
   struct TParagraphe {
