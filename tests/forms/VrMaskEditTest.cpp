@@ -119,6 +119,7 @@ TEST_F(MaskEditTest, ReleasingTheButtonLeavesTheFocusWhereItWas) {
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(enfonce, 1);
   EXPECT_EQ(relache, 1);
+  EXPECT_TRUE(Autre->Focused());
   EXPECT_EQ(Masque->Height(), 20);
 }
 

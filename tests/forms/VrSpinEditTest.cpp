@@ -38,6 +38,8 @@ class SpinTest : public FormesTest {
 };
 
 TEST_F(SpinTest, TheButtonsStepWithinTheBounds) {
+  Spin->SetFocus();
+  E.Pilote.JusquAuRepos();
   Cliquer(&Spin->BoutonHaut());
   EXPECT_EQ(Spin->Value(), 10);
   EXPECT_TRUE(Hauts.empty());
@@ -45,6 +47,8 @@ TEST_F(SpinTest, TheButtonsStepWithinTheBounds) {
   EXPECT_EQ(Spin->Value(), 9);
   ASSERT_EQ(Bas.size(), 1u);
   EXPECT_EQ(Bas[0], &Spin->BoutonBas());
+  // The buttons never take the focus from the entry.
+  EXPECT_TRUE(Spin->Edit().Focused());
 }
 
 TEST_F(SpinTest, AHeldButtonRepeatsUntilTheBound) {
