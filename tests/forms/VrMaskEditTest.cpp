@@ -86,6 +86,18 @@ TEST_F(MaskEditTest, LeavingAnIncompleteTextSaysSoAndShowsWhere) {
   EXPECT_EQ(Erreurs.size(), 1u);
 }
 
+TEST_F(MaskEditTest, AnEditLeftUntouchedIsNotChecked) {
+  // Tabbing through an empty optional date says nothing.
+  Focus(Masque);
+  Focus(Autre);
+  EXPECT_TRUE(Erreurs.empty());
+  Masque->SetText("12/05/");
+  Focus(Masque);
+  Focus(Autre);
+  EXPECT_TRUE(Erreurs.empty());
+  EXPECT_EQ(Masque->EditText(), "12/05/____");
+}
+
 TEST_F(MaskEditTest, EscapeGivesBackTheTextTheEditWasEnteredWith) {
   Masque->SetText("01/02/2003");
   Focus(Masque);

@@ -238,7 +238,8 @@ bool TCustomMaskEdit::Undo() {
 void TCustomMaskEdit::ValidateError() {}
 
 void TCustomMaskEdit::ValidateEdit() {
-  if (!IsMasked()) return;
+  // Only what the user changed is checked: an optional field passed through stays quiet.
+  if (!IsMasked() || !FModifie) return;
   const int erreur = FMasque.PremiereErreur(TexteUtf16());
   if (erreur < 0) return;
   SetSel(erreur, 0);

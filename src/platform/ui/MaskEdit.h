@@ -90,8 +90,8 @@ class TCustomMaskEdit : public TEdit {
   // The value: unfilled positions as spaces, literals kept when the mask says so.
   std::string Text() const;
   void SetText(const std::string& AText);
-  // Checks the text against the mask; raises EDBEditError with the caret on the first unfilled
-  // position. Run when the edit is left.
+  // Checks the text the user changed against the mask; raises EDBEditError with the caret on the
+  // first unfilled position. Run when the edit is left.
   virtual void ValidateEdit();
   // Gives back the text the edit had when it was entered (Escape).
   void Reset();
