@@ -227,6 +227,18 @@ TEST_F(HtmlViewerTest, DraggingOverThreeLinesSelectsAndCopiesThem) {
   EXPECT_EQ(E.Systeme.LirePressePapiers(), t);
 }
 
+TEST_F(HtmlViewerTest, DraggingBackwardsWithinALineSelectsBetweenThePoints) {
+  Charger("<p><b>un</b> <i>deux</i> <b>trois</b> <i>quatre</i> <b>cinq</b></p>");
+  Glisser(Sur(Noeud("quatre"), 0.5), Sur(Noeud("deux"), 0.5));
+  const std::string t = V->TexteSelection();
+  EXPECT_EQ(t.find("un"), std::string::npos) << t;
+  EXPECT_EQ(t.find("cinq"), std::string::npos) << t;
+  EXPECT_NE(t.find("deux"), std::string::npos) << t;
+  EXPECT_NE(t.find("trois"), std::string::npos) << t;
+  EXPECT_NE(t.find("quatre"), std::string::npos) << t;
+  EXPECT_EQ(t.find('\n'), std::string::npos) << t;
+}
+
 TEST_F(HtmlViewerTest, ClickOnTextLeavesNoSelectionAndFiresTheNodeClick) {
   Charger("<p onclick=\"ProcClic\">un texte cliquable</p>");
   std::vector<std::string> journal;
@@ -594,6 +606,19 @@ TEST_F(HtmlViewerTest, TheDeveloperWindowsComeFromTheRegisteredFactories) {
   m[emDebugger].OnClick();
   EXPECT_FALSE(m[emDebugger].Checked);
   EXPECT_FALSE(m[emNavigation].Enabled);
+  // Closed by its own close box: the entry is unchecked and the next window opens where it was.
+  V->AfficherDebugger(true);
+  ASSERT_NE(V->Debugger(), nullptr);
+  TForm* fenetre = V->Debugger()->Fenetre();
+  fenetre->SetBounds(40, 50, 210, 110);
+  fenetre->Close();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(V->Debugger(), nullptr);
+  EXPECT_FALSE(m[emDebugger].Checked);
+  V->AfficherDebugger(true);
+  ASSERT_NE(V->Debugger(), nullptr);
+  EXPECT_EQ(V->Debugger()->Fenetre()->BoundsRect(), RectTaille(40, 50, 210, 110));
+  V->AfficherDebugger(false);
   FabriquesOutilsHtml() = {};
 }
 
