@@ -55,8 +55,15 @@ TEST_F(SpinTest, AHeldButtonRepeatsUntilTheBound) {
   Spin->SetValue(5);
   E.Pilote.Appuyer(TEcranVirtuel::Centre(Spin->BoutonHaut()));
   EXPECT_EQ(Spin->Value(), 6);
-  E.Pilote.Avancer(TVrBoutonSpin::KDelaiRepetition);
+  // The first repeat at 450 ms, then one every 150 ms, as the flat buttons repeat.
+  E.Pilote.Avancer(400);
+  EXPECT_EQ(Spin->Value(), 6);
+  E.Pilote.Avancer(50);
   EXPECT_EQ(Spin->Value(), 7);
+  E.Pilote.Avancer(149);
+  EXPECT_EQ(Spin->Value(), 7);
+  E.Pilote.Avancer(1);
+  EXPECT_EQ(Spin->Value(), 8);
   E.Pilote.Avancer(10 * TVrBoutonSpin::KIntervalleRepetition);
   EXPECT_EQ(Spin->Value(), 10);
   EXPECT_EQ(Hauts.size(), 5u);  // no event once held at the bound
