@@ -59,6 +59,14 @@ TEST_F(MaskEditTest, TypingFillsPositionsAndStepsOverLiterals) {
   EXPECT_EQ(Masque->EditText(), "1_/_5/20__");
   E.Pilote.Touche('Z', ssCtrl);
   EXPECT_EQ(Masque->EditText(), "12/05/20__");
+  // A refused character typed over a selection loses nothing.
+  Masque->SelectAll();
+  E.Pilote.Taper("x");
+  EXPECT_EQ(Masque->EditText(), "12/05/20__");
+  E.Pilote.Taper("3");
+  EXPECT_EQ(Masque->EditText(), "3_/__/____");
+  E.Pilote.Touche('Z', ssCtrl);
+  EXPECT_EQ(Masque->EditText(), "12/05/20__");
 }
 
 TEST_F(MaskEditTest, PasteGoesThroughTheTypingRules) {

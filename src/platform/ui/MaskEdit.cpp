@@ -257,15 +257,13 @@ bool TCustomMaskEdit::Taper(char16_t AC) {
   if (ReadOnly) return false;
   std::u16string t(TexteUtf16());
   if (SelLength() > 0) {
-    // The selection is blanked first, then the character goes to its first position.
+    // The selection is blanked, then the character goes to its first position; a refused
+    // character leaves the selection as it was.
     const int debut = SelStart();
+    if (const int p = FMasque.EditableSuivante(debut); p < 0 || !FMasque.Accepter(p, AC)) return false;
     for (int i = debut; i < debut + SelLength(); ++i)
       if (FMasque.Editable(i)) t[static_cast<size_t>(i)] = FMasque.Blanc();
     SetSel(debut, 0);
-    if (const int p = FMasque.EditableSuivante(debut); p < 0 || !FMasque.Accepter(p, AC)) {
-      Afficher(std::move(t), debut);
-      return false;
-    }
   }
   int p = FMasque.EditableSuivante(Caret());
   // A literal typed where it stands steps over it.
