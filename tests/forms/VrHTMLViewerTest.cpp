@@ -463,6 +463,32 @@ TEST_F(HtmlViewerTest, ASelectOpensItsListUnderTheFieldAndTakesTheChoice) {
   EXPECT_EQ(champ->ClearText(), "Belgique");
 }
 
+TEST_F(HtmlViewerTest, ASelectNearTheRightEdgeOpensItsListNarrowed) {
+  Charger("<p>Un texte assez long pour pousser le champ loin vers la droite <select name=\"choix\">"
+          "<option>Une option dont le texte est vraiment tres long</option><option>b</option></select></p>");
+  THtmlInLine* champ = Noeud("choix", hiSelect);
+  Cliquer(Sur(champ));
+  auto* liste = dynamic_cast<TVrListBox*>(V->EditeurCourant());
+  ASSERT_NE(liste, nullptr);
+  EXPECT_LE(liste->Left() + liste->Width(), V->Width() - 2);
+  EXPECT_EQ(liste->Left(), champ->Rects()[0].Left);
+}
+
+TEST_F(HtmlViewerTest, WithoutABarKeysDoNothingAndTheTextCursorFollowsSelectText) {
+  Charger("<p>court</p>");
+  ASSERT_FALSE(V->BarreVisible());
+  V->SetFocus();
+  E.Pilote.Touche(VK_NEXT);
+  EXPECT_EQ(V->Position(), 0);
+  V->SelectText = false;
+  const auto avant = V->Cursor;
+  E.Pilote.Deplacer(Sur(Noeud("court")));
+  EXPECT_EQ(V->Cursor, avant);
+  V->SelectText = true;
+  E.Pilote.Deplacer(Sur(Noeud("court"), 0.3));
+  EXPECT_EQ(V->Cursor, crIBeam);
+}
+
 TEST_F(HtmlViewerTest, DisabledFieldsAndANonEditableViewerIgnoreClicks) {
   Charger("<p><input type=\"checkbox\" name=\"a\"/> <input type=\"checkbox\" name=\"b\" disabled/></p>");
   Cliquer(Sur(Noeud("b", hiInput)));
