@@ -135,6 +135,19 @@ TEST_F(ComboTest, TheListIsAsWideAsItsLongestItemUpToTwoThirdsOfTheScreen) {
   EXPECT_EQ(Combo->LargeurListeNecessaire(), sans + rangee / 2);
 }
 
+TEST_F(ComboTest, FreeingTheBoxWhileItsListIsDownIsSafe) {
+  Combo->IndexEntete = 1;
+  Combo->OnComboBoxDrawItem = [](TWinControl*, TCanvas&, int, int, int, const TRect&, uint32_t) {};
+  Cliquer(Combo);
+  ASSERT_TRUE(Combo->DroppedDown());
+  delete Combo;
+  Combo = nullptr;
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Cliquer({5, 5});
+  E.Pilote.Touche(VK_DOWN);
+  E.Pilote.JusquAuRepos();
+}
+
 TEST_F(ComboTest, TheWheelChoosesUnlessSwitchedOff) {
   E.Pilote.Molette(TEcranVirtuel::Centre(*Combo), -120);
   EXPECT_EQ(Combo->ItemIndex(), 0);
