@@ -114,7 +114,8 @@ TEST_F(SpinTest, SpecialKeysReachTheSpinBox) {
   E.Pilote.JusquAuRepos();
   E.Pilote.Touche(VK_ESCAPE);
   E.Pilote.Touche(VK_RETURN);
-  EXPECT_EQ(s->Touches, (std::vector<uint16_t>{VK_ESCAPE, VK_RETURN}));
+  E.Pilote.Touche(VK_TAB);
+  EXPECT_EQ(s->Touches, (std::vector<uint16_t>{VK_ESCAPE, VK_RETURN, VK_TAB}));
 }
 
 struct CasImageNumerique {
