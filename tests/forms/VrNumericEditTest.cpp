@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasSaisie{"TimeInsertsItsSeparator", vtTime, 0, 23.59, "123", "12:3", "", nullptr},
         CasSaisie{"TimeOfOneDigitIsPaddedOnLeaving", vtTime, 0, 23.59, "9", "9", "", "09:00"},
         CasSaisie{"ASeparatorFirstGetsALeadingZero", vtFloat, 0, 0, ".5", "0,5", "", "0,5"},
+        CasSaisie{"AHugeDurationIsHeldToWholeHours", vtHours, 0, 0, "99999999999999999999", "99999999999999999999", "",
+                  "2147483647:00"},
         CasSaisie{"HoursMinutesAboveFiftyNine", vtHours, 0, 0, "7:75", "7:75", "Le nombre de minutes est limité à 59", "7:59"},
         CasSaisie{"MinutesAboveFiftyNine", vtTime, 0, 23.59, "1275", "12:75", "Le nombre de minutes est limité à 59", "12:59"},
         CasSaisie{"TwentyFourHoursBecomesTwentyThree", vtTime, 0, 23.59, "2400", "24:00",
