@@ -10,6 +10,7 @@
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "platform/rtl/Texte.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
 
@@ -50,9 +51,12 @@ char TVrNumericEdit::Separateur() const {
 
 bool TVrNumericEdit::EstSeparateur(char16_t C) const {
   if (C == u',' || C == u'.' || C == u';') return true;
-  if (Separateur() && C == static_cast<unsigned char>(Separateur())) return true;
-  if (C == static_cast<unsigned char>(ParametresRegionaux().DecimalSeparator)) return true;
-  return (FValueType == vtHours || FValueType == vtTime) && C == static_cast<unsigned char>(ParametresRegionaux().TimeSeparator);
+  // A letter chosen as the separator is taken in either case.
+  const auto egal = [C](char S) {
+    return S && C < 0x80 && MinusculeAscii(static_cast<char>(C)) == MinusculeAscii(S);
+  };
+  if (egal(Separateur()) || egal(ParametresRegionaux().DecimalSeparator)) return true;
+  return (FValueType == vtHours || FValueType == vtTime) && egal(ParametresRegionaux().TimeSeparator);
 }
 
 std::string TVrNumericEdit::TexteDeValeur(double V) const {

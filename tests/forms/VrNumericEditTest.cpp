@@ -158,6 +158,17 @@ TEST_F(NumericTest, TheWheelAndTheArrowsStepWithinTheBounds) {
   EXPECT_EQ(Nombre->Value(), 9);
 }
 
+TEST_F(NumericTest, ALetterSeparatorIsTakenInEitherCase) {
+  Nombre->SetValueType(vtHours);
+  Nombre->SetCustomSeparator('h');
+  Vider();
+  E.Pilote.Taper("7H5");
+  EXPECT_EQ(Nombre->Text(), "7h5");
+  EXPECT_EQ(Nombre->InfoTip(), "");
+  Focus(Autre);
+  EXPECT_EQ(Nombre->Text(), "7h50");
+}
+
 TEST_F(NumericTest, BackspaceTakesATrailingSeparatorAlong) {
   Nombre->SetValueType(vtFloat);
   Nombre->SetValue(12.5);
