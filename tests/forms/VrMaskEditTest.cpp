@@ -87,11 +87,15 @@ TEST_F(MaskEditTest, LeavingAnIncompleteTextSaysSoAndShowsWhere) {
   EXPECT_EQ(Erreurs[0], RS_SaisieMasqueInvalide);
   EXPECT_EQ(Masque->SelStart(), 6);
   EXPECT_EQ(Masque->EditText(), "12/05/____");  // nothing is lost
+  // Still short when left again, even untouched this time.
+  Focus(Masque);
+  Focus(Autre);
+  EXPECT_EQ(Erreurs.size(), 2u);
   // The owner may accept what the mask refuses.
   Masque->OnValidation = [](TControl*, bool& AAccepte) { AAccepte = true; };
   Focus(Masque);
   Focus(Autre);
-  EXPECT_EQ(Erreurs.size(), 1u);
+  EXPECT_EQ(Erreurs.size(), 2u);
 }
 
 TEST_F(MaskEditTest, AnEditLeftUntouchedIsNotChecked) {

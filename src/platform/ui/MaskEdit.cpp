@@ -205,6 +205,7 @@ std::string TCustomMaskEdit::Text() const {
 
 void TCustomMaskEdit::SetText(const std::string& AText) {
   FAnnulations.clear();
+  FAVerifier = false;
   if (!IsMasked()) {
     TEdit::SetText(AText);
     return;
@@ -232,6 +233,7 @@ bool TCustomMaskEdit::Undo() {
   FAnnulations.pop_back();
   Afficher(std::move(t), SelStart());
   FModifie = true;
+  FAVerifier = true;
   return true;
 }
 
@@ -239,7 +241,7 @@ void TCustomMaskEdit::ValidateError() {}
 
 void TCustomMaskEdit::ValidateEdit() {
   // Only what the user changed is checked: an optional field passed through stays quiet.
-  if (!IsMasked() || !FModifie) return;
+  if (!IsMasked() || !FAVerifier) return;
   const int erreur = FMasque.PremiereErreur(TexteUtf16());
   if (erreur < 0) return;
   SetSel(erreur, 0);
@@ -279,6 +281,7 @@ bool TCustomMaskEdit::Taper(char16_t AC) {
   const int suivante = FMasque.EditableSuivante(p + 1);
   Afficher(std::move(t), suivante < 0 ? p + 1 : suivante);
   FModifie = true;
+  FAVerifier = true;
   return true;
 }
 
@@ -298,6 +301,7 @@ void TCustomMaskEdit::Effacer(int ADebut, int AFin) {
   AvantRemplacement(0, 0, {}, false);
   Afficher(std::move(t), ADebut);
   FModifie = true;
+  FAVerifier = true;
 }
 
 void TCustomMaskEdit::Coller() {
@@ -431,6 +435,7 @@ void TCustomMaskEdit::WndProc(TMessage& M) {
       // The text must fill the mask: the edit keeps its text, shows where it is short and says so.
       try {
         ValidateEdit();
+        FAVerifier = false;
       } catch (const EDBEditError&) {
         TEdit::WndProc(M);
         Application().HandleException(std::current_exception());

@@ -120,6 +120,8 @@ class TCustomMaskEdit : public TEdit {
   TMasqueSaisie FMasque;
   std::string FTexteEntree;
   bool FModifie = false;
+  // The user changed the text since it was last found whole (or set by the program).
+  bool FAVerifier = false;
   bool FEcriture = false;
   std::vector<std::u16string> FAnnulations;
   std::u16string FAvantMessage;
