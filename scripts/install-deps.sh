@@ -37,6 +37,8 @@ PACKAGES=(
   libgtk-3-dev xvfb xauth xdotool imagemagick
   # the peer of the window start-up benchmark
   zenity
+  # the desktop file source of the real-window file-drop test
+  python3-gi gir1.2-gtk-3.0
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/VrTickCount.h"
+#include "forms/VrHint.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawSarpFont.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -19,7 +20,10 @@ constexpr int KDuree = 5000;
 TMoniteurSaisie::TMoniteurSaisie(TControl& AControle, std::function<void()> ABoutonRelache, bool AFermerSiCache)
     : FControle(AControle), FBoutonRelache(std::move(ABoutonRelache)), FFermerSiCache(AFermerSiCache) {}
 
-TMoniteurSaisie::~TMoniteurSaisie() { FTimer.reset(); }
+TMoniteurSaisie::~TMoniteurSaisie() {
+  FTimer.reset();
+  delete FFenetreTip;
+}
 
 void TMoniteurSaisie::Demarrer(uint8_t ABit) {
   if (FBits & ABit) return;
@@ -37,6 +41,8 @@ void TMoniteurSaisie::Arreter(uint8_t ABit) {
   if (ABit == KTip) {
     FBits &= static_cast<uint8_t>(~KTip);
     FTip.clear();
+    delete FFenetreTip;
+    FFenetreTip = nullptr;
   } else if (ABit == KTenu && (FBits & KTenu)) {
     FBits &= static_cast<uint8_t>(~KTenu);
     if (FBoutonRelache) FBoutonRelache();
@@ -53,6 +59,15 @@ void TMoniteurSaisie::MontrerTip(const std::string& ATexte, bool AFocus) {
   }
   if (!AFocus) return;
   FTip = t;
+  TForm* f = FControle.FormeParente();
+  if (f && f->FenetreCreee() && f->Visible()) {
+    // To the right of the control, past the width of a vertical scroll bar.
+    const TPoint o = FControle.ClientToScreen({0, 0});
+    const int gauche = o.X + FControle.Width() + MulDiv96(17, PPIDe(FControle));
+    if (!FFenetreTip) FFenetreTip = new TInfoTipWindow(&FControle);
+    const TPoint origine = FFenetreTip->DisplayHint(t, TSystemeFenetres::Courant()->ZoneTravail(), {gauche, o.Y});
+    FDecalageTip = {o.X - origine.X, o.Y - origine.Y};
+  }
   Demarrer(KTip);
 }
 
@@ -64,6 +79,10 @@ void TMoniteurSaisie::Tic() {
     return;
   }
   if (FFermerSiCache && !FControle.Showing()) Arreter(KTip);
+  if (FFenetreTip) {
+    const TPoint o = FControle.ClientToScreen({0, 0}), t = FFenetreTip->ClientOrigin();
+    if (o.X - t.X != FDecalageTip.X || o.Y - t.Y != FDecalageTip.Y) Arreter(KTip);  // the control moved
+  }
   if (FBits & KTenu) {
     const TPoint s = TSystemeFenetres::Courant()->PositionSouris();
     const int d = MulDiv96(KDistanceDoubleClic, PPIDe(FControle));

@@ -11,6 +11,8 @@
 #include "platform/ui/Controles.h"
 #include "platform/ws/Timer.h"
 
+class TInfoTipWindow;
+
 class TMoniteurSaisie {
  public:
   static constexpr uint8_t KTip = 1;
@@ -23,9 +25,12 @@ class TMoniteurSaisie {
   void Demarrer(uint8_t ABit);
   void Arreter(uint8_t ABit);
   bool Actif(uint8_t ABit) const { return (FBits & ABit) != 0; }
-  // The tip's text, trimmed; an empty text closes it; an unfocused edit shows none.
+  // The tip's text, trimmed; an empty text closes it; an unfocused edit shows none. A shown form
+  // shows it in an info tip window to the right of the control, closed when the control moves.
   void MontrerTip(const std::string& ATexte, bool AFocus);
   const std::string& Tip() const { return FTip; }
+  // The window showing the tip, null while closed.
+  TInfoTipWindow* FenetreTip() const { return FFenetreTip; }
   // A press on the inner button at AX, AY: the edit takes the mouse and posts itself the press.
   void AppuyerBouton(int AX, int AY);
   // A left press on the text: true when it follows a double click closely (a triple click, which
@@ -43,6 +48,8 @@ class TMoniteurSaisie {
   int FCompteur = 0;
   int64_t FDernierDoubleClic = 0;
   std::string FTip;
+  TInfoTipWindow* FFenetreTip = nullptr;  // owned by the control as a component
+  TPoint FDecalageTip;
   std::unique_ptr<TTimer> FTimer;
 };
 

@@ -1,5 +1,6 @@
 #include "forms/ServicesFormes.h"
 
+#include <memory>
 #include <vector>
 
 #include "core/I_MessageSimple.h"
@@ -8,7 +9,9 @@
 #include "forms/GestionSkin.h"
 #include "forms/ImplGestionCacheImages.h"
 #include "forms/ImplGestionMessageSimpleSkin.h"
+#include "forms/NotificationsBarreTaches.h"
 #include "forms/VrFichePatience.h"
+#include "forms/VrHint.h"
 #include "forms/VrMessages.h"
 #include "forms/VrPoliceSymboles.h"
 
@@ -17,6 +20,11 @@ namespace {
 std::vector<TGUID>& Inscrits() {
   static std::vector<TGUID> l;
   return l;
+}
+
+std::unique_ptr<THintManager>& GestionnaireHints() {
+  static std::unique_ptr<THintManager> g;
+  return g;
 }
 
 void Inscrire(const TGUID& AGuid, IInterface* AService) {
@@ -38,10 +46,13 @@ void InstallerServicesFormes() {
   Inscrire(IGestionSkin::IID, static_cast<IInterface*>(Creer<TGestionSkin>(source)));
   Inscrire(IGestionCacheImages::IID, static_cast<IInterface*>(Creer<TGestionCacheImages>()));
   Inscrire(IInstanciateurFabriqueMerePatience::IID, static_cast<IInterface*>(Creer<TInstanciateurFabriqueMerePatienceSkin>()));
+  if (!GestionnaireHints()) GestionnaireHints() = std::make_unique<THintManager>();
+  Inscrire(ITaskbarNotifications::IID, static_cast<IInterface*>(Creer<TNotificationsBarreTaches>()));
 }
 
 void DesinstallerServicesFormes() {
   TPileMessagesEnAttente::Liberer();
+  GestionnaireHints().reset();
   auto& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
   for (auto it = Inscrits().rbegin(); it != Inscrits().rend(); ++it) d.SupprimerExtension(*it);
   Inscrits().clear();

@@ -46,6 +46,8 @@ class TVrCustomEdit : public TEdit {
   TRect RectTexte() const;
   // The text of the information tip shown to the right of the edit; empty when closed.
   const std::string& InfoTip() const { return FMoniteur.Tip(); }
+  // The window showing it (owned by the edit), null while closed.
+  class TInfoTipWindow* FenetreInfoTip() const { return FMoniteur.FenetreTip(); }
   virtual void ShowInfoTip(const std::string& ATexte);
 
   // Undo the last change (Ctrl+Z); false when nothing is left to undo.

@@ -24,6 +24,7 @@ void TVrButton::WndProc(TMessage& AMessage) {
     return;
   }
   TButton::WndProc(AMessage);
+  if ((AMessage.Msg == CM_TEXTCHANGED || AMessage.Msg == CM_FONTCHANGED) && FAutoSize) AjusterTaille();
 }
 
 const char* TVrButton::Etat() const {
@@ -50,86 +51,4 @@ void TVrButton::Paint() {
   c.DrawText(Caption(), z, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
-void TVrLabel::Paint() {
-  TCanvas& c = Canvas();
-  c.Brush.Style = TBrushStyle::bsClear;
-  c.Font = Font();
-  c.Font.Color = ThemeCourant().Couleur(Enabled() ? "forme.texte" : "bouton.desactive.texte");
-  TRect r = ClientRect();
-  c.DrawText(Caption(), r, Alignement);
-}
-
-TVrCheckBox::TVrCheckBox(TComponent* AOwner) : TCustomControl(AOwner) {
-  TabStop = true;
-  SetHeight(17);
-}
-
-void TVrCheckBox::SetChecked(bool AValeur) {
-  if (FChecked == AValeur) return;
-  FChecked = AValeur;
-  Invalidate();
-}
-
-void TVrCheckBox::Paint() {
-  const TTheme& t = ThemeCourant();
-  TCanvas& c = Canvas();
-  const int n = t.Metrique("case.taille");
-  const TRect boite = RectTaille(0, (Height() - n) / 2, n, n);
-  c.Brush.Style = TBrushStyle::bsSolid;
-  c.Brush.Color = t.Couleur("forme.fond");
-  c.FillRect(ClientRect());
-  PeindreMarque(c, boite);
-  c.Brush.Style = TBrushStyle::bsClear;
-  c.Font = Font();
-  c.Font.Color = t.Couleur(Enabled() ? "forme.texte" : "bouton.desactive.texte");
-  TRect z = Rect(n + 5, 0, Width(), Height());
-  c.DrawText(Caption(), z, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-}
-
-void TVrCheckBox::PeindreMarque(TCanvas& c, const TRect& boite) {
-  const TTheme& t = ThemeCourant();
-  c.Brush.Color = t.Couleur(Focused() ? "bouton.focus.bordure" : "case.bordure");
-  c.FrameRect(boite);
-  if (FChecked) {
-    c.Brush.Color = t.Couleur("case.coche");
-    c.FillRect(Rect(boite.Left + 3, boite.Top + 3, boite.Right - 3, boite.Bottom - 3));
-  }
-}
-
-void TVrCheckBox::Click() {
-  SetChecked(!FChecked);
-  TCustomControl::Click();
-}
-
-void TVrCheckBox::KeyDown(uint16_t& AKey, TShiftState AShift) {
-  if (AKey == VK_SPACE) {
-    Click();
-    AKey = 0;
-    return;
-  }
-  TCustomControl::KeyDown(AKey, AShift);
-}
-
-void TVrRadioButton::SetChecked(bool AValeur) {
-  TVrCheckBox::SetChecked(AValeur);
-  if (!AValeur || !Parent()) return;
-  for (int i = 0; i < Parent()->ControlCount(); ++i)
-    if (auto* r = dynamic_cast<TVrRadioButton*>(Parent()->Controls(i)); r && r != this) r->TVrCheckBox::SetChecked(false);
-}
-
-void TVrRadioButton::Click() {
-  SetChecked(true);
-  TCustomControl::Click();
-}
-
-void TVrRadioButton::PeindreMarque(TCanvas& c, const TRect& rond) {
-  const TTheme& t = ThemeCourant();
-  c.Pen.Style = TPenStyle::psSolid;
-  c.Pen.Color = t.Couleur(Focused() ? "bouton.focus.bordure" : "case.bordure");
-  c.Ellipse(rond);
-  if (Checked()) {
-    c.Pen.Style = TPenStyle::psClear;
-    c.Brush.Color = t.Couleur("case.coche");
-    c.Ellipse(Rect(rond.Left + 3, rond.Top + 3, rond.Right - 3, rond.Bottom - 3));
-  }
-}
+TVrLabel::TVrLabel(TComponent* AOwner) : TVrCustomLabel(AOwner) { Alignement = DT_LEFT | DT_WORDBREAK; }

@@ -9,6 +9,7 @@
 
 #include "forms/Theme.h"
 #include "graphics/VrDrawSarpFont.h"
+#include "graphics/VrDrawText.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Ressources.h"
@@ -207,9 +208,10 @@ void DessinerTextesJauge(TCanvas& c, const TTheme& t, const TImageJauge& A, int 
   const int hauteur = std::max(6, (d - epaisseur - image) / 2 / n);
   c.Font.Height = hauteur;
   int y = r.Bottom - (epaisseur + hauteur * n + 2);
+  // A one-pixel white outline keeps the text readable over the ring.
   for (const auto& l : lignes) {
-    TRect z = Rect(r.Left + epaisseur, y, r.Right - epaisseur, y + hauteur);
-    c.DrawText(l, z, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    const TRect z = Rect(r.Left + epaisseur, y, r.Right - epaisseur, y + hauteur);
+    (void)DessinerTexteDansRect(c, z, l, taCenter, odtLigneUnique | odtHalo, clWhite);
     y += hauteur;
   }
 }

@@ -56,6 +56,8 @@ void TVrCustomLabel::AppliquerStyle(bool AChaud) {
   }
   if (FLblStyle != TypeLblStyle::lBaseConnaissance) Transparent = FLblStyle != TypeLblStyle::lDark;
   SetFont(f);
+  FCouleurPreset = f.Color;
+  FPresetSombre = ThemeSombreActif();
   FApplication = false;
   Invalidate();
 }
@@ -76,7 +78,7 @@ void TVrCustomLabel::WndProc(TMessage& M) {
         TCanvasImage c(i);
         c.Font = Font();
         TRect r = ClientRect();
-        c.DrawText(Caption(), r, DT_CALCRECT | DT_NOPREFIX | (WordWrap ? DT_WORDBREAK : 0));
+        c.DrawText(Caption(), r, DT_CALCRECT | (FormatTexte() & (DT_NOPREFIX | DT_WORDBREAK)));
         const bool uneLigne = r.Height() <= c.TextHeight("0");
         if (r.Width() <= Width() && (r.Height() <= Height() || uneLigne)) info->HintStr->clear();
       }
@@ -94,7 +96,13 @@ void TVrCustomLabel::Click() {
   if (EstLien() && !Adresse.empty()) OuvrirUrl(Adresse, true);
 }
 
+uint32_t TVrCustomLabel::FormatTexte() const {
+  const bool coupe = WordWrap || (Alignement & DT_WORDBREAK);
+  return Alignement | DT_NOPREFIX | (coupe ? DT_WORDBREAK : DT_SINGLELINE);
+}
+
 void TVrCustomLabel::Paint() {
+  if (FPresetSombre != ThemeSombreActif() && Font().Color == FCouleurPreset) AppliquerStyle(false);
   TCanvas& c = Canvas();
   const TRect r = ClientRect();
   if (!Transparent) {
@@ -106,5 +114,5 @@ void TVrCustomLabel::Paint() {
   c.Font = Font();
   if (!Enabled()) c.Font.Color = CouleurTexteParDefaut(false);
   TRect t = r;
-  c.DrawText(Caption(), t, DT_LEFT | DT_NOPREFIX | (WordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+  c.DrawText(Caption(), t, FormatTexte());
 }

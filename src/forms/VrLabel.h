@@ -23,6 +23,8 @@ class TVrCustomLabel : public TLabel {
   bool EstLien() const { return FLblStyle == TypeLblStyle::lHyperText || FLblStyle == TypeLblStyle::lBaseConnaissance; }
   bool Transparent = true;
   bool WordWrap = false;
+  // DT_* alignment flags (DT_WORDBREAK wraps as WordWrap does).
+  uint32_t Alignement = DT_LEFT;
   // Opened through the safe URL opener when a hyperlink label is clicked (empty: nothing).
   std::string Adresse;
   TOnHint OnHint;
@@ -34,6 +36,10 @@ class TVrCustomLabel : public TLabel {
 
  private:
   void AppliquerStyle(bool AChaud);
+  uint32_t FormatTexte() const;
+  // The font colour the preset gave, so that a theme change recolours what the preset coloured.
+  TColor FCouleurPreset = clNone;
+  bool FPresetSombre = false;
   TypeLblStyle FLblStyle = TypeLblStyle::lDefault;
   bool FApplication = false;
   bool FHintAutomatique = true;

@@ -203,7 +203,7 @@ void TAutoCloseListBox::DropDown(TPoint AHautGaucheHote, const std::vector<std::
   const int n = std::min(static_cast<int>(AItems.size()), NombreLignesMax);
   FBornes = RectTaille(AHautGaucheHote.X + origine.X, hautHote + AHauteurHote + 1,
                        std::max(LargeurContenu(), ALargeurMin), hauteurElement * n + m);
-  const TRect travail = TSystemeFenetres::Courant()->ZoneTravail();
+  const TRect travail = TSystemeFenetres::Courant()->ZoneTravailPres(FBornes);
   if (FBornes.Bottom > travail.Bottom) {
     const int dessous = travail.Bottom - FBornes.Top;
     const int dessus = hautHote - travail.Top;

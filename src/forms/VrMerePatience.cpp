@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "forms/NotificationsBarreTaches.h"
+
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/ui/Application.h"
 
@@ -72,6 +74,8 @@ TVrMerePatience::TVrMerePatience(TComponent* AOwner, IPtr<IDesactivateurFenetres
 
 TVrMerePatience::~TVrMerePatience() {
   FJauge->Arreter();
+  if (Visible())
+    if (IPtr<ITaskbarNotifications> b = NotificationsBarreTaches()) b->Effacer();
   if (FDesactivateur) FDesactivateur->Reactiver();
   if (FNotification) FNotification->OublierMerePatience(FIdentifiant);
 }
@@ -95,6 +99,11 @@ void TVrMerePatience::Rafraichir() {
 void TVrMerePatience::MettreAJourJauge(bool ATraiterMessages) {
   const bool restant = (FOptions & VrPOAfficherRestant) && !(FOptions & VrPODecroissant);
   FJauge->SetProgression(FMin, FMax, restant ? FMax - FPosition : FPosition);
+  if (Visible())
+    if (IPtr<ITaskbarNotifications> b = NotificationsBarreTaches()) {
+      b->SetMaximumProgression(FMax);
+      b->SetValeurProgression(FPosition);
+    }
   if (ATraiterMessages && (FOptions & (VrPOAvecInterruption | VrPOForcerProcessMessage)))
     if (TApplication* a = ApplicationSiCreee()) a->ProcessMessages();
 }
@@ -106,12 +115,17 @@ void TVrMerePatience::Afficher() {
   TForm* parent = Application().ActiveForm();
   CentrerSur(parent && parent != this ? parent : Application().MainForm() != this ? Application().MainForm() : nullptr);
   Show();
+  if (IPtr<ITaskbarNotifications> b = NotificationsBarreTaches()) {
+    if (FOptions & VrPOInfinie) b->ProgressionIndeterminee();
+    else b->ProgressionNormale();
+  }
   FJauge->Demarrer();
   if (FDesactiverALAffichage) FDesactivateur->Desactiver();
 }
 
 void TVrMerePatience::Masquer() {
   Hide();
+  if (IPtr<ITaskbarNotifications> b = NotificationsBarreTaches()) b->Effacer();
   FJauge->Arreter();
   FDesactivateur->Reactiver();
   FDesactiverALAffichage = true;

@@ -4,6 +4,7 @@
 
 #include "core/I_InformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
+#include "forms/NotificationsBarreTaches.h"
 #include "forms/Theme.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/ui/Application.h"
@@ -42,6 +43,8 @@ TVrCustomMessage::TVrCustomMessage(TComponent* AOwner, TVrBDBoutons ABoutons, co
 
 TVrCustomMessage::~TVrCustomMessage() {
   if (Pile()) Pile()->Oublier(this);
+  if (FNotifieBarreTaches)
+    if (IPtr<ITaskbarNotifications> b = NotificationsBarreTaches()) b->Effacer();
 }
 
 void TVrCustomMessage::CreerTitre() {
@@ -53,6 +56,22 @@ void TVrCustomMessage::CreerTitre() {
   const TJeuxCouleurs jeu{0xEEDFE9, 0xF7C5DC, 0xA35588, 0x88326A, ""};
   FTitre->CouleurPanneau = jeu.CouleurFoncee;
   FTitre->BoutonAide = false;
+  FTitre->OnAideClick = [this](TControl*) {
+    if (OnBoutonAideClick) OnBoutonAideClick(this);
+  };
+}
+
+void TVrCustomMessage::NotifierBarreTaches(bool AConfirmation) {
+  IPtr<ITaskbarNotifications> b = NotificationsBarreTaches();
+  if (!b) return;
+  FNotifieBarreTaches = true;
+  if (AConfirmation) b->ConfirmationAffichee();
+  else b->InformationAffichee();
+}
+
+void TVrCustomMessage::SetIdentifiantAide(const std::string& AIdentifiant, TVrBoutonTitre* ABoutonAide) {
+  TVrCustomBoiteDeDialogue::SetIdentifiantAide(AIdentifiant, ABoutonAide);
+  if (FTitre) FTitre->SetIdentifiantAide(AIdentifiant);
 }
 
 int TVrCustomMessage::HauteurZoneTitre() const { return FTitre ? FTitre->Top() + FTitre->Height() : 0; }
@@ -102,19 +121,28 @@ TVrInformation::TVrInformation(TComponent* AOwner, TControl* AContenu, TVrBDBout
     : TVrCustomMessage(AOwner, ABoutons | BoutonsBD({VrBFermer}), "Information - " + TitreApplication(), AContenu) {
   TVrInformation::Personnaliser();
 }
-void TVrInformation::Personnaliser() { AppliquerGenre(KCouleurInformation, "message.information", true); }
+void TVrInformation::Personnaliser() {
+  AppliquerGenre(KCouleurInformation, "message.information", true);
+  NotifierBarreTaches(false);
+}
 
 TVrConfirmation::TVrConfirmation(TComponent* AOwner, TVrBDBoutons ABoutons, TControl* AContenu)
     : TVrCustomMessage(AOwner, ABoutons, "Confirmation - " + TitreApplication(), AContenu) {
   TVrConfirmation::Personnaliser();
 }
-void TVrConfirmation::Personnaliser() { AppliquerGenre(KCouleurConfirmation, "message.confirmation", false); }
+void TVrConfirmation::Personnaliser() {
+  AppliquerGenre(KCouleurConfirmation, "message.confirmation", false);
+  NotifierBarreTaches(true);
+}
 
 TVrMrFiche::TVrMrFiche(TComponent* AOwner, const std::string& ATitre, TControl* AContenu)
     : TVrCustomMessage(AOwner, BoutonsBD({VrBFermer}), ATitre, AContenu) {
   TVrMrFiche::Personnaliser();
 }
-void TVrMrFiche::Personnaliser() { AppliquerGenre(KCouleurFiche, "message.fiche", false); }
+void TVrMrFiche::Personnaliser() {
+  AppliquerGenre(KCouleurFiche, "message.fiche", false);
+  NotifierBarreTaches(false);
+}
 
 // ---- the pending-message queue ----
 

@@ -30,6 +30,8 @@ class TVrCustomMessage : public TVrCustomBoiteDeDialogue, public IGestionEmpilab
   TModalResult AfficherMessage(bool AAttendre);
   TModalResult Afficher() override { return AfficherMessage(true); }
   TEvenementControle OnBoutonAideClick;
+  // With the help of the windows registered, the title shows the help button for the identifier.
+  void SetIdentifiantAide(const std::string& AIdentifiant, TVrBoutonTitre* ABoutonAide = nullptr) override;
 
  protected:
   virtual void Personnaliser() { FEnAttente = false; }
@@ -38,9 +40,12 @@ class TVrCustomMessage : public TVrCustomBoiteDeDialogue, public IGestionEmpilab
   void CreerTitre() override;
   int HauteurZoneTitre() const override;
   void FocaliserBoutonParDefaut();
+  // The taskbar entry asks for attention until the message goes.
+  void NotifierBarreTaches(bool AConfirmation);
 
  private:
   friend class TPileMessagesEnAttente;
+  bool FNotifieBarreTaches = false;
   TVrPanelTitre* FTitre = nullptr;
   bool FEnAttente = false;
   bool FLibererApresAffichage = false;

@@ -155,7 +155,7 @@ void TVrCustomNCheckBox::AjouterCase(TVrCheckBox* c, const std::string& ATexte, 
   c->OnClick = std::move(AOnClick);
   c->SetLeft(std::max(0, ANiveau) * KMargeGauche);
   Inserer(ANom.empty() ? ATexte : ANom, c, APosition);
-  c->SetChecked(ACoche);
+  c->SetCocheSansEvenement(ACoche);
 }
 
 void TVrCustomNCheckBox::AjouterUnBouton(const std::string& ATitre, const std::string& ANom, int APosition,

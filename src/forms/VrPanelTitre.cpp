@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cassert>
 
+#include "forms/MonsieurFiche.h"
 #include "forms/Theme.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawSarpFont.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "html/VrDrawHTML.h"
 #include "html/VrHTMLUtils.h"
+#include "platform/canvas/CanvasCairo.h"
 
 namespace {
 
@@ -202,6 +205,7 @@ void TVrCustomPanelTitre::SetTitre(const std::string& ATitre) {
 }
 
 void TVrCustomPanelTitre::SetOptionTitre(TFontStyles AStyle) {
+  FDocumentTitreAJour = false;
   FStyleTitre = AStyle;
   Invalider();
 }
@@ -226,8 +230,17 @@ void TVrCustomPanelTitre::SetIcone(const TypeInfoChar& AGlyphe) {
 }
 
 void TVrCustomPanelTitre::SetIdentifiantAide(const std::string& AIdentifiant) {
+  const bool avant = !FIdentifiantAide.empty();
   FIdentifiantAide = AIdentifiant;
+  if (avant || !AIdentifiant.empty()) MettreAJourBoutonAide();
   Invalider();
+}
+
+void TVrCustomPanelTitre::MettreAJourBoutonAide() {
+  IPtr<IMonsieurFiche> aide = AideFiches();
+  const bool visible = !FIdentifiantAide.empty() && aide;
+  SetBoutonVisible(Aide, visible);
+  if (visible) SetTexteBouton(Aide, aide->TexteAide(FIdentifiantAide));
 }
 
 TVrBoutonTitre* TVrCustomPanelTitre::Bouton(int ANumero) const {
@@ -274,8 +287,11 @@ void TVrCustomPanelTitre::ClicBouton(int ANumero) {
     case Photo: appeler(OnPhotoClick); break;
     case Contact: appeler(OnContactClick); break;
     case Assistant: appeler(OnAssistantClick); break;
-    // No form-help service in this program: the caller's handler answers.
-    case Aide: appeler(OnAideClick); break;
+    // The help page of the identifier when the help of the windows answers, else the caller.
+    case Aide:
+      if (IPtr<IMonsieurFiche> aide = AideFiches(); aide && !FIdentifiantAide.empty()) aide->AfficherAide(FIdentifiantAide);
+      else appeler(OnAideClick);
+      break;
     case Punaise: appeler(OnPunaiseClick); break;
     case PleinEcran: appeler(OnPleinEcranClick); break;
     case Configuration: appeler(OnConfigurationClick); break;
@@ -361,7 +377,37 @@ void TVrCustomPanelTitre::SynchroniserExpand() {
   }
 }
 
-bool TVrCustomPanelTitre::AUnTitre() const { return !Caption().empty() && Caption() != Name; }
+bool TVrCustomPanelTitre::AUnTitre() const { return !FTitreHtml.empty() || (!Caption().empty() && Caption() != Name); }
+
+void TVrCustomPanelTitre::SetTitreHtml(const std::string& AHtml) {
+  FTitreHtml = AHtml;
+  if (!FDocumentTitre) {
+    FDocumentTitre = std::make_unique<THtmlDocument>();
+    FDocumentTitre->SetDocMargin(0);
+  }
+  FDocumentTitreAJour = false;
+  Invalider();
+}
+
+void TVrCustomPanelTitre::PreparerDocumentTitre() {
+  FDocumentTitre->SetDefaultFont(Font().Name, Font().Size(), FStyleTitre);
+  // The title colour is the default: the title's own colours stay.
+  const TColor couleur = CouleurTexte();
+  if (FDocumentTitreAJour && couleur == FCouleurDocumentTitre) return;
+  FDocumentTitreAJour = true;
+  FCouleurDocumentTitre = couleur;
+  FDocumentTitre->SetHTMLString("<div style=\"color:" + CouleurVersHtml(couleur) +
+                                 ((FStyleTitre & fsBold) ? ";font-weight:bold" : "") + "\">" + FTitreHtml + "</div>");
+}
+
+TSize TVrCustomPanelTitre::MesurerTitreHtml() {
+  PreparerDocumentTitre();
+  TImage i(1, 1);
+  TCanvasImage c(i);
+  TypeDrawErrors e = 0;
+  const TRect r = FDocumentTitre->Draw(c, Rect(0, 0, 4000, 4000), Options({doCalcSize, doCompactMode}), e);
+  return {r.Width(), r.Height()};
+}
 
 bool TVrCustomPanelTitre::ADeplacer() const {
   for (const auto& zone : FZones)
@@ -455,7 +501,8 @@ void TVrCustomPanelTitre::Disposer() {
       c.Font = Font();
       c.Font.Style = FStyleTitre;
       if (gauche == 0 || FControleGauche) gauche += FEspacement;
-      const int l = std::min(c.TextWidth(Caption()), std::max(0, droite - gauche - N));
+      const int naturelle = FTitreHtml.empty() ? c.TextWidth(Caption()) : MesurerTitreHtml().cx;
+      const int l = std::min(naturelle, std::max(0, droite - gauche - N));
       FRectTitre = Rect(gauche, 0, gauche + l, H);
       gauche += l;
     }
@@ -526,7 +573,18 @@ void TVrCustomPanelTitre::Paint() {
   if (FDispositionNecessaire || ADeplacer()) Disposer();
   if (auto* icone = dynamic_cast<TVrIconeTitre*>(FControleGauche)) icone->Couleur = CouleurTexte();
   TCanvas& c = Canvas();
-  if (AUnTitre() && !FRectTitre.IsEmpty()) {
+  if (!FTitreHtml.empty() && !FRectTitre.IsEmpty()) {
+    // Centred on the height of a line of the title font.
+    PreparerDocumentTitre();
+    c.Font = Font();
+    c.Font.Style = FStyleTitre;
+    const int h = c.TextHeight("0");
+    const int haut = FRectTitre.Top + (FRectTitre.Height() - h) / 2;
+    TypeDrawErrors e = 0;
+    c.Brush.Style = TBrushStyle::bsClear;
+    FDocumentTitre->Draw(c, Rect(FRectTitre.Left, haut, FRectTitre.Right, FRectTitre.Bottom),
+                         Options({doCompactMode, doDoNotEraseBkg}), e);
+  } else if (AUnTitre() && !FRectTitre.IsEmpty()) {
     c.Brush.Style = TBrushStyle::bsClear;
     c.Font = Font();
     c.Font.Style = FStyleTitre;
@@ -554,7 +612,11 @@ void TVrCustomPanelTitre::WndProc(TMessage& AMessage) {
   c.Font = Font();
   c.Font.Style = FStyleTitre;
   // A cut title is offered whole.
-  if (c.TextWidth(Caption()) > FRectTitre.Width())
+  if (!FTitreHtml.empty()) {
+    const TSize n = MesurerTitreHtml();
+    if (n.cx > FRectTitre.Width() || n.cy > FRectTitre.Height())
+      *info->HintStr = "<div style=\"font-weight: bold\">" + FTitreHtml + "</div>";
+  } else if (c.TextWidth(Caption()) > FRectTitre.Width())
     *info->HintStr = "<div style=\"font-weight: bold\">" + TexteVersHtmlAvecBr(Caption()) + "</div>";
 }
 

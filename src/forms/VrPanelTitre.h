@@ -12,6 +12,8 @@
 #include "forms/VrSkinPanel.h"
 #include "graphics/VrSarpFontCombinaisons.h"
 
+class THtmlDocument;
+
 enum class TypeTitre : uint8_t { TT_Principal, TT_Secondaire, TT_SecondaireSkin, TT_PiedDePage, TT_CommandesApplication };
 
 // A glyph button of the title bar; with a group index it stays down until clicked again.
@@ -80,6 +82,9 @@ class TVrCustomPanelTitre : public TVrSkinPanel {
   bool ContientControle(TControl* AControle) const;
 
   void SetTitre(const std::string& ATitre);
+  // A title in HTML, drawn by the HTML engine in place of the caption; empty: the caption.
+  void SetTitreHtml(const std::string& AHtml);
+  const std::string& TitreHtml() const { return FTitreHtml; }
   void SetOptionTitre(TFontStyles AStyle);
   void SetCouleurTexteTitre(TColor AColor);
   void SetIcone(const TypeInfoChar& AGlyphe);
@@ -158,6 +163,14 @@ class TVrCustomPanelTitre : public TVrSkinPanel {
   TVrBoutonTitre* FBoutons[9] = {};
   std::vector<TCtrlRef> FZones[3];
   std::string FIdentifiantAide;
+  std::string FTitreHtml;
+  std::unique_ptr<THtmlDocument> FDocumentTitre;
+  TColor FCouleurDocumentTitre = clNone;
+  bool FDocumentTitreAJour = false;
+  // The natural size of the HTML title in the title font.
+  TSize MesurerTitreHtml();
+  void PreparerDocumentTitre();
+  void MettreAJourBoutonAide();
 };
 
 class TVrPanelTitre : public TVrCustomPanelTitre {

@@ -135,12 +135,50 @@ TImage TVrPopupMenu::CreerImageItem(const TypeInfoChar& AGlyphe) {
   return image;
 }
 
-TColor TVrPopupMenu::CouleurFond() const { return ThemeCourant().Couleur("menu.fond"); }
-TColor TVrPopupMenu::CouleurCadre() const { return ThemeCourant().Couleur("menu.bordure"); }
-TColor TVrPopupMenu::CouleurTexte(uint32_t AEtat) const {
+namespace {
+TColor CouleurTexteTheme(uint32_t AEtat) {
   return ThemeCourant().Couleur((AEtat & (edMenuGrise | edMenuDesactive | edMenuInactif)) ? "menu.desactive.texte"
                                                                                           : "menu.texte");
 }
+TColor CouleurSelectionTheme(bool AInactif) {
+  return ThemeCourant().Couleur(AInactif ? "menu.selection.desactive.fond" : "menu.selection.fond");
+}
+
+// The theme's item: background by state, glyph (or image) in the gutter, caption.
+void DessinerItemTheme(TMenu& AMenu, TMenuItem* AItem, TCanvas& C, const TRect& R, uint32_t AEtat) {
+  const bool inactif = (AEtat & (edMenuGrise | edMenuDesactive | edMenuInactif)) != 0;
+  C.Brush.Style = TBrushStyle::bsSolid;
+  C.Brush.Color = (AEtat & edMenuSelectionne) ? CouleurSelectionTheme(inactif) : ThemeCourant().Couleur("menu.fond");
+  C.FillRect(R);
+  const int gouttiere = AMenu.LargeurGouttiere(R.Height());
+  auto* d = dynamic_cast<TDrawMenuItem*>(AItem);
+  if (d && !d->Glyphe.CharsString().empty()) {
+    TypeInfoChar g = d->Glyphe;
+    if (g.FontColor == clNone || g.FontColor == 0) g.FontColor = CouleurTexteTheme(AEtat);
+    C.Font = AMenu.Font;
+    C.Brush.Style = TBrushStyle::bsClear;
+    DessinerSarpFont(C,
+                     Rect(R.Left + AMenu.Echelle(4), R.Top + AMenu.Echelle(2), R.Left + gouttiere, R.Bottom - AMenu.Echelle(2)),
+                     g, taLeftJustify, taVerticalCenter);
+  } else {
+    AMenu.DessinerImage(AItem, C, R, !inactif);
+  }
+  C.Font = AMenu.Font;
+  C.Font.Color = CouleurTexteTheme(AEtat);
+  if (d) C.Font.Style = d->StyleFonte;
+  if (AItem->Default) C.Font.Style |= fsBold;
+  C.Brush.Style = TBrushStyle::bsClear;
+  TRect t = R;
+  t.Left += gouttiere + AMenu.Echelle(6);
+  t.Right -= AMenu.Echelle(20);
+  C.DrawText(AItem->Caption(), t, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+}
+}  // namespace
+
+TColor TVrPopupMenu::CouleurFond() const { return ThemeCourant().Couleur("menu.fond"); }
+TColor TVrPopupMenu::CouleurCadre() const { return ThemeCourant().Couleur("menu.bordure"); }
+TColor TVrPopupMenu::CouleurTexte(uint32_t AEtat) const { return CouleurTexteTheme(AEtat); }
+TColor TVrPopupMenu::CouleurSelection(bool AInactif) const { return CouleurSelectionTheme(AInactif); }
 
 TSize TVrPopupMenu::MesurerItem(TMenuItem* AItem, TCanvas& C) {
   TSize t = TPopupMenu::MesurerItem(AItem, C);
@@ -152,42 +190,21 @@ TSize TVrPopupMenu::MesurerItem(TMenuItem* AItem, TCanvas& C) {
 }
 
 void TVrPopupMenu::DessinerItem(TMenuItem* AItem, TCanvas& C, const TRect& R, uint32_t AEtat) {
-  const TTheme& theme = ThemeCourant();
-  const bool inactif = (AEtat & (edMenuGrise | edMenuDesactive | edMenuInactif)) != 0;
-  const bool choisi = (AEtat & edMenuSelectionne) != 0;
-  C.Brush.Style = TBrushStyle::bsSolid;
-  C.Brush.Color = choisi ? theme.Couleur(inactif ? "menu.selection.desactive.fond" : "menu.selection.fond")
-                         : theme.Couleur("menu.fond");
-  C.FillRect(R);
-  const int gouttiere = LargeurGouttiere(R.Height());
-  auto* d = dynamic_cast<TDrawMenuItem*>(AItem);
-  C.Font = Font;
-  C.Font.Color = CouleurTexte(AEtat);
-  if (d && !d->Glyphe.CharsString().empty()) {
-    TypeInfoChar g = d->Glyphe;
-    if (g.FontColor == clNone || g.FontColor == 0) g.FontColor = C.Font.Color;
-    C.Brush.Style = TBrushStyle::bsClear;
-    DessinerSarpFont(C, Rect(R.Left + Echelle(4), R.Top + Echelle(2), R.Left + gouttiere, R.Bottom - Echelle(2)), g,
-                     taLeftJustify, taVerticalCenter);
-  } else {
-    const TImageList* images =
-        AItem->Parent() && AItem->Parent()->SubMenuImages ? AItem->Parent()->SubMenuImages : Images;
-    if (images && AItem->ImageIndex() >= 0 && AItem->ImageIndex() < images->Count()) {
-      const TImage& im = images->Image(AItem->ImageIndex());
-      images->Draw(C, R.Left + (gouttiere - im.Width()) / 2, R.Top + (R.Height() - im.Height()) / 2,
-                   AItem->ImageIndex(), !inactif);
-    } else if (!AItem->Bitmap.Empty()) {
-      C.Draw(R.Left + (gouttiere - AItem->Bitmap.Width()) / 2, R.Top + (R.Height() - AItem->Bitmap.Height()) / 2,
-             AItem->Bitmap, inactif ? 96 : 255);
-    }
-  }
-  C.Font = Font;
-  C.Font.Color = CouleurTexte(AEtat);
-  if (d) C.Font.Style = d->StyleFonte;
-  if (AItem->Default) C.Font.Style |= fsBold;
-  C.Brush.Style = TBrushStyle::bsClear;
-  TRect t = R;
-  t.Left += gouttiere + Echelle(6);
-  t.Right -= Echelle(20);
-  C.DrawText(AItem->Caption(), t, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+  DessinerItemTheme(*this, AItem, C, R, AEtat);
+}
+
+// ---- main menu ----
+
+TVrMainMenu::TVrMainMenu(TComponent* AOwner) : TMainMenu(AOwner) {
+  OwnerDraw = true;
+  Font.Name = "Tahoma";
+  Font.SetSize(8);
+}
+
+TColor TVrMainMenu::CouleurFond() const { return ThemeCourant().Couleur("menu.fond"); }
+TColor TVrMainMenu::CouleurCadre() const { return ThemeCourant().Couleur("menu.bordure"); }
+TColor TVrMainMenu::CouleurTexte(uint32_t AEtat) const { return CouleurTexteTheme(AEtat); }
+TColor TVrMainMenu::CouleurSelection(bool AInactif) const { return CouleurSelectionTheme(AInactif); }
+void TVrMainMenu::DessinerItem(TMenuItem* AItem, TCanvas& C, const TRect& R, uint32_t AEtat) {
+  DessinerItemTheme(*this, AItem, C, R, AEtat);
 }

@@ -67,6 +67,7 @@ class TVrPopupMenu : public TPopupMenu {
   TColor CouleurFond() const override;
   TColor CouleurCadre() const override;
   TColor CouleurTexte(uint32_t AEtat) const override;
+  TColor CouleurSelection(bool AInactif) const override;
   TSize MesurerItem(TMenuItem* AItem, TCanvas& ACanvas) override;
   // The theme's look: background by state, glyph in the gutter, caption with its accelerator.
   void DessinerItem(TMenuItem* AItem, TCanvas& ACanvas, const TRect& ARect, uint32_t AEtat) override;
@@ -77,4 +78,15 @@ class TVrPopupMenu : public TPopupMenu {
 
  private:
   void CliqueRecherche();
+};
+
+// The main menu of a skinned form (shown by a TBarreMenu): the popup menu's look in the theme.
+class TVrMainMenu : public TMainMenu {
+ public:
+  explicit TVrMainMenu(TComponent* AOwner);
+  TColor CouleurFond() const override;
+  TColor CouleurCadre() const override;
+  TColor CouleurTexte(uint32_t AEtat) const override;
+  TColor CouleurSelection(bool AInactif) const override;
+  void DessinerItem(TMenuItem* AItem, TCanvas& ACanvas, const TRect& ARect, uint32_t AEtat) override;
 };

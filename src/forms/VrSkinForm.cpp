@@ -4,7 +4,10 @@
 
 #include "core/SingletonDictionnaireExtensions.h"
 #include "forms/GestionSkin.h"
+#include "forms/MonsieurFiche.h"
+#include "forms/VrPanelTitre.h"
 #include "forms/Theme.h"
+#include "forms/VrStdCtrls.h"
 #include "platform/ui/Application.h"
 
 TVrSkinForm::TVrSkinForm(TComponent* AOwner, int AGenreSkin, TGenreFenetre AGenre) : TForm(AOwner, AGenre) {
@@ -19,18 +22,40 @@ TVrSkinForm::~TVrSkinForm() = default;
 uint8_t TVrSkinForm::AjusterPositionEtTaille() {
   TSystemeFenetres* systeme = TSystemeFenetres::Courant();
   if (Parent() || !systeme) return 0;
-  const TRect zone = systeme->ZoneTravail();
+  const TRect zone = ZoneTravailReference();
   TRect r = BoundsRect();
   uint8_t drapeaux = 0;
+  bool ascenseurs = true;
+  AutoriserAscenseurs(ascenseurs);
   if (r.Width() > zone.Width()) {
+    if (ascenseurs) {
+      AdapterBordureAuStyle();
+      // The bar takes room at the bottom: the form grows by it, within the work area.
+      if (!FAscenseurHAjoute) r.Bottom = r.Top + std::min(r.Height() + FDefilement.Epaisseur(), zone.Height());
+      FAscenseurHAjoute = true;
+      HorzScrollBar().SetRange(ClientRect().Width());
+      HorzScrollBar().SetPosition(0);
+    }
     r.Left = zone.Left;
     r.Right = zone.Right;
     drapeaux = 5;
+  } else if (FAscenseurHAjoute && HorzScrollBar().Range() <= ClientRect().Width()) {
+    MasquerAscenseurHorizontal();
+    r = Rect(r.Left, r.Top, r.Right, r.Top + Height());
   }
   if (r.Height() > zone.Height()) {
+    if (ascenseurs) {
+      AdapterBordureAuStyle();
+      if (!FAscenseurVAjoute) r.Right = r.Left + std::min(r.Width() + FDefilement.Epaisseur(), zone.Width());
+      FAscenseurVAjoute = true;
+      VertScrollBar().SetRange(ClientRect().Height());
+    }
     r.Top = zone.Top;
     r.Bottom = zone.Bottom;
     drapeaux |= 10;
+  } else if (FAscenseurVAjoute && VertScrollBar().Range() <= ClientRect().Height()) {
+    MasquerAscenseurVertical();
+    r = Rect(r.Left, r.Top, r.Left + Width(), r.Bottom);
   }
   if (Position != TPosition::poScreenCenter && Position != TPosition::poMainFormCenter &&
       Position != TPosition::poOwnerFormCenter) {
@@ -65,7 +90,7 @@ void TVrSkinForm::WndProc(TMessage& AMessage) {
     case WM_AJUSTERMONITEUR: {
       TSystemeFenetres* systeme = TSystemeFenetres::Courant();
       if (!Visible() || !systeme) return;
-      const TRect zone = systeme->ZoneTravail();
+      const TRect zone = systeme->ZoneTravailPres(BoundsRect());
       int l = std::max(Left(), zone.Left), t = std::max(Top(), zone.Top);
       const int w = std::min(Width(), zone.Width()), h = std::min(Height(), zone.Height());
       if (l + w > zone.Right) l = zone.Right - w;
@@ -74,7 +99,12 @@ void TVrSkinForm::WndProc(TMessage& AMessage) {
       return;
     }
     case WM_MESSAGEDIFFERE:
+      if (FAscenseurVAjoute && VertScrollBar().Range() != ClientRect().Height()) MasquerAscenseurVertical();
       (void)AjusterPositionEtTaille();
+      return;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      (void)TraiterDefilement(AMessage);
       return;
     default:
       TForm::WndProc(AMessage);
@@ -109,7 +139,7 @@ void TVrSkinForm::SetSansBordure(bool AValeur) {
 }
 
 void TVrSkinForm::CentrerSur(TForm* AForme) {
-  TRect zone = AForme ? AForme->BoundsRect() : TSystemeFenetres::Courant()->ZoneTravail();
+  TRect zone = AForme ? AForme->BoundsRect() : TSystemeFenetres::Courant()->ZoneTravailPres(BoundsRect());
   SetBounds(zone.Left + (zone.Right - zone.Left - Width()) / 2, zone.Top + (zone.Bottom - zone.Top - Height()) / 2, Width(),
             Height());
 }
@@ -140,8 +170,95 @@ void TVrSkinForm::Paint() {
   c.FillRect(Rect(r.Right - b, r.Top, r.Right, r.Bottom));
 }
 
+TRect TVrSkinForm::ZoneTravailReference() const {
+  TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+  // The monitor of the window this one belongs to, else of the foreground one, else its own.
+  TForm* reference = FormeProprietaire ? FormeProprietaire : dynamic_cast<TForm*>(Owner());
+  if (!reference || reference == this || !reference->Visible()) reference = FichePremierPlan();
+  if (!reference || reference == this || !reference->Visible()) return systeme->ZoneTravailPres(BoundsRect());
+  return systeme->ZoneTravailPres(reference->BoundsRect());
+}
+
+void TVrSkinForm::SetIdentifiantAide(const std::string& AIdentifiant, TVrBoutonTitre* ABoutonAide) {
+  FIdentifiantAide = AIdentifiant;
+  if (!ABoutonAide) return;
+  ABoutonAide->OnClick = [this](TControl* ASender) { AideDemandee(ASender); };
+  const TypeInfoChar aide = TypeInfoChar::CreateBasic(0xF128, clNone, efsNormal, rNormal);
+  ABoutonAide->SetImages(aide, aide);
+}
+
+void TVrSkinForm::AideDemandee(TControl* ASender) {
+  IPtr<IMonsieurFiche> aide = AideFiches();
+  if (!FIdentifiantAide.empty() && aide) {
+    aide->AfficherAide(FIdentifiantAide);
+    return;
+  }
+  if (OnBoutonAideTitreClick) OnBoutonAideTitreClick(ASender);
+}
+
 TForm* FichePremierPlan() {
   TApplication& a = Application();
   if (TForm* f = a.ActiveForm()) return f;
   return a.MainForm();
+}
+
+// ---- scroll bars ----
+
+void TVrSkinForm::AutoriserAscenseurs(bool& AAutoriser) {
+  if (FenetreCreee() && Fenetre().Etat() == TFenetreSysteme::TEtatFenetre::efMaximise) AAutoriser = false;
+}
+
+void TVrSkinForm::AdapterBordureAuStyle() {
+  // Under the theme the style does not draw the bars: the form scrolls with the wheel itself.
+  FDefilementMolette = true;
+  if (!FDefilement.FabriqueBarre)
+    FDefilement.FabriqueBarre = [](TWinControl* AHote) -> TScrollBar* { return new TVrScrollBar(AHote); };
+}
+
+void TVrSkinForm::AjusterAscenseurs() {
+  if (FDefilement.AjusterAscenseurs()) Realign();
+}
+
+void TVrSkinForm::MasquerAscenseurHorizontal() {
+  if (!FAscenseurHAjoute) return;
+  FAscenseurHAjoute = false;
+  const int e = FDefilement.Epaisseur();
+  HorzScrollBar().SetPosition(0);
+  HorzScrollBar().SetRange(0);
+  SetBounds(Left(), Top(), Width(), std::max(0, Height() - e));
+  Realign();
+}
+
+void TVrSkinForm::MasquerAscenseurVertical() {
+  if (!FAscenseurVAjoute) return;
+  FAscenseurVAjoute = false;
+  const int e = FDefilement.Epaisseur();
+  VertScrollBar().SetPosition(0);
+  VertScrollBar().SetRange(0);
+  SetBounds(Left(), Top(), std::max(0, Width() - e), Height());
+  Realign();
+}
+
+void TVrSkinForm::AlignControls(TRect& ARect) {
+  FDefilement.UseWheelForScrolling = false;
+  FDefilement.AvantAlignement(ARect);
+  TForm::AlignControls(ARect);
+  FDefilement.ApresAlignement();
+}
+
+bool TVrSkinForm::DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) {
+  if (TForm::DoMouseWheel(AShift, ADelta, AMousePos)) return true;
+  if (!FDefilementMolette || !VertScrollBar().IsScrollBarVisible()) return false;
+  VertScrollBar().SetPosition(VertScrollBar().Position() + (ADelta < 0 ? KCranMolette : -KCranMolette));
+  return true;
+}
+
+bool TVrSkinForm::TraiterDefilement(TMessage& M) {
+  const TEvenementDefilement& e = M.Msg == WM_HSCROLL ? OnDefilementHorizontal : OnDefilementVertical;
+  if (e) {
+    int position = static_cast<int>(M.LParam);
+    e(this, static_cast<uint8_t>(M.WParam), position);
+    M.LParam = position;
+  }
+  return FDefilement.TraiterMessage(M);
 }

@@ -5,11 +5,16 @@
 
 #include <memory>
 
+#include "forms/VrFondu.h"
 #include "forms/VrSkin.h"
+#include "forms/VrToastControle.h"
 #include "platform/ui/Formes.h"
+#include "platform/ui/ScrollBox.h"
 #include "platform/ws/Timer.h"
 
 // How other code places, shows, hides and frees a form without knowing its class.
+class TVrBoutonTitre;
+
 class IWindowForm {
  public:
   virtual ~IWindowForm() = default;
@@ -33,7 +38,10 @@ class IVrForm {
   virtual bool EstModale() const = 0;
 };
 
-class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public IVrForm {
+// A scroll notification of a form or frame: the scroll code and the position, which it may change.
+using TEvenementDefilement = std::function<void(TControl* ASender, uint8_t ACode, int& APosition)>;
+
+class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public IVrForm, public IControleDefilant {
  public:
   // Every ordinary window takes skin kind 1; AGenreSkin < 0: no skin asked.
   TVrSkinForm(TComponent* AOwner, int AGenreSkin = 1, TGenreFenetre AGenre = TGenreFenetre::gfDialogue);
@@ -53,6 +61,23 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   bool GetFermetureForcee() const override { return FFermetureForcee; }
   bool EstModale() const override { return Modal(); }
   bool CloseQuery() override { return FFermetureForcee || TForm::CloseQuery(); }
+
+  // Scroll bars: a form cut to the work area keeps its layout and scrolls over it.
+  TDefilement& Defilement() override { return FDefilement; }
+  TControlScrollBar& HorzScrollBar() { return FDefilement.HorzScrollBar; }
+  TControlScrollBar& VertScrollBar() { return FDefilement.VertScrollBar; }
+  TEvenementDefilement OnDefilementHorizontal;
+  TEvenementDefilement OnDefilementVertical;
+  // The wheel scrolls the form 120 pixels a notch (set once the form was given scroll bars).
+  bool DefilementMolette() const { return FDefilementMolette; }
+  // Each bar is shown exactly when its range exceeds the client width or height.
+  void AjusterAscenseurs();
+  // Hide a shown bar and give its room back (the form shrinks by the bar).
+  void MasquerAscenseurHorizontal();
+  void MasquerAscenseurVertical();
+  // Whether fitting may add scroll bars (not to a maximised form).
+  virtual void AutoriserAscenseurs(bool& AAutoriser);
+  virtual void AdapterBordureAuStyle();
 
   // Fired once after a burst of size changes (the timer restarts at each change).
   TEvenementControle OnPostResize;
@@ -74,6 +99,9 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   // height; past the right or bottom edge it moves back (not when centred). Answers the flags
   // (bit 0 moved left, bit 1 moved up, bit 2 width fitted, bit 3 height fitted).
   uint8_t AjusterPositionEtTaille();
+  // The work area it is fitted into: the monitor nearest to the form it belongs to, else to the
+  // foreground form, else its own.
+  TRect ZoneTravailReference() const;
   // The same once the messages pending now are handled.
   void PosterMessageDiffere();
   static constexpr uint32_t WM_AJUSTERMONITEUR = 0x3400;
@@ -81,15 +109,49 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   void SetVisible(bool AVisible) override;
   void WndProc(TMessage& AMessage) override;
 
+ 
+  // The form's toast (from the application's toast factory; none while it has set none).
+  void AfficherToast(uint8_t AGenre, const std::string& ATexte, bool ADansLeCoin) { FToast.Afficher(AGenre, ATexte, ADansLeCoin); }
+  // Hidden after ADureeMs.
+  void AfficherToastTemporaire(uint8_t AGenre, const std::string& ATexte, bool ADansLeCoin, uint32_t ADureeMs) {
+    FToast.AfficherTemporaire(AGenre, ATexte, ADansLeCoin, ADureeMs);
+  }
+  void MasquerToast() { FToast.Masquer(); }
+  bool ToastVisible() const { return FToast.Visible(); }
+
+  // Shows a hidden form, or hides a visible one, fading in 200 ms.
+  void AfficherEnFondu() { FFondu.Afficher(); }
+  void MasquerEnFondu() { FFondu.Masquer(); }
+  bool Animation() const { return FFondu.EnCours(); }
+
+  // The form's page of the help; with a title button, the button becomes the help button.
+  virtual void SetIdentifiantAide(const std::string& AIdentifiant, TVrBoutonTitre* ABoutonAide = nullptr);
+  const std::string& IdentifiantAide() const { return FIdentifiantAide; }
+  // Help asked through the title's help button while no help page answers.
+  TEvenementControle OnBoutonAideTitreClick;
+  // Opens the form's help page, else calls OnBoutonAideTitreClick.
+  void AideDemandee(TControl* ASender);
+
  protected:
   void EffacerFond(TCanvas& ACanvas) override;
   void Paint() override;
 
  private:
+  TVrToastControle FToast{*this};
+  TVrFondu FFondu{*this};
+  std::string FIdentifiantAide;
   TVrCustomSkinnable FSkinnable{this};
   bool FSansBordure = false;
   bool FFermetureForcee = false;
   std::unique_ptr<TTimer> FTimerPostResize;
+  TDefilement FDefilement{*this};
+  bool FDefilementMolette = false;
+  // The bars fitting added (their room was added to the form).
+  bool FAscenseurHAjoute = false, FAscenseurVAjoute = false;
+  void AlignControls(TRect& ARect) override;
+  bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
+  // The form's scroll notifications, then the scrolling.
+  bool TraiterDefilement(TMessage& AMessage);
 };
 
 // The form that owns new modal windows: the active one, else the main form.

@@ -3,10 +3,26 @@
 // ancestor (when given a parent and before their background is erased) and paint it from the theme.
 // A frame is the reusable pane (message bodies, the steps of the launcher); a panel groups controls.
 
-#include "forms/VrSkin.h"
-#include "platform/ui/Controles.h"
+#include <string>
+#include <vector>
 
-class TVrSkinPanel : public TCustomControl, public ISkinnable {
+#include "forms/I_InfoDebug.h"
+#include "forms/VrSkin.h"
+#include "forms/VrToastControle.h"
+#include "forms/VrUtilitairesControles.h"
+#include "graphics/VrDrawText.h"
+#include "graphics/VrSarpFontCombinaisons.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/ScrollBox.h"
+
+// The effect a file drop would have, as the desktop shows it.
+enum class TDragCursor : uint8_t { dcCopy, dcLink, dcMove };
+class TVrSkinPanel;
+using TFileDragAction = std::function<bool(TVrSkinPanel* ASender, TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor)>;
+using TFileDragLeave = std::function<bool(TVrSkinPanel* ASender)>;
+using TFileCustomDrag = std::function<void(TVrSkinPanel* ASender, TPoint AMousePos, TRect& ADragRect)>;
+
+class TVrSkinPanel : public TCustomControl, public ISkinnable, public IInfoDebug {
  public:
   explicit TVrSkinPanel(TComponent* AOwner, const char* AElement = "panneau.fond") : TCustomControl(AOwner), FElement(AElement) {}
   VR_SKINNABLE_PAR_DETENTEUR
@@ -15,16 +31,90 @@ class TVrSkinPanel : public TCustomControl, public ISkinnable {
   bool ParentBackground = false;
   TEvenementControle OnPeindre;
 
+
+  // The panel's toast, as the skinned form's.
+  void AfficherToast(uint8_t AGenre, const std::string& ATexte, bool ADansLeCoin) { FToast.Afficher(AGenre, ATexte, ADansLeCoin); }
+  void AfficherToastTemporaire(uint8_t AGenre, const std::string& ATexte, bool ADansLeCoin, uint32_t ADureeMs) {
+    FToast.AfficherTemporaire(AGenre, ATexte, ADansLeCoin, ADureeMs);
+  }
+  void MasquerToast() { FToast.Masquer(); }
+  bool ToastVisible() const { return FToast.Visible(); }
+
+  std::vector<std::string> InfosDebug() override;
+
+  // Files dragged from the desktop: only existing files count; a drag without any is refused
+  // before any handler runs. Without handlers the files are taken as a copy, the frame covering
+  // the whole panel. The handlers read the files from FichiersGlisses.
+  TFileDragAction OnFileDragEnter, OnFileDrop, OnFileDragOver;
+  TFileDragLeave OnFileDragLeave;
+  TFileCustomDrag OnFileCustomDrag;
+  const std::vector<std::string>& FichiersGlisses() const { return FFichiersGlisses; }
+  // The frame veiled while files are over the panel (empty when none), and the last answer.
+  const TRect& CadreGlisser() const { return FCadreGlisser; }
+  bool GlisserAccepte() const { return FGlisserAccepte; }
+  void WndProc(TMessage& AMessage) override;
+
  protected:
   void EffacerFond(TCanvas& ACanvas) override;
   void Paint() override;
+  virtual bool DoFileDragEnter(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor);
+  virtual bool DoFileDrop(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor);
+  virtual bool DoFileDragOver(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor, bool& AAfficherCadre);
+  virtual bool DoFileDragLeave();
 
  private:
+  void LireFichiersGlisses(const std::vector<std::string>& AFichiers);
+  void GlisserFichiers(TGlisserFichiers& AGlisser);
   TVrCustomSkinnable FSkinnable{this};
   const char* FElement;
+  TVrToastControle FToast{*this};
+  std::vector<std::string> FFichiersGlisses;
+  TRect FCadreGlisser;
+  bool FGlisserAccepte = false;
 };
 
-class TVrSkinFrame : public TVrSkinPanel {
+class TVrSkinFrame : public TVrSkinPanel, public IControleDefilant {
  public:
-  explicit TVrSkinFrame(TComponent* AOwner) : TVrSkinPanel(AOwner, "cadre.fond") {}
+  explicit TVrSkinFrame(TComponent* AOwner) : TVrSkinPanel(AOwner, "cadre.fond") { InitialiserDefilement(); }
+
+  // A text drawn over the whole client area, which then takes the frame's colour; empty: none.
+  const std::string& ShowCaption() const { return FShowCaption; }
+  void SetShowCaption(const std::string& ATexte);
+  void SetShowCaptionHAlign(TAlignment AAlignement);
+  void SetShowCaptionVAlign(TVerticalAlignment AAlignement);
+  // pcfDefault: the theme's default font; pcfMainInformation: bold; pcfCustomized: the frame's own.
+  void SetShowCaptionFormat(TypePCaptionFormat AFormat);
+  // Where the text was last drawn (empty when none).
+  const TRect& RectCaption() const { return FRectCaption; }
+  // The panel's lines, and where the caption was drawn when there is one.
+  std::vector<std::string> InfosDebug() override;
+
+  // Scroll bars in step with the content: each shown exactly when its range exceeds the frame's
+  // width or height. The owner sets the ranges, or AutoScroll takes them from the children.
+  TDefilement& Defilement() override { return FDefilement; }
+  TControlScrollBar& HorzScrollBar() { return FDefilement.HorzScrollBar; }
+  TControlScrollBar& VertScrollBar() { return FDefilement.VertScrollBar; }
+  void SetAutoScroll(bool AValeur);
+  // The scroll code and the position, which the handler may change.
+  std::function<void(TControl* ASender, uint8_t ACode, int& APosition)> OnDefilementHorizontal;
+  std::function<void(TControl* ASender, uint8_t ACode, int& APosition)> OnDefilementVertical;
+  void ScaleBy(int AM, int AD) override;
+  void WndProc(TMessage& AMessage) override;
+
+ protected:
+  void Paint() override;
+
+  void AlignControls(TRect& ARect) override;
+  void ControleDeplace(TControl* AControl) override { FDefilement.ControleDeplace(AControl); }
+  bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
+  void TraiterDefilement(TMessage& AMessage);
+
+ private:
+  std::string FShowCaption;
+  TAlignment FShowCaptionHAlign = taCenter;
+  TVerticalAlignment FShowCaptionVAlign = taVerticalCenter;
+  TypePCaptionFormat FShowCaptionFormat = pcfDefault;
+  TRect FRectCaption;
+  void InitialiserDefilement();
+  TDefilement FDefilement{*this};
 };

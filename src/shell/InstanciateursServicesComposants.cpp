@@ -1,5 +1,7 @@
 #include "shell/InstanciateursServicesComposants.h"
 
+#include <algorithm>
+
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
 
@@ -32,11 +34,6 @@ TForm* FormeDe(TControl* AControle) {
 IPtr<IInstanciateurToast> TInstanciateursServicesComposants::InstanciateurToast() {
   if (Toast) return Toast;
   return CreerInterface<IInstanciateurToast, TInstanciateurToast>();
-}
-
-IPtr<IInstanciateursServicesComposants>& InstanciateursServicesComposants() {
-  static IPtr<IInstanciateursServicesComposants> registre;
-  return registre;
 }
 
 TVrToastForm::TVrToastForm(TControl* AProprietaire)
@@ -80,6 +77,11 @@ void TVrToastForm::Paint() {
   c.DrawText(glyphe, g, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   c.Font.Name = "Arial";
   c.Font.SetSize(10);
-  TRect t = Rect(33, 5, r.Right - 8, r.Bottom - 5);
-  c.DrawText(FTexte, t, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+  // Wrapped lines are centred as a block: measured first.
+  const TRect zone = Rect(33, 5, r.Right - 8, r.Bottom - 5);
+  TRect mesure = zone;
+  c.DrawText(FTexte, mesure, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+  const int h = std::min(mesure.Height(), zone.Height());
+  TRect t = Rect(zone.Left, zone.Top + (zone.Height() - h) / 2, zone.Right, zone.Top + (zone.Height() - h) / 2 + h);
+  c.DrawText(FTexte, t, DT_CENTER | DT_WORDBREAK);
 }

@@ -31,6 +31,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
+#include "forms/VrPopupMenu.h"
 #include "platform/ws/BoucleEvenements.h"
 
 namespace {
@@ -622,6 +623,12 @@ void TApplicationCommuneGraphique::Initialiser() {
     if (InstanciateursServicesComposants()) (void)Supports(InstanciateursServicesComposants()->InstanciateurSpellRichEditDialog(), f);
     return f;
   });
+  // The popup menus' search entry opens the search the registry holds (nothing while it holds none).
+  DefinirSourceRechercheMenu([]() -> IPtr<IInstanciateurSearchPopupMenuItem> {
+    IPtr<IInstanciateurSearchPopupMenuItem> r;
+    if (const auto& registre = InstanciateursServicesComposants()) Supports(registre->InstanciateurSearchPopupMenuItem(), r);
+    return r;
+  });
   TApplicationCommuneTremalin::Initialiser();
   // Wait windows: skinned on a window layer, none without one.
   FPatienceAjoutee = !GetExtension<IInstanciateurFabriqueMerePatience>(true);
@@ -654,6 +661,7 @@ void TApplicationCommuneGraphique::Finaliser() {
   if (FPatienceAjoutee) SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
   TApplicationCommuneTremalin::Finaliser();
   if (FMessagesAjoutes) SupprimerExtension(IPileGestionMessageSimple::IID);
+  DefinirSourceRechercheMenu(nullptr);
   DefinirFournisseurInstanciateurCorrection(nullptr);
   InstanciateursServicesComposants().reset();
 }

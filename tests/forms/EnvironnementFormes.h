@@ -9,6 +9,7 @@
 #include "forms/GestionSkin.h"
 #include "forms/ServicesFormes.h"
 #include "forms/VrBoiteDeDialogue.h"
+#include "forms/VrSkinForm.h"
 #include "platform/ui/EcranVirtuel.h"
 
 class FormesTest : public ::testing::Test {
@@ -16,7 +17,8 @@ class FormesTest : public ::testing::Test {
   void SetUp() override {
     OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = false;
     InstallerServicesFormes();
-    Principale = Application().CreateForm<TForm>();
+    // A skinned host, as every window of the program: its body follows the theme.
+    Principale = Application().CreateForm<TVrSkinForm>(1, TGenreFenetre::gfPrincipale);
     Principale->SetBounds(100, 100, 400, 300);
     Principale->Show();
   }
@@ -37,5 +39,5 @@ class FormesTest : public ::testing::Test {
   void Cliquer(TControl* AControle) { E.Pilote.Cliquer(TEcranVirtuel::Centre(*AControle)); }
 
   TEcranVirtuel E;
-  TForm* Principale = nullptr;
+  TVrSkinForm* Principale = nullptr;
 };

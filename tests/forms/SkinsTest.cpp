@@ -252,7 +252,7 @@ struct CasAjustement {
   TRect Bornes;
   TPosition Position;
   uint8_t Drapeaux;
-  TRect Attendu;  // on the 1280 x 1024 screen
+  TRect Attendu;  // on the 1280 x 1024 screen (a scroll bar added takes 16 pixels more)
 };
 
 class AjustementMoniteurTest : public FormesTest, public ::testing::WithParamInterface<CasAjustement> {};
@@ -272,8 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasAjustement{"inside", Rect(100, 100, 500, 400), TPosition::poDesigned, 0, Rect(100, 100, 500, 400)},
                       CasAjustement{"past_the_corner", Rect(1200, 900, 1500, 1100), TPosition::poDesigned, 3,
                                     Rect(980, 824, 1280, 1024)},
-                      CasAjustement{"too_wide", Rect(50, 100, 2050, 400), TPosition::poDesigned, 5, Rect(0, 100, 1280, 400)},
-                      CasAjustement{"too_high", Rect(50, 0, 350, 1500), TPosition::poDesigned, 10, Rect(50, 0, 350, 1024)},
+                      CasAjustement{"too_wide", Rect(50, 100, 2050, 400), TPosition::poDesigned, 5, Rect(0, 100, 1280, 416)},
+                      CasAjustement{"too_high", Rect(50, 0, 350, 1500), TPosition::poDesigned, 10, Rect(50, 0, 366, 1024)},
                       CasAjustement{"centred_is_not_moved", Rect(1200, 900, 1500, 1100), TPosition::poScreenCenter, 0,
                                     Rect(1200, 900, 1500, 1100)}),
     [](const auto& I) { return std::string(I.param.Nom); });

@@ -36,6 +36,10 @@ class PopupSkinTest : public FormesTest {
     const TPoint p = TEcranVirtuel::Ecran(*Principale, 20, 20);
     Menu->Popup(p.X, p.Y);
   }
+  static TPoint Centre(const TMenuItem* AItem) {
+    const TRect r = RectItemMenuOuvert(AItem);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
   TVrPopupMenu* Menu = nullptr;
   std::vector<std::string> Journal;
 };
@@ -69,6 +73,32 @@ INSTANTIATE_TEST_SUITE_P(PopupSkin, RechercheMenuTest,
                                            CasRecherche{"SixteenCommands", 16, 0, true},
                                            CasRecherche{"HiddenItemsDoNotCount", 15, 3, false}),
                          [](const auto& I) { return std::string(I.param.Nom); });
+
+struct TRechercheFactice : TObjetInterfacable, IInstanciateurSearchPopupMenuItem {
+  TRechercheFactice() : TObjetInterfacable(true) {}
+  void Rechercher(TVrPopupMenu* AMenu) override { Menus.push_back(AMenu); }
+  std::vector<TVrPopupMenu*> Menus;
+};
+IPtr<TRechercheFactice>& Recherche() {
+  static IPtr<TRechercheFactice> r;
+  return r;
+}
+
+TEST_F(PopupSkinTest, TheSearchEntryOpensTheInstalledSearch) {
+  for (int i = 0; i < 16; ++i) Menu->AjouterItem("Commande " + std::to_string(i), Noter());
+  auto chercher = [this] {
+    E.Pilote.Touche(VK_DOWN);
+    E.Pilote.Touche(VK_RETURN);
+  };
+  OuvrirPuis(chercher);  // nothing installed: nothing happens
+  Recherche() = IPtr<TRechercheFactice>(Creer<TRechercheFactice>());
+  DefinirSourceRechercheMenu([]() -> IPtr<IInstanciateurSearchPopupMenuItem> { return Recherche(); });
+  OuvrirPuis(chercher);
+  DefinirSourceRechercheMenu(nullptr);
+  EXPECT_EQ(Recherche()->Menus, std::vector<TVrPopupMenu*>{Menu});
+  EXPECT_TRUE(Journal.empty());
+  Recherche() = nullptr;
+}
 
 TEST_F(PopupSkinTest, TheEventsFrameTheOpeningAndTheChoiceComesBetween) {
   Menu->AjouterItem("&Copier", Noter());
@@ -182,6 +212,37 @@ INSTANTIATE_TEST_SUITE_P(PopupSkin, ImagesMenuTest,
                          ::testing::Values(CasImageMenu{"clair", false}, CasImageMenu{"sombre", true}),
                          [](const auto& I) { return std::string(I.param.Nom); });
 
+TEST_F(PopupSkinTest, TheSkinnedMenuBarOpensItsMenusInTheThemeColours) {
+  Skin()->SetThemeSombre(true);
+  auto* principal = new TVrMainMenu(Principale);
+  auto* fichier = new TMenuItem(principal);
+  fichier->SetCaption("&Fichier");
+  principal->Items()->Add(fichier);
+  auto* quitter = new TDrawMenuItem(principal);
+  quitter->SetCaption("&Quitter");
+  quitter->OnClick = Noter();
+  fichier->Add(quitter);
+  auto* barre = new TBarreMenu(Principale);
+  barre->SetParent(Principale);
+  barre->SetMenu(principal);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(E.Pilote.Image(Principale->Fenetre().Id()).Couleur(barre->Width() - 3, 3), ThemeCourant().Couleur("menu.fond"));
+  TColor item = clNone, menu = clNone;
+  principal->OnNiveauOuvert = [&](TMenuItem*) {
+    E.Systeme.Poster([&] {
+      const TRect r = barre->RectItem(0);
+      item = E.Pilote.Image(Principale->Fenetre().Id()).Couleur(r.Left + 2, r.Top + 3);
+      menu = E.Pilote.Image(FenetresMenuOuvertes().at(0)->Fenetre().Id()).Couleur(5, 5);
+      E.Pilote.Cliquer(Centre(quitter));
+    });
+  };
+  const TRect r = barre->RectItem(0);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*barre, r.Left + 5, r.Top + 5));
+  EXPECT_EQ(item, ThemeCourant().Couleur("menu.selection.fond"));
+  EXPECT_EQ(menu, ThemeCourant().Couleur("menu.fond"));
+  EXPECT_EQ(Journal, std::vector<std::string>{"Quitter"});
+}
+
 // ---- the context-menu model ----
 
 class MenuContextuelTest : public PopupSkinTest {
@@ -189,7 +250,7 @@ class MenuContextuelTest : public PopupSkinTest {
   void SetUp() override {
     PopupSkinTest::SetUp();
     Sources = new TPopupMenu(Principale);
-    Modele = MakeInterfaced<TMenuContextuel>(Menu);
+    Modele = IPtr<TMenuContextuel>(Creer<TMenuContextuel>(Menu));
   }
   TMenuItem* Source(const std::string& ACaption, TMenuItem* AParent = nullptr) {
     auto* i = new TMenuItem(Sources);

@@ -6,33 +6,15 @@
 #include <optional>
 
 #include "core/ParametresRegionaux.h"
+#include "JourFixe.h"
 #include "inputs/ModeleCalendrier.h"
 #include "platform/thread/Horloge.h"
 
 namespace {
 
-TDateTime D(int AJour, int AMois, int AAnnee) { return EncodeDate(AAnnee, AMois, AJour); }
-
-// 2024-03-15 12:00 UTC on the program's clock (milliseconds since 1601).
-constexpr int64_t MidiLe15Mars2024 = (1'710'504'000LL + 11'644'473'600LL) * 1000;
-
 class ModeleCalendrierTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) FTz = tz;
-    setenv("TZ", "UTC", 1);
-    tzset();
-    DefinirLocaleRegionale("fr-FR");
-  }
-  void TearDown() override {
-    DefinirLocaleRegionale(LocaleEnvironnement());
-    if (FTz) setenv("TZ", FTz->c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-  std::optional<std::string> FTz;
-  THorlogeVirtuelle FHorloge{1'000'000, MidiLe15Mars2024};
-  THorlogeInstallee FInstallee{FHorloge};
+  TJourFixe FJour;
 };
 
 TEST_F(ModeleCalendrierTest, AujourdhuiEtDefautsViennentDeLHorloge) {

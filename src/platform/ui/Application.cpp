@@ -5,27 +5,11 @@
 #include <cstdio>
 
 #include "platform/canvas/CanvasCairo.h"
+#include "platform/ui/FenetreHint.h"
 
 namespace {
 TApplication* GApplication = nullptr;
 
-// The hint window: a bordered pop-up that shows one text.
-class TFenetreHint : public TForm {
- public:
-  explicit TFenetreHint(TComponent* AOwner) : TForm(AOwner, TGenreFenetre::gfBulle) { SetColor(clInfoBk); }
-
- protected:
-  void Paint() override {
-    TCanvas& c = Canvas();
-    c.Pen.Color = clInfoText;
-    c.Brush.Style = TBrushStyle::bsClear;
-    c.Rectangle(ClientRect());
-    c.Font.Color = clInfoText;
-    TRect r = ClientRect();
-    r.Inflate(-3, -2);
-    c.DrawText(Caption(), r, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
-  }
-};
 }  // namespace
 
 TApplication& Application() {
@@ -261,17 +245,20 @@ void TApplication::MontrerHint() {
   info.HintStr = &texte;
   info.HideTimeout = HintHidePause;
   if (c->Perform(CM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info)) != 0 || texte.empty()) return;
+  bool montrer = true;
+  if (OnShowHint) OnShowHint(texte, montrer, info);
+  if (!montrer || texte.empty()) return;
+  const TFabriqueFenetreHint fabrique = info.HintWindowClass ? info.HintWindowClass : &THintWindow::Creer;
+  if (!FFenetreHint || FFabriqueHint != fabrique) {
+    FFenetreHint.reset(fabrique(nullptr));
+    FFabriqueHint = fabrique;
+  }
+  TRect r = FFenetreHint->CalcHintRect(info.HintMaxWidth > 0 ? info.HintMaxWidth : 300, texte);
+  if (r.IsEmpty()) return;
   FHintTexte = texte;
-  if (!FFenetreHint) FFenetreHint = std::make_unique<TFenetreHint>(nullptr);
-  TImage mesure(1, 1);
-  TCanvasImage cm(mesure);
-  cm.Font = FFenetreHint->Font();
-  TRect r = Rect(0, 0, 300, 0);
-  cm.DrawText(texte, r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   const TPoint p = Systeme().PositionSouris();
-  FFenetreHint->SetCaption(texte);
-  FFenetreHint->SetBounds(p.X, p.Y + 20, r.Width() + 8, r.Height() + 6);
-  FFenetreHint->Show();
+  r.SetLocation(p.X, p.Y + 20);
+  FFenetreHint->ActivateHint(r, texte);
   if (info.HideTimeout > 0) {
     FTimerFinHint->SetInterval(static_cast<uint32_t>(info.HideTimeout));
     FTimerFinHint->SetEnabled(true);

@@ -16,6 +16,8 @@
 #include "platform/ui/Formes.h"
 #include "platform/ws/Timer.h"
 
+class THintWindow;
+
 class TApplication : public TComponent {
  public:
   TApplication();
@@ -69,6 +71,8 @@ class TApplication : public TComponent {
   int HintShortPause = 50;
   int HintHidePause = 2500;
   const std::string& HintCourant() const { return FHintTexte; }
+  // May change a hint's text, refuse it (CanShow false) or name its window class.
+  std::function<void(std::string& HintStr, bool& CanShow, THintInfo& HintInfo)> OnShowHint;
   bool HintVisible() const;
   void CancelHint();
 
@@ -107,7 +111,8 @@ class TApplication : public TComponent {
   TControl* FSouris = nullptr;
   TControl* FControleHint = nullptr;
   std::string FHintTexte;
-  std::unique_ptr<TForm> FFenetreHint;
+  std::unique_ptr<THintWindow> FFenetreHint;
+  TFabriqueFenetreHint FFabriqueHint = nullptr;
   std::unique_ptr<TTimer> FTimerHint;
   std::unique_ptr<TTimer> FTimerFinHint;
 };

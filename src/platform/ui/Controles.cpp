@@ -372,6 +372,8 @@ TWinControl::~TWinControl() {
   // Children that other owners keep must not point to us any more.
   while (!FControls.empty()) FControls.back()->SetParent(nullptr);
   if (TForm* f = FormeParente(); f && f != this && f->ActiveControl() == this) f->SetActiveControl(nullptr);
+  // Out of the parent's tab order while still a windowed control (~TControl only sees a TControl).
+  if (TWinControl* p = Parent()) std::erase(p->FOrdreTab, this);
 }
 
 uint32_t TWinControl::Handle() {

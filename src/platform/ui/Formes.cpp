@@ -37,7 +37,7 @@ TFenetreSysteme& TForm::Fenetre() {
 void TForm::Placer() {
   TSystemeFenetres* s = TSystemeFenetres::Courant();
   if (!s) return;
-  TRect zone = s->ZoneTravail();
+  TRect zone = s->ZoneTravailPres(BoundsRect());
   const TForm* ref = nullptr;
   switch (Position) {
     case TPosition::poScreenCenter:
@@ -298,10 +298,68 @@ void TForm::TraiterEvenement(const TEvenementFenetre& E) {
     case TGenreEvenement::geTexte:
       ClavierVers(E);
       break;
+    case TGenreEvenement::geFichiersEntree:
+    case TGenreEvenement::geFichiersSurvol:
+    case TGenreEvenement::geFichiersSortie:
+    case TGenreEvenement::geFichiersDepot:
+      GlisserVers(E);
+      break;
     default:
       SourisVers(E);
       break;
   }
+}
+
+namespace {
+// Sends one step of a file drag to the control under the point, then to its parents, until one
+// takes it; answers the effect given.
+uint8_t EnvoyerGlisser(TForm& AForme, TGlisserFichiers::TEtape AEtape, TPoint AClient, const TEvenementFenetre& E) {
+  TGlisserFichiers g;
+  g.Etape = AEtape;
+  g.Shift = E.Shift;
+  for (size_t debut = 0; debut < E.Texte.size();) {
+    size_t fin = E.Texte.find('\n', debut);
+    if (fin == std::string::npos) fin = E.Texte.size();
+    if (fin > debut) g.Fichiers.push_back(E.Texte.substr(debut, fin - debut));
+    debut = fin + 1;
+  }
+  for (TControl* c = AForme.ControleAuPoint(AClient); c; c = c->Parent()) {
+    g.Point = c->ScreenToClient(AForme.ClientToScreen(AClient));
+    if (c->Perform(CM_GLISSERFICHIERS, 0, reinterpret_cast<intptr_t>(&g)) != 0) return g.Effet;
+  }
+  return 0;
+}
+}  // namespace
+
+void TForm::GlisserVers(const TEvenementFenetre& E) {
+  using TEtape = TGlisserFichiers::TEtape;
+  const TPoint client{E.X, E.Y};
+  uint8_t effet = 0;
+  switch (E.Genre) {
+    case TGenreEvenement::geFichiersSortie:
+      if (FGlisserEnCours) (void)EnvoyerGlisser(*this, TEtape::geSortie, FPointGlisser, E);
+      FGlisserEnCours = false;
+      return;
+    case TGenreEvenement::geFichiersDepot:
+      if (FGlisserEnCours && ControleAuPoint(FPointGlisser) != ControleAuPoint(client))
+        (void)EnvoyerGlisser(*this, TEtape::geSortie, FPointGlisser, E);
+      FGlisserEnCours = false;
+      if (Enabled()) effet = EnvoyerGlisser(*this, TEtape::geDepot, client, E);
+      break;
+    default: {
+      // Moving onto another control is leaving the first and entering the second.
+      const bool entree = E.Genre == TGenreEvenement::geFichiersEntree || !FGlisserEnCours ||
+                          ControleAuPoint(FPointGlisser) != ControleAuPoint(client);
+      if (entree && FGlisserEnCours) (void)EnvoyerGlisser(*this, TEtape::geSortie, FPointGlisser, E);
+      FGlisserEnCours = true;
+      FPointGlisser = client;
+      if (!Enabled()) break;
+      if (entree) effet = EnvoyerGlisser(*this, TEtape::geEntree, client, E);
+      if (E.Genre == TGenreEvenement::geFichiersSurvol) effet = EnvoyerGlisser(*this, TEtape::geSurvol, client, E);
+      break;
+    }
+  }
+  if (FFenetre) FFenetre->RepondreGlisser(static_cast<TEffetGlisser>(effet));
 }
 
 void TForm::SourisVers(const TEvenementFenetre& E) {
@@ -397,7 +455,8 @@ void TForm::ClavierVers(const TEvenementFenetre& E) {
   bool dialogue = false;
   switch (k) {
     case VK_TAB:
-      dialogue = !(voulues & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) && !(E.Shift & ssCtrl);
+      // Ctrl+Tab is a dialog key too: the controls in turn (a page control switches pages).
+      dialogue = !(voulues & (DLGC_WANTTAB | DLGC_WANTALLKEYS));
       break;
     case VK_RETURN:
     case VK_ESCAPE:
@@ -442,7 +501,7 @@ void TForm::WndProc(TMessage& M) {
     case CM_DIALOGKEY: {
       const auto k = static_cast<uint16_t>(M.WParam);
       const auto shift = static_cast<TShiftState>(M.LParam);
-      if (k == VK_TAB) {
+      if (k == VK_TAB && !(shift & ssCtrl)) {
         SelectNext(FActiveControl, !(shift & ssShift), true);
         M.Result = 1;
         return;

@@ -89,7 +89,11 @@ class TForm : public TCustomControl {
   void PeindreControle(TControl& AControl, TImage& AImage, TPoint AOrigine, const TRect& AClip);
   void SourisVers(const TEvenementFenetre& AEvenement);
   void ClavierVers(const TEvenementFenetre& AEvenement);
+  void GlisserVers(const TEvenementFenetre& AEvenement);
   TGenreFenetre FGenre;
+  // The client point of the file drag under way, while one is over the form.
+  bool FGlisserEnCours = false;
+  TPoint FPointGlisser;
   std::unique_ptr<TFenetreSysteme> FFenetre;
   TRect FZoneSale;
   TRect FZoneAPresenter;

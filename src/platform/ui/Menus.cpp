@@ -197,6 +197,7 @@ TSize TMenu::MesurerItem(TMenuItem* AItem, TCanvas& C) {
 
 TColor TMenu::CouleurFond() const { return clWindow; }
 TColor TMenu::CouleurCadre() const { return clBtnShadow; }
+TColor TMenu::CouleurSelection(bool) const { return clHighlight; }
 TColor TMenu::CouleurTexte(uint32_t AEtat) const {
   if (AEtat & (edMenuGrise | edMenuDesactive | edMenuInactif)) return clGrayText;
   return (AEtat & edMenuSelectionne) ? clHighlightText : clWindowText;
@@ -219,18 +220,10 @@ void TMenu::PeindreItem(TMenuItem* AItem, TCanvas& C, const TRect& R, uint32_t A
 
 void TMenu::DessinerItem(TMenuItem* AItem, TCanvas& C, const TRect& R, uint32_t AEtat) {
   C.Brush.Style = TBrushStyle::bsSolid;
-  C.Brush.Color = (AEtat & edMenuSelectionne) ? clHighlight : CouleurFond();
+  C.Brush.Color = (AEtat & edMenuSelectionne) ? CouleurSelection((AEtat & (edMenuGrise | edMenuDesactive)) != 0) : CouleurFond();
   C.FillRect(R);
   const int gouttiere = LargeurGouttiere(R.Height());
-  const TImageList* images = AItem->Parent() && AItem->Parent()->SubMenuImages ? AItem->Parent()->SubMenuImages : Images;
-  const bool actif = !(AEtat & (edMenuGrise | edMenuDesactive));
-  if (images && AItem->ImageIndex() >= 0 && AItem->ImageIndex() < images->Count()) {
-    const TImage& im = images->Image(AItem->ImageIndex());
-    images->Draw(C, R.Left + (gouttiere - im.Width()) / 2, R.Top + (R.Height() - im.Height()) / 2, AItem->ImageIndex(), actif);
-  } else if (!AItem->Bitmap.Empty()) {
-    C.Draw(R.Left + (gouttiere - AItem->Bitmap.Width()) / 2, R.Top + (R.Height() - AItem->Bitmap.Height()) / 2,
-           AItem->Bitmap, actif ? 255 : 96);
-  }
+  DessinerImage(AItem, C, R, !(AEtat & (edMenuGrise | edMenuDesactive)));
   C.Font = Font;
   if (AItem->Default) C.Font.Style |= fsBold;
   C.Font.Color = CouleurTexte(AEtat);
@@ -239,6 +232,24 @@ void TMenu::DessinerItem(TMenuItem* AItem, TCanvas& C, const TRect& R, uint32_t 
   t.Left += gouttiere + Echelle(6);
   t.Right -= Echelle(20);
   C.DrawText(AItem->Caption(), t, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+}
+
+const TImageList* TMenu::ImagesDe(const TMenuItem* AItem) const {
+  return AItem->Parent() && AItem->Parent()->SubMenuImages ? AItem->Parent()->SubMenuImages : Images;
+}
+
+bool TMenu::DessinerImage(TMenuItem* AItem, TCanvas& C, const TRect& R, bool AActif) const {
+  const int gouttiere = LargeurGouttiere(R.Height());
+  const TImageList* images = ImagesDe(AItem);
+  if (images && AItem->ImageIndex() >= 0 && AItem->ImageIndex() < images->Count()) {
+    const TImage& im = images->Image(AItem->ImageIndex());
+    images->Draw(C, R.Left + (gouttiere - im.Width()) / 2, R.Top + (R.Height() - im.Height()) / 2, AItem->ImageIndex(), AActif);
+    return true;
+  }
+  if (AItem->Bitmap.Empty()) return false;
+  C.Draw(R.Left + (gouttiere - AItem->Bitmap.Width()) / 2, R.Top + (R.Height() - AItem->Bitmap.Height()) / 2,
+         AItem->Bitmap, AActif ? 255 : 96);
+  return true;
 }
 
 void TMenu::DessinerDecorations(TMenuItem* AItem, TCanvas& C, const TRect& R, uint32_t AEtat) {
@@ -252,7 +263,7 @@ void TMenu::DessinerDecorations(TMenuItem* AItem, TCanvas& C, const TRect& R, ui
   }
   const TColor texte = CouleurTexte(AEtat);
   const int gouttiere = LargeurGouttiere(R.Height());
-  const TImageList* images = AItem->Parent() && AItem->Parent()->SubMenuImages ? AItem->Parent()->SubMenuImages : Images;
+  const TImageList* images = ImagesDe(AItem);
   const bool image = (images && AItem->ImageIndex() >= 0) || !AItem->Bitmap.Empty();
   const int cx = R.Left + gouttiere / 2, cy = (R.Top + R.Bottom) / 2;
   C.Pen.Color = texte;
@@ -310,8 +321,15 @@ struct TNiveauMenu {
   TForm* Fenetre = nullptr;
   TVueMenu* Vue = nullptr;
   std::vector<TMenuItem*> Items;
-  std::vector<TRect> Rects;
+  std::vector<TRect> Rects;  // in the content, which scrolls by Decalage when taller than the screen
   int Choisi = -1;
+  int Decalage = 0;
+  int HauteurContenu = 0;
+  TRect RectVue(size_t AIndex) const {
+    TRect r = Rects[AIndex];
+    r.Offset(0, -Decalage);
+    return r;
+  }
 };
 
 class TSessionMenu {
@@ -325,18 +343,21 @@ class TSessionMenu {
   void Souris(uint32_t AMsg, TPoint AEcran);
   void Touche(uint16_t AKey, TShiftState AShift);
   void Caractere(char32_t ACar);
+  void Molette(int ADelta);
   void Peindre(size_t ANiveau, TCanvas& C);
   std::vector<TForm*> Fenetres() const;
   TMenuItem* Selection() const;
   TRect RectItem(const TMenuItem* AItem) const;
   static TSessionMenu* Courante;
   TPopupMenu* Popup() const { return FPopup; }
+  TBarreMenu* Barre() const { return FBarre; }
   bool Fini() const { return FFini; }
 
  private:
   void Ouvrir(TMenuItem* AParent, const TRect& AAncre, int AGenre, bool ASelectionnerPremier);
   void FermerDepuis(size_t ANiveau);
   void Selectionner(size_t ANiveau, int AIndex);
+  void Defiler(TNiveauMenu& N, int ADecalage);
   void Deplacer(int ASens);
   void Activer(size_t ANiveau, int AIndex, bool AClavier);
   int ItemAuPoint(const TNiveauMenu& N, TPoint AEcran) const;
@@ -345,7 +366,7 @@ class TSessionMenu {
   TPopupMenu* FPopup;
   TBarreMenu* FBarre;
   std::vector<TNiveauMenu> FNiveaux;
-  std::vector<TForm*> AFree;  // closed levels' windows, freed with the session
+  std::vector<TForm*> FFenetresFermees;  // closed levels' windows, freed with the session
   std::function<void(TMsg&, bool&)> FOnMessage;
   TSessionMenu* FPrecedente;
   bool FFini = false;
@@ -369,6 +390,7 @@ void TVueMenu::WndProc(TMessage& M) {
       FSession.Souris(M.Msg, ClientToScreen(PointDeLParam(M.LParam)));
       return;
     case WM_MOUSEWHEEL:
+      FSession.Molette(static_cast<int16_t>((M.WParam >> 16) & 0xFFFF));
       return;
     default:
       TCustomControl::WndProc(M);
@@ -405,7 +427,7 @@ TSessionMenu::~TSessionMenu() {
   TApplication& a = Application();
   a.OnMessage = std::move(FOnMessage);
   FermerDepuis(0);
-  for (TForm* f : AFree) delete f;
+  for (TForm* f : FFenetresFermees) delete f;
   Courante = FPrecedente;
 }
 
@@ -459,8 +481,10 @@ void TSessionMenu::Ouvrir(TMenuItem* AParent, const TRect& AAncre, int AGenre, b
   largeur += 2 * marge;
   largeur = std::max(largeur, FMenu.Echelle(120));
   for (TRect& r : n.Rects) r.Right = largeur - marge;
-  const int hauteur = y + marge;
   const TRect travail = s.ZoneTravail();
+  n.HauteurContenu = y + marge;
+  // Taller than the screen: the level scrolls (wheel, or the keyboard's selection).
+  const int hauteur = std::min(n.HauteurContenu, std::max(travail.Height(), 1));
   TRect b = RectTaille(AAncre.Left, AAncre.Top, largeur, hauteur);
   if (AGenre == 0) {
     if (b.Right > travail.Right) b.SetLocation(AAncre.Left - largeur, b.Top);
@@ -507,7 +531,7 @@ void TSessionMenu::FermerDepuis(size_t ANiveau) {
     }
     n.Fenetre->Hide();
     // Freed with the session: a level often closes from its own window's message.
-    AFree.push_back(n.Fenetre);
+    FFenetresFermees.push_back(n.Fenetre);
     FNiveaux.pop_back();
   }
 }
@@ -525,7 +549,9 @@ void TSessionMenu::Peindre(size_t ANiveau, TCanvas& C) {
     if (static_cast<int>(i) == n.Choisi) etat |= edMenuSelectionne;
     if (!item->Enabled()) etat |= edMenuGrise | edMenuDesactive;
     if (item->Checked()) etat |= edMenuCoche;
-    FMenu.PeindreItem(item, C, n.Rects[i], etat);
+    const TRect r = n.RectVue(i);
+    if (r.Bottom <= client.Top || r.Top >= client.Bottom) continue;
+    FMenu.PeindreItem(item, C, r, etat);
   }
   C.Brush.Style = TBrushStyle::bsSolid;
   C.Brush.Color = FMenu.CouleurCadre();
@@ -542,8 +568,9 @@ TRect TSessionMenu::RectItem(const TMenuItem* AItem) const {
   for (const TNiveauMenu& n : FNiveaux)
     for (size_t i = 0; i < n.Items.size(); ++i)
       if (n.Items[i] == AItem) {
-        const TPoint hg = n.Vue->ClientToScreen({n.Rects[i].Left, n.Rects[i].Top});
-        return RectTaille(hg.X, hg.Y, n.Rects[i].Width(), n.Rects[i].Height());
+        const TRect v = n.RectVue(i);
+        const TPoint hg = n.Vue->ClientToScreen({v.Left, v.Top});
+        return RectTaille(hg.X, hg.Y, v.Width(), v.Height());
       }
   return {};
 }
@@ -558,7 +585,34 @@ void TSessionMenu::Selectionner(size_t ANiveau, int AIndex) {
   TNiveauMenu& n = FNiveaux[ANiveau];
   if (n.Choisi == AIndex) return;
   n.Choisi = AIndex;
+  if (AIndex >= 0) {
+    // The selection stays in view.
+    const TRect r = n.Rects[static_cast<size_t>(AIndex)];
+    const int hauteur = n.Vue->ClientRect().Height();
+    if (r.Top < n.Decalage) Defiler(n, r.Top - FMenu.Echelle(2) - 1);
+    else if (r.Bottom > n.Decalage + hauteur) Defiler(n, r.Bottom + FMenu.Echelle(2) + 1 - hauteur);
+  }
   n.Vue->Invalidate();
+}
+
+void TSessionMenu::Defiler(TNiveauMenu& N, int ADecalage) {
+  const int maximum = std::max(0, N.HauteurContenu - N.Vue->ClientRect().Height());
+  const int d = std::clamp(ADecalage, 0, maximum);
+  if (d == N.Decalage) return;
+  N.Decalage = d;
+  // Sub-menus stay beside the item they came from: they close when it moves.
+  for (size_t i = 0; i < FNiveaux.size(); ++i)
+    if (&FNiveaux[i] == &N) {
+      FermerDepuis(i + 1);
+      break;
+    }
+  N.Vue->Invalidate();
+}
+
+void TSessionMenu::Molette(int ADelta) {
+  if (FFini || FNiveaux.empty()) return;
+  TNiveauMenu& n = FNiveaux.back();
+  Defiler(n, n.Decalage - ADelta / 120 * 3 * (n.Rects.empty() ? 20 : n.Rects[0].Height()));
 }
 
 void TSessionMenu::Deplacer(int ASens) {
@@ -588,7 +642,7 @@ void TSessionMenu::Activer(size_t ANiveau, int AIndex, bool AClavier) {
       }
     }
     FermerDepuis(ANiveau + 1);
-    const TRect r = n.Rects[static_cast<size_t>(AIndex)];
+    const TRect r = n.RectVue(static_cast<size_t>(AIndex));
     const TPoint hg = n.Vue->ClientToScreen({r.Left, r.Top});
     const TPoint bd = n.Vue->ClientToScreen({r.Right, r.Bottom});
     Ouvrir(item, Rect(hg.X, hg.Y, bd.X + FMenu.Echelle(2), bd.Y), 2, AClavier);
@@ -600,7 +654,7 @@ void TSessionMenu::Activer(size_t ANiveau, int AIndex, bool AClavier) {
 int TSessionMenu::ItemAuPoint(const TNiveauMenu& N, TPoint AEcran) const {
   const TPoint p = N.Vue->ScreenToClient(AEcran);
   for (size_t i = 0; i < N.Rects.size(); ++i)
-    if (N.Rects[i].Contains(p)) return static_cast<int>(i);
+    if (N.RectVue(i).Contains(p) && N.Vue->ClientRect().Contains(p)) return static_cast<int>(i);
   return -1;
 }
 
@@ -726,7 +780,8 @@ void TSessionMenu::Caractere(char32_t ACar) {
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
 
 TPopupMenu::~TPopupMenu() {
-  if (TSessionMenu::Courante && TSessionMenu::Courante->Popup() == this) TSessionMenu::Courante->Terminer(nullptr);
+  if (FDetruit) *FDetruit = true;
+  if (FSession) FSession->Terminer(nullptr);
 }
 
 void TPopupMenu::DoPopup() {
@@ -742,12 +797,17 @@ void TPopupMenu::Popup(int AX, int AY) {
   DoPopup();
   if (!AvecSousItems(Items())) return;
   TMenuItem* choix = nullptr;
+  bool detruit = false;
+  FDetruit = &detruit;
   {
     TSessionMenu session(*this, this, nullptr);
     FSession = &session;
     choix = session.Executer(Items(), Rect(AX, AY, AX, AY), false, false);
+    // A menu freed while it was open (its owner went) is left alone.
+    if (detruit) return;
     FSession = nullptr;
   }
+  FDetruit = nullptr;
   DoClose();
   if (choix) choix->Click();
 }
@@ -770,6 +830,8 @@ TBarreMenu::TBarreMenu(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TBarreMenu::~TBarreMenu() {
+  if (FDetruit) *FDetruit = true;
+  if (TSessionMenu::Courante && TSessionMenu::Courante->Barre() == this) TSessionMenu::Courante->Terminer(nullptr);
   MarquerDestruction();
   Brancher(false);
 }
@@ -782,9 +844,15 @@ void TBarreMenu::SetMenu(TMainMenu* AMenu) {
 }
 
 void TBarreMenu::SetParent(TWinControl* AParent) {
-  Brancher(false);
   TCustomControl::SetParent(AParent);
-  Brancher(true);
+  // Taken out of its form, the bar keeps the hook (it does nothing while the bar is not showing):
+  // a form being destroyed takes its children out while it can no longer be touched, and tells
+  // the bar when it goes.
+  TForm* f = AParent ? FormeParente() : nullptr;
+  if (f && f != FForme) {
+    Brancher(false);
+    Brancher(true);
+  }
 }
 
 void TBarreMenu::Notification(TComponent* AComponent, TOperation AOperation) {
@@ -871,7 +939,7 @@ void TBarreMenu::Paint() {
     uint32_t etat = (i == FOuvert || (FOuvert < 0 && i == FSurvol)) ? edMenuSelectionne : 0;
     if (!t->Enabled()) etat |= edMenuGrise | edMenuDesactive;
     c.Brush.Style = TBrushStyle::bsSolid;
-    c.Brush.Color = (etat & edMenuSelectionne) ? clHighlight : FMenu->CouleurFond();
+    c.Brush.Color = (etat & edMenuSelectionne) ? FMenu->CouleurSelection(!t->Enabled()) : FMenu->CouleurFond();
     c.FillRect(r);
     c.Brush.Style = TBrushStyle::bsClear;
     c.Font = FMenu->Font;
@@ -933,10 +1001,14 @@ void TBarreMenu::Ouvrir(int AIndex, bool AClavier) {
     const TRect r = RectItem(i);
     const TPoint hg = ClientToScreen({r.Left, r.Top}), bd = ClientToScreen({r.Right, r.Bottom});
     TMenuItem* choix = nullptr;
+    bool detruit = false;
+    FDetruit = &detruit;
     {
       TSessionMenu session(*FMenu, nullptr, this);
       choix = session.Executer(t, Rect(hg.X, hg.Y, bd.X, bd.Y), true, clavier);
+      if (detruit) return;
     }
+    FDetruit = nullptr;
     FOuvert = -1;
     Invalidate();
     if (choix) {

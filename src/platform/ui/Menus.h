@@ -146,10 +146,15 @@ class TMenu : public TComponent {
   virtual void DessinerItem(TMenuItem* AItem, TCanvas& ACanvas, const TRect& ARect, uint32_t AEtat);
   // Check or radio mark (when no image), shortcut text, sub-menu arrow; separators.
   virtual void DessinerDecorations(TMenuItem* AItem, TCanvas& ACanvas, const TRect& ARect, uint32_t AEtat);
+  // The images an item's number refers to (its parent's sub-menu images, else the menu's).
+  const TImageList* ImagesDe(const TMenuItem* AItem) const;
+  // The item's image or picture centred in the gutter of ARect; answers whether it had one.
+  bool DessinerImage(TMenuItem* AItem, TCanvas& ACanvas, const TRect& ARect, bool AActif) const;
   // The background of the menu windows, and their frame.
   virtual TColor CouleurFond() const;
   virtual TColor CouleurCadre() const;
   virtual TColor CouleurTexte(uint32_t AEtat) const;
+  virtual TColor CouleurSelection(bool AInactif) const;
   // Pixels per inch of the screen the menu opens on.
   int PixelsPerInch = 96;
   int Echelle(int AValeur) const { return AValeur * PixelsPerInch / 96; }
@@ -192,6 +197,7 @@ class TPopupMenu : public TMenu {
  private:
   friend class TSessionMenu;
   TSessionMenu* FSession = nullptr;
+  bool* FDetruit = nullptr;  // set when the menu goes while its loop runs
 };
 
 // The menu a form shows in a bar along its top (TBarreMenu).
@@ -233,6 +239,7 @@ class TBarreMenu : public TCustomControl {
   int FSurvol = -1;
   int FSuivant = -1;  // asked by Left/Right in an open sub-menu
   TForm* FForme = nullptr;
+  bool* FDetruit = nullptr;
   TKeyEvent FKeyDownForme;
   bool FKeyPreviewForme = false;
 };

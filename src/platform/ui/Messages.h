@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/canvas/Geometrie.h"
 
@@ -64,6 +65,7 @@ inline constexpr uint32_t CM_VISIBLECHANGED = CM_BASE + 11;
 inline constexpr uint32_t CM_ENABLEDCHANGED = CM_BASE + 12;
 inline constexpr uint32_t CM_COLORCHANGED = CM_BASE + 13;
 inline constexpr uint32_t CM_FONTCHANGED = CM_BASE + 14;
+inline constexpr uint32_t CM_BUTTONPRESSED = CM_BASE + 16;
 inline constexpr uint32_t CM_TEXTCHANGED = CM_BASE + 18;
 inline constexpr uint32_t CM_MOUSEENTER = CM_BASE + 19;
 inline constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20;
@@ -90,10 +92,28 @@ constexpr TPoint PointDeLParam(intptr_t ALParam) {
 
 // The parameter of CM_HINTSHOW (LParam points to it): the control may change the text, the
 // reshow time-out, or refuse the hint (Result non-zero).
+// Makes the window of a hint (a THintWindow of FenetreHint.h).
+using TFabriqueFenetreHint = class THintWindow* (*)(class TComponent* AOwner);
+
 struct THintInfo {
   class TControl* HintControl = nullptr;
   TPoint CursorPos;
   std::string* HintStr = nullptr;
   int ReshowTimeout = 0;
   int HideTimeout = 0;
+  TFabriqueFenetreHint HintWindowClass = nullptr;  // the default window when null
+  int HintMaxWidth = 0;                             // 300 pixels when 0
+};
+
+// Files dragged from the desktop over a control (LParam points to a TGlisserFichiers, Point in the
+// control's client coordinates): the control that takes the step answers non-zero and sets Effet
+// (0: refused; 1 copy, 2 move, 3 link). The form asks the control under the pointer, then its parents.
+inline constexpr uint32_t CM_GLISSERFICHIERS = CM_BASE + 60;
+struct TGlisserFichiers {
+  enum class TEtape : uint8_t { geEntree, geSurvol, geSortie, geDepot };
+  TEtape Etape = TEtape::geSurvol;
+  TPoint Point;
+  uint16_t Shift = 0;
+  std::vector<std::string> Fichiers;
+  uint8_t Effet = 0;
 };

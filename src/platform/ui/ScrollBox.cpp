@@ -27,6 +27,7 @@ void TControlScrollBar::SetVisible(bool AVisible) {
 }
 
 void TControlScrollBar::SetPosition(int APosition) {
+  const int ancienne = FPosition;
   const int p = std::clamp(APosition, 0, PositionMax());
   if (p != FPosition) {
     const int delta = FPosition - p;
@@ -37,6 +38,7 @@ void TControlScrollBar::SetPosition(int APosition) {
       FDefilement.ScrollBy(0, delta);
   }
   FDefilement.MettreAJourBarre(*this);
+  if (p != ancienne && FDefilement.OnDefilement) FDefilement.OnDefilement(FDefilement);
 }
 
 TModeleDefilement TControlScrollBar::Modele() const {
@@ -120,7 +122,7 @@ void TDefilement::AvantAlignement(TRect& R) {
 
 void TDefilement::CreerBarre(TControlScrollBar& B) {
   if (B.FBarre) return;
-  auto* barre = new TScrollBar(&FHote);
+  TScrollBar* barre = FabriqueBarre ? FabriqueBarre(&FHote) : new TScrollBar(&FHote);
   barre->SetKind(B.FKind);
   barre->Name = B.FKind == TScrollBarKind::sbHorizontal ? "HorzScrollBar" : "VertScrollBar";
   barre->OnScroll = [this, &B](TControl*, TScrollCode ACode, int& APosition) {
@@ -188,7 +190,7 @@ bool TDefilement::Molette(TShiftState AShift, int ADelta) {
   TControlScrollBar& b = (AShift & ssShift) ? HorzScrollBar : VertScrollBar;
   if (!b.FAffichee) return false;
   TModeleDefilement m = b.Modele();
-  b.SetPosition(m.ApresMolette(ADelta, PasMolette));
+  b.SetPosition(m.ApresMolette(ADelta, PasMolette > 0 ? PasMolette : 3 * std::max(1, b.Increment)));
   return true;
 }
 

@@ -72,9 +72,14 @@ class TDefilement {
   // The ranges follow the children (their far right and bottom edges, plus Margin) at each
   // alignment; otherwise the owner sets them.
   bool AutoScroll = false;
-  // The wheel scrolls the vertical bar (Shift: the horizontal one) by PasMolette a notch.
+  // The wheel scrolls the vertical bar (Shift: the horizontal one) by PasMolette a notch (0:
+  // three lines).
   bool UseWheelForScrolling = true;
-  int PasMolette = KCranMolette;
+  int PasMolette = 0;
+  // After the content moved (controls that draw their content themselves repaint from here).
+  std::function<void(TDefilement& ADefilement)> OnDefilement;
+  // Makes the bar controls (a plain TScrollBar when empty); skinned windows give their own.
+  std::function<TScrollBar*(TWinControl* AHote)> FabriqueBarre;
   // The bar thickness (pixels at the window's density).
   int Epaisseur() const;
 
@@ -107,7 +112,14 @@ class TDefilement {
   bool FMouvement = false;
 };
 
-class TScrollingWinControl : public TCustomControl {
+// A control that scrolls its content (what RendreVisibleDansParents walks through).
+class IControleDefilant {
+ public:
+  virtual ~IControleDefilant() = default;
+  virtual TDefilement& Defilement() = 0;
+};
+
+class TScrollingWinControl : public TCustomControl, public IControleDefilant {
  public:
   explicit TScrollingWinControl(TComponent* AOwner);
   TControlScrollBar& HorzScrollBar() { return FDefilement.HorzScrollBar; }
@@ -116,7 +128,7 @@ class TScrollingWinControl : public TCustomControl {
   void SetAutoScroll(bool AValeur);
   bool UseWheelForScrolling() const { return FDefilement.UseWheelForScrolling; }
   void SetUseWheelForScrolling(bool AValeur) { FDefilement.UseWheelForScrolling = AValeur; }
-  TDefilement& Defilement() { return FDefilement; }
+  TDefilement& Defilement() override { return FDefilement; }
   void ScrollInView(TControl* AControl) { FDefilement.ScrollInView(AControl); }
   void WndProc(TMessage& AMessage) override;
 

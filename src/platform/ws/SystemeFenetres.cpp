@@ -1,6 +1,8 @@
 #include "platform/ws/SystemeFenetres.h"
 
+#include <algorithm>
 #include <cassert>
+#include <limits>
 
 namespace {
 TSystemeFenetres* GCourant = nullptr;
@@ -39,4 +41,25 @@ bool TSystemeFenetres::TraiterEvenementSysteme() {
 
 void TSystemeFenetres::PeindreAuRepos() {
   if (FPeinture) FPeinture();
+}
+
+TRect TSystemeFenetres::ZoneTravailPres(const TRect& ARect) const {
+  const std::vector<TRect> zones = ZonesTravailMoniteurs();
+  if (zones.empty()) return ZoneTravail();
+  const TRect* meilleure = &zones.front();
+  int64_t recouvrement = -1;
+  int64_t distance = std::numeric_limits<int64_t>::max();
+  for (const TRect& z : zones) {
+    const int64_t l = std::max(0, std::min(ARect.Right, z.Right) - std::max(ARect.Left, z.Left));
+    const int64_t h = std::max(0, std::min(ARect.Bottom, z.Bottom) - std::max(ARect.Top, z.Top));
+    const int64_t dx = std::max({0, z.Left - ARect.Right, ARect.Left - z.Right});
+    const int64_t dy = std::max({0, z.Top - ARect.Bottom, ARect.Top - z.Bottom});
+    const int64_t d = dx * dx + dy * dy;
+    if (l * h > recouvrement || (l * h == 0 && recouvrement == 0 && d < distance)) {
+      meilleure = &z;
+      recouvrement = l * h;
+      distance = d;
+    }
+  }
+  return *meilleure;
 }

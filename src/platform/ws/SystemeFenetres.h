@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/canvas/Geometrie.h"
 #include "platform/canvas/Image.h"
@@ -84,7 +85,15 @@ enum class TGenreEvenement : uint8_t {
   geFocusSortie,
   geFermeture,     // the user asks to close the window
   geEchelle,       // X: the new pixels per inch
+  // Files dragged from the desktop: X, Y (client), Shift; Texte: the paths, one a line.
+  geFichiersEntree,
+  geFichiersSurvol,
+  geFichiersSortie,
+  geFichiersDepot,
 };
+
+// The answer of the program to a file drag (what the desktop shows and does on the drop).
+enum class TEffetGlisser : uint8_t { egAucun, egCopie, egDeplacement, egLien };
 
 struct TEvenementFenetre {
   TGenreEvenement Genre = TGenreEvenement::geExposition;
@@ -135,6 +144,19 @@ class TFenetreSysteme {
   // Where the input method's candidate window goes (the caret, client coordinates).
   virtual void PositionSaisie(const TRect&) {}
 
+  // 0 (transparent) to 1 (opaque): a window fading in or out.
+  double Opacite() const { return FOpacite; }
+  virtual void SetOpacite(double AOpacite) { FOpacite = AOpacite; }
+  // Asks for the user's attention (the taskbar entry) until cleared.
+  bool Urgence() const { return FUrgence; }
+  virtual void SetUrgence(bool AUrgence) { FUrgence = AUrgence; }
+  // The program's answer to the file drag under way (after each entree, survol and depot event).
+  TEffetGlisser ReponseGlisser() const { return FReponseGlisser; }
+  virtual void RepondreGlisser(TEffetGlisser AEffet) { FReponseGlisser = AEffet; }
+
+  // Frames the desktop has shown of the window so far (its first picture is on the screen at 1).
+  uint32_t ImagesAffichees() const { return FImagesAffichees; }
+
   TImage& Tampon() { return FTampon; }
   // Shows the part ARect (client coordinates) of the back-store.
   virtual void Presenter(const TRect& ARect) = 0;
@@ -151,6 +173,10 @@ class TFenetreSysteme {
   uint32_t FProprietaire = 0;
   TEtatFenetre FEtat = TEtatFenetre::efNormal;
   TImage FTampon;
+  double FOpacite = 1;
+  bool FUrgence = false;
+  TEffetGlisser FReponseGlisser = TEffetGlisser::egAucun;
+  uint32_t FImagesAffichees = 0;
 };
 
 class TSystemeFenetres : public TBoucleEvenements {
@@ -167,7 +193,12 @@ class TSystemeFenetres : public TBoucleEvenements {
   void DefinirPeinture(std::function<void()> APeinture) { FPeinture = std::move(APeinture); }
 
   virtual int PPIEcran() const { return 96; }
+  // The work area of the primary monitor.
   virtual TRect ZoneTravail() const = 0;
+  // The work areas of the monitors, the primary one first.
+  virtual std::vector<TRect> ZonesTravailMoniteurs() const { return {ZoneTravail()}; }
+  // The work area of the monitor nearest to ARect: the one it overlaps most, else the closest.
+  TRect ZoneTravailPres(const TRect& ARect) const;
   virtual TPoint PositionSouris() const = 0;
   // The window that has the keyboard (0: none of ours).
   virtual uint32_t FenetreActive() const = 0;

@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <map>
 
 #include "platform/rtl/Format.h"
@@ -97,6 +99,28 @@ class TFenetreGtk : public TFenetreSysteme {
     else if (AEtat == TEtatFenetre::efMaximise) gtk_window_maximize(GTK_WINDOW(FWidget));
     else gtk_window_unmaximize(GTK_WINDOW(FWidget));
   }
+  void SetOpacite(double AOpacite) override {
+    TFenetreSysteme::SetOpacite(AOpacite);
+    gtk_widget_set_opacity(FWidget, AOpacite);
+  }
+  void SetUrgence(bool AUrgence) override {
+    TFenetreSysteme::SetUrgence(AUrgence);
+    gtk_window_set_urgency_hint(GTK_WINDOW(FWidget), AUrgence);
+  }
+  void RepondreGlisser(TEffetGlisser AEffet) override {
+    TFenetreSysteme::RepondreGlisser(AEffet);
+    if (FContexteGlisser) gdk_drag_status(FContexteGlisser, ActionGdk(AEffet), FTempsGlisser);
+  }
+  static GdkDragAction ActionGdk(TEffetGlisser AEffet) {
+    switch (AEffet) {
+      case TEffetGlisser::egCopie: return GDK_ACTION_COPY;
+      case TEffetGlisser::egDeplacement: return GDK_ACTION_MOVE;
+      case TEffetGlisser::egLien: return GDK_ACTION_LINK;
+      default: return GdkDragAction(0);
+    }
+  }
+  void InstallerCibleFichiers();
+  void EmettreGlisser(TGenreEvenement AGenre);
   void PositionSaisie(const TRect& ARect) override {
     GdkRectangle r{ARect.Left, ARect.Top, ARect.Width(), ARect.Height()};
     gtk_im_context_set_cursor_location(FIm, &r);
@@ -109,6 +133,15 @@ class TFenetreGtk : public TFenetreSysteme {
   GtkWidget* FWidget;
   GtkIMContext* FIm;
   TSystemeGtk& FSysteme;
+  // The file drag under way: the desktop's context (answered by RepondreGlisser), the files it
+  // carries once asked for, and the last pointer position.
+  GdkDragContext* FContexteGlisser = nullptr;
+  guint FTempsGlisser = 0;
+  bool FFichiersDemandes = false;
+  bool FDepotDemande = false;
+  bool FDansGlisser = false;
+  std::string FFichiersGlisses;
+  TPoint FPointGlisser;
 };
 
 class TSystemeGtk : public TSystemeFenetres {
@@ -137,6 +170,19 @@ class TSystemeGtk : public TSystemeFenetres {
     GdkRectangle r{0, 0, 1024, 768};
     if (m) gdk_monitor_get_workarea(m, &r);
     return RectTaille(r.x, r.y, r.width, r.height);
+  }
+  std::vector<TRect> ZonesTravailMoniteurs() const override {
+    GdkDisplay* d = gdk_display_get_default();
+    GdkMonitor* principal = gdk_display_get_primary_monitor(d);
+    std::vector<TRect> zones{ZoneTravail()};
+    for (int i = 0, n = gdk_display_get_n_monitors(d); i < n; ++i) {
+      GdkMonitor* m = gdk_display_get_monitor(d, i);
+      if (!m || m == principal || (!principal && i == 0)) continue;
+      GdkRectangle r{};
+      gdk_monitor_get_workarea(m, &r);
+      zones.push_back(RectTaille(r.x, r.y, r.width, r.height));
+    }
+    return zones;
   }
   TPoint PositionSouris() const override {
     GdkSeat* s = gdk_display_get_default_seat(gdk_display_get_default());
@@ -261,6 +307,7 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
                      cairo_set_operator(ACr, CAIRO_OPERATOR_SOURCE);
                      cairo_paint(ACr);
                      cairo_surface_destroy(s);
+                     ++f->FImagesAffichees;
                      return TRUE;
                    }),
                    this);
@@ -379,8 +426,86 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
                      f->FSysteme.Emettre(std::move(e));
                    }),
                    this);
+  InstallerCibleFichiers();
   gtk_widget_realize(FWidget);
   gtk_im_context_set_client_window(FIm, gtk_widget_get_window(FWidget));
+}
+
+void TFenetreGtk::EmettreGlisser(TGenreEvenement AGenre) {
+  TEvenementFenetre e;
+  e.Genre = AGenre;
+  e.Fenetre = FId;
+  e.X = FPointGlisser.X;
+  e.Y = FPointGlisser.Y;
+  e.Texte = FFichiersGlisses;
+  FSysteme.Emettre(std::move(e));
+}
+
+// Files dragged from the desktop come as a list of URIs; only local files are kept. GTK gives the
+// data only when asked: the first motion asks for it, the program answers once it has seen them.
+void TFenetreGtk::InstallerCibleFichiers() {
+  if (FGenre == TGenreFenetre::gfPopup || FGenre == TGenreFenetre::gfBulle) return;
+  gtk_drag_dest_set(FWidget, GtkDestDefaults(0), nullptr, 0, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
+  gtk_drag_dest_add_uri_targets(FWidget);
+  g_signal_connect(FWidget, "drag-motion",
+                   Rappel(+[](GtkWidget* W, GdkDragContext* C, gint X, gint Y, guint T, gpointer P) -> gboolean {
+                     auto* f = Soi<TFenetreGtk>(P);
+                     f->FContexteGlisser = C;
+                     f->FTempsGlisser = T;
+                     f->FPointGlisser = {X, Y};
+                     if (!f->FFichiersDemandes) {
+                       f->FFichiersDemandes = true;
+                       gtk_drag_get_data(W, C, gdk_atom_intern_static_string("text/uri-list"), T);
+                     } else if (f->FDansGlisser) {
+                       f->EmettreGlisser(TGenreEvenement::geFichiersSurvol);
+                     }
+                     return TRUE;
+                   }),
+                   this);
+  g_signal_connect(FWidget, "drag-leave", Rappel(+[](GtkWidget*, GdkDragContext*, guint, gpointer P) {
+                     auto* f = Soi<TFenetreGtk>(P);
+                     // A drop also leaves first: the drop event follows.
+                     if (f->FDansGlisser && !f->FDepotDemande) f->EmettreGlisser(TGenreEvenement::geFichiersSortie);
+                     f->FDansGlisser = false;
+                     f->FFichiersDemandes = false;
+                     if (!f->FDepotDemande) f->FContexteGlisser = nullptr;
+                   }),
+                   this);
+  g_signal_connect(FWidget, "drag-drop",
+                   Rappel(+[](GtkWidget* W, GdkDragContext* C, gint X, gint Y, guint T, gpointer P) -> gboolean {
+                     auto* f = Soi<TFenetreGtk>(P);
+                     f->FDepotDemande = true;
+                     f->FPointGlisser = {X, Y};
+                     gtk_drag_get_data(W, C, gdk_atom_intern_static_string("text/uri-list"), T);
+                     return TRUE;
+                   }),
+                   this);
+  g_signal_connect(FWidget, "drag-data-received",
+                   Rappel(+[](GtkWidget*, GdkDragContext* C, gint, gint, GtkSelectionData* D, guint, guint T, gpointer P) {
+                     auto* f = Soi<TFenetreGtk>(P);
+                     std::string chemins;
+                     if (gchar** uris = gtk_selection_data_get_uris(D)) {
+                       for (gchar** u = uris; *u; ++u)
+                         if (gchar* nom = g_filename_from_uri(*u, nullptr, nullptr)) {
+                           chemins += (chemins.empty() ? "" : "\n") + std::string(nom);
+                           g_free(nom);
+                         }
+                       g_strfreev(uris);
+                     }
+                     f->FFichiersGlisses = chemins;
+                     if (f->FDepotDemande) {
+                       f->FDepotDemande = false;
+                       f->FContexteGlisser = nullptr;
+                       f->EmettreGlisser(TGenreEvenement::geFichiersDepot);
+                       f->FDansGlisser = false;
+                       gtk_drag_finish(C, !chemins.empty(), FALSE, T);
+                       return;
+                     }
+                     f->FDansGlisser = true;
+                     f->EmettreGlisser(TGenreEvenement::geFichiersEntree);
+                     f->EmettreGlisser(TGenreEvenement::geFichiersSurvol);
+                   }),
+                   this);
 }
 
 TFenetreGtk::~TFenetreGtk() {

@@ -45,7 +45,10 @@ class TFenetreVirtuelle : public TFenetreSysteme {
     FSysteme.FActive = FId;
     Focus(true);
   }
-  void Presenter(const TRect&) override { ++FSysteme.FPresentations[FId]; }
+  void Presenter(const TRect&) override {
+    ++FSysteme.FPresentations[FId];
+    if (FVisible) ++FImagesAffichees;
+  }
 
  private:
   void Focus(bool AEntree) {
@@ -230,4 +233,48 @@ TImage TPiloteVirtuel::Image(uint32_t AFenetre) const {
 
 void TPiloteVirtuel::EnregistrerPng(uint32_t AFenetre, const std::string& AChemin) const {
   Image(AFenetre).EnregistrerPng(AChemin);
+}
+
+TEffetGlisser TPiloteVirtuel::Glisser(TGenreEvenement AGenre, TPoint AEcran, const std::vector<std::string>& AFichiers,
+                                      TShiftState AShift) {
+  TFenetreSysteme* cible = FSysteme.FenetreAuPoint(AEcran);
+  const uint32_t id = cible ? cible->Id() : 0;
+  if (FFenetreGlisser && FFenetreGlisser != id) AbandonnerGlisser();
+  if (!cible) return TEffetGlisser::egAucun;
+  std::string chemins;
+  for (const auto& f : AFichiers) chemins += (chemins.empty() ? "" : "\n") + f;
+  TEvenementFenetre e;
+  e.Fenetre = id;
+  e.X = AEcran.X - cible->Bornes().Left;
+  e.Y = AEcran.Y - cible->Bornes().Top;
+  e.Shift = AShift;
+  e.Texte = chemins;
+  if (AGenre == TGenreEvenement::geFichiersSurvol && FFenetreGlisser != id) {
+    e.Genre = TGenreEvenement::geFichiersEntree;
+    FSysteme.Empiler(e);
+  }
+  e.Genre = AGenre;
+  FSysteme.Empiler(e);
+  cible->RepondreGlisser(TEffetGlisser::egAucun);
+  FFenetreGlisser = AGenre == TGenreEvenement::geFichiersDepot ? 0 : id;
+  JusquAuRepos();
+  return cible->ReponseGlisser();
+}
+
+TEffetGlisser TPiloteVirtuel::GlisserFichiers(TPoint AEcran, const std::vector<std::string>& AFichiers, TShiftState AShift) {
+  return Glisser(TGenreEvenement::geFichiersSurvol, AEcran, AFichiers, AShift);
+}
+
+TEffetGlisser TPiloteVirtuel::DeposerFichiers(TPoint AEcran, const std::vector<std::string>& AFichiers, TShiftState AShift) {
+  return Glisser(TGenreEvenement::geFichiersDepot, AEcran, AFichiers, AShift);
+}
+
+void TPiloteVirtuel::AbandonnerGlisser() {
+  if (!FFenetreGlisser) return;
+  TEvenementFenetre e;
+  e.Genre = TGenreEvenement::geFichiersSortie;
+  e.Fenetre = FFenetreGlisser;
+  FFenetreGlisser = 0;
+  FSysteme.Empiler(e);
+  JusquAuRepos();
 }

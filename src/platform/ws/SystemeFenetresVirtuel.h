@@ -16,7 +16,12 @@ class TSystemeFenetresVirtuel : public TSystemeFenetres {
   std::unique_ptr<TFenetreSysteme> CreerFenetre(TGenreFenetre AGenre) override;
   int PPIEcran() const override { return FPPI; }
   void SetPPIEcran(int APPI) { FPPI = APPI; }
-  TRect ZoneTravail() const override { return Rect(0, 0, FEcran.cx, FEcran.cy); }
+  TRect ZoneTravail() const override { return FMoniteurs.empty() ? Rect(0, 0, FEcran.cx, FEcran.cy) : FMoniteurs.front(); }
+  std::vector<TRect> ZonesTravailMoniteurs() const override {
+    return FMoniteurs.empty() ? std::vector<TRect>{ZoneTravail()} : FMoniteurs;
+  }
+  // The monitors' work areas, the primary one first (empty: one monitor, the whole screen).
+  void SetMoniteurs(std::vector<TRect> AZones) { FMoniteurs = std::move(AZones); }
   TPoint PositionSouris() const override { return FSouris; }
   void EcrirePressePapiers(const std::string& ATexte, const std::string& AHtml = {}) override;
   std::string LirePressePapiers() override { return FPressePapiers; }
@@ -45,6 +50,7 @@ class TSystemeFenetresVirtuel : public TSystemeFenetres {
   std::vector<uint32_t> FOrdre;  // stacking order, bottom first
   std::string FPressePapiers;
   std::string FPressePapiersHtml;
+  std::vector<TRect> FMoniteurs;
 };
 
 // Drives the virtual screen as a user would: every action queues the events a real desktop sends,
@@ -65,6 +71,11 @@ class TPiloteVirtuel {
   // Text typed through the input method (UTF-8), one commit.
   void Taper(const std::string& ATexte);
   void Fermer(uint32_t AFenetre);
+  // Files dragged from the desktop over a screen point, then dropped there or taken away; each
+  // step answers the effect the window gave (egAucun: refused).
+  TEffetGlisser GlisserFichiers(TPoint AEcran, const std::vector<std::string>& AFichiers, TShiftState AShift = 0);
+  TEffetGlisser DeposerFichiers(TPoint AEcran, const std::vector<std::string>& AFichiers, TShiftState AShift = 0);
+  void AbandonnerGlisser();
   // Runs the loop until nothing is pending; timers in the future do not fire.
   void JusquAuRepos();
   // Moves the virtual clock (which must be installed) by AMs, firing the timers that come due.
@@ -75,5 +86,7 @@ class TPiloteVirtuel {
 
  private:
   void Souris(TGenreEvenement AGenre, TPoint AEcran, TBoutonSouris ABouton, TShiftState AShift, int ADelta = 0);
+  TEffetGlisser Glisser(TGenreEvenement AGenre, TPoint AEcran, const std::vector<std::string>& AFichiers, TShiftState AShift);
   TSystemeFenetresVirtuel& FSysteme;
+  uint32_t FFenetreGlisser = 0;
 };

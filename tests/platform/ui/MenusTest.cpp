@@ -145,9 +145,41 @@ TEST_F(MenusTest, TheMenuOpensAtThePointerAndStaysOnTheWorkArea) {
   EXPECT_GE(racine.Left, travail.Left);
 }
 
+TEST_F(MenusTest, AMenuTallerThanTheScreenScrollsToItsSelection) {
+  Menu->Items()->Clear();
+  std::vector<TMenuItem*> items;
+  for (int i = 0; i < 80; ++i) items.push_back(Ajouter(Menu->Items(), "Article " + std::to_string(i)));
+  const TRect travail = TSystemeFenetres::Courant()->ZoneTravail();
+  OuvrirPuis([&] {
+    const TRect fenetre = FenetresMenuOuvertes().at(0)->BoundsRect();
+    EXPECT_EQ(fenetre.Height(), travail.Height());
+    EXPECT_TRUE(RectItemMenuOuvert(items.back()).Top >= fenetre.Bottom);  // below the window at first
+    E.Pilote.Touche(VK_END);
+    const TRect dernier = RectItemMenuOuvert(items.back());
+    EXPECT_GE(dernier.Top, fenetre.Top);
+    EXPECT_LE(dernier.Bottom, fenetre.Bottom);
+    const int avant = RectItemMenuOuvert(items.front()).Top;
+    E.Pilote.Molette(Centre(items.back()), 120);  // back up by three rows
+    EXPECT_GT(RectItemMenuOuvert(items.front()).Top, avant);
+    E.Pilote.Touche(VK_END);
+    E.Pilote.Touche(VK_RETURN);
+  });
+  EXPECT_EQ(Journal, std::vector<std::string>{"Article 79"});
+}
+
 TEST_F(MenusTest, TheLoopEndsWhenTheApplicationTerminates) {
   OuvrirPuis([&] { Application().Terminate(); });
   EXPECT_FALSE(Menu->EnCours());
+  EXPECT_TRUE(Journal.empty());
+}
+
+TEST_F(MenusTest, AMenuFreedWhileOpenEndsItsLoopSafely) {
+  OuvrirPuis([&] {
+    delete Menu;
+    Menu = nullptr;
+    Forme->PopupMenu = nullptr;
+  });
+  EXPECT_TRUE(FenetresMenuOuvertes().empty());
   EXPECT_TRUE(Journal.empty());
 }
 

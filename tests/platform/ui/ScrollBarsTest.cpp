@@ -155,18 +155,36 @@ TEST_F(ScrollBoxTest, ShowsABarOnlyWhereTheContentIsLarger) {
 }
 
 TEST_F(ScrollBoxTest, TheWheelAndTheBarMoveTheContent) {
-  E.Pilote.Molette(TEcranVirtuel::Ecran(*Boite, 50, 50), -KCranMolette);
-  EXPECT_EQ(Boite->VertScrollBar().Position(), 120);
-  EXPECT_EQ(Contenu->Top(), -120);
+  // Three lines (Increment 8) a notch.
+  E.Pilote.Molette(TEcranVirtuel::Ecran(*Boite, 50, 50), -2 * KCranMolette);
+  EXPECT_EQ(Boite->VertScrollBar().Position(), 48);
+  EXPECT_EQ(Contenu->Top(), -48);
   TScrollBar* barre = Boite->VertScrollBar().Barre();
   ASSERT_NE(barre, nullptr);
-  EXPECT_EQ(barre->Position(), 120);
-  // A press on the bar's lower arrow: one line (Increment) further.
+  EXPECT_EQ(barre->Position(), 48);
+  // A press on the bar's lower arrow: one line further.
   E.Pilote.Cliquer(TEcranVirtuel::Ecran(*barre, 8, barre->Height() - 4));
-  EXPECT_EQ(Contenu->Top(), -128);
+  EXPECT_EQ(Contenu->Top(), -56);
   // Far down: never past the end.
-  for (int i = 0; i < 10; ++i) E.Pilote.Molette(TEcranVirtuel::Ecran(*Boite, 50, 50), -KCranMolette);
+  for (int i = 0; i < 40; ++i) E.Pilote.Molette(TEcranVirtuel::Ecran(*Boite, 50, 50), -KCranMolette);
   EXPECT_EQ(Boite->VertScrollBar().Position(), 600 - Boite->Defilement().ZoneVisible().Height());
+}
+
+TEST_F(ScrollBoxTest, KeysScrollAFocusedBoxAndTheOwnerHearsOfEachMove) {
+  int mouvements = 0;
+  Boite->Defilement().OnDefilement = [&](TDefilement&) { ++mouvements; };
+  Boite->TabStop = true;
+  Boite->SetFocus();
+  const int page = Boite->Defilement().ZoneVisible().Height();
+  E.Pilote.Touche(VK_NEXT);
+  EXPECT_EQ(Boite->VertScrollBar().Position(), page);
+  E.Pilote.Touche(VK_DOWN);
+  EXPECT_EQ(Boite->VertScrollBar().Position(), page + 8);
+  E.Pilote.Touche(VK_END);
+  EXPECT_EQ(Boite->VertScrollBar().Position(), Boite->VertScrollBar().PositionMax());
+  E.Pilote.Touche(VK_HOME);
+  EXPECT_EQ(Contenu->Top(), 0);
+  EXPECT_EQ(mouvements, 4);
 }
 
 TEST_F(ScrollBoxTest, ScrollInViewBringsAChildIntoSight) {

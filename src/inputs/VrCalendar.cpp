@@ -1,0 +1,723 @@
+#include "inputs/VrCalendar.h"
+
+#include "forms/MoniteurSaisie.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/ParametresRegionaux.h"
+#include "forms/Theme.h"
+#include "graphics/VrDPI.h"
+#include "inputs/CanvasMesure.h"
+#include "platform/ui/Application.h"
+
+namespace {
+
+
+TColor Couleur(const char* AElement) { return ThemeCourant().Couleur(AElement); }
+
+int AnneeDe(TDateTime ADate) {
+  int a, m, j;
+  DecodeDate(ADate, a, m, j);
+  return a;
+}
+
+// "\xEF\x81\xB3": the calendar glyph of the symbol font (U+F073).
+constexpr const char* KGlypheCalendrier = "\xEF\x81\xB3";
+
+}  // namespace
+
+// ---- navigation -----------------------------------------------------------------------------------
+
+TSpinEditCalendar::TSpinEditCalendar(TComponent* AOwner, TVrCustomMonthCalendar* ACalendrier)
+    : TVrEdit(AOwner), FCalendrier(ACalendrier) {
+  MaxLength = 4;
+  OnChange = [this](TControl*) {
+    if (!FEcriture && OnValeur) OnValeur(this);
+  };
+}
+
+int TSpinEditCalendar::Value() const {
+  int v = 0;
+  for (char c : Text())
+    if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
+  return v;
+}
+
+void TSpinEditCalendar::SetValue(int AValeur) {
+  FEcriture = true;
+  SetText(std::to_string(AValeur));
+  FEcriture = false;
+}
+
+void TSpinEditCalendar::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  if (AKey == VK_UP || AKey == VK_DOWN) {
+    int v = Value() + (AKey == VK_UP ? 1 : -1);
+    if (MaxValue > MinValue) v = std::clamp(v, MinValue, MaxValue);
+    SetText(std::to_string(v));
+    SelectAll();
+    AKey = 0;
+    return;
+  }
+  if ((AKey == VK_TAB || AKey == VK_RETURN || AKey == VK_ESCAPE) && FCalendrier->ToucheNavigation(this, AKey)) {
+    AKey = 0;
+    return;
+  }
+  TVrEdit::KeyDown(AKey, AShift);
+}
+
+void TSpinEditCalendar::KeyPress(uint32_t& AKey) {
+  if (AKey >= 0x20 && (AKey < '0' || AKey > '9')) AKey = 0;
+  if (AKey) TVrEdit::KeyPress(AKey);
+}
+
+bool TSpinEditCalendar::DoMouseWheel(TShiftState, int ADelta, TPoint) {
+  uint16_t k = ADelta > 0 ? VK_UP : VK_DOWN;
+  KeyDown(k, 0);
+  return true;
+}
+
+intptr_t TSpinEditCalendar::TouchesVoulues() const {
+  return TVrEdit::TouchesVoulues() | (FCalendrier->EditDate() ? DLGC_WANTALLKEYS | DLGC_WANTTAB : 0);
+}
+
+TComboCalendar::TComboCalendar(TComponent* AOwner, TVrCustomMonthCalendar* ACalendrier)
+    : TVrComboBox(AOwner), FCalendrier(ACalendrier) {}
+
+void TComboCalendar::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  if (AKey == VK_TAB || AKey == VK_RETURN || AKey == VK_ESCAPE) {
+    if (!DroppedDown()) {
+      FCalendrier->ToucheNavigation(this, AKey);
+      AKey = 0;
+      return;
+    }
+  }
+  TVrComboBox::KeyDown(AKey, AShift);
+}
+
+intptr_t TComboCalendar::TouchesVoulues() const {
+  return TVrComboBox::TouchesVoulues() | (FCalendrier->EditDate() ? DLGC_WANTALLKEYS | DLGC_WANTTAB : 0);
+}
+
+// ---- grid -----------------------------------------------------------------------------------------
+
+TGrilleCalendrier::TGrilleCalendrier(TComponent* AOwner, TVrCustomMonthCalendar* ACalendrier)
+    : TCustomControl(AOwner), FCalendrier(ACalendrier) {
+  TabStop = true;
+}
+
+TRect TGrilleCalendrier::RectCellule(int ALigne, int AColonne) const {
+  const int l = Width() * AColonne / 7, r = Width() * (AColonne + 1) / 7;
+  const int t = Height() * ALigne / 7, b = Height() * (ALigne + 1) / 7;
+  return Rect(l, t, r, b);
+}
+
+int TGrilleCalendrier::CelluleAuPoint(TPoint P) const {
+  if (P.X < 0 || P.Y < 0 || P.X >= Width() || P.Y >= Height() || Width() <= 0 || Height() <= 0) return -1;
+  const int ligne = P.Y * 7 / Height(), colonne = P.X * 7 / Width();
+  if (ligne < 1) return -1;
+  return (ligne - 1) * 7 + colonne;
+}
+
+void TGrilleCalendrier::Paint() {
+  TCanvas& c = Canvas();
+  const TModeleCalendrier& m = FCalendrier->Modele();
+  c.Brush.Color = Couleur("liste.fond");
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.FillRect(ClientRect());
+  c.Font = Font();
+  c.Brush.Style = TBrushStyle::bsClear;
+  const auto entetes = m.EnTetes();
+  for (int i = 0; i < 7; ++i) {
+    const bool interdit = m.JoursInterdits & JourDansEnsemble(entetes[static_cast<size_t>(i)]);
+    c.Font.Color = Couleur(interdit ? "bouton.desactive.texte" : "forme.texte");
+    c.Font.Style = fsBold;
+    TRect r = RectCellule(0, i);
+    c.DrawText(ParametresRegionaux().ShortDayNames[entetes[static_cast<size_t>(i)]], r,
+               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  // The header's separator.
+  c.Pen.Color = Couleur("forme.bordure");
+  c.Pen.Width = 1;
+  const int y = RectCellule(0, 0).Bottom - 1;
+  c.MoveTo(0, y);
+  c.LineTo(Width(), y);
+
+  const auto grille = m.Grille();
+  const TDateTime aujourdhui = AujourdHui();
+  for (int i = 0; i < 42; ++i) {
+    const TModeleCalendrier::TCellule& cel = grille[static_cast<size_t>(i)];
+    TRect r = RectCellule(1 + i / 7, i % 7);
+    const int64_t jour = JourEntier(cel.Date);
+    const auto marque = m.DatesMarquees.find(jour);
+    const bool marquee = marque != m.DatesMarquees.end();
+    TColor fond = clNone, texte = Couleur("forme.texte"), bordure = clNone;
+    TFontStyles styles = 0;
+    if (m.GriserDatesPassees && cel.Date < aujourdhui)
+      fond = Couleur("bouton.desactive.fond");
+    else if (m.Quadrillage)
+      bordure = Couleur("forme.bordure");
+    if (marquee && !cel.Interdite && marque->second.Bordure) bordure = marque->second.CouleurBordure;
+    if (cel.Interdite) {
+      texte = Couleur("bouton.desactive.texte");
+    } else if (cel.Selectionnee) {
+      texte = Couleur("liste.selection.texte");
+      fond = Couleur("liste.selection");
+    } else if (marquee) {
+      texte = marque->second.CouleurTexte;
+      styles = marque->second.Styles | (cel.DansLeMois ? 0 : fsItalic);
+    } else if (!cel.DansLeMois) {
+      texte = Couleur("case.bordure");
+      styles = fsItalic;
+    }
+    if (!m.GriserDatesPassees && jour == JourEntier(aujourdhui)) bordure = Couleur("bouton.enfonce.bordure");
+    TRect interieur = r;
+    interieur.Inflate(-1, -1);
+    if (fond != clNone) {
+      c.Brush.Style = TBrushStyle::bsSolid;
+      c.Brush.Color = fond;
+      c.FillRect(interieur);
+    }
+    if (bordure != clNone) {
+      c.Brush.Style = TBrushStyle::bsClear;
+      c.Pen.Color = bordure;
+      c.Rectangle(interieur);
+    }
+    c.Brush.Style = TBrushStyle::bsClear;
+    c.Font.Color = texte;
+    c.Font.Style = styles;
+    int a, mo, j;
+    DecodeDate(cel.Date, a, mo, j);
+    c.DrawText(std::to_string(j), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (i == FSurvol && !cel.Interdite) {
+      c.Pen.Color = Couleur("bouton.focus.bordure");
+      c.Rectangle(r);
+    }
+  }
+}
+
+void TGrilleCalendrier::MouseMove(TShiftState AShift, int AX, int AY) {
+  TCustomControl::MouseMove(AShift, AX, AY);
+  const int i = CelluleAuPoint({AX, AY});
+  if (i != FSurvol) {
+    FSurvol = i;
+    Invalidate();
+  }
+}
+
+void TGrilleCalendrier::MouseLeave() {
+  TCustomControl::MouseLeave();
+  if (FSurvol != -1) {
+    FSurvol = -1;
+    Invalidate();
+  }
+}
+
+void TGrilleCalendrier::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  TCustomControl::MouseUp(AButton, AShift, AX, AY);
+  if (AButton != TBoutonSouris::mbLeft) return;
+  const int i = CelluleAuPoint({AX, AY});
+  if (i >= 0) FCalendrier->CelluleChoisie(i);
+}
+
+void TGrilleCalendrier::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  if (FCalendrier->ToucheGrille(AKey, AShift)) {
+    AKey = 0;
+    return;
+  }
+  TCustomControl::KeyDown(AKey, AShift);
+}
+
+// ---- calendar -------------------------------------------------------------------------------------
+
+TVrCustomMonthCalendar::TVrCustomMonthCalendar(TComponent* AOwner)
+    : TVrSkinPanel(AOwner), FEditDate(dynamic_cast<TVrEditDateCalendar*>(AOwner)) {
+  FGrille = new TGrilleCalendrier(this, this);
+  FGrille->SetParent(this);
+  FCombo = new TComboCalendar(this, this);
+  FCombo->SetParent(this);
+  FCombo->TabStop = true;
+  FCombo->OnChange = [this](TControl*) { MoisChoisi(); };
+  FSpin = new TSpinEditCalendar(this, this);
+  FSpin->SetParent(this);
+  FSpin->TabStop = true;
+  FSpin->OnValeur = [this](TControl*) { AnneeChoisie(); };
+  FCombo->SetTabOrder(0);
+  FSpin->SetTabOrder(1);
+  FGrille->SetTabOrder(2);
+}
+
+TVrCustomMonthCalendar::~TVrCustomMonthCalendar() = default;
+
+void TVrCustomMonthCalendar::SetParent(TWinControl* AParent) {
+  TVrSkinPanel::SetParent(AParent);
+  if (!AParent || FCree) return;
+  // The first placement stands for the window's creation.
+  FCree = true;
+  AjusterTaille();
+  if (FTodayDefault) SetDate(AujourdHui());
+  if (FCombo->Items().empty() && FModele.RemplirMois()) SynchroniserNavigation();
+  SynchroniserNavigation();
+}
+
+void TVrCustomMonthCalendar::Marquer() {
+  if (!FPersonnalisation) return;
+  const TDateTime f = FModele.PremiereDateAffichee();
+  FModele.DatesMarquees.clear();
+  const TypeStyleDateMarquees defaut;
+  FPersonnalisation->MarquerDates(f, f + 41, FModele.DatesMarquees, defaut);
+}
+
+void TVrCustomMonthCalendar::SetDate(TDateTime ADate) {
+  FModele.SetDate(ADate);
+  Marquer();
+  SynchroniserNavigation();
+}
+
+void TVrCustomMonthCalendar::SetTodayDefault(bool AValeur) {
+  FTodayDefault = AValeur;
+  if (AValeur) SetDate(AujourdHui());
+}
+
+void TVrCustomMonthCalendar::SetFirstDayOfWeek(TbsDaysOfWeek AJour) {
+  FModele.FirstDayOfWeek = AJour;
+  SynchroniserNavigation();
+}
+
+void TVrCustomMonthCalendar::SetBoldDays(bool AValeur) {
+  FBoldDays = AValeur;
+  Invalidate();
+}
+
+void TVrCustomMonthCalendar::SetDateMin(TDateTime ADate) {
+  if (ADate == FModele.DateMin()) return;
+  FModele.SetDateMin(ADate);
+  SynchroniserNavigation();
+}
+
+void TVrCustomMonthCalendar::SetDateMax(TDateTime ADate) {
+  if (ADate == FModele.DateMax()) return;
+  FModele.SetDateMax(ADate);
+  SynchroniserNavigation();
+}
+
+void TVrCustomMonthCalendar::SetBornes(TDateTime AMin, TDateTime AMax, TDateTime ADate) {
+  FModele.SetBornes(AMin, AMax, ADate);
+  SynchroniserNavigation();
+}
+
+void TVrCustomMonthCalendar::SetModeAffichageMois(TypeModeAffichageMois AMode) {
+  if (AMode == FModele.ModeAffichageMois) return;
+  FModele.ModeAffichageMois = AMode;
+  FListeMoisSale = true;
+  if (FCree) {
+    AjusterTaille();
+    SynchroniserNavigation();
+  }
+}
+
+void TVrCustomMonthCalendar::SetDatesInterdites(const std::set<int64_t>& AJours) {
+  for (int64_t j : AJours) FModele.AjouterDateInterdite(static_cast<TDateTime>(j));
+}
+
+void TVrCustomMonthCalendar::SetPersonnalisationCalendrier(const IPtr<IPersonnalisationCalendrier>& APersonnalisation) {
+  FPersonnalisation = APersonnalisation;
+  if (!FPersonnalisation) return;
+  FPersonnalisation->Initialiser(*this);
+  FPersonnalisation->DefinirPresentation(CoefficientLargeur, FModele.Quadrillage, FModele.GriserDatesPassees);
+}
+
+void TVrCustomMonthCalendar::AjusterTaille() {
+  TCanvas& c = CanvasMesure(Font());
+  int cellule = c.TextWidth("00");
+  for (const std::string& n : ParametresRegionaux().ShortDayNames) cellule = std::max(cellule, c.TextWidth(n));
+  cellule += MulDiv96(10, PPIDe(*this));
+  const int ligne = c.TextHeight("0") + MulDiv96(6, PPIDe(*this));
+  const int navigation = static_cast<int>(1.5 * MulDiv96(20, PPIDe(*this)));
+  const int largeur = static_cast<int>(7 * cellule * CoefficientLargeur / 1.5);
+  SetBounds(Left(), Top(), largeur, 7 * ligne + navigation);
+  const int w = largeur;
+  const bool spinVisible = !FModele.AvecAnnee();
+  FSpin->SetVisible(spinVisible);
+  const int y = (navigation - FCombo->Height()) / 2;
+  if (!spinVisible) {
+    const int cw = static_cast<int>(0.8 * w);
+    FCombo->SetBounds((w - cw) / 2, y, cw, FCombo->Height());
+  } else {
+    const int cw = static_cast<int>(0.6 * w), sw = static_cast<int>(0.3 * w), g = static_cast<int>(0.1 * w) / 4;
+    const int x = (w - cw - sw - g) / 2;
+    FCombo->SetBounds(x, y, cw, FCombo->Height());
+    FSpin->SetBounds(w - x - sw, y, sw, FSpin->Height());
+  }
+  FGrille->SetBounds(0, navigation, w, Height() - navigation);
+}
+
+void TVrCustomMonthCalendar::ScaleBy(int AM, int AD) {
+  TVrSkinPanel::ScaleBy(AM, AD);
+  if (FCree) AjusterTaille();
+}
+
+void TVrCustomMonthCalendar::SynchroniserNavigation() {
+  if (!FCree || FSynchro) return;
+  FSynchro = true;
+  int a, m, j;
+  DecodeDate(FModele.Date(), a, m, j);
+  FSpin->MinValue = FModele.DateMin() != 0 ? AnneeDe(FModele.DateMin()) : 0;
+  FSpin->MaxValue = AnneeDe(FModele.DateMax());
+  FSpin->SetValue(a);
+  const bool change = FModele.RemplirMois();
+  if (change || FListeMoisSale) {
+    FCombo->SetItems(FModele.LibellesMois());
+    FListeMoisSale = false;
+  }
+  const int i = FModele.IndiceMois(a, m);
+  const int n = static_cast<int>(FCombo->Items().size());
+  FCombo->SetItemIndex(i >= 0 ? i : (i == -2 ? n - 1 : 0));
+  FSynchro = false;
+  if (change && FCombo->ItemIndex() >= 0) MoisChoisi();
+  FGrille->Invalidate();
+}
+
+void TVrCustomMonthCalendar::MoisChoisi() {
+  if (FSynchro) return;
+  FModele.MoisChoisi(FCombo->ItemIndex());
+  Marquer();
+  SynchroniserNavigation();
+}
+
+void TVrCustomMonthCalendar::AnneeChoisie() {
+  if (FSynchro) return;
+  if (FModele.AnneeChoisie(FSpin->Value())) {
+    Marquer();
+    FSynchro = true;  // the year stays as typed while it is being typed
+    FModele.RemplirMois();
+    FCombo->SetItems(FModele.LibellesMois());
+    int a, m, j;
+    DecodeDate(FModele.Date(), a, m, j);
+    FCombo->SetItemIndex(std::max(0, FModele.IndiceMois(a, m)));
+    FSynchro = false;
+    FGrille->Invalidate();
+  }
+}
+
+void TVrCustomMonthCalendar::ChangerMois(int AAnnees, int AMois) {
+  FModele.ChangerMois(AAnnees, AMois);
+  Marquer();
+  SynchroniserNavigation();
+}
+
+void TVrCustomMonthCalendar::CelluleChoisie(int AIndice) {
+  const auto grille = FModele.Grille();
+  if (AIndice < 0 || AIndice >= 42) return;
+  if (!FModele.Cliquer(grille[static_cast<size_t>(AIndice)].Date)) return;
+  Marquer();
+  SynchroniserNavigation();
+  if (OnNumberClick) OnNumberClick(this);
+}
+
+bool TVrCustomMonthCalendar::ToucheGrille(uint16_t AKey, TShiftState AShift) {
+  TypeToucheCalendrier t;
+  switch (AKey) {
+    case VK_LEFT: t = TypeToucheCalendrier::Gauche; break;
+    case VK_RIGHT: t = TypeToucheCalendrier::Droite; break;
+    case VK_UP: t = TypeToucheCalendrier::Haut; break;
+    case VK_DOWN: t = TypeToucheCalendrier::Bas; break;
+    case VK_PRIOR: t = TypeToucheCalendrier::PageHaut; break;
+    case VK_NEXT: t = TypeToucheCalendrier::PageBas; break;
+    case VK_HOME: t = TypeToucheCalendrier::Debut; break;
+    case VK_END: t = TypeToucheCalendrier::Fin; break;
+    case VK_RETURN:
+      if (OnNumberClick) OnNumberClick(this);
+      return true;
+    case VK_ESCAPE:
+      if (!FEditDate) return false;
+      Fermer(false);
+      return true;
+    default: return false;
+  }
+  (void)AShift;
+  if (FModele.Deplacer(t)) {
+    Marquer();
+    SynchroniserNavigation();
+  }
+  return true;
+}
+
+bool TVrCustomMonthCalendar::ToucheNavigation(TWinControl* ASource, uint16_t AKey) {
+  if (!FEditDate) return false;
+  if (AKey == VK_TAB) {
+    TWinControl* autre = ASource == FCombo ? static_cast<TWinControl*>(FSpin) : FCombo;
+    if (autre->CanFocus()) autre->SetFocus();
+    return true;
+  }
+  Fermer(AKey == VK_RETURN);
+  return true;
+}
+
+void TVrCustomMonthCalendar::Fermer(bool) {}
+
+// ---- pop-up -------------------------------------------------------------------------------------
+
+TVrPopupMonthCalendar::TVrPopupMonthCalendar(TVrEditDateCalendar* AEdit)
+    : TVrMonthCalendar(AEdit), FEdit(AEdit), FFenetre(new TForm(AEdit, TGenreFenetre::gfPopup)) {
+  FFenetre->BorderStyle = TFormBorderStyle::bsNone;
+  FFenetre->SetColor(Couleur("forme.bordure"));
+}
+
+void TVrPopupMonthCalendar::Fermer(bool AAccepter) { FEdit->CloseUp(AAccepter); }
+
+// ---- date edit ------------------------------------------------------------------------------------
+
+TVrEditDateCalendar::TVrEditDateCalendar(TComponent* AOwner) : TVrCustomMaskEdit(AOwner) {
+  SetButtonGlyph(KGlypheCalendrier);
+  DateSeparator = ParametresRegionaux().DateSeparator;
+  SetEditMask(FModele.MasqueSaisie());
+  FDate = AujourdHui();
+  FDateTapee = FDate;
+  FModele.Calendrier.SetDate(FDate);
+  FOccupe = true;
+  SetText(FModele.TexteDate(FDate));
+  FOccupe = false;
+  OnChange = [this](TControl*) { VerifierTexte(); };
+  OnValidation = [this](TControl*, bool& AAccepte) {
+    AAccepte = true;
+    const TModeleEditionDate::TVerification v = FModele.VerifierTexte(EditText());
+    if (v.Acceptee && v.Date != 0) return;
+    if (FDate != 0)
+      SetDate(FDate);
+    else
+      Effacer();
+  };
+}
+
+TVrEditDateCalendar::~TVrEditDateCalendar() {
+  BrancherHote(false);
+  FDropped = false;
+}
+
+void TVrEditDateCalendar::SetBounds(int ALeft, int ATop, int AWidth, int) {
+  TVrCustomMaskEdit::SetBounds(ALeft, ATop, AWidth, HauteurStandard());
+}
+
+void TVrEditDateCalendar::SetDate(TDateTime ADate) {
+  if (ADate == 0) {
+    Effacer();
+    return;
+  }
+  const TModeleCalendrier::TCorrection c = FModele.Calendrier.CorrigerDate(ADate);
+  if (c.Raison != 0) ADate = c.Date;
+  FDate = ADate;
+  FDateTapee = ADate;
+  FModele.Calendrier.SetDate(ADate);
+  const std::string t = FModele.TexteDate(ADate);
+  if (t != EditText()) SetText(t);
+}
+
+void TVrEditDateCalendar::SetDateSansEvenement(TDateTime ADate) {
+  TEvenementControle e = std::move(OnDateChange);
+  OnDateChange = nullptr;
+  try {
+    SetDate(ADate);
+  } catch (...) {
+    OnDateChange = std::move(e);
+    throw;
+  }
+  OnDateChange = std::move(e);
+}
+
+void TVrEditDateCalendar::SetTodayDefault(bool AValeur) {
+  FTodayDefault = AValeur;
+  if (AValeur) SetDate(FModele.Calendrier.CorrigerDate(AujourdHui()).Date);
+}
+
+void TVrEditDateCalendar::SetDateMin(TDateTime ADate) {
+  TModeleCalendrier& c = FModele.Calendrier;
+  c.SetDateMin(static_cast<TDateTime>(JourEntier(ADate)));
+  if (c.DateMin() > c.DateMax()) c.SetDateMax(c.DateMin());
+  if (FDate != 0 && c.DateMin() > FDate) SetDateSansEvenement(c.DateMin());
+}
+
+void TVrEditDateCalendar::SetDateMax(TDateTime ADate) {
+  TModeleCalendrier& c = FModele.Calendrier;
+  c.SetDateMax(static_cast<TDateTime>(JourEntier(ADate)));
+  if (c.DateMin() > c.DateMax()) c.SetDateMin(c.DateMax());
+  if (FDate != 0 && FDate > c.DateMax()) SetDateSansEvenement(c.DateMax());
+}
+
+void TVrEditDateCalendar::Effacer() {
+  FOccupe = true;
+  TDateTime nouvelle = 0;
+  if (OnDateChanging) OnDateChanging(this, FDate, nouvelle);
+  if (nouvelle == 0)
+    SetText(FModele.TexteVide());
+  else
+    SetText(FModele.TexteDate(nouvelle));
+  FDate = nouvelle;
+  FModele.Calendrier.SetDate(nouvelle);
+  if (OnDateChange) OnDateChange(this);
+  FOccupe = false;
+}
+
+void TVrEditDateCalendar::VerifierTexte() {
+  if (FOccupe) return;
+  const TModeleEditionDate::TVerification v = FModele.VerifierTexte(EditText());
+  if (v.Acceptee && v.Date != 0) {
+    ShowInfoTip({});
+    TDateTime d = v.Date;
+    if (OnDateChanging) OnDateChanging(this, FDate, d);
+    FOccupe = true;
+    FDate = d;
+    SetDate(d);
+    if (OnDateChange) OnDateChange(this);
+    FOccupe = false;
+  } else if (v.Acceptee) {
+    ShowInfoTip({});
+    if (FDate != 0) Effacer();
+  } else {
+    ShowInfoTip(v.Conseil);
+  }
+}
+
+void TVrEditDateCalendar::DoButtonDown() {
+  TVrCustomMaskEdit::DoButtonDown();
+  DropDown();
+}
+
+void TVrEditDateCalendar::DropDown() {
+  if (FDropped) return;
+  if (FPopup) {  // a closed one not freed yet
+    delete FPopup;
+    FPopup = nullptr;
+  }
+  FDropped = true;
+  FPopup = new TVrPopupMonthCalendar(this);
+  FPopup->OnNumberClick = [this](TControl*) { CloseUp(true); };
+  TModeleCalendrier& m = FModele.Calendrier;
+  FPopup->SetBornes(m.DateMin(), m.DateMax(), FDateTapee);
+  if (m.DateMin() == 0) FPopup->SetDateMin(0);
+  FPopup->SetJoursInterdits(m.JoursInterdits);
+  FPopup->SetPersonnalisationCalendrier(FPersonnalisation);
+  FPopup->SetDatesInterdites(m.DatesInterdites());
+  FPopup->SetModeAffichageMois(ModeAffichageMoisValeur);
+  FPopup->SetFirstDayOfWeek(FirstDayOfWeek);
+  FPopup->Font().SetSize(Font().Size());
+  FPopup->SetTodayDefault(FTodayDefault);
+  if (!FTodayDefault) {
+    TDateTime d = FDate;
+    if (d == 0 || m.CorrigerDate(d).Raison != 0) {
+      d = AujourdHui();
+      if (m.DateMin() != 0 && d < m.DateMin()) d = m.DateMin();
+      if (m.DateMax() != 0 && d > m.DateMax()) d = m.DateMax();
+    }
+    FPopup->SetDate(d);
+  }
+  TForm& fenetre = FPopup->Fenetre();
+  FPopup->SetParent(&fenetre);
+  FPopup->SetBounds(1, 1, FPopup->Width(), FPopup->Height());
+  FPopup->AjusterTaille();
+  // Under the edit; above it near the bottom of the screen, right-aligned near the right edge.
+  TPoint p = ClientToScreen({0, 0});
+  const int lw = FPopup->Width() + 2, lh = FPopup->Height() + 2;
+  const TRect travail = TSystemeFenetres::Courant()->ZoneTravail();
+  if (p.X + lw > travail.Right) p.X = p.X + Width() - lw;
+  if (p.Y + Height() + lh > travail.Bottom)
+    p.Y -= lh;
+  else
+    p.Y += Height();
+  fenetre.SetBounds(p.X, p.Y, lw, lh);
+  fenetre.Show();
+  FPopup->Grille().SetFocus();
+  const TModeleEditionDate::TVerification v = FModele.VerifierTexte(EditText());
+  if (v.Acceptee && v.Date != 0) FDateTapee = v.Date;
+  BrancherHote(true);
+}
+
+void TVrEditDateCalendar::BrancherHote(bool ABrancher) {
+  TApplication* a = ApplicationSiCreee();
+  if (ABrancher) {
+    FFormeHote = FormeParente();
+    if (FFormeHote) {
+      FFormeHote->FreeNotification(this);
+      // A pop-up never takes the keyboard: the host form's keys serve the calendar.
+      FKeyPreviewHote = FFormeHote->KeyPreview;
+      FKeyDownHote = FFormeHote->OnKeyDown;
+      FFormeHote->KeyPreview = true;
+      FFormeHote->OnKeyDown = [this](TControl*, uint16_t& AKey, TShiftState AShift) {
+        if (!FDropped || !FPopup) return;
+        TWinControl* cible = FPopup->Fenetre().ActiveControl();
+        if (cible && cible != &FPopup->Grille()) {
+          cible->Perform(WM_KEYDOWN, AKey, AShift);
+        } else if (!FPopup->ToucheGrille(AKey, AShift)) {
+          if (OnCancel) OnCancel(this);
+          CloseUp(false);
+        }
+        AKey = 0;
+      };
+    }
+    if (a) {
+      // A press on any other window of the program than a pop-up closes the calendar.
+      FOnMessage = a->OnMessage;
+      FMessageBranche = true;
+      a->OnMessage = [this](TMsg& M, bool& Handled) {
+        // Closing puts the previous handler back, which frees this one: nothing of it is used after.
+        TVrEditDateCalendar* edit = this;
+        const std::function<void(TMsg&, bool&)> precedent = FOnMessage;
+        const uint32_t m = M.Message.Msg;
+        bool fermer = false;
+        if (FDropped && FPopup && (m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN) &&
+            M.Fenetre != FPopup->Fenetre().Fenetre().Id()) {
+          TForm* f = nullptr;
+          for (TForm* x : Application().Formes())
+            if (x->FenetreCreee() && x->Fenetre().Id() == M.Fenetre) f = x;
+          fermer = !f || f->Fenetre().Genre() != TGenreFenetre::gfPopup;
+        }
+        if (precedent) precedent(M, Handled);
+        if (fermer) edit->CloseUp(false);
+      };
+    }
+  } else {
+    if (FFormeHote) {
+      FFormeHote->RemoveFreeNotification(this);
+      FFormeHote->KeyPreview = FKeyPreviewHote;
+      FFormeHote->OnKeyDown = std::move(FKeyDownHote);
+      FKeyDownHote = nullptr;
+      FFormeHote = nullptr;
+    }
+    if (a && FMessageBranche) a->OnMessage = std::move(FOnMessage);
+    FOnMessage = nullptr;
+    FMessageBranche = false;
+  }
+}
+
+void TVrEditDateCalendar::Notification(TComponent* AComponent, TOperation AOperation) {
+  TVrCustomMaskEdit::Notification(AComponent, AOperation);
+  // The host form going first: nothing of it is given back.
+  if (AOperation == TOperation::opRemove && AComponent == FFormeHote) {
+    FFormeHote = nullptr;
+    FKeyDownHote = nullptr;
+  }
+}
+
+void TVrEditDateCalendar::CloseUp(bool AAccepter) {
+  if (!FDropped || !FPopup) return;
+  FDropped = false;
+  BrancherHote(false);
+  FPopup->Fenetre().Hide();
+  if (OnCloseUp) OnCloseUp(this);
+  if (AAccepter) SetDate(FPopup->Date());
+  Application().PostMessage(this, WM_LIBERER_CALENDRIER);
+  FocusSiPossible();
+}
+
+void TVrEditDateCalendar::WndProc(TMessage& AMessage) {
+  if (AMessage.Msg == WM_LIBERER_CALENDRIER) {
+    if (!FDropped && FPopup) {
+      TForm* f = &FPopup->Fenetre();
+      delete FPopup;
+      delete f;
+      FPopup = nullptr;
+    }
+    return;
+  }
+  TVrCustomMaskEdit::WndProc(AMessage);
+}

@@ -1,0 +1,101 @@
+// A context menu on a real X server (Xvfb started by the test on a free display): opened with a
+// right click through xdotool, one item chosen with the keyboard, then one with the mouse in a
+// sub-menu, as a user would. The open menu's picture is kept beside the test program
+// ("menu_gtk.png"). Skipped, saying why, only when no X server can start.
+
+#include <gtest/gtest.h>
+
+#include "forms/ServicesFormes.h"
+#include "forms/VrPopupMenu.h"
+#include "platform/canvas/CanvasCairo.h"
+#include "platform/ui/Application.h"
+#include "platform/ws/SystemeFenetresGtk.h"
+#include "platform/ws/Timer.h"
+#include "BoucleGtkTest.h"
+
+using namespace testsolvard;
+
+TEST(MenuGtk, ARightClickOpensTheMenuAndTheKeyboardOrTheMouseChooses) {
+  TServeurX x;
+  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  setenv("DISPLAY", x.Affichage().c_str(), 1);
+  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
+  InstallerServicesFormes();
+  TForm* f = Application().CreateForm<TForm>();
+  f->SetCaption("Solvard menus");
+  f->SetBounds(20, 20, 400, 300);
+  auto* menu = new TVrPopupMenu(f);
+  std::vector<std::string> choix;
+  auto noter = [&](TComponent* S) { choix.push_back(SansAccelerateur(static_cast<TMenuItem*>(S)->Caption())); };
+  menu->AjouterItem("&Copier", noter);
+  menu->AjouterItem("C&oller", noter);
+  TDrawMenuItem* exporter = menu->AjouterItem("E&xporter", nullptr);
+  for (const char* t : {"&PDF", "&CSV"}) {
+    auto* i = new TDrawMenuItem(menu);
+    i->SetCaption(t);
+    i->OnClick = noter;
+    exporter->Add(i);
+  }
+  f->PopupMenu = menu;
+  f->Show();
+  Pomper(*s, 300);
+  Xdotool(*s, {"search", "--sync", "--name", "Solvard menus", "windowactivate", "--sync", "%1"});
+
+  // Never hangs: a menu left open closes after a while.
+  auto garde = std::make_unique<TTimer>();
+  garde->SetInterval(30000);
+  garde->OnTimer = [menu] { menu->CloseMenu(); };
+  garde->SetEnabled(true);
+  // The open menu's picture, once the sub-menu shows.
+  TImage image;
+  Application().OnIdle = [&](bool&) {
+    const std::vector<TForm*> ouvertes = FenetresMenuOuvertes();
+    if (ouvertes.size() < 2) return;
+    const TRect a = ouvertes[0]->BoundsRect(), b = ouvertes[1]->BoundsRect();
+    image = TImage(b.Right - a.Left, std::max(a.Bottom, b.Bottom) - a.Top, clWhite);
+    TCanvasImage c(image);
+    c.Draw(0, 0, ouvertes[0]->Fenetre().Tampon());
+    c.Draw(b.Left - a.Left, b.Top - a.Top, ouvertes[1]->Fenetre().Tampon());
+  };
+
+  const TPoint clic = f->ClientToScreen({60, 50});
+  const std::string cx = std::to_string(clic.X), cy = std::to_string(clic.Y);
+  // The keyboard: the second item.
+  Xdotool(*s, {"mousemove", "--sync", cx, cy, "click", "3", "sleep", "0.5", "key", "Down", "Down", "Return"});
+  PomperJusqua(*s, [&] { return !choix.empty(); });
+
+  // The mouse: over Exporter (the sub-menu opens), then a click on CSV. The menu opens at the
+  // pointer: its items follow from its own measures.
+  TImage mesure(1, 1);
+  TCanvasImage cm(mesure);
+  const int marge = menu->Echelle(2) + 1;
+  const int h = menu->MesurerItem(exporter, cm).cy;
+  const int xItem = clic.X + 40, yExporter = clic.Y + 10 + marge + 2 * h + h / 2;
+  // The menu's loop runs under the right click: the click on CSV is started from it, once the
+  // sub-menu is up, without waiting.
+  pid_t clicCsv = 0;
+  menu->OnNiveauOuvert = [&](TMenuItem* AParent) {
+    if (AParent != exporter) return;
+    s->Poster([&] {
+      const TRect r = RectItemMenuOuvert(exporter->Items(1));
+      clicCsv = LancerProgramme({"xdotool", "mousemove", "--sync", std::to_string((r.Left + r.Right) / 2),
+                                 std::to_string((r.Top + r.Bottom) / 2), "sleep", "0.3", "click", "1"});
+    });
+  };
+  // (a little lower: xdotool's synchronous move waits for the pointer to move)
+  Xdotool(*s, {"mousemove", "--sync", cx, std::to_string(clic.Y + 10), "click", "3", "sleep", "0.5", "mousemove", std::to_string(xItem),
+               std::to_string(yExporter)});
+  PomperJusqua(*s, [&] { return choix.size() == 2; });
+  AttendreProgramme(*s, clicCsv);
+  if (!image.Empty()) image.EnregistrerPng("menu_gtk.png");
+
+  const std::vector<std::string> obtenu = choix;
+  Application().OnIdle = nullptr;
+  garde.reset();
+  DesinstallerServicesFormes();
+  LibererApplication();
+  s.reset();
+
+  EXPECT_EQ(obtenu, (std::vector<std::string>{"Coller", "CSV"}));
+  EXPECT_FALSE(image.Empty());
+}

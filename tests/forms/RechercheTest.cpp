@@ -1,0 +1,256 @@
+// The incremental search: ranking and highlighting on their own, then the edit and its drop-down
+// driven from the keyboard and the mouse on the headless screen, and one picture of the
+// drop-down in each theme.
+
+#include "EnvironnementFormes.h"
+#include "forms/VrSmartSearch.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrJeuxCouleurs.h"
+
+class RechercheTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    InstallerCouleursSystemeTheme();
+    Principale->SetBounds(100, 100, 400, 300);
+    S = new TVrSmartSearch(Principale);
+    S->SetParent(Principale);
+    S->SetBounds(20, 20, 200, 20);
+    S->OnUpdateValueNeeded = [this](TControl*, const std::string&) { ++Recherches; };
+    S->OnItemSelected = [this](TControl*) { ++Selections; };
+    E.Pilote.JusquAuRepos();
+    S->SetFocus();
+  }
+  void TearDown() override {
+    DefinirResolveurCouleurSysteme(nullptr);
+    FormesTest::TearDown();
+  }
+  void Entrees(std::initializer_list<const char*> ATextes) {
+    for (const char* t : ATextes) S->AjouterEntree(t, const_cast<char*>(t));
+  }
+  void Taper(const std::string& ATexte) {
+    E.Pilote.Taper(ATexte);
+    E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
+  }
+  std::vector<std::string> Lignes() { return S->DropDown().Liste().Items(); }
+  TVrSmartSearch* S = nullptr;
+  int Recherches = 0;
+  int Selections = 0;
+};
+
+// ---- ranking ----
+
+struct CasClassement {
+  const char* Nom;
+  std::vector<const char*> Entrees;
+  const char* Texte;
+  TVrSmartSearch::TypeSearchDepth Profondeur;
+  std::vector<std::pair<std::string, int>> Attendu;  // text, level, best first
+};
+
+class ClassementTest : public RechercheTest, public ::testing::WithParamInterface<CasClassement> {};
+
+TEST_P(ClassementTest, ResultsComeRankedBestFirst) {
+  for (const char* t : GetParam().Entrees) S->AjouterEntree(t, nullptr);
+  S->SearchDepth = GetParam().Profondeur;
+  S->AcceptDropDown = false;
+  std::vector<std::pair<std::string, int>> obtenu;
+  S->OnSearchDone = [&](TControl*, const std::string&, TSearchResults& R) {
+    for (const auto& r : R) obtenu.emplace_back(r.FString, r.FMatchLevel);
+  };
+  Taper(GetParam().Texte);
+  EXPECT_EQ(obtenu, GetParam().Attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recherche, ClassementTest,
+    ::testing::Values(
+        CasClassement{"WholeTextThenRun",
+                      {"Parisienne", "paris", "PARIS", "Paris"},
+                      "paris",
+                      TVrSmartSearch::sdPosIndependant,
+                      {{"PARIS", 100}, {"paris", 99}, {"Paris", 99}, {"Parisienne", 49}}},
+        CasClassement{"AccentOnTheEntry", {"Évry", "Evreux"}, "evry", TVrSmartSearch::sdPosIndependant, {{"Évry", 99}}},
+        CasClassement{"AccentInTheText", {"Evry"}, "évry", TVrSmartSearch::sdPosIndependant, {{"Evry", 99}}},
+        CasClassement{"OutOfOrderRefusedWhenOrderMatters",
+                      {"Jean Dupont"},
+                      "dupont jean",
+                      TVrSmartSearch::sdPosDependant,
+                      {}},
+        CasClassement{"OutOfOrderRanksBelowInOrder",
+                      {"Jean Dupont", "Jean Le Pontet"},
+                      "dupont jean",
+                      TVrSmartSearch::sdPosIndependant,
+                      {{"Jean Dupont", -57}}},
+        CasClassement{"WordsApartInOrder",
+                      {"Jean Dupont", "Dupont Jean"},
+                      "jean pont",
+                      TVrSmartSearch::sdPosIndependant,
+                      {{"Jean Dupont", -9}, {"Dupont Jean", -61}}},
+        CasClassement{"ExactContainsOnly", {"Jean Dupont"}, "jean pont", TVrSmartSearch::sdExactContains, {}},
+        CasClassement{"ExpandingLetter", {"Groß"}, "gross", TVrSmartSearch::sdPosIndependant, {{"Groß", 99}}}),
+    [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(RechercheTest, HighlightingLandsOnTheCharactersShown) {
+  Entrees({"Mme Élodie Straße"});
+  Taper("elo strasse");
+  ASSERT_EQ(Lignes().size(), 1u);
+  // É is one unit, ß two normalised ones: the ranges are in the row's own text.
+  const auto plages = S->DropDown().PlagesSurlignees(0);
+  EXPECT_EQ(plages, (std::vector<std::pair<int, int>>{{4, 7}, {11, 17}}));
+}
+
+// ---- the edit and its drop-down ----
+
+TEST_F(RechercheTest, ABurstOfKeystrokesGivesOneSearchAndTheKeyboardPicks) {
+  Entrees({"Montpellier", "Montélimar", "Montauban"});
+  E.Pilote.Taper("m");
+  E.Pilote.Taper("o");
+  E.Pilote.Avancer(100);
+  E.Pilote.Taper("n");
+  E.Pilote.Avancer(100);
+  EXPECT_EQ(Recherches, 0);
+  E.Pilote.Taper("t");
+  E.Pilote.Avancer(150);
+  EXPECT_EQ(Recherches, 1);
+  ASSERT_TRUE(S->DropDown().Visible());
+  // Equal ranks in text order, without case ("P" before "é").
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"Montauban", "Montpellier", "Montélimar"}));
+  EXPECT_EQ(S->DropDown().Liste().ItemIndex(), 0);
+  E.Pilote.Touche(VK_DOWN);
+  E.Pilote.Touche(VK_DOWN);
+  E.Pilote.Touche(VK_DOWN);  // stops at the last row
+  EXPECT_EQ(S->DropDown().Liste().ItemIndex(), 2);
+  E.Pilote.Touche(VK_RETURN);
+  EXPECT_FALSE(S->DropDown().Visible());
+  EXPECT_EQ(S->Text(), "Montélimar");
+  EXPECT_EQ(S->ObjetSelectionne(), S->DropDown().Entrees()[1].Objet);
+  EXPECT_EQ(S->TexteSelectionne(), "Montélimar");
+  EXPECT_EQ(Selections, 1);
+  E.Pilote.Avancer(1000);
+  EXPECT_EQ(Recherches, 1);  // the choice set the text without a new search
+}
+
+TEST_F(RechercheTest, UpOnTheFirstRowAndEscapeCloseWithoutChoosing) {
+  Entrees({"Lyon", "Lyonnais"});
+  Taper("lyo");
+  ASSERT_TRUE(S->DropDown().Visible());
+  E.Pilote.Touche(VK_UP);
+  EXPECT_FALSE(S->DropDown().Visible());
+  EXPECT_EQ(S->Text(), "lyo");
+  E.Pilote.Touche(VK_DOWN);  // shows the rows again
+  ASSERT_TRUE(S->DropDown().Visible());
+  E.Pilote.Touche(VK_ESCAPE);
+  EXPECT_FALSE(S->DropDown().Visible());
+  EXPECT_EQ(S->Text(), "lyo");
+  EXPECT_EQ(Selections, 0);
+}
+
+TEST_F(RechercheTest, OneCharacterDoesNotSearchAndEmptyingReportsAnEmptyChoice) {
+  Entrees({"Nantes", "Nancy"});
+  Taper("n");
+  EXPECT_FALSE(S->DropDown().Visible());
+  EXPECT_TRUE(Lignes().empty());
+  Taper("a");
+  EXPECT_EQ(Lignes().size(), 2u);
+  int changements = 0;
+  S->OnDropDownChange = [&](TControl*, const std::string& T, void* O, void*, int&) {
+    ++changements;
+    EXPECT_EQ(T, "");
+    EXPECT_EQ(O, nullptr);
+  };
+  E.Pilote.Touche(VK_BACK);
+  E.Pilote.Touche(VK_BACK);
+  E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
+  EXPECT_TRUE(Lignes().empty());
+  EXPECT_FALSE(S->DropDown().Visible());
+  EXPECT_EQ(changements, 1);
+  EXPECT_EQ(Selections, 1);
+  EXPECT_EQ(S->TexteSelectionne(), "");
+}
+
+TEST_F(RechercheTest, TheMouseChoosesARowAndTheClearButtonEmpties) {
+  Entrees({"Brest", "Bresse"});
+  Taper("bres");
+  ASSERT_TRUE(S->DropDown().Visible());
+  TVrListBox& l = S->DropDown().Liste();
+  const TRect r = l.ItemRect(1);
+  const TPoint p = l.ClientToScreen({r.Left + 5, (r.Top + r.Bottom) / 2});
+  E.Pilote.Deplacer(p);
+  EXPECT_EQ(l.ItemIndex(), 1);
+  E.Pilote.Cliquer(p);
+  EXPECT_FALSE(S->DropDown().Visible());
+  EXPECT_EQ(S->Text(), "Brest");  // "Bresse" ranks first
+  EXPECT_TRUE(S->Focused());
+  int finies = 0;
+  S->OnSearchDone = [&](TControl*, const std::string& T, TSearchResults& R) {
+    ++finies;
+    EXPECT_EQ(T, "");
+    EXPECT_TRUE(R.empty());
+  };
+  E.Pilote.JusquAuRepos();
+  const TRect b = S->RectBouton();
+  E.Pilote.Avancer(1000);
+  E.Pilote.Cliquer(S->ClientToScreen({(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2}));
+  EXPECT_EQ(S->Text(), "");
+  EXPECT_EQ(finies, 1);
+}
+
+TEST_F(RechercheTest, ADropDownWithoutRoomBelowOpensAboveWithinTheLargerRoom) {
+  const TRect travail = TSystemeFenetres::Courant()->ZoneTravail();
+  Principale->SetBounds(100, travail.Bottom - 60, 400, 50);
+  for (int i = 0; i < 8; ++i) S->AjouterEntree("Rennes " + std::to_string(i), nullptr);
+  E.Pilote.JusquAuRepos();
+  Taper("rennes");
+  ASSERT_TRUE(S->DropDown().Visible());
+  const TRect d = S->DropDown().Fenetre().BoundsRect();
+  const TPoint o = S->ClientToScreen({0, 0});
+  EXPECT_EQ(d.Bottom, o.Y);
+  EXPECT_EQ(d.Height(), 8 * 16 + 2);
+}
+
+TEST_F(RechercheTest, TwentyRowsShowEightWithAScrollBarAndPageDownMovesEight) {
+  S->SearchDepth = TVrSmartSearch::sdCustom;
+  for (int i = 0; i < 20; ++i) S->AjouterEntree("Ville " + std::to_string(i), nullptr);
+  Taper("vi");
+  ASSERT_TRUE(S->DropDown().Visible());
+  TVrListBox& l = S->DropDown().Liste();
+  EXPECT_EQ(l.Items().size(), 20u);
+  EXPECT_EQ(l.LignesVisibles(), 8);
+  EXPECT_EQ(S->DropDown().Fenetre().Width(), S->Width() + TVrListBox::LargeurBarreDefilement());
+  EXPECT_EQ(l.ItemIndex(), 0);
+  E.Pilote.Touche(VK_NEXT);
+  EXPECT_EQ(l.ItemIndex(), 8);
+  E.Pilote.Touche(VK_NEXT);
+  E.Pilote.Touche(VK_NEXT);
+  EXPECT_EQ(l.ItemIndex(), 19);
+}
+
+TEST_F(RechercheTest, AutoCompleteKeepsTheTypedTextAndEndsTheWord) {
+  S->AutoComplete = true;
+  Entrees({"Toulouse", "Toulon"});
+  Taper("toul");
+  ASSERT_TRUE(S->DropDown().Visible());
+  EXPECT_EQ(S->DropDown().Liste().ItemIndex(), -1);
+  E.Pilote.Touche(VK_DOWN);
+  EXPECT_EQ(S->Text(), "toul");
+  EXPECT_EQ(S->ObjetSelectionne(), S->DropDown().Entrees()[1].Objet);  // Toulon ranks first
+  E.Pilote.Touche(VK_RETURN);
+  EXPECT_EQ(S->Text(), "toul ");
+}
+
+class ImagesRechercheTest : public RechercheTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesRechercheTest, TheDropDownMatchesItsReference) {
+  Skin()->SetThemeSombre(GetParam());
+  Entrees({"Hébergement Lyon", "Hébergement Paris", "Serveur de Lyon", "Lyonnaise des eaux"});
+  Taper("lyon");
+  ASSERT_TRUE(S->DropDown().Visible());
+  E.Pilote.Touche(VK_DOWN);
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(S->DropDown().Fenetre().Fenetre().Id()),
+                        std::string("recherche_") + (GetParam() ? "sombre" : "clair"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesRechercheTest, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });

@@ -1,0 +1,180 @@
+// Skinned hints and the info tip window: sizes of plain and HTML hints, cutting to the work area,
+// theme colours, rendering once, the class given to every non-empty hint, the info tip's place,
+// and one picture of a hint in each theme.
+
+#include <string>
+
+#include "EnvironnementFormes.h"
+#include "forms/Theme.h"
+#include "forms/VrComCtrls.h"
+#include "forms/VrHint.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrDPI.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "html/VrHTMLUtils.h"
+#include "platform/canvas/CanvasCairo.h"
+
+namespace {
+
+class HintTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    Hint = new TVrHintCommun(Principale);
+  }
+  static std::string Paragraphe(int AFois) {
+    std::string t;
+    for (int i = 0; i < AFois; ++i) t += "Le certificat personnel protège l'accès à la console d'hébergement. ";
+    return t;
+  }
+  TVrHintCommun* Hint = nullptr;
+};
+
+TEST_F(HintTest, APlainWordTakesItsWidthAndHeightPlusTheMargins) {
+  TImage i(1, 1);
+  TCanvasImage c(i);
+  c.Font.Name = "Tahoma";
+  c.Font.SetSize(8);
+  TRect mot = Rect(0, 0, 300, 0);
+  c.DrawText("Supprimer", mot, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  const TRect r = Hint->CalcHintRect(300, "Supprimer");
+  EXPECT_EQ(r.Width(), mot.Width() + 6);
+  EXPECT_EQ(r.Height(), mot.Height() + 2);
+}
+
+struct CasLargeurHtml {
+  const char* Nom;
+  const char* Marque;
+  int Ppi;
+  int Largeur;
+};
+
+class LargeurHtmlTest : public HintTest, public ::testing::WithParamInterface<CasLargeurHtml> {};
+
+TEST_P(LargeurHtmlTest, TheNumberAfterTheMarkerIsTheLayoutWidth) {
+  DefinirDPIEcranCourant(GetParam().Ppi);
+  const std::string texte = std::string(KMarqueurContenuHtml) + GetParam().Marque + Paragraphe(12);
+  const TRect r = Hint->CalcHintRect(300, texte);
+  DefinirDPIEcranCourant(96);
+  EXPECT_LE(r.Width(), GetParam().Largeur);
+  EXPECT_GT(r.Width(), GetParam().Largeur * 8 / 10);
+  EXPECT_FALSE(Hint->CoupeEnLargeur());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hints, LargeurHtmlTest,
+                         ::testing::Values(CasLargeurHtml{"GivenWidth", "[300]", 96, 300},
+                                           CasLargeurHtml{"DefaultWidth", "", 96, 450},
+                                           CasLargeurHtml{"DefaultWidthScaled", "", 144, 675}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(HintTest, AHintTallerThanTheWorkAreaIsCutAndMarked) {
+  std::string texte(KMarqueurContenuHtml);
+  for (int i = 0; i < 200; ++i) texte += "ligne " + std::to_string(i) + " de l'aide, assez longue pour la barre<br/>";
+  const TRect r = Hint->CalcHintRect(300, texte);
+  const TRect travail = TSystemeFenetres::Courant()->ZoneTravail();
+  EXPECT_EQ(r.Height(), travail.Height());
+  EXPECT_TRUE(Hint->CoupeEnHauteur());
+  const TImage& im = Hint->Image();
+  EXPECT_EQ(im.Couleur(55, im.Height() - 4), ThemeCourant().Couleur("bulle.coupure"));
+}
+
+struct CasFond {
+  const char* Nom;
+  bool Sombre;
+  TColor Fond;
+};
+
+class FondHintTest : public HintTest, public ::testing::WithParamInterface<CasFond> {};
+
+TEST_P(FondHintTest, TheBackgroundFollowsTheTheme) {
+  Skin()->SetThemeSombre(GetParam().Sombre);
+  for (const std::string& texte : {std::string("Texte simple"), std::string(KMarqueurContenuHtml) + "<b>HTML</b>"}) {
+    Hint->CalcHintRect(300, texte);
+    EXPECT_EQ(Hint->Image().Couleur(1, 0), GetParam().Fond) << texte;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hints, FondHintTest,
+                         ::testing::Values(CasFond{"LightIsWhite", false, 0x00FFFFFF}, CasFond{"DarkIsBlack", true, 0}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(HintTest, TheSameHtmlHintIsRenderedOnce) {
+  const std::string texte = std::string(KMarqueurContenuHtml) + "[200]<i>Une fois</i>";
+  Hint->CalcHintRect(300, texte);
+  Hint->CalcHintRect(300, texte);
+  EXPECT_EQ(Hint->NombreRendus(), 1);
+  Hint->CalcHintRect(300, std::string(KMarqueurContenuHtml) + "[200]<i>Deux fois</i>");
+  EXPECT_EQ(Hint->NombreRendus(), 2);
+}
+
+TEST_F(HintTest, EveryNonEmptyHintUsesTheSkinnedWindow) {
+  ASSERT_TRUE(Application().OnShowHint);
+  for (const std::string& texte : {std::string(), std::string("Aide")}) {
+    std::string t = texte;
+    bool montrer = true;
+    THintInfo info;
+    Application().OnShowHint(t, montrer, info);
+    EXPECT_EQ(info.HintWindowClass != nullptr, !texte.empty()) << texte;
+  }
+  // Hovering a control shows it.
+  auto* bouton = new TVrEdit(Principale);
+  bouton->SetParent(Principale);
+  bouton->SetBounds(10, 10, 100, 20);
+  bouton->Hint = "Adresse du serveur";
+  bouton->ShowHint = true;
+  E.Pilote.Deplacer(TEcranVirtuel::Centre(*bouton));
+  E.Pilote.Avancer(600);
+  EXPECT_TRUE(Application().HintVisible());
+  EXPECT_EQ(Application().HintCourant(), "Adresse du serveur");
+}
+
+TEST_F(HintTest, TheInfoTipGoesAboveThePointWhenItDoesNotFitOnTheRight) {
+  auto* tip = new TInfoTipWindow(Principale);
+  E.Pilote.Deplacer({100, 400});
+  const TRect zone = TSystemeFenetres::Courant()->ZoneTravail();
+  const TPoint loin = tip->DisplayHint("Ce champ ne peut pas être modifié", zone, {100, 400});
+  EXPECT_EQ(loin, (TPoint{100, 400}));
+  const int h = tip->Height();
+  const TPoint bord = tip->DisplayHint("Ce champ ne peut pas être modifié", zone, {zone.Right - 20, 400});
+  EXPECT_EQ(bord.Y, 400 - h);
+}
+
+TEST_F(HintTest, AReadOnlyEditShowsItsTipOnItsRightAndClosesIt) {
+  auto* edit = new TVrEdit(Principale);
+  edit->SetParent(Principale);
+  edit->SetBounds(20, 20, 150, 20);
+  edit->SetReadOnly(true);
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*edit));
+  E.Pilote.Taper("a");
+  ASSERT_NE(edit->FenetreInfoTip(), nullptr);
+  EXPECT_TRUE(edit->FenetreInfoTip()->Visible());
+  EXPECT_GT(edit->FenetreInfoTip()->Left(), edit->ClientToScreen({edit->Width(), 0}).X);
+  E.Pilote.Avancer(6000);
+  EXPECT_EQ(edit->FenetreInfoTip(), nullptr);
+}
+
+struct CasImageHint {
+  const char* Nom;
+  bool Sombre;
+};
+
+class ImagesHintTest : public HintTest, public ::testing::WithParamInterface<CasImageHint> {};
+
+TEST_P(ImagesHintTest, AnHtmlHintMatchesItsReference) {
+  Skin()->SetThemeSombre(GetParam().Sombre);
+  const std::string texte = std::string(KMarqueurContenuHtml) +
+                            "[220]<b>Certificat personnel</b><br/>Valable jusqu'au <i>12 mars 2027</i>, émis pour "
+                            "l'administrateur du serveur.";
+  TRect r = Hint->CalcHintRect(300, texte);
+  r.SetLocation(200, 200);
+  E.Pilote.Deplacer({200, 200});
+  Hint->ActivateHint(r, texte);
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Hint->Fenetre().Id()), std::string("hint_") + GetParam().Nom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hints, ImagesHintTest,
+                         ::testing::Values(CasImageHint{"clair", false}, CasImageHint{"sombre", true}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
+}  // namespace

@@ -1,0 +1,343 @@
+// The month calendar and the date edit on the headless screen, on a clock that reads Friday
+// 15 March 2024 in UTC, with French regional settings unless a case says otherwise.
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
+#include "JourFixe.h"
+#include "core/ObjetInterfacable.h"
+#include "core/ParametresRegionaux.h"
+#include "forms/EnvironnementFormes.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "inputs/VrCalendar.h"
+
+namespace {
+
+class CalendrierTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    InstallerCouleursSystemeTheme();  // as the application does at start-up
+    Principale->SetBounds(0, 0, 600, 500);
+  }
+  void TearDown() override {
+    DefinirResolveurCouleurSysteme(nullptr);
+    FormesTest::TearDown();
+  }
+  TVrMonthCalendar* Calendrier(int AX = 10, int AY = 10) {
+    auto* c = new TVrMonthCalendar(Principale);
+    c->SetLeft(AX);
+    c->SetTop(AY);
+    c->SetParent(Principale);
+    E.Pilote.JusquAuRepos();
+    return c;
+  }
+  // The screen point of day AIndice (0..41) of a calendar's grid.
+  TPoint Jour(TVrCustomMonthCalendar& C, int AIndice) {
+    const TRect r = C.Grille().RectCellule(1 + AIndice / 7, AIndice % 7);
+    return TEcranVirtuel::Ecran(C.Grille(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+  TVrEditDateCalendar* EditDate(int AY = 20) {
+    auto* e = new TVrEditDateCalendar(Principale);
+    e->SetParent(Principale);
+    e->SetBounds(20, AY, 120, 20);
+    E.Pilote.JusquAuRepos();
+    return e;
+  }
+  void Focus(TWinControl* AC) {
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(*AC, 5, 5));
+    E.Pilote.Avancer(1000);
+  }
+  void Taper(TVrEditDateCalendar* AE, const std::string& ATexte) {
+    Focus(AE);
+    E.Pilote.Touche(VK_HOME);
+    E.Pilote.Taper(ATexte);
+  }
+  // Installed over the screen's clock for the whole test.
+  TJourFixe FJour{E.Horloge.TickCountMs()};
+};
+
+TEST_F(CalendrierTest, SOuvreAujourdhuiAvecLaNavigationDuMois) {
+  TVrMonthCalendar* c = Calendrier();
+  EXPECT_EQ(c->Date(), D(15, 3, 2024));
+  EXPECT_EQ(c->ComboMois().Items().size(), 12u);
+  EXPECT_EQ(c->ComboMois().Items()[2], "mars");
+  EXPECT_EQ(c->ComboMois().ItemIndex(), 2);
+  EXPECT_EQ(c->SpinAnnee().Value(), 2024);
+  EXPECT_TRUE(c->SpinAnnee().Visible());
+  // March 2024 starts on a Friday: the fifth column of the first row, Monday first.
+  EXPECT_EQ(c->Modele().Grille()[4].Date, D(1, 3, 2024));
+}
+
+TEST_F(CalendrierTest, LeClavierDeplaceLaDateDansLesBornes) {
+  TVrMonthCalendar* c = Calendrier();
+  c->SetDateMax(D(20, 3, 2024));
+  c->AjouterJourInterdit(Sat);
+  c->AjouterJourInterdit(Sun);
+  Focus(&c->Grille());
+  EXPECT_TRUE(c->Grille().Focused());
+  E.Pilote.Touche(VK_RIGHT);  // Saturday and Sunday are skipped
+  EXPECT_EQ(c->Date(), D(18, 3, 2024));
+  E.Pilote.Touche(VK_DOWN);  // past the upper bound: nothing
+  EXPECT_EQ(c->Date(), D(18, 3, 2024));
+  E.Pilote.Touche(VK_PRIOR);  // 18 February is a Sunday: back to the Friday
+  EXPECT_EQ(c->Date(), D(16, 2, 2024));
+  EXPECT_EQ(c->ComboMois().ItemIndex(), 1);
+}
+
+TEST_F(CalendrierTest, UnClicChoisitUnJourPermisEtPrevient) {
+  TVrMonthCalendar* c = Calendrier();
+  int clics = 0;
+  c->OnNumberClick = [&](TControl*) { ++clics; };
+  c->AjouterDateInterdite(D(20, 3, 2024));
+  E.Pilote.Cliquer(Jour(*c, 4 + 19));  // the 20th: forbidden
+  EXPECT_EQ(c->Date(), D(15, 3, 2024));
+  EXPECT_EQ(clics, 0);
+  E.Pilote.Cliquer(Jour(*c, 41));  // a day of April
+  EXPECT_EQ(c->Date(), D(7, 4, 2024));
+  EXPECT_EQ(clics, 1);
+  EXPECT_EQ(c->ComboMois().ItemIndex(), 3);
+}
+
+TEST_F(CalendrierTest, LeMoisEtLAnneeDeLaNavigationDeplacentLaDate) {
+  TVrMonthCalendar* c = Calendrier();
+  c->ComboMois().SetItemIndex(6);
+  c->ComboMois().OnChange(&c->ComboMois());
+  EXPECT_EQ(c->Date(), D(15, 7, 2024));
+  Focus(&c->SpinAnnee());
+  E.Pilote.Touche(VK_UP);
+  EXPECT_EQ(c->Date(), D(15, 7, 2025));
+  c->SpinAnnee().SetText("1700");  // outside 1761..9999: ignored
+  EXPECT_EQ(c->Date(), D(15, 7, 2025));
+}
+
+TEST_F(CalendrierTest, TousLesMoisEntreLesBornesAvecLeurAnnee) {
+  TVrMonthCalendar* c = Calendrier();
+  c->SetBornes(D(1, 11, 2023), D(28, 2, 2024), D(15, 1, 2024));
+  c->SetModeAffichageMois(MAM_TousEntreMinEtMax);
+  const auto& items = c->ComboMois().Items();
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items.front(), "novembre 2023");
+  EXPECT_EQ(items.back(), "février 2024");
+  EXPECT_FALSE(c->SpinAnnee().Visible());
+  c->SetDate(D(1, 1, 2020));
+  EXPECT_EQ(c->Date(), D(1, 11, 2023));
+}
+
+class TPersonnalisation : public TObjetInterfacable, public IPersonnalisationCalendrier {
+ public:
+  TPersonnalisation() : TObjetInterfacable(true) {}
+  void Initialiser(IGestionCalendrier& G) override { G.AjouterJourInterdit(Sat); }
+  void MarquerDates(TDateTime APremiere, TDateTime ADerniere, std::map<int64_t, TypeStyleDateMarquees>& ADates,
+                    const TypeStyleDateMarquees& ADefaut) override {
+    Periodes.emplace_back(APremiere, ADerniere);
+    TypeStyleDateMarquees s = ADefaut;
+    s.Styles = fsBold;
+    ADates[JourEntier(APremiere) + 10] = s;
+  }
+  void DefinirPresentation(double& ACoefficient, bool& AQuadrillage, bool&) override {
+    ACoefficient = 2;
+    AQuadrillage = true;
+  }
+  std::vector<std::pair<TDateTime, TDateTime>> Periodes;
+};
+
+TEST_F(CalendrierTest, LaPersonnalisationMarqueLesJoursAffichesAChaqueChangement) {
+  TVrMonthCalendar* c = Calendrier();
+  auto* p = Creer<TPersonnalisation>();
+  c->SetPersonnalisationCalendrier(IPtr<IPersonnalisationCalendrier>(p));
+  EXPECT_EQ(c->CoefficientLargeur, 2);
+  EXPECT_TRUE(c->Modele().Quadrillage);
+  EXPECT_TRUE(c->JoursInterdits() & JourDansEnsemble(Sat));
+  c->SetDate(D(10, 5, 2024));
+  ASSERT_FALSE(p->Periodes.empty());
+  EXPECT_EQ(p->Periodes.back().first, D(29, 4, 2024));  // the Monday of the first row
+  EXPECT_EQ(p->Periodes.back().second, D(29, 4, 2024) + 41);
+  EXPECT_EQ(c->DatesMarquees().size(), 1u);
+  EXPECT_EQ(c->DatesMarquees().begin()->first, JourEntier(D(9, 5, 2024)));
+}
+
+class DateEditTest : public CalendrierTest {};
+
+TEST_F(DateEditTest, UneDateTapeeEstPriseEtPrevient) {
+  TVrEditDateCalendar* e = EditDate();
+  EXPECT_EQ(e->EditText(), "15/03/2024");
+  std::vector<std::pair<TDateTime, TDateTime>> avant;
+  int changes = 0;
+  e->OnDateChanging = [&](TControl*, TDateTime A, TDateTime& N) { avant.emplace_back(A, N); };
+  e->OnDateChange = [&](TControl*) { ++changes; };
+  Taper(e, "01042024");
+  EXPECT_EQ(e->Date(), D(1, 4, 2024));
+  // Each text that forms an allowed date on the way is taken.
+  EXPECT_EQ(changes, static_cast<int>(avant.size()));
+  ASSERT_FALSE(avant.empty());
+  EXPECT_EQ(avant.front().first, D(15, 3, 2024));
+  EXPECT_EQ(avant.back().second, D(1, 4, 2024));
+  EXPECT_TRUE(e->InfoTip().empty());
+}
+
+struct CasRefus {
+  const char* Nom;
+  const char* Texte;
+  const char* Conseil;
+};
+
+class Refus : public DateEditTest, public ::testing::WithParamInterface<CasRefus> {};
+
+TEST_P(Refus, MontreLaRaisonEtNePrendRien) {
+  TVrEditDateCalendar* e = EditDate();
+  e->SetDateMin(D(1, 1, 2024));
+  e->SetDateMax(D(31, 12, 2024));
+  e->AjouterJourInterdit(Sun);
+  e->AjouterDateInterdite(D(1, 5, 2024));
+  Focus(e);
+  e->SelectAll();
+  E.Pilote.Touche(VK_DELETE);
+  ASSERT_EQ(e->Date(), 0);
+  Taper(e, GetParam().Texte);
+  EXPECT_EQ(e->InfoTip(), GetParam().Conseil);
+  EXPECT_EQ(e->Date(), 0);  // nothing refused was taken
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calendrier, Refus,
+    ::testing::Values(CasRefus{"HorsBornes", "01062023", "La date doit être comprise entre 01/01/2024 et 31/12/2024"},
+                      CasRefus{"Dimanche", "17032024", "Ce jour de la semaine (dimanche) n'est pas autorisé"},
+                      CasRefus{"DateInterdite", "01052024", "Cette date ne fait pas partie des dates autorisées"},
+                      CasRefus{"Format", "31022024", "Ce format de date n'est pas valide"}),
+    [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(DateEditTest, UneAnneeEnCoursDeFrappeNEstNiPriseNiRefusee) {
+  TVrEditDateCalendar* e = EditDate();
+  Taper(e, "010410");  // 01/04/2024 is taken on the way, then 01/04/1024 waits for its year
+  EXPECT_EQ(e->EditText(), "01/04/1024");
+  EXPECT_EQ(e->Date(), D(1, 4, 2024));
+  EXPECT_TRUE(e->InfoTip().empty());
+}
+
+TEST_F(DateEditTest, EffacerJusquAuMasqueVideEfface) {
+  TVrEditDateCalendar* e = EditDate();
+  TDateTime vue = -1;
+  e->OnDateChanging = [&](TControl*, TDateTime, TDateTime& N) { vue = N; };
+  Focus(e);
+  e->SelectAll();
+  E.Pilote.Touche(VK_DELETE);
+  EXPECT_EQ(vue, 0);
+  EXPECT_EQ(e->Date(), 0);
+  EXPECT_EQ(e->EditText(), "00/00/0000");
+}
+
+TEST_F(DateEditTest, LeCalendrierDeroulantPrendLeJourClique) {
+  TVrEditDateCalendar* e = EditDate();
+  int fermetures = 0;
+  e->OnCloseUp = [&](TControl*) { ++fermetures; };
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(e->DroppedDown());
+  TVrPopupMonthCalendar* p = e->Popup();
+  EXPECT_EQ(p->Fenetre().Top(), e->ClientToScreen({0, 0}).Y + e->Height());
+  EXPECT_EQ(p->Date(), D(15, 3, 2024));
+  E.Pilote.Cliquer(Jour(*p, 4 + 20));  // the 21st
+  EXPECT_FALSE(e->DroppedDown());
+  EXPECT_EQ(e->Date(), D(21, 3, 2024));
+  EXPECT_EQ(e->EditText(), "21/03/2024");
+  EXPECT_EQ(fermetures, 1);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(e->Popup(), nullptr);  // freed after its handlers
+}
+
+TEST_F(DateEditTest, LeClavierDuCalendrierDeroulant) {
+  TVrEditDateCalendar* e = EditDate();
+  Focus(e);
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche(VK_RIGHT);
+  E.Pilote.Touche(VK_RETURN);
+  EXPECT_FALSE(e->DroppedDown());
+  EXPECT_EQ(e->Date(), D(16, 3, 2024));
+  int annulations = 0;
+  e->OnCancel = [&](TControl*) { ++annulations; };
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche(VK_DOWN);
+  E.Pilote.Touche(VK_ESCAPE);
+  EXPECT_FALSE(e->DroppedDown());
+  EXPECT_EQ(e->Date(), D(16, 3, 2024));
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*Principale, 500, 400));  // a press elsewhere closes it
+  EXPECT_FALSE(e->DroppedDown());
+}
+
+TEST_F(DateEditTest, PresDuBasDeLEcranIlSOuvreAuDessusEtAujourdhuiParDefaut) {
+  Principale->SetBounds(1000, 900, 260, 100);
+  TVrEditDateCalendar* e = EditDate(40);
+  e->SetDate(D(2, 2, 2024));
+  e->SetTodayDefault(false);
+  e->SetDate(D(2, 2, 2024));
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  TForm& f = e->Popup()->Fenetre();
+  EXPECT_EQ(f.Top() + f.Height(), e->ClientToScreen({0, 0}).Y);
+  EXPECT_LE(f.Left() + f.Width(), 1280);
+  EXPECT_EQ(e->Popup()->Date(), D(2, 2, 2024));
+  e->CloseUp(false);
+  e->SetTodayDefault(true);
+  e->SetDate(D(2, 2, 2024));
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(e->Popup()->Date(), D(15, 3, 2024));
+}
+
+struct CasLocale {
+  const char* Nom;
+  const char* Locale;
+  const char* Texte;
+  const char* Mois;
+};
+
+class Locales : public CalendrierTest, public ::testing::WithParamInterface<CasLocale> {};
+
+TEST_P(Locales, LaDateEtLesMoisSuiventLaRegion) {
+  DefinirLocaleRegionale(GetParam().Locale);
+  TVrEditDateCalendar* e = EditDate();
+  EXPECT_EQ(e->EditText(), GetParam().Texte);
+  TVrMonthCalendar* c = Calendrier(10, 60);
+  EXPECT_EQ(c->ComboMois().Items()[2], GetParam().Mois);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calendrier, Locales,
+                         ::testing::Values(CasLocale{"Francais", "fr-FR", "15/03/2024", "mars"},
+                                           CasLocale{"Americain", "en-US", "03/15/2024", "March"},
+                                           CasLocale{"Allemand", "de-DE", "15.03.2024", "März"}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
+struct CasImage {
+  const char* Nom;
+  bool Sombre;
+};
+
+class ImagesCalendrier : public CalendrierTest, public ::testing::WithParamInterface<CasImage> {};
+
+TEST_P(ImagesCalendrier, CorrespondALaReference) {
+  Skin()->SetThemeSombre(GetParam().Sombre);
+  Principale->SetColor(CouleurFondForme());
+  Principale->SetBounds(0, 0, 420, 300);
+  TVrMonthCalendar* c = Calendrier(10, 10);
+  c->AjouterJourInterdit(Sun);
+  c->SetDateMin(D(5, 3, 2024));
+  c->SetDate(D(21, 3, 2024));
+  c->SetQuadrillage(true);
+  TVrEditDateCalendar* e = EditDate(10);
+  e->SetLeft(c->Left() + c->Width() + 10);
+  E.Pilote.Deplacer(Jour(*c, 4 + 25));
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()), std::string("calendrier_") + GetParam().Nom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calendrier, ImagesCalendrier,
+                         ::testing::Values(CasImage{"clair", false}, CasImage{"sombre", true}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
+}  // namespace
