@@ -109,7 +109,8 @@ int TVrCustomComboBox::LargeurListeNecessaire() {
   const int limite = travail.Width() * 2 / 3;
   int l = 0;
   if (!Items().empty()) {
-    const int hauteurElement = c.TextHeight("0");
+    // A row of the drop-down list: the text and a margin of 4 pixels.
+    const int hauteurElement = c.TextHeight("0") + MulDiv96(4, PPI());
     for (int i = 0; i < static_cast<int>(Items().size()); ++i) {
       int w;
       if (OnCalcItemWidth) {

@@ -174,6 +174,8 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   TVrPopupMenu* Popup() const { return FPopup; }
   std::string TexteBrut();
   void AfficherDebugger(bool AOuvrir);
+  // The open tree debugger (null when none).
+  IHtmlTVDebugger* Debugger() const { return FDebugger.get(); }
   void DessinerBoitesDebug(THtmlContent* AHC);
   TDbgCommandList CommandesDebug() override;
   // Where "SaveToFile" wrote its copy (for the tests).

@@ -37,6 +37,10 @@ void TVrCustomMaskEdit::ClearButton() {
 
 TRect TVrCustomMaskEdit::RectBouton() const { return RectBoutonSaisie(*this, HasButton()); }
 
+bool TVrCustomMaskEdit::FocusAuClic(TPoint AP) const {
+  return !(HasButton() && IsButtonVisible() && RectBouton().Contains(AP));
+}
+
 void TVrCustomMaskEdit::FocusSiPossible() {
   if (CanFocus()) SetFocus();
 }

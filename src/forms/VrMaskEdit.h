@@ -38,6 +38,8 @@ class TVrCustomMaskEdit : public TCustomMaskEdit {
   TEvenementControle OnButtonUp;
   bool BoutonTenu() const { return FMoniteur.Actif(TMoniteurSaisie::KTenu); }
   void WndProc(TMessage& AMessage) override;
+  // A press on the inner button leaves the focus where it was.
+  bool FocusAuClic(TPoint AP) const override;
 
  protected:
   virtual void DoButtonDown();

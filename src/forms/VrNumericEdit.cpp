@@ -10,6 +10,7 @@
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "platform/rtl/Texte.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
 
@@ -50,9 +51,12 @@ char TVrNumericEdit::Separateur() const {
 
 bool TVrNumericEdit::EstSeparateur(char16_t C) const {
   if (C == u',' || C == u'.' || C == u';') return true;
-  if (Separateur() && C == static_cast<unsigned char>(Separateur())) return true;
-  if (C == static_cast<unsigned char>(ParametresRegionaux().DecimalSeparator)) return true;
-  return (FValueType == vtHours || FValueType == vtTime) && C == static_cast<unsigned char>(ParametresRegionaux().TimeSeparator);
+  // A letter chosen as the separator is taken in either case.
+  const auto egal = [C](char S) {
+    return S && C < 0x80 && MinusculeAscii(static_cast<char>(C)) == MinusculeAscii(S);
+  };
+  if (egal(Separateur()) || egal(ParametresRegionaux().DecimalSeparator)) return true;
+  return (FValueType == vtHours || FValueType == vtTime) && egal(ParametresRegionaux().TimeSeparator);
 }
 
 std::string TVrNumericEdit::TexteDeValeur(double V) const {
@@ -115,6 +119,9 @@ void TVrNumericEdit::Appliquer(double V) {
     ShowInfoTip({});
     return;
   }
+  // Whatever the kind and the bounds, the whole part stays a 32-bit number (the hours of a long
+  // typed duration, a value past a single bound).
+  V = std::clamp(V, KEntierMin, KEntierMax);
   if (FValueType == vtHours || FValueType == vtTime) {
     const int d = std::min(FDecimal, 2);
     if (std::llround(std::fabs(Fraction(V)) * std::pow(10, d)) > 59) {
@@ -123,9 +130,7 @@ void TVrNumericEdit::Appliquer(double V) {
     }
     if (FMaxValue != 0 && std::trunc(V) >= FMaxValue) V = std::trunc(FMaxValue) + Fraction(V);
     if (V < 0 && !NegatifsPermis()) V = 0;
-  } else if (!BornesDefinies()) {
-    V = std::clamp(V, KEntierMin, KEntierMax);
-  } else {
+  } else if (BornesDefinies()) {
     if (FMinValue != 0 && FMinValue > V) V = FMinValue;
     if (FMaxValue != 0) {
       if (V < 0 && FMinValue == 0) V = 0;
@@ -213,7 +218,7 @@ void TVrNumericEdit::SetCustomSeparator(char ASeparateur) {
 
 int TVrNumericEdit::Hours() const {
   if (FValueType != vtHours && FValueType != vtTime) return 0;
-  return std::isnan(FValeur) ? 0 : static_cast<int>(std::trunc(FValeur));
+  return std::isnan(FValeur) ? 0 : static_cast<int>(std::clamp(std::trunc(FValeur), KEntierMin, KEntierMax));
 }
 
 int TVrNumericEdit::Minutes() const {

@@ -24,8 +24,8 @@ class TVrBoutonSpin : public TCustomControl {
   ~TVrBoutonSpin() override;
   bool Enfonce() const { return FEnfonce; }
   // First repeat after the delay, then at the interval, while held over the button.
-  static constexpr int KDelaiRepetition = 400;
-  static constexpr int KIntervalleRepetition = 100;
+  static constexpr int KDelaiRepetition = 450;
+  static constexpr int KIntervalleRepetition = 150;
 
  protected:
   void Paint() override;

@@ -125,11 +125,27 @@ TEST_F(ComboTest, TheListIsAsWideAsItsLongestItemUpToTwoThirdsOfTheScreen) {
   Cliquer(Combo);
   EXPECT_EQ(Liste()->FenetreListe().Width(), ecran * 2 / 3 + 17 + 10);
   E.Pilote.Touche(VK_ESCAPE);
-  // A header is measured half a row wider.
+  // A header is measured half a row of the list wider.
   Combo->DeleteItem(4);
   const int sans = Combo->LargeurListeNecessaire();
+  Cliquer(Combo);
+  const int rangee = Liste()->ItemHeight();
+  E.Pilote.Touche(VK_ESCAPE);
   Combo->IndexEntete = 2;
-  EXPECT_GT(Combo->LargeurListeNecessaire(), sans);
+  EXPECT_EQ(Combo->LargeurListeNecessaire(), sans + rangee / 2);
+}
+
+TEST_F(ComboTest, FreeingTheBoxWhileItsListIsDownIsSafe) {
+  Combo->IndexEntete = 1;
+  Combo->OnComboBoxDrawItem = [](TWinControl*, TCanvas&, int, int, int, const TRect&, uint32_t) {};
+  Cliquer(Combo);
+  ASSERT_TRUE(Combo->DroppedDown());
+  delete Combo;
+  Combo = nullptr;
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Cliquer({5, 5});
+  E.Pilote.Touche(VK_DOWN);
+  E.Pilote.JusquAuRepos();
 }
 
 TEST_F(ComboTest, TheWheelChoosesUnlessSwitchedOff) {

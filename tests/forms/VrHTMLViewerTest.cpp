@@ -227,6 +227,18 @@ TEST_F(HtmlViewerTest, DraggingOverThreeLinesSelectsAndCopiesThem) {
   EXPECT_EQ(E.Systeme.LirePressePapiers(), t);
 }
 
+TEST_F(HtmlViewerTest, DraggingBackwardsWithinALineSelectsBetweenThePoints) {
+  Charger("<p><b>un</b> <i>deux</i> <b>trois</b> <i>quatre</i> <b>cinq</b></p>");
+  Glisser(Sur(Noeud("quatre"), 0.5), Sur(Noeud("deux"), 0.5));
+  const std::string t = V->TexteSelection();
+  EXPECT_EQ(t.find("un"), std::string::npos) << t;
+  EXPECT_EQ(t.find("cinq"), std::string::npos) << t;
+  EXPECT_NE(t.find("deux"), std::string::npos) << t;
+  EXPECT_NE(t.find("trois"), std::string::npos) << t;
+  EXPECT_NE(t.find("quatre"), std::string::npos) << t;
+  EXPECT_EQ(t.find('\n'), std::string::npos) << t;
+}
+
 TEST_F(HtmlViewerTest, ClickOnTextLeavesNoSelectionAndFiresTheNodeClick) {
   Charger("<p onclick=\"ProcClic\">un texte cliquable</p>");
   std::vector<std::string> journal;
@@ -451,6 +463,32 @@ TEST_F(HtmlViewerTest, ASelectOpensItsListUnderTheFieldAndTakesTheChoice) {
   EXPECT_EQ(champ->ClearText(), "Belgique");
 }
 
+TEST_F(HtmlViewerTest, ASelectNearTheRightEdgeOpensItsListNarrowed) {
+  Charger("<p>Un texte assez long pour pousser le champ loin vers la droite <select name=\"choix\">"
+          "<option>Une option dont le texte est vraiment tres long</option><option>b</option></select></p>");
+  THtmlInLine* champ = Noeud("choix", hiSelect);
+  Cliquer(Sur(champ));
+  auto* liste = dynamic_cast<TVrListBox*>(V->EditeurCourant());
+  ASSERT_NE(liste, nullptr);
+  EXPECT_LE(liste->Left() + liste->Width(), V->Width() - 2);
+  EXPECT_EQ(liste->Left(), champ->Rects()[0].Left);
+}
+
+TEST_F(HtmlViewerTest, WithoutABarKeysDoNothingAndTheTextCursorFollowsSelectText) {
+  Charger("<p>court</p>");
+  ASSERT_FALSE(V->BarreVisible());
+  V->SetFocus();
+  E.Pilote.Touche(VK_NEXT);
+  EXPECT_EQ(V->Position(), 0);
+  V->SelectText = false;
+  const auto avant = V->Cursor;
+  E.Pilote.Deplacer(Sur(Noeud("court")));
+  EXPECT_EQ(V->Cursor, avant);
+  V->SelectText = true;
+  E.Pilote.Deplacer(Sur(Noeud("court"), 0.3));
+  EXPECT_EQ(V->Cursor, crIBeam);
+}
+
 TEST_F(HtmlViewerTest, DisabledFieldsAndANonEditableViewerIgnoreClicks) {
   Charger("<p><input type=\"checkbox\" name=\"a\"/> <input type=\"checkbox\" name=\"b\" disabled/></p>");
   Cliquer(Sur(Noeud("b", hiInput)));
@@ -594,6 +632,19 @@ TEST_F(HtmlViewerTest, TheDeveloperWindowsComeFromTheRegisteredFactories) {
   m[emDebugger].OnClick();
   EXPECT_FALSE(m[emDebugger].Checked);
   EXPECT_FALSE(m[emNavigation].Enabled);
+  // Closed by its own close box: the entry is unchecked and the next window opens where it was.
+  V->AfficherDebugger(true);
+  ASSERT_NE(V->Debugger(), nullptr);
+  TForm* fenetre = V->Debugger()->Fenetre();
+  fenetre->SetBounds(40, 50, 210, 110);
+  fenetre->Close();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(V->Debugger(), nullptr);
+  EXPECT_FALSE(m[emDebugger].Checked);
+  V->AfficherDebugger(true);
+  ASSERT_NE(V->Debugger(), nullptr);
+  EXPECT_EQ(V->Debugger()->Fenetre()->BoundsRect(), RectTaille(40, 50, 210, 110));
+  V->AfficherDebugger(false);
   FabriquesOutilsHtml() = {};
 }
 

@@ -59,6 +59,14 @@ TEST_F(MaskEditTest, TypingFillsPositionsAndStepsOverLiterals) {
   EXPECT_EQ(Masque->EditText(), "1_/_5/20__");
   E.Pilote.Touche('Z', ssCtrl);
   EXPECT_EQ(Masque->EditText(), "12/05/20__");
+  // A refused character typed over a selection loses nothing.
+  Masque->SelectAll();
+  E.Pilote.Taper("x");
+  EXPECT_EQ(Masque->EditText(), "12/05/20__");
+  E.Pilote.Taper("3");
+  EXPECT_EQ(Masque->EditText(), "3_/__/____");
+  E.Pilote.Touche('Z', ssCtrl);
+  EXPECT_EQ(Masque->EditText(), "12/05/20__");
 }
 
 TEST_F(MaskEditTest, PasteGoesThroughTheTypingRules) {
@@ -79,11 +87,27 @@ TEST_F(MaskEditTest, LeavingAnIncompleteTextSaysSoAndShowsWhere) {
   EXPECT_EQ(Erreurs[0], RS_SaisieMasqueInvalide);
   EXPECT_EQ(Masque->SelStart(), 6);
   EXPECT_EQ(Masque->EditText(), "12/05/____");  // nothing is lost
+  // Still short when left again, even untouched this time.
+  Focus(Masque);
+  Focus(Autre);
+  EXPECT_EQ(Erreurs.size(), 2u);
   // The owner may accept what the mask refuses.
   Masque->OnValidation = [](TControl*, bool& AAccepte) { AAccepte = true; };
   Focus(Masque);
   Focus(Autre);
-  EXPECT_EQ(Erreurs.size(), 1u);
+  EXPECT_EQ(Erreurs.size(), 2u);
+}
+
+TEST_F(MaskEditTest, AnEditLeftUntouchedIsNotChecked) {
+  // Tabbing through an empty optional date says nothing.
+  Focus(Masque);
+  Focus(Autre);
+  EXPECT_TRUE(Erreurs.empty());
+  Masque->SetText("12/05/");
+  Focus(Masque);
+  Focus(Autre);
+  EXPECT_TRUE(Erreurs.empty());
+  EXPECT_EQ(Masque->EditText(), "12/05/____");
 }
 
 TEST_F(MaskEditTest, EscapeGivesBackTheTextTheEditWasEnteredWith) {
@@ -119,6 +143,7 @@ TEST_F(MaskEditTest, ReleasingTheButtonLeavesTheFocusWhereItWas) {
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(enfonce, 1);
   EXPECT_EQ(relache, 1);
+  EXPECT_TRUE(Autre->Focused());
   EXPECT_EQ(Masque->Height(), 20);
 }
 

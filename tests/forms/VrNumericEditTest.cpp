@@ -88,6 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "Les valeurs saisies doivent être comprises entre 0 et 10", nullptr},
         CasSaisie{"MinusTogglesTheSign", vtInteger, 0, 0, "42-", "-42", "", nullptr},
         CasSaisie{"TimeInsertsItsSeparator", vtTime, 0, 23.59, "123", "12:3", "", nullptr},
+        CasSaisie{"TimeOfOneDigitIsPaddedOnLeaving", vtTime, 0, 23.59, "9", "9", "", "09:00"},
+        CasSaisie{"ASeparatorFirstGetsALeadingZero", vtFloat, 0, 0, ".5", "0,5", "", "0,5"},
+        CasSaisie{"AHugeDurationIsHeldToWholeHours", vtHours, 0, 0, "99999999999999999999", "99999999999999999999", "",
+                  "2147483647:00"},
+        CasSaisie{"HoursMinutesAboveFiftyNine", vtHours, 0, 0, "7:75", "7:75", "Le nombre de minutes est limité à 59", "7:59"},
         CasSaisie{"MinutesAboveFiftyNine", vtTime, 0, 23.59, "1275", "12:75", "Le nombre de minutes est limité à 59", "12:59"},
         CasSaisie{"TwentyFourHoursBecomesTwentyThree", vtTime, 0, 23.59, "2400", "24:00",
                   "Les valeurs saisies ne doivent pas dépasser 23:59", "23:00"},
@@ -151,6 +156,17 @@ TEST_F(NumericTest, TheWheelAndTheArrowsStepWithinTheBounds) {
   Nombre->SupportUpDownWheel = false;
   E.Pilote.Molette(TEcranVirtuel::Centre(*Nombre), 120);
   EXPECT_EQ(Nombre->Value(), 9);
+}
+
+TEST_F(NumericTest, ALetterSeparatorIsTakenInEitherCase) {
+  Nombre->SetValueType(vtHours);
+  Nombre->SetCustomSeparator('h');
+  Vider();
+  E.Pilote.Taper("7H5");
+  EXPECT_EQ(Nombre->Text(), "7h5");
+  EXPECT_EQ(Nombre->InfoTip(), "");
+  Focus(Autre);
+  EXPECT_EQ(Nombre->Text(), "7h50");
 }
 
 TEST_F(NumericTest, BackspaceTakesATrailingSeparatorAlong) {

@@ -38,6 +38,8 @@ class SpinTest : public FormesTest {
 };
 
 TEST_F(SpinTest, TheButtonsStepWithinTheBounds) {
+  Spin->SetFocus();
+  E.Pilote.JusquAuRepos();
   Cliquer(&Spin->BoutonHaut());
   EXPECT_EQ(Spin->Value(), 10);
   EXPECT_TRUE(Hauts.empty());
@@ -45,14 +47,23 @@ TEST_F(SpinTest, TheButtonsStepWithinTheBounds) {
   EXPECT_EQ(Spin->Value(), 9);
   ASSERT_EQ(Bas.size(), 1u);
   EXPECT_EQ(Bas[0], &Spin->BoutonBas());
+  // The buttons never take the focus from the entry.
+  EXPECT_TRUE(Spin->Edit().Focused());
 }
 
 TEST_F(SpinTest, AHeldButtonRepeatsUntilTheBound) {
   Spin->SetValue(5);
   E.Pilote.Appuyer(TEcranVirtuel::Centre(Spin->BoutonHaut()));
   EXPECT_EQ(Spin->Value(), 6);
-  E.Pilote.Avancer(TVrBoutonSpin::KDelaiRepetition);
+  // The first repeat at 450 ms, then one every 150 ms, as the flat buttons repeat.
+  E.Pilote.Avancer(400);
+  EXPECT_EQ(Spin->Value(), 6);
+  E.Pilote.Avancer(50);
   EXPECT_EQ(Spin->Value(), 7);
+  E.Pilote.Avancer(149);
+  EXPECT_EQ(Spin->Value(), 7);
+  E.Pilote.Avancer(1);
+  EXPECT_EQ(Spin->Value(), 8);
   E.Pilote.Avancer(10 * TVrBoutonSpin::KIntervalleRepetition);
   EXPECT_EQ(Spin->Value(), 10);
   EXPECT_EQ(Hauts.size(), 5u);  // no event once held at the bound
@@ -103,7 +114,8 @@ TEST_F(SpinTest, SpecialKeysReachTheSpinBox) {
   E.Pilote.JusquAuRepos();
   E.Pilote.Touche(VK_ESCAPE);
   E.Pilote.Touche(VK_RETURN);
-  EXPECT_EQ(s->Touches, (std::vector<uint16_t>{VK_ESCAPE, VK_RETURN}));
+  E.Pilote.Touche(VK_TAB);
+  EXPECT_EQ(s->Touches, (std::vector<uint16_t>{VK_ESCAPE, VK_RETURN, VK_TAB}));
 }
 
 struct CasImageNumerique {

@@ -213,6 +213,9 @@ class TWinControl : public TControl {
   virtual bool CanFocus() const;
   bool Focused() const;
   virtual void SetFocus();
+  // Whether a left press at this client point gives the control the focus (a press on a button
+  // drawn in an edit's frame does not).
+  virtual bool FocusAuClic(TPoint) const { return true; }
   // The next control of the tab order after ADepart (forward or back), among this control's
   // descendants; null when none can take the focus.
   TWinControl* FindNextControl(TWinControl* ADepart, bool AAvant, bool AVerifierTabStop);

@@ -386,7 +386,7 @@ void TForm::SourisVers(const TEvenementFenetre& E) {
         // A press gives the focus to the windowed control under it that can take it.
         for (TControl* c = cible; c && c != this; c = c->Parent())
           if (auto* wc = dynamic_cast<TWinControl*>(c); wc && wc->TabStop && wc->CanFocus()) {
-            wc->SetFocus();
+            if (wc->FocusAuClic(wc->ScreenToClient(ClientToScreen(client)))) wc->SetFocus();
             break;
           }
       } else {

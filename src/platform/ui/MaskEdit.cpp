@@ -205,6 +205,7 @@ std::string TCustomMaskEdit::Text() const {
 
 void TCustomMaskEdit::SetText(const std::string& AText) {
   FAnnulations.clear();
+  FAVerifier = false;
   if (!IsMasked()) {
     TEdit::SetText(AText);
     return;
@@ -232,13 +233,15 @@ bool TCustomMaskEdit::Undo() {
   FAnnulations.pop_back();
   Afficher(std::move(t), SelStart());
   FModifie = true;
+  FAVerifier = true;
   return true;
 }
 
 void TCustomMaskEdit::ValidateError() {}
 
 void TCustomMaskEdit::ValidateEdit() {
-  if (!IsMasked()) return;
+  // Only what the user changed is checked: an optional field passed through stays quiet.
+  if (!IsMasked() || !FAVerifier) return;
   const int erreur = FMasque.PremiereErreur(TexteUtf16());
   if (erreur < 0) return;
   SetSel(erreur, 0);
@@ -256,15 +259,13 @@ bool TCustomMaskEdit::Taper(char16_t AC) {
   if (ReadOnly) return false;
   std::u16string t(TexteUtf16());
   if (SelLength() > 0) {
-    // The selection is blanked first, then the character goes to its first position.
+    // The selection is blanked, then the character goes to its first position; a refused
+    // character leaves the selection as it was.
     const int debut = SelStart();
+    if (const int p = FMasque.EditableSuivante(debut); p < 0 || !FMasque.Accepter(p, AC)) return false;
     for (int i = debut; i < debut + SelLength(); ++i)
       if (FMasque.Editable(i)) t[static_cast<size_t>(i)] = FMasque.Blanc();
     SetSel(debut, 0);
-    if (const int p = FMasque.EditableSuivante(debut); p < 0 || !FMasque.Accepter(p, AC)) {
-      Afficher(std::move(t), debut);
-      return false;
-    }
   }
   int p = FMasque.EditableSuivante(Caret());
   // A literal typed where it stands steps over it.
@@ -280,6 +281,7 @@ bool TCustomMaskEdit::Taper(char16_t AC) {
   const int suivante = FMasque.EditableSuivante(p + 1);
   Afficher(std::move(t), suivante < 0 ? p + 1 : suivante);
   FModifie = true;
+  FAVerifier = true;
   return true;
 }
 
@@ -299,6 +301,7 @@ void TCustomMaskEdit::Effacer(int ADebut, int AFin) {
   AvantRemplacement(0, 0, {}, false);
   Afficher(std::move(t), ADebut);
   FModifie = true;
+  FAVerifier = true;
 }
 
 void TCustomMaskEdit::Coller() {
@@ -432,6 +435,7 @@ void TCustomMaskEdit::WndProc(TMessage& M) {
       // The text must fill the mask: the edit keeps its text, shows where it is short and says so.
       try {
         ValidateEdit();
+        FAVerifier = false;
       } catch (const EDBEditError&) {
         TEdit::WndProc(M);
         Application().HandleException(std::current_exception());

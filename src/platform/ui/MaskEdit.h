@@ -90,8 +90,8 @@ class TCustomMaskEdit : public TEdit {
   // The value: unfilled positions as spaces, literals kept when the mask says so.
   std::string Text() const;
   void SetText(const std::string& AText);
-  // Checks the text against the mask; raises EDBEditError with the caret on the first unfilled
-  // position. Run when the edit is left.
+  // Checks the text the user changed against the mask; raises EDBEditError with the caret on the
+  // first unfilled position. Run when the edit is left.
   virtual void ValidateEdit();
   // Gives back the text the edit had when it was entered (Escape).
   void Reset();
@@ -120,6 +120,8 @@ class TCustomMaskEdit : public TEdit {
   TMasqueSaisie FMasque;
   std::string FTexteEntree;
   bool FModifie = false;
+  // The user changed the text since it was last found whole (or set by the program).
+  bool FAVerifier = false;
   bool FEcriture = false;
   std::vector<std::u16string> FAnnulations;
   std::u16string FAvantMessage;
