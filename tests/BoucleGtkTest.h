@@ -48,4 +48,14 @@ inline bool Xdotool(TSystemeFenetres& S, std::vector<std::string> AArgs, int AAp
   return lance;
 }
 
+// Clicks the real mouse at a point of the screen.
+inline void CliquerEcran(TSystemeFenetres& S, TPoint AP) {
+  Xdotool(S, {"mousemove", "--sync", std::to_string(AP.X), std::to_string(AP.Y), "click", "1"}, 200);
+}
+
+// Clicks a control AX pixels from its left, halfway down.
+inline void CliquerControle(TSystemeFenetres& S, const TControl& AC, int AX = 10) {
+  CliquerEcran(S, AC.ClientToScreen({AX, AC.Height() / 2}));
+}
+
 }  // namespace testsolvard

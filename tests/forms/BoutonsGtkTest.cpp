@@ -12,23 +12,14 @@
 #include "forms/VrSmartSearch.h"
 #include "platform/ui/Application.h"
 #include "platform/ws/SystemeFenetresGtk.h"
-#include "BoucleGtkTest.h"
+#include "forms/EcranGtk.h"
 
-namespace {
 using namespace testsolvard;
 
-void Cliquer(TSystemeFenetres& S, TControl& AC, int AX) {
-  const TPoint p = AC.ClientToScreen({AX, AC.Height() / 2});
-  Xdotool(S, {"mousemove", "--sync", std::to_string(p.X), std::to_string(p.Y), "click", "1"}, 200);
-}
-}  // namespace
-
 TEST(BoutonsGtk, ASearchPicksFromItsDropDownAndTheButtonsAnswerTheMouse) {
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  setenv("DISPLAY", x.Affichage().c_str(), 1);
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = ecran.S;
   TForm* f = Application().CreateForm<TForm>();
   f->SetCaption("Solvard boutons");
   f->SetBounds(20, 20, 320, 200);
@@ -51,7 +42,7 @@ TEST(BoutonsGtk, ASearchPicksFromItsDropDownAndTheButtonsAnswerTheMouse) {
   Pomper(*s, 300);
   Xdotool(*s, {"search", "--sync", "--name", "Solvard boutons", "windowactivate", "--sync", "%1"});
 
-  Cliquer(*s, *recherche, 10);
+  CliquerControle(*s, *recherche, 10);
   Xdotool(*s, {"type", "--delay", "20", "mont"});
   PomperJusqua(*s, [&] { return recherche->DropDown().Visible(); });
   Xdotool(*s, {"key", "Down"});
@@ -61,7 +52,7 @@ TEST(BoutonsGtk, ASearchPicksFromItsDropDownAndTheButtonsAnswerTheMouse) {
   PomperJusqua(*s, [&] { return !recherche->DropDown().Visible(); });
   const std::string choisi = recherche->Text();
 
-  Cliquer(*s, *coche, 5);
+  CliquerControle(*s, *coche, 5);
   PomperJusqua(*s, [&] { return coche->Checked(); });
   const TPoint b = bouton->ClientToScreen({10, 10});
   Xdotool(*s, {"mousemove", "--sync", std::to_string(b.X), std::to_string(b.Y), "mousedown", "1"});
@@ -70,9 +61,7 @@ TEST(BoutonsGtk, ASearchPicksFromItsDropDownAndTheButtonsAnswerTheMouse) {
   Pomper(*s, 300);
   const bool coche1 = coche->Checked();
   const int clicsTenus = clics;
-  DesinstallerServicesFormes();
-  LibererApplication();
-  s.reset();
+  ecran.Fermer();
 
   EXPECT_EQ(choisi, "Montpellier");
   EXPECT_TRUE(coche1);

@@ -12,14 +12,11 @@
 #include "forms/VrMaskEdit.h"
 #include "platform/ui/Application.h"
 #include "platform/ws/SystemeFenetresGtk.h"
-#include "BoucleGtkTest.h"
+#include "forms/EcranGtk.h"
 
 namespace {
 using namespace testsolvard;
 
-void CliquerA(TSystemeFenetres& S, TPoint P) {
-  Xdotool(S, {"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y), "click", "1"}, 200);
-}
 
 TAutoCloseListBox* ListeDe(TVrComboBox& AC) {
   for (int i = 0; i < AC.ComponentCount(); ++i)
@@ -29,11 +26,9 @@ TAutoCloseListBox* ListeDe(TVrComboBox& AC) {
 }  // namespace
 
 TEST(ComboGtk, TheListDropsAsARealPopupAndIsChosenInWithMouseAndKeys) {
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  setenv("DISPLAY", x.Affichage().c_str(), 1);
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = ecran.S;
   TForm* f = Application().CreateForm<TForm>();
   f->SetCaption("Solvard listes");
   f->SetBounds(20, 20, 320, 200);
@@ -51,13 +46,13 @@ TEST(ComboGtk, TheListDropsAsARealPopupAndIsChosenInWithMouseAndKeys) {
   Pomper(*s, 300);
   Xdotool(*s, {"search", "--sync", "--name", "Solvard listes", "windowactivate", "--sync", "%1"});
 
-  CliquerA(*s, combo->ClientToScreen({10, 10}));
+  CliquerEcran(*s, combo->ClientToScreen({10, 10}));
   PomperJusqua(*s, [&] { return combo->DroppedDown(); });
   TAutoCloseListBox* l = ListeDe(*combo);
   ASSERT_NE(l, nullptr);
   Pomper(*s, 200);
   l->FenetreListe().Fenetre().Tampon().EnregistrerPng("combo_liste_gtk.png");
-  CliquerA(*s, l->ClientToScreen({10, l->ItemRect(2).Top + 4}));
+  CliquerEcran(*s, l->ClientToScreen({10, l->ItemRect(2).Top + 4}));
   PomperJusqua(*s, [&] { return !combo->DroppedDown(); });
   const int parSouris = combo->ItemIndex();
 
@@ -67,16 +62,14 @@ TEST(ComboGtk, TheListDropsAsARealPopupAndIsChosenInWithMouseAndKeys) {
   PomperJusqua(*s, [&] { return !combo->DroppedDown(); });
   const std::string parClavier = combo->Text();
 
-  CliquerA(*s, date->ClientToScreen({5, 10}));
+  CliquerEcran(*s, date->ClientToScreen({5, 10}));
   Xdotool(*s, {"type", "--delay", "20", "1205x2024"});
   PomperJusqua(*s, [&] { return date->Text() == "12/05/2024"; });
   Pomper(*s, 200);
   f->Fenetre().Tampon().EnregistrerPng("combo_gtk.png");
   const std::string texteDate = date->Text();
 
-  DesinstallerServicesFormes();
-  LibererApplication();
-  s.reset();
+  ecran.Fermer();
   EXPECT_EQ(parSouris, 2);
   EXPECT_EQ(parClavier, "Comptable");
   EXPECT_EQ(texteDate, "12/05/2024");

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <string>
 
-#include "BoucleGtkTest.h"
+#include "forms/EcranGtk.h"
 #include "forms/ServicesFormes.h"
 #include "forms/VrConteneurs.h"
 #include "forms/VrControlesSkin.h"
@@ -28,11 +28,9 @@ void Bouger(TSystemeFenetres& S, TPoint AP) { Xdotool(S, {"mousemove", "--sync",
 }  // namespace
 
 TEST(ConteneursGtk, AUserSwitchesTabsAndDragsTheThumb) {
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  setenv("DISPLAY", x.Affichage().c_str(), 1);
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = ecran.S;
   TForm* f = Application().CreateForm<TForm>();
   f->SetCaption("Solvard conteneurs");
   f->SetBounds(20, 20, 320, 260);
@@ -88,9 +86,7 @@ TEST(ConteneursGtk, AUserSwitchesTabsAndDragsTheThumb) {
   PomperJusqua(*s, [&] { return pages->ActivePageIndex() == 0; });
   const int apresCtrlTab = pages->ActivePageIndex();
 
-  DesinstallerServicesFormes();
-  LibererApplication();
-  s.reset();
+  ecran.Fermer();
 
   EXPECT_GT(apresGlisse, 0);
   EXPECT_EQ(apresMolette, std::min(apresGlisse + 120, fin));

@@ -14,24 +14,14 @@
 #include "forms/VrComCtrls.h"
 #include "platform/ui/Application.h"
 #include "platform/ws/SystemeFenetresGtk.h"
-#include "BoucleGtkTest.h"
-
-namespace {
+#include "forms/EcranGtk.h"
 
 using namespace testsolvard;
 
-void CliquerDans(TSystemeFenetres& S, TControl& AC) {
-  const TPoint p = AC.ClientToScreen({10, AC.Height() / 2});
-  Xdotool(S, {"mousemove", "--sync", std::to_string(p.X), std::to_string(p.Y), "click", "1"}, 200);
-}
-}  // namespace
-
 TEST(EditGtk, TextGoesThroughTheRealClipboardButAPasswordNever) {
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  setenv("DISPLAY", x.Affichage().c_str(), 1);
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = ecran.S;
   TForm* f = Application().CreateForm<TForm>();
   f->SetCaption("Solvard saisies");
   f->SetBounds(20, 20, 300, 160);
@@ -48,15 +38,15 @@ TEST(EditGtk, TextGoesThroughTheRealClipboardButAPasswordNever) {
   Pomper(*s, 300);
   Xdotool(*s, {"search", "--sync", "--name", "Solvard saisies", "windowactivate", "--sync", "%1"});
 
-  CliquerDans(*s, *source);
+  CliquerControle(*s, *source);
   Xdotool(*s, {"type", "--delay", "20", "Hébergement"});
   PomperJusqua(*s, [&] { return source->Text() == "Hébergement"; });
   Xdotool(*s, {"key", "ctrl+a", "ctrl+c"});
-  CliquerDans(*s, *mdp);
+  CliquerControle(*s, *mdp);
   Xdotool(*s, {"type", "--delay", "20", "Secret1"});
   PomperJusqua(*s, [&] { return mdp->Text() == "Secret1"; });
   Xdotool(*s, {"key", "ctrl+a", "ctrl+c", "ctrl+x"});
-  CliquerDans(*s, *cible);
+  CliquerControle(*s, *cible);
   Xdotool(*s, {"key", "ctrl+v"});
   PomperJusqua(*s, [&] { return cible->Text() == "Hébergement"; });
   Pomper(*s, 300);
@@ -64,9 +54,7 @@ TEST(EditGtk, TextGoesThroughTheRealClipboardButAPasswordNever) {
 
   const std::string texteSource = source->Text(), texteMdp = mdp->Text(), texteCible = cible->Text();
   const std::string presse = s->LirePressePapiers();
-  DesinstallerServicesFormes();
-  LibererApplication();
-  s.reset();
+  ecran.Fermer();
 
   EXPECT_EQ(texteSource, "Hébergement");
   EXPECT_EQ(texteMdp, "Secret1");

@@ -11,16 +11,14 @@
 #include "platform/ui/Application.h"
 #include "platform/ws/SystemeFenetresGtk.h"
 #include "platform/ws/Timer.h"
-#include "BoucleGtkTest.h"
+#include "forms/EcranGtk.h"
 
 using namespace testsolvard;
 
 TEST(MenuGtk, ARightClickOpensTheMenuAndTheKeyboardOrTheMouseChooses) {
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  setenv("DISPLAY", x.Affichage().c_str(), 1);
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = ecran.S;
   TForm* f = Application().CreateForm<TForm>();
   f->SetCaption("Solvard menus");
   f->SetBounds(20, 20, 400, 300);
@@ -92,9 +90,7 @@ TEST(MenuGtk, ARightClickOpensTheMenuAndTheKeyboardOrTheMouseChooses) {
   const std::vector<std::string> obtenu = choix;
   Application().OnIdle = nullptr;
   garde.reset();
-  DesinstallerServicesFormes();
-  LibererApplication();
-  s.reset();
+  ecran.Fermer();
 
   EXPECT_EQ(obtenu, (std::vector<std::string>{"Coller", "CSV"}));
   EXPECT_FALSE(image.Empty());
