@@ -59,11 +59,19 @@ void TSpinEditCalendar::KeyDown(uint16_t& AKey, TShiftState AShift) {
     AKey = 0;
     return;
   }
-  if ((AKey == VK_TAB || AKey == VK_RETURN || AKey == VK_ESCAPE) && FCalendrier->ToucheNavigation(this, AKey)) {
-    AKey = 0;
-    return;
-  }
   TVrEdit::KeyDown(AKey, AShift);
+}
+
+void TSpinEditCalendar::WndProc(TMessage& AMessage) {
+  // Enter would otherwise go to the host dialog's default button before the key handling sees it.
+  if (AMessage.Msg == WM_KEYDOWN) {
+    const auto k = static_cast<uint16_t>(AMessage.WParam);
+    if ((k == VK_TAB || k == VK_RETURN || k == VK_ESCAPE) && FCalendrier->ToucheNavigation(this, k)) {
+      AMessage.Result = 1;
+      return;
+    }
+  }
+  TVrEdit::WndProc(AMessage);
 }
 
 void TSpinEditCalendar::KeyPress(uint32_t& AKey) {

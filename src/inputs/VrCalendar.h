@@ -49,6 +49,7 @@ class TSpinEditCalendar : public TVrEdit {
   void SetValue(int AValeur);
   int MinValue = 0, MaxValue = 0;
   TEvenementControle OnValeur;
+  void WndProc(TMessage& AMessage) override;
 
  protected:
   void KeyDown(uint16_t& AKey, TShiftState AShift) override;
