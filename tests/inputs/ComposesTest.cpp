@@ -160,6 +160,15 @@ TEST_F(ComposesTest, LaCaseDuGroupeRemplaceLeTitre) {
   EXPECT_EQ(clics, 1);
   g->SetTag(7);
   EXPECT_EQ(g->CaseACocher().Tag, 7);
+  // A three-state box: the group box's setting reaches the box the user clicks.
+  g->SetCBAllowGrayed(true);
+  EXPECT_TRUE(g->CaseACocher().AllowGrayed);
+  g->SetCBState(cbGrayed);
+  EXPECT_EQ(g->CBState(), cbGrayed);
+  EXPECT_EQ(clics, 2);
+  g->SetCBChecked(false);
+  EXPECT_EQ(g->CBState(), cbUnchecked);
+  EXPECT_EQ(clics, 3);
 }
 
 struct CasImage {
