@@ -357,6 +357,37 @@ TEST_F(CalendrierTest, BornesParDefautEtPremierJourDeLaSemaine) {
   EXPECT_EQ(c->Modele().Grille()[6].Date, D(1, 9, 2024));
 }
 
+TEST_F(DateEditTest, UneTouchePendantLeDeroulementAnnuleSansSeTaper) {
+  TVrEditDateCalendar* e = EditDate();
+  Focus(e);
+  int annulations = 0;
+  e->OnCancel = [&](TControl*) { ++annulations; };
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Taper("5");
+  EXPECT_FALSE(e->DroppedDown());
+  EXPECT_EQ(annulations, 1);
+  EXPECT_EQ(e->EditText(), "15/03/2024");
+  EXPECT_EQ(e->Date(), D(15, 3, 2024));
+  // A key then its character, as a keyboard sends them: the character is not typed either.
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.ToucheEtTexte('7', "7");
+  EXPECT_FALSE(e->DroppedDown());
+  EXPECT_EQ(e->EditText(), "15/03/2024");
+  // Digits typed in the year go to the year.
+  E.Pilote.JusquAuRepos();
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  e->Popup()->SpinAnnee().SetFocus();
+  e->Popup()->SpinAnnee().SelectAll();
+  E.Pilote.Taper("2026");
+  ASSERT_TRUE(e->DroppedDown());
+  EXPECT_EQ(e->Popup()->Date(), D(15, 3, 2026));
+  E.Pilote.Touche(VK_RETURN);
+  EXPECT_EQ(e->Date(), D(15, 3, 2026));
+}
+
 TEST_F(DateEditTest, PresDuBasDeLEcranIlSOuvreAuDessusEtAujourdhuiParDefaut) {
   Principale->SetBounds(1000, 900, 260, 100);
   TVrEditDateCalendar* e = EditDate(40);

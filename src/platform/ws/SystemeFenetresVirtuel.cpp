@@ -198,6 +198,24 @@ void TPiloteVirtuel::Taper(const std::string& ATexte) {
   JusquAuRepos();
 }
 
+void TPiloteVirtuel::ToucheEtTexte(uint16_t ATouche, const std::string& ATexte, TShiftState AShift) {
+  TSystemeFenetresVirtuel& s = FSysteme;
+  if (!s.FActive) return;
+  TEvenementFenetre e;
+  e.Fenetre = s.FActive;
+  e.Touche = ATouche;
+  e.Shift = AShift;
+  e.Genre = TGenreEvenement::geToucheBas;
+  s.Empiler(e);
+  e.Genre = TGenreEvenement::geTexte;
+  e.Texte = ATexte;
+  s.Empiler(e);
+  e.Genre = TGenreEvenement::geToucheHaut;
+  e.Texte.clear();
+  s.Empiler(e);
+  JusquAuRepos();
+}
+
 void TPiloteVirtuel::Fermer(uint32_t AFenetre) {
   TEvenementFenetre e;
   e.Genre = TGenreEvenement::geFermeture;
