@@ -59,11 +59,19 @@ void TSpinEditCalendar::KeyDown(uint16_t& AKey, TShiftState AShift) {
     AKey = 0;
     return;
   }
-  if ((AKey == VK_TAB || AKey == VK_RETURN || AKey == VK_ESCAPE) && FCalendrier->ToucheNavigation(this, AKey)) {
-    AKey = 0;
-    return;
-  }
   TVrEdit::KeyDown(AKey, AShift);
+}
+
+void TSpinEditCalendar::WndProc(TMessage& AMessage) {
+  // Enter would otherwise go to the host dialog's default button before the key handling sees it.
+  if (AMessage.Msg == WM_KEYDOWN) {
+    const auto k = static_cast<uint16_t>(AMessage.WParam);
+    if ((k == VK_TAB || k == VK_RETURN || k == VK_ESCAPE) && FCalendrier->ToucheNavigation(this, k)) {
+      AMessage.Result = 1;
+      return;
+    }
+  }
+  TVrEdit::WndProc(AMessage);
 }
 
 void TSpinEditCalendar::KeyPress(uint32_t& AKey) {
@@ -644,6 +652,7 @@ void TVrEditDateCalendar::BrancherHote(bool ABrancher) {
       FFormeHote->KeyPreview = true;
       FFormeHote->OnKeyDown = [this](TControl*, uint16_t& AKey, TShiftState AShift) {
         if (!FDropped || !FPopup) return;
+        FAvalerCaractere = true;
         TWinControl* cible = FPopup->Fenetre().ActiveControl();
         if (cible && cible != &FPopup->Grille()) {
           cible->Perform(WM_KEYDOWN, AKey, AShift);
@@ -652,6 +661,20 @@ void TVrEditDateCalendar::BrancherHote(bool ABrancher) {
           CloseUp(false);
         }
         AKey = 0;
+      };
+      FKeyPressHote = FFormeHote->OnKeyPress;
+      FFormeHote->OnKeyPress = [this](TControl*, uint32_t& AKey) {
+        if (!FDropped || !FPopup) return;
+        const uint32_t k = AKey;
+        AKey = 0;
+        // A character for the year or the month goes there; on the days it gives the calendar up.
+        TWinControl* cible = FPopup->Fenetre().ActiveControl();
+        if (cible && cible != &FPopup->Grille()) {
+          cible->Perform(WM_CHAR, k);
+          return;
+        }
+        if (OnCancel) OnCancel(this);
+        CloseUp(false);
       };
     }
     if (a) {
@@ -680,7 +703,9 @@ void TVrEditDateCalendar::BrancherHote(bool ABrancher) {
       FFormeHote->RemoveFreeNotification(this);
       FFormeHote->KeyPreview = FKeyPreviewHote;
       FFormeHote->OnKeyDown = std::move(FKeyDownHote);
+      FFormeHote->OnKeyPress = std::move(FKeyPressHote);
       FKeyDownHote = nullptr;
+      FKeyPressHote = nullptr;
       FFormeHote = nullptr;
     }
     if (a && FMessageBranche) a->OnMessage = std::move(FOnMessage);
@@ -695,7 +720,26 @@ void TVrEditDateCalendar::Notification(TComponent* AComponent, TOperation AOpera
   if (AOperation == TOperation::opRemove && AComponent == FFormeHote) {
     FFormeHote = nullptr;
     FKeyDownHote = nullptr;
+    FKeyPressHote = nullptr;
   }
+}
+
+void TVrEditDateCalendar::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  FAvalerCaractere = false;
+  TVrCustomMaskEdit::KeyDown(AKey, AShift);
+}
+
+void TVrEditDateCalendar::KeyUp(uint16_t& AKey, TShiftState AShift) {
+  FAvalerCaractere = false;
+  TVrCustomMaskEdit::KeyUp(AKey, AShift);
+}
+
+void TVrEditDateCalendar::KeyPress(uint32_t& AKey) {
+  if (FAvalerCaractere) {
+    AKey = 0;
+    return;
+  }
+  TVrCustomMaskEdit::KeyPress(AKey);
 }
 
 void TVrEditDateCalendar::CloseUp(bool AAccepter) {

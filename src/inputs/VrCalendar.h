@@ -49,6 +49,7 @@ class TSpinEditCalendar : public TVrEdit {
   void SetValue(int AValeur);
   int MinValue = 0, MaxValue = 0;
   TEvenementControle OnValeur;
+  void WndProc(TMessage& AMessage) override;
 
  protected:
   void KeyDown(uint16_t& AKey, TShiftState AShift) override;
@@ -250,6 +251,9 @@ class TVrEditDateCalendar : public TVrCustomMaskEdit, public IGestionCalendrier 
   void DoButtonDown() override;
   void DoButtonUp() override {}
   void Notification(TComponent* AComponent, TOperation AOperation) override;
+  void KeyDown(uint16_t& AKey, TShiftState AShift) override;
+  void KeyUp(uint16_t& AKey, TShiftState AShift) override;
+  void KeyPress(uint32_t& AKey) override;
 
  private:
   void VerifierTexte();
@@ -268,6 +272,9 @@ class TVrEditDateCalendar : public TVrCustomMaskEdit, public IGestionCalendrier 
   TForm* FFormeHote = nullptr;
   bool FKeyPreviewHote = false;
   TKeyEvent FKeyDownHote;
+  TKeyPressEvent FKeyPressHote;
+  // A key the pop-up took: its character is not typed into the edit once the pop-up is closed.
+  bool FAvalerCaractere = false;
   std::function<void(TMsg&, bool&)> FOnMessage;
   bool FMessageBranche = false;
 };

@@ -13,9 +13,12 @@ class TVrCustomCheckBoxGroupBox : public TVrCustomGroupBox {
   // The box's caption; the group box's own becomes the spaces the box covers.
   void SetCaptionCase(const std::string& ACaption);
   bool CBChecked() const { return FCase->Checked(); }
-  // Through the box's own setter, as a click would set it (OnCBClick is not fired).
+  // Through the box's own setter, with its usual events (OnCBClick when the state changes).
   void SetCBChecked(bool AValeur) { FCase->SetChecked(AValeur); }
-  bool CBAllowGrayed = false;
+  TCheckBoxState CBState() const { return FCase->State(); }
+  void SetCBState(TCheckBoxState AValeur) { FCase->SetState(AValeur); }
+  bool CBAllowGrayed() const { return FCase->AllowGrayed; }
+  void SetCBAllowGrayed(bool AValeur) { FCase->AllowGrayed = AValeur; }
   void SetOnCBClick(TEvenementControle AEvenement) { FCase->OnClick = std::move(AEvenement); }
   void SetTag(intptr_t ATag);
   // Sets the box without its click event, then repaints.

@@ -67,7 +67,8 @@ void TPanelTelephoneEdition::Rafraichir(const TModeleTelephones& AModele) {
   const bool visible = FGenre == TGTMobile && AModele.SmsVisible();
   FSMS->SetVisible(visible);
   FSMS->SetEnabled(visible && AModele.SmsActif());
-  FSMS->SetChecked(visible && AModele.SmsAffiche());
+  // Set by the program: the box's click would store the shown state as the person's choice.
+  FSMS->SetCocheSansEvenement(visible && AModele.SmsAffiche());
   Disposer();
 }
 

@@ -102,6 +102,37 @@ TEST_F(ComposesTest, LesLignesSuiventLesGenresEtLeSmsSuitLeMobile) {
   EXPECT_TRUE(sms.Checked());
 }
 
+TEST_F(ComposesTest, LaCaseSmsRetrouveSonEtatQuandLeNumeroRevient) {
+  TVrTelephonesEdit* t = Telephones();
+  t->SetGestionSMS(true);
+  t->SetNumero(TGTMobile, "0612");
+  TVrCheckBox& sms = t->Ligne(TGTMobile).CaseSMS();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(sms));
+  ASSERT_TRUE(sms.Checked());
+  int annonces = 0;
+  t->AccepteSMSChanged = [&](bool) { ++annonces; };
+  TEdit& numero = t->Ligne(TGTMobile).EditNumero();
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(numero, 3, 5));
+  numero.SelectAll();
+  E.Pilote.Touche(VK_DELETE);
+  EXPECT_EQ(t->GetNumero(TGTMobile), "");
+  EXPECT_FALSE(sms.Enabled());
+  EXPECT_FALSE(sms.Checked());
+  std::vector<std::string> indicatifs;
+  t->IndicatifDuGenreChanged = [&](TypeGenreTelephone G, const std::string& T) {
+    EXPECT_EQ(G, TGTMobile);
+    indicatifs.push_back(T);
+  };
+  Taper(numero, "07");
+  EXPECT_TRUE(sms.Enabled());
+  EXPECT_TRUE(sms.Checked());
+  EXPECT_EQ(annonces, 0);  // the person's choice did not change
+  Taper(t->Ligne(TGTMobile).EditIndicatif(), "33");
+  EXPECT_EQ(t->GetIndicatif(TGTMobile), "33");
+  EXPECT_FALSE(indicatifs.empty());
+}
+
 TEST_F(ComposesTest, LeMemeNumeroDeuxFoisNeDemandeQuUneMiseEnPage) {
   TVrTelephonesEdit* t = Telephones();
   const int avant = t->MisesEnPage();
@@ -129,6 +160,15 @@ TEST_F(ComposesTest, LaCaseDuGroupeRemplaceLeTitre) {
   EXPECT_EQ(clics, 1);
   g->SetTag(7);
   EXPECT_EQ(g->CaseACocher().Tag, 7);
+  // A three-state box: the group box's setting reaches the box the user clicks.
+  g->SetCBAllowGrayed(true);
+  EXPECT_TRUE(g->CaseACocher().AllowGrayed);
+  g->SetCBState(cbGrayed);
+  EXPECT_EQ(g->CBState(), cbGrayed);
+  EXPECT_EQ(clics, 2);
+  g->SetCBChecked(false);
+  EXPECT_EQ(g->CBState(), cbUnchecked);
+  EXPECT_EQ(clics, 3);
 }
 
 struct CasImage {

@@ -390,4 +390,19 @@ TEST_F(DureeEnPlaceTest, LaFinDeLApplicationAnnule) {
   EXPECT_EQ(v, 0);
 }
 
+TEST_F(DureeEnPlaceTest, EnCentiemesParSequenceSeulsLesChiffresEtSeparateursPassent) {
+  double v = 0;
+  EXPECT_TRUE(Duree(
+      [&] {
+        E.Pilote.Taper("1a,5x");
+        E.Systeme.Poster([&] {
+          EXPECT_EQ(dynamic_cast<TEdit*>(Hote->Controls(0))->Text(), "1,5");
+          E.Pilote.Touche(VK_RETURN);
+        });
+      },
+      v, KCentieme | OptionSD(SD_EnSequence)));
+  EXPECT_EQ(std::lround(v * 1440), 90);
+}
+
 }  // namespace
+

@@ -270,6 +270,124 @@ TEST_F(DateEditTest, LeClavierDuCalendrierDeroulant) {
   EXPECT_FALSE(e->DroppedDown());
 }
 
+TEST_F(DateEditTest, DetruitPendantLeDeroulementRendLaFormeHote) {
+  TVrEditDateCalendar* e = EditDate();
+  Focus(e);
+  const bool kp = Principale->KeyPreview;
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(e->DroppedDown());
+  delete e;
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Principale->KeyPreview, kp);
+  E.Pilote.Touche(VK_RIGHT);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*Principale, 500, 400));
+}
+
+TEST_F(DateEditTest, UnJourInterditGardeLaDateEtUnMinimumRepousseLeMaximum) {
+  TVrEditDateCalendar* e = EditDate();
+  e->AjouterJourInterdit(Sun);
+  e->SetDate(D(17, 3, 2024));
+  EXPECT_EQ(e->Date(), D(15, 3, 2024));
+  e->SetDateMin(D(1, 1, 2230));
+  EXPECT_EQ(e->DateMax(), D(1, 1, 2230));
+  EXPECT_EQ(e->Date(), D(1, 1, 2230));
+}
+
+TEST_F(DateEditTest, QuitterAvecUnTexteFauxRemetLaDate) {
+  TVrEditDateCalendar* e = EditDate();
+  Taper(e, "99");
+  EXPECT_EQ(e->Date(), D(15, 3, 2024));
+  EXPECT_FALSE(e->InfoTip().empty());
+  auto* autre = new TVrEdit(Principale);
+  autre->SetParent(Principale);
+  autre->SetBounds(300, 300, 100, 20);
+  E.Pilote.JusquAuRepos();
+  Focus(autre);
+  EXPECT_TRUE(autre->Focused());
+  EXPECT_EQ(e->EditText(), "15/03/2024");
+}
+
+TEST_F(DateEditTest, LaNavigationDuCalendrierDeroulantFermeAuClavier) {
+  TVrEditDateCalendar* e = EditDate();
+  Focus(e);
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  TVrPopupMonthCalendar* p = e->Popup();
+  p->ComboMois().SetFocus();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche(VK_TAB);  // to the year
+  EXPECT_EQ(p->Fenetre().ActiveControl(), &p->SpinAnnee());
+  E.Pilote.Touche(VK_UP);
+  EXPECT_EQ(p->Date(), D(15, 3, 2025));
+  E.Pilote.Touche(VK_RETURN);  // Enter in the year takes the date
+  EXPECT_FALSE(e->DroppedDown());
+  EXPECT_EQ(e->Date(), D(15, 3, 2025));
+  E.Pilote.JusquAuRepos();
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  p = e->Popup();
+  p->SpinAnnee().SetFocus();
+  E.Pilote.Touche(VK_DOWN);
+  E.Pilote.Touche(VK_TAB);  // back to the month
+  EXPECT_EQ(p->Fenetre().ActiveControl(), &p->ComboMois());
+  E.Pilote.Touche(VK_ESCAPE);  // Escape in the month gives up
+  EXPECT_FALSE(e->DroppedDown());
+  EXPECT_EQ(e->Date(), D(15, 3, 2025));
+  E.Pilote.JusquAuRepos();
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  e->Popup()->SpinAnnee().SetFocus();
+  E.Pilote.Touche(VK_ESCAPE);  // and in the year
+  EXPECT_FALSE(e->DroppedDown());
+}
+
+TEST_F(CalendrierTest, BornesParDefautEtPremierJourDeLaSemaine) {
+  TVrMonthCalendar* c = Calendrier();
+  EXPECT_EQ(c->DateMin(), D(31, 12, 1900));
+  EXPECT_EQ(c->DateMax(), D(28, 12, 2099));
+  c->SetDate(D(1, 1, 1800));
+  EXPECT_EQ(c->Date(), D(31, 12, 1900));
+  c->SetDateMax(0);
+  EXPECT_EQ(c->SpinAnnee().MaxValue, 1899);
+  c->SetFirstDayOfWeek(Sun);
+  c->SetDate(D(1, 9, 2024));  // a Sunday
+  EXPECT_EQ(c->Modele().Grille()[0].Date, D(1, 9, 2024));
+  c->SetFirstDayOfWeek(Mon);
+  EXPECT_EQ(c->Modele().Grille()[6].Date, D(1, 9, 2024));
+}
+
+TEST_F(DateEditTest, UneTouchePendantLeDeroulementAnnuleSansSeTaper) {
+  TVrEditDateCalendar* e = EditDate();
+  Focus(e);
+  int annulations = 0;
+  e->OnCancel = [&](TControl*) { ++annulations; };
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Taper("5");
+  EXPECT_FALSE(e->DroppedDown());
+  EXPECT_EQ(annulations, 1);
+  EXPECT_EQ(e->EditText(), "15/03/2024");
+  EXPECT_EQ(e->Date(), D(15, 3, 2024));
+  // A key then its character, as a keyboard sends them: the character is not typed either.
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.ToucheEtTexte('7', "7");
+  EXPECT_FALSE(e->DroppedDown());
+  EXPECT_EQ(e->EditText(), "15/03/2024");
+  // Digits typed in the year go to the year.
+  E.Pilote.JusquAuRepos();
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  e->Popup()->SpinAnnee().SetFocus();
+  e->Popup()->SpinAnnee().SelectAll();
+  E.Pilote.Taper("2026");
+  ASSERT_TRUE(e->DroppedDown());
+  EXPECT_EQ(e->Popup()->Date(), D(15, 3, 2026));
+  E.Pilote.Touche(VK_RETURN);
+  EXPECT_EQ(e->Date(), D(15, 3, 2026));
+}
+
 TEST_F(DateEditTest, PresDuBasDeLEcranIlSOuvreAuDessusEtAujourdhuiParDefaut) {
   Principale->SetBounds(1000, 900, 260, 100);
   TVrEditDateCalendar* e = EditDate(40);

@@ -173,19 +173,7 @@ void TPiloteVirtuel::Molette(TPoint AEcran, int ADelta, TShiftState AShift) {
   Souris(TGenreEvenement::geMolette, AEcran, TBoutonSouris::mbLeft, AShift, ADelta);
 }
 
-void TPiloteVirtuel::Touche(uint16_t ATouche, TShiftState AShift) {
-  TSystemeFenetresVirtuel& s = FSysteme;
-  if (!s.FActive) return;
-  TEvenementFenetre e;
-  e.Fenetre = s.FActive;
-  e.Touche = ATouche;
-  e.Shift = AShift;
-  e.Genre = TGenreEvenement::geToucheBas;
-  s.Empiler(e);
-  e.Genre = TGenreEvenement::geToucheHaut;
-  s.Empiler(e);
-  JusquAuRepos();
-}
+void TPiloteVirtuel::Touche(uint16_t ATouche, TShiftState AShift) { ToucheEtTexte(ATouche, {}, AShift); }
 
 void TPiloteVirtuel::Taper(const std::string& ATexte) {
   TSystemeFenetresVirtuel& s = FSysteme;
@@ -194,6 +182,26 @@ void TPiloteVirtuel::Taper(const std::string& ATexte) {
   e.Genre = TGenreEvenement::geTexte;
   e.Fenetre = s.FActive;
   e.Texte = ATexte;
+  s.Empiler(e);
+  JusquAuRepos();
+}
+
+void TPiloteVirtuel::ToucheEtTexte(uint16_t ATouche, const std::string& ATexte, TShiftState AShift) {
+  TSystemeFenetresVirtuel& s = FSysteme;
+  if (!s.FActive) return;
+  TEvenementFenetre e;
+  e.Fenetre = s.FActive;
+  e.Touche = ATouche;
+  e.Shift = AShift;
+  e.Genre = TGenreEvenement::geToucheBas;
+  s.Empiler(e);
+  if (!ATexte.empty()) {
+    e.Genre = TGenreEvenement::geTexte;
+    e.Texte = ATexte;
+    s.Empiler(e);
+    e.Texte.clear();
+  }
+  e.Genre = TGenreEvenement::geToucheHaut;
   s.Empiler(e);
   JusquAuRepos();
 }

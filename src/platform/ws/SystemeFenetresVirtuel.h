@@ -70,6 +70,8 @@ class TPiloteVirtuel {
   void Touche(uint16_t ATouche, TShiftState AShift = 0);
   // Text typed through the input method (UTF-8), one commit.
   void Taper(const std::string& ATexte);
+  // A key that types a character, as a keyboard sends it: pressed, its text, released.
+  void ToucheEtTexte(uint16_t ATouche, const std::string& ATexte, TShiftState AShift = 0);
   void Fermer(uint32_t AFenetre);
   // Files dragged from the desktop over a screen point, then dropped there or taken away; each
   // step answers the effect the window gave (egAucun: refused).
