@@ -119,3 +119,16 @@ void TCustomAction::Changement() {
 TCustomActionList::~TCustomActionList() {
   for (TCustomAction* a : std::vector<TCustomAction*>(FActions)) a->SetActionList(nullptr);
 }
+
+void LierAction(TCustomAction*& AChamp, TCustomAction* AAction, IClientAction& AClient, TComponent& AComposant) {
+  if (AChamp == AAction) return;
+  if (AChamp) {
+    AChamp->RetirerClient(&AClient);
+    AChamp->RemoveFreeNotification(&AComposant);
+  }
+  AChamp = AAction;
+  if (!AChamp) return;
+  AChamp->AjouterClient(&AClient);
+  AChamp->FreeNotification(&AComposant);
+  AClient.ActionChange(AChamp);
+}

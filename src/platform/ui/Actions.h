@@ -52,6 +52,10 @@ class IClientAction {
 
 class TCustomActionList;
 
+// Binds a client (a component that shows an action) to AAction in place of the action it held in
+// AChamp: the old action forgets it, the new one shows itself on it and tells it when it goes.
+void LierAction(TCustomAction*& AChamp, TCustomAction* AAction, IClientAction& AClient, TComponent& AComposant);
+
 class TCustomAction : public TComponent {
  public:
   explicit TCustomAction(TComponent* AOwner) : TComponent(AOwner) {}

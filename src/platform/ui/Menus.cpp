@@ -58,18 +58,7 @@ void TMenuItem::SetChecked(bool A) {
     if (i != this && i->RadioItem && i->GroupIndex == GroupIndex) i->FChecked = false;
 }
 
-void TMenuItem::SetAction(TCustomAction* AAction) {
-  if (FAction == AAction) return;
-  if (FAction) {
-    FAction->RetirerClient(this);
-    FAction->RemoveFreeNotification(this);
-  }
-  FAction = AAction;
-  if (!FAction) return;
-  FAction->AjouterClient(this);
-  FAction->FreeNotification(this);
-  ActionChange(FAction);
-}
+void TMenuItem::SetAction(TCustomAction* AAction) { LierAction(FAction, AAction, *this, *this); }
 
 void TMenuItem::ActionChange(TCustomAction* A) {
   FCaption = A->Caption();

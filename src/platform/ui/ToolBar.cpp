@@ -14,18 +14,7 @@ TToolButton::~TToolButton() {
   if (FAction) FAction->RetirerClient(this);
 }
 
-void TToolButton::SetAction(TCustomAction* AAction) {
-  if (FAction == AAction) return;
-  if (FAction) {
-    FAction->RetirerClient(this);
-    FAction->RemoveFreeNotification(this);
-  }
-  FAction = AAction;
-  if (!FAction) return;
-  FAction->AjouterClient(this);
-  FAction->FreeNotification(this);
-  ActionChange(FAction);
-}
+void TToolButton::SetAction(TCustomAction* AAction) { LierAction(FAction, AAction, *this, *this); }
 
 void TToolButton::ActionChange(TCustomAction* A) {
   const bool disposition = Caption() != A->Caption() || Visible() != A->Visible();
