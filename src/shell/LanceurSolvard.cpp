@@ -266,7 +266,8 @@ int TFrameModificationMotDePasse::Valider() {
     TForm* reference = nullptr;
     for (TControl* p = Parent(); p && !reference; p = p->Parent()) reference = dynamic_cast<TForm*>(p);
     if (!FicheForceMotDePasse) {
-      FicheForceMotDePasse = new TForm(reference, TGenreFenetre::gfDialogue);
+      // A skinned window keeps itself on the launcher's monitor when the launcher is near the edge.
+      FicheForceMotDePasse = new TVrSkinForm(reference);
       FicheForceMotDePasse->SetCaption(LoadResString(ViewerContraintesMotDePasse_RS_Titre));
       FicheForceMotDePasse->BorderStyle = TFormBorderStyle::bsToolWindow;
       FicheForceMotDePasse->FormeProprietaire = reference;
@@ -276,9 +277,18 @@ int TFrameModificationMotDePasse::Valider() {
       ViewerContraintes->Show();
       VerifierRegles(mdp);
     }
-    if (reference)
-      FicheForceMotDePasse->SetBounds(reference->Left() + reference->Width(), reference->Top(), FicheForceMotDePasse->Width(),
-                                      FicheForceMotDePasse->Height());
+    if (reference) {
+      // To the right of the launcher; to its left when only that side has the room on its monitor.
+      const int largeur = FicheForceMotDePasse->Width();
+      int gauche = reference->Left() + reference->Width();
+      const TRect lanceur{reference->Left(), reference->Top(), reference->Left() + reference->Width(),
+                          reference->Top() + reference->Height()};
+      if (TSystemeFenetres* s = TSystemeFenetres::Courant()) {
+        const TRect zone = s->ZoneTravailPres(lanceur);
+        if (gauche + largeur > zone.Right && reference->Left() - largeur >= zone.Left) gauche = reference->Left() - largeur;
+      }
+      FicheForceMotDePasse->SetBounds(gauche, reference->Top(), largeur, FicheForceMotDePasse->Height());
+    }
     FicheForceMotDePasse->Show();
     // The user goes on correcting the password in the launcher, the rules beside it.
     if (reference) reference->Activer();
