@@ -118,8 +118,9 @@ std::array<TModeleCalendrier::TCellule, 42> TModeleCalendrier::Grille() const {
   return r;
 }
 
-std::string TModeleCalendrier::ConstruireHtml() const {
-  constexpr TColor Interdit = 0x00E2E2E2, Gris = 0x00776E6B, Passe = 0x00F8F8F8, Selection = 0x00E47501;
+std::string TModeleCalendrier::ConstruireHtml(const TCouleursGrille& ACouleurs) const {
+  constexpr TColor Gris = 0x00776E6B, Selection = 0x00E47501;
+  const TColor Interdit = ACouleurs.Interdite, Passe = ACouleurs.Passee;
   std::string html = "<tr>";
   for (TbsDaysOfWeek j : EnTetes()) {
     const std::string& nom = ParametresRegionaux().ShortDayNames[j];
@@ -144,7 +145,7 @@ std::string TModeleCalendrier::ConstruireHtml() const {
       auto marque = DatesMarquees.find(JourEntier(c.Date));
       bool marquee = marque != DatesMarquees.end();
       if (GriserDatesPassees && JourEntier(c.Date) < aujourdhui) surlignage = Passe;
-      else if (Quadrillage) couleurs[2] = Interdit;
+      else if (Quadrillage) couleurs[2] = ACouleurs.Quadrillage;
       if (marquee && !c.Interdite) {
         couleurs[2] = marque->second.CouleurBordure;
         bordure = marque->second.Bordure;

@@ -88,7 +88,15 @@ class TModeleCalendrier {
   [[nodiscard]] std::array<TCellule, 42> Grille() const;
   // The grid as the HTML table the calendar's document lays out and paints: a header row of short
   // day names and six weeks; each cell's id is the whole day number of its date.
-  [[nodiscard]] std::string ConstruireHtml() const;
+  // The fixed light greys of forbidden days, of past days' shading and of the cells' lines; a dark
+  // theme passes its own.
+  struct TCouleursGrille {
+    TColor Interdite = 0x00E2E2E2;
+    TColor Passee = 0x00F8F8F8;
+    TColor Quadrillage = 0x00E2E2E2;
+  };
+  [[nodiscard]] std::string ConstruireHtml(const TCouleursGrille& ACouleurs) const;
+  [[nodiscard]] std::string ConstruireHtml() const { return ConstruireHtml(TCouleursGrille{}); }
   // The weekday of each column.
   [[nodiscard]] std::array<TbsDaysOfWeek, 7> EnTetes() const;
 

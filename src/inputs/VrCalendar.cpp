@@ -3,11 +3,15 @@
 #include "forms/MoniteurSaisie.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "core/ParametresRegionaux.h"
 #include "forms/Theme.h"
 #include "graphics/VrDPI.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "html/VrDrawHTML.h"
+#include "html/VrHTMLUtils.h"
 #include "inputs/CanvasMesure.h"
 #include "platform/ui/Application.h"
 
@@ -15,6 +19,17 @@ namespace {
 
 
 TColor Couleur(const char* AElement) { return ThemeCourant().Couleur(AElement); }
+
+// The grid's fixed light greys vanish on the dark theme's black: its own greys stand in for them.
+TModeleCalendrier::TCouleursGrille CouleursGrille() {
+  TModeleCalendrier::TCouleursGrille c;
+  if (ThemeCourant().Sombre()) {
+    c.Interdite = Couleur("bouton.desactive.texte");
+    c.Passee = Couleur("bouton.desactive.fond");
+    c.Quadrillage = CouleurGrilleSeparateur();
+  }
+  return c;
+}
 
 int AnneeDe(TDateTime ADate) {
   int a, m, j;
@@ -114,93 +129,85 @@ TGrilleCalendrier::TGrilleCalendrier(TComponent* AOwner, TVrCustomMonthCalendar*
   TabStop = true;
 }
 
-TRect TGrilleCalendrier::RectCellule(int ALigne, int AColonne) const {
-  const int l = Width() * AColonne / 7, r = Width() * (AColonne + 1) / 7;
-  const int t = Height() * ALigne / 7, b = Height() * (ALigne + 1) / 7;
-  return Rect(l, t, r, b);
+void TGrilleCalendrier::Disposer() {
+  const std::string html = FCalendrier->Modele().ConstruireHtml(CouleursGrille());
+  const TSize taille{Width(), Height()};
+  THtmlDocument& d = FCalendrier->Document();
+  if (taille == FTailleDisposee && d.HTMLString() == html && d.DocumentReady()) return;
+  // A painting pass on the measuring canvas leaves the cells' rectangles as the next painting will.
+  FCalendrier->PreparerDocument();
+  TypeDrawErrors e = 0;
+  d.Draw(CanvasMesure(FCalendrier->Font()), ClientRect(), Options({doDoNotEraseBkg}), e);
+  FTailleDisposee = taille;
 }
 
-int TGrilleCalendrier::CelluleAuPoint(TPoint P) const {
-  if (P.X < 0 || P.Y < 0 || P.X >= Width() || P.Y >= Height() || Width() <= 0 || Height() <= 0) return -1;
-  const int ligne = P.Y * 7 / Height(), colonne = P.X * 7 / Width();
-  if (ligne < 1) return -1;
-  return (ligne - 1) * 7 + colonne;
+THtmlContent* TGrilleCalendrier::Cellule(int ALigne, int AColonne) {
+  if (ALigne < 0 || ALigne > 6 || AColonne < 0 || AColonne > 6) return nullptr;
+  Disposer();
+  THtmlDocument& d = FCalendrier->Document();
+  if (ALigne == 0) {
+    // The header's cells have no id: the first row's cells, in order.
+    for (THtmlContent* n : d.FlatChildNodes())
+      if (d.TestBlockType(n, EnsembleBlocs({hbTr}))) {
+        int i = 0;
+        for (const auto& enfant : n->ChildNodes())
+          if (d.TestBlockType(enfant.get(), EnsembleBlocs({hbTd})) && i++ == AColonne) return enfant.get();
+        return nullptr;
+      }
+    return nullptr;
+  }
+  const std::string id =
+      std::to_string(JourEntier(FCalendrier->Modele().PremiereDateAffichee()) + (ALigne - 1) * 7 + AColonne);
+  for (THtmlContent* n : d.FlatChildNodes())
+    if (d.TestBlockType(n, EnsembleBlocs({hbTd})) && n->Id() == id) return n;
+  return nullptr;
+}
+
+TRect TGrilleCalendrier::RectCellule(int ALigne, int AColonne) {
+  THtmlContent* n = Cellule(ALigne, AColonne);
+  if (!n || n->Rects().empty()) return {};
+  TRect r = n->Rects().front();
+  for (const TRect& x : n->Rects()) r = Rect(std::min(r.Left, x.Left), std::min(r.Top, x.Top),
+                                             std::max(r.Right, x.Right), std::max(r.Bottom, x.Bottom));
+  return r;
+}
+
+int TGrilleCalendrier::CelluleAuPoint(TPoint P) {
+  Disposer();
+  THtmlBlock* td = nullptr;
+  if (!FCalendrier->Document().HitTestBlock(P.X, P.Y, EnsembleBlocs({hbTd}), td) || !td) return -1;
+  int64_t jour = 0;
+  const std::string& id = td->Id();
+  const auto [fin, erreur] = std::from_chars(id.data(), id.data() + id.size(), jour);
+  if (id.empty() || erreur != std::errc() || fin != id.data() + id.size()) return -1;
+  const int64_t i = jour - JourEntier(FCalendrier->Modele().PremiereDateAffichee());
+  return i >= 0 && i < 42 ? static_cast<int>(i) : -1;
 }
 
 void TGrilleCalendrier::Paint() {
   TCanvas& c = Canvas();
-  const TModeleCalendrier& m = FCalendrier->Modele();
-  c.Brush.Color = Couleur("liste.fond");
+  c.Brush.Color = CouleurNoirOuBlanc();
   c.Brush.Style = TBrushStyle::bsSolid;
   c.FillRect(ClientRect());
-  c.Font = Font();
-  c.Brush.Style = TBrushStyle::bsClear;
-  const auto entetes = m.EnTetes();
-  for (int i = 0; i < 7; ++i) {
-    const bool interdit = m.JoursInterdits & JourDansEnsemble(entetes[static_cast<size_t>(i)]);
-    c.Font.Color = Couleur(interdit ? "bouton.desactive.texte" : "forme.texte");
-    c.Font.Style = fsBold;
-    TRect r = RectCellule(0, i);
-    c.DrawText(ParametresRegionaux().ShortDayNames[entetes[static_cast<size_t>(i)]], r,
-               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  }
+  c.Font = FCalendrier->Font();
+  FCalendrier->PreparerDocument();
+  THtmlDocument& d = FCalendrier->Document();
+  TypeDrawErrors e = 0;
+  d.Draw(c, ClientRect(), Options({doDoNotEraseBkg}), e);
+  FTailleDisposee = {Width(), Height()};
   // The header's separator.
   c.Pen.Color = Couleur("forme.bordure");
   c.Pen.Width = 1;
-  const int y = RectCellule(0, 0).Bottom - 1;
-  c.MoveTo(0, y);
-  c.LineTo(Width(), y);
-
-  const auto grille = m.Grille();
-  const TDateTime aujourdhui = AujourdHui();
-  for (int i = 0; i < 42; ++i) {
-    const TModeleCalendrier::TCellule& cel = grille[static_cast<size_t>(i)];
-    TRect r = RectCellule(1 + i / 7, i % 7);
-    const int64_t jour = JourEntier(cel.Date);
-    const auto marque = m.DatesMarquees.find(jour);
-    const bool marquee = marque != m.DatesMarquees.end();
-    TColor fond = clNone, texte = Couleur("forme.texte"), bordure = clNone;
-    TFontStyles styles = 0;
-    if (m.GriserDatesPassees && cel.Date < aujourdhui)
-      fond = Couleur("bouton.desactive.fond");
-    else if (m.Quadrillage)
-      bordure = Couleur("forme.bordure");
-    if (marquee && !cel.Interdite && marque->second.Bordure) bordure = marque->second.CouleurBordure;
-    if (cel.Interdite) {
-      texte = Couleur("bouton.desactive.texte");
-    } else if (cel.Selectionnee) {
-      texte = Couleur("liste.selection.texte");
-      fond = Couleur("liste.selection");
-    } else if (marquee) {
-      texte = marque->second.CouleurTexte;
-      styles = marque->second.Styles | (cel.DansLeMois ? 0 : fsItalic);
-    } else if (!cel.DansLeMois) {
-      texte = Couleur("case.bordure");
-      styles = fsItalic;
-    }
-    if (!m.GriserDatesPassees && jour == JourEntier(aujourdhui)) bordure = Couleur("bouton.enfonce.bordure");
-    TRect interieur = r;
-    interieur.Inflate(-1, -1);
-    if (fond != clNone) {
-      c.Brush.Style = TBrushStyle::bsSolid;
-      c.Brush.Color = fond;
-      c.FillRect(interieur);
-    }
-    if (bordure != clNone) {
-      c.Brush.Style = TBrushStyle::bsClear;
-      c.Pen.Color = bordure;
-      c.Rectangle(interieur);
-    }
+  const TRect entete = RectCellule(0, 0);
+  if (!entete.IsEmpty()) {
+    c.MoveTo(0, entete.Bottom - 1);
+    c.LineTo(FCalendrier->Width(), entete.Bottom - 1);
+  }
+  if (FSurvol >= 0 && !FCalendrier->Modele().EstDateInterdite(FCalendrier->Modele().PremiereDateAffichee() + FSurvol)) {
+    const TRect r = RectCellule(1 + FSurvol / 7, FSurvol % 7);
     c.Brush.Style = TBrushStyle::bsClear;
-    c.Font.Color = texte;
-    c.Font.Style = styles;
-    int a, mo, j;
-    DecodeDate(cel.Date, a, mo, j);
-    c.DrawText(std::to_string(j), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    if (i == FSurvol && !cel.Interdite) {
-      c.Pen.Color = Couleur("bouton.focus.bordure");
-      c.Rectangle(r);
-    }
+    c.Pen.Color = 0x00E47501;
+    c.Rectangle(r);
   }
 }
 
@@ -239,7 +246,9 @@ void TGrilleCalendrier::KeyDown(uint16_t& AKey, TShiftState AShift) {
 // ---- calendar -------------------------------------------------------------------------------------
 
 TVrCustomMonthCalendar::TVrCustomMonthCalendar(TComponent* AOwner)
-    : TVrSkinPanel(AOwner), FEditDate(dynamic_cast<TVrEditDateCalendar*>(AOwner)) {
+    : TVrSkinPanel(AOwner), FDocument(std::make_unique<THtmlDocument>()), FEditDate(dynamic_cast<TVrEditDateCalendar*>(AOwner)) {
+  // Black texts take the theme's text colour; the background is the theme's white or black.
+  FDocument->SetCouleursAuto(true);
   FGrille = new TGrilleCalendrier(this, this);
   FGrille->SetParent(this);
   FCombo = new TComboCalendar(this, this);
@@ -335,15 +344,22 @@ void TVrCustomMonthCalendar::SetPersonnalisationCalendrier(const IPtr<IPersonnal
   FPersonnalisation->DefinirPresentation(CoefficientLargeur, FModele.Quadrillage, FModele.GriserDatesPassees);
 }
 
+void TVrCustomMonthCalendar::PreparerDocument() {
+  const std::string html = FModele.ConstruireHtml(CouleursGrille());
+  if (html != FDocument->HTMLString()) FDocument->SetHTMLString(html);
+  FDocument->SetDefaultFont(Font().Name, Font().Size(), Font().Style);
+  FDocument->SetColorBack(CouleurNoirOuBlanc());
+}
+
 void TVrCustomMonthCalendar::AjusterTaille() {
+  PreparerDocument();
   TCanvas& c = CanvasMesure(Font());
-  int cellule = c.TextWidth("00");
-  for (const std::string& n : ParametresRegionaux().ShortDayNames) cellule = std::max(cellule, c.TextWidth(n));
-  cellule += MulDiv96(10, PPIDe(*this));
-  const int ligne = c.TextHeight("0") + MulDiv96(6, PPIDe(*this));
+  TypeDrawErrors e = 0;
+  const TRect r = FDocument->Draw(c, Rect(0, 0, 7 * c.TextWidth(ParametresRegionaux().LongDayNames[Sun]), 65535),
+                                  Options({doCalcSize}), e);
   const int navigation = static_cast<int>(1.5 * MulDiv96(20, PPIDe(*this)));
-  const int largeur = static_cast<int>(7 * cellule * CoefficientLargeur / 1.5);
-  SetBounds(Left(), Top(), largeur, 7 * ligne + navigation);
+  const int largeur = static_cast<int>(r.Width() * CoefficientLargeur);
+  SetBounds(Left(), Top(), largeur, r.Height() + navigation);
   const int w = largeur;
   const bool spinVisible = !FModele.AvecAnnee();
   FSpin->SetVisible(spinVisible);

@@ -40,6 +40,8 @@ class IPersonnalisationCalendrier : public virtual IInterface {
 
 class TVrCustomMonthCalendar;
 class TVrEditDateCalendar;
+class THtmlDocument;
+class THtmlContent;
 
 // The year of the navigation: digits, Up and Down step it, Enter, Escape and Tab serve the calendar.
 class TSpinEditCalendar : public TVrEdit {
@@ -75,15 +77,16 @@ class TComboCalendar : public TVrComboBox {
   TVrCustomMonthCalendar* FCalendrier;
 };
 
-// The six weeks under the navigation: painted from the calendar's grid, a frame on the day under
-// the mouse, a click or the keyboard to choose.
+// The six weeks under the navigation: the calendar's HTML table, laid out and painted by its
+// document; the cells' rectangles of that layout place the frame on the day under the mouse and
+// find the day clicked; the keyboard chooses too.
 class TGrilleCalendrier : public TCustomControl {
  public:
   TGrilleCalendrier(TComponent* AOwner, TVrCustomMonthCalendar* ACalendrier);
-  // Row 0 is the header of day names; rows 1..6 the weeks.
-  TRect RectCellule(int ALigne, int AColonne) const;
+  // Row 0 is the header of day names; rows 1..6 the weeks. Empty when the layout has no such cell.
+  TRect RectCellule(int ALigne, int AColonne);
   // The index (0..41) of the day under a client point, -1 outside.
-  int CelluleAuPoint(TPoint P) const;
+  int CelluleAuPoint(TPoint P);
   int Survol() const { return FSurvol; }
 
  protected:
@@ -95,8 +98,12 @@ class TGrilleCalendrier : public TCustomControl {
   intptr_t TouchesVoulues() const override { return DLGC_WANTARROWS | DLGC_WANTALLKEYS; }
 
  private:
+  // Lays the document out for the current date and size when the last painting did not.
+  void Disposer();
+  THtmlContent* Cellule(int ALigne, int AColonne);
   TVrCustomMonthCalendar* FCalendrier;
   int FSurvol = -1;
+  TSize FTailleDisposee{-1, -1};
 };
 
 class TVrCustomMonthCalendar : public TVrSkinPanel, public IGestionCalendrier {
@@ -142,6 +149,9 @@ class TVrCustomMonthCalendar : public TVrSkinPanel, public IGestionCalendrier {
   TComboCalendar& ComboMois() { return *FCombo; }
   TSpinEditCalendar& SpinAnnee() { return *FSpin; }
   TGrilleCalendrier& Grille() { return *FGrille; }
+  // The document of the grid, and its source rebuilt from the current settings and theme.
+  THtmlDocument& Document() { return *FDocument; }
+  void PreparerDocument();
   // The date edit that owns the calendar (its pop-up), or null.
   TVrEditDateCalendar* EditDate() const { return FEditDate; }
 
@@ -172,6 +182,7 @@ class TVrCustomMonthCalendar : public TVrSkinPanel, public IGestionCalendrier {
   bool FListeMoisSale = false;
   bool FSynchro = false;
   IPtr<IPersonnalisationCalendrier> FPersonnalisation;
+  std::unique_ptr<THtmlDocument> FDocument;
   TComboCalendar* FCombo;
   TSpinEditCalendar* FSpin;
   TGrilleCalendrier* FGrille;

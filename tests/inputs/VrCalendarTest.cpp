@@ -10,7 +10,10 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "html/VrDrawHTML.h"
+#include "html/VrHTMLUtils.h"
 #include "inputs/VrCalendar.h"
+#include "platform/canvas/CanvasCairo.h"
 
 namespace {
 
@@ -340,6 +343,52 @@ TEST_F(DateEditTest, LaNavigationDuCalendrierDeroulantFermeAuClavier) {
   e->Popup()->SpinAnnee().SetFocus();
   E.Pilote.Touche(VK_ESCAPE);  // and in the year
   EXPECT_FALSE(e->DroppedDown());
+}
+
+TEST_F(CalendrierTest, LaGrilleEstLeTableauHtmlDisposeParSonDocument) {
+  TVrMonthCalendar* c = Calendrier();
+  E.Pilote.Image(Principale->Fenetre().Id());  // painted once
+  EXPECT_EQ(c->Document().HTMLString(), c->Modele().ConstruireHtml());
+  // Sized by the table laid out seven long Sunday names wide, under the navigation bar.
+  THtmlDocument mesure;
+  mesure.SetHTMLString(c->Modele().ConstruireHtml());
+  mesure.SetDefaultFont(c->Font().Name, c->Font().Size(), c->Font().Style);
+  TImage image(1, 1);
+  TCanvasImage canvas(image);
+  canvas.Font = c->Font();
+  TypeDrawErrors e = 0;
+  const TRect r = mesure.Draw(canvas, Rect(0, 0, 7 * canvas.TextWidth(ParametresRegionaux().LongDayNames[Sun]), 65535),
+                              Options({doCalcSize}), e);
+  ASSERT_GT(r.Height(), 0);
+  EXPECT_EQ(c->Width(), static_cast<int>(r.Width() * c->CoefficientLargeur));
+  EXPECT_EQ(c->Height(), r.Height() + 30);
+  EXPECT_EQ(c->Grille().Top(), 30);
+  // Each day's rectangle is its table cell's: the cell found there carries the day's number as id.
+  for (int i : {0, 4 + 14, 41}) {
+    const TRect cellule = c->Grille().RectCellule(1 + i / 7, i % 7);
+    ASSERT_FALSE(cellule.IsEmpty()) << i;
+    const TPoint centre{(cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2};
+    EXPECT_EQ(c->Grille().CelluleAuPoint(centre), i);
+    THtmlBlock* td = nullptr;
+    ASSERT_TRUE(c->Document().HitTestBlock(centre.X, centre.Y, EnsembleBlocs({hbTd}), td));
+    EXPECT_EQ(td->Id(), std::to_string(JourEntier(c->Modele().Grille()[static_cast<size_t>(i)].Date)));
+  }
+  // The header's cells are no days.
+  const TRect entete = c->Grille().RectCellule(0, 2);
+  ASSERT_FALSE(entete.IsEmpty());
+  EXPECT_EQ(c->Grille().CelluleAuPoint({(entete.Left + entete.Right) / 2, (entete.Top + entete.Bottom) / 2}), -1);
+  EXPECT_LE(entete.Bottom, c->Grille().RectCellule(1, 2).Top);
+  // The frame under the mouse sits on the hovered cell, and not on a forbidden one.
+  c->AjouterDateInterdite(D(20, 3, 2024));
+  const auto couleurCadre = [&](int AIndice) {
+    E.Pilote.Deplacer(Jour(*c, AIndice));
+    EXPECT_EQ(c->Grille().Survol(), AIndice);
+    const TRect r = c->Grille().RectCellule(1 + AIndice / 7, AIndice % 7);
+    const TPoint p = Principale->ScreenToClient(TEcranVirtuel::Ecran(c->Grille(), r.Left, (r.Top + r.Bottom) / 2));
+    return E.Pilote.Image(Principale->Fenetre().Id()).Couleur(p.X, p.Y);
+  };
+  EXPECT_EQ(couleurCadre(4 + 18), TColor(0x00E47501));
+  EXPECT_NE(couleurCadre(4 + 19), TColor(0x00E47501));
 }
 
 TEST_F(CalendrierTest, BornesParDefautEtPremierJourDeLaSemaine) {
