@@ -75,6 +75,8 @@ TRect TVrCustomEdit::RectTexte() const {
   return r;
 }
 
+int TVrCustomEdit::ReserveDroite() { return HasButton() ? std::max(0, ClientRect().Right - RectBouton().Left) : 0; }
+
 void TVrCustomEdit::FocusSiPossible() {
   if (CanFocus()) SetFocus();
 }
@@ -246,7 +248,11 @@ void TVrCustomEdit::Paint() {
       InitialiserPolice(&c.Font, fsItalic, 8, CouleurTexteParDefaut(false));
       c.Font.Name = "Arial";
       c.Brush.Style = TBrushStyle::bsClear;
-      c.TextOut(4, 1 + (r.Height() - c.TextHeight("0")) / 2 - 1, FTexteComplement);
+      const int l = c.TextWidth(FTexteComplement), droite = r.Right - 2;
+      int x = 4;
+      if (Alignment() == taRightJustify) x = droite - l - 1;
+      else if (Alignment() == taCenter) x = 2 + (droite - 2) / 2 - l / 2 - 2;
+      c.TextOut(x, 1 + (r.Height() - c.TextHeight("0")) / 2 - 1, FTexteComplement);
     }
   }
   PeindreCadreEtBouton(c);

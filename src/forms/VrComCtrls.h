@@ -80,6 +80,8 @@ class TVrCustomEdit : public TEdit {
   // Paints the text part when it differs from the base edit's (the revealed password).
   virtual bool PeindreTexte(TCanvas&) { return false; }
   void PeindreCadreEtBouton(TCanvas& ACanvas);
+  // The text stops before the inner button.
+  int ReserveDroite() override;
   // Keeps what undo needs before the range [ADebut, ADebut + ALongueur) becomes AInsere: the change
   // alone, so that a keystroke costs the same whatever the length of the text. The password edit
   // keeps nothing.

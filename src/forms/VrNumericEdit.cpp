@@ -237,8 +237,20 @@ void TVrNumericEdit::SetMinutes(int AMinutes) {
   Appliquer(std::trunc(Value()) + std::clamp(AMinutes, 0, 59) / 100.0);
 }
 
+int TVrNumericEdit::ReserveDroite() {
+  if (FUnitText.empty()) return TVrCustomEdit::ReserveDroite();
+  // The unit's box, measured as it is painted, so that digits never run under it.
+  TFont f;
+  InitialiserPolice(&f, fsBold | fsItalic, Font().Size(), CouleurTexteParDefaut(false));
+  f.Name = "Arial";
+  const TForm* forme = FormeParente();
+  return MesurerTexteAvecPolice(&f, FUnitText, forme ? forme->PixelsPerInch : 96).cx + 4;
+}
+
 void TVrNumericEdit::SetUnitText(const std::string& ATexte) {
   FUnitText = ATexte;
+  // Numbers with a unit line up on their last digit, against the unit.
+  SetAlignment(taRightJustify);
   AjusterLargeur();
   Invalidate();
 }
@@ -587,7 +599,7 @@ void TVrNumericEdit::Paint() {
   TCanvas& c = Canvas();
   InitialiserPolice(&c.Font, fsBold | fsItalic, Font().Size(), CouleurTexteParDefaut(false));
   c.Font.Name = "Arial";
-  const int l = c.TextWidth(FUnitText) + 4;
+  const int l = ReserveDroite();
   const TRect r = Rect(Width() - 1 - l, 1, Width() - 1, Height() - 1);
   c.Brush.Style = TBrushStyle::bsSolid;
   c.Brush.Color = CouleurFondSaisie(!Enabled() || ReadOnly);

@@ -86,6 +86,7 @@ class TVrNumericEdit : public TVrCustomEdit {
   void KeyPress(uint32_t& AKey) override;
   bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
   void Paint() override;
+  int ReserveDroite() override;
   // Steps the value up or down by the step the caret asks for (ADix: ten steps).
   void Pas(bool AMonter, bool ADix);
   void RapporterErreurs(TInputErrors AErreurs);

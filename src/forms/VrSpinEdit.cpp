@@ -8,8 +8,8 @@
 #include "graphics/VrJeuxCouleurs.h"
 
 namespace {
-const std::string KGlypheHaut = "\xEF\x81\xB7";  // U+F077
-const std::string KGlypheBas = "\xEF\x81\xB8";   // U+F078
+constexpr TypeCodeChar KGlypheHaut = 0xF077;
+constexpr TypeCodeChar KGlypheBas = 0xF078;
 }  // namespace
 
 void TVrSpinNumericEdit::WndProc(TMessage& M) {
@@ -19,74 +19,6 @@ void TVrSpinNumericEdit::WndProc(TMessage& M) {
       if (auto* s = dynamic_cast<TVrSpinEdit*>(Parent())) s->DoSpecialKey(k);
   }
   TVrNumericEdit::WndProc(M);
-}
-
-// ---- the buttons ----
-
-TVrBoutonSpin::TVrBoutonSpin(TComponent* AOwner, const std::string& AGlyphe) : TCustomControl(AOwner), FGlyphe(AGlyphe) {
-  TabStop = false;
-}
-
-TVrBoutonSpin::~TVrBoutonSpin() { FTimer.reset(); }
-
-void TVrBoutonSpin::Repeter() {
-  if (!FEnfonce) return;
-  FTimer->SetInterval(KIntervalleRepetition);
-  if (FDedans) TCustomControl::Click();
-}
-
-void TVrBoutonSpin::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
-  TCustomControl::MouseDown(AButton, AShift, AX, AY);
-  if (AButton != TBoutonSouris::mbLeft || !Enabled()) return;
-  FEnfonce = FDedans = true;
-  Invalidate();
-  if (!FTimer) {
-    FTimer = std::make_unique<TTimer>();
-    FTimer->OnTimer = [this] { Repeter(); };
-  }
-  FTimer->SetInterval(KDelaiRepetition);
-  FTimer->SetEnabled(true);
-  // The first step comes with the press (a double click steps twice).
-  TCustomControl::Click();
-}
-
-void TVrBoutonSpin::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
-  TCustomControl::MouseUp(AButton, AShift, AX, AY);
-  if (AButton != TBoutonSouris::mbLeft) return;
-  FEnfonce = false;
-  if (FTimer) FTimer->SetEnabled(false);
-  Invalidate();
-}
-
-void TVrBoutonSpin::MouseMove(TShiftState AShift, int AX, int AY) {
-  TCustomControl::MouseMove(AShift, AX, AY);
-  const bool dedans = ClientRect().Contains({AX, AY});
-  if (dedans != FDedans && FEnfonce) Invalidate();
-  FDedans = dedans;
-}
-
-void TVrBoutonSpin::MouseEnter() {
-  FSurvol = true;
-  Invalidate();
-  TCustomControl::MouseEnter();
-}
-
-void TVrBoutonSpin::MouseLeave() {
-  FSurvol = false;
-  Invalidate();
-  TCustomControl::MouseLeave();
-}
-
-void TVrBoutonSpin::Paint() {
-  TCanvas& c = Canvas();
-  const TRect r = ClientRect();
-  const std::string etat = !Enabled() ? "desactive" : (FEnfonce && FDedans ? "enfonce" : (FSurvol ? "survol" : ""));
-  c.Brush.Style = TBrushStyle::bsSolid;
-  c.Brush.Color = etat.empty() ? CouleurFondSaisie(!Enabled()) : ThemeCourant().Couleur("bouton", etat, "fond");
-  c.FillRect(r);
-  c.Font = Font();
-  c.Font.Color = etat.empty() ? CouleurTexteParDefaut(Enabled()) : ThemeCourant().Couleur("bouton", etat, "texte");
-  DessinerSarpFontCode(c, r, FGlyphe, taCenter, taVerticalCenter, clNone, clNone);
 }
 
 // ---- the spin box ----
@@ -121,18 +53,25 @@ TVrSpinEdit::TVrSpinEdit(TComponent* AOwner) : TCustomControl(AOwner) {
   FEdit->OnValueDown = [this](TControl*) {
     if (OnDownButtonClick) OnDownButtonClick(this);
   };
-  FHaut = new TVrBoutonSpin(this, KGlypheHaut);
-  FBas = new TVrBoutonSpin(this, KGlypheBas);
-  for (TVrBoutonSpin* b : {FHaut, FBas}) {
+  FHaut = new TFlatHelper(this);
+  FBas = new TFlatHelper(this);
+  for (TFlatHelper* b : {FHaut, FBas}) {
+    b->SetAutosize(false);
+    b->SetGlyphe(b == FHaut ? KGlypheHaut : KGlypheBas, clNone);
     b->SetParent(this);
-    b->SetFont(FEdit->Font());
+    // A click and each repeat of a held button are one step each. A double click already brings
+    // two clicks (the second press is released too), so it steps twice without OnDblClick.
+    const double sens = b == FHaut ? 1 : -1;
+    b->OnClick = [this, b, sens](TControl*) { Pas(b, sens * FEdit->Increment); };
+    b->TabStop = false;
+    b->SetSarpFontRatio(rGrand);
+    b->SetAutoRepeat(true);
+    b->SetDrawButtonFace(false);
   }
-  FHaut->OnClick = [this](TControl*) { Pas(FHaut, FEdit->Increment); };
-  FBas->OnClick = [this](TControl*) { Pas(FBas, -FEdit->Increment); };
   SetBounds(0, 0, 60, FEdit->HauteurStandard());
 }
 
-void TVrSpinEdit::Pas(TVrBoutonSpin* ABouton, double APas) {
+void TVrSpinEdit::Pas(TFlatHelper* ABouton, double APas) {
   if (!Enabled() || FEdit->ReadOnly) return;
   const double v = FEdit->Value() + APas;
   const int debut = FEdit->SelStart();

@@ -3,10 +3,8 @@
 // right end, that raise and lower the value by the edit's Increment and repeat while held. It is a
 // container, not an edit: the focus goes to the inner edit, whose value properties it forwards.
 
-#include <memory>
-
 #include "forms/VrNumericEdit.h"
-#include "platform/ws/Timer.h"
+#include "forms/VrFlatBoutonImage.h"
 
 class TVrSpinEdit;
 
@@ -17,32 +15,12 @@ class TVrSpinNumericEdit : public TVrNumericEdit {
   void WndProc(TMessage& AMessage) override;
 };
 
-// A flat button with a symbol-font glyph that clicks again and again while it is held.
-class TVrBoutonSpin : public TCustomControl {
+// The spin box's buttons: flat image buttons that click again and again while held. They never
+// take the focus, so the caret stays in the entry while the value steps.
+class TFlatHelper : public TVrFlatBoutonImage {
  public:
-  TVrBoutonSpin(TComponent* AOwner, const std::string& AGlyphe);
-  ~TVrBoutonSpin() override;
-  bool Enfonce() const { return FEnfonce; }
-  // First repeat after the delay, then at the interval, while held over the button.
-  static constexpr int KDelaiRepetition = 450;
-  static constexpr int KIntervalleRepetition = 150;
-
- protected:
-  void Paint() override;
-  void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
-  void MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
-  void MouseMove(TShiftState AShift, int AX, int AY) override;
-  void MouseEnter() override;
-  void MouseLeave() override;
-  void Click() override {}
-
- private:
-  void Repeter();
-  std::string FGlyphe;
-  bool FEnfonce = false;
-  bool FDedans = false;
-  bool FSurvol = false;
-  std::unique_ptr<TTimer> FTimer;
+  using TVrFlatBoutonImage::TVrFlatBoutonImage;
+  bool CanFocus() const override { return false; }
 };
 
 class TVrSpinEdit : public TCustomControl {
@@ -50,8 +28,8 @@ class TVrSpinEdit : public TCustomControl {
   explicit TVrSpinEdit(TComponent* AOwner);
 
   TVrSpinNumericEdit& Edit() { return *FEdit; }
-  TVrBoutonSpin& BoutonHaut() { return *FHaut; }
-  TVrBoutonSpin& BoutonBas() { return *FBas; }
+  TFlatHelper& BoutonHaut() { return *FHaut; }
+  TFlatHelper& BoutonBas() { return *FBas; }
 
   double MinValue() const { return FEdit->MinValue(); }
   void SetMinValue(double A) { FEdit->SetMinValue(A); }
@@ -91,8 +69,8 @@ class TVrSpinEdit : public TCustomControl {
 
  private:
   void Disposer();
-  void Pas(TVrBoutonSpin* ABouton, double APas);
+  void Pas(TFlatHelper* ABouton, double APas);
   TVrSpinNumericEdit* FEdit;
-  TVrBoutonSpin* FHaut;
-  TVrBoutonSpin* FBas;
+  TFlatHelper* FHaut;
+  TFlatHelper* FBas;
 };

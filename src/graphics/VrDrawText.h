@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/canvas/Alignement.h"
 #include "platform/canvas/Canvas.h"
 
 enum TypeAlignementTexte : uint8_t { atGauche = 0, atDroite = 1, atCentre = 2, atAvantPoint = 3 };
@@ -20,9 +21,6 @@ inline constexpr TypeOptionsDessinTexte odtPrefixes = 8;
 
 inline constexpr size_t KLimiteTexteLigneUnique = 2000;
 inline constexpr size_t KLimiteTexteMultiLigne = 43679;
-
-// Horizontal alignment of DessinerTexteDansRect.
-enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 uint32_t CalculerFlagsDrawText(std::string_view ATexte, TypeAlignementTexte AAlignement, TypeOptionsDessinTexte AOptions);
 std::string TronquerTexteAAfficher(std::string_view ATexte, TypeOptionsDessinTexte AOptions);

@@ -202,6 +202,8 @@ bool SaisirDuree(TWinControl* AHote, const TRect& ARect, double AMin, double AMa
   AMin = std::max(AMin, -KBorne);
   auto* champ = new TChampsSaisieDuree(AHote, ARect, AMin, AMax, AUnite, AOptions);
   TSessionSaisie session(AHote, *champ, champ->Face());
+  // A time of day reads from the left, a duration lines up on its last digit.
+  champ->SetAlignment(champ->TraitementHeure ? taLeftJustify : taRightJustify);
   champ->SetParent(AHote);
   champ->MaxLength = 12;
   const std::string initial = TSaisieHoraire::TexteInitial(AValeur, AOptions, AUnite);

@@ -191,6 +191,30 @@ TEST_F(NumericTest, LeftAndRightKeepOneCharacterSelectedToOverwrite) {
   EXPECT_EQ(Nombre->Text(), "923");
 }
 
+TEST_F(NumericTest, TheUnitRightAlignsTheNumberAndKeepsItsDigitsOutOfItsBox) {
+  struct TNombreVu : TVrNumericEdit {
+    using TVrNumericEdit::TVrNumericEdit;
+    using TVrNumericEdit::ReserveDroite;
+  };
+  auto* n = new TNombreVu(Principale);
+  n->SetParent(Principale);
+  n->SetBounds(20, 100, 70, 20);
+  n->SetUnitText("kg/m²");
+  EXPECT_EQ(n->Alignment(), taRightJustify);
+  const int unite = n->ReserveDroite();
+  EXPECT_GT(unite, 10);
+  n->SetValue(12);
+  Focus(n);
+  // A short number ends against the unit.
+  EXPECT_EQ(n->PositionAuPoint(3), 0);
+  EXPECT_EQ(n->PositionAuPoint(n->Width() - 4 - unite), 2);
+  // A long one scrolls so that its last digits stay left of the unit.
+  n->SetValue(123456789);
+  E.Pilote.Touche(VK_END);
+  E.Pilote.JusquAuRepos();
+  EXPECT_GE(n->PositionAuPoint(n->Width() - 4 - unite), 8);
+}
+
 TEST_F(NumericTest, TheUnitTextAndAutosizeWidenTheEdit) {
   Nombre->SetAutosize(true);
   const int sans = Nombre->Width();

@@ -54,20 +54,31 @@ TEST_F(SpinTest, TheButtonsStepWithinTheBounds) {
 TEST_F(SpinTest, AHeldButtonRepeatsUntilTheBound) {
   Spin->SetValue(5);
   E.Pilote.Appuyer(TEcranVirtuel::Centre(Spin->BoutonHaut()));
-  EXPECT_EQ(Spin->Value(), 6);
+  EXPECT_EQ(Spin->Value(), 5);  // a click steps on release
   // The first repeat at 450 ms, then one every 150 ms, as the flat buttons repeat.
-  E.Pilote.Avancer(400);
-  EXPECT_EQ(Spin->Value(), 6);
-  E.Pilote.Avancer(50);
-  EXPECT_EQ(Spin->Value(), 7);
-  E.Pilote.Avancer(149);
-  EXPECT_EQ(Spin->Value(), 7);
+  E.Pilote.Avancer(449);
+  EXPECT_EQ(Spin->Value(), 5);
   E.Pilote.Avancer(1);
-  EXPECT_EQ(Spin->Value(), 8);
-  E.Pilote.Avancer(10 * TVrBoutonSpin::KIntervalleRepetition);
+  EXPECT_EQ(Spin->Value(), 6);
+  E.Pilote.Avancer(149);
+  EXPECT_EQ(Spin->Value(), 6);
+  E.Pilote.Avancer(1);
+  EXPECT_EQ(Spin->Value(), 7);
+  E.Pilote.Avancer(10 * 150);
+  EXPECT_EQ(Spin->Value(), 10);
+  E.Pilote.Relacher(TEcranVirtuel::Centre(Spin->BoutonHaut()));
   EXPECT_EQ(Spin->Value(), 10);
   EXPECT_EQ(Hauts.size(), 5u);  // no event once held at the bound
-  E.Pilote.Relacher(TEcranVirtuel::Centre(Spin->BoutonHaut()));
+  ASSERT_FALSE(Hauts.empty());
+  EXPECT_EQ(Hauts[0], &Spin->BoutonHaut());
+}
+
+TEST_F(SpinTest, ADoubleClickStepsTwice) {
+  Spin->SetValue(5);
+  E.Pilote.DoubleCliquer(TEcranVirtuel::Centre(Spin->BoutonBas()));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Spin->Value(), 3);
+  EXPECT_EQ(Bas.size(), 2u);
 }
 
 TEST_F(SpinTest, TheInnerEditsArrowsStepAndTellTheSpinBox) {

@@ -404,5 +404,31 @@ TEST_F(DureeEnPlaceTest, EnCentiemesParSequenceSeulsLesChiffresEtSeparateursPass
   EXPECT_EQ(std::lround(v * 1440), 90);
 }
 
-}  // namespace
+// A time of day reads from the left; a duration lines up on its last digit.
+struct CasAlignementDuree {
+  const char* Nom;
+  TypeOptionsSaisieDuree Options;
+  TAlignment Attendu;
+};
 
+class AlignementDuree : public DureeEnPlaceTest, public ::testing::WithParamInterface<CasAlignementDuree> {};
+
+TEST_P(AlignementDuree, SuitLeGenreDeValeur) {
+  double v = 0.25;
+  TAlignment vu = taCenter;
+  Duree(
+      [&] {
+        vu = dynamic_cast<TEdit*>(Hote->Controls(0))->Alignment();
+        E.Pilote.Touche(VK_ESCAPE);
+      },
+      v, GetParam().Options);
+  EXPECT_EQ(vu, GetParam().Attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saisies, AlignementDuree,
+                         ::testing::Values(CasAlignementDuree{"HeureAGauche", KHeure, taLeftJustify},
+                                           CasAlignementDuree{"DureeADroite", 0, taRightJustify},
+                                           CasAlignementDuree{"CentiemesADroite", KCentieme, taRightJustify}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
+}  // namespace

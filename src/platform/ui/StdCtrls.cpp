@@ -138,6 +138,21 @@ void TEdit::SetText(const std::string& AText) {
   Modifie();
 }
 
+void TEdit::SetAlignment(TAlignment AValeur) {
+  if (AValeur == FAlignment) return;
+  FAlignment = AValeur;
+  Invalidate();
+}
+
+int TEdit::DecalageAlignement(int ALargeurTexte, int ALargeur, bool AToutVisible) const {
+  if (!AToutVisible || ALargeurTexte >= ALargeur) return 0;
+  switch (FAlignment) {
+    case taRightJustify: return ALargeur - ALargeurTexte;
+    case taCenter: return (ALargeur - ALargeurTexte) / 2;
+    default: return 0;
+  }
+}
+
 void TEdit::SetSel(int AStart, int ALength) {
   const int n = static_cast<int>(FTexte.size());
   AStart = std::clamp(AStart, 0, n);
@@ -298,12 +313,14 @@ int TEdit::PositionAuPoint(int AX) {
   TCanvas& c = Canvas();
   c.Font = Font();
   FPremier = Frontiere(FTexte, std::clamp(FPremier, 0, static_cast<int>(FTexte.size())), false);
-  const int fin = FinVisible(Width() - 2 * Marge());
+  const int largeur = std::max(0, Width() - 2 * Marge() - ReserveDroite());
+  const int fin = FinVisible(largeur);
   // Left of the edit: one character further, so that a drag scrolls.
   if (AX < 0 && FPremier > 0) return Frontiere(FTexte, FPremier - 1, false);
   const std::vector<int> p =
       c.PositionsCaracteres(DepuisUtf16(FTexte.substr(static_cast<size_t>(FPremier), static_cast<size_t>(fin - FPremier))));
-  const int x = AX - Marge();
+  const bool toutVisible = FPremier == 0 && fin == static_cast<int>(FTexte.size());
+  const int x = AX - Marge() - DecalageAlignement(p.back(), largeur, toutVisible);
   int meilleur = 0;
   for (size_t i = 0; i < p.size(); ++i)
     if (std::abs(p[i] - x) < std::abs(p[static_cast<size_t>(meilleur)] - x)) meilleur = static_cast<int>(i);
@@ -335,7 +352,7 @@ void TEdit::Paint() {
   const int n = static_cast<int>(FTexte.size());
   const int caret = Caret();
   // Keep the caret visible.
-  const int largeur = r.Width() - 2 * Marge();
+  const int largeur = std::max(0, r.Width() - 2 * Marge() - ReserveDroite());
   FPremier = std::clamp(FPremier, 0, n);
   if (caret < FPremier) FPremier = caret;
   FPremier = Frontiere(FTexte, std::max(FPremier, caret - UnitesVisibles(largeur)), false);
@@ -352,11 +369,11 @@ void TEdit::Paint() {
     p = c.PositionsCaracteres(texte);
   }
   const int xc = p[static_cast<size_t>(caret - FPremier)];
-  const int x0 = Marge();
+  const int x0 = Marge() + DecalageAlignement(p.back(), largeur, FPremier == 0 && fin == n);
   const int hauteur = c.TextHeight("0");
   const int y0 = (r.Height() - hauteur) / 2;
   TSauvegardeCanvas s(c);
-  c.IntersectClipRect(Rect(1, 1, r.Right - 1, r.Bottom - 1));
+  c.IntersectClipRect(Rect(1, 1, std::max(1, r.Right - 1 - ReserveDroite()), r.Bottom - 1));
   c.Brush.Style = TBrushStyle::bsClear;
   c.Font.Color = Enabled() ? clWindowText : clGrayText;
   c.TextOut(x0, y0, texte);

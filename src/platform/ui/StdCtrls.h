@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "platform/canvas/Alignement.h"
 #include "platform/ui/Formes.h"
 
 class TButton : public TCustomControl {
@@ -54,6 +55,9 @@ class TEdit : public TCustomControl {
   // 0: no limit. A longer text typed or pasted is cut at the limit.
   int MaxLength = 0;
   bool ReadOnly = false;
+  // Where a text narrower than the edit sits; a wider one scrolls as a left-aligned one.
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment AValeur);
   int SelStart() const { return FSelStart; }
   int SelLength() const { return FSelLength; }
   void SetSel(int AStart, int ALength);
@@ -88,6 +92,8 @@ class TEdit : public TCustomControl {
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
   void MouseMove(TShiftState AShift, int AX, int AY) override;
   intptr_t TouchesVoulues() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+  // Pixels at the right end kept free of text (an inner button, a unit).
+  virtual int ReserveDroite() { return 0; }
 
  private:
   void Inserer(std::u16string ATexte);
@@ -101,6 +107,9 @@ class TEdit : public TCustomControl {
   // Horizontal scroll: the first UTF-16 unit shown. Only the part of the text that can show from
   // there is measured and drawn, so painting costs the same whatever the length of the text.
   int FPremier = 0;
+  TAlignment FAlignment = taLeftJustify;
+  // The left of the text in a width, for its width when all of it shows from the start.
+  int DecalageAlignement(int ALargeurTexte, int ALargeur, bool AToutVisible) const;
   // The end of that part (a character boundary), for a client width.
   int FinVisible(int ALargeur) const;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -373,6 +374,43 @@ TEST_F(EditTest, UnClicPlaceLeCurseurEtUnGlisserSelectionne) {
   EXPECT_EQ(Ed->SelStart(), 2);
   EXPECT_EQ(Ed->SelText(), "cde");
 }
+
+// A text narrower than the edit sits where its alignment puts it and clicks follow it; a wider
+// one scrolls as a left-aligned one.
+struct CasAlignement {
+  const char* Nom;
+  TAlignment Alignement;
+  const char* Texte;
+  int Quart;  // where the text starts in the free width, in quarters (left 0, centre 2, right 4)
+};
+
+class EditAlignementTest : public EditTest, public ::testing::WithParamInterface<CasAlignement> {};
+
+TEST_P(EditAlignementTest, LesClicsSuiventLeTexteAligne) {
+  Ed->SetAlignment(GetParam().Alignement);
+  Ed->SetText(GetParam().Texte);
+  TCanvas& c = Ed->Canvas();
+  c.Font = Ed->Font();
+  const std::vector<int> p = c.PositionsCaracteres(GetParam().Texte);
+  const int libre = std::max(0, 144 - p.back());
+  const int x0 = 3 + (GetParam().Quart == 2 ? libre / 2 : libre * GetParam().Quart / 4);
+  E.Pilote.Appuyer(Ed->ClientToScreen({x0 + p[2], 10}));
+  E.Pilote.Relacher(Ed->ClientToScreen({x0 + p[5], 10}));
+  EXPECT_EQ(Ed->SelStart(), 2);
+  EXPECT_EQ(Ed->SelLength(), 3);
+  // Left of a right-aligned short text: the start of the text.
+  if (GetParam().Quart == 4) {
+    EXPECT_EQ(Ed->PositionAuPoint(5), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Alignements, EditAlignementTest,
+                         ::testing::Values(CasAlignement{"Gauche", taLeftJustify, "abcdef", 0},
+                                           CasAlignement{"Droite", taRightJustify, "abcdef", 4},
+                                           CasAlignement{"Centre", taCenter, "abcdef", 2},
+                                           CasAlignement{"DroiteTropLongDefileCommeAGauche", taRightJustify,
+                                                         "abcdefghijklmnopqrstuvwxyz abcdefghijklmnopqrstuvwxyz", 0}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
 
 TEST(CanvasAjouts, LesPositionsDesCaracteresComptentLesUnitesUtf16EtLAccelerateurEstSouligne) {
   TImage img(60, 20, clWhite);
