@@ -26,16 +26,8 @@ void RecenserPng(const std::string& ANom, const TImage& AImage) {
 }
 }  // namespace
 
-class BoutonsTest : public FormesTest {
+class BoutonsTest : public FormesCouleursTest {
  protected:
-  void SetUp() override {
-    FormesTest::SetUp();
-    InstallerCouleursSystemeTheme();
-  }
-  void TearDown() override {
-    DefinirResolveurCouleurSysteme(nullptr);
-    FormesTest::TearDown();
-  }
   TVrFlatBoutonImage* Bouton(int AX, int AY, TypeCodeChar ACode = KCoeur) {
     auto* b = new TVrFlatBoutonImage(Principale);
     b->SetParent(Principale);

@@ -11,6 +11,7 @@
 #include "forms/GestionSkin.h"
 #include "forms/ServicesFormes.h"
 #include "forms/VrBoiteDeDialogue.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "forms/VrSkinForm.h"
 #include "platform/ui/EcranVirtuel.h"
 
@@ -51,4 +52,17 @@ class FormesTest : public ::testing::Test {
 
   TEcranVirtuel E;
   TVrSkinForm* Principale = nullptr;
+};
+
+// The same with the theme's system colours installed, as the application does at start-up.
+class FormesCouleursTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    InstallerCouleursSystemeTheme();
+  }
+  void TearDown() override {
+    DefinirResolveurCouleurSysteme(nullptr);
+    FormesTest::TearDown();
+  }
 };

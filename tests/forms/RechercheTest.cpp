@@ -7,11 +7,10 @@
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
 
-class RechercheTest : public FormesTest {
+class RechercheTest : public FormesCouleursTest {
  protected:
   void SetUp() override {
-    FormesTest::SetUp();
-    InstallerCouleursSystemeTheme();
+    FormesCouleursTest::SetUp();
     Principale->SetBounds(100, 100, 400, 300);
     S = new TVrSmartSearch(Principale);
     S->SetParent(Principale);
@@ -23,7 +22,7 @@ class RechercheTest : public FormesTest {
   }
   void TearDown() override {
     DefinirResolveurCouleurSysteme(nullptr);
-    FormesTest::TearDown();
+    FormesCouleursTest::TearDown();
   }
   void Entrees(std::initializer_list<const char*> ATextes) {
     for (const char* t : ATextes) S->AjouterEntree(t, const_cast<char*>(t));

@@ -8,11 +8,10 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/rtl/Utf16.h"
 
-class SourceHtmlTest : public FormesTest {
+class SourceHtmlTest : public FormesCouleursTest {
  protected:
   void SetUp() override {
-    FormesTest::SetUp();
-    InstallerCouleursSystemeTheme();
+    FormesCouleursTest::SetUp();
     M = new TVrHTMLMemoDebug(Principale);
     M->SetParent(Principale);
     M->SetBounds(10, 10, 360, 200);
@@ -21,7 +20,7 @@ class SourceHtmlTest : public FormesTest {
   }
   void TearDown() override {
     DefinirResolveurCouleurSysteme(nullptr);
-    FormesTest::TearDown();
+    FormesCouleursTest::TearDown();
   }
   using TFormat = TVrHTMLMemoDebug::TFormatCar;
   static constexpr TFormat Noir{0, false, false}, Bleu{0x00FF0000, true, false}, Rouge{0x000000FF, true, false},

@@ -8,11 +8,10 @@
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
 
-class ComboTest : public FormesTest {
+class ComboTest : public FormesCouleursTest {
  protected:
   void SetUp() override {
-    FormesTest::SetUp();
-    InstallerCouleursSystemeTheme();
+    FormesCouleursTest::SetUp();
     Combo = new TVrComboBox(Principale);
     Combo->SetParent(Principale);
     Combo->SetBounds(20, 20, 150, 40);
@@ -23,7 +22,7 @@ class ComboTest : public FormesTest {
   }
   void TearDown() override {
     DefinirResolveurCouleurSysteme(nullptr);
-    FormesTest::TearDown();
+    FormesCouleursTest::TearDown();
   }
   // The list of the combo box while it is down.
   TAutoCloseListBox* Liste() {

@@ -20,16 +20,8 @@
 
 namespace {
 
-class ConteneursTest : public FormesTest {
+class ConteneursTest : public FormesCouleursTest {
  protected:
-  void SetUp() override {
-    FormesTest::SetUp();
-    InstallerCouleursSystemeTheme();
-  }
-  void TearDown() override {
-    DefinirResolveurCouleurSysteme(nullptr);
-    FormesTest::TearDown();
-  }
   template <class T>
   T* Placer(TWinControl* AParent, int AL, int AT, int AW, int AH) {
     auto* c = new T(Principale);

@@ -14,16 +14,11 @@
 
 namespace {
 
-class PopupSkinTest : public FormesTest {
+class PopupSkinTest : public FormesCouleursTest {
  protected:
   void SetUp() override {
-    FormesTest::SetUp();
-    InstallerCouleursSystemeTheme();
+    FormesCouleursTest::SetUp();
     Menu = new TVrPopupMenu(Principale);
-  }
-  void TearDown() override {
-    DefinirResolveurCouleurSysteme(nullptr);
-    FormesTest::TearDown();
   }
   TMenuEvent Noter() {
     return [this](TComponent* S) { Journal.push_back(SansAccelerateur(static_cast<TMenuItem*>(S)->Caption())); };

@@ -12,16 +12,11 @@
 
 namespace {
 
-class ComposesTest : public FormesTest {
+class ComposesTest : public FormesCouleursTest {
  protected:
   void SetUp() override {
-    FormesTest::SetUp();
-    InstallerCouleursSystemeTheme();
+    FormesCouleursTest::SetUp();
     Principale->SetBounds(0, 0, 420, 260);
-  }
-  void TearDown() override {
-    DefinirResolveurCouleurSysteme(nullptr);
-    FormesTest::TearDown();
   }
   TVrTelephonesEdit* Telephones() {
     auto* t = new TVrTelephonesEdit(Principale);

@@ -17,16 +17,11 @@
 
 namespace {
 
-class CalendrierTest : public FormesTest {
+class CalendrierTest : public FormesCouleursTest {
  protected:
   void SetUp() override {
-    FormesTest::SetUp();
-    InstallerCouleursSystemeTheme();  // as the application does at start-up
+    FormesCouleursTest::SetUp();
     Principale->SetBounds(0, 0, 600, 500);
-  }
-  void TearDown() override {
-    DefinirResolveurCouleurSysteme(nullptr);
-    FormesTest::TearDown();
   }
   TVrMonthCalendar* Calendrier(int AX = 10, int AY = 10) {
     auto* c = new TVrMonthCalendar(Principale);
