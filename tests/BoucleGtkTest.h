@@ -23,10 +23,10 @@ inline void Pomper(TSystemeFenetres& S, int AMs) {
   }
 }
 
-// Runs the loop until ACondition holds, for 10 s at most (a loaded machine answers late).
+// Runs the loop until ACondition holds, for 30 s at most (a loaded machine answers late).
 template <class F>
 void PomperJusqua(TSystemeFenetres& S, F ACondition) {
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!ACondition() && std::chrono::steady_clock::now() < limite) Pomper(S, 20);
 }
 
