@@ -8,6 +8,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
+#include "platform/rtl/Texte.h"
 
 namespace {
 constexpr int KNombreGenres = 2;
@@ -22,11 +23,7 @@ const TJeuxCouleurs KW5 = JeuFenetre(0xE1EFCA, 0x558600, 0x345700, 0x253E00);
 const TJeuxCouleurs KW6 = JeuFenetre(0xFFDBEB, 0xC75E93, 0x7F1B4A, 0x5D1337);
 const TJeuxCouleurs KW7 = JeuFenetre(0xD2D2FF, 0x645CFF, 0x0F05CE, 0x2F2EA5);
 
-bool MemeNom(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
+bool MemeNom(const std::string& a, const std::string& b) { return EgauxSansCasseAscii(a, b); }
 
 bool Chercher(const std::vector<TJeuxCouleurs>& AListe, const std::string& ANom, TJeuxCouleurs& AJeu) {
   for (const auto& j : AListe)

@@ -90,11 +90,6 @@ void TMoniteurSaisie::Tic() {
   }
 }
 
-int PPIDe(const TControl& AControl) {
-  const TForm* f = AControl.FormeParente();
-  return f ? f->PixelsPerInch : 96;
-}
-
 void TMoniteurSaisie::AppuyerBouton(int AX, int AY) {
   PointAppui = FControle.ClientToScreen({AX, AY});
   FControle.SetMouseCapture(true);

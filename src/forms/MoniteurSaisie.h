@@ -53,8 +53,6 @@ class TMoniteurSaisie {
   std::unique_ptr<TTimer> FTimer;
 };
 
-// The pixels per inch of the control's form (96 while it has none).
-int PPIDe(const TControl& AControl);
 
 // Message an edit posts itself when its inner button is pressed.
 inline constexpr uint32_t WM_VR_BOUTON_ENFONCE = 0x2400;

@@ -59,8 +59,7 @@ TVrCustomComboBox::TVrCustomComboBox(TComponent* AOwner) : TCustomComboBox(AOwne
 }
 
 int TVrCustomComboBox::PPI() const {
-  const TForm* f = FormeParente();
-  return f ? f->PixelsPerInch : 96;
+  return PPIDe(*this);
 }
 
 int TVrCustomComboBox::HauteurStandard() const { return MulDiv96(FHauteurBase, PPI()); }

@@ -36,8 +36,7 @@ TVrFlatBoutonImage::~TVrFlatBoutonImage() {
 }
 
 int TVrFlatBoutonImage::PPI() const {
-  const TForm* f = FormeParente();
-  return f ? f->PixelsPerInch : 96;
+  return PPIDe(*this);
 }
 
 int TVrFlatBoutonImage::Echelle(int A) const { return MulDiv96(A, PPI()); }

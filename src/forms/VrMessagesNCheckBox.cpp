@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "html/VrHTMLUtils.h"
+#include "platform/rtl/Texte.h"
 #include <cctype>
 
 namespace {
@@ -15,11 +16,7 @@ std::string Rogner(const std::string& A) {
   return A.substr(d, f - d);
 }
 
-bool EgalSansCasse(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
+bool EgalSansCasse(const std::string& a, const std::string& b) { return EgauxSansCasseAscii(a, b); }
 }  // namespace
 
 TFrameNCheckBox* NouveauCadreNCheckBox() {

@@ -243,8 +243,7 @@ int TVrNumericEdit::ReserveDroite() {
   TFont f;
   InitialiserPolice(&f, fsBold | fsItalic, Font().Size(), CouleurTexteParDefaut(false));
   f.Name = "Arial";
-  const TForm* forme = FormeParente();
-  return MesurerTexteAvecPolice(&f, FUnitText, forme ? forme->PixelsPerInch : 96).cx + 4;
+  return MesurerTexteAvecPolice(&f, FUnitText, PPIDe(*this)).cx + 4;
 }
 
 void TVrNumericEdit::SetUnitText(const std::string& ATexte) {
@@ -275,8 +274,7 @@ void TVrNumericEdit::AjusterLargeur() {
   }
   if (exemple.empty()) exemple = "999";
   const std::string mesure = FUnitText.empty() ? " " + exemple + " " : " " + exemple + "  " + FUnitText + " ";
-  const TForm* f = FormeParente();
-  const int l = MesurerTexteAvecPolice(&Font(), mesure, f ? f->PixelsPerInch : 96).cx + 2 * 2;
+  const int l = MesurerTexteAvecPolice(&Font(), mesure, PPIDe(*this)).cx + 2 * 2;
   SetBounds(Left(), Top(), l, Height());
 }
 

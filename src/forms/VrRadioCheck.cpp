@@ -78,8 +78,7 @@ TVrCheckBox::TVrCheckBox(TComponent* AOwner) : TCustomControl(AOwner), FDocument
 TVrCheckBox::~TVrCheckBox() { FLien = nullptr; }
 
 int TVrCheckBox::Echelle(int A) const {
-  const TForm* f = FormeParente();
-  return MulDiv96(A, f ? f->PixelsPerInch : 96);
+  return MulDiv96(A, PPIDe(*this));
 }
 
 void TVrCheckBox::SetState(TCheckBoxState AValeur) {

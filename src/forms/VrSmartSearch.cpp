@@ -287,8 +287,7 @@ void TVrListBoxForm::Montrer() {
 
 void TVrListBoxForm::Afficher() {
   TVrSmartSearch& s = *FRecherche;
-  const TForm* f = s.FormeParente();
-  const int ppi = f ? f->PixelsPerInch : 96;
+  const int ppi = PPIDe(s);
   const TPoint o = s.ClientToScreen({0, 0});
   int haut = o.Y + s.Height() - 1;
   int gauche = o.X - 2;
@@ -356,8 +355,7 @@ void TVrListBoxForm::DessinerLigne(TVrListBox* AListe, int ALigne, const TRect& 
   c.FillRect(R);
   c.Font = AListe->Font();
   c.Font.Color = choisi ? CouleurTexteSelection() : CouleurTexteParDefaut(true);
-  const TForm* f = s.FormeParente();
-  const int marge = MulDiv96(2, f ? f->PixelsPerInch : 96);
+  const int marge = MulDiv96(2, PPIDe(s));
   int x = R.Left + marge;
   const std::string& texte = AListe->Items()[static_cast<size_t>(ALigne)];
   void* objet = static_cast<size_t>(ALigne) < FObjetsLignes.size() ? FObjetsLignes[static_cast<size_t>(ALigne)] : nullptr;

@@ -8,12 +8,6 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/canvas/CanvasCairo.h"
 
-namespace {
-int PPIDe(const TControl& AControl) {
-  const TForm* f = AControl.FormeParente();
-  return f ? f->PixelsPerInch : 96;
-}
-}  // namespace
 
 TCouleursBarre CouleursBarreTheme() {
   const TTheme& t = ThemeCourant();

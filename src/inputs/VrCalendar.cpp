@@ -1,6 +1,6 @@
 #include "inputs/VrCalendar.h"
 
-#include "forms/MoniteurSaisie.h"
+#include "platform/ui/Formes.h"
 
 #include <algorithm>
 #include <charconv>

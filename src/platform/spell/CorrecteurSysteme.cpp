@@ -1,4 +1,5 @@
 #include "platform/spell/CorrecteurSysteme.h"
+#include "platform/rtl/Texte.h"
 
 #include <hunspell.h>
 #include <unicode/locid.h>
@@ -133,9 +134,7 @@ std::unique_ptr<TCorrecteurHunspell> TCorrecteurHunspell::Ouvrir(const TDictionn
   if (!r->FHandle) return nullptr;
   r->FLangue = ADictionnaire.Langue;
   std::string enc = Hunspell_get_dic_encoding(r->FHandle) ? Hunspell_get_dic_encoding(r->FHandle) : "";
-  std::string encMaj = enc;
-  std::transform(encMaj.begin(), encMaj.end(), encMaj.begin(), [](unsigned char c) { return std::toupper(c); });
-  if (encMaj != "UTF-8" && encMaj != "UTF8" && !enc.empty()) r->FEncodage = enc;
+  if (!enc.empty() && !EgauxSansCasseAscii(enc, "UTF-8") && !EgauxSansCasseAscii(enc, "UTF8")) r->FEncodage = enc;
   return r;
 }
 

@@ -527,3 +527,8 @@ void TForm::WndProc(TMessage& M) {
       TCustomControl::WndProc(M);
   }
 }
+
+int PPIDe(const TControl& AControl) {
+  const TForm* f = AControl.FormeParente();
+  return f ? f->PixelsPerInch : 96;
+}

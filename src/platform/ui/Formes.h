@@ -102,3 +102,6 @@ class TForm : public TCustomControl {
   bool FModal = false;
   TModalResult FModalResult = mrNone;
 };
+
+// The pixels per inch of the control's form (96 while it has none).
+int PPIDe(const TControl& AControl);

@@ -72,8 +72,7 @@ void TControlScrollBar::ScrollMessage(TScrollCode ACode, int APosition) {
 TDefilement::TDefilement(TWinControl& AHote) : FHote(AHote) {}
 
 int TDefilement::Epaisseur() const {
-  const TForm* f = FHote.FormeParente();
-  return KEpaisseurBarreDefilement * (f ? f->PixelsPerInch : 96) / 96;
+  return KEpaisseurBarreDefilement * PPIDe(FHote) / 96;
 }
 
 TRect TDefilement::ZoneVisible() const {
