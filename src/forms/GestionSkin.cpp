@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cctype>
 
 #include "core/OptionsLibrairies.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/rtl/Exception.h"
-#include "platform/ui/Application.h"
 #include "platform/rtl/Texte.h"
+#include "platform/ui/Application.h"
 
 namespace {
 constexpr int KNombreGenres = 2;

@@ -2,19 +2,12 @@
 
 #include <algorithm>
 
+#include "core/Texte.h"
 #include "html/VrHTMLUtils.h"
 #include "platform/rtl/Texte.h"
-#include <cctype>
 
 namespace {
 constexpr int KMargeGauche = 15;
-
-std::string Rogner(const std::string& A) {
-  size_t d = 0, f = A.size();
-  while (d < f && static_cast<unsigned char>(A[d]) <= ' ') ++d;
-  while (f > d && static_cast<unsigned char>(A[f - 1]) <= ' ') --f;
-  return A.substr(d, f - d);
-}
 
 bool EgalSansCasse(const std::string& a, const std::string& b) { return EgauxSansCasseAscii(a, b); }
 }  // namespace
@@ -95,7 +88,7 @@ void TVrCustomNCheckBox::Ajuster() {
 }
 
 void TVrCustomNCheckBox::SetTexte(size_t AIndex, const std::string& ATexte) {
-  const std::string t = Rogner(ATexte);
+  const std::string t = Trim(ATexte);
   if (t != FFrame->Textes[AIndex]) FFrame->Textes[AIndex] = t;
   Ajuster();
 }

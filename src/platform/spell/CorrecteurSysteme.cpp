@@ -1,5 +1,4 @@
 #include "platform/spell/CorrecteurSysteme.h"
-#include "platform/rtl/Texte.h"
 
 #include <hunspell.h>
 #include <unicode/locid.h>
@@ -11,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/rtl/Texte.h"
 
 namespace fs = std::filesystem;
 
