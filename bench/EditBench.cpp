@@ -9,31 +9,18 @@
 
 #include "forms/ServicesFormes.h"
 #include "forms/VrComCtrls.h"
+#include "MesureFrappes.h"
 #include "platform/ui/EcranVirtuel.h"
 
 namespace {
 using THorlogeReelle = std::chrono::steady_clock;
 constexpr int KFrappes = 10000;
 
-struct TMesure {
-  double Total = 0, Premiers = 0, Derniers = 0;
-};
-
-// Types KFrappes characters into AEdit, one keystroke at a time through the window messages.
-TMesure Taper(TEcranVirtuel& E, TEdit& AEdit) {
-  TMesure m;
+// Types KFrappes characters into AEdit, one keystroke at a time through the window messages; the
+// first thousand measured go into about 1,000 characters, the last into about 10,000.
+TMesureFrappes Taper(TEcranVirtuel& E, TEdit& AEdit) {
   AEdit.SetText("");
-  const auto debut = THorlogeReelle::now();
-  for (int i = 0; i < KFrappes; ++i) {
-    const auto t0 = THorlogeReelle::now();
-    AEdit.Perform(WM_CHAR, 'a' + i % 26);
-    const double d = std::chrono::duration<double>(THorlogeReelle::now() - t0).count();
-    if (i >= 1000 && i < 2000) m.Premiers += d;  // into about 1,000 characters
-    if (i >= KFrappes - 1000) m.Derniers += d;   // into about 10,000
-  }
-  E.Pilote.JusquAuRepos();
-  m.Total = std::chrono::duration<double>(THorlogeReelle::now() - debut).count();
-  return m;
+  return MesurerFrappes(E, KFrappes, 1000, [&](int i) { AEdit.Perform(WM_CHAR, 'a' + i % 26); });
 }
 
 // Keystrokes each followed by the paint step, as on screen, at a given length of text.
@@ -62,7 +49,7 @@ void BM_FrappeDansLaSaisie(benchmark::State& AEtat) {
   pair->SetParent(f);
   pair->SetBounds(10, 40, 300, 20);
   f->Show();
-  TMesure a, b;
+  TMesureFrappes a, b;
   for (auto _ : AEtat) {
     vr->SetFocus();
     a = Taper(e, *vr);

@@ -5,40 +5,26 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "forms/ServicesFormes.h"
 #include "forms/VrHTMLMemoDebug.h"
+#include "MesureFrappes.h"
 #include "platform/ui/EcranVirtuel.h"
 
 namespace {
-using THorlogeReelle = std::chrono::steady_clock;
 constexpr int KFrappes = 10000;
 const std::string KMotif = "<td class=\"x\">Texte</td>";
 
-struct TMesure {
-  double Total = 0, Premiers = 0, Derniers = 0;
-};
-
 // One keystroke at a time through the window messages; a line break every 40 characters and a
 // pause (the colouring's timer) every 50 keystrokes.
-TMesure Taper(TEcranVirtuel& E, TMemo& AMemo) {
-  TMesure m;
+TMesureFrappes Taper(TEcranVirtuel& E, TMemo& AMemo) {
   AMemo.SetText("");
-  const auto debut = THorlogeReelle::now();
-  for (int i = 0; i < KFrappes; ++i) {
-    const auto t0 = THorlogeReelle::now();
+  return MesurerFrappes(E, KFrappes, 0, [&](int i) {
     if (i % 40 == 39) AMemo.Perform(WM_KEYDOWN, VK_RETURN);
     else AMemo.Perform(WM_CHAR, static_cast<unsigned char>(KMotif[static_cast<size_t>(i) % KMotif.size()]));
     if (i % 50 == 49) E.Pilote.Avancer(TVrHTMLMemoDebug::KDelaiColoration);
-    const double d = std::chrono::duration<double>(THorlogeReelle::now() - t0).count();
-    if (i < 1000) m.Premiers += d;
-    if (i >= KFrappes - 1000) m.Derniers += d;
-  }
-  E.Pilote.JusquAuRepos();
-  m.Total = std::chrono::duration<double>(THorlogeReelle::now() - debut).count();
-  return m;
+  });
 }
 
 void BM_FrappeDansLeSourceHtml(benchmark::State& AEtat) {
@@ -56,7 +42,7 @@ void BM_FrappeDansLeSourceHtml(benchmark::State& AEtat) {
   pair->Font() = source->Font();
   f->Show();
   source->ColorerTout();  // live colouring, as in the source window
-  TMesure a, b;
+  TMesureFrappes a, b;
   for (auto _ : AEtat) {
     source->SetFocus();
     a = Taper(e, *source);

@@ -1,0 +1,30 @@
+#pragma once
+// Times keystrokes sent one at a time: the whole run, a thousand of them from a given one on, and
+// the last thousand, so that a benchmark can tell the cost of a keystroke and its growth with the
+// length of the text.
+
+#include <chrono>
+
+#include "platform/ui/EcranVirtuel.h"
+
+struct TMesureFrappes {
+  double Total = 0, Premiers = 0, Derniers = 0;
+};
+
+// AFrapper(i) sends keystroke i; Premiers sums keystrokes [APremier, APremier + 1000).
+template <class F>
+TMesureFrappes MesurerFrappes(TEcranVirtuel& E, int AFrappes, int APremier, F AFrapper) {
+  using THorloge = std::chrono::steady_clock;
+  TMesureFrappes m;
+  const auto debut = THorloge::now();
+  for (int i = 0; i < AFrappes; ++i) {
+    const auto t0 = THorloge::now();
+    AFrapper(i);
+    const double d = std::chrono::duration<double>(THorloge::now() - t0).count();
+    if (i >= APremier && i < APremier + 1000) m.Premiers += d;
+    if (i >= AFrappes - 1000) m.Derniers += d;
+  }
+  E.Pilote.JusquAuRepos();
+  m.Total = std::chrono::duration<double>(THorloge::now() - debut).count();
+  return m;
+}
