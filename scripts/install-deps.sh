@@ -37,6 +37,8 @@ PACKAGES=(
   libgtk-3-dev xvfb xauth xdotool imagemagick
   # the peer of the window start-up benchmark
   zenity
+  # the Wayland compositor of the Wayland window tests (headless, pixman renderer)
+  weston
   # the desktop file source of the real-window file-drop test
   python3-gi gir1.2-gtk-3.0
 )

@@ -1,6 +1,9 @@
 #include "platform/ws/SystemeFenetresGtk.h"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
 
 #include <cstdlib>
 #include <string>
@@ -73,6 +76,18 @@ const char* NomCurseur(int ACurseur) {
   }
 }
 
+// On Wayland a top-level window cannot learn or choose its place on the screen, and pop-ups are
+// placed relative to the window they are attached to.
+bool SurWayland() {
+#ifdef GDK_WINDOWING_WAYLAND
+  return GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default());
+#else
+  return false;
+#endif
+}
+
+bool EstFlottante(TGenreFenetre AGenre) { return AGenre == TGenreFenetre::gfPopup || AGenre == TGenreFenetre::gfBulle; }
+
 class TFenetreGtk : public TFenetreSysteme {
  public:
   TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGenre);
@@ -126,11 +141,21 @@ class TFenetreGtk : public TFenetreSysteme {
     gtk_im_context_set_cursor_location(FIm, &r);
   }
   void Presenter(const TRect& ARect) override {
-    gtk_widget_queue_draw_area(FWidget, ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+    gtk_widget_queue_draw_area(FZone, ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
   }
   void AppliquerCurseur();
+  // The bounds the desktop gives the client area; on Wayland the place stays the program's own.
+  void SignalerBornes();
+  // Where GTK must put the window so that its client area lands at FBornes.
+  void Placer();
+  // The window whose keyboard a pop-up stands for: its top-level owner.
+  TFenetreGtk* Racine();
+  uint32_t IdClavier() { return EstFlottante(FGenre) ? Racine()->Id() : FId; }
 
   GtkWidget* FWidget;
+  // The client area: our back-store is drawn here; decorations drawn by the toolkit (Wayland's
+  // client-side title bar and shadow) stay outside it.
+  GtkWidget* FZone;
   GtkIMContext* FIm;
   TSystemeGtk& FSysteme;
   // The file drag under way: the desktop's context (answered by RepondreGlisser), the files it
@@ -142,6 +167,14 @@ class TFenetreGtk : public TFenetreSysteme {
   bool FDansGlisser = false;
   std::string FFichiersGlisses;
   TPoint FPointGlisser;
+  // Focus handed to one of our pop-ups (Wayland gives the keyboard to a grabbing pop-up): the
+  // top-level's focus-out and the focus-in that follows are not the program's activation changes.
+  bool FFocusCedeAuPopup = false;
+  // Hidden by the program (not dismissed by the compositor).
+  bool FMasquageDemande = false;
+  // A size asked for by the program that the toolkit has not given yet: sizes it gives meanwhile are
+  // the ones from before the request, not the desktop's answer.
+  bool FTailleEnAttente = false;
 };
 
 class TSystemeGtk : public TSystemeFenetres {
@@ -234,7 +267,12 @@ class TSystemeGtk : public TSystemeFenetres {
   }
 
   void Emettre(TEvenementFenetre AEvenement) { Empiler(std::move(AEvenement)); }
+  // A pop-up of ARacine (a top-level) is shown and holds the pointer.
+  bool PopupOuvertSur(const TFenetreGtk* ARacine);
+  // The top-level window shown last that is still visible, other than AExclue; 0 for none.
+  uint32_t DerniereFenetreMontree(uint32_t AExclue);
   std::map<uint32_t, TFenetreGtk*> FFenetres;
+  std::vector<uint32_t> FOrdreMontrees;
   uint32_t FActive = 0;
 
  protected:
@@ -277,27 +315,28 @@ T* Soi(gpointer P) {
 
 TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGenre)
     : TFenetreSysteme(AId, AGenre), FSysteme(ASysteme) {
-  const bool flottante = AGenre == TGenreFenetre::gfPopup || AGenre == TGenreFenetre::gfBulle;
-  FWidget = gtk_window_new(flottante ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+  FWidget = gtk_window_new(EstFlottante(AGenre) ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
   if (AGenre == TGenreFenetre::gfDialogue) gtk_window_set_type_hint(GTK_WINDOW(FWidget), GDK_WINDOW_TYPE_HINT_DIALOG);
   if (AGenre == TGenreFenetre::gfBulle) gtk_window_set_type_hint(GTK_WINDOW(FWidget), GDK_WINDOW_TYPE_HINT_TOOLTIP);
-  gtk_widget_set_app_paintable(FWidget, TRUE);
   gtk_widget_set_can_focus(FWidget, TRUE);
-  gtk_widget_add_events(FWidget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                                     GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK |
-                                     GDK_KEY_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK |
-                                     GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK);
+  gtk_widget_add_events(FWidget, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK);
+  FZone = gtk_drawing_area_new();
+  gtk_widget_add_events(FZone, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                   GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK |
+                                   GDK_LEAVE_NOTIFY_MASK);
+  gtk_container_add(GTK_CONTAINER(FWidget), FZone);
+  gtk_widget_show(FZone);
   FIm = gtk_im_multicontext_new();
   g_signal_connect(FIm, "commit", Rappel(+[](GtkIMContext*, gchar* ATexte, gpointer P) {
                      auto* f = Soi<TFenetreGtk>(P);
                      TEvenementFenetre e;
                      e.Genre = TGenreEvenement::geTexte;
-                     e.Fenetre = f->Id();
+                     e.Fenetre = f->IdClavier();
                      e.Texte = ATexte;
                      f->FSysteme.Emettre(std::move(e));
                    }),
                    this);
-  g_signal_connect(FWidget, "draw", Rappel(+[](GtkWidget*, cairo_t* ACr, gpointer P) -> gboolean {
+  g_signal_connect(FZone, "draw", Rappel(+[](GtkWidget*, cairo_t* ACr, gpointer P) -> gboolean {
                      auto* f = Soi<TFenetreGtk>(P);
                      TImage& t = f->Tampon();
                      if (t.Empty()) return TRUE;
@@ -320,17 +359,35 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
                      return TRUE;  // the program decides
                    }),
                    this);
-  g_signal_connect(FWidget, "configure-event", Rappel(+[](GtkWidget* W, GdkEventConfigure* E, gpointer P) -> gboolean {
+  g_signal_connect(FWidget, "configure-event", Rappel(+[](GtkWidget*, GdkEventConfigure*, gpointer P) -> gboolean {
+                     Soi<TFenetreGtk>(P)->SignalerBornes();
+                     return FALSE;
+                   }),
+                   this);
+  // Maximised, tiled or made full-screen: the desktop's size wins over the one asked for.
+  g_signal_connect(FWidget, "window-state-event", Rappel(+[](GtkWidget*, GdkEventWindowState* E, gpointer P) -> gboolean {
+                     if (E->changed_mask & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_TILED))
+                       Soi<TFenetreGtk>(P)->FTailleEnAttente = false;
+                     return FALSE;
+                   }),
+                   this);
+  g_signal_connect(FZone, "size-allocate", Rappel(+[](GtkWidget*, GdkRectangle*, gpointer P) {
+                     Soi<TFenetreGtk>(P)->SignalerBornes();
+                   }),
+                   this);
+  // A pop-up that the compositor dismissed (a click in another program on Wayland) is told as a
+  // click outside it, as the desktop tells it on X11.
+  g_signal_connect(FWidget, "unmap-event", Rappel(+[](GtkWidget*, GdkEvent*, gpointer P) -> gboolean {
                      auto* f = Soi<TFenetreGtk>(P);
-                     int x = E->x, y = E->y;
-                     gtk_window_get_position(GTK_WINDOW(W), &x, &y);
-                     const TRect r = RectTaille(x, y, E->width, E->height);
-                     if (r != f->Bornes()) {
-                       TEvenementFenetre e;
-                       e.Genre = TGenreEvenement::geRedimension;
-                       e.Fenetre = f->Id();
-                       e.Rect = r;
-                       f->FSysteme.Emettre(std::move(e));
+                     if (f->FGenre == TGenreFenetre::gfPopup && f->FVisible && !f->FMasquageDemande) {
+                       for (TGenreEvenement g : {TGenreEvenement::geSourisBas, TGenreEvenement::geSourisHaut}) {
+                         TEvenementFenetre e;
+                         e.Genre = g;
+                         e.Fenetre = f->Id();
+                         e.X = e.Y = -100000;
+                         e.Bouton = TBoutonSouris::mbLeft;
+                         f->FSysteme.Emettre(std::move(e));
+                       }
                      }
                      return FALSE;
                    }),
@@ -383,11 +440,11 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
   };
   for (const char* s : {"button-press-event", "button-release-event", "motion-notify-event", "scroll-event",
                         "enter-notify-event", "leave-notify-event"})
-    g_signal_connect(FWidget, s, Rappel(souris), this);
+    g_signal_connect(FZone, s, Rappel(souris), this);
   auto clavier = +[](GtkWidget*, GdkEventKey* E, gpointer P) -> gboolean {
     auto* f = Soi<TFenetreGtk>(P);
     TEvenementFenetre e;
-    e.Fenetre = f->Id();
+    e.Fenetre = f->IdClavier();
     e.Genre = E->type == GDK_KEY_PRESS ? TGenreEvenement::geToucheBas : TGenreEvenement::geToucheHaut;
     e.Touche = ToucheVirtuelle(E->keyval);
     e.Shift = EtatShift(E->state);
@@ -402,6 +459,22 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
   g_signal_connect(FWidget, "key-release-event", Rappel(clavier), this);
   auto focus = +[](GtkWidget*, GdkEventFocus* E, gpointer P) -> gboolean {
     auto* f = Soi<TFenetreGtk>(P);
+    // A pop-up's keyboard is its owner's; the owner keeps its activation while a pop-up of its own
+    // holds the keyboard.
+    if (EstFlottante(f->FGenre)) {
+      if (E->in) gtk_im_context_focus_in(f->FIm);
+      else gtk_im_context_focus_out(f->FIm);
+      return FALSE;
+    }
+    if (!E->in && f->FSysteme.PopupOuvertSur(f)) {
+      f->FFocusCedeAuPopup = true;
+      return FALSE;
+    }
+    if (E->in && f->FFocusCedeAuPopup) {
+      f->FFocusCedeAuPopup = false;
+      gtk_im_context_focus_in(f->FIm);
+      return FALSE;
+    }
     TEvenementFenetre e;
     e.Fenetre = f->Id();
     e.Genre = E->in ? TGenreEvenement::geFocusEntree : TGenreEvenement::geFocusSortie;
@@ -428,7 +501,8 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
                    this);
   InstallerCibleFichiers();
   gtk_widget_realize(FWidget);
-  gtk_im_context_set_client_window(FIm, gtk_widget_get_window(FWidget));
+  gtk_widget_realize(FZone);
+  gtk_im_context_set_client_window(FIm, gtk_widget_get_window(FZone));
 }
 
 void TFenetreGtk::EmettreGlisser(TGenreEvenement AGenre) {
@@ -444,10 +518,10 @@ void TFenetreGtk::EmettreGlisser(TGenreEvenement AGenre) {
 // Files dragged from the desktop come as a list of URIs; only local files are kept. GTK gives the
 // data only when asked: the first motion asks for it, the program answers once it has seen them.
 void TFenetreGtk::InstallerCibleFichiers() {
-  if (FGenre == TGenreFenetre::gfPopup || FGenre == TGenreFenetre::gfBulle) return;
-  gtk_drag_dest_set(FWidget, GtkDestDefaults(0), nullptr, 0, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
-  gtk_drag_dest_add_uri_targets(FWidget);
-  g_signal_connect(FWidget, "drag-motion",
+  if (EstFlottante(FGenre)) return;
+  gtk_drag_dest_set(FZone, GtkDestDefaults(0), nullptr, 0, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
+  gtk_drag_dest_add_uri_targets(FZone);
+  g_signal_connect(FZone, "drag-motion",
                    Rappel(+[](GtkWidget* W, GdkDragContext* C, gint X, gint Y, guint T, gpointer P) -> gboolean {
                      auto* f = Soi<TFenetreGtk>(P);
                      f->FContexteGlisser = C;
@@ -462,7 +536,7 @@ void TFenetreGtk::InstallerCibleFichiers() {
                      return TRUE;
                    }),
                    this);
-  g_signal_connect(FWidget, "drag-leave", Rappel(+[](GtkWidget*, GdkDragContext*, guint, gpointer P) {
+  g_signal_connect(FZone, "drag-leave", Rappel(+[](GtkWidget*, GdkDragContext*, guint, gpointer P) {
                      auto* f = Soi<TFenetreGtk>(P);
                      // A drop also leaves first: the drop event follows.
                      if (f->FDansGlisser && !f->FDepotDemande) f->EmettreGlisser(TGenreEvenement::geFichiersSortie);
@@ -471,7 +545,7 @@ void TFenetreGtk::InstallerCibleFichiers() {
                      if (!f->FDepotDemande) f->FContexteGlisser = nullptr;
                    }),
                    this);
-  g_signal_connect(FWidget, "drag-drop",
+  g_signal_connect(FZone, "drag-drop",
                    Rappel(+[](GtkWidget* W, GdkDragContext* C, gint X, gint Y, guint T, gpointer P) -> gboolean {
                      auto* f = Soi<TFenetreGtk>(P);
                      f->FDepotDemande = true;
@@ -480,7 +554,7 @@ void TFenetreGtk::InstallerCibleFichiers() {
                      return TRUE;
                    }),
                    this);
-  g_signal_connect(FWidget, "drag-data-received",
+  g_signal_connect(FZone, "drag-data-received",
                    Rappel(+[](GtkWidget*, GdkDragContext* C, gint, gint, GtkSelectionData* D, guint, guint T, gpointer P) {
                      auto* f = Soi<TFenetreGtk>(P);
                      std::string chemins;
@@ -510,40 +584,121 @@ void TFenetreGtk::InstallerCibleFichiers() {
 
 TFenetreGtk::~TFenetreGtk() {
   FSysteme.FFenetres.erase(FId);
+  std::erase(FSysteme.FOrdreMontrees, FId);
   if (FSysteme.FActive == FId) FSysteme.FActive = 0;
+  g_signal_handlers_disconnect_matched(FIm, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   gtk_im_context_set_client_window(FIm, nullptr);
   g_object_unref(FIm);
+  g_signal_handlers_disconnect_matched(FZone, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   g_signal_handlers_disconnect_matched(FWidget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   gtk_widget_destroy(FWidget);
 }
 
 void TFenetreGtk::SetBornes(const TRect& ABornes) {
+  const bool taille = ABornes.Width() != FBornes.Width() || ABornes.Height() != FBornes.Height();
   TFenetreSysteme::SetBornes(ABornes);
-  gtk_window_move(GTK_WINDOW(FWidget), ABornes.Left, ABornes.Top);
+  if (taille) FTailleEnAttente = true;
+  Placer();
+  gtk_widget_set_size_request(FZone, std::max(1, ABornes.Width()), std::max(1, ABornes.Height()));
   gtk_window_resize(GTK_WINDOW(FWidget), std::max(1, ABornes.Width()), std::max(1, ABornes.Height()));
-  gtk_widget_set_size_request(FWidget, std::max(1, ABornes.Width()), std::max(1, ABornes.Height()));
+}
+
+TFenetreGtk* TFenetreGtk::Racine() {
+  TFenetreGtk* f = this;
+  for (int garde = 0; garde < 16 && EstFlottante(f->FGenre); ++garde) {
+    auto it = FSysteme.FFenetres.find(f->FProprietaire);
+    if (it == FSysteme.FFenetres.end()) break;
+    f = it->second;
+  }
+  return f;
+}
+
+bool TSystemeGtk::PopupOuvertSur(const TFenetreGtk* ARacine) {
+  for (auto& [id, f] : FFenetres)
+    if (f->Genre() == TGenreFenetre::gfPopup && f->Visible() && f != ARacine && f->Racine() == ARacine) return true;
+  return false;
+}
+
+uint32_t TSystemeGtk::DerniereFenetreMontree(uint32_t AExclue) {
+  for (auto it = FOrdreMontrees.rbegin(); it != FOrdreMontrees.rend(); ++it) {
+    auto f = FFenetres.find(*it);
+    if (*it != AExclue && f != FFenetres.end() && f->second->Visible()) return *it;
+  }
+  return 0;
+}
+
+void TFenetreGtk::Placer() {
+  if (!SurWayland()) {
+    gtk_window_move(GTK_WINDOW(FWidget), FBornes.Left, FBornes.Top);
+    return;
+  }
+  // A top-level window is placed by the compositor. A pop-up is placed in the coordinates of the
+  // top-level it is attached to, whose surface starts before its client area (title bar, shadow).
+  if (!EstFlottante(FGenre)) return;
+  TFenetreGtk* racine = Racine();
+  if (racine == this) return;
+  int dx = 0, dy = 0;
+  gtk_widget_translate_coordinates(racine->FZone, racine->FWidget, 0, 0, &dx, &dy);
+  gtk_window_move(GTK_WINDOW(FWidget), FBornes.Left - racine->FBornes.Left + dx, FBornes.Top - racine->FBornes.Top + dy);
+}
+
+void TFenetreGtk::SignalerBornes() {
+  if (!gtk_widget_get_realized(FZone)) return;
+  GtkAllocation a{};
+  gtk_widget_get_allocation(FZone, &a);
+  if (a.width <= 1 && a.height <= 1 && FBornes.Width() > 1) return;  // not laid out yet
+  if (FTailleEnAttente) {
+    if (a.width != FBornes.Width() || a.height != FBornes.Height()) return;
+    FTailleEnAttente = false;
+  }
+  int x = FBornes.Left, y = FBornes.Top;
+  if (!SurWayland()) gtk_window_get_position(GTK_WINDOW(FWidget), &x, &y);
+  const TRect r = RectTaille(x, y, a.width, a.height);
+  if (r == FBornes) return;
+  TEvenementFenetre e;
+  e.Genre = TGenreEvenement::geRedimension;
+  e.Fenetre = FId;
+  e.Rect = r;
+  FSysteme.Emettre(std::move(e));
 }
 
 void TFenetreGtk::SetVisible(bool AVisible) {
   TFenetreSysteme::SetVisible(AVisible);
   GdkSeat* siege = gdk_display_get_default_seat(gdk_display_get_default());
   if (AVisible) {
-    gtk_window_move(GTK_WINDOW(FWidget), FBornes.Left, FBornes.Top);
-    gtk_widget_show(FWidget);
-    if (FGenre == TGenreFenetre::gfPrincipale || FGenre == TGenreFenetre::gfDialogue) gtk_window_present(GTK_WINDOW(FWidget));
-    // A pop-up (drop-down list, menu) gets the clicks made outside the program's windows, so that
-    // it can close itself; our other windows still get their own events.
-    if (FGenre == TGenreFenetre::gfPopup && siege)
-      gdk_seat_grab(siege, gtk_widget_get_window(FWidget), GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr,
-                    nullptr, nullptr);
+    FMasquageDemande = false;
+    // A pop-up or hint is attached to the window it belongs to (Wayland places it relative to it).
+    if (EstFlottante(FGenre) && !gtk_window_get_transient_for(GTK_WINDOW(FWidget))) {
+      uint32_t parent = FSysteme.FActive;
+      if (!parent || parent == FId) parent = FSysteme.DerniereFenetreMontree(FId);
+      if (parent) SetProprietaire(parent);
+    }
+    Placer();
+    if (FGenre == TGenreFenetre::gfPopup && siege) {
+      // A pop-up (drop-down list, menu) gets the clicks made outside the program's windows, so that
+      // it can close itself; our other windows still get their own events. Shown from the grab's
+      // preparation, so that Wayland maps it as a grabbing pop-up.
+      const GdkGrabStatus etat = gdk_seat_grab(
+          siege, gtk_widget_get_window(FWidget), GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr,
+          [](GdkSeat*, GdkWindow*, gpointer P) { gtk_widget_show(Soi<TFenetreGtk>(P)->FWidget); }, this);
+      if (etat != GDK_GRAB_SUCCESS) gtk_widget_show(FWidget);
+    } else {
+      gtk_widget_show(FWidget);
+    }
+    if (FGenre == TGenreFenetre::gfPrincipale || FGenre == TGenreFenetre::gfDialogue) {
+      gtk_window_present(GTK_WINDOW(FWidget));
+      std::erase(FSysteme.FOrdreMontrees, FId);
+      FSysteme.FOrdreMontrees.push_back(FId);
+    }
   } else {
+    FMasquageDemande = true;
     if (FGenre == TGenreFenetre::gfPopup && siege) gdk_seat_ungrab(siege);
     gtk_widget_hide(FWidget);
   }
 }
 
 void TFenetreGtk::AppliquerCurseur() {
-  GdkWindow* w = gtk_widget_get_window(FWidget);
+  GdkWindow* w = gtk_widget_get_window(FZone);
   if (!w) return;
   const int c = FSysteme.CurseurGlobal() != crDefault ? FSysteme.CurseurGlobal() : FCurseur;
   GdkCursor* curseur = gdk_cursor_new_from_name(gdk_display_get_default(), NomCurseur(c));
