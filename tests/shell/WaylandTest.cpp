@@ -78,7 +78,8 @@ std::optional<TPoint> Trouver(const TImage& AEcran, const TImage& APicture, cons
   return std::nullopt;
 }
 
-class Wayland : public ::testing::Test {
+template <int Echelle>
+class TEcranWayland : public ::testing::Test {
  protected:
   void SetUp() override {
     if (W.Prise().empty()) GTEST_SKIP() << "no Weston compositor could start here (package weston missing?)";
@@ -107,7 +108,7 @@ class Wayland : public ::testing::Test {
     Pomper(*S, 300);
   }
 
-  TServeurWayland W;
+  TServeurWayland W{Echelle};
   TGardeEnvironnement Execution{"XDG_RUNTIME_DIR", W.Dossier().empty() ? nullptr : W.Dossier().c_str()};
   TGardeEnvironnement Affichage{"WAYLAND_DISPLAY", W.NomPrise().c_str()};
   TGardeEnvironnement Backend{"GDK_BACKEND", "wayland"};
@@ -115,6 +116,11 @@ class Wayland : public ::testing::Test {
   TGardeEnvironnement Accessibilite{"NO_AT_BRIDGE", "1"};
   std::unique_ptr<TSystemeFenetres> S;
 };
+
+using Wayland = TEcranWayland<1>;
+// An output at scale 2: the program draws at 192 pixels per inch, one of its pixels on each pixel
+// of the screen.
+using WaylandEchelleDeux = TEcranWayland<2>;
 
 }  // namespace
 
@@ -246,4 +252,25 @@ TEST_F(Wayland, APopupMenuAndADropDownListOpenAttachedWhereTheProgramPutThem) {
   ASSERT_TRUE(ouM.has_value()) << "the menu on the screen is not the one drawn";
   EXPECT_EQ(ouM->X - ouF2->X, attenduM.X);
   EXPECT_EQ(ouM->Y - ouF2->Y, attenduM.Y);
+}
+
+TEST_F(WaylandEchelleDeux, AWindowIsDrawnAtTheScreensOwnResolution) {
+  TForm* f = Application().CreateForm<TForm>();
+  f->SetCaption("Solvard échelle");
+  f->SetBounds(20, 20, 300, 160);
+  auto* combo = new TVrComboBox(f);
+  combo->SetParent(f);
+  combo->SetBounds(20, 20, 200, 20);
+  combo->SetItems({"Responsable", "Administrateur"});
+  combo->SetItemIndex(1);
+  f->Show();
+  AttendreAffichage(*f);
+  PomperJusqua(*S, [&] { return f->PixelsPerInch == 192; });
+  AttendreAffichage(*f);
+  EXPECT_EQ(f->PixelsPerInch, 192);
+  EXPECT_EQ(f->Fenetre().Tampon().Width(), 600) << "the form is scaled to the screen's resolution";
+  const TImage ecran = Capturer("echelle2");
+  ASSERT_FALSE(ecran.Empty()) << "no screenshot";
+  EXPECT_TRUE(Trouver(ecran, f->Fenetre().Tampon()).has_value())
+      << "the window is not shown pixel for pixel as the program drew it";
 }

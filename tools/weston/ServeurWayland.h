@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,16 +20,25 @@
 
 class TServeurWayland {
  public:
-  TServeurWayland(int ALargeur = 1600, int AHauteur = 1200) {
+  // AEchelle: the output's scale factor (2 for a high-resolution screen).
+  explicit TServeurWayland(int AEchelle = 1, int ALargeur = 1600, int AHauteur = 1200) {
     char modele[] = "/tmp/solvard-weston-XXXXXX";
     if (!mkdtemp(modele)) return;
     FDossier = modele;
     chmod(FDossier.c_str(), 0700);
     const std::string ancien = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
     setenv("XDG_RUNTIME_DIR", FDossier.c_str(), 1);
-    FPid = LancerProgramme({"weston", "--backend=headless-backend.so", "--use-pixman", "--socket=wayland-solvard",
-                            "--width=" + std::to_string(ALargeur), "--height=" + std::to_string(AHauteur), "--debug",
-                            "--idle-time=0"});
+    // No fade at start or on windows: pictures show the windows as drawn at once.
+    const std::string config = FDossier + "/weston.ini";
+    if (FILE* c = std::fopen(config.c_str(), "w")) {
+      std::fputs("[core]\nidle-time=0\n[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n"
+                 "focus-animation=none\nlocking=false\n",
+                 c);
+      std::fclose(c);
+    }
+    FPid = LancerProgramme({"weston", "--config=" + config, "--backend=headless-backend.so", "--use-pixman", "--socket=wayland-solvard",
+                            "--width=" + std::to_string(ALargeur), "--height=" + std::to_string(AHauteur),
+                            "--scale=" + std::to_string(AEchelle), "--debug"});
     if (ancien.empty()) unsetenv("XDG_RUNTIME_DIR");
     else setenv("XDG_RUNTIME_DIR", ancien.c_str(), 1);
     if (FPid <= 0) return;

@@ -86,6 +86,17 @@ bool SurWayland() {
 #endif
 }
 
+// The toolkit counts in logical pixels, the program in the screen's own (its resolution is 96 times
+// the scale factor): a scale of 2 draws every pixel of ours on one pixel of the screen.
+int VersLogique(int AValeur, int AEchelle) { return AValeur >= 0 ? (AValeur + AEchelle - 1) / AEchelle : -((-AValeur) / AEchelle); }
+
+int EchellePrincipale() {
+  GdkDisplay* d = gdk_display_get_default();
+  GdkMonitor* m = d ? gdk_display_get_primary_monitor(d) : nullptr;
+  if (!m && d) m = gdk_display_get_monitor(d, 0);
+  return m ? std::max(1, gdk_monitor_get_scale_factor(m)) : 1;
+}
+
 bool EstFlottante(TGenreFenetre AGenre) { return AGenre == TGenreFenetre::gfPopup || AGenre == TGenreFenetre::gfBulle; }
 
 class TFenetreGtk : public TFenetreSysteme {
@@ -137,12 +148,17 @@ class TFenetreGtk : public TFenetreSysteme {
   void InstallerCibleFichiers();
   void EmettreGlisser(TGenreEvenement AGenre);
   void PositionSaisie(const TRect& ARect) override {
-    GdkRectangle r{ARect.Left, ARect.Top, ARect.Width(), ARect.Height()};
+    const int e = Echelle();
+    GdkRectangle r{ARect.Left / e, ARect.Top / e, VersLogique(ARect.Width(), e), VersLogique(ARect.Height(), e)};
     gtk_im_context_set_cursor_location(FIm, &r);
   }
   void Presenter(const TRect& ARect) override {
-    gtk_widget_queue_draw_area(FZone, ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+    const int e = Echelle();
+    gtk_widget_queue_draw_area(FZone, ARect.Left / e, ARect.Top / e, VersLogique(ARect.Right, e) - ARect.Left / e,
+                               VersLogique(ARect.Bottom, e) - ARect.Top / e);
   }
+  int Echelle() const { return std::max(1, gtk_widget_get_scale_factor(FWidget)); }
+  void SignalerEchelle();
   void AppliquerCurseur();
   // The bounds the desktop gives the client area; on Wayland the place stays the program's own.
   void SignalerBornes();
@@ -175,6 +191,7 @@ class TFenetreGtk : public TFenetreSysteme {
   // A size asked for by the program that the toolkit has not given yet: sizes it gives meanwhile are
   // the ones from before the request, not the desktop's answer.
   bool FTailleEnAttente = false;
+  bool FEchelleSignalee = false;
 };
 
 class TSystemeGtk : public TSystemeFenetres {
@@ -194,15 +211,16 @@ class TSystemeGtk : public TSystemeFenetres {
     const double r = s ? gdk_screen_get_resolution(s) : -1;
     GdkMonitor* m = gdk_display_get_primary_monitor(gdk_display_get_default());
     if (!m) m = gdk_display_get_monitor(gdk_display_get_default(), 0);
-    const int echelle = m ? gdk_monitor_get_scale_factor(m) : 1;
-    return (r > 0 ? static_cast<int>(r) : 96) * echelle;
+    (void)m;
+    return (r > 0 ? static_cast<int>(r) : 96) * EchellePrincipale();
   }
   TRect ZoneTravail() const override {
     GdkMonitor* m = gdk_display_get_primary_monitor(gdk_display_get_default());
     if (!m) m = gdk_display_get_monitor(gdk_display_get_default(), 0);
     GdkRectangle r{0, 0, 1024, 768};
     if (m) gdk_monitor_get_workarea(m, &r);
-    return RectTaille(r.x, r.y, r.width, r.height);
+    const int e = EchellePrincipale();
+    return RectTaille(r.x * e, r.y * e, r.width * e, r.height * e);
   }
   std::vector<TRect> ZonesTravailMoniteurs() const override {
     GdkDisplay* d = gdk_display_get_default();
@@ -213,7 +231,8 @@ class TSystemeGtk : public TSystemeFenetres {
       if (!m || m == principal || (!principal && i == 0)) continue;
       GdkRectangle r{};
       gdk_monitor_get_workarea(m, &r);
-      zones.push_back(RectTaille(r.x, r.y, r.width, r.height));
+      const int e = EchellePrincipale();
+      zones.push_back(RectTaille(r.x * e, r.y * e, r.width * e, r.height * e));
     }
     return zones;
   }
@@ -221,7 +240,8 @@ class TSystemeGtk : public TSystemeFenetres {
     GdkSeat* s = gdk_display_get_default_seat(gdk_display_get_default());
     int x = 0, y = 0;
     if (s) gdk_device_get_position(gdk_seat_get_pointer(s), nullptr, &x, &y);
-    return {x, y};
+    const int e = EchellePrincipale();
+    return {x * e, y * e};
   }
   uint32_t FenetreActive() const override { return FActive; }
   void EcrirePressePapiers(const std::string& ATexte, const std::string& AHtml) override {
@@ -342,6 +362,7 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
                      if (t.Empty()) return TRUE;
                      cairo_surface_t* s = cairo_image_surface_create_for_data(
                          reinterpret_cast<unsigned char*>(t.Pixels()), CAIRO_FORMAT_ARGB32, t.Width(), t.Height(), t.Stride());
+                     cairo_surface_set_device_scale(s, f->Echelle(), f->Echelle());
                      cairo_set_source_surface(ACr, s, 0, 0);
                      cairo_set_operator(ACr, CAIRO_OPERATOR_SOURCE);
                      cairo_paint(ACr);
@@ -402,8 +423,8 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
       case GDK_BUTTON_RELEASE: {
         const GdkEventButton& b = E->button;
         e.Genre = E->type == GDK_BUTTON_RELEASE ? TGenreEvenement::geSourisHaut : TGenreEvenement::geSourisBas;
-        e.X = static_cast<int>(b.x);
-        e.Y = static_cast<int>(b.y);
+        e.X = static_cast<int>(b.x * f->Echelle());
+        e.Y = static_cast<int>(b.y * f->Echelle());
         e.Bouton = b.button == 3 ? TBoutonSouris::mbRight : b.button == 2 ? TBoutonSouris::mbMiddle : TBoutonSouris::mbLeft;
         e.Shift = EtatShift(b.state) | (E->type == GDK_2BUTTON_PRESS ? ssDouble : 0);
         if (E->type == GDK_BUTTON_PRESS) gtk_widget_grab_focus(f->FWidget);
@@ -411,14 +432,14 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
       }
       case GDK_MOTION_NOTIFY:
         e.Genre = TGenreEvenement::geSourisDeplacement;
-        e.X = static_cast<int>(E->motion.x);
-        e.Y = static_cast<int>(E->motion.y);
+        e.X = static_cast<int>(E->motion.x * f->Echelle());
+        e.Y = static_cast<int>(E->motion.y * f->Echelle());
         e.Shift = EtatShift(E->motion.state);
         break;
       case GDK_SCROLL: {
         e.Genre = TGenreEvenement::geMolette;
-        e.X = static_cast<int>(E->scroll.x);
-        e.Y = static_cast<int>(E->scroll.y);
+        e.X = static_cast<int>(E->scroll.x * f->Echelle());
+        e.Y = static_cast<int>(E->scroll.y * f->Echelle());
         e.Shift = EtatShift(E->scroll.state);
         if (E->scroll.direction == GDK_SCROLL_UP) e.Delta = 120;
         else if (E->scroll.direction == GDK_SCROLL_DOWN) e.Delta = -120;
@@ -490,13 +511,17 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
   };
   g_signal_connect(FWidget, "focus-in-event", Rappel(focus), this);
   g_signal_connect(FWidget, "focus-out-event", Rappel(focus), this);
-  g_signal_connect(FWidget, "notify::scale-factor", Rappel(+[](GtkWidget* W, GParamSpec*, gpointer P) {
+  g_signal_connect(FWidget, "notify::scale-factor", Rappel(+[](GtkWidget*, GParamSpec*, gpointer P) {
+                     Soi<TFenetreGtk>(P)->SignalerEchelle();
+                   }),
+                   this);
+  // A window that opens on a screen already scaled is told so once: the form drawn at 96 pixels
+  // per inch takes the screen's resolution.
+  g_signal_connect(FWidget, "map-event", Rappel(+[](GtkWidget*, GdkEvent*, gpointer P) -> gboolean {
                      auto* f = Soi<TFenetreGtk>(P);
-                     TEvenementFenetre e;
-                     e.Genre = TGenreEvenement::geEchelle;
-                     e.Fenetre = f->Id();
-                     e.X = 96 * gtk_widget_get_scale_factor(W);
-                     f->FSysteme.Emettre(std::move(e));
+                     if (!f->FEchelleSignalee && f->Echelle() != 1) f->SignalerEchelle();
+                     f->FEchelleSignalee = true;
+                     return FALSE;
                    }),
                    this);
   InstallerCibleFichiers();
@@ -526,7 +551,7 @@ void TFenetreGtk::InstallerCibleFichiers() {
                      auto* f = Soi<TFenetreGtk>(P);
                      f->FContexteGlisser = C;
                      f->FTempsGlisser = T;
-                     f->FPointGlisser = {X, Y};
+                     f->FPointGlisser = {X * f->Echelle(), Y * f->Echelle()};
                      if (!f->FFichiersDemandes) {
                        f->FFichiersDemandes = true;
                        gtk_drag_get_data(W, C, gdk_atom_intern_static_string("text/uri-list"), T);
@@ -549,7 +574,7 @@ void TFenetreGtk::InstallerCibleFichiers() {
                    Rappel(+[](GtkWidget* W, GdkDragContext* C, gint X, gint Y, guint T, gpointer P) -> gboolean {
                      auto* f = Soi<TFenetreGtk>(P);
                      f->FDepotDemande = true;
-                     f->FPointGlisser = {X, Y};
+                     f->FPointGlisser = {X * f->Echelle(), Y * f->Echelle()};
                      gtk_drag_get_data(W, C, gdk_atom_intern_static_string("text/uri-list"), T);
                      return TRUE;
                    }),
@@ -599,8 +624,9 @@ void TFenetreGtk::SetBornes(const TRect& ABornes) {
   TFenetreSysteme::SetBornes(ABornes);
   if (taille) FTailleEnAttente = true;
   Placer();
-  gtk_widget_set_size_request(FZone, std::max(1, ABornes.Width()), std::max(1, ABornes.Height()));
-  gtk_window_resize(GTK_WINDOW(FWidget), std::max(1, ABornes.Width()), std::max(1, ABornes.Height()));
+  const int e = Echelle(), l = std::max(1, VersLogique(ABornes.Width(), e)), h = std::max(1, VersLogique(ABornes.Height(), e));
+  gtk_widget_set_size_request(FZone, l, h);
+  gtk_window_resize(GTK_WINDOW(FWidget), l, h);
 }
 
 TFenetreGtk* TFenetreGtk::Racine() {
@@ -619,6 +645,15 @@ bool TSystemeGtk::PopupOuvertSur(const TFenetreGtk* ARacine) {
   return false;
 }
 
+void TFenetreGtk::SignalerEchelle() {
+  FEchelleSignalee = true;
+  TEvenementFenetre e;
+  e.Genre = TGenreEvenement::geEchelle;
+  e.Fenetre = FId;
+  e.X = 96 * Echelle();
+  FSysteme.Emettre(std::move(e));
+}
+
 uint32_t TSystemeGtk::DerniereFenetreMontree(uint32_t AExclue) {
   for (auto it = FOrdreMontrees.rbegin(); it != FOrdreMontrees.rend(); ++it) {
     auto f = FFenetres.find(*it);
@@ -628,8 +663,9 @@ uint32_t TSystemeGtk::DerniereFenetreMontree(uint32_t AExclue) {
 }
 
 void TFenetreGtk::Placer() {
+  const int e = Echelle();
   if (!SurWayland()) {
-    gtk_window_move(GTK_WINDOW(FWidget), FBornes.Left, FBornes.Top);
+    gtk_window_move(GTK_WINDOW(FWidget), FBornes.Left / e, FBornes.Top / e);
     return;
   }
   // A top-level window is placed by the compositor. A pop-up is placed in the coordinates of the
@@ -639,7 +675,7 @@ void TFenetreGtk::Placer() {
   if (racine == this) return;
   int dx = 0, dy = 0;
   gtk_widget_translate_coordinates(racine->FZone, racine->FWidget, 0, 0, &dx, &dy);
-  gtk_window_move(GTK_WINDOW(FWidget), FBornes.Left - racine->FBornes.Left + dx, FBornes.Top - racine->FBornes.Top + dy);
+  gtk_window_move(GTK_WINDOW(FWidget), (FBornes.Left - racine->FBornes.Left) / e + dx, (FBornes.Top - racine->FBornes.Top) / e + dy);
 }
 
 void TFenetreGtk::SignalerBornes() {
@@ -647,13 +683,21 @@ void TFenetreGtk::SignalerBornes() {
   GtkAllocation a{};
   gtk_widget_get_allocation(FZone, &a);
   if (a.width <= 1 && a.height <= 1 && FBornes.Width() > 1) return;  // not laid out yet
+  const int ech = Echelle();
+  // The program's own size, as the toolkit counts it: a size it rounds up is still the same.
+  const bool memeTaille = a.width == std::max(1, VersLogique(FBornes.Width(), ech)) &&
+                          a.height == std::max(1, VersLogique(FBornes.Height(), ech));
   if (FTailleEnAttente) {
-    if (a.width != FBornes.Width() || a.height != FBornes.Height()) return;
+    if (!memeTaille) return;
     FTailleEnAttente = false;
   }
   int x = FBornes.Left, y = FBornes.Top;
-  if (!SurWayland()) gtk_window_get_position(GTK_WINDOW(FWidget), &x, &y);
-  const TRect r = RectTaille(x, y, a.width, a.height);
+  if (!SurWayland()) {
+    gtk_window_get_position(GTK_WINDOW(FWidget), &x, &y);
+    if (x == FBornes.Left / ech && y == FBornes.Top / ech) x = FBornes.Left, y = FBornes.Top;
+    else x *= ech, y *= ech;
+  }
+  const TRect r = memeTaille ? RectTaille(x, y, FBornes.Width(), FBornes.Height()) : RectTaille(x, y, a.width * ech, a.height * ech);
   if (r == FBornes) return;
   TEvenementFenetre e;
   e.Genre = TGenreEvenement::geRedimension;
