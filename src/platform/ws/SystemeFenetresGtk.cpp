@@ -766,7 +766,9 @@ void TFenetreGtk::SetProprietaire(uint32_t AProprietaire) {
 
 std::unique_ptr<TSystemeFenetres> CreerSystemeFenetresGtk() {
   if (!gtk_init_check(nullptr, nullptr)) {
-    const char* d = std::getenv("DISPLAY");
+    // The display GTK tried first: Wayland's where one is named.
+    const char* d = std::getenv("WAYLAND_DISPLAY");
+    if (!d || !*d) d = std::getenv("DISPLAY");
     throw EAffichageIndisponible(FormatRes(SystemeFenetresGtk_RS_AffichageIndisponible_S, {std::string(d ? d : "")}));
   }
   return std::make_unique<TSystemeGtk>();
