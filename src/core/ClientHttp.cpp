@@ -146,14 +146,20 @@ TRequeteHttp::TRequeteHttp(TClientHttp& AClient, const IPtr<IAttente>& AAttente,
       Rappel(AGenre, AInfo, ATaille);
     });
     FCallbackActive = true;
-    std::string proxy;
-    if (session.TryGetProxy(FClient.NomServeur(), FClient.PortTcp(), FHttps, FAttente, proxy)) {
-      // The proxy syntax allows the scheme of the proxy itself, which can only be http.
-      if (proxy.size() > 7 && CommenceSansCasseAscii(proxy, "http://")) proxy.erase(0, 7);
-      FProxy = proxy;
+    TChoixProxy choix = session.ChoisirProxy(FClient.NomServeur(), FClient.PortTcp(), FHttps, FAttente);
+    switch (choix.Decision) {
+      case TDecisionProxy::dpDirect:
+        FProxy.clear();
+        break;
+      case TDecisionProxy::dpProxy:
+        // The proxy syntax allows the scheme of the proxy itself, which can only be http.
+        if (choix.Proxy.size() > 7 && CommenceSansCasseAscii(choix.Proxy, "http://")) choix.Proxy.erase(0, 7);
+        FProxy = choix.Proxy;
+        break;
+      case TDecisionProxy::dpDefautSession:
+        FProxy = http::ProxyPour(session.Handle().Proxy(), FClient.NomServeur(), FHttps);
+        break;
     }
-    else
-      FProxy = http::ProxyPour(session.Handle().Proxy(), FClient.NomServeur(), FHttps);
     FParametres.ResolutionMs = DelaiResolutionParDefaut;
     FParametres.ConnexionMs = DelaiConnexionParDefaut;
     FParametres.EnvoiMs = DelaiEnvoiParDefaut;

@@ -13,8 +13,8 @@
 // (platform/http) moves the transfer; the I/O thread only queues notifications to the request and
 // wakes that thread, which does everything else: supplying body chunks, reading, re-sending.
 //
-// Proxies: a session hook (TryGetProxy) may name the proxy of each request; otherwise the
-// session's own named proxy applies. After a 407 from that proxy, the session's hook
+// Proxies: a session hook (ChoisirProxy) decides each request's proxy once: direct, a proxy it
+// names, or the session's own configuration. After a 407 from that proxy, the session's hook
 // TryGetInfoAuthProxy is asked for credentials (with the schemes the proxy offered); they are sent
 // only in a scheme the proxy offered, never in a weaker one than the hook's, and the request is
 // sent again at most three times before it ends with the 407. Nothing is sent to a proxy before it
@@ -83,6 +83,21 @@ inline constexpr int DelaiConnexionParDefaut = 60000;
 inline constexpr int DelaiEnvoiParDefaut = 30000;
 inline constexpr int DelaiReceptionParDefaut = 30000;
 
+// How a request reaches its server: directly, through the proxy named, or as the session's own
+// proxy configuration says.
+enum class TDecisionProxy : uint8_t { dpDirect, dpProxy, dpDefautSession };
+
+struct TChoixProxy {
+  TDecisionProxy Decision = TDecisionProxy::dpDefautSession;
+  std::string Proxy;  // "host:port" (an "http://" before it is allowed) for dpProxy
+  static TChoixProxy Direct() { return {TDecisionProxy::dpDirect, {}}; }
+  static TChoixProxy Par(std::string AProxy) { return {TDecisionProxy::dpProxy, std::move(AProxy)}; }
+  static TChoixProxy DefautSession() { return {}; }
+  // The proxy named, or direct when none is.
+  static TChoixProxy ParOuDirect(std::string AProxy) { return AProxy.empty() ? Direct() : Par(std::move(AProxy)); }
+  friend bool operator==(const TChoixProxy&, const TChoixProxy&) = default;
+};
+
 struct TypeInfoProxyHttp {
   uint32_t GenreConfig = WINHTTP_ACCESS_TYPE_NO_PROXY;
   std::string ServeurProxy;
@@ -141,16 +156,16 @@ class TSessionClientsHttp {
   http::TSessionHttp& Handle() { return *FHandle; }
 
   // Hooks of derived sessions (proxy management). DebutRequete and FinRequete bracket every request
-  // (FinRequete runs when it is destroyed). TryGetProxy may name the request's proxy ("host:port").
+  // (FinRequete runs when it is destroyed). ChoisirProxy decides the request's proxy.
   // TryGetInfoAuthProxy is asked after each 407 of that proxy: ASchemasSupportes is the mask of
   // the schemes it offered, APremierSchema the first one, ANumeroEssai 0 for the first 407 of the
   // request, then 1 and 2 (a hook gives stored credentials at 0 and asks the user after). It
   // answers credentials in one of the offered schemes (Schema 0: the strongest offered).
   virtual void DebutRequete() {}
   virtual void FinRequete() {}
-  virtual bool TryGetProxy(const std::string& ANomServeur, uint16_t APort, bool AHttps, const IPtr<IAttente>& AAttente,
-                           std::string& AProxy) {
-    return false;
+  virtual TChoixProxy ChoisirProxy(const std::string& ANomServeur, uint16_t APort, bool AHttps,
+                                   const IPtr<IAttente>& AAttente) {
+    return TChoixProxy::DefautSession();
   }
   virtual bool TryGetInfoAuthProxy(const std::string& AProxy, uint32_t ASchemasSupportes, uint32_t APremierSchema,
                                    uint32_t ANumeroEssai, TypeInfoAuthHttp& AInfoAuth) {

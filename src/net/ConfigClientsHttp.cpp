@@ -4,6 +4,7 @@
 #include "core/Texte.h"
 #include "core/XMLUtils.h"
 #include "net/Type_ProxiesHttp.h"
+#include "platform/http/MoteurHttp.h"
 #include "platform/http/ScriptProxyAuto.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysConst.h"
@@ -333,10 +334,8 @@ std::string ProxyEffectifPourServeur(const std::string& AServeur, bool AHttps, c
                                      const std::string& AProxyHttps, const std::vector<std::string>& AExceptions) {
   const std::string& proxy = AHttps ? AProxyHttps : AProxyHttp;
   if (proxy.empty()) return {};
-  for (const auto& e : AExceptions) {
-    if (EgauxSansCasse(e, AServeur)) return {};
-    if (e == "<local>" && AServeur.find('.') == std::string::npos) return {};
-  }
+  for (const auto& e : AExceptions)
+    if (http::ExceptionProxyCorrespond(e, AServeur)) return {};
   return proxy;
 }
 
@@ -402,24 +401,22 @@ void TypeConfigClientsHttp::AppliquerPropositionModif(const TypePropositionModif
   }
 }
 
-bool TypeConfigClientsHttp::TryGetProxyEffectif(const std::string& AServeur, bool AHttps, std::string& AProxy,
-                                                std::string& AUrlScript) const {
-  AProxy.clear();
+std::optional<TChoixProxy> TypeConfigClientsHttp::ChoixProxySansScript(const std::string& AServeur, bool AHttps,
+                                                                       std::string& AUrlScript) const {
   AUrlScript.clear();
   switch (FGenreConfigProxy) {
     case gcpConfigSysteme:
-      AProxy = ProxyEffectifPourServeur(AServeur, AHttps, FProxyHttpSysteme, FProxyHttpsSysteme, FTabExceptionsProxiesSysteme);
-      return true;
+      return TChoixProxy::ParOuDirect(
+          ProxyEffectifPourServeur(AServeur, AHttps, FProxyHttpSysteme, FProxyHttpsSysteme, FTabExceptionsProxiesSysteme));
     case gcpConfigTremalin:
-      AProxy = ProxyEffectifPourServeur(AServeur, AHttps, FProxyHttpTremalin, FProxyHttpsTremalin,
-                                        FTabExceptionsProxiesTremalin);
-      return true;
+      return TChoixProxy::ParOuDirect(ProxyEffectifPourServeur(AServeur, AHttps, FProxyHttpTremalin,
+                                                               FProxyHttpsTremalin, FTabExceptionsProxiesTremalin));
     case gcpUrlConfig:
-      if (FUrlConfigProxies.empty()) return true;
+      if (FUrlConfigProxies.empty()) return TChoixProxy::Direct();
       AUrlScript = FUrlConfigProxies;
-      return false;
+      return std::nullopt;
     default:
-      return false;
+      return std::nullopt;
   }
 }
 

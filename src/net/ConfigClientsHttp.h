@@ -5,6 +5,7 @@
 // effective change counts one revision, which is how owners see that a copy is out of date.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,8 +102,11 @@ class TypeConfigClientsHttp {
   [[nodiscard]] TypeInfoCreationSessionClientsHttp ConstruireInfoCreation(bool AAnciennesVersionsTLS) const;
   void AffecterInfoProxySysteme(const TypeInfoProxyHttp& AInfo);
   void AppliquerPropositionModif(const TypePropositionModifConfigClientsHttp& AProposition);
-  [[nodiscard]] bool TryGetProxyEffectif(const std::string& AServeur, bool AHttps, std::string& AProxy,
-                                         std::string& AUrlScript) const;
+  // The proxy the configuration gives a server by itself (the system's or our own proxies and
+  // their exceptions); none when a script decides: AUrlScript then names it (empty: the script
+  // that automatic discovery finds).
+  [[nodiscard]] std::optional<TChoixProxy> ChoixProxySansScript(const std::string& AServeur, bool AHttps,
+                                                                std::string& AUrlScript) const;
   [[nodiscard]] std::string GetProxyEffectifConfigSysteme(const std::string& AServeur, bool AHttps) const;
   [[nodiscard]] std::vector<std::string> GetTabUrlTestPlusBuiltIn() const;
 
@@ -121,6 +125,8 @@ const char* NomGenreConfigProxy(TypeGenreConfigProxyClientsHttp AGenre);
 bool EgauxSansCasse(const std::string& A, const std::string& B);
 // Searches a sorted list: true with the position when found, else false with the insertion place.
 bool ChercherDansTabTrie(const std::vector<std::string>& ATab, const std::string& ATexte, size_t& APosition);
+// The proxy of a server by a protocol's proxy and the exceptions (the bypass rule of requests:
+// "<local>" and wildcard patterns); "" for direct.
 std::string ProxyEffectifPourServeur(const std::string& AServeur, bool AHttps, const std::string& AProxyHttp,
                                      const std::string& AProxyHttps, const std::vector<std::string>& AExceptions);
 TypeInfoProxyHttp ConstruireInfoProxyHttp(const std::string& AProxyHttp, const std::string& AProxyHttps,

@@ -58,9 +58,9 @@ std::string ConstruireUserAgent(IInformationApplication& AInformation, bool AAve
 void TSessionClientsHttpAvecGestionProxy::DebutRequete() { FSessions.DebutRequete(); }
 void TSessionClientsHttpAvecGestionProxy::FinRequete() { FSessions.FinRequete(); }
 
-bool TSessionClientsHttpAvecGestionProxy::TryGetProxy(const std::string& ANomServeur, uint16_t APort, bool AHttps,
-                                                      const IPtr<IAttente>& AAttente, std::string& AProxy) {
-  return FSessions.ProxyPourServeur(ANomServeur, APort, AHttps, AAttente, AProxy);
+TChoixProxy TSessionClientsHttpAvecGestionProxy::ChoisirProxy(const std::string& ANomServeur, uint16_t APort,
+                                                              bool AHttps, const IPtr<IAttente>& AAttente) {
+  return FSessions.ProxyPourServeur(ANomServeur, APort, AHttps, AAttente);
 }
 
 bool TSessionClientsHttpAvecGestionProxy::TryGetInfoAuthProxy(const std::string& AProxy, uint32_t ASchemas,
@@ -142,17 +142,15 @@ void TSessionsClientsHttp::DebutRequete() {
   GDonnees.clear();
 }
 
-bool TSessionsClientsHttp::ProxyPourServeur(const std::string& AServeur, uint16_t APort, bool AHttps,
-                                            const IPtr<IAttente>& AAttente, std::string& AProxy) {
-  AProxy.clear();
+TChoixProxy TSessionsClientsHttp::ProxyPourServeur(const std::string& AServeur, uint16_t APort, bool AHttps,
+                                                   const IPtr<IAttente>& AAttente) {
   std::string script;
-  if (FConfig.TryGetProxyEffectif(AServeur, AHttps, AProxy, script)) return false;
+  if (std::optional<TChoixProxy> choix = FConfig.ChoixProxySansScript(AServeur, AHttps, script)) return *choix;
   std::string url = std::string(AHttps ? "https" : "http") + "://" + AServeur + ":" + std::to_string(APort) + "/";
   IPtr<IAttente> attente = AAttente ? AAttente : IPtr<IAttente>(new TAttenteBloquante());
   IPtr<TTraitementAutoProxy> t(new TTraitementAutoProxy(IPtr<IReveilThread>(attente.get()), *FThread, script, url));
   AttendreTraitement(*FThread, attente, IPtr<ITraitementConfigClientsHttp>(t.get()));
-  AProxy = t->GetProxy();
-  return !AProxy.empty();
+  return t->Choix();
 }
 
 bool TSessionsClientsHttp::InfoAuthProxy(const std::string& AProxy, uint32_t ASchemas, uint32_t APremier,

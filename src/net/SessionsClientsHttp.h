@@ -44,8 +44,8 @@ class TSessionClientsHttpAvecGestionProxy : public TSessionClientsHttp {
       : TSessionClientsHttp(AInfo), FSessions(ASessions) {}
   void DebutRequete() override;
   void FinRequete() override;
-  bool TryGetProxy(const std::string& ANomServeur, uint16_t APort, bool AHttps, const IPtr<IAttente>& AAttente,
-                   std::string& AProxy) override;
+  TChoixProxy ChoisirProxy(const std::string& ANomServeur, uint16_t APort, bool AHttps,
+                           const IPtr<IAttente>& AAttente) override;
   bool TryGetInfoAuthProxy(const std::string& AProxy, uint32_t ASchemas, uint32_t APremier, uint32_t ANumeroEssai,
                            TypeInfoAuthHttp& AInfoAuth) override;
 
@@ -78,8 +78,8 @@ class TSessionsClientsHttp {
   bool AppliquerPropositionModifConfig(const TypePropositionModifConfigClientsHttp& AProposition);
 
   // Hooks' targets.
-  bool ProxyPourServeur(const std::string& AServeur, uint16_t APort, bool AHttps, const IPtr<IAttente>& AAttente,
-                        std::string& AProxy);
+  [[nodiscard]] TChoixProxy ProxyPourServeur(const std::string& AServeur, uint16_t APort, bool AHttps,
+                                             const IPtr<IAttente>& AAttente);
   bool InfoAuthProxy(const std::string& AProxy, uint32_t ASchemas, uint32_t APremier, uint32_t ANumeroEssai,
                      TypeInfoAuthHttp& AInfoAuth);
   void DebutRequete();

@@ -29,25 +29,22 @@ class TSessionClientsHttpTest : public TSessionClientsHttp {
         FResultat(AResultat),
         FDemandes(ADemandes) {}
 
-  bool TryGetProxy(const std::string& ANomServeur, uint16_t APort, bool AHttps, const IPtr<IAttente>& AAttente,
-                   std::string& AProxy) override {
+  TChoixProxy ChoisirProxy(const std::string& ANomServeur, uint16_t APort, bool AHttps,
+                           const IPtr<IAttente>& AAttente) override {
     std::string script;
-    bool r = false;
-    if (FCandidat.TryGetProxyEffectif(ANomServeur, AHttps, AProxy, script)) {
-      r = false;
-    } else {
+    std::optional<TChoixProxy> choix = FCandidat.ChoixProxySansScript(ANomServeur, AHttps, script);
+    if (!choix) {
       std::string url = std::string(AHttps ? "https" : "http") + "://" + ANomServeur + ":" + std::to_string(APort) + "/";
       // Queued like any evaluation and waited for on this worker's own wait: the configuration
       // thread serves it between its other processings and never waits for this worker.
       IPtr<IAttente> attente = AAttente ? AAttente : IPtr<IAttente>(new TAttenteBloquante());
       IPtr<TTraitementAutoProxy> t(new TTraitementAutoProxy(IPtr<IReveilThread>(attente.get()), FThread, script, url));
       AttendreTraitement(FThread, attente, IPtr<ITraitementConfigClientsHttp>(t.get()));
-      AProxy = t->GetProxy();
       FResultat.TracesAutoProxy = t->GetTraces();
-      r = !AProxy.empty();
+      choix = t->Choix();
     }
-    FResultat.Proxy = AProxy;
-    return r;
+    FResultat.Proxy = choix->Proxy;
+    return *choix;
   }
 
   bool TryGetInfoAuthProxy(const std::string& AProxy, uint32_t ASchemas, uint32_t APremier, uint32_t ANumeroEssai,

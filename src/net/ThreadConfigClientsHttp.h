@@ -205,6 +205,11 @@ class TTraitementAutoProxy : public TTraitementConfigClientsHttp {
   const std::string& GetUrl() const { return FUrl; }
   bool GetSucces() const { return FResultat.Succes; }
   const std::string& GetProxy() const { return FResultat.PremierProxy; }
+  // The script's decision: its first proxy, direct for its DIRECT, and the session's own
+  // configuration when the evaluation failed.
+  TChoixProxy Choix() const {
+    return FResultat.Succes ? TChoixProxy::ParOuDirect(FResultat.PremierProxy) : TChoixProxy::DefautSession();
+  }
   const std::string& GetTraces() const { return FResultat.Traces; }
 
  private:

@@ -38,9 +38,8 @@ class SessionTest : public TSessionClientsHttp {
     i.UserAgent = "Solvard-Test/1.0";
     return i;
   }
-  bool TryGetProxy(const std::string&, uint16_t, bool, const IPtr<IAttente>&, std::string& AProxy) override {
-    AProxy = Proxy;
-    return !Proxy.empty();
+  TChoixProxy ChoisirProxy(const std::string&, uint16_t, bool, const IPtr<IAttente>&) override {
+    return Proxy.empty() ? TChoixProxy::DefautSession() : TChoixProxy::Par(Proxy);
   }
   bool TryGetInfoAuthProxy(const std::string& AProxy, uint32_t ASchemas, uint32_t APremier, uint32_t ANumero,
                            TypeInfoAuthHttp& AInfo) override {

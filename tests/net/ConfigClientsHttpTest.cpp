@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "VerificationsTest.h"
+#include "platform/http/MoteurHttp.h"
+
 #include "core/XMLUtils.h"
 #include "net/Type_ProxiesHttp.h"
 
@@ -24,11 +27,52 @@ TEST(ProxiesHttp, TextForms) {
   EXPECT_EQ(ConstruireInfoProxyHttp("", "", {}).GenreConfig, WINHTTP_ACCESS_TYPE_NO_PROXY);
 }
 
-TEST(ConfigClientsHttp, EffectiveProxyFollowsExceptionsWhole) {
-  EXPECT_EQ(ProxyEffectifPourServeur("intranet", false, "p:1", "", {"<local>"}), "");
-  EXPECT_EQ(ProxyEffectifPourServeur("a.example", false, "p:1", "", {"<local>"}), "p:1");
-  EXPECT_EQ(ProxyEffectifPourServeur("www.example", false, "p:1", "", {"*.example"}), "p:1");
-  EXPECT_EQ(ProxyEffectifPourServeur("WWW.example", false, "p:1", "", {"www.example"}), "");
+// The configuration's decision and the session's own (what a request falls back on) apply one
+// bypass rule: the same exceptions give the same answer on both paths.
+struct TCasException {
+  const char* Nom;
+  const char* Serveur;
+  std::vector<std::string> Exceptions;
+  bool Direct;
+};
+
+class ExceptionsProxy : public ::testing::TestWithParam<TCasException> {};
+
+TEST_P(ExceptionsProxy, TheConfigurationAndTheSessionGiveTheSameAnswer) {
+  const TCasException& c = GetParam();
+  const std::string parConfig = ProxyEffectifPourServeur(c.Serveur, false, "p.example:3128", "", c.Exceptions);
+  const TypeInfoProxyHttp info = ConstruireInfoProxyHttp("p.example:3128", "", c.Exceptions);
+  http::TConfigProxy session;
+  session.Genre = info.GenreConfig;
+  session.Serveurs = info.ServeurProxy;
+  session.Exceptions = info.PasDeProxyPour;
+  const std::string parSession = http::ProxyPour(session, c.Serveur, false);
+  EXPECT_EQ(parConfig, c.Direct ? "" : "p.example:3128");
+  EXPECT_EQ(parSession, parConfig);
+
+  TypeConfigClientsHttp config;
+  config.SetGenreConfigProxy(gcpConfigTremalin);
+  config.SetProxyHttpTremalin("p.example:3128");
+  config.SetTabExceptionsProxiesTremalin(c.Exceptions);
+  std::string script;
+  const std::optional<TChoixProxy> choix = config.ChoixProxySansScript(c.Serveur, false, script);
+  ASSERT_TRUE(choix.has_value());
+  EXPECT_EQ(*choix, c.Direct ? TChoixProxy::Direct() : TChoixProxy::Par("p.example:3128"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ExceptionsProxy,
+    ::testing::Values(TCasException{"LocalTakesANameWithoutADot", "intranet", {"<local>"}, true},
+                      TCasException{"LocalLeavesADottedName", "a.example", {"<local>"}, false},
+                      TCasException{"AWildcardCoversASubdomain", "www.example", {"*.example"}, true},
+                      TCasException{"AWildcardIsNotTheBareDomain", "example", {"*.example"}, false},
+                      TCasException{"AQuestionMarkIsOneCharacter", "srv1.lan", {"srv?.lan"}, true},
+                      TCasException{"AWholeNameWithoutRegardToCase", "WWW.example", {"www.example"}, true},
+                      TCasException{"AnotherName", "www.example.org", {"www.example"}, false},
+                      TCasException{"NoException", "x", {}, false}),
+    testsolvard::NomDuCas());
+
+TEST(ConfigClientsHttp, NoProxyForTheProtocolIsDirect) {
   EXPECT_EQ(ProxyEffectifPourServeur("x", true, "p:1", "", {}), "");
 }
 
@@ -60,14 +104,14 @@ TEST(ConfigClientsHttp, ScriptAnswersAreCheckedBeforeBecomingKnown) {
 
 TEST(ConfigClientsHttp, EffectiveProxyByKind) {
   TypeConfigClientsHttp c;
-  std::string proxy, script;
+  std::string script;
   c.SetGenreConfigProxy(gcpUrlConfig);
-  EXPECT_TRUE(c.TryGetProxyEffectif("a", false, proxy, script));
+  EXPECT_EQ(c.ChoixProxySansScript("a", false, script), TChoixProxy::Direct()) << "no script address: direct";
   c.SetUrlConfigProxies("http://wpad/wpad.dat");
-  EXPECT_FALSE(c.TryGetProxyEffectif("a", false, proxy, script));
+  EXPECT_EQ(c.ChoixProxySansScript("a", false, script), std::nullopt);
   EXPECT_EQ(script, "http://wpad/wpad.dat");
   c.SetGenreConfigProxy(gcpWpad);
-  EXPECT_FALSE(c.TryGetProxyEffectif("a", false, proxy, script));
+  EXPECT_EQ(c.ChoixProxySansScript("a", false, script), std::nullopt);
   EXPECT_TRUE(script.empty());
 }
 

@@ -47,8 +47,10 @@ std::vector<std::string> Decouper(const std::string& S) {
   return r;
 }
 
-bool CorrespondMotif(const std::string& AMotif, const std::string& ATexte) {
-  // '*' matches any run of characters; letters compared without regard to case.
+}  // namespace
+
+bool CorrespondMotifJoker(const std::string& AMotif, const std::string& ATexte) {
+  // '*' matches any run of characters, '?' one; letters compared without regard to case.
   std::string m = MinusculesAscii(AMotif), t = MinusculesAscii(ATexte);
   size_t im = 0, it = 0, etoile = std::string::npos, retour = 0;
   while (it < t.size()) {
@@ -68,6 +70,12 @@ bool CorrespondMotif(const std::string& AMotif, const std::string& ATexte) {
   while (im < m.size() && m[im] == '*') ++im;
   return im == m.size();
 }
+
+bool ExceptionProxyCorrespond(const std::string& AException, const std::string& AServeur) {
+  return AException == "<local>" ? AServeur.find('.') == std::string::npos : CorrespondMotifJoker(AException, AServeur);
+}
+
+namespace {
 
 uint64_t Maintenant() { return static_cast<uint64_t>(HorlogeCourante().TickCountMs()); }
 
@@ -311,7 +319,7 @@ std::string ProxyPour(const TConfigProxy& AConfig, const std::string& AServeur, 
   }
   if (AConfig.Genre != AccesProxyNomme) return {};
   for (const std::string& e : Decouper(AConfig.Exceptions)) {
-    if (e == "<local>" ? AServeur.find('.') == std::string::npos : CorrespondMotif(e, AServeur)) return {};
+    if (ExceptionProxyCorrespond(e, AServeur)) return {};
   }
   std::string general, specifique;
   for (const std::string& e : Decouper(AConfig.Serveurs)) {

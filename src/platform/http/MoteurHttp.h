@@ -86,6 +86,12 @@ inline constexpr const char* CleProxyParDefaut = "SOFTWARE\\Tremalin\\WinHttp\\P
 TConfigProxy ConfigProxyParDefaut();
 void DefinirConfigProxyParDefaut(const TConfigProxy& AConfig);
 
+// The wildcard rule: '*' stands for any run of characters, '?' for one; no regard to ASCII case.
+[[nodiscard]] bool CorrespondMotifJoker(const std::string& AMotif, const std::string& ATexte);
+// The bypass rule of a proxy exception: "<local>" takes the names without a dot, any other
+// exception is a wildcard pattern of the server's name.
+[[nodiscard]] bool ExceptionProxyCorrespond(const std::string& AException, const std::string& AServeur);
+
 // The proxy ("host:port") that a session configuration gives for a server, or "" for direct
 // (AccesProxyParDefaut reads the machine's default configuration).
 std::string ProxyPour(const TConfigProxy& AConfig, const std::string& AServeur, bool AHttps);
