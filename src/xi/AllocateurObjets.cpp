@@ -8,13 +8,36 @@
 namespace xi {
 
 namespace {
-int32_t Arrondi8(int32_t ATaille) { return (ATaille + 7) & ~7; }
-constexpr size_t kTailleEntete = (sizeof(TypeBlocMemoire) + 15) & ~size_t(15);
+int32_t Arrondi(int32_t ATaille, int32_t AAlignement) { return (ATaille + AAlignement - 1) & ~(AAlignement - 1); }
+// The header keeps the first element on the alignment's boundary.
+size_t TailleEntete(int32_t AAlignement) {
+  size_t a = size_t(AAlignement < 16 ? 16 : AAlignement);
+  return (sizeof(TypeBlocMemoire) + a - 1) & ~(a - 1);
+}
+// malloc answers 16-byte boundaries; wider ones come from the aligned operator new.
+void* AllouerBloc(size_t ATaille, int32_t AAlignement) {
+  if (AAlignement <= 16) {
+    void* p = std::malloc(ATaille);
+    if (!p) throw std::bad_alloc();
+    return p;
+  }
+  return ::operator new(ATaille, std::align_val_t(size_t(AAlignement)));
+}
+void LibererBloc(void* ABloc, int32_t AAlignement) {
+  if (AAlignement <= 16)
+    std::free(ABloc);
+  else
+    ::operator delete(ABloc, std::align_val_t(size_t(AAlignement)));
+}
 }  // namespace
 
-TAllocateurParBloc::TAllocateurParBloc(int32_t ATailleElement, int32_t ANbElemsInitial)
-    : FTailleBloc(Arrondi8(ATailleElement < 8 ? 8 : ATailleElement)),
-      FNbElementsProchaineAlloc(ANbElemsInitial < 1 ? 1 : ANbElemsInitial) {}
+TAllocateurParBloc::TAllocateurParBloc(int32_t ATailleElement, int32_t ANbElemsInitial, int32_t AAlignement)
+    : FTailleBloc(0),
+      FNbElementsProchaineAlloc(ANbElemsInitial < 1 ? 1 : ANbElemsInitial),
+      FAlignement(AAlignement < 8 ? 8 : AAlignement) {
+  assert((FAlignement & (FAlignement - 1)) == 0 && "alignment not a power of two");
+  FTailleBloc = Arrondi(ATailleElement < 8 ? 8 : ATailleElement, FAlignement);
+}
 
 TAllocateurParBloc::~TAllocateurParBloc() { TAllocateurParBloc::Clear(); }
 
@@ -26,10 +49,10 @@ void* TAllocateurParBloc::Allouer() {
   } else {
     if (FNbElemsAvantNouvelleAlloc == 0) {
       int32_t n = FNbElementsProchaineAlloc;
-      void* bloc = std::malloc(kTailleEntete + size_t(n) * size_t(FTailleBloc));
-      if (!bloc) throw std::bad_alloc();
+      const size_t entete0 = TailleEntete(FAlignement);
+      void* bloc = AllouerBloc(entete0 + size_t(n) * size_t(FTailleBloc), FAlignement);
       auto* entete = static_cast<TypeBlocMemoire*>(bloc);
-      entete->Adresse = static_cast<char*>(bloc) + kTailleEntete;
+      entete->Adresse = static_cast<char*>(bloc) + entete0;
       entete->NbElems = n;
       entete->BlocPrecedent = FDernierBloc;
       FDernierBloc = entete;
@@ -76,7 +99,7 @@ bool TAllocateurParBloc::EstVivant(const void* AElement) const {
 int32_t TAllocateurParBloc::ReserverEspace(int32_t ATaille) {
   assert(FDernierBloc == nullptr);
   int32_t r = FTailleBloc;
-  FTailleBloc = Arrondi8(FTailleBloc + ATaille);
+  FTailleBloc = Arrondi(FTailleBloc + ATaille, FAlignement);
   return r;
 }
 
@@ -89,7 +112,7 @@ void TAllocateurParBloc::Clear() {
     TypeBlocMemoire* b = FDernierBloc;
     FDernierBloc = b->BlocPrecedent;
     FNbElementsProchaineAlloc = b->NbElems;
-    std::free(b);
+    LibererBloc(b, FAlignement);
   }
   FAddrRecyclage = nullptr;
   FAddrElementLibre = nullptr;
@@ -98,8 +121,8 @@ void TAllocateurParBloc::Clear() {
 }
 
 TAllocateurRawObjects::TAllocateurRawObjects(int32_t ATailleObjet, int32_t ATailleBlocInitial,
-                                             TProcDetruire ADetruire, void* AContexte)
-    : TAllocateurParBloc(ATailleObjet, ATailleBlocInitial), FDetruire(ADetruire), FContexte(AContexte) {
+                                             TProcDetruire ADetruire, void* AContexte, int32_t AAlignement)
+    : TAllocateurParBloc(ATailleObjet, ATailleBlocInitial, AAlignement), FDetruire(ADetruire), FContexte(AContexte) {
   if (FDetruire) ReserverOwner();
 }
 

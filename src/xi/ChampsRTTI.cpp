@@ -92,7 +92,12 @@ void TInfosChamps::Parcourir(TInfoChamp* AParent, const TInfoType* AType, const 
                t->Element->Genre == TypeGenre::tkInteger && t->Element->TailleCpp == 1) {
       champ->FComparateur = CreerInterface<IComparateurNonType, TComparateurNonTypeFoncComparaison>(TBaseComparer::ComparerBlob);
     } else if (t->Genre == TypeGenre::tkArray && t->Element) {
-      for (int32_t i = 0; i < t->NombreElements; ++i) champ->FValeursEnum.push_back(std::to_string(i));
+      // Indexed by an enumeration: its value names, from the lowest; otherwise the positions.
+      const TInfoType* index = t->Index;
+      if (index && index->Genre == TypeGenre::tkEnumeration && int32_t(index->Noms.size()) == t->NombreElements)
+        champ->FValeursEnum = index->Noms;
+      else
+        for (int32_t i = 0; i < t->NombreElements; ++i) champ->FValeursEnum.push_back(std::to_string(i));
       for (int32_t i = 0; i < t->NombreElements; ++i) {
         const TInfoType* e = t->Element;
         auto ec = std::make_unique<TInfoChamp>(champ, champ->FNomChamp + "[" + champ->FValeursEnum[size_t(i)] + "]",

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
+#include <new>
 #include <typeinfo>
 #include <random>
 
@@ -65,6 +66,10 @@ uint32_t GCompteurNumerotation = 0;
 int32_t Taille(const TInfoType* t) {
   return TArticleXi_::kOffsetEnregistrement + int32_t((t->TailleCpp + 7) & ~size_t(7));
 }
+// The record lies 16 bytes into its article: an article on the record's own boundary (up to 16)
+// keeps the record on it.
+int32_t Alignement(const TInfoType* t) { return t->AlignementCpp > 8 ? int32_t(t->AlignementCpp) : 8; }
+constexpr std::align_val_t kAlignementArticleParDefaut{16};
 }  // namespace
 
 // ---- The table -------------------------------------------------------------------------------------
@@ -89,11 +94,17 @@ TCustomXi::TCustomXi(const TInfoType* ATypeEnregistrement) : TObjetInterfacable(
     static_cast<TCustomXi*>(AContexte)->FType->Detruire(a->Enregistrement());
     a->Marque = -1;
   };
-  FAllocateurArticles = std::make_unique<TAllocateurRawObjects>(Taille(FType), 10, detruire, this);
-  FAllocateurBackups = std::make_unique<TAllocateurRawObjects>(Taille(FType), 5, detruire, this);
-  FAllocateurBuffers = std::make_unique<TAllocateurParBloc>(int32_t(FType->TailleCpp), 1);
+  FAllocateurArticles = std::make_unique<TAllocateurRawObjects>(Taille(FType), 10, detruire, this, Alignement(FType));
+  FAllocateurBackups = std::make_unique<TAllocateurRawObjects>(Taille(FType), 5, detruire, this, Alignement(FType));
+  FAllocateurBuffers = std::make_unique<TAllocateurParBloc>(int32_t(FType->TailleCpp), 1, Alignement(FType));
   FIndexCreation = std::make_unique<TIndexCreation_>(this);
-  FEnregistrementParDefaut = AllouerBuffer(true);
+  // A whole article of its own (header and empty record), outside every allocator: a caller may
+  // write through what ArticleParNumero answers without touching any block.
+  void* d = ::operator new(size_t(Taille(FType)), kAlignementArticleParDefaut);
+  std::memset(d, 0, size_t(Taille(FType)));
+  FArticleParDefaut = static_cast<TArticleXi_*>(d);
+  FType->Construire(FArticleParDefaut->Enregistrement());
+  FEnregistrementParDefaut = FArticleParDefaut->Enregistrement();
 }
 
 TCustomXi::~TCustomXi() {
@@ -106,7 +117,8 @@ TCustomXi::~TCustomXi() {
   FHooks.clear();
   FAllocateurArticles->Clear();
   FAllocateurBackups->Clear();
-  LibererBuffer(FEnregistrementParDefaut, true);
+  FType->Detruire(FArticleParDefaut->Enregistrement());
+  ::operator delete(FArticleParDefaut, kAlignementArticleParDefaut);
 }
 
 template <class F>
@@ -300,8 +312,7 @@ bool TCustomXi::LireArticle(uint32_t ANumero, void* AEnregistrement) const {
 TArticleXi_* TCustomXi::ArticleParNumero(uint32_t ANumero, uint8_t AMode) {
   if (TArticleXi_* a = ArticleVivant(ANumero)) return a;
   if (AMode == 1) throw EExceptionArticleInexistant(this, ANumero);
-  if (AMode == 2 || AMode == 3)
-    return reinterpret_cast<TArticleXi_*>(static_cast<char*>(FEnregistrementParDefaut) - TArticleXi_::kOffsetEnregistrement);
+  if (AMode == 2 || AMode == 3) return FArticleParDefaut;
   return nullptr;
 }
 

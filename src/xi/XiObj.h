@@ -315,6 +315,8 @@ class TCustomXi : public TObjetInterfacable {
   uint32_t FNbArticles = 0;
   std::vector<THookXi*> FHooks;
   TCollection_Transactionnelle<TArticleXi_*> FArticles;
+  // Answered for absent numbers: number 0, an empty record.
+  TArticleXi_* FArticleParDefaut = nullptr;
   void* FEnregistrementParDefaut = nullptr;
   TEnsemble_Transactionnel FNumerosLibres;
   std::unique_ptr<TInfosChamps> FInfosChamps;

@@ -48,6 +48,21 @@ TEST(AllocateurParBloc, BlocsCroissantsEtRecyclageDernierLibere) {
   EXPECT_EQ(a.DernierBloc()->NbElems, 3);
 }
 
+TEST(AllocateurParBloc, ElementsSurLaFrontiereDemandee) {
+  for (int32_t alignement : {16, 64}) {
+    TAllocateurParBloc a(24, 3, alignement);
+    a.ReserverOwner();
+    EXPECT_EQ(a.OffsetOwner() % alignement, 0);
+    EXPECT_EQ(a.TailleElement() % alignement, 0);
+    std::vector<void*> e;
+    for (int i = 0; i < 40; ++i) {
+      e.push_back(a.Allouer());
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(e.back()) % uintptr_t(alignement), 0u) << alignement << " " << i;
+    }
+    for (void* p : e) a.Liberer(p);
+  }
+}
+
 TEST(AllocateurRawObjects, DetruireTousVisiteSeulementLesVivants) {
   int detruits = 0;
   TAllocateurRawObjects a(16, 4, [](void*, void* ctx) { ++*static_cast<int*>(ctx); }, &detruits);
