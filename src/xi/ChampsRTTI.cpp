@@ -242,3 +242,34 @@ std::string TComparateurChamps::ToString() const {
 }
 
 }  // namespace xi
+
+namespace xi {
+
+TCleEntiere TComparateurChamps::CleEntiere() const {
+  TCleEntiere r;
+  if (FComparateurs.empty()) return r;
+  const TypeComparateur& k = FComparateurs[0];
+  auto* f = dynamic_cast<TComparateurNonTypeFoncComparaison*>(k.FComparateur.get());
+  if (!f || !k.FField) return r;
+  struct {
+    TFonctionComparaison Fonction;
+    uint8_t Taille;
+    bool Signe;
+  } static const kNombres[] = {
+      {TBaseComparer::ComparerInteger, 4, true},  {TBaseComparer::ComparerCardinal, 4, false},
+      {TBaseComparer::ComparerWord, 2, false},    {TBaseComparer::ComparerChar, 2, false},
+      {ComparerSmallInt, 2, true},                {TBaseComparer::ComparerByte, 1, false},
+      {TBaseComparer::ComparerBoolean, 1, false}, {ComparerShortInt, 1, true},
+  };
+  for (const auto& n : kNombres)
+    if (n.Fonction == f->Fonction() && k.FField->Size() == n.Taille) {
+      r.Offset = k.FOffset;
+      r.Taille = n.Taille;
+      r.Signe = n.Signe;
+      r.Inverse = k.FInverse;
+      break;
+    }
+  return r;
+}
+
+}  // namespace xi

@@ -522,7 +522,9 @@ TIndexComparaison_::TIndexComparaison_(TCustomXi* ATable, std::unique_ptr<TCompa
       FComparateur(std::move(AComparateur)),
       FChamps(FComparateur->GetChamps()),
       FModeIndexation(std::move(AMode)),
-      Ensemble(32, NodeComparer{&TIndexComparaison_::ComparerNumeros, this}),
+      FCle(FComparateur->CleEntiere()),
+      Ensemble(32, NodeComparer{&TIndexComparaison_::ComparerNumeros, this},
+               FCle ? NodeCle{&TIndexComparaison_::CleDeNumero, this} : NodeCle{}),
       EnAttente(32) {
   if (AModeConstant) {
     FModeConstant = true;
@@ -564,8 +566,13 @@ int32_t TIndexComparaison_::ComparerNumeros(void* AContexte, uint32_t A, uint32_
   return i->Ordre(A, ra, i->Mode(ra), B, rb, i->Mode(rb));
 }
 
+uint32_t TIndexComparaison_::CleDeNumero(void* AContexte, uint32_t ANumero) {
+  auto* i = static_cast<TIndexComparaison_*>(AContexte);
+  return i->FCle.Lire(i->Table->EnregistrementParNumero(ANumero));
+}
+
 LeafNodeRef TIndexComparaison_::Position(uint32_t ANumero, const void* r, TypeModeIndexation m) const {
-  return Ensemble.FindRef([&](uint32_t k) {
+  return Ensemble.FindRefCle(CleDe(r), [&](uint32_t k) {
     const void* rk = Table->EnregistrementParNumero(k);
     return OrdreCles(k, rk, Mode(rk), ANumero, r, m);
   });
@@ -573,19 +580,23 @@ LeafNodeRef TIndexComparaison_::Position(uint32_t ANumero, const void* r, TypeMo
 
 bool TIndexComparaison_::DoublonUnique(uint32_t ANumero, const void* r, LeafNodeRef& APosition) const {
   APosition = Position(ANumero, r, modeUnique);
-  auto doublon = [&](uint32_t k) {
+  const uint32_t cle = CleDe(r);
+  auto doublon = [&](const LeafNodeRef& AVoisin) {
+    uint32_t k = RefValue(AVoisin);
     if (k == 0 || k == ANumero) return false;
+    // Another first key: another key, without reading the article.
+    if (FCle && RefCle(AVoisin) != cle) return false;
     const void* rk = Table->EnregistrementParNumero(k);
     return Mode(rk) == modeUnique && FComparateur->ComparerArticles(rk, r, 0) == 0;
   };
   // The neighbours of the place, read along the leaves.
   const LeafNodeRef& p = APosition;
-  uint32_t precedent = p.index > 0 ? p.node->Keys()[p.index - 1]
-                       : p.node->pLeft ? p.node->pLeft->Keys()[p.node->pLeft->keysCount - 1]
-                                       : 0;
+  LeafNodeRef precedent = p.index > 0   ? LeafNodeRef{p.node, p.index - 1, true}
+                          : p.node->pLeft ? LeafNodeRef{p.node->pLeft, p.node->pLeft->keysCount - 1, true}
+                                          : LeafNodeRef{};
   LeafNodeRef s{p.node, p.found ? p.index + 1 : p.index, false};
   NormalizeRef(s);
-  return doublon(precedent) || doublon(RefValue(s));
+  return doublon(precedent) || doublon(s);
 }
 
 bool TIndexComparaison_::AutoriserInsertion(uint32_t ANumero, const void* r) {
@@ -800,7 +811,7 @@ uint32_t TIndexComparaison_::Suivant(int32_t& ARang, LeafNodeRef& ACurseur, uint
 
 bool TIndexComparaison_::ChercherPremier(const void* ACle, int32_t ANbChamps, LeafNodeRef& ACurseur) {
   ViderAttente();
-  ACurseur = Ensemble.FindRef([&](uint32_t k) {
+  ACurseur = Ensemble.FindRefCle(CleDe(ACle), [&](uint32_t k) {
     int32_t c = FComparateur->ComparerArticles(Table->EnregistrementParNumero(k), ACle, ANbChamps);
     return c >= 0 ? 1 : -1;  // the first key not below ACle
   });
@@ -812,7 +823,7 @@ bool TIndexComparaison_::ChercherPremier(const void* ACle, int32_t ANbChamps, Le
 int32_t TIndexComparaison_::CompterPourCle(const void* ACle, int32_t ANbChamps, LeafNodeRef& ACurseur) {
   if (!ChercherPremier(ACle, ANbChamps, ACurseur)) return 0;
   int32_t debut = Ensemble.RankOfRef(ACurseur);
-  LeafNodeRef fin = Ensemble.FindRef([&](uint32_t k) {
+  LeafNodeRef fin = Ensemble.FindRefCle(CleDe(ACle), [&](uint32_t k) {
     int32_t c = FComparateur->ComparerArticles(Table->EnregistrementParNumero(k), ACle, ANbChamps);
     return c > 0 ? 1 : -1;
   });

@@ -172,6 +172,9 @@ class TIndexComparaison_ : public TIndexXi {
 
  private:
   static int32_t ComparerNumeros(void* AContexte, uint32_t A, uint32_t B);
+  static uint32_t CleDeNumero(void* AContexte, uint32_t ANumero);
+  // The first key of a record as a number, where the set keeps it beside each article.
+  uint32_t CleDe(const void* AEnregistrement) const { return FCle ? FCle.Lire(AEnregistrement) : 0; }
   int32_t Ordre(uint32_t A, const void* ra, TypeModeIndexation ma, uint32_t B, const void* rb,
                 TypeModeIndexation mb) const;
   // The same without taking two equal numbers for one article (probes with a record that is not the
@@ -190,6 +193,9 @@ class TIndexComparaison_ : public TIndexXi {
   // A mode that is the same for every article is not asked per article.
   bool FModeConstant = false;
   TypeModeIndexation FModeFixe = modeNonIndexe;
+  // Where the first key field allows it, the set keeps that key beside each article number: most
+  // comparisons then read the nodes only, not the articles.
+  TCleEntiere FCle;
   TListeTrieeParNumeros Ensemble;
   // Between an Autoriser... call and its Apres... call.
   TypeModeIndexation ModeEnAttente = modeNonIndexe;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "xi/AllocateurObjets.h"
 
@@ -116,14 +117,18 @@ TEST(BTreeSet, ComparateurFourni) {
   EXPECT_EQ(s.GetItems(), (std::vector<uint32_t>{9, 7, 5, 3, 1}));
 }
 
+// A coarse key in the values' order: runs of seven values share one.
+static uint32_t CleGrossiere(void*, uint32_t v) { return v / 7; }
+
 // Random operation sequences against std::set: insert, delete, find, rank, nth and range walks,
-// with sizes crossing node boundaries for several degrees.
-class BTreeAleatoire : public ::testing::TestWithParam<int32_t> {};
+// with sizes crossing node boundaries for several degrees, with and without keys in the nodes.
+class BTreeAleatoire : public ::testing::TestWithParam<std::tuple<int32_t, bool>> {};
 
 TEST_P(BTreeAleatoire, CommeStdSet) {
-  const int32_t degre = GetParam();
+  const auto [degre, avecCles] = GetParam();
   std::mt19937 rng(20261217u + uint32_t(degre));
-  BTreeSet s(degre);
+  BTreeSet s(degre, {}, avecCles ? NodeCle{CleGrossiere, nullptr} : NodeCle{});
+  ASSERT_EQ(s.AvecCles(), avecCles);
   std::set<uint32_t> modele;
   const uint32_t plage = uint32_t(degre) * 40;
   for (int tour = 0; tour < 20000; ++tour) {
@@ -143,6 +148,16 @@ TEST_P(BTreeAleatoire, CommeStdSet) {
         LeafNodeRef r = s.FindNodeRef(v);
         auto it = modele.lower_bound(v);
         ASSERT_EQ(s.RankOfRef(r), int32_t(std::distance(modele.begin(), it)) + 1);
+        // The search by key finds the same place, asking the probe only on equal keys.
+        LeafNodeRef rc = s.FindRefCle(v / 7, [&](uint32_t k) {
+          EXPECT_TRUE(!avecCles || k / 7 == v / 7);
+          return k < v ? -1 : (k > v ? 1 : 0);
+        });
+        ASSERT_EQ(s.RankOfRef(rc), s.RankOfRef(r));
+        ASSERT_EQ(rc.found, r.found);
+        if (rc.found && avecCles) {
+          ASSERT_EQ(RefCle(rc), v / 7);
+        }
         break;
       }
       default: {
@@ -172,8 +187,11 @@ TEST_P(BTreeAleatoire, CommeStdSet) {
   ComparerAuModele(s, modele);
 }
 
-INSTANTIATE_TEST_SUITE_P(Degres, BTreeAleatoire, ::testing::Values(2, 3, 4, 32),
-                         [](const auto& info) { return "Degre" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Degres, BTreeAleatoire, ::testing::Combine(::testing::Values(2, 3, 4, 32), ::testing::Bool()),
+                         [](const auto& info) {
+                           return "Degre" + std::to_string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) ? "AvecCles" : "");
+                         });
 
 TEST(BTreeSet, TransactionAvecClear) {
   BTreeSet s(3);
@@ -190,10 +208,10 @@ TEST(BTreeSet, TransactionAvecClear) {
   EXPECT_TRUE(s.Verifier());
 }
 
-// Nested transactions with random operations compared with copies.
+// Nested transactions with random operations compared with copies, keys in the nodes.
 TEST(BTreeSet, TransactionsImbriqueesAleatoires) {
   std::mt19937 rng(7);
-  BTreeSet s(3);
+  BTreeSet s(3, {}, NodeCle{CleGrossiere, nullptr});
   std::set<uint32_t> modele;
   std::vector<std::set<uint32_t>> copies;
   for (int tour = 0; tour < 3000; ++tour) {

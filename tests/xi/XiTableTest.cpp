@@ -371,6 +371,73 @@ TEST(XiTransactions, SequencesAleatoiresImbriquees) {
   OptionsLibrairiesGlobales().xi.verifindexes = false;
 }
 
+// Indexes whose first key is a number keep it beside each article: their order, ranks and key
+// look-ups match a full sort of the records through changes, repeated changes of one article
+// and rollbacks.
+TEST(XiIndex, ClesDansLesNoeudsCommeUnTriComplet) {
+  std::mt19937 rng(37);
+  TXiTable<TypeFiche> t;
+  TIndexComparaison_* parCode = t.CreerIndex(true, {"Code"});
+  TIndexComparaison_* parEcart = t.CreerIndex(false, {"Ecart", "!Nom"});
+  TIndexComparaison_* parMasque = t.CreerIndex(false, {"!Masque", "Age"});
+  auto ordre = [&](auto avant) {
+    std::vector<uint32_t> n = t.NumerosArticles();
+    std::stable_sort(n.begin(), n.end(), [&](uint32_t a, uint32_t b) { return avant(t.Lire(a), t.Lire(b)); });
+    return n;
+  };
+  auto verifier = [&]() {
+    ASSERT_EQ(parCode->Numeros(), ordre([](const TypeFiche& a, const TypeFiche& b) { return a.Code < b.Code; }));
+    ASSERT_EQ(parEcart->Numeros(), ordre([](const TypeFiche& a, const TypeFiche& b) {
+                return a.Ecart != b.Ecart ? a.Ecart < b.Ecart : a.Nom > b.Nom;
+              }));
+    ASSERT_EQ(parMasque->Numeros(), ordre([](const TypeFiche& a, const TypeFiche& b) {
+                return a.Masque != b.Masque ? a.Masque > b.Masque : a.Age < b.Age;
+              }));
+    std::vector<uint32_t> n = parCode->Numeros();
+    for (size_t r = 0; r < n.size(); r += 7) {
+      ASSERT_EQ(parCode->RangDeNumero(n[r]), int32_t(r) + 1);
+      TypeFiche cle = t.Lire(n[r]);
+      ASSERT_EQ(parCode->PremierNumeroPourCle(&cle, 0), n[r]);
+    }
+  };
+  int profondeur = 0;
+  for (int tour = 0; tour < 3000; ++tour) {
+    std::vector<uint32_t> vivants = t.NumerosArticles();
+    unsigned op = rng() % 20;
+    if (op == 0 && profondeur < 3) {
+      t.DebuterTransaction();
+      ++profondeur;
+    } else if (op == 1 && profondeur > 0) {
+      (rng() % 2 ? t.ValiderTransaction() : t.AnnulerTransaction());
+      --profondeur;
+    } else if (op < 10 || vivants.empty()) {
+      (void)t.Ajouter(Fiche("n" + std::to_string(rng() % 50), int32_t(rng() % 1000) - 500,
+                            int16_t(int(rng() % 200) - 100), rng() % 2 == 0, rng() % 600));
+    } else if (op < 16) {
+      // The same article changed several times in a row.
+      uint32_t n = vivants[rng() % vivants.size()];
+      for (int k = 0; k < 3; ++k) {
+        TypeFiche f = t.Lire(n);
+        f.Code = rng() % 600;
+        f.Ecart = int16_t(int(rng() % 200) - 100);
+        f.Age = int32_t(rng() % 1000) - 500;
+        f.Masque = !f.Masque;
+        (void)t.Modifier(n, f);
+      }
+    } else {
+      ASSERT_TRUE(t.Supprimer({vivants[rng() % vivants.size()]}));
+    }
+    if (tour % 50 == 0) verifier();
+  }
+  while (profondeur-- > 0) t.AnnulerTransaction();
+  verifier();
+  OptionsLibrairiesGlobales().xi.verifindexes = true;
+  parCode->VerifierIndex();
+  parEcart->VerifierIndex();
+  parMasque->VerifierIndex();
+  OptionsLibrairiesGlobales().xi.verifindexes = false;
+}
+
 TEST(XiTransactions, NiveauxEnAttenteEtDestructionOuverte) {
   auto* t = new TXiTable<TypeFiche>();
   (void)t->Ajouter(Fiche("a"));
