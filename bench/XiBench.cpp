@@ -91,8 +91,8 @@ void BM_RangEtNieme(benchmark::State& state) {
 }
 BENCHMARK(BM_RangEtNieme)->Arg(10000)->Arg(1000000);
 
-// The same queries on the rows of a table, through its unique index: the article number at a
-// rank, then the rank of an article number (a search by key).
+// The same queries on the rows of a table, through its unique index: the article number at one
+// random rank and the rank of another random article (a search by key).
 void BM_RangEtNiemeIndex(benchmark::State& state) {
   int32_t n = int32_t(state.range(0));
   TXiTable<TypeCle> t;
@@ -101,8 +101,8 @@ void BM_RangEtNiemeIndex(benchmark::State& state) {
   std::mt19937 rng(7);
   for (auto _ : state) {
     int32_t r = int32_t(rng() % uint32_t(n)) + 1;
-    uint32_t numero = index->NumeroParRang(r);
-    benchmark::DoNotOptimize(index->RangDeNumero(numero));
+    benchmark::DoNotOptimize(index->NumeroParRang(r));
+    benchmark::DoNotOptimize(index->RangDeNumero(rng() % uint32_t(n) + 1));
   }
 }
 BENCHMARK(BM_RangEtNiemeIndex)->Arg(10000)->Arg(1000000);

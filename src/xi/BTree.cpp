@@ -33,6 +33,7 @@ BTreeSet::BTreeSet(int32_t degree, NodeComparer AComparer, NodeCle ACle)
       comparer(AComparer),
       FCle(ACle) {
   assert(degree >= 2);
+  FTailleRecherche = size_t(FAllocLeaf.TailleElement());
   if (!comparer.Fonction) comparer.Fonction = CompareCardinals;
   root = NouvelleFeuille();
 }
@@ -128,6 +129,7 @@ LeafNodeRef BTreeSet::FindNodeRef(uint32_t ASearchVal) const {
       return {n, 0, true};
     }
     n = n->children[lo];
+    Precharger(n, FTailleRecherche);
   }
 }
 
@@ -406,6 +408,9 @@ LeafNodeRef BTreeSet::FindNThElementNodeRef(int32_t N) const {
     int32_t j = 0;
     while (reste >= n->counts[j]) reste -= n->counts[j++];
     n = n->children[j];
+    // The sizes of an inner node's children lie at a fixed place behind its values and keys.
+    Precharger(reinterpret_cast<const char*>(n) + FTailleRecherche + size_t(maxkeys + 2) * sizeof(PNode),
+               size_t(maxkeys + 2) * 4);
   }
   return {n, reste, true};
 }

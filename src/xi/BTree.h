@@ -71,6 +71,13 @@ inline int32_t NombreInferieurs(const uint32_t* AValeurs, int32_t n, uint32_t AV
   return r;
 }
 
+// Asks for the ANombre bytes from AAdresse at once: the cache lines of a node then arrive together
+// instead of one after the other as a search reaches them.
+inline void Precharger(const void* AAdresse, size_t ANombre) {
+  const char* p = static_cast<const char*>(AAdresse);
+  for (size_t i = 0; i < ANombre; i += 64) __builtin_prefetch(p + i);
+}
+
 // An element (index below keysCount) or a position between elements, in a leaf.
 struct LeafNodeRef {
   PNode node = nullptr;
@@ -168,6 +175,8 @@ class BTreeSet {
   int32_t maxkeys;
   NodeComparer comparer;
   NodeCle FCle;
+  // What a search reads of a node: its header, values and keys (the leaf's whole size).
+  size_t FTailleRecherche = 0;
   TJournalRollback* FJournal = nullptr;
 };
 
@@ -243,6 +252,8 @@ LeafNodeRef BTreeSet::FindRefCle(uint32_t ACle, F&& AProbe) const {
       return {n, 0, true};
     }
     n = n->children[lo];
+    // Its header, values and keys lie at fixed places: asked for before reading any of them.
+    Precharger(n, FTailleRecherche);
   }
 }
 

@@ -571,8 +571,9 @@ uint32_t TIndexComparaison_::CleDeNumero(void* AContexte, uint32_t ANumero) {
   return i->FCle.Lire(i->Table->EnregistrementParNumero(ANumero));
 }
 
-LeafNodeRef TIndexComparaison_::Position(uint32_t ANumero, const void* r, TypeModeIndexation m) const {
+LeafNodeRef TIndexComparaison_::Position(uint32_t ANumero, const void* r, TypeModeIndexation m, bool AStocke) const {
   return Ensemble.FindRefCle(CleDe(r), [&](uint32_t k) {
+    if (AStocke && k == ANumero) return 0;
     const void* rk = Table->EnregistrementParNumero(k);
     return OrdreCles(k, rk, Mode(rk), ANumero, r, m);
   });
@@ -613,7 +614,7 @@ bool TIndexComparaison_::AutoriserInsertion(uint32_t ANumero, const void* r) {
 
 void TIndexComparaison_::Indexer(uint32_t ANumero) {
   const void* r = Table->EnregistrementParNumero(ANumero);
-  Ensemble.AddAtRef(ANumero, Position(ANumero, r, Mode(r)));
+  Ensemble.AddAtRef(ANumero, Position(ANumero, r, Mode(r), true));
 }
 
 void TIndexComparaison_::ViderAttente() {
@@ -668,7 +669,7 @@ bool TIndexComparaison_::AutoriserModification(uint32_t ANumero, const void* AAn
   } else if (ancien == modeNonUnique && EnAttente.Contains(ANumero)) {
     EtatAncien = 1;
   } else {
-    LeafNodeRef p = Position(ANumero, AAncien, ancien);
+    LeafNodeRef p = Position(ANumero, AAncien, ancien, true);
     assert(p.found);
     EtatAncien = 3;
     RangAncien = Ensemble.RankOfRef(p);
@@ -707,7 +708,7 @@ void TIndexComparaison_::AvantSuppression(std::span<const uint32_t> ANumeros) {
     const void* r = Table->EnregistrementParNumero(n);
     TypeModeIndexation m = Mode(r);
     if (m == modeNonIndexe) continue;
-    LeafNodeRef p = Position(n, r, m);
+    LeafNodeRef p = Position(n, r, m, true);
     if (p.found) Ensemble.RemoveAtRef(n, p);
   }
 }
@@ -750,7 +751,7 @@ int32_t TIndexComparaison_::RangDeNumero(uint32_t ANumero) {
   }
   const void* r = Table->EnregistrementParNumero(ANumero);
   TypeModeIndexation m = r ? Mode(r) : modeNonIndexe;
-  LeafNodeRef p = m == modeNonIndexe ? LeafNodeRef{} : Position(ANumero, r, m);
+  LeafNodeRef p = m == modeNonIndexe ? LeafNodeRef{} : Position(ANumero, r, m, true);
   if (!p.found) {
     c.Numero = 0;
     return 0;

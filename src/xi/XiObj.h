@@ -181,7 +181,10 @@ class TIndexComparaison_ : public TIndexXi {
   // stored one).
   int32_t OrdreCles(uint32_t A, const void* ra, TypeModeIndexation ma, uint32_t B, const void* rb,
                     TypeModeIndexation mb) const;
-  LeafNodeRef Position(uint32_t ANumero, const void* AEnregistrement, TypeModeIndexation AMode) const;
+  // AStocke: AEnregistrement is the article's own record, so the article itself compares equal
+  // without being read.
+  LeafNodeRef Position(uint32_t ANumero, const void* AEnregistrement, TypeModeIndexation AMode,
+                       bool AStocke = false) const;
   bool DoublonUnique(uint32_t ANumero, const void* AEnregistrement, LeafNodeRef& APosition) const;
   void Indexer(uint32_t ANumero);
   // Places the pending articles (one sort for all of them); every read starts with it.

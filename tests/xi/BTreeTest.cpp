@@ -125,7 +125,8 @@ static uint32_t CleGrossiere(void*, uint32_t v) { return v / 7; }
 class BTreeAleatoire : public ::testing::TestWithParam<std::tuple<int32_t, bool>> {};
 
 TEST_P(BTreeAleatoire, CommeStdSet) {
-  const auto [degre, avecCles] = GetParam();
+  const int32_t degre = std::get<0>(GetParam());
+  const bool avecCles = std::get<1>(GetParam());
   std::mt19937 rng(20261217u + uint32_t(degre));
   BTreeSet s(degre, {}, avecCles ? NodeCle{CleGrossiere, nullptr} : NodeCle{});
   ASSERT_EQ(s.AvecCles(), avecCles);
