@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 namespace xi {
 
@@ -14,20 +15,23 @@ size_t TailleEntete(int32_t AAlignement) {
   size_t a = size_t(AAlignement < 16 ? 16 : AAlignement);
   return (sizeof(TypeBlocMemoire) + a - 1) & ~(a - 1);
 }
-// malloc answers 16-byte boundaries; wider ones come from the aligned operator new.
+// Every block goes back with free(). Blocks of several megabytes (large tables) are put on 2 MiB
+// boundaries and offered huge pages: a random look-up in a large tree then costs no translation
+// miss on top of its cache miss. malloc answers 16-byte boundaries; wider ones are asked for.
 void* AllouerBloc(size_t ATaille, int32_t AAlignement) {
-  if (AAlignement <= 16) {
-    void* p = std::malloc(ATaille);
-    if (!p) throw std::bad_alloc();
-    return p;
+  constexpr size_t kGrandePage = size_t(2) << 20;
+  size_t alignement = size_t(AAlignement);
+  if (ATaille >= 2 * kGrandePage) alignement = kGrandePage;
+  void* p;
+  if (alignement <= 16) {
+    p = std::malloc(ATaille);
+  } else {
+    ATaille = (ATaille + alignement - 1) & ~(alignement - 1);
+    p = std::aligned_alloc(alignement, ATaille);
   }
-  return ::operator new(ATaille, std::align_val_t(size_t(AAlignement)));
-}
-void LibererBloc(void* ABloc, int32_t AAlignement) {
-  if (AAlignement <= 16)
-    std::free(ABloc);
-  else
-    ::operator delete(ABloc, std::align_val_t(size_t(AAlignement)));
+  if (!p) throw std::bad_alloc();
+  if (alignement == kGrandePage) (void)madvise(p, ATaille, MADV_HUGEPAGE);  // a hint: refused, nothing lost
+  return p;
 }
 }  // namespace
 
@@ -112,7 +116,7 @@ void TAllocateurParBloc::Clear() {
     TypeBlocMemoire* b = FDernierBloc;
     FDernierBloc = b->BlocPrecedent;
     FNbElementsProchaineAlloc = b->NbElems;
-    LibererBloc(b, FAlignement);
+    std::free(b);
   }
   FAddrRecyclage = nullptr;
   FAddrElementLibre = nullptr;

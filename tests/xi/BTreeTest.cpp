@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <random>
 #include <set>
@@ -62,6 +63,16 @@ TEST(AllocateurParBloc, ElementsSurLaFrontiereDemandee) {
     }
     for (void* p : e) a.Liberer(p);
   }
+  // A block of several megabytes (on a huge page's boundary): every element inside it, usable.
+  TAllocateurParBloc grand(64, 1 << 16, 64);
+  for (int i = 0; i < (1 << 16); ++i) {
+    void* p = grand.Allouer();
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % 64, 0u);
+    std::memset(p, 0xA5, 64);
+  }
+  EXPECT_EQ(grand.DernierBloc()->NbElems, 1 << 16);
+  grand.Clear();
+  EXPECT_EQ(grand.NbElementsProchaineAlloc(), 1 << 16);
 }
 
 TEST(AllocateurRawObjects, DetruireTousVisiteSeulementLesVivants) {
