@@ -30,10 +30,18 @@ void* AllouerBloc(size_t ATaille, int32_t AAlignement) {
     p = std::aligned_alloc(alignement, ATaille);
   }
   if (!p) throw std::bad_alloc();
-  if (alignement == kGrandePage) (void)madvise(p, ATaille, MADV_HUGEPAGE);  // a hint: refused, nothing lost
+  ProposerGrandesPages(p, ATaille);
   return p;
 }
 }  // namespace
+
+void ProposerGrandesPages(void* AAdresse, size_t ATaille) {
+  constexpr uintptr_t kGrandePage = uintptr_t(2) << 20;
+  if (ATaille < 2 * kGrandePage) return;
+  uintptr_t debut = (reinterpret_cast<uintptr_t>(AAdresse) + kGrandePage - 1) & ~(kGrandePage - 1);
+  uintptr_t fin = (reinterpret_cast<uintptr_t>(AAdresse) + ATaille) & ~(kGrandePage - 1);
+  if (fin > debut) (void)madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_HUGEPAGE);
+}
 
 TAllocateurParBloc::TAllocateurParBloc(int32_t ATailleElement, int32_t ANbElemsInitial, int32_t AAlignement)
     : FTailleBloc(0),

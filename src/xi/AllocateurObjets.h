@@ -8,6 +8,11 @@
 
 namespace xi {
 
+// Offers huge pages for the 2 MiB pages lying wholly inside [AAdresse, AAdresse + ATaille), when
+// the range spans 4 MiB or more: random look-ups in large tables then add no address-translation
+// miss to their cache miss. A hint: nothing changes when the system refuses it.
+void ProposerGrandesPages(void* AAdresse, size_t ATaille);
+
 struct TypeBlocMemoire {
   void* Adresse;  // first element, right behind the header
   int32_t NbElems;
