@@ -23,6 +23,7 @@ class TComparateurNonTypeFoncComparaison : public TObjetInterfacable, public vir
   explicit TComparateurNonTypeFoncComparaison(TFonctionComparaison AFonction)
       : TObjetInterfacable(true), FFonction(AFonction) {}
   int32_t Comparer(const void* A, const void* B) override { return FFonction(A, B); }
+  TFonctionComparaison Fonction() const { return FFonction; }
 
  private:
   TFonctionComparaison FFonction;

@@ -89,6 +89,12 @@ struct TInfoType {
                                                               // object does not offer the interface)
   // Objects: the declared class.
   TClasse Classe = nullptr;
+  // Static arrays indexed by an enumeration (TTableauParEnum): the enumeration; null for arrays
+  // indexed from 0.
+  const TInfoType* Index = nullptr;
+  // The text the type declares for its values (VR_DEFAULT_STRING_REPR), null when it declares
+  // none: lists and debug views show a value of the type with it.
+  std::string (*DefaultStringRepr)(const void* AValeur) = nullptr;
 
   // Ordinal width in bytes.
   int LargeurOrdinal() const {
@@ -157,6 +163,19 @@ class TEnsemble {
   std::array<uint8_t, Intervalle.TailleStockage> FOctets{};
 };
 
+// A static array with one element per value of a declared enumeration E, indexed by E.
+template <class E, class T>
+struct TTableauParEnum : std::array<T, size_t(VrBornesEnumeration(static_cast<E*>(nullptr)).Max -
+                                             VrBornesEnumeration(static_cast<E*>(nullptr)).Min + 1)> {
+  using Base = std::array<T, size_t(VrBornesEnumeration(static_cast<E*>(nullptr)).Max -
+                                    VrBornesEnumeration(static_cast<E*>(nullptr)).Min + 1)>;
+  static constexpr int32_t kMin = VrBornesEnumeration(static_cast<E*>(nullptr)).Min;
+  using Base::operator[];
+  T& operator[](E AIndex) { return Base::operator[](size_t(static_cast<int32_t>(AIndex) - kMin)); }
+  const T& operator[](E AIndex) const { return Base::operator[](size_t(static_cast<int32_t>(AIndex) - kMin)); }
+  bool operator==(const TTableauParEnum&) const = default;
+};
+
 // ---- The description of a static type ----------------------------------------------------------
 
 template <class T>
@@ -217,7 +236,17 @@ struct EstIPtr<IPtr<I>> : std::true_type {
 };
 
 template <class T>
+struct EstTableauParEnum : std::false_type {};
+template <class E, class T>
+struct EstTableauParEnum<TTableauParEnum<E, T>> : std::true_type {
+  using Index = E;
+  using Element = T;
+};
+
+template <class T>
 concept AvecInfoDeclaree = requires { VrInfoType(static_cast<T*>(nullptr)); };
+template <class T>
+concept AvecStringReprDeclaree = requires { VrDefaultStringRepr(static_cast<T*>(nullptr)); };
 template <class T>
 concept ClasseDeclaree = requires { T::Classe(); };
 
@@ -240,7 +269,19 @@ const TInfoType* InfoType() {
   static const TInfoType info = [] {
     TInfoType i;
     if constexpr (AvecInfoDeclaree<T>) {
-      return *VrInfoType(static_cast<T*>(nullptr));
+      i = *VrInfoType(static_cast<T*>(nullptr));
+      if constexpr (AvecStringReprDeclaree<T>) i.DefaultStringRepr = VrDefaultStringRepr(static_cast<T*>(nullptr));
+      return i;
+    } else if constexpr (EstTableauParEnum<T>::value) {
+      using E = typename EstTableauParEnum<T>::Element;
+      using I = typename EstTableauParEnum<T>::Index;
+      i.Genre = TypeGenre::tkArray;
+      i.Nom = "array[" + InfoType<I>()->Nom + "] of " + InfoType<E>()->Nom;
+      RemplirVie<T>(i);
+      i.Element = InfoType<E>();
+      i.Index = InfoType<I>();
+      i.NombreElements = static_cast<int32_t>(std::tuple_size_v<typename T::Base>);
+      i.TailleDeclaree = i.NombreElements * TailleConception(i.Element);
     } else if constexpr (std::is_same_v<T, bool>) {
       i = Ordinal<uint8_t>("Boolean", TypeGenre::tkEnumeration);
       RemplirVie<bool>(i);
@@ -355,6 +396,15 @@ const TInfoType* InfoType() {
     }();                                                                                      \
     return &info;                                                                             \
   }                                                                                           \
+  static_assert(true)
+
+// VR_DEFAULT_STRING_REPR(NomType, Fonction): the declared enumeration or record NomType shows its
+// values with Fonction (std::string (*)(const void*), given the value's address). Right after the
+// type's declaration, before any use of its description.
+#define VR_DEFAULT_STRING_REPR(NomType, Fonction)                              \
+  [[maybe_unused]] inline auto VrDefaultStringRepr(NomType*) {                  \
+    return static_cast<std::string (*)(const void*)>(Fonction);                 \
+  }                                                                            \
   static_assert(true)
 
 // Preprocessor iteration over up to 16 arguments.

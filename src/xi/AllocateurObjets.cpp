@@ -4,17 +4,52 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 namespace xi {
 
 namespace {
-int32_t Arrondi8(int32_t ATaille) { return (ATaille + 7) & ~7; }
-constexpr size_t kTailleEntete = (sizeof(TypeBlocMemoire) + 15) & ~size_t(15);
+int32_t Arrondi(int32_t ATaille, int32_t AAlignement) { return (ATaille + AAlignement - 1) & ~(AAlignement - 1); }
+// The header keeps the first element on the alignment's boundary.
+size_t TailleEntete(int32_t AAlignement) {
+  size_t a = size_t(AAlignement < 16 ? 16 : AAlignement);
+  return (sizeof(TypeBlocMemoire) + a - 1) & ~(a - 1);
+}
+// Every block goes back with free(). Blocks of several megabytes (large tables) are put on 2 MiB
+// boundaries and offered huge pages: a random look-up in a large tree then costs no translation
+// miss on top of its cache miss. malloc answers 16-byte boundaries; wider ones are asked for.
+void* AllouerBloc(size_t ATaille, int32_t AAlignement) {
+  constexpr size_t kGrandePage = size_t(2) << 20;
+  size_t alignement = size_t(AAlignement);
+  if (ATaille >= 2 * kGrandePage) alignement = kGrandePage;
+  void* p;
+  if (alignement <= 16) {
+    p = std::malloc(ATaille);
+  } else {
+    ATaille = (ATaille + alignement - 1) & ~(alignement - 1);
+    p = std::aligned_alloc(alignement, ATaille);
+  }
+  if (!p) throw std::bad_alloc();
+  ProposerGrandesPages(p, ATaille);
+  return p;
+}
 }  // namespace
 
-TAllocateurParBloc::TAllocateurParBloc(int32_t ATailleElement, int32_t ANbElemsInitial)
-    : FTailleBloc(Arrondi8(ATailleElement < 8 ? 8 : ATailleElement)),
-      FNbElementsProchaineAlloc(ANbElemsInitial < 1 ? 1 : ANbElemsInitial) {}
+void ProposerGrandesPages(void* AAdresse, size_t ATaille) {
+  constexpr uintptr_t kGrandePage = uintptr_t(2) << 20;
+  if (ATaille < 2 * kGrandePage) return;
+  uintptr_t debut = (reinterpret_cast<uintptr_t>(AAdresse) + kGrandePage - 1) & ~(kGrandePage - 1);
+  uintptr_t fin = (reinterpret_cast<uintptr_t>(AAdresse) + ATaille) & ~(kGrandePage - 1);
+  if (fin > debut) (void)madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_HUGEPAGE);
+}
+
+TAllocateurParBloc::TAllocateurParBloc(int32_t ATailleElement, int32_t ANbElemsInitial, int32_t AAlignement)
+    : FTailleBloc(0),
+      FNbElementsProchaineAlloc(ANbElemsInitial < 1 ? 1 : ANbElemsInitial),
+      FAlignement(AAlignement < 8 ? 8 : AAlignement) {
+  assert((FAlignement & (FAlignement - 1)) == 0 && "alignment not a power of two");
+  FTailleBloc = Arrondi(ATailleElement < 8 ? 8 : ATailleElement, FAlignement);
+}
 
 TAllocateurParBloc::~TAllocateurParBloc() { TAllocateurParBloc::Clear(); }
 
@@ -26,10 +61,10 @@ void* TAllocateurParBloc::Allouer() {
   } else {
     if (FNbElemsAvantNouvelleAlloc == 0) {
       int32_t n = FNbElementsProchaineAlloc;
-      void* bloc = std::malloc(kTailleEntete + size_t(n) * size_t(FTailleBloc));
-      if (!bloc) throw std::bad_alloc();
+      const size_t entete0 = TailleEntete(FAlignement);
+      void* bloc = AllouerBloc(entete0 + size_t(n) * size_t(FTailleBloc), FAlignement);
       auto* entete = static_cast<TypeBlocMemoire*>(bloc);
-      entete->Adresse = static_cast<char*>(bloc) + kTailleEntete;
+      entete->Adresse = static_cast<char*>(bloc) + entete0;
       entete->NbElems = n;
       entete->BlocPrecedent = FDernierBloc;
       FDernierBloc = entete;
@@ -76,7 +111,7 @@ bool TAllocateurParBloc::EstVivant(const void* AElement) const {
 int32_t TAllocateurParBloc::ReserverEspace(int32_t ATaille) {
   assert(FDernierBloc == nullptr);
   int32_t r = FTailleBloc;
-  FTailleBloc = Arrondi8(FTailleBloc + ATaille);
+  FTailleBloc = Arrondi(FTailleBloc + ATaille, FAlignement);
   return r;
 }
 
@@ -98,8 +133,8 @@ void TAllocateurParBloc::Clear() {
 }
 
 TAllocateurRawObjects::TAllocateurRawObjects(int32_t ATailleObjet, int32_t ATailleBlocInitial,
-                                             TProcDetruire ADetruire, void* AContexte)
-    : TAllocateurParBloc(ATailleObjet, ATailleBlocInitial), FDetruire(ADetruire), FContexte(AContexte) {
+                                             TProcDetruire ADetruire, void* AContexte, int32_t AAlignement)
+    : TAllocateurParBloc(ATailleObjet, ATailleBlocInitial, AAlignement), FDetruire(ADetruire), FContexte(AContexte) {
   if (FDetruire) ReserverOwner();
 }
 

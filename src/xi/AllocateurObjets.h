@@ -8,6 +8,11 @@
 
 namespace xi {
 
+// Offers huge pages for the 2 MiB pages lying wholly inside [AAdresse, AAdresse + ATaille), when
+// the range spans 4 MiB or more: random look-ups in large tables then add no address-translation
+// miss to their cache miss. A hint: nothing changes when the system refuses it.
+void ProposerGrandesPages(void* AAdresse, size_t ATaille);
+
 struct TypeBlocMemoire {
   void* Adresse;  // first element, right behind the header
   int32_t NbElems;
@@ -16,7 +21,10 @@ struct TypeBlocMemoire {
 
 class TAllocateurParBloc {
  public:
-  TAllocateurParBloc(int32_t ATailleElement, int32_t ANbElemsInitial);
+  TAllocateurParBloc(int32_t ATailleElement, int32_t ANbElemsInitial) : TAllocateurParBloc(ATailleElement, ANbElemsInitial, 8) {}
+  // AAlignement (a power of two, 8 at least): every element starts on such a boundary, and the
+  // element size is a multiple of it.
+  TAllocateurParBloc(int32_t ATailleElement, int32_t ANbElemsInitial, int32_t AAlignement);
   TAllocateurParBloc(const TAllocateurParBloc&) = delete;
   TAllocateurParBloc& operator=(const TAllocateurParBloc&) = delete;
   virtual ~TAllocateurParBloc();
@@ -34,6 +42,7 @@ class TAllocateurParBloc {
   virtual void Clear();
 
   int32_t TailleElement() const { return FTailleBloc; }
+  int32_t Alignement() const { return FAlignement; }
   int32_t OffsetOwner() const { return FOffsetOwner; }
   int32_t NbElemsAlloues() const { return FNbElemsAlloues; }
   int32_t NbElementsProchaineAlloc() const { return FNbElementsProchaineAlloc; }
@@ -54,6 +63,7 @@ class TAllocateurParBloc {
   int32_t FNbElemsAvantNouvelleAlloc = 0;
   void* FAddrRecyclage = nullptr;
   char* FAddrElementLibre = nullptr;
+  int32_t FAlignement = 8;
 };
 
 // Places whole objects in the blocks: ADetruire runs on each live object when it is destroyed
@@ -63,7 +73,7 @@ class TAllocateurRawObjects : public TAllocateurParBloc {
  public:
   using TProcDetruire = void (*)(void* AObjet, void* AContexte);
   TAllocateurRawObjects(int32_t ATailleObjet, int32_t ATailleBlocInitial, TProcDetruire ADetruire,
-                        void* AContexte);
+                        void* AContexte, int32_t AAlignement = 8);
   ~TAllocateurRawObjects() override;
   [[nodiscard]] void* AllouerObjet() { return AllouerZero(); }
   void DetruireObjet(void* AObjet);

@@ -21,13 +21,19 @@ uint32_t PremiereCle(const Node* n) {
 }
 }  // namespace
 
-BTreeSet::BTreeSet(int32_t degree, NodeComparer AComparer)
-    : FAllocInner(Arrondi8(sizeof(Node) + size_t(2 * degree) * 4) + (2 * degree + 1) * int32_t(sizeof(PNode) + 4), 16),
-      FAllocLeaf(Arrondi8(sizeof(Node) + size_t(2 * degree) * 4), 16),
+BTreeSet::BTreeSet(int32_t degree, NodeComparer AComparer) : BTreeSet(degree, AComparer, NodeCle{}) {}
+
+BTreeSet::BTreeSet(int32_t degree, NodeComparer AComparer, NodeCle ACle)
+    : FAllocInner(Arrondi8(sizeof(Node) + size_t(2 * degree) * 4 * (ACle.Fonction ? 2 : 1)) +
+                      (2 * degree + 1) * int32_t(sizeof(PNode) + 4),
+                  16),
+      FAllocLeaf(Arrondi8(sizeof(Node) + size_t(2 * degree) * 4 * (ACle.Fonction ? 2 : 1)), 16),
       minkeys(degree - 1),
       maxkeys(2 * degree - 1),
-      comparer(AComparer) {
+      comparer(AComparer),
+      FCle(ACle) {
   assert(degree >= 2);
+  FTailleRecherche = size_t(FAllocLeaf.TailleElement());
   if (!comparer.Fonction) comparer.Fonction = CompareCardinals;
   root = NouvelleFeuille();
 }
@@ -37,13 +43,32 @@ BTreeSet::~BTreeSet() {
   delete FJournal;
 }
 
-PNode BTreeSet::NouvelleFeuille() { return static_cast<PNode>(FAllocLeaf.ZeroAlloc()); }
+PNode BTreeSet::NouvelleFeuille() {
+  auto* n = static_cast<PNode>(FAllocLeaf.ZeroAlloc());
+  if (FCle.Fonction) n->cles = n->Keys() + maxkeys + 1;
+  return n;
+}
 
 PNode BTreeSet::NouveauNoeudInterne() {
   auto* n = static_cast<PNode>(FAllocInner.ZeroAlloc());
-  n->children = reinterpret_cast<PNode*>(reinterpret_cast<char*>(n) + Arrondi8(sizeof(Node) + size_t(maxkeys + 1) * 4));
+  const size_t cles = FCle.Fonction ? 2 : 1;
+  n->children =
+      reinterpret_cast<PNode*>(reinterpret_cast<char*>(n) + Arrondi8(sizeof(Node) + size_t(maxkeys + 1) * 4 * cles));
   n->counts = reinterpret_cast<int32_t*>(n->children + maxkeys + 2);
+  if (FCle.Fonction) n->cles = n->Keys() + maxkeys + 1;
   return n;
+}
+
+void BTreeSet::Deplacer(PNode n, int32_t ADe, int32_t AVers, int32_t ANombre) const {
+  if (ANombre <= 0) return;
+  std::memmove(n->Keys() + AVers, n->Keys() + ADe, size_t(ANombre) * 4);
+  if (n->cles) std::memmove(n->cles + AVers, n->cles + ADe, size_t(ANombre) * 4);
+}
+
+void BTreeSet::Copier(PNode ADest, int32_t AVers, const Node* ASource, int32_t ADe, int32_t ANombre) const {
+  if (ANombre <= 0) return;
+  std::memcpy(ADest->Keys() + AVers, ASource->Keys() + ADe, size_t(ANombre) * 4);
+  if (ADest->cles) std::memcpy(ADest->cles + AVers, ASource->cles + ADe, size_t(ANombre) * 4);
 }
 
 void BTreeSet::Recompter(PNode n) {
@@ -90,9 +115,22 @@ int32_t BTreeSet::SearchInNode(const Node* n, uint32_t AVal, bool& AFound) const
 }
 
 LeafNodeRef BTreeSet::FindNodeRef(uint32_t ASearchVal) const {
-  if (comparer.Fonction == &CompareCardinals)
-    return FindRef([ASearchVal](uint32_t k) { return k < ASearchVal ? -1 : (k > ASearchVal ? 1 : 0); });
-  return FindRef([&](uint32_t k) { return comparer(k, ASearchVal); });
+  if (comparer.Fonction != &CompareCardinals) return FindRef([&](uint32_t k) { return comparer(k, ASearchVal); });
+  // Unsigned order: the lower bound in each node.
+  PNode n = root;
+  for (;;) {
+    const uint32_t* k = n->Keys();
+    int32_t lo = NombreInferieurs(k, n->keysCount, ASearchVal);
+    bool found = lo < n->keysCount && k[lo] == ASearchVal;
+    if (n->EstFeuille()) return {n, lo, found};
+    if (found) {
+      n = n->children[lo + 1];
+      while (!n->EstFeuille()) n = n->children[0];
+      return {n, 0, true};
+    }
+    n = n->children[lo];
+    Precharger(n, FTailleRecherche);
+  }
 }
 
 bool BTreeSet::Contains(uint32_t AVal) const {
@@ -121,15 +159,20 @@ bool BTreeSet::Remove(uint32_t AVal) {
 }
 
 void BTreeSet::AddAtRef(uint32_t AVal, const LeafNodeRef& ARef) {
+  AddAtRef(AVal, FCle.Fonction ? FCle(AVal) : 0, ARef);
+}
+
+void BTreeSet::AddAtRef(uint32_t AVal, uint32_t ACle, const LeafNodeRef& ARef) {
   BeforeChange();
   if (FJournal) FJournal->AddOp(opDel, RankOfRef(ARef), static_cast<int32_t>(AVal));
-  InsertAtRef(AVal, ARef);
+  InsertAtRef(AVal, ACle, ARef);
 }
 
 void BTreeSet::RemoveAtRef(uint32_t AVal, const LeafNodeRef& ARef) {
   assert(RefIsValid(ARef) && RefValue(ARef) == AVal);
   BeforeChange();
-  if (FJournal) FJournal->AddOp(opInsert, RankOfRef(ARef), static_cast<int32_t>(AVal));
+  // The key goes with the value: it is put back as it was, whatever the record holds by then.
+  if (FJournal) FJournal->AddOp(opInsert, RankOfRef(ARef), static_cast<int32_t>(AVal), CleA(ARef.node, ARef.index));
   DeleteAtRef(ARef);
   ShrinkRoot();
 }
@@ -144,12 +187,11 @@ void BTreeSet::Clear() {
   root = NouvelleFeuille();
 }
 
-void BTreeSet::InsertAtRef(uint32_t AVal, LeafNodeRef ARef) {
+void BTreeSet::InsertAtRef(uint32_t AVal, uint32_t ACle, LeafNodeRef ARef) {
   PNode leaf = ARef.node;
   assert(leaf && leaf->EstFeuille() && ARef.index >= 0 && ARef.index <= leaf->keysCount);
-  uint32_t* k = leaf->Keys();
-  std::memmove(k + ARef.index + 1, k + ARef.index, size_t(leaf->keysCount - ARef.index) * 4);
-  k[ARef.index] = AVal;
+  Deplacer(leaf, ARef.index, ARef.index + 1, leaf->keysCount - ARef.index);
+  Poser(leaf, ARef.index, AVal, ACle);
   ++leaf->keysCount;
   ++leaf->size;
   for (PNode n = leaf; n->pParent; n = n->pParent) {
@@ -167,7 +209,7 @@ void BTreeSet::UpdateSeparator(PNode leaf) {
   while (n->pParent && n->pParent->children[0] == n) n = n->pParent;
   if (!n->pParent) return;
   int32_t i = IndexEnfant(n->pParent, n);
-  n->pParent->Keys()[i - 1] = leaf->Keys()[0];
+  Poser(n->pParent, i - 1, leaf->Keys()[0], CleA(leaf, 0));
 }
 
 void BTreeSet::FixOverflow(PNode n) {
@@ -195,19 +237,21 @@ void BTreeSet::SplitChild(PNode parent, int32_t i) {
   if (child->pRight) child->pRight->pLeft = nn;
   child->pRight = nn;
   nn->pLeft = child;
-  uint32_t separateur;
+  uint32_t separateur, cleSeparateur;
   if (child->EstFeuille()) {
     int32_t nb = child->keysCount - t;
-    std::memcpy(nn->Keys(), child->Keys() + t, size_t(nb) * 4);
+    Copier(nn, 0, child, t, nb);
     nn->keysCount = nb;
     child->keysCount = t;
     nn->size = nb;
     child->size = t;
     separateur = nn->Keys()[0];
+    cleSeparateur = CleA(nn, 0);
   } else {
     separateur = child->Keys()[t];
+    cleSeparateur = CleA(child, t);
     int32_t nb = child->keysCount - t - 1;
-    std::memcpy(nn->Keys(), child->Keys() + t + 1, size_t(nb) * 4);
+    Copier(nn, 0, child, t + 1, nb);
     std::memcpy(nn->children, child->children + t + 1, size_t(nb + 1) * sizeof(PNode));
     nn->keysCount = nb;
     child->keysCount = t;
@@ -219,9 +263,8 @@ void BTreeSet::SplitChild(PNode parent, int32_t i) {
     nn->size = s;
     child->size -= s;
   }
-  uint32_t* k = parent->Keys();
-  std::memmove(k + i + 1, k + i, size_t(parent->keysCount - i) * 4);
-  k[i] = separateur;
+  Deplacer(parent, i, i + 1, parent->keysCount - i);
+  Poser(parent, i, separateur, cleSeparateur);
   std::memmove(parent->children + i + 2, parent->children + i + 1, size_t(parent->keysCount - i) * sizeof(PNode));
   parent->children[i + 1] = nn;
   ++parent->keysCount;
@@ -233,8 +276,7 @@ void BTreeSet::SplitChild(PNode parent, int32_t i) {
 void BTreeSet::DeleteAtRef(const LeafNodeRef& ARef) {
   PNode leaf = ARef.node;
   assert(RefIsValid(ARef));
-  uint32_t* k = leaf->Keys();
-  std::memmove(k + ARef.index, k + ARef.index + 1, size_t(leaf->keysCount - ARef.index - 1) * 4);
+  Deplacer(leaf, ARef.index + 1, ARef.index, leaf->keysCount - ARef.index - 1);
   --leaf->keysCount;
   --leaf->size;
   for (PNode n = leaf; n->pParent; n = n->pParent) {
@@ -253,16 +295,15 @@ void BTreeSet::FixUnderflow(PNode n) {
     PNode left = i > 0 ? p->children[i - 1] : nullptr;
     PNode right = i < p->keysCount ? p->children[i + 1] : nullptr;
     if (left && left->keysCount > minkeys) {
-      uint32_t* k = n->Keys();
-      std::memmove(k + 1, k, size_t(n->keysCount) * 4);
+      Deplacer(n, 0, 1, n->keysCount);
       if (n->EstFeuille()) {
-        k[0] = left->Keys()[left->keysCount - 1];
+        Copier(n, 0, left, left->keysCount - 1, 1);
         --left->size;
         ++n->size;
-        p->Keys()[i - 1] = k[0];
+        Copier(p, i - 1, n, 0, 1);
       } else {
-        k[0] = p->Keys()[i - 1];
-        p->Keys()[i - 1] = left->Keys()[left->keysCount - 1];
+        Copier(n, 0, p, i - 1, 1);
+        Copier(p, i - 1, left, left->keysCount - 1, 1);
         PNode c = left->children[left->keysCount];
         std::memmove(n->children + 1, n->children, size_t(n->keysCount + 1) * sizeof(PNode));
         n->children[0] = c;
@@ -278,23 +319,22 @@ void BTreeSet::FixUnderflow(PNode n) {
       return;
     }
     if (right && right->keysCount > minkeys) {
-      uint32_t* rk = right->Keys();
       if (n->EstFeuille()) {
-        n->Keys()[n->keysCount] = rk[0];
-        std::memmove(rk, rk + 1, size_t(right->keysCount - 1) * 4);
+        Copier(n, n->keysCount, right, 0, 1);
+        Deplacer(right, 1, 0, right->keysCount - 1);
         --right->size;
         ++n->size;
         ++n->keysCount;
         --right->keysCount;
-        p->Keys()[i] = rk[0];
+        Copier(p, i, right, 0, 1);
         if (n->keysCount == 1) UpdateSeparator(n);
       } else {
-        n->Keys()[n->keysCount] = p->Keys()[i];
+        Copier(n, n->keysCount, p, i, 1);
         PNode c = right->children[0];
         n->children[n->keysCount + 1] = c;
         c->pParent = n;
-        p->Keys()[i] = rk[0];
-        std::memmove(rk, rk + 1, size_t(right->keysCount - 1) * 4);
+        Copier(p, i, right, 0, 1);
+        Deplacer(right, 1, 0, right->keysCount - 1);
         std::memmove(right->children, right->children + 1, size_t(right->keysCount) * sizeof(PNode));
         right->size -= c->size;
         n->size += c->size;
@@ -321,11 +361,11 @@ void BTreeSet::MergeChildren(PNode parent, int32_t i) {
   PNode a = parent->children[i];
   PNode b = parent->children[i + 1];
   if (a->EstFeuille()) {
-    std::memcpy(a->Keys() + a->keysCount, b->Keys(), size_t(b->keysCount) * 4);
+    Copier(a, a->keysCount, b, 0, b->keysCount);
     a->keysCount += b->keysCount;
   } else {
-    a->Keys()[a->keysCount] = parent->Keys()[i];
-    std::memcpy(a->Keys() + a->keysCount + 1, b->Keys(), size_t(b->keysCount) * 4);
+    Copier(a, a->keysCount, parent, i, 1);
+    Copier(a, a->keysCount + 1, b, 0, b->keysCount);
     std::memcpy(a->children + a->keysCount + 1, b->children, size_t(b->keysCount + 1) * sizeof(PNode));
     for (int32_t j = 0; j <= b->keysCount; ++j) b->children[j]->pParent = a;
     a->keysCount += b->keysCount + 1;
@@ -333,8 +373,7 @@ void BTreeSet::MergeChildren(PNode parent, int32_t i) {
   a->size += b->size;
   a->pRight = b->pRight;
   if (b->pRight) b->pRight->pLeft = a;
-  uint32_t* k = parent->Keys();
-  std::memmove(k + i, k + i + 1, size_t(parent->keysCount - i - 1) * 4);
+  Deplacer(parent, i + 1, i, parent->keysCount - i - 1);
   std::memmove(parent->children + i + 1, parent->children + i + 2, size_t(parent->keysCount - i - 1) * sizeof(PNode));
   --parent->keysCount;
   Recompter(parent);
@@ -369,6 +408,9 @@ LeafNodeRef BTreeSet::FindNThElementNodeRef(int32_t N) const {
     int32_t j = 0;
     while (reste >= n->counts[j]) reste -= n->counts[j++];
     n = n->children[j];
+    // The sizes of an inner node's children lie at a fixed place behind its values and keys.
+    Precharger(reinterpret_cast<const char*>(n) + FTailleRecherche + size_t(maxkeys + 2) * sizeof(PNode),
+               size_t(maxkeys + 2) * 4);
   }
   return {n, reste, true};
 }
@@ -421,7 +463,7 @@ void BTreeSet::Rollback() {
   TJournalRollback::Annuler(FJournal, [this](const TypeOpRollback& op) {
     switch (op.Genre) {
       case opInsert:
-        InsertAtRef(static_cast<uint32_t>(op.B), FindNThElementNodeRef(op.A));
+        InsertAtRef(static_cast<uint32_t>(op.B), static_cast<uint32_t>(op.C), FindNThElementNodeRef(op.A));
         break;
       case opDel:
         DeleteAtRef(FindNThElementNodeRef(op.A));
@@ -441,6 +483,10 @@ int32_t BTreeSet::VerifierNoeud(const Node* n, int32_t ANiveau, int32_t& ANiveau
   if (n != root && (n->keysCount < minkeys || n->keysCount > maxkeys)) return -1;
   for (int32_t i = 1; i < n->keysCount; ++i)
     if (comparer(n->Keys()[i - 1], n->Keys()[i]) >= 0) return -1;
+  // Each key is the one of its value, and keys follow the order.
+  if (n->cles)
+    for (int32_t i = 0; i < n->keysCount; ++i)
+      if (n->cles[i] != FCle(n->Keys()[i]) || (i > 0 && n->cles[i - 1] > n->cles[i])) return -1;
   if (n->EstFeuille()) {
     if (ANiveauFeuilles < 0) ANiveauFeuilles = ANiveau;
     if (ANiveauFeuilles != ANiveau || n->size != n->keysCount) return -1;

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "xi/AllocateurObjets.h"
 #include "xi/JournalRollback.h"
@@ -16,6 +19,9 @@ namespace xi {
 struct Node {
   Node** children;  // nil for a leaf
   int32_t* counts;  // inner nodes: the size of each child, so that ranks read no child node
+  // Sets with keys (NodeCle): beside each value, its key, so that a search compares numbers
+  // without reading what the values designate; nil otherwise.
+  uint32_t* cles;
   int32_t size;     // elements in the subtree
   int32_t keysCount;
   int32_t indexParent;  // place among the parent's children
@@ -35,6 +41,43 @@ struct NodeComparer {
   int32_t operator()(uint32_t a, uint32_t b) const { return Fonction(Contexte, a, b); }
 };
 
+// The key of a value: a 32-bit number in the set's order (a value of smaller key sorts first;
+// equal keys leave the order to the comparer). Kept beside every value in the nodes.
+struct NodeCle {
+  uint32_t (*Fonction)(void* AContexte, uint32_t AVal) = nullptr;
+  void* Contexte = nullptr;
+  uint32_t operator()(uint32_t v) const { return Fonction(Contexte, v); }
+};
+
+// How many of the n values at AValeurs (in ascending unsigned order) are below AVal: the lower
+// bound, eight values at a time without a branch per value.
+inline int32_t NombreInferieurs(const uint32_t* AValeurs, int32_t n, uint32_t AVal) {
+  int32_t i = 0, r = 0;
+#if defined(__SSE2__)
+  // Unsigned order through the signed comparison: both sides with their top bit flipped.
+  const __m128i biais = _mm_set1_epi32(int32_t(0x80000000u));
+  const __m128i v = _mm_xor_si128(_mm_set1_epi32(int32_t(AVal)), biais);
+  for (; i + 8 <= n; i += 8) {
+    __m128i a = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(AValeurs + i)), biais);
+    __m128i b = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(AValeurs + i + 4)), biais);
+    unsigned masque = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(a, v)))) |
+                      (unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(b, v)))) << 4);
+    // Ascending values: the mask is a run of ones from bit 0, its length the count.
+    r += __builtin_ctz(~masque);
+    if (masque != 0xFF) return r;
+  }
+#endif
+  for (; i < n; ++i) r += AValeurs[i] < AVal;
+  return r;
+}
+
+// Asks for the ANombre bytes from AAdresse at once: the cache lines of a node then arrive together
+// instead of one after the other as a search reaches them.
+inline void Precharger(const void* AAdresse, size_t ANombre) {
+  const char* p = static_cast<const char*>(AAdresse);
+  for (size_t i = 0; i < ANombre; i += 64) __builtin_prefetch(p + i);
+}
+
 // An element (index below keysCount) or a position between elements, in a leaf.
 struct LeafNodeRef {
   PNode node = nullptr;
@@ -52,6 +95,8 @@ class BTreeSet {
  public:
   // degree d: d - 1 to 2d - 1 keys per node. Without a comparer, unsigned order.
   explicit BTreeSet(int32_t degree = 32, NodeComparer AComparer = {});
+  // The same with each value's key kept beside it (ACle consistent with AComparer).
+  BTreeSet(int32_t degree, NodeComparer AComparer, NodeCle ACle);
   BTreeSet(const BTreeSet&) = delete;
   BTreeSet& operator=(const BTreeSet&) = delete;
   virtual ~BTreeSet();
@@ -69,6 +114,11 @@ class BTreeSet {
   // Searches with a probe: AProbe(key) answers the key's order against the sought value.
   template <class F>
   LeafNodeRef FindRef(F&& AProbe) const;
+  // The same for a sought value of key ACle: keys that differ decide without the probe (a set
+  // without keys asks the probe each time).
+  template <class F>
+  LeafNodeRef FindRefCle(uint32_t ACle, F&& AProbe) const;
+  bool AvecCles() const { return FCle.Fonction != nullptr; }
   LeafNodeRef FindNThElementNodeRef(int32_t N) const;
   // The position right after the (N-1)-th element.
   LeafNodeRef FindNthRefAfter(int32_t N) const;
@@ -82,6 +132,8 @@ class BTreeSet {
   int32_t NbTransactions() const;
 
   void AddAtRef(uint32_t AVal, const LeafNodeRef& ARef);
+  // The same with the value's key already known (sets with keys).
+  void AddAtRef(uint32_t AVal, uint32_t ACle, const LeafNodeRef& ARef);
   void RemoveAtRef(uint32_t AVal, const LeafNodeRef& ARef);
 
   // Self-check of every invariant (sizes, order, fill, links); for tests.
@@ -96,7 +148,15 @@ class BTreeSet {
   void LibererNoeud(PNode n);
   void LibererArbre(PNode n);
   static void FreeBackupTree(void* AContexte, void* ARacine);
-  void InsertAtRef(uint32_t AVal, LeafNodeRef ARef);
+  void InsertAtRef(uint32_t AVal, uint32_t ACle, LeafNodeRef ARef);
+  // Moves of values, and of their keys with them.
+  void Deplacer(PNode n, int32_t ADe, int32_t AVers, int32_t ANombre) const;
+  void Copier(PNode ADest, int32_t AVers, const Node* ASource, int32_t ADe, int32_t ANombre) const;
+  void Poser(PNode n, int32_t i, uint32_t AVal, uint32_t ACle) const {
+    n->Keys()[i] = AVal;
+    if (n->cles) n->cles[i] = ACle;
+  }
+  static uint32_t CleA(const Node* n, int32_t i) { return n->cles ? n->cles[i] : 0; }
   void DeleteAtRef(const LeafNodeRef& ARef);
   void UpdateSeparator(PNode leaf);
   void FixOverflow(PNode n);
@@ -114,6 +174,9 @@ class BTreeSet {
   int32_t minkeys;
   int32_t maxkeys;
   NodeComparer comparer;
+  NodeCle FCle;
+  // What a search reads of a node: its header, values and keys (the leaf's whole size).
+  size_t FTailleRecherche = 0;
   TJournalRollback* FJournal = nullptr;
 };
 
@@ -155,6 +218,48 @@ LeafNodeRef BTreeSet::FindRef(F&& AProbe) const {
     }
     n = n->children[lo];
   }
+}
+
+template <class F>
+LeafNodeRef BTreeSet::FindRefCle(uint32_t ACle, F&& AProbe) const {
+  if (!FCle.Fonction) return FindRef(AProbe);
+  PNode n = root;
+  for (;;) {
+    // The keys below ACle, then those equal to it: only these ask the probe.
+    const uint32_t* cles = n->cles;
+    int32_t lo = NombreInferieurs(cles, n->keysCount, ACle);
+    int32_t hi = lo;
+    while (hi < n->keysCount && cles[hi] == ACle) ++hi;
+    --hi;
+    bool found = false;
+    while (lo <= hi) {
+      int32_t mid = (lo + hi) / 2;
+      int32_t c = AProbe(n->Keys()[mid]);
+      if (c == 0) {
+        found = true;
+        lo = mid;
+        break;
+      }
+      if (c > 0)
+        hi = mid - 1;
+      else
+        lo = mid + 1;
+    }
+    if (n->EstFeuille()) return {n, lo, found};
+    if (found) {
+      n = n->children[lo + 1];
+      while (!n->EstFeuille()) n = n->children[0];
+      return {n, 0, true};
+    }
+    n = n->children[lo];
+    // Its header, values and keys lie at fixed places: asked for before reading any of them.
+    Precharger(n, FTailleRecherche);
+  }
+}
+
+// The key beside the element at a position (sets with keys), 0 outside the elements.
+inline uint32_t RefCle(const LeafNodeRef& ref) {
+  return RefIsValid(ref) && ref.node->cles ? ref.node->cles[ref.index] : 0;
 }
 
 }  // namespace xi

@@ -92,7 +92,12 @@ void TInfosChamps::Parcourir(TInfoChamp* AParent, const TInfoType* AType, const 
                t->Element->Genre == TypeGenre::tkInteger && t->Element->TailleCpp == 1) {
       champ->FComparateur = CreerInterface<IComparateurNonType, TComparateurNonTypeFoncComparaison>(TBaseComparer::ComparerBlob);
     } else if (t->Genre == TypeGenre::tkArray && t->Element) {
-      for (int32_t i = 0; i < t->NombreElements; ++i) champ->FValeursEnum.push_back(std::to_string(i));
+      // Indexed by an enumeration: its value names, from the lowest; otherwise the positions.
+      const TInfoType* index = t->Index;
+      if (index && index->Genre == TypeGenre::tkEnumeration && int32_t(index->Noms.size()) == t->NombreElements)
+        champ->FValeursEnum = index->Noms;
+      else
+        for (int32_t i = 0; i < t->NombreElements; ++i) champ->FValeursEnum.push_back(std::to_string(i));
       for (int32_t i = 0; i < t->NombreElements; ++i) {
         const TInfoType* e = t->Element;
         auto ec = std::make_unique<TInfoChamp>(champ, champ->FNomChamp + "[" + champ->FValeursEnum[size_t(i)] + "]",
@@ -234,6 +239,37 @@ std::string TComparateurChamps::ToString() const {
     r += k.FField ? (k.FInverse ? "!" : "") + k.FField->NomChamp() : "(nil)";
   }
   return r + "]";
+}
+
+}  // namespace xi
+
+namespace xi {
+
+TCleEntiere TComparateurChamps::CleEntiere() const {
+  TCleEntiere r;
+  if (FComparateurs.empty()) return r;
+  const TypeComparateur& k = FComparateurs[0];
+  auto* f = dynamic_cast<TComparateurNonTypeFoncComparaison*>(k.FComparateur.get());
+  if (!f || !k.FField) return r;
+  struct {
+    TFonctionComparaison Fonction;
+    uint8_t Taille;
+    bool Signe;
+  } static const kNombres[] = {
+      {TBaseComparer::ComparerInteger, 4, true},  {TBaseComparer::ComparerCardinal, 4, false},
+      {TBaseComparer::ComparerWord, 2, false},    {TBaseComparer::ComparerChar, 2, false},
+      {ComparerSmallInt, 2, true},                {TBaseComparer::ComparerByte, 1, false},
+      {TBaseComparer::ComparerBoolean, 1, false}, {ComparerShortInt, 1, true},
+  };
+  for (const auto& n : kNombres)
+    if (n.Fonction == f->Fonction() && k.FField->Size() == n.Taille) {
+      r.Offset = k.FOffset;
+      r.Taille = n.Taille;
+      r.Signe = n.Signe;
+      r.Inverse = k.FInverse;
+      break;
+    }
+  return r;
 }
 
 }  // namespace xi

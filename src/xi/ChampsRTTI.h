@@ -4,6 +4,7 @@
 // arrays are flattened: Adresse.Ville, Notes[2]. Field names match without regard to case.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -99,6 +100,39 @@ class TInfosChamps {
 
 // A comparison of two records on several fields, each ascending or descending ("!" in front);
 // "^" behind a text field compares it ignoring case and accents.
+// A key field read as a 32-bit number that follows the field's order (and the key's direction):
+// where two records' numbers differ, they decide their order without the field's comparer.
+struct TCleEntiere {
+  int32_t Offset = 0;
+  uint8_t Taille = 0;  // bytes read: 1, 2 or 4; 0 when the field allows no such number
+  bool Signe = false;
+  bool Inverse = false;
+  explicit operator bool() const { return Taille != 0; }
+  uint32_t Lire(const void* ARecord) const {
+    const auto* p = static_cast<const uint8_t*>(ARecord) + Offset;
+    uint32_t v;
+    switch (Taille) {
+      case 1: {
+        uint8_t x;
+        std::memcpy(&x, p, 1);
+        v = Signe ? uint32_t(x ^ 0x80u) : x;
+        break;
+      }
+      case 2: {
+        uint16_t x;
+        std::memcpy(&x, p, 2);
+        v = Signe ? uint32_t(x ^ 0x8000u) : x;
+        break;
+      }
+      default: {
+        std::memcpy(&v, p, 4);
+        if (Signe) v ^= 0x80000000u;
+      }
+    }
+    return Inverse ? ~v : v;
+  }
+};
+
 class TComparateurChamps {
  public:
   struct TypeComparateur {
@@ -113,6 +147,9 @@ class TComparateurChamps {
   // ALevel < 1: every key; otherwise the first ALevel keys.
   int32_t ComparerArticles(const void* ARecord1, const void* ARecord2, int32_t ALevel = 0) const;
   std::vector<TInfoChamp*> GetChamps() const;
+  // The first key as a number, when its field is an integer, a Boolean, a character or an
+  // enumeration of at most 4 bytes compared by value; otherwise an empty answer.
+  TCleEntiere CleEntiere() const;
   int32_t NbChamps() const { return int32_t(FComparateurs.size()); }
   std::string ToString() const;
 

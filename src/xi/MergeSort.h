@@ -5,12 +5,47 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Assertion.h"
 #include "platform/rtl/Exception.h"
 
 namespace xi {
+
+// The merge buffer of a sort: small merges use the room inside it; a larger one takes, once, a
+// heap block large enough for every merge of the sort (half the range). Kept by a caller that
+// sorts again and again, the block serves every later sort of no more elements.
+template <class T>
+class TTamponTri {
+ public:
+  static constexpr int32_t kTailleLocale = 256;
+  TTamponTri() = default;
+  TTamponTri(const TTamponTri&) = delete;
+  TTamponTri& operator=(const TTamponTri&) = delete;
+  // Room for at least ANecessaire values; AMaximum (>= ANecessaire) is what the whole sort may
+  // ask, and what a heap block gets.
+  T* Obtenir(int32_t ANecessaire, int32_t AMaximum) {
+    if (ANecessaire <= kTailleLocale) return FLocal;
+    if (ANecessaire > FCapacite) {
+      FTas.reset();
+      FTas = std::make_unique<T[]>(size_t(AMaximum));
+      FCapacite = AMaximum;
+      ++FNbAllocations;
+    }
+    return FTas.get();
+  }
+  // Heap blocks taken since the buffer was made.
+  int32_t NbAllocations() const { return FNbAllocations; }
+  int32_t Capacite() const { return FCapacite; }
+
+ private:
+  T FLocal[kTailleLocale];
+  std::unique_ptr<T[]> FTas;
+  int32_t FCapacite = 0;
+  int32_t FNbAllocations = 0;
+};
 
 template <class T>
 class TMergeSort {
@@ -18,15 +53,25 @@ class TMergeSort {
   // Sorts A[ALo .. AHi - 1] of an array of ALongueur values.
   template <class Cmp>
   static void Sort(T* A, int32_t ALongueur, Cmp&& AComparer, int32_t ALo, int32_t AHi) {
+    TTamponTri<T> tampon;
+    Sort(A, ALongueur, AComparer, ALo, AHi, tampon);
+  }
+  // The same with the caller's merge buffer.
+  template <class Cmp>
+  static void Sort(T* A, int32_t ALongueur, Cmp&& AComparer, int32_t ALo, int32_t AHi, TTamponTri<T>& ATampon) {
     if (ALo > AHi) throw Exception("fromIndex(" + std::to_string(ALo) + ") > toIndex(" + std::to_string(AHi) + ")");
     if (ALo < 0) throw Exception("fromIndex < 0");
     if (AHi > ALongueur) throw Exception("toIndex > length");
-    TEtat<Cmp> e(A, AComparer);
+    TEtat<Cmp> e(A, AComparer, ATampon);
     e.Trier(ALo, AHi);
   }
   template <class Cmp>
   static void Sort(std::vector<T>& A, Cmp&& AComparer) {
     Sort(A.data(), int32_t(A.size()), AComparer, 0, int32_t(A.size()));
+  }
+  template <class Cmp>
+  static void Sort(std::vector<T>& A, Cmp&& AComparer, TTamponTri<T>& ATampon) {
+    Sort(A.data(), int32_t(A.size()), AComparer, 0, int32_t(A.size()), ATampon);
   }
   static int32_t MinRunLength(int32_t n) {
     int32_t r = 0;
@@ -43,15 +88,30 @@ class TMergeSort {
 
   template <class Cmp>
   struct TEtat {
-    TEtat(T* AA, Cmp& AC) : a(AA), c(AC) {}
+    TEtat(T* AA, Cmp& AC, TTamponTri<T>& ATampon) : a(AA), c(AC), tampon(ATampon) {}
     T* a;
     Cmp& c;
+    TTamponTri<T>& tampon;
     int32_t minGallop = kMinGallop;
-    std::vector<T> tmp;
-    std::vector<int32_t> runBase, runLen;
+    T* tmp = nullptr;
+    // No merge needs more than half the range.
+    int32_t maxTmp = 0;
+    // Pending runs: the collapse rule keeps their lengths growing faster than the Fibonacci
+    // numbers, so a 32-bit count never needs more than this.
+    static constexpr int32_t kMaxRuns = 85;
+    int32_t runBase[kMaxRuns];
+    int32_t runLen[kMaxRuns];
+    int32_t nbRuns = 0;
 
+    void Empiler(int32_t base, int32_t len) {
+      VR_ASSERT(nbRuns < kMaxRuns);
+      runBase[nbRuns] = base;
+      runLen[nbRuns] = len;
+      ++nbRuns;
+    }
     void Trier(int32_t lo, int32_t hi) {
       int32_t restant = hi - lo;
+      maxTmp = restant / 2 + 1;
       if (restant < 2) return;
       if (restant < kMinMerge) {
         InsertionBinaire(lo, hi, lo + Run(lo, hi));
@@ -65,15 +125,14 @@ class TMergeSort {
           InsertionBinaire(lo, lo + force, lo + len);
           len = force;
         }
-        runBase.push_back(lo);
-        runLen.push_back(len);
+        Empiler(lo, len);
         Fusionner();
         lo += len;
         restant -= len;
       } while (restant != 0);
-      while (runLen.size() > 1) {
-        int32_t n = int32_t(runLen.size()) - 2;
-        if (n > 0 && runLen[size_t(n - 1)] < runLen[size_t(n + 1)]) --n;
+      while (nbRuns > 1) {
+        int32_t n = nbRuns - 2;
+        if (n > 0 && runLen[n - 1] < runLen[n + 1]) --n;
         MergeAt(n);
       }
     }
@@ -108,9 +167,9 @@ class TMergeSort {
     }
 
     void Fusionner() {
-      while (runLen.size() > 1) {
-        int32_t n = int32_t(runLen.size()) - 2;
-        auto L = [&](int32_t i) { return runLen[size_t(i)]; };
+      while (nbRuns > 1) {
+        int32_t n = nbRuns - 2;
+        auto L = [&](int32_t i) { return runLen[i]; };
         if (n > 0 && L(n - 1) <= L(n) + L(n + 1)) {
           if (L(n - 1) < L(n + 1)) --n;
           MergeAt(n);
@@ -123,11 +182,14 @@ class TMergeSort {
     }
 
     void MergeAt(int32_t i) {
-      int32_t base1 = runBase[size_t(i)], len1 = runLen[size_t(i)];
-      int32_t base2 = runBase[size_t(i + 1)], len2 = runLen[size_t(i + 1)];
-      runLen[size_t(i)] = len1 + len2;
-      runBase.erase(runBase.begin() + i + 1);
-      runLen.erase(runLen.begin() + i + 1);
+      int32_t base1 = runBase[i], len1 = runLen[i];
+      int32_t base2 = runBase[i + 1], len2 = runLen[i + 1];
+      runLen[i] = len1 + len2;
+      if (i == nbRuns - 3) {
+        runBase[i + 1] = runBase[i + 2];
+        runLen[i + 1] = runLen[i + 2];
+      }
+      --nbRuns;
       int32_t k = GallopRight(a[base2], a, base1, len1, 0);
       base1 += k;
       len1 -= k;
@@ -213,29 +275,30 @@ class TMergeSort {
     [[noreturn]] static void Contrat() { throw Exception("Comparison method violates its general contract!"); }
 
     void MergeLo(int32_t base1, int32_t len1, int32_t base2, int32_t len2) {
-      tmp.assign(a + base1, a + base1 + len1);
+      tmp = tampon.Obtenir(len1, maxTmp);
+      std::copy(a + base1, a + base1 + len1, tmp);
       int32_t c1 = 0, c2 = base2, dest = base1;
       a[dest++] = a[c2++];
       if (--len2 == 0) {
-        std::copy(tmp.begin() + c1, tmp.begin() + c1 + len1, a + dest);
+        std::copy(tmp + c1, tmp + c1 + len1, a + dest);
         return;
       }
       if (len1 == 1) {
         std::copy(a + c2, a + c2 + len2, a + dest);
-        a[dest + len2] = tmp[size_t(c1)];
+        a[dest + len2] = tmp[c1];
         return;
       }
       int32_t mg = minGallop;
       for (bool fin = false; !fin;) {
         int32_t n1 = 0, n2 = 0;
         do {
-          if (c(a[c2], tmp[size_t(c1)]) < 0) {
+          if (c(a[c2], tmp[c1]) < 0) {
             a[dest++] = a[c2++];
             ++n2;
             n1 = 0;
             if (--len2 == 0) { fin = true; break; }
           } else {
-            a[dest++] = tmp[size_t(c1++)];
+            a[dest++] = tmp[c1++];
             ++n1;
             n2 = 0;
             if (--len1 == 1) { fin = true; break; }
@@ -243,9 +306,9 @@ class TMergeSort {
         } while ((n1 | n2) < mg);
         if (fin) break;
         do {
-          n1 = GallopRight(a[c2], tmp.data(), c1, len1, 0);
+          n1 = GallopRight(a[c2], tmp, c1, len1, 0);
           if (n1 != 0) {
-            std::copy(tmp.begin() + c1, tmp.begin() + c1 + n1, a + dest);
+            std::copy(tmp + c1, tmp + c1 + n1, a + dest);
             dest += n1;
             c1 += n1;
             len1 -= n1;
@@ -253,7 +316,7 @@ class TMergeSort {
           }
           a[dest++] = a[c2++];
           if (--len2 == 0) { fin = true; break; }
-          n2 = GallopLeft(tmp[size_t(c1)], a, c2, len2, 0);
+          n2 = GallopLeft(tmp[c1], a, c2, len2, 0);
           if (n2 != 0) {
             std::copy(a + c2, a + c2 + n2, a + dest);
             dest += n2;
@@ -261,7 +324,7 @@ class TMergeSort {
             len2 -= n2;
             if (len2 == 0) { fin = true; break; }
           }
-          a[dest++] = tmp[size_t(c1++)];
+          a[dest++] = tmp[c1++];
           if (--len1 == 1) { fin = true; break; }
           --mg;
         } while (n1 >= kMinGallop || n2 >= kMinGallop);
@@ -272,40 +335,41 @@ class TMergeSort {
       minGallop = mg < 1 ? 1 : mg;
       if (len1 == 1) {
         std::copy(a + c2, a + c2 + len2, a + dest);
-        a[dest + len2] = tmp[size_t(c1)];
+        a[dest + len2] = tmp[c1];
       } else if (len1 == 0) {
         Contrat();
       } else {
-        std::copy(tmp.begin() + c1, tmp.begin() + c1 + len1, a + dest);
+        std::copy(tmp + c1, tmp + c1 + len1, a + dest);
       }
     }
 
     void MergeHi(int32_t base1, int32_t len1, int32_t base2, int32_t len2) {
-      tmp.assign(a + base2, a + base2 + len2);
+      tmp = tampon.Obtenir(len2, maxTmp);
+      std::copy(a + base2, a + base2 + len2, tmp);
       int32_t c1 = base1 + len1 - 1, c2 = len2 - 1, dest = base2 + len2 - 1;
       a[dest--] = a[c1--];
       if (--len1 == 0) {
-        std::copy(tmp.begin(), tmp.begin() + len2, a + dest - (len2 - 1));
+        std::copy(tmp, tmp + len2, a + dest - (len2 - 1));
         return;
       }
       if (len2 == 1) {
         dest -= len1;
         c1 -= len1;
         std::copy_backward(a + c1 + 1, a + c1 + 1 + len1, a + dest + 1 + len1);
-        a[dest] = tmp[size_t(c2)];
+        a[dest] = tmp[c2];
         return;
       }
       int32_t mg = minGallop;
       for (bool fin = false; !fin;) {
         int32_t n1 = 0, n2 = 0;
         do {
-          if (c(tmp[size_t(c2)], a[c1]) < 0) {
+          if (c(tmp[c2], a[c1]) < 0) {
             a[dest--] = a[c1--];
             ++n1;
             n2 = 0;
             if (--len1 == 0) { fin = true; break; }
           } else {
-            a[dest--] = tmp[size_t(c2--)];
+            a[dest--] = tmp[c2--];
             ++n2;
             n1 = 0;
             if (--len2 == 1) { fin = true; break; }
@@ -313,7 +377,7 @@ class TMergeSort {
         } while ((n1 | n2) < mg);
         if (fin) break;
         do {
-          n1 = len1 - GallopRight(tmp[size_t(c2)], a, base1, len1, len1 - 1);
+          n1 = len1 - GallopRight(tmp[c2], a, base1, len1, len1 - 1);
           if (n1 != 0) {
             dest -= n1;
             c1 -= n1;
@@ -321,14 +385,14 @@ class TMergeSort {
             std::copy_backward(a + c1 + 1, a + c1 + 1 + n1, a + dest + 1 + n1);
             if (len1 == 0) { fin = true; break; }
           }
-          a[dest--] = tmp[size_t(c2--)];
+          a[dest--] = tmp[c2--];
           if (--len2 == 1) { fin = true; break; }
-          n2 = len2 - GallopLeft(a[c1], tmp.data(), 0, len2, len2 - 1);
+          n2 = len2 - GallopLeft(a[c1], tmp, 0, len2, len2 - 1);
           if (n2 != 0) {
             dest -= n2;
             c2 -= n2;
             len2 -= n2;
-            std::copy(tmp.begin() + c2 + 1, tmp.begin() + c2 + 1 + n2, a + dest + 1);
+            std::copy(tmp + c2 + 1, tmp + c2 + 1 + n2, a + dest + 1);
             if (len2 <= 1) { fin = true; break; }
           }
           a[dest--] = a[c1--];
@@ -344,11 +408,11 @@ class TMergeSort {
         dest -= len1;
         c1 -= len1;
         std::copy_backward(a + c1 + 1, a + c1 + 1 + len1, a + dest + 1 + len1);
-        a[dest] = tmp[size_t(c2)];
+        a[dest] = tmp[c2];
       } else if (len2 == 0) {
         Contrat();
       } else {
-        std::copy(tmp.begin(), tmp.begin() + len2, a + dest - (len2 - 1));
+        std::copy(tmp, tmp + len2, a + dest - (len2 - 1));
       }
     }
   };

@@ -45,8 +45,11 @@ struct TRegleComparateurs {
 struct TRegleSerialiseurs {
   static TSerialiseur_ CreerParDefaut(const TInfoType* ATypeInfo, int32_t ATaille);
 };
+// Only the type's own declaration gives a string form: there is none by kind.
 struct TRegleStringRepr {
-  static TClassStringReprDecl CreerParDefaut(const TInfoType*, int32_t) { return nullptr; }
+  static TClassStringReprDecl CreerParDefaut(const TInfoType* ATypeInfo, int32_t) {
+    return ATypeInfo->DefaultStringRepr;
+  }
 };
 
 using TInfosGlobalesComparateurs = TSingletonInfosGlobales<IPtr<IComparateurNonType>, TRegleComparateurs>;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
+#include <new>
 #include <typeinfo>
 #include <random>
 
@@ -65,6 +66,10 @@ uint32_t GCompteurNumerotation = 0;
 int32_t Taille(const TInfoType* t) {
   return TArticleXi_::kOffsetEnregistrement + int32_t((t->TailleCpp + 7) & ~size_t(7));
 }
+// The record lies 16 bytes into its article: an article on the record's own boundary (up to 16)
+// keeps the record on it.
+int32_t Alignement(const TInfoType* t) { return t->AlignementCpp > 8 ? int32_t(t->AlignementCpp) : 8; }
+constexpr std::align_val_t kAlignementArticleParDefaut{16};
 }  // namespace
 
 // ---- The table -------------------------------------------------------------------------------------
@@ -89,11 +94,17 @@ TCustomXi::TCustomXi(const TInfoType* ATypeEnregistrement) : TObjetInterfacable(
     static_cast<TCustomXi*>(AContexte)->FType->Detruire(a->Enregistrement());
     a->Marque = -1;
   };
-  FAllocateurArticles = std::make_unique<TAllocateurRawObjects>(Taille(FType), 10, detruire, this);
-  FAllocateurBackups = std::make_unique<TAllocateurRawObjects>(Taille(FType), 5, detruire, this);
-  FAllocateurBuffers = std::make_unique<TAllocateurParBloc>(int32_t(FType->TailleCpp), 1);
+  FAllocateurArticles = std::make_unique<TAllocateurRawObjects>(Taille(FType), 10, detruire, this, Alignement(FType));
+  FAllocateurBackups = std::make_unique<TAllocateurRawObjects>(Taille(FType), 5, detruire, this, Alignement(FType));
+  FAllocateurBuffers = std::make_unique<TAllocateurParBloc>(int32_t(FType->TailleCpp), 1, Alignement(FType));
   FIndexCreation = std::make_unique<TIndexCreation_>(this);
-  FEnregistrementParDefaut = AllouerBuffer(true);
+  // A whole article of its own (header and empty record), outside every allocator: a caller may
+  // write through what ArticleParNumero answers without touching any block.
+  void* d = ::operator new(size_t(Taille(FType)), kAlignementArticleParDefaut);
+  std::memset(d, 0, size_t(Taille(FType)));
+  FArticleParDefaut = static_cast<TArticleXi_*>(d);
+  FType->Construire(FArticleParDefaut->Enregistrement());
+  FEnregistrementParDefaut = FArticleParDefaut->Enregistrement();
 }
 
 TCustomXi::~TCustomXi() {
@@ -106,7 +117,8 @@ TCustomXi::~TCustomXi() {
   FHooks.clear();
   FAllocateurArticles->Clear();
   FAllocateurBackups->Clear();
-  LibererBuffer(FEnregistrementParDefaut, true);
+  FType->Detruire(FArticleParDefaut->Enregistrement());
+  ::operator delete(FArticleParDefaut, kAlignementArticleParDefaut);
 }
 
 template <class F>
@@ -300,8 +312,7 @@ bool TCustomXi::LireArticle(uint32_t ANumero, void* AEnregistrement) const {
 TArticleXi_* TCustomXi::ArticleParNumero(uint32_t ANumero, uint8_t AMode) {
   if (TArticleXi_* a = ArticleVivant(ANumero)) return a;
   if (AMode == 1) throw EExceptionArticleInexistant(this, ANumero);
-  if (AMode == 2 || AMode == 3)
-    return reinterpret_cast<TArticleXi_*>(static_cast<char*>(FEnregistrementParDefaut) - TArticleXi_::kOffsetEnregistrement);
+  if (AMode == 2 || AMode == 3) return FArticleParDefaut;
   return nullptr;
 }
 
@@ -511,7 +522,9 @@ TIndexComparaison_::TIndexComparaison_(TCustomXi* ATable, std::unique_ptr<TCompa
       FComparateur(std::move(AComparateur)),
       FChamps(FComparateur->GetChamps()),
       FModeIndexation(std::move(AMode)),
-      Ensemble(32, NodeComparer{&TIndexComparaison_::ComparerNumeros, this}),
+      FCle(FComparateur->CleEntiere()),
+      Ensemble(32, NodeComparer{&TIndexComparaison_::ComparerNumeros, this},
+               FCle ? NodeCle{&TIndexComparaison_::CleDeNumero, this} : NodeCle{}),
       EnAttente(32) {
   if (AModeConstant) {
     FModeConstant = true;
@@ -553,8 +566,14 @@ int32_t TIndexComparaison_::ComparerNumeros(void* AContexte, uint32_t A, uint32_
   return i->Ordre(A, ra, i->Mode(ra), B, rb, i->Mode(rb));
 }
 
-LeafNodeRef TIndexComparaison_::Position(uint32_t ANumero, const void* r, TypeModeIndexation m) const {
-  return Ensemble.FindRef([&](uint32_t k) {
+uint32_t TIndexComparaison_::CleDeNumero(void* AContexte, uint32_t ANumero) {
+  auto* i = static_cast<TIndexComparaison_*>(AContexte);
+  return i->FCle.Lire(i->Table->EnregistrementParNumero(ANumero));
+}
+
+LeafNodeRef TIndexComparaison_::Position(uint32_t ANumero, const void* r, TypeModeIndexation m, bool AStocke) const {
+  return Ensemble.FindRefCle(CleDe(r), [&](uint32_t k) {
+    if (AStocke && k == ANumero) return 0;
     const void* rk = Table->EnregistrementParNumero(k);
     return OrdreCles(k, rk, Mode(rk), ANumero, r, m);
   });
@@ -562,19 +581,23 @@ LeafNodeRef TIndexComparaison_::Position(uint32_t ANumero, const void* r, TypeMo
 
 bool TIndexComparaison_::DoublonUnique(uint32_t ANumero, const void* r, LeafNodeRef& APosition) const {
   APosition = Position(ANumero, r, modeUnique);
-  auto doublon = [&](uint32_t k) {
+  const uint32_t cle = CleDe(r);
+  auto doublon = [&](const LeafNodeRef& AVoisin) {
+    uint32_t k = RefValue(AVoisin);
     if (k == 0 || k == ANumero) return false;
+    // Another first key: another key, without reading the article.
+    if (FCle && RefCle(AVoisin) != cle) return false;
     const void* rk = Table->EnregistrementParNumero(k);
     return Mode(rk) == modeUnique && FComparateur->ComparerArticles(rk, r, 0) == 0;
   };
   // The neighbours of the place, read along the leaves.
   const LeafNodeRef& p = APosition;
-  uint32_t precedent = p.index > 0 ? p.node->Keys()[p.index - 1]
-                       : p.node->pLeft ? p.node->pLeft->Keys()[p.node->pLeft->keysCount - 1]
-                                       : 0;
+  LeafNodeRef precedent = p.index > 0   ? LeafNodeRef{p.node, p.index - 1, true}
+                          : p.node->pLeft ? LeafNodeRef{p.node->pLeft, p.node->pLeft->keysCount - 1, true}
+                                          : LeafNodeRef{};
   LeafNodeRef s{p.node, p.found ? p.index + 1 : p.index, false};
   NormalizeRef(s);
-  return doublon(precedent) || doublon(RefValue(s));
+  return doublon(precedent) || doublon(s);
 }
 
 bool TIndexComparaison_::AutoriserInsertion(uint32_t ANumero, const void* r) {
@@ -591,7 +614,7 @@ bool TIndexComparaison_::AutoriserInsertion(uint32_t ANumero, const void* r) {
 
 void TIndexComparaison_::Indexer(uint32_t ANumero) {
   const void* r = Table->EnregistrementParNumero(ANumero);
-  Ensemble.AddAtRef(ANumero, Position(ANumero, r, Mode(r)));
+  Ensemble.AddAtRef(ANumero, Position(ANumero, r, Mode(r), true));
 }
 
 void TIndexComparaison_::ViderAttente() {
@@ -646,7 +669,7 @@ bool TIndexComparaison_::AutoriserModification(uint32_t ANumero, const void* AAn
   } else if (ancien == modeNonUnique && EnAttente.Contains(ANumero)) {
     EtatAncien = 1;
   } else {
-    LeafNodeRef p = Position(ANumero, AAncien, ancien);
+    LeafNodeRef p = Position(ANumero, AAncien, ancien, true);
     assert(p.found);
     EtatAncien = 3;
     RangAncien = Ensemble.RankOfRef(p);
@@ -685,7 +708,7 @@ void TIndexComparaison_::AvantSuppression(std::span<const uint32_t> ANumeros) {
     const void* r = Table->EnregistrementParNumero(n);
     TypeModeIndexation m = Mode(r);
     if (m == modeNonIndexe) continue;
-    LeafNodeRef p = Position(n, r, m);
+    LeafNodeRef p = Position(n, r, m, true);
     if (p.found) Ensemble.RemoveAtRef(n, p);
   }
 }
@@ -728,7 +751,7 @@ int32_t TIndexComparaison_::RangDeNumero(uint32_t ANumero) {
   }
   const void* r = Table->EnregistrementParNumero(ANumero);
   TypeModeIndexation m = r ? Mode(r) : modeNonIndexe;
-  LeafNodeRef p = m == modeNonIndexe ? LeafNodeRef{} : Position(ANumero, r, m);
+  LeafNodeRef p = m == modeNonIndexe ? LeafNodeRef{} : Position(ANumero, r, m, true);
   if (!p.found) {
     c.Numero = 0;
     return 0;
@@ -789,7 +812,7 @@ uint32_t TIndexComparaison_::Suivant(int32_t& ARang, LeafNodeRef& ACurseur, uint
 
 bool TIndexComparaison_::ChercherPremier(const void* ACle, int32_t ANbChamps, LeafNodeRef& ACurseur) {
   ViderAttente();
-  ACurseur = Ensemble.FindRef([&](uint32_t k) {
+  ACurseur = Ensemble.FindRefCle(CleDe(ACle), [&](uint32_t k) {
     int32_t c = FComparateur->ComparerArticles(Table->EnregistrementParNumero(k), ACle, ANbChamps);
     return c >= 0 ? 1 : -1;  // the first key not below ACle
   });
@@ -801,7 +824,7 @@ bool TIndexComparaison_::ChercherPremier(const void* ACle, int32_t ANbChamps, Le
 int32_t TIndexComparaison_::CompterPourCle(const void* ACle, int32_t ANbChamps, LeafNodeRef& ACurseur) {
   if (!ChercherPremier(ACle, ANbChamps, ACurseur)) return 0;
   int32_t debut = Ensemble.RankOfRef(ACurseur);
-  LeafNodeRef fin = Ensemble.FindRef([&](uint32_t k) {
+  LeafNodeRef fin = Ensemble.FindRefCle(CleDe(ACle), [&](uint32_t k) {
     int32_t c = FComparateur->ComparerArticles(Table->EnregistrementParNumero(k), ACle, ANbChamps);
     return c > 0 ? 1 : -1;
   });

@@ -172,13 +172,19 @@ class TIndexComparaison_ : public TIndexXi {
 
  private:
   static int32_t ComparerNumeros(void* AContexte, uint32_t A, uint32_t B);
+  static uint32_t CleDeNumero(void* AContexte, uint32_t ANumero);
+  // The first key of a record as a number, where the set keeps it beside each article.
+  uint32_t CleDe(const void* AEnregistrement) const { return FCle ? FCle.Lire(AEnregistrement) : 0; }
   int32_t Ordre(uint32_t A, const void* ra, TypeModeIndexation ma, uint32_t B, const void* rb,
                 TypeModeIndexation mb) const;
   // The same without taking two equal numbers for one article (probes with a record that is not the
   // stored one).
   int32_t OrdreCles(uint32_t A, const void* ra, TypeModeIndexation ma, uint32_t B, const void* rb,
                     TypeModeIndexation mb) const;
-  LeafNodeRef Position(uint32_t ANumero, const void* AEnregistrement, TypeModeIndexation AMode) const;
+  // AStocke: AEnregistrement is the article's own record, so the article itself compares equal
+  // without being read.
+  LeafNodeRef Position(uint32_t ANumero, const void* AEnregistrement, TypeModeIndexation AMode,
+                       bool AStocke = false) const;
   bool DoublonUnique(uint32_t ANumero, const void* AEnregistrement, LeafNodeRef& APosition) const;
   void Indexer(uint32_t ANumero);
   // Places the pending articles (one sort for all of them); every read starts with it.
@@ -190,6 +196,9 @@ class TIndexComparaison_ : public TIndexXi {
   // A mode that is the same for every article is not asked per article.
   bool FModeConstant = false;
   TypeModeIndexation FModeFixe = modeNonIndexe;
+  // Where the first key field allows it, the set keeps that key beside each article number: most
+  // comparisons then read the nodes only, not the articles.
+  TCleEntiere FCle;
   TListeTrieeParNumeros Ensemble;
   // Between an Autoriser... call and its Apres... call.
   TypeModeIndexation ModeEnAttente = modeNonIndexe;
@@ -315,6 +324,8 @@ class TCustomXi : public TObjetInterfacable {
   uint32_t FNbArticles = 0;
   std::vector<THookXi*> FHooks;
   TCollection_Transactionnelle<TArticleXi_*> FArticles;
+  // Answered for absent numbers: number 0, an empty record.
+  TArticleXi_* FArticleParDefaut = nullptr;
   void* FEnregistrementParDefaut = nullptr;
   TEnsemble_Transactionnel FNumerosLibres;
   std::unique_ptr<TInfosChamps> FInfosChamps;

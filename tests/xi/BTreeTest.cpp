@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "xi/AllocateurObjets.h"
 
@@ -46,6 +48,31 @@ TEST(AllocateurParBloc, BlocsCroissantsEtRecyclageDernierLibere) {
   EXPECT_EQ(a.NbElementsProchaineAlloc(), 3);
   (void)a.Allouer();
   EXPECT_EQ(a.DernierBloc()->NbElems, 3);
+}
+
+TEST(AllocateurParBloc, ElementsSurLaFrontiereDemandee) {
+  for (int32_t alignement : {16, 64}) {
+    TAllocateurParBloc a(24, 3, alignement);
+    a.ReserverOwner();
+    EXPECT_EQ(a.OffsetOwner() % alignement, 0);
+    EXPECT_EQ(a.TailleElement() % alignement, 0);
+    std::vector<void*> e;
+    for (int i = 0; i < 40; ++i) {
+      e.push_back(a.Allouer());
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(e.back()) % uintptr_t(alignement), 0u) << alignement << " " << i;
+    }
+    for (void* p : e) a.Liberer(p);
+  }
+  // A block of several megabytes (on a huge page's boundary): every element inside it, usable.
+  TAllocateurParBloc grand(64, 1 << 16, 64);
+  for (int i = 0; i < (1 << 16); ++i) {
+    void* p = grand.Allouer();
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % 64, 0u);
+    std::memset(p, 0xA5, 64);
+  }
+  EXPECT_EQ(grand.DernierBloc()->NbElems, 1 << 16);
+  grand.Clear();
+  EXPECT_EQ(grand.NbElementsProchaineAlloc(), 1 << 16);
 }
 
 TEST(AllocateurRawObjects, DetruireTousVisiteSeulementLesVivants) {
@@ -101,14 +128,19 @@ TEST(BTreeSet, ComparateurFourni) {
   EXPECT_EQ(s.GetItems(), (std::vector<uint32_t>{9, 7, 5, 3, 1}));
 }
 
+// A coarse key in the values' order: runs of seven values share one.
+static uint32_t CleGrossiere(void*, uint32_t v) { return v / 7; }
+
 // Random operation sequences against std::set: insert, delete, find, rank, nth and range walks,
-// with sizes crossing node boundaries for several degrees.
-class BTreeAleatoire : public ::testing::TestWithParam<int32_t> {};
+// with sizes crossing node boundaries for several degrees, with and without keys in the nodes.
+class BTreeAleatoire : public ::testing::TestWithParam<std::tuple<int32_t, bool>> {};
 
 TEST_P(BTreeAleatoire, CommeStdSet) {
-  const int32_t degre = GetParam();
+  const int32_t degre = std::get<0>(GetParam());
+  const bool avecCles = std::get<1>(GetParam());
   std::mt19937 rng(20261217u + uint32_t(degre));
-  BTreeSet s(degre);
+  BTreeSet s(degre, {}, avecCles ? NodeCle{CleGrossiere, nullptr} : NodeCle{});
+  ASSERT_EQ(s.AvecCles(), avecCles);
   std::set<uint32_t> modele;
   const uint32_t plage = uint32_t(degre) * 40;
   for (int tour = 0; tour < 20000; ++tour) {
@@ -128,6 +160,16 @@ TEST_P(BTreeAleatoire, CommeStdSet) {
         LeafNodeRef r = s.FindNodeRef(v);
         auto it = modele.lower_bound(v);
         ASSERT_EQ(s.RankOfRef(r), int32_t(std::distance(modele.begin(), it)) + 1);
+        // The search by key finds the same place, asking the probe only on equal keys.
+        LeafNodeRef rc = s.FindRefCle(v / 7, [&](uint32_t k) {
+          EXPECT_TRUE(!avecCles || k / 7 == v / 7);
+          return k < v ? -1 : (k > v ? 1 : 0);
+        });
+        ASSERT_EQ(s.RankOfRef(rc), s.RankOfRef(r));
+        ASSERT_EQ(rc.found, r.found);
+        if (rc.found && avecCles) {
+          ASSERT_EQ(RefCle(rc), v / 7);
+        }
         break;
       }
       default: {
@@ -157,8 +199,11 @@ TEST_P(BTreeAleatoire, CommeStdSet) {
   ComparerAuModele(s, modele);
 }
 
-INSTANTIATE_TEST_SUITE_P(Degres, BTreeAleatoire, ::testing::Values(2, 3, 4, 32),
-                         [](const auto& info) { return "Degre" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Degres, BTreeAleatoire, ::testing::Combine(::testing::Values(2, 3, 4, 32), ::testing::Bool()),
+                         [](const auto& info) {
+                           return "Degre" + std::to_string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) ? "AvecCles" : "");
+                         });
 
 TEST(BTreeSet, TransactionAvecClear) {
   BTreeSet s(3);
@@ -175,10 +220,10 @@ TEST(BTreeSet, TransactionAvecClear) {
   EXPECT_TRUE(s.Verifier());
 }
 
-// Nested transactions with random operations compared with copies.
+// Nested transactions with random operations compared with copies, keys in the nodes.
 TEST(BTreeSet, TransactionsImbriqueesAleatoires) {
   std::mt19937 rng(7);
-  BTreeSet s(3);
+  BTreeSet s(3, {}, NodeCle{CleGrossiere, nullptr});
   std::set<uint32_t> modele;
   std::vector<std::set<uint32_t>> copies;
   for (int tour = 0; tour < 3000; ++tour) {

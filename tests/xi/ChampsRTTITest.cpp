@@ -20,6 +20,17 @@ VR_ENREGISTREMENT(TypeAdresse, (std::string, Rue), (std::string, Ville));
 VR_ENREGISTREMENT(TypePersonne, (std::string, Nom), (int32_t, Age), (TypeAdresse, Adr), (TypeJour, Jour),
                   (TypeTroisEntiers, T), (int16_t, Ecart), (std::vector<uint8_t>, Blob));
 VR_ENREGISTREMENT(TypeTrois, (int32_t, A), (bool, B), (double, C));
+using TypeNotesParJour = TTableauParEnum<TypeJour, double>;
+VR_ENREGISTREMENT(TypeSemaine, (TypeNotesParJour, Notes), (TypeTroisEntiers, T));
+
+// A type that shows its values its own way.
+VR_ENREGISTREMENT(TypeMontant, (int64_t, Centimes));
+inline std::string TexteMontant(const void* AValeur) {
+  int64_t c = static_cast<const TypeMontant*>(AValeur)->Centimes;
+  return std::to_string(c / 100) + "," + (c % 100 < 10 ? "0" : "") + std::to_string(c % 100) + " €";
+}
+VR_DEFAULT_STRING_REPR(TypeMontant, TexteMontant);
+VR_ENREGISTREMENT(TypeLigne, (std::string, Libelle), (TypeMontant, Prix));
 }  // namespace champs_test
 using namespace champs_test;
 
@@ -63,6 +74,34 @@ TEST(ChampsRTTI, ChampsImbriquesEtTableaux) {
   EXPECT_EQ(infos->GetInfoChamp("T[1]")->Offset(), int32_t(offsetof(TypePersonne, T) + 4));
   EXPECT_TRUE(infos->GetInfoChamp("Blob")->Comparateur());
   EXPECT_EQ(infos->GetInfoChamp("Age")->ToString(), "Age @" + std::to_string(offsetof(TypePersonne, Age)) + " : tkInteger");
+}
+
+TEST(ChampsRTTI, TableauIndexeParEnumerationNommeParSesValeurs) {
+  auto infos = TInfosChamps::CreerInfosChamps(InfoType<TypeSemaine>());
+  ASSERT_TRUE(infos);
+  EXPECT_EQ(infos->GetNomChamps(),
+            (std::vector<std::string>{"Notes", "Notes[jLundi]", "Notes[jMardi]", "T", "T[0]", "T[1]", "T[2]"}));
+  EXPECT_EQ(infos->GetInfoChamp("NOTES[JMARDI]")->Offset(), int32_t(offsetof(TypeSemaine, Notes) + sizeof(double)));
+  EXPECT_EQ(infos->GetInfoChamp("Notes")->ValeursEnum(), (std::vector<std::string>{"jLundi", "jMardi"}));
+  TypeSemaine s{};
+  s.Notes[jMardi] = 2.5;
+  s.Notes[jLundi] = 1;
+  EXPECT_EQ(infos->GetInfoChamp("Notes[jMardi]")->StrContenuChamp(&s), "2.5");
+  EXPECT_EQ(infos->GetInfoChamp("Notes")->StrContenuChamp(&s), "[1,2.5]");
+  EXPECT_EQ(InfoType<TypeNotesParJour>()->Nom, "array[TypeJour] of Double");
+  EXPECT_EQ(InfoType<TypeNotesParJour>()->Index, InfoType<TypeJour>());
+}
+
+TEST(ChampsRTTI, FormeTexteDeclareeParLeType) {
+  EXPECT_EQ(TInfosGlobalesStringRepr::Obtenir(InfoType<TypeMontant>(), 8), &TexteMontant);
+  EXPECT_FALSE(TInfosGlobalesStringRepr::Obtenir(InfoType<TypeAdresse>(), 16));
+  EXPECT_FALSE(TInfosGlobalesStringRepr::Obtenir(InfoType<int32_t>(), 4));
+  auto infos = TInfosChamps::CreerInfosChamps(InfoType<TypeLigne>());
+  TypeLigne l{"Café", {1205}};
+  EXPECT_EQ(infos->GetInfoChamp("Prix")->StrContenuChamp(&l), "12,05 €");
+  // A person reads the price as a whole; its inner fields show only in the raw view.
+  EXPECT_EQ(infos->StrContenuSimple(&l, TypeModeFiltreChamps::mfStd), (std::vector<std::string>{"Café", "12,05 €"}));
+  EXPECT_EQ(infos->StrContenuSimple(&l, TypeModeFiltreChamps::mfRaw).size(), 3u);
 }
 
 TEST(ChampsRTTI, ContenusEtControles) {
@@ -198,6 +237,26 @@ TEST(MergeSort, BornesEtContrat) {
     }
   }
   RecordProperty("Contrats", contrats);
+}
+
+TEST(MergeSort, UnSeulBlocPourToutesLesFusions) {
+  std::vector<int> v(100000);
+  std::iota(v.begin(), v.end(), 0);
+  std::shuffle(v.begin(), v.end(), std::mt19937(3));
+  auto cmp = [](int a, int b) { return a < b ? -1 : (a > b); };
+  TTamponTri<int> tampon;
+  TMergeSort<int>::Sort(v, cmp, tampon);
+  EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
+  EXPECT_EQ(tampon.NbAllocations(), 1);
+  // Another sort of no more elements reuses it.
+  std::shuffle(v.begin(), v.end(), std::mt19937(4));
+  TMergeSort<int>::Sort(v, cmp, tampon);
+  EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
+  EXPECT_EQ(tampon.NbAllocations(), 1);
+  // Ordered input merges nothing: no block at all.
+  TTamponTri<int> autre;
+  TMergeSort<int>::Sort(v, cmp, autre);
+  EXPECT_EQ(autre.NbAllocations(), 0);
 }
 
 TEST(TamponEvaluations, IdsEtTailles) {

@@ -15,7 +15,27 @@ using namespace xi;
 
 namespace xitest {
 VR_ENREGISTREMENT(TypeFiche, (std::string, Nom), (int32_t, Age), (int16_t, Ecart), (bool, Masque), (uint32_t, Code));
+
+// A record on a 16-byte boundary (vector registers, 128-bit atomics), described by hand.
+struct alignas(16) TypeAligne {
+  int32_t Cle;
+  double X;
+  bool operator==(const TypeAligne&) const = default;
+};
+inline const TInfoType* VrInfoType(TypeAligne*) {
+  static const TInfoType info = [] {
+    TInfoType i;
+    i.Genre = TypeGenre::tkRecord;
+    i.Nom = "TypeAligne";
+    detail_infotype::RemplirVie<TypeAligne>(i);
+    i.Champs = {{"Cle", InfoType<int32_t>(), offsetof(TypeAligne, Cle)}, {"X", InfoType<double>(), offsetof(TypeAligne, X)}};
+    detail_infotype::AchieverEnregistrement(i);
+    return i;
+  }();
+  return &info;
 }
+}  // namespace xitest
+using xitest::TypeAligne;
 using xitest::TypeFiche;
 
 namespace {
@@ -71,6 +91,52 @@ TEST(XiTable, NumerotationEtReutilisation) {
     EXPECT_EQ(e.Numero, 9u);
     EXPECT_STREQ(e.what(), "Article inexistant");
   }
+}
+
+TEST(XiTable, ArticleParDefautEstUnArticleAPart) {
+  TXiTable<TypeFiche> t;
+  (void)t.Ajouter(Fiche("a"));
+  TArticleXi_* d = t.ArticleParNumero(99, 2);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(t.ArticleParNumero(0, 3), d);
+  EXPECT_EQ(t.ArticleParNumero(99, 0), nullptr);
+  EXPECT_EQ(t.ArticleParNumero(99, 4), nullptr);
+  EXPECT_EQ(d->Numero, 0u);
+  EXPECT_EQ(*static_cast<const TypeFiche*>(d->Enregistrement()), TypeFiche{});
+  // Callers write through what they get: the header is the article's own, no block's.
+  d->Marque = -7;
+  d->Numero = 0xDEAD;
+  d->ArticleSauve = d;
+  std::vector<void*> b;
+  for (int i = 0; i < 5; ++i) b.push_back(t.AllouerBuffer());
+  for (void* p : b) t.LibererBuffer(p);
+  for (int i = 0; i < 30; ++i) (void)t.Ajouter(Fiche("n" + std::to_string(i)));
+  TypeFiche f = Fiche("x", 5);
+  EXPECT_FALSE(t.LireArticle(99, &f));
+  EXPECT_EQ(f, TypeFiche{});
+  EXPECT_EQ(t.NbArticles(), 31u);
+}  // the table gives its blocks back
+
+TEST(XiTable, EnregistrementsAlignesSurSeizeOctets) {
+  static_assert(alignof(TypeAligne) == 16);
+  TXiTable<TypeAligne> t;
+  auto aligne = [](const void* p) { return reinterpret_cast<uintptr_t>(p) % 16 == 0; };
+  for (int32_t i = 1; i <= 40; ++i) {
+    uint32_t n = t.Ajouter({i, i * 0.5});
+    ASSERT_TRUE(aligne(t.EnregistrementParNumero(n))) << n;
+  }
+  // Copies saved by a transaction, scratch records and the empty record too.
+  t.DebuterTransaction();
+  for (uint32_t n = 1; n <= 40; ++n) ASSERT_TRUE(t.Modifier(n, TypeAligne{int32_t(n) + 100, 0}));
+  t.AnnulerTransaction();
+  EXPECT_EQ(t.Lire(7), (TypeAligne{7, 3.5}));
+  std::vector<void*> b;
+  for (int i = 0; i < 5; ++i) {
+    b.push_back(t.AllouerBuffer());
+    EXPECT_TRUE(aligne(b.back()));
+  }
+  for (void* p : b) t.LibererBuffer(p);
+  EXPECT_TRUE(aligne(t.ArticleParNumero(0, 2)->Enregistrement()));
 }
 
 namespace {
@@ -302,6 +368,73 @@ TEST(XiTransactions, SequencesAleatoiresImbriquees) {
     ASSERT_EQ(Prendre(t, index), pile.back());
     pile.pop_back();
   }
+  OptionsLibrairiesGlobales().xi.verifindexes = false;
+}
+
+// Indexes whose first key is a number keep it beside each article: their order, ranks and key
+// look-ups match a full sort of the records through changes, repeated changes of one article
+// and rollbacks.
+TEST(XiIndex, ClesDansLesNoeudsCommeUnTriComplet) {
+  std::mt19937 rng(37);
+  TXiTable<TypeFiche> t;
+  TIndexComparaison_* parCode = t.CreerIndex(true, {"Code"});
+  TIndexComparaison_* parEcart = t.CreerIndex(false, {"Ecart", "!Nom"});
+  TIndexComparaison_* parMasque = t.CreerIndex(false, {"!Masque", "Age"});
+  auto ordre = [&](auto avant) {
+    std::vector<uint32_t> n = t.NumerosArticles();
+    std::stable_sort(n.begin(), n.end(), [&](uint32_t a, uint32_t b) { return avant(t.Lire(a), t.Lire(b)); });
+    return n;
+  };
+  auto verifier = [&]() {
+    ASSERT_EQ(parCode->Numeros(), ordre([](const TypeFiche& a, const TypeFiche& b) { return a.Code < b.Code; }));
+    ASSERT_EQ(parEcart->Numeros(), ordre([](const TypeFiche& a, const TypeFiche& b) {
+                return a.Ecart != b.Ecart ? a.Ecart < b.Ecart : a.Nom > b.Nom;
+              }));
+    ASSERT_EQ(parMasque->Numeros(), ordre([](const TypeFiche& a, const TypeFiche& b) {
+                return a.Masque != b.Masque ? a.Masque > b.Masque : a.Age < b.Age;
+              }));
+    std::vector<uint32_t> n = parCode->Numeros();
+    for (size_t r = 0; r < n.size(); r += 7) {
+      ASSERT_EQ(parCode->RangDeNumero(n[r]), int32_t(r) + 1);
+      TypeFiche cle = t.Lire(n[r]);
+      ASSERT_EQ(parCode->PremierNumeroPourCle(&cle, 0), n[r]);
+    }
+  };
+  int profondeur = 0;
+  for (int tour = 0; tour < 3000; ++tour) {
+    std::vector<uint32_t> vivants = t.NumerosArticles();
+    unsigned op = rng() % 20;
+    if (op == 0 && profondeur < 3) {
+      t.DebuterTransaction();
+      ++profondeur;
+    } else if (op == 1 && profondeur > 0) {
+      (rng() % 2 ? t.ValiderTransaction() : t.AnnulerTransaction());
+      --profondeur;
+    } else if (op < 10 || vivants.empty()) {
+      (void)t.Ajouter(Fiche("n" + std::to_string(rng() % 50), int32_t(rng() % 1000) - 500,
+                            int16_t(int(rng() % 200) - 100), rng() % 2 == 0, rng() % 600));
+    } else if (op < 16) {
+      // The same article changed several times in a row.
+      uint32_t n = vivants[rng() % vivants.size()];
+      for (int k = 0; k < 3; ++k) {
+        TypeFiche f = t.Lire(n);
+        f.Code = rng() % 600;
+        f.Ecart = int16_t(int(rng() % 200) - 100);
+        f.Age = int32_t(rng() % 1000) - 500;
+        f.Masque = !f.Masque;
+        (void)t.Modifier(n, f);
+      }
+    } else {
+      ASSERT_TRUE(t.Supprimer({vivants[rng() % vivants.size()]}));
+    }
+    if (tour % 50 == 0) verifier();
+  }
+  while (profondeur-- > 0) t.AnnulerTransaction();
+  verifier();
+  OptionsLibrairiesGlobales().xi.verifindexes = true;
+  parCode->VerifierIndex();
+  parEcart->VerifierIndex();
+  parMasque->VerifierIndex();
   OptionsLibrairiesGlobales().xi.verifindexes = false;
 }
 
