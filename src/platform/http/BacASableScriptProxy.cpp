@@ -19,55 +19,13 @@ namespace bacasablepac {
 
 namespace {
 
-// The standard helpers, written on the two natives the child provides (__resoudre, __locale) and
-// the instant the caller passes with each call (__maintenant, ms since 1970 UTC).
+// The standard helpers. The host and address ones are natives (below): they run on every call of
+// most scripts. The calendar ones read the instant the program passes with each call
+// (__maintenant, ms since 1970 UTC).
 constexpr const char* AideScripts = R"JS(
 var __maintenant = 0;
 function alert(m) {}
-function dnsResolve(h) { var a = __resoudre(String(h)); return a === '' ? null : a; }
-function myIpAddress() { return __locale(); }
 function isResolvable(h) { return dnsResolve(h) !== null; }
-function isPlainHostName(h) { return String(h).indexOf('.') < 0; }
-function dnsDomainIs(h, d) {
-  h = String(h); d = String(d);
-  return h.length >= d.length && h.substring(h.length - d.length) === d;
-}
-function localHostOrDomainIs(h, hd) {
-  h = String(h); hd = String(hd);
-  return h === hd || (h.indexOf('.') < 0 && hd.indexOf(h + '.') === 0);
-}
-function dnsDomainLevels(h) { return String(h).split('.').length - 1; }
-function __ipv4(s) {
-  var p = String(s).split('.');
-  if (p.length !== 4) return null;
-  var n = 0;
-  for (var i = 0; i < 4; i++) {
-    if (!/^[0-9]{1,3}$/.test(p[i])) return null;
-    var v = Number(p[i]);
-    if (v > 255) return null;
-    n = n * 256 + v;
-  }
-  return n;
-}
-function convert_addr(ip) { var n = __ipv4(ip); return n === null ? 0 : n; }
-function isInNet(h, motif, masque) {
-  var a = __ipv4(h) !== null ? String(h) : dnsResolve(h);
-  if (a === null) return false;
-  var x = __ipv4(a), p = __ipv4(motif), m = __ipv4(masque);
-  if (x === null || p === null || m === null) return false;
-  return ((x & m) >>> 0) === ((p & m) >>> 0);
-}
-var __motifs = {}, __nombreMotifs = 0;
-function shExpMatch(s, motif) {
-  motif = String(motif);
-  var e = __motifs['#' + motif];
-  if (!e) {
-    var r = motif.replace(/[.+^${}()|[\]\\\/]/g, '\\$&').replace(/\*/g, '.*').replace(/\?/g, '.');
-    e = new RegExp('^' + r + '$');
-    if (__nombreMotifs < 256) { __motifs['#' + motif] = e; __nombreMotifs++; }
-  }
-  return e.test(String(s));
-}
 function __args(a) {
   var l = Array.prototype.slice.call(a), gmt = false;
   if (l.length > 0 && String(l[l.length - 1]).toUpperCase() === 'GMT') { gmt = true; l.pop(); }
@@ -258,22 +216,138 @@ void Fatale(void*, const char* AMessage) {
 std::string GLocale;
 bool GResolveurProgramme = false;
 
-duk_ret_t NatifResoudre(duk_context* ACtx) {
-  std::string hote = duk_safe_to_string(ACtx, 0);
-  std::string a;
-  if (hote.size() <= 253 && hote.find('\0') == std::string::npos) {
-    if (!GResolveurProgramme) {
-      a = ResoudreIpv4(hote);
-    } else {
-      char genre = 0;
-      if (!EnvoyerTrame(StatutResolution, hote) || !GLecteur->Lire(genre, a) || genre != MessageAdresse) _exit(0);
+// The text of argument AIndice as String() gives it.
+std::string_view Texte(duk_context* ACtx, duk_idx_t AIndice) {
+  duk_size_t n = 0;
+  const char* t = duk_safe_to_lstring(ACtx, AIndice, &n);
+  return std::string_view(t, n);
+}
+
+// "a.b.c.d", each part 1 to 3 digits up to 255.
+bool LireIpv4(std::string_view ATexte, uint32_t& AValeur) {
+  uint32_t n = 0;
+  size_t i = 0;
+  for (int partie = 0; partie < 4; ++partie) {
+    if (partie > 0) {
+      if (i >= ATexte.size() || ATexte[i] != '.') return false;
+      ++i;
     }
+    size_t debut = i;
+    uint32_t v = 0;
+    while (i < ATexte.size() && i - debut < 3 && ATexte[i] >= '0' && ATexte[i] <= '9') v = v * 10 + static_cast<uint32_t>(ATexte[i++] - '0');
+    if (i == debut || v > 255) return false;
+    n = n * 256 + v;
   }
-  duk_push_lstring(ACtx, a.data(), a.size());
+  if (i != ATexte.size()) return false;
+  AValeur = n;
+  return true;
+}
+
+std::string Resoudre(const std::string& AHote) {
+  std::string a;
+  if (AHote.size() > 253 || AHote.find('\0') != std::string::npos) return a;
+  if (!GResolveurProgramme) return ResoudreIpv4(AHote);
+  char genre = 0;
+  if (!EnvoyerTrame(StatutResolution, AHote) || !GLecteur->Lire(genre, a) || genre != MessageAdresse) _exit(0);
+  return a;
+}
+
+// One character of a text as the engine stores it (UTF-8): its length in bytes.
+size_t LongueurCaractere(std::string_view ATexte, size_t AIndice) {
+  const unsigned char c = static_cast<unsigned char>(ATexte[AIndice]);
+  size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  return std::min(n, ATexte.size() - AIndice);
+}
+
+// shExpMatch: "*" any run of characters, "?" one character, everything else itself; like the
+// regular expression browsers build, neither wildcard takes a line end.
+bool CorrespondMotif(std::string_view ATexte, std::string_view AMotif) {
+  size_t t = 0, m = 0, etoileM = std::string_view::npos, etoileT = 0;
+  auto finDeLigne = [](char c) { return c == '\n' || c == '\r'; };
+  while (t < ATexte.size()) {
+    if (m < AMotif.size() && AMotif[m] == '*') {
+      etoileM = m++;
+      etoileT = t;
+      continue;
+    }
+    if (m < AMotif.size() && AMotif[m] == '?' && !finDeLigne(ATexte[t])) {
+      t += LongueurCaractere(ATexte, t);
+      ++m;
+      continue;
+    }
+    if (m < AMotif.size() && AMotif[m] != '?' && AMotif[m] == ATexte[t]) {
+      ++t;
+      ++m;
+      continue;
+    }
+    if (etoileM == std::string_view::npos || finDeLigne(ATexte[etoileT])) return false;
+    // The last star takes one more character.
+    etoileT += LongueurCaractere(ATexte, etoileT);
+    t = etoileT;
+    m = etoileM + 1;
+  }
+  while (m < AMotif.size() && AMotif[m] == '*') ++m;
+  return m == AMotif.size();
+}
+
+duk_ret_t NatifDnsResolve(duk_context* ACtx) {
+  std::string a = Resoudre(std::string(Texte(ACtx, 0)));
+  if (a.empty())
+    duk_push_null(ACtx);
+  else
+    duk_push_lstring(ACtx, a.data(), a.size());
   return 1;
 }
 
-duk_ret_t NatifLocale(duk_context* ACtx) {
+duk_ret_t NatifIsPlainHostName(duk_context* ACtx) {
+  duk_push_boolean(ACtx, Texte(ACtx, 0).find('.') == std::string_view::npos);
+  return 1;
+}
+
+duk_ret_t NatifDnsDomainIs(duk_context* ACtx) {
+  std::string_view h = Texte(ACtx, 0), d = Texte(ACtx, 1);
+  duk_push_boolean(ACtx, h.size() >= d.size() && h.substr(h.size() - d.size()) == d);
+  return 1;
+}
+
+duk_ret_t NatifLocalHostOrDomainIs(duk_context* ACtx) {
+  std::string_view h = Texte(ACtx, 0), hd = Texte(ACtx, 1);
+  bool r = h == hd || (h.find('.') == std::string_view::npos && hd.size() > h.size() && hd.substr(0, h.size()) == h &&
+                       hd[h.size()] == '.');
+  duk_push_boolean(ACtx, r);
+  return 1;
+}
+
+duk_ret_t NatifDnsDomainLevels(duk_context* ACtx) {
+  std::string_view h = Texte(ACtx, 0);
+  duk_push_int(ACtx, static_cast<duk_int_t>(std::count(h.begin(), h.end(), '.')));
+  return 1;
+}
+
+duk_ret_t NatifConvertAddr(duk_context* ACtx) {
+  uint32_t n = 0;
+  if (!LireIpv4(Texte(ACtx, 0), n)) n = 0;
+  duk_push_number(ACtx, static_cast<double>(n));
+  return 1;
+}
+
+duk_ret_t NatifIsInNet(duk_context* ACtx) {
+  uint32_t x = 0, p = 0, m = 0;
+  std::string hote(Texte(ACtx, 0));
+  bool r = false;
+  if (LireIpv4(hote, x) || LireIpv4(Resoudre(hote), x))
+    r = LireIpv4(Texte(ACtx, 1), p) && LireIpv4(Texte(ACtx, 2), m) && (x & m) == (p & m);
+  duk_push_boolean(ACtx, r);
+  return 1;
+}
+
+duk_ret_t NatifShExpMatch(duk_context* ACtx) {
+  std::string texte(Texte(ACtx, 0));
+  duk_push_boolean(ACtx, CorrespondMotif(texte, Texte(ACtx, 1)));
+  return 1;
+}
+
+duk_ret_t NatifMyIpAddress(duk_context* ACtx) {
   duk_push_lstring(ACtx, GLocale.data(), GLocale.size());
   return 1;
 }
@@ -327,10 +401,21 @@ void Servir(int AFd, const TLimites& ALimites) {
     EnvoyerTrame(StatutErreur, "duk_create_heap");
     _exit(71);
   }
-  duk_push_c_function(ctx, NatifResoudre, 1);
-  duk_put_global_string(ctx, "__resoudre");
-  duk_push_c_function(ctx, NatifLocale, 0);
-  duk_put_global_string(ctx, "__locale");
+  const struct {
+    const char* Nom;
+    duk_c_function Fonction;
+    duk_idx_t Arguments;
+  } natifs[] = {
+      {"dnsResolve", NatifDnsResolve, 1},          {"myIpAddress", NatifMyIpAddress, 0},
+      {"isPlainHostName", NatifIsPlainHostName, 1}, {"dnsDomainIs", NatifDnsDomainIs, 2},
+      {"localHostOrDomainIs", NatifLocalHostOrDomainIs, 2}, {"dnsDomainLevels", NatifDnsDomainLevels, 1},
+      {"convert_addr", NatifConvertAddr, 1},       {"isInNet", NatifIsInNet, 3},
+      {"shExpMatch", NatifShExpMatch, 2},
+  };
+  for (const auto& n : natifs) {
+    duk_push_c_function(ctx, n.Fonction, n.Arguments);
+    duk_put_global_string(ctx, n.Nom);
+  }
   // Nothing of the engine's own object is needed by a script.
   duk_push_global_object(ctx);
   duk_del_prop_string(ctx, -1, "Duktape");

@@ -95,6 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
                 FONCTION("return [shExpMatch('a.b(c)', 'a.b(*)'), shExpMatch('axb', 'a.b'), shExpMatch('abc', 'a?c'), "
                          "shExpMatch('x/y/z', '*/z')].join();"),
                 "http://a/", "true,false,true,true"},
+        TCasPac{"ShExpMatchStars",
+                FONCTION("return [shExpMatch('a.b.example.com', '*.example.com'), shExpMatch('example.com', '*.example.com'), "
+                         "shExpMatch('aXbYb', '*a*b'), shExpMatch('ab', 'a**b*'), shExpMatch('a\\nb', 'a*b'), "
+                         "shExpMatch('http://h/é/x', 'http://h/?/*'), shExpMatch('', '*'), shExpMatch('a', '')].join();"),
+                "http://a/", "true,false,true,true,false,true,true,false"},
+        TCasPac{"HelpersTakeAnyValue",
+                FONCTION("return [isPlainHostName(undefined), dnsDomainIs(12345, 45), localHostOrDomainIs('www', 'www.'), "
+                         "isInNet('1.2.3.4', '1.2.3.0'), convert_addr('256.1.1.1'), convert_addr('1.2.3.4.5'), "
+                         "isInNet('web.example.com', '93.184.216.34', '255.255.255.255')].join();"),
+                "http://a/", "true,true,true,false,0,0,true"},
         TCasPac{"ConvertAddr", FONCTION("return String(convert_addr('1.2.3.4'));"), "http://a/", "16909060"},
         TCasPac{"WeekdayRange",
                 FONCTION("return [weekdayRange('MON', 'FRI', 'GMT'), weekdayRange('WED', 'GMT'), weekdayRange('SAT', 'SUN', "
