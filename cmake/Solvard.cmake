@@ -24,6 +24,7 @@ endfunction()
 # installed program finds it beside itself).
 function(solvard_bacasable_pac cible)
   target_sources(${cible} PRIVATE ${PROJECT_SOURCE_DIR}/tests/BacASablePac.cpp)
+  target_link_libraries(${cible} PRIVATE solvard_platform)
   target_compile_definitions(${cible} PRIVATE
                              SOLVARD_BACASABLE_PAC_CONSTRUCTION="${PROJECT_BINARY_DIR}/app/solvard-scriptproxy")
   add_dependencies(${cible} solvard-scriptproxy)

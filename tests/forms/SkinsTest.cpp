@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "EnvironnementFormes.h"
 #include "VerificationsTest.h"
@@ -39,6 +40,8 @@ struct TCasMetriqueTheme {
 std::string ThemeAvecMetrique(const char* AValeur) {
   return std::string(R"({"nom":"x","sombre":false,"couleurs":{},"metriques":{"bouton.hauteur":)") + AValeur + "}}";
 }
+
+void PrintTo(const TCasMetriqueTheme& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
 
 class MetriqueThemeRefusee : public testing::TestWithParam<TCasMetriqueTheme> {};
 

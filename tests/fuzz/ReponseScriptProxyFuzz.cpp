@@ -16,5 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   }
   (void)r.ListeProxies();
   (void)r.PremierProxy();
+  (void)r.Utilisable();
   return 0;
 }

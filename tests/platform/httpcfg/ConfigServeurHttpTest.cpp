@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 #include "VerificationsTest.h"
 #include "platform/fs/DossiersSysteme.h"
@@ -20,6 +21,8 @@ struct TCasFichierMalForme {
   const char* Nom;
   const char* Texte;
 };
+
+void PrintTo(const TCasFichierMalForme& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
 
 const TCasFichierMalForme CasFichiersMalFormes[] = {
     {"EntreeNombre", R"({"ssl":[8]})"},
