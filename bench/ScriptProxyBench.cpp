@@ -1,7 +1,10 @@
 // Proxy auto-configuration: one FindProxyForURL call on a typical corporate script, through our
-// sandbox and through pacparser (Debian's libpacparser) on the same script and addresses.
+// sandbox (a long-lived helper process answering over one socket) and through pacparser (Debian's
+// libpacparser, in the caller's process) on the same script and addresses. Goal: no slower than
+// pacparser, in wall time and in processor time (ours: the caller's CPU plus SandboxCPU).
 #include <benchmark/benchmark.h>
 #include <pacparser.h>
+#include <time.h>
 
 #include <string>
 #include <vector>
@@ -36,13 +39,28 @@ const std::vector<std::pair<std::string, std::string>>& Adresses() {
   return a;
 }
 
+int64_t TempsProcesseurNs(clockid_t AHorloge) {
+  timespec t{};
+  clock_gettime(AHorloge, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// "Time" is the caller's wall time per call, "CPU" its own thread's; the sandbox's processor time
+// per call is the counter SandboxCPU, so the whole cost is CPU + SandboxCPU.
 void Solvard(benchmark::State& AEtat) {
   TScriptProxyAuto s(ScriptEntreprise, {}, "192.168.1.20", [](const std::string&) { return std::string(); });
+  (void)s.TrouverProxy("http://a/", "a", 1741185015000LL);  // the sandbox started and the script loaded
+  clockid_t horloge;
+  const bool avecHorloge = clock_getcpuclockid(s.PidBacASable(), &horloge) == 0;
+  const int64_t debut = avecHorloge ? TempsProcesseurNs(horloge) : 0;
   size_t i = 0;
   for (auto _ : AEtat) {
     const auto& [url, hote] = Adresses()[i++ % Adresses().size()];
     benchmark::DoNotOptimize(s.TrouverProxy(url, hote, 1741185015000LL));
   }
+  if (avecHorloge)
+    AEtat.counters["SandboxCPU"] = benchmark::Counter(static_cast<double>(TempsProcesseurNs(horloge) - debut) * 1e-9,
+                                                      benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(Solvard)->Name("Pac/FindProxyForURL/solvard");
 

@@ -19,6 +19,17 @@ function(solvard_options_sanitizers cible)
   endif()
 endfunction()
 
+# solvard_bacasable_pac(<target>)
+# A test or benchmark program runs proxy scripts in the sandbox program of the build tree (the
+# installed program finds it beside itself).
+function(solvard_bacasable_pac cible)
+  target_sources(${cible} PRIVATE ${PROJECT_SOURCE_DIR}/tests/BacASablePac.cpp)
+  target_link_libraries(${cible} PRIVATE solvard_platform)
+  target_compile_definitions(${cible} PRIVATE
+                             SOLVARD_BACASABLE_PAC_CONSTRUCTION="${PROJECT_BINARY_DIR}/app/solvard-scriptproxy")
+  add_dependencies(${cible} solvard-scriptproxy)
+endfunction()
+
 # solvard_library(<name> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
 # One library per folder of src/: every .cpp below src/<name>/ is part of it.
 function(solvard_library name)
@@ -54,6 +65,7 @@ function(solvard_tests name)
   solvard_options_sanitizers(test_${name})
   # Parameterised cases are named by their tables' generators; NO_PRETTY_VALUES keeps the printed
   # parameter (bytes, addresses) out of the CTest names.
+  solvard_bacasable_pac(test_${name})
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "SOLVARD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

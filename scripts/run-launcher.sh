@@ -30,12 +30,14 @@ etat=${SOLVARD_STATE:-$HOME/.local/state/solvard-dev}
 if [ "$construire" = 1 ]; then
   if [ "$(id -u)" = 0 ]; then ./scripts/install-deps.sh; fi
   cmake -S . -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$construction" -j "$(( $(nproc) < 4 ? $(nproc) : 4 ))" --target solvard simhebergement
+  cmake --build "$construction" -j "$(( $(nproc) < 4 ? $(nproc) : 4 ))" --target solvard solvard-scriptproxy simhebergement
 fi
 
-# The installed tree: the program, its distribution file, its French language module.
+# The installed tree: the program, its sandbox of proxy scripts, its distribution file, its French
+# language module.
 mkdir -p "$prefixe/bin"
 install -m 0755 "$construction"/app/solvard "$prefixe/bin/solvard"
+install -m 0755 "$construction"/app/solvard-scriptproxy "$prefixe/bin/solvard-scriptproxy"
 install -m 0644 "$construction"/app/Solvard.fr.langue "$prefixe/bin/Solvard.fr.langue"
 install -m 0644 "$construction"/app/solvard.lng "$prefixe/bin/solvard.lng"
 printf 'PAYSDISTRIBUTION=FRANCE\n' > "$prefixe/bin/solvard.distrib"

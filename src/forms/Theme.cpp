@@ -24,6 +24,18 @@ TColor LireCouleur(const std::string& ATexte) {
   return RGBCouleur(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v));
 }
 
+// A metric is a whole number of pixels within the theme's range; anything else (a fraction, a
+// number written with an exponent, a value outside the range, a text) is a bad value of the file.
+int LireMetrique(const std::string& ANom, const nlohmann::json& AValeur) {
+  if (AValeur.is_number_unsigned()) {
+    if (AValeur.get<uint64_t>() <= static_cast<uint64_t>(TTheme::MetriqueMax)) return static_cast<int>(AValeur.get<uint64_t>());
+  } else if (AValeur.is_number_integer()) {
+    const int64_t v = AValeur.get<int64_t>();
+    if (v >= TTheme::MetriqueMin && v <= TTheme::MetriqueMax) return static_cast<int>(v);
+  }
+  throw Exception("Métrique de thème invalide : \"" + ANom + "\"" + (AValeur.is_number() ? " = " + AValeur.dump() : ""));
+}
+
 std::unique_ptr<TTheme>& Courant() {
   static std::unique_ptr<TTheme> t;
   return t;
@@ -37,7 +49,7 @@ TTheme TTheme::DepuisTexte(std::string_view ATexte) {
     t.FNom = j.at("nom").get<std::string>();
     t.FSombre = j.at("sombre").get<bool>();
     for (const auto& [k, v] : j.at("couleurs").items()) t.FCouleurs[k] = LireCouleur(v.get<std::string>());
-    for (const auto& [k, v] : j.at("metriques").items()) t.FMetriques[k] = v.get<int>();
+    for (const auto& [k, v] : j.at("metriques").items()) t.FMetriques[k] = LireMetrique(k, v);
     if (j.contains("images"))
       for (const auto& [k, v] : j.at("images").items()) t.FImages[k] = static_cast<uint32_t>(std::stoul(v.get<std::string>(), nullptr, 16));
   } catch (const nlohmann::json::exception& e) {

@@ -25,6 +25,9 @@ class TTheme {
   // "normal"; an unknown element is a programmer error (clFuchsia in release, so it shows).
   TColor Couleur(const std::string& AElement) const;
   TColor Couleur(const std::string& AElement, const std::string& AEtat, const std::string& APartie) const;
+  // A metric is a number of pixels; the file's values must be whole numbers within this range.
+  static constexpr int MetriqueMin = 0;
+  static constexpr int MetriqueMax = 1000;
   int Metrique(const std::string& ANom) const;
   // The symbol-font glyph code of an element's image; 0 when it has none.
   uint32_t Image(const std::string& ANom) const;

@@ -129,6 +129,11 @@ TResultatAutoProxy TEvaluateurAutoProxy::Evaluer(const std::string& AUrlScript, 
     std::string reponse = script.TrouverProxy(AUrl, TScriptProxyAuto::HotePourUrl(AUrl));
     auto analyse = AnalyserReponseScriptProxy(reponse);
     for (const auto& rejet : analyse.Rejets) Tracer(r.Traces, FormatRes(TraitementAutoProxy_RS_ReponseRejetee_S, {rejet}));
+    if (!analyse.Utilisable()) {
+      // Only SOCKS, or nothing that is an entry: never taken as a direct connection.
+      Tracer(r.Traces, FormatRes(TraitementAutoProxy_RS_ReponseInutilisable_S, {reponse.substr(0, 512)}));
+      return r;
+    }
     r.Proxies = analyse.ListeProxies();
     r.PremierProxy = analyse.PremierProxy();
     Tracer(r.Traces, FormatRes(TraitementAutoProxy_RS_ProxiesObtenus_S, {r.Proxies}));

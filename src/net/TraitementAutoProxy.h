@@ -29,6 +29,8 @@ RESOURCESTRING(TraitementAutoProxy_RS_WpadIntrouvable,
 RESOURCESTRING(TraitementAutoProxy_RS_ScriptIllisible_SS,
                "Impossible d'obtenir le script de configuration automatique %0:s : %1:s");
 RESOURCESTRING(TraitementAutoProxy_RS_ReponseRejetee_S, "Réponse du script ignorée : %s");
+RESOURCESTRING(TraitementAutoProxy_RS_ReponseInutilisable_S,
+               "Le script n'a répondu aucun proxy HTTP utilisable ni DIRECT : %s");
 
 // What the evaluation reaches of the outside world; tests replace each part.
 struct TEnvironnementAutoProxy {

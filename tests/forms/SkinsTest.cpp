@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "EnvironnementFormes.h"
+#include "VerificationsTest.h"
 #include "forms/VrFichePatience.h"
 #include "forms/VrMessagesNCheckBox.h"
 #include "forms/VrPanneauxDisposition.h"
@@ -28,6 +30,36 @@ TEST(Theme, ABrokenThemeFileGivesAClearError) {
   EXPECT_THROW(TTheme::DepuisTexte("{"), Exception);
   EXPECT_THROW(TTheme::DepuisTexte(R"({"nom":"x","sombre":false,"couleurs":{"a":"rouge"},"metriques":{}})"), Exception);
   EXPECT_THROW(TTheme::DepuisRessource("INCONNU"), Exception);
+}
+
+struct TCasMetriqueTheme {
+  const char* Nom;
+  const char* Valeur;
+};
+
+std::string ThemeAvecMetrique(const char* AValeur) {
+  return std::string(R"({"nom":"x","sombre":false,"couleurs":{},"metriques":{"bouton.hauteur":)") + AValeur + "}}";
+}
+
+void PrintTo(const TCasMetriqueTheme& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+
+class MetriqueThemeRefusee : public testing::TestWithParam<TCasMetriqueTheme> {};
+
+TEST_P(MetriqueThemeRefusee, IsABadValueOfTheFile) {
+  EXPECT_TRUE(testsolvard::LeveAvecMessage<Exception>([] { (void)TTheme::DepuisTexte(ThemeAvecMetrique(GetParam().Valeur)); },
+                                                      testing::StartsWith("Métrique de thème invalide : \"bouton.hauteur\"")));
+}
+
+const TCasMetriqueTheme CasMetriquesRefusees[] = {
+    {"Exposant", "1e10"},         {"Fraction", "24.5"},          {"Negative", "-1"},
+    {"AuDelaDUnInt", "4294967320"}, {"TropGrande", "1001"},       {"Texte", "\"24\""},
+    {"Booleen", "true"},          {"PlusGrandEntier", "18446744073709551615"},
+};
+INSTANTIATE_TEST_SUITE_P(Cas, MetriqueThemeRefusee, testing::ValuesIn(CasMetriquesRefusees), testsolvard::NomDuCas());
+
+TEST(Theme, MetricsWithinTheRangeAreTaken) {
+  EXPECT_EQ(TTheme::DepuisTexte(ThemeAvecMetrique("0")).Metrique("bouton.hauteur"), TTheme::MetriqueMin);
+  EXPECT_EQ(TTheme::DepuisTexte(ThemeAvecMetrique("1000")).Metrique("bouton.hauteur"), TTheme::MetriqueMax);
 }
 
 TEST_F(FormesTest, AFormTakesTheSkinOfItsKindAndPanelsBorrowIt) {

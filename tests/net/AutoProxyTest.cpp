@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <ostream>
 
 namespace {
 
@@ -92,6 +93,56 @@ TEST(AutoProxy, AnUnreachableOrHostileScriptFailsWithATrace) {
   auto b = e.Evaluer("http://pac/boucle.pac", "http://x/");
   EXPECT_FALSE(b.Succes);
   EXPECT_NE(b.Traces.find("300 ms"), std::string::npos) << b.Traces;
+}
+
+struct TCasReponseInutilisable {
+  const char* Nom;
+  const char* Retour;  // what FindProxyForURL returns
+  const char* Trace;   // part of the trace's last line
+};
+
+void PrintTo(const TCasReponseInutilisable& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+
+class AutoProxyReponseInutilisable : public testing::TestWithParam<TCasReponseInutilisable> {};
+
+// A failed evaluation: no success, no proxy, and the trace says why; never a direct connection.
+TEST_P(AutoProxyReponseInutilisable, IsAFailedEvaluation) {
+  TEnvironnementAutoProxy env;
+  const std::string script = std::string("function FindProxyForURL(u, h) { ") + GetParam().Retour + " }";
+  env.Telecharger = [script](const std::string&) { return script; };
+  TEvaluateurAutoProxy e(env);
+  auto r = e.Evaluer("http://pac/p.pac", "http://x.example/");
+  EXPECT_FALSE(r.Succes) << r.Traces;
+  EXPECT_EQ(r.PremierProxy, "");
+  EXPECT_EQ(r.Traces.find("Serveurs proxy obtenus"), std::string::npos) << r.Traces;
+  EXPECT_NE(r.Traces.find(GetParam().Trace), std::string::npos) << r.Traces;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, AutoProxyReponseInutilisable,
+    testing::Values(
+        TCasReponseInutilisable{"SocksOnly", "return 'SOCKS socks.example:1080';",
+                                "Le script n'a répondu aucun proxy HTTP utilisable ni DIRECT : SOCKS socks.example:1080"},
+        TCasReponseInutilisable{"SeveralSocks", "return 'SOCKS5 a.example:1080; SOCKS4 b.example:1080';",
+                                "aucun proxy HTTP utilisable ni DIRECT"},
+        TCasReponseInutilisable{"NoEntryWords", "return 'bonjour tout le monde';", "aucun proxy HTTP utilisable ni DIRECT"},
+        TCasReponseInutilisable{"ProxyWithoutAddress", "return 'PROXY';", "aucun proxy HTTP utilisable ni DIRECT"},
+        TCasReponseInutilisable{"NothingReturned", "", "n'a pas répondu par un texte (undefined)"},
+        TCasReponseInutilisable{"Null", "return null;", "n'a pas répondu par un texte (null)"},
+        TCasReponseInutilisable{"Number", "return 3128;", "n'a pas répondu par un texte (number)"},
+        TCasReponseInutilisable{"Boolean", "return true;", "n'a pas répondu par un texte (boolean)"},
+        TCasReponseInutilisable{"Object", "return {};", "n'a pas répondu par un texte (object)"}),
+    [](const testing::TestParamInfo<TCasReponseInutilisable>& AInfo) { return std::string(AInfo.param.Nom); });
+
+TEST(AutoProxy, SocksFollowedByDirectIsTheScriptsOwnDirectConnection) {
+  TEnvironnementAutoProxy env;
+  env.Telecharger = [](const std::string&) {
+    return std::string("function FindProxyForURL(u, h) { return 'SOCKS s.example:1080; DIRECT'; }");
+  };
+  TEvaluateurAutoProxy e(env);
+  auto r = e.Evaluer("http://pac/p.pac", "http://x/");
+  EXPECT_TRUE(r.Succes) << r.Traces;
+  EXPECT_EQ(r.PremierProxy, "");
 }
 
 TEST(AutoProxy, AScriptAnswerWithAProxyListTrimsTheFirst) {

@@ -114,6 +114,16 @@ TEST_F(ProxyNavigateurs, GnomeSettings) {
   EXPECT_EQ(g->Exceptions, (std::vector<std::string>{"localhost", "::1"}));
 }
 
+TEST(PrefsFirefox, AnAddressHoldingANulNeverBecomesAKnownProxy) {
+  const std::string prefs = std::string("user_pref(\"network.proxy.http\", \"[::") + '\0' +
+                            "evil.example]\");\nuser_pref(\"network.proxy.http_port\", 3128);\n"
+                            "user_pref(\"network.proxy.ssl\", \"secure.example\");\n"
+                            "user_pref(\"network.proxy.ssl_port\", 8443);\n";
+  TypeConfigClientsHttp c;
+  AjouterParametresNavigateurs(c, {LirePrefsFirefox(prefs)});
+  EXPECT_EQ(c.FTabProxiesConnus, (std::vector<std::string>{"secure.example:8443"}));
+}
+
 TEST(ProxyNavigateursAdresses, CredentialsAndSchemesAreDropped) {
   EXPECT_EQ(AdresseDepuisUrlProxy("http://u:p@h.example:8080/"), "h.example:8080");
   EXPECT_EQ(AdresseDepuisUrlProxy(" h:1 "), "h:1");

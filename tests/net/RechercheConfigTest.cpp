@@ -82,8 +82,16 @@ TEST_F(Recherche, ProxiesAndScriptsAreTriedWithABoundedNumberOfRequests) {
   testhttpd::TOptionsProxy o;
   testhttpd::TProxyTest bon(o);
   std::string scriptBon = "function FindProxyForURL(u, h) { return 'PROXY " + bon.Adresse() + "'; }";
+  // Beside the good script: one whose proxy is dead, and two whose answers are no usable entry.
   testhttpd::TServeurHttpTest pac([scriptBon](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
-    r.Corps = q.Cible == "/bon.pac" ? scriptBon : "function FindProxyForURL(u, h) { return 'PROXY 127.0.0.1:1'; }";
+    if (q.Cible == "/bon.pac")
+      r.Corps = scriptBon;
+    else if (q.Cible == "/socks.pac")
+      r.Corps = "function FindProxyForURL(u, h) { return 'SOCKS 127.0.0.1:1080'; }";
+    else if (q.Cible == "/rien.pac")
+      r.Corps = "function FindProxyForURL(u, h) { }";
+    else
+      r.Corps = "function FindProxyForURL(u, h) { return 'PROXY 127.0.0.1:1'; }";
   });
   UrlTestBuiltIn = origine.Url("/trs.html");
   TEnvironnementAutoProxy env;
@@ -94,6 +102,8 @@ TEST_F(Recherche, ProxiesAndScriptsAreTriedWithABoundedNumberOfRequests) {
   TypeConfigClientsHttp copie = s.Config();
   (void)s.ThreadConfig().AjouterUrlConfigProxiesConnue(pac.Url("/bon.pac"), copie);
   (void)s.ThreadConfig().AjouterUrlConfigProxiesConnue(pac.Url("/mort.pac"), copie);
+  (void)s.ThreadConfig().AjouterUrlConfigProxiesConnue(pac.Url("/socks.pac"), copie);
+  (void)s.ThreadConfig().AjouterUrlConfigProxiesConnue(pac.Url("/rien.pac"), copie);
   (void)s.ThreadConfig().AjouterProxyConnu("127.0.0.1:2", copie);
   (void)s.VerifierChangementConfig(false);
   IPtr<IAttente> attente(new TAttenteBloquante());
@@ -108,7 +118,8 @@ TEST_F(Recherche, ProxiesAndScriptsAreTriedWithABoundedNumberOfRequests) {
   bool scriptBonPropose = false, scriptMortPropose = false;
   for (const auto& p : r) {
     scriptBonPropose = scriptBonPropose || (p.GenreConfigProxy == gcpUrlConfig && p.UrlConfigProxies == pac.Url("/bon.pac"));
-    scriptMortPropose = scriptMortPropose || p.UrlConfigProxies == pac.Url("/mort.pac");
+    scriptMortPropose = scriptMortPropose || p.UrlConfigProxies == pac.Url("/mort.pac") ||
+                        p.UrlConfigProxies == pac.Url("/socks.pac") || p.UrlConfigProxies == pac.Url("/rien.pac");
     EXPECT_NE(p.GenreConfigProxy, gcpWpad);
   }
   EXPECT_TRUE(scriptBonPropose);

@@ -1,13 +1,13 @@
 #include "platform/http/ScriptProxyAuto.h"
 
 #include <arpa/inet.h>
-#include <duktape.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,308 +18,12 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/fs/DossiersSysteme.h"
+#include "platform/http/BacASableScriptProxy.h"
 #include "platform/rtl/Format.h"
 #include "platform/thread/Horloge.h"
 
 namespace {
-
-// The standard helpers, written on the two natives the child provides (__resoudre, __locale) and
-// the instant the caller passes with each call (__maintenant, ms since 1970 UTC).
-constexpr const char* AideScripts = R"JS(
-var __maintenant = 0;
-function alert(m) {}
-function dnsResolve(h) { var a = __resoudre(String(h)); return a === '' ? null : a; }
-function myIpAddress() { return __locale(); }
-function isResolvable(h) { return dnsResolve(h) !== null; }
-function isPlainHostName(h) { return String(h).indexOf('.') < 0; }
-function dnsDomainIs(h, d) {
-  h = String(h); d = String(d);
-  return h.length >= d.length && h.substring(h.length - d.length) === d;
-}
-function localHostOrDomainIs(h, hd) {
-  h = String(h); hd = String(hd);
-  return h === hd || (h.indexOf('.') < 0 && hd.indexOf(h + '.') === 0);
-}
-function dnsDomainLevels(h) { return String(h).split('.').length - 1; }
-function __ipv4(s) {
-  var p = String(s).split('.');
-  if (p.length !== 4) return null;
-  var n = 0;
-  for (var i = 0; i < 4; i++) {
-    if (!/^[0-9]{1,3}$/.test(p[i])) return null;
-    var v = Number(p[i]);
-    if (v > 255) return null;
-    n = n * 256 + v;
-  }
-  return n;
-}
-function convert_addr(ip) { var n = __ipv4(ip); return n === null ? 0 : n; }
-function isInNet(h, motif, masque) {
-  var a = __ipv4(h) !== null ? String(h) : dnsResolve(h);
-  if (a === null) return false;
-  var x = __ipv4(a), p = __ipv4(motif), m = __ipv4(masque);
-  if (x === null || p === null || m === null) return false;
-  return ((x & m) >>> 0) === ((p & m) >>> 0);
-}
-var __motifs = {}, __nombreMotifs = 0;
-function shExpMatch(s, motif) {
-  motif = String(motif);
-  var e = __motifs['#' + motif];
-  if (!e) {
-    var r = motif.replace(/[.+^${}()|[\]\\\/]/g, '\\$&').replace(/\*/g, '.*').replace(/\?/g, '.');
-    e = new RegExp('^' + r + '$');
-    if (__nombreMotifs < 256) { __motifs['#' + motif] = e; __nombreMotifs++; }
-  }
-  return e.test(String(s));
-}
-function __args(a) {
-  var l = Array.prototype.slice.call(a), gmt = false;
-  if (l.length > 0 && String(l[l.length - 1]).toUpperCase() === 'GMT') { gmt = true; l.pop(); }
-  return { l: l, d: new Date(__maintenant), gmt: gmt };
-}
-var __jours = ['SUN', 'MON', 'TUE', 'WED', 'THU', 'FRI', 'SAT'];
-var __mois = ['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP', 'OCT', 'NOV', 'DEC'];
-function __dans(v, a, b) { return a <= b ? (v >= a && v <= b) : (v >= a || v <= b); }
-function weekdayRange() {
-  var x = __args(arguments);
-  if (x.l.length < 1 || x.l.length > 2) return false;
-  var j = x.gmt ? x.d.getUTCDay() : x.d.getDay();
-  var a = __jours.indexOf(String(x.l[0]).toUpperCase());
-  var b = x.l.length > 1 ? __jours.indexOf(String(x.l[1]).toUpperCase()) : a;
-  if (a < 0 || b < 0) return false;
-  return __dans(j, a, b);
-}
-function dateRange() {
-  var x = __args(arguments), l = x.l, d = x.d;
-  var jour = x.gmt ? d.getUTCDate() : d.getDate();
-  var mois = x.gmt ? d.getUTCMonth() : d.getMonth();
-  var an = x.gmt ? d.getUTCFullYear() : d.getFullYear();
-  function genre(v) {
-    if (typeof v === 'string' && __mois.indexOf(v.toUpperCase()) >= 0) return 'm';
-    var n = Number(v);
-    if (isNaN(n)) return '';
-    return n > 31 ? 'a' : 'j';
-  }
-  function valeur(v, g) { return g === 'm' ? __mois.indexOf(String(v).toUpperCase()) : Number(v); }
-  var g = [];
-  for (var i = 0; i < l.length; i++) { g.push(genre(l[i])); if (g[i] === '') return false; }
-  var n = l.length;
-  if (n === 0 || n === 3 || n === 5 || n > 6) return false;
-  var moitie = n === 1 ? 1 : n / 2;
-  var deb = l.slice(0, moitie), fin = n === 1 ? deb : l.slice(moitie);
-  var gd = g.slice(0, moitie), gf = n === 1 ? gd : g.slice(moitie);
-  if (gd.join('') !== gf.join('')) return false;
-  var sorte = gd.join('');
-  if (['j', 'm', 'a', 'jm', 'ma', 'jma'].indexOf(sorte) < 0) return false;
-  function cle(parts, genres) {
-    var j = 0, m = 0, a = 0;
-    for (var k = 0; k < parts.length; k++) {
-      var v = valeur(parts[k], genres[k]);
-      if (genres[k] === 'j') j = v; else if (genres[k] === 'm') m = v; else a = v;
-    }
-    return a * 10000 + m * 100 + j;
-  }
-  var aujourdhui = cle(sorte === 'j' ? [jour] : sorte === 'm' ? [__mois[mois]] : sorte === 'a' ? [an]
-      : sorte === 'jm' ? [jour, __mois[mois]] : sorte === 'ma' ? [__mois[mois], an] : [jour, __mois[mois], an], gd);
-  var a = cle(deb, gd), b = cle(fin, gf);
-  if (sorte.indexOf('a') >= 0) return aujourdhui >= a && aujourdhui <= b;
-  return __dans(aujourdhui, a, b);
-}
-function timeRange() {
-  var x = __args(arguments), l = x.l, d = x.d;
-  for (var i = 0; i < l.length; i++) { if (isNaN(Number(l[i]))) return false; l[i] = Number(l[i]); }
-  var h = x.gmt ? d.getUTCHours() : d.getHours();
-  var mn = x.gmt ? d.getUTCMinutes() : d.getMinutes();
-  var s = x.gmt ? d.getUTCSeconds() : d.getSeconds();
-  var t = h * 3600 + mn * 60 + s;
-  if (l.length === 1) return h === l[0];
-  if (l.length === 2) return __dans(t, l[0] * 3600, l[1] * 3600 + 3599);
-  if (l.length === 4) return __dans(t, l[0] * 3600 + l[1] * 60, l[2] * 3600 + l[3] * 60 + 59);
-  if (l.length === 6) return __dans(t, l[0] * 3600 + l[1] * 60 + l[2], l[3] * 3600 + l[4] * 60 + l[5]);
-  return false;
-}
-)JS";
-
-// ---------- the child's side ----------
-
-struct TTasLimite {
-  size_t Utilise = 0;
-  size_t Max = 0;
-};
-constexpr size_t EnTete = 16;  // keeps the allocations' alignment
-
-void* Allouer(void* AUdata, duk_size_t ATaille) {
-  auto* tas = static_cast<TTasLimite*>(AUdata);
-  if (ATaille == 0) return nullptr;
-  if (ATaille > tas->Max || tas->Utilise + ATaille > tas->Max) return nullptr;
-  auto* p = static_cast<unsigned char*>(std::malloc(ATaille + EnTete));
-  if (!p) return nullptr;
-  std::memcpy(p, &ATaille, sizeof ATaille);
-  tas->Utilise += ATaille;
-  return p + EnTete;
-}
-
-void Liberer(void* AUdata, void* APtr) {
-  if (!APtr) return;
-  auto* tas = static_cast<TTasLimite*>(AUdata);
-  auto* p = static_cast<unsigned char*>(APtr) - EnTete;
-  size_t taille;
-  std::memcpy(&taille, p, sizeof taille);
-  tas->Utilise -= taille;
-  std::free(p);
-}
-
-void* Reallouer(void* AUdata, void* APtr, duk_size_t ATaille) {
-  if (!APtr) return Allouer(AUdata, ATaille);
-  if (ATaille == 0) {
-    Liberer(AUdata, APtr);
-    return nullptr;
-  }
-  auto* tas = static_cast<TTasLimite*>(AUdata);
-  auto* p = static_cast<unsigned char*>(APtr) - EnTete;
-  size_t ancienne;
-  std::memcpy(&ancienne, p, sizeof ancienne);
-  if (ATaille > ancienne && (ATaille > tas->Max || tas->Utilise + (ATaille - ancienne) > tas->Max)) return nullptr;
-  auto* q = static_cast<unsigned char*>(std::realloc(p, ATaille + EnTete));
-  if (!q) return nullptr;
-  std::memcpy(q, &ATaille, sizeof ATaille);
-  tas->Utilise = tas->Utilise - ancienne + ATaille;
-  return q + EnTete;
-}
-
-int GSocketEnfant = -1;
-
-bool EcrireTout(int AFd, const void* AData, size_t ATaille) {
-  auto* p = static_cast<const char*>(AData);
-  while (ATaille > 0) {
-    ssize_t n = ::send(AFd, p, ATaille, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    ATaille -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool LireTout(int AFd, void* AData, size_t ATaille) {
-  auto* p = static_cast<char*>(AData);
-  while (ATaille > 0) {
-    ssize_t n = ::recv(AFd, p, ATaille, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    ATaille -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Frame: one status byte (0 answer, 1 error), a 32-bit length, the text.
-bool EnvoyerTrame(int AFd, uint8_t AStatut, const std::string& ATexte) {
-  // One write per frame: the reader wakes once.
-  uint32_t n = static_cast<uint32_t>(ATexte.size());
-  std::string trame(5, '\0');
-  trame[0] = static_cast<char>(AStatut);
-  std::memcpy(trame.data() + 1, &n, 4);
-  trame += ATexte;
-  return EcrireTout(AFd, trame.data(), trame.size());
-}
-
-void Fatale(void*, const char* AMessage) {
-  EnvoyerTrame(GSocketEnfant, 1, AMessage ? AMessage : "fatal");
-  _exit(70);
-}
-
-struct TContexteEnfant {
-  std::string Locale;
-  TResolveurNoms Resolveur;
-};
-TContexteEnfant* GContexte = nullptr;
-
-duk_ret_t NatifResoudre(duk_context* ACtx) {
-  std::string hote = duk_safe_to_string(ACtx, 0);
-  std::string a;
-  if (hote.size() <= 253) a = GContexte->Resolveur ? GContexte->Resolveur(hote) : ResoudreNomIpv4(hote);
-  duk_push_string(ACtx, a.c_str());
-  return 1;
-}
-
-duk_ret_t NatifLocale(duk_context* ACtx) {
-  duk_push_string(ACtx, GContexte->Locale.c_str());
-  return 1;
-}
-
-std::string ErreurDuk(duk_context* ACtx) {
-  std::string m = duk_safe_to_string(ACtx, -1);
-  duk_pop(ACtx);
-  return m;
-}
-
-[[noreturn]] void ServirEnfant(int AFd, const std::string& AScript, const TLimitesScriptProxy& ALimites) {
-  GSocketEnfant = AFd;
-  TTasLimite tas{0, ALimites.MemoireMax};
-  duk_context* ctx = duk_create_heap(Allouer, Reallouer, Liberer, &tas, Fatale);
-  if (!ctx) {
-    EnvoyerTrame(AFd, 1, "duk_create_heap");
-    _exit(71);
-  }
-  duk_push_c_function(ctx, NatifResoudre, 1);
-  duk_put_global_string(ctx, "__resoudre");
-  duk_push_c_function(ctx, NatifLocale, 0);
-  duk_put_global_string(ctx, "__locale");
-  // Nothing of the engine's own object is needed by a script.
-  duk_push_global_object(ctx);
-  duk_del_prop_string(ctx, -1, "Duktape");
-  duk_pop(ctx);
-  if (duk_peval_string(ctx, AideScripts) != 0) {
-    EnvoyerTrame(AFd, 1, ErreurDuk(ctx));
-    _exit(72);
-  }
-  duk_pop(ctx);
-  duk_push_string(ctx, "pac");
-  if (duk_pcompile_lstring_filename(ctx, 0, AScript.data(), AScript.size()) != 0 || duk_pcall(ctx, 0) != 0) {
-    EnvoyerTrame(AFd, 1, ErreurDuk(ctx));
-    _exit(0);
-  }
-  duk_pop(ctx);
-  if (!EnvoyerTrame(AFd, 0, "")) _exit(0);
-  for (;;) {
-    uint32_t n;
-    if (!LireTout(AFd, &n, 4) || n > 1024 * 1024) _exit(0);
-    std::string m(n, '\0');
-    if (!LireTout(AFd, m.data(), n)) _exit(0);
-    // url NUL host NUL now
-    size_t a = m.find('\0'), b = a == std::string::npos ? a : m.find('\0', a + 1);
-    if (b == std::string::npos) _exit(0);
-    std::string url = m.substr(0, a), hote = m.substr(a + 1, b - a - 1), maintenant = m.substr(b + 1);
-    duk_push_global_object(ctx);
-    duk_push_number(ctx, std::strtod(maintenant.c_str(), nullptr));
-    duk_put_prop_string(ctx, -2, "__maintenant");
-    bool ok = duk_get_prop_string(ctx, -1, "FindProxyForURL") && duk_is_callable(ctx, -1);
-    if (!ok) {
-      duk_pop_2(ctx);
-      if (!EnvoyerTrame(AFd, 1, "FindProxyForURL is not a function")) _exit(0);
-      continue;
-    }
-    duk_push_lstring(ctx, url.data(), url.size());
-    duk_push_lstring(ctx, hote.data(), hote.size());
-    std::string reponse;
-    uint8_t statut = 0;
-    if (duk_pcall(ctx, 2) != 0) {
-      statut = 1;
-      reponse = duk_safe_to_string(ctx, -1);
-    } else if (duk_is_string(ctx, -1) || duk_is_null_or_undefined(ctx, -1)) {
-      reponse = duk_is_string(ctx, -1) ? duk_get_string(ctx, -1) : "";
-    } else {
-      reponse = duk_safe_to_string(ctx, -1);
-    }
-    duk_pop_2(ctx);
-    if (reponse.size() > ALimites.LongueurReponseMax) {
-      statut = 1;
-      reponse = "answer too long";
-    }
-    if (!EnvoyerTrame(AFd, statut, reponse)) _exit(0);
-  }
-}
 
 int64_t MaintenantReelMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -335,17 +39,7 @@ std::string Trim(std::string_view s) {
 
 }  // namespace
 
-std::string ResoudreNomIpv4(const std::string& AHote) {
-  addrinfo indications{};
-  indications.ai_family = AF_INET;
-  indications.ai_socktype = SOCK_STREAM;
-  addrinfo* res = nullptr;
-  if (getaddrinfo(AHote.c_str(), nullptr, &indications, &res) != 0 || !res) return {};
-  char tampon[INET_ADDRSTRLEN] = {};
-  inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr, tampon, sizeof tampon);
-  freeaddrinfo(res);
-  return tampon;
-}
+std::string ResoudreNomIpv4(const std::string& AHote) { return bacasablepac::ResoudreIpv4(AHote); }
 
 std::string AdresseIpv4Locale() {
   ifaddrs* liste = nullptr;
@@ -380,65 +74,160 @@ void TScriptProxyAuto::Arreter() {
   FPid = -1;
 }
 
+namespace {
+
+std::string& CheminBacASableDefini() {
+  static std::string* c = new std::string();
+  return *c;
+}
+
+// Frees the spawn attributes and file actions however the start ends.
+struct TPreparationLancement {
+  posix_spawn_file_actions_t Actions;
+  posix_spawnattr_t Attributs;
+  TPreparationLancement() {
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawnattr_init(&Attributs);
+  }
+  ~TPreparationLancement() {
+    posix_spawn_file_actions_destroy(&Actions);
+    posix_spawnattr_destroy(&Attributs);
+  }
+  TPreparationLancement(const TPreparationLancement&) = delete;
+  TPreparationLancement& operator=(const TPreparationLancement&) = delete;
+};
+
+// Writes the whole text before the limit (a sandbox that stops reading cannot hold us).
+bool EcrireAvant(int AFd, const std::string& ATexte, int64_t ALimite) {
+  size_t fait = 0;
+  while (fait < ATexte.size()) {
+    ssize_t n = ::send(AFd, ATexte.data() + fait, ATexte.size() - fait, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      fait += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const int64_t reste = ALimite - MaintenantReelMs();
+      if (reste <= 0) return false;
+      pollfd p{AFd, POLLOUT, 0};
+      (void)::poll(&p, 1, static_cast<int>(std::min<int64_t>(reste, 1000)));
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+std::string Message(char AGenre, const std::string& ADonnees) {
+  std::string m(5, '\0');
+  m[0] = AGenre;
+  const uint32_t n = static_cast<uint32_t>(ADonnees.size());
+  for (int i = 0; i < 4; ++i) m[1 + i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+  m += ADonnees;
+  return m;
+}
+
+}  // namespace
+
+void DefinirCheminBacASableScriptProxy(const std::string& AChemin) { CheminBacASableDefini() = AChemin; }
+
+std::string CheminBacASableScriptProxy() {
+  if (!CheminBacASableDefini().empty()) return CheminBacASableDefini();
+  std::string programme = CheminExecutable();
+  size_t barre = programme.rfind('/');
+  return (barre == std::string::npos ? std::string(".") : programme.substr(0, barre)) + "/" + NomProgrammeBacASableScriptProxy;
+}
+
 void TScriptProxyAuto::Demarrer() {
   if (FLocale.empty()) FLocale = AdresseIpv4Locale();
   int paire[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paire) != 0)
     throw EScriptProxyAuto(FormatRes(ScriptProxyAuto_RS_Lancement_S, {std::string("socketpair: ") + std::strerror(errno)}));
-  pid_t parent = ::getpid();
-  pid_t pid = ::fork();
-  if (pid < 0) {
-    int e = errno;
-    ::close(paire[0]);
-    ::close(paire[1]);
-    throw EScriptProxyAuto(FormatRes(ScriptProxyAuto_RS_Lancement_S, {std::string("fork: ") + std::strerror(e)}));
-  }
-  if (pid == 0) {
-    // The child ends when our end of the socket closes (with us, whatever thread forked it); a
-    // script spinning while we are gone is ended by the processor-time limit.
-    (void)parent;
-    rlimit cpu{300, 300};
-    ::setrlimit(RLIMIT_CPU, &cpu);
-    int fd = paire[1];
-    // Only the socket to the parent and stderr stay open.
-    ::close(0);
-    ::close(1);
-    if (fd > 3) ::close_range(3, static_cast<unsigned>(fd - 1), 0);
-    ::close_range(static_cast<unsigned>(fd + 1), ~0u, 0);
-    TContexteEnfant contexte{FLocale, FResolveur};
-    GContexte = &contexte;
-    ServirEnfant(fd, FScript, FLimites);
+  const std::string chemin = CheminBacASableScriptProxy();
+  // Only the script's limits go on the command line; the script goes over the socket.
+  std::vector<std::string> arguments = {chemin,
+                                        "--memoire", std::to_string(FLimites.MemoireMax),
+                                        "--reponse", std::to_string(FLimites.LongueurReponseMax),
+                                        "--processeur", std::to_string(FLimites.SecondesProcesseur)};
+  std::vector<char*> argv;
+  for (auto& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  char* envp[] = {nullptr};
+  pid_t pid = -1;
+  int e;
+  {
+    TPreparationLancement p;
+    // The socket becomes descriptor 3; nothing else of ours is inherited but stderr.
+    e = posix_spawn_file_actions_adddup2(&p.Actions, paire[1], bacasablepac::DescripteurCanal);
+    if (e == 0) e = posix_spawn_file_actions_addopen(&p.Actions, 0, "/dev/null", O_RDONLY, 0);
+    if (e == 0) e = posix_spawn_file_actions_addopen(&p.Actions, 1, "/dev/null", O_WRONLY, 0);
+    if (e == 0) e = posix_spawn_file_actions_addclosefrom_np(&p.Actions, bacasablepac::DescripteurCanal + 1);
+    sigset_t aucun, tous;
+    sigemptyset(&aucun);
+    sigfillset(&tous);
+    if (e == 0) e = posix_spawnattr_setsigmask(&p.Attributs, &aucun);
+    if (e == 0) e = posix_spawnattr_setsigdefault(&p.Attributs, &tous);
+    if (e == 0) e = posix_spawnattr_setflags(&p.Attributs, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    if (e == 0) e = posix_spawn(&pid, chemin.c_str(), &p.Actions, &p.Attributs, argv.data(), envp);
   }
   ::close(paire[1]);
+  if (e != 0) {
+    ::close(paire[0]);
+    throw EScriptProxyAuto(FormatRes(ScriptProxyAuto_RS_Lancement_S, {chemin + " : " + std::strerror(e)}));
+  }
   FSocket = paire[0];
   FPid = pid;
   // The script's load answers first.
-  (void)Echanger({});
+  std::string chargement = FLocale;
+  chargement.push_back('\0');
+  chargement.push_back(FResolveur ? '1' : '0');
+  chargement.push_back('\0');
+  chargement += FScript;
+  (void)Echanger(Message(bacasablepac::MessageChargement, chargement), true);
 }
 
-std::string TScriptProxyAuto::Echanger(const std::string& AMessage) {
-  int64_t limite = MaintenantReelMs() + FLimites.DelaiMs;
-  if (!AMessage.empty()) {
-    uint32_t n = static_cast<uint32_t>(AMessage.size());
-    std::string trame(4, '\0');
-    std::memcpy(trame.data(), &n, 4);
-    trame += AMessage;
-    if (!EcrireTout(FSocket, trame.data(), trame.size())) {
-      Arreter();
-      throw EScriptProxyAuto(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
-    }
+std::string TScriptProxyAuto::Echanger(const std::string& AMessage, bool AChargement) {
+  // Further bytes (a resolution asked by the script included) never extend the call's limit.
+  const int64_t limite = MaintenantReelMs() + FLimites.DelaiMs;
+  auto arret = [&](const std::string& ATexte) {
+    Arreter();
+    return EScriptProxyAuto(ATexte);
+  };
+  if (!EcrireAvant(FSocket, AMessage, limite)) {
+    if (MaintenantReelMs() >= limite) throw arret(FormatRes(ScriptProxyAuto_RS_DelaiDepasse_D, {FLimites.DelaiMs}));
+    throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
   }
-  // One frame answers each request: a status byte, a 32-bit length, the text.
   std::string recu;
-  size_t attendu = 5;
-  bool teteLue = false;
-  uint8_t statut = 0;
-  while (recu.size() < attendu) {
-    int64_t reste = limite - MaintenantReelMs();
-    if (reste <= 0) {
-      Arreter();
-      throw EScriptProxyAuto(FormatRes(ScriptProxyAuto_RS_DelaiDepasse_D, {FLimites.DelaiMs}));
+  for (;;) {
+    // One frame: a status byte, a 32-bit length, the text.
+    size_t attendu = 5;
+    if (recu.size() >= 5) {
+      uint32_t longueur = 0;
+      for (int i = 0; i < 4; ++i) longueur |= static_cast<uint32_t>(static_cast<unsigned char>(recu[1 + i])) << (8 * i);
+      if (longueur > FLimites.LongueurReponseMax + 64) throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
+      attendu = 5 + longueur;
     }
+    if (recu.size() >= attendu) {
+      const uint8_t statut = static_cast<uint8_t>(recu[0]);
+      std::string texte = recu.substr(5, attendu - 5);
+      recu.erase(0, attendu);
+      if (statut == bacasablepac::StatutResolution) {
+        std::string adresse = FResolveur && texte.size() <= 253 ? FResolveur(texte) : std::string();
+        if (!EcrireAvant(FSocket, Message(bacasablepac::MessageAdresse, adresse), limite))
+          throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
+        continue;
+      }
+      if (!recu.empty()) throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
+      if (statut == bacasablepac::StatutReponse) return texte;
+      // A sandbox that failed to load the script has ended: the next call starts afresh.
+      if (AChargement) Arreter();
+      if (statut == bacasablepac::StatutPasUnTexte) throw EScriptProxyAuto(FormatRes(ScriptProxyAuto_RS_PasUnTexte_S, {texte}));
+      if (statut == bacasablepac::StatutErreur) throw EScriptProxyAuto(FormatRes(ScriptProxyAuto_RS_Erreur_S, {texte}));
+      throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
+    }
+    const int64_t reste = limite - MaintenantReelMs();
+    if (reste <= 0) throw arret(FormatRes(ScriptProxyAuto_RS_DelaiDepasse_D, {FLimites.DelaiMs}));
     pollfd p{FSocket, POLLIN, 0};
     int r = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(reste, 1000)));
     if (r < 0 && errno == EINTR) continue;
@@ -446,30 +235,9 @@ std::string TScriptProxyAuto::Echanger(const std::string& AMessage) {
     char tampon[4096];
     ssize_t n = ::recv(FSocket, tampon, sizeof tampon, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      Arreter();
-      throw EScriptProxyAuto(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
-    }
+    if (n <= 0) throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
     recu.append(tampon, static_cast<size_t>(n));
-    if (!teteLue && recu.size() >= 5) {
-      teteLue = true;
-      statut = static_cast<uint8_t>(recu[0]);
-      uint32_t longueur;
-      std::memcpy(&longueur, recu.data() + 1, 4);
-      if (longueur > FLimites.LongueurReponseMax + 64) {
-        Arreter();
-        throw EScriptProxyAuto(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
-      }
-      attendu = 5 + static_cast<size_t>(longueur);
-    }
   }
-  recu.erase(0, 5);
-  if (statut != 0) {
-    // A child that failed to load the script has ended: the next call starts afresh.
-    if (AMessage.empty()) Arreter();
-    throw EScriptProxyAuto(FormatRes(ScriptProxyAuto_RS_Erreur_S, {recu}));
-  }
-  return recu;
 }
 
 std::string TScriptProxyAuto::TrouverProxy(const std::string& AUrl, const std::string& AHote, int64_t AHeureMs) {
@@ -480,7 +248,7 @@ std::string TScriptProxyAuto::TrouverProxy(const std::string& AUrl, const std::s
   m += AHote;
   m.push_back('\0');
   m += std::to_string(AHeureMs);
-  return Echanger(m);
+  return Echanger(Message(bacasablepac::MessageAppel, m), false);
 }
 
 std::string TScriptProxyAuto::HotePourUrl(const std::string& AUrl) {
@@ -512,8 +280,14 @@ bool AdresseProxyValide(const std::string& AAdresse) {
   if (p < 1 || p > 65535) return false;
   if (hote.front() == '[') {
     if (hote.back() != ']' || hote.size() < 4) return false;
+    // inet_pton reads up to the first NUL: the text between the brackets must be the address whole.
+    std::string interieur = hote.substr(1, hote.size() - 2);
+    if (!std::all_of(interieur.begin(), interieur.end(), [](char c) {
+          return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
+        }))
+      return false;
     in6_addr a6;
-    return inet_pton(AF_INET6, hote.substr(1, hote.size() - 2).c_str(), &a6) == 1;
+    return inet_pton(AF_INET6, interieur.c_str(), &a6) == 1;
   }
   if (hote.size() > 253) return false;
   // A host name: labels of letters, digits and hyphens (an IPv4 address is one).
@@ -583,4 +357,11 @@ std::string TReponseScriptProxy::PremierProxy() const {
     if (e.Genre == TypeEntreeReponseProxy::treProxy) return e.Adresse;
   }
   return {};
+}
+
+bool TReponseScriptProxy::Utilisable() const {
+  if (Entrees.empty() && Rejets.empty()) return true;
+  return std::any_of(Entrees.begin(), Entrees.end(), [](const TEntreeReponseProxy& e) {
+    return e.Genre == TypeEntreeReponseProxy::treDirect || e.Genre == TypeEntreeReponseProxy::treProxy;
+  });
 }

@@ -9,7 +9,6 @@
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/fs/FichierAtomique.h"
 
@@ -29,7 +28,29 @@ const char* NomEnsemble(uint32_t AId) {
   }
 }
 
-// The file read whole; false (with the code) when it exists but can't be read or parsed.
+// A file larger than this is not a configuration.
+constexpr std::streamoff TailleMaxFichier = 16 * 1024 * 1024;
+
+// Every set present is an array of objects whose "cle" and "parametre", when present, are texts.
+bool FormeValide(const nlohmann::ordered_json& AConfig) {
+  if (!AConfig.is_object()) return false;
+  for (uint32_t id : {ConfigSsl, ConfigUrlAcl, ConfigSslSni}) {
+    auto it = AConfig.find(NomEnsemble(id));
+    if (it == AConfig.end()) continue;
+    if (!it->is_array()) return false;
+    for (const auto& x : *it) {
+      if (!x.is_object()) return false;
+      for (const char* champ : {"cle", "parametre"}) {
+        auto c = x.find(champ);
+        if (c != x.end() && !c->is_string()) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The file read whole; false (with the code) when it exists but can't be read, is too large, or
+// is not a configuration of the expected shape.
 bool Lire(nlohmann::ordered_json& AConfig, uint32_t& ACode) {
   AConfig = nlohmann::ordered_json::object();
   ACode = Succes;
@@ -39,50 +60,81 @@ bool Lire(nlohmann::ordered_json& AConfig, uint32_t& ACode) {
     ACode = AccesRefuse;
     return false;
   }
-  std::ostringstream o;
-  o << f.rdbuf();
+  std::string texte;
+  char tampon[65536];
+  while (f.read(tampon, sizeof tampon) || f.gcount() > 0) {
+    texte.append(tampon, static_cast<size_t>(f.gcount()));
+    if (static_cast<std::streamoff>(texte.size()) > TailleMaxFichier) {
+      ACode = DonneesInvalides;
+      return false;
+    }
+  }
   try {
-    if (!o.str().empty()) AConfig = nlohmann::ordered_json::parse(o.str());
-    if (!AConfig.is_object()) throw std::runtime_error("racine");
+    if (!texte.empty()) AConfig = nlohmann::ordered_json::parse(texte);
   } catch (const std::exception&) {
+    ACode = DonneesInvalides;
+    return false;
+  }
+  if (!FormeValide(AConfig)) {
+    AConfig = nlohmann::ordered_json::object();
     ACode = DonneesInvalides;
     return false;
   }
   return true;
 }
 
+// The lock file held (flock) for as long as the guard lives.
+class TGardeVerrouFichier {
+ public:
+  explicit TGardeVerrouFichier(const std::string& AChemin)
+      : FFd(::open(AChemin.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)) {}
+  ~TGardeVerrouFichier() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TGardeVerrouFichier(const TGardeVerrouFichier&) = delete;
+  TGardeVerrouFichier& operator=(const TGardeVerrouFichier&) = delete;
+  [[nodiscard]] bool Ouvert() const { return FFd >= 0; }
+  void Verrouiller() {
+    while (::flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  int FFd;
+};
+
 // Runs a change under the file's lock; the file is replaced only when the change says so.
 uint32_t Changer(uint32_t AId, const std::function<uint32_t(nlohmann::ordered_json&)>& AChangement) {
   const char* ensemble = NomEnsemble(AId);
   if (!ensemble) return ParametreIncorrect;
   std::lock_guard<std::mutex> l(GVerrou);
-  std::string verrou = Fichier() + ".lock";
-  int fd = ::open(verrou.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return AccesRefuse;
-  if (::access(Fichier().c_str(), F_OK) == 0 && ::access(Fichier().c_str(), W_OK) != 0) {
-    ::close(fd);
-    return AccesRefuse;
-  }
-  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-  }
+  TGardeVerrouFichier verrou(Fichier() + ".lock");
+  if (!verrou.Ouvert()) return AccesRefuse;
+  if (::access(Fichier().c_str(), F_OK) == 0 && ::access(Fichier().c_str(), W_OK) != 0) return AccesRefuse;
+  verrou.Verrouiller();
   nlohmann::ordered_json config;
   uint32_t code = Succes;
-  if (!Lire(config, code)) {
-    ::close(fd);
-    return code;
+  if (!Lire(config, code)) return code;
+  try {
+    auto& e = config[ensemble];
+    if (!e.is_array()) e = nlohmann::ordered_json::array();
+    code = AChangement(e);
+  } catch (const std::exception&) {
+    return DonneesInvalides;
   }
-  auto& e = config[ensemble];
-  if (!e.is_array()) e = nlohmann::ordered_json::array();
-  code = AChangement(e);
-  if (code == Succes) {
-    try {
-      RemplacerFichier(Fichier(), config.dump(2) + "\n", 0644);
-    } catch (const std::exception&) {
-      code = AccesRefuse;
-    }
+  if (code != Succes) return code;
+  std::string texte;
+  try {
+    texte = config.dump(2) + "\n";
+  } catch (const std::exception&) {
+    return ParametreIncorrect;  // a key or parameter that is not UTF-8
   }
-  ::close(fd);
-  return code;
+  try {
+    RemplacerFichier(Fichier(), texte, 0644);
+  } catch (const std::exception&) {
+    return AccesRefuse;
+  }
+  return Succes;
 }
 
 }  // namespace

@@ -2,9 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <mutex>
 #include <ostream>
+#include <set>
+#include <thread>
+
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -83,6 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
                 FONCTION("return [shExpMatch('a.b(c)', 'a.b(*)'), shExpMatch('axb', 'a.b'), shExpMatch('abc', 'a?c'), "
                          "shExpMatch('x/y/z', '*/z')].join();"),
                 "http://a/", "true,false,true,true"},
+        TCasPac{"ShExpMatchStars",
+                FONCTION("return [shExpMatch('a.b.example.com', '*.example.com'), shExpMatch('example.com', '*.example.com'), "
+                         "shExpMatch('aXbYb', '*a*b'), shExpMatch('ab', 'a**b*'), shExpMatch('a\\nb', 'a*b'), "
+                         "shExpMatch('http://h/é/x', 'http://h/?/*'), shExpMatch('', '*'), shExpMatch('a', '')].join();"),
+                "http://a/", "true,false,true,true,false,true,true,false"},
+        TCasPac{"HelpersTakeAnyValue",
+                FONCTION("return [isPlainHostName(undefined), dnsDomainIs(12345, 45), localHostOrDomainIs('www', 'www.'), "
+                         "isInNet('1.2.3.4', '1.2.3.0'), convert_addr('256.1.1.1'), convert_addr('1.2.3.4.5'), "
+                         "isInNet('web.example.com', '93.184.216.34', '255.255.255.255')].join();"),
+                "http://a/", "true,true,true,false,0,0,true"},
         TCasPac{"ConvertAddr", FONCTION("return String(convert_addr('1.2.3.4'));"), "http://a/", "16909060"},
         TCasPac{"WeekdayRange",
                 FONCTION("return [weekdayRange('MON', 'FRI', 'GMT'), weekdayRange('WED', 'GMT'), weekdayRange('SAT', 'SUN', "
@@ -97,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                 FONCTION("return [timeRange(14, 'GMT'), timeRange(9, 17, 'GMT'), timeRange(14, 30, 14, 31, 'GMT'), "
                          "timeRange(22, 6, 'GMT'), timeRange(14, 30, 16, 14, 30, 20, 'GMT')].join();"),
                 "http://a/", "true,true,true,false,false"},
-        TCasPac{"NullIsDirect", FONCTION("return null;"), "http://a/", ""},
+        TCasPac{"EmptyText", FONCTION("return '';"), "http://a/", ""},
         TCasPac{"AlertIsSilent", FONCTION("alert('hello'); return 'DIRECT';"), "http://a/", "DIRECT"}),
     Nom);
 
@@ -148,9 +170,115 @@ INSTANTIATE_TEST_SUITE_P(
                     "too long"}),
     [](const testing::TestParamInfo<TCasHostile>& AInfo) { return std::string(AInfo.param.Nom); });
 
+struct TCasPasUnTexte {
+  const char* Nom;
+  const char* Corps;
+  const char* Type;
+};
+
+void PrintTo(const TCasPasUnTexte& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+
+class ScriptProxyAutoPasUnTexte : public testing::TestWithParam<TCasPasUnTexte> {};
+
+// Only a text is an answer; the sandbox lives on and answers the next call.
+TEST_P(ScriptProxyAutoPasUnTexte, IsAFailureNeverADirectConnection) {
+  TScriptProxyAuto s(std::string("function FindProxyForURL(u, h) { if (h === 'texte') return 'DIRECT'; ") + GetParam().Corps + " }",
+                     {}, "10.0.0.1", ResolveurTable());
+  EXPECT_TRUE(testsolvard::LeveAvecMessage<EScriptProxyAuto>(
+      [&] { (void)s.TrouverProxy("http://a.example/", "a.example", Mercredi); },
+      std::string("Le script de configuration automatique du proxy n'a pas répondu par un texte (") + GetParam().Type + ")."));
+  const int pid = s.PidBacASable();
+  EXPECT_EQ(s.TrouverProxy("http://texte/", "texte", Mercredi), "DIRECT");
+  EXPECT_EQ(s.PidBacASable(), pid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pac, ScriptProxyAutoPasUnTexte,
+    testing::Values(TCasPasUnTexte{"NothingReturned", "", "undefined"},
+                    TCasPasUnTexte{"Undefined", "return undefined;", "undefined"},
+                    TCasPasUnTexte{"Null", "return null;", "null"},
+                    TCasPasUnTexte{"Number", "return 8080;", "number"},
+                    TCasPasUnTexte{"Boolean", "return false;", "boolean"},
+                    TCasPasUnTexte{"Object", "return {toString: function() { return 'DIRECT'; }};", "object"},
+                    TCasPasUnTexte{"StringObject", "return new String('DIRECT');", "object"},
+                    TCasPasUnTexte{"Array", "return ['PROXY p:80'];", "object"},
+                    TCasPasUnTexte{"Function", "return FindProxyForURL;", "function"}),
+    [](const testing::TestParamInfo<TCasPasUnTexte>& AInfo) { return std::string(AInfo.param.Nom); });
+
+std::string LireLien(const std::string& AChemin) {
+  char tampon[4096];
+  ssize_t n = ::readlink(AChemin.c_str(), tampon, sizeof tampon);
+  return n < 0 ? std::string() : std::string(tampon, static_cast<size_t>(n));
+}
+
+std::string LireFichierProc(const std::string& AChemin) {
+  std::ifstream f(AChemin, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Started from a process with other threads running, the sandbox is the helper program itself:
+// nothing of ours (threads, locks, memory, descriptors, environment) reaches it.
+TEST(ScriptProxyAuto, TheSandboxIsAProgramOfItsOwnWithOnlyItsSocket) {
+  std::atomic<bool> fin{false};
+  std::mutex verrou;
+  std::thread autre([&] {
+    while (!fin) {
+      std::lock_guard<std::mutex> l(verrou);
+      void* p = std::malloc(64);
+      std::free(p);
+    }
+  });
+  TScriptProxyAuto s("function FindProxyForURL(u, h) { return 'DIRECT'; }");
+  EXPECT_EQ(s.TrouverProxy("http://x/", "x"), "DIRECT");
+  fin = true;
+  autre.join();
+  const std::string proc = "/proc/" + std::to_string(s.PidBacASable());
+  EXPECT_EQ(LireLien(proc + "/exe"), std::filesystem::canonical(CheminBacASableScriptProxy()).string());
+  EXPECT_EQ(LireFichierProc(proc + "/environ"), "");
+  std::set<std::string> descripteurs;
+  for (const auto& e : std::filesystem::directory_iterator(proc + "/fd")) descripteurs.insert(e.path().filename().string());
+  EXPECT_EQ(descripteurs, (std::set<std::string>{"0", "1", "2", "3"}));
+  EXPECT_EQ(LireLien(proc + "/fd/0"), "/dev/null");
+  EXPECT_NE(LireLien(proc + "/fd/3").find("socket:"), std::string::npos);
+  EXPECT_NE(LireFichierProc(proc + "/status").find("\nThreads:\t1\n"), std::string::npos);
+}
+
+TEST(ScriptProxyAuto, AMissingSandboxProgramIsAClearError) {
+  const std::string chemin = CheminBacASableScriptProxy();
+  testsolvard::TGardeReglage garde([chemin] { DefinirCheminBacASableScriptProxy(chemin); });
+  DefinirCheminBacASableScriptProxy("/nonexistent/solvard-scriptproxy");
+  TScriptProxyAuto s("function FindProxyForURL(u, h) { return 'DIRECT'; }");
+  EXPECT_TRUE(testsolvard::LeveAvecMessage<EScriptProxyAuto>(
+      [&] { (void)s.TrouverProxy("http://x/", "x"); },
+      "Impossible de lancer l'évaluation du script de configuration automatique du proxy : "
+      "/nonexistent/solvard-scriptproxy : No such file or directory"));
+}
+
+TEST(ScriptProxyAuto, AResolutionAskedDuringACallDoesNotExtendItsLimit) {
+  TLimitesScriptProxy limites;
+  limites.DelaiMs = 400;
+  int demandes = 0;
+  TScriptProxyAuto s("function FindProxyForURL(u, h) { for (;;) dnsResolve('a' + Math.random()); }", limites, "10.0.0.1",
+                     [&](const std::string&) {
+                       ++demandes;
+                       return std::string("10.0.0.2");
+                     });
+  auto debut = std::chrono::steady_clock::now();
+  EXPECT_TRUE(testsolvard::LeveAvecMessage<EScriptProxyAuto>([&] { (void)s.TrouverProxy("http://x/", "x"); },
+                                                             testing::HasSubstr("400 ms")));
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(20));
+  EXPECT_GT(demandes, 1);
+  EXPECT_EQ(s.PidBacASable(), 0);
+}
+
 TEST(ScriptProxyAuto, KeepsItsStateBetweenCallsAndAnswersManyCalls) {
   TScriptProxyAuto s("var n = 0; function FindProxyForURL(u, h) { n++; return 'PROXY p' + n + ':80'; }");
   for (int i = 1; i <= 200; ++i) ASSERT_EQ(s.TrouverProxy("http://x/", "x"), "PROXY p" + std::to_string(i) + ":80");
+  // One sandbox answered them all.
+  const int pid = s.PidBacASable();
+  EXPECT_GT(pid, 0);
+  EXPECT_EQ(s.TrouverProxy("http://x/", "x"), "PROXY p201:80");
+  EXPECT_EQ(s.PidBacASable(), pid);
 }
 
 TEST(ScriptProxyAuto, HotePourUrl) {
@@ -196,6 +324,32 @@ INSTANTIATE_TEST_SUITE_P(
                                 "a:1;b:1;c:1;d:1;e:1;f:1;g:1;h:1", "a:1", 2},
                     TCasReponse{"UnknownKeyword", "FTP f:21; PROXY p:80", "p:80", "p:80", 1}),
     [](const testing::TestParamInfo<TCasReponse>& AInfo) { return std::string(AInfo.param.Nom); });
+
+struct TCasAdresseProxy {
+  const char* Nom;
+  std::string Adresse;
+  bool Valide;
+};
+
+void PrintTo(const TCasAdresseProxy& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+
+class AdresseProxy : public testing::TestWithParam<TCasAdresseProxy> {};
+
+TEST_P(AdresseProxy, IsTheAddressWhole) { EXPECT_EQ(AdresseProxyValide(GetParam().Adresse), GetParam().Valide); }
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Pac, AdresseProxy,
+    testing::Values(TCasAdresseProxy{"Ipv6", "[2001:db8::1]:3128", true},
+                    TCasAdresseProxy{"Ipv6MappedIpv4", "[::ffff:192.0.2.1]:80", true},
+                    TCasAdresseProxy{"Ipv6NulThenBytes", "[::\0evil.example]:3128"s, false},
+                    TCasAdresseProxy{"Ipv6NulAtEnd", "[::1\0]:3128"s, false},
+                    TCasAdresseProxy{"Ipv6TextAfter", "[::1 x]:3128", false},
+                    TCasAdresseProxy{"Ipv6Zone", "[fe80::1%eth0]:3128", false},
+                    TCasAdresseProxy{"NameWithNul", "proxy\0.example:80"s, false},
+                    TCasAdresseProxy{"PortWithNul", "proxy.example:80\0"s, false}),
+    [](const testing::TestParamInfo<TCasAdresseProxy>& AInfo) { return std::string(AInfo.param.Nom); });
 
 TEST(ReponseScriptProxy, LongHostIsRefused) {
   std::string hote(300, 'a');

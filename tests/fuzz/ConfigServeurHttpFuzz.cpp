@@ -1,0 +1,63 @@
+// The HTTP server configuration file as found on disk (written by hand, cut short, of another
+// shape): every call answers one of its codes, never raises, and leaves the file's lock free.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Fuzz.h"
+#include "platform/httpcfg/ConfigServeurHttp.h"
+
+namespace {
+
+const std::string& Fichier() {
+  static const std::string f = [] {
+    auto d = std::filesystem::temp_directory_path() / ("solvard-fuzz-httpcfg-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(d);
+    httpcfg::DefinirFichier((d / "serveurhttp.json").string());
+    return httpcfg::Fichier();
+  }();
+  return f;
+}
+
+void Verifier(uint32_t ACode) {
+  switch (ACode) {
+    case httpcfg::Succes:
+    case httpcfg::Introuvable:
+    case httpcfg::AccesRefuse:
+    case httpcfg::DonneesInvalides:
+    case httpcfg::ParametreIncorrect:
+    case httpcfg::ExisteDeja:
+    case httpcfg::PlusDElements:
+      return;
+    default:
+      __builtin_trap();
+  }
+}
+
+void VerifierVerrouLibre() {
+  int fd = ::open((Fichier() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) __builtin_trap();
+  ::close(fd);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* ADonnees, size_t ATaille) {
+  std::ofstream(Fichier(), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(ADonnees), static_cast<std::streamsize>(ATaille));
+  std::string cle, parametre;
+  Verifier(httpcfg::Initialiser());
+  for (uint32_t id : {httpcfg::ConfigSsl, httpcfg::ConfigUrlAcl, httpcfg::ConfigSslSni}) {
+    for (uint32_t jeton = 0; jeton < 4; ++jeton) Verifier(httpcfg::ElementConfiguration(id, jeton, cle, parametre));
+    Verifier(httpcfg::ChercherConfiguration(id, "0.0.0.0:443", parametre));
+    Verifier(httpcfg::SupprimerConfiguration(id, "0.0.0.0:443"));
+    VerifierVerrouLibre();
+    Verifier(httpcfg::DefinirConfiguration(id, "0.0.0.0:443", "{}"));
+    VerifierVerrouLibre();
+  }
+  return 0;
+}
