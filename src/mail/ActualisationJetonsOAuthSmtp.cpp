@@ -80,6 +80,33 @@ std::string TActualisationJetonsOAuthSmtp::CorpsRequete(const TypeConfigOAuthSmt
          "&refresh_token=" + EncoderValeurFormulaire(EnClairOuVide(AConfig.JetonActualisation));
 }
 
+bool TActualisationJetonsOAuthSmtp::LireReponseJeton(const std::string& AStatut, const std::string& ATypeContenu,
+                                                     const std::string& ACorps, TypeReponseJetonOAuth& AReponse) {
+  AReponse = {};
+  std::string type = ATypeContenu;
+  std::transform(type.begin(), type.end(), type.begin(), [](char x) { return static_cast<char>(std::tolower(static_cast<unsigned char>(x))); });
+  if (AStatut != "200" || type.rfind("application/json", 0) != 0) return false;
+  nlohmann::json j = nlohmann::json::parse(ACorps, nullptr, false);
+  if (!j.is_object()) return false;
+  auto acces = j.find("access_token");
+  auto duree = j.find("expires_in");
+  auto actualisation = j.find("refresh_token");
+  if (acces == j.end() || !acces->is_string() || duree == j.end() || !duree->is_number_integer()) return false;
+  if (actualisation != j.end() && !actualisation->is_string()) return false;
+  // Seconds as the endpoint wrote them, read without overflow: an unsigned value beyond int64's
+  // range would otherwise come back negative.
+  int64_t secondes;
+  if (duree->is_number_unsigned())
+    secondes = static_cast<int64_t>(std::min<uint64_t>(duree->get<uint64_t>(), DUREE_VALIDITE_MAX_MS / 1000));
+  else
+    secondes = std::clamp<int64_t>(duree->get<int64_t>(), 0, DUREE_VALIDITE_MAX_MS / 1000);
+  AReponse.JetonAcces = acces->get<std::string>();
+  AReponse.DureeValiditeMs = secondes * 1000;
+  AReponse.AvecJetonActualisation = actualisation != j.end();
+  if (AReponse.AvecJetonActualisation) AReponse.JetonActualisation = actualisation->get<std::string>();
+  return true;
+}
+
 bool TActualisationJetonsOAuthSmtp::RequeteEnCours() const { return FThread && !FThread->Finished(); }
 
 void TActualisationJetonsOAuthSmtp::AttendreFin(IStockageParametresInternet& AStockage) {
@@ -99,21 +126,15 @@ void TActualisationJetonsOAuthSmtp::TraiterFin(IStockageParametresInternet& ASto
     FProchainEssai = maintenant + DELAI_APRES_ECHEC_RESEAU;
     return;
   }
-  std::string type = t->TypeContenu;
-  std::transform(type.begin(), type.end(), type.begin(), [](char x) { return static_cast<char>(std::tolower(static_cast<unsigned char>(x))); });
-  bool accepte = false;
-  if (t->Statut == "200" && type.rfind("application/json", 0) == 0) {
-    nlohmann::json j = nlohmann::json::parse(t->Reponse, nullptr, false);
-    if (j.is_object() && j.contains("access_token") && j["access_token"].is_string() && j.contains("expires_in") &&
-        j["expires_in"].is_number_integer() && (!j.contains("refresh_token") || j["refresh_token"].is_string())) {
-      c.ConfigOAuth.JetonAcces.Affecter(j["access_token"].get<std::string>());
-      c.ConfigOAuth.ExpirationJetonAcces = maintenant + j["expires_in"].get<int64_t>() * 1000;
-      if (j.contains("refresh_token")) c.ConfigOAuth.JetonActualisation.Affecter(j["refresh_token"].get<std::string>());
-      c.ConfigOAuth.AvecJetons = true;
-      AStockage.EcrireConfigSmtp(c);
-      FProchainEssai = 0;
-      accepte = true;
-    }
+  TypeReponseJetonOAuth reponse;
+  bool accepte = LireReponseJeton(t->Statut, t->TypeContenu, t->Reponse, reponse);
+  if (accepte) {
+    c.ConfigOAuth.JetonAcces.Affecter(reponse.JetonAcces);
+    c.ConfigOAuth.ExpirationJetonAcces = maintenant + reponse.DureeValiditeMs;
+    if (reponse.AvecJetonActualisation) c.ConfigOAuth.JetonActualisation.Affecter(reponse.JetonActualisation);
+    c.ConfigOAuth.AvecJetons = true;
+    AStockage.EcrireConfigSmtp(c);
+    FProchainEssai = 0;
   }
   if (!accepte) FProchainEssai = std::numeric_limits<int64_t>::max();
 }

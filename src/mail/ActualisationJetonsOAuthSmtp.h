@@ -11,6 +11,17 @@
 
 #include "mail/StockageParametresInternet.h"
 
+// What an accepted answer of the token endpoint brings.
+struct TypeReponseJetonOAuth {
+  std::string JetonAcces;
+  int64_t DureeValiditeMs = 0;  // within [0, DUREE_VALIDITE_MAX_MS]
+  bool AvecJetonActualisation = false;
+  std::string JetonActualisation;
+};
+
+// The longest lifetime taken from an answer: a year; an endpoint announcing more gets a year.
+inline constexpr int64_t DUREE_VALIDITE_MAX_MS = 365LL * 24 * 3'600'000;
+
 class TActualisationJetonsOAuthSmtp {
  public:
   TActualisationJetonsOAuthSmtp();
@@ -24,6 +35,11 @@ class TActualisationJetonsOAuthSmtp {
 
   // The request body (form-encoded); the same settings always give the same body.
   static std::string CorpsRequete(const TypeConfigOAuthSmtp& AConfig);
+  // Reads a token endpoint's answer: accepted when the status is "200", the content type JSON and
+  // the body an object with a text "access_token" and an integer "expires_in" (negative read as 0,
+  // beyond a year as a year); a "refresh_token", when present, must be a text.
+  [[nodiscard]] static bool LireReponseJeton(const std::string& AStatut, const std::string& ATypeContenu,
+                                             const std::string& ACorps, TypeReponseJetonOAuth& AReponse);
 
  private:
   class TThreadRequete;

@@ -131,6 +131,38 @@ TEST_F(JetonsOAuthTest, WrongContentTypeIsRefused) {
   EXPECT_EQ(EnClairOuVide(Config().ConfigOAuth.JetonAcces), "ancien-acces");
 }
 
+TEST_F(JetonsOAuthTest, AnEnormousLifetimeIsBoundedToAYear) {
+  FCorps = R"({"access_token":"nouvel-acces","expires_in":9223372036854775807})";
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoJetonValide);
+  EXPECT_EQ(Config().ConfigOAuth.ExpirationJetonAcces, FHorloge.TickCountMs() + DUREE_VALIDITE_MAX_MS);
+}
+
+struct TCasReponseJeton {
+  const char* Nom;
+  const char* Corps;
+  bool Accepte;
+  int64_t DureeMs;
+};
+class ReponseJetonTest : public ::testing::TestWithParam<TCasReponseJeton> {};
+TEST_P(ReponseJetonTest, Reads) {
+  TypeReponseJetonOAuth r;
+  EXPECT_EQ(TActualisationJetonsOAuthSmtp::LireReponseJeton("200", "application/json", GetParam().Corps, r), GetParam().Accepte);
+  if (GetParam().Accepte) {
+    EXPECT_EQ(r.DureeValiditeMs, GetParam().DureeMs);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ReponseJetonTest,
+    ::testing::Values(TCasReponseJeton{"AnHour", R"({"access_token":"a","expires_in":3600})", true, 3'600'000},
+                      TCasReponseJeton{"Int64Max", R"({"access_token":"a","expires_in":9223372036854775807})", true, DUREE_VALIDITE_MAX_MS},
+                      TCasReponseJeton{"Uint64Max", R"({"access_token":"a","expires_in":18446744073709551615})", true, DUREE_VALIDITE_MAX_MS},
+                      TCasReponseJeton{"Negative", R"({"access_token":"a","expires_in":-9223372036854775808})", true, 0},
+                      TCasReponseJeton{"Fraction", R"({"access_token":"a","expires_in":3600.5})", false, 0},
+                      TCasReponseJeton{"Text", R"({"access_token":"a","expires_in":"3600"})", false, 0},
+                      TCasReponseJeton{"RefreshTokenNotText", R"({"access_token":"a","expires_in":1,"refresh_token":5})", false, 0},
+                      TCasReponseJeton{"NotAnObject", R"([1])", false, 0}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
 TEST_F(JetonsOAuthTest, PlainHttpEndpointIsNeverAsked) {
   testhttpd::TServeurHttpTest clair([](const testhttpd::TRequeteRecue&, testhttpd::TReponse& r) { r.Corps = "{}"; });
   TypeConfigSmtp c = Config();
