@@ -1,7 +1,12 @@
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include <gtest/gtest.h>
 
+#include "core/AttenteBloquante.h"
+#include "core/ServiceTremalin.h"
 #include "mail/ActualisationJetonsOAuthSmtp.h"
 #include "mail/DemandeParametresInternet.h"
 #include "mail/StockageParametresInternet.h"
@@ -20,6 +25,7 @@ class JetonsOAuthTest : public ::testing::Test {
     o.Tls = FAutorite.EmettreServeur();
     FServeur = std::make_unique<testhttpd::TServeurHttpTest>(
         [this](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+          if (FRetenir) (void)FLiberation.wait_for(std::chrono::seconds(20));
           r.Statut = FStatut;
           r.AjouterEntete("Content-Type", FType);
           r.Corps = FCorps;
@@ -69,6 +75,36 @@ class JetonsOAuthTest : public ::testing::Test {
   std::string FType = "application/json; charset=utf-8";
   std::string FCorps = R"({"access_token":"nouvel-acces","expires_in":3600,"token_type":"Bearer"})";
   bool FFermer = false;
+  // The endpoint answers only once the test lets it.
+  std::atomic<bool> FRetenir{false};
+  std::promise<void> FLiberer;
+  std::shared_future<void> FLiberation{FLiberer.get_future().share()};
+};
+
+// A wait service that counts its passes and lets the endpoint answer once the caller waits in it.
+class TAttenteComptee : public TAttenteBloquante {
+ public:
+  explicit TAttenteComptee(std::function<void()> AAuPremierPassage) : FAuPremierPassage(std::move(AAuPremierPassage)) {}
+  int Passages = 0;
+
+ protected:
+  void PreparerAttente(bool& APeutAttendre, bool& ATraitementPermis) override {
+    if (Passages++ == 0 && FAuPremierPassage) FAuPremierPassage();
+    TAttenteBloquante::PreparerAttente(APeutAttendre, ATraitementPermis);
+  }
+
+ private:
+  std::function<void()> FAuPremierPassage;
+};
+
+// The end of the running request, through a plain wait that its thread wakes.
+class TConditionRequeteTerminee : public TObjetInterfacable, public IConditionFinDAttente {
+ public:
+  explicit TConditionRequeteTerminee(TActualisationJetonsOAuthSmtp& A) : TObjetInterfacable(true), F(A) {}
+  bool EstTerminee(bool, bool) override { return F.RequeteTerminee(); }
+
+ private:
+  TActualisationJetonsOAuthSmtp& F;
 };
 
 TEST_F(JetonsOAuthTest, ExpiredTokenIsRefreshedOverHttps) {
@@ -91,11 +127,32 @@ TEST_F(JetonsOAuthTest, TokenWithTenMinutesLeftNeedsNoRequest) {
   EXPECT_EQ(FServeur->NombreRequetes(), 0u);
 }
 
-TEST_F(JetonsOAuthTest, TokenAboutToExpireIsRefreshedInTheBackground) {
+TEST_F(JetonsOAuthTest, ABackgroundRefreshIsAppliedByTheIdleServiceAsSoonAsItEnds) {
+  IPtr<IAttente> attente(new TAttenteBloquante());
+  auto stockage = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(
+      STOCKAGE_XCFG, OPTION_STOCKAGE_ENVOI_LOCAL, FMagasins.Dossier() + "/Commun/Config.xcfg", "", nullptr, nullptr, attente);
   Expiration(120000);
-  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(false), ejoJetonValide);
-  FStockage->Actualisation().AttendreFin(*FStockage);
+  EXPECT_EQ(stockage->ActualiserJetonsOAuth(false), ejoJetonValide);
+  EXPECT_EQ(stockage->ActualiserJetonsOAuth(false), ejoJetonValide) << "a second call while it runs";
+  ASSERT_TRUE(stockage->Actualisation().RequeteEnCours());
+  // The request's thread wakes the wait service when it ends.
+  attente->Attendre(IPtr<IConditionFinDAttente>(Creer<TConditionRequeteTerminee>(stockage->Actualisation())), 0);
+  // One idle pass of the main loop, and no further call: the new token is in the settings.
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_FALSE(stockage->Actualisation().RequeteEnCours());
   EXPECT_EQ(EnClairOuVide(Config().ConfigOAuth.JetonAcces), "nouvel-acces");
+  EXPECT_EQ(FServeur->NombreRequetes(), 1u);
+}
+
+TEST_F(JetonsOAuthTest, AWaitedRefreshGoesThroughTheWaitService) {
+  FRetenir = true;
+  auto* compte = new TAttenteComptee([this] { FLiberer.set_value(); });
+  IPtr<IAttente> attente(compte);
+  auto stockage = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(
+      STOCKAGE_XCFG, OPTION_STOCKAGE_ENVOI_LOCAL, FMagasins.Dossier() + "/Commun/Config.xcfg", "", nullptr, nullptr, attente);
+  EXPECT_EQ(stockage->ActualiserJetonsOAuth(true), ejoJetonValide);
+  EXPECT_GE(compte->Passages, 1) << "the caller's thread waited in its wait service, not in a blocked join";
+  EXPECT_EQ(EnClairOuVide(stockage->LireConfigSmtp().ConfigOAuth.JetonAcces), "nouvel-acces");
 }
 
 TEST_F(JetonsOAuthTest, RefusalIsNotRetriedUntilTheSettingsChange) {
