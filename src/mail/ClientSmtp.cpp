@@ -540,8 +540,11 @@ void TClientSmtp::CourrierSuivantOuQuit() {
     try {
       std::vector<std::string> adresses = FCourrier.AdressesDestinataires();
       VerifierAdresseEnveloppe(FCourrier.Expediteur.Adresse);
+      // UTF-8 in an address of the envelope, or of the text's headers (a local part that is not
+      // ASCII stays UTF-8 there): the server is asked for SMTPUTF8 when it offers it.
       bool utf8 = !EstAscii(FCourrier.Expediteur.Adresse) ||
-                  std::any_of(adresses.begin(), adresses.end(), [](const std::string& a) { return !EstAscii(a); });
+                  std::any_of(adresses.begin(), adresses.end(), [](const std::string& a) { return !EstAscii(a); }) ||
+                  !EstAscii(FCourrier.Donnees);
       bool smtpUtf8 = utf8 && FSupporteSmtpUtf8;
       std::string mail = "MAIL FROM: " + FormaterChemin(FCourrier.Expediteur.Adresse, smtpUtf8);
       if (smtpUtf8) mail += " SMTPUTF8";

@@ -250,6 +250,14 @@ TEST_F(ClientSmtpTest, SmtpUtf8GoesOnMailFromOnly) {
             "MAIL FROM: <moi@exemple.fr> SMTPUTF8 BODY=8BITMIME\r\nRCPT TO: <a@x.fr>\r\nRCPT TO: <josé@exemple.fr>\r\n");
 }
 
+TEST_F(ClientSmtpTest, Utf8InTheTextsHeadersAsksForSmtpUtf8) {
+  FCallBack->Courriers = {Courrier("1", {"a@x.fr"}, "Reply-To: <r\xC3\xA9ponse@x.fr>\r\n\r\nx\r\n")};
+  Demarrer();
+  Repondre("220 smtp ESMTP\r\n");
+  EXPECT_EQ(Repondre("250-smtp\r\n250-PIPELINING\r\n250-8BITMIME\r\n250 SMTPUTF8\r\n"),
+            "MAIL FROM: <moi@exemple.fr> SMTPUTF8 BODY=8BITMIME\r\nRCPT TO: <a@x.fr>\r\n");
+}
+
 TEST_F(ClientSmtpTest, WithoutSmtpUtf8OnlyTheDomainIsConvertedAndALocalPartIsRefused) {
   EXPECT_EQ(FormaterChemin("jean@bücher.de", false), "<jean@xn--bcher-kva.de>");
   EXPECT_EQ(FormaterChemin("jean@bücher.de", true), "<jean@bücher.de>");
