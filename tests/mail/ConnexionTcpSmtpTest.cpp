@@ -245,13 +245,12 @@ TEST_F(ConnexionTcpSmtpServeurSansFin, EndlessBytesWithoutALineEndAreGivenUp) {
 TEST_F(ConnexionTcpSmtpServeurSansFin, ASlowEndlessGreetingEndsAtTheDeadlineOnTheVirtualClock) {
   THorlogeVirtuelle horloge(1'000'000, 0, false);
   THorlogeInstallee installee(horloge);
-  int lignes = 0;
   TServeurBrut serveur([&](int S) {
-    // One line of a greeting that never ends every virtual second, for at most a minute.
-    while (lignes < 60) {
+    // One line of a greeting that never ends every virtual second, until the client goes (the
+    // clock moves on with the bytes, whenever the client began to wait).
+    for (int lignes = 0; lignes < 1'000'000; ++lignes) {
       horloge.Avancer(1000);
       if (send(S, "220-patience\r\n", 14, MSG_NOSIGNAL) <= 0) break;
-      ++lignes;
     }
   });
   EXPECT_EQ(Converser(serveur), std::vector<std::string>{"Délai d'attente dépassé, le serveur SMTP n'a pas répondu."});
