@@ -7,6 +7,8 @@
 
 #include "core/AttenteBloquante.h"
 #include "core/ServiceTremalin.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "ipc/FabriqueProgression.h"
 #include "mail/ActualisationJetonsOAuthSmtp.h"
 #include "mail/DemandeParametresInternet.h"
 #include "mail/StockageParametresInternet.h"
@@ -252,6 +254,64 @@ TEST_F(JetonsOAuthTest, StorageVersionAndTheSendingTrio) {
   EXPECT_FALSE(FStockage->LireComptesExpediteur().EnvoyerSurLeServeur);
   // No sender yet: incomplete, and nothing is edited here.
   EXPECT_THROW((void)DemanderParametresEmail(*FStockage, nullptr), EAbort);
+}
+
+// A storage whose settings are complete and whose token refresh is under way: the refresh awaited
+// records the wait windows shown at that moment.
+class TStockageActualisationEnCours : public TStockageParametresInternet {
+ public:
+  explicit TStockageActualisationEnCours(TFabriqueMerePatienceSansFenetre& AFenetres)
+      : TStockageParametresInternet(2, 0), FFenetres(AFenetres) {}
+  TypeParametresSmtp LireParametres() override {
+    TypeParametresSmtp p;
+    p.ConfigSmtp.Initialiser();
+    p.ConfigSmtp.NomServeur = "smtp.exemple.fr";
+    p.ConfigSmtp.PortTcpServeur = 587;
+    p.ConfigSmtp.Confirmes = true;
+    TypeInfoExpediteurSmtp e;
+    e.NomEtAdresse = TypeNomEtAdresseEMail::Create("Zoé", "zoe@exemple.fr");
+    e.Confirmes = true;
+    p.ComptesExpediteur.InfoExpediteurs = {e};
+    p.ComptesExpediteur.CompteUtilise = "zoe@exemple.fr";
+    return p;
+  }
+  TypeEtatJetonsOAuthSmtp ActualiserJetonsOAuth(bool AAttendre) override {
+    if (!AAttendre) return ejoActualisationEnCours;
+    for (const auto& [id, f] : FFenetres.Fenetres())
+      if (f.Affichee) TitresAffichesPendantLAttente.push_back(f.Titre);
+    return ejoJetonValide;
+  }
+  TypeParametresEmail ObtenirParametresEmail() override { return {}; }
+  std::vector<std::string> TitresAffichesPendantLAttente;
+
+ private:
+  TFabriqueMerePatienceSansFenetre& FFenetres;
+};
+
+class TInstanciateurFenetresEssai : public TObjetInterfacable, public IInstanciateurFabriqueMerePatience {
+ public:
+  explicit TInstanciateurFenetresEssai(IPtr<IFabriqueProgressionAsync> AFabrique)
+      : TObjetInterfacable(true), FFabrique(std::move(AFabrique)) {}
+  IPtr<IFabriqueProgressionAsync> CreerFabriqueMerePatience(bool) override { return FFabrique; }
+
+ private:
+  IPtr<IFabriqueProgressionAsync> FFabrique;
+};
+
+TEST(DemandeParametresInternetTest, ARefreshUnderWayIsAwaitedUnderAWaitWindow) {
+  auto* fenetres = Creer<TFabriqueMerePatienceSansFenetre>(false);
+  IPtr<IFabriqueProgressionAsync> garde(fenetres);
+  auto& extensions = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+  extensions.AjouterExtension(IInstanciateurFabriqueMerePatience::IID,
+                              IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurFenetresEssai>(garde))));
+  struct TRetirer {
+    ~TRetirer() { TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IInstanciateurFabriqueMerePatience::IID); }
+  } retirer;
+  auto stockage = CreerInterface<TStockageActualisationEnCours, TStockageActualisationEnCours>(*fenetres);
+  (void)DemanderParametresEmail(*stockage, nullptr);
+  EXPECT_EQ(stockage->TitresAffichesPendantLAttente, std::vector<std::string>{"Vérification de la connexion au serveur de messagerie"});
+  for (const auto& [id, f] : fenetres->Fenetres()) EXPECT_FALSE(f.Affichee) << "hidden once the refresh has ended";
+  EXPECT_EQ(fenetres->NombreInstanciations(), 1u);
 }
 
 TEST(DemandeParametresInternetTest, ProblemTextNamesTheApplicationAndTheProgram) {
