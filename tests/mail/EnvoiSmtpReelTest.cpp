@@ -143,6 +143,28 @@ TEST_P(EnvoiSmtpReelTest, MailsArriveAndParseCleanly) {
   EXPECT_EQ(lus[1]["parties"][1]["sha256"], Sha256Hexa(piece));
 }
 
+TEST_P(EnvoiSmtpReelTest, ARecipientWithANonAsciiDomainArrivesAsAnAddress) {
+  TEnvoiCourriersHtml lot("Solvard", "", false);
+  TCourrierHtml& c = lot.NouveauCourrier();
+  c.AjouterDestinatairesDeGenre({TypeNomEtAdresseEMail::Create("Dörte Bücher", "doerte@bücher.example")}, gdeDirect);
+  c.FObjet = "Réunion";
+  c.SetCorpsHtml("<html><body>x</body></html>");
+  TypeParametresEmail p;
+  p.MethodeEnvoiEMail = CreerInterface<IMethodeEnvoiEMail, TMethodeSmtpAsync>(FParametres);
+  p.ConvertisseurEMail = CreerInterface<IConvertisseurEMail, TConvertisseurEMail>(FParametres);
+  IPtr<IResultat> r = lot.EnvoyerTout(p, false, nullptr, false, nullptr);
+  ASSERT_FALSE(r->EstErreur()) << r->GetMessage();
+  auto enveloppes = Fichiers(".json");
+  ASSERT_EQ(enveloppes.size(), 1u);
+  // The server offers SMTPUTF8: the envelope carries the domain as it is; the header its IDNA form.
+  EXPECT_EQ(nlohmann::json::parse(std::ifstream(enveloppes[0]))["a"], nlohmann::json::parse(R"(["doerte@bücher.example"])"));
+  auto lus = LireCourriersAvecPython(Fichiers(".eml"));
+  ASSERT_EQ(lus.size(), 1u);
+  EXPECT_TRUE(lus[0]["defauts"].empty()) << lus[0]["defauts"].dump();
+  EXPECT_EQ(lus[0]["a"], nlohmann::json::parse(R"([["Dörte Bücher","doerte@xn--bcher-kva.example"]])"));
+  EXPECT_EQ(lus[0]["sujet"], "Réunion");
+}
+
 TEST_P(EnvoiSmtpReelTest, WrongPasswordFailsEveryMailAndSaysWhy) {
   FParametres.ConfigSmtp.MotDePasse.Affecter("faux");
   TEnvoiCourriersHtml lot("Solvard", "", false);
