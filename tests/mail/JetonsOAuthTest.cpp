@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "core/AttenteApplication.h"
 #include "core/AttenteBloquante.h"
 #include "core/ServiceTremalin.h"
 #include "core/SingletonDictionnaireExtensions.h"
+#include "forms/ServicesFormes.h"
+#include "forms/VrMerePatience.h"
 #include "ipc/FabriqueProgression.h"
+#include "mail/MethodeSmtp.h"
+#include "mail/ProtectionEnvoi.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/EcranVirtuel.h"
 #include "mail/ActualisationJetonsOAuthSmtp.h"
 #include "mail/DemandeParametresInternet.h"
 #include "mail/StockageParametresInternet.h"
@@ -155,6 +162,72 @@ TEST_F(JetonsOAuthTest, AWaitedRefreshGoesThroughTheWaitService) {
   EXPECT_EQ(stockage->ActualiserJetonsOAuth(true), ejoJetonValide);
   EXPECT_GE(compte->Passages, 1) << "the caller's thread waited in its wait service, not in a blocked join";
   EXPECT_EQ(EnClairOuVide(stockage->LireConfigSmtp().ConfigOAuth.JetonAcces), "nouvel-acces");
+}
+
+// The same on the headless screen with the skinned windows, the main thread waiting in its loop.
+class JetonsOAuthFenetresTest : public JetonsOAuthTest {
+ protected:
+  void SetUp() override {
+    JetonsOAuthTest::SetUp();
+    InstallerServicesFormes();
+  }
+  void TearDown() override {
+    DesinstallerServicesFormes();
+    LibererApplication();
+  }
+  static TVrMerePatience* FenetreAttente() {
+    for (TForm* f : Application().Formes())
+      if (auto* w = dynamic_cast<TVrMerePatience*>(f); w && w->Visible()) return w;
+    return nullptr;
+  }
+  TEcranVirtuel E;
+};
+
+TEST_F(JetonsOAuthFenetresTest, TheRefreshIsAwaitedUnderTheWaitWindowWhileTheMainLoopRuns) {
+  IPtr<IAttente> attente(new TAttenteApplication());
+  auto stockage = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(
+      STOCKAGE_XCFG, OPTION_STOCKAGE_ENVOI_LOCAL, FMagasins.Dossier() + "/Commun/Config.xcfg", "", nullptr, nullptr, attente);
+  auto gestionnaire = CreerInterface<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
+      CreerInterface<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
+      CreerInterface<IInstanciateurProtectionEnvoi, TInstanciateurProtectionEnvoiCasParCas>());
+  gestionnaire->AjouterConstructeur(CreerInterface<IConstructeurMethodeEnvoiEMail, TConstructeurMethodeSmtpAsync>());
+  stockage->SetGestionnaireMethodeEnvoiEMail(gestionnaire);
+  TypeComptesExpediteur comptes;
+  TypeInfoExpediteurSmtp e;
+  e.NomEtAdresse = TypeNomEtAdresseEMail::Create("Zoé", "moi@exemple.fr");
+  e.Confirmes = true;
+  comptes.InfoExpediteurs = {e};
+  comptes.CompteUtilise = "moi@exemple.fr";
+  stockage->EcrireComptesExpediteur(comptes);
+  // The screen has a clock of its own: the token has expired on it.
+  TypeConfigSmtp c = stockage->LireConfigSmtp();
+  c.ConfigOAuth.ExpirationJetonAcces = HorlogeCourante().TickCountMs() - 1000;
+  stockage->EcrireConfigSmtp(c);
+
+  // While the endpoint holds its answer, the loop shows the wait window: its picture is kept, then
+  // the endpoint may answer.
+  FRetenir = true;
+  std::string titre;
+  int essais = 0;
+  std::function<void()> regarder = [&] {
+    TVrMerePatience* w = FenetreAttente();
+    if (!w && ++essais < 2000) {
+      E.Systeme.Poster(regarder);
+      return;
+    }
+    if (w) {
+      E.Pilote.JusquAuRepos();
+      titre = w->LabelTitre()->Caption();
+      E.Pilote.Image(w->Fenetre().Id()).EnregistrerPng("attente_jetons_oauth.png");
+    }
+    FLiberer.set_value();
+  };
+  E.Systeme.Poster(regarder);
+  TypeParametresEmail p = DemanderParametresEmail(*stockage, nullptr);
+  EXPECT_EQ(titre, "Vérification de la connexion au serveur de messagerie");
+  EXPECT_EQ(FenetreAttente(), nullptr) << "the wait window is gone";
+  EXPECT_TRUE(p.MethodeEnvoiEMail);
+  EXPECT_EQ(EnClairOuVide(stockage->LireConfigSmtp().ConfigOAuth.JetonAcces), "nouvel-acces") << "the new token is used at once";
 }
 
 TEST_F(JetonsOAuthTest, RefusalIsNotRetriedUntilTheSettingsChange) {
