@@ -34,10 +34,11 @@ TypeParamClientSvcMajV1 ParametresSvcMajParDefaut() {
 
 void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>&, const IPtr<IPersistanceParametresApplicatif>& AConfig) {
   auto& d = Dictionnaire();
-  FStockage = CreerStockageParametresInternetLanceur();
+  auto attente = d.Get<IAttente>();
+  // A token refresh is awaited through the main thread's wait, which keeps the windows alive.
+  FStockage = CreerStockageParametresInternetLanceur(attente);
   d.AjouterExtension(IStockageParametresInternet::IID, IPtr<IInterface>(static_cast<IInterface*>(FStockage.get())));
   auto info = d.Get<IInformationApplication>();
-  auto attente = d.Get<IAttente>();
   IPtr<IStockageParametresXml> stockage(Creer<TStockageSvcMajDansConfig>(AConfig));
   IPtr<IClientBasNiveauSvcMaj> bas(Creer<TClientBasNiveauSvcMajGraphique>(info, attente, stockage, ParametresSvcMajParDefaut()));
   auto* client = Creer<TClientSvcMajGraphiquePrincipal>(bas);

@@ -3,12 +3,14 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "core/AttenteBloquante.h"
 #include "core/ClientHttp.h"
+#include "core/ServiceTremalin.h"
 #include "platform/http/AnalyseUrl.h"
 #include "platform/thread/Horloge.h"
 #include "platform/thread/Thread.h"
@@ -35,8 +37,11 @@ bool EstHttps(const std::string& AUrl) {
 // One POST; what it got is read by the calling thread once the thread has finished.
 class TActualisationJetonsOAuthSmtp::TThreadRequete : public TThread {
  public:
-  TThreadRequete(std::string AUrl, std::string ACorps) : FUrl(std::move(AUrl)), FCorps(std::move(ACorps)) {}
+  TThreadRequete(std::string AUrl, std::string ACorps, IPtr<IReveilThread> AReveil)
+      : FUrl(std::move(AUrl)), FCorps(std::move(ACorps)), FReveil(std::move(AReveil)) {}
   ~TThreadRequete() override { Arreter(); }
+  // Set once everything the thread wrote is in place.
+  bool Fini() const { return FFini.load(std::memory_order_acquire); }
 
   std::string Url() const { return FUrl; }
   bool EchecReseau = false;
@@ -64,15 +69,103 @@ class TActualisationJetonsOAuthSmtp::TThreadRequete : public TThread {
     } catch (const std::exception&) {
       EchecReseau = true;
     }
+    FFini.store(true, std::memory_order_release);
+    // Whoever waits for the answer tests again now.
+    if (FReveil) FReveil->Reveiller();
   }
 
  private:
   std::string FUrl;
   std::string FCorps;
+  IPtr<IReveilThread> FReveil;
+  std::atomic<bool> FFini{false};
 };
 
-TActualisationJetonsOAuthSmtp::TActualisationJetonsOAuthSmtp() = default;
-TActualisationJetonsOAuthSmtp::~TActualisationJetonsOAuthSmtp() = default;
+// The main loop's idle service while a request runs: applies its answer as soon as it has ended.
+class TActualisationJetonsOAuthSmtp::TServiceFin : public TServiceTremalinNonReentrant {
+ public:
+  explicit TServiceFin(TActualisationJetonsOAuthSmtp& AActualisation) : FActualisation(&AActualisation) {}
+  void Detacher() { FActualisation = nullptr; }
+
+ protected:
+  bool ExecuterPassage() override {
+    if (FActualisation && FActualisation->RequeteTerminee()) FActualisation->AppliquerFin();
+    return true;
+  }
+
+ private:
+  TActualisationJetonsOAuthSmtp* FActualisation;
+};
+
+// The wait for the end of the running request.
+class TConditionFinDAttenteMajJetonsOAuthSmtp : public TObjetInterfacable, public IConditionFinDAttente {
+ public:
+  TConditionFinDAttenteMajJetonsOAuthSmtp(TActualisationJetonsOAuthSmtp& AActualisation, bool AArreterSiFinApplication)
+      : TObjetInterfacable(true), FActualisation(AActualisation), FArreter(AArreterSiFinApplication) {}
+  bool EstTerminee(bool AArretApplication, bool) override {
+    if (AArretApplication && FArreter) {
+      FActualisation.Arreter();
+      FArreter = false;
+    }
+    return !FActualisation.RequeteEnCours() || FActualisation.RequeteTerminee();
+  }
+
+ private:
+  TActualisationJetonsOAuthSmtp& FActualisation;
+  bool FArreter;
+};
+
+TActualisationJetonsOAuthSmtp::TActualisationJetonsOAuthSmtp(IStockageParametresInternet& AStockage, IPtr<IAttente> AAttente)
+    : FStockage(AStockage), FAttente(AAttente ? std::move(AAttente) : IPtr<IAttente>(new TAttenteBloquante())) {}
+
+TActualisationJetonsOAuthSmtp::~TActualisationJetonsOAuthSmtp() {
+  FArret = true;
+  Desinscrire();
+  // The thread's own destructor waits for it.
+}
+
+void TActualisationJetonsOAuthSmtp::Inscrire() {
+  if (FService) return;
+  auto* service = Creer<TServiceFin>(*this);
+  IPtr<IServiceTremalin> s(service);
+  try {
+    TServicesApplication::Ajouter(s, dsiIdle, psiIndifferent, true);
+  } catch (const Exception&) {
+    // The application is ending: the answer is applied by the next call or wait.
+    service->Detacher();
+    return;
+  }
+  FService = std::move(s);
+  FServiceFin = service;
+}
+
+void TActualisationJetonsOAuthSmtp::Desinscrire() {
+  if (!FService) return;
+  FServiceFin->Detacher();
+  IPtr<IServiceTremalin> s = std::move(FService);
+  FServiceFin = nullptr;
+  TServicesApplication::Enlever(s);
+}
+
+bool TActualisationJetonsOAuthSmtp::RequeteTerminee() const { return FThread && FThread->Fini(); }
+
+void TActualisationJetonsOAuthSmtp::AppliquerFin() {
+  if (!RequeteTerminee()) return;
+  Desinscrire();
+  TraiterFin();
+  if (!FArret) (void)Actualiser();
+}
+
+void TActualisationJetonsOAuthSmtp::AttendreFin(bool AArreterSiFinApplication) {
+  if (!FThread) return;
+  IPtr<IConditionFinDAttente> condition(Creer<TConditionFinDAttenteMajJetonsOAuthSmtp>(*this, AArreterSiFinApplication));
+  FAttente->Attendre(condition, 0);
+  // The idle service may have applied it meanwhile.
+  if (RequeteTerminee()) {
+    Desinscrire();
+    TraiterFin();
+  }
+}
 
 std::string TActualisationJetonsOAuthSmtp::CorpsRequete(const TypeConfigOAuthSmtp& AConfig) {
   return "grant_type=refresh_token&client_id=" + EncoderValeurFormulaire(EnClairOuVide(AConfig.IdClient)) +
@@ -80,18 +173,37 @@ std::string TActualisationJetonsOAuthSmtp::CorpsRequete(const TypeConfigOAuthSmt
          "&refresh_token=" + EncoderValeurFormulaire(EnClairOuVide(AConfig.JetonActualisation));
 }
 
-bool TActualisationJetonsOAuthSmtp::RequeteEnCours() const { return FThread && !FThread->Finished(); }
-
-void TActualisationJetonsOAuthSmtp::AttendreFin(IStockageParametresInternet& AStockage) {
-  if (!FThread) return;
-  FThread->WaitFor();
-  TraiterFin(AStockage);
+bool TActualisationJetonsOAuthSmtp::LireReponseJeton(const std::string& AStatut, const std::string& ATypeContenu,
+                                                     const std::string& ACorps, TypeReponseJetonOAuth& AReponse) {
+  AReponse = {};
+  std::string type = ATypeContenu;
+  std::transform(type.begin(), type.end(), type.begin(), [](char x) { return static_cast<char>(std::tolower(static_cast<unsigned char>(x))); });
+  if (AStatut != "200" || type.rfind("application/json", 0) != 0) return false;
+  nlohmann::json j = nlohmann::json::parse(ACorps, nullptr, false);
+  if (!j.is_object()) return false;
+  auto acces = j.find("access_token");
+  auto duree = j.find("expires_in");
+  auto actualisation = j.find("refresh_token");
+  if (acces == j.end() || !acces->is_string() || duree == j.end() || !duree->is_number_integer()) return false;
+  if (actualisation != j.end() && !actualisation->is_string()) return false;
+  // Seconds as the endpoint wrote them, read without overflow: an unsigned value beyond int64's
+  // range would otherwise come back negative.
+  int64_t secondes;
+  if (duree->is_number_unsigned())
+    secondes = static_cast<int64_t>(std::min<uint64_t>(duree->get<uint64_t>(), DUREE_VALIDITE_MAX_MS / 1000));
+  else
+    secondes = std::clamp<int64_t>(duree->get<int64_t>(), 0, DUREE_VALIDITE_MAX_MS / 1000);
+  AReponse.JetonAcces = acces->get<std::string>();
+  AReponse.DureeValiditeMs = secondes * 1000;
+  AReponse.AvecJetonActualisation = actualisation != j.end();
+  if (AReponse.AvecJetonActualisation) AReponse.JetonActualisation = actualisation->get<std::string>();
+  return true;
 }
 
-void TActualisationJetonsOAuthSmtp::TraiterFin(IStockageParametresInternet& AStockage) {
+void TActualisationJetonsOAuthSmtp::TraiterFin() {
   std::unique_ptr<TThreadRequete> t = std::move(FThread);
   t->WaitFor();
-  TypeConfigSmtp c = AStockage.LireConfigSmtp();
+  TypeConfigSmtp c = FStockage.LireConfigSmtp();
   // Settings changed while the request ran: its answer belongs to other settings.
   if (c.ConfigOAuth.PointTermJeton != FPointTermJeton || Empreinte(CorpsRequete(c.ConfigOAuth)) != FEmpreinte) return;
   int64_t maintenant = HorlogeCourante().TickCountMs();
@@ -99,29 +211,26 @@ void TActualisationJetonsOAuthSmtp::TraiterFin(IStockageParametresInternet& ASto
     FProchainEssai = maintenant + DELAI_APRES_ECHEC_RESEAU;
     return;
   }
-  std::string type = t->TypeContenu;
-  std::transform(type.begin(), type.end(), type.begin(), [](char x) { return static_cast<char>(std::tolower(static_cast<unsigned char>(x))); });
-  bool accepte = false;
-  if (t->Statut == "200" && type.rfind("application/json", 0) == 0) {
-    nlohmann::json j = nlohmann::json::parse(t->Reponse, nullptr, false);
-    if (j.is_object() && j.contains("access_token") && j["access_token"].is_string() && j.contains("expires_in") &&
-        j["expires_in"].is_number_integer() && (!j.contains("refresh_token") || j["refresh_token"].is_string())) {
-      c.ConfigOAuth.JetonAcces.Affecter(j["access_token"].get<std::string>());
-      c.ConfigOAuth.ExpirationJetonAcces = maintenant + j["expires_in"].get<int64_t>() * 1000;
-      if (j.contains("refresh_token")) c.ConfigOAuth.JetonActualisation.Affecter(j["refresh_token"].get<std::string>());
-      c.ConfigOAuth.AvecJetons = true;
-      AStockage.EcrireConfigSmtp(c);
-      FProchainEssai = 0;
-      accepte = true;
-    }
+  TypeReponseJetonOAuth reponse;
+  bool accepte = LireReponseJeton(t->Statut, t->TypeContenu, t->Reponse, reponse);
+  if (accepte) {
+    c.ConfigOAuth.JetonAcces.Affecter(reponse.JetonAcces);
+    c.ConfigOAuth.ExpirationJetonAcces = maintenant + reponse.DureeValiditeMs;
+    if (reponse.AvecJetonActualisation) c.ConfigOAuth.JetonActualisation.Affecter(reponse.JetonActualisation);
+    c.ConfigOAuth.AvecJetons = true;
+    FStockage.EcrireConfigSmtp(c);
+    FProchainEssai = 0;
   }
   if (!accepte) FProchainEssai = std::numeric_limits<int64_t>::max();
 }
 
-TypeEtatJetonsOAuthSmtp TActualisationJetonsOAuthSmtp::Actualiser(IStockageParametresInternet& AStockage) {
-  if (FThread && FThread->Finished()) TraiterFin(AStockage);
-  if (AStockage.LireComptesExpediteur().EnvoyerSurLeServeur) return ejoSansObjet;
-  TypeConfigSmtp c = AStockage.LireConfigSmtp();
+TypeEtatJetonsOAuthSmtp TActualisationJetonsOAuthSmtp::Actualiser() {
+  if (RequeteTerminee()) {
+    Desinscrire();
+    TraiterFin();
+  }
+  if (FStockage.LireComptesExpediteur().EnvoyerSurLeServeur) return ejoSansObjet;
+  TypeConfigSmtp c = FStockage.LireConfigSmtp();
   if (c.EstIncomplet()) return ejoParametresIncomplets;
   if (!c.AvecAuthentification || c.GenreAuthentification != gasOAuth) return ejoSansOAuth;
   int64_t maintenant = HorlogeCourante().TickCountMs();
@@ -141,8 +250,9 @@ TypeEtatJetonsOAuthSmtp TActualisationJetonsOAuthSmtp::Actualiser(IStockageParam
     } else {
       FPointTermJeton = c.ConfigOAuth.PointTermJeton;
       FEmpreinte = empreinte;
-      FThread = std::make_unique<TThreadRequete>(FPointTermJeton, corps);
+      FThread = std::make_unique<TThreadRequete>(FPointTermJeton, corps, IPtr<IReveilThread>(FAttente));
       FThread->Start();
+      Inscrire();
       etat = ejoActualisationEnCours;
     }
   }

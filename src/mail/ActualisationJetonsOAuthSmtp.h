@@ -1,35 +1,74 @@
 #pragma once
 // Renews the OAuth 2 access token of the SMTP settings with the refresh token: a refresh-token grant
-// posted to the token endpoint (https only) on a worker thread; the answer is applied by the calling
-// thread, at its next call or when it waits. A request that failed is not sent again unchanged: for
-// ten minutes after a network failure, never after a refusal.
+// posted to the token endpoint (https only) on a worker thread. The answer is applied on the
+// storage's thread as soon as the request ends: by an idle service of the main loop while the
+// request runs, or by a wait through the storage's wait service (the main thread keeps handling its
+// messages meanwhile). A request that failed is not sent again unchanged: for ten minutes after a
+// network failure, never after a refusal.
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "core/I_Attente.h"
+#include "core/ServiceTremalin.h"
 #include "mail/StockageParametresInternet.h"
+
+// What an accepted answer of the token endpoint brings.
+struct TypeReponseJetonOAuth {
+  std::string JetonAcces;
+  int64_t DureeValiditeMs = 0;  // within [0, DUREE_VALIDITE_MAX_MS]
+  bool AvecJetonActualisation = false;
+  std::string JetonActualisation;
+};
+
+// The longest lifetime taken from an answer: a year; an endpoint announcing more gets a year.
+inline constexpr int64_t DUREE_VALIDITE_MAX_MS = 365LL * 24 * 3'600'000;
 
 class TActualisationJetonsOAuthSmtp {
  public:
-  TActualisationJetonsOAuthSmtp();
+  // AStockage owns this object and outlives it; AAttente is how its thread waits (a plain blocking
+  // wait when nil); the request's thread wakes it when it ends.
+  TActualisationJetonsOAuthSmtp(IStockageParametresInternet& AStockage, IPtr<IAttente> AAttente);
   ~TActualisationJetonsOAuthSmtp();
+  TActualisationJetonsOAuthSmtp(const TActualisationJetonsOAuthSmtp&) = delete;
+  TActualisationJetonsOAuthSmtp& operator=(const TActualisationJetonsOAuthSmtp&) = delete;
 
-  TypeEtatJetonsOAuthSmtp Actualiser(IStockageParametresInternet& AStockage);
-  // Blocks until the running request (if any) has ended and applies its answer.
-  void AttendreFin(IStockageParametresInternet& AStockage);
-  bool RequeteEnCours() const;
+  TypeEtatJetonsOAuthSmtp Actualiser();
+  // Waits through the wait service, without a limit, until no request runs; the answer of the one
+  // that ran is applied. With AArreterSiFinApplication, an application that ends stops the service
+  // (no new request) while the wait goes on.
+  void AttendreFin(bool AArreterSiFinApplication);
+  // A request exists whose answer has not been applied yet.
+  bool RequeteEnCours() const { return FThread != nullptr; }
+  // Its thread has ended: the answer can be applied.
+  bool RequeteTerminee() const;
   void Arreter() { FArret = true; }
+  // Applies the answer of a request that has ended, then asks again (a token still about to expire
+  // is refreshed once more). The idle service calls it as soon as the request ends.
+  void AppliquerFin();
 
   // The request body (form-encoded); the same settings always give the same body.
   static std::string CorpsRequete(const TypeConfigOAuthSmtp& AConfig);
+  // Reads a token endpoint's answer: accepted when the status is "200", the content type JSON and
+  // the body an object with a text "access_token" and an integer "expires_in" (negative read as 0,
+  // beyond a year as a year); a "refresh_token", when present, must be a text.
+  [[nodiscard]] static bool LireReponseJeton(const std::string& AStatut, const std::string& ATypeContenu,
+                                             const std::string& ACorps, TypeReponseJetonOAuth& AReponse);
 
  private:
   class TThreadRequete;
-  void TraiterFin(IStockageParametresInternet& AStockage);
+  class TServiceFin;
+  void TraiterFin();
+  void Inscrire();
+  void Desinscrire();
 
+  IStockageParametresInternet& FStockage;
+  IPtr<IAttente> FAttente;
   std::unique_ptr<TThreadRequete> FThread;
+  IPtr<IServiceTremalin> FService;  // the idle service while a request runs
+  TServiceFin* FServiceFin = nullptr;
   bool FArret = false;
   std::string FPointTermJeton;
   std::array<uint8_t, 32> FEmpreinte{};

@@ -1,7 +1,5 @@
 #include "mail/ClientSmtp.h"
 
-#include <unicode/uidna.h>
-
 #include <algorithm>
 
 #include "platform/rtl/Base64.h"
@@ -24,17 +22,17 @@ class ESmtp : public Exception {
   const char* ClassName() const noexcept override { return "ESmtp"; }
 };
 
+// A server that sends more than a reply may hold: nothing it says can be trusted any more.
+class ESmtpReponseTropLongue : public ESmtp {
+ public:
+  ESmtpReponseTropLongue() : ESmtp(LoadResString(ClientSmtp_RS_ReponseTropLongue)) {}
+  const char* ClassName() const noexcept override { return "ESmtpReponseTropLongue"; }
+};
+
 std::string Idna(const std::string& ADomaine, const std::string& AAdresse) {
-  UErrorCode e = U_ZERO_ERROR;
-  UIDNA* idna = uidna_openUTS46(UIDNA_NONTRANSITIONAL_TO_ASCII, &e);
-  if (U_FAILURE(e)) throw ESmtp(FormatRes(ClientSmtp_RS_AdresseIncorrecte_S, {AAdresse}));
-  char tampon[512];
-  UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-  int32_t n = uidna_nameToASCII_UTF8(idna, ADomaine.data(), static_cast<int32_t>(ADomaine.size()), tampon, sizeof tampon, &info, &e);
-  uidna_close(idna);
-  if (U_FAILURE(e) || info.errors != 0 || n <= 0 || n >= static_cast<int32_t>(sizeof tampon))
-    throw ESmtp(FormatRes(ClientSmtp_RS_AdresseIncorrecte_S, {AAdresse}));
-  return std::string(tampon, static_cast<size_t>(n));
+  std::string r;
+  if (!DomaineEnIdna(ADomaine, r)) throw ESmtp(FormatRes(ClientSmtp_RS_AdresseIncorrecte_S, {AAdresse}));
+  return r;
 }
 
 bool EstChiffre(char C) { return C >= '0' && C <= '9'; }
@@ -159,6 +157,7 @@ void TClientSmtp::SurOuverture() {
 void TClientSmtp::DebuterTLS() {
   if (FContexteSecurite) return;
   Tracer("(Négociation TLS)");
+  FDebutAttenteReponse = Maintenant();
   FContexteSecurite = CreerContexteSecuriteTLS(
       CreerIdentificationTLSClient(FConfig.NomServeur, FConfig.AccepterAnciennesVersionsTLS, nullptr, FLAGS_CONTEXTE_TLS_SMTP));
   FContexteSecurite->Demarrer();
@@ -178,7 +177,6 @@ void TClientSmtp::Vider() {
   std::string o;
   o.swap(FEnAttenteEcriture);
   FTransport->Ecrire(o);
-  if (FEtat != TypeEtatSmtp::esFin) FDebutAttenteReponse = Maintenant();
 }
 
 void TClientSmtp::Commande(const std::string& ACommande, TypeAttente AGenre, const std::string& ACode, bool AMasquer) {
@@ -194,6 +192,8 @@ void TClientSmtp::Commande(const std::string& ACommande, TypeAttente AGenre, con
   }
   Tracer(">> " + FormeVisible(trace));
   Ecrire(AGenre == TypeAttente::taTexte ? ACommande : ACommande + "\r\n");
+  // Its reply is awaited from now, unless an older reply is still owed (its deadline stands).
+  if (FAttentes.empty()) FDebutAttenteReponse = Maintenant();
   FAttentes.push_back({AGenre, ACode});
 }
 
@@ -222,7 +222,6 @@ void TClientSmtp::Pompe() {
 
 void TClientSmtp::SurReception(const std::string& AOctets) {
   if (FEtat == TypeEtatSmtp::esFin) return;
-  if (!FApresQuit) FDebutAttenteReponse = 0;
   Tracer(Format("<- %d octets reçus", {static_cast<int64_t>(AOctets.size())}));
   try {
     if (FContexteSecurite) {
@@ -233,6 +232,7 @@ void TClientSmtp::SurReception(const std::string& AOctets) {
         bool obsolete = false;
         FContexteSecurite->GetDescriptionConnexion(description, obsolete);
         Tracer("Info TLS : " + description);
+        FDebutAttenteReponse = Maintenant();
         if (FTlsApresStartTls) {
           EnvoyerEhlo();
         } else {
@@ -250,17 +250,29 @@ void TClientSmtp::SurReception(const std::string& AOctets) {
   }
   try {
     VerifierInterruption();
+    size_t debut = 0;
     for (size_t p = FDonneesRecues.find("\r\n"); p != std::string::npos && FEtat != TypeEtatSmtp::esFin;
-         p = FDonneesRecues.find("\r\n")) {
-      std::string ligne = FDonneesRecues.substr(0, p + 2);
-      FDonneesRecues.erase(0, p + 2);
+         p = FDonneesRecues.find("\r\n", debut)) {
+      if (p + 2 - debut > TAILLE_MAX_LIGNE_REPONSE_SMTP) throw ESmtpReponseTropLongue();
+      std::string ligne = FDonneesRecues.substr(debut, p + 2 - debut);
+      debut = p + 2;
       Tracer("<< " + FormeVisible(ligne));
       TraiterLigne(ligne);
     }
+    FDonneesRecues.erase(0, debut);
+    // A line that has not ended within the bound will not be a reply line.
+    if (FDonneesRecues.size() > TAILLE_MAX_LIGNE_REPONSE_SMTP) throw ESmtpReponseTropLongue();
+  } catch (const ESmtpReponseTropLongue& E) {
+    FDonneesRecues.clear();
+    FLignesSuite.clear();
+    SignalerErreur(E.what());
+    Annuler(true, "");
+    return;
   } catch (const std::exception& E) {
     SignalerErreur(E.what());
     Annuler(false, "");
   }
+  VerifierDelai();
   Pompe();
 }
 
@@ -270,6 +282,7 @@ void TClientSmtp::TraiterLigne(const std::string& ALigne) {
     return;
   }
   bool code = ALigne.size() >= 5 && EstChiffre(ALigne[0]) && EstChiffre(ALigne[1]) && EstChiffre(ALigne[2]);
+  if (FLignesSuite.size() + ALigne.size() > TAILLE_MAX_REPONSE_SMTP) throw ESmtpReponseTropLongue();
   if (code && ALigne[3] == '-') {
     FLignesSuite += ALigne;
     return;
@@ -278,7 +291,13 @@ void TClientSmtp::TraiterLigne(const std::string& ALigne) {
   FAttentes.pop_front();
   std::string message = FLignesSuite + ALigne;
   FLignesSuite.clear();
+  // The reply has come: the next one owed is awaited from now.
+  const int64_t debutPrecedent = FDebutAttenteReponse;
+  FDebutAttenteReponse = Maintenant();
   TraiterReponse(attente, code ? ALigne.substr(0, 3) : std::string(), message);
+  // A proxy's greeting put the greeting back among the replies owed: its wait goes on.
+  if (attente.Genre == TypeAttente::taAnnonce && !FAttentes.empty() && FAttentes.front().Genre == TypeAttente::taAnnonce)
+    FDebutAttenteReponse = debutPrecedent;
 }
 
 void TClientSmtp::TraiterReponse(const TAttente& AAttente, const std::string& ACode, const std::string& AMessage) {
@@ -521,8 +540,11 @@ void TClientSmtp::CourrierSuivantOuQuit() {
     try {
       std::vector<std::string> adresses = FCourrier.AdressesDestinataires();
       VerifierAdresseEnveloppe(FCourrier.Expediteur.Adresse);
+      // UTF-8 in an address of the envelope, or of the text's headers (a local part that is not
+      // ASCII stays UTF-8 there): the server is asked for SMTPUTF8 when it offers it.
       bool utf8 = !EstAscii(FCourrier.Expediteur.Adresse) ||
-                  std::any_of(adresses.begin(), adresses.end(), [](const std::string& a) { return !EstAscii(a); });
+                  std::any_of(adresses.begin(), adresses.end(), [](const std::string& a) { return !EstAscii(a); }) ||
+                  !EstAscii(FCourrier.Donnees);
       bool smtpUtf8 = utf8 && FSupporteSmtpUtf8;
       std::string mail = "MAIL FROM: " + FormaterChemin(FCourrier.Expediteur.Adresse, smtpUtf8);
       if (smtpUtf8) mail += " SMTPUTF8";

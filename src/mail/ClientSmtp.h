@@ -30,6 +30,13 @@ RESOURCESTRING(ClientSmtp_RS_StartTlsAbsent,
                "Le serveur SMTP ne propose pas de chiffrement (STARTTLS) : l'envoi est abandonné pour ne pas transmettre "
                "d'informations en clair.");
 RESOURCESTRING(ClientSmtp_RS_ConnexionFermee, "La connexion avec le serveur de messagerie a été fermée.");
+RESOURCESTRING(ClientSmtp_RS_ReponseTropLongue,
+               "La réponse du serveur de messagerie est trop longue : l'échange est abandonné.");
+
+// Bounds of what a server may send for one reply: a line (512 octets in RFC 5321, with a wide
+// margin for servers that write long texts) and a whole reply with its continuation lines.
+inline constexpr size_t TAILLE_MAX_LIGNE_REPONSE_SMTP = 4096;
+inline constexpr size_t TAILLE_MAX_REPONSE_SMTP = 65536;
 
 class ICallBackClientSmtp : public virtual IInterface {
  public:
@@ -91,7 +98,9 @@ class TClientSmtp {
   void SurReception(const std::string& AOctets);
   void SurFermeture();
   void SurErreur(const std::string& AMessage);
-  // Time-out watch: called whenever the connection has been idle a while.
+  // Time-out watch: called whenever the connection has been idle a while, and after every
+  // reception. Each reply has its deadline from the moment it is awaited: bytes that do not end it
+  // do not extend it.
   void VerifierDelai();
 
   // From any thread.
@@ -147,7 +156,7 @@ class TClientSmtp {
   std::string FMessageEchec;
   std::deque<TAttente> FAttentes;
   std::string FLignesSuite;         // continuation lines of the reply being read
-  int64_t FDebutAttenteReponse = 0;
+  int64_t FDebutAttenteReponse = 0; // when the oldest reply still owed began to be awaited
   bool FESmtp = false;
   bool FSupportePipeLining = false;
   bool FSupporteStartTLS = false;

@@ -1,5 +1,6 @@
 #include "mail/CourrierHtml.h"
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 
@@ -171,7 +172,8 @@ TObjetMime& TCourrierHtml::AjouterPieceJointe(std::string_view AContenu, const s
 std::string TCourrierHtml::DateRfc822(int64_t AHeureSystemeMs) {
   static const char* jours[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static const char* mois[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  time_t t = static_cast<time_t>(AHeureSystemeMs / 1000);
+  int64_t unix = AHeureSystemeMs - Ms1601A1970;
+  time_t t = static_cast<time_t>(unix >= 0 ? unix / 1000 : (unix - 999) / 1000);
   tm l{};
   localtime_r(&t, &l);
   std::string r = Format("%0:s, %1:.2d %2:s %3:.4d %4:.2d:%5:.2d:%6:.2d",
@@ -185,23 +187,36 @@ std::string TCourrierHtml::DateRfc822(int64_t AHeureSystemeMs) {
 std::string TCourrierHtml::GetDateRfc822() { return DateRfc822(HorlogeCourante().HeureSystemeMs()); }
 
 std::string TCourrierHtml::FormaterAdresseEntete(const TypeNomEtAdresseEMail& AAdresse) {
-  std::string adresse = NettoyerTexteEntete(AAdresse.Adresse);
+  std::string adresse = AdresseEnEntete(NettoyerTexteEntete(AAdresse.Adresse));
   if (AAdresse.Nom.empty()) return adresse;
   return TEncodageEnteteMime::EncoderPhrase(NettoyerTexteEntete(AAdresse.Nom)) + " <" + adresse + ">";
 }
 
+std::string TCourrierHtml::FormaterAdresseLibre(const std::string& ATexte) {
+  std::string t = Rogner(NettoyerTexteEntete(ATexte));
+  if (std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 128; })) return t;
+  size_t ouvrant = t.rfind('<');
+  if (t.empty() || t.back() != '>' || ouvrant == std::string::npos) return FormaterAdresseEntete({"", t});
+  std::string nom = Rogner(std::string_view(t).substr(0, ouvrant));
+  if (nom.size() >= 2 && nom.front() == '"' && nom.back() == '"') nom = nom.substr(1, nom.size() - 2);
+  return FormaterAdresseEntete({nom, Rogner(std::string_view(t).substr(ouvrant + 1, t.size() - ouvrant - 2))});
+}
+
 void TCourrierHtml::EntetesEtContenu(std::string& ATexte, const TypeInfoExpediteurSmtp& AExpediteur) const {
   std::vector<std::string> l;
+  // Address headers are written address by address (only a display name becomes an encoded word);
+  // free text goes through the header encoding.
+  auto texte = [](const std::string& ALigne) { return TEncodageEnteteMime::EncoderEntete(NettoyerTexteEntete(ALigne), false); };
   l.push_back("From: " + FormaterAdresseEntete(AExpediteur.NomEtAdresse));
-  if (!AExpediteur.AdresseReponse.empty()) l.push_back("Reply-To: " + NettoyerTexteEntete(AExpediteur.AdresseReponse));
-  if (!FDeLaPartDe.empty()) l.push_back("Sender: " + NettoyerTexteEntete(FDeLaPartDe));
+  if (!AExpediteur.AdresseReponse.empty()) l.push_back("Reply-To: " + FormaterAdresseLibre(AExpediteur.AdresseReponse));
+  if (!FDeLaPartDe.empty()) l.push_back("Sender: " + FormaterAdresseLibre(FDeLaPartDe));
   EcrireEnteteAdresses(l, "TO", FDestinataires[gdeDirect]);
   EcrireEnteteAdresses(l, "CC", FDestinataires[gdeEnCopie]);
-  l.push_back("Subject: " + NettoyerTexteEntete(FObjet));
-  l.push_back("Date: " + NettoyerTexteEntete(FDateRfc822));
-  l.push_back("X-Mailer: " + NettoyerTexteEntete(FNomMailer));
-  l.push_back("Message-ID: <" + NettoyerTexteEntete(FIdentifiant) + ">");
-  for (const auto& e : FEntetesSup) l.push_back(NettoyerTexteEntete(e));
+  l.push_back(texte("Subject: " + FObjet));
+  l.push_back(texte("Date: " + FDateRfc822));
+  l.push_back(texte("X-Mailer: " + FNomMailer));
+  l.push_back(texte("Message-ID: <" + FIdentifiant + ">"));
+  for (const auto& e : FEntetesSup) l.push_back(texte(e));
   EnChaine(ATexte, l, true);
 }
 

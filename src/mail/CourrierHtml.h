@@ -11,6 +11,10 @@
 #include "mail/TypesEMail.h"
 #include "platform/rtl/ResourceString.h"
 
+// Milliseconds from 1601-01-01 (where the process clock's HeureSystemeMs counts from) to
+// 1970-01-01 (where time_t counts from).
+inline constexpr int64_t Ms1601A1970 = 11'644'473'600'000;
+
 RESOURCESTRING(CourrierHtml_RS_AdresseMalFormee_S, "L'adresse e-mail \"%s\" est mal formée.");
 
 class TCourrierHtml : public TObjetMime {
@@ -28,6 +32,7 @@ class TCourrierHtml : public TObjetMime {
   virtual void Finaliser(const std::string& ADate) { FDateRfc822 = ADate; }
   // The current local date and time, "Tue, 15 Dec 2026 10:00:00 +0100".
   static std::string GetDateRfc822();
+  // AHeureSystemeMs counts from 1601, as the process clock's HeureSystemeMs.
   static std::string DateRfc822(int64_t AHeureSystemeMs);
   void EntetesEtContenu(std::string& ATexte, const TypeInfoExpediteurSmtp& AExpediteur) const;
 
@@ -37,8 +42,12 @@ class TCourrierHtml : public TObjetMime {
                                                              const std::string& AListe, TypeNomsEtAdressesEMail& AResultat);
   static std::string ExtraireExtension(const std::string& ANomFichier);
   static std::string TypeMedia(const std::string& AExtension);
-  // An address in header form: the phrase (quoted, or encoded when not ASCII) and "<address>".
+  // An address in header form: the phrase (quoted, or encoded when not ASCII) and "<address>",
+  // the address as AdresseEnEntete writes it.
   static std::string FormaterAdresseEntete(const TypeNomEtAdresseEMail& AAdresse);
+  // A header value written by the caller as an address ("address", "Name <address>"): unchanged
+  // when ASCII, else read as such an address and written by FormaterAdresseEntete.
+  static std::string FormaterAdresseLibre(const std::string& ATexte);
 
   TypeDestinatairesEMail FDestinataires;
   std::string FObjet;

@@ -2,7 +2,34 @@
 
 #include <filesystem>
 
+#include "ipc/FabriqueProgression.h"
 #include "platform/rtl/Format.h"
+
+namespace {
+
+// A refresh under way is awaited under a wait window, hidden whatever happens.
+TypeEtatJetonsOAuthSmtp ActualiserJetonsSousAttente(IStockageParametresInternet& AStockage) {
+  TypeEtatJetonsOAuthSmtp etat = AStockage.ActualiserJetonsOAuth(false);
+  if (etat != ejoActualisationEnCours) return etat;
+  IPtr<IFabriqueProgression> fabrique;
+  GetFabriqueMerePatience(fabrique, false);
+  IPtr<IProgression> attente =
+      fabrique->CreerProgression(VrPOInfinie, LoadResString(DemandeParametresInternet_RS_VerificationServeurMessagerie));
+  attente->Afficher();
+  struct TMasquer {
+    IPtr<IProgression>& P;
+    ~TMasquer() {
+      try {
+        if (P->EstAffichee()) P->Masquer();
+      } catch (const std::exception&) {
+        // Hiding the wait window never hides what is being reported.
+      }
+    }
+  } masquer{attente};
+  return AStockage.ActualiserJetonsOAuth(true);
+}
+
+}  // namespace
 
 bool EditerParametres(IStockageParametresInternet& AStockage, const IPtr<IEditeurParametresEMails>& AEditeur, bool AForcer,
                       intptr_t AArgument) {
@@ -22,7 +49,7 @@ TypeParametresEmail DemanderParametresEmail(IStockageParametresInternet& AStocka
   std::string raison;
   if (p.EstIncomplet()) {
     raison = LoadResString(TypesEMail_RS_ParametresIncomplets);
-  } else if (AStockage.ActualiserJetonsOAuth(true) == ejoEchecActualisation) {
+  } else if (ActualiserJetonsSousAttente(AStockage) == ejoEchecActualisation) {
     raison = LoadResString(DemandeParametresInternet_RS_EchecActualisation);
     if (AInformer) AInformer(raison);
   }

@@ -14,6 +14,7 @@
 
 RESOURCESTRING(DemandeParametresInternet_RS_EchecActualisation, "L'actualisation des jetons OAuth pour l'envoi des e-mails a échoué.");
 RESOURCESTRING(DemandeParametresInternet_RS_Verification, "Vérification de la connexion Internet");
+RESOURCESTRING(DemandeParametresInternet_RS_VerificationServeurMessagerie, "Vérification de la connexion au serveur de messagerie");
 RESOURCESTRING(DemandeParametresInternet_RS_AccesReussi_S, "%s parvient à accéder à internet.");
 RESOURCESTRING(DemandeParametresInternet_RS_Probleme_SS,
                "<div style=\"font-weight: bold;\">%0:s ne parvient pas à accéder à internet.</div><br>\r\n"
@@ -34,7 +35,8 @@ bool EditerParametres(IStockageParametresInternet& AStockage, const IPtr<IEditeu
                       intptr_t AArgument);
 
 // The trio for a batch sending (AEditeur nil: the storage's own editor); raises EAbort with the reason when the settings stay unusable.
-// AInformer shows a message to the user (the failed token refresh).
+// AInformer shows a message to the user (the failed token refresh). An OAuth token refresh is
+// awaited under a wait window (the storage's wait keeps the main loop running meanwhile).
 TypeParametresEmail DemanderParametresEmail(IStockageParametresInternet& AStockage, const IPtr<IEditeurParametresEMails>& AEditeur,
                                             const std::function<void(const std::string&)>& AInformer = nullptr);
 

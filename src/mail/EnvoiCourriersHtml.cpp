@@ -15,7 +15,7 @@ std::string NomDnsCompletAscii() { return ConvertirEnAscii(NomDnsComplet()); }
 TEnvoiCourriersHtml::TEnvoiCourriersHtml(const std::string& ANomApplication, const std::string& ANomMailer,
                                          bool AInhiberCopieCourrier)
     : FInhiberCopieCourrier(AInhiberCopieCourrier) {
-  int64_t ms = HorlogeCourante().HeureSystemeMs();
+  int64_t ms = HorlogeCourante().HeureSystemeMs() - Ms1601A1970;
   time_t t = static_cast<time_t>(ms / 1000);
   tm l{};
   localtime_r(&t, &l);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <limits>
+#include <string>
 
 #include "platform/rtl/Base64.h"
 
@@ -55,27 +57,122 @@ void TObjetMime::EnChaine(std::string& ATexte, const std::vector<std::string>& A
   Ecrire(ATexte, AEntetesSup, AAvecVersionMime);
 }
 
+namespace {
+
+constexpr size_t LONGUEUR_MAX_LIGNE_SMTP = 998;
+constexpr const char* ENTETE_ENCODAGE = "Content-Transfer-Encoding:";
+
+bool EstEnteteEncodage(const std::string& ALigne) {
+  if (ALigne.size() < std::char_traits<char>::length(ENTETE_ENCODAGE)) return false;
+  for (size_t i = 0; ENTETE_ENCODAGE[i]; ++i)
+    if (std::tolower(static_cast<unsigned char>(ALigne[i])) != std::tolower(static_cast<unsigned char>(ENTETE_ENCODAGE[i])))
+      return false;
+  return true;
+}
+
+// The part's transfer encoding, lower case; empty when it declares none (7bit).
+std::string EncodageTransfert(const std::vector<std::string>& AEntetes) {
+  for (const auto& l : AEntetes)
+    if (EstEnteteEncodage(l)) {
+      std::string v = l.substr(std::char_traits<char>::length(ENTETE_ENCODAGE));
+      v.erase(0, v.find_first_not_of(" \t"));
+      v.erase(v.find_last_not_of(" \t") + 1);
+      std::transform(v.begin(), v.end(), v.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+      return v;
+    }
+  return {};
+}
+
+std::string_view Rogner32(std::string_view S) {
+  size_t debut = 0, fin = S.size();
+  while (debut < fin && static_cast<unsigned char>(S[debut]) <= 32) ++debut;
+  while (fin > debut && static_cast<unsigned char>(S[fin - 1]) <= 32) --fin;
+  return S.substr(debut, fin - debut);
+}
+
+}  // namespace
+
+bool TObjetMime::ContientLigneTropLongue(std::string_view ATexte) {
+  size_t debut = 0;
+  for (;;) {
+    size_t fin = ATexte.find('\n', debut);
+    size_t longueur = (fin == std::string_view::npos ? ATexte.size() : fin) - debut;
+    if (fin != std::string_view::npos && longueur > 0 && ATexte[fin - 1] == '\r') --longueur;
+    if (longueur > LONGUEUR_MAX_LIGNE_SMTP) return true;
+    if (fin == std::string_view::npos) return false;
+    debut = fin + 1;
+  }
+}
+
+std::string TObjetMime::EncoderEnQuotedPrintable(std::string_view ATexte) {
+  static const char* hexa = "0123456789ABCDEF";
+  std::string r;
+  r.reserve(ATexte.size() + ATexte.size() / 8);
+  size_t colonne = 0;
+  auto ajouter = [&](std::string_view AMorceau) {
+    // A soft break keeps every line within 76 characters, "=" included.
+    if (colonne + AMorceau.size() > 75) {
+      r += "=\r\n";
+      colonne = 0;
+    }
+    r += AMorceau;
+    colonne += AMorceau.size();
+  };
+  for (size_t i = 0; i < ATexte.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(ATexte[i]);
+    bool finLigne = c == '\n' || (c == '\r' && i + 1 < ATexte.size() && ATexte[i + 1] == '\n');
+    if (finLigne) {
+      if (c == '\r') ++i;
+      r += "\r\n";
+      colonne = 0;
+      continue;
+    }
+    bool avantFinLigne = i + 1 == ATexte.size() || ATexte[i + 1] == '\n' || (ATexte[i + 1] == '\r' && i + 2 < ATexte.size() && ATexte[i + 2] == '\n');
+    bool litteral = (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !avantFinLigne);
+    if (litteral) {
+      char un = static_cast<char>(c);
+      ajouter(std::string_view(&un, 1));
+    } else {
+      const char code[3] = {'=', hexa[c >> 4], hexa[c & 15]};
+      ajouter(std::string_view(code, 3));
+    }
+  }
+  return r;
+}
+
 void TObjetMime::Ecrire(std::string& ATexte, const std::vector<std::string>& AEntetesSup, bool AAvecVersionMime) const {
   if (FReduireSiUneSeuleSection && FSections.size() == 1) {
     FSections[0]->Ecrire(ATexte, AEntetesSup, AAvecVersionMime);
     return;
   }
-  auto ecrireLigne = [&](const std::string& ALigne) {
+  // A leaf whose lines are longer than SMTP carries cannot go as it is: it goes quoted-printable.
+  std::string_view contenu = Rogner32(FContenu);
+  std::string encodage = FSections.empty() ? EncodageTransfert(FEntetes) : std::string("-");
+  bool quotedPrintable = (encodage.empty() || encodage == "7bit" || encodage == "8bit") && ContientLigneTropLongue(contenu);
+  auto ecrireLigne = [&](const std::string& ALigne, bool AEncoder) {
     for (const std::string& l : Replier(ALigne)) {
-      ATexte += TEncodageEnteteMime::EncoderEntete(l, false);
+      ATexte += AEncoder ? TEncodageEnteteMime::EncoderEntete(l, false) : l;
       ATexte += "\r\n";
     }
   };
-  if (AAvecVersionMime) ecrireLigne("MIME-Version: 1.0");
-  for (const auto& l : FEntetes) ecrireLigne(l);
-  for (const auto& l : AEntetesSup) ecrireLigne(l);
+  if (AAvecVersionMime) ecrireLigne("MIME-Version: 1.0", false);
+  bool encodageEcrit = false;
+  for (const auto& l : FEntetes) {
+    if (quotedPrintable && EstEnteteEncodage(l)) {
+      ecrireLigne("Content-Transfer-Encoding: quoted-printable", false);
+      encodageEcrit = true;
+    } else {
+      ecrireLigne(l, true);
+    }
+  }
+  if (quotedPrintable && !encodageEcrit) ecrireLigne("Content-Transfer-Encoding: quoted-printable", false);
+  for (const auto& l : AEntetesSup) ecrireLigne(l, false);
   if (FSections.empty()) {
-    size_t debut = 0;
-    size_t fin = FContenu.size();
-    while (debut < fin && static_cast<unsigned char>(FContenu[debut]) <= 32) ++debut;
-    while (fin > debut && static_cast<unsigned char>(FContenu[fin - 1]) <= 32) --fin;
     ATexte += "\r\n";
-    ATexte.append(FContenu, debut, fin - debut);
+    if (quotedPrintable)
+      ATexte += EncoderEnQuotedPrintable(contenu);
+    else
+      ATexte += contenu;
     ATexte += "\r\n";
     return;
   }

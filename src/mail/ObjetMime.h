@@ -21,7 +21,10 @@ class TObjetMime {
   TObjetMime& GetSection(size_t APosition) { return *FSections.at(APosition); }
   size_t NombreSections() const { return FSections.size(); }
 
-  // The entity as MIME text; AEntetesSup come after the entity's own lines.
+  // The entity as MIME text; AEntetesSup come after the entity's own lines. The entity's own lines
+  // are written with RFC 2047 words where they hold characters outside ASCII; the extra lines are
+  // the caller's, already in their header form (an address must stay an address), and are only
+  // folded.
   virtual void EnChaine(std::string& ATexte, const std::vector<std::string>& AEntetesSup, bool AAvecVersionMime) const;
 
   // Base64 in lines of 76 characters separated by CR LF, no line break after the last.
@@ -29,6 +32,13 @@ class TObjetMime {
   static std::string EncoderEnBase64(std::string_view AOctets) {
     return EncoderEnBase64(reinterpret_cast<const uint8_t*>(AOctets.data()), AOctets.size());
   }
+
+  // Quoted-printable (RFC 2045) of a text: lines of at most 76 characters with soft breaks, every
+  // line end (LF or CR LF) written CR LF, blanks before a line end and bytes outside the printable
+  // ASCII encoded.
+  static std::string EncoderEnQuotedPrintable(std::string_view ATexte);
+  // Whether a line of the text (up to LF) is longer than the 998 octets SMTP lets a line hold.
+  static bool ContientLigneTropLongue(std::string_view ATexte);
 
   // One header line folded before the white space of each "; ": the value is unchanged once unfolded.
   static std::vector<std::string> Replier(const std::string& ALigne);

@@ -8,8 +8,11 @@
 TStockageParametresInternet::TStockageParametresInternet(uint8_t AGenre, uint8_t AOptions, std::string AFichierXcfg,
                                                          std::string AHomeImport,
                                                          IPtr<IInfosPorteeStockageParametresMessagerie> APortee,
-                                                         IPtr<IListePersistanceParametresApplicatif> APersistances)
-    : TObjetInterfacable(true), FOptions(AOptions), FActualisation(std::make_unique<TActualisationJetonsOAuthSmtp>()) {
+                                                         IPtr<IListePersistanceParametresApplicatif> APersistances,
+                                                         IPtr<IAttente> AAttente)
+    : TObjetInterfacable(true),
+      FOptions(AOptions),
+      FActualisation(std::make_unique<TActualisationJetonsOAuthSmtp>(*this, std::move(AAttente))) {
   if (AGenre == STOCKAGE_XCFG) {
     FStrategieComptes =
         CreerInterface<IStrategieComptesExpediteur, TStrategieComptesExpediteurXcfg>(AFichierXcfg, APortee, APersistances);
@@ -32,7 +35,7 @@ IStrategieConfigSmtp& TStockageParametresInternet::StrategieConfig() const {
 
 TStockageParametresInternet::~TStockageParametresInternet() {
   FActualisation->Arreter();
-  if (FActualisation->RequeteEnCours()) FActualisation->AttendreFin(*this);
+  if (FActualisation->RequeteEnCours()) FActualisation->AttendreFin(false);
 }
 
 void TStockageParametresInternet::EcrireComptesExpediteur(const TypeComptesExpediteur& AComptes) {
@@ -90,9 +93,9 @@ TypeParametresEmail TStockageParametresInternet::ObtenirParametresEmail() {
 
 TypeEtatJetonsOAuthSmtp TStockageParametresInternet::ActualiserJetonsOAuth(bool AAttendre) {
   for (;;) {
-    FEtatJetons = FActualisation->Actualiser(*this);
+    FEtatJetons = FActualisation->Actualiser();
     if (!AAttendre || FEtatJetons != ejoActualisationEnCours) return FEtatJetons;
-    FActualisation->AttendreFin(*this);
+    FActualisation->AttendreFin(true);
   }
 }
 
@@ -102,13 +105,14 @@ std::unique_ptr<TSessionClientsHttp> CreerSessionHttpEMail() {
   return std::make_unique<TSessionClientsHttp>(i);
 }
 
-IPtr<IStockageParametresInternet> CreerStockageParametresInternetLanceur() {
+IPtr<IStockageParametresInternet> CreerStockageParametresInternetLanceur(IPtr<IAttente> AAttente) {
   auto gestionnaire = CreerInterface<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
       CreerInterface<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
       CreerInterface<IInstanciateurProtectionEnvoi, TInstanciateurProtectionEnvoiCasParCas>());
   gestionnaire->AjouterConstructeur(CreerInterface<IConstructeurMethodeEnvoiEMail, TConstructeurMethodeSmtpAsync>());
   auto stockage = CreerInterface<IStockageParametresInternet, TStockageParametresInternet>(
-      STOCKAGE_REGISTRE, static_cast<uint8_t>(OPTION_STOCKAGE_EDITEUR | OPTION_STOCKAGE_ENVOI_LOCAL));
+      STOCKAGE_REGISTRE, static_cast<uint8_t>(OPTION_STOCKAGE_EDITEUR | OPTION_STOCKAGE_ENVOI_LOCAL), "", "", nullptr, nullptr,
+      std::move(AAttente));
   stockage->SetGestionnaireMethodeEnvoiEMail(gestionnaire);
   return stockage;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/I_Attente.h"
 #include "core/ObjetInterfacable.h"
 #include "mail/GestionnaireMethodeEnvoiEMail.h"
 #include "mail/StrategiesParametresSmtp.h"
@@ -79,7 +80,8 @@ class IStockageParametresInternet : public virtual IInterface {
   virtual void SetEditeur(const IPtr<IEditeurParametresEMails>& AEditeur) = 0;
   virtual IPtr<IInfoCreationComptePartage> GetInfoCreationComptePartage() = 0;
   virtual void SetInfoCreationComptePartage(const IPtr<IInfoCreationComptePartage>& AInfo) = 0;
-  // With AAttendre, returns only once a refresh under way has ended.
+  // With AAttendre, returns only once a refresh under way has ended: the wait goes through the
+  // storage's wait service.
   virtual TypeEtatJetonsOAuthSmtp ActualiserJetonsOAuth(bool AAttendre) = 0;
 };
 
@@ -92,10 +94,13 @@ inline constexpr uint8_t OPTION_STOCKAGE_ENVOI_LOCAL = 4;  // accounts never sen
 class TStockageParametresInternet : public TObjetInterfacable, public IStockageParametresInternet {
  public:
   // AFichierXcfg: the settings file of kind 0; AHomeImport: where a mail client to import from lives;
-  // APortee and APersistances may send kind 0 to the application's own settings store.
+  // APortee and APersistances may send kind 0 to the application's own settings store; AAttente:
+  // the wait service of the thread that uses the storage (the main thread's keeps the windows
+  // alive while a token refresh is awaited; a plain blocking wait when nil).
   TStockageParametresInternet(uint8_t AGenre, uint8_t AOptions, std::string AFichierXcfg = "", std::string AHomeImport = "",
                               IPtr<IInfosPorteeStockageParametresMessagerie> APortee = nullptr,
-                              IPtr<IListePersistanceParametresApplicatif> APersistances = nullptr);
+                              IPtr<IListePersistanceParametresApplicatif> APersistances = nullptr,
+                              IPtr<IAttente> AAttente = nullptr);
   ~TStockageParametresInternet() override;
 
   TypeParametresEmail ObtenirParametresEmail() override;
@@ -145,4 +150,4 @@ class TStockageParametresInternet : public TObjetInterfacable, public IStockageP
 
 // Everything the launcher needs to send mail: the storage in the registry, with the standard
 // converter and the SMTP method on its thread.
-IPtr<IStockageParametresInternet> CreerStockageParametresInternetLanceur();
+IPtr<IStockageParametresInternet> CreerStockageParametresInternetLanceur(IPtr<IAttente> AAttente = nullptr);

@@ -1,5 +1,7 @@
 #include "mail/TypesEMail.h"
 
+#include <unicode/uidna.h>
+
 #include <algorithm>
 
 #include "platform/rtl/Format.h"
@@ -34,6 +36,32 @@ std::string NettoyerTexteEntete(std::string_view ATexte) {
   for (char& c : r)
     if ((static_cast<unsigned char>(c) < 32 && c != '\t') || c == 0x7F) c = ' ';
   return r;
+}
+
+bool DomaineEnIdna(const std::string& ADomaine, std::string& AAscii) {
+  AAscii.clear();
+  UErrorCode e = U_ZERO_ERROR;
+  UIDNA* idna = uidna_openUTS46(UIDNA_NONTRANSITIONAL_TO_ASCII, &e);
+  if (U_FAILURE(e)) return false;
+  char tampon[512];
+  UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+  int32_t n = uidna_nameToASCII_UTF8(idna, ADomaine.data(), static_cast<int32_t>(ADomaine.size()), tampon, sizeof tampon, &info, &e);
+  uidna_close(idna);
+  if (U_FAILURE(e) || info.errors != 0 || n <= 0 || n >= static_cast<int32_t>(sizeof tampon)) return false;
+  AAscii.assign(tampon, static_cast<size_t>(n));
+  return true;
+}
+
+std::string AdresseEnEntete(const std::string& AAdresse) {
+  auto ascii = [](std::string_view S) {
+    return std::all_of(S.begin(), S.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+  };
+  if (ascii(AAdresse)) return AAdresse;
+  size_t a = AAdresse.rfind('@');
+  std::string domaine;
+  if (a == std::string::npos || !ascii(std::string_view(AAdresse).substr(0, a)) || !DomaineEnIdna(AAdresse.substr(a + 1), domaine))
+    return AAdresse;
+  return AAdresse.substr(0, a + 1) + domaine;
 }
 
 bool EstAdresseEMailValide(std::string_view AAdresse) {

@@ -30,6 +30,12 @@ std::string NettoyerTexteEntete(std::string_view ATexte);
 bool EstAdresseEMailValide(std::string_view AAdresse);
 // Raises TypesEMail_RS_AdresseEnveloppeInvalide_S when the address cannot go into an SMTP envelope.
 void VerifierAdresseEnveloppe(const std::string& AAdresse);
+// The domain in its IDNA (ASCII) form; false when it has none.
+[[nodiscard]] bool DomaineEnIdna(const std::string& ADomaine, std::string& AAscii);
+// An address as a mail's headers carry it: unchanged when ASCII; with a non-ASCII domain and an
+// ASCII local part, the domain in IDNA form; a non-ASCII local part stays UTF-8 (only a server
+// with SMTPUTF8 takes such a mail).
+std::string AdresseEnEntete(const std::string& AAdresse);
 
 struct TypeNomEtAdresseEMail {
   std::string Nom;

@@ -16,6 +16,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     for (const auto& a : r)
       if (!EstAdresseEMailValide(a.Adresse)) __builtin_trap();
   (void)TObjetMime::Replier(t);
+  // Quoted-printable: ASCII lines of at most 76 characters.
+  std::string qp = TObjetMime::EncoderEnQuotedPrintable(t);
+  size_t debutLigne = 0;
+  for (size_t i = 0; i <= qp.size(); ++i) {
+    if (i < qp.size() && static_cast<unsigned char>(qp[i]) >= 128) __builtin_trap();
+    if (i == qp.size() || qp[i] == '\r') {
+      if (i - debutLigne > 76) __builtin_trap();
+      debutLigne = i + 2;
+    }
+  }
+  // An address written by the user stays on one header line.
+  for (char c : TCourrierHtml::FormaterAdresseLibre(t))
+    if (c == '\r' || c == '\n') __builtin_trap();
   TCourrierHtml c("B");
   c.SetCorpsHtml(t);
   (void)c.GetCorpsHtml();

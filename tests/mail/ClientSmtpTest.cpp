@@ -156,6 +156,69 @@ TEST_F(ClientSmtpTest, SilentServerTimesOutOnTheVirtualClock) {
   EXPECT_TRUE(FClient->EstTermine());
 }
 
+TEST_F(ClientSmtpTest, BytesThatDoNotEndTheReplyDoNotExtendItsDeadline) {
+  FCallBack->Courriers = {Courrier("1", {"a@x.fr"})};
+  Demarrer();
+  Repondre("220 smtp\r\n");
+  // Continuation lines every three seconds: the reply to EHLO never ends.
+  for (int i = 0; i < 3; ++i) {
+    FHorloge.Avancer(3000);
+    Repondre("250-encore\r\n");
+    ASSERT_FALSE(FTransport.Ferme) << i;
+  }
+  FHorloge.Avancer(3000);
+  Repondre("250-encore\r\n");
+  EXPECT_TRUE(FTransport.Ferme);
+  EXPECT_EQ(FCallBack->Erreurs, std::vector<std::string>{"Délai d'attente dépassé, le serveur SMTP n'a pas répondu."});
+  ASSERT_EQ(FCallBack->Echecs.size(), 1u);
+  EXPECT_TRUE(FClient->EstTermine());
+}
+
+TEST_F(ClientSmtpTest, EachReplyHasItsOwnDeadline) {
+  FCallBack->Courriers = {Courrier("1", {"a@x.fr"})};
+  Demarrer();
+  FHorloge.Avancer(9000);
+  EXPECT_EQ(Repondre("220 smtp ESMTP\r\n"), "EHLO poste.exemple.fr\r\n");
+  FHorloge.Avancer(9000);
+  EXPECT_EQ(Repondre("250 smtp\r\n"), "MAIL FROM: <moi@exemple.fr>\r\n");
+  FHorloge.Avancer(9000);
+  FClient->VerifierDelai();
+  EXPECT_FALSE(FTransport.Ferme);
+  EXPECT_TRUE(FCallBack->Erreurs.empty());
+}
+
+// What a server that never ends its reply sends, in receptions of 4 KiB.
+struct TCasReponseSansFin {
+  const char* Nom;
+  std::string Debut;
+  std::string Motif;
+};
+class ReponseSansFinTest : public ClientSmtpTest, public ::testing::WithParamInterface<TCasReponseSansFin> {};
+TEST_P(ReponseSansFinTest, IsRefusedOnceItPassesTheBound) {
+  FCallBack->Courriers = {Courrier("1", {"a@x.fr"})};
+  Demarrer();
+  Repondre(GetParam().Debut);
+  std::string morceau;
+  while (morceau.size() < 4096) morceau += GetParam().Motif;
+  size_t envoye = 0;
+  while (!FTransport.Ferme && envoye < 16 * TAILLE_MAX_REPONSE_SMTP) {
+    Repondre(morceau);
+    envoye += morceau.size();
+  }
+  EXPECT_TRUE(FTransport.Ferme);
+  EXPECT_LE(envoye, TAILLE_MAX_REPONSE_SMTP + 2 * morceau.size());
+  EXPECT_EQ(FCallBack->Erreurs,
+            std::vector<std::string>{"La réponse du serveur de messagerie est trop longue : l'échange est abandonné."});
+  ASSERT_EQ(FCallBack->Echecs.size(), 1u);
+  EXPECT_TRUE(FClient->EstTermine());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ReponseSansFinTest,
+    ::testing::Values(TCasReponseSansFin{"ContinuationLines", "220 smtp\r\n", "250-PIPELINING\r\n"},
+                      TCasReponseSansFin{"NoLineEnd", "", "a"},
+                      TCasReponseSansFin{"ALineLongerThanTheBound", "220 smtp\r\n", std::string(4095, 'x') + "\r\n"}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
 TEST_F(ClientSmtpTest, ServerSilentAfterQuitIsClosedAfterOneSecondAndOnlyTraced) {
   Demarrer();
   Repondre("220 smtp\r\n");
@@ -185,6 +248,14 @@ TEST_F(ClientSmtpTest, SmtpUtf8GoesOnMailFromOnly) {
   Repondre("220 smtp ESMTP\r\n");
   EXPECT_EQ(Repondre("250-smtp\r\n250-PIPELINING\r\n250-8BITMIME\r\n250 SMTPUTF8\r\n"),
             "MAIL FROM: <moi@exemple.fr> SMTPUTF8 BODY=8BITMIME\r\nRCPT TO: <a@x.fr>\r\nRCPT TO: <josé@exemple.fr>\r\n");
+}
+
+TEST_F(ClientSmtpTest, Utf8InTheTextsHeadersAsksForSmtpUtf8) {
+  FCallBack->Courriers = {Courrier("1", {"a@x.fr"}, "Reply-To: <r\xC3\xA9ponse@x.fr>\r\n\r\nx\r\n")};
+  Demarrer();
+  Repondre("220 smtp ESMTP\r\n");
+  EXPECT_EQ(Repondre("250-smtp\r\n250-PIPELINING\r\n250-8BITMIME\r\n250 SMTPUTF8\r\n"),
+            "MAIL FROM: <moi@exemple.fr> SMTPUTF8 BODY=8BITMIME\r\nRCPT TO: <a@x.fr>\r\n");
 }
 
 TEST_F(ClientSmtpTest, WithoutSmtpUtf8OnlyTheDomainIsConvertedAndALocalPartIsRefused) {

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "mail/ConnexionSmtp.h"
 #include "net/Certificat.h"
 #include "net/MagasinsTemporaires.h"
+#include "platform/thread/Horloge.h"
 #include "platform/tls/SessionTls.h"
 
 namespace {
@@ -143,6 +145,115 @@ TEST(ConnexionTcpSmtpTest, Ipv6StartTlsForgetsWhatCameInClear) {
   EXPECT_NE(connexion.Description().find(R"("remoteaddress":"[::1]:)"), std::string::npos) << connexion.Description();
   serveur.Attendre();
   EXPECT_EQ(serveur.Recus, (std::vector<std::string>{"EHLO poste", "STARTTLS", "EHLO poste", "QUIT"}));
+}
+
+// A server on the IPv4 loopback that runs its script on the one connection it accepts.
+class TServeurBrut {
+ public:
+  explicit TServeurBrut(std::function<void(int)> AScript) {
+    FEcoute = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(FEcoute, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t l = sizeof a;
+    getsockname(FEcoute, reinterpret_cast<sockaddr*>(&a), &l);
+    FPort = ntohs(a.sin_port);
+    listen(FEcoute, 1);
+    FThread = std::thread([this, AScript] {
+      int s = accept(FEcoute, nullptr, nullptr);
+      AScript(s);
+      close(s);
+    });
+  }
+  ~TServeurBrut() {
+    if (FThread.joinable()) FThread.join();
+    close(FEcoute);
+  }
+  uint16_t Port() const { return FPort; }
+
+ private:
+  int FEcoute = -1;
+  uint16_t FPort = 0;
+  std::thread FThread;
+};
+
+// Reads up to the end of one line (or the end of the connection, or 5 s of silence).
+void LireLigne(int S) {
+  char c;
+  pollfd f{S, POLLIN, 0};
+  while (poll(&f, 1, 5000) > 0 && recv(S, &c, 1, 0) == 1)
+    if (c == '\n') return;
+}
+
+// Sends AMotif again and again until the peer has gone (or 64 MiB); answers the bytes sent.
+size_t EnvoyerSansFin(int S, const std::string& AMotif, const std::function<void()>& AAvantChaqueEnvoi = {}) {
+  size_t total = 0;
+  while (total < (64u << 20)) {
+    if (AAvantChaqueEnvoi) AAvantChaqueEnvoi();
+    ssize_t n = send(S, AMotif.data(), AMotif.size(), MSG_NOSIGNAL);
+    if (n <= 0) break;
+    total += static_cast<size_t>(n);
+  }
+  return total;
+}
+
+class ConnexionTcpSmtpServeurSansFin : public ::testing::Test {
+ protected:
+  // Runs a conversation without encryption against the server; answers the errors reported.
+  std::vector<std::string> Converser(TServeurBrut& AServeur) {
+    TypeConfigSmtp c;
+    c.Initialiser();
+    c.NomServeur = "127.0.0.1";
+    c.PortTcpServeur = AServeur.Port();
+    c.Confirmes = true;
+    c.SansChiffrement = true;
+    c.TimeOut = 10000;
+    auto callback = CreerInterface<TCallBackTrace, TCallBackTrace>();
+    TClientSmtp client(c, callback, "poste");
+    TConnexionTcpSmtp connexion(ResoudreAdresse("127.0.0.1", AServeur.Port(), 5000)[0]);
+    connexion.Executer(client);
+    EXPECT_TRUE(client.EstTermine());
+    return callback->Erreurs;
+  }
+  const std::vector<std::string> FTropLongue{"La réponse du serveur de messagerie est trop longue : l'échange est abandonné."};
+};
+
+TEST_F(ConnexionTcpSmtpServeurSansFin, EndlessContinuationLinesAreGivenUp) {
+  std::string ligne = "250-" + std::string(60, 'x') + "\r\n";
+  size_t envoye = 0;
+  {
+    TServeurBrut serveur([&](int S) {
+      send(S, "220 smtp ESMTP\r\n", 16, MSG_NOSIGNAL);
+      LireLigne(S);
+      envoye = EnvoyerSansFin(S, ligne);
+    });
+    EXPECT_EQ(Converser(serveur), FTropLongue);
+  }
+  EXPECT_LT(envoye, 64u << 20) << "the client closed the connection";
+}
+
+TEST_F(ConnexionTcpSmtpServeurSansFin, EndlessBytesWithoutALineEndAreGivenUp) {
+  size_t envoye = 0;
+  {
+    TServeurBrut serveur([&](int S) { envoye = EnvoyerSansFin(S, "220" + std::string(8192, 'a')); });
+    EXPECT_EQ(Converser(serveur), FTropLongue);
+  }
+  EXPECT_LT(envoye, 64u << 20) << "the client closed the connection";
+}
+
+TEST_F(ConnexionTcpSmtpServeurSansFin, ASlowEndlessGreetingEndsAtTheDeadlineOnTheVirtualClock) {
+  THorlogeVirtuelle horloge(1'000'000, 0, false);
+  THorlogeInstallee installee(horloge);
+  TServeurBrut serveur([&](int S) {
+    // One line of a greeting that never ends every virtual second, until the client goes (the
+    // clock moves on with the bytes, whenever the client began to wait).
+    for (int lignes = 0; lignes < 1'000'000; ++lignes) {
+      horloge.Avancer(1000);
+      if (send(S, "220-patience\r\n", 14, MSG_NOSIGNAL) <= 0) break;
+    }
+  });
+  EXPECT_EQ(Converser(serveur), std::vector<std::string>{"Délai d'attente dépassé, le serveur SMTP n'a pas répondu."});
 }
 
 TEST(ConnexionTcpSmtpTest, RefusedConnectionIsReportedAsAnError) {

@@ -1,10 +1,12 @@
 #include "mail/CourrierHtml.h"
 
 #include <cstdlib>
+#include <ctime>
 
 #include <gtest/gtest.h>
 
 #include "mail/LecteurCourrier.h"
+#include "platform/thread/Horloge.h"
 
 namespace {
 
@@ -140,6 +142,80 @@ TEST_F(CourrierHtmlTest, PythonReadsEverythingBack) {
   EXPECT_EQ(lu["date"], TCourrierHtml::DateRfc822(1'800'000'000'000));
 }
 
+TEST_F(CourrierHtmlTest, NonAsciiAddressesStayAddressesOnlyTheNameIsEncoded) {
+  FCourrier.AjouterDestinatairesDeGenre({TypeNomEtAdresseEMail::Create("Dörte", "doerte@bücher.example"),
+                                         TypeNomEtAdresseEMail::Create("", "zoe@bücher.example")},
+                                        gdeDirect);
+  FExpediteur.AdresseReponse = "Service <service@bücher.example>";
+  FCourrier.FObjet = "Réunion";
+  std::string t = Texte();
+  EXPECT_NE(t.find("\r\nTO: =?utf-8?Q?D=C3=B6rte?= <doerte@xn--bcher-kva.example>,\r\n\tzoe@xn--bcher-kva.example\r\n"),
+            std::string::npos)
+      << t;
+  EXPECT_NE(t.find("\r\nReply-To: \"Service\" <service@xn--bcher-kva.example>\r\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("\r\nSubject: =?utf-8?Q?R=C3=A9union?=\r\n"), std::string::npos) << t;
+  EXPECT_EQ(t.find("=3C"), std::string::npos) << "no angle bracket inside an encoded word";
+  for (char c : t) ASSERT_LT(static_cast<unsigned char>(c), 128) << "the text is 7-bit";
+  auto lu = LireCourrierAvecPython(t);
+  EXPECT_EQ(lu["a"], nlohmann::json::parse(R"([["Dörte","doerte@xn--bcher-kva.example"],["","zoe@xn--bcher-kva.example"]])"));
+  EXPECT_EQ(lu["reponse"], nlohmann::json::parse(R"([["Service","service@xn--bcher-kva.example"]])"));
+  EXPECT_EQ(lu["sujet"], "Réunion");
+}
+
+TEST_F(CourrierHtmlTest, ANonAsciiLocalPartStaysUtf8ForSmtpUtf8) {
+  FCourrier.AjouterDestinatairesDeGenre({TypeNomEtAdresseEMail::Create("Jürgen", "jürgen@bücher.example")}, gdeDirect);
+  std::string t = Texte();
+  EXPECT_NE(t.find("\r\nTO: =?utf-8?Q?J=C3=BCrgen?= <jürgen@bücher.example>\r\n"), std::string::npos) << t;
+  auto lu = LireCourrierAvecPython(t);
+  EXPECT_EQ(lu["a"], nlohmann::json::parse(R"([["Jürgen","jürgen@bücher.example"]])"));
+}
+
+TEST_F(CourrierHtmlTest, ABodyLineLongerThanSmtpAllowsGoesQuotedPrintable) {
+  FCourrier.AjouterDestinatairesDeGenre({TypeNomEtAdresseEMail::Create("", "jean@exemple.fr")}, gdeDirect);
+  std::string ligne;
+  while (ligne.size() < 3000) ligne += "<td class=\"cellule\">valeur = 1 &eacute;t&eacute;</td> ";
+  std::string html = "<html><body>\r\n<table><tr>" + ligne + "</tr></table>\r\n</body></html>";
+  FCourrier.SetCorpsHtml(html);
+  std::string t = Texte();
+  EXPECT_NE(t.find("\r\nContent-Transfer-Encoding: quoted-printable\r\n"), std::string::npos) << t.substr(0, 400);
+  EXPECT_EQ(t.find("7bit"), std::string::npos);
+  size_t debut = 0;
+  for (size_t p = t.find("\r\n"); p != std::string::npos; debut = p + 2, p = t.find("\r\n", debut))
+    ASSERT_LE(p - debut, 998u) << t.substr(debut, 80);
+  auto lu = LireCourrierAvecPython(t);
+  ASSERT_EQ(lu["parties"].size(), 1u);
+  EXPECT_TRUE(lu["defauts"].empty()) << lu["defauts"].dump();
+  EXPECT_EQ(lu["parties"][0]["texte"].get<std::string>(), html + "\r\n") << "the reader gets the body back";
+}
+
+TEST(ObjetMimeTest, ShortLinesStay7Bit) {
+  TObjetMime m("text/plain", "7bit");
+  m.FContenu = std::string(998, 'a') + "\r\n" + std::string(998, 'b');
+  std::string t;
+  m.EnChaine(t, {}, false);
+  EXPECT_EQ(t, "Content-Type: text/plain\r\nContent-Transfer-Encoding: 7bit\r\n\r\n" + m.FContenu + "\r\n");
+  EXPECT_FALSE(TObjetMime::ContientLigneTropLongue(m.FContenu));
+  EXPECT_TRUE(TObjetMime::ContientLigneTropLongue(std::string(999, 'a')));
+  EXPECT_TRUE(TObjetMime::ContientLigneTropLongue("a\n" + std::string(999, 'a') + "\r\n"));
+}
+
+struct TCasQuotedPrintable {
+  const char* Nom;
+  std::string Texte;
+  std::string Attendu;
+};
+class QuotedPrintableTest : public ::testing::TestWithParam<TCasQuotedPrintable> {};
+TEST_P(QuotedPrintableTest, Encodes) { EXPECT_EQ(TObjetMime::EncoderEnQuotedPrintable(GetParam().Texte), GetParam().Attendu); }
+INSTANTIATE_TEST_SUITE_P(
+    Cas, QuotedPrintableTest,
+    ::testing::Values(TCasQuotedPrintable{"PlainStays", "a b=c", "a b=3Dc"},
+                      TCasQuotedPrintable{"BlankBeforeLineEnd", "a \r\nb\t\nc ", "a=20\r\nb=09\r\nc=20"},
+                      TCasQuotedPrintable{"EightBitAndControls", "\xC3\xA9\x01\r", "=C3=A9=01=0D"},
+                      TCasQuotedPrintable{"SoftBreakAt76", std::string(80, 'x'), std::string(75, 'x') + "=\r\n" + "xxxxx"},
+                      TCasQuotedPrintable{"EncodedTripleIsNotCut", std::string(74, 'x') + "==",
+                                          std::string(74, 'x') + "=\r\n=3D=3D"}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
 TEST_F(CourrierHtmlTest, HtmlBodyReadsBackDecoded) {
   FCourrier.SetCorpsHtml("<p>Noël & « été » 日本</p>");
   EXPECT_EQ(FCourrier.GetCorpsHtml(), "<p>Noël & « été » 日本</p>");
@@ -150,15 +226,30 @@ TEST(CourrierHtmlDateTest, UtcEndsWithPlusZero) {
   std::string sauve = ancien ? ancien : "";
   setenv("TZ", "UTC", 1);
   tzset();
-  EXPECT_EQ(TCourrierHtml::DateRfc822(0), "Thu, 01 Jan 1970 00:00:00 +0000");
+  EXPECT_EQ(TCourrierHtml::DateRfc822(Ms1601A1970), "Thu, 01 Jan 1970 00:00:00 +0000");
+  EXPECT_EQ(TCourrierHtml::DateRfc822(Ms1601A1970 + 1'800'000'000'000), "Fri, 15 Jan 2027 08:00:00 +0000");
   setenv("TZ", "Europe/Paris", 1);
   tzset();
-  EXPECT_EQ(TCourrierHtml::DateRfc822(0), "Thu, 01 Jan 1970 01:00:00 +0100");
+  EXPECT_EQ(TCourrierHtml::DateRfc822(Ms1601A1970), "Thu, 01 Jan 1970 01:00:00 +0100");
   if (ancien)
     setenv("TZ", sauve.c_str(), 1);
   else
     unsetenv("TZ");
   tzset();
+}
+
+TEST(CourrierHtmlDateTest, TheDateHeaderIsTheSendingTimeForAReader) {
+  TCourrierHtml c("B");
+  c.FIdentifiant = "1.Solvard@machine.exemple.fr";
+  c.Finaliser(TCourrierHtml::GetDateRfc822());
+  c.AjouterDestinatairesDeGenre({TypeNomEtAdresseEMail::Create("", "jean@exemple.fr")}, gdeDirect);
+  TypeInfoExpediteurSmtp expediteur;
+  expediteur.NomEtAdresse = TypeNomEtAdresseEMail::Create("", "zoe@exemple.fr");
+  std::string t;
+  c.EntetesEtContenu(t, expediteur);
+  auto lu = LireCourrierAvecPython(t);
+  ASSERT_TRUE(lu["date_unix"].is_number()) << lu.dump();
+  EXPECT_NEAR(lu["date_unix"].get<double>(), static_cast<double>(std::time(nullptr)), 60.0) << lu["date"];
 }
 
 struct TCasListe {

@@ -5,7 +5,9 @@
 #include "mail/GestionnaireMethodeEnvoiEMail.h"
 #include "mail/MethodeSmtp.h"
 #include "mail/ProtectionEnvoi.h"
+#include "platform/thread/Horloge.h"
 #include "shell/PosteEmployeTemporaire.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -76,6 +78,17 @@ TEST_F(EnvoiCourriersHtmlTest, BoundariesAndIdentifiersComeFromTheBatch) {
   EXPECT_EQ(c.FIdentifiant, lot.PartieVariable() + "0" + lot.SuffixeMessageId());
   EXPECT_EQ(c.FNomMailer, "Solvard Lanceur");
   EXPECT_EQ(lot.NouveauCourrier().FSeparateur, "NouvelleSection" + lot.PartieVariable() + "1");
+}
+
+TEST(EnvoiCourriersHtmlHorodatageTest, TheBatchStampIsTheCurrentTime) {
+  testsolvard::TGardeReglage retablir([] { tzset(); });  // once TZ is back
+  testsolvard::TGardeEnvironnement tz("TZ", "UTC");
+  tzset();
+  // 2027-01-15 08:00:00.123 UTC on the process clock, which counts from 1601.
+  THorlogeVirtuelle horloge(1'000'000, Ms1601A1970 + 1'800'000'000'123);
+  THorlogeInstallee installee(horloge);
+  TEnvoiCourriersHtml lot("Solvard", "", false);
+  EXPECT_EQ(lot.PartieVariable(), "20270115080000123");
 }
 
 TEST_F(EnvoiCourriersHtmlTest, ConvertedMailsReachTheMethodOnce) {

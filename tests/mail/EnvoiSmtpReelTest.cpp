@@ -143,6 +143,28 @@ TEST_P(EnvoiSmtpReelTest, MailsArriveAndParseCleanly) {
   EXPECT_EQ(lus[1]["parties"][1]["sha256"], Sha256Hexa(piece));
 }
 
+TEST_P(EnvoiSmtpReelTest, ARecipientWithANonAsciiDomainArrivesAsAnAddress) {
+  TEnvoiCourriersHtml lot("Solvard", "", false);
+  TCourrierHtml& c = lot.NouveauCourrier();
+  c.AjouterDestinatairesDeGenre({TypeNomEtAdresseEMail::Create("Dörte Bücher", "doerte@bücher.example")}, gdeDirect);
+  c.FObjet = "Réunion";
+  c.SetCorpsHtml("<html><body>x</body></html>");
+  TypeParametresEmail p;
+  p.MethodeEnvoiEMail = CreerInterface<IMethodeEnvoiEMail, TMethodeSmtpAsync>(FParametres);
+  p.ConvertisseurEMail = CreerInterface<IConvertisseurEMail, TConvertisseurEMail>(FParametres);
+  IPtr<IResultat> r = lot.EnvoyerTout(p, false, nullptr, false, nullptr);
+  ASSERT_FALSE(r->EstErreur()) << r->GetMessage();
+  auto enveloppes = Fichiers(".json");
+  ASSERT_EQ(enveloppes.size(), 1u);
+  // The server offers SMTPUTF8: the envelope carries the domain as it is; the header its IDNA form.
+  EXPECT_EQ(nlohmann::json::parse(std::ifstream(enveloppes[0]))["a"], nlohmann::json::parse(R"(["doerte@bücher.example"])"));
+  auto lus = LireCourriersAvecPython(Fichiers(".eml"));
+  ASSERT_EQ(lus.size(), 1u);
+  EXPECT_TRUE(lus[0]["defauts"].empty()) << lus[0]["defauts"].dump();
+  EXPECT_EQ(lus[0]["a"], nlohmann::json::parse(R"([["Dörte Bücher","doerte@xn--bcher-kva.example"]])"));
+  EXPECT_EQ(lus[0]["sujet"], "Réunion");
+}
+
 TEST_P(EnvoiSmtpReelTest, WrongPasswordFailsEveryMailAndSaysWhy) {
   FParametres.ConfigSmtp.MotDePasse.Affecter("faux");
   TEnvoiCourriersHtml lot("Solvard", "", false);
@@ -172,6 +194,79 @@ TEST_P(EnvoiSmtpReelTest, EmptyBatchWhoseConversationFailsReportsFailure) {
 INSTANTIATE_TEST_SUITE_P(Serveurs, EnvoiSmtpReelTest,
                          ::testing::Values(TCasServeur{"StartTlsPlain", false, false}, TCasServeur{"ImplicitTlsLogin", true, true}),
                          [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+// A server whose certificate the client must refuse: nothing (credentials, mail) goes to it.
+enum class TypeCertificatRefuse { tcrAutoriteInconnue, tcrExpire, tcrAutreHote };
+struct TCasCertificatRefuse {
+  const char* Nom;
+  bool Implicite;
+  TypeCertificatRefuse Genre;
+};
+class CertificatServeurSmtpRefuseTest : public ::testing::TestWithParam<TCasCertificatRefuse> {
+ protected:
+  TMagasinsTemporaires FMagasins;
+  testpki::TAutoriteTest FAutorite{"Solvard SMTP Trusted CA"};
+  testpki::TAutoriteTest FInconnue{"Solvard SMTP Unknown CA"};
+};
+
+TEST_P(CertificatServeurSmtpRefuseTest, NothingIsSentToTheServer) {
+  X509_up_ref(FAutorite.Certificat());
+  certstore::OuvrirMagasinSysteme("ROOT", false)->Ajouter(*certstore::CreerContexte(FAutorite.Certificat()));
+  testpki::TIdentiteTest identite;
+  switch (GetParam().Genre) {
+    case TypeCertificatRefuse::tcrAutoriteInconnue: identite = FInconnue.EmettreServeur({"localhost", "127.0.0.1"}); break;
+    case TypeCertificatRefuse::tcrExpire: identite = FAutorite.EmettreServeur({"localhost", "127.0.0.1"}, -30, -1); break;
+    case TypeCertificatRefuse::tcrAutreHote: identite = FAutorite.EmettreServeur({"smtp.autre.exemple"}); break;
+  }
+  const std::string dossier = FMagasins.Dossier() + "/boite";
+  std::filesystem::create_directories(dossier);
+  std::string cert = testpki::EcrireFichier(FMagasins.Dossier() + "/pki", "serveur.pem", identite.ChainePem());
+  std::string cle = testpki::EcrireFichier(FMagasins.Dossier() + "/pki", "serveur.key", identite.ClePem());
+  TServeurSmtpPython serveur({"--certificat", cert, "--cle", cle, "--dossier", dossier, "--mode",
+                              GetParam().Implicite ? "implicite" : "starttls", "--utilisateur", "jean", "--motdepasse", "secret"});
+  ASSERT_NE(serveur.Port(), 0);
+
+  TypeParametresSmtp parametres;
+  TypeConfigSmtp& c = parametres.ConfigSmtp;
+  c.Initialiser();
+  c.NomServeur = "localhost";
+  c.PortTcpServeur = serveur.Port();
+  c.AvecAuthentification = true;
+  c.Identifiant.Affecter("jean");
+  c.MotDePasse.Affecter("secret");
+  c.TLSImplicite = GetParam().Implicite;
+  c.Confirmes = true;
+  TypeInfoExpediteurSmtp e;
+  e.NomEtAdresse = TypeNomEtAdresseEMail::Create("", "zoe@exemple.fr");
+  e.Confirmes = true;
+  parametres.ComptesExpediteur.InfoExpediteurs = {e};
+  parametres.ComptesExpediteur.CompteUtilise = "zoe@exemple.fr";
+
+  TEnvoiCourriersHtml lot("Solvard", "", false);
+  lot.NouveauCourrier().AjouterDestinatairesDeGenre({TypeNomEtAdresseEMail::Create("", "a@exemple.fr")}, gdeDirect);
+  TypeParametresEmail p;
+  p.MethodeEnvoiEMail = CreerInterface<IMethodeEnvoiEMail, TMethodeSmtpAsync>(parametres);
+  p.ConvertisseurEMail = CreerInterface<IConvertisseurEMail, TConvertisseurEMail>(parametres);
+  auto suivi = CreerInterface<TSuiviTest, TSuiviTest>();
+  IPtr<IResultat> r = lot.EnvoyerTout(p, false, suivi, false, nullptr);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->EstErreur()) << suivi->Traces;
+  ASSERT_EQ(r->NombreSousResultats(), 1) << r->GetMessage();
+  EXPECT_FALSE(r->GetSousResultats()[0]->GetMessage().empty());
+  EXPECT_EQ(suivi->Traces.find("Info TLS"), std::string::npos) << suivi->Traces;
+  EXPECT_EQ(suivi->Traces.find(">> AUTH"), std::string::npos) << suivi->Traces;
+  EXPECT_EQ(suivi->Traces.find(">> MAIL FROM"), std::string::npos) << suivi->Traces;
+  EXPECT_TRUE(std::filesystem::is_empty(dossier)) << "nothing reached the server";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cas, CertificatServeurSmtpRefuseTest,
+    ::testing::Values(TCasCertificatRefuse{"UntrustedStartTls", false, TypeCertificatRefuse::tcrAutoriteInconnue},
+                      TCasCertificatRefuse{"UntrustedImplicit", true, TypeCertificatRefuse::tcrAutoriteInconnue},
+                      TCasCertificatRefuse{"ExpiredStartTls", false, TypeCertificatRefuse::tcrExpire},
+                      TCasCertificatRefuse{"ExpiredImplicit", true, TypeCertificatRefuse::tcrExpire},
+                      TCasCertificatRefuse{"OtherHostStartTls", false, TypeCertificatRefuse::tcrAutreHote},
+                      TCasCertificatRefuse{"OtherHostImplicit", true, TypeCertificatRefuse::tcrAutreHote}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
 TEST(ConnexionSmtpTest, UnknownNameAndRefusedConnection) {
   EXPECT_THROW((void)ResoudreAdresse("nom-inexistant.invalid", 25, 5000), EEMail);

@@ -1,7 +1,21 @@
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include <gtest/gtest.h>
 
+#include "core/AttenteApplication.h"
+#include "core/AttenteBloquante.h"
+#include "core/ServiceTremalin.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "forms/ServicesFormes.h"
+#include "forms/VrMerePatience.h"
+#include "ipc/FabriqueProgression.h"
+#include "mail/MethodeSmtp.h"
+#include "mail/ProtectionEnvoi.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/EcranVirtuel.h"
 #include "mail/ActualisationJetonsOAuthSmtp.h"
 #include "mail/DemandeParametresInternet.h"
 #include "mail/StockageParametresInternet.h"
@@ -20,6 +34,7 @@ class JetonsOAuthTest : public ::testing::Test {
     o.Tls = FAutorite.EmettreServeur();
     FServeur = std::make_unique<testhttpd::TServeurHttpTest>(
         [this](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+          if (FRetenir) (void)FLiberation.wait_for(std::chrono::seconds(20));
           r.Statut = FStatut;
           r.AjouterEntete("Content-Type", FType);
           r.Corps = FCorps;
@@ -69,6 +84,36 @@ class JetonsOAuthTest : public ::testing::Test {
   std::string FType = "application/json; charset=utf-8";
   std::string FCorps = R"({"access_token":"nouvel-acces","expires_in":3600,"token_type":"Bearer"})";
   bool FFermer = false;
+  // The endpoint answers only once the test lets it.
+  std::atomic<bool> FRetenir{false};
+  std::promise<void> FLiberer;
+  std::shared_future<void> FLiberation{FLiberer.get_future().share()};
+};
+
+// A wait service that counts its passes and lets the endpoint answer once the caller waits in it.
+class TAttenteComptee : public TAttenteBloquante {
+ public:
+  explicit TAttenteComptee(std::function<void()> AAuPremierPassage) : FAuPremierPassage(std::move(AAuPremierPassage)) {}
+  int Passages = 0;
+
+ protected:
+  void PreparerAttente(bool& APeutAttendre, bool& ATraitementPermis) override {
+    if (Passages++ == 0 && FAuPremierPassage) FAuPremierPassage();
+    TAttenteBloquante::PreparerAttente(APeutAttendre, ATraitementPermis);
+  }
+
+ private:
+  std::function<void()> FAuPremierPassage;
+};
+
+// The end of the running request, through a plain wait that its thread wakes.
+class TConditionRequeteTerminee : public TObjetInterfacable, public IConditionFinDAttente {
+ public:
+  explicit TConditionRequeteTerminee(TActualisationJetonsOAuthSmtp& A) : TObjetInterfacable(true), F(A) {}
+  bool EstTerminee(bool, bool) override { return F.RequeteTerminee(); }
+
+ private:
+  TActualisationJetonsOAuthSmtp& F;
 };
 
 TEST_F(JetonsOAuthTest, ExpiredTokenIsRefreshedOverHttps) {
@@ -91,11 +136,98 @@ TEST_F(JetonsOAuthTest, TokenWithTenMinutesLeftNeedsNoRequest) {
   EXPECT_EQ(FServeur->NombreRequetes(), 0u);
 }
 
-TEST_F(JetonsOAuthTest, TokenAboutToExpireIsRefreshedInTheBackground) {
+TEST_F(JetonsOAuthTest, ABackgroundRefreshIsAppliedByTheIdleServiceAsSoonAsItEnds) {
+  IPtr<IAttente> attente(new TAttenteBloquante());
+  auto stockage = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(
+      STOCKAGE_XCFG, OPTION_STOCKAGE_ENVOI_LOCAL, FMagasins.Dossier() + "/Commun/Config.xcfg", "", nullptr, nullptr, attente);
   Expiration(120000);
-  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(false), ejoJetonValide);
-  FStockage->Actualisation().AttendreFin(*FStockage);
+  EXPECT_EQ(stockage->ActualiserJetonsOAuth(false), ejoJetonValide);
+  EXPECT_EQ(stockage->ActualiserJetonsOAuth(false), ejoJetonValide) << "a second call while it runs";
+  ASSERT_TRUE(stockage->Actualisation().RequeteEnCours());
+  // The request's thread wakes the wait service when it ends.
+  attente->Attendre(IPtr<IConditionFinDAttente>(Creer<TConditionRequeteTerminee>(stockage->Actualisation())), 0);
+  // One idle pass of the main loop, and no further call: the new token is in the settings.
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_FALSE(stockage->Actualisation().RequeteEnCours());
   EXPECT_EQ(EnClairOuVide(Config().ConfigOAuth.JetonAcces), "nouvel-acces");
+  EXPECT_EQ(FServeur->NombreRequetes(), 1u);
+}
+
+TEST_F(JetonsOAuthTest, AWaitedRefreshGoesThroughTheWaitService) {
+  FRetenir = true;
+  auto* compte = new TAttenteComptee([this] { FLiberer.set_value(); });
+  IPtr<IAttente> attente(compte);
+  auto stockage = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(
+      STOCKAGE_XCFG, OPTION_STOCKAGE_ENVOI_LOCAL, FMagasins.Dossier() + "/Commun/Config.xcfg", "", nullptr, nullptr, attente);
+  EXPECT_EQ(stockage->ActualiserJetonsOAuth(true), ejoJetonValide);
+  EXPECT_GE(compte->Passages, 1) << "the caller's thread waited in its wait service, not in a blocked join";
+  EXPECT_EQ(EnClairOuVide(stockage->LireConfigSmtp().ConfigOAuth.JetonAcces), "nouvel-acces");
+}
+
+// The same on the headless screen with the skinned windows, the main thread waiting in its loop.
+class JetonsOAuthFenetresTest : public JetonsOAuthTest {
+ protected:
+  void SetUp() override {
+    JetonsOAuthTest::SetUp();
+    InstallerServicesFormes();
+  }
+  void TearDown() override {
+    DesinstallerServicesFormes();
+    LibererApplication();
+  }
+  static TVrMerePatience* FenetreAttente() {
+    for (TForm* f : Application().Formes())
+      if (auto* w = dynamic_cast<TVrMerePatience*>(f); w && w->Visible()) return w;
+    return nullptr;
+  }
+  TEcranVirtuel E;
+};
+
+TEST_F(JetonsOAuthFenetresTest, TheRefreshIsAwaitedUnderTheWaitWindowWhileTheMainLoopRuns) {
+  IPtr<IAttente> attente(new TAttenteApplication());
+  auto stockage = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(
+      STOCKAGE_XCFG, OPTION_STOCKAGE_ENVOI_LOCAL, FMagasins.Dossier() + "/Commun/Config.xcfg", "", nullptr, nullptr, attente);
+  auto gestionnaire = CreerInterface<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
+      CreerInterface<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
+      CreerInterface<IInstanciateurProtectionEnvoi, TInstanciateurProtectionEnvoiCasParCas>());
+  gestionnaire->AjouterConstructeur(CreerInterface<IConstructeurMethodeEnvoiEMail, TConstructeurMethodeSmtpAsync>());
+  stockage->SetGestionnaireMethodeEnvoiEMail(gestionnaire);
+  TypeComptesExpediteur comptes;
+  TypeInfoExpediteurSmtp e;
+  e.NomEtAdresse = TypeNomEtAdresseEMail::Create("Zoé", "moi@exemple.fr");
+  e.Confirmes = true;
+  comptes.InfoExpediteurs = {e};
+  comptes.CompteUtilise = "moi@exemple.fr";
+  stockage->EcrireComptesExpediteur(comptes);
+  // The screen has a clock of its own: the token has expired on it.
+  TypeConfigSmtp c = stockage->LireConfigSmtp();
+  c.ConfigOAuth.ExpirationJetonAcces = HorlogeCourante().TickCountMs() - 1000;
+  stockage->EcrireConfigSmtp(c);
+
+  // While the endpoint holds its answer, the loop shows the wait window: its picture is kept, then
+  // the endpoint may answer.
+  FRetenir = true;
+  std::string titre;
+  int essais = 0;
+  std::function<void()> regarder = [&] {
+    TVrMerePatience* w = FenetreAttente();
+    if (!w && ++essais < 2000) {
+      E.Systeme.Poster(regarder);
+      return;
+    }
+    if (w) {
+      E.Pilote.JusquAuRepos();
+      titre = w->LabelTitre()->Caption();
+      E.Pilote.Image(w->Fenetre().Id()).EnregistrerPng("attente_jetons_oauth.png");
+    }
+    FLiberer.set_value();
+  };
+  E.Systeme.Poster(regarder);
+  TypeParametresEmail p = DemanderParametresEmail(*stockage, nullptr);
+  EXPECT_EQ(titre, "Vérification de la connexion au serveur de messagerie");
+  EXPECT_EQ(FenetreAttente(), nullptr) << "the wait window is gone";
+  EXPECT_TRUE(p.MethodeEnvoiEMail);
+  EXPECT_EQ(EnClairOuVide(stockage->LireConfigSmtp().ConfigOAuth.JetonAcces), "nouvel-acces") << "the new token is used at once";
 }
 
 TEST_F(JetonsOAuthTest, RefusalIsNotRetriedUntilTheSettingsChange) {
@@ -131,6 +263,38 @@ TEST_F(JetonsOAuthTest, WrongContentTypeIsRefused) {
   EXPECT_EQ(EnClairOuVide(Config().ConfigOAuth.JetonAcces), "ancien-acces");
 }
 
+TEST_F(JetonsOAuthTest, AnEnormousLifetimeIsBoundedToAYear) {
+  FCorps = R"({"access_token":"nouvel-acces","expires_in":9223372036854775807})";
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoJetonValide);
+  EXPECT_EQ(Config().ConfigOAuth.ExpirationJetonAcces, FHorloge.TickCountMs() + DUREE_VALIDITE_MAX_MS);
+}
+
+struct TCasReponseJeton {
+  const char* Nom;
+  const char* Corps;
+  bool Accepte;
+  int64_t DureeMs;
+};
+class ReponseJetonTest : public ::testing::TestWithParam<TCasReponseJeton> {};
+TEST_P(ReponseJetonTest, Reads) {
+  TypeReponseJetonOAuth r;
+  EXPECT_EQ(TActualisationJetonsOAuthSmtp::LireReponseJeton("200", "application/json", GetParam().Corps, r), GetParam().Accepte);
+  if (GetParam().Accepte) {
+    EXPECT_EQ(r.DureeValiditeMs, GetParam().DureeMs);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ReponseJetonTest,
+    ::testing::Values(TCasReponseJeton{"AnHour", R"({"access_token":"a","expires_in":3600})", true, 3'600'000},
+                      TCasReponseJeton{"Int64Max", R"({"access_token":"a","expires_in":9223372036854775807})", true, DUREE_VALIDITE_MAX_MS},
+                      TCasReponseJeton{"Uint64Max", R"({"access_token":"a","expires_in":18446744073709551615})", true, DUREE_VALIDITE_MAX_MS},
+                      TCasReponseJeton{"Negative", R"({"access_token":"a","expires_in":-9223372036854775808})", true, 0},
+                      TCasReponseJeton{"Fraction", R"({"access_token":"a","expires_in":3600.5})", false, 0},
+                      TCasReponseJeton{"Text", R"({"access_token":"a","expires_in":"3600"})", false, 0},
+                      TCasReponseJeton{"RefreshTokenNotText", R"({"access_token":"a","expires_in":1,"refresh_token":5})", false, 0},
+                      TCasReponseJeton{"NotAnObject", R"([1])", false, 0}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
 TEST_F(JetonsOAuthTest, PlainHttpEndpointIsNeverAsked) {
   testhttpd::TServeurHttpTest clair([](const testhttpd::TRequeteRecue&, testhttpd::TReponse& r) { r.Corps = "{}"; });
   TypeConfigSmtp c = Config();
@@ -163,6 +327,64 @@ TEST_F(JetonsOAuthTest, StorageVersionAndTheSendingTrio) {
   EXPECT_FALSE(FStockage->LireComptesExpediteur().EnvoyerSurLeServeur);
   // No sender yet: incomplete, and nothing is edited here.
   EXPECT_THROW((void)DemanderParametresEmail(*FStockage, nullptr), EAbort);
+}
+
+// A storage whose settings are complete and whose token refresh is under way: the refresh awaited
+// records the wait windows shown at that moment.
+class TStockageActualisationEnCours : public TStockageParametresInternet {
+ public:
+  explicit TStockageActualisationEnCours(TFabriqueMerePatienceSansFenetre& AFenetres)
+      : TStockageParametresInternet(2, 0), FFenetres(AFenetres) {}
+  TypeParametresSmtp LireParametres() override {
+    TypeParametresSmtp p;
+    p.ConfigSmtp.Initialiser();
+    p.ConfigSmtp.NomServeur = "smtp.exemple.fr";
+    p.ConfigSmtp.PortTcpServeur = 587;
+    p.ConfigSmtp.Confirmes = true;
+    TypeInfoExpediteurSmtp e;
+    e.NomEtAdresse = TypeNomEtAdresseEMail::Create("Zoé", "zoe@exemple.fr");
+    e.Confirmes = true;
+    p.ComptesExpediteur.InfoExpediteurs = {e};
+    p.ComptesExpediteur.CompteUtilise = "zoe@exemple.fr";
+    return p;
+  }
+  TypeEtatJetonsOAuthSmtp ActualiserJetonsOAuth(bool AAttendre) override {
+    if (!AAttendre) return ejoActualisationEnCours;
+    for (const auto& [id, f] : FFenetres.Fenetres())
+      if (f.Affichee) TitresAffichesPendantLAttente.push_back(f.Titre);
+    return ejoJetonValide;
+  }
+  TypeParametresEmail ObtenirParametresEmail() override { return {}; }
+  std::vector<std::string> TitresAffichesPendantLAttente;
+
+ private:
+  TFabriqueMerePatienceSansFenetre& FFenetres;
+};
+
+class TInstanciateurFenetresEssai : public TObjetInterfacable, public IInstanciateurFabriqueMerePatience {
+ public:
+  explicit TInstanciateurFenetresEssai(IPtr<IFabriqueProgressionAsync> AFabrique)
+      : TObjetInterfacable(true), FFabrique(std::move(AFabrique)) {}
+  IPtr<IFabriqueProgressionAsync> CreerFabriqueMerePatience(bool) override { return FFabrique; }
+
+ private:
+  IPtr<IFabriqueProgressionAsync> FFabrique;
+};
+
+TEST(DemandeParametresInternetTest, ARefreshUnderWayIsAwaitedUnderAWaitWindow) {
+  auto* fenetres = Creer<TFabriqueMerePatienceSansFenetre>(false);
+  IPtr<IFabriqueProgressionAsync> garde(fenetres);
+  auto& extensions = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+  extensions.AjouterExtension(IInstanciateurFabriqueMerePatience::IID,
+                              IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurFenetresEssai>(garde))));
+  struct TRetirer {
+    ~TRetirer() { TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IInstanciateurFabriqueMerePatience::IID); }
+  } retirer;
+  auto stockage = CreerInterface<TStockageActualisationEnCours, TStockageActualisationEnCours>(*fenetres);
+  (void)DemanderParametresEmail(*stockage, nullptr);
+  EXPECT_EQ(stockage->TitresAffichesPendantLAttente, std::vector<std::string>{"Vérification de la connexion au serveur de messagerie"});
+  for (const auto& [id, f] : fenetres->Fenetres()) EXPECT_FALSE(f.Affichee) << "hidden once the refresh has ended";
+  EXPECT_EQ(fenetres->NombreInstanciations(), 1u);
 }
 
 TEST(DemandeParametresInternetTest, ProblemTextNamesTheApplicationAndTheProgram) {

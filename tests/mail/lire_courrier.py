@@ -5,6 +5,7 @@ Usage: lire_courrier.py FILE...  (one JSON object per file, one per line)
 A defect found by the parser is reported in "defauts"."""
 import email
 import email.policy
+import email.utils
 import hashlib
 import json
 import sys
@@ -13,7 +14,12 @@ import sys
 def decrire(chemin):
     with open(chemin, 'rb') as f:
         brut = f.read()
-    m = email.message_from_bytes(brut, policy=email.policy.default)
+    try:
+        # A mail for a server with SMTPUTF8 carries UTF-8 in its headers: read it as such a
+        # reader does.
+        m = email.message_from_string(brut.decode('ascii' if brut.isascii() else 'utf-8'), policy=email.policy.default)
+    except UnicodeDecodeError:
+        m = email.message_from_bytes(brut, policy=email.policy.default)
     defauts = [type(d).__name__ for d in m.defects]
     parties = []
     for p in m.walk():
@@ -33,11 +39,17 @@ def decrire(chemin):
         if h is None:
             return []
         return [[a.display_name, a.addr_spec] for a in h.addresses]
+    try:
+        date_unix = email.utils.parsedate_to_datetime(str(m.get('Date', ''))).timestamp()
+    except (TypeError, ValueError):
+        date_unix = None
     return {
+        'date_unix': date_unix,
         'sujet': str(m.get('Subject', '')),
         'de': adresses('From'),
         'a': adresses('To'),
         'cc': adresses('Cc'),
+        'reponse': adresses('Reply-To'),
         'id': str(m.get('Message-ID', '')),
         'date': str(m.get('Date', '')),
         'multipart': m.is_multipart(),

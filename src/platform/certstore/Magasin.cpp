@@ -524,7 +524,11 @@ std::vector<TEchecCopieNavigateur> DerniersEchecsCopiesNavigateurs() { return GE
 
 std::vector<TBaseNss> BasesNssCourantes() {
   const TEmplacementsMagasins e = EmplacementsMagasins();
-  return BasesNssNavigateurs(e.Nss, e.Profils);
+  // The user's own home honours $XDG_CONFIG_HOME, as Firefox does; another folder (tests) has its
+  // configuration folder inside.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const bool xdgValable = xdg && xdg[0] == '/' && e.Profils == DossierPersonnel();
+  return BasesNssNavigateurs(e.Nss, e.Profils, xdgValable ? std::string(xdg) : std::string());
 }
 
 std::vector<TEchecCopieNavigateur> AssurerCopiesNavigateurs(const TContexteCertificat& AContexte) {

@@ -292,15 +292,19 @@ std::vector<std::pair<std::string, std::string>> LireProfilsFirefox(const std::s
   return profils;
 }
 
-std::vector<TBaseNss> BasesNssNavigateurs(const std::string& APartagee, const std::string& APersonnel) {
+std::vector<TBaseNss> BasesNssNavigateurs(const std::string& APartagee, const std::string& APersonnel,
+                                          const std::string& AConfiguration) {
   std::vector<TBaseNss> bases;
   if (!APartagee.empty()) bases.push_back({"Chromium", APartagee});
   if (APersonnel.empty()) return bases;
   std::set<std::string> vus;
-  // Firefox and Firefox ESR from the distribution, the snap, the flatpak.
-  for (const char* dossier : {"/.mozilla/firefox", "/snap/firefox/common/.mozilla/firefox",
-                              "/.var/app/org.mozilla.firefox/.mozilla/firefox"}) {
-    for (auto& [nom, chemin] : LireProfilsFirefox(APersonnel + dossier + "/profiles.ini")) {
+  // Firefox and Firefox ESR from the distribution (in the home folder, or in the configuration
+  // folder where recent releases put a new user's profiles), the snap, the flatpak.
+  const std::string configuration = AConfiguration.empty() ? APersonnel + "/.config" : AConfiguration;
+  for (const std::string& dossier : {APersonnel + "/.mozilla/firefox", configuration + "/mozilla/firefox",
+                                     APersonnel + "/snap/firefox/common/.mozilla/firefox",
+                                     APersonnel + "/.var/app/org.mozilla.firefox/.mozilla/firefox"}) {
+    for (auto& [nom, chemin] : LireProfilsFirefox(dossier + "/profiles.ini")) {
       struct stat st{};
       if (stat(chemin.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
       if (!vus.insert(chemin).second) continue;

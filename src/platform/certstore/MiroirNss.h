@@ -20,10 +20,14 @@ struct TBaseNss {
   std::string Dossier;
 };
 
-// The databases of the shared folder AShared (none when empty) and of every Firefox profile listed
-// in the profiles.ini files found under the home folder AHome (none when empty): the usual place,
-// the snap's and the flatpak's. Profiles whose folder does not exist are passed over.
-std::vector<TBaseNss> BasesNssNavigateurs(const std::string& APartagee, const std::string& APersonnel);
+// The databases of the shared folder APartagee (none when empty) and of every Firefox profile listed
+// in the profiles.ini files found under the home folder APersonnel (none when empty): the usual
+// place (~/.mozilla/firefox), the one recent releases use for a new user (mozilla/firefox under the
+// user's configuration folder AConfiguration, $XDG_CONFIG_HOME; APersonnel/.config when empty), the
+// snap's and the flatpak's; both of the first two may hold profiles. Profiles whose folder does not
+// exist are passed over.
+std::vector<TBaseNss> BasesNssNavigateurs(const std::string& APartagee, const std::string& APersonnel,
+                                          const std::string& AConfiguration = "");
 
 // Reads the profile folders a profiles.ini lists (relative paths made absolute against its folder);
 // each folder once, in file order.

@@ -76,6 +76,32 @@ TEST_F(CopiesNavigateurs, EveryBrowserDatabaseIsListedOnceAndMissingProfilesAreP
   EXPECT_EQ(BasesNssCourantes().size(), 4u);
 }
 
+TEST_F(CopiesNavigateurs, AProfileThatFirefoxEsrCreatesInAFreshHomeGetsTheCertificate) {
+  // A new user: no ~/.mozilla, so Firefox ESR keeps its profiles in the configuration folder.
+  const std::string frais = FDossier + "/frais";
+  std::filesystem::create_directories(frais);
+  int code = -1;
+  const std::string sortie =
+      ExecuterCommande("env -i PATH=/usr/bin:/bin HOME=" + frais + " firefox-esr --headless -CreateProfile essai", &code);
+  ASSERT_EQ(code, 0) << sortie;
+  ASSERT_TRUE(std::filesystem::exists(frais + "/.config/mozilla/firefox/profiles.ini")) << sortie;
+  // The same home may hold profiles in the older place as well.
+  Ecrire(frais + "/.mozilla/firefox/profiles.ini", "[Profile0]\nName=ancien\nIsRelative=1\nPath=x.ancien\n");
+  std::filesystem::create_directories(frais + "/.mozilla/firefox/x.ancien");
+  DefinirEmplacementsMagasins({FDossier + "/u", FDossier + "/m", frais + "/.pki/nssdb", frais});
+
+  auto bases = BasesNssCourantes();
+  ASSERT_EQ(bases.size(), 3u);
+  EXPECT_EQ(bases[1].Navigateur, "Firefox (profil ancien)");
+  EXPECT_EQ(bases[2].Navigateur, "Firefox (profil essai)");
+  EXPECT_EQ(bases[2].Dossier.rfind(frais + "/.config/mozilla/firefox/", 0), 0u) << bases[2].Dossier;
+  auto my = OuvrirMagasinSysteme("MY", false);
+  my->Ajouter(*Importer(FClient));
+  EXPECT_TRUE(DerniersEchecsCopiesNavigateurs().empty()) << DerniereErreurMiroirNss();
+  for (const auto& b : bases) EXPECT_TRUE(EstDansNss(b.Dossier, FClient.Certificat.get())) << b.Dossier;
+  EXPECT_NE(ExecuterCommande("certutil -K -d sql:" + bases[2].Dossier).find("Solvard 4242"), std::string::npos);
+}
+
 TEST_F(CopiesNavigateurs, AdditionAndDeletionReachEveryDatabase) {
   auto my = OuvrirMagasinSysteme("MY", false);
   auto stocke = my->Ajouter(*Importer(FClient));
