@@ -510,6 +510,12 @@ bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece,
     else if (AHI->FTxtOverflowAttribute == toaEllipsis) flags |= DT_WORD_ELLIPSIS;
   }
   const bool passe = (ext.cx > W && APos.X > ARect.Left) || (ext.cx <= W && APos.X + ext.cx > ARect.Right);
+  const bool blancs = SeulementBlancs(APiece);
+  if (passe && blancs && !nowrap && !AHI->FPreStyle) {
+    // White space that does not fit ends the line: it is not carried to the start of the next.
+    FIgnoreSpace = true;
+    return true;
+  }
   if (passe) {
     if (!TestPageOverflow(APos.Y, APos.Y + ext.cy, ARect) && TestPageOverflow(APos.Y, APos.Y + 2 * ext.cy, ARect) &&
         !AvecOption(doMultiPages)) {
@@ -591,6 +597,8 @@ bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece,
     MoveToX(APos, ARect.Right, AMaxX);
     ANewLineAfter = true;
   }
+  // A word placed (on a new line or not): the white space after it counts again.
+  if (!blancs) FIgnoreSpace = false;
   return true;
 }
 

@@ -471,6 +471,9 @@ class THtmlDocument : public THtmlBlock {
   IPtr<IGestionCacheImages> FCacheImages;
   const TRegistreObjetsHtml* FRegistreObjets = nullptr;
   std::vector<THtmlContent*> FOuverts;  // opened nodes while tokenizing, in creation order
+  // While tokenizing: the last thing read was inline content (text, an inline element opened or
+  // closed), and white space read after it waits to see whether inline content follows.
+  bool FDernierEnLigne = false, FBlancEnAttente = false;
   std::unordered_map<std::string, TSize> FCacheMesures;  // text extents of the Draw in progress
 };
 
