@@ -194,9 +194,9 @@ void TVrSkinForm::Positionner() {
     else if (FPositionSauvee != TPosition::poScreenCenter) (void)AppliquerDecalage(FDecalage);
     return;
   }
-  if (!EstModale()) return;
-  if (centreSurAncre || FPositionSauvee == TPosition::poScreenCenter) CentrerSur(ancre);
-  else (void)AppliquerDecalage(FDecalage);
+  // Over a window that is not modal, a modal one is centred on it when its kind says so; else it
+  // stays where its owner put it (windows of this program place themselves before they show).
+  if (EstModale() && (centreSurAncre || FPositionSauvee == TPosition::poScreenCenter)) CentrerSur(ancre);
 }
 
 void TVrSkinForm::PositionnerPresDe(const TRect& R) {
