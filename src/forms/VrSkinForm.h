@@ -118,8 +118,9 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   bool Positionnee() const { return FPositionnee; }
   // The form this one is placed against: the foreground form when it showed (null once it went).
   TForm* Ancre() const;
-  // Places the form after its first showing: at the requested point, at the mouse or centred on
-  // its anchor, by its position kind and whether it and its anchor are modal.
+  // Places the form after its first showing: at the place asked; over a modal anchor, centred on
+  // it or at the mouse by its position kind; a modal form over another window, centred on it when
+  // its kind says so; without an anchor, on the main form.
   virtual void Positionner();
   virtual bool AncreEstModale() const;
 
