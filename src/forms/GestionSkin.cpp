@@ -22,6 +22,11 @@ const TJeuxCouleurs KW5 = JeuFenetre(0xE1EFCA, 0x558600, 0x345700, 0x253E00);
 const TJeuxCouleurs KW6 = JeuFenetre(0xFFDBEB, 0xC75E93, 0x7F1B4A, 0x5D1337);
 const TJeuxCouleurs KW7 = JeuFenetre(0xD2D2FF, 0x645CFF, 0x0F05CE, 0x2F2EA5);
 
+TJeuxCouleurs PaletteSansNom(TJeuxCouleurs AJeu) {
+  AJeu.Nom.clear();
+  return AJeu;
+}
+
 bool MemeNom(const std::string& a, const std::string& b) { return EgauxSansCasseAscii(a, b); }
 
 bool Chercher(const std::vector<TJeuxCouleurs>& AListe, const std::string& ANom, TJeuxCouleurs& AJeu) {
@@ -64,9 +69,17 @@ TGestionSkin::TGestionSkin(TGestionnaireInvocateursMultiples* ASource) : TObjetI
     FInvocateur->Abonner(FAbonne);
   }
   const auto tous = JeuxCouleursPredefinis();
-  // The first two sets are the neutral greys; the user chooses among the others but the last.
-  for (size_t i = 2; i + 1 < tous.size(); ++i) FJeux.push_back(tous[i]);
-  FJeuJauge = tous.at(1);
+  // The user chooses among the coloured sets of the table (not the two greys, not the last one),
+  // unnamed, in the order the list's sort leaves them (every name compares equal).
+  constexpr size_t KOrdrePalette[] = {10, 9, 8, 11, 14, 13, 12, 3, 2, 1, 4, 7, 6, 5};
+  for (size_t p : KOrdrePalette) {
+    TJeuxCouleurs j = tous.at(p + 1);
+    j.Nom.clear();
+    FJeux.push_back(j);
+  }
+  // Kind 0 starts with the third palette set, kind 1 with the neutral set.
+  SetJeuCouleurSkin(0, PaletteSansNom(tous.at(4)));
+  SetJeuCouleurSkin(1, tous.at(1));
   const auto& o = OptionsLibrairiesGlobales().GestionThemesVCL;
   if (o.themeactif && o.chargementdepuisfichier) {
     try {

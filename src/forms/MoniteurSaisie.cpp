@@ -4,6 +4,7 @@
 
 #include "core/VrTickCount.h"
 #include "forms/VrHint.h"
+#include "forms/VrUtilitairesControles.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawSarpFont.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -65,7 +66,7 @@ void TMoniteurSaisie::MontrerTip(const std::string& ATexte, bool AFocus) {
     const TPoint o = FControle.ClientToScreen({0, 0});
     const int gauche = o.X + FControle.Width() + MulDiv96(17, PPIDe(FControle));
     if (!FFenetreTip) FFenetreTip = new TInfoTipWindow(&FControle);
-    const TPoint origine = FFenetreTip->DisplayHint(t, TSystemeFenetres::Courant()->ZoneTravail(), {gauche, o.Y});
+    const TPoint origine = FFenetreTip->DisplayHint(t, ZoneTravailDuControle(FControle), {gauche, o.Y});
     FDecalageTip = {o.X - origine.X, o.Y - origine.Y};
   }
   Demarrer(KTip);
@@ -84,7 +85,12 @@ void TMoniteurSaisie::Tic() {
     if (o.X - t.X != FDecalageTip.X || o.Y - t.Y != FDecalageTip.Y) Arreter(KTip);  // the control moved
   }
   if (FBits & KTenu) {
-    const TPoint s = TSystemeFenetres::Courant()->PositionSouris();
+    const TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+    if (!systeme) {
+      Arreter(KTenu);
+      return;
+    }
+    const TPoint s = systeme->PositionSouris();
     const int d = MulDiv96(KDistanceDoubleClic, PPIDe(FControle));
     if (std::abs(s.X - PointAppui.X) > d || std::abs(s.Y - PointAppui.Y) > d) Arreter(KTenu);
   }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "graphics/VrDraw6Etats.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Ressources.h"
 
@@ -110,4 +111,8 @@ const TTheme& ThemeCourant() {
   return *t;
 }
 
-void InstallerTheme(TTheme ATheme) { Courant() = std::make_unique<TTheme>(std::move(ATheme)); }
+void InstallerTheme(TTheme ATheme) {
+  // The shared face painter of the lower layers takes the dark theme's button faces.
+  if (ATheme.Sombre()) DefinirFacesBoutonSombres(ATheme.Couleur("bouton.normal.fond"), ATheme.Couleur("bouton.desactive.fond"));
+  Courant() = std::make_unique<TTheme>(std::move(ATheme));
+}

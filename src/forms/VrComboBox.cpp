@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/VrListBox.h"
+#include "forms/VrUtilitairesControles.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrDrawText.h"
@@ -39,6 +40,7 @@ class TListeDeroulanteVr : public IListeDeroulante {
     b.SetWidth(ALargeur);
     FLien.Liste().SetBornesListe(b);
     FLien.Liste().FenetreListe().SetBounds(b.Left, b.Top, b.Width(), b.Height());
+    FLien.Liste().SetWidth(b.Width());
   }
   void Fermer() override { FLien.Hide(); }
   bool Ouverte() const override { return const_cast<TAutoCloseListBoxAbstractLinker&>(FLien).DroppedDown(); }
@@ -104,7 +106,7 @@ int TVrCustomComboBox::LargeurListeNecessaire() {
   TCanvas& c = Canvas();
   c.Font = Font();
   const TForm* f = FormeParente();
-  const TRect travail = TSystemeFenetres::Courant() ? TSystemeFenetres::Courant()->ZoneTravail() : TRect{};
+  const TRect travail = ZoneTravailDuControle(*this);
   const int limite = travail.Width() * 2 / 3;
   int l = 0;
   if (!Items().empty()) {

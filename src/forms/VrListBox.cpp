@@ -172,7 +172,6 @@ TAutoCloseListBox::TAutoCloseListBox(TComponent* AOwner, TWinControl* AHote)
     : TVrListBox(AOwner), FHote(AHote), FFenetre(new TForm(this, TGenreFenetre::gfPopup)) {
   FFenetre->BorderStyle = TFormBorderStyle::bsNone;
   SetParent(FFenetre);
-  SetAlign(TAlign::alClient);
   NombreLignesMax = 8;
 }
 
@@ -214,6 +213,9 @@ void TAutoCloseListBox::DropDown(TPoint AHautGaucheHote, const std::vector<std::
   FHautCache = 0;
   FAppuiHorsClient = false;
   FFenetre->SetBounds(FBornes.Left, FBornes.Top, FBornes.Width(), FBornes.Height());
+  // The rows sit between two half margins, so that the first row is whole under the window's top.
+  FFenetre->SetColor(CouleurFondSaisie(false));
+  SetBounds(0, m / 2, FBornes.Width(), std::max(hauteurElement, FBornes.Height() - m));
   FFenetre->Show();
   SetItemIndex(AChoisi);
   SetTopIndex(std::max(0, AChoisi - LignesVisibles() + 1));

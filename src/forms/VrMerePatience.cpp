@@ -69,6 +69,9 @@ TVrMerePatience::TVrMerePatience(TComponent* AOwner, IPtr<IDesactivateurFenetres
   FBoutonInterrompre->TabStop = true;
   FBoutonInterrompre->SetParent(FPanelBouton);
   FBoutonInterrompre->OnClick = [this](TControl*) { FInterrompu = true; };
+  // The user moves the window by dragging any point of it, the gauge or the labels.
+  const TMouseEvent deplacer = [this](TControl*, TBoutonSouris B, TShiftState, int, int) { DeplacerALaSouris(B); };
+  for (TControl* c : std::initializer_list<TControl*>{this, FJauge, FLabelTitre, FLabelPatientez}) c->OnMouseDown = deplacer;
   Rafraichir();
 }
 

@@ -36,9 +36,7 @@ TVrCustomMessage::TVrCustomMessage(TComponent* AOwner, TVrBDBoutons ABoutons, co
   SetSansBordure(true);
   LargeurBordure = LargeurBordureDialogue;
   // The user moves a message by dragging any point of it.
-  OnMouseDown = [this](TControl*, TBoutonSouris B, TShiftState, int, int) {
-    if (B == TBoutonSouris::mbLeft && FenetreCreee()) Fenetre().CapturerSouris(false);
-  };
+  OnMouseDown = [this](TControl*, TBoutonSouris B, TShiftState, int, int) { DeplacerALaSouris(B); };
 }
 
 TVrCustomMessage::~TVrCustomMessage() {
@@ -59,6 +57,7 @@ void TVrCustomMessage::CreerTitre() {
   FTitre->OnAideClick = [this](TControl*) {
     if (OnBoutonAideClick) OnBoutonAideClick(this);
   };
+  FTitre->OnMouseDown = [this](TControl*, TBoutonSouris B, TShiftState, int, int) { DeplacerALaSouris(B); };
 }
 
 void TVrCustomMessage::NotifierBarreTaches(bool AConfirmation) {

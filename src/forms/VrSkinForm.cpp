@@ -1,6 +1,7 @@
 #include "forms/VrSkinForm.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/SingletonDictionnaireExtensions.h"
 #include "forms/GestionSkin.h"
@@ -8,9 +9,12 @@
 #include "forms/VrPanelTitre.h"
 #include "forms/Theme.h"
 #include "forms/VrStdCtrls.h"
+#include "graphics/VrDPI.h"
 #include "platform/ui/Application.h"
 
 TVrSkinForm::TVrSkinForm(TComponent* AOwner, int AGenreSkin, TGenreFenetre AGenre) : TForm(AOwner, AGenre) {
+  // A window keeps the size its layout gives it unless it asks to be resizeable.
+  SetRedimensionnable(false);
   if (AGenreSkin >= 0) {
     IPtr<IGestionSkin> g;
     if (TSingletonDictionnaireExtensions::TryGet(g)) FSkinnable.SetVrSkinData(g->SkinData(AGenreSkin));
@@ -79,11 +83,182 @@ void TVrSkinForm::PosterMessageDiffere() { Application().PostMessage(this, WM_ME
 
 void TVrSkinForm::SetVisible(bool AVisible) {
   const bool montrer = AVisible && !Visible();
-  if (montrer) (void)AjusterPositionEtTaille();
+  if (montrer) {
+    FUneFoisMontree = true;
+    if (!Parent()) {
+      AppliquerCadre();
+      (void)AjusterPositionEtTaille();
+      MemoriserAncre();
+    }
+  }
   TForm::SetVisible(AVisible);
+  if (Parent()) return;
+  if (montrer && !FPositionnee) {
+    FPositionnee = true;
+    Positionner();
+  }
   // Once the window is up (the desktop may have placed it), it is kept inside its monitor.
-  if (!Parent()) Application().PostMessage(this, WM_AJUSTERMONITEUR);
+  Application().PostMessage(this, WM_AJUSTERMONITEUR);
 }
+
+// ---- placing ----
+
+bool TVrSkinForm::Maximisee() const {
+  return FenetreCreee() && const_cast<TVrSkinForm*>(this)->Fenetre().Etat() == TFenetreSysteme::TEtatFenetre::efMaximise;
+}
+
+void TVrSkinForm::SetDecalage(TPoint ADecalage) {
+  if (Maximisee()) return;
+  FDecalage = ADecalage;
+  FADecalage = true;
+  if (FPositionnee) (void)AppliquerDecalage(ADecalage);
+}
+
+void TVrSkinForm::SetPositionFiche(TPosition APosition) {
+  switch (APosition) {
+    case TPosition::poDesigned:
+    case TPosition::poDefault: Position = TPosition::poDesigned; break;
+    case TPosition::poScreenCenter:
+    case TPosition::poDesktopCenter: Position = TPosition::poScreenCenter; break;
+    case TPosition::poMainFormCenter:
+    case TPosition::poOwnerFormCenter: Position = APosition; break;
+  }
+}
+
+TForm* TVrSkinForm::Ancre() const {
+  // The anchor may have gone since: only a form still alive counts.
+  if (!FAncre) return nullptr;
+  const auto& formes = Application().Formes();
+  return std::find(formes.begin(), formes.end(), FAncre) != formes.end() ? FAncre : nullptr;
+}
+
+bool TVrSkinForm::AncreEstModale() const {
+  TForm* a = Ancre();
+  if (!a) return false;
+  if (auto* v = dynamic_cast<IVrForm*>(a)) return v->EstModale();
+  return a->Modal();
+}
+
+void TVrSkinForm::MemoriserAncre() {
+  TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+  if (!FADecalage || (FDecalage.X == 0 && FDecalage.Y == 0)) {
+    // No place asked: the mouse's point, a cursor's width to its right, for the kinds that use it.
+    FPositionSauvee = Position;
+    if (systeme) {
+      const TPoint souris = systeme->PositionSouris();
+      FDecalage = {souris.X + MulDiv96(32, PPIDe(*this)), souris.Y};
+    }
+  } else {
+    FPositionSauvee = TPosition::poDesigned;
+  }
+  FAncre = FichePremierPlan(this);
+  FFermetureForcee = false;
+}
+
+TRect TVrSkinForm::ZonePlacement() const {
+  TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+  if (!systeme) return BoundsRect();
+  const TForm* reference = Ancre();
+  if (!reference) reference = Application().MainForm();
+  // A hidden main form has no monitor of its own to lend.
+  if (reference && reference != this && !reference->Visible()) reference = nullptr;
+  return systeme->ZoneTravailPres(reference ? reference->BoundsRect() : BoundsRect());
+}
+
+bool TVrSkinForm::AppliquerDecalage(TPoint APoint) {
+  if (APoint.X == 0 && APoint.Y == 0) return false;
+  const TRect zone = ZonePlacement();
+  auto placer = [](int AValeur, int ATaille, int ADebut, int AFin) {
+    if (AValeur < ADebut) return ADebut;
+    if (AValeur + ATaille > AFin) return AFin - ATaille;
+    return AValeur;
+  };
+  SetBounds(placer(APoint.X, Width(), zone.Left, zone.Right), placer(APoint.Y, Height(), zone.Top, zone.Bottom), Width(),
+            Height());
+  return true;
+}
+
+void TVrSkinForm::Positionner() {
+  TForm* ancre = Ancre();
+  if (!ancre) {
+    CentrerSur(nullptr);
+    return;
+  }
+  const bool centreSurAncre = FPositionSauvee == TPosition::poMainFormCenter || FPositionSauvee == TPosition::poOwnerFormCenter;
+  if (FADecalage) {
+    (void)AppliquerDecalage(FDecalage);
+    return;
+  }
+  if (AncreEstModale()) {
+    if (centreSurAncre) CentrerSur(ancre);
+    else if (FPositionSauvee != TPosition::poScreenCenter) (void)AppliquerDecalage(FDecalage);
+    return;
+  }
+  // Over a window that is not modal, a modal one is centred on it when its kind says so; else it
+  // stays where its owner put it (windows of this program place themselves before they show).
+  if (EstModale() && (centreSurAncre || FPositionSauvee == TPosition::poScreenCenter)) CentrerSur(ancre);
+}
+
+void TVrSkinForm::PositionnerPresDe(const TRect& R) {
+  TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+  if (!systeme) return;
+  const TRect zone = systeme->ZoneTravailPres(RectTaille(R.Left, R.Top, 1, 1));
+  // With room on neither side: the work area's edge on the side of the larger corner distance.
+  const auto distance = [](int ADx, int ADy) { return std::hypot(static_cast<double>(ADx), static_cast<double>(ADy)); };
+  const bool versLaFin = distance(zone.Right - R.Right, zone.Bottom - R.Bottom) > distance(R.Left - zone.Left, R.Top - zone.Top);
+  int x = R.Left - Width();
+  if (x < zone.Left) {
+    x = R.Right;
+    if (x + Width() > zone.Right) x = versLaFin ? zone.Right - Width() : zone.Left;
+  }
+  int y = R.Bottom;
+  if (y + Height() > zone.Bottom) {
+    y = R.Top - Height();
+    if (y < zone.Top) y = versLaFin ? zone.Bottom - Height() : zone.Top;
+  }
+  SetDecalage({x, y});
+}
+
+void TVrSkinForm::CentrerSurParent() {
+  TForm* parent = FormeProprietaire ? FormeProprietaire : dynamic_cast<TForm*>(Owner());
+  CentrerSur(parent && parent != this ? parent : nullptr);
+}
+
+// ---- frame and moving ----
+
+void TVrSkinForm::AppliquerCadre() {
+  if (!FenetreCreee() && !TSystemeFenetres::Courant()) return;
+  const bool redim = BorderStyle == TFormBorderStyle::bsSizeable || BorderStyle == TFormBorderStyle::bsSizeToolWin;
+  Fenetre().SetCadre(BorderStyle != TFormBorderStyle::bsNone, redim, redim && FMaximiser);
+}
+
+void TVrSkinForm::SetRedimensionnable(bool AValeur) {
+  FRedimensionnable = AValeur;
+  if (!FSansBordure) BorderStyle = AValeur ? TFormBorderStyle::bsSizeable : TFormBorderStyle::bsSingle;
+  if (FenetreCreee()) AppliquerCadre();
+}
+
+void TVrSkinForm::SetMaximiser(bool AValeur) {
+  FMaximiser = AValeur;
+  SetRedimensionnable(FRedimensionnable);
+}
+
+void TVrSkinForm::SetMargesMinimales(bool AValeur) {
+  FMargesMinimales = AValeur;
+  Realign();
+  Invalidate();
+}
+
+void TVrSkinForm::DeplacerALaSouris(TBoutonSouris ABouton) {
+  if (ABouton != TBoutonSouris::mbLeft || Parent()) return;
+  TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+  if (!systeme || !FenetreCreee()) return;
+  Application().SetCaptureControl(nullptr);
+  Fenetre().CapturerSouris(false);
+  Fenetre().DeplacerALaSouris(ABouton, systeme->PositionSouris());
+}
+
+
 
 void TVrSkinForm::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
@@ -105,6 +280,15 @@ void TVrSkinForm::WndProc(TMessage& AMessage) {
     case WM_HSCROLL:
     case WM_VSCROLL:
       (void)TraiterDefilement(AMessage);
+      return;
+    case CM_DIALOGKEY:
+      TForm::WndProc(AMessage);
+      // Escape that reaches the form itself (no control of it has the keyboard) closes a
+      // top-level form; a control's Escape that nothing took stays with the control.
+      if (!AMessage.Result && static_cast<uint16_t>(AMessage.WParam) == VK_ESCAPE && !Parent() && !ActiveControl()) {
+        AMessage.Result = 1;
+        Close();
+      }
       return;
     default:
       TForm::WndProc(AMessage);
@@ -134,14 +318,32 @@ void TVrSkinForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TVrSkinForm::SetSansBordure(bool AValeur) {
   FSansBordure = AValeur;
-  BorderStyle = AValeur ? TFormBorderStyle::bsNone : TFormBorderStyle::bsDialog;
+  if (AValeur) {
+    BorderStyle = TFormBorderStyle::bsNone;
+    if (FenetreCreee()) AppliquerCadre();
+  } else {
+    SetRedimensionnable(FRedimensionnable);
+  }
   Invalidate();
 }
 
 void TVrSkinForm::CentrerSur(TForm* AForme) {
-  TRect zone = AForme ? AForme->BoundsRect() : TSystemeFenetres::Courant()->ZoneTravailPres(BoundsRect());
-  SetBounds(zone.Left + (zone.Right - zone.Left - Width()) / 2, zone.Top + (zone.Bottom - zone.Top - Height()) / 2, Width(),
-            Height());
+  if (Parent()) return;
+  TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+  if (!AForme) AForme = Application().MainForm();
+  if (!AForme || !AForme->Visible() || !systeme) {
+    if (!systeme) return;
+    const TRect zone = systeme->ZoneTravailPres(BoundsRect());
+    (void)AppliquerDecalage({zone.Left + (zone.Width() - Width()) / 2, zone.Top + (zone.Height() - Height()) / 2});
+    return;
+  }
+  if (AForme == this) {
+    SetDecalage({Left(), Top()});
+    return;
+  }
+  const TRect r = AForme->BoundsRect();
+  SetDecalage({r.Left + (r.Width() - Width()) / 2, r.Top + (r.Height() - Height()) / 2});
+  if (!FPositionnee) SetBounds(FDecalage.X, FDecalage.Y, Width(), Height());
 }
 
 void TVrSkinForm::EffacerFond(TCanvas& ACanvas) {
@@ -152,12 +354,20 @@ void TVrSkinForm::EffacerFond(TCanvas& ACanvas) {
 
 void TVrSkinForm::Paint() {
   TCanvas& c = Canvas();
+  if (FMargesMinimales && FSansBordure) {
+    c.Pen.Color = ThemeCourant().Couleur("lien.texte");
+    c.Brush.Style = TBrushStyle::bsSolid;
+    c.Brush.Color = ThemeCourant().Couleur("forme.fond");
+    c.Rectangle(Rect(0, 0, Width() - 2, Height() - 2));
+  }
+  FRectCaption = {};
   if (!ShowCaption.empty()) {
-    c.Brush.Style = TBrushStyle::bsClear;
     c.Font = Font();
-    c.Font.Color = ThemeCourant().Couleur("forme.texte");
+    if (ShowCaptionFormat == pcfCustomized) c.Font.Color = ThemeCourant().Couleur("forme.texte");
     TRect z = ClientRect();
-    c.DrawText(ShowCaption, z, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    if (FMargesMinimales) z.Inflate(-2, -2);
+    DessinerFondControle(c, ThemeCourant().Couleur("forme.fond"), z, ShowCaption, ShowCaptionHAlign, ShowCaptionVAlign,
+                         ShowCaptionFormat, FRectCaption);
   }
   if (!FSansBordure || LargeurBordure <= 0) return;
   c.Brush.Style = TBrushStyle::bsSolid;

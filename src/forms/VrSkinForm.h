@@ -8,6 +8,7 @@
 #include "forms/VrFondu.h"
 #include "forms/VrSkin.h"
 #include "forms/VrToastControle.h"
+#include "forms/VrUtilitairesControles.h"
 #include "platform/ui/Formes.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ws/Timer.h"
@@ -48,9 +49,14 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   ~TVrSkinForm() override;
   VR_SKINNABLE_PAR_DETENTEUR
 
-  void SetDecalage(TPoint ADecalage) override { SetBounds(Left() + ADecalage.X, Top() + ADecalage.Y, Width(), Height()); }
-  void PositionnerPresDe(const TRect& ARect) override { SetBounds(ARect.Left, ARect.Bottom, Width(), Height()); }
-  void SetPositionFiche(TPosition APosition) override { Position = APosition; }
+  // Asks for the form's top-left corner on the screen (ignored while maximised): applied at once
+  // when the form was already placed, else when it first shows.
+  void SetDecalage(TPoint ADecalage) override;
+  // Beside ARect (screen): left of it, else right of it, else against the work area's edge on the
+  // side with more room; below it, else above it, else likewise.
+  void PositionnerPresDe(const TRect& ARect) override;
+  // The default placements become poDesigned, the desktop's centre the screen's.
+  void SetPositionFiche(TPosition APosition) override;
   void Liberer() override { delete this; }
   void Release() override;
   void Montrer() override { Show(); }
@@ -83,8 +89,13 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   TEvenementControle OnPostResize;
   static constexpr uint32_t KDelaiPostResize = 200;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
-  // A text drawn centred on the client area; empty: none.
+  // A text drawn on the client area (empty: none), in its format and alignments.
   std::string ShowCaption;
+  TypePCaptionFormat ShowCaptionFormat = pcfDefault;
+  TAlignment ShowCaptionHAlign = taCenter;
+  TVerticalAlignment ShowCaptionVAlign = taVerticalCenter;
+  // Where the caption text was last drawn (empty when none).
+  const TRect& RectCaption() const { return FRectCaption; }
 
   // Borderless: the desktop draws no frame, the form draws a line of LargeurBordure around itself.
   bool SansBordure() const { return FSansBordure; }
@@ -92,8 +103,38 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   int LargeurBordure = 1;
   // The frame's colour; clNone: the theme's.
   TColor CouleurBordure = clNone;
-  // Centres the form on another (on the work area when null).
+  // Centres the form on another; null: on the main form, or in its own monitor's work area when
+  // the main form is not shown.
   void CentrerSur(TForm* AForme);
+  // Centres it on the form it belongs to, else on the main form.
+  void CentrerSurParent();
+  // Places the form at APoint inside the work area of its anchor's monitor (of the shown main
+  // form's without anchor, else its own); (0, 0) does nothing and answers false.
+  bool AppliquerDecalage(TPoint APoint);
+  // The requested top-left corner, and whether one was requested.
+  TPoint Decalage() const { return FDecalage; }
+  bool ADecalage() const { return FADecalage; }
+  // Placed after its first showing.
+  bool Positionnee() const { return FPositionnee; }
+  // The form this one is placed against: the foreground form when it showed (null once it went).
+  TForm* Ancre() const;
+  // Places the form after its first showing: at the place asked; over a modal anchor, centred on
+  // it or at the mouse by its position kind; a modal form over another window, centred on it when
+  // its kind says so; without an anchor, on the main form.
+  virtual void Positionner();
+  virtual bool AncreEstModale() const;
+
+  // The user may resize the form (and maximise it with Maximiser); off by default.
+  bool Resizeable() const { return FRedimensionnable; }
+  void SetRedimensionnable(bool AValeur);
+  bool Maximiser() const { return FMaximiser; }
+  void SetMaximiser(bool AValeur);
+  // Padding of at least 2 pixels on each side; borderless, the form then draws its own frame.
+  bool MargesMinimales() const { return FMargesMinimales; }
+  void SetMargesMinimales(bool AValeur);
+  // The desktop moves the form with the mouse while the left button stays down (borderless message
+  // and wait windows dragged by their body).
+  void DeplacerALaSouris(TBoutonSouris ABouton);
 
   // Fits a top-level form into the work area: too wide or too high, it takes the area's width or
   // height; past the right or bottom edge it moves back (not when centred). Answers the flags
@@ -143,6 +184,19 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   TVrCustomSkinnable FSkinnable{this};
   bool FSansBordure = false;
   bool FFermetureForcee = false;
+  bool FRedimensionnable = false, FMaximiser = false, FMargesMinimales = false;
+  bool FUneFoisMontree = false, FPositionnee = false, FADecalage = false;
+  TPoint FDecalage;
+  TPosition FPositionSauvee = TPosition::poDesigned;
+  TForm* FAncre = nullptr;
+  TRect FRectCaption;
+  bool Maximisee() const;
+  // At each showing: the point of the mouse (when no position was asked) and the anchor.
+  void MemoriserAncre();
+  // The work area a point is placed in: the anchor's monitor, else the main form's, else its own.
+  TRect ZonePlacement() const;
+  // Gives the desktop's frame the border style and the resizing asked.
+  void AppliquerCadre();
   std::unique_ptr<TTimer> FTimerPostResize;
   TDefilement FDefilement{*this};
   bool FDefilementMolette = false;

@@ -7,6 +7,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScrollBox.h"
+#include "platform/ws/SystemeFenetres.h"
 
 bool FocusSiPossible(TWinControl* C) {
   if (!C || C->Destroying()) return false;
@@ -189,4 +190,11 @@ void DefinirComparateurChaines(TComparateur<std::string> AComparateur) {
   if (ComparateurRemplace()) generics_detail::ErreurReaffectation();
   InstanceComparateur() = std::move(AComparateur);
   ComparateurRemplace() = true;
+}
+
+TRect ZoneTravailDuControle(const TControl& AControl) {
+  const TSystemeFenetres* s = TSystemeFenetres::Courant();
+  if (!s) return {};
+  const TPoint o = AControl.ClientToScreen({0, 0});
+  return s->ZoneTravailPres(RectTaille(o.X, o.Y, std::max(1, AControl.Width()), std::max(1, AControl.Height())));
 }

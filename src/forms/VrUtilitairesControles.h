@@ -27,6 +27,9 @@ bool FocusSiPossible(TWinControl* AControl);
 // The form that must own a new modal window: the top-most visible modal form other than AExclue,
 // else the main form when shown, else the visible active form shown modally; null when none.
 TForm* FichePremierPlan(const TForm* AExclue);
+// The work area of the monitor the control is on (the one it overlaps most, else the closest);
+// empty without a window system.
+TRect ZoneTravailDuControle(const TControl& AControl);
 // Scrolls AControl into view in each scrolling parent up the chain, while the parents are visible.
 void RendreVisibleDansParents(TControl* AControl);
 // The client size AContainer needs for its visible children (aligned ones summed by side).

@@ -9,6 +9,16 @@ std::array<TPoint, 9> PolygoneCoinsCoupes(const TRect& R) {
           {L + 2, B - 1},   {L, B - 3},  {L, T + 2},      {L + 2, T}};
 }
 
+namespace {
+TColor GFaceSombreNormale = 0x003C3C3C;
+TColor GFaceSombreDesactivee = 0x00333333;
+}  // namespace
+
+void DefinirFacesBoutonSombres(TColor ANormal, TColor ADesactive) {
+  GFaceSombreNormale = ANormal;
+  GFaceSombreDesactivee = ADesactive;
+}
+
 void Dessiner6Etats(TCanvas& ACanvas, const TRect& ARect, EnumFBITypeImage AEtat, bool AAvecContour,
                     bool ASansLibelle, TColor ACouleurFond, TColor ACouleurTexte, TColor ACouleurTexteEnfonce) {
   const TColor texteEnfonce = ACouleurTexteEnfonce == clNone ? clWhite : ACouleurTexteEnfonce;
@@ -18,8 +28,11 @@ void Dessiner6Etats(TCanvas& ACanvas, const TRect& ARect, EnumFBITypeImage AEtat
   const auto& P = CouleursNeutres;
   ACanvas.Brush.Style = TBrushStyle::bsSolid;
   switch (AEtat) {
-    case FBITI_Normal: ACanvas.Font.Color = texte; ACanvas.Brush.Color = fondOu(P[0]); break;
-    case FBITI_Disabled: ACanvas.Font.Color = CouleurTexteBouton(false); ACanvas.Brush.Color = fondOu(P[2]); break;
+    case FBITI_Normal: ACanvas.Font.Color = texte; ACanvas.Brush.Color = fondOu(sombre ? GFaceSombreNormale : P[0]); break;
+    case FBITI_Disabled:
+      ACanvas.Font.Color = CouleurTexteBouton(false);
+      ACanvas.Brush.Color = fondOu(sombre ? GFaceSombreDesactivee : P[2]);
+      break;
     case FBITI_Click:
     case FBITI_Down: ACanvas.Font.Color = texteEnfonce; ACanvas.Brush.Color = P[7]; break;
     case FBITI_MouseOn: ACanvas.Font.Color = texte; ACanvas.Brush.Color = sombre ? P[7] : P[3]; break;

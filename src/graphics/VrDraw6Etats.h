@@ -19,5 +19,8 @@ inline constexpr std::array<TColor, KNombreEtats> CouleursEtatsParDefaut = {0x00
 void Dessiner6Etats(TCanvas& ACanvas, const TRect& ARect, EnumFBITypeImage AEtat, bool AAvecContour,
                     bool ASansLibelle, TColor ACouleurFond = clNone, TColor ACouleurTexte = clNone,
                     TColor ACouleurTexteEnfonce = clNone);
+// The faces of an enabled and a disabled button in the dark theme, when the caller gives none:
+// the skinned windows hand over their theme's when it is installed (the dark theme file's by default).
+void DefinirFacesBoutonSombres(TColor ANormal, TColor ADesactive);
 std::array<TPoint, 9> PolygoneCoinsCoupes(const TRect& ARect);
 void DessinerCroixCadre(TImage& AImage, const TRect& ARect);

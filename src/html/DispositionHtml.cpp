@@ -510,6 +510,12 @@ bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece,
     else if (AHI->FTxtOverflowAttribute == toaEllipsis) flags |= DT_WORD_ELLIPSIS;
   }
   const bool passe = (ext.cx > W && APos.X > ARect.Left) || (ext.cx <= W && APos.X + ext.cx > ARect.Right);
+  const bool blancs = SeulementBlancs(APiece);
+  if (passe && blancs && !nowrap && !AHI->FPreStyle) {
+    // White space that does not fit ends the line: it is not carried to the start of the next.
+    FIgnoreSpace = true;
+    return true;
+  }
   if (passe) {
     if (!TestPageOverflow(APos.Y, APos.Y + ext.cy, ARect) && TestPageOverflow(APos.Y, APos.Y + 2 * ext.cy, ARect) &&
         !AvecOption(doMultiPages)) {
@@ -591,6 +597,8 @@ bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece,
     MoveToX(APos, ARect.Right, AMaxX);
     ANewLineAfter = true;
   }
+  // A word placed (on a new line or not): the white space after it counts again.
+  if (!blancs) FIgnoreSpace = false;
   return true;
 }
 
@@ -645,6 +653,10 @@ bool THtmlDocument::DrawHiImg(THtmlInLine* AHI, const TRect& ARect, TPoint& APos
     if (s.cx <= 0 && s.cy <= 0) s = {RealSize(image->Width()), RealSize(image->Height())};
     else if (s.cx <= 0) s.cx = image->Height() > 0 ? s.cy * image->Width() / image->Height() : 0;
     else if (s.cy <= 0) s.cy = image->Width() > 0 ? s.cx * image->Height() / image->Width() : 0;
+  } else if (AHI->FImageDemandee) {
+    // A picture that could not be read (or a kind left out, Windows metafiles) shows as broken.
+    if (s.cx <= 0) s.cx = RealDPISize(16);
+    if (s.cy <= 0) s.cy = RealDPISize(16);
   }
   s.cx = std::min(s.cx, ARect.Width());
   if (s.cx <= 0 || s.cy <= 0) return true;
@@ -661,9 +673,25 @@ bool THtmlDocument::DrawHiImg(THtmlInLine* AHI, const TRect& ARect, TPoint& APos
   if (!EnMesure()) {
     AHI->FRects.push_back(boite);
     if (image) FCanvas->StretchDraw(boite, *image);
+    else DessinerImageCassee(boite);
   }
   MoveToX(APos, APos.X + total, AMaxX);
   return true;
+}
+
+void THtmlDocument::DessinerImageCassee(const TRect& ABoite) {
+  TCanvas& C = *FCanvas;
+  TSauvegardeCanvas garde(C);
+  C.Brush.Style = TBrushStyle::bsSolid;
+  C.Brush.Color = DisabledTextColor();
+  C.FrameRect(ABoite);
+  // A cross from corner to corner, inside the frame.
+  C.Pen.Color = DisabledTextColor();
+  C.Pen.Width = 1;
+  C.MoveTo(ABoite.Left + 2, ABoite.Top + 2);
+  C.LineTo(ABoite.Right - 2, ABoite.Bottom - 2);
+  C.MoveTo(ABoite.Right - 3, ABoite.Top + 2);
+  C.LineTo(ABoite.Left + 1, ABoite.Bottom - 2);
 }
 
 bool THtmlDocument::DrawHiSarpFont(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {

@@ -165,7 +165,14 @@ bool THtmlDocument::PrepareDocument() {
   return DocumentReady();
 }
 
+namespace {
+// Inline elements that stand on a line of their own: white space next to them is dropped as
+// between blocks.
+constexpr TypeHtmlsInLine KEnLignesSeparees = EnsembleInLines({hiBr, hiHr, hiPre, hiTextArea});
+}  // namespace
+
 void THtmlDocument::Tokeniser(const std::string& S) {
+  FDernierEnLigne = FBlancEnAttente = false;
   const size_t n = S.size();
   size_t texte = 0, i = 0;
   while (i < n) {
@@ -221,6 +228,7 @@ THtmlContent* THtmlDocument::OpenTag(const std::string& AName) {
     if (Profondeur(parent) >= KProfondeurMax) return nullptr;
     THtmlBlock* bloc = parent->AddBlockChild(static_cast<TypeHtmlBlock>(b));
     FOuverts.push_back(bloc);
+    FDernierEnLigne = FBlancEnAttente = false;
     return bloc;
   }
   if (const int h = ChercherNom(HtmlInLineNames, nom); h >= 0 && h != hiText) {
@@ -228,6 +236,12 @@ THtmlContent* THtmlDocument::OpenTag(const std::string& AName) {
     if (Profondeur(courant) >= KProfondeurMax) return nullptr;
     if (!courant->EstBlock() && static_cast<THtmlInLine*>(courant)->FInLineType == hiTextArea) return nullptr;
     if (!courant->CanAddChild()) return nullptr;
+    const bool separee = (KEnLignesSeparees & (1u << h)) != 0;
+    // One space between two pieces of inline content ("<b>a</b> <i>b</i>").
+    if (FBlancEnAttente && !separee && h != hiOption && !TestInLineType(courant, EnsembleInLines({hiSelect})))
+      courant->AddInlineChild(hiText)->FClearText.assign(1, ' ');
+    FBlancEnAttente = false;
+    FDernierEnLigne = !separee;
     THtmlInLine* hi = courant->AddInlineChild(static_cast<TypeHtmlInLine>(h));
     if (hi->FState == opened) FOuverts.push_back(hi);
     return hi;
@@ -241,6 +255,8 @@ void THtmlDocument::CloseTag(const std::string& AName) {
   const int b = ChercherNom(HtmlBlockNames, nom);
   const int h = b >= 0 ? -1 : ChercherNom(HtmlInLineNames, nom);
   if (b < 0 && h < 0) return;
+  // White space before the end of a block goes; before the end of inline content it waits on.
+  if (b >= 0 || (KEnLignesSeparees & (1u << h)) != 0) FDernierEnLigne = FBlancEnAttente = false;
   for (auto it = FOuverts.rbegin(); it != FOuverts.rend(); ++it) {
     THtmlContent* c = *it;
     if (c->FState != opened) continue;
@@ -262,8 +278,14 @@ void THtmlDocument::AddTextNode(const std::string& AText) {
   if (saisie) t = SupprimerCaracteres(AText, "\t\n", true);
   else if (pre) t = SupprimerCaracteres(AText, "\n", true);
   else {
-    if (AText.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    if (AText.find_first_not_of(" \t\r\n") == std::string::npos) {
+      FBlancEnAttente = FDernierEnLigne;
+      return;
+    }
     t = SupprimerCaracteres(AText, "\t\n\r", false);
+    if (FBlancEnAttente && t.front() != ' ') t.insert(t.begin(), ' ');
+    FBlancEnAttente = false;
+    FDernierEnLigne = true;
   }
   if (t.empty()) return;
   THtmlInLine* receveur;

@@ -9,7 +9,9 @@
 #include "core/FragmentSgml.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "html/TableHtml.h"
+#include "graphics/VrRessourcesImages.h"
 #include "platform/rtl/Base64.h"
+#include "platform/rtl/Ressources.h"
 #include "platform/rtl/Utf16.h"
 
 namespace {
@@ -841,6 +843,7 @@ void THtmlInLine::ApplyAttribute(const std::string& AName, TypeHtmlAttribute A, 
     case haSize: FInputSize = std::min(ParseAbsIntValue(V), 1000); break;
     case haSrc: {
       if (FInLineType != hiImg) break;
+      FImageDemandee = true;
       std::string v;
       for (char c : V)
         if (c != '\r' && c != '\n') v += c;
@@ -861,7 +864,25 @@ void THtmlInLine::ApplyAttribute(const std::string& AName, TypeHtmlAttribute A, 
     }
     case haResourceId:
       FResourceId = V;
-      if (!V.empty() && FDocument) FPng = FDocument->ImageCache(V);
+      if (V.empty() || !FDocument) break;
+      FImageDemandee = FInLineType == hiImg;
+      // A picture of the program's resources: its PNG through the image cache, else its JPEG,
+      // else its bitmap.
+      if (TrouverRessource(V, TVrPngImage::KTypeRessource) || !(TrouverRessource(V, "JPEG") || TrouverRessource(V, "BITMAP"))) {
+        FPng = FDocument->ImageCache(V);
+        break;
+      }
+      for (auto* charger : {&JPEGDepuisRessource, &BitmapDepuisRessource}) {
+        try {
+          auto image = (*charger)(V);
+          if (image && image->Width() > 0 && image->Height() > 0) {
+            FImage = std::move(image);
+            break;
+          }
+        } catch (const Exception&) {
+          // Missing or unreadable: the next kind, else no picture.
+        }
+      }
       break;
     case haSarpCode: {
       size_t p = 0;

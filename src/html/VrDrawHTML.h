@@ -232,6 +232,8 @@ class THtmlInLine : public THtmlContent {
   bool FDown = false, FChecked = false, FDisabled = false;
   std::string FName;
   std::unique_ptr<TImage> FImage;  // decoded from a data: URI; owned
+  // An img that named a picture (src or resourceid): without one it shows the broken picture.
+  bool FImageDemandee = false;
   TVrPngImage* FPng = nullptr;     // from the image cache; the cache owns it
   int FInputGraphicWidth = 0;
   int FRows = 0, FCols = 0;
@@ -442,6 +444,8 @@ class THtmlDocument : public THtmlBlock {
   bool LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece, const TRect& ARect, TPoint& APos, int& AMaxX,
                        THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop);
   void Tokeniser(const std::string& ASource);
+  // The frame and cross of a picture that could not be shown.
+  void DessinerImageCassee(const TRect& ABoite);
   THtmlContent* OpenTag(const std::string& AName);
   void CloseTag(const std::string& AName);
   void AddTextNode(const std::string& AText);
@@ -471,6 +475,9 @@ class THtmlDocument : public THtmlBlock {
   IPtr<IGestionCacheImages> FCacheImages;
   const TRegistreObjetsHtml* FRegistreObjets = nullptr;
   std::vector<THtmlContent*> FOuverts;  // opened nodes while tokenizing, in creation order
+  // While tokenizing: the last thing read was inline content (text, an inline element opened or
+  // closed), and white space read after it waits to see whether inline content follows.
+  bool FDernierEnLigne = false, FBlancEnAttente = false;
   std::unordered_map<std::string, TSize> FCacheMesures;  // text extents of the Draw in progress
 };
 

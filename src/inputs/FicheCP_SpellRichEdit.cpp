@@ -6,6 +6,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "inputs/DispositionFiches.h"
 #include "inputs/FicheEditCustomDicts.h"
+#include "inputs/ReglagesLangues.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
 #include "platform/ws/Timer.h"
@@ -104,7 +105,7 @@ TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, 
   };
   BtnLangues = Bouton(gauche, LoadResString(VrSpellRichEdit_RS_Langues), TAlign::alLeft, 170, 19);
   BtnLangues->OnClick = [this](TControl*) {
-    OuvrirUrl(UrlParametresLangues);
+    OuvrirReglagesOuConseiller(TReglageSysteme::rsLangues);
     RichEditCorrecteurSaisie->ToutReverifier();
     (void)RichEditCorrecteurSaisie->VerifierOrthographe();
   };

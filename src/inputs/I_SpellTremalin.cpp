@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/FragmentSgml.h"
+#include "inputs/ReglagesLangues.h"
 #include "platform/rtl/EcritureAtomique.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -165,5 +166,7 @@ bool TSpellTremalin::TryGet(IPtr<ITremalinSpellChecker>& AChecker) {
 std::string TGenHTML::SpellCheckerNotSupported(const std::string& ALanguageName, const std::string& ASettingsUrl) {
   return FormatRes(I_SpellTremalin_RS_ChargementEchoue, {EchapperEntitesXml(ALanguageName, true)}) + "<br />" +
          LoadResString(I_SpellTremalin_RS_ModuleManquant) + "<br />" +
-         FormatRes(I_SpellTremalin_RS_Parametres, {EchapperEntitesXml(ASettingsUrl, true)});
+         // Without a settings address (no desktop page for it here): how to add the dictionary.
+         (ASettingsUrl.empty() ? ConseilAjoutDictionnaire()
+                               : FormatRes(I_SpellTremalin_RS_Parametres, {EchapperEntitesXml(ASettingsUrl, true)}));
 }

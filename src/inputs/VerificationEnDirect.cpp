@@ -211,7 +211,7 @@ bool ChoisirLangue(TVerificationEnDirect& ATexte, const TLangueMenu& ALangue) {
     if (correcteur->GetCustomDics(dics) && dics)
       for (const auto& d : *dics)
         if (d->DictLangName == ALangue.Langue && !d->UIName.empty()) nom = d->UIName;
-    (void)AfficherInformationSimple(TGenHTML::SpellCheckerNotSupported(nom, UrlParametresLangues), {}, true);
+    (void)AfficherInformationSimple(TGenHTML::SpellCheckerNotSupported(nom, {}), {}, true);
     return false;
   }
   ATexte.ToutReverifier();

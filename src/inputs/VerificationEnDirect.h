@@ -18,9 +18,6 @@ RESOURCESTRING(VerificationEnDirect_RS_TexteTronque,
 RESOURCESTRING(VerificationEnDirect_RS_ParDefaut, "(par défaut)");
 
 inline constexpr int64_t DelaiVerificationOrthographeMs = 500;
-// Where the user adds the languages missing a dictionary.
-inline constexpr const char* UrlParametresLangues = "ms-settings:regionlanguage-adddisplaylanguage";
-
 class TVerificationEnDirect {
  public:
   TVerificationEnDirect() { SetTexte({}); }

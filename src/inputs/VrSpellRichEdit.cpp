@@ -12,6 +12,7 @@
 #include "graphics/VrDrawSarpFont.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "inputs/FicheEditCustomDicts.h"
+#include "inputs/ReglagesLangues.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/thread/Horloge.h"
 #include "platform/ui/Application.h"
@@ -489,10 +490,10 @@ void TVrSpellRichEdit::ReconstruireMenuOrthographe() {
     ToutReverifier();
   }));
   FMenuOrthographe.push_back(item(LoadResString(VrSpellRichEdit_RS_ParametresSaisie), KGlypheParametres,
-                                  [] { OuvrirUrl(UrlParametresSaisie); }));
+                                  [] { OuvrirReglagesOuConseiller(TReglageSysteme::rsSaisie); }));
   FMenuOrthographe.back().Visible = FCorrectionNative;
   FMenuOrthographe.push_back(item(LoadResString(VrSpellRichEdit_RS_Langues), KGlypheLangues, [this] {
-    OuvrirUrl(UrlParametresLangues);
+    OuvrirReglagesOuConseiller(TReglageSysteme::rsLangues);
     ToutReverifier();
     (void)VerifierOrthographe();
   }));

@@ -39,9 +39,6 @@ RESOURCESTRING(VrSpellRichEdit_RS_Supprimer, "Supprimer");
 RESOURCESTRING(VrSpellRichEdit_RS_SelectionnerTout, "Sélectionner tout");
 RESOURCESTRING(VrSpellRichEdit_RS_CorrecteurAvance, "Afficher le correcteur avancé");
 
-// The typing settings of the desktop.
-inline constexpr const char* UrlParametresSaisie = "ms-settings:typing";
-
 // One item of the control's menus, as a model the pop-up menu shows. "-" is a separator.
 struct TItemMenuSaisie {
   std::string Caption;

@@ -273,8 +273,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasMoniteur{"alone_on_the_second_monitor", TRect(), Rect(2200, 850, 2500, 1050), Rect(2004, 728, 2304, 928)}),
     [](const auto& I) { return std::string(I.param.Nom); });
 
-TEST_F(DeuxMoniteursTest, CentringWithoutAFormCentresOnTheFormsOwnMonitor) {
+TEST_F(DeuxMoniteursTest, CentringWithoutAFormCentresOnTheMainFormElseOnTheFormsOwnMonitor) {
   TVrSkinForm f(nullptr, 1);
+  f.SetBounds(1500, 300, 200, 100);
+  f.CentrerSur(nullptr);
+  const TRect p = Principale->BoundsRect();
+  EXPECT_EQ(f.BoundsRect(), RectTaille(p.Left + (p.Width() - 200) / 2, p.Top + (p.Height() - 100) / 2, 200, 100));
+  Principale->Hide();
   f.SetBounds(1500, 300, 200, 100);
   f.CentrerSur(nullptr);
   EXPECT_EQ(f.BoundsRect(), RectTaille(1280 + (1024 - 200) / 2, 200 + (728 - 100) / 2, 200, 100));

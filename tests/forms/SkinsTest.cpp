@@ -88,7 +88,7 @@ TEST_F(FormesTest, ColourSetsAndGaugeOptionsReachEverySkin) {
   const TJeuxCouleurs premier = Skin()->JeuCouleurNumero(0);
   Skin()->SetJeuCouleurSkin(0, premier);
   EXPECT_EQ(Skin()->JeuCouleurSkin(0).CouleurFoncee, premier.CouleurFoncee);
-  EXPECT_THROW(Skin()->JeuCouleurGenre(1), EListError);
+  EXPECT_EQ(Skin()->JeuCouleurGenre(0).CouleurFoncee, premier.CouleurFoncee);
   Skin()->SetOptionAffichageJauge(2);
   EXPECT_EQ(Skin()->SkinData(0)->OptionAffichageJauge, 2);
   EXPECT_EQ(Skin()->SkinData(1)->OptionAffichageJauge, 2);
@@ -260,6 +260,27 @@ TEST_F(FormesTest, TheWindowColourSetsComeInTheirChoiceOrder) {
   EXPECT_EQ(j.CouleurClaire, 0u) << "an empty set when none is found";
   EXPECT_TRUE(g->ChercherJeuCouleurFenetre("", j)) << "every set of the program is unnamed";
   EXPECT_EQ(j.CouleurMoyen, 0x645CFFu);
+}
+
+TEST(GestionSkin, BothKindsHaveTheirColourSetAndThePaletteIsInItsSortedOrder) {
+  IPtr<IGestionSkin> g = CreerInterface<IGestionSkin, TGestionSkin>(nullptr);
+  EXPECT_EQ(g->JeuCouleurGenre(0).CouleurFoncee, 0x2257D0u) << "kind 0 starts with the third palette set";
+  EXPECT_EQ(g->JeuCouleurSkin(0).CouleurFoncee, 0x2257D0u);
+  EXPECT_EQ(g->JeuCouleurGenre(1).CouleurFoncee, 0x776E6Bu) << "kind 1 starts neutral";
+  EXPECT_THROW((void)g->JeuCouleurGenre(2), EListError);
+  const TColor ordre[] = {0x868715, 0xA68102, 0xB57332, 0x6A9B0A, 0x337A93, 0x797387, 0x009A69,
+                          0x2257D0, 0x443BC2, 0x5F33B9, 0x0084E1, 0xB15C70, 0xA35588, 0x7F449D};
+  ASSERT_EQ(g->NombreJeuxCouleurs(), 14);
+  for (int i = 0; i < 14; ++i) {
+    EXPECT_EQ(g->JeuCouleurNumero(i).CouleurFoncee, ordre[i]) << "position " << i;
+    EXPECT_EQ(g->NomJeuCouleur(i), "");
+  }
+  EXPECT_EQ(g->JeuCouleurNumero(14).CouleurFoncee, 0x776E6Bu) << "neutral beyond the end";
+  TJeuxCouleurs j;
+  EXPECT_TRUE(g->ChercherJeuCouleur("", j));
+  EXPECT_EQ(j.CouleurFoncee, 0x868715u);
+  EXPECT_FALSE(g->ChercherJeuCouleur("Bleu", j));
+  EXPECT_EQ(g->GetOptionAffichageJauge(), 4);
 }
 
 TEST(GestionSkin, ANewWindowColourSetAnnouncedGoesToTheSkinOfKindOne) {

@@ -134,6 +134,30 @@ TEST_F(ComboTest, TheListIsAsWideAsItsLongestItemUpToTwoThirdsOfTheScreen) {
   EXPECT_EQ(Combo->LargeurListeNecessaire(), sans + rangee / 2);
 }
 
+TEST_F(ComboTest, TheListWidthFollowsTheMonitorTheBoxIsOn) {
+  // A narrow secondary monitor right of the primary one: two thirds of its width, not the primary's.
+  E.Systeme.SetMoniteurs({Rect(0, 0, 1280, 984), Rect(1280, 0, 1880, 800)});
+  Principale->SetBounds(1300, 100, 400, 300);
+  E.Pilote.JusquAuRepos();
+  Combo->AddItem(std::string(400, 'W'));
+  EXPECT_EQ(Combo->LargeurListeNecessaire(), 600 * 2 / 3 + 17 + 10);
+}
+
+TEST_F(ComboTest, TheHeaderRowIsWholeUnderTheTopOfTheList) {
+  Combo->IndexEntete = 0;
+  Cliquer(Combo);
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(Combo->DroppedDown());
+  const TImage i = E.Pilote.Image(Liste()->FenetreListe().Fenetre().Id());
+  const int haut = Liste()->Top(), rangee = Liste()->ItemHeight();
+  EXPECT_EQ(haut, 2);
+  EXPECT_EQ(i.Height(), 4 * rangee + 2 * haut) << "a half margin above and below the rows";
+  const int x = i.Width() - 5;
+  for (int y = 0; y < haut; ++y) EXPECT_EQ(i.Couleur(x, y), CouleurFondSaisie(false)) << "row " << y;
+  for (int y = haut; y < haut + rangee; ++y) EXPECT_EQ(i.Couleur(x, y), CouleurSysteme(clGrayText)) << "row " << y;
+  EXPECT_NE(i.Couleur(x, haut + rangee), CouleurSysteme(clGrayText));
+}
+
 TEST_F(ComboTest, FreeingTheBoxWhileItsListIsDownIsSafe) {
   Combo->IndexEntete = 1;
   Combo->OnComboBoxDrawItem = [](TWinControl*, TCanvas&, int, int, int, const TRect&, uint32_t) {};

@@ -475,7 +475,9 @@ TEST_F(ConteneursTest, ADebuggerWindowComesBackWhereItWasLeft) {
   EXPECT_EQ(f->BoundsRect(), Rect(5, 5, 205, 105));
   TRect laisse = Rect(100, 50, 500, 350);
   AppliquerRectangleFenetreDebug(laisse, f);
-  EXPECT_EQ(f->BoundsRect(), laisse);
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(f->BoundsRect(), laisse) << "the place asked is taken when the window shows";
 }
 
 TEST_F(ConteneursTest, TheCaptionBandPaintsNothingWithoutCaption) {

@@ -222,3 +222,30 @@ TEST_F(NumericTest, TheUnitTextAndAutosizeWidenTheEdit) {
   EXPECT_GT(Nombre->Width(), sans);
   EXPECT_EQ(Nombre->Height(), 20);
 }
+
+TEST_F(NumericTest, TheCaretBeforeTheFirstDigitLeavesTheDigitWhole) {
+  Nombre->SetValueType(vtTime);
+  Nombre->SetValue(9.30);
+  Focus(Autre);
+  const TPoint a = Nombre->ClientToScreen({0, 0}), b = Principale->ClientToScreen({0, 0});
+  const TPoint o{a.X - b.X, a.Y - b.Y};
+  const TImage sans = E.Pilote.Image(Principale->Fenetre().Id());
+  Focus(Nombre);
+  Nombre->SetSel(0, 0);
+  Nombre->Invalidate();
+  E.Pilote.JusquAuRepos();
+  const TImage avec = E.Pilote.Image(Principale->Fenetre().Id());
+  // Inside the border, the only columns that change are the caret's; they hold no ink of the text.
+  const TColor fond = sans.Couleur(o.X + 2, o.Y + 2);
+  int colonnes = 0;
+  for (int x = 2; x < Nombre->Width() - 2; ++x) {
+    bool change = false;
+    for (int y = 2; y < Nombre->Height() - 2; ++y)
+      change |= sans.Couleur(o.X + x, o.Y + y) != avec.Couleur(o.X + x, o.Y + y);
+    if (!change) continue;
+    ++colonnes;
+    for (int y = 2; y < Nombre->Height() - 2; ++y)
+      EXPECT_EQ(sans.Couleur(o.X + x, o.Y + y), fond) << "the caret at column " << x << " covers ink at row " << y;
+  }
+  EXPECT_EQ(colonnes, 1);
+}

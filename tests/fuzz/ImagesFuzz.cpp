@@ -1,5 +1,5 @@
-// Image files: our BMP reader, and PNG and JPEG through their libraries, chosen by signature or
-// forced.
+// Image files: our BMP reader, PNG and JPEG through their libraries, GIF and TIFF through
+// gdk-pixbuf, chosen by signature or forced.
 #include <span>
 
 #include "Fuzz.h"
@@ -11,5 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* ADonnees, size_t ATaille) {
   fuzz::Essayer([&] { TImage::DepuisOctets(octets); });
   fuzz::Essayer([&] { TImage::DepuisPng(octets); });
   fuzz::Essayer([&] { TImage::DepuisJpeg(octets); });
+  fuzz::Essayer([&] { TImage::DepuisGifOuTiff(octets); });
   return 0;
 }

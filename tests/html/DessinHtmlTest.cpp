@@ -9,6 +9,8 @@
 
 #include "OutilsTestHtml.h"
 #include "platform/canvas/CanvasCairo.h"
+#include "platform/rtl/Base64.h"
+#include "platform/rtl/Ressources.h"
 #include <unistd.h>
 
 namespace {
@@ -246,3 +248,62 @@ TEST(RedessinNoeud, RepaintsOneInputInItsPlace) {
 }
 
 }  // namespace
+
+namespace {
+// Two pixels, red then blue, as a GIF.
+const std::vector<uint8_t> KGif2x1 = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x01, 0x00, 0xf0, 0x00, 0x00, 0xff, 0x00,
+                                      0x00, 0x00, 0x00, 0xff, 0x21, 0xf9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00,
+                                      0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x0a, 0x00, 0x3b};
+
+const TImage* ImageDe(THtmlDocument& ADoc, size_t AIndex) {
+  size_t n = 0;
+  for (THtmlContent* c : ADoc.FlatChildNodes())
+    if (ADoc.TestInLineType(c, EnsembleInLines({hiImg})) && n++ == AIndex) return static_cast<THtmlInLine*>(c)->Picture();
+  return nullptr;
+}
+}  // namespace
+
+// GIF data are decoded (through gdk-pixbuf); Windows metafiles stay out and leave the element
+// without a picture, drawn as a broken image.
+TEST(ImagesDonnees, GifDataShowsAndMetafilesStayOut) {
+  THtmlDocument doc;
+  doc.SetHTMLString("<img src=\"data:image/gif;base64," + Base64Encoder(KGif2x1) + "\"/><img src=\"data:image/x-wmf;base64,AQAJAAAD\"/>");
+  ASSERT_TRUE(doc.PrepareDocument());
+  const TImage* gif = ImageDe(doc, 0);
+  ASSERT_NE(gif, nullptr);
+  EXPECT_EQ(gif->Width(), 2);
+  EXPECT_EQ(gif->Couleur(1, 0), RGBCouleur(0, 0, 255));
+  EXPECT_EQ(ImageDe(doc, 1), nullptr);
+}
+
+// A resource named by "resourceid" that is no PNG: its JPEG, else (missing or unreadable) its bitmap.
+TEST(ImagesDonnees, AResourceIdFallsBackToTheJpegThenTheBitmapResource) {
+  // A 24-bit bitmap of 4 × 5 green pixels, bottom-up, rows padded to 4 bytes.
+  std::vector<uint8_t> bmp(54 + 5 * 12, 0);
+  auto mot = [&](size_t AOu, uint32_t AValeur) {
+    for (int i = 0; i < 4; ++i) bmp[AOu + i] = static_cast<uint8_t>(AValeur >> (8 * i));
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  mot(2, static_cast<uint32_t>(bmp.size()));
+  mot(10, 54);
+  mot(14, 40);
+  mot(18, 4);
+  mot(22, 5);
+  bmp[26] = 1;
+  bmp[28] = 24;
+  for (size_t i = 54; i < bmp.size(); i += 3)
+    if ((i - 54) % 12 < 12) bmp[i + 1] = 90;
+  RecenserRessource("TESTHTMLBMP", "BITMAP", bmp);
+  const std::vector<uint8_t> illisible = {0xFF, 0xD8, 0xFF, 0x00};
+  RecenserRessource("TESTHTMLBMP", "JPEG", illisible);
+  THtmlDocument doc;
+  doc.SetHTMLString("<img resourceid=\"TESTHTMLBMP\"/><img resourceid=\"TESTHTMLRIEN\"/>");
+  ASSERT_TRUE(doc.PrepareDocument());
+  const TImage* image = ImageDe(doc, 0);
+  ASSERT_NE(image, nullptr) << "an unreadable JPEG gives way to the bitmap";
+  EXPECT_EQ(image->Width(), 4);
+  EXPECT_EQ(image->Height(), 5);
+  EXPECT_EQ(image->Couleur(0, 0), RGBCouleur(0, 90, 0));
+  EXPECT_EQ(ImageDe(doc, 1), nullptr);
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "VerificationsTest.h"
+
 #include "OutilsTestHtml.h"
 #include "html/EntiteHtml.h"
 #include "html/Numerotations.h"
@@ -192,6 +194,35 @@ TEST(StylesHtml, ObjectReferencesGoThroughTheBuildersRegistry) {
   EXPECT_EQ(nullptr, Premier(doc, "<span tobject=\"" + std::to_string(id) + "\">x</span>")->NodeData());
 }
 
+struct CasBlancs {
+  const char* Nom;
+  const char* Html;
+  const char* Texte;
+};
+
+class BlancsEntreElements : public ::testing::TestWithParam<CasBlancs> {};
+
+// White space between two pieces of inline content reads as one space; between blocks, next to a
+// line break or at the edges of a block it goes.
+TEST_P(BlancsEntreElements, KeepsOneSpaceOnlyBetweenInlineContent) {
+  THtmlDocument doc;
+  doc.SetHTMLString(GetParam().Html);
+  ASSERT_TRUE(doc.PrepareDocument());
+  EXPECT_EQ(doc.ToPlainText(false, false), GetParam().Texte);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, BlancsEntreElements,
+    ::testing::Values(CasBlancs{"BetweenTwoElements", "<b>conditions</b> <i>générales</i>", "conditions générales"},
+                      CasBlancs{"ALineBreakBetweenElements", "<b>a</b>\n\t<i>b</i>", "a b"},
+                      CasBlancs{"BeforeText", "<b>a</b>   b", "a b"},
+                      CasBlancs{"AfterTextAlreadySpaced", "a <b>b</b>", "a b"},
+                      CasBlancs{"NestedClosings", "<i><b>a</b> </i><u>b</u>", "a b"},
+                      CasBlancs{"BetweenBlocks", "<p>a</p>\n <p>b</p>", "ab"},
+                      CasBlancs{"AtTheEdgesOfABlock", "<div> <b>a</b> </div>", "a"},
+                      CasBlancs{"NextToALineBreak", "<b>a</b> <br> <i>b</i>", "ab"}),
+    testsolvard::NomDuCas());
+
 TEST(ParseurHtml, EdgeCasesOfTheTokenizer) {
   THtmlDocument doc;
   auto texte = [&](const std::string& h) { doc.SetHTMLString(h); doc.PrepareDocument(); return doc.ToPlainText(false, false); };
@@ -206,13 +237,13 @@ TEST(ParseurHtml, EdgeCasesOfTheTokenizer) {
   EXPECT_EQ("a & bc", doc.ToPlainText(false, false));
   doc.SetHTMLString("<b>a</b> <i>b</i>");
   doc.PrepareDocument();
-  EXPECT_EQ(4u, doc.FlatChildNodes().size());
+  EXPECT_EQ(5u, doc.FlatChildNodes().size()) << "the space between the two elements is a text of its own";
   doc.SetHTMLString("<DIV>x</DIV>");
   doc.PrepareDocument();
   EXPECT_TRUE(doc.TestBlockType(doc.FlatChildNodes()[0], EnsembleBlocs({hbDiv})));
-  doc.SetHTMLString("<select><option>One</option></select>");
+  doc.SetHTMLString("<select> <option>One</option> </select>");
   doc.PrepareDocument();
-  ASSERT_EQ(2u, doc.FlatChildNodes().size());
+  ASSERT_EQ(2u, doc.FlatChildNodes().size()) << "no space between the options";
   EXPECT_EQ("One", static_cast<THtmlInLine*>(doc.FlatChildNodes()[1])->FClearText);
   doc.SetHTMLString("");
   EXPECT_FALSE(doc.PrepareDocument());

@@ -1,5 +1,6 @@
 #include "platform/canvas/Image.h"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <jpeglib.h>
 #include <jerror.h>
 #include <png.h>
@@ -19,6 +20,7 @@ RESOURCESTRING(Image_RS_PngIllisible_S, "Image PNG illisible : %0:s");
 RESOURCESTRING(Image_RS_JpegIllisible_S, "Image JPEG illisible : %0:s");
 RESOURCESTRING(Image_RS_BmpIllisible_S, "Image BMP illisible : %0:s");
 RESOURCESTRING(Image_RS_FormatInconnu, "Format d'image inconnu");
+RESOURCESTRING(Image_RS_GifTiffIllisible_S, "Image GIF ou TIFF illisible : %0:s");
 RESOURCESTRING(Image_RS_FichierIllisible_S, "Impossible de lire le fichier image %0:s");
 RESOURCESTRING(Image_RS_EcriturePng_S, "Impossible d'écrire l'image PNG %0:s");
 
@@ -445,11 +447,66 @@ TImage TImage::DepuisBmp(std::span<const uint8_t> AOctets) {
   return res;
 }
 
+TImage TImage::DepuisGifOuTiff(std::span<const uint8_t> AOctets) {
+  // gdk-pixbuf decodes them (the first frame of an animation); the size is checked as soon as the
+  // header gives it, before the pixels are made.
+  GdkPixbufLoader* chargeur = gdk_pixbuf_loader_new();
+  bool refusee = false;
+  g_signal_connect(chargeur, "size-prepared",
+                   G_CALLBACK(+[](GdkPixbufLoader* L, gint W, gint H, gpointer P) {
+                     if (W <= 0 || H <= 0 || W > KCoteMax || H > KCoteMax || int64_t(W) * H > KPixelsMax) {
+                       *static_cast<bool*>(P) = true;
+                       gdk_pixbuf_loader_set_size(L, 1, 1);
+                     }
+                   }),
+                   &refusee);
+  GError* erreur = nullptr;
+  const bool ecrit = gdk_pixbuf_loader_write(chargeur, AOctets.data(), AOctets.size(), &erreur);
+  GError* erreurFin = nullptr;
+  const bool ferme = gdk_pixbuf_loader_close(chargeur, ecrit ? &erreurFin : nullptr);
+  std::string message = erreur ? erreur->message : erreurFin ? erreurFin->message : "";
+  if (erreur) g_error_free(erreur);
+  if (erreurFin) g_error_free(erreurFin);
+  GdkPixbuf* pb = ecrit && ferme && !refusee ? gdk_pixbuf_loader_get_pixbuf(chargeur) : nullptr;
+  if (refusee) message = "dimensions";
+  if (!pb || gdk_pixbuf_get_colorspace(pb) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(pb) != 8) {
+    g_object_unref(chargeur);
+    throw EImageInvalide(FormatRes(Image_RS_GifTiffIllisible_S, {message.empty() ? std::string("?") : message}));
+  }
+  const int w = gdk_pixbuf_get_width(pb), h = gdk_pixbuf_get_height(pb);
+  const int canaux = gdk_pixbuf_get_n_channels(pb), pas = gdk_pixbuf_get_rowstride(pb);
+  const bool alpha = gdk_pixbuf_get_has_alpha(pb);
+  const guchar* source = gdk_pixbuf_read_pixels(pb);
+  TImage res;
+  try {
+    VerifierTaille(w, h, Image_RS_GifTiffIllisible_S);
+    res = TImage(w, h);
+  } catch (...) {
+    g_object_unref(chargeur);
+    throw;
+  }
+  res.FTypeCouleur = alpha ? ctRVBA : ctRVB;
+  for (int y = 0; y < h; ++y) {
+    const guchar* ligne = source + static_cast<size_t>(y) * pas;
+    uint32_t* cible = res.Pixels() + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x) {
+      const guchar* p = ligne + static_cast<size_t>(x) * canaux;
+      cible[x] = Premultiplier(p[0], p[1], p[2], alpha ? p[3] : 255);
+    }
+  }
+  g_object_unref(chargeur);
+  return res;
+}
+
 TImage TImage::DepuisOctets(std::span<const uint8_t> AOctets) {
   static constexpr uint8_t SigPng[] = {0x89, 'P', 'N', 'G'};
   if (AOctets.size() >= 4 && std::equal(SigPng, SigPng + 4, AOctets.begin())) return DepuisPng(AOctets);
   if (AOctets.size() >= 3 && AOctets[0] == 0xFF && AOctets[1] == 0xD8 && AOctets[2] == 0xFF) return DepuisJpeg(AOctets);
   if (AOctets.size() >= 2 && AOctets[0] == 'B' && AOctets[1] == 'M') return DepuisBmp(AOctets);
+  static constexpr uint8_t SigGif[] = {'G', 'I', 'F', '8'}, SigTiffI[] = {'I', 'I', 42, 0}, SigTiffM[] = {'M', 'M', 0, 42};
+  if (AOctets.size() >= 4 && (std::equal(SigGif, SigGif + 4, AOctets.begin()) || std::equal(SigTiffI, SigTiffI + 4, AOctets.begin()) ||
+                              std::equal(SigTiffM, SigTiffM + 4, AOctets.begin())))
+    return DepuisGifOuTiff(AOctets);
   throw EImageInvalide(LoadResString(Image_RS_FormatInconnu));
 }
 

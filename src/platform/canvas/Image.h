@@ -54,6 +54,8 @@ class TImage {
   static TImage DepuisPng(std::span<const uint8_t> AOctets);
   static TImage DepuisJpeg(std::span<const uint8_t> AOctets);
   static TImage DepuisBmp(std::span<const uint8_t> AOctets);
+  // GIF (its first frame) and TIFF, through gdk-pixbuf.
+  static TImage DepuisGifOuTiff(std::span<const uint8_t> AOctets);
   // By the data's signature.
   static TImage DepuisOctets(std::span<const uint8_t> AOctets);
   static TImage DepuisFichier(const std::string& AChemin);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 
 #include <unicode/uchar.h>
 
 #include "platform/rtl/Texte.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
+#include "platform/ws/Timer.h"
 
 // ---- captions ----
 
@@ -350,8 +352,16 @@ class TSessionMenu {
   void Deplacer(int ASens);
   void Activer(size_t ANiveau, int AIndex, bool AClavier);
   int ItemAuPoint(const TNiveauMenu& N, TPoint AEcran) const;
+  // The pointer went from FDernierPoint to AEcran towards the open sub-menu of level ANiveau
+  // (inside the triangle between the previous point and the sub-menu's near edge).
+  bool VersSousMenu(size_t ANiveau, TPoint AEcran) const;
+  // Once the pointer has rested KDelaiSousMenu on an item, its sub-menu opens and others close.
+  void SurDelaiSousMenu();
 
   TMenu& FMenu;
+  std::unique_ptr<TTimer> FDelaiSousMenu;
+  size_t FNiveauDelai = 0;
+  TPoint FDernierPoint{-1, -1};
   TPopupMenu* FPopup;
   TBarreMenu* FBarre;
   std::vector<TNiveauMenu> FNiveaux;
@@ -389,6 +399,9 @@ void TVueMenu::WndProc(TMessage& M) {
 TSessionMenu::TSessionMenu(TMenu& AMenu, TPopupMenu* APopup, TBarreMenu* ABarre)
     : FMenu(AMenu), FPopup(APopup), FBarre(ABarre), FPrecedente(Courante) {
   Courante = this;
+  FDelaiSousMenu = std::make_unique<TTimer>();
+  FDelaiSousMenu->SetInterval(KDelaiSousMenu);
+  FDelaiSousMenu->OnTimer = [this] { SurDelaiSousMenu(); };
   TApplication& a = Application();
   a.CancelHint();
   FOnMessage = a.OnMessage;
@@ -676,10 +689,39 @@ void TSessionMenu::Souris(uint32_t AMsg, TPoint AEcran) {
     return;
   }
   const auto nv = static_cast<size_t>(niveau);
+  const TPoint precedent = FDernierPoint;
+  FDernierPoint = AEcran;
   const int index = ItemAuPoint(FNiveaux[nv], AEcran);
   if (index < 0) return;
   TMenuItem* item = FNiveaux[nv].Items[static_cast<size_t>(index)];
-  if (AMsg == WM_MOUSEMOVE || appui) {
+  if (AMsg == WM_MOUSEMOVE) {
+    // A sub-menu the pointer heads into stays open (a diagonal move crosses other items); the
+    // items under the pointer take over only once it rests there a moment.
+    const bool sousOuvert = FNiveaux.size() > nv + 1 && FNiveaux[nv + 1].Parent == item;
+    if (FNiveaux.size() > nv + 1 && !sousOuvert) {
+      FDernierPoint = precedent;
+      const bool versSous = VersSousMenu(nv, AEcran);
+      FDernierPoint = AEcran;
+      if (versSous) {
+        FNiveauDelai = nv;
+        FDelaiSousMenu->SetEnabled(false);
+        FDelaiSousMenu->SetEnabled(true);
+        return;
+      }
+    }
+    const bool autre = FNiveaux[nv].Choisi != index;
+    Selectionner(nv, index);
+    if (FNiveaux.size() > nv + 2) FermerDepuis(nv + 2);
+    FNiveauDelai = nv;
+    if (sousOuvert) FDelaiSousMenu->SetEnabled(false);
+    else if (autre || !FDelaiSousMenu->GetEnabled()) {
+      FDelaiSousMenu->SetEnabled(false);
+      FDelaiSousMenu->SetEnabled(true);
+    }
+    return;
+  }
+  if (appui) {
+    FDelaiSousMenu->SetEnabled(false);
     Selectionner(nv, index);
     const bool sousOuvert = FNiveaux.size() > nv + 1 && FNiveaux[nv + 1].Parent == item;
     if (!sousOuvert) FermerDepuis(nv + 1);
@@ -689,8 +731,40 @@ void TSessionMenu::Souris(uint32_t AMsg, TPoint AEcran) {
   if (relache && !AvecSousItems(item)) Activer(nv, index, false);
 }
 
+bool TSessionMenu::VersSousMenu(size_t ANiveau, TPoint AEcran) const {
+  if (FNiveaux.size() <= ANiveau + 1 || FDernierPoint.X < 0) return false;
+  const TRect sous = FNiveaux[ANiveau + 1].Fenetre->BoundsRect();
+  const TRect ici = FNiveaux[ANiveau].Fenetre->BoundsRect();
+  // The sub-menu's edge that faces the level the pointer is on.
+  const int bord = sous.Left >= ici.Left + ici.Width() / 2 ? sous.Left : sous.Right;
+  const TPoint a = FDernierPoint, b{bord, sous.Top}, c{bord, sous.Bottom};
+  if (AEcran.X == a.X && AEcran.Y == a.Y) return false;
+  auto cote = [](TPoint P, TPoint Q, TPoint R) {
+    return static_cast<int64_t>(Q.X - P.X) * (R.Y - P.Y) - static_cast<int64_t>(Q.Y - P.Y) * (R.X - P.X);
+  };
+  const int64_t d1 = cote(a, b, AEcran), d2 = cote(b, c, AEcran), d3 = cote(c, a, AEcran);
+  const bool negatif = d1 < 0 || d2 < 0 || d3 < 0, positif = d1 > 0 || d2 > 0 || d3 > 0;
+  return !(negatif && positif);
+}
+
+void TSessionMenu::SurDelaiSousMenu() {
+  FDelaiSousMenu->SetEnabled(false);
+  if (FFini || FNiveauDelai >= FNiveaux.size()) return;
+  const size_t nv = FNiveauDelai;
+  TNiveauMenu& n = FNiveaux[nv];
+  // The item under the pointer now (it may have come to rest on another one than selected).
+  const int sous = ItemAuPoint(n, FDernierPoint);
+  if (sous >= 0 && sous != n.Choisi) Selectionner(nv, sous);
+  if (n.Choisi < 0) return;
+  TMenuItem* item = n.Items[static_cast<size_t>(n.Choisi)];
+  if (FNiveaux.size() > nv + 1 && FNiveaux[nv + 1].Parent == item) return;
+  FermerDepuis(nv + 1);
+  if (AvecSousItems(item) && item->Enabled()) Activer(nv, n.Choisi, false);
+}
+
 void TSessionMenu::Touche(uint16_t AKey, TShiftState) {
   if (FFini || FNiveaux.empty()) return;
+  FDelaiSousMenu->SetEnabled(false);
   const size_t dernier = FNiveaux.size() - 1;
   TNiveauMenu& n = FNiveaux.back();
   switch (AKey) {

@@ -122,6 +122,9 @@ class TMenuItem : public TComponent, public IClientAction {
 
 class TSessionMenu;
 
+// How long the pointer rests on an item before its sub-menu opens (and another one closes).
+inline constexpr uint32_t KDelaiSousMenu = 400;
+
 class TMenu : public TComponent {
  public:
   explicit TMenu(TComponent* AOwner);

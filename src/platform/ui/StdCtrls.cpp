@@ -392,10 +392,13 @@ void TEdit::Paint() {
   if (Focused()) {
     c.Brush.Style = TBrushStyle::bsSolid;
     c.Brush.Color = clWindowText;
-    c.FillRect(Rect(x0 + xc, y0, x0 + xc + 1, y0 + hauteur));
+    // The caret goes in the gap before the character (the previous one's trailing column), never
+    // over the first column of the glyph after it.
+    const int x = std::max(1, x0 + xc - 1);
+    c.FillRect(Rect(x, y0, x + 1, y0 + hauteur));
     if (TForm* f = FormeParente(); f && f->FenetreCreee()) {
       const TPoint o = PositionDansForme();
-      f->Fenetre().PositionSaisie(RectTaille(o.X + x0 + xc, o.Y + y0, 1, hauteur));
+      f->Fenetre().PositionSaisie(RectTaille(o.X + x, o.Y + y0, 1, hauteur));
     }
   }
 }

@@ -141,8 +141,22 @@ class TFenetreSysteme {
   enum class TEtatFenetre : uint8_t { efNormal, efMinimise, efMaximise };
   TEtatFenetre Etat() const { return FEtat; }
   virtual void SetEtat(TEtatFenetre AEtat) { FEtat = AEtat; }
+  // The desktop's frame around the window (none for a borderless one) and whether the user may
+  // resize it (and maximise it).
+  bool Decoree() const { return FDecoree; }
+  bool Redimensionnable() const { return FRedimensionnable; }
+  bool Maximisable() const { return FMaximisable; }
+  virtual void SetCadre(bool ADecoree, bool ARedimensionnable, bool AMaximisable) {
+    FDecoree = ADecoree;
+    FRedimensionnable = ARedimensionnable;
+    FMaximisable = AMaximisable;
+  }
   // Where the input method's candidate window goes (the caret, client coordinates).
   virtual void PositionSaisie(const TRect&) {}
+  // The desktop moves the window with the mouse until the button held since the press at
+  // APointEcran is released (a borderless window dragged by its body); the program sees the moves
+  // as new bounds, not the pointer's steps.
+  virtual void DeplacerALaSouris(TBoutonSouris, TPoint) {}
 
   // 0 (transparent) to 1 (opaque): a window fading in or out.
   double Opacite() const { return FOpacite; }
@@ -172,6 +186,7 @@ class TFenetreSysteme {
   int FCurseur = crDefault;
   uint32_t FProprietaire = 0;
   TEtatFenetre FEtat = TEtatFenetre::efNormal;
+  bool FDecoree = true, FRedimensionnable = true, FMaximisable = true;
   TImage FTampon;
   double FOpacite = 1;
   bool FUrgence = false;

@@ -147,6 +147,17 @@ class TFenetreGtk : public TFenetreSysteme {
   }
   void InstallerCibleFichiers();
   void EmettreGlisser(TGenreEvenement AGenre);
+  void SetCadre(bool ADecoree, bool ARedimensionnable, bool AMaximisable) override {
+    TFenetreSysteme::SetCadre(ADecoree, ARedimensionnable, AMaximisable);
+    if (FGenre == TGenreFenetre::gfPopup || FGenre == TGenreFenetre::gfBulle) return;
+    gtk_window_set_decorated(GTK_WINDOW(FWidget), ADecoree);
+    gtk_window_set_resizable(GTK_WINDOW(FWidget), ARedimensionnable);
+  }
+  void DeplacerALaSouris(TBoutonSouris ABouton, TPoint APointEcran) override {
+    // The window manager moves it (or GDK itself when none offers to), from the press's time.
+    const gint bouton = ABouton == TBoutonSouris::mbRight ? 3 : ABouton == TBoutonSouris::mbMiddle ? 2 : 1;
+    gtk_window_begin_move_drag(GTK_WINDOW(FWidget), bouton, APointEcran.X, APointEcran.Y, FTempsAppui);
+  }
   void PositionSaisie(const TRect& ARect) override {
     const int e = Echelle();
     GdkRectangle r{ARect.Left / e, ARect.Top / e, VersLogique(ARect.Width(), e), VersLogique(ARect.Height(), e)};
@@ -178,6 +189,8 @@ class TFenetreGtk : public TFenetreSysteme {
   // carries once asked for, and the last pointer position.
   GdkDragContext* FContexteGlisser = nullptr;
   guint FTempsGlisser = 0;
+  // The time of the last button press (a move by drag starts from it).
+  guint32 FTempsAppui = GDK_CURRENT_TIME;
   bool FFichiersDemandes = false;
   bool FDepotDemande = false;
   bool FDansGlisser = false;
@@ -427,7 +440,10 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
         e.Y = static_cast<int>(b.y * f->Echelle());
         e.Bouton = b.button == 3 ? TBoutonSouris::mbRight : b.button == 2 ? TBoutonSouris::mbMiddle : TBoutonSouris::mbLeft;
         e.Shift = EtatShift(b.state) | (E->type == GDK_2BUTTON_PRESS ? ssDouble : 0);
-        if (E->type == GDK_BUTTON_PRESS) gtk_widget_grab_focus(f->FWidget);
+        if (E->type == GDK_BUTTON_PRESS) {
+          gtk_widget_grab_focus(f->FWidget);
+          f->FTempsAppui = b.time;
+        }
         break;
       }
       case GDK_MOTION_NOTIFY:

@@ -10,12 +10,20 @@ class TFenetreVirtuelle : public TFenetreSysteme {
   TFenetreVirtuelle(TSystemeFenetresVirtuel& ASysteme, uint32_t AId, TGenreFenetre AGenre)
       : TFenetreSysteme(AId, AGenre), FSysteme(ASysteme) {}
   ~TFenetreVirtuelle() override {
+    if (FSysteme.FDeplacement == FId) FSysteme.FDeplacement = 0;
     FSysteme.FFenetres.erase(FId);
     std::erase(FSysteme.FOrdre, FId);
     if (FSysteme.FActive == FId) FSysteme.FActive = 0;
     if (FSysteme.FSousSouris == FId) FSysteme.FSousSouris = 0;
   }
+  void DeplacerALaSouris(TBoutonSouris, TPoint APointEcran) override {
+    FSysteme.FDeplacement = FId;
+    FSysteme.FDepartDeplacement = APointEcran;
+    FSysteme.FBornesDeplacement = FBornes;
+    FCapture = false;
+  }
   void SetVisible(bool AVisible) override {
+    if (!AVisible && FSysteme.FDeplacement == FId) FSysteme.FDeplacement = 0;
     TFenetreSysteme::SetVisible(AVisible);
     std::erase(FSysteme.FOrdre, FId);
     if (AVisible) {
@@ -106,6 +114,27 @@ void TPiloteVirtuel::Souris(TGenreEvenement AGenre, TPoint AEcran, TBoutonSouris
                             int ADelta) {
   TSystemeFenetresVirtuel& s = FSysteme;
   s.FSouris = AEcran;
+  if (s.FDeplacement) {
+    // The desktop moves the window: the program sees its new bounds, the release ends the move.
+    TFenetreSysteme* f = s.Fenetre(s.FDeplacement);
+    if (f && AGenre == TGenreEvenement::geSourisDeplacement) {
+      TRect r = s.FBornesDeplacement;
+      r.Offset(AEcran.X - s.FDepartDeplacement.X, AEcran.Y - s.FDepartDeplacement.Y);
+      f->SetBornes(r);
+      TEvenementFenetre e;
+      e.Genre = TGenreEvenement::geRedimension;
+      e.Fenetre = f->Id();
+      e.Rect = r;
+      s.Empiler(e);
+      JusquAuRepos();
+      return;
+    }
+    s.FDeplacement = 0;
+    if (f && AGenre == TGenreEvenement::geSourisHaut) {
+      JusquAuRepos();
+      return;
+    }
+  }
   // A captured mouse goes to its window wherever it is.
   TFenetreSysteme* cible = nullptr;
   for (auto& [id, f] : s.FFenetres)

@@ -35,6 +35,8 @@ class TSystemeFenetresVirtuel : public TSystemeFenetres {
   uint32_t FenetreActive() const override { return FActive; }
   // Number of times each window presented a part of its back-store (tests of the paint step).
   int NombrePresentations(uint32_t AId) const;
+  // The window the desktop is moving with the mouse (0: none).
+  uint32_t FenetreDeplacee() const { return FDeplacement; }
 
  private:
   friend class TFenetreVirtuelle;
@@ -51,6 +53,10 @@ class TSystemeFenetresVirtuel : public TSystemeFenetres {
   std::string FPressePapiers;
   std::string FPressePapiersHtml;
   std::vector<TRect> FMoniteurs;
+  // A move by drag under way: the window, the press point and the window's bounds then.
+  uint32_t FDeplacement = 0;
+  TPoint FDepartDeplacement;
+  TRect FBornesDeplacement;
 };
 
 // Drives the virtual screen as a user would: every action queues the events a real desktop sends,

@@ -116,6 +116,64 @@ TEST(Image, BadDataRaisesAClearError) {
   EXPECT_THROW(TImage::DepuisOctets(inconnu), EImageInvalide);
 }
 
+namespace {
+// Two pixels, red then blue, in a GIF with a two-colour table.
+const std::vector<uint8_t> KGif2x1 = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x01, 0x00, 0xf0, 0x00, 0x00, 0xff, 0x00,
+                                      0x00, 0x00, 0x00, 0xff, 0x21, 0xf9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00,
+                                      0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x0a, 0x00, 0x3b};
+
+// An uncompressed RGB TIFF, little-endian, of the given pixels (one strip).
+std::vector<uint8_t> Tiff(int AW, int AH, const std::vector<uint8_t>& ARvb) {
+  std::vector<uint8_t> t = {'I', 'I', 42, 0, 8, 0, 0, 0};
+  auto mot = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) t.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  const uint32_t bits = 8 + 2 + 9 * 12 + 4, donnees = bits + 6;
+  mot(9, 2);
+  auto entree = [&](uint16_t ATag, uint16_t AType, uint32_t ANombre, uint32_t AValeur) {
+    mot(ATag, 2);
+    mot(AType, 2);
+    mot(ANombre, 4);
+    mot(AValeur, 4);
+  };
+  entree(256, 3, 1, static_cast<uint32_t>(AW));
+  entree(257, 3, 1, static_cast<uint32_t>(AH));
+  entree(258, 3, 3, bits);
+  entree(259, 3, 1, 1);
+  entree(262, 3, 1, 2);
+  entree(273, 4, 1, donnees);
+  entree(277, 3, 1, 3);
+  entree(278, 3, 1, static_cast<uint32_t>(AH));
+  entree(279, 4, 1, static_cast<uint32_t>(ARvb.size()));
+  mot(0, 4);
+  for (int i = 0; i < 3; ++i) mot(8, 2);
+  t.insert(t.end(), ARvb.begin(), ARvb.end());
+  return t;
+}
+}  // namespace
+
+TEST(Image, GifAndTiffAreReadByTheirSignature) {
+  const TImage gif = TImage::DepuisOctets(KGif2x1);
+  ASSERT_EQ(gif.Width(), 2);
+  ASSERT_EQ(gif.Height(), 1);
+  EXPECT_EQ(gif.Couleur(0, 0), RGBCouleur(255, 0, 0));
+  EXPECT_EQ(gif.Couleur(1, 0), RGBCouleur(0, 0, 255));
+  const TImage tiff = TImage::DepuisOctets(Tiff(2, 1, {0, 255, 0, 10, 20, 30}));
+  ASSERT_EQ(tiff.Width(), 2);
+  EXPECT_EQ(tiff.Couleur(0, 0), RGBCouleur(0, 255, 0));
+  EXPECT_EQ(tiff.Couleur(1, 0), RGBCouleur(10, 20, 30));
+  EXPECT_EQ(tiff.Alpha(1, 0), 255);
+}
+
+TEST(Image, UnreadableOrHugeGifAndTiffRaiseAClearError) {
+  std::vector<uint8_t> coupe(KGif2x1.begin(), KGif2x1.begin() + 12);
+  EXPECT_THROW(TImage::DepuisOctets(coupe), EImageInvalide);
+  // A TIFF that announces 60000 × 60000 pixels is refused before they are made.
+  EXPECT_THROW(TImage::DepuisOctets(Tiff(60000, 60000, {1, 2, 3})), EImageInvalide);
+  const std::vector<uint8_t> signatureSeule = {'M', 'M', 0, 42};
+  EXPECT_THROW(TImage::DepuisOctets(signatureSeule), EImageInvalide);
+}
+
 TEST(Image, CubicRescaleKeepsFlatColoursAndSizes) {
   TImage img(16, 16, RGBCouleur(10, 200, 30));
   const TImage g = img.Echelle(24, 24);

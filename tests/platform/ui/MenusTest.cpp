@@ -106,14 +106,63 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MenusTest, TheMouseOpensSubMenusOnHoverAndChoosesOnRelease) {
   OuvrirPuis([&] {
     E.Pilote.Deplacer(Centre(Exporter));
+    EXPECT_EQ(FenetresMenuOuvertes().size(), 1u) << "a sub-menu waits until the pointer rests";
+    E.Pilote.Avancer(KDelaiSousMenu);
     EXPECT_EQ(FenetresMenuOuvertes().size(), 2u);
     EXPECT_EQ(Menu->ItemSelectionne(), nullptr);  // nothing chosen yet in the sub-menu
     E.Pilote.Deplacer(Centre(Ouvrir));
-    EXPECT_EQ(FenetresMenuOuvertes().size(), 1u);  // another item of the first level closes it
+    EXPECT_EQ(FenetresMenuOuvertes().size(), 2u) << "passing over another item closes nothing yet";
+    E.Pilote.Avancer(KDelaiSousMenu);
+    EXPECT_EQ(FenetresMenuOuvertes().size(), 1u);  // resting on another item of the first level closes it
     E.Pilote.Deplacer(Centre(Exporter));
+    E.Pilote.Avancer(KDelaiSousMenu);
     E.Pilote.Cliquer(Centre(Csv));
   });
   EXPECT_EQ(Journal, std::vector<std::string>{"CSV"});
+}
+
+TEST_F(MenusTest, ASubMenuStaysOpenWhileThePointerHeadsIntoIt) {
+  OuvrirPuis([&] {
+    E.Pilote.Deplacer(Centre(Exporter));
+    E.Pilote.Avancer(KDelaiSousMenu);
+    ASSERT_EQ(FenetresMenuOuvertes().size(), 2u);
+    // Diagonally down towards "CSV": the path crosses "Quitter", below "Exporter".
+    const TRect exporter = RectItemMenuOuvert(Exporter), csv = RectItemMenuOuvert(Csv);
+    const TPoint depart = Centre(Exporter);
+    const TPoint passage{exporter.Right - 3, (csv.Top + csv.Bottom) / 2};
+    for (int pas = 1; pas <= 4; ++pas)
+      E.Pilote.Deplacer({depart.X + (passage.X - depart.X) * pas / 4, depart.Y + (passage.Y - depart.Y) * pas / 4});
+    EXPECT_EQ(FenetresMenuOuvertes().size(), 2u);
+    // "Exporter" keeps the selection: the items crossed on the way are not taken.
+    TForm* niveau = FenetresMenuOuvertes()[0];
+    const TImage image = E.Pilote.Image(niveau->Fenetre().Id());
+    const TPoint dansExporter = niveau->ScreenToClient({exporter.Left + 4, depart.Y});
+    const TPoint dansQuitter = niveau->ScreenToClient({exporter.Left + 4, passage.Y});
+    EXPECT_EQ(image.Couleur(dansExporter.X, dansExporter.Y), CouleurSysteme(clHighlight));
+    EXPECT_NE(image.Couleur(dansQuitter.X, dansQuitter.Y), CouleurSysteme(clHighlight));
+    E.Pilote.Avancer(KDelaiSousMenu / 2);
+    E.Pilote.Deplacer(Centre(Csv));
+    E.Pilote.Avancer(KDelaiSousMenu);
+    EXPECT_EQ(FenetresMenuOuvertes().size(), 2u);
+    EXPECT_EQ(Menu->ItemSelectionne(), Csv);
+    E.Pilote.Cliquer(Centre(Csv));
+  });
+  EXPECT_EQ(Journal, std::vector<std::string>{"CSV"});
+}
+
+TEST_F(MenusTest, APointerThatStopsBesideTheSubMenuGivesItsItemTheHand) {
+  OuvrirPuis([&] {
+    E.Pilote.Deplacer(Centre(Exporter));
+    E.Pilote.Avancer(KDelaiSousMenu);
+    ASSERT_EQ(FenetresMenuOuvertes().size(), 2u);
+    // Straight down onto "Quitter" (not towards the sub-menu), then resting there.
+    const TRect exporter = RectItemMenuOuvert(Exporter);
+    E.Pilote.Deplacer({exporter.Left + 4, exporter.Bottom + exporter.Height() / 2});
+    E.Pilote.Avancer(KDelaiSousMenu);
+    EXPECT_EQ(FenetresMenuOuvertes().size(), 1u);
+    E.Pilote.Cliquer({exporter.Left + 4, exporter.Bottom + exporter.Height() / 2});
+  });
+  EXPECT_EQ(Journal, std::vector<std::string>{"Quitter"});
 }
 
 TEST_F(MenusTest, APressOutsideClosesWithoutChoosing) {
