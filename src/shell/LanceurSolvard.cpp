@@ -11,6 +11,7 @@
 #include "inputs/FicheCP_SpellRichEdit.h"
 #include "inputs/InerteTremalinSpellChecker.h"
 #include "shell/ApplicationInstallation.h"
+#include "shell/ControleSaisiesLanceur.h"
 #include "shell/PersistanceParametresApplicatif.h"
 #include "shell/UtilitairePosteEmployeTremalin.h"
 #include "core/OptionsSolvard.h"
@@ -71,6 +72,44 @@ std::string TexteErreurService(const std::exception& E) { return FormaterMessage
 
 // The text is the program's markup around the service's words, which it escaped: shown as markup.
 void MontrerErreur(const std::exception& E) { AfficherMessageOk(TexteErreurService(E), true); }
+
+// A refused entry: its message, then the user is back in its edit, the text selected. True when
+// the message is not empty.
+bool Refuser(TVrEdit* AEdit, const std::string& AMessage) {
+  if (AMessage.empty()) return false;
+  AfficherMessageOk(AMessage);
+  if (AEdit->CanFocus()) {
+    AEdit->SetFocus();
+    AEdit->SelectAll();
+  }
+  return true;
+}
+
+// The name of a field in a message: its label without the closing colon.
+std::string NomChamp(const TLabel* ALabel) {
+  std::string n = ALabel->Caption();
+  while (!n.empty() && (n.back() == ':' || n.back() == ' ')) n.pop_back();
+  return n;
+}
+
+// The console could not be opened in the browser: what failed, and the address in an edit from
+// which the user copies it.
+void MontrerOuvertureImpossible(const EOuvertureConsoleImpossible& E) {
+  TCustomControl contenu(nullptr);
+  contenu.SetBounds(0, 0, 480, 104);
+  auto* texte = new TLabel(&contenu);
+  texte->SetParent(&contenu);
+  texte->SetBounds(0, 0, 480, 70);
+  texte->SetCaption(E.Message() + "\n\n" + LoadResString(FicheLanceurSolvard_RS_AdresseConsoleACopier));
+  auto* adresse = new TVrEdit(&contenu);
+  adresse->SetParent(&contenu);
+  adresse->SetBounds(0, 76, 480, 24);
+  adresse->SetText(E.Adresse());
+  adresse->SetReadOnly(true);
+  adresse->TabStop = true;
+  adresse->SelectAll();
+  (void)AfficherMessageSimple(true, E.Message() + "\n" + E.Adresse(), "", 3, 12, &contenu, false, true, false, false);
+}
 
 // The program's message boxes: the skinned message box (its text is never read as markup), and
 // the text on the error output too, which is all a run without a window layer shows.
@@ -171,6 +210,10 @@ TFrameConfigurationConnexionTm::TFrameConfigurationConnexionTm(TComponent* AOwne
   LabelMdpAdmin = AjouterLabel(Format(LoadResString(Frame_ConfigurationConnexion_Tm_RS_MotDePasseAdmin_S), {produit}), 160, 0,
                                LargeurLabels);
   EditMdpAdmin = AjouterEdit<TVrEditPassword>(156, LargeurLabels);
+  EditNumeroHebergement->MaxLength = TControleSaisiesLanceur::KLongueurNumeroHebergement;
+  EditMdpHebergement->MaxLength = TControleSaisiesLanceur::KLongueurMotDePasse;
+  EditIdentifiantAdmin->MaxLength = TControleSaisiesLanceur::KLongueurIdentifiant;
+  EditMdpAdmin->MaxLength = TControleSaisiesLanceur::KLongueurMotDePasse;
   ChoisirAdministrateur(false);
 }
 
@@ -199,6 +242,18 @@ bool TFrameConfigurationConnexionTm::EstComplet() {
 
 int TFrameConfigurationConnexionTm::Valider() {
   const std::string numero = Trim(EditNumeroHebergement->Text());
+  // Nothing goes to the service, and nothing is searched, before the entries are sound.
+  if (Refuser(EditNumeroHebergement, TControleSaisiesLanceur::VerifierNumeroHebergement(numero))) return 0;
+  if (FAdministrateur) {
+    if (Refuser(EditIdentifiantAdmin, TControleSaisiesLanceur::VerifierTexte(EditIdentifiantAdmin->Text(), NomChamp(LabelIdentifiantAdmin),
+                                                                            TControleSaisiesLanceur::KLongueurIdentifiant)) ||
+        Refuser(EditMdpAdmin, TControleSaisiesLanceur::VerifierTexte(EditMdpAdmin->Text(), NomChamp(LabelMdpAdmin),
+                                                                    TControleSaisiesLanceur::KLongueurMotDePasse)))
+      return 0;
+  } else if (Refuser(EditMdpHebergement, TControleSaisiesLanceur::VerifierTexte(EditMdpHebergement->Text(), NomChamp(LabelMdpHebergement),
+                                                                               TControleSaisiesLanceur::KLongueurMotDePasse))) {
+    return 0;
+  }
   auto recherche = TGestionnaireCertificat::RechercherCertificat(numero);
   if (FAdministrateur)
     FUtilisateur = CreerInterface<IUtilisateurSolvard, TAdministrateurTm>(
@@ -221,10 +276,12 @@ TFrameModificationMotDePasse::TFrameModificationMotDePasse(TComponent* AOwner, I
     : TFrameLanceur(AOwner) {
   Supports<IAdministrateurTm>(AUtilisateur.get(), FAdministrateur);
   if (!FAdministrateur) throw Exception("Administrateur attendu");
-  AjouterLabel(LoadResString(Frame_ModificationMotDePasse_RS_NouveauMotDePasse), 4, 0, LargeurLabels);
+  LabelNouveauMdp = AjouterLabel(LoadResString(Frame_ModificationMotDePasse_RS_NouveauMotDePasse), 4, 0, LargeurLabels);
   EditNouveauMdp = AjouterEdit<TVrEditPassword>(0, LargeurLabels);
   AjouterLabel(LoadResString(Frame_ModificationMotDePasse_RS_ConfirmationMotDePasse), 38, 0, LargeurLabels);
   EditConfirmationMdp = AjouterEdit<TVrEditPassword>(34, LargeurLabels);
+  EditNouveauMdp->MaxLength = TControleSaisiesLanceur::KLongueurMotDePasse;
+  EditConfirmationMdp->MaxLength = TControleSaisiesLanceur::KLongueurMotDePasse;
   FRegles = FAdministrateur->LireOptionsSaisieMotDePasse();
   ViewerContraintes = TUtilitaireMotDePasseFrame::CreateViewerInitialiseSansCoches(
       this, FRegles->FTailleMinMotDePasse, FRegles->FOptionsGenerationMotDePasse,
@@ -295,6 +352,8 @@ int TFrameModificationMotDePasse::Valider() {
     if (EditNouveauMdp->CanFocus()) EditNouveauMdp->SetFocus();
     return 0;
   }
+  if (Refuser(EditNouveauMdp, TControleSaisiesLanceur::VerifierTexte(mdp, NomChamp(LabelNouveauMdp), TControleSaisiesLanceur::KLongueurMotDePasse)))
+    return 0;
   FAdministrateur->SetNouveauMotDePasse(TypeMotDePasseOffusque(mdp));
   if (FicheForceMotDePasse) FicheForceMotDePasse->Hide();
   return 3;
@@ -396,6 +455,7 @@ TFrameInformationsInstallationCertificat::TFrameInformationsInstallationCertific
   AjouterLabel(LoadResString(Frame_InformationsInstallationCertificat_RS_CodeActivation), 38, 0, LargeurLabels);
   EditCodeActivation = AjouterEdit<TVrEdit>(34, LargeurLabels);
   EditCodeActivation->SetEnabled(false);
+  EditCodeActivation->MaxLength = TControleSaisiesLanceur::KLongueurCodeActivation;
   gaugeInfinie = AjouterLabel("Envoi du code d'activation par e-mail…", 72, LargeurLabels, 240);
   FAbonne = CreerInterface<INotifResultatEnvoiMail, TAbonneResultatEnvoiMail>(this);
   FAdministrateur->GetNotificationsResultatEnvoiMail()->Abonner(FAbonne);
@@ -425,6 +485,7 @@ void TFrameInformationsInstallationCertificat::SurAffichage() {
 bool TFrameInformationsInstallationCertificat::EstComplet() { return !EditCodeActivation->Text().empty(); }
 
 int TFrameInformationsInstallationCertificat::Valider() {
+  if (Refuser(EditCodeActivation, TControleSaisiesLanceur::VerifierCodeActivation(EditCodeActivation->Text()))) return 0;
   FAdministrateur->SetCodeActivation(TypeMotDePasseOffusque(EditCodeActivation->Text()));
   try {
     FAdministrateur->CreerEtInstallerCertificat();
@@ -448,6 +509,7 @@ TFrameNumeroFactureTm::TFrameNumeroFactureTm(TComponent* AOwner, IPtr<IUtilisate
   btnPasNumFacture->OnClick = [this](TControl*) { btnPasNumFactureClick(); };
   EditNumeroFacture = AjouterEdit<TVrEdit>(56, 0);
   EditNumeroFacture->SetWidth(370);
+  EditNumeroFacture->MaxLength = TControleSaisiesLanceur::KLongueurNumeroFacture;
   auto* e = AjouterLabel(LoadResString(Frame_NumeroFacture_RS_ExplicationMailResponsableHebergement), 86, 0, 470);
   e->Font().Style = fsItalic;
 }
@@ -459,6 +521,7 @@ void TFrameNumeroFactureTm::SurAffichage() {
 bool TFrameNumeroFactureTm::EstComplet() { return !EditNumeroFacture->Text().empty(); }
 
 int TFrameNumeroFactureTm::Valider() {
+  if (Refuser(EditNumeroFacture, TControleSaisiesLanceur::VerifierNumeroFacture(EditNumeroFacture->Text()))) return 0;
   IPtr<IResponsableHebergement> responsable;
   if (Supports<IResponsableHebergement>(FUtilisateur.get(), responsable)) responsable->SetNumeroFacture(EditNumeroFacture->Text());
   try {
@@ -474,6 +537,8 @@ void TFrameNumeroFactureTm::btnPasNumFactureClick() {
   try {
     const std::string reponse = FUtilisateur->DemanderNumeroFacture();
     if (!reponse.empty()) AfficherMessageOk(reponse);  // the service's words, as plain text
+    // The number, once received, is typed here.
+    if (EditNumeroFacture->CanFocus()) EditNumeroFacture->SetFocus();
   } catch (const std::exception& e) {
     MontrerErreur(e);
     auto etat = TSingletonDictionnaireExtensions::GetDictionnaireExtensions().Get<IGestionEtatApplication>();
@@ -599,6 +664,12 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
     : TForm(AOwner), FInfo(std::move(AInfo)), FSessions(ServicesFiche().Sessions), FAttente(ServicesFiche().Attente) {
   SetCaption(FInfo ? FInfo->TitreVersion(4, OTV_AvecGenre | OTV_AvecArchitecture) : std::string("Solvard"));
   Position = TPosition::poScreenCenter;
+  // Its content keeps one size: the window neither resizes nor maximises.
+  BorderStyle = TFormBorderStyle::bsSingle;
+  // A frame placed before the window showed could not take the focus then.
+  OnShow = [this](TControl*) {
+    if (FFrame) FFrame->SurAffichage();
+  };
   constexpr int m = KHauteurMenu;
   SetBounds(0, 0, 620, 460 + m);
   // The menus, shown by the bar of the menu band.
@@ -782,7 +853,21 @@ void TFicheLanceurSolvard::MettreAJourAction() { BoutonValider->SetEnabled(FFram
 void TFicheLanceurSolvard::ActionValiderExecute() {
   if (!FFrame || !FFrame->EstComplet()) return;
   auto etat = TSingletonDictionnaireExtensions::GetDictionnaireExtensions().Get<IGestionEtatApplication>();
-  const int suivant = FFrame->Valider();
+  int suivant = 0;
+  try {
+    suivant = FFrame->Valider();
+  } catch (const EAbort&) {
+    return;  // a wait ended by the application's end: nothing to tell
+  } catch (const EOuvertureConsoleImpossible& e) {
+    // The state stays: the user may try again or open the address by hand.
+    MontrerOuvertureImpossible(e);
+    return;
+  } catch (const std::exception& e) {
+    // A failure of the service or of the network (the administrator's next step, for instance):
+    // the state and the entries stay, and the user reads why.
+    MontrerErreur(e);
+    return;
+  }
   // Opening the console asks the main loop to end: the launcher's work is done.
   if (BoucleEvenementsPrincipale().TerminaisonDemandee()) {
     Application().Terminate();

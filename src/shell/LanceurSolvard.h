@@ -64,6 +64,8 @@ RESOURCESTRING(FicheLanceurSolvard_RS_MenuTremalin, "Tremalin");
 RESOURCESTRING(FicheLanceurSolvard_RS_OptionsDebug, "Options debug");
 RESOURCESTRING(FicheLanceurSolvard_RS_DeclencherException, "Déclencher exception");
 RESOURCESTRING(FicheLanceurSolvard_RS_OptionsDynamiques, "Options dynamiques");
+RESOURCESTRING(FicheLanceurSolvard_RS_AdresseConsoleACopier,
+               "Vous pouvez ouvrir la console en copiant son adresse dans votre navigateur :");
 RESOURCESTRING(FicheLanceurSolvard_RS_ExceptionTest, "Exception de test du rapport d'erreur (MenuTremalin)");
 RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_JeSuis, "Je me connecte en tant que");
 RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_JeSaisis, "Je saisis");
@@ -320,6 +322,7 @@ class TFrameModificationMotDePasse : public TFrameLanceur {
   // Whether the password meets the rules; redraws the viewer.
   bool VerifierRegles(const std::string& AMotDePasse);
 
+  TLabel* LabelNouveauMdp = nullptr;
   TVrEditPassword* EditNouveauMdp = nullptr;
   TVrEditPassword* EditConfirmationMdp = nullptr;
   // The rules window, created on the first refused validation.

@@ -12,6 +12,7 @@
 #include "net/ImplResponsableHebergementTm.h"
 #include "net/UtilitaireMotDePasse.h"
 #include "platform/crypto/Crypto.h"
+#include "platform/process/Processus.h"
 #include "Commande.h"
 #include "VerificationsTest.h"
 
@@ -387,6 +388,74 @@ TEST(RouteCertificat, ABrowserThatCannotReceiveTheCertificateIsToldAndTheConsole
   responsable->OuvrirConsole();
   EXPECT_EQ(env.AdressesOuvertes.size(), 1u);
   EXPECT_NE(ExecuterCommande("certutil -L -d sql:" + profil).find("Solvard 4242"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RouteCertificat, ACertificateTheConsoleRefusesJustAfterItsInstallationLeavesTheStores) {
+  TEnvironnementRoute env({}, true);
+  const std::string nss = "certutil -L -d sql:" + certstore::EmplacementsMagasins().Nss;
+  auto responsable = Responsable(env);
+  responsable->CommencerInstallation(0);
+  responsable->SetNumeroFacture("F2026-0001");
+  responsable->CreerEtInstallerCertificat();
+  ASSERT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+  TComportementSimule refus;
+  refus.Titre = "Accès refusé";
+  refus.Message = "Le certificat présenté n'est pas celui de l'hébergement.";
+  refus.Fois = -1;
+  env.Service.Programmer("DemanderUrlSolvard", refus);
+
+  // A certificate found in the store, refused: it stays (it may serve another day).
+  Responsable(env, "4242", TGestionnaireCertificat::RechercherCertificat("4242").Certificat)->OuvrirConsole();
+  EXPECT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+  EXPECT_NE(ExecuterCommande(nss).find("Solvard 4242"), std::string::npos);
+
+  // The one this user has just installed, refused: out of the store and the browser's database.
+  responsable->OuvrirConsole();
+  EXPECT_TRUE(env.AdressesOuvertes.empty());
+  EXPECT_FALSE(env.Boucle.TerminaisonDemandee());
+  ASSERT_EQ(env.Messages->Textes.size(), 2u);
+  EXPECT_EQ(env.Messages->Textes[1].rfind("<b>Accès refusé</b>", 0), 0u) << env.Messages->Textes[1];
+  EXPECT_TRUE(env.Messages->Html[1]);  // the program's markup, shown as markup
+  EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+  EXPECT_EQ(ExecuterCommande(nss).find("Solvard 4242"), std::string::npos);
+}
+
+TEST(RouteCertificat, AnOpenerThatFailsKeepsTheProgramAndGivesTheAddress) {
+  TEnvironnementRoute env;
+  auto responsable = Responsable(env);
+  responsable->SetNumeroFacture("F");
+  responsable->CreerEtInstallerCertificat();
+  struct TCas {
+    const char* Nom;
+    TOuvreurConsole Ouvreur;
+    std::string Programme;
+    std::string Raison;
+  } cas[] = {
+      {"opener raises", [](const std::string&) { throw Exception("refus du navigateur"); }, "", "refus du navigateur"},
+      {"no system opener", nullptr, "/chemin/absent/xdg-open",
+       "le programme \"/chemin/absent/xdg-open\" qui ouvre les adresses dans le navigateur est introuvable."},
+  };
+  const std::string programme = ProgrammeOuverture();
+  for (auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TUtilisateurSolvard::DefinirOuvreurConsole(c.Ouvreur);
+    if (!c.Programme.empty()) DefinirProgrammeOuverture(c.Programme);
+    EXPECT_TRUE(testsolvard::LeveEt<EOuvertureConsoleImpossible>(
+        [&] { responsable->OuvrirConsole(); },
+        [&](const EOuvertureConsoleImpossible& e) {
+          EXPECT_EQ(e.Adresse().rfind("https://console.solvard.test/connexion?jeton=", 0), 0u) << e.Adresse();
+          EXPECT_EQ(e.Message(), "Le navigateur n'a pas pu ouvrir la console d'hébergement : " + c.Raison);
+        }));
+    DefinirProgrammeOuverture(programme);
+    EXPECT_FALSE(env.Boucle.TerminaisonDemandee());
+    EXPECT_EQ(env.FenetresAffichees(), 0);
+  }
+  // The certificate stays: the console did not refuse it.
+  EXPECT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
 }
 
 }  // namespace
