@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/VrWinCrypt.h"
 #include "net/EnvironnementRoute.h"
@@ -456,6 +457,73 @@ TEST(RouteCertificat, AnOpenerThatFailsKeepsTheProgramAndGivesTheAddress) {
   }
   // The certificate stays: the console did not refuse it.
   EXPECT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+}
+
+}  // namespace
+
+namespace {
+
+// The service's fault of a call, by its title.
+template <class F>
+std::string TitreFaute(F AAppel) {
+  try {
+    AAppel();
+  } catch (const TExceptionAvecTitre& e) {
+    return e.FTitre;
+  }
+  return "(no fault)";
+}
+
+TEST(RouteCertificat, TheDemonstrationAccountsAreTheOnlyOnesTheServiceKnows) {
+  simhebergement::TOptionsServiceSimule options;
+  options.ComptesDemo = simhebergement::ComptesDemonstration();
+  options.NombrePollsNil = 0;
+  TEnvironnementRoute env(options);
+  const auto responsable = [&](const std::string& ANumero, const std::string& AMotDePasse, const std::string& AFacture) {
+    auto r = CreerInterface<IResponsableHebergement, TResponsableHebergementTm>(
+        ANumero, nullptr, env.Attente, TypeLoginOffusque(), TypeMotDePasseOffusque(AMotDePasse), *env.Session, env.Information);
+    r->SetNumeroFacture(AFacture);
+    return r;
+  };
+  const auto administrateur = [&](const std::string& ALogin, const std::string& AMotDePasse) {
+    return CreerInterface<IAdministrateurTm, TAdministrateurTm>("5151", nullptr, env.Attente, TypeLoginOffusque(ALogin),
+                                                                TypeMotDePasseOffusque(AMotDePasse), *env.Session, env.Information);
+  };
+  struct TCas {
+    const char* Nom;
+    std::function<void()> Appel;
+    std::string Titre;
+  } refus[] = {
+      {"responsible, wrong password", [&] { responsable("4242", "x", "F2026-0001")->CreerEtInstallerCertificat(); },
+       "Identification impossible"},
+      {"responsible, unknown number", [&] { responsable("4343", "mot-de-passe", "F2026-0001")->DemanderNumeroFacture(); },
+       "Identification impossible"},
+      {"responsible, wrong invoice", [&] { responsable("4242", "mot-de-passe", "F0000")->CreerEtInstallerCertificat(); },
+       "Numéro de facture incorrect"},
+      {"administrator, wrong password", [&] { administrateur("louise", "x")->CommencerInstallation(0); }, "Identification impossible"},
+      {"rules of an unknown number", [&] { responsable("9", "", "")->LireOptionsSaisieMotDePasse(); }, "Hébergement inconnu"},
+  };
+  for (auto& c : refus) {
+    SCOPED_TRACE(c.Nom);
+    EXPECT_EQ(TitreFaute(c.Appel), c.Titre);
+  }
+  EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+  responsable("4242", "mot-de-passe", "F2026-0001")->CreerEtInstallerCertificat();
+  EXPECT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+
+  // The administrator with a temporary password: a wrong code, then no new password, are refused.
+  auto martin = administrateur("martin", "Provisoire1");
+  EXPECT_EQ(martin->CommencerInstallation(0), elsChangementMotDePasse);
+  martin->SetCodeActivation(TypeMotDePasseOffusque("ACT-0000"));
+  EXPECT_EQ(TitreFaute([&] { martin->CreerEtInstallerCertificat(); }), "Code d'activation incorrect");
+  martin->SetCodeActivation(TypeMotDePasseOffusque("ACT-2026"));
+  EXPECT_EQ(TitreFaute([&] { martin->CreerEtInstallerCertificat(); }), "Mot de passe à personnaliser");
+  martin->SetNouveauMotDePasse(TypeMotDePasseOffusque("Nouveau-Mot2026"));
+  martin->CreerEtInstallerCertificat();
+  // From now on only the new password opens the account.
+  EXPECT_EQ(administrateur("martin", "Nouveau-Mot2026")->CommencerInstallation(0), elsInstallationCertificat);
+  EXPECT_EQ(TitreFaute([&] { administrateur("martin", "Provisoire1")->CommencerInstallation(0); }), "Identification impossible");
+  EXPECT_EQ(administrateur("louise", "Solvard-2026")->CommencerInstallation(0), elsInstallationCertificat);
 }
 
 }  // namespace
