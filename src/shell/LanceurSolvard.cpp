@@ -693,6 +693,8 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
     if (TCustomAction* action = fabrique(this)) CmdMiseAJour->SetAction(action);
   CmdMiseAJour->SetVisible(CmdMiseAJour->Action() != nullptr);
   separateur->SetVisible(CmdConfigHttp->Visible());
+  // The advice of a connection failure names the HTTP configuration command only when it is here.
+  DefinirCommandeConfigurationHttpDisponible(CmdConfigHttp->Visible());
   CmdOptionsDebug->SetEnabled(static_cast<bool>(AfficheurOptionsDebug()));
   const auto& configurateur = ConfigurateurMenuTremalin();
   CmdMenuTremalin->SetVisible(configurateur && configurateur(CmdMenuTremalin, FInfo));

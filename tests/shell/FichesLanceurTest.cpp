@@ -86,6 +86,27 @@ TEST_F(FichesLanceur, TheLanguagesAreChosenInTheDropDownListWithTheKeyboard) {
   delete f;
 }
 
+TEST_F(FichesLanceur, EscapeInTheOpenListClosesTheListAndNotTheDialog) {
+  TypeDefinitionsLangues langues{{1036, 12, true, "Français", true}, {2057, 9, true, "English", false}};
+  auto* f = new TFicheChoixLangue(nullptr, langues, "/opt/solvard/bin/solvard");
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  f->CBLangues->SetFocus();
+  f->CBLangues->SetDroppedDown(true);
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(f->CBLangues->DroppedDown());
+  E.Pilote.Touche(VK_ESCAPE);
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(f->CBLangues->DroppedDown());
+  EXPECT_TRUE(f->Visible());
+  EXPECT_EQ(f->ModalResult(), mrNone);
+  // The list closed, Escape closes the dialog.
+  E.Pilote.Touche(VK_ESCAPE);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(f->ModalResult(), mrCancel);
+  delete f;
+}
+
 TEST_F(FichesLanceur, TheActiveLanguageIsSelected) {
   TypeDefinitionsLangues langues{{1036, 12, true, "Français", true}};
   TFicheChoixLangue f(nullptr, langues, "/opt/solvard/bin/solvard");

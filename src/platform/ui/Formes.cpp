@@ -62,6 +62,8 @@ void TForm::SetVisible(bool AVisible) {
     Placer();
     TFenetreSysteme& f = Fenetre();
     f.SetTitre(Caption());
+    // Only the sizeable styles let the user resize or maximise the window.
+    f.SetRedimensionnable(BorderStyle == TFormBorderStyle::bsSizeable || BorderStyle == TFormBorderStyle::bsSizeToolWin);
     f.SetBornes(BoundsRect());
     TControl::SetVisible(true);
     if (OnShow) OnShow(this);

@@ -138,6 +138,9 @@ class TFenetreSysteme {
   // The owner window (dialogs stay above it); 0 for none.
   uint32_t Proprietaire() const { return FProprietaire; }
   virtual void SetProprietaire(uint32_t AProprietaire) { FProprietaire = AProprietaire; }
+  // Whether the user may resize and maximise the window (a fixed-size form may not).
+  bool Redimensionnable() const { return FRedimensionnable; }
+  virtual void SetRedimensionnable(bool ARedimensionnable) { FRedimensionnable = ARedimensionnable; }
   enum class TEtatFenetre : uint8_t { efNormal, efMinimise, efMaximise };
   TEtatFenetre Etat() const { return FEtat; }
   virtual void SetEtat(TEtatFenetre AEtat) { FEtat = AEtat; }
@@ -172,6 +175,7 @@ class TFenetreSysteme {
   int FCurseur = crDefault;
   uint32_t FProprietaire = 0;
   TEtatFenetre FEtat = TEtatFenetre::efNormal;
+  bool FRedimensionnable = true;
   TImage FTampon;
   double FOpacite = 1;
   bool FUrgence = false;

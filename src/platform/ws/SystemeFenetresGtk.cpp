@@ -93,6 +93,11 @@ class TFenetreGtk : public TFenetreSysteme {
     // The other windows of a modal form take no input.
     gtk_widget_set_sensitive(FWidget, AEnabled);
   }
+  void SetRedimensionnable(bool ARedimensionnable) override {
+    TFenetreSysteme::SetRedimensionnable(ARedimensionnable);
+    // Not resizable: no resize handles and no maximise button; its size stays the program's.
+    gtk_window_set_resizable(GTK_WINDOW(FWidget), ARedimensionnable ? TRUE : FALSE);
+  }
   void SetEtat(TEtatFenetre AEtat) override {
     TFenetreSysteme::SetEtat(AEtat);
     if (AEtat == TEtatFenetre::efMinimise) gtk_window_iconify(GTK_WINDOW(FWidget));
