@@ -36,6 +36,7 @@
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
 #include "forms/VrPopupMenu.h"
+#include "forms/VrMerePatience.h"
 #include "platform/ws/BoucleEvenements.h"
 
 namespace {
@@ -190,13 +191,19 @@ TFrameConfigurationConnexionTm::TFrameConfigurationConnexionTm(TComponent* AOwne
     : TFrameLanceur(AOwner), FSession(ASession), FAttente(std::move(AAttente)), FInfo(std::move(AInfo)) {
   const std::string produit = TGestionEtatApplicationTm::NomProduit(FInfo);
   AjouterLabel(LoadResString(Frame_ConfigurationConnexion_Tm_RS_JeSuis), 0, 0, 460);
-  rbResponsableHebergement = new TButton(this);
-  rbAdministrateur = new TButton(this);
+  rbResponsableHebergement = new TVrRadioButton(this);
+  rbAdministrateur = new TVrRadioButton(this);
   int x = 0;
   for (auto* b : {rbResponsableHebergement, rbAdministrateur}) {
     b->SetParent(this);
+    b->SetColor(Color());
     b->SetBounds(x, 24, b == rbResponsableHebergement ? 200 : 270, 28);
-    b->OnClick = [this, b](TControl*) { ChoisirAdministrateur(b == rbAdministrateur); };
+    b->SetCaption(LoadResString(b == rbResponsableHebergement ? Frame_ConfigurationConnexion_Tm_RS_ResponsableHebergement
+                                                               : Frame_ConfigurationConnexion_Tm_RS_SprOuAdmin));
+    b->TabStop = true;
+    b->OnClick = [this, b](TControl*) {
+      if (b->Checked()) ChoisirAdministrateur(b == rbAdministrateur);
+    };
     x += 206;
   }
   AjouterLabel(LoadResString(Frame_ConfigurationConnexion_Tm_RS_JeSaisis), 62, 0, 460);
@@ -219,10 +226,8 @@ TFrameConfigurationConnexionTm::TFrameConfigurationConnexionTm(TComponent* AOwne
 
 void TFrameConfigurationConnexionTm::ChoisirAdministrateur(bool AAdministrateur) {
   FAdministrateur = AAdministrateur;
-  rbResponsableHebergement->SetCaption(std::string(AAdministrateur ? "\xE2\x97\x8B " : "\xE2\x97\x89 ") +
-                                       LoadResString(Frame_ConfigurationConnexion_Tm_RS_ResponsableHebergement));
-  rbAdministrateur->SetCaption(std::string(AAdministrateur ? "\xE2\x97\x89 " : "\xE2\x97\x8B ") +
-                               LoadResString(Frame_ConfigurationConnexion_Tm_RS_SprOuAdmin));
+  rbResponsableHebergement->SetCocheSansEvenement(!AAdministrateur);
+  rbAdministrateur->SetCocheSansEvenement(AAdministrateur);
   LabelMdpHebergement->SetVisible(!AAdministrateur);
   EditMdpHebergement->SetVisible(!AAdministrateur);
   for (TControl* c : std::initializer_list<TControl*>{LabelIdentifiantAdmin, EditIdentifiantAdmin, LabelMdpAdmin, EditMdpAdmin})
@@ -502,10 +507,12 @@ TFrameNumeroFactureTm::TFrameNumeroFactureTm(TComponent* AOwner, IPtr<IUtilisate
     : TFrameLanceur(AOwner), FUtilisateur(std::move(AUtilisateur)) {
   auto* l = AjouterLabel(LoadResString(Frame_NumeroFacture_RS_NumeroFacture), 0, 0, 370);
   l->Font().Style = fsBold;
-  btnPasNumFacture = new TButton(this);
+  btnPasNumFacture = new TVrLabel(this);
   btnPasNumFacture->SetParent(this);
+  btnPasNumFacture->SetLblStyle(TypeLblStyle::lHyperText);
+  btnPasNumFacture->Alignement = DT_LEFT;
   btnPasNumFacture->SetCaption(LoadResString(Frame_NumeroFacture_RS_PasNumFacture));
-  btnPasNumFacture->SetBounds(0, 24, 220, 26);
+  btnPasNumFacture->SetBounds(0, 28, LargeurTexteSelonPolice(btnPasNumFacture->Font(), btnPasNumFacture->Caption()) + 4, 20);
   btnPasNumFacture->OnClick = [this](TControl*) { btnPasNumFactureClick(); };
   EditNumeroFacture = AjouterEdit<TVrEdit>(56, 0);
   EditNumeroFacture->SetWidth(370);
@@ -732,10 +739,17 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
 
   LabelTitreProduit = new TLabel(this);
   LabelTitreProduit->SetParent(this);
-  LabelTitreProduit->SetBounds(20, 14 + m, 580, 40);
+  LabelTitreProduit->SetBounds(20, 14 + m, 520, 40);
   LabelTitreProduit->Font().SetSize(18);
   LabelTitreProduit->Font().Style = fsBold;
   LabelTitreProduit->SetCaption(LoadResString(FicheLanceurSolvard_RS_TitreProduit));
+  ImageClient = new TImageProgramme(this);
+  ImageClient->SetParent(this);
+  ImageClient->SetBounds(556, 8 + m, 44, 48);
+  PanelSeparateur = new TCustomControl(this);
+  PanelSeparateur->SetParent(this);
+  PanelSeparateur->SetBounds(20, 58 + m, 580, 1);
+  PanelSeparateur->SetColor(clBlack);
   Image1 = new TImageEtat(this);
   Image1->SetParent(this);
   Image1->SetBounds(20, 70 + m, 64, 64);

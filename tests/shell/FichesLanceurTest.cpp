@@ -50,6 +50,12 @@ TEST_F(FichesLanceur, TheAboutBoxNamesTheProductItsVersionAndTheMaker) {
   EXPECT_NE(f.LabelNomProduit->Caption().find("(64bit)"), std::string::npos) << f.LabelNomProduit->Caption();
   EXPECT_EQ(f.LabelAdresseEMail->Caption(), CoordonneesEditeur(Info).Email);
   EXPECT_GE(f.Width(), f.LabelNomProduit->Width());
+  // The product's picture over the name, the name centred, the contact names right-justified.
+  EXPECT_EQ(f.ImageProduit->Height(), 120);
+  EXPECT_LT(f.ImageProduit->Top() + f.ImageProduit->Height(), f.LabelNomProduit->Top());
+  EXPECT_EQ(f.LabelNomProduit->Alignement & DT_CENTER, static_cast<uint32_t>(DT_CENTER));
+  ASSERT_EQ(f.LabelsNoms.size(), 3u);
+  for (const TVrLabel* l : f.LabelsNoms) EXPECT_EQ(l->Alignement & DT_RIGHT, static_cast<uint32_t>(DT_RIGHT)) << l->Caption();
 }
 
 TEST_F(FichesLanceur, NoActiveLanguageKeepsValidateDisabledUntilOneIsChosen) {

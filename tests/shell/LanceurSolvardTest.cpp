@@ -119,6 +119,7 @@ TEST_F(LanceurSolvard, ResponsibleFromNothingToTheConsole) {
 
   VerifierEtat(4, "HebergementCertificatNo", "Lors de la première connexion", "Installer le certificat");
   auto* facture = Frame<TFrameNumeroFactureTm>();
+  EXPECT_TRUE(facture->btnPasNumFacture->EstLien());  // a link, not a push button
   E.Pilote.Cliquer(TEcranVirtuel::Centre(*facture->btnPasNumFacture));
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Messages->Textes, std::vector<std::string>{"F2026-0001"});
@@ -186,6 +187,9 @@ TEST_F(LanceurSolvard, ServiceErrorsAreShownAsTextAndLeadBackToTheConnection) {
 TEST_F(LanceurSolvard, TheNumberHasTheFocusAndEntriesOutsideTheRulesNeverReachTheService) {
   auto* connexion = Frame<TFrameConfigurationConnexionTm>();
   EXPECT_TRUE(connexion->EditNumeroHebergement->Focused());
+  EXPECT_TRUE(connexion->rbResponsableHebergement->Checked());
+  EXPECT_FALSE(connexion->rbAdministrateur->Checked());
+  EXPECT_EQ(connexion->EditNumeroHebergement->Font().Style, 0);  // regular entries
   E.Pilote.Taper("4242");  // straight into the number
   EXPECT_EQ(connexion->EditNumeroHebergement->Text(), "4242");
   Saisir(connexion->EditMdpHebergement, "secret");

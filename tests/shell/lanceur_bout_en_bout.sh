@@ -113,7 +113,10 @@ photo etat1-connexion
 # The "Configuration" menu of the menu band, then closed again.
 xdotool mousemove "$((X + 40))" "$((Y + 12))" click 1
 photo menu-configuration
-xdotool key Escape; sleep 0.3
+# "A propos ...": the about box over the window, closed by Escape.
+xdotool mousemove "$((X + 65))" "$((Y + 62))" click 1
+photo a-propos
+xdotool key Escape; sleep 0.5
 # The number has the focus from the start.
 xdotool type --delay 30 "4242é"
 clic 440 284; xdotool type --delay 30 "mot-de-passe"
