@@ -76,9 +76,15 @@ demarrer() {
   pids+=($lanceur)
   attendre_fenetre "$1"
 }
+# The launcher's window (another than $autre, when one is already open).
 attendre_fenetre() {
-  fenetre=$(timeout 60 xdotool search --sync --onlyvisible --name "Solvard Dravelle" | head -1) || {
-    echo "the launcher's window did not open"; cat "$tmp/$1.log"; exit 1; }
+  fenetre=""
+  for _ in $(seq 300); do
+    fenetre=$(xdotool search --onlyvisible --name "Solvard Dravelle" 2>/dev/null | grep -vx "${autre:-x}" | head -1) || true
+    [ -n "$fenetre" ] && break
+    sleep 0.2
+  done
+  [ -n "$fenetre" ] || { echo "the launcher's window did not open"; cat "$tmp/$1.log"; exit 1; }
   eval "$(xdotool getwindowgeometry --shell "$fenetre")"
 }
 # Waits up to a minute for the hosting's certificate in the browsers' NSS database.
@@ -185,7 +191,15 @@ cat > "$tmp/bin/xdg-open" <<'EOS'
 echo "Running as root without --no-sandbox is not supported." >&2
 exit 1
 EOS
+# A second copy first, which the third run's copy then outlives: the service stays with the copy
+# still running.
+demarrer lanceur3b
+autre=$fenetre
 demarrer lanceur3
+kill "$(xdotool getwindowpid "$autre")"
+for _ in $(seq 50); do xdotool search --onlyvisible --name "Solvard Dravelle" | grep -qx "$autre" || break; sleep 0.2; done
+autre=""
+grep -q "already running" "$tmp/lanceur3.log" || { echo "the second copy did not share the service"; cat "$tmp/lanceur3.log"; exit 1; }
 clic 440 250; xdotool type --delay 30 "4242"
 clic 440 284; xdotool type --delay 30 "mot-de-passe"
 clic 440 417   # the certificate is in the store: the console at once
