@@ -197,7 +197,7 @@ demarrer lanceur3b
 autre=$fenetre
 demarrer lanceur3
 kill "$(xdotool getwindowpid "$autre")"
-for _ in $(seq 50); do xdotool search --onlyvisible --name "Solvard Dravelle" | grep -qx "$autre" || break; sleep 0.2; done
+for _ in $(seq 50); do xdotool search --onlyvisible --name "Solvard Dravelle" 2>/dev/null | grep -qx "$autre" || break; sleep 0.2; done
 autre=""
 grep -q "already running" "$tmp/lanceur3.log" || { echo "the second copy did not share the service"; cat "$tmp/lanceur3.log"; exit 1; }
 clic 440 250; xdotool type --delay 30 "4242"
