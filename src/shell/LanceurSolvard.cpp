@@ -196,7 +196,6 @@ TFrameConfigurationConnexionTm::TFrameConfigurationConnexionTm(TComponent* AOwne
   int x = 0;
   for (auto* b : {rbResponsableHebergement, rbAdministrateur}) {
     b->SetParent(this);
-    b->SetColor(Color());
     b->SetBounds(x, 24, b == rbResponsableHebergement ? 200 : 270, 28);
     b->SetCaption(LoadResString(b == rbResponsableHebergement ? Frame_ConfigurationConnexion_Tm_RS_ResponsableHebergement
                                                                : Frame_ConfigurationConnexion_Tm_RS_SprOuAdmin));
