@@ -20,7 +20,7 @@ PACKAGES=(
   libsystemd-dev
   # drawing, fonts, images
   libcairo2-dev libpango1.0-dev libfontconfig-dev libfreetype-dev libpng-dev libjpeg-dev
-  fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-font-awesome python3-fonttools
+  fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-font-awesome fonts-vlgothic python3-fonttools
   # WPAD by DHCP: the bus daemon the tests start for their stand-in NetworkManager
   dbus-daemon
   # mail: the loopback SMTP server of the tests

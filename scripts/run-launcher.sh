@@ -26,6 +26,15 @@ done
 prefixe=${SOLVARD_PREFIX:-$HOME/.local/opt/solvard}
 construction=${SOLVARD_BUILD_DIR:-build}
 etat=${SOLVARD_STATE:-$HOME/.local/state/solvard-dev}
+port_installation=47443
+port_console=47444
+
+# A display first: building takes minutes, and the window needs one.
+if [ "$fenetre" = 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display to open the launcher's window on: run it as  xvfb-run -a -s '-screen 0 1024x768x24' $racine/scripts/run-launcher.sh" >&2
+  echo "(or give it one with DISPLAY=:N; --no-window builds and lays out without opening the window)" >&2
+  exit 1
+fi
 
 if [ "$construire" = 1 ]; then
   if [ "$(id -u)" = 0 ]; then ./scripts/install-deps.sh; fi
@@ -43,27 +52,58 @@ install -m 0644 "$construction"/app/solvard.lng "$prefixe/bin/solvard.lng"
 printf 'PAYSDISTRIBUTION=FRANCE\n' > "$prefixe/bin/solvard.distrib"
 mkdir -p "$etat"
 "$prefixe/bin/solvard" install -lang 1036 >"$etat/installation.log" 2>&1 || { cat "$etat/installation.log" >&2; exit 1; }
+[ "$fenetre" = 1 ] || exit 0
 
-if [ "$fenetre" = 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display to open the launcher's window on: run it as  xvfb-run -a -s '-screen 0 1024x768x24' $racine/scripts/run-launcher.sh" >&2
-  exit 1
-fi
+port_pris() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
-# The simulated hosting service on the development environment's ports, unless one already runs.
-service=""
-if ! (exec 3<>/dev/tcp/127.0.0.1/47443) 2>/dev/null; then
-  sortie=$(mktemp)
-  "$construction"/tools/simhebergement --dossier-autorite "$etat/autorite" --racine-utilisateur ${SOLVARD_SIM_OPTIONS:-} >"$sortie" 2>&1 &
-  service=$!
-  trap 'kill "$service" 2>/dev/null; wait "$service" 2>/dev/null; rm -f "$sortie"' EXIT
+# Every copy of this command holds the service's lease (a shared lock) while its launcher runs; the
+# service's keeper ends the service when the last lease is given back.
+verrou="$etat/service.verrou"
+pidfichier="$etat/service.pid"
+exec 8>>"$verrou"
+flock -s 8
+service_vivant() {
+  local pid
+  pid=$(cat "$pidfichier" 2>/dev/null) || return 1
+  [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = simhebergement ]
+}
+if service_vivant && port_pris "$port_installation"; then
+  echo "Simulated hosting service: already running (https://localhost:$port_installation), shared with this launcher"
+else
+  for p in "$port_installation" "$port_console"; do
+    if port_pris "$p"; then
+      qui=$(ss -ltnpH "sport = :$p" 2>/dev/null | grep -o 'users:(("[^"]*"' | head -1 | cut -d'"' -f2)
+      echo "The development environment's port $p (127.0.0.1) is taken by ${qui:-another program}, which is not this" >&2
+      echo "state folder's simulated hosting service ($etat): the launcher could not reach its service. Stop that" >&2
+      echo "program (or the other copy of the service), or give this copy the same SOLVARD_STATE." >&2
+      exit 1
+    fi
+  done
+  sortie="$etat/service.log"
+  : >"$sortie"
+  # The keeper: starts the service, waits until no copy holds a lease, then ends it.
+  setsid bash -c '
+    exec 8>&-
+    "$1" --dossier-autorite "$2/autorite" --racine-utilisateur $4 >"$3" 2>&1 &
+    service=$!
+    echo "$service" >"$2/service.pid"
+    sleep 1
+    flock -x "$2/service.verrou" true
+    kill "$service" 2>/dev/null
+    wait "$service" 2>/dev/null
+    rm -f "$2/service.pid"
+  ' simhebergement-gardien "$construction/tools/simhebergement" "$etat" "$sortie" "${SOLVARD_SIM_OPTIONS:-}" </dev/null >/dev/null 2>&1 &
   for _ in $(seq 100); do
     grep -q '^autorite:' "$sortie" && break
-    kill -0 "$service" 2>/dev/null || { cat "$sortie" >&2; exit 1; }
+    if ! service_vivant && [ -s "$sortie" ]; then cat "$sortie" >&2; exit 1; fi
     sleep 0.1
   done
+  grep -q '^autorite:' "$sortie" || { echo "The simulated hosting service did not start:" >&2; cat "$sortie" >&2; exit 1; }
   echo "Simulated hosting service: $(grep '^installation:' "$sortie" | cut -d' ' -f2)"
+  grep '^compte:' "$sortie" | sed 's/^compte: /  demo account: /'
 fi
 
-if [ "$fenetre" = 1 ]; then
-  "$prefixe/bin/solvard" -env development
-fi
+set +e
+"$prefixe/bin/solvard" -env development
+code=$?
+exit "$code"

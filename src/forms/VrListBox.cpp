@@ -351,6 +351,11 @@ void TAutoCloseListBox::MouseUp(TBoutonSouris AButton, TShiftState AShift, int A
   }
 }
 
+void TAutoCloseListBox::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  TVrListBox::KeyDown(AKey, AShift);
+  if (DroppedDown() && (AKey == VK_RETURN || AKey == VK_ESCAPE)) AKey = 0;
+}
+
 void TAutoCloseListBox::KeyUp(uint16_t& AKey, TShiftState AShift) {
   TVrListBox::KeyUp(AKey, AShift);
   if (!DroppedDown()) return;

@@ -90,6 +90,9 @@ class TAutoCloseListBox : public TVrListBox {
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
   void MouseMove(TShiftState AShift, int AX, int AY) override;
   void MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
+  // Enter and Escape act when released; pressed, they stay with the open list (the dialog's own
+  // Enter and Escape would close the dialog under it).
+  void KeyDown(uint16_t& AKey, TShiftState AShift) override;
   void KeyUp(uint16_t& AKey, TShiftState AShift) override;
   void SurDefilement() override;
   void DessinerElement(int AIndex, const TRect& ARect, uint32_t AEtat) override;

@@ -174,6 +174,12 @@ void TVrMerePatience::SetOptions(TVrPatienceOptions AOptions) {
   Rafraichir();
 }
 
+bool TVrMerePatience::CloseQuery() {
+  if (!Visible()) return true;
+  if ((FOptions & VrPOAvecInterruption) && FBoutonInterrompre->Enabled()) FInterrompu = true;
+  return false;
+}
+
 bool TVrMerePatience::Interruption() {
   if (!FInterrompu)
     if (TApplication* a = ApplicationSiCreee()) a->ProcessMessages();

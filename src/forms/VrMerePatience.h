@@ -86,7 +86,9 @@ class TVrMerePatience : public TVrSkinForm, public IRequeteFenetreDesactivable, 
   int GetValeurProgression() override { return FPosition; }
   void SetValeurProgression(int AValeur) override { SetValeur(AValeur); }
   void SetSablier(bool AActif) override;
-  bool CloseQuery() override { return !Visible(); }
+  // A shown wait window stays until its work ends; its close box does what "Interrompre" does when
+  // the work can be interrupted.
+  bool CloseQuery() override;
 
   int Valeur() const { return FPosition; }
   int ValeurMin() const { return FMin; }

@@ -196,7 +196,7 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   // The work area a point is placed in: the anchor's monitor, else the main form's, else its own.
   TRect ZonePlacement() const;
   // Gives the desktop's frame the border style and the resizing asked.
-  void AppliquerCadre();
+  void AppliquerCadre() override;
   std::unique_ptr<TTimer> FTimerPostResize;
   TDefilement FDefilement{*this};
   bool FDefilementMolette = false;

@@ -1,5 +1,6 @@
 #include "net/GestionException.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "core/FragmentSgml.h"
@@ -13,6 +14,14 @@ namespace {
 std::string Bloc(const std::string& ATitre, const std::string& ATexte) {
   return Format("<b>%0:s</b><div style=\"margin-left: 18pt; margin-top: 5pt; margin-bottom: 18pt\">%1:s</div>",
                 {EchapperEntitesXml(ATitre), EchapperEntitesXml(ATexte)});
+}
+
+std::atomic<bool> GCommandeConfigurationHttp{false};
+
+// The technical part of a transport failure, in a smaller grey text under the rest.
+std::string BlocDetails(const std::string& ATexte) {
+  return Format("<div style=\"color: #808080; font-size: 8pt\"><b>%0:s</b> : %1:s</div>",
+                {EchapperEntitesXml(LoadResString(GestionException_RS_Details)), EchapperEntitesXml(ATexte)});
 }
 
 std::string MessageOuClasse(const std::exception& E) {
@@ -30,8 +39,18 @@ std::string FormaterMessageException(const std::exception& E) {
     r = Bloc(LoadResString(GestionException_RS_TitreConnexionImpossible),
              FormatRes(GestionException_RS_ExceptionSOAP_D, {s.CodeHttp()}) + "\r\n" + s.what());
   } else if (std::strcmp(classe, "EExceptionWinhttp") == 0) {
-    r = Bloc(LoadResString(GestionException_RS_TitreConnexionImpossible), E.what()) +
-        Bloc(LoadResString(GestionException_RS_CorrectionPossible), LoadResString(GestionException_RS_VerifierInternet));
+    // "Échec de la requête http (CALL - 0x...)" then, on the next line, the text of the code.
+    const std::string message = E.what();
+    const size_t coupure = message.find('\n');
+    std::string technique = message.substr(0, coupure);
+    if (!technique.empty() && technique.back() == '\r') technique.pop_back();
+    std::string texte = coupure == std::string::npos ? std::string() : message.substr(coupure + 1);
+    if (texte.empty()) texte = technique.substr(0, technique.find(" ("));
+    const bool commande = GCommandeConfigurationHttp.load();
+    r = Bloc(LoadResString(GestionException_RS_TitreConnexionImpossible), texte) +
+        Bloc(LoadResString(GestionException_RS_CorrectionPossible),
+             LoadResString(commande ? GestionException_RS_VerifierInternet : GestionException_RS_VerifierInternetSansConfiguration)) +
+        BlocDetails(technique);
   } else if (std::strcmp(classe, "TExceptionAvecTitre") == 0) {
     const auto& t = dynamic_cast<const TExceptionAvecTitre&>(E);
     r = Bloc(t.FTitre, MessageOuClasse(E));
@@ -43,3 +62,5 @@ std::string FormaterMessageException(const std::exception& E) {
   r = RemplacerTout(r, "\n", "<br/>");
   return r;
 }
+
+void DefinirCommandeConfigurationHttpDisponible(bool ADisponible) { GCommandeConfigurationHttp.store(ADisponible); }

@@ -11,7 +11,17 @@ RESOURCESTRING(GestionException_RS_ExceptionSOAP_D, "Une exception SOAP a été 
 RESOURCESTRING(GestionException_RS_CorrectionPossible, "Solution proposée");
 RESOURCESTRING(GestionException_RS_VerifierInternet,
                "Vérifiez votre connexion internet grâce au menu \"Configuration > Configuration HTTP...\" du logiciel.");
+RESOURCESTRING(GestionException_RS_VerifierInternetSansConfiguration,
+               "Vérifiez votre connexion internet et que le service d'hébergement est joignable, puis réessayez.");
+RESOURCESTRING(GestionException_RS_Details, "Détails");
 
 // Every text that comes from the exception (and so possibly from a server) is escaped before it is
 // put into the HTML; line breaks then become "<br/>".
+// A transport failure shows the text of its code; the failed call and the code go to a "Détails"
+// block at the end, and the advice names the HTTP configuration command only when the program
+// shows it.
 std::string FormaterMessageException(const std::exception& E);
+
+// Whether the advice of a transport failure may point to "Configuration > Configuration HTTP..."
+// (false until the program says its menu has the command).
+void DefinirCommandeConfigurationHttpDisponible(bool ADisponible);

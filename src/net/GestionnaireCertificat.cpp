@@ -54,6 +54,11 @@ void TGestionnaireCertificat::VerifierCopiesNavigateurs(const IPtr<ICertificat>&
   SignalerEchecsCopies(certstore::AssurerCopiesNavigateurs(*ACertificat->GetContexte(false)));
 }
 
+void TGestionnaireCertificat::RetirerCertificat(const IPtr<ICertificat>& ACertificat) {
+  IPtr<IMagasinCertificats> my = OuvrirMagasinCertificats("MY", false);
+  my->SupprimerCertificat(ACertificat->Dupliquer());
+}
+
 TResultatRechercheCertificat TGestionnaireCertificat::RechercherCertificat(const std::string& ANumeroHebergement) {
   TResultatRechercheCertificat r;
   const TypeOptionsSolvard& options = OptionsSolvard();

@@ -40,6 +40,8 @@ class TGestionnaireCertificat : public TClasseNonInstanciable {
   // start, a browser profile created since); raises the same TExceptionAvecTitre when one cannot
   // receive it.
   static void VerifierCopiesNavigateurs(const IPtr<ICertificat>& ACertificat);
+  // Removes a certificate from the user's "MY" (and so from the browsers' databases).
+  static void RetirerCertificat(const IPtr<ICertificat>& ACertificat);
   // The hosting's certificates are those whose subject (X.500 form) contains "E=<number>@". Never raises.
   static TResultatRechercheCertificat RechercherCertificat(const std::string& ANumeroHebergement);
 

@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include <unistd.h>
+
+#include "core/ExceptionSysteme.h"
 #include "core/ExceptionWinhttp.h"
 #include "core/I_MessageSimple.h"
 #include "core/OptionsSolvard.h"
@@ -12,6 +15,7 @@
 #include "net/GestionException.h"
 #include "net/GestionnaireCertificat.h"
 #include "platform/crypto/Crypto.h"
+#include "platform/process/Processus.h"
 #include "platform/rtl/Format.h"
 #include "platform/ws/BoucleEvenements.h"
 
@@ -20,11 +24,66 @@ namespace {
 constexpr uint32_t DelaiRecuperation = 1000;
 constexpr int64_t DelaiCreationCertificat = 120000;
 
+// How long the opener has to fail before the browser counts as started: an opener that refuses
+// (a browser that will not run as root, no browser at all) ends at once; one that stays with the
+// browser it started is left running.
+constexpr int64_t DelaiEchecOuvreur = 3000;
+
+// The end of the opener, or its deadline.
+class TFinOuvreur : public TObjetInterfacable, public IConditionFinDAttente {
+ public:
+  explicit TFinOuvreur(int APidFd) : TObjetInterfacable(true), FPidFd(APidFd), FEcheance(TickCountMs() + DelaiEchecOuvreur) {}
+  bool EstTerminee(bool AArretApplication, bool) override {
+    if (!FTermine && ProcessusTermine(FPidFd, FCode)) FTermine = FFini = true;
+    if (!FTermine && (AArretApplication || TickCountMs() > FEcheance)) FTermine = true;
+    return FTermine;
+  }
+  // Whether the opener ended, and its exit code.
+  bool Fini() const { return FFini; }
+  uint32_t Code() const { return FCode; }
+
+ private:
+  int FPidFd;
+  int64_t FEcheance;
+  bool FTermine = false, FFini = false;
+  uint32_t FCode = 0;
+};
+
+// The system's opener (xdg-open): a failure to start it, or an exit code other than 0 within its
+// first seconds, is raised with what failed.
+void OuvrirAvecOuvreurSysteme(const std::string& AAdresse, const IPtr<IAttente>& AAttente) {
+  const std::string programme = ProgrammeOuverture();
+  int pidfd = -1, erreur = 0;
+  if (!LancerProcessus({programme, AAdresse}, "", pidfd, erreur)) {
+    if (erreur == ENOENT) throw Exception(FormatRes(UtilisateurSolvard_RS_OuvreurIntrouvable_S, {programme}));
+    throw Exception(FormatRes(UtilisateurSolvard_RS_OuvreurLancement_SS, {programme, TexteErreurSysteme(static_cast<uint32_t>(erreur))}));
+  }
+  TFinOuvreur* fin = Creer<TFinOuvreur>(pidfd);
+  IPtr<IConditionFinDAttente> condition(fin);
+  if (AAttente) AAttente->Attendre(condition, 50);
+  else {
+    uint32_t code = 0;
+    if (AttendreFinProcessus(pidfd, DelaiEchecOuvreur, code)) {
+      ::close(pidfd);
+      if (code != 0) throw Exception(FormatRes(UtilisateurSolvard_RS_OuvreurEchec_SD, {programme, static_cast<int>(code)}));
+    } else {
+      RecolterEnArrierePlan(pidfd);
+    }
+    return;
+  }
+  if (!fin->Fini()) {
+    // Still running: it stays with the browser it started, and is reaped when it ends.
+    RecolterEnArrierePlan(pidfd);
+    return;
+  }
+  ::close(pidfd);
+  if (fin->Code() != 0) throw Exception(FormatRes(UtilisateurSolvard_RS_OuvreurEchec_SD, {programme, static_cast<int>(fin->Code())}));
+}
+
 std::mutex GVerrouOuvreur;
+// None: the system's opener.
 TOuvreurConsole& OuvreurConsole() {
-  static TOuvreurConsole ouvreur = [](const std::string& AAdresse) {
-    LancerProcessusExterne(AAdresse, "", "", "open", false, 5, true, nullptr, nullptr);
-  };
+  static TOuvreurConsole ouvreur;
   return ouvreur;
 }
 
@@ -54,9 +113,7 @@ TUtilisateurSolvard::~TUtilisateurSolvard() = default;
 
 void TUtilisateurSolvard::DefinirOuvreurConsole(TOuvreurConsole AOuvreur) {
   std::lock_guard<std::mutex> v(GVerrouOuvreur);
-  OuvreurConsole() = AOuvreur ? std::move(AOuvreur) : [](const std::string& AAdresse) {
-    LancerProcessusExterne(AAdresse, "", "", "open", false, 5, true, nullptr, nullptr);
-  };
+  OuvreurConsole() = std::move(AOuvreur);
 }
 
 void TUtilisateurSolvard::CreerService(TSessionClientsHttp& ASessionHttp,
@@ -130,7 +187,19 @@ void TUtilisateurSolvard::CreerEtInstallerCertificat() {
 
   if (attente->Etat() != eacRecu) throw TExceptionAvecTitre(attente->Titre(), attente->Message(), "");
   // Kept even when a browser could not receive its copy: opening the console tries that copy again.
-  TGestionnaireCertificat::InstallerCertificat(attente->Certificat(), attente->MotDePasseCertificat(), &FCertificat);
+  IPtr<ICertificat> installe;
+  const auto garder = [&] {
+    if (!installe) return;
+    FCertificat = installe;
+    FCertificatInstalleIci = true;
+  };
+  try {
+    TGestionnaireCertificat::InstallerCertificat(attente->Certificat(), attente->MotDePasseCertificat(), &installe);
+  } catch (...) {
+    garder();
+    throw;
+  }
+  garder();
 }
 
 void TUtilisateurSolvard::RecupererResultatCreation() {
@@ -180,12 +249,28 @@ void TUtilisateurSolvard::OuvrirConsole() {
     try {
       // The console asks the browser for the certificate: it is opened only once every browser has it.
       if (FCertificat) TGestionnaireCertificat::VerifierCopiesNavigateurs(FCertificat);
-      adresse = DemanderUrlConsole();
+      try {
+        adresse = DemanderUrlConsole();
+      } catch (const TExceptionAvecTitre&) {
+        // The console refuses the certificate this user has just installed: it serves nothing,
+        // so it leaves the store and the browsers' databases again.
+        if (FCertificat && FCertificatInstalleIci) {
+          try {
+            TGestionnaireCertificat::RetirerCertificat(FCertificat);
+          } catch (const std::exception&) {
+            // The console's refusal is what the user must read.
+          }
+          FCertificat = nullptr;
+          FCertificatInstalleIci = false;
+        }
+        throw;
+      }
       // Only a secure address of the console is opened.
       if (!EstUrlHttps(adresse)) throw Exception(FormatRes(UtilisateurSolvard_RS_AdresseConsoleNonSecurisee_S, {adresse}));
     } catch (const std::exception& e) {
       attente.reset();
-      AfficherMessageOk(FormaterMessageException(e));
+      // The program's markup around the service's escaped words.
+      AfficherMessageOk(FormaterMessageException(e), true);
       return;
     }
   }
@@ -194,11 +279,22 @@ void TUtilisateurSolvard::OuvrirConsole() {
     std::lock_guard<std::mutex> v(GVerrouOuvreur);
     ouvreur = OuvreurConsole();
   }
+  const auto ouvrir = [&] {
+    try {
+      if (ouvreur) ouvreur(adresse);
+      else OuvrirAvecOuvreurSysteme(adresse, FAttente);
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception& e) {
+      // The program goes on: the user reads what failed and can open the address by hand.
+      throw EOuvertureConsoleImpossible(e.what(), adresse);
+    }
+  };
   const TypeOptionsSolvard& o = OptionsSolvard();
   if (o.debug && o.DoublerUtilisationToken) {
-    ouvreur(adresse);
+    ouvrir();
     AttendreDelai(FAttente, 100);
   }
-  ouvreur(adresse);
+  ouvrir();
   BoucleEvenementsPrincipale().Terminer();
 }

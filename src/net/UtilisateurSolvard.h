@@ -17,10 +17,29 @@
 #include "net/AttenteCreationCertificat.h"
 #include "net/InterrogationService.h"
 #include "net/Type_EtatLanceurSolvard.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/ResourceString.h"
 
 RESOURCESTRING(UtilisateurSolvard_RS_AdresseConsoleNonSecurisee_S,
                "L'adresse de la console reçue du service n'est pas une adresse https : %0:s");
+RESOURCESTRING(UtilisateurSolvard_RS_OuvertureConsoleImpossible_S, "Le navigateur n'a pas pu ouvrir la console d'hébergement : %0:s");
+RESOURCESTRING(UtilisateurSolvard_RS_OuvreurIntrouvable_S,
+               "le programme \"%0:s\" qui ouvre les adresses dans le navigateur est introuvable.");
+RESOURCESTRING(UtilisateurSolvard_RS_OuvreurEchec_SD, "le programme \"%0:s\" a échoué (code %1:d).");
+RESOURCESTRING(UtilisateurSolvard_RS_OuvreurLancement_SS, "le programme \"%0:s\" n'a pas pu être lancé (%1:s).");
+
+// The console's address could not be opened in the browser: the address, for the user to open it.
+class EOuvertureConsoleImpossible : public Exception {
+ public:
+  EOuvertureConsoleImpossible(const std::string& ARaison, std::string AAdresse)
+      : Exception(Format(LoadResString(UtilisateurSolvard_RS_OuvertureConsoleImpossible_S), {ARaison})), FAdresse(std::move(AAdresse)) {}
+  const char* ClassName() const noexcept override { return "EOuvertureConsoleImpossible"; }
+  const std::string& Adresse() const { return FAdresse; }
+
+ private:
+  std::string FAdresse;
+};
 
 // The rules of a new password (the caller frees it).
 class TParametresSaisieMotsDePasseHebergement {
@@ -57,7 +76,7 @@ class TActionRecupererResultatCreationCertificat : public TActionDifferee {
   TUtilisateurSolvard* FUtilisateur;
 };
 
-// Opens the console's address (an https address) in the user's browser.
+// Opens the console's address (an https address) in the user's browser; raises when it could not.
 using TOuvreurConsole = std::function<void(const std::string& AAdresse)>;
 
 class TUtilisateurSolvard : public TObjetInterfacable, public virtual IUtilisateurSolvard {
@@ -78,6 +97,8 @@ class TUtilisateurSolvard : public TObjetInterfacable, public virtual IUtilisate
 
   const std::string& NumeroHebergement() const { return FNumeroHebergement; }
   const IPtr<ICertificat>& Certificat() const { return FCertificat; }
+  // Whether the certificate is the one this user installed (and not one found in the store).
+  bool CertificatInstalleIci() const { return FCertificatInstalleIci; }
   TInterrogationService& Service() { return *FService; }
 
   // The opener of the console's address (the system's default browser unless replaced).
@@ -104,6 +125,7 @@ class TUtilisateurSolvard : public TObjetInterfacable, public virtual IUtilisate
   std::string FNumeroHebergement;
   std::unique_ptr<TInterrogationService> FService;
   IPtr<ICertificat> FCertificat;
+  bool FCertificatInstalleIci = false;
   std::unique_ptr<TActionRecupererResultatCreationCertificat> FRecuperationResultatCreation;
   std::string FIdentifiantCreation;
   IPtr<IAttente> FAttente;

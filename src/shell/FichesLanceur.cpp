@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/I_MessageSimple.h"
+#include "forms/VrMerePatience.h"
 #include "core/ProcessusExterne.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "core/ImplInformationApplication.h"
@@ -38,6 +39,29 @@ void Ouvrir(const std::string& AAdresse) { LancerProcessusExterne(AAdresse, "", 
 
 }  // namespace
 
+void TImageProgramme::Paint() {
+  TCanvas& c = Canvas();
+  const TRect r = ClientRect();
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.Brush.Color = Color();
+  c.FillRect(r);
+  // The 64-unit drawing of the desktop icon, scaled into the largest centred square.
+  const int cote = std::min(r.Width(), r.Height());
+  const int x0 = (r.Width() - cote) / 2, y0 = (r.Height() - cote) / 2;
+  const auto p = [&](int AX, int AY) { return TPoint{x0 + AX * cote / 64, y0 + AY * cote / 64}; };
+  c.Brush.Color = TColor(0xA85F1F);
+  c.Pen.Color = c.Brush.Color;
+  const TPoint bouclier[] = {p(32, 4), p(56, 12), p(56, 30), p(54, 40), p(47, 50), p(32, 60), p(17, 50), p(10, 40), p(8, 30), p(8, 12)};
+  c.Polygon(bouclier);
+  c.Brush.Color = clWhite;
+  c.Pen.Color = clWhite;
+  const TPoint centre = p(32, 28), bord = p(39, 35);
+  const int rayon = bord.X - centre.X;
+  c.Ellipse(Rect(centre.X - rayon, centre.Y - rayon, centre.X + rayon, centre.Y + rayon));
+  const TPoint h = p(29, 32), b = p(35, 46);
+  c.FillRect(Rect(h.X, h.Y, b.X, b.Y));
+}
+
 TFicheAPropos::TFicheAPropos(TComponent* AOwner, IPtr<IInformationApplication> AInfo)
     : TForm(AOwner, TGenreFenetre::gfDialogue), FInfo(std::move(AInfo)) {
   SetCaption(LoadResString(Fiche_APropos_RS_A_propos));
@@ -45,18 +69,44 @@ TFicheAPropos::TFicheAPropos(TComponent* AOwner, IPtr<IInformationApplication> A
   Position = TPosition::poMainFormCenter;
   KeyPreview = true;
   const TypeCoordonneesEditeur c = CoordonneesEditeur(FInfo);
-  LabelNomProduit = Label(this, FInfo->TitreVersion(4, 22), 20, 20, 400);
+  // As wide as the product's title on one line.
+  TFont gras;
+  gras.Name = "Arial";
+  gras.SetSize(8);
+  gras.Style = fsBold;
+  const std::string titre = FInfo->TitreVersion(4, 22);
+  const int largeur = std::max(440, LargeurTexteSelonPolice(gras, titre) + 60);
+  // The product's picture, centred over its name, itself centred.
+  ImageProduit = new TImageProgramme(this);
+  ImageProduit->SetParent(this);
+  ImageProduit->SetBounds(0, 10, largeur, 120);
+  constexpr int h = 134;
+  LabelNomProduit = new TVrLabel(this);
+  LabelNomProduit->SetParent(this);
+  LabelNomProduit->Alignement = DT_CENTER;
+  LabelNomProduit->SetBounds(20, h + 6, largeur - 40, 22);
+  LabelNomProduit->SetCaption(titre);
   LabelNomProduit->Font().Style = fsBold;
-  Label(this, LoadResString(Fiche_APropos_RS_Copyright), 20, 46, 400);
-  Label(this, LoadResString(Fiche_APropos_RS_Commentaire), 20, 90, 400);
-  Label(this, c.Societe, 40, 116, 380)->Font().Style = fsBold;
-  Label(this, c.Ville, 40, 138, 380);
-  Label(this, LoadResString(Fiche_APropos_RS_Telephone), 40, 170, 100);
-  Label(this, c.Telephone, 150, 170, 270)->Font().Style = fsBold;
-  Label(this, LoadResString(Fiche_APropos_RS_Email), 40, 194, 100);
-  LabelAdresseEMail = Label(this, c.Email, 150, 194, 270);
-  Label(this, LoadResString(Fiche_APropos_RS_Web), 40, 218, 100);
-  LabelWeb = Label(this, c.SiteWeb, 150, 218, 270);
+  Label(this, LoadResString(Fiche_APropos_RS_Copyright), 20, h + 32, largeur - 40);
+  Label(this, LoadResString(Fiche_APropos_RS_Commentaire), 20, h + 76, largeur - 40);
+  Label(this, c.Societe, 40, h + 102, largeur - 60)->Font().Style = fsBold;
+  Label(this, c.Ville, 40, h + 124, largeur - 60);
+  // The names right-justified in their column, the values beside them.
+  int y = h + 156;
+  const auto ligne = [&](const std::string& ANom, const std::string& AValeur) {
+    auto* nom = new TVrLabel(this);
+    nom->SetParent(this);
+    nom->Alignement = DT_RIGHT;
+    nom->SetBounds(20, y, 120, 22);
+    nom->SetCaption(ANom);
+    LabelsNoms.push_back(nom);
+    TLabel* valeur = Label(this, AValeur, 150, y, largeur - 170);
+    y += 24;
+    return valeur;
+  };
+  ligne(LoadResString(Fiche_APropos_RS_Telephone), c.Telephone)->Font().Style = fsBold;
+  LabelAdresseEMail = ligne(LoadResString(Fiche_APropos_RS_Email), c.Email);
+  LabelWeb = ligne(LoadResString(Fiche_APropos_RS_Web), c.SiteWeb);
   for (TLabel* l : {LabelAdresseEMail, LabelWeb}) {
     l->Font().Color = TColor(0xFF0000);
     l->Font().Style = fsUnderline;
@@ -64,14 +114,11 @@ TFicheAPropos::TFicheAPropos(TComponent* AOwner, IPtr<IInformationApplication> A
   }
   LabelAdresseEMail->OnClick = [this](TControl*) { Ouvrir("mailto:" + LabelAdresseEMail->Caption()); };
   LabelWeb->OnClick = [this](TControl*) { Ouvrir(LabelWeb->Caption()); };
-  // As wide as the product's title on one line.
-  const int largeur = std::max(440, static_cast<int>(LabelNomProduit->Caption().size()) * 8 + 40);
-  LabelNomProduit->SetWidth(largeur - 40);
-  btnFermer = Bouton(this, LoadResString(Fiche_APropos_RS_Fermer), largeur - 120, 256, 100);
+  btnFermer = Bouton(this, LoadResString(Fiche_APropos_RS_Fermer), largeur - 120, y + 14, 100);
   btnFermer->Default = true;
   btnFermer->Cancel = true;
   btnFermer->OnClick = [this](TControl*) { SetModalResult(mrOk); };
-  SetBounds(0, 0, largeur, 300);
+  SetBounds(0, 0, largeur, y + 58);
 }
 
 TFicheChoixLangue::TFicheChoixLangue(TComponent* AOwner, TypeDefinitionsLangues ALangues, std::string AProgramme)

@@ -6,6 +6,7 @@
 #include "core/ChangementDeLangue.h"
 #include "core/I_InformationApplication.h"
 #include "forms/VrComboBox.h"
+#include "forms/VrControlesSkin.h"
 #include "platform/rtl/ResourceString.h"
 #include "platform/ui/Formes.h"
 #include "platform/ui/StdCtrls.h"
@@ -30,10 +31,23 @@ struct TypeCoordonneesEditeur {
 };
 TypeCoordonneesEditeur CoordonneesEditeur(const IPtr<IInformationApplication>& AInfo);
 
+// The program's picture, the desktop icon's shield with its key hole, drawn centred at the size of
+// the control.
+class TImageProgramme : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+
+ protected:
+  void Paint() override;
+};
+
 class TFicheAPropos : public TForm {
  public:
   TFicheAPropos(TComponent* AOwner, IPtr<IInformationApplication> AInfo);
-  TLabel* LabelNomProduit = nullptr;
+  TImageProgramme* ImageProduit = nullptr;
+  TVrLabel* LabelNomProduit = nullptr;
+  // "Tél. :", "E-mail :", "Site web :", right-justified before their values.
+  std::vector<TVrLabel*> LabelsNoms;
   TLabel* LabelAdresseEMail = nullptr;
   TLabel* LabelWeb = nullptr;
   TButton* btnFermer = nullptr;

@@ -11,6 +11,7 @@
 #include "inputs/FicheCP_SpellRichEdit.h"
 #include "inputs/InerteTremalinSpellChecker.h"
 #include "shell/ApplicationInstallation.h"
+#include "shell/ControleSaisiesLanceur.h"
 #include "shell/PersistanceParametresApplicatif.h"
 #include "shell/UtilitairePosteEmployeTremalin.h"
 #include "core/OptionsSolvard.h"
@@ -35,6 +36,7 @@
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
 #include "forms/VrPopupMenu.h"
+#include "forms/VrMerePatience.h"
 #include "platform/ws/BoucleEvenements.h"
 
 namespace {
@@ -71,6 +73,44 @@ std::string TexteErreurService(const std::exception& E) { return FormaterMessage
 
 // The text is the program's markup around the service's words, which it escaped: shown as markup.
 void MontrerErreur(const std::exception& E) { AfficherMessageOk(TexteErreurService(E), true); }
+
+// A refused entry: its message, then the user is back in its edit, the text selected. True when
+// the message is not empty.
+bool Refuser(TVrEdit* AEdit, const std::string& AMessage) {
+  if (AMessage.empty()) return false;
+  AfficherMessageOk(AMessage);
+  if (AEdit->CanFocus()) {
+    AEdit->SetFocus();
+    AEdit->SelectAll();
+  }
+  return true;
+}
+
+// The name of a field in a message: its label without the closing colon.
+std::string NomChamp(const TLabel* ALabel) {
+  std::string n = ALabel->Caption();
+  while (!n.empty() && (n.back() == ':' || n.back() == ' ')) n.pop_back();
+  return n;
+}
+
+// The console could not be opened in the browser: what failed, and the address in an edit from
+// which the user copies it.
+void MontrerOuvertureImpossible(const EOuvertureConsoleImpossible& E) {
+  TCustomControl contenu(nullptr);
+  contenu.SetBounds(0, 0, 480, 104);
+  auto* texte = new TLabel(&contenu);
+  texte->SetParent(&contenu);
+  texte->SetBounds(0, 0, 480, 70);
+  texte->SetCaption(E.Message() + "\n\n" + LoadResString(FicheLanceurSolvard_RS_AdresseConsoleACopier));
+  auto* adresse = new TVrEdit(&contenu);
+  adresse->SetParent(&contenu);
+  adresse->SetBounds(0, 76, 480, 24);
+  adresse->SetText(E.Adresse());
+  adresse->SetReadOnly(true);
+  adresse->TabStop = true;
+  adresse->SelectAll();
+  (void)AfficherMessageSimple(true, E.Message() + "\n" + E.Adresse(), "", 3, 12, &contenu, false, true, false, false);
+}
 
 // The program's message boxes: the skinned message box (its text is never read as markup), and
 // the text on the error output too, which is all a run without a window layer shows.
@@ -151,13 +191,18 @@ TFrameConfigurationConnexionTm::TFrameConfigurationConnexionTm(TComponent* AOwne
     : TFrameLanceur(AOwner), FSession(ASession), FAttente(std::move(AAttente)), FInfo(std::move(AInfo)) {
   const std::string produit = TGestionEtatApplicationTm::NomProduit(FInfo);
   AjouterLabel(LoadResString(Frame_ConfigurationConnexion_Tm_RS_JeSuis), 0, 0, 460);
-  rbResponsableHebergement = new TButton(this);
-  rbAdministrateur = new TButton(this);
+  rbResponsableHebergement = new TVrRadioButton(this);
+  rbAdministrateur = new TVrRadioButton(this);
   int x = 0;
   for (auto* b : {rbResponsableHebergement, rbAdministrateur}) {
     b->SetParent(this);
     b->SetBounds(x, 24, b == rbResponsableHebergement ? 200 : 270, 28);
-    b->OnClick = [this, b](TControl*) { ChoisirAdministrateur(b == rbAdministrateur); };
+    b->SetCaption(LoadResString(b == rbResponsableHebergement ? Frame_ConfigurationConnexion_Tm_RS_ResponsableHebergement
+                                                               : Frame_ConfigurationConnexion_Tm_RS_SprOuAdmin));
+    b->TabStop = true;
+    b->OnClick = [this, b](TControl*) {
+      if (b->Checked()) ChoisirAdministrateur(b == rbAdministrateur);
+    };
     x += 206;
   }
   AjouterLabel(LoadResString(Frame_ConfigurationConnexion_Tm_RS_JeSaisis), 62, 0, 460);
@@ -171,15 +216,17 @@ TFrameConfigurationConnexionTm::TFrameConfigurationConnexionTm(TComponent* AOwne
   LabelMdpAdmin = AjouterLabel(Format(LoadResString(Frame_ConfigurationConnexion_Tm_RS_MotDePasseAdmin_S), {produit}), 160, 0,
                                LargeurLabels);
   EditMdpAdmin = AjouterEdit<TVrEditPassword>(156, LargeurLabels);
+  EditNumeroHebergement->MaxLength = TControleSaisiesLanceur::KLongueurNumeroHebergement;
+  EditMdpHebergement->MaxLength = TControleSaisiesLanceur::KLongueurMotDePasse;
+  EditIdentifiantAdmin->MaxLength = TControleSaisiesLanceur::KLongueurIdentifiant;
+  EditMdpAdmin->MaxLength = TControleSaisiesLanceur::KLongueurMotDePasse;
   ChoisirAdministrateur(false);
 }
 
 void TFrameConfigurationConnexionTm::ChoisirAdministrateur(bool AAdministrateur) {
   FAdministrateur = AAdministrateur;
-  rbResponsableHebergement->SetCaption(std::string(AAdministrateur ? "\xE2\x97\x8B " : "\xE2\x97\x89 ") +
-                                       LoadResString(Frame_ConfigurationConnexion_Tm_RS_ResponsableHebergement));
-  rbAdministrateur->SetCaption(std::string(AAdministrateur ? "\xE2\x97\x89 " : "\xE2\x97\x8B ") +
-                               LoadResString(Frame_ConfigurationConnexion_Tm_RS_SprOuAdmin));
+  rbResponsableHebergement->SetCocheSansEvenement(!AAdministrateur);
+  rbAdministrateur->SetCocheSansEvenement(AAdministrateur);
   LabelMdpHebergement->SetVisible(!AAdministrateur);
   EditMdpHebergement->SetVisible(!AAdministrateur);
   for (TControl* c : std::initializer_list<TControl*>{LabelIdentifiantAdmin, EditIdentifiantAdmin, LabelMdpAdmin, EditMdpAdmin})
@@ -199,6 +246,18 @@ bool TFrameConfigurationConnexionTm::EstComplet() {
 
 int TFrameConfigurationConnexionTm::Valider() {
   const std::string numero = Trim(EditNumeroHebergement->Text());
+  // Nothing goes to the service, and nothing is searched, before the entries are sound.
+  if (Refuser(EditNumeroHebergement, TControleSaisiesLanceur::VerifierNumeroHebergement(numero))) return 0;
+  if (FAdministrateur) {
+    if (Refuser(EditIdentifiantAdmin, TControleSaisiesLanceur::VerifierTexte(EditIdentifiantAdmin->Text(), NomChamp(LabelIdentifiantAdmin),
+                                                                            TControleSaisiesLanceur::KLongueurIdentifiant)) ||
+        Refuser(EditMdpAdmin, TControleSaisiesLanceur::VerifierTexte(EditMdpAdmin->Text(), NomChamp(LabelMdpAdmin),
+                                                                    TControleSaisiesLanceur::KLongueurMotDePasse)))
+      return 0;
+  } else if (Refuser(EditMdpHebergement, TControleSaisiesLanceur::VerifierTexte(EditMdpHebergement->Text(), NomChamp(LabelMdpHebergement),
+                                                                               TControleSaisiesLanceur::KLongueurMotDePasse))) {
+    return 0;
+  }
   auto recherche = TGestionnaireCertificat::RechercherCertificat(numero);
   if (FAdministrateur)
     FUtilisateur = CreerInterface<IUtilisateurSolvard, TAdministrateurTm>(
@@ -221,10 +280,12 @@ TFrameModificationMotDePasse::TFrameModificationMotDePasse(TComponent* AOwner, I
     : TFrameLanceur(AOwner) {
   Supports<IAdministrateurTm>(AUtilisateur.get(), FAdministrateur);
   if (!FAdministrateur) throw Exception("Administrateur attendu");
-  AjouterLabel(LoadResString(Frame_ModificationMotDePasse_RS_NouveauMotDePasse), 4, 0, LargeurLabels);
+  LabelNouveauMdp = AjouterLabel(LoadResString(Frame_ModificationMotDePasse_RS_NouveauMotDePasse), 4, 0, LargeurLabels);
   EditNouveauMdp = AjouterEdit<TVrEditPassword>(0, LargeurLabels);
   AjouterLabel(LoadResString(Frame_ModificationMotDePasse_RS_ConfirmationMotDePasse), 38, 0, LargeurLabels);
   EditConfirmationMdp = AjouterEdit<TVrEditPassword>(34, LargeurLabels);
+  EditNouveauMdp->MaxLength = TControleSaisiesLanceur::KLongueurMotDePasse;
+  EditConfirmationMdp->MaxLength = TControleSaisiesLanceur::KLongueurMotDePasse;
   FRegles = FAdministrateur->LireOptionsSaisieMotDePasse();
   ViewerContraintes = TUtilitaireMotDePasseFrame::CreateViewerInitialiseSansCoches(
       this, FRegles->FTailleMinMotDePasse, FRegles->FOptionsGenerationMotDePasse,
@@ -295,6 +356,8 @@ int TFrameModificationMotDePasse::Valider() {
     if (EditNouveauMdp->CanFocus()) EditNouveauMdp->SetFocus();
     return 0;
   }
+  if (Refuser(EditNouveauMdp, TControleSaisiesLanceur::VerifierTexte(mdp, NomChamp(LabelNouveauMdp), TControleSaisiesLanceur::KLongueurMotDePasse)))
+    return 0;
   FAdministrateur->SetNouveauMotDePasse(TypeMotDePasseOffusque(mdp));
   if (FicheForceMotDePasse) FicheForceMotDePasse->Hide();
   return 3;
@@ -396,6 +459,7 @@ TFrameInformationsInstallationCertificat::TFrameInformationsInstallationCertific
   AjouterLabel(LoadResString(Frame_InformationsInstallationCertificat_RS_CodeActivation), 38, 0, LargeurLabels);
   EditCodeActivation = AjouterEdit<TVrEdit>(34, LargeurLabels);
   EditCodeActivation->SetEnabled(false);
+  EditCodeActivation->MaxLength = TControleSaisiesLanceur::KLongueurCodeActivation;
   gaugeInfinie = AjouterLabel("Envoi du code d'activation par e-mail…", 72, LargeurLabels, 240);
   FAbonne = CreerInterface<INotifResultatEnvoiMail, TAbonneResultatEnvoiMail>(this);
   FAdministrateur->GetNotificationsResultatEnvoiMail()->Abonner(FAbonne);
@@ -425,6 +489,7 @@ void TFrameInformationsInstallationCertificat::SurAffichage() {
 bool TFrameInformationsInstallationCertificat::EstComplet() { return !EditCodeActivation->Text().empty(); }
 
 int TFrameInformationsInstallationCertificat::Valider() {
+  if (Refuser(EditCodeActivation, TControleSaisiesLanceur::VerifierCodeActivation(EditCodeActivation->Text()))) return 0;
   FAdministrateur->SetCodeActivation(TypeMotDePasseOffusque(EditCodeActivation->Text()));
   try {
     FAdministrateur->CreerEtInstallerCertificat();
@@ -441,13 +506,16 @@ TFrameNumeroFactureTm::TFrameNumeroFactureTm(TComponent* AOwner, IPtr<IUtilisate
     : TFrameLanceur(AOwner), FUtilisateur(std::move(AUtilisateur)) {
   auto* l = AjouterLabel(LoadResString(Frame_NumeroFacture_RS_NumeroFacture), 0, 0, 370);
   l->Font().Style = fsBold;
-  btnPasNumFacture = new TButton(this);
+  btnPasNumFacture = new TVrLabel(this);
   btnPasNumFacture->SetParent(this);
+  btnPasNumFacture->SetLblStyle(TypeLblStyle::lHyperText);
+  btnPasNumFacture->Alignement = DT_LEFT;
   btnPasNumFacture->SetCaption(LoadResString(Frame_NumeroFacture_RS_PasNumFacture));
-  btnPasNumFacture->SetBounds(0, 24, 220, 26);
+  btnPasNumFacture->SetBounds(0, 28, LargeurTexteSelonPolice(btnPasNumFacture->Font(), btnPasNumFacture->Caption()) + 4, 20);
   btnPasNumFacture->OnClick = [this](TControl*) { btnPasNumFactureClick(); };
   EditNumeroFacture = AjouterEdit<TVrEdit>(56, 0);
   EditNumeroFacture->SetWidth(370);
+  EditNumeroFacture->MaxLength = TControleSaisiesLanceur::KLongueurNumeroFacture;
   auto* e = AjouterLabel(LoadResString(Frame_NumeroFacture_RS_ExplicationMailResponsableHebergement), 86, 0, 470);
   e->Font().Style = fsItalic;
 }
@@ -459,6 +527,7 @@ void TFrameNumeroFactureTm::SurAffichage() {
 bool TFrameNumeroFactureTm::EstComplet() { return !EditNumeroFacture->Text().empty(); }
 
 int TFrameNumeroFactureTm::Valider() {
+  if (Refuser(EditNumeroFacture, TControleSaisiesLanceur::VerifierNumeroFacture(EditNumeroFacture->Text()))) return 0;
   IPtr<IResponsableHebergement> responsable;
   if (Supports<IResponsableHebergement>(FUtilisateur.get(), responsable)) responsable->SetNumeroFacture(EditNumeroFacture->Text());
   try {
@@ -474,6 +543,8 @@ void TFrameNumeroFactureTm::btnPasNumFactureClick() {
   try {
     const std::string reponse = FUtilisateur->DemanderNumeroFacture();
     if (!reponse.empty()) AfficherMessageOk(reponse);  // the service's words, as plain text
+    // The number, once received, is typed here.
+    if (EditNumeroFacture->CanFocus()) EditNumeroFacture->SetFocus();
   } catch (const std::exception& e) {
     MontrerErreur(e);
     auto etat = TSingletonDictionnaireExtensions::GetDictionnaireExtensions().Get<IGestionEtatApplication>();
@@ -599,6 +670,12 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
     : TForm(AOwner), FInfo(std::move(AInfo)), FSessions(ServicesFiche().Sessions), FAttente(ServicesFiche().Attente) {
   SetCaption(FInfo ? FInfo->TitreVersion(4, OTV_AvecGenre | OTV_AvecArchitecture) : std::string("Solvard"));
   Position = TPosition::poScreenCenter;
+  // Its content keeps one size: the window neither resizes nor maximises.
+  BorderStyle = TFormBorderStyle::bsSingle;
+  // A frame placed before the window showed could not take the focus then.
+  OnShow = [this](TControl*) {
+    if (FFrame) FFrame->SurAffichage();
+  };
   constexpr int m = KHauteurMenu;
   SetBounds(0, 0, 620, 460 + m);
   // The menus, shown by the bar of the menu band.
@@ -622,6 +699,8 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
     if (TCustomAction* action = fabrique(this)) CmdMiseAJour->SetAction(action);
   CmdMiseAJour->SetVisible(CmdMiseAJour->Action() != nullptr);
   separateur->SetVisible(CmdConfigHttp->Visible());
+  // The advice of a connection failure names the HTTP configuration command only when it is here.
+  DefinirCommandeConfigurationHttpDisponible(CmdConfigHttp->Visible());
   CmdOptionsDebug->SetEnabled(static_cast<bool>(AfficheurOptionsDebug()));
   const auto& configurateur = ConfigurateurMenuTremalin();
   CmdMenuTremalin->SetVisible(configurateur && configurateur(CmdMenuTremalin, FInfo));
@@ -659,10 +738,17 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
 
   LabelTitreProduit = new TLabel(this);
   LabelTitreProduit->SetParent(this);
-  LabelTitreProduit->SetBounds(20, 14 + m, 580, 40);
+  LabelTitreProduit->SetBounds(20, 14 + m, 520, 40);
   LabelTitreProduit->Font().SetSize(18);
   LabelTitreProduit->Font().Style = fsBold;
   LabelTitreProduit->SetCaption(LoadResString(FicheLanceurSolvard_RS_TitreProduit));
+  ImageClient = new TImageProgramme(this);
+  ImageClient->SetParent(this);
+  ImageClient->SetBounds(556, 8 + m, 44, 48);
+  PanelSeparateur = new TCustomControl(this);
+  PanelSeparateur->SetParent(this);
+  PanelSeparateur->SetBounds(20, 58 + m, 580, 1);
+  PanelSeparateur->SetColor(clBlack);
   Image1 = new TImageEtat(this);
   Image1->SetParent(this);
   Image1->SetBounds(20, 70 + m, 64, 64);
@@ -782,7 +868,21 @@ void TFicheLanceurSolvard::MettreAJourAction() { BoutonValider->SetEnabled(FFram
 void TFicheLanceurSolvard::ActionValiderExecute() {
   if (!FFrame || !FFrame->EstComplet()) return;
   auto etat = TSingletonDictionnaireExtensions::GetDictionnaireExtensions().Get<IGestionEtatApplication>();
-  const int suivant = FFrame->Valider();
+  int suivant = 0;
+  try {
+    suivant = FFrame->Valider();
+  } catch (const EAbort&) {
+    return;  // a wait ended by the application's end: nothing to tell
+  } catch (const EOuvertureConsoleImpossible& e) {
+    // The state stays: the user may try again or open the address by hand.
+    MontrerOuvertureImpossible(e);
+    return;
+  } catch (const std::exception& e) {
+    // A failure of the service or of the network (the administrator's next step, for instance):
+    // the state and the entries stay, and the user reads why.
+    MontrerErreur(e);
+    return;
+  }
   // Opening the console asks the main loop to end: the launcher's work is done.
   if (BoucleEvenementsPrincipale().TerminaisonDemandee()) {
     Application().Terminate();

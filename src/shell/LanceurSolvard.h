@@ -18,6 +18,8 @@
 #include "platform/rtl/ResourceString.h"
 #include "forms/VrComCtrls.h"
 #include "forms/VrConteneurs.h"
+#include "forms/VrControlesSkin.h"
+#include "forms/VrRadioCheck.h"
 #include "forms/VrHTMLViewer.h"
 #include "forms/VrPopupMenu.h"
 #include "graphics/VrPNGImage.h"
@@ -64,6 +66,8 @@ RESOURCESTRING(FicheLanceurSolvard_RS_MenuTremalin, "Tremalin");
 RESOURCESTRING(FicheLanceurSolvard_RS_OptionsDebug, "Options debug");
 RESOURCESTRING(FicheLanceurSolvard_RS_DeclencherException, "Déclencher exception");
 RESOURCESTRING(FicheLanceurSolvard_RS_OptionsDynamiques, "Options dynamiques");
+RESOURCESTRING(FicheLanceurSolvard_RS_AdresseConsoleACopier,
+               "Vous pouvez ouvrir la console en copiant son adresse dans votre navigateur :");
 RESOURCESTRING(FicheLanceurSolvard_RS_ExceptionTest, "Exception de test du rapport d'erreur (MenuTremalin)");
 RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_JeSuis, "Je me connecte en tant que");
 RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_JeSaisis, "Je saisis");
@@ -160,6 +164,7 @@ class TFrameLanceur : public TCustomControl {
     e->SetParent(this);
     e->SetBounds(ALeft, ATop, 220, 24);
     e->TabStop = true;
+    e->Font().Style = 0;  // the entries' text is regular, as the labels'
     e->OnChange = [this](TControl*) {
       if (OnSaisie) OnSaisie();
     };
@@ -244,6 +249,9 @@ class TFicheLanceurSolvard : public TForm {
   TCustomControl* pnlBoutons = nullptr;
   class TImageDrapeau* imgDrapeau = nullptr;
   TLabel* LabelTitreProduit = nullptr;
+  // The title band's black rule under the title, and the program's picture at its right end.
+  TCustomControl* PanelSeparateur = nullptr;
+  class TImageProgramme* ImageClient = nullptr;
   TLabel* LabelIndication = nullptr;
   TImageEtat* Image1 = nullptr;
   TCustomControl* PanelPrincipal = nullptr;
@@ -290,8 +298,8 @@ class TFrameConfigurationConnexionTm : public TFrameLanceur {
   void ChoisirAdministrateur(bool AAdministrateur);
   bool Administrateur() const { return FAdministrateur; }
 
-  TButton* rbResponsableHebergement = nullptr;
-  TButton* rbAdministrateur = nullptr;
+  TVrRadioButton* rbResponsableHebergement = nullptr;
+  TVrRadioButton* rbAdministrateur = nullptr;
   TLabel* LabelMdpHebergement = nullptr;
   TLabel* LabelIdentifiantAdmin = nullptr;
   TLabel* LabelMdpAdmin = nullptr;
@@ -320,6 +328,7 @@ class TFrameModificationMotDePasse : public TFrameLanceur {
   // Whether the password meets the rules; redraws the viewer.
   bool VerifierRegles(const std::string& AMotDePasse);
 
+  TLabel* LabelNouveauMdp = nullptr;
   TVrEditPassword* EditNouveauMdp = nullptr;
   TVrEditPassword* EditConfirmationMdp = nullptr;
   // The rules window, created on the first refused validation.
@@ -361,7 +370,8 @@ class TFrameNumeroFactureTm : public TFrameLanceur {
   void btnPasNumFactureClick();
 
   TVrEdit* EditNumeroFacture = nullptr;
-  TButton* btnPasNumFacture = nullptr;
+  // A link: the service e-mails the number to the declared responsible.
+  TVrLabel* btnPasNumFacture = nullptr;
 
  private:
   IPtr<IUtilisateurSolvard> FUtilisateur;

@@ -65,7 +65,7 @@ TEST_F(FormesTest, ADuplicateIdentifierIsRefusedBeforeAnythingIsBuilt) {
   EXPECT_TRUE(Principale->Enabled());
 }
 
-TEST_F(FormesTest, InterruptButtonEndsTheWaitAndTheWindowCannotBeClosedByTheUser) {
+TEST_F(FormesTest, InterruptButtonOrCloseBoxEndsTheWaitAndTheWindowStaysUntilTheWorkStops) {
   TFabriqueMerePatience f(false);
   f.Instancier(KId1, VrPOInfinie | VrPOAvecInterruption, "");
   f.Afficher(KId1);
@@ -75,8 +75,11 @@ TEST_F(FormesTest, InterruptButtonEndsTheWaitAndTheWindowCannotBeClosedByTheUser
   EXPECT_FALSE(Principale->Enabled());
   EXPECT_TRUE(w->Enabled());
   EXPECT_TRUE(w->Jauge()->EnCours());
+  // The close box asks what "Interrompre" asks; the window stays until the work stops.
   E.Pilote.Fermer(w->Fenetre().Id());
-  EXPECT_TRUE(w->Visible()) << "closing a wait window from the desktop does nothing";
+  EXPECT_TRUE(w->Visible());
+  EXPECT_TRUE(f.Interruption(KId1));
+  f.NettoyerInterruption(KId1);
   EXPECT_FALSE(f.Interruption(KId1));
   Cliquer(w->BoutonInterrompre());
   EXPECT_TRUE(f.Interruption(KId1));
@@ -85,6 +88,19 @@ TEST_F(FormesTest, InterruptButtonEndsTheWaitAndTheWindowCannotBeClosedByTheUser
   f.Masquer(KId1);
   EXPECT_FALSE(w->Jauge()->EnCours());
   EXPECT_TRUE(Principale->Enabled());
+  f.Liberer(KId1);
+}
+
+TEST_F(FormesTest, TheCloseBoxOfAWaitThatCannotBeInterruptedDoesNothing) {
+  TFabriqueMerePatience f(false);
+  f.Instancier(KId1, VrPOInfinie, "");
+  f.Afficher(KId1);
+  TVrMerePatience* w = f.Fenetre(KId1);
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Fermer(w->Fenetre().Id());
+  EXPECT_TRUE(w->Visible());
+  EXPECT_FALSE(f.Interruption(KId1));
+  f.Masquer(KId1);
   f.Liberer(KId1);
 }
 

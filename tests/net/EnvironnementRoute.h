@@ -37,8 +37,9 @@ class TMessagesEssai : public TObjetInterfacable, public IGestionMessageSimple {
  public:
   TMessagesEssai() : TObjetInterfacable(true) {}
   int32_t AfficherMessage(bool, const std::string& ATexte, const std::string&, uint8_t, uint16_t, void*, bool, bool, bool,
-                          bool) override {
+                          bool AHtml) override {
     Textes.push_back(ATexte);
+    Html.push_back(AHtml);
     return 1;
   }
   int32_t AfficherMessageAvecDelai(const std::string& ATexte, const std::string&, uint32_t, uint8_t, uint16_t, bool, bool,
@@ -48,6 +49,7 @@ class TMessagesEssai : public TObjetInterfacable, public IGestionMessageSimple {
   }
   bool AvecSkin() override { return false; }
   std::vector<std::string> Textes;
+  std::vector<bool> Html;  // whether each text was given as markup
 };
 
 class TEnvironnementRoute {

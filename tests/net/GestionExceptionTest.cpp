@@ -6,6 +6,7 @@
 
 #include "net/ExceptionAvecTitre.h"
 #include "net/ExceptionSoapWinhttp.h"
+#include "core/ExceptionWinhttp.h"
 
 namespace {
 
@@ -24,6 +25,21 @@ TEST(GestionException, HttpErrorShowsTheStatusAndTheBody) {
                 "Une exception SOAP a été déclenchée - Code Statut : 500<br/>&lt;html&gt;Internal&lt;/html&gt;</div>");
   EXPECT_NE(FormaterMessageException(EExceptionSoapWinhttp("", 407)).find("Code Statut : 407<br/></div>"),
             std::string::npos);
+}
+
+TEST(GestionException, TransportFailureKeepsItsCodeInTheDetails) {
+  const std::string html = FormaterMessageException(EExceptionWinhttp(12029, "API_SEND_REQUEST"));
+  const size_t details = html.find("<b>Détails</b>");
+  ASSERT_NE(details, std::string::npos) << html;
+  // The call and the code only in the details, at the end; the main text is the code's text.
+  EXPECT_EQ(html.find("0x00002EFD"), html.rfind("0x00002EFD"));
+  EXPECT_GT(html.find("API_SEND_REQUEST - 0x00002EFD"), details) << html;
+  EXPECT_EQ(html.rfind("<b>Connexion impossible</b>" + CDebutBloc, 0), 0u) << html;
+  EXPECT_LT(html.find("<b>Solution proposée</b>"), details);
+  EXPECT_EQ(html.find("Configuration HTTP"), std::string::npos) << html;
+  // Without a code's text, the main text is the failure's first words.
+  const std::string sansTexte = FormaterMessageException(EExceptionWinhttp(0, "WinHttpSendRequest"));
+  EXPECT_NE(sansTexte.find(CDebutBloc + "Échec de la requête http</div>"), std::string::npos) << sansTexte;
 }
 
 TEST(GestionException, OtherExceptionsAreTheirMessageOrClassName) {

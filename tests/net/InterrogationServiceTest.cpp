@@ -248,6 +248,11 @@ TEST(InterrogationService, RefusedConnectionAndProxyRefusalMessages) {
     std::string html = FormaterMessageException(e);
     EXPECT_EQ(html.rfind("<b>Connexion impossible</b>", 0), 0u) << html;
     EXPECT_NE(html.find("<b>Solution proposée</b>"), std::string::npos) << html;
+    // The program's menu has no HTTP configuration command by default: the advice does not name it.
+    EXPECT_EQ(html.find("Configuration HTTP"), std::string::npos) << html;
+    DefinirCommandeConfigurationHttpDisponible(true);
+    html = FormaterMessageException(e);
+    DefinirCommandeConfigurationHttpDisponible(false);
     EXPECT_NE(html.find("Configuration &gt; Configuration HTTP..."), std::string::npos) << html;
   }));
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/VrWinCrypt.h"
 #include "net/EnvironnementRoute.h"
@@ -12,6 +13,7 @@
 #include "net/ImplResponsableHebergementTm.h"
 #include "net/UtilitaireMotDePasse.h"
 #include "platform/crypto/Crypto.h"
+#include "platform/process/Processus.h"
 #include "Commande.h"
 #include "VerificationsTest.h"
 
@@ -387,6 +389,141 @@ TEST(RouteCertificat, ABrowserThatCannotReceiveTheCertificateIsToldAndTheConsole
   responsable->OuvrirConsole();
   EXPECT_EQ(env.AdressesOuvertes.size(), 1u);
   EXPECT_NE(ExecuterCommande("certutil -L -d sql:" + profil).find("Solvard 4242"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RouteCertificat, ACertificateTheConsoleRefusesJustAfterItsInstallationLeavesTheStores) {
+  TEnvironnementRoute env({}, true);
+  const std::string nss = "certutil -L -d sql:" + certstore::EmplacementsMagasins().Nss;
+  auto responsable = Responsable(env);
+  responsable->CommencerInstallation(0);
+  responsable->SetNumeroFacture("F2026-0001");
+  responsable->CreerEtInstallerCertificat();
+  ASSERT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+  TComportementSimule refus;
+  refus.Titre = "Accès refusé";
+  refus.Message = "Le certificat présenté n'est pas celui de l'hébergement.";
+  refus.Fois = -1;
+  env.Service.Programmer("DemanderUrlSolvard", refus);
+
+  // A certificate found in the store, refused: it stays (it may serve another day).
+  Responsable(env, "4242", TGestionnaireCertificat::RechercherCertificat("4242").Certificat)->OuvrirConsole();
+  EXPECT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+  EXPECT_NE(ExecuterCommande(nss).find("Solvard 4242"), std::string::npos);
+
+  // The one this user has just installed, refused: out of the store and the browser's database.
+  responsable->OuvrirConsole();
+  EXPECT_TRUE(env.AdressesOuvertes.empty());
+  EXPECT_FALSE(env.Boucle.TerminaisonDemandee());
+  ASSERT_EQ(env.Messages->Textes.size(), 2u);
+  EXPECT_EQ(env.Messages->Textes[1].rfind("<b>Accès refusé</b>", 0), 0u) << env.Messages->Textes[1];
+  EXPECT_TRUE(env.Messages->Html[1]);  // the program's markup, shown as markup
+  EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+  EXPECT_EQ(ExecuterCommande(nss).find("Solvard 4242"), std::string::npos);
+}
+
+TEST(RouteCertificat, AnOpenerThatFailsKeepsTheProgramAndGivesTheAddress) {
+  TEnvironnementRoute env;
+  auto responsable = Responsable(env);
+  responsable->SetNumeroFacture("F");
+  responsable->CreerEtInstallerCertificat();
+  struct TCas {
+    const char* Nom;
+    TOuvreurConsole Ouvreur;
+    std::string Programme;
+    std::string Raison;
+  } cas[] = {
+      {"opener raises", [](const std::string&) { throw Exception("refus du navigateur"); }, "", "refus du navigateur"},
+      {"no system opener", nullptr, "/chemin/absent/xdg-open",
+       "le programme \"/chemin/absent/xdg-open\" qui ouvre les adresses dans le navigateur est introuvable."},
+  };
+  const std::string programme = ProgrammeOuverture();
+  for (auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TUtilisateurSolvard::DefinirOuvreurConsole(c.Ouvreur);
+    if (!c.Programme.empty()) DefinirProgrammeOuverture(c.Programme);
+    EXPECT_TRUE(testsolvard::LeveEt<EOuvertureConsoleImpossible>(
+        [&] { responsable->OuvrirConsole(); },
+        [&](const EOuvertureConsoleImpossible& e) {
+          EXPECT_EQ(e.Adresse().rfind("https://console.solvard.test/connexion?jeton=", 0), 0u) << e.Adresse();
+          EXPECT_EQ(e.Message(), "Le navigateur n'a pas pu ouvrir la console d'hébergement : " + c.Raison);
+        }));
+    DefinirProgrammeOuverture(programme);
+    EXPECT_FALSE(env.Boucle.TerminaisonDemandee());
+    EXPECT_EQ(env.FenetresAffichees(), 0);
+  }
+  // The certificate stays: the console did not refuse it.
+  EXPECT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+}
+
+}  // namespace
+
+namespace {
+
+// The service's fault of a call, by its title.
+template <class F>
+std::string TitreFaute(F AAppel) {
+  try {
+    AAppel();
+  } catch (const TExceptionAvecTitre& e) {
+    return e.FTitre;
+  }
+  return "(no fault)";
+}
+
+TEST(RouteCertificat, TheDemonstrationAccountsAreTheOnlyOnesTheServiceKnows) {
+  simhebergement::TOptionsServiceSimule options;
+  options.ComptesDemo = simhebergement::ComptesDemonstration();
+  options.NombrePollsNil = 0;
+  TEnvironnementRoute env(options);
+  const auto responsable = [&](const std::string& ANumero, const std::string& AMotDePasse, const std::string& AFacture) {
+    auto r = CreerInterface<IResponsableHebergement, TResponsableHebergementTm>(
+        ANumero, nullptr, env.Attente, TypeLoginOffusque(), TypeMotDePasseOffusque(AMotDePasse), *env.Session, env.Information);
+    r->SetNumeroFacture(AFacture);
+    return r;
+  };
+  const auto administrateur = [&](const std::string& ALogin, const std::string& AMotDePasse) {
+    return CreerInterface<IAdministrateurTm, TAdministrateurTm>("5151", nullptr, env.Attente, TypeLoginOffusque(ALogin),
+                                                                TypeMotDePasseOffusque(AMotDePasse), *env.Session, env.Information);
+  };
+  struct TCas {
+    const char* Nom;
+    std::function<void()> Appel;
+    std::string Titre;
+  } refus[] = {
+      {"responsible, wrong password", [&] { responsable("4242", "x", "F2026-0001")->CreerEtInstallerCertificat(); },
+       "Identification impossible"},
+      {"responsible, unknown number", [&] { responsable("4343", "mot-de-passe", "F2026-0001")->DemanderNumeroFacture(); },
+       "Identification impossible"},
+      {"responsible, wrong invoice", [&] { responsable("4242", "mot-de-passe", "F0000")->CreerEtInstallerCertificat(); },
+       "Numéro de facture incorrect"},
+      {"administrator, wrong password", [&] { administrateur("louise", "x")->CommencerInstallation(0); }, "Identification impossible"},
+      {"rules of an unknown number", [&] { responsable("9", "", "")->LireOptionsSaisieMotDePasse(); }, "Hébergement inconnu"},
+  };
+  for (auto& c : refus) {
+    SCOPED_TRACE(c.Nom);
+    EXPECT_EQ(TitreFaute(c.Appel), c.Titre);
+  }
+  EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+  responsable("4242", "mot-de-passe", "F2026-0001")->CreerEtInstallerCertificat();
+  EXPECT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+
+  // The administrator with a temporary password: a wrong code, then no new password, are refused.
+  auto martin = administrateur("martin", "Provisoire1");
+  EXPECT_EQ(martin->CommencerInstallation(0), elsChangementMotDePasse);
+  martin->SetCodeActivation(TypeMotDePasseOffusque("ACT-0000"));
+  EXPECT_EQ(TitreFaute([&] { martin->CreerEtInstallerCertificat(); }), "Code d'activation incorrect");
+  martin->SetCodeActivation(TypeMotDePasseOffusque("ACT-2026"));
+  EXPECT_EQ(TitreFaute([&] { martin->CreerEtInstallerCertificat(); }), "Mot de passe à personnaliser");
+  martin->SetNouveauMotDePasse(TypeMotDePasseOffusque("Nouveau-Mot2026"));
+  martin->CreerEtInstallerCertificat();
+  // From now on only the new password opens the account.
+  EXPECT_EQ(administrateur("martin", "Nouveau-Mot2026")->CommencerInstallation(0), elsInstallationCertificat);
+  EXPECT_EQ(TitreFaute([&] { administrateur("martin", "Provisoire1")->CommencerInstallation(0); }), "Identification impossible");
+  EXPECT_EQ(administrateur("louise", "Solvard-2026")->CommencerInstallation(0), elsInstallationCertificat);
 }
 
 }  // namespace

@@ -50,6 +50,12 @@ TEST_F(FichesLanceur, TheAboutBoxNamesTheProductItsVersionAndTheMaker) {
   EXPECT_NE(f.LabelNomProduit->Caption().find("(64bit)"), std::string::npos) << f.LabelNomProduit->Caption();
   EXPECT_EQ(f.LabelAdresseEMail->Caption(), CoordonneesEditeur(Info).Email);
   EXPECT_GE(f.Width(), f.LabelNomProduit->Width());
+  // The product's picture over the name, the name centred, the contact names right-justified.
+  EXPECT_EQ(f.ImageProduit->Height(), 120);
+  EXPECT_LT(f.ImageProduit->Top() + f.ImageProduit->Height(), f.LabelNomProduit->Top());
+  EXPECT_EQ(f.LabelNomProduit->Alignement & DT_CENTER, static_cast<uint32_t>(DT_CENTER));
+  ASSERT_EQ(f.LabelsNoms.size(), 3u);
+  for (const TVrLabel* l : f.LabelsNoms) EXPECT_EQ(l->Alignement & DT_RIGHT, static_cast<uint32_t>(DT_RIGHT)) << l->Caption();
 }
 
 TEST_F(FichesLanceur, NoActiveLanguageKeepsValidateDisabledUntilOneIsChosen) {
@@ -83,6 +89,27 @@ TEST_F(FichesLanceur, TheLanguagesAreChosenInTheDropDownListWithTheKeyboard) {
   EXPECT_EQ(f->Choix(), 1);
   EXPECT_TRUE(f->BtnValider->Enabled());
   EXPECT_GT(f->BtnValider->Top(), f->CBLangues->Top() + f->CBLangues->Height());
+  delete f;
+}
+
+TEST_F(FichesLanceur, EscapeInTheOpenListClosesTheListAndNotTheDialog) {
+  TypeDefinitionsLangues langues{{1036, 12, true, "Français", true}, {2057, 9, true, "English", false}};
+  auto* f = new TFicheChoixLangue(nullptr, langues, "/opt/solvard/bin/solvard");
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  f->CBLangues->SetFocus();
+  f->CBLangues->SetDroppedDown(true);
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(f->CBLangues->DroppedDown());
+  E.Pilote.Touche(VK_ESCAPE);
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(f->CBLangues->DroppedDown());
+  EXPECT_TRUE(f->Visible());
+  EXPECT_EQ(f->ModalResult(), mrNone);
+  // The list closed, Escape closes the dialog.
+  E.Pilote.Touche(VK_ESCAPE);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(f->ModalResult(), mrCancel);
   delete f;
 }
 

@@ -15,6 +15,7 @@
 #include "net/GestionnaireCertificat.h"
 #include "net/MagasinsTemporaires.h"
 #include "platform/ui/EcranVirtuel.h"
+#include "platform/ws/BoucleEvenements.h"
 #include "shell/InformationApplicationLanceur.h"
 #include "shell/SessionsClientsHttpAppGraphique.h"
 #include "simhebergement/ServiceHebergementSimule.h"
@@ -118,6 +119,7 @@ TEST_F(LanceurSolvard, ResponsibleFromNothingToTheConsole) {
 
   VerifierEtat(4, "HebergementCertificatNo", "Lors de la première connexion", "Installer le certificat");
   auto* facture = Frame<TFrameNumeroFactureTm>();
+  EXPECT_TRUE(facture->btnPasNumFacture->EstLien());  // a link, not a push button
   E.Pilote.Cliquer(TEcranVirtuel::Centre(*facture->btnPasNumFacture));
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Messages->Textes, std::vector<std::string>{"F2026-0001"});
@@ -180,6 +182,74 @@ TEST_F(LanceurSolvard, ServiceErrorsAreShownAsTextAndLeadBackToTheConnection) {
   EXPECT_EQ(Messages->Textes[0].find("<b>Proxy"), std::string::npos) << Messages->Textes[0];
   EXPECT_NE(Messages->Textes[0].find("&lt;b&gt;Proxy&lt;/b&gt; refused"), std::string::npos) << Messages->Textes[0];
   EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+}
+
+TEST_F(LanceurSolvard, TheNumberHasTheFocusAndEntriesOutsideTheRulesNeverReachTheService) {
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  EXPECT_TRUE(connexion->EditNumeroHebergement->Focused());
+  EXPECT_TRUE(connexion->rbResponsableHebergement->Checked());
+  EXPECT_FALSE(connexion->rbAdministrateur->Checked());
+  EXPECT_EQ(connexion->EditNumeroHebergement->Font().Style, 0);  // regular entries
+  E.Pilote.Taper("4242");  // straight into the number
+  EXPECT_EQ(connexion->EditNumeroHebergement->Text(), "4242");
+  Saisir(connexion->EditMdpHebergement, "secret");
+  struct TCas {
+    const char* Nom;
+    std::string Numero;
+  } cas[] = {
+      {"not ASCII", "4242\xC3\xA9"},
+      {"Japanese", "\xE6\x97\xA5\xE6\x9C\xAC"},
+      {"inner blank", "42 42"},
+      {"e-mail sign", "4242@x"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Messages->Textes.clear();
+    connexion->EditNumeroHebergement->SetText(c.Numero);
+    Valider();
+    EXPECT_EQ(Etat->Etat(), 1);
+    ASSERT_EQ(Messages->Textes.size(), 1u);
+    EXPECT_EQ(Messages->Textes[0].rfind("Le numéro d'hébergement ne peut contenir que", 0), 0u) << Messages->Textes[0];
+    EXPECT_TRUE(connexion->EditNumeroHebergement->Focused());  // back in the field to correct it
+  }
+  EXPECT_TRUE(Service.Appels().empty());
+  // Five thousand characters pasted: the field keeps what its limit allows.
+  connexion->EditNumeroHebergement->SetText(std::string(5000, '4'));
+  EXPECT_EQ(connexion->EditNumeroHebergement->Text(), std::string(32, '4'));
+}
+
+TEST_F(LanceurSolvard, TheInvoiceNumberIsCheckedAndFocusedAfterItsMessage) {
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  Saisir(connexion->EditNumeroHebergement, "4242");
+  Saisir(connexion->EditMdpHebergement, "secret");
+  Valider();
+  auto* facture = Frame<TFrameNumeroFactureTm>();
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*facture->btnPasNumFacture));
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(facture->EditNumeroFacture->Focused());
+  E.Pilote.Taper("   ");  // blanks only: the button is enabled, the check refuses
+  Valider();
+  EXPECT_EQ(Etat->Etat(), 4);
+  ASSERT_EQ(Messages->Textes.size(), 2u);
+  EXPECT_EQ(Messages->Textes[1].rfind("Le numéro de facture ne peut contenir que", 0), 0u) << Messages->Textes[1];
+  EXPECT_TRUE(Service.Appels("CreerCertificat").empty());
+}
+
+TEST_F(LanceurSolvard, AnOpenerThatFailsKeepsTheWindowAndGivesTheAddressToCopy) {
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  Saisir(connexion->EditNumeroHebergement, "4242");
+  Saisir(connexion->EditMdpHebergement, "secret");
+  Valider();
+  Saisir(Frame<TFrameNumeroFactureTm>()->EditNumeroFacture, "F1");
+  Valider();
+  TUtilisateurSolvard::DefinirOuvreurConsole([](const std::string&) { throw Exception("Running as root without --no-sandbox is not supported."); });
+  Valider();
+  EXPECT_EQ(Etat->Etat(), 5);
+  EXPECT_FALSE(BoucleEvenementsPrincipale().TerminaisonDemandee());
+  ASSERT_EQ(Messages->Textes.size(), 1u);
+  EXPECT_EQ(Messages->Textes[0].rfind("Le navigateur n'a pas pu ouvrir la console d'hébergement : Running as root", 0), 0u)
+      << Messages->Textes[0];
+  EXPECT_EQ(Messages->TextesEdits[0].rfind("https://console.solvard.test/connexion?jeton=", 0), 0u) << Messages->TextesEdits[0];
 }
 
 class LanceurSolvardAdministrateur : public LanceurSolvard {
@@ -459,6 +529,27 @@ TEST_F(FenetreLanceur, PictureOfThePasswordRulesWithTheirTicks) {
   ComparerAvecReference(E.Pilote.Image(fiche->Fenetre().Id()), "lanceur_regles_mot_de_passe");
   delete fiche;
   DesinstallerServicesFormes();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LanceurSolvardAdministrateur, TheServiceDownIsShownAndTheEntriesStay) {
+  OptionsSolvard().UrlWSInstallationHebergement = "https://127.0.0.1:1/SWInstallationHebergement.svc";
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*connexion->rbAdministrateur));
+  Saisir(connexion->EditNumeroHebergement, "5151");
+  Saisir(connexion->EditIdentifiantAdmin, "louise");
+  Saisir(connexion->EditMdpAdmin, "Solvard-2026");
+  Valider();
+  EXPECT_EQ(Etat->Etat(), 1);
+  EXPECT_EQ(Fiche->FrameCourante(), connexion);
+  EXPECT_EQ(connexion->EditIdentifiantAdmin->Text(), "louise");
+  ASSERT_EQ(Messages->Textes.size(), 1u);
+  EXPECT_TRUE(Messages->Html[0]);
+  EXPECT_EQ(Messages->Textes[0].rfind("<b>Connexion impossible</b>", 0), 0u) << Messages->Textes[0];
+  EXPECT_NE(Messages->Textes[0].find("<b>Détails</b>"), std::string::npos) << Messages->Textes[0];
 }
 
 }  // namespace

@@ -5,23 +5,32 @@
 
 #include "core/I_MessageSimple.h"
 #include "platform/ui/Formes.h"
+#include "platform/ui/StdCtrls.h"
 
 class TMessagesEnregistres : public TObjetInterfacable, public IGestionMessageSimple {
  public:
   TMessagesEnregistres() : TObjetInterfacable(true) {}
-  int32_t AfficherMessage(bool, const std::string& ATexte, const std::string&, uint8_t, uint16_t, void*, bool, bool, bool,
+  int32_t AfficherMessage(bool, const std::string& ATexte, const std::string&, uint8_t, uint16_t, void* AExtra, bool, bool, bool,
                           bool AHtml) override {
     Textes.push_back(ATexte);
     Html.push_back(AHtml);
+    // The edits of a message's own content (an address to copy, for instance).
+    std::string edits;
+    if (auto* contenu = dynamic_cast<TWinControl*>(static_cast<TControl*>(AExtra)))
+      for (int i = 0; i < contenu->ControlCount(); ++i)
+        if (auto* e = dynamic_cast<TEdit*>(contenu->Controls(i))) edits += e->Text();
+    TextesEdits.push_back(edits);
     return mrOk;
   }
   int32_t AfficherMessageAvecDelai(const std::string& ATexte, const std::string&, uint32_t, uint8_t, uint16_t, bool, bool,
                                    bool) override {
     Textes.push_back(ATexte);
     Html.push_back(false);
+    TextesEdits.emplace_back();
     return mrOk;
   }
   bool AvecSkin() override { return false; }
   std::vector<std::string> Textes;
   std::vector<bool> Html;
+  std::vector<std::string> TextesEdits;
 };

@@ -1,24 +1,43 @@
 #!/usr/bin/env bash
 # The launcher as a user runs it: the run command lays out the installed tree, starts the simulated
-# hosting service and opens the window on an X server of its own; xdotool types the hosting number,
-# the password and the invoice number and presses the button; then the certificate is in the user's
-# store and in the NSS database, the console address went once to the opener, and the program ended.
-# A screenshot of each state is kept in the artifacts folder (first argument).
+# hosting service and opens the window on an X server of its own; xdotool types what the user types
+# and presses the buttons. The roads of both roles with the service's demonstration accounts, then
+# the failures a user meets: a hosting number outside the rules, an invoice number the service
+# refuses, a browser opener that fails (the address is shown to copy) and the service down for an
+# administrator. Each message is checked on the program's error output, where the message boxes
+# are echoed, and kept in a picture in the artifacts folder (first argument).
+#
+# It runs in a network namespace of its own (loopback only), so that the development environment's
+# fixed ports never meet another copy of the service, nor another program.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 export SOLVARD_BUILD_DIR=${SOLVARD_BUILD_DIR:-$source_dir/build}
 artefacts=${1:-$PWD/artefacts-lanceur}
 mkdir -p "$artefacts"
+artefacts=$(cd "$artefacts" && pwd)
 
-for outil in Xvfb xdotool import certutil openssl; do
+for outil in Xvfb xdotool import certutil openssl unshare flock; do
   if ! command -v "$outil" >/dev/null; then echo "SKIP: $outil is missing, no X server test"; exit 77; fi
 done
+
+if [ -z "${SOLVARD_BOUT_EN_BOUT_ISOLE:-}" ]; then
+  # Root makes the namespace directly; a user through a user namespace of its own.
+  if [ "$(id -u)" = 0 ]; then options=(--net); else options=(--map-current-user --net); fi
+  if ! unshare "${options[@]}" true 2>/dev/null; then
+    echo "SKIP: no network namespace can be made here (unshare ${options[*]})"; exit 77
+  fi
+  exec env SOLVARD_BOUT_EN_BOUT_ISOLE=1 unshare "${options[@]}" -- "$0" "$artefacts"
+fi
+PATH=$PATH:/usr/sbin:/sbin
+ip link set lo up
 
 tmp=$(mktemp -d /tmp/lanceur-e2e-XXXXXX)
 pids=()
 fin() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  # The service's keeper ends the service once no launcher holds its lease.
+  for _ in $(seq 50); do [ -e "$tmp/etat/service.pid" ] || break; sleep 0.1; done
   rm -rf "$tmp"
 }
 trap fin EXIT
@@ -27,11 +46,14 @@ export HOME=$tmp/home XDG_DATA_HOME=$tmp/home/.local/share XDG_CONFIG_HOME=$tmp/
 unset XDG_RUNTIME_DIR
 mkdir -p "$HOME" "$tmp/bin"
 # The opener records what it is asked to open.
-cat > "$tmp/bin/xdg-open" <<EOS
+ouvreur_enregistreur() {
+  cat > "$tmp/bin/xdg-open" <<EOS
 #!/bin/sh
 printf '%s\n' "\$*" >> "$tmp/ouvertures.txt"
 EOS
-chmod +x "$tmp/bin/xdg-open"
+  chmod +x "$tmp/bin/xdg-open"
+}
+ouvreur_enregistreur
 export PATH=$tmp/bin:$PATH
 
 # An X server on a free display.
@@ -46,58 +68,89 @@ done
 if [ -z "$ecran" ]; then echo "SKIP: no X server could start"; cat "$tmp/xvfb.log"; exit 77; fi
 export DISPLAY=:$ecran
 
-SOLVARD_PREFIX=$tmp/opt SOLVARD_STATE=$tmp/etat "$source_dir/scripts/run-launcher.sh" --no-build >"$tmp/lanceur.log" 2>&1 &
-lanceur=$!
-pids+=($lanceur)
-
-fenetre=$(timeout 30 xdotool search --sync --onlyvisible --name "Solvard Dravelle" | head -1) || {
-  echo "the launcher's window did not open"; cat "$tmp/lanceur.log"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$fenetre")"
 photo() { sleep 0.7; import -window root "$artefacts/$1.png"; }
+# Starts the run command (log: $tmp/$1.log) and waits for the launcher's window.
+demarrer() {
+  SOLVARD_PREFIX=$tmp/opt SOLVARD_STATE=$tmp/etat "$source_dir/scripts/run-launcher.sh" --no-build >"$tmp/$1.log" 2>&1 &
+  lanceur=$!
+  pids+=($lanceur)
+  attendre_fenetre "$1"
+}
+# The launcher's window (another than $autre, when one is already open).
+attendre_fenetre() {
+  fenetre=""
+  for _ in $(seq 300); do
+    fenetre=$(xdotool search --onlyvisible --name "Solvard Dravelle" 2>/dev/null | grep -vx "${autre:-x}" | head -1) || true
+    [ -n "$fenetre" ] && break
+    sleep 0.2
+  done
+  [ -n "$fenetre" ] || { echo "the launcher's window did not open"; cat "$tmp/$1.log"; exit 1; }
+  eval "$(xdotool getwindowgeometry --shell "$fenetre")"
+}
 # Waits up to a minute for the hosting's certificate in the browsers' NSS database.
 attendre_certificat() {
   for _ in $(seq 120); do
     certutil -L -d "sql:$HOME/.pki/nssdb" 2>/dev/null | grep -q "Solvard $1" && return 0
     sleep 0.5
   done
-  echo "no certificate of $1 in the NSS database"; cat "$tmp"/lanceur*.log; exit 1
+  echo "no certificate of $1 in the NSS database"; cat "$tmp"/*.log; exit 1
 }
 # Waits for the program to end after the console was opened.
 attendre_fin() {
   for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.2; done
   echo "the program did not end"; exit 1
 }
+# A message box whose text holds $2 appeared (the program echoes it on its error output, log $1):
+# its picture is kept as $3, then Enter closes it.
+message() {
+  for _ in $(seq 100); do grep -q -- "$2" "$tmp/$1.log" && break; sleep 0.2; done
+  grep -q -- "$2" "$tmp/$1.log" || { echo "no message \"$2\""; cat "$tmp/$1.log"; exit 1; }
+  photo "$3"
+  xdotool key Return; sleep 0.5
+}
 # Points are given in the window below its menu band (26 pixels high).
 bande=26
 clic() { xdotool mousemove "$((X + $1))" "$((Y + bande + $2))" click 1; sleep 0.3; }
+vivant() { kill -0 "$1" 2>/dev/null || { echo "the program ended: $2"; cat "$tmp"/*.log; exit 1; }; }
 
+# ---- The hosting responsible (4242), with a number outside the rules and a refused invoice ----
+demarrer lanceur1
 photo etat1-connexion
 # The "Configuration" menu of the menu band, then closed again.
 xdotool mousemove "$((X + 40))" "$((Y + 12))" click 1
 photo menu-configuration
-xdotool key Escape; sleep 0.3
-clic 440 250; xdotool type --delay 30 "4242"
+# "A propos ...": the about box over the window, closed by Escape.
+xdotool mousemove "$((X + 65))" "$((Y + 62))" click 1
+photo a-propos
+xdotool key Escape; sleep 0.5
+# The number has the focus from the start.
+xdotool type --delay 30 "4242é"
 clic 440 284; xdotool type --delay 30 "mot-de-passe"
 photo etat1-saisi
 clic 440 417   # "Se connecter à la console d'hébergement"
+message lanceur1 "Le numéro d'hébergement ne peut contenir que" refus-numero-hebergement
+# Back in the number, its text selected: typing replaces it.
+xdotool type --delay 30 "4242"
+clic 440 417
 photo etat4-facture
-clic 285 218; xdotool type --delay 30 "F2026-0001"
+clic 285 218; xdotool type --delay 30 "F0000-0000"
 clic 440 417   # "Installer le certificat"
+message lanceur1 "Numéro de facture incorrect" refus-numero-facture
+# Back in state 1, a fresh frame, the number focused.
+xdotool type --delay 30 "4242"
+clic 440 284; xdotool type --delay 30 "mot-de-passe"
+clic 440 417
+clic 285 218; xdotool type --delay 30 "F2026-0001"
+clic 440 417
 attendre_certificat 4242
 photo etat5-connexions-suivantes
 clic 440 417   # "Se connecter à la console d'hébergement"
-
 attendre_fin "$lanceur"
 [ "$(wc -l < "$tmp/ouvertures.txt")" = 1 ] || { echo "the console was opened $(wc -l < "$tmp/ouvertures.txt") times"; exit 1; }
+wait "$lanceur" || { echo "the run command did not end with 0 after a successful road: $?"; cat "$tmp/lanceur1.log"; exit 1; }
 
-# Second run: an administrator whose password is temporary, on another hosting number.
-SOLVARD_PREFIX=$tmp/opt SOLVARD_STATE=$tmp/etat SOLVARD_SIM_OPTIONS=--forcer-personnalisation \
-  "$source_dir/scripts/run-launcher.sh" --no-build >"$tmp/lanceur2.log" 2>&1 &
-lanceur2=$!
-pids+=($lanceur2)
-fenetre=$(timeout 30 xdotool search --sync --onlyvisible --name "Solvard Dravelle" | head -1) || {
-  echo "the launcher's window did not open again"; cat "$tmp/lanceur2.log"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$fenetre")"
+# ---- An administrator whose password is temporary (5151, martin) ----
+demarrer lanceur2
 clic 441 188   # "Superadministrateur ou administrateur de base"
 clic 440 250; xdotool type --delay 30 "5151"
 clic 440 284; xdotool type --delay 30 "martin"
@@ -119,7 +172,8 @@ clic 440 417   # "Installer le certificat"
 attendre_certificat 5151
 photo etat5-administrateur
 clic 440 417
-attendre_fin "$lanceur2"
+attendre_fin "$lanceur"
+wait "$lanceur"
 
 magasin=$XDG_DATA_HOME/solvard/certificats/MY
 trouve=0
@@ -130,4 +184,46 @@ done
 [ "$trouve" = 1 ] || { echo "no certificate with its key for 4242 in the user's store"; ls -l "$magasin"; exit 1; }
 [ "$(wc -l < "$tmp/ouvertures.txt")" = 2 ] || { echo "the console was opened $(wc -l < "$tmp/ouvertures.txt") times for two runs"; exit 1; }
 grep -q '^https://console.solvard.test/connexion?jeton=' "$tmp/ouvertures.txt" || { cat "$tmp/ouvertures.txt"; exit 1; }
-echo "end to end: certificates installed, the console opened once a run, the program ended; pictures in $artefacts"
+
+# ---- The browser opener fails (a browser that refuses to run as root): the address to copy ----
+cat > "$tmp/bin/xdg-open" <<'EOS'
+#!/bin/sh
+echo "Running as root without --no-sandbox is not supported." >&2
+exit 1
+EOS
+# A second copy first, which the third run's copy then outlives: the service stays with the copy
+# still running.
+demarrer lanceur3b
+autre=$fenetre
+demarrer lanceur3
+kill "$(xdotool getwindowpid "$autre")"
+for _ in $(seq 50); do xdotool search --onlyvisible --name "Solvard Dravelle" 2>/dev/null | grep -qx "$autre" || break; sleep 0.2; done
+autre=""
+grep -q "already running" "$tmp/lanceur3.log" || { echo "the second copy did not share the service"; cat "$tmp/lanceur3.log"; exit 1; }
+clic 440 250; xdotool type --delay 30 "4242"
+clic 440 284; xdotool type --delay 30 "mot-de-passe"
+clic 440 417   # the certificate is in the store: the console at once
+message lanceur3 "Le navigateur n'a pas pu ouvrir la console d'hébergement" echec-ouvreur
+grep -q '^https://console.solvard.test/connexion?jeton=' "$tmp/lanceur3.log" || { echo "no address to copy"; cat "$tmp/lanceur3.log"; exit 1; }
+vivant "$lanceur" "after the opener failed"
+kill "$(xdotool getwindowpid "$fenetre")"
+wait "$lanceur" || true
+ouvreur_enregistreur
+
+# ---- The service down, for an administrator: the launcher alone ----
+for _ in $(seq 100); do [ -e "$tmp/etat/service.pid" ] || break; sleep 0.1; done
+[ ! -e "$tmp/etat/service.pid" ] || { echo "the simulated service outlived its last launcher"; exit 1; }
+"$tmp/opt/bin/solvard" -env development >"$tmp/lanceur4.log" 2>&1 &
+lanceur=$!
+pids+=($lanceur)
+attendre_fenetre lanceur4
+clic 441 188
+clic 440 250; xdotool type --delay 30 "5151"
+clic 440 284; xdotool type --delay 30 "louise"
+clic 440 318; xdotool type --delay 30 "Solvard-2026"
+clic 440 417
+message lanceur4 "Connexion impossible" service-arrete
+vivant "$lanceur" "after the service was found down"
+kill "$lanceur"
+
+echo "end to end: both roles to the console, each failure shown in its message; pictures in $artefacts"

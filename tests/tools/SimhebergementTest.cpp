@@ -125,8 +125,9 @@ class SimhebergementTest : public ::testing::Test {
 TEST_F(SimhebergementTest, PrintsWhereItListensAndAnswersThere) {
   const std::string autorite = FDossier + "/autorite.pem";
   TProgramme p({"--port-installation", "0", "--port-console", "0", "--polls-nil", "0", "--fichier-autorite", autorite});
-  auto lignes = p.Lignes(3);
-  ASSERT_EQ(lignes.size(), 3u);
+  auto lignes = p.Lignes(4);
+  ASSERT_EQ(lignes.size(), 4u);  // the demonstration accounts' lines come first
+  EXPECT_EQ(lignes["compte"].rfind("administrateur 5151, identifiant \"martin\", mot de passe provisoire", 0), 0u) << lignes["compte"];
   const std::string installation = lignes["installation"], console = lignes["console"];
   EXPECT_EQ(installation.rfind("https://localhost:", 0), 0u) << installation;
   EXPECT_NE(installation.find("/SWInstallationHebergement.svc"), std::string::npos) << installation;
@@ -142,10 +143,17 @@ TEST_F(SimhebergementTest, PrintsWhereItListensAndAnswersThere) {
   // certificate of it.
   std::string corps;
   ASSERT_EQ(Appeler(installation, autorite, "GetOptionSaisieMotDePasse",
-                    "<ANumeroHebergement>12</ANumeroHebergement><APaysDistribution>FR</APaysDistribution><ALangue>fr-FR</ALangue>",
+                    "<ANumeroHebergement>4242</ANumeroHebergement><APaysDistribution>FR</APaysDistribution><ALangue>fr-FR</ALangue>",
                     corps),
             CURLE_OK);
   EXPECT_NE(corps.find("<TailleMinMotDePasse>12</TailleMinMotDePasse>"), std::string::npos) << corps;
+  // A number it does not know is refused as the service does.
+  std::string inconnu;
+  ASSERT_EQ(Appeler(installation, autorite, "GetOptionSaisieMotDePasse",
+                    "<ANumeroHebergement>12</ANumeroHebergement><APaysDistribution>FR</APaysDistribution><ALangue>fr-FR</ALangue>",
+                    inconnu),
+            CURLE_OK);
+  EXPECT_NE(inconnu.find("Hébergement inconnu"), std::string::npos) << inconnu;
   std::string refus;
   EXPECT_NE(Appeler(console, autorite, "DemanderUrlSolvard", "", refus), CURLE_OK);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/Offuscation.h"
 #include "platform/rtl/Base64.h"
 
 #include <libxml/parser.h>
@@ -99,6 +100,18 @@ bool EstFormeStockee(const std::string& ATexte) {
          ATexte.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
 }
 
+// The clear text of an administrator's secret sent in its stored form; empty when it does not read.
+std::string SecretEnClair(const std::string& AStocke) {
+  if (AStocke.empty()) return {};
+  try {
+    TypeMotDePasseOffusque m;
+    m.DepuisTexteStocke(AStocke);
+    return m.EnClair();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 std::string TexteXml(const xmlChar* ATexte) { return ATexte ? reinterpret_cast<const char*>(ATexte) : ""; }
 
 // The operation element of a SOAP 1.2 request, its namespace and its parameters (never network,
@@ -157,6 +170,34 @@ TServiceHebergementSimule::TServiceHebergementSimule(TOptionsServiceSimule AOpti
   console.ExigerCertificatClient = true;
   FConsole = std::make_unique<testhttpd::TServeurHttpTest>(
       [this](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) { Traiter("console", q, r); }, console);
+}
+
+std::vector<TCompteSimule> ComptesDemonstration() {
+  return {
+      {"4242", "", "mot-de-passe", "F2026-0001", "", false},
+      {"5151", "louise", "Solvard-2026", "", "ACT-2026", false},
+      {"5151", "martin", "Provisoire1", "", "ACT-2026", true},
+  };
+}
+
+TCompteSimule* TServiceHebergementSimule::CompteDemo(const TAppelRecu& A, bool AResponsable, std::string& AMessage,
+                                                     std::string& ATitre) {
+  const std::string numero = A.Parametre("ANumeroHebergement");
+  ATitre = "Identification impossible";
+  if (AResponsable) {
+    const std::string mdp = A.Parametre(A.Operation == "DemanderUrlSolvard" ? "AMotDePasse" : "AMotDePasseHebergement");
+    for (auto& c : FOptions.ComptesDemo)
+      if (c.Identifiant.empty() && c.Numero == numero && c.MotDePasse == mdp) return &c;
+    AMessage = "Le numéro d'hébergement ou le mot de passe est incorrect.";
+    return nullptr;
+  }
+  const bool creation = A.Operation == "CreerCertificatPourAdministrateur" || A.Operation == "TelechargerCertificatPourAdministrateur";
+  const std::string login = SecretEnClair(A.Parametre(creation ? "ALoginAdministrateur" : "ALogin"));
+  const std::string mdp = SecretEnClair(A.Parametre(creation ? "AMotDePasseAdministrateur" : "AMotDePasse"));
+  for (auto& c : FOptions.ComptesDemo)
+    if (!c.Identifiant.empty() && c.Numero == numero && c.Identifiant == login && c.MotDePasse == mdp) return &c;
+  AMessage = "Le numéro d'hébergement, l'identifiant ou le mot de passe est incorrect.";
+  return nullptr;
 }
 
 TServiceHebergementSimule::~TServiceHebergementSimule() { Arreter(); }
@@ -352,6 +393,33 @@ std::string TServiceHebergementSimule::Repondre(const TAppelRecu& A, testhttpd::
       if (!v.empty() && !EstFormeStockee(v)) return faute("Identifiants transmis en clair.", "Requête incorrecte");
     }
   }
+  // The demonstration accounts: the service knows them and refuses everything else.
+  bool forcerPersonnalisation = FOptions.ForcerPersonnalisationMdP;
+  if (!FOptions.ComptesDemo.empty()) {
+    if (op == "GetOptionSaisieMotDePasse") {
+      if (std::none_of(FOptions.ComptesDemo.begin(), FOptions.ComptesDemo.end(),
+                       [&](const TCompteSimule& c) { return c.Numero == numero; }))
+        return faute("Le numéro d'hébergement est inconnu.", "Hébergement inconnu");
+    } else if (op != "RecupererResultatEnvoiEmail") {
+      std::string message, titre;
+      TCompteSimule* compte = CompteDemo(A, responsable, message, titre);
+      if (!compte) return faute(message, titre);
+      if (op == "CreerCertificat" && A.Parametre("ANumeroFacture") != compte->NumeroFacture)
+        return faute("Le numéro de facture ne correspond pas à la dernière facture de l'hébergement.", "Numéro de facture incorrect");
+      if (op == "DemandeGenerationMotDePasseTelechargementCertificat") forcerPersonnalisation = forcerPersonnalisation || compte->MotDePasseProvisoire;
+      if (op == "CreerCertificatPourAdministrateur") {
+        if (SecretEnClair(A.Parametre("ACodeActivation")) != compte->CodeActivation)
+          return faute("Le code d'activation est incorrect ou a expiré.", "Code d'activation incorrect");
+        const std::string nouveau = SecretEnClair(A.Parametre("ANouveauMotDePasseAdministrateur"));
+        if (compte->MotDePasseProvisoire && (nouveau.empty() || nouveau == compte->MotDePasse))
+          return faute("Le mot de passe provisoire doit être remplacé par un nouveau mot de passe.", "Mot de passe à personnaliser");
+        if (!nouveau.empty()) {
+          compte->MotDePasse = nouveau;
+          compte->MotDePasseProvisoire = false;
+        }
+      }
+    }
+  }
 
   if (op == "CreerCertificat" || op == "CreerCertificatPourAdministrateur") {
     std::string id = "CREA-" + numero + "-" + std::to_string(++FCompteur);
@@ -373,7 +441,7 @@ std::string TServiceHebergementSimule::Repondre(const TAppelRecu& A, testhttpd::
     FPolls[id] = 0;
     return "<return><EmailUtilise>" + Echapper(FOptions.EmailUtilise) + "</EmailUtilise><IdentifiantEnvoiMail>" +
            Echapper(id) + "</IdentifiantEnvoiMail><ForcerPersonnalisationMdP>" +
-           (FOptions.ForcerPersonnalisationMdP ? "true" : "false") + "</ForcerPersonnalisationMdP></return>";
+           (forcerPersonnalisation ? "true" : "false") + "</ForcerPersonnalisationMdP></return>";
   }
   if (op == "RecupererResultatEnvoiEmail") {
     auto p = FPolls.find(A.Parametre("AIdentifiantEnvoiMail"));

@@ -69,6 +69,22 @@ struct TAppelRecu {
   std::string Parametre(const std::string& ANom) const;
 };
 
+// One account of the simulated service: a hosting responsible (no login) or an administrator.
+struct TCompteSimule {
+  std::string Numero;
+  std::string Identifiant;     // the administrator's login; empty: the hosting responsible
+  std::string MotDePasse;      // changed by the administrator's certificate creation when temporary
+  std::string NumeroFacture;   // the responsible's last invoice
+  std::string CodeActivation;  // the administrator's activation code (the one the e-mail carries)
+  bool MotDePasseProvisoire = false;
+};
+
+// The development environment's demonstration accounts (the README lists them):
+//   responsible     4242, password "mot-de-passe", invoice "F2026-0001"
+//   administrator   5151, login "louise", password "Solvard-2026", activation code "ACT-2026"
+//   administrator   5151, login "martin", temporary password "Provisoire1", activation code "ACT-2026"
+std::vector<TCompteSimule> ComptesDemonstration();
+
 struct TOptionsServiceSimule {
   uint16_t PortInstallation = 0;  // 0: chosen by the system
   uint16_t PortConsole = 0;
@@ -87,6 +103,9 @@ struct TOptionsServiceSimule {
   std::vector<std::string> NomsServeur = {"localhost", "127.0.0.1"};  // of the ports' TLS certificate
   // Hosting number -> hosting password of the responsible; empty: every number and password is accepted.
   std::map<std::string, std::string> Comptes;
+  // Not empty: only these accounts are known; every other number, login, password, invoice number
+  // or activation code is refused with the service's faults.
+  std::vector<TCompteSimule> ComptesDemo;
   // Not empty: the authority is kept in this folder between runs (TAutoriteTest::DansDossier).
   std::string DossierAutorite;
 };
@@ -121,6 +140,8 @@ class TServiceHebergementSimule {
   std::string Repondre(const TAppelRecu& AAppel, testhttpd::TReponse& AReponse, bool& ANil);
   bool ComportementProgramme(const std::string& AOperation, TComportementSimule& AComportement);
   std::string EmettreCertificat(const std::string& AIdentifiant, const std::string& ANumero);
+  // The demonstration account the call's credentials name, or none (a fault then goes in AFaute).
+  TCompteSimule* CompteDemo(const TAppelRecu& AAppel, bool AResponsable, std::string& AMessage, std::string& ATitre);
 
   testpki::TAutoriteTest FAutorite;
   mutable std::mutex FVerrou;

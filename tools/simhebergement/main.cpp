@@ -2,7 +2,11 @@
 //
 //   simhebergement [--port-installation N] [--port-console N] [--polls-nil N] [--validite-jours N]
 //                  [--url-console URL] [--forcer-personnalisation] [--fichier-autorite FILE]
-//                  [--racine-utilisateur] [--dossier-autorite DIR]
+//                  [--racine-utilisateur] [--dossier-autorite DIR] [--tout-accepter]
+//
+// It knows the demonstration accounts (ComptesDemonstration, listed at start) and refuses every
+// other hosting number, password, invoice number and activation code with the service's faults;
+// --tout-accepter accepts any of them.
 //
 // It prints where it listens and where its authority's certificate is. With --racine-utilisateur the
 // authority is put into the current user's "ROOT" store (in place of the previous run's), so that the
@@ -31,7 +35,7 @@ int Usage() {
                "usage: simhebergement [--port-installation N] [--port-console N] [--polls-nil N]\n"
                "                      [--validite-jours N] [--url-console URL] [--forcer-personnalisation]\n"
                "                      [--fichier-autorite FICHIER] [--racine-utilisateur]\n"
-               "                      [--dossier-autorite DOSSIER]\n");
+               "                      [--dossier-autorite DOSSIER] [--tout-accepter]\n");
   return 2;
 }
 
@@ -57,6 +61,7 @@ int main(int argc, char** argv) {
   simhebergement::TOptionsServiceSimule options;
   options.PortInstallation = 47443;
   options.PortConsole = 47444;
+  options.ComptesDemo = simhebergement::ComptesDemonstration();
   std::string fichierAutorite;
   bool racine = false;
   for (int i = 1; i < argc; ++i) {
@@ -89,6 +94,8 @@ int main(int argc, char** argv) {
       const char* t = suivant();
       if (!t) return Usage();
       options.DossierAutorite = t;
+    } else if (a == "--tout-accepter") {
+      options.ComptesDemo.clear();
     } else if (a == "--racine-utilisateur") {
       racine = true;
     } else {
@@ -113,6 +120,15 @@ int main(int argc, char** argv) {
       std::fclose(f);
     }
     if (racine) InstallerRacine(service.Autorite());
+    for (const auto& c : options.ComptesDemo) {
+      if (c.Identifiant.empty())
+        std::printf("compte: responsable %s, mot de passe \"%s\", facture \"%s\"\n", c.Numero.c_str(), c.MotDePasse.c_str(),
+                    c.NumeroFacture.c_str());
+      else
+        std::printf("compte: administrateur %s, identifiant \"%s\", mot de passe%s \"%s\", code d'activation \"%s\"\n",
+                    c.Numero.c_str(), c.Identifiant.c_str(), c.MotDePasseProvisoire ? " provisoire" : "", c.MotDePasse.c_str(),
+                    c.CodeActivation.c_str());
+    }
     std::printf("installation: %s\nconsole: %s\nautorite: %s\n", service.UrlInstallation().c_str(),
                 service.UrlConsole().c_str(), fichierAutorite.c_str());
     std::fflush(stdout);

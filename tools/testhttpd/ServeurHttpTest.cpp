@@ -200,7 +200,7 @@ TServeurHttpTest::TServeurHttpTest(TGestionnaire AGestionnaire, TOptionsServeur 
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   a.sin_port = htons(FOptions.Port);
   if (::bind(FSocketEcoute, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(FSocketEcoute, 64) != 0)
-    throw std::runtime_error("testhttpd: cannot listen on 127.0.0.1");
+    throw std::runtime_error("testhttpd: cannot listen on 127.0.0.1:" + std::to_string(FOptions.Port) + ": " + std::strerror(errno));
   socklen_t l = sizeof a;
   ::getsockname(FSocketEcoute, reinterpret_cast<sockaddr*>(&a), &l);
   FPort = ntohs(a.sin_port);

@@ -56,12 +56,19 @@ void TForm::Placer() {
   SetBounds(zone.Left + (zone.Width() - Width()) / 2, zone.Top + (zone.Height() - Height()) / 2, Width(), Height());
 }
 
+void TForm::AppliquerCadre() {
+  // Only the sizeable styles let the user resize or maximise the window; a borderless one has no frame.
+  const bool redim = BorderStyle == TFormBorderStyle::bsSizeable || BorderStyle == TFormBorderStyle::bsSizeToolWin;
+  Fenetre().SetCadre(BorderStyle != TFormBorderStyle::bsNone, redim, redim);
+}
+
 void TForm::SetVisible(bool AVisible) {
   if (AVisible == Visible()) return;
   if (AVisible) {
     Placer();
     TFenetreSysteme& f = Fenetre();
     f.SetTitre(Caption());
+    AppliquerCadre();
     f.SetBornes(BoundsRect());
     TControl::SetVisible(true);
     if (OnShow) OnShow(this);

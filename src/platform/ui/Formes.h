@@ -37,6 +37,8 @@ class TForm : public TCustomControl {
   bool FenetreCreee() const { return FFenetre != nullptr; }
 
   void SetVisible(bool AVisible) override;
+  // Gives the desktop's frame the border style: its decoration, resizing and maximising.
+  virtual void AppliquerCadre();
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   TPoint ClientOrigin() const override { return {Left(), Top()}; }
   void SetEnabled(bool AEnabled) override;

@@ -7,6 +7,10 @@
 
 #include "platform/canvas/Polices.h"
 
+#include <filesystem>
+
+#include <pango/pangocairo.h>
+
 namespace {
 
 // Channel distance between two colours.
@@ -135,6 +139,33 @@ TEST(Polices, NamedFacesMapOntoMetricCompatibleFonts) {
   EXPECT_NE(FichierPolicePour("Courier New").find("LiberationMono"), std::string::npos);
   EXPECT_NE(FichierPolicePour("Calibri").find("Carlito"), std::string::npos);
   EXPECT_NE(FichierPolicePour("Tahoma").find("DejaVuSans"), std::string::npos);
+  EXPECT_NE(FichierPolicePour("Une police inconnue").find("LiberationSans"), std::string::npos);
+}
+
+// Glyphs of the pinned face's text that no font of the program's set can draw (shown as boxes).
+int GlyphesInconnus(const std::string& ATexte) {
+  PangoContext* contexte = pango_font_map_create_context(CartePolices());
+  PangoLayout* mise = pango_layout_new(contexte);
+  PangoFontDescription* police = pango_font_description_from_string("Liberation Sans 12");
+  pango_layout_set_font_description(mise, police);
+  pango_layout_set_text(mise, ATexte.c_str(), -1);
+  const int inconnus = pango_layout_get_unknown_glyphs_count(mise);
+  pango_font_description_free(police);
+  g_object_unref(mise);
+  g_object_unref(contexte);
+  return inconnus;
+}
+
+TEST(Polices, TextOutsideTheInterfaceFaceFallsBackOnTheOtherDebianFonts) {
+  // Japanese: drawn by a Japanese font of the machine when there is one (fonts-vlgothic in CI).
+  if (std::filesystem::exists("/usr/share/fonts/truetype/vlgothic")) {
+    EXPECT_EQ(GlyphesInconnus("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"), 0);
+  }
+  EXPECT_EQ(GlyphesInconnus("Acc\xC3\xA8s"), 0);
+  // The icon font of the folders is not part of the set.
+  EXPECT_EQ(FichierPolicePour("FontAwesome").find("font-awesome"), std::string::npos);
+  // The named faces keep their fonts.
+  EXPECT_NE(FichierPolicePour("Arial").find("LiberationSans-Regular"), std::string::npos);
   EXPECT_NE(FichierPolicePour("Une police inconnue").find("LiberationSans"), std::string::npos);
 }
 

@@ -65,6 +65,21 @@ TEST_F(FenetresTest, UnClicArriveAuControleSousLaSourisEnCoordonneesClient) {
   EXPECT_EQ(s->Journal.back(), "sortie");
 }
 
+TEST_F(FenetresTest, SeulsLesStylesRedimensionnablesLaissentRedimensionnerEtAgrandirLaFenetre) {
+  struct TCas {
+    TFormBorderStyle Style;
+    bool Redimensionnable;
+  } cas[] = {{TFormBorderStyle::bsSizeable, true},  {TFormBorderStyle::bsSizeToolWin, true}, {TFormBorderStyle::bsSingle, false},
+             {TFormBorderStyle::bsDialog, false},   {TFormBorderStyle::bsToolWindow, false}, {TFormBorderStyle::bsNone, false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(static_cast<int>(c.Style));
+    F->BorderStyle = c.Style;
+    F->Show();
+    EXPECT_EQ(F->Fenetre().Redimensionnable(), c.Redimensionnable);
+    F->Hide();
+  }
+}
+
 TEST_F(FenetresTest, LaSourisCaptureeResteAuControleAppuyeEtLeRelacherDehorsNeCliquePas) {
   auto* s = new TSonde(F);
   s->SetParent(F);
