@@ -156,7 +156,8 @@ class TFenetreGtk : public TFenetreSysteme {
   void DeplacerALaSouris(TBoutonSouris ABouton, TPoint APointEcran) override {
     // The window manager moves it (or GDK itself when none offers to), from the press's time.
     const gint bouton = ABouton == TBoutonSouris::mbRight ? 3 : ABouton == TBoutonSouris::mbMiddle ? 2 : 1;
-    gtk_window_begin_move_drag(GTK_WINDOW(FWidget), bouton, APointEcran.X, APointEcran.Y, FTempsAppui);
+    const int e = Echelle();
+    gtk_window_begin_move_drag(GTK_WINDOW(FWidget), bouton, APointEcran.X / e, APointEcran.Y / e, FTempsAppui);
   }
   void PositionSaisie(const TRect& ARect) override {
     const int e = Echelle();
