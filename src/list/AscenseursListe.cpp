@@ -5,6 +5,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "html/VrHTMLUtils.h"
 #include "list/TextesListe.h"
+#include "list/TypesListeTremalin.h"
 #include "platform/rtl/Assertion.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Actions.h"
@@ -50,8 +51,6 @@ constexpr std::array<TypeBoutonInterne, 8> KBoutonsSauves = {bRecherche,    bCle
 
 }  // namespace
 
-// The glyph string of a level button: the level arrow, then the level.
-static std::string LibelleNiveau(int ANiveau) { return "\xEE\xA5\x9D" + std::to_string(ANiveau); }
 
 const char* NomBoutonInterne(TypeBoutonInterne AKind) { return KBoutons.at(AKind).Nom; }
 
@@ -416,7 +415,7 @@ void TVrAscenseurVListe::CreerBoutonsNiveaux() {
   for (int k = 0; k < n; ++k) {
     const int niveau = n - k;
     TVrSkinListeBoutonImage* b =
-        CreerBoutonSkin(std::to_string(niveau) + "Cumul", 0, 0, true, LibelleNiveau(niveau));
+        CreerBoutonSkin(std::to_string(niveau) + "Cumul", 0, 0, true, LibelleBoutonNiveau(niveau));
     FBoutonsNiveaux[static_cast<size_t>(k)] = b;
       b->Tag = k;
     b->OnClick = [this, k](TControl*) { FHote.ClicNiveau(k); };
