@@ -5,6 +5,8 @@
 #include "forms/EnvironnementFormes.h"
 #include "list/AscenseursListe.h"
 #include "list/HoteAscenseursTest.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrJeuxCouleurs.h"
 
 namespace {
 
@@ -200,5 +202,35 @@ TEST_F(AscenseursListeTest, InUpdateModeTheVisibilityIsDeferred) {
   EXPECT_FALSE(H->Visible());
   EXPECT_EQ(Hote.Dispositions, 1);
 }
+
+}  // namespace
+
+namespace {
+
+class ImagesAscenseursTest : public AscenseursListeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesAscenseursTest, MatchesItsReference) {
+  Skin()->SetThemeSombre(GetParam());
+  Principale->SetColor(CouleurFondForme());
+  H->SetColor(CouleurGrilleSeparateur());
+  V->SetColor(CouleurGrilleSeparateur());
+  H->LabelExtraction().SetCaption("12 345");
+  H->LabelSelection().SetCaption("3");
+  H->FLargeurColonnesFixes = 31;
+  Hote.Niveaux = 3;
+  V->CreerBoutonsNiveaux();
+  for (TypeBoutonInterne k : {bRecherche, bCle, bPlus, bPoubelle, bDeploiement, bExport, bFlecheHaut, bFlecheBas})
+    V->BoutonInterne(k).Show();
+  H->Actualiser();
+  V->Actualiser();
+  H->Disposer();
+  V->Disposer();
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()),
+                        GetParam() ? "liste_ascenseurs_sombre" : "liste_ascenseurs_clair");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ascenseurs, ImagesAscenseursTest, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
 
 }  // namespace
