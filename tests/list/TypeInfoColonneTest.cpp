@@ -1,0 +1,188 @@
+#include "list/TypeInfoColonne.h"
+
+#include <gtest/gtest.h>
+
+#include "graphics/VrDrawControls.h"
+#include "list/HotePeintreTest.h"
+#include "list/Type_DescriptifColonne.h"
+
+namespace {
+
+// A grid stand-in for the columns: an image canvas, a resolution, a painter, drawn buttons.
+class TGrilleTest : public IGrilleColonne {
+ public:
+  TGrilleTest() : Hote(300, 60), Peintre_(Hote) {}
+  ~TGrilleTest() override {
+    for (TDrawControl* c : Controles) c->Liberer();
+  }
+  TCanvas& CanvasGrille() override { return Hote.Canvas; }
+  int PPIGrille() override { return PPI; }
+  void PreparerPoliceMesure(TCanvas& C) override {
+    C.Font.Name = "Arial";
+    C.Font.PixelsPerInch = PPI;
+    C.Font.SetSize(8);
+    C.Font.Style = 0;
+  }
+  TPeintreCellules* Peintre() override { return &Peintre_; }
+  bool AvecColonneCoches() override { return Coches; }
+  void MasquerColonne(TAbstractInfoColonne*) override { ++Masquees; }
+  bool AvecGroupesColonnes() override { return false; }
+  int32_t RectGroupeColonne(const std::string&, int32_t, TRect&) override { return -1; }
+  bool ChercherGroupe(int32_t, int32_t, TGroupeColonne&) override { return false; }
+  void ModifierGroupe(const TGroupeColonne&) override {}
+  TDrawButton* CreerBoutonTitre() override {
+    auto* b = TDrawControl::Creer<TDrawButton>(this, &Hote.Canvas, &Hote.Canvas, false);
+    Controles.push_back(b);
+    return b;
+  }
+  void LibererControle(TDrawControl* C) override {
+    std::erase(Controles, C);
+    C->Liberer();
+  }
+  int TailleControlePicto(TypeSarpFontRatio) override { return 14; }
+
+  testsolvard::THotePeintreTest Hote;
+  TPeintreCellules Peintre_;
+  int PPI = 96;
+  bool Coches = false;
+  int Masquees = 0;
+  std::vector<TDrawControl*> Controles;
+};
+
+TEST(TypeInfoColonneTest, TitresEtDrapeaux) {
+  TInfoColonne c;
+  c.DefinirTitres("", "Long");
+  EXPECT_EQ(c.TitreCourt, "Long");
+  EXPECT_EQ(c.TitreLong, "Long");
+  c.DefinirTitres("", "");
+  EXPECT_EQ(c.TitreCourt, "");
+  c.SetIsListBreaker(false);
+  EXPECT_TRUE(c.DrawTitleLine);
+  c.SetIsListBreaker(true);
+  EXPECT_FALSE(c.DrawTitleLine);
+  TGrilleTest g;
+  c.AttacherGrille(nullptr, &g);
+  c.ToujoursVisible = true;
+  c.SetFixed(true);
+  EXPECT_FALSE(c.ToujoursVisible);
+  EXPECT_FALSE(c.Autorisee);
+  EXPECT_EQ(g.Masquees, 1);
+}
+
+TEST(TypeInfoColonneTest, CreationsHonorentLaClasseCreee) {
+  struct TColonneSpeciale : TInfoColonne {
+    void CreateNom(const std::string& ANom, int32_t ALargeur, const std::string& AHint) override {
+      TInfoColonne::CreateNom(ANom, ALargeur * 2, AHint);
+    }
+  };
+  auto c = TInfoColonne::CreerNom<TColonneSpeciale>("n", 10, "h");
+  EXPECT_EQ(c->Largeur, 20);
+  EXPECT_TRUE(c->Autorisee);
+  EXPECT_TRUE(c->GetEditable());
+  auto d = TInfoColonne::Creer("nom", "C", "", 40, "indice", true);
+  EXPECT_EQ(d->TitreLong, "C");
+  EXPECT_EQ(d->LargeurDefautDPI96(), 40);
+  EXPECT_EQ(d->HintCelluleTitre(), "indice");
+  EXPECT_TRUE(d->ToujoursVisible);
+}
+
+TEST(TypeInfoColonneTest, LargeurCalculee) {
+  TGrilleTest g;
+  TInfoColonne c;
+  c.AttacherGrille(nullptr, &g);
+  c.CreateNom("n", 100, "");
+  g.PPI = 144;
+  EXPECT_EQ(c.CalculerLargeur(), 150);
+  c.CreateNbCar("n", "t", "", "", 5, false, nullptr);
+  g.PreparerPoliceMesure(g.Hote.Canvas);
+  const int attendu = g.Hote.Canvas.TextWidth("00000") + 2 * 6;
+  EXPECT_EQ(c.CalculerLargeur(), attendu);
+  c.SetNombreDefaultChar(5);
+  EXPECT_EQ(c.Largeur, attendu);
+  c.SetLargeurLuePersistance();
+  c.Largeur = 33;
+  c.SetNombreDefaultChar(6);
+  EXPECT_EQ(c.Largeur, 33);
+}
+
+TEST(TypeInfoColonneTest, TestsDeRegroupement) {
+  TGrilleTest g;
+  TInfoColonne c;
+  c.AttacherGrille(nullptr, &g);
+  TypeInfoCumul i = TypeInfoCumul::CreateLevel(false, 2, 4, dcCellule);
+  EXPECT_TRUE(c.EstColonneBoutonCumul(1, 1, i));
+  EXPECT_FALSE(c.EstColonneBoutonCumul(1, 2, i));
+  EXPECT_TRUE(c.EstColonneRetraitCumul(1, 0, i));
+  EXPECT_FALSE(c.EstColonneRetraitCumul(1, 1, i));
+  g.Coches = true;
+  EXPECT_FALSE(c.EstColonneBoutonCumul(1, 0, i));
+  EXPECT_TRUE(c.EstColonneBoutonCumul(1, 2, i));
+  i.DessinCumul = dcLigne;
+  for (int col = 0; col < 5; ++col) {
+    EXPECT_FALSE(c.EstColonneBoutonCumul(1, col, i));
+    EXPECT_FALSE(c.EstColonneRetraitCumul(1, col, i));
+  }
+}
+
+TEST(TypeInfoColonneTest, BoutonDeParametresUnique) {
+  TGrilleTest g;
+  TInfoColonne c;
+  c.AttacherGrille(nullptr, &g);
+  c.DeclarerBtnTitreParametre("", nullptr);
+  TDrawButton* b = c.BtnTitleParametre();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Hint(), "Ouvrir les paramètres");
+  c.DeclarerBtnTitreParametre("Réglages", nullptr);
+  EXPECT_EQ(c.BtnTitleParametre(), b);
+  EXPECT_EQ(b->Hint(), "Réglages");
+  EXPECT_EQ(g.Controles.size(), 1u);
+  TRect r = RectTaille(0, 0, 150, 24);
+  c.TitreLong = "Titre";
+  c.DessinerCelluleTitre(0, 0, r, 0);
+  EXPECT_TRUE(b->Visible());
+  EXPECT_LE(b->Bornes().Right, 150);
+  c.LibererRessources();
+  EXPECT_TRUE(g.Controles.empty());
+  EXPECT_EQ(c.BtnTitleParametre(), nullptr);
+}
+
+TEST(TypeInfoColonneTest, TablesDeColonnes) {
+  TTableInfoColonneOrdreCreation t;
+  auto* a = TInfoColonne::CreerNom("a", 1, "").release();
+  auto* b = TInfoColonne::CreerNom("b", 1, "").release();
+  a->Numero = 7;
+  t.Ajouter(a);
+  t.Ajouter(b);
+  EXPECT_EQ(t.ColonneParRang(0), nullptr);
+  EXPECT_EQ(t.ColonneParRang(3), nullptr);
+  EXPECT_EQ(t.ColonneParRang(2), b);
+  EXPECT_EQ(t.ChercherParNom("a"), a);
+  EXPECT_EQ(t.ChercherParNom("A"), nullptr);
+  EXPECT_EQ(t.ChercherParNumero(7), a);
+  TTableInfoColonneOrdonnee o;
+  o.Ajouter(b);
+  EXPECT_FALSE(o.Proprietaire());
+}
+
+TEST(TypeInfoColonneTest, DescriptifsTriesEtSurcolonnes) {
+  std::vector<TypeDescriptifColonne> d = {
+      TypeDescriptifColonne::Create("deux", "", "", "", true, false, false, 2, 0),
+      TypeDescriptifColonne::Create("un", "", "", "", true, false, false, 1, 0),
+      TypeDescriptifColonne::Create("droite", "", "", "", true, false, false, 0, 0),
+  };
+  d[2].FixedRight = true;
+  TUtilitaireDescriptifColonne::Trier(d);
+  EXPECT_EQ(d[0].Nom, "un");
+  EXPECT_EQ(d[1].Nom, "deux");
+  EXPECT_EQ(d[2].Nom, "droite");
+  EXPECT_EQ(TUtilitaireDescriptifColonne::IndexOfNomColonne(d, "deux"), 1);
+  TypeDescriptifColonne s = TypeDescriptifColonne::CreateSurcol("Parent", d[0]);
+  EXPECT_EQ(s.Nom, "Surcol_0");
+  s.EstAutogen = true;
+  d[1].Hint = "h2";
+  s.AjouterSouscolonne(d[1]);
+  EXPECT_EQ(s.Nom, "Surcol_0 / deux");
+  EXPECT_EQ(s.Souscolonnes.size(), 2u);
+}
+
+}  // namespace
