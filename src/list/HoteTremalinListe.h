@@ -71,6 +71,8 @@ class THoteTremalinListe {
   virtual void DoMouseEnter() {}
   virtual void DoMouseLeave() {}
   virtual void DoKeyDown(uint16_t& /*AKey*/, TShiftState) {}
+  // The list's shortcuts with Ctrl held (copy, search, zoom keys).
+  virtual void ToucheRaccourci(uint16_t& /*AKey*/, TShiftState) {}
   [[nodiscard]] virtual bool DoAutoriserDeplacementColonne(int32_t /*AFrom*/, int32_t /*ATo*/) { return true; }
   virtual void DoAutoriserChangerTailleColonne(int32_t /*ACol*/, bool& /*AAccept*/) {}
   // The column under a title click sorts the list (the panel's sort keys).
