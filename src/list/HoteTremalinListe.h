@@ -80,6 +80,8 @@ class THoteTremalinListe {
 
   // Grouping.
   virtual void DoDeploiement(bool /*ADeployer*/) {}
+  // A button of a grouping row was clicked (OnBoutonCumulClick); ABoundsRect: the button's square.
+  virtual void DoBoutonCumulClick(uint32_t /*ANumero*/, TypeBoutonCumul /*ABouton*/, const TRect& /*ABoundsRect*/) {}
 
   // Type-ahead search: the owner's parser; False when the owner has none.
   [[nodiscard]] virtual bool SurParseur(const std::string& /*ATexte*/, int32_t& /*ARang*/) { return false; }

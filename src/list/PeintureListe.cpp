@@ -104,8 +104,49 @@ void TPeintureListe::Peindre() {
     G.FPeintureComplete = false;
     if (G.FCanvasBitmap) G.FCanvasBitmap->Terminer();
   }
-  // The bitmap (the previous paint's after a stop) is copied to the screen once.
+  // The bitmap (the previous paint's after a stop) is copied to the screen once, the gestures over it.
   if (!G.FBitmapPeinture.Empty()) G.Canvas().Draw(0, 0, G.FBitmapPeinture);
+  DessinerGeste(G.Canvas());
+}
+
+void TPeintureListe::DessinerGeste(TCanvas& C) {
+  const TColor accent = G.FPeintre->Palette().CouleurAccent();
+  auto voile = [&](const TRect& R) {
+    if (R.IsEmpty()) return;
+    C.MelangerRect(R, accent, 30);
+    C.Brush.Color = accent;
+    C.FrameRect(R);
+  };
+  switch (G.FEtatGrille) {
+    case egRedimColonne:
+      if (G.FRedimEffectue) {
+        const TRect r = G.RectCellule(G.FCibleRedim, 0);
+        if (G.FPositionRedim > r.Left) voile({r.Left, 0, G.FPositionRedim, G.Height()});
+      }
+      break;
+    case egRedimLigne:
+      if (G.FRedimEffectue) {
+        C.Pen.Color = accent;
+        C.Pen.Width = G.FPeintre->Metriques().Echelle(2);
+        C.MoveTo(0, G.FPositionRedim);
+        C.LineTo(G.FDrawInfo.ListBoundaryX, G.FPositionRedim);
+      }
+      break;
+    case egDeplacementColonne:
+      if (G.FDeplacementEffectue) {
+        const TRect r = G.RectCellule(G.FDestinationDeplacement, 0);
+        voile({r.Left, 0, r.Right, G.Height()});
+      }
+      break;
+    case egDeplacementLigne:
+      if (G.FDeplacementEffectue) {
+        const TRect r = G.RectCellule(0, G.FDestinationDeplacement);
+        voile({0, r.Top, G.Width(), r.Bottom});
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 bool TPeintureListe::RepeindrePartiellement() {

@@ -44,6 +44,9 @@ class TPeintureListe {
   void TerminerLigne(TLigneMetaInfosCells& ALigne, TLigneMetaInfosCells* ALigneDessous);
   void DessinerCellule(TypeMetaInfosCell& AMeta, TCanvas& ACanvas);
   [[nodiscard]] bool RepeindrePartiellement();
+  // The feedback of a sizing or moving gesture, over the last paint: an accent veil over the sized
+  // column or the target slot, a line at the sized row's edge.
+  void DessinerGeste(TCanvas& ACanvas);
 
   TTremalinListe& G;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "graphics/VrDPI.h"
+#include "list/PeintreCellules.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 
@@ -105,7 +106,6 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
     G.FFocusClavier = false;
     G.Invalidate();
   }
-  if (G.FHote->RechercheVisible() && false) return;
   G.FHote->DoBeforeMouseDown(AButton, AShift, AX, AY);
   if (!PreparerAppui(AX, AY)) return;
   G.FEtatSouris = 0;
@@ -123,13 +123,21 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
     TypeInfoCumul cumul;
     TypeInfosCell cellule;
     if (cell.Y >= G.FFixedRows && G.InfosCumulCellule(cell.X, cell.Y, cumul, cellule)) {
-      if ((AShift & ssDouble) != 0 && cumul.EstDeployable() && !cumul.AOption(xi::ocEditable)) {
-        (void)G.DeployerLigne(cumul, !cumul.FEstDeploye);
-        fin();
+      TPeintreCellules& peintre = *G.FPeintre;
+      TypeBoutonCumul bouton{};
+      if (peintre.BoutonCumulEnX(cumul, AX, bouton) >= 0) {
+        // The button acts at the release.
+        G.FHote->DoMouseDown(AButton, AShift, AX, AY);
         return;
       }
-      if (!cumul.AOption(xi::ocSelectionnable)) {
-        fin();
+      const bool prefixe = peintre.DansPrefixeCumul(cumul, AX);
+      if ((AShift & ssDouble) != 0 && cumul.EstDeployable() && !cumul.AOption(xi::ocEditable) && !prefixe) {
+        (void)G.DeployerLigne(cumul, !cumul.FEstDeploye);
+        G.FHote->DoMouseDown(AButton, AShift, AX, AY);
+        return;
+      }
+      if (!cumul.AOption(xi::ocSelectionnable) || prefixe) {
+        G.FHote->DoMouseDown(AButton, AShift, AX, AY);
         return;
       }
     }
@@ -182,13 +190,19 @@ void TSourisListe::Deplacement(TShiftState AShift, int32_t AX, int32_t AY) {
   }
   switch (G.FEtatGrille) {
     case egNormal: {
+      // The cursor shows a resize zone, a link, or the normal cursor.
+      const int32_t zone = ZonesRedimensionnement(AX, AY, false);
       TypeInfosCell cellule;
       TRect r;
-      if (cell.Y >= G.FFixedRows && cell.X >= 0 && G.GetInfosCellule(cell.X, cell.Y, cellule, r) &&
-          (cellule.FDrawCell == dwMail || cellule.FDrawCell == dwLink))
+      if (zone == 1)
+        G.Cursor = crVSplit;
+      else if (zone == 2)
+        G.Cursor = crHSplit;
+      else if (cell.Y >= G.FFixedRows && cell.X >= 0 && G.GetInfosCellule(cell.X, cell.Y, cellule, r) &&
+               (cellule.FDrawCell == dwMail || cellule.FDrawCell == dwLink))
         G.Cursor = crHandPoint;
       else
-        G.Cursor = 0;
+        G.Cursor = G.NormalCursor;
       break;
     }
     case egRedimLigne:
@@ -243,6 +257,28 @@ void TSourisListe::Relachement(TBoutonSouris AButton, TShiftState AShift, int32_
       case egNormal:
       case egSelection: {
         const TListCoord cell = G.CoordDepuisPoint(AX, AY);
+        // A click on the prefix of a grouping row expands or collapses it, on a button runs it.
+        TypeInfoCumul cumul;
+        TypeInfosCell cellule;
+        if (AButton == TBoutonSouris::mbLeft && clic && cell.Y >= G.FFixedRows && cell.X >= 0 &&
+            G.InfosCumulCellule(cell.X, cell.Y, cumul, cellule)) {
+          TPeintreCellules& peintre = *G.FPeintre;
+          TypeBoutonCumul bouton{};
+          if (cumul.EstDeployable() && peintre.DansPrefixeCumul(cumul, AX)) {
+            (void)G.DeployerLigne(cumul, !cumul.FEstDeploye);
+            break;
+          }
+          if (peintre.BoutonCumulEnX(cumul, AX, bouton) >= 0) {
+            const TRect c0 = G.RectCellule(0, cell.Y);
+            const int32_t h = G.FTailleCaractere.cy;
+            const int32_t x = peintre.PositionBoutonCumul(cumul, bouton);
+            const int32_t y = c0.Top + (c0.Height() - h) / 2;
+            G.FHote->DoBoutonCumulClick(cumul.NumeroArticle, bouton, {x, y, x + h, y + h});
+            G.FEnEditionCellule = false;
+            G.FCelluleEdition = TListCoord::Aucune();
+            break;
+          }
+        }
         // A plain click narrows a multiple selection kept for a drag.
         if (AButton == TBoutonSouris::mbLeft && clic && cell.Y >= G.FFixedRows && cell.X >= 0 &&
             G.AOruOption(AvecMultiSelec) && G.AOruOption(AvecDragMulti) && (AShift & (ssShift | ssCtrl)) == 0 &&

@@ -228,6 +228,8 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
   bool SelectionnerSurClic(const TListCoord& ACell, TShiftState AShift);
   const TGridCellsSelection& CellsSelection() const { return FCellsSelection; }
   bool SelectionClicDroit = true;
+  // The cursor outside the special zones.
+  int NormalCursor = 0;
 
   // ---- Expanding groups with the selection kept ----
   void MemoriserSelection();

@@ -162,6 +162,7 @@ class TTremalinListeTestApi {
  public:
   static void DefinirZoom(TTremalinListe& G, double AZoom) { G.FZoom = AZoom; }
   static uint8_t& EtatSouris(TTremalinListe& G) { return G.FEtatSouris; }
+  static bool& EnEditionCellule(TTremalinListe& G) { return G.FEnEditionCellule; }
 };
 
 class GrilleTest : public ::testing::Test {
