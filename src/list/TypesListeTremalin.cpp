@@ -648,7 +648,7 @@ std::string TypeInfosCell::CalculerTexte(TypeInfoCellExport AType) const {
               TUtilitaireNoteString::BonusToStr(FNote, FNbDecimalesASaisir, FBaremeGeneral, FAvecFelicitations));
           break;
         case dwSplittedCell:
-          for (const TypeInfosCell& c : FSplittedCells) parties.push_back(TypeInfosCell(c).ToString(AType));
+          for (const TypeInfosCell& c : FSplittedCells) parties.push_back(c.ToString(AType));
           break;
       }
     }
@@ -676,6 +676,15 @@ std::string TypeInfosCell::ToString(TypeInfoCellExport AType) {
   if (!FToString.empty()) return FToString;
   FToString = CalculerTexte(AType);
   return FToString;
+}
+
+std::string TypeInfosCell::ToString(TypeInfoCellExport AType) const {
+  if (AType == iceParseur) {
+    if (!FStringForParseur.empty()) return FStringForParseur;
+    return SupprimerDiacritiques(EnMinusculesLocale(CalculerTexte(iceParseur)));
+  }
+  if (!FToString.empty()) return FToString;
+  return CalculerTexte(AType);
 }
 
 std::string TypeInfosCell::ToHint() {

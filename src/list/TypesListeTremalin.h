@@ -299,6 +299,8 @@ struct TypeInfosCell {
   void ConvertToStat();
   // The cell's text for a purpose; the first text computed is cached (see the .cpp).
   [[nodiscard]] std::string ToString(TypeInfoCellExport AType = iceDefault);
+  // The same text without touching the cache (for a cell the caller may not change).
+  [[nodiscard]] std::string ToString(TypeInfoCellExport AType = iceDefault) const;
   [[nodiscard]] std::string ToHint();
   [[nodiscard]] bool Initialized() const { return FDrawCell != dwDefault; }
   [[nodiscard]] double GetStatDouble() const;
