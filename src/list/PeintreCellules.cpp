@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <set>
 
 #include "core/Chaine.h"
@@ -81,8 +82,18 @@ class TGardeStyleBrosse {
 
 // ---- HTML documents ----
 
+// The selection marks a document carries since its last paint.
+struct TMarquesHtml {
+  bool Valides = false;
+  bool ToutSelectionne = false;
+  THtmlContent* Noeud = nullptr;  // the node shown selected
+  bool FondSauve = false;
+  TColor FondNoeud = clNone;  // its own background, put back at the next paint
+};
+
 struct TPeintreCellules::TCacheHtml {
   std::unique_ptr<THtmlDocument> Partage;
+  std::map<THtmlDocument*, TMarquesHtml> Marques;
   std::set<THtmlDocument*> Dessines;  // cached documents drawn during the current paint (not owned)
 };
 
@@ -92,7 +103,12 @@ TPeintreCellules::~TPeintreCellules() = default;
 
 size_t TPeintreCellules::TailleCacheHtml() const { return FCacheHtml->Dessines.size(); }
 
-void TPeintreCellules::ViderCacheHtml() { FCacheHtml->Dessines.clear(); }
+void TPeintreCellules::ViderCacheHtml() {
+  FCacheHtml->Dessines.clear();
+  // Marks of documents the provider may have freed since are forgotten with them.
+  for (auto it = FCacheHtml->Marques.begin(); it != FCacheHtml->Marques.end();)
+    it = it->first == FCacheHtml->Partage.get() ? std::next(it) : FCacheHtml->Marques.erase(it);
+}
 
 // ---- spy and hints ----
 
@@ -993,25 +1009,73 @@ void TPeintreCellules::PreparerDocumentHtml(THtmlDocument& ADoc) {
   ADoc.SetDocMargin(0);  // the cell has its own margins
 }
 
+namespace {
+void MarquerNoeuds(THtmlContent* ANoeud, bool ASelectionne) {
+  ANoeud->FSelected = ASelectionne;
+  for (const auto& f : ANoeud->ChildNodes()) MarquerNoeuds(f.get(), ASelectionne);
+}
+}  // namespace
+
 TRect TPeintreCellules::DessinerHtml(const TRect& ARect, THtmlDocument& ADoc, TListOruDrawState AState, int AMode,
-                                     TBrushStyle AStyleFond) {
+                                     TBrushStyle AStyleFond, THtmlContent* ANoeud) {
   TCanvas& c = FHote.CanvasPeinture();
   if (ADoc.HTMLString().empty()) {
     FillStdCell(ARect, AState);
     return {};
   }
   if (&ADoc != FCacheHtml->Partage.get()) PreparerDocumentHtml(ADoc);
+  bool selectionne = Dans(AState, gdSelected);
+  TMarquesHtml& marques = FCacheHtml->Marques[&ADoc];
   ADoc.SetOverrideFontColor(FPalette.CouleurTexteEtat(EtatSansSelection(AState), 0));
-  if (!ADoc.DocumentReady()) (void)ADoc.PrepareDocument();
   const std::vector<std::string>& mots = FHote.MotsRecherche();
-  if (!mots.empty()) {
+  if (mots.empty()) {
+    if (!ADoc.DocumentReady()) (void)ADoc.PrepareDocument();
+    const bool inchange = AMode == 1 && marques.Valides && marques.ToutSelectionne == selectionne &&
+                          marques.Noeud == (selectionne ? ANoeud : nullptr);
+    if (!inchange) {
+      for (THtmlContent* n : ADoc.FlatChildNodes()) n->FSelected = false;
+      marques.Noeud = nullptr;
+      marques.ToutSelectionne = false;
+      if (selectionne && !ANoeud) {
+        for (THtmlContent* n : ADoc.FlatChildNodes()) n->FSelected = true;
+        marques.ToutSelectionne = true;
+      } else if (selectionne) {
+        MarquerNoeuds(ANoeud, true);
+        marques.Noeud = ANoeud;
+      }
+      marques.Valides = true;
+    }
+  } else {
+    if (!ADoc.DocumentReady()) (void)ADoc.PrepareDocument();
     (void)ADoc.SearchWords(mots, 0);
+    for (THtmlContent* n : ADoc.FlatChildNodes()) n->FSelected = false;
+    marques = TMarquesHtml();
+    selectionne = false;
     AState = EtatSansSelection(AState);
   }
-  if (AMode != 2 && AStyleFond != TBrushStyle::bsClear && !EstPeintureSansHandle()) {
-    c.Brush.Style = TBrushStyle::bsSolid;
-    c.Brush.Color = FPalette.CouleurFondEtat(AState);
-    c.FillRect(ARect);
+  // 7. Background.
+  const bool peindre = !EstPeintureSansHandle();
+  if (AMode == 2) {
+    if (AStyleFond != TBrushStyle::bsClear) ADoc.SetColorBack(c.Brush.Color);
+  } else if (!marques.Noeud || !selectionne) {
+    const TColor fond = FPalette.CouleurFondEtat(AState);
+    ADoc.SetColorBack(AStyleFond != TBrushStyle::bsClear ? fond : clNone);
+    if (AStyleFond != TBrushStyle::bsClear && peindre) {
+      c.Brush.Style = TBrushStyle::bsSolid;
+      c.Brush.Color = fond;
+      c.FillRect(ARect);
+    }
+  } else {
+    const TColor fond = FPalette.CouleurFondEtat(EtatSansSelection(AState));
+    ADoc.SetColorBack(fond);
+    if (peindre) {
+      c.Brush.Style = TBrushStyle::bsSolid;
+      c.Brush.Color = fond;
+      c.FillRect(ARect);
+    }
+    marques.FondNoeud = marques.Noeud->ColorBack();
+    marques.FondSauve = true;
+    marques.Noeud->SetColorBack(FPalette.CouleurFondEtat(AState));
   }
   TRect r = ARect;
   if (AMode != 2) {
@@ -1021,7 +1085,11 @@ TRect TPeintreCellules::DessinerHtml(const TRect& ARect, THtmlDocument& ADoc, TL
     r.Top += TMetriquesListe::HauteurSuffisante(r, m, h0) ? m : std::max(0, (r.Height() - h0) / 2);
   }
   TypeDrawErrors erreurs = 0;
-  if (EstPeintureSansHandle()) {
+  if (!peindre) {
+    if (marques.FondSauve) {
+      marques.Noeud->SetColorBack(marques.FondNoeud);
+      marques.FondSauve = false;
+    }
     (void)AjouterTexteExport(ARect, r, 0, ADoc.ToPlainText(true, true), 0, 0, 0xFFFFFF);
     return {};
   }
@@ -1030,7 +1098,14 @@ TRect TPeintreCellules::DessinerHtml(const TRect& ARect, THtmlDocument& ADoc, TL
   const TypeDrawOptions options = AStyleFond == TBrushStyle::bsClear
                                       ? Options({doForceFontSize, doCompactMode, doDoNotEraseBkg})
                                       : Options({doForceFontSize, doCompactMode});
-  return ADoc.Draw(c, r, options, erreurs);
+  const TRect dessine = ADoc.Draw(c, r, options, erreurs);
+  // The node's own background goes back at once: between paints the document stays as its
+  // provider made it (the provider may free it).
+  if (marques.FondSauve) {
+    marques.Noeud->SetColorBack(marques.FondNoeud);
+    marques.FondSauve = false;
+  }
+  return dessine;
 }
 
 TRect TPeintreCellules::DrawStdHTML(const TRect& ARect, const std::string& AHtml, TListOruDrawState AState,
@@ -1044,18 +1119,21 @@ TRect TPeintreCellules::DrawStdHTML(const TRect& ARect, const std::string& AHtml
 }
 
 TRect TPeintreCellules::DrawStdHTMLCache(const TRect& ARect, THtmlDocument* ADoc, TListOruDrawState AState,
-                                         TBrushStyle AStyleFond) {
+                                         TBrushStyle AStyleFond, THtmlContent* ANoeud) {
   TGardePeintre garde(*this, "DrawStdHTMLCache");
   if (!ADoc || ADoc->HTMLString().empty()) {
     FillStdCell(ARect, AState);
     return ARect;
   }
-  const TRect r = DessinerHtml(ARect, *ADoc, AState, 1, AStyleFond);
+  const TRect r = DessinerHtml(ARect, *ADoc, AState, 1, AStyleFond, ANoeud);
   FCacheHtml->Dessines.insert(ADoc);
   return r;
 }
 
-void TPeintreCellules::RetirerDocumentCache(THtmlDocument* ADoc) { FCacheHtml->Dessines.erase(ADoc); }
+void TPeintreCellules::RetirerDocumentCache(THtmlDocument* ADoc) {
+  FCacheHtml->Dessines.erase(ADoc);
+  FCacheHtml->Marques.erase(ADoc);
+}
 
 bool TPeintreCellules::DocumentCacheDessine(THtmlDocument* ADoc) const { return FCacheHtml->Dessines.count(ADoc) != 0; }
 

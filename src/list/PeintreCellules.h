@@ -30,6 +30,7 @@
 struct TypeMetaInfosCell;
 class TAbstractInfoColonne;
 class THtmlDocument;
+class THtmlContent;
 class TDrawControl;
 
 RESOURCESTRING(PeintreCellules_RS_Erreur, "Erreur");
@@ -137,8 +138,12 @@ class TPeintreCellules {
   void DeclarerHintGlyphe(const TypeInfoChar& AInfoChar, const TRect& ARect);
   void DeclarerHintForme(const TShapeInfos& AForme, const TRect& ARect);
   [[nodiscard]] const std::vector<TypeDrawHint>& Hints() const { return FHints; }
-  // The paint pass empties the hint zones at the start of each paint.
+  // The paint pass empties the hint zones and the drawn cached documents at the start of each paint.
   void ViderHints() { FHints.clear(); }
+  void DebutPeinture() {
+    ViderHints();
+    ViderCacheHtml();
+  }
 
   // ---- text cells ----
   TRect DrawStdCell(const TRect& ARect, const std::string& ATexte, TListOruDrawState AState, TAlignment AAlign,
@@ -194,7 +199,9 @@ class TPeintreCellules {
 
   // ---- HTML cells ----
   TRect DrawStdHTML(const TRect& ARect, const std::string& AHtml, TListOruDrawState AState, TBrushStyle AStyleFond);
-  TRect DrawStdHTMLCache(const TRect& ARect, THtmlDocument* ADoc, TListOruDrawState AState, TBrushStyle AStyleFond);
+  // ANoeud: the node shown selected in a selected cell (null: the whole document).
+  TRect DrawStdHTMLCache(const TRect& ARect, THtmlDocument* ADoc, TListOruDrawState AState, TBrushStyle AStyleFond,
+                         THtmlContent* ANoeud = nullptr);
   // The documents of HTML cells by source, kept between paints (bounded).
   [[nodiscard]] size_t TailleCacheHtml() const;
   void ViderCacheHtml();
@@ -214,7 +221,7 @@ class TPeintreCellules {
   void PreparerDocumentHtml(THtmlDocument& ADoc);
   // AMode: 0 plain, 1 cached, 2 text-renderer fallback.
   TRect DessinerHtml(const TRect& ARect, THtmlDocument& ADoc, TListOruDrawState AState, int AMode,
-                     TBrushStyle AStyleFond);
+                     TBrushStyle AStyleFond, THtmlContent* ANoeud = nullptr);
   // Cached documents drawn since the paint began (the grid's mouse handling looks links up in them);
   // a provider that frees a document drawn in this paint removes it first.
   void RetirerDocumentCache(THtmlDocument* ADoc);

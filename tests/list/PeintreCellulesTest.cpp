@@ -11,6 +11,7 @@
 #include "core/ParametresRegionaux.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "html/VrDrawHTML.h"
 #include "list/HotePeintreTest.h"
 #include "list/MetaInfosCellule.h"
 #include "list/TypeInfoColonne.h"
@@ -433,5 +434,35 @@ TEST_P(ImagesCellulesTest, MatchesItsReference) {
 
 INSTANTIATE_TEST_SUITE_P(Cellules, ImagesCellulesTest, ::testing::Bool(),
                          [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(PeintreCellulesTest, MarquesDeSelectionDUnDocumentEnCache) {
+  THotePeintreTest hote(300, 60);
+  TPeintreCellules p(hote);
+  THtmlDocument doc;
+  doc.SetHTMLString("<b>un</b> <i>deux</i>");
+  const TRect cellule = RectTaille(0, 0, 200, 24);
+  (void)p.DrawStdHTMLCache(cellule, &doc, EtatCellule(gdSelected), TBrushStyle::bsSolid);
+  ASSERT_FALSE(doc.FlatChildNodes().empty());
+  for (THtmlContent* n : doc.FlatChildNodes()) EXPECT_TRUE(n->FSelected);
+  EXPECT_TRUE(p.DocumentCacheDessine(&doc));
+  THtmlContent* noeud = doc.FlatChildNodes().front();
+  const TColor fondAvant = noeud->ColorBack();
+  (void)p.DrawStdHTMLCache(cellule, &doc, EtatCellule(gdSelected), TBrushStyle::bsSolid, noeud);
+  EXPECT_TRUE(noeud->FSelected);
+  EXPECT_FALSE(doc.FlatChildNodes().back()->FSelected);
+  EXPECT_EQ(noeud->ColorBack(), fondAvant) << "the node's own background is back after the paint";
+  (void)p.DrawStdHTMLCache(cellule, &doc, 0, TBrushStyle::bsSolid);
+  for (THtmlContent* n : doc.FlatChildNodes()) EXPECT_FALSE(n->FSelected);
+  p.DebutPeinture();
+  EXPECT_FALSE(p.DocumentCacheDessine(&doc));
+  // A smart search shows the matches, never the selection marks.
+  hote.Mots = {"DEUX"};
+  (void)p.DrawStdHTMLCache(cellule, &doc, EtatCellule(gdSelected), TBrushStyle::bsSolid);
+  for (THtmlContent* n : doc.FlatChildNodes()) EXPECT_FALSE(n->FSelected);
+}
 
 }  // namespace
