@@ -141,8 +141,23 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
         return;
       }
     }
+    // The check-box column edits its cell at once.
+    if (G.FColonneCoches && cell.X == 0 && !G.EstLigneCreation(cell) && G.EditerCellule(cell)) return;
+    // Edit on click (or double click, as the column says).
+    if (G.AOruOption(AvecModification) && G.Editable && cell.Y >= G.FFixedRows &&
+        (AShift & (ssShift | ssCtrl | ssAlt)) == 0 && ActionEditionDeclenchee(cell, AShift)) {
+      if (G.AOption(goCellSelect))
+        G.SelectionnerCellule(cell);
+      else if (!G.FLignesSelectionnees.Contient(G.RangDeLigne(cell.Y)))
+        G.SelectionnerLigne(cell);
+      (void)G.EditerCellule(cell, true, AX, AY);
+      fin();
+      return;
+    }
     if (G.SelectionnerSurClic(cell, AShift)) {
       if (G.AOruOption(AvecDragDrop)) G.FEtatSouris = 64;
+    } else if (G.AOruOption(AvecCreation) && cell.Y == G.FFixedRows - 1 && G.Editable) {
+      G.CreerLigne(cell.X);
     } else if (G.AOption(goRowMoving) && cell.X < G.FFixedCols && cell.Y >= G.FFixedRows) {
       G.FEtatGrille = egDeplacementLigne;
       G.FOrigineDeplacement = G.FDestinationDeplacement = cell.Y;
@@ -169,6 +184,20 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
     fin();
   } else {
     fin();
+  }
+}
+
+bool TSourisListe::ActionEditionDeclenchee(const TListCoord& ACell, TShiftState AShift) {
+  const bool double_ = (AShift & ssDouble) != 0;
+  TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(ACell.X);
+  if (!col) return double_;
+  switch (col->GetActionEdition(G.NumeroArticle(ACell.Y), static_cast<int32_t>(G.RangDeLigne(ACell.Y)))) {
+    case aeDblClick:
+      return double_;
+    case aeClick:
+      return !double_;
+    default:
+      return false;
   }
 }
 
@@ -274,8 +303,7 @@ void TSourisListe::Relachement(TBoutonSouris AButton, TShiftState AShift, int32_
             const int32_t x = peintre.PositionBoutonCumul(cumul, bouton);
             const int32_t y = c0.Top + (c0.Height() - h) / 2;
             G.FHote->DoBoutonCumulClick(cumul.NumeroArticle, bouton, {x, y, x + h, y + h});
-            G.FEnEditionCellule = false;
-            G.FCelluleEdition = TListCoord::Aucune();
+            G.FinirEdition();
             break;
           }
         }

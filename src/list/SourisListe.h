@@ -41,6 +41,8 @@ class TSourisListe {
 
  private:
   bool PreparerAppui(int32_t AX, int32_t AY);
+  // The cell's edit action fires on this press (the column's GetActionEdition).
+  [[nodiscard]] bool ActionEditionDeclenchee(const TListCoord& ACell, TShiftState AShift);
   void RelacherFin(TBoutonSouris AButton, TShiftState AShift, int32_t AX, int32_t AY, bool ATriPermis, bool AClic);
 
   TTremalinListe& G;

@@ -8,6 +8,7 @@
 #include "graphics/VrDrawControls.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/ClavierListe.h"
+#include "list/EditionListe.h"
 #include "list/PeintureListe.h"
 #include "list/ReferencesCellule.h"
 #include "list/SourisListe.h"
@@ -1541,4 +1542,51 @@ void TTremalinListe::InvaliderLigne(int32_t ARow) {
     const TPoint p = PositionDansForme();
     f->InvaliderZone({p.X, p.Y + FZonePartielle.Top, p.X + Width(), p.Y + FZonePartielle.Bottom});
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// In-place editing
+
+void TTremalinListe::DebuterEdition(const TListCoord& ACell) { TEditionListe(*this).DebuterEdition(ACell); }
+void TTremalinListe::FinirEdition() { TEditionListe(*this).FinirEdition(); }
+bool TTremalinListe::EditerCellule(const TListCoord& ACell, bool AParSouris, int32_t AX, int32_t AY) {
+  return TEditionListe(*this).EditerCellule(ACell, AParSouris, AX, AY);
+}
+void TTremalinListe::CreerLigne(int32_t ACol) { TEditionListe(*this).CreerLigne(ACol); }
+
+void TTremalinListe::EditerCelluleColonne(TAbstractInfoColonne* AColonne, const TListCoord& ACell, bool, int32_t,
+                                          int32_t, TypeToucheDeValidation& ATouche, bool& AContinuer) {
+  AColonne->AppliquerProcedureEdition(ACell.X, ACell.Y, ATouche, AContinuer);
+}
+
+TRect TTremalinListe::RectSaisie(const TRect& ARect) {
+  const int32_t m = FPeintre->Metriques().MargeStd();
+  if (FEnEditionCellule && !FRectEdition.IsEmpty()) {
+    FEditionValidee = true;
+    TRect r = FRectEdition;
+    if (m < 1) return r;
+    const int32_t h = FTailleCaractere.cy;
+    if (TMetriquesListe::HauteurSuffisante(r, m, h)) {
+      r.Top += m;
+      r.Bottom -= m;
+    } else {
+      r.Top += (r.Height() - h) / 2;
+    }
+    r.Left += m;
+    r.Right -= m;
+    r.Bottom = r.Top + h;
+    return r;
+  }
+  CalculerInfosDessin();
+  const TListCoord c = CoordDepuisPoint((ARect.Left + ARect.Right) / 2, (ARect.Top + ARect.Bottom) / 2);
+  if (c.X < 0) return ARect;
+  FEditionValidee = true;
+  TRect r = RectCellule(c.X, c.Y, true);
+  r.Left += m;
+  r.Right -= m;
+  return r;
+}
+
+int32_t TTremalinListe::TaillePoliceSaisie() const {
+  return DecalageTaillePolice(0, fontDefault) + FTaillePolice - 1;
 }

@@ -181,6 +181,22 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
   [[nodiscard]] bool EstCelluleEditee(int32_t ACol, int32_t ARow);
   bool EnEditionCellule() const { return FEnEditionCellule; }
 
+  // ---- In-place editing (EditionListe) ----
+  void DebuterEdition(const TListCoord& ACell);
+  void FinirEdition();
+  bool EditerCellule(const TListCoord& ACell, bool AParSouris = false, int32_t AX = 0, int32_t AY = 0);
+  void CreerLigne(int32_t ACol);
+  const TListCoord& CelluleEdition() const { return FCelluleEdition; }
+  const TRect& RectEdition() const { return FRectEdition; }
+  const TRect& RectEditionEcran() const { return FRectEditionEcran; }
+  // The cell edit call: runs the column's edit procedure on a cell, giving the key that ended the
+  // entry and whether the walk goes on. The panel may do it otherwise.
+  virtual void EditerCelluleColonne(TAbstractInfoColonne* AColonne, const TListCoord& ACell, bool AParSouris,
+                                    int32_t AX, int32_t AY, TypeToucheDeValidation& ATouche, bool& AContinuer);
+  // Where an input field places its editor over ARect, and its font size (the list's zoom step).
+  [[nodiscard]] TRect RectSaisie(const TRect& ARect);
+  [[nodiscard]] int32_t TaillePoliceSaisie() const;
+
   // ---- Requests to the owner ----
   [[nodiscard]] bool DemandeCreation(const TListCoord& ACell);
   [[nodiscard]] bool DemandeModification(const TListCoord& ACell);
@@ -375,6 +391,7 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
   friend class TPeintureListe;
   friend class TClavierListe;
   friend class TSourisListe;
+  friend class TEditionListe;
   friend class TTremalinListeTestApi;
 
   void TopLeftDeplace(const TListCoord& AOld);
@@ -443,6 +460,10 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
   bool FLectureCellule = false;
   bool FEnEditionCellule = false;
   TListCoord FCelluleEdition = TListCoord::Aucune();
+  bool FEditionValidee = false;
+  bool FEditionEnchainee = false;
+  TRect FRectEdition;
+  TRect FRectEditionEcran;
   // 4 during a creation walk, 16 during an edition walk, 64 when a move drag is armed.
   uint8_t FEtatSouris = 0;
   // Mouse.
