@@ -1130,6 +1130,31 @@ TRect TPeintreCellules::DrawStdHTMLCache(const TRect& ARect, THtmlDocument* ADoc
   return r;
 }
 
+bool TPeintreCellules::MesurerHtml(int ALargeur, const std::string& ASource, int& AHauteur) {
+  THtmlDocument& doc = DocumentHtmlPartage(ASource);
+  TypeDrawErrors erreurs = 0;
+  const int m = FMetriques.MargeStd();
+  const TRect r = doc.Draw(FHote.CanvasPeinture(), {0, 0, std::max(1, ALargeur - 2 * m), 65535},
+                           Options({doCalcSize, doForceFontSize, doCompactMode}), erreurs);
+  AHauteur = std::max(FMetriques.HauteurAvecMarges(r.Height()), FHote.HauteurLigneStandard());
+  return erreurs == 0;
+}
+
+int TPeintreCellules::HauteurHtml(int ALargeur, const std::string& ASource) {
+  FHote.PreparerPoliceCellule(FHote.CanvasPeinture(), false);
+  int h = 0;
+  (void)MesurerHtml(ALargeur, ASource, h);
+  return h;
+}
+
+int TPeintreCellules::HauteurTexte(int ALargeur, const std::string& ATexte, TFontStyles AStyle) {
+  TCanvas& c = FHote.CanvasPeinture();
+  FHote.PreparerPoliceCellule(c, false);
+  const TRect r = CalculerRectTexte(c, 0, 0, std::max(1, ALargeur - 2 * FMetriques.MargeStd()), ATexte, atGauche,
+                                    AStyle, 0);
+  return std::max(FMetriques.HauteurAvecMarges(r.Height()), FHote.HauteurLigneStandard());
+}
+
 void TPeintreCellules::RetirerDocumentCache(THtmlDocument* ADoc) {
   FCacheHtml->Dessines.erase(ADoc);
   FCacheHtml->Marques.erase(ADoc);
@@ -1349,6 +1374,17 @@ TypeResultatPicto TPeintreCellules::DrawPicCumul(const TRect& ARect, const TImag
   (void)DrawStdCumul(ARect, {}, AState, ANiveau, ANbNiveaux, taLeftJustify, fsBold, 0);
   return DessinerPictoEtTexte(ARect, AImage, TypeInfoChar::Empty(), TShapeInfos(), APicHAlign, APicVAlign, AState,
                               ATexte, ATexteAlign, fsBold, 0, TBrushStyle::bsClear, true);
+}
+
+TypeResultatPicto TPeintreCellules::DrawPicEditableCumul(const TRect& ARect, const TImage* AImage,
+                                                         TAlignment APicHAlign, TVerticalAlignment APicVAlign,
+                                                         TListOruDrawState AState, const std::string& ATexte,
+                                                         int32_t ANiveau, int32_t ANbNiveaux, TAlignment AAlign,
+                                                         TFontStyles AStyle) {
+  TGardePeintre garde(*this, "DrawPicEditableCumul");
+  (void)DrawEditableCumul(ARect, {}, AState, AAlign, ANiveau, ANbNiveaux, AStyle);
+  return DessinerPictoEtTexte(ARect, AImage, TypeInfoChar::Empty(), TShapeInfos(), APicHAlign, APicVAlign, AState,
+                              ATexte, AAlign, fsBold, 0, TBrushStyle::bsClear, true);
 }
 
 TRect TPeintreCellules::DrawTotalCell(const TRect& ARect, const std::string& ATexte, TListOruDrawState AState,

@@ -202,7 +202,12 @@ class TPeintreCellules {
   // ANoeud: the node shown selected in a selected cell (null: the whole document).
   TRect DrawStdHTMLCache(const TRect& ARect, THtmlDocument* ADoc, TListOruDrawState AState, TBrushStyle AStyleFond,
                          THtmlContent* ANoeud = nullptr);
-  // The documents of HTML cells by source, kept between paints (bounded).
+  // Row heights a cell needs: an HTML source or a text laid out in ALargeur (margins added, at least
+  // the standard row height). MesurerHtml answers False when the layout did not finish.
+  bool MesurerHtml(int ALargeur, const std::string& ASource, int& AHauteur);
+  [[nodiscard]] int HauteurHtml(int ALargeur, const std::string& ASource);
+  [[nodiscard]] int HauteurTexte(int ALargeur, const std::string& ATexte, TFontStyles AStyle);
+  // The cached documents drawn during the current paint.
   [[nodiscard]] size_t TailleCacheHtml() const;
   void ViderCacheHtml();
 
@@ -241,6 +246,10 @@ class TPeintreCellules {
   TypeResultatPicto DrawPicCumul(const TRect& ARect, const TImage* AImage, TAlignment APicHAlign,
                                  TVerticalAlignment APicVAlign, TListOruDrawState AState, const std::string& ATexte,
                                  int32_t ANiveau, int32_t ANbNiveaux, TAlignment ATexteAlign);
+  TypeResultatPicto DrawPicEditableCumul(const TRect& ARect, const TImage* AImage, TAlignment APicHAlign,
+                                         TVerticalAlignment APicVAlign, TListOruDrawState AState,
+                                         const std::string& ATexte, int32_t ANiveau, int32_t ANbNiveaux,
+                                         TAlignment AAlign, TFontStyles AStyle);
   TRect DrawTotalCell(const TRect& ARect, const std::string& ATexte, TListOruDrawState AState, TAlignment AAlign,
                       TypeTotalStyle ATotalStyle, TFontStyles AStyle, TColor ACouleur, TVerticalAlignment AVAlign);
   TRect DrawEditableTotalCell(const TRect& ARect, const std::string& ATexte, TListOruDrawState AState,

@@ -466,3 +466,20 @@ TEST_F(PeintreCellulesTest, MarquesDeSelectionDUnDocumentEnCache) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PeintreCellulesTest, HauteursDeLignesSelonLeContenu) {
+  THotePeintreTest hote(300, 60);
+  TPeintreCellules p(hote);
+  const int une = p.HauteurTexte(200, "une ligne", 0);
+  EXPECT_EQ(une, hote.HauteurLigneStandard());
+  const int plusieurs = p.HauteurTexte(60, "un texte bien plus long qui passe sur plusieurs lignes", 0);
+  EXPECT_GT(plusieurs, une);
+  int h = 0;
+  EXPECT_TRUE(p.MesurerHtml(200, "<p>un</p><p>deux</p><p>trois</p>", h));
+  EXPECT_GT(h, une);
+  EXPECT_EQ(p.HauteurHtml(200, "x"), hote.HauteurLigneStandard());
+}
+
+}  // namespace
