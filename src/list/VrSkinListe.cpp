@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/OptionsLibrairies.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "list/TextesListe.h"
 #include "platform/rtl/Assertion.h"
 #include "platform/rtl/Format.h"
@@ -38,6 +39,10 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
   FListe = CreerTremalinListe();
   FListe->Name = "Liste";
   FListe->SetParent(this);
+  {
+    const std::vector<TJeuxCouleurs> jeux = JeuxCouleursPredefinis();
+    AppliquerCouleurs(jeux.empty() ? TJeuxCouleurs() : jeux.front());
+  }
   FAscenseurV = new TVrAscenseurVListe(this, *this);
   FAscenseurV->SetParent(this);
   FAscenseurH = new TVrAscenseurHListe(this, *this);
@@ -52,6 +57,7 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
   SetAvecBouton(bExport, true);
   FListe->CouleurLigneCreation = ThemeSombreActif() ? TColor(0) : TColor(0x00FFFFFF);
   SetBounds(Left(), Top(), FListe->Width(), FListe->Height());
+  MesurerLargeurCaractere(true);
   FListe->RemettreZoom(false);
   FEnMiseAJour = false;
   FMisesAJourDifferees = 0;
@@ -168,7 +174,22 @@ void TVrCustomSkinListe::CalculerDisposition() {
   TVrSkinPanel::Invalidate();
 }
 
+void TVrCustomSkinListe::AppliquerCouleurs(const TJeuxCouleurs& AJeu) {
+  FJeuCouleurs = AJeu;
+  FThemeSombre = ThemeSombreActif();
+  FListe->Peintre()->Palette().DefinirJeuCouleurs(AJeu, CouleurFondForme());
+  FListe->AppliquerPalette();
+}
+
 void TVrCustomSkinListe::Paint() {
+  // A theme switched since the last paint: the panel, the grid and the bars take its colours.
+  if (FThemeSombre != ThemeSombreActif()) {
+    AppliquerCouleurs(FJeuCouleurs);
+    SetColor(CouleurFondForme());
+    FAscenseurH->SetColor(CouleurGrilleSeparateur());
+    FAscenseurV->SetColor(CouleurGrilleSeparateur());
+    FListe->CouleurLigneCreation = FThemeSombre ? TColor(0) : TColor(0x00FFFFFF);
+  }
   TVrSkinPanel::Paint();
   FARecalculer = false;
   TCanvas& c = Canvas();
@@ -337,6 +358,15 @@ void TVrCustomSkinListe::ChangerNombreLignes(int ANombre, bool AReconstruire) {
 void TVrCustomSkinListe::ViderSelection() {
   FListe->DeselectionnerLignes();
   MettreAJour();
+}
+
+void TVrCustomSkinListe::MesurerLargeurCaractere(bool AAjusterPolice) {
+  const int ppi = Parent() ? PPIDe(*this) : 96;
+  FListe->AjusterPolice = AAjusterPolice;
+  FListe->SetDefaultRowHeight(FListe->BaseHauteurLigne() * ppi / 96);
+  FListe->HauteurTitreTri = 30 * ppi / 96;
+  FListe->HauteurTitreDeuxNiveaux = 18 * ppi / 96;
+  FListe->MesurerCaractere();
 }
 
 // ---------------------------------------------------------------------------------------------

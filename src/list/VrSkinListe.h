@@ -19,6 +19,7 @@
 
 #include "forms/VrPopupMenu.h"
 #include "forms/VrSkinPanel.h"
+#include "graphics/TypeJeuCouleur.h"
 #include "list/AscenseursListe.h"
 #include "list/CurseurTri.h"
 #include "list/HoteTremalinListe.h"
@@ -91,6 +92,12 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void DefinirNombreLignes(int ANombre, int AMode, int ALigne);
   void ChangerNombreLignes(int ANombre, bool AReconstruire);
   void ViderSelection();
+
+  // The row heights from the base height (22 with AAjusterPolice, else 18) and the title heights,
+  // at the panel's resolution; the grid measures its characters again.
+  void MesurerLargeurCaractere(bool AAjusterPolice);
+  // The grid's palette from a colour set (and the theme now in force).
+  void AppliquerCouleurs(const TJeuxCouleurs& AJeu);
 
   // ---- Bars and buttons ----
   [[nodiscard]] int GetLargeurAscenseurV() const { return FLargeurAscenseurV; }
@@ -249,6 +256,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
 
   bool FEnMiseAJour = true;
   bool FMoletteEnCours = false;
+  TJeuxCouleurs FJeuCouleurs;
+  bool FThemeSombre = false;
   uint8_t FMisesAJourDifferees = 0;
   bool FARecalculer = false;
   int FLargeurAscenseurV = 0;
