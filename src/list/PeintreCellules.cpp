@@ -909,7 +909,10 @@ TRect TPeintreCellules::DrawSarpFontType(const TRect& ARect, const TypeInfoChar&
                                          std::min(pictogramme.Height(), ARect.Height()), ARect, CodeH(AHAlign),
                                          CodeV(AVAlign));
   if (!c.Initialized()) return boite;
-  if (CouleurTexteContrastee(B) == 0xFFFFFF) {
+  // On a dark background a dark glyph gets a white outline and disc; a light glyph (the title text
+  // colour of the dark theme) would vanish into its own disc, so it is left as it is.
+  const bool glypheClair = c.FontColor != clNone && CouleurTexteContrastee(c.FontColor) == 0;
+  if (CouleurTexteContrastee(B) == 0xFFFFFF && !glypheClair) {
     c.DetourageForce = true;
     c.DetourageColor = 0xFFFFFF;
     c.AvecRondBlancDessous = true;
@@ -969,6 +972,10 @@ TRect DessinerCocheDessinee(TCanvas& C, const TRect& ABoite, TypeCocheSelec ACoc
   etat.Coche = ACoche == csCocheVerteAvecCadre || ACoche == csCocheVerteInactiveAvecCadre;
   etat.Partiel = ACoche == csCocheGriseAvecCadre || ACoche == csCocheGriseInactiveAvecCadre;
   etat.Actif = ACoche == csCocheVerteAvecCadre || ACoche == csCocheGriseAvecCadre || ACoche == csCocheVideAvecCadre;
+  TSauvegardeCanvas garde(C);
+  C.Brush.Style = TBrushStyle::bsSolid;  // the box has its own background, whatever the cell's
+  C.Pen.Style = TPenStyle::psSolid;
+  C.Pen.Width = 1;
   TGraphicsGDIPlus g = CreerGraphicsGDIPlus(C);
   DessinerCaseACocherGDIPlus(g, C, ABoite, etat);
   return ABoite;

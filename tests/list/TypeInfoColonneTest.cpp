@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/OptionsLibrairies.h"
+#include "graphics/ReferencesImages.h"
 #include "graphics/VrDrawControls.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "list/HotePeintreTest.h"
 #include "list/Type_DescriptifColonne.h"
 
@@ -11,7 +14,7 @@ namespace {
 // A grid stand-in for the columns: an image canvas, a resolution, a painter, drawn buttons.
 class TGrilleTest : public IGrilleColonne {
  public:
-  TGrilleTest() : Hote(300, 60), Peintre_(Hote) {}
+  explicit TGrilleTest(int ALargeur = 300, int AHauteur = 60) : Hote(ALargeur, AHauteur), Peintre_(Hote) {}
   ~TGrilleTest() override {
     for (TDrawControl* c : Controles) c->Liberer();
   }
@@ -184,5 +187,66 @@ TEST(TypeInfoColonneTest, DescriptifsTriesEtSurcolonnes) {
   EXPECT_EQ(s.Nom, "Surcol_0 / deux");
   EXPECT_EQ(s.Souscolonnes.size(), 2u);
 }
+
+// Titles: plain, short text when the long one does not fit, framed with custom colours, with the
+// three buttons, and with a picture at each of the four positions; both themes.
+class ImagesTitresTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void TearDown() override { OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = false; }
+};
+
+TEST_P(ImagesTitresTest, MatchesItsReference) {
+  OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = GetParam();
+  const int h = 26;
+  const int w = 170;
+  TGrilleTest g(2 * w + 6, 5 * (h + 2));
+  g.Peintre_.Palette().DefinirJeuCouleurs(JeuxCouleursPredefinis().front(), CouleurFondForme());
+  testsolvard::THotePeintreTest& hote = g.Hote;
+  hote.Canvas.Brush.Color = CouleurFondForme();
+  hote.Canvas.FillRect({0, 0, hote.Image.Width(), hote.Image.Height()});
+  std::vector<std::unique_ptr<TInfoColonne>> colonnes;
+  auto colonne = [&](const std::string& ALong, const std::string& ACourt) {
+    colonnes.push_back(TInfoColonne::Creer("c", ACourt, ALong, w, "", false));
+    colonnes.back()->AttacherGrille(nullptr, &g);
+    return colonnes.back().get();
+  };
+  auto dessiner = [&](TInfoColonne* c, int x, int y, int largeur) {
+    TRect r = RectTaille(x, y, largeur, h);
+    hote.PreparerPoliceCellule(hote.Canvas, true);
+    c->DessinerCelluleTitre(0, 0, r, EtatCellule(gdFixed));
+    for (TDrawControl* b : g.Controles)
+      if (b->Visible()) b->Dessiner();
+    for (TDrawControl* b : g.Controles) b->FixerVisible(false);
+  };
+  dessiner(colonne("Titre ordinaire", ""), 0, 0, w);
+  dessiner(colonne("Un titre bien trop long", "Court"), w + 6, 0, 90);
+  TInfoColonne* cadre = colonne("Couleurs", "");
+  cadre->TitrePersonnalise = true;
+  cadre->ParametresCouleursTitre = TCtrlColors::CreateMulti(0xFFFFFF, 0x8A4B1E, 0x2A8AE0, 0);
+  cadre->StylePolice = fsItalic;
+  dessiner(cadre, 0, h + 2, w);
+  TInfoColonne* boutons = colonne("Boutons", "");
+  boutons->DeclarerBtnTitreParametre("", nullptr);
+  boutons->DeclarerBtnTitrePopup(nullptr, "", nullptr);
+  boutons->DeclarerBtnTitreAction(TypeInfoChar::CreateBasic(0xF067, 0x00A05000, efsNormal, rMoyen), "", nullptr, "");
+  dessiner(boutons, w + 6, h + 2, w);
+  const TPicTextPosition positions[] = {ptpLeftPicCenterTxt, ptpRightPicCenterTxt, ptpCenterPicLeftTxt,
+                                        ptpCenterPicRightTxt};
+  for (int i = 0; i < 4; ++i) {
+    TInfoColonne* p = colonne("Image", "");
+    p->ParametrerSarpFontTitre(TypeInfoChar::CreateBasic(0xF013, clNone, efsNormal, rNormal), positions[i]);
+    dessiner(p, (i % 2) * (w + 6), (2 + i / 2) * (h + 2), w);
+  }
+  TInfoColonne* forme = colonne("Forme", "");
+  forme->ParametrerShapeTitre(TShapeInfos::CreateFull(csCircle, "3", TCtrlColors::CreateMulti(0xFFFFFF, 0x3050C0, 0x203080, 0),
+                                                      "", pFin),
+                              ptpLeftPicCenterTxt);
+  dessiner(forme, 0, 4 * (h + 2), w);
+  for (auto& c : colonnes) c->LibererRessources();
+  ComparerAvecReference(hote.Image, GetParam() ? "liste_titres_sombre" : "liste_titres_clair");
+}
+
+INSTANTIATE_TEST_SUITE_P(Titres, ImagesTitresTest, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
 
 }  // namespace
