@@ -625,12 +625,35 @@ void TPeintreCellules::DrawDeactivatedCell(const TRect& ARect) {
   c.LineTo(EstPair(w) ? cx + 4 : cx + 5, cy);
 }
 
+namespace {
+// The locale of the regional settings, built again only when they change.
+const icu::Locale& LocaleRegionale() {
+  thread_local std::string nom;
+  thread_local icu::Locale locale = icu::Locale::getRoot();
+  const std::string& courant = ParametresRegionaux().Locale;
+  if (courant != nom) {
+    UErrorCode statut = U_ZERO_ERROR;
+    locale = icu::Locale::forLanguageTag(courant, statut);
+    if (U_FAILURE(statut)) locale = icu::Locale::getRoot();
+    nom = courant;
+  }
+  return locale;
+}
+}  // namespace
+
 std::string TPeintreCellules::NormaliserRecherche(const std::string& ATexte) {
+  // ASCII letters and digits fold alone; everything else through the locale's rules.
+  bool ascii = true;
+  for (unsigned char ch : ATexte)
+    if (ch >= 0x80) ascii = false;
+  if (ascii) {
+    std::string r = ATexte;
+    for (char& ch : r)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return r;
+  }
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(ATexte);
-  UErrorCode statut = U_ZERO_ERROR;
-  icu::Locale locale = icu::Locale::forLanguageTag(ParametresRegionaux().Locale, statut);
-  if (U_FAILURE(statut)) locale = icu::Locale::getRoot();
-  u.toUpper(locale);
+  u.toUpper(LocaleRegionale());
   std::string majuscules;
   u.toUTF8String(majuscules);
   return SupprimerDiacritiques(majuscules);

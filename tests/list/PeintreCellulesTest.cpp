@@ -483,3 +483,26 @@ TEST_F(PeintreCellulesTest, HauteursDeLignesSelonLeContenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// A multi-line cell whose text wraps while the smart search is on goes through the HTML engine; the
+// same text on one line is drawn by the highlight loop.
+TEST_F(PeintreCellulesTest, UnTexteQuiPasseALaLigneEstSurligneParLeMoteurHtml) {
+  THotePeintreTest hote(300, 120);
+  TPeintreCellules p(hote);
+  hote.Mots = {"MOT"};
+  hote.PreparerPoliceCellule(hote.Canvas, false);
+  const TRect haute = RectTaille(0, 0, 90, 80);
+  const TRect r = p.DrawStdCell(haute, "un mot puis un autre mot encore", 0, taLeftJustify, 0, 0, TBrushStyle::bsSolid,
+                                taAlignTop);
+  EXPECT_GT(r.Height(), 2 * hote.Canvas.TextHeight("0"));
+  const TRect ligne = p.DrawStdCell(RectTaille(100, 90, 190, 24), "un mot", 0, taLeftJustify, 0, 0,
+                                    TBrushStyle::bsSolid, taVerticalCenter);
+  EXPECT_LE(ligne.Height(), hote.Canvas.TextHeight("0") + 1);
+  int surligne = 0;
+  for (int x = 100; x < 290; ++x) surligne += (hote.Image.Couleur(x, 102) & 0xFFFFFF) == KCouleurSurlignageRecherche;
+  EXPECT_GT(surligne, 5);
+}
+
+}  // namespace
