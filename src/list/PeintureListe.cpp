@@ -261,7 +261,33 @@ void TPeintureListe::RemplirBloc(const TBloc& B) {
       }
       x += w + lh;
     }
+    FusionnerCellules(ligne, B.J1, B.J1 + (B.C2 - B.C1));
     y += h + lv;
+  }
+}
+
+void TPeintureListe::FusionnerCellules(TLigneMetaInfosCells& ALigne, int32_t AJ1, int32_t AJ2) {
+  for (int32_t j = AJ1; j <= AJ2; ++j) {
+    TypeMetaInfosCell& m = ALigne[static_cast<size_t>(j)];
+    const int32_t span = m.FInfosCell.ColSpan;
+    if (m.FPositionCell.X < 0 || span <= 1) continue;
+    // The cell covers the following columns of its block: its rectangle and right line reach the
+    // last one, whose places stay empty in the layout.
+    const int32_t derniere = std::min(j + span - 1, AJ2);
+    const TypeMetaInfosCell& fin = ALigne[static_cast<size_t>(derniere)];
+    m.FCellRect.Right = fin.FCellRect.Right;
+    m.FInfosCell.FCellRect = m.FCellRect;
+    m.FTabRightVertPoints[0] = fin.FTabRightVertPoints[0];
+    m.FTabRightVertPoints[1] = fin.FTabRightVertPoints[1];
+    m.FTabHorzPoints[1] = fin.FTabHorzPoints[1];
+    m.FRightCol = m.FPositionCell.X + span - 1;
+    m.FPropagateToJ = derniere;
+    for (int32_t k = j + 1; k <= derniere; ++k) {
+      TypeMetaInfosCell& couverte = ALigne[static_cast<size_t>(k)];
+      couverte.FInfosCell.Borders = m.FInfosCell.Borders;
+      couverte.FPositionCell.X = -1;
+    }
+    j = derniere;
   }
 }
 

@@ -40,6 +40,8 @@ class TPeintureListe {
     bool Fixe;               // lines and state of fixed cells
   };
   void RemplirBloc(const TBloc& ABloc);
+  // Merged cells: a cell whose ColSpan covers its neighbours to the right within the block.
+  void FusionnerCellules(TLigneMetaInfosCells& ALigne, int32_t AJ1, int32_t AJ2);
   void DecrireCellule(TypeMetaInfosCell& AMeta, uint32_t ANumero, const TypeInfoCumul& ACumul, bool AAvecCumul);
   void TerminerLigne(TLigneMetaInfosCells& ALigne, TLigneMetaInfosCells* ALigneDessous);
   void DessinerCellule(TypeMetaInfosCell& AMeta, TCanvas& ACanvas);

@@ -356,6 +356,47 @@ void TTremalinListe::LibererControle(TDrawControl* AControle) {
 // ---------------------------------------------------------------------------------------------
 // Geometry
 
+namespace {
+// The window system's multiply-divide: a 64-bit product, rounded to the nearest, halves away from zero.
+int32_t MulDivSysteme(int32_t AValeur, int32_t AM, int32_t AD) {
+  if (AD == 0) return -1;
+  const int64_t p = static_cast<int64_t>(AValeur) * AM;
+  const int64_t q = (std::llabs(p) * 2 + std::llabs(AD)) / (2 * std::llabs(AD));
+  return static_cast<int32_t>(((p < 0) != (AD < 0)) ? -q : q);
+}
+}  // namespace
+
+void TTremalinListe::ScaleBy(int AM, int AD) {
+  TCustomControl::ScaleBy(AM, AD);
+  if (AM == AD || AD == 0) return;
+  DebuterMiseAJour();
+  try {
+    if (!AOption(goRowSizing)) {
+      RemettreZoom(false);
+      if (!FRowHeights.empty())
+        for (int32_t i = 0; i < FRowCount; ++i) SetRowHeights(i, MulDivSysteme(GetRowHeights(i), AM, AD));
+      FDefaultRowHeight = MulDivSysteme(FDefaultRowHeight, AM, AD);
+      HauteurTitreTri = MulDivSysteme(HauteurTitreTri, AM, AD);
+      HauteurTitreDeuxNiveaux = MulDivSysteme(HauteurTitreDeuxNiveaux, AM, AD);
+      LargeurSeparation = MulDivSysteme(LargeurSeparation, AM, AD);
+      FMisesAJour |= KMajHauteurs;
+    }
+    if (AOption(goColSizing)) {
+      for (int32_t k = 0; k < FColCount; ++k)
+        if (auto* c = FColonnes->InfoColonneVisible(k); c && !c->FLargeurLuePersistance) SetColWidths(k, c->CalculerLargeur());
+    } else {
+      if (!FColWidths.empty())
+        for (int32_t i = 0; i < FColCount; ++i) SetColWidths(i, MulDivSysteme(GetColWidths(i), AM, AD));
+      FDefaultColWidth = MulDivSysteme(FDefaultColWidth, AM, AD);
+      FMisesAJour |= KMajLargeurs;
+    }
+  } catch (...) {
+    TerminerMiseAJour();
+    throw;
+  }
+  TerminerMiseAJour();
+}
+
 TParametresGeometrie TTremalinListe::ParametresGeometrie() const {
   TParametresGeometrie p;
   p.ColCount = FColCount;

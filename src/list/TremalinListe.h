@@ -59,6 +59,9 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
 
   THoteTremalinListe& Hote() const { return *FHote; }
   void SetHote(THoteTremalinListe* AHote);
+  // A change of resolution: sizes follow AM / AD (stored heights and default height, title heights,
+  // widths unless columns compute their own), inside the update mode.
+  void ScaleBy(int AM, int AD) override;
   // Takes the grid's colours from its painters' palette (after the panel changed the colour set).
   void AppliquerPalette();
 

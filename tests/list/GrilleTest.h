@@ -54,8 +54,10 @@ class TTableArticles : public xi::TXiTableAffListe<TypeArticle> {
 class TColonneChamp : public TInfoColonne {
  public:
   std::function<std::string(uint32_t)> Texte;
+  std::function<int32_t(uint32_t)> Span;  // the cell's ColSpan, when set
   bool GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& AInfosCell) override {
     AInfosCell.CreateStd(Texte(ANumero), taLeftJustify, "");
+    if (Span) AInfosCell.ColSpan = Span(ANumero);
     ++Descriptions;
     return true;
   }

@@ -112,4 +112,25 @@ TEST_F(PeintureTest, LaSelectionEtLesCellulesSontPeintes) {
   EXPECT_TRUE(std::filesystem::exists(chemin));
 }
 
+TEST_F(PeintureTest, UneCelluleFusionneeCouvreSesVoisines) {
+  Remplir(10);
+  LierTable();
+  const uint32_t n2 = Grille->NumeroArticle(2);
+  Colonnes[0]->Span = [n2](uint32_t n) { return n == n2 ? 2 : 0; };
+  Peindre();
+  const TypeMetaInfosCell m = Grille->MetaInfosCelluleAffichee({1, 2});
+  EXPECT_EQ(m.FPositionCell, (TListCoord{0, 2}));
+  EXPECT_EQ(m.FRightCol, 1);
+  EXPECT_EQ(m.FCellRect.Right, Grille->RectCellule(1, 2).Right);
+  EXPECT_EQ(Grille->MetaInfosCelluleAffichee({2, 2}).FPositionCell, (TListCoord{2, 2}));
+  EXPECT_EQ(Grille->OrigineFusion({1, 2}), (TListCoord{0, 2}));
+  Grille->SetOptions(Avec(Grille->Options(), goCellSelect));
+  Grille->SelectionnerCellule({1, 2});
+  EXPECT_EQ(Grille->CellsSelection()[0], (TListCoord{0, 2}));
+  const int selections = Hote.Selections;
+  Grille->SelectionnerCellule({0, 2});  // the same merged cell: nothing changes
+  EXPECT_EQ(Grille->CellsSelection().Nombre(), 1);
+  EXPECT_EQ(Hote.Selections, selections + 1);
+}
+
 }  // namespace

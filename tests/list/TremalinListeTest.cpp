@@ -108,6 +108,26 @@ TEST_F(GrilleTest, LeModeMiseAJourRegroupeLesNotifications) {
   EXPECT_EQ(Hote.ChangementsLargeurs, 6);
 }
 
+TEST_F(GrilleTest, UnChangementDeResolutionMetLesTaillesALEchelle) {
+  TTremalinListe g(nullptr);
+  g.SetColWidths(1, 50);
+  g.SetDefaultRowHeight(18);
+  g.ScaleBy(144, 96);
+  EXPECT_EQ(g.GetColWidths(1), 75);
+  EXPECT_EQ(g.GetColWidths(2), 96);
+  EXPECT_EQ(g.DefaultColWidth(), 96);
+  EXPECT_EQ(g.DefaultRowHeight(), 27);
+  EXPECT_EQ(g.HauteurTitreTri, 45);
+  // With column sizing, a width read from the saved settings stays.
+  Remplir(2);
+  LierTable();
+  Grille->SetOptions(Avec(Grille->Options(), goColSizing));
+  Colonnes[0]->FLargeurLuePersistance = true;
+  Grille->SetColWidths(0, 123);
+  Grille->ScaleBy(144, 96);
+  EXPECT_EQ(Grille->GetColWidths(0), 123);
+}
+
 TEST_F(GrilleTest, LaHauteurPeinteSuitLeZoom) {
   Grille->SetRowHeights(2, 22);
   TTremalinListeTestApi::DefinirZoom(*Grille, 1.5);
