@@ -178,6 +178,8 @@ void TPeintreCellules::DessinerMetaCellule(const TListOruDrawInfo& ADrawInfo, Ty
       FHote.PreparerPoliceCellule(c, true);
       TRect r = ACell.FCellRect;
       try {
+        TSauvegardeCanvas decoupe(c);
+        if (!FHote.AvecGroupesColonnes()) c.IntersectClipRect(r);  // a group header spans several cells
         colonne->DessinerCelluleTitre(col, row, r, etat);
       } catch (const std::exception& e) {
         DessinerCelluleErreur(ACell.FCellRect, e.what());

@@ -72,6 +72,8 @@ class IHoteCellules {
   virtual TListOptions Options() = 0;
   virtual TOruOptions OruOptions() = 0;
   virtual bool ColonneCoches() { return false; }
+  // The list has column groups (a group's header spans the titles of several columns).
+  virtual bool AvecGroupesColonnes() { return false; }
   // The list's font-size step (added to the base size of every cell font).
   virtual int32_t TaillePolice() { return 1; }
   // Selects the title font (bold) or the regular cell font on the canvas.

@@ -12,6 +12,7 @@
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "html/VrDrawHTML.h"
+#include "list/GrilleColonnesTest.h"
 #include "list/HotePeintreTest.h"
 #include "list/MetaInfosCellule.h"
 #include "list/TypeInfoColonne.h"
@@ -101,8 +102,10 @@ class PeintreCellulesTest : public ::testing::Test {
 };
 
 // Every kind, every zoom step: nothing drawn outside the cell, and the text rectangle stays inside it.
-TEST_F(PeintreCellulesTest, ChaqueGenreResteDansSaCelluleATousLesZooms) {
+TEST_F(PeintreCellulesTest, ChaqueGenreResteDansSaCelluleATousLesZoomsEtDansLesDeuxThemes) {
+  for (bool sombre : {false, true}) {
   for (double zoom : {0.75, 1.0, 1.25, 1.5, 2.0, 3.0}) {
+    DefinirTheme(sombre);
     for (const CasCellule& k : CasCellules()) {
       THotePeintreTest hote(400, 120);
       hote.Zoom = zoom;
@@ -121,9 +124,33 @@ TEST_F(PeintreCellulesTest, ChaqueGenreResteDansSaCelluleATousLesZooms) {
           if (cellule.Contains({x, y})) dedans += !intact;
           else dehors += !intact;
         }
-      EXPECT_EQ(dehors, 0) << k.Nom << " zoom " << zoom;
+      EXPECT_EQ(dehors, 0) << k.Nom << " zoom " << zoom << (sombre ? " sombre" : " clair");
       EXPECT_GT(dedans, 0) << k.Nom << " zoom " << zoom;
     }
+    // A title (long text, picture and buttons would spill otherwise) through the pipeline.
+    testsolvard::TGrilleTest grille(400, 120);
+    THotePeintreTest& hote = grille.Hote;
+    hote.Zoom = zoom;
+    TPeintreCellules& p = grille.Peintre_;
+    p.Metriques().Zoom = zoom;
+    TInfoColonne colonne;
+    colonne.AttacherGrille(nullptr, &grille);
+    colonne.Create("t", "T", "Un titre bien plus long que sa colonne", 40, "", false, nullptr);
+    colonne.ParametrerSarpFontTitre(Glyphe(), ptpLeftPicCenterTxt);
+    TListOruDrawInfo info;
+    info.ListWidth = 400;
+    TypeMetaInfosCell titre;
+    const TRect cellule = RectTaille(100, 40, static_cast<int>(40 * zoom), static_cast<int>(22 * zoom));
+    titre.AssignPosCellRect(1, 0, cellule);
+    titre.FInfoCol = &colonne;
+    p.DessinerMetaCellule(info, titre);
+    for (int y = 0; y < hote.Image.Height(); ++y)
+      for (int x = 0; x < hote.Image.Width(); ++x)
+        if (!cellule.Contains({x, y})) {
+          ASSERT_EQ(hote.Image.Couleur(x, y) & 0xFFFFFF, KIntact) << "title zoom " << zoom;
+        }
+    EXPECT_NE(hote.Image.Couleur(cellule.Left + 2, cellule.Top + 2) & 0xFFFFFF, KIntact) << "the title was drawn";
+  }
   }
 }
 
