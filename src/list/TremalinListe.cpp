@@ -1442,6 +1442,77 @@ TAbstractInfoColonne* TTremalinListe::InfoColonneVisible(int32_t AIndice) const 
   return FColonnes->InfoColonneVisible(AIndice);
 }
 
+void TTremalinListe::RetablirLargeursParDefaut() {
+  const bool entree = !FInvalidationSuspendue;
+  DebuterMiseAJour();
+  for (int32_t k = 0; k < FColCount; ++k)
+    if (auto* c = FColonnes->InfoColonneVisible(k)) SetColWidths(k, c->CalculerLargeur());
+  if (entree) {
+    FMisesAJour |= KMajLargeurs;
+    TerminerMiseAJour();
+  }
+}
+
+int32_t TTremalinListe::LargeurColonneNumero(int32_t ANumero) const {
+  if (const auto* c = FColonnes->GetInfoColonne(ANumero)) return c->Largeur;
+  return GetColWidths(ANumero - 1);
+}
+
+int32_t TTremalinListe::LargeurColonne(const std::string& ANom) const {
+  if (const auto* c = FColonnes->InfoColonneParNom(ANom)) return c->Largeur;
+  return GetColWidths(0);
+}
+
+int32_t TTremalinListe::BornerLargeurColonne(int32_t AIndice, int32_t ALargeur) {
+  MesurerCaractere();
+  const int32_t cx = FTailleCaractere.cx;
+  const int32_t m = FPeintre->Metriques().MargeStd(), b = FPeintre->Metriques().MargeBouton();
+  int32_t min = 3 * cx, max = 100 * cx;
+  if (TAbstractInfoColonne* c = FColonnes->InfoColonneVisible(AIndice)) {
+    int32_t w = 0;
+    if (c->LargeurChaineTypeCol(w)) {
+      min = w + 2 * m;
+      max = 2 * w;
+    } else {
+      min = c->NombreMinChar * cx + 2 * m;
+      max = c->NombreMaxChar * cx + 2 * m;
+    }
+    int32_t e = 0;
+    for (TDrawButton* bouton : {c->BtnTitlePopupMenu(), c->BtnTitleParametre(), c->BtnTitleAction()})
+      if (bouton) e += bouton->LargeurParDefaut() + b;
+    if (c->Image())
+      e += c->Image()->Width() + b;
+    else if (c->SarpFontTitre().FCodeChar != 0)
+      e += cx + b;
+    if (e > 0) {
+      min = std::max(min, e + b);
+      max = std::max(max, e + b);
+    }
+  }
+  if (ALargeur < min) return min;
+  if (ALargeur > max) return max;
+  return ALargeur;
+}
+
+int32_t TTremalinListe::PositionColonneX(const std::string& ANom) const {
+  const int32_t l = ::CalculerInfosFixes(ParametresGeometrie(), *this, 0).EffectiveHorzLineWidth;
+  int32_t x = l;
+  for (int32_t k = 0; k < FColCount; ++k) {
+    const auto* c = FColonnes->InfoColonneVisible(k);
+    if (c && c->Nom == ANom) break;
+    x += GetColWidths(k) + l;
+  }
+  return x;
+}
+
+int32_t TTremalinListe::AjouterColonneAuGroupe(const std::string& ANomColonne, int32_t AID, int32_t ARow,
+                                              const std::string& ATitre) {
+  bool change = false;
+  const int32_t r = FColonnes->AjouterColonneAuGroupe(ANomColonne, AID, ARow, ATitre, change);
+  if (change) MettreAJourColonnes();
+  return r;
+}
+
 std::string TTremalinListe::NomColonneAuPoint(int32_t AX) const {
   if (AX < 0 || FColonnes->NombreVisibles() == 0) return {};
   const int32_t l = ::CalculerInfosFixes(ParametresGeometrie(), *this, 0).EffectiveHorzLineWidth;

@@ -278,6 +278,18 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
   void DefinirOrdreColonnes(const std::vector<int32_t>& ANumeros, const std::vector<bool>& AVisibles);
   void DefinirLargeurColonne(const std::string& ANom, int32_t ALargeur);
   [[nodiscard]] TAbstractInfoColonne* InfoColonneVisible(int32_t AIndice) const;
+  void RetablirLargeursParDefaut();
+  [[nodiscard]] int32_t LargeurColonneNumero(int32_t ANumero) const;
+  [[nodiscard]] int32_t LargeurColonne(const std::string& ANom) const;
+  // AWidth kept within the bounds of the shown column at AIndice (its sample text or its numbers
+  // of characters, its title buttons and picture).
+  [[nodiscard]] int32_t BornerLargeurColonne(int32_t AIndice, int32_t ALargeur);
+  [[nodiscard]] int32_t PositionColonneX(const std::string& ANom) const;
+  void DefinirColonneCreation(int32_t ANumero, int32_t ARang) { FColonnes->DefinirColonneCreation(ANumero, ARang); }
+  int32_t AjouterColonneAuGroupe(const std::string& ANomColonne, int32_t AID, int32_t ARow, const std::string& ATitre);
+  void DefinirTitreGroupe(int32_t AID, const std::string& ATitre, int32_t ARow) {
+    FColonnes->DefinirTitreGroupe(AID, ATitre, ARow);
+  }
   [[nodiscard]] std::string NomColonneAuPoint(int32_t AX) const;
   [[nodiscard]] int32_t DebutZoneDonnees() const;
   void SetColonneCoches(bool AValeur) { FColonneCoches = AValeur; }

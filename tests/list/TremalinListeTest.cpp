@@ -389,6 +389,37 @@ TEST_F(GrilleTest, ColonnesAjouteesAfficheesMasqueesDeplacees) {
   Colonnes.clear();
 }
 
+TEST_F(GrilleTest, BornesDeLargeurEtPositionsDesColonnes) {
+  Remplir(2);
+  LierTable();
+  Grille->MesurerCaractere();
+  const int32_t cx = Grille->TailleCaractere().cx;
+  EXPECT_EQ(Grille->BornerLargeurColonne(9, 1), 3 * cx);  // no such column: 3 to 100 widths of "0"
+  EXPECT_EQ(Grille->BornerLargeurColonne(9, 100'000), 100 * cx);
+  const int32_t m = Grille->Peintre()->Metriques().MargeStd();
+  EXPECT_EQ(Grille->BornerLargeurColonne(0, 1), 3 * cx + 2 * m);
+  EXPECT_EQ(Grille->BornerLargeurColonne(0, 60), 60);
+  EXPECT_EQ(Grille->PositionColonneX("Nom"), 1);
+  EXPECT_EQ(Grille->PositionColonneX("Valeur"), 1 + Grille->GetColWidths(0) + 1);
+  EXPECT_EQ(Grille->LargeurColonne("Valeur"), Colonnes[1]->Largeur);
+}
+
+TEST_F(GrilleTest, UnGroupeDeColonnesElargitSonTitre) {
+  Remplir(2);
+  LierTable();
+  Grille->SetFixedRows(2);
+  EXPECT_EQ(Grille->AjouterColonneAuGroupe("Valeur", 7, 0, "Chiffres"), 0);
+  EXPECT_EQ(Grille->AjouterColonneAuGroupe("Numero", 7, 0, "Chiffres"), 0);
+  Grille->CalculerInfosDessin();
+  TRect r = Grille->RectCellule(1, 0);
+  EXPECT_EQ(Grille->RectGroupeColonne("Valeur", 0, r), 7);
+  EXPECT_EQ(r.Right, Grille->RectCellule(2, 0).Right);
+  // A column out of any group spans both title rows.
+  TRect t = Grille->RectCellule(0, 1);
+  EXPECT_EQ(Grille->RectGroupeColonne("Nom", 1, t), -1);
+  EXPECT_EQ(t.Top, Grille->RectCellule(0, 0).Top);
+}
+
 TEST_F(GrilleTest, LaCelluleSousLePointEtSaReference) {
   Remplir(10);
   LierTable();
