@@ -1565,7 +1565,7 @@ TRect TPeintreCellules::DessinerPrefixeCumul(TCanvas& ACanvas, uint32_t ANumeroA
       stylo = (Dans(AState, gdSelected) || blanc) ? 6 : 4;
       brosse = 3;
     }
-    const int s = TailleBoutonCumul(deploye);
+    int s = TailleBoutonCumul(deploye);
     const int hauteur = ARectCellule.Height();
     const int top = TMetriquesListe::HauteurSuffisante(ARectCellule, FMetriques.MargeStd(), FMetriques.HauteurCaractere)
                         ? (FHote.HauteurLigneStandard() - s) / 2
@@ -1576,6 +1576,12 @@ TRect TPeintreCellules::DessinerPrefixeCumul(TCanvas& ACanvas, uint32_t ANumeroA
     ACanvas.Pen.Color = k[stylo];
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
     ACanvas.Brush.Color = k[brosse];
+    if (FHote.MarqueClavierCumul(ANumeroArticle)) {
+      ACanvas.Pen.Color = CouleurBleue(false);
+      ACanvas.Brush.Color = CouleurBleue(true);
+      r.Left -= 2;
+      s += 4;
+    }
     std::vector<TPoint> pts;
     if (deploye) pts = {{r.Left + s, r.Top}, {r.Left + s, r.Top + s}, {r.Left, r.Top + s}};
     else pts = {{r.Left, r.Top}, {r.Left + s / 2 + 1, r.Top + s / 2}, {r.Left, r.Top + s}};

@@ -96,6 +96,9 @@ class IHoteCellules {
   virtual int32_t LeftCol() { return FixedCols(); }
   // Whether the row's article may have children (always when the provider is not a tree).
   virtual bool LigneAvecFils(uint32_t ANumero) { return true; }
+  // The keyboard focus mark goes on this grouping row's triangle: the grid has the focus with the
+  // keyboard, its current row is this article's, that row is not selected and cannot be.
+  virtual bool MarqueClavierCumul(uint32_t ANumero) { return false; }
   // The panel is in statistics mode and a selected cell of the cell selection lies on this row.
   virtual bool CelluleSelectionneeSurLigne(int32_t ARow) { return false; }
 };

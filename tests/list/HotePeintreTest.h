@@ -50,6 +50,7 @@ class THotePeintreTest : public IHoteCellules {
   int LargeurColonne(int32_t) override { return 80; }
   int HauteurLigneStandard() override { return static_cast<int>(20 * Zoom); }
   void DoDrawCell(int32_t ACol, int32_t ARow, const TRect&, TListOruDrawState) override { ++CellulesDessinees; }
+  bool MarqueClavierCumul(uint32_t ANumero) override { return ANumero != 0 && ANumero == ArticleMarque; }
 
   TImage Image;
   TCanvasImage Canvas;
@@ -59,6 +60,7 @@ class THotePeintreTest : public IHoteCellules {
   std::vector<std::string> Mots;
   std::vector<TTexteExporte> Exportes;
   int CellulesDessinees = 0;
+  uint32_t ArticleMarque = 0;
 };
 
 }  // namespace testsolvard

@@ -533,3 +533,30 @@ TEST_F(PeintreCellulesTest, UnTexteQuiPasseALaLigneEstSurligneParLeMoteurHtml) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PeintreCellulesTest, TriangleDeRegroupementEtMarqueDuClavier) {
+  THotePeintreTest hote(120, 60);
+  TPeintreCellules p(hote);
+  p.Metriques().HauteurCaractere = 15;
+  TypeInfoCumul c = TypeInfoCumul::CreateLevel(false, 1, 3, dcLigne);
+  auto bleus = [&] {
+    int n = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 120; ++x) n += (hote.Image.Couleur(x, y) & 0xFFFFFF) == (CouleurBleue(true) & 0xFFFFFF);
+    return n;
+  };
+  const TRect prefixe = p.DessinerPrefixeCumul(hote.Canvas, 7, RectTaille(0, 0, 120, 30), c, 0, false);
+  EXPECT_EQ(prefixe.Left, p.IndentationCumul(c, true));
+  EXPECT_EQ(prefixe.Right, p.LargeurPrefixeCumul(c));
+  EXPECT_EQ(bleus(), 0);
+  hote.ArticleMarque = 7;
+  (void)p.DessinerPrefixeCumul(hote.Canvas, 7, RectTaille(0, 0, 120, 30), c, 0, false);
+  EXPECT_GT(bleus(), 10);
+  c.DessinCumul = dcTitre;
+  const TRect titre = p.DessinerPrefixeCumul(hote.Canvas, 7, RectTaille(0, 0, 120, 30), c, 0, false);
+  EXPECT_EQ(titre.Width(), 0);
+}
+
+}  // namespace
