@@ -1378,7 +1378,7 @@ bool TTremalinListe::LignePrecedente(TListCoord& ACell) {
 
 int32_t TTremalinListe::AjouterInfoColonne(TAbstractInfoColonne* AInfoCol) {
   VR_ASSERT(AInfoCol != nullptr);
-  AInfoCol->OruStringList = this;
+  AInfoCol->AttacherGrille(this, this);
   const int32_t n = FColonnes->Ajouter(std::unique_ptr<TAbstractInfoColonne>(AInfoCol));
   if (!AInfoCol->FLargeurLuePersistance) AInfoCol->Largeur = AInfoCol->CalculerLargeur();
   MettreAJourColonnes();
