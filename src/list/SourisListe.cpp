@@ -307,6 +307,21 @@ void TSourisListe::Relachement(TBoutonSouris AButton, TShiftState AShift, int32_
             break;
           }
         }
+        // A mail or link cell opens its address.
+        if (AButton == TBoutonSouris::mbLeft && clic && cell.Y >= G.FFixedRows && cell.X >= 0) {
+          TypeInfosCell lien;
+          TRect r;
+          if (G.GetInfosCellule(cell.X, cell.Y, lien, r) && !lien.FTexte.empty()) {
+            if (lien.FDrawCell == dwMail && G.OuvrirAdresse) {
+              G.OuvrirAdresse("mailto:" + lien.FTexte);
+            } else if (lien.FDrawCell == dwLink) {
+              if (lien.FLinkProc)
+                lien.FLinkProc(lien.FTexte);
+              else if (G.OuvrirAdresse)
+                G.OuvrirAdresse(lien.FTexte);
+            }
+          }
+        }
         // A plain click narrows a multiple selection kept for a drag.
         if (AButton == TBoutonSouris::mbLeft && clic && cell.Y >= G.FFixedRows && cell.X >= 0 &&
             G.AOruOption(AvecMultiSelec) && G.AOruOption(AvecDragMulti) && (AShift & (ssShift | ssCtrl)) == 0 &&

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/ObjetInterfacable.h"
+#include "core/ProcessusExterne.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawControls.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -66,6 +67,7 @@ TTremalinListe::TTremalinListe(TComponent* AOwner, THoteTremalinListe* AHote)
   FOptions = Avec(Avec(Avec(Avec(Avec(TListOptions{0}, goFixedVertLine), goFixedHorzLine), goVertLine), goHorzLine),
                   goThumbTracking);
   TabStop = true;
+  OuvrirAdresse = [](const std::string& AAdresse) { OuvrirUrl(AAdresse); };
   FGestionnaire = IPtr<TGestionnaireSelectionGrille>(::Creer<TGestionnaireSelectionGrille>(this));
   SetBounds(0, 0, FColCount * FDefaultColWidth, std::max(FRowCount * FDefaultRowHeight, 1));
   InitialiserTopLeft();

@@ -249,6 +249,8 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
   bool SelectionClicDroit = true;
   // The cursor outside the special zones.
   int NormalCursor = 0;
+  // How a click on a mail or link cell opens its address (the user's default program).
+  std::function<void(const std::string& AAdresse)> OuvrirAdresse;
 
   // ---- Expanding groups with the selection kept ----
   void MemoriserSelection();

@@ -149,6 +149,25 @@ TEST_F(SourisTest, GlisserSurLesLignesSelectionneUnePlage) {
   EXPECT_EQ(Rangs(), (std::vector<uint32_t>{2, 3, 4, 5, 6}));
 }
 
+// A column of mail cells: the name with "@exemple.fr", empty for the first article.
+class TColonneMail : public TInfoColonne {
+ public:
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& AInfosCell) override {
+    AInfosCell.CreateMail(ANumero == 1 ? "" : "n" + std::to_string(ANumero) + "@exemple.fr");
+    return true;
+  }
+};
+
+TEST_F(SourisTest, UnClicSurUneCelluleMailOuvreSonAdresse) {
+  std::vector<std::string> ouvertes;
+  Grille->OuvrirAdresse = [&](const std::string& A) { ouvertes.push_back(A); };
+  Grille->AjouterInfoColonne(TInfoColonne::CreerNom<TColonneMail>("Mail", 120, "").release());
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Cliquer(CentreCellule(3, 2));
+  E.Pilote.Cliquer(CentreCellule(3, 1));  // an empty mail cell does nothing
+  EXPECT_EQ(ouvertes, (std::vector<std::string>{"mailto:n2@exemple.fr"}));
+}
+
 TEST_F(SourisTest, UnClicEnEditionRendSeulementLeFocus) {
   Grille->SelectionnerLigne({1, 2});
   TTremalinListeTestApi::EnEditionCellule(*Grille) = true;
