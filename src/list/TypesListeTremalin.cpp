@@ -611,9 +611,9 @@ std::string TypeInfosCell::CalculerTexte(TypeInfoCellExport AType) const {
           } else if (!FTexte.empty()) {
             parties.push_back(FTexte);
           } else {
-            char t[64];
-            std::snprintf(t, sizeof t, "%.*f", std::clamp(FDigit, 0, 18), FValue);
-            std::string s = t;
+            const int decimales = std::clamp(FDigit, 0, 18);
+            std::string s(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", decimales, FValue)), '\0');
+            std::snprintf(s.data(), s.size() + 1, "%.*f", decimales, FValue);
             if (!FSuffix.empty()) s += " " + FSuffix;
             parties.push_back(s);
           }

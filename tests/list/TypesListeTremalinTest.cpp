@@ -114,6 +114,16 @@ TEST_F(TypesListeTremalinTest, TexteDesCellulesParGenre) {
   }
 }
 
+// A value of any size is written whole, never cut by a buffer.
+TEST_F(TypesListeTremalinTest, UneValeurImmenseEstEcriteEntiere) {
+  TypeInfosCell c;
+  c.CreateValTexte(1e300, "u", "", 2, azDefaut);
+  const std::string t = c.ToString(iceDefault);
+  EXPECT_EQ(t.size(), 301u + 3u + 2u);
+  EXPECT_EQ(t.substr(0, 20), "10000000000000000525");
+  EXPECT_EQ(t.substr(t.size() - 5), ".00 u");
+}
+
 TEST_F(TypesListeTremalinTest, LePremierTexteCalculeEstGardePourTousLesUsagesSaufLaRecherche) {
   TypeInfosCell c;
   c.CreateHtmlStd("x");
