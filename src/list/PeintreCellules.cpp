@@ -1253,8 +1253,7 @@ TRect TPeintreCellules::DrawTitleExt(const TRect& ARect, const std::string& ATit
     FHote.PreparerPoliceCellule(c, true);
     TRect mesure{0, 0, 0, 0};
     (void)c.DrawText(ATitreLong, mesure, DT_CALCRECT);
-    if (mesure.Width() > ARect.Width() - 2 * FMetriques.MargeStd() || mesure.Height() > ARect.Height())
-      texte = ATitreCourt;
+    if (mesure.Width() > ARect.Width() || mesure.Height() > ARect.Height()) texte = ATitreCourt;
   }
   if (texte.empty()) texte = ATitreCourt;
   const bool couleurs = ACouleurs != nullptr;
