@@ -560,3 +560,65 @@ TEST_F(PeintreCellulesTest, TriangleDeRegroupementEtMarqueDuClavier) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dcLigne grouping row is drawn once, by its last visible cell, over the whole width; the other
+// cells draw nothing of their own. A repetition cell of a non-editable grouping is shaded.
+TEST_F(PeintreCellulesTest, LigneDeRegroupementDessineeParSaDerniereCellule) {
+  THotePeintreTest hote(300, 60);
+  TPeintreCellules p(hote);
+  TInfoColonne colonne;
+  TListOruDrawInfo info;
+  info.ListWidth = 240;
+  info.LastColVisible = 2;
+  auto cellule = [&](int ACol, TypeDessinCumul ADessin) {
+    TypeMetaInfosCell c;
+    c.AssignPosCellRect(ACol, 1, RectTaille(ACol * 80, 0, 80, 24));
+    c.FInfoCol = &colonne;
+    c.FInfosCumul = TypeInfoCumul::CreateLevel(true, 1, 2, ADessin);
+    c.FInfosCumul.Initialized = true;
+    c.FInfosCumul.Texte = "Groupe";
+    return c;
+  };
+  for (int col = 0; col < 2; ++col) {
+    TypeMetaInfosCell c = cellule(col, dcLigne);
+    p.DessinerMetaCellule(info, c);
+  }
+  EXPECT_EQ(hote.Image.Couleur(40, 12) & 0xFFFFFF, KIntact) << "not drawn by the first cells";
+  TypeMetaInfosCell derniere = cellule(2, dcLigne);
+  p.DessinerMetaCellule(info, derniere);
+  const TColor fond = p.Palette().CouleurFondCumul(0, 1, 2);
+  EXPECT_EQ(hote.Image.Couleur(2, 2) & 0xFFFFFF, fond & 0xFFFFFF) << "the band starts at the left of the list";
+  EXPECT_EQ(hote.Image.Couleur(238, 22) & 0xFFFFFF, fond & 0xFFFFFF);
+  EXPECT_EQ(hote.Image.Couleur(260, 12) & 0xFFFFFF, KIntact) << "and stops at the list's width";
+  EXPECT_EQ(hote.CellulesDessinees, 3);
+  // A repetition cell under a non-editable group: shaded, and no longer selectable.
+  TypeMetaInfosCell repetition = cellule(1, dcCellule);
+  repetition.FInfosCumul = TypeInfoCumul::CreateLevel(true, 2, 2, dcCellule);
+  repetition.FInfosCumul.Initialized = true;
+  repetition.FInfosCumul.OptionsCumul = Avec<TypeOptionsCumul>(0, ocSelectionnable);
+  repetition.FInfosCumul.DeclarerTypeCellule(ccRepetition);
+  repetition.AssignPosCellRect(1, 2, RectTaille(80, 30, 80, 24));
+  p.DessinerMetaCellule(info, repetition);
+  EXPECT_EQ(hote.Image.Couleur(150, 32) & 0xFFFFFF, p.Palette().FCouleurFondGrise & 0xFFFFFF);
+  EXPECT_FALSE(repetition.FInfosCumul.AOption(ocSelectionnable));
+}
+
+TEST_F(PeintreCellulesTest, CellulesDeTotal) {
+  THotePeintreTest hote(300, 60);
+  TPeintreCellules p(hote);
+  hote.PreparerPoliceCellule(hote.Canvas, false);
+  const TRect r = RectTaille(0, 0, 120, 24);
+  (void)p.DrawTotalCell(r, "12", EtatCellule(gdAlternate2), taRightJustify, tsDarkTotal, fsBold, clNone,
+                        taVerticalCenter);
+  EXPECT_EQ(hote.Image.Couleur(2, 2) & 0xFFFFFF, 0x776E6Bu);
+  EXPECT_EQ(p.DrawStdCumul(r, "", 0, 1, 2, taLeftJustify, fsBold, 0), (TRect{0, 0, 0, 24}));
+  std::vector<TypeInfosCell> cellules(11);
+  for (int i = 0; i < 3; ++i) cellules[static_cast<size_t>(i)].CreateNombre(i, 0, azDefaut, false);
+  for (int i = 3; i < 6; ++i) cellules[static_cast<size_t>(i)].CreateDate(1000 + i, 0, 0);
+  for (int i = 6; i < 11; ++i) cellules[static_cast<size_t>(i)].CreateStd("", taLeftJustify, "");
+  EXPECT_EQ(TPeintreCellules::TypeDessinDominant(cellules), dwNombre);
+}
+
+}  // namespace
