@@ -1,8 +1,12 @@
 #include "list/PeintureListe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "graphics/VrDrawText.h"
+#include "graphics/VrGdiPlus.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "list/PeintreCellules.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
@@ -89,6 +93,7 @@ void TPeintureListe::Peindre() {
           c.MoveTo(x, 0);
           c.LineTo(x, G.Height());
         }
+        if (G.AOruOption(AvecCreation) && G.FEtatSouris != 4) DessinerLibelleCreation(c);
         // Highlighted columns get an accent veil.
         for (int32_t k = 0; k < G.FColonnes->NombreVisibles(); ++k) {
           const auto* col = G.FColonnes->InfoColonneVisible(k);
@@ -429,4 +434,49 @@ void TPeintureListe::DessinerCellule(TypeMetaInfosCell& AMeta, TCanvas& ACanvas)
     G.FPeintre->DessinerCelluleErreur(AMeta.FCellRect, e.what());
   }
   ACanvas.Restore(sauve);
+}
+
+int32_t TPeintureListe::DebutLibelleCreation() {
+  const int32_t lw = G.FListLineWidth;
+  const int32_t col = G.ColonneLibelleCreation;
+  if (G.FColonneCoches && col < 2) return G.GetColWidths(0) + lw;
+  if (col < 1 || col > G.FColCount - 1) return 0;
+  const int32_t c = (col >= G.FFixedCols && col < G.FTopLeft.X) ? G.FTopLeft.X : col;
+  const TRect r = G.RectCellule(c, G.FFixedRows - 1);
+  return r.IsEmpty() ? 0 : r.Left - lw;
+}
+
+void TPeintureListe::DessinerLibelleCreation(TCanvas& C) {
+  if (G.LibelleCreationCourt.empty() && G.LibelleCreationLong.empty()) return;
+  const int32_t ligne = G.FFixedRows - 1;
+  if (ligne < 0 || G.GetRowHeights(ligne) <= 0) return;
+  const TRect cellule = G.RectCellules(0, ligne, std::max(G.FColCount - 1, 0), ligne, false, true);
+  const int32_t s = DebutLibelleCreation();
+  TRect r{s, cellule.Top, G.FDrawInfo.ListBoundaryX - 1, cellule.Bottom};
+  if (r.IsEmpty()) return;
+  C.Brush.Style = TBrushStyle::bsSolid;
+  C.Brush.Color = G.CouleurLigneCreation;
+  C.FillRect(r);
+  if (G.ColonneLibelleCreation >= (G.FColonneCoches ? 2 : 1)) {
+    C.Pen.Color = G.CouleurLigne;
+    C.Pen.Width = 1;
+    C.MoveTo(r.Left, r.Top);
+    C.LineTo(r.Left, r.Bottom);
+  }
+  C.Font.Name = "Arial";
+  C.Font.SetSize(G.TaillePoliceCellules());
+  C.Font.Style = 0;
+  C.Font.Color = CouleurTexteParDefaut(G.Enabled());
+  const std::string& reference = G.LibelleCreationLong.empty() ? G.LibelleCreationCourt : G.LibelleCreationLong;
+  const int32_t h = C.TextHeight(reference);
+  TRect bande{r.Left, r.Top + (r.Height() - h) / 2, r.Right, r.Top + (r.Height() - h) / 2 + h};
+  bande.Left += G.FPeintre->Metriques().MargeStd();
+  TGraphicsGDIPlus g = CreerGraphicsGDIPlus(C);
+  DessinerRondPlus(g, C, G.FPeintre->Palette().FCouleursBoutonsCumul[0], {bande.Left, bande.Top, bande.Left + h, bande.Bottom});
+  bande.Left += static_cast<int32_t>(std::nearbyint(1.4 * h));
+  const std::string& texte =
+      (!G.LibelleCreationLong.empty() && bande.Width() > C.TextWidth(G.LibelleCreationLong)) ? G.LibelleCreationLong
+                                                                                            : G.LibelleCreationCourt;
+  C.Brush.Style = TBrushStyle::bsClear;
+  (void)DessinerTexteDansRect(C, bande, texte, taLeftJustify, odtLigneUnique);
 }

@@ -49,6 +49,9 @@ class TPeintureListe {
   // The feedback of a sizing or moving gesture, over the last paint: an accent veil over the sized
   // column or the target slot, a line at the sized row's edge.
   void DessinerGeste(TCanvas& ACanvas);
+  // The creation row's label: a circled plus and the long label (the short one when it does not fit).
+  void DessinerLibelleCreation(TCanvas& ACanvas);
+  [[nodiscard]] int32_t DebutLibelleCreation();
 
   TTremalinListe& G;
 };

@@ -326,6 +326,10 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
   TColor CouleurAlternee = clWindow;
   TColor CouleurAccent = clHighlight;
   int32_t LargeurSeparation = 5;
+  // The creation row: its short and long labels, drawn from column ColonneLibelleCreation on.
+  std::string LibelleCreationCourt;
+  std::string LibelleCreationLong;
+  int32_t ColonneLibelleCreation = 0;
   // Asked at each phase of a paint (0, 1, 2); False stops the paint.
   std::function<bool(TTremalinListe* Sender, int32_t APhase)> SurEtapePeinture;
 

@@ -133,4 +133,25 @@ TEST_F(PeintureTest, UneCelluleFusionneeCouvreSesVoisines) {
   EXPECT_EQ(Hote.Selections, selections + 1);
 }
 
+TEST_F(PeintureTest, LaLigneDeCreationPorteSonLibelle) {
+  Remplir(3);
+  LierTable();
+  Grille->SetOruOptions(Avec(Grille->OruOptions(), AvecCreation));
+  Grille->SetFixedRows(2);
+  Grille->LibelleCreationCourt = "Créer";
+  Grille->LibelleCreationLong = "Créer un nouvel article";
+  Grille->CouleurLigneCreation = 0x00FFFFFF;
+  Peindre();
+  const TRect creation = Grille->RectCellule(0, 1);
+  // The label's background covers the creation row, the long label is drawn on it (dark pixels).
+  const TImage& b = Grille->BitmapPeinture();
+  int fonces = 0;
+  for (int x = creation.Left; x < Grille->DrawInfo().ListBoundaryX - 1; ++x)
+    for (int y = creation.Top; y < creation.Bottom; ++y)
+      if ((b.Couleur(x, y) & 0xFF) < 0x80) ++fonces;
+  EXPECT_GT(fonces, 20);
+  EXPECT_EQ(b.Couleur(Grille->DrawInfo().ListBoundaryX - 3, creation.Top + 1) & 0xFFFFFF, 0xFFFFFFu);
+  E.Pilote.EnregistrerPng(Forme->Fenetre().Id(), (std::filesystem::current_path() / "grille_creation.png").string());
+}
+
 }  // namespace
