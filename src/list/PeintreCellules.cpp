@@ -1308,6 +1308,12 @@ TypeResultatPicto TPeintreCellules::DrawTitlePicto(const TRect& ARect, const TIm
       E = c.TextExtent(T);
     }
     res.TexteDebordant = r.Width() < E.cx + g + p;
+    if (res.TexteDebordant && r.Height() > 2 * E.cy && E.cy < r.Width() - g - p) {
+      // Room for several lines: the text wraps beside the picture.
+      TRect mesure{0, 0, r.Width() - g - p, 0};
+      (void)c.DrawText(T, mesure, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX | DT_WORD_ELLIPSIS);
+      E = {mesure.Width(), std::min(mesure.Height(), r.Height())};
+    }
     if (r.Width() - g - p < 2 * FMetriques.HauteurCaractere) T.clear();
   }
   if (T.empty()) {
