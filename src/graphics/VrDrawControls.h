@@ -333,6 +333,8 @@ class TDrawToggleSwitch : public TDrawControl {
   void FixerActif(bool B);
   bool Actif() const { return FActif; }
   void FixerLibelles(const std::string& AInactif, const std::string& AActif);
+  const std::string& LibelleInactif() const { return FLibelleInactif; }
+  const std::string& LibelleActif() const { return FLibelleActif; }
   const TRect& RectLibelleInactif() const { return FRectLibelleInactif; }
   const TRect& RectLibelleActif() const { return FRectLibelleActif; }
 

@@ -16,13 +16,56 @@ namespace xi {
 class TIndexXi;
 class TCustomXi;
 
+// How a grouping row is drawn, which cell of a level it is, and what the expand arrow of a group
+// without children does.
+enum TypeDessinCumul : uint8_t { dcLigne, dcLigneCustom, dcTitre, dcCellule, dcCustom };
+enum TypeCelluleCumul : uint8_t { ccNonDefinie, ccPremiereCelluleDeNiveau, ccRepetition };
+enum TypeGestionFlecheSansFils : uint8_t { gfssInvisible, gfssGrisee, gfssACalculer };
+// Options of a grouping row: a set of 1 << TypeOptionCumul.
+enum TypeOptionCumul : uint8_t { ocSelectionnable, ocEditable, ocDeployable, ocDraggable };
+using TypeOptionsCumul = uint8_t;
+enum TypeBoutonCumul : uint8_t { bcPlus };
+
 // Grouping state of a row shown with levels.
 struct TypeInfoCumul {
   bool FEstDeploye = false;
   int32_t FLevel = 0;
   int32_t FLevelMax = 0;
+  TypeCelluleCumul FCelluleCumul = ccNonDefinie;
   std::string Texte;
+  TypeDessinCumul DessinCumul = dcLigne;
+  TypeOptionsCumul OptionsCumul = 0;
+  int32_t CustomColIndex = 0;
+  int32_t CustomIndentNegatif = 0;
+  int32_t CustomLastLevelOrRepetitionIndent = 0;
+  TypeGestionFlecheSansFils GestionFlecheSansFils = gfssInvisible;
+  bool Initialized = false;
+  std::vector<TypeBoutonCumul> BoutonsCumul;
+  bool AvecCouleurs = false;
   uint32_t NumeroArticle = 0;
+
+  // Every field cleared, then the level: a level 0 with levels below becomes level 1 of at least 2.
+  static TypeInfoCumul CreateLevel(bool AEstDeploye, int32_t ALevel, int32_t ALevelMax, TypeDessinCumul ADessinCumul) {
+    TypeInfoCumul r;
+    r.DessinCumul = ADessinCumul;
+    r.OptionsCumul = 1u << ocDeployable;
+    r.FEstDeploye = AEstDeploye;
+    r.FLevel = ALevel;
+    r.FLevelMax = ALevelMax;
+    r.CustomColIndex = -1;
+    r.AvecCouleurs = true;
+    if (r.FLevel == 0 && r.FLevelMax >= 1) {
+      r.FLevel = 1;
+      if (r.FLevelMax < 2) r.FLevelMax = 2;
+    }
+    return r;
+  }
+  static TypeInfoCumul CreateLigneSeule(bool AEstDeploye, TypeDessinCumul ADessinCumul) {
+    return CreateLevel(AEstDeploye, 1, 2, ADessinCumul);
+  }
+  void DeclarerTypeCellule(TypeCelluleCumul A) { FCelluleCumul = A; }
+  bool AOption(TypeOptionCumul A) const { return (OptionsCumul & (1u << A)) != 0; }
+  bool EstDeployable() const { return AOption(ocDeployable) && DessinCumul != dcTitre && FLevel < FLevelMax; }
 };
 
 // Kinds of change reported to the list.

@@ -41,8 +41,20 @@ uint16_t ToucheVirtuelle(guint AKeyval) {
     case GDK_KEY_Down: return VK_DOWN;
     case GDK_KEY_Insert: return VK_INSERT;
     case GDK_KEY_Delete: return VK_DELETE;
+    // The numeric keypad's operators and the main keyboard's + and - (the system's virtual codes:
+    // multiply 106, add 107, subtract 109, decimal 110, divide 111, OEM plus 187, OEM minus 189).
+    case GDK_KEY_KP_Multiply: return 106;
+    case GDK_KEY_KP_Add: return 107;
+    case GDK_KEY_KP_Subtract: return 109;
+    case GDK_KEY_KP_Decimal: return 110;
+    case GDK_KEY_KP_Divide: return 111;
+    case GDK_KEY_plus:
+    case GDK_KEY_equal: return 187;
+    case GDK_KEY_minus: return 189;
     default: break;
   }
+  // The keypad's digits (96 to 105).
+  if (AKeyval >= GDK_KEY_KP_0 && AKeyval <= GDK_KEY_KP_9) return static_cast<uint16_t>(96 + (AKeyval - GDK_KEY_KP_0));
   if (AKeyval >= GDK_KEY_F1 && AKeyval <= GDK_KEY_F12) return static_cast<uint16_t>(VK_F1 + (AKeyval - GDK_KEY_F1));
   if (AKeyval >= GDK_KEY_a && AKeyval <= GDK_KEY_z) return static_cast<uint16_t>('A' + (AKeyval - GDK_KEY_a));
   if (AKeyval >= GDK_KEY_A && AKeyval <= GDK_KEY_Z) return static_cast<uint16_t>(AKeyval);

@@ -1,0 +1,328 @@
+#include "list/ClavierListe.h"
+
+#include <algorithm>
+
+#include "core/Chaine.h"
+#include "list/TremalinListe.h"
+#include "list/TypeInfoColonne.h"
+#include "platform/rtl/Texte.h"
+#include "platform/rtl/Utf16.h"
+#include "xi/XiObj.h"
+
+namespace {
+
+constexpr uint16_t VK_ADD = 107;
+constexpr uint16_t VK_SUBTRACT = 109;
+constexpr uint16_t VK_OEM_PLUS = 187;
+constexpr uint16_t VK_OEM_MINUS = 189;
+
+// One normaliser for both sides of a comparison: accents dropped, then lower case.
+std::string Normaliser(std::string_view ATexte) { return MinusculesAscii(SupprimerDiacritiques(ATexte)); }
+
+bool EstCaractereRecherche(uint32_t AKey) {
+  if (AKey == 8 || AKey == 27 || AKey == ' ') return true;
+  if (AKey < 32 || AKey == 127) return false;
+  return true;  // letters, digits, punctuation and symbols of any script
+}
+
+}  // namespace
+
+bool TClavierListe::GroupeCourant(TypeInfoCumul& ACumul) {
+  uint32_t n = 0;
+  if (!G.NumeroArticleLigne(G.FCelluleCourante.Y, n, true)) return false;
+  return G.InfosCumulLigne(G.FCelluleCourante.Y, ACumul);
+}
+
+void TClavierListe::ToucheEnfoncee(uint16_t& AKey, TShiftState AShift) {
+  G.FFocusClavier = false;
+  G.FHote->DoKeyDown(AKey, AShift);
+  if (AKey == 0) return;
+  if ((AShift & ssCtrl) != 0) {
+    G.FHote->ToucheRaccourci(AKey, AShift);
+    if (AKey == 0) return;
+  }
+  if (!G.TraiterToucheSpeciale(AKey, AShift) || G.FFixedRows >= G.FRowCount) {
+    AKey = 0;
+    return;
+  }
+  G.CalculerInfosDessin();
+  TListCoord N = G.FCelluleCourante;
+  TListCoord T = G.FTopLeft;
+  const TListCoord P = G.TaillePage();
+  const bool ctrl = (AShift & ssCtrl) != 0, shift = (AShift & ssShift) != 0;
+  const bool cellule = G.AOption(goCellSelect);
+  if (shift && (AKey == VK_PRIOR || AKey == VK_NEXT || (AKey >= VK_LEFT && AKey <= VK_DOWN))) {
+    G.FEtatGrille = egSelection;
+    G.FHote->RafraichirStatistiques();
+  }
+  if (ctrl) {
+    switch (AKey) {
+      case VK_UP: {
+        TListCoord t = T;
+        if (G.LignePrecedente(t)) T.Y = t.Y;
+        break;
+      }
+      case VK_DOWN: {
+        TListCoord t = T;
+        if (G.LigneSuivante(t)) T.Y = t.Y;
+        break;
+      }
+      case VK_HOME:
+        N = {G.FFixedCols, G.FFixedRows};
+        break;
+      case VK_END:
+        N = {G.FColCount - 1, G.FRowCount - 1};
+        break;
+      case VK_PRIOR:
+        N.Y = G.FTopLeft.Y;
+        break;
+      case VK_NEXT:
+        N.Y = G.FDrawInfo.LastFullVisibleRow;
+        break;
+      case VK_SPACE:
+        if (N.Y >= G.FFixedRows && !cellule) {
+          G.BasculerLigne(N);
+          AKey = 0;
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+  } else {
+    switch (AKey) {
+      case VK_UP:
+        if (N.Y > G.FFixedRows) (void)G.LignePrecedente(N);
+        break;
+      case VK_DOWN:
+        if (N.Y < G.FRowCount - 1) (void)G.LigneSuivante(N);
+        break;
+      case VK_NEXT:
+        N.Y = std::min(N.Y + P.Y, G.FRowCount - 1);
+        break;
+      case VK_PRIOR:
+        N.Y = std::max(N.Y - P.Y, G.FFixedRows);
+        break;
+      case VK_HOME:
+        if (cellule)
+          N.X = G.FFixedCols;
+        else
+          N.Y = G.FFixedRows;
+        break;
+      case VK_END:
+        if (cellule)
+          N.X = G.FColCount - 1;
+        else
+          N.Y = G.FRowCount - 1;
+        break;
+      case VK_LEFT:
+      case VK_RIGHT:
+      case VK_ADD:
+      case VK_SUBTRACT:
+      case VK_OEM_PLUS:
+      case VK_OEM_MINUS: {
+        const bool droite = AKey == VK_RIGHT || AKey == VK_ADD || AKey == VK_OEM_PLUS;
+        const bool fleche = AKey == VK_LEFT || AKey == VK_RIGHT;
+        if (cellule && fleche) {
+          if (G.FMetaInfosCells.empty()) break;
+          const TListCoord o = G.OrigineFusion(N);
+          int32_t derniere = o.X;
+          if (const int32_t span = G.ColSpanCellule(o); span > 1) derniere = o.X + span - 1;
+          N.X = std::clamp(droite ? derniere + 1 : o.X - 1, 0, G.FColCount - 1);
+          break;
+        }
+        uint32_t n = 0;
+        if (!G.NumeroArticleLigne(N.Y, n, true)) break;
+        G.FFocusClavier = true;
+        TypeInfoCumul cumul;
+        if (GroupeCourant(cumul) && cumul.EstDeployable() && cumul.FEstDeploye != droite) {
+          (void)G.DeployerLigne(cumul, droite);
+          AKey = 0;
+          G.Invalidate();
+          return;
+        }
+        if (!fleche) break;
+        xi::TIndexXi* index = G.FInterfaceurListe->GetIndexTri();
+        if (!droite) {
+          if (const uint32_t pere = G.FInterfaceurListe->NumeroPere(n); pere > 0)
+            if (const int32_t r = index->RangDeNumero(pere); r > 0) N.Y = r + G.FFixedRows - 1;
+        } else {
+          const std::vector<uint32_t> fils = G.FInterfaceurListe->Fils(n, false, true);
+          for (uint32_t f : fils)
+            if (const int32_t r = index->RangDeNumero(f); r > 0) {
+              N.Y = r + G.FFixedRows - 1;
+              break;
+            }
+        }
+        G.Invalidate();
+        break;
+      }
+      case VK_SPACE:
+        if (G.FTexteRecherche.empty() && N.Y >= G.FFixedRows) {
+          if (cellule)
+            G.SelectionnerCellule(N);
+          else
+            G.SelectionnerLigne(N);
+          AKey = 0;
+          return;
+        }
+        break;
+      case VK_DELETE:
+        G.SupprimerSelection();
+        return;
+      case VK_ESCAPE:
+        if (G.AvecEdition() && G.FEtatSouris == 4) G.FHote->DoSelection();
+        break;
+      default:
+        break;
+    }
+  }
+  DeplacerVers(N, T, AShift, AKey);
+}
+
+void TClavierListe::DeplacerVers(TListCoord N, TListCoord T, TShiftState AShift, uint16_t& AKey) {
+  const TListCoord P = G.TaillePage();
+  auto montrer = [&](TListCoord& AT) {
+    if (!(AT.X <= N.X && N.X <= AT.X + P.X)) AT.X = N.X;
+    if (!(AT.Y <= N.Y && N.Y <= AT.Y + P.Y - 1)) AT.Y = N.Y;
+  };
+  auto borner = [&](TListCoord& AT) {
+    const TListCoord max = G.TopLeftMax({G.FColCount - 1, G.FRowCount - 1});
+    AT.X = std::clamp(AT.X, G.FFixedCols, std::max(G.FFixedCols, max.X));
+    AT.Y = std::clamp(AT.Y, G.FFixedRows, std::max(G.FFixedRows, max.Y));
+  };
+  bool change = false;
+  if (!(N == G.FCelluleCourante)) {
+    N.X = std::clamp(N.X, 0, std::max(G.FColCount - 1, 0));
+    N.Y = std::clamp(N.Y, G.FFixedRows, G.FRowCount - 1);
+    if (!(N == G.FCelluleCourante)) {
+      change = true;
+      if (!G.DemandeSelection(N, true)) {
+        if (G.AOruOption(SansSelection)) return;
+        montrer(T);
+        borner(T);
+        G.DeplacerTopLeft(G.FFixedCols, T.Y);
+        G.FCelluleCourante.Y = N.Y;
+        G.Invalidate();
+      } else {
+        G.ArreterRecherche();
+        G.FHote->AppliquerTypeSelection(N);
+        const bool shift = (AShift & ssShift) != 0 && G.AOruOption(AvecMultiSelec);
+        if (G.AOption(goCellSelect)) {
+          if (shift && !G.FCellsSelection.Vide())
+            G.SelectionnerPlageCellules(G.FCellsSelection[0], N);
+          else
+            G.SelectionnerCellule(N);
+        } else {
+          if (shift && G.FLignesSelectionnees.Nombre() > 0)
+            G.SelectionnerPlageLignes(N);
+          else
+            G.SelectionnerLigne(N);
+        }
+        montrer(T);
+        borner(T);
+        if (!(T == G.FTopLeft)) G.DeplacerTopLeft(T.X, T.Y);
+        G.FCelluleCourante = N;
+        AKey = 0;
+      }
+    }
+  }
+  if (!change && !(T == G.FTopLeft)) {
+    borner(T);
+    G.DeplacerTopLeft(T.X, T.Y);
+  }
+  if (G.CanFocus() && !G.Focused()) G.SetFocus();
+}
+
+int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremiere, int32_t ADerniere) {
+  const std::string nomTri = G.FHote->GetNomColonneTri(1);
+  if (G.FHote->NombreTris() == 0 || nomTri.empty()) return -1;
+  TAbstractInfoColonne* colonne = G.FColonnes->InfoColonneVisibleParNom(nomTri);
+  if (!colonne) return -1;
+  const int32_t col = G.FColonnes->IndiceVisible(colonne);
+  const std::string cherche = Normaliser(ATexte);
+  std::vector<int32_t> lignes;
+  for (int32_t y = APremiere; y <= ADerniere; ++y) lignes.push_back(y);
+  const bool descendant = G.FInterfaceurListe && G.FInterfaceurListe->GetSensTris()[0] == -1;
+  if (descendant) std::reverse(lignes.begin(), lignes.end());
+  // The first row whose text starts with the typed text; else the first that contains it.
+  int32_t contient = -1;
+  for (int32_t y : lignes) {
+    if (G.GetRowHeights(y) == 0) continue;
+    TypeInfosCell cellule;
+    TRect r;
+    if (!G.GetInfosCellule(col, y, cellule, r)) continue;
+    const TypeDrawCell genre = cellule.FDrawCell;
+    if (genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
+    const std::string texte = Normaliser(cellule.ToString(iceParseur));
+    const size_t p = texte.find(cherche);
+    if (p == 0) return y;
+    if (p != std::string::npos && contient < 0) contient = y;
+  }
+  return contient;
+}
+
+void TClavierListe::Caractere(uint32_t& AKey) {
+  if (AKey == 13) {
+    if (G.AvecEdition()) AKey = 0;
+    G.ArreterRecherche();
+    return;
+  }
+  if (!EstCaractereRecherche(AKey) || G.FFixedRows >= G.FRowCount) return;
+  if (AKey == 8) {
+    if (!G.FTexteRecherche.empty()) {
+      // Removes the last whole character (UTF-8).
+      size_t n = G.FTexteRecherche.size() - 1;
+      while (n > 0 && (static_cast<unsigned char>(G.FTexteRecherche[n]) & 0xC0) == 0x80) --n;
+      G.FTexteRecherche.resize(n);
+    }
+  } else if (AKey == 27) {
+    if (!G.FTexteRecherche.empty()) G.ArreterRecherche();
+    AKey = 0;
+    return;
+  } else {
+    if (AKey == ' ' && G.FTexteRecherche.empty()) return;  // Space alone selects (key down)
+    AjouterCodePoint(G.FTexteRecherche, static_cast<char32_t>(AKey));
+  }
+  if (G.FTimerRecherche) G.FTimerRecherche->SetEnabled(false);
+  G.FPremiereLigneRecherche = G.FFixedRows;
+  G.FDerniereLigneRecherche = G.FRowCount - 1;
+  G.FDernierResultatRecherche = TResultatRecherche();
+  int32_t trouvee = -1;
+  int32_t rang = -1;
+  if (!G.FTexteRecherche.empty() && G.FHote->SurParseur(G.FTexteRecherche, rang)) {
+    G.FEtatRecherche = 2;
+    if (rang > -1) {
+      trouvee = rang + G.FFixedRows - 1;
+      G.FDernierResultatRecherche.Ponderation = 4;
+      G.FDernierResultatRecherche.Avant = false;
+    }
+  }
+  if (trouvee < 0 && !G.FTexteRecherche.empty()) {
+    trouvee = ChercherLigne(G.FTexteRecherche, G.FPremiereLigneRecherche, G.FDerniereLigneRecherche);
+    if (trouvee >= 0) G.FEtatRecherche = 1;
+  }
+  if (trouvee >= 0) {
+    trouvee = std::clamp(trouvee, G.FFixedRows, G.FRowCount - 1);
+    G.FDernierResultatRecherche.Index = trouvee;
+    const TListCoord c{G.FCelluleCourante.X, trouvee};
+    const bool dejaLa = !G.AOption(goCellSelect) && G.FLignesSelectionnees.Nombre() > 0 &&
+                        G.LigneDeRang(G.FLignesSelectionnees.Lire(0)) == trouvee;
+    if (!dejaLa) {
+      const std::string garde = G.FTexteRecherche;
+      const uint8_t etat = G.FEtatRecherche;
+      if (G.AOption(goCellSelect))
+        G.SelectionnerCellule(c);
+      else
+        G.SelectionnerLigne(c);
+      G.FTexteRecherche = garde;
+      G.FEtatRecherche = etat;
+      G.RendreVisible(c);
+      G.FCelluleCourante = c;
+      G.FHote->DoClick();
+      if (G.CanFocus() && !G.Focused()) G.SetFocus();
+    }
+  }
+  if (!G.FTexteRecherche.empty()) G.DemarrerTimerRecherche();
+  G.Invalidate();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The keys of a focused grid: arrows, page keys, Home and End move the current cell and the
+// selection; Ctrl+Up/Down scroll by one row; Shift extends the selection from its anchor; Left and
+// Right (and + and -) collapse, expand and walk grouped lists; Space selects the current row (Ctrl
+// toggles it); Delete deletes the selection through the owner; typed characters search the rows by
+// the column of the first sort key (type-ahead), the typed text being forgotten after
+// 1000 + 300 x min(5, length) ms on the program's clock.
+
+#include <cstdint>
+
+#include "list/TypesListeTremalin.h"
+
+class TTremalinListe;
+
+class TClavierListe {
+ public:
+  explicit TClavierListe(TTremalinListe& AGrille) : G(AGrille) {}
+
+  void ToucheEnfoncee(uint16_t& AKey, TShiftState AShift);
+  void Caractere(uint32_t& AKey);
+
+ private:
+  bool GroupeCourant(TypeInfoCumul& ACumul);
+  void DeplacerVers(TListCoord N, TListCoord T, TShiftState AShift, uint16_t& AKey);
+  [[nodiscard]] int32_t ChercherLigne(const std::string& ATexte, int32_t APremiere, int32_t ADerniere);
+
+  TTremalinListe& G;
+};

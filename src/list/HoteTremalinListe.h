@@ -1,0 +1,106 @@
+#pragma once
+// What the grid model asks of the list panel that hosts it: the panel's relays of the grid's
+// notifications and requests. The panel derives from this class and fires its owner's events; a
+// relay the panel does not override gives the fixed answer an unassigned event gets (a question
+// answered True unless said otherwise, a notification that does nothing), so a grid hosted by
+// nothing still works.
+
+#include <cstdint>
+#include <string>
+
+#include "list/TypesListeTremalin.h"
+#include "platform/ui/Controles.h"
+
+class TTremalinListe;
+
+class THoteTremalinListe {
+ public:
+  virtual ~THoteTremalinListe() = default;
+
+  // Geometry and counts.
+  virtual void DoTopLeftChanged() {}
+  virtual void DoPreTopLeftChanged(const TListCoord&, const TListCoord&) {}
+  virtual void DoChangementNombreLignes() {}
+  virtual void DoRowCountChanged() {}
+  virtual void DoRowHeightsChanged() {}
+  virtual void DoColWidthsChanged() {}
+  virtual void DoTailleColonneChangee(int32_t /*ANumero*/) {}
+  virtual void DoColumnMoved(int32_t /*AFrom*/, int32_t /*ATo*/) {}
+  virtual void DoRowMoved(int32_t /*AFrom*/, int32_t /*ATo*/) {}
+  // The panel recomputes its layout, updates its buttons and captions.
+  virtual void CalculerDisposition() {}
+  virtual void MettreAJour() {}
+  virtual void MettreAJourLibelles() {}
+
+  // Selection.
+  virtual void DoSelection() {}
+  virtual void DoRequeteSelectionBloc() {}
+  [[nodiscard]] virtual bool DoRequeteSelection(const TListCoord&) { return true; }
+  // The selection kind of a cell (cell mode), and its application before a keyboard selection.
+  [[nodiscard]] virtual TypeCellSelectKind DoSelectKind(int32_t /*ACol*/, int32_t /*ARow*/) { return ctkCell; }
+  virtual void AppliquerTypeSelection(const TListCoord&) {}
+
+  // Requests to the owner.
+  [[nodiscard]] virtual bool DoRequeteCreation(const TListCoord&) { return true; }
+  [[nodiscard]] virtual bool DoRequeteModification(const TListCoord&) { return true; }
+  [[nodiscard]] virtual bool DoRequeteSuppression(const TListCoord&) { return true; }
+  [[nodiscard]] virtual bool DoRequeteDeplacement(const TListCoord&) { return true; }
+  [[nodiscard]] virtual bool DoCreation() { return false; }
+  virtual void DoModification() {}
+  virtual void DoSuppression() {}
+  virtual void DoTerminerEdition() {}
+  [[nodiscard]] virtual bool DoTerminerCreation() { return true; }
+  // The owner's step after an edit; False when the owner leaves it to the grid's own rule.
+  [[nodiscard]] virtual bool DoContinuerEdition(const TListCoord&, uint8_t /*ATouche*/, TListCoord& /*AOffset*/) {
+    return false;
+  }
+
+  // Sequential access of the owner's data during a paint.
+  virtual void DoSauverPointeurs() {}
+  virtual void DoRestaurerPointeurs() {}
+  [[nodiscard]] virtual bool DoAccederAuPremier(const TListCoord&) { return false; }
+  [[nodiscard]] virtual bool DoAvancer(const TListCoord&) { return false; }
+
+  // Input.
+  virtual void DoClick() {}
+  virtual void DoDblClick() {}
+  virtual void DoBeforeMouseDown(TBoutonSouris, TShiftState, int32_t, int32_t) {}
+  virtual void DoMouseDown(TBoutonSouris, TShiftState, int32_t, int32_t) {}
+  virtual void DoMouseUp(TBoutonSouris, TShiftState, int32_t, int32_t) {}
+  virtual void DoMouseMove(TShiftState, int32_t, int32_t) {}
+  virtual void DoMouseEnter() {}
+  virtual void DoMouseLeave() {}
+  virtual void DoKeyDown(uint16_t& /*AKey*/, TShiftState) {}
+  // The list's shortcuts with Ctrl held (copy, search, zoom keys).
+  virtual void ToucheRaccourci(uint16_t& /*AKey*/, TShiftState) {}
+  [[nodiscard]] virtual bool DoAutoriserDeplacementColonne(int32_t /*AFrom*/, int32_t /*ATo*/) { return true; }
+  virtual void DoAutoriserChangerTailleColonne(int32_t /*ACol*/, bool& /*AAccept*/) {}
+  // The column under a title click sorts the list (the panel's sort keys).
+  virtual void TriSurTitre(const std::string& /*ANomColonne*/, int32_t /*AX*/, int32_t /*AY*/) {}
+
+  // Grouping.
+  virtual void DoDeploiement(bool /*ADeployer*/) {}
+  // A button of a grouping row was clicked (OnBoutonCumulClick); ABoundsRect: the button's square.
+  virtual void DoBoutonCumulClick(uint32_t /*ANumero*/, TypeBoutonCumul /*ABouton*/, const TRect& /*ABoundsRect*/) {}
+
+  // Type-ahead search: the owner's parser; False when the owner has none.
+  [[nodiscard]] virtual bool SurParseur(const std::string& /*ATexte*/, int32_t& /*ARang*/) { return false; }
+
+  // State of the panel read by the grid.
+  [[nodiscard]] virtual int32_t NombreTris() { return 0; }
+  [[nodiscard]] virtual std::string GetNomColonneTri(int32_t /*ACle*/) { return {}; }
+  [[nodiscard]] virtual bool RechercheVisible() { return false; }
+  virtual void FermerRecherche(bool /*ASelectionner*/) {}
+  [[nodiscard]] virtual bool ModeStatistiques() { return false; }
+  virtual void QuitterModeStatistiques() {}
+  virtual void RafraichirStatistiques() {}
+  virtual void ReconstruireMenuTri() {}
+  virtual void RafraichirCurseursTri() {}
+  // The vertical scroll bar can scroll (the wheel and the zoom need it).
+  [[nodiscard]] virtual bool BarreVerticaleUtilisable() { return true; }
+  [[nodiscard]] virtual bool GestionExportMultiListes() { return false; }
+  // The zoom buttons of the horizontal bar.
+  virtual void ActiverBoutonsZoom(bool /*AZoomArriere*/, bool /*AZoomAvant*/) {}
+  // The panel sizes its title rows itself.
+  [[nodiscard]] virtual bool TitresDimensionnesParPanneau() { return false; }
+};

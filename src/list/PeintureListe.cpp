@@ -1,0 +1,482 @@
+#include "list/PeintureListe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "graphics/VrDrawText.h"
+#include "graphics/VrGdiPlus.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "list/PeintreCellules.h"
+#include "list/TremalinListe.h"
+#include "list/TypeInfoColonne.h"
+#include "platform/canvas/CanvasCairo.h"
+
+TCanvas& TPeintureListe::CanvasBitmap() {
+  TImage& image = G.FBitmapPeinture;
+  if (!G.FCanvasBitmap || G.FTailleCanvasBitmap.cx != image.Width() || G.FTailleCanvasBitmap.cy != image.Height()) {
+    if (image.Empty()) image = TImage(1, 1);
+    G.FCanvasBitmap = std::make_unique<TCanvasImage>(image);
+    G.FTailleCanvasBitmap = {image.Width(), image.Height()};
+  }
+  return *G.FCanvasBitmap;
+}
+
+void TPeintureListe::Peindre() {
+  bool continuer = !G.SurEtapePeinture || G.SurEtapePeinture(&G, 0);
+  if (continuer && !G.FEnEdition) {
+    if (G.FPeintureEnCours) ++G.FPeinturesImbriquees;
+    G.FPeintureEnCours = true;
+    struct TFin {
+      TTremalinListe& G;
+      ~TFin() {
+        G.FPeintureEnCours = false;
+        G.FPeinturesImbriquees = 0;
+      }
+    } fin{G};
+    TPeintreCellules& peintre = *G.FPeintre;
+    peintre.Palette().FCouleurSelection = TPaletteListe::CouleurSelectionSelonFocus(G.Focused() || G.FEnEditionCellule);
+    G.CouleurSelection = peintre.Palette().FCouleurSelection;
+    peintre.Palette().NombreNiveaux = G.NombreNiveaux;
+    if (!RepeindrePartiellement()) {
+      G.FCellulesDecrites = 0;
+      peintre.ViderHints();
+      G.FMotsRecherche.clear();
+      G.FMetaInfosCells.clear();
+      G.FCanvasExplicite = nullptr;
+      G.FHote->MettreAJourLibelles();
+      G.CalculerInfosDessin();
+      G.MesurerCaractere();
+      peintre.Metriques().Zoom = G.FZoom;
+      peintre.Metriques().PPI = G.PPIGrille();
+      peintre.Metriques().HauteurCaractere = G.FTailleCaractere.cy;
+      peintre.Metriques().LargeurCaractere = G.FTailleCaractere.cx;
+      const TListOruDrawInfo& info = G.FDrawInfo;
+      int32_t droite = info.ListBoundaryX;
+      for (int32_t k = 0; k < G.FColonnes->NombreVisibles(); ++k)
+        droite = std::max(droite, G.FColonnes->InfoColonneVisible(k)->Rect().Right);
+      const int32_t w = std::clamp(std::max(info.ListWidth, droite), 1, 65535);
+      const int32_t h = std::clamp(info.ListHeight, 1, 65535);
+      if (G.FBitmapPeinture.Width() != w || G.FBitmapPeinture.Height() != h) G.FBitmapPeinture = TImage(w, h);
+      TCanvas& c = CanvasBitmap();
+      c.Brush.Color = G.CouleurFondFixe;
+      c.Brush.Style = TBrushStyle::bsSolid;
+      c.FillRect({0, 0, w, h});
+      if (!G.SurEtapePeinture || G.SurEtapePeinture(&G, 1)) {
+        ConstruireMetaCellules();
+        bool donnees = false;
+        for (size_t i = 0; i < G.FMetaInfosCells.size(); ++i) {
+          auto& ligne = G.FMetaInfosCells[i];
+          if (ligne.empty()) continue;
+          const int32_t row = ligne.front().FPositionCell.Y;
+          if (row < 0 || G.GetRowHeights(row) <= 0) continue;
+          if (row >= G.FFixedRows) {
+            if (!donnees) {
+              G.FHote->DoSauverPointeurs();
+              (void)G.FHote->DoAccederAuPremier(ligne.front().FPositionCell);
+              donnees = true;
+            } else {
+              (void)G.FHote->DoAvancer(ligne.front().FPositionCell);
+            }
+          }
+          DessinerLigne(ligne);
+        }
+        if (donnees) G.FHote->DoRestaurerPointeurs();
+        // What lies right of the columns and below the rows.
+        c.Brush.Color = G.CouleurFondFixe;
+        if (info.ListBoundaryX < w) c.FillRect({info.ListBoundaryX, 0, w, info.ListBoundaryY});
+        if (info.ListBoundaryY < h) c.FillRect({0, info.ListBoundaryY, info.ListWidth, h});
+        if (G.FColonneCoches && G.FColCount > 0) {
+          c.Pen.Color = G.CouleurLigne;
+          c.Pen.Width = 1;
+          const int32_t x = G.GetColWidths(0) + G.FListLineWidth - 1;
+          c.MoveTo(x, 0);
+          c.LineTo(x, G.Height());
+        }
+        if (G.AOruOption(AvecCreation) && G.FEtatSouris != 4) DessinerLibelleCreation(c);
+        // Highlighted columns get an accent veil.
+        for (int32_t k = 0; k < G.FColonnes->NombreVisibles(); ++k) {
+          const auto* col = G.FColonnes->InfoColonneVisible(k);
+          if (!col->Highlighted || col->Rect().IsEmpty()) continue;
+          c.MelangerRect(col->Rect(), G.CouleurAccent, 30);
+          c.Brush.Color = G.CouleurAccent;
+          c.FrameRect(col->Rect());
+        }
+      }
+      if (G.SurEtapePeinture) (void)G.SurEtapePeinture(&G, 2);
+    }
+    G.FZonePartielle = TRect();
+    G.FPeintureComplete = false;
+    if (G.FCanvasBitmap) G.FCanvasBitmap->Terminer();
+  }
+  // The bitmap (the previous paint's after a stop) is copied to the screen once, the gestures over it.
+  if (!G.FBitmapPeinture.Empty()) G.Canvas().Draw(0, 0, G.FBitmapPeinture);
+  DessinerGeste(G.Canvas());
+}
+
+void TPeintureListe::DessinerGeste(TCanvas& C) {
+  const TColor accent = G.FPeintre->Palette().CouleurAccent();
+  auto voile = [&](const TRect& R) {
+    if (R.IsEmpty()) return;
+    C.MelangerRect(R, accent, 30);
+    C.Brush.Color = accent;
+    C.FrameRect(R);
+  };
+  switch (G.FEtatGrille) {
+    case egRedimColonne:
+      if (G.FRedimEffectue) {
+        const TRect r = G.RectCellule(G.FCibleRedim, 0);
+        if (G.FPositionRedim > r.Left) voile({r.Left, 0, G.FPositionRedim, G.Height()});
+      }
+      break;
+    case egRedimLigne:
+      if (G.FRedimEffectue) {
+        C.Pen.Color = accent;
+        C.Pen.Width = G.FPeintre->Metriques().Echelle(2);
+        C.MoveTo(0, G.FPositionRedim);
+        C.LineTo(G.FDrawInfo.ListBoundaryX, G.FPositionRedim);
+      }
+      break;
+    case egDeplacementColonne:
+      if (G.FDeplacementEffectue) {
+        const TRect r = G.RectCellule(G.FDestinationDeplacement, 0);
+        voile({r.Left, 0, r.Right, G.Height()});
+      }
+      break;
+    case egDeplacementLigne:
+      if (G.FDeplacementEffectue) {
+        const TRect r = G.RectCellule(0, G.FDestinationDeplacement);
+        voile({0, r.Top, G.Width(), r.Bottom});
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool TPeintureListe::RepeindrePartiellement() {
+  if (G.FPeintureComplete || G.FZonePartielle.IsEmpty() || G.FMetaInfosCells.empty()) return false;
+  if (G.FBitmapPeinture.Empty()) return false;
+  // Nothing else may have moved since the last paint.
+  const TListOruDrawInfo avant = G.FDrawInfo;
+  const TListCoord topLeft = G.FTopLeft;
+  G.CalculerInfosDessin();
+  if (std::memcmp(&avant, &G.FDrawInfo, sizeof avant) != 0 || !(topLeft == G.FTopLeft)) return false;
+  G.FCellulesDecrites = 0;
+  for (size_t i = 0; i < G.FMetaInfosCells.size(); ++i) {
+    auto& ligne = G.FMetaInfosCells[i];
+    if (ligne.empty()) continue;
+    const TRect& r = ligne.front().FCellRect;
+    if (r.Bottom + G.FDrawInfo.EffectiveVertLineWidth <= G.FZonePartielle.Top || r.Top >= G.FZonePartielle.Bottom)
+      continue;
+    const int32_t row = ligne.front().FPositionCell.Y;
+    if (row < G.FFixedRows) continue;
+    DecrireLigne(static_cast<int32_t>(i));
+    G.FHote->DoSauverPointeurs();
+    (void)G.FHote->DoAccederAuPremier(ligne.front().FPositionCell);
+    DessinerLigne(G.FMetaInfosCells[i]);
+    G.FHote->DoRestaurerPointeurs();
+  }
+  return true;
+}
+
+void TPeintureListe::ConstruireMetaCellules() {
+  G.FMetaInfosCells.clear();
+  if (G.FColCount < 1 || G.FRowCount < 1) return;
+  const TListOruDrawInfo& info = G.FDrawInfo;
+  const int32_t fc = std::clamp(G.FFixedCols, 0, G.FColCount), fr = std::clamp(G.FFixedRows, 0, G.FRowCount);
+  const int32_t nbCols = std::clamp(info.LastColVisible - G.FTopLeft.X + 1, 0, G.FColCount - fc);
+  const int32_t nbRows = std::clamp(info.LastRowVisible - G.FTopLeft.Y + 1, 0, G.FRowCount - fr);
+  G.FMetaInfosCells.assign(static_cast<size_t>(fr + nbRows), TLigneMetaInfosCells(static_cast<size_t>(fc + nbCols)));
+  const int32_t c2 = G.FTopLeft.X + nbCols - 1, r2 = G.FTopLeft.Y + nbRows - 1;
+  RemplirBloc({0, fc - 1, 0, fr - 1, 0, 0, 0, 0, true});
+  RemplirBloc({G.FTopLeft.X, c2, 0, fr - 1, fc, 0, info.FixedBoundaryX, 0, true});
+  RemplirBloc({0, fc - 1, G.FTopLeft.Y, r2, 0, fr, 0, info.FixedBoundaryY, true});
+  RemplirBloc({G.FTopLeft.X, c2, G.FTopLeft.Y, r2, fc, fr, info.FixedBoundaryX, info.FixedBoundaryY, false});
+  for (size_t i = 0; i < G.FMetaInfosCells.size(); ++i)
+    TerminerLigne(G.FMetaInfosCells[i], i + 1 < G.FMetaInfosCells.size() ? &G.FMetaInfosCells[i + 1] : nullptr);
+}
+
+void TPeintureListe::RemplirBloc(const TBloc& B) {
+  if (B.C2 < B.C1 || B.R2 < B.R1) return;
+  const TListOruDrawInfo& info = G.FDrawInfo;
+  const bool lignesV = G.AOption(B.Fixe ? goFixedVertLine : goVertLine);
+  const bool lignesH = G.AOption(B.Fixe ? goFixedHorzLine : goHorzLine);
+  const TColor couleurLignes = B.Fixe ? G.CouleurCadreTitre : G.CouleurLigne;
+  const TListOruDrawState etatInitial = B.Fixe ? (EtatCellule(gdFixed) | EtatCellule(gdNotEditable)) : 0;
+  const int32_t lh = info.EffectiveHorzLineWidth, lv = info.EffectiveVertLineWidth;
+  int32_t y = B.Y;
+  TOruDrawState alternance = gdAlternate2;
+  for (int32_t row = B.R1, i = B.I1; row <= B.R2; ++row, ++i) {
+    auto& ligne = G.FMetaInfosCells[static_cast<size_t>(i)];
+    const int32_t h = G.GetRowHeights(row);
+    if (h <= 0) {
+      for (int32_t j = B.J1; j <= B.J1 + (B.C2 - B.C1); ++j) ligne[static_cast<size_t>(j)].FPositionCell = {-1, row};
+      continue;
+    }
+    alternance = alternance == gdAlternate1 ? gdAlternate2 : gdAlternate1;
+    uint32_t numero = 0;
+    TypeInfoCumul cumul;
+    bool avecCumul = false;
+    if (row >= G.FFixedRows && G.NumeroArticleLigne(row, numero) && numero != 0) {
+      cumul.NumeroArticle = numero;
+      avecCumul = G.FInterfaceurListe->InfoCumul(numero, cumul);
+    }
+    const bool selectionnable = row >= G.FFixedRows && !G.AOruOption(SansSelection);
+    int32_t x = B.X;
+    for (int32_t col = B.C1, j = B.J1; col <= B.C2; ++col, ++j) {
+      TypeMetaInfosCell& m = ligne[static_cast<size_t>(j)];
+      const int32_t w = G.GetColWidths(col);
+      m.AssignPosCellRect(col, row, {x, y, x + w, y + h});
+      m.FAlternance = alternance;
+      m.FState = etatInitial;
+      m.FLeftCol = col;
+      m.FRightCol = col;
+      m.FPropagateToJ = j;
+      if (selectionnable && !G.EstCelluleEditee(col, row)) {
+        const bool sel = G.AOption(goCellSelect) ? G.FCellsSelection.Contient({col, row})
+                                                 : G.FLignesSelectionnees.Contient(G.RangDeLigne(row));
+        if (sel) m.FState |= EtatCellule(gdSelected);
+      }
+      m.FInfoCol = G.FColonnes->InfoColonneVisible(col);
+      if (m.FInfoCol && !m.FInfoCol->GetEditable()) m.FState |= EtatCellule(gdNotEditable);
+      const TPaletteListe& palette = G.FPeintre->Palette();
+      const TListOruDrawState etatCouleur = m.FState | EtatCellule(alternance);
+      m.FBrushColor = Dans(m.FState, gdSelected) ? palette.FCouleurSelection : palette.CouleurFondEtat(etatCouleur);
+      m.FFontColor = palette.CouleurTexteEtat(etatCouleur, clNone);
+      m.FInfosCell.Borders = m.FInfoCol ? m.FInfoCol->Borders : KToutesBordures;
+      DecrireCellule(m, row >= G.FFixedRows ? numero : 0, cumul, avecCumul);
+      // A list-breaker column leaves a gap at its right; the next cell draws a left line.
+      if (j > B.J1 && ligne[static_cast<size_t>(j - 1)].FInfoCol && ligne[static_cast<size_t>(j - 1)].FInfoCol->IsListBreaker())
+        m.FTabLeftVertPoints = {{m.FCellRect.Left - lh, m.FCellRect.Top}, {m.FCellRect.Left - lh, m.FCellRect.Bottom + lv}};
+      if (m.FInfoCol && m.FInfoCol->IsListBreaker()) m.FCellRect.Right -= 2 * G.LargeurSeparation;
+      if (lignesV) {
+        m.FWidthVert = lh;
+        m.FColorVert = couleurLignes;
+        const int32_t xl = m.FCellRect.Right + lh / 2;
+        m.FTabRightVertPoints[0] = {xl, m.FCellRect.Top};
+        m.FTabRightVertPoints[1] = {xl, m.FCellRect.Bottom + lh};
+      }
+      if (lignesH) {
+        m.FWidthHorz = lv;
+        m.FColorHorz = couleurLignes;
+        const int32_t yl = m.FCellRect.Bottom + lv / 2;
+        m.FTabHorzPoints[0] = {m.FCellRect.Left, yl};
+        m.FTabHorzPoints[1] = {m.FCellRect.Right + lv, yl};
+      }
+      x += w + lh;
+    }
+    FusionnerCellules(ligne, B.J1, B.J1 + (B.C2 - B.C1));
+    y += h + lv;
+  }
+}
+
+void TPeintureListe::FusionnerCellules(TLigneMetaInfosCells& ALigne, int32_t AJ1, int32_t AJ2) {
+  for (int32_t j = AJ1; j <= AJ2; ++j) {
+    TypeMetaInfosCell& m = ALigne[static_cast<size_t>(j)];
+    const int32_t span = m.FInfosCell.ColSpan;
+    if (m.FPositionCell.X < 0 || span <= 1) continue;
+    // The cell covers the following columns of its block: its rectangle and right line reach the
+    // last one, whose places stay empty in the layout.
+    const int32_t derniere = std::min(j + span - 1, AJ2);
+    const TypeMetaInfosCell& fin = ALigne[static_cast<size_t>(derniere)];
+    m.FCellRect.Right = fin.FCellRect.Right;
+    m.FInfosCell.FCellRect = m.FCellRect;
+    m.FTabRightVertPoints[0] = fin.FTabRightVertPoints[0];
+    m.FTabRightVertPoints[1] = fin.FTabRightVertPoints[1];
+    m.FTabHorzPoints[1] = fin.FTabHorzPoints[1];
+    m.FRightCol = m.FPositionCell.X + span - 1;
+    m.FPropagateToJ = derniere;
+    for (int32_t k = j + 1; k <= derniere; ++k) {
+      TypeMetaInfosCell& couverte = ALigne[static_cast<size_t>(k)];
+      couverte.FInfosCell.Borders = m.FInfosCell.Borders;
+      couverte.FPositionCell.X = -1;
+    }
+    j = derniere;
+  }
+}
+
+void TPeintureListe::DecrireCellule(TypeMetaInfosCell& M, uint32_t N, const TypeInfoCumul& ACumul, bool AAvecCumul) {
+  ++G.FCellulesDecrites;
+  M.FNumeroArticle = N;
+  const TypeCellBorders bordures = M.FInfosCell.Borders;
+  M.FInfosCell = TypeInfosCell();
+  M.FInfosCell.Borders = bordures;
+  M.FInfosCumul = TypeInfoCumul();
+  M.FResultatGetInfosCell = false;
+  if (!M.FInfoCol || N == 0) return;
+  const TPoint pos{M.FPositionCell.X, M.FPositionCell.Y};
+  if (AAvecCumul) {
+    M.FInfosCumul = ACumul;
+    TypeInfosCell speciale;
+    if (M.FInfoCol->CompleterInfosCumul(N, M.FInfosCumul, speciale)) {
+      M.FInfosCumul.Initialized = true;
+      M.FInfosCumul.NumeroArticle = N;
+      if (speciale.Initialized()) M.FInfosCell = speciale;
+    } else {
+      M.FInfosCumul.Initialized = false;
+    }
+  }
+  if (M.FInfosCumul.Initialized) {
+    const TypeInfoCumul& g = M.FInfosCumul;
+    if (g.FLevel != g.FLevelMax) M.FAlternance = gdAlternate1;
+    const bool dernier = g.FLevel == g.FLevelMax;
+    M.FState = Sans(M.FState, gdFixed);
+    if (!dernier && !g.AOption(xi::ocEditable)) M.FState |= EtatCellule(gdNotEditable);
+    if (dernier && !M.FInfosCell.Initialized()) {
+      M.FInfosCell.DefaultsProps(M.FCellRect, pos);
+      M.FInfosCell.Borders = bordures;
+      M.FResultatGetInfosCell = M.FInfoCol->GetInfosCell(N, M.FState, M.FInfosCell);
+    }
+  } else {
+    M.FInfosCell.DefaultsProps(M.FCellRect, pos);
+    M.FResultatGetInfosCell = M.FInfoCol->GetInfosCell(N, M.FState, M.FInfosCell);
+    M.FInfosCell.Borders = bordures;
+  }
+  if (M.FInfosCell.NonEditable) M.FState |= EtatCellule(gdNotEditable);
+  M.FInfosCell.FCellRect = M.FCellRect;
+}
+
+void TPeintureListe::TerminerLigne(TLigneMetaInfosCells& ALigne, TLigneMetaInfosCells* ALigneDessous) {
+  const TListOruDrawInfo& info = G.FDrawInfo;
+  const int32_t titres = G.FFixedRows - (G.AOruOption(AvecCreation) ? 1 : 0);
+  for (size_t j = 0; j < ALigne.size(); ++j) {
+    TypeMetaInfosCell& m = ALigne[j];
+    if (m.FPositionCell.X < 0) continue;
+    // The rectangle covers the grid lines the cell does not draw.
+    const TypeCellBorders b = m.FInfosCell.Borders;
+    const bool droiteSuivante = j + 1 < ALigne.size() && Dans(ALigne[j + 1].FInfosCell.Borders, cbLeft);
+    if (!Dans(b, cbRight) || !droiteSuivante) {
+      if (!Dans(b, cbRight) || j + 1 < ALigne.size()) {
+        if (!Dans(b, cbRight)) {
+          m.FCellRect.Right += info.EffectiveHorzLineWidth;
+          m.FWidthVert = 0;
+        }
+      }
+    }
+    const bool basDessous = ALigneDessous && j < ALigneDessous->size() && Dans((*ALigneDessous)[j].FInfosCell.Borders, cbTop);
+    if (!Dans(b, cbBottom) || (ALigneDessous && !basDessous && m.FPositionCell.Y >= G.FFixedRows)) {
+      if (!Dans(b, cbBottom)) {
+        m.FCellRect.Bottom += info.EffectiveVertLineWidth;
+        m.FWidthHorz = 0;
+      }
+    }
+    if (G.FColonneCoches && m.FPositionCell.X == 0 && (G.FFixedCols > 0 || G.FTopLeft.X == 0)) {
+      m.FBrushColor = G.CouleurFondFixe;
+      m.FWidthHorz = 0;
+    }
+    if (m.FPositionCell.Y < titres) {
+      m.FBrushColor = G.CouleurFondTitre;
+      m.FFontColor = G.CouleurTexteTitre;
+    } else if (G.AOruOption(AvecCreation) && m.FPositionCell.Y == G.FFixedRows - 1) {
+      m.FBrushColor = G.CouleurLigneCreation;
+    }
+    m.FInfosCell.FCellRect = m.FCellRect;
+  }
+}
+
+void TPeintureListe::DecrireLigne(int32_t ALigneTable) {
+  auto& ligne = G.FMetaInfosCells[static_cast<size_t>(ALigneTable)];
+  if (ligne.empty()) return;
+  const int32_t row = ligne.front().FPositionCell.Y;
+  uint32_t numero = 0;
+  TypeInfoCumul cumul;
+  bool avecCumul = false;
+  if (row >= G.FFixedRows && G.NumeroArticleLigne(row, numero) && numero != 0) {
+    cumul.NumeroArticle = numero;
+    avecCumul = G.FInterfaceurListe->InfoCumul(numero, cumul);
+  }
+  for (auto& m : ligne) {
+    if (m.FPositionCell.X < 0) continue;
+    const TRect r = m.FCellRect;
+    DecrireCellule(m, numero, cumul, avecCumul);
+    m.FCellRect = r;
+    m.FInfosCell.FCellRect = r;
+  }
+}
+
+void TPeintureListe::DessinerLigne(TLigneMetaInfosCells& ALigne) {
+  TCanvas& c = CanvasBitmap();
+  G.PreparerPolice(c);
+  for (auto& m : ALigne) {
+    if (m.FPositionCell.X < 0) continue;
+    if (m.FWidthVert > 0) {
+      c.Pen.Width = m.FWidthVert;
+      c.Pen.Color = m.FColorVert;
+      c.MoveTo(m.FTabRightVertPoints[0].X, m.FTabRightVertPoints[0].Y);
+      c.LineTo(m.FTabRightVertPoints[1].X, m.FTabRightVertPoints[1].Y);
+      if (m.FTabLeftVertPoints.size() == 2) {
+        c.MoveTo(m.FTabLeftVertPoints[0].X, m.FTabLeftVertPoints[0].Y);
+        c.LineTo(m.FTabLeftVertPoints[1].X, m.FTabLeftVertPoints[1].Y);
+      }
+    }
+    if (m.FWidthHorz > 0) {
+      c.Pen.Width = m.FWidthHorz;
+      c.Pen.Color = m.FColorHorz;
+      c.MoveTo(m.FTabHorzPoints[0].X, m.FTabHorzPoints[0].Y);
+      c.LineTo(m.FTabHorzPoints[1].X, m.FTabHorzPoints[1].Y);
+    }
+    c.Brush.Color = m.FBrushColor;
+    c.Brush.Style = TBrushStyle::bsSolid;
+    c.FillRect(m.FCellRect);
+    c.Font.Color = m.FFontColor;
+    DessinerCellule(m, c);
+  }
+}
+
+void TPeintureListe::DessinerCellule(TypeMetaInfosCell& AMeta, TCanvas& ACanvas) {
+  // Every painter stays inside its cell.
+  const int32_t sauve = ACanvas.Save();
+  ACanvas.IntersectClipRect(AMeta.FCellRect);
+  try {
+    G.FPeintre->DessinerMetaCellule(G.FDrawInfo, AMeta);
+  } catch (const std::exception& e) {
+    G.FPeintre->DessinerCelluleErreur(AMeta.FCellRect, e.what());
+  }
+  ACanvas.Restore(sauve);
+}
+
+int32_t TPeintureListe::DebutLibelleCreation() {
+  const int32_t lw = G.FListLineWidth;
+  const int32_t col = G.ColonneLibelleCreation;
+  if (G.FColonneCoches && col < 2) return G.GetColWidths(0) + lw;
+  if (col < 1 || col > G.FColCount - 1) return 0;
+  const int32_t c = (col >= G.FFixedCols && col < G.FTopLeft.X) ? G.FTopLeft.X : col;
+  const TRect r = G.RectCellule(c, G.FFixedRows - 1);
+  return r.IsEmpty() ? 0 : r.Left - lw;
+}
+
+void TPeintureListe::DessinerLibelleCreation(TCanvas& C) {
+  if (G.LibelleCreationCourt.empty() && G.LibelleCreationLong.empty()) return;
+  const int32_t ligne = G.FFixedRows - 1;
+  if (ligne < 0 || G.GetRowHeights(ligne) <= 0) return;
+  const TRect cellule = G.RectCellules(0, ligne, std::max(G.FColCount - 1, 0), ligne, false, true);
+  const int32_t s = DebutLibelleCreation();
+  TRect r{s, cellule.Top, G.FDrawInfo.ListBoundaryX - 1, cellule.Bottom};
+  if (r.IsEmpty()) return;
+  C.Brush.Style = TBrushStyle::bsSolid;
+  C.Brush.Color = G.CouleurLigneCreation;
+  C.FillRect(r);
+  if (G.ColonneLibelleCreation >= (G.FColonneCoches ? 2 : 1)) {
+    C.Pen.Color = G.CouleurLigne;
+    C.Pen.Width = 1;
+    C.MoveTo(r.Left, r.Top);
+    C.LineTo(r.Left, r.Bottom);
+  }
+  C.Font.Name = "Arial";
+  C.Font.SetSize(G.TaillePoliceCellules());
+  C.Font.Style = 0;
+  C.Font.Color = CouleurTexteParDefaut(G.Enabled());
+  const std::string& reference = G.LibelleCreationLong.empty() ? G.LibelleCreationCourt : G.LibelleCreationLong;
+  const int32_t h = C.TextHeight(reference);
+  TRect bande{r.Left, r.Top + (r.Height() - h) / 2, r.Right, r.Top + (r.Height() - h) / 2 + h};
+  bande.Left += G.FPeintre->Metriques().MargeStd();
+  TGraphicsGDIPlus g = CreerGraphicsGDIPlus(C);
+  DessinerRondPlus(g, C, G.FPeintre->Palette().FCouleursBoutonsCumul[0], {bande.Left, bande.Top, bande.Left + h, bande.Bottom});
+  bande.Left += static_cast<int32_t>(std::nearbyint(1.4 * h));
+  const std::string& texte =
+      (!G.LibelleCreationLong.empty() && bande.Width() > C.TextWidth(G.LibelleCreationLong)) ? G.LibelleCreationLong
+                                                                                            : G.LibelleCreationCourt;
+  C.Brush.Style = TBrushStyle::bsClear;
+  (void)DessinerTexteDansRect(C, bande, texte, taLeftJustify, odtLigneUnique);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The paint pass of the grid: it lays out the grid, builds for the visible part of the list one
+// TypeMetaInfosCell per visible cell (the cell described by its column and the row provider, its
+// state, rectangle, lines and colours), then draws each record on the off-screen bitmap through the
+// cell painters and copies the bitmap to the screen once. Rows are walked once, in display order,
+// through the owner's sequential events. Only the visible cells are described, so a paint costs the
+// same for a thousand rows as for a million.
+//
+// A paint after InvaliderLigne (an article modified in place) describes and draws again only the
+// rows that changed, when nothing else moved since the last paint.
+
+#include <cstdint>
+
+#include "list/MetaInfosCellule.h"
+#include "list/TypesListeTremalin.h"
+
+class TTremalinListe;
+class TCanvas;
+
+class TPeintureListe {
+ public:
+  explicit TPeintureListe(TTremalinListe& AGrille) : G(AGrille) {}
+
+  // The whole pass (the grid's Paint).
+  void Peindre();
+  // The canvas of the off-screen bitmap (kept by the grid while the bitmap keeps its size).
+  TCanvas& CanvasBitmap();
+  // Builds the records of the visible cells from the current draw information.
+  void ConstruireMetaCellules();
+  // Describes the cells of one row of the table (ALigneTable: its index among the table's rows).
+  void DecrireLigne(int32_t ALigneTable);
+  // Draws one row of records on the bitmap.
+  void DessinerLigne(TLigneMetaInfosCells& ALigne);
+
+ private:
+  struct TBloc {
+    int32_t C1, C2, R1, R2;  // grid columns and rows
+    int32_t J1, I1;          // first positions in the table
+    int32_t X, Y;            // where the block starts
+    bool Fixe;               // lines and state of fixed cells
+  };
+  void RemplirBloc(const TBloc& ABloc);
+  // Merged cells: a cell whose ColSpan covers its neighbours to the right within the block.
+  void FusionnerCellules(TLigneMetaInfosCells& ALigne, int32_t AJ1, int32_t AJ2);
+  void DecrireCellule(TypeMetaInfosCell& AMeta, uint32_t ANumero, const TypeInfoCumul& ACumul, bool AAvecCumul);
+  void TerminerLigne(TLigneMetaInfosCells& ALigne, TLigneMetaInfosCells* ALigneDessous);
+  void DessinerCellule(TypeMetaInfosCell& AMeta, TCanvas& ACanvas);
+  [[nodiscard]] bool RepeindrePartiellement();
+  // The feedback of a sizing or moving gesture, over the last paint: an accent veil over the sized
+  // column or the target slot, a line at the sized row's edge.
+  void DessinerGeste(TCanvas& ACanvas);
+  // The creation row's label: a circled plus and the long label (the short one when it does not fit).
+  void DessinerLibelleCreation(TCanvas& ACanvas);
+  [[nodiscard]] int32_t DebutLibelleCreation();
+
+  TTremalinListe& G;
+};

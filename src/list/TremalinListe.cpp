@@ -1,0 +1,1706 @@
+#include "list/TremalinListe.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/ObjetInterfacable.h"
+#include "core/ProcessusExterne.h"
+#include "graphics/VrDPI.h"
+#include "graphics/VrDrawControls.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "list/ClavierListe.h"
+#include "list/EditionListe.h"
+#include "list/PeintureListe.h"
+#include "list/ReferencesCellule.h"
+#include "list/SourisListe.h"
+#include "list/TypeInfoColonne.h"
+#include "platform/rtl/Assertion.h"
+#include "platform/ui/Formes.h"
+#include "xi/XiObj.h"
+
+// The grid as its provider sees it: a counted object that forwards to the grid while it lives (the
+// provider may outlive the grid's binding by a moment, the grid never outlives the unbinding).
+class TGestionnaireSelectionGrille : public TObjetInterfacable,
+                                     public virtual xi::ISelectionManagerListe,
+                                     public virtual xi::IDrawControlManager {
+ public:
+  explicit TGestionnaireSelectionGrille(TTremalinListe* AGrille) : TObjetInterfacable(true), FGrille(AGrille) {}
+  void Detacher() { FGrille = nullptr; }
+  void DefinirLignesSelectionnees(const std::vector<uint32_t>& ARangs) override {
+    if (FGrille) FGrille->DefinirLignesSelectionnees(ARangs);
+  }
+  std::vector<uint32_t> LignesSelectionnees() override {
+    return FGrille ? FGrille->LignesSelectionnees().EnTableauCopie() : std::vector<uint32_t>();
+  }
+
+ private:
+  TTremalinListe* FGrille;
+};
+
+namespace {
+
+constexpr uint8_t KMajLargeurs = 1;
+constexpr uint8_t KMajHauteurs = 2;
+constexpr uint8_t KMajColonnes = 4;
+
+THoteTremalinListe& HoteParDefaut() {
+  // Answers as a panel whose events are all unassigned; it has no state, so one serves every grid.
+  static THoteTremalinListe* hote = new THoteTremalinListe();
+  return *hote;
+}
+
+// Nearest integer, halves to even.
+int32_t ArrondiPair(double AValeur) { return static_cast<int32_t>(std::nearbyint(AValeur)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction and destruction
+
+TTremalinListe::TTremalinListe(TComponent* AOwner, THoteTremalinListe* AHote)
+    : TCustomControl(AOwner), FHote(AHote ? AHote : &HoteParDefaut()), FColonnes(std::make_unique<TColonnesListe>()) {
+  FPeintre = std::make_unique<TPeintreCellules>(*this);
+  FixedColor = CouleurFondForme();
+  SetColor(CouleurFondForme());
+  AppliquerPalette();
+  FOruOptions = Avec(TOruOptions{0}, AvecMultiSelec);
+  FOptions = Avec(Avec(Avec(Avec(Avec(TListOptions{0}, goFixedVertLine), goFixedHorzLine), goVertLine), goHorzLine),
+                  goThumbTracking);
+  TabStop = true;
+  OuvrirAdresse = [](const std::string& AAdresse) { OuvrirUrl(AAdresse); };
+  FGestionnaire = IPtr<TGestionnaireSelectionGrille>(::Creer<TGestionnaireSelectionGrille>(this));
+  SetBounds(0, 0, FColCount * FDefaultColWidth, std::max(FRowCount * FDefaultRowHeight, 1));
+  InitialiserTopLeft();
+}
+
+TTremalinListe::~TTremalinListe() {
+  if (FTimerRecherche) FTimerRecherche->SetEnabled(false);
+  DelierInterfaceur();
+  FGestionnaire->Detacher();
+  FColonnes->Vider();
+  FColCount = 0;
+}
+
+void TTremalinListe::SetHote(THoteTremalinListe* AHote) { FHote = AHote ? AHote : &HoteParDefaut(); }
+
+void TTremalinListe::AppliquerPalette() {
+  const TPaletteListe& p = FPeintre->Palette();
+  CouleurFondFixe = p.FCouleurFondFixe;
+  CouleurLigne = p.FCouleurLigne;
+  CouleurCadreTitre = p.FCouleurCadreTitre;
+  CouleurFondTitre = p.FCouleurFondTitre;
+  CouleurTexteTitre = p.FCouleurTexteTitre;
+  CouleurAccent = p.FCouleurAccent;
+  Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Counts and options
+
+void TTremalinListe::ChangerTaille(int32_t ANbColonnes, int32_t ANbLignes, bool AReconstruire) {
+  const int32_t ancCol = FColCount, ancLig = FRowCount;
+  if (!FInterfaceurListe && FHote->RechercheVisible()) FHote->FermerRecherche(ANbLignes == ancLig);
+  struct TGardeInvalidation {
+    TTremalinListe& G;
+    ~TGardeInvalidation() { G.Invalidate(); }
+  } garde{*this};
+  FColCount = ANbColonnes;
+  FRowCount = ANbLignes;
+  if (FFixedCols > FColCount) FFixedCols = FColCount;
+  if (FRowCount != ancLig) DoChangementNombreLignes();
+  if (FFixedRows > FRowCount) FFixedRows = FRowCount;
+  try {
+    if (!FColWidths.empty()) MettreAJourExtent(FColWidths, FColCount, FDefaultColWidth);
+    if (!FRowHeights.empty()) MettreAJourExtent(FRowHeights, FRowCount, FDefaultRowHeight);
+    Invalidate();
+    if (FRowCount != ancLig) DoRowCountChanged();
+    if (AReconstruire && SuiviParNumero() && !FNumerosSelection.empty()) {
+      std::vector<uint32_t> numeros;
+      for (const auto& [cle, n] : FNumerosSelection) numeros.push_back(n);
+      RestaurerSelectionNumeros(numeros);
+    }
+  } catch (...) {
+    FColCount = ancCol;
+    FRowCount = ancLig;
+    if (!FColWidths.empty() && NombreEntreesExtent(FColWidths) != FColCount)
+      MettreAJourExtent(FColWidths, FColCount, FDefaultColWidth);
+    if (!FRowHeights.empty() && NombreEntreesExtent(FRowHeights) != FRowCount)
+      MettreAJourExtent(FRowHeights, FRowCount, FDefaultRowHeight);
+    throw;
+  }
+  // The top-left and current cells stay inside the grid.
+  if (FTopLeft.Y >= FRowCount || FTopLeft.X >= FColCount) {
+    const TListCoord ancien = FTopLeft;
+    FTopLeft = {std::clamp(FTopLeft.X, FFixedCols, std::max(FFixedCols, FColCount - 1)),
+                std::clamp(FTopLeft.Y, FFixedRows, std::max(FFixedRows, FRowCount - 1))};
+    if (!(ancien == FTopLeft)) DoTopLeftChanged();
+  }
+}
+
+void TTremalinListe::SetColCount(int32_t AValue) {
+  if (AValue == FColCount) return;
+  if (AValue == 0) {
+    FFixedCols = 0;
+  } else {
+    if (AValue < 0) AValue = 1;
+    if (AValue <= FFixedCols) FFixedCols = AValue - 1;
+  }
+  ChangerTaille(AValue, FRowCount, true);
+}
+
+void TTremalinListe::SetRowCount(int32_t AValue) {
+  if (AValue < 1) AValue = 1;
+  if (AValue == FRowCount) return;
+  if (AValue < FFixedRows) FFixedRows = AValue;
+  ChangerTaille(FColCount, AValue, true);
+}
+
+void TTremalinListe::SetFixedCols(int32_t AValue) {
+  if (AValue == FFixedCols || AValue < 0) return;
+  FFixedCols = AValue;
+  if (AValue > FColCount) SetColCount(AValue);
+  InitialiserTopLeft();
+  Invalidate();
+}
+
+void TTremalinListe::SetFixedRows(int32_t AValue) {
+  if (AValue == FFixedRows || AValue < 0) return;
+  FFixedRows = AValue;
+  if (AValue > FRowCount) SetRowCount(AValue);
+  InitialiserTopLeft();
+  Invalidate();
+}
+
+void TTremalinListe::SetLeftCol(int32_t AValue) { DeplacerTopLeft(AValue, FTopLeft.Y); }
+void TTremalinListe::SetTopRow(int32_t AValue) { DeplacerTopLeft(FTopLeft.X, AValue); }
+
+void TTremalinListe::SetListLineWidth(int32_t AValue) {
+  if (AValue == FListLineWidth) return;
+  FListLineWidth = AValue;
+  Invalidate();
+}
+
+void TTremalinListe::SetOptions(TListOptions AValue) {
+  if (AValue == FOptions) return;
+  const bool avant = Dans(FOptions, goCellSelect), apres = Dans(AValue, goCellSelect);
+  if (apres && !avant) ViderLignesSelectionnees();
+  if (!apres && avant) FCellsSelection.Vider();
+  FOptions = AValue;
+  Invalidate();
+}
+
+void TTremalinListe::SetOruOptions(TOruOptions AValue) {
+  if (Dans(AValue, SansSelection)) AValue = Sans(AValue, AvecMultiSelec);
+  if (AValue == FOruOptions) return;
+  if (Dans(AValue, AvecCreation) && !Dans(FOruOptions, AvecCreation) && FFixedRows == 0) SetFixedRows(1);
+  FOruOptions = AValue;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Widths and heights
+
+int32_t TTremalinListe::GetColWidths(int32_t ACol) const {
+  if (!FColWidths.empty() && ACol >= 0 && ACol < FColCount && ACol < NombreEntreesExtent(FColWidths))
+    return EntreeExtent(FColWidths, ACol);
+  return FDefaultColWidth;
+}
+
+void TTremalinListe::SetColWidths(int32_t ACol, int32_t AWidth) {
+  if (FColWidths.empty()) MettreAJourExtent(FColWidths, FColCount, FDefaultColWidth);
+  if (ACol < 0 || ACol >= FColCount) throw EInvalidListOperation(LoadResString(ExtentsListe_RS_IndiceHorsLimites));
+  DefinirEntreeExtent(FColWidths, ACol, std::max(AWidth, FDefaultMinColWidth));
+  if (FInvalidationSuspendue) {
+    FMisesAJour |= KMajLargeurs;
+    return;
+  }
+  SynchroniserLargeursColonnes();
+  Invalidate();
+}
+
+int32_t TTremalinListe::HauteurLigneDefinie(int32_t ARow) const {
+  if (!FRowHeights.empty() && ARow >= 0 && ARow < FRowCount && ARow < NombreEntreesExtent(FRowHeights))
+    return EntreeExtent(FRowHeights, ARow);
+  return FDefaultRowHeight;
+}
+
+int32_t TTremalinListe::GetRowHeights(int32_t ARow) const {
+  const int32_t c = AOruOption(AvecCreation) ? 1 : 0;
+  const int32_t t = FFixedRows - c;
+  if (ARow < t && !FHote->TitresDimensionnesParPanneau()) {
+    bool calculees = true;
+    if (!FRowHeights.empty()) {
+      const int32_t base = ScaleDPI(BaseHauteurLigne());
+      for (int32_t r = 0; r < t && r < NombreEntreesExtent(FRowHeights); ++r)
+        if (EntreeExtent(FRowHeights, r) != base && EntreeExtent(FRowHeights, r) != FDefaultRowHeight) calculees = false;
+    }
+    if (calculees) {
+      if (t == 1) return EchelleZoom(HauteurTitreTri);
+      if (t == 2 && FColonnes->AvecGroupesColonnes()) return EchelleZoom(ARow == 0 ? HauteurTitreDeuxNiveaux : HauteurTitreTri);
+      if (FHote->NombreTris() > 0 && ARow == t - 1) return EchelleZoom(HauteurTitreTri);
+    }
+  }
+  return EchelleZoom(HauteurLigneDefinie(ARow));
+}
+
+void TTremalinListe::SetRowHeights(int32_t ARow, int32_t AHeight) {
+  if (FRowHeights.empty()) MettreAJourExtent(FRowHeights, FRowCount, FDefaultRowHeight);
+  if (ARow < 0 || ARow >= FRowCount) throw EInvalidListOperation(LoadResString(ExtentsListe_RS_IndiceHorsLimites));
+  DefinirEntreeExtent(FRowHeights, ARow, AHeight);
+  if (FInvalidationSuspendue) {
+    FMisesAJour |= KMajHauteurs;
+    return;
+  }
+  DoRowHeightsChanged();
+  Invalidate();
+}
+
+void TTremalinListe::SetDefaultColWidth(int32_t AValue) {
+  FColWidths.clear();
+  FDefaultColWidth = std::max(AValue, FDefaultMinColWidth);
+  if (FInvalidationSuspendue) {
+    FMisesAJour |= KMajLargeurs;
+    return;
+  }
+  SynchroniserLargeursColonnes();
+  Invalidate();
+}
+
+void TTremalinListe::SetDefaultRowHeight(int32_t AValue) {
+  FRowHeights.clear();
+  FDefaultRowHeight = AValue;
+  if (FInvalidationSuspendue) {
+    FMisesAJour |= KMajHauteurs;
+    return;
+  }
+  DoRowHeightsChanged();
+  Invalidate();
+}
+
+void TTremalinListe::SetDefaultMinColWidth(int32_t AValue) {
+  if (AValue == FDefaultMinColWidth) return;
+  if (FDefaultColWidth < AValue) FDefaultColWidth = AValue;
+  if (FColWidths.empty()) MettreAJourExtent(FColWidths, FColCount, FDefaultColWidth);
+  FDefaultMinColWidth = AValue;
+  for (int32_t i = 0; i < NombreEntreesExtent(FColWidths); ++i)
+    if (EntreeExtent(FColWidths, i) < AValue) DefinirEntreeExtent(FColWidths, i, AValue);
+  SynchroniserLargeursColonnes();
+  Invalidate();
+}
+
+void TTremalinListe::DebuterMiseAJour() {
+  if (FInvalidationSuspendue) return;
+  FInvalidationSuspendue = true;
+  FMisesAJour = 0;
+}
+
+void TTremalinListe::TerminerMiseAJour() {
+  if (!FInvalidationSuspendue) return;
+  FInvalidationSuspendue = false;
+  const uint8_t travail = FMisesAJour;
+  FMisesAJour = 0;
+  if (travail & KMajLargeurs) SynchroniserLargeursColonnes();
+  if (travail & KMajHauteurs) DoRowHeightsChanged();
+  if (travail & KMajColonnes) {
+    MettreAJourColonnes();
+    InitialiserTopLeft();
+  }
+  Invalidate();
+}
+
+void TTremalinListe::SynchroniserLargeursColonnes() {
+  if (FInvalidationSuspendue) return;
+  CalculerInfosDessin();
+  for (int32_t k = 0; k < FColonnes->NombreVisibles() && k < FColCount; ++k) {
+    TAbstractInfoColonne* c = FColonnes->InfoColonneVisible(k);
+    const int32_t w = GetColWidths(k);
+    if (c->Largeur != w) {
+      c->Largeur = w;
+      FHote->DoTailleColonneChangee(c->Numero);
+    }
+  }
+  FHote->DoColWidthsChanged();
+}
+
+int TTremalinListe::PPIGrille() { return ScaleDPI(96); }
+
+int TTremalinListe::TaillePicto() { return EchelleZoom(BaseHauteurLigne() - MulDiv96(2, PPIGrille())); }
+
+int32_t TTremalinListe::MargePicto(TypeSarpFontRatio ARatio) const {
+  const int32_t p = static_cast<int32_t>(ARatio) + (AjusterPolice ? 1 : 0);
+  return MulDiv96(p, ScaleDPI(96));
+}
+
+int TTremalinListe::TailleControlePicto(TypeSarpFontRatio ARatio) { return TaillePicto() - 2 * MargePicto(ARatio); }
+
+TRect TTremalinListe::RectPictoRatio(TypeSarpFontRatio ARatio) {
+  const int32_t t = TailleControlePicto(ARatio);
+  return {0, MargePicto(ARatio), t, MargePicto(ARatio) + t};
+}
+
+void TTremalinListe::MasquerColonne(TAbstractInfoColonne* AColonne) {
+  if (AColonne) AfficherColonne(AColonne->Numero, false);
+}
+
+TDrawButton* TTremalinListe::CreerBoutonTitre() {
+  TCanvas* c = &GetCanvasPeinture();
+  auto* b = TDrawControl::Creer<TDrawButton>(this, c, &CanvasFenetre(), false);
+  FDrawControls.push_back(b);
+  return b;
+}
+
+void TTremalinListe::LibererControle(TDrawControl* AControle) {
+  const auto it = std::find(FDrawControls.begin(), FDrawControls.end(), AControle);
+  if (it == FDrawControls.end()) return;
+  FDrawControls.erase(it);
+  AControle->Liberer();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+namespace {
+// The window system's multiply-divide: a 64-bit product, rounded to the nearest, halves away from zero.
+int32_t MulDivSysteme(int32_t AValeur, int32_t AM, int32_t AD) {
+  if (AD == 0) return -1;
+  const int64_t p = static_cast<int64_t>(AValeur) * AM;
+  const int64_t q = (std::llabs(p) * 2 + std::llabs(AD)) / (2 * std::llabs(AD));
+  return static_cast<int32_t>(((p < 0) != (AD < 0)) ? -q : q);
+}
+}  // namespace
+
+void TTremalinListe::ScaleBy(int AM, int AD) {
+  TCustomControl::ScaleBy(AM, AD);
+  if (AM == AD || AD == 0) return;
+  DebuterMiseAJour();
+  try {
+    if (!AOption(goRowSizing)) {
+      RemettreZoom(false);
+      if (!FRowHeights.empty())
+        for (int32_t i = 0; i < FRowCount; ++i) SetRowHeights(i, MulDivSysteme(GetRowHeights(i), AM, AD));
+      FDefaultRowHeight = MulDivSysteme(FDefaultRowHeight, AM, AD);
+      HauteurTitreTri = MulDivSysteme(HauteurTitreTri, AM, AD);
+      HauteurTitreDeuxNiveaux = MulDivSysteme(HauteurTitreDeuxNiveaux, AM, AD);
+      LargeurSeparation = MulDivSysteme(LargeurSeparation, AM, AD);
+      FMisesAJour |= KMajHauteurs;
+    }
+    if (AOption(goColSizing)) {
+      for (int32_t k = 0; k < FColCount; ++k)
+        if (auto* c = FColonnes->InfoColonneVisible(k); c && !c->FLargeurLuePersistance) SetColWidths(k, c->CalculerLargeur());
+    } else {
+      if (!FColWidths.empty())
+        for (int32_t i = 0; i < FColCount; ++i) SetColWidths(i, MulDivSysteme(GetColWidths(i), AM, AD));
+      FDefaultColWidth = MulDivSysteme(FDefaultColWidth, AM, AD);
+      FMisesAJour |= KMajLargeurs;
+    }
+  } catch (...) {
+    TerminerMiseAJour();
+    throw;
+  }
+  TerminerMiseAJour();
+}
+
+TParametresGeometrie TTremalinListe::ParametresGeometrie() const {
+  TParametresGeometrie p;
+  p.ColCount = FColCount;
+  p.RowCount = FRowCount;
+  p.FixedCols = FFixedCols;
+  p.FixedRows = FFixedRows;
+  p.TopLeft = FTopLeft;
+  p.Options = FOptions;
+  p.ListLineWidth = FListLineWidth;
+  p.LargeurControle = Width();
+  p.HauteurControle = Height();
+  return p;
+}
+
+void TTremalinListe::CalculerInfosDessin() { CalculerInfosDessin(Width(), Height()); }
+
+void TTremalinListe::CalculerInfosDessin(int32_t AW, int32_t AH) {
+  for (int32_t k = 0; k < FColonnes->NombreVisibles(); ++k) FColonnes->InfoColonneVisible(k)->SetRect(TRect());
+  FDrawInfo = ::CalculerInfosDessin(ParametresGeometrie(), *this, AW, AH);
+  // The shown columns' rectangles: fixed ones, then the visible scrollable ones.
+  int32_t x = 0;
+  for (int32_t c = 0; c < FFixedCols && c < FColCount; ++c) {
+    if (auto* col = FColonnes->InfoColonneVisible(c)) col->SetRect({x, 0, x + GetColWidths(c), Height()});
+    x += GetColWidths(c) + FDrawInfo.EffectiveHorzLineWidth;
+  }
+  x = FDrawInfo.FixedBoundaryX;
+  for (int32_t c = FTopLeft.X; c < FColCount && c <= FDrawInfo.LastColVisible; ++c) {
+    if (auto* col = FColonnes->InfoColonneVisible(c)) col->SetRect({x, 0, x + GetColWidths(c), Height()});
+    x += GetColWidths(c) + FDrawInfo.EffectiveHorzLineWidth;
+  }
+}
+
+TListCoord TTremalinListe::CoordDepuisPoint(int32_t AX, int32_t AY) const {
+  return ::CoordDepuisPoint(ParametresGeometrie(), *this, FDrawInfo, AX, AY);
+}
+
+TRect TTremalinListe::RectCellules(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom, bool AAvecLignes,
+                                   bool AClip) const {
+  return ::RectCellules(ParametresGeometrie(), *this, FDrawInfo, ALeft, ATop, ARight, ABottom, AAvecLignes, AClip);
+}
+
+TRect TTremalinListe::RectCellule(int32_t ACol, int32_t ARow, bool AClip) const {
+  return RectCellules(ACol, ARow, ACol, ARow, false, AClip);
+}
+
+TListCoord TTremalinListe::TopLeftMax(const TListCoord& ACell) const {
+  return ::TopLeftMax(ParametresGeometrie(), *this, FDrawInfo, ACell);
+}
+
+TListCoord TTremalinListe::TaillePage() const { return ::TaillePage(ParametresGeometrie(), FDrawInfo); }
+
+int32_t TTremalinListe::HauteurTitres() const {
+  const int32_t t = FFixedRows - (AOruOption(AvecCreation) ? 1 : 0);
+  int32_t h = 0;
+  for (int32_t r = 0; r < t; ++r)
+    if (const int32_t hr = GetRowHeights(r); hr > 0) h += hr + FDrawInfo.EffectiveVertLineWidth;
+  return std::max(h - FDrawInfo.EffectiveVertLineWidth, 0);
+}
+
+void TTremalinListe::SetCelluleCourante(int32_t ACol, int32_t ARow) {
+  if (ACol >= 0 && ACol < FColCount && ARow >= 0 && ARow < FRowCount) FCelluleCourante = {ACol, ARow};
+}
+
+void TTremalinListe::InitialiserTopLeft() {
+  if (Destroying()) return;
+  const TListCoord cible{FFixedCols, FFixedRows};
+  if (FTopLeft == cible) return;
+  FTopLeft = cible;
+  FCelluleCourante = cible;
+  DoTopLeftChanged();
+}
+
+void TTremalinListe::DeplacerTopLeft(int32_t ALeft, int32_t ATop) {
+  if (FTopLeft == TListCoord{ALeft, ATop}) return;
+  const TListCoord ancien = FTopLeft;
+  FTopLeft = {ALeft, ATop};
+  TopLeftDeplace(ancien);
+}
+
+void TTremalinListe::TopLeftDeplace(const TListCoord& AOld) {
+  DoPreTopLeftChanged(AOld, FTopLeft);
+  Invalidate();
+  DoTopLeftChanged();
+}
+
+void TTremalinListe::RendreVisible(TListCoord ACell) {
+  ACell.X = std::max(ACell.X, FFixedCols);
+  ACell.Y = std::max(ACell.Y, FFixedRows);
+  CalculerInfosDessin();
+  const bool visibleX = ACell.X >= FTopLeft.X && ACell.X <= FDrawInfo.LastFullVisibleCol;
+  const bool visibleY = ACell.Y >= FTopLeft.Y && ACell.Y <= FDrawInfo.LastFullVisibleRow;
+  if (visibleX && visibleY) return;
+  const TListCoord ancien = FTopLeft;
+  const TListCoord max = TopLeftMax(ACell);
+  if (ACell.X < FTopLeft.X)
+    FTopLeft.X = ACell.X;
+  else if (ACell.X > FDrawInfo.LastFullVisibleCol)
+    FTopLeft.X = max.X;
+  if (ACell.Y < FTopLeft.Y)
+    FTopLeft.Y = ACell.Y;
+  else if (ACell.Y > FDrawInfo.LastFullVisibleRow)
+    FTopLeft.Y = max.Y;
+  if (!(ancien == FTopLeft)) TopLeftDeplace(ancien);
+}
+
+TListCoord TTremalinListe::DecalerColonneLigne(const TListCoord& ACell) const {
+  TListCoord p = ACell;
+  if (p.X >= FFixedCols) p.X = p.X - FTopLeft.X + FFixedCols;
+  if (p.Y >= FFixedRows) p.Y = p.Y - FTopLeft.Y + FFixedRows;
+  return p;
+}
+
+bool TTremalinListe::ColonneALEcran(const TListOruDrawInfo& AInfo, int32_t ACol) const {
+  if (ACol >= FFixedCols && ACol < FTopLeft.X) return false;
+  return ACol <= AInfo.LastColVisible;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zoom and fonts
+
+bool TTremalinListe::ZoomPossible() const {
+  return ZoomAutorise && !FHote->GestionExportMultiListes() && FHote->BarreVerticaleUtilisable();
+}
+
+void TTremalinListe::ZoomerDe(int32_t ADelta) {
+  if (!ZoomPossible()) return;
+  if (FTaillePolice == 1) RemettreZoom(false);
+  const int32_t pas = std::clamp(FTaillePolice + ADelta, 1, 6);
+  FHote->ActiverBoutonsZoom(pas > 1, pas < 6);
+  if (pas == FTaillePolice) return;
+  FTaillePolice = pas;
+  AppliquerZoom();
+  FHote->CalculerDisposition();
+  Invalidate();
+}
+
+void TTremalinListe::RemettreZoom(bool AInvalider) {
+  FHote->ActiverBoutonsZoom(false, true);
+  if (FTaillePolice == 1) return;
+  FTaillePolice = 1;
+  MesurerCaractere();
+  FZoom = 1.0;
+  FZoomLargeur = 1.0;
+  if (AInvalider) Invalidate();
+}
+
+int32_t TTremalinListe::TaillePoliceCellules() const {
+  return DecalageTaillePolice(PasTaillePoliceCourant(), fontDefault) + FTaillePolice - 1;
+}
+
+void TTremalinListe::PreparerPolice(TCanvas& ACanvas, bool AGras) const {
+  InitialiserPoliceListe(&ACanvas.Font);
+  ACanvas.Font.SetSize(TaillePoliceCellules());
+  ACanvas.Font.Style = AGras ? fsBold : 0;
+}
+
+void TTremalinListe::MesurerCaractere() {
+  TImage image(1, 1);
+  TCanvasImage c(image);
+  PreparerPolice(c);
+  FTailleCaractere = c.TextExtent("0");
+}
+
+void TTremalinListe::AppliquerZoom() {
+  TImage image(1, 1);
+  TCanvasImage c(image);
+  InitialiserPoliceListe(&c.Font);
+  c.Font.Style = 0;
+  const TSize a = c.TextExtent("0");
+  c.Font.SetSize(TaillePoliceCellules());
+  const TSize b = c.TextExtent("0");
+  FTailleCaractere = b;
+  FZoom = a.cy > 0 ? static_cast<double>(b.cy) / a.cy : 1.0;
+  FZoomLargeur = a.cx > 0 ? FZoom * b.cx / a.cx : FZoom;
+}
+
+int32_t TTremalinListe::EchelleZoom(int32_t AValeur) const { return ArrondiPair(AValeur * FZoom); }
+
+// ---------------------------------------------------------------------------------------------
+// Row provider
+
+void TTremalinListe::DelierInterfaceur() {
+  if (!FInterfaceurListe) return;
+  FInterfaceurListe->SetSelectionManager(nullptr);
+  FInterfaceurListe->SetDrawControlManager(nullptr);
+  FInterfaceurListe->SetSurModificationArticles(nullptr);
+  FInterfaceurListe->SetSurDestructionTable(nullptr);
+  FInterfaceurListe = nullptr;
+}
+
+void TTremalinListe::SetInterfaceurListe(const IPtr<xi::IInterfaceurListe>& AInterfaceur) {
+  DelierInterfaceur();
+  FInterfaceurListe = AInterfaceur;
+  if (FInterfaceurListe) {
+    FInterfaceurListe->SetSurModificationArticles(
+        [this](const uint32_t* ANumeros, int32_t ADernier, xi::TypeModificationArticles AGenre) {
+          SurModificationArticles(ANumeros, ADernier, AGenre);
+        });
+    FInterfaceurListe->SetSurDestructionTable([this](xi::TCustomXi*) { DelierInterfaceur(); });
+    FInterfaceurListe->SetDrawControlManager(IPtr<xi::IDrawControlManager>(FGestionnaire.get()));
+    FInterfaceurListe->SetSelectionManager(IPtr<xi::ISelectionManagerListe>(FGestionnaire.get()));
+    FHote->ReconstruireMenuTri();
+  }
+  FHote->QuitterModeStatistiques();
+}
+
+void TTremalinListe::SurModificationArticles(const uint32_t* ANumeros, int32_t ADernier,
+                                             xi::TypeModificationArticles AGenre) {
+  if (FHote->RechercheVisible() &&
+      (AGenre == xi::maInsertion || AGenre == xi::maSuppression || AGenre == xi::maToutSupprime))
+    FHote->FermerRecherche(false);
+  FHote->RafraichirStatistiques();
+  // The row count follows the display index; only the rows that show changed articles need a new
+  // paint, and a paint only describes the visible rows.
+  xi::TIndexXi* index = FInterfaceurListe ? FInterfaceurListe->GetIndexTri() : nullptr;
+  if (!index) return;
+  const int32_t n = FFixedRows + index->Nombre();
+  if (AGenre == xi::maModification && n == FRowCount && ANumeros && OrdreInchange()) {
+    // Articles modified in place: only their rows are painted again.
+    for (int32_t i = 0; i <= ADernier; ++i)
+      if (const int32_t r = index->RangDeNumero(ANumeros[i]); r > 0) InvaliderLigne(LigneDeRang(static_cast<uint32_t>(r)));
+    return;
+  }
+  // Rows were inserted, deleted or re-sorted: the selection follows its articles.
+  const auto notes = FNumerosSelection;
+  if (n != FRowCount) ChangerTaille(FColCount, n, false);
+  if (SuiviParNumero() && !notes.empty()) {
+    std::vector<uint32_t> numeros;
+    for (const auto& [cle, numero] : notes) numeros.push_back(numero);
+    FNumerosSelection = notes;
+    RestaurerSelectionNumeros(numeros);
+    MemoriserSelection();
+    FHote->DoSelection();
+  }
+  Invalidate();
+}
+
+bool TTremalinListe::OrdreInchange() const {
+  xi::TIndexXi* index = FInterfaceurListe->GetIndexTri();
+  const int32_t decalage = FCellsSelection.Vide() ? 0 : FFixedRows - 1;  // cell notes are keyed by grid row
+  for (const auto& [cle, numero] : FNumerosSelection)
+    if (index->RangDeNumero(numero) + decalage != cle) return false;
+  for (const auto& ligne : FMetaInfosCells)
+    for (const auto& m : ligne)
+      if (m.FPositionCell.X >= 0 && m.FPositionCell.Y >= FFixedRows) {
+        if (m.FNumeroArticle != NumeroArticle(m.FPositionCell.Y)) return false;
+        break;
+      }
+  return true;
+}
+
+void TTremalinListe::DoRowCountChanged() {
+  FHote->DoRowCountChanged();
+  if (ParReference()) FInterfaceurListe->RestaurerSelection();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cell queries
+
+bool TTremalinListe::NumeroArticleLigne(int32_t ALigne, uint32_t& ANumero, bool AAvecArborescence) const {
+  ANumero = 0;
+  if (ALigne < FFixedRows || !FInterfaceurListe) return false;
+  xi::TIndexXi* index = FInterfaceurListe->GetIndexTri();
+  if (!index || (AAvecArborescence && !FInterfaceurListe->GetArborescence())) return false;
+  const int32_t rang = ALigne - FFixedRows + 1;
+  if (rang > index->Nombre()) return false;
+  ANumero = index->NumeroParRang(rang);
+  return ANumero > 0;
+}
+
+bool TTremalinListe::LigneAvecFils(uint32_t ANumero) {
+  if (!FInterfaceurListe || !FInterfaceurListe->GetArborescence()) return true;
+  return FInterfaceurListe->AFils(ANumero);
+}
+
+uint32_t TTremalinListe::NumeroArticle(int32_t ALigne) const {
+  uint32_t n = 0;
+  (void)NumeroArticleLigne(ALigne, n);
+  return n;
+}
+
+bool TTremalinListe::InfosCumulLigne(int32_t ALigne, TypeInfoCumul& AInfos) {
+  AInfos = TypeInfoCumul();
+  uint32_t n = 0;
+  if (!NumeroArticleLigne(ALigne, n)) return false;
+  AInfos.NumeroArticle = n;
+  if (!FInterfaceurListe->InfoCumul(n, AInfos)) return false;
+  for (int32_t k = 0; k < FColonnes->NombreVisibles(); ++k) {
+    TypeInfosCell cellule;
+    if (FColonnes->InfoColonneVisible(k)->CompleterInfosCumul(n, AInfos, cellule)) break;
+  }
+  return true;
+}
+
+bool TTremalinListe::InfosCumulCellule(int32_t ACol, int32_t ALigne, TypeInfoCumul& AInfos, TypeInfosCell& ACellule,
+                                       uint32_t ANumero) {
+  AInfos = TypeInfoCumul();
+  ACellule = TypeInfosCell();
+  uint32_t n = ANumero;
+  if (n == 0 && !NumeroArticleLigne(ALigne, n)) return false;
+  TAbstractInfoColonne* col = FColonnes->InfoColonneVisible(ACol);
+  if (!col) return false;
+  AInfos.NumeroArticle = n;
+  if (!FInterfaceurListe->InfoCumul(n, AInfos)) return false;
+  if (AInfos.DessinCumul == xi::dcCellule || AInfos.DessinCumul == xi::dcCustom) {
+    if (col->EstColonneBoutonCumul(n, ACol, AInfos))
+      AInfos.FCelluleCumul = xi::ccPremiereCelluleDeNiveau;
+    else if (col->EstColonneRetraitCumul(n, ACol, AInfos))
+      AInfos.FCelluleCumul = xi::ccRepetition;
+  }
+  if (!col->CompleterInfosCumul(n, AInfos, ACellule)) {
+    ACellule = TypeInfosCell();
+    return false;
+  }
+  AInfos.Initialized = true;
+  AInfos.NumeroArticle = n;
+  return true;
+}
+
+bool TTremalinListe::GetInfosCellule(int32_t ACol, int32_t ALigne, TypeInfosCell& AInfos, TRect& ARect) {
+  AInfos = TypeInfosCell();
+  AInfos.DefaultsProps(ARect, TPoint{ACol, ALigne});
+  uint32_t n = 0;
+  TAbstractInfoColonne* col = FColonnes->InfoColonneVisible(ACol);
+  if (!col || !NumeroArticleLigne(ALigne, n)) return false;
+  TListOruDrawState etat = 0;
+  FLectureCellule = true;
+  bool r = false;
+  try {
+    r = col->GetInfosCell(n, etat, AInfos);
+  } catch (...) {
+    FLectureCellule = false;
+    throw;
+  }
+  FLectureCellule = false;
+  if (r) {
+    AInfos.DefaultsProps(ARect, TPoint{ACol, ALigne});
+    if (Dans(etat, gdNotEditable)) AInfos.NonEditable = true;
+  }
+  return r;
+}
+
+int32_t TTremalinListe::ColSpanCellule(const TListCoord& ACell) {
+  TypeInfoCumul cumul;
+  TypeInfosCell cellule;
+  if (InfosCumulCellule(ACell.X, ACell.Y, cumul, cellule) &&
+      (cumul.FLevel < cumul.FLevelMax || cumul.FCelluleCumul == xi::ccRepetition))
+    return cellule.ColSpan;
+  TRect r = RectCellule(ACell.X, ACell.Y);
+  if (!GetInfosCellule(ACell.X, ACell.Y, cellule, r)) return 0;
+  return cellule.ColSpan;
+}
+
+TListCoord TTremalinListe::OrigineFusion(const TListCoord& ACell) {
+  if (!FInterfaceurListe || ACell.X < 0) return ACell;
+  const int32_t debut = ACell.X < FFixedCols ? 0 : FFixedCols;
+  for (int32_t c = debut; c <= ACell.X;) {
+    const int32_t span = ColSpanCellule({c, ACell.Y});
+    if (span > 0 && c + span - 1 >= ACell.X) return {c, ACell.Y};
+    c += std::max(1, span);
+  }
+  return ACell;
+}
+
+TypeMetaInfosCell TTremalinListe::MetaInfosCelluleAffichee(const TListCoord& ACell) const {
+  TypeMetaInfosCell r;
+  TListCoord p = DecalerColonneLigne(ACell);
+  auto chercher = [&](TypeMetaInfosCell& AResultat) {
+    if (p.Y < 0 || p.Y >= static_cast<int32_t>(FMetaInfosCells.size())) return false;
+    const auto& ligne = FMetaInfosCells[static_cast<size_t>(p.Y)];
+    if (p.X < 0 || p.X >= static_cast<int32_t>(ligne.size())) return false;
+    AResultat = ligne[static_cast<size_t>(p.X)];
+    return true;
+  };
+  if (!chercher(r)) return r;
+  while (r.FPositionCell.X == -1) {
+    --p.X;
+    if (!chercher(r)) break;
+  }
+  return r;
+}
+
+TOruDrawState TTremalinListe::AlternanceLigne(int32_t ARow) const {
+  return ((ARow - FFixedRows) % 2 == 0) ? gdAlternate1 : gdAlternate2;
+}
+
+TListOruDrawState TTremalinListe::FlagsAlternance(int32_t ARow, TListOruDrawState AEtat) const {
+  return Avec(AEtat, AlternanceLigne(ARow));
+}
+
+std::string TTremalinListe::ReferenceCellule(const TListCoord& ACell) const { return ::ReferenceCellule(ACell, FFixedRows); }
+
+std::string TTremalinListe::NumeroLigneReference(int32_t ARow) const { return ::NumeroLigneReference(ARow, FFixedRows); }
+
+bool TTremalinListe::EstCelluleEditee(int32_t ACol, int32_t ARow) {
+  if (!FEnEditionCellule || ARow != FCelluleEdition.Y) return false;
+  return OrigineFusion({ACol, ARow}).X == FCelluleEdition.X;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Requests to the owner
+
+bool TTremalinListe::EstLigneCreation(const TListCoord& ACell) const {
+  return AOruOption(AvecCreation) && ACell.Y == FFixedRows - 1;
+}
+
+bool TTremalinListe::DemandeCreation(const TListCoord& ACell) {
+  if (!EstLigneCreation(ACell)) return false;
+  return FHote->DoRequeteCreation(ACell);
+}
+
+bool TTremalinListe::DemandeModification(const TListCoord& ACell) {
+  return AOruOption(AvecModification) && FHote->DoRequeteModification(ACell);
+}
+
+bool TTremalinListe::DemandeSuppression(const TListCoord& ACell) {
+  if (!AOruOption(AvecSuppression) || ACell.Y < FFixedRows) return false;
+  if (ACell.X < FFixedCols && !AOruOption(AvecSelectionFixedCol)) return false;
+  return FHote->DoRequeteSuppression(ACell);
+}
+
+bool TTremalinListe::DemandeDeplacement(const TListCoord& ACell) {
+  if (!AOruOption(AvecDragDrop) || ACell.Y < FFixedRows || ACell.X < FFixedCols) return false;
+  return FHote->DoRequeteDeplacement(ACell);
+}
+
+namespace {
+enum class TReponseSelection { Non, Oui, DemanderHote };
+}
+
+static TReponseSelection TesterSelection(TTremalinListe& AGrille, THoteTremalinListe& AHote, const TListCoord& ACell,
+                                         bool AAvecColonnesFixes) {
+  if (ACell.Y < 0 || ACell.Y >= AGrille.RowCount()) return TReponseSelection::Non;
+  if (AHote.ModeStatistiques()) return AGrille.GetRowHeights(ACell.Y) != 0 ? TReponseSelection::Oui : TReponseSelection::Non;
+  if (AGrille.AOruOption(SansSelection) || ACell.Y < AGrille.FixedRows() || AGrille.GetRowHeights(ACell.Y) == 0)
+    return TReponseSelection::Non;
+  if (AAvecColonnesFixes && ACell.X < AGrille.FixedCols() && !AGrille.AOruOption(AvecSelectionFixedCol))
+    return TReponseSelection::Non;
+  TypeInfoCumul cumul;
+  if (AGrille.InfosCumulLigne(ACell.Y, cumul))
+    return cumul.AOption(xi::ocSelectionnable) ? TReponseSelection::Oui : TReponseSelection::Non;
+  return TReponseSelection::DemanderHote;
+}
+
+bool TTremalinListe::EstCelluleSelectionnable(const TListCoord& ACell, bool AAvecColonnesFixes) {
+  return TesterSelection(*this, *FHote, ACell, AAvecColonnesFixes) != TReponseSelection::Non;
+}
+
+bool TTremalinListe::DemandeSelection(const TListCoord& ACell, bool AAvecColonnesFixes) {
+  switch (TesterSelection(*this, *FHote, ACell, AAvecColonnesFixes)) {
+    case TReponseSelection::Non:
+      return false;
+    case TReponseSelection::Oui:
+      return true;
+    case TReponseSelection::DemanderHote:
+      return FHote->DoRequeteSelection(ACell);
+  }
+  return false;
+}
+
+bool TTremalinListe::Creer() { return FHote->DoCreation(); }
+
+void TTremalinListe::Modifier() {
+  FEnEdition = true;
+  struct TGarde {
+    bool& F;
+    ~TGarde() { F = false; }
+  } garde{FEnEdition};
+  FHote->DoModification();
+  FEnEdition = false;
+  Invalidate();
+}
+
+void TTremalinListe::Supprimer() {
+  {
+    FEnEdition = true;
+    struct TGarde {
+      bool& F;
+      ~TGarde() { F = false; }
+    } garde{FEnEdition};
+    FHote->DoSuppression();
+  }
+  Invalidate();
+  if (CanFocus()) SetFocus();
+}
+
+void TTremalinListe::SupprimerSelection() {
+  if (FLignesSelectionnees.Nombre() == 0) return;
+  if (DemandeSuppression({FFixedCols, LigneDeRang(FLignesSelectionnees.Lire(0))})) Supprimer();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row selection set
+
+bool TTremalinListe::ParReference() const { return FInterfaceurListe && FInterfaceurListe->AvecSelectionParReference(); }
+
+bool TTremalinListe::SuiviParNumero() const {
+  return FInterfaceurListe && FInterfaceurListe->GetIndexTri() && !FInterfaceurListe->AvecSelectionParReference();
+}
+
+void TTremalinListe::DonnerSelectionAuFournisseur() {
+  if (ParReference()) FInterfaceurListe->DefinirSelection(FLignesSelectionnees.EnTableauCopie());
+}
+
+uint32_t TTremalinListe::LigneSelectionnee(int32_t ARang) const {
+  if (ARang < 1 || ARang > FLignesSelectionnees.Nombre()) return 0;
+  return FLignesSelectionnees.Lire(ARang - 1);
+}
+
+bool TTremalinListe::EstLigneSelectionnee(int32_t ARang) const {
+  return ARang > 0 && FLignesSelectionnees.Contient(static_cast<uint32_t>(ARang));
+}
+
+bool TTremalinListe::AjouterLigneSelection(uint32_t ARang) {
+  const int32_t y = LigneDeRang(ARang);
+  if (!DemandeSelection({0, y}, false)) return false;
+  const bool ajoute = FLignesSelectionnees.Ajouter(ARang);
+  if (ajoute && ParReference()) FInterfaceurListe->AjouterSelection(ARang);
+  if (ajoute) NoterSelection();
+  SetCelluleCourante(FCelluleCourante.X, y);
+  return ajoute;
+}
+
+bool TTremalinListe::RetirerLigneSelection(uint32_t ARang) {
+  int32_t p = 0;
+  if (!FLignesSelectionnees.ChercherPosition(ARang, p)) return false;
+  (void)FLignesSelectionnees.Extraire(p);
+  if (ParReference()) FInterfaceurListe->RetirerSelection(ARang);
+  NoterSelection();
+  return true;
+}
+
+void TTremalinListe::ViderLignesSelectionnees() {
+  if (ParReference()) FInterfaceurListe->DefinirSelection({});
+  FLignesSelectionnees = TypeEnsemble<uint32_t>();
+  NoterSelection();
+}
+
+void TTremalinListe::DeselectionnerLignes() {
+  RemplacerLignesSelectionnees({});
+  FCelluleCourante.Y = FFixedRows - 1;
+}
+
+void TTremalinListe::SelectionnerLignes(const std::vector<uint32_t>& ARangs) {
+  FLignesSelectionnees = TypeEnsemble<uint32_t>();
+  if (ParReference()) FInterfaceurListe->DefinirSelection({});
+  for (uint32_t r : ARangs)
+    if (r > 0) (void)AjouterLigneSelection(r);
+  DonnerSelectionAuFournisseur();
+  Invalidate();
+}
+
+void TTremalinListe::RemplacerLignesSelectionnees(const std::vector<uint32_t>& ARangs) {
+  std::vector<uint32_t> gardes;
+  for (uint32_t r : ARangs) {
+    const int32_t y = LigneDeRang(r);
+    if (y >= FFixedRows && y < FRowCount && GetRowHeights(y) != 0) gardes.push_back(r);
+  }
+  TypeEnsemble<uint32_t> nouveau = TypeEnsemble<uint32_t>::Creer(std::span<const uint32_t>(gardes));
+  if (nouveau.EnTableauCopie() != FLignesSelectionnees.EnTableauCopie()) {
+    FLignesSelectionnees = nouveau;
+    DonnerSelectionAuFournisseur();
+  }
+  DeselectionnerColonnes();
+  FCellsSelection.Vider();
+  NoterSelection();
+  Invalidate();
+  FHote->DoSelection();
+}
+
+void TTremalinListe::DefinirLignesSelectionnees(const std::vector<uint32_t>& ARangs) {
+  FLignesSelectionnees = TypeEnsemble<uint32_t>::Creer(std::span<const uint32_t>(ARangs));
+  NoterSelection();
+}
+
+void TTremalinListe::ToutSelectionner() {
+  if (!AOruOption(AvecMultiSelec) || AOruOption(SansSelection)) return;
+  FLignesSelectionnees = TypeEnsemble<uint32_t>();
+  FCellsSelection.Vider();
+  if (AOption(goCellSelect)) {
+    for (int32_t y = FFixedRows; y < FRowCount; ++y)
+      for (int32_t x = 0; x < FColCount; ++x) {
+        const TypeCellSelectKind k = FHote->DoSelectKind(x, y);
+        if (k == ctkCol || k == ctkCell) FCellsSelection.Ajouter({x, y});
+      }
+  } else {
+    std::vector<uint32_t> rangs;
+    for (int32_t y = FFixedRows; y < FRowCount; ++y)
+      if (DemandeSelection({FFixedCols, y}, true)) rangs.push_back(RangDeLigne(y));
+    FLignesSelectionnees = TypeEnsemble<uint32_t>::Creer(std::span<const uint32_t>(rangs));
+  }
+  DonnerSelectionAuFournisseur();
+  NoterSelection();
+  Invalidate();
+  FHote->DoSelection();
+}
+
+void TTremalinListe::RendreLigneSelectionVisible() {
+  if (FLignesSelectionnees.Nombre() == 0) return;
+  CalculerInfosDessin();
+  for (uint32_t r : FLignesSelectionnees) {
+    const int32_t y = LigneDeRang(r);
+    if (y >= FTopLeft.Y && y <= FDrawInfo.LastFullVisibleRow) return;
+  }
+  RendreVisible({FTopLeft.X, LigneDeRang(FLignesSelectionnees.Lire(0))});
+}
+
+void TTremalinListe::RendreCelluleSelectionVisible() {
+  if (FCellsSelection.Vide()) return;
+  CalculerInfosDessin();
+  for (const auto& c : FCellsSelection.Cellules())
+    if (c.Y >= FTopLeft.Y && c.Y <= FDrawInfo.LastFullVisibleRow && c.X >= FTopLeft.X &&
+        c.X <= FDrawInfo.LastFullVisibleCol)
+      return;
+  RendreVisible(FCellsSelection[0]);
+}
+
+void TTremalinListe::DefinirNombreLignes(int32_t ANombre, int32_t AMode, int32_t ALigne) {
+  ChangerTaille(FColCount, FFixedRows + ANombre, true);
+  if (ALigne > 0) SetTopRow(ALigne + FFixedRows - 1);
+  if (AMode == 2) RendreLigneSelectionVisible();
+}
+
+void TTremalinListe::ChangerNombreLignes(int32_t ANombre, bool AReconstruire) {
+  ChangerTaille(FColCount, FFixedRows + ANombre, AReconstruire);
+  if (AReconstruire) RendreLigneSelectionVisible();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection of rows, cells and columns
+
+void TTremalinListe::SelectionnerLigne(const TListCoord& ACell) {
+  if (ACell.Y < FFixedRows || !DemandeSelection(ACell, true)) return;
+  FAncreLignes = RangDeLigne(ACell.Y);
+  RemplacerLignesSelectionnees({RangDeLigne(ACell.Y)});
+  FCelluleCourante = ACell;
+}
+
+void TTremalinListe::SelectionnerPlageLignes(const TListCoord& ACell) {
+  if (FLignesSelectionnees.Nombre() == 0 || ACell.Y < FFixedRows) return;
+  if (FAncreLignes == 0 || !FLignesSelectionnees.Contient(FAncreLignes)) FAncreLignes = FLignesSelectionnees.Lire(0);
+  const uint32_t clic = RangDeLigne(ACell.Y);
+  const uint32_t de = std::min(FAncreLignes, clic), a = std::max(FAncreLignes, clic);
+  std::vector<uint32_t> rangs;
+  for (uint32_t r = de; r <= a; ++r)
+    if (DemandeSelection({ACell.X, LigneDeRang(r)}, true)) rangs.push_back(r);
+  if (rangs != FLignesSelectionnees.EnTableauCopie()) {
+    FLignesSelectionnees = TypeEnsemble<uint32_t>::Creer(std::span<const uint32_t>(rangs));
+    DonnerSelectionAuFournisseur();
+    DeselectionnerColonnes();
+    FCellsSelection.Vider();
+    NoterSelection();
+    Invalidate();
+    FHote->DoRequeteSelectionBloc();
+  }
+}
+
+void TTremalinListe::BasculerLigne(const TListCoord& ACell) {
+  const uint32_t r = RangDeLigne(ACell.Y);
+  std::vector<uint32_t> rangs = FLignesSelectionnees.EnTableauCopie();
+  const auto it = std::find(rangs.begin(), rangs.end(), r);
+  if (it != rangs.end()) {
+    rangs.erase(it);
+  } else {
+    if (DemandeSelection(ACell, true)) rangs.push_back(r);
+    FAncreLignes = r;
+  }
+  RemplacerLignesSelectionnees(rangs);
+}
+
+void TTremalinListe::SelectionnerCellule(TListCoord ACell) {
+  ViderLignesSelectionnees();
+  DeselectionnerColonnes();
+  ACell = OrigineFusion(ACell);
+  const int32_t colMin = AOruOption(AvecSelectionFixedCol) ? 0 : FFixedCols;
+  if (ACell.X < colMin || ACell.Y < FFixedRows || !DemandeSelection(ACell, true)) return;
+  if (FCellsSelection.Nombre() <= 1 && FCellsSelection.Contient(ACell)) {
+    FCelluleCourante = ACell;
+  } else {
+    FCellsSelection.Definir({ACell});
+    FCelluleCourante = ACell;
+  }
+  NoterSelection();
+  Invalidate();
+  FHote->DoSelection();
+}
+
+void TTremalinListe::SelectionnerPlageCellules(const TListCoord& AAncre, const TListCoord& ACell) {
+  if (AAncre.X < 0 || AAncre.Y < 0 || ACell.X < 0 || ACell.Y < 0) return;
+  ViderLignesSelectionnees();
+  DeselectionnerColonnes();
+  TGridCellsSelection resultat;
+  const int32_t pasX = ACell.X >= AAncre.X ? 1 : -1, pasY = ACell.Y >= AAncre.Y ? 1 : -1;
+  for (int32_t x = AAncre.X;; x += pasX) {
+    for (int32_t y = AAncre.Y;; y += pasY) {
+      const TListCoord c = OrigineFusion({x, y});
+      if (!resultat.Contient(c) && DemandeSelection(c, true)) resultat.Ajouter(c);
+      if (y == ACell.Y) break;
+    }
+    if (x == ACell.X) break;
+  }
+  if (!(resultat == FCellsSelection)) {
+    FCellsSelection = resultat;
+    NoterSelection();
+    Invalidate();
+    FHote->DoSelection();
+    FHote->DoRequeteSelectionBloc();
+  }
+}
+
+void TTremalinListe::SelectionnerColonne(int32_t AColonne, bool ASelectionner) {
+  TAbstractInfoColonne* col = FColonnes->InfoColonneVisible(AColonne);
+  const bool actuel = col && col->Selected;
+  if (actuel == ASelectionner) return;
+  if (!ASelectionner) {
+    std::vector<TListCoord> cellules = FCellsSelection.Cellules();
+    std::erase_if(cellules, [&](const TListCoord& c) { return c.X == AColonne; });
+    FCellsSelection.Definir(std::move(cellules));
+  } else {
+    for (int32_t r = FFixedRows; r < FRowCount; ++r) FCellsSelection.Ajouter({AColonne, r});
+  }
+  if (col) col->Selected = ASelectionner;
+}
+
+void TTremalinListe::SelectionnerUneColonne(int32_t AColonne) {
+  FCellsSelection.Vider();
+  ViderLignesSelectionnees();
+  DeselectionnerColonnes();
+  SelectionnerColonne(AColonne, true);
+  Invalidate();
+  FHote->DoSelection();
+}
+
+void TTremalinListe::SelectionnerColonnes(int32_t APremiere, int32_t ADerniere) {
+  ViderLignesSelectionnees();
+  const int32_t de = std::min(APremiere, ADerniere), a = std::max(APremiere, ADerniere);
+  for (int32_t i = 0; i < FColonnes->NombreVisibles(); ++i) SelectionnerColonne(i, i >= de && i <= a);
+  Invalidate();
+  FHote->DoSelection();
+}
+
+void TTremalinListe::DeselectionnerColonnes() {
+  bool une = false;
+  for (int32_t i = 0; i < FColonnes->NombreVisibles(); ++i)
+    if (auto* c = FColonnes->InfoColonneVisible(i); c->Selected) {
+      c->Selected = false;
+      une = true;
+    }
+  if (une) FCellsSelection.Vider();
+}
+
+bool TTremalinListe::SelectionnerSurClic(const TListCoord& ACell, TShiftState AShift) {
+  const int32_t colMin = AOruOption(AvecSelectionFixedCol) ? 0 : FFixedCols;
+  SetCelluleCourante(ACell.X, ACell.Y);
+  if (ACell.X < colMin || ACell.Y < FFixedRows) return false;
+  const bool shift = (AShift & ssShift) != 0, ctrl = (AShift & ssCtrl) != 0;
+  const bool multi = AOruOption(AvecMultiSelec), dragMulti = AOruOption(AvecDragMulti);
+  if (AOption(goCellSelect)) {
+    const TListCoord c = OrigineFusion(ACell);
+    if (multi && shift) {
+      if (FCellsSelection.Vide())
+        SelectionnerCellule(ACell);
+      else
+        SelectionnerPlageCellules(FCellsSelection[0], ACell);
+    } else if (multi && ctrl) {
+      if (!FCellsSelection.Retirer(c) && DemandeSelection(c, true)) FCellsSelection.Ajouter(c);
+      ViderLignesSelectionnees();
+      NoterSelection();
+      Invalidate();
+      FHote->DoSelection();
+    } else if (multi && dragMulti && FCellsSelection.Contient(c)) {
+      // The multiple selection stays, ready to be dragged.
+    } else if (!multi && ctrl) {
+      FCellsSelection.Vider();
+      Invalidate();
+      FHote->DoSelection();
+    } else {
+      SelectionnerCellule(ACell);
+    }
+    return true;
+  }
+  const bool selectionnee = FLignesSelectionnees.Contient(RangDeLigne(ACell.Y));
+  if (shift && multi)
+    SelectionnerPlageLignes(ACell);
+  else if (ctrl && (multi || selectionnee))
+    BasculerLigne(ACell);
+  else if (dragMulti && selectionnee) {
+  } else
+    SelectionnerLigne(ACell);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Expanding groups with the selection kept
+
+void TTremalinListe::MemoriserSelection() {
+  if (!FInterfaceurListe || !FInterfaceurListe->GetIndexTri()) return;
+  FNumerosSelection.clear();
+  if (FInterfaceurListe->AvecSelectionParReference()) return;
+  xi::TIndexXi* index = FInterfaceurListe->GetIndexTri();
+  for (uint32_t r : FLignesSelectionnees)
+    if (const uint32_t n = index->NumeroParRang(static_cast<int32_t>(r)); n != 0)
+      FNumerosSelection[static_cast<int32_t>(r)] = n;
+  for (const auto& c : FCellsSelection.Cellules()) {
+    const uint32_t n = index->NumeroParRang(c.Y - FFixedRows + 1);
+    if (n != 0 && !FNumerosSelection.contains(c.Y)) FNumerosSelection[c.Y] = n;
+  }
+}
+
+void TTremalinListe::RestaurerSelectionNumeros(const std::vector<uint32_t>& ANumeros) {
+  if (ANumeros.empty() || !SuiviParNumero()) return;
+  xi::TIndexXi* index = FInterfaceurListe->GetIndexTri();
+  if (FCellsSelection.Vide()) {
+    std::vector<uint32_t> rangs;
+    for (uint32_t n : ANumeros) {
+      const int32_t r = index->RangDeNumero(n);
+      if (r > 0 && DemandeSelection({0, LigneDeRang(static_cast<uint32_t>(r))}, false))
+        rangs.push_back(static_cast<uint32_t>(r));
+    }
+    FLignesSelectionnees = TypeEnsemble<uint32_t>::Creer(std::span<const uint32_t>(rangs));
+    NoterSelection();
+    return;
+  }
+  if (FNumerosSelection.empty()) return;
+  const TypeEnsemble<uint32_t> s = TypeEnsemble<uint32_t>::Creer(std::span<const uint32_t>(ANumeros));
+  std::vector<TListCoord> cellules = FCellsSelection.Cellules();
+  for (int32_t i = static_cast<int32_t>(cellules.size()) - 1; i >= 0; --i) {
+    TListCoord& c = cellules[static_cast<size_t>(i)];
+    const auto it = FNumerosSelection.find(c.Y);
+    bool garder = false;
+    if (it != FNumerosSelection.end() && s.Contient(it->second)) {
+      const TListCoord deplacee{c.X, index->RangDeNumero(it->second) + FFixedRows - 1};
+      if (deplacee.Y >= FFixedRows && DemandeSelection(deplacee, false)) {
+        c = deplacee;
+        garder = true;
+      }
+    }
+    if (!garder) cellules.erase(cellules.begin() + i);
+  }
+  FCellsSelection.Definir(std::move(cellules));
+  FNumerosSelection.clear();
+  NoterSelection();
+}
+
+void TTremalinListe::PreparerDeploiement(std::vector<uint32_t>& ANumeros, bool& AConserver,
+                                         std::vector<uint32_t>& ARangs) {
+  MemoriserSelection();
+  ANumeros.clear();
+  for (const auto& [cle, n] : FNumerosSelection) ANumeros.push_back(n);
+  AConserver = false;
+  ARangs = FLignesSelectionnees.EnTableauCopie();
+}
+
+void TTremalinListe::FinirDeploiement(bool ADeployer, const std::vector<uint32_t>& ANumeros, bool AConserver,
+                                      const std::vector<uint32_t>& ARangs) {
+  // The numbers noted are applied below, not by the resize.
+  const auto notes = std::move(FNumerosSelection);
+  FNumerosSelection.clear();
+  ChangerTaille(FColCount, FFixedRows + FInterfaceurListe->GetIndexTri()->Nombre(), false);
+  FHote->MettreAJour();
+  FNumerosSelection = notes;
+  if (AConserver) {
+    if (ParReference()) FInterfaceurListe->DefinirSelection(ARangs);
+    FLignesSelectionnees = TypeEnsemble<uint32_t>::Creer(std::span<const uint32_t>(ARangs));
+    NoterSelection();
+  } else {
+    RestaurerSelectionNumeros(ANumeros);
+  }
+  Invalidate();
+  FHote->DoDeploiement(ADeployer);
+}
+
+bool TTremalinListe::DeployerLigne(const TypeInfoCumul& ACumul, bool ADeployer) {
+  if (ACumul.FEstDeploye == ADeployer) return false;
+  if (!ACumul.EstDeployable() || FHote->RechercheVisible() || !FInterfaceurListe) return false;
+  std::vector<uint32_t> numeros, rangs;
+  bool conserver = false;
+  PreparerDeploiement(numeros, conserver, rangs);
+  if (!FInterfaceurListe->Deployer(ACumul.NumeroArticle, ADeployer, conserver, rangs)) return false;
+  FinirDeploiement(ADeployer, numeros, conserver, rangs);
+  return true;
+}
+
+void TTremalinListe::ToutDeployer(bool ADeployer) {
+  if (!FInterfaceurListe || !FInterfaceurListe->GetIndexTri() || FHote->RechercheVisible()) return;
+  std::vector<uint32_t> numeros, rangs;
+  bool conserver = false;
+  PreparerDeploiement(numeros, conserver, rangs);
+  if (FInterfaceurListe->DeployerTout(ADeployer, conserver, rangs)) FinirDeploiement(ADeployer, numeros, conserver, rangs);
+}
+
+bool TTremalinListe::DeployerNiveau(int32_t ANiveau) {
+  if (ANiveau == NombreNiveaux) {
+    ToutDeployer(true);
+    return true;
+  }
+  ToutDeployer(false);
+  bool r = false;
+  if (ANiveau > 1 && FInterfaceurListe && FInterfaceurListe->GetIndexTri()) {
+    if (!FHote->RechercheVisible()) {
+      TypeEnsemble<uint32_t> a;
+      const std::vector<uint32_t> premiers = FInterfaceurListe->Fils(0, true, false);
+      for (uint32_t n : premiers) a.Ajouter(n);
+      // Depth first: the articles of levels 1 to ANiveau - 1.
+      std::function<void(const std::vector<uint32_t>&, int32_t)> parcourir = [&](const std::vector<uint32_t>& S,
+                                                                                int32_t ANiveauCourant) {
+        if (ANiveauCourant >= ANiveau) return;
+        std::vector<uint32_t> tries = S;
+        std::sort(tries.begin(), tries.end());
+        for (uint32_t n : tries) {
+          const std::vector<uint32_t> enfants = FInterfaceurListe->Fils(n, true, false);
+          for (uint32_t e : enfants) a.Ajouter(e);
+          parcourir(enfants, ANiveauCourant + 1);
+        }
+      };
+      parcourir(premiers, 2);
+      bool conserver = true;
+      std::vector<uint32_t> resultat;
+      r = FInterfaceurListe->DeployerNumeros(a.EnTableauCopie(), true, conserver, resultat);
+    }
+    DefinirNombreLignes(FInterfaceurListe->GetIndexTri()->Nombre(), 1, 0);
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Type-ahead search
+
+void TTremalinListe::ArreterRecherche() {
+  FDernierResultatRecherche = TResultatRecherche();
+  if (!FTexteRecherche.empty()) {
+    FTexteRecherche.clear();
+    if (FEtatRecherche != 0) {
+      if (FTimerRecherche) FTimerRecherche->SetEnabled(false);
+      Invalidate();
+    }
+  }
+  FEtatRecherche = 0;
+}
+
+void TTremalinListe::DemarrerTimerRecherche() {
+  if (!FTimerRecherche) {
+    FTimerRecherche = std::make_unique<TTimer>();
+    FTimerRecherche->OnTimer = [this] {
+      FTimerRecherche->SetEnabled(false);
+      ArreterRecherche();
+      Invalidate();
+    };
+  }
+  FTimerRecherche->SetEnabled(false);
+  FTimerRecherche->SetInterval(1000 + 300 * std::min<uint32_t>(5, static_cast<uint32_t>(FTexteRecherche.size())));
+  FTimerRecherche->SetEnabled(true);
+}
+
+bool TTremalinListe::LigneSuivante(TListCoord& ACell) {
+  const int32_t origine = ACell.Y;
+  for (int32_t y = ACell.Y + 1; y < FRowCount; ++y)
+    if (DemandeSelection({ACell.X, y}, false) && GetRowHeights(y) != 0) {
+      ACell.Y = y;
+      return true;
+    }
+  ACell.Y = origine;
+  return false;
+}
+
+bool TTremalinListe::LignePrecedente(TListCoord& ACell) {
+  const int32_t origine = ACell.Y;
+  for (int32_t y = ACell.Y - 1; y >= FFixedRows; --y)
+    if (DemandeSelection({ACell.X, y}, false) && GetRowHeights(y) != 0) {
+      ACell.Y = y;
+      return true;
+    }
+  ACell.Y = origine;
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Columns
+
+int32_t TTremalinListe::AjouterInfoColonne(TAbstractInfoColonne* AInfoCol) {
+  VR_ASSERT(AInfoCol != nullptr);
+  AInfoCol->AttacherGrille(this, this);
+  const int32_t n = FColonnes->Ajouter(std::unique_ptr<TAbstractInfoColonne>(AInfoCol));
+  if (!AInfoCol->FLargeurLuePersistance) AInfoCol->Largeur = AInfoCol->CalculerLargeur();
+  MettreAJourColonnes();
+  return n;
+}
+
+void TTremalinListe::ViderInfoColonnes() {
+  FColonnes->Vider();
+  FColCount = 0;
+  InitialiserTopLeft();
+}
+
+void TTremalinListe::MettreAJourColonnes() {
+  SetColCount(FColonnes->NombreVisibles());
+  const bool entree = !FInvalidationSuspendue;
+  if (entree)
+    DebuterMiseAJour();
+  else
+    FMisesAJour |= KMajColonnes;
+  for (int32_t k = 0; k < FColCount; ++k) SetColWidths(k, FColonnes->InfoColonneVisible(k)->Largeur);
+  if (entree) {
+    FMisesAJour |= KMajLargeurs;
+    TerminerMiseAJour();
+  }
+}
+
+void TTremalinListe::AfficherColonne(int32_t ANumero, bool AVisible) {
+  if (FColonnes->ChangerVisibilite(FColonnes->GetInfoColonne(ANumero), AVisible)) MettreAJourColonnes();
+  if (!AVisible) FHote->RafraichirCurseursTri();
+}
+
+void TTremalinListe::SetColonneVisible(const std::string& ANom, bool AVisible) {
+  if (const auto* c = FColonnes->InfoColonneParNom(ANom)) AfficherColonne(c->Numero, AVisible);
+}
+
+void TTremalinListe::DeplacerColonneNumero(int32_t ANumero, int32_t ARang) {
+  auto* c = FColonnes->GetInfoColonne(ANumero);
+  if (ARang < 1 || !c) return;
+  const int32_t cible = std::min(ARang - 1, FColonnes->NombreColonnes() - 1);
+  if (FColonnes->DeplacerDansOrdre(c, cible)) MettreAJourColonnes();
+}
+
+void TTremalinListe::DeplacerColonne(const std::string& ANom, int32_t ARang) {
+  const int32_t n = FColonnes->NumeroColonne(ANom);
+  if (n > 0) DeplacerColonneNumero(n, ARang);
+}
+
+void TTremalinListe::DefinirOrdreColonnes(const std::vector<int32_t>& ANumeros, const std::vector<bool>& AVisibles) {
+  if (FColonnes->DefinirOrdre(ANumeros, AVisibles)) SetColCount(FColonnes->NombreVisibles());
+}
+
+void TTremalinListe::DefinirLargeurColonne(const std::string& ANom, int32_t ALargeur) {
+  auto* c = FColonnes->InfoColonneParNom(ANom);
+  if (!c) return;
+  c->Largeur = ALargeur;
+  const int32_t k = FColonnes->IndiceVisible(c);
+  if (k >= 0 && k < FColCount) SetColWidths(k, ALargeur);
+}
+
+TAbstractInfoColonne* TTremalinListe::InfoColonneVisible(int32_t AIndice) const {
+  return FColonnes->InfoColonneVisible(AIndice);
+}
+
+void TTremalinListe::RetablirLargeursParDefaut() {
+  const bool entree = !FInvalidationSuspendue;
+  DebuterMiseAJour();
+  for (int32_t k = 0; k < FColCount; ++k)
+    if (auto* c = FColonnes->InfoColonneVisible(k)) SetColWidths(k, c->CalculerLargeur());
+  if (entree) {
+    FMisesAJour |= KMajLargeurs;
+    TerminerMiseAJour();
+  }
+}
+
+int32_t TTremalinListe::LargeurColonneNumero(int32_t ANumero) const {
+  if (const auto* c = FColonnes->GetInfoColonne(ANumero)) return c->Largeur;
+  return GetColWidths(ANumero - 1);
+}
+
+int32_t TTremalinListe::LargeurColonne(const std::string& ANom) const {
+  if (const auto* c = FColonnes->InfoColonneParNom(ANom)) return c->Largeur;
+  return GetColWidths(0);
+}
+
+int32_t TTremalinListe::BornerLargeurColonne(int32_t AIndice, int32_t ALargeur) {
+  MesurerCaractere();
+  const int32_t cx = FTailleCaractere.cx;
+  const int32_t m = FPeintre->Metriques().MargeStd(), b = FPeintre->Metriques().MargeBouton();
+  int32_t min = 3 * cx, max = 100 * cx;
+  if (TAbstractInfoColonne* c = FColonnes->InfoColonneVisible(AIndice)) {
+    int32_t w = 0;
+    if (c->LargeurChaineTypeCol(w)) {
+      min = w + 2 * m;
+      max = 2 * w;
+    } else {
+      min = c->NombreMinChar * cx + 2 * m;
+      max = c->NombreMaxChar * cx + 2 * m;
+    }
+    int32_t e = 0;
+    for (TDrawButton* bouton : {c->BtnTitlePopupMenu(), c->BtnTitleParametre(), c->BtnTitleAction()})
+      if (bouton) e += bouton->LargeurParDefaut() + b;
+    if (c->Image())
+      e += c->Image()->Width() + b;
+    else if (c->SarpFontTitre().FCodeChar != 0)
+      e += cx + b;
+    if (e > 0) {
+      min = std::max(min, e + b);
+      max = std::max(max, e + b);
+    }
+  }
+  if (ALargeur < min) return min;
+  if (ALargeur > max) return max;
+  return ALargeur;
+}
+
+int32_t TTremalinListe::PositionColonneX(const std::string& ANom) const {
+  const int32_t l = ::CalculerInfosFixes(ParametresGeometrie(), *this, 0).EffectiveHorzLineWidth;
+  int32_t x = l;
+  for (int32_t k = 0; k < FColCount; ++k) {
+    const auto* c = FColonnes->InfoColonneVisible(k);
+    if (c && c->Nom == ANom) break;
+    x += GetColWidths(k) + l;
+  }
+  return x;
+}
+
+int32_t TTremalinListe::AjouterColonneAuGroupe(const std::string& ANomColonne, int32_t AID, int32_t ARow,
+                                              const std::string& ATitre) {
+  bool change = false;
+  const int32_t r = FColonnes->AjouterColonneAuGroupe(ANomColonne, AID, ARow, ATitre, change);
+  if (change) MettreAJourColonnes();
+  return r;
+}
+
+std::string TTremalinListe::NomColonneAuPoint(int32_t AX) const {
+  if (AX < 0 || FColonnes->NombreVisibles() == 0) return {};
+  const int32_t l = ::CalculerInfosFixes(ParametresGeometrie(), *this, 0).EffectiveHorzLineWidth;
+  int32_t s = 0;
+  for (int32_t k = 0; k < FColCount; ++k) {
+    s += GetColWidths(k) + l;
+    if (AX <= s) return FColonnes->NomColonneAffichee(k + 1);
+  }
+  return FColonnes->NomColonneAffichee(FColonnes->NombreVisibles());
+}
+
+int32_t TTremalinListe::DebutZoneDonnees() const {
+  return (FColonneCoches && FColCount >= 1) ? GetColWidths(0) + FListLineWidth : 0;
+}
+
+void TTremalinListe::ColonneDeplacee(int32_t AFrom, int32_t ATo) {
+  (void)FColonnes->DeplacerVisible(AFrom, ATo);
+  Invalidate();
+  FHote->DoColumnMoved(AFrom, ATo);
+}
+
+void TTremalinListe::LigneDeplacee(int32_t AFrom, int32_t ATo) {
+  Invalidate();
+  FHote->DoRowMoved(AFrom, ATo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting, input and messages: PeintureListe, ClavierListe, SourisListe
+
+void TTremalinListe::Invalidate() {
+  if (FInvalidationSuspendue) return;
+  FPeintureComplete = true;
+  TCustomControl::Invalidate();
+  for (int32_t i = 0; i < ControlCount(); ++i) Controls(i)->Invalidate();
+}
+
+TCanvas& TTremalinListe::GetCanvasPeinture() {
+  if (FCanvasExplicite) return *FCanvasExplicite;
+  return TPeintureListe(*this).CanvasBitmap();
+}
+
+void TTremalinListe::Paint() { TPeintureListe(*this).Peindre(); }
+
+void TTremalinListe::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  TCustomControl::KeyDown(AKey, AShift);
+  TClavierListe(*this).ToucheEnfoncee(AKey, AShift);
+}
+
+void TTremalinListe::KeyPress(uint32_t& AKey) {
+  TCustomControl::KeyPress(AKey);
+  TClavierListe(*this).Caractere(AKey);
+}
+
+void TTremalinListe::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  TSourisListe(*this).Appui(AButton, AShift, AX, AY);
+}
+
+void TTremalinListe::MouseMove(TShiftState AShift, int AX, int AY) { TSourisListe(*this).Deplacement(AShift, AX, AY); }
+
+void TTremalinListe::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  TSourisListe(*this).Relachement(AButton, AShift, AX, AY);
+}
+
+void TTremalinListe::MouseEnter() { FHote->DoMouseEnter(); }
+void TTremalinListe::MouseLeave() { FHote->DoMouseLeave(); }
+
+bool TTremalinListe::DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) {
+  if (TCustomControl::DoMouseWheel(AShift, ADelta, AMousePos)) return true;
+  return TSourisListe(*this).Molette(AShift, ADelta);
+}
+
+void TTremalinListe::Click() { FHote->DoClick(); }
+
+void TTremalinListe::DblClick() { TSourisListe(*this).DoubleClic(); }
+
+intptr_t TTremalinListe::TouchesVoulues() const { return DLGC_WANTARROWS; }
+
+void TTremalinListe::WndProc(TMessage& AMessage) {
+  TCustomControl::WndProc(AMessage);
+  if (AMessage.Msg == WM_SETFOCUS || AMessage.Msg == WM_KILLFOCUS) Invalidate();
+}
+
+int32_t TTremalinListe::RectGroupeColonne(const std::string& ANom, int32_t ARow, TRect& ARect) {
+  if (!FColonnes->AvecGroupesColonnes()) return -1;
+  const int32_t t = FFixedRows - (AOruOption(AvecCreation) ? 1 : 0);
+  const int32_t l = FDrawInfo.EffectiveHorzLineWidth;
+  auto* colonne = FColonnes->InfoColonneVisibleParNom(ANom);
+  const int32_t acol = colonne ? FColonnes->IndiceVisible(colonne) : -1;
+  TGroupeColonne g;
+  if (!FColonnes->GroupeDeColonne(ANom, g, ARow)) {
+    // A column without a group on this row: its title spans the title rows no group of it takes.
+    int32_t derniere = -1;
+    for (int32_t r = 0; r < t; ++r) {
+      TGroupeColonne autre;
+      if (FColonnes->GroupeDeColonne(ANom, autre, r)) {
+        if (r >= ARow) return -1;
+        derniere = r;
+      }
+    }
+    for (int32_t r = ARow - 1; r >= derniere + 1; --r) ARect.Top -= GetRowHeights(r) + l;
+    for (int32_t r = ARow + 1; r < t; ++r) ARect.Bottom += GetRowHeights(r) + l;
+    return -1;
+  }
+  auto dansGroupe = [&](int32_t c) {
+    const auto* col = FColonnes->InfoColonneVisible(c);
+    return col && g.NomsColonnes.Contient(col->Nom);
+  };
+  for (int32_t c = acol - 1; c >= 0 && dansGroupe(c) && !FColonnes->InfoColonneVisible(c)->IsListBreaker(); --c)
+    ARect.Left -= GetColWidths(c) + l;
+  const int32_t derniere = std::min(FDrawInfo.LastColVisible, FColCount - 1);
+  if (acol >= FTopLeft.X || acol + 1 < FFixedCols) {
+    const int32_t fin = acol + 1 < FFixedCols ? FFixedCols : derniere;
+    for (int32_t c = acol + 1; c <= fin; ++c) {
+      if (!dansGroupe(c)) break;
+      if (FColonnes->InfoColonneVisible(c)->IsListBreaker()) {
+        ARect.Right -= 2 * LargeurSeparation;
+        break;
+      }
+      ARect.Right += GetColWidths(c) + l;
+    }
+  }
+  if (FFixedCols > 0 && acol >= FFixedCols) ARect.Left = std::max(ARect.Left, FDrawInfo.FixedBoundaryX);
+  g.Rect = ARect;
+  FColonnes->ModifierGroupe(g);
+  return g.ID;
+}
+
+void TTremalinListe::InvaliderLigne(int32_t ARow) {
+  if (FInvalidationSuspendue || FPeintureComplete || ARow < FTopLeft.Y || ARow > FDrawInfo.LastRowVisible) {
+    if (ARow >= FTopLeft.Y && ARow <= FDrawInfo.LastRowVisible) Invalidate();
+    return;
+  }
+  const TRect r = RectCellules(0, ARow, FColCount - 1, ARow, true, true);
+  if (r.IsEmpty()) return;
+  FZonePartielle = FZonePartielle.IsEmpty() ? TRect{0, r.Top, Width(), r.Bottom}
+                                            : TRect{0, std::min(FZonePartielle.Top, r.Top), Width(),
+                                                    std::max(FZonePartielle.Bottom, r.Bottom)};
+  if (TForm* f = FormeParente(); f && Visible()) {
+    const TPoint p = PositionDansForme();
+    f->InvaliderZone({p.X, p.Y + FZonePartielle.Top, p.X + Width(), p.Y + FZonePartielle.Bottom});
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// In-place editing
+
+void TTremalinListe::DebuterEdition(const TListCoord& ACell) { TEditionListe(*this).DebuterEdition(ACell); }
+void TTremalinListe::FinirEdition() { TEditionListe(*this).FinirEdition(); }
+bool TTremalinListe::EditerCellule(const TListCoord& ACell, bool AParSouris, int32_t AX, int32_t AY) {
+  return TEditionListe(*this).EditerCellule(ACell, AParSouris, AX, AY);
+}
+void TTremalinListe::CreerLigne(int32_t ACol) { TEditionListe(*this).CreerLigne(ACol); }
+
+void TTremalinListe::EditerCelluleColonne(TAbstractInfoColonne* AColonne, const TListCoord& ACell, bool, int32_t,
+                                          int32_t, TypeToucheDeValidation& ATouche, bool& AContinuer) {
+  AColonne->AppliquerProcedureEdition(ACell.X, ACell.Y, ATouche, AContinuer);
+}
+
+TRect TTremalinListe::RectSaisie(const TRect& ARect) {
+  const int32_t m = FPeintre->Metriques().MargeStd();
+  if (FEnEditionCellule && !FRectEdition.IsEmpty()) {
+    FEditionValidee = true;
+    TRect r = FRectEdition;
+    if (m < 1) return r;
+    const int32_t h = FTailleCaractere.cy;
+    if (TMetriquesListe::HauteurSuffisante(r, m, h)) {
+      r.Top += m;
+      r.Bottom -= m;
+    } else {
+      r.Top += (r.Height() - h) / 2;
+    }
+    r.Left += m;
+    r.Right -= m;
+    r.Bottom = r.Top + h;
+    return r;
+  }
+  CalculerInfosDessin();
+  const TListCoord c = CoordDepuisPoint((ARect.Left + ARect.Right) / 2, (ARect.Top + ARect.Bottom) / 2);
+  if (c.X < 0) return ARect;
+  FEditionValidee = true;
+  TRect r = RectCellule(c.X, c.Y, true);
+  r.Left += m;
+  r.Right -= m;
+  return r;
+}
+
+int32_t TTremalinListe::TaillePoliceSaisie() const {
+  return DecalageTaillePolice(0, fontDefault) + FTaillePolice - 1;
+}

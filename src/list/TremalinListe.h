@@ -1,0 +1,513 @@
+#pragma once
+// TTremalinListe: the grid inside every list panel. It owns the columns, the geometry of rows and
+// columns, the selection, the zoom and the painting; the rows stay in the row provider
+// (IInterfaceurListe) and the cells are asked of the columns at each paint. It stores no cell data:
+// what it keeps beyond the table's data is its extents (only when sizes are stored), its selection
+// and the descriptions of the last paint's visible cells.
+//
+// The grid hands every event to its host, the list panel (THoteTremalinListe). Its families are
+// separate units: geometry (GeometrieListe, pure), painting (PeintureListe), keyboard (ClavierListe),
+// mouse (SourisListe), column tables (ColonnesListe), cell selection (SelectionCellules).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GenericsEnsemble.h"
+#include "list/ColonnesListe.h"
+#include "list/ExtentsListe.h"
+#include "list/GeometrieListe.h"
+#include "list/HoteTremalinListe.h"
+#include "list/MetaInfosCellule.h"
+#include "list/PeintreCellules.h"
+#include "list/SelectionCellules.h"
+#include "list/TypeInfoColonne.h"
+#include "list/TypesListeTremalin.h"
+#include "platform/canvas/CanvasCairo.h"
+#include "platform/canvas/Image.h"
+#include "platform/ui/Controles.h"
+#include "platform/ws/Timer.h"
+#include "xi/I_InterfaceurListe.h"
+
+class TAbstractInfoColonne;
+class TPeintureListe;
+class TClavierListe;
+class TSourisListe;
+class TGestionnaireSelectionGrille;
+
+// The state of the mouse gestures of the grid.
+enum TEtatGrille : uint8_t { egNormal, egRedimLigne, egRedimColonne, egDeplacementLigne, egDeplacementColonne, egSelection };
+
+// The result of the last type-ahead search.
+struct TResultatRecherche {
+  int32_t Ponderation = 0;
+  int32_t Index = -1;  // grid row found; -1 none
+  bool Avant = true;
+};
+
+class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGrilleColonne, public IHoteCellules {
+ public:
+  using TypeMetaInfosCell = ::TypeMetaInfosCell;
+  using TLigneMetaInfosCells = ::TLigneMetaInfosCells;
+  using TGridCellsSelection = ::TGridCellsSelection;
+
+  // AHote: the panel (null: the fixed answers of unassigned events).
+  TTremalinListe(TComponent* AOwner, THoteTremalinListe* AHote = nullptr);
+  ~TTremalinListe() override;
+
+  THoteTremalinListe& Hote() const { return *FHote; }
+  void SetHote(THoteTremalinListe* AHote);
+  // A change of resolution: sizes follow AM / AD (stored heights and default height, title heights,
+  // widths unless columns compute their own), inside the update mode.
+  void ScaleBy(int AM, int AD) override;
+  // Takes the grid's colours from its painters' palette (after the panel changed the colour set).
+  void AppliquerPalette();
+
+  // ---- Dimensions and options ----
+  int32_t ColCount() const { return FColCount; }
+  int32_t RowCount() const { return FRowCount; }
+  int32_t FixedCols() const { return FFixedCols; }
+  int32_t FixedRows() const { return FFixedRows; }
+  void SetColCount(int32_t AValue);
+  void SetRowCount(int32_t AValue);
+  void SetFixedCols(int32_t AValue);
+  void SetFixedRows(int32_t AValue);
+  int32_t LeftCol() const { return FTopLeft.X; }
+  int32_t TopRow() const { return FTopLeft.Y; }
+  void SetLeftCol(int32_t AValue);
+  void SetTopRow(int32_t AValue);
+  const TListCoord& TopLeft() const { return FTopLeft; }
+  int32_t ListLineWidth() const { return FListLineWidth; }
+  void SetListLineWidth(int32_t AValue);
+  TListOptions Options() const { return FOptions; }
+  void SetOptions(TListOptions AValue);
+  TOruOptions OruOptions() const { return FOruOptions; }
+  void SetOruOptions(TOruOptions AValue);
+  bool AOption(TListOption A) const { return Dans(FOptions, A); }
+  bool AOruOption(TOruOption A) const { return Dans(FOruOptions, A); }
+  bool Editable = true;
+  bool AvecEdition() const { return AOruOption(AvecCreation) || AOruOption(AvecModification); }
+  // The one way the grid's size changes (see the .cpp); restores the counts when it raises.
+  void ChangerTaille(int32_t ANbColonnes, int32_t ANbLignes, bool AReconstruire);
+
+  // ---- Widths and heights ----
+  [[nodiscard]] int32_t GetColWidths(int32_t ACol) const;
+  void SetColWidths(int32_t ACol, int32_t AWidth);
+  [[nodiscard]] int32_t HauteurLigneDefinie(int32_t ARow) const;
+  // The height the row is painted with: computed title heights, 0 for a hidden row, zoomed.
+  [[nodiscard]] int32_t GetRowHeights(int32_t ARow) const;
+  void SetRowHeights(int32_t ARow, int32_t AHeight);
+  int32_t DefaultColWidth() const { return FDefaultColWidth; }
+  int32_t DefaultRowHeight() const { return FDefaultRowHeight; }
+  int32_t DefaultMinColWidth() const { return FDefaultMinColWidth; }
+  void SetDefaultColWidth(int32_t AValue);
+  void SetDefaultRowHeight(int32_t AValue);
+  void SetDefaultMinColWidth(int32_t AValue);
+  bool LargeursStockees() const { return !FColWidths.empty(); }
+  bool HauteursStockees() const { return !FRowHeights.empty(); }
+  // The grid's update mode: invalidation and width synchronisation deferred (calls do not nest).
+  void DebuterMiseAJour();
+  void TerminerMiseAJour();
+  bool EnMiseAJour() const { return FInvalidationSuspendue; }
+  void SynchroniserLargeursColonnes();
+  // Title row heights set by the panel (screen pixels).
+  int32_t HauteurTitreTri = 30;
+  int32_t HauteurTitreDeuxNiveaux = 18;
+  // The list uses the taller row size.
+  bool AjusterPolice = false;
+  [[nodiscard]] int32_t BaseHauteurLigne() const { return AjusterPolice ? 22 : 18; }
+  // ITaillesGrille.
+  [[nodiscard]] int32_t LargeurColonne(int32_t ACol) const override { return GetColWidths(ACol); }
+  [[nodiscard]] int32_t HauteurLigne(int32_t ARow) const override { return GetRowHeights(ARow); }
+
+  // ---- Geometry ----
+  void CalculerInfosDessin();
+  void CalculerInfosDessin(int32_t AW, int32_t AH);
+  const TListOruDrawInfo& DrawInfo() const { return FDrawInfo; }
+  [[nodiscard]] TParametresGeometrie ParametresGeometrie() const;
+  [[nodiscard]] TListCoord CoordDepuisPoint(int32_t AX, int32_t AY) const;
+  [[nodiscard]] TRect RectCellules(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom, bool AAvecLignes,
+                                   bool AClip) const;
+  [[nodiscard]] TRect RectCellule(int32_t ACol, int32_t ARow, bool AClip = false) const;
+  [[nodiscard]] TRect CellRect(int32_t ACol, int32_t ARow) const { return RectCellule(ACol, ARow, false); }
+  [[nodiscard]] TListCoord TopLeftMax(const TListCoord& ACell) const;
+  [[nodiscard]] TListCoord TaillePage() const;
+  [[nodiscard]] int32_t HauteurTitres() const;
+  const TListCoord& CelluleCourante() const { return FCelluleCourante; }
+  void SetCelluleCourante(int32_t ACol, int32_t ARow);
+  void InitialiserTopLeft();
+  void DeplacerTopLeft(int32_t ALeft, int32_t ATop);
+  void RendreVisible(TListCoord ACell);
+  [[nodiscard]] TListCoord DecalerColonneLigne(const TListCoord& ACell) const;
+  [[nodiscard]] bool ColonneALEcran(const TListOruDrawInfo& AInfo, int32_t ACol) const;
+
+  // ---- Zoom and fonts ----
+  int32_t TaillePolice() const { return FTaillePolice; }
+  double Zoom() const { return FZoom; }
+  double ZoomLargeur() const { return FZoomLargeur; }
+  bool ZoomAutorise = true;
+  [[nodiscard]] bool ZoomPossible() const;
+  void ZoomerDe(int32_t ADelta);
+  void RemettreZoom(bool AInvalider);
+  [[nodiscard]] int32_t TaillePoliceCellules() const;
+  void PreparerPolice(TCanvas& ACanvas, bool AGras = false) const;
+  void MesurerCaractere();
+  const TSize& TailleCaractere() const { return FTailleCaractere; }
+  // The zoomed size of a 96-DPI size, to the nearest integer, halves to even.
+  [[nodiscard]] int32_t EchelleZoom(int32_t AValeur) const;
+
+  // ---- Row provider ----
+  void SetInterfaceurListe(const IPtr<xi::IInterfaceurListe>& AInterfaceur);
+  xi::IInterfaceurListe* InterfaceurListe() const { return FInterfaceurListe.get(); }
+  // The provider changed its articles: the row count follows the display index.
+  void SurModificationArticles(const uint32_t* ANumeros, int32_t ADernier, xi::TypeModificationArticles AGenre);
+  int32_t NombreNiveaux = 0;
+
+  // ---- Cell queries ----
+  [[nodiscard]] bool NumeroArticleLigne(int32_t ALigne, uint32_t& ANumero, bool AAvecArborescence = false) const;
+  [[nodiscard]] uint32_t NumeroArticle(int32_t ALigne) const;
+  [[nodiscard]] bool InfosCumulLigne(int32_t ALigne, TypeInfoCumul& AInfos);
+  [[nodiscard]] bool InfosCumulCellule(int32_t ACol, int32_t ALigne, TypeInfoCumul& AInfos, TypeInfosCell& ACellule,
+                                       uint32_t ANumero = 0);
+  [[nodiscard]] bool GetInfosCellule(int32_t ACol, int32_t ALigne, TypeInfosCell& AInfos, TRect& ARect);
+  [[nodiscard]] int32_t ColSpanCellule(const TListCoord& ACell);
+  [[nodiscard]] TListCoord OrigineFusion(const TListCoord& ACell);
+  // The layout entry of a shown cell, or of the cell at its left that covers it.
+  [[nodiscard]] TypeMetaInfosCell MetaInfosCelluleAffichee(const TListCoord& ACell) const;
+  const std::vector<TLigneMetaInfosCells>& MetaInfosCells() const { return FMetaInfosCells; }
+  [[nodiscard]] TOruDrawState AlternanceLigne(int32_t ARow) const;
+  [[nodiscard]] TListOruDrawState FlagsAlternance(int32_t ARow, TListOruDrawState AEtat) const;
+  [[nodiscard]] std::string ReferenceCellule(const TListCoord& ACell) const;
+  [[nodiscard]] std::string NumeroLigneReference(int32_t ARow) const;
+  [[nodiscard]] bool EstCelluleEditee(int32_t ACol, int32_t ARow);
+  bool EnEditionCellule() const { return FEnEditionCellule; }
+
+  // ---- In-place editing (EditionListe) ----
+  void DebuterEdition(const TListCoord& ACell);
+  void FinirEdition();
+  bool EditerCellule(const TListCoord& ACell, bool AParSouris = false, int32_t AX = 0, int32_t AY = 0);
+  void CreerLigne(int32_t ACol);
+  const TListCoord& CelluleEdition() const { return FCelluleEdition; }
+  const TRect& RectEdition() const { return FRectEdition; }
+  const TRect& RectEditionEcran() const { return FRectEditionEcran; }
+  // The cell edit call: runs the column's edit procedure on a cell, giving the key that ended the
+  // entry and whether the walk goes on. The panel may do it otherwise.
+  virtual void EditerCelluleColonne(TAbstractInfoColonne* AColonne, const TListCoord& ACell, bool AParSouris,
+                                    int32_t AX, int32_t AY, TypeToucheDeValidation& ATouche, bool& AContinuer);
+  // Where an input field places its editor over ARect, and its font size (the list's zoom step).
+  [[nodiscard]] TRect RectSaisie(const TRect& ARect);
+  [[nodiscard]] int32_t TaillePoliceSaisie() const;
+
+  // ---- Requests to the owner ----
+  [[nodiscard]] bool DemandeCreation(const TListCoord& ACell);
+  [[nodiscard]] bool DemandeModification(const TListCoord& ACell);
+  [[nodiscard]] bool DemandeSuppression(const TListCoord& ACell);
+  [[nodiscard]] bool DemandeDeplacement(const TListCoord& ACell);
+  [[nodiscard]] bool EstLigneCreation(const TListCoord& ACell) const;
+  [[nodiscard]] bool EstCelluleSelectionnable(const TListCoord& ACell, bool AAvecColonnesFixes);
+  [[nodiscard]] bool DemandeSelection(const TListCoord& ACell, bool AAvecColonnesFixes);
+  bool Creer();
+  void Modifier();
+  void Supprimer();
+  void SupprimerSelection();
+  virtual bool TraiterToucheSpeciale(uint16_t /*AKey*/, TShiftState /*AShift*/) { return true; }
+
+  // ---- Row selection (by rank, 1 = first data row) ----
+  const TypeEnsemble<uint32_t>& LignesSelectionnees() const { return FLignesSelectionnees; }
+  [[nodiscard]] uint32_t LigneSelectionnee(int32_t ARang) const;
+  [[nodiscard]] int32_t NombreLignesSelectionnees() const { return FLignesSelectionnees.Nombre(); }
+  [[nodiscard]] bool EstLigneSelectionnee(int32_t ARang) const;
+  bool AjouterLigneSelection(uint32_t ARang);
+  bool RetirerLigneSelection(uint32_t ARang);
+  void ViderLignesSelectionnees();
+  void DeselectionnerLignes();
+  void SelectionnerLignes(const std::vector<uint32_t>& ARangs);
+  void RemplacerLignesSelectionnees(const std::vector<uint32_t>& ARangs);
+  void ToutSelectionner();
+  void RendreLigneSelectionVisible();
+  void RendreCelluleSelectionVisible();
+  void DefinirNombreLignes(int32_t ANombre, int32_t AMode, int32_t ALigne);
+  void ChangerNombreLignes(int32_t ANombre, bool AReconstruire);
+  // The provider's side (ISelectionManagerListe): stores without notification or repaint.
+  void DefinirLignesSelectionnees(const std::vector<uint32_t>& ARangs);
+
+  // ---- Selection of rows, cells and columns ----
+  void SelectionnerLigne(const TListCoord& ACell);
+  void SelectionnerPlageLignes(const TListCoord& ACell);
+  void BasculerLigne(const TListCoord& ACell);
+  void SelectionnerCellule(TListCoord ACell);
+  void SelectionnerPlageCellules(const TListCoord& AAncre, const TListCoord& ACell);
+  void SelectionnerColonne(int32_t AColonne, bool ASelectionner);
+  void SelectionnerUneColonne(int32_t AColonne);
+  void SelectionnerColonnes(int32_t APremiere, int32_t ADerniere);
+  void DeselectionnerColonnes();
+  // The click rules; True when the cell lies in the selectable area.
+  bool SelectionnerSurClic(const TListCoord& ACell, TShiftState AShift);
+  const TGridCellsSelection& CellsSelection() const { return FCellsSelection; }
+  bool SelectionClicDroit = true;
+  // The cursor outside the special zones.
+  int NormalCursor = 0;
+  // How a click on a mail or link cell opens its address (the user's default program).
+  std::function<void(const std::string& AAdresse)> OuvrirAdresse;
+
+  // ---- Expanding groups with the selection kept ----
+  void MemoriserSelection();
+  void RestaurerSelectionNumeros(const std::vector<uint32_t>& ANumeros);
+  bool DeployerLigne(const TypeInfoCumul& ACumul, bool ADeployer);
+  void ToutDeployer(bool ADeployer);
+  bool DeployerNiveau(int32_t ANiveau);
+
+  // ---- Type-ahead search ----
+  const std::string& TexteRecherche() const { return FTexteRecherche; }
+  uint8_t EtatRecherche() const { return FEtatRecherche; }
+  const TResultatRecherche& DernierResultatRecherche() const { return FDernierResultatRecherche; }
+  void ArreterRecherche();
+  [[nodiscard]] bool LigneSuivante(TListCoord& ACell);
+  [[nodiscard]] bool LignePrecedente(TListCoord& ACell);
+
+  // ---- Columns (the three tables and the groups) ----
+  TColonnesListe& Colonnes() { return *FColonnes; }
+  const TColonnesListe& Colonnes() const { return *FColonnes; }
+  int32_t AjouterInfoColonne(TAbstractInfoColonne* AInfoCol);
+  void ViderInfoColonnes();
+  void MettreAJourColonnes();
+  void AfficherColonne(int32_t ANumero, bool AVisible);
+  void SetColonneVisible(const std::string& ANom, bool AVisible);
+  void DeplacerColonneNumero(int32_t ANumero, int32_t ARang);
+  void DeplacerColonne(const std::string& ANom, int32_t ARang);
+  void DefinirOrdreColonnes(const std::vector<int32_t>& ANumeros, const std::vector<bool>& AVisibles);
+  void DefinirLargeurColonne(const std::string& ANom, int32_t ALargeur);
+  [[nodiscard]] TAbstractInfoColonne* InfoColonneVisible(int32_t AIndice) const;
+  void RetablirLargeursParDefaut();
+  [[nodiscard]] int32_t LargeurColonneNumero(int32_t ANumero) const;
+  [[nodiscard]] int32_t LargeurColonne(const std::string& ANom) const;
+  // AWidth kept within the bounds of the shown column at AIndice (its sample text or its numbers
+  // of characters, its title buttons and picture).
+  [[nodiscard]] int32_t BornerLargeurColonne(int32_t AIndice, int32_t ALargeur);
+  [[nodiscard]] int32_t PositionColonneX(const std::string& ANom) const;
+  void DefinirColonneCreation(int32_t ANumero, int32_t ARang) { FColonnes->DefinirColonneCreation(ANumero, ARang); }
+  int32_t AjouterColonneAuGroupe(const std::string& ANomColonne, int32_t AID, int32_t ARow, const std::string& ATitre);
+  void DefinirTitreGroupe(int32_t AID, const std::string& ATitre, int32_t ARow) {
+    FColonnes->DefinirTitreGroupe(AID, ATitre, ARow);
+  }
+  [[nodiscard]] std::string NomColonneAuPoint(int32_t AX) const;
+  [[nodiscard]] int32_t DebutZoneDonnees() const;
+  void SetColonneCoches(bool AValeur) { FColonneCoches = AValeur; }
+  // Moves of a gesture's release.
+  void ColonneDeplacee(int32_t AFrom, int32_t ATo);
+  void LigneDeplacee(int32_t AFrom, int32_t ATo);
+
+  // ---- Painting ----
+  void Invalidate() override;
+  // Marks one row to be described and painted again (an article modified in place); a row not on
+  // screen costs nothing.
+  void InvaliderLigne(int32_t ARow);
+  // The canvas painters draw on: an explicit one set for the current paint, else the bitmap's.
+  TCanvas& GetCanvasPeinture();
+  void FixerCanvasPeinture(TCanvas* ACanvas) { FCanvasExplicite = ACanvas; }
+  const TImage& BitmapPeinture() const { return FBitmapPeinture; }
+  bool PeintureEnCours() const { return FPeintureEnCours; }
+  // Number of cells described by the last paint (its cost does not depend on the row count).
+  int64_t CellulesDecrites() const { return FCellulesDecrites; }
+  // Colours (the palette's defaults; the panel applies its colour set).
+  TColor FixedColor = clBtnFace;
+  TColor CouleurFondFixe = clBtnFace;
+  TColor CouleurLigne = clBtnShadow;
+  TColor CouleurCadreTitre = clBtnShadow;
+  TColor CouleurLigneCreation = clWhite;
+  TColor CouleurSelection = clHighlight;
+  TColor CouleurTexteSelection = clHighlightText;
+  TColor CouleurFondTitre = clBtnFace;
+  TColor CouleurTexteTitre = clWindowText;
+  TColor CouleurFond = clWindow;
+  TColor CouleurTexte = clWindowText;
+  TColor CouleurAlternee = clWindow;
+  TColor CouleurAccent = clHighlight;
+  int32_t LargeurSeparation = 5;
+  // The creation row: its short and long labels, drawn from column ColonneLibelleCreation on.
+  std::string LibelleCreationCourt;
+  std::string LibelleCreationLong;
+  int32_t ColonneLibelleCreation = 0;
+  // Asked at each phase of a paint (0, 1, 2); False stops the paint.
+  std::function<bool(TTremalinListe* Sender, int32_t APhase)> SurEtapePeinture;
+
+  // ---- What the columns and the painters ask of the grid (IGrilleColonne, IHoteCellules) ----
+  TCanvas& CanvasGrille() override { return GetCanvasPeinture(); }
+  int PPIGrille() override;
+  void PreparerPoliceMesure(TCanvas& ACanvas) override { PreparerPolice(ACanvas); }
+  TPeintreCellules* Peintre() override { return FPeintre.get(); }
+  bool AvecColonneCoches() override { return FColonneCoches; }
+  void MasquerColonne(TAbstractInfoColonne* AColonne) override;
+  bool AvecGroupesColonnes() override { return FColonnes->AvecGroupesColonnes(); }
+  int32_t RectGroupeColonne(const std::string& ANom, int32_t ARow, TRect& ARect) override;
+  bool ChercherGroupe(int32_t AID, int32_t ARow, TGroupeColonne& AGroupe) override {
+    return FColonnes->ChercherGroupe(AID, AGroupe, ARow);
+  }
+  void ModifierGroupe(const TGroupeColonne& AGroupe) override { FColonnes->ModifierGroupe(AGroupe); }
+  TDrawButton* CreerBoutonTitre() override;
+  void LibererControle(TDrawControl* AControle) override;
+  int TailleControlePicto(TypeSarpFontRatio ARatio) override;
+  TCanvas& CanvasPeinture() override { return GetCanvasPeinture(); }
+  int32_t FixedRows() override { return FFixedRows; }
+  int32_t FixedCols() override { return FFixedCols; }
+  TListOptions Options() override { return FOptions; }
+  TOruOptions OruOptions() override { return FOruOptions; }
+  bool ColonneCoches() override { return FColonneCoches; }
+  int32_t TaillePolice() override { return FTaillePolice; }
+  void PreparerPoliceCellule(TCanvas& ACanvas, bool ATitre) override { PreparerPolice(ACanvas, ATitre); }
+  int TaillePicto() override;
+  TRect RectPictoRatio(TypeSarpFontRatio ARatio) override;
+  const std::vector<std::string>& MotsRecherche() override { return FMotsRecherche; }
+  bool CanvasExpliciteInstalle() override { return FCanvasExplicite != nullptr; }
+  int LargeurColonne(int32_t ACol) override { return ACol >= 0 && ACol < FColCount ? GetColWidths(ACol) : 0; }
+  int EpaisseurLigneVerticale() override { return FDrawInfo.EffectiveHorzLineWidth; }
+  int HauteurLigneStandard() override { return EchelleZoom(FDefaultRowHeight); }
+  int32_t LeftCol() override { return FTopLeft.X; }
+  bool LigneAvecFils(uint32_t ANumero) override;
+  bool CelluleSelectionneeSurLigne(int32_t ARow) override {
+    return FHote->ModeStatistiques() && FCellsSelection.ContientLigne(ARow);
+  }
+  [[nodiscard]] int32_t MargePicto(TypeSarpFontRatio ARatio) const;
+  // Drawn controls of the cells and titles, owned by the grid.
+  const std::vector<TDrawControl*>& DrawControls() const { return FDrawControls; }
+
+  // ---- Mouse gestures (state read by the hover feedback and the panel) ----
+  TEtatGrille EtatGrille() const { return FEtatGrille; }
+  void OublierAppui() { FPointAppui = {-1, -1}; }
+  [[nodiscard]] bool AppuiEnCours() const { return FPointAppui.X >= 0; }
+  int32_t PositionRedim() const { return FPositionRedim; }
+  int32_t CibleRedim() const { return FCibleRedim; }
+  int32_t DestinationDeplacement() const { return FDestinationDeplacement; }
+
+  // ---- Timers (type-ahead end is timer 4) ----
+  bool TimerRechercheActif() const { return FTimerRecherche && FTimerRecherche->GetEnabled(); }
+
+ protected:
+  void Paint() override;
+  void KeyDown(uint16_t& AKey, TShiftState AShift) override;
+  void KeyPress(uint32_t& AKey) override;
+  void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
+  void MouseMove(TShiftState AShift, int AX, int AY) override;
+  void MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
+  void Click() override;
+  void DblClick() override;
+  intptr_t TouchesVoulues() const override;
+  void EffacerFond(TCanvas&) override {}
+  void WndProc(TMessage& AMessage) override;
+
+  virtual void DoTopLeftChanged() { FHote->DoTopLeftChanged(); }
+  virtual void DoChangementNombreLignes() { FHote->DoChangementNombreLignes(); }
+  virtual void DoRowCountChanged();
+  virtual void DoPreTopLeftChanged(const TListCoord& AOld, const TListCoord& ANew) {
+    FHote->DoPreTopLeftChanged(AOld, ANew);
+  }
+  virtual void DoRowHeightsChanged() { FHote->DoRowHeightsChanged(); }
+
+ private:
+  friend class TPeintureListe;
+  friend class TClavierListe;
+  friend class TSourisListe;
+  friend class TEditionListe;
+  friend class TTremalinListeTestApi;
+
+  void TopLeftDeplace(const TListCoord& AOld);
+  void AppliquerZoom();
+  void DelierInterfaceur();
+  void DemarrerTimerRecherche();
+  void PreparerDeploiement(std::vector<uint32_t>& ANumeros, bool& AConserver, std::vector<uint32_t>& ARangs);
+  void FinirDeploiement(bool ADeployer, const std::vector<uint32_t>& ANumeros, bool AConserver,
+                        const std::vector<uint32_t>& ARangs);
+  [[nodiscard]] bool SuiviParNumero() const;
+  [[nodiscard]] bool ParReference() const;
+  void DonnerSelectionAuFournisseur();
+  // The selected and visible rows still show the articles they showed (no row moved).
+  [[nodiscard]] bool OrdreInchange() const;
+  // Notes the articles of the selection, so that it follows them when rows move.
+  void NoterSelection() { MemoriserSelection(); }
+  [[nodiscard]] int32_t LigneDeRang(uint32_t ARang) const { return static_cast<int32_t>(ARang) + FFixedRows - 1; }
+  [[nodiscard]] uint32_t RangDeLigne(int32_t ALigne) const { return static_cast<uint32_t>(ALigne - FFixedRows + 1); }
+
+  THoteTremalinListe* FHote;
+  bool FColonneCoches = false;
+  std::unique_ptr<TPeintreCellules> FPeintre;
+  std::vector<TDrawControl*> FDrawControls;
+  std::vector<std::string> FMotsRecherche;
+  int32_t FColCount = 5;
+  TExtents FColWidths;
+  TListCoord FCelluleCourante{1, 1};
+  int32_t FDefaultColWidth = 64;
+  int32_t FDefaultRowHeight = 0;
+  int32_t FFixedCols = 1;
+  int32_t FFixedRows = 1;
+  int32_t FListLineWidth = 1;
+  TListOptions FOptions = 0;
+  int32_t FRowCount = 5;
+  TExtents FRowHeights;
+  TListCoord FTopLeft{1, 1};
+  bool FInvalidationSuspendue = false;
+  uint8_t FMisesAJour = 0;
+  int32_t FDefaultMinColWidth = 5;
+  TOruOptions FOruOptions = 0;
+  bool FEnEdition = false;
+  TypeEnsemble<uint32_t> FLignesSelectionnees;
+  TGridCellsSelection FCellsSelection;
+  uint32_t FAncreLignes = 0;
+  std::unique_ptr<TColonnesListe> FColonnes;
+  IPtr<xi::IInterfaceurListe> FInterfaceurListe;
+  IPtr<TGestionnaireSelectionGrille> FGestionnaire;
+  TSize FTailleCaractere{7, 13};
+  int32_t FTaillePolice = 1;
+  double FZoom = 1.0;
+  double FZoomLargeur = 1.0;
+  TListOruDrawInfo FDrawInfo;
+  // Painting.
+  TImage FBitmapPeinture;
+  std::unique_ptr<TCanvasImage> FCanvasBitmap;
+  TSize FTailleCanvasBitmap;
+  TCanvas* FCanvasExplicite = nullptr;
+  // Rows to paint again (client coordinates) when nothing else changed since the last paint.
+  TRect FZonePartielle;
+  bool FPeintureComplete = true;
+  std::vector<TLigneMetaInfosCells> FMetaInfosCells;
+  bool FPeintureEnCours = false;
+  int32_t FPeinturesImbriquees = 0;
+  int64_t FCellulesDecrites = 0;
+  // Cell queries and editing.
+  bool FLectureCellule = false;
+  bool FEnEditionCellule = false;
+  TListCoord FCelluleEdition = TListCoord::Aucune();
+  bool FEditionValidee = false;
+  bool FEditionEnchainee = false;
+  TRect FRectEdition;
+  TRect FRectEditionEcran;
+  // 4 during a creation walk, 16 during an edition walk, 64 when a move drag is armed.
+  uint8_t FEtatSouris = 0;
+  // Mouse.
+  TEtatGrille FEtatGrille = egNormal;
+  TPoint FPointAppui{-1, -1};
+  TListCoord FCelluleAppui = TListCoord::Aucune();
+  int32_t FCibleRedim = -1;
+  int32_t FPositionRedim = 0;
+  int32_t FDecalageRedim = 0;
+  int32_t FOrigineDeplacement = -1;
+  int32_t FDestinationDeplacement = -1;
+  TRect FRectDeplacement;
+  bool FDeplacementEffectue = false;
+  bool FRedimEffectue = false;
+  bool FSansRelaisMouseUp = false;
+  bool FFocusClavier = false;
+  // Type-ahead search.
+  std::string FTexteRecherche;
+  uint8_t FEtatRecherche = 0;
+  int32_t FPremiereLigneRecherche = 0;
+  int32_t FDerniereLigneRecherche = 0;
+  TResultatRecherche FDernierResultatRecherche;
+  std::unique_ptr<TTimer> FTimerRecherche;
+  // Expansion: rank (or grid row) of a selected item -> its article.
+  std::map<int32_t, uint32_t> FNumerosSelection;
+};

@@ -1,0 +1,875 @@
+#include "list/VrSkinListe.h"
+
+#include <algorithm>
+
+#include "core/OptionsLibrairies.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "list/TextesListe.h"
+#include "platform/rtl/Assertion.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Formes.h"
+#include "platform/ui/ScrollBars.h"
+#include "xi/XiObj.h"
+
+bool ExportsListesInterdits = false;
+
+namespace {
+
+constexpr TColor KGrisSelectionVide = 0x00808080;
+// The numeric keypad's 0, + and - (virtual key codes).
+constexpr uint16_t KToucheNumerique0 = 96, KToucheNumeriquePlus = 107, KToucheNumeriqueMoins = 109;
+
+// Black or white, whichever reads on AFond.
+TColor TexteContraste(TColor AFond) {
+  uint32_t c = static_cast<uint32_t>(AFond) & 0xFFFFFFu;
+  double r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+  return 0.299 * r + 0.587 * g + 0.114 * b < 140 ? TColor(0x00FFFFFF) : TColor(0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner) {
+  const int ppi = 96;
+  FLargeurAscenseurV = KEpaisseurBarreDefilement * ppi / 96 + 2;
+  FHauteurAscenseurH = KEpaisseurBarreDefilement * ppi / 96 + 2;
+  FEnMiseAJour = true;
+  FListe = CreerTremalinListe();
+  FListe->Name = "Liste";
+  FListe->SetParent(this);
+  {
+    const std::vector<TJeuxCouleurs> jeux = JeuxCouleursPredefinis();
+    AppliquerCouleurs(jeux.empty() ? TJeuxCouleurs() : jeux.front());
+  }
+  FAscenseurV = new TVrAscenseurVListe(this, *this);
+  FAscenseurV->SetParent(this);
+  FAscenseurH = new TVrAscenseurHListe(this, *this);
+  FAscenseurH->SetParent(this);
+  FLibelleExtraction = std::make_unique<TInfosLibelle>(*FAscenseurH, FAscenseurH->LabelExtraction(),
+                                                       [this] { MettreAJourLibelles(); });
+  FLibelleSelection = std::make_unique<TInfosLibelle>(*FAscenseurH, FAscenseurH->LabelSelection(),
+                                                      [this] { MettreAJourLibelles(); });
+  SetScrollBars(TScrollStyle::ssBoth);
+  SetColor(CouleurFondForme());
+  ShowHint = true;
+  SetAvecBouton(bExport, true);
+  FListe->CouleurLigneCreation = ThemeSombreActif() ? TColor(0) : TColor(0x00FFFFFF);
+  SetBounds(Left(), Top(), FListe->Width(), FListe->Height());
+  MesurerLargeurCaractere(true);
+  FListe->RemettreZoom(false);
+  FEnMiseAJour = false;
+  FMisesAJourDifferees = 0;
+}
+
+TVrCustomSkinListe::~TVrCustomSkinListe() {
+  MarquerDestruction();
+  delete FMenuTri;
+  FMenuTri = nullptr;
+  FLibelleExtraction.reset();
+  FLibelleSelection.reset();
+  // The grid before the bars: its last notifications still find a whole panel.
+  FListe.reset();
+}
+
+std::unique_ptr<TTremalinListe> TVrCustomSkinListe::CreerTremalinListe() {
+  return std::make_unique<TTremalinListe>(nullptr, this);
+}
+
+void TVrCustomSkinListe::Invalidate() {
+  if (Destroying()) return;
+  TVrSkinPanel::Invalidate();
+  if (FListe) FListe->Invalidate();
+  FARecalculer = true;
+}
+
+void TVrCustomSkinListe::WndProc(TMessage& AMessage) {
+  TVrSkinPanel::WndProc(AMessage);
+  if (AMessage.Msg == WM_SIZE && !Destroying() && FListe) CalculerDisposition();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update cycle
+
+bool TVrCustomSkinListe::BeginUpdate() {
+  if (FEnMiseAJour) return false;
+  FMisesAJourDifferees = 0;
+  FEnMiseAJour = true;
+  FListe->DebuterMiseAJour();
+  return true;
+}
+
+void TVrCustomSkinListe::EndUpdate() {
+  FListe->TerminerMiseAJour();
+  FEnMiseAJour = false;
+  if (FMisesAJourDifferees & mdAscenseurs) {
+    FMisesAJourDifferees &= ~mdAscenseurs;
+    FAscenseurV->MettreAJourVisibilite();
+    FAscenseurH->MettreAJourVisibilite();
+  }
+  if (FMisesAJourDifferees & mdDisposition) {
+    FMisesAJourDifferees &= ~mdDisposition;
+    CalculerDisposition();
+  }
+  MettreAJour();
+}
+
+void TVrCustomSkinListe::CalculerDisposition() {
+  if (FEnMiseAJour) {
+    FMisesAJourDifferees |= mdDisposition;
+    return;
+  }
+  if (!FListe || Destroying()) return;
+  const int W = Width(), H = Height();
+  const bool vVisible = FAscenseurV->Visible(), hVisible = FAscenseurH->Visible();
+  int wg = W - 1 - (vVisible ? FLargeurAscenseurV : 1);
+  int hg = H - 1 - (hVisible ? FHauteurAscenseurH : 1);
+  wg = std::max(0, wg);
+  hg = std::max(0, hg);
+  FListe->CalculerInfosDessin(wg, hg);
+  // Fitted: all columns fit (the horizontal scroll bar has nothing to scroll), computed here from the
+  // columns rather than read from the bar, whose range is only refreshed at the end.
+  const bool ajuste =
+      !hVisible || FAscenseurH->TailleTotale() <= std::max(0, wg - FListe->DrawInfo().FixedBoundaryX);
+
+  if (vVisible) {
+    // Shrink the width to the columns, taking back the columns scrolled out on the left that fit.
+    TListOruDrawInfo info = FListe->DrawInfo();
+    const int ligne = info.EffectiveHorzLineWidth;
+    int total = info.ListBoundaryX;
+    bool colonneCacheeTient = false;
+    bool premier = true;
+    for (int c = FListe->LeftCol() - 1; c >= FListe->FixedCols(); --c) {
+      int ajout = FListe->GetColWidths(c) + (premier ? 0 : ligne);
+      if (total + ajout > wg) break;
+      total += ajout;
+      premier = false;
+      if (c == FListe->LeftCol() - 1) colonneCacheeTient = true;
+    }
+    if (!premier) info.ListBoundaryX = info.FullVisBoundaryX = total;
+    if (ajuste && !colonneCacheeTient && info.LastFullVisibleCol == FListe->ColCount() - 1)
+      wg = info.ListBoundaryX - ligne;
+    else
+      wg = info.ListBoundaryX;
+    wg = std::max(0, wg);
+  }
+  FListe->CalculerInfosDessin(wg, hg);
+
+  FAscenseurV->SetBounds(ajuste ? wg + 1 : W - FLargeurAscenseurV, 0, FLargeurAscenseurV, hg + 2);
+  if (hVisible) {
+    FAscenseurH->FLargeurColonnesFixes =
+        FListe->FixedCols() == 0
+            ? 0
+            : FListe->CellRect(FListe->FixedCols() - 1, 0).Right + FListe->DrawInfo().EffectiveHorzLineWidth + 1;
+    FAscenseurH->FAjuste = ajuste;
+    FAscenseurH->SetBounds(0, H - FHauteurAscenseurH, ajuste || !vVisible ? wg + 2 : FAscenseurV->Left(),
+                           FHauteurAscenseurH);
+    FAscenseurH->Disposer();
+  }
+  FListe->SetBounds(1, 1, wg, hg);
+  FARecalculer = true;
+  if (FAscenseurV->Visible()) FAscenseurV->Actualiser();
+  if (FAscenseurH->Visible()) FAscenseurH->Actualiser();
+  TVrSkinPanel::Invalidate();
+}
+
+void TVrCustomSkinListe::AppliquerCouleurs(const TJeuxCouleurs& AJeu) {
+  FJeuCouleurs = AJeu;
+  FThemeSombre = ThemeSombreActif();
+  FListe->Peintre()->Palette().DefinirJeuCouleurs(AJeu, CouleurFondForme());
+  FListe->AppliquerPalette();
+}
+
+void TVrCustomSkinListe::Paint() {
+  // A theme switched since the last paint: the panel, the grid and the bars take its colours.
+  if (FThemeSombre != ThemeSombreActif()) {
+    AppliquerCouleurs(FJeuCouleurs);
+    SetColor(CouleurFondForme());
+    FAscenseurH->SetColor(CouleurGrilleSeparateur());
+    FAscenseurV->SetColor(CouleurGrilleSeparateur());
+    FListe->CouleurLigneCreation = FThemeSombre ? TColor(0) : TColor(0x00FFFFFF);
+  }
+  TVrSkinPanel::Paint();
+  FARecalculer = false;
+  TCanvas& c = Canvas();
+  const int x0 = FListe->DebutZoneDonnees();
+  const int droite = FAscenseurV->Visible() ? FAscenseurV->Left() + FAscenseurV->Width()
+                                             : FListe->Left() + FListe->Width() + 1;
+  const int bas = FAscenseurH->Visible() ? FAscenseurH->Top() + FAscenseurH->Height()
+                                          : FListe->Top() + FListe->Height() + 1;
+  c.Brush.Style = TBrushStyle::bsClear;
+  c.Pen.Color = FListe->CouleurLigne;
+  c.Rectangle(Rect(x0, 0, droite, bas));
+  c.Brush.Style = TBrushStyle::bsSolid;
+  if (FAscenseurV->Visible() && FAscenseurH->Visible()) {
+    const TRect h = FAscenseurH->BoundsRect(), v = FAscenseurV->BoundsRect();
+    if (v.Left + 1 > h.Right - 1) {
+      c.Brush.Color = FAscenseurH->Color();
+      c.Rectangle(Rect(h.Right - 1, h.Top, v.Left + 1, h.Bottom));
+    }
+    if (h.Top + 1 > v.Bottom - 1) {
+      c.Brush.Color = FAscenseurV->Color();
+      c.Rectangle(Rect(v.Left, v.Bottom - 1, v.Right, h.Top + 1));
+    }
+  }
+}
+
+bool TVrCustomSkinListe::LignesPresentes() {
+  if (xi::IInterfaceurListe* p = FListe->InterfaceurListe())
+    if (xi::TIndexXi* index = p->GetIndexTri()) return index->Nombre() >= 1;
+  return FListe->RowCount() - FListe->FixedRows() >= 1;
+}
+
+uint32_t TVrCustomSkinListe::RangUniqueSelectionne() {
+  return FListe->NombreLignesSelectionnees() == 1 ? FListe->LignesSelectionnees().Lire(0) : 0;
+}
+
+void TVrCustomSkinListe::MettreAJour() {
+  if (!FListe || Destroying()) return;
+  const bool lignes = LignesPresentes();
+  bool haut = false, bas = false;
+  const bool fleches = GetAvecBouton(bFlecheHaut);
+  if (fleches && !DoUpdateEtatBoutonsFleches(bas, haut)) {
+    const uint32_t rang = RangUniqueSelectionne();
+    const int creation = FListe->AOruOption(AvecCreation) ? 1 : 0;
+    haut = lignes && rang > 0 && static_cast<int>(rang) + creation > std::max(1, FListe->FixedRows());
+    bas = rang > 0 && static_cast<int>(rang) < FListe->RowCount() - FListe->FixedRows();
+  }
+  if (!fleches) haut = bas = false;
+  FAscenseurV->BoutonInterne(bFlecheHaut).SetEnabled(haut);
+  FAscenseurV->BoutonInterne(bFlecheBas).SetEnabled(bas);
+  if (GetAvecBouton(bDeploiement))
+    if (xi::IInterfaceurListe* p = FListe->InterfaceurListe(); p && p->GetIndexTri())
+      FAscenseurV->BoutonInterne(bDeploiement).SetEnfonceSansEvenement(p->EstToutDeploye());
+  if (GetAvecBouton(bRecherche)) FAscenseurV->BoutonInterne(bRecherche).SetEnabled(lignes);
+}
+
+void TVrCustomSkinListe::MettreAJourLibelles() {
+  if (!FListe || Destroying()) return;
+  TVrLabel& ext = FAscenseurH->LabelExtraction();
+  if (ext.Visible()) {
+    if (FLibelleExtraction->Automatique())
+      ext.SetCaption(EntierEnChaineAvecSeparateurs(FListe->RowCount() - FListe->FixedRows()));
+    TColor fond = FLibelleExtraction->CustomColor() == KCouleurAutomatique ? FAscenseurH->Color()
+                                                                           : FLibelleExtraction->CustomColor();
+    ext.SetColor(fond);
+    ext.Font().Color = FLibelleExtraction->CustomFontColor() == KCouleurAutomatique
+                           ? TexteContraste(fond)
+                           : FLibelleExtraction->CustomFontColor();
+  }
+  TVrLabel& sel = FAscenseurH->LabelSelection();
+  if (sel.Visible()) {
+    const bool cellules = FListe->AOption(goCellSelect);
+    const bool quelqueChose = ADesLignesOuCellulesSelectionnees();
+    if (FLibelleSelection->CustomColor() == KCouleurAutomatique) {
+      if (!quelqueChose) {
+        sel.SetColor(KGrisSelectionVide);
+        sel.Font().Color = 0;
+      } else {
+        sel.SetColor(FListe->CouleurSelection);
+        sel.Font().Color = clHighlightText;
+      }
+    } else {
+      sel.SetColor(FLibelleSelection->CustomColor());
+      sel.Font().Color = TexteContraste(FLibelleSelection->CustomColor());
+    }
+    if (FLibelleSelection->Automatique()) {
+      if (cellules) {
+        std::vector<int32_t> colonnes, lignes;
+        int n = 0;
+        for (const auto& c : FListe->CellsSelection().Cellules()) {
+          colonnes.push_back(c.X);
+          lignes.push_back(c.Y);
+          ++n;
+        }
+        std::sort(colonnes.begin(), colonnes.end());
+        std::sort(lignes.begin(), lignes.end());
+        const auto nc = std::unique(colonnes.begin(), colonnes.end()) - colonnes.begin();
+        const auto nl = std::unique(lignes.begin(), lignes.end()) - lignes.begin();
+        sel.SetCaption(nc < 2 || nl < 2 ? EntierEnChaineAvecSeparateurs(n)
+                                        : std::to_string(nc) + "x" + std::to_string(nl));
+      } else {
+        sel.SetCaption(EntierEnChaineAvecSeparateurs(FListe->NombreLignesSelectionnees()));
+      }
+    }
+  }
+  FAscenseurH->Disposer();
+  if (SurAfficherInfos) SurAfficherInfos(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Forwarding
+
+IPtr<xi::IInterfaceurListe> TVrCustomSkinListe::GetInterfaceurListe() const {
+  return IPtr<xi::IInterfaceurListe>(FListe->InterfaceurListe());
+}
+
+void TVrCustomSkinListe::SetInterfaceurListe(const IPtr<xi::IInterfaceurListe>& AInterfaceur) {
+  if (AInterfaceur) SetAvecBouton(bVisuTableAff, OptionsLibrairiesGlobales().EspionStructureTremalin);
+  FListe->SetInterfaceurListe(AInterfaceur);
+  // The rows of a table filled before it was bound: the row count follows its display index.
+  if (AInterfaceur)
+    if (xi::TIndexXi* index = AInterfaceur->GetIndexTri()) DefinirNombreLignes(index->Nombre(), 0, 0);
+  ConstruireMenuTri();
+  MettreAJourLibelles();
+  MettreAJour();
+}
+
+void TVrCustomSkinListe::SetColCount(int AValue) {
+  FListe->SetColCount(AValue);
+  FAscenseurH->Actualiser();
+}
+
+void TVrCustomSkinListe::SetFixedCols(int AValue) {
+  FListe->SetFixedCols(AValue);
+  CalculerDisposition();
+}
+
+void TVrCustomSkinListe::SetFixedRows(int AValue) {
+  FListe->SetFixedRows(AValue);
+  MettreAJour();
+}
+
+void TVrCustomSkinListe::SetTopRow(int AValue) {
+  if (AValue != FListe->TopRow()) FListe->SetTopRow(AValue);
+}
+
+int32_t TVrCustomSkinListe::AjouterInfoColonne(TAbstractInfoColonne* AInfoCol) {
+  return FListe->AjouterInfoColonne(AInfoCol);
+}
+
+int TVrCustomSkinListe::PositionColonneAffichee(int ANumero) {
+  if (ANumero < 0 || ANumero >= NombreColonnes() + 1 || FListe->Colonnes().GetInfoColonne(ANumero) == nullptr)
+    return -1;
+  return FListe->Colonnes().RangColonneAffichee(ANumero);
+}
+
+void TVrCustomSkinListe::DefinirNombreLignes(int ANombre, int AMode, int ALigne) {
+  FListe->DefinirNombreLignes(ANombre, AMode, ALigne);
+  MettreAJour();
+}
+
+void TVrCustomSkinListe::ChangerNombreLignes(int ANombre, bool AReconstruire) {
+  FListe->ChangerNombreLignes(ANombre, AReconstruire);
+  MettreAJour();
+}
+
+void TVrCustomSkinListe::ViderSelection() {
+  FListe->DeselectionnerLignes();
+  MettreAJour();
+}
+
+void TVrCustomSkinListe::MesurerLargeurCaractere(bool AAjusterPolice) {
+  const int ppi = Parent() ? PPIDe(*this) : 96;
+  FListe->AjusterPolice = AAjusterPolice;
+  FListe->SetDefaultRowHeight(FListe->BaseHauteurLigne() * ppi / 96);
+  FListe->HauteurTitreTri = 30 * ppi / 96;
+  FListe->HauteurTitreDeuxNiveaux = 18 * ppi / 96;
+  FListe->MesurerCaractere();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bars and buttons
+
+void TVrCustomSkinListe::SetScrollBars(TScrollStyle AStyle) {
+  FScrollBars = AStyle;
+  FAscenseurH->ScrollBar().SetVisible(AStyle == TScrollStyle::ssBoth || AStyle == TScrollStyle::ssHorizontal);
+  FAscenseurV->ScrollBar().SetVisible(AStyle == TScrollStyle::ssBoth || AStyle == TScrollStyle::ssVertical);
+  FAscenseurV->MettreAJourVisibilite();
+  FAscenseurH->MettreAJourVisibilite();
+}
+
+bool TVrCustomSkinListe::GetAvecBouton(TypeBoutonInterne AKind) const {
+  return FAscenseurV->AUnBouton(AKind) && FAscenseurV->BoutonInterne(AKind).Visible();
+}
+
+void TVrCustomSkinListe::SetAvecBouton(TypeBoutonInterne AKind, bool AValue) {
+  if (AKind == bFlecheHaut) FAscenseurV->BoutonInterne(bFlecheBas).SetVisible(AValue);
+  TVrSkinListeBoutonImage& b = FAscenseurV->BoutonInterne(AKind);
+  if (AKind == bExport || AKind == bImport)
+    b.SetVisible(AValue && !ExportsListesInterdits);
+  else
+    b.SetVisible(AValue);
+  FAscenseurV->MettreAJourVisibilite();
+}
+
+TVrSkinListeBoutonImage* TVrCustomSkinListe::AjouterBoutonAscenseur(bool AVertical, int APosition) {
+  TVrAscenseurListe& barre = AVertical ? static_cast<TVrAscenseurListe&>(*FAscenseurV) : *FAscenseurH;
+  TVrSkinListeBoutonImage* b = barre.AjouterBouton(APosition);
+  b->OnRendreFocus = [this] { RendreFocusGrille(); };
+  return b;
+}
+
+bool TVrCustomSkinListe::BarreVerticaleUtilisable() {
+  return FAscenseurV->Visible() && FAscenseurV->ScrollBar().Visible() && FAscenseurV->ScrollBar().Enabled();
+}
+
+void TVrCustomSkinListe::ActiverBoutonsZoom(bool AZoomArriere, bool AZoomAvant) {
+  FAscenseurH->BoutonZoomMoins().SetEnabled(AZoomArriere);
+  FAscenseurH->BoutonZoomPlus().SetEnabled(AZoomAvant);
+}
+
+int TVrCustomSkinListe::TailleVisibleColonnes() {
+  int w = Width() - 1 - (FAscenseurV->Visible() ? FLargeurAscenseurV : 1);
+  TListOruDrawInfo info = FListe->DrawInfo();
+  FListe->CalculerInfosDessin(w, FListe->Height());
+  int r = std::max(0, w - FListe->DrawInfo().FixedBoundaryX);
+  (void)info;
+  return r;
+}
+
+int TVrCustomSkinListe::TailleVisibleLignes() {
+  int h = Height() - 1 - (FAscenseurH->Visible() ? FHauteurAscenseurH : 1);
+  return std::max(0, h - FListe->DrawInfo().FixedBoundaryY);
+}
+
+void TVrCustomSkinListe::AjusterPositionAffichage() {
+  FListe->CalculerInfosDessin();
+  const TListCoord m = FListe->TopLeftMax({FListe->ColCount() - 1, FListe->RowCount() - 1});
+  int gauche = FListe->LeftCol(), haut = FListe->TopRow();
+  if (gauche > m.X && m.X >= FListe->FixedCols()) gauche = m.X;
+  if (haut > m.Y && m.Y >= FListe->FixedRows()) haut = m.Y;
+  if (gauche != FListe->LeftCol() || haut != FListe->TopRow()) FListe->DeplacerTopLeft(gauche, haut);
+}
+
+void TVrCustomSkinListe::RendreFocusGrille() {
+  if (FListe->CanFocus()) FListe->SetFocus();
+}
+
+void TVrCustomSkinListe::DebutDefilement(TControl* ABarre) {
+  if (SurDebutDefilement) SurDebutDefilement(this, ABarre);
+}
+
+void TVrCustomSkinListe::FinDefilement(TControl* ABarre) {
+  if (SurFinDefilement) SurFinDefilement(this, ABarre);
+}
+
+void TVrCustomSkinListe::ClicBoutonInterne(TypeBoutonInterne AKind, TVrFlatBoutonImage* ABouton) {
+  auto lancer = [this](const TNotify& AEvenement) {
+    if (AEvenement) AEvenement(this);
+  };
+  switch (AKind) {
+    case bCle: lancer(OnBoutonCleClick); break;
+    case bCrayon: lancer(OnBoutonCrayonClick); break;
+    case bPlus: lancer(OnBoutonPlusClick); break;
+    case bPoubelle:
+      if (OnBoutonPoubelleClick)
+        OnBoutonPoubelleClick(this);
+      else
+        FListe->SupprimerSelection();
+      break;
+    case bDeploiement:
+      FListe->ToutDeployer(ABouton->EstEnfonce());
+      lancer(OnBoutonDeploiementClick);
+      break;
+    case bStat: lancer(OnBoutonStatClick); break;
+    case bCumulEnListe: lancer(OnBoutonFamillesClick); break;
+    case bImport: lancer(OnBoutonImportClick); break;
+    case bFlecheHaut:
+    case bFlecheBas: DoBoutonFlecheClick(ABouton->Tag); break;
+    case bRecherche:
+    case bVisuTableAff:
+    case bExport: break;  // the search, the table viewer and the export come with the list's second part
+  }
+}
+
+void TVrCustomSkinListe::ClicNiveau(int ATag) {
+  SetNiveauCourant(ATag == TVrAscenseurVListe::KSansCumul ? 0 : NombreNiveaux() - ATag);
+  if (OnBoutonNiveauClick)
+    OnBoutonNiveauClick(this);
+  else
+    FListe->DeployerNiveau(FNiveauCourant);
+}
+
+void TVrCustomSkinListe::CopierListe() {
+  if (OnBoutonCSVClick) OnBoutonCSVClick(this);
+}
+
+void TVrCustomSkinListe::CopierSelection() {}
+
+bool TVrCustomSkinListe::ADesLignesOuCellulesSelectionnees() {
+  return FListe->NombreLignesSelectionnees() > 0 || !FListe->CellsSelection().Cellules().empty();
+}
+
+void TVrCustomSkinListe::DoBoutonFlecheClick(intptr_t ATag) {
+  if (OnBoutonFlecheClick) OnBoutonFlecheClick(this, ATag);
+  MettreAJour();
+  FListe->Repaint();
+}
+
+bool TVrCustomSkinListe::DoUpdateEtatBoutonsFleches(bool& ABasEnabled, bool& AHautEnabled) {
+  if (!SurUpdateEtatBoutonsFleches) return false;
+  SurUpdateEtatBoutonsFleches(this, ABasEnabled, AHautEnabled);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sort keys and grouping levels
+
+TCurseurTri& TVrCustomSkinListe::GetCurseurTri(int AKey) {
+  VR_ASSERT(AKey == 1 || AKey == 2);
+  auto& c = FCurseursTri[static_cast<size_t>(AKey - 1)];
+  if (!c) {
+    c = std::make_unique<TCurseurTri>();
+    c->Init(AKey, this);
+  }
+  return *c;
+}
+
+TCurseurTri* TVrCustomSkinListe::AutreCurseur(const TCurseurTri& ACurseur) {
+  return FCurseursTri[ACurseur.NumeroTri() == 1 ? 1 : 0].get();
+}
+
+bool TVrCustomSkinListe::AutoriserTri(const std::string& ANomColonne) {
+  bool accepte = true;
+  if (SurAutoriserTri) SurAutoriserTri(this, 0, 0, ANomColonne, accepte);
+  return accepte;
+}
+
+void TVrCustomSkinListe::SetNombreTris(int N) {
+  N = std::clamp(N, 0, 2);
+  if (N != FNombreTris) {
+    FNombreTris = N;
+    for (int k = 1; k <= N; ++k) (void)GetCurseurTri(k);
+    FARecalculer = true;
+  }
+  ConstruireMenuTri();
+}
+
+std::string TVrCustomSkinListe::GetNomColonneTri(int32_t AKey) {
+  if (AKey != 1 && AKey != 2) return {};
+  const auto& c = FCurseursTri[static_cast<size_t>(AKey - 1)];
+  return c ? c->GetNomColonne() : std::string();
+}
+
+void TVrCustomSkinListe::SetNomColonneTri(int AKey, const std::string& ANom) {
+  if (AKey != 1 && AKey != 2) return;
+  GetCurseurTri(AKey).SetNomColonne(ANom);
+}
+
+void TVrCustomSkinListe::RafraichirCurseursTri() {
+  for (int k = 1; k <= FNombreTris; ++k) {
+    TCurseurTri& c = GetCurseurTri(k);
+    c.SetNumeroColonne(c.NumeroColonne());
+  }
+}
+
+void TVrCustomSkinListe::ConstruireMenuTri() {
+  if (FNombreTris < 2) return;
+  if (!FMenuTri) FMenuTri = new TVrPopupMenu(nullptr);
+  FMenuTri->Items()->Clear();
+  auto ajouter = [this](const TResourceString& ATexte, int ACle, int ASens) {
+    auto* item = new TMenuItem(FMenuTri);
+    item->SetCaption(FormatRes(ATexte, {ACle}));
+    item->Tag = ASens < 0 ? -ACle : ACle;
+    item->OnClick = [this, item](TComponent*) { SurClicMenuTri(item); };
+    FMenuTri->Items()->Add(item);
+  };
+  if (FListe->InterfaceurListe()) {
+    ajouter(TextesListe_RS_TriCroissant, 1, 1);
+    ajouter(TextesListe_RS_TriDecroissant, 1, -1);
+    ajouter(TextesListe_RS_TriCroissant, 2, 1);
+    ajouter(TextesListe_RS_TriDecroissant, 2, -1);
+  } else {
+    ajouter(TextesListe_RS_Tri, 1, 1);
+    ajouter(TextesListe_RS_Tri, 2, 1);
+  }
+}
+
+void TVrCustomSkinListe::SurClicMenuTri(TMenuItem* AItem) {
+  const int k = static_cast<int>(AItem->Tag < 0 ? -AItem->Tag : AItem->Tag);
+  const int sens = AItem->Tag < 0 ? -1 : 1;
+  const int c = FColonneMenuTri;
+  TCurseurTri& cible = GetCurseurTri(k);
+  TCurseurTri& autre = GetCurseurTri(k == 1 ? 2 : 1);
+  if (autre.NumeroColonne() == c) {
+    autre.Enregistrer(cible.NumeroColonne(), autre.SensTri());
+    autre.FInversionPopup = true;
+  } else if (cible.NumeroColonne() == c && cible.SensTri() == sens) {
+    return;
+  }
+  AppliquerTri(cible, c, sens);
+}
+
+void TVrCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int AColonne, int ASens) {
+  ACurseur.Enregistrer(AColonne, static_cast<int8_t>(ASens));
+  if (FNombreTris == 0) return;
+  xi::IInterfaceurListe* p = FListe->InterfaceurListe();
+  const bool index = p && p->GetIndexTri();
+  std::vector<uint32_t> numeros;
+  TypeEnsemble<uint32_t> rangs;
+  if (p) {
+    if (index) {
+      rangs = FListe->LignesSelectionnees();
+      for (int32_t i = 0; i < rangs.Nombre(); ++i)
+        numeros.push_back(FListe->NumeroArticle(static_cast<int32_t>(rangs.Lire(i)) + FListe->FixedRows() - 1));
+    }
+    auto sens = p->GetSensTris();
+    sens[static_cast<size_t>(ACurseur.NumeroTri() - 1)] = static_cast<int8_t>(ASens);
+    p->SetSensTris(sens);
+  }
+  if (SurTrierColonnes) {
+    TypeTrisChanges changes = ACurseur.NumeroTri() == 1 ? KTri1 : KTri2;
+    if (FNombreTris == 2 && ((FCurseursTri[0] && FCurseursTri[0]->FInversionPopup) ||
+                             (FCurseursTri[1] && FCurseursTri[1]->FInversionPopup)))
+      changes = KTri1 | KTri2;
+    SurTrierColonnes(this, changes);
+  }
+  FARecalculer = true;
+  if (index) {
+    const TypeEnsemble<uint32_t>& apres = FListe->LignesSelectionnees();
+    bool inchangees = apres.Nombre() == rangs.Nombre();
+    for (int32_t i = 0; inchangees && i < rangs.Nombre(); ++i) inchangees = apres.Lire(i) == rangs.Lire(i);
+    if (inchangees && !numeros.empty()) FListe->RestaurerSelectionNumeros(numeros);
+  }
+  if (FListe->AOption(goCellSelect))
+    FListe->RendreCelluleSelectionVisible();
+  else
+    FListe->RendreLigneSelectionVisible();
+  Invalidate();
+}
+
+void TVrCustomSkinListe::TrierSurClicTitre(const std::string& ANomColonne, int AX, int AY) {
+  if (SurAutoriserTri) {
+    bool accepte = true;
+    SurAutoriserTri(this, AX, AY, ANomColonne, accepte);
+    if (!accepte) return;
+  }
+  const int c = NumeroColonne(ANomColonne);
+  FColonneMenuTri = c;
+  if (FNombreTris == 1) {
+    TCurseurTri& k = GetCurseurTri(1);
+    if (k.NumeroColonne() == c) {
+      if (FListe->InterfaceurListe()) AppliquerTri(k, c, k.SensTri() == 1 ? -1 : 1);
+    } else {
+      AppliquerTri(k, c, 1);
+    }
+  } else if (FNombreTris == 2) {
+    GetCurseurTri(1).FInversionPopup = false;
+    GetCurseurTri(2).FInversionPopup = false;
+    if (FMenuTri) {
+      const TPoint p = FListe->ClientToScreen({AX, AY});
+      FMenuTri->Popup(p.X, p.Y);
+    }
+  }
+}
+
+void TVrCustomSkinListe::SetNombreNiveaux(int N) {
+  if (N < 0 || N > 9 || N == FListe->NombreNiveaux) return;
+  FListe->NombreNiveaux = N;
+  FAscenseurV->CreerBoutonsNiveaux();
+  if (N == 0) SetAvecBoutonSansCumul(false);
+  FAscenseurV->MettreAJourVisibilite();
+  SetNiveauCourant(std::min(1, N));
+}
+
+void TVrCustomSkinListe::SetNiveauCourant(int N) {
+  if (N < 0 || N > NombreNiveaux()) return;
+  if (N == 0 && !GetAvecBoutonSansCumul()) return;
+  FNiveauCourant = N;
+}
+
+bool TVrCustomSkinListe::GetAvecBoutonSansCumul() const {
+  TVrSkinListeBoutonImage* b = FAscenseurV->BoutonNiveau(TVrAscenseurVListe::KSansCumul);
+  return b && b->Visible();
+}
+
+void TVrCustomSkinListe::SetAvecBoutonSansCumul(bool AValue) { FAscenseurV->AfficherBoutonSansCumul(AValue); }
+
+// ---------------------------------------------------------------------------------------------
+// Relays of the grid
+
+void TVrCustomSkinListe::DoTopLeftChanged() {
+  CalculerDisposition();
+  FAscenseurV->MettreAJourPosition();
+  FAscenseurH->MettreAJourPosition();
+  if (OnTopLeftChanged) OnTopLeftChanged(this);
+}
+
+void TVrCustomSkinListe::DoChangementNombreLignes() {}
+
+void TVrCustomSkinListe::DoRowCountChanged() {
+  MettreAJour();
+  if (!FEnMiseAJour) {
+    FAscenseurV->Actualiser();
+    FAscenseurV->MettreAJourPosition();
+  } else {
+    FMisesAJourDifferees |= mdDisposition;
+  }
+  MettreAJourLibelles();
+  if (OnRowCountChanged) OnRowCountChanged(this);
+}
+
+void TVrCustomSkinListe::DoRowHeightsChanged() {
+  CalculerDisposition();
+  if (!FEnMiseAJour) FAscenseurV->Actualiser();
+  if (OnRowHeightsChanged) OnRowHeightsChanged(this);
+}
+
+void TVrCustomSkinListe::DoColWidthsChanged() {
+  if (!FEnMiseAJour) FAscenseurH->Actualiser();
+  CalculerDisposition();
+  if (OnColWidthsChanged) OnColWidthsChanged(this);
+}
+
+void TVrCustomSkinListe::DoTailleColonneChangee(int32_t ANumero) {
+  if (!FEnMiseAJour) FAscenseurH->Actualiser();
+  if (SurTailleColonneChangee) SurTailleColonneChangee(this, ANumero);
+}
+
+void TVrCustomSkinListe::DoColumnMoved(int32_t AFrom, int32_t ATo) {
+  CalculerDisposition();
+  if (OnColumnMoved) OnColumnMoved(this, AFrom, ATo);
+}
+
+void TVrCustomSkinListe::DoRowMoved(int32_t AFrom, int32_t ATo) {
+  if (OnRowMoved) OnRowMoved(this, AFrom, ATo);
+}
+
+void TVrCustomSkinListe::DoSelection() {
+  FListe->Invalidate();
+  MettreAJourLibelles();
+  if (SurSelection) SurSelection(this);
+  MettreAJour();
+}
+
+void TVrCustomSkinListe::DoRequeteSelectionBloc() {
+  if (SurRequeteSelectionBloc) SurRequeteSelectionBloc(this);
+}
+
+bool TVrCustomSkinListe::DoRequeteSelection(const TListCoord& ACell) {
+  return SurRequeteSelection ? SurRequeteSelection(this, ACell) : true;
+}
+
+bool TVrCustomSkinListe::DoRequeteCreation(const TListCoord& ACell) {
+  return SurRequeteCreation ? SurRequeteCreation(this, ACell) : true;
+}
+
+bool TVrCustomSkinListe::DoRequeteModification(const TListCoord& ACell) {
+  return SurRequeteModification ? SurRequeteModification(this, ACell) : true;
+}
+
+bool TVrCustomSkinListe::DoRequeteSuppression(const TListCoord& ACell) {
+  return SurRequeteSuppression ? SurRequeteSuppression(this, ACell) : true;
+}
+
+bool TVrCustomSkinListe::DoRequeteDeplacement(const TListCoord& ACell) {
+  return SurRequeteDeplacement ? SurRequeteDeplacement(this, ACell) : true;
+}
+
+bool TVrCustomSkinListe::DoCreation() { return SurCreation ? SurCreation(this) : false; }
+
+void TVrCustomSkinListe::DoModification() {
+  if (SurModification) SurModification(this);
+}
+
+void TVrCustomSkinListe::DoSuppression() {
+  if (SurSuppression) SurSuppression(this);
+  MettreAJour();
+}
+
+void TVrCustomSkinListe::DoTerminerEdition() {
+  if (SurTerminerEdition) SurTerminerEdition(this);
+  MettreAJour();
+}
+
+bool TVrCustomSkinListe::DoTerminerCreation() {
+  bool r = SurTerminerCreation ? SurTerminerCreation(this) : true;
+  MettreAJour();
+  return r;
+}
+
+void TVrCustomSkinListe::DoClick() {
+  if (OnClick) OnClick(this);
+}
+
+void TVrCustomSkinListe::DoDblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+void TVrCustomSkinListe::DoBeforeMouseDown(TBoutonSouris AButton, TShiftState AShift, int32_t AX, int32_t AY) {
+  if (OnBeforeMouseDown) OnBeforeMouseDown(this, AButton, AShift, AX, AY);
+}
+
+void TVrCustomSkinListe::DoMouseDown(TBoutonSouris AButton, TShiftState AShift, int32_t AX, int32_t AY) {
+  if (OnMouseDown) OnMouseDown(this, AButton, AShift, AX, AY);
+}
+
+void TVrCustomSkinListe::DoMouseUp(TBoutonSouris AButton, TShiftState AShift, int32_t AX, int32_t AY) {
+  if (OnMouseUp) OnMouseUp(this, AButton, AShift, AX, AY);
+}
+
+void TVrCustomSkinListe::DoMouseMove(TShiftState AShift, int32_t AX, int32_t AY) {
+  if (OnMouseMove) OnMouseMove(this, AShift, AX, AY);
+}
+
+void TVrCustomSkinListe::DoMouseEnter() {
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TVrCustomSkinListe::DoMouseLeave() {
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void TVrCustomSkinListe::DoKeyDown(uint16_t& AKey, TShiftState AShift) {
+  if (OnKeyDown) OnKeyDown(this, AKey, AShift);
+}
+
+void TVrCustomSkinListe::ToucheRaccourci(uint16_t& AKey, TShiftState AShift) {
+  if (!(AShift & ssCtrl)) return;
+  const uint16_t k = (AKey >= 'a' && AKey <= 'z') ? static_cast<uint16_t>(AKey - 'a' + 'A') : AKey;
+  if (k == 'C') CopierSelection();
+  if (FListe->EnEditionCellule()) return;
+  switch (AKey) {
+    case '0':
+    case KToucheNumerique0: FListe->RemettreZoom(true); break;
+    case KToucheNumeriquePlus: FListe->ZoomerDe(+1); break;
+    case KToucheNumeriqueMoins: FListe->ZoomerDe(-1); break;
+    default: break;
+  }
+}
+
+TypeCellSelectKind TVrCustomSkinListe::DoSelectKind(int32_t ACol, int32_t ARow) {
+  TypeCellSelectKind k = FListe->AOption(goCellSelect) ? ctkCell : ctkRow;
+  if (OnSelectKind) OnSelectKind(this, ACol, ARow, k);
+  return k;
+}
+
+void TVrCustomSkinListe::AppliquerTypeSelection(const TListCoord& ACell) {
+  const TypeCellSelectKind k = DoSelectKind(ACell.X, ACell.Y);
+  if (k == ctkCell && !FListe->AOption(goCellSelect)) FListe->SetOptions(Avec(FListe->Options(), goCellSelect));
+  if (k == ctkRow && FListe->AOption(goCellSelect)) FListe->SetOptions(Sans(FListe->Options(), goCellSelect));
+}
+
+bool TVrCustomSkinListe::SurParseur(const std::string& ATexte, int32_t& ARang) {
+  if (!SurParseurListe) return false;
+  ARang = SurParseurListe(this, ATexte);
+  return true;
+}
+
+bool TVrCustomSkinListe::DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) {
+  // The wheel over the bars scrolls the grid; the grid hands back what it does not take, once.
+  if (FMoletteEnCours) return false;
+  FMoletteEnCours = true;
+  const TPoint p{AMousePos.X - FListe->Left(), AMousePos.Y - FListe->Top()};
+  const bool r = FListe->Perform(WM_MOUSEWHEEL, (static_cast<intptr_t>(static_cast<uint16_t>(ADelta)) << 16) | (AShift & 0xFFFF),
+                                 LParamDePoint(p.X, p.Y)) != 0;
+  FMoletteEnCours = false;
+  return r;
+}
+
+bool TVrCustomSkinListe::DoAutoriserDeplacementColonne(int32_t AFrom, int32_t ATo) {
+  if (!FListe->AOption(goColMoving)) return false;
+  if (FListe->ColonneCoches() && (AFrom <= 0 || ATo <= 0)) return false;
+  return SurAutoriserDeplacementColonne ? SurAutoriserDeplacementColonne(this, AFrom, ATo) : true;
+}
+
+void TVrCustomSkinListe::DoAutoriserChangerTailleColonne(int32_t ACol, bool& AAccept) {
+  if (SurAutoriserChangerTailleColonne) SurAutoriserChangerTailleColonne(this, ACol, AAccept);
+}
+
+void TVrCustomSkinListe::DoDeploiement(bool ADeployer) {
+  if (SurDeploiement) SurDeploiement(this, ADeployer);
+  MettreAJour();
+}

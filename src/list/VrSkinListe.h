@@ -1,0 +1,282 @@
+#pragma once
+// TVrCustomSkinListe / TVrSkinListe: the list control screens place on their windows. A skinned
+// panel that owns and arranges the pieces of one list: the grid model (TTremalinListe), a vertical
+// scroll bar with the list's button bar at the right and a horizontal one with the row and
+// selection captions under the cells (AscenseursListe), the two sort cursors and the sort menu,
+// and the grouping levels. It stores no cell data: the grid asks the row provider and the column
+// descriptors at every paint.
+//
+// The panel is the grid's host (THoteTremalinListe): it relays the grid's notifications and
+// requests to its owner's events, and an unassigned question gets its fixed answer. BeginUpdate /
+// EndUpdate defer the arrangement and the bars' refresh: BeginUpdate answers True only when it
+// entered the update mode (calls do not nest) and only that caller calls EndUpdate.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/VrPopupMenu.h"
+#include "forms/VrSkinPanel.h"
+#include "graphics/TypeJeuCouleur.h"
+#include "list/AscenseursListe.h"
+#include "list/CurseurTri.h"
+#include "list/HoteTremalinListe.h"
+#include "list/InfosLibelle.h"
+#include "list/TremalinListe.h"
+
+enum TypeMiseAJourDifferee : uint8_t { mdDisposition = 1, mdAscenseurs = 2 };
+// The sort keys that changed: bit 1 key 1, bit 2 key 2.
+using TypeTrisChanges = uint8_t;
+inline constexpr TypeTrisChanges KTri1 = 2, KTri2 = 4;
+enum class TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// The export and import buttons stay hidden while this is set, whatever the list asks.
+extern bool ExportsListesInterdits;
+
+class TVrCustomSkinListe : public TVrSkinPanel,
+                           public THoteTremalinListe,
+                           public IHoteAscenseurs,
+                           public IHoteCurseursTri {
+ public:
+  using TNotify = std::function<void(TVrCustomSkinListe* Sender)>;
+  using TRequete = std::function<bool(TVrCustomSkinListe* Sender, const TListCoord& Cellule)>;
+
+  explicit TVrCustomSkinListe(TComponent* AOwner);
+  ~TVrCustomSkinListe() override;
+
+  // ---- Pieces ----
+  TTremalinListe& Liste() { return *FListe; }
+  TVrAscenseurVListe& AscenseurV() { return *FAscenseurV; }
+  TVrAscenseurHListe& AscenseurH() { return *FAscenseurH; }
+  TInfosLibelle& LibelleExtraction() { return *FLibelleExtraction; }
+  TInfosLibelle& LibelleSelection() { return *FLibelleSelection; }
+
+  // ---- Update cycle ----
+  [[nodiscard]] virtual bool BeginUpdate();
+  virtual void EndUpdate();
+  [[nodiscard]] bool EnMiseAJour() override { return FEnMiseAJour; }
+  void CalculerDisposition() override;
+  void MettreAJour() override;
+  void MettreAJourLibelles() override;
+  [[nodiscard]] bool ARecalculer() const { return FARecalculer; }
+
+  // ---- Forwarding to the grid ----
+  [[nodiscard]] IPtr<xi::IInterfaceurListe> GetInterfaceurListe() const;
+  void SetInterfaceurListe(const IPtr<xi::IInterfaceurListe>& AInterfaceur);
+  int ColCount() override { return FListe->ColCount(); }
+  void SetColCount(int AValue);
+  int RowCount() override { return FListe->RowCount(); }
+  void SetRowCount(int AValue) { FListe->SetRowCount(AValue); }
+  int FixedCols() override { return FListe->FixedCols(); }
+  void SetFixedCols(int AValue);
+  int FixedRows() override { return FListe->FixedRows(); }
+  void SetFixedRows(int AValue);
+  int LeftCol() override { return FListe->LeftCol(); }
+  int TopRow() override { return FListe->TopRow(); }
+  void SetTopRow(int AValue);
+  [[nodiscard]] TListOptions GetOptions() const { return FListe->Options(); }
+  void SetOptions(TListOptions AValue) { FListe->SetOptions(AValue); }
+  [[nodiscard]] TOruOptions GetOruOptions() const { return FListe->OruOptions(); }
+  void SetOruOptions(TOruOptions AValue) { FListe->SetOruOptions(AValue); }
+  int32_t AjouterInfoColonne(TAbstractInfoColonne* AInfoCol);
+  void ViderInfoColonnes() { FListe->ViderInfoColonnes(); }
+  int NombreColonnes() override { return FListe->Colonnes().NombreColonnes(); }
+  int NumeroColonneAffichee(int APosition) override { return FListe->Colonnes().NumeroColonneAffichee(APosition); }
+  int PositionColonneAffichee(int ANumero) override;
+  std::string NomColonne(int ANumero) override { return FListe->Colonnes().NomColonne(ANumero); }
+  int NumeroColonne(const std::string& ANom) override { return FListe->Colonnes().NumeroColonne(ANom); }
+  [[nodiscard]] TypeEnsemble<uint32_t> GetLignesSelectionnees() const { return FListe->LignesSelectionnees(); }
+  [[nodiscard]] int GetNombreSelectionnees() const { return FListe->NombreLignesSelectionnees(); }
+  void DefinirNombreLignes(int ANombre, int AMode, int ALigne);
+  void ChangerNombreLignes(int ANombre, bool AReconstruire);
+  void ViderSelection();
+
+  // The row heights from the base height (22 with AAjusterPolice, else 18) and the title heights,
+  // at the panel's resolution; the grid measures its characters again.
+  void MesurerLargeurCaractere(bool AAjusterPolice);
+  // The grid's palette from a colour set (and the theme now in force).
+  void AppliquerCouleurs(const TJeuxCouleurs& AJeu);
+
+  // ---- Bars and buttons ----
+  [[nodiscard]] int GetLargeurAscenseurV() const { return FLargeurAscenseurV; }
+  [[nodiscard]] int GetHauteurAscenseurH() const { return FHauteurAscenseurH; }
+  [[nodiscard]] bool AscenseurVVisible() const { return FAscenseurV->Visible(); }
+  [[nodiscard]] TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle AStyle);
+  TVrSkinListeBoutonImage& GetBouton(TypeBoutonInterne AKind) { return FAscenseurV->BoutonInterne(AKind); }
+  [[nodiscard]] bool GetAvecBouton(TypeBoutonInterne AKind) const;
+  void SetAvecBouton(TypeBoutonInterne AKind, bool AValue);
+  TVrSkinListeBoutonImage* AjouterBoutonAscenseur(bool AVertical, int APosition);
+
+  // ---- Sort keys and grouping levels ----
+  int NombreTris() override { return FNombreTris; }
+  void SetNombreTris(int N);
+  TCurseurTri& GetCurseurTri(int AKey);
+  std::string GetNomColonneTri(int32_t AKey) override;
+  void SetNomColonneTri(int AKey, const std::string& ANom);
+  void RafraichirCurseursTri() override;
+  void ConstruireMenuTri();
+  TVrPopupMenu* MenuTri() const { return FMenuTri; }
+  void SurClicMenuTri(TMenuItem* AItem);
+  void AppliquerTri(TCurseurTri& ACurseur, int AColonne, int ASens) override;
+  // A click on the title of a column.
+  void TrierSurClicTitre(const std::string& ANomColonne, int AX, int AY);
+  int NombreNiveaux() override { return FListe->NombreNiveaux; }
+  void SetNombreNiveaux(int N);
+  [[nodiscard]] int NiveauCourant() const { return FNiveauCourant; }
+  void SetNiveauCourant(int N);
+  [[nodiscard]] bool GetAvecBoutonSansCumul() const;
+  void SetAvecBoutonSansCumul(bool AValue);
+
+  // ---- Events of the owner ----
+  TNotify SurSelection, SurAfficherInfos, SurModification, SurSuppression, SurRequeteSelectionBloc;
+  TNotify OnRowCountChanged, OnTopLeftChanged, OnColWidthsChanged, OnRowHeightsChanged;
+  TNotify OnBoutonCleClick, OnBoutonCrayonClick, OnBoutonPoubelleClick, OnBoutonPlusClick, OnBoutonCSVClick,
+      OnBoutonImportClick, OnBoutonDeploiementClick, OnBoutonStatClick, OnBoutonNiveauClick, OnBoutonFamillesClick;
+  std::function<void(TVrCustomSkinListe* Sender, intptr_t ATag)> OnBoutonFlecheClick;
+  std::function<bool(TVrCustomSkinListe* Sender, bool& ABasEnabled, bool& AHautEnabled)> SurUpdateEtatBoutonsFleches;
+  std::function<void(TVrCustomSkinListe* Sender, TypeTrisChanges ATris)> SurTrierColonnes;
+  std::function<void(TVrCustomSkinListe* Sender, int AX, int AY, const std::string& AColName, bool& AAccept)>
+      SurAutoriserTri;
+  std::function<void(TVrCustomSkinListe* Sender, bool ADeployer)> SurDeploiement;
+  std::function<bool(TVrCustomSkinListe* Sender)> SurCreation;
+  std::function<bool(TVrCustomSkinListe* Sender)> SurTerminerCreation;
+  TNotify SurTerminerEdition;
+  TRequete SurRequeteCreation, SurRequeteModification, SurRequeteSuppression, SurRequeteDeplacement,
+      SurRequeteSelection;
+  std::function<void(TVrCustomSkinListe* Sender, int AFrom, int ATo)> OnColumnMoved, OnRowMoved;
+  std::function<bool(TVrCustomSkinListe* Sender, int AFrom, int ATo)> SurAutoriserDeplacementColonne;
+  std::function<void(TVrCustomSkinListe* Sender, int ACol, bool& AAccept)> SurAutoriserChangerTailleColonne;
+  std::function<void(TVrCustomSkinListe* Sender, int ANumero)> SurTailleColonneChangee;
+  std::function<void(TVrCustomSkinListe* Sender, uint16_t& Key, TShiftState Shift)> OnKeyDown;
+  std::function<void(TVrCustomSkinListe* Sender, TBoutonSouris, TShiftState, int X, int Y)> OnMouseDown, OnMouseUp,
+      OnBeforeMouseDown;
+  std::function<void(TVrCustomSkinListe* Sender, TShiftState, int X, int Y)> OnMouseMove;
+  TNotify OnClick, OnDblClick, OnMouseEnter, OnMouseLeave;
+  std::function<void(TVrCustomSkinListe* Sender, int ACol, int ARow, TypeCellSelectKind& AKind)> OnSelectKind;
+  // Text typed into the list: the rank of the row to go to (0: none).
+  std::function<int(TVrCustomSkinListe* Sender, const std::string& AChaine)> SurParseurListe;
+  std::function<void(TVrCustomSkinListe* Sender, TControl* ABarre)> SurDebutDefilement, SurFinDefilement;
+
+  // ---- The grid's host ----
+  void DoTopLeftChanged() override;
+  void DoChangementNombreLignes() override;
+  void DoRowCountChanged() override;
+  void DoRowHeightsChanged() override;
+  void DoColWidthsChanged() override;
+  void DoTailleColonneChangee(int32_t ANumero) override;
+  void DoColumnMoved(int32_t AFrom, int32_t ATo) override;
+  void DoRowMoved(int32_t AFrom, int32_t ATo) override;
+  void DoSelection() override;
+  void DoRequeteSelectionBloc() override;
+  bool DoRequeteSelection(const TListCoord& ACell) override;
+  bool DoRequeteCreation(const TListCoord& ACell) override;
+  bool DoRequeteModification(const TListCoord& ACell) override;
+  bool DoRequeteSuppression(const TListCoord& ACell) override;
+  bool DoRequeteDeplacement(const TListCoord& ACell) override;
+  bool DoCreation() override;
+  void DoModification() override;
+  void DoSuppression() override;
+  void DoTerminerEdition() override;
+  bool DoTerminerCreation() override;
+  void DoClick() override;
+  void DoDblClick() override;
+  void DoBeforeMouseDown(TBoutonSouris AButton, TShiftState AShift, int32_t AX, int32_t AY) override;
+  void DoMouseDown(TBoutonSouris AButton, TShiftState AShift, int32_t AX, int32_t AY) override;
+  void DoMouseUp(TBoutonSouris AButton, TShiftState AShift, int32_t AX, int32_t AY) override;
+  void DoMouseMove(TShiftState AShift, int32_t AX, int32_t AY) override;
+  void DoMouseEnter() override;
+  void DoMouseLeave() override;
+  void DoKeyDown(uint16_t& AKey, TShiftState AShift) override;
+  // Keys pressed with Ctrl: C copies (the selection, with Shift the list), 0 resets the zoom, the
+  // keypad's + and - zoom; nothing while a cell is edited.
+  void ToucheRaccourci(uint16_t& AKey, TShiftState AShift) override;
+  TypeCellSelectKind DoSelectKind(int32_t ACol, int32_t ARow) override;
+  void AppliquerTypeSelection(const TListCoord& ACell) override;
+  bool SurParseur(const std::string& ATexte, int32_t& ARang) override;
+  bool DoAutoriserDeplacementColonne(int32_t AFrom, int32_t ATo) override;
+  void DoAutoriserChangerTailleColonne(int32_t ACol, bool& AAccept) override;
+  void TriSurTitre(const std::string& ANomColonne, int32_t AX, int32_t AY) override {
+    TrierSurClicTitre(ANomColonne, AX, AY);
+  }
+  void DoDeploiement(bool ADeployer) override;
+  void ReconstruireMenuTri() override { ConstruireMenuTri(); }
+  bool BarreVerticaleUtilisable() override;
+  void ActiverBoutonsZoom(bool AZoomArriere, bool AZoomAvant) override;
+  virtual void DoBoutonFlecheClick(intptr_t ATag);
+  [[nodiscard]] virtual bool DoUpdateEtatBoutonsFleches(bool& ABasEnabled, bool& AHautEnabled);
+
+  // ---- The bars' host ----
+  int LargeurColonne(int ACol) override { return FListe->GetColWidths(ACol); }
+  int HauteurLigne(int ARow) override { return FListe->GetRowHeights(ARow); }
+  int LigneEntreColonnes() override { return FListe->DrawInfo().EffectiveHorzLineWidth; }
+  int LigneEntreLignes() override { return FListe->DrawInfo().EffectiveVertLineWidth; }
+  int LargeurGrille() override { return FListe->Width(); }
+  int HauteurGrille() override { return FListe->Height(); }
+  int TailleVisibleColonnes() override;
+  int TailleVisibleLignes() override;
+  void DeplacerTopLeft(int ACol, int ARow) override { FListe->DeplacerTopLeft(ACol, ARow); }
+  void AjusterPositionAffichage() override;
+  bool EnEditionCellule() override { return FListe->EnEditionCellule(); }
+  void ArreterRecherche() override { FListe->ArreterRecherche(); }
+  bool ZoomPossible() override { return FListe->ZoomPossible(); }
+  void ZoomerDe(int APas) override { FListe->ZoomerDe(APas); }
+  void RendreFocusGrille() override;
+  void DiffererAscenseurs() override { FMisesAJourDifferees |= mdAscenseurs; }
+  int HauteurAscenseurH() override { return FHauteurAscenseurH; }
+  int LargeurAscenseurV() override { return FLargeurAscenseurV; }
+  void DebutDefilement(TControl* ABarre) override;
+  void FinDefilement(TControl* ABarre) override;
+  void ClicBoutonInterne(TypeBoutonInterne AKind, TVrFlatBoutonImage* ABouton) override;
+  void ClicNiveau(int ATag) override;
+  bool AvecEvenementCSV() override { return static_cast<bool>(OnBoutonCSVClick); }
+  void CopierListe() override;
+  void CopierSelection() override;
+  bool ADesColonnes() override { return FListe->Colonnes().NombreVisibles() > 0; }
+  bool ADesLignesOuCellulesSelectionnees() override;
+
+  // ---- The sort cursors' host ----
+  bool EstColonneFixeDroite(int) override { return false; }
+  TCurseurTri* AutreCurseur(const TCurseurTri& ACurseur) override;
+  bool AutoriserTri(const std::string& ANomColonne) override;
+
+  void WndProc(TMessage& AMessage) override;
+  void Invalidate() override;
+
+ protected:
+  void Paint() override;
+  bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
+  virtual std::unique_ptr<TTremalinListe> CreerTremalinListe();
+
+ private:
+  [[nodiscard]] bool LignesPresentes();
+  [[nodiscard]] uint32_t RangUniqueSelectionne();
+
+  bool FEnMiseAJour = true;
+  bool FMoletteEnCours = false;
+  TJeuxCouleurs FJeuCouleurs;
+  bool FThemeSombre = false;
+  uint8_t FMisesAJourDifferees = 0;
+  bool FARecalculer = false;
+  int FLargeurAscenseurV = 0;
+  int FHauteurAscenseurH = 0;
+  TScrollStyle FScrollBars = TScrollStyle::ssBoth;
+  int FNombreTris = 0;
+  int FNiveauCourant = 0;
+  int FColonneMenuTri = 0;
+  std::array<std::unique_ptr<TCurseurTri>, 2> FCurseursTri;
+  TVrPopupMenu* FMenuTri = nullptr;
+  std::unique_ptr<TTremalinListe> FListe;
+  TVrAscenseurVListe* FAscenseurV = nullptr;
+  TVrAscenseurHListe* FAscenseurH = nullptr;
+  std::unique_ptr<TInfosLibelle> FLibelleExtraction;
+  std::unique_ptr<TInfosLibelle> FLibelleSelection;
+};
+
+// The same control as screens declare it (its properties are the class's own).
+class TVrSkinListe : public TVrCustomSkinListe {
+ public:
+  using TVrCustomSkinListe::TVrCustomSkinListe;
+};

@@ -1,0 +1,169 @@
+// The keys of the grid on the headless screen: movement and selection keys, groups, deletion and
+// the type-ahead search with its timer on the virtual clock.
+
+#include "GrilleTest.h"
+#include "VerificationsTest.h"
+
+namespace {
+
+class ClavierTest : public GrilleTest {
+ protected:
+  void SetUp() override {
+    GrilleTest::SetUp();
+    Remplir(50);
+    LierTable();
+    E.Pilote.JusquAuRepos();
+    Grille->SetFocus();
+    Grille->SelectionnerLigne({0, 1});
+    E.Pilote.JusquAuRepos();
+  }
+  std::vector<uint32_t> Rangs() { return Grille->LignesSelectionnees().EnTableauCopie(); }
+};
+
+struct TCasTouche {
+  const char* Nom;
+  std::vector<std::pair<uint16_t, TShiftState>> Touches;
+  int32_t LigneCourante;
+  std::vector<uint32_t> Rangs;
+  int32_t LigneHaut;  // -1: not checked
+};
+
+class Touches : public ClavierTest, public ::testing::WithParamInterface<TCasTouche> {};
+
+TEST_P(Touches, DeplacentEtSelectionnent) {
+  for (const auto& [touche, shift] : GetParam().Touches) E.Pilote.Touche(touche, shift);
+  EXPECT_EQ(Grille->CelluleCourante().Y, GetParam().LigneCourante);
+  EXPECT_EQ(Rangs(), GetParam().Rangs);
+  if (GetParam().LigneHaut >= 0) {
+    EXPECT_EQ(Grille->TopRow(), GetParam().LigneHaut);
+  }
+}
+
+// The grid shows 10 full rows of 21 pixels under its 31-pixel title (240 pixels high).
+INSTANTIATE_TEST_SUITE_P(
+    ClavierListe, Touches,
+    ::testing::Values(
+        TCasTouche{"Bas", {{VK_DOWN, 0}}, 2, {2}, 1},
+        TCasTouche{"HautSurLaPremiereLigne", {{VK_UP, 0}}, 1, {1}, 1},
+        TCasTouche{"FinPuisBasSurLaDerniere", {{VK_END, 0}, {VK_DOWN, 0}}, 50, {50}, -1},
+        TCasTouche{"FinPuisDebut", {{VK_END, 0}, {VK_HOME, 0}}, 1, {1}, 1},
+        TCasTouche{"PageBas", {{VK_NEXT, 0}}, 11, {11}, 11},
+        TCasTouche{"DeuxPagesBas", {{VK_NEXT, 0}, {VK_NEXT, 0}}, 21, {21}, 21},
+        TCasTouche{"PageHautEnHaut", {{VK_DOWN, 0}, {VK_PRIOR, 0}}, 1, {1}, 1},
+        TCasTouche{"ShiftBasEtend", {{VK_DOWN, ssShift}, {VK_DOWN, ssShift}}, 3, {1, 2, 3}, 1},
+        TCasTouche{"ShiftPuisRetour", {{VK_DOWN, ssShift}, {VK_DOWN, ssShift}, {VK_UP, ssShift}}, 2, {1, 2}, 1},
+        TCasTouche{"CtrlBasDefileSansBouger", {{VK_DOWN, ssCtrl}, {VK_DOWN, ssCtrl}}, 1, {1}, 3},
+        TCasTouche{"CtrlFin", {{VK_END, ssCtrl}}, 50, {50}, -1},
+        TCasTouche{"CtrlFinPuisCtrlDebut", {{VK_END, ssCtrl}, {VK_HOME, ssCtrl}}, 1, {1}, 1},
+        TCasTouche{"BasSousLaZoneVisibleDevientLaPremiere",
+                   std::vector<std::pair<uint16_t, TShiftState>>(10, {VK_DOWN, 0}),
+                   11,
+                   {11},
+                   11},
+        TCasTouche{"EspaceAvecCtrlBascule", {{VK_DOWN, ssCtrl}, {VK_SPACE, ssCtrl}}, 1, {}, -1}),
+    testsolvard::NomDuCas());
+
+TEST_F(ClavierTest, BasSurDesLignesNonSelectionnablesNeBougePas) {
+  for (int32_t r = 2; r <= 50; ++r) Hote.Refusees[r] = true;
+  E.Pilote.Touche(VK_DOWN);
+  EXPECT_EQ(Grille->CelluleCourante().Y, 1);
+}
+
+TEST_F(ClavierTest, SupprimerPasseParLeProprietaire) {
+  E.Pilote.Touche(VK_DELETE);
+  EXPECT_EQ(Hote.Suppressions, 0);  // AvecSuppression is off
+  Grille->SetOruOptions(Avec(Grille->OruOptions(), AvecSuppression));
+  E.Pilote.Touche(VK_DELETE);
+  EXPECT_EQ(Hote.Suppressions, 1);
+}
+
+TEST_F(ClavierTest, LaRechercheAuClavierTrouveSaLigneEtOublieLeTexte) {
+  Hote.ColonnesTri = {"Nom"};
+  E.Pilote.Taper("a3");
+  // "a3" and then "a30".."a39": the first row whose name starts with the text.
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{3}));
+  EXPECT_EQ(Grille->TexteRecherche(), "a3");
+  EXPECT_EQ(Grille->EtatRecherche(), 1);
+  E.Pilote.Taper("7");
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{37}));
+  EXPECT_EQ(Grille->TopRow(), 37 - 9);  // scrolled into view
+  // Three characters: forgotten after 1000 + 300 x 3 ms.
+  E.Pilote.Avancer(1899);
+  EXPECT_EQ(Grille->TexteRecherche(), "a37");
+  E.Pilote.Avancer(1);
+  EXPECT_EQ(Grille->TexteRecherche(), "");
+  EXPECT_EQ(Grille->EtatRecherche(), 0);
+  E.Pilote.Taper("a4");
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{4}));
+  E.Pilote.Taper("\b");
+  EXPECT_EQ(Grille->TexteRecherche(), "a");
+  E.Pilote.Taper("\x1b");
+  EXPECT_EQ(Grille->TexteRecherche(), "");
+}
+
+TEST_F(ClavierTest, LaRechercheIgnoreLesAccentsDesDeuxCotes) {
+  Hote.ColonnesTri = {"Nom"};
+  TypeArticle e = Table.Lire(Grille->NumeroArticle(5));
+  e.Nom = "Éléphant";
+  ASSERT_TRUE(Table.Modifier(Grille->NumeroArticle(5), e));
+  E.Pilote.Taper("ÉLE");
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{5}));
+}
+
+TEST_F(ClavierTest, SansTriLaFrappeNeChercheRien) {
+  E.Pilote.Taper("a3");
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{1}));
+}
+
+TEST_F(ClavierTest, CinqCaracteresOuPlusAttendentDeuxSecondesEtDemie) {
+  Hote.ColonnesTri = {"Nom"};
+  E.Pilote.Taper("abcdefg");
+  E.Pilote.Avancer(2499);
+  EXPECT_EQ(Grille->TexteRecherche(), "abcdefg");
+  E.Pilote.Avancer(1);
+  EXPECT_EQ(Grille->TexteRecherche(), "");
+}
+
+class ClavierGroupesTest : public GrilleTest {
+ protected:
+  void SetUp() override {
+    GrilleTest::SetUp();
+    Table.Arborescente();
+    G1 = Table.Ajouter(Article("G1", 1, 0, true));
+    (void)Table.Ajouter(Article("a", 2, G1));
+    (void)Table.Ajouter(Article("b", 3, G1));
+    (void)Table.Ajouter(Article("G2", 4, 0, true));
+    (void)Table.Ajouter(Article("c", 5, 4));
+    Table.Reinitialiser();
+    Table.Rafraichir();
+    LierTable();
+    E.Pilote.JusquAuRepos();
+    Grille->SetFocus();
+  }
+  uint32_t G1 = 0;
+};
+
+TEST_F(ClavierGroupesTest, GaucheReplieDroiteDeplieEtMontentAuParent) {
+  Grille->SelectionnerLigne({0, 2});  // a
+  E.Pilote.Touche(VK_LEFT);           // a is not a group: to its parent
+  EXPECT_EQ(Grille->CelluleCourante().Y, 1);
+  EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"G1"}));
+  E.Pilote.Touche(VK_LEFT);  // collapses G1
+  EXPECT_EQ(Grille->RowCount(), 4);
+  EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"G1"}));
+  E.Pilote.Touche(VK_RIGHT);  // expands it again
+  EXPECT_EQ(Grille->RowCount(), 6);
+  E.Pilote.Touche(VK_RIGHT);  // to its first child
+  EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"a"}));
+}
+
+TEST_F(ClavierGroupesTest, PlusEtMoinsDeplientEtReplient) {
+  Grille->SelectionnerLigne({0, 4});  // G2
+  E.Pilote.Touche(109);               // numeric-keypad minus
+  EXPECT_EQ(Grille->RowCount(), 5);
+  E.Pilote.Touche(107);  // numeric-keypad plus
+  EXPECT_EQ(Grille->RowCount(), 6);
+  EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"G2"}));
+}
+
+}  // namespace

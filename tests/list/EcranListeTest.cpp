@@ -1,0 +1,185 @@
+// A real screen's path end to end on the headless screen: a table of clients bound to a
+// TVrSkinListe on a skinned form through its table model and three column descriptors. Inserting,
+// modifying and deleting articles updates the row count and the captions and keeps the selection
+// on its article; the list reads the table only for the rows it shows.
+
+#include "forms/EnvironnementFormes.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "list/EcranClientsTest.h"
+
+#include <functional>
+#include <tuple>
+
+namespace {
+
+class EcranListeTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    Principale->SetBounds(100, 100, 420, 320);
+    L = new TVrSkinListe(Principale);
+    L->SetParent(Principale);
+    L->SetBounds(10, 10, 390, 260);
+    for (const TypeClient& c : {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"),
+                                Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lille"),
+                                Client("Leroy", 2600, "Brest")})
+      Numeros.push_back(Table.Ajouter(c));
+    Table.Reinitialiser();
+    MonterEcranClients(*L, Table);
+    E.Pilote.JusquAuRepos();
+  }
+  int Lignes() { return L->RowCount() - L->FixedRows(); }
+  // The article shown at a rank.
+  uint32_t ArticleAuRang(int ARang) { return Table.Liste()->NumeroParRang(ARang); }
+  std::vector<std::string> Noms() {
+    std::vector<std::string> r;
+    for (int i = 1; i <= Lignes(); ++i) r.push_back(Table.Lire(ArticleAuRang(i)).Nom);
+    return r;
+  }
+  uint32_t ArticleSelectionne() {
+    EXPECT_EQ(L->GetNombreSelectionnees(), 1);
+    return ArticleAuRang(static_cast<int>(L->GetLignesSelectionnees().Lire(0)));
+  }
+  // Clicks the data row of a rank, in its first column.
+  void CliquerRang(int ARang, TShiftState AShift = 0) {
+    const TRect r = L->Liste().CellRect(1, ARang + L->FixedRows() - 1);  // the fixed column does not select
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), r.Left + 5, r.Top + 3), TBoutonSouris::mbLeft, AShift);
+  }
+
+  TTableClients Table;
+  std::vector<uint32_t> Numeros;
+  TVrSkinListe* L = nullptr;
+};
+
+TEST_F(EcranListeTest, TheListShowsTheTableSortedWithItsCounts) {
+  EXPECT_EQ(Lignes(), 5);
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"Bernard", "Durand", "Leroy", "Martin", "Petit"}));
+  EXPECT_EQ(L->AscenseurH().LabelExtraction().Caption(), "5");
+  EXPECT_EQ(L->NombreColonnes(), 3);
+}
+
+TEST_F(EcranListeTest, InsertingModifyingAndDeletingKeepTheSelectionOnItsArticle) {
+  CliquerRang(2);  // Durand
+  ASSERT_EQ(ArticleSelectionne(), Numeros[0]);
+  EXPECT_EQ(L->AscenseurH().LabelSelection().Caption(), "1");
+
+  (void)Table.Ajouter(Client("Aubert", 50, "Metz"));  // comes first: Durand moves down
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Lignes(), 6);
+  EXPECT_EQ(L->AscenseurH().LabelExtraction().Caption(), "6");
+  EXPECT_EQ(ArticleSelectionne(), Numeros[0]);
+  EXPECT_EQ(L->GetLignesSelectionnees().Lire(0), 3u);
+
+  TypeClient d = Table.Lire(Numeros[0]);
+  d.Montant = 99;
+  ASSERT_TRUE(Table.Modifier(Numeros[0], d));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Lignes(), 6);
+  EXPECT_EQ(ArticleSelectionne(), Numeros[0]);
+
+  ASSERT_TRUE(Table.Supprimer(std::vector<uint32_t>{Numeros[1]}));  // Bernard, above the selection
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Lignes(), 5);
+  EXPECT_EQ(L->AscenseurH().LabelExtraction().Caption(), "5");
+  EXPECT_EQ(ArticleSelectionne(), Numeros[0]);
+  EXPECT_EQ(L->GetLignesSelectionnees().Lire(0), 2u);
+}
+
+TEST_F(EcranListeTest, AModificationRepaintsOnlyTheRowOfTheArticle) {
+  E.Pilote.JusquAuRepos();
+  const int64_t avant = Table.Lectures;
+  TypeClient d = Table.Lire(Numeros[2]);
+  d.Montant = 4501;
+  ASSERT_TRUE(Table.Modifier(Numeros[2], d));
+  E.Pilote.JusquAuRepos();
+  // The three cells of its row (the title row and the other rows are not described again).
+  EXPECT_EQ(Table.Lectures - avant, 3);
+}
+
+TEST_F(EcranListeTest, TheListReadsTheTableOnlyWhenItPaintsAndOnlyForTheRowsItShows) {
+  E.Pilote.JusquAuRepos();
+  const int64_t avant = Table.Lectures;
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Table.Lectures, avant);  // nothing changed, nothing read
+  for (int i = 0; i < 500; ++i) (void)Table.Ajouter(Client("Client " + std::to_string(i), i, "Caen"));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Lignes(), 505);
+  // One paint of the visible rows only, whatever the table holds.
+  const int visibles = L->Liste().DrawInfo().LastRowVisible - L->TopRow() + 1;
+  EXPECT_LE(Table.Lectures - avant, 3 * (visibles + 1) * 2);
+}
+
+TEST_F(EcranListeTest, ATitleClickSortsAndASecondOneReversesTheDirection) {
+  const TRect titre = L->Liste().CellRect(1, 0);  // "Montant" (the first column is the fixed one)
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), titre.Left + 10, titre.Top + 5));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(L->GetNomColonneTri(1), "Montant");
+  EXPECT_EQ(Noms().front(), "Petit");
+  E.Pilote.Avancer(1000);  // not a double click
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), titre.Left + 10, titre.Top + 5));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(L->GetCurseurTri(1).SensTri(), -1);
+  EXPECT_EQ(L->GetInterfaceurListe()->GetSensTris()[0], -1);
+  EXPECT_EQ(Noms().front(), "Martin");
+}
+
+TEST_F(EcranListeTest, ASortKeepsTheSelectionOnItsArticle) {
+  CliquerRang(1);  // Bernard
+  const uint32_t bernard = ArticleSelectionne();
+  L->SetNomColonneTri(1, "Ville");  // Brest, Lille, Lyon, Nantes, Paris
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(ArticleSelectionne(), bernard);
+  EXPECT_EQ(L->GetLignesSelectionnees().Lire(0), 4u);
+}
+
+// The panel's own parts (bars, buttons, captions, frame) in each state and theme; the cells, which
+// the painters' and the grid's pictures cover, are blanked out.
+struct TEtatPanneau {
+  std::string Nom;
+  std::function<void(TVrSkinListe&)> Preparer;
+};
+
+class ImagesPanneauTest : public EcranListeTest, public ::testing::WithParamInterface<std::tuple<TEtatPanneau, bool>> {};
+
+TEST_P(ImagesPanneauTest, MatchesItsReference) {
+  const auto& [etat, sombre] = GetParam();
+  Skin()->SetThemeSombre(sombre);
+  Principale->SetColor(CouleurFondForme());
+  etat.Preparer(*L);
+  E.Pilote.JusquAuRepos();
+  TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  TRect cellules = L->Liste().BoundsRect();
+  cellules.Offset(L->Left(), L->Top());
+  image.RemplirRect(cellules, 0x00FF00FF);
+  ComparerAvecReference(image, "liste_panneau_" + etat.Nom + (sombre ? "_sombre" : "_clair"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Etats, ImagesPanneauTest,
+    ::testing::Combine(
+        ::testing::Values(
+            TEtatPanneau{"lignes",
+                         [](TVrSkinListe& L) {
+                           L.SetAvecBouton(bRecherche, true);
+                           L.SetAvecBouton(bPoubelle, true);
+                           L.Liste().SelectionnerLigne({1, 3});
+                         }},
+            TEtatPanneau{"niveaux",
+                         [](TVrSkinListe& L) {
+                           L.SetNombreNiveaux(3);
+                           L.SetAvecBoutonSansCumul(true);
+                           L.SetAvecBouton(bDeploiement, true);
+                           L.SetAvecBouton(bFlecheHaut, true);
+                           L.SetScrollBars(TScrollStyle::ssVertical);
+                         }},
+            TEtatPanneau{"vide",
+                         [](TVrSkinListe& L) {
+                           L.SetAvecBouton(bExport, false);
+                           L.SetInterfaceurListe(nullptr);
+                           L.DefinirNombreLignes(0, 0, 0);
+                         }}),
+        ::testing::Bool()),
+    [](const auto& I) { return std::get<0>(I.param).Nom + (std::get<1>(I.param) ? "_sombre" : "_clair"); });
+
+}  // namespace

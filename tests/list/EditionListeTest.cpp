@@ -1,0 +1,116 @@
+// In-place editing: the edition walk from cell to cell by the final key, the creation walk over the
+// creation columns, and their ends.
+
+#include "GrilleTest.h"
+#include "list/EditionListe.h"
+#include "VerificationsTest.h"
+
+namespace {
+
+// A column whose edit procedure ends each entry with the next key of a script.
+class TColonneEditee : public TColonneChamp {
+ public:
+  void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
+                                 bool& AContinuerEdition) override {
+    Editees->push_back({ACol, ARow});
+    AToucheFinale = Script->empty() ? tvAucune : Script->front();
+    if (!Script->empty()) Script->erase(Script->begin());
+    AContinuerEdition = AToucheFinale != tvAucune;
+  }
+  std::vector<TListCoord>* Editees = nullptr;
+  std::vector<TypeToucheDeValidation>* Script = nullptr;
+};
+
+class EditionTest : public GrilleTest {
+ protected:
+  void SetUp() override {
+    GrilleTest::SetUp();
+    Remplir(5);
+    for (const char* nom : {"A", "B", "C"}) {
+      auto c = TInfoColonne::CreerNom<TColonneEditee>(nom, 80, "");
+      c->Texte = [](uint32_t n) { return std::to_string(n); };
+      c->Editees = &Editees;
+      c->Script = &Script;
+      Colonnes.push_back(c.get());
+      Grille->AjouterInfoColonne(c.release());
+    }
+    Grille->SetFixedCols(0);
+    Grille->SetInterfaceurListe(Table.Fournisseur());
+    Grille->DefinirNombreLignes(Table.RelaisListe20(), 0, 0);
+    Grille->SetOruOptions(Avec(Grille->OruOptions(), AvecModification));
+    E.Pilote.JusquAuRepos();
+  }
+  std::vector<TListCoord> Editees;
+  std::vector<TypeToucheDeValidation> Script;
+};
+
+TEST_F(EditionTest, TabulationParcourtLaLigneJusquAuBout) {
+  Script = {tvTabulationAvant, tvTabulationAvant, tvTabulationAvant};
+  EXPECT_TRUE(Grille->EditerCellule({0, 2}));
+  EXPECT_EQ(Editees, (std::vector<TListCoord>{{0, 2}, {1, 2}, {2, 2}}));
+  EXPECT_FALSE(Grille->EnEditionCellule());
+  EXPECT_EQ(Grille->CelluleEdition(), TListCoord::Aucune());
+}
+
+TEST_F(EditionTest, EntreeDescendJusquALaDerniereLigne) {
+  Script = {tvRetour, tvRetour, tvRetour, tvRetour, tvRetour};
+  EXPECT_TRUE(Grille->EditerCellule({1, 3}));
+  EXPECT_EQ(Editees, (std::vector<TListCoord>{{1, 3}, {1, 4}, {1, 5}}));
+  EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"a5"}));
+}
+
+TEST_F(EditionTest, SansModificationRienNEstEdite) {
+  Grille->SetOruOptions(Sans(Grille->OruOptions(), AvecModification));
+  EXPECT_FALSE(Grille->EditerCellule({0, 2}));
+  EXPECT_TRUE(Editees.empty());
+}
+
+// A column that does not edit with a procedure.
+class TColonneBloquee : public TColonneEditee {
+ public:
+  bool EditableAvecProcedureEdition() override { return false; }
+};
+
+TEST_F(EditionTest, LaColonneNonEditableEstSauteeParTabulation) {
+  auto b = TInfoColonne::CreerNom<TColonneBloquee>("B2", 80, "");
+  b->Texte = [](uint32_t n) { return std::to_string(n); };
+  Grille->AjouterInfoColonne(b.release());
+  Grille->DeplacerColonne("B2", 2);   // A, B2, B, C
+  Grille->AfficherColonne(2, false);  // A, B2, C
+  Script = {tvTabulationAvant, tvTabulationAvant};
+  EXPECT_TRUE(Grille->EditerCellule({0, 1}));
+  EXPECT_EQ(Editees, (std::vector<TListCoord>{{0, 1}, {2, 1}}));
+}
+
+TEST_F(EditionTest, UnEditeurFermeSansToucheTermineLaCreation) {
+  Grille->SetOruOptions(Avec(Grille->OruOptions(), AvecCreation));
+  Grille->SetFixedRows(2);
+  Script = {tvRetour, tvRetour};
+  Grille->CreerLigne(0);
+  // Row 1 is the creation row; the walk goes over the creation columns A, B, C (C ends without a
+  // key), then, the owner asking for another row, starts again at A, whose editor closes without a
+  // key: no third row is started.
+  EXPECT_EQ(Editees, (std::vector<TListCoord>{{0, 1}, {1, 1}, {2, 1}, {0, 1}}));
+  EXPECT_FALSE(Grille->EnEditionCellule());
+}
+
+TEST_F(EditionTest, LeRectangleDeSaisieSuitLaCellule) {
+  Grille->CalculerInfosDessin();
+  const TRect cellule = Grille->RectCellule(1, 2);
+  const TRect r = Grille->RectSaisie(cellule);
+  EXPECT_GE(r.Left, cellule.Left);
+  EXPECT_LE(r.Right, cellule.Right);
+  EXPECT_EQ(r.Top, cellule.Top);
+  EXPECT_EQ(Grille->TaillePoliceSaisie(), 8);
+}
+
+TEST(EditionListe, PasParDefautDesTouchesFinales) {
+  EXPECT_EQ(TEditionListe::PasParDefaut(tvRetour, false), (TListCoord{0, 1}));
+  EXPECT_EQ(TEditionListe::PasParDefaut(tvTabulationArriere, false), (TListCoord{-1, 0}));
+  EXPECT_EQ(TEditionListe::PasParDefaut(tvFlecheHaut, false), (TListCoord{0, -1}));
+  EXPECT_EQ(TEditionListe::PasParDefaut(tvAucune, false), (TListCoord{0, 0}));
+  EXPECT_EQ(TEditionListe::PasParDefaut(tvRetour, true), (TListCoord{1, 0}));
+  EXPECT_EQ(TEditionListe::PasParDefaut(tvFlecheBas, true), (TListCoord{0, 0}));
+}
+
+}  // namespace

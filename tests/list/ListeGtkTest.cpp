@@ -1,0 +1,142 @@
+// The list in a real GTK window on an X server started by the test, driven with xdotool as a
+// user would: a grouped list of 10,000 rows is scrolled with the wheel and with the scroll bar's
+// thumb, a range is selected with Shift+click, a title is clicked twice to sort and reverse, a
+// collapsed group is expanded with the keypad's plus, and a row is reached by typing its name
+// (accents and case aside).
+// Screenshots are kept beside the test program ("liste_gtk_*.png"). Skipped, saying why, only
+// when no X server can start.
+
+#include <gtest/gtest.h>
+
+#include "forms/EcranGtk.h"
+#include "forms/VrSkinForm.h"
+#include "list/EcranClientsTest.h"
+
+namespace {
+using namespace testsolvard;
+
+// 100 groups of 99 clients (10,000 rows), every group expanded but the first.
+uint32_t RemplirGroupes(TTableClients& T) {
+  uint32_t premier = 0;
+  char nom[32];
+  for (int g = 0; g < 100; ++g) {
+    std::snprintf(nom, sizeof nom, "Groupe %03d", g);
+    TypeClient c = Client(nom, 0, "");
+    c.FEstUnCumul = true;
+    c.FEstDeploye = g != 0;
+    const uint32_t n = T.Ajouter(c);
+    if (g == 0) premier = n;
+    for (int i = 0; i < 99; ++i) {
+      std::snprintf(nom, sizeof nom, "Client %03d-%02d", g, i);
+      TypeClient f = Client(nom, (g * 99 + i) * 7 % 1000, "Ville");
+      f.FNumeroPere = n;
+      (void)T.Ajouter(f);
+    }
+  }
+  T.Reinitialiser();
+  T.Rafraichir();
+  return premier;
+}
+
+}  // namespace
+
+TEST(ListeGtk, AUserScrollsSelectsSortsExpandsAndTypesToARow) {
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = ecran.S;
+  TTableClients table(true);
+  const uint32_t groupe0 = RemplirGroupes(table);
+  TForm* f = Application().CreateForm<TVrSkinForm>(0);
+  f->SetCaption("Solvard liste");
+  f->SetBounds(20, 20, 460, 380);
+  auto* l = new TVrSkinListe(f);
+  l->SetParent(f);
+  l->SetBounds(10, 10, 430, 330);
+  MonterEcranClients(*l, table);
+  f->Show();
+  Pomper(*s, 300);
+  Xdotool(*s, {"search", "--sync", "--name", "Solvard liste", "windowactivate", "--sync", "%1"});
+  auto& g = l->Liste();
+  const int lignesAvant = l->RowCount() - l->FixedRows();
+  auto ecranCellule = [&](int ACol, int ARow) {
+    const TRect r = g.CellRect(ACol, ARow);
+    return g.ClientToScreen({r.Left + 8, (r.Top + r.Bottom) / 2});
+  };
+  auto capture = [&](const char* ANom) { f->Fenetre().Tampon().EnregistrerPng(std::string("liste_gtk_") + ANom + ".png"); };
+
+  // The wheel: three notches down.
+  const TPoint centre = g.ClientToScreen({g.Width() / 2, g.Height() / 2});
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(centre.X), std::to_string(centre.Y), "click", "--repeat", "3",
+               "--delay", "30", "5"});
+  PomperJusqua(*s, [&] { return g.TopRow() > 1; });
+  const int apresMolette = g.TopRow();
+  capture("molette");
+
+  // The thumb, dragged 120 pixels down.
+  TVrScrollBar& barre = l->AscenseurV().ScrollBar();
+  const TRect pouce = barre.Geometrie().Pouce;
+  const TPoint depart = barre.ClientToScreen({(pouce.Left + pouce.Right) / 2, (pouce.Top + pouce.Bottom) / 2});
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(depart.X), std::to_string(depart.Y), "mousedown", "1"});
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(depart.X), std::to_string(depart.Y + 60)});
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(depart.X), std::to_string(depart.Y + 120), "mouseup", "1"});
+  PomperJusqua(*s, [&] { return g.TopRow() > 1000; });
+  const int apresPouce = g.TopRow();
+  const int positionPouce = barre.Position();
+  capture("pouce");
+
+  // Back to the top, then a range with Shift+click.
+  Xdotool(*s, {"key", "ctrl+Home"});
+  PomperJusqua(*s, [&] { return g.TopRow() == g.FixedRows(); });
+  CliquerEcran(*s, ecranCellule(1, 4));
+  Xdotool(*s, {"keydown", "shift"}, 50);
+  CliquerEcran(*s, ecranCellule(1, 8));
+  Xdotool(*s, {"keyup", "shift"}, 50);
+  PomperJusqua(*s, [&] { return g.NombreLignesSelectionnees() == 5; });
+  const int selection = g.NombreLignesSelectionnees();
+  capture("selection");
+
+  // A title clicked twice: ascending, then descending.
+  CliquerEcran(*s, ecranCellule(1, 0));
+  PomperJusqua(*s, [&] { return l->GetNomColonneTri(1) == "Montant"; });
+  const int sens1 = l->GetCurseurTri(1).SensTri();
+  Pomper(*s, 700);  // not a double click
+  CliquerEcran(*s, ecranCellule(1, 0));
+  PomperJusqua(*s, [&] { return l->GetCurseurTri(1).SensTri() == -1; });
+  const int sens2 = l->GetCurseurTri(1).SensTri();
+  capture("tri");
+
+  // The collapsed group: selected, then expanded with the keypad's plus.
+  Xdotool(*s, {"key", "ctrl+Home"});
+  const int rang0 = table.Liste()->RangDeNumero(groupe0);
+  g.RendreVisible({1, rang0 + g.FixedRows() - 1});
+  Pomper(*s, 100);
+  CliquerEcran(*s, ecranCellule(1, rang0 + g.FixedRows() - 1));
+  Xdotool(*s, {"key", "KP_Add"});
+  PomperJusqua(*s, [&] { return l->RowCount() - l->FixedRows() == lignesAvant + 99; });
+  const int lignesApres = l->RowCount() - l->FixedRows();
+  capture("groupe");
+
+  // Type-ahead to a row: the typed text is looked for in the sort column, sorted by name again.
+  Pomper(*s, 700);
+  CliquerEcran(*s, ecranCellule(0, 0));
+  PomperJusqua(*s, [&] { return l->GetNomColonneTri(1) == "Nom"; });
+  CliquerEcran(*s, ecranCellule(1, g.TopRow() + 1));
+  Xdotool(*s, {"type", "--delay", "30", "client 042-17"});
+  auto nomCourant = [&] {
+    const int y = g.CelluleCourante().Y;
+    return y >= g.FixedRows() ? table.Lire(g.NumeroArticle(y)).Nom : std::string();
+  };
+  PomperJusqua(*s, [&] { return nomCourant() == "Client 042-17"; });
+  const std::string trouve = nomCourant();
+  capture("recherche");
+
+  ecran.Fermer();
+  EXPECT_GT(apresMolette, 1);
+  EXPECT_GT(apresPouce, 1000);
+  EXPECT_GT(positionPouce, 0);
+  EXPECT_EQ(selection, 5);
+  EXPECT_EQ(sens1, 1);
+  EXPECT_EQ(sens2, -1);
+  EXPECT_EQ(lignesApres, lignesAvant + 99);
+  EXPECT_EQ(trouve, "Client 042-17");
+}

@@ -1,0 +1,179 @@
+// The mouse on the grid, on the headless screen: clicks and their selection rules, column sizing and
+// moving by dragging titles, rectangle and column selection, right click, double click, title sort.
+
+#include "GrilleTest.h"
+#include "VerificationsTest.h"
+
+namespace {
+
+class SourisTest : public GrilleTest {
+ protected:
+  void SetUp() override {
+    GrilleTest::SetUp();
+    Remplir(30);
+    LierTable();
+    E.Pilote.JusquAuRepos();
+  }
+  std::vector<uint32_t> Rangs() { return Grille->LignesSelectionnees().EnTableauCopie(); }
+  // The right edge of a title cell, on the screen.
+  TPoint BordTitre(int32_t ACol, int32_t ADecalage = 0) {
+    Grille->CalculerInfosDessin();
+    const TRect r = Grille->RectCellule(ACol, 0);
+    return Ecran(r.Right + ADecalage, (r.Top + r.Bottom) / 2);
+  }
+  void Glisser(TPoint ADe, TPoint AVers, TShiftState AShift = 0) {
+    E.Pilote.Appuyer(ADe, TBoutonSouris::mbLeft, AShift);
+    E.Pilote.Deplacer({(ADe.X + AVers.X) / 2, (ADe.Y + AVers.Y) / 2}, AShift | ssLeft);
+    E.Pilote.Deplacer(AVers, AShift | ssLeft);
+    E.Pilote.Relacher(AVers, TBoutonSouris::mbLeft, AShift);
+  }
+};
+
+struct TCasClic {
+  const char* Nom;
+  TOruOptions Options;
+  std::vector<std::pair<int32_t, TShiftState>> Clics;  // rows clicked, with the keys held
+  std::vector<uint32_t> Rangs;
+};
+
+class Clics : public SourisTest, public ::testing::WithParamInterface<TCasClic> {};
+
+TEST_P(Clics, SuiventLesReglesDeSelection) {
+  Grille->SetOruOptions(GetParam().Options);
+  for (const auto& [ligne, shift] : GetParam().Clics) E.Pilote.Cliquer(CentreCellule(1, ligne), TBoutonSouris::mbLeft, shift);
+  EXPECT_EQ(Rangs(), GetParam().Rangs);
+}
+
+constexpr TOruOptions KMulti = 1 << AvecMultiSelec;
+
+INSTANTIATE_TEST_SUITE_P(
+    SourisListe, Clics,
+    ::testing::Values(TCasClic{"Clic", KMulti, {{3, 0}}, {3}},
+                      TCasClic{"ShiftClicEtend", KMulti, {{3, 0}, {6, ssShift}}, {3, 4, 5, 6}},
+                      TCasClic{"ShiftClicSansSelection", KMulti, {{6, ssShift}}, {}},
+                      TCasClic{"CtrlClicAjouteEtRetire", KMulti, {{3, 0}, {6, ssCtrl}, {8, ssCtrl}, {3, ssCtrl}}, {6, 8}},
+                      TCasClic{"CtrlClicSeuleEnSimpleSelection", 0, {{3, 0}, {3, ssCtrl}}, {}},
+                      TCasClic{"CtrlClicAutreEnSimpleSelection", 0, {{3, 0}, {5, ssCtrl}}, {5}},
+                      TCasClic{"ShiftEnSimpleSelection", 0, {{3, 0}, {5, ssShift}}, {5}},
+                      TCasClic{"ClicSurTitreNeSelectionneRien", KMulti, {{0, 0}}, {}},
+                      TCasClic{"SansSelection", 1 << SansSelection, {{3, 0}}, {}}),
+    testsolvard::NomDuCas());
+
+TEST_F(SourisTest, UnClicSimpleReduitUneSelectionMultipleGardeePourLeGlisser) {
+  Grille->SetOruOptions(KMulti | (1 << AvecDragMulti));
+  E.Pilote.Cliquer(CentreCellule(1, 3));
+  E.Pilote.Cliquer(CentreCellule(1, 5), TBoutonSouris::mbLeft, ssShift);
+  ASSERT_EQ(Rangs(), (std::vector<uint32_t>{3, 4, 5}));
+  E.Pilote.Appuyer(CentreCellule(1, 4));
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{3, 4, 5}));  // pressing keeps it, ready to be dragged
+  E.Pilote.Relacher(CentreCellule(1, 4));
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{4}));  // the plain click narrows it
+}
+
+TEST_F(SourisTest, LeClicDroitSelectionneHorsDeLaSelection) {
+  E.Pilote.Cliquer(CentreCellule(1, 3));
+  E.Pilote.Cliquer(CentreCellule(1, 5), TBoutonSouris::mbLeft, ssShift);
+  E.Pilote.Cliquer(CentreCellule(1, 4), TBoutonSouris::mbRight);
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{3, 4, 5}));
+  E.Pilote.Cliquer(CentreCellule(1, 8), TBoutonSouris::mbRight);
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{8}));
+}
+
+TEST_F(SourisTest, GlisserLeBordDUnTitreDimensionneLaColonne) {
+  Grille->SetOptions(Avec(Grille->Options(), goColSizing));
+  const int32_t avant = Grille->GetColWidths(1);
+  // Less than the double-click width: nothing.
+  Glisser(BordTitre(1), BordTitre(1, 2));
+  EXPECT_EQ(Grille->GetColWidths(1), avant);
+  EXPECT_EQ(Grille->EtatGrille(), egNormal);
+  Glisser(BordTitre(1), BordTitre(1, 30));
+  EXPECT_EQ(Grille->GetColWidths(1), avant + 30);
+  EXPECT_EQ(Colonnes[1]->Largeur, avant + 30);
+  // Down to 1 pixel or less: the width stays.
+  const TPoint bord = BordTitre(1);
+  Glisser(bord, {bord.X - avant - 40, bord.Y});
+  EXPECT_EQ(Grille->GetColWidths(1), avant + 30);
+}
+
+TEST_F(SourisTest, UnDoubleClicSurUnBordNeRelaiePasLeRelachement) {
+  Grille->SetOptions(Avec(Grille->Options(), goColSizing));
+  const int relachements = Hote.Relachements;
+  E.Pilote.DoubleCliquer(BordTitre(0));
+  EXPECT_EQ(Hote.DoubleClics, 1);
+  EXPECT_EQ(Hote.Relachements, relachements + 1);  // the first click's release only
+  EXPECT_EQ(Grille->EtatGrille(), egNormal);
+}
+
+TEST_F(SourisTest, GlisserUnTitreDeplaceLaColonne) {
+  Grille->SetOptions(Avec(Grille->Options(), goColMoving));
+  Grille->SetFixedCols(1);
+  const TPoint de = CentreCellule(1, 0), vers = CentreCellule(2, 0);
+  Glisser(de, {de.X + 2, de.Y});  // within the threshold: nothing moves
+  EXPECT_EQ(Grille->Colonnes().NomColonneAffichee(2), "Valeur");
+  Glisser(de, vers);
+  EXPECT_EQ(Grille->Colonnes().NomColonneAffichee(2), "Numero");
+  EXPECT_EQ(Grille->Colonnes().NomColonneAffichee(3), "Valeur");
+}
+
+TEST_F(SourisTest, UnClicSurUnTitreTrieParLePanneau) {
+  E.Pilote.Cliquer(CentreCellule(1, 0));
+  EXPECT_TRUE(Hote.Tris.empty());  // no sort key: no title sort
+  Hote.ColonnesTri = {"Nom"};
+  E.Pilote.Cliquer(CentreCellule(1, 0));
+  E.Pilote.Cliquer(CentreCellule(1, 0));
+  EXPECT_EQ(Hote.Tris, (std::vector<std::string>{"Valeur", "Valeur"}));
+  Grille->SetOptions(Avec(Grille->Options(), goColSizing));
+  Glisser(BordTitre(1), BordTitre(1, 20));  // sizing is no title click
+  EXPECT_EQ(Hote.Tris.size(), 2u);
+}
+
+TEST_F(SourisTest, RectangleEtColonneEnModeCellules) {
+  Grille->SetOptions(Avec(Avec(Grille->Options(), goCellSelect), goRangeSelect));
+  Glisser(CentreCellule(0, 2), CentreCellule(1, 4));
+  const auto& c = Grille->CellsSelection();
+  EXPECT_EQ(c.Nombre(), 6);
+  EXPECT_EQ(c[0], (TListCoord{0, 2}));
+  EXPECT_TRUE(c.Contient({1, 4}));
+  // Up-left from the anchor: the anchor stays first and a Shift click extends from it.
+  Glisser(CentreCellule(1, 4), CentreCellule(0, 3));
+  EXPECT_EQ(Grille->CellsSelection()[0], (TListCoord{1, 4}));
+  EXPECT_EQ(Grille->CellsSelection().Nombre(), 4);
+  E.Pilote.Cliquer(CentreCellule(2, 6), TBoutonSouris::mbLeft, ssShift);
+  EXPECT_EQ(Grille->CellsSelection()[0], (TListCoord{1, 4}));
+  EXPECT_EQ(Grille->CellsSelection().Nombre(), 6);
+}
+
+TEST_F(SourisTest, GlisserSurLesLignesSelectionneUnePlage) {
+  Grille->SetOptions(Avec(Grille->Options(), goRangeSelect));
+  Glisser(CentreCellule(1, 2), CentreCellule(1, 6));
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{2, 3, 4, 5, 6}));
+}
+
+// A column of mail cells: the name with "@exemple.fr", empty for the first article.
+class TColonneMail : public TInfoColonne {
+ public:
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& AInfosCell) override {
+    AInfosCell.CreateMail(ANumero == 1 ? "" : "n" + std::to_string(ANumero) + "@exemple.fr");
+    return true;
+  }
+};
+
+TEST_F(SourisTest, UnClicSurUneCelluleMailOuvreSonAdresse) {
+  std::vector<std::string> ouvertes;
+  Grille->OuvrirAdresse = [&](const std::string& A) { ouvertes.push_back(A); };
+  Grille->AjouterInfoColonne(TInfoColonne::CreerNom<TColonneMail>("Mail", 120, "").release());
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Cliquer(CentreCellule(3, 2));
+  E.Pilote.Cliquer(CentreCellule(3, 1));  // an empty mail cell does nothing
+  EXPECT_EQ(ouvertes, (std::vector<std::string>{"mailto:n2@exemple.fr"}));
+}
+
+TEST_F(SourisTest, UnClicEnEditionRendSeulementLeFocus) {
+  Grille->SelectionnerLigne({1, 2});
+  TTremalinListeTestApi::EnEditionCellule(*Grille) = true;
+  E.Pilote.Cliquer(CentreCellule(1, 6));
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{2}));
+  TTremalinListeTestApi::EnEditionCellule(*Grille) = false;
+}
+
+}  // namespace

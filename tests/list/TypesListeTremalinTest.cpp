@@ -1,0 +1,279 @@
+#include "list/TypesListeTremalin.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/ParametresRegionaux.h"
+
+namespace {
+
+class TypesListeTremalinTest : public ::testing::Test {
+ protected:
+  void SetUp() override { DefinirLocaleRegionale("fr-FR"); }
+  void TearDown() override { DefinirLocaleRegionale(""); }
+};
+
+struct CasTexte {
+  const char* Nom;
+  std::function<void(TypeInfosCell&)> Construire;
+  TypeInfoCellExport Usage;
+  const char* Attendu;
+};
+
+TEST_F(TypesListeTremalinTest, TexteDesCellulesParGenre) {
+  const CasTexte cas[] = {
+      {"NombreZeroVide", [](TypeInfosCell& c) { c.CreateNombre(0, 0, azVide, false); }, iceDefault, ""},
+      {"NombreZeroTiret", [](TypeInfosCell& c) { c.CreateNombre(0, 0, azTiret, false); }, iceDefault, "-"},
+      {"NombreZeroDefaut", [](TypeInfosCell& c) { c.CreateNombre(0, 0, azDefaut, false); }, iceDefault, "0"},
+      {"NombreZeroDeuxDecimales", [](TypeInfosCell& c) { c.CreateNombre(0, 2, azDefaut, false); }, iceDefault, "0,00"},
+      {"NombreArrondiPair", [](TypeInfosCell& c) { c.CreateNombre(2.5, 0, azDefaut, false); }, iceDefault, "2"},
+      {"NombreMilliers", [](TypeInfosCell& c) { c.CreateNombre(1234567.891, 2, azDefaut, true); }, iceDefault,
+       "1 234 567,89"},
+      {"NombreGrandScientifique", [](TypeInfosCell& c) { c.CreateNombre(123456789012.0, 2, azDefaut, false); },
+       iceDefault, "1,234567890E+11"},
+      {"Monetaire", [](TypeInfosCell& c) { c.CreateMonetaire(12345000, 2, "EUR", true); }, iceDefault, "1 234,50 EUR"},
+      {"DureeDemiMsEstZero", [](TypeInfosCell& c) { c.CreateDuree(0.5 / 86400000.0, nullptr, azVide); }, iceDefault, ""},
+      {"DureeDeuxMs", [](TypeInfosCell& c) { c.CreateDuree(2.0 / 86400000.0, nullptr, azVide); }, iceDefault, "00h00"},
+      {"DureeHeuresSous24", [](TypeInfosCell& c) { c.CreateDuree(1.5, nullptr, azVide); }, iceDefault, "12h00"},
+      {"CocheVide", [](TypeInfosCell& c) { c.CreateCoche(csCocheVideAvecCadre, false); }, iceDefault, ""},
+      {"CocheGriseInactive", [](TypeInfosCell& c) { c.CreateCoche(csCocheGriseInactiveAvecCadre, false); }, iceDefault,
+       "[/]"},
+      {"CocheVerte", [](TypeInfosCell& c) { c.CreateCoche(csCocheVerteAvecCadre, false); }, iceDefault, "[X]"},
+      {"TelephoneAvecPrefixe", [](TypeInfosCell& c) { c.CreateTel("33", "1 23 45 67 89", ""); }, iceDefault,
+       "(+ 33) 1 23 45 67 89"},
+      {"TelephonePrefixeSeul", [](TypeInfosCell& c) { c.CreateTel("33", "", ""); }, iceDefault, "+ 33"},
+      {"ValTexteSansOrigine", [](TypeInfosCell& c) { c.CreateValTexte(1.5, "kg", "", 2, azDefaut); }, iceDefault,
+       "1.50 kg"},
+      {"ValTexteOrigine", [](TypeInfosCell& c) { c.CreateValTexte(1.5, "kg", "3/2 kg", 2, azDefaut); }, iceDefault,
+       "3/2 kg"},
+      {"ImageStat",
+       [](TypeInfosCell& c) {
+         c.CreateImage("IMG", taCenter, "indice", taVerticalCenter);
+         c.FTexte = "A";
+         c.FTxtHAlign = taLeftJustify;
+       },
+       iceStat, "A IMG"},
+      {"ImageDefaut",
+       [](TypeInfosCell& c) {
+         c.CreateImage("IMG", taCenter, "indice", taVerticalCenter);
+         c.FTexte = "A";
+         c.FTxtHAlign = taLeftJustify;
+       },
+       iceDefault, "A"},
+      {"ImageCsvDonneLIndice",
+       [](TypeInfosCell& c) { c.CreateImage("IMG", taCenter, "indice", taVerticalCenter); }, iceCsv, "indice"},
+      {"CsvPersonnaliseMemeAvecXxx",
+       [](TypeInfosCell& c) {
+         c.CreateStd("texte", taLeftJustify, "");
+         c.FXXX = true;
+         c.CustomExportCSV = "  y ";
+       },
+       iceCsv, "y"},
+      {"Xxx",
+       [](TypeInfosCell& c) {
+         c.CreateStd("texte", taLeftJustify, "");
+         c.FXXX = true;
+       },
+       iceDefault, "xxx"},
+      {"HtmlSeulementEnCsv", [](TypeInfosCell& c) { c.CreateHtmlStd("<b>x</b>"); }, iceDefault, ""},
+      {"HtmlCsv", [](TypeInfosCell& c) { c.CreateHtmlStd("<b>x</b>"); }, iceCsv, "<b>x</b>"},
+      {"ElementsEnStat",
+       [](TypeInfosCell& c) {
+         c.CreateStd(" milieu ", taLeftJustify, "");
+         c.AddElementsToCell({TElementInfo::CreatePng("G", "g", taAlignTop)}, taLeftJustify);
+         c.AddElementsToCell({TElementInfo::CreatePng("D", "d", taAlignTop)}, taRightJustify);
+         c.AddElementsToCell({TElementInfo::CreatePng("C", "c", taAlignTop)}, taCenter);
+       },
+       iceStat, "G milieu C D"},
+      {"ElementsIgnoresEnDefaut",
+       [](TypeInfosCell& c) {
+         c.CreateStd("milieu", taLeftJustify, "");
+         c.AddElementsToCell({TElementInfo::CreatePng("G", "g", taAlignTop)}, taLeftJustify);
+       },
+       iceDefault, "milieu"},
+      {"FormeTexteCsv",
+       [](TypeInfosCell& c) {
+         TShapeInfos s = TShapeInfos::CreateFull(csCircle, "T", {}, "indice", pFin);
+         c.CreateShapeText(s, taCenter, taVerticalCenter, "", taLeftJustify);
+       },
+       iceCsv, "[T]"},
+      {"Scindee",
+       [](TypeInfosCell& c) {
+         TypeInfosCell a, b;
+         a.CreateStd("a", taLeftJustify, "");
+         b.CreateStd("b", taLeftJustify, "");
+         c.CreateSplit({a, b}, {}, sHorizontal);
+       },
+       iceDefault, "a b"},
+  };
+  for (const CasTexte& k : cas) {
+    TypeInfosCell c;
+    k.Construire(c);
+    EXPECT_EQ(c.ToString(k.Usage), k.Attendu) << k.Nom;
+  }
+}
+
+// A value of any size is written whole, never cut by a buffer.
+TEST_F(TypesListeTremalinTest, UneValeurImmenseEstEcriteEntiere) {
+  TypeInfosCell c;
+  c.CreateValTexte(1e300, "u", "", 2, azDefaut);
+  const std::string t = c.ToString(iceDefault);
+  EXPECT_EQ(t.size(), 301u + 3u + 2u);
+  EXPECT_EQ(t.substr(0, 20), "10000000000000000525");
+  EXPECT_EQ(t.substr(t.size() - 5), ".00 u");
+}
+
+TEST_F(TypesListeTremalinTest, LePremierTexteCalculeEstGardePourTousLesUsagesSaufLaRecherche) {
+  TypeInfosCell c;
+  c.CreateHtmlStd("x");
+  EXPECT_EQ(c.ToString(iceCsv), "x");
+  EXPECT_EQ(c.ToString(iceDefault), "x");
+  TypeInfosCell e;
+  e.CreateStd("Élève", taLeftJustify, "");
+  EXPECT_EQ(e.ToString(iceParseur), "eleve");
+  EXPECT_EQ(e.ToString(iceDefault), "Élève");
+}
+
+TEST_F(TypesListeTremalinTest, EtatInitialEtConstructeursGardentLesBordures) {
+  TypeInfosCell c;
+  EXPECT_EQ(c.FDrawCell, dwDefault);
+  EXPECT_EQ(c.CustomIdEditionSplitted, -1);
+  EXPECT_EQ(c.Borders, KToutesBordures);
+  EXPECT_EQ(c.FVAlign, taVerticalCenter);
+  EXPECT_FALSE(c.Initialized());
+  c.Borders = Avec<TypeCellBorders>(0, cbTop);
+  c.FHint = "ancien";
+  c.CreateNombre(3, 0, azDefaut, false);
+  EXPECT_EQ(c.Borders, Avec<TypeCellBorders>(0, cbTop));
+  EXPECT_EQ(c.FHint, "");
+  EXPECT_EQ(c.FTxtHAlign, taRightJustify);
+  EXPECT_TRUE(c.Initialized());
+
+  TypeInfosCell d;
+  d.CreateDate(1000, dfPrefixeNomJour, 0);
+  EXPECT_EQ(d.FTxtHAlign, taLeftJustify);
+  d.CreateDate(1000, dfAnnee4Digits, 0);
+  EXPECT_EQ(d.FTxtHAlign, taCenter);
+
+  TypeInfosCell f;
+  f.AddElementsToCell({}, taLeftJustify);
+  EXPECT_EQ(f.FDrawCell, dwCustom);
+  f.CreateStd("t", taLeftJustify, "");
+  f.AddElementsToCell({}, taLeftJustify);
+  EXPECT_EQ(f.FDrawCell, dwTexte);
+}
+
+TEST_F(TypesListeTremalinTest, StatistiquesEtCoches) {
+  TypeInfosCell c;
+  c.CreateMonetaire(15000, 2, "", false);
+  EXPECT_DOUBLE_EQ(c.GetStatDouble(), 1.5);
+  c.CreateCoche(csCocheGriseInactiveAvecCadre, false);
+  EXPECT_DOUBLE_EQ(c.GetStatDouble(), 1);
+  c.CreateCoche(csCocheVideAvecCadre, false);
+  EXPECT_DOUBLE_EQ(c.GetStatDouble(), 0);
+  c.CreateNoteBareme(nullptr, 0.5, 20);
+  EXPECT_DOUBLE_EQ(c.GetStatDouble(), 10);
+  c.CreateNoteBareme(nullptr, NoteAbsent, 20);
+  EXPECT_FALSE(EstUneValeur(TypeNote(c.GetStatDouble())));
+  c.CreateNombre(7, 0, azDefaut, false);
+  EXPECT_DOUBLE_EQ(c.GetStatDouble(), 7);
+}
+
+TEST_F(TypesListeTremalinTest, LookTotalEtStyleDesLiens) {
+  TypeInfosCell c;
+  c.CreateStd("x", taLeftJustify, "");
+  c.SetCustomBkgColor(0x123456);
+  c.AppliquerLookTotal(tsLightTotal);
+  EXPECT_EQ(c.FLookCell, lcTotal);
+  EXPECT_EQ(c.FFontStyle, fsBold);
+  EXPECT_EQ(c.FTxtHAlign, taRightJustify);
+  EXPECT_EQ(c.FCustomBkgColor, 0x123456);
+  TypeInfosCell m;
+  m.CreateMail("a@b.fr");
+  const TFontStyles avant = m.FFontStyle;
+  m.SetFontStyle(fsBold);
+  EXPECT_EQ(m.FFontStyle, avant);
+  m.ConvertToStat();
+  EXPECT_EQ(m.FFontColor, static_cast<TColor>(0xD25214));
+  EXPECT_EQ(m.FTxtHAlign, taLeftJustify);
+}
+
+TEST_F(TypesListeTremalinTest, IndiceHtmlMarque) {
+  TypeInfosCell c;
+  c.CreateHtmlStd("<b>x</b>");
+  EXPECT_EQ(c.ToHint(), "<tremalinhtml!>[0]<b>x</b>");
+  c.CreateHtmlStd("");
+  EXPECT_EQ(c.ToHint(), "");
+  c.CreateStd("t", taLeftJustify, "indice");
+  EXPECT_EQ(c.ToHint(), "indice");
+}
+
+struct CasDevine {
+  const char* Nom;
+  const char* Locale;
+  const char* Texte;
+  TypeDrawCell Genre;
+  double Valeur;
+  int Decimales;
+  const char* Suffixe;
+};
+
+TEST_F(TypesListeTremalinTest, CelluleDevineeDepuisUnTexte) {
+  const CasDevine cas[] = {
+      {"Vide", "fr-FR", "", dwDefault, 0, 0, ""},
+      {"Texte", "fr-FR", "abc", dwTexte, 0, 0, ""},
+      {"Entier", "fr-FR", "12", dwNombre, 12, 0, ""},
+      {"DecimalVirgule", "fr-FR", "12,25", dwNombre, 12.25, 2, ""},
+      {"DecimalPointEnFrancais", "fr-FR", "12.5", dwNombre, 12.5, 1, ""},
+      {"Fraction", "fr-FR", "3/4", dwValTexte, 0.75, 2, ""},
+      {"FractionAvecUnite", "fr-FR", "3/2 kg", dwValTexte, 1.5, 2, "kg"},
+      {"Duree", "fr-FR", "2h30", dwDuree, 2.5 / 24, 0, "30"},
+      {"PourCent", "fr-FR", "5%", dwValTexte, 5, 0, "%"},
+      {"ValeurEtUnite", "fr-FR", "12,5 kg", dwValTexte, 12.5, 1, "kg"},
+      {"Negatif", "fr-FR", "-3", dwNombre, -3, 0, ""},
+      {"Heure", "fr-FR", "10:45", dwTime, 10.75 / 24, 0, ""},
+      {"PremierNonChiffreCommeSeparateur", "fr-FR", "1a2b3", dwValTexte, 1.2, 1, "3"},
+  };
+  for (const CasDevine& k : cas) {
+    DefinirLocaleRegionale(k.Locale);
+    TypeInfosCell c = InfosCellDepuisTexte(k.Texte);
+    EXPECT_EQ(c.FDrawCell, k.Genre) << k.Nom;
+    EXPECT_NEAR(c.FValue, k.Valeur, 1e-9) << k.Nom;
+    EXPECT_EQ(c.FDigit, k.Decimales) << k.Nom;
+    EXPECT_EQ(c.FSuffix, k.Suffixe) << k.Nom;
+  }
+  TypeInfosCell f = InfosCellDepuisTexte("3/4");
+  EXPECT_EQ(f.ToString(iceDefault), "3/4");
+}
+
+// A date written with "/" is a date, not a fraction with the year as its unit.
+TEST_F(TypesListeTremalinTest, UneDateNEstPasUneFraction) {
+  TypeInfosCell c = InfosCellDepuisTexte("12/05/2024");
+  EXPECT_EQ(c.FDrawCell, dwDate);
+  int a, m, j;
+  DecodeDate(c.FValue, a, m, j);
+  EXPECT_EQ(a, 2024);
+  EXPECT_EQ(m, 5);
+  EXPECT_EQ(j, 12);
+}
+
+TEST_F(TypesListeTremalinTest, CumulEtCoordonnees) {
+  TypeInfoCumul c = TypeInfoCumul::CreateLevel(false, 0, 1, dcLigne);
+  EXPECT_EQ(c.FLevel, 1);
+  EXPECT_EQ(c.FLevelMax, 2);
+  EXPECT_EQ(c.CustomColIndex, -1);
+  EXPECT_TRUE(c.AvecCouleurs);
+  EXPECT_TRUE(c.EstDeployable());
+  c.DessinCumul = dcTitre;
+  EXPECT_FALSE(c.EstDeployable());
+  TypeInfoCumul s = TypeInfoCumul::CreateLigneSeule(true, dcCellule);
+  EXPECT_EQ(s.FLevel, 1);
+  EXPECT_EQ(s.FLevelMax, 2);
+  EXPECT_TRUE(s.FEstDeploye);
+  EXPECT_EQ(TListCoord::Aucune(), TListCoord::Create(-1, -1));
+  EXPECT_NE(TListCoord::Create(1, 2), TListCoord::Create(2, 1));
+  EXPECT_EQ(LibelleBoutonNiveau(3), TexteCodeChar(0xE95D) + "3");
+}
+
+}  // namespace
