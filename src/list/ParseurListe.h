@@ -1,0 +1,43 @@
+#pragma once
+// Which row of a column a typed text designates: each cell is compared with the text as a value
+// (numbers, times, durations, dates, values shown as text) or as a text prefix, at most one
+// candidate is kept per way of matching, and the best one wins by distance, depth of the common
+// prefix and weight. Knows nothing of the rows on screen: the caller turns the row into a selection.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "list/TypesListeTremalin.h"
+
+enum TypeMethodeParseur : uint8_t {
+  apValeur,              // the cell's value is the searched value
+  apValeurPresque,       // the first cell whose value is above the searched value
+  apValeurTexte,         // kept for the order of the values; never produced
+  apValeurTextePresque,  // the first value-as-text cell above the searched value
+  apStartsWith,          // the cell's text begins with the searched text
+  apOrd,                 // the closest text by its first differing character
+  apPire                 // the last cell of a compatible kind, when nothing else matched
+};
+
+struct TMatchParse {
+  TypeMethodeParseur Methode = apPire;
+  uint8_t Ponderation = 0;
+  int32_t Index = -1;  // the row of the matched cell (its FCellPos.Y); -1 for none
+  double Distance = 0;
+  int32_t Profondeur = 0;  // 1-based position of the first differing character; 0 outside texts
+  bool Avant = true;       // the cell's differing character (or value) is after the searched one
+  TypeDrawCell TypeCell = dwDefault;
+};
+
+// At most this many characters (UTF-16 units) of the typed text are compared.
+inline constexpr size_t KLongueurMaxRecherche = 20;
+
+// The typed text as the cells' parser texts are written: lower-cased in the user's locale,
+// without diacritics.
+[[nodiscard]] std::string NormaliserTexteRecherche(const std::string& ATexte);
+
+// ACellules: the cells of one column in the order they are tried (at least one); AGenreColonne:
+// the column's kind. Cells' parser texts are cached in them.
+[[nodiscard]] TMatchParse ParserListe(const std::string& ATexte, std::vector<TypeInfosCell>& ACellules,
+                                      TypeDrawCell AGenreColonne);
