@@ -222,6 +222,9 @@ void TClientSmtp::Pompe() {
 
 void TClientSmtp::SurReception(const std::string& AOctets) {
   if (FEtat == TypeEtatSmtp::esFin) return;
+  // Bytes that come after the reply's deadline do not save it.
+  VerifierDelai();
+  if (FEtat == TypeEtatSmtp::esFin) return;
   Tracer(Format("<- %d octets reçus", {static_cast<int64_t>(AOctets.size())}));
   try {
     if (FContexteSecurite) {

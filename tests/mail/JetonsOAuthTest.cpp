@@ -16,6 +16,9 @@
 #include "mail/ProtectionEnvoi.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/EcranVirtuel.h"
+#include "platform/ws/SystemeFenetresGtk.h"
+#include "BoucleGtkTest.h"
+#include "VerificationsTest.h"
 #include "mail/ActualisationJetonsOAuthSmtp.h"
 #include "mail/DemandeParametresInternet.h"
 #include "mail/StockageParametresInternet.h"
@@ -68,6 +71,28 @@ class JetonsOAuthTest : public ::testing::Test {
     return A;
   }
   TypeConfigSmtp Config() { return FStockage->LireConfigSmtp(); }
+  // A storage that waits through AAttente, with the sending method and a sender, whose token has
+  // expired on the current clock: ready for the mail settings request.
+  IPtr<TStockageParametresInternet> StockagePret(IPtr<IAttente> AAttente) {
+    auto stockage = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(
+        STOCKAGE_XCFG, OPTION_STOCKAGE_ENVOI_LOCAL, FMagasins.Dossier() + "/Commun/Config.xcfg", "", nullptr, nullptr, AAttente);
+    auto gestionnaire = CreerInterface<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
+        CreerInterface<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
+        CreerInterface<IInstanciateurProtectionEnvoi, TInstanciateurProtectionEnvoiCasParCas>());
+    gestionnaire->AjouterConstructeur(CreerInterface<IConstructeurMethodeEnvoiEMail, TConstructeurMethodeSmtpAsync>());
+    stockage->SetGestionnaireMethodeEnvoiEMail(gestionnaire);
+    TypeComptesExpediteur comptes;
+    TypeInfoExpediteurSmtp e;
+    e.NomEtAdresse = TypeNomEtAdresseEMail::Create("Zoé", "moi@exemple.fr");
+    e.Confirmes = true;
+    comptes.InfoExpediteurs = {e};
+    comptes.CompteUtilise = "moi@exemple.fr";
+    stockage->EcrireComptesExpediteur(comptes);
+    TypeConfigSmtp c = stockage->LireConfigSmtp();
+    c.ConfigOAuth.ExpirationJetonAcces = HorlogeCourante().TickCountMs() - 1000;
+    stockage->EcrireConfigSmtp(c);
+    return stockage;
+  }
   void Expiration(int64_t ADecalage) {
     TypeConfigSmtp c = Config();
     c.ConfigOAuth.ExpirationJetonAcces = FHorloge.TickCountMs() + ADecalage;
@@ -184,25 +209,8 @@ class JetonsOAuthFenetresTest : public JetonsOAuthTest {
 };
 
 TEST_F(JetonsOAuthFenetresTest, TheRefreshIsAwaitedUnderTheWaitWindowWhileTheMainLoopRuns) {
-  IPtr<IAttente> attente(new TAttenteApplication());
-  auto stockage = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(
-      STOCKAGE_XCFG, OPTION_STOCKAGE_ENVOI_LOCAL, FMagasins.Dossier() + "/Commun/Config.xcfg", "", nullptr, nullptr, attente);
-  auto gestionnaire = CreerInterface<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
-      CreerInterface<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
-      CreerInterface<IInstanciateurProtectionEnvoi, TInstanciateurProtectionEnvoiCasParCas>());
-  gestionnaire->AjouterConstructeur(CreerInterface<IConstructeurMethodeEnvoiEMail, TConstructeurMethodeSmtpAsync>());
-  stockage->SetGestionnaireMethodeEnvoiEMail(gestionnaire);
-  TypeComptesExpediteur comptes;
-  TypeInfoExpediteurSmtp e;
-  e.NomEtAdresse = TypeNomEtAdresseEMail::Create("Zoé", "moi@exemple.fr");
-  e.Confirmes = true;
-  comptes.InfoExpediteurs = {e};
-  comptes.CompteUtilise = "moi@exemple.fr";
-  stockage->EcrireComptesExpediteur(comptes);
   // The screen has a clock of its own: the token has expired on it.
-  TypeConfigSmtp c = stockage->LireConfigSmtp();
-  c.ConfigOAuth.ExpirationJetonAcces = HorlogeCourante().TickCountMs() - 1000;
-  stockage->EcrireConfigSmtp(c);
+  auto stockage = StockagePret(IPtr<IAttente>(new TAttenteApplication()));
 
   // While the endpoint holds its answer, the loop shows the wait window: its picture is kept, then
   // the endpoint may answer.
@@ -228,6 +236,64 @@ TEST_F(JetonsOAuthFenetresTest, TheRefreshIsAwaitedUnderTheWaitWindowWhileTheMai
   EXPECT_EQ(FenetreAttente(), nullptr) << "the wait window is gone";
   EXPECT_TRUE(p.MethodeEnvoiEMail);
   EXPECT_EQ(EnClairOuVide(stockage->LireConfigSmtp().ConfigOAuth.JetonAcces), "nouvel-acces") << "the new token is used at once";
+}
+
+// The same on a real X server (Xvfb started here) with GTK windows; the screenshot of the wait
+// window is kept beside the test program ("attente_jetons_oauth_gtk.png").
+TEST_F(JetonsOAuthTest, OnARealScreenTheWaitWindowStaysUpUntilTheAnswerAndGoes) {
+  TServeurX x;
+  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  testsolvard::TGardeEnvironnement display("DISPLAY", x.Affichage().c_str());
+  std::unique_ptr<TSystemeFenetres> systeme = CreerSystemeFenetresGtk();
+  InstallerServicesFormes();
+  struct TFin {
+    ~TFin() {
+      DesinstallerServicesFormes();
+      LibererApplication();
+    }
+  } fin;
+  TForm* principale = Application().CreateForm<TForm>();
+  principale->SetCaption("Solvard principale");
+  principale->SetBounds(20, 20, 500, 300);
+  principale->Show();
+  testsolvard::Pomper(*systeme, 300);
+
+  auto stockage = StockagePret(IPtr<IAttente>(new TAttenteApplication()));
+  FRetenir = true;
+  TImage ecran;
+  TRect rect{};
+  bool vue = false;
+  int essais = 0;
+  std::function<void()> regarder = [&] {
+    TVrMerePatience* w = nullptr;
+    for (TForm* f : Application().Formes())
+      if (auto* m = dynamic_cast<TVrMerePatience*>(f); m && m->Visible()) w = m;
+    if (!w && ++essais < 3000) {
+      systeme->Poster(regarder);
+      return;
+    }
+    if (w) {
+      vue = true;
+      testsolvard::Pomper(*systeme, 500);
+      const TPoint o = w->ClientOrigin();
+      rect = RectTaille(o.X, o.Y, w->Width(), w->Height());
+      const auto capture = std::filesystem::temp_directory_path() / ("solvard-oauth-" + std::to_string(getpid()) + ".png");
+      testsolvard::AttendreProgramme(*systeme, LancerProgramme({"import", "-display", x.Affichage(), "-window", "root", capture.string()}));
+      if (std::filesystem::exists(capture)) {
+        ecran = TImage::DepuisFichier(capture.string());
+        std::filesystem::remove(capture);
+      }
+    }
+    FLiberer.set_value();
+  };
+  systeme->Poster(regarder);
+  TypeParametresEmail p = DemanderParametresEmail(*stockage, nullptr);
+  EXPECT_TRUE(p.MethodeEnvoiEMail);
+  testsolvard::Pomper(*systeme, 200);
+  EXPECT_TRUE(vue) << "the wait window was on the screen while the refresh ran";
+  EXPECT_EQ(EnClairOuVide(stockage->LireConfigSmtp().ConfigOAuth.JetonAcces), "nouvel-acces");
+  ASSERT_FALSE(ecran.Empty()) << "no screenshot";
+  ecran.Extraire(rect).EnregistrerPng("attente_jetons_oauth_gtk.png");
 }
 
 TEST_F(JetonsOAuthTest, RefusalIsNotRetriedUntilTheSettingsChange) {
