@@ -256,16 +256,17 @@ TEST(ScriptProxyAuto, AMissingSandboxProgramIsAClearError) {
 
 TEST(ScriptProxyAuto, AResolutionAskedDuringACallDoesNotExtendItsLimit) {
   TLimitesScriptProxy limites;
-  limites.DelaiMs = 400;
+  limites.DelaiMs = 1500;
   int demandes = 0;
-  TScriptProxyAuto s("function FindProxyForURL(u, h) { for (;;) dnsResolve('a' + Math.random()); }", limites, "10.0.0.1",
-                     [&](const std::string&) {
+  TScriptProxyAuto s("function FindProxyForURL(u, h) { if (h === 'x') return 'DIRECT'; for (;;) dnsResolve('a' + Math.random()); }",
+                     limites, "10.0.0.1", [&](const std::string&) {
                        ++demandes;
                        return std::string("10.0.0.2");
                      });
+  ASSERT_EQ(s.TrouverProxy("http://x/", "x"), "DIRECT");  // started and loaded
   auto debut = std::chrono::steady_clock::now();
-  EXPECT_TRUE(testsolvard::LeveAvecMessage<EScriptProxyAuto>([&] { (void)s.TrouverProxy("http://x/", "x"); },
-                                                             testing::HasSubstr("400 ms")));
+  EXPECT_TRUE(testsolvard::LeveAvecMessage<EScriptProxyAuto>([&] { (void)s.TrouverProxy("http://y/", "y"); },
+                                                             testing::HasSubstr("1500 ms")));
   EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(20));
   EXPECT_GT(demandes, 1);
   EXPECT_EQ(s.PidBacASable(), 0);
