@@ -16,7 +16,7 @@ artefacts=${1:-$PWD/artefacts-lanceur}
 mkdir -p "$artefacts"
 artefacts=$(cd "$artefacts" && pwd)
 
-for outil in Xvfb xdotool import certutil openssl unshare flock; do
+for outil in Xvfb xdotool import xprop certutil openssl unshare flock; do
   if ! command -v "$outil" >/dev/null; then echo "SKIP: $outil is missing, no X server test"; exit 77; fi
 done
 
@@ -116,6 +116,11 @@ vivant() { kill -0 "$1" 2>/dev/null || { echo "the program ended: $2"; cat "$tmp
 # ---- The hosting responsible (4242), with a number outside the rules and a refused invoice ----
 demarrer lanceur1
 photo etat1-connexion
+# A window of fixed size: the desktop may neither resize nor maximise it (its size hints pin it).
+indications=$(xprop -id "$fenetre" WM_NORMAL_HINTS)
+minimum=$(printf '%s\n' "$indications" | sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p')
+maximum=$(printf '%s\n' "$indications" | sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p')
+[ -n "$minimum" ] && [ "$minimum" = "$maximum" ] || { echo "the launcher's window can be resized:"; echo "$indications"; exit 1; }
 # The "Configuration" menu of the menu band, then closed again.
 xdotool mousemove "$((X + 40))" "$((Y + 12))" click 1
 photo menu-configuration
