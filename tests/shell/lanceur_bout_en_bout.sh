@@ -10,6 +10,7 @@
 # It runs in a network namespace of its own (loopback only), so that the development environment's
 # fixed ports never meet another copy of the service, nor another program.
 set -euo pipefail
+trap 'echo "failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 export SOLVARD_BUILD_DIR=${SOLVARD_BUILD_DIR:-$source_dir/build}
 artefacts=${1:-$PWD/artefacts-lanceur}
@@ -132,6 +133,10 @@ xdotool key Escape; sleep 0.5
 xdotool type --delay 30 "4242é"
 clic 440 284; xdotool type --delay 30 "mot-de-passe"
 photo etat1-saisi
+# The eye of the password edit shows the password while it is held.
+xdotool mousemove "$((X + 540))" "$((Y + bande + 282))" mousedown 1
+photo mot-de-passe-revele
+xdotool mouseup 1; sleep 0.3
 clic 440 417   # "Se connecter à la console d'hébergement"
 message lanceur1 "Le numéro d'hébergement ne peut contenir que" refus-numero-hebergement
 # Back in the number, its text selected: typing replaces it.
