@@ -562,7 +562,11 @@ TFrameProchainesConnexionsTm::TFrameProchainesConnexionsTm(TComponent* AOwner, I
 }
 
 int TFrameProchainesConnexionsTm::Valider() {
-  if (FUtilisateur) FUtilisateur->OuvrirConsole();
+  if (!FUtilisateur) return 0;
+  FUtilisateur->OuvrirConsole();
+  // The console refused the certificate just installed, which left the store: without it there is
+  // no console to open from here, the road starts again.
+  if (auto* u = dynamic_cast<TUtilisateurSolvard*>(FUtilisateur.get()); u && !u->Certificat()) return 1;
   return 0;
 }
 

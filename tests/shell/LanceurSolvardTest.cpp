@@ -235,6 +235,27 @@ TEST_F(LanceurSolvard, TheInvoiceNumberIsCheckedAndFocusedAfterItsMessage) {
   EXPECT_TRUE(Service.Appels("CreerCertificat").empty());
 }
 
+TEST_F(LanceurSolvard, ACertificateTheConsoleRefusesLeavesTheStoreAndTheRoadStartsAgain) {
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  Saisir(connexion->EditNumeroHebergement, "4242");
+  Saisir(connexion->EditMdpHebergement, "secret");
+  Valider();
+  Saisir(Frame<TFrameNumeroFactureTm>()->EditNumeroFacture, "F1");
+  Valider();
+  ASSERT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+  simhebergement::TComportementSimule refus;
+  refus.Titre = "Accès refusé";
+  refus.Message = "Le certificat présenté n'est pas celui de l'hébergement.";
+  Service.Programmer("DemanderUrlSolvard", refus);
+  Valider();
+  EXPECT_EQ(Etat->Etat(), 1);
+  EXPECT_TRUE(Adresses.empty());
+  ASSERT_EQ(Messages->Textes.size(), 1u);
+  EXPECT_TRUE(Messages->Html[0]);
+  EXPECT_EQ(Messages->Textes[0].rfind("<b>Accès refusé</b>", 0), 0u) << Messages->Textes[0];
+  EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+}
+
 TEST_F(LanceurSolvard, AnOpenerThatFailsKeepsTheWindowAndGivesTheAddressToCopy) {
   auto* connexion = Frame<TFrameConfigurationConnexionTm>();
   Saisir(connexion->EditNumeroHebergement, "4242");

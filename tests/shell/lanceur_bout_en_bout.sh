@@ -10,13 +10,14 @@
 # It runs in a network namespace of its own (loopback only), so that the development environment's
 # fixed ports never meet another copy of the service, nor another program.
 set -euo pipefail
+trap 'echo "failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 export SOLVARD_BUILD_DIR=${SOLVARD_BUILD_DIR:-$source_dir/build}
 artefacts=${1:-$PWD/artefacts-lanceur}
 mkdir -p "$artefacts"
 artefacts=$(cd "$artefacts" && pwd)
 
-for outil in Xvfb xdotool import certutil openssl unshare flock; do
+for outil in Xvfb xdotool import xprop certutil openssl unshare flock; do
   if ! command -v "$outil" >/dev/null; then echo "SKIP: $outil is missing, no X server test"; exit 77; fi
 done
 
@@ -116,6 +117,11 @@ vivant() { kill -0 "$1" 2>/dev/null || { echo "the program ended: $2"; cat "$tmp
 # ---- The hosting responsible (4242), with a number outside the rules and a refused invoice ----
 demarrer lanceur1
 photo etat1-connexion
+# A window of fixed size: the desktop may neither resize nor maximise it (its size hints pin it).
+indications=$(xprop -id "$fenetre" WM_NORMAL_HINTS)
+minimum=$(printf '%s\n' "$indications" | sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p')
+maximum=$(printf '%s\n' "$indications" | sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p')
+[ -n "$minimum" ] && [ "$minimum" = "$maximum" ] || { echo "the launcher's window can be resized:"; echo "$indications"; exit 1; }
 # The "Configuration" menu of the menu band, then closed again.
 xdotool mousemove "$((X + 40))" "$((Y + 12))" click 1
 photo menu-configuration
@@ -127,6 +133,10 @@ xdotool key Escape; sleep 0.5
 xdotool type --delay 30 "4242é"
 clic 440 284; xdotool type --delay 30 "mot-de-passe"
 photo etat1-saisi
+# The eye of the password edit shows the password while it is held.
+xdotool mousemove "$((X + 540))" "$((Y + bande + 282))" mousedown 1
+photo mot-de-passe-revele
+xdotool mouseup 1; sleep 0.3
 clic 440 417   # "Se connecter à la console d'hébergement"
 message lanceur1 "Le numéro d'hébergement ne peut contenir que" refus-numero-hebergement
 # Back in the number, its text selected: typing replaces it.
