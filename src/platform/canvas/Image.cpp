@@ -447,14 +447,67 @@ TImage TImage::DepuisBmp(std::span<const uint8_t> AOctets) {
   return res;
 }
 
+namespace {
+
+// GIF and TIFF pictures of a page stay far below the other formats' bound: the toolkit's buffer
+// and ours both hold the pixels.
+constexpr int64_t KPixelsMaxGifTiff = int64_t(1) << 24;
+
+bool CoteGifTiffAdmis(int64_t AValeur) { return AValeur > 0 && AValeur <= KCoteMax; }
+
+// The size a GIF's header announces (its logical screen), read before any decoder runs.
+bool TailleGif(std::span<const uint8_t> AOctets, int64_t& ALargeur, int64_t& AHauteur) {
+  if (AOctets.size() < 10) return false;
+  ALargeur = AOctets[6] | (AOctets[7] << 8);
+  AHauteur = AOctets[8] | (AOctets[9] << 8);
+  return true;
+}
+
+// The size the first directory of a TIFF announces (ImageWidth and ImageLength), read before any
+// decoder runs; false when the directory or either tag is missing or out of the bytes.
+bool TailleTiff(std::span<const uint8_t> AOctets, int64_t& ALargeur, int64_t& AHauteur) {
+  if (AOctets.size() < 8) return false;
+  const bool petit = AOctets[0] == 'I';
+  auto lire = [&](size_t APosition, int ATaille) -> uint32_t {
+    uint32_t v = 0;
+    for (int i = 0; i < ATaille; ++i)
+      v |= uint32_t(AOctets[APosition + static_cast<size_t>(petit ? i : ATaille - 1 - i)]) << (8 * i);
+    return v;
+  };
+  const size_t repertoire = lire(4, 4);
+  if (repertoire > AOctets.size() - 2) return false;
+  const size_t nombre = lire(repertoire, 2);
+  ALargeur = AHauteur = -1;
+  for (size_t i = 0; i < nombre; ++i) {
+    const size_t e = repertoire + 2 + i * 12;
+    if (e + 12 > AOctets.size()) return false;
+    const uint32_t etiquette = lire(e, 2), genre = lire(e + 2, 2);
+    if (etiquette != 256 && etiquette != 257) continue;
+    if (genre != 3 && genre != 4) return false;
+    const int64_t valeur = genre == 3 ? lire(e + 8, 2) : lire(e + 8, 4);
+    (etiquette == 256 ? ALargeur : AHauteur) = valeur;
+  }
+  return ALargeur >= 0 && AHauteur >= 0;
+}
+
+}  // namespace
+
 TImage TImage::DepuisGifOuTiff(std::span<const uint8_t> AOctets) {
-  // gdk-pixbuf decodes them (the first frame of an animation); the size is checked as soon as the
-  // header gives it, before the pixels are made.
-  GdkPixbufLoader* chargeur = gdk_pixbuf_loader_new();
+  // gdk-pixbuf decodes them (the first frame of an animation), with the decoder of the format the
+  // signature names and never another; the size the header announces is checked before any
+  // decoder runs, and again as soon as the decoder reads it.
+  const bool gif = AOctets.size() >= 6 && (std::memcmp(AOctets.data(), "GIF87a", 6) == 0 || std::memcmp(AOctets.data(), "GIF89a", 6) == 0);
+  const bool tiff = AOctets.size() >= 4 && (std::memcmp(AOctets.data(), "II*\0", 4) == 0 || std::memcmp(AOctets.data(), "MM\0*", 4) == 0);
+  int64_t largeur = 0, hauteur = 0;
+  const bool taille = gif ? TailleGif(AOctets, largeur, hauteur) : tiff && TailleTiff(AOctets, largeur, hauteur);
+  if (!taille || !CoteGifTiffAdmis(largeur) || !CoteGifTiffAdmis(hauteur) || largeur * hauteur > KPixelsMaxGifTiff)
+    throw EImageInvalide(FormatRes(Image_RS_GifTiffIllisible_S, {std::string(gif || tiff ? "dimensions" : "format")}));
+  GdkPixbufLoader* chargeur = gdk_pixbuf_loader_new_with_type(gif ? "gif" : "tiff", nullptr);
+  if (!chargeur) throw EImageInvalide(FormatRes(Image_RS_GifTiffIllisible_S, {std::string(gif ? "gif" : "tiff")}));
   bool refusee = false;
   g_signal_connect(chargeur, "size-prepared",
                    G_CALLBACK(+[](GdkPixbufLoader* L, gint W, gint H, gpointer P) {
-                     if (W <= 0 || H <= 0 || W > KCoteMax || H > KCoteMax || int64_t(W) * H > KPixelsMax) {
+                     if (W <= 0 || H <= 0 || W > KCoteMax || H > KCoteMax || int64_t(W) * H > KPixelsMaxGifTiff) {
                        *static_cast<bool*>(P) = true;
                        gdk_pixbuf_loader_set_size(L, 1, 1);
                      }
