@@ -212,10 +212,12 @@ void TControl::WndProc(TMessage& M) {
       if (M.Msg == WM_LBUTTONDBLCLK) DblClick();
       return;
     case WM_RBUTTONDOWN:
-      if (FEnabled) MouseDown(TBoutonSouris::mbRight, shift, p.X, p.Y);
+    case WM_RBUTTONDBLCLK:
+      if (FEnabled) MouseDown(TBoutonSouris::mbRight, shift | (M.Msg == WM_RBUTTONDBLCLK ? ssDouble : 0), p.X, p.Y);
       return;
     case WM_MBUTTONDOWN:
-      if (FEnabled) MouseDown(TBoutonSouris::mbMiddle, shift, p.X, p.Y);
+    case WM_MBUTTONDBLCLK:
+      if (FEnabled) MouseDown(TBoutonSouris::mbMiddle, shift | (M.Msg == WM_MBUTTONDBLCLK ? ssDouble : 0), p.X, p.Y);
       return;
     case WM_LBUTTONUP: {
       const bool clic = FClicEnCours;
