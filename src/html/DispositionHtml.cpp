@@ -711,6 +711,17 @@ bool THtmlDocument::DrawHiSarpFont(THtmlInLine* AHI, const TRect& ARect, TPoint&
     info.DetourageForce = AHI->FSarpDetourForce;
     if (AHI->FSarpDetourColor != clNone) info.DetourageColor = AHI->FSarpDetourColor;
     info.AvecRondBlancDessous = AHI->FSarpFontRondBlancEnDessous;
+    // The overlay: its text, else its kind, in its colour, placed by the element's vertical alignment.
+    const TVerticalAlignment va = AHI->FVAlign == vaAlignBottom ? taAlignBottom : taAlignTop;
+    if (!AHI->FSarpStateText.empty()) (void)info.UpdateSuperpositionText(AHI->FSarpStateText, AHI->FSarpSupClr, va);
+    else if (AHI->FSarpSuperPos != fsNone) (void)info.UpdateSuperposition(AHI->FSarpSuperPos, AHI->FSarpSupClr, va);
+    if (!AHI->FFullFrmSarpCode.empty()) {
+      size_t p = 0;
+      auto ff = TypeFullFrameSuperpositionInfoChar::CreateFFBasic(static_cast<TypeCodeChar>(LireCodePoint(AHI->FFullFrmSarpCode, p)),
+                                                                  AHI->FFullFrmSarpRatio, AHI->FFullFrmSarpClr);
+      ff.Detoure = AHI->FFullFrmDetour;
+      info.FullFrameSuperpositionInfo = {ff};
+    }
     DessinerSarpFont(*FCanvas, boite, info, taCenter, taVerticalCenter, AHI->FColors[fcsBkg]);
   }
   MoveToX(APos, APos.X + total, AMaxX);

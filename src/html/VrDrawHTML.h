@@ -245,6 +245,13 @@ class THtmlInLine : public THtmlContent {
   bool FSarpDetourForce = false;
   TColor FSarpDetourColor = clNone;
   bool FSarpFontRondBlancEnDessous = false;
+  // The overlay of a glyph element (its kind and colour) and its full-frame overlay glyph.
+  TypeSarpFontSuperposition FSarpSuperPos = fsNone;
+  TypeSarpFontColor FSarpSupClr = fcNone;
+  std::string FFullFrmSarpCode;
+  TypeSarpFontColor FFullFrmSarpClr = fcNone;
+  TypeSarpFontRatio FFullFrmSarpRatio = rGrand;
+  bool FFullFrmDetour = false;
   bool Over = false;
 };
 
