@@ -10,6 +10,7 @@
 #include "graphics/VrDrawText.h"
 #include "graphics/VrDrawSarpFont.h"
 #include "graphics/VrDrawTypes.h"
+#include "graphics/VrGdiPlus.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "html/Numerotations.h"
 #include "html/TableHtml.h"
@@ -783,7 +784,17 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
   if (coche) boite.Top = APos.Y + std::max(0, (FDefaultCharHeight - s.cy) / 2);
   if (coche) boite.Bottom = boite.Top + s.cy;
   FTextHappened = true;
-  AHI->FRects.push_back(boite);
+  if (AHI->FInLineType == hiSelect) {
+    // The field, then the button.
+    AHI->FRects.push_back(TRect{boite.Left, boite.Top, boite.Right - s.cy, boite.Bottom});
+    AHI->FRects.push_back(TRect{boite.Right - s.cy, boite.Top, boite.Right, boite.Bottom});
+  } else {
+    AHI->FRects.push_back(boite);
+    // A text-like input: its box, then the room of its text inside.
+    if (!coche && AHI->FInLineType == hiInput)
+      AHI->FRects.push_back(TRect{boite.Left + FComponentSpace, boite.Top + FInputPadding + p, boite.Right - FComponentSpace,
+                                  boite.Bottom - FInputPadding - p});
+  }
   if (!EnMesure()) {
     TSauvegardeCanvas garde(C);
     const bool inactif = AHI->Disabled();
@@ -842,6 +853,13 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
       const bool puce = AHI->FInLineType == hiInput && AHI->FInputAttribute == iaChips;
       C.Brush.Color = CouleurSysteme(AHI->FColors[fcsBkg] != clNone ? AHI->FColors[fcsBkg] : puce ? TColor(0x00C0C0C0) : LightColor());
       if (AHI->Over) C.Pen.Color = CouleurSysteme(puce ? TColor(0x00767679) : CouleurBordureFocus());
+      if (puce && AHI->Picture()) {
+        // A chip with its picture: the capsule, the picture on the left, the caption beside it.
+        if (!AHI->Over) C.Pen.Style = TPenStyle::psClear;
+        DessinerImageEtTexte(C, boite, legende, AHI->Picture(), 0);
+        MoveToX(APos, boite.Right + p, AMaxX);
+        return true;
+      }
       if (puce) C.RoundRect(boite, boite.Height(), boite.Height());
       else C.Rectangle(boite);
       C.Brush.Style = TBrushStyle::bsClear;

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "<ul><li>disc</li><li>more<ul><li>square</li></ul></li></ul>"},
                       CasImage{"saisies", 400, 110,
                                "<input type=\"text\" value=\"typed\"/> <input type=\"checkbox\" checked/> <input type=\"radio\" checked/> "
-                               "<input type=\"toggleswitch\" checked/> <input type=\"button\" value=\"OK\"/> <input type=\"chips\" value=\"chip\"/>"
+                               "<input type=\"toggleswitch\" checked/> <input type=\"button\" value=\"OK\"/> <input type=\"chips\" value=\"chip\"/> <input type=\"chips\" value=\"pastille\" resourceid=\"carre\"/>"
                                " <input type=\"button\" value=\"Save\" resourceid=\"carre\"/> <input type=\"button\" sarpcode=\"&#xF00C;\"/>"
                                "<br/><select><option>One</option><option>Two</option></select> <textarea rows=\"2\" cols=\"12\">some text</textarea>"
                                "<br/><span style=\"transform:rotate(0deg)\">plain</span> <del>struck</del> <ins>inserted</ins> <code>mono</code>"}),
