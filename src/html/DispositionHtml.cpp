@@ -680,6 +680,32 @@ bool THtmlDocument::DrawHiImg(THtmlInLine* AHI, const TRect& ARect, TPoint& APos
   return true;
 }
 
+void THtmlDocument::DisposerTexteZone(THtmlInLine* AHI, const TRect& ABoite) {
+  // The text children are laid out in the box, within its margins, as a little page of their own:
+  // they get their rectangles (selection, search), and the line in progress outside is put back.
+  const TRect dedans{ABoite.Left + RealDPISize(6), ABoite.Top + RealDPISize(3), std::max(ABoite.Left + RealDPISize(6), ABoite.Right - RealDPISize(6)),
+                     std::max(ABoite.Top + RealDPISize(3), ABoite.Bottom - RealDPISize(3))};
+  const int ligne = FLineSize, haut = FIncreaseLineInputTop, bas = FIncreaseLineInputBottom;
+  const bool premier = FFirstOfTheLine, ignorer = FIgnoreSpace, texte = FTextHappened;
+  ResetLine();
+  FIgnoreSpace = true;
+  TPoint pos{dedans.Left, dedans.Top};
+  int maxX = dedans.Left;
+  {
+    TSauvegardeCanvas garde(*FCanvas);
+    FCanvas->IntersectClipRect(dedans);
+    FCanvas->Brush.Style = TBrushStyle::bsClear;
+    for (auto& c : AHI->FChildNodes)
+      if (!DrawNode(c.get(), dedans, pos, maxX, true)) break;
+  }
+  FLineSize = ligne;
+  FIncreaseLineInputTop = haut;
+  FIncreaseLineInputBottom = bas;
+  FFirstOfTheLine = premier;
+  FIgnoreSpace = ignorer;
+  FTextHappened = texte;
+}
+
 void THtmlDocument::DessinerImageCassee(const TRect& ABoite) {
   TCanvas& C = *FCanvas;
   TSauvegardeCanvas garde(C);
@@ -744,6 +770,11 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
   } else if (AHI->FInLineType == hiTextArea) {
     legende = AHI->ClearText();
     s = AHI->CalcSize(ARect, false);
+    // A text area starts on its own line.
+    if (APos.X > ARect.Left && !NewLine(ARect, APos, AMaxX)) {
+      ClearFullyVisible(AHI);
+      return false;
+    }
   } else {
     if (AHI->FInLineType == hiSelect) {
       for (auto& o : AHI->FChildNodes)
@@ -870,9 +901,12 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
         const TRect zone{boite.Right - s.cy, boite.Top, boite.Right, boite.Bottom};
         DessinerFlecheAlignee(C, zone, std::max(3, s.cy / 4), dfBas, 2, 2, C.Font.Color, C.Font.Color);
       }
-      const uint32_t f = DT_NOPREFIX | DT_END_ELLIPSIS | (AHI->FInLineType == hiTextArea ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER) |
-                         (puce ? DT_CENTER : 0);
-      if (!legende.empty()) C.DrawText(legende, texte, f);
+      if (AHI->FInLineType == hiTextArea) {
+        DisposerTexteZone(AHI, boite);
+      } else {
+        const uint32_t f = DT_NOPREFIX | DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | (puce ? DT_CENTER : 0);
+        if (!legende.empty()) C.DrawText(legende, texte, f);
+      }
     }
   }
   MoveToX(APos, boite.Right + p, AMaxX);

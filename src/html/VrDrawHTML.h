@@ -451,6 +451,8 @@ class THtmlDocument : public THtmlBlock {
   bool LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece, const TRect& ARect, TPoint& APos, int& AMaxX,
                        THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop);
   void Tokeniser(const std::string& ASource);
+  // The text of a text area, laid out inside its box.
+  void DisposerTexteZone(THtmlInLine* AHI, const TRect& ABoite);
   // The frame and cross of a picture that could not be shown.
   void DessinerImageCassee(const TRect& ABoite);
   THtmlContent* OpenTag(const std::string& AName);
