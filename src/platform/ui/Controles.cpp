@@ -157,7 +157,15 @@ void TControl::SetVisible(bool AVisible) {
   FVisible = AVisible;
   if (AVisible) MarquerSale();
   Perform(CM_VISIBLECHANGED, AVisible ? 1 : 0);
+  DiffuserShowingChanged(this);
   if (FParent) FParent->Realign();
+}
+
+void TControl::DiffuserShowingChanged(TControl* AControle) {
+  if (AControle->Destroying()) return;
+  AControle->Perform(CM_SHOWINGCHANGED);
+  if (auto* w = dynamic_cast<TWinControl*>(AControle))
+    for (int i = 0; i < w->ControlCount(); ++i) DiffuserShowingChanged(w->Controls(i));
 }
 
 bool TControl::Showing() const {

@@ -70,6 +70,9 @@ inline constexpr uint32_t CM_DIALOGKEY = CM_BASE + 5;
 inline constexpr uint32_t CM_DIALOGCHAR = CM_BASE + 6;
 inline constexpr uint32_t CM_FOCUSCHANGED = CM_BASE + 7;
 inline constexpr uint32_t CM_VISIBLECHANGED = CM_BASE + 11;
+// Sent to a control and every control below it when its visibility changed: whether each is shown
+// may have changed (Showing()).
+inline constexpr uint32_t CM_SHOWINGCHANGED = CM_BASE + 64;
 inline constexpr uint32_t CM_ENABLEDCHANGED = CM_BASE + 12;
 inline constexpr uint32_t CM_COLORCHANGED = CM_BASE + 13;
 inline constexpr uint32_t CM_FONTCHANGED = CM_BASE + 14;
