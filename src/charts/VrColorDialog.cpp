@@ -231,10 +231,15 @@ void TVrSelecteurCouleur::Paint() {
   c.Pen = {clBlack, TPenStyle::psSolid, 1};
   c.Brush = {clWhite, TBrushStyle::bsSolid};
   const int X = centre.X, Y = centre.Y;
-  c.Rectangle(Rect(X - a - b, Y - e, X - b, Y + d));
-  c.Rectangle(Rect(X + b, Y - e, X + a + b, Y + d));
-  c.Rectangle(Rect(X - e, Y - a - b, X + d, Y - b));
-  c.Rectangle(Rect(X - e, Y + b, X + d, Y + a + b));
+  {
+    // The cross-hair stays on the square (at its edges its arms are cut).
+    TSauvegardeCanvas garde(c);
+    c.IntersectClipRect(RectCarre());
+    c.Rectangle(Rect(X - a - b, Y - e, X - b, Y + d));
+    c.Rectangle(Rect(X + b, Y - e, X + a + b, Y + d));
+    c.Rectangle(Rect(X - e, Y - a - b, X + d, Y - b));
+    c.Rectangle(Rect(X - e, Y + b, X + d, Y + a + b));
+  }
   // Lightness gradient, its frame and the arrow.
   const TRect g = RectDegrade();
   for (int y = 0; y < g.Height(); ++y) {
@@ -299,9 +304,17 @@ void TVrSelecteurCouleur::MouseDown(TBoutonSouris AButton, TShiftState AShift, i
           : RectCarre().Contains(pt) ? TZone::zCarre
           : RectFleche().Contains(pt) || RectDegrade().Contains(pt) ? TZone::zFleche
                                                                     : TZone::zAucune;
+  bool surCase = false;
   for (int i = 0; i < TModeleCouleur::KNombreCases; ++i)
-    if (RectCase(i).Contains(pt) && Modele.ChoisirCase(i)) Changer();
+    if (RectCase(i).Contains(pt)) {
+      surCase = true;
+      if (Modele.ChoisirCase(i)) Changer();
+    }
   Choisir(AX, AY);
+  if ((AShift & ssDouble) && (surCase || FZone == TZone::zPalette) && OnAccepter) {
+    FZone = TZone::zAucune;
+    OnAccepter(this);
+  }
 }
 
 void TVrSelecteurCouleur::MouseMove(TShiftState AShift, int AX, int AY) {

@@ -78,6 +78,8 @@ class TVrSelecteurCouleur : public TCustomControl {
   explicit TVrSelecteurCouleur(TComponent* AOwner);
   TModeleCouleur Modele;
   std::function<void(TVrSelecteurCouleur*)> OnChange;
+  // A double click on a palette cell or a custom slot (empty or not): the colour is accepted.
+  std::function<void(TVrSelecteurCouleur*)> OnAccepter;
 
   static TRect RectPalette() { return Rect(6, 6, 240, 202); }
   static TRect RectCarre() { return Rect(248, 6, 488, 246); }

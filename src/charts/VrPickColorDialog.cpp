@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "core/OptionsLibrairies.h"
+
 namespace {
 constexpr int KLargeurChamp = 30;
 constexpr int KHauteurChamp = 19;
@@ -41,14 +43,28 @@ TVrPickColorDialog::TVrPickColorDialog(TComponent* AOwner)
   perso->SetCaption("Couleurs personnalisées");
   perso->SetBounds(7, 227, 160, 16);
   perso->SetParent(Selecteur);
-  auto* diese = new TVrLabel(Selecteur);
-  diese->SetCaption("#");
-  diese->SetBounds(178, 211, 8, 16);
-  diese->SetParent(Selecteur);
+  LblHashTag = new TVrLabel(Selecteur);
+  LblHashTag->SetCaption("#");
+  LblHashTag->SetBounds(178, 211, 8, 16);
+  LblHashTag->SetParent(Selecteur);
   EdHexColor = new TEdit(Selecteur);
   EdHexColor->SetBounds(186, 208, 53, KHauteurChamp);
   EdHexColor->MaxLength = 6;
   EdHexColor->SetParent(Selecteur);
+  // The hexadecimal entry is a developer's tool: shown with the control spy only.
+  const bool hexa = OptionsLibrairiesGlobales().EspionStructureTremalin;
+  LblHashTag->SetVisible(hexa);
+  EdHexColor->SetVisible(hexa);
+  BtnOpenPerso = new TVrButton(Selecteur);
+  BtnOpenPerso->SetCaption("Définir les couleurs personnalisées >>");
+  BtnOpenPerso->SetBounds(7, 285, 232, 24);
+  BtnOpenPerso->SetParent(Selecteur);
+  BtnOpenPerso->OnClick = [this](TControl*) { Elargir(); };
+  BtnHelp = new TVrButton(Selecteur);
+  BtnHelp->SetCaption("Aide");
+  BtnHelp->SetBounds(166, 312, 73, 24);
+  BtnHelp->SetVisible(false);
+  BtnHelp->SetParent(Selecteur);
   BtnAddPerso = new TVrButton(Selecteur);
   BtnAddPerso->SetCaption("Ajouter aux couleurs personnalisées");
   BtnAddPerso->SetBounds(247, 312, 262, 24);
@@ -61,9 +77,28 @@ TVrPickColorDialog::TVrPickColorDialog(TComponent* AOwner)
   for (TEdit* e : {EdR, EdG, EdB}) e->OnChange = [this](TControl*) { EdRGBChange(); };
   EdHexColor->OnChange = [this](TControl*) { EdHexColorChange(); };
   Selecteur->OnChange = [this](TVrSelecteurCouleur*) { MontrerModele(); };
+  Selecteur->OnAccepter = [this](TVrSelecteurCouleur*) {
+    // As a click on "Valider".
+    if (TVrButton* b = Bouton(VrBOK); b && b->OnClick) b->OnClick(b);
+  };
   Initialiser("Choix de couleur");
   if (TVrButton* b = Bouton(VrBOK)) b->Default = true;
   if (TVrButton* b = Bouton(VrBCancel)) b->Cancel = true;
+  // Narrow at first: up to the right edge of the custom colours.
+  SetTailleContenu(TVrSelecteurCouleur::RectCase(TModeleCouleur::KNombreCases / 2 - 1).Right + 6, Selecteur->Height());
+}
+
+void TVrPickColorDialog::Elargir() {
+  if (FLarge) return;
+  FLarge = true;
+  BtnOpenPerso->SetEnabled(false);
+  SetTailleContenu(TVrSelecteurCouleur::RectFleche().Right, Selecteur->Height());
+}
+
+void TVrPickColorDialog::AppliquerOptions(uint8_t AOptions) {
+  if (AOptions & cdFullOpen) Elargir();
+  if (AOptions & cdPreventFullOpen) BtnOpenPerso->SetEnabled(false);
+  BtnHelp->SetVisible((AOptions & cdShowHelp) != 0);
 }
 
 void TVrPickColorDialog::MontrerModele() {
@@ -105,6 +140,7 @@ void TVrPickColorDialog::EdHexColorChange() {
 bool TVrColorDialog::Execute(uintptr_t) {
   TVrPickColorDialog d(dynamic_cast<TForm*>(Owner()));
   PreparerModele(d.Modele());
+  d.AppliquerOptions(Options);
   d.MontrerModele();
   if (d.ShowModal() != mrOk) return false;
   AccepterModele(d.Modele());

@@ -18,7 +18,14 @@ class TVrPickColorDialog : public TVrCustomBoiteDeDialogue {
   TVrSelecteurCouleur* Selecteur;
   TModeleCouleur& Modele() { return Selecteur->Modele; }
   TEdit *EdH, *EdS, *EdL, *EdR, *EdG, *EdB, *EdHexColor;
-  TVrButton* BtnAddPerso;
+  TVrLabel* LblHashTag;
+  TVrButton *BtnAddPerso, *BtnOpenPerso, *BtnHelp;
+  // The window opens narrow (palette, custom colours); widening shows the square, the gradient and
+  // the fields, once: it never narrows again.
+  bool Large() const { return FLarge; }
+  void Elargir();
+  // What the dialog's options ask (cdFullOpen, cdPreventFullOpen, cdShowHelp).
+  void AppliquerOptions(uint8_t AOptions);
   // The fields follow the model (their change handlers stay quiet meanwhile).
   void MontrerModele();
 
@@ -28,4 +35,5 @@ class TVrPickColorDialog : public TVrCustomBoiteDeDialogue {
   void EdHexColorChange();
   TEdit* NouveauChamp(TVrLabel* ALibelle, const char* ATexte, int ADroite, int AX, int AY);
   bool FMiseAJour = false;
+  bool FLarge = false;
 };

@@ -279,13 +279,47 @@ void TVrPieGraph::DessinerEtiquette(TGraphValue& V) {
     else if (gauche) ancre.Y += t.cy / 2;
     else if (haut) ancre.Y -= t.cy / 2;
     else ancre.X += t.cy / 2;
-    V.ValRect = RectTaille(ancre.X, ancre.Y, t.cx, t.cy);
     const TFont police = c.Font;
     c.Font.Style = c.Font.Style | fsBold;
+    const TSize tg = c.TextExtent(texte);
     c.Font.Orientation = angle;
-    c.Brush.Style = TBrushStyle::bsClear;
-    c.Font.Color = Font().Color;
-    if (!texte.empty()) c.TextOut(ancre.X, ancre.Y, texte);
+    // The text runs along u from its top-left corner, its lines go down along v. On the left half
+    // (turned half a turn) it ends at the anchor, aligned right and bottom, so that it runs away
+    // from the pie and not back over it.
+    const double phi = angle / 10.0 * std::numbers::pi / 180;
+    const double ux = std::cos(phi), uy = -std::sin(phi), vx = std::sin(phi), vy = std::cos(phi);
+    TPoint depart = ancre;
+    if (gauche)
+      depart = {static_cast<int>(std::lround(ancre.X - tg.cx * ux - tg.cy * vx)),
+                static_cast<int>(std::lround(ancre.Y - tg.cx * uy - tg.cy * vy))};
+    // The label's box: the rotated text's bounding box, for the hints and clicks.
+    int gx = depart.X, gy = depart.Y, dx = depart.X, dy = depart.Y;
+    for (const auto& [a, b] : {std::pair{tg.cx, 0}, std::pair{0, tg.cy}, std::pair{tg.cx, tg.cy}}) {
+      const int x = static_cast<int>(std::lround(depart.X + a * ux + b * vx));
+      const int y = static_cast<int>(std::lround(depart.Y + a * uy + b * vy));
+      gx = std::min(gx, x), gy = std::min(gy, y), dx = std::max(dx, x), dy = std::max(dy, y);
+    }
+    V.ValRect = Rect(gx, gy, dx, dy);
+    if (!texte.empty()) {
+      // A selected value's text on the highlight colour, as for horizontal labels.
+      if (V.ValSelected) {
+        c.Brush = {CouleurSurbrillance, TBrushStyle::bsSolid};
+        c.Font.Color = CouleurTexteContrastee(CouleurSurbrillance);
+      } else {
+        c.Brush.Style = TBrushStyle::bsClear;
+        c.Font.Color = Font().Color;
+      }
+      if (ContrastedText) {
+        // The outlined text keeps a selected value's highlight under it.
+        if (V.ValSelected) {
+          c.Font.Color = CouleurSurbrillance;
+          c.TextOut(depart.X, depart.Y, texte);
+        }
+        TextOutAvecContour(c, depart.X, depart.Y, texte, clBlack, clWhite);
+      } else {
+        c.TextOut(depart.X, depart.Y, texte);
+      }
+    }
     c.Font = police;
   } else {
     bool cote = false;
@@ -333,10 +367,15 @@ void TVrPieGraph::DessinerEtiquette(TGraphValue& V) {
         c.Brush.Style = TBrushStyle::bsClear;
         c.Font.Color = Font().Color;
       }
-      if (ContrastedText)
+      if (ContrastedText) {
+        if (V.ValSelected) {
+          c.Font.Color = CouleurSurbrillance;
+          c.TextOut(ancre.X, ancre.Y, texte);
+        }
         TextOutAvecContour(c, ancre.X, ancre.Y, texte, clBlack, clWhite);
-      else
+      } else {
         c.TextOut(ancre.X, ancre.Y, texte);
+      }
     }
     const TRect& r = V.ValRect;
     if (!cote)

@@ -6,6 +6,7 @@
 #include "core/VrTickCount.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawSarpFont.h"
+#include "graphics/VrDrawTypes.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/rtl/Utf16.h"
@@ -57,17 +58,39 @@ void TVrCustomEdit::SetTexteComplement(const std::string& ATexte) {
 }
 
 void TVrCustomEdit::SetButtonGlyph(const std::string& AGlyphe, TColor ACouleur) {
+  FImageBouton.reset();
   FGlypheBouton = AGlyphe;
   FCouleurGlyphe = ACouleur;
   Invalidate();
 }
 
 void TVrCustomEdit::ClearButton() {
+  FImageBouton.reset();
   FGlypheBouton.clear();
   Invalidate();
 }
 
-TRect TVrCustomEdit::RectBouton() const { return RectBoutonSaisie(*this, HasButton()); }
+void TVrCustomEdit::SetButtonPicture(const TImage& AImage) {
+  FImageBouton = std::make_unique<TImage>(AImage);
+  Invalidate();
+}
+
+void TVrCustomEdit::AfficherCommeLibelle() {
+  if (FCommeLibelle) return;
+  FCommeLibelle = true;
+  ReadOnly = true;
+  SetColor(CouleurFondForme());
+  SetBounds(Left(), Top() + 3, Width(), Height());
+  Invalidate();
+}
+
+TRect TVrCustomEdit::RectBouton() const {
+  if (!HasButton() || !FImageBouton) return RectBoutonSaisie(*this, HasButton());
+  // The picture at its own size, centred vertically, as far from the right edge as from the top.
+  const int w = FImageBouton->Width(), h = FImageBouton->Height();
+  const int haut = std::max(0, (Height() - h) / 2);
+  return RectTaille(Width() - haut - w, haut, w, h);
+}
 
 TRect TVrCustomEdit::RectTexte() const {
   TRect r = ClientRect();
@@ -234,7 +257,8 @@ void TVrCustomEdit::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, i
 
 void TVrCustomEdit::Paint() {
   // The background follows the theme, which may change while the edit lives.
-  if (const TColor fond = CouleurFondSaisie(!Enabled() || ReadOnly); Color() != fond) SetColor(fond);
+  if (const TColor fond = FCommeLibelle ? CouleurFondForme() : CouleurFondSaisie(!Enabled() || ReadOnly); Color() != fond)
+    SetColor(fond);
   TCanvas& c = Canvas();
   const bool vide = GetTextLen() == 0;
   if (!PeindreTexte(c)) {
@@ -261,9 +285,18 @@ void TVrCustomEdit::Paint() {
 void TVrCustomEdit::PeindreCadreEtBouton(TCanvas& c) {
   const TRect r = ClientRect();
   c.Brush.Style = TBrushStyle::bsSolid;
-  c.Brush.Color = Focused() ? FocusColor : CouleurBordureSaisie();
+  // Shown as a label: the background all round, no frame.
+  c.Brush.Color = FCommeLibelle ? Color() : Focused() ? FocusColor : CouleurBordureSaisie();
   c.FrameRect(r);
   if (!HasButton()) return;
+  if (FImageBouton) {
+    const TRect b = RectBouton();
+    c.Brush.Style = TBrushStyle::bsSolid;
+    c.Brush.Color = Color();
+    c.FillRect(b);
+    if (IsButtonVisible()) DessinerGraphicDansRect(c, b, FImageBouton.get(), 2, 2);
+    return;
+  }
   DessinerBoutonSaisie(c, RectBouton(), Font(), FGlypheBouton, FCouleurGlyphe, !Enabled() || ReadOnly, IsButtonVisible());
 }
 

@@ -39,8 +39,15 @@ class TVrCustomEdit : public TEdit {
   void SetTexteComplement(const std::string& ATexte);
   // AGlyphe: the symbol-font text of the inner button; clNone: the default text colour.
   void SetButtonGlyph(const std::string& AGlyphe, TColor ACouleur = clNone);
+  // A picture as the inner button instead of a glyph, centred at its own size.
+  void SetButtonPicture(const TImage& AImage);
+  const TImage* ButtonPicture() const { return FImageBouton.get(); }
   void ClearButton();
-  bool HasButton() const { return !Destroying() && !FGlypheBouton.empty(); }
+  bool HasButton() const { return !Destroying() && (FImageBouton ? !FImageBouton->Empty() : !FGlypheBouton.empty()); }
+  // Turns the edit, once, into a flat read-only display on the form's background: no frame,
+  // moved 3 pixels down.
+  void AfficherCommeLibelle();
+  bool AfficheCommeLibelle() const { return FCommeLibelle; }
   // The inner button's rectangle, in client coordinates (empty without button).
   TRect RectBouton() const;
   TRect RectTexte() const;
@@ -101,6 +108,8 @@ class TVrCustomEdit : public TEdit {
   std::string FTexteComplement;
   std::string FGlypheBouton;
   TColor FCouleurGlyphe = clNone;
+  std::unique_ptr<TImage> FImageBouton;
+  bool FCommeLibelle = false;
   std::deque<TPasAnnulation> FAnnulations;
   bool FAnnulationEnCours = false;
   int FProfondeurMessage = 0;  // inside the edit's own message handling: the user's changes

@@ -34,6 +34,18 @@ class TListeDeroulanteVr : public IListeDeroulante {
     else
       FLien.SetOnDrawItem(nullptr);
     FLien.SetDropDownCount(ALignes);
+    // The row height in force now: ItemHeight as set at this opening, measured by the owner.
+    int hauteur = FCombo.ItemHeight;
+    if (FCombo.OnMeasureItem) {
+      int plus = 0;
+      for (int i = 0; i < static_cast<int>(AItems.size()); ++i) {
+        int h = hauteur;
+        FCombo.OnMeasureItem(&FCombo, i, h);
+        plus = std::max(plus, h);
+      }
+      hauteur = plus;
+    }
+    FLien.Liste().HauteurElementImposee = std::max(0, hauteur);
     FLien.DropDown({0, 0}, AItems, ALargeur, AHote.Height(), AChoisi);
     // The list is exactly as wide as the box asked (its own measure may be wider).
     TRect b = FLien.Liste().BornesListe();

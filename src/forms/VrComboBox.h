@@ -41,6 +41,9 @@ class TVrCustomComboBox : public TCustomComboBox {
 
   int IndexEntete = -1;     // the item drawn as a header; -1: none
   bool MoletteInactive = false;  // the mouse wheel changes nothing
+  // The height of an item of the list (ItemHeight, else the font's), which the owner may change
+  // per item; the list takes the tallest for every row.
+  std::function<void(TWinControl* AControl, int AIndex, int& AHeight)> OnMeasureItem;
   TVrDrawItem OnComboBoxDrawItem;
   TVrDrawItem OnClosedBoxDrawItem;
   TVrCalcItemWidth OnCalcItemWidth;

@@ -195,7 +195,7 @@ void TAutoCloseListBox::DropDown(TPoint AHautGaucheHote, const std::vector<std::
   TCanvas& c = Canvas();
   c.Font = Font();
   const int m = static_cast<int>(std::lround(4.0 * FFenetre->PixelsPerInch / 96));
-  const int hauteurElement = c.TextHeight("0") + m;
+  const int hauteurElement = HauteurElementImposee > 0 ? HauteurElementImposee : c.TextHeight("0") + m;
   SetItems(AItems);
   const TPoint origine = FHote ? FHote->ClientToScreen({0, 0}) : TPoint{0, 0};
   const int hautHote = AHautGaucheHote.Y + origine.Y;

@@ -72,6 +72,8 @@ class TAutoCloseListBox : public TVrListBox {
   void DropDown(TPoint AHautGaucheHote, const std::vector<std::string>& AItems, int ALargeurMin, int AHauteurHote,
                 int AChoisi);
   void Hide();
+  // The height of a row at the next opening; 0: the font's height and a margin of 4 pixels.
+  int HauteurElementImposee = 0;
   bool DroppedDown() const;
   // The width the items need (with the scroll bar when they do not all fit).
   int LargeurContenu();

@@ -179,7 +179,36 @@ void TVrSkinFrame::InitialiserDefilement() {
   FDefilement.FabriqueBarre = [](TWinControl* AHote) -> TScrollBar* { return new TVrScrollBar(AHote); };
 }
 
+TVrSkinFrame::~TVrSkinFrame() {
+  if (OnDestroy) OnDestroy();
+}
+
+void TVrSkinFrame::SetParent(TWinControl* AParent) {
+  TVrSkinPanel::SetParent(AParent);
+  if (AParent && !FCree) {
+    FCree = true;
+    if (OnCreate) OnCreate();
+  }
+  VerifierShowing();
+}
+
+void TVrSkinFrame::VerifierShowing() {
+  if (Destroying()) return;
+  const bool montre = Showing();
+  if (montre == FShowingConnu) return;
+  FShowingConnu = montre;
+  DoShowingChanged();
+}
+
+void TVrSkinFrame::DoShowingChanged() {
+  if (OnShowingChanged) OnShowingChanged();
+}
+
 void TVrSkinFrame::WndProc(TMessage& AMessage) {
+  if (AMessage.Msg == CM_SHOWINGCHANGED) {
+    VerifierShowing();
+    return;
+  }
   if (AMessage.Msg == WM_HSCROLL || AMessage.Msg == WM_VSCROLL) {
     // The frame's handlers see the position first.
     TraiterDefilement(AMessage);

@@ -100,9 +100,19 @@ class TVrSkinFrame : public TVrSkinPanel, public IControleDefilant {
   std::function<void(TControl* ASender, uint8_t ACode, int& APosition)> OnDefilementVertical;
   void ScaleBy(int AM, int AD) override;
   void WndProc(TMessage& AMessage) override;
+  void SetParent(TWinControl* AParent) override;
+  ~TVrSkinFrame() override;
+
+  // Life-cycle events: OnCreate once the frame is built and first joins a parent (its owner has
+  // set it up by then), OnShowingChanged each time the frame starts or stops being shown (itself,
+  // or an ancestor, shown or hidden), OnDestroy before it goes.
+  std::function<void()> OnCreate;
+  std::function<void()> OnShowingChanged;
+  std::function<void()> OnDestroy;
 
  protected:
   void Paint() override;
+  virtual void DoShowingChanged();
 
   void AlignControls(TRect& ARect) override;
   void ControleDeplace(TControl* AControl) override { FDefilement.ControleDeplace(AControl); }
@@ -116,5 +126,7 @@ class TVrSkinFrame : public TVrSkinPanel, public IControleDefilant {
   TypePCaptionFormat FShowCaptionFormat = pcfDefault;
   TRect FRectCaption;
   void InitialiserDefilement();
+  void VerifierShowing();
   TDefilement FDefilement{*this};
+  bool FCree = false, FShowingConnu = false;
 };

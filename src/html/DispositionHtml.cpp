@@ -10,6 +10,7 @@
 #include "graphics/VrDrawText.h"
 #include "graphics/VrDrawSarpFont.h"
 #include "graphics/VrDrawTypes.h"
+#include "graphics/VrGdiPlus.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "html/Numerotations.h"
 #include "html/TableHtml.h"
@@ -679,6 +680,32 @@ bool THtmlDocument::DrawHiImg(THtmlInLine* AHI, const TRect& ARect, TPoint& APos
   return true;
 }
 
+void THtmlDocument::DisposerTexteZone(THtmlInLine* AHI, const TRect& ABoite) {
+  // The text children are laid out in the box, within its margins, as a little page of their own:
+  // they get their rectangles (selection, search), and the line in progress outside is put back.
+  const TRect dedans{ABoite.Left + RealDPISize(6), ABoite.Top + RealDPISize(3), std::max(ABoite.Left + RealDPISize(6), ABoite.Right - RealDPISize(6)),
+                     std::max(ABoite.Top + RealDPISize(3), ABoite.Bottom - RealDPISize(3))};
+  const int ligne = FLineSize, haut = FIncreaseLineInputTop, bas = FIncreaseLineInputBottom;
+  const bool premier = FFirstOfTheLine, ignorer = FIgnoreSpace, texte = FTextHappened;
+  ResetLine();
+  FIgnoreSpace = true;
+  TPoint pos{dedans.Left, dedans.Top};
+  int maxX = dedans.Left;
+  {
+    TSauvegardeCanvas garde(*FCanvas);
+    FCanvas->IntersectClipRect(dedans);
+    FCanvas->Brush.Style = TBrushStyle::bsClear;
+    for (auto& c : AHI->FChildNodes)
+      if (!DrawNode(c.get(), dedans, pos, maxX, true)) break;
+  }
+  FLineSize = ligne;
+  FIncreaseLineInputTop = haut;
+  FIncreaseLineInputBottom = bas;
+  FFirstOfTheLine = premier;
+  FIgnoreSpace = ignorer;
+  FTextHappened = texte;
+}
+
 void THtmlDocument::DessinerImageCassee(const TRect& ABoite) {
   TCanvas& C = *FCanvas;
   TSauvegardeCanvas garde(C);
@@ -711,6 +738,17 @@ bool THtmlDocument::DrawHiSarpFont(THtmlInLine* AHI, const TRect& ARect, TPoint&
     info.DetourageForce = AHI->FSarpDetourForce;
     if (AHI->FSarpDetourColor != clNone) info.DetourageColor = AHI->FSarpDetourColor;
     info.AvecRondBlancDessous = AHI->FSarpFontRondBlancEnDessous;
+    // The overlay: its text, else its kind, in its colour, placed by the element's vertical alignment.
+    const TVerticalAlignment va = AHI->FVAlign == vaAlignBottom ? taAlignBottom : taAlignTop;
+    if (!AHI->FSarpStateText.empty()) (void)info.UpdateSuperpositionText(AHI->FSarpStateText, AHI->FSarpSupClr, va);
+    else if (AHI->FSarpSuperPos != fsNone) (void)info.UpdateSuperposition(AHI->FSarpSuperPos, AHI->FSarpSupClr, va);
+    if (!AHI->FFullFrmSarpCode.empty()) {
+      size_t p = 0;
+      auto ff = TypeFullFrameSuperpositionInfoChar::CreateFFBasic(static_cast<TypeCodeChar>(LireCodePoint(AHI->FFullFrmSarpCode, p)),
+                                                                  AHI->FFullFrmSarpRatio, AHI->FFullFrmSarpClr);
+      ff.Detoure = AHI->FFullFrmDetour;
+      info.FullFrameSuperpositionInfo = {ff};
+    }
     DessinerSarpFont(*FCanvas, boite, info, taCenter, taVerticalCenter, AHI->FColors[fcsBkg]);
   }
   MoveToX(APos, APos.X + total, AMaxX);
@@ -732,6 +770,11 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
   } else if (AHI->FInLineType == hiTextArea) {
     legende = AHI->ClearText();
     s = AHI->CalcSize(ARect, false);
+    // A text area starts on its own line.
+    if (APos.X > ARect.Left && !NewLine(ARect, APos, AMaxX)) {
+      ClearFullyVisible(AHI);
+      return false;
+    }
   } else {
     if (AHI->FInLineType == hiSelect) {
       for (auto& o : AHI->FChildNodes)
@@ -772,7 +815,17 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
   if (coche) boite.Top = APos.Y + std::max(0, (FDefaultCharHeight - s.cy) / 2);
   if (coche) boite.Bottom = boite.Top + s.cy;
   FTextHappened = true;
-  AHI->FRects.push_back(boite);
+  if (AHI->FInLineType == hiSelect) {
+    // The field, then the button.
+    AHI->FRects.push_back(TRect{boite.Left, boite.Top, boite.Right - s.cy, boite.Bottom});
+    AHI->FRects.push_back(TRect{boite.Right - s.cy, boite.Top, boite.Right, boite.Bottom});
+  } else {
+    AHI->FRects.push_back(boite);
+    // A text-like input: its box, then the room of its text inside.
+    if (!coche && AHI->FInLineType == hiInput)
+      AHI->FRects.push_back(TRect{boite.Left + FComponentSpace, boite.Top + FInputPadding + p, boite.Right - FComponentSpace,
+                                  boite.Bottom - FInputPadding - p});
+  }
   if (!EnMesure()) {
     TSauvegardeCanvas garde(C);
     const bool inactif = AHI->Disabled();
@@ -831,6 +884,13 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
       const bool puce = AHI->FInLineType == hiInput && AHI->FInputAttribute == iaChips;
       C.Brush.Color = CouleurSysteme(AHI->FColors[fcsBkg] != clNone ? AHI->FColors[fcsBkg] : puce ? TColor(0x00C0C0C0) : LightColor());
       if (AHI->Over) C.Pen.Color = CouleurSysteme(puce ? TColor(0x00767679) : CouleurBordureFocus());
+      if (puce && AHI->Picture()) {
+        // A chip with its picture: the capsule, the picture on the left, the caption beside it.
+        if (!AHI->Over) C.Pen.Style = TPenStyle::psClear;
+        DessinerImageEtTexte(C, boite, legende, AHI->Picture(), 0);
+        MoveToX(APos, boite.Right + p, AMaxX);
+        return true;
+      }
       if (puce) C.RoundRect(boite, boite.Height(), boite.Height());
       else C.Rectangle(boite);
       C.Brush.Style = TBrushStyle::bsClear;
@@ -841,9 +901,12 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
         const TRect zone{boite.Right - s.cy, boite.Top, boite.Right, boite.Bottom};
         DessinerFlecheAlignee(C, zone, std::max(3, s.cy / 4), dfBas, 2, 2, C.Font.Color, C.Font.Color);
       }
-      const uint32_t f = DT_NOPREFIX | DT_END_ELLIPSIS | (AHI->FInLineType == hiTextArea ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER) |
-                         (puce ? DT_CENTER : 0);
-      if (!legende.empty()) C.DrawText(legende, texte, f);
+      if (AHI->FInLineType == hiTextArea) {
+        DisposerTexteZone(AHI, boite);
+      } else {
+        const uint32_t f = DT_NOPREFIX | DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | (puce ? DT_CENTER : 0);
+        if (!legende.empty()) C.DrawText(legende, texte, f);
+      }
     }
   }
   MoveToX(APos, boite.Right + p, AMaxX);

@@ -797,6 +797,7 @@ void THtmlInLine::ApplyAttribute(const std::string& AName, TypeHtmlAttribute A, 
       case haReadOnly: FReadOnly = true; break;
       case haSarpDtrFr: FSarpDetourForce = true; break;
       case haSarpBlcDs: FSarpFontRondBlancEnDessous = true; break;
+      case haFfSarpDtr: FFullFrmDetour = true; break;
       default: break;
     }
     return;
@@ -890,6 +891,20 @@ void THtmlInLine::ApplyAttribute(const std::string& AName, TypeHtmlAttribute A, 
       break;
     }
     case haSarpSupTxt: FSarpStateText = V; break;
+    case haSarpSup:
+      if (const int k = ChercherNomSarp(NomsSuperpositionsSarp, V); k >= 0) FSarpSuperPos = static_cast<TypeSarpFontSuperposition>(k);
+      break;
+    case haSarpSupClr:
+      if (const int k = ChercherNomSarp(NomsCouleursSarp, V); k >= 0) FSarpSupClr = static_cast<TypeSarpFontColor>(k);
+      break;
+    case haFfSarpCode: FFullFrmSarpCode = V; break;
+    case haFfSarpClr:
+      if (const int k = ChercherNomSarp(NomsCouleursSarp, V); k >= 0) FFullFrmSarpClr = static_cast<TypeSarpFontColor>(k);
+      break;
+    case haFfSarpRatio:
+      if (const int k = ChercherNomSarp(NomsRatiosSarp, V); k >= 0) FFullFrmSarpRatio = static_cast<TypeSarpFontRatio>(k);
+      break;
+    case haFfSarpDtr: FFullFrmDetour = true; break;
     case haSarpDtrFr: FSarpDetourForce = true; break;
     case haSarpBlcDs: FSarpFontRondBlancEnDessous = true; break;
     case haSarpDtrClr: TexteVersCouleur(V, FSarpDetourColor, clNone); break;

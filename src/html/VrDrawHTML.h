@@ -245,6 +245,13 @@ class THtmlInLine : public THtmlContent {
   bool FSarpDetourForce = false;
   TColor FSarpDetourColor = clNone;
   bool FSarpFontRondBlancEnDessous = false;
+  // The overlay of a glyph element (its kind and colour) and its full-frame overlay glyph.
+  TypeSarpFontSuperposition FSarpSuperPos = fsNone;
+  TypeSarpFontColor FSarpSupClr = fcNone;
+  std::string FFullFrmSarpCode;
+  TypeSarpFontColor FFullFrmSarpClr = fcNone;
+  TypeSarpFontRatio FFullFrmSarpRatio = rGrand;
+  bool FFullFrmDetour = false;
   bool Over = false;
 };
 
@@ -444,6 +451,8 @@ class THtmlDocument : public THtmlBlock {
   bool LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece, const TRect& ARect, TPoint& APos, int& AMaxX,
                        THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop);
   void Tokeniser(const std::string& ASource);
+  // The text of a text area, laid out inside its box.
+  void DisposerTexteZone(THtmlInLine* AHI, const TRect& ABoite);
   // The frame and cross of a picture that could not be shown.
   void DessinerImageCassee(const TRect& ABoite);
   THtmlContent* OpenTag(const std::string& AName);

@@ -8,6 +8,7 @@
 #include "core/FragmentSgml.h"
 #include "html/EntiteHtml.h"
 #include "platform/canvas/CouleursCss.h"
+#include "platform/rtl/Base64.h"
 #include "platform/rtl/Utf16.h"
 
 const std::array<const char*, KNbHtmlBlock> HtmlBlockNames = {
@@ -252,7 +253,9 @@ std::string_view Rogner(std::string_view T) {
 }
 }  // namespace
 
-std::string HtmlVersTexte(std::string_view AHtml) {
+std::string HtmlVersTexte(std::string_view AHtml) { return SupprimerBalises(AHtml, KBalisesSeparatrices, " "); }
+
+std::string SupprimerBalises(std::string_view AHtml, std::span<const char* const> ADebuts, std::string_view ARemplacement) {
   std::string t(AHtml);
   size_t pos = 0;
   while (true) {
@@ -261,13 +264,13 @@ std::string HtmlVersTexte(std::string_view AHtml) {
     const size_t fin = t.find('>', debut);
     if (fin == std::string::npos) break;
     const std::string_view tete = std::string_view(t).substr(debut + 1, std::min<size_t>(6, fin - debut - 1));
-    bool separatrice = false;
-    for (const char* b : KBalisesSeparatrices)
+    bool remplacee = false;
+    for (const char* b : ADebuts)
       if (tete.substr(0, std::string_view(b).size()) == b) {
-        separatrice = true;
+        remplacee = true;
         break;
       }
-    t.replace(debut, fin - debut + 1, separatrice ? " " : "");
+    t.replace(debut, fin - debut + 1, remplacee ? std::string(ARemplacement) : std::string());
     pos = debut;
   }
   t = DecoderEntitesTolerant(t, GetEntitesHtmlParDefaut());
@@ -339,4 +342,72 @@ void TRegistreObjetsHtml::Retirer(uint64_t AId) { FObjets.erase(AId); }
 void* TRegistreObjetsHtml::Objet(uint64_t AId) const {
   auto it = FObjets.find(AId);
   return it == FObjets.end() ? nullptr : it->second;
+}
+
+// ---- glyph elements, pictures, borders ----
+
+const std::array<const char*, KNombreSuperpositions> NomsSuperpositionsSarp = {
+    "fsNone", "fsCheckNone", "fsCheckPartial", "fsCheckAll", "fsDelete", "fsLock", "fsUnlock", "fsAsterisk", "fsQuestion",
+    "fsExclamation", "fsExclamationRond", "fsInformation", "fsMail", "fsPJ", "fsIndividu", "fsNet", "fsPastille",
+    "fsNePasDeranger", "fsCircle", "fsAjouter", "fsLien", "fsEtoile", "fsRepeat", "fsRefresh", "fsResizeV", "fsResizeH",
+    "fsArrowLeft", "fsArrowRight", "fsArrowUp", "fsArrowDown", "fsConfig", "fsVS", "fsHeure", "fsParam", "fsAbsent",
+    "fsEntreprise", "fsReply", "fsEditer", "fsLoupe", "fsEleve", "fsSablier", "fsAlternance", "fsPourCent", "fsListe",
+    "fsCloche", "fsLaurier", "fsPremierSecours", "fsSensInterdit", "fsFicheTVide", "fsFicheTPleine", "fsMegaphone",
+    "fsJeuExterieur", "fsBulleVide", "fsDeploye", "fsReploye", "fsPartage", "fsOeil", "fsEnvoyer", "fsFood"};
+const std::array<const char*, 10> NomsCouleursSarp = {"fcNone",   "fcRed",   "fcGreen", "fcBlue",  "fcLightBlue",
+                                                      "fcOrange", "fcGrayed", "fcWhite", "fcBlack", "fcBaseColor"};
+const std::array<const char*, 4> NomsRatiosSarp = {"rGrand", "rNormal", "rMoyen", "rPetit"};
+
+int ChercherNomSarp(std::span<const char* const> ANoms, std::string_view ANom) {
+  for (size_t i = 0; i < ANoms.size(); ++i)
+    if (ANom == ANoms[i]) return static_cast<int>(i);
+  return -1;
+}
+
+std::string AttributsSarpFont(const TypeInfoChar& AInfo, std::string_view ATitre, int ATaille, std::string_view AStyle) {
+  std::string a;
+  auto attribut = [&](const char* ANom, const std::string& AValeur) { a += std::string(ANom) + "=\"" + AValeur + "\" "; };
+  if (!ATitre.empty()) attribut("title", EncoderTexteHtmlCompact(ATitre));
+  if (AInfo.DetourageForce) a += "sarpdtrfr ";
+  if (AInfo.DetourageColor != 0 && AInfo.DetourageColor != clNone) attribut("sarpdtrclr", CouleurVersHtml(AInfo.DetourageColor));
+  if (AInfo.AvecRondBlancDessous) a += "sarpblcds ";
+  const TypeInfoSuperposition& sup = AInfo.InfoSuperposition;
+  if (!sup.SuperposText.empty())
+    attribut("sarpsuptxt", EncoderTexteHtmlCompact(sup.SuperposText));
+  else if (sup.Superposition != fsNone)
+    attribut("sarpsup", NomsSuperpositionsSarp[sup.Superposition]);
+  if (sup.SuperposClr != fcNone) attribut("sarpsupclr", NomsCouleursSarp[sup.SuperposClr]);
+  if (!AInfo.FullFrameSuperpositionInfo.empty() && AInfo.FullFrameSuperpositionInfo.front().FFInitialized()) {
+    const TypeFullFrameSuperpositionInfoChar& ff = AInfo.FullFrameSuperpositionInfo.front();
+    attribut("ffsarpcode", EncoderTexteHtmlCompact(ff.FullFrameCharsString()));
+    if (ff.Ratio != rGrand) attribut("ffsarpratio", NomsRatiosSarp[ff.Ratio]);
+    if (ff.SarpFontColor != fcNone) attribut("ffsarpclr", NomsCouleursSarp[ff.SarpFontColor]);
+    if (ff.Detoure) a += "ffsarpdtr ";
+  }
+  std::string style;
+  if (ATaille != 0) style += "font-size: " + std::to_string(ATaille) + "pt;";
+  if (AInfo.FontColor != clNone) style += "color: " + CouleurVersHtml(AInfo.FontColor) + "; ";
+  if (sup.SuperposVAlign == taAlignBottom) style += "vertical-align: bottom;";
+  else if (sup.SuperposVAlign == taVerticalCenter) style += "vertical-align: center;";
+  if (AInfo.BkgColor != clNone && AInfo.BkgColor != 0) style += "background-color: " + CouleurVersHtml(AInfo.BkgColor) + ";";
+  return a + "sarpcode=\"" + EncoderTexteHtmlCompact(AInfo.CharsString()) + "\" style=\"" + style + std::string(AStyle) + "\"";
+}
+
+std::string BaliseSarpFont(const TypeInfoChar& AInfo, std::string_view ATitre, int ATaille, std::string_view AStyle,
+                           std::string_view AAttributs) {
+  return "<sarpfont " + AttributsSarpFont(AInfo, ATitre, ATaille, AStyle) + " " + std::string(AAttributs) + "/>";
+}
+
+std::string ImageVersBaliseImg(const TImage* AImage, TypeImageFormat AFormat, const TRect& AMarges, std::string_view ATitre,
+                               std::string_view AId) {
+  if (!AImage || AImage->Width() <= 0 || AImage->Height() <= 0 || AFormat != ifPng) return {};
+  const std::vector<uint8_t> png = AImage->VersPng();
+  if (png.empty()) return {};
+  return BaliseImgBase64(Base64Encoder(png, 76), AFormat, AMarges, ATitre, AId);
+}
+
+TBorderColors CreerCouleursBordures(TColor ATop, TColor ARight, TColor ABottom, TColor ALeft) { return {ATop, ARight, ABottom, ALeft}; }
+TBorderPixels CreerPixelsBordures(int ATop, int ARight, int ABottom, int ALeft) { return {ATop, ARight, ABottom, ALeft}; }
+TBorderStyles CreerStylesBordures(TPenStyle ATop, TPenStyle ARight, TPenStyle ABottom, TPenStyle ALeft) {
+  return {ATop, ARight, ABottom, ALeft};
 }

@@ -7,10 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "graphics/VrSarpFontCombinaisons.h"
 #include "platform/canvas/Canvas.h"
+#include "platform/canvas/Image.h"
 #include "platform/rtl/Exception.h"
 
 enum TypeHtmlBlock : uint8_t {
@@ -143,6 +146,22 @@ std::string SpanAttributsStyle(std::string_view AHtml, const TColorsArray& AColo
 // Title and id are escaped: they are attribute values.
 std::string BaliseImgBase64(std::string_view ABase64, TypeImageFormat AFormat, const TRect& AMarges,
                             std::string_view ATitre, std::string_view AId);
+// The identifiers of the glyph enumerations, as the glyph element writes and reads them
+// ("fsCheckAll", "fcRed", "rGrand"); -1 for an unknown name.
+extern const std::array<const char*, KNombreSuperpositions> NomsSuperpositionsSarp;
+extern const std::array<const char*, 10> NomsCouleursSarp;
+extern const std::array<const char*, 4> NomsRatiosSarp;
+int ChercherNomSarp(std::span<const char* const> ANoms, std::string_view ANom);
+// The attributes and style of a glyph element describing AInfo whole: title, outline, disc,
+// overlay (its text, else its kind) and its colour, the first full-frame overlay; size, colours and
+// the overlay's vertical alignment in the style.
+std::string AttributsSarpFont(const TypeInfoChar& AInfo, std::string_view ATitre, int ATaille, std::string_view AStyle);
+std::string BaliseSarpFont(const TypeInfoChar& AInfo, std::string_view ATitre, int ATaille, std::string_view AStyle,
+                           std::string_view AAttributs);
+// A picture as an img element with its data (PNG: the only kind written here); empty for a missing
+// or empty picture or another format.
+std::string ImageVersBaliseImg(const TImage* AImage, TypeImageFormat AFormat, const TRect& AMarges,
+                               std::string_view ATitre, std::string_view AId);
 // The glyph element; an overlay text and the title are escaped.
 std::string BaliseSarpFontGlyphe(uint16_t ACode, TColor AColor, int ATaille = 0, std::string_view ATitre = {},
                                  std::string_view ATexteSuperpose = {});
@@ -154,6 +173,9 @@ std::string ExtraireContenuHtml(std::string_view ATexte, int& ANombre, int ADefa
 // Tags stripped (separating tags become a blank), entities decoded (a lone "&" or an unknown
 // reference stays as written), no-break spaces as blanks, trimmed.
 std::string HtmlVersTexte(std::string_view AHtml);
+// The same with the tag beginnings (up to six characters after "<", exact case) whose tags become
+// ARemplacement; every other tag goes.
+std::string SupprimerBalises(std::string_view AHtml, std::span<const char* const> ADebuts, std::string_view ARemplacement);
 std::string CompacterEspaces(std::string_view ATexte);
 // Deletes the characters of ACaracteres; unless AGarderEspaces, runs of spaces collapse to one.
 std::string SupprimerCaracteres(std::string_view ATexte, std::string_view ACaracteres, bool AGarderEspaces);
@@ -162,6 +184,10 @@ TypeUrlType TypeUrlDepuisNom(std::string_view ANom);
 void StyleLienUrl(TypeUrlType AType, TFontStyles& AStyles, TColor& AColor);
 bool BorduresUniformes(const TBorderPixels& APixels, const TBorderColors& AColors, const TBorderStyles& AStyles);
 bool BorduresNulles(const TBorderPixels& APixels);
+// Four sides in CSS order: top, right, bottom, left.
+TBorderColors CreerCouleursBordures(TColor ATop, TColor ARight, TColor ABottom, TColor ALeft);
+TBorderPixels CreerPixelsBordures(int ATop, int ARight, int ABottom, int ALeft);
+TBorderStyles CreerStylesBordures(TPenStyle ATop, TPenStyle ARight, TPenStyle ABottom, TPenStyle ALeft);
 
 std::string EnMinusculesAscii(std::string_view ATexte);
 

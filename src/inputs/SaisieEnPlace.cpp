@@ -208,12 +208,15 @@ TCibleClic CibleDuClic(TEdit* AChamp) {
 TypeMessageSouris GenreClic(uint32_t AMsg, bool& AVu) {
   AVu = true;
   switch (AMsg) {
+    case WM_NCLBUTTONDOWN: return TypeMessageSouris::BoutonGaucheCadre;
     case WM_LBUTTONDOWN: return TypeMessageSouris::BoutonGauche;
     case WM_LBUTTONDBLCLK: return TypeMessageSouris::DoubleClicGauche;
     case WM_RBUTTONDOWN: return TypeMessageSouris::BoutonDroit;
     case WM_RBUTTONUP: return TypeMessageSouris::BoutonDroitRelache;
+    case WM_RBUTTONDBLCLK: return TypeMessageSouris::DoubleClicDroit;
     case WM_MBUTTONDOWN: return TypeMessageSouris::BoutonMilieu;
     case WM_MBUTTONUP: return TypeMessageSouris::BoutonMilieuRelache;
+    case WM_MBUTTONDBLCLK: return TypeMessageSouris::DoubleClicMilieu;
     default: AVu = false; return TypeMessageSouris::Deplacement;
   }
 }

@@ -703,7 +703,8 @@ void TVrEditDateCalendar::BrancherHote(bool ABrancher) {
         const std::function<void(TMsg&, bool&)> precedent = FOnMessage;
         const uint32_t m = M.Message.Msg;
         bool fermer = false;
-        if (FDropped && FPopup && (m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN) &&
+        if (FDropped && FPopup && (m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN || m == WM_LBUTTONDBLCLK ||
+                                   m == WM_RBUTTONDBLCLK || m == WM_MBUTTONDBLCLK) &&
             M.Fenetre != FPopup->Fenetre().Fenetre().Id()) {
           TForm* f = nullptr;
           for (TForm* x : Application().Formes())

@@ -5,8 +5,18 @@
 #include "graphics/ReferencesImages.h"
 
 namespace {
-class PickColorDialogTest : public FormesTest {
+// With the theme's system colours, as the application installs them.
+class PickColorDialogTest : public FormesCouleursTest {
  protected:
+  // The hexadecimal field shows with the control spy's option, which these tests use.
+  void SetUp() override {
+    FormesCouleursTest::SetUp();
+    OptionsLibrairiesGlobales().EspionStructureTremalin = true;
+  }
+  void TearDown() override {
+    OptionsLibrairiesGlobales().EspionStructureTremalin = false;
+    FormesCouleursTest::TearDown();
+  }
   static TVrPickColorDialog* Dialogue() { return dynamic_cast<TVrPickColorDialog*>(Application().ActiveForm()); }
   void Remplacer(TEdit* AChamp, const std::string& ATexte) {
     Cliquer(AChamp);
@@ -37,6 +47,7 @@ TEST_F(PickColorDialogTest, ATypedHexadecimalColourIsTakenOnValider) {
 
 TEST_F(PickColorDialogTest, RedGreenAndBlueFieldsMoveTheHue) {
   TVrColorDialog c(Principale);
+  c.Options = cdFullOpen;
   Ensuite([&] {
     E.Pilote.JusquAuRepos();
     TVrPickColorDialog* d = Dialogue();
@@ -57,6 +68,7 @@ TEST_F(PickColorDialogTest, CancelKeepsTheColourAndTheCustomColours) {
   TVrColorDialog c(Principale);
   c.Color = 0x123456;
   c.CustomColors = {"ColorA=00ABCDEF"};
+  c.Options = cdFullOpen;
   Ensuite([&] {
     E.Pilote.JusquAuRepos();
     TVrPickColorDialog* d = Dialogue();
@@ -71,6 +83,7 @@ TEST_F(PickColorDialogTest, CancelKeepsTheColourAndTheCustomColours) {
 
 TEST_F(PickColorDialogTest, AddedCustomColourIsKeptOnValider) {
   TVrColorDialog c(Principale);
+  c.Options = cdFullOpen;
   Ensuite([&] {
     E.Pilote.JusquAuRepos();
     TVrPickColorDialog* d = Dialogue();
@@ -83,8 +96,108 @@ TEST_F(PickColorDialogTest, AddedCustomColourIsKeptOnValider) {
   EXPECT_EQ(c.CustomColors[0], "ColorA=0000FF00");
 }
 
-TEST_F(PickColorDialogTest, MatchesItsReferenceInTheLightTheme) {
+TEST_F(PickColorDialogTest, OpensNarrowAndWidensOnceWithItsButton) {
   TVrColorDialog c(Principale);
+  int etroite = 0, large = 0;
+  bool bouton = true;
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    TVrPickColorDialog* d = Dialogue();
+    etroite = d->Selecteur->Width();
+    EXPECT_FALSE(d->Large());
+    EXPECT_FALSE(d->BtnHelp->Visible());
+    Cliquer(d->BtnOpenPerso);
+    large = d->Selecteur->Width();
+    bouton = d->BtnOpenPerso->Enabled();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  EXPECT_FALSE(c.Execute());
+  EXPECT_EQ(etroite, 245) << "up to the right edge of the custom colours";
+  EXPECT_EQ(large, 525) << "up to the right edge of the lightness arrow";
+  EXPECT_FALSE(bouton) << "it never narrows again";
+}
+
+struct CasOptions {
+  const char* Nom;
+  uint8_t Options;
+  bool Large, BoutonLarge, Aide;
+};
+
+class OptionsPickColorTest : public PickColorDialogTest, public ::testing::WithParamInterface<CasOptions> {};
+
+TEST_P(OptionsPickColorTest, TheOptionsShapeTheWindow) {
+  TVrColorDialog c(Principale);
+  c.Options = GetParam().Options;
+  bool large = false, boutonLarge = false, aide = false;
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    TVrPickColorDialog* d = Dialogue();
+    large = d->Large();
+    boutonLarge = d->BtnOpenPerso->Enabled();
+    aide = d->BtnHelp->Visible();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  EXPECT_FALSE(c.Execute());
+  EXPECT_EQ(large, GetParam().Large);
+  EXPECT_EQ(boutonLarge, GetParam().BoutonLarge);
+  EXPECT_EQ(aide, GetParam().Aide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, OptionsPickColorTest,
+                         ::testing::Values(CasOptions{"None", 0, false, true, false},
+                                           CasOptions{"FullOpen", cdFullOpen, true, false, false},
+                                           CasOptions{"PreventFullOpen", cdPreventFullOpen, false, false, false},
+                                           CasOptions{"ShowHelp", cdShowHelp, false, true, true}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(PickColorDialogTest, ADoubleClickOnAPaletteCellOrASlotAccepts) {
+  TVrColorDialog c(Principale);
+  // The middle cell of the fifth row is white.
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    TVrPickColorDialog* d = Dialogue();
+    E.Pilote.DoubleCliquer(TEcranVirtuel::Ecran(*d->Selecteur, 6 + 4 * 26 + 13, 6 + 4 * 21 + 13));
+  });
+  ASSERT_TRUE(c.Execute());
+  EXPECT_EQ(c.Color, 0xFFFFFFu);
+  c.CustomColors = {"ColorA=00123456"};
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    TVrPickColorDialog* d = Dialogue();
+    const TRect r = TVrSelecteurCouleur::RectCase(0);
+    E.Pilote.DoubleCliquer(TEcranVirtuel::Ecran(*d->Selecteur, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  });
+  ASSERT_TRUE(c.Execute());
+  EXPECT_EQ(c.Color, 0x123456u);
+}
+
+TEST_F(PickColorDialogTest, TheHexadecimalFieldShowsOnlyWithTheControlSpy) {
+  OptionsLibrairiesGlobales().EspionStructureTremalin = false;
+  TVrColorDialog c(Principale);
+  bool champ = true, diese = true;
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    champ = Dialogue()->EdHexColor->Visible();
+    diese = Dialogue()->LblHashTag->Visible();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  EXPECT_FALSE(c.Execute());
+  EXPECT_FALSE(champ);
+  EXPECT_FALSE(diese);
+}
+
+struct CasImageCouleur {
+  const char* Nom;
+  bool Sombre, Large;
+};
+
+class ImagesPickColorTest : public PickColorDialogTest, public ::testing::WithParamInterface<CasImageCouleur> {};
+
+TEST_P(ImagesPickColorTest, MatchesItsReference) {
+  OptionsLibrairiesGlobales().EspionStructureTremalin = false;
+  Skin()->SetThemeSombre(GetParam().Sombre);
+  TVrColorDialog c(Principale);
+  c.Options = GetParam().Large ? cdFullOpen : 0;
   TImage image(1, 1);
   Ensuite([&] {
     E.Pilote.JusquAuRepos();
@@ -92,5 +205,11 @@ TEST_F(PickColorDialogTest, MatchesItsReferenceInTheLightTheme) {
     E.Pilote.Touche(VK_ESCAPE);
   });
   EXPECT_FALSE(c.Execute());
-  ComparerAvecReference(image, "formes_choix_couleur_clair");
+  ComparerAvecReference(image, std::string("formes_choix_couleur_") + GetParam().Nom);
 }
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesPickColorTest,
+                         ::testing::Values(CasImageCouleur{"clair", false, false}, CasImageCouleur{"sombre", true, false},
+                                           CasImageCouleur{"large_clair", false, true},
+                                           CasImageCouleur{"large_sombre", true, true}),
+                         [](const auto& I) { return std::string(I.param.Nom); });

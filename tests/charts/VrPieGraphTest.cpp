@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "ReferencesGraphiques.h"
@@ -230,6 +231,31 @@ TEST_F(PieTest, AssignCopieLaSerieEtLesReglages) {
   EXPECT_EQ(copie.RegroupAngleLessThan, 3);
 }
 
+// Angular labels run outwards from their slice on both halves: on the left half they end at
+// their anchor instead of running back over the pie.
+TEST_F(PieTest, AngularLabelsRunAwayFromThePieOnBothHalves) {
+  Creer({20, 20, 20, 20, 20});
+  P->TextStyle = TStyleTextePie::tsAngular;
+  P->Redessiner();
+  E.Pilote.JusquAuRepos();
+  const TPoint c = P->Centre();
+  int gauche = 0, droite = 0;
+  for (TGraphValue* v : P->Serie()) {
+    const TRect& r = v->ValRect;
+    ASSERT_FALSE(r.IsEmpty()) << v->ValName;
+    const TPoint a = v->ValPieInfo.ValM2;
+    ++(a.X < c.X ? gauche : droite);
+    // The label's middle lies farther out than the point it starts from.
+    const auto distance = [&](double AX, double AY) { return std::hypot(AX - c.X, AY - c.Y); };
+    EXPECT_GT(distance((r.Left + r.Right) / 2.0, (r.Top + r.Bottom) / 2.0), distance(a.X, a.Y)) << v->ValName;
+    // No corner of the label inside the pie.
+    for (const TPoint p : {TPoint{r.Left, r.Top}, TPoint{r.Right, r.Top}, TPoint{r.Left, r.Bottom}, TPoint{r.Right, r.Bottom}})
+      EXPECT_GT(std::hypot(p.X - c.X, p.Y - c.Y), P->PointPour(0, 1).X - c.X - 2) << v->ValName;
+  }
+  EXPECT_GT(gauche, 0);
+  EXPECT_GT(droite, 0);
+}
+
 class ImagesPie : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ImagesPie, CamembertEtLegende) {
@@ -259,6 +285,35 @@ TEST_P(ImagesPie, CamembertEtLegende) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesPie, ::testing::Values(false, true),
+                         [](const auto& I) { return std::string(I.param ? "Sombre" : "Clair"); });
+
+// Angular labels, one value selected (its label on the highlight), texts outlined in white.
+class ImagesPieAngulaire : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ImagesPieAngulaire, EtiquettesTourneesSelectionEtContraste) {
+  TEcranVirtuel e;
+  const TThemeDuTest theme(GetParam());
+  TImage image(420, 360, clNone);
+  {
+    TForm* f = Application().CreateForm<TForm>();
+    f->SetBounds(0, 0, 420, 360);
+    auto* p = new TVrPieGraph(f);
+    p->SetParent(f);
+    p->SetBounds(0, 0, 420, 360);
+    const double valeurs[] = {30, 25, 20, 15, 10};
+    const TColor couleurs[] = {0x003060E0, 0x0040B040, 0x00C07030, 0x0000C0E0, 0x00A040A0};
+    for (int i = 0; i < 5; ++i) p->AddValue("Région " + std::to_string(i + 1), valeurs[i], couleurs[i]);
+    p->TextStyle = TStyleTextePie::tsAngular;
+    p->ContrastedText = true;
+    p->Serie()[2]->ValSelected = true;
+    f->Show();
+    e.Pilote.JusquAuRepos();
+    image = e.Pilote.Image(f->Fenetre().Id());
+  }
+  ComparerAvecReferenceGraphique(image, GetParam() ? "camembert_angulaire_sombre" : "camembert_angulaire_clair");
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesPieAngulaire, ::testing::Values(false, true),
                          [](const auto& I) { return std::string(I.param ? "Sombre" : "Clair"); });
 
 }  // namespace

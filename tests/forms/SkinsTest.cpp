@@ -347,3 +347,22 @@ TEST_F(FormesTest, AShownFormIsKeptInsideItsMonitor) {
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(f->Left(), 980);
 }
+
+TEST_F(FormesTest, AFrameTellsItsCreationItsShowingAndItsEnd) {
+  std::vector<std::string> journal;
+  auto* panneau = new TVrSkinPanel(Principale);
+  panneau->SetBounds(0, 0, 200, 100);
+  panneau->SetParent(Principale);
+  auto* cadre = new TVrSkinFrame(Principale);
+  cadre->OnCreate = [&] { journal.push_back("cree"); };
+  cadre->OnShowingChanged = [&] { journal.push_back(cadre->Showing() ? "montre" : "cache"); };
+  cadre->OnDestroy = [&] { journal.push_back("detruit"); };
+  cadre->SetParent(panneau);
+  cadre->Hide();
+  cadre->Show();
+  panneau->Hide();  // an ancestor hidden hides the frame too
+  panneau->Show();
+  cadre->SetParent(Principale);  // shown still: nothing new
+  delete cadre;
+  EXPECT_EQ(journal, (std::vector<std::string>{"cree", "montre", "cache", "montre", "cache", "montre", "detruit"}));
+}

@@ -356,3 +356,36 @@ TEST_P(ImagesEditsTest, MatchesItsReference) {
 INSTANTIATE_TEST_SUITE_P(Edits, ImagesEditsTest,
                          ::testing::Values(CasImageEdit{"clair", false}, CasImageEdit{"sombre", true}),
                          [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(EditTest, APictureServesAsTheInnerButtonAtItsOwnSize) {
+  TImage image(12, 10, RGBCouleur(200, 30, 30));
+  Edit->SetButtonPicture(image);
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(Edit->HasButton());
+  const TRect b = Edit->RectBouton();
+  EXPECT_EQ(b.Width(), 12);
+  EXPECT_EQ(b.Height(), 10);
+  EXPECT_EQ(b.Right, Edit->Width() - b.Top) << "as far from the right edge as from the top";
+  EXPECT_EQ(Edit->RectTexte().Right, b.Left) << "the text stops before the picture";
+  const TImage ecran = E.Pilote.Image(Principale->Fenetre().Id());
+  const TPoint o = Edit->ClientToScreen({0, 0}), f = Principale->ClientToScreen({0, 0});
+  EXPECT_EQ(ecran.Couleur(o.X - f.X + (b.Left + b.Right) / 2, o.Y - f.Y + (b.Top + b.Bottom) / 2), RGBCouleur(200, 30, 30));
+  // A glyph replaces the picture.
+  Edit->SetButtonGlyph("\xEF\x80\x8C");
+  EXPECT_EQ(Edit->ButtonPicture(), nullptr);
+  Edit->ClearButton();
+  EXPECT_FALSE(Edit->HasButton());
+}
+
+TEST_F(EditTest, ShownAsALabelTheEditIsFlatReadOnlyAndMovedOnce) {
+  const int haut = Edit->Top();
+  Edit->AfficherCommeLibelle();
+  Edit->AfficherCommeLibelle();
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(Edit->ReadOnly);
+  EXPECT_EQ(Edit->Top(), haut + 3);
+  EXPECT_EQ(Edit->Color(), CouleurFondForme());
+  const TImage ecran = E.Pilote.Image(Principale->Fenetre().Id());
+  const TPoint o = Edit->ClientToScreen({0, 0}), f = Principale->ClientToScreen({0, 0});
+  EXPECT_EQ(ecran.Couleur(o.X - f.X, o.Y - f.Y + Edit->Height() / 2), CouleurFondForme()) << "no frame";
+}

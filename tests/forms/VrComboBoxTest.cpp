@@ -158,6 +158,41 @@ TEST_F(ComboTest, TheHeaderRowIsWholeUnderTheTopOfTheList) {
   EXPECT_NE(i.Couleur(x, haut + rangee), CouleurSysteme(clGrayText));
 }
 
+TEST_F(ComboTest, TheItemHeightIsTakenAtEachOpeningAndTheOwnerMayMeasureItems) {
+  Combo->ItemHeight = 30;
+  Cliquer(Combo);
+  EXPECT_EQ(Liste()->ItemHeight(), 30);
+  E.Pilote.Touche(VK_ESCAPE);
+  Combo->ItemHeight = 24;
+  Cliquer(Combo);
+  EXPECT_EQ(Liste()->ItemHeight(), 24) << "a change shows at the next opening";
+  E.Pilote.Touche(VK_ESCAPE);
+  std::vector<int> mesures;
+  Combo->OnMeasureItem = [&](TWinControl*, int AIndex, int& AHeight) {
+    mesures.push_back(AIndex);
+    if (AIndex == 2) AHeight = 40;
+  };
+  Cliquer(Combo);
+  EXPECT_EQ(Liste()->ItemHeight(), 40) << "every row as tall as the tallest item";
+  EXPECT_EQ(mesures, (std::vector<int>{0, 1, 2, 3}));
+  E.Pilote.Touche(VK_ESCAPE);
+}
+
+TEST_F(ComboTest, TheCharCaseOfAnEditableBoxAppliesToWhatIsTyped) {
+  auto* editable = new TVrComboBox(Principale);
+  editable->SetParent(Principale);
+  editable->SetStyle(TComboBoxStyle::csDropDown);
+  editable->AutoComplete = false;
+  editable->SetBounds(20, 100, 150, 20);
+  editable->SetCharCase(TEditCharCase::ecUpperCase);
+  E.Pilote.JusquAuRepos();
+  editable->Champ()->SetFocus();
+  E.Pilote.Taper("été b");
+  EXPECT_EQ(editable->Text(), "ÉTÉ B");
+  editable->SetCharCase(TEditCharCase::ecLowerCase);
+  EXPECT_EQ(editable->Text(), "été b") << "the text there takes the new case";
+}
+
 TEST_F(ComboTest, FreeingTheBoxWhileItsListIsDownIsSafe) {
   Combo->IndexEntete = 1;
   Combo->OnComboBoxDrawItem = [](TWinControl*, TCanvas&, int, int, int, const TRect&, uint32_t) {};

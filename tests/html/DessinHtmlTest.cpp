@@ -133,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "<p style=\"text-align:justify\">Justified text spreads its words so that every line but the "
                                "last one ends on the right edge of the box.</p><ol type=\"A\"><li>first</li><li>second</li></ol>"
                                "<ul><li>disc</li><li>more<ul><li>square</li></ul></li></ul>"},
-                      CasImage{"saisies", 400, 110,
+                      CasImage{"saisies", 400, 130,
                                "<input type=\"text\" value=\"typed\"/> <input type=\"checkbox\" checked/> <input type=\"radio\" checked/> "
-                               "<input type=\"toggleswitch\" checked/> <input type=\"button\" value=\"OK\"/> <input type=\"chips\" value=\"chip\"/>"
+                               "<input type=\"toggleswitch\" checked/> <input type=\"button\" value=\"OK\"/> <input type=\"chips\" value=\"chip\"/> <input type=\"chips\" value=\"pastille\" resourceid=\"carre\"/>"
                                " <input type=\"button\" value=\"Save\" resourceid=\"carre\"/> <input type=\"button\" sarpcode=\"&#xF00C;\"/>"
                                "<br/><select><option>One</option><option>Two</option></select> <textarea rows=\"2\" cols=\"12\">some text</textarea>"
                                "<br/><span style=\"transform:rotate(0deg)\">plain</span> <del>struck</del> <ins>inserted</ins> <code>mono</code>"}),

@@ -7,6 +7,7 @@
 #include "OutilsTestHtml.h"
 #include "html/EntiteHtml.h"
 #include "html/Numerotations.h"
+#include "platform/rtl/Utf16.h"
 
 namespace {
 
@@ -275,3 +276,80 @@ TEST(ParseurHtml, ZoomFactorRoundsNearWholeNumbersAndRefusesOutOfRange) {
 }
 
 }  // namespace
+
+namespace {
+THtmlInLine* PremierGlyphe(THtmlDocument& ADoc) {
+  for (THtmlContent* c : ADoc.FlatChildNodes())
+    if (ADoc.TestInLineType(c, EnsembleInLines({hiSarpFont}))) return static_cast<THtmlInLine*>(c);
+  return nullptr;
+}
+}  // namespace
+
+// A glyph described whole goes into its element and comes back from it: outline, disc, overlay
+// kind and colour, full-frame overlay.
+TEST(BaliseSarpFont, AFullGlyphDescriptionComesBackFromItsElement) {
+  TypeInfoChar info = TypeInfoChar::CreateFull(0xF00C, fsCheckAll, taAlignBottom, fcRed, efsNormal);
+  info.FontColor = 0x00336699;
+  info.DetourageForce = true;
+  info.AvecRondBlancDessous = true;
+  auto ff = TypeFullFrameSuperpositionInfoChar::CreateFFBasic(0xF128, rMoyen, fcBlue);
+  ff.Detoure = true;
+  info.FullFrameSuperpositionInfo = {ff};
+  const std::string balise = BaliseSarpFont(info, "t\"i", 12, "margin: 1px;", "id=\"g\"");
+  EXPECT_NE(balise.find("sarpsup=\"fsCheckAll\" "), std::string::npos) << balise;
+  EXPECT_NE(balise.find("sarpsupclr=\"fcRed\" "), std::string::npos);
+  EXPECT_NE(balise.find("ffsarpratio=\"rMoyen\" ffsarpclr=\"fcBlue\" ffsarpdtr "), std::string::npos);
+  EXPECT_NE(balise.find("title=\"t&quot;i\""), std::string::npos);
+  EXPECT_NE(balise.find("font-size: 12pt;"), std::string::npos);
+  EXPECT_NE(balise.find("vertical-align: bottom;"), std::string::npos);
+  EXPECT_NE(balise.find("margin: 1px;\" id=\"g\"/>"), std::string::npos);
+  THtmlDocument doc;
+  doc.SetHTMLString(balise);
+  ASSERT_TRUE(doc.PrepareDocument());
+  THtmlInLine* g = PremierGlyphe(doc);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->FSarpCode, 0xF00Cu);
+  EXPECT_EQ(g->FSarpSuperPos, fsCheckAll);
+  EXPECT_EQ(g->FSarpSupClr, fcRed);
+  EXPECT_TRUE(g->FSarpDetourForce);
+  EXPECT_TRUE(g->FSarpFontRondBlancEnDessous);
+  EXPECT_EQ(g->FFullFrmSarpRatio, rMoyen);
+  EXPECT_EQ(g->FFullFrmSarpClr, fcBlue);
+  EXPECT_TRUE(g->FFullFrmDetour);
+  size_t p = 0;
+  EXPECT_EQ(LireCodePoint(g->FFullFrmSarpCode, p), 0xF128u);
+  // An unknown overlay name is ignored.
+  doc.SetHTMLString("<sarpfont sarpcode=\"&#xF00C;\" sarpsup=\"fsInconnu\" sarpsupclr=\"rouge\"/>");
+  ASSERT_TRUE(doc.PrepareDocument());
+  EXPECT_EQ(PremierGlyphe(doc)->FSarpSuperPos, fsNone);
+  EXPECT_EQ(PremierGlyphe(doc)->FSarpSupClr, fcNone);
+}
+
+TEST(ConstructeursHtml, TagsWithTheBeginningsGivenBecomeTheReplacement) {
+  const char* const debuts[] = {"td", "/tr"};
+  EXPECT_EQ(SupprimerBalises("<tr><td>a</td><td>b &amp; c</td></tr>x", debuts, "|"), "|a|b & c|x");
+  EXPECT_EQ(HtmlVersTexte("<p>a</p><b>b</b><br />c"), "a b c");
+}
+
+TEST(ConstructeursHtml, BordersSideBySideAndPicturesAsImgElements) {
+  const TBorderPixels p = CreerPixelsBordures(1, 2, 3, 4);
+  EXPECT_EQ(p[bTop], 1);
+  EXPECT_EQ(p[bLeft], 4);
+  EXPECT_FALSE(BorduresUniformes(p, CreerCouleursBordures(clRed, clRed, clRed, clRed),
+                                 CreerStylesBordures(TPenStyle::psSolid, TPenStyle::psSolid, TPenStyle::psSolid, TPenStyle::psSolid)));
+  EXPECT_TRUE(BorduresNulles(CreerPixelsBordures(0, 0, 0, 0)));
+  TImage image(3, 2, RGBCouleur(10, 200, 30));
+  const std::string balise = ImageVersBaliseImg(&image, ifPng, {}, "vert", "i1");
+  EXPECT_EQ(balise.rfind("<img id=\"i1\" title=\"vert\"  src=\"data:image/png;base64,", 0), 0u) << balise;
+  THtmlDocument doc;
+  doc.SetHTMLString(balise);
+  ASSERT_TRUE(doc.PrepareDocument());
+  const TImage* lue = nullptr;
+  for (THtmlContent* c : doc.FlatChildNodes())
+    if (doc.TestInLineType(c, EnsembleInLines({hiImg}))) lue = static_cast<THtmlInLine*>(c)->Picture();
+  ASSERT_NE(lue, nullptr);
+  EXPECT_EQ(lue->Width(), 3);
+  EXPECT_EQ(lue->Couleur(2, 1), RGBCouleur(10, 200, 30));
+  EXPECT_EQ(ImageVersBaliseImg(nullptr, ifPng, {}, "", ""), "");
+  EXPECT_EQ(ImageVersBaliseImg(&image, ifJpg, {}, "", ""), "") << "only PNG is written here";
+}

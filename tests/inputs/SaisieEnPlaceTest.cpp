@@ -139,6 +139,22 @@ TEST_F(EnPlaceTest, UnClicAilleursValideEtNAtteintPasLaCible) {
   EXPECT_EQ(clics, 0);
 }
 
+TEST_F(EnPlaceTest, UnDoubleClicDroitOuMilieuAilleursValide) {
+  for (const TBoutonSouris bouton : {TBoutonSouris::mbRight, TBoutonSouris::mbMiddle}) {
+    std::string texte = "a";
+    EXPECT_TRUE(Saisir(
+        [&] {
+          E.Pilote.Taper("d");
+          // Only the second press of a double click, as the desktop sends it after a first click
+          // that went elsewhere.
+          E.Pilote.Appuyer(TEcranVirtuel::Centre(*Autre), bouton, ssDouble);
+          E.Pilote.Relacher(TEcranVirtuel::Centre(*Autre), bouton);
+        },
+        texte));
+    EXPECT_EQ(texte, "d");
+  }
+}
+
 TEST_F(EnPlaceTest, UnClicSansChangementAnnuleSaufEnCreation) {
   std::string texte = "même";
   EXPECT_FALSE(Saisir([&] { E.Pilote.Cliquer(TEcranVirtuel::Centre(*Autre)); }, texte));

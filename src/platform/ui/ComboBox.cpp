@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <unicode/uchar.h>
+
 #include "platform/rtl/Texte.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/thread/Horloge.h"
@@ -92,12 +94,31 @@ void TCustomComboBox::CreerChamp() {
     FCompletion = false;
   };
   FChamp->OnKeyPress = [this](TControl*, uint32_t& AKey) {
+    if (AKey >= 0x20) AKey = AvecCasse(AKey);
     FCompletion = AKey >= 0x20 && AKey != 0x7F;
     if (OnKeyPress) OnKeyPress(this, AKey);
   };
   FChamp->OnChange = [this](TControl*) { SurFrappeChamp(); };
   FChamp->OnEnter = [this](TControl*) { Invalidate(); };
   FChamp->OnExit = [this](TControl*) { Invalidate(); };
+}
+
+char32_t TCustomComboBox::AvecCasse(char32_t ACar) const {
+  switch (FCharCase) {
+    case TEditCharCase::ecUpperCase: return static_cast<char32_t>(u_toupper(static_cast<UChar32>(ACar)));
+    case TEditCharCase::ecLowerCase: return static_cast<char32_t>(u_tolower(static_cast<UChar32>(ACar)));
+    default: return ACar;
+  }
+}
+
+void TCustomComboBox::SetCharCase(TEditCharCase ACase) {
+  FCharCase = ACase;
+  if (!FChamp || ACase == TEditCharCase::ecNormal) return;
+  // The text already there takes the case too.
+  std::string t;
+  const std::string texte = FChamp->Text();
+  for (size_t p = 0; p < texte.size();) AjouterCodePoint(t, AvecCasse(LireCodePoint(texte, p)));
+  if (t != texte) FChamp->SetText(t);
 }
 
 void TCustomComboBox::SurFrappeChamp() {

@@ -38,6 +38,9 @@ class IListeDeroulante {
   std::function<void()> OnFermeture;
 };
 
+// The case of what is typed into a csDropDown box's field.
+enum class TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
+
 class TCustomComboBox : public TCustomControl {
  public:
   explicit TCustomComboBox(TComponent* AOwner);
@@ -70,6 +73,9 @@ class TCustomComboBox : public TCustomControl {
   int MaxLength() const { return FMaxLength; }
   void SetMaxLength(int AMaxLength);
   bool AutoComplete = true;
+  // Typed characters, and the field's text when it changes, take this case.
+  TEditCharCase CharCase() const { return FCharCase; }
+  void SetCharCase(TEditCharCase ACase);
   int DropDownCount = 8;
   // Height of a row of the list (0: from the font).
   int ItemHeight = 0;
@@ -119,6 +125,8 @@ class TCustomComboBox : public TCustomControl {
   int Chercher(const std::string& ADebut, int ADepart) const;
   std::vector<std::string> FItems;
   TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;
+  TEditCharCase FCharCase = TEditCharCase::ecNormal;
+  char32_t AvecCasse(char32_t ACar) const;
   int FItemIndex = -1;
   bool FSorted = false;
   int FMaxLength = 0;

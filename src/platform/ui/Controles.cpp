@@ -157,7 +157,15 @@ void TControl::SetVisible(bool AVisible) {
   FVisible = AVisible;
   if (AVisible) MarquerSale();
   Perform(CM_VISIBLECHANGED, AVisible ? 1 : 0);
+  DiffuserShowingChanged(this);
   if (FParent) FParent->Realign();
+}
+
+void TControl::DiffuserShowingChanged(TControl* AControle) {
+  if (AControle->Destroying()) return;
+  AControle->Perform(CM_SHOWINGCHANGED);
+  if (auto* w = dynamic_cast<TWinControl*>(AControle))
+    for (int i = 0; i < w->ControlCount(); ++i) DiffuserShowingChanged(w->Controls(i));
 }
 
 bool TControl::Showing() const {
@@ -212,10 +220,12 @@ void TControl::WndProc(TMessage& M) {
       if (M.Msg == WM_LBUTTONDBLCLK) DblClick();
       return;
     case WM_RBUTTONDOWN:
-      if (FEnabled) MouseDown(TBoutonSouris::mbRight, shift, p.X, p.Y);
+    case WM_RBUTTONDBLCLK:
+      if (FEnabled) MouseDown(TBoutonSouris::mbRight, shift | (M.Msg == WM_RBUTTONDBLCLK ? ssDouble : 0), p.X, p.Y);
       return;
     case WM_MBUTTONDOWN:
-      if (FEnabled) MouseDown(TBoutonSouris::mbMiddle, shift, p.X, p.Y);
+    case WM_MBUTTONDBLCLK:
+      if (FEnabled) MouseDown(TBoutonSouris::mbMiddle, shift | (M.Msg == WM_MBUTTONDBLCLK ? ssDouble : 0), p.X, p.Y);
       return;
     case WM_LBUTTONUP: {
       const bool clic = FClicEnCours;

@@ -108,6 +108,8 @@ class TControl : public TComponent {
   void Hide() { SetVisible(false); }
   // Visible along the whole parent chain, up to a visible form.
   bool Showing() const;
+  // CM_SHOWINGCHANGED to the control and every control below it.
+  static void DiffuserShowingChanged(TControl* AControle);
   bool Enabled() const { return FEnabled; }
   virtual void SetEnabled(bool AEnabled);
   const std::string& Caption() const { return FCaption; }

@@ -397,7 +397,9 @@ void TForm::SourisVers(const TEvenementFenetre& E) {
             break;
           }
       } else {
-        msg = E.Bouton == TBoutonSouris::mbRight ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+        const bool double_ = (E.Shift & ssDouble) != 0;
+        msg = E.Bouton == TBoutonSouris::mbRight ? (double_ ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN)
+                                                  : (double_ ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN);
       }
       break;
     case TGenreEvenement::geSourisHaut:

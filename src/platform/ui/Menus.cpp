@@ -383,8 +383,10 @@ void TVueMenu::WndProc(TMessage& M) {
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
     case WM_MBUTTONUP:
       FSession.Souris(M.Msg, ClientToScreen(PointDeLParam(M.LParam)));
       return;
@@ -662,7 +664,8 @@ int TSessionMenu::ItemAuPoint(const TNiveauMenu& N, TPoint AEcran) const {
 
 void TSessionMenu::Souris(uint32_t AMsg, TPoint AEcran) {
   if (FFini) return;
-  const bool appui = AMsg == WM_LBUTTONDOWN || AMsg == WM_LBUTTONDBLCLK || AMsg == WM_RBUTTONDOWN || AMsg == WM_MBUTTONDOWN;
+  const bool appui = AMsg == WM_LBUTTONDOWN || AMsg == WM_LBUTTONDBLCLK || AMsg == WM_RBUTTONDOWN || AMsg == WM_MBUTTONDOWN ||
+                     AMsg == WM_RBUTTONDBLCLK || AMsg == WM_MBUTTONDBLCLK;
   const bool relache = AMsg == WM_LBUTTONUP || AMsg == WM_RBUTTONUP;
   int niveau = -1;
   for (int i = static_cast<int>(FNiveaux.size()) - 1; i >= 0; --i)

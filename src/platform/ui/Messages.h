@@ -50,8 +50,12 @@ inline constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr uint32_t WM_CONTEXTMENU = 0x007B;  // LParam: screen point of the pointer
 inline constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
 inline constexpr uint32_t WM_RBUTTONUP = 0x0205;
+inline constexpr uint32_t WM_RBUTTONDBLCLK = 0x0206;
 inline constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 inline constexpr uint32_t WM_MBUTTONUP = 0x0208;
+inline constexpr uint32_t WM_MBUTTONDBLCLK = 0x0209;
+// A press on a window's frame or title bar (drawn by the program's own title bands here).
+inline constexpr uint32_t WM_NCLBUTTONDOWN = 0x00A1;
 inline constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
 inline constexpr uint32_t WM_CAPTURECHANGED = 0x0215;
 inline constexpr uint32_t WM_DPICHANGED = 0x02E0;
@@ -66,6 +70,9 @@ inline constexpr uint32_t CM_DIALOGKEY = CM_BASE + 5;
 inline constexpr uint32_t CM_DIALOGCHAR = CM_BASE + 6;
 inline constexpr uint32_t CM_FOCUSCHANGED = CM_BASE + 7;
 inline constexpr uint32_t CM_VISIBLECHANGED = CM_BASE + 11;
+// Sent to a control and every control below it when its visibility changed: whether each is shown
+// may have changed (Showing()).
+inline constexpr uint32_t CM_SHOWINGCHANGED = CM_BASE + 64;
 inline constexpr uint32_t CM_ENABLEDCHANGED = CM_BASE + 12;
 inline constexpr uint32_t CM_COLORCHANGED = CM_BASE + 13;
 inline constexpr uint32_t CM_FONTCHANGED = CM_BASE + 14;
