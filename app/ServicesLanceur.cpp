@@ -1,10 +1,13 @@
 #include "ServicesLanceur.h"
 
+#include "core/AttenteBloquante.h"
 #include "core/I_Attente.h"
 #include "core/I_InformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "mail/StockageParametresInternet.h"
+#include "services/ActionsConfigAdminWindows.h"
 #include "services/ImplClientSvcMaj.h"
+#include "shell/ApplicationConfigAdminWindows.h"
 #include "services/StockageParametresXml.h"
 
 namespace {
@@ -73,5 +76,12 @@ void TServicesLanceurSolvard::Finaliser() {
 }
 
 void InstallerServicesLanceur() {
+  // The administration mode's work: the data folder and the maker's services.
+  TApplicationConfigAdminWindows::Executeur() = [](const TypeParamConfigAdminWindows& AParam, std::vector<std::string>& AMessages) {
+    IPtr<IAttente> attente(new TAttenteBloquante());
+    TResultatConfigAdmin r = AppliquerRequeteConfigAdmin(AParam, attente);
+    AMessages = std::move(r.Messages);
+    return r.Reussi;
+  };
   TServicesLanceur::Fabrique() = [] { return std::unique_ptr<TServicesLanceur>(new TServicesLanceurSolvard()); };
 }

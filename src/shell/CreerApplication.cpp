@@ -3,15 +3,14 @@
 #include <cstdio>
 
 #include "core/LigneDeCommande.h"
+#include "shell/ApplicationConfigAdminWindows.h"
 #include "shell/ApplicationInstallation.h"
 #include "shell/InformationApplicationLanceur.h"
 #include "shell/LanceurSolvard.h"
 
 namespace {
 
-// The modes that another copy of the program asks for (elevated administration, closing the
-// sibling copies) need the administration screen and the process list of a later release; until
-// then they say so and end with a failure code, so the asking copy does not wait for a result.
+// Closing the sibling copies needs the process list of a later release; until then it says so.
 class TApplicationModeAbsent : public TApplicationTremalin {
  public:
   TApplicationModeAbsent(const IPtr<IInformationApplication>& AInfo, std::string AMode)
@@ -49,7 +48,8 @@ std::unique_ptr<TApplicationTremalin> CreerApplication() {
   const std::string mot = TLigneDeCommande::ParamStr(1);
   switch (ModeDepuisPremierMot(mot)) {
     case TModeProgramme::Installation: return std::make_unique<TApplicationInstallationSolvard>(info);
-    case TModeProgramme::AdministrationWindows: return std::make_unique<TApplicationModeAbsent>(info, mot);
+    case TModeProgramme::AdministrationWindows:
+      return std::make_unique<TApplicationConfigAdminWindows>(info, TLigneDeCommande::ParamStr(2));
     case TModeProgramme::FermetureApplicationsSoeurs: return std::make_unique<TApplicationModeAbsent>(nullptr, mot);
     case TModeProgramme::Lanceur: break;
   }
