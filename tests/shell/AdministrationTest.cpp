@@ -13,6 +13,8 @@
 #include "net/TestCertificatServeur.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "shell/AffichageConfigAdminWindows.h"
+#include "shell/ConfigAdminServicesWindows.h"
+#include "shell/ImplParametresServiceNT.h"
 #include "shell/ApplicationConfigAdminWindows.h"
 
 namespace fs = std::filesystem;
@@ -159,6 +161,29 @@ TEST_F(Administration, ARefusedPromptIsNotTakenForTheCopysAnswer) {
   p.DossierConfig = Donnees + "/Tremalin/Refus";
   EXPECT_EQ(AfficherConfigAdminWindows(p, nullptr), TIssueConfigAdmin::NonLancee);
   EXPECT_FALSE(fs::exists(p.DossierConfig));
+}
+
+TEST_F(Administration, StartingAServiceRunsTheElevatedCopyWithARequestWithoutPages) {
+  TGardeEnvironnement chemin("PATH", InstallerPkexec().c_str());
+  TTestCertificatServeurTestApi::SetAdministrateur(0);
+  TLigneDeCommande::DefinirArguments({SOLVARD_PROGRAMME});
+  // No such service on this machine: the copy ends with its failure code.
+  EXPECT_EQ(DemarrerServiceWindows("TremalinEssaiAbsent", true, false), TIssueConfigAdmin::Echouee);
+  const std::string journal = Lire(Dossier + "/journal");
+  EXPECT_NE(journal.find("\nCAW3;-1;0;00;Gestion des services Windows;0;;0;;;;GASW_Demarrage;;TremalinEssaiAbsent;;;;;;;\n"),
+            std::string::npos)
+      << journal;
+}
+
+TEST_F(Administration, ACreationWithoutAnExecutableRaisesBeforeAnythingStarts) {
+  TGardeEnvironnement chemin("PATH", InstallerPkexec().c_str());
+  TTestCertificatServeurTestApi::SetAdministrateur(0);
+  IPtr<IParametresServicesNT> p(Creer<TParametresServiceNTStd>(nullptr, "TremalinEssai", "Essai", "", "", "",
+                                                              std::vector<std::string>{}, TypeLoginOffusque{},
+                                                              TypeMotDePasseOffusque{}));
+  EXPECT_LEVE(Exception, "Chemin de l'exécutable du service Windows non renseigné",
+              (void)GererServiceWindows(GASW_CreationDemarrage, p, "Solvard", true, true));
+  EXPECT_FALSE(fs::exists(Dossier + "/journal"));
 }
 
 TEST_F(Administration, StartedByHandWithoutARequestBothPagesAreAskedFor) {
