@@ -2,11 +2,15 @@
 
 #include "core/AttenteBloquante.h"
 #include "core/I_Attente.h"
+#include "core/I_DossierSpecial.h"
 #include "core/I_InformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "mail/StockageParametresInternet.h"
 #include "services/ActionsConfigAdminWindows.h"
+#include "services/ImplAdminServeur_JournalEvenement.h"
 #include "services/ImplClientSvcMaj.h"
+#include "services/JournalEvenements.h"
+#include "shell/ControlesDemarrage.h"
 #include "shell/ApplicationConfigAdminWindows.h"
 #include "services/StockageParametresXml.h"
 
@@ -76,6 +80,21 @@ void TServicesLanceurSolvard::Finaliser() {
 }
 
 void InstallerServicesLanceur() {
+  // The operations journal (in the data folder's "Journaux") and the event log of the program's source.
+  TJournauxApplication::Enregistrer() = [](TApplicationTremalin& AApplication) {
+    auto dossiers = AApplication.GetExtension<IDossierSpecial>();
+    auto info = AApplication.GetExtension<IInformationApplication>();
+    AApplication.AjouterExtension(IAdminJournalEvenement::IID,
+                                  IPtr<IInterface>(static_cast<IInterface*>(static_cast<IAdminJournalEvenement*>(
+                                      Creer<TAdminServeurJournalEvenement>(dossiers->DossierDonnees() + "/Journaux")))));
+    AApplication.AjouterExtension(IJournalEvenements::IID,
+                                  IPtr<IInterface>(static_cast<IInterface*>(static_cast<IJournalEvenements*>(
+                                      Creer<TJournalEvenementsWindows>(info)))));
+  };
+  TJournauxApplication::Retirer() = [](TApplicationTremalin& AApplication) {
+    AApplication.SupprimerExtension(IJournalEvenements::IID);
+    AApplication.SupprimerExtension(IAdminJournalEvenement::IID);
+  };
   // The administration mode's work: the data folder and the maker's services.
   TApplicationConfigAdminWindows::Executeur() = [](const TypeParamConfigAdminWindows& AParam, std::vector<std::string>& AMessages) {
     IPtr<IAttente> attente(new TAttenteBloquante());

@@ -26,11 +26,16 @@ std::string CheminProgramme() {
 TIssueConfigAdmin DansLeProcessus(const TypeParamConfigAdminWindows& AParam) {
   // Without root nothing can be done here (the screen would only show the state, read-only).
   if (!EstMembreAdministrateurs()) return TIssueConfigAdmin::NonLancee;
-  VerifierParametreConfigAdmin(AParam, LimitesAdministrationProcessus());
   auto& executeur = TApplicationConfigAdminWindows::Executeur();
   if (!executeur) return TIssueConfigAdmin::NonLancee;
   std::vector<std::string> messages;
-  const bool reussi = executeur(AParam, messages);
+  bool reussi = false;
+  try {
+    VerifierParametreConfigAdmin(AParam, LimitesAdministrationProcessus());
+    reussi = executeur(AParam, messages);
+  } catch (const Exception& e) {
+    messages.push_back(e.Message());  // refused, or the work failed: said like the elevated copy's failures
+  }
   if (!AParam.ModeSilencieux)
     for (const auto& m : messages) (void)AfficherMessageOk(m);
   return reussi ? TIssueConfigAdmin::Reussie : TIssueConfigAdmin::Echouee;

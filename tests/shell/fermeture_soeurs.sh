@@ -59,6 +59,10 @@ for p in $lanceur $autre; do
     echo "the launcher's window did not open"; cat "$d"/lanceur*.log; exit 1; }
 done
 
+# The running program keeps its operations journal in its data folder from the start.
+[ -n "$(find "$XDG_DATA_HOME" -path '*/Journaux/JournalOperations/JournalOperations.xml')" ] || {
+  echo "no operations journal"; find "$HOME"; exit 1; }
+
 attendu "one running, search only" 2 "$(code "$d/bin/solvard" FERMETUREAPPSOEURS -RechercherUniquement)"
 kill -0 "$lanceur" || { echo "a search closed the launcher"; exit 1; }
 
