@@ -37,16 +37,37 @@ TypeParamClientSvcMajV1 ParametresSvcMajParDefaut() {
   return p;
 }
 
+// A change of the proxy settings is passed on to the update service, which takes them again.
+class TAbonneChangementConfigHttpClientSvcMaj : public TObjetInterfacable, public IAbonneChangementConfigClientsHttp {
+ public:
+  explicit TAbonneChangementConfigHttpClientSvcMaj(TClientBasNiveauSvcMaj* AClient) : TObjetInterfacable(true), FClient(AClient) {}
+  void SurChangementConfig() override {
+    if (FClient) FClient->SurChangementConfigurationHttp();
+  }
+  void Detacher() { FClient = nullptr; }
+
+ private:
+  TClientBasNiveauSvcMaj* FClient;
+};
+
 }  // namespace
 
-void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>&, const IPtr<IPersistanceParametresApplicatif>& AConfig) {
+void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IPersistanceParametresApplicatif>& AConfig) {
   auto& d = Dictionnaire();
   FStockage = CreerStockageParametresInternetLanceur();
   d.AjouterExtension(IStockageParametresInternet::IID, IPtr<IInterface>(static_cast<IInterface*>(FStockage.get())));
   auto info = d.Get<IInformationApplication>();
   auto attente = d.Get<IAttente>();
   IPtr<IStockageParametresXml> stockage(Creer<TStockageSvcMajDansConfig>(AConfig));
-  IPtr<IClientBasNiveauSvcMaj> bas(Creer<TClientBasNiveauSvcMajGraphique>(info, attente, stockage, ParametresSvcMajParDefaut()));
+  auto* basNiveau = Creer<TClientBasNiveauSvcMajGraphique>(info, attente, stockage, ParametresSvcMajParDefaut());
+  IPtr<IClientBasNiveauSvcMaj> bas(basNiveau);
+  if (ASessions) {
+    auto* abonne = Creer<TAbonneChangementConfigHttpClientSvcMaj>(basNiveau);
+    FAbonneConfigHttp = IPtr<IAbonneChangementConfigClientsHttp>(abonne);
+    FDetacherAbonne = [abonne] { abonne->Detacher(); };
+    FSessions = ASessions;
+    FSessions->Sessions().Abonner(FAbonneConfigHttp);
+  }
   auto* client = Creer<TClientSvcMajGraphiquePrincipal>(bas);
   FClient = IPtr<IClientSvcMajPrincipal>(static_cast<IClientSvcMajPrincipal*>(client));
   d.AjouterExtension(IClientSvcMaj::IID, IPtr<IInterface>(static_cast<IInterface*>(static_cast<IClientSvcMaj*>(client))));
@@ -68,6 +89,12 @@ void TServicesLanceurSolvard::ApresBouclePrincipale() {
 
 void TServicesLanceurSolvard::Finaliser() {
   auto& d = Dictionnaire();
+  if (FAbonneConfigHttp) {
+    FSessions->Sessions().Desabonner(FAbonneConfigHttp);
+    FDetacherAbonne();
+    FAbonneConfigHttp.reset();
+    FSessions.reset();
+  }
   if (FClient) {
     d.SupprimerExtension(IClientSvcMaj::IID);
     d.SupprimerExtension(IClientSvcMajPrincipal::IID);
