@@ -76,7 +76,8 @@ attendu "none left" 1 "$(code "$d/bin/solvard" FERMETUREAPPSOEURS -RechercherUni
 
 # Without the process list the mode cannot even find its own program file: it fails (-500, status
 # 12) and says why (needs a mount namespace of its own).
-if unshare -m true 2>/dev/null; then
+# (The sanitizers' run time reads /proc itself: not in that build.)
+if unshare -m true 2>/dev/null && ! grep -q "AddressSanitizer" "$programme"; then
   attendu "no process list" 12 "$(code unshare -m sh -c 'mount -t tmpfs none /proc && exec "$0" FERMETUREAPPSOEURS' "$d/bin/solvard")"
   grep -q "Chemin du programme introuvable" "$d/sortie.log" || { echo "no clear error:"; cat "$d/sortie.log"; exit 1; }
 fi
