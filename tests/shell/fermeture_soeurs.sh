@@ -20,7 +20,7 @@ fin() {
 trap fin EXIT
 export HOME=$d/home XDG_DATA_HOME=$d/home/.local/share XDG_CONFIG_HOME=$d/home/.config
 unset XDG_RUNTIME_DIR
-mkdir -p "$HOME"
+mkdir -p "$HOME" "$d/autre-home"
 for dossier in "$d/bin" "$d/autre"; do
   mkdir -p "$dossier"
   cp "$programme" "$dossier/solvard"
@@ -51,7 +51,9 @@ export DISPLAY=:$ecran
 "$d/bin/solvard" >"$d/lanceur.log" 2>&1 &
 lanceur=$!
 pids+=($lanceur)
-"$d/autre/solvard" >"$d/lanceur-autre.log" 2>&1 &
+# The copy from another folder keeps its settings apart, so the two never write the same file.
+HOME=$d/autre-home XDG_DATA_HOME=$d/autre-home/.local/share XDG_CONFIG_HOME=$d/autre-home/.config \
+  "$d/autre/solvard" >"$d/lanceur-autre.log" 2>&1 &
 autre=$!
 pids+=($autre)
 for p in $lanceur $autre; do
