@@ -1,10 +1,17 @@
 #include "ServicesLanceur.h"
 
+#include "core/AttenteBloquante.h"
 #include "core/I_Attente.h"
+#include "core/I_DossierSpecial.h"
 #include "core/I_InformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "mail/StockageParametresInternet.h"
+#include "services/ActionsConfigAdminWindows.h"
+#include "services/ImplAdminServeur_JournalEvenement.h"
 #include "services/ImplClientSvcMaj.h"
+#include "services/JournalEvenements.h"
+#include "shell/ControlesDemarrage.h"
+#include "shell/ApplicationConfigAdminWindows.h"
 #include "services/StockageParametresXml.h"
 
 namespace {
@@ -30,9 +37,22 @@ TypeParamClientSvcMajV1 ParametresSvcMajParDefaut() {
   return p;
 }
 
+// A change of the proxy settings is passed on to the update service, which takes them again.
+class TAbonneChangementConfigHttpClientSvcMaj : public TObjetInterfacable, public IAbonneChangementConfigClientsHttp {
+ public:
+  explicit TAbonneChangementConfigHttpClientSvcMaj(TClientBasNiveauSvcMaj* AClient) : TObjetInterfacable(true), FClient(AClient) {}
+  void SurChangementConfig() override {
+    if (FClient) FClient->SurChangementConfigurationHttp();
+  }
+  void Detacher() { FClient = nullptr; }
+
+ private:
+  TClientBasNiveauSvcMaj* FClient;
+};
+
 }  // namespace
 
-void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>&, const IPtr<IPersistanceParametresApplicatif>& AConfig) {
+void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IPersistanceParametresApplicatif>& AConfig) {
   auto& d = Dictionnaire();
   auto attente = d.Get<IAttente>();
   // A token refresh is awaited through the main thread's wait, which keeps the windows alive.
@@ -40,7 +60,15 @@ void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>&, con
   d.AjouterExtension(IStockageParametresInternet::IID, IPtr<IInterface>(static_cast<IInterface*>(FStockage.get())));
   auto info = d.Get<IInformationApplication>();
   IPtr<IStockageParametresXml> stockage(Creer<TStockageSvcMajDansConfig>(AConfig));
-  IPtr<IClientBasNiveauSvcMaj> bas(Creer<TClientBasNiveauSvcMajGraphique>(info, attente, stockage, ParametresSvcMajParDefaut()));
+  auto* basNiveau = Creer<TClientBasNiveauSvcMajGraphique>(info, attente, stockage, ParametresSvcMajParDefaut());
+  IPtr<IClientBasNiveauSvcMaj> bas(basNiveau);
+  if (ASessions) {
+    auto* abonne = Creer<TAbonneChangementConfigHttpClientSvcMaj>(basNiveau);
+    FAbonneConfigHttp = IPtr<IAbonneChangementConfigClientsHttp>(abonne);
+    FDetacherAbonne = [abonne] { abonne->Detacher(); };
+    FSessions = ASessions;
+    FSessions->Sessions().Abonner(FAbonneConfigHttp);
+  }
   auto* client = Creer<TClientSvcMajGraphiquePrincipal>(bas);
   FClient = IPtr<IClientSvcMajPrincipal>(static_cast<IClientSvcMajPrincipal*>(client));
   d.AjouterExtension(IClientSvcMaj::IID, IPtr<IInterface>(static_cast<IInterface*>(static_cast<IClientSvcMaj*>(client))));
@@ -62,6 +90,12 @@ void TServicesLanceurSolvard::ApresBouclePrincipale() {
 
 void TServicesLanceurSolvard::Finaliser() {
   auto& d = Dictionnaire();
+  if (FAbonneConfigHttp) {
+    FSessions->Sessions().Desabonner(FAbonneConfigHttp);
+    FDetacherAbonne();
+    FAbonneConfigHttp.reset();
+    FSessions.reset();
+  }
   if (FClient) {
     d.SupprimerExtension(IClientSvcMaj::IID);
     d.SupprimerExtension(IClientSvcMajPrincipal::IID);
@@ -74,5 +108,27 @@ void TServicesLanceurSolvard::Finaliser() {
 }
 
 void InstallerServicesLanceur() {
+  // The operations journal (in the data folder's "Journaux") and the event log of the program's source.
+  TJournauxApplication::Enregistrer() = [](TApplicationTremalin& AApplication) {
+    auto dossiers = AApplication.GetExtension<IDossierSpecial>();
+    auto info = AApplication.GetExtension<IInformationApplication>();
+    AApplication.AjouterExtension(IAdminJournalEvenement::IID,
+                                  IPtr<IInterface>(static_cast<IInterface*>(static_cast<IAdminJournalEvenement*>(
+                                      Creer<TAdminServeurJournalEvenement>(dossiers->DossierDonnees() + "/Journaux")))));
+    AApplication.AjouterExtension(IJournalEvenements::IID,
+                                  IPtr<IInterface>(static_cast<IInterface*>(static_cast<IJournalEvenements*>(
+                                      Creer<TJournalEvenementsWindows>(info)))));
+  };
+  TJournauxApplication::Retirer() = [](TApplicationTremalin& AApplication) {
+    AApplication.SupprimerExtension(IJournalEvenements::IID);
+    AApplication.SupprimerExtension(IAdminJournalEvenement::IID);
+  };
+  // The administration mode's work: the data folder and the maker's services.
+  TApplicationConfigAdminWindows::Executeur() = [](const TypeParamConfigAdminWindows& AParam, std::vector<std::string>& AMessages) {
+    IPtr<IAttente> attente(new TAttenteBloquante());
+    TResultatConfigAdmin r = AppliquerRequeteConfigAdmin(AParam, attente);
+    AMessages = std::move(r.Messages);
+    return r.Reussi;
+  };
   TServicesLanceur::Fabrique() = [] { return std::unique_ptr<TServicesLanceur>(new TServicesLanceurSolvard()); };
 }

@@ -3,6 +3,8 @@
 // mail-sending manager, and the update-service client with its start-up check.
 #include "shell/LanceurSolvard.h"
 
+#include <functional>
+
 class IClientSvcMajPrincipal;
 class IStockageParametresInternet;
 
@@ -17,6 +19,9 @@ class TServicesLanceurSolvard : public TServicesLanceur {
   IPtr<IStockageParametresInternet> FStockage;
   IPtr<IClientSvcMajPrincipal> FClient;
   bool FClientDemarre = false;
+  IPtr<ISessionsClientsHttp> FSessions;
+  IPtr<IAbonneChangementConfigClientsHttp> FAbonneConfigHttp;
+  std::function<void()> FDetacherAbonne;
 };
 
 // Makes the launcher create these services (the program's entry calls it once).

@@ -189,25 +189,11 @@ bool TConditionAttenteFinProcessus::EstTerminee(bool AArretApplication, bool) {
   return FTermine;
 }
 
-bool LancerProcessusEtAttendre(const std::string& AFichier, const std::string& AParametres,
-                               const std::string& ADossier, const std::string& AVerbe, bool AAvecParametres,
-                               int AModeAffichage, bool ALeverSurEchec, void* AFenetreProprietaire,
-                               uint32_t& ACodeSortie, const IPtr<IAttente>& AAttente, int64_t ADelaiMaxMs) {
-  ACodeSortie = 0;
-  TJetonFenetres jeton;
-  if (AAttente) jeton = AAttente->DesactiverFenetres();
-  struct TReactivation {
-    const IPtr<IAttente>& Attente;
-    TJetonFenetres& Jeton;
-    ~TReactivation() {
-      if (Attente) Attente->ReactiverFenetres(Jeton);
-    }
-  } reactivation{AAttente, jeton};
+namespace {
 
-  IPtr<IHandle> handle = CreerHandle(INVALID_HANDLE_VALUE);
-  if (!LancerProcessusExterne(AFichier, AParametres, ADossier, AVerbe, AAvecParametres, AModeAffichage, ALeverSurEchec,
-                              AFenetreProprietaire, handle))
-    return false;
+// Waits for a launched process: through the wait service when there is one, else by blocking.
+bool AttendreProcessusLance(const IPtr<IHandle>& handle, uint32_t& ACodeSortie, const IPtr<IAttente>& AAttente,
+                            int64_t ADelaiMaxMs) {
   if (AAttente) {
     TConditionAttenteFinProcessus* brut = Creer<TConditionAttenteFinProcessus>(handle, ADelaiMaxMs);
     IPtr<IConditionFinDAttente> condition(brut);
@@ -227,4 +213,51 @@ bool LancerProcessusEtAttendre(const std::string& AFichier, const std::string& A
   ACodeSortie = ERROR_TIMEOUT;
   TerminerProcessus(handle->GetHandle());
   return false;
+}
+
+// Greys the windows out while waiting, and gives them back whatever happens.
+struct TFenetresDesactivees {
+  explicit TFenetresDesactivees(const IPtr<IAttente>& AAttente) : Attente(AAttente) {
+    if (Attente) Jeton = Attente->DesactiverFenetres();
+  }
+  ~TFenetresDesactivees() {
+    if (Attente) Attente->ReactiverFenetres(Jeton);
+  }
+  const IPtr<IAttente>& Attente;
+  TJetonFenetres Jeton;
+};
+
+}  // namespace
+
+bool LancerProcessusEtAttendre(const std::string& AFichier, const std::string& AParametres,
+                               const std::string& ADossier, const std::string& AVerbe, bool AAvecParametres,
+                               int AModeAffichage, bool ALeverSurEchec, void* AFenetreProprietaire,
+                               uint32_t& ACodeSortie, const IPtr<IAttente>& AAttente, int64_t ADelaiMaxMs) {
+  ACodeSortie = 0;
+  TJetonFenetres jeton;
+  if (AAttente) jeton = AAttente->DesactiverFenetres();
+  struct TReactivation {
+    const IPtr<IAttente>& Attente;
+    TJetonFenetres& Jeton;
+    ~TReactivation() {
+      if (Attente) Attente->ReactiverFenetres(Jeton);
+    }
+  } reactivation{AAttente, jeton};
+
+  IPtr<IHandle> handle = CreerHandle(INVALID_HANDLE_VALUE);
+  if (!LancerProcessusExterne(AFichier, AParametres, ADossier, AVerbe, AAvecParametres, AModeAffichage, ALeverSurEchec,
+                              AFenetreProprietaire, handle))
+    return false;
+  return AttendreProcessusLance(handle, ACodeSortie, AAttente, ADelaiMaxMs);
+}
+
+bool LancerArgumentsEtAttendre(const std::vector<std::string>& AArguments, uint32_t& ACodeSortie,
+                               const IPtr<IAttente>& AAttente, int64_t ADelaiMaxMs, int& ACodeErreur) {
+  ACodeSortie = 0;
+  ACodeErreur = 0;
+  TFenetresDesactivees fenetres(AAttente);
+  int pidfd = -1;
+  if (AArguments.empty() || !LancerProcessus(AArguments, {}, pidfd, ACodeErreur)) return false;
+  IPtr<IHandle> handle = CreerHandle(pidfd);
+  return AttendreProcessusLance(handle, ACodeSortie, AAttente, ADelaiMaxMs);
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/I_Attente.h"
 #include "core/I_Handle.h"
@@ -53,6 +54,12 @@ bool LancerProcessusEtAttendre(const std::string& AFichier, const std::string& A
                                const std::string& ADossier, const std::string& AVerbe, bool AAvecParametres,
                                int AModeAffichage, bool ALeverSurEchec, void* AFenetreProprietaire,
                                uint32_t& ACodeSortie, const IPtr<IAttente>& AAttente, int64_t ADelaiMaxMs);
+
+// The same for a program and its arguments given one by one (AArguments[0] looked up in PATH):
+// nothing is split or interpreted. False with the launch's error code in ACodeErreur when it could
+// not start (ACodeErreur 0 then means the time was up).
+bool LancerArgumentsEtAttendre(const std::vector<std::string>& AArguments, uint32_t& ACodeSortie,
+                               const IPtr<IAttente>& AAttente, int64_t ADelaiMaxMs, int& ACodeErreur);
 
 // The wait condition over a launched process.
 class TConditionAttenteFinProcessus : public TObjetInterfacable, public IConditionFinDAttente {

@@ -1,5 +1,6 @@
 #include "net/SessionsClientsHttp.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/AttenteBloquante.h"
@@ -106,6 +107,16 @@ void TSessionsClientsHttp::AppliquerConfig() {
   if (FSessionModerne) FSessionModerne->Reconfigurer(info, false);
   if (FSessionCompatible) FSessionCompatible->Reconfigurer(info, true);
   if (FSessionConfiguree) FSessionConfiguree->Reconfigurer(info, FConfig.FAnciennesVersionsTLS);
+  const auto abonnes = FAbonnes;  // a subscriber may leave while it is told
+  for (const auto& a : abonnes) a->SurChangementConfig();
+}
+
+void TSessionsClientsHttp::Abonner(const IPtr<IAbonneChangementConfigClientsHttp>& AAbonne) {
+  if (AAbonne && std::find(FAbonnes.begin(), FAbonnes.end(), AAbonne) == FAbonnes.end()) FAbonnes.push_back(AAbonne);
+}
+
+void TSessionsClientsHttp::Desabonner(const IPtr<IAbonneChangementConfigClientsHttp>& AAbonne) {
+  FAbonnes.erase(std::remove(FAbonnes.begin(), FAbonnes.end(), AAbonne), FAbonnes.end());
 }
 
 bool TSessionsClientsHttp::VerifierChangementConfig(bool ARelireProxyParDefaut) {

@@ -38,6 +38,13 @@ class IDialogueAuthentificationProxy : public virtual IInterface {
 
 class TSessionsClientsHttp;
 
+// Told after each change of the HTTP client (proxy) configuration, on the thread that made it.
+class IAbonneChangementConfigClientsHttp : public virtual IInterface {
+ public:
+  VR_INTERFACE(IAbonneChangementConfigClientsHttp, "{8C0F3A6E-2B7D-4E15-9A3C-5D1E7B2F4A60}");
+  virtual void SurChangementConfig() = 0;
+};
+
 class TSessionClientsHttpAvecGestionProxy : public TSessionClientsHttp {
  public:
   TSessionClientsHttpAvecGestionProxy(const TypeInfoCreationSessionClientsHttp& AInfo, TSessionsClientsHttp& ASessions)
@@ -69,6 +76,9 @@ class TSessionsClientsHttp {
   TThreadConfigClientsHttp& ThreadConfig() { return *FThread; }
   const TypeConfigClientsHttp& Config() const { return FConfig; }
   bool VerifierChangementConfig(bool ARelireProxyParDefaut);
+  // Subscribers of the configuration's changes (a change that changes nothing tells nobody).
+  void Abonner(const IPtr<IAbonneChangementConfigClientsHttp>& AAbonne);
+  void Desabonner(const IPtr<IAbonneChangementConfigClientsHttp>& AAbonne);
   // The changes of the configuration dialog (true when the copy changed; the sessions follow).
   bool SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp AGenre);
   bool SetProxyHttpTremalin(const std::string& AProxy);
@@ -116,4 +126,5 @@ class TSessionsClientsHttp {
   std::unique_ptr<TSessionClientsHttpAvecGestionProxy> FSessionModerne;
   std::unique_ptr<TSessionClientsHttpAvecGestionProxy> FSessionCompatible;
   std::unique_ptr<TSessionClientsHttpAvecGestionProxy> FSessionConfiguree;
+  std::vector<IPtr<IAbonneChangementConfigClientsHttp>> FAbonnes;
 };

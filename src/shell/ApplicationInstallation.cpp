@@ -10,6 +10,7 @@
 #include "core/LigneDeCommande.h"
 #include "core/Mathematique.h"
 #include "core/XMLUtils.h"
+#include "platform/rtl/Format.h"
 #include "shell/PersistanceParametresApplicatif.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/EcritureAtomique.h"
@@ -133,6 +134,10 @@ std::string TApplicationInstallation::CheminEntreeBureau() const {
 std::string TApplicationInstallation::CheminIcone() const { return FEmplacements.DossierIcones + "/scalable/apps/solvard.svg"; }
 
 void TApplicationInstallation::Installer(const IPtr<IInformationApplication>& AInfo) {
+  // The path goes into line-based files (the desktop entry, the journal's source): a line break or
+  // another control character in it would add lines of its own. Nothing is written then.
+  for (unsigned char c : FCheminExe)
+    if (c < 0x20 || c == 0x7F) throw Exception(Format(LoadResString(ApplicationInstallation_RS_CheminIncorrect_S), {FCheminExe}));
   if (FGenreInstallation != GI_Serveur) {
     try {
       CreerDossiers(FEmplacements.DossierDonnees);

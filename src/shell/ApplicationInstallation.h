@@ -11,6 +11,8 @@
 
 RESOURCESTRING(ApplicationInstallation_RS_ParametreNonGere, "Paramètre non géré ");
 RESOURCESTRING(ApplicationInstallation_RS_ServiceNonSupporte, "Option --service non supportée");
+RESOURCESTRING(ApplicationInstallation_RS_CheminIncorrect_S,
+               "Le chemin du programme contient un caractère de contrôle, l'installation est impossible : %s");
 
 enum TypeGenreInstallation : uint8_t { GI_Standard, GI_Serveur, GI_Admin };
 

@@ -8,6 +8,8 @@
 #include "forms/ServicesFormes.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "platform/process/ProcessusSoeurs.h"
+#include "platform/ws/BoucleEvenements.h"
 #include "platform/rtl/InitialisationApplication.h"
 #include "platform/ws/SystemeFenetresGtk.h"
 #include "shell/Fiche_VerificationMDP.h"
@@ -52,6 +54,10 @@ void TApplicationTremalinVcl::Initialiser() {
 }
 
 void TApplicationTremalinVcl::Executer() {
+  // Another copy asking this one to stop (the closing of sibling copies, the session's end) ends
+  // the loop like closing the main window: the after-loop step still saves what must be.
+  TBoucleEvenements& boucle = BoucleEvenementsPrincipale();
+  TEcouteDemandeArret ecoute([&boucle] { boucle.Poster([] { Application().Terminate(); }); });
   bool creee = false;
   try {
     CreerFichePrincipale();

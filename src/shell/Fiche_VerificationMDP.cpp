@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/I_MessageSimple.h"
 #include "core/SingletonDictionnaireExtensions.h"
 
 namespace {
@@ -104,6 +105,33 @@ TDlgVerificationMDP::TDlgVerificationMDP(TComponent* AOwner)
   if (TVrButton* b = Bouton(VrBCancel)) b->Cancel = true;
   Disposer();
   OnShow = [this](TControl*) { FormShow(); };
+  OnCloseQuery = [this](TForm*, bool& APeutFermer) {
+    if (BoutonClique() == VrBOK && !ConfirmationAcceptee()) APeutFermer = false;
+  };
+}
+
+namespace {
+// Without leading and trailing blanks and control characters, is anything left?
+bool VideApresNettoyage(const std::string& ATexte) {
+  for (unsigned char c : ATexte)
+    if (c > ' ' && c != 0x7F) return false;
+  return true;
+}
+}  // namespace
+
+bool TDlgVerificationMDP::ConfirmationAcceptee() {
+  if (PUserName->Visible() && VideApresNettoyage(PUserName->Text())) {
+    (void)AfficherMessageOk(LoadResString(UtilitairesFicheVerificationMDP_RS_IdentifiantObligatoire));
+    if (PUserName->CanFocus()) PUserName->SetFocus();
+    return false;
+  }
+  if (VideApresNettoyage(EditMotDePasse->Text())) {
+    (void)AfficherMessageOk(LoadResString(UtilitairesFicheVerificationMDP_RS_MotDePasseObligatoire));
+    if (EditMotDePasse->CanFocus()) EditMotDePasse->SetFocus();
+    return false;
+  }
+  InterdireSaisie();
+  return true;
 }
 
 void TDlgVerificationMDP::Disposer() {

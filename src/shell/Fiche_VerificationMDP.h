@@ -18,6 +18,8 @@ RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_Valider, "Valider");
 RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_Annuler, "Annuler");
 RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_IdentifiantDeConnexion, "Identifiant de connexion");
 RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_TitreFenetre, "Identification");
+RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_IdentifiantObligatoire, "La saisie de votre idenfiant est obligatoire");
+RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_MotDePasseObligatoire, "La saisie du mot de passe est obligatoire");
 
 // The dialog's own fields, named apart from the forms library's skinned edits.
 class TEditSaisieMDP : public TEdit {
@@ -64,6 +66,9 @@ class TDlgVerificationMDP : public TVrCustomBoiteDeDialogue {
 
  private:
   void FormShow();
+  // The confirmation: a user name (when shown) and a password that are more than blanks and
+  // control characters, else the field's message and the dialog stays open.
+  [[nodiscard]] bool ConfirmationAcceptee();
   void Disposer();
   void ChangerSaisie(bool AAutorise);
   TWinControl* FEditInitial = nullptr;

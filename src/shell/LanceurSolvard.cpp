@@ -20,7 +20,9 @@
 #include "forms/VrFichePatience.h"
 #include "forms/VrPoliceSymboles.h"
 #include "shell/InstanciateursServicesComposants.h"
+#include "shell/ControlesDemarrage.h"
 #include "shell/Type_ParamConfigAdminWindows.h"
+#include "ipc/GestionnaireInterlocuteurs.h"
 #include "graphics/VrRessourcesImages.h"
 #include "html/VrHTMLUtils.h"
 #include "ipc/FabriqueProgression.h"
@@ -907,7 +909,26 @@ void TApplicationCommuneTremalin::Initialiser() {
       throw Exception(LoadResString(ApplicationCommuneTremalin_RS_EchecLecturePaysDistribution));
     throw;
   }
+  VerifierDomXml();
+  VerifierIcu(*info, *GetExtension<IGestionIcu>());
   if (info->InstallationIncorrecte()) throw Exception(LoadResString(ApplicationCommuneTremalin_RS_EchecLecturePaysDistribution));
+  FInterlocuteursAjoutes = !GetExtension<IGestionnaireInterlocuteurs>(true);
+  if (FInterlocuteursAjoutes)
+    AjouterExtension(IGestionnaireInterlocuteurs::IID,
+                     IPtr<IInterface>(static_cast<IInterface*>(Creer<TGestionnaireInterlocuteurs>())));
+  // The operations journal and the event log, from the services above the shell.
+  if (auto& enregistrer = TJournauxApplication::Enregistrer()) {
+    enregistrer(*this);
+    FJournauxAjoutes = true;
+  }
+}
+
+void TApplicationCommuneTremalin::Finaliser() {
+  if (FJournauxAjoutes && TJournauxApplication::Retirer()) TJournauxApplication::Retirer()(*this);
+  FJournauxAjoutes = false;
+  if (FInterlocuteursAjoutes) SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+  FInterlocuteursAjoutes = false;
+  TApplicationTremalinVcl::Finaliser();
 }
 
 IPtr<IGestionMessageSimple> TApplicationCommuneGraphique::CreerGestionMessages() {
@@ -951,18 +972,7 @@ void TApplicationCommuneGraphique::Initialiser() {
   TSpellTremalin::Init(CreerCorrecteurOrthographique());
   FCorrecteurInstalle = true;
   // The data folder must be writable: the program keeps its settings and journals there.
-  const std::string dossier = DossierDonneesApplicationCommunes() + "/Tremalin";
-  try {
-    CreerDossiers(dossier);
-    (void)AjouterDroitDossier(dossier, false);  // a refusal shows in the write test below
-    const std::string essai = dossier + "/.essai-ecriture";
-    FILE* f = std::fopen(essai.c_str(), "w");
-    if (!f) throw Exception(dossier);
-    std::fclose(f);
-    std::remove(essai.c_str());
-  } catch (const std::exception&) {
-    throw Exception(LoadResString(ApplicationCommuneGraphique_RS_DroitsInsuffisants));
-  }
+  VerifierDossierDonnees(DossierDonneesApplicationCommunes() + "/Tremalin", GetExtension<IAttente>(true));
 }
 
 void TApplicationCommuneGraphique::Finaliser() {

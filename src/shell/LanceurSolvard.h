@@ -396,6 +396,11 @@ class TApplicationCommuneTremalin : public TApplicationTremalinVcl {
 
  protected:
   void Initialiser() override;
+  void Finaliser() override;
+
+ private:
+  bool FInterlocuteursAjoutes = false;
+  bool FJournauxAjoutes = false;
 };
 
 // Adds the message boxes shown in windows and the check that the data folder is writable.

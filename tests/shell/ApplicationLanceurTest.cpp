@@ -20,6 +20,7 @@
 #include "platform/ui/EcranVirtuel.h"
 #include "services/ImplClientSvcMaj.h"
 #include "shell/PersistanceParametresApplicatif.h"
+#include "shell/SessionsClientsHttpAppGraphique.h"
 #include "platform/ws/BoucleEvenements.h"
 
 namespace fs = std::filesystem;
@@ -246,6 +247,26 @@ TEST_F(ApplicationLanceur, TheStartUpCheckAsksTheUpdateServiceAndARefusalOpensTh
   EXPECT_EQ(etat, 1);
   EXPECT_EQ(Reponses->Vus, std::vector<std::string>{"Voulez-vous télécharger et installer une version plus récente ?"});
   EXPECT_EQ(service.AttendreLigne("connexion").rfind("connexion SOLVARDKC", 0), 0u);
+  EXPECT_EQ(service.AttendreLigne("deconnexion"), "deconnexion");
+}
+
+TEST_F(ApplicationLanceur, AChangeOfTheProxySettingsIsPassedToTheUpdateService) {
+  TProcessusServiceMaj service({"--derniere", "2026.0.0.1"});
+  ASSERT_TRUE(service.Lance());
+  ASSERT_EQ(service.LireLigne(), "pret");
+  E.Horloge.SetAvanceAutomatique(false);
+  TApplicationLanceurTest app(Info);
+  bool change = false, inchange = true;
+  app.PendantLaBoucle = [&](TApplicationLanceurTest&) {
+    auto& sessions = Dictionnaire().Get<ISessionsClientsHttp>()->Sessions();
+    const auto genre = sessions.Config().FGenreConfigProxy;
+    change = sessions.SetGenreConfigProxy(genre == gcpConfigTremalin ? gcpConfigSysteme : gcpConfigTremalin);
+    inchange = sessions.SetGenreConfigProxy(sessions.Config().FGenreConfigProxy);  // nothing changes: nobody is told
+  };
+  app.Execute();
+  EXPECT_TRUE(change);
+  EXPECT_FALSE(inchange);
+  EXPECT_EQ(service.AttendreLigne("ValiderParametresWinhttp"), "ValiderParametresWinhttp");
   EXPECT_EQ(service.AttendreLigne("deconnexion"), "deconnexion");
 }
 #endif

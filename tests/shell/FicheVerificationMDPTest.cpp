@@ -4,6 +4,8 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "shell/Fiche_VerificationMDP.h"
+#include "core/I_MessageSimple.h"
+#include "core/SingletonDictionnaireExtensions.h"
 
 namespace {
 class DialogueMDPTest : public FormesTest {
@@ -54,6 +56,64 @@ TEST_F(DialogueMDPTest, TypedCredentialsComeBackWithThePasswordScrambled) {
   EXPECT_EQ(motDePasse.EnClair(), "s3cret");
   const std::string octets(motDePasse.ValeurOffusquee.begin(), motDePasse.ValeurOffusquee.end());
   EXPECT_EQ(octets.find("s3cret"), std::string::npos);
+}
+
+namespace {
+// Keeps the messages the dialog shows.
+class TMessagesVus : public TObjetInterfacable, public IGestionMessageSimple {
+ public:
+  TMessagesVus() : TObjetInterfacable(true) {}
+  int32_t AfficherMessage(bool, const std::string& ATexte, const std::string&, uint8_t, uint16_t, void*, bool, bool, bool,
+                          bool) override {
+    Vus.push_back(ATexte);
+    return mrOk;
+  }
+  int32_t AfficherMessageAvecDelai(const std::string& ATexte, const std::string&, uint32_t, uint8_t, uint16_t, bool, bool,
+                                   bool) override {
+    Vus.push_back(ATexte);
+    return mrOk;
+  }
+  bool AvecSkin() override { return false; }
+  std::vector<std::string> Vus;
+};
+}  // namespace
+
+// Fault mended: blanks for a user name or a password were accepted, then stored and sent again.
+TEST_F(DialogueMDPTest, BlankCredentialsAreRefusedWithTheFieldsMessage) {
+  IPtr<TMessagesVus> vus(Creer<TMessagesVus>());
+  IPtr<IPileGestionMessageSimple> pile(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(vus)));
+  const bool ajoutee = !TSingletonDictionnaireExtensions::Connait(IPileGestionMessageSimple::IID);
+  if (ajoutee)
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IPileGestionMessageSimple::IID,
+                                                                                  IPtr<IInterface>(static_cast<IInterface*>(pile.get())));
+  else
+    GetGestionMessageSimple()->Empiler(IPtr<IGestionMessageSimple>(vus));
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    TDlgVerificationMDP* d = Dialogue();
+    ASSERT_NE(d, nullptr);
+    E.Pilote.Taper("  \t");
+    Cliquer(d->Bouton(VrBOK));
+    E.Pilote.JusquAuRepos();
+    ASSERT_EQ(Dialogue(), d);  // still open
+    d->PUserName->SetText("alice");
+    d->EditMotDePasse->SetText("   ");
+    Cliquer(d->Bouton(VrBOK));
+    E.Pilote.JusquAuRepos();
+    ASSERT_EQ(Dialogue(), d);
+    d->EditMotDePasse->SetText(" s3cret ");
+    Cliquer(d->Bouton(VrBOK));
+  });
+  std::string identifiant, motDePasse;
+  ASSERT_TRUE(TDlgVerificationMDP::Saisir("", "", "", identifiant, motDePasse));
+  EXPECT_EQ(identifiant, "alice");
+  EXPECT_EQ(motDePasse, " s3cret ");  // kept with its blanks
+  EXPECT_EQ(vus->Vus, (std::vector<std::string>{"La saisie de votre idenfiant est obligatoire",
+                                                "La saisie du mot de passe est obligatoire"}));
+  if (ajoutee)
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IPileGestionMessageSimple::IID);
+  else
+    GetGestionMessageSimple()->Depiler();
 }
 
 TEST_F(DialogueMDPTest, EscapeCancelsAndGivesNothing) {

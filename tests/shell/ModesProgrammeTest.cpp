@@ -106,6 +106,18 @@ TEST_F(Installation, TheRecordGoesIntoTheSettingsFileAndReplacesTheOldOne) {
   EXPECT_EQ(TXMLUtils::ValeurAttribut(section, "CheminCompletExe"), "");
 }
 
+// Fault mended: a line break in the program's path reached the desktop entry as a line of its own.
+TEST_F(Installation, AControlCharacterInTheProgramsPathWritesNothing) {
+  for (const char* nom : {"sol\nExec=/bin/evil", "sol\rvard", "sol\tvard"}) {
+    TLigneDeCommande::DefinirArguments({Dossier + "/bin/" + nom, "install"});
+    CodeSortieProcessus() = 0;
+    TApplicationInstallationSolvard app(Info, Dossier + "/bin/" + nom, Emplacements);
+    app.Execute();
+    EXPECT_EQ(CodeSortieProcessus(), 70) << nom;
+    EXPECT_TRUE(Fichiers().empty()) << nom;
+  }
+}
+
 TEST_F(Installation, ExitCodes) {
   EXPECT_EQ(Executer({"install", "-lang", "abc"}), 64);
   EXPECT_TRUE(Fichiers().empty());  // nothing written

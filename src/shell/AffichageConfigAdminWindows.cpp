@@ -1,0 +1,67 @@
+#include "shell/AffichageConfigAdminWindows.h"
+
+#include <cstdio>
+
+#include "core/I_MessageSimple.h"
+#include "core/LigneDeCommande.h"
+#include "core/ProcessusExterne.h"
+#include "net/TestCertificatServeur.h"
+#include "platform/fs/DossiersSysteme.h"
+#include "platform/process/Processus.h"
+#include "platform/rtl/Exception.h"
+#include "shell/ApplicationConfigAdminWindows.h"
+
+RESOURCESTRING(AffichageConfigAdminWindows_RS_RenouvelerOperation, "Veuillez renouveler l'opération plus tard.");
+
+namespace {
+
+// pkexec's own codes: the prompt was dismissed (126) or the user could not be authorised (127).
+bool ElevationRefusee(uint32_t ACode) { return ACode == 126 || ACode == 127; }
+
+std::string CheminProgramme() {
+  std::string p = TLigneDeCommande::ParamStr(0);
+  return p.empty() || p.find('/') == std::string::npos ? CheminExecutable() : p;
+}
+
+TIssueConfigAdmin DansLeProcessus(const TypeParamConfigAdminWindows& AParam) {
+  // Without root nothing can be done here (the screen would only show the state, read-only).
+  if (!EstMembreAdministrateurs()) return TIssueConfigAdmin::NonLancee;
+  auto& executeur = TApplicationConfigAdminWindows::Executeur();
+  if (!executeur) return TIssueConfigAdmin::NonLancee;
+  std::vector<std::string> messages;
+  bool reussi = false;
+  try {
+    VerifierParametreConfigAdmin(AParam, LimitesAdministrationProcessus());
+    reussi = executeur(AParam, messages);
+  } catch (const Exception& e) {
+    messages.push_back(e.Message());  // refused, or the work failed: said like the elevated copy's failures
+  }
+  if (!AParam.ModeSilencieux)
+    for (const auto& m : messages) (void)AfficherMessageOk(m);
+  return reussi ? TIssueConfigAdmin::Reussie : TIssueConfigAdmin::Echouee;
+}
+
+}  // namespace
+
+std::vector<std::string> ArgumentsConfigAdminWindows(const std::string& ACheminProgramme,
+                                                     const TypeParamConfigAdminWindows& AParam) {
+  return ArgumentsEleves({ACheminProgramme, "CONFIG_ADMIN_WINDOWS", EcrireParametreConfigAdmin(AParam)});
+}
+
+TIssueConfigAdmin AfficherConfigAdminWindows(const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente,
+                                             bool AToutesLesPages) {
+  TypeParamConfigAdminWindows p = AParam;
+  if (AToutesLesPages) p.Affichages = (1u << cawServeurHttp) | (1u << cawServices);
+  TIssueConfigAdmin issue = TIssueConfigAdmin::NonLancee;
+  if (!EstMembreAdministrateurs()) {
+    uint32_t code = 0;
+    int erreur = 0;
+    if (LancerArgumentsEtAttendre(ArgumentsConfigAdminWindows(CheminProgramme(), p), code, AAttente, 0, erreur) &&
+        !ElevationRefusee(code))
+      issue = code == CodeSortieAdministrationReussie ? TIssueConfigAdmin::Reussie : TIssueConfigAdmin::Echouee;
+  }
+  if (issue == TIssueConfigAdmin::NonLancee) issue = DansLeProcessus(p);
+  if (issue != TIssueConfigAdmin::Reussie && !p.ModeSilencieux)
+    (void)AfficherMessageOk(LoadResString(AffichageConfigAdminWindows_RS_RenouvelerOperation));
+  return issue;
+}

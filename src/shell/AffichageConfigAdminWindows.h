@@ -1,0 +1,27 @@
+#pragma once
+// Running an administration request: when this process is not an administrator (root), a second copy of the program is
+// started elevated through pkexec with "CONFIG_ADMIN_WINDOWS" and the request as two separate
+// arguments, and waited for; as one the request is done in this process. Its outcome is told to
+// the user here, unless the request is silent.
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "core/I_Attente.h"
+#include "shell/Type_ParamConfigAdminWindows.h"
+
+// How a request ended.
+enum class TIssueConfigAdmin : uint8_t {
+  Reussie,      // the work was done
+  Echouee,      // the work failed, or the request was refused
+  NonLancee,    // the elevated copy could not be started (no pkexec, or prompt refused)
+};
+
+// The argument vector of the elevated copy for a request (ACheminProgramme: this program's file).
+std::vector<std::string> ArgumentsConfigAdminWindows(const std::string& ACheminProgramme,
+                                                     const TypeParamConfigAdminWindows& AParam);
+
+// Runs the request (see above) and waits for it, through AAttente when given; then shows
+// "Veuillez renouveler l'opération plus tard." on failure unless the request is silent.
+// The copy's pages are asked for with both Ctrl and Shift held (AToutesLesPages).
+TIssueConfigAdmin AfficherConfigAdminWindows(const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente,
+                                             bool AToutesLesPages = false);

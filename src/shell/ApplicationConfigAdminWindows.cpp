@@ -1,0 +1,95 @@
+#include "shell/ApplicationConfigAdminWindows.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/fs/DossiersSysteme.h"
+#include "platform/rtl/Assertion.h"
+#include "platform/rtl/Exception.h"
+#include "shell/ApplicationInstallation.h"
+
+namespace {
+
+void Ecrire(const std::string& ATexte) { std::fprintf(stderr, "solvard: %s\n", ATexte.c_str()); }
+
+// pkexec gives the elevated copy root's environment: the data folder is then the asking user's.
+std::string DossierDonneesDemandeur() {
+  const char* uid = std::getenv("PKEXEC_UID");
+  if (::geteuid() == 0 && uid && *uid && !std::getenv("XDG_DATA_HOME")) {
+    char* fin = nullptr;
+    const unsigned long n = std::strtoul(uid, &fin, 10);
+    if (fin && *fin == 0) {
+      if (const passwd* pw = ::getpwuid(static_cast<uid_t>(n)); pw && pw->pw_dir && *pw->pw_dir)
+        return std::string(pw->pw_dir) + "/.local/share";
+    }
+    return {};  // an unknown user: no folder is the program's
+  }
+  return DossierDonneesApplicationCommunes();
+}
+
+}  // namespace
+
+TypeLimitesAdministration LimitesAdministrationProcessus() {
+  TypeLimitesAdministration l;
+  const std::string donnees = DossierDonneesDemandeur();
+  if (!donnees.empty()) l.DossierDonnees = donnees + "/Tremalin";
+  l.DossierInstallation = std::filesystem::path(CheminExecutable()).parent_path().string();
+  return l;
+}
+
+TApplicationConfigAdminWindows::TExecuteur& TApplicationConfigAdminWindows::Executeur() {
+  static TExecuteur e;
+  return e;
+}
+
+TApplicationConfigAdminWindows::TApplicationConfigAdminWindows(const IPtr<IInformationApplication>& AInfoApp,
+                                                               std::string AParam, TypeLimitesAdministration ALimites)
+    : TApplicationTremalin(AInfoApp, nullptr), FParamStr(std::move(AParam)), FLimites(std::move(ALimites)) {}
+
+void TApplicationConfigAdminWindows::Initialiser() {
+  TApplicationTremalin::Initialiser();
+  if (FParamStr.empty()) {
+    FParam = {};
+    FParam.Affichages = (1u << cawServeurHttp) | (1u << cawServices);
+    FParam.Titre = std::filesystem::path(CheminExecutable()).filename().string();
+  } else {
+    FParam = LireParametreConfigAdmin(FParamStr);  // raises on a malformed text
+  }
+  VerifierParametreConfigAdmin(FParam, FLimites);  // raises on what is not the program's own
+}
+
+void TApplicationConfigAdminWindows::Executer() {
+  if (FParam.Affichages != 0) {
+    // The pages need the administration screen; the work of the request is still done.
+    Ecrire(LoadResString(ApplicationConfigAdminWindows_RS_EcranAbsent));
+  }
+  std::vector<std::string> messages;
+  bool reussi = true;
+  if (FParam.DossierConfig.empty() && FParam.ServiceWindows.Action == GASW_Aucune) {
+    reussi = FParam.Affichages == 0;
+  } else {
+    VR_ASSERT_MSG(static_cast<bool>(Executeur()), "administration mode without its services");
+    reussi = Executeur()(FParam, messages);
+  }
+  for (const auto& m : messages) Ecrire(m);
+  CodeSortieProcessus() = reussi ? CodeSortieAdministrationReussie : CodeSortieAdministrationEchec;
+}
+
+void TApplicationConfigAdminWindows::TraiterErreurInitialisation(const std::string&, const std::string& AMessage) {
+  Ecrire(AMessage);
+  CodeSortieProcessus() = CodeSortieAdministrationRefusee;
+}
+
+void TApplicationConfigAdminWindows::TraiterErreurExecution(const std::string&, const std::string& AMessage) {
+  Ecrire(AMessage);
+  CodeSortieProcessus() = CodeSortieAdministrationEchec;
+}
+
+void TApplicationConfigAdminWindows::TraiterErreurFinalisation(const std::string&, const std::string& AMessage) {
+  Ecrire(AMessage);
+  if (CodeSortieProcessus() == CodeSortieAdministrationReussie) CodeSortieProcessus() = CodeSortieAdministrationEchec;
+}

@@ -1,0 +1,162 @@
+// The journal viewer's table model over a source of extracts: categories, periods, order, and the
+// operations journal itself when its file is cut short or written by two writers at once.
+#include "services/FrameJournalEvenements.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/DateHeure.h"
+#include "services/ImplAdminServeur_JournalEvenement.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A source that answers prepared extracts by position and remembers what it was asked.
+class TSourceEssai : public TObjetInterfacable, public ISourceJournalEvenements {
+ public:
+  explicit TSourceEssai(std::vector<std::string> AExtraits) : TObjetInterfacable(true), Extraits(std::move(AExtraits)) {}
+  TNoeudXml GetJournal(const std::vector<std::string>&, int32_t AIndice) override {
+    Demandes.push_back(AIndice);
+    if (AIndice < 0 || AIndice >= static_cast<int32_t>(Extraits.size())) return {};
+    return TNoeudXml::ChargerDocument(Extraits[static_cast<size_t>(AIndice)]);
+  }
+  TNoeudXml GetExtraction(const std::vector<std::string>&) override { return {}; }
+  std::vector<std::string> Extraits;
+  std::vector<int32_t> Demandes;
+};
+
+std::string Evenement(const std::string& ADate, const std::vector<std::string>& ACategories, const std::string& AStatut,
+                      const std::string& AMessage) {
+  std::string r = "<EVENT>";
+  for (const auto& c : ACategories) r += "<CATEGORIE>" + c + "</CATEGORIE>";
+  return r + "<STATUT>" + AStatut + "</STATUT><DATE>" + ADate + "</DATE><MESSAGE>" + AMessage + "</MESSAGE></EVENT>";
+}
+
+std::string Extrait(const std::vector<std::string>& AEvenements, bool ASuivant) {
+  std::string r = std::string("<ROOT><JOURNALSUIVANT>") + (ASuivant ? "true" : "false") + "</JOURNALSUIVANT><EVENTS>";
+  for (const auto& e : AEvenements) r += e;
+  return r + "</EVENTS></ROOT>";
+}
+
+class FrameJournalEvenements : public ::testing::Test {
+ protected:
+  std::unique_ptr<TTableAffEvenement> Table(std::vector<std::string> AExtraits) {
+    Source = IPtr<TSourceEssai>(Creer<TSourceEssai>(std::move(AExtraits)));
+    return std::make_unique<TTableAffEvenement>(IPtr<ISourceJournalEvenements>(Source.get()), std::vector<std::string>{});
+  }
+  // The shown rows, in display order: "=Name" for a group row, the message for an event.
+  static std::vector<std::string> Lignes(TTableAffEvenement& T) {
+    std::vector<std::string> r;
+    for (int32_t rang = 1; rang <= T.RelaisListe20(); ++rang) {
+      TypeAffEvenement e = T.Lire(T.RelaisListe17(rang));
+      r.push_back(e.FEstUnCumul ? "=" + e.Categorie : e.Msg);
+    }
+    return r;
+  }
+  IPtr<TSourceEssai> Source;
+};
+
+TEST_F(FrameJournalEvenements, OneJournalOfThreeCategoriesGivesThreeGroupsNewestFirst) {
+  auto t = Table({Extrait({Evenement("2026-03-01T10:00:00Z", {"HIST"}, "0", "h1"),
+                           Evenement("2026-03-02T10:00:00Z", {"BASE"}, "1", "b1"),
+                           Evenement("2026-03-03T10:00:00.250+01:00", {"HIST"}, "2", "h2"),
+                           Evenement("2026-03-04T10:00:00Z", {"XYZ"}, "0", "x1")},
+                          false)});
+  t->AfficherLesPremiersEvenements();
+  EXPECT_EQ(t->CategoriesPresentes(), (std::vector<std::string>{"", "Base", "Historique"}));
+  EXPECT_EQ(t->CategoriesSelectionnees(), t->CategoriesPresentes());
+  EXPECT_TRUE(t->ToutCharge());
+  EXPECT_EQ(Source->Demandes, (std::vector<int32_t>{0}));
+  EXPECT_EQ(Lignes(*t), (std::vector<std::string>{"=", "x1", "=Base", "b1", "=Historique", "h2", "h1"}));
+  EXPECT_EQ(t->NombreEvenementsAffiches(), 4);
+  t->SetSelection({"Historique"});
+  EXPECT_EQ(Lignes(*t), (std::vector<std::string>{"=Historique", "h2", "h1"}));
+  EXPECT_EQ(t->NombreEvenementsAffiches(), 2);
+  t->SetColonneTri(colNiveau);
+  EXPECT_EQ(Lignes(*t), (std::vector<std::string>{"=Historique", "h1", "h2"}));
+  t->SetColonneTri(colMessage);  // ignored
+  EXPECT_EQ(t->ColonneTri(), colNiveau);
+}
+
+TEST_F(FrameJournalEvenements, LevelsLastCategoryAndOneLineMessages) {
+  auto t = Table({Extrait({Evenement("2026-03-01T10:00:00Z", {"BASE", "HIST"}, "3", "a&#13;&#10;b&#13;&#10;c")}, false)});
+  t->AfficherLesPremiersEvenements();
+  TypeAffEvenement e = t->Lire(t->RelaisListe17(2));
+  EXPECT_EQ(e.Categorie, "Historique");
+  EXPECT_EQ(e.Niveau, neAucun);
+  EXPECT_EQ(e.Msg, "a b c");
+  EXPECT_EQ(NiveauEvenementJournal("2"), neErreur);
+}
+
+TEST_F(FrameJournalEvenements, FirstDisplayReadsTwoJournalsAndAnEmptyExtractStopsTheLoading) {
+  auto t = Table({Extrait({Evenement("2026-03-05T10:00:00Z", {"HIST"}, "0", "j0")}, true),
+                  Extrait({Evenement("2026-03-04T10:00:00Z", {"HIST"}, "0", "j1")}, true),
+                  Extrait({}, true),
+                  Extrait({Evenement("2026-02-01T10:00:00Z", {"HIST"}, "0", "j3")}, false)});
+  t->AfficherLesPremiersEvenements();
+  EXPECT_EQ(Source->Demandes, (std::vector<int32_t>{0, 1}));
+  EXPECT_FALSE(t->ToutCharge());
+  EXPECT_EQ(t->DebutAffiche(), EncodeDate(2026, 3, 4));
+  // An interval before every loaded event: further journals, as far as they go.
+  t->AfficherLesEvements(EncodeDate(2026, 1, 1), EncodeDate(2026, 3, 5));
+  EXPECT_EQ(Source->Demandes, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_TRUE(t->ToutCharge());
+  EXPECT_EQ(t->DebutAffiche(), EncodeDate(2026, 3, 4));  // never before what is loaded
+  EXPECT_EQ(Lignes(*t), (std::vector<std::string>{"=Historique", "j0", "j1"}));
+  // A reload finds the known events and adds nothing.
+  t->Raffraichir();
+  EXPECT_EQ(Lignes(*t), (std::vector<std::string>{"=Historique", "j0", "j1"}));
+}
+
+TEST_F(FrameJournalEvenements, ABrokenOrForeignExtractEndsTheLoadingQuietly) {
+  for (const std::string& mauvais : {std::string("<AUTRE/>"), Extrait({"<EVENT><DATE>hier</DATE></EVENT>"}, true),
+                                     Extrait({Evenement("2026-13-01T10:00:00Z", {"HIST"}, "0", "m")}, true)}) {
+    auto t = Table({Extrait({Evenement("2026-03-05T10:00:00Z", {"HIST"}, "0", "bon")}, true), mauvais});
+    t->AfficherLesPremiersEvenements();
+    EXPECT_EQ(Lignes(*t), (std::vector<std::string>{"=Historique", "bon"})) << mauvais;
+    EXPECT_TRUE(t->ToutCharge());
+  }
+}
+
+class JournalOperationsVu : public ::testing::Test {
+ protected:
+  void SetUp() override { FRacine = fs::temp_directory_path() / ("journal-vu-" + std::to_string(::getpid())); }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(FRacine, ec);
+  }
+  IPtr<TAdminServeurJournalEvenement> Journal() {
+    return IPtr<TAdminServeurJournalEvenement>(Creer<TAdminServeurJournalEvenement>(FRacine.string()));
+  }
+  fs::path FRacine;
+};
+
+TEST_F(JournalOperationsVu, TwoWritersAtOnceAndAFileCutShortLeaveAReadableJournal) {
+  auto a = Journal();
+  auto b = Journal();
+  for (int i = 0; i < 20; ++i) {
+    (i % 2 ? a : b)->AjouterEvenement({"HIST"}, 0, "message " + std::to_string(i));
+  }
+  {
+    TTableAffEvenement t(IPtr<ISourceJournalEvenements>(Journal().get()), {});
+    t.Raffraichir();
+    EXPECT_GE(t.NombreEvenementsAffiches(), 1);
+    EXPECT_LE(t.NombreEvenementsAffiches(), 20);
+  }
+  const std::string chemin = a->GetCheminJournal();
+  const auto taille = fs::file_size(chemin);
+  fs::resize_file(chemin, taille / 2);  // cut short
+  auto apres = Journal();
+  apres->AjouterEvenement({"HIST"}, 1, "après la coupure");
+  TTableAffEvenement t(IPtr<ISourceJournalEvenements>(apres.get()), {});
+  t.Raffraichir();
+  EXPECT_TRUE(t.ToutCharge());
+  ASSERT_GE(t.RelaisListe20(), 2);
+  EXPECT_EQ(t.Lire(t.RelaisListe17(2)).Msg, "après la coupure");
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The administration mode: the program started with "CONFIG_ADMIN_WINDOWS" and a request, directly
+// and through a stand-in pkexec that records its arguments and runs the command.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../VerificationsTest.h"
+#include "core/LigneDeCommande.h"
+#include "net/TestCertificatServeur.h"
+#include "platform/fs/DossiersSysteme.h"
+#include "shell/AffichageConfigAdminWindows.h"
+#include "shell/ConfigAdminServicesWindows.h"
+#include "shell/ImplParametresServiceNT.h"
+#include "shell/ApplicationConfigAdminWindows.h"
+
+namespace fs = std::filesystem;
+using testsolvard::TGardeEnvironnement;
+
+namespace {
+
+std::string Lire(const std::string& AChemin) {
+  std::ifstream f(AChemin);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class Administration : public ::testing::Test {
+ protected:
+  Administration() {
+    char modele[] = "/tmp/administration-XXXXXX";
+    Dossier = mkdtemp(modele);
+    Donnees = Dossier + "/donnees";
+    fs::create_directories(Donnees + "/Tremalin");
+  }
+  ~Administration() override {
+    TLigneDeCommande::DefinirArguments({});
+    TTestCertificatServeurTestApi::SetAdministrateur(-1);
+    fs::remove_all(Dossier);
+  }
+  // Runs the program in the mode with the request as its second word; its exit code, what it said.
+  int Executer(const std::string& ARequete, std::string& ASortie) {
+    const std::string requete = Dossier + "/requete", sortie = Dossier + "/sortie";
+    std::ofstream(requete) << ARequete;
+    const std::string commande = "env XDG_DATA_HOME='" + Donnees + "' '" SOLVARD_PROGRAMME "' CONFIG_ADMIN_WINDOWS \"$(cat '" +
+                                 requete + "')\" >'" + sortie + "' 2>&1";
+    const int r = std::system(commande.c_str());
+    ASortie = Lire(sortie);
+    return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+  }
+  // A pkexec first on PATH that writes each argument on a line of its journal and runs them.
+  std::string InstallerPkexec(int ACodeRefus = 0) {
+    const std::string bin = Dossier + "/bin";
+    fs::create_directories(bin);
+    std::ofstream f(bin + "/pkexec");
+    f << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << Dossier << "/journal'; done\n";
+    if (ACodeRefus) f << "exit " << ACodeRefus << "\n";
+    f << "exec \"$@\"\n";
+    f.close();
+    fs::permissions(bin + "/pkexec", fs::perms::owner_all);
+    return bin + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+  }
+  std::string Dossier, Donnees;
+};
+
+struct TCasRequete {
+  const char* Nom;
+  std::string (*Requete)(const std::string& ADonnees);
+  int Code;
+  const char* Message;
+};
+
+TypeParamConfigAdminWindows Service(TypeGenreActionServiceWindows AAction, const std::string& AIdent,
+                                    const std::string& AExecutable = {}) {
+  TypeParamConfigAdminWindows p;
+  p.ModeSilencieux = true;
+  p.ServiceWindows.Action = AAction;
+  p.ServiceWindows.Identifiant = AIdent;
+  p.ServiceWindows.Executable = AExecutable;
+  return p;
+}
+
+class RequetesAdministration : public Administration, public ::testing::WithParamInterface<TCasRequete> {};
+
+TEST_P(RequetesAdministration, TheProgramRefusesWithAClearErrorAndItsCode) {
+  std::string sortie;
+  EXPECT_EQ(Executer(GetParam().Requete(Donnees), sortie), GetParam().Code) << sortie;
+  EXPECT_NE(sortie.find(GetParam().Message), std::string::npos) << sortie;
+  EXPECT_FALSE(fs::exists(Dossier + "/ailleurs"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, RequetesAdministration,
+    ::testing::Values(
+        TCasRequete{"UnterminatedField", [](const std::string&) { return std::string("CAW3;0;0;02;T;0;;0;;;;GASW_Aucune;;;;;;;;"); },
+                    2, "Paramètre incorrect"},
+        TCasRequete{"LowerCaseMarker", [](const std::string&) { return std::string("caw3;0;0;02;T;0;;0;;;;GASW_Aucune;;;;;;;;;"); },
+                    2, "Paramètre incorrect"},
+        TCasRequete{"NotABoolean", [](const std::string&) { return std::string("CAW3;oui;0;02;T;0;;0;;;;GASW_Aucune;;;;;;;;;"); },
+                    2, "n'est pas une valeur booléenne"},
+        TCasRequete{"FolderOutsideTheDataFolder",
+                    [](const std::string& D) {
+                      TypeParamConfigAdminWindows p;
+                      p.DossierConfig = D + "/../ailleurs";
+                      return EcrireParametreConfigAdmin(p);
+                    },
+                    2, "Demande d'administration refusée"},
+        TCasRequete{"ServiceWithoutTheMakersPrefix",
+                    [](const std::string&) { return EcrireParametreConfigAdmin(Service(GASW_Demarrage, "sshd")); }, 2,
+                    "Demande d'administration refusée : sshd"},
+        TCasRequete{"ExecutableOutsideTheInstallation",
+                    [](const std::string&) {
+                      return EcrireParametreConfigAdmin(Service(GASW_Creation, "TremalinEssai", "/bin/sh"));
+                    },
+                    2, "Demande d'administration refusée : /bin/sh"}),
+    [](const ::testing::TestParamInfo<TCasRequete>& A) { return std::string(A.param.Nom); });
+
+TEST_F(Administration, AFolderOfTheProgramGetsItsRightsAndTheCopyEndsWithoutAWindow) {
+  TypeParamConfigAdminWindows p;
+  p.Titre = "Attribution des droits";
+  p.DossierConfig = Donnees + "/Tremalin/Journaux";
+  std::string sortie;
+  ASSERT_EQ(Executer(EcrireParametreConfigAdmin(p), sortie), CodeSortieAdministrationReussie) << sortie;
+  struct stat st {};
+  ASSERT_EQ(::stat(p.DossierConfig.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777 & S_IRWXU, S_IRWXU);
+  EXPECT_EQ(st.st_mode & 0002, 0u);  // never opened to others
+  EXPECT_NE(sortie.find("ont été modifiés avec succès"), std::string::npos) << sortie;
+}
+
+TEST_F(Administration, ElevationPassesTheRequestAsOneArgumentThroughPkexec) {
+  TGardeEnvironnement chemin("PATH", InstallerPkexec().c_str());
+  TGardeEnvironnement donnees("XDG_DATA_HOME", Donnees.c_str());
+  TTestCertificatServeurTestApi::SetAdministrateur(0);
+  TLigneDeCommande::DefinirArguments({SOLVARD_PROGRAMME});
+  TypeParamConfigAdminWindows p;
+  p.Titre = "Droits \"x\"; $(touch " + Dossier + "/ailleurs) `y` \\ z";  // nothing a shell would read
+  p.ModeSilencieux = true;
+  p.DossierConfig = Donnees + "/Tremalin/Sous dossier";
+  EXPECT_EQ(AfficherConfigAdminWindows(p, nullptr), TIssueConfigAdmin::Reussie);
+  EXPECT_EQ(Lire(Dossier + "/journal"),
+            std::string(SOLVARD_PROGRAMME) + "\nCONFIG_ADMIN_WINDOWS\n" + EcrireParametreConfigAdmin(p) + "\n");
+  EXPECT_TRUE(fs::is_directory(p.DossierConfig));
+  EXPECT_FALSE(fs::exists(Dossier + "/ailleurs"));
+
+  p.DossierConfig = "/etc/solvard-essai";  // refused by the elevated copy
+  EXPECT_EQ(AfficherConfigAdminWindows(p, nullptr), TIssueConfigAdmin::Echouee);
+  EXPECT_FALSE(fs::exists(p.DossierConfig));
+}
+
+TEST_F(Administration, ARefusedPromptIsNotTakenForTheCopysAnswer) {
+  TGardeEnvironnement chemin("PATH", InstallerPkexec(126).c_str());
+  TTestCertificatServeurTestApi::SetAdministrateur(0);
+  TLigneDeCommande::DefinirArguments({SOLVARD_PROGRAMME});
+  TypeParamConfigAdminWindows p;
+  p.ModeSilencieux = true;
+  p.DossierConfig = Donnees + "/Tremalin/Refus";
+  EXPECT_EQ(AfficherConfigAdminWindows(p, nullptr), TIssueConfigAdmin::NonLancee);
+  EXPECT_FALSE(fs::exists(p.DossierConfig));
+}
+
+TEST_F(Administration, StartingAServiceRunsTheElevatedCopyWithARequestWithoutPages) {
+  TGardeEnvironnement chemin("PATH", InstallerPkexec().c_str());
+  TTestCertificatServeurTestApi::SetAdministrateur(0);
+  TLigneDeCommande::DefinirArguments({SOLVARD_PROGRAMME});
+  // No such service on this machine: the copy ends with its failure code.
+  EXPECT_EQ(DemarrerServiceWindows("TremalinEssaiAbsent", true, false), TIssueConfigAdmin::Echouee);
+  const std::string journal = Lire(Dossier + "/journal");
+  EXPECT_NE(journal.find("\nCAW3;-1;0;00;Gestion des services Windows;0;;0;;;;GASW_Demarrage;;TremalinEssaiAbsent;;;;;;;\n"),
+            std::string::npos)
+      << journal;
+}
+
+TEST_F(Administration, ACreationWithoutAnExecutableRaisesBeforeAnythingStarts) {
+  TGardeEnvironnement chemin("PATH", InstallerPkexec().c_str());
+  TTestCertificatServeurTestApi::SetAdministrateur(0);
+  IPtr<IParametresServicesNT> p(Creer<TParametresServiceNTStd>(nullptr, "TremalinEssai", "Essai", "", "", "",
+                                                              std::vector<std::string>{}, TypeLoginOffusque{},
+                                                              TypeMotDePasseOffusque{}));
+  EXPECT_LEVE(Exception, "Chemin de l'exécutable du service Windows non renseigné",
+              (void)GererServiceWindows(GASW_CreationDemarrage, p, "Solvard", true, true));
+  EXPECT_FALSE(fs::exists(Dossier + "/journal"));
+}
+
+TEST_F(Administration, StartedByHandWithoutARequestBothPagesAreAskedFor) {
+  TypeParamConfigAdminWindows vide;
+  TLigneDeCommande::DefinirArguments({SOLVARD_PROGRAMME, "CONFIG_ADMIN_WINDOWS"});
+  TApplicationConfigAdminWindows app(nullptr, "", {Donnees + "/Tremalin", Dossier, "Tremalin"});
+  app.Execute();
+  EXPECT_EQ(app.Parametre().Affichages, 3);
+  EXPECT_EQ(app.Parametre().Titre, fs::path(CheminExecutable()).filename().string());
+}
+
+}  // namespace
