@@ -128,11 +128,14 @@ void TTremalinListe::ChangerTaille(int32_t ANbColonnes, int32_t ANbLignes, bool 
       MettreAJourExtent(FRowHeights, FRowCount, FDefaultRowHeight);
     throw;
   }
-  // The top-left and current cells stay inside the grid.
-  if (FTopLeft.Y >= FRowCount || FTopLeft.X >= FColCount) {
+  // The top-left cell stays where the last cells still fill the list (a list that shrank while
+  // scrolled to its end shows its last rows, not an empty area).
+  if (FRowCount < ancLig || FColCount < ancCol) {
     const TListCoord ancien = FTopLeft;
-    FTopLeft = {std::clamp(FTopLeft.X, FFixedCols, std::max(FFixedCols, FColCount - 1)),
-                std::clamp(FTopLeft.Y, FFixedRows, std::max(FFixedRows, FRowCount - 1))};
+    CalculerInfosDessin();
+    const TListCoord max = TopLeftMax({std::max(FColCount - 1, 0), std::max(FRowCount - 1, 0)});
+    FTopLeft = {std::clamp(FTopLeft.X, FFixedCols, std::max(FFixedCols, max.X)),
+                std::clamp(FTopLeft.Y, FFixedRows, std::max(FFixedRows, max.Y))};
     if (!(ancien == FTopLeft)) DoTopLeftChanged();
   }
 }

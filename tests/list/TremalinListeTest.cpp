@@ -197,6 +197,18 @@ TEST_F(GrilleTest, LaSelectionSuitSesArticlesQuandLaTableChange) {
   EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"a4"}));
 }
 
+TEST_F(GrilleTest, UneListeQuiRetrecitEnBasMontreSesDernieresLignes) {
+  Remplir(50);
+  LierTable();
+  Grille->CalculerInfosDessin();
+  Grille->DeplacerTopLeft(Grille->LeftCol(), Grille->TopLeftMax({2, 50}).Y);
+  ASSERT_EQ(Grille->TopRow(), 41);
+  Grille->DefinirNombreLignes(45, 0, 0);
+  EXPECT_EQ(Grille->TopRow(), 36);
+  Grille->DefinirNombreLignes(3, 0, 0);
+  EXPECT_EQ(Grille->TopRow(), 1);
+}
+
 TEST_F(GrilleTest, LierUnSecondFournisseurDelieLePremier) {
   Remplir(3);
   LierTable();
