@@ -7,6 +7,7 @@
 #include "list/TextesListe.h"
 #include "platform/rtl/Assertion.h"
 #include "platform/rtl/Format.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Formes.h"
 #include "platform/ui/ScrollBars.h"
 #include "xi/XiObj.h"
@@ -38,6 +39,7 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
   FEnMiseAJour = true;
   FListe = CreerTremalinListe();
   FListe->Name = "Liste";
+  FSurvol = std::make_unique<TSurvolListe>(*FListe, *this);
   FListe->SetParent(this);
   {
     const std::vector<TJeuxCouleurs> jeux = JeuxCouleursPredefinis();
@@ -70,6 +72,7 @@ TVrCustomSkinListe::~TVrCustomSkinListe() {
   FLibelleExtraction.reset();
   FLibelleSelection.reset();
   // The grid before the bars: its last notifications still find a whole panel.
+  FSurvol.reset();
   FListe.reset();
 }
 
@@ -801,6 +804,7 @@ void TVrCustomSkinListe::DoMouseUp(TBoutonSouris AButton, TShiftState AShift, in
 }
 
 void TVrCustomSkinListe::DoMouseMove(TShiftState AShift, int32_t AX, int32_t AY) {
+  FSurvol->SurvolerPoint(AShift, AX, AY);
   if (OnMouseMove) OnMouseMove(this, AShift, AX, AY);
 }
 
@@ -809,11 +813,34 @@ void TVrCustomSkinListe::DoMouseEnter() {
 }
 
 void TVrCustomSkinListe::DoMouseLeave() {
+  FSurvol->RafraichirSurvol();
+  FSurvol->EffacerSurvol();
   if (OnMouseLeave) OnMouseLeave(this);
 }
 
 void TVrCustomSkinListe::DoKeyDown(uint16_t& AKey, TShiftState AShift) {
   if (OnKeyDown) OnKeyDown(this, AKey, AShift);
+  // Ctrl frames the data cell under the pointer.
+  if (AKey == VK_CONTROL && Application().ControleSouris() == FListe.get())
+    if (TSystemeFenetres* s = TSystemeFenetres::Courant())
+      (void)FSurvol->EncadrerCelluleSouris(FListe->ScreenToClient(s->PositionSouris()));
+}
+
+int TVrCustomSkinListe::CleTriColonne(const std::string& ANomColonne, int& ASens) {
+  for (int k = 1; k <= FNombreTris; ++k) {
+    const auto& c = FCurseursTri[static_cast<size_t>(k - 1)];
+    if (c && c->NumeroColonne() > 0 && c->GetNomColonne() == ANomColonne) {
+      ASens = c->SensTri();
+      return k;
+    }
+  }
+  return 0;
+}
+
+bool TVrCustomSkinListe::AutoriserTriSurvol(int AX, int AY, const std::string& ANomColonne) {
+  bool accepte = true;
+  if (SurAutoriserTri) SurAutoriserTri(this, AX, AY, ANomColonne, accepte);
+  return accepte;
 }
 
 void TVrCustomSkinListe::ToucheRaccourci(uint16_t& AKey, TShiftState AShift) {

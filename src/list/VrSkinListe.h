@@ -24,6 +24,7 @@
 #include "list/CurseurTri.h"
 #include "list/HoteTremalinListe.h"
 #include "list/InfosLibelle.h"
+#include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
 
 enum TypeMiseAJourDifferee : uint8_t { mdDisposition = 1, mdAscenseurs = 2 };
@@ -38,7 +39,8 @@ extern bool ExportsListesInterdits;
 class TVrCustomSkinListe : public TVrSkinPanel,
                            public THoteTremalinListe,
                            public IHoteAscenseurs,
-                           public IHoteCurseursTri {
+                           public IHoteCurseursTri,
+                           public IHoteSurvol {
  public:
   using TNotify = std::function<void(TVrCustomSkinListe* Sender)>;
   using TRequete = std::function<bool(TVrCustomSkinListe* Sender, const TListCoord& Cellule)>;
@@ -237,6 +239,11 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   bool ADesColonnes() override { return FListe->Colonnes().NombreVisibles() > 0; }
   bool ADesLignesOuCellulesSelectionnees() override;
 
+  // ---- The hover feedback's host ----
+  int CleTriColonne(const std::string& ANomColonne, int& ASens) override;
+  bool AutoriserTriSurvol(int AX, int AY, const std::string& ANomColonne) override;
+  TSurvolListe& Survol() { return *FSurvol; }
+
   // ---- The sort cursors' host ----
   bool EstColonneFixeDroite(int) override { return false; }
   TCurseurTri* AutreCurseur(const TCurseurTri& ACurseur) override;
@@ -273,6 +280,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   TVrAscenseurHListe* FAscenseurH = nullptr;
   std::unique_ptr<TInfosLibelle> FLibelleExtraction;
   std::unique_ptr<TInfosLibelle> FLibelleSelection;
+  std::unique_ptr<TSurvolListe> FSurvol;
 };
 
 // The same control as screens declare it (its properties are the class's own).
