@@ -12,6 +12,7 @@
 #include "platform/ui/Controles.h"
 
 class TTremalinListe;
+class TDrawControl;
 
 class THoteTremalinListe {
  public:
@@ -77,6 +78,9 @@ class THoteTremalinListe {
   virtual void DoAutoriserChangerTailleColonne(int32_t /*ACol*/, bool& /*AAccept*/) {}
   // The column under a title click sorts the list (the panel's sort keys).
   virtual void TriSurTitre(const std::string& /*ANomColonne*/, int32_t /*AX*/, int32_t /*AY*/) {}
+
+  // A drawn control of a data cell was clicked (OnDrawControlClick): the row's article, the column.
+  virtual void DoDrawControlClick(TDrawControl* /*ACtrl*/, uint32_t /*ANumero*/, int32_t /*ACol*/) {}
 
   // Grouping.
   virtual void DoDeploiement(bool /*ADeployer*/) {}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "graphics/VrDrawControls.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrGdiPlus.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -40,7 +41,14 @@ void TPeintureListe::Peindre() {
     peintre.Palette().NombreNiveaux = G.NombreNiveaux;
     if (!RepeindrePartiellement()) {
       G.FCellulesDecrites = 0;
-      peintre.ViderHints();
+      peintre.DebutPeinture();
+      // The painters show again the drawn controls of the cells they paint.
+      const TPoint origine = G.ClientOrigin();
+      for (TDrawControl* ctrl : G.FControles->Controles()) {
+        ctrl->FixerOrigine(origine);
+        const TypeDrawCtrlKind genre = G.FControles->GenreDrawControl(ctrl);
+        if (genre == dckInnerCells || genre == dckInnerCellsOverlay) ctrl->FixerVisible(false);
+      }
       G.FMotsRecherche.clear();
       G.FMetaInfosCells.clear();
       G.FCanvasExplicite = nullptr;
@@ -59,6 +67,8 @@ void TPeintureListe::Peindre() {
       const int32_t h = std::clamp(info.ListHeight, 1, 65535);
       if (G.FBitmapPeinture.Width() != w || G.FBitmapPeinture.Height() != h) G.FBitmapPeinture = TImage(w, h);
       TCanvas& c = CanvasBitmap();
+      // The bitmap's canvas is new when the bitmap changed size: the controls draw on the new one.
+      for (TDrawControl* ctrl : G.FControles->Controles()) ctrl->FixerCanvas(&c, &G.CanvasFenetre());
       c.Brush.Color = G.CouleurFondFixe;
       c.Brush.Style = TBrushStyle::bsSolid;
       c.FillRect({0, 0, w, h});

@@ -60,6 +60,7 @@ int32_t ArrondiPair(double AValeur) { return static_cast<int32_t>(std::nearbyint
 TTremalinListe::TTremalinListe(TComponent* AOwner, THoteTremalinListe* AHote)
     : TCustomControl(AOwner), FHote(AHote ? AHote : &HoteParDefaut()), FColonnes(std::make_unique<TColonnesListe>()) {
   FPeintre = std::make_unique<TPeintreCellules>(*this);
+  FControles = std::make_unique<TControlesCellules>(*this);
   FixedColor = CouleurFondForme();
   SetColor(CouleurFondForme());
   AppliquerPalette();
@@ -79,6 +80,8 @@ TTremalinListe::~TTremalinListe() {
   FGestionnaire->Detacher();
   FColonnes->Vider();
   FColCount = 0;
+  FControleAppuye = nullptr;
+  FControles.reset();
 }
 
 void TTremalinListe::SetHote(THoteTremalinListe* AHote) { FHote = AHote ? AHote : &HoteParDefaut(); }
@@ -345,17 +348,30 @@ void TTremalinListe::MasquerColonne(TAbstractInfoColonne* AColonne) {
 }
 
 TDrawButton* TTremalinListe::CreerBoutonTitre() {
-  TCanvas* c = &GetCanvasPeinture();
-  auto* b = TDrawControl::Creer<TDrawButton>(this, c, &CanvasFenetre(), false);
-  FDrawControls.push_back(b);
-  return b;
+  return FControles->CreerBoutonGlyphe({}, 0, {}, nullptr, 0, 0, dckInnerCells);
 }
 
 void TTremalinListe::LibererControle(TDrawControl* AControle) {
-  const auto it = std::find(FDrawControls.begin(), FDrawControls.end(), AControle);
-  if (it == FDrawControls.end()) return;
-  FDrawControls.erase(it);
-  AControle->Liberer();
+  if (FControleAppuye == AControle) FControleAppuye = nullptr;
+  FControles->SupprimerDrawControl(AControle);
+}
+
+bool TTremalinListe::SurfaceControles(TypeDrawCtrlKind AGenre, TSurfaceControles& ASurface) {
+  if (AGenre != dckInnerCells && AGenre != dckInnerCellsOverlay) return false;
+  ASurface.Canvas = &GetCanvasPeinture();
+  ASurface.CanvasSurvol = &CanvasFenetre();
+  ASurface.Proprietaire = this;
+  return true;
+}
+
+TDrawControl* TTremalinListe::ControleCelluleAuPoint(int32_t AX, int32_t AY) {
+  for (TDrawControl* c : FControles->Controles()) {
+    const TypeDrawCtrlKind g = FControles->GenreDrawControl(c);
+    if ((g == dckInnerCells || g == dckInnerCellsOverlay) && c->Visible() && c->Enabled() &&
+        c->ContientPoint({AX, AY}))
+      return c;
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 #include "core/GenericsEnsemble.h"
 #include "list/ColonnesListe.h"
+#include "list/ControlesCellules.h"
 #include "list/ExtentsListe.h"
 #include "list/GeometrieListe.h"
 #include "list/HoteTremalinListe.h"
@@ -47,7 +48,11 @@ struct TResultatRecherche {
   bool Avant = true;
 };
 
-class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGrilleColonne, public IHoteCellules {
+class TTremalinListe : public TCustomControl,
+                       public ITaillesGrille,
+                       public IGrilleColonne,
+                       public IHoteCellules,
+                       public IHoteControlesCellules {
  public:
   using TypeMetaInfosCell = ::TypeMetaInfosCell;
   using TLigneMetaInfosCells = ::TLigneMetaInfosCells;
@@ -370,8 +375,15 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
     return FHote->ModeStatistiques() && FCellsSelection.ContientLigne(ARow);
   }
   [[nodiscard]] int32_t MargePicto(TypeSarpFontRatio ARatio) const;
+  bool MarqueClavierCumul(uint32_t ANumero) override { return FFocusClavier && ANumero == NumeroArticle(FCelluleCourante.Y); }
   // Drawn controls of the cells and titles, owned by the grid.
-  const std::vector<TDrawControl*>& DrawControls() const { return FDrawControls; }
+  TControlesCellules& Controles() { return *FControles; }
+  bool SurfaceControles(TypeDrawCtrlKind AGenre, TSurfaceControles& ASurface) override;
+  int TailleControle(int AClasse) override { return TailleControlePicto(static_cast<TypeSarpFontRatio>(AClasse)); }
+  int MargeStd() override { return FPeintre->Metriques().MargeStd(); }
+  void InvaliderGrille() override { Invalidate(); }
+  // The enabled drawn control of the data cells under a point, if any.
+  [[nodiscard]] TDrawControl* ControleCelluleAuPoint(int32_t AX, int32_t AY);
 
   // ---- Mouse gestures (state read by the hover feedback and the panel) ----
   TEtatGrille EtatGrille() const { return FEtatGrille; }
@@ -435,7 +447,9 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
   THoteTremalinListe* FHote;
   bool FColonneCoches = false;
   std::unique_ptr<TPeintreCellules> FPeintre;
-  std::vector<TDrawControl*> FDrawControls;
+  std::unique_ptr<TControlesCellules> FControles;
+  // The drawn control that took the press; it keeps the mouse until the release.
+  TDrawControl* FControleAppuye = nullptr;
   std::vector<std::string> FMotsRecherche;
   int32_t FColCount = 5;
   TExtents FColWidths;
