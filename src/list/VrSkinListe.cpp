@@ -4,11 +4,13 @@
 
 #include "core/OptionsLibrairies.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "list/HintsListe.h"
 #include "list/TextesListe.h"
 #include "platform/rtl/Assertion.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Formes.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/ScrollBars.h"
 #include "xi/XiObj.h"
 
@@ -88,6 +90,21 @@ void TVrCustomSkinListe::Invalidate() {
 }
 
 void TVrCustomSkinListe::WndProc(TMessage& AMessage) {
+  // The context menu of the list (the grid passes its own request up): only over the selection.
+  if (AMessage.Msg == WM_CONTEXTMENU && PopupMenu && FListe) {
+    TPoint p;
+    if (PointMenuContextuel(*FListe, PointDeLParam(AMessage.LParam), p)) {
+      bool traite = false;
+      if (OnContextPopup) OnContextPopup(this, ScreenToClient(p), traite);
+      if (!traite && PopupMenu->AutoPopup) {
+        FListe->OublierAppui();
+        PopupMenu->PopupComponent = FListe.get();
+        PopupMenu->Popup(p.X, p.Y);
+      }
+    }
+    AMessage.Result = 1;
+    return;
+  }
   TVrSkinPanel::WndProc(AMessage);
   if (AMessage.Msg == WM_SIZE && !Destroying() && FListe) CalculerDisposition();
 }
