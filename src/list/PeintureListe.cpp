@@ -122,6 +122,35 @@ void TPeintureListe::Peindre() {
   // The bitmap (the previous paint's after a stop) is copied to the screen once, the gestures over it.
   if (!G.FBitmapPeinture.Empty()) G.Canvas().Draw(0, 0, G.FBitmapPeinture);
   DessinerGeste(G.Canvas());
+  DessinerRectsAnimes(G.Canvas());
+}
+
+void TPeintureListe::DessinerRectsAnimes(TCanvas& C) {
+  if (G.FRectsAnimes.empty()) return;
+  const int32_t tiret = std::max(G.FDemiHauteurAnimation, 1);
+  for (const TRect& r : G.FRectsAnimes) {
+    if (r.IsEmpty()) continue;
+    // A white frame one pixel inside and outside the edges, then green dashes running clockwise.
+    C.Brush.Style = TBrushStyle::bsSolid;
+    C.Brush.Color = clWhite;
+    C.FrameRect({r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
+    C.FrameRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1});
+    std::vector<TPoint> contour;
+    for (int32_t x = r.Left; x < r.Right - 1; ++x) contour.push_back({x, r.Top});
+    for (int32_t y = r.Top; y < r.Bottom - 1; ++y) contour.push_back({r.Right - 1, y});
+    for (int32_t x = r.Right - 1; x > r.Left; --x) contour.push_back({x, r.Bottom - 1});
+    for (int32_t y = r.Bottom - 1; y > r.Top; --y) contour.push_back({r.Left, y});
+    C.Brush.Color = 0x008000;
+    for (size_t i = 0; i < contour.size(); ++i) {
+      const int64_t k = static_cast<int64_t>(i) - G.FPhaseAnimation + 2 * tiret * 1000;
+      if ((k / tiret) % 2 == 0) C.FillRect({contour[i].X, contour[i].Y, contour[i].X + 1, contour[i].Y + 1});
+      else {
+        C.Brush.Color = clWhite;
+        C.FillRect({contour[i].X, contour[i].Y, contour[i].X + 1, contour[i].Y + 1});
+        C.Brush.Color = 0x008000;
+      }
+    }
+  }
 }
 
 void TPeintureListe::DessinerGeste(TCanvas& C) {

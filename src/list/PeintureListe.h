@@ -29,6 +29,8 @@ class TPeintureListe {
   void ConstruireMetaCellules();
   // Describes the cells of one row of the table (ALigneTable: its index among the table's rows).
   void DecrireLigne(int32_t ALigneTable);
+  // The animated overlay: dashed frames moving by one pixel at each tick.
+  void DessinerRectsAnimes(TCanvas& ACanvas);
   // Draws one row of records on the bitmap.
   void DessinerLigne(TLigneMetaInfosCells& ALigne);
 

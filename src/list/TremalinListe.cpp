@@ -76,6 +76,7 @@ TTremalinListe::TTremalinListe(TComponent* AOwner, THoteTremalinListe* AHote)
 
 TTremalinListe::~TTremalinListe() {
   if (FTimerRecherche) FTimerRecherche->SetEnabled(false);
+  if (FTimerAnimation) FTimerAnimation->SetEnabled(false);
   DelierInterfaceur();
   FGestionnaire->Detacher();
   FColonnes->Vider();
@@ -1370,6 +1371,29 @@ void TTremalinListe::DemarrerTimerRecherche() {
   FTimerRecherche->SetEnabled(false);
   FTimerRecherche->SetInterval(1000 + 300 * std::min<uint32_t>(5, static_cast<uint32_t>(FTexteRecherche.size())));
   FTimerRecherche->SetEnabled(true);
+}
+
+void TTremalinListe::DefinirRectsAnimes(const std::vector<TRect>& ARects) {
+  if (!FRectsAnimes.empty()) {
+    if (FTimerAnimation) FTimerAnimation->SetEnabled(false);
+    if (ARects.empty()) Invalidate();
+    FRectsAnimes.clear();
+  }
+  FRectsAnimes = ARects;
+  if (FRectsAnimes.empty()) return;
+  if (!FTimerAnimation) {
+    FTimerAnimation = std::make_unique<TTimer>();
+    FTimerAnimation->SetInterval(40);
+    FTimerAnimation->OnTimer = [this] {
+      if (FPeintureEnCours || FEnEdition || FEtatGrille != egNormal) return;
+      FPhaseAnimation = (FPhaseAnimation + 1) % std::max(2 * FDemiHauteurAnimation, 1);
+      TPeintureListe(*this).DessinerRectsAnimes(CanvasFenetre());
+    };
+  }
+  FDemiHauteurAnimation = std::max(FTailleCaractere.cy / 2, 1);
+  FTimerAnimation->SetEnabled(false);
+  FTimerAnimation->SetEnabled(true);
+  Invalidate();
 }
 
 bool TTremalinListe::LigneSuivante(TListCoord& ACell) {

@@ -393,6 +393,11 @@ class TTremalinListe : public TCustomControl,
   int32_t CibleRedim() const { return FCibleRedim; }
   int32_t DestinationDeplacement() const { return FDestinationDeplacement; }
 
+  // ---- Animated overlay: moving dashed frames around rectangles (timer 2, every 40 ms) ----
+  void DefinirRectsAnimes(const std::vector<TRect>& ARects);
+  const std::vector<TRect>& RectsAnimes() const { return FRectsAnimes; }
+  int32_t PhaseAnimation() const { return FPhaseAnimation; }
+
   // ---- Timers (type-ahead end is timer 4) ----
   bool TimerRechercheActif() const { return FTimerRecherche && FTimerRecherche->GetEnabled(); }
 
@@ -522,6 +527,11 @@ class TTremalinListe : public TCustomControl,
   int32_t FDerniereLigneRecherche = 0;
   TResultatRecherche FDernierResultatRecherche;
   std::unique_ptr<TTimer> FTimerRecherche;
+  // Animated overlay.
+  std::vector<TRect> FRectsAnimes;
+  std::unique_ptr<TTimer> FTimerAnimation;
+  int32_t FPhaseAnimation = 0;
+  int32_t FDemiHauteurAnimation = 1;
   // Expansion: rank (or grid row) of a selected item -> its article.
   std::map<int32_t, uint32_t> FNumerosSelection;
 };

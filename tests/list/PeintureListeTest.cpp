@@ -154,4 +154,26 @@ TEST_F(PeintureTest, LaLigneDeCreationPorteSonLibelle) {
   E.Pilote.EnregistrerPng(Forme->Fenetre().Id(), (std::filesystem::current_path() / "grille_creation.png").string());
 }
 
+TEST_F(PeintureTest, LesCadresAnimesAvancentAvecLHorloge) {
+  Remplir(5);
+  LierTable();
+  Peindre();
+  const TRect r = Grille->RectCellule(1, 2);
+  Grille->DefinirRectsAnimes({r});
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Grille->PhaseAnimation(), 0);
+  E.Pilote.Avancer(40);
+  EXPECT_EQ(Grille->PhaseAnimation(), 1);
+  E.Pilote.Avancer(80);
+  EXPECT_EQ(Grille->PhaseAnimation(), 3);
+  const TImage image = E.Pilote.Image(Forme->Fenetre().Id());
+  int verts = 0;
+  for (int x = r.Left; x < r.Right; ++x)
+    if ((image.Couleur(x + Grille->Left(), r.Top + Grille->Top()) & 0xFFFFFF) == 0x008000) ++verts;
+  EXPECT_GT(verts, 0);
+  Grille->DefinirRectsAnimes({});
+  E.Pilote.Avancer(200);
+  EXPECT_EQ(Grille->PhaseAnimation(), 3);
+}
+
 }  // namespace
