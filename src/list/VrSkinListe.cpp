@@ -41,6 +41,7 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
   FEnMiseAJour = true;
   FListe = CreerTremalinListe();
   FListe->Name = "Liste";
+  FListe->ShowHint = true;
   FSurvol = std::make_unique<TSurvolListe>(*FListe, *this);
   FListe->SetParent(this);
   {
@@ -841,6 +842,43 @@ void TVrCustomSkinListe::DoKeyDown(uint16_t& AKey, TShiftState AShift) {
   if (AKey == VK_CONTROL && Application().ControleSouris() == FListe.get())
     if (TSystemeFenetres* s = TSystemeFenetres::Courant())
       (void)FSurvol->EncadrerCelluleSouris(FListe->ScreenToClient(s->PositionSouris()));
+}
+
+void TVrCustomSkinListe::HintGrille(THintInfo& AInfo) {
+  std::string texte = HintZoneAuPoint(FListe->Peintre()->Hints(), AInfo.CursorPos, FListe->Width());
+  const TEtatGrille etat = FListe->EtatGrille();
+  const bool geste = etat >= egRedimLigne && etat <= egDeplacementColonne;
+  if (texte.empty() && !geste) {
+    FListe->CalculerInfosDessin();
+    const TListCoord c = FListe->CoordDepuisPoint(AInfo.CursorPos.X, AInfo.CursorPos.Y);
+    TAbstractInfoColonne* colonne = c.X >= 0 ? FListe->InfoColonneVisible(c.X) : nullptr;
+    const int titres = FListe->FixedRows() - (FListe->AOruOption(AvecCreation) ? 1 : 0);
+    if (c.Y >= 0 && c.Y < titres) {
+      if (ShowHintTitre) {
+        if (OnHintTitre) texte = OnHintTitre(this, c.X, c.Y);
+        if (texte.empty() && colonne) texte = colonne->HintCelluleTitre();
+      }
+    } else if (c.Y >= FListe->FixedRows() && colonne) {
+      const int rang = c.Y - FListe->FixedRows() + 1;
+      int largeurSup = 0;
+      if (SurAccederHint) texte = SurAccederHint(this, c.X + 1, rang, colonne->Nom, largeurSup);
+      if (texte.empty()) {
+        TypeInfosCell cellule;
+        TRect r;
+        if (FListe->GetInfosCellule(c.X, c.Y, cellule, r)) {
+          const std::string hint = cellule.FHint;
+          const std::string t = hint.empty() ? cellule.ToString() : hint;
+          const bool force = SurForcerHint && SurForcerHint(this, rang, colonne->Nom);
+          TCanvas& cv = FListe->GetCanvasPeinture();
+          FListe->PreparerPolice(cv);
+          // Shown when forced, when it is a hint of its own, or when the text does not fit its cell.
+          if (force || !hint.empty() || cv.TextWidth(t) > FListe->CellRect(c.X, c.Y).Width() - 4) texte = t;
+        }
+      }
+    }
+  }
+  *AInfo.HintStr = texte;
+  AInfo.ReshowTimeout = texte.empty() ? 0 : 400;
 }
 
 int TVrCustomSkinListe::CleTriColonne(const std::string& ANomColonne, int& ASens) {

@@ -239,6 +239,18 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   bool ADesColonnes() override { return FListe->Colonnes().NombreVisibles() > 0; }
   bool ADesLignesOuCellulesSelectionnees() override;
 
+  // ---- Hints of the grid ----
+  // The hint of the grid at AInfo.CursorPos (grid client point): a hint zone the painters declared,
+  // else the cell's (a title's with ShowHintTitre; a data cell's from SurAccederHint, else its text
+  // when it does not fit, or when SurForcerHint asks); 400 ms before it shows again.
+  void HintGrille(THintInfo& AInfo);
+  bool ShowHintTitre = false;
+  std::function<std::string(TVrCustomSkinListe* Sender, int ACol, int ARow)> OnHintTitre;
+  std::function<std::string(TVrCustomSkinListe* Sender, int AColonne, int ALigne, const std::string& ANomCol,
+                            int& ALargeurSup)>
+      SurAccederHint;
+  std::function<bool(TVrCustomSkinListe* Sender, int ANumLigne, const std::string& ANomCol)> SurForcerHint;
+
   // ---- The hover feedback's host ----
   int CleTriColonne(const std::string& ANomColonne, int& ASens) override;
   bool AutoriserTriSurvol(int AX, int AY, const std::string& ANomColonne) override;

@@ -78,3 +78,48 @@ TEST_F(MenuContextuelListeTest, ARightClickOnASelectedRowOpensTheListsMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+class HintsGrilleTest : public MenuContextuelListeTest {
+ protected:
+  std::string Hint(int ACol, int ARow) {
+    const TRect r = L->Liste().CellRect(ACol, ARow);
+    std::string texte;
+    THintInfo info;
+    info.HintControl = &L->Liste();
+    info.CursorPos = {r.Left + 3, r.Top + 3};
+    info.HintStr = &texte;
+    L->HintGrille(info);
+    EXPECT_EQ(info.ReshowTimeout, texte.empty() ? 0 : 400);
+    return texte;
+  }
+};
+
+TEST_F(HintsGrilleTest, ADataCellWhoseTextFitsHasNoHintUnlessForced) {
+  EXPECT_EQ(Hint(2, 1), "");
+  L->SurForcerHint = [](TVrCustomSkinListe*, int ARang, const std::string& ANom) { return ARang == 1 && ANom == "Ville"; };
+  EXPECT_EQ(Hint(2, 1), "Nantes");  // Bernard's town: the rows are sorted by name
+  EXPECT_EQ(Hint(2, 2), "");
+}
+
+TEST_F(HintsGrilleTest, ATextCutByItsColumnIsItsHint) {
+  L->Liste().SetColWidths(0, 20);
+  EXPECT_EQ(Hint(0, 1), "Bernard");
+}
+
+TEST_F(HintsGrilleTest, TheOwnersHintComesFirst) {
+  L->SurAccederHint = [](TVrCustomSkinListe*, int ACol, int ALigne, const std::string& ANom, int&) {
+    return ANom + " " + std::to_string(ACol) + "," + std::to_string(ALigne);
+  };
+  EXPECT_EQ(Hint(1, 3), "Montant 2,3");
+}
+
+TEST_F(HintsGrilleTest, TitleHintsOnlyWithShowHintTitre) {
+  L->OnHintTitre = [](TVrCustomSkinListe*, int ACol, int) { return "Titre " + std::to_string(ACol); };
+  EXPECT_EQ(Hint(1, 0), "");
+  L->ShowHintTitre = true;
+  EXPECT_EQ(Hint(1, 0), "Titre 1");
+}
+
+}  // namespace
