@@ -524,6 +524,20 @@ void TTremalinListe::RendreVisible(TListCoord ACell) {
   if (!(ancien == FTopLeft)) TopLeftDeplace(ancien);
 }
 
+void TTremalinListe::ChoisirCellule(int32_t ACol, int32_t ARow) {
+  SetCelluleCourante(ACol, ARow);
+  Click();
+}
+
+TAbstractInfoColonne* TTremalinListe::ColonneEnX(int32_t AX) const {
+  for (int32_t k = 0; k < FColonnes->NombreVisibles(); ++k) {
+    TAbstractInfoColonne* c = FColonnes->InfoColonneVisible(k);
+    const TRect& r = c->Rect();
+    if (!r.IsEmpty() && AX >= r.Left && AX <= r.Right) return c;
+  }
+  return nullptr;
+}
+
 TListCoord TTremalinListe::DecalerColonneLigne(const TListCoord& ACell) const {
   TListCoord p = ACell;
   if (p.X >= FFixedCols) p.X = p.X - FTopLeft.X + FFixedCols;
@@ -1706,6 +1720,10 @@ void TTremalinListe::InvaliderLigne(int32_t ARow) {
 
 void TTremalinListe::DebuterEdition(const TListCoord& ACell) { TEditionListe(*this).DebuterEdition(ACell); }
 void TTremalinListe::FinirEdition() { TEditionListe(*this).FinirEdition(); }
+void TTremalinListe::AnnulerRectEdition() {
+  FinirEdition();
+  Invalidate();
+}
 bool TTremalinListe::EditerCellule(const TListCoord& ACell, bool AParSouris, int32_t AX, int32_t AY) {
   return TEditionListe(*this).EditerCellule(ACell, AParSouris, AX, AY);
 }

@@ -145,6 +145,10 @@ class TTremalinListe : public TCustomControl,
   void InitialiserTopLeft();
   void DeplacerTopLeft(int32_t ALeft, int32_t ATop);
   void RendreVisible(TListCoord ACell);
+  // Makes a cell current, then clicks as the mouse would.
+  void ChoisirCellule(int32_t ACol, int32_t ARow);
+  // The first shown column whose rectangle spans AX (ends included), or null.
+  [[nodiscard]] TAbstractInfoColonne* ColonneEnX(int32_t AX) const;
   [[nodiscard]] TListCoord DecalerColonneLigne(const TListCoord& ACell) const;
   [[nodiscard]] bool ColonneALEcran(const TListOruDrawInfo& AInfo, int32_t ACol) const;
 
@@ -192,6 +196,8 @@ class TTremalinListe : public TCustomControl,
   // ---- In-place editing (EditionListe) ----
   void DebuterEdition(const TListCoord& ACell);
   void FinirEdition();
+  // Ends the cell edit in progress and repaints.
+  void AnnulerRectEdition();
   bool EditerCellule(const TListCoord& ACell, bool AParSouris = false, int32_t AX = 0, int32_t AY = 0);
   void CreerLigne(int32_t ACol);
   const TListCoord& CelluleEdition() const { return FCelluleEdition; }

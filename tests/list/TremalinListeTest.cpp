@@ -432,6 +432,18 @@ TEST_F(GrilleTest, UnGroupeDeColonnesElargitSonTitre) {
   EXPECT_EQ(t.Top, Grille->RectCellule(0, 0).Top);
 }
 
+TEST_F(GrilleTest, ColonneEnXEtChoisirCellule) {
+  Remplir(3);
+  LierTable();
+  Grille->CalculerInfosDessin();
+  EXPECT_EQ(Grille->ColonneEnX(Grille->RectCellule(1, 0).Left + 3), Colonnes[1]);
+  EXPECT_EQ(Grille->ColonneEnX(10'000), nullptr);
+  const int clics = Hote.Clics;
+  Grille->ChoisirCellule(2, 3);
+  EXPECT_EQ(Grille->CelluleCourante(), (TListCoord{2, 3}));
+  EXPECT_EQ(Hote.Clics, clics + 1);
+}
+
 TEST_F(GrilleTest, LaCelluleSousLePointEtSaReference) {
   Remplir(10);
   LierTable();
