@@ -117,6 +117,7 @@ void TPeintureListe::Peindre() {
     }
     G.FZonePartielle = TRect();
     G.FPeintureComplete = false;
+    G.FComparerLignes = false;
     if (G.FCanvasBitmap) G.FCanvasBitmap->Terminer();
   }
   // The bitmap (the previous paint's after a stop) is copied to the screen once, the gestures over it.
@@ -193,8 +194,22 @@ void TPeintureListe::DessinerGeste(TCanvas& C) {
   }
 }
 
+bool TPeintureListe::LigneChangee(const TLigneMetaInfosCells& ALigne) {
+  for (const auto& m : ALigne) {
+    if (m.FPositionCell.X < 0) continue;
+    const int32_t row = m.FPositionCell.Y;
+    if (m.FNumeroArticle != G.NumeroArticle(row)) return true;
+    const bool selectionnee = !G.AOruOption(SansSelection) && !G.EstCelluleEditee(m.FPositionCell.X, row) &&
+                              (G.AOption(goCellSelect) ? G.FCellsSelection.Contient(m.FPositionCell)
+                                                       : G.FLignesSelectionnees.Contient(G.RangDeLigne(row)));
+    if (selectionnee != Dans(m.FState, gdSelected)) return true;
+  }
+  return false;
+}
+
 bool TPeintureListe::RepeindrePartiellement() {
-  if (G.FPeintureComplete || G.FZonePartielle.IsEmpty() || G.FMetaInfosCells.empty()) return false;
+  if (G.FPeintureComplete || (G.FZonePartielle.IsEmpty() && !G.FComparerLignes) || G.FMetaInfosCells.empty())
+    return false;
   if (G.FBitmapPeinture.Empty()) return false;
   // Nothing else may have moved since the last paint.
   const TListOruDrawInfo avant = G.FDrawInfo;
@@ -206,10 +221,13 @@ bool TPeintureListe::RepeindrePartiellement() {
     auto& ligne = G.FMetaInfosCells[i];
     if (ligne.empty()) continue;
     const TRect& r = ligne.front().FCellRect;
-    if (r.Bottom + G.FDrawInfo.EffectiveVertLineWidth <= G.FZonePartielle.Top || r.Top >= G.FZonePartielle.Bottom)
-      continue;
     const int32_t row = ligne.front().FPositionCell.Y;
     if (row < G.FFixedRows) continue;
+    const bool dansZone = !(r.Bottom + G.FDrawInfo.EffectiveVertLineWidth <= G.FZonePartielle.Top ||
+                            r.Top >= G.FZonePartielle.Bottom);
+    // After rows were inserted or deleted, only the rows that show another article (or another
+    // selection state) than at the last paint are painted again.
+    if (!dansZone && !(G.FComparerLignes && LigneChangee(ligne))) continue;
     DecrireLigne(static_cast<int32_t>(i));
     G.FHote->DoSauverPointeurs();
     (void)G.FHote->DoAccederAuPremier(ligne.front().FPositionCell);

@@ -48,6 +48,8 @@ class TPeintureListe {
   void TerminerLigne(TLigneMetaInfosCells& ALigne, TLigneMetaInfosCells* ALigneDessous);
   void DessinerCellule(TypeMetaInfosCell& AMeta, TCanvas& ACanvas);
   [[nodiscard]] bool RepeindrePartiellement();
+  // The row shows another article or another selection state than at the last paint.
+  [[nodiscard]] bool LigneChangee(const TLigneMetaInfosCells& ALigne);
   // The feedback of a sizing or moving gesture, over the last paint: an accent veil over the sized
   // column or the target slot, a line at the sized row's edge.
   void DessinerGeste(TCanvas& ACanvas);

@@ -657,6 +657,11 @@ void TTremalinListe::SurModificationArticles(const uint32_t* ANumeros, int32_t A
     return;
   }
   // Rows were inserted, deleted or re-sorted: the selection follows its articles.
+  FChangementDonnees = true;
+  struct TFin {
+    bool& F;
+    ~TFin() { F = false; }
+  } fin{FChangementDonnees};
   const auto notes = FNumerosSelection;
   if (n != FRowCount) ChangerTaille(FColCount, n, false);
   if (SuiviParNumero() && !notes.empty()) {
@@ -1603,7 +1608,10 @@ void TTremalinListe::LigneDeplacee(int32_t AFrom, int32_t ATo) {
 
 void TTremalinListe::Invalidate() {
   if (FInvalidationSuspendue) return;
-  FPeintureComplete = true;
+  if (FChangementDonnees)
+    FComparerLignes = true;
+  else
+    FPeintureComplete = true;
   TCustomControl::Invalidate();
   for (int32_t i = 0; i < ControlCount(); ++i) Controls(i)->Invalidate();
 }

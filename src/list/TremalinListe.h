@@ -498,6 +498,9 @@ class TTremalinListe : public TCustomControl,
   // Rows to paint again (client coordinates) when nothing else changed since the last paint.
   TRect FZonePartielle;
   bool FPeintureComplete = true;
+  // Rows were inserted or deleted: the next paint compares each visible row with the last paint.
+  bool FChangementDonnees = false;
+  bool FComparerLignes = false;
   std::vector<TLigneMetaInfosCells> FMetaInfosCells;
   bool FPeintureEnCours = false;
   int32_t FPeinturesImbriquees = 0;

@@ -63,10 +63,34 @@ TEST_F(PeintureTest, UnArticleModifieRepeintSaLigneSeulement) {
   ASSERT_TRUE(Table.Modifier(Grille->NumeroArticle(29), a));
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Grille->CellulesDecrites(), 3);
-  // An insertion moves rows: everything visible is described again.
+  // An article inserted after the visible rows changes none of them.
+  (void)Table.Ajouter(Article("dernier", 10'000));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Grille->CellulesDecrites(), 0);
+  // A deletion moves the rows below it only.
+  Grille->CalculerInfosDessin();
+  const int32_t derniere = Grille->DrawInfo().LastRowVisible;
+  const uint32_t n8 = Grille->NumeroArticle(8);
+  ASSERT_TRUE(Table.Supprimer(std::span<const uint32_t>(&n8, 1)));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Grille->CellulesDecrites(), 3 * (derniere - 8 + 1));
+  // An insertion at the top moves every visible row.
   (void)Table.Ajouter(Article("premier", 1));
   E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Grille->CellulesDecrites(), 3 * derniere);
+  EXPECT_EQ(Grille->MetaInfosCelluleAffichee({0, 1}).FInfosCell.ToString(), "premier");
+  // What the partial paints left is what a whole paint draws.
+  Grille->SelectionnerLigne({0, 5});
+  const uint32_t n3 = Grille->NumeroArticle(3);
+  ASSERT_TRUE(Table.Supprimer(std::span<const uint32_t>(&n3, 1)));
+  E.Pilote.JusquAuRepos();
+  const TImage partielle = Grille->BitmapPeinture();
+  Peindre();
   EXPECT_EQ(Grille->CellulesDecrites(), tout);
+  const TImage& complete = Grille->BitmapPeinture();
+  ASSERT_EQ(partielle.Width(), complete.Width());
+  EXPECT_TRUE(std::equal(partielle.Pixels(), partielle.Pixels() + partielle.Width() * partielle.Height(),
+                         complete.Pixels()));
 }
 
 TEST_F(PeintureTest, UneLigneDeHauteurNulleNEstJamaisPeinte) {
