@@ -656,8 +656,9 @@ void TTremalinListe::SurModificationArticles(const uint32_t* ANumeros, int32_t A
       if (const int32_t r = index->RangDeNumero(ANumeros[i]); r > 0) InvaliderLigne(LigneDeRang(static_cast<uint32_t>(r)));
     return;
   }
-  // Rows were inserted, deleted or re-sorted: the selection follows its articles.
-  FChangementDonnees = true;
+  // Rows were inserted, deleted or re-sorted: the selection follows its articles. After a rollback
+  // any article may hold other values: everything is painted again.
+  FChangementDonnees = AGenre != xi::maAnnulation;
   struct TFin {
     bool& F;
     ~TFin() { F = false; }

@@ -79,6 +79,16 @@ TEST_F(PeintureTest, UnArticleModifieRepeintSaLigneSeulement) {
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Grille->CellulesDecrites(), 3 * derniere);
   EXPECT_EQ(Grille->MetaInfosCelluleAffichee({0, 1}).FInfosCell.ToString(), "premier");
+  // A rollback may have changed any article: everything visible is described again.
+  Table.DebuterTransaction();
+  TypeArticle e = Table.Lire(Grille->NumeroArticle(2));
+  e.Nom = "provisoire";
+  ASSERT_TRUE(Table.Modifier(Grille->NumeroArticle(2), e));
+  E.Pilote.JusquAuRepos();
+  Table.AnnulerTransaction();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Grille->CellulesDecrites(), tout);
+  EXPECT_NE(Grille->MetaInfosCelluleAffichee({0, 2}).FInfosCell.ToString(), "provisoire");
   // What the partial paints left is what a whole paint draws.
   Grille->SelectionnerLigne({0, 5});
   const uint32_t n3 = Grille->NumeroArticle(3);
