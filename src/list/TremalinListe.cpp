@@ -674,6 +674,10 @@ void TTremalinListe::SurModificationArticles(const uint32_t* ANumeros, int32_t A
     FHote->DoSelection();
   }
   Invalidate();
+  // Modified articles whose rows moved are painted again where they now stand.
+  if (AGenre == xi::maModification && ANumeros)
+    for (int32_t k = 0; k <= ADernier; ++k)
+      if (const int32_t r = index->RangDeNumero(ANumeros[k]); r > 0) InvaliderLigne(LigneDeRang(static_cast<uint32_t>(r)));
 }
 
 bool TTremalinListe::OrdreInchange() const {
