@@ -167,6 +167,21 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
       fin();
       return;
     }
+    // Cell mode: Ctrl with a click on a title selects its whole column, Ctrl+Shift the columns
+    // from the first one selected.
+    if (G.AOption(goCellSelect) && G.AOruOption(AvecMultiSelec) && (AShift & ssCtrl) != 0 && cell.Y < G.FFixedRows &&
+        cell.X >= (G.AOruOption(AvecSelectionFixedCol) ? 0 : G.FFixedCols)) {
+      int32_t premiere = -1;
+      for (int32_t k = 0; k < G.FColonnes->NombreVisibles() && premiere < 0; ++k)
+        if (G.FColonnes->InfoColonneVisible(k)->Selected) premiere = k;
+      if ((AShift & ssShift) != 0 && premiere >= 0)
+        G.SelectionnerColonnes(premiere, cell.X);
+      else
+        G.SelectionnerUneColonne(cell.X);
+      G.FSelectionColonneParTitre = true;
+      fin();
+      return;
+    }
     if (G.SelectionnerSurClic(cell, AShift)) {
       if (G.AOruOption(AvecDragDrop)) G.FEtatSouris = 64;
     } else if (G.AOruOption(AvecCreation) && cell.Y == G.FFixedRows - 1 && G.Editable) {
@@ -425,7 +440,9 @@ void TSourisListe::RelacherFin(TBoutonSouris AButton, TShiftState, int32_t AX, i
   G.OublierAppui();
   G.FControleAppuye = nullptr;
   if (enGeste) G.Invalidate();
-  if (ATriPermis && AButton == TBoutonSouris::mbLeft && AClic && G.FHote->NombreTris() > 0 && AY >= 0 &&
+  const bool selectionColonne = G.FSelectionColonneParTitre;
+  G.FSelectionColonneParTitre = false;
+  if (ATriPermis && !selectionColonne && AButton == TBoutonSouris::mbLeft && AClic && G.FHote->NombreTris() > 0 && AY >= 0 &&
       AY < G.HauteurTitres()) {
     const std::string nom = G.NomColonneAuPoint(AX + (G.FDrawInfo.FixedBoundaryX > AX ? 0 : 0));
     const TListCoord cell = G.CoordDepuisPoint(AX, AY);

@@ -528,6 +528,7 @@ class TTremalinListe : public TCustomControl,
   bool FDeplacementEffectue = false;
   bool FRedimEffectue = false;
   bool FSansRelaisMouseUp = false;
+  bool FSelectionColonneParTitre = false;  // the press selected a column: its release does not sort
   bool FFocusClavier = false;
   // Type-ahead search.
   std::string FTexteRecherche;

@@ -143,6 +143,18 @@ TEST_F(SourisTest, RectangleEtColonneEnModeCellules) {
   EXPECT_EQ(Grille->CellsSelection().Nombre(), 6);
 }
 
+TEST_F(SourisTest, CtrlClicSurUnTitreSelectionneLaColonneEnModeCellules) {
+  Grille->SetOptions(Avec(Grille->Options(), goCellSelect));
+  Hote.ColonnesTri = {"Nom"};
+  E.Pilote.Cliquer(CentreCellule(1, 0), TBoutonSouris::mbLeft, ssCtrl);
+  EXPECT_TRUE(Colonnes[1]->Selected);
+  EXPECT_EQ(Grille->CellsSelection().Nombre(), 30);
+  E.Pilote.Cliquer(CentreCellule(2, 0), TBoutonSouris::mbLeft, ssCtrl | ssShift);
+  EXPECT_TRUE(Colonnes[1]->Selected && Colonnes[2]->Selected && !Colonnes[0]->Selected);
+  EXPECT_EQ(Grille->CellsSelection().Nombre(), 60);
+  EXPECT_TRUE(Hote.Tris.empty());  // selecting columns does not sort
+}
+
 TEST_F(SourisTest, GlisserSurLesLignesSelectionneUnePlage) {
   Grille->SetOptions(Avec(Grille->Options(), goRangeSelect));
   Glisser(CentreCellule(1, 2), CentreCellule(1, 6));
