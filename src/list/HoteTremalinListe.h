@@ -13,6 +13,7 @@
 
 class TTremalinListe;
 class TDrawControl;
+struct THintInfo;
 
 class THoteTremalinListe {
  public:
@@ -89,6 +90,9 @@ class THoteTremalinListe {
 
   // Type-ahead search: the owner's parser; False when the owner has none.
   [[nodiscard]] virtual bool SurParseur(const std::string& /*ATexte*/, int32_t& /*ARang*/) { return false; }
+
+  // The grid's hint: the panel composes it (hint zones of the painters, the cell's own hint).
+  virtual void HintGrille(THintInfo& /*AInfo*/) {}
 
   // State of the panel read by the grid.
   [[nodiscard]] virtual int32_t NombreTris() { return 0; }

@@ -482,9 +482,11 @@ void TPeintureListe::DessinerLigne(TLigneMetaInfosCells& ALigne) {
 }
 
 void TPeintureListe::DessinerCellule(TypeMetaInfosCell& AMeta, TCanvas& ACanvas) {
-  // Every painter stays inside its cell.
+  // An ordinary cell stays inside its rectangle; a grouping row is drawn once as a band over the
+  // whole row (its painters clip what belongs to one cell).
+  const bool bande = AMeta.FInfosCumul.Initialized;
   const int32_t sauve = ACanvas.Save();
-  ACanvas.IntersectClipRect(AMeta.FCellRect);
+  if (!bande) ACanvas.IntersectClipRect(AMeta.FCellRect);
   try {
     G.FPeintre->DessinerMetaCellule(G.FDrawInfo, AMeta);
   } catch (const std::exception& e) {
