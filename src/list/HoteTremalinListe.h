@@ -92,7 +92,7 @@ class THoteTremalinListe {
   [[nodiscard]] virtual bool SurParseur(const std::string& /*ATexte*/, int32_t& /*ARang*/) { return false; }
 
   // The grid's hint: the panel composes it (hint zones of the painters, the cell's own hint).
-  virtual void HintGrille(THintInfo& /*AInfo*/) {}
+  virtual void DoHintGrille(THintInfo& /*AInfo*/) {}
 
   // State of the panel read by the grid.
   [[nodiscard]] virtual int32_t NombreTris() { return 0; }

@@ -1666,7 +1666,7 @@ void TTremalinListe::WndProc(TMessage& AMessage) {
   TCustomControl::WndProc(AMessage);
   if (AMessage.Msg == WM_SETFOCUS || AMessage.Msg == WM_KILLFOCUS) Invalidate();
   if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && FEtatGrille == egNormal && !FControleAppuye)
-    FHote->HintGrille(*reinterpret_cast<THintInfo*>(AMessage.LParam));
+    FHote->DoHintGrille(*reinterpret_cast<THintInfo*>(AMessage.LParam));
 }
 
 int32_t TTremalinListe::RectGroupeColonne(const std::string& ANom, int32_t ARow, TRect& ARect) {
