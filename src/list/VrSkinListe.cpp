@@ -423,7 +423,7 @@ TVrSkinListeBoutonImage* TVrCustomSkinListe::AjouterBoutonAscenseur(bool AVertic
 }
 
 bool TVrCustomSkinListe::BarreVerticaleUtilisable() {
-  return FAscenseurV->Visible() && FAscenseurV->ScrollBar().Visible() && FAscenseurV->ScrollBar().Enabled();
+  return FAscenseurV->ScrollBar().Visible();
 }
 
 void TVrCustomSkinListe::ActiverBoutonsZoom(bool AZoomArriere, bool AZoomAvant) {
@@ -844,7 +844,7 @@ void TVrCustomSkinListe::DoKeyDown(uint16_t& AKey, TShiftState AShift) {
       (void)FSurvol->EncadrerCelluleSouris(FListe->ScreenToClient(s->PositionSouris()));
 }
 
-void TVrCustomSkinListe::HintGrille(THintInfo& AInfo) {
+void TVrCustomSkinListe::DoHintGrille(THintInfo& AInfo) {
   std::string texte = HintZoneAuPoint(FListe->Peintre()->Hints(), AInfo.CursorPos, FListe->Width());
   const TEtatGrille etat = FListe->EtatGrille();
   const bool geste = etat >= egRedimLigne && etat <= egDeplacementColonne;

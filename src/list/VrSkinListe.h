@@ -243,7 +243,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // The hint of the grid at AInfo.CursorPos (grid client point): a hint zone the painters declared,
   // else the cell's (a title's with ShowHintTitre; a data cell's from SurAccederHint, else its text
   // when it does not fit, or when SurForcerHint asks); 400 ms before it shows again.
-  void HintGrille(THintInfo& AInfo);
+  void DoHintGrille(THintInfo& AInfo) override;
   bool ShowHintTitre = false;
   std::function<std::string(TVrCustomSkinListe* Sender, int ACol, int ARow)> OnHintTitre;
   std::function<std::string(TVrCustomSkinListe* Sender, int AColonne, int ALigne, const std::string& ANomCol,

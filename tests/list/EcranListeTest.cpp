@@ -183,3 +183,67 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& I) { return std::get<0>(I.param).Nom + (std::get<1>(I.param) ? "_sombre" : "_clair"); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(EcranListeTest, TheSortMenuExchangesTheKeysWhenKeyTwoTakesKeyOnesColumn) {
+  L->SetNombreTris(2);
+  L->SetNomColonneTri(2, "Ville");
+  ASSERT_EQ(L->MenuTri()->Items()->Count(), 4);  // a row provider: both directions of both keys
+  std::vector<TypeTrisChanges> changes;
+  L->SurTrierColonnes = [&](TVrCustomSkinListe*, TypeTrisChanges C) { changes.push_back(C); };
+  // Opened on the title of "Nom" (key 1), then closed; the item "Tri 2 croissant".
+  bool ouvert = false;
+  Ensuite([&] {
+    ouvert = true;
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  L->TrierSurClicTitre("Nom", 5, 5);
+  EXPECT_TRUE(ouvert);
+  L->SurClicMenuTri(L->MenuTri()->Items()->Items(2));
+  EXPECT_EQ(L->GetNomColonneTri(2), "Nom");
+  EXPECT_EQ(L->GetNomColonneTri(1), "Ville");
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0], KTri1 | KTri2);
+  // The item that matches the key's column and direction does nothing.
+  L->SurClicMenuTri(L->MenuTri()->Items()->Items(2));
+  EXPECT_EQ(changes.size(), 1u);
+}
+
+TEST_F(EcranListeTest, CtrlKeysZoomAndResetTheZoom) {
+  L->Liste().SetFocus();
+  const double avant = L->Liste().Zoom();
+  E.Pilote.Touche(107, ssCtrl);  // the keypad's plus
+  EXPECT_GT(L->Liste().Zoom(), avant);
+  E.Pilote.Touche('0', ssCtrl);
+  EXPECT_EQ(L->Liste().Zoom(), avant);
+}
+
+TEST_F(EcranListeTest, InUpdateModeTheBarsAndTheArrangementWaitForTheEnd) {
+  ASSERT_TRUE(L->BeginUpdate());
+  for (int i = 0; i < 50; ++i) (void)Table.Ajouter(Client("Client " + std::to_string(i), i, "Caen"));
+  // Nothing left on the horizontal bar: it goes, but only when the update ends.
+  L->LibelleExtraction().SetVisible(false);
+  L->LibelleSelection().SetVisible(false);
+  L->SetScrollBars(TScrollStyle::ssVertical);
+  EXPECT_TRUE(L->AscenseurH().Visible());
+  const TRect grille = L->Liste().BoundsRect();
+  L->EndUpdate();
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(L->AscenseurH().Visible());
+  EXPECT_GT(L->Liste().Height(), grille.Height());  // the grid took the bar's room
+  EXPECT_EQ(L->RowCount() - L->FixedRows(), 55);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EcranListeTest, TypingANameGoesToItsRow) {
+  CliquerRang(1);
+  for (char c : std::string("mar")) E.Pilote.ToucheEtTexte(static_cast<uint16_t>(c - 'a' + 'A'), std::string(1, c));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Table.Lire(ArticleSelectionne()).Nom, "Martin");
+}
+
+}  // namespace

@@ -90,7 +90,7 @@ class HintsGrilleTest : public MenuContextuelListeTest {
     info.HintControl = &L->Liste();
     info.CursorPos = {r.Left + 3, r.Top + 3};
     info.HintStr = &texte;
-    L->HintGrille(info);
+    L->DoHintGrille(info);
     EXPECT_EQ(info.ReshowTimeout, texte.empty() ? 0 : 400);
     return texte;
   }
@@ -120,6 +120,20 @@ TEST_F(HintsGrilleTest, TitleHintsOnlyWithShowHintTitre) {
   EXPECT_EQ(Hint(1, 0), "");
   L->ShowHintTitre = true;
   EXPECT_EQ(Hint(1, 0), "Titre 1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HintsGrilleTest, ThePointerRestingOnACutTextShowsIt) {
+  L->Liste().SetColWidths(0, 20);
+  E.Pilote.JusquAuRepos();
+  const TRect r = L->Liste().CellRect(0, 1);
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), r.Left + 3, r.Top + 3));
+  E.Pilote.Avancer(Application().HintPause + 10);
+  ASSERT_TRUE(Application().HintVisible());
+  EXPECT_EQ(Application().HintCourant(), "Bernard");
 }
 
 }  // namespace
