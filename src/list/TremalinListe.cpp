@@ -6,7 +6,9 @@
 #include "core/ObjetInterfacable.h"
 #include "core/ProcessusExterne.h"
 #include "graphics/VrDPI.h"
+#include "graphics/I_GestionCacheImages.h"
 #include "graphics/VrDrawControls.h"
+#include "graphics/VrGdiPlus.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/ClavierListe.h"
 #include "list/EditionListe.h"
@@ -342,6 +344,43 @@ int TTremalinListe::TailleControlePicto(TypeSarpFontRatio ARatio) { return Taill
 TRect TTremalinListe::RectPictoRatio(TypeSarpFontRatio ARatio) {
   const int32_t t = TailleControlePicto(ARatio);
   return {0, MargePicto(ARatio), t, MargePicto(ARatio) + t};
+}
+
+int32_t TTremalinListe::LargeurElementsCellule(const TypeInfosCell& ACell) {
+  int32_t w = 0, n = 0;
+  auto ajouter = [&](const TElementInfo& E) {
+    ++n;
+    switch (E.FKind) {
+      case pkSarp:
+        w += RectPictoRatio(E.FInfoChar.FRatio).Width();
+        break;
+      case pkShapeEF:
+        w += TaillePicto();
+        break;
+      case pkShapeTxt:
+        w += DessinerForme(GetCanvasPeinture(), E.FInfoShape.FShape, ACell.FCellRect, E.FInfoShape.Colors,
+                           E.FInfoShape.FText, E.FInfoShape.FPerimetre, true, true)
+                 .RectForme.Width();
+        break;
+      case pkPng:
+        try {
+          if (const TVrPngImage* i = GestionCacheImages::Image(E.FText)) w += i->Width();
+        } catch (const Exception&) {
+          // No image cache registered or no such image: the element takes no room.
+        }
+        break;
+      case pkDrawCtrl:
+        if (E.FDrawCtrl) w += E.FDrawCtrl->LargeurParDefaut();
+        break;
+      case pkEmpty:
+        break;
+    }
+  };
+  ajouter(ACell.FSingleElementInfo);
+  for (const auto* liste : {&ACell.FLeftElementInfos, &ACell.FCenterElementInfos, &ACell.FRightElementInfos})
+    for (const TElementInfo& e : *liste) ajouter(e);
+  if (w <= 0) return 0;
+  return w + n * FPeintre->Metriques().MargeBouton() + FPeintre->Metriques().MargeStd();
 }
 
 void TTremalinListe::MasquerColonne(TAbstractInfoColonne* AColonne) {

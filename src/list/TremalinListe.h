@@ -381,6 +381,9 @@ class TTremalinListe : public TCustomControl,
     return FHote->ModeStatistiques() && FCellsSelection.ContientLigne(ARow);
   }
   [[nodiscard]] int32_t MargePicto(TypeSarpFontRatio ARatio) const;
+  // The width a cell's pictures and drawn controls take (0 when none has a width): the hint code
+  // takes it off the cell's width to tell whether its text fits.
+  [[nodiscard]] int32_t LargeurElementsCellule(const TypeInfosCell& ACell);
   bool MarqueClavierCumul(uint32_t ANumero) override { return FFocusClavier && ANumero == NumeroArticle(FCelluleCourante.Y); }
   // Drawn controls of the cells and titles, owned by the grid.
   TControlesCellules& Controles() { return *FControles; }

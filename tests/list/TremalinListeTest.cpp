@@ -432,6 +432,24 @@ TEST_F(GrilleTest, UnGroupeDeColonnesElargitSonTitre) {
   EXPECT_EQ(t.Top, Grille->RectCellule(0, 0).Top);
 }
 
+TEST_F(GrilleTest, LaLargeurDesElementsDUneCellule) {
+  TDrawControl* bouton = Grille->Controles().CreerBoutonGlyphe("b", 0xF00C, "", nullptr, 0, 0, dckInnerCells);
+  const int32_t w = bouton->LargeurParDefaut();
+  ASSERT_GT(w, 0);
+  const int32_t b = Grille->Peintre()->Metriques().MargeBouton(), m = Grille->Peintre()->Metriques().MargeStd();
+  TypeInfosCell seul;
+  seul.CreateDrawControl(bouton, taLeftJustify, taVerticalCenter);
+  EXPECT_EQ(Grille->LargeurElementsCellule(seul), w + b + m);
+  TypeInfosCell gauche;
+  gauche.CreateStd("texte", taLeftJustify, "");
+  gauche.FLeftElementInfos.push_back(TElementInfo::CreateDrawControl(bouton, taVerticalCenter));
+  EXPECT_EQ(Grille->LargeurElementsCellule(gauche), w + 2 * b + m);  // the empty single element counts
+  TypeInfosCell vide;
+  vide.CreateStd("texte", taLeftJustify, "");
+  vide.FRightElementInfos.push_back(TElementInfo());
+  EXPECT_EQ(Grille->LargeurElementsCellule(vide), 0);
+}
+
 TEST_F(GrilleTest, ColonneEnXEtChoisirCellule) {
   Remplir(3);
   LierTable();
