@@ -9,6 +9,7 @@
 #include "graphics/VrGdiPlus.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/PeintreCellules.h"
+#include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/canvas/CanvasCairo.h"
@@ -104,6 +105,7 @@ void TPeintureListe::Peindre() {
           c.LineTo(x, G.Height());
         }
         if (G.AOruOption(AvecCreation) && G.FEtatSouris != 4) DessinerLibelleCreation(c);
+        DessinerTitresEtTris(c);
         // Highlighted columns get an accent veil.
         for (int32_t k = 0; k < G.FColonnes->NombreVisibles(); ++k) {
           const auto* col = G.FColonnes->InfoColonneVisible(k);
@@ -538,4 +540,31 @@ void TPeintureListe::DessinerLibelleCreation(TCanvas& C) {
                                                                                             : G.LibelleCreationCourt;
   C.Brush.Style = TBrushStyle::bsClear;
   (void)DessinerTexteDansRect(C, bande, texte, taLeftJustify, odtLigneUnique);
+}
+
+void TPeintureListe::DessinerTitresEtTris(TCanvas& C) {
+  const bool creation = G.AOruOption(AvecCreation);
+  if (G.FFixedRows < 1 || (G.FFixedRows == 1 && creation)) return;
+  const int32_t h = G.HauteurTitres();
+  const int32_t lh = G.FDrawInfo.EffectiveHorzLineWidth;
+  bool colonne = false;
+  for (int32_t k = 0; k < G.FColonnes->NombreVisibles(); ++k) {
+    const TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(k);
+    const TRect& r = col->Rect();
+    if (r.IsEmpty()) continue;
+    colonne = true;
+    if (col->DrawTitleLine) DessinerLigneTitres(C, r.Left - lh, h, r.Right + lh);
+  }
+  if (!colonne) DessinerLigneTitres(C, 0, h, G.FDrawInfo.ListBoundaryX);
+  // The sort arrows, in the title cell of the last title row of each key's column.
+  const int32_t ligneTitre = G.FFixedRows - (creation ? 2 : 1);
+  const int32_t cles = std::min(G.FHote->NombreTris(), 2);
+  for (int32_t cle = 1; cle <= cles; ++cle) {
+    const TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisibleParNom(G.FHote->GetNomColonneTri(cle));
+    if (!col) continue;
+    const int32_t k = G.FColonnes->IndiceVisible(col);
+    if (!(k < G.FFixedCols || (k >= G.FTopLeft.X && k <= G.FDrawInfo.LastColVisible))) continue;
+    const int sens = G.FInterfaceurListe ? G.FInterfaceurListe->GetSensTris()[static_cast<size_t>(cle - 1)] : 1;
+    DessinerFlecheTri(C, G.RectCellule(k, ligneTitre), cle, sens < 0 ? -1 : 1, G.FPeintre->Palette().CouleurAccent());
+  }
 }

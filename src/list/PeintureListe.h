@@ -53,6 +53,8 @@ class TPeintureListe {
   // The feedback of a sizing or moving gesture, over the last paint: an accent veil over the sized
   // column or the target slot, a line at the sized row's edge.
   void DessinerGeste(TCanvas& ACanvas);
+  // The line under the titles and the sort arrows of the sort keys' columns.
+  void DessinerTitresEtTris(TCanvas& ACanvas);
   // The creation row's label: a circled plus and the long label (the short one when it does not fit).
   void DessinerLibelleCreation(TCanvas& ACanvas);
   [[nodiscard]] int32_t DebutLibelleCreation();

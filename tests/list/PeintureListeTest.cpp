@@ -167,6 +167,24 @@ TEST_F(PeintureTest, UneCelluleFusionneeCouvreSesVoisines) {
   EXPECT_EQ(Hote.Selections, selections + 1);
 }
 
+TEST_F(PeintureTest, LaFlecheDeTriEstDansLeTitreDeSaColonne) {
+  Remplir(5);
+  LierTable();
+  Peindre();
+  const TRect titre = Grille->RectCellule(1, 0);
+  const TImage sans = Grille->BitmapPeinture();
+  Hote.ColonnesTri = {"Valeur"};
+  Peindre();
+  const TImage& avec = Grille->BitmapPeinture();
+  int differents = 0, dehors = 0;
+  for (int y = 0; y < titre.Bottom; ++y)
+    for (int x = 0; x < avec.Width(); ++x)
+      if (avec.Couleur(x, y) != sans.Couleur(x, y)) (x >= titre.Left && x < titre.Right ? differents : dehors)++;
+  EXPECT_GT(differents, 10);
+  EXPECT_EQ(dehors, 0);
+  E.Pilote.EnregistrerPng(Forme->Fenetre().Id(), (std::filesystem::current_path() / "grille_tri.png").string());
+}
+
 TEST_F(PeintureTest, LaLigneDeCreationPorteSonLibelle) {
   Remplir(3);
   LierTable();
