@@ -366,6 +366,23 @@ int TVrCustomSkinListe::PositionColonneAffichee(int ANumero) {
   return FListe->Colonnes().RangColonneAffichee(ANumero);
 }
 
+void TVrCustomSkinListe::SetColonneVisible(const std::string& ANom, bool AVisible) {
+  const bool avant = FListe->Colonnes().ColonneVisible(ANom);
+  FListe->SetColonneVisible(ANom, AVisible);
+  if (avant && !FListe->Colonnes().ColonneVisible(ANom)) RafraichirCurseursTri();
+}
+
+void TVrCustomSkinListe::SetColonneCoches(bool AValue) {
+  FListe->SetColonneCoches(AValue);
+  if (AValue && FListe->FixedCols() < 1) FListe->SetFixedCols(1);
+  if (!FEnMiseAJour) Repaint();
+}
+
+int TVrCustomSkinListe::PositionColonneOrdonnee(int ANumero) {
+  if (ANumero < 0 || FListe->Colonnes().GetInfoColonne(ANumero) == nullptr) return -1;
+  return FListe->Colonnes().RangColonneOrdonnee(ANumero);
+}
+
 void TVrCustomSkinListe::DefinirNombreLignes(int ANombre, int AMode, int ALigne) {
   FListe->DefinirNombreLignes(ANombre, AMode, ALigne);
   MettreAJour();

@@ -87,10 +87,33 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   int NombreColonnes() override { return FListe->Colonnes().NombreColonnes(); }
   int NumeroColonneAffichee(int APosition) override { return FListe->Colonnes().NumeroColonneAffichee(APosition); }
   int PositionColonneAffichee(int ANumero) override;
+  int PositionColonneOrdonnee(int ANumero) override;
+  int NumeroColonneOrdonnee(int APosition) override { return FListe->Colonnes().NumeroColonneOrdonnee(APosition); }
   std::string NomColonne(int ANumero) override { return FListe->Colonnes().NomColonne(ANumero); }
   int NumeroColonne(const std::string& ANom) override { return FListe->Colonnes().NumeroColonne(ANom); }
   [[nodiscard]] TypeEnsemble<uint32_t> GetLignesSelectionnees() const { return FListe->LignesSelectionnees(); }
   [[nodiscard]] int GetNombreSelectionnees() const { return FListe->NombreLignesSelectionnees(); }
+  [[nodiscard]] uint32_t GetLigneSelectionnee(int ARang) const { return FListe->LigneSelectionnee(ARang); }
+  void AjouterLigneSelection(uint32_t ARang) { (void)FListe->AjouterLigneSelection(ARang); }
+  void RetirerLigneSelection(uint32_t ARang) { (void)FListe->RetirerLigneSelection(ARang); }
+  void SelectionnerTout() { FListe->ToutSelectionner(); }
+  void RendreSelectionVisible() { FListe->RendreLigneSelectionVisible(); }
+  [[nodiscard]] std::string NomColonneAffichee(int APosition) {
+    return FListe->Colonnes().NomColonneAffichee(APosition);
+  }
+  [[nodiscard]] bool EstColonneVisibleParNom(const std::string& ANom) const {
+    return FListe->Colonnes().ColonneVisible(ANom);
+  }
+  // Shows or hides a named column; hiding one re-places the sort cursors.
+  void SetColonneVisible(const std::string& ANom, bool AVisible);
+  void DeplacerColonne(const std::string& ANom, int APosition) { FListe->DeplacerColonne(ANom, APosition); }
+  void SetLargeurColonne(const std::string& ANom, int ALargeur) { FListe->DefinirLargeurColonne(ANom, ALargeur); }
+  void AppliquerColonnesVisibles() { FListe->MettreAJourColonnes(); }
+  [[nodiscard]] bool GetColonneCoches() const { return FListe->ColonneCoches(); }
+  // Column 0 becomes the check-box column of a selection list (at least one fixed column).
+  void SetColonneCoches(bool AValue);
+  [[nodiscard]] int GetEtatListe() const { return FEtatListe; }
+  void SetEtatListe(int AValue) { FEtatListe = AValue; }
   void DefinirNombreLignes(int ANombre, int AMode, int ALigne);
   void ChangerNombreLignes(int ANombre, bool AReconstruire);
   void ViderSelection();
@@ -275,6 +298,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
 
   bool FEnMiseAJour = true;
   bool FMoletteEnCours = false;
+  int FEtatListe = 0;
   TJeuxCouleurs FJeuCouleurs;
   bool FThemeSombre = false;
   uint8_t FMisesAJourDifferees = 0;

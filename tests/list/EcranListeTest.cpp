@@ -247,3 +247,15 @@ TEST_F(EcranListeTest, TypingANameGoesToItsRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EcranListeTest, HidingTheSortedColumnMovesTheKeyToTheNearestShownColumn) {
+  L->SetNomColonneTri(1, "Ville");
+  L->SetColonneVisible("Ville", false);
+  EXPECT_FALSE(L->EstColonneVisibleParNom("Ville"));
+  EXPECT_EQ(L->GetNomColonneTri(1), "Montant");
+  EXPECT_EQ(Table.ColonneTri, 2);  // the owner sorted again
+}
+
+}  // namespace
