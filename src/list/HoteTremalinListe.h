@@ -98,6 +98,8 @@ class THoteTremalinListe {
   [[nodiscard]] virtual int32_t NombreTris() { return 0; }
   [[nodiscard]] virtual std::string GetNomColonneTri(int32_t /*ACle*/) { return {}; }
   [[nodiscard]] virtual bool RechercheVisible() { return false; }
+  // The text of the panel's smart search while it is shown (its words are highlighted in the cells).
+  [[nodiscard]] virtual std::string TexteRechercheIntelligente() { return {}; }
   virtual void FermerRecherche(bool /*ASelectionner*/) {}
   [[nodiscard]] virtual bool ModeStatistiques() { return false; }
   virtual void QuitterModeStatistiques() {}

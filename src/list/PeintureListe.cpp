@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/Chaine.h"
 #include "graphics/VrDrawControls.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrGdiPlus.h"
@@ -43,6 +44,19 @@ void TPeintureListe::Peindre() {
     if (!RepeindrePartiellement()) {
       G.FCellulesDecrites = 0;
       peintre.DebutPeinture();
+      // The smart-search words: without diacritics, upper case, split at spaces.
+      G.FMotsRecherche.clear();
+      if (G.FHote->RechercheVisible()) {
+        std::string mot;
+        for (char ch : SupprimerDiacritiques(G.FHote->TexteRechercheIntelligente()) + " ") {
+          if (ch == ' ') {
+            if (!mot.empty()) G.FMotsRecherche.push_back(mot);
+            mot.clear();
+          } else {
+            mot.push_back(ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch);
+          }
+        }
+      }
       // The painters show again the drawn controls of the cells they paint.
       const TPoint origine = G.ClientOrigin();
       for (TDrawControl* ctrl : G.FControles->Controles()) {
@@ -50,7 +64,6 @@ void TPeintureListe::Peindre() {
         const TypeDrawCtrlKind genre = G.FControles->GenreDrawControl(ctrl);
         if (genre == dckInnerCells || genre == dckInnerCellsOverlay) ctrl->FixerVisible(false);
       }
-      G.FMotsRecherche.clear();
       G.FMetaInfosCells.clear();
       G.FCanvasExplicite = nullptr;
       G.FHote->MettreAJourLibelles();

@@ -148,6 +148,9 @@ class THoteTest : public THoteTremalinListe {
   }
   void TriSurTitre(const std::string& ANom, int32_t, int32_t) override { Tris.push_back(ANom); }
   void DoAutoriserChangerTailleColonne(int32_t, bool& AAccept) override { AAccept = true; }
+  bool RechercheVisible() override { return !Recherche.empty(); }
+  std::string TexteRechercheIntelligente() override { return Recherche; }
+  std::string Recherche;
   bool DoRequeteSuppression(const TListCoord&) override { return true; }
   void DoSuppression() override { ++Suppressions; }
 

@@ -185,6 +185,17 @@ TEST_F(PeintureTest, LaFlecheDeTriEstDansLeTitreDeSaColonne) {
   E.Pilote.EnregistrerPng(Forme->Fenetre().Id(), (std::filesystem::current_path() / "grille_tri.png").string());
 }
 
+TEST_F(PeintureTest, LesMotsDeLaRechercheIntelligenteSontDonnesAuxPeintres) {
+  Remplir(3);
+  LierTable();
+  Hote.Recherche = "  Élan  a2 ";
+  Peindre();
+  EXPECT_EQ(Grille->MotsRecherche(), (std::vector<std::string>{"ELAN", "A2"}));
+  Hote.Recherche.clear();
+  Peindre();
+  EXPECT_TRUE(Grille->MotsRecherche().empty());
+}
+
 TEST_F(PeintureTest, LaLigneDeCreationPorteSonLibelle) {
   Remplir(3);
   LierTable();
