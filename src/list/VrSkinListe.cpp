@@ -449,12 +449,11 @@ void TVrCustomSkinListe::ActiverBoutonsZoom(bool AZoomArriere, bool AZoomAvant) 
 }
 
 int TVrCustomSkinListe::TailleVisibleColonnes() {
-  int w = Width() - 1 - (FAscenseurV->Visible() ? FLargeurAscenseurV : 1);
-  TListOruDrawInfo info = FListe->DrawInfo();
-  FListe->CalculerInfosDessin(w, FListe->Height());
-  int r = std::max(0, w - FListe->DrawInfo().FixedBoundaryX);
-  (void)info;
-  return r;
+  const int w = Width() - 1 - (FAscenseurV->Visible() ? FLargeurAscenseurV : 1);
+  // The fixed columns' boundary, computed without disturbing the grid's own geometry.
+  int fixes = 0;
+  for (int c = 0; c < FListe->FixedCols(); ++c) fixes += FListe->GetColWidths(c) + FListe->DrawInfo().EffectiveHorzLineWidth;
+  return std::max(0, w - fixes);
 }
 
 int TVrCustomSkinListe::TailleVisibleLignes() {

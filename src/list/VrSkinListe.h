@@ -161,7 +161,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   TNotify OnBoutonCleClick, OnBoutonCrayonClick, OnBoutonPoubelleClick, OnBoutonPlusClick, OnBoutonCSVClick,
       OnBoutonImportClick, OnBoutonDeploiementClick, OnBoutonStatClick, OnBoutonNiveauClick, OnBoutonFamillesClick;
   std::function<void(TVrCustomSkinListe* Sender, intptr_t ATag)> OnBoutonFlecheClick;
-  std::function<bool(TVrCustomSkinListe* Sender, bool& ABasEnabled, bool& AHautEnabled)> SurUpdateEtatBoutonsFleches;
+  std::function<void(TVrCustomSkinListe* Sender, bool& ABasEnabled, bool& AHautEnabled)> SurUpdateEtatBoutonsFleches;
   std::function<void(TVrCustomSkinListe* Sender, TypeTrisChanges ATris)> SurTrierColonnes;
   std::function<void(TVrCustomSkinListe* Sender, int AX, int AY, const std::string& AColName, bool& AAccept)>
       SurAutoriserTri;

@@ -259,3 +259,39 @@ TEST_F(EcranListeTest, HidingTheSortedColumnMovesTheKeyToTheNearestShownColumn) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EcranListeTest, TheArrowButtonsFollowTheSingleSelectedRow) {
+  L->SetAvecBouton(bFlecheHaut, true);
+  CliquerRang(1);
+  EXPECT_FALSE(L->GetBouton(bFlecheHaut).Enabled());
+  EXPECT_TRUE(L->GetBouton(bFlecheBas).Enabled());
+  CliquerRang(5);
+  EXPECT_TRUE(L->GetBouton(bFlecheHaut).Enabled());
+  EXPECT_FALSE(L->GetBouton(bFlecheBas).Enabled());
+  std::vector<intptr_t> clics;
+  L->OnBoutonFlecheClick = [&](TVrCustomSkinListe*, intptr_t ATag) { clics.push_back(ATag); };
+  Cliquer(&L->GetBouton(bFlecheHaut));
+  EXPECT_EQ(clics, (std::vector<intptr_t>{-1}));
+  // The owner's answer replaces the list's own rule.
+  L->SurUpdateEtatBoutonsFleches = [](TVrCustomSkinListe*, bool& ABas, bool& AHaut) {
+    ABas = true;
+    AHaut = false;
+  };
+  L->MettreAJour();
+  EXPECT_FALSE(L->GetBouton(bFlecheHaut).Enabled());
+  EXPECT_TRUE(L->GetBouton(bFlecheBas).Enabled());
+}
+
+TEST_F(EcranListeTest, TheBinButtonAsksTheOwnerWhenItListens) {
+  L->SetAvecBouton(bPoubelle, true);
+  int clics = 0;
+  L->OnBoutonPoubelleClick = [&](TVrCustomSkinListe*) { ++clics; };
+  E.Pilote.JusquAuRepos();
+  Cliquer(&L->GetBouton(bPoubelle));
+  EXPECT_EQ(clics, 1);
+  EXPECT_EQ(Lignes(), 5);
+}
+
+}  // namespace
