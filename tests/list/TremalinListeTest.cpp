@@ -2,6 +2,7 @@
 // selection kept by article across changes of the table, expansion of groups.
 
 #include "GrilleTest.h"
+#include "list/SourisListe.h"
 #include "VerificationsTest.h"
 
 namespace {
@@ -448,6 +449,35 @@ TEST_F(GrilleTest, LaLargeurDesElementsDUneCellule) {
   vide.CreateStd("texte", taLeftJustify, "");
   vide.FRightElementInfos.push_back(TElementInfo());
   EXPECT_EQ(Grille->LargeurElementsCellule(vide), 0);
+}
+
+TEST_F(GrilleTest, LesTaillesDesPictogrammes) {
+  EXPECT_EQ(Grille->TaillePicto(), 16);
+  EXPECT_EQ(Grille->TailleControlePicto(rPetit), 10);
+  Grille->AjusterPolice = true;
+  EXPECT_EQ(Grille->TaillePicto(), 20);
+  EXPECT_EQ(Grille->TailleControlePicto(rPetit), 12);
+}
+
+TEST_F(GrilleTest, LaPlaceDUneCelluleDansLaDispositionPeinte) {
+  TTremalinListe g(nullptr);
+  g.SetColCount(10);
+  g.DeplacerTopLeft(4, 1);
+  EXPECT_EQ(g.DecalerColonneLigne({5, 3}), (TListCoord{2, 3}));
+  EXPECT_EQ(g.DecalerColonneLigne({0, 3}), (TListCoord{0, 3}));
+  EXPECT_FALSE(g.ColonneALEcran(g.DrawInfo(), 2));
+}
+
+TEST(SourisListe, UnIndexSuitLeDeplacementDUneLigne) {
+  struct TCas {
+    int32_t Index, De, Vers, Attendu;
+  };
+  for (const TCas& c : {TCas{3, 3, 7, 7}, TCas{5, 3, 7, 4}, TCas{7, 3, 7, 6}, TCas{8, 3, 7, 8}, TCas{2, 3, 7, 2},
+                        TCas{5, 7, 3, 6}, TCas{3, 7, 3, 4}, TCas{7, 7, 3, 3}}) {
+    int32_t i = c.Index;
+    TSourisListe::AjusterIndexApresDeplacement(i, c.De, c.Vers);
+    EXPECT_EQ(i, c.Attendu) << c.Index << " " << c.De << "->" << c.Vers;
+  }
 }
 
 TEST_F(GrilleTest, ColonneEnXEtChoisirCellule) {
