@@ -6,6 +6,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/HintsListe.h"
 #include "list/TextesListe.h"
+#include "list/TypeInfoColonne.h"
 #include "platform/rtl/Assertion.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Application.h"
@@ -19,6 +20,8 @@ bool ExportsListesInterdits = false;
 namespace {
 
 constexpr TColor KGrisSelectionVide = 0x00808080;
+// The size of a list breaker's mark.
+constexpr int KMarqueRupture = 5;
 // The numeric keypad's 0, + and - (virtual key codes).
 constexpr uint16_t KToucheNumerique0 = 96, KToucheNumeriquePlus = 107, KToucheNumeriqueMoins = 109;
 
@@ -223,6 +226,15 @@ void TVrCustomSkinListe::Paint() {
   c.Pen.Color = FListe->CouleurLigne;
   c.Rectangle(Rect(x0, 0, droite, bas));
   c.Brush.Style = TBrushStyle::bsSolid;
+  // The marks of the list breakers along the top edge, at their columns' right boundary.
+  const int l = FListe->DrawInfo().EffectiveHorzLineWidth;
+  for (int k = 0; k < FListe->Colonnes().NombreVisibles(); ++k) {
+    TAbstractInfoColonne* col = FListe->InfoColonneVisible(k);
+    if (!col || !col->IsListBreaker()) continue;
+    const int r = FListe->Left() + FListe->CellRect(k, 0).Right;
+    c.Brush.Color = FListe->CouleurFondFixe;
+    c.FillRect(Rect(r - 2 * KMarqueRupture + l, 0, r + l, 1));
+  }
   if (FAscenseurV->Visible() && FAscenseurH->Visible()) {
     const TRect h = FAscenseurH->BoundsRect(), v = FAscenseurV->BoundsRect();
     if (v.Left + 1 > h.Right - 1) {
@@ -944,6 +956,12 @@ bool TVrCustomSkinListe::SurParseur(const std::string& ATexte, int32_t& ARang) {
   if (!SurParseurListe) return false;
   ARang = SurParseurListe(this, ATexte);
   return true;
+}
+
+void TVrCustomSkinListe::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  TVrSkinPanel::MouseDown(AButton, AShift, AX, AY);
+  if (FListe->CanFocus()) FListe->SetFocus();
+  if (OnMouseDown) OnMouseDown(this, AButton, AShift, AX, AY);
 }
 
 bool TVrCustomSkinListe::DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) {

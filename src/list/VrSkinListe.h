@@ -290,6 +290,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
  protected:
   void Paint() override;
   bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
+  // A press on the panel's own area: the grid takes the focus, then OnMouseDown.
+  void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
   virtual std::unique_ptr<TTremalinListe> CreerTremalinListe();
 
  private:
