@@ -1736,9 +1736,11 @@ int32_t TTremalinListe::RectGroupeColonne(const std::string& ANom, int32_t ARow,
   for (int32_t c = acol - 1; c >= 0 && dansGroupe(c) && !FColonnes->InfoColonneVisible(c)->IsListBreaker(); --c)
     ARect.Left -= GetColWidths(c) + l;
   const int32_t derniere = std::min(FDrawInfo.LastColVisible, FColCount - 1);
+  int32_t e = acol;  // where the scan to the right stopped
   if (acol >= FTopLeft.X || acol + 1 < FFixedCols) {
     const int32_t fin = acol + 1 < FFixedCols ? FFixedCols : derniere;
     for (int32_t c = acol + 1; c <= fin; ++c) {
+      e = c;
       if (!dansGroupe(c)) break;
       if (FColonnes->InfoColonneVisible(c)->IsListBreaker()) {
         ARect.Right -= 2 * LargeurSeparation;
@@ -1747,7 +1749,35 @@ int32_t TTremalinListe::RectGroupeColonne(const std::string& ANom, int32_t ARow,
       ARect.Right += GetColWidths(c) + l;
     }
   }
-  if (FFixedCols > 0 && acol >= FFixedCols) ARect.Left = std::max(ARect.Left, FDrawInfo.FixedBoundaryX);
+  // The header's own width: its title (laid out on several lines when the row is tall enough) and
+  // its buttons.
+  TCanvas& c = GetCanvasPeinture();
+  PreparerPolice(c, true);
+  const int32_t m = FPeintre->Metriques().MargeStd(), b = FPeintre->Metriques().MargeBouton();
+  int32_t w = 0;
+  if (GetRowHeights(ARow) > 2 * (FTailleCaractere.cy + m)) {
+    TRect mesure{0, 0, std::max(ARect.Width() - 2 * m, 1), 0};
+    (void)c.DrawText(g.Titre, mesure, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+    w = mesure.Width();
+  } else {
+    w = c.TextWidth(g.Titre);
+  }
+  for (TDrawButton* bouton : {g.BtnParametres, g.BtnAction, g.BtnPopup})
+    if (bouton) w += bouton->Largeur() + b;
+  // A header in the scrollable columns starts after the fixed ones.
+  int32_t borne = ARect.Left;
+  if (FFixedCols == 0) {
+    borne = 0;
+  } else if (e > FFixedCols) {
+    borne = RectCellule(FFixedCols - 1, 0, true).Right + FListLineWidth;
+    ARect.Left = std::max(ARect.Left, borne);
+  }
+  // Centred, the title must stay on the screen.
+  const int32_t x = ARect.Left + (ARect.Width() - w) / 2;
+  if (x < 0)
+    ARect.Left = borne;
+  else if (x > Width() - w)
+    ARect.Right = std::min(Width(), RectCellule(e, 0).Right);
   g.Rect = ARect;
   FColonnes->ModifierGroupe(g);
   return g.ID;
