@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/VrCouleurs.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrDrawTypes.h"
+#include "graphics/VrGdiPlus.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 
@@ -50,7 +53,64 @@ TCanvas& TSurvolListe::CanvasSurvol() { return G.Canvas(); }
 void TSurvolListe::RedessinerSurvol() {
   FSurvolActif = false;
   FDernierVoile = TRect{};
+  FRectBulle = TRect{};
   if (!G.BitmapPeinture().Empty()) CanvasSurvol().Draw(0, 0, G.BitmapPeinture());
+  if (!G.TexteRecherche().empty() && G.EtatRecherche() != 0) DessinerBulleRecherche();
+}
+
+// The bubble of the type-ahead search: a frame around the searched column, arrows when the search
+// range goes on above or below, and the typed text in a tab next to the found row, green when the
+// search found it, red (with a bar between the rows) when it only came near.
+void TSurvolListe::DessinerBulleRecherche() {
+  const std::string nom = FHote.GetNomColonneTri(1);
+  int col = -1;
+  for (int k = 0; k < G.Colonnes().NombreVisibles() && col < 0; ++k)
+    if (TAbstractInfoColonne* c = G.InfoColonneVisible(k); c && c->Nom == nom) col = k;
+  if (col < 0 || nom.empty()) return;
+  const TListOruDrawInfo& info = G.DrawInfo();
+  const int premiere = FPremiereRecherche >= 0 ? FPremiereRecherche : G.FixedRows();
+  const int derniere = FDerniereRecherche >= 0 ? FDerniereRecherche : G.RowCount() - 1;
+  TRect b = G.RectCellule(col, G.TopRow(), false);
+  b.Top = (premiere < 2 && derniere == G.RowCount() - 1) ? 0 : G.RectCellule(col, std::max(premiere, G.TopRow()), false).Top;
+  b.Bottom = derniere <= info.LastFullVisibleRow ? G.RectCellule(col, derniere, false).Bottom : info.ListHeight;
+  TCanvas& c = CanvasSurvol();
+  const TColor selection = G.CouleurSelection;
+  const TColor contraste = CouleurTexteContrastee(selection);
+  c.Brush.Style = TBrushStyle::bsClear;
+  c.Pen.Color = selection;
+  c.Pen.Width = 2;
+  c.Rectangle(b);
+  c.Pen.Width = 1;
+  c.Pen.Color = contraste;
+  c.Rectangle(Rect(b.Left - 2, b.Top - 2, b.Right + 1, b.Bottom + 1));
+  c.Brush.Style = TBrushStyle::bsSolid;
+  G.PreparerPolice(c, true);
+  const int h = c.TextHeight(G.TexteRecherche());
+  const int x = b.Left + (b.Width() - h) / 2;
+  if (premiere < 2 || premiere > G.TopRow())
+    (void)DessinerFleche(c, x, std::max(0, b.Top - h / 2), h, KBas, contraste, selection);
+  if (derniere <= info.LastFullVisibleRow && derniere != G.RowCount() - 1)
+    (void)DessinerFleche(c, x, b.Bottom, h, KHaut, contraste, selection);
+  // The anchor row: the found one, else the middle of the visible rows.
+  int ligne = G.DernierResultatRecherche().Index;
+  if (ligne < G.TopRow() || ligne > info.LastFullVisibleRow) ligne = G.TopRow() + (info.LastFullVisibleRow - G.TopRow()) / 2;
+  const TRect cellule = G.RectCellule(col, ligne, false);
+  const bool trouve = G.DernierResultatRecherche().Index >= 0;
+  const int p = cellule.Top + cellule.Height() / 2;
+  const TColor fond = trouve ? CouleurVerte(ThemeSombreActif()) : CouleurRouge(ThemeSombreActif());
+  if (!trouve) {
+    c.Brush.Color = fond;
+    c.Pen.Color = CouleurTexteContrastee(fond);
+    c.Rectangle(Rect(b.Left, p - 1, b.Right, p + 2));
+  }
+  const std::string texte = G.TexteRecherche() + " ";
+  const int largeur = c.TextWidth(texte) + 2 * h;
+  const bool aGauche = b.Right + largeur > G.Width() && b.Left > G.Width() - b.Right;
+  c.Font.Color = CouleurTexteContrastee(fond);
+  TGraphicsGDIPlus g = CreerGraphicsGDIPlus(c);
+  FRectBulle = DessinerOngletTexte(g, c, {aGauche ? b.Left : b.Right, p}, 0, texte, aGauche ? 1 : 0, fond,
+                                   CouleurTexteContrastee(fond));
+  FSurvolActif = true;
 }
 
 void TSurvolListe::EffacerSurvol() {

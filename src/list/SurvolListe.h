@@ -24,6 +24,8 @@ class IHoteSurvol {
   [[nodiscard]] virtual bool AutoriserTriSurvol(int AX, int AY, const std::string& ANomColonne) = 0;
   [[nodiscard]] virtual bool DoAutoriserDeplacementColonne(int32_t AFrom, int32_t ATo) = 0;
   [[nodiscard]] virtual TypeCellSelectKind DoSelectKind(int32_t ACol, int32_t ARow) = 0;
+  // The name of key 1's column (the type-ahead searches it); empty when none.
+  [[nodiscard]] virtual std::string GetNomColonneTri(int32_t ACle) = 0;
 };
 
 // What the last hover drew.
@@ -45,8 +47,16 @@ class TSurvolListe {
 
   // The hover handling at the end of every mouse move over the grid.
   void SurvolerPoint(TShiftState AShift, int AX, int AY);
-  // Erases every overlay (the painted bitmap copied back).
+  // Erases every overlay (the painted bitmap copied back), then draws the type-ahead bubble while a
+  // search is under way.
   void RedessinerSurvol();
+  // The rows the type-ahead searched (grid rows); the whole list by default.
+  void DefinirPlageRecherche(int APremiere, int ADerniere) {
+    FPremiereRecherche = APremiere;
+    FDerniereRecherche = ADerniere;
+  }
+  // Where the last bubble was drawn (empty when none).
+  [[nodiscard]] const TRect& RectBulle() const { return FRectBulle; }
   // Erases when overlays are shown.
   void RafraichirSurvol() {
     if (FSurvolActif) RedessinerSurvol();
@@ -71,6 +81,7 @@ class TSurvolListe {
 
  private:
   void SurvolTitres(int AX, int AY, const TRect& ARect);
+  void DessinerBulleRecherche();
   void SurvolCellules(const TRect& ARect);
   TCanvas& CanvasSurvol();
 
@@ -80,4 +91,7 @@ class TSurvolListe {
   TListCoord FCelluleSurvolee = TListCoord::Aucune();
   uint8_t FSurvolCourant = 0;
   TRect FDernierVoile{};
+  TRect FRectBulle{};
+  int FPremiereRecherche = -1;
+  int FDerniereRecherche = -1;
 };

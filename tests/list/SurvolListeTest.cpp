@@ -98,3 +98,25 @@ TEST_F(SurvolListeTest, CtrlFramesTheCellAndReleasingItErasesTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SurvolListeTest, TheTypeAheadBubbleShowsNextToTheFoundRowUntilTheSearchEnds) {
+  const TRect r = L->Liste().CellRect(1, 1);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), r.Left + 5, r.Top + 3));
+  for (char c : std::string("mar")) E.Pilote.ToucheEtTexte(static_cast<uint16_t>(c - 'a' + 'A'), std::string(1, c));
+  ASSERT_NE(L->Liste().EtatRecherche(), 0);
+  L->Survol().RedessinerSurvol();
+  const TRect bulle = L->Survol().RectBulle();
+  ASSERT_FALSE(bulle.IsEmpty());
+  // Next to the name column (the sort column), level with Martin's row.
+  const TRect nom = L->Liste().CellRect(0, L->Liste().DernierResultatRecherche().Index);
+  EXPECT_NEAR(bulle.Left, nom.Right, 2);
+  E.Pilote.Image(Principale->Fenetre().Id()).EnregistrerPng("liste_bulle_recherche.png");
+  EXPECT_TRUE(bulle.Top < nom.Bottom && bulle.Bottom > nom.Top);
+  E.Pilote.Avancer(3000);  // the search ends
+  L->Survol().RedessinerSurvol();
+  EXPECT_TRUE(L->Survol().RectBulle().IsEmpty());
+}
+
+}  // namespace
