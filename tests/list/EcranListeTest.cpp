@@ -295,3 +295,18 @@ TEST_F(EcranListeTest, TheBinButtonAsksTheOwnerWhenItListens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EcranListeTest, TheSelectionCaptionCountsCellsOrABlock) {
+  L->SetOptions(Avec(L->GetOptions(), goCellSelect));
+  L->Liste().SelectionnerPlageCellules({1, 1}, {1, 3});
+  L->MettreAJourLibelles();
+  EXPECT_EQ(L->AscenseurH().LabelSelection().Caption(), "3");
+  L->Liste().SelectionnerPlageCellules({1, 1}, {2, 4});
+  L->MettreAJourLibelles();
+  EXPECT_EQ(L->AscenseurH().LabelSelection().Caption(), "2x4");
+  EXPECT_NE(L->AscenseurH().LabelSelection().Color(), TColor(0x00808080));  // something is selected
+}
+
+}  // namespace
