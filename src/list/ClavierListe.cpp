@@ -234,24 +234,81 @@ void TClavierListe::DeplacerVers(TListCoord N, TListCoord T, TShiftState AShift,
   if (G.CanFocus() && !G.Focused()) G.SetFocus();
 }
 
+int32_t TClavierListe::NiveauLigne(int32_t ARow) {
+  TypeInfoCumul cumul;
+  return G.InfosCumulLigne(ARow, cumul) ? cumul.FLevel : 0;
+}
+
+void TClavierListe::PlageRecherche(int32_t AAncre, int32_t& APremiere, int32_t& ADerniere, bool& AGroupee,
+                                   int32_t& ANiveau) {
+  AGroupee = false;
+  ANiveau = 0;
+  uint32_t n = 0;
+  if (AAncre < 0 || !G.NumeroArticleLigne(AAncre, n, true)) return;
+  AGroupee = true;
+  xi::TIndexXi* index = G.FInterfaceurListe->GetIndexTri();
+  auto ligneDe = [&](uint32_t ANumero) { return index->RangDeNumero(ANumero) + G.FFixedRows - 1; };
+  // The rows of the children of APere: from the parent's row + 1 to the last child's row.
+  auto enfants = [&](uint32_t APere, int32_t ADebut) {
+    const std::vector<uint32_t> fils = G.FInterfaceurListe->Fils(APere, true, true);
+    APremiere = ADebut;
+    ADerniere = ADebut;
+    for (auto it = fils.rbegin(); it != fils.rend(); ++it)
+      if (index->RangDeNumero(*it) > 0) {
+        ADerniere = ligneDe(*it);
+        break;
+      }
+  };
+  TypeInfoCumul cumul;
+  const bool groupe = G.InfosCumulLigne(AAncre, cumul) && cumul.FLevel < cumul.FLevelMax;
+  ANiveau = groupe ? cumul.FLevel : 0;
+  const uint32_t pere = G.FInterfaceurListe->NumeroPere(n);
+  if (groupe && !cumul.AOption(xi::ocSelectionnable)) {
+    enfants(n, AAncre + 1);  // the group's own children
+    ANiveau = NiveauLigne(AAncre + 1);
+    return;
+  }
+  // Among its siblings.
+  enfants(pere, pere ? ligneDe(pere) + 1 : G.FFixedRows);
+}
+
 int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremiere, int32_t ADerniere) {
   const std::string nomTri = G.FHote->GetNomColonneTri(1);
   if (G.FHote->NombreTris() == 0 || nomTri.empty()) return -1;
   TAbstractInfoColonne* colonne = G.FColonnes->InfoColonneVisibleParNom(nomTri);
   if (!colonne) return -1;
   const int32_t col = G.FColonnes->IndiceVisible(colonne);
+  // The anchor: the first selected row or cell, else the first selectable row.
+  int32_t ancre = -1;
+  if (G.AOption(goCellSelect) && !G.FCellsSelection.Vide())
+    ancre = G.FCellsSelection[0].Y;
+  else if (!G.AOption(goCellSelect) && G.FLignesSelectionnees.Nombre() > 0)
+    ancre = G.LigneDeRang(G.FLignesSelectionnees.Lire(0));
+  if (ancre < 0) {
+    TListCoord c{col, APremiere - 1};
+    if (!G.LigneSuivante(c)) return -1;
+    ancre = c.Y;
+  }
+  bool groupee = false;
+  int32_t niveau = 0;
+  PlageRecherche(ancre, APremiere, ADerniere, groupee, niveau);
+  ADerniere = std::min(ADerniere, G.FRowCount - 1);
   const std::string cherche = Normaliser(ATexte);
   std::vector<int32_t> lignes;
-  for (int32_t y = APremiere; y <= ADerniere; ++y) lignes.push_back(y);
+  for (int32_t y = APremiere; y <= ADerniere; ++y)
+    if (G.GetRowHeights(y) != 0 && (!groupee || NiveauLigne(y) == niveau)) lignes.push_back(y);
   const bool descendant = G.FInterfaceurListe && G.FInterfaceurListe->GetSensTris()[0] == -1;
   if (descendant) std::reverse(lignes.begin(), lignes.end());
   // The first row whose text starts with the typed text; else the first that contains it.
   int32_t contient = -1;
   for (int32_t y : lignes) {
-    if (G.GetRowHeights(y) == 0) continue;
     TypeInfosCell cellule;
     TRect r;
-    if (!G.GetInfosCellule(col, y, cellule, r)) continue;
+    if (!G.GetInfosCellule(col, y, cellule, r)) {
+      TypeInfoCumul cumul;
+      if (!G.InfosCumulCellule(col, y, cumul, cellule) || cellule.FDrawCell == dwDefault)
+        cellule.CreateStd(cumul.Texte, taLeftJustify, "");
+    }
     const TypeDrawCell genre = cellule.FDrawCell;
     if (genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
     const std::string texte = Normaliser(cellule.ToString(iceParseur));

@@ -23,6 +23,10 @@ class TClavierListe {
   bool GroupeCourant(TypeInfoCumul& ACumul);
   void DeplacerVers(TListCoord N, TListCoord T, TShiftState AShift, uint16_t& AKey);
   [[nodiscard]] int32_t ChercherLigne(const std::string& ATexte, int32_t APremiere, int32_t ADerniere);
+  // In a tree, the rows searched from an anchor row: its siblings (a selectable group, a detail
+  // row), or a group's own children; AGroupee and the level of the candidates.
+  void PlageRecherche(int32_t AAncre, int32_t& APremiere, int32_t& ADerniere, bool& AGroupee, int32_t& ANiveau);
+  [[nodiscard]] int32_t NiveauLigne(int32_t ARow);
 
   TTremalinListe& G;
 };

@@ -25,12 +25,12 @@ void TCurseurTri::SetNumeroColonne(int ACol) {
     cible = ACol;
   } else {
     auto essayer = [this, &cible](int APosition) {
-      int c = FVrSkinListe->NumeroColonneAffichee(APosition);
+      int c = FVrSkinListe->NumeroColonneOrdonnee(APosition);
       if (c < 0 || !Acceptable(c) || !FVrSkinListe->AutoriserTri(FVrSkinListe->NomColonne(c))) return false;
       cible = c;
       return true;
     };
-    const int p = FVrSkinListe->PositionColonneAffichee(ACol);
+    const int p = FVrSkinListe->PositionColonneOrdonnee(ACol);
     if (p > 0) {
       bool trouve = false;
       for (int q = p - 1; q >= 1 && !trouve; --q) trouve = essayer(q);

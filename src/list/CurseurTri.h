@@ -21,6 +21,9 @@ class IHoteCurseursTri {
   // 1-based position of a column among the shown ones (0 hidden, -1 unknown), and back (-1 outside).
   [[nodiscard]] virtual int PositionColonneAffichee(int ANumero) = 0;
   [[nodiscard]] virtual int NumeroColonneAffichee(int APosition) = 0;
+  // The same among all columns in display order, hidden ones included.
+  [[nodiscard]] virtual int PositionColonneOrdonnee(int ANumero) = 0;
+  [[nodiscard]] virtual int NumeroColonneOrdonnee(int APosition) = 0;
   [[nodiscard]] virtual bool EstColonneFixeDroite(int ANumero) = 0;
   [[nodiscard]] virtual std::string NomColonne(int ANumero) = 0;
   [[nodiscard]] virtual int NumeroColonne(const std::string& ANom) = 0;
@@ -40,7 +43,8 @@ class TCurseurTri {
   [[nodiscard]] int NumeroTri() const { return FNumeroTri; }
   [[nodiscard]] int NumeroColonne() const { return FNumeroColonne; }
   [[nodiscard]] int8_t SensTri() const { return FSensTri; }
-  // Moves the cursor to ACol or, when the list cannot sort on it, to the nearest column it can.
+  // Moves the cursor to ACol or, when the list cannot sort on it (hidden, or the other key's), to the
+  // nearest shown column in display order that it can, to the left first.
   void SetNumeroColonne(int ACol);
   [[nodiscard]] std::string GetNomColonne() const;
   void SetNomColonne(const std::string& ANom);

@@ -12,6 +12,8 @@
 #include "platform/ui/Controles.h"
 
 class TTremalinListe;
+class TDrawControl;
+struct THintInfo;
 
 class THoteTremalinListe {
  public:
@@ -78,6 +80,9 @@ class THoteTremalinListe {
   // The column under a title click sorts the list (the panel's sort keys).
   virtual void TriSurTitre(const std::string& /*ANomColonne*/, int32_t /*AX*/, int32_t /*AY*/) {}
 
+  // A drawn control of a data cell was clicked (OnDrawControlClick): the row's article, the column.
+  virtual void DoDrawControlClick(TDrawControl* /*ACtrl*/, uint32_t /*ANumero*/, int32_t /*ACol*/) {}
+
   // Grouping.
   virtual void DoDeploiement(bool /*ADeployer*/) {}
   // A button of a grouping row was clicked (OnBoutonCumulClick); ABoundsRect: the button's square.
@@ -86,10 +91,15 @@ class THoteTremalinListe {
   // Type-ahead search: the owner's parser; False when the owner has none.
   [[nodiscard]] virtual bool SurParseur(const std::string& /*ATexte*/, int32_t& /*ARang*/) { return false; }
 
+  // The grid's hint: the panel composes it (hint zones of the painters, the cell's own hint).
+  virtual void DoHintGrille(THintInfo& /*AInfo*/) {}
+
   // State of the panel read by the grid.
   [[nodiscard]] virtual int32_t NombreTris() { return 0; }
   [[nodiscard]] virtual std::string GetNomColonneTri(int32_t /*ACle*/) { return {}; }
   [[nodiscard]] virtual bool RechercheVisible() { return false; }
+  // The text of the panel's smart search while it is shown (its words are highlighted in the cells).
+  [[nodiscard]] virtual std::string TexteRechercheIntelligente() { return {}; }
   virtual void FermerRecherche(bool /*ASelectionner*/) {}
   [[nodiscard]] virtual bool ModeStatistiques() { return false; }
   virtual void QuitterModeStatistiques() {}

@@ -221,6 +221,8 @@ void TPeintreCellules::DessinerContenuCellule(TypeMetaInfosCell& ACell, const TR
       FillStdCell(ARect, ACell.FState);
     } else if (!defini) {
       TRect r = ARect;
+      TSauvegardeCanvas decoupe(FHote.CanvasPeinture());
+      FHote.CanvasPeinture().IntersectClipRect(ARect);
       if (ACell.FInfoCol) ACell.FInfoCol->DessinerCellule(col, row, r, ACell.FState);
     } else {
       ACell.FInfosCell.DefaultsProps(ARect, {col, row});

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/Chaine.h"
+#include "graphics/VrDrawControls.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrGdiPlus.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/PeintreCellules.h"
+#include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/canvas/CanvasCairo.h"
@@ -40,8 +43,27 @@ void TPeintureListe::Peindre() {
     peintre.Palette().NombreNiveaux = G.NombreNiveaux;
     if (!RepeindrePartiellement()) {
       G.FCellulesDecrites = 0;
-      peintre.ViderHints();
+      peintre.DebutPeinture();
+      // The smart-search words: without diacritics, upper case, split at spaces.
       G.FMotsRecherche.clear();
+      if (G.FHote->RechercheVisible()) {
+        std::string mot;
+        for (char ch : SupprimerDiacritiques(G.FHote->TexteRechercheIntelligente()) + " ") {
+          if (ch == ' ') {
+            if (!mot.empty()) G.FMotsRecherche.push_back(mot);
+            mot.clear();
+          } else {
+            mot.push_back(ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch);
+          }
+        }
+      }
+      // The painters show again the drawn controls of the cells they paint.
+      const TPoint origine = G.ClientOrigin();
+      for (TDrawControl* ctrl : G.FControles->Controles()) {
+        ctrl->FixerOrigine(origine);
+        const TypeDrawCtrlKind genre = G.FControles->GenreDrawControl(ctrl);
+        if (genre == dckInnerCells || genre == dckInnerCellsOverlay) ctrl->FixerVisible(false);
+      }
       G.FMetaInfosCells.clear();
       G.FCanvasExplicite = nullptr;
       G.FHote->MettreAJourLibelles();
@@ -59,6 +81,8 @@ void TPeintureListe::Peindre() {
       const int32_t h = std::clamp(info.ListHeight, 1, 65535);
       if (G.FBitmapPeinture.Width() != w || G.FBitmapPeinture.Height() != h) G.FBitmapPeinture = TImage(w, h);
       TCanvas& c = CanvasBitmap();
+      // The bitmap's canvas is new when the bitmap changed size: the controls draw on the new one.
+      for (TDrawControl* ctrl : G.FControles->Controles()) ctrl->FixerCanvas(&c, &G.CanvasFenetre());
       c.Brush.Color = G.CouleurFondFixe;
       c.Brush.Style = TBrushStyle::bsSolid;
       c.FillRect({0, 0, w, h});
@@ -94,6 +118,7 @@ void TPeintureListe::Peindre() {
           c.LineTo(x, G.Height());
         }
         if (G.AOruOption(AvecCreation) && G.FEtatSouris != 4) DessinerLibelleCreation(c);
+        DessinerTitresEtTris(c);
         // Highlighted columns get an accent veil.
         for (int32_t k = 0; k < G.FColonnes->NombreVisibles(); ++k) {
           const auto* col = G.FColonnes->InfoColonneVisible(k);
@@ -107,11 +132,41 @@ void TPeintureListe::Peindre() {
     }
     G.FZonePartielle = TRect();
     G.FPeintureComplete = false;
+    G.FComparerLignes = false;
     if (G.FCanvasBitmap) G.FCanvasBitmap->Terminer();
   }
   // The bitmap (the previous paint's after a stop) is copied to the screen once, the gestures over it.
   if (!G.FBitmapPeinture.Empty()) G.Canvas().Draw(0, 0, G.FBitmapPeinture);
   DessinerGeste(G.Canvas());
+  DessinerRectsAnimes(G.Canvas());
+}
+
+void TPeintureListe::DessinerRectsAnimes(TCanvas& C) {
+  if (G.FRectsAnimes.empty()) return;
+  const int32_t tiret = std::max(G.FDemiHauteurAnimation, 1);
+  for (const TRect& r : G.FRectsAnimes) {
+    if (r.IsEmpty()) continue;
+    // A white frame one pixel inside and outside the edges, then green dashes running clockwise.
+    C.Brush.Style = TBrushStyle::bsSolid;
+    C.Brush.Color = clWhite;
+    C.FrameRect({r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
+    C.FrameRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1});
+    std::vector<TPoint> contour;
+    for (int32_t x = r.Left; x < r.Right - 1; ++x) contour.push_back({x, r.Top});
+    for (int32_t y = r.Top; y < r.Bottom - 1; ++y) contour.push_back({r.Right - 1, y});
+    for (int32_t x = r.Right - 1; x > r.Left; --x) contour.push_back({x, r.Bottom - 1});
+    for (int32_t y = r.Bottom - 1; y > r.Top; --y) contour.push_back({r.Left, y});
+    C.Brush.Color = 0x008000;
+    for (size_t i = 0; i < contour.size(); ++i) {
+      const int64_t k = static_cast<int64_t>(i) - G.FPhaseAnimation + 2 * tiret * 1000;
+      if ((k / tiret) % 2 == 0) C.FillRect({contour[i].X, contour[i].Y, contour[i].X + 1, contour[i].Y + 1});
+      else {
+        C.Brush.Color = clWhite;
+        C.FillRect({contour[i].X, contour[i].Y, contour[i].X + 1, contour[i].Y + 1});
+        C.Brush.Color = 0x008000;
+      }
+    }
+  }
 }
 
 void TPeintureListe::DessinerGeste(TCanvas& C) {
@@ -154,8 +209,22 @@ void TPeintureListe::DessinerGeste(TCanvas& C) {
   }
 }
 
+bool TPeintureListe::LigneChangee(const TLigneMetaInfosCells& ALigne) {
+  for (const auto& m : ALigne) {
+    if (m.FPositionCell.X < 0) continue;
+    const int32_t row = m.FPositionCell.Y;
+    if (m.FNumeroArticle != G.NumeroArticle(row)) return true;
+    const bool selectionnee = !G.AOruOption(SansSelection) && !G.EstCelluleEditee(m.FPositionCell.X, row) &&
+                              (G.AOption(goCellSelect) ? G.FCellsSelection.Contient(m.FPositionCell)
+                                                       : G.FLignesSelectionnees.Contient(G.RangDeLigne(row)));
+    if (selectionnee != Dans(m.FState, gdSelected)) return true;
+  }
+  return false;
+}
+
 bool TPeintureListe::RepeindrePartiellement() {
-  if (G.FPeintureComplete || G.FZonePartielle.IsEmpty() || G.FMetaInfosCells.empty()) return false;
+  if (G.FPeintureComplete || (G.FZonePartielle.IsEmpty() && !G.FComparerLignes) || G.FMetaInfosCells.empty())
+    return false;
   if (G.FBitmapPeinture.Empty()) return false;
   // Nothing else may have moved since the last paint.
   const TListOruDrawInfo avant = G.FDrawInfo;
@@ -167,10 +236,13 @@ bool TPeintureListe::RepeindrePartiellement() {
     auto& ligne = G.FMetaInfosCells[i];
     if (ligne.empty()) continue;
     const TRect& r = ligne.front().FCellRect;
-    if (r.Bottom + G.FDrawInfo.EffectiveVertLineWidth <= G.FZonePartielle.Top || r.Top >= G.FZonePartielle.Bottom)
-      continue;
     const int32_t row = ligne.front().FPositionCell.Y;
     if (row < G.FFixedRows) continue;
+    const bool dansZone = !(r.Bottom + G.FDrawInfo.EffectiveVertLineWidth <= G.FZonePartielle.Top ||
+                            r.Top >= G.FZonePartielle.Bottom);
+    // After rows were inserted or deleted, only the rows that show another article (or another
+    // selection state) than at the last paint are painted again.
+    if (!dansZone && !(G.FComparerLignes && LigneChangee(ligne))) continue;
     DecrireLigne(static_cast<int32_t>(i));
     G.FHote->DoSauverPointeurs();
     (void)G.FHote->DoAccederAuPremier(ligne.front().FPositionCell);
@@ -425,9 +497,11 @@ void TPeintureListe::DessinerLigne(TLigneMetaInfosCells& ALigne) {
 }
 
 void TPeintureListe::DessinerCellule(TypeMetaInfosCell& AMeta, TCanvas& ACanvas) {
-  // Every painter stays inside its cell.
+  // An ordinary cell stays inside its rectangle; a grouping row is drawn once as a band over the
+  // whole row (its painters clip what belongs to one cell).
+  const bool bande = AMeta.FInfosCumul.Initialized;
   const int32_t sauve = ACanvas.Save();
-  ACanvas.IntersectClipRect(AMeta.FCellRect);
+  if (!bande) ACanvas.IntersectClipRect(AMeta.FCellRect);
   try {
     G.FPeintre->DessinerMetaCellule(G.FDrawInfo, AMeta);
   } catch (const std::exception& e) {
@@ -479,4 +553,31 @@ void TPeintureListe::DessinerLibelleCreation(TCanvas& C) {
                                                                                             : G.LibelleCreationCourt;
   C.Brush.Style = TBrushStyle::bsClear;
   (void)DessinerTexteDansRect(C, bande, texte, taLeftJustify, odtLigneUnique);
+}
+
+void TPeintureListe::DessinerTitresEtTris(TCanvas& C) {
+  const bool creation = G.AOruOption(AvecCreation);
+  if (G.FFixedRows < 1 || (G.FFixedRows == 1 && creation)) return;
+  const int32_t h = G.HauteurTitres();
+  const int32_t lh = G.FDrawInfo.EffectiveHorzLineWidth;
+  bool colonne = false;
+  for (int32_t k = 0; k < G.FColonnes->NombreVisibles(); ++k) {
+    const TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(k);
+    const TRect& r = col->Rect();
+    if (r.IsEmpty()) continue;
+    colonne = true;
+    if (col->DrawTitleLine) DessinerLigneTitres(C, r.Left - lh, h, r.Right + lh);
+  }
+  if (!colonne) DessinerLigneTitres(C, 0, h, G.FDrawInfo.ListBoundaryX);
+  // The sort arrows, in the title cell of the last title row of each key's column.
+  const int32_t ligneTitre = G.FFixedRows - (creation ? 2 : 1);
+  const int32_t cles = std::min(G.FHote->NombreTris(), 2);
+  for (int32_t cle = 1; cle <= cles; ++cle) {
+    const TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisibleParNom(G.FHote->GetNomColonneTri(cle));
+    if (!col) continue;
+    const int32_t k = G.FColonnes->IndiceVisible(col);
+    if (!(k < G.FFixedCols || (k >= G.FTopLeft.X && k <= G.FDrawInfo.LastColVisible))) continue;
+    const int sens = G.FInterfaceurListe ? G.FInterfaceurListe->GetSensTris()[static_cast<size_t>(cle - 1)] : 1;
+    DessinerFlecheTri(C, G.RectCellule(k, ligneTitre), cle, sens < 0 ? -1 : 1, G.FPeintre->Palette().CouleurAccent());
+  }
 }

@@ -29,6 +29,8 @@ class TPeintureListe {
   void ConstruireMetaCellules();
   // Describes the cells of one row of the table (ALigneTable: its index among the table's rows).
   void DecrireLigne(int32_t ALigneTable);
+  // The animated overlay: dashed frames moving by one pixel at each tick.
+  void DessinerRectsAnimes(TCanvas& ACanvas);
   // Draws one row of records on the bitmap.
   void DessinerLigne(TLigneMetaInfosCells& ALigne);
 
@@ -46,9 +48,13 @@ class TPeintureListe {
   void TerminerLigne(TLigneMetaInfosCells& ALigne, TLigneMetaInfosCells* ALigneDessous);
   void DessinerCellule(TypeMetaInfosCell& AMeta, TCanvas& ACanvas);
   [[nodiscard]] bool RepeindrePartiellement();
+  // The row shows another article or another selection state than at the last paint.
+  [[nodiscard]] bool LigneChangee(const TLigneMetaInfosCells& ALigne);
   // The feedback of a sizing or moving gesture, over the last paint: an accent veil over the sized
   // column or the target slot, a line at the sized row's edge.
   void DessinerGeste(TCanvas& ACanvas);
+  // The line under the titles and the sort arrows of the sort keys' columns.
+  void DessinerTitresEtTris(TCanvas& ACanvas);
   // The creation row's label: a circled plus and the long label (the short one when it does not fit).
   void DessinerLibelleCreation(TCanvas& ACanvas);
   [[nodiscard]] int32_t DebutLibelleCreation();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "graphics/VrDPI.h"
+#include "graphics/VrDrawControls.h"
 #include "list/PeintreCellules.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
@@ -106,6 +107,18 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
     G.FFocusClavier = false;
     G.Invalidate();
   }
+  G.FControleAppuye = nullptr;
+  // A drawn control of a data cell takes the press (it acts at the release).
+  if (G.FEtatGrille == egNormal && !G.FHote->ModeStatistiques()) {
+    if (TDrawControl* c = G.ControleCelluleAuPoint(AX, AY)) {
+      if (!PreparerAppui(AX, AY)) return;
+      if (AButton == TBoutonSouris::mbLeft) {
+        c->MouseDown(AShift, AX, AY);
+        if (c->CaptureSouris()) G.FControleAppuye = c;
+      }
+      return;
+    }
+  }
   G.FHote->DoBeforeMouseDown(AButton, AShift, AX, AY);
   if (!PreparerAppui(AX, AY)) return;
   G.FEtatSouris = 0;
@@ -151,6 +164,21 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
       else if (!G.FLignesSelectionnees.Contient(G.RangDeLigne(cell.Y)))
         G.SelectionnerLigne(cell);
       (void)G.EditerCellule(cell, true, AX, AY);
+      fin();
+      return;
+    }
+    // Cell mode: Ctrl with a click on a title selects its whole column, Ctrl+Shift the columns
+    // from the first one selected.
+    if (G.AOption(goCellSelect) && G.AOruOption(AvecMultiSelec) && (AShift & ssCtrl) != 0 && cell.Y < G.FFixedRows &&
+        cell.X >= (G.AOruOption(AvecSelectionFixedCol) ? 0 : G.FFixedCols)) {
+      int32_t premiere = -1;
+      for (int32_t k = 0; k < G.FColonnes->NombreVisibles() && premiere < 0; ++k)
+        if (G.FColonnes->InfoColonneVisible(k)->Selected) premiere = k;
+      if ((AShift & ssShift) != 0 && premiere >= 0)
+        G.SelectionnerColonnes(premiere, cell.X);
+      else
+        G.SelectionnerUneColonne(cell.X);
+      G.FSelectionColonneParTitre = true;
       fin();
       return;
     }
@@ -204,6 +232,10 @@ bool TSourisListe::ActionEditionDeclenchee(const TListCoord& ACell, TShiftState 
 void TSourisListe::Deplacement(TShiftState AShift, int32_t AX, int32_t AY) {
   const TListCoord cell = G.CoordDepuisPoint(AX, AY);
   const bool gauche = (AShift & ssLeft) != 0;
+  if (gauche && G.FControleAppuye) {
+    if (G.FControleAppuye->ContientPoint({AX, AY})) G.FControleAppuye->MouseMove(AShift, AX, AY);
+    return;
+  }
   // Range drag.
   if (gauche && G.AOption(goRangeSelect) && G.AOruOption(AvecMultiSelec) && !G.FEnEditionCellule &&
       G.AppuiEnCours() && (AuDelaSeuilX(AX) || AuDelaSeuilY(AY)) && cell.Y >= G.FFixedRows &&
@@ -279,6 +311,23 @@ void TSourisListe::Relachement(TBoutonSouris AButton, TShiftState AShift, int32_
   try {
     if (G.FHote->ModeStatistiques()) {
       RelacherFin(AButton, AShift, AX, AY, triPermis, clic);
+      return;
+    }
+    // A drawn control: the press ends there (a move away released it), a click runs it.
+    if (TDrawControl* appuye = G.FControleAppuye; appuye && AButton == TBoutonSouris::mbLeft && !clic) {
+      (void)appuye->MouseUp(AShift, AX, AY);
+      G.Invalidate();
+      RelacherFin(AButton, AShift, AX, AY, false, clic);
+      return;
+    }
+    if (TDrawControl* c = clic ? G.ControleCelluleAuPoint(AX, AY) : nullptr) {
+      if (G.Enabled()) {
+        const TListCoord cell = G.CoordDepuisPoint(AX, AY);
+        c->Click();  // ends the press itself
+        (void)c->MouseUp(AShift, AX, AY);
+        G.FHote->DoDrawControlClick(c, G.NumeroArticle(cell.Y), cell.X);
+      }
+      RelacherFin(AButton, AShift, AX, AY, false, clic);
       return;
     }
     const TListOruDrawInfo& info = G.FDrawInfo;
@@ -389,8 +438,11 @@ void TSourisListe::RelacherFin(TBoutonSouris AButton, TShiftState, int32_t AX, i
   G.FSansRelaisMouseUp = false;
   G.FEtatGrille = egNormal;
   G.OublierAppui();
+  G.FControleAppuye = nullptr;
   if (enGeste) G.Invalidate();
-  if (ATriPermis && AButton == TBoutonSouris::mbLeft && AClic && G.FHote->NombreTris() > 0 && AY >= 0 &&
+  const bool selectionColonne = G.FSelectionColonneParTitre;
+  G.FSelectionColonneParTitre = false;
+  if (ATriPermis && !selectionColonne && AButton == TBoutonSouris::mbLeft && AClic && G.FHote->NombreTris() > 0 && AY >= 0 &&
       AY < G.HauteurTitres()) {
     const std::string nom = G.NomColonneAuPoint(AX + (G.FDrawInfo.FixedBoundaryX > AX ? 0 : 0));
     const TListCoord cell = G.CoordDepuisPoint(AX, AY);

@@ -6,7 +6,9 @@
 #include "core/ObjetInterfacable.h"
 #include "core/ProcessusExterne.h"
 #include "graphics/VrDPI.h"
+#include "graphics/I_GestionCacheImages.h"
 #include "graphics/VrDrawControls.h"
+#include "graphics/VrGdiPlus.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/ClavierListe.h"
 #include "list/EditionListe.h"
@@ -60,6 +62,7 @@ int32_t ArrondiPair(double AValeur) { return static_cast<int32_t>(std::nearbyint
 TTremalinListe::TTremalinListe(TComponent* AOwner, THoteTremalinListe* AHote)
     : TCustomControl(AOwner), FHote(AHote ? AHote : &HoteParDefaut()), FColonnes(std::make_unique<TColonnesListe>()) {
   FPeintre = std::make_unique<TPeintreCellules>(*this);
+  FControles = std::make_unique<TControlesCellules>(*this);
   FixedColor = CouleurFondForme();
   SetColor(CouleurFondForme());
   AppliquerPalette();
@@ -75,10 +78,13 @@ TTremalinListe::TTremalinListe(TComponent* AOwner, THoteTremalinListe* AHote)
 
 TTremalinListe::~TTremalinListe() {
   if (FTimerRecherche) FTimerRecherche->SetEnabled(false);
+  if (FTimerAnimation) FTimerAnimation->SetEnabled(false);
   DelierInterfaceur();
   FGestionnaire->Detacher();
   FColonnes->Vider();
   FColCount = 0;
+  FControleAppuye = nullptr;
+  FControles.reset();
 }
 
 void TTremalinListe::SetHote(THoteTremalinListe* AHote) { FHote = AHote ? AHote : &HoteParDefaut(); }
@@ -128,11 +134,14 @@ void TTremalinListe::ChangerTaille(int32_t ANbColonnes, int32_t ANbLignes, bool 
       MettreAJourExtent(FRowHeights, FRowCount, FDefaultRowHeight);
     throw;
   }
-  // The top-left and current cells stay inside the grid.
-  if (FTopLeft.Y >= FRowCount || FTopLeft.X >= FColCount) {
+  // The top-left cell stays where the last cells still fill the list (a list that shrank while
+  // scrolled to its end shows its last rows, not an empty area).
+  if (FRowCount < ancLig || FColCount < ancCol) {
     const TListCoord ancien = FTopLeft;
-    FTopLeft = {std::clamp(FTopLeft.X, FFixedCols, std::max(FFixedCols, FColCount - 1)),
-                std::clamp(FTopLeft.Y, FFixedRows, std::max(FFixedRows, FRowCount - 1))};
+    CalculerInfosDessin();
+    const TListCoord max = TopLeftMax({std::max(FColCount - 1, 0), std::max(FRowCount - 1, 0)});
+    FTopLeft = {std::clamp(FTopLeft.X, FFixedCols, std::max(FFixedCols, max.X)),
+                std::clamp(FTopLeft.Y, FFixedRows, std::max(FFixedRows, max.Y))};
     if (!(ancien == FTopLeft)) DoTopLeftChanged();
   }
 }
@@ -337,22 +346,72 @@ TRect TTremalinListe::RectPictoRatio(TypeSarpFontRatio ARatio) {
   return {0, MargePicto(ARatio), t, MargePicto(ARatio) + t};
 }
 
+int32_t TTremalinListe::LargeurElementsCellule(const TypeInfosCell& ACell) {
+  int32_t w = 0, n = 0;
+  auto ajouter = [&](const TElementInfo& E) {
+    ++n;
+    switch (E.FKind) {
+      case pkSarp:
+        w += RectPictoRatio(E.FInfoChar.FRatio).Width();
+        break;
+      case pkShapeEF:
+        w += TaillePicto();
+        break;
+      case pkShapeTxt:
+        w += DessinerForme(GetCanvasPeinture(), E.FInfoShape.FShape, ACell.FCellRect, E.FInfoShape.Colors,
+                           E.FInfoShape.FText, E.FInfoShape.FPerimetre, true, true)
+                 .RectForme.Width();
+        break;
+      case pkPng:
+        try {
+          if (const TVrPngImage* i = GestionCacheImages::Image(E.FText)) w += i->Width();
+        } catch (const Exception&) {
+          // No image cache registered or no such image: the element takes no room.
+        }
+        break;
+      case pkDrawCtrl:
+        if (E.FDrawCtrl) w += E.FDrawCtrl->LargeurParDefaut();
+        break;
+      case pkEmpty:
+        break;
+    }
+  };
+  ajouter(ACell.FSingleElementInfo);
+  for (const auto* liste : {&ACell.FLeftElementInfos, &ACell.FCenterElementInfos, &ACell.FRightElementInfos})
+    for (const TElementInfo& e : *liste) ajouter(e);
+  if (w <= 0) return 0;
+  return w + n * FPeintre->Metriques().MargeBouton() + FPeintre->Metriques().MargeStd();
+}
+
 void TTremalinListe::MasquerColonne(TAbstractInfoColonne* AColonne) {
   if (AColonne) AfficherColonne(AColonne->Numero, false);
 }
 
 TDrawButton* TTremalinListe::CreerBoutonTitre() {
-  TCanvas* c = &GetCanvasPeinture();
-  auto* b = TDrawControl::Creer<TDrawButton>(this, c, &CanvasFenetre(), false);
-  FDrawControls.push_back(b);
-  return b;
+  return FControles->CreerBoutonGlyphe({}, 0, {}, nullptr, 0, 0, dckInnerCells);
 }
 
 void TTremalinListe::LibererControle(TDrawControl* AControle) {
-  const auto it = std::find(FDrawControls.begin(), FDrawControls.end(), AControle);
-  if (it == FDrawControls.end()) return;
-  FDrawControls.erase(it);
-  AControle->Liberer();
+  if (FControleAppuye == AControle) FControleAppuye = nullptr;
+  FControles->SupprimerDrawControl(AControle);
+}
+
+bool TTremalinListe::SurfaceControles(TypeDrawCtrlKind AGenre, TSurfaceControles& ASurface) {
+  if (AGenre != dckInnerCells && AGenre != dckInnerCellsOverlay) return false;
+  ASurface.Canvas = &GetCanvasPeinture();
+  ASurface.CanvasSurvol = &CanvasFenetre();
+  ASurface.Proprietaire = this;
+  return true;
+}
+
+TDrawControl* TTremalinListe::ControleCelluleAuPoint(int32_t AX, int32_t AY) {
+  for (TDrawControl* c : FControles->Controles()) {
+    const TypeDrawCtrlKind g = FControles->GenreDrawControl(c);
+    if ((g == dckInnerCells || g == dckInnerCellsOverlay) && c->Visible() && c->Enabled() &&
+        c->ContientPoint({AX, AY}))
+      return c;
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -504,6 +563,20 @@ void TTremalinListe::RendreVisible(TListCoord ACell) {
   if (!(ancien == FTopLeft)) TopLeftDeplace(ancien);
 }
 
+void TTremalinListe::ChoisirCellule(int32_t ACol, int32_t ARow) {
+  SetCelluleCourante(ACol, ARow);
+  Click();
+}
+
+TAbstractInfoColonne* TTremalinListe::ColonneEnX(int32_t AX) const {
+  for (int32_t k = 0; k < FColonnes->NombreVisibles(); ++k) {
+    TAbstractInfoColonne* c = FColonnes->InfoColonneVisible(k);
+    const TRect& r = c->Rect();
+    if (!r.IsEmpty() && AX >= r.Left && AX <= r.Right) return c;
+  }
+  return nullptr;
+}
+
 TListCoord TTremalinListe::DecalerColonneLigne(const TListCoord& ACell) const {
   TListCoord p = ACell;
   if (p.X >= FFixedCols) p.X = p.X - FTopLeft.X + FFixedCols;
@@ -622,7 +695,13 @@ void TTremalinListe::SurModificationArticles(const uint32_t* ANumeros, int32_t A
       if (const int32_t r = index->RangDeNumero(ANumeros[i]); r > 0) InvaliderLigne(LigneDeRang(static_cast<uint32_t>(r)));
     return;
   }
-  // Rows were inserted, deleted or re-sorted: the selection follows its articles.
+  // Rows were inserted, deleted or re-sorted: the selection follows its articles. After a rollback
+  // any article may hold other values: everything is painted again.
+  FChangementDonnees = AGenre != xi::maAnnulation;
+  struct TFin {
+    bool& F;
+    ~TFin() { F = false; }
+  } fin{FChangementDonnees};
   const auto notes = FNumerosSelection;
   if (n != FRowCount) ChangerTaille(FColCount, n, false);
   if (SuiviParNumero() && !notes.empty()) {
@@ -634,6 +713,10 @@ void TTremalinListe::SurModificationArticles(const uint32_t* ANumeros, int32_t A
     FHote->DoSelection();
   }
   Invalidate();
+  // Modified articles whose rows moved are painted again where they now stand.
+  if (AGenre == xi::maModification && ANumeros)
+    for (int32_t k = 0; k <= ADernier; ++k)
+      if (const int32_t r = index->RangDeNumero(ANumeros[k]); r > 0) InvaliderLigne(LigneDeRang(static_cast<uint32_t>(r)));
 }
 
 bool TTremalinListe::OrdreInchange() const {
@@ -1353,6 +1436,29 @@ void TTremalinListe::DemarrerTimerRecherche() {
   FTimerRecherche->SetEnabled(true);
 }
 
+void TTremalinListe::DefinirRectsAnimes(const std::vector<TRect>& ARects) {
+  if (!FRectsAnimes.empty()) {
+    if (FTimerAnimation) FTimerAnimation->SetEnabled(false);
+    if (ARects.empty()) Invalidate();
+    FRectsAnimes.clear();
+  }
+  FRectsAnimes = ARects;
+  if (FRectsAnimes.empty()) return;
+  if (!FTimerAnimation) {
+    FTimerAnimation = std::make_unique<TTimer>();
+    FTimerAnimation->SetInterval(40);
+    FTimerAnimation->OnTimer = [this] {
+      if (FPeintureEnCours || FEnEdition || FEtatGrille != egNormal) return;
+      FPhaseAnimation = (FPhaseAnimation + 1) % std::max(2 * FDemiHauteurAnimation, 1);
+      TPeintureListe(*this).DessinerRectsAnimes(CanvasFenetre());
+    };
+  }
+  FDemiHauteurAnimation = std::max(FTailleCaractere.cy / 2, 1);
+  FTimerAnimation->SetEnabled(false);
+  FTimerAnimation->SetEnabled(true);
+  Invalidate();
+}
+
 bool TTremalinListe::LigneSuivante(TListCoord& ACell) {
   const int32_t origine = ACell.Y;
   for (int32_t y = ACell.Y + 1; y < FRowCount; ++y)
@@ -1546,7 +1652,10 @@ void TTremalinListe::LigneDeplacee(int32_t AFrom, int32_t ATo) {
 
 void TTremalinListe::Invalidate() {
   if (FInvalidationSuspendue) return;
-  FPeintureComplete = true;
+  if (FChangementDonnees)
+    FComparerLignes = true;
+  else
+    FPeintureComplete = true;
   TCustomControl::Invalidate();
   for (int32_t i = 0; i < ControlCount(); ++i) Controls(i)->Invalidate();
 }
@@ -1595,6 +1704,8 @@ intptr_t TTremalinListe::TouchesVoulues() const { return DLGC_WANTARROWS; }
 void TTremalinListe::WndProc(TMessage& AMessage) {
   TCustomControl::WndProc(AMessage);
   if (AMessage.Msg == WM_SETFOCUS || AMessage.Msg == WM_KILLFOCUS) Invalidate();
+  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && FEtatGrille == egNormal && !FControleAppuye)
+    FHote->DoHintGrille(*reinterpret_cast<THintInfo*>(AMessage.LParam));
 }
 
 int32_t TTremalinListe::RectGroupeColonne(const std::string& ANom, int32_t ARow, TRect& ARect) {
@@ -1625,9 +1736,11 @@ int32_t TTremalinListe::RectGroupeColonne(const std::string& ANom, int32_t ARow,
   for (int32_t c = acol - 1; c >= 0 && dansGroupe(c) && !FColonnes->InfoColonneVisible(c)->IsListBreaker(); --c)
     ARect.Left -= GetColWidths(c) + l;
   const int32_t derniere = std::min(FDrawInfo.LastColVisible, FColCount - 1);
+  int32_t e = acol;  // where the scan to the right stopped
   if (acol >= FTopLeft.X || acol + 1 < FFixedCols) {
     const int32_t fin = acol + 1 < FFixedCols ? FFixedCols : derniere;
     for (int32_t c = acol + 1; c <= fin; ++c) {
+      e = c;
       if (!dansGroupe(c)) break;
       if (FColonnes->InfoColonneVisible(c)->IsListBreaker()) {
         ARect.Right -= 2 * LargeurSeparation;
@@ -1636,7 +1749,35 @@ int32_t TTremalinListe::RectGroupeColonne(const std::string& ANom, int32_t ARow,
       ARect.Right += GetColWidths(c) + l;
     }
   }
-  if (FFixedCols > 0 && acol >= FFixedCols) ARect.Left = std::max(ARect.Left, FDrawInfo.FixedBoundaryX);
+  // The header's own width: its title (laid out on several lines when the row is tall enough) and
+  // its buttons.
+  TCanvas& c = GetCanvasPeinture();
+  PreparerPolice(c, true);
+  const int32_t m = FPeintre->Metriques().MargeStd(), b = FPeintre->Metriques().MargeBouton();
+  int32_t w = 0;
+  if (GetRowHeights(ARow) > 2 * (FTailleCaractere.cy + m)) {
+    TRect mesure{0, 0, std::max(ARect.Width() - 2 * m, 1), 0};
+    (void)c.DrawText(g.Titre, mesure, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+    w = mesure.Width();
+  } else {
+    w = c.TextWidth(g.Titre);
+  }
+  for (TDrawButton* bouton : {g.BtnParametres, g.BtnAction, g.BtnPopup})
+    if (bouton) w += bouton->Largeur() + b;
+  // A header in the scrollable columns starts after the fixed ones.
+  int32_t borne = ARect.Left;
+  if (FFixedCols == 0) {
+    borne = 0;
+  } else if (e > FFixedCols) {
+    borne = RectCellule(FFixedCols - 1, 0, true).Right + FListLineWidth;
+    ARect.Left = std::max(ARect.Left, borne);
+  }
+  // Centred, the title must stay on the screen.
+  const int32_t x = ARect.Left + (ARect.Width() - w) / 2;
+  if (x < 0)
+    ARect.Left = borne;
+  else if (x > Width() - w)
+    ARect.Right = std::min(Width(), RectCellule(e, 0).Right);
   g.Rect = ARect;
   FColonnes->ModifierGroupe(g);
   return g.ID;
@@ -1663,6 +1804,10 @@ void TTremalinListe::InvaliderLigne(int32_t ARow) {
 
 void TTremalinListe::DebuterEdition(const TListCoord& ACell) { TEditionListe(*this).DebuterEdition(ACell); }
 void TTremalinListe::FinirEdition() { TEditionListe(*this).FinirEdition(); }
+void TTremalinListe::AnnulerRectEdition() {
+  FinirEdition();
+  Invalidate();
+}
 bool TTremalinListe::EditerCellule(const TListCoord& ACell, bool AParSouris, int32_t AX, int32_t AY) {
   return TEditionListe(*this).EditerCellule(ACell, AParSouris, AX, AY);
 }

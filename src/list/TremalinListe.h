@@ -17,6 +17,7 @@
 
 #include "core/GenericsEnsemble.h"
 #include "list/ColonnesListe.h"
+#include "list/ControlesCellules.h"
 #include "list/ExtentsListe.h"
 #include "list/GeometrieListe.h"
 #include "list/HoteTremalinListe.h"
@@ -47,7 +48,11 @@ struct TResultatRecherche {
   bool Avant = true;
 };
 
-class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGrilleColonne, public IHoteCellules {
+class TTremalinListe : public TCustomControl,
+                       public ITaillesGrille,
+                       public IGrilleColonne,
+                       public IHoteCellules,
+                       public IHoteControlesCellules {
  public:
   using TypeMetaInfosCell = ::TypeMetaInfosCell;
   using TLigneMetaInfosCells = ::TLigneMetaInfosCells;
@@ -140,6 +145,10 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
   void InitialiserTopLeft();
   void DeplacerTopLeft(int32_t ALeft, int32_t ATop);
   void RendreVisible(TListCoord ACell);
+  // Makes a cell current, then clicks as the mouse would.
+  void ChoisirCellule(int32_t ACol, int32_t ARow);
+  // The first shown column whose rectangle spans AX (ends included), or null.
+  [[nodiscard]] TAbstractInfoColonne* ColonneEnX(int32_t AX) const;
   [[nodiscard]] TListCoord DecalerColonneLigne(const TListCoord& ACell) const;
   [[nodiscard]] bool ColonneALEcran(const TListOruDrawInfo& AInfo, int32_t ACol) const;
 
@@ -187,6 +196,8 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
   // ---- In-place editing (EditionListe) ----
   void DebuterEdition(const TListCoord& ACell);
   void FinirEdition();
+  // Ends the cell edit in progress and repaints.
+  void AnnulerRectEdition();
   bool EditerCellule(const TListCoord& ACell, bool AParSouris = false, int32_t AX = 0, int32_t AY = 0);
   void CreerLigne(int32_t ACol);
   const TListCoord& CelluleEdition() const { return FCelluleEdition; }
@@ -370,8 +381,18 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
     return FHote->ModeStatistiques() && FCellsSelection.ContientLigne(ARow);
   }
   [[nodiscard]] int32_t MargePicto(TypeSarpFontRatio ARatio) const;
+  // The width a cell's pictures and drawn controls take (0 when none has a width): the hint code
+  // takes it off the cell's width to tell whether its text fits.
+  [[nodiscard]] int32_t LargeurElementsCellule(const TypeInfosCell& ACell);
+  bool MarqueClavierCumul(uint32_t ANumero) override { return FFocusClavier && ANumero == NumeroArticle(FCelluleCourante.Y); }
   // Drawn controls of the cells and titles, owned by the grid.
-  const std::vector<TDrawControl*>& DrawControls() const { return FDrawControls; }
+  TControlesCellules& Controles() { return *FControles; }
+  bool SurfaceControles(TypeDrawCtrlKind AGenre, TSurfaceControles& ASurface) override;
+  int TailleControle(int AClasse) override { return TailleControlePicto(static_cast<TypeSarpFontRatio>(AClasse)); }
+  int MargeStd() override { return FPeintre->Metriques().MargeStd(); }
+  void InvaliderGrille() override { Invalidate(); }
+  // The enabled drawn control of the data cells under a point, if any.
+  [[nodiscard]] TDrawControl* ControleCelluleAuPoint(int32_t AX, int32_t AY);
 
   // ---- Mouse gestures (state read by the hover feedback and the panel) ----
   TEtatGrille EtatGrille() const { return FEtatGrille; }
@@ -380,6 +401,11 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
   int32_t PositionRedim() const { return FPositionRedim; }
   int32_t CibleRedim() const { return FCibleRedim; }
   int32_t DestinationDeplacement() const { return FDestinationDeplacement; }
+
+  // ---- Animated overlay: moving dashed frames around rectangles (timer 2, every 40 ms) ----
+  void DefinirRectsAnimes(const std::vector<TRect>& ARects);
+  const std::vector<TRect>& RectsAnimes() const { return FRectsAnimes; }
+  int32_t PhaseAnimation() const { return FPhaseAnimation; }
 
   // ---- Timers (type-ahead end is timer 4) ----
   bool TimerRechercheActif() const { return FTimerRecherche && FTimerRecherche->GetEnabled(); }
@@ -435,7 +461,9 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
   THoteTremalinListe* FHote;
   bool FColonneCoches = false;
   std::unique_ptr<TPeintreCellules> FPeintre;
-  std::vector<TDrawControl*> FDrawControls;
+  std::unique_ptr<TControlesCellules> FControles;
+  // The drawn control that took the press; it keeps the mouse until the release.
+  TDrawControl* FControleAppuye = nullptr;
   std::vector<std::string> FMotsRecherche;
   int32_t FColCount = 5;
   TExtents FColWidths;
@@ -473,6 +501,9 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
   // Rows to paint again (client coordinates) when nothing else changed since the last paint.
   TRect FZonePartielle;
   bool FPeintureComplete = true;
+  // Rows were inserted or deleted: the next paint compares each visible row with the last paint.
+  bool FChangementDonnees = false;
+  bool FComparerLignes = false;
   std::vector<TLigneMetaInfosCells> FMetaInfosCells;
   bool FPeintureEnCours = false;
   int32_t FPeinturesImbriquees = 0;
@@ -500,6 +531,7 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
   bool FDeplacementEffectue = false;
   bool FRedimEffectue = false;
   bool FSansRelaisMouseUp = false;
+  bool FSelectionColonneParTitre = false;  // the press selected a column: its release does not sort
   bool FFocusClavier = false;
   // Type-ahead search.
   std::string FTexteRecherche;
@@ -508,6 +540,11 @@ class TTremalinListe : public TCustomControl, public ITaillesGrille, public IGri
   int32_t FDerniereLigneRecherche = 0;
   TResultatRecherche FDernierResultatRecherche;
   std::unique_ptr<TTimer> FTimerRecherche;
+  // Animated overlay.
+  std::vector<TRect> FRectsAnimes;
+  std::unique_ptr<TTimer> FTimerAnimation;
+  int32_t FPhaseAnimation = 0;
+  int32_t FDemiHauteurAnimation = 1;
   // Expansion: rank (or grid row) of a selected item -> its article.
   std::map<int32_t, uint32_t> FNumerosSelection;
 };

@@ -4,10 +4,14 @@
 
 #include "core/OptionsLibrairies.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "list/HintsListe.h"
 #include "list/TextesListe.h"
+#include "list/TypeInfoColonne.h"
 #include "platform/rtl/Assertion.h"
 #include "platform/rtl/Format.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Formes.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/ScrollBars.h"
 #include "xi/XiObj.h"
 
@@ -16,6 +20,8 @@ bool ExportsListesInterdits = false;
 namespace {
 
 constexpr TColor KGrisSelectionVide = 0x00808080;
+// The size of a list breaker's mark.
+constexpr int KMarqueRupture = 5;
 // The numeric keypad's 0, + and - (virtual key codes).
 constexpr uint16_t KToucheNumerique0 = 96, KToucheNumeriquePlus = 107, KToucheNumeriqueMoins = 109;
 
@@ -38,6 +44,8 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
   FEnMiseAJour = true;
   FListe = CreerTremalinListe();
   FListe->Name = "Liste";
+  FListe->ShowHint = true;
+  FSurvol = std::make_unique<TSurvolListe>(*FListe, *this);
   FListe->SetParent(this);
   {
     const std::vector<TJeuxCouleurs> jeux = JeuxCouleursPredefinis();
@@ -70,6 +78,7 @@ TVrCustomSkinListe::~TVrCustomSkinListe() {
   FLibelleExtraction.reset();
   FLibelleSelection.reset();
   // The grid before the bars: its last notifications still find a whole panel.
+  FSurvol.reset();
   FListe.reset();
 }
 
@@ -85,6 +94,21 @@ void TVrCustomSkinListe::Invalidate() {
 }
 
 void TVrCustomSkinListe::WndProc(TMessage& AMessage) {
+  // The context menu of the list (the grid passes its own request up): only over the selection.
+  if (AMessage.Msg == WM_CONTEXTMENU && PopupMenu && FListe) {
+    TPoint p;
+    if (PointMenuContextuel(*FListe, PointDeLParam(AMessage.LParam), p)) {
+      bool traite = false;
+      if (OnContextPopup) OnContextPopup(this, ScreenToClient(p), traite);
+      if (!traite && PopupMenu->AutoPopup) {
+        FListe->OublierAppui();
+        PopupMenu->PopupComponent = FListe.get();
+        PopupMenu->Popup(p.X, p.Y);
+      }
+    }
+    AMessage.Result = 1;
+    return;
+  }
   TVrSkinPanel::WndProc(AMessage);
   if (AMessage.Msg == WM_SIZE && !Destroying() && FListe) CalculerDisposition();
 }
@@ -202,6 +226,15 @@ void TVrCustomSkinListe::Paint() {
   c.Pen.Color = FListe->CouleurLigne;
   c.Rectangle(Rect(x0, 0, droite, bas));
   c.Brush.Style = TBrushStyle::bsSolid;
+  // The marks of the list breakers along the top edge, at their columns' right boundary.
+  const int l = FListe->DrawInfo().EffectiveHorzLineWidth;
+  for (int k = 0; k < FListe->Colonnes().NombreVisibles(); ++k) {
+    TAbstractInfoColonne* col = FListe->InfoColonneVisible(k);
+    if (!col || !col->IsListBreaker()) continue;
+    const int r = FListe->Left() + FListe->CellRect(k, 0).Right;
+    c.Brush.Color = FListe->CouleurFondFixe;
+    c.FillRect(Rect(r - 2 * KMarqueRupture + l, 0, r + l, 1));
+  }
   if (FAscenseurV->Visible() && FAscenseurH->Visible()) {
     const TRect h = FAscenseurH->BoundsRect(), v = FAscenseurV->BoundsRect();
     if (v.Left + 1 > h.Right - 1) {
@@ -345,6 +378,23 @@ int TVrCustomSkinListe::PositionColonneAffichee(int ANumero) {
   return FListe->Colonnes().RangColonneAffichee(ANumero);
 }
 
+void TVrCustomSkinListe::SetColonneVisible(const std::string& ANom, bool AVisible) {
+  const bool avant = FListe->Colonnes().ColonneVisible(ANom);
+  FListe->SetColonneVisible(ANom, AVisible);
+  if (avant && !FListe->Colonnes().ColonneVisible(ANom)) RafraichirCurseursTri();
+}
+
+void TVrCustomSkinListe::SetColonneCoches(bool AValue) {
+  FListe->SetColonneCoches(AValue);
+  if (AValue && FListe->FixedCols() < 1) FListe->SetFixedCols(1);
+  if (!FEnMiseAJour) Repaint();
+}
+
+int TVrCustomSkinListe::PositionColonneOrdonnee(int ANumero) {
+  if (ANumero < 0 || FListe->Colonnes().GetInfoColonne(ANumero) == nullptr) return -1;
+  return FListe->Colonnes().RangColonneOrdonnee(ANumero);
+}
+
 void TVrCustomSkinListe::DefinirNombreLignes(int ANombre, int AMode, int ALigne) {
   FListe->DefinirNombreLignes(ANombre, AMode, ALigne);
   MettreAJour();
@@ -402,7 +452,7 @@ TVrSkinListeBoutonImage* TVrCustomSkinListe::AjouterBoutonAscenseur(bool AVertic
 }
 
 bool TVrCustomSkinListe::BarreVerticaleUtilisable() {
-  return FAscenseurV->Visible() && FAscenseurV->ScrollBar().Visible() && FAscenseurV->ScrollBar().Enabled();
+  return FAscenseurV->ScrollBar().Visible();
 }
 
 void TVrCustomSkinListe::ActiverBoutonsZoom(bool AZoomArriere, bool AZoomAvant) {
@@ -411,12 +461,11 @@ void TVrCustomSkinListe::ActiverBoutonsZoom(bool AZoomArriere, bool AZoomAvant) 
 }
 
 int TVrCustomSkinListe::TailleVisibleColonnes() {
-  int w = Width() - 1 - (FAscenseurV->Visible() ? FLargeurAscenseurV : 1);
-  TListOruDrawInfo info = FListe->DrawInfo();
-  FListe->CalculerInfosDessin(w, FListe->Height());
-  int r = std::max(0, w - FListe->DrawInfo().FixedBoundaryX);
-  (void)info;
-  return r;
+  const int w = Width() - 1 - (FAscenseurV->Visible() ? FLargeurAscenseurV : 1);
+  // The fixed columns' boundary, computed without disturbing the grid's own geometry.
+  int fixes = 0;
+  for (int c = 0; c < FListe->FixedCols(); ++c) fixes += FListe->GetColWidths(c) + FListe->DrawInfo().EffectiveHorzLineWidth;
+  return std::max(0, w - fixes);
 }
 
 int TVrCustomSkinListe::TailleVisibleLignes() {
@@ -801,6 +850,7 @@ void TVrCustomSkinListe::DoMouseUp(TBoutonSouris AButton, TShiftState AShift, in
 }
 
 void TVrCustomSkinListe::DoMouseMove(TShiftState AShift, int32_t AX, int32_t AY) {
+  FSurvol->SurvolerPoint(AShift, AX, AY);
   if (OnMouseMove) OnMouseMove(this, AShift, AX, AY);
 }
 
@@ -809,11 +859,71 @@ void TVrCustomSkinListe::DoMouseEnter() {
 }
 
 void TVrCustomSkinListe::DoMouseLeave() {
+  FSurvol->RafraichirSurvol();
+  FSurvol->EffacerSurvol();
   if (OnMouseLeave) OnMouseLeave(this);
 }
 
 void TVrCustomSkinListe::DoKeyDown(uint16_t& AKey, TShiftState AShift) {
   if (OnKeyDown) OnKeyDown(this, AKey, AShift);
+  // Ctrl frames the data cell under the pointer.
+  if (AKey == VK_CONTROL && Application().ControleSouris() == FListe.get())
+    if (TSystemeFenetres* s = TSystemeFenetres::Courant())
+      (void)FSurvol->EncadrerCelluleSouris(FListe->ScreenToClient(s->PositionSouris()));
+}
+
+void TVrCustomSkinListe::DoHintGrille(THintInfo& AInfo) {
+  std::string texte = HintZoneAuPoint(FListe->Peintre()->Hints(), AInfo.CursorPos, FListe->Width());
+  const TEtatGrille etat = FListe->EtatGrille();
+  const bool geste = etat >= egRedimLigne && etat <= egDeplacementColonne;
+  if (texte.empty() && !geste) {
+    FListe->CalculerInfosDessin();
+    const TListCoord c = FListe->CoordDepuisPoint(AInfo.CursorPos.X, AInfo.CursorPos.Y);
+    TAbstractInfoColonne* colonne = c.X >= 0 ? FListe->InfoColonneVisible(c.X) : nullptr;
+    const int titres = FListe->FixedRows() - (FListe->AOruOption(AvecCreation) ? 1 : 0);
+    if (c.Y >= 0 && c.Y < titres) {
+      if (ShowHintTitre) {
+        if (OnHintTitre) texte = OnHintTitre(this, c.X, c.Y);
+        if (texte.empty() && colonne) texte = colonne->HintCelluleTitre();
+      }
+    } else if (c.Y >= FListe->FixedRows() && colonne) {
+      const int rang = c.Y - FListe->FixedRows() + 1;
+      int largeurSup = 0;
+      if (SurAccederHint) texte = SurAccederHint(this, c.X + 1, rang, colonne->Nom, largeurSup);
+      if (texte.empty()) {
+        TypeInfosCell cellule;
+        TRect r;
+        if (FListe->GetInfosCellule(c.X, c.Y, cellule, r)) {
+          const std::string hint = cellule.FHint;
+          const std::string t = hint.empty() ? cellule.ToString() : hint;
+          const bool force = SurForcerHint && SurForcerHint(this, rang, colonne->Nom);
+          TCanvas& cv = FListe->GetCanvasPeinture();
+          FListe->PreparerPolice(cv);
+          // Shown when forced, when it is a hint of its own, or when the text does not fit its cell.
+          if (force || !hint.empty() || cv.TextWidth(t) > FListe->CellRect(c.X, c.Y).Width() - 4) texte = t;
+        }
+      }
+    }
+  }
+  *AInfo.HintStr = texte;
+  AInfo.ReshowTimeout = texte.empty() ? 0 : 400;
+}
+
+int TVrCustomSkinListe::CleTriColonne(const std::string& ANomColonne, int& ASens) {
+  for (int k = 1; k <= FNombreTris; ++k) {
+    const auto& c = FCurseursTri[static_cast<size_t>(k - 1)];
+    if (c && c->NumeroColonne() > 0 && c->GetNomColonne() == ANomColonne) {
+      ASens = c->SensTri();
+      return k;
+    }
+  }
+  return 0;
+}
+
+bool TVrCustomSkinListe::AutoriserTriSurvol(int AX, int AY, const std::string& ANomColonne) {
+  bool accepte = true;
+  if (SurAutoriserTri) SurAutoriserTri(this, AX, AY, ANomColonne, accepte);
+  return accepte;
 }
 
 void TVrCustomSkinListe::ToucheRaccourci(uint16_t& AKey, TShiftState AShift) {
@@ -846,6 +956,12 @@ bool TVrCustomSkinListe::SurParseur(const std::string& ATexte, int32_t& ARang) {
   if (!SurParseurListe) return false;
   ARang = SurParseurListe(this, ATexte);
   return true;
+}
+
+void TVrCustomSkinListe::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  TVrSkinPanel::MouseDown(AButton, AShift, AX, AY);
+  if (FListe->CanFocus()) FListe->SetFocus();
+  if (OnMouseDown) OnMouseDown(this, AButton, AShift, AX, AY);
 }
 
 bool TVrCustomSkinListe::DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) {

@@ -24,6 +24,7 @@
 #include "list/CurseurTri.h"
 #include "list/HoteTremalinListe.h"
 #include "list/InfosLibelle.h"
+#include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
 
 enum TypeMiseAJourDifferee : uint8_t { mdDisposition = 1, mdAscenseurs = 2 };
@@ -38,7 +39,8 @@ extern bool ExportsListesInterdits;
 class TVrCustomSkinListe : public TVrSkinPanel,
                            public THoteTremalinListe,
                            public IHoteAscenseurs,
-                           public IHoteCurseursTri {
+                           public IHoteCurseursTri,
+                           public IHoteSurvol {
  public:
   using TNotify = std::function<void(TVrCustomSkinListe* Sender)>;
   using TRequete = std::function<bool(TVrCustomSkinListe* Sender, const TListCoord& Cellule)>;
@@ -85,10 +87,33 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   int NombreColonnes() override { return FListe->Colonnes().NombreColonnes(); }
   int NumeroColonneAffichee(int APosition) override { return FListe->Colonnes().NumeroColonneAffichee(APosition); }
   int PositionColonneAffichee(int ANumero) override;
+  int PositionColonneOrdonnee(int ANumero) override;
+  int NumeroColonneOrdonnee(int APosition) override { return FListe->Colonnes().NumeroColonneOrdonnee(APosition); }
   std::string NomColonne(int ANumero) override { return FListe->Colonnes().NomColonne(ANumero); }
   int NumeroColonne(const std::string& ANom) override { return FListe->Colonnes().NumeroColonne(ANom); }
   [[nodiscard]] TypeEnsemble<uint32_t> GetLignesSelectionnees() const { return FListe->LignesSelectionnees(); }
   [[nodiscard]] int GetNombreSelectionnees() const { return FListe->NombreLignesSelectionnees(); }
+  [[nodiscard]] uint32_t GetLigneSelectionnee(int ARang) const { return FListe->LigneSelectionnee(ARang); }
+  void AjouterLigneSelection(uint32_t ARang) { (void)FListe->AjouterLigneSelection(ARang); }
+  void RetirerLigneSelection(uint32_t ARang) { (void)FListe->RetirerLigneSelection(ARang); }
+  void SelectionnerTout() { FListe->ToutSelectionner(); }
+  void RendreSelectionVisible() { FListe->RendreLigneSelectionVisible(); }
+  [[nodiscard]] std::string NomColonneAffichee(int APosition) {
+    return FListe->Colonnes().NomColonneAffichee(APosition);
+  }
+  [[nodiscard]] bool EstColonneVisibleParNom(const std::string& ANom) const {
+    return FListe->Colonnes().ColonneVisible(ANom);
+  }
+  // Shows or hides a named column; hiding one re-places the sort cursors.
+  void SetColonneVisible(const std::string& ANom, bool AVisible);
+  void DeplacerColonne(const std::string& ANom, int APosition) { FListe->DeplacerColonne(ANom, APosition); }
+  void SetLargeurColonne(const std::string& ANom, int ALargeur) { FListe->DefinirLargeurColonne(ANom, ALargeur); }
+  void AppliquerColonnesVisibles() { FListe->MettreAJourColonnes(); }
+  [[nodiscard]] bool GetColonneCoches() const { return FListe->ColonneCoches(); }
+  // Column 0 becomes the check-box column of a selection list (at least one fixed column).
+  void SetColonneCoches(bool AValue);
+  [[nodiscard]] int GetEtatListe() const { return FEtatListe; }
+  void SetEtatListe(int AValue) { FEtatListe = AValue; }
   void DefinirNombreLignes(int ANombre, int AMode, int ALigne);
   void ChangerNombreLignes(int ANombre, bool AReconstruire);
   void ViderSelection();
@@ -136,7 +161,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   TNotify OnBoutonCleClick, OnBoutonCrayonClick, OnBoutonPoubelleClick, OnBoutonPlusClick, OnBoutonCSVClick,
       OnBoutonImportClick, OnBoutonDeploiementClick, OnBoutonStatClick, OnBoutonNiveauClick, OnBoutonFamillesClick;
   std::function<void(TVrCustomSkinListe* Sender, intptr_t ATag)> OnBoutonFlecheClick;
-  std::function<bool(TVrCustomSkinListe* Sender, bool& ABasEnabled, bool& AHautEnabled)> SurUpdateEtatBoutonsFleches;
+  std::function<void(TVrCustomSkinListe* Sender, bool& ABasEnabled, bool& AHautEnabled)> SurUpdateEtatBoutonsFleches;
   std::function<void(TVrCustomSkinListe* Sender, TypeTrisChanges ATris)> SurTrierColonnes;
   std::function<void(TVrCustomSkinListe* Sender, int AX, int AY, const std::string& AColName, bool& AAccept)>
       SurAutoriserTri;
@@ -237,6 +262,23 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   bool ADesColonnes() override { return FListe->Colonnes().NombreVisibles() > 0; }
   bool ADesLignesOuCellulesSelectionnees() override;
 
+  // ---- Hints of the grid ----
+  // The hint of the grid at AInfo.CursorPos (grid client point): a hint zone the painters declared,
+  // else the cell's (a title's with ShowHintTitre; a data cell's from SurAccederHint, else its text
+  // when it does not fit, or when SurForcerHint asks); 400 ms before it shows again.
+  void DoHintGrille(THintInfo& AInfo) override;
+  bool ShowHintTitre = false;
+  std::function<std::string(TVrCustomSkinListe* Sender, int ACol, int ARow)> OnHintTitre;
+  std::function<std::string(TVrCustomSkinListe* Sender, int AColonne, int ALigne, const std::string& ANomCol,
+                            int& ALargeurSup)>
+      SurAccederHint;
+  std::function<bool(TVrCustomSkinListe* Sender, int ANumLigne, const std::string& ANomCol)> SurForcerHint;
+
+  // ---- The hover feedback's host ----
+  int CleTriColonne(const std::string& ANomColonne, int& ASens) override;
+  bool AutoriserTriSurvol(int AX, int AY, const std::string& ANomColonne) override;
+  TSurvolListe& Survol() { return *FSurvol; }
+
   // ---- The sort cursors' host ----
   bool EstColonneFixeDroite(int) override { return false; }
   TCurseurTri* AutreCurseur(const TCurseurTri& ACurseur) override;
@@ -248,6 +290,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
  protected:
   void Paint() override;
   bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
+  // A press on the panel's own area: the grid takes the focus, then OnMouseDown.
+  void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
   virtual std::unique_ptr<TTremalinListe> CreerTremalinListe();
 
  private:
@@ -256,6 +300,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
 
   bool FEnMiseAJour = true;
   bool FMoletteEnCours = false;
+  int FEtatListe = 0;
   TJeuxCouleurs FJeuCouleurs;
   bool FThemeSombre = false;
   uint8_t FMisesAJourDifferees = 0;
@@ -273,6 +318,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   TVrAscenseurHListe* FAscenseurH = nullptr;
   std::unique_ptr<TInfosLibelle> FLibelleExtraction;
   std::unique_ptr<TInfosLibelle> FLibelleSelection;
+  std::unique_ptr<TSurvolListe> FSurvol;
 };
 
 // The same control as screens declare it (its properties are the class's own).

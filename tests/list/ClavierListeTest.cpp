@@ -110,6 +110,13 @@ TEST_F(ClavierTest, LaRechercheIgnoreLesAccentsDesDeuxCotes) {
   EXPECT_EQ(Rangs(), (std::vector<uint32_t>{5}));
 }
 
+TEST_F(ClavierTest, UnTriDescendantChercheDepuisLaFin) {
+  Hote.ColonnesTri = {"Nom"};
+  Table.Interfaceur()->SetSensTris({-1, 1});
+  E.Pilote.Taper("a1");  // a1 and a10..a19 contain it: the last one in the order
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{19}));
+}
+
 TEST_F(ClavierTest, SansTriLaFrappeNeChercheRien) {
   E.Pilote.Taper("a3");
   EXPECT_EQ(Rangs(), (std::vector<uint32_t>{1}));
@@ -155,6 +162,20 @@ TEST_F(ClavierGroupesTest, GaucheReplieDroiteDeplieEtMontentAuParent) {
   EXPECT_EQ(Grille->RowCount(), 6);
   E.Pilote.Touche(VK_RIGHT);  // to its first child
   EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"a"}));
+}
+
+TEST_F(ClavierGroupesTest, LaRechercheResteParmiLesFreres) {
+  Hote.ColonnesTri = {"Nom"};
+  Grille->SelectionnerLigne({0, 2});  // a, child of G1
+  E.Pilote.Taper("b");
+  EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"b"}));
+  E.Pilote.Avancer(5000);
+  E.Pilote.Taper("c");  // c is a child of G2: not a sibling of b
+  EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"b"}));
+  E.Pilote.Avancer(5000);
+  Grille->SelectionnerLigne({0, 1});  // G1
+  E.Pilote.Taper("g2");
+  EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"G2"}));
 }
 
 TEST_F(ClavierGroupesTest, PlusEtMoinsDeplientEtReplient) {

@@ -29,6 +29,9 @@ class THoteTri : public IHoteCurseursTri {
     return APosition >= 1 && APosition <= static_cast<int>(Affichees.size()) ? Affichees[static_cast<size_t>(APosition - 1)]
                                                                             : -1;
   }
+  // Every column in display order is 1..5; the shown ones are Affichees.
+  int PositionColonneOrdonnee(int ANumero) override { return ANumero >= 1 && ANumero <= 5 ? ANumero : -1; }
+  int NumeroColonneOrdonnee(int APosition) override { return APosition >= 1 && APosition <= 5 ? APosition : -1; }
   bool EstColonneFixeDroite(int ANumero) override { return ANumero == FixeDroite; }
   std::string NomColonne(int ANumero) override { return ANumero >= 1 && ANumero <= 5 ? "C" + std::to_string(ANumero) : ""; }
   int NumeroColonne(const std::string& ANom) override {
@@ -83,12 +86,12 @@ TEST(CurseurTriTest, WithOneKeyTheOtherCursorsColumnIsAcceptable) {
   EXPECT_EQ(h.C1.NumeroColonne(), 4);
 }
 
-TEST(CurseurTriTest, AHiddenColumnMovesNothingButAFixedRightColumnIsAcceptable) {
+TEST(CurseurTriTest, AHiddenColumnGivesTheNearestShownOneAndAFixedRightColumnIsAcceptable) {
   THoteTri h;
-  h.Affichees = {1, 2, 4};
-  h.C1.SetNumeroColonne(2);
-  h.C1.SetNumeroColonne(3);
-  EXPECT_EQ(h.C1.NumeroColonne(), 2);
+  h.Affichees = {1, 4};
+  h.C1.SetNumeroColonne(4);
+  h.C1.SetNumeroColonne(3);  // hidden: column 2 is hidden too, so column 1
+  EXPECT_EQ(h.C1.NumeroColonne(), 1);
   h.FixeDroite = 5;
   h.C1.SetNumeroColonne(5);
   EXPECT_EQ(h.C1.NumeroColonne(), 5);

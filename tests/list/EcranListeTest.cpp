@@ -183,3 +183,130 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& I) { return std::get<0>(I.param).Nom + (std::get<1>(I.param) ? "_sombre" : "_clair"); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(EcranListeTest, TheSortMenuExchangesTheKeysWhenKeyTwoTakesKeyOnesColumn) {
+  L->SetNombreTris(2);
+  L->SetNomColonneTri(2, "Ville");
+  ASSERT_EQ(L->MenuTri()->Items()->Count(), 4);  // a row provider: both directions of both keys
+  std::vector<TypeTrisChanges> changes;
+  L->SurTrierColonnes = [&](TVrCustomSkinListe*, TypeTrisChanges C) { changes.push_back(C); };
+  // Opened on the title of "Nom" (key 1), then closed; the item "Tri 2 croissant".
+  bool ouvert = false;
+  Ensuite([&] {
+    ouvert = true;
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  L->TrierSurClicTitre("Nom", 5, 5);
+  EXPECT_TRUE(ouvert);
+  L->SurClicMenuTri(L->MenuTri()->Items()->Items(2));
+  EXPECT_EQ(L->GetNomColonneTri(2), "Nom");
+  EXPECT_EQ(L->GetNomColonneTri(1), "Ville");
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0], KTri1 | KTri2);
+  // The item that matches the key's column and direction does nothing.
+  L->SurClicMenuTri(L->MenuTri()->Items()->Items(2));
+  EXPECT_EQ(changes.size(), 1u);
+}
+
+TEST_F(EcranListeTest, CtrlKeysZoomAndResetTheZoom) {
+  L->Liste().SetFocus();
+  const double avant = L->Liste().Zoom();
+  E.Pilote.Touche(107, ssCtrl);  // the keypad's plus
+  EXPECT_GT(L->Liste().Zoom(), avant);
+  E.Pilote.Touche('0', ssCtrl);
+  EXPECT_EQ(L->Liste().Zoom(), avant);
+}
+
+TEST_F(EcranListeTest, InUpdateModeTheBarsAndTheArrangementWaitForTheEnd) {
+  ASSERT_TRUE(L->BeginUpdate());
+  for (int i = 0; i < 50; ++i) (void)Table.Ajouter(Client("Client " + std::to_string(i), i, "Caen"));
+  // Nothing left on the horizontal bar: it goes, but only when the update ends.
+  L->LibelleExtraction().SetVisible(false);
+  L->LibelleSelection().SetVisible(false);
+  L->SetScrollBars(TScrollStyle::ssVertical);
+  EXPECT_TRUE(L->AscenseurH().Visible());
+  const TRect grille = L->Liste().BoundsRect();
+  L->EndUpdate();
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(L->AscenseurH().Visible());
+  EXPECT_GT(L->Liste().Height(), grille.Height());  // the grid took the bar's room
+  EXPECT_EQ(L->RowCount() - L->FixedRows(), 55);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EcranListeTest, TypingANameGoesToItsRow) {
+  CliquerRang(1);
+  for (char c : std::string("mar")) E.Pilote.ToucheEtTexte(static_cast<uint16_t>(c - 'a' + 'A'), std::string(1, c));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Table.Lire(ArticleSelectionne()).Nom, "Martin");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EcranListeTest, HidingTheSortedColumnMovesTheKeyToTheNearestShownColumn) {
+  L->SetNomColonneTri(1, "Ville");
+  L->SetColonneVisible("Ville", false);
+  EXPECT_FALSE(L->EstColonneVisibleParNom("Ville"));
+  EXPECT_EQ(L->GetNomColonneTri(1), "Montant");
+  EXPECT_EQ(Table.ColonneTri, 2);  // the owner sorted again
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EcranListeTest, TheArrowButtonsFollowTheSingleSelectedRow) {
+  L->SetAvecBouton(bFlecheHaut, true);
+  CliquerRang(1);
+  EXPECT_FALSE(L->GetBouton(bFlecheHaut).Enabled());
+  EXPECT_TRUE(L->GetBouton(bFlecheBas).Enabled());
+  CliquerRang(5);
+  EXPECT_TRUE(L->GetBouton(bFlecheHaut).Enabled());
+  EXPECT_FALSE(L->GetBouton(bFlecheBas).Enabled());
+  std::vector<intptr_t> clics;
+  L->OnBoutonFlecheClick = [&](TVrCustomSkinListe*, intptr_t ATag) { clics.push_back(ATag); };
+  Cliquer(&L->GetBouton(bFlecheHaut));
+  EXPECT_EQ(clics, (std::vector<intptr_t>{-1}));
+  // The owner's answer replaces the list's own rule.
+  L->SurUpdateEtatBoutonsFleches = [](TVrCustomSkinListe*, bool& ABas, bool& AHaut) {
+    ABas = true;
+    AHaut = false;
+  };
+  L->MettreAJour();
+  EXPECT_FALSE(L->GetBouton(bFlecheHaut).Enabled());
+  EXPECT_TRUE(L->GetBouton(bFlecheBas).Enabled());
+}
+
+TEST_F(EcranListeTest, TheBinButtonAsksTheOwnerWhenItListens) {
+  L->SetAvecBouton(bPoubelle, true);
+  int clics = 0;
+  L->OnBoutonPoubelleClick = [&](TVrCustomSkinListe*) { ++clics; };
+  E.Pilote.JusquAuRepos();
+  Cliquer(&L->GetBouton(bPoubelle));
+  EXPECT_EQ(clics, 1);
+  EXPECT_EQ(Lignes(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EcranListeTest, TheSelectionCaptionCountsCellsOrABlock) {
+  L->SetOptions(Avec(L->GetOptions(), goCellSelect));
+  L->Liste().SelectionnerPlageCellules({1, 1}, {1, 3});
+  L->MettreAJourLibelles();
+  EXPECT_EQ(L->AscenseurH().LabelSelection().Caption(), "3");
+  L->Liste().SelectionnerPlageCellules({1, 1}, {2, 4});
+  L->MettreAJourLibelles();
+  EXPECT_EQ(L->AscenseurH().LabelSelection().Caption(), "2x4");
+  EXPECT_NE(L->AscenseurH().LabelSelection().Color(), TColor(0x00808080));  // something is selected
+}
+
+}  // namespace

@@ -136,6 +136,7 @@ class THoteTest : public THoteTremalinListe {
   void DoColWidthsChanged() override { ++ChangementsLargeurs; }
   void DoTopLeftChanged() override { ++ChangementsTopLeft; }
   void DoDeploiement(bool ADeployer) override { Deploiements.push_back(ADeployer); }
+  void DoDrawControlClick(TDrawControl*, uint32_t, int32_t) override { ++Controles; }
   void DoClick() override { ++Clics; }
   void DoDblClick() override { ++DoubleClics; }
   void DoMouseUp(TBoutonSouris, TShiftState, int32_t, int32_t) override { ++Relachements; }
@@ -147,11 +148,14 @@ class THoteTest : public THoteTremalinListe {
   }
   void TriSurTitre(const std::string& ANom, int32_t, int32_t) override { Tris.push_back(ANom); }
   void DoAutoriserChangerTailleColonne(int32_t, bool& AAccept) override { AAccept = true; }
+  bool RechercheVisible() override { return !Recherche.empty(); }
+  std::string TexteRechercheIntelligente() override { return Recherche; }
+  std::string Recherche;
   bool DoRequeteSuppression(const TListCoord&) override { return true; }
   void DoSuppression() override { ++Suppressions; }
 
   int Selections = 0, Blocs = 0, ChangementsNombreLignes = 0, ChangementsLargeurs = 0, ChangementsTopLeft = 0;
-  int Clics = 0, DoubleClics = 0, Relachements = 0, Suppressions = 0;
+  int Clics = 0, DoubleClics = 0, Relachements = 0, Suppressions = 0, Controles = 0;
   std::vector<bool> Deploiements;
   std::pair<bool, bool> Zoom{false, false};
   std::map<int32_t, bool> Refusees;

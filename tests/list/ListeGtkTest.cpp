@@ -1,8 +1,8 @@
 // The list in a real GTK window on an X server started by the test, driven with xdotool as a
 // user would: a grouped list of 10,000 rows is scrolled with the wheel and with the scroll bar's
 // thumb, a range is selected with Shift+click, a title is clicked twice to sort and reverse, a
-// collapsed group is expanded with the keypad's plus, and a row is reached by typing its name
-// (accents and case aside).
+// collapsed group is expanded with the keypad's plus, and a group is reached by typing its name
+// (case aside).
 // Screenshots are kept beside the test program ("liste_gtk_*.png"). Skipped, saying why, only
 // when no X server can start.
 
@@ -58,9 +58,10 @@ TEST(ListeGtk, AUserScrollsSelectsSortsExpandsAndTypesToARow) {
   Xdotool(*s, {"search", "--sync", "--name", "Solvard liste", "windowactivate", "--sync", "%1"});
   auto& g = l->Liste();
   const int lignesAvant = l->RowCount() - l->FixedRows();
+  // A title is clicked in its middle (away from the sizing edges), a data cell near its left.
   auto ecranCellule = [&](int ACol, int ARow) {
     const TRect r = g.CellRect(ACol, ARow);
-    return g.ClientToScreen({r.Left + 8, (r.Top + r.Bottom) / 2});
+    return g.ClientToScreen({ARow < g.FixedRows() ? (r.Left + r.Right) / 2 : r.Left + 8, (r.Top + r.Bottom) / 2});
   };
   auto capture = [&](const char* ANom) { f->Fenetre().Tampon().EnregistrerPng(std::string("liste_gtk_") + ANom + ".png"); };
 
@@ -116,17 +117,20 @@ TEST(ListeGtk, AUserScrollsSelectsSortsExpandsAndTypesToARow) {
   const int lignesApres = l->RowCount() - l->FixedRows();
   capture("groupe");
 
-  // Type-ahead to a row: the typed text is looked for in the sort column, sorted by name again.
+  // Type-ahead to a row: sorted by name again, from a group row the typed text is looked for among
+  // the groups (a grouped list searches the anchor row's level).
   Pomper(*s, 700);
   CliquerEcran(*s, ecranCellule(0, 0));
   PomperJusqua(*s, [&] { return l->GetNomColonneTri(1) == "Nom"; });
-  CliquerEcran(*s, ecranCellule(1, g.TopRow() + 1));
-  Xdotool(*s, {"type", "--delay", "30", "client 042-17"});
+  Xdotool(*s, {"key", "ctrl+Home"});
+  PomperJusqua(*s, [&] { return g.TopRow() == g.FixedRows(); });
+  CliquerEcran(*s, ecranCellule(1, g.FixedRows()));  // "Groupe 000"
+  Xdotool(*s, {"type", "--delay", "30", "groupe 042"});
   auto nomCourant = [&] {
     const int y = g.CelluleCourante().Y;
     return y >= g.FixedRows() ? table.Lire(g.NumeroArticle(y)).Nom : std::string();
   };
-  PomperJusqua(*s, [&] { return nomCourant() == "Client 042-17"; });
+  PomperJusqua(*s, [&] { return nomCourant() == "Groupe 042"; });
   const std::string trouve = nomCourant();
   capture("recherche");
 
@@ -138,5 +142,5 @@ TEST(ListeGtk, AUserScrollsSelectsSortsExpandsAndTypesToARow) {
   EXPECT_EQ(sens1, 1);
   EXPECT_EQ(sens2, -1);
   EXPECT_EQ(lignesApres, lignesAvant + 99);
-  EXPECT_EQ(trouve, "Client 042-17");
+  EXPECT_EQ(trouve, "Groupe 042");
 }

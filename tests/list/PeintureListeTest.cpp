@@ -63,10 +63,44 @@ TEST_F(PeintureTest, UnArticleModifieRepeintSaLigneSeulement) {
   ASSERT_TRUE(Table.Modifier(Grille->NumeroArticle(29), a));
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Grille->CellulesDecrites(), 3);
-  // An insertion moves rows: everything visible is described again.
+  // An article inserted after the visible rows changes none of them.
+  (void)Table.Ajouter(Article("dernier", 10'000));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Grille->CellulesDecrites(), 0);
+  // A deletion moves the rows below it only.
+  Grille->CalculerInfosDessin();
+  const int32_t derniere = Grille->DrawInfo().LastRowVisible;
+  const uint32_t n8 = Grille->NumeroArticle(8);
+  ASSERT_TRUE(Table.Supprimer(std::span<const uint32_t>(&n8, 1)));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Grille->CellulesDecrites(), 3 * (derniere - 8 + 1));
+  // An insertion at the top moves every visible row.
   (void)Table.Ajouter(Article("premier", 1));
   E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Grille->CellulesDecrites(), 3 * derniere);
+  EXPECT_EQ(Grille->MetaInfosCelluleAffichee({0, 1}).FInfosCell.ToString(), "premier");
+  // A rollback may have changed any article: everything visible is described again.
+  Table.DebuterTransaction();
+  TypeArticle e = Table.Lire(Grille->NumeroArticle(2));
+  e.Nom = "provisoire";
+  ASSERT_TRUE(Table.Modifier(Grille->NumeroArticle(2), e));
+  E.Pilote.JusquAuRepos();
+  Table.AnnulerTransaction();
+  E.Pilote.JusquAuRepos();
   EXPECT_EQ(Grille->CellulesDecrites(), tout);
+  EXPECT_NE(Grille->MetaInfosCelluleAffichee({0, 2}).FInfosCell.ToString(), "provisoire");
+  // What the partial paints left is what a whole paint draws.
+  Grille->SelectionnerLigne({0, 5});
+  const uint32_t n3 = Grille->NumeroArticle(3);
+  ASSERT_TRUE(Table.Supprimer(std::span<const uint32_t>(&n3, 1)));
+  E.Pilote.JusquAuRepos();
+  const TImage partielle = Grille->BitmapPeinture();
+  Peindre();
+  EXPECT_EQ(Grille->CellulesDecrites(), tout);
+  const TImage& complete = Grille->BitmapPeinture();
+  ASSERT_EQ(partielle.Width(), complete.Width());
+  EXPECT_TRUE(std::equal(partielle.Pixels(), partielle.Pixels() + partielle.Width() * partielle.Height(),
+                         complete.Pixels()));
 }
 
 TEST_F(PeintureTest, UneLigneDeHauteurNulleNEstJamaisPeinte) {
@@ -133,6 +167,35 @@ TEST_F(PeintureTest, UneCelluleFusionneeCouvreSesVoisines) {
   EXPECT_EQ(Hote.Selections, selections + 1);
 }
 
+TEST_F(PeintureTest, LaFlecheDeTriEstDansLeTitreDeSaColonne) {
+  Remplir(5);
+  LierTable();
+  Peindre();
+  const TRect titre = Grille->RectCellule(1, 0);
+  const TImage sans = Grille->BitmapPeinture();
+  Hote.ColonnesTri = {"Valeur"};
+  Peindre();
+  const TImage& avec = Grille->BitmapPeinture();
+  int differents = 0, dehors = 0;
+  for (int y = 0; y < titre.Bottom; ++y)
+    for (int x = 0; x < avec.Width(); ++x)
+      if (avec.Couleur(x, y) != sans.Couleur(x, y)) (x >= titre.Left && x < titre.Right ? differents : dehors)++;
+  EXPECT_GT(differents, 10);
+  EXPECT_EQ(dehors, 0);
+  E.Pilote.EnregistrerPng(Forme->Fenetre().Id(), (std::filesystem::current_path() / "grille_tri.png").string());
+}
+
+TEST_F(PeintureTest, LesMotsDeLaRechercheIntelligenteSontDonnesAuxPeintres) {
+  Remplir(3);
+  LierTable();
+  Hote.Recherche = "  Élan  a2 ";
+  Peindre();
+  EXPECT_EQ(Grille->MotsRecherche(), (std::vector<std::string>{"ELAN", "A2"}));
+  Hote.Recherche.clear();
+  Peindre();
+  EXPECT_TRUE(Grille->MotsRecherche().empty());
+}
+
 TEST_F(PeintureTest, LaLigneDeCreationPorteSonLibelle) {
   Remplir(3);
   LierTable();
@@ -152,6 +215,28 @@ TEST_F(PeintureTest, LaLigneDeCreationPorteSonLibelle) {
   EXPECT_GT(fonces, 20);
   EXPECT_EQ(b.Couleur(Grille->DrawInfo().ListBoundaryX - 3, creation.Top + 1) & 0xFFFFFF, 0xFFFFFFu);
   E.Pilote.EnregistrerPng(Forme->Fenetre().Id(), (std::filesystem::current_path() / "grille_creation.png").string());
+}
+
+TEST_F(PeintureTest, LesCadresAnimesAvancentAvecLHorloge) {
+  Remplir(5);
+  LierTable();
+  Peindre();
+  const TRect r = Grille->RectCellule(1, 2);
+  Grille->DefinirRectsAnimes({r});
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Grille->PhaseAnimation(), 0);
+  E.Pilote.Avancer(40);
+  EXPECT_EQ(Grille->PhaseAnimation(), 1);
+  E.Pilote.Avancer(80);
+  EXPECT_EQ(Grille->PhaseAnimation(), 3);
+  const TImage image = E.Pilote.Image(Forme->Fenetre().Id());
+  int verts = 0;
+  for (int x = r.Left; x < r.Right; ++x)
+    if ((image.Couleur(x + Grille->Left(), r.Top + Grille->Top()) & 0xFFFFFF) == 0x008000) ++verts;
+  EXPECT_GT(verts, 0);
+  Grille->DefinirRectsAnimes({});
+  E.Pilote.Avancer(200);
+  EXPECT_EQ(Grille->PhaseAnimation(), 3);
 }
 
 }  // namespace

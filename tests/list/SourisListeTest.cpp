@@ -143,6 +143,18 @@ TEST_F(SourisTest, RectangleEtColonneEnModeCellules) {
   EXPECT_EQ(Grille->CellsSelection().Nombre(), 6);
 }
 
+TEST_F(SourisTest, CtrlClicSurUnTitreSelectionneLaColonneEnModeCellules) {
+  Grille->SetOptions(Avec(Grille->Options(), goCellSelect));
+  Hote.ColonnesTri = {"Nom"};
+  E.Pilote.Cliquer(CentreCellule(1, 0), TBoutonSouris::mbLeft, ssCtrl);
+  EXPECT_TRUE(Colonnes[1]->Selected);
+  EXPECT_EQ(Grille->CellsSelection().Nombre(), 30);
+  E.Pilote.Cliquer(CentreCellule(2, 0), TBoutonSouris::mbLeft, ssCtrl | ssShift);
+  EXPECT_TRUE(Colonnes[1]->Selected && Colonnes[2]->Selected && !Colonnes[0]->Selected);
+  EXPECT_EQ(Grille->CellsSelection().Nombre(), 60);
+  EXPECT_TRUE(Hote.Tris.empty());  // selecting columns does not sort
+}
+
 TEST_F(SourisTest, GlisserSurLesLignesSelectionneUnePlage) {
   Grille->SetOptions(Avec(Grille->Options(), goRangeSelect));
   Glisser(CentreCellule(1, 2), CentreCellule(1, 6));
@@ -166,6 +178,42 @@ TEST_F(SourisTest, UnClicSurUneCelluleMailOuvreSonAdresse) {
   E.Pilote.Cliquer(CentreCellule(3, 2));
   E.Pilote.Cliquer(CentreCellule(3, 1));  // an empty mail cell does nothing
   EXPECT_EQ(ouvertes, (std::vector<std::string>{"mailto:n2@exemple.fr"}));
+}
+
+// A column whose cells of one row hold a drawn button.
+class TColonneBouton : public TInfoColonne {
+ public:
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& AInfosCell) override {
+    if (ANumero != Numero2 || !Bouton) return false;
+    AInfosCell.CreateDrawControl(Bouton, taCenter, taVerticalCenter);
+    return true;
+  }
+  TDrawControl* Bouton = nullptr;
+  uint32_t Numero2 = 0;
+};
+
+TEST_F(SourisTest, UnBoutonDansUneCelluleRecoitLeClicEtLePanneauLApprend) {
+  int clics = 0;
+  auto colonne = TInfoColonne::CreerNom<TColonneBouton>("Bouton", 60, "");
+  TColonneBouton* c = colonne.get();
+  Grille->AjouterInfoColonne(colonne.release());
+  c->Numero2 = Grille->NumeroArticle(2);
+  c->Bouton = Grille->Controles().CreerBoutonGlyphe("ok", 0xF00C, "", [&](TDrawControl*) { ++clics; }, 0, 0,
+                                                    dckInnerCells);
+  Grille->Invalidate();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(c->Bouton->Visible());
+  const TRect b = c->Bouton->Bornes();
+  const TPoint centre = Ecran((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+  E.Pilote.Cliquer(centre);
+  EXPECT_EQ(clics, 1);
+  EXPECT_EQ(Hote.Controles, 1);
+  EXPECT_TRUE(Rangs().empty());  // the press went to the button, not to the selection
+  // Pressed, then released away from it: no click.
+  E.Pilote.Appuyer(centre);
+  E.Pilote.Deplacer(CentreCellule(0, 6), ssLeft);
+  E.Pilote.Relacher(CentreCellule(0, 6));
+  EXPECT_EQ(clics, 1);
 }
 
 TEST_F(SourisTest, UnClicEnEditionRendSeulementLeFocus) {

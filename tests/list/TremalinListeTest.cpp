@@ -2,6 +2,7 @@
 // selection kept by article across changes of the table, expansion of groups.
 
 #include "GrilleTest.h"
+#include "list/SourisListe.h"
 #include "VerificationsTest.h"
 
 namespace {
@@ -195,6 +196,18 @@ TEST_F(GrilleTest, LaSelectionSuitSesArticlesQuandLaTableChange) {
   a4.FValeurTri = 1;
   ASSERT_TRUE(Table.Modifier(n4, a4));
   EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"a4"}));
+}
+
+TEST_F(GrilleTest, UneListeQuiRetrecitEnBasMontreSesDernieresLignes) {
+  Remplir(50);
+  LierTable();
+  Grille->CalculerInfosDessin();
+  Grille->DeplacerTopLeft(Grille->LeftCol(), Grille->TopLeftMax({2, 50}).Y);
+  ASSERT_EQ(Grille->TopRow(), 41);
+  Grille->DefinirNombreLignes(45, 0, 0);
+  EXPECT_EQ(Grille->TopRow(), 36);
+  Grille->DefinirNombreLignes(3, 0, 0);
+  EXPECT_EQ(Grille->TopRow(), 1);
 }
 
 TEST_F(GrilleTest, LierUnSecondFournisseurDelieLePremier) {
@@ -418,6 +431,65 @@ TEST_F(GrilleTest, UnGroupeDeColonnesElargitSonTitre) {
   TRect t = Grille->RectCellule(0, 1);
   EXPECT_EQ(Grille->RectGroupeColonne("Nom", 1, t), -1);
   EXPECT_EQ(t.Top, Grille->RectCellule(0, 0).Top);
+}
+
+TEST_F(GrilleTest, LaLargeurDesElementsDUneCellule) {
+  TDrawControl* bouton = Grille->Controles().CreerBoutonGlyphe("b", 0xF00C, "", nullptr, 0, 0, dckInnerCells);
+  const int32_t w = bouton->LargeurParDefaut();
+  ASSERT_GT(w, 0);
+  const int32_t b = Grille->Peintre()->Metriques().MargeBouton(), m = Grille->Peintre()->Metriques().MargeStd();
+  TypeInfosCell seul;
+  seul.CreateDrawControl(bouton, taLeftJustify, taVerticalCenter);
+  EXPECT_EQ(Grille->LargeurElementsCellule(seul), w + b + m);
+  TypeInfosCell gauche;
+  gauche.CreateStd("texte", taLeftJustify, "");
+  gauche.FLeftElementInfos.push_back(TElementInfo::CreateDrawControl(bouton, taVerticalCenter));
+  EXPECT_EQ(Grille->LargeurElementsCellule(gauche), w + 2 * b + m);  // the empty single element counts
+  TypeInfosCell vide;
+  vide.CreateStd("texte", taLeftJustify, "");
+  vide.FRightElementInfos.push_back(TElementInfo());
+  EXPECT_EQ(Grille->LargeurElementsCellule(vide), 0);
+}
+
+TEST_F(GrilleTest, LesTaillesDesPictogrammes) {
+  EXPECT_EQ(Grille->TaillePicto(), 16);
+  EXPECT_EQ(Grille->TailleControlePicto(rPetit), 10);
+  Grille->AjusterPolice = true;
+  EXPECT_EQ(Grille->TaillePicto(), 20);
+  EXPECT_EQ(Grille->TailleControlePicto(rPetit), 12);
+}
+
+TEST_F(GrilleTest, LaPlaceDUneCelluleDansLaDispositionPeinte) {
+  TTremalinListe g(nullptr);
+  g.SetColCount(10);
+  g.DeplacerTopLeft(4, 1);
+  EXPECT_EQ(g.DecalerColonneLigne({5, 3}), (TListCoord{2, 3}));
+  EXPECT_EQ(g.DecalerColonneLigne({0, 3}), (TListCoord{0, 3}));
+  EXPECT_FALSE(g.ColonneALEcran(g.DrawInfo(), 2));
+}
+
+TEST(SourisListe, UnIndexSuitLeDeplacementDUneLigne) {
+  struct TCas {
+    int32_t Index, De, Vers, Attendu;
+  };
+  for (const TCas& c : {TCas{3, 3, 7, 7}, TCas{5, 3, 7, 4}, TCas{7, 3, 7, 6}, TCas{8, 3, 7, 8}, TCas{2, 3, 7, 2},
+                        TCas{5, 7, 3, 6}, TCas{3, 7, 3, 4}, TCas{7, 7, 3, 3}}) {
+    int32_t i = c.Index;
+    TSourisListe::AjusterIndexApresDeplacement(i, c.De, c.Vers);
+    EXPECT_EQ(i, c.Attendu) << c.Index << " " << c.De << "->" << c.Vers;
+  }
+}
+
+TEST_F(GrilleTest, ColonneEnXEtChoisirCellule) {
+  Remplir(3);
+  LierTable();
+  Grille->CalculerInfosDessin();
+  EXPECT_EQ(Grille->ColonneEnX(Grille->RectCellule(1, 0).Left + 3), Colonnes[1]);
+  EXPECT_EQ(Grille->ColonneEnX(10'000), nullptr);
+  const int clics = Hote.Clics;
+  Grille->ChoisirCellule(2, 3);
+  EXPECT_EQ(Grille->CelluleCourante(), (TListCoord{2, 3}));
+  EXPECT_EQ(Hote.Clics, clics + 1);
 }
 
 TEST_F(GrilleTest, LaCelluleSousLePointEtSaReference) {

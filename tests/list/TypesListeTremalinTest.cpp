@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "core/ParametresRegionaux.h"
+#include "graphics/VrDrawControls.h"
+#include "platform/canvas/CanvasCairo.h"
 
 namespace {
 
@@ -274,6 +276,53 @@ TEST_F(TypesListeTremalinTest, CumulEtCoordonnees) {
   EXPECT_EQ(TListCoord::Aucune(), TListCoord::Create(-1, -1));
   EXPECT_NE(TListCoord::Create(1, 2), TListCoord::Create(2, 1));
   EXPECT_EQ(LibelleBoutonNiveau(3), TexteCodeChar(0xE95D) + "3");
+}
+
+// Drawn controls in cells give their texts to statistics and exports, and their checked state.
+TEST_F(TypesListeTremalinTest, TextesEtCochesDesControlesDessines) {
+  TImage image(50, 20);
+  TCanvasImage canvas(image);
+  auto* caseACocher = TDrawControl::Creer<TDrawCheckbox>(nullptr, &canvas, &canvas, false);
+  auto* radio = TDrawControl::Creer<TDrawRadioButton>(nullptr, &canvas, &canvas, false);
+  auto* combo = TDrawControl::Creer<TDrawCombobox>(nullptr, &canvas, &canvas, false);
+  auto* interrupteur = TDrawControl::Creer<TDrawToggleSwitch>(nullptr, &canvas, &canvas, false);
+  auto* groupe = TDrawControl::Creer<TDrawGroupButtons>(nullptr, &canvas, &canvas, false);
+  caseACocher->FixerCoche(true);
+  combo->Items() = {"un", "deux"};
+  combo->FixerElementChoisi(1);
+  interrupteur->FixerLibelles("non", "oui");
+  interrupteur->FixerActif(true);
+  groupe->Boutons().resize(3);
+  groupe->Boutons()[0].FCaption = "A";
+  groupe->Boutons()[1].FCaption = "B";
+  groupe->Boutons()[2].FCaption = "C";
+  groupe->Boutons()[0].FChecked = true;
+  groupe->Boutons()[2].FChecked = true;
+  struct Cas {
+    const char* Nom;
+    TDrawControl* Controle;
+    const char* Texte;
+    int Coche;
+  } cas[] = {
+      {"CaseCochee", caseACocher, "\u25A1", 1}, {"RadioNonCoche", radio, "\u25CB", 0},
+      {"Combo", combo, "deux", 0},             {"Interrupteur", interrupteur, "oui", 1},
+      {"Groupe", groupe, "[A] [C]", 0},
+  };
+  for (const Cas& k : cas) {
+    TypeInfosCell c;
+    c.CreateDrawControl(k.Controle, taCenter, taVerticalCenter);
+    EXPECT_EQ(TypeInfosCell(c).ToString(iceStat), k.Texte) << k.Nom;
+    EXPECT_EQ(TypeInfosCell(c).ToString(iceDefault), "") << k.Nom;
+    EXPECT_EQ(c.ValeurCoche(), k.Coche) << k.Nom;
+    TypeInfosCell e;
+    e.CreateStd("t", taLeftJustify, "");
+    e.AddElementsToCell({TElementInfo::CreateDrawControl(k.Controle, taVerticalCenter)}, taRightJustify);
+    EXPECT_EQ(e.ToString(iceCsv), std::string("t ") + k.Texte) << k.Nom;
+  }
+  for (TDrawControl* c : {static_cast<TDrawControl*>(caseACocher), static_cast<TDrawControl*>(radio),
+                          static_cast<TDrawControl*>(combo), static_cast<TDrawControl*>(interrupteur),
+                          static_cast<TDrawControl*>(groupe)})
+    c->Liberer();
 }
 
 }  // namespace

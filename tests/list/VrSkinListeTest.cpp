@@ -139,3 +139,16 @@ TEST_F(VrSkinListeTest, UnassignedQuestionsGetTheirFixedAnswers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VrSkinListeTest, APressOnThePanelsOwnAreaGivesTheGridTheFocus) {
+  int presses = 0;
+  L->OnMouseDown = [&](TVrCustomSkinListe*, TBoutonSouris, TShiftState, int, int) { ++presses; };
+  // Right of the vertical bar: the panel's own background.
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, L->Width() - 3, 5));
+  EXPECT_TRUE(L->Liste().Focused());
+  EXPECT_EQ(presses, 1);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#pragma once
+// The hover feedback of a list's grid: what follows the pointer or the keyboard without changing
+// the cells is drawn straight on the grid's window, over the copy of its painted bitmap — the veil
+// over the row, cell or column a click would select (and over the row's fixed cells), the title
+// feedback of sorting (the arrow the click would give) and of moving, and the Ctrl frame of a cell.
+// Copying the bitmap back (RedessinerSurvol) erases them. Also the sort arrows of the titles and
+// the line under the titles, which the paint pass draws.
+
+#include <cstdint>
+#include <string>
+
+#include "list/TypesListeTremalin.h"
+#include "platform/canvas/Canvas.h"
+
+class TTremalinListe;
+
+// What the feedback needs of the list panel.
+class IHoteSurvol {
+ public:
+  virtual ~IHoteSurvol() = default;
+  [[nodiscard]] virtual int NombreTris() = 0;
+  // The key (1 or 2) whose cursor is on the named column and its direction; 0 when none.
+  [[nodiscard]] virtual int CleTriColonne(const std::string& ANomColonne, int& ASens) = 0;
+  [[nodiscard]] virtual bool AutoriserTriSurvol(int AX, int AY, const std::string& ANomColonne) = 0;
+  [[nodiscard]] virtual bool DoAutoriserDeplacementColonne(int32_t AFrom, int32_t ATo) = 0;
+  [[nodiscard]] virtual TypeCellSelectKind DoSelectKind(int32_t ACol, int32_t ARow) = 0;
+  // The name of key 1's column (the type-ahead searches it); empty when none.
+  [[nodiscard]] virtual std::string GetNomColonneTri(int32_t ACle) = 0;
+};
+
+// What the last hover drew.
+inline constexpr uint8_t ksControles = 1, ksColonne = 2, ksVoile = 4, ksCadreCtrl = 8, ksTitre = 16, ksCumul = 32;
+// The alpha of every hover veil.
+inline constexpr uint8_t KAlphaSurvol = 30;
+
+// The side of a title's sort arrow for a title rectangle, and its top.
+[[nodiscard]] int TailleFlecheTri(TCanvas& ACanvas, const TRect& ARect, int& ATop);
+// The sort arrow of key ACle (1 or 2) at the bottom of a title cell, pointing up for an ascending
+// key: key 1 accent-filled with a white outline, key 2 smaller, white with an accent outline.
+void DessinerFlecheTri(TCanvas& ACanvas, const TRect& ARect, int ACle, int ASens, TColor AAccent);
+// The line under the titles: one scaled pixel of G5.
+void DessinerLigneTitres(TCanvas& ACanvas, int ALeft, int ATop, int ARight);
+
+class TSurvolListe {
+ public:
+  TSurvolListe(TTremalinListe& AGrille, IHoteSurvol& AHote) : G(AGrille), FHote(AHote) {}
+
+  // The hover handling at the end of every mouse move over the grid.
+  void SurvolerPoint(TShiftState AShift, int AX, int AY);
+  // Erases every overlay (the painted bitmap copied back), then draws the type-ahead bubble while a
+  // search is under way.
+  void RedessinerSurvol();
+  // The rows the type-ahead searched (grid rows); the whole list by default.
+  void DefinirPlageRecherche(int APremiere, int ADerniere) {
+    FPremiereRecherche = APremiere;
+    FDerniereRecherche = ADerniere;
+  }
+  // Where the last bubble was drawn (empty when none).
+  [[nodiscard]] const TRect& RectBulle() const { return FRectBulle; }
+  // Erases when overlays are shown.
+  void RafraichirSurvol() {
+    if (FSurvolActif) RedessinerSurvol();
+  }
+  void EffacerSurvol();
+  void OublierSurvolCellule() { FCelluleSurvolee = TListCoord::Aucune(); }
+  // The accent frame of the hovered cell (Ctrl held); False when already shown or no cell.
+  bool EncadrerCelluleSouris(TPoint AClient);
+  void EncadrerCelluleSurvolee();
+  // The key went up: a Ctrl frame is erased.
+  void ToucheRelachee();
+  // A veil without frame, grey with SansSelection, else in the selection colour.
+  void VoilerSurvol(const TRect& ARect);
+  // The rectangle of the row's last fixed cell, from x 0.
+  [[nodiscard]] TRect RectCelluleFixeLigne(int ARow) const;
+
+  [[nodiscard]] uint8_t SurvolCourant() const { return FSurvolCourant; }
+  [[nodiscard]] const TListCoord& CelluleSurvolee() const { return FCelluleSurvolee; }
+  [[nodiscard]] bool SurvolActif() const { return FSurvolActif; }
+  // The rectangle last veiled (empty when none), for tests and the inspection tools.
+  [[nodiscard]] const TRect& DernierVoile() const { return FDernierVoile; }
+
+ private:
+  void SurvolTitres(int AX, int AY, const TRect& ARect);
+  void DessinerBulleRecherche();
+  void SurvolCellules(const TRect& ARect);
+  TCanvas& CanvasSurvol();
+
+  TTremalinListe& G;
+  IHoteSurvol& FHote;
+  bool FSurvolActif = false;
+  TListCoord FCelluleSurvolee = TListCoord::Aucune();
+  uint8_t FSurvolCourant = 0;
+  TRect FDernierVoile{};
+  TRect FRectBulle{};
+  int FPremiereRecherche = -1;
+  int FDerniereRecherche = -1;
+};
