@@ -3,6 +3,7 @@
 #include "core/I_Attente.h"
 #include "core/I_InformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
+#include "mail/GestionRapportErreurAppGraphique.h"
 #include "mail/StockageParametresInternet.h"
 #include "services/ImplClientSvcMaj.h"
 #include "services/StockageParametresXml.h"
@@ -32,12 +33,15 @@ TypeParamClientSvcMajV1 ParametresSvcMajParDefaut() {
 
 }  // namespace
 
-void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>&, const IPtr<IPersistanceParametresApplicatif>& AConfig) {
+void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IPersistanceParametresApplicatif>& AConfig) {
   auto& d = Dictionnaire();
   FStockage = CreerStockageParametresInternetLanceur();
   d.AjouterExtension(IStockageParametresInternet::IID, IPtr<IInterface>(static_cast<IInterface*>(FStockage.get())));
   auto info = d.Get<IInformationApplication>();
   auto attente = d.Get<IAttente>();
+  // Every exception that reaches the message loop goes to the error-report manager from now on.
+  FRapportErreur = IPtr<IGestionRapportErreur>(Creer<TGestionRapportErreurAppGraphique>(info, ASessions));
+  d.AjouterExtension(IGestionRapportErreur::IID, IPtr<IInterface>(static_cast<IInterface*>(FRapportErreur.get())));
   IPtr<IStockageParametresXml> stockage(Creer<TStockageSvcMajDansConfig>(AConfig));
   IPtr<IClientBasNiveauSvcMaj> bas(Creer<TClientBasNiveauSvcMajGraphique>(info, attente, stockage, ParametresSvcMajParDefaut()));
   auto* client = Creer<TClientSvcMajGraphiquePrincipal>(bas);
@@ -61,6 +65,10 @@ void TServicesLanceurSolvard::ApresBouclePrincipale() {
 
 void TServicesLanceurSolvard::Finaliser() {
   auto& d = Dictionnaire();
+  if (FRapportErreur) {
+    d.SupprimerExtension(IGestionRapportErreur::IID);
+    FRapportErreur.reset();
+  }
   if (FClient) {
     d.SupprimerExtension(IClientSvcMaj::IID);
     d.SupprimerExtension(IClientSvcMajPrincipal::IID);

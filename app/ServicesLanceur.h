@@ -1,9 +1,10 @@
 #pragma once
 // The launcher's services from the libraries above the shell: the Internet-settings store with its
-// mail-sending manager, and the update-service client with its start-up check.
+// mail-sending manager, the error-report manager, and the update-service client with its start-up check.
 #include "shell/LanceurSolvard.h"
 
 class IClientSvcMajPrincipal;
+class IGestionRapportErreur;
 class IStockageParametresInternet;
 
 class TServicesLanceurSolvard : public TServicesLanceur {
@@ -16,6 +17,7 @@ class TServicesLanceurSolvard : public TServicesLanceur {
  private:
   IPtr<IStockageParametresInternet> FStockage;
   IPtr<IClientSvcMajPrincipal> FClient;
+  IPtr<IGestionRapportErreur> FRapportErreur;
   bool FClientDemarre = false;
 };
 
