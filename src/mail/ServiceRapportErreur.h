@@ -8,20 +8,11 @@
 #include <vector>
 
 #include "core/Version.h"
+#include "mail/OptionsCommunProduits.h"
 #include "shell/ServiceTremalinGestionThreadSecondaire.h"
 #include "shell/SessionsClientsHttpAppGraphique.h"
 
 
-// Test endpoint of the error reports (off by default): when active, the reports go to Url (a user
-// and password in it become a Basic authorisation).
-struct TypeOptionsCommunProduits {
-  struct {
-    bool urlactive = false;
-    std::string url;
-  } RapportErreurTest;
-  bool debug = false;
-};
-TypeOptionsCommunProduits& OptionsCommunProduits();
 
 // The maker's error-report page (path "/rapport-erreur.php").
 std::string UrlRapportErreurParDefaut();
