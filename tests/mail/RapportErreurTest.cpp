@@ -323,7 +323,7 @@ TEST_F(GestionRapportErreur, AnExceptionInAHandlerShowsTheMessageAsksACommentAnd
 }
 
 TEST_F(GestionRapportErreur, ClosingTheBoxSendsNothingAndCancellingTheMemoSendsAnEmptyComment) {
-  LeverDansLaBoucle([this](TVrInformationNCheckBox& ABoite) { ABoite.Echapper(); });
+  LeverDansLaBoucle([](TVrInformationNCheckBox& ABoite) { ABoite.Echapper(); });
   EXPECT_EQ(Boites.size(), 1u);
   EXPECT_EQ(TServiceRapportErreur::NombreEnCours(), 0);
   EXPECT_EQ(Serveur.Http().NombreRequetes(), 0u);
