@@ -3,6 +3,7 @@
 
 #include "mail/GestionContactAssistance.h"
 #include "mail/InfosTremalin.h"
+#include "mail/PieceJointeJournalEvenement.h"
 #include "mail/Type_FonctionDemande.h"
 
 TEST(FonctionsDemandes, TablesByProductAndCountry) {
@@ -40,4 +41,39 @@ TEST(InfosTremalin, WhichFieldsEachCountryFills) {
   const auto ca = ObtenirInfosTremalin(CANADA);
   EXPECT_EQ(ca.AdresseMailSAV[PVR_SolvardKc], "") << "a request from Canada has no recipient";
   EXPECT_NE(ca.AdresseMailSAV[PVR_Oru], "");
+}
+
+namespace {
+
+class TJournalDeTest : public TObjetInterfacable, public ISourceJournalEvenements {
+ public:
+  TJournalDeTest() : TObjetInterfacable(true) {}
+  TNoeudXml GetJournal(const std::vector<std::string>& ACategories, int32_t AIndice) override {
+    Demandes.push_back(std::to_string(ACategories.size()) + "/" + std::to_string(AIndice));
+    if (Vide) return {};
+    TNoeudXml d = TNoeudXml::NouveauDocument();
+    d.AjouterEnfant(d.CreerElement("Journal")).SetAttribut("source", "Solvard & co");
+    return d;
+  }
+  TNoeudXml GetExtraction(const std::vector<std::string>&) override { return {}; }
+  std::vector<std::string> Demandes;
+  bool Vide = false;
+};
+
+}  // namespace
+
+TEST(PieceJointeJournalEvenement, TheWholeCurrentJournalAsAnXmlDocument) {
+  IPtr<TJournalDeTest> journal(Creer<TJournalDeTest>());
+  IPtr<IPieceJointeCourrierAssistance> p(Creer<TPieceJointeJournalEvenement>(IPtr<ISourceJournalEvenements>(journal.get())));
+  EXPECT_TRUE(p->EstJointe() && p->EstActive() && p->EstVisible());
+  EXPECT_EQ(p->NomFichierJoint(), "JournalEvenements.xml");
+  EXPECT_EQ(p->LibelleJoint(), "Joindre le journal d'évènements");
+  std::string flux;
+  ASSERT_TRUE(p->EcrireDansFlux(flux));
+  EXPECT_EQ(flux, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Journal source=\"Solvard &amp; co\"/>");
+  EXPECT_EQ(journal->Demandes, std::vector<std::string>{"0/0"}) << "every category, the current journal";
+  journal->Vide = true;
+  flux.clear();
+  EXPECT_FALSE(p->EcrireDansFlux(flux));
+  EXPECT_EQ(flux, "");
 }
