@@ -28,15 +28,18 @@ void TGestionRapportErreurAppGraphique::SurException(TComponent*, const Exceptio
     default:
       break;
   }
-  FDateErreur = HorlogeCourante().HeureSystemeMs();
-  FExceptionCourante = &AException;
+  // An error raised while another box is open gets its own box; the first one's is put back after.
   struct TFin {
     TGestionRapportErreurAppGraphique* G;
+    const Exception* Precedente;
+    int64_t Date;
     ~TFin() {
-      G->FExceptionCourante = nullptr;
-      G->FDateErreur = 0;
+      G->FExceptionCourante = Precedente;
+      G->FDateErreur = Date;
     }
-  } fin{this};
+  } fin{this, FExceptionCourante, FDateErreur};
+  FDateErreur = HorlogeCourante().HeureSystemeMs();
+  FExceptionCourante = &AException;
   std::unique_ptr<TVrInformationNCheckBox> boite(new TVrInformationNCheckBox(Application().MainForm(), BoutonsBD({VrBRappErr})));
   boite->SetBoutonPerso(VrBRappErr, [this](TControl* s) { SurEnvoyerRapportClick(s); });
   boite->NCheck().SetTitrePrincipal(LoadResString(GestionRapportErreur_RS_UneErreurEstSurvenue));

@@ -369,3 +369,26 @@ TEST_F(GestionRapportErreur, ClassesOfTheListsAreShownSimplyOrIgnored) {
   Gestion->TraiterException(nullptr, EConvertError("ignorée"));
   EXPECT_EQ(Messages->Textes, std::vector<std::string>{"Message simple"});
 }
+
+TEST_F(GestionRapportErreur, AnErrorWhileTheBoxIsOpenGetsItsOwnBoxAndTheFirstReportStaysTheFirstErrors) {
+  LeverDansLaBoucle([this](TVrInformationNCheckBox& ABoite) {
+    TVrInformationNCheckBox* premiere = &ABoite;
+    Ensuite([] { throw EConvertError("deuxième"); });
+    Ensuite([this, premiere] {
+      auto* seconde = dynamic_cast<TVrInformationNCheckBox*>(Application().ActiveForm());
+      ASSERT_NE(seconde, nullptr);
+      ASSERT_NE(seconde, premiere);
+      Boites.push_back({seconde->Cadre()->Textes[0], seconde->Cadre()->Textes[1]});
+      seconde->Echapper();
+    });
+    Ensuite([this, premiere] {
+      RepondreMemo("", true);
+      Envoyer(*premiere);
+    });
+  });
+  ASSERT_EQ(Boites.size(), 2u);
+  EXPECT_EQ(Boites[1].second, "deuxième");
+  AttendreFinEnvoi();
+  ASSERT_EQ(Serveur.Rapports().size(), 1u);
+  EXPECT_EQ(Texte(TNoeudXml::ChargerDocument(Serveur.Rapports()[0]), "/RapportErreur/ClassName"), "EErreurDeTest");
+}
