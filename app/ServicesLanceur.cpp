@@ -5,6 +5,7 @@
 #include "core/I_DossierSpecial.h"
 #include "core/I_InformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
+#include "mail/GestionRapportErreurAppGraphique.h"
 #include "mail/StockageParametresInternet.h"
 #include "services/ActionsConfigAdminWindows.h"
 #include "services/ImplAdminServeur_JournalEvenement.h"
@@ -59,6 +60,9 @@ void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASes
   FStockage = CreerStockageParametresInternetLanceur(attente);
   d.AjouterExtension(IStockageParametresInternet::IID, IPtr<IInterface>(static_cast<IInterface*>(FStockage.get())));
   auto info = d.Get<IInformationApplication>();
+  // Every exception that reaches the message loop goes to the error-report manager from now on.
+  FRapportErreur = IPtr<IGestionRapportErreur>(Creer<TGestionRapportErreurAppGraphique>(info, ASessions));
+  d.AjouterExtension(IGestionRapportErreur::IID, IPtr<IInterface>(static_cast<IInterface*>(FRapportErreur.get())));
   IPtr<IStockageParametresXml> stockage(Creer<TStockageSvcMajDansConfig>(AConfig));
   auto* basNiveau = Creer<TClientBasNiveauSvcMajGraphique>(info, attente, stockage, ParametresSvcMajParDefaut());
   IPtr<IClientBasNiveauSvcMaj> bas(basNiveau);
@@ -95,6 +99,10 @@ void TServicesLanceurSolvard::Finaliser() {
     FDetacherAbonne();
     FAbonneConfigHttp.reset();
     FSessions.reset();
+  }
+  if (FRapportErreur) {
+    d.SupprimerExtension(IGestionRapportErreur::IID);
+    FRapportErreur.reset();
   }
   if (FClient) {
     d.SupprimerExtension(IClientSvcMaj::IID);

@@ -1,11 +1,12 @@
 #pragma once
 // The launcher's services from the libraries above the shell: the Internet-settings store with its
-// mail-sending manager, and the update-service client with its start-up check.
+// mail-sending manager, the error-report manager, and the update-service client with its start-up check.
 #include "shell/LanceurSolvard.h"
 
 #include <functional>
 
 class IClientSvcMajPrincipal;
+class IGestionRapportErreur;
 class IStockageParametresInternet;
 
 class TServicesLanceurSolvard : public TServicesLanceur {
@@ -18,6 +19,7 @@ class TServicesLanceurSolvard : public TServicesLanceur {
  private:
   IPtr<IStockageParametresInternet> FStockage;
   IPtr<IClientSvcMajPrincipal> FClient;
+  IPtr<IGestionRapportErreur> FRapportErreur;
   bool FClientDemarre = false;
   IPtr<ISessionsClientsHttp> FSessions;
   IPtr<IAbonneChangementConfigClientsHttp> FAbonneConfigHttp;

@@ -16,6 +16,7 @@
 #include "core/Version.h"
 #include "core/XMLUtils.h"
 #include "inputs/I_SpellTremalin.h"
+#include "mail/I_GestionRapportErreur.h"
 #include "mail/StockageParametresInternet.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "services/ImplClientSvcMaj.h"
@@ -148,8 +149,10 @@ TEST_F(ApplicationLanceur, StartsWithItsServicesAndWithoutTheUpdateServiceShowsI
              {"internet", IStockageParametresInternet::IID},
              {"maj", IClientSvcMaj::IID},
              {"majPrincipal", IClientSvcMajPrincipal::IID},
+             {"rapports", IGestionRapportErreur::IID},
              {"etat", IGestionEtatApplication::IID}})
       if (TSingletonDictionnaireExtensions::Connait(iid)) vus.push_back(nom);
+    EXPECT_TRUE(Application().OnException) << "exceptions of the loop go to the error-report manager";
     auto stockage = Dictionnaire().Get<IStockageParametresInternet>();
     EXPECT_TRUE(stockage->GetGestionnaireMethodeEnvoiEMail());
     EXPECT_FALSE(Dictionnaire().Get<IClientSvcMaj>()->GetPretAServir());
@@ -159,13 +162,13 @@ TEST_F(ApplicationLanceur, StartsWithItsServicesAndWithoutTheUpdateServiceShowsI
     EXPECT_TRUE(A.FichePrincipale && A.FichePrincipale->Visible());
   };
   app.Execute();
-  EXPECT_EQ(vus, (std::vector<std::string>{"sessions", "internet", "maj", "majPrincipal", "etat"}));
+  EXPECT_EQ(vus, (std::vector<std::string>{"sessions", "internet", "maj", "majPrincipal", "rapports", "etat"}));
   EXPECT_TRUE(Reponses->Vus.empty()) << Reponses->Vus.front();
   // Without a service the connection fails at once: no 3 s wait before the first frame.
   EXPECT_GE(app.DureeAvantFenetre, 0);
   EXPECT_LT(app.DureeAvantFenetre, TClientBasNiveauSvcMaj::DelaiAttentePret);
   for (const TGUID& iid : {ISessionsClientsHttp::IID, IStockageParametresInternet::IID, IClientSvcMaj::IID,
-                           IClientSvcMajPrincipal::IID, IGestionEtatApplication::IID})
+                           IClientSvcMajPrincipal::IID, IGestionEtatApplication::IID, IGestionRapportErreur::IID})
     EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(iid));
   IPtr<ITremalinSpellChecker> correcteur;
   EXPECT_FALSE(TSpellTremalin::TryGet(correcteur));

@@ -1,0 +1,394 @@
+// Error reports: the XML document whatever the exception holds (read back by libxml2 and checked
+// against a schema of its elements), and the whole path from an exception escaping a handler under
+// the message loop to one report at the page of the test peer.
+#include "mail/GestionRapportErreurAppGraphique.h"
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "assistancesimule/ServeurAssistanceSimule.h"
+#include "core/ConfianceTest.h"
+#include "core/ImplInformationApplication.h"
+#include "core/ServiceTremalin.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "forms/EnvironnementFormes.h"
+#include "forms/VrMessagesNCheckBox.h"
+#include "inputs/VrSpellRichEdit.h"
+#include "mail/AdresseModule.h"
+#include "mail/SaisirMemo.h"
+#include "mail/ServiceRapportErreur.h"
+#include "platform/fs/DossiersSysteme.h"
+#include "platform/xml/DocumentXml.h"
+#include "shell/MessagesEnregistres.h"
+#include "shell/PersistanceParametresApplicatif.h"
+#include "VerificationsTest.h"
+
+VR_DECLARE_EXCEPTION(EErreurDeTest, Exception);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The elements of a report, in their order, as the page reads them.
+const char* const KSchema = R"XSD(<?xml version="1.0" encoding="UTF-8"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:simpleType name="booleen"><xs:restriction base="xs:string">
+    <xs:enumeration value="True"/><xs:enumeration value="False"/></xs:restriction></xs:simpleType>
+  <xs:element name="RapportErreur"><xs:complexType><xs:sequence>
+    <xs:element name="IdentificationErreur"><xs:complexType><xs:sequence>
+      <xs:element name="Produit"><xs:complexType>
+        <xs:sequence>
+          <xs:element name="TypeVersion"><xs:complexType><xs:sequence>
+            <xs:element name="Numero" type="xs:unsignedInt" maxOccurs="unbounded"/></xs:sequence></xs:complexType></xs:element>
+          <xs:element name="AdresseErreur" type="xs:string"/>
+        </xs:sequence>
+        <xs:attribute name="NomProduit" type="xs:string"/>
+        <xs:attribute name="NomComposant" type="xs:string"/>
+        <xs:attribute name="PaysDistrib" type="xs:string"/>
+        <xs:attribute name="Plateforme" use="required"><xs:simpleType><xs:restriction base="xs:string">
+          <xs:enumeration value="32bit"/><xs:enumeration value="64bit"/></xs:restriction></xs:simpleType></xs:attribute>
+      </xs:complexType></xs:element>
+    </xs:sequence></xs:complexType></xs:element>
+    <xs:element name="IdentificationClient"><xs:complexType><xs:sequence>
+      <xs:element name="IdClient" type="xs:string"/>
+      <xs:element name="IdMachine" type="xs:string"/>
+      <xs:element name="Os" type="xs:string"/>
+    </xs:sequence></xs:complexType></xs:element>
+    <xs:element name="ClassName" type="xs:string"/>
+    <xs:element name="CauseTechnique" type="xs:string"/>
+    <xs:element name="Commentaire" type="xs:string"/>
+    <xs:element name="FormatDecimal"><xs:simpleType><xs:restriction base="xs:string"><xs:length value="1"/></xs:restriction></xs:simpleType></xs:element>
+    <xs:element name="DateMachine"><xs:simpleType><xs:restriction base="xs:string">
+      <xs:pattern value="\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}(Z|[+\-]\d{2}:\d{2})"/></xs:restriction></xs:simpleType></xs:element>
+    <xs:element name="AffichageCourant" type="xs:string"/>
+    <xs:element name="FichesOuvertes" type="xs:string"/>
+    <xs:element name="Moniteurs" type="xs:string"/>
+    <xs:element name="TQui" type="xs:string"/>
+    <xs:element name="ModeConnexion" type="xs:string"/>
+    <xs:element name="Debug" type="booleen"/>
+    <xs:element name="DisqueDistant" type="booleen"/>
+    <xs:element name="Admin" type="booleen"/>
+  </xs:sequence>
+  <xs:attribute name="version" type="xs:string" use="required" fixed="1.0"/>
+  </xs:complexType></xs:element>
+</xs:schema>)XSD";
+
+// Empty when the document parses and follows the schema; else what libxml2 said.
+std::string ErreursSchema(const std::string& AXml) {
+  std::string erreurs;
+  xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(KSchema, static_cast<int>(strlen(KSchema)));
+  xmlSchemaPtr schema = xmlSchemaParse(pc);
+  xmlSchemaFreeParserCtxt(pc);
+  if (!schema) return "schema";
+  xmlDocPtr doc = xmlReadMemory(AXml.data(), static_cast<int>(AXml.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!doc) {
+    erreurs = "document mal formé";
+  } else {
+    xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(schema);
+    xmlSchemaSetValidStructuredErrors(
+        vc, [](void* c, xmlError* e) { *static_cast<std::string*>(c) += e->message ? e->message : "?"; }, &erreurs);
+    if (xmlSchemaValidateDoc(vc, doc) != 0 && erreurs.empty()) erreurs = "invalide";
+    xmlSchemaFreeValidCtxt(vc);
+    xmlFreeDoc(doc);
+  }
+  xmlSchemaFree(schema);
+  return erreurs;
+}
+
+std::string Texte(const TNoeudXml& ADoc, const std::string& AXPath) {
+  TNoeudXml n = ADoc.SelectionnerNoeud(AXPath);
+  EXPECT_TRUE(n) << AXPath;
+  std::string r;
+  if (n)
+    for (const auto& e : n.Enfants()) r += e.Valeur();
+  return r;
+}
+
+class TSessionsObjet : public TObjetInterfacable, public ISessionsClientsHttp {
+ public:
+  explicit TSessionsObjet(const std::string& ADossier) : TObjetInterfacable(true), FSessions(ADossier, "Solvard-Test/1.0") {}
+  TSessionsClientsHttp& Sessions() override { return FSessions; }
+  TSessionClientsHttp& SessionHttp() override { return FSessions.GetSession(); }
+
+ private:
+  TSessionsClientsHttp FSessions;
+};
+
+std::string DossierDeTest(const char* APrefixe) {
+  const std::string d = DossierTemporairePrive() + "/" + APrefixe + "-" + std::to_string(::getpid()) + "-" +
+                        testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+  fs::create_directories(d);
+  return d;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The document.
+
+TEST(DocumentRapportErreur, HostileTextsGiveAValidDocumentWithEachFieldEscapedOnce) {
+  IPtr<TServiceRapportErreur> s(Creer<TServiceRapportErreur>(IPtr<ISessionsClientsHttp>(), "SOLVARDKC", "", "FR",
+                                                             TypeVersion{4, 2, 0, 0}, 1, "solvard+1A2B"));
+  TypeContenuRapportErreur c;
+  c.DateErreurMs = 1'700'000'000'123;
+  c.IdMachine = "poste.exemple.test";
+  c.Os = "Debian GNU/Linux 12 (bookworm) (Version 6.1.0, Edition 64 bits)";
+  c.ClassName = "EErreur\x01\x1F";
+  c.CauseTechnique = "a\x02" "b\xFF\xFE" "c & <d> \"e\" ]]> \xEF\xBF\xBE\xEF\xBF\xBD\tf\r\ng\x7F";
+  c.Commentaire = "a<b>c''d\x0B";
+  c.FichesOuvertes = "Fiche & co <x>";
+  c.Moniteurs = "1920x1080\x0C";
+  c.SeparateurDecimal = ',';
+  c.Admin = false;
+  c.DisqueDistant = true;
+  const std::string xml = s->GenererXml(c);
+  ASSERT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << xml;
+  EXPECT_EQ(ErreursSchema(xml), "") << xml;
+
+  const TNoeudXml doc = TNoeudXml::ChargerDocument(xml);
+  const TNoeudXml produit = doc.SelectionnerNoeud("/RapportErreur/IdentificationErreur/Produit");
+  ASSERT_TRUE(produit);
+  EXPECT_EQ(produit.Attribut("NomProduit"), "SOLVARDKC");
+  EXPECT_FALSE(produit.AAttribut("NomComposant")) << "an empty attribute is left out";
+  EXPECT_EQ(produit.Attribut("PaysDistrib"), "FR");
+  EXPECT_EQ(produit.Attribut("Plateforme"), "64bit");
+  EXPECT_EQ(doc.SelectionnerNoeuds("/RapportErreur/IdentificationErreur/Produit/TypeVersion/Numero").size(), 2u);
+  EXPECT_EQ(Texte(doc, "/RapportErreur/IdentificationErreur/Produit/TypeVersion/Numero[2]"), "2");
+  EXPECT_EQ(Texte(doc, "/RapportErreur/IdentificationErreur/Produit/AdresseErreur"), "solvard+1A2B");
+  EXPECT_EQ(Texte(doc, "/RapportErreur/IdentificationClient/IdMachine"), "poste.exemple.test");
+  EXPECT_EQ(Texte(doc, "/RapportErreur/ClassName"), "EErreur");
+  EXPECT_EQ(Texte(doc, "/RapportErreur/CauseTechnique"), "abc & <d> \"e\" ]]> \xEF\xBF\xBD\tf\r\ng\x7F");
+  EXPECT_EQ(Texte(doc, "/RapportErreur/Commentaire"), "a b c  d") << "each of < > ' becomes a space, the length stays";
+  EXPECT_EQ(Texte(doc, "/RapportErreur/FichesOuvertes"), "Fiche &amp; co &lt;x&gt;");
+  EXPECT_EQ(Texte(doc, "/RapportErreur/Moniteurs"), "1920x1080");
+  EXPECT_EQ(Texte(doc, "/RapportErreur/FormatDecimal"), ",");
+  EXPECT_EQ(Texte(doc, "/RapportErreur/Debug"), "False");
+  EXPECT_EQ(Texte(doc, "/RapportErreur/DisqueDistant"), "True");
+  EXPECT_EQ(Texte(doc, "/RapportErreur/Admin"), "False");
+  EXPECT_EQ(Texte(doc, "/RapportErreur/IdentificationClient/IdClient").size() + Texte(doc, "/RapportErreur/TQui").size(), 0u);
+  EXPECT_EQ(Texte(doc, "/RapportErreur/DateMachine"), DateMachineIso8601(c.DateErreurMs));
+  EXPECT_EQ(Texte(doc, "/RapportErreur/DateMachine").substr(19, 4), ".123");
+}
+
+TEST(DocumentRapportErreur, EmptyTextsStillWriteTheirElements) {
+  IPtr<TServiceRapportErreur> s(Creer<TServiceRapportErreur>(IPtr<ISessionsClientsHttp>(), "", "", "", TypeVersion{7}, 0, ""));
+  const std::string xml = s->GenererXml({});
+  EXPECT_EQ(ErreursSchema(xml), "") << xml;
+  const TNoeudXml doc = TNoeudXml::ChargerDocument(xml);
+  EXPECT_TRUE(doc.SelectionnerNoeud("/RapportErreur/CauseTechnique"));
+  EXPECT_EQ(doc.SelectionnerNoeud("/RapportErreur/IdentificationErreur/Produit").Attribut("Plateforme"), "32bit");
+}
+
+TEST(DocumentRapportErreur, TheDateCarriesTheLocalOffset) {
+  struct TCas {
+    const char* Tz;
+    int64_t Ms;
+    const char* Attendu;
+  };
+  for (const TCas& c : {TCas{"CET-1", 0, "1970-01-01T01:00:00.000+01:00"}, TCas{"UTC0", 1'500, "1970-01-01T00:00:01.500Z"},
+                        TCas{"XXX+3:30", 0, "1969-12-31T20:30:00.000-03:30"}}) {
+    {
+      testsolvard::TGardeEnvironnement tz("TZ", c.Tz);
+      tzset();
+      EXPECT_EQ(DateMachineIso8601(c.Ms), c.Attendu) << c.Tz;
+    }
+    tzset();
+  }
+}
+
+TEST(AdresseModule, AnAddressInTheProgramNamesItsFileAndAnOffset) {
+  const std::string a = FormaterAdresseModule(reinterpret_cast<const void*>(&FormaterAdresseModule), true);
+  const std::string nom = fs::path(CheminExecutable()).filename().string();
+  EXPECT_EQ(a.rfind(nom + "+", 0), 0u) << a;
+  EXPECT_EQ(a.find_first_not_of("0123456789ABCDEF", nom.size() + 1), std::string::npos) << a;
+  int pile = 0;
+  EXPECT_EQ(FormaterAdresseModule(&pile, false), "");
+  EXPECT_EQ(FormaterAdresseModule(reinterpret_cast<const void*>(uintptr_t{0x10}), true), "0000000000000010");
+}
+
+// ---------------------------------------------------------------------------------------------
+// From the message loop to the page.
+
+class GestionRapportErreur : public FormesTest {
+ protected:
+  GestionRapportErreur() : Serveur(Autorite.EmettreServeur(), {}), Confiance(Autorite) {}
+  void SetUp() override {
+    Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
+    D().AjouterExtension(IPileGestionMessageSimple::IID,
+                         IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
+    FormesTest::SetUp();
+    RecenserPersistanceParametresApplicatif();
+    // The report's request runs against a real peer: its time-outs must not jump.
+    E.Horloge.SetAvanceAutomatique(false);
+    Dossier = DossierDeTest("rapport");
+    Sessions = IPtr<ISessionsClientsHttp>(Creer<TSessionsObjet>(Dossier));
+    Info = CreerInterface<IInformationApplication, TInformationApplication>("Solvard", PVR_SolvardKc, GAT_Monoposte,
+                                                                           TypeVersion{2026, 1, 0, 0}, 1, FRANCE, SEN_Aucune);
+    Gestion = IPtr<TGestionRapportErreurAppGraphique>(Creer<TGestionRapportErreurAppGraphique>(Info, Sessions));
+    OptionsCommunProduits().RapportErreurTest.urlactive = true;
+    OptionsCommunProduits().RapportErreurTest.url = Serveur.UrlRapportErreur();
+  }
+  void TearDown() override {
+    OptionsCommunProduits() = {};
+    Gestion.reset();
+    EXPECT_EQ(Application().OnException, nullptr) << "the manager gives the handler back";
+    FormesTest::TearDown();
+    Sessions.reset();
+    fs::remove_all(Dossier);
+    D().SupprimerExtension(IPileGestionMessageSimple::IID);
+  }
+  static TDictionnaireExtensions& D() { return TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }
+
+  // A handler on the loop throws; AScript answers the error box.
+  void LeverDansLaBoucle(std::function<void(TVrInformationNCheckBox&)> AScript) {
+    Ensuite([] { throw EErreurDeTest("Échec de <l'opération> & \x01suite"); });
+    Ensuite([this, AScript] {
+      auto* boite = dynamic_cast<TVrInformationNCheckBox*>(Application().ActiveForm());
+      ASSERT_NE(boite, nullptr) << "no error box";
+      Boites.push_back({boite->Cadre()->Textes[0], boite->Cadre()->Textes[1]});
+      AScript(*boite);
+    });
+    Application().ProcessMessages();
+  }
+  // The report button's click as the box receives it: the memo opens within this call, and the
+  // script posted before answers it.
+  static void Envoyer(TVrInformationNCheckBox& ABoite) {
+    TVrButton* b = ABoite.Bouton(VrBRappErr);
+    ASSERT_NE(b, nullptr);
+    b->OnClick(b);
+  }
+  // Answers the memo once it is up.
+  void RepondreMemo(const std::string& ATexte, bool AValider) {
+    Ensuite([this, ATexte, AValider] {
+      auto* memo = dynamic_cast<TFicheMemo*>(Application().ActiveForm());
+      ASSERT_NE(memo, nullptr) << "no memo";
+      TitresMemo.push_back(memo->Caption());
+      memo->MemoTexte->SetTexte(ATexte);
+      Cliquer(AValider ? memo->BtnValider : memo->BtnAnnule);
+    });
+  }
+  // The report's request runs on its own thread: the idle services are run until it has ended.
+  void AttendreFinEnvoi() {
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < fin) {
+      TServicesApplication::Invoquer(dsiIdle);
+      if (TServiceRapportErreur::NombreEnCours() == 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ADD_FAILURE() << "the report's request never ended";
+  }
+
+  testpki::TAutoriteTest Autorite;
+  assistancesimule::TServeurAssistanceSimule Serveur;
+  TConfianceTest Confiance;
+  std::string Dossier;
+  IPtr<TMessagesEnregistres> Messages;
+  IPtr<ISessionsClientsHttp> Sessions;
+  IPtr<IInformationApplication> Info;
+  IPtr<TGestionRapportErreurAppGraphique> Gestion;
+  std::vector<std::pair<std::string, std::string>> Boites;
+  std::vector<std::string> TitresMemo;
+};
+
+TEST_F(GestionRapportErreur, AnExceptionInAHandlerShowsTheMessageAsksACommentAndSendsOneReport) {
+  LeverDansLaBoucle([this](TVrInformationNCheckBox& ABoite) {
+    TVrButton* bouton = ABoite.Bouton(VrBRappErr);
+    ASSERT_NE(bouton, nullptr);
+    EXPECT_EQ(bouton->Caption(), "&Envoyer le rapport");
+    RepondreMemo("Je cliquais sur <Valider>\r\nen l'absence du réseau", true);
+    Envoyer(ABoite);
+  });
+  ASSERT_EQ(Boites.size(), 1u);
+  EXPECT_EQ(Boites[0].first, "Une erreur est survenue");
+  EXPECT_EQ(Boites[0].second, "Échec de <l'opération> & \x01suite");
+  EXPECT_EQ(TitresMemo, std::vector<std::string>{"Envoi du rapport d'erreur"});
+  AttendreFinEnvoi();
+  ASSERT_EQ(Serveur.Rapports().size(), 1u) << testing::PrintToString(Serveur.Refus());
+  const std::string xml = Serveur.Rapports()[0];
+  EXPECT_EQ(ErreursSchema(xml), "") << xml;
+  const TNoeudXml doc = TNoeudXml::ChargerDocument(xml);
+  EXPECT_EQ(Texte(doc, "/RapportErreur/ClassName"), "EErreurDeTest");
+  EXPECT_EQ(Texte(doc, "/RapportErreur/CauseTechnique"), "Échec de <l'opération> & suite");
+  EXPECT_EQ(Texte(doc, "/RapportErreur/Commentaire"), "Je cliquais sur  Valider \r\nen l absence du réseau");
+  EXPECT_EQ(doc.SelectionnerNoeud("/RapportErreur/IdentificationErreur/Produit").Attribut("NomComposant"), "MONOPOSTE");
+  EXPECT_EQ(Texte(doc, "/RapportErreur/IdentificationErreur/Produit/TypeVersion/Numero[1]"), "2026");
+  EXPECT_EQ(Messages->Textes.size(), 0u);
+  EXPECT_EQ(Serveur.Http().NombreRequetes(), 1u);
+}
+
+TEST_F(GestionRapportErreur, ClosingTheBoxSendsNothingAndCancellingTheMemoSendsAnEmptyComment) {
+  LeverDansLaBoucle([](TVrInformationNCheckBox& ABoite) { ABoite.Echapper(); });
+  EXPECT_EQ(Boites.size(), 1u);
+  EXPECT_EQ(TServiceRapportErreur::NombreEnCours(), 0);
+  EXPECT_EQ(Serveur.Http().NombreRequetes(), 0u);
+
+  LeverDansLaBoucle([this](TVrInformationNCheckBox& ABoite) {
+    RepondreMemo("ignoré", false);
+    Envoyer(ABoite);
+  });
+  AttendreFinEnvoi();
+  ASSERT_EQ(Serveur.Rapports().size(), 1u);
+  EXPECT_EQ(Texte(TNoeudXml::ChargerDocument(Serveur.Rapports()[0]), "/RapportErreur/Commentaire"), "");
+}
+
+TEST_F(GestionRapportErreur, AFailedSendingIsSilent) {
+  for (const std::string& url : {std::string("https://127.0.0.1:1/rapport-erreur.php"), Serveur.UrlRapportErreur()}) {
+    OptionsCommunProduits().RapportErreurTest.url = url;
+    assistancesimule::TOptionsServeurAssistance o;
+    o.StatutRapportErreur = 404;
+    Serveur.DefinirOptions(o);
+    const size_t avant = Serveur.Http().NombreRequetes();
+    LeverDansLaBoucle([this](TVrInformationNCheckBox& ABoite) {
+      RepondreMemo("", true);
+      Envoyer(ABoite);
+    });
+    AttendreFinEnvoi();
+    EXPECT_EQ(Serveur.Http().NombreRequetes() - avant, url == Serveur.UrlRapportErreur() ? 1u : 0u);
+  }
+  EXPECT_EQ(Messages->Textes.size(), 0u);
+  EXPECT_EQ(Boites.size(), 2u) << "only the two errors were shown";
+  EXPECT_EQ(Application().ActiveForm(), Principale);
+}
+
+TEST_F(GestionRapportErreur, ClassesOfTheListsAreShownSimplyOrIgnored) {
+  Gestion.reset();
+  Gestion = IPtr<TGestionRapportErreurAppGraphique>(Creer<TGestionRapportErreurAppGraphique>(
+      Info, Sessions, std::vector<TClasseException>{ClasseException<EConvertError>()},
+      std::vector<TClasseException>{ClasseException<EErreurDeTest>()}));
+  EXPECT_EQ(Gestion->ClasserException(EErreurDeTest("x")), 1);
+  EXPECT_EQ(Gestion->ClasserException(EConvertError("x")), 2);
+  EXPECT_EQ(Gestion->ClasserException(Exception("x")), 0);
+  Gestion->TraiterException(nullptr, EErreurDeTest("Message simple"));
+  Gestion->TraiterException(nullptr, EErreurDeTest(""));
+  Gestion->TraiterException(nullptr, EConvertError("ignorée"));
+  EXPECT_EQ(Messages->Textes, std::vector<std::string>{"Message simple"});
+}
+
+TEST_F(GestionRapportErreur, AnErrorWhileTheBoxIsOpenGetsItsOwnBoxAndTheFirstReportStaysTheFirstErrors) {
+  LeverDansLaBoucle([this](TVrInformationNCheckBox& ABoite) {
+    TVrInformationNCheckBox* premiere = &ABoite;
+    Ensuite([] { throw EConvertError("deuxième"); });
+    Ensuite([this, premiere] {
+      auto* seconde = dynamic_cast<TVrInformationNCheckBox*>(Application().ActiveForm());
+      ASSERT_NE(seconde, nullptr);
+      ASSERT_NE(seconde, premiere);
+      Boites.push_back({seconde->Cadre()->Textes[0], seconde->Cadre()->Textes[1]});
+      seconde->Echapper();
+    });
+    Ensuite([this, premiere] {
+      RepondreMemo("", true);
+      Envoyer(*premiere);
+    });
+  });
+  ASSERT_EQ(Boites.size(), 2u);
+  EXPECT_EQ(Boites[1].second, "deuxième");
+  AttendreFinEnvoi();
+  ASSERT_EQ(Serveur.Rapports().size(), 1u);
+  EXPECT_EQ(Texte(TNoeudXml::ChargerDocument(Serveur.Rapports()[0]), "/RapportErreur/ClassName"), "EErreurDeTest");
+}
