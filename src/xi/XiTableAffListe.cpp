@@ -96,8 +96,8 @@ TXiTableAffListe_::TXiTableAffListe_(const TInfoType* ATypeEnregistrement) : TCu
 TXiTableAffListe_::~TXiTableAffListe_() {
   if (auto e = FProvider->GetSurDestructionTable()) e(this);
   (void)FProvider->NomClasseTable();  // kept for a list that outlives the table
-  RetirerHook(FHookModification);
-  delete FHookModification;
+  RetirerHook(FHookModification).reset();
+  FHookModification = nullptr;
   std::vector<uint32_t> tous = NumerosArticles();
   SuppressionDemandee(tous);
   FProvider->SetSurChangementColonnes(nullptr);
