@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Assertion.h"
 #include "platform/rtl/Texte.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/thread/Horloge.h"
@@ -128,6 +129,7 @@ void TCustomComboBox::ChampVersIndex() {
 }
 
 int TCustomComboBox::Chercher(const std::string& ADebut, int ADepart) const {
+  VR_ASSERT(ADepart >= 0);
   const int n = static_cast<int>(FItems.size());
   for (int k = 0; k < n; ++k) {
     const int i = (ADepart + k) % n;
