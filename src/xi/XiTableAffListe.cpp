@@ -89,8 +89,9 @@ TXiTableAffListe_::TXiTableAffListe_(const TInfoType* ATypeEnregistrement) : TCu
   FProvider = Creer<TInterfaceurListe>(this);
   FInterfaceur = IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(FProvider));
   FProvider->SetSurChangementColonnes([this](const std::vector<std::string>& c) { ColonnesModifiees(c); });
-  FHookModification = new THookXiModification(this, FProvider);
-  AjouterHook(FHookModification);
+  auto hook = std::make_unique<THookXiModification>(this, FProvider);
+  FHookModification = hook.get();
+  AjouterHook(std::move(hook));
 }
 
 TXiTableAffListe_::~TXiTableAffListe_() {
