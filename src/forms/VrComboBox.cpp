@@ -8,6 +8,7 @@
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "platform/rtl/Assertion.h"
 
 namespace {
 constexpr int KLargeurBarreVerticale = 17;  // px at 96 pixels per inch
@@ -245,6 +246,7 @@ void TVrCustomComboBox::DrawItem(TCanvas& c, int AIndex, const TRect& ARect, uin
   FDernierRect = ARect;
   FDernierRect.Left += (AState & odComboBoxEdit) ? 1 : 2;
   if (Items().empty()) AIndex = -1;
+  VR_ASSERT(AIndex >= -1 && AIndex < static_cast<int>(Items().size()));
   const bool choisi = (AState & odSelected) != 0;
   const int hauteur = ARect.Height();
   c.Font = Font();

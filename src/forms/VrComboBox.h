@@ -49,7 +49,8 @@ class TVrCustomComboBox : public TCustomComboBox {
   TVrCalcItemWidth OnCalcItemWidth;
 
   void WndProc(TMessage& AMessage) override;
-  // Draws one item (the closed box with odComboBoxEdit, else a row of the list).
+  // Draws one item (the closed box with odComboBoxEdit, else a row of the list); AIndex: an item, or
+  // -1 for none (asserted).
   virtual void DrawItem(TCanvas& ACanvas, int AIndex, const TRect& ARect, uint32_t AState);
 
  protected:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "graphics/VrJeuxCouleurs.h"
+#include "platform/rtl/Assertion.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -56,6 +57,7 @@ int TVrListBox::LignesVisibles() const { return std::max(1, ClientRect().Height(
 bool TVrListBox::BarreDefilementVisible() const { return static_cast<int>(FItems.size()) > LignesVisibles(); }
 
 TRect TVrListBox::ItemRect(int AIndex) const {
+  VR_ASSERT(AIndex >= 0 && AIndex < static_cast<int>(FItems.size()));
   const int droite = ClientRect().Right - (BarreDefilementVisible() ? LargeurBarreDefilement() : 0);
   return Rect(0, (AIndex - FTopIndex) * FItemHeight, droite, (AIndex - FTopIndex + 1) * FItemHeight);
 }
@@ -117,6 +119,7 @@ void TVrListBox::Paint() {
 }
 
 void TVrListBox::DessinerElement(int AIndex, const TRect& ARect, uint32_t AEtat) {
+  VR_ASSERT(AIndex >= 0 && AIndex < static_cast<int>(FItems.size()));
   TCanvas& c = Canvas();
   const bool choisi = (AEtat & odSelected) != 0;
   c.Brush.Style = TBrushStyle::bsSolid;

@@ -30,6 +30,7 @@ class TVrListBox : public TCustomControl {
   int LignesVisibles() const;
   // -1 outside the items.
   int ItemAtPos(TPoint P) const;
+  // AIndex: an item of the list (asserted).
   TRect ItemRect(int AIndex) const;
   bool BarreDefilementVisible() const;
   static int LargeurBarreDefilement() { return 16; }

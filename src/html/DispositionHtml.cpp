@@ -17,6 +17,7 @@
 #include "html/VrDrawHTML.h"
 #include "core/VrTickCount.h"
 #include "platform/canvas/CanvasCairo.h"
+#include "platform/rtl/Assertion.h"
 #include "platform/rtl/Utf16.h"
 
 namespace {
@@ -1313,6 +1314,8 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
       FDestRect.Bottom = FDestRect.Top + 1'000'000;
     } else {
       if (FPagesHeights.empty()) throw EMultiPageException(LoadResString(VrDrawHTML_RS_PagesInconnues));
+      // Drawing a page past the heights given would look like one more page break, forever.
+      VR_ASSERT(FPageIndex >= 0 && static_cast<size_t>(FPageIndex) < FPagesHeights.size());
       if (FLastPageY >= 1'000'000) throw EContentException(LoadResString(VrDrawHTML_RS_DepassementImpression));
       FOrigineY = FDestRect.Top - FLastPageY;
       FDestRect.Bottom = 1'000'000;

@@ -40,7 +40,7 @@ BTreeSet::BTreeSet(int32_t degree, NodeComparer AComparer, NodeCle ACle)
 
 BTreeSet::~BTreeSet() {
   LibererArbre(root);
-  delete FJournal;
+  FJournal.reset();
 }
 
 PNode BTreeSet::NouvelleFeuille() {

@@ -6,6 +6,7 @@
 // through a rollback journal.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -177,7 +178,7 @@ class BTreeSet {
   NodeCle FCle;
   // What a search reads of a node: its header, values and keys (the leaf's whole size).
   size_t FTailleRecherche = 0;
-  TJournalRollback* FJournal = nullptr;
+  std::unique_ptr<TJournalRollback> FJournal;  // while a transaction is open
 };
 
 // Position helpers.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -22,7 +23,7 @@ class TCollection_Transactionnelle {
   TCollection_Transactionnelle(const TCollection_Transactionnelle&) = delete;
   TCollection_Transactionnelle& operator=(const TCollection_Transactionnelle&) = delete;
   virtual ~TCollection_Transactionnelle() {
-    delete FJournal;
+    FJournal.reset();
     std::free(FData);
   }
 
@@ -124,7 +125,7 @@ class TCollection_Transactionnelle {
 
   int32_t FCount = 0;
   int32_t FCapacity = 0;
-  TJournalRollback* FJournal = nullptr;
+  std::unique_ptr<TJournalRollback> FJournal;  // while a transaction is open
 };
 
 // Article numbers kept strictly increasing.

@@ -17,7 +17,7 @@ TJournalRollback::~TJournalRollback() {
 }
 
 void TJournalRollback::InitNewTrans() {
-  FTransactionCourante = new TTransaction{FTransactionCourante, FOp, nullptr};
+  FTransactionCourante = std::make_unique<TTransaction>(TTransaction{std::move(FTransactionCourante), FOp, nullptr});
   ++FNbTrans;
 }
 
@@ -73,16 +73,15 @@ void TJournalRollback::PurgerApresBackup() {
 }
 
 void TJournalRollback::FinTrans() {
-  TTransaction* t = FTransactionCourante;
-  assert(t);
+  assert(FTransactionCourante);
+  std::unique_ptr<TTransaction> t = std::move(FTransactionCourante);
   if (t->FullBackup && LibererBackup(t->FullBackup)) --FNbBackups;
-  FTransactionCourante = t->Next;
-  delete t;
+  FTransactionCourante = std::move(t->Next);
   --FNbTrans;
 }
 
 void TJournalRollback::CommitInterne() {
-  TTransaction* t = FTransactionCourante;
+  TTransaction* t = FTransactionCourante.get();
   assert(t && t->Next);
   if (t->FullBackup) {
     if (t->Next->FullBackup) {
@@ -95,19 +94,18 @@ void TJournalRollback::CommitInterne() {
   FinTrans();
 }
 
-void TJournalRollback::Ouvrir(TJournalRollback*& AJournal, TMemFree ABackupMemFree, void* AContexte) {
-  if (!AJournal) AJournal = new TJournalRollback(ABackupMemFree, AContexte);
+void TJournalRollback::Ouvrir(std::unique_ptr<TJournalRollback>& AJournal, TMemFree ABackupMemFree,
+                              void* AContexte) {
+  if (!AJournal) AJournal = std::make_unique<TJournalRollback>(ABackupMemFree, AContexte);
   AJournal->InitNewTrans();
 }
 
-void TJournalRollback::Valider(TJournalRollback*& AJournal) {
+void TJournalRollback::Valider(std::unique_ptr<TJournalRollback>& AJournal) {
   assert(AJournal);
-  if (AJournal->NbTrans() > 1) {
+  if (AJournal->NbTrans() > 1)
     AJournal->CommitInterne();
-  } else {
-    delete AJournal;
-    AJournal = nullptr;
-  }
+  else
+    AJournal.reset();
 }
 
 }  // namespace xi

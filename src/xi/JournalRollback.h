@@ -4,6 +4,7 @@
 // records when it rolls back; an inner commit leaves its records to the enclosing transaction.
 
 #include <cstdint>
+#include <memory>
 
 #include "xi/AllocateurObjets.h"
 
@@ -22,8 +23,9 @@ struct TypeOpRollback {
 };
 using TOpRollback = TypeOpRollback*;
 
+// One open level; it owns the level enclosing it.
 struct TTransaction {
-  TTransaction* Next;
+  std::unique_ptr<TTransaction> Next;
   TOpRollback PrevOp;
   TOpRollback FullBackup;
 };
@@ -51,14 +53,14 @@ class TJournalRollback : public TAllocateurParBloc {
   // The container side of the protocol, on the container's journal slot (nil outside transactions):
   // opening a level (the journal made on first use), committing the innermost level (the journal
   // freed with the outermost), and detaching the journal for a rollback then ending its level.
-  static void Ouvrir(TJournalRollback*& AJournal, TMemFree ABackupMemFree, void* AContexte);
-  static void Valider(TJournalRollback*& AJournal);
+  static void Ouvrir(std::unique_ptr<TJournalRollback>& AJournal, TMemFree ABackupMemFree, void* AContexte);
+  static void Valider(std::unique_ptr<TJournalRollback>& AJournal);
   template <class F>
-  static void Annuler(TJournalRollback*& AJournal, F&& AAnnuler);
+  static void Annuler(std::unique_ptr<TJournalRollback>& AJournal, F&& AAnnuler);
 
   TOpRollback Op() const { return FOp; }
   void SetOp(TOpRollback AOp) { FOp = AOp; }
-  TTransaction* TransactionCourante() const { return FTransactionCourante; }
+  TTransaction* TransactionCourante() const { return FTransactionCourante.get(); }
   int32_t NbTrans() const { return FNbTrans; }
   int32_t NbBackups() const { return FNbBackups; }
 
@@ -70,7 +72,7 @@ class TJournalRollback : public TAllocateurParBloc {
  private:
   int32_t FNbBackups = 0;
   TOpRollback FOp = nullptr;
-  TTransaction* FTransactionCourante = nullptr;
+  std::unique_ptr<TTransaction> FTransactionCourante;
   int32_t FNbTrans = 0;
   TMemFree FBackupMemFree;
   void* FContexte;
@@ -96,15 +98,12 @@ void TJournalRollback::Defaire(F&& AAnnuler) {
 }
 
 template <class F>
-void TJournalRollback::Annuler(TJournalRollback*& AJournal, F&& AAnnuler) {
-  TJournalRollback* j = AJournal;
-  AJournal = nullptr;  // the undo steps write no records
+void TJournalRollback::Annuler(std::unique_ptr<TJournalRollback>& AJournal, F&& AAnnuler) {
+  std::unique_ptr<TJournalRollback> j = std::move(AJournal);  // the undo steps write no records
   j->Defaire(AAnnuler);
-  if (j->NbTrans() == 1) {
-    delete j;
-  } else {
+  if (j->NbTrans() > 1) {
     j->FinTrans();
-    AJournal = j;
+    AJournal = std::move(j);
   }
 }
 

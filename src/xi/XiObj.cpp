@@ -48,7 +48,7 @@ EExceptionArticleInexistant::EExceptionArticleInexistant(TCustomXi* ATable, uint
 
 struct TInfosTransaction {
   // The table's header when the transaction really began.
-  TInfosTransaction* Externe;
+  std::unique_ptr<TInfosTransaction> Externe;
   int32_t TransactionsEnAttente;
   uint32_t NbArticles;
   // What each hook saved, in the order of the hooks registered then.
@@ -113,8 +113,11 @@ TCustomXi::~TCustomXi() {
     AnnulerTransaction();
   }
   FIndexCreation.reset();
-  for (auto it = FHooks.rbegin(); it != FHooks.rend(); ++it) delete *it;
-  FHooks.clear();
+  // Newest first, each taken out of the list before it is freed.
+  while (!FHooks.empty()) {
+    std::unique_ptr<THookXi> h = std::move(FHooks.back());
+    FHooks.pop_back();
+  }
   FAllocateurArticles->Clear();
   FAllocateurBackups->Clear();
   FType->Detruire(FArticleParDefaut->Enregistrement());
@@ -125,9 +128,9 @@ template <class F>
 void TCustomXi::PourChaqueHook(F&& AAppel) {
   // By position: a hook may register others while it is told.
   for (size_t i = 0; i < FHooks.size(); ++i)
-    if (FHooks[i]->EstIndex()) AAppel(FHooks[i]);
+    if (FHooks[i]->EstIndex()) AAppel(FHooks[i].get());
   for (size_t i = 0; i < FHooks.size(); ++i)
-    if (!FHooks[i]->EstIndex()) AAppel(FHooks[i]);
+    if (!FHooks[i]->EstIndex()) AAppel(FHooks[i].get());
 }
 
 TArticleXi_* TCustomXi::ArticleVivant(uint32_t ANumero) const {
@@ -163,16 +166,16 @@ void TCustomXi::DetruireArticle(TArticleXi_* AArticle) { FAllocateurArticles->De
 void TCustomXi::CommencerTransactionEnAttente() {
   if (FTransactionsEnAttente <= 0) return;
   --FTransactionsEnAttente;
-  auto* t = new TInfosTransaction;
-  t->Externe = FInfosTransaction;
+  auto t = std::make_unique<TInfosTransaction>();
   t->TransactionsEnAttente = FTransactionsEnAttente;
   t->NbArticles = FNbArticles;
-  t->HooksAuDebut = FHooks;
-  for (THookXi* h : FHooks) t->Etats.push_back(h->DebutTransaction());
+  t->HooksAuDebut = Hooks();
+  for (THookXi* h : t->HooksAuDebut) t->Etats.push_back(h->DebutTransaction());
   FNumerosLibres.InitTrans();
   FArticles.InitTrans();
   t->Marque = FInfosTransaction ? FInfosTransaction->Marque + 4 : 4;
-  FInfosTransaction = t;
+  t->Externe = std::move(FInfosTransaction);
+  FInfosTransaction = std::move(t);
   FTransactionsEnAttente = 0;
 }
 
@@ -180,7 +183,7 @@ uint32_t TCustomXi::ArticlePasseFiltres(const void* AEnregistrement) {
   FHookRefus = nullptr;
   uint32_t numero = NumeroSuivant();
   for (size_t i = 0; i < FHooks.size(); ++i)
-    if (THookXi* h = FHooks[i]; !h->AutoriserInsertion(numero, AEnregistrement)) {
+    if (THookXi* h = FHooks[i].get(); !h->AutoriserInsertion(numero, AEnregistrement)) {
       FHookRefus = h;
       FCodeResultat = crInsertionRefusee;
       return 0;
@@ -213,13 +216,13 @@ bool TCustomXi::Modifier(uint32_t ANumero, const void* AEnregistrement) {
     return false;
   }
   for (size_t i = 0; i < FHooks.size(); ++i)
-    if (THookXi* h = FHooks[i]; !h->AutoriserModification(ANumero, a->Enregistrement(), AEnregistrement)) {
+    if (THookXi* h = FHooks[i].get(); !h->AutoriserModification(ANumero, a->Enregistrement(), AEnregistrement)) {
       FHookRefus = h;
       FCodeResultat = crModificationRefusee;
       return false;
     }
   CommencerTransactionEnAttente();
-  if (TInfosTransaction* t = FInfosTransaction; t && a->Marque != t->Marque + 1 && a->Marque != t->Marque + 2) {
+  if (TInfosTransaction* t = FInfosTransaction.get(); t && a->Marque != t->Marque + 1 && a->Marque != t->Marque + 2) {
     auto* b = static_cast<TArticleXi_*>(FAllocateurBackups->AllouerObjet());
     FType->Construire(b->Enregistrement());
     b->Marque = a->Marque;
@@ -266,7 +269,7 @@ bool TCustomXi::Supprimer(std::span<const uint32_t> ANumeros) {
   if (numeros.empty()) return true;
   std::span<const uint32_t> liste(numeros);
   for (size_t i = 0; i < FHooks.size(); ++i)
-    if (THookXi* h = FHooks[i]; !h->AutoriserSuppression(liste)) {
+    if (THookXi* h = FHooks[i].get(); !h->AutoriserSuppression(liste)) {
       FHookRefus = h;
       FCodeResultat = crSuppressionRefusee;
       return false;
@@ -285,7 +288,7 @@ bool TCustomXi::Supprimer(std::span<const uint32_t> ANumeros) {
     } else {
       (void)FNumerosLibres.Add(uint32_t(k));
     }
-    LibererArticle(a, FInfosTransaction);
+    LibererArticle(a, FInfosTransaction.get());
   }
   PourChaqueHook([&](THookXi* h) { h->ApresSuppression(liste); });
   return true;
@@ -297,7 +300,7 @@ void TCustomXi::ToutSupprimer() {
   std::vector<TArticleXi_*> vivants;
   for (int32_t k = 1; k <= Plafond(); ++k)
     if (TArticleXi_* a = FArticles.Items(k - 1)) vivants.push_back(a);
-  for (TArticleXi_* a : vivants) LibererArticle(a, FInfosTransaction);
+  for (TArticleXi_* a : vivants) LibererArticle(a, FInfosTransaction.get());
   FNumerosLibres.Clear();
   FArticles.Clear();
   FNbArticles = 0;
@@ -340,14 +343,17 @@ void TCustomXi::ValiderTransaction() {
     --FTransactionsEnAttente;
     return;
   }
-  TInfosTransaction* t = FInfosTransaction;
-  assert(t && "commit without a transaction");
-  if (!t) return;
-  if (t->TransactionsEnAttente > 0) {
-    --t->TransactionsEnAttente;
+  if (!FInfosTransaction) {
+    assert(!"commit without a transaction");
     return;
   }
-  TInfosTransaction* e = t->Externe;
+  if (FInfosTransaction->TransactionsEnAttente > 0) {
+    --FInfosTransaction->TransactionsEnAttente;
+    return;
+  }
+  std::unique_ptr<TInfosTransaction> t = std::move(FInfosTransaction);
+  FInfosTransaction = std::move(t->Externe);
+  TInfosTransaction* e = FInfosTransaction.get();
   for (TArticleXi_* b : t->Sauvegardes) {
     TArticleXi_* a = b->ArticleSauve;
     a->Marque = b->Marque;
@@ -367,13 +373,10 @@ void TCustomXi::ValiderTransaction() {
       a->Marque = -2;
     }
   }
-  FInfosTransaction = e;
   FNumerosLibres.Commit();
   FArticles.Commit();
   for (size_t i = 0; i < t->HooksAuDebut.size(); ++i)
-    if (std::find(FHooks.begin(), FHooks.end(), t->HooksAuDebut[i]) != FHooks.end())
-      t->HooksAuDebut[i]->ValiderTransaction(t->Etats[i].get());
-  delete t;
+    if (HookInscrit(t->HooksAuDebut[i])) t->HooksAuDebut[i]->ValiderTransaction(t->Etats[i].get());
 }
 
 void TCustomXi::AnnulerTransaction() {
@@ -381,9 +384,12 @@ void TCustomXi::AnnulerTransaction() {
     --FTransactionsEnAttente;
     return;
   }
-  TInfosTransaction* t = FInfosTransaction;
-  assert(t && "rollback without a transaction");
-  if (!t) return;
+  if (!FInfosTransaction) {
+    assert(!"rollback without a transaction");
+    return;
+  }
+  std::unique_ptr<TInfosTransaction> t = std::move(FInfosTransaction);
+  FInfosTransaction = std::move(t->Externe);
   for (auto it = t->Sauvegardes.rbegin(); it != t->Sauvegardes.rend(); ++it) {
     TArticleXi_* b = *it;
     FType->Copier(b->ArticleSauve->Enregistrement(), b->Enregistrement());
@@ -392,25 +398,37 @@ void TCustomXi::AnnulerTransaction() {
   }
   for (TArticleXi_* a : t->Crees) DetruireArticle(a);
   FNumerosLibres.Rollback();
-  FInfosTransaction = t->Externe;
   FNbArticles = t->NbArticles;
   FTransactionsEnAttente = t->TransactionsEnAttente;
   FArticles.Rollback();
   // Hooks last: they see the table as it was (the list reads it when told of the rollback).
   for (size_t i = 0; i < t->HooksAuDebut.size(); ++i)
-    if (std::find(FHooks.begin(), FHooks.end(), t->HooksAuDebut[i]) != FHooks.end() && t->HooksAuDebut[i]->EstIndex())
+    if (HookInscrit(t->HooksAuDebut[i]) && t->HooksAuDebut[i]->EstIndex())
       t->HooksAuDebut[i]->AnnulerTransaction(t->Etats[i].get());
   for (size_t i = 0; i < t->HooksAuDebut.size(); ++i)
-    if (std::find(FHooks.begin(), FHooks.end(), t->HooksAuDebut[i]) != FHooks.end() && !t->HooksAuDebut[i]->EstIndex())
+    if (HookInscrit(t->HooksAuDebut[i]) && !t->HooksAuDebut[i]->EstIndex())
       t->HooksAuDebut[i]->AnnulerTransaction(t->Etats[i].get());
-  delete t;
 }
 
-void TCustomXi::AjouterHook(THookXi* AHook) { FHooks.push_back(AHook); }
+void TCustomXi::AjouterHook(THookXi* AHook) { FHooks.emplace_back(AHook); }
 
-void TCustomXi::RetirerHook(THookXi* AHook) {
-  auto it = std::find(FHooks.begin(), FHooks.end(), AHook);
-  if (it != FHooks.end()) FHooks.erase(it);
+std::unique_ptr<THookXi> TCustomXi::RetirerHook(THookXi* AHook) {
+  auto it = std::find_if(FHooks.begin(), FHooks.end(), [AHook](const auto& h) { return h.get() == AHook; });
+  if (it == FHooks.end()) return nullptr;
+  std::unique_ptr<THookXi> h = std::move(*it);
+  FHooks.erase(it);
+  return h;
+}
+
+std::vector<THookXi*> TCustomXi::Hooks() const {
+  std::vector<THookXi*> r;
+  r.reserve(FHooks.size());
+  for (const auto& h : FHooks) r.push_back(h.get());
+  return r;
+}
+
+bool TCustomXi::HookInscrit(const THookXi* AHook) const {
+  return std::any_of(FHooks.begin(), FHooks.end(), [AHook](const auto& h) { return h.get() == AHook; });
 }
 
 TInfosChamps* TCustomXi::InfosChamps() {

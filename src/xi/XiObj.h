@@ -275,10 +275,12 @@ class TCustomXi : public TObjetInterfacable {
   virtual void AnnulerTransaction();
   bool EnTransaction() const { return FTransactionsEnAttente > 0 || FInfosTransaction != nullptr; }
 
-  // The table owns the hooks registered, and frees them in reverse order.
+  // The table owns the hooks registered, and frees them in reverse order. RetirerHook hands the
+  // hook back to the caller (nil when it was not registered).
   void AjouterHook(THookXi* AHook);
-  void RetirerHook(THookXi* AHook);
-  const std::vector<THookXi*>& Hooks() const { return FHooks; }
+  void AjouterHook(std::unique_ptr<THookXi> AHook) { AjouterHook(AHook.release()); }
+  std::unique_ptr<THookXi> RetirerHook(THookXi* AHook);
+  std::vector<THookXi*> Hooks() const;
   THookXi* HookRefus() const { return FHookRefus; }
   int32_t CodeResultat() const { return FCodeResultat; }
 
@@ -315,14 +317,17 @@ class TCustomXi : public TObjetInterfacable {
   template <class F>
   void PourChaqueHook(F&& AAppel);
 
+  bool HookInscrit(const THookXi* AHook) const;
+
   uint32_t FNumeroBase = 0;
-  TInfosTransaction* FInfosTransaction = nullptr;
+  // The innermost transaction really begun; it owns the one enclosing it.
+  std::unique_ptr<TInfosTransaction> FInfosTransaction;
   const TInfoType* FType;
   std::unique_ptr<TAllocateurRawObjects> FAllocateurArticles;
   std::unique_ptr<TAllocateurRawObjects> FAllocateurBackups;
   std::unique_ptr<TAllocateurParBloc> FAllocateurBuffers;
   uint32_t FNbArticles = 0;
-  std::vector<THookXi*> FHooks;
+  std::vector<std::unique_ptr<THookXi>> FHooks;
   TCollection_Transactionnelle<TArticleXi_*> FArticles;
   // Answered for absent numbers: number 0, an empty record.
   TArticleXi_* FArticleParDefaut = nullptr;

@@ -89,15 +89,16 @@ TXiTableAffListe_::TXiTableAffListe_(const TInfoType* ATypeEnregistrement) : TCu
   FProvider = Creer<TInterfaceurListe>(this);
   FInterfaceur = IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(FProvider));
   FProvider->SetSurChangementColonnes([this](const std::vector<std::string>& c) { ColonnesModifiees(c); });
-  FHookModification = new THookXiModification(this, FProvider);
-  AjouterHook(FHookModification);
+  auto hook = std::make_unique<THookXiModification>(this, FProvider);
+  FHookModification = hook.get();
+  AjouterHook(std::move(hook));
 }
 
 TXiTableAffListe_::~TXiTableAffListe_() {
   if (auto e = FProvider->GetSurDestructionTable()) e(this);
   (void)FProvider->NomClasseTable();  // kept for a list that outlives the table
-  RetirerHook(FHookModification);
-  delete FHookModification;
+  RetirerHook(FHookModification).reset();
+  FHookModification = nullptr;
   std::vector<uint32_t> tous = NumerosArticles();
   SuppressionDemandee(tous);
   FProvider->SetSurChangementColonnes(nullptr);

@@ -174,7 +174,7 @@ class TXiTableAffListe_ : public TCustomXi {
 
   IPtr<IInterfaceurListe> FInterfaceur;
   TInterfaceurListe* FProvider;
-  THookXiModification* FHookModification;
+  THookXiModification* FHookModification;  // owned by the table, among its hooks
   IPtr<IMajChampBool> FCalculVisibilite;
   IPtr<IChampTri> FChampTri;
   IPtr<IChampTri> FChampTriAvecParente;

@@ -7,6 +7,7 @@
 #include "forms/VrListBox.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "platform/canvas/CanvasCairo.h"
 
 class ComboTest : public FormesCouleursTest {
  protected:
@@ -204,6 +205,16 @@ TEST_F(ComboTest, FreeingTheBoxWhileItsListIsDownIsSafe) {
   E.Pilote.Cliquer({5, 5});
   E.Pilote.Touche(VK_DOWN);
   E.Pilote.JusquAuRepos();
+}
+
+TEST_F(ComboTest, DrawingAnItemPastTheItemsStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TImage image(150, 20);
+  TCanvasImage canvas(image);
+  Combo->DrawItem(canvas, -1, Rect(0, 0, 150, 20), odComboBoxEdit);
+  Combo->DrawItem(canvas, 3, Rect(0, 0, 150, 20), 0);
+  EXPECT_DEATH(Combo->DrawItem(canvas, 4, Rect(0, 0, 150, 20), 0), "assertion failed: AIndex >= -1");
+  EXPECT_DEATH(Combo->DrawItem(canvas, -2, Rect(0, 0, 150, 20), 0), "assertion failed: AIndex >= -1");
 }
 
 TEST_F(ComboTest, TheWheelChoosesUnlessSwitchedOff) {

@@ -74,6 +74,13 @@ TEST_F(PageControlTest, AClickOnATabShowsItsPageAndHidesTheOthers) {
   EXPECT_EQ(Pages->Pages(2)->BoundsRect(), Pages->DisplayRect());
 }
 
+TEST_F(PageControlTest, ATabRectangleOutsideThePagesStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_FALSE(Pages->RectOnglet(2).IsEmpty());
+  EXPECT_DEATH((void)Pages->RectOnglet(3), "assertion failed: AIndex >= 0");
+  EXPECT_DEATH((void)Pages->RectOnglet(-1), "assertion failed: AIndex >= 0");
+}
+
 TEST_F(PageControlTest, CtrlTabCyclesThroughThePagesFromInsideAPage) {
   E.Pilote.Cliquer(TEcranVirtuel::Centre(*Champs[0]));
   ASSERT_TRUE(Champs[0]->Focused());

@@ -126,6 +126,14 @@ TEST_F(ListeDeroulanteTest, TheComboBoxBindingForwardsToTheList) {
   EXPECT_EQ(choisi, 6);
 }
 
+TEST_F(ListeDeroulanteTest, AnItemRectangleOutsideTheItemsStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Derouler(3);
+  EXPECT_EQ(Liste->ItemRect(2).Top, 2 * (Liste->ItemRect(1).Top - Liste->ItemRect(0).Top) + Liste->ItemRect(0).Top);
+  EXPECT_DEATH((void)Liste->ItemRect(3), "assertion failed: AIndex >= 0");
+  EXPECT_DEATH((void)Liste->ItemRect(-1), "assertion failed: AIndex >= 0");
+}
+
 TEST_F(FormesTest, TheListBoxMovesItsSelectionWithTheArrowsAndTheMouse) {
   auto* l = new TVrListBox(Principale);
   l->SetParent(Principale);

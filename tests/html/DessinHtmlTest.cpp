@@ -230,6 +230,21 @@ TEST(ImpressionPdf, MultiPagePaintingWithoutPageHeightsIsRefused) {
   EXPECT_NO_THROW(doc.Draw(canvas, Rect(0, 0, 100, 100), Options({doMultiPages, doCalcSize}), e));
 }
 
+TEST(ImpressionPdf, DrawingAPagePastThePageHeightsStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::string html;
+  for (int i = 1; i <= 20; ++i) html += "<p>Paragraph " + std::to_string(i) + "</p>";
+  THtmlDocument doc;
+  doc.SetHTMLString(html);
+  TCanvasEnregistreur canvas;
+  TypeDrawErrors e = 0;
+  doc.GetPagesHeights({100}, 100);
+  doc.Draw(canvas, Rect(0, 0, 300, 120), Options({doMultiPages}), e);
+  ASSERT_TRUE(e & (1u << deNotFinished));
+  ASSERT_EQ(1, doc.PageIndex());
+  EXPECT_DEATH(doc.Draw(canvas, Rect(0, 0, 300, 120), Options({doMultiPages}), e), "assertion failed: FPageIndex >= 0");
+}
+
 TEST(RedessinNoeud, RepaintsOneInputInItsPlace) {
   THtmlDocument doc;
   doc.SetHTMLString("text <input type=\"checkbox\"/> more");

@@ -201,6 +201,21 @@ TEST(XiTable, SuppressionRefuseeRepondEchec) {
   EXPECT_EQ(t.CodeResultat(), crSuppressionInexistant);
 }
 
+TEST(XiTable, RetirerHookLeRendAuDemandeurQuiNEstPlusAverti) {
+  TXiTable<TypeFiche> t;
+  auto* h1 = new THookEspion(&t);
+  auto* h2 = new THookEspion(&t);
+  t.AjouterHook(h1);
+  t.AjouterHook(std::unique_ptr<THookXi>(h2));
+  std::unique_ptr<THookXi> rendu = t.RetirerHook(h1);
+  EXPECT_EQ(rendu.get(), h1);
+  EXPECT_EQ(t.RetirerHook(h1), nullptr);
+  EXPECT_EQ(t.Hooks().back(), h2);
+  EXPECT_EQ(t.Ajouter(Fiche("a")), 1u);
+  EXPECT_TRUE(h1->Journal.empty());
+  EXPECT_FALSE(h2->Journal.empty());
+}
+
 TEST(XiTable, VetoArreteLesHooksSuivants) {
   TXiTable<TypeFiche> t;
   auto* h1 = new THookEspion(&t);

@@ -4,6 +4,7 @@
 
 #include <unicode/uchar.h>
 
+#include "platform/rtl/Assertion.h"
 #include "platform/rtl/Texte.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/thread/Horloge.h"
@@ -149,6 +150,7 @@ void TCustomComboBox::ChampVersIndex() {
 }
 
 int TCustomComboBox::Chercher(const std::string& ADebut, int ADepart) const {
+  VR_ASSERT(ADepart >= 0);
   const int n = static_cast<int>(FItems.size());
   for (int k = 0; k < n; ++k) {
     const int i = (ADepart + k) % n;

@@ -131,7 +131,7 @@ class TCustomComboBox : public TCustomControl {
   bool FSorted = false;
   int FMaxLength = 0;
   int FLargeurDeroulee = 0;
-  TEdit* FChamp = nullptr;  // owned as a child
+  TPossedeParComposant<TEdit> FChamp = nullptr;  // the box's own, freed early when the style drops it
   bool FCompletion = false;
   std::unique_ptr<IListeDeroulante> FListe;
   bool FListeCreee = false;

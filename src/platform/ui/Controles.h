@@ -56,6 +56,12 @@ class TComponent {
   bool FDestroying = false;
 };
 
+// A component held through a pointer but owned by a component (the one named as its owner when it
+// was made): the owner frees it with itself, and the holder never frees it unless it takes it out
+// early (deleting a component takes it out of its owner's list).
+template <class T>
+using TPossedeParComposant = T*;
+
 enum class TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
 using TAnchors = uint8_t;
 inline constexpr TAnchors akLeft = 1;

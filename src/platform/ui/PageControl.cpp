@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Assertion.h"
+
 namespace {
 constexpr int KMargeOnglet = 10;  // on each side of a tab's caption
 constexpr int KDebutOnglets = 2;
@@ -138,6 +140,7 @@ void TPageControl::SetTabHeight(int AHauteur) {
 int TPageControl::HauteurOnglets() const { return FTabHeight > 0 ? FTabHeight : Mesurer(const_cast<TPageControl*>(this)->Font(), "").cy + 6; }
 
 TRect TPageControl::RectOnglet(int AIndex) const {
+  VR_ASSERT(AIndex >= 0 && AIndex < PageCount());
   int x = KDebutOnglets;
   const int h = HauteurOnglets();
   for (int i = 0; i < PageCount(); ++i) {

@@ -46,7 +46,8 @@ class TPageControl : public TCustomControl {
   int TabHeight() const { return FTabHeight; }
   void SetTabHeight(int AHauteur);
   int HauteurOnglets() const;
-  // A tab's rectangle (empty for a hidden tab), and the page whose tab is at a point (-1: none).
+  // A tab's rectangle (empty for a hidden tab; AIndex a page, asserted), and the page whose tab is
+  // at a point (-1: none).
   TRect RectOnglet(int AIndex) const;
   int OngletAuPoint(TPoint AP) const;
   int OngletSurvole() const { return FSurvol; }

@@ -121,7 +121,7 @@ void TDefilement::AvantAlignement(TRect& R) {
 
 void TDefilement::CreerBarre(TControlScrollBar& B) {
   if (B.FBarre) return;
-  TScrollBar* barre = FabriqueBarre ? FabriqueBarre(&FHote) : new TScrollBar(&FHote);
+  TPossedeParComposant<TScrollBar> barre = FabriqueBarre ? FabriqueBarre(&FHote) : new TScrollBar(&FHote);
   barre->SetKind(B.FKind);
   barre->Name = B.FKind == TScrollBarKind::sbHorizontal ? "HorzScrollBar" : "VertScrollBar";
   barre->OnScroll = [this, &B](TControl*, TScrollCode ACode, int& APosition) {

@@ -57,7 +57,7 @@ class TControlScrollBar {
   int FPosition = 0;
   bool FVisible = true;
   bool FAffichee = false;
-  TScrollBar* FBarre = nullptr;
+  TPossedeParComposant<TScrollBar> FBarre = nullptr;  // owned by the scrolled window
 };
 
 class TDefilement {
@@ -78,8 +78,9 @@ class TDefilement {
   int PasMolette = 0;
   // After the content moved (controls that draw their content themselves repaint from here).
   std::function<void(TDefilement& ADefilement)> OnDefilement;
-  // Makes the bar controls (a plain TScrollBar when empty); skinned windows give their own.
-  std::function<TScrollBar*(TWinControl* AHote)> FabriqueBarre;
+  // Makes the bar controls (a plain TScrollBar when empty), owned by AHote; skinned windows give
+  // their own.
+  std::function<TPossedeParComposant<TScrollBar>(TWinControl* AHote)> FabriqueBarre;
   // The bar thickness (pixels at the window's density).
   int Epaisseur() const;
 
