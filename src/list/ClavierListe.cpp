@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/Chaine.h"
+#include "list/ParseurListe.h"
+#include "list/PeintreCellules.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/rtl/Texte.h"
@@ -15,9 +17,6 @@ constexpr uint16_t VK_ADD = 107;
 constexpr uint16_t VK_SUBTRACT = 109;
 constexpr uint16_t VK_OEM_PLUS = 187;
 constexpr uint16_t VK_OEM_MINUS = 189;
-
-// One normaliser for both sides of a comparison: accents dropped, then lower case.
-std::string Normaliser(std::string_view ATexte) { return MinusculesAscii(SupprimerDiacritiques(ATexte)); }
 
 bool EstCaractereRecherche(uint32_t AKey) {
   if (AKey == 8 || AKey == 27 || AKey == ' ') return true;
@@ -240,26 +239,81 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
   TAbstractInfoColonne* colonne = G.FColonnes->InfoColonneVisibleParNom(nomTri);
   if (!colonne) return -1;
   const int32_t col = G.FColonnes->IndiceVisible(colonne);
-  const std::string cherche = Normaliser(ATexte);
-  std::vector<int32_t> lignes;
-  for (int32_t y = APremiere; y <= ADerniere; ++y) lignes.push_back(y);
-  const bool descendant = G.FInterfaceurListe && G.FInterfaceurListe->GetSensTris()[0] == -1;
-  if (descendant) std::reverse(lignes.begin(), lignes.end());
-  // The first row whose text starts with the typed text; else the first that contains it.
-  int32_t contient = -1;
-  for (int32_t y : lignes) {
+  // The anchor: the first selected cell or row, else the first selectable row of the range.
+  int32_t ancre = -1;
+  if (G.AOption(goCellSelect)) {
+    if (!G.FCellsSelection.Vide()) ancre = G.FCellsSelection[0].Y;
+  } else if (G.FLignesSelectionnees.Nombre() > 0) {
+    ancre = G.LigneDeRang(G.FLignesSelectionnees.Lire(0));
+  }
+  if (ancre < G.FFixedRows || ancre >= G.FRowCount) {
+    TListCoord a{G.FCelluleCourante.X, APremiere - 1};
+    if (!G.LigneSuivante(a)) return -1;
+    ancre = a.Y;
+  }
+  // In a tree, the search stays among the anchor's siblings (a group searched among its own,
+  // when its grouping allows it) or among the anchor group's children, at one level.
+  bool groupee = false;
+  int32_t niveauCherche = 0;
+  uint32_t numeroAncre = 0;
+  xi::IInterfaceurListe* fournisseur = G.FInterfaceurListe.get();
+  if (fournisseur && G.NumeroArticleLigne(ancre, numeroAncre, true)) {
+    groupee = true;
+    TypeInfoCumul cumul;
+    const bool aCumul = G.InfosCumulLigne(ancre, cumul);
+    xi::TIndexXi* index = fournisseur->GetIndexTri();
+    auto ligneDe = [&](uint32_t ANumero) {
+      const int32_t r = index ? index->RangDeNumero(ANumero) : 0;
+      return r > 0 ? G.LigneDeRang(static_cast<uint32_t>(r)) : -1;
+    };
+    // The range of the children of APere (0: the roots); false when it has none on screen.
+    auto enfants = [&](uint32_t APere, int32_t& ADebut, int32_t& AFin) {
+      if (APere == 0) {
+        ADebut = G.FFixedRows;
+        AFin = G.FRowCount - 1;
+        return;
+      }
+      ADebut = ligneDe(APere) + 1;
+      AFin = ADebut;
+      for (uint32_t f : fournisseur->Fils(APere, false, true)) AFin = std::max(AFin, ligneDe(f));
+    };
+    const bool groupe = aCumul && cumul.FLevel < cumul.FLevelMax;
+    if (groupe && (cumul.OptionsCumul & (1u << ocSelectionnable)) == 0) {
+      enfants(numeroAncre, APremiere, ADerniere);
+      niveauCherche = cumul.FLevel + 1;
+    } else {
+      enfants(fournisseur->NumeroPere(numeroAncre), APremiere, ADerniere);
+      niveauCherche = aCumul ? cumul.FLevel : 0;
+    }
+  }
+  std::vector<TypeInfosCell> candidates;
+  ADerniere = std::min(ADerniere, G.FRowCount - 1);
+  for (int32_t y = std::max(APremiere, G.FFixedRows); y <= ADerniere; ++y) {
     if (G.GetRowHeights(y) == 0) continue;
+    TypeInfoCumul cumul;
+    const bool aCumul = G.InfosCumulLigne(y, cumul);
+    const int32_t niveau = aCumul ? cumul.FLevel : 0;
+    if (groupee) {
+      if (niveau != niveauCherche) continue;
+    } else if (niveau != 0 && !(aCumul && cumul.FLevel == cumul.FLevelMax)) {
+      continue;
+    }
     TypeInfosCell cellule;
     TRect r;
     if (!G.GetInfosCellule(col, y, cellule, r)) continue;
-    const TypeDrawCell genre = cellule.FDrawCell;
-    if (genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
-    const std::string texte = Normaliser(cellule.ToString(iceParseur));
-    const size_t p = texte.find(cherche);
-    if (p == 0) return y;
-    if (p != std::string::npos && contient < 0) contient = y;
+    cellule.FCellPos = {col, y};
+    candidates.push_back(std::move(cellule));
   }
-  return contient;
+  const TypeDrawCell genre = TPeintreCellules::TypeDessinDominant(candidates);
+  if (genre == dwDefault || genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
+  if (G.FInterfaceurListe && G.FInterfaceurListe->GetSensTris()[0] == -1)
+    std::reverse(candidates.begin(), candidates.end());
+  if (candidates.empty()) return -1;
+  G.FEtatRecherche = 1;
+  const TMatchParse m = ParserListe(ATexte, candidates, genre);
+  G.FDernierResultatRecherche.Ponderation = m.Ponderation;
+  G.FDernierResultatRecherche.Avant = m.Avant;
+  return m.Index;
 }
 
 void TClavierListe::Caractere(uint32_t& AKey) {
@@ -300,7 +354,6 @@ void TClavierListe::Caractere(uint32_t& AKey) {
   }
   if (trouvee < 0 && !G.FTexteRecherche.empty()) {
     trouvee = ChercherLigne(G.FTexteRecherche, G.FPremiereLigneRecherche, G.FDerniereLigneRecherche);
-    if (trouvee >= 0) G.FEtatRecherche = 1;
   }
   if (trouvee >= 0) {
     trouvee = std::clamp(trouvee, G.FFixedRows, G.FRowCount - 1);

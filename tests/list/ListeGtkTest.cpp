@@ -116,11 +116,18 @@ TEST(ListeGtk, AUserScrollsSelectsSortsExpandsAndTypesToARow) {
   const int lignesApres = l->RowCount() - l->FixedRows();
   capture("groupe");
 
-  // Type-ahead to a row: the typed text is looked for in the sort column, sorted by name again.
+  // Type-ahead to a row: the typed text is looked for in the sort column, sorted by name again,
+  // among the siblings of the selected row (a client of the same group).
   Pomper(*s, 700);
   CliquerEcran(*s, ecranCellule(0, 0));
   PomperJusqua(*s, [&] { return l->GetNomColonneTri(1) == "Nom"; });
-  CliquerEcran(*s, ecranCellule(1, g.TopRow() + 1));
+  int ligneFrere = -1;
+  for (int y = g.FixedRows(); y < g.RowCount() && ligneFrere < 0; ++y)
+    if (table.Lire(g.NumeroArticle(y)).Nom == "Client 042-00") ligneFrere = y;
+  ASSERT_GE(ligneFrere, 0);
+  g.RendreVisible({1, ligneFrere});
+  Pomper(*s, 100);
+  CliquerEcran(*s, ecranCellule(1, ligneFrere));
   Xdotool(*s, {"type", "--delay", "30", "client 042-17"});
   auto nomCourant = [&] {
     const int y = g.CelluleCourante().Y;
