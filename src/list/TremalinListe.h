@@ -38,6 +38,10 @@ class TClavierListe;
 class TSourisListe;
 class TGestionnaireSelectionGrille;
 
+// Posted by a double click on a column's edge (WParam: the column): the column takes the width of
+// its content.
+inline constexpr uint32_t WM_AJUSTERLARGEURCOLONNE = WM_USER + 0x2000;
+
 // The state of the mouse gestures of the grid.
 enum TEtatGrille : uint8_t { egNormal, egRedimLigne, egRedimColonne, egDeplacementLigne, egDeplacementColonne, egSelection };
 

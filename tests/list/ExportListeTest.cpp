@@ -159,4 +159,66 @@ TEST_F(ExportTest, LesInfosDUneColonneUneParLigne) {
   EXPECT_TRUE(Grille->InfosCellulesColonne().empty());
 }
 
+
+// ---- widths fitted to the content ----
+
+class LargeurTest : public GrilleTest {
+ protected:
+  void SetUp() override {
+    GrilleTest::SetUp();
+    Remplir(20);
+    LierTable();
+    E.Pilote.JusquAuRepos();
+  }
+  void Renommer(int32_t ARow, const std::string& ANom) {
+    TypeArticle e = Table.Lire(Grille->NumeroArticle(ARow));
+    e.Nom = ANom;
+    ASSERT_TRUE(Table.Modifier(Grille->NumeroArticle(ARow), e));
+  }
+  int32_t Marges() { return 2 * Grille->Peintre()->Metriques().MargeStd(); }
+};
+
+TEST_F(LargeurTest, LaLargeurSuitLeTexteLePlusLongMesureParLesPeintres) {
+  const int32_t courte = Grille->CalculerLargeurColonne(0, false);
+  EXPECT_GT(courte, Marges());
+  Renommer(7, "un nom nettement plus long que les autres");
+  const int32_t longue = Grille->CalculerLargeurColonne(0, false);
+  // The measuring canvas measures with the grid's cell font.
+  TCanvas& c = Grille->CanvasPeinture();
+  Grille->PreparerPoliceCellule(c, false);
+  const int32_t texte = c.TextExtent("un nom nettement plus long que les autres").cx;
+  EXPECT_GE(longue, texte + Marges());
+  EXPECT_LE(longue, texte + Marges() + 2 * Grille->Peintre()->Metriques().MargeStd());
+  EXPECT_GT(longue, courte);
+  EXPECT_EQ(Grille->GetColWidths(0), 100);  // not applied
+  EXPECT_EQ(Grille->CanvasExport(), nullptr);
+  EXPECT_EQ(Grille->CalculerLargeurColonne(0, true), longue);
+  EXPECT_EQ(Grille->GetColWidths(0), longue);
+  EXPECT_EQ(Grille->CalculerLargeurColonne(-1, true), 0);
+  EXPECT_EQ(Grille->CalculerLargeurColonne(Grille->ColCount(), true), 0);
+}
+
+TEST_F(LargeurTest, LeProprietaireImposeOuRefuse) {
+  Hote.LargeurImposee = 77;
+  Hote.LargeurAcceptee = false;
+  EXPECT_EQ(Grille->CalculerLargeurColonne(0, true), 77);
+  EXPECT_EQ(Grille->GetColWidths(0), 100);  // refused: nothing changes
+  Hote.LargeurAcceptee = true;
+  Hote.LargeurImposee = 50;
+  // Taken instead of measuring, still bounded and padded.
+  EXPECT_EQ(Grille->CalculerLargeurColonne(0, false), Grille->BornerLargeurColonne(0, 50) + Marges());
+}
+
+TEST_F(LargeurTest, UnDoubleClicSurLeBordAjusteLaColonne) {
+  Grille->SetOptions(Avec(Grille->Options(), goColSizing));
+  Renommer(3, "un nom nettement plus long que les autres");
+  const int32_t attendue = Grille->CalculerLargeurColonne(0, false);
+  Grille->CalculerInfosDessin();
+  const TRect r = Grille->RectCellule(0, 0);
+  E.Pilote.DoubleCliquer(Ecran(r.Right, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Grille->GetColWidths(0), attendue);
+  EXPECT_EQ(Hote.DoubleClics, 1);
+}
+
 }  // namespace
