@@ -111,24 +111,33 @@ void TExportListe::PeindreDecrite(TypeMetaInfosCell& M) {
 }
 
 void TExportListe::DecrireCellule(int32_t ACol, int32_t ARow, const TRect& ARect, TypeMetaInfosCell& M) {
-  M = TypeMetaInfosCell();
+  uint32_t numero = 0;
+  TypeInfoCumul cumul;
+  bool avecCumul = false;
+  if (ARow >= G.FFixedRows && G.NumeroArticleLigne(ARow, numero) && numero != 0) {
+    cumul.NumeroArticle = numero;
+    avecCumul = G.FInterfaceurListe->InfoCumul(numero, cumul);
+  }
+  DecrireCelluleArticle(ACol, ARow, ARect, M, numero, cumul, avecCumul);
+}
+
+void TExportListe::DecrireCelluleArticle(int32_t ACol, int32_t ARow, const TRect& ARect, TypeMetaInfosCell& M,
+                                         uint32_t ANumero, const TypeInfoCumul& ACumul, bool AAvecCumul) {
+  // Every field the description reads is set here: one record serves a whole pass.
   M.AssignPosCellRect(ACol, ARow, ARect);
   M.FInfoCol = G.FColonnes->InfoColonneVisible(ACol);
   M.FLeftCol = M.FRightCol = ACol;
+  M.FPropagateToJ = 0;
+  M.FAlternance = gdAlternate1;
+  M.FTabLeftVertPoints.clear();
+  M.FWidthVert = M.FWidthHorz = 0;
   const bool titre = ARow < G.FFixedRows;
   M.FState = titre ? (EtatCellule(gdFixed) | EtatCellule(gdNotEditable)) : 0;
   const TPaletteListe& palette = G.FPeintre->Palette();
   M.FBrushColor = palette.CouleurFondEtat(M.FState);
   M.FFontColor = palette.CouleurTexteEtat(M.FState, clNone);
   M.FInfosCell.Borders = M.FInfoCol ? M.FInfoCol->Borders : KToutesBordures;
-  uint32_t numero = 0;
-  TypeInfoCumul cumul;
-  bool avecCumul = false;
-  if (!titre && G.NumeroArticleLigne(ARow, numero) && numero != 0) {
-    cumul.NumeroArticle = numero;
-    avecCumul = G.FInterfaceurListe->InfoCumul(numero, cumul);
-  }
-  TPeintureListe(G).DecrireCellule(M, titre ? 0 : numero, cumul, avecCumul);
+  TPeintureListe(G).DecrireCellule(M, titre ? 0 : ANumero, ACumul, AAvecCumul);
 }
 
 bool TExportListe::TexteInfosCell(const TypeInfosCell& AInfos, std::string& ATexte) {
@@ -191,11 +200,11 @@ int32_t TExportListe::CalculerLargeurColonne(int32_t ACol, bool AAppliquer) {
     G.CalculerInfosDessin(KZoneMesure, KZoneMesure);
     TGardeCanvasExport garde(G, meCalcSize);
     TParcoursLignes parcours(G);
+    TypeMetaInfosCell m;
     for (int32_t r = 0; r < G.FRowCount; ++r) {
       const int32_t h = G.GetRowHeights(r);
       if (h <= 0) continue;
       parcours.Ligne({ACol, r});
-      TypeMetaInfosCell m;
       TRect rect{0, 0, G.GetColWidths(ACol), h};
       if (r >= G.FFixedRows) {
         // A cell merged from a column at its left is measured there; one that starts here spans.
@@ -293,6 +302,7 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
     }
     // Data rows.
     TParcoursLignes parcours(G);
+    TypeMetaInfosCell m;
     for (int32_t r = r1; r <= r2 && r < G.FRowCount; ++r) {
       if (G.GetRowHeights(r) == 0) continue;
       const auto sel = selection.find(r);
@@ -317,8 +327,7 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
           ++c;
           continue;
         }
-        TypeMetaInfosCell m;
-        DecrireCellule(c, r, {0, 0, G.GetColWidths(c), G.GetRowHeights(r)}, m);
+        DecrireCelluleArticle(c, r, {0, 0, G.GetColWidths(c), G.GetRowHeights(r)}, m, numero, cumul, avecCumul);
         std::string texte;
         if (numero != 0) {
           const TypeInfoCumul& g = m.FInfosCumul;

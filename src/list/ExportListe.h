@@ -55,6 +55,9 @@ class TExportListe {
   // The two halves of PeindreCellule: the cell described by its column and the row provider, then
   // painted.
   void DecrireCellule(int32_t ACol, int32_t ARow, const TRect& ARect, TypeMetaInfosCell& AMeta);
+  // The same for a row whose article and grouping information are already known.
+  void DecrireCelluleArticle(int32_t ACol, int32_t ARow, const TRect& ARect, TypeMetaInfosCell& AMeta,
+                             uint32_t ANumero, const TypeInfoCumul& ACumul, bool AAvecCumul);
   void PeindreDecrite(TypeMetaInfosCell& AMeta);
   // The text of a cell from its description: none for dwDefault, else its text for a CSV export.
   [[nodiscard]] static bool TexteInfosCell(const TypeInfosCell& AInfos, std::string& ATexte);
