@@ -160,6 +160,32 @@ TEST_F(ExportTest, LesInfosDUneColonneUneParLigne) {
 }
 
 
+TEST_F(ExportTest, UnePasseImbriqueeGardeLeCanvasOuvertParSonAppelant) {
+  Grille->CreerCanvasExport(meCalcInfoCell);
+  TCanvasExportCSV* ouvert = Grille->CanvasExport();
+  Grille->CollecterInfosColonne(0, 1);
+  EXPECT_EQ(Grille->CanvasExport(), ouvert);  // used as it was, left open
+  EXPECT_TRUE(Grille->EstPeintureSansHandle());
+  EXPECT_EQ(&Grille->CanvasPeinture(), static_cast<TCanvas*>(ouvert));  // the painters draw on it
+  ASSERT_EQ(Grille->InfosCellulesColonne().size(), Noms.size() + 1);
+  EXPECT_EQ(Grille->InfosCellulesColonne()[2].ToString(iceCsv), "deux mots");
+  Grille->LibererCanvasExport();
+  EXPECT_EQ(Grille->CanvasExport(), nullptr);
+}
+
+// A column whose painter throws: the pass lets the error through and closes its canvas.
+class TColonneQuiLeve : public TInfoColonne {
+ public:
+  bool GetInfosCell(uint32_t, TListOruDrawState&, TypeInfosCell&) override { throw std::runtime_error("lecture"); }
+};
+
+TEST_F(ExportTest, UneErreurDuneColonneFermeLeCanvas) {
+  Grille->AjouterInfoColonne(TInfoColonne::CreerNom<TColonneQuiLeve>("Leve", 50, "").release());
+  ASSERT_EQ(Grille->Colonnes().NombreVisibles(), Grille->ColCount());
+  EXPECT_THROW((void)Grille->ExporterLignes('\t', -1, false, false), std::runtime_error);
+  EXPECT_EQ(Grille->CanvasExport(), nullptr);
+}
+
 // ---- widths fitted to the content ----
 
 class LargeurTest : public GrilleTest {
