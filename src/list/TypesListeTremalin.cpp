@@ -212,9 +212,15 @@ TypeInfoSplit TypeInfoSplit::CreateRatioPerCent(int32_t ARatio) {
 
 // ---- TypeInfosCell: constructors ----
 
+const TypeInfosCell& TypeInfosCell::Vide() {
+  static const TypeInfosCell vide;
+  return vide;
+}
+
 void TypeInfosCell::Reinitialiser() {
   const TypeCellBorders bordures = Borders;
-  *this = TypeInfosCell();
+  // Copied from an empty description: the strings and lists keep their storage.
+  *this = Vide();
   Borders = bordures;
 }
 
