@@ -187,6 +187,27 @@ INSTANTIATE_TEST_SUITE_P(ClavierListe, FrappeTypee,
                                            TCasFrappe{"LaDateSuivante", true, "01/02/2025", 4}),
                          testsolvard::NomDuCas());
 
+TEST_F(GrilleTest, EnTriDescendantLeParseurRecoitLesCellulesDansLOrdreCroissant) {
+  DefinirLocaleRegionale("fr-FR");
+  Table.Plate();
+  Table.Fournisseur()->SetSensTris({-1, 1});
+  for (int32_t i = 1; i <= 50; ++i) (void)Table.Ajouter(Article("a" + std::to_string(i), 10 * i));
+  Table.Reinitialiser();
+  LierTable();
+  auto c = TInfoColonne::CreerNom<TColonneTypee>("Type", 100, "");
+  c->Valeur = [this](uint32_t n) { return Table.Lire(n).Valeur; };
+  Grille->AjouterInfoColonne(c.release());
+  Hote.ColonnesTri = {"Type"};
+  E.Pilote.JusquAuRepos();
+  Grille->SetFocus();
+  ASSERT_EQ(NomLigne(1), "a50");  // 500 on top
+  Grille->SelectionnerLigne({0, 1});
+  E.Pilote.Taper("355");
+  // The first value above 355 in increasing order is 360, the 15th row from the top.
+  EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"a36"}));
+  DefinirLocaleRegionale("");
+}
+
 TEST_F(ClavierTest, UnTexteSansPrefixeCommunVaAuPlusProche) {
   Hote.ColonnesTri = {"Nom"};
   TypeArticle e = Table.Lire(Grille->NumeroArticle(7));
