@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/Chaine.h"
+#include "list/ParseurListe.h"
+#include "list/PeintreCellules.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/rtl/Texte.h"
@@ -15,9 +17,6 @@ constexpr uint16_t VK_ADD = 107;
 constexpr uint16_t VK_SUBTRACT = 109;
 constexpr uint16_t VK_OEM_PLUS = 187;
 constexpr uint16_t VK_OEM_MINUS = 189;
-
-// One normaliser for both sides of a comparison: accents dropped, then lower case.
-std::string Normaliser(std::string_view ATexte) { return MinusculesAscii(SupprimerDiacritiques(ATexte)); }
 
 bool EstCaractereRecherche(uint32_t AKey) {
   if (AKey == 8 || AKey == 27 || AKey == ' ') return true;
@@ -293,15 +292,11 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
   int32_t niveau = 0;
   PlageRecherche(ancre, APremiere, ADerniere, groupee, niveau);
   ADerniere = std::min(ADerniere, G.FRowCount - 1);
-  const std::string cherche = Normaliser(ATexte);
-  std::vector<int32_t> lignes;
-  for (int32_t y = APremiere; y <= ADerniere; ++y)
-    if (G.GetRowHeights(y) != 0 && (!groupee || NiveauLigne(y) == niveau)) lignes.push_back(y);
-  const bool descendant = G.FInterfaceurListe && G.FInterfaceurListe->GetSensTris()[0] == -1;
-  if (descendant) std::reverse(lignes.begin(), lignes.end());
-  // The first row whose text starts with the typed text; else the first that contains it.
-  int32_t contient = -1;
-  for (int32_t y : lignes) {
+  // One cell a row of the range, at the searched level in a tree; a grouping row stands by its
+  // grouping text when its column gives no cell.
+  std::vector<TypeInfosCell> candidates;
+  for (int32_t y = std::max(APremiere, G.FFixedRows); y <= ADerniere; ++y) {
+    if (G.GetRowHeights(y) == 0 || (groupee && NiveauLigne(y) != niveau)) continue;
     TypeInfosCell cellule;
     TRect r;
     if (!G.GetInfosCellule(col, y, cellule, r)) {
@@ -309,14 +304,19 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
       if (!G.InfosCumulCellule(col, y, cumul, cellule) || cellule.FDrawCell == dwDefault)
         cellule.CreateStd(cumul.Texte, taLeftJustify, "");
     }
-    const TypeDrawCell genre = cellule.FDrawCell;
-    if (genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
-    const std::string texte = Normaliser(cellule.ToString(iceParseur));
-    const size_t p = texte.find(cherche);
-    if (p == 0) return y;
-    if (p != std::string::npos && contient < 0) contient = y;
+    cellule.FCellPos = {col, y};
+    candidates.push_back(std::move(cellule));
   }
-  return contient;
+  const TypeDrawCell genre = TPeintreCellules::TypeDessinDominant(candidates);
+  if (genre == dwDefault || genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
+  if (G.FInterfaceurListe && G.FInterfaceurListe->GetSensTris()[0] == -1)
+    std::reverse(candidates.begin(), candidates.end());
+  if (candidates.empty()) return -1;
+  G.FEtatRecherche = 1;
+  const TMatchParse m = ParserListe(ATexte, candidates, genre);
+  G.FDernierResultatRecherche.Ponderation = m.Ponderation;
+  G.FDernierResultatRecherche.Avant = m.Avant;
+  return m.Index;
 }
 
 void TClavierListe::Caractere(uint32_t& AKey) {
@@ -357,7 +357,6 @@ void TClavierListe::Caractere(uint32_t& AKey) {
   }
   if (trouvee < 0 && !G.FTexteRecherche.empty()) {
     trouvee = ChercherLigne(G.FTexteRecherche, G.FPremiereLigneRecherche, G.FDerniereLigneRecherche);
-    if (trouvee >= 0) G.FEtatRecherche = 1;
   }
   if (trouvee >= 0) {
     trouvee = std::clamp(trouvee, G.FFixedRows, G.FRowCount - 1);

@@ -111,6 +111,11 @@ class THoteTremalinListe {
   [[nodiscard]] virtual bool GestionExportMultiListes() { return false; }
   // The zoom buttons of the horizontal bar.
   virtual void ActiverBoutonsZoom(bool /*AZoomArriere*/, bool /*AZoomAvant*/) {}
+  // The width a column's content needs (OnCalcColWidth): a width above 0 is taken instead of
+  // measuring; AAccept False returns AWidth as it is and changes nothing.
+  virtual void DoCalcColWidth(int32_t /*ACol*/, int32_t& /*AWidth*/, bool& /*AAccept*/) {}
+  // A short message for the user, shown for ADureeMs (the panel's toast), e.g. after a copy.
+  virtual void AfficherMessage(const std::string& /*AMessage*/, int32_t /*ADureeMs*/) {}
   // The panel sizes its title rows itself.
   [[nodiscard]] virtual bool TitresDimensionnesParPanneau() { return false; }
 };

@@ -372,7 +372,7 @@ void TPeintureListe::DecrireCellule(TypeMetaInfosCell& M, uint32_t N, const Type
   ++G.FCellulesDecrites;
   M.FNumeroArticle = N;
   const TypeCellBorders bordures = M.FInfosCell.Borders;
-  M.FInfosCell = TypeInfosCell();
+  M.FInfosCell = TypeInfosCell::Vide();
   M.FInfosCell.Borders = bordures;
   M.FInfosCumul = TypeInfoCumul();
   M.FResultatGetInfosCell = false;

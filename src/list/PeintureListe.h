@@ -33,6 +33,9 @@ class TPeintureListe {
   void DessinerRectsAnimes(TCanvas& ACanvas);
   // Draws one row of records on the bitmap.
   void DessinerLigne(TLigneMetaInfosCells& ALigne);
+  // One cell described for an article (0: none) and painted on a canvas; the export passes use them.
+  void DecrireCellule(TypeMetaInfosCell& AMeta, uint32_t ANumero, const TypeInfoCumul& ACumul, bool AAvecCumul);
+  void DessinerCellule(TypeMetaInfosCell& AMeta, TCanvas& ACanvas);
 
  private:
   struct TBloc {
@@ -44,9 +47,7 @@ class TPeintureListe {
   void RemplirBloc(const TBloc& ABloc);
   // Merged cells: a cell whose ColSpan covers its neighbours to the right within the block.
   void FusionnerCellules(TLigneMetaInfosCells& ALigne, int32_t AJ1, int32_t AJ2);
-  void DecrireCellule(TypeMetaInfosCell& AMeta, uint32_t ANumero, const TypeInfoCumul& ACumul, bool AAvecCumul);
   void TerminerLigne(TLigneMetaInfosCells& ALigne, TLigneMetaInfosCells* ALigneDessous);
-  void DessinerCellule(TypeMetaInfosCell& AMeta, TCanvas& ACanvas);
   [[nodiscard]] bool RepeindrePartiellement();
   // The row shows another article or another selection state than at the last paint.
   [[nodiscard]] bool LigneChangee(const TLigneMetaInfosCells& ALigne);

@@ -8,6 +8,7 @@
 #include "list/PeintreCellules.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -455,7 +456,11 @@ void TSourisListe::RelacherFin(TBoutonSouris AButton, TShiftState, int32_t AX, i
 }
 
 void TSourisListe::DoubleClic() {
-  if (G.FEtatGrille == egRedimColonne) G.FSansRelaisMouseUp = true;
+  if (G.FEtatGrille == egRedimColonne) {
+    // The column's width is fitted to its content once the click's release has been handled.
+    G.FSansRelaisMouseUp = true;
+    Application().PostMessage(&G, WM_AJUSTERLARGEURCOLONNE, G.FCibleRedim);
+  }
   G.FHote->DoDblClick();
 }
 

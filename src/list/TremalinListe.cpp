@@ -11,6 +11,7 @@
 #include "graphics/VrGdiPlus.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/ClavierListe.h"
+#include "list/ExportListe.h"
 #include "list/EditionListe.h"
 #include "list/PeintureListe.h"
 #include "list/ReferencesCellule.h"
@@ -1661,8 +1662,59 @@ void TTremalinListe::Invalidate() {
 }
 
 TCanvas& TTremalinListe::GetCanvasPeinture() {
+  if (FCanvasExport) return *FCanvasExport;
   if (FCanvasExplicite) return *FCanvasExplicite;
   return TPeintureListe(*this).CanvasBitmap();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Export and measuring passes
+
+void TTremalinListe::CreerCanvasExport(TModeExport AMode) {
+  TCanvas& reference = TPeintureListe(*this).CanvasBitmap();
+  PreparerPolice(reference, false);
+  const TMetriquesListe& m = FPeintre->Metriques();
+  FCanvasExport = std::make_unique<TCanvasExportCSV>(reference, m.MargeStd(), m.PetiteMarge(), AMode);
+}
+
+void TTremalinListe::LibererCanvasExport() { FCanvasExport.reset(); }
+
+void TTremalinListe::PreparerCelluleExport(const TRect& ARect) {
+  if (FCanvasExport) FCanvasExport->PrepareNextCellExportCSV(ARect);
+}
+
+void TTremalinListe::EtendreRectExport(const TRect& ARect) {
+  if (FCanvasExport) FCanvasExport->UpdateRect(ARect);
+}
+
+int32_t TTremalinListe::LargeurExport() const { return FCanvasExport ? FCanvasExport->GetWidth() : 0; }
+
+const TImage* TTremalinListe::GraphiqueExport() const {
+  return FCanvasExport ? FCanvasExport->DernierGraphique() : nullptr;
+}
+
+std::string TTremalinListe::TexteExport() const { return FCanvasExport ? FCanvasExport->GetTexte() : std::string(); }
+
+TSize TTremalinListe::AjouterTexteExportCanvas(int AX, int AY, const std::string& ATexte, TFontStyles, TColor,
+                                               TColor) {
+  return FCanvasExport ? FCanvasExport->AjouterTexte(AX, AY, ATexte) : TSize{};
+}
+
+void TTremalinListe::CollecterInfosColonne(int32_t ACol, uint8_t AMode) {
+  TExportListe(*this).CollecterInfosColonne(ACol, AMode);
+}
+
+int32_t TTremalinListe::CalculerLargeurColonne(int32_t ACol, bool AAppliquer) {
+  return TExportListe(*this).CalculerLargeurColonne(ACol, AAppliquer);
+}
+
+std::vector<std::string> TTremalinListe::ExporterLignes(char ASeparateur, int32_t ANiveau, bool ASelectionSeule,
+                                                        bool AVersPressePapiers) {
+  return TExportListe(*this).ExporterLignes(ASeparateur, ANiveau, ASelectionSeule, AVersPressePapiers);
+}
+
+std::string TTremalinListe::TexteExportLignes(char ASeparateur, int32_t ANiveau, bool ASelectionSeule) {
+  return TexteLignesExport(ExporterLignes(ASeparateur, ANiveau, ASelectionSeule, false));
 }
 
 void TTremalinListe::Paint() { TPeintureListe(*this).Peindre(); }
@@ -1706,6 +1758,7 @@ void TTremalinListe::WndProc(TMessage& AMessage) {
   if (AMessage.Msg == WM_SETFOCUS || AMessage.Msg == WM_KILLFOCUS) Invalidate();
   if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && FEtatGrille == egNormal && !FControleAppuye)
     FHote->DoHintGrille(*reinterpret_cast<THintInfo*>(AMessage.LParam));
+  if (AMessage.Msg == WM_AJUSTERLARGEURCOLONNE) (void)CalculerLargeurColonne(static_cast<int32_t>(AMessage.WParam), true);
 }
 
 int32_t TTremalinListe::RectGroupeColonne(const std::string& ANom, int32_t ARow, TRect& ARect) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/GenericsEnsemble.h"
+#include "list/CanvasExportCSV.h"
 #include "list/ColonnesListe.h"
 #include "list/ControlesCellules.h"
 #include "list/ExtentsListe.h"
@@ -37,6 +38,10 @@ class TPeintureListe;
 class TClavierListe;
 class TSourisListe;
 class TGestionnaireSelectionGrille;
+
+// Posted by a double click on a column's edge (WParam: the column): the column takes the width of
+// its content.
+inline constexpr uint32_t WM_AJUSTERLARGEURCOLONNE = WM_USER + 0x2000;
 
 // The state of the mouse gestures of the grid.
 enum TEtatGrille : uint8_t { egNormal, egRedimLigne, egRedimColonne, egDeplacementLigne, egDeplacementColonne, egSelection };
@@ -394,6 +399,35 @@ class TTremalinListe : public TCustomControl,
   // The enabled drawn control of the data cells under a point, if any.
   [[nodiscard]] TDrawControl* ControleCelluleAuPoint(int32_t AX, int32_t AY);
 
+  // ---- Export and measuring passes (ExportListe) ----
+  // The canvas of the running pass (null outside one); while it is open every painter draws on it.
+  void CreerCanvasExport(TModeExport AMode);
+  void LibererCanvasExport();
+  void PreparerCelluleExport(const TRect& ARect);
+  void EtendreRectExport(const TRect& ARect);
+  [[nodiscard]] int32_t LargeurExport() const;
+  [[nodiscard]] const TImage* GraphiqueExport() const;
+  [[nodiscard]] std::string TexteExport() const;
+  TCanvasExportCSV* CanvasExport() const { return FCanvasExport.get(); }
+  // The information of every cell of a column, one item per grid row (empty items for titles);
+  // AMode 1 measures the texts and gathers pictures (statistics), otherwise texts only.
+  void CollecterInfosColonne(int32_t ACol, uint8_t AMode);
+  const std::vector<TypeInfosCell>& InfosCellulesColonne() const { return FInfosCellulesColonne; }
+  // The width column ACol needs for its content, within its bounds and margins; with AAppliquer the
+  // column takes it. 0 when nothing could be measured.
+  int32_t CalculerLargeurColonne(int32_t ACol, bool AAppliquer);
+  // The list (ANiveau -1), the rows of one grouping level, or the selection (ASelectionSeule) as
+  // lines of fields separated by ASeparateur; with AVersPressePapiers the text goes to the
+  // clipboard with its message and no line is returned.
+  std::vector<std::string> ExporterLignes(char ASeparateur, int32_t ANiveau, bool ASelectionSeule,
+                                          bool AVersPressePapiers);
+  // The text of ExporterLignes with CR LF after each line.
+  [[nodiscard]] std::string TexteExportLignes(char ASeparateur, int32_t ANiveau, bool ASelectionSeule);
+  bool EstPeintureSansHandle() override { return FCanvasExport != nullptr; }
+  TSize AjouterTexteExportCanvas(int AX, int AY, const std::string& ATexte, TFontStyles AStyle, TColor ACouleurTexte,
+                                 TColor ACouleurFond) override;
+  bool EstExportCSV() override { return FCanvasExport && FCanvasExport->ModeExport() == meCSV; }
+
   // ---- Mouse gestures (state read by the hover feedback and the panel) ----
   TEtatGrille EtatGrille() const { return FEtatGrille; }
   void OublierAppui() { FPointAppui = {-1, -1}; }
@@ -439,6 +473,7 @@ class TTremalinListe : public TCustomControl,
   friend class TClavierListe;
   friend class TSourisListe;
   friend class TEditionListe;
+  friend class TExportListe;
   friend class TTremalinListeTestApi;
 
   void TopLeftDeplace(const TListCoord& AOld);
@@ -498,6 +533,8 @@ class TTremalinListe : public TCustomControl,
   std::unique_ptr<TCanvasImage> FCanvasBitmap;
   TSize FTailleCanvasBitmap;
   TCanvas* FCanvasExplicite = nullptr;
+  std::unique_ptr<TCanvasExportCSV> FCanvasExport;
+  std::vector<TypeInfosCell> FInfosCellulesColonne;
   // Rows to paint again (client coordinates) when nothing else changed since the last paint.
   TRect FZonePartielle;
   bool FPeintureComplete = true;

@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -211,9 +212,15 @@ TypeInfoSplit TypeInfoSplit::CreateRatioPerCent(int32_t ARatio) {
 
 // ---- TypeInfosCell: constructors ----
 
+const TypeInfosCell& TypeInfosCell::Vide() {
+  static const TypeInfosCell vide;
+  return vide;
+}
+
 void TypeInfosCell::Reinitialiser() {
   const TypeCellBorders bordures = Borders;
-  *this = TypeInfosCell();
+  // Copied from an empty description: the strings and lists keep their storage.
+  *this = Vide();
   Borders = bordures;
 }
 
@@ -559,9 +566,10 @@ std::string TypeInfosCell::CalculerTexte(TypeInfoCellExport AType) const {
           } else if (FThousandSep) {
             parties.push_back(FormaterReel(FValue, FDigit, true));
           } else if (FDigit == 0 && std::fabs(FValue) < 1e10) {
-            char t[40];
-            std::snprintf(t, sizeof t, "%.0f", std::nearbyint(FValue) + 0.0);
-            parties.push_back(std::string(t) == "-0" ? "0" : t);
+            // Rounded as "%.0f" rounds (to the nearest, halves to even); no "-0".
+            char t[24];
+            const auto fin = std::to_chars(t, t + sizeof t, static_cast<long long>(std::nearbyint(FValue))).ptr;
+            parties.emplace_back(t, fin);
           } else {
             parties.push_back(FormaterReel(FValue, FDigit, false));
           }

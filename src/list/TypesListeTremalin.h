@@ -309,6 +309,8 @@ struct TypeInfosCell {
   void SetFontColor(TColor AColor) { FFontColor = AColor; }
   void SetCustomBkgColor(TColor AColor) { FCustomBkgColor = AColor; }
   void FixerSingleElementInfo(const TElementInfo& AElement);
+  // A description as freshly made, to start one again without building a new one.
+  [[nodiscard]] static const TypeInfosCell& Vide();
 
  private:
   void Reinitialiser();

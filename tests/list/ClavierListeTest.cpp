@@ -3,6 +3,8 @@
 
 #include "GrilleTest.h"
 #include "VerificationsTest.h"
+#include "core/DateHeure.h"
+#include "core/ParametresRegionaux.h"
 
 namespace {
 
@@ -131,6 +133,99 @@ TEST_F(ClavierTest, CinqCaracteresOuPlusAttendentDeuxSecondesEtDemie) {
   EXPECT_EQ(Grille->TexteRecherche(), "");
 }
 
+// A column whose cells are typed values: the article's value as a number, or as a date counted in
+// days from 1 January 2025.
+class TColonneTypee : public TInfoColonne {
+ public:
+  std::function<int32_t(uint32_t)> Valeur;
+  bool EnDate = false;
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& AInfosCell) override {
+    if (EnDate)
+      AInfosCell.CreateDate(EncodeDate(2025, 1, 1) + Valeur(ANumero), 0, 0);
+    else
+      AInfosCell.CreateNombre(Valeur(ANumero), 0, azDefaut, false);
+    return true;
+  }
+};
+
+struct TCasFrappe {
+  const char* Nom;
+  bool EnDate;
+  const char* Tape;
+  uint32_t Rang;  // the row selected afterwards
+};
+
+class FrappeTypee : public GrilleTest, public ::testing::WithParamInterface<TCasFrappe> {
+ protected:
+  void SetUp() override {
+    GrilleTest::SetUp();
+    DefinirLocaleRegionale("fr-FR");
+    Remplir(50);  // values 10, 20 .. 500
+    LierTable();
+    auto c = TInfoColonne::CreerNom<TColonneTypee>("Type", 100, "");
+    c->EnDate = GetParam().EnDate;
+    c->Valeur = [this](uint32_t n) { return Table.Lire(n).Valeur; };
+    Grille->AjouterInfoColonne(c.release());
+    Hote.ColonnesTri = {"Type"};
+    E.Pilote.JusquAuRepos();
+    Grille->SetFocus();
+    Grille->SelectionnerLigne({0, 1});
+    E.Pilote.JusquAuRepos();
+  }
+  void TearDown() override {
+    GrilleTest::TearDown();
+    DefinirLocaleRegionale("");
+  }
+};
+
+TEST_P(FrappeTypee, LeParseurChoisitLaLigne) {
+  E.Pilote.Taper(GetParam().Tape);
+  EXPECT_EQ(Grille->LignesSelectionnees().EnTableauCopie(), (std::vector<uint32_t>{GetParam().Rang}));
+}
+
+// No cell's text begins with "355", "44,5" or a date typed in the regional format: the values
+// compare as numbers and dates.
+INSTANTIATE_TEST_SUITE_P(ClavierListe, FrappeTypee,
+                         ::testing::Values(TCasFrappe{"UnNombreEgal", false, "120", 12},
+                                           TCasFrappe{"LePremierNombreAuDessus", false, "355", 36},
+                                           TCasFrappe{"UnDecimalRegional", false, "44,5", 5},
+                                           // 1 January 2025 + 30 days = 31 January, row 3.
+                                           TCasFrappe{"UneDateExacte", true, "31/01/2025", 3},
+                                           TCasFrappe{"LaDateSuivante", true, "01/02/2025", 4}),
+                         testsolvard::NomDuCas());
+
+TEST_F(GrilleTest, EnTriDescendantLeParseurRecoitLesCellulesDansLOrdreCroissant) {
+  DefinirLocaleRegionale("fr-FR");
+  Table.Plate();
+  Table.Fournisseur()->SetSensTris({-1, 1});
+  for (int32_t i = 1; i <= 50; ++i) (void)Table.Ajouter(Article("a" + std::to_string(i), 10 * i));
+  Table.Reinitialiser();
+  LierTable();
+  auto c = TInfoColonne::CreerNom<TColonneTypee>("Type", 100, "");
+  c->Valeur = [this](uint32_t n) { return Table.Lire(n).Valeur; };
+  Grille->AjouterInfoColonne(c.release());
+  Hote.ColonnesTri = {"Type"};
+  E.Pilote.JusquAuRepos();
+  Grille->SetFocus();
+  ASSERT_EQ(NomLigne(1), "a50");  // 500 on top
+  Grille->SelectionnerLigne({0, 1});
+  E.Pilote.Taper("355");
+  // The first value above 355 in increasing order is 360, the 15th row from the top.
+  EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"a36"}));
+  DefinirLocaleRegionale("");
+}
+
+TEST_F(ClavierTest, UnTexteSansPrefixeCommunVaAuPlusProche) {
+  Hote.ColonnesTri = {"Nom"};
+  TypeArticle e = Table.Lire(Grille->NumeroArticle(7));
+  e.Nom = "mouette";
+  ASSERT_TRUE(Table.Modifier(Grille->NumeroArticle(7), e));
+  // No name begins with "moz": the closest by its first differing character is "mouette".
+  E.Pilote.Taper("moz");
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{7}));
+  EXPECT_EQ(Grille->EtatRecherche(), 1);
+}
+
 class ClavierGroupesTest : public GrilleTest {
  protected:
   void SetUp() override {
@@ -185,6 +280,17 @@ TEST_F(ClavierGroupesTest, PlusEtMoinsDeplientEtReplient) {
   E.Pilote.Touche(107);  // numeric-keypad plus
   EXPECT_EQ(Grille->RowCount(), 6);
   EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"G2"}));
+}
+
+TEST_F(ClavierGroupesTest, LaFrappeResteParmiLesFreresDeLAncre) {
+  Hote.ColonnesTri = {"Nom"};
+  Grille->SelectionnerLigne({0, 2});  // a, child of G1
+  E.Pilote.Taper("b");
+  EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"b"}));
+  E.Pilote.Taper("\x1b");
+  // "c" is a child of G2: not among the siblings of b.
+  E.Pilote.Taper("c");
+  EXPECT_NE(NomsSelectionnes(), (std::vector<std::string>{"c"}));
 }
 
 }  // namespace

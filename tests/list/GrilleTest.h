@@ -138,6 +138,11 @@ class THoteTest : public THoteTremalinListe {
   void DoDeploiement(bool ADeployer) override { Deploiements.push_back(ADeployer); }
   void DoDrawControlClick(TDrawControl*, uint32_t, int32_t) override { ++Controles; }
   void DoClick() override { ++Clics; }
+  void AfficherMessage(const std::string& AMessage, int32_t) override { Messages.push_back(AMessage); }
+  void DoCalcColWidth(int32_t, int32_t& AWidth, bool& AAccept) override {
+    AWidth = LargeurImposee;
+    AAccept = LargeurAcceptee;
+  }
   void DoDblClick() override { ++DoubleClics; }
   void DoMouseUp(TBoutonSouris, TShiftState, int32_t, int32_t) override { ++Relachements; }
   void ActiverBoutonsZoom(bool AArriere, bool AAvant) override { Zoom = {AArriere, AAvant}; }
@@ -160,6 +165,9 @@ class THoteTest : public THoteTremalinListe {
   std::pair<bool, bool> Zoom{false, false};
   std::map<int32_t, bool> Refusees;
   std::vector<std::string> ColonnesTri;
+  std::vector<std::string> Messages;
+  int32_t LargeurImposee = 0;
+  bool LargeurAcceptee = true;
   std::vector<std::string> Tris;
 };
 

@@ -1,0 +1,372 @@
+#include "list/ExportListe.h"
+
+#include <algorithm>
+#include <map>
+
+#include "list/PeintureListe.h"
+#include "list/TremalinListe.h"
+#include "list/TypeInfoColonne.h"
+#include "platform/ws/SystemeFenetres.h"
+
+namespace {
+
+// The area the passes lay the grid out in: every row and column counts as shown.
+constexpr int32_t KZoneExport = 0x3FFFFFFF;
+constexpr int32_t KZoneMesure = 65535;
+
+bool AGuillemeter(std::string_view AChamp, char ASeparateur) {
+  for (const char c : AChamp) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 32 || c == '"' || c == ASeparateur) return true;
+  }
+  return false;
+}
+
+// Walks the data rows of a pass through the owner's sequential access and restores its pointers.
+class TParcoursLignes {
+ public:
+  explicit TParcoursLignes(TTremalinListe& AGrille) : G(AGrille) {}
+  ~TParcoursLignes() {
+    if (FEntame) G.Hote().DoRestaurerPointeurs();
+  }
+  TParcoursLignes(const TParcoursLignes&) = delete;
+  TParcoursLignes& operator=(const TParcoursLignes&) = delete;
+  void Ligne(const TListCoord& ACell) {
+    if (ACell.Y < G.FixedRows() && G.FixedRows() > 0) return;
+    if (!FEntame) {
+      FEntame = true;
+      G.Hote().DoSauverPointeurs();
+      (void)G.Hote().DoAccederAuPremier(ACell);
+    } else {
+      (void)G.Hote().DoAvancer(ACell);
+    }
+  }
+
+ private:
+  TTremalinListe& G;
+  bool FEntame = false;
+};
+
+}  // namespace
+
+std::string ChampExport(std::string_view AChamp, char ASeparateur) {
+  if (!AGuillemeter(AChamp, ASeparateur)) return std::string(AChamp);
+  std::string r;
+  r.reserve(AChamp.size() + 2);
+  r += '"';
+  for (const char c : AChamp) {
+    if (c == '"') r += '"';
+    r += c;
+  }
+  r += '"';
+  return r;
+}
+
+std::string LigneExport(const std::vector<std::string>& AChamps, char ASeparateur) {
+  if (AChamps.size() == 1 && AChamps[0].empty()) return "\"\"";
+  std::string r;
+  for (size_t i = 0; i < AChamps.size(); ++i) {
+    if (i > 0) r += ASeparateur;
+    r += ChampExport(AChamps[i], ASeparateur);
+  }
+  return r;
+}
+
+std::string TexteLignesExport(const std::vector<std::string>& ALignes) {
+  size_t n = 0;
+  for (const std::string& l : ALignes) n += l.size() + 2;
+  std::string r;
+  r.reserve(n);
+  for (const std::string& l : ALignes) {
+    r += l;
+    r += "\r\n";
+  }
+  return r;
+}
+
+// ---- canvas of a pass ----
+
+TGardeCanvasExport::TGardeCanvasExport(TTremalinListe& AGrille, TModeExport AMode, bool AReutiliserInfosCell)
+    : G(AGrille) {
+  if (AReutiliserInfosCell && G.CanvasExport() && G.CanvasExport()->ModeExport() == meCalcInfoCell) return;
+  G.CreerCanvasExport(AMode);
+  FOuvert = true;
+}
+
+TGardeCanvasExport::~TGardeCanvasExport() {
+  if (FOuvert) G.LibererCanvasExport();
+}
+
+// ---- one cell ----
+
+void TExportListe::PeindreCellule(int32_t ACol, int32_t ARow, const TRect& ARect, TypeMetaInfosCell& M) {
+  DecrireCellule(ACol, ARow, ARect, M);
+  PeindreDecrite(M);
+}
+
+void TExportListe::PeindreDecrite(TypeMetaInfosCell& M) {
+  if (!G.FCanvasExport) return;
+  G.PreparerCelluleExport(M.FCellRect);
+  TPeintureListe(G).DessinerCellule(M, *G.FCanvasExport);
+}
+
+void TExportListe::DecrireCellule(int32_t ACol, int32_t ARow, const TRect& ARect, TypeMetaInfosCell& M) {
+  uint32_t numero = 0;
+  TypeInfoCumul cumul;
+  bool avecCumul = false;
+  if (ARow >= G.FFixedRows && G.NumeroArticleLigne(ARow, numero) && numero != 0) {
+    cumul.NumeroArticle = numero;
+    avecCumul = G.FInterfaceurListe->InfoCumul(numero, cumul);
+  }
+  DecrireCelluleArticle(ACol, ARow, ARect, M, numero, cumul, avecCumul);
+}
+
+void TExportListe::DecrireCelluleArticle(int32_t ACol, int32_t ARow, const TRect& ARect, TypeMetaInfosCell& M,
+                                         uint32_t ANumero, const TypeInfoCumul& ACumul, bool AAvecCumul) {
+  // Every field the description reads is set here: one record serves a whole pass.
+  M.AssignPosCellRect(ACol, ARow, ARect);
+  M.FInfoCol = G.FColonnes->InfoColonneVisible(ACol);
+  M.FLeftCol = M.FRightCol = ACol;
+  M.FPropagateToJ = 0;
+  M.FAlternance = gdAlternate1;
+  M.FTabLeftVertPoints.clear();
+  M.FWidthVert = M.FWidthHorz = 0;
+  const bool titre = ARow < G.FFixedRows;
+  M.FState = titre ? (EtatCellule(gdFixed) | EtatCellule(gdNotEditable)) : 0;
+  const TPaletteListe& palette = G.FPeintre->Palette();
+  M.FBrushColor = palette.CouleurFondEtat(M.FState);
+  M.FFontColor = palette.CouleurTexteEtat(M.FState, clNone);
+  M.FInfosCell.Borders = M.FInfoCol ? M.FInfoCol->Borders : KToutesBordures;
+  TPeintureListe(G).DecrireCellule(M, titre ? 0 : ANumero, ACumul, AAvecCumul);
+}
+
+bool TExportListe::TexteInfosCell(const TypeInfosCell& AInfos, std::string& ATexte) {
+  ATexte.clear();
+  if (AInfos.FDrawCell == dwDefault) return false;
+  if (AInfos.FDrawCell == dwHtml && !AInfos.CustomExportCSV.empty()) {
+    ATexte = AInfos.CustomExportCSV;
+    return true;
+  }
+  ATexte = AInfos.ToString(iceCsv);
+  return true;
+}
+
+std::string TExportListe::TextePeint(int32_t ACol, int32_t ARow) {
+  TypeMetaInfosCell m;
+  PeindreCellule(ACol, ARow, {0, 0, G.GetColWidths(ACol), G.GetRowHeights(ARow)}, m);
+  return G.TexteExport();
+}
+
+// ---- a whole column ----
+
+void TExportListe::CollecterInfosColonne(int32_t ACol, uint8_t AMode) {
+  G.FInfosCellulesColonne.clear();
+  if (ACol < 0 || ACol >= G.FColCount) return;
+  G.CalculerInfosDessin(KZoneMesure, KZoneMesure);
+  TGardeCanvasExport garde(G, AMode == 1 ? meCalcInfoCell : meInfosCell, true);
+  TParcoursLignes parcours(G);
+  G.FInfosCellulesColonne.reserve(static_cast<size_t>(G.FRowCount));
+  for (int32_t r = 0; r < G.FRowCount; ++r) {
+    if (r < G.FFixedRows) {
+      G.FInfosCellulesColonne.emplace_back();
+      continue;
+    }
+    parcours.Ligne({ACol, r});
+    TypeMetaInfosCell m;
+    PeindreCellule(ACol, r, {0, 0, G.GetColWidths(ACol), G.GetRowHeights(r)}, m);
+    TypeInfosCell infos = m.FInfosCell;
+    if (!m.FResultatGetInfosCell || infos.FDrawCell == dwDefault) {
+      // Nothing described: the painted text stands for the cell.
+      infos.CreateStd(G.TexteExport(), taLeftJustify, {});
+    }
+    infos.FCellPos = {ACol, r};
+    G.FInfosCellulesColonne.push_back(std::move(infos));
+  }
+}
+
+int32_t TExportListe::CalculerLargeurColonne(int32_t ACol, bool AAppliquer) {
+  if (ACol < 0 || ACol >= G.FColCount) return 0;
+  int32_t w = 0;
+  bool accepte = true;
+  G.FHote->DoCalcColWidth(ACol, w, accepte);
+  if (!accepte) return w;
+  TAbstractInfoColonne* colonne = G.FColonnes->InfoColonneVisible(ACol);
+  if (w == 0 && colonne) {
+    int32_t l = 0;
+    if (colonne->LargeurChaineTypeCol(l)) w = l;
+  }
+  const int32_t disponible = G.Width();
+  if (w == 0) {
+    G.CalculerInfosDessin(KZoneMesure, KZoneMesure);
+    TGardeCanvasExport garde(G, meCalcSize);
+    TParcoursLignes parcours(G);
+    TypeMetaInfosCell m;
+    for (int32_t r = 0; r < G.FRowCount; ++r) {
+      const int32_t h = G.GetRowHeights(r);
+      if (h <= 0) continue;
+      parcours.Ligne({ACol, r});
+      TRect rect{0, 0, G.GetColWidths(ACol), h};
+      if (r >= G.FFixedRows) {
+        // A cell merged from a column at its left is measured there; one that starts here spans.
+        const TListCoord o = G.OrigineFusion({ACol, r});
+        if (o.X != ACol) continue;
+        const int32_t span = G.ColSpanCellule({ACol, r});
+        for (int32_t k = ACol + 1; k < std::min(ACol + span, G.FColCount); ++k)
+          rect.Right += G.GetColWidths(k) + G.FDrawInfo.EffectiveVertLineWidth;
+      }
+      PeindreCellule(ACol, r, rect, m);
+      w = std::max(w, G.LargeurExport());
+    }
+  }
+  if (w > 0) {
+    const int32_t marge = G.FPeintre->Metriques().MargeStd();
+    w = G.BornerLargeurColonne(ACol, w) + 2 * marge;
+    const int32_t minimum = G.FDefaultRowHeight;
+    if (AAppliquer) {
+      w = std::max(minimum, std::min(w, std::max(minimum, disponible - minimum)));
+      if (w != G.GetColWidths(ACol))
+        G.SetColWidths(ACol, w);
+      else
+        G.Invalidate();
+    } else {
+      w = std::max(w, minimum);
+    }
+  }
+  return w;
+}
+
+// ---- text export ----
+
+std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t ANiveau, bool ASelectionSeule,
+                                                      bool AVersPressePapiers) {
+  std::vector<std::string> lignes;
+  if (G.FColonnes->NombreVisibles() != G.FColCount) return lignes;
+  const bool avecCreation = G.AOruOption(AvecCreation);
+  const int32_t titres = avecCreation ? G.FFixedRows - 1 : G.FFixedRows;
+  lignes.reserve(static_cast<size_t>(std::max(0, avecCreation ? G.FRowCount - 1 : G.FRowCount)));
+  std::vector<std::string> champs;
+  G.CalculerInfosDessin(KZoneExport, KZoneExport);
+  const bool avecIndex = G.FInterfaceurListe && G.FInterfaceurListe->GetIndexTri();
+
+  int32_t c1 = 0, c2 = G.FColCount - 1;
+  int32_t r1 = G.FFixedRows, r2 = G.FRowCount - 1;
+  bool selectionCellules = false;
+  std::map<int32_t, std::vector<int32_t>> selection;
+  if (ASelectionSeule) {
+    if (G.AOption(goCellSelect)) {
+      if (!G.FCellsSelection.Vide()) {
+        c1 = r1 = INT32_MAX;
+        c2 = r2 = INT32_MIN;
+        for (int32_t i = 0; i < G.FCellsSelection.Nombre(); ++i) {
+          const TListCoord& c = G.FCellsSelection[i];
+          c1 = std::min(c1, c.X);
+          c2 = std::max(c2, c.X);
+          r1 = std::min(r1, c.Y);
+          r2 = std::max(r2, c.Y);
+          selection[c.Y].push_back(c.X);
+        }
+        selectionCellules = true;
+      }
+    } else if (G.FLignesSelectionnees.Nombre() > 0) {
+      r1 = INT32_MAX;
+      r2 = INT32_MIN;
+      for (const uint32_t rang : G.FLignesSelectionnees) {
+        const int32_t y = G.LigneDeRang(rang);
+        selection[y];
+        r1 = std::min(r1, y);
+        r2 = std::max(r2, y);
+      }
+    }
+    if (selection.empty()) ASelectionSeule = false;
+  }
+
+  {
+    TGardeCanvasExport garde(G, meCSV);
+    // Title rows.
+    if (!ASelectionSeule) {
+      std::vector<std::string> memoire(static_cast<size_t>(G.FColCount));
+      for (int32_t r = 0; r < titres; ++r) {
+        champs.clear();
+        for (int32_t c = 0; c < G.FColCount; ++c) {
+          std::string t = TextePeint(c, r);
+          std::string& m = memoire[static_cast<size_t>(c)];
+          if (t == m) {
+            t.clear();
+          } else {
+            m = t;
+          }
+          champs.push_back(std::move(t));
+        }
+        lignes.push_back(LigneExport(champs, ASeparateur));
+      }
+    }
+    // Data rows.
+    TParcoursLignes parcours(G);
+    TypeMetaInfosCell m;
+    for (int32_t r = r1; r <= r2 && r < G.FRowCount; ++r) {
+      if (G.GetRowHeights(r) == 0) continue;
+      const auto sel = selection.find(r);
+      if (ASelectionSeule && sel == selection.end()) continue;
+      uint32_t numero = 0;
+      TypeInfoCumul cumul;
+      bool avecCumul = false;
+      if (avecIndex && G.NumeroArticleLigne(r, numero) && numero != 0) {
+        cumul.NumeroArticle = numero;
+        avecCumul = G.FInterfaceurListe->InfoCumul(numero, cumul);
+      }
+      if (ANiveau >= 0 && (avecCumul ? cumul.FLevel : 0) != ANiveau) continue;
+      if (numero == 0) parcours.Ligne({0, r});
+      champs.clear();
+      const std::vector<int32_t>* colonnesSel = selectionCellules ? &sel->second : nullptr;
+      auto selectionnee = [&](int32_t AC) {
+        return !colonnesSel || std::find(colonnesSel->begin(), colonnesSel->end(), AC) != colonnesSel->end();
+      };
+      for (int32_t c = c1; c <= c2;) {
+        if (!selectionnee(c)) {
+          champs.emplace_back();
+          ++c;
+          continue;
+        }
+        DecrireCelluleArticle(c, r, {0, 0, G.GetColWidths(c), G.GetRowHeights(r)}, m, numero, cumul, avecCumul);
+        std::string texte;
+        if (numero != 0) {
+          const TypeInfoCumul& g = m.FInfosCumul;
+          if (g.Initialized && g.NumeroArticle > 0 && (g.DessinCumul == xi::dcLigne || g.DessinCumul == xi::dcTitre)) {
+            const bool aTexte = TexteInfosCell(m.FInfosCell, texte) || !g.Texte.empty();
+            if (!aTexte || texte.empty()) texte = g.Texte;
+            if (G.FColonneCoches && c == 0 && m.FInfosCell.FDrawCell == dwCoche) {
+              c += std::max(1, m.FInfosCell.ColSpan);
+              continue;
+            }
+            if (!texte.empty()) {
+              champs.push_back(std::move(texte));
+              break;
+            }
+          } else if (m.FResultatGetInfosCell && TexteInfosCell(m.FInfosCell, texte)) {
+            champs.push_back(std::move(texte));
+            for (int32_t k = 1; k < m.FInfosCell.ColSpan && static_cast<int32_t>(champs.size()) < G.FColCount; ++k)
+              champs.emplace_back();
+            c += std::max(1, m.FInfosCell.ColSpan);
+            continue;
+          }
+        }
+        PeindreDecrite(m);
+        champs.push_back(G.TexteExport());
+        ++c;
+      }
+      lignes.push_back(LigneExport(champs, ASeparateur));
+    }
+  }
+
+  if (AVersPressePapiers) {
+    const TResourceString& message = ASelectionSeule ? ExportListe_RS_ClipboardCountOk
+                                     : ANiveau == -1 ? ExportListe_RS_ClipboardList
+                                                     : ExportListe_RS_ClipboardCumul;
+    const std::string texte = TexteLignesExport(lignes);
+    if (!texte.empty())
+      if (TSystemeFenetres* s = TSystemeFenetres::Courant()) s->EcrirePressePapiers(texte);
+    G.FHote->AfficherMessage(LoadResString(message), KDureeMessageCopie);
+    lignes.clear();
+  }
+  return lignes;
+}
