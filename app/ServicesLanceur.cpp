@@ -3,6 +3,7 @@
 #include "core/I_Attente.h"
 #include "core/I_InformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
+#include "diagnostics/Debug_IntercepteurAssert.h"
 #include "mail/StockageParametresInternet.h"
 #include "services/ImplClientSvcMaj.h"
 #include "services/StockageParametresXml.h"
@@ -33,6 +34,8 @@ TypeParamClientSvcMajV1 ParametresSvcMajParDefaut() {
 }  // namespace
 
 void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>&, const IPtr<IPersistanceParametresApplicatif>& AConfig) {
+  // Failed assertions follow the libraries' options (standard, debugger, or the breakpoint dialog).
+  InstallerIntercepteurAssert();
   auto& d = Dictionnaire();
   FStockage = CreerStockageParametresInternetLanceur();
   d.AjouterExtension(IStockageParametresInternet::IID, IPtr<IInterface>(static_cast<IInterface*>(FStockage.get())));
@@ -70,6 +73,7 @@ void TServicesLanceurSolvard::Finaliser() {
     d.SupprimerExtension(IStockageParametresInternet::IID);
     FStockage.reset();
   }
+  RestaurerIntercepteurAssert();
 }
 
 void InstallerServicesLanceur() {
