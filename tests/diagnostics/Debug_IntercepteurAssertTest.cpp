@@ -69,16 +69,17 @@ class IntercepteurTest : public FormesTest {
   // Once a breakpoint dialog is up (asked from any thread), runs AScript on it. The call keeps
   // coming back on the loop until then.
   void QuandBoite(std::function<void(TVrConfirmationNCheckBox*)> AScript) {
+    // The posted calls own the attempt; it refers to itself weakly, so it goes with the last one.
     auto essai = std::make_shared<std::function<void()>>();
-    *essai = [this, essai, AScript] {
+    *essai = [this, moi = std::weak_ptr<std::function<void()>>(essai), AScript] {
       if (TVrConfirmationNCheckBox* b = BoiteOuverte()) {
         E.Pilote.JusquAuRepos();
         AScript(b);
-      } else {
-        E.Systeme.Poster(*essai);
+      } else if (auto encore = moi.lock()) {
+        E.Systeme.Poster([encore] { (*encore)(); });
       }
     };
-    E.Systeme.Poster(*essai);
+    E.Systeme.Poster([essai] { (*essai)(); });
   }
   // Presses a button of the box and, when ASuite is given, waits for the next box.
   void Presser(TVrConfirmationNCheckBox* ABoite, TVrBDBouton ABouton) { Cliquer(ABoite->Bouton(ABouton)); }
