@@ -4,6 +4,7 @@
 #include "core/I_InformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "diagnostics/Debug_IntercepteurAssert.h"
+#include "diagnostics/MenuTremalin.h"
 #include "mail/StockageParametresInternet.h"
 #include "services/ImplClientSvcMaj.h"
 #include "services/StockageParametresXml.h"
@@ -77,5 +78,6 @@ void TServicesLanceurSolvard::Finaliser() {
 }
 
 void InstallerServicesLanceur() {
+  InstallerMenuTremalinLanceur();
   TServicesLanceur::Fabrique() = [] { return std::unique_ptr<TServicesLanceur>(new TServicesLanceurSolvard()); };
 }
