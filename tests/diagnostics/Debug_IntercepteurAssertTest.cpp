@@ -42,10 +42,10 @@ char EtatThread(pid_t AId) {
 }
 }  // namespace
 
-class IntercepteurTest : public FormesTest {
+class IntercepteurTest : public FormesCouleursTest {
  protected:
   void SetUp() override {
-    FormesTest::SetUp();
+    FormesCouleursTest::SetUp();
     FOptions = OptionsLibrairiesGlobales().assertions;
     FOutils = OutilsDebogueur();
     OutilsDebogueur() = TOutilsDebogueur{&DebogueurSimule, &ArretSimule, &EnvoiSimule};
@@ -60,7 +60,7 @@ class IntercepteurTest : public FormesTest {
     DefinirGestionnaireAssertion(FAncien == &GestionnaireAssertionStandard ? nullptr : FAncien);
     OutilsDebogueur() = FOutils;
     OptionsLibrairiesGlobales().assertions = FOptions;
-    FormesTest::TearDown();
+    FormesCouleursTest::TearDown();
   }
   void Modes(TypeOptionAssert APrincipal, TypeOptionAssert AAutre) {
     OptionsLibrairiesGlobales().assertions.OptionAssertThreadPrincipal = APrincipal;

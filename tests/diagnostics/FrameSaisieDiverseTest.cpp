@@ -22,7 +22,7 @@ TypeByteSet Ensemble(std::initializer_list<int> AElements) {
 }
 }  // namespace
 
-class SaisieDiverseTest : public FormesTest {
+class SaisieDiverseTest : public FormesCouleursTest {
  protected:
   static TFrameDeSaisieDiverse* Cadre() { return dynamic_cast<TFrameDeSaisieDiverse*>(Dessus()->Contenu()); }
   // Runs AScript on the frame once the dialog is up.
