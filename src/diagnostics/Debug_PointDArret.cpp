@@ -66,18 +66,20 @@ void InstallerSignal() {
 // Freezes on construction when no dialog froze the threads yet, lets them go on destruction.
 class TGelThreads {
  public:
-  explicit TGelThreads(pid_t AEpargne) {
-    FThreads = SuspendreAutresThreads(AEpargne);
+  explicit TGelThreads(pid_t AEpargne) : FExterieur(GProfondeurSuspension.load() < 1) {
+    if (FExterieur) FThreads = SuspendreAutresThreads(AEpargne);
     GProfondeurSuspension.fetch_add(1);
   }
   ~TGelThreads() {
     GProfondeurSuspension.fetch_sub(1);
-    ReprendreThreads(FThreads);
+    // Boxes shown inside the dialog leave the threads frozen: the outermost lets them go.
+    if (FExterieur) ReprendreThreads(FThreads);
   }
   TGelThreads(const TGelThreads&) = delete;
   TGelThreads& operator=(const TGelThreads&) = delete;
 
  private:
+  const bool FExterieur;
   std::vector<pid_t> FThreads;
 };
 

@@ -29,7 +29,7 @@ using TLegendesBoutons = std::array<std::string, 11>;
 // Freezes every other thread of the process but AEpargne (0: none) when no dialog has frozen them
 // already, and answers the threads actually frozen.
 [[nodiscard]] std::vector<pid_t> SuspendreAutresThreads(pid_t AEpargne = 0);
-// Lets the frozen threads go.
+// Lets go every thread the last freeze parked (AThreads: its answer).
 void ReprendreThreads(const std::vector<pid_t>& AThreads);
 // The kernel id of the calling thread and of the main thread.
 pid_t IdThreadNoyau();

@@ -300,19 +300,39 @@ TEST_F(IntercepteurTest, OtherThreadsDoNotRunWhileTheBoxShows) {
     while (!arreter) compteur.fetch_add(1, std::memory_order_relaxed);
   });
   while (idOuvrier == 0 || compteur == 0) sched_yield();
-  char etat = '?';
-  uint64_t avant = 0, apres = 1;
-  QuandBoite([&](TVrConfirmationNCheckBox* b) {
-    avant = compteur.load();
+  // The worker's state and whether its counter moved, seen from inside a box.
+  struct TVu {
+    char Etat = '?';
+    bool Immobile = false;
+  };
+  auto observer = [&] {
+    TVu v;
+    const uint64_t avant = compteur.load();
     for (int i = 0; i < 2000; ++i) sched_yield();
-    apres = compteur.load();
-    etat = EtatThread(idOuvrier);
-    Presser(b, VrBNo);
+    v.Immobile = compteur.load() == avant;
+    v.Etat = EtatThread(idOuvrier);
+    return v;
+  };
+  TVu premiere, confirmation, retour;
+  QuandBoite([&](TVrConfirmationNCheckBox* b) {
+    premiere = observer();
+    Presser(b, VrBCancel);
+    QuandBoite([&](TVrConfirmationNCheckBox* c) {
+      confirmation = observer();
+      Presser(c, VrBNo);
+      QuandBoite([&](TVrConfirmationNCheckBox* d) {
+        retour = observer();
+        Presser(d, VrBNo);
+      });
+    });
   });
-  // Asked from a third thread: the main thread shows the box, the spinning worker is frozen.
+  // Asked from a third thread: the main thread shows the boxes, the spinning worker stays frozen
+  // from the first box to the last.
   EchouerSurAutreThread("invariant rompu");
-  EXPECT_EQ(avant, apres);
-  EXPECT_EQ(etat, 'S');
+  for (const TVu* v : {&premiere, &confirmation, &retour}) {
+    EXPECT_TRUE(v->Immobile);
+    EXPECT_EQ(v->Etat, 'S');
+  }
   // Let go after the answer.
   const uint64_t relache = compteur.load();
   while (compteur.load() == relache) sched_yield();
