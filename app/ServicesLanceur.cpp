@@ -5,6 +5,8 @@
 #include "core/I_DossierSpecial.h"
 #include "core/I_InformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
+#include "diagnostics/Debug_IntercepteurAssert.h"
+#include "diagnostics/MenuTremalin.h"
 #include "mail/GestionRapportErreurAppGraphique.h"
 #include "mail/StockageParametresInternet.h"
 #include "services/ActionsConfigAdminWindows.h"
@@ -54,6 +56,8 @@ class TAbonneChangementConfigHttpClientSvcMaj : public TObjetInterfacable, publi
 }  // namespace
 
 void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IPersistanceParametresApplicatif>& AConfig) {
+  // Failed assertions follow the libraries' options (standard, debugger, or the breakpoint dialog).
+  InstallerIntercepteurAssert();
   auto& d = Dictionnaire();
   auto attente = d.Get<IAttente>();
   // A token refresh is awaited through the main thread's wait, which keeps the windows alive.
@@ -113,6 +117,7 @@ void TServicesLanceurSolvard::Finaliser() {
     d.SupprimerExtension(IStockageParametresInternet::IID);
     FStockage.reset();
   }
+  RestaurerIntercepteurAssert();
 }
 
 void InstallerServicesLanceur() {
@@ -138,5 +143,6 @@ void InstallerServicesLanceur() {
     AMessages = std::move(r.Messages);
     return r.Reussi;
   };
+  InstallerMenuTremalinLanceur();
   TServicesLanceur::Fabrique() = [] { return std::unique_ptr<TServicesLanceur>(new TServicesLanceurSolvard()); };
 }

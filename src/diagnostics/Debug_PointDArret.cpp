@@ -1,0 +1,235 @@
+#include "diagnostics/Debug_PointDArret.h"
+
+#include <dirent.h>
+#include <linux/futex.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "diagnostics/Debug_BreakPoint.h"
+#include "forms/VrMessagesNCheckBox.h"
+#include "forms/VrSkinForm.h"
+#include "platform/thread/ThreadPrincipal.h"
+#include "platform/ws/BoucleEvenements.h"
+
+namespace {
+// 1 while the frozen threads must stay parked.
+std::atomic<int> GGel{0};
+static_assert(sizeof(std::atomic<int>) == sizeof(int), "the futex word is the atomic itself");
+// Threads parked in the handler, and who they are (written by the handler, read by the freezer).
+constexpr int KMaxParques = 4096;
+std::atomic<int> GParques{0};
+std::atomic<int> GInscrits{0};
+std::array<std::atomic<pid_t>, KMaxParques> GIdsParques{};
+// Dialogs open: only the outermost freezes and lets go.
+std::atomic<int> GProfondeurSuspension{0};
+std::once_flag GSignalInstalle;
+
+int SignalGel() { return SIGRTMIN + 4; }
+
+long Futex(std::atomic<int>* AMot, int AOperation, int AValeur) {
+  return syscall(SYS_futex, reinterpret_cast<int*>(AMot), AOperation, AValeur, nullptr, nullptr, 0);
+}
+
+// Only async-signal-safe calls: atomics, gettid and futex.
+void GestionnaireGel(int) {
+  const int erreur = errno;
+  const int rang = GInscrits.fetch_add(1);
+  if (rang < KMaxParques) GIdsParques[static_cast<size_t>(rang)].store(static_cast<pid_t>(syscall(SYS_gettid)));
+  GParques.fetch_add(1);
+  while (GGel.load() == 1) Futex(&GGel, FUTEX_WAIT_PRIVATE, 1);
+  GParques.fetch_sub(1);
+  errno = erreur;
+}
+
+void InstallerSignal() {
+  std::call_once(GSignalInstalle, [] {
+    struct sigaction sa {};
+    sa.sa_handler = &GestionnaireGel;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SignalGel(), &sa, nullptr);
+  });
+}
+
+// Freezes on construction when no dialog froze the threads yet, lets them go on destruction.
+class TGelThreads {
+ public:
+  explicit TGelThreads(pid_t AEpargne) : FExterieur(GProfondeurSuspension.load() < 1) {
+    if (FExterieur) FThreads = SuspendreAutresThreads(AEpargne);
+    GProfondeurSuspension.fetch_add(1);
+  }
+  ~TGelThreads() {
+    GProfondeurSuspension.fetch_sub(1);
+    // Boxes shown inside the dialog leave the threads frozen: the outermost lets them go.
+    if (FExterieur) ReprendreThreads(FThreads);
+  }
+  TGelThreads(const TGelThreads&) = delete;
+  TGelThreads& operator=(const TGelThreads&) = delete;
+
+ private:
+  const bool FExterieur;
+  std::vector<pid_t> FThreads;
+};
+
+// The button kind of each message-box identifier (1 to 11); VrBAucun where the dialogs have none.
+constexpr std::array<TVrBDBouton, 11> KBoutonsParIdentifiant = {VrBOK,   VrBCancel, VrBInterrompre, VrBRetry,
+                                                                 VrBAucun, VrBYes,   VrBNo,          VrBFermer,
+                                                                 VrBAucun, VrBRetry, VrBAucun};
+
+int32_t MontrerSurThreadPrincipal(const std::string& ATitre, const std::string& ATexte, TVrBDBoutons ABoutons,
+                                  const TLegendesBoutons& ALegendes) {
+  auto boite = std::make_unique<TVrConfirmationNCheckBox>(FichePremierPlan(), ABoutons);
+  TVrConfirmationNCheckBox& d = *boite;
+  d.SetTitre(ATitre);
+  d.NCheck().SetTextePrincipal(ATexte);
+  for (size_t i = 0; i < ALegendes.size(); ++i) {
+    if (ALegendes[i].empty() || KBoutonsParIdentifiant[i] == VrBAucun) continue;
+    if (TVrButton* b = d.Bouton(KBoutonsParIdentifiant[i])) {
+      b->SetCaption(ALegendes[i]);
+      b->SetWidth(b->LargeurNaturelle());
+    }
+  }
+  d.AjusterTaille(true);
+  return d.AfficherMessage(true);
+}
+
+// A question handed from another thread to the main thread's loop.
+struct TQuestion {
+  std::mutex Verrou;
+  std::condition_variable Fin;
+  bool Prise = false;
+  bool Abandonnee = false;
+  bool Repondue = false;
+  int32_t Reponse = KPointDArretSansReponse;
+};
+}  // namespace
+
+pid_t IdThreadNoyau() { return static_cast<pid_t>(syscall(SYS_gettid)); }
+pid_t IdThreadNoyauPrincipal() { return getpid(); }
+
+std::vector<pid_t> ListerThreadsProcessus(bool AInclureAppelant) {
+  std::vector<pid_t> ids;
+  DIR* d = opendir("/proc/self/task");
+  if (!d) return ids;
+  const pid_t moi = IdThreadNoyau();
+  while (dirent* e = readdir(d)) {
+    char* fin = nullptr;
+    const long id = std::strtol(e->d_name, &fin, 10);
+    if (fin == e->d_name || *fin != '\0' || id <= 0) continue;
+    if (!AInclureAppelant && id == moi) continue;
+    ids.push_back(static_cast<pid_t>(id));
+  }
+  closedir(d);
+  return ids;
+}
+
+std::vector<pid_t> SuspendreAutresThreads(pid_t AEpargne) {
+  std::vector<pid_t> geles;
+  if (GProfondeurSuspension.load() >= 1) return geles;
+  InstallerSignal();
+  GInscrits.store(0);
+  GGel.store(1);
+  int envoyes = 0;
+  const pid_t processus = getpid();
+  for (pid_t id : ListerThreadsProcessus(false))
+    if (id != AEpargne && syscall(SYS_tgkill, processus, id, SignalGel()) == 0) ++envoyes;
+  // A thread that blocks the signal never parks: it is left running after the wait.
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (GParques.load() < envoyes && std::chrono::steady_clock::now() < limite) sched_yield();
+  const int n = std::min(GInscrits.load(), KMaxParques);
+  for (int i = 0; i < n; ++i) geles.push_back(GIdsParques[static_cast<size_t>(i)].load());
+  return geles;
+}
+
+void ReprendreThreads(const std::vector<pid_t>& AThreads) {
+  if (GGel.load() == 0) return;
+  GGel.store(0);
+  Futex(&GGel, FUTEX_WAKE_PRIVATE, INT_MAX);
+  // Each one leaves the handler before another freeze may count the parked threads again.
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (GParques.load() > 0 && std::chrono::steady_clock::now() < limite) sched_yield();
+  (void)AThreads;
+}
+
+int32_t BoiteMessageBoutonsRenommes(const std::string& ATitre, const std::string& ATexte, TVrBDBoutons ABoutons,
+                                    const TLegendesBoutons& ALegendes) {
+  if (EstThreadPrincipal()) {
+    TGelThreads gel(0);
+    return MontrerSurThreadPrincipal(ATitre, ATexte, ABoutons, ALegendes);
+  }
+  TGelThreads gel(IdThreadNoyauPrincipal());
+  auto q = std::make_shared<TQuestion>();
+  BoucleEvenementsPrincipale().Poster([q, ATitre, ATexte, ABoutons, ALegendes] {
+    {
+      std::lock_guard<std::mutex> l(q->Verrou);
+      if (q->Abandonnee) return;
+      q->Prise = true;
+    }
+    const int32_t r = MontrerSurThreadPrincipal(ATitre, ATexte, ABoutons, ALegendes);
+    std::lock_guard<std::mutex> l(q->Verrou);
+    q->Reponse = r;
+    q->Repondue = true;
+    q->Fin.notify_all();
+  });
+  std::unique_lock<std::mutex> l(q->Verrou);
+  // The main thread may be waiting for this very thread: without its loop, nobody is asked.
+  if (!q->Fin.wait_for(l, std::chrono::minutes(1), [&] { return q->Prise || q->Repondue; })) {
+    q->Abandonnee = true;
+    return KPointDArretSansReponse;
+  }
+  q->Fin.wait(l, [&] { return q->Repondue; });
+  return q->Reponse;
+}
+
+int32_t BoiteMessage(const std::string& ATitre, const std::string& ATexte, TVrBDBoutons ABoutons) {
+  return BoiteMessageBoutonsRenommes(ATitre, ATexte, ABoutons, TLegendesBoutons{});
+}
+
+namespace {
+std::string NomProgramme() {
+  char chemin[4096];
+  const ssize_t n = readlink("/proc/self/exe", chemin, sizeof chemin - 1);
+  return n > 0 ? std::string(chemin, static_cast<size_t>(n)) : std::string("?");
+}
+}  // namespace
+
+int DemanderPointDArret(const std::string& ATitre, const std::string& ATexte, const std::string& AConfirmation) {
+  TGelThreads gel(EstThreadPrincipal() ? 0 : IdThreadNoyauPrincipal());
+  TLegendesBoutons legendes{};
+  legendes[5] = "Arrêter (INT3)";
+  legendes[6] = "Continuer";
+  legendes[1] = "Tjs ignorer";
+  for (;;) {
+    const int32_t r = BoiteMessageBoutonsRenommes(ATitre, ATexte, BoutonsBD({VrBYes, VrBNo, VrBCancel}), legendes);
+    if (r == KPointDArretSansReponse) return KPointDArretSansReponse;
+    if (r == mrYes) {
+      if (OutilsDebogueur().Attache()) return KPointDArretArreter;
+      const int32_t ok = BoiteMessage("Opération impossible",
+                                      "Aucun débugger n'a été détecté.\nVeuiller attacher un debugger au processus actuel.\n\n" +
+                                          NomProgramme() + " (" + std::to_string(getpid()) + ")",
+                                      BoutonsBD({VrBOK}));
+      if (ok == KPointDArretSansReponse) return KPointDArretSansReponse;
+      continue;
+    }
+    if (r == mrCancel) {
+      const int32_t c = BoiteMessage("Confirmation", AConfirmation + "\n\n(Cliquez sur \"Non\" pour revenir à l'écran précédent)",
+                                     BoutonsBD({VrBYes, VrBNo}));
+      if (c == mrYes) return KPointDArretToujoursIgnorer;
+      if (c == KPointDArretSansReponse) return KPointDArretSansReponse;
+      continue;
+    }
+    return KPointDArretContinuer;
+  }
+}
