@@ -85,7 +85,12 @@ attendre_fenetre() {
     [ -n "$fenetre" ] && break
     sleep 0.2
   done
-  [ -n "$fenetre" ] || { echo "the launcher's window did not open"; cat "$tmp/$1.log"; exit 1; }
+  [ -n "$fenetre" ] || {
+    echo "the launcher's window did not open"; cat "$tmp/$1.log"
+    echo "windows:"; xdotool search --onlyvisible --name "" getwindowname %@ 2>/dev/null | head -20
+    echo "programs:"; ps -eo pid,stat,etime,args | grep -E "solvard|simhebergement" | grep -v grep
+    exit 1
+  }
   eval "$(xdotool getwindowgeometry --shell "$fenetre")"
 }
 # Waits up to a minute for the hosting's certificate in the browsers' NSS database.
