@@ -87,8 +87,8 @@ attendre_fenetre() {
   done
   [ -n "$fenetre" ] || {
     echo "the launcher's window did not open"; cat "$tmp/$1.log"
-    echo "windows:"; xdotool search --onlyvisible --name "" getwindowname %@ 2>/dev/null | head -20
-    echo "programs:"; ps -eo pid,stat,etime,args | grep -E "solvard|simhebergement" | grep -v grep
+    echo "windows:"; xdotool search --onlyvisible --name "" getwindowname %@ 2>/dev/null | head -20 || true
+    echo "programs:"; ps -eo pid,stat,etime,args | grep -E "solvard|simhebergement" | grep -v grep || true
     exit 1
   }
   eval "$(xdotool getwindowgeometry --shell "$fenetre")"
