@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "VerificationsTest.h"
 #include "MessagesEnregistres.h"
 #include "graphics/ReferencesImages.h"
 #include "forms/ServicesFormes.h"
@@ -406,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {Vert + "contenir au moins 4 caractères", Rouge + "contenir au moins un caractère spécial <br/>(ni lettre"}, {}},
         CasRegles{"TheLoginIsRefused", 4, {OGMDP_AvecControleIdentifiantDifferent}, "MARTIN", {"martin"}, false,
                   {Rouge + "être différent du nom"}, {}}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 // The main window's menu band: the commands are in the "Configuration" menu, the internal menu
 // only for the maker's staff, the country's flag only outside France.
