@@ -266,6 +266,27 @@ void TVrPieGraph::DessinerEtiquette(TGraphValue& V) {
   c.Font.Style = c.Font.Style & ~fsBold;
   const std::string texte = (DrawValues || DrawLabels) ? DescriptionValeur(&V) : std::string();
   const TSize t = c.TextExtent(texte);
+  // The text at A in the canvas's font: a selected value's on the highlight colour; outlined, it
+  // keeps that highlight under it.
+  auto ecrire = [&](TPoint A) {
+    if (texte.empty()) return;
+    if (V.ValSelected) {
+      c.Brush = {CouleurSurbrillance, TBrushStyle::bsSolid};
+      c.Font.Color = CouleurTexteContrastee(CouleurSurbrillance);
+    } else {
+      c.Brush.Style = TBrushStyle::bsClear;
+      c.Font.Color = Font().Color;
+    }
+    if (ContrastedText) {
+      if (V.ValSelected) {
+        c.Font.Color = CouleurSurbrillance;
+        c.TextOut(A.X, A.Y, texte);
+      }
+      TextOutAvecContour(c, A.X, A.Y, texte, clBlack, clWhite);
+    } else {
+      c.TextOut(A.X, A.Y, texte);
+    }
+  };
   TPoint ancre = p.ValM2;
   TPoint finLigne = ancre;
   if (TextStyle == TStyleTextePie::tsAngular) {
@@ -300,26 +321,7 @@ void TVrPieGraph::DessinerEtiquette(TGraphValue& V) {
       gx = std::min(gx, x), gy = std::min(gy, y), dx = std::max(dx, x), dy = std::max(dy, y);
     }
     V.ValRect = Rect(gx, gy, dx, dy);
-    if (!texte.empty()) {
-      // A selected value's text on the highlight colour, as for horizontal labels.
-      if (V.ValSelected) {
-        c.Brush = {CouleurSurbrillance, TBrushStyle::bsSolid};
-        c.Font.Color = CouleurTexteContrastee(CouleurSurbrillance);
-      } else {
-        c.Brush.Style = TBrushStyle::bsClear;
-        c.Font.Color = Font().Color;
-      }
-      if (ContrastedText) {
-        // The outlined text keeps a selected value's highlight under it.
-        if (V.ValSelected) {
-          c.Font.Color = CouleurSurbrillance;
-          c.TextOut(depart.X, depart.Y, texte);
-        }
-        TextOutAvecContour(c, depart.X, depart.Y, texte, clBlack, clWhite);
-      } else {
-        c.TextOut(depart.X, depart.Y, texte);
-      }
-    }
+    ecrire(depart);
     c.Font = police;
   } else {
     bool cote = false;
@@ -359,24 +361,7 @@ void TVrPieGraph::DessinerEtiquette(TGraphValue& V) {
     }
     V.ValRect = rectDe(ancre);
     FEtiquettes.Ajouter(V.ValRect);
-    if (!texte.empty()) {
-      if (V.ValSelected) {
-        c.Brush = {CouleurSurbrillance, TBrushStyle::bsSolid};
-        c.Font.Color = CouleurTexteContrastee(CouleurSurbrillance);
-      } else {
-        c.Brush.Style = TBrushStyle::bsClear;
-        c.Font.Color = Font().Color;
-      }
-      if (ContrastedText) {
-        if (V.ValSelected) {
-          c.Font.Color = CouleurSurbrillance;
-          c.TextOut(ancre.X, ancre.Y, texte);
-        }
-        TextOutAvecContour(c, ancre.X, ancre.Y, texte, clBlack, clWhite);
-      } else {
-        c.TextOut(ancre.X, ancre.Y, texte);
-      }
-    }
+    ecrire(ancre);
     const TRect& r = V.ValRect;
     if (!cote)
       finLigne = {(r.Left + r.Right) / 2, m1.Y < FCentre.Y ? r.Bottom : r.Top};

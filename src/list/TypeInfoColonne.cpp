@@ -39,16 +39,22 @@ void TAbstractInfoColonneBase::Initialiser() {
   FStatInfosCell.clear();
 }
 
-void TAbstractInfoColonneBase::Create(const std::string& ANom, const std::string& ATitreCourt,
-                                      const std::string& ATitreLong, int32_t ALargeur,
-                                      const std::string& ADefaultHintCelluleTitre, bool AToujoursVisible,
-                                      TGraphic* AImage) {
+void TAbstractInfoColonneBase::CommencerCreation(const std::string& ANom, const std::string& ATitreCourt,
+                                                 const std::string& ATitreLong,
+                                                 const std::string& ADefaultHintCelluleTitre) {
   Initialiser();
   Autorisee = true;
   FEditable = true;
   Nom = ANom;
   FDefaultHintCelluleTitre = ADefaultHintCelluleTitre;
   DefinirTitres(ATitreCourt, ATitreLong);
+}
+
+void TAbstractInfoColonneBase::Create(const std::string& ANom, const std::string& ATitreCourt,
+                                      const std::string& ATitreLong, int32_t ALargeur,
+                                      const std::string& ADefaultHintCelluleTitre, bool AToujoursVisible,
+                                      TGraphic* AImage) {
+  CommencerCreation(ANom, ATitreCourt, ATitreLong, ADefaultHintCelluleTitre);
   Largeur = ALargeur;
   FLargeurDefautDPI96 = ALargeur;
   ToujoursVisible = AToujoursVisible;
@@ -58,12 +64,7 @@ void TAbstractInfoColonneBase::Create(const std::string& ANom, const std::string
 void TAbstractInfoColonneBase::CreateNbCar(const std::string& ANom, const std::string& ATitreCourt,
                                            const std::string& ATitreLong, const std::string& ADefaultHintCelluleTitre,
                                            int32_t ANombreDefaultChar, bool AToujoursVisible, TGraphic* AImage) {
-  Initialiser();
-  Autorisee = true;
-  FEditable = true;
-  Nom = ANom;
-  FDefaultHintCelluleTitre = ADefaultHintCelluleTitre;
-  DefinirTitres(ATitreCourt, ATitreLong);
+  CommencerCreation(ANom, ATitreCourt, ATitreLong, ADefaultHintCelluleTitre);
   FNombreDefaultChar = ANombreDefaultChar;
   ToujoursVisible = AToujoursVisible;
   FImage = AImage;
@@ -74,12 +75,7 @@ void TAbstractInfoColonneBase::CreateChaineLargeur(const std::string& ANom, cons
                                                    const std::string& AChaineLargeurInitialeUC,
                                                    const std::string& ADefaultHintCelluleTitre, bool AToujoursVisible,
                                                    TGraphic* AImage) {
-  Initialiser();
-  Autorisee = true;
-  FEditable = true;
-  Nom = ANom;
-  FDefaultHintCelluleTitre = ADefaultHintCelluleTitre;
-  DefinirTitres(ATitreCourt, ATitreLong);
+  CommencerCreation(ANom, ATitreCourt, ATitreLong, ADefaultHintCelluleTitre);
   Largeur = 0;
   FLargeurDefautDPI96 = 0;
   ChaineLargeurInitialeUC = AChaineLargeurInitialeUC;
@@ -89,13 +85,7 @@ void TAbstractInfoColonneBase::CreateChaineLargeur(const std::string& ANom, cons
 
 void TAbstractInfoColonneBase::CreateNom(const std::string& ANom, int32_t ALargeur,
                                          const std::string& ADefaultHintCelluleTitre) {
-  Initialiser();
-  Autorisee = true;
-  FEditable = true;
-  Nom = ANom;
-  FDefaultHintCelluleTitre = ADefaultHintCelluleTitre;
-  TitreCourt.clear();
-  TitreLong.clear();
+  CommencerCreation(ANom, "", "", ADefaultHintCelluleTitre);
   Largeur = ALargeur;
   FLargeurDefautDPI96 = ALargeur;
 }

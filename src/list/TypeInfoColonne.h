@@ -162,6 +162,11 @@ class TAbstractInfoColonneBase {
   [[nodiscard]] int32_t LargeurDefautDPI96() const { return FLargeurDefautDPI96; }
 
  protected:
+  // What every creation does first: Initialiser, then the column allowed and editable, its name,
+  // its titles and the hint of its title cell.
+  void CommencerCreation(const std::string& ANom, const std::string& ATitreCourt, const std::string& ATitreLong,
+                         const std::string& ADefaultHintCelluleTitre);
+
   bool FEditable = true;
   bool FFixed = false;
   TRect FRect;

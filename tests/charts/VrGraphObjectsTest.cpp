@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "VerificationsTest.h"
 #include "platform/rtl/Format.h"
 
 namespace {
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCasGraduation{"MinMoinsInfini", {}, -Inf, 0, 5, true, false, {}, -Inf, 0},
         TCasGraduation{"EtendueDebordante", {}, -1.7e308, 1.7e308, 5, true, false, {}, -1.7e308, 1.7e308},
         TCasGraduation{"TropEtroitePourSaGrandeur", {0.5}, 1e20, 1e20 + 16384, 5, true, false, {}, 1e20, 1e20 + 16384}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST(Geometrie2D, EquationEtAbscisseDUneDroite) {
   TDroite2D d;

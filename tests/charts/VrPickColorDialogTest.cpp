@@ -1,5 +1,6 @@
 // The picker window driven as a user would: a colour typed or picked, accepted or cancelled.
 
+#include "VerificationsTest.h"
 #include "charts/VrPickColorDialog.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, OptionsPickColorTest,
                                            CasOptions{"FullOpen", cdFullOpen, true, false, false},
                                            CasOptions{"PreventFullOpen", cdPreventFullOpen, false, false, false},
                                            CasOptions{"ShowHelp", cdShowHelp, false, true, true}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(PickColorDialogTest, ADoubleClickOnAPaletteCellOrASlotAccepts) {
   TVrColorDialog c(Principale);
@@ -212,4 +213,4 @@ INSTANTIATE_TEST_SUITE_P(Themes, ImagesPickColorTest,
                          ::testing::Values(CasImageCouleur{"clair", false, false}, CasImageCouleur{"sombre", true, false},
                                            CasImageCouleur{"large_clair", false, true},
                                            CasImageCouleur{"large_sombre", true, true}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());

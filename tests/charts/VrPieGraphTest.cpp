@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "VerificationsTest.h"
 #include "ReferencesGraphiques.h"
 #include "core/OptionsLibrairies.h"
 #include "platform/canvas/CanvasCairo.h"
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TCasTranches{"AntiHoraireDecale", TOrientationPie::CounterClockWise, 75, false},
                       TCasTranches{"Horaire", TOrientationPie::ClockWise, 0, false},
                       TCasTranches{"HoraireDecaleBeignet", TOrientationPie::ClockWise, 300, true}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(PieTest, UneValeurUniqueEstLeDisqueEntierEtUnTotalNulNeTrouveRien) {
   Creer({5});

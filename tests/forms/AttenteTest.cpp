@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "forms/VrFichePatience.h"
 #include "ipc/FabriqueProgression.h"
@@ -250,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Types, SequenceJaugeTest,
                          ::testing::Values(CasSequence{"papillon", atComboPapillon, 10, {35, 35}},
                                            CasSequence{"abeille", atComboAbeille, 10, {35, 35}},
                                            CasSequence{"cube", atCarreTremalin, 26, {80, 40}}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(FormesTest, TheAnimationThreadMovesThroughTheSequence) {
   auto* g = new TVrGaugeInfinie(Principale);

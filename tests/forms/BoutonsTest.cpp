@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "forms/VrControlesSkin.h"
 #include "forms/VrFlatBoutonImage.h"
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 FBITI_Down},
         CasEtat{"Disabled", [](TPiloteVirtuel&, TVrFlatBoutonImage* B) { B->SetEnabled(false); }, FBITI_Disabled}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(BoutonsTest, SpaceAndEnterClickTheFocusedButton) {
   auto* b = Bouton(20, 20);
@@ -280,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Glyphes, CarreGlypheTest,
                          ::testing::Values(CasCarre{"SmallerSide", 65, 17, 0, taVerticalCenter, Rect(24, 0, 41, 17)},
                                            CasCarre{"FixedAtTheTop", 100, 50, 24, taAlignTop, Rect(38, 0, 62, 24)},
                                            CasCarre{"FixedAtTheBottom", 100, 50, 24, taAlignBottom, Rect(38, 26, 62, 50)}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(BoutonsTest, AFixedGlyphSideFollowsTheResolution) {
   auto* g = new TVrSarpFontImage(Principale);
@@ -317,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasLibelle{"UserMarkupStaysText", "<b>x</b> && \"y\"",
                                  "&lt;b&gt;x&lt;/b&gt; &amp; &quot;y&quot;"},
                       CasLibelle{"LineBreaks", "a\nb\r\nc", "a<br/>b<br/>c"}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(BoutonsTest, ClickAndSpaceToggleACheckBoxWhoseEventFiresOnce) {
   auto* c = Case<TVrCheckBox>("Se souvenir de moi", 20);
@@ -480,4 +481,4 @@ TEST_P(ImagesBoutonsTest, CheckBoxesAndRadioButtonsMatchTheirReference) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesBoutonsTest,
                          ::testing::Values(CasFamille{"clair", false}, CasFamille{"sombre", true}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());

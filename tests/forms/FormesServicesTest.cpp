@@ -6,6 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "forms/MonsieurFiche.h"
 #include "forms/NotificationsBarreTaches.h"
@@ -206,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasDepot{"without_handlers_files_are_copied", {"a.pem", "dossier"}, -1, TEffetGlisser::egCopie, {}},
                       CasDepot{"the_handler_chooses_a_link", {"a.pem", "dossier", "b.txt"}, 1, TEffetGlisser::egLien, {"a.pem", "b.txt"}},
                       CasDepot{"the_handler_refuses", {"b.txt"}, 0, TEffetGlisser::egAucun, {"b.txt"}}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(DepotFichiersTest, LeavingClearsTheFrameAndCallsTheLeaveHandler) {
   int departs = 0;
@@ -271,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Rect(1280, 300, 2304, 516)},
         CasMoniteur{"on_the_first_monitor", Rect(100, 100, 500, 400), Rect(1100, 900, 1400, 1100), Rect(980, 784, 1280, 984)},
         CasMoniteur{"alone_on_the_second_monitor", TRect(), Rect(2200, 850, 2500, 1050), Rect(2004, 728, 2304, 928)}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(DeuxMoniteursTest, CentringWithoutAFormCentresOnTheMainFormElseOnTheFormsOwnMonitor) {
   TVrSkinForm f(nullptr, 1);
@@ -444,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(Alignements, CaptionCadreTest,
                          ::testing::Values(CasCaption{"centre", taCenter, taVerticalCenter},
                                            CasCaption{"haut_gauche", taLeftJustify, taAlignTop},
                                            CasCaption{"bas_droite", taRightJustify, taAlignBottom}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(FormesTest, APanelDescribesItsSkinToTheControlSpy) {
   TForm hote(nullptr);

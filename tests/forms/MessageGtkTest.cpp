@@ -17,37 +17,58 @@
 #include "platform/ws/SystemeFenetresGtk.h"
 #include "platform/ws/Timer.h"
 #include "BoucleGtkTest.h"
+#include "forms/EcranGtk.h"
+#include "forms/GardeDialogues.h"
 
 using namespace testsolvard;
 
-TEST(MessageGtk, AUserAnswersAConfirmationWithTheMouse) {
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  setenv("DISPLAY", x.Affichage().c_str(), 1);
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
-  TForm* principale = Application().CreateForm<TForm>();
-  principale->SetCaption("Solvard principale");
-  principale->SetBounds(20, 20, 500, 300);
-  principale->Show();
-  Pomper(*s, 300);
+namespace {
 
-  // Never hangs: a dialog left unanswered is escaped after a while.
-  auto garde = std::make_unique<TTimer>();
-  garde->SetInterval(30000);
-  garde->OnTimer = [] {
-    for (TForm* f : Application().Formes())
-      if (auto* d = dynamic_cast<TVrCustomBoiteDeDialogue*>(f); d && d->Visible()) d->Echapper();
-  };
-  garde->SetEnabled(true);
+// A desktop with the program's main form on it; a dialog left unanswered is escaped after a while.
+class MessageGtk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!E.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+    TForm* principale = Application().CreateForm<TForm>();
+    principale->SetCaption("Solvard principale");
+    principale->SetBounds(20, 20, 500, 300);
+    principale->Show();
+    Pomper(*E.S, 300);
+    Garde = GarderDialogues();
+  }
+  void TearDown() override { Fermer(); }
+  // The timer goes before its loop.
+  void Fermer() {
+    Garde.reset();
+    E.Fermer();
+  }
+  // A picture of the whole screen, empty when it could not be taken.
+  TImage CapturerEcran(const std::string& ANom) {
+    TImage ecran;
+    const auto capture =
+        std::filesystem::temp_directory_path() / ("solvard-" + ANom + "-" + std::to_string(getpid()) + ".png");
+    AttendreProgramme(*E.S, LancerProgramme({"import", "-display", E.X.Affichage(), "-window", "root", capture.string()}));
+    if (std::filesystem::exists(capture)) {
+      ecran = TImage::DepuisFichier(capture.string());
+      std::filesystem::remove(capture);
+    }
+    return ecran;
+  }
+
+  TEcranGtk E;
+  std::unique_ptr<TTimer> Garde;
+};
+
+}  // namespace
+
+TEST_F(MessageGtk, AUserAnswersAConfirmationWithTheMouse) {
+  TSystemeFenetres* s = E.S.get();
 
   TImage ecran;
   TPoint origine;
   bool vu = false;
   std::function<void()> script = [&] {
-    TVrCustomBoiteDeDialogue* d = nullptr;
-    for (TForm* f : Application().Formes())
-      if (auto* b = dynamic_cast<TVrCustomBoiteDeDialogue*>(f); b && b->Visible()) d = b;
+    TVrCustomBoiteDeDialogue* d = FormeVisible<TVrCustomBoiteDeDialogue>();
     if (!d || !d->Bouton(VrBNo)) {
       s->Poster(script);
       return;
@@ -55,12 +76,7 @@ TEST(MessageGtk, AUserAnswersAConfirmationWithTheMouse) {
     vu = true;
     Pomper(*s, 300);
     origine = d->ClientOrigin();
-    const auto capture = std::filesystem::temp_directory_path() / ("solvard-message-" + std::to_string(getpid()) + ".png");
-    AttendreProgramme(*s, LancerProgramme({"import", "-display", x.Affichage(), "-window", "root", capture.string()}));
-    if (std::filesystem::exists(capture)) {
-      ecran = TImage::DepuisFichier(capture.string());
-      std::filesystem::remove(capture);
-    }
+    ecran = CapturerEcran("message");
     TVrButton* non = d->Bouton(VrBNo);
     const TPoint p = non->ClientToScreen({non->Width() / 2, non->Height() / 2});
     // Started without waiting: the dialog's own modal loop keeps the window alive meanwhile.
@@ -69,10 +85,7 @@ TEST(MessageGtk, AUserAnswersAConfirmationWithTheMouse) {
   };
   s->Poster(script);
   const int32_t r = DemanderConfirmationSimple("Remplacer le certificat <actuel> ?", "Certificat");
-  garde.reset();  // the timer goes before its loop
-  DesinstallerServicesFormes();
-  LibererApplication();
-  s.reset();
+  Fermer();
 
   EXPECT_TRUE(vu);
   EXPECT_EQ(r, mrNo) << "the click on \"Non\" answers 7";
@@ -87,31 +100,13 @@ TEST(MessageGtk, AUserAnswersAConfirmationWithTheMouse) {
 
 // A borderless message is moved by dragging its title band with the real mouse: the desktop (or
 // GDK itself, with no window manager) moves the window and the form follows its new place.
-TEST(MessageGtk, AUserDragsAMessageByItsTitle) {
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  setenv("DISPLAY", x.Affichage().c_str(), 1);
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
-  TForm* principale = Application().CreateForm<TForm>();
-  principale->SetCaption("Solvard principale");
-  principale->SetBounds(20, 20, 500, 300);
-  principale->Show();
-  Pomper(*s, 300);
-  auto garde = std::make_unique<TTimer>();
-  garde->SetInterval(30000);
-  garde->OnTimer = [] {
-    for (TForm* f : Application().Formes())
-      if (auto* d = dynamic_cast<TVrCustomBoiteDeDialogue*>(f); d && d->Visible()) d->Echapper();
-  };
-  garde->SetEnabled(true);
+TEST_F(MessageGtk, AUserDragsAMessageByItsTitle) {
+  TSystemeFenetres* s = E.S.get();
 
   TRect avant, apres;
   TImage ecran;
   std::function<void()> script = [&] {
-    TVrCustomMessage* d = nullptr;
-    for (TForm* f : Application().Formes())
-      if (auto* b = dynamic_cast<TVrCustomMessage*>(f); b && b->Visible()) d = b;
+    TVrCustomMessage* d = FormeVisible<TVrCustomMessage>();
     if (!d || !d->Bouton(VrBNo)) {
       s->Poster(script);
       return;
@@ -127,20 +122,12 @@ TEST(MessageGtk, AUserDragsAMessageByItsTitle) {
     PomperJusqua(*s, [&] { return d->Left() != avant.Left || d->Top() != avant.Top; });
     Pomper(*s, 300);
     apres = d->BoundsRect();
-    const auto capture = std::filesystem::temp_directory_path() / ("solvard-deplace-" + std::to_string(getpid()) + ".png");
-    AttendreProgramme(*s, LancerProgramme({"import", "-display", x.Affichage(), "-window", "root", capture.string()}));
-    if (std::filesystem::exists(capture)) {
-      ecran = TImage::DepuisFichier(capture.string());
-      std::filesystem::remove(capture);
-    }
+    ecran = CapturerEcran("deplace");
     CliquerControle(*s, *d->Bouton(VrBNo));
   };
   s->Poster(script);
   const int32_t r = DemanderConfirmationSimple("Déplacer ce message ?", "Déplacement");
-  garde.reset();
-  DesinstallerServicesFormes();
-  LibererApplication();
-  s.reset();
+  Fermer();
 
   EXPECT_EQ(r, mrNo);
   EXPECT_EQ(apres, RectTaille(avant.Left + 80, avant.Top + 60, avant.Width(), avant.Height()));

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "core/I_MessageSimple.h"
 #include "forms/VrMessagesNCheckBox.h"
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Without a cancel-like or close button, Escape is not an OK.
                       CasEchap{"ValiderSeulSansFermer", BoutonsBD({VrBOK}), mrNone},
                       CasEchap{"CreerSeul", BoutonsBD({VrBCreer}), mrNone}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(FormesTest, InfoButtonRunsItsHandlerAndLeavesTheDialogOpen) {
   TVrBoiteDeDialogueGenerale d(Principale, BoutonsBD({VrBInfo, VrBCreer}), "Essai", nullptr);
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(SimpleMessage, BoutonsSimplesTest,
                                            CasBoutons{"FermerPourOkSeul", 8, VrBFermer, mrOk},
                                            CasBoutons{"Annuler", 12, VrBCancel, mrCancel},
                                            CasBoutons{"Reessayer", 16 | 4, VrBRetry, mrRetry}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(FormesTest, AConfirmationOpensWithTheFocusOnYesAndEnterAnswersYes) {
   std::string focus;

@@ -2,6 +2,7 @@
 // driven from the keyboard and the mouse on the headless screen, and one picture of the
 // drop-down in each theme.
 
+#include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "forms/VrSmartSearch.h"
 #include "graphics/ReferencesImages.h"
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"Jean Dupont", -9}, {"Dupont Jean", -61}}},
         CasClassement{"ExactContainsOnly", {"Jean Dupont"}, "jean pont", TVrSmartSearch::sdExactContains, {}},
         CasClassement{"ExpandingLetter", {"Groß"}, "gross", TVrSmartSearch::sdPosIndependant, {{"Groß", 99}}}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(RechercheTest, HighlightingLandsOnTheCharactersShown) {
   Entrees({"Mme Élodie Straße"});

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Fenetres, ImagesFenetresTest,
                                            CasImageFenetre{"confirmation_sombre", true, 1},
                                            CasImageFenetre{"dialogue_clair", false, 2}, CasImageFenetre{"dialogue_sombre", true, 2},
                                            CasImageFenetre{"attente_clair", false, 3}, CasImageFenetre{"attente_sombre", true, 3}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(FormesTest, AThemeFileNamedByTheOptionsIsCompletedFromTheProgramsTheme) {
   const auto chemin = std::filesystem::temp_directory_path() / ("solvard-theme-" + std::to_string(getpid()) + ".json");
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasAjustement{"too_high", Rect(50, 0, 350, 1500), TPosition::poDesigned, 10, Rect(50, 0, 366, 1024)},
                       CasAjustement{"centred_is_not_moved", Rect(1200, 900, 1500, 1100), TPosition::poScreenCenter, 0,
                                     Rect(1200, 900, 1500, 1100)}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(FormesTest, AShownFormIsKeptInsideItsMonitor) {
   auto* f = Application().CreateForm<TVrSkinForm>(1);

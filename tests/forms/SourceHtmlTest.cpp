@@ -1,6 +1,7 @@
 // The HTML source editor: completion from the engine's words, indentation-aware keys, colouring
 // after the pause, the pretty-printer and the modal source window; one picture in each theme.
 
+#include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "forms/VrControlesSkin.h"
 #include "forms/VrHTMLMemoDebug.h"
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasAnnulation{"EditorCancelMode", false, WM_CANCELMODE},
                       CasAnnulation{"EditorCaptureChanged", false, WM_CAPTURECHANGED},
                       CasAnnulation{"EditorControlCancelMode", false, CM_CANCELMODE}),
-    [](const ::testing::TestParamInfo<CasAnnulation>& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(SourceHtmlTest, TheHostFormLosingTheActivationHidesTheList) {
   E.Pilote.Taper("<t");
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasColoration{"AttributeAndValue", "<td width=\"5\">", "bbbbrrrrrrpppb"},
                       CasColoration{"UnknownElement", "<xy>z", "bwwbn"},
                       CasColoration{"UnclosedTagStaysPlain", "x<td", "nnnn"}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(SourceHtmlTest, BackspaceAndHomeFollowTheIndentation) {
   M->SetText("  <ul>\n      ");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "forms/VrComCtrls.h"
 #include "graphics/ReferencesImages.h"
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, EntreeTest,
                          ::testing::Values(CasEntree{"Unassigned", false, mrOk, true, true},
                                            CasEntree{"NoneSwallowsTheKey", true, mrNone, false, false},
                                            CasEntree{"OtherResultOnlyReachesTheDialog", true, mrCancel, false, true}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(EditTest, AClickRightAfterADoubleClickSelectsAll) {
   Edit->SetText("un deux trois");
@@ -306,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                       CasFuite{"SpellCheck",
                                [](TPiloteVirtuel& P, TVrEditPassword* M) { EXPECT_FALSE(M->VerificationOrthographePermise()); }}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(EditTest, EveryBufferOfThePasswordIsWipedBeforeItIsFreed) {
   int effaces = 0;
@@ -355,7 +356,7 @@ TEST_P(ImagesEditsTest, MatchesItsReference) {
 
 INSTANTIATE_TEST_SUITE_P(Edits, ImagesEditsTest,
                          ::testing::Values(CasImageEdit{"clair", false}, CasImageEdit{"sombre", true}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(EditTest, APictureServesAsTheInnerButtonAtItsOwnSize) {
   TImage image(12, 10, RGBCouleur(200, 30, 30));

@@ -2,6 +2,7 @@
 // with the keyboard and the mouse, typing in both styles, the default text, the header item, the
 // list width, the hint, the wheel switch and the fixed height.
 
+#include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "forms/VrComboBox.h"
 #include "forms/VrListBox.h"
@@ -284,4 +285,4 @@ TEST_P(ImagesCombosTest, MatchesItsReference) {
 
 INSTANTIATE_TEST_SUITE_P(Combos, ImagesCombosTest,
                          ::testing::Values(CasImageCombo{"clair", false}, CasImageCombo{"sombre", true}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "forms/VrConteneurs.h"
 #include "forms/VrDrawingZone.h"
@@ -374,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasSession{"ThreeLinesNotYet", {TScrollCode::scLineDown, TScrollCode::scLineDown, TScrollCode::scLineDown}, 100, 1, 0},
                       CasSession{"OneLineStaysOpen", {TScrollCode::scLineDown}, 1000, 1, 0},
                       CasSession{"DragThenPosition", {TScrollCode::scTrack, TScrollCode::scTrack, TScrollCode::scPosition}, 0, 1, 1}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(ConteneursTest, AScrollBarChangeMayBeRefusedOrSilent) {
   auto* b = Placer<TVrScrollBar>(Principale, 10, 10, 200, 16);
@@ -637,6 +638,6 @@ INSTANTIATE_TEST_SUITE_P(Familles, ImagesConteneursTest,
                                            CasImage{"onglets_clair", false, ConstruirePages}, CasImage{"onglets_sombre", true, ConstruirePages},
                                            CasImage{"outils_clair", false, ConstruireOutils}, CasImage{"outils_sombre", true, ConstruireOutils},
                                            CasImage{"groupe_clair", false, ConstruireGroupe}, CasImage{"groupe_sombre", true, ConstruireGroupe}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "core/OptionsLibrairies.h"
 #include "core/ProcessusExterne.h"
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Zoom, HtmlViewerZoomTest,
                          ::testing::Values(CasZoom{"UnEnAvant", 1.0f, 120, 2.0f}, CasZoom{"DemiEnArriere", 0.5f, -120, 0.25f},
                                            CasZoom{"UnEtDemiEnAvant", 1.5f, 120, 2.5f}, CasZoom{"MinimumGarde", 0.25f, -120, 0.25f},
                                            CasZoom{"MaximumGarde", 8.0f, 120, 8.0f}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 // ---- Selection, copy, links
 
@@ -532,7 +533,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    " avant\r\n┌─────────────────────────────────────────────────┐\r\n│  a│  b│ \r\n│  "
                                    "c│  d│ \r\n└─────────────────────────────────────────────────┘\r\n"},
                       CasTexteBrut{"EnTeteIgnore", "<head><meta/></head>texte", " texte"}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(HtmlViewerTest, TheContextMenuOffersCopyAndPlainTextAndToolsOnlyInDebug) {
   Charger("<p>un texte</p>");
@@ -683,7 +684,7 @@ TEST_P(ImagesHtmlViewerTest, ViewerInTheTheme) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesHtmlViewerTest, ::testing::Values(CasImageViewer{"clair", false}, CasImageViewer{"sombre", true}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 // ---- The recording canvas
 

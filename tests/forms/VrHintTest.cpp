@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "forms/Theme.h"
 #include "forms/VrComCtrls.h"
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Hints, LargeurHtmlTest,
                          ::testing::Values(CasLargeurHtml{"GivenWidth", "[300]", 96, 300},
                                            CasLargeurHtml{"DefaultWidth", "", 96, 450},
                                            CasLargeurHtml{"DefaultWidthScaled", "", 144, 675}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(HintTest, AHintTallerThanTheWorkAreaIsCutAndMarked) {
   std::string texte(KMarqueurContenuHtml);
@@ -96,7 +97,7 @@ TEST_P(FondHintTest, TheBackgroundFollowsTheTheme) {
 
 INSTANTIATE_TEST_SUITE_P(Hints, FondHintTest,
                          ::testing::Values(CasFond{"LightIsWhite", false, 0x00FFFFFF}, CasFond{"DarkIsBlack", true, 0}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(HintTest, TheSameHtmlHintIsRenderedOnce) {
   const std::string texte = std::string(KMarqueurContenuHtml) + "[200]<i>Une fois</i>";
@@ -175,6 +176,6 @@ TEST_P(ImagesHintTest, AnHtmlHintMatchesItsReference) {
 
 INSTANTIATE_TEST_SUITE_P(Hints, ImagesHintTest,
                          ::testing::Values(CasImageHint{"clair", false}, CasImageHint{"sombre", true}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 }  // namespace

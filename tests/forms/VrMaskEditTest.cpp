@@ -2,6 +2,7 @@
 // position does not take, Backspace blanks, the caret jumps over literals, paste and undo, the check
 // when the edit is left, the validation hook, the inner button and the look in both themes.
 
+#include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "forms/VrMaskEdit.h"
 #include "graphics/ReferencesImages.h"
@@ -171,4 +172,4 @@ TEST_P(ImagesMasquesTest, MatchesItsReference) {
 
 INSTANTIATE_TEST_SUITE_P(Masques, ImagesMasquesTest,
                          ::testing::Values(CasImageMasque{"clair", false}, CasImageMasque{"sombre", true}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "core/ParametresRegionaux.h"
 #include "forms/VrNumericEdit.h"
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Les valeurs saisies ne doivent pas dépasser 23:59", "23:00"},
         CasSaisie{"AccentsAndEmojiAreRefused", vtFloat, 0, 0, "3é😀", "3", "Seuls les chiffres et les caractères \", ; . -\" sont autorisés",
                   nullptr}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(NumericTest, AnEmptiedTextMakesTheValueEmpty) {
   Nombre->SetMinValue(5);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "forms/MenuContextuel.h"
 #include "forms/Theme.h"
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(PopupSkin, RechercheMenuTest,
                          ::testing::Values(CasRecherche{"FifteenCommands", 15, 0, false},
                                            CasRecherche{"SixteenCommands", 16, 0, true},
                                            CasRecherche{"HiddenItemsDoNotCount", 15, 3, false}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 struct TRechercheFactice : TObjetInterfacable, IInstanciateurSearchPopupMenuItem {
   TRechercheFactice() : TObjetInterfacable(true) {}
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "menu.selection.desactive.fond", "menu.desactive.texte"},
                       CasDessin{"DarkNormal", true, 0, "menu.fond", "menu.texte"},
                       CasDessin{"DarkDisabled", true, edMenuGrise, "menu.fond", "menu.desactive.texte"}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 struct CasImageMenu {
   const char* Nom;
@@ -205,7 +206,7 @@ TEST_P(ImagesMenuTest, AnOpenMenuMatchesItsReference) {
 
 INSTANTIATE_TEST_SUITE_P(PopupSkin, ImagesMenuTest,
                          ::testing::Values(CasImageMenu{"clair", false}, CasImageMenu{"sombre", true}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(PopupSkinTest, TheSkinnedMenuBarOpensItsMenusInTheThemeColours) {
   Skin()->SetThemeSombre(true);

@@ -2,6 +2,7 @@
 // the inner edit's keys step it too, its layout, its enabled state and its focus; and the picture
 // of the numeric edits in both themes.
 
+#include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "core/ParametresRegionaux.h"
 #include "forms/VrSpinEdit.h"
@@ -159,4 +160,4 @@ TEST_P(ImagesNumeriquesTest, MatchesItsReference) {
 
 INSTANTIATE_TEST_SUITE_P(Numeriques, ImagesNumeriquesTest,
                          ::testing::Values(CasImageNumerique{"clair", false}, CasImageNumerique{"sombre", true}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());

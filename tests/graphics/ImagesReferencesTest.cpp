@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "VerificationsTest.h"
 #include "graphics/VrDraw6Etats.h"
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrDrawSarpFont.h"
@@ -215,6 +216,6 @@ INSTANTIATE_TEST_SUITE_P(Familles, ImagesReferencesTest,
                                            CasImage{"texte", 340, 150, Texte}, CasImage{"glyphes", 800, 350, Glyphes},
                                            CasImage{"fleches_cases", 330, 145, FlechesEtCases},
                                            CasImage{"images", 200, 115, Images}),
-                         [](const auto& info) { return std::string(info.param.Nom); });
+                         testsolvard::NomDuCas());
 
 }  // namespace

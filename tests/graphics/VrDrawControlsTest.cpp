@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "VerificationsTest.h"
 #include "graphics/ReferencesImages.h"
 #include "core/ParametresRegionaux.h"
 #include "graphics/VrDPI.h"
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasEtat{"Enfonce", true, false, true, false, FBITI_Down},
                       CasEtat{"Survole", true, false, false, true, FBITI_MouseOn},
                       CasEtat{"Normal", true, false, false, false, FBITI_Normal}),
-    [](const auto& i) { return std::string(i.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(DrawControlsTest, LAppuiPuisLeClicSurUnBoutonFontLeCycleEtUnControleInactifIgnoreLAppui) {
   auto b = Nouveau<TDrawButton>(&FCanvas);
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeGroupeTest,
                          ::testing::Values(CasMode{"Exclusif", 0, {false, false, false}},
                                            CasMode{"ExclusifToujoursUn", 1, {false, true, false}},
                                            CasMode{"Independants", 2, {true, false, false}}),
-                         [](const auto& i) { return std::string(i.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(DrawControlsTest, UnOnClicBoutonQuiRefuseRemetLesEtats) {
   auto g = Nouveau<TDrawGroupButtons>(&FCanvas);
@@ -335,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Genres, TexteEditTest,
                                            CasTexte{"AvecUnite", 3, 3, 1, "3,0 km"},
                                            CasTexte{"DateNulleVide", 6, 0, 0, ""},
                                            CasTexte{"GenreInconnuDonneLeTexte", 9, 5, 0, "km"}),
-                         [](const auto& i) { return std::string(i.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(DrawControlsTest, UnChampInactifMontreLeCurseurParDefaut) {
   auto e = Nouveau<TDrawEdit>(&FCanvas);

@@ -1,6 +1,7 @@
 // The phone-number editor, the check-box group box and the column widening.
 #include <map>
 
+#include "VerificationsTest.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Telephones, Pays,
                                            CasPays{"EtatsUnis", "1", "(212) 555-0142", "1", "2125550142"},
                                            CasPays{"Luxembourg", "352", "621 123 456", "352", "621123456"},
                                            CasPays{"TropLong", "+44", "+44 (0) 20 7946 0958 1234", "44", "794609581234"}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(ComposesTest, LesLignesSuiventLesGenresEtLeSmsSuitLeMobile) {
   TVrTelephonesEdit* t = Telephones();
@@ -192,7 +193,7 @@ TEST_P(ImagesComposes, CorrespondALaReference) {
 
 INSTANTIATE_TEST_SUITE_P(Composes, ImagesComposes,
                          ::testing::Values(CasImage{"clair", false}, CasImage{"sombre", true}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 // Column widening -------------------------------------------------------------------------------
 
@@ -238,6 +239,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CasElargissement{"ColonneCachee", {{"A", 1, 0}, {"C", 5, 0}}, {"A"}, 60, {{"A", 60}}, 60},
                       CasElargissement{"PartNulle", {{"A", 0, 0}}, {"A"}, 60, {{"A", 0}}, 0},
                       CasElargissement{"Retrecir", {{"A", 1, 5}, {"B", 1, 0}}, {"A", "B"}, -40, {{"A", -20}, {"B", -20}}, -40}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 }  // namespace

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{4, 7, 1, "childrn"}, {26, 5, 1, "gardn"}, {38, 4, 3, "they"}}},
         CasTexte{"AnglaisApostrophesEtNombres", "en-US", "It\xE2\x80\x99s 42 isn't wrng",
                  {{14, 4, 1, "wrng"}}}),
-    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(CorrecteurSystemeTest, LesLanguesViennentDesDictionnairesInstallesAvecDesNomsUniques) {
   IPtr<ITremalinSpellChecker> c = Correcteur();
@@ -233,6 +233,6 @@ INSTANTIATE_TEST_SUITE_P(Orthographe, LanguesPreferees,
                                            CasLangue{"LangueSeule", "en", "en"},
                                            CasLangue{"LocaleC", "C.UTF-8", ""},
                                            CasLangue{"Posix", "POSIX", ""}),
-                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+                         testsolvard::NomDuCas());
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "VerificationsTest.h"
 #include "BoucleGtkTest.h"
 #include "forms/ServicesFormes.h"
 #include "inputs/VrDialogueSystemeFichiers.h"
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasFiltre{"DeuxPaires", "Textes|*.txt;*.log|Tous|*.*", {{"Textes", "*.txt;*.log"}, {"Tous", "*.*"}}},
                       CasFiltre{"SansSeparateur", "*.txt", {}},
                       CasFiltre{"DescriptionSansMasque", "Images|*.png|Reste", {{"Images", "*.png"}}}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 class DialogueFichiersTest : public ::testing::Test {
  protected:

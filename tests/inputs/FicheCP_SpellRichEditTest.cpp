@@ -2,6 +2,7 @@
 // check, and the custom-dictionary window.
 #include <fstream>
 
+#include "VerificationsTest.h"
 #include "inputs/EnvironnementSaisieOrthographe.h"
 #include "inputs/FicheCP_SpellRichEdit.h"
 #include "inputs/FicheEditCustomDicts.h"
@@ -154,7 +155,7 @@ TEST_P(LimiteCorrecteurTest, ASilentCheckOverTheLimitAsksBeforeCutting) {
 INSTANTIATE_TEST_SUITE_P(Reponses, LimiteCorrecteurTest,
                          ::testing::Values(CasLimite{"YesCuts", 6, true, "Le jardin"},
                                            CasLimite{"NoKeepsTheTextAndShows", 7, false, ""}),
-                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(CorrecteurTest, TheContextMenuOpensTheDialogBesideTheEntryAndItsTextComesBack) {
   E.Pilote.Taper("Une pommme");

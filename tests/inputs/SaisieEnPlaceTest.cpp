@@ -2,6 +2,7 @@
 // cancellation, a click elsewhere, the application terminating or the host being destroyed.
 #include <cmath>
 
+#include "VerificationsTest.h"
 #include "forms/EnvironnementFormes.h"
 #include "inputs/SaisieEnPlace.h"
 #include "inputs/SaisieHoraire.h"
@@ -40,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasTouche{"CreationTab", ToucheValidationCreation, VK_TAB, ssShift, false, true, true, tvRetour},
                       CasTouche{"CreationDroiteAuBout", ToucheValidationCreation, VK_RIGHT, 0, false, true, true, tvRetour},
                       CasTouche{"CreationDroiteDedans", ToucheValidationCreation, VK_RIGHT, 0, false, false, false, tvAucune}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 struct CasFleche {
   const char* Nom;
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Saisies, Fleches,
                                            CasFleche{"CtrlFin", VK_END, ssCtrl, false, false, true, tvFin},
                                            CasFleche{"PageBasShift", VK_NEXT, ssShift, false, false, true, tvPageBas},
                                            CasFleche{"ShiftHaut", VK_UP, ssShift, false, false, false, tvAucune}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 class EnPlaceTest : public FormesTest {
  protected:
@@ -272,7 +273,7 @@ TEST_P(ImagesEnPlace, CorrespondALaReference) {
 
 INSTANTIATE_TEST_SUITE_P(Saisies, ImagesEnPlace,
                          ::testing::Values(CasImage{"clair", false}, CasImage{"sombre", true}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 // Durations ---------------------------------------------------------------------------------------
 
@@ -327,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasDuree{"CentiemeVirgule", "1,5", KCentieme, 0, 20000, 0, TSaisieHoraire::esAucune, 90},
                       CasDuree{"CentiemeLettre", "1,5a", KCentieme, 0, 20000, 0, TSaisieHoraire::esFormatInvalide, 0},
                       CasDuree{"Sequence", "2,5", OptionSD(SD_EnSequence), 0, 20000, 1.0 / 24, TSaisieHoraire::esAucune, 150}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST(MessagesDuree, BornesEcritesCommeLesValeurs) {
   EXPECT_EQ(TSaisieHoraire::MessageErreur(TSaisieHoraire::esDureeHorsLimite, KHeure, 0, 1, 0),
@@ -445,6 +446,6 @@ INSTANTIATE_TEST_SUITE_P(Saisies, AlignementDuree,
                          ::testing::Values(CasAlignementDuree{"HeureAGauche", KHeure, taLeftJustify},
                                            CasAlignementDuree{"DureeADroite", 0, taRightJustify},
                                            CasAlignementDuree{"CentiemesADroite", KCentieme, taRightJustify}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The running in-place input: its state, the click filter and the end of its loop.
 #include <gtest/gtest.h>
 
+#include "VerificationsTest.h"
 #include "core/ObjetInterfacable.h"
 #include "inputs/I_Saisies.h"
 
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasClic{"SousUneFenetreModale", TypeMessageSouris::BoutonGauche, {.FicheDuChampDesactivee = true}, false,
                 esInit},
         CasClic{"CibleInactive", TypeMessageSouris::BoutonGauche, {.VisibleEtActive = false}, false, esInit}),
-    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(SaisiesTest, LaBoucleSeTermineAnnuleeQuandLApplicationOuLHoteDisparait) {
   int tours = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "VerificationsTest.h"
 #include "inputs/UtilAffichageListeActions.h"
 
 namespace {
@@ -34,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasCategorie{"TwoLevels", "Liste/Export/Fichiers", true, {{"Export", -1}, {"Fichiers", -1}}},
                       CasCategorie{"ImageNumber", "Liste/Export<3>", true, {{"Export", 3}}},
                       CasCategorie{"NotANumber", "Liste/Export<x>", true, {{"Export", -1}}}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 class ConstruireMenuTest : public ::testing::Test {
  protected:
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Actions, SeparateurTest,
                                            CasSeparateur{"LastIsASeparator", {"Copier", "-"}, 1, false},
                                            CasSeparateur{"AfterAnItem", {"Copier"}, 0, true},
                                            CasSeparateur{"InTheMiddle", {"Copier", "Coller"}, 1, true}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST(ActionsVides, AnEmptyListLeavesTheMenuAsItWas) {
   TPopupMenu menu(nullptr);

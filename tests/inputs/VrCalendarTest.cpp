@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 
+#include "VerificationsTest.h"
 #include "JourFixe.h"
 #include "core/ObjetInterfacable.h"
 #include "core/ParametresRegionaux.h"
@@ -204,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasRefus{"Dimanche", "17032024", "Ce jour de la semaine (dimanche) n'est pas autorisé"},
                       CasRefus{"DateInterdite", "01052024", "Cette date ne fait pas partie des dates autorisées"},
                       CasRefus{"Format", "31022024", "Ce format de date n'est pas valide"}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(DateEditTest, UneAnneeEnCoursDeFrappeNEstNiPriseNiRefusee) {
   TVrEditDateCalendar* e = EditDate();
@@ -473,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(Calendrier, Locales,
                          ::testing::Values(CasLocale{"Francais", "fr-FR", "15/03/2024", "mars"},
                                            CasLocale{"Americain", "en-US", "03/15/2024", "March"},
                                            CasLocale{"Allemand", "de-DE", "15.03.2024", "März"}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 struct CasImage {
   const char* Nom;
@@ -500,6 +501,6 @@ TEST_P(ImagesCalendrier, CorrespondALaReference) {
 
 INSTANTIATE_TEST_SUITE_P(Calendrier, ImagesCalendrier,
                          ::testing::Values(CasImage{"clair", false}, CasImage{"sombre", true}),
-                         [](const auto& I) { return std::string(I.param.Nom); });
+                         testsolvard::NomDuCas());
 
 }  // namespace

@@ -3,6 +3,7 @@
 // height, and its pictures in both themes.
 #include <fstream>
 
+#include "VerificationsTest.h"
 #include "forms/Theme.h"
 #include "forms/VrHint.h"
 #include "graphics/VrDrawControls.h"
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasSoulignement{"RepeatedWordDotted", "fr-FR", "Il mange le le pain", {"12.2"}},
                       CasSoulignement{"BlankFirstLine", "fr-FR", "\nUne pommme", {"5+6"}},
                       CasSoulignement{"AccentsCountedInUtf16", "fr-FR", "Été ici éléphent", {"8+8"}}),
-    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(SaisieOrthographeTest, OnlyTheEditedParagraphIsCheckedAgainAndUnderlinesFollowTheText) {
   Ed->SetTexte("Une pommme.\nDes poires et un jardinn.");
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasLien{"InParentheses", "(http://a.fr)", {"1@11"}},
                       CasLien{"SecondLine", "Voir\nHTTPS://x.fr ici", {"5@12"}},
                       CasLien{"NeitherInsideAWordNorOtherSchemes", "xhttp://a.fr javascript:alert(1) file:///etc", {}}),
-    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(SaisieOrthographeTest, ALinkTypedAppearsAtOnceAndOpensThroughTheAddressOpener) {
   char modele[] = "/tmp/solvard-lien-XXXXXX";
@@ -339,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasCollage{"FitsWhole", "abc", 3, 0, "12", "abc12", false},
                       CasCollage{"NoRoomInsertsNothing", "0123456789", 10, 0, "x", "0123456789", true},
                       CasCollage{"LineBreakCountsOne", "abcdefg", 7, 0, "1\r\n23", "abcdefg1\n2", true}),
-    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(SaisieOrthographeTest, AProgramTextOverTheLimitIsCutAndTheCaretStaysWithin) {
   Ed->MaxLength = 10;
@@ -396,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasCompteur{"PastNinetyRed", 200, 0, 181, "181/200", TypeMemoFontColor::mfcRed},
                       CasCompteur{"AdvisoryLimit", 0, 100, 40, "40/100", TypeMemoFontColor::mfcGrayed},
                       CasCompteur{"NoLimitBareCount", 0, 0, 12, "12", TypeMemoFontColor::mfcGrayed}),
-    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(SaisieOrthographeTest, AnOwnerRecountReplacesTheCounter) {
   Ed->OnCountChar = [](TControl*, const std::string& ATexte, TCountCharInfo& AInfos) {
@@ -438,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, HauteurTest,
                                            CasHauteur{"FiveLines", 5, 0, "", 5, false},
                                            CasHauteur{"CappedByTheMaximum", 9, 4, "", 4, false},
                                            CasHauteur{"CaptionCountsEvenHidden", 2, 0, "Note", 3, true}),
-                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(SaisieOrthographeTest, AControlOfThreeLinesOrLessShowsNoStatusBar) {
   EXPECT_FALSE(Ed->BarreStatutVisible(3 * Ed->HauteurLigne()));

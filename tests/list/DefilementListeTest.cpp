@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "VerificationsTest.h"
+
 namespace {
 
 // A fixed item of 20 pixels, then eight of 50; lines of 1 pixel; 200 pixels shown (179 for the
@@ -74,6 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
         TCasDefilement{"LignePrecedenteSauteLesMasques", KMasque, scLineUp, 3, 0, 0, 1},
         TCasDefilement{"LigneSuivanteDepuisUnMasque", KMasque, scLineDown, 2, 0, 102, 4},
         TCasDefilement{"ToutTientRienNeBouge", KPeu, scLineDown, 1, 0, 229, -1}),
-    [](const ::testing::TestParamInfo<TCasDefilement>& AInfo) { return AInfo.param.Nom; });
+    testsolvard::NomDuCas());
 
 }  // namespace

@@ -3,6 +3,7 @@
 // its table model, three column descriptors that read each visible article at paint time, and a
 // TVrSkinListe on a skinned form. The owner sorts the table when the list's sort keys change.
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -92,4 +93,21 @@ inline void MonterEcranClients(TVrCustomSkinListe& AListe, TTableClients& ATable
   };
   AListe.SetInterfaceurListe(IPtr<xi::IInterfaceurListe>(ATable.Interfaceur()));
   AListe.SetNomColonneTri(1, "Nom");
+}
+
+// The clients screen on a form: a list at (10, 10), ALargeur wide and 260 high, over ATable filled
+// with AClients in that order (their numbers go to ANumeros when given), read again once.
+inline TVrSkinListe* PoserEcranClients(TForm* AForme, int ALargeur, TTableClients& ATable,
+                                       std::initializer_list<TypeClient> AClients,
+                                       std::vector<uint32_t>* ANumeros = nullptr) {
+  auto* l = new TVrSkinListe(AForme);
+  l->SetParent(AForme);
+  l->SetBounds(10, 10, ALargeur, 260);
+  for (const TypeClient& c : AClients) {
+    const uint32_t n = ATable.Ajouter(c);
+    if (ANumeros) ANumeros->push_back(n);
+  }
+  ATable.Reinitialiser();
+  MonterEcranClients(*l, ATable);
+  return l;
 }

@@ -18,15 +18,10 @@ class EcranListeTest : public FormesTest {
   void SetUp() override {
     FormesTest::SetUp();
     Principale->SetBounds(100, 100, 420, 320);
-    L = new TVrSkinListe(Principale);
-    L->SetParent(Principale);
-    L->SetBounds(10, 10, 390, 260);
-    for (const TypeClient& c : {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"),
-                                Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lille"),
-                                Client("Leroy", 2600, "Brest")})
-      Numeros.push_back(Table.Ajouter(c));
-    Table.Reinitialiser();
-    MonterEcranClients(*L, Table);
+    L = PoserEcranClients(Principale, 390, Table,
+                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"),
+                           Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lille"), Client("Leroy", 2600, "Brest")},
+                          &Numeros);
     E.Pilote.JusquAuRepos();
   }
   int Lignes() { return L->RowCount() - L->FixedRows(); }

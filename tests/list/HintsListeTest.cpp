@@ -22,14 +22,9 @@ class MenuContextuelListeTest : public FormesTest {
  protected:
   void SetUp() override {
     FormesTest::SetUp();
-    L = new TVrSkinListe(Principale);
-    L->SetParent(Principale);
-    L->SetBounds(10, 10, 380, 260);
-    for (const TypeClient& c : {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"),
-                                Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lille")})
-      (void)Table.Ajouter(c);
-    Table.Reinitialiser();
-    MonterEcranClients(*L, Table);
+    L = PoserEcranClients(Principale, 380, Table,
+                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"), Client("Martin", 4500, "Paris"),
+                           Client("Petit", 80, "Lille")});
     Menu = new TVrPopupMenu(Principale);
     Menu->OnInitBeforePopup = [this](TComponent*) { ++Ouvertures; };
     L->PopupMenu = Menu;

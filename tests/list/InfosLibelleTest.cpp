@@ -1,5 +1,6 @@
 // The caption labels of the list's horizontal bar and the grouped counts they show.
 
+#include "VerificationsTest.h"
 #include "list/InfosLibelle.h"
 
 #include "core/ParametresRegionaux.h"
@@ -30,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, SeparateursTest,
                                            TCasSeparateurs{"DeuxSeparateurs", 1234567, "1_234_567"},
                                            TCasSeparateurs{"Negatif", -1234, "-1_234"},
                                            TCasSeparateurs{"PlusPetit", INT64_MIN, "-9_223_372_036_854_775_808"}),
-                         [](const auto& AInfo) { return AInfo.param.Nom; });
+                         testsolvard::NomDuCas());
 
 class InfosLibelleTest : public FormesTest {
  protected:

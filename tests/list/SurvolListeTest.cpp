@@ -12,14 +12,8 @@ class SurvolListeTest : public FormesTest {
   void SetUp() override {
     FormesTest::SetUp();
     Principale->SetBounds(100, 100, 420, 320);
-    L = new TVrSkinListe(Principale);
-    L->SetParent(Principale);
-    L->SetBounds(10, 10, 390, 260);
-    for (const TypeClient& c : {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"),
-                                Client("Martin", 4500, "Paris")})
-      (void)Table.Ajouter(c);
-    Table.Reinitialiser();
-    MonterEcranClients(*L, Table);
+    L = PoserEcranClients(Principale, 390, Table,
+                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"), Client("Martin", 4500, "Paris")});
     E.Pilote.JusquAuRepos();
   }
   // Moves over the cell (column, grid row), AShift held.

@@ -12,6 +12,7 @@
 
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/httpcfg/ConfigServeurHttp.h"
+#include "platform/httpcfg/DossierConfigHttp.h"
 
 namespace fs = std::filesystem;
 
@@ -19,17 +20,8 @@ namespace {
 
 class AdminConfigHttp : public testing::Test {
  protected:
-  void SetUp() override {
-    FDossier = DossierTemporairePrive() + "/httpcfg-" + std::to_string(::getpid());
-    fs::remove_all(FDossier);
-    fs::create_directories(FDossier);
-    httpcfg::DefinirFichier(FDossier + "/serveurhttp.json");
-  }
-  void TearDown() override {
-    httpcfg::DefinirFichier({});
-    fs::remove_all(FDossier);
-  }
-  std::string FDossier;
+  testsolvard::TDossierConfigHttp FConfig;
+  const std::string FDossier = FConfig.Dossier();
 };
 
 std::string Message(const std::function<void()>& AAction) {

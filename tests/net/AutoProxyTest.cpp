@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "VerificationsTest.h"
 #include "net/TraitementAutoProxy.h"
 #include "net/UtilitairesIpHlpApi.h"
 #include "testhttpd/ServeurHttpTest.h"
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCasReponseInutilisable{"Number", "return 3128;", "n'a pas répondu par un texte (number)"},
         TCasReponseInutilisable{"Boolean", "return true;", "n'a pas répondu par un texte (boolean)"},
         TCasReponseInutilisable{"Object", "return {};", "n'a pas répondu par un texte (object)"}),
-    [](const testing::TestParamInfo<TCasReponseInutilisable>& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST(AutoProxy, SocksFollowedByDirectIsTheScriptsOwnDirectConnection) {
   TEnvironnementAutoProxy env;

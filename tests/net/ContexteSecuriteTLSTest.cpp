@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "VerificationsTest.h"
 #include "net/Certificat.h"
 #include "net/MagasinsTemporaires.h"
 #include "testhttpd/ServeurHttpTest.h"
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, ContexteSecuriteTLSRefusTest,
                          ::testing::Values(TCasRefus{"UntrustedAuthority", true, "localhost", "certificate verify failed"},
                                            TCasRefus{"OtherHostName", false, "autre.example", "hostname mismatch"},
                                            TCasRefus{"OtherIpAddress", false, "127.0.0.2", "IP address mismatch"}),
-                         [](const ::testing::TestParamInfo<TCasRefus>& AInfo) { return std::string(AInfo.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(ContexteSecuriteTLSTest, ClientCertificateIsPresentedWhenTheServerAsks) {
   testhttpd::TOptionsServeur o;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "VerificationsTest.h"
 #include "net/Certificat.h"
 #include "net/MagasinsTemporaires.h"
 #include "platform/thread/Horloge.h"
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TCasEchange{"UntrustedAuthority", false, "serveur.test", false, "certificate verify failed"},
                       TCasEchange{"OtherHostName", true, "autre.test", false, "hostname mismatch"},
                       TCasEchange{"KeyOfAnotherCertificate", true, "serveur.test", true, "key values mismatch"}),
-    [](const ::testing::TestParamInfo<TCasEchange>& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(TestCertificatServeurTest, TransferStopsWhenNeitherSideHasAnythingToSend) {
   Deposer("ROOT", false, FRacine.Certificat());

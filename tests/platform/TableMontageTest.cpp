@@ -2,6 +2,7 @@
 #include "platform/fs/TableMontage.h"
 
 #include <gtest/gtest.h>
+#include "VerificationsTest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasLecteur{"Cd", "43 1 11:0 / /media/cd ro - iso9660 /dev/sr0 ro", TypeLecteur::tlCdRom},
         CasLecteur{"Ram", "44 1 0:53 / /tmp rw - tmpfs tmpfs rw", TypeLecteur::tlDisqueRam},
         CasLecteur{"Disque", "45 1 8:1 / / rw - ext4 /dev/sda1 rw", TypeLecteur::tlFixe}),
-    [](const ::testing::TestParamInfo<CasLecteur>& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST(TableMontage, UneClefUsbEstAmovibleEtLeCheminPrendLeMontageLePlusLong) {
   auto dossier = std::filesystem::temp_directory_path() / ("montage-" + std::to_string(::getpid()));

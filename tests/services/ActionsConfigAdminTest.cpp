@@ -5,30 +5,19 @@
 
 #include "core/AttenteBloquante.h"
 #include "ipc/BoucleTest.h"
+#include "services/GestionnaireServicesMemoireTest.h"
 #include "platform/thread/Horloge.h"
 #include "services/ServiceControlManager.h"
 
 namespace {
 
-class ActionsConfigAdmin : public BoucleTest {
+class ActionsConfigAdmin : public GestionnaireServicesMemoireTest {
  protected:
-  void SetUp() override {
-    BoucleTest::SetUp();
-    FMemoire = MakeInterfaced<TGestionnaireServicesMemoire>();
-    TServiceControlManager::DefinirGestionnaire(IPtr<IGestionnaireServices>(FMemoire.get()));
-  }
-  void TearDown() override {
-    TServiceControlManager::DefinirGestionnaire(nullptr);
-    BoucleTest::TearDown();
-  }
   TypeParamConfigAdminWindows Requete(TypeGenreActionServiceWindows AAction) {
     TypeParamConfigAdminWindows p;
     p.ServiceWindows = {AAction, "Solvard", "TremalinEssai", "Essai", "Un service", "/opt/solvard/bin/svc", "-x", "", {}};
     return p;
   }
-  THorlogeVirtuelle FHorloge{1'000'000, 0, true};
-  THorlogeInstallee FInstallee{FHorloge};
-  IPtr<TGestionnaireServicesMemoire> FMemoire;
   IPtr<IAttente> FAttente{new TAttenteBloquante()};
 };
 

@@ -1,4 +1,5 @@
 // The update-service client against the stand-in service, a real process on the service's pipe.
+#include "VerificationsTest.h"
 #include "ClientSvcMajFixture.h"
 #include "core/LigneDeCommande.h"
 #include "core/VrTickCount.h"
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasErreur{"Signature", "signature",
                   "Le service de mise à jour ne peut pas vérifier les signatures numériques des exécutables qu'il "
                   "télécharge sur ce poste. Veuillez effectuer les mises à jour Windows."}),
-    [](const ::testing::TestParamInfo<CasErreur>& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(ClientSvcMajTest, LesEvenementsDuServiceArriventAuClientEtASesAbonnes) {
   LancerService({"--derniere", "5.3.0.0"});

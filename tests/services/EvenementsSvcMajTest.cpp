@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "VerificationsTest.h"
 #include "services/ImplAdminServeur_JournalEvenement.h"
 
 namespace {
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasMessage{"CacheEchec", "<E metainfo=\"TEvenementUtilisationCacheTelechargement\" exeinstallation=\"x.exe\" erreur=\"E\" etape=\"2\"/>",
                    "Echec étape 2 utilisation du cache téléchargement de x.exe (E)"},
         CasMessage{"SansAttribut", "<E metainfo=\"TEvenementPertInter\"/>", "Pas de connexion internet."}),
-    [](const ::testing::TestParamInfo<CasMessage>& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST(EvenementsSvcMaj, LaFamilleCompteCinquanteQuatreClasses) {
   EXPECT_EQ(TEvenementSvcMaj::Familles().size(), 54u);

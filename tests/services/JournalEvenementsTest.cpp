@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "VerificationsTest.h"
 #include "core/ImplInformationApplication.h"
 #include "core/LigneDeCommande.h"
 #include "core/Version.h"
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasEvenement{"EchecAudit", "Application", "EchecSecurite", 10, 16},
                       CasEvenement{"CasseDifferenteIdentifiant1", "application", "Informations", 1, 4},
                       CasEvenement{"PrioriteInconnueErreur", "Application", "Information", 10, 1}),
-    [](const ::testing::TestParamInfo<CasEvenement>& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(JournalEvenementsTest, UnEchecPerdLEvenementSansArreterLeProgrammeEtLaSuiteReussit) {
   TEventLogger logger("/x/solvard", "2025", "/dev/full");

@@ -6,30 +6,19 @@
 #include <unistd.h>
 
 #include "ipc/BoucleTest.h"
+#include "services/GestionnaireServicesMemoireTest.h"
 #include "platform/services/GestionnaireServicesSystemd.h"
 #include "platform/thread/Horloge.h"
 
 namespace {
 
-class ServiceControlManagerTest : public BoucleTest {
+class ServiceControlManagerTest : public GestionnaireServicesMemoireTest {
  protected:
-  void SetUp() override {
-    BoucleTest::SetUp();
-    FMemoire = MakeInterfaced<TGestionnaireServicesMemoire>();
-    TServiceControlManager::DefinirGestionnaire(IPtr<IGestionnaireServices>(FMemoire.get()));
-  }
-  void TearDown() override {
-    TServiceControlManager::DefinirGestionnaire(nullptr);
-    BoucleTest::TearDown();
-  }
   bool Installer(const std::string& AIdent, const std::string& ATitre, bool APrefixe = true,
                  const std::string& AExe = "/opt/tremalin/bin/svc") {
     return TServiceControlManager::InstallerServiceNT(AIdent, ATitre, "La description", AExe, "-a \"b c\"", "", "",
                                                       {}, APrefixe, false);
   }
-  THorlogeVirtuelle FHorloge{1'000'000, 0, true};
-  THorlogeInstallee FInstallee{FHorloge};
-  IPtr<TGestionnaireServicesMemoire> FMemoire;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "VerificationsTest.h"
 #include "../VerificationsTest.h"
 #include "core/LigneDeCommande.h"
 #include "net/TestCertificatServeur.h"
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return EcrireParametreConfigAdmin(Service(GASW_Creation, "TremalinEssai", "/bin/sh"));
                     },
                     2, "Demande d'administration refusée : /bin/sh"}),
-    [](const ::testing::TestParamInfo<TCasRequete>& A) { return std::string(A.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(Administration, AFolderOfTheProgramGetsItsRightsAndTheCopyEndsWithoutAWindow) {
   TypeParamConfigAdminWindows p;

@@ -15,6 +15,7 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "core/Version.h"
 #include "core/XMLUtils.h"
+#include "shell/MessagesEnregistres.h"
 #include "inputs/I_SpellTremalin.h"
 #include "mail/I_GestionRapportErreur.h"
 #include "mail/StockageParametresInternet.h"
@@ -29,28 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 TDictionnaireExtensions& Dictionnaire() { return TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }
-
-// Answers the questions in turn (then OK) and keeps what was shown.
-class TReponses : public TObjetInterfacable, public IGestionMessageSimple {
- public:
-  TReponses() : TObjetInterfacable(true) {}
-  int32_t AfficherMessage(bool, const std::string& ATexte, const std::string&, uint8_t, uint16_t, void*, bool, bool, bool,
-                          bool) override {
-    Vus.push_back(ATexte);
-    if (Reponses.empty()) return mrOk;
-    int32_t r = Reponses.front();
-    Reponses.erase(Reponses.begin());
-    return r;
-  }
-  int32_t AfficherMessageAvecDelai(const std::string& ATexte, const std::string&, uint32_t, uint8_t, uint16_t, bool, bool,
-                                   bool) override {
-    Vus.push_back(ATexte);
-    return mrOk;
-  }
-  bool AvecSkin() override { return false; }
-  std::vector<std::string> Vus;
-  std::vector<int32_t> Reponses;
-};
 
 // The proxy-password dialog, answered by the test.
 class TDialogueProxy : public TObjetInterfacable, public IDialogueAuthentificationProxy {
@@ -109,7 +88,7 @@ class ApplicationLanceur : public ::testing::Test {
     fs::permissions(Dossier + "/execution", fs::perms::owner_all, fs::perm_options::replace);
     ::setenv("XDG_RUNTIME_DIR", (Dossier + "/execution").c_str(), 1);
     InstallerServicesLanceur();
-    Reponses = IPtr<TReponses>(Creer<TReponses>());
+    Reponses = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
     Dictionnaire().AjouterExtension(
         IPileGestionMessageSimple::IID,
         IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Reponses)))));
@@ -133,7 +112,7 @@ class ApplicationLanceur : public ::testing::Test {
   TEcranVirtuel E;
   std::string Dossier;
   std::vector<std::pair<std::string, std::optional<std::string>>> Anciens;
-  IPtr<TReponses> Reponses;
+  IPtr<TMessagesEnregistres> Reponses;
   IPtr<TDialogueProxy> Proxy;
   IPtr<IInformationApplication> Info;
 };
@@ -163,7 +142,7 @@ TEST_F(ApplicationLanceur, StartsWithItsServicesAndWithoutTheUpdateServiceShowsI
   };
   app.Execute();
   EXPECT_EQ(vus, (std::vector<std::string>{"sessions", "internet", "maj", "majPrincipal", "rapports", "etat"}));
-  EXPECT_TRUE(Reponses->Vus.empty()) << Reponses->Vus.front();
+  EXPECT_TRUE(Reponses->Textes.empty()) << Reponses->Textes.front();
   // Without a service the connection fails at once: no 3 s wait before the first frame.
   EXPECT_GE(app.DureeAvantFenetre, 0);
   EXPECT_LT(app.DureeAvantFenetre, TClientBasNiveauSvcMaj::DelaiAttentePret);
@@ -228,7 +207,7 @@ TEST_F(ApplicationLanceur, AnUpdateStartedAtStartEndsTheProgramWithoutTheUserDoi
   app.Execute();
   EXPECT_FALSE(bouclePassee);
   EXPECT_EQ(journal, (std::vector<std::string>{"Initialiser", "ChercherMiseAJour", "Arreter", "Finaliser"}));
-  EXPECT_TRUE(Reponses->Vus.empty());
+  EXPECT_TRUE(Reponses->Textes.empty());
 }
 #ifdef SOLVARD_SERVICEMAJ
 TEST_F(ApplicationLanceur, TheStartUpCheckAsksTheUpdateServiceAndARefusalOpensTheWindow) {
@@ -248,7 +227,7 @@ TEST_F(ApplicationLanceur, TheStartUpCheckAsksTheUpdateServiceAndARefusalOpensTh
   app.Execute();
   EXPECT_TRUE(pret);
   EXPECT_EQ(etat, 1);
-  EXPECT_EQ(Reponses->Vus, std::vector<std::string>{"Voulez-vous télécharger et installer une version plus récente ?"});
+  EXPECT_EQ(Reponses->Textes, std::vector<std::string>{"Voulez-vous télécharger et installer une version plus récente ?"});
   EXPECT_EQ(service.AttendreLigne("connexion").rfind("connexion SOLVARDKC", 0), 0u);
   EXPECT_EQ(service.AttendreLigne("deconnexion"), "deconnexion");
 }

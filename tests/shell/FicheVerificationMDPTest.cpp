@@ -5,6 +5,7 @@
 #include "graphics/ReferencesImages.h"
 #include "shell/Fiche_VerificationMDP.h"
 #include "core/I_MessageSimple.h"
+#include "shell/MessagesEnregistres.h"
 #include "core/SingletonDictionnaireExtensions.h"
 
 namespace {
@@ -58,29 +59,9 @@ TEST_F(DialogueMDPTest, TypedCredentialsComeBackWithThePasswordScrambled) {
   EXPECT_EQ(octets.find("s3cret"), std::string::npos);
 }
 
-namespace {
-// Keeps the messages the dialog shows.
-class TMessagesVus : public TObjetInterfacable, public IGestionMessageSimple {
- public:
-  TMessagesVus() : TObjetInterfacable(true) {}
-  int32_t AfficherMessage(bool, const std::string& ATexte, const std::string&, uint8_t, uint16_t, void*, bool, bool, bool,
-                          bool) override {
-    Vus.push_back(ATexte);
-    return mrOk;
-  }
-  int32_t AfficherMessageAvecDelai(const std::string& ATexte, const std::string&, uint32_t, uint8_t, uint16_t, bool, bool,
-                                   bool) override {
-    Vus.push_back(ATexte);
-    return mrOk;
-  }
-  bool AvecSkin() override { return false; }
-  std::vector<std::string> Vus;
-};
-}  // namespace
-
 // Fault mended: blanks for a user name or a password were accepted, then stored and sent again.
 TEST_F(DialogueMDPTest, BlankCredentialsAreRefusedWithTheFieldsMessage) {
-  IPtr<TMessagesVus> vus(Creer<TMessagesVus>());
+  IPtr<TMessagesEnregistres> vus(Creer<TMessagesEnregistres>());
   IPtr<IPileGestionMessageSimple> pile(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(vus)));
   const bool ajoutee = !TSingletonDictionnaireExtensions::Connait(IPileGestionMessageSimple::IID);
   if (ajoutee)
@@ -108,7 +89,7 @@ TEST_F(DialogueMDPTest, BlankCredentialsAreRefusedWithTheFieldsMessage) {
   ASSERT_TRUE(TDlgVerificationMDP::Saisir("", "", "", identifiant, motDePasse));
   EXPECT_EQ(identifiant, "alice");
   EXPECT_EQ(motDePasse, " s3cret ");  // kept with its blanks
-  EXPECT_EQ(vus->Vus, (std::vector<std::string>{"La saisie de votre idenfiant est obligatoire",
+  EXPECT_EQ(vus->Textes, (std::vector<std::string>{"La saisie de votre idenfiant est obligatoire",
                                                 "La saisie du mot de passe est obligatoire"}));
   if (ajoutee)
     TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IPileGestionMessageSimple::IID);

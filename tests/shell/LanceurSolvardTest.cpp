@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "VerificationsTest.h"
 #include "MessagesEnregistres.h"
 #include "graphics/ReferencesImages.h"
 #include "forms/ServicesFormes.h"
@@ -79,6 +80,19 @@ class LanceurSolvard : public ::testing::Test {
     E.Pilote.Cliquer(TEcranVirtuel::Centre(*Fiche->BoutonValider));
     E.Pilote.JusquAuRepos();
   }
+  // The hosting's number and password entered on the connection, then validated.
+  void Connecter() {
+    auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+    Saisir(connexion->EditNumeroHebergement, "4242");
+    Saisir(connexion->EditMdpHebergement, "secret");
+    Valider();
+  }
+  // Connected, then the certificate installed with the invoice "F1".
+  void InstallerCertificat() {
+    Connecter();
+    Saisir(Frame<TFrameNumeroFactureTm>()->EditNumeroFacture, "F1");
+    Valider();
+  }
   template <class F>
   F* Frame() {
     auto* f = dynamic_cast<F*>(Fiche->FrameCourante());
@@ -138,19 +152,11 @@ TEST_F(LanceurSolvard, ResponsibleFromNothingToTheConsole) {
 }
 
 TEST_F(LanceurSolvard, ACertificateInTheStoreOpensTheConsoleAtOnce) {
-  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
-  Saisir(connexion->EditNumeroHebergement, "4242");
-  Saisir(connexion->EditMdpHebergement, "secret");
-  Valider();
-  Saisir(Frame<TFrameNumeroFactureTm>()->EditNumeroFacture, "F1");
-  Valider();
+  InstallerCertificat();
   Etat->ChangerEtat(1);
   const size_t appels = Service.Appels().size();
-  connexion = Frame<TFrameConfigurationConnexionTm>();
-  EXPECT_TRUE(connexion->EditNumeroHebergement->Text().empty());  // a fresh frame
-  Saisir(connexion->EditNumeroHebergement, "4242");
-  Saisir(connexion->EditMdpHebergement, "secret");
-  Valider();
+  EXPECT_TRUE(Frame<TFrameConfigurationConnexionTm>()->EditNumeroHebergement->Text().empty());  // a fresh frame
+  Connecter();
   EXPECT_EQ(Adresses.size(), 1u);
   EXPECT_EQ(Service.Appels().size(), appels + 1);  // only the console address was asked
 }
@@ -163,10 +169,7 @@ TEST_F(LanceurSolvard, OtherStatesChangeNothing) {
 }
 
 TEST_F(LanceurSolvard, ServiceErrorsAreShownAsTextAndLeadBackToTheConnection) {
-  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
-  Saisir(connexion->EditNumeroHebergement, "4242");
-  Saisir(connexion->EditMdpHebergement, "secret");
-  Valider();
+  Connecter();
   simhebergement::TComportementSimule erreur;
   erreur.Type = simhebergement::TypeComportementSimule::tcsErreurHttp;
   erreur.StatutHttp = 502;
@@ -219,10 +222,7 @@ TEST_F(LanceurSolvard, TheNumberHasTheFocusAndEntriesOutsideTheRulesNeverReachTh
 }
 
 TEST_F(LanceurSolvard, TheInvoiceNumberIsCheckedAndFocusedAfterItsMessage) {
-  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
-  Saisir(connexion->EditNumeroHebergement, "4242");
-  Saisir(connexion->EditMdpHebergement, "secret");
-  Valider();
+  Connecter();
   auto* facture = Frame<TFrameNumeroFactureTm>();
   E.Pilote.Cliquer(TEcranVirtuel::Centre(*facture->btnPasNumFacture));
   E.Pilote.JusquAuRepos();
@@ -236,12 +236,7 @@ TEST_F(LanceurSolvard, TheInvoiceNumberIsCheckedAndFocusedAfterItsMessage) {
 }
 
 TEST_F(LanceurSolvard, ACertificateTheConsoleRefusesLeavesTheStoreAndTheRoadStartsAgain) {
-  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
-  Saisir(connexion->EditNumeroHebergement, "4242");
-  Saisir(connexion->EditMdpHebergement, "secret");
-  Valider();
-  Saisir(Frame<TFrameNumeroFactureTm>()->EditNumeroFacture, "F1");
-  Valider();
+  InstallerCertificat();
   ASSERT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
   simhebergement::TComportementSimule refus;
   refus.Titre = "Accès refusé";
@@ -257,12 +252,7 @@ TEST_F(LanceurSolvard, ACertificateTheConsoleRefusesLeavesTheStoreAndTheRoadStar
 }
 
 TEST_F(LanceurSolvard, AnOpenerThatFailsKeepsTheWindowAndGivesTheAddressToCopy) {
-  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
-  Saisir(connexion->EditNumeroHebergement, "4242");
-  Saisir(connexion->EditMdpHebergement, "secret");
-  Valider();
-  Saisir(Frame<TFrameNumeroFactureTm>()->EditNumeroFacture, "F1");
-  Valider();
+  InstallerCertificat();
   TUtilisateurSolvard::DefinirOuvreurConsole([](const std::string&) { throw Exception("Running as root without --no-sandbox is not supported."); });
   Valider();
   EXPECT_EQ(Etat->Etat(), 5);
@@ -417,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {Vert + "contenir au moins 4 caractères", Rouge + "contenir au moins un caractère spécial <br/>(ni lettre"}, {}},
         CasRegles{"TheLoginIsRefused", 4, {OGMDP_AvecControleIdentifiantDifferent}, "MARTIN", {"martin"}, false,
                   {Rouge + "être différent du nom"}, {}}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 // The main window's menu band: the commands are in the "Configuration" menu, the internal menu
 // only for the maker's staff, the country's flag only outside France.

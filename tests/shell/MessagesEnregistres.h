@@ -1,5 +1,6 @@
 #pragma once
-// Records the messages the program shows (and whether as markup) instead of showing them.
+// Records the messages the program shows (and whether as markup) instead of showing them; answers
+// the questions with Reponses in turn, then OK.
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@ class TMessagesEnregistres : public TObjetInterfacable, public IGestionMessageSi
       for (int i = 0; i < contenu->ControlCount(); ++i)
         if (auto* e = dynamic_cast<TEdit*>(contenu->Controls(i))) edits += e->Text();
     TextesEdits.push_back(edits);
-    return mrOk;
+    if (Reponses.empty()) return mrOk;
+    const int32_t r = Reponses.front();
+    Reponses.erase(Reponses.begin());
+    return r;
   }
   int32_t AfficherMessageAvecDelai(const std::string& ATexte, const std::string&, uint32_t, uint8_t, uint16_t, bool, bool,
                                    bool) override {
@@ -33,4 +37,5 @@ class TMessagesEnregistres : public TObjetInterfacable, public IGestionMessageSi
   std::vector<std::string> Textes;
   std::vector<bool> Html;
   std::vector<std::string> TextesEdits;
+  std::vector<int32_t> Reponses;
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "VerificationsTest.h"
 #include "core/ImplInformationApplication.h"
 #include "core/LigneDeCommande.h"
 #include "core/Version.h"
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TCasMode{"Siblings", "FERMETUREAPPSOEURS", TModeProgramme::FermetureApplicationsSoeurs},
                       TCasMode{"SiblingsMixedCase", "FermetureAppSoeurs", TModeProgramme::Lanceur},
                       TCasMode{"Other", "-env", TModeProgramme::Lanceur}),
-    [](const ::testing::TestParamInfo<TCasMode>& A) { return std::string(A.param.Nom); });
+    testsolvard::NomDuCas());
 
 class Installation : public ::testing::Test {
  protected:

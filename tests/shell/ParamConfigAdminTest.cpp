@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "VerificationsTest.h"
 #include "platform/rtl/Exception.h"
 
 namespace {
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TCasRefus{"NotABoolean", "CAW3;oui;0;02;T;0;;0;;;;GASW_Aucune;;;;;;;;;"},
                       TCasRefus{"DanglingEscape", "CAW3;0;0;02;T;0;;0;;;;GASW_Aucune;;;;;;;;\\"},
                       TCasRefus{"TooManyFields", "CAW3;0;0;02;T;0;;0;;;;GASW_Aucune;;;;;;;;;;"}),
-    [](const ::testing::TestParamInfo<TCasRefus>& A) { return std::string(A.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST(ParamConfigAdmin, OneHexadecimalDigitAndWordBooleansAreRead) {
   auto p = LireParametreConfigAdmin("CAW3;True;FALSE;3;T;-1;;0;;;;gasw_arret;;;;;;;;;");

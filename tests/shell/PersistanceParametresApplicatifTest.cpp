@@ -12,6 +12,7 @@
 #include <random>
 #include <thread>
 
+#include "VerificationsTest.h"
 #include "core/ServiceTremalin.h"
 #include "core/XMLUtils.h"
 #include "platform/fs/DossiersSysteme.h"
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Xcfg, PersistanceParametresCorrompu,
                                          TCasCorrompu{"Empty", "", "Erreur lecture fichier XML"},
                                          TCasCorrompu{"Binary", "\x01\x02\xff",
                                                       "Erreur lecture fichier XML"}),
-                         [](const testing::TestParamInfo<TCasCorrompu>& AInfo) { return std::string(AInfo.param.Nom); });
+                         testsolvard::NomDuCas());
 
 TEST_F(PersistanceParametres, AFileThatCannotBeReadNowIsNotQuarantined) {
   // A folder where the file should be: opening succeeds for nobody, root included.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "VerificationsTest.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "forms/VrSmartSearch.h"
 #include "platform/ui/StdCtrls.h"
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Item(R, "Coller");
                     },
                     {"Coller"}}),
-    [](const auto& I) { return std::string(I.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST_F(Toast, TheMenuSearchRunsTheChosenCommandOrNothingWhenCancelled) {
   TVrPopupMenu menu(Principale);

@@ -18,6 +18,7 @@
 #include "core/AttenteApplication.h"
 #include "core/I_MessageSimple.h"
 #include "core/ImplInformationApplication.h"
+#include "forms/GardeDialogues.h"
 #include "forms/ServicesFormes.h"
 #include "forms/VrBoiteDeDialogue.h"
 #include "forms/VrComboBox.h"
@@ -146,20 +147,12 @@ TEST_F(Wayland, AMessageBoxShowsWhatTheProgramDrew) {
   principale->SetBounds(20, 20, 500, 300);
   principale->Show();
   AttendreAffichage(*principale);
-  auto garde = std::make_unique<TTimer>();
-  garde->SetInterval(30000);
-  garde->OnTimer = [] {
-    for (TForm* f : Application().Formes())
-      if (auto* d = dynamic_cast<TVrCustomBoiteDeDialogue*>(f); d && d->Visible()) d->Echapper();
-  };
-  garde->SetEnabled(true);
+  auto garde = GarderDialogues();
   bool vu = false, trouve = false;
   TTimer sonde;
   sonde.SetInterval(50);
   sonde.OnTimer = [&] {
-    TVrCustomBoiteDeDialogue* d = nullptr;
-    for (TForm* f : Application().Formes())
-      if (auto* b = dynamic_cast<TVrCustomBoiteDeDialogue*>(f); b && b->Visible()) d = b;
+    TVrCustomBoiteDeDialogue* d = FormeVisible<TVrCustomBoiteDeDialogue>();
     if (vu || !d || d->Fenetre().ImagesAffichees() == 0) return;
     vu = true;
     const TImage ecran = Capturer("message");

@@ -7,6 +7,8 @@
 set -euo pipefail
 programme=$1
 construction=$(dirname "$programme")
+# shellcheck source=serveur_x.sh
+source "$(dirname "$0")/serveur_x.sh"
 for outil in Xvfb xdotool; do
   if ! command -v "$outil" >/dev/null; then echo "SKIP: $outil is missing, no X server test"; exit 77; fi
 done
@@ -37,16 +39,7 @@ attendu() { # label, expected, actual
 attendu "none running, search only" 1 "$(code "$d/bin/solvard" FERMETUREAPPSOEURS -RechercherUniquement)"
 attendu "none running" 1 "$(code "$d/bin/solvard" FERMETUREAPPSOEURS)"
 
-exec 5<> <(:)
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >"$d/xvfb.log" 2>&1 &
-pids+=($!)
-ecran=""
-for _ in $(seq 100); do
-  read -r -t 0.1 ecran <&5 || true
-  [ -n "$ecran" ] && break
-done
-if [ -z "$ecran" ]; then echo "SKIP: no X server could start"; exit 77; fi
-export DISPLAY=:$ecran
+demarrer_serveur_x "$d/xvfb.log"
 
 "$d/bin/solvard" >"$d/lanceur.log" 2>&1 &
 lanceur=$!

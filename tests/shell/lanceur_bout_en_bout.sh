@@ -12,6 +12,8 @@
 set -euo pipefail
 trap 'echo "failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=serveur_x.sh
+source "$(dirname "$0")/serveur_x.sh"
 export SOLVARD_BUILD_DIR=${SOLVARD_BUILD_DIR:-$source_dir/build}
 artefacts=${1:-$PWD/artefacts-lanceur}
 mkdir -p "$artefacts"
@@ -58,16 +60,7 @@ ouvreur_enregistreur
 export PATH=$tmp/bin:$PATH
 
 # An X server on a free display.
-exec 5<> <(:)
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-pids+=($!)
-ecran=""
-for _ in $(seq 100); do
-  read -r -t 0.1 ecran <&5 || true
-  [ -n "$ecran" ] && break
-done
-if [ -z "$ecran" ]; then echo "SKIP: no X server could start"; cat "$tmp/xvfb.log"; exit 77; fi
-export DISPLAY=:$ecran
+demarrer_serveur_x "$tmp/xvfb.log"
 
 photo() { sleep 0.7; import -window root "$artefacts/$1.png"; }
 # Starts the run command (log: $tmp/$1.log) and waits for the launcher's window.

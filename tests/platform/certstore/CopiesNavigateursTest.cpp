@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "VerificationsTest.h"
 #include "Commande.h"
 
 #include "platform/certstore/Magasin.h"
@@ -217,6 +218,6 @@ INSTANTIATE_TEST_SUITE_P(
         CasProfils{"CommentsBlanksAndCarriageReturns", "; c\r\n# d\r\n[Profile0]\r\n Name = a \r\nPath=x.a\r\n", {{"a", "x.a"}}},
         CasProfils{"WithoutPathIsPassedOver", "[Profile0]\nName=a\n", {}},
         CasProfils{"NotAnIniFile", "\x01\x02garbage=\n[", {}}),
-    [](const ::testing::TestParamInfo<CasProfils>& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 }  // namespace

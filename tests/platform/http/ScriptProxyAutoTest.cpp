@@ -51,8 +51,6 @@ struct TCasPac {
 
 void PrintTo(const TCasPac& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
 
-std::string Nom(const testing::TestParamInfo<TCasPac>& AInfo) { return AInfo.param.Nom; }
-
 class ScriptProxyAutoTable : public testing::TestWithParam<TCasPac> {};
 
 TEST_P(ScriptProxyAutoTable, AnswersAsTheScriptSays) {
@@ -121,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "http://a/", "true,true,true,false,false"},
         TCasPac{"EmptyText", FONCTION("return '';"), "http://a/", ""},
         TCasPac{"AlertIsSilent", FONCTION("alert('hello'); return 'DIRECT';"), "http://a/", "DIRECT"}),
-    Nom);
+    testsolvard::NomDuCas());
 
 struct TCasHostile {
   const char* Nom;
@@ -168,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCasHostile{"Throws", FONCTION("throw new Error('refused');"), "refused"},
         TCasHostile{"AnswerTooLong", FONCTION("var s = 'PROXY a:1;'; while (s.length < 200000) s += s; return s;"),
                     "too long"}),
-    [](const testing::TestParamInfo<TCasHostile>& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 struct TCasPasUnTexte {
   const char* Nom;
@@ -203,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TCasPasUnTexte{"StringObject", "return new String('DIRECT');", "object"},
                     TCasPasUnTexte{"Array", "return ['PROXY p:80'];", "object"},
                     TCasPasUnTexte{"Function", "return FindProxyForURL;", "function"}),
-    [](const testing::TestParamInfo<TCasPasUnTexte>& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 std::string LireLien(const std::string& AChemin) {
   char tampon[4096];
@@ -324,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "PROXY a:1;PROXY b:1;PROXY c:1;PROXY d:1;PROXY e:1;PROXY f:1;PROXY g:1;PROXY h:1;PROXY i:1;PROXY j:1",
                                 "a:1;b:1;c:1;d:1;e:1;f:1;g:1;h:1", "a:1", 2},
                     TCasReponse{"UnknownKeyword", "FTP f:21; PROXY p:80", "p:80", "p:80", 1}),
-    [](const testing::TestParamInfo<TCasReponse>& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 struct TCasAdresseProxy {
   const char* Nom;
@@ -350,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TCasAdresseProxy{"Ipv6Zone", "[fe80::1%eth0]:3128", false},
                     TCasAdresseProxy{"NameWithNul", "proxy\0.example:80"s, false},
                     TCasAdresseProxy{"PortWithNul", "proxy.example:80\0"s, false}),
-    [](const testing::TestParamInfo<TCasAdresseProxy>& AInfo) { return std::string(AInfo.param.Nom); });
+    testsolvard::NomDuCas());
 
 TEST(ReponseScriptProxy, LongHostIsRefused) {
   std::string hote(300, 'a');

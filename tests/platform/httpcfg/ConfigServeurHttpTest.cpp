@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 
 #include "VerificationsTest.h"
+#include "platform/httpcfg/DossierConfigHttp.h"
 #include "platform/fs/DossiersSysteme.h"
 
 namespace fs = std::filesystem;
@@ -37,16 +39,10 @@ const TCasFichierMalForme CasFichiersMalFormes[] = {
 class ConfigServeurHttpMalForme : public testing::TestWithParam<TCasFichierMalForme> {
  protected:
   void SetUp() override {
-    FDossier = DossierTemporairePrive() + "/httpcfg-forme-" + std::to_string(::getpid()) + "-" + GetParam().Nom;
-    fs::remove_all(FDossier);
-    fs::create_directories(FDossier);
-    httpcfg::DefinirFichier(FDossier + "/serveurhttp.json");
+    FConfig.emplace(std::string("-forme-") + GetParam().Nom);
     std::ofstream(httpcfg::Fichier(), std::ios::binary) << GetParam().Texte;
   }
-  void TearDown() override {
-    httpcfg::DefinirFichier({});
-    fs::remove_all(FDossier);
-  }
+  void TearDown() override { FConfig.reset(); }
   std::string Contenu() const {
     std::ifstream f(httpcfg::Fichier(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
@@ -59,7 +55,7 @@ class ConfigServeurHttpMalForme : public testing::TestWithParam<TCasFichierMalFo
     ::close(fd);
     return libre;
   }
-  std::string FDossier;
+  std::optional<testsolvard::TDossierConfigHttp> FConfig;
 };
 
 TEST_P(ConfigServeurHttpMalForme, EveryCallAnswersTheFilesErrorAndReleasesTheLock) {
@@ -81,17 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, ConfigServeurHttpMalForme, testing::ValuesIn(CasFi
 
 class ConfigServeurHttp : public testing::Test {
  protected:
-  void SetUp() override {
-    FDossier = DossierTemporairePrive() + "/httpcfg-" + std::to_string(::getpid());
-    fs::remove_all(FDossier);
-    fs::create_directories(FDossier);
-    httpcfg::DefinirFichier(FDossier + "/serveurhttp.json");
-  }
-  void TearDown() override {
-    httpcfg::DefinirFichier({});
-    fs::remove_all(FDossier);
-  }
-  std::string FDossier;
+  testsolvard::TDossierConfigHttp FConfig;
 };
 
 TEST_F(ConfigServeurHttp, AKeyThatIsNotUtf8IsABadArgumentAndChangesNothing) {
