@@ -73,18 +73,21 @@ demarrer() {
 # The launcher's window (another than $autre, when one is already open).
 attendre_fenetre() {
   fenetre=""
-  for _ in $(seq 300); do
-    fenetre=$(xdotool search --onlyvisible --name "Solvard Dravelle" 2>/dev/null | grep -vx "${autre:-x}" | head -1) || true
+  # A minute and a half in all; one search that does not come back (xdotool can wait for ever on a
+  # window that goes while it looks) is given up after 5 s.
+  local fin=$((SECONDS + 90))
+  while [ "$SECONDS" -lt "$fin" ]; do
+    fenetre=$(timeout 5 xdotool search --onlyvisible --name "Solvard Dravelle" 2>/dev/null | grep -vx "${autre:-x}" | head -1) || true
     [ -n "$fenetre" ] && break
     sleep 0.2
   done
   [ -n "$fenetre" ] || {
     echo "the launcher's window did not open"; cat "$tmp/$1.log"
-    echo "windows:"; xdotool search --onlyvisible --name "" getwindowname %@ 2>/dev/null | head -20 || true
+    echo "windows:"; timeout 5 xdotool search --onlyvisible --name "" getwindowname %@ 2>/dev/null | head -20 || true
     echo "programs:"; ps -eo pid,stat,etime,args | grep -E "solvard|simhebergement" | grep -v grep || true
     exit 1
   }
-  eval "$(xdotool getwindowgeometry --shell "$fenetre")"
+  eval "$(timeout 5 xdotool getwindowgeometry --shell "$fenetre")"
 }
 # Waits up to a minute for the hosting's certificate in the browsers' NSS database.
 attendre_certificat() {
@@ -204,8 +207,8 @@ EOS
 demarrer lanceur3b
 autre=$fenetre
 demarrer lanceur3
-kill "$(xdotool getwindowpid "$autre")"
-for _ in $(seq 50); do xdotool search --onlyvisible --name "Solvard Dravelle" 2>/dev/null | grep -qx "$autre" || break; sleep 0.2; done
+kill "$(timeout 5 xdotool getwindowpid "$autre")"
+for _ in $(seq 50); do timeout 5 xdotool search --onlyvisible --name "Solvard Dravelle" 2>/dev/null | grep -qx "$autre" || break; sleep 0.2; done
 autre=""
 grep -q "already running" "$tmp/lanceur3.log" || { echo "the second copy did not share the service"; cat "$tmp/lanceur3.log"; exit 1; }
 clic 440 250; xdotool type --delay 30 "4242"
@@ -214,7 +217,7 @@ clic 440 417   # the certificate is in the store: the console at once
 message lanceur3 "Le navigateur n'a pas pu ouvrir la console d'hébergement" echec-ouvreur
 grep -q '^https://console.solvard.test/connexion?jeton=' "$tmp/lanceur3.log" || { echo "no address to copy"; cat "$tmp/lanceur3.log"; exit 1; }
 vivant "$lanceur" "after the opener failed"
-kill "$(xdotool getwindowpid "$fenetre")"
+kill "$(timeout 5 xdotool getwindowpid "$fenetre")"
 wait "$lanceur" || true
 ouvreur_enregistreur
 
