@@ -192,32 +192,54 @@ inline bool RefAtEnd(const LeafNodeRef& ref) {
   return ref.node && !ref.node->pRight && ref.index >= ref.node->keysCount;
 }
 
+namespace detail {
+
+// Searches keys ALo..AHi of one node with the probe: true when one is equal (its place in ALo),
+// else false with ALo where the probed value would go.
+template <class F>
+bool ChercherDansNoeud(const Node* n, int32_t& ALo, int32_t AHi, F& AProbe) {
+  while (ALo <= AHi) {
+    int32_t mid = (ALo + AHi) / 2;
+    int32_t c = AProbe(n->Keys()[mid]);
+    if (c == 0) {
+      ALo = mid;
+      return true;
+    }
+    if (c > 0)
+      AHi = mid - 1;
+    else
+      ALo = mid + 1;
+  }
+  return false;
+}
+
+// One step down from node AN after its search: the answer when it is a leaf or the value is found
+// (then at the start of the leftmost leaf after the separator), else the child to search next.
+inline bool DescendreApresRecherche(PNode& AN, int32_t ALo, bool AFound, LeafNodeRef& AReponse) {
+  if (AN->EstFeuille()) {
+    AReponse = {AN, ALo, AFound};
+    return true;
+  }
+  if (AFound) {
+    PNode f = AN->children[ALo + 1];
+    while (!f->EstFeuille()) f = f->children[0];
+    AReponse = {f, 0, true};
+    return true;
+  }
+  AN = AN->children[ALo];
+  return false;
+}
+
+}  // namespace detail
+
 template <class F>
 LeafNodeRef BTreeSet::FindRef(F&& AProbe) const {
   PNode n = root;
+  LeafNodeRef r;
   for (;;) {
-    int32_t lo = 0, hi = n->keysCount - 1;
-    bool found = false;
-    while (lo <= hi) {
-      int32_t mid = (lo + hi) / 2;
-      int32_t c = AProbe(n->Keys()[mid]);
-      if (c == 0) {
-        found = true;
-        lo = mid;
-        break;
-      }
-      if (c > 0)
-        hi = mid - 1;
-      else
-        lo = mid + 1;
-    }
-    if (n->EstFeuille()) return {n, lo, found};
-    if (found) {
-      n = n->children[lo + 1];
-      while (!n->EstFeuille()) n = n->children[0];
-      return {n, 0, true};
-    }
-    n = n->children[lo];
+    int32_t lo = 0;
+    const bool found = detail::ChercherDansNoeud(n, lo, n->keysCount - 1, AProbe);
+    if (detail::DescendreApresRecherche(n, lo, found, r)) return r;
   }
 }
 
@@ -225,34 +247,15 @@ template <class F>
 LeafNodeRef BTreeSet::FindRefCle(uint32_t ACle, F&& AProbe) const {
   if (!FCle.Fonction) return FindRef(AProbe);
   PNode n = root;
+  LeafNodeRef r;
   for (;;) {
     // The keys below ACle, then those equal to it: only these ask the probe.
     const uint32_t* cles = n->cles;
     int32_t lo = NombreInferieurs(cles, n->keysCount, ACle);
     int32_t hi = lo;
     while (hi < n->keysCount && cles[hi] == ACle) ++hi;
-    --hi;
-    bool found = false;
-    while (lo <= hi) {
-      int32_t mid = (lo + hi) / 2;
-      int32_t c = AProbe(n->Keys()[mid]);
-      if (c == 0) {
-        found = true;
-        lo = mid;
-        break;
-      }
-      if (c > 0)
-        hi = mid - 1;
-      else
-        lo = mid + 1;
-    }
-    if (n->EstFeuille()) return {n, lo, found};
-    if (found) {
-      n = n->children[lo + 1];
-      while (!n->EstFeuille()) n = n->children[0];
-      return {n, 0, true};
-    }
-    n = n->children[lo];
+    const bool found = detail::ChercherDansNoeud(n, lo, hi - 1, AProbe);
+    if (detail::DescendreApresRecherche(n, lo, found, r)) return r;
     // Its header, values and keys lie at fixed places: asked for before reading any of them.
     Precharger(n, FTailleRecherche);
   }
