@@ -15,47 +15,16 @@
 #include "list/TypeInfoColonne.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "xi/XiTableAffListe.h"
+#include "TableClientsBench.h"
 
-namespace benchexport {
-VR_ENREGISTREMENT(TypeLigneExport, (std::string, Nom), (std::string, Ville), (std::string, Code), (int32_t, Montant),
-                  (int32_t, Quantite), (int32_t, Rang), (int32_t, FValeurTri));
-}
-using benchexport::TypeLigneExport;
+using benchliste::TColonneClients;
+using benchliste::TTableClients;
 
 namespace {
 using THorlogeReelle = std::chrono::steady_clock;
 double Secondes(THorlogeReelle::duration D) { return std::chrono::duration<double>(D).count(); }
 
 constexpr int KLignes = 100000;
-
-class TTableExport : public xi::TXiTableAffListe<TypeLigneExport> {
- public:
-  TTableExport() { DefinirTris("", "", "", "", "FValeurTri", ""); }
-  const TypeLigneExport& Lire(uint32_t N) const {
-    return *static_cast<const TypeLigneExport*>(EnregistrementParNumero(N));
-  }
-};
-
-class TColonneExport : public TInfoColonne {
- public:
-  TColonneExport(TTableExport& T, int AChamp) : FTable(T), FChamp(AChamp) {}
-  bool GetInfosCell(uint32_t N, TListOruDrawState&, TypeInfosCell& C) override {
-    const TypeLigneExport& l = FTable.Lire(N);
-    switch (FChamp) {
-      case 0: C.CreateStd(l.Nom, taLeftJustify, ""); break;
-      case 1: C.CreateStd(l.Ville, taLeftJustify, ""); break;
-      case 2: C.CreateStd(l.Code, taLeftJustify, ""); break;
-      case 3: C.CreateNombre(l.Montant, 0, TypeAffichageZero{}, false); break;
-      case 4: C.CreateNombre(l.Quantite, 0, TypeAffichageZero{}, false); break;
-      default: C.CreateNombre(l.Rang, 0, TypeAffichageZero{}, false); break;
-    }
-    return true;
-  }
-
- private:
-  TTableExport& FTable;
-  int FChamp;
-};
 
 // The same values, written by Python's csv module; prints the writer's own time.
 constexpr const char* KScriptPython = R"PY(
@@ -71,19 +40,8 @@ print(time.perf_counter() - t, len(out.getvalue()))
 
 void BM_CopieLignes100000x6ContrePythonCsv(benchmark::State& AEtat) {
   TEcranVirtuel ecran;
-  TTableExport table;
-  for (int i = 0; i < KLignes; ++i) {
-    TypeLigneExport l{};
-    l.Nom = "Client " + std::to_string(i);
-    l.Ville = "Ville " + std::to_string(i % 97);
-    l.Code = "C" + std::to_string(i * 7);
-    l.Montant = i * 3;
-    l.Quantite = i % 100;
-    l.Rang = i;
-    l.FValeurTri = i;
-    (void)table.Ajouter(l);
-  }
-  table.Reinitialiser();
+  TTableClients table;
+  table.Remplir(KLignes);
   TForm* forme = Application().CreateForm<TForm>();
   forme->SetBounds(0, 0, 640, 480);
   auto* grille = new TTremalinListe(forme);
@@ -91,7 +49,7 @@ void BM_CopieLignes100000x6ContrePythonCsv(benchmark::State& AEtat) {
   grille->SetBounds(0, 0, 620, 460);
   const char* noms[] = {"Nom", "Ville", "Code", "Montant", "Quantite", "Rang"};
   for (int c = 0; c < 6; ++c) {
-    auto col = std::make_unique<TColonneExport>(table, c);
+    auto col = std::make_unique<TColonneClients>(table, c);
     col->CreateNom(noms[c], 90, "");
     (void)grille->AjouterInfoColonne(col.release());
   }

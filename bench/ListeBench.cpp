@@ -22,13 +22,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ws/SystemeFenetresGtk.h"
 #include "xi/XiTableAffListe.h"
+#include "TableClientsBench.h"
 #include "xvfb/ServeurX.h"
 
-namespace benchliste {
-VR_ENREGISTREMENT(TypeLigneBench, (std::string, Nom), (std::string, Ville), (std::string, Code), (int32_t, Montant),
-                  (int32_t, Quantite), (int32_t, Rang), (int32_t, FValeurTri));
-}
-using benchliste::TypeLigneBench;
+using benchliste::TColonneClients;
+using benchliste::TTableClients;
 
 namespace {
 using THorlogeReelle = std::chrono::steady_clock;
@@ -43,54 +41,13 @@ std::string AffichageX() {
 
 std::string Texte(const char* APrefixe, int AI) { return APrefixe + std::to_string(AI); }
 
-class TTableBench : public xi::TXiTableAffListe<TypeLigneBench> {
- public:
-  TTableBench() { DefinirTris("", "", "", "", "FValeurTri", ""); }
-  const TypeLigneBench& Lire(uint32_t N) const { return *static_cast<const TypeLigneBench*>(EnregistrementParNumero(N)); }
-};
-
-class TColonneBench : public TInfoColonne {
- public:
-  TColonneBench(TTableBench& T, int AChamp) : FTable(T), FChamp(AChamp) {}
-  bool GetInfosCell(uint32_t N, TListOruDrawState&, TypeInfosCell& C) override {
-    const TypeLigneBench& l = FTable.Lire(N);
-    switch (FChamp) {
-      case 0: C.CreateStd(l.Nom, taLeftJustify, ""); break;
-      case 1: C.CreateStd(l.Ville, taLeftJustify, ""); break;
-      case 2: C.CreateStd(l.Code, taLeftJustify, ""); break;
-      case 3: C.CreateNombre(l.Montant, 0, TypeAffichageZero{}, false); break;
-      case 4: C.CreateNombre(l.Quantite, 0, TypeAffichageZero{}, false); break;
-      default: C.CreateNombre(l.Rang, 0, TypeAffichageZero{}, false); break;
-    }
-    return true;
-  }
-
- private:
-  TTableBench& FTable;
-  int FChamp;
-};
-
-void Remplir(TTableBench& T, int N) {
-  for (int i = 0; i < N; ++i) {
-    TypeLigneBench l{};
-    l.Nom = Texte("Client ", i);
-    l.Ville = Texte("Ville ", i % 97);
-    l.Code = Texte("C", i * 7);
-    l.Montant = i * 3;
-    l.Quantite = i % 100;
-    l.Rang = i;
-    (void)T.Ajouter(l);
-  }
-  T.Reinitialiser();
-}
-
 struct TEcranListe {
   TForm* Forme = nullptr;
   TVrSkinListe* Liste = nullptr;
-  std::unique_ptr<TTableBench> Table;
+  std::unique_ptr<TTableClients> Table;
   void Monter(int ALignes) {
-    Table = std::make_unique<TTableBench>();
-    Remplir(*Table, ALignes);
+    Table = std::make_unique<TTableClients>();
+    Table->Remplir(ALignes);
     Forme = Application().CreateForm<TVrSkinForm>(0);
     Forme->SetBounds(0, 0, 640, 480);
     Liste = new TVrSkinListe(Forme);
@@ -98,7 +55,7 @@ struct TEcranListe {
     Liste->SetBounds(0, 0, 620, 460);
     const char* noms[] = {"Nom", "Ville", "Code", "Montant", "Quantite", "Rang"};
     for (int c = 0; c < 6; ++c) {
-      auto col = std::make_unique<TColonneBench>(*Table, c);
+      auto col = std::make_unique<TColonneClients>(*Table, c);
       col->CreateNom(noms[c], 90, "");
       (void)Liste->AjouterInfoColonne(col.release());
     }
