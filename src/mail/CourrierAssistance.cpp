@@ -30,16 +30,6 @@ std::string Echapper(const std::string& A) {
   return r;
 }
 
-// HTML 4's names of U+00A0 to U+00FF.
-const char* const KLatin1[96] = {
-    "nbsp", "iexcl", "cent", "pound", "curren", "yen", "brvbar", "sect", "uml", "copy", "ordf", "laquo", "not", "shy",
-    "reg", "macr", "deg", "plusmn", "sup2", "sup3", "acute", "micro", "para", "middot", "cedil", "sup1", "ordm", "raquo",
-    "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute", "Acirc", "Atilde", "Auml", "Aring", "AElig", "Ccedil",
-    "Egrave", "Eacute", "Ecirc", "Euml", "Igrave", "Iacute", "Icirc", "Iuml", "ETH", "Ntilde", "Ograve", "Oacute",
-    "Ocirc", "Otilde", "Ouml", "times", "Oslash", "Ugrave", "Uacute", "Ucirc", "Uuml", "Yacute", "THORN", "szlig",
-    "agrave", "aacute", "acirc", "atilde", "auml", "aring", "aelig", "ccedil", "egrave", "eacute", "ecirc", "euml",
-    "igrave", "iacute", "icirc", "iuml", "eth", "ntilde", "ograve", "oacute", "ocirc", "otilde", "ouml", "divide",
-    "oslash", "ugrave", "uacute", "ucirc", "uuml", "yacute", "thorn", "yuml"};
 
 // Characters outside US-ASCII as their named entity when HTML has one, else as a numeric one.
 std::string Entites(const std::string& A) {
@@ -47,11 +37,8 @@ std::string Entites(const std::string& A) {
   for (size_t i = 0; i < A.size();) {
     const char32_t c = LireCodePoint(A, i);
     if (c < 128) r += static_cast<char>(c);
-    else if (c >= 0xA0 && c <= 0xFF) r += std::string("&") + KLatin1[c - 0xA0] + ";";
-    else if (c == 0x152) r += "&OElig;";
-    else if (c == 0x153) r += "&oelig;";
-    else if (c == 0x20AC) r += "&euro;";
-    else if (c == 0x2019) r += "&rsquo;";
+    else if ((c >= 0xA0 && c <= 0xFF) || c == 0x152 || c == 0x153 || c == 0x20AC || c == 0x2019)
+      r += std::string("&") + NomEntiteHtml(static_cast<uint32_t>(c)) + ";";
     else r += "&#" + std::to_string(static_cast<uint32_t>(c)) + ";";
   }
   return r;

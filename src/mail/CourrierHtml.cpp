@@ -41,6 +41,16 @@ const std::map<uint32_t, const char*>& EntitesNommees() {
   return table;
 }
 
+}  // namespace
+
+const char* NomEntiteHtml(uint32_t ACaractere) {
+  const auto& t = EntitesNommees();
+  const auto e = t.find(ACaractere);
+  return e == t.end() ? nullptr : e->second;
+}
+
+namespace {
+
 std::string Rogner(std::string_view S) {
   size_t d = 0, f = S.size();
   while (d < f && static_cast<unsigned char>(S[d]) <= 32) ++d;

@@ -62,3 +62,7 @@ class TCourrierHtml : public TObjetMime {
   TObjetMime& PartieHtml();
   const TObjetMime& PartieHtml() const;
 };
+
+// The HTML 4 name of a character's entity ("eacute" for U+00E9), for Latin-1 and a few common
+// others; null when it has none.
+[[nodiscard]] const char* NomEntiteHtml(uint32_t ACaractere);
