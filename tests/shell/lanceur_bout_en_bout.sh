@@ -8,7 +8,11 @@
 # are echoed, and kept in a picture in the artifacts folder (first argument).
 #
 # It runs in a network namespace of its own (loopback only), so that the development environment's
-# fixed ports never meet another copy of the service, nor another program.
+# fixed ports never meet another copy of the service, nor another program; and in a mount namespace
+# where the X server's socket folder is its own and it takes no lock file: an X server in another
+# network namespace takes the display numbers of the others (its abstract socket is free there),
+# removes their socket files and, when it ends, their lock files. Its compiled keymap, named after
+# the display, goes to a folder of its own too.
 set -euo pipefail
 trap 'echo "failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -25,14 +29,17 @@ done
 
 if [ -z "${SOLVARD_BOUT_EN_BOUT_ISOLE:-}" ]; then
   # Root makes the namespace directly; a user through a user namespace of its own.
-  if [ "$(id -u)" = 0 ]; then options=(--net); else options=(--map-current-user --net); fi
-  if ! unshare "${options[@]}" true 2>/dev/null; then
-    echo "SKIP: no network namespace can be made here (unshare ${options[*]})"; exit 77
+  if [ "$(id -u)" = 0 ]; then options=(--net --mount); else options=(--map-current-user --net --mount); fi
+  if ! unshare "${options[@]}" mount -t tmpfs tmpfs /tmp/.X11-unix 2>/dev/null; then
+    echo "SKIP: no network and mount namespaces can be made here (unshare ${options[*]})"; exit 77
   fi
   exec env SOLVARD_BOUT_EN_BOUT_ISOLE=1 unshare "${options[@]}" -- "$0" "$artefacts"
 fi
 PATH=$PATH:/usr/sbin:/sbin
 ip link set lo up
+mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
+if [ -d /var/lib/xkb ]; then mount -t tmpfs tmpfs /var/lib/xkb; fi
+export SERVEUR_X_OPTIONS=-nolock
 
 tmp=$(mktemp -d /tmp/lanceur-e2e-XXXXXX)
 pids=()

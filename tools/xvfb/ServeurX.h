@@ -45,7 +45,8 @@ class TServeurX {
     int tube[2];
     if (pipe2(tube, O_CLOEXEC) != 0) return;
     FPid = LancerProgramme(
-        {"Xvfb", "-displayfd", std::to_string(tube[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"}, tube[1]);
+        {"Xvfb", "-displayfd", std::to_string(tube[1]), "-noreset", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+        tube[1]);
     close(tube[1]);
     if (FPid > 0) {
       pollfd p{tube[0], POLLIN, 0};
