@@ -17,6 +17,7 @@
 #include "platform/fs/DossiersSysteme.h"
 #include "shell/PersistanceParametresApplicatif.h"
 #include "VerificationsTest.h"
+#include "mail/SessionsObjetTest.h"
 
 namespace {
 
@@ -32,16 +33,6 @@ std::string Aleatoire(size_t ATaille, unsigned AGraine) {
   for (char& c : r) c = static_cast<char>(g() & 0xFF);
   return r;
 }
-
-class TSessionsObjet : public TObjetInterfacable, public ISessionsClientsHttp {
- public:
-  explicit TSessionsObjet(const std::string& ADossier) : TObjetInterfacable(true), FSessions(ADossier, "Solvard-Test/1.0") {}
-  TSessionsClientsHttp& Sessions() override { return FSessions; }
-  TSessionClientsHttp& SessionHttp() override { return FSessions.GetSession(); }
-
- private:
-  TSessionsClientsHttp FSessions;
-};
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "platform/fs/DossiersSysteme.h"
 #include "shell/MessagesEnregistres.h"
 #include "shell/PersistanceParametresApplicatif.h"
+#include "mail/SessionsObjetTest.h"
 
 namespace {
 
@@ -63,16 +64,6 @@ class TPieceDeTest : public TObjetInterfacable, public IPieceJointeCourrierAssis
  private:
   std::string FNom, FContenu;
   bool FActive, FEcrit, FJointe = true;
-};
-
-class TSessionsObjet : public TObjetInterfacable, public ISessionsClientsHttp {
- public:
-  explicit TSessionsObjet(const std::string& ADossier) : TObjetInterfacable(true), FSessions(ADossier, "Solvard-Test/1.0") {}
-  TSessionsClientsHttp& Sessions() override { return FSessions; }
-  TSessionClientsHttp& SessionHttp() override { return FSessions.GetSession(); }
-
- private:
-  TSessionsClientsHttp FSessions;
 };
 
 TDictionnaireExtensions& D() { return TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }

@@ -23,20 +23,11 @@
 #include "platform/ws/Timer.h"
 #include "platform/xml/DocumentXml.h"
 #include "shell/PersistanceParametresApplicatif.h"
+#include "mail/SessionsObjetTest.h"
 
 using namespace testsolvard;
 
 namespace {
-
-class TSessionsObjet : public TObjetInterfacable, public ISessionsClientsHttp {
- public:
-  explicit TSessionsObjet(const std::string& ADossier) : TObjetInterfacable(true), FSessions(ADossier, "Solvard-Test/1.0") {}
-  TSessionsClientsHttp& Sessions() override { return FSessions; }
-  TSessionClientsHttp& SessionHttp() override { return FSessions.GetSession(); }
-
- private:
-  TSessionsClientsHttp FSessions;
-};
 
 template <class T>
 T* Visible() {

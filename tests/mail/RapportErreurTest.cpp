@@ -28,6 +28,7 @@
 #include "shell/MessagesEnregistres.h"
 #include "shell/PersistanceParametresApplicatif.h"
 #include "VerificationsTest.h"
+#include "mail/SessionsObjetTest.h"
 
 VR_DECLARE_EXCEPTION(EErreurDeTest, Exception);
 
@@ -109,16 +110,6 @@ std::string Texte(const TNoeudXml& ADoc, const std::string& AXPath) {
     for (const auto& e : n.Enfants()) r += e.Valeur();
   return r;
 }
-
-class TSessionsObjet : public TObjetInterfacable, public ISessionsClientsHttp {
- public:
-  explicit TSessionsObjet(const std::string& ADossier) : TObjetInterfacable(true), FSessions(ADossier, "Solvard-Test/1.0") {}
-  TSessionsClientsHttp& Sessions() override { return FSessions; }
-  TSessionClientsHttp& SessionHttp() override { return FSessions.GetSession(); }
-
- private:
-  TSessionsClientsHttp FSessions;
-};
 
 std::string DossierDeTest(const char* APrefixe) {
   const std::string d = DossierTemporairePrive() + "/" + APrefixe + "-" + std::to_string(::getpid()) + "-" +

@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -71,6 +72,10 @@ std::vector<std::string> TServeurAssistanceSimule::Rapports() const {
   std::lock_guard<std::mutex> g(FVerrou);
   return FRapports;
 }
+std::vector<TAccesTemporaire> TServeurAssistanceSimule::Acces() const {
+  std::lock_guard<std::mutex> g(FVerrou);
+  return FOptions.Acces;
+}
 std::vector<std::string> TServeurAssistanceSimule::Refus() const {
   std::lock_guard<std::mutex> g(FVerrou);
   return FRefus;
@@ -91,6 +96,9 @@ void TServeurAssistanceSimule::Traiter(const testhttpd::TRequeteRecue& q, testht
   if (q.Cible == std::string(CheminApi) + "Upload") return Televerser(q, r);
   if (q.Cible == std::string(CheminApi) + "Mail") return RecevoirMail(q, r);
   if (q.Cible == CheminRapportErreur) return RecevoirRapport(q, r);
+  const std::string tokens = std::string(CheminApi) + "Tokens";
+  if (q.Cible == tokens) return ListerAcces(q, r);
+  if (q.Cible.rfind(tokens + "/", 0) == 0) return RevoquerAcces(q, r, q.Cible.substr(tokens.size() + 1));
   FRefus.push_back("ressource inconnue " + q.Cible);
   r.Statut = 404;
   r.Raison = "Not Found";
@@ -204,6 +212,34 @@ void TServeurAssistanceSimule::RecevoirRapport(const testhttpd::TRequeteRecue& q
   r.Raison = r.Statut == 200 ? "OK" : "Scripted";
   r.AjouterEntete("Content-Type", "text/plain; charset=utf-8");
   r.Corps = "OK";
+}
+
+void TServeurAssistanceSimule::ListerAcces(const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+  if (q.Methode != "GET") return Refuser(r, "Tokens : méthode " + q.Methode);
+  if (q.Entete("Api-Key") != FOptions.CleApi) return Refuser(r, "Tokens : clé d'API");
+  if (!q.Corps.empty()) return Refuser(r, "Tokens : corps non vide");
+  r.AjouterEntete("Content-Type", "application/json; charset=utf-8");
+  if (!FOptions.ReponseTokens.empty()) {
+    r.Corps = FOptions.ReponseTokens;
+    return;
+  }
+  nlohmann::json liste = nlohmann::json::array();
+  for (const TAccesTemporaire& a : FOptions.Acces)
+    liste.push_back({{"Id", a.Id}, {"GenreRessource", a.GenreRessource}, {"Nom", a.Nom}, {"Prenom", a.Prenom},
+                     {"FinValidite", a.FinValidite}, {"NbUtilisations", a.NbUtilisations}});
+  r.Corps = Json({{"Statut", 0}, {"Tokens", liste}});
+}
+
+void TServeurAssistanceSimule::RevoquerAcces(const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r, const std::string& AId) {
+  if (q.Methode != "DELETE") return Refuser(r, "Tokens : méthode " + q.Methode);
+  if (q.Entete("Api-Key") != FOptions.CleApi) return Refuser(r, "Tokens : clé d'API");
+  if (!q.Corps.empty()) return Refuser(r, "Tokens : corps non vide");
+  auto& acces = FOptions.Acces;
+  auto i = std::find_if(acces.begin(), acces.end(), [&](const TAccesTemporaire& a) { return a.Id == AId; });
+  if (i == acces.end()) return Refuser(r, "Tokens : accès inconnu « " + AId + " »");
+  acces.erase(i);
+  r.AjouterEntete("Content-Type", "application/json; charset=utf-8");
+  r.Corps = Json({{"Statut", 0}});
 }
 
 }  // namespace assistancesimule

@@ -3,7 +3,9 @@
 //   - the assistance contact API under "/assistance/v1/": "Upload" takes an attachment in ranged
 //     PUTs (206 and a session cookie for every range but the last, then a JSON answer naming the
 //     file's identifier), "Mail" takes the request as a JSON document;
-//   - the error-report page "/rapport-erreur.php", which takes one XML report per POST.
+//   - the error-report page "/rapport-erreur.php", which takes one XML report per POST;
+//   - the temporary accesses granted to the assistance service: "Tokens" (GET) lists them,
+//     "Tokens/<Id>" (DELETE) revokes one.
 // It is strict: a request the clients are not allowed to send (wrong method, type or key, a range
 // out of order, a cookie with attributes, a body over 256 KiB, a document that does not parse, an
 // attachment named by an identifier it did not give) is refused with 400 and its reason recorded.
@@ -40,6 +42,13 @@ struct TTeleversement {
   bool Complet = false;
 };
 
+// A temporary access the service holds.
+struct TAccesTemporaire {
+  std::string Id, GenreRessource, Nom, Prenom;
+  std::string FinValidite;  // XML Schema date-time
+  int NbUtilisations = 0;
+};
+
 // A scripted answer for the final PUT of an attachment of that name (instead of its identifier).
 struct TReponseScriptee {
   int Statut = 200;
@@ -53,6 +62,8 @@ struct TOptionsServeurAssistance {
   bool CookieSur206 = true;                            // false: the 206 answers carry no Set-Cookie
   std::string ReponseMail = R"({"Statut":0})";         // body of the Mail answer when the document is accepted
   int StatutRapportErreur = 200;                       // status of an accepted error report
+  std::vector<TAccesTemporaire> Acces;                 // the accesses granted at start
+  std::string ReponseTokens;                           // body of the Tokens answer instead of the list, when set
 };
 
 class TServeurAssistanceSimule {
@@ -70,12 +81,15 @@ class TServeurAssistanceSimule {
   std::vector<nlohmann::json> Mails() const;
   std::vector<std::string> Rapports() const;
   std::vector<std::string> Refus() const;
+  std::vector<TAccesTemporaire> Acces() const;  // those not revoked
 
  private:
   void Traiter(const testhttpd::TRequeteRecue& ARequete, testhttpd::TReponse& AReponse);
   void Televerser(const testhttpd::TRequeteRecue& ARequete, testhttpd::TReponse& AReponse);
   void RecevoirMail(const testhttpd::TRequeteRecue& ARequete, testhttpd::TReponse& AReponse);
   void RecevoirRapport(const testhttpd::TRequeteRecue& ARequete, testhttpd::TReponse& AReponse);
+  void ListerAcces(const testhttpd::TRequeteRecue& ARequete, testhttpd::TReponse& AReponse);
+  void RevoquerAcces(const testhttpd::TRequeteRecue& ARequete, testhttpd::TReponse& AReponse, const std::string& AId);
   void Refuser(testhttpd::TReponse& AReponse, const std::string& ARaison);
 
   mutable std::mutex FVerrou;
