@@ -7,6 +7,7 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "diagnostics/Debug_IntercepteurAssert.h"
 #include "diagnostics/MenuTremalin.h"
+#include "mail/CourrierAssistance.h"
 #include "mail/GestionRapportErreurAppGraphique.h"
 #include "mail/StockageParametresInternet.h"
 #include "services/ActionsConfigAdminWindows.h"
@@ -64,6 +65,9 @@ void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASes
   FStockage = CreerStockageParametresInternetLanceur(attente);
   d.AjouterExtension(IStockageParametresInternet::IID, IPtr<IInterface>(static_cast<IInterface*>(FStockage.get())));
   auto info = d.Get<IInformationApplication>();
+  // Assistance requests of the launcher go through the contact API.
+  DefinirStrategieMethodeEnvoiCA(IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA>(
+      Creer<TCalculateurStrategieApplicativeMethodeEnvoiCAStatique>(SME_ForcerEnvoiHttp)));
   // Every exception that reaches the message loop goes to the error-report manager from now on.
   FRapportErreur = IPtr<IGestionRapportErreur>(Creer<TGestionRapportErreurAppGraphique>(info, ASessions));
   d.AjouterExtension(IGestionRapportErreur::IID, IPtr<IInterface>(static_cast<IInterface*>(FRapportErreur.get())));
@@ -104,6 +108,7 @@ void TServicesLanceurSolvard::Finaliser() {
     FAbonneConfigHttp.reset();
     FSessions.reset();
   }
+  DefinirStrategieMethodeEnvoiCA(nullptr);
   if (FRapportErreur) {
     d.SupprimerExtension(IGestionRapportErreur::IID);
     FRapportErreur.reset();

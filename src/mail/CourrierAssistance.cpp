@@ -3,7 +3,23 @@
 #include <fstream>
 #include <sstream>
 
+#include <filesystem>
+#include <map>
+
+#include "core/I_MessageSimple.h"
+#include "core/OutilsAdresseMail.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "core/Type_PaysDistribution.h"
+#include "core/Type_Telephone.h"
 #include "core/Version.h"
+#include "ipc/FabriqueProgression.h"
+#include "mail/DemandeParametresInternet.h"
+#include "mail/DialogueTestAccesInternet.h"
+#include "mail/InfosTremalin.h"
+#include "mail/OptionsCommunProduits.h"
+#include "mail/StockageParametresInternet.h"
+#include "platform/registry/Registre.h"
+#include "platform/rtl/Texte.h"
 #include "mail/CourrierHtml.h"
 #include "mail/EnvoiCourriersHtml.h"
 #include "mail/FormatageResultat.h"
@@ -81,9 +97,215 @@ std::string LimiterLongueurLignes(const std::string& ATexte, size_t AMax) {
   return ATexte.substr(0, coupe) + "\r\n" + LimiterLongueurLignes(ATexte.substr(coupe), AMax);
 }
 
+namespace {
+IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA>& CalculateurStrategie() {
+  static IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA> c;
+  return c;
+}
+const char* NomMethode(TypeMethodeEnvoi A) { return A == me_Smtp ? "me_Smtp" : "me_Http"; }
+}  // namespace
+
+void DefinirStrategieMethodeEnvoiCA(const IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA>& ACalculateur) {
+  CalculateurStrategie() = ACalculateur;
+}
+
 TCourrierAssistance::TCourrierAssistance(IPtr<IInformationApplication> AInfo, IPtr<ISessionsClientsHttp> ASessions,
-                                         IPtr<IAttente> AAttente)
-    : FInfo(std::move(AInfo)), FSessions(std::move(ASessions)), FAttente(std::move(AAttente)) {}
+                                         IPtr<IAttente> AAttente, TypeStrategieMethodeEnvoiCA AStrategie)
+    : FStrategie(AStrategie), FInfo(std::move(AInfo)), FSessions(std::move(ASessions)), FAttente(std::move(AAttente)) {
+  if (FStrategie == SME_Applicative)
+    FStrategie = CalculateurStrategie() ? CalculateurStrategie()->Strategie() : SME_ForcerEnvoiHttp;
+  if (FStrategie == SME_Applicative) FStrategie = SME_ForcerEnvoiHttp;
+  FClefRegistre = std::string(CleRegistre) + "\\" + FInfo->GetNom() + "\\" + CodePays(FInfo->GetPaysDistribution()) + "\\" +
+                  FInfo->GetLibelleVersion();
+  UrlContactAssistance = ObtenirInfosTremalin(*FInfo).UrlAssistance;
+}
+
+std::string TCourrierAssistance::Rogne(const std::string& A) { return Rogner(A); }
+
+void TCourrierAssistance::Ecrire(const char* ANom, const std::string& AValeur) {
+  try {
+    TRegistre r;
+    if (r.OuvrirCle(FClefRegistre, true)) r.EcrireChaine(ANom, AValeur);
+  } catch (const ERegistre&) {
+    // Details that cannot be kept are typed again next time; the request itself goes on.
+  }
+}
+
+void TCourrierAssistance::Init() {
+  std::map<std::string, std::string> lu;
+  try {
+    TRegistre r;
+    if (r.OuvrirCleLectureSeule(FClefRegistre))
+      for (const std::string& n : r.NomsValeurs()) {
+        std::string v;
+        if (r.TryLireChaine(n, v)) lu[MinusculesAscii(n)] = v;
+      }
+  } catch (const ERegistre&) {
+    lu.clear();  // an unreadable settings file reads as a first run
+  }
+  auto valeur = [&](const char* ANom) {
+    auto i = lu.find(MinusculesAscii(ANom));
+    return i == lu.end() ? std::string() : i->second;
+  };
+  const std::string methode = valeur("MethodeEnvoiCourrier");
+  MethodeEnvoi = methode == "me_Smtp" ? me_Smtp : me_Http;
+  NumeroClient = valeur("NumeroClient");
+  TypeDeVersion = valeur("TypeDeVersion");
+  VersionHebergee = valeur("VersionHebergee") == "1";
+  AvecVersionBase = false;
+  AvecBase = true;
+  NomBase.clear();
+  NomFichierZip.clear();
+  NomEtablissement = valeur("NomEtablissement");
+  RneEtablissement = valeur("RneEtablissement");
+  NomExpediteur = valeur("NomExpediteur");
+  TypeTelephone t;
+  t.SetNumero(valeur("Telephone"));
+  t.SetIndicatif(valeur("TelephoneIndicatif"));
+  Telephone = t.GetNumero();
+  PrefixeTelephone = t.GetIndicatif();
+  TypeTelephone m;
+  m.SetNumero(valeur("Portable"));
+  m.SetIndicatif(valeur("PortableIndicatif"));
+  Portable = m.GetNumero();
+  PrefixePortable = m.GetIndicatif();
+  TelephoneDirect = valeur("TelephoneDirect") != "0";
+  NumTicket.clear();
+  ObjetDemande.clear();
+  const TypeInfosTremalin infos = ObtenirInfosTremalin(*FInfo);
+  const size_t produit = static_cast<size_t>(FInfo->GetProduit());
+  EmailContact = produit < infos.AdresseMailSAV.size() ? infos.AdresseMailSAV[produit] : std::string();
+  FNomSocieteVr = infos.Nom;
+  if (OptionsCommunProduits().debug) EmailContact = OptionsCommunProduits().CourrierAssistance.emaildestinataire;
+  IPtr<IStockageParametresInternet> stockage;
+  if (TSingletonDictionnaireExtensions::TryGet(stockage)) AdresseExpediteur = stockage->LireParametres().ExpediteurUtilise().NomEtAdresse.Adresse;
+  Description.clear();
+  FEmailParDefaut = EmailContact;
+  FFonctionsDemandes = ConstruireFonctionsDemandes(FInfo.get());
+}
+
+void TCourrierAssistance::SetNumeroClient(const std::string& A) { Ecrire("NumeroClient", NumeroClient = Rogner(A)); }
+void TCourrierAssistance::SetTypeDeVersion(const std::string& A) { Ecrire("TypeDeVersion", TypeDeVersion = Rogner(A)); }
+void TCourrierAssistance::SetNomEtablissement(const std::string& A) { Ecrire("NomEtablissement", NomEtablissement = Rogner(A)); }
+void TCourrierAssistance::SetRneEtablissement(const std::string& A) { Ecrire("RneEtablissement", RneEtablissement = Rogner(A)); }
+void TCourrierAssistance::SetNomExpediteur(const std::string& A) { Ecrire("NomExpediteur", NomExpediteur = Rogner(A)); }
+void TCourrierAssistance::SetVersionHebergee(bool A) {
+  if (A == VersionHebergee) return;
+  VersionHebergee = A;
+  Ecrire("VersionHebergee", A ? "1" : "0");
+}
+void TCourrierAssistance::SetTelephoneDirect(bool A) {
+  if (A == TelephoneDirect) return;
+  TelephoneDirect = A;
+  Ecrire("TelephoneDirect", A ? "1" : "0");
+}
+void TCourrierAssistance::SetTelephone(const std::string& A) {
+  Telephone = TypeTelephone::ChiffresSeuls(Rogner(A));
+  Ecrire("Telephone", Telephone);
+}
+void TCourrierAssistance::SetTelephoneInd(const std::string& A) {
+  PrefixeTelephone = TypeTelephone::ChiffresSeuls(Rogner(A));
+  Ecrire("TelephoneIndicatif", PrefixeTelephone);
+}
+void TCourrierAssistance::SetPortable(const std::string& A) {
+  Portable = TypeTelephone::ChiffresSeuls(Rogner(A));
+  Ecrire("Portable", Portable);
+}
+void TCourrierAssistance::SetPortableInd(const std::string& A) {
+  PrefixePortable = TypeTelephone::ChiffresSeuls(Rogner(A));
+  Ecrire("PortableIndicatif", PrefixePortable);
+}
+
+void TCourrierAssistance::SetCodeFonctionDemande(int32_t ACode) {
+  for (const TypeFonctionDemandeWDI& f : FFonctionsDemandes)
+    if (f.CodeWDI == ACode) {
+      CodeFonctionDemande = f.CodeWDI;
+      LibelleFonctionDemande = f.Libelle;
+      return;
+    }
+}
+
+TypeMethodeEnvoi TCourrierAssistance::MethodeEnvoiEffective() const {
+  if (FStrategie != SME_PermettreChoix) return me_Http;
+  if (MethodeEnvoi == me_Http) {
+    std::string url = UrlContactAssistance.empty() ? UrlContactAssistanceParDefaut() : UrlContactAssistance;
+    const auto& o = OptionsCommunProduits().CourrierAssistance;
+    if (o.urltestactive) url = o.urltest;
+    if (url.empty()) return me_Smtp;
+  }
+  return MethodeEnvoi;
+}
+
+void TCourrierAssistance::SetMethodeEnvoi(TypeMethodeEnvoi A) {
+  MethodeEnvoi = A;
+  Ecrire("MethodeEnvoiCourrier", NomMethode(A));
+}
+
+bool TCourrierAssistance::VerificationExistenceBase(const std::string& ANomBase) {
+  std::error_code e;
+  return !ANomBase.empty() && std::filesystem::is_regular_file(ANomBase, e);
+}
+
+TypeErreurConformiteInfos TCourrierAssistance::VerificationConformiteInfos() const {
+  if (!EnvoiBaseMemoire && AvecBase && !NomBase.empty() && !VerificationExistenceBase(NomBase)) return TECIBase;
+  if (Rogner(Description).empty()) return TECIDescription;
+  if (NomExpediteur.empty()) return TECINomExpediteur;
+  if (Telephone.empty() && Portable.empty()) return TECITelephone;
+  if (EmailContact.empty() || AdresseExpediteur.empty() || !TOutilsAdresseMail::SontCorrectementFormees(EmailContact) ||
+      !TOutilsAdresseMail::SontCorrectementFormees(AdresseExpediteur))
+    return TECIEmail;
+  if (FFonctionsDemandes.empty() || CodeFonctionDemande > 0) return TECIAucun;
+  return TECIFonctionDemande;
+}
+
+bool TCourrierAssistance::VerifierConnectionInternet() {
+  if (MethodeEnvoiEffective() == me_Http) return TesterAccesInternet(*FSessions, FAttente, 0);
+  IPtr<IStockageParametresInternet> stockage;
+  if (!TSingletonDictionnaireExtensions::TryGet(stockage)) {
+    (void)AfficherInformationSimple(LoadResString(CourrierAssistance_RS_ParametresIncomplets), "");
+    return false;
+  }
+  IPtr<IFabriqueProgression> fabrique;
+  GetFabriqueMerePatience(fabrique, false);
+  IPtr<IProgression> attente =
+      fabrique->CreerProgression(VrPOInfinie, LoadResString(DemandeParametresInternet_RS_VerificationServeurMessagerie));
+  if (attente) attente->Afficher();
+  struct TMasquer {
+    IPtr<IProgression>& P;
+    ~TMasquer() {
+      if (P) P->Masquer();
+    }
+  } masquer{attente};
+  try {
+    TypeParametresEmail p = DemanderParametresEmail(*stockage, nullptr);
+    while (!TestConnectionInternet(p, attente.get())) {
+      if (!EditerParametres(*stockage, nullptr, true, 0)) return false;
+      if (attente && !attente->EstAffichee()) attente->Afficher();
+      p = stockage->ObtenirParametresEmail();
+    }
+  } catch (const EAbort&) {
+    return false;  // the settings stay incomplete: the user was told why
+  }
+  return true;
+}
+
+bool TCourrierAssistance::TestConnectionInternet(const TypeParametresEmail& AParametres, IProgression* APatience) {
+  std::string echec;
+  if (AParametres.MethodeIndisponible()) {
+    echec = LoadResString(CourrierAssistance_RS_ParametresIncomplets);
+  } else {
+    TEnvoiCourriersHtml lot("TCourrierAssistance", "", false);
+    IPtr<IResultat> r = lot.EnvoyerTout(AParametres, true, nullptr, false, nullptr);
+    bool enfantEnErreur = false;
+    if (r)
+      for (const auto& e : r->GetTousLesSousResultats()) enfantEnErreur = enfantEnErreur || (e && e->EstErreur());
+    if (r && (r->EstErreur() || enfantEnErreur)) echec = FormatRes(CourrierAssistance_RS_EchecSmtp_S, {FormaterTexteResultat(*r, false)});
+  }
+  if (echec.empty()) return true;
+  if (APatience && APatience->EstAffichee()) APatience->Masquer();
+  (void)AfficherInformationSimple(echec, "");
+  return false;
+}
 
 std::string TCourrierAssistance::Sujet(bool AModeRapide) const {
   std::string s = FInfo->GetNomProduit() + " - ";

@@ -12,6 +12,8 @@
 #include "mail/GestionContactAssistance.h"
 #include "mail/I_EMail.h"
 #include "mail/I_PieceJointeCourrierAssistance.h"
+#include "mail/Type_FonctionDemande.h"
+#include "ipc/VrPatience.h"
 #include "platform/rtl/ResourceString.h"
 
 RESOURCESTRING(CourrierAssistance_RS_Client, "Client");
@@ -40,10 +42,93 @@ RESOURCESTRING(CourrierAssistance_RS_LangueLogiciel, "fr-FR");
 [[nodiscard]] std::string LimiterLongueurLignes(const std::string& ATexte, size_t AMax);
 
 enum TypeMethodeEnvoi : uint8_t { me_Http = 0, me_Smtp = 1 };
+// How the sending method is chosen: the application's choice, always the contact API, or the user's.
+enum TypeStrategieMethodeEnvoiCA : uint8_t { SME_Applicative, SME_ForcerEnvoiHttp, SME_PermettreChoix };
+// The first missing item of a request (TECIAucun: complete).
+enum TypeErreurConformiteInfos : uint8_t {
+  TECIAucun, TECIBase, TECIDescription, TECINomExpediteur, TECITelephone, TECIEmail, TECIEmailExp,
+  TECIAutorisationsPersonnes, TECIFonctionDemande
+};
+
+RESOURCESTRING(CourrierAssistance_RS_ParametresIncomplets, "Les paramètres d'envoi des e-mails sont incomplets.");
+RESOURCESTRING(CourrierAssistance_RS_EchecSmtp_S,
+               "La connexion avec le serveur SMTP a échoué (%s).\r\nVeuillez compléter vos paramètres de connexion.");
+
+// The application-wide choice of the sending method.
+class ICalculateurStrategieApplicativeMethodeEnvoiCA : public virtual IInterface {
+ public:
+  VR_INTERFACE(ICalculateurStrategieApplicativeMethodeEnvoiCA, "{D580BADC-5068-40FB-B6A3-93C65EAA1637}");
+  virtual TypeStrategieMethodeEnvoiCA Strategie() = 0;
+};
+
+class TCalculateurStrategieApplicativeMethodeEnvoiCAStatique : public TObjetInterfacable,
+                                                              public ICalculateurStrategieApplicativeMethodeEnvoiCA {
+ public:
+  explicit TCalculateurStrategieApplicativeMethodeEnvoiCAStatique(TypeStrategieMethodeEnvoiCA AStrategie)
+      : TObjetInterfacable(true), FStrategie(AStrategie) {}
+  TypeStrategieMethodeEnvoiCA Strategie() override { return FStrategie; }
+
+ private:
+  TypeStrategieMethodeEnvoiCA FStrategie;
+};
+
+// Replaces the registered calculator (nil: none, the contact API is then forced).
+void DefinirStrategieMethodeEnvoiCA(const IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA>& ACalculateur);
 
 class TCourrierAssistance {
  public:
-  TCourrierAssistance(IPtr<IInformationApplication> AInfo, IPtr<ISessionsClientsHttp> ASessions, IPtr<IAttente> AAttente);
+  // The customer's details are kept per user under this key, then the product's name, the
+  // country's code and the version's year.
+  static constexpr const char* CleRegistre = "Software\\Tremalin\\InfoCourrierAssistance";
+
+  TCourrierAssistance(IPtr<IInformationApplication> AInfo, IPtr<ISessionsClientsHttp> ASessions, IPtr<IAttente> AAttente,
+                      TypeStrategieMethodeEnvoiCA AStrategie = SME_PermettreChoix);
+  virtual ~TCourrierAssistance() = default;
+
+  // Reads the customer's stored details, the support address and company of the distribution
+  // country, the sender of the SMTP settings and the functions the user may choose from.
+  virtual void Init();
+
+  // Stored details: each setter trims the text, keeps it and writes it to the user's settings.
+  void SetNumeroClient(const std::string& A);
+  void SetTypeDeVersion(const std::string& A);
+  void SetNomEtablissement(const std::string& A);
+  void SetRneEtablissement(const std::string& A);
+  void SetNomExpediteur(const std::string& A);
+  void SetVersionHebergee(bool A);
+  void SetTelephoneDirect(bool A);
+  void SetTelephone(const std::string& A);
+  void SetTelephoneInd(const std::string& A);
+  void SetPortable(const std::string& A);
+  void SetPortableInd(const std::string& A);
+  // Kept trimmed, not stored.
+  void SetNumTicket(const std::string& A) { NumTicket = Rogne(A); }
+  void SetObjetDemande(const std::string& A) { ObjetDemande = Rogne(A); }
+  void SetEmailContact(const std::string& A) { EmailContact = Rogne(A); }
+  // The function of that code in the table; a code absent from it changes nothing.
+  void SetCodeFonctionDemande(int32_t ACode);
+  // The method the request will use: the contact API unless the user may choose; the user's
+  // choice otherwise (mail when the contact API has no address).
+  [[nodiscard]] TypeMethodeEnvoi MethodeEnvoiEffective() const;
+  // Keeps the user's choice and stores it.
+  void SetMethodeEnvoi(TypeMethodeEnvoi A);
+
+  [[nodiscard]] TypeStrategieMethodeEnvoiCA StrategieMethodeEnvoi() const { return FStrategie; }
+  [[nodiscard]] const std::string& ClefRegistre() const { return FClefRegistre; }
+  [[nodiscard]] const TypeFonctionsDemandesWDI& FonctionsDemandes() const { return FFonctionsDemandes; }
+  [[nodiscard]] const std::string& NomSocieteVr() const { return FNomSocieteVr; }
+  [[nodiscard]] const std::string& EmailParDefaut() const { return FEmailParDefaut; }
+  [[nodiscard]] static bool VerificationExistenceBase(const std::string& ANomBase);
+  [[nodiscard]] TypeErreurConformiteInfos VerificationConformiteInfos() const;
+  // The connection the chosen method needs: the Internet access for the contact API; for a mail,
+  // the SMTP conversation, the user completing the settings until it works or giving up.
+  [[nodiscard]] bool VerifierConnectionInternet();
+  // The whole SMTP conversation without a mail; on failure the reason is shown.
+  [[nodiscard]] static bool TestConnectionInternet(const TypeParametresEmail& AParametres, IProgression* APatience);
+
+  bool AvecBase = false;
+  std::string NomBase;
+  bool EnvoiBaseMemoire = false;
 
   std::string NumeroClient, TypeDeVersion, ObjetDemande, NumTicket, RneEtablissement, NomEtablissement;
   bool VersionHebergee = false;
@@ -74,6 +159,12 @@ class TCourrierAssistance {
 
  private:
   [[nodiscard]] std::string MetaChamps(bool AModeRapide, const std::string& AIdentifiantSaviste) const;
+  static std::string Rogne(const std::string& A);
+  void Ecrire(const char* ANom, const std::string& AValeur);
+  TypeStrategieMethodeEnvoiCA FStrategie;
+  std::string FClefRegistre;
+  TypeFonctionsDemandesWDI FFonctionsDemandes;
+  std::string FNomSocieteVr, FEmailParDefaut;
   IPtr<IInformationApplication> FInfo;
   IPtr<ISessionsClientsHttp> FSessions;
   IPtr<IAttente> FAttente;

@@ -11,6 +11,7 @@ struct TypeOptionsCommunProduits {
   struct {
     bool urltestactive = false;
     std::string urltest;
+    std::string emaildestinataire;  // the support address of every request while debug is on
   } CourrierAssistance;
   bool debug = false;
 };

@@ -23,7 +23,9 @@
 #include "platform/fs/DossiersSysteme.h"
 #include "shell/MessagesEnregistres.h"
 #include "shell/PersistanceParametresApplicatif.h"
+#include "mail/OptionsCommunProduits.h"
 #include "mail/SessionsObjetTest.h"
+#include "platform/registry/Registre.h"
 
 namespace {
 
@@ -277,4 +279,137 @@ TEST_F(CourrierAssistance, ByMail) {
     EXPECT_EQ(m["parties"][i + 1]["sha256"], Sha256Hexa(pieces[i].second)) << pieces[i].first;
   }
   EXPECT_EQ(Messages->Textes.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The customer's details kept per user, the sending method and the completeness check.
+
+class DemandeAssistanceStockee : public CourrierAssistance {
+ protected:
+  void SetUp() override {
+    CourrierAssistance::SetUp();
+    TRegistre::DefinirFichiersRuches(Dossier + "m.json", Dossier + "u.json");
+  }
+  void TearDown() override {
+    TRegistre::DefinirFichiersRuches("", "");
+    DefinirStrategieMethodeEnvoiCA(nullptr);
+    OptionsCommunProduits() = {};
+    CourrierAssistance::TearDown();
+  }
+  std::unique_ptr<TCourrierAssistance> Nouvelle(TypeStrategieMethodeEnvoiCA AStrategie = SME_PermettreChoix) {
+    auto c = std::make_unique<TCourrierAssistance>(Info, Sessions, IPtr<IAttente>(new TAttenteBloquante()), AStrategie);
+    c->Init();
+    return c;
+  }
+};
+
+TEST_F(DemandeAssistanceStockee, AFirstRunReadsNothingAndTheDetailsComeBackInTheNextRequest) {
+  {
+    auto c = Nouvelle();
+    EXPECT_EQ(c->NumeroClient, "");
+    EXPECT_TRUE(c->TelephoneDirect) << "true when nothing is stored";
+    EXPECT_FALSE(c->VersionHebergee);
+    EXPECT_EQ(c->MethodeEnvoiEffective(), me_Http);
+    EXPECT_EQ(c->ClefRegistre(), "Software\\Tremalin\\InfoCourrierAssistance\\Solvard\\FR\\" + Info->GetLibelleVersion());
+    c->SetNumeroClient("  0042 ");
+    c->SetNomExpediteur(" Zoé Lefèvre ");
+    c->SetVersionHebergee(true);
+    c->SetTelephoneDirect(false);
+    c->SetTelephone("02 99-00 00 00");
+    c->SetTelephoneInd("+33");
+    c->SetMethodeEnvoi(me_Smtp);
+    c->SetNumTicket("  12-A3 ");  // not kept
+  }
+  auto c = Nouvelle();
+  EXPECT_EQ(c->NumeroClient, "0042");
+  EXPECT_EQ(c->NomExpediteur, "Zoé Lefèvre");
+  EXPECT_TRUE(c->VersionHebergee);
+  EXPECT_FALSE(c->TelephoneDirect);
+  EXPECT_EQ(c->Telephone, "0299000000");
+  EXPECT_EQ(c->PrefixeTelephone, "33");
+  EXPECT_EQ(c->MethodeEnvoiEffective(), me_Smtp);
+  EXPECT_EQ(c->NumTicket, "");
+  TRegistre r;
+  ASSERT_TRUE(r.OuvrirCleLectureSeule(c->ClefRegistre()));
+  EXPECT_EQ(r.LireChaine("VersionHebergee"), "1");
+  EXPECT_EQ(r.LireChaine("MethodeEnvoiCourrier"), "me_Smtp");
+}
+
+TEST_F(DemandeAssistanceStockee, TheMethodFollowsTheStrategy) {
+  struct TCas {
+    const char* Nom;
+    TypeStrategieMethodeEnvoiCA Strategie;
+    TypeStrategieMethodeEnvoiCA Applicative;  // the registered calculator's answer (SME_Applicative: none)
+    TypeMethodeEnvoi Choix;
+    bool UrlTestVide;
+    TypeMethodeEnvoi Attendue;
+  };
+  for (const TCas& c : {TCas{"ForcedHttp", SME_ForcerEnvoiHttp, SME_Applicative, me_Smtp, false, me_Http},
+                        TCas{"ApplicationWithoutCalculator", SME_Applicative, SME_Applicative, me_Smtp, false, me_Http},
+                        TCas{"ApplicationLetsChoose", SME_Applicative, SME_PermettreChoix, me_Smtp, false, me_Smtp},
+                        TCas{"ChoiceHttp", SME_PermettreChoix, SME_Applicative, me_Http, false, me_Http},
+                        TCas{"ChoiceHttpWithoutAddress", SME_PermettreChoix, SME_Applicative, me_Http, true, me_Smtp}}) {
+    SCOPED_TRACE(c.Nom);
+    DefinirStrategieMethodeEnvoiCA(c.Applicative == SME_Applicative
+                                       ? nullptr
+                                       : IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA>(
+                                             Creer<TCalculateurStrategieApplicativeMethodeEnvoiCAStatique>(c.Applicative)));
+    OptionsCommunProduits().CourrierAssistance.urltestactive = c.UrlTestVide;
+    auto d = Nouvelle(c.Strategie);
+    d->SetMethodeEnvoi(c.Choix);
+    EXPECT_EQ(d->MethodeEnvoiEffective(), c.Attendue);
+    OptionsCommunProduits() = {};
+  }
+}
+
+TEST_F(DemandeAssistanceStockee, TheCompletenessCheckAnswersTheFirstMissingItem) {
+  auto complete = [this] {
+    auto c = Nouvelle();
+    c->SetNomExpediteur("Zoé");
+    c->SetTelephone("0299000000");
+    c->AdresseExpediteur = "zoe@exemple.fr";
+    c->SetEmailContact("assistance@tremalin.test");
+    c->Description = "Bonjour";
+    return c;
+  };
+  EXPECT_EQ(complete()->VerificationConformiteInfos(), TECIAucun) << "no function table: the function is not asked";
+  struct TCas {
+    const char* Nom;
+    std::function<void(TCourrierAssistance&)> Changer;
+    TypeErreurConformiteInfos Attendue;
+  };
+  for (const TCas& c : {TCas{"MissingBase", [this](TCourrierAssistance& A) { A.NomBase = Dossier + "absente.db"; }, TECIBase},
+                        TCas{"BaseFromMemory", [this](TCourrierAssistance& A) {
+                               A.NomBase = Dossier + "absente.db";
+                               A.EnvoiBaseMemoire = true;
+                             }, TECIAucun},
+                        TCas{"BlankDescription", [](TCourrierAssistance& A) { A.Description = " \r\n"; }, TECIDescription},
+                        TCas{"NoName", [](TCourrierAssistance& A) { A.SetNomExpediteur(" "); }, TECINomExpediteur},
+                        TCas{"NoPhone", [](TCourrierAssistance& A) { A.SetTelephone(""); }, TECITelephone},
+                        TCas{"MobileOnly", [](TCourrierAssistance& A) {
+                               A.SetTelephone("");
+                               A.SetPortable("0600000000");
+                             }, TECIAucun},
+                        TCas{"BadSender", [](TCourrierAssistance& A) { A.AdresseExpediteur = "zoe@"; }, TECIEmail},
+                        TCas{"NoRecipient", [](TCourrierAssistance& A) { A.SetEmailContact(""); }, TECIEmail}}) {
+    SCOPED_TRACE(c.Nom);
+    auto d = complete();
+    c.Changer(*d);
+    EXPECT_EQ(d->VerificationConformiteInfos(), c.Attendue);
+  }
+}
+
+TEST_F(DemandeAssistanceStockee, AFunctionCodeAbsentFromTheTableChangesNothing) {
+  auto c = Nouvelle();
+  c->CodeFonctionDemande = 7;
+  c->LibelleFonctionDemande = "avant";
+  c->SetCodeFonctionDemande(999);  // this product has no function table
+  EXPECT_EQ(c->CodeFonctionDemande, 7);
+  EXPECT_EQ(c->LibelleFonctionDemande, "avant");
+}
+
+TEST_F(DemandeAssistanceStockee, AnIncompleteSmtpSettingFailsTheConnectionTestWithItsMessage) {
+  EXPECT_FALSE(TCourrierAssistance::TestConnectionInternet(TypeParametresEmail{}, nullptr));
+  ASSERT_EQ(Messages->Textes.size(), 1u);
+  EXPECT_EQ(Messages->Textes[0], "Les paramètres d'envoi des e-mails sont incomplets.");
 }
