@@ -157,6 +157,9 @@ class TCourrierAssistance {
   bool EnvoyerMailAssistance(bool AModeRapide, const std::string& AIdentifiantSaviste);
   IPtr<IResultat> DernierResultat;
 
+ protected:
+  IInformationApplication& InformationApplication() const { return *FInfo; }
+
  private:
   [[nodiscard]] std::string MetaChamps(bool AModeRapide, const std::string& AIdentifiantSaviste) const;
   static std::string Rogne(const std::string& A);

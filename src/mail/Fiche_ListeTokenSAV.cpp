@@ -60,7 +60,7 @@ bool TInfoColonneToken::GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeI
 
 TFicheListeTokenSAV::TFicheListeTokenSAV(TComponent* AOwner) : TVrSkinForm(AOwner), FTable(std::make_unique<TTableAffTokenSAV>()) {
   SetCaption(LoadResString(Fiche_ListeTokenSAV_RS_Caption));
-  BorderStyle = TFormBorderStyle::bsSizeable;
+  SetRedimensionnable(true);
   SetBounds(0, 0, 4 * KLargeurColonne + 60, 320);
   KeyPreview = true;
 

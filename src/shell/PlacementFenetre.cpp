@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "forms/VrSkinForm.h"
 #include "platform/registry/Registre.h"
 #include "platform/ui/Formes.h"
 
@@ -39,7 +40,11 @@ bool RestaurerPlacementFenetre(TForm& AForme, const std::string& ANom) {
     return false;
   }
   AForme.Position = TPosition::poDesigned;
-  if (AForme.BorderStyle == TFormBorderStyle::bsSizeable || AForme.BorderStyle == TFormBorderStyle::bsSizeToolWin)
+  auto* habillee = dynamic_cast<TVrSkinForm*>(&AForme);
+  const bool redimensionnable = habillee ? habillee->Resizeable()
+                                         : AForme.BorderStyle == TFormBorderStyle::bsSizeable ||
+                                               AForme.BorderStyle == TFormBorderStyle::bsSizeToolWin;
+  if (redimensionnable)
     AForme.SetBounds(static_cast<int>(gauche), static_cast<int>(haut), static_cast<int>(largeur), static_cast<int>(hauteur));
   else
     AForme.SetBounds(static_cast<int>(gauche), static_cast<int>(haut), AForme.Width(), AForme.Height());
