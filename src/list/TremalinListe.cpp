@@ -1899,6 +1899,16 @@ TRect TTremalinListe::RectSaisie(const TRect& ARect) {
   return r;
 }
 
-int32_t TTremalinListe::TaillePoliceSaisie() const {
+HRESULT TTremalinListe::QueryInterface(const TGUID& AIID, IInterface*& AObjet) {
+  AObjet = nullptr;
+  if (auto caster = CasterInterface(AIID))
+    if (IInterface* p = caster(static_cast<ISaisieCustomEdition*>(this))) {
+      AObjet = p;
+      return S_OK;
+    }
+  return E_NOINTERFACE;
+}
+
+int TTremalinListe::TaillePoliceSaisie() {
   return DecalageTaillePolice(0, fontDefault) + FTaillePolice - 1;
 }
