@@ -23,6 +23,16 @@ constexpr int KHaut = 2, KBas = 3;
 
 }  // namespace
 
+TDrawControl* ControleDessineAuPoint(TControlesCellules& AControles, int AX, int AY,
+                                    std::initializer_list<TypeDrawCtrlKind> AGenres, bool AInclureInactifs) {
+  for (TDrawControl* c : AControles.Controles()) {
+    const TypeDrawCtrlKind g = AControles.GenreDrawControl(c);
+    if (std::find(AGenres.begin(), AGenres.end(), g) == AGenres.end()) continue;
+    if (c->Visible() && (AInclureInactifs || c->Enabled()) && c->ContientPoint({AX, AY})) return c;
+  }
+  return nullptr;
+}
+
 int TailleFlecheTri(TCanvas& ACanvas, const TRect& ARect, int& ATop) {
   const int s = RendreImpair(static_cast<int>(std::lround(ACanvas.TextHeight("0") * 3.0 / 4.0)), true);
   ATop = ARect.Bottom - (s * 3) / 4 + 1;

@@ -7,8 +7,10 @@
 // the line under the titles, which the paint pass draws.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
+#include "list/ControlesCellules.h"
 #include "list/TypesListeTremalin.h"
 #include "platform/canvas/Canvas.h"
 
@@ -27,6 +29,12 @@ class IHoteSurvol {
   // The name of key 1's column (the type-ahead searches it); empty when none.
   [[nodiscard]] virtual std::string GetNomColonneTri(int32_t ACle) = 0;
 };
+
+// The first drawn control of the grid (creation order) of one of AGenres, visible, enabled unless
+// AInclureInactifs, that holds (AX, AY); null when none.
+[[nodiscard]] TDrawControl* ControleDessineAuPoint(TControlesCellules& AControles, int AX, int AY,
+                                                   std::initializer_list<TypeDrawCtrlKind> AGenres,
+                                                   bool AInclureInactifs);
 
 // What the last hover drew.
 inline constexpr uint8_t ksControles = 1, ksColonne = 2, ksVoile = 4, ksCadreCtrl = 8, ksTitre = 16, ksCumul = 32;

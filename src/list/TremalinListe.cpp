@@ -12,6 +12,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/ClavierListe.h"
 #include "list/ExportListe.h"
+#include "list/HintsListe.h"
 #include "list/EditionListe.h"
 #include "list/PeintureListe.h"
 #include "list/ReferencesCellule.h"
@@ -1756,8 +1757,8 @@ intptr_t TTremalinListe::TouchesVoulues() const { return DLGC_WANTARROWS; }
 void TTremalinListe::WndProc(TMessage& AMessage) {
   TCustomControl::WndProc(AMessage);
   if (AMessage.Msg == WM_SETFOCUS || AMessage.Msg == WM_KILLFOCUS) Invalidate();
-  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && FEtatGrille == egNormal && !FControleAppuye)
-    FHote->DoHintGrille(*reinterpret_cast<THintInfo*>(AMessage.LParam));
+  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && !FControleAppuye)
+    ComposerHintGrille(*this, *reinterpret_cast<THintInfo*>(AMessage.LParam));
   if (AMessage.Msg == WM_AJUSTERLARGEURCOLONNE) (void)CalculerLargeurColonne(static_cast<int32_t>(AMessage.WParam), true);
 }
 

@@ -872,11 +872,15 @@ void TVrCustomSkinListe::DoKeyDown(uint16_t& AKey, TShiftState AShift) {
       (void)FSurvol->EncadrerCelluleSouris(FListe->ScreenToClient(s->PositionSouris()));
 }
 
-void TVrCustomSkinListe::DoHintGrille(THintInfo& AInfo) {
-  std::string texte = HintZoneAuPoint(FListe->Peintre()->Hints(), AInfo.CursorPos, FListe->Width());
-  const TEtatGrille etat = FListe->EtatGrille();
-  const bool geste = etat >= egRedimLigne && etat <= egDeplacementColonne;
-  if (texte.empty() && !geste) {
+bool TVrCustomSkinListe::DoBoutonCumulHint(uint32_t ANumero, TypeBoutonCumul ABouton, std::string& ATexte) {
+  if (!OnBoutonCumulHint) return false;
+  ATexte = OnBoutonCumulHint(ANumero, ABouton);
+  return true;
+}
+
+void TVrCustomSkinListe::HintCelluleAuPoint(THintInfo& AInfo) {
+  std::string texte;
+  {
     FListe->CalculerInfosDessin();
     const TListCoord c = FListe->CoordDepuisPoint(AInfo.CursorPos.X, AInfo.CursorPos.Y);
     TAbstractInfoColonne* colonne = c.X >= 0 ? FListe->InfoColonneVisible(c.X) : nullptr;
@@ -906,7 +910,6 @@ void TVrCustomSkinListe::DoHintGrille(THintInfo& AInfo) {
     }
   }
   *AInfo.HintStr = texte;
-  AInfo.ReshowTimeout = texte.empty() ? 0 : 400;
 }
 
 int TVrCustomSkinListe::CleTriColonne(const std::string& ANomColonne, int& ASens) {

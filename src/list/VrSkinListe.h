@@ -263,10 +263,13 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   bool ADesLignesOuCellulesSelectionnees() override;
 
   // ---- Hints of the grid ----
-  // The hint of the grid at AInfo.CursorPos (grid client point): a hint zone the painters declared,
-  // else the cell's (a title's with ShowHintTitre; a data cell's from SurAccederHint, else its text
-  // when it does not fit, or when SurForcerHint asks); 400 ms before it shows again.
-  void DoHintGrille(THintInfo& AInfo) override;
+  // The hint of the cell at AInfo.CursorPos (grid client point), when the grid found none of its
+  // own: a title's with ShowHintTitre; a data cell's from SurAccederHint, else its text when it does
+  // not fit, or when SurForcerHint asks.
+  void HintCelluleAuPoint(THintInfo& AInfo) override;
+  // The hint of a grouping row's button.
+  TFuncBoutonHint OnBoutonCumulHint;
+  bool DoBoutonCumulHint(uint32_t ANumero, TypeBoutonCumul ABouton, std::string& ATexte) override;
   bool ShowHintTitre = false;
   std::function<std::string(TVrCustomSkinListe* Sender, int ACol, int ARow)> OnHintTitre;
   std::function<std::string(TVrCustomSkinListe* Sender, int AColonne, int ALigne, const std::string& ANomCol,
