@@ -4,6 +4,7 @@
 
 #include "core/OptionsLibrairies.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "list/HintsCelluleListe.h"
 #include "list/HintsListe.h"
 #include "list/TextesListe.h"
 #include "list/TypeInfoColonne.h"
@@ -879,37 +880,19 @@ bool TVrCustomSkinListe::DoBoutonCumulHint(uint32_t ANumero, TypeBoutonCumul ABo
 }
 
 void TVrCustomSkinListe::HintCelluleAuPoint(THintInfo& AInfo) {
-  std::string texte;
-  {
-    FListe->CalculerInfosDessin();
-    const TListCoord c = FListe->CoordDepuisPoint(AInfo.CursorPos.X, AInfo.CursorPos.Y);
-    TAbstractInfoColonne* colonne = c.X >= 0 ? FListe->InfoColonneVisible(c.X) : nullptr;
-    const int titres = FListe->FixedRows() - (FListe->AOruOption(AvecCreation) ? 1 : 0);
-    if (c.Y >= 0 && c.Y < titres) {
-      if (ShowHintTitre) {
-        if (OnHintTitre) texte = OnHintTitre(this, c.X, c.Y);
-        if (texte.empty() && colonne) texte = colonne->HintCelluleTitre();
-      }
-    } else if (c.Y >= FListe->FixedRows() && colonne) {
-      const int rang = c.Y - FListe->FixedRows() + 1;
-      int largeurSup = 0;
-      if (SurAccederHint) texte = SurAccederHint(this, c.X + 1, rang, colonne->Nom, largeurSup);
-      if (texte.empty()) {
-        TypeInfosCell cellule;
-        TRect r;
-        if (FListe->GetInfosCellule(c.X, c.Y, cellule, r)) {
-          const std::string hint = cellule.FHint;
-          const std::string t = hint.empty() ? cellule.ToString() : hint;
-          const bool force = SurForcerHint && SurForcerHint(this, rang, colonne->Nom);
-          TCanvas& cv = FListe->GetCanvasPeinture();
-          FListe->PreparerPolice(cv);
-          // Shown when forced, when it is a hint of its own, or when the text does not fit its cell.
-          if (force || !hint.empty() || cv.TextWidth(t) > FListe->CellRect(c.X, c.Y).Width() - 4) texte = t;
-        }
-      }
-    }
-  }
-  *AInfo.HintStr = texte;
+  FListe->CalculerInfosDessin();
+  const TListCoord c = FListe->CoordDepuisPoint(AInfo.CursorPos.X, AInfo.CursorPos.Y);
+  TSourceHintCellule source;
+  source.ShowHintTitre = ShowHintTitre;
+  if (OnHintTitre) source.HintTitre = [this](int32_t ACol, int32_t ARow) { return OnHintTitre(this, ACol, ARow); };
+  if (SurAccederHint)
+    source.AccederHint = [this](int32_t ACol, int32_t ARang, const std::string& ANom, int& AExtra) {
+      return SurAccederHint(this, ACol, ARang, ANom, AExtra);
+    };
+  if (SurForcerHint)
+    source.ForcerHint = [this](int32_t ARang, const std::string& ANom) { return SurForcerHint(this, ARang, ANom); };
+  std::string texte, hint;
+  *AInfo.HintStr = HintCellule(*FListe, c, source, texte, hint) ? hint : std::string();
 }
 
 int TVrCustomSkinListe::CleTriColonne(const std::string& ANomColonne, int& ASens) {

@@ -2,6 +2,9 @@
 
 #include "list/HintsListe.h"
 
+#include "list/HintsCelluleListe.h"
+#include "list/HintsHtmlListe.h"
+
 #include "forms/EnvironnementFormes.h"
 #include "forms/VrPopupMenu.h"
 #include "graphics/VrDrawControls.h"
@@ -92,32 +95,66 @@ class HintsGrilleTest : public MenuContextuelListeTest {
     EXPECT_EQ(info.ReshowTimeout, texte.empty() ? 0 : 400);
     return texte;
   }
+  // A plain text in the list's HTML hint form.
+  std::string Html(const std::string& ATexte) {
+    return TexteHtmlStyle(TexteCrLfVersBr(ATexte), {clNone, clNone, clNone}, 0, 0, L->Liste().TaillePoliceCellules());
+  }
 };
 
 TEST_F(HintsGrilleTest, ADataCellWhoseTextFitsHasNoHintUnlessForced) {
   EXPECT_EQ(Hint(2, 1), "");
   L->SurForcerHint = [](TVrCustomSkinListe*, int ARang, const std::string& ANom) { return ARang == 1 && ANom == "Ville"; };
-  EXPECT_EQ(Hint(2, 1), "Nantes");  // Bernard's town: the rows are sorted by name
+  EXPECT_EQ(Hint(2, 1), Html("Nantes"));  // Bernard's town: the rows are sorted by name
   EXPECT_EQ(Hint(2, 2), "");
 }
 
 TEST_F(HintsGrilleTest, ATextCutByItsColumnIsItsHint) {
   L->Liste().SetColWidths(0, 20);
-  EXPECT_EQ(Hint(0, 1), "Bernard");
+  EXPECT_EQ(Hint(0, 1), Html("Bernard"));
 }
 
-TEST_F(HintsGrilleTest, TheOwnersHintComesFirst) {
+TEST_F(HintsGrilleTest, TheOwnersHintComesFirstWhenTheCellCannotShowIt) {
   L->SurAccederHint = [](TVrCustomSkinListe*, int ACol, int ALigne, const std::string& ANom, int&) {
-    return ANom + " " + std::to_string(ACol) + "," + std::to_string(ALigne);
+    return ANom + " " + std::to_string(ACol) + "," + std::to_string(ALigne) + (ALigne == 3 ? " de la commande & <suite>" : "");
   };
-  EXPECT_EQ(Hint(1, 3), "Montant 2,3");
+  EXPECT_EQ(Hint(1, 3), Html("Montant 2,3 de la commande & <suite>"));
+  EXPECT_EQ(Hint(1, 2), "");  // it fits
+}
+
+TEST_F(HintsGrilleTest, TheTitlesEdgeAdvisesTheAutomaticWidth) {
+  L->ShowHintTitre = true;
+  L->OnHintTitre = [](TVrCustomSkinListe*, int ACol, int) { return "Titre " + std::to_string(ACol); };
+  L->Liste().SetOptions(Avec(L->Liste().Options(), goColSizing));
+  L->Liste().Cursor = KCurseurRedimColonne;
+  EXPECT_EQ(Hint(1, 0), Html("Double-cliquer pour redimensionner automatiquement la colonne"));
+  L->Liste().Cursor = L->Liste().NormalCursor;
+  EXPECT_EQ(Hint(1, 0), Html("Titre 1"));
+}
+
+TEST(HintLienCelluleTest, MailAndLinkCellsShowTheirAddressInTheirLinkColour) {
+  TypeInfosCell mail;
+  mail.CreateMail("jean@exemple.fr");
+  EXPECT_EQ(HintLienCellule(mail),
+            MarquerContenuHtml(SpanStyle("jean@exemple.fr", fsUnderline, CouleursHtml(clNone, KCouleurLienHint, clNone)), 0));
+  TypeInfosCell lien;
+  lien.CreateLink("https://exemple.fr/?a=1&b=<2>", nullptr);
+  lien.FFontColor = 0x00AA00;
+  EXPECT_EQ(HintLienCellule(lien), MarquerContenuHtml(SpanStyle("https://exemple.fr/?a=1&amp;b=&lt;2&gt;", fsUnderline,
+                                                                CouleursHtml(clNone, 0x00AA00, clNone)),
+                                                      0));
+  TypeInfosCell texte;
+  texte.CreateStd("jean@exemple.fr", taLeftJustify, "");
+  EXPECT_EQ(HintLienCellule(texte), "");
+  TypeInfosCell vide;
+  vide.CreateMail("");
+  EXPECT_EQ(HintLienCellule(vide), "");
 }
 
 TEST_F(HintsGrilleTest, TitleHintsOnlyWithShowHintTitre) {
   L->OnHintTitre = [](TVrCustomSkinListe*, int ACol, int) { return "Titre " + std::to_string(ACol); };
   EXPECT_EQ(Hint(1, 0), "");
   L->ShowHintTitre = true;
-  EXPECT_EQ(Hint(1, 0), "Titre 1");
+  EXPECT_EQ(Hint(1, 0), Html("Titre 1"));
 }
 
 }  // namespace
@@ -131,7 +168,7 @@ TEST_F(HintsGrilleTest, ThePointerRestingOnACutTextShowsIt) {
   E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), r.Left + 3, r.Top + 3));
   E.Pilote.Avancer(Application().HintPause + 10);
   ASSERT_TRUE(Application().HintVisible());
-  EXPECT_EQ(Application().HintCourant(), "Bernard");
+  EXPECT_EQ(Application().HintCourant(), Html("Bernard"));
 }
 
 }  // namespace
@@ -278,7 +315,7 @@ TEST_F(HintsElementsTest, AGroupingButtonGivesTheOwnersTextEvenInPaintSpyMode) {
   const std::string h = Hint({r.Left + 3, r.Top + 3});
   L->Liste().Peintre()->EspionActif = false;
   ASSERT_TRUE(EstContenuHtml(h)) << h;
-  EXPECT_NE(h.find("<p>Lyon</p>"), std::string::npos) << h;
+  EXPECT_NE(h.find(">Lyon</div><br/><b><u>"), std::string::npos) << h;
   EXPECT_NE(h.find("<b><u>Liste des proc peinture</b></u><ol><li>"), std::string::npos) << h;
 }
 
