@@ -47,6 +47,7 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
   FListe->Name = "Liste";
   FListe->ShowHint = true;
   FSurvol = std::make_unique<TSurvolListe>(*FListe, *this);
+  FStatistiques = std::make_unique<TModeStatistiquesListe>(*this);
   FListe->SetParent(this);
   {
     const std::vector<TJeuxCouleurs> jeux = JeuxCouleursPredefinis();
@@ -78,6 +79,8 @@ TVrCustomSkinListe::~TVrCustomSkinListe() {
   FMenuTri = nullptr;
   FLibelleExtraction.reset();
   FLibelleSelection.reset();
+  // An open statistics window closes first.
+  FStatistiques.reset();
   // The grid before the bars: its last notifications still find a whole panel.
   FSurvol.reset();
   FListe.reset();
@@ -532,11 +535,41 @@ void TVrCustomSkinListe::ClicNiveau(int ATag) {
     FListe->DeployerNiveau(FNiveauCourant);
 }
 
-void TVrCustomSkinListe::CopierListe() {
+void TVrCustomSkinListe::DoBoutonCSVClick() {
   if (OnBoutonCSVClick) OnBoutonCSVClick(this);
 }
 
-void TVrCustomSkinListe::CopierSelection() {}
+void TVrCustomSkinListe::CopierListe(int ANiveau) {
+  if (FListe->ColCount() == 0 || FListe->RowCount() == 0) return;
+  (void)FListe->ExporterLignes('\t', ANiveau, false, true);
+}
+
+void TVrCustomSkinListe::CopierSelection(bool ASelectionSeule) {
+  if (!FAscenseurV->AUnBouton(bExport)) return;
+  const TVrSkinListeBoutonImage& b = FAscenseurV->BoutonInterne(bExport);
+  if (!b.Visible() || !b.Enabled()) return;
+  (void)FListe->ExporterLignes('\t', -1, ASelectionSeule, true);
+}
+
+bool TVrCustomSkinListe::NiveauxPremiereColonne(int& AMin, int& AMax) {
+  TAbstractInfoColonne* c = FListe->InfoColonneVisible(0);
+  if (!c) return false;
+  if (c->FStatInfosCell.empty()) {
+    FListe->CollecterInfosColonne(0, 1);
+    c->FStatInfosCell = FListe->InfosCellulesColonne();
+  }
+  int32_t min = 0, max = 0;
+  if (!c->NiveauxStatInfosCell(FListe->FixedRows(), min, max)) return false;
+  AMin = min;
+  AMax = max;
+  return true;
+}
+
+bool TVrCustomSkinListe::StatistiquesDisponibles() { return FabriqueStatistiquesRecensee(); }
+std::string TVrCustomSkinListe::LibelleStatistiques() { return FStatistiques->LibelleCommande(); }
+void TVrCustomSkinListe::CommandeStatistiques() { FStatistiques->Basculer(); }
+bool TVrCustomSkinListe::ModeStatistiques() { return FStatistiques && FStatistiques->Actif(); }
+void TVrCustomSkinListe::QuitterModeStatistiques() { FStatistiques->QuitterModeStatistiques(); }
 
 bool TVrCustomSkinListe::ADesLignesOuCellulesSelectionnees() {
   return FListe->NombreLignesSelectionnees() > 0 || !FListe->CellsSelection().Cellules().empty();
@@ -915,7 +948,7 @@ bool TVrCustomSkinListe::AutoriserTriSurvol(int AX, int AY, const std::string& A
 void TVrCustomSkinListe::ToucheRaccourci(uint16_t& AKey, TShiftState AShift) {
   if (!(AShift & ssCtrl)) return;
   const uint16_t k = (AKey >= 'a' && AKey <= 'z') ? static_cast<uint16_t>(AKey - 'a' + 'A') : AKey;
-  if (k == 'C') CopierSelection();
+  if (k == 'C') CopierSelection(!(AShift & ssShift));
   if (FListe->EnEditionCellule()) return;
   switch (AKey) {
     case '0':
