@@ -98,6 +98,10 @@ class THoteTremalinListe {
   }
   // The panel's hint of the cell under AInfo.CursorPos: it fills the hint record itself.
   virtual void HintCelluleAuPoint(THintInfo& /*AInfo*/) {}
+  // The hover overlays: erased and drawn again (the type-ahead bubble after each key); a paint has
+  // just copied the bitmap to the window (the overlays that stay are drawn over it).
+  virtual void RedessinerSurvol() {}
+  virtual void SurvolApresPeinture() {}
 
   // State of the panel read by the grid.
   [[nodiscard]] virtual int32_t NombreTris() { return 0; }

@@ -280,6 +280,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // own: a title's with ShowHintTitre; a data cell's from SurAccederHint, else its text when it does
   // not fit, or when SurForcerHint asks.
   void HintCelluleAuPoint(THintInfo& AInfo) override;
+  void RedessinerSurvol() override { FSurvol->RedessinerSurvol(); }
+  void SurvolApresPeinture() override { FSurvol->ApresPeinture(); }
   // The hint of a grouping row's button.
   TFuncBoutonHint OnBoutonCumulHint;
   bool DoBoutonCumulHint(uint32_t ANumero, TypeBoutonCumul ABouton, std::string& ATexte) override;
