@@ -4,8 +4,13 @@
 
 #include "forms/EnvironnementFormes.h"
 #include "forms/VrFlatBoutonImage.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "graphics/VrDrawControls.h"
 #include "html/VrDrawHTML.h"
+
+#include <functional>
+#include <tuple>
 #include "list/EcranClientsTest.h"
 
 namespace {
@@ -329,5 +334,74 @@ TEST_F(SurvolElementsTest, TheTypeAheadBubbleFollowsEachKey) {
   EXPECT_TRUE(L->Survol().RectBulle().IsEmpty());
   EXPECT_EQ(Pixel(dedans), PixelPeint(dedans));
 }
+
+}  // namespace
+
+namespace {
+
+// The hover states on the window, in both themes.
+struct TEtatSurvol {
+  std::string Nom;
+  std::function<void(SurvolElementsTest&)> Preparer;
+};
+
+class ImagesSurvolTest : public SurvolElementsTest,
+                         public ::testing::WithParamInterface<std::tuple<TEtatSurvol, bool>> {
+ public:
+  void TestBody() override {}
+  using SurvolElementsTest::E;
+  using SurvolElementsTest::L;
+  using SurvolElementsTest::PointBoutonCumul;
+  using SurvolElementsTest::PointSaisie;
+  using SurvolElementsTest::Survoler;
+};
+
+TEST_P(ImagesSurvolTest, MatchesItsReference) {
+  const auto& [etat, sombre] = GetParam();
+  Skin()->SetThemeSombre(sombre);
+  Principale->SetColor(CouleurFondForme());
+  L->Liste().SetFocus();
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  etat.Preparer(*this);
+  TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  Skin()->SetThemeSombre(false);
+  ComparerAvecReference(image, "liste_survol_" + etat.Nom + (sombre ? "_sombre" : "_clair"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Etats, ImagesSurvolTest,
+    ::testing::Combine(
+        ::testing::Values(
+            TEtatSurvol{"bouton_cumul", [](SurvolElementsTest& T) {
+                          auto& t = static_cast<ImagesSurvolTest&>(T);
+                          // A last move once the window has settled, as a pointer resting there.
+                          t.Survoler(t.PointBoutonCumul());
+                          t.E.Pilote.JusquAuRepos();
+                          t.Survoler({t.PointBoutonCumul().X + 1, t.PointBoutonCumul().Y});
+                        }},
+            TEtatSurvol{"saisie_html", [](SurvolElementsTest& T) {
+                          auto& t = static_cast<ImagesSurvolTest&>(T);
+                          t.Survoler(t.PointSaisie());
+                          t.E.Pilote.JusquAuRepos();
+                          t.Survoler({t.PointSaisie().X + 1, t.PointSaisie().Y});
+                        }},
+            TEtatSurvol{"marques_selection", [](SurvolElementsTest& T) {
+                          auto& t = static_cast<ImagesSurvolTest&>(T);
+                          t.L->SetOptions(Avec(t.L->GetOptions(), goCellSelect));
+                          t.L->Liste().SelectionnerCellule({2, 4});
+                          t.L->Liste().Invalidate();
+                          t.E.Pilote.JusquAuRepos();
+                        }},
+            TEtatSurvol{"bulle_recherche", [](SurvolElementsTest& T) {
+                          auto& t = static_cast<ImagesSurvolTest&>(T);
+                          for (char c : std::string("pe"))
+                            t.E.Pilote.ToucheEtTexte(static_cast<uint16_t>(c - 'a' + 'A'), std::string(1, c));
+                          t.E.Pilote.JusquAuRepos();
+                        }}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<TEtatSurvol, bool>>& AInfo) {
+      return std::get<0>(AInfo.param).Nom + (std::get<1>(AInfo.param) ? "_sombre" : "_clair");
+    });
 
 }  // namespace
