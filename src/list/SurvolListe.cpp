@@ -334,9 +334,9 @@ bool TSurvolListe::SurvolSaisieHtml(int AX, int AY) {
     FDernierVoile = zone;
     ActiverSurvol();
     OublierSurvolCellule();
-    G.Cursor = KCurseurClic;
-    FCurseurChange = true;
   }
+  G.Cursor = KCurseurClic;
+  FCurseurChange = true;
   return true;
 }
 
@@ -368,11 +368,12 @@ bool TSurvolListe::SurvolCumul(const TListCoord& ACell, int AX, const TRect& ARe
       (void)p.DessinerPrefixeCumul(CanvasSurvol(), cumul.NumeroArticle, ligne, cumul, etat, true);
     else
       p.DessinerBoutonCumul(CanvasSurvol(), zone, cumul, etat, bouton, true);
-    G.Cursor = KCurseurClic;
-    FCurseurChange = true;
     FSurvolCourant |= ksCumul;
     ActiverSurvol();
   }
+  // The mouse handling gave the normal cursor before the hover: the zone's comes back at each move.
+  G.Cursor = KCurseurClic;
+  FCurseurChange = true;
   return true;
 }
 
