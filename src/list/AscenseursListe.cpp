@@ -4,6 +4,7 @@
 
 #include "graphics/VrJeuxCouleurs.h"
 #include "html/VrHTMLUtils.h"
+#include "core/OptionsLibrairies.h"
 #include "list/TextesListe.h"
 #include "list/TypesListeTremalin.h"
 #include "platform/rtl/Assertion.h"
@@ -440,24 +441,27 @@ void TVrAscenseurVListe::AfficherBoutonSansCumul(bool AValue) {
 }
 
 void TVrAscenseurVListe::ConstruireMenuExport() {
+  const bool espion = OptionsLibrairiesGlobales().EspionStructureTremalin;
   TVrSkinListeBoutonImage& b = BoutonInterne(bExport);
   b.OnClick = [this](TControl*) { PreparerCopieLignes(); };
-  b.Hint = LoadResString(TextesListe_RS_ExportCSV);
+  b.Hint = espion ? std::string(KHintExportEspion) : LoadResString(TextesListe_RS_ExportCSV);
   if (!FMenuExport) {
     FMenuExport = new TVrPopupMenu(nullptr);
     b.SetMenuDeroulant(FMenuExport);
   }
   FMenuExport->Items()->Clear();
+  FItemModeStatistiques = nullptr;
   FItemExportCSV = new TMenuItem(FMenuExport);
   FItemExportCSV->SetCaption(LoadResString(TextesListe_RS_ExportCSV));
   FItemExportCSV->SetShortCut(ShortCut('C', ssCtrl | ssShift));
   FItemExportCSV->OnClick = [this](TComponent* ASender) {
     if (FHote.AvecEvenementCSV()) {
-      FHote.CopierListe();
+      FHote.DoBoutonCSVClick();
       return;
     }
+    // With the copy items under it, the item only opens them.
     if (FItemExportCSV->Count() > 0 && dynamic_cast<TMenuItem*>(ASender)) return;
-    FHote.CopierListe();
+    FHote.CopierListe(-1);
   };
   FMenuExport->Items()->Add(FItemExportCSV);
   FItemExportSelCSV = new TMenuItem(FMenuExport);
@@ -465,6 +469,25 @@ void TVrAscenseurVListe::ConstruireMenuExport() {
   FItemExportSelCSV->SetShortCut(ShortCut('C', ssCtrl));
   FItemExportSelCSV->OnClick = [this](TComponent*) { FHote.CopierSelection(); };
   FMenuExport->Items()->Add(FItemExportSelCSV);
+  if (espion) {
+    FItemModeStatistiques = new TMenuItem(FMenuExport);
+    FItemModeStatistiques->SetCaption("DEBUG - " + FHote.LibelleStatistiques());
+    FItemModeStatistiques->SetVisible(FHote.StatistiquesDisponibles());
+    FItemModeStatistiques->OnClick = [this](TComponent*) {
+      FHote.CommandeStatistiques();
+      if (FItemModeStatistiques) FItemModeStatistiques->SetCaption("DEBUG - " + FHote.LibelleStatistiques());
+    };
+    FMenuExport->Items()->Add(FItemModeStatistiques);
+  }
+}
+
+TMenuItem* TVrAscenseurVListe::AjouterItemCopie(int AIndex, const std::string& ACaption, int ANiveau) {
+  auto* item = new TMenuItem(FMenuExport);
+  item->SetCaption(ACaption);
+  item->Tag = ANiveau;
+  if (ANiveau != KSeparateurCopie) item->OnClick = [this, ANiveau](TComponent*) { FHote.CopierListe(ANiveau); };
+  FItemExportCSV->Insert(AIndex, item);
+  return item;
 }
 
 void TVrAscenseurVListe::PreparerCopieLignes() {
@@ -472,6 +495,38 @@ void TVrAscenseurVListe::PreparerCopieLignes() {
   FItemExportCSV->Clear();
   if (!FHote.ADesColonnes()) return;
   FItemExportSelCSV->SetEnabled(FHote.ADesLignesOuCellulesSelectionnees());
+  if (FItemModeStatistiques) {
+    FItemModeStatistiques->SetVisible(FHote.StatistiquesDisponibles());
+    FItemModeStatistiques->SetCaption("DEBUG - " + FHote.LibelleStatistiques());
+  }
+  if (!OptionsLibrairiesGlobales().EspionStructureTremalin) return;
+  int min = 0, max = 0;
+  if (!FHote.NiveauxPremiereColonne(min, max) || max <= 1) return;
+  const int n = FHote.NombreNiveaux();
+  constexpr int KFin = 1 << 30;
+  int nommes = 0;
+  for (int slot = 0; slot <= KSansCumul; ++slot) {
+    TVrSkinListeBoutonImage* b = FBoutonsNiveaux[static_cast<size_t>(slot)];
+    if (!b || n - b->Tag > max) continue;
+    (void)AjouterItemCopie(KFin, Format("Copier les lignes affichées de niveau \"%s\"", {b->Hint}), n - b->Tag);
+    ++nommes;
+  }
+  int derniers = max;
+  if (min > 0) {
+    (void)AjouterItemCopie(KFin, "Copier les lignes sans les groupements", max);
+    derniers = max - 1;
+  } else {
+    (void)AjouterItemCopie(KFin, "Copier les lignes sans les groupements", 0);
+  }
+  if (nommes > 0) {
+    (void)AjouterItemCopie(0, "-", KSeparateurCopie);
+    (void)AjouterItemCopie(0, "Copier toutes les lignes avec les groupements", -1);
+    return;
+  }
+  (void)AjouterItemCopie(KFin, "Copier toutes les lignes avec les groupements", -1);
+  (void)AjouterItemCopie(KFin, "-", KSeparateurCopie);
+  for (int k = 1; k <= derniers; ++k)
+    (void)AjouterItemCopie(KFin, Format("Copier les lignes affichées de niveau %d", {k}), k);
 }
 
 void TVrAscenseurVListe::SauverEtatBoutons() {

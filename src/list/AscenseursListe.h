@@ -94,13 +94,25 @@ class IHoteAscenseurs {
   virtual void ClicBoutonInterne(TypeBoutonInterne AKind, TVrFlatBoutonImage* ABouton) = 0;
   [[nodiscard]] virtual int NombreNiveaux() = 0;
   virtual void ClicNiveau(int ATag) = 0;
-  // The export menu: the panel's own CSV event is set; the first item, the second.
+  // The export menu: the panel's own CSV event is set, fired; the rows of one grouping level (-1
+  // every row) copied; the selection copied.
   [[nodiscard]] virtual bool AvecEvenementCSV() = 0;
-  virtual void CopierListe() = 0;
+  virtual void DoBoutonCSVClick() = 0;
+  virtual void CopierListe(int ANiveau) = 0;
   virtual void CopierSelection() = 0;
   [[nodiscard]] virtual bool ADesColonnes() = 0;
   [[nodiscard]] virtual bool ADesLignesOuCellulesSelectionnees() = 0;
+  // The grouping levels of the first shown column's data rows (the column's cells gathered);
+  // False when it has none.
+  [[nodiscard]] virtual bool NiveauxPremiereColonne(int& AMin, int& AMax) = 0;
+  // The statistics command: statistics windows can be made; its text; run.
+  [[nodiscard]] virtual bool StatistiquesDisponibles() = 0;
+  [[nodiscard]] virtual std::string LibelleStatistiques() = 0;
+  virtual void CommandeStatistiques() = 0;
 };
+
+// The developers' items of the export menu, with the structure spy option on.
+inline constexpr const char* KHintExportEspion = "Export, tableur et statistiques";
 
 class TVrAscenseurListe : public TVrSkinPanel, public TElementsDefiles {
  public:
@@ -179,6 +191,8 @@ class TVrAscenseurVListe : public TVrAscenseurListe {
     bool Enfonce;
   };
   static constexpr int KSansCumul = 9;
+  // The Tag of the separator among the copy items.
+  static constexpr int KSeparateurCopie = -1000;
 
   TVrAscenseurVListe(TComponent* AOwner, IHoteAscenseurs& AHote);
   ~TVrAscenseurVListe() override;
@@ -203,6 +217,8 @@ class TVrAscenseurVListe : public TVrAscenseurListe {
   TVrPopupMenu* MenuExport() const { return FMenuExport; }
   TMenuItem* ItemExportCSV() const { return FItemExportCSV; }
   TMenuItem* ItemExportSelCSV() const { return FItemExportSelCSV; }
+  // The statistics item (only with the structure spy option on); null otherwise.
+  TMenuItem* ItemModeStatistiques() const { return FItemModeStatistiques; }
   void SauverEtatBoutons();
   void RestaurerEtatBoutons();
   [[nodiscard]] bool EtatBoutonsSauve() const { return FSauvegardeBoutons != nullptr; }
@@ -221,5 +237,7 @@ class TVrAscenseurVListe : public TVrAscenseurListe {
   TVrPopupMenu* FMenuExport = nullptr;
   TMenuItem* FItemExportCSV = nullptr;
   TMenuItem* FItemExportSelCSV = nullptr;
+  TMenuItem* FItemModeStatistiques = nullptr;
+  TMenuItem* AjouterItemCopie(int AIndex, const std::string& ACaption, int ANiveau);
   std::unique_ptr<std::vector<TBackupBouton>> FSauvegardeBoutons;
 };

@@ -380,5 +380,7 @@ void TClavierListe::Caractere(uint32_t& AKey) {
     }
   }
   if (!G.FTexteRecherche.empty()) G.DemarrerTimerRecherche();
+  // The bubble shows the typed text at once; the paint to come draws it again over the new rows.
+  G.FHote->RedessinerSurvol();
   G.Invalidate();
 }

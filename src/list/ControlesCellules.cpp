@@ -197,7 +197,18 @@ void TControlesCellules::SupprimerDrawControl(TDrawControl* AControle) {
   if (it == FControles.end()) return;
   FGenres.erase(FGenres.begin() + (it - FControles.begin()));
   FControles.erase(it);
+  FSuivis.erase(std::remove(FSuivis.begin(), FSuivis.end(), AControle), FSuivis.end());
   AControle->Liberer();
+}
+
+void TControlesCellules::SuivreSurvol(TDrawControl* AControle, bool ASuivi) {
+  FSuivis.erase(std::remove(FSuivis.begin(), FSuivis.end(), AControle), FSuivis.end());
+  if (ASuivi && std::find(FControles.begin(), FControles.end(), AControle) != FControles.end())
+    FSuivis.push_back(AControle);
+}
+
+bool TControlesCellules::SuitSurvol(TDrawControl* AControle) const {
+  return std::find(FSuivis.begin(), FSuivis.end(), AControle) != FSuivis.end();
 }
 
 void TControlesCellules::ViderDrawControls() {

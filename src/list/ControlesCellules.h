@@ -154,6 +154,9 @@ class TControlesCellules {
   [[nodiscard]] TypeDrawCtrlKind GenreDrawControl(TDrawControl* AControle) const;
   [[nodiscard]] const std::vector<TDrawControl*>& Controles() const { return FControles; }
   [[nodiscard]] bool ListeDeroulanteOuverte();
+  // A tracked control shows its hot state while the pointer is over it, wherever the hover goes.
+  void SuivreSurvol(TDrawControl* AControle, bool ASuivi);
+  [[nodiscard]] bool SuitSurvol(TDrawControl* AControle) const;
 
   // Places a control in a cell and answers the rectangle it takes.
   TRect PlacerDrawControl(TDrawControl* AControle, const TRect& ARectCellule, TAlignment AAlignement,
@@ -175,4 +178,5 @@ class TControlesCellules {
   IHoteControlesCellules& FHote;
   std::vector<TDrawControl*> FControles;  // owned, in creation order
   std::vector<TypeDrawCtrlKind> FGenres;  // kind of each control, same order
+  std::vector<TDrawControl*> FSuivis;     // the tracked ones
 };

@@ -91,8 +91,17 @@ class THoteTremalinListe {
   // Type-ahead search: the owner's parser; False when the owner has none.
   [[nodiscard]] virtual bool SurParseur(const std::string& /*ATexte*/, int32_t& /*ARang*/) { return false; }
 
-  // The grid's hint: the panel composes it (hint zones of the painters, the cell's own hint).
-  virtual void DoHintGrille(THintInfo& /*AInfo*/) {}
+  // The hint of a grouping button (OnBoutonCumulHint); False when the owner gives none.
+  [[nodiscard]] virtual bool DoBoutonCumulHint(uint32_t /*ANumero*/, TypeBoutonCumul /*ABouton*/,
+                                               std::string& /*ATexte*/) {
+    return false;
+  }
+  // The panel's hint of the cell under AInfo.CursorPos: it fills the hint record itself.
+  virtual void HintCelluleAuPoint(THintInfo& /*AInfo*/) {}
+  // The hover overlays: erased and drawn again (the type-ahead bubble after each key); a paint has
+  // just copied the bitmap to the window (the overlays that stay are drawn over it).
+  virtual void RedessinerSurvol() {}
+  virtual void SurvolApresPeinture() {}
 
   // State of the panel read by the grid.
   [[nodiscard]] virtual int32_t NombreTris() { return 0; }

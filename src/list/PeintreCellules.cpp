@@ -103,6 +103,10 @@ TPeintreCellules::~TPeintreCellules() = default;
 
 size_t TPeintreCellules::TailleCacheHtml() const { return FCacheHtml->Dessines.size(); }
 
+std::vector<THtmlDocument*> TPeintreCellules::DocumentsHtmlDessines() const {
+  return {FCacheHtml->Dessines.begin(), FCacheHtml->Dessines.end()};
+}
+
 void TPeintreCellules::ViderCacheHtml() {
   FCacheHtml->Dessines.clear();
   // Marks of documents the provider may have freed since are forgotten with them.

@@ -214,6 +214,8 @@ class TPeintreCellules {
   [[nodiscard]] int HauteurTexte(int ALargeur, const std::string& ATexte, TFontStyles AStyle);
   // The cached documents drawn during the current paint.
   [[nodiscard]] size_t TailleCacheHtml() const;
+  // Those documents (the hint and the hover feedback hit-test them).
+  [[nodiscard]] std::vector<THtmlDocument*> DocumentsHtmlDessines() const;
   void ViderCacheHtml();
 
   // ---- titles ----

@@ -119,6 +119,7 @@ void TPeintureListe::Peindre() {
         }
         if (G.AOruOption(AvecCreation) && G.FEtatSouris != 4) DessinerLibelleCreation(c);
         DessinerTitresEtTris(c);
+        MarquerLignesSelection(G, c);
         // Highlighted columns get an accent veil.
         for (int32_t k = 0; k < G.FColonnes->NombreVisibles(); ++k) {
           const auto* col = G.FColonnes->InfoColonneVisible(k);
@@ -137,6 +138,7 @@ void TPeintureListe::Peindre() {
   }
   // The bitmap (the previous paint's after a stop) is copied to the screen once, the gestures over it.
   if (!G.FBitmapPeinture.Empty()) G.Canvas().Draw(0, 0, G.FBitmapPeinture);
+  G.FHote->SurvolApresPeinture();
   DessinerGeste(G.Canvas());
   DessinerRectsAnimes(G.Canvas());
 }

@@ -9,6 +9,9 @@
 #include "graphics/VrDrawTypes.h"
 #include "graphics/VrGdiPlus.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "forms/VrFlatBoutonImage.h"
+#include "html/VrDrawHTML.h"
+#include "platform/ws/SystemeFenetres.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 
@@ -22,6 +25,16 @@ constexpr TColor KGris7 = 0x00776E6B;
 constexpr int KHaut = 2, KBas = 3;
 
 }  // namespace
+
+TDrawControl* ControleDessineAuPoint(TControlesCellules& AControles, int AX, int AY,
+                                    std::initializer_list<TypeDrawCtrlKind> AGenres, bool AInclureInactifs) {
+  for (TDrawControl* c : AControles.Controles()) {
+    const TypeDrawCtrlKind g = AControles.GenreDrawControl(c);
+    if (std::find(AGenres.begin(), AGenres.end(), g) == AGenres.end()) continue;
+    if (c->Visible() && (AInclureInactifs || c->Enabled()) && c->ContientPoint({AX, AY})) return c;
+  }
+  return nullptr;
+}
 
 int TailleFlecheTri(TCanvas& ACanvas, const TRect& ARect, int& ATop) {
   const int s = RendreImpair(static_cast<int>(std::lround(ACanvas.TextHeight("0") * 3.0 / 4.0)), true);
@@ -56,7 +69,74 @@ void TSurvolListe::RedessinerSurvol() {
   FRectBulle = TRect{};
   if (!G.BitmapPeinture().Empty()) CanvasSurvol().Draw(0, 0, G.BitmapPeinture());
   if (!G.TexteRecherche().empty() && G.EtatRecherche() != 0) DessinerBulleRecherche();
+  if (FControleSurvole && !G.Controles().SuitSurvol(FControleSurvole)) FControleSurvole->MouseLeave();
+  FControleSurvole = nullptr;
+  FSaisieHtmlSurvolee = nullptr;
+  // The cursor the hover gave goes back (the gestures' cursors are the mouse handling's).
+  if (FCurseurChange) {
+    G.Cursor = G.NormalCursor;
+    FCurseurChange = false;
+  }
+  if ((FSurvolCourant & ksControles) != 0)
+    if (TSystemeFenetres* s = TSystemeFenetres::Courant()) MettreAJourControlesSurvoles(G.ScreenToClient(s->PositionSouris()));
 }
+
+void TSurvolListe::ApresPeinture() {
+  EffacerSurvol();
+  FSurvolActif = false;
+  FDernierVoile = TRect{};
+  FRectBulle = TRect{};
+  FControleSurvole = nullptr;
+  FSaisieHtmlSurvolee = nullptr;
+  if (!G.TexteRecherche().empty() && G.EtatRecherche() != 0) DessinerBulleRecherche();
+}
+
+void TSurvolListe::MettreAJourControlesSurvoles(TPoint AP) {
+  const TRect client = G.ClientRect();
+  for (TDrawControl* c : G.Controles().Controles()) {
+    if (!c->Visible() || !c->Enabled() || !G.Controles().SuitSurvol(c) || !client.Contains(c->Position())) continue;
+    c->DessinerEtat(c->ContientPoint(AP), c->TailleZero());
+  }
+}
+
+bool TSurvolListe::ControlesSuivisDansGrille() {
+  const TRect client = G.ClientRect();
+  for (TDrawControl* c : G.Controles().Controles())
+    if (c->Visible() && G.Controles().SuitSurvol(c) && client.Contains(c->Position())) return true;
+  return false;
+}
+
+THtmlContent* SaisieHtmlAuPoint(TTremalinListe& G, int AX, int AY) {
+  constexpr TypeHtmlsInLine saisies = (1u << hiInput) | (1u << hiSelect) | (1u << hiTextArea);
+  for (THtmlDocument* d : G.Peintre()->DocumentsHtmlDessines()) {
+    THtmlInLine* n = nullptr;
+    if (d->HitTestInline(AX, AY, saisies, n) && n) return n;
+  }
+  return nullptr;
+}
+
+void MarquerLignesSelection(TTremalinListe& G, TCanvas& ACanvas) {
+  if (G.AOruOption(SansSelection) || G.Hote().ModeStatistiques()) return;
+  std::vector<int32_t> lignes;
+  for (const TListCoord& c : G.CellsSelection().Cellules())
+    if (std::find(lignes.begin(), lignes.end(), c.Y) == lignes.end()) lignes.push_back(c.Y);
+  if (lignes.empty()) return;
+  const TColor selection = G.CouleurSelection;
+  ACanvas.Pen.Color = selection;
+  ACanvas.Pen.Width = 2;
+  ACanvas.Pen.Style = TPenStyle::psSolid;
+  for (int32_t ligne : lignes) {
+    const int col = G.FixedCols() > 0 ? G.FixedCols() - 1 : G.LeftCol();
+    TRect v = G.RectCellule(col, ligne, false);
+    v.Left = 0;
+    if (v.IsEmpty()) break;
+    VoilerRect(ACanvas, KAlphaSurvol, v, KSansCouleur, selection);
+    ACanvas.MoveTo(v.Right, v.Top);
+    ACanvas.LineTo(v.Right, v.Bottom);
+  }
+  ACanvas.Pen.Width = 1;
+}
+
 
 // The bubble of the type-ahead search: a frame around the searched column, arrows when the search
 // range goes on above or below, and the typed text in a tab next to the found row, green when the
@@ -115,6 +195,7 @@ void TSurvolListe::DessinerBulleRecherche() {
 
 void TSurvolListe::EffacerSurvol() {
   FSurvolCourant = 0;
+  FRectSurvolCumul = TRect{};
   OublierSurvolCellule();
 }
 
@@ -177,13 +258,23 @@ void TSurvolListe::SurvolerPoint(TShiftState AShift, int AX, int AY) {
   G.CalculerInfosDessin();
   TListCoord c = G.CoordDepuisPoint(AX, AY);
   if (c.X < 0 || c.Y < 0) {
-    if (FSurvolCourant != 0) {
+    if (FSurvolCourant != 0 || FControleSurvole || FSaisieHtmlSurvolee) {
       RedessinerSurvol();
       EffacerSurvol();
     }
     return;
   }
-  if (c == FCelluleSurvolee) return;
+  const TRect cellule = G.RectCellule(c.X, c.Y, false);
+  if (G.Enabled() && SurvolControle(AShift, AX, AY)) return;
+  if (SurvolSaisieHtml(AX, AY)) return;
+  if (c.Y >= G.FixedRows() && SurvolCumul(c, AX, cellule)) return;
+  if (FSurvolCourant & ksCumul) {
+    EffacerSurvol();
+    RedessinerSurvol();
+    G.Cursor = G.NormalCursor;
+    return;
+  }
+  if (c == FCelluleSurvolee && !ChangementMemeCellule(AShift, AX, AY)) return;
   const TListCoord origine = G.OrigineFusion(c);
   FCelluleSurvolee = origine;
   const TRect r = G.RectCellule(origine.X, origine.Y, false);
@@ -196,38 +287,155 @@ void TSurvolListe::SurvolerPoint(TShiftState AShift, int AX, int AY) {
     return;
   }
   if (AY > G.HauteurTitres())
-    SurvolCellules(r);
+    SurvolCellules(AShift, AX, AY, r);
   else
     SurvolTitres(AX, AY, r);
 }
 
-void TSurvolListe::SurvolCellules(const TRect& ARect) {
+// A drawn control of the data cells under the pointer takes the hover: it is drawn hot, gets the
+// moves and gives the cursor.
+bool TSurvolListe::SurvolControle(TShiftState AShift, int AX, int AY) {
+  TDrawControl* d = ControleDessineAuPoint(G.Controles(), AX, AY, {dckInnerCells}, false);
+  if (!d) {
+    if (FControleSurvole) RafraichirSurvol();
+    return false;
+  }
+  if (d != FControleSurvole) {
+    if (FControleSurvole) FControleSurvole->MouseLeave();
+    RafraichirSurvol();
+    FControleSurvole = d;
+    d->MouseEnter();
+    d->DessinerEtat(true, d->TailleZero());
+    ActiverSurvol();
+    OublierSurvolCellule();
+  }
+  d->MouseMove(AShift, AX, AY);
+  G.Cursor = d->CurseurAuPoint(AX, AY, static_cast<TCurseur>(G.NormalCursor));
+  FCurseurChange = true;
+  return true;
+}
+
+// An input element of an HTML cell: framed and veiled in the selection colour, with the click
+// cursor.
+bool TSurvolListe::SurvolSaisieHtml(int AX, int AY) {
+  THtmlContent* n = SaisieHtmlAuPoint(G, AX, AY);
+  if (!n) {
+    if (FSaisieHtmlSurvolee) {
+      RafraichirSurvol();
+      G.Cursor = G.NormalCursor;
+    }
+    return false;
+  }
+  if (n != FSaisieHtmlSurvolee) {
+    RafraichirSurvol();
+    FSaisieHtmlSurvolee = n;
+    const TRect zone = n->ZoneRect();
+    VoilerRect(CanvasSurvol(), KAlphaSurvol, zone, G.CouleurSelection, G.CouleurSelection);
+    FDernierVoile = zone;
+    ActiverSurvol();
+    OublierSurvolCellule();
+  }
+  G.Cursor = KCurseurClic;
+  FCurseurChange = true;
+  return true;
+}
+
+// The triangle and the buttons of a group row are drawn hot under the pointer.
+bool TSurvolListe::SurvolCumul(const TListCoord& ACell, int AX, const TRect& ARect) {
+  TypeInfoCumul cumul;
+  TypeInfosCell description;
+  if (!G.InfosCumulCellule(ACell.X, ACell.Y, cumul, description) || cumul.FLevel >= cumul.FLevelMax) return false;
+  TPeintreCellules& p = *G.Peintre();
+  const TListOruDrawState etat =
+      G.EstLigneSelectionnee(ACell.Y - G.FixedRows() + 1) ? EtatCellule(gdSelected) : TListOruDrawState{0};
+  const TRect ligne = Rect(0, ARect.Top, ARect.Right, ARect.Bottom);
+  TRect zone{};
+  TypeBoutonCumul bouton{};
+  bool triangle = false;
+  if (p.DansPrefixeCumul(cumul, AX) && cumul.EstDeployable()) {
+    if (!G.LigneAvecFils(cumul.NumeroArticle) && cumul.GestionFlecheSansFils != xi::gfssACalculer) return false;
+    zone = Rect(p.IndentationCumul(cumul, true), ARect.Top, p.LargeurPrefixeCumul(cumul), ARect.Bottom);
+    triangle = true;
+  } else if (p.BoutonCumulEnX(cumul, AX, bouton) >= 0) {
+    zone = Rect(p.PositionBoutonCumul(cumul, bouton), ARect.Top, p.FinBoutonCumul(cumul, bouton), ARect.Bottom);
+  } else {
+    return false;
+  }
+  if (zone != FRectSurvolCumul) {
+    RedessinerSurvol();
+    FRectSurvolCumul = zone;
+    if (triangle)
+      (void)p.DessinerPrefixeCumul(CanvasSurvol(), cumul.NumeroArticle, ligne, cumul, etat, true);
+    else
+      p.DessinerBoutonCumul(CanvasSurvol(), zone, cumul, etat, bouton, true);
+    FSurvolCourant |= ksCumul;
+    ActiverSurvol();
+  }
+  // The mouse handling gave the normal cursor before the hover: the zone's comes back at each move.
+  G.Cursor = KCurseurClic;
+  FCurseurChange = true;
+  return true;
+}
+
+bool TSurvolListe::ChangementMemeCellule(TShiftState AShift, int AX, int AY) {
+  bool changement = false;
+  TDrawControl* d = ControleDessineAuPoint(G.Controles(), AX, AY, {dckInnerCellsOverlay}, false);
+  if (d) {
+    d->MouseMove(AShift, AX, AY);
+    G.Cursor = d->CurseurAuPoint(AX, AY, static_cast<TCurseur>(G.NormalCursor));
+    FCurseurChange = true;
+    if (!(d->Etat() & EtatSurvol)) changement = true;
+  }
+  for (TDrawControl* c : G.Controles().Controles()) {
+    if (c == d || !G.Controles().SuitSurvol(c) || !(c->Etat() & EtatSurvol)) continue;
+    changement = true;
+    G.Cursor = G.NormalCursor;
+  }
+  return changement;
+}
+
+void TSurvolListe::SurvolCellules(TShiftState, int AX, int AY, const TRect& ARect) {
   const TListCoord c = FCelluleSurvolee;
   uint8_t f = 0;
+  for (TDrawControl* d : G.Controles().Controles())
+    if (G.Controles().SuitSurvol(d) && (d->Etat() & EtatSurvol)) d->DessinerEtat(false, d->TailleZero());
   const TypeCellSelectKind k = FHote.DoSelectKind(c.X, c.Y);
   const bool creation = G.EstLigneCreation(c);
   if (k != ctkNoSelection && (creation || G.EstCelluleSelectionnable(c, true))) f |= ksVoile;
+  // The column's own overlay, offered on data rows and on the creation row.
+  TAbstractInfoColonne* colonne = (c.Y >= G.FixedRows() || creation) ? G.InfoColonneVisible(c.X) : nullptr;
+  if (colonne) {
+    bool rafraichir = true;
+    colonne->DessinerCelluleOverlay(c.X, c.Y, ARect, &CanvasSurvol(), creation, rafraichir);
+    if (rafraichir) f |= ksColonne;
+  }
+  if (ControlesSuivisDansGrille()) f |= ksControles;
   if (f == 0) {
     if (FSurvolCourant != 0) RedessinerSurvol();
     FSurvolCourant = 0;
     return;
   }
   RafraichirSurvol();
+  if (f & ksColonne) {
+    bool rafraichir = true;
+    colonne->DessinerCelluleOverlay(c.X, c.Y, ARect, &CanvasSurvol(), creation, rafraichir);
+  }
   const TListOruDrawInfo& info = G.DrawInfo();
-  if (c.Y >= G.FixedRows() || creation) {
+  if ((f & ksVoile) && (c.Y >= G.FixedRows() || creation)) {
     TRect r = ARect;
     r.Inflate(info.EffectiveVertLineWidth, info.EffectiveHorzLineWidth);
     r.Top = std::max(0, r.Top);
     r.Bottom = std::min(r.Bottom, info.ListBoundaryY - info.EffectiveHorzLineWidth);
     const TRect ligne = Rect(0, r.Top, info.ListBoundaryX - info.EffectiveVertLineWidth, r.Bottom);
-    const TRect colonne = Rect(r.Left, 0, r.Right, info.ListBoundaryY - info.EffectiveHorzLineWidth);
-    TRect v = (creation || k == ctkRow) ? ligne : (k == ctkCol ? colonne : r);
+    const TRect colonneRect = Rect(r.Left, 0, r.Right, info.ListBoundaryY - info.EffectiveHorzLineWidth);
+    TRect v = (creation || k == ctkRow) ? ligne : (k == ctkCol ? colonneRect : r);
     bool apresBoutons = false;
     TypeInfoCumul cumul;
     TypeInfosCell cellule;
     if (G.InfosCumulCellule(c.X, c.Y, cumul, cellule)) {
-      if (!cumul.AOption(xi::ocSelectionnable)) f &= static_cast<uint8_t>(~ksVoile);
+      if (cumul.FLevel < cumul.FLevelMax && !cumul.AOption(xi::ocSelectionnable)) f &= static_cast<uint8_t>(~ksVoile);
       apresBoutons = cumul.DessinCumul == xi::dcCellule || cumul.DessinCumul == xi::dcCustom;
+      if (apresBoutons) v.Left = std::max(v.Left, G.Peintre()->FinBoutonsCumul(cumul));
     }
     if (f & ksVoile) {
       VoilerSurvol(v);
@@ -239,9 +447,15 @@ void TSurvolListe::SurvolCellules(const TRect& ARect) {
                                       G.AOruOption(SansSelection) ? KGris7 : G.CouleurSelection);
       }
     }
+    if (G.AOruOption(AvecModification) && creation) {
+      CanvasSurvol().Brush.Color = G.Peintre()->Palette().FJeuCouleurs.CouleurFoncee;
+      CanvasSurvol().FrameRect(ligne);
+      f |= ksVoile;
+    }
   }
+  if (f & ksControles) MettreAJourControlesSurvoles({AX, AY});
   FSurvolCourant = f;
-  if (f != 0) FSurvolActif = true;
+  if (f != 0) ActiverSurvol();
 }
 
 void TSurvolListe::SurvolTitres(int AX, int AY, const TRect& ARect) {

@@ -1,18 +1,24 @@
 #pragma once
 // The hover feedback of a list's grid: what follows the pointer or the keyboard without changing
 // the cells is drawn straight on the grid's window, over the copy of its painted bitmap — the veil
-// over the row, cell or column a click would select (and over the row's fixed cells), the title
-// feedback of sorting (the arrow the click would give) and of moving, and the Ctrl frame of a cell.
-// Copying the bitmap back (RedessinerSurvol) erases them. Also the sort arrows of the titles and
-// the line under the titles, which the paint pass draws.
+// over the row, cell or column a click would select (and over the row's fixed cells), drawn
+// controls in their hot state, the frame of an HTML input element, hot grouping triangles and
+// buttons, a column's own overlay, the title feedback of sorting (the arrow the click would give)
+// and of moving, the Ctrl frame of a cell, and the type-ahead bubble. Copying the bitmap back
+// (RedessinerSurvol) erases them and draws again those that must stay. Also the sort arrows of the
+// titles, the line under the titles and the marks of the selected cells' rows, which the paint
+// pass draws.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
+#include "list/ControlesCellules.h"
 #include "list/TypesListeTremalin.h"
 #include "platform/canvas/Canvas.h"
 
 class TTremalinListe;
+class THtmlContent;
 
 // What the feedback needs of the list panel.
 class IHoteSurvol {
@@ -28,6 +34,12 @@ class IHoteSurvol {
   [[nodiscard]] virtual std::string GetNomColonneTri(int32_t ACle) = 0;
 };
 
+// The first drawn control of the grid (creation order) of one of AGenres, visible, enabled unless
+// AInclureInactifs, that holds (AX, AY); null when none.
+[[nodiscard]] TDrawControl* ControleDessineAuPoint(TControlesCellules& AControles, int AX, int AY,
+                                                   std::initializer_list<TypeDrawCtrlKind> AGenres,
+                                                   bool AInclureInactifs);
+
 // What the last hover drew.
 inline constexpr uint8_t ksControles = 1, ksColonne = 2, ksVoile = 4, ksCadreCtrl = 8, ksTitre = 16, ksCumul = 32;
 // The alpha of every hover veil.
@@ -40,6 +52,13 @@ inline constexpr uint8_t KAlphaSurvol = 30;
 void DessinerFlecheTri(TCanvas& ACanvas, const TRect& ARect, int ACle, int ASens, TColor AAccent);
 // The line under the titles: one scaled pixel of G5.
 void DessinerLigneTitres(TCanvas& ACanvas, int ALeft, int ATop, int ARight);
+// The marks of the rows that hold selected cells, on the painting canvas: the row's fixed cells
+// veiled in the selection colour with a 2-pixel line at their right. Nothing without selection
+// or in statistics mode.
+void MarquerLignesSelection(TTremalinListe& AGrille, TCanvas& ACanvas);
+// The input element (input, select, text area) of an HTML cell painted by the last paint under
+// (AX, AY); null when none.
+[[nodiscard]] THtmlContent* SaisieHtmlAuPoint(TTremalinListe& AGrille, int AX, int AY);
 
 class TSurvolListe {
  public:
@@ -57,6 +76,9 @@ class TSurvolListe {
   }
   // Where the last bubble was drawn (empty when none).
   [[nodiscard]] const TRect& RectBulle() const { return FRectBulle; }
+  // A paint copied the bitmap to the window: the hover starts over, the type-ahead bubble is drawn
+  // again while a search is under way.
+  void ApresPeinture();
   // Erases when overlays are shown.
   void RafraichirSurvol() {
     if (FSurvolActif) RedessinerSurvol();
@@ -73,6 +95,13 @@ class TSurvolListe {
   // The rectangle of the row's last fixed cell, from x 0.
   [[nodiscard]] TRect RectCelluleFixeLigne(int ARow) const;
 
+  // Every visible, enabled, tracked drawn control with its origin in the grid redraws its hot
+  // state by whether it holds AP.
+  void MettreAJourControlesSurvoles(TPoint AP);
+  [[nodiscard]] TDrawControl* ControleSurvole() const { return FControleSurvole; }
+  [[nodiscard]] THtmlContent* SaisieHtmlSurvolee() const { return FSaisieHtmlSurvolee; }
+  [[nodiscard]] const TRect& RectSurvolCumul() const { return FRectSurvolCumul; }
+
   [[nodiscard]] uint8_t SurvolCourant() const { return FSurvolCourant; }
   [[nodiscard]] const TListCoord& CelluleSurvolee() const { return FCelluleSurvolee; }
   [[nodiscard]] bool SurvolActif() const { return FSurvolActif; }
@@ -82,7 +111,15 @@ class TSurvolListe {
  private:
   void SurvolTitres(int AX, int AY, const TRect& ARect);
   void DessinerBulleRecherche();
-  void SurvolCellules(const TRect& ARect);
+  void SurvolCellules(TShiftState AShift, int AX, int AY, const TRect& ARect);
+  // Steps of the hover that end it when they answer True.
+  bool SurvolControle(TShiftState AShift, int AX, int AY);
+  bool SurvolSaisieHtml(int AX, int AY);
+  bool SurvolCumul(const TListCoord& ACell, int AX, const TRect& ARect);
+  // The pointer stays in the hovered cell: True when a drawn control of the overlay changed.
+  bool ChangementMemeCellule(TShiftState AShift, int AX, int AY);
+  bool ControlesSuivisDansGrille();
+  void ActiverSurvol() { FSurvolActif = true; }
   TCanvas& CanvasSurvol();
 
   TTremalinListe& G;
@@ -90,6 +127,10 @@ class TSurvolListe {
   bool FSurvolActif = false;
   TListCoord FCelluleSurvolee = TListCoord::Aucune();
   uint8_t FSurvolCourant = 0;
+  TDrawControl* FControleSurvole = nullptr;
+  THtmlContent* FSaisieHtmlSurvolee = nullptr;
+  TRect FRectSurvolCumul{};
+  bool FCurseurChange = false;
   TRect FDernierVoile{};
   TRect FRectBulle{};
   int FPremiereRecherche = -1;

@@ -12,6 +12,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/ClavierListe.h"
 #include "list/ExportListe.h"
+#include "list/HintsListe.h"
 #include "list/EditionListe.h"
 #include "list/PeintureListe.h"
 #include "list/ReferencesCellule.h"
@@ -1756,8 +1757,8 @@ intptr_t TTremalinListe::TouchesVoulues() const { return DLGC_WANTARROWS; }
 void TTremalinListe::WndProc(TMessage& AMessage) {
   TCustomControl::WndProc(AMessage);
   if (AMessage.Msg == WM_SETFOCUS || AMessage.Msg == WM_KILLFOCUS) Invalidate();
-  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && FEtatGrille == egNormal && !FControleAppuye)
-    FHote->DoHintGrille(*reinterpret_cast<THintInfo*>(AMessage.LParam));
+  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && !FControleAppuye)
+    ComposerHintGrille(*this, *reinterpret_cast<THintInfo*>(AMessage.LParam));
   if (AMessage.Msg == WM_AJUSTERLARGEURCOLONNE) (void)CalculerLargeurColonne(static_cast<int32_t>(AMessage.WParam), true);
 }
 
@@ -1899,6 +1900,16 @@ TRect TTremalinListe::RectSaisie(const TRect& ARect) {
   return r;
 }
 
-int32_t TTremalinListe::TaillePoliceSaisie() const {
+HRESULT TTremalinListe::QueryInterface(const TGUID& AIID, IInterface*& AObjet) {
+  AObjet = nullptr;
+  if (auto caster = CasterInterface(AIID))
+    if (IInterface* p = caster(static_cast<ISaisieCustomEdition*>(this))) {
+      AObjet = p;
+      return S_OK;
+    }
+  return E_NOINTERFACE;
+}
+
+int TTremalinListe::TaillePoliceSaisie() {
   return DecalageTaillePolice(0, fontDefault) + FTaillePolice - 1;
 }

@@ -57,7 +57,8 @@ class TTremalinListe : public TCustomControl,
                        public ITaillesGrille,
                        public IGrilleColonne,
                        public IHoteCellules,
-                       public IHoteControlesCellules {
+                       public IHoteControlesCellules,
+                       public ISaisieCustomEdition {
  public:
   using TypeMetaInfosCell = ::TypeMetaInfosCell;
   using TLigneMetaInfosCells = ::TLigneMetaInfosCells;
@@ -212,9 +213,15 @@ class TTremalinListe : public TCustomControl,
   // entry and whether the walk goes on. The panel may do it otherwise.
   virtual void EditerCelluleColonne(TAbstractInfoColonne* AColonne, const TListCoord& ACell, bool AParSouris,
                                     int32_t AX, int32_t AY, TypeToucheDeValidation& ATouche, bool& AContinuer);
-  // Where an input field places its editor over ARect, and its font size (the list's zoom step).
+  // Where an input field places its editor over ARect (client coordinates), and its font size in
+  // points (the list's zoom step): what the in-place fields ask their host (ISaisieCustomEdition).
   [[nodiscard]] TRect RectSaisie(const TRect& ARect);
-  [[nodiscard]] int32_t TaillePoliceSaisie() const;
+  [[nodiscard]] TRect RectangleSaisie(const TRect& ARect) override { return RectSaisie(ARect); }
+  [[nodiscard]] int TaillePoliceSaisie() override;
+  // The grid is a component: its interfaces are not counted (the owner frees it).
+  HRESULT QueryInterface(const TGUID& AIID, IInterface*& AObjet) override;
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
 
   // ---- Requests to the owner ----
   [[nodiscard]] bool DemandeCreation(const TListCoord& ACell);

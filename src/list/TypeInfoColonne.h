@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "graphics/I_ActionCommande.h"
+#include "inputs/I_Saisies.h"
 #include "list/TypesListeTremalin.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Image.h"
@@ -31,11 +32,6 @@ class TAbstractInfoColonne;
 RESOURCESTRING(TypeInfoColonne_RS_OuvrirParametres, "Ouvrir les paramètres");
 RESOURCESTRING(TypeInfoColonne_RS_AfficherOptions, "Afficher les options");
 
-// The key that ended an entry in a cell.
-enum TypeToucheDeValidation : uint8_t {
-  tvAucune, tvRetour, tvTabulationAvant, tvTabulationArriere, tvFlecheHaut, tvFlecheBas, tvDebut, tvFin, tvPageHaut,
-  tvPageBas, tvFlecheGauche, tvFlecheDroite
-};
 
 using TGraphic = TImage;
 using TCursor = int16_t;

@@ -4,6 +4,7 @@
 
 #include "core/OptionsLibrairies.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "list/HintsCelluleListe.h"
 #include "list/HintsListe.h"
 #include "list/TextesListe.h"
 #include "list/TypeInfoColonne.h"
@@ -46,6 +47,7 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
   FListe->Name = "Liste";
   FListe->ShowHint = true;
   FSurvol = std::make_unique<TSurvolListe>(*FListe, *this);
+  FStatistiques = std::make_unique<TModeStatistiquesListe>(*this);
   FListe->SetParent(this);
   {
     const std::vector<TJeuxCouleurs> jeux = JeuxCouleursPredefinis();
@@ -77,6 +79,8 @@ TVrCustomSkinListe::~TVrCustomSkinListe() {
   FMenuTri = nullptr;
   FLibelleExtraction.reset();
   FLibelleSelection.reset();
+  // An open statistics window closes first.
+  FStatistiques.reset();
   // The grid before the bars: its last notifications still find a whole panel.
   FSurvol.reset();
   FListe.reset();
@@ -531,11 +535,41 @@ void TVrCustomSkinListe::ClicNiveau(int ATag) {
     FListe->DeployerNiveau(FNiveauCourant);
 }
 
-void TVrCustomSkinListe::CopierListe() {
+void TVrCustomSkinListe::DoBoutonCSVClick() {
   if (OnBoutonCSVClick) OnBoutonCSVClick(this);
 }
 
-void TVrCustomSkinListe::CopierSelection() {}
+void TVrCustomSkinListe::CopierListe(int ANiveau) {
+  if (FListe->ColCount() == 0 || FListe->RowCount() == 0) return;
+  (void)FListe->ExporterLignes('\t', ANiveau, false, true);
+}
+
+void TVrCustomSkinListe::CopierSelection(bool ASelectionSeule) {
+  if (!FAscenseurV->AUnBouton(bExport)) return;
+  const TVrSkinListeBoutonImage& b = FAscenseurV->BoutonInterne(bExport);
+  if (!b.Visible() || !b.Enabled()) return;
+  (void)FListe->ExporterLignes('\t', -1, ASelectionSeule, true);
+}
+
+bool TVrCustomSkinListe::NiveauxPremiereColonne(int& AMin, int& AMax) {
+  TAbstractInfoColonne* c = FListe->InfoColonneVisible(0);
+  if (!c) return false;
+  if (c->FStatInfosCell.empty()) {
+    FListe->CollecterInfosColonne(0, 1);
+    c->FStatInfosCell = FListe->InfosCellulesColonne();
+  }
+  int32_t min = 0, max = 0;
+  if (!c->NiveauxStatInfosCell(FListe->FixedRows(), min, max)) return false;
+  AMin = min;
+  AMax = max;
+  return true;
+}
+
+bool TVrCustomSkinListe::StatistiquesDisponibles() { return FabriqueStatistiquesRecensee(); }
+std::string TVrCustomSkinListe::LibelleStatistiques() { return FStatistiques->LibelleCommande(); }
+void TVrCustomSkinListe::CommandeStatistiques() { FStatistiques->Basculer(); }
+bool TVrCustomSkinListe::ModeStatistiques() { return FStatistiques && FStatistiques->Actif(); }
+void TVrCustomSkinListe::QuitterModeStatistiques() { FStatistiques->QuitterModeStatistiques(); }
 
 bool TVrCustomSkinListe::ADesLignesOuCellulesSelectionnees() {
   return FListe->NombreLignesSelectionnees() > 0 || !FListe->CellsSelection().Cellules().empty();
@@ -872,41 +906,26 @@ void TVrCustomSkinListe::DoKeyDown(uint16_t& AKey, TShiftState AShift) {
       (void)FSurvol->EncadrerCelluleSouris(FListe->ScreenToClient(s->PositionSouris()));
 }
 
-void TVrCustomSkinListe::DoHintGrille(THintInfo& AInfo) {
-  std::string texte = HintZoneAuPoint(FListe->Peintre()->Hints(), AInfo.CursorPos, FListe->Width());
-  const TEtatGrille etat = FListe->EtatGrille();
-  const bool geste = etat >= egRedimLigne && etat <= egDeplacementColonne;
-  if (texte.empty() && !geste) {
-    FListe->CalculerInfosDessin();
-    const TListCoord c = FListe->CoordDepuisPoint(AInfo.CursorPos.X, AInfo.CursorPos.Y);
-    TAbstractInfoColonne* colonne = c.X >= 0 ? FListe->InfoColonneVisible(c.X) : nullptr;
-    const int titres = FListe->FixedRows() - (FListe->AOruOption(AvecCreation) ? 1 : 0);
-    if (c.Y >= 0 && c.Y < titres) {
-      if (ShowHintTitre) {
-        if (OnHintTitre) texte = OnHintTitre(this, c.X, c.Y);
-        if (texte.empty() && colonne) texte = colonne->HintCelluleTitre();
-      }
-    } else if (c.Y >= FListe->FixedRows() && colonne) {
-      const int rang = c.Y - FListe->FixedRows() + 1;
-      int largeurSup = 0;
-      if (SurAccederHint) texte = SurAccederHint(this, c.X + 1, rang, colonne->Nom, largeurSup);
-      if (texte.empty()) {
-        TypeInfosCell cellule;
-        TRect r;
-        if (FListe->GetInfosCellule(c.X, c.Y, cellule, r)) {
-          const std::string hint = cellule.FHint;
-          const std::string t = hint.empty() ? cellule.ToString() : hint;
-          const bool force = SurForcerHint && SurForcerHint(this, rang, colonne->Nom);
-          TCanvas& cv = FListe->GetCanvasPeinture();
-          FListe->PreparerPolice(cv);
-          // Shown when forced, when it is a hint of its own, or when the text does not fit its cell.
-          if (force || !hint.empty() || cv.TextWidth(t) > FListe->CellRect(c.X, c.Y).Width() - 4) texte = t;
-        }
-      }
-    }
-  }
-  *AInfo.HintStr = texte;
-  AInfo.ReshowTimeout = texte.empty() ? 0 : 400;
+bool TVrCustomSkinListe::DoBoutonCumulHint(uint32_t ANumero, TypeBoutonCumul ABouton, std::string& ATexte) {
+  if (!OnBoutonCumulHint) return false;
+  ATexte = OnBoutonCumulHint(ANumero, ABouton);
+  return true;
+}
+
+void TVrCustomSkinListe::HintCelluleAuPoint(THintInfo& AInfo) {
+  FListe->CalculerInfosDessin();
+  const TListCoord c = FListe->CoordDepuisPoint(AInfo.CursorPos.X, AInfo.CursorPos.Y);
+  TSourceHintCellule source;
+  source.ShowHintTitre = ShowHintTitre;
+  if (OnHintTitre) source.HintTitre = [this](int32_t ACol, int32_t ARow) { return OnHintTitre(this, ACol, ARow); };
+  if (SurAccederHint)
+    source.AccederHint = [this](int32_t ACol, int32_t ARang, const std::string& ANom, int& AExtra) {
+      return SurAccederHint(this, ACol, ARang, ANom, AExtra);
+    };
+  if (SurForcerHint)
+    source.ForcerHint = [this](int32_t ARang, const std::string& ANom) { return SurForcerHint(this, ARang, ANom); };
+  std::string texte, hint;
+  *AInfo.HintStr = HintCellule(*FListe, c, source, texte, hint) ? hint : std::string();
 }
 
 int TVrCustomSkinListe::CleTriColonne(const std::string& ANomColonne, int& ASens) {
@@ -929,7 +948,7 @@ bool TVrCustomSkinListe::AutoriserTriSurvol(int AX, int AY, const std::string& A
 void TVrCustomSkinListe::ToucheRaccourci(uint16_t& AKey, TShiftState AShift) {
   if (!(AShift & ssCtrl)) return;
   const uint16_t k = (AKey >= 'a' && AKey <= 'z') ? static_cast<uint16_t>(AKey - 'a' + 'A') : AKey;
-  if (k == 'C') CopierSelection();
+  if (k == 'C') CopierSelection(!(AShift & ssShift));
   if (FListe->EnEditionCellule()) return;
   switch (AKey) {
     case '0':

@@ -24,6 +24,7 @@
 #include "list/CurseurTri.h"
 #include "list/HoteTremalinListe.h"
 #include "list/InfosLibelle.h"
+#include "list/ModeStatistiquesListe.h"
 #include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
 
@@ -257,16 +258,33 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void ClicBoutonInterne(TypeBoutonInterne AKind, TVrFlatBoutonImage* ABouton) override;
   void ClicNiveau(int ATag) override;
   bool AvecEvenementCSV() override { return static_cast<bool>(OnBoutonCSVClick); }
-  void CopierListe() override;
-  void CopierSelection() override;
+  void DoBoutonCSVClick() override;
+  // The rows of grouping level ANiveau (-1: every row) to the clipboard, tab-separated.
+  void CopierListe(int ANiveau) override;
+  // The selection (or, with ASelectionSeule False, the whole list) to the clipboard, when the
+  // export button is shown and enabled.
+  void CopierSelection(bool ASelectionSeule);
+  bool NiveauxPremiereColonne(int& AMin, int& AMax) override;
+  bool StatistiquesDisponibles() override;
+  std::string LibelleStatistiques() override;
+  void CommandeStatistiques() override;
+  TModeStatistiquesListe& Statistiques() { return *FStatistiques; }
+  bool ModeStatistiques() override;
+  void QuitterModeStatistiques() override;
+  void CopierSelection() override { CopierSelection(true); }
   bool ADesColonnes() override { return FListe->Colonnes().NombreVisibles() > 0; }
   bool ADesLignesOuCellulesSelectionnees() override;
 
   // ---- Hints of the grid ----
-  // The hint of the grid at AInfo.CursorPos (grid client point): a hint zone the painters declared,
-  // else the cell's (a title's with ShowHintTitre; a data cell's from SurAccederHint, else its text
-  // when it does not fit, or when SurForcerHint asks); 400 ms before it shows again.
-  void DoHintGrille(THintInfo& AInfo) override;
+  // The hint of the cell at AInfo.CursorPos (grid client point), when the grid found none of its
+  // own: a title's with ShowHintTitre; a data cell's from SurAccederHint, else its text when it does
+  // not fit, or when SurForcerHint asks.
+  void HintCelluleAuPoint(THintInfo& AInfo) override;
+  void RedessinerSurvol() override { FSurvol->RedessinerSurvol(); }
+  void SurvolApresPeinture() override { FSurvol->ApresPeinture(); }
+  // The hint of a grouping row's button.
+  TFuncBoutonHint OnBoutonCumulHint;
+  bool DoBoutonCumulHint(uint32_t ANumero, TypeBoutonCumul ABouton, std::string& ATexte) override;
   bool ShowHintTitre = false;
   std::function<std::string(TVrCustomSkinListe* Sender, int ACol, int ARow)> OnHintTitre;
   std::function<std::string(TVrCustomSkinListe* Sender, int AColonne, int ALigne, const std::string& ANomCol,
@@ -319,6 +337,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   std::unique_ptr<TInfosLibelle> FLibelleExtraction;
   std::unique_ptr<TInfosLibelle> FLibelleSelection;
   std::unique_ptr<TSurvolListe> FSurvol;
+  std::unique_ptr<TModeStatistiquesListe> FStatistiques;
 };
 
 // The same control as screens declare it (its properties are the class's own).

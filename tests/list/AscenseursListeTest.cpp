@@ -4,6 +4,7 @@
 
 #include "forms/EnvironnementFormes.h"
 #include "list/AscenseursListe.h"
+#include "core/OptionsLibrairies.h"
 #include "list/HoteAscenseursTest.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -168,7 +169,90 @@ TEST_F(AscenseursListeTest, TheExportMenuHasTwoItemsAndTheSelectionOneNeedsASele
   EXPECT_TRUE(V->ItemExportSelCSV()->Enabled());
   V->ItemExportSelCSV()->Click();
   V->ItemExportCSV()->Click();
-  EXPECT_EQ(Hote.Journal, (std::vector<std::string>{"copier selection", "copier liste"}));
+  EXPECT_EQ(Hote.Journal, (std::vector<std::string>{"copier selection", "copier liste -1"}));
+}
+
+TEST_F(AscenseursListeTest, WithoutTheStructureSpyTheMenuNeverHasCopyItemsByLevel) {
+  Hote.NiveauMin = 1;
+  Hote.NiveauMax = 3;
+  Hote.FabriqueStatistiques = true;
+  V->BoutonInterne(bExport).Show();
+  V->PreparerCopieLignes();
+  EXPECT_EQ(V->MenuExport()->Items()->Count(), 2);
+  EXPECT_EQ(V->ItemExportCSV()->Count(), 0);
+  EXPECT_EQ(V->ItemModeStatistiques(), nullptr);
+  EXPECT_EQ(V->BoutonInterne(bExport).Hint, "Copier dans le presse-papier (format CSV)");
+}
+
+class MenuExportEspionTest : public AscenseursListeTest {
+ protected:
+  void SetUp() override {
+    AscenseursListeTest::SetUp();
+    OptionsLibrairiesGlobales().EspionStructureTremalin = true;
+    V->BoutonInterne(bExport).Show();
+  }
+  void TearDown() override {
+    OptionsLibrairiesGlobales().EspionStructureTremalin = false;
+    AscenseursListeTest::TearDown();
+  }
+  // Caption and Tag of each copy item under the first item.
+  std::vector<std::pair<std::string, intptr_t>> ItemsCopie() {
+    std::vector<std::pair<std::string, intptr_t>> r;
+    for (int i = 0; i < V->ItemExportCSV()->Count(); ++i)
+      r.emplace_back(V->ItemExportCSV()->Items(i)->Caption(),
+                     V->ItemExportCSV()->Items(i)->IsLine() ? 0 : V->ItemExportCSV()->Items(i)->Tag);
+    return r;
+  }
+};
+
+TEST_F(MenuExportEspionTest, TheLevelButtonsNameTheCopyItems) {
+  Hote.Niveaux = 3;
+  V->CreerBoutonsNiveaux();
+  Hote.NiveauMin = 1;
+  Hote.NiveauMax = 3;
+  V->PreparerCopieLignes();
+  EXPECT_EQ(V->BoutonInterne(bExport).Hint, "Export, tableur et statistiques");
+  using I = std::pair<std::string, intptr_t>;
+  EXPECT_EQ(ItemsCopie(), (std::vector<I>{{"Copier toutes les lignes avec les groupements", -1},
+                                          {"-", 0},
+                                          {"Copier les lignes affichées de niveau \"Réduire / Déployer le 3ème niveau\"", 3},
+                                          {"Copier les lignes affichées de niveau \"Réduire / Déployer le 2ème niveau\"", 2},
+                                          {"Copier les lignes affichées de niveau \"Réduire / Déployer le 1er niveau\"", 1},
+                                          {"Copier les lignes sans les groupements", 3}}));
+  V->ItemExportCSV()->Items(3)->Click();
+  V->ItemExportCSV()->Items(0)->Click();
+  // The first item only opens its copy items.
+  V->ItemExportCSV()->Click();
+  EXPECT_EQ(Hote.Journal, (std::vector<std::string>{"copier liste 2", "copier liste -1"}));
+}
+
+TEST_F(MenuExportEspionTest, WithoutLevelButtonsTheLevelsAreNumbered) {
+  Hote.NiveauMin = 0;
+  Hote.NiveauMax = 2;
+  V->PreparerCopieLignes();
+  using I = std::pair<std::string, intptr_t>;
+  EXPECT_EQ(ItemsCopie(), (std::vector<I>{{"Copier les lignes sans les groupements", 0},
+                                          {"Copier toutes les lignes avec les groupements", -1},
+                                          {"-", 0},
+                                          {"Copier les lignes affichées de niveau 1", 1},
+                                          {"Copier les lignes affichées de niveau 2", 2}}));
+  // One level only: no copy items.
+  Hote.NiveauMax = 1;
+  V->PreparerCopieLignes();
+  EXPECT_EQ(V->ItemExportCSV()->Count(), 0);
+}
+
+TEST_F(MenuExportEspionTest, TheStatisticsItemShowsOnlyWithItsFactory) {
+  ASSERT_NE(V->ItemModeStatistiques(), nullptr);
+  V->PreparerCopieLignes();
+  EXPECT_FALSE(V->ItemModeStatistiques()->Visible());
+  Hote.FabriqueStatistiques = true;
+  V->PreparerCopieLignes();
+  EXPECT_TRUE(V->ItemModeStatistiques()->Visible());
+  EXPECT_EQ(V->ItemModeStatistiques()->Caption(), "DEBUG - Activer");
+  V->ItemModeStatistiques()->Click();
+  EXPECT_EQ(V->ItemModeStatistiques()->Caption(), "DEBUG - Quitter");
+  EXPECT_EQ(Hote.Journal, (std::vector<std::string>{"statistiques"}));
 }
 
 TEST_F(AscenseursListeTest, TheSearchDisablesSomeButtonsAndGivesTheirStatesBack) {

@@ -2,6 +2,7 @@
 // creation columns, and their ends.
 
 #include "GrilleTest.h"
+#include "inputs/SaisieEnPlace.h"
 #include "list/EditionListe.h"
 #include "VerificationsTest.h"
 
@@ -13,12 +14,21 @@ class TColonneEditee : public TColonneChamp {
   void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
                                  bool& AContinuerEdition) override {
     Editees->push_back({ACol, ARow});
+    if (Grille) {
+      // What an in-place field asks its host while it opens over the cell.
+      RectsChamp.push_back(ConvertirViaInterface(Grille, ::Rect(0, 0, 10, 10)));
+      TaillesChamp.push_back(ConvertirEntierViaInterface(Grille, -1));
+      RectsCellule.push_back(Grille->RectCellule(ACol, ARow));
+    }
     AToucheFinale = Script->empty() ? tvAucune : Script->front();
     if (!Script->empty()) Script->erase(Script->begin());
     AContinuerEdition = AToucheFinale != tvAucune;
   }
   std::vector<TListCoord>* Editees = nullptr;
   std::vector<TypeToucheDeValidation>* Script = nullptr;
+  TTremalinListe* Grille = nullptr;
+  std::vector<TRect> RectsChamp, RectsCellule;
+  std::vector<int> TaillesChamp;
 };
 
 class EditionTest : public GrilleTest {
@@ -102,6 +112,33 @@ TEST_F(EditionTest, LeRectangleDeSaisieSuitLaCellule) {
   EXPECT_LE(r.Right, cellule.Right);
   EXPECT_EQ(r.Top, cellule.Top);
   EXPECT_EQ(Grille->TaillePoliceSaisie(), 8);
+}
+
+TEST_F(EditionTest, LeChampEnPlaceSePoseSurLaCelluleEditeeALaTailleDuZoom) {
+  TColonneEditee& b = *static_cast<TColonneEditee*>(Colonnes[1]);
+  b.Grille = Grille;
+  IPtr<ISaisieCustomEdition> hote;
+  ASSERT_TRUE(Supports<ISaisieCustomEdition>(static_cast<ISaisieCustomEdition*>(Grille), hote));
+  Script = {tvRetour, tvAucune};
+  EXPECT_TRUE(Grille->EditerCellule({1, 2}));
+  Grille->ZoomerDe(1);
+  Script = {tvAucune};
+  EXPECT_TRUE(Grille->EditerCellule({1, 4}));
+  ASSERT_EQ(b.RectsChamp.size(), 3u);
+  EXPECT_EQ(Editees, (std::vector<TListCoord>{{1, 2}, {1, 3}, {1, 4}}));
+  // The field takes the edited cell's text rectangle, whatever rectangle it asked for.
+  for (size_t i = 0; i < 3; ++i) {
+    const TRect& cellule = b.RectsCellule[i];
+    const TRect& r = b.RectsChamp[i];
+    EXPECT_GE(r.Left, cellule.Left) << i;
+    EXPECT_LE(r.Right, cellule.Right) << i;
+    EXPECT_GE(r.Top, cellule.Top) << i;
+    EXPECT_LE(r.Bottom, cellule.Bottom) << i;
+    EXPECT_GT(r.Width(), 10) << i;
+  }
+  // Its font follows the list's zoom step.
+  EXPECT_EQ(b.TaillesChamp[0], b.TaillesChamp[1]);
+  EXPECT_EQ(b.TaillesChamp[2], b.TaillesChamp[0] + 1);
 }
 
 TEST(EditionListe, PasParDefautDesTouchesFinales) {

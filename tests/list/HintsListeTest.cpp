@@ -2,8 +2,14 @@
 
 #include "list/HintsListe.h"
 
+#include "list/HintsCelluleListe.h"
+#include "list/HintsHtmlListe.h"
+
 #include "forms/EnvironnementFormes.h"
 #include "forms/VrPopupMenu.h"
+#include "graphics/VrDrawControls.h"
+#include "html/VrDrawHTML.h"
+#include "html/VrHTMLUtils.h"
 #include "list/EcranClientsTest.h"
 
 namespace {
@@ -85,36 +91,70 @@ class HintsGrilleTest : public MenuContextuelListeTest {
     info.HintControl = &L->Liste();
     info.CursorPos = {r.Left + 3, r.Top + 3};
     info.HintStr = &texte;
-    L->DoHintGrille(info);
+    ComposerHintGrille(L->Liste(), info);
     EXPECT_EQ(info.ReshowTimeout, texte.empty() ? 0 : 400);
     return texte;
+  }
+  // A plain text in the list's HTML hint form.
+  std::string Html(const std::string& ATexte) {
+    return TexteHtmlStyle(TexteCrLfVersBr(ATexte), {clNone, clNone, clNone}, 0, 0, L->Liste().TaillePoliceCellules());
   }
 };
 
 TEST_F(HintsGrilleTest, ADataCellWhoseTextFitsHasNoHintUnlessForced) {
   EXPECT_EQ(Hint(2, 1), "");
   L->SurForcerHint = [](TVrCustomSkinListe*, int ARang, const std::string& ANom) { return ARang == 1 && ANom == "Ville"; };
-  EXPECT_EQ(Hint(2, 1), "Nantes");  // Bernard's town: the rows are sorted by name
+  EXPECT_EQ(Hint(2, 1), Html("Nantes"));  // Bernard's town: the rows are sorted by name
   EXPECT_EQ(Hint(2, 2), "");
 }
 
 TEST_F(HintsGrilleTest, ATextCutByItsColumnIsItsHint) {
   L->Liste().SetColWidths(0, 20);
-  EXPECT_EQ(Hint(0, 1), "Bernard");
+  EXPECT_EQ(Hint(0, 1), Html("Bernard"));
 }
 
-TEST_F(HintsGrilleTest, TheOwnersHintComesFirst) {
+TEST_F(HintsGrilleTest, TheOwnersHintComesFirstWhenTheCellCannotShowIt) {
   L->SurAccederHint = [](TVrCustomSkinListe*, int ACol, int ALigne, const std::string& ANom, int&) {
-    return ANom + " " + std::to_string(ACol) + "," + std::to_string(ALigne);
+    return ANom + " " + std::to_string(ACol) + "," + std::to_string(ALigne) + (ALigne == 3 ? " de la commande & <suite>" : "");
   };
-  EXPECT_EQ(Hint(1, 3), "Montant 2,3");
+  EXPECT_EQ(Hint(1, 3), Html("Montant 2,3 de la commande & <suite>"));
+  EXPECT_EQ(Hint(1, 2), "");  // it fits
+}
+
+TEST_F(HintsGrilleTest, TheTitlesEdgeAdvisesTheAutomaticWidth) {
+  L->ShowHintTitre = true;
+  L->OnHintTitre = [](TVrCustomSkinListe*, int ACol, int) { return "Titre " + std::to_string(ACol); };
+  L->Liste().SetOptions(Avec(L->Liste().Options(), goColSizing));
+  L->Liste().Cursor = KCurseurRedimColonne;
+  EXPECT_EQ(Hint(1, 0), Html("Double-cliquer pour redimensionner automatiquement la colonne"));
+  L->Liste().Cursor = L->Liste().NormalCursor;
+  EXPECT_EQ(Hint(1, 0), Html("Titre 1"));
+}
+
+TEST(HintLienCelluleTest, MailAndLinkCellsShowTheirAddressInTheirLinkColour) {
+  TypeInfosCell mail;
+  mail.CreateMail("jean@exemple.fr");
+  EXPECT_EQ(HintLienCellule(mail),
+            MarquerContenuHtml(SpanStyle("jean@exemple.fr", fsUnderline, CouleursHtml(clNone, KCouleurLienHint, clNone)), 0));
+  TypeInfosCell lien;
+  lien.CreateLink("https://exemple.fr/?a=1&b=<2>", nullptr);
+  lien.FFontColor = 0x00AA00;
+  EXPECT_EQ(HintLienCellule(lien), MarquerContenuHtml(SpanStyle("https://exemple.fr/?a=1&amp;b=&lt;2&gt;", fsUnderline,
+                                                                CouleursHtml(clNone, 0x00AA00, clNone)),
+                                                      0));
+  TypeInfosCell texte;
+  texte.CreateStd("jean@exemple.fr", taLeftJustify, "");
+  EXPECT_EQ(HintLienCellule(texte), "");
+  TypeInfosCell vide;
+  vide.CreateMail("");
+  EXPECT_EQ(HintLienCellule(vide), "");
 }
 
 TEST_F(HintsGrilleTest, TitleHintsOnlyWithShowHintTitre) {
   L->OnHintTitre = [](TVrCustomSkinListe*, int ACol, int) { return "Titre " + std::to_string(ACol); };
   EXPECT_EQ(Hint(1, 0), "");
   L->ShowHintTitre = true;
-  EXPECT_EQ(Hint(1, 0), "Titre 1");
+  EXPECT_EQ(Hint(1, 0), Html("Titre 1"));
 }
 
 }  // namespace
@@ -128,7 +168,155 @@ TEST_F(HintsGrilleTest, ThePointerRestingOnACutTextShowsIt) {
   E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), r.Left + 3, r.Top + 3));
   E.Pilote.Avancer(Application().HintPause + 10);
   ASSERT_TRUE(Application().HintVisible());
-  EXPECT_EQ(Application().HintCourant(), "Bernard");
+  EXPECT_EQ(Application().HintCourant(), Html("Bernard"));
+}
+
+}  // namespace
+
+namespace {
+
+// A column whose cells the test describes.
+class TColonneDecrite : public TInfoColonne {
+ public:
+  std::function<void(uint32_t, TypeInfosCell&)> Decrire;
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& ACell) override {
+    Decrire(ANumero, ACell);
+    return true;
+  }
+};
+
+// Group rows with a button.
+class TTableGroupesBoutons : public TTableClients {
+ public:
+  TTableGroupesBoutons() : TTableClients(true) {}
+  void RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t ANumero, const TypeClient& E) override {
+    TTableClients::RemplirInfoCumulT(AInfo, ANumero, E);
+    AInfo.BoutonsCumul = {xi::bcPlus};
+  }
+};
+
+// The elements a cell may show under the pointer: an HTML cell (Bernard), a drawn control (Durand),
+// a grouping button (Martin's group row).
+class HintsElementsTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    Principale->SetBounds(100, 100, 640, 320);
+    Doc.SetHTMLString("<span title=\"Fiche du client\">Voir la fiche</span> "
+                      "<a href=\"https://exemple.fr/c?id=1&amp;v=2\" title=\"Lien\">adresse</a>");
+    L = new TVrSkinListe(Principale);
+    L->SetParent(Principale);
+    L->SetBounds(10, 10, 600, 260);
+    for (const char* nom : {"Durand", "Bernard", "Martin"}) {
+      TypeClient c = Client(nom, 10, "Lyon");
+      c.FEstUnCumul = std::string(nom) == "Martin";
+      (void)Table.Ajouter(c);
+    }
+    Table.Reinitialiser();
+    Table.Rafraichir();
+    MonterEcranClients(*L, Table);
+    Bouton = L->Liste().Controles().CreerBoutonGlyphe("fiche", 0xF013, "Ouvrir la fiche", nullptr, 0, 20, dckInnerCells);
+    auto c = std::make_unique<TColonneDecrite>();
+    c->Create("Fiche", "Fiche", "Fiche", 200, "", false, nullptr);
+    c->Decrire = [this](uint32_t ANumero, TypeInfosCell& ACell) {
+      const std::string& nom = Table.Lire(ANumero).Nom;
+      if (nom == "Bernard")
+        ACell.CreateHtmlCache(&Doc);
+      else if (nom == "Durand")
+        ACell.CreateDrawControl(Bouton, taCenter, taVerticalCenter);
+      else
+        ACell.CreateStd("-", taLeftJustify, "");
+    };
+    (void)L->AjouterInfoColonne(c.release());
+    L->Liste().Invalidate();
+    E.Pilote.JusquAuRepos();
+  }
+  void TearDown() override { FormesTest::TearDown(); }
+  std::string Hint(TPoint P) {
+    std::string texte;
+    THintInfo info;
+    info.HintControl = &L->Liste();
+    info.CursorPos = P;
+    info.HintStr = &texte;
+    ComposerHintGrille(L->Liste(), info);
+    return texte;
+  }
+  // The middle of the first node of the document that satisfies APred.
+  TPoint CentreNoeud(const std::function<bool(THtmlContent*)>& APred) {
+    for (THtmlContent* n : Doc.FlatChildNodes())
+      if (APred(n)) {
+        const TRect r = n->ZoneRect();
+        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+      }
+    ADD_FAILURE() << "no such node";
+    return {-1, -1};
+  }
+  // A point of the drawn control, found over its cell.
+  TPoint PointBouton() {
+    const TRect r = L->Liste().CellRect(3, 2);
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x)
+        if (Bouton->ContientPoint({x, y})) return {x, y};
+    ADD_FAILURE() << "the drawn control is not in its cell";
+    return {-1, -1};
+  }
+  TPoint PointBoutonCumul(int ARow) {
+    xi::TypeInfoCumul cumul;
+    EXPECT_TRUE(L->Liste().InfosCumulLigne(ARow, cumul));
+    const TRect r = L->Liste().CellRect(0, ARow);
+    return {L->Liste().Peintre()->PositionBoutonCumul(cumul, xi::bcPlus) + 1, (r.Top + r.Bottom) / 2};
+  }
+  TTableGroupesBoutons Table;
+  THtmlDocument Doc;
+  TVrSkinListe* L = nullptr;
+  TCellButton* Bouton = nullptr;
+};
+
+TEST_F(HintsElementsTest, AnHtmlNodeGivesItsTitleAndALinkItsAddressUnderlined) {
+  ASSERT_EQ(L->Liste().Peintre()->DocumentsHtmlDessines(), (std::vector<THtmlDocument*>{&Doc}));
+  const TPoint fiche = CentreNoeud([](THtmlContent* n) { return n->Title() == "Fiche du client"; });
+  EXPECT_EQ(Hint(fiche), "Fiche du client");
+  const TPoint lien = CentreNoeud([](THtmlContent* n) { return !n->URL().empty(); });
+  const std::string h = Hint(lien);
+  int largeur = 0;
+  ASSERT_TRUE(EstContenuHtml(h)) << h;
+  const std::string contenu = ExtraireContenuHtml(h, largeur, 0);
+  EXPECT_NE(contenu.find("https://exemple.fr/c?id=1&amp;v=2"), std::string::npos) << contenu;
+  EXPECT_NE(contenu.find("underline"), std::string::npos) << contenu;
+  EXPECT_EQ(contenu, SpanStyle("https://exemple.fr/c?id=1&amp;v=2", fsUnderline,
+                               CouleursHtml(clNone, KCouleurLienHint, clNone)));
+}
+
+TEST_F(HintsElementsTest, ADrawnControlGivesItsHintEvenDisabled) {
+  const TPoint p = PointBouton();
+  for (bool actif : {true, false}) {
+    Bouton->FixerEnabled(actif);
+    const std::string h = Hint(p);
+    ASSERT_TRUE(EstContenuHtml(h)) << h;
+    EXPECT_NE(h.find("Ouvrir la fiche"), std::string::npos) << h;
+  }
+}
+
+TEST_F(HintsElementsTest, AGroupingButtonGivesTheOwnersTextEvenInPaintSpyMode) {
+  const TPoint p = PointBoutonCumul(3);
+  EXPECT_EQ(Hint(p), "");  // no owner's text, a text that fits: no hint
+  uint32_t numero = 0;
+  L->OnBoutonCumulHint = [&numero](uint32_t ANumero, xi::TypeBoutonCumul) {
+    numero = ANumero;
+    return std::string("Ajouter au groupe");
+  };
+  EXPECT_EQ(Hint(p), "Ajouter au groupe");
+  EXPECT_EQ(numero, L->Liste().NumeroArticle(3));
+  L->Liste().Peintre()->EspionActif = true;
+  EXPECT_EQ(Hint(p), "Ajouter au groupe");
+  // Elsewhere the spy lists the cell's painters after the hint.
+  L->Liste().SetColWidths(2, 12);
+  const TRect r = L->Liste().CellRect(2, 1);
+  const std::string h = Hint({r.Left + 3, r.Top + 3});
+  L->Liste().Peintre()->EspionActif = false;
+  ASSERT_TRUE(EstContenuHtml(h)) << h;
+  EXPECT_NE(h.find(">Lyon</div><br/><b><u>"), std::string::npos) << h;
+  EXPECT_NE(h.find("<b><u>Liste des proc peinture</b></u><ol><li>"), std::string::npos) << h;
 }
 
 }  // namespace

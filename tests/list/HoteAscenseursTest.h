@@ -54,7 +54,21 @@ class THoteAscenseursTest : public IHoteAscenseurs {
   int NombreNiveaux() override { return Niveaux; }
   void ClicNiveau(int ATag) override { Journal.push_back("niveau " + std::to_string(ATag)); }
   bool AvecEvenementCSV() override { return false; }
-  void CopierListe() override { Journal.push_back("copier liste"); }
+  void DoBoutonCSVClick() override { Journal.push_back("evenement csv"); }
+  void CopierListe(int ANiveau) override { Journal.push_back("copier liste " + std::to_string(ANiveau)); }
+  bool NiveauxPremiereColonne(int& AMin, int& AMax) override {
+    AMin = NiveauMin;
+    AMax = NiveauMax;
+    return NiveauMax >= 0;
+  }
+  bool StatistiquesDisponibles() override { return FabriqueStatistiques; }
+  std::string LibelleStatistiques() override { return StatistiquesOuvertes ? "Quitter" : "Activer"; }
+  void CommandeStatistiques() override {
+    StatistiquesOuvertes = !StatistiquesOuvertes;
+    Journal.push_back("statistiques");
+  }
+  int NiveauMin = -1, NiveauMax = -1;
+  bool FabriqueStatistiques = false, StatistiquesOuvertes = false;
   void CopierSelection() override { Journal.push_back("copier selection"); }
   bool ADesColonnes() override { return true; }
   bool ADesLignesOuCellulesSelectionnees() override { return Selection; }

@@ -2,14 +2,17 @@
 // user would: a grouped list of 10,000 rows is scrolled with the wheel and with the scroll bar's
 // thumb, a range is selected with Shift+click, a title is clicked twice to sort and reverse, a
 // collapsed group is expanded with the keypad's plus, and a group is reached by typing its name
-// (case aside).
+// (case aside). Then the hover: a group's button drawn hot with its hint, the type-ahead bubble,
+// the hint of a cut name.
 // Screenshots are kept beside the test program ("liste_gtk_*.png"). Skipped, saying why, only
 // when no X server can start.
 
 #include <gtest/gtest.h>
 
 #include "forms/EcranGtk.h"
+#include "forms/VrFlatBoutonImage.h"
 #include "forms/VrSkinForm.h"
+#include "html/VrHTMLUtils.h"
 #include "list/EcranClientsTest.h"
 
 namespace {
@@ -143,4 +146,91 @@ TEST(ListeGtk, AUserScrollsSelectsSortsExpandsAndTypesToARow) {
   EXPECT_EQ(sens2, -1);
   EXPECT_EQ(lignesApres, lignesAvant + 99);
   EXPECT_EQ(trouve, "Groupe 042");
+}
+
+namespace {
+
+// Groups with a button on their row.
+class TTableGroupesBoutonsGtk : public TTableClients {
+ public:
+  TTableGroupesBoutonsGtk() : TTableClients(true) {}
+  void RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t ANumero, const TypeClient& E) override {
+    TTableClients::RemplirInfoCumulT(AInfo, ANumero, E);
+    AInfo.BoutonsCumul = {xi::bcPlus};
+  }
+};
+
+}  // namespace
+
+// The pointer over a group's button draws it hot with the click cursor and shows the owner's hint;
+// typing a name shows the type-ahead bubble at once; a cut name rests under the pointer and its
+// hint shows in the list's HTML form.
+TEST(ListeGtk, AUserHoversAGroupButtonTypesAheadAndRestsOnACutName) {
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = ecran.S;
+  TTableGroupesBoutonsGtk table;
+  (void)RemplirGroupes(table);
+  TForm* f = Application().CreateForm<TVrSkinForm>(0);
+  f->SetCaption("Solvard survol");
+  f->SetBounds(20, 20, 460, 380);
+  auto* l = new TVrSkinListe(f);
+  l->SetParent(f);
+  l->SetBounds(10, 10, 430, 330);
+  MonterEcranClients(*l, table);
+  l->OnBoutonCumulHint = [](uint32_t, xi::TypeBoutonCumul) { return std::string("Ajouter un client au groupe"); };
+  f->Show();
+  Pomper(*s, 300);
+  Xdotool(*s, {"search", "--sync", "--name", "Solvard survol", "windowactivate", "--sync", "%1"});
+  auto& g = l->Liste();
+  auto capture = [&](const char* ANom) { f->Fenetre().Tampon().EnregistrerPng(std::string("liste_gtk_") + ANom + ".png"); };
+  auto deplacer = [&](TPoint AClient) {
+    const TPoint e = g.ClientToScreen(AClient);
+    Xdotool(*s, {"mousemove", "--sync", std::to_string(e.X), std::to_string(e.Y)});
+  };
+
+  // The first group's button.
+  const int ligne = g.FixedRows();
+  xi::TypeInfoCumul cumul;
+  ASSERT_TRUE(g.InfosCumulLigne(ligne, cumul));
+  const TRect r = g.CellRect(0, ligne);
+  const TPoint bouton{g.Peintre()->PositionBoutonCumul(cumul, xi::bcPlus) + 3, (r.Top + r.Bottom) / 2};
+  deplacer({bouton.X - 1, bouton.Y});
+  deplacer(bouton);
+  PomperJusqua(*s, [&] { return (l->Survol().SurvolCourant() & ksCumul) != 0; });
+  const bool chaud = (l->Survol().SurvolCourant() & ksCumul) != 0;
+  const int curseur = g.Cursor;
+  PomperJusqua(*s, [&] { return Application().HintVisible(); });
+  const std::string hintBouton = Application().HintCourant();
+  capture("survol_bouton");
+
+  // Type-ahead: the bubble shows after the keys, without moving the pointer.
+  CliquerEcran(*s, g.ClientToScreen({r.Left + 120, (r.Top + r.Bottom) / 2}));
+  Xdotool(*s, {"type", "--delay", "30", "groupe 01"});
+  PomperJusqua(*s, [&] { return !l->Survol().RectBulle().IsEmpty(); });
+  const bool bulle = !l->Survol().RectBulle().IsEmpty();
+  capture("survol_bulle");
+
+  // A name cut by its narrowed column, the pointer resting on it.
+  Pomper(*s, 2000);  // the search ends
+  Xdotool(*s, {"key", "ctrl+Home"});
+  PomperJusqua(*s, [&] { return g.TopRow() == g.FixedRows(); });
+  g.SetColWidths(0, 40);
+  Pomper(*s, 200);
+  const TRect nom = g.CellRect(0, ligne + 2);
+  deplacer({g.Width() + 60, (nom.Top + nom.Bottom) / 2});  // out of the list, then onto the name
+  Pomper(*s, 300);
+  deplacer({nom.Left + 20, (nom.Top + nom.Bottom) / 2});
+  PomperJusqua(*s, [&] { return Application().HintVisible() && Application().HintCourant() != hintBouton; });
+  const std::string hintNom = Application().HintCourant();
+  const std::string texteNom = table.Lire(g.NumeroArticle(ligne + 2)).Nom;
+  capture("survol_hint");
+
+  ecran.Fermer();
+  EXPECT_TRUE(chaud);
+  EXPECT_EQ(curseur, KCurseurClic);
+  EXPECT_EQ(hintBouton, "Ajouter un client au groupe");
+  EXPECT_TRUE(bulle);
+  EXPECT_TRUE(EstContenuHtml(hintNom)) << hintNom << " / " << texteNom;
+  EXPECT_NE(hintNom.find(texteNom), std::string::npos) << hintNom;
 }

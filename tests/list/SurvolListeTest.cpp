@@ -3,6 +3,14 @@
 // held, the title feedback of sorting, and the Ctrl frame.
 
 #include "forms/EnvironnementFormes.h"
+#include "forms/VrFlatBoutonImage.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "graphics/VrDrawControls.h"
+#include "html/VrDrawHTML.h"
+
+#include <functional>
+#include <tuple>
 #include "list/EcranClientsTest.h"
 
 namespace {
@@ -45,6 +53,7 @@ TEST_F(SurvolListeTest, ARowIsVeiledAcrossEveryColumnAndItsFixedCell) {
 
 TEST_F(SurvolListeTest, InCellSelectionOnlyTheCellIsVeiled) {
   L->SetOptions(Avec(L->GetOptions(), goCellSelect));
+  E.Pilote.JusquAuRepos();  // the list repainted (a paint erases the hover)
   Survoler(2, 3);
   const TRect cellule = L->Liste().CellRect(2, 3);
   EXPECT_LE(L->Survol().DernierVoile().Left, cellule.Left);
@@ -112,5 +121,287 @@ TEST_F(SurvolListeTest, TheTypeAheadBubbleShowsNextToTheFoundRowUntilTheSearchEn
   L->Survol().RedessinerSurvol();
   EXPECT_TRUE(L->Survol().RectBulle().IsEmpty());
 }
+
+}  // namespace
+
+namespace {
+
+// A column whose cells the test describes and that draws its own overlay over the hovered cell.
+class TColonneSurvol : public TInfoColonne {
+ public:
+  std::function<void(uint32_t, TypeInfosCell&)> Decrire;
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& ACell) override {
+    Decrire(ANumero, ACell);
+    return true;
+  }
+  void DessinerCelluleOverlay(int32_t, int32_t, const TRect& ARect, TCanvas* ACanvas, bool, bool& ARefresh) override {
+    ++Overlays;
+    ARefresh = AvecOverlay;
+    if (!AvecOverlay) return;
+    ACanvas->Brush.Color = 0x0000C0;
+    ACanvas->FillRect(::Rect(ARect.Right - 6, ARect.Top + 2, ARect.Right - 2, ARect.Bottom - 2));
+  }
+  bool AvecOverlay = false;
+  int Overlays = 0;
+};
+
+class TTableGroupesSurvol : public TTableClients {
+ public:
+  TTableGroupesSurvol() : TTableClients(true) {}
+  void RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t ANumero, const TypeClient& E) override {
+    TTableClients::RemplirInfoCumulT(AInfo, ANumero, E);
+    AInfo.BoutonsCumul = {xi::bcPlus};
+    AInfo.GestionFlecheSansFils = xi::gfssACalculer;
+  }
+};
+
+// Bernard's "Fiche" cell holds an HTML input, Durand's a drawn control; Martin is a group row
+// with a button; the list has the focus.
+class SurvolElementsTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    Principale->SetBounds(100, 100, 560, 240);
+    Doc.SetHTMLString("Code <input type=\"text\" value=\"12\" size=\"4\"/>");
+    L = new TVrSkinListe(Principale);
+    L->SetParent(Principale);
+    L->SetBounds(10, 10, 530, 180);
+    for (const char* nom : {"Durand", "Bernard", "Martin", "Petit"}) {
+      TypeClient c = Client(nom, 10, "Lyon");
+      c.FEstUnCumul = std::string(nom) == "Martin";
+      (void)Table.Ajouter(c);
+    }
+    Table.Reinitialiser();
+    Table.Rafraichir();
+    MonterEcranClients(*L, Table);
+    Bouton = L->Liste().Controles().CreerBoutonGlyphe("fiche", 0xF013, "Ouvrir la fiche", nullptr, 0, 20, dckInnerCells);
+    auto c = std::make_unique<TColonneSurvol>();
+    c->Create("Fiche", "Fiche", "Fiche", 150, "", false, nullptr);
+    c->Decrire = [this](uint32_t ANumero, TypeInfosCell& ACell) {
+      const std::string& nom = Table.Lire(ANumero).Nom;
+      if (nom == "Bernard")
+        ACell.CreateHtmlCache(&Doc);
+      else if (nom == "Durand")
+        ACell.CreateDrawControl(Bouton, taCenter, taVerticalCenter);
+      else
+        ACell.CreateStd("-", taLeftJustify, "");
+    };
+    Fiche = c.get();
+    (void)L->AjouterInfoColonne(c.release());
+    L->Liste().SetFocus();
+    E.Pilote.JusquAuRepos();
+  }
+  void Survoler(TPoint AClient, TShiftState AShift = 0) {
+    E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), AClient.X, AClient.Y), AShift);
+  }
+  TPoint Centre(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+  TPoint PointBoutonCumul() {
+    xi::TypeInfoCumul cumul;
+    EXPECT_TRUE(L->Liste().InfosCumulLigne(3, cumul));
+    const TRect r = L->Liste().CellRect(0, 3);
+    return {L->Liste().Peintre()->PositionBoutonCumul(cumul, xi::bcPlus) + 2, (r.Top + r.Bottom) / 2};
+  }
+  TPoint PointTriangle() {
+    xi::TypeInfoCumul cumul;
+    EXPECT_TRUE(L->Liste().InfosCumulLigne(3, cumul));
+    const TRect r = L->Liste().CellRect(0, 3);
+    return {L->Liste().Peintre()->IndentationCumul(cumul, true) + 2, (r.Top + r.Bottom) / 2};
+  }
+  TPoint PointSaisie() {
+    for (THtmlContent* n : Doc.FlatChildNodes())
+      if (!n->EstBlock() && static_cast<THtmlInLine*>(n)->FInLineType == hiInput) return Centre(n->ZoneRect());
+    ADD_FAILURE() << "no input element";
+    return {};
+  }
+  TPoint PointBouton() {
+    const TRect r = L->Liste().CellRect(3, 2);
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x)
+        if (Bouton->ContientPoint({x, y})) return {x, y};
+    ADD_FAILURE() << "the drawn control is not in its cell";
+    return {};
+  }
+  TColor Pixel(TPoint AClient) {
+    const TPoint p = L->Liste().PositionDansForme();
+    return E.Pilote.Image(Principale->Fenetre().Id()).Couleur(p.X + AClient.X, p.Y + AClient.Y);
+  }
+  TColor PixelPeint(TPoint AClient) { return L->Liste().BitmapPeinture().Couleur(AClient.X, AClient.Y); }
+  TTableGroupesSurvol Table;
+  THtmlDocument Doc;
+  TVrSkinListe* L = nullptr;
+  TCellButton* Bouton = nullptr;
+  TColonneSurvol* Fiche = nullptr;
+};
+
+TEST_F(SurvolElementsTest, ADrawnControlOfACellIsDrawnHotAndGivesItsCursor) {
+  const TPoint p = PointBouton();
+  Survoler(p);
+  EXPECT_EQ(L->Survol().ControleSurvole(), Bouton);
+  EXPECT_TRUE(Bouton->Etat() & EtatSurvol);
+  EXPECT_EQ(L->Liste().Cursor, Bouton->CurseurAuPoint(p.X, p.Y, static_cast<TCurseur>(L->Liste().NormalCursor)));
+  EXPECT_TRUE(L->Survol().SurvolActif());
+  // Leaving it for a plain cell: the hover goes to the row.
+  Survoler(Centre(L->Liste().CellRect(1, 4)));
+  EXPECT_EQ(L->Survol().ControleSurvole(), nullptr);
+  EXPECT_EQ(L->Liste().Cursor, L->Liste().NormalCursor);
+  EXPECT_EQ(L->Survol().SurvolCourant() & ksVoile, ksVoile);
+}
+
+TEST_F(SurvolElementsTest, AnHtmlInputIsFramedWithTheClickCursor) {
+  const TPoint p = PointSaisie();
+  Survoler(p);
+  ASSERT_NE(L->Survol().SaisieHtmlSurvolee(), nullptr);
+  EXPECT_EQ(L->Liste().Cursor, KCurseurClic);
+  const TRect zone = L->Survol().SaisieHtmlSurvolee()->ZoneRect();
+  EXPECT_EQ(L->Survol().DernierVoile(), zone);
+  EXPECT_EQ(Pixel(zone.TopLeft()), L->Liste().CouleurSelection);  // the frame
+  Survoler(Centre(L->Liste().CellRect(1, 4)));
+  EXPECT_EQ(L->Survol().SaisieHtmlSurvolee(), nullptr);
+  EXPECT_EQ(L->Liste().Cursor, L->Liste().NormalCursor);
+}
+
+TEST_F(SurvolElementsTest, AGroupsButtonAndTriangleAreDrawnHotUntilThePointerLeavesThem) {
+  const TPoint b = PointBoutonCumul();
+  Survoler(b);
+  EXPECT_EQ(L->Survol().SurvolCourant() & ksCumul, ksCumul);
+  EXPECT_EQ(L->Liste().Cursor, KCurseurClic);
+  const TRect zone = L->Survol().RectSurvolCumul();
+  EXPECT_TRUE(zone.Contains(b)) << zone.Left << "," << zone.Right;
+  const TPoint t = PointTriangle();
+  Survoler(t);
+  EXPECT_NE(L->Survol().RectSurvolCumul(), zone);
+  EXPECT_TRUE(L->Survol().RectSurvolCumul().Contains(t));
+  // Off the zones: the hot look is erased and the cursor comes back.
+  Survoler(Centre(L->Liste().CellRect(2, 3)));
+  EXPECT_TRUE(L->Survol().RectSurvolCumul().IsEmpty());
+  EXPECT_EQ(L->Survol().SurvolCourant() & ksCumul, 0);
+  EXPECT_EQ(L->Liste().Cursor, L->Liste().NormalCursor);
+}
+
+TEST_F(SurvolElementsTest, AColumnDrawsItsOwnOverlayOverTheErasedCanvas) {
+  Fiche->AvecOverlay = true;
+  const TRect r = L->Liste().CellRect(3, 4);
+  Survoler({r.Left + 4, r.Top + 4});
+  EXPECT_EQ(L->Survol().SurvolCourant() & ksColonne, ksColonne);
+  EXPECT_EQ(Fiche->Overlays, 2);  // offered, then drawn again after the erase
+  // The column's red mark, under the row's veil.
+  const TColor marque = Pixel({r.Right - 4, r.Top + 4});
+  EXPECT_GT(marque & 0xFF, 0x80u);
+  EXPECT_LT((marque >> 16) & 0xFF, 0x60u);
+  Fiche->AvecOverlay = false;
+  Survoler(Centre(L->Liste().CellRect(1, 4)));
+  EXPECT_EQ(L->Survol().SurvolCourant() & ksColonne, 0);
+}
+
+TEST_F(SurvolElementsTest, ATrackedControlIsHotOnlyUnderThePointer) {
+  L->Liste().Controles().SuivreSurvol(Bouton, true);
+  Survoler(Centre(L->Liste().CellRect(1, 2)));
+  EXPECT_EQ(L->Survol().SurvolCourant() & ksControles, ksControles);
+  EXPECT_FALSE(Bouton->Etat() & EtatSurvol);
+  L->Survol().MettreAJourControlesSurvoles(PointBouton());
+  EXPECT_TRUE(Bouton->Etat() & EtatSurvol);
+}
+
+TEST_F(SurvolElementsTest, TheRowsOfSelectedCellsAreMarkedAtTheirLeft) {
+  L->SetOptions(Avec(L->GetOptions(), goCellSelect));
+  E.Pilote.JusquAuRepos();
+  const TPoint avant = {3, L->Liste().CellRect(0, 4).Top + 3};
+  const TColor fond = PixelPeint(avant);
+  L->Liste().SelectionnerCellule({2, 4});
+  E.Pilote.JusquAuRepos();
+  EXPECT_NE(PixelPeint(avant), fond);
+  const TRect v = L->Liste().CellRect(0, 4);
+  EXPECT_EQ(PixelPeint({v.Right - 1, v.Top + 3}), L->Liste().CouleurSelection);
+  EXPECT_EQ(PixelPeint({v.Right, v.Top + 3}), L->Liste().CouleurSelection);
+  // Without selection nothing is marked.
+  L->SetOruOptions(Avec(L->GetOruOptions(), SansSelection));
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  EXPECT_NE(PixelPeint({v.Right - 1, v.Top + 3}), L->Liste().CouleurSelection);
+}
+
+TEST_F(SurvolElementsTest, TheTypeAheadBubbleFollowsEachKey) {
+  for (char c : std::string("pe")) E.Pilote.ToucheEtTexte(static_cast<uint16_t>(c - 'a' + 'A'), std::string(1, c));
+  E.Pilote.JusquAuRepos();
+  ASSERT_NE(L->Liste().EtatRecherche(), 0);
+  const TRect bulle = L->Survol().RectBulle();
+  ASSERT_FALSE(bulle.IsEmpty());
+  // Drawn on the window over the painted bitmap, without anyone asking for it.
+  const TPoint dedans = Centre(bulle);
+  EXPECT_NE(Pixel(dedans), PixelPeint(dedans));
+  E.Pilote.Avancer(3000);  // the search ends: the next paint has no bubble
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(L->Survol().RectBulle().IsEmpty());
+  EXPECT_EQ(Pixel(dedans), PixelPeint(dedans));
+}
+
+}  // namespace
+
+namespace {
+
+// The hover states on the window, in both themes.
+struct TEtatSurvol {
+  std::string Nom;
+  std::function<void(SurvolElementsTest&)> Preparer;
+};
+
+class ImagesSurvolTest : public SurvolElementsTest,
+                         public ::testing::WithParamInterface<std::tuple<TEtatSurvol, bool>> {
+ public:
+  void TestBody() override {}
+  using SurvolElementsTest::E;
+  using SurvolElementsTest::L;
+  using SurvolElementsTest::PointBoutonCumul;
+  using SurvolElementsTest::PointSaisie;
+  using SurvolElementsTest::Survoler;
+};
+
+TEST_P(ImagesSurvolTest, MatchesItsReference) {
+  const auto& [etat, sombre] = GetParam();
+  Skin()->SetThemeSombre(sombre);
+  Principale->SetColor(CouleurFondForme());
+  L->Liste().SetFocus();
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  etat.Preparer(*this);
+  TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  Skin()->SetThemeSombre(false);
+  ComparerAvecReference(image, "liste_survol_" + etat.Nom + (sombre ? "_sombre" : "_clair"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Etats, ImagesSurvolTest,
+    ::testing::Combine(
+        ::testing::Values(
+            TEtatSurvol{"bouton_cumul", [](SurvolElementsTest& T) {
+                          auto& t = static_cast<ImagesSurvolTest&>(T);
+                          // A last move once the window has settled, as a pointer resting there.
+                          t.Survoler(t.PointBoutonCumul());
+                          t.E.Pilote.JusquAuRepos();
+                          t.Survoler({t.PointBoutonCumul().X + 1, t.PointBoutonCumul().Y});
+                        }},
+            TEtatSurvol{"saisie_html", [](SurvolElementsTest& T) {
+                          auto& t = static_cast<ImagesSurvolTest&>(T);
+                          t.Survoler(t.PointSaisie());
+                          t.E.Pilote.JusquAuRepos();
+                          t.Survoler({t.PointSaisie().X + 1, t.PointSaisie().Y});
+                        }},
+            TEtatSurvol{"marques_selection", [](SurvolElementsTest& T) {
+                          auto& t = static_cast<ImagesSurvolTest&>(T);
+                          t.L->SetOptions(Avec(t.L->GetOptions(), goCellSelect));
+                          t.L->Liste().SelectionnerCellule({2, 4});
+                          t.L->Liste().Invalidate();
+                          t.E.Pilote.JusquAuRepos();
+                        }},
+            TEtatSurvol{"bulle_recherche", [](SurvolElementsTest& T) {
+                          auto& t = static_cast<ImagesSurvolTest&>(T);
+                          for (char c : std::string("pe"))
+                            t.E.Pilote.ToucheEtTexte(static_cast<uint16_t>(c - 'a' + 'A'), std::string(1, c));
+                          t.E.Pilote.JusquAuRepos();
+                        }}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<TEtatSurvol, bool>>& AInfo) {
+      return std::get<0>(AInfo.param).Nom + (std::get<1>(AInfo.param) ? "_sombre" : "_clair");
+    });
 
 }  // namespace
