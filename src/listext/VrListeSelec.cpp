@@ -5,6 +5,10 @@
 #include <cstdlib>
 
 #include "core/Comparaisons_TypesCommuns.h"
+#include "list/VrSkinListe.h"
+#include "listext/InfoColonneListeSelec.h"
+#include "listext/InterfaceurListeSelec.h"
+#include "platform/thread/Horloge.h"
 #include "platform/rtl/Assertion.h"
 
 namespace {
@@ -35,7 +39,10 @@ TListeSelec::TListeSelec(IPtr<IContainerListeSelec> AConteneur)
   Initialiser({0}, {150});
 }
 
-TListeSelec::~TListeSelec() { FConteneur.reset(); }
+TListeSelec::~TListeSelec() {
+  DetacherListeChoix();
+  FConteneur.reset();
+}
 
 // ---- Options ----
 
@@ -200,6 +207,7 @@ void TListeSelec::DefinirContenuSimple(TContenuSelec* AContenu, int32_t ANombreL
   FContenu->ApresAttachement(this);
   MettreEnPlace();
   if (!ModeCoche()) FSelectionGrille = EnTableau(FChoisis);
+  if (FListeChoix) AttacherListeChoix(FListeChoix);
 }
 
 bool TListeSelec::DefinirContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOptions) {
@@ -217,6 +225,7 @@ bool TListeSelec::DefinirContenu(TContenuSelec* AContenu, TypeOptionsListeSelec 
   SetChoix(s, d);
   MettreEnPlace();
   if (!ModeCoche()) FSelectionGrille = EnTableau(FChoisis);
+  if (FListeChoix) AttacherListeChoix(FListeChoix);
   return true;
 }
 
@@ -234,6 +243,7 @@ bool TListeSelec::Recharger(bool AGarderChoix) {
   FNombreLignes = std::max(0, n);
   SetChoix(s, d);
   (void)AppliquerChangementChoix(true, true);
+  RafraichirListeChoix();
   return true;
 }
 
@@ -279,6 +289,7 @@ bool TListeSelec::AppliquerChangementChoix(bool AAjout, bool AParCoche) {
   if (a || b) SetChoix(s, d);
   if (!ModeCoche()) FSelectionGrille = GetRangsSelectionnes();
   if (!Option(cSelecEditionPure) && FConteneur) FConteneur->ActualiserValidation(this);
+  RafraichirListeChoix();
   return b;
 }
 
@@ -912,4 +923,208 @@ void TListeSelec::Deploiement(bool ADeployer) {
 int32_t TListeSelec::HauteurLigne(int32_t ARang) {
   if (!FContenu) return HauteurLigneDefaut;
   return FContenu->GetHauteurLigne(this, ARang);
+}
+
+// ---- The inner list ----
+
+TypeCocheSelec TListeSelec::CocheAffichee(int32_t ARang, bool ATitre) {
+  if (!FContenu || !ModeCoche()) return csPasDeCoche;
+  if (ATitre) {
+    if (Option(cSelecSansCocheGenerale) || !FContenu->EstCochable(-1)) return csPasDeCoche;
+  } else if (ARang < 0 || ARang >= FNombreLignes || !FContenu->EstCochable(ARang)) {
+    return csPasDeCoche;
+  }
+  TypeEtatCoche e = GetEtatCoche(ATitre ? -1 : ARang);
+  bool grise = Option(cSelecLectureSeule) || (!ATitre && !FContenu->EstCocheModifiable(ARang)) ||
+               (FListeChoix && !FListeChoix->Enabled());
+  switch (e) {
+    case cEtatCoche:
+    case cEtatPseudoCoche: return grise ? csCocheVerteInactiveAvecCadre : csCocheVerteAvecCadre;
+    case cEtatMixte:
+    case cEtatPseudoMixte: return grise ? csCocheGriseInactiveAvecCadre : csCocheGriseAvecCadre;
+    default: return grise ? csCocheVideInactiveAvecCadre : csCocheVideAvecCadre;
+  }
+}
+
+TypeCoordListeSelec TListeSelec::CelluleContenu(int32_t ACol, int32_t ARow) const {
+  TypeCoordListeSelec r{-2, 0};
+  if (!FListeChoix) return r;
+  r.Rang = ARow - FListeChoix->FixedRows();
+  int32_t position = ACol;
+  if (ModeCoche()) {
+    if (ACol == 0) {
+      r.Colonne = -1;
+      return r;
+    }
+    --position;
+  }
+  if (position >= 0 && position < static_cast<int32_t>(FColonnesVisibles.size()))
+    r.Colonne = FColonnesVisibles[static_cast<size_t>(position)];
+  return r;
+}
+
+void TListeSelec::ConstruireColonnes() {
+  TVrCustomSkinListe& L = *FListeChoix;
+  L.ViderInfoColonnes();
+  if (ModeCoche()) {
+    auto* c = new TInfoColonneListeSelec(this, -1);
+    c->Creer(KNomColonneCoches, LargeurColonneCoche, "", true);
+    (void)L.AjouterInfoColonne(c);
+  }
+  for (int32_t col : FColonnesDeclarees) {
+    auto* c = new TInfoColonneListeSelec(this, col);
+    c->Creer(NomColonne(col), std::abs(LargeurCourante(col)), "", Contient(FColonnesEditables, col));
+    c->TitreCourt = c->TitreLong = FContenu ? FContenu->GetLibelleTitre(this, col, -1) : std::string();
+    (void)L.AjouterInfoColonne(c);
+    if (!Contient(FColonnesVisibles, col)) L.SetColonneVisible(NomColonne(col), false);
+  }
+  L.SetColonneCoches(ModeCoche());
+  L.SetFixedCols(ModeCoche() ? 1 : 0);
+}
+
+void TListeSelec::ConnecterEvenements() {
+  TVrCustomSkinListe& L = *FListeChoix;
+  // Presses reach the choice before the inner list acts on them (the check column's cells and
+  // the title's general box included); the second press of a double click is the double click.
+  L.OnBeforeMouseDown = [this](TVrCustomSkinListe* S, TBoutonSouris B, TShiftState Sh, int X, int Y) {
+    if (B != TBoutonSouris::mbLeft) return;
+    S->Liste().CalculerInfosDessin();
+    TListCoord c = S->Liste().CoordDepuisPoint(X, Y);
+    if (c.X < 0 || c.Y < 0) return;
+    TypeCoordListeSelec cc = CelluleContenu(c.X, c.Y);
+    if (cc.Colonne == -2) return;
+    const int64_t maintenant = HorlogeCourante().TickCountMs();
+    if ((Sh & ssDouble) != 0)
+      (void)DoubleClic(cc.Rang, cc.Colonne, static_cast<TShiftState>(Sh & ~ssDouble), maintenant);
+    else
+      ClicSouris(cc.Rang, cc.Colonne, Sh, maintenant);
+    RafraichirListeChoix();
+  };
+  L.OnKeyDown = [this](TVrCustomSkinListe*, uint16_t& K, TShiftState Sh) { ToucheEnfoncee(K, Sh); };
+  L.OnBoutonPoubelleClick = [this](TVrCustomSkinListe*) { ClicPoubelle(); };
+  L.OnBoutonCrayonClick = [this](TVrCustomSkinListe*) { ModifierLignes(); };
+  L.SurParseurListe = [this](TVrCustomSkinListe*, const std::string& T) {
+    int32_t r = SurParseur(T);
+    return r < 0 ? 0 : r;
+  };
+  auto selection = [this](TVrCustomSkinListe* S) {
+    if (FSynchronisation) return;
+    TypeRangs rangs;
+    for (uint32_t g : S->GetLignesSelectionnees()) rangs.push_back(static_cast<int32_t>(g) - 1);
+    SelectionGrilleChangee(rangs);
+  };
+  L.SurSelection = selection;
+  // A range selected with Shift comes as a block.
+  L.SurRequeteSelectionBloc = [this, selection](TVrCustomSkinListe* S) {
+    FCellulesSelectionnees.clear();
+    selection(S);
+  };
+  // The captions under the rows: the provider's texts, else in check mode the rows counted as chosen.
+  L.SurAfficherInfos = [this](TVrCustomSkinListe* S) {
+    if (!FContenu || FAffichageInfos) return;
+    FAffichageInfos = true;
+    TInfosLibelle& extraction = S->LibelleExtraction();
+    if (extraction.Visible() && extraction.Automatique() && FContenu->FonctionLibelleExtraction) {
+      extraction.SetAutomatique(false);
+      extraction.SetCaption(FContenu->FonctionLibelleExtraction());
+    }
+    TInfosLibelle& selection = S->LibelleSelection();
+    if (selection.Visible() && (selection.Automatique() || FLibelleSelectionPropre)) {
+      if (FContenu->FonctionLibelleSelection) {
+        selection.SetAutomatique(false);
+        selection.SetCaption(FContenu->FonctionLibelleSelection());
+      } else if (ModeCoche()) {
+        selection.SetAutomatique(false);
+        FLibelleSelectionPropre = true;
+        selection.SetCaption(GetLibelleSelectionAvecCheck());
+      }
+    }
+    FAffichageInfos = false;
+  };
+  L.SurRequeteCreation = [this](TVrCustomSkinListe*, const TListCoord&) { return RequeteCreation(); };
+  L.SurRequeteSuppression = [this](TVrCustomSkinListe*, const TListCoord&) { return RequeteSuppression(); };
+  L.SurSuppression = [this](TVrCustomSkinListe*) { SuppressionParGlisser(); };
+  L.SurRequeteSelection = [this](TVrCustomSkinListe* S, const TListCoord& C) {
+    if (Option(cSelecSansColorierSelection)) return true;
+    TypeCoordListeSelec cc = CelluleContenu(C.X, C.Y);
+    if (cc.Colonne < 0 || !FContenu) return cc.Colonne == -1;
+    bool ok = FContenu->EstSelectionnable(this, cc.Rang, cc.Colonne);
+    FContenu->AjusterSelectionnable(this, cc.Rang, cc.Colonne, ok);
+    return ok;
+  };
+}
+
+void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
+  VR_ASSERT(AListe != nullptr);
+  FListeChoix = AListe;
+  TVrCustomSkinListe& L = *AListe;
+  const bool miseAJour = L.BeginUpdate();
+  ConstruireColonnes();
+  TOruOptions o = L.GetOruOptions() & static_cast<TOruOptions>(1u << AvecSelectionFixedCol);
+  if (Option(cSelecAvecMultiSelection)) o |= 1u << AvecMultiSelec;
+  if (Option(cSelecEditableDoubleClic) && !ModeCoche()) o |= 1u << AvecModification;
+  if (Option(cSelecSupprAvecInfoFantome)) o |= 1u << AvecSuppression;
+  if (Option(cSelecDropAvecInfoFantome)) o |= 1u << AvecDragDrop;
+  if (Option(cSelecAvecLigneNouveau)) o |= 1u << AvecCreation;
+  L.SetOruOptions(o);
+  L.SetAvecBouton(bCrayon, Option(cSelecEditableCrayon));
+  L.SetAvecBouton(bPoubelle, Option(cSelecSupprPoubelle));
+  L.SetAvecBouton(bRecherche, AvecBoutonRecherche());
+  L.SetAvecBouton(bFlecheHaut, Option(cSelecAvecBoutonsFleches));
+  L.SetAvecBouton(bFlecheBas, Option(cSelecAvecBoutonsFleches));
+  switch (Ascenseurs()) {
+    case saAucun: L.SetScrollBars(TScrollStyle::ssNone); break;
+    case saLesDeux: L.SetScrollBars(TScrollStyle::ssBoth); break;
+    default: L.SetScrollBars(TScrollStyle::ssVertical); break;
+  }
+  L.SetFixedRows(LignesFixesGrille());
+  IPtr<xi::IInterfaceurListe> fournisseur = FContenu ? FContenu->GetInterfaceurListe() : nullptr;
+  if (!fournisseur) {
+    if (!FInterfaceur) FInterfaceur = Creer<TInterfaceurListeSelec>();
+    FInterfaceur->DefinirNombre(FNombreLignes);
+    fournisseur = IPtr<xi::IInterfaceurListe>(FInterfaceur.get());
+  }
+  L.SetInterfaceurListe(fournisseur);
+  ConnecterEvenements();
+  if (miseAJour) L.EndUpdate();
+  RafraichirListeChoix();
+}
+
+void TListeSelec::DetacherListeChoix() {
+  if (!FListeChoix) return;
+  TVrCustomSkinListe& L = *FListeChoix;
+  L.OnBeforeMouseDown = nullptr;
+  L.OnKeyDown = nullptr;
+  L.OnBoutonPoubelleClick = nullptr;
+  L.OnBoutonCrayonClick = nullptr;
+  L.SurParseurListe = nullptr;
+  L.SurSelection = nullptr;
+  L.SurAfficherInfos = nullptr;
+  L.SurRequeteSelectionBloc = nullptr;
+  L.SurRequeteCreation = nullptr;
+  L.SurRequeteSuppression = nullptr;
+  L.SurSuppression = nullptr;
+  L.SurRequeteSelection = nullptr;
+  L.SetInterfaceurListe(nullptr);
+  L.ViderInfoColonnes();
+  FListeChoix = nullptr;
+}
+
+void TListeSelec::RafraichirListeChoix() {
+  if (!FListeChoix || FSynchronisation) return;
+  FSynchronisation = true;
+  TVrCustomSkinListe& L = *FListeChoix;
+  if (FInterfaceur && FInterfaceur->GetIndexTri()->Nombre() != FNombreLignes) FInterfaceur->DefinirNombre(FNombreLignes);
+  if (!ModeCoche() || FAvecCocheEtSelection) {
+    std::vector<uint32_t> voulues;
+    for (int32_t r : (ModeCoche() ? FSelectionGrille : GetRangsSelectionnes()))
+      if (r >= 0 && r < FNombreLignes) voulues.push_back(static_cast<uint32_t>(r + 1));
+    if (Option(cSelecSansColorierSelection)) voulues.clear();
+    L.Liste().SelectionnerLignes(voulues);
+  }
+  L.SetAvecBouton(bPoubelle, PoubelleVisible());
+  if (PoubelleVisible()) L.GetBouton(bPoubelle).SetEnabled(PoubelleActive());
+  L.MettreAJourLibelles();
+  L.Liste().Invalidate();
+  FSynchronisation = false;
 }

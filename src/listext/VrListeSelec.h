@@ -25,6 +25,9 @@ RESOURCESTRING(VrListeSelec_RS_LabelPar, "Regrouper par :");
 // SetEtatCoche's states.
 enum TypeEtatCocheDemande : uint8_t { ecdDecocher = 0, ecdCocher = 1, ecdEtatFournisseur = 2 };
 
+class TVrCustomSkinListe;
+class TInterfaceurListeSelec;
+
 class TListeSelec : public TObjetInterfacable, public IListeSelec {
  public:
   explicit TListeSelec(IPtr<IContainerListeSelec> AConteneur = nullptr);
@@ -172,6 +175,18 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   // The height of a row as the inner list sets it.
   int32_t HauteurLigne(int32_t ARang);
 
+  // ---- The inner list ----
+  // Binds the skinned list that shows the rows (ListeChoix): its columns, its row provider (the
+  // contents' own, else rank r shows content row r - 1), its options, buttons and events. The list
+  // stays its form's; DetacherListeChoix unbinds it.
+  void AttacherListeChoix(TVrCustomSkinListe* AListe);
+  void DetacherListeChoix();
+  [[nodiscard]] TVrCustomSkinListe* ListeChoix() const { return FListeChoix; }
+  // The check box a row shows (ATitre: the general one), csPasDeCoche for none.
+  [[nodiscard]] TypeCocheSelec CocheAffichee(int32_t ARang, bool ATitre);
+  // A grid cell as the contents know it: content column (-1 the check column, -2 none) and row.
+  [[nodiscard]] TypeCoordListeSelec CelluleContenu(int32_t ACol, int32_t ARow) const;
+
   // ---- IListeSelec ----
   TypeRangs GetRangsSelectionnes() override;
   void SetRangsSelectionnes(const TypeRangs& ARangs) override;
@@ -207,6 +222,16 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   [[nodiscard]] bool AvecActionsLigne() const;
   [[nodiscard]] bool EstColonneEditableDoubleClic(int32_t AColonne) const;
 
+  // Shows the choice again in the inner list (row count, selection, cells).
+  void RafraichirListeChoix();
+  void ConstruireColonnes();
+  void ConnecterEvenements();
+
+  TVrCustomSkinListe* FListeChoix = nullptr;  // not owned
+  IPtr<TInterfaceurListeSelec> FInterfaceur;
+  bool FSynchronisation = false;
+  bool FAffichageInfos = false;
+  bool FLibelleSelectionPropre = false;  // the selection caption is the list's own count
   TypeOptionsListeSelec FOptions;
   bool FOptionsDefinies = false;
   bool FAvecCocheEtSelection = false;
