@@ -1,6 +1,7 @@
 #include "listext/InfoColonneListeSelec.h"
 
 #include "list/PeintreCellules.h"
+#include "list/TremalinListe.h"
 #include "listext/VrListeSelec.h"
 
 void TInfoColonneListeSelec::Creer(const std::string& ANom, int32_t ALargeur, const std::string& AHint,
@@ -37,4 +38,21 @@ void TInfoColonneListeSelec::DessinerCelluleTitre(int32_t ACol, int32_t ARow, TR
   if (!peintre) return;
   TypeCocheSelec coche = FListeSelec->CocheAffichee(-1, true);
   if (coche != csPasDeCoche) (void)peintre->DrawStdCocheTitle(ARect, coche);
+}
+
+void TInfoColonneListeSelec::AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
+                                                       bool& AContinuerEdition) {
+  AToucheFinale = tvAucune;
+  AContinuerEdition = false;
+  if (EstColonneCoches() || !OruStringList) return;  // the check column's presses are the list's own
+  const int32_t rang = ARow - OruStringList->FixedRows();
+  if (rang == -1 && FListeSelec->Option(cSelecAvecLigneNouveau)) {
+    (void)FListeSelec->CreerCellule(FColContenu, true, AContinuerEdition);
+    // The next creation column comes with the key that moves forward.
+    if (AContinuerEdition) AToucheFinale = tvTabulationAvant;
+    return;
+  }
+  if (rang < 0) return;
+  int32_t r = rang;
+  (void)FListeSelec->ModifierCelluleClic(r, FColContenu, true);
 }

@@ -20,6 +20,9 @@ class TInfoColonneListeSelec : public TInfoColonne {
 
   bool GetInfosCell(uint32_t ANumero, TListOruDrawState& AState, TypeInfosCell& AInfosCell) override;
   void DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOruDrawState AState) override;
+  // In-place editing: on the new-row line one step of the creation, elsewhere the edit of the cell.
+  void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
+                                 bool& AContinuerEdition) override;
 
   [[nodiscard]] int32_t ColContenu() const { return FColContenu; }
   [[nodiscard]] bool EstColonneCoches() const { return Nom == KNomColonneCoches; }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/Comparaisons_TypesCommuns.h"
+#include "list/ColonnesListe.h"
 #include "list/VrSkinListe.h"
 #include "listext/InfoColonneListeSelec.h"
 #include "listext/InterfaceurListeSelec.h"
@@ -788,6 +789,7 @@ bool TListeSelec::CreerCellule(int32_t AColonne, bool AFinEdition, bool& AContin
     else FEtatCreation = 2;
     FContenu->SurEtatCreation(this, FEtatCreation);
     bool reussi = FEtatCreation != 2;
+    FDerniereCreationFaite = FEtatCreation == 3;
     if (FEtatCreation == 3) {
       (void)Recharger(true);
       if (FConteneur) FConteneur->SurRequeteTraitee(this, rtCreation, -1);
@@ -980,6 +982,17 @@ void TListeSelec::ConstruireColonnes() {
   }
   L.SetColonneCoches(ModeCoche());
   L.SetFixedCols(ModeCoche() ? 1 : 0);
+  // The columns a creation fills, in order; the other entries of the creation table are emptied.
+  if (!FColonnesCreation.empty()) {
+    TColonnesListe& colonnes = L.Liste().Colonnes();
+    const int32_t n = static_cast<int32_t>(colonnes.ColonnesCreation().size());
+    for (int32_t i = 0; i < n; ++i) {
+      int32_t numero = 0;
+      if (i < static_cast<int32_t>(FColonnesCreation.size()))
+        numero = std::max(0, colonnes.NumeroColonne(NomColonne(FColonnesCreation[static_cast<size_t>(i)])));
+      colonnes.DefinirColonneCreation(numero, i + 1);
+    }
+  }
 }
 
 void TListeSelec::ConnecterEvenements() {
@@ -1042,6 +1055,13 @@ void TListeSelec::ConnecterEvenements() {
     FAffichageInfos = false;
   };
   L.SurRequeteCreation = [this](TVrCustomSkinListe*, const TListCoord&) { return RequeteCreation(); };
+  // After the last creation column: another row only when creation goes on and this one was made.
+  L.SurTerminerCreation = [this](TVrCustomSkinListe*) { return Option(cSelecItererCreation) && FDerniereCreationFaite; };
+  L.SurRequeteModification = [this](TVrCustomSkinListe*, const TListCoord& C) {
+    TypeCoordListeSelec cc = CelluleContenu(C.X, C.Y);
+    if (cc.Colonne == -1) return true;
+    return cc.Colonne >= 0 && EstCelluleEditable(cc.Colonne, cc.Rang);
+  };
   L.SurRequeteSuppression = [this](TVrCustomSkinListe*, const TListCoord&) { return RequeteSuppression(); };
   L.SurSuppression = [this](TVrCustomSkinListe*) { SuppressionParGlisser(); };
   L.SurRequeteSelection = [this](TVrCustomSkinListe* S, const TListCoord& C) {
@@ -1102,6 +1122,8 @@ void TListeSelec::DetacherListeChoix() {
   L.SurAfficherInfos = nullptr;
   L.SurRequeteSelectionBloc = nullptr;
   L.SurRequeteCreation = nullptr;
+  L.SurRequeteModification = nullptr;
+  L.SurTerminerCreation = nullptr;
   L.SurRequeteSuppression = nullptr;
   L.SurSuppression = nullptr;
   L.SurRequeteSelection = nullptr;

@@ -249,6 +249,7 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   TypeRangs FSelectionGrille;
   int32_t FAncreMaj = -1;
   uint8_t FEtatCreation = 0;
+  bool FDerniereCreationFaite = false;
   std::string FMessageSuppression;
   int64_t FHorodatageCoche = 0;
   bool FDoubleClicValidant = false;

@@ -109,3 +109,29 @@ INSTANTIATE_TEST_SUITE_P(Themes, ImagesListeSelecTest, ::testing::Bool(),
                          [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(EcranListeSelecTest, UnClicSurLaLigneNouveauCreeUneLigneColonneApresColonne) {
+  Selec.Initialiser({0, 1}, {120, 80});
+  Selec.DefinirColonnesEditables({0, 1}, {0, 1});
+  Contenu.NouveauTexte = "Metz";
+  Principale->SetBounds(100, 100, 300, 260);
+  L = new TVrSkinListe(Principale);
+  L->SetParent(Principale);
+  L->SetBounds(10, 10, 270, 220);
+  Selec.NombreLignesFixes = 1;
+  ASSERT_TRUE(Selec.DefinirContenu(&Contenu, {cSelecAvecLigneNouveau, cSelecEditableDoubleClic}));
+  Selec.AttacherListeChoix(L);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(L->FixedRows(), 2);
+  CliquerCellule(-1, 0);
+  EXPECT_EQ(Selec.NombreLignes(), 6);
+  EXPECT_EQ(L->RowCount() - L->FixedRows(), 6);
+  EXPECT_EQ(Contenu.Textes.back(), "Metz");
+  EXPECT_TRUE(Contenu.AEntendu("ModifierCellule 2 0 -1"));
+  EXPECT_TRUE(Contenu.AEntendu("ModifierCellule 2 1 -1"));
+  EXPECT_TRUE(Contenu.AEntendu("SurEtatCreation 3"));
+}
+
+}  // namespace
