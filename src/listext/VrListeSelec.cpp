@@ -1098,6 +1098,11 @@ void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
     default: L.SetScrollBars(TScrollStyle::ssVertical); break;
   }
   L.SetFixedRows(LignesFixesGrille());
+  if (Option(cSelecAvecLigneNouveau)) {
+    L.Liste().LibelleCreationCourt = LibelleCreationCourt;
+    L.Liste().LibelleCreationLong = LibelleCreationLong;
+    L.Liste().ColonneLibelleCreation = ModeCoche() ? 1 : 0;
+  }
   IPtr<xi::IInterfaceurListe> fournisseur = FContenu ? FContenu->GetInterfaceurListe() : nullptr;
   if (!fournisseur) {
     if (!FInterfaceur) FInterfaceur = Creer<TInterfaceurListeSelec>();
