@@ -309,22 +309,32 @@ TypeRangs TListeSelec::GetRangsSelectionnes() {
 }
 
 void TListeSelec::SetRangsSelectionnes(const TypeRangs& ARangs) {
-  TypeEnsembleRangs cible = TypeEnsembleRangs::Creer(std::span<const int32_t>(ARangs));
-  TypeRangs courants = GetRangsSelectionnes();
-  TypeEnsembleRangs actuels = TypeEnsembleRangs::Creer(std::span<const int32_t>(courants));
-  TypeEnsembleRangs faits;
-  for (int32_t r = 0; r < FNombreLignes; ++r) {
-    if (cible.Contient(r) == actuels.Contient(r) || faits.Contient(r)) continue;
+  const size_t n = static_cast<size_t>(FNombreLignes);
+  std::vector<bool> cible(n), actuels(n), faits(n);
+  int64_t nCible = 0, nActuels = 0;
+  for (int32_t r : ARangs)
+    if (r >= 0 && r < FNombreLignes && !cible[static_cast<size_t>(r)]) cible[static_cast<size_t>(r)] = true, ++nCible;
+  for (int32_t r : GetRangsSelectionnes()) actuels[static_cast<size_t>(r)] = true, ++nActuels;
+  auto marquer = [&](int32_t l) {
+    if (l >= 0 && l < FNombreLignes) faits[static_cast<size_t>(l)] = true;
+  };
+  // Rows leave the sets from their end: when the choice shrinks the rows are taken from the last,
+  // so that unchecking every row stays linear (a linked group toggles as a whole either way).
+  const bool descendant = nCible < nActuels;
+  for (int32_t i = 0; i < FNombreLignes; ++i) {
+    const int32_t r = descendant ? FNombreLignes - 1 - i : i;
+    const size_t k = static_cast<size_t>(r);
+    if (cible[k] == actuels[k] || faits[k]) continue;
     if (ModeCoche()) {
       bool ok = FContenu->EstSelectionnable(this, r, -1);
       FContenu->AjusterSelectionnable(this, r, -1, ok);
       if (!ok) continue;
-      if (cible.Contient(r) != EstChoisi(r)) ClicCoche(r, 1);
-      for (int32_t l : FContenu->GetLignesLiees(r)) faits.Ajouter(l);
+      if (cible[k] != EstChoisi(r)) ClicCoche(r, 1);
+      for (int32_t l : FContenu->GetLignesLiees(r)) marquer(l);
     } else {
-      if (cible.Contient(r)) FChoisis.Ajouter(r);
+      if (cible[k]) FChoisis.Ajouter(r);
       else (void)Retirer(FChoisis, r);
-      faits.Ajouter(r);
+      marquer(r);
     }
   }
   if (AppliquerChangementChoix(true, true)) (void)Recharger(true);
