@@ -934,7 +934,29 @@ void TListeSelec::Deploiement(bool ADeployer) {
 
 int32_t TListeSelec::HauteurLigne(int32_t ARang) {
   if (!FContenu) return HauteurLigneDefaut;
-  return FContenu->GetHauteurLigne(this, ARang);
+  int32_t h = FContenu->GetHauteurLigne(this, ARang);
+  if (!Option(cSelecAdapterHauteurLignes) || ARang < 0) return h;
+  // Rows follow their content: as many row heights as the tallest cell has lines.
+  const int32_t base = std::max(h, 1);
+  for (int32_t c : FColonnesVisibles) {
+    bool afficher = true;
+    TypeOptionsAffichageCellule o = OptionsAffichageCellule(c, ARang, false, afficher);
+    if (!afficher || o.AppliquerHauteurLigneDefaut) continue;
+    const std::string t = TexteCellule(c, ARang);
+    const int32_t lignes = 1 + static_cast<int32_t>(std::count(t.begin(), t.end(), '\n'));
+    h = std::max(h, lignes * base);
+  }
+  return h;
+}
+
+void TListeSelec::MettreAJourHauteursLignes() {
+  if (!FListeChoix || !FContenu) return;
+  TTremalinListe& g = FListeChoix->Liste();
+  const int32_t fixes = g.FixedRows();
+  for (int32_t y = 0; y < g.RowCount(); ++y) {
+    const int32_t voulue = y < fixes ? FContenu->GetHauteurLigne(this, y - fixes) : HauteurLigne(y - fixes);
+    if (voulue > 0 && g.GetRowHeights(y) != voulue) g.SetRowHeights(y, voulue);
+  }
 }
 
 // ---- The inner list ----
@@ -1088,6 +1110,7 @@ void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
   VR_ASSERT(AListe != nullptr);
   FListeChoix = AListe;
   TVrCustomSkinListe& L = *AListe;
+  HauteurLigneDefaut = L.Liste().DefaultRowHeight();
   const bool miseAJour = L.BeginUpdate();
   ConstruireColonnes();
   TOruOptions o = L.GetOruOptions() & static_cast<TOruOptions>(1u << AvecSelectionFixedCol);
@@ -1159,6 +1182,7 @@ void TListeSelec::RafraichirListeChoix() {
     if (Option(cSelecSansColorierSelection)) voulues.clear();
     L.Liste().SelectionnerLignes(voulues);
   }
+  if (Option(cSelecAdapterHauteurLignes)) MettreAJourHauteursLignes();
   L.SetAvecBouton(bPoubelle, PoubelleVisible());
   if (PoubelleVisible()) L.GetBouton(bPoubelle).SetEnabled(PoubelleActive());
   L.MettreAJourLibelles();

@@ -172,8 +172,11 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   void ViderCellulesSelectionnees() { FCellulesSelectionnees.clear(); }
   // The inner list deployed or folded its groups.
   void Deploiement(bool ADeployer);
-  // The height of a row as the inner list sets it.
+  // The height of a row as the inner list sets it: the provider's, and with
+  // cSelecAdapterHauteurLignes as many of them as the row's tallest cell has lines.
   int32_t HauteurLigne(int32_t ARang);
+  // Gives the inner list's rows the heights above.
+  void MettreAJourHauteursLignes();
 
   // ---- The inner list ----
   // Binds the skinned list that shows the rows (ListeChoix): its columns, its row provider (the
@@ -203,7 +206,7 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   // The current cell of the inner list.
   int32_t RangCourant = -1;
   int32_t ColonneCourante = 0;
-  // The inner list's default row height.
+  // The inner list's default row height (taken from it when it is bound).
   int32_t HauteurLigneDefaut = 18;
   [[nodiscard]] bool PanneauRechercheVisible() const { return false; }
 

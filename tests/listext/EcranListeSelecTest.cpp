@@ -135,3 +135,15 @@ TEST_F(EcranListeSelecTest, UnClicSurLaLigneNouveauCreeUneLigneColonneApresColon
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EcranListeSelecTest, LesLignesSuiventLeurContenuQuandLOptionLeDemande) {
+  Contenu.Textes[2] = "Paris\nIle-de-France";
+  Monter({cSelecAdapterHauteurLignes});
+  const int32_t h = Selec.HauteurLigneDefaut;
+  EXPECT_EQ(L->Liste().GetRowHeights(L->FixedRows() + 1), h);
+  EXPECT_EQ(L->Liste().GetRowHeights(L->FixedRows() + 2), 2 * h);
+}
+
+}  // namespace

@@ -542,6 +542,12 @@ const TCasOption KCasOptions[] = {
        return std::string(b.Liste->PeutDimensionnerColonne(0) ? "taille " : "") +
               (b.Liste->PeutDimensionnerColonne(1) ? "fixe " : "") + (b.Liste->PeutDeplacerColonne(1, 0) ? "déplace" : "");
      }, "", "taille déplace"},
+    {"AdapterHauteurLignesSuitLeContenu", cSelecAdapterHauteurLignes,
+     [](TBanc& b) {
+       b.Contenu.Textes[1] = "deux\nlignes";
+       (void)b.Attacher();
+       return std::to_string(b.Liste->HauteurLigne(0)) + " " + std::to_string(b.Liste->HauteurLigne(1));
+     }, "18 18", "18 36"},
     {"CocheGeneraleRetireeNeCocheRien", cSelecSansCocheGenerale,
      [](TBanc& b) {
        b.Options.Inclure(cSelecAvecCheck);
