@@ -1,0 +1,259 @@
+#pragma once
+// TListeSelec: the selection list's choice. It keeps the rows of a content provider
+// (TContenuSelec), the user's corrections to the provider's checks (Choisis: rows the user checked
+// or selected, Decoches: rows the user unchecked), the declared columns and their widths, and
+// turns the options into what the list allows: checking (linked and incompatible rows, ranges by
+// Shift, the general check box), validation, deletion, moves by the arrows and the incremental
+// search. The hosting window (IContainerListeSelec, may be null) hears of every change.
+//
+// Rows are content rows from 0. In check mode the chosen rows are the rows in Choisis plus the
+// rows the provider reports cEtatCoche that are not in Decoches; otherwise Choisis is the selection.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/ObjetInterfacable.h"
+#include "listext/ContenuSelec.h"
+#include "listext/Type_ListeSelec.h"
+#include "platform/rtl/ResourceString.h"
+
+RESOURCESTRING(VrListeSelec_RS_Nouveau, "Nouveau");
+RESOURCESTRING(VrListeSelec_RS_LabelPar, "Regrouper par :");
+
+// SetEtatCoche's states.
+enum TypeEtatCocheDemande : uint8_t { ecdDecocher = 0, ecdCocher = 1, ecdEtatFournisseur = 2 };
+
+class TVrCustomSkinListe;
+class TInterfaceurListeSelec;
+
+class TListeSelec : public TObjetInterfacable, public IListeSelec {
+ public:
+  explicit TListeSelec(IPtr<IContainerListeSelec> AConteneur = nullptr);
+  ~TListeSelec() override;
+
+  // ---- Options ----
+  // Stores the options; check mode without row actions adds cSelecSansColorierSelection and
+  // removes cSelecAvecMultiSelection.
+  void SetOptions(TypeOptionsListeSelec AOptions);
+  [[nodiscard]] TypeOptionsListeSelec Options() const { return FOptions; }
+  [[nodiscard]] bool Option(TypeOptionListeSelec AOption) const { return FOptions.Contient(AOption); }
+  [[nodiscard]] bool ModeCoche() const { return Option(cSelecAvecCheck); }
+  [[nodiscard]] bool AvecCocheEtSelection() const { return FAvecCocheEtSelection; }
+
+  // ---- Columns ----
+  // Declares the columns in display order with their widths (a positive width is a share of the
+  // room, 0 or less a fixed width); AMasquees stay declared but hidden; ANoms name them.
+  void Initialiser(const std::vector<int32_t>& AColonnes, const std::vector<int32_t>& ALargeurs,
+                   const std::vector<int32_t>& AMasquees = {}, const std::vector<std::string>& ANoms = {});
+  void DefinirColonnesEditables(const std::vector<int32_t>& AEditables, const std::vector<int32_t>& ACreation);
+  [[nodiscard]] const std::vector<int32_t>& ColonnesDeclarees() const { return FColonnesDeclarees; }
+  [[nodiscard]] const std::vector<int32_t>& ColonnesVisibles() const { return FColonnesVisibles; }
+  [[nodiscard]] int32_t LargeurDeclaree(int32_t AColonne) const;
+  [[nodiscard]] int32_t LargeurCourante(int32_t AColonne) const;
+  [[nodiscard]] std::string NomColonne(int32_t AColonne) const;
+  // The room the columns take: their widths in force plus the borders.
+  [[nodiscard]] int32_t LargeurPreferee() const;
+  // Shares the room out over the columns of positive width, by weight; a share below the smallest
+  // column width stops the distribution.
+  void AjusterLargeursColonnes(int32_t ADisponible, bool ASansBordures = false);
+  [[nodiscard]] bool EstCelluleEditable(int32_t AColonne, int32_t ARang);
+
+  int32_t LargeurMinColonne = 10;
+  int32_t LargeurLigne = 1;          // the grid's line width
+  int32_t LargeurAscenseur = 0;      // the vertical scroll bar's width, 0 when hidden
+  int32_t LargeurColonneCoche = 18;  // the "Check" column
+  int32_t ColonneTri1 = -1, ColonneTri2 = -1;
+  int32_t NombreLignesFixes = 0;
+  std::string LibelleCreationCourt, LibelleCreationLong;
+  bool RechercheTriee = true;
+  int32_t LigneDebutRecherche = 0;
+  int32_t ColonneRecherche = -1;
+  bool ValiderSurDoubleClic = true;
+
+  // ---- Contents ----
+  // Attaches a provider that shows one column of width ALargeur, with AN rows and ASelection chosen;
+  // the provider is not asked to load.
+  void DefinirContenuSimple(TContenuSelec* AContenu, int32_t ANombreLignes, const TypeRangs& ASelection,
+                            TypeOptionsListeSelec AOptions, int32_t ALargeur);
+  // Attaches a provider keeping the declared columns and loads it; True when loaded.
+  bool DefinirContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOptions);
+  TContenuSelec* DetacherContenu();
+  [[nodiscard]] TContenuSelec* Contenu() const { return FContenu; }
+  // Reloads; True when the provider loaded something.
+  bool Recharger(bool AGarderChoix);
+  // A validation attempt; what it came to.
+  TypeResultatValidation Valider();
+  void SetChoix(const TypeRangs& ASelection, const TypeRangs& ADecoches);
+  [[nodiscard]] int32_t NombreLignes() const { return FNombreLignes; }
+  [[nodiscard]] bool MisEnPlace() const { return FMisEnPlace; }
+
+  // ---- Check boxes ----
+  // The effective state of a row; below 0 the general state.
+  TypeEtatCoche GetEtatCoche(int32_t ARang);
+  void SetEtatCoche(int32_t ARang, uint8_t AEtat, uint8_t AMode, bool APropager);
+  // Toggles as a click would; AGenre 0 user click, 1 programmatic.
+  void ClicCoche(int32_t ARang, uint8_t AGenre);
+  // The rows whose check can change.
+  virtual int32_t GetNbChoix();
+  TypeRangs GetLignesAvecCoche();
+  TypeRangs GetLignesCochesEditables();
+  TypeRangs GetLignesCocheesNonEditables();
+  TypeRangs GetLignesDEtatCocheInitial(TypeEtatCoche AEtat);
+  TypeRangs GetLignesDEtatsCoches(std::initializer_list<TypeEtatCoche> AEtats);
+  // The rows counted by the selection label in check mode.
+  [[nodiscard]] std::string GetLibelleSelectionAvecCheck();
+
+  // ---- The user's actions ----
+  // A press on a cell (AColonne -1: the check column; ARang below 0: title rows, -1 the new-row
+  // line when there is one); ATickMs: when it happened.
+  void ClicSouris(int32_t ARang, int32_t AColonne, TShiftState AShift, int64_t ATickMs);
+  // A double click on a row; True when it validated.
+  bool DoubleClic(int32_t ARang, int32_t AColonne, TShiftState AShift, int64_t ATickMs);
+  // The inner list's selection changed to these rows (outside the check column).
+  void SelectionGrilleChangee(const TypeRangs& ARangs);
+  [[nodiscard]] const TypeRangs& SelectionGrille() const { return FSelectionGrille; }
+  // A key pressed in the list: Delete deletes with cSelecSupprSansInfoFantome.
+  void ToucheEnfoncee(uint16_t& AKey, TShiftState AShift);
+  // The trash button (enabled with rows to act on).
+  void ClicPoubelle();
+  [[nodiscard]] bool PoubelleActive();
+  [[nodiscard]] bool PoubelleVisible() const { return Option(cSelecSupprPoubelle); }
+  // Deletes the current rows; True when the provider deleted them.
+  bool SupprimerRangsCourants();
+  // Edit of one cell of an existing row (click or double click); True when the provider changed it.
+  bool ModifierCelluleClic(int32_t& ARang, int32_t AColonne, bool AFinEdition);
+  // One step of a creation through the new-row line; False when it was cancelled. AContinuer: the
+  // editor goes on to the next column.
+  bool CreerCellule(int32_t AColonne, bool AFinEdition, bool& AContinuer);
+  [[nodiscard]] uint8_t EtatCreation() const { return FEtatCreation; }
+  // The inner list asks whether a creation may start.
+  [[nodiscard]] bool RequeteCreation();
+  // The pencil button and F2: edits the current rows.
+  void ModifierLignes();
+  bool ModifierLigne(int32_t& ARang);
+  // The inner list asks whether a drag out of the list (a deletion) may start.
+  [[nodiscard]] bool RequeteSuppression();
+  // A row dragged out of the list was dropped outside: deletes the current rows.
+  void SuppressionParGlisser();
+  [[nodiscard]] const std::string& MessageSuppression() const { return FMessageSuppression; }
+  // The arrow buttons: moves the current row up or down through the provider.
+  bool DeplacerParFleche(bool AVersLeHaut);
+  void EtatBoutonsFleches(bool& AHaut, bool& ABas);
+  // Typed text: the row to go to (the inner list's numbering outside check mode), -1 none.
+  int32_t SurParseur(const std::string& AChaine);
+  int32_t Rechercher(const std::string& ATexte, bool ATriee, int32_t ADebut, int32_t AColonne, bool AFiltre);
+  // The double-click time the check toggles are measured against.
+  int64_t DelaiDoubleClicMs = 500;
+
+  // ---- What the inner list shows ----
+  enum TypeAscenseurs : uint8_t { saAucun, saVertical, saLesDeux };
+  [[nodiscard]] TypeAscenseurs Ascenseurs() const;
+  [[nodiscard]] bool AvecBoutonRecherche() const { return !Option(cSelecSansBoutonRecherche); }
+  [[nodiscard]] bool AvecBoutonCrayon() const { return Option(cSelecEditableCrayon); }
+  [[nodiscard]] bool AvecLignesVerticales() const { return !Option(cSelecSansSeparateurColonne); }
+  // Fixed rows of the inner list: the title rows, plus the new-row line.
+  [[nodiscard]] int32_t LignesFixesGrille() const { return NombreLignesFixes + (Option(cSelecAvecLigneNouveau) ? 1 : 0); }
+  // The user may size a column (not one of fixed width), move one (never the check column).
+  [[nodiscard]] bool PeutDimensionnerColonne(int32_t AColonne) const;
+  [[nodiscard]] bool PeutDeplacerColonne(int32_t ADe, int32_t AVers) const;
+  // The layout pass over the room the window gives: the widths are shared out unless the columns
+  // keep their declared widths.
+  void MettreAJourAffichage(int32_t ALargeurDisponible);
+  // The display record of a data cell before it is painted (selected, editable, centred), as the
+  // provider completes it; AAfficher: False when the provider shows no text there.
+  TypeOptionsAffichageCellule OptionsAffichageCellule(int32_t AColonne, int32_t ARang, bool ASelectionnee,
+                                                      bool& AAfficher);
+  // The text of a cell for the painters: the provider's, with a creation line's own label.
+  std::string TexteCellule(int32_t AColonne, int32_t ARang);
+  // Cell selection: the cells the user selected (kept only in that mode).
+  void SelectionnerCellules(const std::vector<TypeCoordListeSelec>& ACellules);
+  void ViderCellulesSelectionnees() { FCellulesSelectionnees.clear(); }
+  // The inner list deployed or folded its groups.
+  void Deploiement(bool ADeployer);
+  // The height of a row as the inner list sets it: the provider's, and with
+  // cSelecAdapterHauteurLignes as many of them as the row's tallest cell has lines.
+  int32_t HauteurLigne(int32_t ARang);
+  // Gives the inner list's rows the heights above.
+  void MettreAJourHauteursLignes();
+
+  // ---- The inner list ----
+  // Binds the skinned list that shows the rows (ListeChoix): its columns, its row provider (the
+  // contents' own, else rank r shows content row r - 1), its options, buttons and events. The list
+  // stays its form's; DetacherListeChoix unbinds it.
+  void AttacherListeChoix(TVrCustomSkinListe* AListe);
+  void DetacherListeChoix();
+  [[nodiscard]] TVrCustomSkinListe* ListeChoix() const { return FListeChoix; }
+  // The check box a row shows (ATitre: the general one), csPasDeCoche for none.
+  [[nodiscard]] TypeCocheSelec CocheAffichee(int32_t ARang, bool ATitre);
+  // A grid cell as the contents know it: content column (-1 the check column, -2 none) and row.
+  [[nodiscard]] TypeCoordListeSelec CelluleContenu(int32_t ACol, int32_t ARow) const;
+
+  // ---- IListeSelec ----
+  TypeRangs GetRangsSelectionnes() override;
+  void SetRangsSelectionnes(const TypeRangs& ARangs) override;
+  TypeRangs GetRangsCourants() override;
+  bool EstSelectionNonVide() override;
+  TypeRangs GetRangsSelectionnables() override;
+  TypeEnsembleRangs GetSelection() override { return FChoisis; }
+  TypeEnsembleRangs GetDecoches() override { return FDecoches; }
+  std::vector<TypeCoordListeSelec> GetCellulesSelectionnees() override { return FCellulesSelectionnees; }
+  void SelectionnerRangs(const TypeRangs& ARangs) override;
+  bool EstValidable() override;
+  TListeSelec* GetListe() override { return this; }
+
+  // The current cell of the inner list.
+  int32_t RangCourant = -1;
+  int32_t ColonneCourante = 0;
+  // The inner list's default row height (taken from it when it is bound).
+  int32_t HauteurLigneDefaut = 18;
+  [[nodiscard]] bool PanneauRechercheVisible() const { return false; }
+
+ protected:
+  // Set-up after an attachment: records the check states and drops the options the contents
+  // cannot serve.
+  virtual void MettreEnPlace();
+
+ private:
+  // Applies a change of choice; True when the provider asks for a reload.
+  bool AppliquerChangementChoix(bool AAjout, bool AParCoche);
+  void ApresChangementCoche(bool ACoche);
+  void DecocherIncompatibles(int32_t ARang);
+  bool EstChoisi(int32_t ARang);
+  void AttacherFournisseur();
+  [[nodiscard]] bool AvecActionsLigne() const;
+  [[nodiscard]] bool EstColonneEditableDoubleClic(int32_t AColonne) const;
+
+  // Shows the choice again in the inner list (row count, selection, cells).
+  void RafraichirListeChoix();
+  void ConstruireColonnes();
+  void ConnecterEvenements();
+
+  TVrCustomSkinListe* FListeChoix = nullptr;  // not owned
+  IPtr<TInterfaceurListeSelec> FInterfaceur;
+  bool FSynchronisation = false;
+  bool FAffichageInfos = false;
+  bool FLibelleSelectionPropre = false;  // the selection caption is the list's own count
+  TypeOptionsListeSelec FOptions;
+  bool FOptionsDefinies = false;
+  bool FAvecCocheEtSelection = false;
+  bool FMisEnPlace = false;
+  TContenuSelec* FContenu = nullptr;  // not owned
+  IPtr<IContainerListeSelec> FConteneur;
+  int32_t FNombreLignes = 0;
+  TypeEnsembleRangs FChoisis, FDecoches;
+  std::vector<TypeCoordListeSelec> FCellulesSelectionnees;
+  std::map<int32_t, TypeEtatCoche> FEtatsCocheInitiaux;
+  std::vector<int32_t> FColonnesDeclarees, FColonnesVisibles, FColonnesEditables, FColonnesCreation;
+  TypeEnsembleRangs FColonnesMasquees;
+  std::map<int32_t, std::string> FNomsColonnes;
+  std::map<int32_t, int32_t> FLargeursDeclarees, FLargeursCourantes;
+  TypeRangs FSelectionGrille;
+  int32_t FAncreMaj = -1;
+  uint8_t FEtatCreation = 0;
+  bool FDerniereCreationFaite = false;
+  std::string FMessageSuppression;
+  int64_t FHorodatageCoche = 0;
+  bool FDoubleClicValidant = false;
+};

@@ -1,0 +1,126 @@
+#pragma once
+// A content provider for the selection-list tests: rows with texts and the provider's own check
+// states, rows without a box or with a locked one, linked rows, pairs of incompatible rows, and a
+// journal of the calls the list makes. Validation accepts when Accepter is set; deletion, moves
+// and creation change the rows as a real provider would.
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "listext/ContenuSelec.h"
+#include "listext/VrListeSelec.h"
+
+namespace testlistext {
+
+class TContenuTest : public TContenuSelec {
+ public:
+  explicit TContenuTest(std::vector<std::string> ATextes)
+      : TContenuSelec(false), Textes(std::move(ATextes)), Etats(Textes.size(), cEtatDecoche) {}
+
+  bool Valider(TListeSelec*, const TypeRangs& S, const TypeRangs& D) override {
+    Journal.push_back("Valider");
+    ValideS = S;
+    ValideD = D;
+    return Accepter;
+  }
+  bool Charger(TListeSelec*, TypeRangs& S, TypeRangs& D, int32_t& N, bool ARecharger) override {
+    Journal.push_back(ARecharger ? "Recharger" : "Charger");
+    if (RienACharger) return true;
+    N = static_cast<int32_t>(Textes.size());
+    if (!ARecharger) {
+      S = SelectionInitiale;
+      D.clear();
+    }
+    return false;
+  }
+  TypeEtatCoche GetEtatCoche(TListeSelec*, int32_t R) override {
+    return R >= 0 && R < static_cast<int32_t>(Etats.size()) ? Etats[static_cast<size_t>(R)] : cEtatDecoche;
+  }
+  bool EstCochable(int32_t R) override { return !SansCoche.count(R); }
+  bool EstCocheVerrouillee(int32_t R) override { return Verrouillees.count(R) > 0; }
+  TypeRangs GetLignesLiees(int32_t R) override {
+    auto it = Liees.find(R);
+    return it == Liees.end() ? TypeRangs{R} : it->second;
+  }
+  bool SontCompatibles(TListeSelec*, int32_t A, int32_t B) override {
+    return !Incompatibles.count({std::min(A, B), std::max(A, B)});
+  }
+  void AvantDecocherIncompatible(TListeSelec*, int32_t R) override {
+    Journal.push_back("AvantDecocherIncompatible " + std::to_string(R));
+  }
+  std::string GetTexteCellule(TListeSelec*, int32_t, int32_t R) override {
+    return R >= 0 && R < static_cast<int32_t>(Textes.size()) ? Textes[static_cast<size_t>(R)] : std::string();
+  }
+  bool ValiderSurDoubleClic(TListeSelec*) override { return DoubleClicValide; }
+  bool ConfirmerSuppression(TListeSelec*, const TypeRangs&) override { return Confirmer; }
+  void Supprimer(TListeSelec*, const TypeRangs& R) override {
+    Journal.push_back("Supprimer");
+    for (auto it = R.rbegin(); it != R.rend(); ++it) {
+      Textes.erase(Textes.begin() + *it);
+      Etats.erase(Etats.begin() + *it);
+    }
+  }
+  void SignalerSuppressionImpossible(TListeSelec*, const TypeRangs&) override { Journal.push_back("SuppressionImpossible"); }
+  int32_t Deplacer(TListeSelec*, const TypeCoordListeSelec& O, const TypeCoordListeSelec& D) override {
+    std::swap(Textes[static_cast<size_t>(O.Rang)], Textes[static_cast<size_t>(D.Rang)]);
+    std::swap(Etats[static_cast<size_t>(O.Rang)], Etats[static_cast<size_t>(D.Rang)]);
+    return D.Rang;
+  }
+  bool ModifierCellule(TListeSelec*, uint8_t AGenre, int32_t AColonne, int32_t& ARang) override {
+    Journal.push_back("ModifierCellule " + std::to_string(AGenre) + " " + std::to_string(AColonne) + " " +
+                      std::to_string(ARang));
+    if (AGenre == 2) {
+      if (!NouveauTexte.empty()) {
+        if (AColonne == 0) Textes.push_back(NouveauTexte), Etats.push_back(cEtatDecoche);
+        return true;
+      }
+      return false;
+    }
+    return EditionAccepte;
+  }
+  bool ModifierLigne(TListeSelec*, uint8_t APhase, int32_t& ARang) override {
+    Journal.push_back("ModifierLigne " + std::to_string(APhase) + " " + std::to_string(ARang));
+    return true;
+  }
+  void SurEtatCreation(TListeSelec*, uint8_t AEtat) override { Journal.push_back("SurEtatCreation " + std::to_string(AEtat)); }
+  void SurRechercheTrouvee(TListeSelec*, int32_t R) override { Journal.push_back("Trouvee " + std::to_string(R)); }
+  void AjusterSelectionnable(TListeSelec*, int32_t R, int32_t C, bool&) override {
+    Journal.push_back("AjusterSelectionnable " + std::to_string(R) + " " + std::to_string(C));
+  }
+
+  [[nodiscard]] bool AEntendu(const std::string& A) const {
+    return std::find(Journal.begin(), Journal.end(), A) != Journal.end();
+  }
+
+  std::vector<std::string> Textes;
+  std::vector<TypeEtatCoche> Etats;
+  std::set<int32_t> SansCoche, Verrouillees;
+  std::map<int32_t, TypeRangs> Liees;
+  std::set<std::pair<int32_t, int32_t>> Incompatibles;
+  TypeRangs SelectionInitiale, ValideS, ValideD;
+  bool Accepter = true, RienACharger = false, DoubleClicValide = true, Confirmer = true, EditionAccepte = true;
+  std::string NouveauTexte;
+  std::vector<std::string> Journal;
+};
+
+// The hosting window: counts what the list tells it.
+class TConteneurTest : public TObjetInterfacable, public IContainerListeSelec {
+ public:
+  TConteneurTest() : TObjetInterfacable(false) {}
+  void ActualiserValidation(IListeSelec*) override { ++Actualisations; }
+  void SurFinValidation(IListeSelec*, uint8_t R) override { Resultats.push_back(R); }
+  void SurRequeteTraitee(IListeSelec*, uint8_t G, int32_t R) override { Requetes.emplace_back(G, R); }
+  void SetEditionEnCours(IListeSelec*, bool E) override { Editions.push_back(E); }
+  void AjusterTaille(IListeSelec*, int32_t L, int32_t) override { Largeur = L; }
+  int Actualisations = 0;
+  std::vector<uint8_t> Resultats;
+  std::vector<std::pair<uint8_t, int32_t>> Requetes;
+  std::vector<bool> Editions;
+  int32_t Largeur = 0;
+};
+
+}  // namespace testlistext

@@ -1,0 +1,70 @@
+// A selection list in a real GTK window on an X server started by the test, driven with xdotool
+// as a user would: three rows checked by clicking their boxes, then a row created by clicking the
+// new-row line. Screenshots are kept beside the test program ("liste_selection_gtk_*.png").
+// Skipped, saying why, only when no X server can start.
+
+#include <gtest/gtest.h>
+
+#include "BoucleGtkTest.h"
+#include "forms/EcranGtk.h"
+#include "forms/VrSkinForm.h"
+#include "list/VrSkinListe.h"
+#include "listext/ContenuSelecTest.h"
+#include "listext/VrListeSelec.h"
+
+using namespace testsolvard;
+using namespace testlistext;
+
+TEST(ListeSelecGtk, UnUtilisateurCocheTroisLignesPuisCreeUneLigne) {
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = ecran.S;
+  TContenuTest contenu({"Lyon", "Nantes", "Paris", "Lille", "Brest"});
+  contenu.NouveauTexte = "Metz";
+  TListeSelec selec;
+  selec.NombreLignesFixes = 1;
+  selec.Initialiser({0}, {200});
+  selec.DefinirColonnesEditables({0}, {0});
+  ASSERT_TRUE(selec.DefinirContenu(&contenu, {cSelecAvecCheck, cSelecAvecLigneNouveau, cSelecEditableDoubleClic}));
+  TForm* f = Application().CreateForm<TVrSkinForm>(0);
+  f->SetCaption("Solvard selection");
+  f->SetBounds(20, 20, 320, 300);
+  auto* l = new TVrSkinListe(f);
+  l->SetParent(f);
+  l->SetBounds(10, 10, 290, 250);
+  selec.AttacherListeChoix(l);
+  f->Show();
+  Pomper(*s, 300);
+  Xdotool(*s, {"search", "--sync", "--name", "Solvard selection", "windowactivate", "--sync", "%1"});
+  auto& g = l->Liste();
+  auto ecranCellule = [&](int ACol, int ARow) {
+    const TRect r = g.CellRect(ACol, ARow);
+    return g.ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  };
+  auto capture = [&](const char* ANom) {
+    f->Fenetre().Tampon().EnregistrerPng(std::string("liste_selection_gtk_") + ANom + ".png");
+  };
+
+  // Three boxes of the check column, far enough apart in time not to make a double click.
+  for (int rang : {0, 2, 3}) {
+    CliquerEcran(*s, ecranCellule(0, rang + g.FixedRows()));
+    Pomper(*s, 600);
+  }
+  PomperJusqua(*s, [&] { return selec.GetRangsSelectionnes().size() == 3; });
+  const TypeRangs coches = selec.GetRangsSelectionnes();
+  const std::string libelle = l->AscenseurH().LabelSelection().Caption();
+  capture("coches");
+
+  // The new-row line, in the content column.
+  CliquerEcran(*s, ecranCellule(1, g.FixedRows() - 1));
+  PomperJusqua(*s, [&] { return selec.NombreLignes() == 6; });
+  const int lignes = l->RowCount() - l->FixedRows();
+  capture("creation");
+
+  selec.DetacherListeChoix();
+  ecran.Fermer();
+  EXPECT_EQ(coches, (TypeRangs{0, 2, 3}));
+  EXPECT_EQ(libelle, "3");
+  EXPECT_EQ(lignes, 6);
+  EXPECT_EQ(contenu.Textes.back(), "Metz");
+}
