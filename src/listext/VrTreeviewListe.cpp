@@ -234,6 +234,7 @@ TVrTreeviewListe::TVrTreeviewListe(TComponent* AOwner) : TVrCustomSkinListe(AOwn
   FModele->NombreLignesListeLiee = [this] { return Liste().RowCount() - Liste().FixedRows(); };
 
   g.SurEtapePeinture = [this](TTremalinListe* AGrille, int32_t APhase) {
+    if (APhase == 0) ColorerNiveaux();
     if (APhase == 2) {
       DessinerLignesNiveaux(AGrille->GetCanvasPeinture());
       DessinerRetourGlisser(AGrille->GetCanvasPeinture());
@@ -279,9 +280,12 @@ TVrTreeviewListe::~TVrTreeviewListe() {
 }
 
 void TVrTreeviewListe::ColorerNiveaux() {
+  // The tree does not colour its levels; on the plain background a collapsed node's button is
+  // filled with its outline colour, else white on white it would not show.
   TPaletteListe& p = Liste().Peintre()->Palette();
   const TColor fond = p.CouleurFondEtat(0);
   p.FCouleursNiveaux.fill(fond);
+  p.FCouleursBoutonsCumul[1] = p.FCouleursBoutonsCumul[2];
 }
 
 int TVrTreeviewListe::LargeurCoche() const { return const_cast<TVrTreeviewListe*>(this)->Liste().HauteurLigneStandard(); }
