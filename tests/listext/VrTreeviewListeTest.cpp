@@ -285,6 +285,58 @@ TEST_F(VrTreeviewListeTest, LeCheminDuNoeudCourantEtSonRaccourci) {
   EXPECT_EQ(T->Liste().FixedRows(), 1);
 }
 
+TEST_F(VrTreeviewListeTest, SansEditionLeNoeudDuBoutonPlusNeRestePas) {
+  T->SetActiverCreation(true);  // editing stays off: the list will not edit the new node
+  Cliquer(Images, Prefixe(Images) + 10);
+  E.Pilote.Touche(107);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(T->NombreNoeuds(), 8);
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"Documents", "Images", "Musique"}));
+}
+
+TEST_F(VrTreeviewListeTest, UnNoeudQuiAnnonceDesEnfantsLesChargeAuDeploiement) {
+  TypeTreeNode n = T->GetNoeud(Images);
+  n.HasChildren = true;
+  T->ModifierNoeud(Images, n);
+  E.Pilote.JusquAuRepos();
+  int demandes = 0;
+  T->OnNodeExpanding = [&](uint32_t num, const TypeTreeNode&, bool&) {
+    if (++demandes == 2) (void)T->AjouterNoeud(num, NouveauNoeud("Été"));
+  };
+  // The first time nothing is loaded: the node stays collapsed.
+  Cliquer(Images, Prefixe(Images) - 6);
+  EXPECT_EQ(demandes, 1);
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"Documents", "Images", "Musique"}));
+  Cliquer(Images, Prefixe(Images) - 6);
+  EXPECT_EQ(demandes, 2);
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"Documents", "Images", ".Été", "Musique"}));
+}
+
+TEST_F(VrTreeviewListeTest, ModifierNoeudAppliqueLesReglesDeCocheAussitot) {
+  TypeTreeNode d = T->GetNoeud(Documents);
+  d.CheckType = ncCheck;
+  d.CheckCtrls = {ccCheckedLink};
+  T->ModifierNoeud(Documents, d);
+  EXPECT_FALSE(T->GetNoeud(Documents).Checked);
+  TypeTreeNode r = T->GetNoeud(Rapports);
+  r.CheckType = ncCheck;
+  r.Checked = true;
+  T->ModifierNoeud(Rapports, r);
+  EXPECT_TRUE(T->GetNoeud(Rapports).Checked);
+  EXPECT_TRUE(T->GetNoeud(Documents).Checked) << "the upward link applies at once";
+}
+
+TEST_F(VrTreeviewListeTest, HauteursVariablesSelonLeNombreDeLignes) {
+  TypeTreeNode n = T->GetNoeud(Images);
+  n.NombreLignes = 3;
+  T->ModifierNoeud(Images, n);
+  T->SetVariableRowHeight(true);
+  E.Pilote.JusquAuRepos();
+  const int32_t h = T->Liste().DefaultRowHeight();
+  EXPECT_EQ(T->Liste().HauteurLigneDefinie(T->LigneDeNoeud(Images)), 3 * h);
+  EXPECT_EQ(T->Liste().HauteurLigneDefinie(T->LigneDeNoeud(Musique)), h);
+}
+
 // The look of a tree: level lines, checks of the three kinds, glyphs, a greyed node, check counts.
 class ImagesArbreTest : public VrTreeviewListeTest, public ::testing::WithParamInterface<bool> {};
 
