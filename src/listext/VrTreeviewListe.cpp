@@ -131,6 +131,15 @@ void TInfoColonneTreeList::DessinerCumulPersonnalise(uint32_t ANumero, const TRe
                             taVerticalCenter);
   }
   x = std::max(x, utilise.Right);
+  // The row's hint: the caption, through the owner's events; by default only when it is cut.
+  {
+    std::string hint = TexteNoeud(n);
+    g.PreparerPolice(C);
+    bool montrer = C.TextWidth(hint) > texte.Width() - 2 * g.MargeStd();
+    if (FTreeview->OnNodeAccederHint) FTreeview->OnNodeAccederHint(ANumero, n, hint);
+    if (FTreeview->OnNodeForcerHint) FTreeview->OnNodeForcerHint(ANumero, n, montrer);
+    if (montrer) p.DeclarerHint(hint, texte, false);
+  }
   // 4. Right images.
   if (!n.RightImageIndex.empty()) x = DessinerImages(C, n.RightImageIndex, x + g.MargeStd(), ACellRect, false);
   // 5. Counts.

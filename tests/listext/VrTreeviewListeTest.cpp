@@ -337,6 +337,20 @@ TEST_F(VrTreeviewListeTest, HauteursVariablesSelonLeNombreDeLignes) {
   EXPECT_EQ(T->Liste().HauteurLigneDefinie(T->LigneDeNoeud(Musique)), h);
 }
 
+TEST_F(VrTreeviewListeTest, LIndiceDUneLignePasseParLesEvenements) {
+  auto hints = [&] {
+    T->Liste().Invalidate();
+    E.Pilote.JusquAuRepos();
+    std::vector<std::string> r;
+    for (const auto& h : T->Liste().Peintre()->Hints()) r.push_back(h.FTexte);
+    return r;
+  };
+  EXPECT_TRUE(hints().empty()) << "no caption is cut";
+  T->OnNodeAccederHint = [](uint32_t, const TypeTreeNode& n, std::string& t) { t = "« " + n.Caption + " »"; };
+  T->OnNodeForcerHint = [&](uint32_t num, const TypeTreeNode&, bool& a) { a = num == Images; };
+  EXPECT_EQ(hints(), std::vector<std::string>{"« Images »"});
+}
+
 // The look of a tree: level lines, checks of the three kinds, glyphs, a greyed node, check counts.
 class ImagesArbreTest : public VrTreeviewListeTest, public ::testing::WithParamInterface<bool> {};
 
