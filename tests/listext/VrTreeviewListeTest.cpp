@@ -282,6 +282,13 @@ TEST_F(VrTreeviewListeTest, LeCheminDuNoeudCourantEtSonRaccourci) {
   d.Caption = "Documents de l'année";
   T->ModifierNoeud(Documents, d);
   EXPECT_EQ(T->CheminNoeudCourant(40), "Documents...\\Rapports\\Février");
+  // An HTML caption gives its plain text; a caption is cut at its first line break.
+  TypeTreeNode h;
+  h.DefaultHtmlTreeNode("<b>Archives</b>", nullptr);
+  const uint32_t archives = T->AjouterNoeud(Fevrier, h);
+  const uint32_t note = T->AjouterNoeud(archives, NouveauNoeud("Note\nsur deux lignes"));
+  T->SelectionnerNoeud(note);
+  EXPECT_EQ(T->CheminNoeudCourant(1000), "Documents de l'année\\Rapports\\Février\\Archives\\Note");
   EXPECT_EQ(T->Liste().FixedRows(), 1);
 }
 
