@@ -234,9 +234,11 @@ void TTableAffTreeList::EcrirePere(uint32_t APere, const TypeTreeNode& ANode) { 
 
 // ---- Refresh ---------------------------------------------------------------------------------------
 
-void TTableAffTreeList::Numeroter(uint32_t ANumero, int32_t AProfondeur, int32_t& ACompteur) {
+void TTableAffTreeList::Numeroter(uint32_t ANumero, int32_t AProfondeur, int32_t& ACompteur,
+                                  std::unordered_set<uint32_t>& AVus) {
   TypeTreeNode n;
-  if (!LireNoeud(ANumero, n)) return;
+  // A child list written by a caller may name a node twice or an ancestor: each node once.
+  if (!AVus.insert(ANumero).second || !LireNoeud(ANumero, n)) return;
   FNombreMaxImagesGauche = std::max(FNombreMaxImagesGauche, int32_t(n.LeftImageIndex.size()));
   FNiveauMax = std::max(FNiveauMax, AProfondeur);
   if (n.ChampTri != ACompteur || n.Level != AProfondeur) {
@@ -245,15 +247,15 @@ void TTableAffTreeList::Numeroter(uint32_t ANumero, int32_t AProfondeur, int32_t
     Stocker(ANumero, n);
   }
   ++ACompteur;
-  for (uint32_t f : n.NumerosFils) Numeroter(f, AProfondeur + 1, ACompteur);
+  for (uint32_t f : n.NumerosFils) Numeroter(f, AProfondeur + 1, ACompteur, AVus);
 }
 
-void TTableAffTreeList::AppliquerCoches(const std::vector<uint32_t>& ANumeros) {
+void TTableAffTreeList::AppliquerCoches(const std::vector<uint32_t>& ANumeros, std::unordered_set<uint32_t>& AVus) {
   for (uint32_t n : ANumeros) {
     TypeTreeNode noeud;
-    if (!LireNoeud(n, noeud)) continue;
+    if (!AVus.insert(n).second || !LireNoeud(n, noeud)) continue;
     CocherNoeud(n, noeud.Checked, ccConstraints);
-    if (LireNoeud(n, noeud)) AppliquerCoches(noeud.NumerosFils);
+    if (LireNoeud(n, noeud)) AppliquerCoches(noeud.NumerosFils, AVus);
   }
 }
 
@@ -263,10 +265,14 @@ void TTableAffTreeList::Actualiser(TypeActualisations AFlags) {
     FNombreMaxImagesGauche = 0;
     FNiveauMax = 1;
     int32_t compteur = 1;
+    std::unordered_set<uint32_t> vus;
     const std::vector<uint32_t> premiers = FRacine.NumerosFils;
-    for (uint32_t f : premiers) Numeroter(f, 1, compteur);
+    for (uint32_t f : premiers) Numeroter(f, 1, compteur, vus);
   }
-  if (AFlags & actCoches) AppliquerCoches(FRacine.NumerosFils);
+  if (AFlags & actCoches) {
+    std::unordered_set<uint32_t> vus;
+    AppliquerCoches(FRacine.NumerosFils, vus);
+  }
   if (AFlags & actVisibilite) Rafraichir();
   if (OnActualise) OnActualise();
 }
@@ -465,13 +471,19 @@ bool TTableAffTreeList::BasculerDeploiement(uint32_t ANumero, bool ADeploye) {
 }
 
 void TTableAffTreeList::Deployer(uint32_t ANumero, bool ARecursif) {
-  if (!BasculerDeploiement(ANumero, true) || !ARecursif) return;
-  for (uint32_t f : NumerosFils(ANumero)) Deployer(f, true);
+  std::unordered_set<uint32_t> vus;
+  BasculerSousArbre(ANumero, true, ARecursif, vus);
 }
 
 void TTableAffTreeList::Replier(uint32_t ANumero, bool ARecursif) {
-  if (!BasculerDeploiement(ANumero, false) || !ARecursif) return;
-  for (uint32_t f : NumerosFils(ANumero)) Replier(f, true);
+  std::unordered_set<uint32_t> vus;
+  BasculerSousArbre(ANumero, false, ARecursif, vus);
+}
+
+void TTableAffTreeList::BasculerSousArbre(uint32_t ANumero, bool ADeploye, bool ARecursif,
+                                          std::unordered_set<uint32_t>& AVus) {
+  if (!AVus.insert(ANumero).second || !BasculerDeploiement(ANumero, ADeploye) || !ARecursif) return;
+  for (uint32_t f : NumerosFils(ANumero)) BasculerSousArbre(f, ADeploye, true, AVus);
 }
 
 void TTableAffTreeList::RendreVisible(uint32_t ANumero) {
@@ -504,15 +516,20 @@ bool TTableAffTreeList::ToutDeploye() {
 // ---- Checks ----------------------------------------------------------------------------------------
 
 void TTableAffTreeList::CascadeActivation(uint32_t ANumero, bool AValeur) {
+  std::unordered_set<uint32_t> vus;
+  CascadeActivation(ANumero, AValeur, vus);
+}
+
+void TTableAffTreeList::CascadeActivation(uint32_t ANumero, bool AValeur, std::unordered_set<uint32_t>& AVus) {
   TypeTreeNode x;
-  if (!LireNoeud(ANumero, x)) return;
+  if (!AVus.insert(ANumero).second || !LireNoeud(ANumero, x)) return;
   for (uint32_t f : x.NumerosFils) {
     TypeTreeNode c;
     if (!LireNoeud(f, c)) continue;
     const bool actif = x.CheckType != ncNone ? x.Checked && x.Enabled && AValeur : x.Enabled && AValeur;
     c.Enabled = actif && !c.LockEnableCheck;
     Stocker(f, c);
-    CascadeActivation(f, AValeur);
+    CascadeActivation(f, AValeur, AVus);
   }
 }
 
@@ -568,8 +585,19 @@ void TTableAffTreeList::CocherNoeud(uint32_t ANumero, bool AChecked, TypeCheckCo
   }
 
   if (AContext == ccUserAction && n.CheckCtrls.Contient(ccCheckedLink)) {
+    // Each node of the subtree once, even when a caller wrote a child list that loops.
+    const bool premier = FDescenteCoches.empty();
+    struct TFin {
+      bool Premier;
+      std::unordered_set<uint32_t>& S;
+      ~TFin() {
+        if (Premier) S.clear();
+      }
+    } fin{premier, FDescenteCoches};
+    FDescenteCoches.insert(ANumero);
     for (uint32_t f : n.NumerosFils) {
       TypeTreeNode c;
+      if (!FDescenteCoches.insert(f).second) continue;
       if (LireNoeud(f, c) && !c.LockEnableCheck) CocherNoeud(f, AChecked, ccUserAction);
     }
   }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "listext/I_TreeTabAffList.h"
@@ -120,13 +121,16 @@ class TTableAffTreeList : public xi::TXiTableAffListe<TypeTreeNode> {
   // Removes a node from its parent's list, collapsing a parent left without children when allowed.
   void Detacher(uint32_t ANumero, uint32_t APere);
   void CascadeActivation(uint32_t ANumero, bool AValeur);
-  void Numeroter(uint32_t ANumero, int32_t AProfondeur, int32_t& ACompteur);
-  void AppliquerCoches(const std::vector<uint32_t>& ANumeros);
+  void CascadeActivation(uint32_t ANumero, bool AValeur, std::unordered_set<uint32_t>& AVus);
+  void Numeroter(uint32_t ANumero, int32_t AProfondeur, int32_t& ACompteur, std::unordered_set<uint32_t>& AVus);
+  void AppliquerCoches(const std::vector<uint32_t>& ANumeros, std::unordered_set<uint32_t>& AVus);
+  void BasculerSousArbre(uint32_t ANumero, bool ADeploye, bool ARecursif, std::unordered_set<uint32_t>& AVus);
 
   TypeTreeNode FRacine;
   xi::TIndexComparaison_* FIndexTous = nullptr;
   IPtr<ITreeTabAffList> FInterface;
   TInterfaceurTreeList* FInterfaceur = nullptr;
+  std::unordered_set<uint32_t> FDescenteCoches;
   bool FVerrou = false;
   int32_t FNombreMaxImagesGauche = 0;
   int32_t FNiveauMax = 1;

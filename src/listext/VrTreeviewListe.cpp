@@ -148,10 +148,11 @@ void TInfoColonneTreeList::DessinerCumulPersonnalise(uint32_t ANumero, const TRe
   TypeInfosCell cellule;
   if (FTreeview->ShowCheckCount) {
     int total = 0, coches = 0;
+    std::unordered_set<uint32_t> vus{ANumero};
     auto compter = [&](auto& soi, const std::vector<uint32_t>& fils) -> void {
       for (uint32_t f : fils) {
         TypeTreeNode c;
-        if (!m.LireNoeud(f, c)) continue;
+        if (!vus.insert(f).second || !m.LireNoeud(f, c)) continue;
         if (c.CheckType != ncNone) {
           ++total;
           coches += c.Checked;
@@ -849,7 +850,9 @@ void TVrTreeviewListe::DessinerLignesNiveaux(TCanvas& C) {
     if (lignePrecedente < 0) {
       // The first row: one line per level above it, joined to its ancestors.
       std::vector<uint32_t> ancetres;
-      for (uint32_t a = n.NumeroPere; a != 0; a = FModele->GetNumeroPere(a)) ancetres.insert(ancetres.begin(), a);
+      std::unordered_set<uint32_t> vus;
+      for (uint32_t a = n.NumeroPere; a != 0 && vus.insert(a).second; a = FModele->GetNumeroPere(a))
+        ancetres.insert(ancetres.begin(), a);
       for (int32_t l = 2; l <= n.Level && size_t(l - 2) < ancetres.size(); ++l) ouvertes.push_back({r, l, ancetres[size_t(l - 2)]});
     } else if (n.Level < niveauPrecedent) {
       while (!ouvertes.empty() && ouvertes.back().Level > n.Level) {

@@ -348,6 +348,22 @@ TEST_F(VrTreeTabAffList, NumeroInexistant) {
   EXPECT_FALSE(M.Interface()->LireNoeud(0, n));
 }
 
+TEST_F(VrTreeTabAffList, UneListeDeFilsQuiBoucleNeFaitPasTournerLeModele) {
+  const uint32_t a = Coche(0, "a", ncCheck);
+  const uint32_t b = Coche(a, "b", ncCheck);
+  TypeTreeNode nb = N(b);
+  nb.NumerosFils = {a, b};  // written by a caller: loops back to its parent and itself
+  nb.CheckCtrls = {ccCheckedLink, ccDisableCascade};
+  M.EcrireNoeud(b, nb);
+  Liens(a, {ccCheckedLink, ccDisableCascade});
+  M.Deployer(a, true);
+  M.CocherNoeud(a, true, ccUserAction);
+  M.Actualiser(KActualiserTout);
+  EXPECT_TRUE(N(b).Checked);
+  EXPECT_EQ(N(a).ChampTri, 1);
+  EXPECT_EQ(N(b).ChampTri, 2);
+}
+
 TEST_F(VrTreeTabAffList, LeFournisseurSurvitAuModele) {
   IPtr<ITreeTabAffList> i;
   {
