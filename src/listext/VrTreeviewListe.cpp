@@ -597,7 +597,7 @@ void TVrTreeviewListe::SupprimerSelectionNoeuds() {
 
 void TVrTreeviewListe::DoKeyDown(uint16_t& AKey, TShiftState AShift) {
   TVrCustomSkinListe::DoKeyDown(AKey, AShift);
-  if (AKey == VK_SPACE) {
+  if (AKey == VK_SPACE && (AShift & ssCtrl) == 0) {  // Ctrl+Space stays the grid's row toggle
     const std::vector<uint32_t> s = GetNumerosSelection();
     if (!s.empty()) BasculerCoche(s.front());
     AKey = 0;
