@@ -6,6 +6,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/HintsCelluleListe.h"
 #include "list/HintsListe.h"
+#include "list/PersonnalisationListe.h"
 #include "list/TextesListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/rtl/Assertion.h"
@@ -503,7 +504,17 @@ void TVrCustomSkinListe::ClicBoutonInterne(TypeBoutonInterne AKind, TVrFlatBouto
     if (AEvenement) AEvenement(this);
   };
   switch (AKind) {
-    case bCle: lancer(OnBoutonCleClick); break;
+    case bCle:
+      // Without the owner's own action, the column chooser, the fixed columns always shown.
+      if (OnBoutonCleClick) {
+        OnBoutonCleClick(this);
+      } else {
+        std::vector<std::string> fixes;
+        for (int k = 0; k < FListe->FixedCols(); ++k) fixes.push_back(FListe->Colonnes().NomColonneAffichee(k + 1));
+        int32_t niveaux = 0;
+        (void)OuvrirPersonnalisation(*this, fixes, {}, {}, {}, niveaux, 0, false, false);
+      }
+      break;
     case bCrayon: lancer(OnBoutonCrayonClick); break;
     case bPlus: lancer(OnBoutonPlusClick); break;
     case bPoubelle:

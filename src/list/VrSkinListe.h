@@ -162,6 +162,9 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   TNotify OnBoutonCleClick, OnBoutonCrayonClick, OnBoutonPoubelleClick, OnBoutonPlusClick, OnBoutonCSVClick,
       OnBoutonImportClick, OnBoutonDeploiementClick, OnBoutonStatClick, OnBoutonNiveauClick, OnBoutonFamillesClick;
   std::function<void(TVrCustomSkinListe* Sender, intptr_t ATag)> OnBoutonFlecheClick;
+  // The column chooser's moments (PersonnalisationListe.h: before and after the window, and the
+  // default widths, where True means the owner did it).
+  std::function<bool(TVrCustomSkinListe* Sender, uint8_t AAction)> OnActionPersoColonne;
   std::function<void(TVrCustomSkinListe* Sender, bool& ABasEnabled, bool& AHautEnabled)> SurUpdateEtatBoutonsFleches;
   std::function<void(TVrCustomSkinListe* Sender, TypeTrisChanges ATris)> SurTrierColonnes;
   std::function<void(TVrCustomSkinListe* Sender, int AX, int AY, const std::string& AColName, bool& AAccept)>
