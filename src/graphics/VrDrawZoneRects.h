@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphics/VrDrawButtons.h"
+#include "graphics/VrSarpFontCombinaisons.h"
+
+using TZoneStates = uint8_t;
+inline constexpr TZoneStates zsSelected = 1;
+inline constexpr TZoneStates zsDisabled = 2;
+inline constexpr TZoneStates zsInvisible = 4;
+inline constexpr TZoneStates zsFerie = 8;
+
+struct TZoneRect {
+  TRect FRect;
+  TColor FColor = clNone;
+  std::string FCaption;
+  TAlignment FPicHAlign = taCenter;
+  TAlignment FTxtHAlign = taCenter;
+  std::string FNumCaption;
+  std::string FHint;
+  TypeInfoChar FSarpFont = TypeInfoChar::Empty();
+  TZoneStates FStates = 0;
+  double FValue = 0;
+  int FNumeroAffiche = 0;
+  TBrushStyle FBrushStyle = TBrushStyle::bsSolid;
+  TColor FHatchColor = clBlack;
+  uint32_t FNumero = 0;
+  int FTag = 0;
+  void* FData = nullptr;
+};
+
+// A strip of coloured zones (proportional, fixed-width, equal-width or calendar layout) in which
+// the user selects one zone, a range, or toggles zones with the mouse.
+class TDrawZoneRects : public TDrawControl {
+ public:
+  using TDrawControl::TDrawControl;
+  void InitialiserControle() override;
+  void LibererRessources() override;
+  void DessinerContenu() override;
+  int Largeur() override;
+  int Hauteur() override;
+  int LargeurNaturelle() override;
+  void MouseDown(TShiftState AShift, int X, int Y) override;
+  void MouseMove(TShiftState AShift, int X, int Y) override;
+  bool MouseUp(TShiftState AShift, int X, int Y) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  bool HitTest(int& X, int& Y) override;
+  std::string HintAuPoint(int X, int Y) override;
+  TCurseur CurseurAuPoint(int X, int Y, TCurseur ADefaut) override;
+  void Click() override;
+
+  void CalculerLibelles();
+  static std::string FormaterValeur(double V, int ADecimales);
+  void SelectionnerZone(int N);
+  int ZoneAuPoint(int X, int Y) const;
+  void DessinerZone(const TZoneRect& Z, TColor AColor);
+  void DessinerCadreSelection(const TRect& R);
+
+  std::vector<TZoneRect>& Zones() {
+    FLibellesPerimes = true;
+    return FZones;
+  }
+  void FixerModeDisposition(uint8_t A) { FModeDisposition = A; }
+  void FixerModeSelection(uint8_t A) { FModeSelection = A; }
+  void FixerAfficherNumeros(bool A) { FAfficherNumeros = A; }
+  void FixerTexteReference(const std::string& A) { FTexteReference = A; }
+  void FixerCouleursCalendrier(TColor APaire, TColor AImpaire, TColor AInactive) {
+    FCouleurPaire = APaire;
+    FCouleurImpaire = AImpaire;
+    FCouleurInactive = AInactive;
+  }
+  // The drawn button after the zones (equal widths); owned.
+  void FixerBouton(TDrawPictoClass* ABouton);
+  bool Tronque() const { return FTronque; }
+  double Total() const { return FTotal; }
+
+  std::function<void(TDrawControl* Sender, int AZone)> OnFinSelection;
+  std::function<void(TDrawControl* Sender, int APremiere, int ADerniere, bool ASelectionnee)> OnSelection;
+
+ private:
+  bool SurBouton(int X, int Y);
+  std::vector<TZoneRect> FZones;
+  std::vector<TZoneRect> FZonesAppui;
+  int FZoneSurvol = -1;
+  int FZoneAppui = -1;
+  bool FAfficherNumeros = false;
+  bool FLibellesPerimes = true;
+  double FTotal = 0;
+  TColor FCouleurPaire = clNone;
+  TColor FCouleurImpaire = clNone;
+  TColor FCouleurInactive = clNone;
+  uint8_t FModeDisposition = 0;
+  int FLargeurTotale = 0;
+  int FLargeurZone = 0;
+  std::string FTexteReference;
+  TDrawPictoClass* FBouton = nullptr;
+  uint8_t FModeSelection = 0;
+  bool FTronque = false;
+};
