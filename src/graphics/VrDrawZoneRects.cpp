@@ -122,11 +122,12 @@ int TDrawZoneRects::LargeurNaturelle() {
   const int n = static_cast<int>(FZones.size());
   const int h = Canvas() ? Canvas()->TextHeight("0") : FTailleZero.cy;
   switch (FModeDisposition) {
-    case 0: return std::max(3, n) * h * 5;
-    case 1: return FLargeurZone * n;
-    case 3: return std::max(3, n) * h * 2;
-    default: return n * h;
+    case TDispositionZones::Proportionnelle: return std::max(3, n) * h * 5;
+    case TDispositionZones::LargeurFixe: return FLargeurZone * n;
+    case TDispositionZones::Calendrier: return std::max(3, n) * h * 2;
+    case TDispositionZones::LargeursEgales: break;
   }
+  return n * h;
 }
 
 void TDrawZoneRects::DessinerContenu() {
@@ -137,7 +138,7 @@ void TDrawZoneRects::DessinerContenu() {
   TCanvas& c = *Canvas();
   const int n = static_cast<int>(FZones.size());
   const TSize zero = c.TextExtent("0");
-  if (FModeDisposition == 1) {
+  if (FModeDisposition == TDispositionZones::LargeurFixe) {
     FLargeurZone = FTexteReference.empty() ? zero.cx : c.TextWidth(FTexteReference);
     FLargeurTotale = (FLargeurZone + 1) * n;
   }
@@ -149,7 +150,7 @@ void TDrawZoneRects::DessinerContenu() {
   FTronque = false;
   if (w < 1) return;
   int largeur = 0;
-  if (FModeDisposition == 0) {
+  if (FModeDisposition == TDispositionZones::Proportionnelle) {
     if (FTotal > 0) {
       int x = r.Left;
       for (int i = 0; i < n; ++i) {
@@ -161,7 +162,7 @@ void TDrawZoneRects::DessinerContenu() {
     } else {
       for (TZoneRect& z : FZones) z.FRect = {};
     }
-  } else if (FModeDisposition == 1) {
+  } else if (FModeDisposition == TDispositionZones::LargeurFixe) {
     largeur = FLargeurZone;
     for (TZoneRect& z : FZones) z.FRect = {};
   } else if (n > 0) {
@@ -175,11 +176,11 @@ void TDrawZoneRects::DessinerContenu() {
       largeur = std::max(2, w / n);
     }
   }
-  if (FModeDisposition >= 1 && n > 0) {
+  if (FModeDisposition != TDispositionZones::Proportionnelle && n > 0) {
     int x = r.Left;
     for (int i = 0; i < n; ++i) {
       TRect z = Rect(x, r.Top, x + largeur, r.Bottom);
-      if (FModeDisposition == 1 && z.Right > r.Right) {
+      if (FModeDisposition == TDispositionZones::LargeurFixe && z.Right > r.Right) {
         if (i == n - 1 && z.Right - r.Right <= largeur - 4) {
           z.Right = r.Right;
           FZones[i].FRect = z;
@@ -194,9 +195,9 @@ void TDrawZoneRects::DessinerContenu() {
       }
       FZones[i].FRect = z;
       fin = z.Right;
-      x = FModeDisposition == 1 ? z.Right + 1 : z.Right;
+      x = FModeDisposition == TDispositionZones::LargeurFixe ? z.Right + 1 : z.Right;
     }
-    if (FModeDisposition == 2) {
+    if (FModeDisposition == TDispositionZones::LargeursEgales) {
       int d = r.Right - FZones[n - 1].FRect.Right;
       if (FBouton) d = 0;
       if (d > 0) {
@@ -207,7 +208,7 @@ void TDrawZoneRects::DessinerContenu() {
         }
       }
     }
-    if (FBouton && FModeDisposition != 1 && FModeDisposition != 3) {
+    if (FBouton && FModeDisposition != TDispositionZones::LargeurFixe && FModeDisposition != TDispositionZones::Calendrier) {
       FBouton->FixerVisible(true);
       FBouton->FixerLargeur(r.Height());
       FBouton->FixerHauteur(r.Height());
@@ -215,7 +216,7 @@ void TDrawZoneRects::DessinerContenu() {
       FBouton->DessinerAuPoint({r.Left + n * largeur + 1, r.Top}, (FEtat & EtatSurvol) != 0);
     }
   }
-  const int finFond = (FModeDisposition == 1 || FModeDisposition == 3) ? fin : r.Right;
+  const int finFond = (FModeDisposition == TDispositionZones::LargeurFixe || FModeDisposition == TDispositionZones::Calendrier) ? fin : r.Right;
   c.Brush.Style = TBrushStyle::bsSolid;
   c.FillRect(Rect(r.Left, r.Top, finFond, r.Bottom));
   c.Pen.Color = FCouleurs.FBorderColor != clNone ? FCouleurs.FBorderColor : CouleursNeutres[8];
@@ -223,10 +224,10 @@ void TDrawZoneRects::DessinerContenu() {
   c.Font.Style = 0;
   for (int i = 0; i < n; ++i) {
     const TZoneRect& z = FZones[i];
-    if (z.FRect.IsEmpty() && FModeDisposition != 0) break;
+    if (z.FRect.IsEmpty() && FModeDisposition != TDispositionZones::Proportionnelle) break;
     if (z.FRect.Right > r.Right) break;
     if (z.FStates & zsInvisible) continue;
-    if (FModeDisposition <= 2) {
+    if (FModeDisposition != TDispositionZones::Calendrier) {
       DessinerZone(z, z.FColor);
     } else {
       TColor couleur;
@@ -267,12 +268,12 @@ void TDrawZoneRects::DessinerContenu() {
       p.Glyphe = z.FSarpFont;
       DessinerContenuBouton(c, p);
     } else if (FAfficherNumeros && !z.FNumCaption.empty()) {
-      if (FModeDisposition == 3 && (z.FStates & zsFerie)) {
+      if (FModeDisposition == TDispositionZones::Calendrier && (z.FStates & zsFerie)) {
         c.Font.Style = fsBold;
         c.Font.Color = 128;
         DessinerTexteDansRect(c, z.FRect, "F", taCenter, odtLigneUnique);
         c.Font.Style = 0;
-      } else if (FModeDisposition == 0) {
+      } else if (FModeDisposition == TDispositionZones::Proportionnelle) {
         if (z.FRect.Width() >= 4 * zero.cx) {
           TRect t = z.FRect;
           t.Inflate(-ScaleDPI(2), 0);
@@ -281,7 +282,7 @@ void TDrawZoneRects::DessinerContenu() {
           p.TailleTexte = c.TextExtent(z.FNumCaption);
           DessinerContenuBouton(c, p);
         }
-      } else if (FModeDisposition == 3) {
+      } else if (FModeDisposition == TDispositionZones::Calendrier) {
         const std::string texte =
             z.FRect.Width() < 2 * zero.cx ? z.FNumCaption.substr(z.FNumCaption.size() - 1) : z.FNumCaption;
         DessinerTexteDansRect(c, z.FRect, texte, taCenter, odtLigneUnique);
@@ -305,7 +306,7 @@ bool TDrawZoneRects::HitTest(int& X, int& Y) {
 bool TDrawZoneRects::SurBouton(int X, int Y) { return FBouton && FBouton->ContientPoint({X, Y}); }
 
 void TDrawZoneRects::MouseDown(TShiftState AShift, int X, int Y) {
-  if (!FEnabled || FModeSelection == 0) {
+  if (!FEnabled || FModeSelection == TSelectionZones::Aucune) {
     TDrawControl::MouseDown(AShift, X, Y);
     return;
   }
@@ -313,16 +314,16 @@ void TDrawZoneRects::MouseDown(TShiftState AShift, int X, int Y) {
   FZoneAppui = ZoneAuPoint(X, Y);
   if (FZoneAppui >= 0) {
     const int n = FZoneAppui;
-    if (FModeSelection == 1) {
+    if (FModeSelection == TSelectionZones::Unique) {
       SelectionnerZone(n);
-    } else if (FModeSelection == 2) {
+    } else if (FModeSelection == TSelectionZones::Plage) {
       SelectionnerZone(n);
       FZonesAppui = FZones;
     } else {
       FZones[n].FStates ^= zsSelected;
       FZonesAppui = FZones;
     }
-    if (OnSelection) OnSelection(this, n, n, (FZones[n].FStates & zsSelected) != 0 || FModeSelection != 3);
+    if (OnSelection) OnSelection(this, n, n, (FZones[n].FStates & zsSelected) != 0 || FModeSelection != TSelectionZones::Bascule);
     DessinerEtat(false, FTailleZero);
   }
   if (SurBouton(X, Y)) FBouton->MouseDown(AShift, X, Y);
@@ -336,14 +337,14 @@ void TDrawZoneRects::MouseMove(TShiftState AShift, int X, int Y) {
     if (dessus && !chaud) FBouton->DessinerEtat(true, FTailleZero);
     if (!dessus && chaud) FBouton->DessinerEtat(false, FTailleZero);
   }
-  if (!FEnabled || FModeSelection == 0) return;
+  if (!FEnabled || FModeSelection == TSelectionZones::Aucune) return;
   const int n = ZoneAuPoint(X, Y);
   if (n < 0 || n == FZoneSurvol) return;
   TCanvas& c = *Canvas();
   if ((AShift & ssLeft) && FAppuye && FZoneAppui >= 0) {
     FZoneSurvol = n;
     const int premiere = std::min(n, FZoneAppui), derniere = std::max(n, FZoneAppui);
-    if (FModeSelection == 1) {
+    if (FModeSelection == TSelectionZones::Unique) {
       SelectionnerZone(n);
       if (OnSelection) OnSelection(this, n, n, true);
     } else {
@@ -354,7 +355,7 @@ void TDrawZoneRects::MouseMove(TShiftState AShift, int X, int Y) {
       if (OnSelection) OnSelection(this, premiere, derniere, etat != 0);
     }
     DessinerEtat((FEtat & EtatSurvol) != 0, FTailleZero);
-    if (FModeSelection == 1)
+    if (FModeSelection == TSelectionZones::Unique)
       DessinerCadreSelection(FZones[n].FRect);
     else
       DessinerCadreSelection(UnionRect(FZones[premiere].FRect, FZones[derniere].FRect));
@@ -405,7 +406,7 @@ void TDrawZoneRects::Click() {
 }
 
 TCurseur TDrawZoneRects::CurseurAuPoint(int X, int Y, TCurseur ADefaut) {
-  return FModeSelection != 0 && ZoneAuPoint(X, Y) >= 0 ? TCurseur(crHandPoint) : ADefaut;
+  return FModeSelection != TSelectionZones::Aucune && ZoneAuPoint(X, Y) >= 0 ? TCurseur(crHandPoint) : ADefaut;
 }
 
 std::string TDrawZoneRects::HintAuPoint(int X, int Y) {

@@ -32,6 +32,13 @@ struct TZoneRect {
   void* FData = nullptr;
 };
 
+// How the zones share the strip: widths after their values, one width set by a reference text,
+// equal widths (with room for the drawn button after them), or the days of a calendar.
+enum class TDispositionZones : uint8_t { Proportionnelle, LargeurFixe, LargeursEgales, Calendrier };
+// What the mouse selects: nothing, one zone, a range dragged over, or toggled zones (a drag extends
+// the pressed zone's new state).
+enum class TSelectionZones : uint8_t { Aucune, Unique, Plage, Bascule };
+
 // A strip of coloured zones (proportional, fixed-width, equal-width or calendar layout) in which
 // the user selects one zone, a range, or toggles zones with the mouse.
 class TDrawZoneRects : public TDrawControl {
@@ -64,8 +71,8 @@ class TDrawZoneRects : public TDrawControl {
     FLibellesPerimes = true;
     return FZones;
   }
-  void FixerModeDisposition(uint8_t A) { FModeDisposition = A; }
-  void FixerModeSelection(uint8_t A) { FModeSelection = A; }
+  void FixerModeDisposition(TDispositionZones A) { FModeDisposition = A; }
+  void FixerModeSelection(TSelectionZones A) { FModeSelection = A; }
   void FixerAfficherNumeros(bool A) { FAfficherNumeros = A; }
   void FixerTexteReference(const std::string& A) { FTexteReference = A; }
   void FixerCouleursCalendrier(TColor APaire, TColor AImpaire, TColor AInactive) {
@@ -93,11 +100,11 @@ class TDrawZoneRects : public TDrawControl {
   TColor FCouleurPaire = clNone;
   TColor FCouleurImpaire = clNone;
   TColor FCouleurInactive = clNone;
-  uint8_t FModeDisposition = 0;
+  TDispositionZones FModeDisposition = TDispositionZones::Proportionnelle;
   int FLargeurTotale = 0;
   int FLargeurZone = 0;
   std::string FTexteReference;
   TDrawPictoClass* FBouton = nullptr;
-  uint8_t FModeSelection = 0;
+  TSelectionZones FModeSelection = TSelectionZones::Aucune;
   bool FTronque = false;
 };
