@@ -34,31 +34,6 @@ void MontrerOuvertureImpossible(const EOuvertureConsoleImpossible& E) {
 
 }  // namespace
 
-// ---- TImageEtat ----
-
-void TImageEtat::DefinirNom(const std::string& ANom) {
-  FNom = ANom;
-  Invalidate();
-}
-
-void TImageEtat::Paint() {
-  TCanvas& c = Canvas();
-  const TRect r = ClientRect();
-  c.Brush.Style = TBrushStyle::bsSolid;
-  c.Brush.Color = Color();
-  c.FillRect(r);
-  const bool ok = FNom == "HebergementCertificatOk";
-  const bool connexion = FNom == "HebergementConnexionConsole";
-  c.Brush.Color = ok ? TColor(0x3C9A3C) : connexion ? TColor(0xA85F1F) : TColor(0x3050C0);
-  c.Pen.Color = c.Brush.Color;
-  c.Ellipse(Rect(4, 4, r.Width() - 4, r.Height() - 4));
-  c.Brush.Style = TBrushStyle::bsClear;
-  c.Font.Color = clWhite;
-  c.Font.SetSize(20);
-  c.Font.Style = fsBold;
-  TRect t = r;
-  c.DrawText(ok ? "\xE2\x9C\x93" : connexion ? "\xE2\x86\x92" : "!", t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-}
 
 // ---- Main window ----
 
@@ -108,7 +83,7 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
   BorderStyle = TFormBorderStyle::bsSingle;
   // A frame placed before the window showed could not take the focus then.
   OnShow = [this](TControl*) {
-    if (FFrame) FFrame->SurAffichage();
+    if (TFrameLanceur* contenu = FrameCourante()) contenu->SurAffichage();
   };
   constexpr int m = KHauteurMenu;
   SetBounds(0, 0, 620, 460 + m);
@@ -183,22 +158,11 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
   PanelSeparateur->SetParent(this);
   PanelSeparateur->SetBounds(20, 58 + m, 580, 1);
   PanelSeparateur->SetColor(clBlack);
-  Image1 = new TImageEtat(this);
-  Image1->SetParent(this);
-  Image1->SetBounds(20, 70 + m, 64, 64);
-  LabelIndication = new TLabel(this);
-  LabelIndication->SetParent(this);
-  LabelIndication->SetBounds(100, 66 + m, 500, 80);
-  LabelIndication->Font().SetSize(10);
-  PanelPrincipal = new TCustomControl(this);
-  PanelPrincipal->SetParent(this);
-  PanelPrincipal->SetBounds(100, 150 + m, 500, 230);
-  BoutonValider = new TButton(this);
-  BoutonValider->SetParent(this);
-  BoutonValider->SetBounds(280, 400 + m, 320, 34);
-  BoutonValider->TabStop = true;
-  BoutonValider->Default = true;
-  BoutonValider->OnClick = [this](TControl*) { ActionValiderExecute(); };
+  FrameLanceur = new TFrameLanceurSolvard(this);
+  FrameLanceur->SetParent(this);
+  FrameLanceur->SetBounds(0, 60 + m, 620, 400);
+  FrameLanceur->OnSaisie = [this] { MettreAJourAction(); };
+  FrameLanceur->OnValider = [this] { ActionValiderExecute(); };
 }
 
 TToolButton* TFicheLanceurSolvard::BoutonDe(TMenuItem* AMenu) const {
@@ -269,42 +233,28 @@ void TImageDrapeau::Paint() {
   Canvas().StretchDraw(Rect(x, y, x + l, y + h), FImage->Image());
 }
 
-IPtr<IUtilisateurSolvard> TFicheLanceurSolvard::UtilisateurCourant() { return FFrame ? FFrame->Utilisateur() : nullptr; }
-
-void TFicheLanceurSolvard::DefinirFrame(TFrameLanceur* AFrame) {
-  if (FFrame) {
-    FFrame->OnSaisie = nullptr;
-    FFrame->Hide();
-    FFrame->SetParent(nullptr);
-  }
-  FFrame = AFrame;
-  if (!FFrame) return;
-  FFrame->SetParent(PanelPrincipal);
-  FFrame->SetBounds(0, 0, PanelPrincipal->Width(), PanelPrincipal->Height());
-  FFrame->OnSaisie = [this] { MettreAJourAction(); };
-  FFrame->Show();
-  FFrame->SurAffichage();
+IPtr<IUtilisateurSolvard> TFicheLanceurSolvard::UtilisateurCourant() {
+  TFrameLanceur* contenu = FrameCourante();
+  return contenu ? contenu->Utilisateur() : nullptr;
 }
 
-void TFicheLanceurSolvard::DefinirImage(const std::string& ANom) {
-  FNomImage = ANom;
-  Image1->DefinirNom(ANom);
-  Image1->Show();
-}
+void TFicheLanceurSolvard::DefinirFrame(TFrameLanceur* AFrame) { FrameLanceur->DefinirContenu(AFrame); }
+
+void TFicheLanceurSolvard::DefinirImage(const std::string& ANom) { FrameLanceur->DefinirImage(ANom); }
 
 void TFicheLanceurSolvard::DefinirTextes(const std::string& AIndication, const std::string& ABouton) {
-  LabelIndication->SetCaption(AIndication);
-  BoutonValider->SetCaption(ABouton);
+  FrameLanceur->DefinirTextes(AIndication, ABouton);
 }
 
-void TFicheLanceurSolvard::MettreAJourAction() { BoutonValider->SetEnabled(FFrame && FFrame->EstComplet()); }
+void TFicheLanceurSolvard::MettreAJourAction() { FrameLanceur->MettreAJourAction(); }
 
 void TFicheLanceurSolvard::ActionValiderExecute() {
-  if (!FFrame || !FFrame->EstComplet()) return;
+  TFrameLanceur* contenu = FrameCourante();
+  if (!contenu || !contenu->EstComplet()) return;
   auto etat = TSingletonDictionnaireExtensions::GetDictionnaireExtensions().Get<IGestionEtatApplication>();
   int suivant = 0;
   try {
-    suivant = FFrame->Valider();
+    suivant = contenu->Valider();
   } catch (const EAbort&) {
     return;  // a wait ended by the application's end: nothing to tell
   } catch (const EOuvertureConsoleImpossible& e) {

@@ -1,6 +1,6 @@
 #pragma once
-// The launcher's main window: its menu band, title band, state picture, explanatory text, content
-// frame and action button; and the pictures it draws.
+// The launcher's main window: its menu band and title band over the host frame; and the flag it
+// draws.
 
 #include <functional>
 #include <memory>
@@ -19,6 +19,7 @@
 #include "platform/ui/Formes.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "shell/FrameLanceurSolvard.h"
 #include "shell/FramesLanceur.h"
 #include "shell/SessionsClientsHttpAppGraphique.h"
 
@@ -34,22 +35,11 @@ RESOURCESTRING(FicheLanceurSolvard_RS_OptionsDynamiques, "Options dynamiques");
 RESOURCESTRING(FicheLanceurSolvard_RS_AdresseConsoleACopier,
                "Vous pouvez ouvrir la console en copiant son adresse dans votre navigateur :");
 RESOURCESTRING(FicheLanceurSolvard_RS_ExceptionTest, "Exception de test du rapport d'erreur (MenuTremalin)");
-// The picture of a state, drawn: a round badge coloured after its name (certificate present or not).
-class TImageEtat : public TCustomControl {
- public:
-  using TCustomControl::TCustomControl;
-  void DefinirNom(const std::string& ANom);
-  const std::string& Nom() const { return FNom; }
 
- protected:
-  void Paint() override;
-
- private:
-  std::string FNom;
-};
 // The launcher's only main window: a menu band (the "Configuration" menu, the internal menu for the
-// maker's staff, the distribution country's flag), a title band, the picture of the state, its
-// explanatory text, the current content frame and the action button.
+// maker's staff, the distribution country's flag), a title band, and under them the host frame
+// (`TFrameLanceurSolvard`: the picture of the state, its explanatory text, the current content frame
+// and the action button).
 class TFicheLanceurSolvard : public TForm {
  public:
   TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformationApplication> AInfo);
@@ -97,13 +87,11 @@ class TFicheLanceurSolvard : public TForm {
   // The title band's black rule under the title, and the program's picture at its right end.
   TCustomControl* PanelSeparateur = nullptr;
   class TImageProgramme* ImageClient = nullptr;
-  TLabel* LabelIndication = nullptr;
-  TImageEtat* Image1 = nullptr;
-  TCustomControl* PanelPrincipal = nullptr;
-  TButton* BoutonValider = nullptr;
-  TFrameLanceur* FrameCourante() const { return FFrame; }
+  // The host of the state's picture, text, content frame and action button.
+  TFrameLanceurSolvard* FrameLanceur = nullptr;
+  TFrameLanceur* FrameCourante() const { return FrameLanceur->Contenu(); }
   IPtr<IUtilisateurSolvard> UtilisateurCourant();
-  std::string NomImage() const { return FNomImage; }
+  std::string NomImage() const { return FrameLanceur->NomImage(); }
   // Height of the menu band above the title.
   static constexpr int KHauteurMenu = 26;
 
@@ -114,8 +102,6 @@ class TFicheLanceurSolvard : public TForm {
   IPtr<IInformationApplication> FInfo;
   IPtr<ISessionsClientsHttp> FSessions;
   IPtr<IAttente> FAttente;
-  TFrameLanceur* FFrame = nullptr;
-  std::string FNomImage;
 };
 
 // The country's flag: the picture drawn proportionally, centred.

@@ -4,5 +4,6 @@
 
 #include "shell/ApplicationLanceurSolvard.h"
 #include "shell/FicheLanceurSolvard.h"
+#include "shell/FrameLanceurSolvard.h"
 #include "shell/FramesLanceur.h"
 #include "shell/GestionEtatApplicationTm.h"
