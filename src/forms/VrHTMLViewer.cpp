@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <ctime>
-#include <filesystem>
 
 #include "core/OptionsLibrairies.h"
 #include "core/ProcessusExterne.h"
@@ -13,10 +11,8 @@
 #include "forms/VrPopupMenu.h"
 #include "platform/ui/Memo.h"
 #include "graphics/VrDrawFunctions.h"
-#include "graphics/VrDrawText.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/rtl/Utf16.h"
-#include "platform/ui/Application.h"
 
 namespace {
 // Tall enough for any text the program shows; the recording canvas holds no pixels.
@@ -156,11 +152,6 @@ void TListTxtInfo::Trier() {
   std::stable_sort(begin(), end(), [](const TRectTextInfo& A, const TRectTextInfo& B) {
     return A.FTxtRect.Top != B.FTxtRect.Top ? A.FTxtRect.Top < B.FTxtRect.Top : A.FTxtRect.Left < B.FTxtRect.Left;
   });
-}
-
-TFabriquesOutilsHtml& FabriquesOutilsHtml() {
-  static TFabriquesOutilsHtml f;
-  return f;
 }
 
 std::function<void(const std::string&)>& TVrCustomHTMLViewer::OuvreurLiens() {
@@ -1269,104 +1260,6 @@ void TVrCustomHTMLViewer::FermerEditeur() {
   if (focus && CanFocus() && Showing()) SetFocus();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Context menu and developer tools
-
-void TVrCustomHTMLViewer::ConstruireMenu() {
-  FMenu.assign(emNombre, {});
-  auto basculer = [this](int I, std::function<void()> AEnsuite) {
-    return [this, I, AEnsuite] {
-      FMenu[I].Checked = !FMenu[I].Checked;
-      AEnsuite();
-    };
-  };
-  FMenu[emContoursBlocs] = {"Afficher les contours des blocs", true, true, false, basculer(emContoursBlocs, [this] { Dessiner(); })};
-  FMenu[emContoursInlines] = {"Afficher les contours des inlines", true, true, false, basculer(emContoursInlines, [this] { Dessiner(); })};
-  FMenu[emParents] = {"Afficher les parents", true, true, false, [this] { AfficherParents(); }};
-  FMenu[emDebugger] = {"Voir debugger", true, true, false, basculer(emDebugger, [this] { AfficherDebugger(FMenu[emDebugger].Checked); })};
-  FMenu[emSource] = {"Voir le source", true, true, false, [this] { VoirSource(false); }};
-  FMenu[emSauver] = {"SaveToFile", true, true, false, [this] { SauverEtOuvrir(); }};
-  FMenu[emExtraire] = {"Extraire le texte", true, true, false, [this] { VoirSource(true); }};
-  FMenu[emNavigation] = {"Navigation automatique", true, false, false, {}};
-  FMenu[emRecharger] = {"Recharger", true, true, false, [this] { Recharger(); }};
-  FMenu[emSeparateur] = {"-", true, true, false, {}};
-  FMenu[emCopier] = {LoadResString(VrHTMLViewer_RS_CopySelection), true, true, false, [this] { CopierSelection(); }};
-  FMenu[emTexteBrut] = {LoadResString(VrHTMLViewer_RS_TransformPlainText), true, true, false, [this] {
-                          if (TSystemeFenetres* s = TSystemeFenetres::Courant()) s->EcrirePressePapiers(TexteBrut());
-                        }};
-}
-
-void TVrCustomHTMLViewer::MenuContextuel(TPoint AClient) {
-  const bool debug = OptionsLibrairiesGlobales().debug;
-  for (int i = 0; i <= emSeparateur; ++i) FMenu[i].Visible = debug;
-  FMenu[emCopier].Enabled = !FSelection.empty();
-  FMenu[emCopier].Visible = SelectText;
-  FMenu[emTexteBrut].Visible = true;
-  FPointMenu = AClient;
-  if (OnBeforePopup) OnBeforePopup(this);
-  if (OnAfficherMenu) OnAfficherMenu(this, ClientToScreen(AClient));
-}
-
-TDbgCommandList TVrCustomHTMLViewer::CommandesDebug() {
-  TDbgCommandList l;
-  for (size_t i = 0; i < FMenu.size(); ++i)
-    if (FMenu[i].Caption != "-" && FMenu[i].OnClick) l.push_back({FMenu[i].Caption, static_cast<int>(i), FMenu[i].OnClick});
-  return l;
-}
-
-std::string TVrCustomHTMLViewer::TexteBrut() { return TexteBrutDocument(*FDocument); }
-
-void TVrCustomHTMLViewer::AfficherParents() {
-  FParentsAffiches.clear();
-  THtmlContent* n = nullptr;
-  const TPoint p = VersDocument(FPointMenu.X, FPointMenu.Y);
-  if (!FDocument->HitTest(p.X, p.Y, n)) return;
-  for (; n && n != FDocument.get(); n = n->Parent()) FParentsAffiches.push_back(n);
-  Invalidate();
-}
-
-void TVrCustomHTMLViewer::MettreAJourMenuDebugger() {
-  FMenu[emNavigation].Enabled = FDebugger != nullptr;
-  FMenu[emNavigation].Checked = FDebugger != nullptr;
-  FMenu[emDebugger].Checked = FDebugger != nullptr;
-  Invalidate();
-}
-
-void TVrCustomHTMLViewer::AfficherDebugger(bool AOuvrir) {
-  const auto& fabrique = FabriquesOutilsHtml().TVDebugger;
-  if (AOuvrir && fabrique && FDispose) {
-    if (FDebugger && FDebugger->Fenetre() && FDebugger->Fenetre()->Visible()) return;
-    if (!FDebugger) FDebugger = fabrique(this);
-    if (FDebugger) {
-      FDebugger->Montrer();
-      if (TForm* f = FDebugger->Fenetre()) {
-        f->OnClose = [this, f](TForm*, TCloseAction& AAction) {
-          AAction = TCloseAction::caFree;
-          FRectDebug = f->BoundsRect();
-          FDebugger = nullptr;
-          MettreAJourMenuDebugger();
-        };
-        f->Show();
-        if (FRectDebug.Width() > 0) f->SetBounds(FRectDebug.Left, FRectDebug.Top, FRectDebug.Width(), FRectDebug.Height());
-      }
-    }
-  } else if (FDebugger) {
-    if (TForm* f = FDebugger->Fenetre()) {
-      FRectDebug = f->BoundsRect();
-      f->OnClose = nullptr;
-      delete f;
-    }
-    FDebugger = nullptr;
-  }
-  MettreAJourMenuDebugger();
-}
-
-void TVrCustomHTMLViewer::DessinerBoitesDebug(THtmlContent* AHC) {
-  if (!AHC) return;
-  FNoeudDebug = AHC;
-  Invalidate();
-}
-
 void TVrCustomHTMLViewer::DessinerBoitesDebugSur(TCanvas& C, const THtmlContent* AHC) const {
   C.Pen.Width = 2;
   C.Pen.Style = TPenStyle::psSolid;
@@ -1374,34 +1267,4 @@ void TVrCustomHTMLViewer::DessinerBoitesDebugSur(TCanvas& C, const THtmlContent*
   C.Brush.Style = TBrushStyle::bsClear;
   if (AHC->Rects().empty()) C.Rectangle(Bornes(AHC));
   for (const TRect& r : AHC->Rects()) C.Rectangle(r);
-}
-
-void TVrCustomHTMLViewer::VoirSource(bool AExtraire) {
-  const auto& fabrique = FabriquesOutilsHtml().MemoDebugger;
-  if (!fabrique) return;
-  std::string texte;
-  TApplyProc appliquer;
-  if (AExtraire) {
-    THtmlContent* n = nullptr;
-    const TPoint p = VersDocument(FPointMenu.X, FPointMenu.Y);
-    if (!FDocument->HitTest(p.X, p.Y, n)) return;
-    texte = FDocument->GetNodeText(n);
-  } else {
-    texte = FDocument->HTMLString();
-    appliquer = [this](const std::string& ATexte) { SetHTML(ATexte); };
-  }
-  if (IPtr<IHTMLMemoDebug> memo = fabrique(this)) memo->AfficherSourceHTML(texte, FRectDebug, appliquer);
-}
-
-void TVrCustomHTMLViewer::SauverEtOuvrir() {
-  char quand[64];
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  std::strftime(quand, sizeof quand, "%a %d %b %Hh%M %S", &tm);
-  const std::string nom = "Html " + (ApplicationSiCreee() ? ApplicationSiCreee()->Name : std::string()) + " - " + quand + ".html";
-  const std::filesystem::path chemin = std::filesystem::temp_directory_path() / nom;
-  FDocument->SaveToFile(chemin.string());
-  FDernierFichier = chemin.string();
-  OuvrirDocument(FDernierFichier, "open");
 }

@@ -38,7 +38,6 @@ class TVrListBox : public TCustomControl {
   void FocusSiPossible();
   void DeplacerSelection(bool ABas);
 
-  std::function<void(TVrListBox* Sender, int AIndex, const TRect& ARect, uint32_t AEtat)> OnDrawItem;
   TEvenementControle OnChange;
 
  protected:

@@ -487,7 +487,7 @@ TEST(DrawZoneRects, LesPourcentagesGardentDeuxChiffresSignificatifsApresLaPartie
 class ZonesTest : public DrawControlsTest {
  protected:
   Ptr<TDrawZoneRects> Z = Nouveau<TDrawZoneRects>(&FCanvas);
-  void Remplir(int N, uint8_t AMode) {
+  void Remplir(int N, TDispositionZones AMode) {
     Z->Zones().resize(static_cast<size_t>(N));
     for (int i = 0; i < N; ++i) {
       Z->Zones()[i].FValue = 1;
@@ -504,15 +504,15 @@ class ZonesTest : public DrawControlsTest {
 };
 
 TEST_F(ZonesTest, EnModeProportionnelSansValeurRienNEstPlace) {
-  Remplir(3, 0);
+  Remplir(3, TDispositionZones::Proportionnelle);
   for (TZoneRect& z : Z->Zones()) z.FValue = 0;
   Z->DessinerEtat(false, Z->TailleZero());
   for (const TZoneRect& z : Z->Zones()) EXPECT_TRUE(z.FRect.IsEmpty());
 }
 
 TEST_F(ZonesTest, GlisserEnModePlageSelectionneLaPlageEtRevenirLaReduit) {
-  Remplir(6, 2);
-  Z->FixerModeSelection(2);
+  Remplir(6, TDispositionZones::LargeursEgales);
+  Z->FixerModeSelection(TSelectionZones::Plage);
   Z->MouseDown(ssLeft, Centre(2).X, Centre(2).Y);
   Z->MouseMove(ssLeft, Centre(5).X, Centre(5).Y);
   for (int i = 0; i < 6; ++i) EXPECT_EQ((Z->Zones()[i].FStates & zsSelected) != 0, i >= 2 && i <= 5) << i;
@@ -525,8 +525,8 @@ TEST_F(ZonesTest, GlisserEnModePlageSelectionneLaPlageEtRevenirLaReduit) {
 }
 
 TEST_F(ZonesTest, EnModeBasculeUnAppuiDeselectionneEtLeGlisserEtendCetEtat) {
-  Remplir(5, 2);
-  Z->FixerModeSelection(3);
+  Remplir(5, TDispositionZones::LargeursEgales);
+  Z->FixerModeSelection(TSelectionZones::Bascule);
   Z->Zones()[0].FStates = zsSelected;
   Z->Zones()[1].FStates = zsSelected;
   Z->Zones()[2].FStates = zsSelected;
@@ -539,7 +539,7 @@ TEST_F(ZonesTest, EnModeBasculeUnAppuiDeselectionneEtLeGlisserEtendCetEtat) {
 }
 
 TEST_F(ZonesTest, UneZoneInactiveNeSeSelectionnePasEtArreteLaRecherche) {
-  Remplir(3, 2);
+  Remplir(3, TDispositionZones::LargeursEgales);
   Z->Zones()[1].FStates = zsDisabled;
   EXPECT_EQ(Z->ZoneAuPoint(Centre(1).X, Centre(1).Y), -1);
   EXPECT_EQ(Z->ZoneAuPoint(Centre(2).X, Centre(2).Y), 2);
@@ -547,14 +547,15 @@ TEST_F(ZonesTest, UneZoneInactiveNeSeSelectionnePasEtArreteLaRecherche) {
 
 TEST_F(ZonesTest, EnLargeurFixeUnDepassementTropGrandMontreLaFlecheRouge) {
   Z->FixerTexteReference("00000");
-  Remplir(20, 1);
+  Remplir(20, TDispositionZones::LargeurFixe);
   EXPECT_TRUE(Z->Tronque());
 }
 
 TEST(ImagesControlesDessines, BandeDeZones) {
   const TImage img = Famille(
       [](TCanvas& c) {
-        const int modes[] = {0, 2, 3};
+        const TDispositionZones modes[] = {TDispositionZones::Proportionnelle, TDispositionZones::LargeursEgales,
+                                            TDispositionZones::Calendrier};
         for (int m = 0; m < 3; ++m) {
           auto z = Nouveau<TDrawZoneRects>(&c);
           z->Zones().resize(5);
@@ -568,7 +569,7 @@ TEST(ImagesControlesDessines, BandeDeZones) {
           z->Zones()[3].FBrushStyle = TBrushStyle::bsFDiagonal;
           z->Zones()[4].FStates = zsSelected;
           z->FixerAfficherNumeros(true);
-          z->FixerModeDisposition(static_cast<uint8_t>(modes[m]));
+          z->FixerModeDisposition(modes[m]);
           z->FixerCouleursCalendrier(0xC08040, 0x40A0C0, 0xC0C0C0);
           z->FixerBornesVisible(4, 4 + 26 * m, 300, 22);
           z->DessinerEtat(false, z->TailleZero());

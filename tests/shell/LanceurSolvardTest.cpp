@@ -76,8 +76,8 @@ class LanceurSolvard : public ::testing::Test {
     E.Pilote.Taper(ATexte);
   }
   void Valider() {
-    ASSERT_TRUE(Fiche->BoutonValider->Enabled());
-    E.Pilote.Cliquer(TEcranVirtuel::Centre(*Fiche->BoutonValider));
+    ASSERT_TRUE(Fiche->FrameLanceur->BoutonValider->Enabled());
+    E.Pilote.Cliquer(TEcranVirtuel::Centre(*Fiche->FrameLanceur->BoutonValider));
     E.Pilote.JusquAuRepos();
   }
   // The hosting's number and password entered on the connection, then validated.
@@ -102,8 +102,8 @@ class LanceurSolvard : public ::testing::Test {
   void VerifierEtat(int AEtat, const std::string& AImage, const std::string& ATexte, const std::string& ABouton) {
     EXPECT_EQ(Etat->Etat(), AEtat);
     EXPECT_EQ(Fiche->NomImage(), AImage);
-    EXPECT_EQ(Fiche->LabelIndication->Caption().rfind(ATexte, 0), 0u) << Fiche->LabelIndication->Caption();
-    EXPECT_EQ(Fiche->BoutonValider->Caption(), ABouton);
+    EXPECT_EQ(Fiche->FrameLanceur->LabelIndication->Caption().rfind(ATexte, 0), 0u) << Fiche->FrameLanceur->LabelIndication->Caption();
+    EXPECT_EQ(Fiche->FrameLanceur->BoutonValider->Caption(), ABouton);
   }
 
   TEcranVirtuel E;
@@ -123,12 +123,12 @@ TEST_F(LanceurSolvard, ResponsibleFromNothingToTheConsole) {
   VerifierEtat(1, "HebergementConnexionConsole", "La gestion de l'hébergement nécessite",
                "Se connecter à la console d'hébergement");
   auto* connexion = Frame<TFrameConfigurationConnexionTm>();
-  EXPECT_FALSE(Fiche->BoutonValider->Enabled());
+  EXPECT_FALSE(Fiche->FrameLanceur->BoutonValider->Enabled());
   Saisir(connexion->EditNumeroHebergement, "   ");
   Saisir(connexion->EditMdpHebergement, "secret");
-  EXPECT_FALSE(Fiche->BoutonValider->Enabled());  // a number of blanks only
+  EXPECT_FALSE(Fiche->FrameLanceur->BoutonValider->Enabled());  // a number of blanks only
   Saisir(connexion->EditNumeroHebergement, "4242");
-  EXPECT_TRUE(Fiche->BoutonValider->Enabled());
+  EXPECT_TRUE(Fiche->FrameLanceur->BoutonValider->Enabled());
   Valider();
 
   VerifierEtat(4, "HebergementCertificatNo", "Lors de la première connexion", "Installer le certificat");
@@ -282,7 +282,7 @@ TEST_F(LanceurSolvardAdministrateur, PasswordChangeThenActivationCode) {
   EXPECT_TRUE(connexion->EditIdentifiantAdmin->Visible());
   Saisir(connexion->EditNumeroHebergement, "4242");
   Saisir(connexion->EditIdentifiantAdmin, "Martin-Dupont1");
-  EXPECT_FALSE(Fiche->BoutonValider->Enabled());
+  EXPECT_FALSE(Fiche->FrameLanceur->BoutonValider->Enabled());
   Saisir(connexion->EditMdpAdmin, "Provisoire1");
   Valider();
 
@@ -290,7 +290,7 @@ TEST_F(LanceurSolvardAdministrateur, PasswordChangeThenActivationCode) {
   auto* mdp = Frame<TFrameModificationMotDePasse>();
   Saisir(mdp->EditNouveauMdp, "martin-DUPONT1");
   Saisir(mdp->EditConfirmationMdp, "martin-dupont1");
-  EXPECT_FALSE(Fiche->BoutonValider->Enabled());  // differ in case only
+  EXPECT_FALSE(Fiche->FrameLanceur->BoutonValider->Enabled());  // differ in case only
   mdp->EditConfirmationMdp->SetText("");
   Saisir(mdp->EditConfirmationMdp, "martin-DUPONT1");
   // The login, whatever its case, is refused: the rules window opens beside the launcher, the state stays.

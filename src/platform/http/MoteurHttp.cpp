@@ -32,21 +32,6 @@ std::string Rogner(std::string_view S) {
   return std::string(S.substr(d, f - d));
 }
 
-std::vector<std::string> Decouper(const std::string& S) {
-  std::vector<std::string> r;
-  std::string courant;
-  for (char c : S) {
-    if (c == ';' || c == ' ' || c == '\t' || c == ',') {
-      if (!courant.empty()) r.push_back(courant);
-      courant.clear();
-    } else {
-      courant += c;
-    }
-  }
-  if (!courant.empty()) r.push_back(courant);
-  return r;
-}
-
 }  // namespace
 
 bool CorrespondMotifJoker(const std::string& AMotif, const std::string& ATexte) {
@@ -318,11 +303,11 @@ std::string ProxyPour(const TConfigProxy& AConfig, const std::string& AServeur, 
     return defaut.Genre == AccesProxyNomme ? ProxyPour(defaut, AServeur, AHttps) : std::string();
   }
   if (AConfig.Genre != AccesProxyNomme) return {};
-  for (const std::string& e : Decouper(AConfig.Exceptions)) {
+  for (const std::string& e : DecouperSansVides(AConfig.Exceptions, "; \t,")) {
     if (ExceptionProxyCorrespond(e, AServeur)) return {};
   }
   std::string general, specifique;
-  for (const std::string& e : Decouper(AConfig.Serveurs)) {
+  for (const std::string& e : DecouperSansVides(AConfig.Serveurs, "; \t,")) {
     size_t eg = e.find('=');
     if (eg == std::string::npos) {
       if (general.empty()) general = e;

@@ -33,20 +33,7 @@ constexpr int KProfondeurMax = 256;
 
 std::string Minuscules(const std::string& s) { return MinusculesAscii(s); }
 
-std::vector<std::string> Niveaux(const std::string& AChemin) {
-  std::vector<std::string> r;
-  std::string courant;
-  for (char c : AChemin) {
-    if (c == '\\') {
-      if (!courant.empty()) r.push_back(courant);
-      courant.clear();
-    } else {
-      courant += c;
-    }
-  }
-  if (!courant.empty()) r.push_back(courant);
-  return r;
-}
+std::vector<std::string> Niveaux(const std::string& AChemin) { return DecouperSansVides(AChemin, "\\"); }
 
 std::string JoindreNiveaux(const std::vector<std::string>& ANiveaux) {
   std::string r;

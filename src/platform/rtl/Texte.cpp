@@ -16,3 +16,14 @@ bool EgauxSansCasseAscii(std::string_view A, std::string_view B) {
 bool CommenceSansCasseAscii(std::string_view ATexte, std::string_view APrefixe) {
   return ATexte.size() >= APrefixe.size() && EgauxSansCasseAscii(ATexte.substr(0, APrefixe.size()), APrefixe);
 }
+
+std::vector<std::string> DecouperSansVides(std::string_view ATexte, std::string_view ASeparateurs) {
+  std::vector<std::string> r;
+  size_t debut = 0;
+  for (size_t i = 0; i <= ATexte.size(); ++i) {
+    if (i < ATexte.size() && ASeparateurs.find(ATexte[i]) == std::string_view::npos) continue;
+    if (i > debut) r.emplace_back(ATexte.substr(debut, i - debut));
+    debut = i + 1;
+  }
+  return r;
+}

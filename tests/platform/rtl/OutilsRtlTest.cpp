@@ -85,6 +85,13 @@ TEST(TexteAscii, LowersOnlyAsciiLettersAndComparesWithoutCase) {
   EXPECT_FALSE(CommenceSansCasseAscii("http", "http://"));
 }
 
+TEST(TexteAscii, SplitsAtAnySeparatorAndLeavesOutEmptyPieces) {
+  EXPECT_EQ(DecouperSansVides("a;;b, c\t", "; \t,"), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(DecouperSansVides("\\Logiciel\\Tremalin\\", "\\"), (std::vector<std::string>{"Logiciel", "Tremalin"}));
+  EXPECT_TRUE(DecouperSansVides(";;", ";").empty());
+  EXPECT_TRUE(DecouperSansVides("", ";").empty());
+}
+
 TEST(AssertionDeathTest, AFailedAssertionStopsTheProcessWithItsExpression) {
   int valeur = 1;
   VR_ASSERT(valeur == 1);

@@ -1,0 +1,276 @@
+#include "shell/FicheLanceurSolvard.h"
+
+#include "shell/FichesLanceur.h"
+
+#include <algorithm>
+
+#include "core/SingletonDictionnaireExtensions.h"
+#include "graphics/VrRessourcesImages.h"
+#include "net/GestionException.h"
+#include "core/ImplInformationApplication.h"
+#include "shell/ApplicationLanceurSolvard.h"
+#include "shell/OutilsLanceur.h"
+
+namespace {
+
+// The console could not be opened in the browser: what failed, and the address in an edit from
+// which the user copies it.
+void MontrerOuvertureImpossible(const EOuvertureConsoleImpossible& E) {
+  TCustomControl contenu(nullptr);
+  contenu.SetBounds(0, 0, 480, 104);
+  auto* texte = new TLabel(&contenu);
+  texte->SetParent(&contenu);
+  texte->SetBounds(0, 0, 480, 70);
+  texte->SetCaption(E.Message() + "\n\n" + LoadResString(FicheLanceurSolvard_RS_AdresseConsoleACopier));
+  auto* adresse = new TVrEdit(&contenu);
+  adresse->SetParent(&contenu);
+  adresse->SetBounds(0, 76, 480, 24);
+  adresse->SetText(E.Adresse());
+  adresse->SetReadOnly(true);
+  adresse->TabStop = true;
+  adresse->SelectAll();
+  (void)AfficherMessageSimple(true, E.Message() + "\n" + E.Adresse(), "", 3, 12, &contenu, false, true, false, false);
+}
+
+}  // namespace
+
+
+// ---- Main window ----
+
+namespace {
+struct TServicesFiche {
+  IPtr<ISessionsClientsHttp> Sessions;
+  IPtr<IAttente> Attente;
+};
+TServicesFiche& ServicesFiche() {
+  static TServicesFiche s;
+  return s;
+}
+
+TMenuItem* AjouterItem(TMenuItem* AParent, const std::string& ACaption, std::function<void()> AClic = {}) {
+  auto* item = new TMenuItem(AParent);
+  item->SetCaption(ACaption);
+  if (AClic) item->OnClick = [AClic = std::move(AClic)](TComponent*) { AClic(); };
+  AParent->Add(item);
+  return item;
+}
+}  // namespace
+
+void TFicheLanceurSolvard::DefinirServices(IPtr<ISessionsClientsHttp> ASessions, IPtr<IAttente> AAttente) {
+  ServicesFiche() = {std::move(ASessions), std::move(AAttente)};
+}
+
+std::function<bool(TMenuItem*, const IPtr<IInformationApplication>&)>& TFicheLanceurSolvard::ConfigurateurMenuTremalin() {
+  static std::function<bool(TMenuItem*, const IPtr<IInformationApplication>&)> f;
+  return f;
+}
+
+std::function<TCustomAction*(TComponent*)>& TFicheLanceurSolvard::FabriqueActionMiseAJour() {
+  static std::function<TCustomAction*(TComponent*)> f;
+  return f;
+}
+
+std::function<void(TForm*, const std::string&)>& TFicheLanceurSolvard::AfficheurOptionsDebug() {
+  static std::function<void(TForm*, const std::string&)> f;
+  return f;
+}
+
+TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformationApplication> AInfo)
+    : TForm(AOwner), FInfo(std::move(AInfo)), FSessions(ServicesFiche().Sessions), FAttente(ServicesFiche().Attente) {
+  SetCaption(FInfo ? FInfo->TitreVersion(4, OTV_AvecGenre | OTV_AvecArchitecture) : std::string("Solvard"));
+  Position = TPosition::poScreenCenter;
+  // Its content keeps one size: the window neither resizes nor maximises.
+  BorderStyle = TFormBorderStyle::bsSingle;
+  // A frame placed before the window showed could not take the focus then.
+  OnShow = [this](TControl*) {
+    if (TFrameLanceur* contenu = FrameCourante()) contenu->SurAffichage();
+  };
+  constexpr int m = KHauteurMenu;
+  SetBounds(0, 0, 620, 460 + m);
+  // The menus, shown by the bar of the menu band.
+  MainMenu = new TMainMenu(this);
+  CmdConfiguration = AjouterItem(MainMenu->Items(), LoadResString(FicheLanceurSolvard_RS_Configuration));
+  CmdConfigHttp = AjouterItem(CmdConfiguration, LoadResString(I_SessionsClientsHttpAppGraphique_RS_MenuConfigClientsHttp),
+                              [this] { ActionConfigHttpExecute(); });
+  auto* separateur = AjouterItem(CmdConfiguration, "-");
+  CmdMiseAJour = AjouterItem(CmdConfiguration, LoadResString(FicheLanceurSolvard_RS_MiseAJour));
+  CmdLangues = AjouterItem(CmdConfiguration, LoadResString(FicheLanceurSolvard_RS_ChoixLangues), [this] { ActionLanguesExecute(); });
+  CmdAPropos = AjouterItem(CmdConfiguration, LoadResString(FicheLanceurSolvard_RS_CmdAPropos), [this] { ActionAProposExecute(); });
+  CmdMenuTremalin = AjouterItem(MainMenu->Items(), LoadResString(FicheLanceurSolvard_RS_MenuTremalin));
+  CmdOptionsDebug = AjouterItem(CmdMenuTremalin, LoadResString(FicheLanceurSolvard_RS_OptionsDebug),
+                                [this] { ActionOptionsDebugExecute(); });
+  CmdDeclencherException = AjouterItem(CmdMenuTremalin, LoadResString(FicheLanceurSolvard_RS_DeclencherException),
+                                       [this] { ActionDeclenchementExceptionExecute(); });
+  // The HTTP configuration dialog is offered only by sessions that have one.
+  IPtr<ISessionsClientsHttpAppGraphique> graphique;
+  CmdConfigHttp->SetVisible(FSessions && Supports<ISessionsClientsHttpAppGraphique>(FSessions.get(), graphique));
+  if (const auto& fabrique = FabriqueActionMiseAJour(); fabrique)
+    if (TCustomAction* action = fabrique(this)) CmdMiseAJour->SetAction(action);
+  CmdMiseAJour->SetVisible(CmdMiseAJour->Action() != nullptr);
+  separateur->SetVisible(CmdConfigHttp->Visible());
+  // The advice of a connection failure names the HTTP configuration command only when it is here.
+  DefinirCommandeConfigurationHttpDisponible(CmdConfigHttp->Visible());
+  CmdOptionsDebug->SetEnabled(static_cast<bool>(AfficheurOptionsDebug()));
+  const auto& configurateur = ConfigurateurMenuTremalin();
+  CmdMenuTremalin->SetVisible(configurateur && configurateur(CmdMenuTremalin, FInfo));
+
+  PanelMenu = new TCustomControl(this);
+  PanelMenu->SetParent(this);
+  PanelMenu->SetBounds(0, 0, 620, m);
+  itlbrMenuPrincipal = new TVrToolBar(this);
+  itlbrMenuPrincipal->SetParent(PanelMenu);
+  itlbrMenuPrincipal->SetAutoSize(false);
+  itlbrMenuPrincipal->ButtonHeight = m;
+  itlbrMenuPrincipal->SetBounds(0, 0, 480, m);
+  for (TMenuItem* menu : {CmdConfiguration, CmdMenuTremalin}) {
+    auto* action = new TAction(this);
+    action->SetCaption(SansAccelerateur(menu->Caption()));
+    action->OnExecute = [this, menu](TCustomAction*) { OuvrirMenu(menu); };
+    auto* bouton = new TToolButton(this);
+    bouton->SetParent(itlbrMenuPrincipal);
+    bouton->SetAction(action);
+    FActionsMenus.emplace_back(action, menu);
+  }
+  itlbrMenuPrincipal->SetBoutonActionVisible(FActionsMenus.back().first, CmdMenuTremalin->Visible());
+  pnlBoutons = new TCustomControl(this);
+  pnlBoutons->SetParent(PanelMenu);
+  pnlBoutons->SetBounds(480, 0, 140, m);
+  pnlBoutons->SetColor(itlbrMenuPrincipal->FondEffectif());
+  imgDrapeau = new TImageDrapeau(this);
+  imgDrapeau->SetParent(pnlBoutons);
+  imgDrapeau->SetVisible(false);
+  if (FInfo && EstHorsFrance(FInfo->GetPaysDistribution())) {
+    imgDrapeau->DefinirImage(PngDepuisRessource(NomIconeDrapeau(FInfo->GetPaysDistribution())));
+    imgDrapeau->SetVisible(true);
+    PlacerDrapeau();
+  }
+
+  LabelTitreProduit = new TLabel(this);
+  LabelTitreProduit->SetParent(this);
+  LabelTitreProduit->SetBounds(20, 14 + m, 520, 40);
+  LabelTitreProduit->Font().SetSize(18);
+  LabelTitreProduit->Font().Style = fsBold;
+  LabelTitreProduit->SetCaption(LoadResString(FicheLanceurSolvard_RS_TitreProduit));
+  ImageClient = new TImageProgramme(this);
+  ImageClient->SetParent(this);
+  ImageClient->SetBounds(556, 8 + m, 44, 48);
+  PanelSeparateur = new TCustomControl(this);
+  PanelSeparateur->SetParent(this);
+  PanelSeparateur->SetBounds(20, 58 + m, 580, 1);
+  PanelSeparateur->SetColor(clBlack);
+  FrameLanceur = new TFrameLanceurSolvard(this);
+  FrameLanceur->SetParent(this);
+  FrameLanceur->SetBounds(0, 60 + m, 620, 400);
+  FrameLanceur->OnSaisie = [this] { MettreAJourAction(); };
+  FrameLanceur->OnValider = [this] { ActionValiderExecute(); };
+}
+
+TToolButton* TFicheLanceurSolvard::BoutonDe(TMenuItem* AMenu) const {
+  for (const auto& [action, menu] : FActionsMenus)
+    if (menu == AMenu) return itlbrMenuPrincipal->BoutonDe(action);
+  return nullptr;
+}
+
+void TFicheLanceurSolvard::OuvrirMenu(TMenuItem* AMenu) {
+  TToolButton* bouton = BoutonDe(AMenu);
+  if (!bouton) return;
+  TVrPopupMenu menu(this);
+  for (int i = 0; i < AMenu->Count(); ++i) {
+    TMenuItem* item = AMenu->Items(i);
+    if (!item->Visible()) continue;
+    TMenuItem* copie = item->IsLine() ? menu.AjouterItem("-", nullptr)
+                                      : menu.AjouterItem(item->Caption(), [item](TComponent*) { item->Click(); });
+    copie->SetEnabled(item->Enabled());
+  }
+  if (SurMenuOuvert) SurMenuOuvert(menu);
+  const TPoint p = bouton->ClientToScreen({0, bouton->Height()});
+  menu.Popup(p.X, p.Y);
+}
+
+void TFicheLanceurSolvard::PlacerDrapeau() {
+  const TVrPngImage* image = imgDrapeau->Image();
+  if (!image) return;
+  constexpr int marge = 4;
+  imgDrapeau->SetBounds(pnlBoutons->Width() - image->Width() - marge, pnlBoutons->Height() - image->Height() - marge,
+                        image->Width(), image->Height());
+}
+
+void TFicheLanceurSolvard::ActionConfigHttpExecute() {
+  IPtr<ISessionsClientsHttpAppGraphique> graphique;
+  if (FSessions && Supports<ISessionsClientsHttpAppGraphique>(FSessions.get(), graphique))
+    graphique->AfficherConfigClientsHttp(this, FAttente, false);
+}
+
+void TFicheLanceurSolvard::ActionLanguesExecute() { TFicheChoixLangue::Executer(); }
+
+void TFicheLanceurSolvard::ActionAProposExecute() {
+  TFicheAPropos f(this, FInfo);
+  f.ShowModal();
+}
+
+void TFicheLanceurSolvard::ActionOptionsDebugExecute() {
+  if (const auto& afficheur = AfficheurOptionsDebug(); afficheur) afficheur(this, LoadResString(FicheLanceurSolvard_RS_OptionsDynamiques));
+}
+
+void TFicheLanceurSolvard::ActionDeclenchementExceptionExecute() {
+  throw Exception(LoadResString(FicheLanceurSolvard_RS_ExceptionTest));
+}
+
+// ---- TImageDrapeau ----
+
+void TImageDrapeau::DefinirImage(std::unique_ptr<TVrPngImage> AImage) {
+  FImage = std::move(AImage);
+  Invalidate();
+}
+
+void TImageDrapeau::Paint() {
+  if (!FImage || FImage->Width() <= 0 || FImage->Height() <= 0) return;
+  const TRect r = ClientRect();
+  // Proportional, centred.
+  const double echelle = std::min(static_cast<double>(r.Width()) / FImage->Width(), static_cast<double>(r.Height()) / FImage->Height());
+  const int l = static_cast<int>(FImage->Width() * echelle), h = static_cast<int>(FImage->Height() * echelle);
+  const int x = (r.Width() - l) / 2, y = (r.Height() - h) / 2;
+  Canvas().StretchDraw(Rect(x, y, x + l, y + h), FImage->Image());
+}
+
+IPtr<IUtilisateurSolvard> TFicheLanceurSolvard::UtilisateurCourant() {
+  TFrameLanceur* contenu = FrameCourante();
+  return contenu ? contenu->Utilisateur() : nullptr;
+}
+
+void TFicheLanceurSolvard::DefinirFrame(TFrameLanceur* AFrame) { FrameLanceur->DefinirContenu(AFrame); }
+
+void TFicheLanceurSolvard::DefinirImage(const std::string& ANom) { FrameLanceur->DefinirImage(ANom); }
+
+void TFicheLanceurSolvard::DefinirTextes(const std::string& AIndication, const std::string& ABouton) {
+  FrameLanceur->DefinirTextes(AIndication, ABouton);
+}
+
+void TFicheLanceurSolvard::MettreAJourAction() { FrameLanceur->MettreAJourAction(); }
+
+void TFicheLanceurSolvard::ActionValiderExecute() {
+  TFrameLanceur* contenu = FrameCourante();
+  if (!contenu || !contenu->EstComplet()) return;
+  auto etat = TSingletonDictionnaireExtensions::GetDictionnaireExtensions().Get<IGestionEtatApplication>();
+  int suivant = 0;
+  try {
+    suivant = contenu->Valider();
+  } catch (const EAbort&) {
+    return;  // a wait ended by the application's end: nothing to tell
+  } catch (const EOuvertureConsoleImpossible& e) {
+    // The state stays: the user may try again or open the address by hand.
+    MontrerOuvertureImpossible(e);
+    return;
+  } catch (const std::exception& e) {
+    // A failure of the service or of the network (the administrator's next step, for instance):
+    // the state and the entries stay, and the user reads why.
+    MontrerErreurService(e);
+    return;
+  }
+  // Opening the console asks the main loop to end: the launcher's work is done.
+  if (BoucleEvenementsPrincipale().TerminaisonDemandee()) {
+    Application().Terminate();
+    return;
+  }
+  etat->ChangerEtat(suivant);
+}
