@@ -64,6 +64,7 @@ TTremalinListe::TTremalinListe(TComponent* AOwner, THoteTremalinListe* AHote)
     : TCustomControl(AOwner), FHote(AHote ? AHote : &HoteParDefaut()), FColonnes(std::make_unique<TColonnesListe>()) {
   FPeintre = std::make_unique<TPeintreCellules>(*this);
   FControles = std::make_unique<TControlesCellules>(*this);
+  FGlisser = std::make_unique<TGlisserListe>(*this);
   FixedColor = CouleurFondForme();
   SetColor(CouleurFondForme());
   AppliquerPalette();
@@ -1720,6 +1721,11 @@ std::string TTremalinListe::TexteExportLignes(char ASeparateur, int32_t ANiveau,
 void TTremalinListe::Paint() { TPeintureListe(*this).Peindre(); }
 
 void TTremalinListe::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  if (AKey == VK_ESCAPE && FGlisser->EnCours()) {
+    FGlisser->Annuler();
+    AKey = 0;
+    return;
+  }
   TCustomControl::KeyDown(AKey, AShift);
   TClavierListe(*this).ToucheEnfoncee(AKey, AShift);
 }
@@ -1733,9 +1739,13 @@ void TTremalinListe::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX
   TSourisListe(*this).Appui(AButton, AShift, AX, AY);
 }
 
-void TTremalinListe::MouseMove(TShiftState AShift, int AX, int AY) { TSourisListe(*this).Deplacement(AShift, AX, AY); }
+void TTremalinListe::MouseMove(TShiftState AShift, int AX, int AY) {
+  if (FGlisser->Deplacement(AShift, AX, AY)) return;
+  TSourisListe(*this).Deplacement(AShift, AX, AY);
+}
 
 void TTremalinListe::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  if (AButton == TBoutonSouris::mbLeft && FGlisser->Relachement(AX, AY)) return;
   TSourisListe(*this).Relachement(AButton, AShift, AX, AY);
 }
 

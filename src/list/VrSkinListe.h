@@ -227,6 +227,26 @@ class TVrCustomSkinListe : public TVrSkinPanel,
     TrierSurClicTitre(ANomColonne, AX, AY);
   }
   void DoDeploiement(bool ADeployer) override;
+  // Dragging rows and cells: the grid is the events' sender; a drop is followed by MettreAJour.
+  TChaineEvent OnDragTitle;
+  TDragCreateEvent OnDragCreate;
+  TDragInfosEvent OnDragInfos;
+  TDropInfosEvent OnDropInfos;
+  void DoDragTitle(std::string& ATexte, int32_t ACol, int32_t ARow) override {
+    if (OnDragTitle) ATexte = OnDragTitle(FListe.get(), ACol, ARow);
+  }
+  bool DoDragCreate(TTremalinListe* AGrille, const TListCoord& AOrigine, TDragControlTremalin* ADrag) override {
+    return !OnDragCreate || OnDragCreate(AGrille, AOrigine, ADrag);
+  }
+  void DoDragInfos(TTremalinListe* AGrille, TDragControlTremalin* ADrag, TDragStateListe AEtat, const TListCoord& AOrigine,
+                   const TListCoord& ADestination) override {
+    if (OnDragInfos) OnDragInfos(AGrille, ADrag, AEtat, AOrigine, ADestination);
+  }
+  void DoDropInfos(TTremalinListe* AGrille, TDragControlTremalin* ADrag, TDropTargetInfo AInfo, const TListCoord& AOrigine,
+                   const TListCoord& ADestination) override {
+    if (OnDropInfos) OnDropInfos(AGrille, ADrag, AInfo, AOrigine, ADestination);
+    MettreAJour();
+  }
   void ReconstruireMenuTri() override { ConstruireMenuTri(); }
   bool BarreVerticaleUtilisable() override;
   void ActiverBoutonsZoom(bool AZoomArriere, bool AZoomAvant) override;
