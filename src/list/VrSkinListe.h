@@ -307,7 +307,15 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void WndProc(TMessage& AMessage) override;
   void Invalidate() override;
 
+  // Files dragged from the desktop: the cell under them ((-1, -1) outside the cells), read by the
+  // owner's OnFileDragOver and OnFileDrop; the cell (the creation row across) is veiled on the grid.
+  const TListCoord& CelluleFichiers() const { return FCelluleFichiers; }
+  const TRect& RectSurvolFichier() const { return FRectSurvolFichier; }
+
  protected:
+  bool DoFileDragOver(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor, bool& AAfficherCadre) override;
+  bool DoFileDrop(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor) override;
+  bool DoFileDragLeave() override;
   void Paint() override;
   bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
   // A press on the panel's own area: the grid takes the focus, then OnMouseDown.
@@ -339,6 +347,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   std::unique_ptr<TInfosLibelle> FLibelleExtraction;
   std::unique_ptr<TInfosLibelle> FLibelleSelection;
   std::unique_ptr<TSurvolListe> FSurvol;
+  TListCoord FCelluleFichiers = TListCoord::Aucune();
+  TRect FRectSurvolFichier;
 };
 
 // The same control as screens declare it (its properties are the class's own).

@@ -3,6 +3,10 @@
 // outer drop), the caption, the threshold and the owner's refusal, the automatic scrolling on the
 // virtual clock, and the delete drag that only a completed release outside the list performs.
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -206,6 +210,39 @@ TEST_F(GlisserListeTest, ADeleteDragDeletesOnlyAfterAReleaseOutsideTheList) {
   E.Pilote.Relacher(dehors);
   EXPECT_EQ(suppressions, 1);
   EXPECT_TRUE(Rapports.empty());
+}
+
+TEST_F(GlisserListeTest, FilesFromTheDesktopReachTheFileDropWithTheCellUnderThem) {
+  const auto dossier = std::filesystem::temp_directory_path() / ("solvard-glisser-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dossier);
+  const std::string fichier = (dossier / "relevé client.csv").string();
+  std::ofstream(fichier) << "Durand;1200\n";
+  std::vector<TListCoord> survols;
+  TListCoord depot = TListCoord::Aucune();
+  std::vector<std::string> deposes;
+  A->OnFileDragOver = [&](TVrSkinPanel*, TShiftState, TPoint, TDragCursor& C) {
+    survols.push_back(A->CelluleFichiers());
+    C = TDragCursor::dcCopy;
+    return A->CelluleFichiers().Y >= 1;
+  };
+  A->OnFileDrop = [&](TVrSkinPanel* P, TShiftState, TPoint, TDragCursor&) {
+    depot = A->CelluleFichiers();
+    deposes = P->FichiersGlisses();
+    return true;
+  };
+  EXPECT_EQ(E.Pilote.GlisserFichiers(Cellule(A, 2, 3), {fichier}), TEffetGlisser::egCopie);
+  ASSERT_FALSE(survols.empty());
+  EXPECT_EQ(survols.back(), (TListCoord{2, 3}));
+  EXPECT_EQ(A->RectSurvolFichier(), A->Liste().RectCellule(2, 3, true)) << "the cell alone is veiled";
+  // Over a title: no cell, nothing veiled, refused by the owner.
+  EXPECT_EQ(E.Pilote.GlisserFichiers(Cellule(A, 1, 0), {fichier}), TEffetGlisser::egAucun);
+  EXPECT_EQ(survols.back(), TListCoord::Aucune());
+  EXPECT_TRUE(A->RectSurvolFichier().IsEmpty());
+  EXPECT_EQ(E.Pilote.DeposerFichiers(Cellule(A, 1, 2), {fichier}), TEffetGlisser::egCopie);
+  EXPECT_EQ(depot, (TListCoord{1, 2}));
+  EXPECT_EQ(deposes, std::vector<std::string>{fichier});
+  EXPECT_TRUE(A->RectSurvolFichier().IsEmpty());
+  std::filesystem::remove_all(dossier);
 }
 
 }  // namespace
