@@ -7,7 +7,29 @@
 #include "graphics/VrDrawFunctions.h"
 #include "list/SourisListe.h"
 #include "list/TremalinListe.h"
+#include "platform/canvas/CanvasCairo.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Formes.h"
+
+// The picture of the drag under the mouse: a window of its own that never takes the focus.
+class TFenetreImageGlisser : public TForm {
+ public:
+  explicit TFenetreImageGlisser(TComponent* AOwner) : TForm(AOwner, TGenreFenetre::gfBulle) { SetColor(clWhite); }
+  void Montrer(const TImage& AImage, TPoint AEcran) {
+    FImage = AImage;
+    SetBounds(AEcran.X, AEcran.Y, AImage.Width(), AImage.Height());
+    if (!Visible()) Show();
+    Invalidate();
+  }
+
+ protected:
+  void Paint() override {
+    if (!FImage.Empty()) Canvas().Draw(0, 0, FImage);
+  }
+
+ private:
+  TImage FImage;
+};
 
 namespace {
 // The system's scroll-bar thickness: the margin around a grid where the drag still scrolls it.
@@ -18,6 +40,8 @@ int Impair(int A) { return A % 2 == 0 ? A + 1 : A; }
 TGlisserListe::TGlisserListe(TTremalinListe& AGrille) : G(AGrille) {}
 
 TGlisserListe::~TGlisserListe() = default;
+
+TForm* TGlisserListe::FenetreImage() const { return FFenetreImage; }
 
 // ---- The drag this grid starts ----
 
@@ -106,7 +130,7 @@ TTremalinListe* TGlisserListe::GrilleAuPoint(TPoint AEcran, TControl*& AControle
   const auto& formes = Application().Formes();
   for (auto it = formes.rbegin(); it != formes.rend(); ++it) {
     TForm* f = *it;
-    if (!f->Visible()) continue;
+    if (!f->Visible() || dynamic_cast<TFenetreImageGlisser*>(f)) continue;
     const TPoint p = f->ScreenToClient(AEcran);
     if (!f->ClientRect().Contains(p)) continue;
     AControle = f->ControleAuPoint(p, true);
@@ -147,6 +171,12 @@ void TGlisserListe::Suivre(int32_t AX, int32_t AY) {
   }
   if (!cible) FDragCtrl->SetAcceptDrag(false);
   (void)FDragCtrl->GetDragCursor(FDragCtrl->AcceptDrag(), FSourisEcran.X, FSourisEcran.Y);
+  const TImage& image = FDragCtrl->ImageDrag();
+  if (image.Width() > 1) {
+    if (!FFenetreImage) FFenetreImage = new TFenetreImageGlisser(&G);
+    const TPoint d = FDragCtrl->DecalageImage();
+    FFenetreImage->Montrer(image, {FSourisEcran.X + d.X, FSourisEcran.Y + d.Y});
+  }
 }
 
 bool TGlisserListe::Relachement(int32_t AX, int32_t AY) {
@@ -187,6 +217,8 @@ void TGlisserListe::EndDrag(TTremalinListe* ACible, int32_t AX, int32_t AY, bool
   }
   // Kept until the reports are made: the owner reads the drag object in them.
   std::unique_ptr<TDragControlTremalin> ctrl = std::move(FDragCtrl);
+  delete FFenetreImage;
+  FFenetreImage = nullptr;
   const TListCoord origine = FOrigineDrag;
   const TListCoord destination = ACible ? ACible->Glisser().FDestinationDrag : FDestinationDrag;
   FTimer->SetEnabled(false);

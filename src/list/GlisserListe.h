@@ -28,6 +28,8 @@
 
 class TTremalinListe;
 class TControl;
+class TFenetreImageGlisser;
+class TForm;
 
 // The period of the automatic scrolling during a drag.
 inline constexpr uint32_t KPeriodeDefilementGlisser = 250;
@@ -54,6 +56,8 @@ class TGlisserListe {
   const TListCoord& OrigineDrag() const { return FOrigineDrag; }
   const TListCoord& DestinationDrag() const { return FDestinationDrag; }
   bool TimerDefilementActif() const { return FTimer && FTimer->GetEnabled(); }
+  // The window that shows the drag's picture (null when none).
+  TForm* FenetreImage() const;
   // The drop feedback last drawn on this grid: its rectangle (empty: none) and line.
   const TRect& RectRetour() const { return FRectRetour; }
   TDragControlTremalin::TDropLinePosition LigneRetour() const { return FLigneRetour; }
@@ -89,6 +93,8 @@ class TGlisserListe {
   // The grid under the pointer during this grid's drag, and the pointer on the screen.
   TTremalinListe* FCible = nullptr;
   TPoint FSourisEcran{0, 0};
+  // The picture under the mouse while this grid's drag runs (owned by the grid as a component).
+  TFenetreImageGlisser* FFenetreImage = nullptr;
   TRect FRectRetour;
   TDragControlTremalin::TDropLinePosition FLigneRetour = TDragControlTremalin::dlpNone;
 };

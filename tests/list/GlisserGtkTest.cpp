@@ -79,6 +79,11 @@ TEST(GlisserGtk, ARowCarriedToAnotherListShowsTheDropLineAndIsReportedOnRelease)
   EXPECT_EQ(b->Liste().Glisser().DestinationDrag(), (TListCoord{1, 2}));
   Pomper(*s, 200);
   f->Fenetre().Tampon().EnregistrerPng("glisser_gtk_ligne.png");
+  // The picture under the mouse: the caption, the sentence of the drop over it.
+  ASSERT_NE(a->Liste().Glisser().FenetreImage(), nullptr);
+  EXPECT_TRUE(a->Liste().Glisser().FenetreImage()->Visible());
+  EXPECT_EQ(a->Liste().Glisser().DragCtrl()->TexteRetour(), "Insérer au rang");
+  a->Liste().Glisser().DragCtrl()->ImageDrag().EnregistrerPng("glisser_gtk_image.png");
   // The green line at the top of the target row, across the list.
   const TRect r = b->Liste().Glisser().RectRetour();
   const TPoint p = b->Liste().PositionDansForme();

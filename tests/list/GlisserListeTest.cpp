@@ -156,8 +156,18 @@ TEST_F(GlisserListeTest, TheOwnersCaptionReplacesTheCellsText) {
   Glisser(Cellule(A, 0, 2), Cellule(A, 0, 3));
   ASSERT_TRUE(A->Liste().Glisser().EnCours());
   EXPECT_EQ(A->Liste().Glisser().DragCtrl()->Title, "Client de la ligne 2");
-  EXPECT_FALSE(A->Liste().Glisser().DragCtrl()->ImageDrag().Empty());
+  const TImage& image = A->Liste().Glisser().DragCtrl()->ImageDrag();
+  ASSERT_FALSE(image.Empty());
+  // The picture follows the mouse in a window of its own, 5 pixels right of and below it.
+  TForm* fenetre = A->Liste().Glisser().FenetreImage();
+  ASSERT_NE(fenetre, nullptr);
+  EXPECT_TRUE(fenetre->Visible());
+  const TPoint souris = Cellule(A, 0, 3);
+  EXPECT_EQ(fenetre->Left(), souris.X + 5);
+  EXPECT_EQ(fenetre->Top(), souris.Y + 5);
+  EXPECT_EQ(fenetre->Width(), image.Width());
   E.Pilote.Relacher(Cellule(A, 0, 3));
+  EXPECT_EQ(A->Liste().Glisser().FenetreImage(), nullptr);
 }
 
 TEST_F(GlisserListeTest, TheListScrollsOnItsTimerWhileThePointerIsBelowTheRows) {
