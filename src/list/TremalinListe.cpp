@@ -12,6 +12,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/ClavierListe.h"
 #include "list/ExportListe.h"
+#include "list/InspectionListe.h"
 #include "list/EditionListe.h"
 #include "list/PeintureListe.h"
 #include "list/ReferencesCellule.h"
@@ -1766,8 +1767,17 @@ intptr_t TTremalinListe::TouchesVoulues() const { return DLGC_WANTARROWS; }
 void TTremalinListe::WndProc(TMessage& AMessage) {
   TCustomControl::WndProc(AMessage);
   if (AMessage.Msg == WM_SETFOCUS || AMessage.Msg == WM_KILLFOCUS) Invalidate();
-  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && FEtatGrille == egNormal && !FControleAppuye)
-    FHote->DoHintGrille(*reinterpret_cast<THintInfo*>(AMessage.LParam));
+  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && FEtatGrille == egNormal && !FControleAppuye) {
+    THintInfo& info = *reinterpret_cast<THintInfo*>(AMessage.LParam);
+    FHote->DoHintGrille(info);
+    // With the paint spy on, the hint tells how the cell under the mouse was obtained.
+    if (EspionPeinturesActif() && info.HintStr) {
+      std::string inspection;
+      HintInspectionCellule(*this, inspection, *info.HintStr, info.CursorPos.X, info.CursorPos.Y);
+      *info.HintStr = inspection;
+      info.ReshowTimeout = 400;
+    }
+  }
   if (AMessage.Msg == WM_AJUSTERLARGEURCOLONNE) (void)CalculerLargeurColonne(static_cast<int32_t>(AMessage.WParam), true);
 }
 
