@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "forms/EnvironnementFormes.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "list/EcranClientsTest.h"
 #include "list/GlisserListe.h"
 #include "list/VrDragControlTremalin.h"
@@ -254,5 +256,33 @@ TEST_F(GlisserListeTest, FilesFromTheDesktopReachTheFileDropWithTheCellUnderThem
   EXPECT_TRUE(A->RectSurvolFichier().IsEmpty());
   std::filesystem::remove_all(dossier);
 }
+
+}  // namespace
+
+namespace {
+
+class ImagesGlisserTest : public GlisserListeTest, public ::testing::WithParamInterface<bool> {};
+
+// The drop line under a row of the list the row came from, in the light and dark themes.
+TEST_P(ImagesGlisserTest, MatchesItsReference) {
+  Skin()->SetThemeSombre(GetParam());
+  Principale->SetColor(CouleurFondForme());
+  E.Pilote.JusquAuRepos();
+  A->OnDragInfos = [](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord& O, const TListCoord& Dest) {
+    if (Dest.Y < 1) return;
+    D->SetLookDragAction(dlaChangerPosition);
+    D->SetAcceptDrag(Dest.Y != O.Y);
+    D->OverlayLine = TDragControlTremalin::dlpBottom;
+  };
+  Glisser(Cellule(A, 0, 1), Cellule(A, 1, 3));
+  ASSERT_EQ(A->Liste().Glisser().LigneRetour(), TDragControlTremalin::dlpBottom);
+  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()),
+                        GetParam() ? "liste_glisser_ligne_sombre" : "liste_glisser_ligne_clair");
+  E.Pilote.Touche(VK_ESCAPE);
+  E.Pilote.Relacher(Cellule(A, 1, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Glisser, ImagesGlisserTest, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
 
 }  // namespace

@@ -12,7 +12,10 @@
 
 #include "VerificationsTest.h"
 #include "forms/EnvironnementFormes.h"
+#include "forms/VrHint.h"
 #include "forms/VrToastControle.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "html/VrHTMLUtils.h"
 #include "list/EcranClientsTest.h"
 #include "list/InspectionListe.h"
@@ -275,5 +278,29 @@ TEST(InspectionListe, GlyphCodesAndElementRows) {
   EXPECT_EQ(LigneInfo("A", "B"), "<tr><td>A</td><td>B</td></tr>");
   EXPECT_EQ(NomTypeDrawCell(dwSplittedCell), std::string("dwSplittedCell"));
 }
+
+}  // namespace
+
+namespace {
+
+class ImagesInspectionTest : public InspectionListeTest, public ::testing::WithParamInterface<bool> {};
+
+// The inspection hint of a cell in the program's hint window, in the light and dark themes.
+TEST_P(ImagesInspectionTest, MatchesItsReference) {
+  Skin()->SetThemeSombre(GetParam());
+  std::string texte;
+  const TRect r = L->Liste().CellRect(2, 2);
+  HintInspectionCellule(L->Liste(), texte, "Lyon", r.Left + 3, r.Top + 3);
+  auto* hint = new TVrHintCommun(Principale);
+  const TRect taille = hint->CalcHintRect(600, texte);
+  hint->ActivateHint(RectTaille(120, 120, taille.Width(), taille.Height()), texte);
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(hint->Fenetre().Id()),
+                        GetParam() ? "liste_inspection_hint_sombre" : "liste_inspection_hint_clair");
+  delete hint;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inspection, ImagesInspectionTest, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
 
 }  // namespace
