@@ -10,6 +10,9 @@
 #include "core/ProcessusExterne.h"
 #include "graphics/DebuggerListeImage.h"
 #include "graphics/VrDrawControls.h"
+#include "graphics/VrDrawSarpFont.h"
+#include "graphics/VrPNGImage.h"
+#include "graphics/VrRessourcesImages.h"
 #include "html/VrHTMLUtils.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
@@ -21,6 +24,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Texte.h"
 #include "platform/rtl/Utf16.h"
+#include "platform/ui/Controles.h"
 
 namespace {
 
@@ -429,4 +433,71 @@ std::string ExporterRapportSurAccederHint(TVrCustomSkinListe& L) {
     return {};
   }
   return chemin;
+}
+
+// ---- The images a window painted ----
+
+namespace {
+void RepeindreTout(TWinControl* AControle) {
+  AControle->Repaint();
+  for (int i = 0; i < AControle->ControlCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(AControle->Controls(i))) RepeindreTout(w);
+}
+}  // namespace
+
+void GenererHtmlImages(std::string& AHtml, TWinControl* AControle, bool AImagesIntegrees) {
+  TDebuggerListeImage::Reset();
+  AHtml.clear();
+  if (!AControle) return;
+  RepeindreTout(AControle);
+  for (const auto genre : {TDebuggerListeImage::dtSarpChar, TDebuggerListeImage::dtPng, TDebuggerListeImage::dtTextBrut}) {
+    const std::vector<std::string> traces = TDebuggerListeImage::Traces(genre);
+    if (traces.empty()) continue;
+    switch (genre) {
+      case TDebuggerListeImage::dtSarpChar: AHtml += "<tr><th>SarpFont</th></tr>"; break;
+      case TDebuggerListeImage::dtPng: AHtml += "<tr><th>PngImage</th></tr>"; break;
+      case TDebuggerListeImage::dtTextBrut: AHtml += "<tr><th>Texte brut</th></tr>"; break;
+    }
+    for (const std::string& t : traces) {
+      switch (genre) {
+        case TDebuggerListeImage::dtSarpChar: {
+          std::string cellules;
+          char32_t premier = 0;
+          for (size_t p = 0; p < t.size();) {
+            const char32_t code = LireCodePoint(t, p);
+            if (premier == 0) premier = code;
+            const auto nom = NomGlyphe(TDebuggerListeImage::TableNomsGlyphes(), static_cast<TypeCodeChar>(code));
+            cellules += "<td>" + Format("#%.4x", {static_cast<int32_t>(code)}) + "</td><td>" + Html(nom.value_or("")) + "</td>";
+          }
+          if (cellules.empty()) cellules = "<td></td>";
+          std::string glyphe;
+          if (premier != 0) {
+            if (AImagesIntegrees) {
+              const TImage image = GlypheVersBitmap(
+                  TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(premier), clBlack, efsNormal, rGrand), {20, 20},
+                  static_cast<TColor>(0xFF00FF));
+              glyphe = ImageVersBaliseImg(&image, ifPng, TRect{}, "", "");
+            } else {
+              glyphe = BaliseSarpFontGlyphe(static_cast<uint16_t>(premier), clBlack, 20);
+            }
+          }
+          AHtml += "<tr>" + cellules + "<td>" + glyphe + "</td></tr>";
+          break;
+        }
+        case TDebuggerListeImage::dtPng: {
+          const std::unique_ptr<TVrPngImage> png = PngDepuisRessource(t);
+          const int w = png ? png->Width() : 0, h = png ? png->Height() : 0;
+          const std::string image = !png                ? std::string()
+                                    : AImagesIntegrees ? ImageVersBaliseImg(&png->Image(), ifPng, TRect{}, "", "")
+                                                       : "<img resourceid=\"" + Html(t) + "\">";
+          AHtml += "<tr><td>" + Html(t) + "</td><td>" + image + "</td><td style=\"text-align: right;\">&nbsp;" +
+                   std::to_string(w) + "</td><td style=\"text-align: center;\">x</td><td>" + std::to_string(h) +
+                   "&nbsp;</td></tr>";
+          break;
+        }
+        case TDebuggerListeImage::dtTextBrut: AHtml += "<tr><td>" + Html(t) + "</td></tr>"; break;
+      }
+    }
+  }
+  if (!AHtml.empty()) AHtml = "<table border=\"1\">" + AHtml + "</table>";
 }

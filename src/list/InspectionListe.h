@@ -17,6 +17,7 @@
 
 class TTremalinListe;
 class TVrCustomSkinListe;
+class TWinControl;
 
 RESOURCESTRING(InspectionListe_RS_RapportImpossible_SS, "Le rapport %0:s n'a pas pu être écrit (%1:s).");
 RESOURCESTRING(InspectionListe_RS_OuvertureImpossible_S, "Le rapport %0:s n'a pas pu être ouvert.");
@@ -85,3 +86,10 @@ void DefinirOuvreurRapport(TOuvreurRapport AOuvreur);
 // Writes the report to <private temporary folder>/<list's name>.html and opens it; the path, or
 // empty when it failed (the list shows why).
 std::string ExporterRapportSurAccederHint(TVrCustomSkinListe& AListe);
+
+// The images a window painted: the trace is emptied, AControle and every window control under it
+// are painted again (with the structure spy's tracing on, the trace fills), then one table of the
+// glyph strings (code and name of each character, the glyph), the resource pictures (name,
+// picture, size) and the traced plain texts; AImagesIntegrees embeds the pictures as PNG data.
+// Empty when nothing was traced.
+void GenererHtmlImages(std::string& AHtml, TWinControl* AControle, bool AImagesIntegrees);

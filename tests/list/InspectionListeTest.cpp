@@ -19,6 +19,8 @@
 #include "html/VrHTMLUtils.h"
 #include "list/EcranClientsTest.h"
 #include "list/InspectionListe.h"
+#include "core/OptionsLibrairies.h"
+#include "graphics/DebuggerListeImage.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/ui/Messages.h"
 
@@ -268,6 +270,24 @@ TEST_F(InspectionListeTest, TheReportIsWrittenToThePrivateTemporaryFolderAndOpen
   EXPECT_EQ(fabrique->Dernier->Textes, std::vector<std::string>{"Le rapport " + attendu + " n'a pas pu être ouvert."});
   InstanciateursServicesComposants() = nullptr;
   std::remove(attendu.c_str());
+}
+
+TEST_F(InspectionListeTest, TheImagesAWindowPaintedAreListedWithTheStructureSpyOn) {
+  std::string html = "ancien";
+  // Tracing off: painting records nothing.
+  GenererHtmlImages(html, Principale, false);
+  EXPECT_EQ(html, "");
+  testsolvard::TGardeReglage garde([] { OptionsLibrairiesGlobales().EspionStructureTremalin = false; });
+  OptionsLibrairiesGlobales().EspionStructureTremalin = true;
+  GenererHtmlImages(html, Principale, false);
+  ASSERT_EQ(html.rfind("<table border=\"1\"><tr><th>SarpFont</th></tr>", 0), 0u) << html.substr(0, 200);
+  // The zoom buttons' glyphs of the horizontal bar, by code, with the glyph element.
+  EXPECT_TRUE(Contient(html, "<td>#F00E</td>"));
+  EXPECT_TRUE(Contient(html, "sarpcode"));
+  GenererHtmlImages(html, Principale, true);
+  EXPECT_TRUE(Contient(html, "<td>#F00E</td>"));
+  EXPECT_TRUE(Contient(html, "data:image/png;base64,"));
+  TDebuggerListeImage::Reset();
 }
 
 TEST(InspectionListe, GlyphCodesAndElementRows) {
