@@ -172,6 +172,37 @@ TEST_F(GlisserListeTest, TheOwnersCaptionReplacesTheCellsText) {
   EXPECT_EQ(A->Liste().Glisser().FenetreImage(), nullptr);
 }
 
+TEST_F(GlisserListeTest, OverItsOwnRowsWithoutTheOwnersWordADragProposesNothing) {
+  Glisser(Cellule(A, 0, 1), Cellule(A, 0, 3));
+  TDragControlTremalin* d = A->Liste().Glisser().DragCtrl();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->DragAction(), dlaAucun);
+  EXPECT_EQ(d->EtatRetour(), 0);
+  EXPECT_EQ(d->TexteRetour(), "");
+  EXPECT_TRUE(A->Liste().Glisser().RectRetour().IsEmpty()) << "no drop line";
+  E.Pilote.Relacher(Cellule(A, 0, 3));
+  EXPECT_TRUE(Rapports.empty());
+}
+
+TEST_F(GlisserListeTest, ARowWithoutCaptionOrARangeSelectingListNeverDrags) {
+  int creations = 0;
+  A->OnDragCreate = [&](TControl*, const TListCoord&, TDragControlTremalin*) { return ++creations, true; };
+  // A client without a name sorts first (row 1): no caption from the owner, none from the cell.
+  (void)TableA.Ajouter(Client("", 1, ""));
+  TableA.Reinitialiser();
+  E.Pilote.JusquAuRepos();
+  Glisser(Cellule(A, 0, 1), Cellule(A, 0, 3));
+  EXPECT_FALSE(A->Liste().Glisser().EnCours());
+  E.Pilote.Relacher(Cellule(A, 0, 3));
+  EXPECT_EQ(creations, 1) << "asked, then dropped for want of a caption";
+  // A list that selects ranges by dragging never drags rows.
+  A->Liste().SetOptions(Avec(A->Liste().Options(), goRangeSelect));
+  Glisser(Cellule(A, 0, 2), Cellule(A, 0, 4));
+  EXPECT_FALSE(A->Liste().Glisser().EnCours());
+  E.Pilote.Relacher(Cellule(A, 0, 4));
+  EXPECT_EQ(creations, 1);
+}
+
 TEST_F(GlisserListeTest, TheListScrollsOnItsTimerWhileThePointerIsBelowTheRows) {
   for (int i = 0; i < 30; ++i) (void)TableA.Ajouter(Client("Zed" + std::to_string(100 + i), i, "Caen"));
   TableA.Reinitialiser();
