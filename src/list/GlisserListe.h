@@ -61,7 +61,6 @@ class TGlisserListe {
   // The drop feedback last drawn on this grid: its rectangle (empty: none) and line.
   const TRect& RectRetour() const { return FRectRetour; }
   TDragControlTremalin::TDropLinePosition LigneRetour() const { return FLigneRetour; }
-  [[nodiscard]] static TEtat EtatDe(const TGlisserListe& A) { return A.FEtat; }
 
   // This grid's side while a drag (from this grid or another) is over it. AAccept: the answer.
   void DragOver(TDragControlTremalin& ASource, int32_t AX, int32_t AY, TDragStateListe AState, bool& AAccept,

@@ -7,7 +7,8 @@
 //
 // The grid hands every event to its host, the list panel (THoteTremalinListe). Its families are
 // separate units: geometry (GeometrieListe, pure), painting (PeintureListe), keyboard (ClavierListe),
-// mouse (SourisListe), column tables (ColonnesListe), cell selection (SelectionCellules).
+// mouse (SourisListe), column tables (ColonnesListe), cell selection (SelectionCellules), dragging
+// (GlisserListe).
 
 #include <cstdint>
 #include <map>
