@@ -13,6 +13,7 @@
 
 class TTremalinListe;
 class TDrawControl;
+class TDragControlTremalin;
 struct THintInfo;
 
 class THoteTremalinListe {
@@ -82,6 +83,15 @@ class THoteTremalinListe {
 
   // A drawn control of a data cell was clicked (OnDrawControlClick): the row's article, the column.
   virtual void DoDrawControlClick(TDrawControl* /*ACtrl*/, uint32_t /*ANumero*/, int32_t /*ACol*/) {}
+
+  // Dragging rows and cells: the owner's caption of the dragged cell; whether the drag may start;
+  // at every drag-over, what a drop would do (set on the drag object); a drop to perform.
+  virtual void DoDragTitle(std::string& /*ATexte*/, int32_t /*ACol*/, int32_t /*ARow*/) {}
+  [[nodiscard]] virtual bool DoDragCreate(TTremalinListe*, const TListCoord&, TDragControlTremalin*) { return true; }
+  virtual void DoDragInfos(TTremalinListe*, TDragControlTremalin*, TDragStateListe, const TListCoord& /*AOrigine*/,
+                           const TListCoord& /*ADestination*/) {}
+  virtual void DoDropInfos(TTremalinListe*, TDragControlTremalin*, TDropTargetInfo, const TListCoord& /*AOrigine*/,
+                           const TListCoord& /*ADestination*/) {}
 
   // Grouping.
   virtual void DoDeploiement(bool /*ADeployer*/) {}

@@ -13,6 +13,7 @@
 #include "list/ClavierListe.h"
 #include "list/ExportListe.h"
 #include "list/HintsListe.h"
+#include "list/InspectionListe.h"
 #include "list/EditionListe.h"
 #include "list/PeintureListe.h"
 #include "list/ReferencesCellule.h"
@@ -65,6 +66,7 @@ TTremalinListe::TTremalinListe(TComponent* AOwner, THoteTremalinListe* AHote)
     : TCustomControl(AOwner), FHote(AHote ? AHote : &HoteParDefaut()), FColonnes(std::make_unique<TColonnesListe>()) {
   FPeintre = std::make_unique<TPeintreCellules>(*this);
   FControles = std::make_unique<TControlesCellules>(*this);
+  FGlisser = std::make_unique<TGlisserListe>(*this);
   FixedColor = CouleurFondForme();
   SetColor(CouleurFondForme());
   AppliquerPalette();
@@ -1721,6 +1723,11 @@ std::string TTremalinListe::TexteExportLignes(char ASeparateur, int32_t ANiveau,
 void TTremalinListe::Paint() { TPeintureListe(*this).Peindre(); }
 
 void TTremalinListe::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  if (AKey == VK_ESCAPE && FGlisser->EnCours()) {
+    FGlisser->Annuler();
+    AKey = 0;
+    return;
+  }
   TCustomControl::KeyDown(AKey, AShift);
   TClavierListe(*this).ToucheEnfoncee(AKey, AShift);
 }
@@ -1734,9 +1741,13 @@ void TTremalinListe::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX
   TSourisListe(*this).Appui(AButton, AShift, AX, AY);
 }
 
-void TTremalinListe::MouseMove(TShiftState AShift, int AX, int AY) { TSourisListe(*this).Deplacement(AShift, AX, AY); }
+void TTremalinListe::MouseMove(TShiftState AShift, int AX, int AY) {
+  if (FGlisser->Deplacement(AShift, AX, AY)) return;
+  TSourisListe(*this).Deplacement(AShift, AX, AY);
+}
 
 void TTremalinListe::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  if (AButton == TBoutonSouris::mbLeft && FGlisser->Relachement(AX, AY)) return;
   TSourisListe(*this).Relachement(AButton, AShift, AX, AY);
 }
 
@@ -1757,8 +1768,17 @@ intptr_t TTremalinListe::TouchesVoulues() const { return DLGC_WANTARROWS; }
 void TTremalinListe::WndProc(TMessage& AMessage) {
   TCustomControl::WndProc(AMessage);
   if (AMessage.Msg == WM_SETFOCUS || AMessage.Msg == WM_KILLFOCUS) Invalidate();
-  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && !FControleAppuye)
-    ComposerHintGrille(*this, *reinterpret_cast<THintInfo*>(AMessage.LParam));
+  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && FEtatGrille == egNormal && !FControleAppuye) {
+    THintInfo& info = *reinterpret_cast<THintInfo*>(AMessage.LParam);
+    ComposerHintGrille(*this, info);
+    // With the paint spy on, the hint tells how the cell under the mouse was obtained.
+    if (EspionPeinturesActif() && info.HintStr) {
+      std::string inspection;
+      HintInspectionCellule(*this, inspection, *info.HintStr, info.CursorPos.X, info.CursorPos.Y);
+      *info.HintStr = inspection;
+      info.ReshowTimeout = 400;
+    }
+  }
   if (AMessage.Msg == WM_AJUSTERLARGEURCOLONNE) (void)CalculerLargeurColonne(static_cast<int32_t>(AMessage.WParam), true);
 }
 

@@ -7,7 +7,8 @@
 //
 // The grid hands every event to its host, the list panel (THoteTremalinListe). Its families are
 // separate units: geometry (GeometrieListe, pure), painting (PeintureListe), keyboard (ClavierListe),
-// mouse (SourisListe), column tables (ColonnesListe), cell selection (SelectionCellules).
+// mouse (SourisListe), column tables (ColonnesListe), cell selection (SelectionCellules), dragging
+// (GlisserListe).
 
 #include <cstdint>
 #include <map>
@@ -21,6 +22,7 @@
 #include "list/ControlesCellules.h"
 #include "list/ExtentsListe.h"
 #include "list/GeometrieListe.h"
+#include "list/GlisserListe.h"
 #include "list/HoteTremalinListe.h"
 #include "list/MetaInfosCellule.h"
 #include "list/PeintreCellules.h"
@@ -442,6 +444,8 @@ class TTremalinListe : public TCustomControl,
   int32_t PositionRedim() const { return FPositionRedim; }
   int32_t CibleRedim() const { return FCibleRedim; }
   int32_t DestinationDeplacement() const { return FDestinationDeplacement; }
+  // Dragging rows and cells (GlisserListe).
+  TGlisserListe& Glisser() { return *FGlisser; }
 
   // ---- Animated overlay: moving dashed frames around rectangles (timer 2, every 40 ms) ----
   void DefinirRectsAnimes(const std::vector<TRect>& ARects);
@@ -481,6 +485,7 @@ class TTremalinListe : public TCustomControl,
   friend class TSourisListe;
   friend class TEditionListe;
   friend class TExportListe;
+  friend class TGlisserListe;
   friend class TTremalinListeTestApi;
 
   void TopLeftDeplace(const TListCoord& AOld);
@@ -591,4 +596,5 @@ class TTremalinListe : public TCustomControl,
   int32_t FDemiHauteurAnimation = 1;
   // Expansion: rank (or grid row) of a selected item -> its article.
   std::map<int32_t, uint32_t> FNumerosSelection;
+  std::unique_ptr<TGlisserListe> FGlisser;
 };

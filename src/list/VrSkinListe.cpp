@@ -5,6 +5,7 @@
 #include "core/OptionsLibrairies.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/HintsCelluleListe.h"
+#include "list/FichiersListe.h"
 #include "list/HintsListe.h"
 #include "list/PersonnalisationListe.h"
 #include "list/TextesListe.h"
@@ -1018,4 +1019,33 @@ void TVrCustomSkinListe::DoAutoriserChangerTailleColonne(int32_t ACol, bool& AAc
 void TVrCustomSkinListe::DoDeploiement(bool ADeployer) {
   if (SurDeploiement) SurDeploiement(this, ADeployer);
   MettreAJour();
+}
+
+// ---- Files dragged from the desktop ----
+
+bool TVrCustomSkinListe::DoFileDragOver(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor, bool& AAfficherCadre) {
+  const TCibleFichiers cible = CibleFichiers(*FListe, FListe->ScreenToClient(ClientToScreen(AMousePos)));
+  FCelluleFichiers = cible.Cellule;
+  const bool accepte = TVrSkinPanel::DoFileDragOver(AShift, AMousePos, ACursor, AAfficherCadre);
+  // The cell is veiled on the grid instead of the panel's frame.
+  AAfficherCadre = false;
+  if (cible.Rect != FRectSurvolFichier || accepte) VoilerCibleFichiers(*FListe, cible.Rect, accepte);
+  FRectSurvolFichier = cible.Rect;
+  return accepte;
+}
+
+bool TVrCustomSkinListe::DoFileDrop(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor) {
+  FCelluleFichiers = CibleFichiers(*FListe, FListe->ScreenToClient(ClientToScreen(AMousePos))).Cellule;
+  const bool accepte = TVrSkinPanel::DoFileDrop(AShift, AMousePos, ACursor);
+  if (!FRectSurvolFichier.IsEmpty()) VoilerCibleFichiers(*FListe, TRect{}, false);
+  FRectSurvolFichier = TRect{};
+  return accepte;
+}
+
+bool TVrCustomSkinListe::DoFileDragLeave() {
+  const bool r = TVrSkinPanel::DoFileDragLeave();
+  if (!FRectSurvolFichier.IsEmpty()) VoilerCibleFichiers(*FListe, TRect{}, false);
+  FRectSurvolFichier = TRect{};
+  FCelluleFichiers = TListCoord::Aucune();
+  return r;
 }

@@ -231,6 +231,26 @@ class TVrCustomSkinListe : public TVrSkinPanel,
     TrierSurClicTitre(ANomColonne, AX, AY);
   }
   void DoDeploiement(bool ADeployer) override;
+  // Dragging rows and cells: the grid is the events' sender; a drop is followed by MettreAJour.
+  TChaineEvent OnDragTitle;
+  TDragCreateEvent OnDragCreate;
+  TDragInfosEvent OnDragInfos;
+  TDropInfosEvent OnDropInfos;
+  void DoDragTitle(std::string& ATexte, int32_t ACol, int32_t ARow) override {
+    if (OnDragTitle) ATexte = OnDragTitle(FListe.get(), ACol, ARow);
+  }
+  bool DoDragCreate(TTremalinListe* AGrille, const TListCoord& AOrigine, TDragControlTremalin* ADrag) override {
+    return !OnDragCreate || OnDragCreate(AGrille, AOrigine, ADrag);
+  }
+  void DoDragInfos(TTremalinListe* AGrille, TDragControlTremalin* ADrag, TDragStateListe AEtat, const TListCoord& AOrigine,
+                   const TListCoord& ADestination) override {
+    if (OnDragInfos) OnDragInfos(AGrille, ADrag, AEtat, AOrigine, ADestination);
+  }
+  void DoDropInfos(TTremalinListe* AGrille, TDragControlTremalin* ADrag, TDropTargetInfo AInfo, const TListCoord& AOrigine,
+                   const TListCoord& ADestination) override {
+    if (OnDropInfos) OnDropInfos(AGrille, ADrag, AInfo, AOrigine, ADestination);
+    MettreAJour();
+  }
   void ReconstruireMenuTri() override { ConstruireMenuTri(); }
   bool BarreVerticaleUtilisable() override;
   void ActiverBoutonsZoom(bool AZoomArriere, bool AZoomAvant) override;
@@ -308,7 +328,15 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void WndProc(TMessage& AMessage) override;
   void Invalidate() override;
 
+  // Files dragged from the desktop: the cell under them ((-1, -1) outside the cells), read by the
+  // owner's OnFileDragOver and OnFileDrop; the cell (the creation row across) is veiled on the grid.
+  const TListCoord& CelluleFichiers() const { return FCelluleFichiers; }
+  const TRect& RectSurvolFichier() const { return FRectSurvolFichier; }
+
  protected:
+  bool DoFileDragOver(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor, bool& AAfficherCadre) override;
+  bool DoFileDrop(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor) override;
+  bool DoFileDragLeave() override;
   void Paint() override;
   bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
   // A press on the panel's own area: the grid takes the focus, then OnMouseDown.
@@ -341,6 +369,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   std::unique_ptr<TInfosLibelle> FLibelleSelection;
   std::unique_ptr<TSurvolListe> FSurvol;
   std::unique_ptr<TModeStatistiquesListe> FStatistiques;
+  TListCoord FCelluleFichiers = TListCoord::Aucune();
+  TRect FRectSurvolFichier;
 };
 
 // The same control as screens declare it (its properties are the class's own).

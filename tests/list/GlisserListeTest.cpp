@@ -1,0 +1,319 @@
+// Dragging rows and cells of the lists on the headless screen: within one list (the drop line, the
+// exchange report), between two lists (the target reports the received drop before the source its
+// outer drop), the caption, the threshold and the owner's refusal, the automatic scrolling on the
+// virtual clock, and the delete drag that only a completed release outside the list performs.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "forms/EnvironnementFormes.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "list/EcranClientsTest.h"
+#include "list/GlisserListe.h"
+#include "list/VrDragControlTremalin.h"
+
+namespace {
+
+struct TRapport {
+  TComponent* Grille;
+  TDropTargetInfo Info;
+  TListCoord Origine, Destination;
+};
+
+class GlisserListeTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    Principale->SetBounds(100, 100, 760, 320);
+    A = PoserEcranClients(Principale, 360, TableA,
+                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"), Client("Martin", 4500, "Paris"),
+                           Client("Petit", 80, "Brest")});
+    B = PoserEcranClients(Principale, 360, TableB, {Client("Roux", 10, "Metz"), Client("Faure", 20, "Nice")});
+    B->SetLeft(390);
+    for (TVrSkinListe* l : {A, B}) {
+      l->Liste().SetOruOptions(Avec(l->Liste().OruOptions(), AvecDragDrop));
+      l->OnDropInfos = [this](TComponent* G, TDragControlTremalin*, TDropTargetInfo I, const TListCoord& O,
+                              const TListCoord& D) { Rapports.push_back({G, I, O, D}); };
+    }
+    E.Pilote.JusquAuRepos();
+  }
+  TPoint Cellule(TVrSkinListe* L, int ACol, int ARow, int ADy = 0) {
+    L->Liste().CalculerInfosDessin();
+    const TRect r = L->Liste().CellRect(ACol, ARow);
+    return TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 + ADy);
+  }
+  // Presses on a cell and moves past the threshold in two steps, to APoint.
+  void Glisser(TPoint ADepart, TPoint AVers) {
+    E.Pilote.Appuyer(ADepart);
+    E.Pilote.Deplacer({ADepart.X + 2, ADepart.Y + 1}, ssLeft);
+    E.Pilote.Deplacer({(ADepart.X + AVers.X) / 2, (ADepart.Y + AVers.Y) / 2}, ssLeft);
+    E.Pilote.Deplacer(AVers, ssLeft);
+  }
+  TColor Pixel(TVrSkinListe* L, TPoint AClient) {
+    const TPoint p = L->Liste().PositionDansForme();
+    return E.Pilote.Image(Principale->Fenetre().Id()).Couleur(p.X + AClient.X, p.Y + AClient.Y);
+  }
+
+  TTableClients TableA, TableB;
+  TVrSkinListe* A = nullptr;
+  TVrSkinListe* B = nullptr;
+  std::vector<TRapport> Rapports;
+};
+
+TEST_F(GlisserListeTest, ARowMovedWithinItsListShowsTheDropLineAndReportsTheExchange) {
+  std::string titre;
+  A->OnDragInfos = [&](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord& O, const TListCoord& Dest) {
+    titre = D->Title;
+    if (Dest.Y < 0) return;
+    D->SetLookDragAction(dlaChangerPosition);
+    D->SetAcceptDrag(Dest.Y != O.Y);
+    D->OverlayLine = TDragControlTremalin::dlpTop;
+  };
+  // Sorted by name: Bernard, Durand, Martin, Petit.
+  Glisser(Cellule(A, 0, 1), Cellule(A, 0, 3));
+  TGlisserListe& g = A->Liste().Glisser();
+  ASSERT_TRUE(g.EnCours());
+  EXPECT_EQ(titre, "Bernard") << "the caption is the cell's text";
+  EXPECT_EQ(g.DestinationDrag(), (TListCoord{0, 3}));
+  EXPECT_EQ(g.LigneRetour(), TDragControlTremalin::dlpTop);
+  const TRect r = g.RectRetour();
+  EXPECT_EQ(r.Left, 0);
+  EXPECT_EQ(r.Right, A->Liste().Width()) << "the whole row";
+  // The green line at the top of the row, drawn on the window.
+  EXPECT_EQ(Pixel(A, {r.Width() / 2, r.Top}), TColor(0x008000));
+  EXPECT_EQ(g.DragCtrl()->TexteRetour(), "Déplacer au-dessus");
+  E.Pilote.Relacher(Cellule(A, 0, 3));
+  EXPECT_FALSE(g.EnCours());
+  ASSERT_EQ(Rapports.size(), 1u);
+  EXPECT_EQ(Rapports[0].Grille, &A->Liste());
+  EXPECT_EQ(Rapports[0].Info, dtiExchangePos);
+  EXPECT_EQ(Rapports[0].Origine, (TListCoord{0, 1}));
+  EXPECT_EQ(Rapports[0].Destination, (TListCoord{0, 3}));
+  EXPECT_TRUE(g.RectRetour().IsEmpty());
+}
+
+TEST_F(GlisserListeTest, AMoveBetweenTwoListsReportsTheReceivedDropBeforeTheOuterDrop) {
+  B->OnDragInfos = [&](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord&, const TListCoord& Dest) {
+    D->SetLookDragAction(dlaDeplacement);
+    D->SetAcceptDrag(Dest.Y >= 1);
+  };
+  Glisser(Cellule(A, 0, 2), Cellule(B, 1, 2));
+  TDragControlTremalin* d = A->Liste().Glisser().DragCtrl();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->DragTarget(), &B->Liste());
+  EXPECT_EQ(d->EtatRetour(), 2);
+  EXPECT_EQ(d->TexteRetour(), "Déplacement");
+  EXPECT_EQ(B->Liste().Glisser().RectRetour(), B->Liste().ClientRect()) << "a move veils the whole target";
+  E.Pilote.Relacher(Cellule(B, 1, 2));
+  ASSERT_EQ(Rapports.size(), 2u);
+  EXPECT_EQ(Rapports[0].Grille, &B->Liste());
+  EXPECT_EQ(Rapports[0].Info, dtiReceiveDrop);
+  EXPECT_EQ(Rapports[0].Origine, (TListCoord{0, 2})) << "the source's origin";
+  EXPECT_EQ(Rapports[0].Destination, (TListCoord{1, 2}));
+  EXPECT_EQ(Rapports[1].Grille, &A->Liste());
+  EXPECT_EQ(Rapports[1].Info, dtiOuterDrop);
+  EXPECT_TRUE(B->Liste().Glisser().RectRetour().IsEmpty());
+}
+
+TEST_F(GlisserListeTest, ARefusedOrCancelledDragReportsNothing) {
+  B->OnDragInfos = [&](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord&, const TListCoord&) {
+    D->SetLookDragAction(dlaDeplacement);
+    D->SetAcceptDrag(true);
+  };
+  // Escape over an accepting list.
+  Glisser(Cellule(A, 0, 2), Cellule(B, 1, 1));
+  ASSERT_TRUE(A->Liste().Glisser().EnCours());
+  E.Pilote.Touche(VK_ESCAPE);
+  EXPECT_FALSE(A->Liste().Glisser().EnCours());
+  E.Pilote.Relacher(Cellule(B, 1, 1));
+  EXPECT_TRUE(Rapports.empty());
+  // The owner refuses the drag: nothing starts.
+  int creations = 0;
+  A->OnDragCreate = [&](TControl*, const TListCoord&, TDragControlTremalin*) { return ++creations, false; };
+  Glisser(Cellule(A, 0, 2), Cellule(B, 1, 1));
+  EXPECT_EQ(creations, 1);
+  EXPECT_FALSE(A->Liste().Glisser().EnCours());
+  E.Pilote.Relacher(Cellule(B, 1, 1));
+  EXPECT_TRUE(Rapports.empty());
+}
+
+TEST_F(GlisserListeTest, AMoveWithinTheThresholdStartsNoDrag) {
+  int creations = 0;
+  A->OnDragCreate = [&](TControl*, const TListCoord&, TDragControlTremalin*) { return ++creations, true; };
+  const TPoint p = Cellule(A, 0, 2);
+  E.Pilote.Appuyer(p);
+  E.Pilote.Deplacer({p.X + 1, p.Y + 1}, ssLeft);
+  EXPECT_FALSE(A->Liste().Glisser().EnCours());
+  E.Pilote.Relacher({p.X + 1, p.Y + 1});
+  EXPECT_EQ(creations, 0);
+}
+
+TEST_F(GlisserListeTest, TheOwnersCaptionReplacesTheCellsText) {
+  A->OnDragTitle = [](TComponent*, int, int ARow) { return "Client de la ligne " + std::to_string(ARow); };
+  Glisser(Cellule(A, 0, 2), Cellule(A, 0, 3));
+  ASSERT_TRUE(A->Liste().Glisser().EnCours());
+  EXPECT_EQ(A->Liste().Glisser().DragCtrl()->Title, "Client de la ligne 2");
+  const TImage& image = A->Liste().Glisser().DragCtrl()->ImageDrag();
+  ASSERT_FALSE(image.Empty());
+  // The picture follows the mouse in a window of its own, 5 pixels right of and below it.
+  TForm* fenetre = A->Liste().Glisser().FenetreImage();
+  ASSERT_NE(fenetre, nullptr);
+  EXPECT_TRUE(fenetre->Visible());
+  const TPoint souris = Cellule(A, 0, 3);
+  EXPECT_EQ(fenetre->Left(), souris.X + 5);
+  EXPECT_EQ(fenetre->Top(), souris.Y + 5);
+  EXPECT_EQ(fenetre->Width(), image.Width());
+  E.Pilote.Relacher(Cellule(A, 0, 3));
+  EXPECT_EQ(A->Liste().Glisser().FenetreImage(), nullptr);
+}
+
+TEST_F(GlisserListeTest, OverItsOwnRowsWithoutTheOwnersWordADragProposesNothing) {
+  Glisser(Cellule(A, 0, 1), Cellule(A, 0, 3));
+  TDragControlTremalin* d = A->Liste().Glisser().DragCtrl();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->DragAction(), dlaAucun);
+  EXPECT_EQ(d->EtatRetour(), 0);
+  EXPECT_EQ(d->TexteRetour(), "");
+  EXPECT_TRUE(A->Liste().Glisser().RectRetour().IsEmpty()) << "no drop line";
+  E.Pilote.Relacher(Cellule(A, 0, 3));
+  EXPECT_TRUE(Rapports.empty());
+}
+
+TEST_F(GlisserListeTest, ARowWithoutCaptionOrARangeSelectingListNeverDrags) {
+  int creations = 0;
+  A->OnDragCreate = [&](TControl*, const TListCoord&, TDragControlTremalin*) { return ++creations, true; };
+  // A client without a name sorts first (row 1): no caption from the owner, none from the cell.
+  (void)TableA.Ajouter(Client("", 1, ""));
+  TableA.Reinitialiser();
+  E.Pilote.JusquAuRepos();
+  Glisser(Cellule(A, 0, 1), Cellule(A, 0, 3));
+  EXPECT_FALSE(A->Liste().Glisser().EnCours());
+  E.Pilote.Relacher(Cellule(A, 0, 3));
+  EXPECT_EQ(creations, 1) << "asked, then dropped for want of a caption";
+  // A list that selects ranges by dragging never drags rows.
+  A->Liste().SetOptions(Avec(A->Liste().Options(), goRangeSelect));
+  Glisser(Cellule(A, 0, 2), Cellule(A, 0, 4));
+  EXPECT_FALSE(A->Liste().Glisser().EnCours());
+  E.Pilote.Relacher(Cellule(A, 0, 4));
+  EXPECT_EQ(creations, 1);
+}
+
+TEST_F(GlisserListeTest, TheListScrollsOnItsTimerWhileThePointerIsBelowTheRows) {
+  for (int i = 0; i < 30; ++i) (void)TableA.Ajouter(Client("Zed" + std::to_string(100 + i), i, "Caen"));
+  TableA.Reinitialiser();
+  E.Pilote.JusquAuRepos();
+  A->OnDragInfos = [&](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord&, const TListCoord&) {
+    D->SetLookDragAction(dlaChangerPosition);
+    D->SetAcceptDrag(true);
+  };
+  TTremalinListe& g = A->Liste();
+  const int32_t haut = g.TopRow();
+  // Just below the grid: inside the scroll-bar margin.
+  const TPoint bas = TEcranVirtuel::Ecran(g, 40, g.Height() + 4);
+  Glisser(Cellule(A, 0, 2), bas);
+  ASSERT_TRUE(g.Glisser().EnCours());
+  EXPECT_TRUE(g.Glisser().TimerDefilementActif());
+  E.Pilote.Avancer(KPeriodeDefilementGlisser - 1);
+  EXPECT_EQ(g.TopRow(), haut);
+  E.Pilote.Avancer(1);
+  EXPECT_EQ(g.TopRow(), haut + 1);
+  E.Pilote.Avancer(2 * KPeriodeDefilementGlisser);
+  EXPECT_EQ(g.TopRow(), haut + 3);
+  E.Pilote.Touche(VK_ESCAPE);
+  EXPECT_FALSE(g.Glisser().TimerDefilementActif());
+  E.Pilote.Avancer(KPeriodeDefilementGlisser);
+  EXPECT_EQ(g.TopRow(), haut + 3);
+  E.Pilote.Relacher(bas);
+}
+
+TEST_F(GlisserListeTest, ADeleteDragDeletesOnlyAfterAReleaseOutsideTheList) {
+  A->Liste().SetOruOptions(Avec(A->Liste().OruOptions(), AvecSuppression));
+  int suppressions = 0;
+  A->SurSuppression = [&](TVrCustomSkinListe*) { ++suppressions; };
+  const TPoint dehors = {Principale->Left() + 740, Principale->Top() + 300};
+  // Escape outside the list: the drag is cancelled, nothing is deleted.
+  Glisser(Cellule(A, 0, 2), dehors);
+  ASSERT_TRUE(A->Liste().Glisser().EnCours());
+  EXPECT_EQ(A->Liste().Glisser().DragCtrl()->EtatRetour(), 1);
+  EXPECT_EQ(A->Liste().Glisser().DragCtrl()->TexteRetour(), "Supprimer la sélection");
+  E.Pilote.Touche(VK_ESCAPE);
+  E.Pilote.Relacher(dehors);
+  EXPECT_EQ(suppressions, 0);
+  // A release inside the list deletes nothing either.
+  Glisser(Cellule(A, 0, 2), Cellule(A, 0, 4));
+  E.Pilote.Relacher(Cellule(A, 0, 4));
+  EXPECT_EQ(suppressions, 0);
+  // Released outside: deleted, even though no control accepted the drop.
+  Glisser(Cellule(A, 0, 2), dehors);
+  E.Pilote.Relacher(dehors);
+  EXPECT_EQ(suppressions, 1);
+  EXPECT_TRUE(Rapports.empty());
+}
+
+TEST_F(GlisserListeTest, FilesFromTheDesktopReachTheFileDropWithTheCellUnderThem) {
+  const auto dossier = std::filesystem::temp_directory_path() / ("solvard-glisser-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dossier);
+  const std::string fichier = (dossier / "relevé client.csv").string();
+  std::ofstream(fichier) << "Durand;1200\n";
+  std::vector<TListCoord> survols;
+  TListCoord depot = TListCoord::Aucune();
+  std::vector<std::string> deposes;
+  A->OnFileDragOver = [&](TVrSkinPanel*, TShiftState, TPoint, TDragCursor& C) {
+    survols.push_back(A->CelluleFichiers());
+    C = TDragCursor::dcCopy;
+    return A->CelluleFichiers().Y >= 1;
+  };
+  A->OnFileDrop = [&](TVrSkinPanel* P, TShiftState, TPoint, TDragCursor&) {
+    depot = A->CelluleFichiers();
+    deposes = P->FichiersGlisses();
+    return true;
+  };
+  EXPECT_EQ(E.Pilote.GlisserFichiers(Cellule(A, 2, 3), {fichier}), TEffetGlisser::egCopie);
+  ASSERT_FALSE(survols.empty());
+  EXPECT_EQ(survols.back(), (TListCoord{2, 3}));
+  EXPECT_EQ(A->RectSurvolFichier(), A->Liste().RectCellule(2, 3, true)) << "the cell alone is veiled";
+  // Over a title: no cell, nothing veiled, refused by the owner.
+  EXPECT_EQ(E.Pilote.GlisserFichiers(Cellule(A, 1, 0), {fichier}), TEffetGlisser::egAucun);
+  EXPECT_EQ(survols.back(), TListCoord::Aucune());
+  EXPECT_TRUE(A->RectSurvolFichier().IsEmpty());
+  EXPECT_EQ(E.Pilote.DeposerFichiers(Cellule(A, 1, 2), {fichier}), TEffetGlisser::egCopie);
+  EXPECT_EQ(depot, (TListCoord{1, 2}));
+  EXPECT_EQ(deposes, std::vector<std::string>{fichier});
+  EXPECT_TRUE(A->RectSurvolFichier().IsEmpty());
+  std::filesystem::remove_all(dossier);
+}
+
+}  // namespace
+
+namespace {
+
+class ImagesGlisserTest : public GlisserListeTest, public ::testing::WithParamInterface<bool> {};
+
+// The drop line under a row of the list the row came from, in the light and dark themes.
+TEST_P(ImagesGlisserTest, MatchesItsReference) {
+  Skin()->SetThemeSombre(GetParam());
+  Principale->SetColor(CouleurFondForme());
+  E.Pilote.JusquAuRepos();
+  A->OnDragInfos = [](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord& O, const TListCoord& Dest) {
+    if (Dest.Y < 1) return;
+    D->SetLookDragAction(dlaChangerPosition);
+    D->SetAcceptDrag(Dest.Y != O.Y);
+    D->OverlayLine = TDragControlTremalin::dlpBottom;
+  };
+  Glisser(Cellule(A, 0, 1), Cellule(A, 1, 3));
+  ASSERT_EQ(A->Liste().Glisser().LigneRetour(), TDragControlTremalin::dlpBottom);
+  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()),
+                        GetParam() ? "liste_glisser_ligne_sombre" : "liste_glisser_ligne_clair");
+  E.Pilote.Touche(VK_ESCAPE);
+  E.Pilote.Relacher(Cellule(A, 1, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Glisser, ImagesGlisserTest, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+
+}  // namespace
