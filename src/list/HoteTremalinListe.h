@@ -13,6 +13,7 @@
 
 class TTremalinListe;
 class TDrawControl;
+class TZonesFixesListe;
 struct THintInfo;
 
 class THoteTremalinListe {
@@ -116,6 +117,10 @@ class THoteTremalinListe {
   virtual void DoCalcColWidth(int32_t /*ACol*/, int32_t& /*AWidth*/, bool& /*AAccept*/) {}
   // A short message for the user, shown for ADureeMs (the panel's toast), e.g. after a copy.
   virtual void AfficherMessage(const std::string& /*AMessage*/, int32_t /*ADureeMs*/) {}
+  // The panel's fixed bottom rows and right columns (null: none); their cells follow the grid's
+  // column and row counts.
+  [[nodiscard]] virtual TZonesFixesListe* ZonesFixes() { return nullptr; }
+  virtual void AjusterCellulesZonesFixes() {}
   // The panel sizes its title rows itself.
   [[nodiscard]] virtual bool TitresDimensionnesParPanneau() { return false; }
 };

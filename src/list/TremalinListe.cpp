@@ -121,6 +121,7 @@ void TTremalinListe::ChangerTaille(int32_t ANbColonnes, int32_t ANbLignes, bool 
     if (!FRowHeights.empty()) MettreAJourExtent(FRowHeights, FRowCount, FDefaultRowHeight);
     Invalidate();
     if (FRowCount != ancLig) DoRowCountChanged();
+    if (FRowCount != ancLig || FColCount != ancCol) FHote->AjusterCellulesZonesFixes();
     if (AReconstruire && SuiviParNumero() && !FNumerosSelection.empty()) {
       std::vector<uint32_t> numeros;
       for (const auto& [cle, n] : FNumerosSelection) numeros.push_back(n);

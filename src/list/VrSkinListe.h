@@ -26,6 +26,7 @@
 #include "list/InfosLibelle.h"
 #include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
+#include "list/ZonesFixesListe.h"
 
 enum TypeMiseAJourDifferee : uint8_t { mdDisposition = 1, mdAscenseurs = 2 };
 // The sort keys that changed: bit 1 key 1, bit 2 key 2.
@@ -123,6 +124,15 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void MesurerLargeurCaractere(bool AAjusterPolice);
   // The grid's palette from a colour set (and the theme now in force).
   void AppliquerCouleurs(const TJeuxCouleurs& AJeu);
+
+  // ---- Fixed bottom rows and right columns ----
+  TZonesFixesListe* ZonesFixes() override { return FZonesFixes.get(); }
+  void AjusterCellulesZonesFixes() override;
+  void SetNombreFixedBottomRows(int N);
+  [[nodiscard]] int NombreFixedBottomRows() const { return FZonesFixes->NombreLignesBas(); }
+  void SetColonnesTitreBas(int N) { FZonesFixes->SetColonnesTitreBas(N); }
+  [[nodiscard]] int HauteurLignesFixesBas() const { return FZonesFixes->HauteurLignesFixesBas(); }
+  [[nodiscard]] int LargeurColonnesFixesDroite() const { return FZonesFixes->LargeurColonnesFixesDroite(); }
 
   // ---- Bars and buttons ----
   [[nodiscard]] int GetLargeurAscenseurV() const { return FLargeurAscenseurV; }
@@ -280,18 +290,22 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   TSurvolListe& Survol() { return *FSurvol; }
 
   // ---- The sort cursors' host ----
-  bool EstColonneFixeDroite(int) override { return false; }
+  bool EstColonneFixeDroite(int ANumero) override;
   TCurseurTri* AutreCurseur(const TCurseurTri& ACurseur) override;
   bool AutoriserTri(const std::string& ANomColonne) override;
 
   void WndProc(TMessage& AMessage) override;
   void Invalidate() override;
+  // A change of resolution: the fixed rows and columns with their own sizes follow it.
+  void ScaleBy(int AM, int AD) override;
 
  protected:
   void Paint() override;
   bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
   // A press on the panel's own area: the grid takes the focus, then OnMouseDown.
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
+  // Over the fixed cells: the hovered cell is veiled and takes its column's cursor.
+  void MouseMove(TShiftState AShift, int AX, int AY) override;
   virtual std::unique_ptr<TTremalinListe> CreerTremalinListe();
 
  private:
@@ -319,6 +333,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   std::unique_ptr<TInfosLibelle> FLibelleExtraction;
   std::unique_ptr<TInfosLibelle> FLibelleSelection;
   std::unique_ptr<TSurvolListe> FSurvol;
+  std::unique_ptr<TZonesFixesListe> FZonesFixes;
 };
 
 // The same control as screens declare it (its properties are the class's own).
