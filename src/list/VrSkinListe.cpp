@@ -50,6 +50,7 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
   FListe->ShowHint = true;
   FSurvol = std::make_unique<TSurvolListe>(*FListe, *this);
   FZonesFixes = std::make_unique<TZonesFixesListe>(*FListe, [this] { CalculerDisposition(); });
+  FTailles = std::make_unique<TTaillesListe>(*this);
   FListe->SetParent(this);
   {
     const std::vector<TJeuxCouleurs> jeux = JeuxCouleursPredefinis();
@@ -83,6 +84,7 @@ TVrCustomSkinListe::~TVrCustomSkinListe() {
   FLibelleSelection.reset();
   // The grid before the bars: its last notifications still find a whole panel.
   FSurvol.reset();
+  FTailles.reset();
   FZonesFixes.reset();
   FListe.reset();
 }
@@ -188,6 +190,9 @@ void TVrCustomSkinListe::CalculerDisposition() {
       wg = info.ListBoundaryX;
     wg = std::max(0, wg);
   }
+  // The free zone takes its height under the rows.
+  FHauteurZoneLibre = FTailles->CalculerHauteurZoneLibre(wg);
+  hg = std::max(0, hg - FHauteurZoneLibre);
   FListe->CalculerInfosDessin(wg, hg);
 
   int hautV = hg + 2;
@@ -207,7 +212,7 @@ void TVrCustomSkinListe::CalculerDisposition() {
       premier = false;
     }
     hg = info.LastFullVisibleRow == FListe->RowCount() - 1 ? total - ligne : total;
-    hg = std::max(0, std::min(hg, H - HB - 1 - (hVisible ? FHauteurAscenseurH : 1)));
+    hg = std::max(0, std::min(hg, H - HB - FHauteurZoneLibre - 1 - (hVisible ? FHauteurAscenseurH : 1)));
     FListe->CalculerInfosDessin(wg, hg);
     hautH = hg + HB + 1;
     hautV = hg + 2;
@@ -300,6 +305,13 @@ void TVrCustomSkinListe::Paint() {
   if (!FZonesFixes->ImageLignesBas().Empty()) {
     const TPoint o = FZonesFixes->OrigineLignesBas();
     c.Draw(o.X, o.Y, FZonesFixes->ImageLignesBas());
+  }
+  // The free zone: under the bottom rows and their bar, else right under the rows.
+  if (FHauteurZoneLibre > 0) {
+    int haut = FListe->Top() + FListe->Height() + 1;
+    if (FZonesFixes->NombreLignesBas() > 0)
+      haut += FZonesFixes->HauteurLignesFixesBas() + (FAscenseurH->Visible() ? FHauteurAscenseurH : 0);
+    FTailles->DessinerZoneLibre(c, haut, FHauteurZoneLibre);
   }
   // The hovered fixed cell gets the veil of what a click would reach.
   {
@@ -841,6 +853,7 @@ void TVrCustomSkinListe::DoTopLeftChanged() {
 void TVrCustomSkinListe::DoChangementNombreLignes() {}
 
 void TVrCustomSkinListe::DoRowCountChanged() {
+  if (FTailles) FTailles->OublierLargeursReference();
   MettreAJour();
   if (!FEnMiseAJour) {
     FAscenseurV->Actualiser();

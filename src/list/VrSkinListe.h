@@ -25,6 +25,7 @@
 #include "list/HoteTremalinListe.h"
 #include "list/InfosLibelle.h"
 #include "list/SurvolListe.h"
+#include "list/TaillesListe.h"
 #include "list/TremalinListe.h"
 #include "list/ZonesFixesListe.h"
 
@@ -133,6 +134,16 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void SetColonnesTitreBas(int N) { FZonesFixes->SetColonnesTitreBas(N); }
   [[nodiscard]] int HauteurLignesFixesBas() const { return FZonesFixes->HauteurLignesFixesBas(); }
   [[nodiscard]] int LargeurColonnesFixesDroite() const { return FZonesFixes->LargeurColonnesFixesDroite(); }
+
+  // ---- Sizes, column widths, free zone and hourglass ----
+  TTaillesListe& Tailles() { return *FTailles; }
+  void AjusterLargeursColonnes() { FTailles->AjusterLargeursColonnes(); }
+  TInfosZoneLibre& GetZoneLibre() { return FTailles->ZoneLibre(); }
+  [[nodiscard]] int HauteurZoneLibre() const { return FHauteurZoneLibre; }
+  void AfficherProgression(double AMin, double AMax, double APosition) {
+    FTailles->AfficherProgression(AMin, AMax, APosition);
+  }
+  void CacherProgression() { FTailles->CacherProgression(); }
 
   // ---- Bars and buttons ----
   [[nodiscard]] int GetLargeurAscenseurV() const { return FLargeurAscenseurV; }
@@ -334,6 +345,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   std::unique_ptr<TInfosLibelle> FLibelleSelection;
   std::unique_ptr<TSurvolListe> FSurvol;
   std::unique_ptr<TZonesFixesListe> FZonesFixes;
+  std::unique_ptr<TTaillesListe> FTailles;
+  int FHauteurZoneLibre = 0;
 };
 
 // The same control as screens declare it (its properties are the class's own).

@@ -237,10 +237,12 @@ TEST_P(ImagesZonesFixesTest, MatchesItsReference) {
   Skin()->SetThemeSombre(sombre);
   Principale->SetColor(CouleurFondForme());
   MonterZones();
+  L->GetZoneLibre().SetCaption("Cinq clients, total 8 680 ; montants en euros");
+  L->GetZoneLibre().SetVisible(true);
   L->Invalidate();
   E.Pilote.JusquAuRepos();
   ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()),
-                        std::string("liste_zones_fixes_") + (sombre ? "sombre" : "clair"));
+                        std::string("liste_zones_fixes_zone_libre_") + (sombre ? "sombre" : "clair"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesZonesFixesTest, ::testing::Bool());
