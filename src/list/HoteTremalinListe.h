@@ -102,6 +102,8 @@ class THoteTremalinListe {
   // The text of the panel's smart search while it is shown (its words are highlighted in the cells).
   [[nodiscard]] virtual std::string TexteRechercheIntelligente() { return {}; }
   virtual void FermerRecherche(bool /*ASelectionner*/) {}
+  // A data row the panel's smart search hides (painted with height 0 while the search is shown).
+  [[nodiscard]] virtual bool LigneMasqueeRecherche(int32_t /*ARow*/) { return false; }
   [[nodiscard]] virtual bool ModeStatistiques() { return false; }
   virtual void QuitterModeStatistiques() {}
   virtual void RafraichirStatistiques() {}

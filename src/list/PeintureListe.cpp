@@ -8,12 +8,14 @@
 #include "graphics/VrDrawControls.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrGdiPlus.h"
+#include "forms/VrSmartSearch.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/PeintreCellules.h"
 #include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/canvas/CanvasCairo.h"
+#include "platform/rtl/Utf16.h"
 
 TCanvas& TPeintureListe::CanvasBitmap() {
   TImage& image = G.FBitmapPeinture;
@@ -44,19 +46,12 @@ void TPeintureListe::Peindre() {
     if (!RepeindrePartiellement()) {
       G.FCellulesDecrites = 0;
       peintre.DebutPeinture();
-      // The smart-search words: without diacritics, upper case, split at spaces.
+      // The smart-search words as the search edit splits them (a double-quoted group is one word);
+      // the text painter folds them and the cells' texts with one normaliser.
       G.FMotsRecherche.clear();
-      if (G.FHote->RechercheVisible()) {
-        std::string mot;
-        for (char ch : SupprimerDiacritiques(G.FHote->TexteRechercheIntelligente()) + " ") {
-          if (ch == ' ') {
-            if (!mot.empty()) G.FMotsRecherche.push_back(mot);
-            mot.clear();
-          } else {
-            mot.push_back(ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch);
-          }
-        }
-      }
+      if (G.FHote->RechercheVisible())
+        for (const std::u16string& mot : MotsRecherche(VersUtf16(G.FHote->TexteRechercheIntelligente())))
+          G.FMotsRecherche.push_back(DepuisUtf16(mot));
       // The painters show again the drawn controls of the cells they paint.
       const TPoint origine = G.ClientOrigin();
       for (TDrawControl* ctrl : G.FControles->Controles()) {

@@ -235,6 +235,7 @@ int32_t TTremalinListe::HauteurLigneDefinie(int32_t ARow) const {
 }
 
 int32_t TTremalinListe::GetRowHeights(int32_t ARow) const {
+  if (ARow >= FFixedRows && FHote->LigneMasqueeRecherche(ARow)) return 0;
   const int32_t c = AOruOption(AvecCreation) ? 1 : 0;
   const int32_t t = FFixedRows - c;
   if (ARow < t && !FHote->TitresDimensionnesParPanneau()) {

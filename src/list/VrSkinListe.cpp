@@ -51,6 +51,7 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
   FSurvol = std::make_unique<TSurvolListe>(*FListe, *this);
   FZonesFixes = std::make_unique<TZonesFixesListe>(*FListe, [this] { CalculerDisposition(); });
   FTailles = std::make_unique<TTaillesListe>(*this);
+  FRecherche = std::make_unique<TRechercheListe>(*this);
   FListe->SetParent(this);
   {
     const std::vector<TJeuxCouleurs> jeux = JeuxCouleursPredefinis();
@@ -84,6 +85,7 @@ TVrCustomSkinListe::~TVrCustomSkinListe() {
   FLibelleSelection.reset();
   // The grid before the bars: its last notifications still find a whole panel.
   FSurvol.reset();
+  FRecherche.reset();
   FTailles.reset();
   FZonesFixes.reset();
   FListe.reset();
@@ -234,6 +236,7 @@ void TVrCustomSkinListe::CalculerDisposition() {
   if (FAscenseurV->Visible()) FAscenseurV->Actualiser();
   if (FAscenseurH->Visible()) FAscenseurH->Actualiser();
   TVrSkinPanel::Invalidate();
+  if (FRecherche) FRecherche->PositionnerRecherche();
 }
 
 void TVrCustomSkinListe::AjusterCellulesZonesFixes() {
@@ -631,7 +634,7 @@ void TVrCustomSkinListe::ClicBoutonInterne(TypeBoutonInterne AKind, TVrFlatBouto
     case bImport: lancer(OnBoutonImportClick); break;
     case bFlecheHaut:
     case bFlecheBas: DoBoutonFlecheClick(ABouton->Tag); break;
-    case bRecherche:
+    case bRecherche: AfficherRecherche(); break;
     case bVisuTableAff:
     case bExport: break;  // the search, the table viewer and the export come with the list's second part
   }
@@ -907,6 +910,7 @@ bool TVrCustomSkinListe::DoRequeteSelection(const TListCoord& ACell) {
 }
 
 bool TVrCustomSkinListe::DoRequeteCreation(const TListCoord& ACell) {
+  if (RechercheVisible()) return false;  // no row is created among filtered rows
   return SurRequeteCreation ? SurRequeteCreation(this, ACell) : true;
 }
 
@@ -1051,6 +1055,11 @@ void TVrCustomSkinListe::ToucheRaccourci(uint16_t& AKey, TShiftState AShift) {
   const uint16_t k = (AKey >= 'a' && AKey <= 'z') ? static_cast<uint16_t>(AKey - 'a' + 'A') : AKey;
   if (k == 'C') CopierSelection();
   if (FListe->EnEditionCellule()) return;
+  if (k == 'F') {
+    AKey = 0;
+    AfficherRecherche();
+    return;
+  }
   switch (AKey) {
     case '0':
     case KToucheNumerique0: FListe->RemettreZoom(true); break;

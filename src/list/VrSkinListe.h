@@ -24,6 +24,7 @@
 #include "list/CurseurTri.h"
 #include "list/HoteTremalinListe.h"
 #include "list/InfosLibelle.h"
+#include "list/RechercheListe.h"
 #include "list/SurvolListe.h"
 #include "list/TaillesListe.h"
 #include "list/TremalinListe.h"
@@ -134,6 +135,15 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void SetColonnesTitreBas(int N) { FZonesFixes->SetColonnesTitreBas(N); }
   [[nodiscard]] int HauteurLignesFixesBas() const { return FZonesFixes->HauteurLignesFixesBas(); }
   [[nodiscard]] int LargeurColonnesFixesDroite() const { return FZonesFixes->LargeurColonnesFixesDroite(); }
+
+  // ---- Smart search ----
+  TRechercheListe& Recherche() { return *FRecherche; }
+  bool RechercheVisible() override { return FRecherche && FRecherche->RechercheVisible(); }
+  std::string TexteRechercheIntelligente() override { return FRecherche->Texte(); }
+  void AfficherRecherche() { FRecherche->AfficherRecherche(); }
+  void FermerRecherche(bool AAppliquer) override { FRecherche->FermerRecherche(AAppliquer); }
+  void RelancerRecherche() { FRecherche->RelancerRecherche(); }
+  bool LigneMasqueeRecherche(int32_t ARow) override { return RechercheVisible() && FRecherche->LigneMasquee(ARow); }
 
   // ---- Sizes, column widths, free zone and hourglass ----
   TTaillesListe& Tailles() { return *FTailles; }
@@ -346,6 +356,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   std::unique_ptr<TSurvolListe> FSurvol;
   std::unique_ptr<TZonesFixesListe> FZonesFixes;
   std::unique_ptr<TTaillesListe> FTailles;
+  std::unique_ptr<TRechercheListe> FRecherche;
   int FHauteurZoneLibre = 0;
 };
 
