@@ -47,11 +47,11 @@ void TPeintureListe::Peindre() {
       G.FCellulesDecrites = 0;
       peintre.DebutPeinture();
       // The smart-search words as the search edit splits them (a double-quoted group is one word);
-      // the text painter folds them and the cells' texts with one normaliser.
+      // folded by the text painter's normaliser, the one it folds the cells' texts with.
       G.FMotsRecherche.clear();
       if (G.FHote->RechercheVisible())
         for (const std::u16string& mot : MotsRecherche(VersUtf16(G.FHote->TexteRechercheIntelligente())))
-          G.FMotsRecherche.push_back(DepuisUtf16(mot));
+          G.FMotsRecherche.push_back(TPeintreCellules::NormaliserRecherche(DepuisUtf16(mot)));
       // The painters show again the drawn controls of the cells they paint.
       const TPoint origine = G.ClientOrigin();
       for (TDrawControl* ctrl : G.FControles->Controles()) {

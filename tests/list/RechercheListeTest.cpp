@@ -75,7 +75,7 @@ TEST_F(RechercheListeTest, TypingFiltersTheRowsAndClearingShowsThemAgain) {
   // The words are highlighted in the cells (the painter folds them with the cells' texts).
   L->Liste().Invalidate();
   E.Pilote.JusquAuRepos();
-  EXPECT_EQ(L->Liste().MotsRecherche(), (std::vector<std::string>{"lyon"}));
+  EXPECT_EQ(L->Liste().MotsRecherche(), (std::vector<std::string>{"LYON"}));
   // One normaliser folds both sides; the ranges land on the characters the user sees.
   EXPECT_EQ(TPeintreCellules::PlagesRecherche("Éloïse à Lyon", {"lyon", "ELOISE"}),
             (std::vector<std::pair<size_t, size_t>>{{0, 8}, {12, 16}}));
