@@ -68,6 +68,8 @@ bool TRechercheListe::OuvrirRecherche() {
     FEditRecherche->SetTexteComplement(LoadResString(RechercheListe_RS_Indication));
     FEditRecherche->AlwaysShowButton = true;
     FEditRecherche->MinSearchLength = 1;
+    // The drop-down keeps the edit's width: measuring every matching row would cost a frame.
+    FEditRecherche->AutosizeListWidth = false;
     FEditRecherche->OnItemSelected = [this](TControl*) { Choisir(); };
     FEditRecherche->SurValidation = [this] { FermerRecherche(true); };
     FEditRecherche->SurEchappement = [this] { FermerRecherche(true); };
