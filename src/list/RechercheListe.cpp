@@ -40,6 +40,28 @@ void TRechercheListe::Masquer(int32_t ARow, bool AMasquee) {
   if (ARow >= 0 && static_cast<size_t>(ARow) < FLignesMasquees.size()) FLignesMasquees[static_cast<size_t>(ARow)] = AMasquee;
 }
 
+std::vector<uint32_t> TRechercheListe::ArticlesMasques() const {
+  std::vector<uint32_t> r;
+  TTremalinListe& g = P.Liste();
+  for (size_t y = 0; y < FLignesMasquees.size(); ++y) {
+    uint32_t numero = 0;
+    if (FLignesMasquees[y] && static_cast<int32_t>(y) >= g.FixedRows() &&
+        g.NumeroArticleLigne(static_cast<int32_t>(y), numero) && numero != 0)
+      r.push_back(numero);
+  }
+  return r;
+}
+
+void TRechercheListe::MasquerArticles(const std::vector<uint32_t>& ANumeros) {
+  TTremalinListe& g = P.Liste();
+  xi::IInterfaceurListe* i = g.InterfaceurListe();
+  xi::TIndexXi* index = i ? i->GetIndexTri() : nullptr;
+  FLignesMasquees.assign(static_cast<size_t>(g.RowCount()), false);
+  if (!index) return;
+  for (const uint32_t n : ANumeros)
+    if (const int32_t rang = index->RangDeNumero(n); rang > 0) Masquer(rang + g.FixedRows() - 1, true);
+}
+
 void TRechercheListe::AfficherRecherche() {
   if (!OuvrirRecherche()) return;
   FPanneauRecherche->SetVisible(true);

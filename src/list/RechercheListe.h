@@ -46,6 +46,10 @@ class TRechercheListe {
   // The rows of the edit's results are shown with their ancestors; every other row is hidden.
   void FiltrerRecherche(const std::string& ATexte, const TSearchResults& AResultats);
 
+  // Around a sort: the articles of the hidden rows, then the rows those articles moved to.
+  [[nodiscard]] std::vector<uint32_t> ArticlesMasques() const;
+  void MasquerArticles(const std::vector<uint32_t>& ANumeros);
+
   [[nodiscard]] bool LigneMasquee(int32_t ARow) const {
     return ARow >= 0 && static_cast<size_t>(ARow) < FLignesMasquees.size() && FLignesMasquees[static_cast<size_t>(ARow)];
   }

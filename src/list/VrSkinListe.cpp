@@ -775,6 +775,8 @@ void TVrCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int AColonne, int A
     sens[static_cast<size_t>(ACurseur.NumeroTri() - 1)] = static_cast<int8_t>(ASens);
     p->SetSensTris(sens);
   }
+  // The rows the search hides follow their articles through the sort.
+  const std::vector<uint32_t> masques = index && RechercheVisible() ? FRecherche->ArticlesMasques() : std::vector<uint32_t>();
   if (SurTrierColonnes) {
     TypeTrisChanges changes = ACurseur.NumeroTri() == 1 ? KTri1 : KTri2;
     if (FNombreTris == 2 && ((FCurseursTri[0] && FCurseursTri[0]->FInversionPopup) ||
@@ -788,6 +790,9 @@ void TVrCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int AColonne, int A
     bool inchangees = apres.Nombre() == rangs.Nombre();
     for (int32_t i = 0; inchangees && i < rangs.Nombre(); ++i) inchangees = apres.Lire(i) == rangs.Lire(i);
     if (inchangees && !numeros.empty()) FListe->RestaurerSelectionNumeros(numeros);
+    if (RechercheVisible()) FRecherche->MasquerArticles(masques);
+  } else {
+    RelancerRecherche();
   }
   if (FListe->AOption(goCellSelect))
     FListe->RendreCelluleSelectionVisible();

@@ -5,6 +5,8 @@
 
 #include "list/RechercheListe.h"
 
+#include <algorithm>
+
 #include "forms/EnvironnementFormes.h"
 #include "list/EcranClientsTest.h"
 #include "platform/ui/Controles.h"
@@ -115,6 +117,25 @@ TEST_F(RechercheListeTest, ASelectionMadeDuringTheSearchIsKept) {
   ASSERT_EQ(L->GetNombreSelectionnees(), 1);
   EXPECT_EQ(L->Liste().NumeroArticle(ligne), Numeros[3]);
   EXPECT_EQ(L->GetLignesSelectionnees().Lire(0), 5u);
+}
+
+TEST_F(RechercheListeTest, AfterASortTheSameArticlesStayHidden) {
+  Ouvrir();
+  Taper("Lyon");
+  ASSERT_EQ(Visibles(), (std::vector<std::string>{"Durand", "Leroy"}));
+  const std::vector<uint32_t> masques = L->Recherche().ArticlesMasques();
+  L->AppliquerTri(L->GetCurseurTri(1), L->NumeroColonne("Montant"), 1);
+  E.Pilote.JusquAuRepos();
+  // Sorted by amount now: Durand (1 200) before Leroy (2 600), the others still hidden.
+  EXPECT_EQ(Visibles(), (std::vector<std::string>{"Durand", "Leroy"}));
+  std::vector<uint32_t> apres = L->Recherche().ArticlesMasques();
+  std::vector<uint32_t> avant = masques;
+  std::sort(avant.begin(), avant.end());
+  std::sort(apres.begin(), apres.end());
+  EXPECT_EQ(apres, avant);
+  L->AppliquerTri(L->GetCurseurTri(1), L->NumeroColonne("Montant"), -1);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Visibles(), (std::vector<std::string>{"Leroy", "Durand"}));
 }
 
 TEST_F(RechercheListeTest, RowCreationIsRefusedWhileTheSearchIsShown) {
