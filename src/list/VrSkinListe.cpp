@@ -765,6 +765,9 @@ void TVrCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int AColonne, int A
   const bool index = p && p->GetIndexTri();
   std::vector<uint32_t> numeros;
   TypeEnsemble<uint32_t> rangs;
+  // The rows the search hides follow their articles through the sort (noted while the rows still
+  // show them).
+  const std::vector<uint32_t> masques = index && RechercheVisible() ? FRecherche->ArticlesMasques() : std::vector<uint32_t>();
   if (p) {
     if (index) {
       rangs = FListe->LignesSelectionnees();
@@ -775,8 +778,6 @@ void TVrCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int AColonne, int A
     sens[static_cast<size_t>(ACurseur.NumeroTri() - 1)] = static_cast<int8_t>(ASens);
     p->SetSensTris(sens);
   }
-  // The rows the search hides follow their articles through the sort.
-  const std::vector<uint32_t> masques = index && RechercheVisible() ? FRecherche->ArticlesMasques() : std::vector<uint32_t>();
   if (SurTrierColonnes) {
     TypeTrisChanges changes = ACurseur.NumeroTri() == 1 ? KTri1 : KTri2;
     if (FNombreTris == 2 && ((FCurseursTri[0] && FCurseursTri[0]->FInversionPopup) ||
