@@ -238,6 +238,11 @@ int32_t TExportListe::CalculerLargeurColonne(int32_t ACol, bool AAppliquer) {
 
 // ---- text export ----
 
+namespace {
+// The hourglass is told of the progress every so many rows.
+constexpr int32_t KLignesParProgression = 256;
+}  // namespace
+
 std::string TExportListe::TexteTitreColonneDroite(TAbstractInfoColonne& ACol, int32_t ARow) {
   if (!ACol.TitreLong.empty()) return ACol.TitreLong;
   if (!ACol.TitreCourt.empty()) return ACol.TitreCourt;
@@ -336,7 +341,14 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
     // Data rows.
     TParcoursLignes parcours(G);
     TypeMetaInfosCell m;
+    // The hourglass shows when the export lasts; it goes on every way out.
+    struct TGardeSablier {
+      THoteTremalinListe& H;
+      ~TGardeSablier() { H.CacherProgression(); }
+    } sablier{*G.FHote};
+    G.FHote->DebuterTraitement();
     for (int32_t r = r1; r <= r2 && r < G.FRowCount; ++r) {
+      if ((r - r1) % KLignesParProgression == 0) G.FHote->AfficherProgression(r1, r2, r);
       if (G.GetRowHeights(r) == 0) continue;
       const auto sel = selection.find(r);
       if (ASelectionSeule && sel == selection.end()) continue;

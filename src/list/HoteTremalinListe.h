@@ -123,6 +123,10 @@ class THoteTremalinListe {
   // column and row counts.
   [[nodiscard]] virtual TZonesFixesListe* ZonesFixes() { return nullptr; }
   virtual void AjusterCellulesZonesFixes() {}
+  // The hourglass of a long pass over the rows (an export): the task starts, makes progress, ends.
+  virtual void DebuterTraitement() {}
+  virtual void AfficherProgression(double /*AMin*/, double /*AMax*/, double /*APosition*/) {}
+  virtual void CacherProgression() {}
   // The panel sizes its title rows itself.
   [[nodiscard]] virtual bool TitresDimensionnesParPanneau() { return false; }
 };

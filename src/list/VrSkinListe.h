@@ -150,10 +150,11 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void AjusterLargeursColonnes() { FTailles->AjusterLargeursColonnes(); }
   TInfosZoneLibre& GetZoneLibre() { return FTailles->ZoneLibre(); }
   [[nodiscard]] int HauteurZoneLibre() const { return FHauteurZoneLibre; }
-  void AfficherProgression(double AMin, double AMax, double APosition) {
+  void DebuterTraitement() override { FTailles->DebuterTraitement(); }
+  void AfficherProgression(double AMin, double AMax, double APosition) override {
     FTailles->AfficherProgression(AMin, AMax, APosition);
   }
-  void CacherProgression() { FTailles->CacherProgression(); }
+  void CacherProgression() override { FTailles->CacherProgression(); }
 
   // ---- Bars and buttons ----
   [[nodiscard]] int GetLargeurAscenseurV() const { return FLargeurAscenseurV; }

@@ -6,6 +6,7 @@
 #include "forms/EnvironnementFormes.h"
 #include "forms/VrHourglass.h"
 #include "list/EcranClientsTest.h"
+#include "list/ExportListe.h"
 
 namespace {
 
@@ -157,6 +158,37 @@ TEST_F(TaillesListeTest, TheHourglassWaitsHalfASecondThenShowsOverTheGrid) {
   EXPECT_EQ(r.Left + r.Width() / 2, L->Liste().Left() + L->Liste().Width() / 2);
   t.CacherProgression();
   EXPECT_FALSE(t.Sablier()->Visible());
+}
+
+// A column whose every description takes a millisecond of the virtual clock: a long export.
+class TColonneLente : public TInfoColonne {
+ public:
+  explicit TColonneLente(TEcranVirtuel& AEcran) : E(AEcran) {}
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& ACell) override {
+    E.Horloge.Avancer(1);
+    ACell.CreateStd("ligne " + std::to_string(ANumero), taLeftJustify, "");
+    if (Sablier && Sablier() && Sablier()->Visible()) SablierVu = true;
+    return true;
+  }
+  std::function<THourglass*()> Sablier;
+  bool SablierVu = false;
+
+ private:
+  TEcranVirtuel& E;
+};
+
+TEST_F(TaillesListeTest, ALongExportShowsTheHourglassAndHidesItAtTheEnd) {
+  auto* lente = new TColonneLente(E);
+  lente->Create("Lente", "Lente", "Lente", 80, "", false, nullptr);
+  lente->Sablier = [this] { return L->Tailles().Sablier(); };
+  (void)L->AjouterInfoColonne(lente);
+  for (int i = 0; i < 1500; ++i) (void)Table.Ajouter(Client("Client " + std::to_string(i), i, "Ville"));
+  E.Pilote.JusquAuRepos();
+  const std::vector<std::string> lignes = TExportListe(L->Liste()).ExporterLignes('\t', -1, false, false);
+  EXPECT_EQ(lignes.size(), 1u + 3u + 1500u);
+  EXPECT_TRUE(lente->SablierVu);
+  ASSERT_NE(L->Tailles().Sablier(), nullptr);
+  EXPECT_FALSE(L->Tailles().Sablier()->Visible());
 }
 
 }  // namespace
