@@ -28,6 +28,15 @@ void TListeSmartSearch::KeyDown(uint16_t& AKey, TShiftState AShift) {
   TVrSmartSearch::KeyDown(AKey, AShift);
 }
 
+TRechercheListe::~TRechercheListe() {
+  if (!FEditRecherche) return;
+  FEditRecherche->OnSearchDone = nullptr;
+  FEditRecherche->OnItemSelected = nullptr;
+  FEditRecherche->OnExit = nullptr;
+  FEditRecherche->SurValidation = nullptr;
+  FEditRecherche->SurEchappement = nullptr;
+}
+
 bool TRechercheListe::RechercheVisible() const { return FPanneauRecherche && FPanneauRecherche->Visible(); }
 
 std::string TRechercheListe::Texte() const { return RechercheVisible() ? FEditRecherche->Text() : std::string(); }

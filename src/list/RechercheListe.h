@@ -31,6 +31,8 @@ class TListeSmartSearch : public TVrSmartSearch {
 class TRechercheListe {
  public:
   explicit TRechercheListe(TVrCustomSkinListe& APanneau) : P(APanneau) {}
+  // The edit outlives this object (the panel's children go last): its handlers are taken back.
+  ~TRechercheListe();
   TRechercheListe(const TRechercheListe&) = delete;
   TRechercheListe& operator=(const TRechercheListe&) = delete;
 
