@@ -6,6 +6,7 @@
 #include "list/PeintureListe.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
+#include "list/ZonesFixesListe.h"
 #include "platform/ws/SystemeFenetres.h"
 
 namespace {
@@ -237,6 +238,38 @@ int32_t TExportListe::CalculerLargeurColonne(int32_t ACol, bool AAppliquer) {
 
 // ---- text export ----
 
+namespace {
+// The hourglass is told of the progress every so many rows.
+constexpr int32_t KLignesParProgression = 256;
+}  // namespace
+
+std::string TExportListe::TexteTitreColonneDroite(TAbstractInfoColonne& ACol, int32_t ARow) {
+  if (!ACol.TitreLong.empty()) return ACol.TitreLong;
+  if (!ACol.TitreCourt.empty()) return ACol.TitreCourt;
+  TypeInfosCell infos;
+  TListOruDrawState etat = 0;
+  std::string texte;
+  if (ACol.GetTitleInfosCellAtypique(ARow, etat, infos)) (void)TexteInfosCell(infos, texte);
+  return texte;
+}
+
+std::string TExportListe::TexteColonneDroite(TAbstractInfoColonne& ACol, int32_t ARow, uint32_t ANumero,
+                                             const TypeInfoCumul& ACumul, bool AAvecCumul) {
+  TypeInfosCell infos;
+  TListOruDrawState etat = 0;
+  std::string texte;
+  if (AAvecCumul && ACumul.FLevel < ACumul.FLevelMax) {
+    // A grouping row above the deepest level: the group's own text unless the column gives one.
+    TypeInfoCumul cumul = ACumul;
+    if (ACol.CompleterInfosCumul(ANumero, cumul, infos)) {
+      if (!TexteInfosCell(infos, texte) || texte.empty()) texte = cumul.Texte;
+      return texte;
+    }
+  }
+  if (ACol.GetFixedInfosCell(ANumero, fckFixedRightCol, ARow, etat, infos)) (void)TexteInfosCell(infos, texte);
+  return texte;
+}
+
 std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t ANiveau, bool ASelectionSeule,
                                                       bool AVersPressePapiers) {
   std::vector<std::string> lignes;
@@ -247,6 +280,7 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
   std::vector<std::string> champs;
   G.CalculerInfosDessin(KZoneExport, KZoneExport);
   const bool avecIndex = G.FInterfaceurListe && G.FInterfaceurListe->GetIndexTri();
+  TZonesFixesListe* zones = G.FHote->ZonesFixes();
 
   int32_t c1 = 0, c2 = G.FColCount - 1;
   int32_t r1 = G.FFixedRows, r2 = G.FRowCount - 1;
@@ -297,13 +331,24 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
           }
           champs.push_back(std::move(t));
         }
+        if (zones && !selectionCellules)
+          for (int32_t k = 0; k < zones->NombreColonnesDroite(); ++k)
+            if (TAbstractInfoColonne* col = zones->ColonneDroite(k).InfoColonne)
+              champs.push_back(TexteTitreColonneDroite(*col, r));
         lignes.push_back(LigneExport(champs, ASeparateur));
       }
     }
     // Data rows.
     TParcoursLignes parcours(G);
     TypeMetaInfosCell m;
+    // The hourglass shows when the export lasts; it goes on every way out.
+    struct TGardeSablier {
+      THoteTremalinListe& H;
+      ~TGardeSablier() { H.CacherProgression(); }
+    } sablier{*G.FHote};
+    G.FHote->DebuterTraitement();
     for (int32_t r = r1; r <= r2 && r < G.FRowCount; ++r) {
+      if ((r - r1) % KLignesParProgression == 0) G.FHote->AfficherProgression(r1, r2, r);
       if (G.GetRowHeights(r) == 0) continue;
       const auto sel = selection.find(r);
       if (ASelectionSeule && sel == selection.end()) continue;
@@ -354,6 +399,64 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
         champs.push_back(G.TexteExport());
         ++c;
       }
+      // The fixed right columns extend the row's line, quoted like every field.
+      if (zones && !selectionCellules)
+        for (int32_t k = 0; k < zones->NombreColonnesDroite(); ++k)
+          if (TAbstractInfoColonne* col = zones->ColonneDroite(k).InfoColonne)
+            champs.push_back(TexteColonneDroite(*col, r, numero, cumul, avecCumul));
+      lignes.push_back(LigneExport(champs, ASeparateur));
+    }
+  }
+  // The fixed bottom rows, with the footer cells of the right columns.
+  if (zones && !ASelectionSeule && zones->NombreLignesBas() > 0) {
+    TGardeCanvasExport garde(G, meCSV);
+    const int32_t T = zones->ColonnesTitreBas();
+    for (int32_t i = 0; i < zones->NombreLignesBas(); ++i) {
+      champs.clear();
+      for (int32_t k = 1; k < T; ++k) champs.emplace_back();
+      bool premiere = true;
+      for (int32_t c = T; c < G.FColCount; ++c) {
+        TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(c);
+        if (!col) continue;
+        const TRect rect{0, 0, G.GetColWidths(c), zones->LigneBas(i).GetHauteur()};
+        if (premiere && T > 0) {
+          TypeInfosCell infos;
+          TListOruDrawState etat = 0;
+          std::string texte;
+          if (col->GetFixedBottomTitleInfosCell(i, etat, infos)) {
+            (void)TexteInfosCell(infos, texte);
+          } else {
+            G.PreparerCelluleExport(rect);
+            col->DessinerFixedBottomRowTitre(c - T, i, rect, 0);
+            texte = G.TexteExport();
+          }
+          champs.push_back(std::move(texte));
+        }
+        premiere = false;
+        TypeInfosCell infos;
+        TListOruDrawState etat = 0;
+        std::string texte;
+        if (col->GetFixedInfosCell(0, fckFixedBottomRow, i, etat, infos)) {
+          (void)TexteInfosCell(infos, texte);
+        } else {
+          G.PreparerCelluleExport(rect);
+          col->DessinerFixedBottomRow(c - T, i, rect, 0);
+          texte = G.TexteExport();
+        }
+        champs.push_back(std::move(texte));
+      }
+      if (!selectionCellules)
+        for (int32_t k = 0; k < zones->NombreColonnesDroite(); ++k) {
+          const TypeFixedRightCol& droite = zones->ColonneDroite(k);
+          if (!droite.InfoColonne) continue;
+          std::string texte;
+          if (i < droite.NombreCellulesBas) {
+            TypeInfosCell infos;
+            TListOruDrawState etat = 0;
+            if (droite.InfoColonne->GetFixedInfosCell(0, fckFooter, i, etat, infos)) (void)TexteInfosCell(infos, texte);
+          }
+          champs.push_back(std::move(texte));
+        }
       lignes.push_back(LigneExport(champs, ASeparateur));
     }
   }

@@ -14,6 +14,7 @@
 #include "platform/rtl/ResourceString.h"
 
 class TTremalinListe;
+class TAbstractInfoColonne;
 
 RESOURCESTRING(ExportListe_RS_ClipboardList, "La liste a été copiée dans le presse-papiers");
 RESOURCESTRING(ExportListe_RS_ClipboardCumul, "Les lignes ont été copiées dans le presse-papiers");
@@ -68,6 +69,10 @@ class TExportListe {
                                                         bool AVersPressePapiers);
 
  private:
+  // The texts of a fixed right column: its title, its cell on a data row.
+  [[nodiscard]] static std::string TexteTitreColonneDroite(TAbstractInfoColonne& ACol, int32_t ARow);
+  [[nodiscard]] static std::string TexteColonneDroite(TAbstractInfoColonne& ACol, int32_t ARow, uint32_t ANumero,
+                                                      const TypeInfoCumul& ACumul, bool AAvecCumul);
   // The painted text of a cell, as a title (title memory) or a data cell.
   [[nodiscard]] std::string TextePeint(int32_t ACol, int32_t ARow);
 

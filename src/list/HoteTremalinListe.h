@@ -14,6 +14,7 @@
 class TTremalinListe;
 class TDrawControl;
 class TDragControlTremalin;
+class TZonesFixesListe;
 struct THintInfo;
 
 class THoteTremalinListe {
@@ -120,6 +121,8 @@ class THoteTremalinListe {
   // The text of the panel's smart search while it is shown (its words are highlighted in the cells).
   [[nodiscard]] virtual std::string TexteRechercheIntelligente() { return {}; }
   virtual void FermerRecherche(bool /*ASelectionner*/) {}
+  // A data row the panel's smart search hides (painted with height 0 while the search is shown).
+  [[nodiscard]] virtual bool LigneMasqueeRecherche(int32_t /*ARow*/) { return false; }
   [[nodiscard]] virtual bool ModeStatistiques() { return false; }
   virtual void QuitterModeStatistiques() {}
   virtual void RafraichirStatistiques() {}
@@ -135,6 +138,14 @@ class THoteTremalinListe {
   virtual void DoCalcColWidth(int32_t /*ACol*/, int32_t& /*AWidth*/, bool& /*AAccept*/) {}
   // A short message for the user, shown for ADureeMs (the panel's toast), e.g. after a copy.
   virtual void AfficherMessage(const std::string& /*AMessage*/, int32_t /*ADureeMs*/) {}
+  // The panel's fixed bottom rows and right columns (null: none); their cells follow the grid's
+  // column and row counts.
+  [[nodiscard]] virtual TZonesFixesListe* ZonesFixes() { return nullptr; }
+  virtual void AjusterCellulesZonesFixes() {}
+  // The hourglass of a long pass over the rows (an export): the task starts, makes progress, ends.
+  virtual void DebuterTraitement() {}
+  virtual void AfficherProgression(double /*AMin*/, double /*AMax*/, double /*APosition*/) {}
+  virtual void CacherProgression() {}
   // The panel sizes its title rows itself.
   [[nodiscard]] virtual bool TitresDimensionnesParPanneau() { return false; }
 };

@@ -8,12 +8,14 @@
 #include "graphics/VrDrawControls.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrGdiPlus.h"
+#include "forms/VrSmartSearch.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/PeintreCellules.h"
 #include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/canvas/CanvasCairo.h"
+#include "platform/rtl/Utf16.h"
 
 TCanvas& TPeintureListe::CanvasBitmap() {
   TImage& image = G.FBitmapPeinture;
@@ -44,19 +46,12 @@ void TPeintureListe::Peindre() {
     if (!RepeindrePartiellement()) {
       G.FCellulesDecrites = 0;
       peintre.DebutPeinture();
-      // The smart-search words: without diacritics, upper case, split at spaces.
+      // The smart-search words as the search edit splits them (a double-quoted group is one word);
+      // folded by the text painter's normaliser, the one it folds the cells' texts with.
       G.FMotsRecherche.clear();
-      if (G.FHote->RechercheVisible()) {
-        std::string mot;
-        for (char ch : SupprimerDiacritiques(G.FHote->TexteRechercheIntelligente()) + " ") {
-          if (ch == ' ') {
-            if (!mot.empty()) G.FMotsRecherche.push_back(mot);
-            mot.clear();
-          } else {
-            mot.push_back(ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch);
-          }
-        }
-      }
+      if (G.FHote->RechercheVisible())
+        for (const std::u16string& mot : MotsRecherche(VersUtf16(G.FHote->TexteRechercheIntelligente())))
+          G.FMotsRecherche.push_back(TPeintreCellules::NormaliserRecherche(DepuisUtf16(mot)));
       // The painters show again the drawn controls of the cells they paint.
       const TPoint origine = G.ClientOrigin();
       for (TDrawControl* ctrl : G.FControles->Controles()) {
@@ -261,14 +256,23 @@ void TPeintureListe::ConstruireMetaCellules() {
   const int32_t fc = std::clamp(G.FFixedCols, 0, G.FColCount), fr = std::clamp(G.FFixedRows, 0, G.FRowCount);
   const int32_t nbCols = std::clamp(info.LastColVisible - G.FTopLeft.X + 1, 0, G.FColCount - fc);
   const int32_t nbRows = std::clamp(info.LastRowVisible - G.FTopLeft.Y + 1, 0, G.FRowCount - fr);
-  G.FMetaInfosCells.assign(static_cast<size_t>(fr + nbRows), TLigneMetaInfosCells(static_cast<size_t>(fc + nbCols)));
+  // A row of height 0 (hidden by the smart search, say) keeps an empty line: a view over many
+  // hidden rows costs no more than the rows it shows.
+  G.FMetaInfosCells.assign(static_cast<size_t>(fr + nbRows), TLigneMetaInfosCells());
+  for (int32_t i = 0; i < fr + nbRows; ++i) {
+    const int32_t row = i < fr ? i : G.FTopLeft.Y + (i - fr);
+    if (G.GetRowHeights(row) > 0) G.FMetaInfosCells[static_cast<size_t>(i)].resize(static_cast<size_t>(fc + nbCols));
+  }
   const int32_t c2 = G.FTopLeft.X + nbCols - 1, r2 = G.FTopLeft.Y + nbRows - 1;
   RemplirBloc({0, fc - 1, 0, fr - 1, 0, 0, 0, 0, true});
   RemplirBloc({G.FTopLeft.X, c2, 0, fr - 1, fc, 0, info.FixedBoundaryX, 0, true});
   RemplirBloc({0, fc - 1, G.FTopLeft.Y, r2, 0, fr, 0, info.FixedBoundaryY, true});
   RemplirBloc({G.FTopLeft.X, c2, G.FTopLeft.Y, r2, fc, fr, info.FixedBoundaryX, info.FixedBoundaryY, false});
-  for (size_t i = 0; i < G.FMetaInfosCells.size(); ++i)
-    TerminerLigne(G.FMetaInfosCells[i], i + 1 < G.FMetaInfosCells.size() ? &G.FMetaInfosCells[i + 1] : nullptr);
+  for (size_t i = 0; i < G.FMetaInfosCells.size(); ++i) {
+    // An empty line below (a hidden row) reads as no line at all, as its cells' borders would.
+    TLigneMetaInfosCells* dessous = i + 1 < G.FMetaInfosCells.size() ? &G.FMetaInfosCells[i + 1] : nullptr;
+    TerminerLigne(G.FMetaInfosCells[i], dessous && !dessous->empty() ? dessous : nullptr);
+  }
 }
 
 void TPeintureListe::RemplirBloc(const TBloc& B) {
@@ -284,10 +288,7 @@ void TPeintureListe::RemplirBloc(const TBloc& B) {
   for (int32_t row = B.R1, i = B.I1; row <= B.R2; ++row, ++i) {
     auto& ligne = G.FMetaInfosCells[static_cast<size_t>(i)];
     const int32_t h = G.GetRowHeights(row);
-    if (h <= 0) {
-      for (int32_t j = B.J1; j <= B.J1 + (B.C2 - B.C1); ++j) ligne[static_cast<size_t>(j)].FPositionCell = {-1, row};
-      continue;
-    }
+    if (h <= 0 || ligne.empty()) continue;
     alternance = alternance == gdAlternate1 ? gdAlternate2 : gdAlternate1;
     uint32_t numero = 0;
     TypeInfoCumul cumul;

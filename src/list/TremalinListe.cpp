@@ -124,6 +124,7 @@ void TTremalinListe::ChangerTaille(int32_t ANbColonnes, int32_t ANbLignes, bool 
     if (!FRowHeights.empty()) MettreAJourExtent(FRowHeights, FRowCount, FDefaultRowHeight);
     Invalidate();
     if (FRowCount != ancLig) DoRowCountChanged();
+    if (FRowCount != ancLig || FColCount != ancCol) FHote->AjusterCellulesZonesFixes();
     if (AReconstruire && SuiviParNumero() && !FNumerosSelection.empty()) {
       std::vector<uint32_t> numeros;
       for (const auto& [cle, n] : FNumerosSelection) numeros.push_back(n);
@@ -237,6 +238,7 @@ int32_t TTremalinListe::HauteurLigneDefinie(int32_t ARow) const {
 }
 
 int32_t TTremalinListe::GetRowHeights(int32_t ARow) const {
+  if (ARow >= FFixedRows && FHote->LigneMasqueeRecherche(ARow)) return 0;
   const int32_t c = AOruOption(AvecCreation) ? 1 : 0;
   const int32_t t = FFixedRows - c;
   if (ARow < t && !FHote->TitresDimensionnesParPanneau()) {

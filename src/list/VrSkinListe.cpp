@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/OptionsLibrairies.h"
+#include "graphics/VrDrawFunctions.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/HintsCelluleListe.h"
 #include "list/FichiersListe.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr TColor KGrisSelectionVide = 0x00808080;
 // The size of a list breaker's mark.
 constexpr int KMarqueRupture = 5;
+// A veil without a frame.
+constexpr TColor KSansCouleurVoile = 0x1FFFFFFF;
 // The numeric keypad's 0, + and - (virtual key codes).
 constexpr uint16_t KToucheNumerique0 = 96, KToucheNumeriquePlus = 107, KToucheNumeriqueMoins = 109;
 
@@ -50,6 +53,9 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
   FListe->ShowHint = true;
   FSurvol = std::make_unique<TSurvolListe>(*FListe, *this);
   FStatistiques = std::make_unique<TModeStatistiquesListe>(*this);
+  FZonesFixes = std::make_unique<TZonesFixesListe>(*FListe, [this] { CalculerDisposition(); });
+  FTailles = std::make_unique<TTaillesListe>(*this);
+  FRecherche = std::make_unique<TRechercheListe>(*this);
   FListe->SetParent(this);
   {
     const std::vector<TJeuxCouleurs> jeux = JeuxCouleursPredefinis();
@@ -85,6 +91,9 @@ TVrCustomSkinListe::~TVrCustomSkinListe() {
   FStatistiques.reset();
   // The grid before the bars: its last notifications still find a whole panel.
   FSurvol.reset();
+  FRecherche.reset();
+  FTailles.reset();
+  FZonesFixes.reset();
   FListe.reset();
 }
 
@@ -132,6 +141,8 @@ bool TVrCustomSkinListe::BeginUpdate() {
 
 void TVrCustomSkinListe::EndUpdate() {
   FListe->TerminerMiseAJour();
+  FZonesFixes->AppliquerHauteurParDefautLignesBas();
+  FZonesFixes->AppliquerLargeurParDefautColonnesDroite();
   FEnMiseAJour = false;
   if (FMisesAJourDifferees & mdAscenseurs) {
     FMisesAJourDifferees &= ~mdAscenseurs;
@@ -150,18 +161,21 @@ void TVrCustomSkinListe::CalculerDisposition() {
     FMisesAJourDifferees |= mdDisposition;
     return;
   }
-  if (!FListe || Destroying()) return;
+  if (!FListe || !FZonesFixes || Destroying()) return;
   const int W = Width(), H = Height();
   const bool vVisible = FAscenseurV->Visible(), hVisible = FAscenseurH->Visible();
-  int wg = W - 1 - (vVisible ? FLargeurAscenseurV : 1);
-  int hg = H - 1 - (hVisible ? FHauteurAscenseurH : 1);
+  // The fixed right columns and bottom rows take their room first.
+  const int WD = FZonesFixes->LargeurColonnesFixesDroite();
+  const int HB = FZonesFixes->HauteurLignesFixesBas();
+  int wg = W - WD - 1 - (vVisible ? FLargeurAscenseurV : 1);
+  int hg = H - HB - 1 - (hVisible ? FHauteurAscenseurH : 1);
   wg = std::max(0, wg);
   hg = std::max(0, hg);
   FListe->CalculerInfosDessin(wg, hg);
   // Fitted: all columns fit (the horizontal scroll bar has nothing to scroll), computed here from the
   // columns rather than read from the bar, whose range is only refreshed at the end.
-  const bool ajuste =
-      !hVisible || FAscenseurH->TailleTotale() <= std::max(0, wg - FListe->DrawInfo().FixedBoundaryX);
+  const bool ajuste = WD >= 1 || HB >= 1 || !hVisible ||
+                      FAscenseurH->TailleTotale() <= std::max(0, wg - FListe->DrawInfo().FixedBoundaryX);
 
   if (vVisible) {
     // Shrink the width to the columns, taking back the columns scrolled out on the left that fit.
@@ -184,23 +198,92 @@ void TVrCustomSkinListe::CalculerDisposition() {
       wg = info.ListBoundaryX;
     wg = std::max(0, wg);
   }
+  // The free zone takes its height under the rows.
+  FHauteurZoneLibre = FTailles->CalculerHauteurZoneLibre(wg);
+  hg = std::max(0, hg - FHauteurZoneLibre);
   FListe->CalculerInfosDessin(wg, hg);
 
-  FAscenseurV->SetBounds(ajuste ? wg + 1 : W - FLargeurAscenseurV, 0, FLargeurAscenseurV, hg + 2);
+  int hautV = hg + 2;
+  int hautH = H - FHauteurAscenseurH;
+  if (HB >= 1) {
+    // Shrink the height to the rows: the bottom rows sit right under the last row.
+    const TListOruDrawInfo& info = FListe->DrawInfo();
+    const int ligne = info.EffectiveVertLineWidth;
+    int total = info.ListBoundaryY;
+    bool premier = true;
+    for (int r = FListe->TopRow() - 1; r >= FListe->FixedRows(); --r) {
+      const int hr = FListe->GetRowHeights(r);
+      if (hr <= 0) continue;
+      const int ajout = hr + (premier ? 0 : ligne);
+      if (total + ajout > hg) break;
+      total += ajout;
+      premier = false;
+    }
+    hg = info.LastFullVisibleRow == FListe->RowCount() - 1 ? total - ligne : total;
+    hg = std::max(0, std::min(hg, H - HB - FHauteurZoneLibre - 1 - (hVisible ? FHauteurAscenseurH : 1)));
+    FListe->CalculerInfosDessin(wg, hg);
+    hautH = hg + HB + 1;
+    hautV = hg + 2;
+  }
+
+  FAscenseurV->SetBounds(ajuste ? wg + WD + 1 : W - FLargeurAscenseurV, 0, FLargeurAscenseurV, hautV);
   if (hVisible) {
     FAscenseurH->FLargeurColonnesFixes =
         FListe->FixedCols() == 0
             ? 0
             : FListe->CellRect(FListe->FixedCols() - 1, 0).Right + FListe->DrawInfo().EffectiveHorzLineWidth + 1;
     FAscenseurH->FAjuste = ajuste;
-    FAscenseurH->SetBounds(0, H - FHauteurAscenseurH, ajuste || !vVisible ? wg + 2 : FAscenseurV->Left(),
-                           FHauteurAscenseurH);
+    FAscenseurH->SetBounds(0, hautH, ajuste || !vVisible ? wg + 2 : FAscenseurV->Left(), FHauteurAscenseurH);
     FAscenseurH->Disposer();
   }
   FListe->SetBounds(1, 1, wg, hg);
+  FZonesFixes->RectGrille = Rect(1, 1, 1 + wg, 1 + hg);
   FARecalculer = true;
   if (FAscenseurV->Visible()) FAscenseurV->Actualiser();
   if (FAscenseurH->Visible()) FAscenseurH->Actualiser();
+  TVrSkinPanel::Invalidate();
+  if (FRecherche) FRecherche->PositionnerRecherche();
+}
+
+void TVrCustomSkinListe::AjusterCellulesZonesFixes() {
+  FZonesFixes->AjusterCellulesLignesBas();
+  FZonesFixes->AjusterCellulesColonnesDroite();
+  FARecalculer = true;
+}
+
+void TVrCustomSkinListe::SetNombreFixedBottomRows(int N) {
+  FZonesFixes->SetNombreFixedBottomRows(N);
+  FARecalculer = true;
+}
+
+bool TVrCustomSkinListe::EstColonneFixeDroite(int ANumero) {
+  for (int i = 0; i < FZonesFixes->NombreColonnesDroite(); ++i) {
+    const TAbstractInfoColonne* c = FZonesFixes->ColonneDroite(i).InfoColonne;
+    if (c && c->Numero == ANumero) return true;
+  }
+  return false;
+}
+
+void TVrCustomSkinListe::ScaleBy(int AM, int AD) {
+  TVrSkinPanel::ScaleBy(AM, AD);
+  if (FZonesFixes) FZonesFixes->Echelonner(AM, AD);
+}
+
+void TVrCustomSkinListe::MouseMove(TShiftState AShift, int AX, int AY) {
+  TVrSkinPanel::MouseMove(AShift, AX, AY);
+  if (!FZonesFixes->Survoler({AX, AY})) return;
+  const TListCoord c = FZonesFixes->CelluleSurvolee();
+  int curseur = FListe->NormalCursor;
+  if (!(c == TListCoord::Aucune())) {
+    TListCoord cell;
+    if (FZonesFixes->ZoneSurvolee() == fckFixedBottomRow) {
+      if (TAbstractInfoColonne* col = FZonesFixes->LigneBasAuPoint({AX, AY}, cell))
+        if (const TCursor k = col->GetFixedBottomCursor(AX, AY, cell.X, cell.Y)) curseur = k;
+    } else if (TAbstractInfoColonne* col = FZonesFixes->ColonneDroiteAuPoint({AX, AY}, cell)) {
+      if (const TCursor k = col->GetFixedRightCursor(AX, AY, cell.X, cell.Y)) curseur = k;
+    }
+  }
+  Cursor = curseur;
   TVrSkinPanel::Invalidate();
 }
 
@@ -221,13 +304,47 @@ void TVrCustomSkinListe::Paint() {
     FListe->CouleurLigneCreation = FThemeSombre ? TColor(0) : TColor(0x00FFFFFF);
   }
   TVrSkinPanel::Paint();
-  FARecalculer = false;
   TCanvas& c = Canvas();
+  if (FARecalculer) FZonesFixes->DessinerZonesFixes(Height());
+  FARecalculer = false;
+  if (!FZonesFixes->ImageColonnesDroite().Empty()) {
+    const TPoint o = FZonesFixes->OrigineColonnesDroite();
+    c.Draw(o.X, o.Y, FZonesFixes->ImageColonnesDroite());
+  }
+  if (!FZonesFixes->ImageLignesBas().Empty()) {
+    const TPoint o = FZonesFixes->OrigineLignesBas();
+    c.Draw(o.X, o.Y, FZonesFixes->ImageLignesBas());
+  }
+  // The free zone: under the bottom rows and their bar, else right under the rows.
+  if (FHauteurZoneLibre > 0) {
+    int haut = FListe->Top() + FListe->Height() + 1;
+    if (FZonesFixes->NombreLignesBas() > 0)
+      haut += FZonesFixes->HauteurLignesFixesBas() + (FAscenseurH->Visible() ? FHauteurAscenseurH : 0);
+    FTailles->DessinerZoneLibre(c, haut, FHauteurZoneLibre);
+  }
+  // The hovered fixed cell gets the veil of what a click would reach.
+  {
+    const TListCoord s = FZonesFixes->CelluleSurvolee();
+    if (!(s == TListCoord::Aucune())) {
+      TRect r;
+      if (FZonesFixes->ZoneSurvolee() == fckFixedBottomRow) {
+        if (s.Y < FZonesFixes->NombreLignesBas()) {
+          const auto& cellules = FZonesFixes->LigneBas(s.Y).Cellules;
+          const size_t j = static_cast<size_t>(s.X + FZonesFixes->ColonnesTitreBas());
+          if (j < cellules.size()) r = cellules[j].Rect;
+        }
+      } else if (s.X < FZonesFixes->NombreColonnesDroite()) {
+        const auto& cellules = FZonesFixes->ColonneDroite(s.X).Cellules;
+        if (static_cast<size_t>(s.Y) < cellules.size()) r = cellules[static_cast<size_t>(s.Y)].Rect;
+      }
+      if (!r.IsEmpty()) VoilerRect(c, KAlphaSurvol, r, KSansCouleurVoile, FListe->CouleurSelection);
+    }
+  }
   const int x0 = FListe->DebutZoneDonnees();
   const int droite = FAscenseurV->Visible() ? FAscenseurV->Left() + FAscenseurV->Width()
                                              : FListe->Left() + FListe->Width() + 1;
   const int bas = FAscenseurH->Visible() ? FAscenseurH->Top() + FAscenseurH->Height()
-                                          : FListe->Top() + FListe->Height() + 1;
+                                          : FListe->Top() + FListe->Height() + FZonesFixes->HauteurLignesFixesBas() + 1;
   c.Brush.Style = TBrushStyle::bsClear;
   c.Pen.Color = FListe->CouleurLigne;
   c.Rectangle(Rect(x0, 0, droite, bas));
@@ -471,12 +588,12 @@ int TVrCustomSkinListe::TailleVisibleColonnes() {
   // The fixed columns' boundary, computed without disturbing the grid's own geometry.
   int fixes = 0;
   for (int c = 0; c < FListe->FixedCols(); ++c) fixes += FListe->GetColWidths(c) + FListe->DrawInfo().EffectiveHorzLineWidth;
-  return std::max(0, w - fixes);
+  return std::max(0, w - fixes - FZonesFixes->LargeurColonnesFixesDroite());
 }
 
 int TVrCustomSkinListe::TailleVisibleLignes() {
   int h = Height() - 1 - (FAscenseurH->Visible() ? FHauteurAscenseurH : 1);
-  return std::max(0, h - FListe->DrawInfo().FixedBoundaryY);
+  return std::max(0, h - FListe->DrawInfo().FixedBoundaryY - FZonesFixes->HauteurLignesFixesBas());
 }
 
 void TVrCustomSkinListe::AjusterPositionAffichage() {
@@ -533,7 +650,7 @@ void TVrCustomSkinListe::ClicBoutonInterne(TypeBoutonInterne AKind, TVrFlatBouto
     case bImport: lancer(OnBoutonImportClick); break;
     case bFlecheHaut:
     case bFlecheBas: DoBoutonFlecheClick(ABouton->Tag); break;
-    case bRecherche:
+    case bRecherche: AfficherRecherche(); break;
     case bVisuTableAff:
     case bExport: break;  // the search, the table viewer and the export come with the list's second part
   }
@@ -694,6 +811,9 @@ void TVrCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int AColonne, int A
   const bool index = p && p->GetIndexTri();
   std::vector<uint32_t> numeros;
   TypeEnsemble<uint32_t> rangs;
+  // The rows the search hides follow their articles through the sort (noted while the rows still
+  // show them).
+  const std::vector<uint32_t> masques = index && RechercheVisible() ? FRecherche->ArticlesMasques() : std::vector<uint32_t>();
   if (p) {
     if (index) {
       rangs = FListe->LignesSelectionnees();
@@ -717,6 +837,9 @@ void TVrCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int AColonne, int A
     bool inchangees = apres.Nombre() == rangs.Nombre();
     for (int32_t i = 0; inchangees && i < rangs.Nombre(); ++i) inchangees = apres.Lire(i) == rangs.Lire(i);
     if (inchangees && !numeros.empty()) FListe->RestaurerSelectionNumeros(numeros);
+    if (RechercheVisible()) FRecherche->MasquerArticles(masques);
+  } else {
+    RelancerRecherche();
   }
   if (FListe->AOption(goCellSelect))
     FListe->RendreCelluleSelectionVisible();
@@ -785,6 +908,7 @@ void TVrCustomSkinListe::DoTopLeftChanged() {
 void TVrCustomSkinListe::DoChangementNombreLignes() {}
 
 void TVrCustomSkinListe::DoRowCountChanged() {
+  if (FTailles) FTailles->OublierLargeursReference();
   MettreAJour();
   if (!FEnMiseAJour) {
     FAscenseurV->Actualiser();
@@ -838,6 +962,7 @@ bool TVrCustomSkinListe::DoRequeteSelection(const TListCoord& ACell) {
 }
 
 bool TVrCustomSkinListe::DoRequeteCreation(const TListCoord& ACell) {
+  if (RechercheVisible()) return false;  // no row is created among filtered rows
   return SurRequeteCreation ? SurRequeteCreation(this, ACell) : true;
 }
 
@@ -896,6 +1021,11 @@ void TVrCustomSkinListe::DoMouseUp(TBoutonSouris AButton, TShiftState AShift, in
 }
 
 void TVrCustomSkinListe::DoMouseMove(TShiftState AShift, int32_t AX, int32_t AY) {
+  // The pointer is over the cells: no fixed cell is hovered any more.
+  if (FZonesFixes->Survoler({-1, -1})) {
+    Cursor = FListe->NormalCursor;
+    TVrSkinPanel::Invalidate();
+  }
   FSurvol->SurvolerPoint(AShift, AX, AY);
   if (OnMouseMove) OnMouseMove(this, AShift, AX, AY);
 }
@@ -962,6 +1092,11 @@ void TVrCustomSkinListe::ToucheRaccourci(uint16_t& AKey, TShiftState AShift) {
   const uint16_t k = (AKey >= 'a' && AKey <= 'z') ? static_cast<uint16_t>(AKey - 'a' + 'A') : AKey;
   if (k == 'C') CopierSelection(!(AShift & ssShift));
   if (FListe->EnEditionCellule()) return;
+  if (k == 'F') {
+    AKey = 0;
+    AfficherRecherche();
+    return;
+  }
   switch (AKey) {
     case '0':
     case KToucheNumerique0: FListe->RemettreZoom(true); break;

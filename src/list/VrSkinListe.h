@@ -25,8 +25,11 @@
 #include "list/HoteTremalinListe.h"
 #include "list/InfosLibelle.h"
 #include "list/ModeStatistiquesListe.h"
+#include "list/RechercheListe.h"
 #include "list/SurvolListe.h"
+#include "list/TaillesListe.h"
 #include "list/TremalinListe.h"
+#include "list/ZonesFixesListe.h"
 
 enum TypeMiseAJourDifferee : uint8_t { mdDisposition = 1, mdAscenseurs = 2 };
 // The sort keys that changed: bit 1 key 1, bit 2 key 2.
@@ -124,6 +127,35 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void MesurerLargeurCaractere(bool AAjusterPolice);
   // The grid's palette from a colour set (and the theme now in force).
   void AppliquerCouleurs(const TJeuxCouleurs& AJeu);
+
+  // ---- Fixed bottom rows and right columns ----
+  TZonesFixesListe* ZonesFixes() override { return FZonesFixes.get(); }
+  void AjusterCellulesZonesFixes() override;
+  void SetNombreFixedBottomRows(int N);
+  [[nodiscard]] int NombreFixedBottomRows() const { return FZonesFixes->NombreLignesBas(); }
+  void SetColonnesTitreBas(int N) { FZonesFixes->SetColonnesTitreBas(N); }
+  [[nodiscard]] int HauteurLignesFixesBas() const { return FZonesFixes->HauteurLignesFixesBas(); }
+  [[nodiscard]] int LargeurColonnesFixesDroite() const { return FZonesFixes->LargeurColonnesFixesDroite(); }
+
+  // ---- Smart search ----
+  TRechercheListe& Recherche() { return *FRecherche; }
+  bool RechercheVisible() override { return FRecherche && FRecherche->RechercheVisible(); }
+  std::string TexteRechercheIntelligente() override { return FRecherche->Texte(); }
+  void AfficherRecherche() { FRecherche->AfficherRecherche(); }
+  void FermerRecherche(bool AAppliquer) override { FRecherche->FermerRecherche(AAppliquer); }
+  void RelancerRecherche() { FRecherche->RelancerRecherche(); }
+  bool LigneMasqueeRecherche(int32_t ARow) override { return RechercheVisible() && FRecherche->LigneMasquee(ARow); }
+
+  // ---- Sizes, column widths, free zone and hourglass ----
+  TTaillesListe& Tailles() { return *FTailles; }
+  void AjusterLargeursColonnes() { FTailles->AjusterLargeursColonnes(); }
+  TInfosZoneLibre& GetZoneLibre() { return FTailles->ZoneLibre(); }
+  [[nodiscard]] int HauteurZoneLibre() const { return FHauteurZoneLibre; }
+  void DebuterTraitement() override { FTailles->DebuterTraitement(); }
+  void AfficherProgression(double AMin, double AMax, double APosition) override {
+    FTailles->AfficherProgression(AMin, AMax, APosition);
+  }
+  void CacherProgression() override { FTailles->CacherProgression(); }
 
   // ---- Bars and buttons ----
   [[nodiscard]] int GetLargeurAscenseurV() const { return FLargeurAscenseurV; }
@@ -321,12 +353,14 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   TSurvolListe& Survol() { return *FSurvol; }
 
   // ---- The sort cursors' host ----
-  bool EstColonneFixeDroite(int) override { return false; }
+  bool EstColonneFixeDroite(int ANumero) override;
   TCurseurTri* AutreCurseur(const TCurseurTri& ACurseur) override;
   bool AutoriserTri(const std::string& ANomColonne) override;
 
   void WndProc(TMessage& AMessage) override;
   void Invalidate() override;
+  // A change of resolution: the fixed rows and columns with their own sizes follow it.
+  void ScaleBy(int AM, int AD) override;
 
   // Files dragged from the desktop: the cell under them ((-1, -1) outside the cells), read by the
   // owner's OnFileDragOver and OnFileDrop; the cell (the creation row across) is veiled on the grid.
@@ -341,6 +375,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
   // A press on the panel's own area: the grid takes the focus, then OnMouseDown.
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
+  // Over the fixed cells: the hovered cell is veiled and takes its column's cursor.
+  void MouseMove(TShiftState AShift, int AX, int AY) override;
   virtual std::unique_ptr<TTremalinListe> CreerTremalinListe();
 
  private:
@@ -371,6 +407,10 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   std::unique_ptr<TModeStatistiquesListe> FStatistiques;
   TListCoord FCelluleFichiers = TListCoord::Aucune();
   TRect FRectSurvolFichier;
+  std::unique_ptr<TZonesFixesListe> FZonesFixes;
+  std::unique_ptr<TTaillesListe> FTailles;
+  std::unique_ptr<TRechercheListe> FRecherche;
+  int FHauteurZoneLibre = 0;
 };
 
 // The same control as screens declare it (its properties are the class's own).

@@ -1,0 +1,98 @@
+// The smart search of a list, per keystroke: the edit's matching over every row's text, the
+// filtering of the rows and the repaint, at 10^4 and 10^5 rows (three texts and three numbers) in
+// the same run. The cost must be linear in the rows (counter ratio = time at 10^5 over time at
+// 10^4, about 10) and below one frame at 10^5 rows (counter ms_100000 < 16). The list runs on the
+// headless window system; one keystroke is one change of the typed text, its search once the
+// edit's delay has passed, and the paint that follows. Two kinds of text: a selective one (a few
+// rows match) and a broad one (most rows match, all of them ranked and listed in the drop-down).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "forms/ServicesFormes.h"
+#include "list/VrSkinListe.h"
+#include "platform/ui/EcranVirtuel.h"
+#include "platform/ui/Formes.h"
+#include "TableClientsBench.h"
+
+using benchliste::TColonneClients;
+using benchliste::TTableClients;
+
+namespace {
+using THorlogeReelle = std::chrono::steady_clock;
+double Secondes(THorlogeReelle::duration D) { return std::chrono::duration<double>(D).count(); }
+
+struct TListeRecherche {
+  TTableClients Table;
+  TForm* Forme = nullptr;
+  TVrSkinListe* Liste = nullptr;
+  TListeRecherche(TEcranVirtuel& AEcran, int ALignes) {
+    Table.Remplir(ALignes);
+    Forme = Application().CreateForm<TForm>();
+    Forme->SetBounds(0, 0, 640, 480);
+    Liste = new TVrSkinListe(Forme);
+    Liste->SetParent(Forme);
+    Liste->SetBounds(0, 0, 620, 460);
+    const char* noms[] = {"Nom", "Ville", "Code", "Montant", "Quantite", "Rang"};
+    for (int c = 0; c < 6; ++c) {
+      auto col = std::make_unique<TColonneClients>(Table, c);
+      col->CreateNom(noms[c], 90, "");
+      (void)Liste->AjouterInfoColonne(col.release());
+    }
+    Liste->SetInterfaceurListe(IPtr<xi::IInterfaceurListe>(Table.Interfaceur()));
+    Forme->Show();
+    AEcran.Pilote.JusquAuRepos();
+    Liste->AfficherRecherche();
+    AEcran.Pilote.JusquAuRepos();
+  }
+  ~TListeRecherche() {
+    Liste->FermerRecherche(false);
+    Liste->SetInterfaceurListe(nullptr);
+  }
+  // One keystroke: the text changes, the edit searches after its delay, the list repaints.
+  double Frappe(TEcranVirtuel& AEcran, const std::string& ATexte) {
+    const auto t0 = THorlogeReelle::now();
+    Liste->Recherche().Edit()->SetText(ATexte);
+    AEcran.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
+    AEcran.Pilote.JusquAuRepos();
+    return Secondes(THorlogeReelle::now() - t0);
+  }
+};
+
+void BM_RechercheIntelligenteParFrappe(benchmark::State& AEtat) {
+  TEcranVirtuel ecran;
+  InstallerServicesFormes();
+  auto petite = std::make_unique<TListeRecherche>(ecran, 10000);
+  auto grande = std::make_unique<TListeRecherche>(ecran, 100000);
+  // Alternate texts, so that every keystroke runs a whole search. Selective (argument 0): a
+  // client's name, a handful of rows. Broad (argument 1): "ville 1" and "ville 2", whose words are
+  // found in most rows (every number holding the digit), the worst case of the drop-down.
+  const char* selectifs[] = {"client 4242", "client 4343"};
+  const char* larges[] = {"ville 1", "ville 2"};
+  const char* const* textes = AEtat.range(0) == 0 ? selectifs : larges;
+  double t4 = 0, t5 = 0;
+  int i = 0;
+  int visibles = 0;
+  for (auto _ : AEtat) {
+    t4 += petite->Frappe(ecran, textes[i % 2]);
+    t5 += grande->Frappe(ecran, textes[i % 2]);
+    ++i;
+  }
+  TTremalinListe& g = grande->Liste->Liste();
+  for (int y = g.FixedRows(); y < g.RowCount(); ++y)
+    if (g.GetRowHeights(y) > 0) ++visibles;
+  const double n = static_cast<double>(AEtat.iterations());
+  AEtat.counters["ms_10000"] = 1000 * t4 / n;
+  AEtat.counters["ms_100000"] = 1000 * t5 / n;
+  AEtat.counters["ratio"] = t4 > 0 ? t5 / t4 : 0;
+  AEtat.counters["lignes_affichees_100000"] = visibles;
+  grande.reset();
+  petite.reset();
+  DesinstallerServicesFormes();
+}
+BENCHMARK(BM_RechercheIntelligenteParFrappe)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

@@ -1,0 +1,205 @@
+// The smart search of the list panel on the headless screen: Ctrl+F opens it over a list with
+// rows, typing hides the rows that match nothing (keeping the parents of a match in a tree),
+// clearing shows them again, the cells highlight the words, and closing puts back a selection
+// the search emptied.
+
+#include "list/RechercheListe.h"
+
+#include <algorithm>
+
+#include "forms/EnvironnementFormes.h"
+#include "list/EcranClientsTest.h"
+#include "platform/ui/Controles.h"
+
+namespace {
+
+class RechercheListeTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    Principale->SetBounds(100, 100, 520, 340);
+    L = PoserEcranClients(Principale, 480, Table,
+                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"),
+                           Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lille"),
+                           Client("Leroy", 2600, "Lyon")},
+                          &Numeros);
+    E.Pilote.JusquAuRepos();
+    L->Liste().SetFocus();
+    E.Pilote.JusquAuRepos();
+  }
+  void Ouvrir() {
+    E.Pilote.Touche('F', ssCtrl);
+    E.Pilote.JusquAuRepos();
+  }
+  void Taper(const std::string& ATexte) {
+    E.Pilote.Taper(ATexte);
+    E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
+    E.Pilote.JusquAuRepos();
+  }
+  // The names of the data rows shown (height above 0).
+  std::vector<std::string> Visibles() {
+    std::vector<std::string> r;
+    TTremalinListe& g = L->Liste();
+    for (int y = g.FixedRows(); y < g.RowCount(); ++y)
+      if (g.GetRowHeights(y) > 0) r.push_back(Table.Lire(g.NumeroArticle(y)).Nom);
+    return r;
+  }
+  TTableClients Table;
+  std::vector<uint32_t> Numeros;
+  TVrSkinListe* L = nullptr;
+};
+
+TEST_F(RechercheListeTest, CtrlFOpensTheSearchInTheTopRightCorner) {
+  Ouvrir();
+  ASSERT_TRUE(L->RechercheVisible());
+  TVrSkinPanel* p = L->Recherche().Panneau();
+  EXPECT_EQ(p->Top(), 0);
+  EXPECT_EQ(p->Left() + p->Width(), L->AscenseurV().Left() + L->AscenseurV().Width());
+  EXPECT_TRUE(L->Recherche().Edit()->Focused());
+  EXPECT_EQ(L->Recherche().Edit()->TexteComplement(), "Rechercher dans les lignes affichées (Ctrl + F)");
+  EXPECT_EQ(L->Recherche().Edit()->ListeResultats().size(), 5u);
+  // The buttons of the bar wait while the search is shown.
+  EXPECT_TRUE(L->AscenseurV().EtatBoutonsSauve());
+}
+
+TEST_F(RechercheListeTest, CtrlFOnAListWithOnlyTitlesDoesNotOpen) {
+  L->SetInterfaceurListe(nullptr);
+  L->DefinirNombreLignes(0, 0, 0);
+  E.Pilote.JusquAuRepos();
+  Ouvrir();
+  EXPECT_FALSE(L->RechercheVisible());
+}
+
+TEST_F(RechercheListeTest, TypingFiltersTheRowsAndClearingShowsThemAgain) {
+  Ouvrir();
+  Taper("lyon");
+  EXPECT_EQ(Visibles(), (std::vector<std::string>{"Durand", "Leroy"}));
+  // The words are highlighted in the cells (the painter folds them with the cells' texts).
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(L->Liste().MotsRecherche(), (std::vector<std::string>{"LYON"}));
+  // One normaliser folds both sides; the ranges land on the characters the user sees.
+  EXPECT_EQ(TPeintreCellules::PlagesRecherche("Éloïse à Lyon", {"lyon", "ELOISE"}),
+            (std::vector<std::pair<size_t, size_t>>{{0, 8}, {12, 16}}));
+  Taper("zzz");
+  EXPECT_EQ(L->Recherche().Edit()->Text(), "lyonzzz");
+  EXPECT_TRUE(Visibles().empty());
+  L->Recherche().Edit()->SetText("");
+  E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Visibles().size(), 5u);
+}
+
+TEST_F(RechercheListeTest, EscapePutsBackTheSelectionTheSearchEmptied) {
+  L->Liste().SelectionnerLigne({1, 3});
+  ASSERT_EQ(L->GetNombreSelectionnees(), 1);
+  const uint32_t avant = L->GetLignesSelectionnees().Lire(0);
+  Ouvrir();
+  Taper("Paris");
+  EXPECT_EQ(L->GetNombreSelectionnees(), 0);  // filtering empties the selection
+  E.Pilote.Touche(VK_ESCAPE);                 // the drop-down first
+  E.Pilote.Touche(VK_ESCAPE);                 // then the search
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(L->RechercheVisible());
+  ASSERT_EQ(L->GetNombreSelectionnees(), 1);
+  EXPECT_EQ(L->GetLignesSelectionnees().Lire(0), avant);
+  EXPECT_EQ(Visibles().size(), 5u);
+  EXPECT_FALSE(L->AscenseurV().EtatBoutonsSauve());
+}
+
+TEST_F(RechercheListeTest, ASelectionMadeDuringTheSearchIsKept) {
+  Ouvrir();
+  Taper("Lille");
+  const int ligne = L->Liste().FixedRows() + 4;  // Petit, rank 5 by name
+  ASSERT_GT(L->Liste().GetRowHeights(ligne), 0);
+  L->Liste().SelectionnerLigne({1, ligne});
+  L->FermerRecherche(true);
+  ASSERT_EQ(L->GetNombreSelectionnees(), 1);
+  EXPECT_EQ(L->Liste().NumeroArticle(ligne), Numeros[3]);
+  EXPECT_EQ(L->GetLignesSelectionnees().Lire(0), 5u);
+}
+
+TEST_F(RechercheListeTest, AfterASortTheSameArticlesStayHidden) {
+  Ouvrir();
+  Taper("Lyon");
+  ASSERT_EQ(Visibles(), (std::vector<std::string>{"Durand", "Leroy"}));
+  const std::vector<uint32_t> masques = L->Recherche().ArticlesMasques();
+  L->AppliquerTri(L->GetCurseurTri(1), L->NumeroColonne("Montant"), 1);
+  E.Pilote.JusquAuRepos();
+  // Sorted by amount now: Durand (1 200) before Leroy (2 600), the others still hidden.
+  EXPECT_EQ(Visibles(), (std::vector<std::string>{"Durand", "Leroy"}));
+  std::vector<uint32_t> apres = L->Recherche().ArticlesMasques();
+  std::vector<uint32_t> avant = masques;
+  std::sort(avant.begin(), avant.end());
+  std::sort(apres.begin(), apres.end());
+  EXPECT_EQ(apres, avant);
+  L->AppliquerTri(L->GetCurseurTri(1), L->NumeroColonne("Montant"), -1);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Visibles(), (std::vector<std::string>{"Leroy", "Durand"}));
+}
+
+TEST_F(RechercheListeTest, RowCreationIsRefusedWhileTheSearchIsShown) {
+  Ouvrir();
+  EXPECT_FALSE(L->DoRequeteCreation({1, 1}));
+  L->FermerRecherche(false);
+  EXPECT_TRUE(L->DoRequeteCreation({1, 1}));
+}
+
+TEST_F(RechercheListeTest, LeavingTheEmptyEditForAnotherControlClosesIt) {
+  auto* autre = new TVrEdit(Principale);
+  autre->SetParent(Principale);
+  autre->SetBounds(10, 300, 100, 20);
+  Ouvrir();
+  ASSERT_TRUE(L->RechercheVisible());
+  autre->SetFocus();
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(L->RechercheVisible());
+}
+
+class RechercheArbreTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    L = new TVrSkinListe(Principale);
+    L->SetParent(Principale);
+    L->SetBounds(10, 10, 380, 260);
+    auto groupe = [&](const char* ANom) {
+      TypeClient c = Client(ANom, 0, "");
+      c.FEstUnCumul = true;
+      c.FEstDeploye = false;  // collapsed: the search expands it
+      c.FVisible = true;
+      return Table.Ajouter(c);
+    };
+    auto enfant = [&](const char* ANom, const char* AVille, uint32_t APere) {
+      TypeClient c = Client(ANom, 10, AVille);
+      c.FNumeroPere = APere;
+      c.FVisible = true;
+      return Table.Ajouter(c);
+    };
+    const uint32_t nord = groupe("Nord"), sud = groupe("Sud");
+    (void)enfant("Petit", "Lille", nord);
+    (void)enfant("Roux", "Arras", nord);
+    (void)enfant("Blanc", "Nice", sud);
+    Table.Reinitialiser();
+    MonterEcranClients(*L, Table);
+    E.Pilote.JusquAuRepos();
+  }
+  TTableClients Table{true};
+  TVrSkinListe* L = nullptr;
+};
+
+TEST_F(RechercheArbreTest, AMatchOnAChildKeepsItsParentShown) {
+  TTremalinListe& g = L->Liste();
+  L->AfficherRecherche();
+  ASSERT_TRUE(L->RechercheVisible());
+  ASSERT_EQ(g.RowCount() - g.FixedRows(), 5);  // every group expanded
+  L->Recherche().Edit()->SetText("Arras");
+  E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
+  E.Pilote.JusquAuRepos();
+  std::vector<std::string> visibles;
+  for (int y = g.FixedRows(); y < g.RowCount(); ++y)
+    if (g.GetRowHeights(y) > 0) visibles.push_back(Table.Lire(g.NumeroArticle(y)).Nom);
+  EXPECT_EQ(visibles, (std::vector<std::string>{"Nord", "Roux"}));
+}
+
+}  // namespace
