@@ -285,7 +285,7 @@ void TVrTreeviewListe::SetParent(TWinControl* AParent) {
 TVrTreeviewListe::~TVrTreeviewListe() {
   MarquerDestruction();
   Liste().SurEtapePeinture = nullptr;
-  SetInterfaceurListe(nullptr);
+  if (GetInterfaceurListe()) SetInterfaceurListe(nullptr);
   FModele->OnActualise = nullptr;
 }
 
@@ -301,7 +301,8 @@ void TVrTreeviewListe::ColorerNiveaux() {
 int TVrTreeviewListe::LargeurCoche() const { return const_cast<TVrTreeviewListe*>(this)->Liste().HauteurLigneStandard(); }
 
 void TVrTreeviewListe::Reconstruire() {
-  if (Destroying()) return;
+  // Not bound yet (no parent window): the rows are built when the panel gets one.
+  if (Destroying() || !GetInterfaceurListe()) return;
   TTremalinListe& g = Liste();
   xi::TIndexXi* index = FModele->Interface()->GetIndexTri();
   if (!index) return;
@@ -455,6 +456,7 @@ uint32_t TVrTreeviewListe::ChercherNoeudParData(const void* AData) {
 // ---- Rows and selection ----------------------------------------------------------------------------
 
 int32_t TVrTreeviewListe::LigneDeNoeud(uint32_t ANumero) {
+  if (!GetInterfaceurListe()) return -1;  // no rows before the panel has its window
   xi::TIndexXi* index = FModele->Interface()->GetIndexTri();
   const int32_t rang = index && ANumero ? index->RangDeNumero(ANumero) : 0;
   return rang > 0 ? Liste().FixedRows() + rang - 1 : -1;
@@ -509,6 +511,7 @@ std::vector<uint32_t> TVrTreeviewListe::GetNumerosSelection() {
 }
 
 void TVrTreeviewListe::SetNumerosSelection(const std::vector<uint32_t>& ANumeros) {
+  if (!GetInterfaceurListe()) return;
   TTremalinListe& g = Liste();
   g.ViderLignesSelectionnees();
   for (uint32_t n : ANumeros) FModele->RendreVisible(n);

@@ -358,6 +358,21 @@ TEST_F(VrTreeviewListeTest, LIndiceDUneLignePasseParLesEvenements) {
   EXPECT_EQ(hints(), std::vector<std::string>{"« Images »"});
 }
 
+TEST_F(VrTreeviewListeTest, UnArbreSeRemplitAvantDAvoirSaFenetre) {
+  auto* seul = new TVrTreeviewListe(nullptr);
+  EXPECT_NE(seul->AjouterNoeud(0, NouveauNoeud("a")), 0u);
+  EXPECT_EQ(seul->NombreNoeuds(), 1);
+  delete seul;
+  // Filled before it is placed: the rows are there once it has its window.
+  auto* avant = new TVrTreeviewListe(Principale);
+  const uint32_t a = avant->AjouterNoeud(0, NouveauNoeud("a"));
+  (void)avant->AjouterNoeud(a, NouveauNoeud("b"));
+  avant->SetParent(Principale);
+  avant->SetBounds(10, 10, 200, 100);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(avant->Liste().RowCount() - avant->Liste().FixedRows(), 1);
+}
+
 // The look of a tree: level lines, checks of the three kinds, glyphs, a greyed node, check counts.
 class ImagesArbreTest : public VrTreeviewListeTest, public ::testing::WithParamInterface<bool> {};
 
