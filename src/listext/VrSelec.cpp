@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/ObjetInterfacable.h"
+#include "graphics/VrDPI.h"
+#include "listext/ContenuSelecEnum.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -72,7 +74,10 @@ TVrSelec::TVrSelec(const std::string& ACaption, const TRect& AAncre)
   BoutonValider->SetEnabled(false);
   BoutonValider->SetWidth(KLargeurBouton);
   BoutonValider->SetAlign(TAlign::alRight);
-  BoutonValider->OnClick = [this](TControl*) { (void)FListe->Valider(); };
+  BoutonValider->OnClick = [this](TControl*) {
+    if (FValiderFerme) Fermer(rsValide);
+    else (void)FListe->Valider();
+  };
   FPanelPrincipal = new TVrSkinPanel(this);
   FPanelPrincipal->SetParent(this);
   FPanelPrincipal->SetAlign(TAlign::alClient);
@@ -120,6 +125,11 @@ int TVrSelec::Executer(TContenuSelec* AContenu, TypeOptionsSelec AOptions, TypeO
     BoutonValider->SetVisible(false);
     BoutonFermer->SetCaption(LoadResString(VrSelec_RS_Fermer));
   }
+  return Afficher();
+}
+
+int TVrSelec::Afficher() {
+  const TypeOptionsSelec AOptions = FOptions;
   ActualiserValidation();
   FEnCours = true;
   AjusterTaille(FListe->LargeurPreferee(), std::max(FListeChoix->Height(), 120));
@@ -169,4 +179,53 @@ void TVrSelec::Fermer(int AResultat) {
   FResultat = AResultat;
   SetModalResult(AResultat);
   if ((FOptions & OptionSelec(cSelecModale)) == 0 && Visible()) Close();
+}
+
+TypeRangs TVrSelec::ExecuterListe(TContenuSelec* AContenu, int32_t ANombre, const TypeRangs& ASelection, int& AResultat,
+                                  TypeOptionsSelec AOptions, TypeOptionsListeSelec AOptionsListe) {
+  FEnCours = false;
+  FOptions = static_cast<TypeOptionsSelec>(AOptions & ~(OptionSelec(cSelecResterSurPerteFocus) | OptionSelec(cSelecAutodetruire)));
+  FResultat = -1;
+  SetModalResult(mrNone);
+  const int32_t largeur = std::max(FListe->LargeurPreferee(), ClientRect().Width());
+  FListe->DefinirContenuSimple(AContenu, ANombre, ASelection, AOptionsListe, largeur);
+  FListe->AttacherListeChoix(FListeChoix);
+  FValiderFerme = true;
+  SetRedimensionnable((FOptions & OptionSelec(cSelecResizeable)) != 0);
+  AResultat = Afficher();
+  if (AResultat == rsAnnule) return {};
+  return FListe->GetSelection().EnTableauCopie();
+}
+
+TypeRangs TSaisieStd::SaisirEnumerationsAvecRetourModalResult(
+    const std::string& ATitre, const std::vector<std::string>& ALabels, const std::vector<std::string>& AHints,
+    const std::vector<TImage*>& AGraphics, const std::vector<TypeInfoChar>& ASarpFonts, const TypeRangs& ASelection,
+    const TRect& ARectProtege, TypeOptionsSelec AOptionsFiche, TypeOptionsListeSelec AOptionsListe,
+    const std::string& ATitreCol, TControl* AControleParallele, int& AModalResult) {
+  TContenuSelecEnum contenu(ALabels, AHints, AGraphics, ASarpFonts, ATitreCol);
+  TVrSelec f(ATitre, ARectProtege);
+  f.Liste().NombreLignesFixes = ATitreCol.empty() ? 0 : 1;
+  TypeOptionsListeSelec options = AOptionsListe;
+  options.Inclure(cSelecAvecMultiSelection);
+  // The column is as wide as the longest line of the labels, pictures included.
+  TCanvas& canvas = f.ListeChoix().Liste().CanvasGrille();
+  f.ListeChoix().Liste().PreparerPoliceMesure(canvas);
+  int32_t large = 0;
+  for (size_t r = 0; r < ALabels.size(); ++r) {
+    int32_t image = r < AGraphics.size() && AGraphics[r] ? AGraphics[r]->Width() + ScaleDPI(10) : 0;
+    for (const std::string& ligne : TContenuSelecEnum::LignesLabel(ALabels[r]))
+      large = std::max(large, canvas.TextWidth(ligne) + image);
+  }
+  f.Liste().Initialiser({0}, {large + ScaleDPI(10)});
+  if (AControleParallele) {
+    AControleParallele->SetParent(&f);
+    AControleParallele->SetAlign(TAlign::alTop);
+    AControleParallele->SetVisible(true);
+  }
+  TypeRangs r = f.ExecuterListe(&contenu, static_cast<int32_t>(ALabels.size()), ASelection, AModalResult, AOptionsFiche,
+                                options);
+  if (AControleParallele) AControleParallele->SetParent(nullptr);
+  f.Liste().DetacherListeChoix();
+  (void)f.Liste().DetacherContenu();
+  return r;
 }

@@ -51,6 +51,10 @@ class TVrSelec : public TVrSkinForm {
 
   // Shows the window over the provider; the result code.
   int Executer(TContenuSelec* AContenu, TypeOptionsSelec AOptions, TypeOptionsListeSelec AOptionsListe);
+  // The same over rows shown in one column (ANombre rows, ASelection chosen at start): Valider
+  // closes with 1 without asking the provider; unless cancelled, the chosen rows come back.
+  TypeRangs ExecuterListe(TContenuSelec* AContenu, int32_t ANombre, const TypeRangs& ASelection, int& AResultat,
+                          TypeOptionsSelec AOptions, TypeOptionsListeSelec AOptionsListe);
   [[nodiscard]] TListeSelec& Liste() { return *FListe; }
   [[nodiscard]] TVrSkinListe& ListeChoix() { return *FListeChoix; }
   TVrButton* BoutonValider = nullptr;
@@ -70,6 +74,8 @@ class TVrSelec : public TVrSkinForm {
  private:
   class TConteneur;
   int32_t LargeurBoutons() const;
+  int Afficher();
+  bool FValiderFerme = false;
   int32_t HauteurSupplementaire() const;
 
   TRect FAncre;
@@ -81,4 +87,17 @@ class TVrSelec : public TVrSkinForm {
   TVrSkinListe* FListeChoix = nullptr;
   IPtr<IContainerListeSelec> FConteneur;
   std::unique_ptr<TListeSelec> FListe;
+};
+
+// Ready-made input dialogs over the pop-up selection window.
+class TSaisieStd {
+ public:
+  // Lets the user pick any number of the labels (each with an optional hint, picture and glyph)
+  // in a window opened beside ARectProtege; the chosen rows, empty when cancelled; AModalResult:
+  // the window's result code. AControleParallele (may be null) is shown above the list.
+  static TypeRangs SaisirEnumerationsAvecRetourModalResult(
+      const std::string& ATitre, const std::vector<std::string>& ALabels, const std::vector<std::string>& AHints,
+      const std::vector<TImage*>& AGraphics, const std::vector<TypeInfoChar>& ASarpFonts, const TypeRangs& ASelection,
+      const TRect& ARectProtege, TypeOptionsSelec AOptionsFiche, TypeOptionsListeSelec AOptionsListe,
+      const std::string& ATitreCol, TControl* AControleParallele, int& AModalResult);
 };

@@ -129,3 +129,29 @@ TEST_P(ImagesVrSelecTest, RessembleASaReference) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesVrSelecTest, ::testing::Bool(),
                          [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+
+TEST_F(VrSelecEcranTest, LaSaisieDEnumerationsRendLesValeursChoisiesOuRienSiAnnulee) {
+  int resultat = -1;
+  Ensuite([&] {
+    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    // The general box of the title: every value.
+    TTremalinListe& g = f->ListeChoix().Liste();
+    const TRect r = g.CellRect(0, 0);
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    E.Pilote.JusquAuRepos();
+    Cliquer(f->BoutonValider);
+  });
+  TypeRangs choix = TSaisieStd::SaisirEnumerationsAvecRetourModalResult(
+      "Jours", {"Lundi", "Mardi", "Mercredi\r\n(milieu)"}, {}, {}, {}, {1}, {120, 120, 200, 140},
+      OptionSelec(cSelecModale), {cSelecAvecCheck}, "Jour", nullptr, resultat);
+  EXPECT_EQ(resultat, rsValide);
+  EXPECT_EQ(choix, (TypeRangs{0, 1, 2}));
+
+  Ensuite([&] { E.Pilote.Touche(VK_ESCAPE); });
+  choix = TSaisieStd::SaisirEnumerationsAvecRetourModalResult("Jours", {"Lundi", "Mardi"}, {}, {}, {}, {1}, {},
+                                                             OptionSelec(cSelecModale), {cSelecAvecCheck}, "", nullptr,
+                                                             resultat);
+  EXPECT_EQ(resultat, rsAnnule);
+  EXPECT_TRUE(choix.empty());
+}
