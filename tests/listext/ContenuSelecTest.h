@@ -87,6 +87,10 @@ class TContenuTest : public TContenuSelec {
     return true;
   }
   void SurEtatCreation(TListeSelec*, uint8_t AEtat) override { Journal.push_back("SurEtatCreation " + std::to_string(AEtat)); }
+  bool GetOptionsAffichageCellule(TListeSelec*, int32_t, int32_t R, TypeOptionsAffichageCellule& O) override {
+    if (Html.count(R)) O.AfficherHtml(false);
+    return true;
+  }
   void SurRechercheTrouvee(TListeSelec*, int32_t R) override { Journal.push_back("Trouvee " + std::to_string(R)); }
   void AjusterSelectionnable(TListeSelec*, int32_t R, int32_t C, bool&) override {
     Journal.push_back("AjusterSelectionnable " + std::to_string(R) + " " + std::to_string(C));
@@ -98,7 +102,7 @@ class TContenuTest : public TContenuSelec {
 
   std::vector<std::string> Textes;
   std::vector<TypeEtatCoche> Etats;
-  std::set<int32_t> SansCoche, Verrouillees;
+  std::set<int32_t> SansCoche, Verrouillees, Html;
   std::map<int32_t, TypeRangs> Liees;
   std::set<std::pair<int32_t, int32_t>> Incompatibles;
   TypeRangs SelectionInitiale, ValideS, ValideD;

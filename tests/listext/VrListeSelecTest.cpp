@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "listext/ContenuSelecTest.h"
+#include "listext/InfoColonneListeSelec.h"
 
 using namespace testlistext;
 
@@ -548,6 +549,16 @@ const TCasOption KCasOptions[] = {
        (void)b.Attacher();
        return std::to_string(b.Liste->HauteurLigne(0)) + " " + std::to_string(b.Liste->HauteurLigne(1));
      }, "18 18", "18 36"},
+    {"DocumentHtmlMontreLesCellulesHtml", cSelecAvecDocumentHtml,
+     [](TBanc& b) {
+       b.Contenu.Html = {1};
+       (void)b.Attacher();
+       TInfoColonneListeSelec colonne(b.Liste.get(), 0);
+       TListOruDrawState etat = 0;
+       TypeInfosCell cellule;
+       (void)colonne.GetInfosCell(2, etat, cellule);  // article 2: content row 1
+       return std::string(cellule.FDrawCell == dwHtml ? "html" : "texte");
+     }, "texte", "html"},
     {"CocheGeneraleRetireeNeCocheRien", cSelecSansCocheGenerale,
      [](TBanc& b) {
        b.Options.Inclure(cSelecAvecCheck);
