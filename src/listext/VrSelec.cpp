@@ -38,7 +38,7 @@ TPoint PositionSelecPresDe(const TRect& AAncre, int32_t ALargeur, int32_t& AHaut
 // The window's face for its list.
 class TVrSelec::TConteneur : public TObjetInterfacable, public IContainerListeSelec {
  public:
-  explicit TConteneur(TVrSelec& AFenetre) : TObjetInterfacable(false), F(AFenetre) {}
+  explicit TConteneur(TVrSelec& AFenetre) : TObjetInterfacable(true), F(AFenetre) {}
   void ActualiserValidation(IListeSelec*) override { F.ActualiserValidation(); }
   void SurFinValidation(IListeSelec*, uint8_t AResultat) override { F.SurFinValidation(AResultat); }
   void SurRequeteTraitee(IListeSelec*, uint8_t, int32_t) override {}
@@ -53,7 +53,7 @@ TVrSelec::TVrSelec(const std::string& ACaption, const TRect& AAncre)
     : TVrSkinForm(Application().MainForm()), FAncre(AAncre) {
   SetCaption(ACaption);
   KeyPreview = true;
-  FConteneur = IPtr<IContainerListeSelec>(new TConteneur(*this));
+  FConteneur = Creer<TConteneur>(*this);
   FListe = std::make_unique<TListeSelec>(FConteneur);
   FListe->NombreLignesFixes = 1;
   FPanelBoutons = new TVrSkinPanel(this);
