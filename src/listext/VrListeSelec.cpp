@@ -696,24 +696,33 @@ bool TListeSelec::DeplacerParFleche(bool AVersLeHaut) {
   int32_t rang = GetRangsCourants()[0];
   int32_t prec, suiv;
   FContenu->GetLignesVoisines(this, rang, prec, suiv);
-  TypeCoordListeSelec origine{0, rang}, destination{0, AVersLeHaut ? prec : suiv};
-  if (!FContenu->PeutDeplacer(this, origine, destination, false)) return false;
-  // The moved row keeps its check: the user's state goes with it, the row it passed keeps its own.
-  bool choisi = FChoisis.Contient(origine.Rang), decoche = FDecoches.Contient(origine.Rang);
-  bool choisiDest = FChoisis.Contient(destination.Rang), decocheDest = FDecoches.Contient(destination.Rang);
-  int32_t nouveau = FContenu->Deplacer(this, origine, destination);
-  if (nouveau < 0) return false;
-  auto poser = [&](int32_t r, bool c, bool d) {
-    (void)Retirer(FChoisis, r);
-    (void)Retirer(FDecoches, r);
-    if (c) FChoisis.Ajouter(r);
-    if (d) FDecoches.Ajouter(r);
-  };
-  poser(origine.Rang, choisiDest, decocheDest);
-  poser(nouveau, choisi, decoche);
-  if (FAvecCocheEtSelection || !ModeCoche()) FSelectionGrille = {nouveau};
-  (void)Recharger(true);
+  const int32_t c0 = FColonnesVisibles.empty() ? 0 : FColonnesVisibles[0];
+  return DeplacerLigne({c0, rang}, {c0, AVersLeHaut ? prec : suiv}, false);
+}
+
+bool TListeSelec::DeplacerParGlisser(int32_t ADe, int32_t AVers) {
+  if (!FContenu || !Option(cSelecDropAvecInfoFantome) || Option(cSelecLectureSeule)) return false;
+  if (ADe < 0 || ADe >= FNombreLignes || AVers < 0 || AVers >= FNombreLignes || ADe == AVers) return false;
+  const int32_t c0 = FColonnesVisibles.empty() ? 0 : FColonnesVisibles[0];
+  return DeplacerLigne({c0, ADe}, {c0, AVers}, true);
+}
+
+bool TListeSelec::DeplacerLigne(TypeCoordListeSelec AOrigine, TypeCoordListeSelec ADestination, bool AParGlisser) {
+  if (!FContenu->PeutDeplacer(this, AOrigine, ADestination, AParGlisser)) return false;
+  const int32_t a = AOrigine.Rang;
+  const int32_t b = FContenu->Deplacer(this, AOrigine, ADestination);
+  if (b < 0) return false;
+  // The moved row keeps its check: when exactly one of its old and new rows is in a set, the set
+  // takes the other instead.
+  for (TypeEnsembleRangs* e : {&FChoisis, &FDecoches}) {
+    const bool dansA = e->Contient(a), dansB = e->Contient(b);
+    if (dansA == dansB) continue;
+    (void)Retirer(*e, dansA ? a : b);
+    e->Ajouter(dansA ? b : a);
+  }
+  if (FAvecCocheEtSelection || !ModeCoche()) FSelectionGrille = {b};
   if (FConteneur) FConteneur->SurRequeteTraitee(this, rtDeplacement, KRangRequeteSansLigne);
+  (void)Recharger(true);
   return true;
 }
 
