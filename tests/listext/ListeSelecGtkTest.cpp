@@ -68,3 +68,36 @@ TEST(ListeSelecGtk, UnUtilisateurCocheTroisLignesPuisCreeUneLigne) {
   EXPECT_EQ(lignes, 6);
   EXPECT_EQ(contenu.Textes.back(), "Metz");
 }
+
+#include "listext/VrSelec.h"
+
+TEST(ListeSelecGtk, UnUtilisateurChoisitUneValeurDansLaFenetreDeSelection) {
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = ecran.S;
+  TForm* principale = Application().CreateForm<TVrSkinForm>(0);
+  principale->SetCaption("Solvard principale");
+  principale->SetBounds(20, 20, 400, 300);
+  principale->Show();
+  Pomper(*s, 300);
+  TContenuTest contenu({"Lyon", "Nantes", "Paris", "Lille", "Brest"});
+  TVrSelec& f = *new TVrSelec("Villes", {60, 60, 160, 80});  // freed below, before the forms go
+  // While the window waits, a click on "Paris", then Enter.
+  pid_t xdotool = 0;
+  s->Poster([&] {
+    TTremalinListe& g = f.ListeChoix().Liste();
+    const TRect r = g.CellRect(0, 2 + g.FixedRows());
+    const TPoint p = g.ClientToScreen({r.Left + 10, (r.Top + r.Bottom) / 2});
+    f.Fenetre().Tampon().EnregistrerPng("liste_selection_gtk_fenetre.png");
+    xdotool = LancerProgramme({"xdotool", "mousemove", "--sync", std::to_string(p.X), std::to_string(p.Y), "click", "1",
+                               "sleep", "0.5", "key", "Return"});
+  });
+  const int resultat = f.Executer(&contenu, OptionSelec(cSelecModale), {});
+  AttendreProgramme(*s, xdotool);
+  f.Fenetre().Tampon().EnregistrerPng("liste_selection_gtk_choix.png");
+  const TypeRangs valides = contenu.ValideS;
+  delete &f;
+  ecran.Fermer();
+  EXPECT_EQ(resultat, rsValide);
+  EXPECT_EQ(valides, (TypeRangs{2}));
+}
