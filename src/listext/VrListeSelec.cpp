@@ -1073,6 +1073,46 @@ void TListeSelec::ConnecterEvenements() {
     FCellulesSelectionnees.clear();
     selection(S);
   };
+  // Hints: the provider's, dropped when the cell's text fits unless the provider forces them.
+  L.SurAccederHint = [this](TVrCustomSkinListe* S, int AColonne, int ALigne, const std::string&, int& ALargeurSup) {
+    ALargeurSup = 0;
+    const TypeCoordListeSelec cc = CelluleContenu(AColonne - 1, ALigne - 1 + S->FixedRows());
+    if (!FContenu || cc.Colonne == -2) return std::string();
+    bool forcer = false;
+    std::string hint = FContenu->GetHintCellule(this, cc.Colonne, cc.Rang, forcer);
+    if (hint.empty() || forcer || cc.Colonne < 0) return hint;
+    TCanvas& canvas = S->Liste().CanvasGrille();
+    S->Liste().PreparerPoliceMesure(canvas);
+    const TRect r = S->Liste().CellRect(AColonne - 1, ALigne - 1 + S->FixedRows());
+    return canvas.TextWidth(TexteCellule(cc.Colonne, cc.Rang)) > r.Width() - 4 ? hint : std::string();
+  };
+  L.SurForcerHint = [this](TVrCustomSkinListe* S, int ALigne, const std::string& ANomCol) {
+    if (!FContenu) return false;
+    int32_t colonne = ANomCol == KNomColonneCoches ? -1 : -2;
+    for (int32_t c : FColonnesDeclarees)
+      if (NomColonne(c) == ANomCol) colonne = c;
+    if (colonne == -2) return false;
+    bool forcer = false;
+    (void)FContenu->GetHintCellule(this, colonne, ALigne - 1, forcer);
+    (void)S;
+    return forcer;
+  };
+  L.ShowHintTitre = true;
+  L.OnHintTitre = [this](TVrCustomSkinListe* S, int ACol, int ARow) {
+    const TypeCoordListeSelec cc = CelluleContenu(ACol, ARow);
+    (void)S;
+    return FContenu && cc.Colonne >= 0 ? FContenu->GetHintTitre(this, cc.Colonne, cc.Rang) : std::string();
+  };
+  // Sorting: never by the check column, nor by a column kept from it; else the provider decides.
+  L.SurAutoriserTri = [this](TVrCustomSkinListe*, int AX, int AY, const std::string& ANom, bool& AAccept) {
+    AAccept = false;
+    if (!FContenu || (ModeCoche() && ANom == KNomColonneCoches)) return;
+    int32_t colonne = -1;
+    for (int32_t c : FColonnesDeclarees)
+      if (NomColonne(c) == ANom) colonne = c;
+    if (colonne < 0 || Contient(ColonnesNonTriables, colonne)) return;
+    AAccept = FContenu->AutoriserTri(this, colonne, {AX, AY});
+  };
   // The captions under the rows: the provider's texts, else in check mode the rows counted as chosen.
   L.SurAfficherInfos = [this](TVrCustomSkinListe* S) {
     if (!FContenu || FAffichageInfos) return;
@@ -1166,6 +1206,10 @@ void TListeSelec::DetacherListeChoix() {
   L.OnBoutonCrayonClick = nullptr;
   L.SurParseurListe = nullptr;
   L.SurSelection = nullptr;
+  L.SurAccederHint = nullptr;
+  L.SurForcerHint = nullptr;
+  L.OnHintTitre = nullptr;
+  L.SurAutoriserTri = nullptr;
   L.SurAfficherInfos = nullptr;
   L.SurRequeteSelectionBloc = nullptr;
   L.SurRequeteCreation = nullptr;

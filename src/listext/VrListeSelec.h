@@ -71,6 +71,8 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   int32_t LigneDebutRecherche = 0;
   int32_t ColonneRecherche = -1;
   bool ValiderSurDoubleClic = true;
+  // Columns the user may not sort by.
+  std::vector<int32_t> ColonnesNonTriables;
 
   // ---- Contents ----
   // Attaches a provider that shows one column of width ALargeur, with AN rows and ASelection chosen;

@@ -147,3 +147,34 @@ TEST_F(EcranListeSelecTest, LesLignesSuiventLeurContenuQuandLOptionLeDemande) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EcranListeSelecTest, UnIndiceNApparaitQueSiLeTexteDepasseOuSiLeFournisseurLeForce) {
+  Contenu.Hints[0] = "une ville";
+  Monter({cSelecAvecCheck});
+  int sup = 0;
+  // Grid column 1 (the content column), rank 1 (content row 0): "Lyon" fits.
+  EXPECT_EQ(L->SurAccederHint(L, 2, 1, "TListeSelec_0", sup), "");
+  EXPECT_FALSE(L->SurForcerHint(L, 1, "TListeSelec_0"));
+  Contenu.HintsForces = true;
+  EXPECT_EQ(L->SurAccederHint(L, 2, 1, "TListeSelec_0", sup), "une ville");
+  EXPECT_TRUE(L->SurForcerHint(L, 1, "TListeSelec_0"));
+  // The check column has no hint (the provider's default).
+  EXPECT_EQ(L->SurAccederHint(L, 1, 1, "Check", sup), "");
+}
+
+TEST_F(EcranListeSelecTest, LaColonneDesCochesEtLesColonnesNonTriablesNeSeTrientPas) {
+  Selec.ColonnesNonTriables = {1};
+  Selec.Initialiser({0, 1}, {100, 100});
+  Monter({cSelecAvecCheck});
+  bool accepte = true;
+  L->SurAutoriserTri(L, 5, 5, "Check", accepte);
+  EXPECT_FALSE(accepte);
+  L->SurAutoriserTri(L, 5, 5, "TListeSelec_1", accepte);
+  EXPECT_FALSE(accepte);
+  L->SurAutoriserTri(L, 5, 5, "TListeSelec_0", accepte);
+  EXPECT_TRUE(accepte);
+}
+
+}  // namespace
