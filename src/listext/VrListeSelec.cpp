@@ -1113,6 +1113,24 @@ void TListeSelec::ConnecterEvenements() {
     if (colonne < 0 || Contient(ColonnesNonTriables, colonne)) return;
     AAccept = FContenu->AutoriserTri(this, colonne, {AX, AY});
   };
+  // A sort key changed: the key columns are read back by name (a column kept from sorting puts
+  // the key on the first visible column), the provider hears it and the content is reloaded.
+  L.SurTrierColonnes = [this](TVrCustomSkinListe* S, TypeTrisChanges ATris) {
+    if (!FContenu) return;
+    auto colonneDe = [&](const std::string& ANom) {
+      for (int32_t c : FColonnesDeclarees)
+        if (NomColonne(c) == ANom) return c;
+      return -1;
+    };
+    for (int cle : {1, 2}) {
+      if ((ATris & (cle == 1 ? KTri1 : KTri2)) == 0) continue;
+      int32_t c = colonneDe(S->GetNomColonneTri(cle));
+      if (c >= 0 && Contient(ColonnesNonTriables, c)) c = FColonnesVisibles.empty() ? -1 : FColonnesVisibles[0];
+      (cle == 1 ? ColonneTri1 : ColonneTri2) = c;
+    }
+    FContenu->SurTri(this, ColonneTri1, ColonneTri2);
+    (void)Recharger(true);
+  };
   // The captions under the rows: the provider's texts, else in check mode the rows counted as chosen.
   L.SurAfficherInfos = [this](TVrCustomSkinListe* S) {
     if (!FContenu || FAffichageInfos) return;
@@ -1210,6 +1228,7 @@ void TListeSelec::DetacherListeChoix() {
   L.SurForcerHint = nullptr;
   L.OnHintTitre = nullptr;
   L.SurAutoriserTri = nullptr;
+  L.SurTrierColonnes = nullptr;
   L.SurAfficherInfos = nullptr;
   L.SurRequeteSelectionBloc = nullptr;
   L.SurRequeteCreation = nullptr;

@@ -86,6 +86,9 @@ class TContenuTest : public TContenuSelec {
     Journal.push_back("ModifierLigne " + std::to_string(APhase) + " " + std::to_string(ARang));
     return true;
   }
+  void SurTri(TListeSelec*, int32_t A, int32_t B) override {
+    Journal.push_back("SurTri " + std::to_string(A) + " " + std::to_string(B));
+  }
   void SurEtatCreation(TListeSelec*, uint8_t AEtat) override { Journal.push_back("SurEtatCreation " + std::to_string(AEtat)); }
   bool GetOptionsAffichageCellule(TListeSelec*, int32_t, int32_t R, TypeOptionsAffichageCellule& O) override {
     if (Html.count(R)) O.AfficherHtml(false);

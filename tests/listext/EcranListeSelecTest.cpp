@@ -6,6 +6,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
@@ -20,12 +21,13 @@ namespace {
 
 class EcranListeSelecTest : public FormesTest {
  protected:
-  void Monter(TypeOptionsListeSelec AOptions) {
+  // The list with its columns (one of 200 pixels unless given) on the form.
+  void Monter(TypeOptionsListeSelec AOptions, std::vector<int32_t> AColonnes = {0}, std::vector<int32_t> ALargeurs = {200}) {
     Principale->SetBounds(100, 100, 300, 260);
     L = new TVrSkinListe(Principale);
     L->SetParent(Principale);
     L->SetBounds(10, 10, 270, 220);
-    Selec.Initialiser({0}, {200});
+    Selec.Initialiser(AColonnes, ALargeurs);
     Selec.NombreLignesFixes = 1;  // one title row
     ASSERT_TRUE(Selec.DefinirContenu(&Contenu, AOptions));
     Selec.AttacherListeChoix(L);
@@ -166,8 +168,7 @@ TEST_F(EcranListeSelecTest, UnIndiceNApparaitQueSiLeTexteDepasseOuSiLeFournisseu
 
 TEST_F(EcranListeSelecTest, LaColonneDesCochesEtLesColonnesNonTriablesNeSeTrientPas) {
   Selec.ColonnesNonTriables = {1};
-  Selec.Initialiser({0, 1}, {100, 100});
-  Monter({cSelecAvecCheck});
+  Monter({cSelecAvecCheck}, {0, 1}, {100, 100});
   bool accepte = true;
   L->SurAutoriserTri(L, 5, 5, "Check", accepte);
   EXPECT_FALSE(accepte);
@@ -175,6 +176,20 @@ TEST_F(EcranListeSelecTest, LaColonneDesCochesEtLesColonnesNonTriablesNeSeTrient
   EXPECT_FALSE(accepte);
   L->SurAutoriserTri(L, 5, 5, "TListeSelec_0", accepte);
   EXPECT_TRUE(accepte);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EcranListeSelecTest, UnChangementDeTriPrevientLeFournisseurEtRecharge) {
+  Monter({cSelecAvecCheck}, {0, 1}, {100, 100});
+  L->SetNombreTris(1);
+  L->SetNomColonneTri(1, "TListeSelec_1");
+  L->SurTrierColonnes(L, KTri1);
+  EXPECT_EQ(Selec.ColonneTri1, 1);
+  EXPECT_TRUE(Contenu.AEntendu("SurTri 1 -1"));
+  EXPECT_TRUE(Contenu.AEntendu("Recharger"));
 }
 
 }  // namespace
