@@ -23,6 +23,11 @@ bool TInfoColonneListeSelec::GetInfosCell(uint32_t ANumero, TListOruDrawState& A
   TypeOptionsAffichageCellule o = FListeSelec->OptionsAffichageCellule(FColContenu, rang, selectionnee, afficher);
   if (!o.FEstSelectionne) AState &= static_cast<TListOruDrawState>(~(1u << gdSelected));
   if (!afficher) return false;
+  // A cell the provider shows as HTML, when the list allows documents in its cells.
+  if (o.FAfficherEnHtml && FListeSelec->Option(cSelecAvecDocumentHtml)) {
+    AInfosCell.CreateHtmlStd(FListeSelec->TexteCellule(FColContenu, rang));
+    return true;
+  }
   AInfosCell.CreateStd(FListeSelec->TexteCellule(FColContenu, rang), o.HAlign, "");
   return true;
 }

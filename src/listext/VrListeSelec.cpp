@@ -696,24 +696,33 @@ bool TListeSelec::DeplacerParFleche(bool AVersLeHaut) {
   int32_t rang = GetRangsCourants()[0];
   int32_t prec, suiv;
   FContenu->GetLignesVoisines(this, rang, prec, suiv);
-  TypeCoordListeSelec origine{0, rang}, destination{0, AVersLeHaut ? prec : suiv};
-  if (!FContenu->PeutDeplacer(this, origine, destination, false)) return false;
-  // The moved row keeps its check: the user's state goes with it, the row it passed keeps its own.
-  bool choisi = FChoisis.Contient(origine.Rang), decoche = FDecoches.Contient(origine.Rang);
-  bool choisiDest = FChoisis.Contient(destination.Rang), decocheDest = FDecoches.Contient(destination.Rang);
-  int32_t nouveau = FContenu->Deplacer(this, origine, destination);
-  if (nouveau < 0) return false;
-  auto poser = [&](int32_t r, bool c, bool d) {
-    (void)Retirer(FChoisis, r);
-    (void)Retirer(FDecoches, r);
-    if (c) FChoisis.Ajouter(r);
-    if (d) FDecoches.Ajouter(r);
-  };
-  poser(origine.Rang, choisiDest, decocheDest);
-  poser(nouveau, choisi, decoche);
-  if (FAvecCocheEtSelection || !ModeCoche()) FSelectionGrille = {nouveau};
-  (void)Recharger(true);
+  const int32_t c0 = FColonnesVisibles.empty() ? 0 : FColonnesVisibles[0];
+  return DeplacerLigne({c0, rang}, {c0, AVersLeHaut ? prec : suiv}, false);
+}
+
+bool TListeSelec::DeplacerParGlisser(int32_t ADe, int32_t AVers) {
+  if (!FContenu || !Option(cSelecDropAvecInfoFantome) || Option(cSelecLectureSeule)) return false;
+  if (ADe < 0 || ADe >= FNombreLignes || AVers < 0 || AVers >= FNombreLignes || ADe == AVers) return false;
+  const int32_t c0 = FColonnesVisibles.empty() ? 0 : FColonnesVisibles[0];
+  return DeplacerLigne({c0, ADe}, {c0, AVers}, true);
+}
+
+bool TListeSelec::DeplacerLigne(TypeCoordListeSelec AOrigine, TypeCoordListeSelec ADestination, bool AParGlisser) {
+  if (!FContenu->PeutDeplacer(this, AOrigine, ADestination, AParGlisser)) return false;
+  const int32_t a = AOrigine.Rang;
+  const int32_t b = FContenu->Deplacer(this, AOrigine, ADestination);
+  if (b < 0) return false;
+  // The moved row keeps its check: when exactly one of its old and new rows is in a set, the set
+  // takes the other instead.
+  for (TypeEnsembleRangs* e : {&FChoisis, &FDecoches}) {
+    const bool dansA = e->Contient(a), dansB = e->Contient(b);
+    if (dansA == dansB) continue;
+    (void)Retirer(*e, dansA ? a : b);
+    e->Ajouter(dansA ? b : a);
+  }
+  if (FAvecCocheEtSelection || !ModeCoche()) FSelectionGrille = {b};
   if (FConteneur) FConteneur->SurRequeteTraitee(this, rtDeplacement, KRangRequeteSansLigne);
+  (void)Recharger(true);
   return true;
 }
 
@@ -1064,6 +1073,64 @@ void TListeSelec::ConnecterEvenements() {
     FCellulesSelectionnees.clear();
     selection(S);
   };
+  // Hints: the provider's, dropped when the cell's text fits unless the provider forces them.
+  L.SurAccederHint = [this](TVrCustomSkinListe* S, int AColonne, int ALigne, const std::string&, int& ALargeurSup) {
+    ALargeurSup = 0;
+    const TypeCoordListeSelec cc = CelluleContenu(AColonne - 1, ALigne - 1 + S->FixedRows());
+    if (!FContenu || cc.Colonne == -2) return std::string();
+    bool forcer = false;
+    std::string hint = FContenu->GetHintCellule(this, cc.Colonne, cc.Rang, forcer);
+    if (hint.empty() || forcer || cc.Colonne < 0) return hint;
+    TCanvas& canvas = S->Liste().CanvasGrille();
+    S->Liste().PreparerPoliceMesure(canvas);
+    const TRect r = S->Liste().CellRect(AColonne - 1, ALigne - 1 + S->FixedRows());
+    return canvas.TextWidth(TexteCellule(cc.Colonne, cc.Rang)) > r.Width() - 4 ? hint : std::string();
+  };
+  L.SurForcerHint = [this](TVrCustomSkinListe* S, int ALigne, const std::string& ANomCol) {
+    if (!FContenu) return false;
+    int32_t colonne = ANomCol == KNomColonneCoches ? -1 : -2;
+    for (int32_t c : FColonnesDeclarees)
+      if (NomColonne(c) == ANomCol) colonne = c;
+    if (colonne == -2) return false;
+    bool forcer = false;
+    (void)FContenu->GetHintCellule(this, colonne, ALigne - 1, forcer);
+    (void)S;
+    return forcer;
+  };
+  L.ShowHintTitre = true;
+  L.OnHintTitre = [this](TVrCustomSkinListe* S, int ACol, int ARow) {
+    const TypeCoordListeSelec cc = CelluleContenu(ACol, ARow);
+    (void)S;
+    return FContenu && cc.Colonne >= 0 ? FContenu->GetHintTitre(this, cc.Colonne, cc.Rang) : std::string();
+  };
+  // Sorting: never by the check column, nor by a column kept from it; else the provider decides.
+  L.SurAutoriserTri = [this](TVrCustomSkinListe*, int AX, int AY, const std::string& ANom, bool& AAccept) {
+    AAccept = false;
+    if (!FContenu || (ModeCoche() && ANom == KNomColonneCoches)) return;
+    int32_t colonne = -1;
+    for (int32_t c : FColonnesDeclarees)
+      if (NomColonne(c) == ANom) colonne = c;
+    if (colonne < 0 || Contient(ColonnesNonTriables, colonne)) return;
+    AAccept = FContenu->AutoriserTri(this, colonne, {AX, AY});
+  };
+  // A sort key changed: the key columns are read back by name (a column kept from sorting puts
+  // the key on the first visible column), the provider hears it and the content is reloaded.
+  L.SurTrierColonnes = [this](TVrCustomSkinListe* S, TypeTrisChanges ATris) {
+    if (!FContenu) return;
+    auto colonneDe = [&](const std::string& ANom) {
+      for (int32_t c : FColonnesDeclarees)
+        if (NomColonne(c) == ANom) return c;
+      return -1;
+    };
+    for (int cle : {1, 2}) {
+      if ((ATris & (cle == 1 ? KTri1 : KTri2)) == 0) continue;
+      int32_t c = colonneDe(S->GetNomColonneTri(cle));
+      if (c >= 0 && Contient(ColonnesNonTriables, c)) c = FColonnesVisibles.empty() ? -1 : FColonnesVisibles[0];
+      (cle == 1 ? ColonneTri1 : ColonneTri2) = c;
+    }
+    FContenu->SurTri(this, ColonneTri1, ColonneTri2);
+    (void)Recharger(true);
+  };
   // The captions under the rows: the provider's texts, else in check mode the rows counted as chosen.
   L.SurAfficherInfos = [this](TVrCustomSkinListe* S) {
     if (!FContenu || FAffichageInfos) return;
@@ -1157,6 +1224,11 @@ void TListeSelec::DetacherListeChoix() {
   L.OnBoutonCrayonClick = nullptr;
   L.SurParseurListe = nullptr;
   L.SurSelection = nullptr;
+  L.SurAccederHint = nullptr;
+  L.SurForcerHint = nullptr;
+  L.OnHintTitre = nullptr;
+  L.SurAutoriserTri = nullptr;
+  L.SurTrierColonnes = nullptr;
   L.SurAfficherInfos = nullptr;
   L.SurRequeteSelectionBloc = nullptr;
   L.SurRequeteCreation = nullptr;

@@ -71,6 +71,8 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   int32_t LigneDebutRecherche = 0;
   int32_t ColonneRecherche = -1;
   bool ValiderSurDoubleClic = true;
+  // Columns the user may not sort by.
+  std::vector<int32_t> ColonnesNonTriables;
 
   // ---- Contents ----
   // Attaches a provider that shows one column of width ALargeur, with AN rows and ASelection chosen;
@@ -140,6 +142,8 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   [[nodiscard]] const std::string& MessageSuppression() const { return FMessageSuppression; }
   // The arrow buttons: moves the current row up or down through the provider.
   bool DeplacerParFleche(bool AVersLeHaut);
+  // A row dragged inside the list (cSelecDropAvecInfoFantome) from one row to another.
+  bool DeplacerParGlisser(int32_t ADe, int32_t AVers);
   void EtatBoutonsFleches(bool& AHaut, bool& ABas);
   // Typed text: the row to go to (the inner list's numbering outside check mode), -1 none.
   int32_t SurParseur(const std::string& AChaine);
@@ -220,6 +224,7 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   bool AppliquerChangementChoix(bool AAjout, bool AParCoche);
   void ApresChangementCoche(bool ACoche);
   void DecocherIncompatibles(int32_t ARang);
+  bool DeplacerLigne(TypeCoordListeSelec AOrigine, TypeCoordListeSelec ADestination, bool AParGlisser);
   bool EstChoisi(int32_t ARang);
   void AttacherFournisseur();
   [[nodiscard]] bool AvecActionsLigne() const;

@@ -86,7 +86,20 @@ class TContenuTest : public TContenuSelec {
     Journal.push_back("ModifierLigne " + std::to_string(APhase) + " " + std::to_string(ARang));
     return true;
   }
+  void SurTri(TListeSelec*, int32_t A, int32_t B) override {
+    Journal.push_back("SurTri " + std::to_string(A) + " " + std::to_string(B));
+  }
   void SurEtatCreation(TListeSelec*, uint8_t AEtat) override { Journal.push_back("SurEtatCreation " + std::to_string(AEtat)); }
+  bool GetOptionsAffichageCellule(TListeSelec*, int32_t, int32_t R, TypeOptionsAffichageCellule& O) override {
+    if (Html.count(R)) O.AfficherHtml(false);
+    return true;
+  }
+  std::string GetHintCellule(TListeSelec* L, int32_t C, int32_t R, bool& F) override {
+    auto it = Hints.find(R);
+    if (it == Hints.end() || C == -1) return TContenuSelec::GetHintCellule(L, C, R, F);
+    F = HintsForces;
+    return it->second;
+  }
   void SurRechercheTrouvee(TListeSelec*, int32_t R) override { Journal.push_back("Trouvee " + std::to_string(R)); }
   void AjusterSelectionnable(TListeSelec*, int32_t R, int32_t C, bool&) override {
     Journal.push_back("AjusterSelectionnable " + std::to_string(R) + " " + std::to_string(C));
@@ -98,8 +111,10 @@ class TContenuTest : public TContenuSelec {
 
   std::vector<std::string> Textes;
   std::vector<TypeEtatCoche> Etats;
-  std::set<int32_t> SansCoche, Verrouillees;
+  std::set<int32_t> SansCoche, Verrouillees, Html;
   std::map<int32_t, TypeRangs> Liees;
+  std::map<int32_t, std::string> Hints;
+  bool HintsForces = false;
   std::set<std::pair<int32_t, int32_t>> Incompatibles;
   TypeRangs SelectionInitiale, ValideS, ValideD;
   bool Accepter = true, RienACharger = false, DoubleClicValide = true, Confirmer = true, EditionAccepte = true;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
@@ -20,12 +21,13 @@ namespace {
 
 class EcranListeSelecTest : public FormesTest {
  protected:
-  void Monter(TypeOptionsListeSelec AOptions) {
+  // The list with its columns (one of 200 pixels unless given) on the form.
+  void Monter(TypeOptionsListeSelec AOptions, std::vector<int32_t> AColonnes = {0}, std::vector<int32_t> ALargeurs = {200}) {
     Principale->SetBounds(100, 100, 300, 260);
     L = new TVrSkinListe(Principale);
     L->SetParent(Principale);
     L->SetBounds(10, 10, 270, 220);
-    Selec.Initialiser({0}, {200});
+    Selec.Initialiser(AColonnes, ALargeurs);
     Selec.NombreLignesFixes = 1;  // one title row
     ASSERT_TRUE(Selec.DefinirContenu(&Contenu, AOptions));
     Selec.AttacherListeChoix(L);
@@ -144,6 +146,50 @@ TEST_F(EcranListeSelecTest, LesLignesSuiventLeurContenuQuandLOptionLeDemande) {
   const int32_t h = Selec.HauteurLigneDefaut;
   EXPECT_EQ(L->Liste().GetRowHeights(L->FixedRows() + 1), h);
   EXPECT_EQ(L->Liste().GetRowHeights(L->FixedRows() + 2), 2 * h);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EcranListeSelecTest, UnIndiceNApparaitQueSiLeTexteDepasseOuSiLeFournisseurLeForce) {
+  Contenu.Hints[0] = "une ville";
+  Monter({cSelecAvecCheck});
+  int sup = 0;
+  // Grid column 1 (the content column), rank 1 (content row 0): "Lyon" fits.
+  EXPECT_EQ(L->SurAccederHint(L, 2, 1, "TListeSelec_0", sup), "");
+  EXPECT_FALSE(L->SurForcerHint(L, 1, "TListeSelec_0"));
+  Contenu.HintsForces = true;
+  EXPECT_EQ(L->SurAccederHint(L, 2, 1, "TListeSelec_0", sup), "une ville");
+  EXPECT_TRUE(L->SurForcerHint(L, 1, "TListeSelec_0"));
+  // The check column has no hint (the provider's default).
+  EXPECT_EQ(L->SurAccederHint(L, 1, 1, "Check", sup), "");
+}
+
+TEST_F(EcranListeSelecTest, LaColonneDesCochesEtLesColonnesNonTriablesNeSeTrientPas) {
+  Selec.ColonnesNonTriables = {1};
+  Monter({cSelecAvecCheck}, {0, 1}, {100, 100});
+  bool accepte = true;
+  L->SurAutoriserTri(L, 5, 5, "Check", accepte);
+  EXPECT_FALSE(accepte);
+  L->SurAutoriserTri(L, 5, 5, "TListeSelec_1", accepte);
+  EXPECT_FALSE(accepte);
+  L->SurAutoriserTri(L, 5, 5, "TListeSelec_0", accepte);
+  EXPECT_TRUE(accepte);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EcranListeSelecTest, UnChangementDeTriPrevientLeFournisseurEtRecharge) {
+  Monter({cSelecAvecCheck}, {0, 1}, {100, 100});
+  L->SetNombreTris(1);
+  L->SetNomColonneTri(1, "TListeSelec_1");
+  L->SurTrierColonnes(L, KTri1);
+  EXPECT_EQ(Selec.ColonneTri1, 1);
+  EXPECT_TRUE(Contenu.AEntendu("SurTri 1 -1"));
+  EXPECT_TRUE(Contenu.AEntendu("Recharger"));
 }
 
 }  // namespace

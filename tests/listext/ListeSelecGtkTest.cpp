@@ -1,6 +1,8 @@
 // A selection list in a real GTK window on an X server started by the test, driven with xdotool
-// as a user would: three rows checked by clicking their boxes, then a row created by clicking the
-// new-row line. Screenshots are kept beside the test program ("liste_selection_gtk_*.png").
+// as a user would: three rows checked by clicking their boxes, a row created by clicking the
+// new-row line, then a value picked in the pop-up selection window (a click, then Enter).
+// Screenshots are kept beside the test program ("liste_selection_gtk_*.png"). One X server per
+// test program: everything runs in one test.
 // Skipped, saying why, only when no X server can start.
 
 #include <gtest/gtest.h>
@@ -11,11 +13,12 @@
 #include "list/VrSkinListe.h"
 #include "listext/ContenuSelecTest.h"
 #include "listext/VrListeSelec.h"
+#include "listext/VrSelec.h"
 
 using namespace testsolvard;
 using namespace testlistext;
 
-TEST(ListeSelecGtk, UnUtilisateurCocheTroisLignesPuisCreeUneLigne) {
+TEST(ListeSelecGtk, UnUtilisateurCocheCreeEtChoisitDansLaFenetreDeSelection) {
   TEcranGtk ecran;
   if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   auto& s = ecran.S;
@@ -62,7 +65,28 @@ TEST(ListeSelecGtk, UnUtilisateurCocheTroisLignesPuisCreeUneLigne) {
   capture("creation");
 
   selec.DetacherListeChoix();
+
+  // The pop-up window beside a point of the main window: while it waits, a click on "Paris",
+  // then Enter.
+  TContenuTest villes({"Lyon", "Nantes", "Paris", "Lille", "Brest"});
+  TVrSelec& fenetre = *new TVrSelec("Villes", {60, 60, 160, 80});  // freed below, before the forms go
+  pid_t xdotool = 0;
+  s->Poster([&] {
+    TTremalinListe& gf = fenetre.ListeChoix().Liste();
+    const TRect r = gf.CellRect(0, 2 + gf.FixedRows());
+    const TPoint p = gf.ClientToScreen({r.Left + 10, (r.Top + r.Bottom) / 2});
+    fenetre.Fenetre().Tampon().EnregistrerPng("liste_selection_gtk_fenetre.png");
+    xdotool = LancerProgramme({"xdotool", "mousemove", "--sync", std::to_string(p.X), std::to_string(p.Y), "click", "1",
+                               "sleep", "0.5", "key", "Return"});
+  });
+  const int resultat = fenetre.Executer(&villes, OptionSelec(cSelecModale), {});
+  AttendreProgramme(*s, xdotool);
+  fenetre.Fenetre().Tampon().EnregistrerPng("liste_selection_gtk_choix.png");
+  const TypeRangs valides = villes.ValideS;
+  delete &fenetre;
   ecran.Fermer();
+  EXPECT_EQ(resultat, rsValide);
+  EXPECT_EQ(valides, (TypeRangs{2}));
   EXPECT_EQ(coches, (TypeRangs{0, 2, 3}));
   EXPECT_EQ(libelle, "3");
   EXPECT_EQ(lignes, 6);

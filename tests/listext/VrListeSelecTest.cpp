@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "listext/ContenuSelecTest.h"
+#include "listext/InfoColonneListeSelec.h"
 
 using namespace testlistext;
 
@@ -225,6 +226,26 @@ TEST(VrListeSelec, UneLigneDeplaceeParLesFlechesGardeSaCoche) {
   b.Liste->EtatBoutonsFleches(haut, bas);
   EXPECT_FALSE(haut);
   EXPECT_TRUE(bas);
+}
+
+TEST(VrListeSelec, UneLigneGlisseeDansLaListeGardeSaCocheEtPrevientLaFenetre) {
+  TBanc b({cSelecAvecCheck, cSelecDropAvecInfoFantome});
+  b.Contenu.Etats[3] = cEtatCoche;
+  ASSERT_TRUE(b.Attacher());
+  b.Liste->ClicCoche(0, 1);  // row 0 chosen by the user
+  b.Liste->ClicCoche(3, 1);  // row 3, checked by the provider, unchecked by the user
+  ASSERT_TRUE(b.Liste->DeplacerParGlisser(0, 3));
+  EXPECT_EQ(b.Contenu.Textes[3], "a");
+  EXPECT_TRUE(b.Liste->GetSelection().Contient(3));
+  EXPECT_FALSE(b.Liste->GetSelection().Contient(0));
+  EXPECT_TRUE(b.Liste->GetDecoches().Contient(0));
+  ASSERT_FALSE(b.Conteneur->Requetes.empty());
+  EXPECT_EQ(b.Conteneur->Requetes.back(), std::make_pair(uint8_t{rtDeplacement}, KRangRequeteSansLigne));
+  // Without the option, or onto itself, nothing moves.
+  EXPECT_FALSE(b.Liste->DeplacerParGlisser(2, 2));
+  TBanc sans({cSelecAvecCheck});
+  ASSERT_TRUE(sans.Attacher());
+  EXPECT_FALSE(sans.Liste->DeplacerParGlisser(0, 3));
 }
 
 TEST(VrListeSelec, UneLigneSeCreeDepuisLaLigneNouveauColonneApresColonne) {
@@ -548,6 +569,16 @@ const TCasOption KCasOptions[] = {
        (void)b.Attacher();
        return std::to_string(b.Liste->HauteurLigne(0)) + " " + std::to_string(b.Liste->HauteurLigne(1));
      }, "18 18", "18 36"},
+    {"DocumentHtmlMontreLesCellulesHtml", cSelecAvecDocumentHtml,
+     [](TBanc& b) {
+       b.Contenu.Html = {1};
+       (void)b.Attacher();
+       TInfoColonneListeSelec colonne(b.Liste.get(), 0);
+       TListOruDrawState etat = 0;
+       TypeInfosCell cellule;
+       (void)colonne.GetInfosCell(2, etat, cellule);  // article 2: content row 1
+       return std::string(cellule.FDrawCell == dwHtml ? "html" : "texte");
+     }, "texte", "html"},
     {"CocheGeneraleRetireeNeCocheRien", cSelecSansCocheGenerale,
      [](TBanc& b) {
        b.Options.Inclure(cSelecAvecCheck);
