@@ -42,6 +42,7 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
   FLargeurAscenseurV = KEpaisseurBarreDefilement * ppi / 96 + 2;
   FHauteurAscenseurH = KEpaisseurBarreDefilement * ppi / 96 + 2;
   FEnMiseAJour = true;
+  FStatistiques = std::make_unique<TModeStatistiquesListe>(*this);
   FListe = CreerTremalinListe();
   FListe->Name = "Liste";
   FListe->ShowHint = true;
@@ -63,6 +64,7 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
   SetColor(CouleurFondForme());
   ShowHint = true;
   SetAvecBouton(bExport, true);
+  (void)FStatistiques->ItemMenu(FAscenseurV->MenuExport());
   FListe->CouleurLigneCreation = ThemeSombreActif() ? TColor(0) : TColor(0x00FFFFFF);
   SetBounds(Left(), Top(), FListe->Width(), FListe->Height());
   MesurerLargeurCaractere(true);
@@ -73,6 +75,7 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
 
 TVrCustomSkinListe::~TVrCustomSkinListe() {
   MarquerDestruction();
+  if (FStatistiques) FStatistiques->FermerFenetre();
   delete FMenuTri;
   FMenuTri = nullptr;
   FLibelleExtraction.reset();
@@ -147,8 +150,10 @@ void TVrCustomSkinListe::CalculerDisposition() {
   if (!FListe || Destroying()) return;
   const int W = Width(), H = Height();
   const bool vVisible = FAscenseurV->Visible(), hVisible = FAscenseurH->Visible();
-  int wg = W - 1 - (vVisible ? FLargeurAscenseurV : 1);
-  int hg = H - 1 - (hVisible ? FHauteurAscenseurH : 1);
+  int ml = 0, mh = 0;  // the statistics mode's headers
+  FStatistiques->Marges(ml, mh);
+  int wg = W - 1 - ml - (vVisible ? FLargeurAscenseurV : 1);
+  int hg = H - 1 - mh - (hVisible ? FHauteurAscenseurH : 1);
   wg = std::max(0, wg);
   hg = std::max(0, hg);
   FListe->CalculerInfosDessin(wg, hg);
@@ -180,18 +185,21 @@ void TVrCustomSkinListe::CalculerDisposition() {
   }
   FListe->CalculerInfosDessin(wg, hg);
 
-  FAscenseurV->SetBounds(ajuste ? wg + 1 : W - FLargeurAscenseurV, 0, FLargeurAscenseurV, hg + 2);
+  FAscenseurV->SetBounds(ajuste ? ml + wg + 1 : W - FLargeurAscenseurV, 0, FLargeurAscenseurV, mh + hg + 2);
   if (hVisible) {
     FAscenseurH->FLargeurColonnesFixes =
         FListe->FixedCols() == 0
             ? 0
             : FListe->CellRect(FListe->FixedCols() - 1, 0).Right + FListe->DrawInfo().EffectiveHorzLineWidth + 1;
     FAscenseurH->FAjuste = ajuste;
-    FAscenseurH->SetBounds(0, H - FHauteurAscenseurH, ajuste || !vVisible ? wg + 2 : FAscenseurV->Left(),
+    FAscenseurH->SetBounds(ml, H - FHauteurAscenseurH, ajuste || !vVisible ? wg + 2 : FAscenseurV->Left() - ml,
                            FHauteurAscenseurH);
     FAscenseurH->Disposer();
   }
-  FListe->SetBounds(1, 1, wg, hg);
+  if (FStatistiques->Actif())
+    FListe->SetBounds(ml, mh, wg, hg);
+  else
+    FListe->SetBounds(1, 1, wg, hg);
   FARecalculer = true;
   if (FAscenseurV->Visible()) FAscenseurV->Actualiser();
   if (FAscenseurH->Visible()) FAscenseurH->Actualiser();
@@ -222,6 +230,7 @@ void TVrCustomSkinListe::Paint() {
                                              : FListe->Left() + FListe->Width() + 1;
   const int bas = FAscenseurH->Visible() ? FAscenseurH->Top() + FAscenseurH->Height()
                                           : FListe->Top() + FListe->Height() + 1;
+  FStatistiques->DessinerEnTetes(c);
   c.Brush.Style = TBrushStyle::bsClear;
   c.Pen.Color = FListe->CouleurLigne;
   c.Rectangle(Rect(x0, 0, droite, bas));
@@ -779,11 +788,17 @@ void TVrCustomSkinListe::DoRowMoved(int32_t AFrom, int32_t ATo) {
 void TVrCustomSkinListe::DoSelection() {
   FListe->Invalidate();
   MettreAJourLibelles();
-  if (SurSelection) SurSelection(this);
+  if (FStatistiques->Actif()) {
+    // The selected cells go to the statistics once a selecting gesture is over.
+    if (FListe->EtatGrille() != egSelection) FStatistiques->RafraichirSelection();
+  } else if (SurSelection) {
+    SurSelection(this);
+  }
   MettreAJour();
 }
 
 void TVrCustomSkinListe::DoRequeteSelectionBloc() {
+  if (FStatistiques->Actif()) return;
   if (SurRequeteSelectionBloc) SurRequeteSelectionBloc(this);
 }
 

@@ -24,6 +24,7 @@
 #include "list/CurseurTri.h"
 #include "list/HoteTremalinListe.h"
 #include "list/InfosLibelle.h"
+#include "list/ModeStatistiquesListe.h"
 #include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
 
@@ -284,6 +285,12 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   TCurseurTri* AutreCurseur(const TCurseurTri& ACurseur) override;
   bool AutoriserTri(const std::string& ANomColonne) override;
 
+  // ---- Statistics mode ("Tableur et statistiques", ModeStatistiquesListe) ----
+  TModeStatistiquesListe& Statistiques() { return *FStatistiques; }
+  bool ModeStatistiques() override { return FStatistiques && FStatistiques->Actif(); }
+  void QuitterModeStatistiques() override { FStatistiques->Quitter(); }
+  void RafraichirStatistiques() override { FStatistiques->Rafraichir(); }
+
   void WndProc(TMessage& AMessage) override;
   void Invalidate() override;
 
@@ -319,6 +326,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   std::unique_ptr<TInfosLibelle> FLibelleExtraction;
   std::unique_ptr<TInfosLibelle> FLibelleSelection;
   std::unique_ptr<TSurvolListe> FSurvol;
+  std::unique_ptr<TModeStatistiquesListe> FStatistiques;
 };
 
 // The same control as screens declare it (its properties are the class's own).

@@ -1,0 +1,224 @@
+#include "list/ModeStatistiquesListe.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/OptionsLibrairies.h"
+#include "forms/VrPopupMenu.h"
+#include "list/ColonnesListe.h"
+#include "list/PeintreCellules.h"
+#include "list/ReferencesCellule.h"
+#include "list/TremalinListe.h"
+#include "list/TypeInfoColonne.h"
+#include "list/VrSkinListe.h"
+#include "platform/rtl/Format.h"
+
+TModeStatistiquesListe::TModeStatistiquesListe(TVrCustomSkinListe& APanneau) : FPanneau(APanneau) {}
+
+TModeStatistiquesListe::~TModeStatistiquesListe() = default;
+
+TTremalinListe& TModeStatistiquesListe::Grille() const { return FPanneau.Liste(); }
+
+TMenuItem* TModeStatistiquesListe::ItemMenu(TVrPopupMenu* AMenu) {
+  if (!AMenu) return nullptr;
+  if (!FItem) {
+    FItem = new TMenuItem(AMenu);
+    FItem->OnClick = [this](TComponent*) {
+      if (FFenetreStatistiques)
+        FermerFenetre();
+      else
+        Basculer();
+    };
+    AMenu->Items()->Add(FItem);
+  }
+  FItem->SetVisible(OptionsLibrairiesGlobales().EspionStructureTremalin && InstanciateurFicheStatistiquesListe());
+  NommerItem();
+  return FItem;
+}
+
+void TModeStatistiquesListe::NommerItem() {
+  if (!FItem) return;
+  const std::string texte =
+      LoadResString(FFenetreStatistiques ? ModeStatistiquesListe_RS_Quitter : ModeStatistiquesListe_RS_Activer);
+  FItem->SetCaption(FormatRes(ModeStatistiquesListe_RS_Debug, {texte}));
+}
+
+void TModeStatistiquesListe::Basculer() {
+  const IPtr<IInstanciateurFicheStatistiquesListe> fabrique = InstanciateurFicheStatistiquesListe();
+  if (!fabrique || FFenetreStatistiques) return;
+  Entrer();
+  FFenetreStatistiques = fabrique->CreerFiche(&FPanneau, IPtr<IDataSourceListe>(FStatsObjetListe.get()));
+  NommerItem();
+  if (!FFenetreStatistiques) {
+    Quitter();
+    return;
+  }
+  if (IWindowForm* f = FFenetreStatistiques->Fenetre()) {
+    const TPoint coin = FPanneau.ClientToScreen({FPanneau.Width(), 0});
+    f->PositionnerPresDe(TRect{coin.X, coin.Y, coin.X, coin.Y});
+    f->Montrer();
+    f->SetOnClose([this](TForm*, TCloseAction&) { FermerFenetre(); });
+  }
+}
+
+void TModeStatistiquesListe::FermerFenetre() {
+  if (!FFenetreStatistiques) return;
+  const IPtr<IFicheStatistiquesListe> fenetre = std::move(FFenetreStatistiques);
+  FFenetreStatistiques = nullptr;
+  if (IWindowForm* f = fenetre->Fenetre()) {
+    f->SetOnClose(nullptr);
+    f->Cacher();
+    f->Release();
+  }
+  NommerItem();
+  Quitter();
+}
+
+void TModeStatistiquesListe::Entrer() {
+  if (FModeStatistiques) return;
+  TTremalinListe& g = Grille();
+  FStatsObjetListe = Creer<TGenStatsObjectListe>(&g);
+  FStatsObjetListe->HintBoutonNiveau = [this](int32_t ASlot) -> std::string {
+    TVrSkinListeBoutonImage* b = FPanneau.AscenseurV().BoutonNiveau(ASlot);
+    return b ? b->Hint : std::string();
+  };
+  FModeStatistiques = true;
+  g.DebuterMiseAJour();
+  FOptionsAvantStatistiques = g.Options();
+  FOruOptionsAvantStatistiques = g.OruOptions();
+  g.SetOptions(Avec(Avec(g.Options(), goRangeSelect), goCellSelect));
+  g.SetOruOptions(Sans(Avec(Avec(g.OruOptions(), AvecMultiSelec), AvecSelectionFixedCol), SansSelection));
+  g.TerminerMiseAJour();
+  FPanneau.CalculerDisposition();
+  FPanneau.Invalidate();
+}
+
+void TModeStatistiquesListe::Quitter() {
+  if (!FModeStatistiques || FFenetreStatistiques) return;
+  FModeStatistiques = false;
+  FStatsObjetListe = nullptr;
+  ReinitialiserColonnes();
+  if (FPanneau.Destroying()) return;
+  TTremalinListe& g = Grille();
+  g.DefinirRectsAnimes({});
+  g.SetOptions(FOptionsAvantStatistiques);
+  g.SetOruOptions(FOruOptionsAvantStatistiques);
+  FPanneau.CalculerDisposition();
+  FPanneau.Invalidate();
+}
+
+void TModeStatistiquesListe::ReinitialiserColonnes() {
+  if (FPanneau.Destroying()) return;
+  const TColonnesListe& colonnes = Grille().Colonnes();
+  for (int32_t n = 1; n <= colonnes.NombreColonnes(); ++n) {
+    TAbstractInfoColonne* c = colonnes.GetInfoColonne(n);
+    if (!c) continue;
+    c->FStatInfosCell.clear();
+    c->FStatTypeCell = dwDefault;
+    c->Selected = false;
+  }
+}
+
+void TModeStatistiquesListe::Recalculer() {
+  ReinitialiserColonnes();
+  if (!FModeStatistiques) return;
+  if (FFenetreStatistiques) FFenetreStatistiques->Recommencer();
+  if (FStatsObjetListe) FStatsObjetListe->Vider();
+}
+
+void TModeStatistiquesListe::Rafraichir() {
+  Recalculer();
+  if (FModeStatistiques && FFenetreStatistiques) FFenetreStatistiques->Rafraichir();
+}
+
+void TModeStatistiquesListe::RafraichirSelection() {
+  if (!FModeStatistiques || !FStatsObjetListe) return;
+  TTremalinListe& g = Grille();
+  std::vector<TypeInfosCell> cellules;
+  for (const TListCoord& c : g.CellsSelection().Cellules()) {
+    TypeInfosCell infos;
+    TRect r;
+    if (!g.GetInfosCellule(c.X, c.Y, infos, r)) continue;
+    infos.FCellPos = {c.X, c.Y};
+    cellules.push_back(std::move(infos));
+  }
+  FStatsObjetListe->DefinirCellules(-1, &cellules);
+  if (FFenetreStatistiques) FFenetreStatistiques->Rafraichir();
+}
+
+bool TModeStatistiquesListe::DansCoin(int32_t AX, int32_t AY) const {
+  TTremalinListe& g = Grille();
+  const int32_t premiere = g.FixedRows() < g.RowCount() ? g.CellRect(0, g.FixedRows()).Top : g.Height();
+  return AX < g.Left() && AY < g.Top() + premiere;
+}
+
+void TModeStatistiquesListe::Marges(int32_t& ALeft, int32_t& ATop) const {
+  ALeft = 0;
+  ATop = 0;
+  if (!FModeStatistiques) return;
+  TTremalinListe& g = Grille();
+  ALeft = g.GetCanvasPeinture().TextExtent(std::to_string(g.RowCount()) + "  ").cx;
+  ATop = static_cast<int32_t>(1.2 * g.TailleCaractere().cy);
+}
+
+void TModeStatistiquesListe::DessinerEnTetes(TCanvas& ACanvas) {
+  if (!FModeStatistiques) return;
+  TTremalinListe& g = Grille();
+  const TListOruDrawInfo& info = g.DrawInfo();
+  const int32_t gx = g.Left(), gy = g.Top();
+  const int32_t hauteurTitres =
+      g.FixedRows() > 0 ? std::min(g.CellRect(g.LeftCol(), g.FixedRows() - 1).Bottom, g.Height()) : 0;
+  const TPaletteListe& palette = g.Peintre()->Palette();
+  const TColor fond = palette.CouleurFondEtat(1u << gdFixed);
+  const TColor selection = palette.CouleurFondEtat(1u << gdSelected);
+  ACanvas.Pen.Color = g.CouleurCadreTitre;
+  ACanvas.Font.Color = palette.CouleurTexteEtat(1u << gdFixed, g.Font().Color);
+  ACanvas.Brush.Style = TBrushStyle::bsSolid;
+
+  // The corner.
+  ACanvas.Brush.Color = fond;
+  ACanvas.FillRect(TRect{0, 0, gx, gy + hauteurTitres});
+
+  std::set<int32_t> lignes, colonnes;
+  for (const TListCoord& c : g.CellsSelection().Cellules()) {
+    lignes.insert(c.Y);
+    colonnes.insert(c.X);
+  }
+  auto centrer = [&ACanvas](const TRect& R, const std::string& T) {
+    const TSize t = ACanvas.TextExtent(T);
+    ACanvas.Brush.Style = TBrushStyle::bsClear;
+    ACanvas.TextOut(R.Left + (R.Right - R.Left - t.cx) / 2, R.Top + (R.Bottom - R.Top - t.cy) / 2, T);
+    ACanvas.Brush.Style = TBrushStyle::bsSolid;
+  };
+
+  // Row numbers.
+  const int32_t derniereLigne = std::min(info.LastRowVisible + 1, g.RowCount() - 1);
+  for (int32_t r = g.TopRow(); r <= derniereLigne; ++r) {
+    const TRect c = g.CellRect(0, r);
+    if (c.Bottom <= c.Top) continue;
+    const TRect rect{0, gy + c.Top, gx, std::min(gy + c.Bottom, gy + g.Height())};
+    ACanvas.Brush.Color = fond;
+    ACanvas.FillRect(rect);
+    centrer(rect, g.NumeroLigneReference(r));
+    if (lignes.contains(r)) {
+      ACanvas.Brush.Color = selection;
+      ACanvas.FillRect(TRect{rect.Right - 2, rect.Top, rect.Right, rect.Bottom});
+    }
+  }
+  // Column letters: the fixed columns, then the scrollable ones shown.
+  auto lettres = [&](int32_t ACol, bool AMarquer) {
+    const TRect c = g.CellRect(ACol, 0);
+    if (c.Right <= c.Left) return;
+    const TRect rect{gx + c.Left, 0, std::min(gx + c.Right, gx + g.Width()), gy};
+    ACanvas.Brush.Color = fond;
+    ACanvas.FillRect(rect);
+    centrer(rect, LettresColonne(ACol));
+    if (AMarquer && colonnes.contains(ACol)) {
+      ACanvas.Brush.Color = selection;
+      ACanvas.FillRect(TRect{rect.Left, rect.Bottom - 2, rect.Right, rect.Bottom});
+    }
+  };
+  for (int32_t c = 0; c < g.FixedCols(); ++c) lettres(c, false);
+  const int32_t derniereColonne = std::min(info.LastColVisible + 1, g.ColCount() - 1);
+  for (int32_t c = g.LeftCol(); c <= derniereColonne; ++c) lettres(c, true);
+}

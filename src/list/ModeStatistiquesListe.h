@@ -1,0 +1,76 @@
+#pragma once
+// The statistics mode of a list panel ("Tableur et statistiques"): the list shows column letters
+// above and row numbers to the left of its cells, lets the user select cells, columns and rows, and
+// a statistics window (made by the factory the program registers) computes figures on the selected
+// cells through the list's statistics source.
+//
+// Entering saves the grid's options and allows range and cell selection; leaving (only once the
+// window is closed) restores them exactly. Closing the window is the way out of the mode.
+
+#include <cstdint>
+#include <string>
+
+#include "list/I_FicheStatistiquesListe.h"
+#include "list/StatistiquesListe.h"
+#include "list/TypesListeTremalin.h"
+#include "platform/rtl/ResourceString.h"
+
+class TVrCustomSkinListe;
+class TTremalinListe;
+class TMenuItem;
+class TVrPopupMenu;
+class TCanvas;
+
+RESOURCESTRING(ModeStatistiquesListe_RS_Activer, "Activer le mode \"Tableur et statistiques\"");
+RESOURCESTRING(ModeStatistiquesListe_RS_Quitter, "Quitter le mode \"Tableur et statistiques\"");
+RESOURCESTRING(ModeStatistiquesListe_RS_Debug, "DEBUG - %s");
+
+class TModeStatistiquesListe {
+ public:
+  explicit TModeStatistiquesListe(TVrCustomSkinListe& APanneau);
+  ~TModeStatistiquesListe();
+  TModeStatistiquesListe(const TModeStatistiquesListe&) = delete;
+  TModeStatistiquesListe& operator=(const TModeStatistiquesListe&) = delete;
+
+  [[nodiscard]] bool Actif() const { return FModeStatistiques; }
+  [[nodiscard]] IFicheStatistiquesListe* Fenetre() const { return FFenetreStatistiques.get(); }
+  [[nodiscard]] TGenStatsObjectListe* Source() const { return FStatsObjetListe.get(); }
+
+  // The statistics item of the export menu (a debug item, shown only with the libraries' option
+  // EspionStructureTremalin and a registered factory); made when missing.
+  TMenuItem* ItemMenu(TVrPopupMenu* AMenu);
+  [[nodiscard]] TMenuItem* Item() const { return FItem; }
+  // The item's action: with a factory and no window open, enters the mode and opens the window
+  // (placed at the panel's top-right corner); without a factory, nothing.
+  void Basculer();
+  // Closes the open window (its closing notification removed first) and leaves the mode.
+  void FermerFenetre();
+  void Entrer();
+  // Only in the mode and with no window open.
+  void Quitter();
+  // Every column's statistics cells emptied and unselected (nothing while the panel is destroyed).
+  void ReinitialiserColonnes();
+  void Recalculer();
+  void Rafraichir();
+  // The selected cells, as statistics texts, become the source's cells (every level); the window
+  // refreshes.
+  void RafraichirSelection();
+  // Left of the grid and above its first data row.
+  [[nodiscard]] bool DansCoin(int32_t AX, int32_t AY) const;
+  // The grid's left and top margins in the mode (0 and 0 outside).
+  void Marges(int32_t& ALeft, int32_t& ATop) const;
+  // The row numbers and column letters around the grid, on the panel's canvas.
+  void DessinerEnTetes(TCanvas& ACanvas);
+
+ private:
+  TTremalinListe& Grille() const;
+  void NommerItem();
+
+  TVrCustomSkinListe& FPanneau;
+  bool FModeStatistiques = false;
+  IPtr<IFicheStatistiquesListe> FFenetreStatistiques;
+  IPtr<TGenStatsObjectListe> FStatsObjetListe;
+  TListOptions FOptionsAvantStatistiques = 0;
+  TOruOptions FOruOptionsAvantStatistiques = 0;
+  TMenuItem* FItem = nullptr;  // owned by the export menu
+};

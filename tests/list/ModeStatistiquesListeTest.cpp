@@ -1,0 +1,203 @@
+// The statistics mode of a list panel on the headless screen: the export menu's item opens the
+// statistics window the program's factory makes, the list switches to its spreadsheet look and
+// back with its options restored; the headers' pictures in both themes.
+
+#include "list/ModeStatistiquesListe.h"
+
+#include "forms/EnvironnementFormes.h"
+#include "graphics/ReferencesImages.h"
+#include "list/EcranClientsTest.h"
+
+namespace {
+
+// A window that records what the list asks of it.
+class TFenetreTest : public IWindowForm {
+ public:
+  void SetDecalage(TPoint) override {}
+  void PositionnerPresDe(const TRect& ARect) override { Position = {ARect.Left, ARect.Top}; }
+  void SetPositionFiche(TPosition) override {}
+  void Liberer() override {}
+  void Release() override { ++Liberations; }
+  void Montrer() override { Visible = true; }
+  void Cacher() override { Visible = false; }
+  void SetOnClose(std::function<void(TForm*, TCloseAction&)> AEvenement) override { OnClose = std::move(AEvenement); }
+  void SetOnHide(TEvenementControle) override {}
+  // The user closes it.
+  void Fermer() {
+    TCloseAction a = TCloseAction::caHide;
+    if (OnClose) OnClose(nullptr, a);
+  }
+  TPoint Position{-1, -1};
+  bool Visible = false;
+  int Liberations = 0;
+  std::function<void(TForm*, TCloseAction&)> OnClose;
+};
+
+class TFicheTest : public TObjetInterfacable, public virtual IFicheStatistiquesListe {
+ public:
+  TFicheTest() : TObjetInterfacable(true) {}
+  void Recommencer() override { ++Reprises; }
+  void Rafraichir() override { ++Rafraichissements; }
+  IWindowForm* Fenetre() override { return &F; }
+  TFenetreTest F;
+  int Reprises = 0, Rafraichissements = 0;
+};
+
+class TInstanciateurTest : public TObjetInterfacable, public virtual IInstanciateurFicheStatistiquesListe {
+ public:
+  TInstanciateurTest() : TObjetInterfacable(true) {}
+  IPtr<IFicheStatistiquesListe> CreerFiche(TVrCustomSkinListe* AListe, const IPtr<IDataSourceListe>& ASource) override {
+    Liste = AListe;
+    Source = ASource;
+    Derniere = Creer<TFicheTest>();
+    return IPtr<IFicheStatistiquesListe>(Derniere.get());
+  }
+  TVrCustomSkinListe* Liste = nullptr;
+  IPtr<IDataSourceListe> Source;
+  IPtr<TFicheTest> Derniere;
+};
+
+class ModeStatistiquesTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    OptionsLibrairiesGlobales().EspionStructureTremalin = true;
+    Principale->SetBounds(100, 100, 420, 320);
+    L = PoserEcranClients(Principale, 390, Table,
+                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"),
+                           Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lille"), Client("Leroy", 2600, "Brest")});
+    E.Pilote.JusquAuRepos();
+  }
+  void TearDown() override {
+    RecenserInstanciateurFicheStatistiquesListe(nullptr);
+    OptionsLibrairiesGlobales().EspionStructureTremalin = false;
+    FormesTest::TearDown();
+  }
+  void Recenser() {
+    Fabrique = Creer<TInstanciateurTest>();
+    RecenserInstanciateurFicheStatistiquesListe(IPtr<IInstanciateurFicheStatistiquesListe>(Fabrique.get()));
+  }
+  TMenuItem* Item() { return L->Statistiques().ItemMenu(L->AscenseurV().MenuExport()); }
+
+  TTableClients Table;
+  TVrSkinListe* L = nullptr;
+  IPtr<TInstanciateurTest> Fabrique;
+};
+
+TEST_F(ModeStatistiquesTest, SansFabriqueLItemNeFaitRien) {
+  ASSERT_NE(Item(), nullptr);
+  EXPECT_FALSE(Item()->Visible());
+  Item()->Click();
+  EXPECT_FALSE(L->ModeStatistiques());
+  EXPECT_EQ(L->Statistiques().Fenetre(), nullptr);
+}
+
+TEST_F(ModeStatistiquesTest, LaListeEntreEtSortAvecSesOptionsRendues) {
+  L->SetOruOptions(Avec(L->GetOruOptions(), SansSelection));
+  const TListOptions options = L->GetOptions();
+  const TOruOptions oru = L->GetOruOptions();
+  const TRect avant = L->Liste().BoundsRect();
+  Recenser();
+  ASSERT_TRUE(Item()->Visible());
+  EXPECT_EQ(Item()->Caption(), "DEBUG - Activer le mode \"Tableur et statistiques\"");
+  Item()->Click();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->ModeStatistiques());
+  ASSERT_TRUE(Fabrique->Derniere);
+  EXPECT_EQ(Fabrique->Liste, L);
+  EXPECT_EQ(Fabrique->Source.get(), static_cast<IDataSourceListe*>(L->Statistiques().Source()));
+  TFenetreTest& f = Fabrique->Derniere->F;
+  EXPECT_TRUE(f.Visible);
+  EXPECT_EQ(f.Position, L->ClientToScreen({L->Width(), 0}));
+  EXPECT_EQ(Item()->Caption(), "DEBUG - Quitter le mode \"Tableur et statistiques\"");
+  EXPECT_TRUE(Dans(L->GetOptions(), goRangeSelect));
+  EXPECT_TRUE(Dans(L->GetOptions(), goCellSelect));
+  EXPECT_TRUE(Dans(L->GetOruOptions(), AvecMultiSelec));
+  EXPECT_TRUE(Dans(L->GetOruOptions(), AvecSelectionFixedCol));
+  EXPECT_FALSE(Dans(L->GetOruOptions(), SansSelection));
+  // The grid leaves room for the row numbers and the column letters.
+  EXPECT_GT(L->Liste().Left(), avant.Left);
+  EXPECT_GT(L->Liste().Top(), avant.Top);
+  EXPECT_TRUE(L->Statistiques().DansCoin(2, 2));
+
+  // Leaving is refused while the window is open.
+  L->QuitterModeStatistiques();
+  EXPECT_TRUE(L->ModeStatistiques());
+
+  f.Fermer();
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(L->ModeStatistiques());
+  EXPECT_EQ(L->Statistiques().Fenetre(), nullptr);
+  EXPECT_FALSE(f.Visible);
+  EXPECT_EQ(f.Liberations, 1);
+  EXPECT_FALSE(f.OnClose);
+  EXPECT_EQ(Item()->Caption(), "DEBUG - Activer le mode \"Tableur et statistiques\"");
+  EXPECT_EQ(L->GetOptions(), options);
+  EXPECT_EQ(L->GetOruOptions(), oru);
+  EXPECT_EQ(L->Liste().BoundsRect(), avant);
+}
+
+TEST_F(ModeStatistiquesTest, LaSelectionVaAuxStatistiquesSansSurSelection) {
+  Recenser();
+  int selections = 0;
+  L->SurSelection = [&](TVrCustomSkinListe*) { ++selections; };
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->ModeStatistiques());
+  // A click on the amount of the second row selects that cell.
+  L->Liste().CalculerInfosDessin();
+  const TRect r = L->Liste().CellRect(1, L->FixedRows() + 1);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(selections, 0);
+  ASSERT_EQ(L->Statistiques().Source()->GetCellules().size(), 1u);
+  EXPECT_EQ(L->Statistiques().Source()->GetCellules()[0].FDrawCell, dwNombre);
+  EXPECT_GE(Fabrique->Derniere->Rafraichissements, 1);
+  // The statistics of the columns start over when the list refreshes them.
+  L->Liste().Colonnes().InfoColonneVisible(1)->FStatInfosCell.resize(3);
+  EXPECT_EQ(L->Statistiques().Source()->GetCellules()[0].FValue, 1200);  // Durand, second by name
+  L->RafraichirStatistiques();
+  EXPECT_TRUE(L->Liste().Colonnes().InfoColonneVisible(1)->FStatInfosCell.empty());
+  EXPECT_GE(Fabrique->Derniere->Reprises, 1);
+  Fabrique->Derniere->F.Fermer();
+}
+
+TEST_F(ModeStatistiquesTest, DetruireLaListeFermeSaFenetre) {
+  Recenser();
+  L->Statistiques().Basculer();
+  ASSERT_TRUE(L->ModeStatistiques());
+  IPtr<TFicheTest> fiche = Fabrique->Derniere;
+  delete L;
+  L = nullptr;
+  EXPECT_EQ(fiche->F.Liberations, 1);
+  EXPECT_FALSE(fiche->F.Visible);
+  EXPECT_FALSE(fiche->F.OnClose);
+}
+
+// The row numbers, the column letters and the marks of the selected cell's row and column, in
+// each theme; the cells, which the grid's own pictures cover, are blanked out.
+class ImagesModeStatistiquesTest : public ModeStatistiquesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesModeStatistiquesTest, MatchesItsReference) {
+  const bool sombre = GetParam();
+  Skin()->SetThemeSombre(sombre);
+  Principale->SetColor(CouleurFondForme());
+  Recenser();
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  L->Liste().CalculerInfosDessin();
+  const TRect r = L->Liste().CellRect(2, L->FixedRows() + 2);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  TRect cellules = L->Liste().BoundsRect();
+  cellules.Offset(L->Left(), L->Top());
+  image.RemplirRect(cellules, 0x00FF00FF);
+  ComparerAvecReference(image, std::string("liste_mode_statistiques_") + (sombre ? "sombre" : "clair"));
+  Fabrique->Derniere->F.Fermer();
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesModeStatistiquesTest, ::testing::Bool(),
+                         [](const auto& AInfo) { return std::string(AInfo.param ? "Sombre" : "Clair"); });
+
+}  // namespace
