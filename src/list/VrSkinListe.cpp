@@ -4,6 +4,7 @@
 
 #include "core/OptionsLibrairies.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "list/EchangeColonnesListe.h"
 #include "list/HintsListe.h"
 #include "list/TextesListe.h"
 #include "list/TypeInfoColonne.h"
@@ -76,6 +77,11 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
 TVrCustomSkinListe::~TVrCustomSkinListe() {
   MarquerDestruction();
   if (FStatistiques) FStatistiques->FermerFenetre();
+  if (FListe && FListe->UtilitaireColonnes) {
+    SauverColonnesUtilitaire(*this);
+    FListe->UtilitaireColonnes->Terminer();
+    FListe->UtilitaireColonnes = nullptr;
+  }
   delete FMenuTri;
   FMenuTri = nullptr;
   FLibelleExtraction.reset();
@@ -350,6 +356,14 @@ IPtr<xi::IInterfaceurListe> TVrCustomSkinListe::GetInterfaceurListe() const {
 void TVrCustomSkinListe::SetInterfaceurListe(const IPtr<xi::IInterfaceurListe>& AInterfaceur) {
   if (AInterfaceur) SetAvecBouton(bVisuTableAff, OptionsLibrairiesGlobales().EspionStructureTremalin);
   FListe->SetInterfaceurListe(AInterfaceur);
+  if (AInterfaceur) {
+    // The table going: the column layout is saved first (through the screen's utility).
+    AInterfaceur->SetSurDestructionTable(
+        [this, delier = AInterfaceur->GetSurDestructionTable()](xi::TCustomXi* ATable) {
+          SauverColonnesUtilitaire(*this);
+          if (delier) delier(ATable);
+        });
+  }
   // The rows of a table filled before it was bound: the row count follows its display index.
   if (AInterfaceur)
     if (xi::TIndexXi* index = AInterfaceur->GetIndexTri()) DefinirNombreLignes(index->Nombre(), 0, 0);
@@ -724,7 +738,8 @@ void TVrCustomSkinListe::SetNombreNiveaux(int N) {
 
 void TVrCustomSkinListe::SetNiveauCourant(int N) {
   if (N < 0 || N > NombreNiveaux()) return;
-  if (N == 0 && !GetAvecBoutonSansCumul()) return;
+  // Level 0 (no grouping) needs its button, unless the list has no level at all.
+  if (N == 0 && NombreNiveaux() > 0 && !GetAvecBoutonSansCumul()) return;
   FNiveauCourant = N;
 }
 
