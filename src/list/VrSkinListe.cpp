@@ -44,6 +44,7 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
   FHauteurAscenseurH = KEpaisseurBarreDefilement * ppi / 96 + 2;
   FEnMiseAJour = true;
   FStatistiques = std::make_unique<TModeStatistiquesListe>(*this);
+  FVisuTableAff = std::make_unique<TVisuTableAffListe>(*this);
   FListe = CreerTremalinListe();
   FListe->Name = "Liste";
   FListe->ShowHint = true;
@@ -77,6 +78,7 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
 TVrCustomSkinListe::~TVrCustomSkinListe() {
   MarquerDestruction();
   if (FStatistiques) FStatistiques->FermerFenetre();
+  if (FVisuTableAff) FVisuTableAff->Fermer();
   if (FListe && FListe->UtilitaireColonnes) {
     SauverColonnesUtilitaire(*this);
     FListe->UtilitaireColonnes->Terminer();
@@ -540,9 +542,9 @@ void TVrCustomSkinListe::ClicBoutonInterne(TypeBoutonInterne AKind, TVrFlatBouto
     case bImport: lancer(OnBoutonImportClick); break;
     case bFlecheHaut:
     case bFlecheBas: DoBoutonFlecheClick(ABouton->Tag); break;
+    case bVisuTableAff: FVisuTableAff->Ouvrir(); break;
     case bRecherche:
-    case bVisuTableAff:
-    case bExport: break;  // the search, the table viewer and the export come with the list's second part
+    case bExport: break;  // the search and the export come with the list's second part
   }
 }
 
@@ -803,6 +805,7 @@ void TVrCustomSkinListe::DoRowMoved(int32_t AFrom, int32_t ATo) {
 void TVrCustomSkinListe::DoSelection() {
   FListe->Invalidate();
   MettreAJourLibelles();
+  FVisuTableAff->SignalerSelection();
   if (FStatistiques->Actif()) {
     // The selected cells go to the statistics once a selecting gesture is over.
     if (FListe->EtatGrille() != egSelection) FStatistiques->RafraichirSelection();

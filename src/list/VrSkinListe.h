@@ -27,6 +27,7 @@
 #include "list/ModeStatistiquesListe.h"
 #include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
+#include "list/VisuTableAffListe.h"
 
 enum TypeMiseAJourDifferee : uint8_t { mdDisposition = 1, mdAscenseurs = 2 };
 // The sort keys that changed: bit 1 key 1, bit 2 key 2.
@@ -290,6 +291,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   bool ModeStatistiques() override { return FStatistiques && FStatistiques->Actif(); }
   void QuitterModeStatistiques() override { FStatistiques->Quitter(); }
   void RafraichirStatistiques() override { FStatistiques->Rafraichir(); }
+  // ---- Table viewer (VisuTableAffListe), opened by the viewer button ----
+  TVisuTableAffListe& VisuTableAff() { return *FVisuTableAff; }
 
   void WndProc(TMessage& AMessage) override;
   void Invalidate() override;
@@ -327,6 +330,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   std::unique_ptr<TInfosLibelle> FLibelleSelection;
   std::unique_ptr<TSurvolListe> FSurvol;
   std::unique_ptr<TModeStatistiquesListe> FStatistiques;
+  std::unique_ptr<TVisuTableAffListe> FVisuTableAff;
 };
 
 // The same control as screens declare it (its properties are the class's own).
