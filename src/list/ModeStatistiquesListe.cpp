@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "core/OptionsLibrairies.h"
-#include "forms/VrPopupMenu.h"
+#include "forms/VrSkinForm.h"
 #include "list/ColonnesListe.h"
 #include "list/PeintreCellules.h"
 #include "list/ReferencesCellule.h"
@@ -15,66 +14,53 @@
 
 TModeStatistiquesListe::TModeStatistiquesListe(TVrCustomSkinListe& APanneau) : FPanneau(APanneau) {}
 
-TModeStatistiquesListe::~TModeStatistiquesListe() = default;
+TModeStatistiquesListe::~TModeStatistiquesListe() { FermerFenetreStatistiques(); }
 
 TTremalinListe& TModeStatistiquesListe::Grille() const { return FPanneau.Liste(); }
 
-TMenuItem* TModeStatistiquesListe::ItemMenu(TVrPopupMenu* AMenu) {
-  if (!AMenu) return nullptr;
-  if (!FItem) {
-    FItem = new TMenuItem(AMenu);
-    FItem->OnClick = [this](TComponent*) {
-      if (FFenetreStatistiques)
-        FermerFenetre();
-      else
-        Basculer();
-    };
-    AMenu->Items()->Add(FItem);
-  }
-  FItem->SetVisible(OptionsLibrairiesGlobales().EspionStructureTremalin && InstanciateurFicheStatistiquesListe());
-  NommerItem();
-  return FItem;
-}
-
-void TModeStatistiquesListe::NommerItem() {
-  if (!FItem) return;
-  const std::string texte =
-      LoadResString(FFenetreStatistiques ? ModeStatistiquesListe_RS_Quitter : ModeStatistiquesListe_RS_Activer);
-  FItem->SetCaption(FormatRes(ModeStatistiquesListe_RS_Debug, {texte}));
+std::string TModeStatistiquesListe::LibelleCommande() const {
+  return LoadResString(FFenetreStatistiques ? ModeStatistiquesListe_RS_Quitter : ModeStatistiquesListe_RS_Activer);
 }
 
 void TModeStatistiquesListe::Basculer() {
-  const IPtr<IInstanciateurFicheStatistiquesListe> fabrique = InstanciateurFicheStatistiquesListe();
-  if (!fabrique || FFenetreStatistiques) return;
-  Entrer();
-  FFenetreStatistiques = fabrique->CreerFiche(&FPanneau, IPtr<IDataSourceListe>(FStatsObjetListe.get()));
-  NommerItem();
+  if (FFenetreStatistiques)
+    FermerFenetreStatistiques();
+  else
+    BasculerModeStatistiques();
+}
+
+void TModeStatistiquesListe::BasculerModeStatistiques() {
+  if (FFenetreStatistiques || !FabriqueStatistiquesRecensee()) return;
+  EntrerModeStatistiques();
+  FFenetreStatistiques = InstanciateursServicesListe()->CreerFenetreStatistiques(
+      FPanneau, static_cast<IInterface*>(static_cast<IDataSourceListe*>(FStatsObjetListe.get())));
   if (!FFenetreStatistiques) {
-    Quitter();
+    QuitterModeStatistiques();
     return;
   }
-  if (IWindowForm* f = FFenetreStatistiques->Fenetre()) {
+  if (auto* f = dynamic_cast<IWindowForm*>(FFenetreStatistiques.get())) {
     const TPoint coin = FPanneau.ClientToScreen({FPanneau.Width(), 0});
     f->PositionnerPresDe(TRect{coin.X, coin.Y, coin.X, coin.Y});
+    f->SetOnClose([this](TForm*, TCloseAction&) { FermerFenetreStatistiques(); });
     f->Montrer();
-    f->SetOnClose([this](TForm*, TCloseAction&) { FermerFenetre(); });
   }
 }
 
-void TModeStatistiquesListe::FermerFenetre() {
-  if (!FFenetreStatistiques) return;
-  const IPtr<IFicheStatistiquesListe> fenetre = std::move(FFenetreStatistiques);
+void TModeStatistiquesListe::FermerFenetreStatistiques() {
+  if (!FFenetreStatistiques || FFermeture) return;
+  FFermeture = true;
+  const IPtr<IFenetreStatistiquesListe> fenetre = std::move(FFenetreStatistiques);
   FFenetreStatistiques = nullptr;
-  if (IWindowForm* f = fenetre->Fenetre()) {
+  if (auto* f = dynamic_cast<IWindowForm*>(fenetre.get())) {
     f->SetOnClose(nullptr);
     f->Cacher();
     f->Release();
   }
-  NommerItem();
-  Quitter();
+  FFermeture = false;
+  QuitterModeStatistiques();
 }
 
-void TModeStatistiquesListe::Entrer() {
+void TModeStatistiquesListe::EntrerModeStatistiques() {
   if (FModeStatistiques) return;
   TTremalinListe& g = Grille();
   FStatsObjetListe = Creer<TGenStatsObjectListe>(&g);
@@ -93,7 +79,7 @@ void TModeStatistiquesListe::Entrer() {
   FPanneau.Invalidate();
 }
 
-void TModeStatistiquesListe::Quitter() {
+void TModeStatistiquesListe::QuitterModeStatistiques() {
   if (!FModeStatistiques || FFenetreStatistiques) return;
   FModeStatistiques = false;
   FStatsObjetListe = nullptr;

@@ -1,29 +1,28 @@
 #pragma once
 // The statistics mode of a list panel ("Tableur et statistiques"): the list shows column letters
 // above and row numbers to the left of its cells, lets the user select cells, columns and rows, and
-// a statistics window (made by the factory the program registers) computes figures on the selected
-// cells through the list's statistics source.
+// a statistics window (made by the factory the shell registers, I_InstanciateursServicesListe.h,
+// placed at the panel's top-right corner) computes figures on the selected cells through the list's
+// statistics source.
 //
 // Entering saves the grid's options and allows range and cell selection; leaving (only once the
-// window is closed) restores them exactly. Closing the window is the way out of the mode.
+// window is closed) restores them exactly. Closing the window is the way out of the mode. Without a
+// registered factory the mode cannot be entered.
 
 #include <cstdint>
 #include <string>
 
-#include "list/I_FicheStatistiquesListe.h"
+#include "list/I_InstanciateursServicesListe.h"
 #include "list/StatistiquesListe.h"
 #include "list/TypesListeTremalin.h"
 #include "platform/rtl/ResourceString.h"
 
 class TVrCustomSkinListe;
 class TTremalinListe;
-class TMenuItem;
-class TVrPopupMenu;
 class TCanvas;
 
 RESOURCESTRING(ModeStatistiquesListe_RS_Activer, "Activer le mode \"Tableur et statistiques\"");
 RESOURCESTRING(ModeStatistiquesListe_RS_Quitter, "Quitter le mode \"Tableur et statistiques\"");
-RESOURCESTRING(ModeStatistiquesListe_RS_Debug, "DEBUG - %s");
 
 class TModeStatistiquesListe {
  public:
@@ -33,21 +32,22 @@ class TModeStatistiquesListe {
   TModeStatistiquesListe& operator=(const TModeStatistiquesListe&) = delete;
 
   [[nodiscard]] bool Actif() const { return FModeStatistiques; }
-  [[nodiscard]] IFicheStatistiquesListe* Fenetre() const { return FFenetreStatistiques.get(); }
+  [[nodiscard]] bool FenetreOuverte() const { return static_cast<bool>(FFenetreStatistiques); }
+  [[nodiscard]] IFenetreStatistiquesListe* Fenetre() const { return FFenetreStatistiques.get(); }
   [[nodiscard]] TGenStatsObjectListe* Source() const { return FStatsObjetListe.get(); }
+  // The text of the statistics command: to activate, or to leave while the window is open.
+  [[nodiscard]] std::string LibelleCommande() const;
 
-  // The statistics item of the export menu (a debug item, shown only with the libraries' option
-  // EspionStructureTremalin and a registered factory); made when missing.
-  TMenuItem* ItemMenu(TVrPopupMenu* AMenu);
-  [[nodiscard]] TMenuItem* Item() const { return FItem; }
-  // The item's action: with a factory and no window open, enters the mode and opens the window
-  // (placed at the panel's top-right corner); without a factory, nothing.
+  // The statistics command: closes the window when one is open, else enters the mode and opens it.
   void Basculer();
+  // With a factory and no window open: enters the mode and opens the window at the panel's
+  // top-right corner; without a factory, nothing.
+  void BasculerModeStatistiques();
   // Closes the open window (its closing notification removed first) and leaves the mode.
-  void FermerFenetre();
-  void Entrer();
+  void FermerFenetreStatistiques();
+  void EntrerModeStatistiques();
   // Only in the mode and with no window open.
-  void Quitter();
+  void QuitterModeStatistiques();
   // Every column's statistics cells emptied and unselected (nothing while the panel is destroyed).
   void ReinitialiserColonnes();
   void Recalculer();
@@ -64,13 +64,12 @@ class TModeStatistiquesListe {
 
  private:
   TTremalinListe& Grille() const;
-  void NommerItem();
 
   TVrCustomSkinListe& FPanneau;
   bool FModeStatistiques = false;
-  IPtr<IFicheStatistiquesListe> FFenetreStatistiques;
+  bool FFermeture = false;
+  IPtr<IFenetreStatistiquesListe> FFenetreStatistiques;
   IPtr<TGenStatsObjectListe> FStatsObjetListe;
   TListOptions FOptionsAvantStatistiques = 0;
   TOruOptions FOruOptionsAvantStatistiques = 0;
-  TMenuItem* FItem = nullptr;  // owned by the export menu
 };

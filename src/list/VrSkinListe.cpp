@@ -66,7 +66,6 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
   SetColor(CouleurFondForme());
   ShowHint = true;
   SetAvecBouton(bExport, true);
-  (void)FStatistiques->ItemMenu(FAscenseurV->MenuExport());
   FListe->CouleurLigneCreation = ThemeSombreActif() ? TColor(0) : TColor(0x00FFFFFF);
   SetBounds(Left(), Top(), FListe->Width(), FListe->Height());
   MesurerLargeurCaractere(true);
@@ -77,7 +76,7 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
 
 TVrCustomSkinListe::~TVrCustomSkinListe() {
   MarquerDestruction();
-  if (FStatistiques) FStatistiques->FermerFenetre();
+  if (FStatistiques) FStatistiques->FermerFenetreStatistiques();
   if (FVisuTableAff) FVisuTableAff->Fermer();
   if (FListe && FListe->UtilitaireColonnes) {
     SauverColonnesUtilitaire(*this);
@@ -809,6 +808,7 @@ void TVrCustomSkinListe::DoSelection() {
   if (FStatistiques->Actif()) {
     // The selected cells go to the statistics once a selecting gesture is over.
     if (FListe->EtatGrille() != egSelection) FStatistiques->RafraichirSelection();
+    TVrSkinPanel::Invalidate();  // the headers mark the selected rows and columns
   } else if (SurSelection) {
     SurSelection(this);
   }

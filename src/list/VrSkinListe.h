@@ -289,7 +289,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // ---- Statistics mode ("Tableur et statistiques", ModeStatistiquesListe) ----
   TModeStatistiquesListe& Statistiques() { return *FStatistiques; }
   bool ModeStatistiques() override { return FStatistiques && FStatistiques->Actif(); }
-  void QuitterModeStatistiques() override { FStatistiques->Quitter(); }
+  void QuitterModeStatistiques() override { FStatistiques->QuitterModeStatistiques(); }
   void RafraichirStatistiques() override { FStatistiques->Rafraichir(); }
   // ---- Table viewer (VisuTableAffListe), opened by the viewer button ----
   TVisuTableAffListe& VisuTableAff() { return *FVisuTableAff; }

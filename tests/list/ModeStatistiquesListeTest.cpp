@@ -1,6 +1,6 @@
-// The statistics mode of a list panel on the headless screen: the export menu's item opens the
-// statistics window the program's factory makes, the list switches to its spreadsheet look and
-// back with its options restored; the headers' pictures in both themes.
+// The statistics mode of a list panel on the headless screen: the statistics command opens the
+// statistics window the shell's factory makes, the list switches to its spreadsheet look and back
+// with its options restored; the headers' pictures in both themes.
 
 #include "list/ModeStatistiquesListe.h"
 
@@ -11,8 +11,11 @@
 namespace {
 
 // A window that records what the list asks of it.
-class TFenetreTest : public IWindowForm {
+class TFenetreTest : public TObjetInterfacable, public virtual IFenetreStatistiquesListe, public IWindowForm {
  public:
+  TFenetreTest() : TObjetInterfacable(true) {}
+  void Recommencer() override { ++Reprises; }
+  void Rafraichir() override { ++Rafraichissements; }
   void SetDecalage(TPoint) override {}
   void PositionnerPresDe(const TRect& ARect) override { Position = {ARect.Left, ARect.Top}; }
   void SetPositionFiche(TPosition) override {}
@@ -29,39 +32,29 @@ class TFenetreTest : public IWindowForm {
   }
   TPoint Position{-1, -1};
   bool Visible = false;
-  int Liberations = 0;
+  int Liberations = 0, Reprises = 0, Rafraichissements = 0;
   std::function<void(TForm*, TCloseAction&)> OnClose;
 };
 
-class TFicheTest : public TObjetInterfacable, public virtual IFicheStatistiquesListe {
- public:
-  TFicheTest() : TObjetInterfacable(true) {}
-  void Recommencer() override { ++Reprises; }
-  void Rafraichir() override { ++Rafraichissements; }
-  IWindowForm* Fenetre() override { return &F; }
-  TFenetreTest F;
-  int Reprises = 0, Rafraichissements = 0;
-};
-
-class TInstanciateurTest : public TObjetInterfacable, public virtual IInstanciateurFicheStatistiquesListe {
+class TInstanciateurTest : public TObjetInterfacable, public virtual IInstanciateursServicesListe {
  public:
   TInstanciateurTest() : TObjetInterfacable(true) {}
-  IPtr<IFicheStatistiquesListe> CreerFiche(TVrCustomSkinListe* AListe, const IPtr<IDataSourceListe>& ASource) override {
-    Liste = AListe;
+  bool AvecFenetreStatistiques() override { return true; }
+  IPtr<IFenetreStatistiquesListe> CreerFenetreStatistiques(TVrCustomSkinListe& AListe, IInterface* ASource) override {
+    Liste = &AListe;
     Source = ASource;
-    Derniere = Creer<TFicheTest>();
-    return IPtr<IFicheStatistiquesListe>(Derniere.get());
+    Derniere = IPtr<TFenetreTest>(Creer<TFenetreTest>());
+    return IPtr<IFenetreStatistiquesListe>(Derniere.get());
   }
   TVrCustomSkinListe* Liste = nullptr;
-  IPtr<IDataSourceListe> Source;
-  IPtr<TFicheTest> Derniere;
+  IInterface* Source = nullptr;
+  IPtr<TFenetreTest> Derniere;
 };
 
 class ModeStatistiquesTest : public FormesTest {
  protected:
   void SetUp() override {
     FormesTest::SetUp();
-    OptionsLibrairiesGlobales().EspionStructureTremalin = true;
     Principale->SetBounds(100, 100, 420, 320);
     L = PoserEcranClients(Principale, 390, Table,
                           {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"),
@@ -69,25 +62,21 @@ class ModeStatistiquesTest : public FormesTest {
     E.Pilote.JusquAuRepos();
   }
   void TearDown() override {
-    RecenserInstanciateurFicheStatistiquesListe(nullptr);
-    OptionsLibrairiesGlobales().EspionStructureTremalin = false;
+    InstanciateursServicesListe() = nullptr;
     FormesTest::TearDown();
   }
   void Recenser() {
-    Fabrique = Creer<TInstanciateurTest>();
-    RecenserInstanciateurFicheStatistiquesListe(IPtr<IInstanciateurFicheStatistiquesListe>(Fabrique.get()));
+    Fabrique = IPtr<TInstanciateurTest>(Creer<TInstanciateurTest>());
+    InstanciateursServicesListe() = IPtr<IInstanciateursServicesListe>(Fabrique.get());
   }
-  TMenuItem* Item() { return L->Statistiques().ItemMenu(L->AscenseurV().MenuExport()); }
 
   TTableClients Table;
   TVrSkinListe* L = nullptr;
   IPtr<TInstanciateurTest> Fabrique;
 };
 
-TEST_F(ModeStatistiquesTest, SansFabriqueLItemNeFaitRien) {
-  ASSERT_NE(Item(), nullptr);
-  EXPECT_FALSE(Item()->Visible());
-  Item()->Click();
+TEST_F(ModeStatistiquesTest, SansFabriqueLaCommandeNeFaitRien) {
+  L->Statistiques().Basculer();
   EXPECT_FALSE(L->ModeStatistiques());
   EXPECT_EQ(L->Statistiques().Fenetre(), nullptr);
 }
@@ -98,18 +87,17 @@ TEST_F(ModeStatistiquesTest, LaListeEntreEtSortAvecSesOptionsRendues) {
   const TOruOptions oru = L->GetOruOptions();
   const TRect avant = L->Liste().BoundsRect();
   Recenser();
-  ASSERT_TRUE(Item()->Visible());
-  EXPECT_EQ(Item()->Caption(), "DEBUG - Activer le mode \"Tableur et statistiques\"");
-  Item()->Click();
+  EXPECT_EQ(L->Statistiques().LibelleCommande(), "Activer le mode \"Tableur et statistiques\"");
+  L->Statistiques().Basculer();
   E.Pilote.JusquAuRepos();
   ASSERT_TRUE(L->ModeStatistiques());
   ASSERT_TRUE(Fabrique->Derniere);
   EXPECT_EQ(Fabrique->Liste, L);
-  EXPECT_EQ(Fabrique->Source.get(), static_cast<IDataSourceListe*>(L->Statistiques().Source()));
-  TFenetreTest& f = Fabrique->Derniere->F;
+  EXPECT_EQ(Fabrique->Source, static_cast<IInterface*>(static_cast<IDataSourceListe*>(L->Statistiques().Source())));
+  TFenetreTest& f = *Fabrique->Derniere;
   EXPECT_TRUE(f.Visible);
   EXPECT_EQ(f.Position, L->ClientToScreen({L->Width(), 0}));
-  EXPECT_EQ(Item()->Caption(), "DEBUG - Quitter le mode \"Tableur et statistiques\"");
+  EXPECT_EQ(L->Statistiques().LibelleCommande(), "Quitter le mode \"Tableur et statistiques\"");
   EXPECT_TRUE(Dans(L->GetOptions(), goRangeSelect));
   EXPECT_TRUE(Dans(L->GetOptions(), goCellSelect));
   EXPECT_TRUE(Dans(L->GetOruOptions(), AvecMultiSelec));
@@ -131,7 +119,7 @@ TEST_F(ModeStatistiquesTest, LaListeEntreEtSortAvecSesOptionsRendues) {
   EXPECT_FALSE(f.Visible);
   EXPECT_EQ(f.Liberations, 1);
   EXPECT_FALSE(f.OnClose);
-  EXPECT_EQ(Item()->Caption(), "DEBUG - Activer le mode \"Tableur et statistiques\"");
+  EXPECT_EQ(L->Statistiques().LibelleCommande(), "Activer le mode \"Tableur et statistiques\"");
   EXPECT_EQ(L->GetOptions(), options);
   EXPECT_EQ(L->GetOruOptions(), oru);
   EXPECT_EQ(L->Liste().BoundsRect(), avant);
@@ -159,19 +147,19 @@ TEST_F(ModeStatistiquesTest, LaSelectionVaAuxStatistiquesSansSurSelection) {
   L->RafraichirStatistiques();
   EXPECT_TRUE(L->Liste().Colonnes().InfoColonneVisible(1)->FStatInfosCell.empty());
   EXPECT_GE(Fabrique->Derniere->Reprises, 1);
-  Fabrique->Derniere->F.Fermer();
+  Fabrique->Derniere->Fermer();
 }
 
 TEST_F(ModeStatistiquesTest, DetruireLaListeFermeSaFenetre) {
   Recenser();
   L->Statistiques().Basculer();
   ASSERT_TRUE(L->ModeStatistiques());
-  IPtr<TFicheTest> fiche = Fabrique->Derniere;
+  IPtr<TFenetreTest> fenetre = Fabrique->Derniere;
   delete L;
   L = nullptr;
-  EXPECT_EQ(fiche->F.Liberations, 1);
-  EXPECT_FALSE(fiche->F.Visible);
-  EXPECT_FALSE(fiche->F.OnClose);
+  EXPECT_EQ(fenetre->Liberations, 1);
+  EXPECT_FALSE(fenetre->Visible);
+  EXPECT_FALSE(fenetre->OnClose);
 }
 
 // The row numbers, the column letters and the marks of the selected cell's row and column, in
@@ -194,7 +182,7 @@ TEST_P(ImagesModeStatistiquesTest, MatchesItsReference) {
   cellules.Offset(L->Left(), L->Top());
   image.RemplirRect(cellules, 0x00FF00FF);
   ComparerAvecReference(image, std::string("liste_mode_statistiques_") + (sombre ? "sombre" : "clair"));
-  Fabrique->Derniere->F.Fermer();
+  Fabrique->Derniere->Fermer();
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesModeStatistiquesTest, ::testing::Bool(),
