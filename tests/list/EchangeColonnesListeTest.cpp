@@ -196,6 +196,26 @@ TEST_F(EchangeColonnesTest, SansNiveauxSauvesLaListeRevientAZero) {
   EXPECT_EQ(L->NiveauCourant(), 0);
 }
 
+// A saved key for one column only, on a list showing two keys: key 1 moves to that column with the
+// saved direction, key 2 stays on its column with its direction.
+TEST_F(EchangeColonnesTest, UneSeuleCleSauveeGardeLaDeuxiemeCle) {
+  std::ofstream(Dossier + "/listes.xcfg")
+      << "<?xml version=\"1.0\"?><ROOT Version=\"1\"><ListeClients Version=\"1\" PPI=\"96\">"
+         "<Colonne Nom=\"Ville\" Tri=\"1\" Sens=\"-1\"/></ListeClients></ROOT>";
+  L->SetNombreTris(2);
+  L->SetNomColonneTri(1, "Nom");
+  L->SetNomColonneTri(2, "Montant");
+  L->GetCurseurTri(2).Enregistrer(L->GetCurseurTri(2).NumeroColonne(), -1);
+  auto p = Store();
+  EXPECT_TRUE(ChargerColonnes(*L, *p, KColTris));
+  EXPECT_EQ(L->NombreTris(), 2);
+  EXPECT_EQ(L->GetNomColonneTri(1), "Ville");
+  EXPECT_EQ(L->GetCurseurTri(1).SensTri(), -1);
+  EXPECT_EQ(L->GetNomColonneTri(2), "Montant");
+  EXPECT_EQ(L->GetCurseurTri(2).SensTri(), -1);
+  EXPECT_EQ(Table.Interfaceur()->GetSensTris(), (std::array<int8_t, 2>{-1, -1}));
+}
+
 // Values the file holds out of their range are not taken.
 TEST_F(EchangeColonnesTest, DesValeursHorsLimitesNeSontPasLues) {
   std::ofstream(Dossier + "/listes.xcfg")
