@@ -291,6 +291,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   bool ModeStatistiques() override { return FStatistiques && FStatistiques->Actif(); }
   void QuitterModeStatistiques() override { FStatistiques->QuitterModeStatistiques(); }
   void RafraichirStatistiques() override { FStatistiques->Rafraichir(); }
+  void RafraichirStatistiquesSelection() override { FStatistiques->RafraichirSelection(); }
   // ---- Table viewer (VisuTableAffListe), opened by the viewer button ----
   TVisuTableAffListe& VisuTableAff() { return *FVisuTableAff; }
 
