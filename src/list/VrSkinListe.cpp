@@ -285,7 +285,7 @@ void TVrCustomSkinListe::MettreAJour() {
     haut = lignes && rang > 0 && static_cast<int>(rang) + creation > std::max(1, FListe->FixedRows());
     bas = rang > 0 && static_cast<int>(rang) < FListe->RowCount() - FListe->FixedRows();
   }
-  if (!fleches) haut = bas = false;
+  if (!fleches || FStatistiques->Actif()) haut = bas = false;  // no row moves in the statistics mode
   FAscenseurV->BoutonInterne(bFlecheHaut).SetEnabled(haut);
   FAscenseurV->BoutonInterne(bFlecheBas).SetEnabled(bas);
   if (GetAvecBouton(bDeploiement))

@@ -108,6 +108,14 @@ TEST_F(ModeStatistiquesTest, LaListeEntreEtSortAvecSesOptionsRendues) {
   EXPECT_GT(L->Liste().Top(), avant.Top);
   EXPECT_TRUE(L->Statistiques().DansCoin(2, 2));
 
+  // No row moves while in the mode.
+  L->SetAvecBouton(bFlecheHaut, true);
+  L->SetAvecBouton(bFlecheBas, true);
+  L->Liste().SelectionnerLigne({0, L->FixedRows() + 2});
+  L->MettreAJour();
+  EXPECT_FALSE(L->GetBouton(bFlecheHaut).Enabled());
+  EXPECT_FALSE(L->GetBouton(bFlecheBas).Enabled());
+
   // Leaving is refused while the window is open.
   L->QuitterModeStatistiques();
   EXPECT_TRUE(L->ModeStatistiques());
