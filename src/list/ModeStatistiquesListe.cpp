@@ -132,6 +132,54 @@ void TModeStatistiquesListe::RafraichirSelection() {
   if (FFenetreStatistiques) FFenetreStatistiques->Rafraichir();
 }
 
+bool TModeStatistiquesListe::AppuiEnTetes(TShiftState AShift, int32_t AX, int32_t AY) {
+  if (!FModeStatistiques) return false;
+  TTremalinListe& g = Grille();
+  if (DansCoin(AX, AY)) {
+    FPanneau.SelectionnerTout();
+    return true;
+  }
+  const int32_t x = AX - g.Left(), y = AY - g.Top();
+  if (AY < g.Top() && x >= 0) {
+    int32_t colonne = -1;
+    for (int32_t c = 0; c < g.ColCount() && colonne < 0; ++c) {
+      const TRect r = g.CellRect(c, 0);
+      if (r.Right > r.Left && x >= r.Left && x < r.Right) colonne = c;
+    }
+    if (colonne < 0) return true;
+    TAbstractInfoColonne* col = g.Colonnes().InfoColonneVisible(colonne);
+    if (AShift & ssCtrl) {
+      g.SelectionnerColonne(colonne, !(col && col->Selected));
+      g.Invalidate();
+      FPanneau.DoSelection();
+      return true;
+    }
+    int32_t premiere = -1;
+    for (int32_t c = 0; c < g.ColCount() && premiere < 0; ++c)
+      if (TAbstractInfoColonne* k = g.Colonnes().InfoColonneVisible(c); k && k->Selected) premiere = c;
+    if ((AShift & ssShift) && premiere >= 0)
+      g.SelectionnerColonnes(premiere, colonne);
+    else
+      g.SelectionnerUneColonne(colonne);
+    return true;
+  }
+  if (AX < g.Left() && y >= 0) {
+    int32_t ligne = -1;
+    for (int32_t r = g.TopRow(); r < g.RowCount() && ligne < 0; ++r) {
+      const TRect c = g.CellRect(0, r);
+      if (c.Top >= g.Height()) break;
+      if (c.Bottom > c.Top && y >= c.Top && y < c.Bottom) ligne = r;
+    }
+    // Toggling a row's cells with Ctrl is not offered: the press changes nothing then.
+    if (ligne < 0 || g.ColCount() == 0 || (AShift & ssCtrl)) return true;
+    const TGridCellsSelection& selection = g.CellsSelection();
+    const int32_t depart = (AShift & ssShift) && !selection.Vide() ? selection[0].Y : ligne;
+    g.SelectionnerPlageCellules({0, depart}, {g.ColCount() - 1, ligne});
+    return true;
+  }
+  return false;
+}
+
 bool TModeStatistiquesListe::DansCoin(int32_t AX, int32_t AY) const {
   TTremalinListe& g = Grille();
   const int32_t premiere = g.FixedRows() < g.RowCount() ? g.CellRect(0, g.FixedRows()).Top : g.Height();

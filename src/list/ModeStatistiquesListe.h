@@ -55,6 +55,11 @@ class TModeStatistiquesListe {
   // The selected cells, as statistics texts, become the source's cells (every level); the window
   // refreshes.
   void RafraichirSelection();
+  // A press of the left button on the headers (panel coordinates); True when it was on them. The
+  // corner selects every row; a column letter selects its column (with Shift, the columns from the
+  // first selected one; with Ctrl, toggles it); a row number selects every cell of its row (with
+  // Shift, the rows from the first selected cell's row).
+  bool AppuiEnTetes(TShiftState AShift, int32_t AX, int32_t AY);
   // Left of the grid and above its first data row.
   [[nodiscard]] bool DansCoin(int32_t AX, int32_t AY) const;
   // The grid's left and top margins in the mode (0 and 0 outside).

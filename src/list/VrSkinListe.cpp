@@ -994,6 +994,7 @@ bool TVrCustomSkinListe::SurParseur(const std::string& ATexte, int32_t& ARang) {
 void TVrCustomSkinListe::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
   TVrSkinPanel::MouseDown(AButton, AShift, AX, AY);
   if (FListe->CanFocus()) FListe->SetFocus();
+  if (AButton == TBoutonSouris::mbLeft) (void)FStatistiques->AppuiEnTetes(AShift, AX, AY);
   if (OnMouseDown) OnMouseDown(this, AButton, AShift, AX, AY);
 }
 

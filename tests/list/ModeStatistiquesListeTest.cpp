@@ -158,6 +158,36 @@ TEST_F(ModeStatistiquesTest, LaSelectionVaAuxStatistiquesSansSurSelection) {
   Fabrique->Derniere->Fermer();
 }
 
+TEST_F(ModeStatistiquesTest, LesEnTetesSelectionnentColonnesEtLignes) {
+  Recenser();
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = L->Liste();
+  g.CalculerInfosDessin();
+  auto enTete = [&](int AX, int AY) {
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, AX, AY));
+    E.Pilote.JusquAuRepos();
+  };
+  // The letter B: every amount.
+  const TRect b = g.CellRect(1, 0);
+  enTete(g.Left() + (b.Left + b.Right) / 2, g.Top() / 2);
+  ASSERT_TRUE(L->Statistiques().Source());
+  EXPECT_EQ(L->Statistiques().Source()->GetCellules().size(), 5u);
+  EXPECT_TRUE(g.Colonnes().InfoColonneVisible(1)->Selected);
+  // With Shift, the letter C: the amounts and the towns.
+  const TRect c = g.CellRect(2, 0);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, g.Left() + (c.Left + c.Right) / 2, g.Top() / 2), TBoutonSouris::mbLeft,
+                   ssShift);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(L->Statistiques().Source()->GetCellules().size(), 10u);
+  // The number 2: the three cells of the second row.
+  const TRect r = g.CellRect(0, g.FixedRows() + 1);
+  enTete(g.Left() / 2, g.Top() + (r.Top + r.Bottom) / 2);
+  EXPECT_EQ(L->Statistiques().Source()->GetCellules().size(), 3u);
+  EXPECT_EQ(g.CellsSelection()[0].Y, g.FixedRows() + 1);
+  Fabrique->Derniere->Fermer();
+}
+
 TEST_F(ModeStatistiquesTest, DetruireLaListeFermeSaFenetre) {
   Recenser();
   L->Statistiques().Basculer();
