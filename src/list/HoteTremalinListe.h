@@ -126,6 +126,8 @@ class THoteTremalinListe {
   [[nodiscard]] virtual bool ModeStatistiques() { return false; }
   virtual void QuitterModeStatistiques() {}
   virtual void RafraichirStatistiques() {}
+  // In the statistics mode, the selected cells go to the statistics (a selecting gesture ended).
+  virtual void RafraichirStatistiquesSelection() {}
   virtual void ReconstruireMenuTri() {}
   virtual void RafraichirCurseursTri() {}
   // The vertical scroll bar can scroll (the wheel and the zoom need it).

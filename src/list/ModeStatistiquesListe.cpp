@@ -1,71 +1,258 @@
 #include "list/ModeStatistiquesListe.h"
 
+#include <algorithm>
+#include <set>
+
 #include "forms/VrSkinForm.h"
+#include "list/ColonnesListe.h"
+#include "list/PeintreCellules.h"
+#include "list/ReferencesCellule.h"
+#include "list/TremalinListe.h"
+#include "list/TypeInfoColonne.h"
 #include "list/VrSkinListe.h"
+#include "platform/rtl/Format.h"
+
+TModeStatistiquesListe::TModeStatistiquesListe(TVrCustomSkinListe& APanneau) : FPanneau(APanneau) {}
 
 TModeStatistiquesListe::~TModeStatistiquesListe() { FermerFenetreStatistiques(); }
 
+TTremalinListe& TModeStatistiquesListe::Grille() const { return FPanneau.Liste(); }
+
 std::string TModeStatistiquesListe::LibelleCommande() const {
-  return LoadResString(FFenetre ? ModeStatistiquesListe_RS_Quitter : ModeStatistiquesListe_RS_Activer);
+  return LoadResString(FFenetreStatistiques ? ModeStatistiquesListe_RS_Quitter : ModeStatistiquesListe_RS_Activer);
 }
 
 void TModeStatistiquesListe::Basculer() {
-  if (FFenetre)
+  if (FFenetreStatistiques)
     FermerFenetreStatistiques();
   else
     BasculerModeStatistiques();
 }
 
 void TModeStatistiquesListe::BasculerModeStatistiques() {
-  if (FFenetre || !FabriqueStatistiquesRecensee()) return;
+  if (FFenetreStatistiques || !FabriqueStatistiquesRecensee()) return;
   EntrerModeStatistiques();
-  FFenetre = InstanciateursServicesListe()->CreerFenetreStatistiques(FListe, nullptr);
-  if (!FFenetre) {
+  FFenetreStatistiques = InstanciateursServicesListe()->CreerFenetreStatistiques(
+      FPanneau, static_cast<IInterface*>(static_cast<IDataSourceListe*>(FStatsObjetListe.get())));
+  if (!FFenetreStatistiques) {
     QuitterModeStatistiques();
     return;
   }
-  if (auto* w = dynamic_cast<IWindowForm*>(FFenetre.get())) {
-    const TPoint coin = FListe.ClientToScreen({FListe.Width(), 0});
-    w->PositionnerPresDe(Rect(coin.X, coin.Y, coin.X, coin.Y));
-    w->SetOnClose([this](TForm*, TCloseAction&) { FermerFenetreStatistiques(); });
-    w->Montrer();
+  if (auto* f = dynamic_cast<IWindowForm*>(FFenetreStatistiques.get())) {
+    const TPoint coin = FPanneau.ClientToScreen({FPanneau.Width(), 0});
+    f->PositionnerPresDe(TRect{coin.X, coin.Y, coin.X, coin.Y});
+    f->SetOnClose([this](TForm*, TCloseAction&) { FermerFenetreStatistiques(); });
+    f->Montrer();
   }
 }
 
 void TModeStatistiquesListe::FermerFenetreStatistiques() {
-  if (!FFenetre || FFermeture) return;
+  if (!FFenetreStatistiques || FFermeture) return;
   FFermeture = true;
-  IPtr<IFenetreStatistiquesListe> f = std::move(FFenetre);
-  if (auto* w = dynamic_cast<IWindowForm*>(f.get())) {
-    w->SetOnClose(nullptr);
-    w->Cacher();
-    w->Release();
+  const IPtr<IFenetreStatistiquesListe> fenetre = std::move(FFenetreStatistiques);
+  FFenetreStatistiques = nullptr;
+  if (auto* f = dynamic_cast<IWindowForm*>(fenetre.get())) {
+    f->SetOnClose(nullptr);
+    f->Cacher();
+    f->Release();
   }
-  f.reset();
   FFermeture = false;
   QuitterModeStatistiques();
 }
 
 void TModeStatistiquesListe::EntrerModeStatistiques() {
-  if (FActif) return;
-  FActif = true;
-  TTremalinListe& g = FListe.Liste();
+  if (FModeStatistiques) return;
+  TTremalinListe& g = Grille();
+  FStatsObjetListe = Creer<TGenStatsObjectListe>(&g);
+  FStatsObjetListe->HintBoutonNiveau = [this](int32_t ASlot) -> std::string {
+    TVrSkinListeBoutonImage* b = FPanneau.AscenseurV().BoutonNiveau(ASlot);
+    return b ? b->Hint : std::string();
+  };
+  FModeStatistiques = true;
   g.DebuterMiseAJour();
-  FOptionsAvant = g.Options();
-  FOruOptionsAvant = g.OruOptions();
+  FOptionsAvantStatistiques = g.Options();
+  FOruOptionsAvantStatistiques = g.OruOptions();
   g.SetOptions(Avec(Avec(g.Options(), goRangeSelect), goCellSelect));
   g.SetOruOptions(Sans(Avec(Avec(g.OruOptions(), AvecMultiSelec), AvecSelectionFixedCol), SansSelection));
   g.TerminerMiseAJour();
-  FListe.CalculerDisposition();
+  FPanneau.CalculerDisposition();
+  FPanneau.Invalidate();
 }
 
 void TModeStatistiquesListe::QuitterModeStatistiques() {
-  if (!FActif || FFenetre) return;
-  FActif = false;
-  if (FListe.Destroying()) return;
-  TTremalinListe& g = FListe.Liste();
+  if (!FModeStatistiques || FFenetreStatistiques) return;
+  FModeStatistiques = false;
+  FStatsObjetListe = nullptr;
+  ReinitialiserColonnes();
+  if (FPanneau.Destroying()) return;
+  TTremalinListe& g = Grille();
   g.DefinirRectsAnimes({});
-  g.SetOptions(FOptionsAvant);
-  g.SetOruOptions(FOruOptionsAvant);
-  FListe.CalculerDisposition();
+  g.SetOptions(FOptionsAvantStatistiques);
+  g.SetOruOptions(FOruOptionsAvantStatistiques);
+  FPanneau.CalculerDisposition();
+  FPanneau.Invalidate();
+}
+
+void TModeStatistiquesListe::ReinitialiserColonnes() {
+  if (FPanneau.Destroying()) return;
+  const TColonnesListe& colonnes = Grille().Colonnes();
+  for (int32_t n = 1; n <= colonnes.NombreColonnes(); ++n) {
+    TAbstractInfoColonne* c = colonnes.GetInfoColonne(n);
+    if (!c) continue;
+    c->FStatInfosCell.clear();
+    c->FStatTypeCell = dwDefault;
+    c->Selected = false;
+  }
+}
+
+void TModeStatistiquesListe::Recalculer() {
+  ReinitialiserColonnes();
+  if (!FModeStatistiques) return;
+  if (FFenetreStatistiques) FFenetreStatistiques->Recommencer();
+  if (FStatsObjetListe) FStatsObjetListe->Vider();
+}
+
+void TModeStatistiquesListe::Rafraichir() {
+  Recalculer();
+  if (FModeStatistiques && FFenetreStatistiques) FFenetreStatistiques->Rafraichir();
+}
+
+void TModeStatistiquesListe::RafraichirSelection() {
+  if (!FModeStatistiques || !FStatsObjetListe) return;
+  TTremalinListe& g = Grille();
+  std::vector<TypeInfosCell> cellules;
+  for (const TListCoord& c : g.CellsSelection().Cellules()) {
+    TypeInfosCell infos;
+    TRect r;
+    if (!g.GetInfosCellule(c.X, c.Y, infos, r)) continue;
+    infos.FCellPos = {c.X, c.Y};
+    cellules.push_back(std::move(infos));
+  }
+  FStatsObjetListe->DefinirCellules(-1, &cellules);
+  if (FFenetreStatistiques) FFenetreStatistiques->Rafraichir();
+}
+
+bool TModeStatistiquesListe::AppuiEnTetes(TShiftState AShift, int32_t AX, int32_t AY) {
+  if (!FModeStatistiques) return false;
+  TTremalinListe& g = Grille();
+  if (DansCoin(AX, AY)) {
+    FPanneau.SelectionnerTout();
+    return true;
+  }
+  const int32_t x = AX - g.Left(), y = AY - g.Top();
+  if (AY < g.Top() && x >= 0) {
+    int32_t colonne = -1;
+    for (int32_t c = 0; c < g.ColCount() && colonne < 0; ++c) {
+      const TRect r = g.CellRect(c, 0);
+      if (r.Right > r.Left && x >= r.Left && x < r.Right) colonne = c;
+    }
+    if (colonne < 0) return true;
+    TAbstractInfoColonne* col = g.Colonnes().InfoColonneVisible(colonne);
+    if (AShift & ssCtrl) {
+      g.SelectionnerColonne(colonne, !(col && col->Selected));
+      g.Invalidate();
+      FPanneau.DoSelection();
+      return true;
+    }
+    int32_t premiere = -1;
+    for (int32_t c = 0; c < g.ColCount() && premiere < 0; ++c)
+      if (TAbstractInfoColonne* k = g.Colonnes().InfoColonneVisible(c); k && k->Selected) premiere = c;
+    if ((AShift & ssShift) && premiere >= 0)
+      g.SelectionnerColonnes(premiere, colonne);
+    else
+      g.SelectionnerUneColonne(colonne);
+    return true;
+  }
+  if (AX < g.Left() && y >= 0) {
+    int32_t ligne = -1;
+    for (int32_t r = g.TopRow(); r < g.RowCount() && ligne < 0; ++r) {
+      const TRect c = g.CellRect(0, r);
+      if (c.Top >= g.Height()) break;
+      if (c.Bottom > c.Top && y >= c.Top && y < c.Bottom) ligne = r;
+    }
+    // Toggling a row's cells with Ctrl is not offered: the press changes nothing then.
+    if (ligne < 0 || g.ColCount() == 0 || (AShift & ssCtrl)) return true;
+    const TGridCellsSelection& selection = g.CellsSelection();
+    const int32_t depart = (AShift & ssShift) && !selection.Vide() ? selection[0].Y : ligne;
+    g.SelectionnerPlageCellules({0, depart}, {g.ColCount() - 1, ligne});
+    return true;
+  }
+  return false;
+}
+
+bool TModeStatistiquesListe::DansCoin(int32_t AX, int32_t AY) const {
+  TTremalinListe& g = Grille();
+  const int32_t premiere = g.FixedRows() < g.RowCount() ? g.CellRect(0, g.FixedRows()).Top : g.Height();
+  return AX < g.Left() && AY < g.Top() + premiere;
+}
+
+void TModeStatistiquesListe::Marges(int32_t& ALeft, int32_t& ATop) const {
+  ALeft = 0;
+  ATop = 0;
+  if (!FModeStatistiques) return;
+  TTremalinListe& g = Grille();
+  ALeft = g.GetCanvasPeinture().TextExtent(std::to_string(g.RowCount()) + "  ").cx;
+  ATop = static_cast<int32_t>(1.2 * g.TailleCaractere().cy);
+}
+
+void TModeStatistiquesListe::DessinerEnTetes(TCanvas& ACanvas) {
+  if (!FModeStatistiques) return;
+  TTremalinListe& g = Grille();
+  const TListOruDrawInfo& info = g.DrawInfo();
+  const int32_t gx = g.Left(), gy = g.Top();
+  const int32_t hauteurTitres =
+      g.FixedRows() > 0 ? std::min(g.CellRect(g.LeftCol(), g.FixedRows() - 1).Bottom, g.Height()) : 0;
+  const TPaletteListe& palette = g.Peintre()->Palette();
+  const TColor fond = palette.CouleurFondEtat(1u << gdFixed);
+  const TColor selection = palette.CouleurFondEtat(1u << gdSelected);
+  ACanvas.Pen.Color = g.CouleurCadreTitre;
+  ACanvas.Font.Color = palette.CouleurTexteEtat(1u << gdFixed, g.Font().Color);
+  ACanvas.Brush.Style = TBrushStyle::bsSolid;
+
+  // The corner.
+  ACanvas.Brush.Color = fond;
+  ACanvas.FillRect(TRect{0, 0, gx, gy + hauteurTitres});
+
+  std::set<int32_t> lignes, colonnes;
+  for (const TListCoord& c : g.CellsSelection().Cellules()) {
+    lignes.insert(c.Y);
+    colonnes.insert(c.X);
+  }
+  auto centrer = [&ACanvas](const TRect& R, const std::string& T) {
+    const TSize t = ACanvas.TextExtent(T);
+    ACanvas.Brush.Style = TBrushStyle::bsClear;
+    ACanvas.TextOut(R.Left + (R.Right - R.Left - t.cx) / 2, R.Top + (R.Bottom - R.Top - t.cy) / 2, T);
+    ACanvas.Brush.Style = TBrushStyle::bsSolid;
+  };
+
+  // Row numbers.
+  const int32_t derniereLigne = std::min(info.LastRowVisible + 1, g.RowCount() - 1);
+  for (int32_t r = g.TopRow(); r <= derniereLigne; ++r) {
+    const TRect c = g.CellRect(0, r);
+    if (c.Bottom <= c.Top) continue;
+    const TRect rect{0, gy + c.Top, gx, std::min(gy + c.Bottom, gy + g.Height())};
+    ACanvas.Brush.Color = fond;
+    ACanvas.FillRect(rect);
+    centrer(rect, g.NumeroLigneReference(r));
+    if (lignes.contains(r)) {
+      ACanvas.Brush.Color = selection;
+      ACanvas.FillRect(TRect{rect.Right - 2, rect.Top, rect.Right, rect.Bottom});
+    }
+  }
+  // Column letters: the fixed columns, then the scrollable ones shown.
+  auto lettres = [&](int32_t ACol, bool AMarquer) {
+    const TRect c = g.CellRect(ACol, 0);
+    if (c.Right <= c.Left) return;
+    const TRect rect{gx + c.Left, 0, std::min(gx + c.Right, gx + g.Width()), gy};
+    ACanvas.Brush.Color = fond;
+    ACanvas.FillRect(rect);
+    centrer(rect, LettresColonne(ACol));
+    if (AMarquer && colonnes.contains(ACol)) {
+      ACanvas.Brush.Color = selection;
+      ACanvas.FillRect(TRect{rect.Left, rect.Bottom - 2, rect.Right, rect.Bottom});
+    }
+  };
+  for (int32_t c = 0; c < g.FixedCols(); ++c) lettres(c, false);
+  const int32_t derniereColonne = std::min(info.LastColVisible + 1, g.ColCount() - 1);
+  for (int32_t c = g.LeftCol(); c <= derniereColonne; ++c) lettres(c, true);
 }

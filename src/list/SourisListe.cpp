@@ -311,6 +311,7 @@ void TSourisListe::Relachement(TBoutonSouris AButton, TShiftState AShift, int32_
   const bool clic = EstClic(AX, AY);
   try {
     if (G.FHote->ModeStatistiques()) {
+      G.FHote->RafraichirStatistiquesSelection();
       RelacherFin(AButton, AShift, AX, AY, triPermis, clic);
       return;
     }

@@ -24,6 +24,7 @@
 #include "list/GeometrieListe.h"
 #include "list/GlisserListe.h"
 #include "list/HoteTremalinListe.h"
+#include "list/I_PersistanceColonnes.h"
 #include "list/MetaInfosCellule.h"
 #include "list/PeintreCellules.h"
 #include "list/SelectionCellules.h"
@@ -350,6 +351,10 @@ class TTremalinListe : public TCustomControl,
   TColor CouleurTexte = clWindowText;
   TColor CouleurAlternee = clWindow;
   TColor CouleurAccent = clHighlight;
+  // The column layout's partners a screen may attach (EchangeColonnesListe): the maker of columns
+  // the grid does not have, and the column-settings utility the layout is saved through.
+  IPtr<IInstanciateurInfoColonne> InstanciateurColonnes;
+  IPtr<IUtilitaireAffichageColonneStr> UtilitaireColonnes;
   int32_t LargeurSeparation = 5;
   // The creation row: its short and long labels, drawn from column ColonneLibelleCreation on.
   std::string LibelleCreationCourt;

@@ -148,6 +148,8 @@ class TAbstractInfoColonneBase {
 
   [[nodiscard]] bool Fixed() const { return FFixed; }
   [[nodiscard]] bool Editable() const { return FEditable; }
+  // A saved layout or the column-settings utility decides.
+  void SetEditable(bool AValeur) { FEditable = AValeur; }
   [[nodiscard]] const TRect& Rect() const { return FRect; }
   [[nodiscard]] TGraphic* Image() const { return FImage; }
   [[nodiscard]] const TypeInfoChar& SarpFontTitre() const { return FSarpFontTitre; }

@@ -7,6 +7,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/HintsCelluleListe.h"
 #include "list/FichiersListe.h"
+#include "list/EchangeColonnesListe.h"
 #include "list/HintsListe.h"
 #include "list/PersonnalisationListe.h"
 #include "list/TextesListe.h"
@@ -48,11 +49,12 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
   FLargeurAscenseurV = KEpaisseurBarreDefilement * ppi / 96 + 2;
   FHauteurAscenseurH = KEpaisseurBarreDefilement * ppi / 96 + 2;
   FEnMiseAJour = true;
+  FStatistiques = std::make_unique<TModeStatistiquesListe>(*this);
+  FVisuTableAff = std::make_unique<TVisuTableAffListe>(*this);
   FListe = CreerTremalinListe();
   FListe->Name = "Liste";
   FListe->ShowHint = true;
   FSurvol = std::make_unique<TSurvolListe>(*FListe, *this);
-  FStatistiques = std::make_unique<TModeStatistiquesListe>(*this);
   FZonesFixes = std::make_unique<TZonesFixesListe>(*FListe, [this] { CalculerDisposition(); });
   FTailles = std::make_unique<TTaillesListe>(*this);
   FRecherche = std::make_unique<TRechercheListe>(*this);
@@ -83,6 +85,13 @@ TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner
 
 TVrCustomSkinListe::~TVrCustomSkinListe() {
   MarquerDestruction();
+  if (FStatistiques) FStatistiques->FermerFenetreStatistiques();
+  if (FVisuTableAff) FVisuTableAff->Fermer();
+  if (FListe && FListe->UtilitaireColonnes) {
+    SauverColonnesUtilitaire(*this);
+    FListe->UtilitaireColonnes->Terminer();
+    FListe->UtilitaireColonnes = nullptr;
+  }
   delete FMenuTri;
   FMenuTri = nullptr;
   FLibelleExtraction.reset();
@@ -164,11 +173,13 @@ void TVrCustomSkinListe::CalculerDisposition() {
   if (!FListe || !FZonesFixes || Destroying()) return;
   const int W = Width(), H = Height();
   const bool vVisible = FAscenseurV->Visible(), hVisible = FAscenseurH->Visible();
-  // The fixed right columns and bottom rows take their room first.
+  // The fixed right columns and bottom rows take their room first, and the statistics mode's headers.
   const int WD = FZonesFixes->LargeurColonnesFixesDroite();
   const int HB = FZonesFixes->HauteurLignesFixesBas();
-  int wg = W - WD - 1 - (vVisible ? FLargeurAscenseurV : 1);
-  int hg = H - HB - 1 - (hVisible ? FHauteurAscenseurH : 1);
+  int ml = 0, mh = 0;
+  FStatistiques->Marges(ml, mh);
+  int wg = W - WD - 1 - ml - (vVisible ? FLargeurAscenseurV : 1);
+  int hg = H - HB - 1 - mh - (hVisible ? FHauteurAscenseurH : 1);
   wg = std::max(0, wg);
   hg = std::max(0, hg);
   FListe->CalculerInfosDessin(wg, hg);
@@ -220,24 +231,25 @@ void TVrCustomSkinListe::CalculerDisposition() {
       premier = false;
     }
     hg = info.LastFullVisibleRow == FListe->RowCount() - 1 ? total - ligne : total;
-    hg = std::max(0, std::min(hg, H - HB - FHauteurZoneLibre - 1 - (hVisible ? FHauteurAscenseurH : 1)));
+    hg = std::max(0, std::min(hg, H - HB - FHauteurZoneLibre - 1 - mh - (hVisible ? FHauteurAscenseurH : 1)));
     FListe->CalculerInfosDessin(wg, hg);
-    hautH = hg + HB + 1;
+    hautH = mh + hg + HB + 1;
     hautV = hg + 2;
   }
 
-  FAscenseurV->SetBounds(ajuste ? wg + WD + 1 : W - FLargeurAscenseurV, 0, FLargeurAscenseurV, hautV);
+  FAscenseurV->SetBounds(ajuste ? ml + wg + WD + 1 : W - FLargeurAscenseurV, 0, FLargeurAscenseurV, mh + hautV);
   if (hVisible) {
     FAscenseurH->FLargeurColonnesFixes =
         FListe->FixedCols() == 0
             ? 0
             : FListe->CellRect(FListe->FixedCols() - 1, 0).Right + FListe->DrawInfo().EffectiveHorzLineWidth + 1;
     FAscenseurH->FAjuste = ajuste;
-    FAscenseurH->SetBounds(0, hautH, ajuste || !vVisible ? wg + 2 : FAscenseurV->Left(), FHauteurAscenseurH);
+    FAscenseurH->SetBounds(ml, hautH, ajuste || !vVisible ? wg + 2 : FAscenseurV->Left() - ml, FHauteurAscenseurH);
     FAscenseurH->Disposer();
   }
-  FListe->SetBounds(1, 1, wg, hg);
-  FZonesFixes->RectGrille = Rect(1, 1, 1 + wg, 1 + hg);
+  const int gx = FStatistiques->Actif() ? ml : 1, gy = FStatistiques->Actif() ? mh : 1;
+  FListe->SetBounds(gx, gy, wg, hg);
+  FZonesFixes->RectGrille = Rect(gx, gy, gx + wg, gy + hg);
   FARecalculer = true;
   if (FAscenseurV->Visible()) FAscenseurV->Actualiser();
   if (FAscenseurH->Visible()) FAscenseurH->Actualiser();
@@ -345,6 +357,7 @@ void TVrCustomSkinListe::Paint() {
                                              : FListe->Left() + FListe->Width() + 1;
   const int bas = FAscenseurH->Visible() ? FAscenseurH->Top() + FAscenseurH->Height()
                                           : FListe->Top() + FListe->Height() + FZonesFixes->HauteurLignesFixesBas() + 1;
+  FStatistiques->DessinerEnTetes(c);
   c.Brush.Style = TBrushStyle::bsClear;
   c.Pen.Color = FListe->CouleurLigne;
   c.Rectangle(Rect(x0, 0, droite, bas));
@@ -392,7 +405,7 @@ void TVrCustomSkinListe::MettreAJour() {
     haut = lignes && rang > 0 && static_cast<int>(rang) + creation > std::max(1, FListe->FixedRows());
     bas = rang > 0 && static_cast<int>(rang) < FListe->RowCount() - FListe->FixedRows();
   }
-  if (!fleches) haut = bas = false;
+  if (!fleches || FStatistiques->Actif()) haut = bas = false;  // no row moves in the statistics mode
   FAscenseurV->BoutonInterne(bFlecheHaut).SetEnabled(haut);
   FAscenseurV->BoutonInterne(bFlecheBas).SetEnabled(bas);
   if (GetAvecBouton(bDeploiement))
@@ -464,6 +477,14 @@ IPtr<xi::IInterfaceurListe> TVrCustomSkinListe::GetInterfaceurListe() const {
 void TVrCustomSkinListe::SetInterfaceurListe(const IPtr<xi::IInterfaceurListe>& AInterfaceur) {
   if (AInterfaceur) SetAvecBouton(bVisuTableAff, OptionsLibrairiesGlobales().EspionStructureTremalin);
   FListe->SetInterfaceurListe(AInterfaceur);
+  if (AInterfaceur) {
+    // The table going: the column layout is saved first (through the screen's utility).
+    AInterfaceur->SetSurDestructionTable(
+        [this, delier = AInterfaceur->GetSurDestructionTable()](xi::TCustomXi* ATable) {
+          SauverColonnesUtilitaire(*this);
+          if (delier) delier(ATable);
+        });
+  }
   // The rows of a table filled before it was bound: the row count follows its display index.
   if (AInterfaceur)
     if (xi::TIndexXi* index = AInterfaceur->GetIndexTri()) DefinirNombreLignes(index->Nombre(), 0, 0);
@@ -651,8 +672,8 @@ void TVrCustomSkinListe::ClicBoutonInterne(TypeBoutonInterne AKind, TVrFlatBouto
     case bFlecheHaut:
     case bFlecheBas: DoBoutonFlecheClick(ABouton->Tag); break;
     case bRecherche: AfficherRecherche(); break;
-    case bVisuTableAff:
-    case bExport: break;  // the search, the table viewer and the export come with the list's second part
+    case bVisuTableAff: FVisuTableAff->Ouvrir(); break;
+    case bExport: break;  // the export button opens its menu itself
   }
 }
 
@@ -697,8 +718,6 @@ bool TVrCustomSkinListe::NiveauxPremiereColonne(int& AMin, int& AMax) {
 bool TVrCustomSkinListe::StatistiquesDisponibles() { return FabriqueStatistiquesRecensee(); }
 std::string TVrCustomSkinListe::LibelleStatistiques() { return FStatistiques->LibelleCommande(); }
 void TVrCustomSkinListe::CommandeStatistiques() { FStatistiques->Basculer(); }
-bool TVrCustomSkinListe::ModeStatistiques() { return FStatistiques && FStatistiques->Actif(); }
-void TVrCustomSkinListe::QuitterModeStatistiques() { FStatistiques->QuitterModeStatistiques(); }
 
 bool TVrCustomSkinListe::ADesLignesOuCellulesSelectionnees() {
   return FListe->NombreLignesSelectionnees() > 0 || !FListe->CellsSelection().Cellules().empty();
@@ -884,7 +903,8 @@ void TVrCustomSkinListe::SetNombreNiveaux(int N) {
 
 void TVrCustomSkinListe::SetNiveauCourant(int N) {
   if (N < 0 || N > NombreNiveaux()) return;
-  if (N == 0 && !GetAvecBoutonSansCumul()) return;
+  // Level 0 (no grouping) needs its button, unless the list has no level at all.
+  if (N == 0 && NombreNiveaux() > 0 && !GetAvecBoutonSansCumul()) return;
   FNiveauCourant = N;
 }
 
@@ -949,11 +969,19 @@ void TVrCustomSkinListe::DoRowMoved(int32_t AFrom, int32_t ATo) {
 void TVrCustomSkinListe::DoSelection() {
   FListe->Invalidate();
   MettreAJourLibelles();
-  if (SurSelection) SurSelection(this);
+  FVisuTableAff->SignalerSelection();
+  if (FStatistiques->Actif()) {
+    // The selected cells go to the statistics once a selecting gesture is over.
+    if (FListe->EtatGrille() != egSelection) FStatistiques->RafraichirSelection();
+    TVrSkinPanel::Invalidate();  // the headers mark the selected rows and columns
+  } else if (SurSelection) {
+    SurSelection(this);
+  }
   MettreAJour();
 }
 
 void TVrCustomSkinListe::DoRequeteSelectionBloc() {
+  if (FStatistiques->Actif()) return;
   if (SurRequeteSelectionBloc) SurRequeteSelectionBloc(this);
 }
 
@@ -1127,6 +1155,7 @@ bool TVrCustomSkinListe::SurParseur(const std::string& ATexte, int32_t& ARang) {
 void TVrCustomSkinListe::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
   TVrSkinPanel::MouseDown(AButton, AShift, AX, AY);
   if (FListe->CanFocus()) FListe->SetFocus();
+  if (AButton == TBoutonSouris::mbLeft) (void)FStatistiques->AppuiEnTetes(AShift, AX, AY);
   if (OnMouseDown) OnMouseDown(this, AButton, AShift, AX, AY);
 }
 

@@ -30,6 +30,7 @@
 #include "list/TaillesListe.h"
 #include "list/TremalinListe.h"
 #include "list/ZonesFixesListe.h"
+#include "list/VisuTableAffListe.h"
 
 enum TypeMiseAJourDifferee : uint8_t { mdDisposition = 1, mdAscenseurs = 2 };
 // The sort keys that changed: bit 1 key 1, bit 2 key 2.
@@ -323,9 +324,6 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   bool StatistiquesDisponibles() override;
   std::string LibelleStatistiques() override;
   void CommandeStatistiques() override;
-  TModeStatistiquesListe& Statistiques() { return *FStatistiques; }
-  bool ModeStatistiques() override;
-  void QuitterModeStatistiques() override;
   void CopierSelection() override { CopierSelection(true); }
   bool ADesColonnes() override { return FListe->Colonnes().NombreVisibles() > 0; }
   bool ADesLignesOuCellulesSelectionnees() override;
@@ -356,6 +354,15 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   bool EstColonneFixeDroite(int ANumero) override;
   TCurseurTri* AutreCurseur(const TCurseurTri& ACurseur) override;
   bool AutoriserTri(const std::string& ANomColonne) override;
+
+  // ---- Statistics mode ("Tableur et statistiques", ModeStatistiquesListe) ----
+  TModeStatistiquesListe& Statistiques() { return *FStatistiques; }
+  bool ModeStatistiques() override { return FStatistiques && FStatistiques->Actif(); }
+  void QuitterModeStatistiques() override { FStatistiques->QuitterModeStatistiques(); }
+  void RafraichirStatistiques() override { FStatistiques->Rafraichir(); }
+  void RafraichirStatistiquesSelection() override { FStatistiques->RafraichirSelection(); }
+  // ---- Table viewer (VisuTableAffListe), opened by the viewer button ----
+  TVisuTableAffListe& VisuTableAff() { return *FVisuTableAff; }
 
   void WndProc(TMessage& AMessage) override;
   void Invalidate() override;
@@ -411,6 +418,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   std::unique_ptr<TTaillesListe> FTailles;
   std::unique_ptr<TRechercheListe> FRecherche;
   int FHauteurZoneLibre = 0;
+  std::unique_ptr<TVisuTableAffListe> FVisuTableAff;
 };
 
 // The same control as screens declare it (its properties are the class's own).

@@ -1,147 +1,229 @@
-// The statistics mode of a list panel through the registered factory of statistics windows, and the
-// copies of the export menu and of Ctrl+C, over the clients screen.
+// The statistics mode of a list panel on the headless screen: the statistics command opens the
+// statistics window the shell's factory makes, the list switches to its spreadsheet look and back
+// with its options restored; the headers' pictures in both themes.
 
 #include "list/ModeStatistiquesListe.h"
 
-#include "core/ObjetInterfacable.h"
-#include "core/OptionsLibrairies.h"
 #include "forms/EnvironnementFormes.h"
-#include "forms/VrSkinForm.h"
+#include "graphics/ReferencesImages.h"
 #include "list/EcranClientsTest.h"
-#include "platform/ws/SystemeFenetres.h"
 
 namespace {
 
-// A statistics window that records what the list asks of it.
-class TFenetreStatistiquesFactice : public TObjetInterfacable, public IFenetreStatistiquesListe, public IWindowForm {
+// A window that records what the list asks of it.
+class TFenetreTest : public TObjetInterfacable, public virtual IFenetreStatistiquesListe, public IWindowForm {
  public:
-  TFenetreStatistiquesFactice() : TObjetInterfacable(true) {}
-  void Recommencer() override {}
-  void Rafraichir() override {}
+  TFenetreTest() : TObjetInterfacable(true) {}
+  void Recommencer() override { ++Reprises; }
+  void Rafraichir() override { ++Rafraichissements; }
   void SetDecalage(TPoint) override {}
-  void PositionnerPresDe(const TRect& ARect) override { Position = ARect.TopLeft(); }
+  void PositionnerPresDe(const TRect& ARect) override { Position = {ARect.Left, ARect.Top}; }
   void SetPositionFiche(TPosition) override {}
   void Liberer() override {}
-  void Release() override { Liberee = true; }
-  void Montrer() override { Montree = true; }
-  void Cacher() override { Montree = false; }
-  void SetOnClose(std::function<void(TForm*, TCloseAction&)> AEvenement) override { SurFermeture = std::move(AEvenement); }
+  void Release() override { ++Liberations; }
+  void Montrer() override { Visible = true; }
+  void Cacher() override { Visible = false; }
+  void SetOnClose(std::function<void(TForm*, TCloseAction&)> AEvenement) override { OnClose = std::move(AEvenement); }
   void SetOnHide(TEvenementControle) override {}
-  // The user closes the window.
+  // The user closes it.
   void Fermer() {
-    TCloseAction a = TCloseAction::caFree;
-    if (SurFermeture) SurFermeture(nullptr, a);
+    TCloseAction a = TCloseAction::caHide;
+    if (OnClose) OnClose(nullptr, a);
   }
   TPoint Position{-1, -1};
-  bool Montree = false;
-  bool Liberee = false;
-  std::function<void(TForm*, TCloseAction&)> SurFermeture;
+  bool Visible = false;
+  int Liberations = 0, Reprises = 0, Rafraichissements = 0;
+  std::function<void(TForm*, TCloseAction&)> OnClose;
 };
 
-class TRegistreFactice : public TObjetInterfacable, public IInstanciateursServicesListe {
+class TInstanciateurTest : public TObjetInterfacable, public virtual IInstanciateursServicesListe {
  public:
-  TRegistreFactice() : TObjetInterfacable(true) {}
+  TInstanciateurTest() : TObjetInterfacable(true) {}
   bool AvecFenetreStatistiques() override { return true; }
-  IPtr<IFenetreStatistiquesListe> CreerFenetreStatistiques(TVrCustomSkinListe& AListe, IInterface*) override {
+  IPtr<IFenetreStatistiquesListe> CreerFenetreStatistiques(TVrCustomSkinListe& AListe, IInterface* ASource) override {
     Liste = &AListe;
-    auto f = CreerInterface<IFenetreStatistiquesListe, TFenetreStatistiquesFactice>();
-    Derniere = f;
-    return f;
+    Source = ASource;
+    Derniere = IPtr<TFenetreTest>(Creer<TFenetreTest>());
+    return IPtr<IFenetreStatistiquesListe>(Derniere.get());
   }
   TVrCustomSkinListe* Liste = nullptr;
-  IPtr<IFenetreStatistiquesListe> Derniere;
+  IInterface* Source = nullptr;
+  IPtr<TFenetreTest> Derniere;
 };
 
-class ModeStatistiquesListeTest : public FormesTest {
+class ModeStatistiquesTest : public FormesTest {
  protected:
   void SetUp() override {
     FormesTest::SetUp();
-    L = PoserEcranClients(Principale, 360, Table,
-                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"), Client("Martin", 4500, "Paris")});
-    L->SetOruOptions(Avec(L->Liste().OruOptions(), SansSelection));
+    Principale->SetBounds(100, 100, 420, 320);
+    L = PoserEcranClients(Principale, 390, Table,
+                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"),
+                           Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lille"), Client("Leroy", 2600, "Brest")});
     E.Pilote.JusquAuRepos();
   }
   void TearDown() override {
-    InstanciateursServicesListe().reset();
+    InstanciateursServicesListe() = nullptr;
     FormesTest::TearDown();
   }
-  TFenetreStatistiquesFactice& Fenetre() {
-    return *dynamic_cast<TFenetreStatistiquesFactice*>(Registre->Derniere.get());
-  }
   void Recenser() {
-    Registre = Creer<TRegistreFactice>();
-    InstanciateursServicesListe() = IPtr<IInstanciateursServicesListe>(Registre);
+    Fabrique = IPtr<TInstanciateurTest>(Creer<TInstanciateurTest>());
+    InstanciateursServicesListe() = IPtr<IInstanciateursServicesListe>(Fabrique.get());
   }
+
   TTableClients Table;
   TVrSkinListe* L = nullptr;
-  TRegistreFactice* Registre = nullptr;
+  IPtr<TInstanciateurTest> Fabrique;
 };
 
-TEST_F(ModeStatistiquesListeTest, WithoutAFactoryTheCommandDoesNothing) {
-  EXPECT_FALSE(L->StatistiquesDisponibles());
-  L->CommandeStatistiques();
+TEST_F(ModeStatistiquesTest, SansFabriqueLaCommandeNeFaitRien) {
+  L->Statistiques().Basculer();
   EXPECT_FALSE(L->ModeStatistiques());
-  EXPECT_EQ(L->LibelleStatistiques(), "Activer le mode \"Tableur et statistiques\"");
+  EXPECT_EQ(L->Statistiques().Fenetre(), nullptr);
 }
 
-TEST_F(ModeStatistiquesListeTest, TheWindowOpensAtTheTopRightAndClosingItLeavesTheMode) {
+TEST_F(ModeStatistiquesTest, LaListeEntreEtSortAvecSesOptionsRendues) {
+  L->SetOruOptions(Avec(L->GetOruOptions(), SansSelection));
+  const TListOptions options = L->GetOptions();
+  const TOruOptions oru = L->GetOruOptions();
+  const TRect avant = L->Liste().BoundsRect();
   Recenser();
-  const TListOptions options = L->Liste().Options();
-  const TOruOptions oru = L->Liste().OruOptions();
-  ASSERT_TRUE(L->StatistiquesDisponibles());
-  L->CommandeStatistiques();
+  EXPECT_EQ(L->Statistiques().LibelleCommande(), "Activer le mode \"Tableur et statistiques\"");
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
   ASSERT_TRUE(L->ModeStatistiques());
-  EXPECT_EQ(Registre->Liste, L);
-  EXPECT_TRUE(Fenetre().Montree);
-  EXPECT_EQ(Fenetre().Position, L->ClientToScreen({L->Width(), 0}));
-  EXPECT_EQ(L->LibelleStatistiques(), "Quitter le mode \"Tableur et statistiques\"");
-  // The mode selects cells, ranges, several rows and the fixed column, even on a list without selection.
-  EXPECT_TRUE(L->Liste().AOption(goCellSelect));
-  EXPECT_TRUE(L->Liste().AOption(goRangeSelect));
-  EXPECT_TRUE(L->Liste().AOruOption(AvecMultiSelec));
-  EXPECT_FALSE(L->Liste().AOruOption(SansSelection));
-  // Leaving while the window is open is refused.
+  ASSERT_TRUE(Fabrique->Derniere);
+  EXPECT_EQ(Fabrique->Liste, L);
+  EXPECT_EQ(Fabrique->Source, static_cast<IInterface*>(static_cast<IDataSourceListe*>(L->Statistiques().Source())));
+  TFenetreTest& f = *Fabrique->Derniere;
+  EXPECT_TRUE(f.Visible);
+  EXPECT_EQ(f.Position, L->ClientToScreen({L->Width(), 0}));
+  EXPECT_EQ(L->Statistiques().LibelleCommande(), "Quitter le mode \"Tableur et statistiques\"");
+  EXPECT_TRUE(Dans(L->GetOptions(), goRangeSelect));
+  EXPECT_TRUE(Dans(L->GetOptions(), goCellSelect));
+  EXPECT_TRUE(Dans(L->GetOruOptions(), AvecMultiSelec));
+  EXPECT_TRUE(Dans(L->GetOruOptions(), AvecSelectionFixedCol));
+  EXPECT_FALSE(Dans(L->GetOruOptions(), SansSelection));
+  // The grid leaves room for the row numbers and the column letters.
+  EXPECT_GT(L->Liste().Left(), avant.Left);
+  EXPECT_GT(L->Liste().Top(), avant.Top);
+  EXPECT_TRUE(L->Statistiques().DansCoin(2, 2));
+
+  // No row moves while in the mode.
+  L->SetAvecBouton(bFlecheHaut, true);
+  L->SetAvecBouton(bFlecheBas, true);
+  L->Liste().SelectionnerLigne({0, L->FixedRows() + 2});
+  L->MettreAJour();
+  EXPECT_FALSE(L->GetBouton(bFlecheHaut).Enabled());
+  EXPECT_FALSE(L->GetBouton(bFlecheBas).Enabled());
+
+  // Leaving is refused while the window is open.
   L->QuitterModeStatistiques();
   EXPECT_TRUE(L->ModeStatistiques());
-  IPtr<IFenetreStatistiquesListe> garde = Registre->Derniere;
-  Fenetre().Fermer();
+
+  f.Fermer();
+  E.Pilote.JusquAuRepos();
   EXPECT_FALSE(L->ModeStatistiques());
-  EXPECT_TRUE(Fenetre().Liberee);
-  EXPECT_FALSE(Fenetre().Montree);
-  EXPECT_EQ(L->Liste().Options(), options);
-  EXPECT_EQ(L->Liste().OruOptions(), oru);
-  EXPECT_EQ(L->LibelleStatistiques(), "Activer le mode \"Tableur et statistiques\"");
+  EXPECT_EQ(L->Statistiques().Fenetre(), nullptr);
+  EXPECT_FALSE(f.Visible);
+  EXPECT_EQ(f.Liberations, 1);
+  EXPECT_FALSE(f.OnClose);
+  EXPECT_EQ(L->Statistiques().LibelleCommande(), "Activer le mode \"Tableur et statistiques\"");
+  EXPECT_EQ(L->GetOptions(), options);
+  EXPECT_EQ(L->GetOruOptions(), oru);
+  EXPECT_EQ(L->Liste().BoundsRect(), avant);
 }
 
-TEST_F(ModeStatistiquesListeTest, TheCommandClosesAnOpenWindowAndDestroyingTheListClosesItFirst) {
+TEST_F(ModeStatistiquesTest, LaSelectionVaAuxStatistiquesSansSurSelection) {
   Recenser();
-  L->CommandeStatistiques();
-  IPtr<IFenetreStatistiquesListe> premiere = Registre->Derniere;
-  L->CommandeStatistiques();
-  EXPECT_FALSE(L->ModeStatistiques());
-  EXPECT_TRUE(dynamic_cast<TFenetreStatistiquesFactice*>(premiere.get())->Liberee);
-  L->CommandeStatistiques();
-  IPtr<IFenetreStatistiquesListe> seconde = Registre->Derniere;
+  int selections = 0;
+  L->SurSelection = [&](TVrCustomSkinListe*) { ++selections; };
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->ModeStatistiques());
+  // A click on the amount of the second row selects that cell.
+  L->Liste().CalculerInfosDessin();
+  const TRect r = L->Liste().CellRect(1, L->FixedRows() + 1);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(selections, 0);
+  ASSERT_EQ(L->Statistiques().Source()->GetCellules().size(), 1u);
+  EXPECT_EQ(L->Statistiques().Source()->GetCellules()[0].FDrawCell, dwNombre);
+  EXPECT_GE(Fabrique->Derniere->Rafraichissements, 1);
+  // The statistics of the columns start over when the list refreshes them.
+  L->Liste().Colonnes().InfoColonneVisible(1)->FStatInfosCell.resize(3);
+  EXPECT_EQ(L->Statistiques().Source()->GetCellules()[0].FValue, 1200);  // Durand, second by name
+  L->RafraichirStatistiques();
+  EXPECT_TRUE(L->Liste().Colonnes().InfoColonneVisible(1)->FStatInfosCell.empty());
+  EXPECT_GE(Fabrique->Derniere->Reprises, 1);
+  Fabrique->Derniere->Fermer();
+}
+
+TEST_F(ModeStatistiquesTest, LesEnTetesSelectionnentColonnesEtLignes) {
+  Recenser();
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = L->Liste();
+  g.CalculerInfosDessin();
+  auto enTete = [&](int AX, int AY) {
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, AX, AY));
+    E.Pilote.JusquAuRepos();
+  };
+  // The letter B: every amount.
+  const TRect b = g.CellRect(1, 0);
+  enTete(g.Left() + (b.Left + b.Right) / 2, g.Top() / 2);
+  ASSERT_TRUE(L->Statistiques().Source());
+  EXPECT_EQ(L->Statistiques().Source()->GetCellules().size(), 5u);
+  EXPECT_TRUE(g.Colonnes().InfoColonneVisible(1)->Selected);
+  // With Shift, the letter C: the amounts and the towns.
+  const TRect c = g.CellRect(2, 0);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, g.Left() + (c.Left + c.Right) / 2, g.Top() / 2), TBoutonSouris::mbLeft,
+                   ssShift);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(L->Statistiques().Source()->GetCellules().size(), 10u);
+  // The number 2: the three cells of the second row.
+  const TRect r = g.CellRect(0, g.FixedRows() + 1);
+  enTete(g.Left() / 2, g.Top() + (r.Top + r.Bottom) / 2);
+  EXPECT_EQ(L->Statistiques().Source()->GetCellules().size(), 3u);
+  EXPECT_EQ(g.CellsSelection()[0].Y, g.FixedRows() + 1);
+  Fabrique->Derniere->Fermer();
+}
+
+TEST_F(ModeStatistiquesTest, DetruireLaListeFermeSaFenetre) {
+  Recenser();
+  L->Statistiques().Basculer();
+  ASSERT_TRUE(L->ModeStatistiques());
+  IPtr<TFenetreTest> fenetre = Fabrique->Derniere;
   delete L;
   L = nullptr;
-  EXPECT_TRUE(dynamic_cast<TFenetreStatistiquesFactice*>(seconde.get())->Liberee);
-  EXPECT_FALSE(dynamic_cast<TFenetreStatistiquesFactice*>(seconde.get())->SurFermeture);
+  EXPECT_EQ(fenetre->Liberations, 1);
+  EXPECT_FALSE(fenetre->Visible);
+  EXPECT_FALSE(fenetre->OnClose);
 }
 
-TEST_F(ModeStatistiquesListeTest, CtrlCCopiesTheSelectionOnlyWithTheExportButton) {
-  L->SetOruOptions(Sans(L->Liste().OruOptions(), SansSelection));
-  L->Liste().SelectionnerLigne({1, 2});  // Durand: the rows are sorted by name
-  TSystemeFenetres::Courant()->EcrirePressePapiers("avant");
-  L->SetAvecBouton(bExport, false);
-  L->CopierSelection(true);
-  EXPECT_EQ(TSystemeFenetres::Courant()->LirePressePapiers(), "avant");
-  L->SetAvecBouton(bExport, true);
-  L->CopierSelection(true);
-  const std::string selection = TSystemeFenetres::Courant()->LirePressePapiers();
-  EXPECT_EQ(selection, L->Liste().TexteExportLignes('\t', -1, true));
-  EXPECT_EQ(selection.substr(0, 7), "Durand\t");
-  L->CopierListe(-1);
-  EXPECT_EQ(TSystemeFenetres::Courant()->LirePressePapiers(), L->Liste().TexteExportLignes('\t', -1, false));
+// The row numbers, the column letters and the marks of the selected cell's row and column, in
+// each theme; the cells, which the grid's own pictures cover, are blanked out.
+class ImagesModeStatistiquesTest : public ModeStatistiquesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesModeStatistiquesTest, MatchesItsReference) {
+  const bool sombre = GetParam();
+  Skin()->SetThemeSombre(sombre);
+  Principale->SetColor(CouleurFondForme());
+  Recenser();
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  L->Liste().CalculerInfosDessin();
+  const TRect r = L->Liste().CellRect(2, L->FixedRows() + 2);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  TRect cellules = L->Liste().BoundsRect();
+  cellules.Offset(L->Left(), L->Top());
+  image.RemplirRect(cellules, 0x00FF00FF);
+  ComparerAvecReference(image, std::string("liste_mode_statistiques_") + (sombre ? "sombre" : "clair"));
+  Fabrique->Derniere->Fermer();
 }
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesModeStatistiquesTest, ::testing::Bool(),
+                         [](const auto& AInfo) { return std::string(AInfo.param ? "Sombre" : "Clair"); });
 
 }  // namespace

@@ -1,0 +1,124 @@
+// The statistics command of a list through the registered factory of statistics windows, and the
+// copies of the export menu and of Ctrl+C, over the clients screen.
+
+#include "list/ModeStatistiquesListe.h"
+
+#include "core/ObjetInterfacable.h"
+#include "core/OptionsLibrairies.h"
+#include "forms/EnvironnementFormes.h"
+#include "forms/VrSkinForm.h"
+#include "list/EcranClientsTest.h"
+#include "platform/ws/SystemeFenetres.h"
+
+namespace {
+
+// A statistics window that records what the list asks of it.
+class TFenetreStatistiquesFactice : public TObjetInterfacable, public IFenetreStatistiquesListe, public IWindowForm {
+ public:
+  TFenetreStatistiquesFactice() : TObjetInterfacable(true) {}
+  void Recommencer() override {}
+  void Rafraichir() override {}
+  void SetDecalage(TPoint) override {}
+  void PositionnerPresDe(const TRect& ARect) override { Position = ARect.TopLeft(); }
+  void SetPositionFiche(TPosition) override {}
+  void Liberer() override {}
+  void Release() override { Liberee = true; }
+  void Montrer() override { Montree = true; }
+  void Cacher() override { Montree = false; }
+  void SetOnClose(std::function<void(TForm*, TCloseAction&)> AEvenement) override { SurFermeture = std::move(AEvenement); }
+  void SetOnHide(TEvenementControle) override {}
+  // The user closes the window.
+  void Fermer() {
+    TCloseAction a = TCloseAction::caFree;
+    if (SurFermeture) SurFermeture(nullptr, a);
+  }
+  TPoint Position{-1, -1};
+  bool Montree = false;
+  bool Liberee = false;
+  std::function<void(TForm*, TCloseAction&)> SurFermeture;
+};
+
+class TRegistreFactice : public TObjetInterfacable, public IInstanciateursServicesListe {
+ public:
+  TRegistreFactice() : TObjetInterfacable(true) {}
+  bool AvecFenetreStatistiques() override { return true; }
+  IPtr<IFenetreStatistiquesListe> CreerFenetreStatistiques(TVrCustomSkinListe& AListe, IInterface*) override {
+    Liste = &AListe;
+    auto f = CreerInterface<IFenetreStatistiquesListe, TFenetreStatistiquesFactice>();
+    Derniere = f;
+    return f;
+  }
+  TVrCustomSkinListe* Liste = nullptr;
+  IPtr<IFenetreStatistiquesListe> Derniere;
+};
+
+class CommandesExportListeTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    L = PoserEcranClients(Principale, 360, Table,
+                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"), Client("Martin", 4500, "Paris")});
+    L->SetOruOptions(Avec(L->Liste().OruOptions(), SansSelection));
+    E.Pilote.JusquAuRepos();
+  }
+  void TearDown() override {
+    InstanciateursServicesListe().reset();
+    FormesTest::TearDown();
+  }
+  TFenetreStatistiquesFactice& Fenetre() {
+    return *dynamic_cast<TFenetreStatistiquesFactice*>(Registre->Derniere.get());
+  }
+  void Recenser() {
+    Registre = Creer<TRegistreFactice>();
+    InstanciateursServicesListe() = IPtr<IInstanciateursServicesListe>(Registre);
+  }
+  TTableClients Table;
+  TVrSkinListe* L = nullptr;
+  TRegistreFactice* Registre = nullptr;
+};
+
+TEST_F(CommandesExportListeTest, CtrlCCopiesTheSelectionOnlyWithTheExportButton) {
+  L->SetOruOptions(Sans(L->Liste().OruOptions(), SansSelection));
+  L->Liste().SelectionnerLigne({1, 2});  // Durand: the rows are sorted by name
+  TSystemeFenetres::Courant()->EcrirePressePapiers("avant");
+  L->SetAvecBouton(bExport, false);
+  L->CopierSelection(true);
+  EXPECT_EQ(TSystemeFenetres::Courant()->LirePressePapiers(), "avant");
+  L->SetAvecBouton(bExport, true);
+  L->CopierSelection(true);
+  const std::string selection = TSystemeFenetres::Courant()->LirePressePapiers();
+  EXPECT_EQ(selection, L->Liste().TexteExportLignes('\t', -1, true));
+  EXPECT_EQ(selection.substr(0, 7), "Durand\t");
+  L->CopierListe(-1);
+  EXPECT_EQ(TSystemeFenetres::Courant()->LirePressePapiers(), L->Liste().TexteExportLignes('\t', -1, false));
+}
+
+class NiveauxPremiereColonneTest : public FormesTest {
+ protected:
+  TTableClients Table{true};
+};
+
+TEST_F(NiveauxPremiereColonneTest, TheLevelsOfTheFirstColumnsRowsFollowTheTable) {
+  TypeClient g = Client("Groupe", 0, "");
+  g.FEstUnCumul = true;
+  g.FEstDeploye = true;
+  auto* l = PoserEcranClients(Principale, 360, Table, {g});
+  Table.Rafraichir();
+  E.Pilote.JusquAuRepos();
+  int min = 0, max = 0;
+  ASSERT_TRUE(l->NiveauxPremiereColonne(min, max));
+  EXPECT_EQ(min, 1);
+  EXPECT_EQ(max, 1);
+  // Clients under the group: a second level, seen at the next menu.
+  TypeClient c = Client("Client", 5, "Lyon");
+  c.FNumeroPere = l->Liste().NumeroArticle(l->Liste().FixedRows());
+  (void)Table.Ajouter(c);
+  Table.Rafraichir();
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(l->RowCount() - l->FixedRows(), 2);
+  ASSERT_TRUE(l->NiveauxPremiereColonne(min, max));
+  EXPECT_EQ(min, 0);
+  EXPECT_EQ(max, 1);
+}
+
+}  // namespace
