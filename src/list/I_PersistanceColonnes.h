@@ -1,8 +1,8 @@
 #pragma once
 // Saved column layouts of a list: what is kept per column (rank, width, second size, shown,
-// allowed, editable, sort key) and per list (state, grouping levels), the column-settings utility a
-// screen attaches to a grid (it provides the store and the known column names) and the maker of
-// columns the grid does not have yet.
+// allowed, editable, sort key) and per list (state, grouping levels), and the maker of columns the
+// grid does not have yet. The column-settings utility a screen attaches to a grid (it provides the
+// store and the known column names) is in I_UtilitaireAffichageColonne.h.
 //
 // Flags of a save or a load, by bit: 0 ranks, 1 widths, 2 shown, 3 allowed, 4 editable, 5 sort
 // keys, 6 list state, 7 levels.
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "list/I_UtilitaireAffichageColonne.h"
 #include "platform/rtl/Interface.h"
 
 class TAbstractInfoColonne;
@@ -59,20 +60,6 @@ class IPersistanceColonnes : public virtual IInterface {
   [[nodiscard]] virtual std::optional<int32_t> EtatListe() = 0;
   // The number of levels and the current level.
   [[nodiscard]] virtual std::optional<std::pair<int32_t, int32_t>> Niveaux() = 0;
-};
-
-// The column-settings utility a screen attaches to a grid.
-class IUtilitaireAffichageColonneStr : public virtual IInterface {
- public:
-  VR_INTERFACE(IUtilitaireAffichageColonneStr, "{2F8D6A41-B7C3-4E95-A0D2-5C1E9B3F7A68}");
-  [[nodiscard]] virtual bool EstEditable(const std::string& ANom) = 0;
-  [[nodiscard]] virtual int32_t LargeurMM(const std::string& ANom) = 0;
-  // The store to save into (nil: nothing is saved).
-  [[nodiscard]] virtual IPtr<IPersistanceColonnes> Persistance() = 0;
-  // The column names the utility knows, in their saved order.
-  [[nodiscard]] virtual std::vector<std::string> NomsConnus() = 0;
-  // The grid is going.
-  virtual void Terminer() = 0;
 };
 
 // Makes the column of a name the grid does not have (not yet added to it); nil when it cannot.
