@@ -144,4 +144,32 @@ TEST_F(ModeStatistiquesListeTest, CtrlCCopiesTheSelectionOnlyWithTheExportButton
   EXPECT_EQ(TSystemeFenetres::Courant()->LirePressePapiers(), L->Liste().TexteExportLignes('\t', -1, false));
 }
 
+class NiveauxPremiereColonneTest : public FormesTest {
+ protected:
+  TTableClients Table{true};
+};
+
+TEST_F(NiveauxPremiereColonneTest, TheLevelsOfTheFirstColumnsRowsFollowTheTable) {
+  TypeClient g = Client("Groupe", 0, "");
+  g.FEstUnCumul = true;
+  g.FEstDeploye = true;
+  auto* l = PoserEcranClients(Principale, 360, Table, {g});
+  Table.Rafraichir();
+  E.Pilote.JusquAuRepos();
+  int min = 0, max = 0;
+  ASSERT_TRUE(l->NiveauxPremiereColonne(min, max));
+  EXPECT_EQ(min, 1);
+  EXPECT_EQ(max, 1);
+  // Clients under the group: a second level, seen at the next menu.
+  TypeClient c = Client("Client", 5, "Lyon");
+  c.FNumeroPere = l->Liste().NumeroArticle(l->Liste().FixedRows());
+  (void)Table.Ajouter(c);
+  Table.Rafraichir();
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(l->RowCount() - l->FixedRows(), 2);
+  ASSERT_TRUE(l->NiveauxPremiereColonne(min, max));
+  EXPECT_EQ(min, 0);
+  EXPECT_EQ(max, 1);
+}
+
 }  // namespace
