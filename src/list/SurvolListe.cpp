@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "graphics/VrCouleurs.h"
 #include "graphics/VrDPI.h"
@@ -297,11 +298,11 @@ void TSurvolListe::SurvolerPoint(TShiftState AShift, int AX, int AY) {
 bool TSurvolListe::SurvolControle(TShiftState AShift, int AX, int AY) {
   TDrawControl* d = ControleDessineAuPoint(G.Controles(), AX, AY, {dckInnerCells}, false);
   if (!d) {
-    if (FControleSurvole) RafraichirSurvol();
+    if (FControleSurvole) RedessinerSurvol();  // which lets it go
     return false;
   }
   if (d != FControleSurvole) {
-    if (FControleSurvole) FControleSurvole->MouseLeave();
+    if (TDrawControl* precedent = std::exchange(FControleSurvole, nullptr)) precedent->MouseLeave();
     RafraichirSurvol();
     FControleSurvole = d;
     d->MouseEnter();
@@ -321,7 +322,7 @@ bool TSurvolListe::SurvolSaisieHtml(int AX, int AY) {
   THtmlContent* n = SaisieHtmlAuPoint(G, AX, AY);
   if (!n) {
     if (FSaisieHtmlSurvolee) {
-      RafraichirSurvol();
+      RedessinerSurvol();
       G.Cursor = G.NormalCursor;
     }
     return false;
