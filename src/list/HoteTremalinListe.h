@@ -73,6 +73,8 @@ class THoteTremalinListe {
   virtual void DoMouseEnter() {}
   virtual void DoMouseLeave() {}
   virtual void DoKeyDown(uint16_t& /*AKey*/, TShiftState) {}
+  // A key went up over the grid (the Ctrl frame of the hover goes).
+  virtual void DoKeyUp(uint16_t& /*AKey*/, TShiftState) {}
   // The list's shortcuts with Ctrl held (copy, search, zoom keys).
   virtual void ToucheRaccourci(uint16_t& /*AKey*/, TShiftState) {}
   [[nodiscard]] virtual bool DoAutoriserDeplacementColonne(int32_t /*AFrom*/, int32_t /*ATo*/) { return true; }

@@ -216,6 +216,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void DoMouseEnter() override;
   void DoMouseLeave() override;
   void DoKeyDown(uint16_t& AKey, TShiftState AShift) override;
+  void DoKeyUp(uint16_t& /*AKey*/, TShiftState /*AShift*/) override { FSurvol->ToucheRelachee(); }
   // Keys pressed with Ctrl: C copies (the selection, with Shift the list), 0 resets the zoom, the
   // keypad's + and - zoom; nothing while a cell is edited.
   void ToucheRaccourci(uint16_t& AKey, TShiftState AShift) override;

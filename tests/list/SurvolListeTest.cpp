@@ -100,6 +100,18 @@ TEST_F(SurvolListeTest, CtrlFramesTheCellAndReleasingItErasesTheFrame) {
   EXPECT_NE(L->Survol().SurvolCourant(), ksCadreCtrl);
 }
 
+TEST_F(SurvolListeTest, ReleasingCtrlErasesTheFrameWithoutAMove) {
+  L->Liste().SetFocus();
+  E.Pilote.JusquAuRepos();
+  Survoler(2, 2, ssCtrl);
+  ASSERT_EQ(L->Survol().SurvolCourant(), ksCadreCtrl);
+  const TRect r = L->Liste().CellRect(2, 2);
+  ASSERT_EQ(Pixel(r.Left, r.Top + 5), L->Liste().CouleurAccent);
+  E.Pilote.Touche(VK_CONTROL);  // pressed (the frame is there already), then released
+  EXPECT_EQ(L->Survol().SurvolCourant() & ksCadreCtrl, 0);
+  EXPECT_NE(Pixel(r.Left, r.Top + 5), L->Liste().CouleurAccent);
+}
+
 }  // namespace
 
 namespace {
