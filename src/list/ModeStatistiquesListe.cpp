@@ -64,6 +64,13 @@ void TModeStatistiquesListe::QuitterModeStatistiques() {
   FActif = false;
   if (FListe.Destroying()) return;
   TTremalinListe& g = FListe.Liste();
+  // The columns' statistics and selection marks go with the mode, shown columns or not.
+  for (int32_t n = 1; n <= g.Colonnes().NombreColonnes(); ++n)
+    if (TAbstractInfoColonne* c = g.Colonnes().GetInfoColonne(n)) {
+      c->FStatTypeCell = dwDefault;
+      c->FStatInfosCell.clear();
+      c->Selected = false;
+    }
   g.DefinirRectsAnimes({});
   g.SetOptions(FOptionsAvant);
   g.SetOruOptions(FOruOptionsAvant);

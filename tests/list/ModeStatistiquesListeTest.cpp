@@ -104,7 +104,12 @@ TEST_F(ModeStatistiquesListeTest, TheWindowOpensAtTheTopRightAndClosingItLeavesT
   L->QuitterModeStatistiques();
   EXPECT_TRUE(L->ModeStatistiques());
   IPtr<IFenetreStatistiquesListe> garde = Registre->Derniere;
+  TAbstractInfoColonne& ville = *L->Liste().InfoColonneVisible(2);
+  ville.Selected = true;
+  ville.FStatInfosCell.resize(3);
   Fenetre().Fermer();
+  EXPECT_FALSE(ville.Selected);
+  EXPECT_TRUE(ville.FStatInfosCell.empty());
   EXPECT_FALSE(L->ModeStatistiques());
   EXPECT_TRUE(Fenetre().Liberee);
   EXPECT_FALSE(Fenetre().Montree);
