@@ -126,10 +126,12 @@ void MarquerLignesSelection(TTremalinListe& G, TCanvas& ACanvas) {
   ACanvas.Pen.Color = selection;
   ACanvas.Pen.Width = 2;
   ACanvas.Pen.Style = TPenStyle::psSolid;
+  const TypeCellSelectKind k = G.AOption(goCellSelect) ? ctkCell : ctkRow;
   for (int32_t ligne : lignes) {
     const int col = G.FixedCols() > 0 ? G.FixedCols() - 1 : G.LeftCol();
     TRect v = G.RectCellule(col, ligne, false);
     v.Left = 0;
+    G.Hote().DoSelectCustomRect(0, ligne, k, srdLeftColFixedDraw, v);
     if (v.IsEmpty()) break;
     VoilerRect(ACanvas, KAlphaSurvol, v, KSansCouleur, selection);
     ACanvas.MoveTo(v.Right, v.Top);
@@ -430,6 +432,8 @@ void TSurvolListe::SurvolCellules(TShiftState, int AX, int AY, const TRect& ARec
     const TRect ligne = Rect(0, r.Top, info.ListBoundaryX - info.EffectiveVertLineWidth, r.Bottom);
     const TRect colonneRect = Rect(r.Left, 0, r.Right, info.ListBoundaryY - info.EffectiveHorzLineWidth);
     TRect v = (creation || k == ctkRow) ? ligne : (k == ctkCol ? colonneRect : r);
+    G.Hote().DoSelectCustomRect(c.X, c.Y, k, srdCellOverlay, v);
+    if (v.IsEmpty()) f &= static_cast<uint8_t>(~ksVoile);
     bool apresBoutons = false;
     TypeInfoCumul cumul;
     TypeInfosCell cellule;
@@ -444,6 +448,7 @@ void TSurvolListe::SurvolCellules(TShiftState, int AX, int AY, const TRect& ARec
         TRect v2 = RectCelluleFixeLigne(c.Y);
         v2.Top = v.Top;
         v2.Bottom = v.Bottom;
+        G.Hote().DoSelectCustomRect(c.X, c.Y, k, srdLeftColOverlay, v2);
         if (!v2.IsEmpty()) VoilerRect(CanvasSurvol(), KAlphaSurvol, v2, KSansCouleur,
                                       G.AOruOption(SansSelection) ? KGris7 : G.CouleurSelection);
       }

@@ -72,6 +72,22 @@ TEST_F(SurvolListeTest, WithoutSelectionTheVeilIsGreyAndWithNoSelectionKindThere
   EXPECT_EQ(L->Survol().SurvolCourant(), 0);
 }
 
+TEST_F(SurvolListeTest, TheOwnerShapesTheVeilAndCanRemoveIt) {
+  std::vector<TypeSelectRectDrawing> demandes;
+  L->OnSelectCustomRect = [&](TVrCustomSkinListe*, int, int ARow, TypeCellSelectKind, TypeSelectRectDrawing ADessin,
+                              TRect& ARect) {
+    demandes.push_back(ADessin);
+    if (ARow == 3) ARect = TRect{};  // no veil on that row
+    else ARect.Right = ARect.Left + 50;
+  };
+  Survoler(2, 2);
+  EXPECT_EQ(L->Survol().DernierVoile().Width(), 50);
+  EXPECT_EQ(demandes.front(), srdCellOverlay);
+  Survoler(2, 3);
+  EXPECT_TRUE(L->Survol().DernierVoile().IsEmpty());
+  EXPECT_EQ(L->Survol().SurvolCourant() & ksVoile, 0);
+}
+
 TEST_F(SurvolListeTest, NoVeilWhileAButtonIsHeld) {
   Survoler(1, 2, ssLeft);
   EXPECT_TRUE(L->Survol().DernierVoile().IsEmpty());
