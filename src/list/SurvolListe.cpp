@@ -200,6 +200,25 @@ void TSurvolListe::EffacerSurvol() {
   FSurvolCourant = 0;
   FRectSurvolCumul = TRect{};
   OublierSurvolCellule();
+  if (FTimer) FTimer->SetEnabled(false);
+}
+
+void TSurvolListe::ActiverSurvol() {
+  FSurvolActif = true;
+  if (!FTimer) {
+    FTimer = std::make_unique<TTimer>();
+    FTimer->OnTimer = [this] { TopSurvol(); };
+  }
+  FTimer->SetEnabled(false);
+  FTimer->SetInterval(KIntervalleSurvol);
+  FTimer->SetEnabled(true);
+}
+
+void TSurvolListe::TopSurvol() {
+  TSystemeFenetres* s = TSystemeFenetres::Courant();
+  if (!s || G.ClientRect().Contains(G.ScreenToClient(s->PositionSouris()))) return;
+  EffacerSurvol();
+  RedessinerSurvol();
 }
 
 void TSurvolListe::VoilerSurvol(const TRect& ARect) {
@@ -227,7 +246,7 @@ void TSurvolListe::EncadrerCelluleSurvolee() {
     r.Inflate(-1, -1);
   }
   FSurvolCourant = ksCadreCtrl;
-  FSurvolActif = true;
+  ActiverSurvol();
 }
 
 bool TSurvolListe::EncadrerCelluleSouris(TPoint AClient) {
@@ -501,5 +520,5 @@ void TSurvolListe::SurvolTitres(int AX, int AY, const TRect& ARect) {
     const int direction = (cle != 0 && sens == -1) ? KBas : KHaut;
     (void)DessinerFleche(cv, titre.Left + (titre.Width() - s) / 2, haut, s, direction, KBlanc, G.CouleurSelection);
   }
-  FSurvolActif = true;
+  ActiverSurvol();
 }

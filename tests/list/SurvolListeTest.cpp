@@ -88,6 +88,19 @@ TEST_F(SurvolListeTest, TheOwnerShapesTheVeilAndCanRemoveIt) {
   EXPECT_EQ(L->Survol().SurvolCourant() & ksVoile, 0);
 }
 
+TEST_F(SurvolListeTest, TheHoverTimerRunsWhileOverlaysShowAndStopsOnceTheyAreErased) {
+  Survoler(2, 2);
+  ASSERT_TRUE(L->Survol().TimerSurvolActif());
+  E.Pilote.Avancer(3 * KIntervalleSurvol);  // the pointer stays: the veil too
+  EXPECT_FALSE(L->Survol().DernierVoile().IsEmpty());
+  EXPECT_TRUE(L->Survol().TimerSurvolActif());
+  // Out of the grid (into the panel's margin below it).
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*Principale, 5, 5));
+  E.Pilote.Avancer(KIntervalleSurvol);
+  EXPECT_FALSE(L->Survol().TimerSurvolActif());
+  EXPECT_FALSE(L->Survol().SurvolActif());
+}
+
 TEST_F(SurvolListeTest, NoVeilWhileAButtonIsHeld) {
   Survoler(1, 2, ssLeft);
   EXPECT_TRUE(L->Survol().DernierVoile().IsEmpty());
