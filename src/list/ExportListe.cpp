@@ -181,6 +181,12 @@ void TExportListe::CollecterInfosColonne(int32_t ACol, uint8_t AMode) {
       infos.CreateStd(G.TexteExport(), taLeftJustify, {});
     }
     infos.FCellPos = {ACol, r};
+    // The row's grouping level (0 without grouping): the copies by level and the statistics read it.
+    uint32_t numero = 0;
+    TypeInfoCumul cumul;
+    infos.Level = G.NumeroArticleLigne(r, numero) && G.FInterfaceurListe && G.FInterfaceurListe->InfoCumul(numero, cumul)
+                      ? cumul.FLevel
+                      : 0;
     G.FInfosCellulesColonne.push_back(std::move(infos));
   }
 }

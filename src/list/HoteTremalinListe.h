@@ -75,6 +75,12 @@ class THoteTremalinListe {
   virtual void DoMouseEnter() {}
   virtual void DoMouseLeave() {}
   virtual void DoKeyDown(uint16_t& /*AKey*/, TShiftState) {}
+  // The owner may change (or empty: nothing drawn) the rectangle the hover veils or the paint marks
+  // for a cell (OnSelectCustomRect).
+  virtual void DoSelectCustomRect(int32_t /*ACol*/, int32_t /*ARow*/, TypeCellSelectKind /*AKind*/,
+                                  TypeSelectRectDrawing /*ADessin*/, TRect& /*ARect*/) {}
+  // A key went up over the grid (the Ctrl frame of the hover goes).
+  virtual void DoKeyUp(uint16_t& /*AKey*/, TShiftState) {}
   // The list's shortcuts with Ctrl held (copy, search, zoom keys).
   virtual void ToucheRaccourci(uint16_t& /*AKey*/, TShiftState) {}
   [[nodiscard]] virtual bool DoAutoriserDeplacementColonne(int32_t /*AFrom*/, int32_t /*ATo*/) { return true; }

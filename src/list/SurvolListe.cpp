@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "graphics/VrCouleurs.h"
 #include "graphics/VrDPI.h"
@@ -125,10 +126,12 @@ void MarquerLignesSelection(TTremalinListe& G, TCanvas& ACanvas) {
   ACanvas.Pen.Color = selection;
   ACanvas.Pen.Width = 2;
   ACanvas.Pen.Style = TPenStyle::psSolid;
+  const TypeCellSelectKind k = G.AOption(goCellSelect) ? ctkCell : ctkRow;
   for (int32_t ligne : lignes) {
     const int col = G.FixedCols() > 0 ? G.FixedCols() - 1 : G.LeftCol();
     TRect v = G.RectCellule(col, ligne, false);
     v.Left = 0;
+    G.Hote().DoSelectCustomRect(0, ligne, k, srdLeftColFixedDraw, v);
     if (v.IsEmpty()) break;
     VoilerRect(ACanvas, KAlphaSurvol, v, KSansCouleur, selection);
     ACanvas.MoveTo(v.Right, v.Top);
@@ -197,6 +200,25 @@ void TSurvolListe::EffacerSurvol() {
   FSurvolCourant = 0;
   FRectSurvolCumul = TRect{};
   OublierSurvolCellule();
+  if (FTimer) FTimer->SetEnabled(false);
+}
+
+void TSurvolListe::ActiverSurvol() {
+  FSurvolActif = true;
+  if (!FTimer) {
+    FTimer = std::make_unique<TTimer>();
+    FTimer->OnTimer = [this] { TopSurvol(); };
+  }
+  FTimer->SetEnabled(false);
+  FTimer->SetInterval(KIntervalleSurvol);
+  FTimer->SetEnabled(true);
+}
+
+void TSurvolListe::TopSurvol() {
+  TSystemeFenetres* s = TSystemeFenetres::Courant();
+  if (!s || G.ClientRect().Contains(G.ScreenToClient(s->PositionSouris()))) return;
+  EffacerSurvol();
+  RedessinerSurvol();
 }
 
 void TSurvolListe::VoilerSurvol(const TRect& ARect) {
@@ -224,7 +246,7 @@ void TSurvolListe::EncadrerCelluleSurvolee() {
     r.Inflate(-1, -1);
   }
   FSurvolCourant = ksCadreCtrl;
-  FSurvolActif = true;
+  ActiverSurvol();
 }
 
 bool TSurvolListe::EncadrerCelluleSouris(TPoint AClient) {
@@ -297,11 +319,11 @@ void TSurvolListe::SurvolerPoint(TShiftState AShift, int AX, int AY) {
 bool TSurvolListe::SurvolControle(TShiftState AShift, int AX, int AY) {
   TDrawControl* d = ControleDessineAuPoint(G.Controles(), AX, AY, {dckInnerCells}, false);
   if (!d) {
-    if (FControleSurvole) RafraichirSurvol();
+    if (FControleSurvole) RedessinerSurvol();  // which lets it go
     return false;
   }
   if (d != FControleSurvole) {
-    if (FControleSurvole) FControleSurvole->MouseLeave();
+    if (TDrawControl* precedent = std::exchange(FControleSurvole, nullptr)) precedent->MouseLeave();
     RafraichirSurvol();
     FControleSurvole = d;
     d->MouseEnter();
@@ -321,7 +343,7 @@ bool TSurvolListe::SurvolSaisieHtml(int AX, int AY) {
   THtmlContent* n = SaisieHtmlAuPoint(G, AX, AY);
   if (!n) {
     if (FSaisieHtmlSurvolee) {
-      RafraichirSurvol();
+      RedessinerSurvol();
       G.Cursor = G.NormalCursor;
     }
     return false;
@@ -429,6 +451,8 @@ void TSurvolListe::SurvolCellules(TShiftState, int AX, int AY, const TRect& ARec
     const TRect ligne = Rect(0, r.Top, info.ListBoundaryX - info.EffectiveVertLineWidth, r.Bottom);
     const TRect colonneRect = Rect(r.Left, 0, r.Right, info.ListBoundaryY - info.EffectiveHorzLineWidth);
     TRect v = (creation || k == ctkRow) ? ligne : (k == ctkCol ? colonneRect : r);
+    G.Hote().DoSelectCustomRect(c.X, c.Y, k, srdCellOverlay, v);
+    if (v.IsEmpty()) f &= static_cast<uint8_t>(~ksVoile);
     bool apresBoutons = false;
     TypeInfoCumul cumul;
     TypeInfosCell cellule;
@@ -443,6 +467,7 @@ void TSurvolListe::SurvolCellules(TShiftState, int AX, int AY, const TRect& ARec
         TRect v2 = RectCelluleFixeLigne(c.Y);
         v2.Top = v.Top;
         v2.Bottom = v.Bottom;
+        G.Hote().DoSelectCustomRect(c.X, c.Y, k, srdLeftColOverlay, v2);
         if (!v2.IsEmpty()) VoilerRect(CanvasSurvol(), KAlphaSurvol, v2, KSansCouleur,
                                       G.AOruOption(SansSelection) ? KGris7 : G.CouleurSelection);
       }
@@ -495,5 +520,5 @@ void TSurvolListe::SurvolTitres(int AX, int AY, const TRect& ARect) {
     const int direction = (cle != 0 && sens == -1) ? KBas : KHaut;
     (void)DessinerFleche(cv, titre.Left + (titre.Width() - s) / 2, haut, s, direction, KBlanc, G.CouleurSelection);
   }
-  FSurvolActif = true;
+  ActiverSurvol();
 }

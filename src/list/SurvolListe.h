@@ -11,11 +11,13 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "list/ControlesCellules.h"
 #include "list/TypesListeTremalin.h"
 #include "platform/canvas/Canvas.h"
+#include "platform/ws/Timer.h"
 
 class TTremalinListe;
 class THtmlContent;
@@ -44,6 +46,8 @@ class IHoteSurvol {
 inline constexpr uint8_t ksControles = 1, ksColonne = 2, ksVoile = 4, ksCadreCtrl = 8, ksTitre = 16, ksCumul = 32;
 // The alpha of every hover veil.
 inline constexpr uint8_t KAlphaSurvol = 30;
+// How often the hover checks that the pointer is still over the grid (ms).
+inline constexpr uint32_t KIntervalleSurvol = 150;
 
 // The side of a title's sort arrow for a title rectangle, and its top.
 [[nodiscard]] int TailleFlecheTri(TCanvas& ACanvas, const TRect& ARect, int& ATop);
@@ -105,6 +109,7 @@ class TSurvolListe {
   [[nodiscard]] uint8_t SurvolCourant() const { return FSurvolCourant; }
   [[nodiscard]] const TListCoord& CelluleSurvolee() const { return FCelluleSurvolee; }
   [[nodiscard]] bool SurvolActif() const { return FSurvolActif; }
+  [[nodiscard]] bool TimerSurvolActif() const { return FTimer && FTimer->GetEnabled(); }
   // The rectangle last veiled (empty when none), for tests and the inspection tools.
   [[nodiscard]] const TRect& DernierVoile() const { return FDernierVoile; }
 
@@ -119,7 +124,10 @@ class TSurvolListe {
   // The pointer stays in the hovered cell: True when a drawn control of the overlay changed.
   bool ChangementMemeCellule(TShiftState AShift, int AX, int AY);
   bool ControlesSuivisDansGrille();
-  void ActiverSurvol() { FSurvolActif = true; }
+  // Overlays are shown: the hover timer checks every 150 ms that the pointer is still over the grid
+  // and erases them once it has left (a window may take the pointer without the grid being told).
+  void ActiverSurvol();
+  void TopSurvol();
   TCanvas& CanvasSurvol();
 
   TTremalinListe& G;
@@ -127,6 +135,7 @@ class TSurvolListe {
   bool FSurvolActif = false;
   TListCoord FCelluleSurvolee = TListCoord::Aucune();
   uint8_t FSurvolCourant = 0;
+  std::unique_ptr<TTimer> FTimer;
   TDrawControl* FControleSurvole = nullptr;
   THtmlContent* FSaisieHtmlSurvolee = nullptr;
   TRect FRectSurvolCumul{};

@@ -1734,6 +1734,11 @@ void TTremalinListe::KeyDown(uint16_t& AKey, TShiftState AShift) {
   TClavierListe(*this).ToucheEnfoncee(AKey, AShift);
 }
 
+void TTremalinListe::KeyUp(uint16_t& AKey, TShiftState AShift) {
+  TCustomControl::KeyUp(AKey, AShift);
+  FHote->DoKeyUp(AKey, AShift);
+}
+
 void TTremalinListe::KeyPress(uint32_t& AKey) {
   TCustomControl::KeyPress(AKey);
   TClavierListe(*this).Caractere(AKey);

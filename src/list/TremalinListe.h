@@ -463,6 +463,7 @@ class TTremalinListe : public TCustomControl,
  protected:
   void Paint() override;
   void KeyDown(uint16_t& AKey, TShiftState AShift) override;
+  void KeyUp(uint16_t& AKey, TShiftState AShift) override;
   void KeyPress(uint32_t& AKey) override;
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
   void MouseMove(TShiftState AShift, int AX, int AY) override;

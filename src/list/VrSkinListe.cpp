@@ -702,17 +702,17 @@ void TVrCustomSkinListe::CopierSelection(bool ASelectionSeule) {
 }
 
 bool TVrCustomSkinListe::NiveauxPremiereColonne(int& AMin, int& AMax) {
-  TAbstractInfoColonne* c = FListe->InfoColonneVisible(0);
-  if (!c) return false;
-  if (c->FStatInfosCell.empty()) {
-    FListe->CollecterInfosColonne(0, 1);
-    c->FStatInfosCell = FListe->InfosCellulesColonne();
+  if (!FListe->InfoColonneVisible(0)) return false;
+  // Gathered at each call: the rows may have changed since the last menu.
+  FListe->CollecterInfosColonne(0, 1);
+  const std::vector<TypeInfosCell>& cellules = FListe->InfosCellulesColonne();
+  AMin = AMax = -1;
+  for (size_t i = static_cast<size_t>(std::max(0, FListe->FixedRows())); i < cellules.size(); ++i) {
+    const int l = cellules[i].Level;
+    if (AMin == -1 || l < AMin) AMin = l;
+    if (AMax == -1 || l > AMax) AMax = l;
   }
-  int32_t min = 0, max = 0;
-  if (!c->NiveauxStatInfosCell(FListe->FixedRows(), min, max)) return false;
-  AMin = min;
-  AMax = max;
-  return true;
+  return AMin > -1;
 }
 
 bool TVrCustomSkinListe::StatistiquesDisponibles() { return FabriqueStatistiquesRecensee(); }

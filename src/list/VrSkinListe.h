@@ -218,6 +218,13 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   std::function<void(TVrCustomSkinListe* Sender, TShiftState, int X, int Y)> OnMouseMove;
   TNotify OnClick, OnDblClick, OnMouseEnter, OnMouseLeave;
   std::function<void(TVrCustomSkinListe* Sender, int ACol, int ARow, TypeCellSelectKind& AKind)> OnSelectKind;
+  std::function<void(TVrCustomSkinListe* Sender, int ACol, int ARow, TypeCellSelectKind AKind,
+                     TypeSelectRectDrawing ADessin, TRect& ARect)>
+      OnSelectCustomRect;
+  void DoSelectCustomRect(int32_t ACol, int32_t ARow, TypeCellSelectKind AKind, TypeSelectRectDrawing ADessin,
+                          TRect& ARect) override {
+    if (OnSelectCustomRect) OnSelectCustomRect(this, ACol, ARow, AKind, ADessin, ARect);
+  }
   // Text typed into the list: the rank of the row to go to (0: none).
   std::function<int(TVrCustomSkinListe* Sender, const std::string& AChaine)> SurParseurListe;
   std::function<void(TVrCustomSkinListe* Sender, TControl* ABarre)> SurDebutDefilement, SurFinDefilement;
@@ -252,6 +259,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void DoMouseEnter() override;
   void DoMouseLeave() override;
   void DoKeyDown(uint16_t& AKey, TShiftState AShift) override;
+  void DoKeyUp(uint16_t& /*AKey*/, TShiftState /*AShift*/) override { FSurvol->ToucheRelachee(); }
   // Keys pressed with Ctrl: C copies (the selection, with Shift the list), 0 resets the zoom, the
   // keypad's + and - zoom; nothing while a cell is edited.
   void ToucheRaccourci(uint16_t& AKey, TShiftState AShift) override;

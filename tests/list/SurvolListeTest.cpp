@@ -72,6 +72,35 @@ TEST_F(SurvolListeTest, WithoutSelectionTheVeilIsGreyAndWithNoSelectionKindThere
   EXPECT_EQ(L->Survol().SurvolCourant(), 0);
 }
 
+TEST_F(SurvolListeTest, TheOwnerShapesTheVeilAndCanRemoveIt) {
+  std::vector<TypeSelectRectDrawing> demandes;
+  L->OnSelectCustomRect = [&](TVrCustomSkinListe*, int, int ARow, TypeCellSelectKind, TypeSelectRectDrawing ADessin,
+                              TRect& ARect) {
+    demandes.push_back(ADessin);
+    if (ARow == 3) ARect = TRect{};  // no veil on that row
+    else ARect.Right = ARect.Left + 50;
+  };
+  Survoler(2, 2);
+  EXPECT_EQ(L->Survol().DernierVoile().Width(), 50);
+  EXPECT_EQ(demandes.front(), srdCellOverlay);
+  Survoler(2, 3);
+  EXPECT_TRUE(L->Survol().DernierVoile().IsEmpty());
+  EXPECT_EQ(L->Survol().SurvolCourant() & ksVoile, 0);
+}
+
+TEST_F(SurvolListeTest, TheHoverTimerRunsWhileOverlaysShowAndStopsOnceTheyAreErased) {
+  Survoler(2, 2);
+  ASSERT_TRUE(L->Survol().TimerSurvolActif());
+  E.Pilote.Avancer(3 * KIntervalleSurvol);  // the pointer stays: the veil too
+  EXPECT_FALSE(L->Survol().DernierVoile().IsEmpty());
+  EXPECT_TRUE(L->Survol().TimerSurvolActif());
+  // Out of the grid (into the panel's margin below it).
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*Principale, 5, 5));
+  E.Pilote.Avancer(KIntervalleSurvol);
+  EXPECT_FALSE(L->Survol().TimerSurvolActif());
+  EXPECT_FALSE(L->Survol().SurvolActif());
+}
+
 TEST_F(SurvolListeTest, NoVeilWhileAButtonIsHeld) {
   Survoler(1, 2, ssLeft);
   EXPECT_TRUE(L->Survol().DernierVoile().IsEmpty());
@@ -98,6 +127,18 @@ TEST_F(SurvolListeTest, CtrlFramesTheCellAndReleasingItErasesTheFrame) {
   EXPECT_EQ(Pixel(r.Left, r.Top + 5), L->Liste().CouleurAccent);
   Survoler(2, 2);
   EXPECT_NE(L->Survol().SurvolCourant(), ksCadreCtrl);
+}
+
+TEST_F(SurvolListeTest, ReleasingCtrlErasesTheFrameWithoutAMove) {
+  L->Liste().SetFocus();
+  E.Pilote.JusquAuRepos();
+  Survoler(2, 2, ssCtrl);
+  ASSERT_EQ(L->Survol().SurvolCourant(), ksCadreCtrl);
+  const TRect r = L->Liste().CellRect(2, 2);
+  ASSERT_EQ(Pixel(r.Left, r.Top + 5), L->Liste().CouleurAccent);
+  E.Pilote.Touche(VK_CONTROL);  // pressed (the frame is there already), then released
+  EXPECT_EQ(L->Survol().SurvolCourant() & ksCadreCtrl, 0);
+  EXPECT_NE(Pixel(r.Left, r.Top + 5), L->Liste().CouleurAccent);
 }
 
 }  // namespace
