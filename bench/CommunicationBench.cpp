@@ -42,7 +42,7 @@ void AllerRetour(benchmark::State& AEtat) {
   TBoucleEvenements boucle;
   DefinirBoucleEvenementsPrincipale(&boucle);
   {
-    IPtr<TAttenteApplication> attenteObjet = MakeInterfaced<TAttenteApplication>(&boucle);
+    IPtr<TAttenteApplication> attenteObjet = CreerInterface<TAttenteApplication>(&boucle);
     IPtr<IAttente> attente(attenteObjet.get());
     std::string nom = "\\\\.\\pipe\\Tremalin\\Banc\\b" + std::to_string(getpid());
     TServeurInterlocuteur serveur(attente, nom, 3);

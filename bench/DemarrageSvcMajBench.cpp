@@ -36,7 +36,7 @@ struct TBanc {
   }
   std::string Dossier;
   TBoucleEvenements Boucle;
-  IPtr<TAttenteApplication> Attente = MakeInterfaced<TAttenteApplication>(&Boucle);
+  IPtr<TAttenteApplication> Attente = CreerInterface<TAttenteApplication>(&Boucle);
   IPtr<IInformationApplication> Info;
 };
 

@@ -89,7 +89,7 @@ void BM_PostHttps2Ko_ClientSolvardContreCurl(benchmark::State& AEtat) {
   info.UserAgent = "Solvard-Banc";
   TSessionClientsHttp session(info);
   TClientHttp client(session, "127.0.0.1", banc.Serveur->Port());
-  IPtr<IAttente> attente(new TAttenteBloquante());
+  IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteBloquante>();
   std::vector<uint8_t> corps(banc.Corps.begin(), banc.Corps.end());
   auto requete = [&] {
     TRequeteHttp r(client, attente, "POST", "/post", true, false, "HTTP/1.1");

@@ -36,7 +36,7 @@ void RechercheDixCandidats(benchmark::State& AEtat) {
     for (auto& p : proxies) (void)s.ThreadConfig().AjouterProxyConnu(p->Adresse(), copie);
     (void)s.ThreadConfig().AjouterProxyConnu("127.0.0.1:1", copie);
     (void)s.VerifierChangementConfig(false);
-    IPtr<IAttente> attente(new TAttenteBloquante());
+    IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteBloquante>();
     auto debut = std::chrono::steady_clock::now();
     auto propositions = s.RechercherAutresConfigs(attente);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();

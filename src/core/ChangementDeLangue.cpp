@@ -207,7 +207,7 @@ TTelechargeur TelechargeurHttp() {
     info.UtiliserVersionsTLSDuSysteme = true;
     TSessionClientsHttp session(info);
     TClientHttp client(session, url.NomServeur, url.PortTcp);
-    IPtr<IAttente> attente(new TAttenteBloquante());
+    IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteBloquante>();
     TRequeteHttp requete(client, attente, "GET", url.ParamUrl, url.Https, false, "HTTP/1.1");
     std::string entetes = url.AuthentificationBasique();
     if (!entetes.empty()) entetes += "\r\n";

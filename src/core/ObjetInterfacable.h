@@ -92,15 +92,3 @@ class TReferenceFaible {
   std::shared_ptr<const bool> FVivant;
 };
 
-// Creates an interfaced object and marks its construction as finished.
-template <class T, class... A>
-T* Creer(A&&... AArgs) {
-  T* objet = new T(std::forward<A>(AArgs)...);
-  objet->AfterConstruction();
-  return objet;
-}
-// Creates an AutoLiberation object and hands it out through the interface I.
-template <class I, class T, class... A>
-IPtr<I> CreerInterface(A&&... AArgs) {
-  return IPtr<I>(static_cast<I*>(Creer<T>(std::forward<A>(AArgs)...)));
-}

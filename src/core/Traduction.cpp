@@ -283,7 +283,7 @@ IPtr<IDictionnaireTraductions> TSingletonDictionnaireTraductions::GetDictionnair
   DetecterRestrictionsApiWindows();
   IPtr<IDictionnaireTraductions> d;
   try {
-    d = IPtr<IDictionnaireTraductions>(new TDictionnaireTraductions(TSourcesTraductions::DuProgramme()));
+    d = CreerInterface<IDictionnaireTraductions, TDictionnaireTraductions>(TSourcesTraductions::DuProgramme());
   } catch (const std::exception&) {
     // Absorbed: French texts from now on; the check at initialisation stops the program.
   }

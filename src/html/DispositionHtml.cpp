@@ -756,18 +756,168 @@ bool THtmlDocument::DrawHiSarpFont(THtmlInLine* AHI, const TRect& ARect, TPoint&
   return true;
 }
 
+namespace {
+bool EstCaseInput(const THtmlInLine* AHI) {
+  return AHI->FInLineType == hiInput &&
+         (AHI->FInputAttribute == iaCheckbox || AHI->FInputAttribute == iaRadio || AHI->FInputAttribute == iaToggleSwitch);
+}
+bool EstBoutonInput(const THtmlInLine* AHI) {
+  return AHI->FInLineType == hiInput &&
+         (AHI->FInputAttribute == iaSubmit || AHI->FInputAttribute == iaButton || AHI->FInputAttribute == iaFlat);
+}
+}  // namespace
+
+TSize THtmlDocument::MesurerCaseInput(const THtmlInLine* AHI) const {
+  const int h = AHI->FInputAttribute == iaCheckbox ? RealDPISize(11) : AHI->FInputAttribute == iaRadio ? RealDPISize(13) : FDefaultCharHeight;
+  return {AHI->FInputAttribute == iaToggleSwitch ? 2 * h : h, h};
+}
+
+TSize THtmlDocument::MesurerChampInput(THtmlInLine* AHI, const TRect& ARect, std::string& ALegende) {
+  TCanvas& C = *FCanvas;
+  if (AHI->FInLineType == hiSelect) {
+    for (auto& o : AHI->FChildNodes)
+      if (TestInLineType(o.get(), EnsembleInLines({hiOption}))) {
+        ALegende = static_cast<THtmlInLine*>(o.get())->FClearText;
+        if (static_cast<THtmlInLine*>(o.get())->FChecked || ALegende.size()) break;
+      }
+  } else {
+    ALegende = AHI->Value();
+  }
+  TSize s = AHI->CalcSize(ARect, false);
+  if (s.cy < 1) s.cy = C.TextHeight("M") + 2 * FInputPadding;
+  if (s.cx < 1) s.cx = AHI->FInputSize >= 1 ? AHI->FInputSize * C.TextWidth("M") : (ALegende.empty() ? 0 : C.TextWidth(ALegende));
+  if (AHI->FInLineType == hiSelect) s.cx += s.cy;
+  // A picture (resource image or glyph) takes a square of the inner height, beside the caption.
+  AHI->FInputGraphicWidth = 0;
+  if (AHI->FInLineType == hiInput && (AHI->Picture() || AHI->FSarpCode != 0)) {
+    AHI->FInputGraphicWidth = std::max(1, s.cy - 2 * FInputPadding);
+    s.cx += AHI->FInputGraphicWidth + (ALegende.empty() ? 0 : FComponentSpace);
+  }
+  if (EstBoutonInput(AHI)) s.cx = ALegende.empty() ? std::max(s.cx, s.cy) : std::max(s.cx + 2 * FComponentSpace, FMinButtonWidth);
+  else if (AHI->FInputAttribute == iaChips) s.cx = std::max(s.cx + s.cy, FMinButtonWidth);
+  else s.cx = std::max(s.cx + 2 * FComponentSpace, FMinInputWidth);
+  return s;
+}
+
+void THtmlDocument::PlacerRectsInput(THtmlInLine* AHI, const TRect& ABoite, int ABouton, int AEpaisseur) {
+  if (AHI->FInLineType == hiSelect) {
+    // The field, then the button.
+    AHI->FRects.push_back(TRect{ABoite.Left, ABoite.Top, ABoite.Right - ABouton, ABoite.Bottom});
+    AHI->FRects.push_back(TRect{ABoite.Right - ABouton, ABoite.Top, ABoite.Right, ABoite.Bottom});
+    return;
+  }
+  AHI->FRects.push_back(ABoite);
+  // A text-like input: its box, then the room of its text inside.
+  if (!EstCaseInput(AHI) && AHI->FInLineType == hiInput)
+    AHI->FRects.push_back(TRect{ABoite.Left + FComponentSpace, ABoite.Top + FInputPadding + AEpaisseur, ABoite.Right - FComponentSpace,
+                                ABoite.Bottom - FInputPadding - AEpaisseur});
+}
+
+void THtmlDocument::DessinerInterrupteurInput(const THtmlInLine* AHI, const TRect& ABoite, bool AInactif) {
+  // A capsule with its knob on the side of the state.
+  TCanvas& C = *FCanvas;
+  C.Brush.Style = TBrushStyle::bsSolid;
+  C.Brush.Color = CouleurSysteme(AHI->FChecked && !AInactif ? CouleurFondSelection() : LightColor());
+  C.RoundRect(ABoite, ABoite.Height(), ABoite.Height());
+  const int d = ABoite.Height() - 4;
+  const int x = AHI->FChecked ? ABoite.Right - 2 - d : ABoite.Left + 2;
+  C.Brush.Color = CouleurSysteme(AHI->FChecked ? LightColor() : TColor(0x00776E6B));
+  C.Ellipse(RectTaille(x, ABoite.Top + 2, d, d));
+}
+
+void THtmlDocument::DessinerCaseInput(const THtmlInLine* AHI, const TRect& ABoite, int ACote, bool AInactif) {
+  TypeEtatCaseACocher etat;
+  etat.Coche = AHI->FChecked;
+  etat.Actif = !AInactif;
+  etat.Survol = AHI->Over;
+  if (AHI->FInputAttribute == iaRadio) DessinerRadioGDI(*FCanvas, ABoite.Left, ABoite.Top, ACote, etat);
+  else DessinerCocheGDI(*FCanvas, ABoite.Left, ABoite.Top, ACote, etat);
+}
+
+void THtmlDocument::DessinerBoutonInput(const THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, bool AInactif) {
+  TCanvas& C = *FCanvas;
+  const EnumFBITypeImage etat = AInactif                      ? FBITI_Disabled
+                                : AHI->FDown && AHI->Over     ? FBITI_DownMouseOn
+                                : AHI->FDown                  ? FBITI_Click
+                                : AHI->Over                   ? FBITI_MouseOn
+                                                              : FBITI_Normal;
+  const TColor couleurTexte = C.Font.Color;
+  Dessiner6Etats(C, ABoite, etat, AHI->BorderWidth() >= 1, ALegende.empty());
+  C.Font.Color = couleurTexte;
+  C.Brush.Style = TBrushStyle::bsClear;
+  TRect texte = ABoite;
+  if (AHI->FInputGraphicWidth > 0) {
+    const int g = AHI->FInputGraphicWidth;
+    // The picture stands on the left of a right-aligned input (every input by default), else on the right.
+    const bool droite = AHI->FHAlign != haRight && !ALegende.empty();
+    TRect image = ALegende.empty() ? ABoite : droite ? TRect{ABoite.Right - FComponentSpace - g, ABoite.Top, ABoite.Right - FComponentSpace, ABoite.Bottom}
+                                                     : TRect{ABoite.Left + FComponentSpace, ABoite.Top, ABoite.Left + FComponentSpace + g, ABoite.Bottom};
+    if (const TImage* p = AHI->Picture()) DessinerGraphicDansRect(C, image, p, ALegende.empty() ? 2 : droite ? 1 : 0, 2);
+    else {
+      TypeInfoChar info = TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(AHI->FSarpCode), AHI->ColorFont(), efsNormal, rNormal);
+      const int cote = std::min(g, image.Height());
+      const TRect carre = PlacerRectDansRect(cote, cote, image, 2, 2);
+      DessinerSarpFont(C, carre, info, taCenter, taVerticalCenter, AHI->FColors[fcsBkg]);
+    }
+    if (droite) texte.Right = image.Left;
+    else texte.Left = image.Right;
+  }
+  if (!ALegende.empty()) DessinerTexteDansRect(C, texte, ALegende, taCenter, odtLigneUnique);
+}
+
+void THtmlDocument::DessinerChampInput(THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, int ABouton) {
+  TCanvas& C = *FCanvas;
+  C.Brush.Style = TBrushStyle::bsSolid;
+  const bool puce = AHI->FInLineType == hiInput && AHI->FInputAttribute == iaChips;
+  C.Brush.Color = CouleurSysteme(AHI->FColors[fcsBkg] != clNone ? AHI->FColors[fcsBkg] : puce ? TColor(0x00C0C0C0) : LightColor());
+  if (AHI->Over) C.Pen.Color = CouleurSysteme(puce ? TColor(0x00767679) : CouleurBordureFocus());
+  if (puce && AHI->Picture()) {
+    // A chip with its picture: the capsule, the picture on the left, the caption beside it.
+    if (!AHI->Over) C.Pen.Style = TPenStyle::psClear;
+    DessinerImageEtTexte(C, ABoite, ALegende, AHI->Picture(), 0);
+    return;
+  }
+  if (puce) C.RoundRect(ABoite, ABoite.Height(), ABoite.Height());
+  else C.Rectangle(ABoite);
+  C.Brush.Style = TBrushStyle::bsClear;
+  TRect texte = ABoite;
+  texte.Inflate(-FComponentSpace, -FInputPadding);
+  if (AHI->FInLineType == hiSelect) {
+    texte.Right -= ABouton;
+    const TRect zone{ABoite.Right - ABouton, ABoite.Top, ABoite.Right, ABoite.Bottom};
+    DessinerFlecheAlignee(C, zone, std::max(3, ABouton / 4), dfBas, 2, 2, C.Font.Color, C.Font.Color);
+  }
+  if (AHI->FInLineType == hiTextArea) {
+    DisposerTexteZone(AHI, ABoite);
+  } else {
+    const uint32_t f = DT_NOPREFIX | DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | (puce ? DT_CENTER : 0);
+    if (!ALegende.empty()) C.DrawText(ALegende, texte, f);
+  }
+}
+
+void THtmlDocument::DessinerInput(THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, const TSize& ATaille) {
+  TCanvas& C = *FCanvas;
+  TSauvegardeCanvas garde(C);
+  const bool inactif = AHI->Disabled();
+  C.Pen.Color = CouleurSysteme(inactif ? GrayColor() : TColor(0x00776E6B));
+  C.Pen.Width = 1;
+  C.Pen.Style = TPenStyle::psSolid;
+  C.Font.Color = CouleurSysteme(inactif ? DisabledTextColor() : AHI->ColorFont());
+  if (EstCaseInput(AHI) && AHI->FInputAttribute == iaToggleSwitch) DessinerInterrupteurInput(AHI, ABoite, inactif);
+  else if (EstCaseInput(AHI)) DessinerCaseInput(AHI, ABoite, ATaille.cy, inactif);
+  else if (EstBoutonInput(AHI)) DessinerBoutonInput(AHI, ABoite, ALegende, inactif);
+  else DessinerChampInput(AHI, ABoite, ALegende, ATaille.cy);
+}
+
 bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   AHI->FRects.clear();
   if (AHI->FInLineType == hiInput && AHI->FInputAttribute == iaHidden) return true;
-  TCanvas& C = *FCanvas;
   const int p = std::max(1, std::min(FLineSpacingPx, RealDPISize(1)));
   std::string legende;
   TSize s;
-  const bool coche = AHI->FInLineType == hiInput &&
-                     (AHI->FInputAttribute == iaCheckbox || AHI->FInputAttribute == iaRadio || AHI->FInputAttribute == iaToggleSwitch);
+  const bool coche = EstCaseInput(AHI);
   if (coche) {
-    const int h = AHI->FInputAttribute == iaCheckbox ? RealDPISize(11) : AHI->FInputAttribute == iaRadio ? RealDPISize(13) : FDefaultCharHeight;
-    s = {AHI->FInputAttribute == iaToggleSwitch ? 2 * h : h, h};
+    s = MesurerCaseInput(AHI);
   } else if (AHI->FInLineType == hiTextArea) {
     legende = AHI->ClearText();
     s = AHI->CalcSize(ARect, false);
@@ -777,30 +927,7 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
       return false;
     }
   } else {
-    if (AHI->FInLineType == hiSelect) {
-      for (auto& o : AHI->FChildNodes)
-        if (TestInLineType(o.get(), EnsembleInLines({hiOption}))) {
-          legende = static_cast<THtmlInLine*>(o.get())->FClearText;
-          if (static_cast<THtmlInLine*>(o.get())->FChecked || legende.size()) break;
-        }
-    } else {
-      legende = AHI->Value();
-    }
-    s = AHI->CalcSize(ARect, false);
-    if (s.cy < 1) s.cy = C.TextHeight("M") + 2 * FInputPadding;
-    if (s.cx < 1) s.cx = AHI->FInputSize >= 1 ? AHI->FInputSize * C.TextWidth("M") : (legende.empty() ? 0 : C.TextWidth(legende));
-    if (AHI->FInLineType == hiSelect) s.cx += s.cy;
-    // A picture (resource image or glyph) takes a square of the inner height, beside the caption.
-    AHI->FInputGraphicWidth = 0;
-    if (AHI->FInLineType == hiInput && (AHI->Picture() || AHI->FSarpCode != 0)) {
-      AHI->FInputGraphicWidth = std::max(1, s.cy - 2 * FInputPadding);
-      s.cx += AHI->FInputGraphicWidth + (legende.empty() ? 0 : FComponentSpace);
-    }
-    const bool bouton = AHI->FInLineType == hiInput &&
-                        (AHI->FInputAttribute == iaSubmit || AHI->FInputAttribute == iaButton || AHI->FInputAttribute == iaFlat);
-    if (bouton) s.cx = legende.empty() ? std::max(s.cx, s.cy) : std::max(s.cx + 2 * FComponentSpace, FMinButtonWidth);
-    else if (AHI->FInputAttribute == iaChips) s.cx = std::max(s.cx + s.cy, FMinButtonWidth);
-    else s.cx = std::max(s.cx + 2 * FComponentSpace, FMinInputWidth);
+    s = MesurerChampInput(AHI, ARect, legende);
   }
   s.cx = std::min(s.cx, ARect.Width());
   const int espace = AHI->MarginLeft(ARect.Width()) + (FFirstOfTheLine || APos.X <= ARect.Left ? 0 : FComponentSpace);
@@ -816,100 +943,8 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
   if (coche) boite.Top = APos.Y + std::max(0, (FDefaultCharHeight - s.cy) / 2);
   if (coche) boite.Bottom = boite.Top + s.cy;
   FTextHappened = true;
-  if (AHI->FInLineType == hiSelect) {
-    // The field, then the button.
-    AHI->FRects.push_back(TRect{boite.Left, boite.Top, boite.Right - s.cy, boite.Bottom});
-    AHI->FRects.push_back(TRect{boite.Right - s.cy, boite.Top, boite.Right, boite.Bottom});
-  } else {
-    AHI->FRects.push_back(boite);
-    // A text-like input: its box, then the room of its text inside.
-    if (!coche && AHI->FInLineType == hiInput)
-      AHI->FRects.push_back(TRect{boite.Left + FComponentSpace, boite.Top + FInputPadding + p, boite.Right - FComponentSpace,
-                                  boite.Bottom - FInputPadding - p});
-  }
-  if (!EnMesure()) {
-    TSauvegardeCanvas garde(C);
-    const bool inactif = AHI->Disabled();
-    C.Pen.Color = CouleurSysteme(inactif ? GrayColor() : TColor(0x00776E6B));
-    C.Pen.Width = 1;
-    C.Pen.Style = TPenStyle::psSolid;
-    C.Font.Color = CouleurSysteme(inactif ? DisabledTextColor() : AHI->ColorFont());
-    const bool bouton = AHI->FInLineType == hiInput &&
-                        (AHI->FInputAttribute == iaSubmit || AHI->FInputAttribute == iaButton || AHI->FInputAttribute == iaFlat);
-    if (coche && AHI->FInputAttribute == iaToggleSwitch) {
-      // A capsule with its knob on the side of the state.
-      C.Brush.Style = TBrushStyle::bsSolid;
-      C.Brush.Color = CouleurSysteme(AHI->FChecked && !inactif ? CouleurFondSelection() : LightColor());
-      C.RoundRect(boite, boite.Height(), boite.Height());
-      const int d = boite.Height() - 4;
-      const int x = AHI->FChecked ? boite.Right - 2 - d : boite.Left + 2;
-      C.Brush.Color = CouleurSysteme(AHI->FChecked ? LightColor() : TColor(0x00776E6B));
-      C.Ellipse(RectTaille(x, boite.Top + 2, d, d));
-    } else if (coche) {
-      TypeEtatCaseACocher etat;
-      etat.Coche = AHI->FChecked;
-      etat.Actif = !inactif;
-      etat.Survol = AHI->Over;
-      if (AHI->FInputAttribute == iaRadio) DessinerRadioGDI(C, boite.Left, boite.Top, s.cy, etat);
-      else DessinerCocheGDI(C, boite.Left, boite.Top, s.cy, etat);
-    } else if (bouton) {
-      const EnumFBITypeImage etat = inactif                       ? FBITI_Disabled
-                                    : AHI->FDown && AHI->Over     ? FBITI_DownMouseOn
-                                    : AHI->FDown                  ? FBITI_Click
-                                    : AHI->Over                   ? FBITI_MouseOn
-                                                                  : FBITI_Normal;
-      const TColor couleurTexte = C.Font.Color;
-      Dessiner6Etats(C, boite, etat, AHI->BorderWidth() >= 1, legende.empty());
-      C.Font.Color = couleurTexte;
-      C.Brush.Style = TBrushStyle::bsClear;
-      TRect texte = boite;
-      if (AHI->FInputGraphicWidth > 0) {
-        const int g = AHI->FInputGraphicWidth;
-        // The picture stands on the left of a right-aligned input (every input by default), else on the right.
-        const bool droite = AHI->FHAlign != haRight && !legende.empty();
-        TRect image = legende.empty() ? boite : droite ? TRect{boite.Right - FComponentSpace - g, boite.Top, boite.Right - FComponentSpace, boite.Bottom}
-                                                       : TRect{boite.Left + FComponentSpace, boite.Top, boite.Left + FComponentSpace + g, boite.Bottom};
-        if (const TImage* p = AHI->Picture()) DessinerGraphicDansRect(C, image, p, legende.empty() ? 2 : droite ? 1 : 0, 2);
-        else {
-          TypeInfoChar info = TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(AHI->FSarpCode), AHI->ColorFont(), efsNormal, rNormal);
-          const int cote = std::min(g, image.Height());
-          const TRect carre = PlacerRectDansRect(cote, cote, image, 2, 2);
-          DessinerSarpFont(C, carre, info, taCenter, taVerticalCenter, AHI->FColors[fcsBkg]);
-        }
-        if (droite) texte.Right = image.Left;
-        else texte.Left = image.Right;
-      }
-      if (!legende.empty()) DessinerTexteDansRect(C, texte, legende, taCenter, odtLigneUnique);
-    } else {
-      C.Brush.Style = TBrushStyle::bsSolid;
-      const bool puce = AHI->FInLineType == hiInput && AHI->FInputAttribute == iaChips;
-      C.Brush.Color = CouleurSysteme(AHI->FColors[fcsBkg] != clNone ? AHI->FColors[fcsBkg] : puce ? TColor(0x00C0C0C0) : LightColor());
-      if (AHI->Over) C.Pen.Color = CouleurSysteme(puce ? TColor(0x00767679) : CouleurBordureFocus());
-      if (puce && AHI->Picture()) {
-        // A chip with its picture: the capsule, the picture on the left, the caption beside it.
-        if (!AHI->Over) C.Pen.Style = TPenStyle::psClear;
-        DessinerImageEtTexte(C, boite, legende, AHI->Picture(), 0);
-        MoveToX(APos, boite.Right + p, AMaxX);
-        return true;
-      }
-      if (puce) C.RoundRect(boite, boite.Height(), boite.Height());
-      else C.Rectangle(boite);
-      C.Brush.Style = TBrushStyle::bsClear;
-      TRect texte = boite;
-      texte.Inflate(-FComponentSpace, -FInputPadding);
-      if (AHI->FInLineType == hiSelect) {
-        texte.Right -= s.cy;
-        const TRect zone{boite.Right - s.cy, boite.Top, boite.Right, boite.Bottom};
-        DessinerFlecheAlignee(C, zone, std::max(3, s.cy / 4), dfBas, 2, 2, C.Font.Color, C.Font.Color);
-      }
-      if (AHI->FInLineType == hiTextArea) {
-        DisposerTexteZone(AHI, boite);
-      } else {
-        const uint32_t f = DT_NOPREFIX | DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | (puce ? DT_CENTER : 0);
-        if (!legende.empty()) C.DrawText(legende, texte, f);
-      }
-    }
-  }
+  PlacerRectsInput(AHI, boite, s.cy, p);
+  if (!EnMesure()) DessinerInput(AHI, boite, legende, s);
   MoveToX(APos, boite.Right + p, AMaxX);
   return true;
 }

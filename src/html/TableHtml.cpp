@@ -18,6 +18,21 @@ THtmlBlock* TTableManager::Caption() const {
 }
 
 bool TTableManager::BuildGrid() {
+  if (!PlacerCellules()) return false;
+  ReparerSpans();
+  CalculerLargeursColonnes();
+  return true;
+}
+
+int TTableManager::LongueurMax() const {
+  int m = 0;
+  for (auto& l : Cells) m = std::max(m, static_cast<int>(l.size()));
+  return m;
+}
+
+// The rows of cells, each cell followed by empty positions for its column span and the rows
+// below it made room for its row span.
+bool TTableManager::PlacerCellules() {
   MaxCols = MaxRows = 0;
   Cells.clear();
   for (auto& c : Table->FChildNodes) {
@@ -39,12 +54,7 @@ bool TTableManager::BuildGrid() {
       }
       for (int k = 1; k < b->FColSpan; ++k) ligne.insert(ligne.begin() + static_cast<long>(c) + k, TypeCellSizes{});
     }
-  auto longueur = [&] {
-    int m = 0;
-    for (auto& l : Cells) m = std::max(m, static_cast<int>(l.size()));
-    return m;
-  };
-  MaxCols = longueur();
+  MaxCols = LongueurMax();
   const bool spansLignes = static_cast<size_t>(MaxRows) * static_cast<size_t>(MaxCols) <= KPositionsMax;
   for (int r = MaxRows - 1; r >= 0; --r)
     for (size_t c = 0; c < Cells[size_t(r)].size(); ++c) {
@@ -65,7 +75,13 @@ bool TTableManager::BuildGrid() {
         }
       }
     }
-  MaxCols = longueur();
+  MaxCols = LongueurMax();
+  return true;
+}
+
+// Columns where no cell starts are taken out; the spans are brought down to the empty positions
+// that follow each cell.
+void TTableManager::ReparerSpans() {
   bool retiree = false;
   for (int c = MaxCols - 1; c >= 0; --c) {
     bool vide = true;
@@ -77,7 +93,7 @@ bool TTableManager::BuildGrid() {
       if (static_cast<int>(l.size()) > c) l.erase(l.begin() + c);
   }
   if (retiree) {
-    MaxCols = longueur();
+    MaxCols = LongueurMax();
     for (auto& l : Cells)
       for (size_t c = 0; c < l.size(); ++c) {
         THtmlBlock* b = l[c].Block;
@@ -95,6 +111,11 @@ bool TTableManager::BuildGrid() {
       for (int k = r + 1; k < MaxRows && Cells[size_t(k)].size() > c && !Cells[size_t(k)][c].Block; ++k) ++n;
       b->FRowSpan = n > 0 ? std::min(b->FRowSpan, n + 1) : 0;
     }
+}
+
+// The widths each column asks for (pixels or percentages brought to 100 at most), and how many
+// columns size each way.
+void TTableManager::CalculerLargeursColonnes() {
   ColFixedWidth.assign(size_t(MaxCols), 0);
   ColPerCentWidth.assign(size_t(MaxCols), 0);
   for (auto& l : Cells)
@@ -134,7 +155,6 @@ bool TTableManager::BuildGrid() {
   }
   CacheColWidths.assign(size_t(MaxCols), 0);
   CacheRowHeights.assign(size_t(MaxRows), 0);
-  return true;
 }
 
 TSize TTableManager::MeasureCell(int AWidth, int ARow, int ACol, bool ADraw) {

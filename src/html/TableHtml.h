@@ -16,6 +16,7 @@ class TTableManager {
   };
 
   explicit TTableManager(THtmlBlock* ATable);
+  // The grid of cells: placement with the spans, span repair, then the columns' requested widths.
   bool BuildGrid();
   TSize MeasureCell(int AWidth, int ARow, int ACol, bool ADraw);
   int ComputeColumnWidths(bool AFinal);
@@ -52,4 +53,9 @@ class TTableManager {
     return &Cells[size_t(R)][size_t(C)];
   }
   THtmlBlock* Caption() const;
+  bool PlacerCellules();
+  void ReparerSpans();
+  void CalculerLargeursColonnes();
+  // The length of the longest row.
+  int LongueurMax() const;
 };

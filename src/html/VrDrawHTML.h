@@ -425,6 +425,15 @@ class THtmlDocument : public THtmlBlock {
   bool DrawHiImg(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
   bool DrawHiSarpFont(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
   bool DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
+  // The form fields, by kind: their size, their rectangles, then their drawing.
+  TSize MesurerCaseInput(const THtmlInLine* AHI) const;
+  TSize MesurerChampInput(THtmlInLine* AHI, const TRect& ARect, std::string& ALegende);
+  void PlacerRectsInput(THtmlInLine* AHI, const TRect& ABoite, int ABouton, int AEpaisseur);
+  void DessinerInput(THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, const TSize& ATaille);
+  void DessinerInterrupteurInput(const THtmlInLine* AHI, const TRect& ABoite, bool AInactif);
+  void DessinerCaseInput(const THtmlInLine* AHI, const TRect& ABoite, int ACote, bool AInactif);
+  void DessinerBoutonInput(const THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, bool AInactif);
+  void DessinerChampInput(THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, int ABouton);
 
   // Layout state of the pass in progress.
   TSize FCurrTxtSize{};

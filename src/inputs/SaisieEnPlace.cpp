@@ -273,7 +273,7 @@ bool TSessionSaisie::TraiterUnMessage() {
       return AArret || !S->ChampVivant() || TSingletonGestionSaisies::EtatSaisie() != esInit;
     }
   };
-  a.HandleMessage(MakeInterfaced<TFin>(this));
+  a.HandleMessage(CreerInterface<TFin>(this));
   return ChampVivant() && !a.Terminated();
 }
 

@@ -70,7 +70,7 @@ TConnecteurClientTubeNomme::TConnecteurClientTubeNomme(IPtr<IAttente> AAttente, 
                                                        uint32_t AAcces, uint32_t AModeTube)
     : TConnecteurServiceCommunication(std::move(AFournisseurServices), AOptionsCanal) {
   if (ANomTube.empty()) return;
-  auto point = MakeInterfaced<TPointDAttacheClientTubeNomme>(ANomTube, AAcces, AModeTube);
+  auto point = CreerInterface<TPointDAttacheClientTubeNomme>(ANomTube, AAcces, AModeTube);
   SetService(TServiceCommPointDAttache::Creer(IPtr<IPointDAttacheCanauxCommunication>(point.get()),
                                               std::move(AAttente), true));
 }

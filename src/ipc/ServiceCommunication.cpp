@@ -237,7 +237,7 @@ IPtr<IServiceCommunication> TServiceCommPointDAttache::Creer(IPtr<IPointDAttache
 void TServiceCommPointDAttache::Demarrer() {
   TServiceCommunication::Demarrer();
   if (FThread) return;
-  FProxyAbonne = MakeInterfaced<TProxyAbonneCommunication>(static_cast<IAvecPileActionsAbonneCommunication&>(*this));
+  FProxyAbonne = CreerInterface<TProxyAbonneCommunication>(static_cast<IAvecPileActionsAbonneCommunication&>(*this));
   FThread = std::make_unique<TThreadCommunication>(IPtr<IReveilThread>(FAttente.get()), FPointDAttache, FProxyAbonne,
                                                    FEncapsuler);
   FThread->Start();

@@ -59,7 +59,7 @@ class TActualisationJetonsOAuthSmtp::TThreadRequete : public TThread {
       }
       auto session = CreerSessionHttpEMail();
       TClientHttp client(*session, parties.NomServeur, parties.Port);
-      TRequeteHttp requete(client, IPtr<IAttente>(new TAttenteBloquante()), "POST", parties.Chemin + parties.Extra, true, true,
+      TRequeteHttp requete(client, CreerInterface<IAttente, TAttenteBloquante>(), "POST", parties.Chemin + parties.Extra, true, true,
                            "HTTP/1.1");
       requete.AffecterTimeOuts(0, 60000, 30000, 30000);
       requete.Executer(FCorps, "Content-Type: application/x-www-form-urlencoded\r\n");
@@ -116,7 +116,7 @@ class TConditionFinDAttenteMajJetonsOAuthSmtp : public TObjetInterfacable, publi
 };
 
 TActualisationJetonsOAuthSmtp::TActualisationJetonsOAuthSmtp(IStockageParametresInternet& AStockage, IPtr<IAttente> AAttente)
-    : FStockage(AStockage), FAttente(AAttente ? std::move(AAttente) : IPtr<IAttente>(new TAttenteBloquante())) {}
+    : FStockage(AStockage), FAttente(AAttente ? std::move(AAttente) : CreerInterface<IAttente, TAttenteBloquante>()) {}
 
 TActualisationJetonsOAuthSmtp::~TActualisationJetonsOAuthSmtp() {
   FArret = true;

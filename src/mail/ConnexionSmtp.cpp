@@ -143,7 +143,7 @@ void TConnexionTcpSmtp::Executer(TClientSmtp& AClient) {
   AClient.SetTransport(this);
   IPtr<IPointDAttacheCanauxCommunication> point(
       new TPointDAttacheClientSocket(reinterpret_cast<const sockaddr*>(&FAdresse.Adresse), FAdresse.Longueur));
-  IPtr<IAbonneCommunication> abonne(new TAbonneConnexionSmtp(*this));
+  IPtr<IAbonneCommunication> abonne = CreerInterface<IAbonneCommunication, TAbonneConnexionSmtp>(*this);
   TSequenceurCommunication sequenceur(point, abonne, false);
   sequenceur.ParamCommandes = new TParamVeilleSmtp(*this);
   sequenceur.SetDelai(FPeriodeMs);

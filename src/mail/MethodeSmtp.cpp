@@ -217,7 +217,7 @@ TExecuteurConversation ExecuteurTcp(const TypeConfigSmtp& AConfig) {
 
 TMethodeSmtpAsync::TMethodeSmtpAsync(const TypeParametresSmtp& AParametres, TExecuteurConversation AExecuteur, IPtr<IAttente> AAttente)
     : TObjetInterfacable(true), FParametres(AParametres), FExecuteur(std::move(AExecuteur)),
-      FAttente(AAttente ? std::move(AAttente) : IPtr<IAttente>(new TAttenteSansBoucle())) {}
+      FAttente(AAttente ? std::move(AAttente) : CreerInterface<IAttente, TAttenteSansBoucle>()) {}
 
 TMethodeSmtpAsync::~TMethodeSmtpAsync() = default;
 

@@ -131,7 +131,7 @@ void TTraitementRechercheAutresConfigClientsHttp::Traiter(TypeConfigClientsHttp&
       candidat.SetProxyHttpTremalin(proxy);
       candidat.SetProxyHttpsTremalin(proxy);
       candidat.SetTabExceptionsProxiesTremalin({});
-      FProxies.push_back({proxy, IPtr<TTraitementTestConfigClientsHttp>(new TTraitementTestConfigClientsHttp(nullptr, FThread, candidat))});
+      FProxies.push_back({proxy, CreerInterface<TTraitementTestConfigClientsHttp>(nullptr, FThread, candidat)});
       it = FProxies.end() - 1;
     }
     b = it->Tests->EffectuerTraitements(AConfig, U) && b;

@@ -158,8 +158,8 @@ TChoixProxy TSessionsClientsHttp::ProxyPourServeur(const std::string& AServeur, 
   std::string script;
   if (std::optional<TChoixProxy> choix = FConfig.ChoixProxySansScript(AServeur, AHttps, script)) return *choix;
   std::string url = std::string(AHttps ? "https" : "http") + "://" + AServeur + ":" + std::to_string(APort) + "/";
-  IPtr<IAttente> attente = AAttente ? AAttente : IPtr<IAttente>(new TAttenteBloquante());
-  IPtr<TTraitementAutoProxy> t(new TTraitementAutoProxy(IPtr<IReveilThread>(attente.get()), *FThread, script, url));
+  IPtr<IAttente> attente = AAttente ? AAttente : CreerInterface<IAttente, TAttenteBloquante>();
+  IPtr<TTraitementAutoProxy> t = CreerInterface<TTraitementAutoProxy>(IPtr<IReveilThread>(attente.get()), *FThread, script, url);
   AttendreTraitement(*FThread, attente, IPtr<ITraitementConfigClientsHttp>(t.get()));
   return t->Choix();
 }
@@ -255,10 +255,10 @@ TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterUrlConfig(con
 }
 
 void TSessionsClientsHttp::LancerDetectionProxies() {
-  FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementRechercheParamProxyNavigateurs(FNavigateurs)));
+  FThread->AjouterTraitement(CreerInterface<ITraitementConfigClientsHttp, TTraitementRechercheParamProxyNavigateurs>(FNavigateurs));
   // The two discoveries run side by side, each taken in at the turn after it ends.
-  FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementWpad(nullptr, *FThread, DetectionWpadDhcp)));
-  FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(new TTraitementWpad(nullptr, *FThread, DetectionWpadDns)));
+  FThread->AjouterTraitement(CreerInterface<ITraitementConfigClientsHttp, TTraitementWpad>(nullptr, *FThread, DetectionWpadDhcp));
+  FThread->AjouterTraitement(CreerInterface<ITraitementConfigClientsHttp, TTraitementWpad>(nullptr, *FThread, DetectionWpadDns));
 }
 
 TypeTabPropositionsModifConfigClientsHttp TSessionsClientsHttp::RechercherAutresConfigs(const IPtr<IAttente>& AAttente) {

@@ -37,8 +37,8 @@ class TSessionClientsHttpTest : public TSessionClientsHttp {
       std::string url = std::string(AHttps ? "https" : "http") + "://" + ANomServeur + ":" + std::to_string(APort) + "/";
       // Queued like any evaluation and waited for on this worker's own wait: the configuration
       // thread serves it between its other processings and never waits for this worker.
-      IPtr<IAttente> attente = AAttente ? AAttente : IPtr<IAttente>(new TAttenteBloquante());
-      IPtr<TTraitementAutoProxy> t(new TTraitementAutoProxy(IPtr<IReveilThread>(attente.get()), FThread, script, url));
+      IPtr<IAttente> attente = AAttente ? AAttente : CreerInterface<IAttente, TAttenteBloquante>();
+      IPtr<TTraitementAutoProxy> t = CreerInterface<TTraitementAutoProxy>(IPtr<IReveilThread>(attente.get()), FThread, script, url);
       AttendreTraitement(FThread, attente, IPtr<ITraitementConfigClientsHttp>(t.get()));
       FResultat.TracesAutoProxy = t->GetTraces();
       choix = t->Choix();
@@ -149,7 +149,7 @@ void TTraitementTestElemConfigClientsHttp::Executer(TThreadConfigClientsHttp& AT
     TGardeLimite garde;
     if (FArrete) throw EAbort("");
     auto u = TypeUrlDecomposee::Create(FUrl);
-    IPtr<IAttente> attente(new TAttenteBloquante());
+    IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteBloquante>();
     TSessionClientsHttpTest session(AThread, ACandidat, FResultatTravail, FDemandesTravail);
     TClientHttp client(session, u.NomServeur, u.PortTcp);
     TRequeteHttp requete(client, attente, "GET", u.ParamUrl + u.ExtraInfo, u.Https, false, "HTTP/1.1");

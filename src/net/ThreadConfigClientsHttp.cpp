@@ -108,7 +108,7 @@ void FusionnerDemandesAuthProxy(TypeTabDemandesAuthProxy& AListe, const TypeTabD
 void AttendreTraitement(TThreadConfigClientsHttp& AThread, const IPtr<IAttente>& AAttente,
                         const IPtr<ITraitementConfigClientsHttp>& ATraitement) {
   AThread.AjouterTraitement(ATraitement);
-  IPtr<IConditionFinDAttente> c(new TConditionFinDAttenteTraitementConfigClientsHttp(AThread, ATraitement));
+  IPtr<IConditionFinDAttente> c = CreerInterface<IConditionFinDAttente, TConditionFinDAttenteTraitementConfigClientsHttp>(AThread, ATraitement);
   AAttente->Attendre(c, 1000);
 }
 

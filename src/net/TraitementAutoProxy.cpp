@@ -81,7 +81,7 @@ std::string TEvaluateurAutoProxy::TelechargerScript(const std::string& AUrl, con
   }
   TSessionClientsHttp session(InfoSessionDirecte());
   TClientHttp client(session, serveur, u.PortTcp);
-  IPtr<IAttente> attente(new TAttenteBloquante());
+  IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteBloquante>();
   TRequeteHttp r(client, attente, "GET", u.ParamUrl + u.ExtraInfo, u.Https, true, "HTTP/1.1");
   int delai = static_cast<int>(ADelaiMs);
   r.AffecterTimeOuts(delai, delai, delai, delai);

@@ -86,7 +86,7 @@ std::string TexteModeDemarrageServiceNT(uint32_t AMode) {
 
 IPtr<IGestionnaireServices> TServiceControlManager::Gestionnaire() {
   if (!GGestionnaire())
-    GGestionnaire() = IPtr<IGestionnaireServices>(new TGestionnaireServicesSystemd(::geteuid() != 0));
+    GGestionnaire() = CreerInterface<IGestionnaireServices, TGestionnaireServicesSystemd>(::geteuid() != 0);
   return GGestionnaire();
 }
 

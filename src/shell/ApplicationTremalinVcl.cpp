@@ -44,7 +44,7 @@ void TApplicationTremalinVcl::Initialiser() {
         [](const std::string& AQuestion) { return DemanderConfirmationSimple(AQuestion, "") == KReponseOui; });
     InitialiserApplication();
   }
-  FAttente = MakeInterfaced<TAttenteApplicationVcl>();
+  FAttente = CreerInterface<TAttenteApplicationVcl>();
   AjouterExtension(IAttente::IID, IPtr<IInterface>(FAttente));
   if (TApplication* a = ApplicationSiCreee()) {
     IPtr<TAttenteApplicationVcl> attente = FAttente;

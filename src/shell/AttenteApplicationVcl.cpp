@@ -76,7 +76,7 @@ void TAttenteApplicationVcl::Attendre(const IPtr<IConditionFinDAttente>& ACondit
 TJetonFenetres TAttenteApplicationVcl::DesactiverFenetres() {
   TApplication* a = ApplicationSiCreee();
   if (!a) return {};
-  return TJetonFenetres(MakeInterfaced<TJetonFormes>(a->DesactiverFormes(nullptr)));
+  return TJetonFenetres(CreerInterface<TJetonFormes>(a->DesactiverFormes(nullptr)));
 }
 
 void TAttenteApplicationVcl::ReactiverFenetres(const TJetonFenetres& AJeton) {

@@ -216,7 +216,7 @@ bool& Inscrit() {
 void InscrireDialogueAuthentificationProxy() {
   if (TSingletonDictionnaireExtensions::Connait(IDialogueAuthentificationProxy::IID)) return;
   TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
-      IDialogueAuthentificationProxy::IID, IPtr<IInterface>(MakeInterfaced<TDialogueAuthentificationProxy>()));
+      IDialogueAuthentificationProxy::IID, IPtr<IInterface>(CreerInterface<TDialogueAuthentificationProxy>()));
   Inscrit() = true;
 }
 

@@ -75,7 +75,7 @@ TThreadRequeteHttp::TThreadRequeteHttp(TSessionClientsHttp& ASession, std::strin
 }
 
 void TThreadRequeteHttp::Executer() {
-  IPtr<IAttente> attente(new TAttenteBloquante());
+  IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteBloquante>();
   const TypeUrlDecomposee url = TypeUrlDecomposee::Create(FUrl);
   TClientHttp client(FSession, url.NomServeur, url.PortTcp);
   TRequeteHttp requete(client, attente, FVerbe, url.ParamUrl + url.ExtraInfo, url.Https, false, "HTTP/1.1");

@@ -67,7 +67,7 @@ class AttenteApplicationTest : public ::testing::Test {
   THorlogeVirtuelle FHorloge{0, 0};
   THorlogeInstallee FInstallee{FHorloge};
   TBoucleEvenements FBoucle;
-  IPtr<TAttenteApplication> FAttente = MakeInterfaced<TAttenteApplication>(&FBoucle);
+  IPtr<TAttenteApplication> FAttente = CreerInterface<TAttenteApplication>(&FBoucle);
 };
 
 }  // namespace

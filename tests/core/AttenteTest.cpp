@@ -35,7 +35,7 @@ class AttenteTest : public ::testing::Test {
  protected:
   THorlogeVirtuelle FHorloge{10'000, 0};
   THorlogeInstallee FInstallee{FHorloge};
-  IPtr<TAttenteBloquante> FAttente = MakeInterfaced<TAttenteBloquante>();
+  IPtr<TAttenteBloquante> FAttente = CreerInterface<TAttenteBloquante>();
 };
 
 }  // namespace

@@ -82,7 +82,7 @@ class ClientHttpTest : public ::testing::Test {
   }
   static TOptionsServeur Tls() { return Tls(Ca->EmettreServeur()); }
 
-  IPtr<IAttente> Attente = IPtr<IAttente>(new TAttenteBloquante());
+  IPtr<IAttente> Attente = CreerInterface<IAttente, TAttenteBloquante>();
   SessionTest Session;
   static testpki::TAutoriteTest* Ca;
   static TConfianceTest* Confiance;
@@ -205,7 +205,7 @@ TEST_F(ClientHttpTest, RequestsOfSeveralThreadsShareOneSession) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&, t] {
-      IPtr<IAttente> attente(new TAttenteBloquante());
+      IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteBloquante>();
       TClientHttp client(Session, "127.0.0.1", srv.Port());
       for (int i = 0; i < 10; ++i) {
         std::string chemin = "/" + std::to_string(t) + "-" + std::to_string(i), corps(3000, static_cast<char>('a' + t));

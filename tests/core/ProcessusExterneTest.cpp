@@ -126,7 +126,7 @@ TEST_F(ProcessusExterne, RefusedLaunchRaisesOnlyWhenAsked) {
 }
 
 TEST_F(ProcessusExterne, WaitsThroughTheWaitServiceForTheExitCode) {
-  IPtr<IAttente> attente(new TAttenteBloquante());
+  IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteBloquante>();
   uint32_t code = 0;
   std::string sortie = FDossier + "/sortie3";
   { std::ofstream(sortie) << "#!/bin/sh\nexit 3\n"; }

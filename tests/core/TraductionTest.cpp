@@ -149,7 +149,7 @@ TEST_F(Traduction, PersonalisationStartsFromTheOriginal) {
   struct TPerso : TInterfacedObject, IPersonnalisationTraductions {
     void PersonnaliserTraduction(std::string& ATexte, uint16_t) override { ATexte += "!"; }
   };
-  IPtr<IPersonnalisationTraductions> p(new TPerso);
+  IPtr<IPersonnalisationTraductions> p = CreerInterface<IPersonnalisationTraductions, TPerso>();
   d.PersonnaliserTraductions(p.get(), 9);
   d.PersonnaliserTraductions(p.get(), 9);
   DefinirLanguesPrefereesThread({9});
@@ -163,7 +163,7 @@ TEST_F(Traduction, ProgramStringTableIsGeneratedFromTheSources) {
   TSourcesTraductions s;
   s.ModuleRessources = m;
   s.Modules = {HInstanceProgramme};
-  IPtr<IDictionnaireTraductions> d(new TDictionnaireTraductions(s));
+  IPtr<IDictionnaireTraductions> d = CreerInterface<IDictionnaireTraductions, TDictionnaireTraductions>(s);
   EXPECT_EQ(d->TraductionChaine(Chaine_RS_TableauChainesMalForme), "Chaîne de caractères tronquée");
   TSingletonDictionnaireTraductions::DefinirDictionnaire(d);
   auto routines = RemplacerRoutinesInitialisation({});

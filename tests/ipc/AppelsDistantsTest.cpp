@@ -60,7 +60,7 @@ class AppelsDistantsTest : public BoucleTest {
     FPatience = Creer<TPatienceInterlocuteur>(true);
     IPtr<IGestionAttenteMaxInterlocuteur> gestion(FPatience);
     auto fabrique = CreerInterface<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(32u, Attente(), gestion);
-    auto point = MakeInterfaced<TPointDAttacheExtremiteTube>(a, "client");
+    auto point = CreerInterface<TPointDAttacheExtremiteTube>(a, "client");
     auto connecteur = CreerInterface<IConnecteurServiceCommunication, TConnecteurPointDAttache>(
         Attente(), IPtr<IPointDAttacheCanauxCommunication>(point.get()), IPtr<IInterface>(static_cast<IInterface*>(fabrique.get())), 17);
     FClient = TInterlocuteurServiceCommunication::Creer(0, connecteur);
@@ -143,12 +143,12 @@ class AppelSansReponseTest : public BoucleTest {
     BoucleTest::SetUp();
     THandle a, b;
     ASSERT_EQ(CreerPaireTubes(a, b), 0u);
-    auto pointBrut = MakeInterfaced<TPointDAttacheExtremiteTube>(b, "brut");
+    auto pointBrut = CreerInterface<TPointDAttacheExtremiteTube>(b, "brut");
     FBrut = std::make_unique<TThreadCommunication>(nullptr, IPtr<IPointDAttacheCanauxCommunication>(pointBrut.get()),
                                                    IPtr<IAbonneCommunication>(FJournalBrut.get()), true);
     FBrut->Start();
     auto fabrique = CreerInterface<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(32u, Attente());
-    auto point = MakeInterfaced<TPointDAttacheExtremiteTube>(a, "client");
+    auto point = CreerInterface<TPointDAttacheExtremiteTube>(a, "client");
     auto connecteur = CreerInterface<IConnecteurServiceCommunication, TConnecteurPointDAttache>(
         Attente(), IPtr<IPointDAttacheCanauxCommunication>(point.get()), IPtr<IInterface>(static_cast<IInterface*>(fabrique.get())), 3);
     FClient = TInterlocuteurServiceCommunication::Creer(0, connecteur);
@@ -175,7 +175,7 @@ class AppelSansReponseTest : public BoucleTest {
   }
   THorlogeVirtuelle FHorloge{1'000'000, 0, false};
   THorlogeInstallee FInstallee{FHorloge};
-  IPtr<TAbonneJournal> FJournalBrut = MakeInterfaced<TAbonneJournal>();
+  IPtr<TAbonneJournal> FJournalBrut = CreerInterface<TAbonneJournal>();
   std::unique_ptr<TThreadCommunication> FBrut;
   IPtr<IInterlocuteur> FClient;
   IPtr<IProxyServiceInvocable> FProxy;

@@ -49,5 +49,5 @@ class BoucleTest : public ::testing::Test {
   IPtr<IAttente> Attente() { return IPtr<IAttente>(FAttente.get()); }
 
   TBoucleEvenements FBoucle;
-  IPtr<TAttenteApplication> FAttente = MakeInterfaced<TAttenteApplication>(&FBoucle);
+  IPtr<TAttenteApplication> FAttente = CreerInterface<TAttenteApplication>(&FBoucle);
 };

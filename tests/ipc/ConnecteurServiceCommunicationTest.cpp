@@ -29,7 +29,7 @@ class ConnecteurTest : public BoucleTest {
         Attente(), ANom, nullptr, 3, GENERIC_READ | GENERIC_WRITE, PIPE_READMODE_MESSAGE);
   }
   IPtr<IConnecteurServiceCommunication> Serveur(const std::string& ANom) {
-    auto point = MakeInterfaced<TPointDAttacheServeurTubeNomme>(ANom, PIPE_READMODE_MESSAGE);
+    auto point = CreerInterface<TPointDAttacheServeurTubeNomme>(ANom, PIPE_READMODE_MESSAGE);
     return CreerInterface<IConnecteurServiceCommunication, TConnecteurPointDAttache>(
         Attente(), IPtr<IPointDAttacheCanauxCommunication>(point.get()), nullptr, 3);
   }
@@ -39,7 +39,7 @@ class ConnecteurTest : public BoucleTest {
 
 TEST_F(ConnecteurTest, ConnexionAUnTubeAbsentRendLaMainPuisSignaleLErreurEtLaDesactivation) {
   auto connecteur = Client(NomTubeUnique());
-  auto journal = MakeInterfaced<TAbonneJournal>();
+  auto journal = CreerInterface<TAbonneJournal>();
   connecteur->GetInvocateurAbonnes()->Abonner(IPtr<IAbonneCommunication>(journal.get()));
   connecteur->Activer(true);
   ASSERT_TRUE(AttendreQue([&] { return Contient(journal->Copie(), "desactivation"); }));
@@ -64,11 +64,11 @@ TEST_F(ConnecteurTest, SansNomDeTubePasDeServiceEtLesEnvoisNeFontRien) {
 TEST_F(ConnecteurTest, ClientEtServeurEchangentSurLeVraiCheminDuTube) {
   std::string nom = NomTubeUnique();
   auto serveur = Serveur(nom);
-  auto journalServeur = MakeInterfaced<TAbonneJournal>();
+  auto journalServeur = CreerInterface<TAbonneJournal>();
   serveur->GetInvocateurAbonnes()->Abonner(IPtr<IAbonneCommunication>(journalServeur.get()));
   serveur->Activer(true);
   auto client = Client(nom);
-  auto journalClient = MakeInterfaced<TAbonneJournal>();
+  auto journalClient = CreerInterface<TAbonneJournal>();
   client->GetInvocateurAbonnes()->Abonner(IPtr<IAbonneCommunication>(journalClient.get()));
   client->Activer(true);
   ASSERT_TRUE(AttendreQue([&] { return Contient(journalClient->Copie(), "ouverture"); }));
@@ -96,7 +96,7 @@ TEST_F(ConnecteurTest, ClientEtServeurEchangentSurLeVraiCheminDuTube) {
 }
 
 TEST_F(ConnecteurTest, LesIdentifiantsDEchangeRepartentA1) {
-  auto point = MakeInterfaced<TPointDAttacheClientTubeNomme>("x", 0, 2);
+  auto point = CreerInterface<TPointDAttacheClientTubeNomme>("x", 0, 2);
   auto service = TServiceCommPointDAttache::Creer(IPtr<IPointDAttacheCanauxCommunication>(point.get()), Attente(), true);
   EXPECT_EQ(service->NouvelIdEchange(), 1);
   EXPECT_EQ(service->NouvelIdEchange(), 2);
@@ -105,7 +105,7 @@ TEST_F(ConnecteurTest, LesIdentifiantsDEchangeRepartentA1) {
 TEST_F(ConnecteurTest, UnPointDAttacheQuiNePeutDemarrerFaitEchouerLActivation) {
   // A pipe name that climbs out of the pipe folder: the listener cannot start.
   auto connecteur = Serveur("\\\\.\\pipe\\Tremalin\\..\\evasion");
-  auto journal = MakeInterfaced<TAbonneJournal>();
+  auto journal = CreerInterface<TAbonneJournal>();
   connecteur->GetInvocateurAbonnes()->Abonner(IPtr<IAbonneCommunication>(journal.get()));
   EXPECT_LEVE(Exception, "Communication impossible (0x00000016) : Invalid argument", connecteur->Activer(true));
   EXPECT_FALSE(connecteur->EstActif());

@@ -120,7 +120,7 @@ TEST_F(InterlocuteurMessagesTest, UneRequeteSansLOptionDeclareeEstRefusee) {
   };
   auto* refuse = appeler(0);
   TOctets r;
-  IPtr<TAttenteBloquante> attente = MakeInterfaced<TAttenteBloquante>();
+  IPtr<TAttenteBloquante> attente = CreerInterface<TAttenteBloquante>();
   EXPECT_LEVE(Exception, "Accès refusé, les options de sécurité de communication n'ont pas les valeurs attendues.",
               refuse->Attendre(r, *attente, 0));
   auto* accepte = appeler(OptChiffrementInitial);
@@ -178,7 +178,7 @@ TEST_F(InterlocuteurMessagesTest, UneSourceBloqueeRecoitLaRaisonEnErreur) {
   FB->TraiterRequete(FB->GetIdentifiant(), FA->GetIdentifiant(), id, OptChiffrementInitial, IServiceLocal::IID, 3,
                      TOctets{1, 0, 0, 0}, {});
   TOctets r;
-  IPtr<TAttenteBloquante> attente = MakeInterfaced<TAttenteBloquante>();
+  IPtr<TAttenteBloquante> attente = CreerInterface<TAttenteBloquante>();
   EXPECT_LEVE(Exception, "bloqué", abonne->Attendre(r, *attente, 0));
 }
 
@@ -336,7 +336,7 @@ TEST_F(InterlocuteurMessagesTest, InvocateursAsynchroneEtDeRappel) {
   record.InfoConnectes.push_back(p);
   FA->TransmettreMessage(FGardeNoeud, x, GuidDestinationRoutage, 0, OptionsDeclarationRoutes, EcrireInfosRoutage(record));
   FNoeud->Recus.clear();
-  IPtr<TAttenteBloquante> attente = MakeInterfaced<TAttenteBloquante>();
+  IPtr<TAttenteBloquante> attente = CreerInterface<TAttenteBloquante>();
   auto fabrique = CreerInterface<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
       32u, IPtr<IAttente>(attente.get()));
 
@@ -385,7 +385,7 @@ TEST(AbonneReponseSynchrone, UnAppelNonInterruptibleAttendMalgreLArretDeLApplica
   obstine->RecevoirDonnees(-1, nullptr, TOctets{4}, 0);
   obstine->Terminer(false, {});
   EXPECT_TRUE(obstine->EstTerminee(true, true));
-  IPtr<TAttenteBloquante> attente = MakeInterfaced<TAttenteBloquante>();
+  IPtr<TAttenteBloquante> attente = CreerInterface<TAttenteBloquante>();
   TOctets r;
   obstine->Attendre(r, *attente, 0);
   EXPECT_EQ(r, TOctets{4});
@@ -463,7 +463,7 @@ TEST_F(InterlocuteurMessagesTest, UnRappelVersUnPairSansFournisseurDInvocateursE
   // FA has no connector, so no invoker factory to call a callback back with.
   CreerServiceInvocable<TServiceAvecRappelLocal>(&FA->GetListeProxies());
   TInterlocuteur::LierInterlocuteurs(FA, FB);
-  IPtr<TAttenteBloquante> attente = MakeInterfaced<TAttenteBloquante>();
+  IPtr<TAttenteBloquante> attente = CreerInterface<TAttenteBloquante>();
   auto fabrique = CreerInterface<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
       32u, IPtr<IAttente>(attente.get()));
   auto proxy = CreerInterface<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(DescriptionRappelLocal(),

@@ -60,7 +60,7 @@ class InterlocuteurTest : public BoucleTest {
     return FClient;
   }
   IPtr<IConnecteurServiceCommunication> ConnecteurPaire(THandle AExtremite, uint32_t AVersion) {
-    auto point = MakeInterfaced<TPointDAttacheExtremiteTube>(AExtremite, "client");
+    auto point = CreerInterface<TPointDAttacheExtremiteTube>(AExtremite, "client");
     return CreerInterface<IConnecteurServiceCommunication, TConnecteurPointDAttache>(
         Attente(), IPtr<IPointDAttacheCanauxCommunication>(point.get()), Fabrique(), AVersion);
   }

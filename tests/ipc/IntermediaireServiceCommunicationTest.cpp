@@ -45,11 +45,11 @@ class CanalTest : public BoucleTest {
     THandle a, b;
     ASSERT_EQ(CreerPaireTubes(a, b), 0u);
     FJournalBrut->Reveil = FAttente.get();
-    auto pointBrut = MakeInterfaced<TPointDAttacheExtremiteTube>(b, "brut");
+    auto pointBrut = CreerInterface<TPointDAttacheExtremiteTube>(b, "brut");
     FBrut = std::make_unique<TThreadCommunication>(nullptr, IPtr<IPointDAttacheCanauxCommunication>(pointBrut.get()),
                                                    IPtr<IAbonneCommunication>(FJournalBrut.get()), true);
     FBrut->Start();
-    auto point = MakeInterfaced<TPointDAttacheExtremiteTube>(a, "client", true);
+    auto point = CreerInterface<TPointDAttacheExtremiteTube>(a, "client", true);
     auto connecteur = CreerInterface<IConnecteurServiceCommunication, TConnecteurPointDAttache>(
         Attente(), IPtr<IPointDAttacheCanauxCommunication>(point.get()), nullptr, AVersion);
     FInterlocuteur = TInterlocuteurServiceCommunication::Creer(0, connecteur);
@@ -81,7 +81,7 @@ class CanalTest : public BoucleTest {
   }
   void EnvoyerBrut(const TOctets& ATrame) { FBrut->Proxy().DemanderEnvoiDonnees(FJournalBrut->Canal, ATrame, 0); }
 
-  IPtr<TAbonneJournal> FJournalBrut = MakeInterfaced<TAbonneJournal>();
+  IPtr<TAbonneJournal> FJournalBrut = CreerInterface<TAbonneJournal>();
   std::unique_ptr<TThreadCommunication> FBrut;
   IPtr<IInterlocuteur> FInterlocuteur;
   TAbonneInterlocuteurJournal* FJournal = nullptr;

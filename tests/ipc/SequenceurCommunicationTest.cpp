@@ -10,7 +10,7 @@
 namespace {
 
 struct TExtremite {
-  IPtr<TAbonneJournal> Journal = MakeInterfaced<TAbonneJournal>();
+  IPtr<TAbonneJournal> Journal = CreerInterface<TAbonneJournal>();
   std::unique_ptr<TThreadCommunication> Thread;
 };
 
@@ -31,7 +31,7 @@ class SequenceurCommunicationTest : public ::testing::Test {
     FB.Thread.reset();
   }
   void Demarrer(TExtremite& AExtremite, THandle AHandle, const std::string& ANom) {
-    auto point = MakeInterfaced<TPointDAttacheExtremiteTube>(AHandle, ANom);
+    auto point = CreerInterface<TPointDAttacheExtremiteTube>(AHandle, ANom);
     AExtremite.Thread = std::make_unique<TThreadCommunication>(
         nullptr, IPtr<IPointDAttacheCanauxCommunication>(point.get()), IPtr<IAbonneCommunication>(AExtremite.Journal.get()),
         true);
@@ -106,8 +106,8 @@ TEST(SequenceurCommunicationFlux, EnTetesIncorrects) {
 }
 
 TEST(ThreadCommunication, SansCanalLaBoucleFinitEtLesEnvoisEnAttenteSontAnnules) {
-  auto journal = MakeInterfaced<TAbonneJournal>();
-  auto point = MakeInterfaced<TPointDAttacheExtremiteTube>(INVALID_HANDLE_VALUE, "vide");
+  auto journal = CreerInterface<TAbonneJournal>();
+  auto point = CreerInterface<TPointDAttacheExtremiteTube>(INVALID_HANDLE_VALUE, "vide");
   auto thread = std::make_unique<TThreadCommunication>(nullptr, IPtr<IPointDAttacheCanauxCommunication>(point.get()),
                                                        IPtr<IAbonneCommunication>(journal.get()), true);
   thread->Start();
@@ -126,8 +126,8 @@ TEST(ThreadCommunication, SansCanalLaBoucleFinitEtLesEnvoisEnAttenteSontAnnules)
 TEST(ThreadCommunication, ANeverStartedThreadDoesNotRunItsLoopWhenDestroyed) {
   THandle a, b;
   ASSERT_EQ(CreerPaireTubes(a, b), 0u);
-  auto journal = MakeInterfaced<TAbonneJournal>();
-  auto point = MakeInterfaced<TPointDAttacheExtremiteTube>(a, "jamais");
+  auto journal = CreerInterface<TAbonneJournal>();
+  auto point = CreerInterface<TPointDAttacheExtremiteTube>(a, "jamais");
   {
     TThreadCommunication t(nullptr, IPtr<IPointDAttacheCanauxCommunication>(point.get()),
                            IPtr<IAbonneCommunication>(journal.get()), true);

@@ -46,7 +46,7 @@ TEST(VrThread, UnThreadMortAvantDeSignalerTransmetSonExceptionOuAucunMessage) {
 }
 
 TEST(VrThread, LaFinDuThreadReveilleLeServiceDAttente) {
-  IPtr<TAttenteBloquante> attente = MakeInterfaced<TAttenteBloquante>();
+  IPtr<TAttenteBloquante> attente = CreerInterface<TAttenteBloquante>();
   class TFini : public TObjetInterfacable, public IConditionFinDAttente {
    public:
     explicit TFini(TThread& AThread) : TObjetInterfacable(true), FThread(AThread) {}

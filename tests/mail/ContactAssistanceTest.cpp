@@ -68,7 +68,7 @@ class ContactAssistance : public ::testing::Test {
     AMail.Description = "<p>Bonjour,</p>\r\n<p>ligne\r2</p>\nfin";
   }
   IPtr<IResultat> Envoyer(TMailAssistance& AMail, const std::string& AUrl = {}) {
-    TGestionContactAssistance g(Sessions, IPtr<IAttente>(new TAttenteBloquante()), AUrl.empty() ? Serveur.UrlApi() : AUrl, KCle);
+    TGestionContactAssistance g(Sessions, CreerInterface<IAttente, TAttenteBloquante>(), AUrl.empty() ? Serveur.UrlApi() : AUrl, KCle);
     return g.EnvoyerAttente(AMail);
   }
 

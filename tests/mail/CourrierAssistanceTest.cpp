@@ -92,7 +92,7 @@ class CourrierAssistance : public ::testing::Test {
     D().SupprimerExtension(IPileGestionMessageSimple::IID);
   }
   std::unique_ptr<TCourrierAssistance> Demande() {
-    auto c = std::make_unique<TCourrierAssistance>(Info, Sessions, IPtr<IAttente>(new TAttenteBloquante()));
+    auto c = std::make_unique<TCourrierAssistance>(Info, Sessions, CreerInterface<IAttente, TAttenteBloquante>());
     c->NumeroClient = "123";
     c->ObjetDemande = "Écran figé";
     c->NomExpediteur = "Zoé <Lefèvre>";

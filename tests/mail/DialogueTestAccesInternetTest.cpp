@@ -111,7 +111,7 @@ class TestAccesInternet : public FormesTest {
         BoitesVues++;
         AScript(*boite);
       });
-    return TesterAccesInternet(AObjet, IPtr<IAttente>(new TAttenteBloquante()), AOptions, [this] { ++Notifications; });
+    return TesterAccesInternet(AObjet, CreerInterface<IAttente, TAttenteBloquante>(), AOptions, [this] { ++Notifications; });
   }
   void CliquerLeLien(TVrInformationProblemeInternet& ABoite) {
     TVrCustomHTMLViewer* v = VisionneuseDe(&ABoite);

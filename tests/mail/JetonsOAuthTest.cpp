@@ -162,7 +162,7 @@ TEST_F(JetonsOAuthTest, TokenWithTenMinutesLeftNeedsNoRequest) {
 }
 
 TEST_F(JetonsOAuthTest, ABackgroundRefreshIsAppliedByTheIdleServiceAsSoonAsItEnds) {
-  IPtr<IAttente> attente(new TAttenteBloquante());
+  IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteBloquante>();
   auto stockage = CreerInterface<TStockageParametresInternet, TStockageParametresInternet>(
       STOCKAGE_XCFG, OPTION_STOCKAGE_ENVOI_LOCAL, FMagasins.Dossier() + "/Commun/Config.xcfg", "", nullptr, nullptr, attente);
   Expiration(120000);
@@ -210,7 +210,7 @@ class JetonsOAuthFenetresTest : public JetonsOAuthTest {
 
 TEST_F(JetonsOAuthFenetresTest, TheRefreshIsAwaitedUnderTheWaitWindowWhileTheMainLoopRuns) {
   // The screen has a clock of its own: the token has expired on it.
-  auto stockage = StockagePret(IPtr<IAttente>(new TAttenteApplication()));
+  auto stockage = StockagePret(CreerInterface<IAttente, TAttenteApplication>());
 
   // While the endpoint holds its answer, the loop shows the wait window: its picture is kept, then
   // the endpoint may answer.
@@ -258,7 +258,7 @@ TEST_F(JetonsOAuthTest, OnARealScreenTheWaitWindowStaysUpUntilTheAnswerAndGoes) 
   principale->Show();
   testsolvard::Pomper(*systeme, 300);
 
-  auto stockage = StockagePret(IPtr<IAttente>(new TAttenteApplication()));
+  auto stockage = StockagePret(CreerInterface<IAttente, TAttenteApplication>());
   FRetenir = true;
   TImage ecran;
   TRect rect{};

@@ -46,7 +46,7 @@ TEST(MethodeSmtpAsyncTest, ApplicationEndInterruptsTheSendingOnce) {
     }
     AClient.SurReception("221 bye\r\n");
   };
-  auto methode = CreerInterface<IMethodeEnvoiEMail, TMethodeSmtpAsync>(p, serveur, IPtr<IAttente>(new TAttenteArret()));
+  auto methode = CreerInterface<IMethodeEnvoiEMail, TMethodeSmtpAsync>(p, serveur, CreerInterface<IAttente, TAttenteArret>());
   TypeCourriersSmtp courriers(2);
   for (auto& c : courriers) {
     c.Expediteur = TypeNomEtAdresseEMail::Create("", "moi@exemple.fr");

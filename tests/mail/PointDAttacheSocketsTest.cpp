@@ -84,7 +84,7 @@ TEST(PointDAttacheClientSocket, ARefusedConnectionArrivesThroughItsCompletion) {
   ecoute.Fermer();
   std::shared_ptr<TPortCompletion> port;
   ASSERT_EQ(TPortCompletion::Creer(port), 0u);
-  IPtr<TPointDAttacheClientSocket> point(new TPointDAttacheClientSocket(ecoute.Adresse(), ecoute.Longueur()));
+  IPtr<TPointDAttacheClientSocket> point = CreerInterface<TPointDAttacheClientSocket>(ecoute.Adresse(), ecoute.Longueur());
   ASSERT_EQ(point->Initialiser(*port), 0u);
   TOverlapped ouverture;
   THandle canal = INVALID_HANDLE_VALUE;
@@ -102,7 +102,7 @@ TEST(PointDAttacheClientSocket, ARefusedConnectionArrivesThroughItsCompletion) {
 }
 
 TEST(PointDAttacheClientSocket, AnAbortedOrResetConnectionIsAnOrdinaryEnd) {
-  IPtr<TPointDAttacheClientSocket> point(new TPointDAttacheClientSocket(TEcouteTcp(AF_INET).Adresse(), sizeof(sockaddr_in)));
+  IPtr<TPointDAttacheClientSocket> point = CreerInterface<TPointDAttacheClientSocket>(TEcouteTcp(AF_INET).Adresse(), sizeof(sockaddr_in));
   EXPECT_FALSE(point->EstErreurFatale(ECONNABORTED));
   EXPECT_FALSE(point->EstErreurFatale(ECONNRESET));
   EXPECT_FALSE(point->EstErreurFatale(ERROR_BROKEN_PIPE));
@@ -126,8 +126,8 @@ TEST(PointDAttacheClientSocket, ASequencerTalksThroughItAndAResetEndsTheChannelQ
     setsockopt(s, SOL_SOCKET, SO_LINGER, &l, sizeof l);
     close(s);  // RST
   });
-  IPtr<TAbonneNote> abonne(new TAbonneNote());
-  IPtr<IPointDAttacheCanauxCommunication> point(new TPointDAttacheClientSocket(ecoute.Adresse(), ecoute.Longueur()));
+  IPtr<TAbonneNote> abonne = CreerInterface<TAbonneNote>();
+  IPtr<IPointDAttacheCanauxCommunication> point = CreerInterface<IPointDAttacheCanauxCommunication, TPointDAttacheClientSocket>(ecoute.Adresse(), ecoute.Longueur());
   TSequenceurCommunication sequenceur(point, IPtr<IAbonneCommunication>(abonne.get()), false);
   sequenceur.Initialiser();
   ASSERT_EQ(abonne->Ouvertures.size(), 0u);  // the connection completes inside the loop

@@ -58,7 +58,7 @@ class TEnvironnementRoute {
                                bool AApprouverAutorite = true)
       : FMagasins(AAvecNss), FHorlogeInstallee(FHorloge), Service(std::move(AOptions)) {
     DefinirBoucleEvenementsPrincipale(&Boucle);
-    Attente = IPtr<IAttente>(new TAttenteApplication(&Boucle));
+    Attente = CreerInterface<IAttente, TAttenteApplication>(&Boucle);
     if (AApprouverAutorite) {
       X509_up_ref(Service.Autorite().Certificat());
       certstore::OuvrirMagasinSysteme("ROOT", false)->Ajouter(*certstore::CreerContexte(Service.Autorite().Certificat()));

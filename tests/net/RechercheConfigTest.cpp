@@ -106,7 +106,7 @@ TEST_F(Recherche, ProxiesAndScriptsAreTriedWithABoundedNumberOfRequests) {
   (void)s.ThreadConfig().AjouterUrlConfigProxiesConnue(pac.Url("/rien.pac"), copie);
   (void)s.ThreadConfig().AjouterProxyConnu("127.0.0.1:2", copie);
   (void)s.VerifierChangementConfig(false);
-  IPtr<IAttente> attente(new TAttenteBloquante());
+  IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteBloquante>();
   // The script through a test first: its sandbox, started by a worker thread, outlives it.
   auto essai = s.TesterUrlConfig(pac.Url("/bon.pac"), attente);
   ASSERT_EQ(essai.size(), 2u);

@@ -78,7 +78,7 @@ class SessionsProxy : public testing::Test {
   std::string FDossier;
   std::string FAncienneUrl;
   IPtr<TDialogueFactice> FDialogue;
-  IPtr<IAttente> FAttente = IPtr<IAttente>(new TAttenteBloquante());
+  IPtr<IAttente> FAttente = CreerInterface<IAttente, TAttenteBloquante>();
 };
 
 void Origine(const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) { r.Corps = "origine " + q.Cible; }

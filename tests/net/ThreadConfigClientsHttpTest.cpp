@@ -157,10 +157,10 @@ class TTraitementDeuxTours : public TTraitementConfigClientsHttp {
 
 TEST_F(ThreadConfig, AFailingProcessingDoesNotEndTheThread) {
   auto t = Creer();
-  IPtr<TTraitementQuiLeve> mauvais(new TTraitementQuiLeve());
+  IPtr<TTraitementQuiLeve> mauvais = CreerInterface<TTraitementQuiLeve>();
   t->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(mauvais.get()));
-  IPtr<IAttente> attente(new TAttenteBloquante());
-  IPtr<TTraitementDeuxTours> bon(new TTraitementDeuxTours(IPtr<IReveilThread>(attente.get())));
+  IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteBloquante>();
+  IPtr<TTraitementDeuxTours> bon = CreerInterface<TTraitementDeuxTours>(IPtr<IReveilThread>(attente.get()));
   t->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(bon.get()));
   t->SignalerEvenement();
   ASSERT_TRUE(AttendreQue([&] { return mauvais->EstTermine(); }));
@@ -180,7 +180,7 @@ TEST_F(ThreadConfig, EveryProcessingHasADeadlineSoTheThreadAlwaysStops) {
   THorlogeVirtuelle horloge(1'000'000, 0, false);
   THorlogeInstallee installee(horloge);
   auto t = Creer();
-  IPtr<TTraitementBloque> bloque(new TTraitementBloque());
+  IPtr<TTraitementBloque> bloque = CreerInterface<TTraitementBloque>();
   t->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(bloque.get()));
   t->DemanderArret();
   horloge.Avancer(TThreadConfigClientsHttp::DelaiReveilMs);
@@ -224,8 +224,8 @@ TEST_F(ThreadConfig, AnAddressFoundByWpadBecomesTheScriptOnlyWhenThereIsNone) {
   env.WpadDhcp = [] { return std::string("http://wpad.dhcp.example.test/wpad.dat"); };
   TThreadConfigClientsHttp t(FDossier, "Solvard-Test/1.0", env, [] { return TypeInfoProxyHttp{}; });
   t.Demarrer();
-  IPtr<IAttente> attente(new TAttenteBloquante());
-  IPtr<TTraitementWpad> w(new TTraitementWpad(IPtr<IReveilThread>(attente.get()), t, DetectionWpadDns));
+  IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteBloquante>();
+  IPtr<TTraitementWpad> w = CreerInterface<TTraitementWpad>(IPtr<IReveilThread>(attente.get()), t, DetectionWpadDns);
   AttendreTraitement(t, attente, IPtr<ITraitementConfigClientsHttp>(w.get()));
   TypeConfigClientsHttp c;
   (void)t.VerifierChangementConfig(c, false);

@@ -64,7 +64,7 @@ TEST(TransportSoapWinHTTP, PostsEachEnvelopeWithTheCallersSettings) {
     auto* patcheur = c.AvecPatcheur ? Creer<TPatcheurEssai>() : nullptr;
     IPtr<IPatcheurAppelSoap> gardePatcheur(patcheur);
     IPtr<IWebNode> transport = CreerInterface<IWebNode, TTransportSoapWinHTTP>(
-        serveur.Url("/port.svc?x=1&y=2"), session, IPtr<IAttente>(new TAttenteBloquante()), c.Entetes, nullptr,
+        serveur.Url("/port.svc?x=1&y=2"), session, CreerInterface<IAttente, TAttenteBloquante>(), c.Entetes, nullptr,
         true, gardePatcheur, TypeTimeOutsSoap{0, 5000, 5000, 5000});
     transport->SetOptions(c.Soap12 ? wnoSOAP12 : 0);
     transport->PreparerAppel("urn:p#Op");
@@ -119,7 +119,7 @@ TEST(TransportSoapWinHTTP, ErrorAnswersAndEmptyBodies) {
     TSessionClientsHttp session(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false});
     auto* patcheur = Creer<TPatcheurEssai>();
     IPtr<IPatcheurAppelSoap> gardePatcheur(patcheur);
-    TTransportSoapWinHTTP* t = Creer<TTransportSoapWinHTTP>(serveur.Url("/p"), session, IPtr<IAttente>(new TAttenteBloquante()),
+    TTransportSoapWinHTTP* t = Creer<TTransportSoapWinHTTP>(serveur.Url("/p"), session, CreerInterface<IAttente, TAttenteBloquante>(),
                                                             "", nullptr, false, gardePatcheur,
                                                             TypeTimeOutsSoap{0, 5000, 5000, 5000});
     IPtr<IWebNode> garde(t);

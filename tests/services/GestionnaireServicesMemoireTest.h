@@ -11,7 +11,7 @@ class GestionnaireServicesMemoireTest : public BoucleTest {
  protected:
   void SetUp() override {
     BoucleTest::SetUp();
-    FMemoire = MakeInterfaced<TGestionnaireServicesMemoire>();
+    FMemoire = CreerInterface<TGestionnaireServicesMemoire>();
     TServiceControlManager::DefinirGestionnaire(IPtr<IGestionnaireServices>(FMemoire.get()));
   }
   void TearDown() override {

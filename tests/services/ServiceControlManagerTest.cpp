@@ -168,7 +168,7 @@ TEST(UniteSystemd, UnSautDeLigneNePeutPasAjouterDeLignesALUnite) {
 TEST(UniteSystemd, CycleDeVieDUneUniteDansLeGestionnaireDeLUtilisateur) {
   std::string raison;
   if (!TGestionnaireServicesSystemd::Disponible(true, raison)) GTEST_SKIP() << raison;
-  auto g = MakeInterfaced<TGestionnaireServicesSystemd>(true);
+  auto g = CreerInterface<TGestionnaireServicesSystemd>(true);
   std::string nom = "TremalinEssai" + std::to_string(::getpid());
   TDefinitionServiceSysteme d{nom, "Tremalin - Essai", "Unité d'essai", {"/bin/sleep", "300"}, {}, "", false};
   ASSERT_EQ(g->Creer(d), 0);

@@ -144,7 +144,7 @@ TEST_F(ApplicationTremalinVclTest, UneAttenteSurLeThreadPrincipalGardeLaPeinture
     b->OnClick = [&](TControl*) { clique = true; };
     BoucleEvenementsPrincipale().Poster([&] { E.Pilote.Cliquer(TEcranVirtuel::Centre(*b)); });
     const int presentations = E.Systeme.NombrePresentations(app.Principale->Fenetre().Id());
-    app.AttenteVue->Attendre(MakeInterfaced<TConditionDrapeau>(clique), 0);
+    app.AttenteVue->Attendre(CreerInterface<TConditionDrapeau>(clique), 0);
     app.Journal.push_back(clique ? "clique" : "non clique");
     app.Journal.push_back(E.Systeme.NombrePresentations(app.Principale->Fenetre().Id()) > presentations ? "peint" : "pas peint");
     Application().Terminate();
@@ -164,7 +164,7 @@ TEST_F(ApplicationTremalinVclTest, LeReveilDUnThreadEstVuAussitot) {
       app.AttenteVue->Reveiller();
     });
     const int64_t avant = E.Horloge.TickCountMs();
-    app.AttenteVue->Attendre(MakeInterfaced<TConditionDrapeau>(fait), 0);
+    app.AttenteVue->Attendre(CreerInterface<TConditionDrapeau>(fait), 0);
     t.join();
     app.Journal.push_back(E.Horloge.TickCountMs() == avant ? "aussitot" : "en retard");
     Application().Terminate();
@@ -174,7 +174,7 @@ TEST_F(ApplicationTremalinVclTest, LeReveilDUnThreadEstVuAussitot) {
 }
 
 TEST_F(ApplicationTremalinVclTest, LaMinuterieDeLAttenteSuitLesDelaisEtLesPartiesDeReveil) {
-  IPtr<TAttenteApplicationVcl> a = MakeInterfaced<TAttenteApplicationVcl>();
+  IPtr<TAttenteApplicationVcl> a = CreerInterface<TAttenteApplicationVcl>();
   std::atomic<bool> fini{false};
   std::vector<uint32_t> vus;
   BoucleEvenementsPrincipale().Poster([&] {
@@ -183,9 +183,9 @@ TEST_F(ApplicationTremalinVclTest, LaMinuterieDeLAttenteSuitLesDelaisEtLesPartie
       vus.push_back(a->IntervalleMinuterie());
       fini = true;
     });
-    a->Attendre(MakeInterfaced<TConditionDrapeau>(fini), 500);
+    a->Attendre(CreerInterface<TConditionDrapeau>(fini), 500);
   });
-  a->Attendre(MakeInterfaced<TConditionDrapeau>(fini), 2000);
+  a->Attendre(CreerInterface<TConditionDrapeau>(fini), 2000);
   EXPECT_EQ(vus, (std::vector<uint32_t>{2000, 500}));
   EXPECT_EQ(a->IntervalleMinuterie(), 0u);
   a->ActiverReveilSurInactiviteLongue();

@@ -43,7 +43,7 @@ class LanceurSolvard : public ::testing::Test {
     OptionsSolvard().debug = true;
     OptionsSolvard().UrlWSInstallationHebergement = Service.UrlInstallation();
     OptionsSolvard().UrlWSUrlSolvard = Service.UrlConsole();
-    Attente = IPtr<IAttente>(new TAttenteApplication(&E.Systeme));
+    Attente = CreerInterface<IAttente, TAttenteApplication>(&E.Systeme);
     Session = std::make_unique<TSessionClientsHttp>(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false});
     Info = CreerInterface<IInformationApplication, TInformationApplication>("Solvard", PVR_SolvardKc, GAT_Monoposte,
                                                                            TypeVersion{2026, 0, 0, 1}, 1, FRANCE, SEN_Aucune);
@@ -515,7 +515,7 @@ TEST_F(FenetreLanceur, TheHttpCommandOpensTheSessionsDialogOverTheWindow) {
 TEST_F(FenetreLanceur, PictureOfTheWindowWithItsMenuBandAndFlag) {
   auto* f = Creer(ITALIE);
   TSessionClientsHttp session(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false});
-  IPtr<IAttente> attente(new TAttenteApplication(&E.Systeme));
+  IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteApplication>(&E.Systeme);
   auto etat = IPtr<TGestionEtatApplicationTm>(::Creer<TGestionEtatApplicationTm>(f, session, attente, nullptr));
   etat->ChangerEtat(1);
   f->SetBounds(0, 0, f->Width(), f->Height());

@@ -129,7 +129,7 @@ TEST_F(Wayland, TheLaunchersWindowShowsWhatTheProgramDrew) {
   auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
   TFicheLanceurSolvard* f = Application().CreateForm<TFicheLanceurSolvard>(info);
   TSessionClientsHttp session(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false});
-  IPtr<IAttente> attente(new TAttenteApplication(S.get()));
+  IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteApplication>(S.get());
   auto etat = IPtr<TGestionEtatApplicationTm>(::Creer<TGestionEtatApplicationTm>(f, session, attente, nullptr));
   etat->ChangerEtat(1);
   f->Show();

@@ -4,13 +4,13 @@
 
 TServeurInterlocuteur::TServeurInterlocuteur(const IPtr<IAttente>& AAttente, const std::string& ANomTube,
                                              uint32_t AVersion, bool ASignalerActivite, int32_t ARoles) {
-  auto point = MakeInterfaced<TPointDAttacheServeurTubeNomme>(ANomTube, PIPE_READMODE_MESSAGE, ASignalerActivite);
+  auto point = CreerInterface<TPointDAttacheServeurTubeNomme>(ANomTube, PIPE_READMODE_MESSAGE, ASignalerActivite);
   Construire(AAttente, IPtr<IPointDAttacheCanauxCommunication>(point.get()), AVersion, ARoles);
 }
 
 TServeurInterlocuteur::TServeurInterlocuteur(const IPtr<IAttente>& AAttente, THandle AExtremite, uint32_t AVersion,
                                              bool ASignalerActivite, int32_t ARoles) {
-  auto point = MakeInterfaced<TPointDAttacheExtremiteTube>(AExtremite, "serveur", ASignalerActivite);
+  auto point = CreerInterface<TPointDAttacheExtremiteTube>(AExtremite, "serveur", ASignalerActivite);
   Construire(AAttente, IPtr<IPointDAttacheCanauxCommunication>(point.get()), AVersion, ARoles);
 }
 

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   }
   TBoucleEvenements boucle;
   DefinirBoucleEvenementsPrincipale(&boucle);
-  auto attente = MakeInterfaced<TAttenteApplication>(&boucle);
+  auto attente = CreerInterface<TAttenteApplication>(&boucle);
   std::atomic<bool> fin{false};
   {
     TServiceMajSimule service(IPtr<IAttente>(attente.get()), config, Ecrire, tube);

@@ -158,8 +158,17 @@ class TInterfacedObject : public virtual IInterface {
   alignas(4) int32_t FRefCount = 0;
 };
 
-// Creates an object and hands it out as a counted reference.
+// The one way to create a counted object. Creer<T>(...) makes it and, for a class that counts only
+// once built (TObjetInterfacable's AfterConstruction), marks its construction as finished.
 template <class T, class... A>
-IPtr<T> MakeInterfaced(A&&... AArgs) {
-  return IPtr<T>(new T(std::forward<A>(AArgs)...));
+T* Creer(A&&... AArgs) {
+  T* objet = new T(std::forward<A>(AArgs)...);
+  if constexpr (requires { objet->AfterConstruction(); }) objet->AfterConstruction();
+  return objet;
+}
+// Creates a T and hands it out as a counted reference through I (the class itself when T is not
+// given): CreerInterface<IAttente, TAttenteBloquante>(), CreerInterface<TFin>(this).
+template <class I, class T = I, class... A>
+IPtr<I> CreerInterface(A&&... AArgs) {
+  return IPtr<I>(static_cast<I*>(Creer<T>(std::forward<A>(AArgs)...)));
 }

@@ -128,7 +128,7 @@ TModalResult TForm::ShowModal() {
   };
   try {
     Show();
-    IPtr<IConditionFinDAttente> fin = MakeInterfaced<TFin>(this);
+    IPtr<IConditionFinDAttente> fin = CreerInterface<TFin>(this);
     if (a.AttenteModale)
       a.AttenteModale(fin);
     else

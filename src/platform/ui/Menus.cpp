@@ -48,7 +48,7 @@ bool MemeCaption(std::string_view A, std::string_view B) { return EgauxSansCasse
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 
 TMenuItem::~TMenuItem() {
-  while (!FItems.empty()) delete FItems.back();  // each leaves our list
+  Clear();
   if (FParent) FParent->Remove(this);
   if (FAction) FAction->RetirerClient(this);
 }
@@ -56,8 +56,8 @@ TMenuItem::~TMenuItem() {
 void TMenuItem::SetChecked(bool A) {
   FChecked = A;
   if (!A || !RadioItem || !FParent) return;
-  for (TMenuItem* i : FParent->FItems)
-    if (i != this && i->RadioItem && i->GroupIndex == GroupIndex) i->FChecked = false;
+  for (const auto& i : FParent->FItems)
+    if (i.get() != this && i->RadioItem && i->GroupIndex == GroupIndex) i->FChecked = false;
 }
 
 void TMenuItem::SetAction(TCustomAction* AAction) { LierAction(FAction, AAction, *this, *this); }
@@ -85,7 +85,7 @@ void TMenuItem::Notification(TComponent* AComponent, TOperation AOperation) {
 int TMenuItem::MenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
 
 int TMenuItem::IndexOf(const TMenuItem* AItem) const {
-  auto it = std::find(FItems.begin(), FItems.end(), AItem);
+  auto it = std::find_if(FItems.begin(), FItems.end(), [AItem](const auto& I) { return I.get() == AItem; });
   return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
 }
 
@@ -95,23 +95,32 @@ void TMenuItem::Insert(int AIndex, TMenuItem* AItem) {
   assert(AItem && AItem != this && "a menu item is inserted into another one");
   if (AItem->FParent) AItem->FParent->Remove(AItem);
   AIndex = std::clamp(AIndex, 0, Count());
-  FItems.insert(FItems.begin() + AIndex, AItem);
+  FItems.insert(FItems.begin() + AIndex, std::unique_ptr<TMenuItem>(AItem));
   AItem->FParent = this;
 }
 
-void TMenuItem::Remove(TMenuItem* AItem) {
-  if (std::erase(FItems, AItem) > 0) AItem->FParent = nullptr;
+std::unique_ptr<TMenuItem> TMenuItem::Extraire(size_t AIndex) {
+  std::unique_ptr<TMenuItem> i = std::move(FItems.at(AIndex));
+  FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(AIndex));
+  i->FParent = nullptr;
+  return i;
 }
 
-void TMenuItem::Delete(int AIndex) { delete Items(AIndex); }
+void TMenuItem::Remove(TMenuItem* AItem) {
+  const int n = IndexOf(AItem);
+  if (n >= 0) (void)Extraire(static_cast<size_t>(n)).release();  // the caller keeps it
+}
+
+// Each item leaves the list before it is freed, so its destructor finds nothing to take out.
+void TMenuItem::Delete(int AIndex) { Extraire(static_cast<size_t>(AIndex)).reset(); }
 
 void TMenuItem::Clear() {
-  while (!FItems.empty()) delete FItems.back();
+  while (!FItems.empty()) Extraire(FItems.size() - 1).reset();
 }
 
 TMenuItem* TMenuItem::Find(std::string_view ACaption) const {
-  for (TMenuItem* i : FItems)
-    if (MemeCaption(i->Caption(), ACaption)) return i;
+  for (const auto& i : FItems)
+    if (MemeCaption(i->Caption(), ACaption)) return i.get();
   return nullptr;
 }
 
@@ -132,7 +141,7 @@ void TMenuItem::Click() {
 
 // ---- menus ----
 
-TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(this)) {
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<TMenuItem>(this)) {
   FItems->FMenu = this;
   Font.Name = "Tahoma";
   Font.SetSize(8);
@@ -140,7 +149,7 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(this
 
 TMenu::~TMenu() {
   MarquerDestruction();
-  delete FItems;
+  FItems.reset();
 }
 
 void TMenu::Notification(TComponent* AComponent, TOperation AOperation) {
@@ -170,7 +179,7 @@ bool AvecSousItems(const TMenuItem* AItem) {
 bool TMenu::IsShortCut(uint16_t AKey, TShiftState AShift) {
   const TShortCut s = ShortCut(AKey, AShift);
   if ((s & 0x1FFF) == 0) return false;
-  TMenuItem* i = ChercherRaccourci(FItems, s);
+  TMenuItem* i = ChercherRaccourci(FItems.get(), s);
   if (!i) return false;
   i->Click();
   return true;
@@ -365,7 +374,7 @@ class TSessionMenu {
   TPopupMenu* FPopup;
   TBarreMenu* FBarre;
   std::vector<TNiveauMenu> FNiveaux;
-  std::vector<TForm*> FFenetresFermees;  // closed levels' windows, freed with the session
+  std::vector<std::unique_ptr<TForm>> FFenetresFermees;  // closed levels' windows, freed with the session
   std::function<void(TMsg&, bool&)> FOnMessage;
   TSessionMenu* FPrecedente;
   bool FFini = false;
@@ -431,7 +440,7 @@ TSessionMenu::~TSessionMenu() {
   TApplication& a = Application();
   a.OnMessage = std::move(FOnMessage);
   FermerDepuis(0);
-  for (TForm* f : FFenetresFermees) delete f;
+  FFenetresFermees.clear();
   Courante = FPrecedente;
 }
 
@@ -443,7 +452,7 @@ TMenuItem* TSessionMenu::Executer(TMenuItem* ARacine, const TRect& AAncre, bool 
     explicit TFin(TSessionMenu* AS) : S(AS) {}
     bool EstTerminee(bool AArret, bool) override { return AArret || S->FFini || Application().Terminated(); }
   };
-  IPtr<IConditionFinDAttente> fin = MakeInterfaced<TFin>(this);
+  IPtr<IConditionFinDAttente> fin = CreerInterface<TFin>(this);
   if (a.AttenteModale)
     a.AttenteModale(fin);
   else
@@ -535,7 +544,7 @@ void TSessionMenu::FermerDepuis(size_t ANiveau) {
     }
     n.Fenetre->Hide();
     // Freed with the session: a level often closes from its own window's message.
-    FFenetresFermees.push_back(n.Fenetre);
+    FFenetresFermees.emplace_back(n.Fenetre);
     FNiveaux.pop_back();
   }
 }

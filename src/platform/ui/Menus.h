@@ -86,7 +86,7 @@ class TMenuItem : public TComponent, public IClientAction {
   void InitiateAction();
 
   int Count() const { return static_cast<int>(FItems.size()); }
-  TMenuItem* Items(int AIndex) const { return FItems.at(static_cast<size_t>(AIndex)); }
+  TMenuItem* Items(int AIndex) const { return FItems.at(static_cast<size_t>(AIndex)).get(); }
   TMenuItem* Parent() const { return FParent; }
   int MenuIndex() const;
   int IndexOf(const TMenuItem* AItem) const;
@@ -117,7 +117,10 @@ class TMenuItem : public TComponent, public IClientAction {
   TCustomAction* FAction = nullptr;
   TMenuItem* FParent = nullptr;
   TMenu* FMenu = nullptr;  // for the root item
-  std::vector<TMenuItem*> FItems;
+  // The sub-items, owned: an item freed by its component owner first takes itself out (Remove).
+  std::vector<std::unique_ptr<TMenuItem>> FItems;
+  // Takes the item at AIndex out of the list and hands it over.
+  std::unique_ptr<TMenuItem> Extraire(size_t AIndex);
 };
 
 class TSessionMenu;
@@ -129,7 +132,7 @@ class TMenu : public TComponent {
  public:
   explicit TMenu(TComponent* AOwner);
   ~TMenu() override;
-  TMenuItem* Items() const { return FItems; }
+  TMenuItem* Items() const { return FItems.get(); }
   TImageList* Images = nullptr;
   bool OwnerDraw = false;
   TFont Font;
@@ -168,7 +171,7 @@ class TMenu : public TComponent {
   void Notification(TComponent* AComponent, TOperation AOperation) override;
 
  private:
-  TMenuItem* FItems;
+  std::unique_ptr<TMenuItem> FItems;
 };
 
 class TPopupMenu : public TMenu {
