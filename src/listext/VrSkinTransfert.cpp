@@ -58,6 +58,10 @@ void TVrSkinTransfert::SetParent(TWinControl* AParent) {
       (void)l->BeginUpdate();
       l->SetFixedCols(0);
       l->SetFixedRows(1);
+      // No captions, no zoom: the horizontal bar goes with them.
+      l->LibelleExtraction().SetVisible(false);
+      l->LibelleSelection().SetVisible(false);
+      l->Liste().ZoomAutorise = false;
       l->SetScrollBars(TScrollStyle::ssVertical);
       l->SetAvecBouton(bExport, false);
       l->EndUpdate();
