@@ -7,6 +7,7 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "diagnostics/Debug_IntercepteurAssert.h"
 #include "diagnostics/MenuTremalin.h"
+#include "listext/InstanciateurIFicheCPChoixColonne.h"
 #include "mail/GestionRapportErreurAppGraphique.h"
 #include "mail/StockageParametresInternet.h"
 #include "services/ActionsConfigAdminWindows.h"
@@ -58,6 +59,8 @@ class TAbonneChangementConfigHttpClientSvcMaj : public TObjetInterfacable, publi
 void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IPersistanceParametresApplicatif>& AConfig) {
   // Failed assertions follow the libraries' options (standard, debugger, or the breakpoint dialog).
   InstallerIntercepteurAssert();
+  // Every list's column button opens the column chooser.
+  RecenserInstanciateurFicheCPColonne();
   auto& d = Dictionnaire();
   auto attente = d.Get<IAttente>();
   // A token refresh is awaited through the main thread's wait, which keeps the windows alive.
@@ -117,6 +120,7 @@ void TServicesLanceurSolvard::Finaliser() {
     d.SupprimerExtension(IStockageParametresInternet::IID);
     FStockage.reset();
   }
+  RecenserInstanciateurFicheChoixColonne({});
   RestaurerIntercepteurAssert();
 }
 
