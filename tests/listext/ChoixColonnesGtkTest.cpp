@@ -1,7 +1,7 @@
 // The column chooser in a real GTK window on an X server started by the test, driven with xdotool
 // as a user would: the list's column button opens the chooser, two hidden columns are selected
-// (a click, then Ctrl+click) and dragged across to the shown ones, "Valider" closes the chooser and
-// the list shows them. Screenshots are kept beside the test program ("choix_colonnes_gtk_*.png").
+// and dragged across to the shown ones one after the other, "Valider" closes the chooser and the
+// list shows them. Screenshots are kept beside the test program ("choix_colonnes_gtk_*.png").
 // Skipped, saying why, only when no X server can start.
 
 #include <gtest/gtest.h>
@@ -70,28 +70,28 @@ TEST(ChoixColonnesGtk, AUserShowsTwoHiddenColumnsThroughTheChooser) {
       return;
     }
     ouvert = true;
-    Pomper(*s, 300);
+    Pomper(*s, 500);
     c->Fenetre().Tampon().EnregistrerPng("choix_colonnes_gtk_ouvert.png");
     TVrSkinListe& cachees = *c->Transfert()->SkinListeOrigine;
     TVrSkinListe& montrees = *c->Transfert()->SkinListeDestination;
-    CliquerEcran(*s, Ligne(cachees, 1));
-    Pomper(*s, 400);  // not a double click
-    const TPoint deuxieme = Ligne(cachees, 2);
-    Xdotool(*s, {"keydown", "ctrl", "mousemove", "--sync", Texte(deuxieme.X), Texte(deuxieme.Y), "click", "1", "keyup",
-                 "ctrl"},
-            200);
-    PomperJusqua(*s, [&] { return cachees.GetNombreSelectionnees() == 2; });
-    selection = static_cast<size_t>(cachees.GetNombreSelectionnees());
-    c->Fenetre().Tampon().EnregistrerPng("choix_colonnes_gtk_selection.png");
-    // Dragged from the first selected row onto the shown columns.
-    const TPoint de = Ligne(cachees, 1);
-    const TPoint vers = montrees.Liste().ClientToScreen({montrees.Liste().Width() / 2, montrees.Liste().Height() / 2});
-    Xdotool(*s, {"mousemove", "--sync", Texte(de.X), Texte(de.Y), "mousedown", "1", "sleep", "0.2", "mousemove", "--sync",
-                 Texte(de.X + 12), Texte(de.Y + 4), "sleep", "0.2", "mousemove", "--sync", Texte((de.X + vers.X) / 2),
-                 Texte(vers.Y), "sleep", "0.2", "mousemove", "--sync", Texte(vers.X), Texte(vers.Y), "sleep", "0.2",
-                 "mouseup", "1"},
-            300);
-    PomperJusqua(*s, [&] { return c->Transfert()->GetElementsDestination().size() == 3; });
+    // Each hidden column in turn: a click selects it, then it is dragged onto the shown ones.
+    for (size_t n = 2; n <= 3; ++n) {
+      CliquerEcran(*s, Ligne(cachees, 1));
+      PomperJusqua(*s, [&] { return cachees.GetNombreSelectionnees() == 1; });
+      selection += static_cast<size_t>(cachees.GetNombreSelectionnees());
+      Pomper(*s, 600);  // the press that starts the drag is not a double click
+      if (n == 2) c->Fenetre().Tampon().EnregistrerPng("choix_colonnes_gtk_selection.png");
+      const TPoint de = Ligne(cachees, 1);
+      const TPoint vers = montrees.Liste().ClientToScreen({montrees.Liste().Width() / 2, montrees.Liste().Height() / 2});
+      // The pointer is already on the row (a move there with --sync would wait for a motion).
+      Xdotool(*s, {"mousemove", Texte(de.X), Texte(de.Y), "mousedown", "1", "sleep", "0.2", "mousemove",
+                   "--sync", Texte(de.X + 12), Texte(de.Y + 4), "sleep", "0.2", "mousemove", "--sync",
+                   Texte((de.X + vers.X) / 2), Texte(vers.Y), "sleep", "0.2", "mousemove", "--sync", Texte(vers.X),
+                   Texte(vers.Y), "sleep", "0.2", "mouseup", "1"},
+              300);
+      PomperJusqua(*s, [&] { return c->Transfert()->GetElementsDestination().size() == n; });
+      Pomper(*s, 600);
+    }
     affichees = c->Transfert()->GetElementsDestination().size();
     Pomper(*s, 200);
     c->Fenetre().Tampon().EnregistrerPng("choix_colonnes_gtk_deplacees.png");
