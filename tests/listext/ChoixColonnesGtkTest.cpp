@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "forms/EcranGtk.h"
 #include "forms/VrSkinForm.h"
 #include "list/EcranClientsTest.h"
@@ -54,12 +56,12 @@ TEST(ChoixColonnesGtk, AUserShowsTwoHiddenColumnsThroughTheChooser) {
   const int avant = l->Liste().Colonnes().NombreVisibles();
 
   // A chooser left open is cancelled after a while, so that the test never hangs.
-  TTimer garde;
-  garde.SetInterval(60000);
-  garde.OnTimer = [] {
+  auto garde = std::make_unique<TTimer>();
+  garde->SetInterval(60000);
+  garde->OnTimer = [] {
     if (TFicheCPChoixColonne* c = ChoixOuvert()) c->SetModalResult(mrCancel);
   };
-  garde.SetEnabled(true);
+  garde->SetEnabled(true);
 
   bool ouvert = false;
   size_t selection = 0, affichees = 0;
@@ -107,7 +109,7 @@ TEST(ChoixColonnesGtk, AUserShowsTwoHiddenColumnsThroughTheChooser) {
   f->Fenetre().Tampon().EnregistrerPng("choix_colonnes_gtk_apres.png");
   const int apres = l->Liste().Colonnes().NombreVisibles();
   const std::string deuxieme = l->NomColonneAffichee(2), troisieme = l->NomColonneAffichee(3);
-  garde.SetEnabled(false);
+  garde.reset();  // the timer goes before its loop
   RecenserInstanciateurFicheChoixColonne({});
   ecran.Fermer();
 
