@@ -167,7 +167,8 @@ void TVrSkinTransfert::DeplacerDestination(int32_t AAncienne, int32_t ANouvelle)
   if (AAncienne < 0) AAncienne += n;
   if (ANouvelle < 0) ANouvelle += n;
   if (AAncienne < 0 || AAncienne >= n || ANouvelle < 0 || ANouvelle >= n)
-    throw EInvalidListOperation(Format("Index de liste hors limites (%d)", {AAncienne < 0 || AAncienne >= n ? AAncienne : ANouvelle}));
+    throw EInvalidListOperation(FormatRes(VrSkinTransfert_RS_IndexHorsLimites_D,
+                                          {AAncienne < 0 || AAncienne >= n ? AAncienne : ANouvelle}));
   const uint32_t e = FElementsDestination[static_cast<size_t>(AAncienne)];
   FElementsDestination.erase(FElementsDestination.begin() + AAncienne);
   FElementsDestination.insert(FElementsDestination.begin() + ANouvelle, e);

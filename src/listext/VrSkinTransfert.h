@@ -27,6 +27,7 @@ RESOURCESTRING(VrSkinTransfert_RS_ImpossibleAjouterSelection, "Ces lignes ne peu
 RESOURCESTRING(VrSkinTransfert_RS_RetirerSelection, "Retirer les lignes sélectionnées de la liste de droite");
 RESOURCESTRING(VrSkinTransfert_RS_ImpossibleRetirerSelection,
                "Ces lignes ne peuvent pas être retirées de la liste de droite");
+RESOURCESTRING(VrSkinTransfert_RS_IndexHorsLimites_D, "Index de liste hors limites (%d)");
 
 // What a drag over a list would do.
 enum TypeLookDrag : uint8_t { dlaAucun, dlaDeplacement, dlaChangerPosition };
