@@ -7,6 +7,7 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "diagnostics/Debug_IntercepteurAssert.h"
 #include "diagnostics/MenuTremalin.h"
+#include "listext/InstanciateurIFicheCPChoixColonne.h"
 #include "mail/CourrierAssistance.h"
 #include "mail/GestionRapportErreurAppGraphique.h"
 #include "mail/StockageParametresInternet.h"
@@ -59,6 +60,8 @@ class TAbonneChangementConfigHttpClientSvcMaj : public TObjetInterfacable, publi
 void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IPersistanceParametresApplicatif>& AConfig) {
   // Failed assertions follow the libraries' options (standard, debugger, or the breakpoint dialog).
   InstallerIntercepteurAssert();
+  // Every list's column button opens the column chooser.
+  RecenserInstanciateurFicheCPColonne();
   auto& d = Dictionnaire();
   auto attente = d.Get<IAttente>();
   // A token refresh is awaited through the main thread's wait, which keeps the windows alive.
@@ -122,6 +125,7 @@ void TServicesLanceurSolvard::Finaliser() {
     d.SupprimerExtension(IStockageParametresInternet::IID);
     FStockage.reset();
   }
+  RecenserInstanciateurFicheChoixColonne({});
   RestaurerIntercepteurAssert();
 }
 

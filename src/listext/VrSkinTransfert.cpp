@@ -58,6 +58,10 @@ void TVrSkinTransfert::SetParent(TWinControl* AParent) {
       (void)l->BeginUpdate();
       l->SetFixedCols(0);
       l->SetFixedRows(1);
+      // No captions, no zoom: the horizontal bar goes with them.
+      l->LibelleExtraction().SetVisible(false);
+      l->LibelleSelection().SetVisible(false);
+      l->Liste().ZoomAutorise = false;
       l->SetScrollBars(TScrollStyle::ssVertical);
       l->SetAvecBouton(bExport, false);
       l->EndUpdate();
@@ -163,7 +167,8 @@ void TVrSkinTransfert::DeplacerDestination(int32_t AAncienne, int32_t ANouvelle)
   if (AAncienne < 0) AAncienne += n;
   if (ANouvelle < 0) ANouvelle += n;
   if (AAncienne < 0 || AAncienne >= n || ANouvelle < 0 || ANouvelle >= n)
-    throw EInvalidListOperation(Format("Index de liste hors limites (%d)", {AAncienne < 0 || AAncienne >= n ? AAncienne : ANouvelle}));
+    throw EInvalidListOperation(FormatRes(VrSkinTransfert_RS_IndexHorsLimites_D,
+                                          {AAncienne < 0 || AAncienne >= n ? AAncienne : ANouvelle}));
   const uint32_t e = FElementsDestination[static_cast<size_t>(AAncienne)];
   FElementsDestination.erase(FElementsDestination.begin() + AAncienne);
   FElementsDestination.insert(FElementsDestination.begin() + ANouvelle, e);
@@ -505,7 +510,7 @@ void TVrSkinTransfert::SurDeplacementSouris(TVrSkinListe* L, TShiftState, int AX
   TVrSkinListe* cible = ListeSousPoint(p, ligne);
   TypePositionDrop position = dlpTop;
   FHintGlisser.clear();
-  const TypeLookDrag look = cible ? InfoDrag(FSourceGlisser, FAppuiLigne, cible, ligne, FHintGlisser, position) : dlaAucun;
+  const TDragAction look = cible ? InfoDrag(FSourceGlisser, FAppuiLigne, cible, ligne, FHintGlisser, position) : dlaAucun;
   FSourceGlisser->Liste().Cursor = look == dlaAucun ? crNo : crHandPoint;
 }
 
@@ -531,7 +536,7 @@ void TVrSkinTransfert::SurRelachement(TVrSkinListe* L, TBoutonSouris, TShiftStat
   Deposer(source, ligneSource, cible, ligne);
 }
 
-TypeLookDrag TVrSkinTransfert::InfoDrag(TVrSkinListe* ASource, int32_t ALigneSource, TVrSkinListe* ACible,
+TDragAction TVrSkinTransfert::InfoDrag(TVrSkinListe* ASource, int32_t ALigneSource, TVrSkinListe* ACible,
                                         int32_t ALigneCible, std::string& AHint, TypePositionDrop& APosition) {
   AHint.clear();
   MettreAJourBoutons();

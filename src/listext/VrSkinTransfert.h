@@ -13,6 +13,7 @@
 
 #include "forms/VrControlesSkin.h"
 #include "forms/VrSkinPanel.h"
+#include "list/VrDragControlTremalin.h"
 #include "list/VrSkinListe.h"
 #include "listext/I_TransfertOrigineDestination.h"
 #include "platform/rtl/ResourceString.h"
@@ -27,9 +28,8 @@ RESOURCESTRING(VrSkinTransfert_RS_ImpossibleAjouterSelection, "Ces lignes ne peu
 RESOURCESTRING(VrSkinTransfert_RS_RetirerSelection, "Retirer les lignes sélectionnées de la liste de droite");
 RESOURCESTRING(VrSkinTransfert_RS_ImpossibleRetirerSelection,
                "Ces lignes ne peuvent pas être retirées de la liste de droite");
+RESOURCESTRING(VrSkinTransfert_RS_IndexHorsLimites_D, "Index de liste hors limites (%d)");
 
-// What a drag over a list would do.
-enum TypeLookDrag : uint8_t { dlaAucun, dlaDeplacement, dlaChangerPosition };
 // Where the drop line of a reordering is drawn: above or below the target row.
 enum TypePositionDrop : uint8_t { dlpTop, dlpBottom };
 
@@ -89,7 +89,7 @@ class TVrSkinTransfert : public TVrSkinPanel, public TObjetInterfacable, public 
   // ---- Dragging (also what the mouse does, through the lists' mouse events) ----
   // What a drag from ASource (a row of it, data row 1-based) over ACible at ALigneCible would do,
   // and the hint shown.
-  TypeLookDrag InfoDrag(TVrSkinListe* ASource, int32_t ALigneSource, TVrSkinListe* ACible, int32_t ALigneCible,
+  TDragAction InfoDrag(TVrSkinListe* ASource, int32_t ALigneSource, TVrSkinListe* ACible, int32_t ALigneCible,
                         std::string& AHint, TypePositionDrop& APosition);
   // Drops what is dragged from ASource onto ACible (null: outside both lists).
   void Deposer(TVrSkinListe* ASource, int32_t ALigneSource, TVrSkinListe* ACible, int32_t ALigneCible);

@@ -195,7 +195,7 @@ TEST_F(VrSkinTransfertTest, TheArrowsReorderTheDestinationThroughTheOwner) {
 }
 
 TEST_F(VrSkinTransfertTest, MovingOutOfRangeRaises) {
-  EXPECT_THROW(T->DeplacerDestination(0, 2), EInvalidListOperation);
+  EXPECT_LEVE(EInvalidListOperation, "Index de liste hors limites (2)", T->DeplacerDestination(0, 2));
   T->DeplacerDestination(-1, 0);
   EXPECT_EQ(T->GetElementsDestination(), (V{7, 9}));
 }

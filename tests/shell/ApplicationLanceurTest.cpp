@@ -10,6 +10,7 @@
 
 #include "ipc/BoucleTest.h"
 #include "ServicesLanceur.h"
+#include "list/I_FicheCPColonne.h"
 #include "services/ProcessusServiceMaj.h"
 #include "core/ImplInformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
@@ -129,7 +130,8 @@ TEST_F(ApplicationLanceur, StartsWithItsServicesAndWithoutTheUpdateServiceShowsI
              {"maj", IClientSvcMaj::IID},
              {"majPrincipal", IClientSvcMajPrincipal::IID},
              {"rapports", IGestionRapportErreur::IID},
-             {"etat", IGestionEtatApplication::IID}})
+             {"etat", IGestionEtatApplication::IID},
+             {"colonnes", IInstanciateurFicheChoixColonne::IID}})
       if (TSingletonDictionnaireExtensions::Connait(iid)) vus.push_back(nom);
     EXPECT_TRUE(Application().OnException) << "exceptions of the loop go to the error-report manager";
     auto stockage = Dictionnaire().Get<IStockageParametresInternet>();
@@ -141,13 +143,15 @@ TEST_F(ApplicationLanceur, StartsWithItsServicesAndWithoutTheUpdateServiceShowsI
     EXPECT_TRUE(A.FichePrincipale && A.FichePrincipale->Visible());
   };
   app.Execute();
-  EXPECT_EQ(vus, (std::vector<std::string>{"sessions", "internet", "maj", "majPrincipal", "rapports", "etat"}));
+  EXPECT_EQ(vus,
+            (std::vector<std::string>{"sessions", "internet", "maj", "majPrincipal", "rapports", "etat", "colonnes"}));
   EXPECT_TRUE(Reponses->Textes.empty()) << Reponses->Textes.front();
   // Without a service the connection fails at once: no 3 s wait before the first frame.
   EXPECT_GE(app.DureeAvantFenetre, 0);
   EXPECT_LT(app.DureeAvantFenetre, TClientBasNiveauSvcMaj::DelaiAttentePret);
   for (const TGUID& iid : {ISessionsClientsHttp::IID, IStockageParametresInternet::IID, IClientSvcMaj::IID,
-                           IClientSvcMajPrincipal::IID, IGestionEtatApplication::IID, IGestionRapportErreur::IID})
+                           IClientSvcMajPrincipal::IID, IGestionEtatApplication::IID, IGestionRapportErreur::IID,
+                           IInstanciateurFicheChoixColonne::IID})
     EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(iid));
   IPtr<ITremalinSpellChecker> correcteur;
   EXPECT_FALSE(TSpellTremalin::TryGet(correcteur));
