@@ -72,6 +72,7 @@ class TInfoColonneToken : public TInfoColonne {
       : FColonne(AColonne), FTable(ATable), FFiche(AFiche) {}
   bool GetInfosCell(uint32_t ANumero, TListOruDrawState& AState, TypeInfosCell& ACell) override;
   int Colonne() const { return FColonne; }
+  TFicheListeTokenSAV& Fiche() const { return FFiche; }
 
  private:
   int FColonne;

@@ -297,7 +297,7 @@ class DemandeAssistanceStockee : public CourrierAssistance {
     CourrierAssistance::TearDown();
   }
   std::unique_ptr<TCourrierAssistance> Nouvelle(TypeStrategieMethodeEnvoiCA AStrategie = SME_PermettreChoix) {
-    auto c = std::make_unique<TCourrierAssistance>(Info, Sessions, IPtr<IAttente>(new TAttenteBloquante()), AStrategie);
+    auto c = std::make_unique<TCourrierAssistance>(Info, Sessions, CreerInterface<IAttente, TAttenteBloquante>(), AStrategie);
     c->Init();
     return c;
   }

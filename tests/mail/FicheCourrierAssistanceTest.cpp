@@ -115,7 +115,7 @@ class FicheCourrierAssistance : public FormesTest {
     fs::remove_all(Dossier);
   }
   std::unique_ptr<TCourrierAssistanceUtile> Courrier() {
-    auto c = std::make_unique<TCourrierAssistanceUtile>(Info, Sessions, IPtr<IAttente>(new TAttenteBloquante()), SME_ForcerEnvoiHttp);
+    auto c = std::make_unique<TCourrierAssistanceUtile>(Info, Sessions, CreerInterface<IAttente, TAttenteBloquante>(), SME_ForcerEnvoiHttp);
     c->Init();
     return c;
   }
@@ -215,7 +215,7 @@ TEST_F(FicheCourrierAssistance, TheRequestGoesFromTheFormToTheContactApi) {
     Saisir(*f, "Zoé Lefèvre", "zoe@exemple.fr", "");
     Cliquer(f->BtnValider);
   });
-  EXPECT_TRUE(TCourrierAssistanceUtile::Lancer(Info, Sessions, IPtr<IAttente>(new TAttenteBloquante()), nullptr, pieces,
+  EXPECT_TRUE(TCourrierAssistanceUtile::Lancer(Info, Sessions, CreerInterface<IAttente, TAttenteBloquante>(), nullptr, pieces,
                                                objSansBaseJointe));
   EXPECT_EQ(Serveur.Refus(), std::vector<std::string>{});
   const auto mails = Serveur.Mails();

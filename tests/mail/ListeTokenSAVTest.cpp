@@ -50,7 +50,7 @@ class ListeTokenSAV : public FormesTest {
     TRegistre::DefinirFichiersRuches((Dossier / "m.json").string(), (Dossier / "u.json").string());
     Sessions = IPtr<ISessionsClientsHttp>(Creer<TSessionsObjet>((Dossier / "http").string()));
     Gestionnaire = IPtr<IGestionnaireListeTokenSAV>(
-        Creer<TGestionAccesTemporairesAssistance>(Sessions, IPtr<IAttente>(new TAttenteBloquante()), Serveur.UrlApi(), KCle));
+        Creer<TGestionAccesTemporairesAssistance>(Sessions, CreerInterface<IAttente, TAttenteBloquante>(), Serveur.UrlApi(), KCle));
   }
   void TearDown() override {
     Gestionnaire.reset();
@@ -64,7 +64,7 @@ class ListeTokenSAV : public FormesTest {
 
   // The list shown modally with the manager; AScript runs once it is up; answers AfficherListeTokenSAV's answer.
   bool Afficher(std::function<void(TFicheListeTokenSAV&)> AScript) {
-    Ensuite([this, AScript] {
+    Ensuite([AScript] {
       auto* f = dynamic_cast<TFicheListeTokenSAV*>(Application().ActiveForm());
       ASSERT_NE(f, nullptr);
       AScript(*f);
@@ -199,7 +199,7 @@ TEST_F(ListeTokenSAV, TheWindowComesBackWhereItWasLeft) {
     Cliquer(F.BtnAnnuler);
   }));
   EXPECT_FALSE(Afficher([&](TFicheListeTokenSAV& F) {
-    EXPECT_EQ(F.BoundsRect(), TRect(40, 50, 740, 450));
+    EXPECT_EQ(F.BoundsRect(), Rect(40, 50, 740, 450));
     Cliquer(F.BtnAnnuler);
   }));
   TForm f(nullptr);
