@@ -116,7 +116,10 @@ void TInfoColonneReservation::DessinerCellule(int32_t, int32_t ARow, TRect& ARec
   if (i < 0) return;
   if (FType == crPrefixeUrl) {
     const bool filtree = FFrame->ReservationFiltree(FFrame->Reservations()[static_cast<size_t>(i)]);
-    Dessiner(*this, ARect, Texte(ARow), AState, taLeftJustify, clNone, filtree ? KFondFiltre : clNone);
+    // The highlight gives way to the selection's colours.
+    const bool verte = filtree && !Dans(AState, gdSelected);
+    Dessiner(*this, ARect, Texte(ARow), AState, taLeftJustify, verte ? TColor(0x000000) : clNone,
+             verte ? KFondFiltre : clNone);
     return;
   }
   // The rights on as many lines as they hold.
@@ -131,6 +134,15 @@ void TInfoColonneReservation::DessinerCellule(int32_t, int32_t ARow, TRect& ARec
     (void)g->Peintre()->DrawStdCell(r, lignes[k], AState | EtatCellule(gdNotEditable), taLeftJustify, 0, clNone,
                                     TBrushStyle::bsClear, taVerticalCenter);
   }
+}
+
+void TInfoColonneReservation::DessinerCelluleCreation(int32_t, int32_t, TRect& ARect, TListOruDrawState AState) {
+  IGrilleColonne* g = Grille();
+  if (!g) return;
+  g->Peintre()->FillStdCell(ARect, AState);
+  if (FType == crPrefixeUrl)
+    (void)g->Peintre()->DrawStdCell(ARect, LoadResString(FrameConfigAdminWindows_RS_CreationReservation), AState,
+                                    taLeftJustify, fsItalic, clNone, TBrushStyle::bsClear, taVerticalCenter);
 }
 
 void TInfoColonneReservation::AppliquerProcedureEdition(int32_t, int32_t, TypeToucheDeValidation&,
@@ -296,7 +308,7 @@ void TFrameConfigAdminWindows::ConstruirePageReservations() {
   ListeReservations->SetAlign(TAlign::alClient);
   ListeReservations->SetOruOptions(
       static_cast<TOruOptions>((1u << AvecCreation) | (1u << AvecSuppression) | (1u << AvecModification)));
-  ListeReservations->SetFixedRows(1);
+  ListeReservations->SetFixedRows(2);  // the titles, then the creation line
   ListeReservations->SurSuppression = [this](TVrCustomSkinListe*) { SupprimerReservationSelectionnee(); };
 }
 

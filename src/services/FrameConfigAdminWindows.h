@@ -123,6 +123,7 @@ class TInfoColonneReservation : public TVrInfoColonneClientGraphique {
   static TInfoColonneReservation* CreateCol(TVrSkinListe& AListe, TFrameConfigAdminWindows& AFrame,
                                             TypeColonneReservation AType);
   void DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListOruDrawState AState) override;
+  void DessinerCelluleCreation(int32_t ACol, int32_t ARow, TRect& ARect, TListOruDrawState AState) override;
   void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
                                  bool& AContinuerEdition) override;
   std::string Texte(int32_t ARow) const;

@@ -212,6 +212,7 @@ TEST_F(FrameConfigAdminWindowsTest, TheURLAskedForIsReservedForTheUsersAndSaidOn
   EXPECT_EQ(F().Reservations()[0].PrefixeUrl, "https://+:8443/solvard/");
   EXPECT_EQ(F().Reservations()[0].Sddl, KSddlReservationParDefaut);
   EXPECT_TRUE(F().ReservationFiltree(F().Reservations()[0]));
+  EXPECT_EQ(F().ListeReservations->GetNombreSelectionnees(), 1) << "the reservation asked for is selected";
   EXPECT_EQ(F().EdPortTcp->Value(), 8443);
   EXPECT_EQ(Messages->Textes, (std::vector<std::string>{"Le préfixe d'URL https://+:8443/solvard/ est maintenant réservé"}));
   EXPECT_NE(F().LabelExplicationReservations->Caption().find("commence par \"/solvard\"."), std::string::npos);
@@ -258,6 +259,20 @@ TEST_P(ImagesFrameConfigAdminWindows, MatchesItsReference) {
   CliquerService(3);
   ComparerAvecReference(E.Pilote.Image(Fiche->Fenetre().Id()),
                         std::string("ecran_admin_services_") + (sombre ? "sombre" : "clair"));
+}
+
+TEST_P(ImagesFrameConfigAdminWindows, TheReservationsPageMatchesItsReference) {
+  const bool sombre = GetParam();
+  Skin()->SetThemeSombre(sombre);
+  ASSERT_EQ(httpcfg::DefinirConfiguration(httpcfg::ConfigUrlAcl, "http://+:80/autre/", "D:(A;;GX;;;WD)"), httpcfg::Succes);
+  TypeParamConfigAdminWindows p = Requete(KTout);
+  p.UrlAReserver = "https://+:8443/solvard/";
+  p.FiltreReservations = "/solvard";
+  ASSERT_TRUE(Ouvrir(p));
+  F().Onglets->SetActivePage(F().OngletReservations);
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Fiche->Fenetre().Id()),
+                        std::string("ecran_admin_reservations_") + (sombre ? "sombre" : "clair"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesFrameConfigAdminWindows, ::testing::Bool(),
