@@ -722,7 +722,25 @@ void TFrameConfigAdminWindows::SurChangementTypesLiaisons() {
   BtnCreerLiaisons->SetEnabled(FEstAdministrateur && n != 0);
 }
 
-bool TFrameConfigAdminWindows::PeutFermer() { return true; }
+bool TFrameConfigAdminWindows::PeutFermer() {
+  if (!FEstAdministrateur || FParam.UrlAReserver.empty() || !FAdminConfigHttp) return true;
+  TypeReservationUrl r;
+  r.PrefixeUrl = FParam.UrlAReserver;
+  if (!FAdminConfigHttp->ChercherReservationParPrefixe(r) || !r.PrefixeUrlDecompose.Https) return true;
+  const uint16_t port = r.PrefixeUrlDecompose.PortTcp;
+  try {
+    FAdminConfigHttp->VerifierLiaisonsCertificatsAveclePort(port);
+    return true;
+  } catch (const Exception& e) {
+    if (DemanderConfirmationSimple(e.Message() + "\r\n" + LoadResString(FrameConfigAdminWindows_RS_FermerMalgreTout), "") ==
+        mrYes)
+      return true;
+  }
+  // The HTTPS address has no certificate yet: the bindings page, its port filled in.
+  EdPortTcp->SetValue(port);
+  if (Affiche(cawServeurHttp)) Onglets->SetActivePage(OngletLiaisons);
+  return false;
+}
 
 void TFrameConfigAdminWindows::KeyDownCadre(uint16_t& AKey, TShiftState) {
   if (AKey != KToucheF5) return;

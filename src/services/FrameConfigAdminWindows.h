@@ -105,6 +105,7 @@ RESOURCESTRING(FrameConfigAdminWindows_RS_ReservationSupprimee_S,
                "La réservation du préfixe d'URL %s a été supprimée.");
 RESOURCESTRING(FrameConfigAdminWindows_RS_ConfirmerSuppressionLiaison_S,
                "Confirmez-vous la suppression de cette liaison avec le certificat %s ?");
+RESOURCESTRING(FrameConfigAdminWindows_RS_FermerMalgreTout, "Souhaitez-vous malgré tout fermer cette fenêtre ?");
 RESOURCESTRING(FrameConfigAdminWindows_RS_LiaisonSupprimee_S, "La liaison avec le certificat %s a été supprimée.");
 
 // The Sddl of a reservation made here: the execute right for the built-in Users.

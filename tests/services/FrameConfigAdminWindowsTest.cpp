@@ -226,6 +226,30 @@ TEST_F(FrameConfigAdminWindowsTest, TheURLAskedForIsReservedForTheUsersAndSaidOn
   EXPECT_EQ(Messages->Textes, (std::vector<std::string>{"Le préfixe d'URL https://+:8443/solvard/ est déjà réservé."}));
 }
 
+TEST_F(FrameConfigAdminWindowsTest, ClosingWithoutACertificateOnTheHTTPSPortAsksFirstAndNoShowsTheBindings) {
+  TypeParamConfigAdminWindows p = Requete(KTout);
+  p.UrlAReserver = "https://+:8443/solvard/";
+  ASSERT_TRUE(Ouvrir(p));
+  Messages->Textes.clear();
+  Messages->Reponses = {mrNo};
+  EXPECT_FALSE(F().PeutFermer());
+  ASSERT_EQ(Messages->Textes.size(), 1u);
+  EXPECT_EQ(Messages->Textes[0], "Aucune liaison avec un certificat n'a été définie pour le port 8443.\r\n"
+                                 "Souhaitez-vous malgré tout fermer cette fenêtre ?");
+  EXPECT_EQ(F().Onglets->ActivePageIndex(), F().OngletLiaisons->PageIndex());
+  EXPECT_EQ(F().EdPortTcp->Value(), 8443);
+  Messages->Reponses = {mrYes};
+  EXPECT_TRUE(F().PeutFermer());
+}
+
+TEST_F(FrameConfigAdminWindowsTest, F5ReloadsTheServices) {
+  ASSERT_TRUE(Ouvrir(Requete(KServices)));
+  Installer("TremalinNouveau", "Nouveau", "");
+  E.Pilote.Touche(VK_F1 + 4);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Titres().size(), 4u);
+}
+
 TEST_F(FrameConfigAdminWindowsTest, ANonAdministratorOnlyReadsAndIsToldSo) {
   ASSERT_TRUE(Ouvrir(Requete(KTout), false));
   EXPECT_EQ(F().ListeReservations->GetOruOptions(), TOruOptions(0));
