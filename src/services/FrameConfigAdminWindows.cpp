@@ -129,8 +129,8 @@ void TInfoColonneReservation::DessinerCellule(int32_t, int32_t ARow, TRect& ARec
   g->Peintre()->FillStdCell(ARect, AState | EtatCellule(gdNotEditable));
   const int hauteur = std::max(1, ARect.Height() / static_cast<int>(lignes.size()));
   for (size_t k = 0; k < lignes.size(); ++k) {
-    const TRect r(ARect.Left, ARect.Top + static_cast<int>(k) * hauteur, ARect.Right,
-                  ARect.Top + static_cast<int>(k + 1) * hauteur);
+    const TRect r = ::Rect(ARect.Left, ARect.Top + static_cast<int>(k) * hauteur, ARect.Right,
+                           ARect.Top + static_cast<int>(k + 1) * hauteur);
     (void)g->Peintre()->DrawStdCell(r, lignes[k], AState | EtatCellule(gdNotEditable), taLeftJustify, 0, clNone,
                                     TBrushStyle::bsClear, taVerticalCenter);
   }
