@@ -30,7 +30,14 @@ bool OuvrirEcranConfigAdminWindows(const TypeParamConfigAdminWindows& AParam, co
   auto* f = Application().CreateForm<TFicheConfigAdminWindows>(AEstAdministrateur);
   std::unique_ptr<TFicheConfigAdminWindows> garde(f);
   if (Application().MainForm() == f) f->Position = TPosition::poScreenCenter;
-  if (!f->AppliquerParametres(AParam, AAttente)) {
+  bool affiche = false;
+  try {
+    affiche = f->AppliquerParametres(AParam, AAttente);
+  } catch (...) {
+    if (Application().MainForm() == f) Application().SetMainForm(nullptr);
+    throw;
+  }
+  if (!affiche) {
     if (Application().MainForm() == f) Application().SetMainForm(nullptr);
     return false;
   }

@@ -231,6 +231,15 @@ void TInfoColonneService::DessinerCellule(int32_t, int32_t ARow, TRect& ARect, T
 TFrameConfigAdminWindows::TFrameConfigAdminWindows(TComponent* AOwner, bool AEstAdministrateur)
     : TVrSkinFrame(AOwner), FEstAdministrateur(AEstAdministrateur) {
   Name = "FrameConfigAdminWindows";
+  // The HTTP configuration: a failure to reach it is "not available on this system". Checked before
+  // anything joins the owner, so that a refusal leaves nothing behind.
+  try {
+    FAdminConfigHttp = std::make_unique<TAdminConfigHttp>();
+  } catch (const Exception&) {
+    FHttpIndisponible = true;
+  }
+  if (FAdminConfigHttp && !FAdminConfigHttp->IpV4Actif() && !FAdminConfigHttp->IpV6Actif())
+    throw Exception(LoadResString(FrameConfigAdminWindows_RS_AucunProtocoleIp));
   // The lists measure their texts on their form's canvas: the frame fills its owner from the start.
   if (auto* hote = dynamic_cast<TWinControl*>(AOwner)) {
     SetParent(hote);
@@ -257,14 +266,6 @@ TFrameConfigAdminWindows::TFrameConfigAdminWindows(TComponent* AOwner, bool AEst
   ConstruirePageLiaisons();
   ConstruirePageServices();
 
-  // The HTTP configuration: a failure to reach it is "not available on this system".
-  try {
-    FAdminConfigHttp = std::make_unique<TAdminConfigHttp>();
-  } catch (const Exception&) {
-    FHttpIndisponible = true;
-  }
-  if (FAdminConfigHttp && !FAdminConfigHttp->IpV4Actif() && !FAdminConfigHttp->IpV6Actif())
-    throw Exception(LoadResString(FrameConfigAdminWindows_RS_AucunProtocoleIp));
   const bool sni = FAdminConfigHttp && FAdminConfigHttp->SupporteSni();
   const bool v4 = FAdminConfigHttp && FAdminConfigHttp->IpV4Actif();
   const bool v6 = FAdminConfigHttp && FAdminConfigHttp->IpV6Actif();

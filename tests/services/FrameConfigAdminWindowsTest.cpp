@@ -263,6 +263,11 @@ TEST_F(FrameConfigAdminWindowsTest, ANonAdministratorOnlyReadsAndIsToldSo) {
   TypeParamConfigAdminWindows p = Requete(KTout);
   p.UrlAReserver = "http://+:80/solvard/";
   EXPECT_THROW((void)Ouvrir(p, false), Exception);
+  // Opened as the program's window: the refusal leaves no window behind.
+  const size_t formes = Application().Formes().size();
+  EXPECT_THROW((void)OuvrirEcranConfigAdminWindows(p, Attente, false), Exception);
+  EXPECT_EQ(Application().Formes().size(), formes);
+  EXPECT_EQ(Application().MainForm(), Principale);
   EXPECT_TRUE(httpcfg::Initialiser() == httpcfg::Succes);
 }
 
