@@ -689,7 +689,7 @@ bool TFrameConfigAdminWindows::SelectionnerReservation(const std::string& APrefi
 
 void TFrameConfigAdminWindows::SupprimerReservationSelectionnee() {
   if (!FEstAdministrateur || !FAdminConfigHttp || ListeReservations->GetNombreSelectionnees() < 1) return;
-  const uint32_t rang = ListeReservations->GetLigneSelectionnee(0);
+  const uint32_t rang = ListeReservations->GetLigneSelectionnee(1);
   if (rang < 1 || rang > FReservations.size()) return;
   const TypeReservationUrl r = FReservations[rang - 1];
   if (DemanderConfirmationSimple(Remplir(FrameConfigAdminWindows_RS_ConfirmerSuppressionReservation_S, r.PrefixeUrl),
@@ -703,7 +703,7 @@ void TFrameConfigAdminWindows::SupprimerReservationSelectionnee() {
 
 void TFrameConfigAdminWindows::SupprimerLiaisonSelectionnee() {
   if (!FEstAdministrateur || !FAdminConfigHttp || ListeLiaisons->GetNombreSelectionnees() < 1) return;
-  const uint32_t rang = ListeLiaisons->GetLigneSelectionnee(0);
+  const uint32_t rang = ListeLiaisons->GetLigneSelectionnee(1);
   if (rang < 1 || rang > FLiaisons.size()) return;
   const TypeLiaisonCertificat l = FLiaisons[rang - 1];
   if (DemanderConfirmationSimple(Remplir(FrameConfigAdminWindows_RS_ConfirmerSuppressionLiaison_S, l.ObjetCertificat),

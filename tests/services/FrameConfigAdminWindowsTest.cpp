@@ -242,6 +242,25 @@ TEST_F(FrameConfigAdminWindowsTest, ClosingWithoutACertificateOnTheHTTPSPortAsks
   EXPECT_TRUE(F().PeutFermer());
 }
 
+TEST_F(FrameConfigAdminWindowsTest, DeletingTheSelectedReservationAsksAndSaysItIsGone) {
+  TypeParamConfigAdminWindows p = Requete(KTout);
+  p.UrlAReserver = "http://+:80/solvard/";
+  ASSERT_TRUE(Ouvrir(p));
+  ASSERT_EQ(F().ListeReservations->GetNombreSelectionnees(), 1);
+  Messages->Textes.clear();
+  Messages->Reponses = {mrNo, mrYes};
+  F().SupprimerReservationSelectionnee();
+  EXPECT_EQ(F().Reservations().size(), 1u) << "No keeps it";
+  F().SupprimerReservationSelectionnee();
+  EXPECT_TRUE(F().Reservations().empty());
+  std::string sddl;
+  EXPECT_EQ(httpcfg::ChercherConfiguration(httpcfg::ConfigUrlAcl, "http://+:80/solvard/", sddl), httpcfg::Introuvable);
+  EXPECT_EQ(Messages->Textes,
+            (std::vector<std::string>{"Confirmez-vous la suppression de la réservation du préfixe d'URL http://+:80/solvard/ ?",
+                                      "Confirmez-vous la suppression de la réservation du préfixe d'URL http://+:80/solvard/ ?",
+                                      "La réservation du préfixe d'URL http://+:80/solvard/ a été supprimée."}));
+}
+
 TEST_F(FrameConfigAdminWindowsTest, F5ReloadsTheServices) {
   ASSERT_TRUE(Ouvrir(Requete(KServices)));
   Installer("TremalinNouveau", "Nouveau", "");
