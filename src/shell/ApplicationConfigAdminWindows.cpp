@@ -73,6 +73,7 @@ void TApplicationConfigAdminWindows::Initialiser() {
     FParam = LireParametreConfigAdmin(FParamStr);  // raises on a malformed text
   }
   VerifierParametreConfigAdmin(FParam, FLimites);  // raises on what is not the program's own
+  FRequeteAcceptee = true;
   FAvecEcran = FParam.Affichages != 0 && static_cast<bool>(Ecran());
   TApplicationTremalinVcl::Initialiser();
 }
@@ -120,7 +121,8 @@ void TApplicationConfigAdminWindows::Executer() {
 void TApplicationConfigAdminWindows::TraiterErreurInitialisation(const std::string&, const std::string& AMessage) {
   Ecrire(AMessage);
   if (FFenetresPretes) (void)AfficherMessageOk(AMessage);
-  CodeSortieProcessus() = CodeSortieAdministrationRefusee;
+  // Once the request is accepted, what fails (no display for the screen) is a failure, not a refusal.
+  CodeSortieProcessus() = FRequeteAcceptee ? CodeSortieAdministrationEchec : CodeSortieAdministrationRefusee;
 }
 
 void TApplicationConfigAdminWindows::TraiterErreurExecution(const std::string&, const std::string& AMessage) {

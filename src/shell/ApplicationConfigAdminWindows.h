@@ -58,6 +58,7 @@ class TApplicationConfigAdminWindows : public TApplicationTremalinVcl {
   std::string FParamStr;
   TypeParamConfigAdminWindows FParam;
   TypeLimitesAdministration FLimites;
+  bool FRequeteAcceptee = false;  // read and checked
   bool FAvecEcran = false;      // the request asks for pages and the screen is given
   bool FFenetresPretes = false; // the window layer was set up
 };

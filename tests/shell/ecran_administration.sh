@@ -29,6 +29,14 @@ cp "$construction"/Solvard.fr.langue "$construction"/solvard.lng "$d/bin/" 2>/de
 printf 'PAYSDISTRIBUTION=FRANCE\n' > "$d/bin/solvard.distrib"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
+# Without any display the screen cannot open: a failure (1), not a refused request (2), and said.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY "$d/bin/solvard" CONFIG_ADMIN_WINDOWS >"$d/sans-affichage.log" 2>&1
+code=$?
+set -e
+[ "$code" = 1 ] || { echo "without a display: exit code $code, expected 1"; cat "$d/sans-affichage.log"; exit 1; }
+grep -q "affichage" "$d/sans-affichage.log" || { echo "without a display, nothing said:"; cat "$d/sans-affichage.log"; exit 1; }
+
 demarrer_serveur_x "$d/xvfb.log"
 
 "$d/bin/solvard" CONFIG_ADMIN_WINDOWS >"$d/ecran.log" 2>&1 &
