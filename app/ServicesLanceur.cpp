@@ -12,6 +12,8 @@
 #include "mail/GestionRapportErreurAppGraphique.h"
 #include "mail/StockageParametresInternet.h"
 #include "services/ActionsConfigAdminWindows.h"
+#include "services/FicheConfigAdminWindows.h"
+#include "net/TestCertificatServeur.h"
 #include "services/ImplAdminServeur_JournalEvenement.h"
 #include "services/ImplClientSvcMaj.h"
 #include "services/JournalEvenements.h"
@@ -151,6 +153,9 @@ void InstallerServicesLanceur() {
     TResultatConfigAdmin r = AppliquerRequeteConfigAdmin(AParam, attente);
     AMessages = std::move(r.Messages);
     return r.Reussi;
+  };
+  TApplicationConfigAdminWindows::Ecran() = [](const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente) {
+    return OuvrirEcranConfigAdminWindows(AParam, AAttente, EstMembreAdministrateurs());
   };
   InstallerMenuTremalinLanceur();
   TServicesLanceur::Fabrique() = [] { return std::unique_ptr<TServicesLanceur>(new TServicesLanceurSolvard()); };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/Theme.h"
+#include "forms/VrConteneurs.h"
 #include "forms/VrSkinForm.h"
 #include "forms/VrSkinPanel.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -12,6 +13,7 @@ namespace {
 TColor CouleurFondDe(TWinControl* AParent) {
   if (!AParent) return ThemeCourant().Couleur("forme.fond");
   if (dynamic_cast<TVrSkinForm*>(AParent)) return ThemeCourant().Couleur("forme.fond");
+  if (dynamic_cast<TVrTabSheet*>(AParent)) return ThemeCourant().Couleur("onglet.actif.fond");
   if (auto* p = dynamic_cast<TVrSkinPanel*>(AParent))
     return ThemeCourant().Couleur(p->ParentBackground ? "forme.fond" : dynamic_cast<TVrSkinFrame*>(p) ? "cadre.fond" : "panneau.fond");
   return AParent->Color();

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/I_MessageSimple.h"
 #include "platform/fs/DossiersSysteme.h"
+#include "platform/ws/SystemeFenetres.h"
 #include "platform/rtl/Assertion.h"
 #include "platform/rtl/Exception.h"
 #include "shell/ApplicationInstallation.h"
@@ -46,12 +48,23 @@ TApplicationConfigAdminWindows::TExecuteur& TApplicationConfigAdminWindows::Exec
   return e;
 }
 
+TApplicationConfigAdminWindows::TEcran& TApplicationConfigAdminWindows::Ecran() {
+  static TEcran e;
+  return e;
+}
+
 TApplicationConfigAdminWindows::TApplicationConfigAdminWindows(const IPtr<IInformationApplication>& AInfoApp,
                                                                std::string AParam, TypeLimitesAdministration ALimites)
-    : TApplicationTremalin(AInfoApp, nullptr), FParamStr(std::move(AParam)), FLimites(std::move(ALimites)) {}
+    : TApplicationTremalinVcl(AInfoApp, nullptr), FParamStr(std::move(AParam)), FLimites(std::move(ALimites)) {}
+
+void TApplicationConfigAdminWindows::InstallerSystemeFenetres() {
+  // Only the screen needs windows: a request without pages runs without a display.
+  if (!FAvecEcran) return;
+  TApplicationTremalinVcl::InstallerSystemeFenetres();
+  FFenetresPretes = TSystemeFenetres::Courant() != nullptr;
+}
 
 void TApplicationConfigAdminWindows::Initialiser() {
-  TApplicationTremalin::Initialiser();
   if (FParamStr.empty()) {
     FParam = {};
     FParam.Affichages = (1u << cawServeurHttp) | (1u << cawServices);
@@ -60,9 +73,35 @@ void TApplicationConfigAdminWindows::Initialiser() {
     FParam = LireParametreConfigAdmin(FParamStr);  // raises on a malformed text
   }
   VerifierParametreConfigAdmin(FParam, FLimites);  // raises on what is not the program's own
+  FRequeteAcceptee = true;
+  FAvecEcran = FParam.Affichages != 0 && static_cast<bool>(Ecran());
+  TApplicationTremalinVcl::Initialiser();
+}
+
+void TApplicationConfigAdminWindows::CreerFichePrincipale() {
+  try {
+    if (!Ecran()(FParam, GetExtension<IAttente>(true))) Application().Terminate();  // nothing left to show: the work is done
+  } catch (...) {
+    CodeSortieProcessus() = CodeSortieAdministrationEchec;
+    throw;
+  }
+}
+
+void TApplicationConfigAdminWindows::Finaliser() {
+  if (FFenetresPretes || FAvecEcran)
+    TApplicationTremalinVcl::Finaliser();
+  else
+    TApplicationTremalin::Finaliser();
 }
 
 void TApplicationConfigAdminWindows::Executer() {
+  if (FAvecEcran) {
+    if (!FFenetresPretes) throw Exception(LoadResString(ApplicationConfigAdminWindows_RS_SansAffichage));
+    // The screen does the request's work on opening; a failure there is told by its messages.
+    CodeSortieProcessus() = CodeSortieAdministrationReussie;
+    TApplicationTremalinVcl::Executer();
+    return;
+  }
   if (FParam.Affichages != 0) {
     // The pages need the administration screen; the work of the request is still done.
     Ecrire(LoadResString(ApplicationConfigAdminWindows_RS_EcranAbsent));
@@ -81,11 +120,14 @@ void TApplicationConfigAdminWindows::Executer() {
 
 void TApplicationConfigAdminWindows::TraiterErreurInitialisation(const std::string&, const std::string& AMessage) {
   Ecrire(AMessage);
-  CodeSortieProcessus() = CodeSortieAdministrationRefusee;
+  if (FFenetresPretes) (void)AfficherMessageOk(AMessage);
+  // Once the request is accepted, what fails (no display for the screen) is a failure, not a refusal.
+  CodeSortieProcessus() = FRequeteAcceptee ? CodeSortieAdministrationEchec : CodeSortieAdministrationRefusee;
 }
 
 void TApplicationConfigAdminWindows::TraiterErreurExecution(const std::string&, const std::string& AMessage) {
   Ecrire(AMessage);
+  if (FFenetresPretes) (void)AfficherMessageOk(AMessage);
   CodeSortieProcessus() = CodeSortieAdministrationEchec;
 }
 

@@ -1,18 +1,23 @@
 #pragma once
 // The administration mode: the copy of the program started elevated (through pkexec) with one
 // administration request ("CAW3...") as its second command-line word. It decodes the request, checks
-// that it only touches what is the program's own, does the work and ends. Its exit code tells the
-// asking copy the outcome: 0 done, 1 the work failed, 2 the request was malformed or refused.
+// that it only touches what is the program's own, then either does the work and ends, or, when the
+// request asks for pages, opens the administration screen as its main window (which does the work
+// on opening) and ends when it is closed. Its exit code tells the asking copy the outcome: 0 done,
+// 1 the work failed, 2 the request was malformed or refused.
 #include <functional>
 #include <string>
 #include <vector>
-#include "core/ApplicationTremalin.h"
+#include "core/I_Attente.h"
+#include "shell/ApplicationTremalinVcl.h"
 #include "platform/rtl/ResourceString.h"
 #include "shell/Type_ParamConfigAdminWindows.h"
 
 RESOURCESTRING(ApplicationConfigAdminWindows_RS_EcranAbsent,
                "L'écran d'administration n'est pas disponible dans cette version : seules les demandes sans "
                "affichage sont traitées.");
+RESOURCESTRING(ApplicationConfigAdminWindows_RS_SansAffichage,
+               "L'écran d'administration ne peut pas s'ouvrir : aucun affichage n'est disponible.");
 
 inline constexpr int CodeSortieAdministrationReussie = 0;
 inline constexpr int CodeSortieAdministrationEchec = 1;
@@ -22,12 +27,17 @@ inline constexpr int CodeSortieAdministrationRefusee = 2;
 // folder of its own program file and the maker's prefix of service names.
 TypeLimitesAdministration LimitesAdministrationProcessus();
 
-class TApplicationConfigAdminWindows : public TApplicationTremalin {
+class TApplicationConfigAdminWindows : public TApplicationTremalinVcl {
  public:
   // What the request does, given by the layer that knows services (installed by the program entry).
   // Answers whether the work succeeded; its messages go to AMessages.
   using TExecuteur = std::function<bool(const TypeParamConfigAdminWindows&, std::vector<std::string>& AMessages)>;
   static TExecuteur& Executeur();
+  // The administration screen, given by the same layer: creates it as the main window and applies
+  // the request; answers false (no window) when no page remains to be shown. Raises what stops the
+  // request.
+  using TEcran = std::function<bool(const TypeParamConfigAdminWindows&, const IPtr<IAttente>&)>;
+  static TEcran& Ecran();
 
   TApplicationConfigAdminWindows(const IPtr<IInformationApplication>& AInfoApp, std::string AParam,
                                  TypeLimitesAdministration ALimites = LimitesAdministrationProcessus());
@@ -37,6 +47,9 @@ class TApplicationConfigAdminWindows : public TApplicationTremalin {
  protected:
   void Initialiser() override;
   void Executer() override;
+  void Finaliser() override;
+  void InstallerSystemeFenetres() override;
+  void CreerFichePrincipale() override;
   void TraiterErreurInitialisation(const std::string& AClasse, const std::string& AMessage) override;
   void TraiterErreurExecution(const std::string& AClasse, const std::string& AMessage) override;
   void TraiterErreurFinalisation(const std::string& AClasse, const std::string& AMessage) override;
@@ -45,4 +58,7 @@ class TApplicationConfigAdminWindows : public TApplicationTremalin {
   std::string FParamStr;
   TypeParamConfigAdminWindows FParam;
   TypeLimitesAdministration FLimites;
+  bool FRequeteAcceptee = false;  // read and checked
+  bool FAvecEcran = false;      // the request asks for pages and the screen is given
+  bool FFenetresPretes = false; // the window layer was set up
 };

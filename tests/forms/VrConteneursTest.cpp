@@ -342,6 +342,19 @@ TEST_F(ConteneursTest, AGroupBoxWithoutCaptionTakesBackTheCaptionLine) {
   EXPECT_EQ(enfant->BoundsRect(), groupe->ClientRectTypique());
 }
 
+TEST_F(PageControlTest, AGroupBoxOnAPageDrawsItsCaptionOnThePagesColourInBothThemes) {
+  for (const bool sombre : {false, true}) {
+    Skin()->SetThemeSombre(sombre);
+    auto* groupe = Placer<TVrGroupBox>(Pages->Pages(0), 10, 40, 200, 100);
+    groupe->SetCaption("  Propriétés  ");
+    Principale->Invalidate();
+    E.Pilote.JusquAuRepos();
+    // Inside the caption's leading blanks, over the top line.
+    EXPECT_EQ(Pixel(*groupe, 7, 1), ThemeCourant().Couleur("onglet.actif.fond")) << sombre;
+    delete groupe;
+  }
+}
+
 // ---- session scroll bar ----
 
 struct CasSession {

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The administration mode as an administrator meets it, on an X server of its own: the program
+# started with CONFIG_ADMIN_WINDOWS and no request opens the screen with its three pages; a click
+# on the services tab shows the services page, F5 reloads it, "Fermer" ends the program with the
+# success code. The pictures are kept beside the program (captures-ecran-administration/).
+set -euo pipefail
+programme=$1
+construction=$(dirname "$programme")
+# shellcheck source=serveur_x.sh
+source "$(dirname "$0")/serveur_x.sh"
+for outil in Xvfb xdotool import; do
+  if ! command -v "$outil" >/dev/null; then echo "SKIP: $outil is missing, no X server test"; exit 77; fi
+done
+d=$(mktemp -d /tmp/ecran-administration-XXXXXX)
+captures="$construction/captures-ecran-administration"
+mkdir -p "$captures"
+pids=()
+fin() {
+  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  rm -rf "$d"
+}
+trap fin EXIT
+export HOME=$d/home XDG_DATA_HOME=$d/home/.local/share XDG_CONFIG_HOME=$d/home/.config
+unset XDG_RUNTIME_DIR
+mkdir -p "$HOME" "$d/bin"
+cp "$programme" "$d/bin/solvard"
+cp "$construction"/Solvard.fr.langue "$construction"/solvard.lng "$d/bin/" 2>/dev/null || true
+printf 'PAYSDISTRIBUTION=FRANCE\n' > "$d/bin/solvard.distrib"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
+
+# Without any display the screen cannot open: a failure (1), not a refused request (2), and said.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY "$d/bin/solvard" CONFIG_ADMIN_WINDOWS >"$d/sans-affichage.log" 2>&1
+code=$?
+set -e
+[ "$code" = 1 ] || { echo "without a display: exit code $code, expected 1"; cat "$d/sans-affichage.log"; exit 1; }
+grep -q "affichage" "$d/sans-affichage.log" || { echo "without a display, nothing said:"; cat "$d/sans-affichage.log"; exit 1; }
+
+demarrer_serveur_x "$d/xvfb.log"
+
+"$d/bin/solvard" CONFIG_ADMIN_WINDOWS >"$d/ecran.log" 2>&1 &
+ecran=$!
+pids+=($ecran)
+fenetres=$(timeout 60 xdotool search --sync --onlyvisible --pid "$ecran") || {
+  echo "the administration screen did not open"; cat "$d/ecran.log"; exit 1; }
+# A non-administrator first reads why nothing can be changed: the message is closed with Enter.
+if [ "$(id -u)" != 0 ]; then
+  sleep 1
+  xdotool key --clearmodifiers Return
+fi
+fenetre=$(xdotool search --onlyvisible --pid "$ecran" --name "solvard" | tail -1)
+[ -n "$fenetre" ] || fenetre=$(echo "$fenetres" | tail -1)
+attendre_dessin() { sleep 1; }
+attendre_dessin
+import -window root "$captures/1-reservations.png"
+
+# The third tab: "Services Windows".
+xdotool mousemove --window "$fenetre" 350 9 click 1
+attendre_dessin
+import -window root "$captures/2-services.png"
+xdotool key --window "$fenetre" F5
+attendre_dessin
+kill -0 "$ecran" || { echo "the screen ended on F5"; cat "$d/ecran.log"; exit 1; }
+
+# "Fermer", at the bottom right of the window.
+eval "$(xdotool getwindowgeometry --shell "$fenetre")"
+xdotool mousemove --window "$fenetre" $((WIDTH - 58)) $((HEIGHT - 22)) click 1
+set +e
+timeout 30 tail --pid="$ecran" -f /dev/null
+kill -0 "$ecran" 2>/dev/null && { echo "\"Fermer\" did not end the program"; cat "$d/ecran.log"; exit 1; }
+wait "$ecran"
+code=$?
+set -e
+[ "$code" = 0 ] || { echo "exit code $code, expected 0"; cat "$d/ecran.log"; exit 1; }
+echo "administration screen: ok"
