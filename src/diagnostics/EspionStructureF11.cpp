@@ -230,12 +230,10 @@ void TWCtrlFrameRect::Encadrer(const std::vector<TControl*>& AControles, uint8_t
 }
 
 void TWCtrlFrameRect::PeindreContenu(TCanvas& C) {
-  // Blended by the compositor where there is one; where none blends, the fill would hide what it
-  // frames: an outline only.
-  const bool transparent = Fenetre().Opacite() < 1;
+  // Blended by the compositor where there is one (half-transparent); opaque without one.
   C.Brush.Style = TBrushStyle::bsSolid;
   C.Brush.Color = FCouleur;
-  if (transparent) C.FillRect(ClientRect());
+  C.FillRect(ClientRect());
   for (size_t i = 0; i < FCadresFils.size(); ++i) {
     C.Brush.Color = FCouleursFils[i];
     C.FrameRect(FCadresFils[i]);
@@ -261,7 +259,10 @@ TFicheEspionStructureF11::TFicheEspionStructureF11(TComponent* AOwner, const Typ
   SetCaption(LoadResString(EspionF11_RS_Titre));
   KeyPreview = true;
   Position = TPosition::poScreenCenter;
-  SetBounds(0, 0, 1000, 640);
+  // 1000 x 640, within the screen's work area.
+  TRect zone = RectTaille(0, 0, 1000, 640);
+  if (TSystemeFenetres* s = TSystemeFenetres::Courant()) zone = s->ZoneTravail();
+  SetBounds(zone.Left, zone.Top, std::min(1000, zone.Width()), std::min(640, zone.Height()));
   CreerComposants();
   Surimpression = new TWCtrlFrameRect(this);
   ConstruireArbre();

@@ -24,10 +24,10 @@ using namespace testsolvard;
 
 namespace {
 
-class EspionStructureF11Test : public FormesTest {
+class EspionStructureF11Test : public FormesCouleursTest {
  protected:
   void SetUp() override {
-    FormesTest::SetUp();
+    FormesCouleursTest::SetUp();
     Principale->Name = "Principale";
     Principale->SetBounds(40, 40, 420, 300);
     Haut = Panneau(Principale, "PanelHaut", 10, 10, 380, 120);
@@ -49,7 +49,7 @@ class EspionStructureF11Test : public FormesTest {
   }
   void TearDown() override {
     delete Espion;
-    FormesTest::TearDown();
+    FormesCouleursTest::TearDown();
   }
   TVrSkinPanel* Panneau(TWinControl* AParent, const std::string& ANom, int AX, int AY, int AW, int AH) {
     auto* p = new TVrSkinPanel(Principale);
