@@ -68,7 +68,9 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
   f->SetCaption("Solvard lanceur espion");
   f->Show();
   Pomper(s, 400);
-  const auto [cible, voisin] = ControleEtVoisin(f);
+  const std::pair<TControl*, TControl*> paire = ControleEtVoisin(f);
+  TControl* const cible = paire.first;
+  TControl* const voisin = paire.second;
   ASSERT_NE(cible, nullptr) << "no control with a sibling in the launcher's window";
 
   // Never hangs: a spy left open is closed after a while.
