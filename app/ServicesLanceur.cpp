@@ -6,6 +6,7 @@
 #include "core/I_InformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "diagnostics/Debug_IntercepteurAssert.h"
+#include "diagnostics/EspionStructureF11.h"
 #include "diagnostics/MenuTremalin.h"
 #include "listext/InstanciateurIFicheCPChoixColonne.h"
 #include "mail/CourrierAssistance.h"
@@ -158,5 +159,6 @@ void InstallerServicesLanceur() {
     return OuvrirEcranConfigAdminWindows(AParam, AAttente, EstMembreAdministrateurs());
   };
   InstallerMenuTremalinLanceur();
+  InstallerEspionF11();
   TServicesLanceur::Fabrique() = [] { return std::unique_ptr<TServicesLanceur>(new TServicesLanceurSolvard()); };
 }

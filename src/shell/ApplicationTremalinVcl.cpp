@@ -1,6 +1,7 @@
 #include "shell/ApplicationTremalinVcl.h"
 
 #include "core/DateFormat.h"
+#include "core/OptionsLibrairies.h"
 #include "core/I_MessageSimple.h"
 #include "core/OptionsWrapper.h"
 #include "core/ParametresRegionaux.h"
@@ -123,7 +124,30 @@ void TApplicationTremalinVcl::TraiterMessage(TMsg& AMsg, bool& AHandled) {
     AHandled = true;
   } else if (AMsg.Message.Msg == WM_SETTINGCHANGE) {
     AppliquerFormatsRegionaux();
+  } else if (TraiterToucheEspionF11(AMsg)) {
+    AHandled = true;
   }
+}
+
+std::function<IPtr<IInstanciateurFicheEspionStructureF11>()>& TApplicationTremalinVcl::FabriqueEspionF11() {
+  static auto* f = new std::function<IPtr<IInstanciateurFicheEspionStructureF11>()>();
+  return *f;
+}
+
+// F11 (the key codes follow VK_F1).
+constexpr uint16_t KToucheEspionF11 = VK_F1 + 10;
+
+bool TApplicationTremalinVcl::TraiterToucheEspionF11(const TMsg& AMsg) {
+  if (AMsg.Message.Msg != WM_KEYUP || AMsg.Message.WParam != KToucheEspionF11) return false;
+  if (!OptionsLibrairiesGlobales().EspionStructureTremalin) return false;
+  if (!FEspionF11) {
+    if (!FabriqueEspionF11()) return false;
+    FEspionF11 = FabriqueEspionF11()();
+    if (!FEspionF11) return false;
+  }
+  // Kept alive while the spy is open, whatever the application does meanwhile.
+  IPtr<IInstanciateurFicheEspionStructureF11> espion = FEspionF11;
+  return espion->Afficher();
 }
 
 void TApplicationTremalinVcl::SurInactivite(bool& ADone) {

@@ -6,11 +6,13 @@
 // runs the message loop under the main-loop condition, then stops the application services and
 // frees the forms.
 
+#include <functional>
 #include <string>
 
 #include "core/ApplicationTremalin.h"
 #include "platform/ui/Application.h"
 #include "shell/AttenteApplicationVcl.h"
+#include "shell/I_EspionF11.h"
 
 class TApplicationTremalinVcl : public TApplicationTremalin {
  public:
@@ -20,6 +22,11 @@ class TApplicationTremalinVcl : public TApplicationTremalin {
   virtual void TraiterMessage(TMsg& AMsg, bool& AHandled);
   // The OnIdle handler: the idle services; Done stays true only when all of them are done.
   void SurInactivite(bool& ADone);
+  // Makes the F11 control spy's factory (installed by the diagnostics); empty: F11 does nothing.
+  static std::function<IPtr<IInstanciateurFicheEspionStructureF11>()>& FabriqueEspionF11();
+  // The release of F11 while the option EspionStructureTremalin is on: the spy's factory, made on
+  // first use and kept for the run, opens the spy; true when a spy was shown (the key is handled).
+  bool TraiterToucheEspionF11(const TMsg& AMsg);
   // Sets the short date format from the regional order of day, month and year.
   virtual void AppliquerFormatsRegionaux();
 
@@ -50,4 +57,5 @@ class TApplicationTremalinVcl : public TApplicationTremalin {
   void AppliquerLookParDefaut(TForm* AForm);
   IPtr<TAttenteApplicationVcl> FAttente;
   std::unique_ptr<TSystemeFenetres> FSysteme;
+  IPtr<IInstanciateurFicheEspionStructureF11> FEspionF11;
 };

@@ -1,0 +1,154 @@
+// The F11 control spy on a real X server (Xvfb started by the test), driven with xdotool as a
+// developer would: the pointer rests on a control of the launcher's window, F11 is released, the
+// spy shows the tree with that control selected; a second control of the same parent is added to
+// the selection with Ctrl and a click, "Enabled" is cleared for both at once, and the overlay
+// frames both on the screen. Screenshots are kept beside the test program ("espion_gtk_*.png").
+// Skipped, saying why, only when no X server can start.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "core/AttenteApplication.h"
+#include "core/OptionsLibrairies.h"
+#include "core/OptionsSolvard.h"
+#include "diagnostics/EspionStructureF11.h"
+#include "forms/EcranGtk.h"
+#include "forms/VrRadioCheck.h"
+#include "listext/VrTreeviewListe.h"
+#include "platform/ws/Timer.h"
+#include "shell/ApplicationTremalinVcl.h"
+#include "shell/GestionEtatApplicationTm.h"
+#include "shell/InformationApplicationLanceur.h"
+#include "shell/LanceurSolvard.h"
+#include "shell/SessionsClientsHttpAppGraphique.h"
+#include "VerificationsTest.h"
+
+using namespace testsolvard;
+
+namespace {
+
+// A shown control of the window, as deep as can be, with a shown sibling of some size.
+std::pair<TControl*, TControl*> ControleEtVoisin(TWinControl* AConteneur) {
+  std::pair<TControl*, TControl*> meilleur{nullptr, nullptr};
+  int profondeurMeilleure = -1;
+  std::function<void(TWinControl*, int)> parcourir = [&](TWinControl* W, int AProfondeur) {
+    std::vector<TControl*> montres;
+    for (int i = 0; i < W->ControlCount(); ++i) {
+      TControl* c = W->Controls(i);
+      if (c->Showing() && c->Width() >= 12 && c->Height() >= 8) montres.push_back(c);
+    }
+    if (montres.size() >= 2 && AProfondeur > profondeurMeilleure) {
+      meilleur = {montres[0], montres[1]};
+      profondeurMeilleure = AProfondeur;
+    }
+    for (TControl* c : montres)
+      if (auto* w = dynamic_cast<TWinControl*>(c)) parcourir(w, AProfondeur + 1);
+  };
+  parcourir(AConteneur, 0);
+  return meilleur;
+}
+
+}  // namespace
+
+TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSeesThemFramed) {
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = *ecran.S;
+  TGardeReglage option([v = OptionsLibrairiesGlobales().EspionStructureTremalin] { OptionsLibrairiesGlobales().EspionStructureTremalin = v; });
+  TGardeReglage fabrique([f = TApplicationTremalinVcl::FabriqueEspionF11()] { TApplicationTremalinVcl::FabriqueEspionF11() = f; });
+  OptionsLibrairiesGlobales().EspionStructureTremalin = true;
+  InstallerEspionF11();
+  auto application = std::make_unique<TApplicationTremalinVcl>(nullptr, nullptr);
+  Application().OnMessage = [a = application.get()](TMsg& M, bool& H) { a->TraiterMessage(M, H); };
+
+  auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
+  TFicheLanceurSolvard* f = Application().CreateForm<TFicheLanceurSolvard>(info);
+  f->SetCaption("Solvard lanceur espion");
+  f->Show();
+  Pomper(s, 400);
+  const std::pair<TControl*, TControl*> paire = ControleEtVoisin(f);
+  TControl* const cible = paire.first;
+  TControl* const voisin = paire.second;
+  ASSERT_NE(cible, nullptr) << "no control with a sibling in the launcher's window";
+
+  // Never hangs: a spy left open is closed after a while.
+  auto garde = std::make_unique<TTimer>();
+  garde->SetInterval(60000);
+  garde->OnTimer = [] {
+    if (TFicheEspionStructureF11* e = TInstanciateurF11::EspionOuvert()) e->SetModalResult(mrCancel);
+  };
+  garde->SetEnabled(true);
+
+  auto capture = [&](const std::string& ANom) {
+    const auto chemin = std::filesystem::temp_directory_path() / ("solvard-espion-" + std::to_string(getpid()) + ".png");
+    AttendreProgramme(s, LancerProgramme({"import", "-display", ecran.X.Affichage(), "-window", "root", chemin.string()}));
+    if (!std::filesystem::exists(chemin)) return;
+    std::filesystem::copy_file(chemin, "espion_gtk_" + ANom + ".png", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(chemin);
+  };
+
+  TControl* selectionAOuverture = nullptr;
+  std::vector<TControl*> selectionnes;
+  bool activesApres = true, surimpressionVisible = false;
+  size_t cadres = 0;
+  TRect bornesSurimpression, attendu;
+  bool fini = false;
+  // Runs inside the spy's modal loop: looks until the spy is up, then acts as a developer.
+  auto sonde = std::make_unique<TTimer>();
+  sonde->SetInterval(50);
+  sonde->OnTimer = [&] {
+    TFicheEspionStructureF11* e = TInstanciateurF11::EspionOuvert();
+    if (fini || !e || !e->Visible()) return;
+    fini = true;
+    sonde->SetEnabled(false);
+    Pomper(s, 500);
+    selectionAOuverture = e->ControleSelectionne();
+    Xdotool(s, {"search", "--sync", "--name", e->Caption(), "windowactivate", "--sync", "%1"}, 200);
+    capture("arbre");
+    // Ctrl and a click on the sibling's node.
+    TVrTreeviewListe* t = e->TVControls;
+    const uint32_t n = t->ChercherNoeudParData(voisin);
+    const int32_t ligne = t->LigneDeNoeud(n);
+    if (ligne >= 0) {
+      const TRect r = t->Liste().CellRect(0, ligne);
+      const TPoint p = t->Liste().ClientToScreen({r.Left + r.Width() / 2, (r.Top + r.Bottom) / 2});
+      Xdotool(s, {"mousemove", "--sync", std::to_string(p.X), std::to_string(p.Y), "keydown", "ctrl", "click", "1", "keyup", "ctrl"}, 300);
+    }
+    selectionnes = e->ControlesSelectionnes();
+    // "Enabled" cleared with the mouse: both controls change.
+    CliquerControle(s, *e->CBEnabled, 8);
+    Pomper(s, 300);
+    activesApres = cible->Enabled() || voisin->Enabled();
+    surimpressionVisible = e->Surimpression->Visible();
+    cadres = e->Surimpression->Cadres().size();
+    bornesSurimpression = RectTaille(e->Surimpression->Left(), e->Surimpression->Top(), e->Surimpression->Width(),
+                                     e->Surimpression->Height());
+    attendu = UnionRect(RectEcranControle(cible), RectEcranControle(voisin));
+    capture("surimpression");
+    Xdotool(s, {"key", "Escape"}, 300);
+    if (TInstanciateurF11::EspionOuvert()) e->SetModalResult(mrCancel);
+  };
+  sonde->SetEnabled(true);
+  // The pointer on the control, then F11 released on the launcher's window.
+  const TPoint centre = cible->ClientToScreen({cible->Width() / 2, cible->Height() / 2});
+  Xdotool(s, {"search", "--sync", "--name", "Solvard lanceur espion", "windowactivate", "--sync", "%1"}, 200);
+  Xdotool(s, {"mousemove", "--sync", std::to_string(centre.X), std::to_string(centre.Y)}, 300);
+  capture("lanceur");
+  Xdotool(s, {"key", "F11"}, 300);
+  PomperJusqua(s, [&] { return fini && !TInstanciateurF11::EspionOuvert(); });
+  garde.reset();
+  sonde.reset();
+  Application().OnMessage = nullptr;
+  application.reset();
+  ecran.Fermer();
+
+  EXPECT_TRUE(fini) << "the spy did not open on F11";
+  EXPECT_EQ(selectionAOuverture, cible) << "the control under the pointer is selected";
+  EXPECT_EQ(selectionnes.size(), 2u);
+  EXPECT_FALSE(activesApres) << "both selected controls are disabled";
+  EXPECT_TRUE(surimpressionVisible);
+  EXPECT_EQ(cadres, 2u);
+  EXPECT_EQ(bornesSurimpression, attendu);
+}
