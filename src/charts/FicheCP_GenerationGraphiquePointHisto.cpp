@@ -71,7 +71,7 @@ TFormGenerationGraphiquePointHisto::TFormGenerationGraphiquePointHisto(TComponen
   FGraphique->GraphAxisOptions.SetDrawOrdsLines(true);
   FGraphique->GraphAxisOptions.SetForceFullLabels(true);
   FGraphique->GraphAxisOptions.SetNbMinOrdLines(5);
-  FGraphique->OnTargetTextEvent = [this](TVrGraphique* G, int, int, double AAbs, double AOrd, std::string& ATexte) {
+  FGraphique->OnTargetTextEvent = [](TVrGraphique* G, int, int, double AAbs, double AOrd, std::string& ATexte) {
     const int k = static_cast<int>(AAbs);
     const auto& abs = G->Abscisses();
     ATexte = (k >= 0 && k < static_cast<int>(abs.size()) ? abs[static_cast<size_t>(k)].AbsText : std::string()) + " - " +
