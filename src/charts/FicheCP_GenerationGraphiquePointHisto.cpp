@@ -23,6 +23,23 @@ bool CelluleNumerique(const TypeInfosCell& ACellule) {
   return TypeNumerique(ACellule.FDrawCell) || (ACellule.FDrawCell == dwDate && ACellule.GetStatDouble() > 0);
 }
 
+std::string TexteOrdonneeStat(TypeDrawCell AType, double AValeur) {
+  if (std::isnan(AValeur)) return {};
+  TypeInfosCell c;
+  switch (AType) {
+    case dwCurrency:
+      return Format("%.4f", {std::round(AValeur * 10000) / 10000}) + " €";
+    case dwDate:
+      c.CreateDate(AValeur, 8, 0);
+      return c.ToString(iceStat);
+    case dwTime:
+      c.CreateTime(AValeur);
+      return c.ToString(iceStat);
+    default:
+      return Format("%.0f", {AValeur});
+  }
+}
+
 namespace {
 // The chart's abscissas, one per value of its longest series (the chart counts them only when it
 // lays itself out).
@@ -71,11 +88,14 @@ TFormGenerationGraphiquePointHisto::TFormGenerationGraphiquePointHisto(TComponen
   FGraphique->GraphAxisOptions.SetDrawOrdsLines(true);
   FGraphique->GraphAxisOptions.SetForceFullLabels(true);
   FGraphique->GraphAxisOptions.SetNbMinOrdLines(5);
-  FGraphique->OnTargetTextEvent = [](TVrGraphique* G, int, int, double AAbs, double AOrd, std::string& ATexte) {
+  FGraphique->OnOrdTxtEvt = [this](TVrDrawGraphique*, double AOrd, std::string& ATexte) {
+    ATexte = TexteOrdonneeStat(FTypeOrd, AOrd);
+  };
+  FGraphique->OnTargetTextEvent = [this](TVrGraphique* G, int, int, double AAbs, double AOrd, std::string& ATexte) {
     const int k = static_cast<int>(AAbs);
     const auto& abs = G->Abscisses();
     ATexte = (k >= 0 && k < static_cast<int>(abs.size()) ? abs[static_cast<size_t>(k)].AbsText : std::string()) + " - " +
-             G->TexteOrdonnee(AOrd);
+             TexteOrdonneeStat(FTypeOrd, AOrd);
   };
 
   std::string tri1, tri2;
@@ -201,6 +221,7 @@ void TFormGenerationGraphiquePointHisto::Calculer() {
       if (c.FCellPos.X == choisies.front().FCellPos.X) ord.push_back(c);
     typeOrd = choisies.front().FDrawCell;
   }
+  FTypeOrd = typeOrd;
   FGraphique->Series.Clear();
   FGraphique->BeginUpdate();
   FGraphique->GraphAxisOptions.SetAutoOrds(true);

@@ -31,6 +31,9 @@ RESOURCESTRING(FicheCP_GenerationGraphiquePointHisto_RS_RepartitionPar, "Répart
 [[nodiscard]] bool CelluleNumerique(const TypeInfosCell& ACellule);
 // A kind is charted as numbers.
 [[nodiscard]] bool TypeNumerique(TypeDrawCell AType);
+// An ordinate of the chart written as a cell of the ordinate's kind shows it: amounts with "€",
+// dates, times; any other kind as a whole number.
+[[nodiscard]] std::string TexteOrdonneeStat(TypeDrawCell AType, double AValeur);
 
 class TFormGenerationGraphiquePointHisto : public TVrSkinForm, public TObjetInterfacable, public IFicheStats {
  public:
@@ -62,6 +65,7 @@ class TFormGenerationGraphiquePointHisto : public TVrSkinForm, public TObjetInte
   std::vector<TAbstractInfoColonne*> FColonnes;
   TAbstractInfoColonne* FColonneOrd = nullptr;
   TAbstractInfoColonne* FColonneAbs = nullptr;
+  TypeDrawCell FTypeOrd = dwDefault;
   bool FCalcul = false;
 
   TVrPanelTitre* FPanelTitre = nullptr;

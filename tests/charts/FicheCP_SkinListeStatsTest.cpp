@@ -316,3 +316,58 @@ TEST_P(ImagesFenetreStats, TroisOnglets) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesFenetreStats, ::testing::Values(false, true),
                          [](const auto& I) { return std::string(I.param ? "Sombre" : "Clair"); });
+
+// Two wholly selected text columns: one bar series per abscissa text counting the ordinate texts,
+// coloured in turn; the pie takes no column (two are selected) and groups the selected cells.
+TEST_F(FenetreStatsTest, DeuxColonnesDeTextesSeComptentParPaire) {
+  TTableClients table;
+  Principale->SetBounds(100, 100, 420, 320);
+  TVrSkinListe* L = PoserEcranClients(Principale, 390, table,
+                                      {Client("Durand", 1200, "Lyon"), Client("Bernard", -300, "Nantes"),
+                                       Client("Durand", 4500, "Paris"), Client("Petit", 80, "Lyon")});
+  E.Pilote.JusquAuRepos();
+  RecenserInstanciateurStatistiquesListe();
+  L->Statistiques().Basculer();
+  auto* f = dynamic_cast<TFormSkinListeStats*>(L->Statistiques().Fenetre());
+  ASSERT_TRUE(f);
+  TTremalinListe& g = L->Liste();
+  g.SelectionnerColonne(0, true);
+  g.SelectionnerColonne(2, true);
+  L->Statistiques().RafraichirSelection();
+  E.Pilote.JusquAuRepos();
+  TFormGenerationGraphiquePointHisto& ph = *f->PointHisto();
+  EXPECT_EQ(ph.CBColonneOrd()->ItemIndex(), 0);
+  EXPECT_EQ(ph.CBColonneAbs()->ItemIndex(), 2);
+  TVrGraphique& gr = *ph.Graphique();
+  std::vector<std::string> series;
+  for (TSerie* s : gr.Series) {
+    std::string t = s->SerieName + ":";
+    for (TGraphValue* v : *s) t += " " + v->ValName + "=" + std::to_string(static_cast<int>(v->ValDouble));
+    series.push_back(t);
+  }
+  EXPECT_EQ(series, (std::vector<std::string>{"Lyon: Lyon - Durand=1 Lyon - Petit=1", "Nantes: Nantes - Bernard=1",
+                                              "Paris: Paris - Durand=1"}));
+  EXPECT_EQ(gr.Series[0]->SerieColor, CouleurGroupe(0));
+  EXPECT_EQ(gr.Series[1]->SerieColor, CouleurGroupe(1));
+  EXPECT_EQ(gr.GraphStrings.Title(), "Répartition de \"Nom\" par \"Ville\"");
+  EXPECT_EQ(f->Camembert()->CBColonnes()->ItemIndex(), -1);
+  EXPECT_EQ(f->Camembert()->PieGraph()->Caption(), "Sélection personnalisée");
+  // The amounts against the names: the names are no numbers, so the pairs are counted, one
+  // series per name.
+  ph.CBColonneOrd()->SetItemIndex(1);
+  ph.CBColonneOrdChange();
+  ph.CBColonneAbs()->SetItemIndex(0);
+  ph.CBColonneAbsChange();
+  ASSERT_EQ(gr.Series.Count(), 3);
+  EXPECT_EQ(gr.Series[1]->SerieName, "Durand");
+  EXPECT_EQ(gr.Series[1]->Count(), 2);
+  EXPECT_EQ(gr.GraphStrings.Title(), "Répartition de \"Montant\" par \"Nom\"");
+  f->Close();
+  E.Pilote.JusquAuRepos();
+}
+
+TEST(TexteOrdonneeStat, SelonLeGenre) {
+  EXPECT_EQ(TexteOrdonneeStat(dwNombre, 1234.6), "1235");
+  EXPECT_EQ(TexteOrdonneeStat(dwCurrency, 12.345678), "12.3457 €");
+  EXPECT_EQ(TexteOrdonneeStat(dwNombre, KNaN), "");
+}
