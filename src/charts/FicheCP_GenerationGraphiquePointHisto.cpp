@@ -281,7 +281,10 @@ void TFormGenerationGraphiquePointHisto::CalculerDeuxColonnes(const std::vector<
   if (!sommes.empty()) {
     TSerie* serie = FGraphique->CreateSerie("", 0x000000FF, 1);
     serie->SerieShowMean = true;
-    for (const auto& [cle, somme] : sommes) serie->AddValue(cle, somme);
+    // Ordered by their sums, then by their keys: an exact order.
+    std::vector<std::pair<std::string, double>> ordre(sommes.begin(), sommes.end());
+    std::stable_sort(ordre.begin(), ordre.end(), [](const auto& A, const auto& B) { return A.second < B.second; });
+    for (const auto& [cle, somme] : ordre) serie->AddValue(cle, somme);
     FGraphique->GraphStrings.SetTitle(Format(LoadResString(FicheCP_GenerationGraphiquePointHisto_RS_RepartitionValeursPar), {ATitreOrd, ATitreAbs}));
     return;
   }

@@ -362,6 +362,15 @@ TEST_F(FenetreStatsTest, DeuxColonnesDeTextesSeComptentParPaire) {
   EXPECT_EQ(gr.Series[1]->SerieName, "Durand");
   EXPECT_EQ(gr.Series[1]->Count(), 2);
   EXPECT_EQ(gr.GraphStrings.Title(), "Répartition de \"Montant\" par \"Nom\"");
+  // Numbers against numbers: the ordinate summed per abscissa value, ordered by the sums.
+  ph.CBColonneAbs()->SetItemIndex(1);
+  ph.CBColonneAbsChange();
+  ASSERT_EQ(gr.Series.Count(), 1);
+  EXPECT_TRUE(gr.Series[0]->SerieShowMean);
+  std::vector<double> sommes;
+  for (TGraphValue* v : *gr.Series[0]) sommes.push_back(v->ValDouble);
+  EXPECT_EQ(sommes, (std::vector<double>{-300, 80, 1200, 4500}));
+  EXPECT_EQ(gr.GraphStrings.Title(), "Répartition des valeurs de \"Montant\" par \"Montant\"");
   f->Close();
   E.Pilote.JusquAuRepos();
 }
