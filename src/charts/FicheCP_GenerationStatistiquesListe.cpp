@@ -53,6 +53,7 @@ TFormGenerationStatistiquesListe::TFormGenerationStatistiquesListe(TComponent* A
   FLblValues->SetParent(FPanelRight);
   FLblValues->SetAlign(TAlign::alTop);
   FLblValues->SetHeight(23);
+  FLblValues->SetLblStyle(TypeLblStyle::LMainInformation);
   FValueList = new TVrGrilleTextes(this);
   FValueList->SetParent(FPanelRight);
   FValueList->SetAlign(TAlign::alClient);
