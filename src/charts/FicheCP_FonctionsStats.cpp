@@ -29,9 +29,7 @@ std::string NomFonction(TFuncType AType) {
 }
 
 TFormFonctionsStats::TFormFonctionsStats(TComponent* AOwner, IInterface* ASource)
-    : TVrSkinForm(AOwner, 1), TObjetInterfacable(false), FSource(ASource) {
-  SetCaption("Graphique");
-  SetSansBordure(true);
+    : TVrSkinPanel(AOwner), TObjetInterfacable(false), FSource(ASource) {
   SetBounds(0, 0, 929, 512);
   (void)Supports<IDataAccess>(ASource, FAcces);
   (void)Supports<IDataSourceListe>(ASource, FSourceListe);

@@ -15,7 +15,7 @@
 #include "core/ObjetInterfacable.h"
 #include "forms/VrPanelTitre.h"
 #include "forms/VrRadioCheck.h"
-#include "forms/VrSkinForm.h"
+#include "forms/VrSkinPanel.h"
 #include "list/StatistiquesListe.h"
 #include "platform/rtl/ResourceString.h"
 
@@ -55,7 +55,7 @@ struct TNiveauStat {
 // The name of a function row.
 [[nodiscard]] std::string NomFonction(TFuncType AType);
 
-class TFormFonctionsStats : public TVrSkinForm, public TObjetInterfacable, public IFicheStats {
+class TFormFonctionsStats : public TVrSkinPanel, public TObjetInterfacable, public IFicheStats {
  public:
   TFormFonctionsStats(TComponent* AOwner, IInterface* ASource);
   ~TFormFonctionsStats() override;

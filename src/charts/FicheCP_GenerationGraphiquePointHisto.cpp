@@ -58,9 +58,7 @@ double ValeurStat(const TypeInfosCell& C) {
 }  // namespace
 
 TFormGenerationGraphiquePointHisto::TFormGenerationGraphiquePointHisto(TComponent* AOwner, IInterface* ASource)
-    : TVrSkinForm(AOwner, 1), TObjetInterfacable(false), FSource(ASource) {
-  SetCaption("Graphique");
-  SetSansBordure(true);
+    : TVrSkinPanel(AOwner), TObjetInterfacable(false), FSource(ASource) {
   SetBounds(0, 0, 780, 485);
   (void)Supports<IDataAccess>(ASource, FAcces);
   (void)Supports<IDataSourceListe>(ASource, FSourceListe);

@@ -13,7 +13,7 @@
 #include "forms/VrComboBox.h"
 #include "forms/VrControlesSkin.h"
 #include "forms/VrPanelTitre.h"
-#include "forms/VrSkinForm.h"
+#include "forms/VrSkinPanel.h"
 #include "list/StatistiquesListe.h"
 #include "platform/rtl/ResourceString.h"
 
@@ -35,7 +35,7 @@ RESOURCESTRING(FicheCP_GenerationGraphiquePointHisto_RS_RepartitionPar, "Répart
 // dates, times; any other kind as a whole number.
 [[nodiscard]] std::string TexteOrdonneeStat(TypeDrawCell AType, double AValeur);
 
-class TFormGenerationGraphiquePointHisto : public TVrSkinForm, public TObjetInterfacable, public IFicheStats {
+class TFormGenerationGraphiquePointHisto : public TVrSkinPanel, public TObjetInterfacable, public IFicheStats {
  public:
   TFormGenerationGraphiquePointHisto(TComponent* AOwner, IInterface* ASource);
 

@@ -24,9 +24,7 @@ std::string TitreColonneStat(const TAbstractInfoColonne& AColonne, size_t APosit
 }
 
 TFormGenerationStatistiquesListe::TFormGenerationStatistiquesListe(TComponent* AOwner, IInterface* ASource)
-    : TVrSkinForm(AOwner, 1), TObjetInterfacable(false), FSource(ASource) {
-  SetCaption("Graphique");
-  SetSansBordure(true);
+    : TVrSkinPanel(AOwner), TObjetInterfacable(false), FSource(ASource) {
   SetBounds(0, 0, 780, 485);
   (void)Supports<IDataAccess>(ASource, FAcces);
   (void)Supports<IDataSourceListe>(ASource, FSourceListe);

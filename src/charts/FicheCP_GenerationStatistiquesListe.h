@@ -16,7 +16,6 @@
 #include "forms/VrComboBox.h"
 #include "forms/VrControlesSkin.h"
 #include "forms/VrPanelTitre.h"
-#include "forms/VrSkinForm.h"
 #include "forms/VrSkinPanel.h"
 #include "list/StatistiquesListe.h"
 #include "platform/rtl/ResourceString.h"
@@ -36,7 +35,7 @@ RESOURCESTRING(FicheCP_GenerationStatistiquesListe_RS_Occurence, "Occurence");
 // The title a column shows in the choosers (its position + 1 when it has none).
 [[nodiscard]] std::string TitreColonneStat(const TAbstractInfoColonne& AColonne, size_t APosition);
 
-class TFormGenerationStatistiquesListe : public TVrSkinForm, public TObjetInterfacable, public IFicheStats {
+class TFormGenerationStatistiquesListe : public TVrSkinPanel, public TObjetInterfacable, public IFicheStats {
  public:
   TFormGenerationStatistiquesListe(TComponent* AOwner, IInterface* ASource);
   ~TFormGenerationStatistiquesListe() override;

@@ -251,10 +251,11 @@ TEST_F(FenetreStatsTest, LaCommandeDUneListeOuvreLaFenetre) {
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->Visible());
   EXPECT_EQ(f->Titre(), "Sélectionner des cellules");
-  // The column letter B: every amount (what a click on it does).
+  // A click on the column letter B: every amount.
   TTremalinListe& g = L->Liste();
-  g.SelectionnerUneColonne(1);
-  L->Statistiques().RafraichirSelection();
+  g.CalculerInfosDessin();
+  const TRect b = g.CellRect(1, 0);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, g.Left() + (b.Left + b.Right) / 2, g.Top() / 2));
   E.Pilote.JusquAuRepos();
   ASSERT_EQ(L->Statistiques().Source()->GetCellules().size(), 5u);
   EXPECT_EQ(f->Titre(), "Plage de sélection de B1 à B5");
