@@ -1,6 +1,6 @@
 // The statistics window of a list in real GTK windows on an X server started by the test, driven
 // with xdotool as a user would: the list's statistics command opens the window made by the factory
-// registered at start, a block of amounts is selected in the list, the user clicks the numeric tab,
+// registered at start, the user drags over a block of amounts in the list, clicks the numeric tab,
 // which shows their figures, then the pie's tab, which shows their distribution. Screenshots are
 // kept beside the test program ("fenetre_statistiques_gtk_*.png"). Skipped, saying why, only when
 // no X server can start.
@@ -41,9 +41,16 @@ TEST(FenetreStatistiquesGtk, UnUtilisateurOuvreLesStatistiquesDUnBlocDeMontants)
   fenetre->SetBounds(500, 20, 760, 460);
   Pomper(*s, 300);
   auto& g = l->Liste();
-  // The amounts of the second to the fourth client (-250, 300, 400), as the list selects them.
-  g.SelectionnerPlageCellules({1, g.FixedRows() + 1}, {1, g.FixedRows() + 3});
-  l->Statistiques().RafraichirSelection();
+  auto centre = [&](int ACol, int ARow) {
+    const TRect r = g.CellRect(ACol, ARow);
+    return g.ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  };
+  // A drag from the amount of the second client to the amount of the fourth (-250, 300, 400).
+  Xdotool(*s, {"search", "--sync", "--name", "Solvard statistiques", "windowactivate", "--sync", "%1"});
+  const TPoint de = centre(1, g.FixedRows() + 1), a = centre(1, g.FixedRows() + 3);
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(de.X), std::to_string(de.Y), "mousedown", "1"});
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(a.X), std::to_string(a.Y - 4)});
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(a.X), std::to_string(a.Y), "mouseup", "1"});
   PomperJusqua(*s, [&] { return fenetre->Numeriques()->ADesDonnees(); });
   Pomper(*s, 300);
   f->Fenetre().Tampon().EnregistrerPng("fenetre_statistiques_gtk_liste.png");
