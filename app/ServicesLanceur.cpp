@@ -1,5 +1,6 @@
 #include "ServicesLanceur.h"
 
+#include "charts/FicheCP_SkinListeStats.h"
 #include "core/AttenteBloquante.h"
 #include "core/I_Attente.h"
 #include "core/I_DossierSpecial.h"
@@ -65,6 +66,8 @@ void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASes
   InstallerIntercepteurAssert();
   // Every list's column button opens the column chooser.
   RecenserInstanciateurFicheCPColonne();
+  // Every list's statistics command opens the statistics window.
+  RecenserInstanciateurStatistiquesListe();
   auto& d = Dictionnaire();
   auto attente = d.Get<IAttente>();
   // A token refresh is awaited through the main thread's wait, which keeps the windows alive.

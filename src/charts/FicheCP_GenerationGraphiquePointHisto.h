@@ -1,0 +1,76 @@
+#pragma once
+// The third tab of a list's statistics window: the values of one list column as a point cloud of
+// its sorted numbers (or a bar chart of how often each text occurs), or one column against another
+// (the sum of the ordinate's numbers per abscissa value, or the count of each pair of texts).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "charts/I_GenerationStatistiquesListe.h"
+#include "charts/VrGraphiques.h"
+#include "core/ObjetInterfacable.h"
+#include "forms/VrComboBox.h"
+#include "forms/VrControlesSkin.h"
+#include "forms/VrPanelTitre.h"
+#include "forms/VrSkinPanel.h"
+#include "list/StatistiquesListe.h"
+#include "platform/rtl/ResourceString.h"
+
+RESOURCESTRING(FicheCP_GenerationGraphiquePointHisto_RS_ColonneOrd, "Colonne des ordonnées");
+RESOURCESTRING(FicheCP_GenerationGraphiquePointHisto_RS_ColonneAbs, "Colonne des abscisses");
+RESOURCESTRING(FicheCP_GenerationGraphiquePointHisto_RS_Choisir,
+               "Sélectionner une colonne en ordonnée contenant des valeurs numériques");
+RESOURCESTRING(FicheCP_GenerationGraphiquePointHisto_RS_SelectionPerso, "Sélection personnalisée");
+RESOURCESTRING(FicheCP_GenerationGraphiquePointHisto_RS_Nuage, "Nuage des valeurs de points de \"%s\"");
+RESOURCESTRING(FicheCP_GenerationGraphiquePointHisto_RS_Repartition, "Répartition de \"%s\"");
+RESOURCESTRING(FicheCP_GenerationGraphiquePointHisto_RS_RepartitionValeursPar, "Répartition des valeurs de \"%s\" par \"%s\"");
+RESOURCESTRING(FicheCP_GenerationGraphiquePointHisto_RS_RepartitionPar, "Répartition de \"%s\" par \"%s\"");
+
+// A cell counts as a number in these charts (a date only when it holds one).
+[[nodiscard]] bool CelluleNumerique(const TypeInfosCell& ACellule);
+// A kind is charted as numbers.
+[[nodiscard]] bool TypeNumerique(TypeDrawCell AType);
+// An ordinate of the chart written as a cell of the ordinate's kind shows it: amounts with "€",
+// dates, times; any other kind as a whole number.
+[[nodiscard]] std::string TexteOrdonneeStat(TypeDrawCell AType, double AValeur);
+
+class TFormGenerationGraphiquePointHisto : public TVrSkinPanel, public TObjetInterfacable, public IFicheStats {
+ public:
+  TFormGenerationGraphiquePointHisto(TComponent* AOwner, IInterface* ASource);
+
+  void Rafraichir() override;
+  void DebuterSelection() override;
+  void SignalerSelectionEnCours() override {}
+  bool ADesDonnees() override { return FGraphique->Series.Count() > 0; }
+
+  void CBColonneOrdChange();
+  void CBColonneAbsChange();
+
+  [[nodiscard]] TVrGraphique* Graphique() const { return FGraphique; }
+  [[nodiscard]] TVrComboBox* CBColonneOrd() const { return FCBColonneOrd; }
+  [[nodiscard]] TVrComboBox* CBColonneAbs() const { return FCBColonneAbs; }
+
+ private:
+  void ReinitialiserGraphique();
+  void MarquerColonnes();
+  void Calculer();
+  void CalculerUneColonne(std::vector<TypeInfosCell>& AOrd, TypeDrawCell ATypeOrd, const std::string& ATitreOrd);
+  void CalculerDeuxColonnes(const std::vector<TypeInfosCell>& AOrd, const std::vector<TypeInfosCell>& AAbs,
+                            const std::string& ATitreOrd, const std::string& ATitreAbs);
+
+  IPtr<IInterface> FSource;
+  IPtr<IDataAccess> FAcces;
+  IPtr<IDataSourceListe> FSourceListe;
+  std::vector<TAbstractInfoColonne*> FColonnes;
+  TAbstractInfoColonne* FColonneOrd = nullptr;
+  TAbstractInfoColonne* FColonneAbs = nullptr;
+  TypeDrawCell FTypeOrd = dwDefault;
+  bool FCalcul = false;
+
+  TVrPanelTitre* FPanelTitre = nullptr;
+  TVrComboBox* FCBColonneOrd = nullptr;
+  TVrLabel* FLblCaptionColAbs = nullptr;
+  TVrComboBox* FCBColonneAbs = nullptr;
+  TVrGraphique* FGraphique = nullptr;
+};

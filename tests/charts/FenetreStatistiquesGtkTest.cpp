@@ -1,0 +1,95 @@
+// The statistics window of a list in real GTK windows on an X server started by the test, driven
+// with xdotool as a user would: the list's statistics command opens the window made by the factory
+// registered at start, the user drags over a block of amounts in the list, clicks the numeric tab,
+// which shows their figures, then the pie's tab, which shows their distribution. Screenshots are
+// kept beside the test program ("fenetre_statistiques_gtk_*.png"). Skipped, saying why, only when
+// no X server can start.
+
+#include <gtest/gtest.h>
+
+#include "charts/FicheCP_SkinListeStats.h"
+#include "forms/EcranGtk.h"
+#include "list/EcranClientsTest.h"
+#include "list/ModeStatistiquesListe.h"
+
+using namespace testsolvard;
+
+TEST(FenetreStatistiquesGtk, UnUtilisateurOuvreLesStatistiquesDUnBlocDeMontants) {
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = ecran.S;
+  RecenserInstanciateurStatistiquesListe();
+  TTableClients table;
+  const int montants[] = {100, -250, 300, 400, 50, 700, 800, 900};
+  for (int i = 0; i < 8; ++i) (void)table.Ajouter(Client("Client " + std::to_string(i), montants[i], i % 2 ? "Lyon" : "Paris"));
+  table.Reinitialiser();
+  TForm* f = Application().CreateForm<TVrSkinForm>(0);
+  f->SetCaption("Solvard statistiques");
+  f->SetBounds(20, 20, 460, 380);
+  auto* l = new TVrSkinListe(f);
+  l->SetParent(f);
+  l->SetBounds(10, 10, 430, 330);
+  MonterEcranClients(*l, table);
+  f->Show();
+  Pomper(*s, 300);
+  Xdotool(*s, {"search", "--sync", "--name", "Solvard statistiques", "windowactivate", "--sync", "%1"});
+  l->Statistiques().Basculer();
+  Pomper(*s, 300);
+  auto* fenetre = dynamic_cast<TFormSkinListeStats*>(l->Statistiques().Fenetre());
+  ASSERT_TRUE(fenetre);
+  // Beside the list, where the user can see both.
+  fenetre->SetBounds(500, 20, 760, 460);
+  Pomper(*s, 300);
+  auto& g = l->Liste();
+  auto centre = [&](int ACol, int ARow) {
+    const TRect r = g.CellRect(ACol, ARow);
+    return g.ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  };
+  // A drag from the amount of the second client to the amount of the fourth (-250, 300, 400).
+  Xdotool(*s, {"search", "--sync", "--name", "Solvard statistiques", "windowactivate", "--sync", "%1"});
+  const TPoint de = centre(1, g.FixedRows() + 1), a = centre(1, g.FixedRows() + 3);
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(de.X), std::to_string(de.Y), "mousedown", "1"});
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(a.X), std::to_string(a.Y - 4)});
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(a.X), std::to_string(a.Y), "mouseup", "1"});
+  PomperJusqua(*s, [&] { return fenetre->Numeriques()->ADesDonnees(); });
+  Pomper(*s, 300);
+  f->Fenetre().Tampon().EnregistrerPng("fenetre_statistiques_gtk_liste.png");
+  const std::string titre = fenetre->Titre();
+  std::vector<std::string> lignes;
+  for (const auto& ligne : fenetre->Numeriques()->ListeFunc()->Lignes)
+    lignes.push_back(ligne.Cellules.size() > 1 ? ligne.Cellules[0] + "=" + ligne.Cellules[1] : std::string());
+  Xdotool(*s, {"search", "--sync", "--name", "^Graphique$", "windowactivate", "--sync", "%1"});
+  // The numeric tab, clicked.
+  TPageControl* pages = fenetre->PageCtrlStats();
+  auto onglet = [&](int AIndex) {
+    const TRect r = pages->RectOnglet(AIndex);
+    const TPoint p = pages->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    Xdotool(*s, {"mousemove", "--sync", std::to_string(p.X), std::to_string(p.Y), "click", "1"});
+  };
+  onglet(0);
+  PomperJusqua(*s, [&] { return pages->ActivePage() == fenetre->TSFunc(); });
+  Pomper(*s, 300);
+  fenetre->Fenetre().Tampon().EnregistrerPng("fenetre_statistiques_gtk_numeriques.png");
+  const bool numeriques = pages->ActivePage() == fenetre->TSFunc();
+
+  // The pie's tab, clicked.
+  onglet(1);
+  PomperJusqua(*s, [&] { return pages->ActivePage() == fenetre->TSPie(); });
+  Pomper(*s, 400);
+  fenetre->Fenetre().Tampon().EnregistrerPng("fenetre_statistiques_gtk_camembert.png");
+  const bool camembert = pages->ActivePage() == fenetre->TSPie();
+  const int tranches = fenetre->Camembert()->PieGraph()->Serie().Count();
+
+  l->Statistiques().FermerFenetreStatistiques();
+  Pomper(*s, 100);
+  const bool apres = l->ModeStatistiques();
+  ecran.Fermer();
+  InstanciateursServicesListe() = nullptr;
+  EXPECT_EQ(titre, "Plage de sélection de B2 à B4");
+  EXPECT_EQ(lignes, (std::vector<std::string>{"Min=-250", "Max=400", "Somme=450.00", "Moyenne=150.00",
+                                              "Occurence=3"}));
+  EXPECT_TRUE(numeriques);
+  EXPECT_TRUE(camembert);
+  EXPECT_EQ(tranches, 3);
+  EXPECT_FALSE(apres);
+}

@@ -1,0 +1,383 @@
+// The statistics window of the lists and its three tabs: the figures of random columns (negatives
+// and empties included) against Python's statistics module, the pie's groups and the table of a
+// clicked slice, the point cloud, the window's title and tab, the factory behind every list's
+// statistics command, and one picture per tab in both themes.
+
+#include "charts/FicheCP_SkinListeStats.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "ReferencesGraphiques.h"
+#include "forms/EnvironnementFormes.h"
+#include "list/EcranClientsTest.h"
+#include "list/ModeStatistiquesListe.h"
+#include "list/VrSkinListe.h"
+
+namespace {
+
+constexpr double KNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string DossierSources() {
+  const char* s = std::getenv("SOLVARD_SOURCE_DIR");
+  return s ? s : SOLVARD_SOURCE_DIR_DEFAUT;
+}
+
+TypeInfosCell Nombre(double AValeur, int32_t AColonne, int32_t ARang, int32_t ANiveau) {
+  TypeInfosCell c;
+  c.CreateNombre(AValeur, 2, azDefaut, false);
+  c.FCellPos = {AColonne, ARang};
+  c.Level = ANiveau;
+  return c;
+}
+
+TypeInfosCell Texte(const std::string& ATexte, int32_t AColonne, int32_t ARang) {
+  TypeInfosCell c;
+  c.CreateStd(ATexte, taLeftJustify, "");
+  c.FCellPos = {AColonne, ARang};
+  return c;
+}
+
+// A statistics source over given cells, without a list.
+class TSourceCellules : public TGenStatsObject {
+ public:
+  bool ChargerCellulesColonne(TAbstractInfoColonne*) override { return false; }
+  std::vector<TAbstractInfoColonne*> GetColonnes(std::string&, std::string&) override { return {}; }
+  std::string ReferenceCellule(const TListCoord& P) override {
+    return std::string(1, static_cast<char>('A' + P.X - 1)) + std::to_string(P.Y);
+  }
+  TAbstractInfoColonne* Colonne(int32_t) override { return nullptr; }
+  std::vector<std::string> NomsNiveaux() override {
+    std::vector<std::string> r;
+    for (int i = 1; i <= 9; ++i) r.push_back("Niveau " + std::to_string(i));
+    return r;
+  }
+  void SurlignerColonne(TAbstractInfoColonne*, TAbstractInfoColonne*) override {}
+  void MontrerCellules(const std::vector<TListCoord>& ACellules) override { Montrees = ACellules; }
+  std::vector<TListCoord> Montrees;
+};
+
+nlohmann::json Python(const std::string& AScript, const nlohmann::json& AEntree) {
+  const auto fichier = std::filesystem::temp_directory_path() /
+                       ("stats-fenetres-" + std::to_string(getpid()) + "-" + std::to_string(std::rand()) + ".json");
+  std::ofstream(fichier) << AEntree.dump();
+  const std::string commande = "/usr/bin/python3 '" + DossierSources() + "/tests/charts/" + AScript + "' '" + fichier.string() + "'";
+  std::string sortie;
+  if (FILE* p = popen(commande.c_str(), "r")) {
+    char tampon[4096];
+    size_t n;
+    while ((n = fread(tampon, 1, sizeof tampon, p)) > 0) sortie.append(tampon, n);
+    pclose(p);
+  }
+  std::filesystem::remove(fichier);
+  return sortie.empty() ? nlohmann::json() : nlohmann::json::parse(sortie);
+}
+
+class FenetreStatsTest : public FormesTest {
+ protected:
+  void TearDown() override {
+    if (Fenetre) {
+      Fenetre->Hide();
+      IPtr<IFenetreStatistiquesListe> f = std::move(Fenetre);
+      f->Rafraichir();
+      dynamic_cast<IWindowForm*>(f.get())->Release();
+    }
+    E.Pilote.JusquAuRepos();
+    InstanciateursServicesListe() = nullptr;
+    FormesTest::TearDown();
+  }
+  TFormSkinListeStats& Ouvrir(const std::vector<TypeInfosCell>& ACellules) {
+    Source = Creer<TSourceCellules>();
+    Source->DefinirCellules(-1, &ACellules);
+    auto* f = Creer<TFormSkinListeStats>(Principale, static_cast<IInterface*>(static_cast<IDataAccess*>(Source.get())));
+    Fenetre = IPtr<TFormSkinListeStats>(f);
+    f->Show();
+    E.Pilote.JusquAuRepos();
+    f->Rafraichir();
+    return *f;
+  }
+  IPtr<TSourceCellules> Source;
+  IPtr<TFormSkinListeStats> Fenetre;
+};
+
+void VerifierResultats(const TFuncResult& R, const nlohmann::json& A) {
+  EXPECT_EQ(R[ftCnt].FValue, A["n"].get<double>());
+  EXPECT_EQ(R[ftMin].FValue, A["min"].get<double>());
+  EXPECT_EQ(R[ftMax].FValue, A["max"].get<double>());
+  EXPECT_NEAR(R[ftSum].FValue, A["somme"].get<double>(), 1e-9 * (1 + std::fabs(A["somme"].get<double>())));
+  EXPECT_NEAR(R[ftAvg].FValue, A["moyenne"].get<double>(), 1e-9 * (1 + std::fabs(A["moyenne"].get<double>())));
+}
+
+}  // namespace
+
+// Random cells of three columns and three levels, negatives and empties included: the numeric tab
+// (all levels, then by level), the pie's total and the point cloud give Python's figures.
+TEST_F(FenetreStatsTest, ColonnesAleatoiresCommePythonStatistics) {
+  for (uint32_t graine : {3u, 77u}) {
+    SCOPED_TRACE("graine " + std::to_string(graine));
+    std::mt19937 gen(graine);
+    std::uniform_real_distribution<double> valeur(-500.0, 500.0);
+    std::uniform_int_distribution<int> colonne(1, 3), niveau(0, 2), de(0, 7);
+    std::vector<TypeInfosCell> cellules;
+    nlohmann::json lignes = nlohmann::json::array();
+    for (int i = 0; i < 120; ++i) {
+      const int c = colonne(gen), l = niveau(gen), d = de(gen);
+      const double v = d == 0 ? KNaN : (d == 1 ? std::round(valeur(gen)) : valeur(gen));
+      cellules.push_back(Nombre(v, c, i + 1, l));
+      lignes.push_back({c, l, std::isnan(v) ? nlohmann::json(nullptr) : nlohmann::json(v)});
+    }
+    const nlohmann::json attendu = Python("stats_fenetres.py", {{"cellules", lignes}});
+    ASSERT_TRUE(attendu.is_object());
+    TFormSkinListeStats& f = Ouvrir(cellules);
+    EXPECT_EQ(f.Titre(), "Plage de sélection de " + Source->ReferenceCellule({cellules.front().FCellPos.X, cellules.front().FCellPos.Y}) + " à " +
+                             Source->ReferenceCellule({cellules.back().FCellPos.X, cellules.back().FCellPos.Y}));
+
+    // Numbers in three columns: the three columns and the grouped calculations.
+    TFormFonctionsStats& n = *f.Numeriques();
+    ASSERT_EQ(n.Colonnes().size(), 5u);
+    EXPECT_EQ(n.Colonnes()[4].FTitre, "Calculs groupés");
+    EXPECT_EQ(n.Colonnes()[4].FGroupe, "Nombre");
+    ASSERT_EQ(n.Niveaux().size(), 1u);
+    for (int32_t c : {1, 2, 3, -1}) {
+      SCOPED_TRACE("colonne " + std::to_string(c));
+      VerifierResultats(n.Niveaux()[0].FFuncResults.at(c), attendu["stats"][std::to_string(c) + "/-1"]);
+    }
+    EXPECT_EQ(n.ListeFunc()->Lignes.size(), 5u);
+    EXPECT_EQ(n.ListeFunc()->Lignes[4].Cellules[0], "Occurence");
+    EXPECT_TRUE(n.CBSepLvl()->Enabled());
+    // By level: levels 1, 2, then 0, named after the list's levels.
+    n.CBSepLvl()->SetChecked(true);
+    ASSERT_EQ(n.Niveaux().size(), 3u);
+    EXPECT_EQ((std::vector<int32_t>{n.Niveaux()[0].FNiveau, n.Niveaux()[1].FNiveau, n.Niveaux()[2].FNiveau}),
+              (std::vector<int32_t>{1, 2, 0}));
+    EXPECT_EQ(n.Niveaux()[2].FLevelString, "Niveau 3");
+    for (const TNiveauStat& niv : n.Niveaux())
+      for (int32_t c : {1, 2, 3, -1}) {
+        SCOPED_TRACE("colonne " + std::to_string(c) + ", niveau " + std::to_string(niv.FNiveau));
+        VerifierResultats(niv.FFuncResults.at(c), attendu["stats"][std::to_string(c) + "/" + std::to_string(niv.FNiveau)]);
+      }
+    EXPECT_EQ(n.ListeFunc()->Lignes.size(), 18u);
+    // Choosing the minimum of the grouped calculations shows the cell that holds it.
+    n.CBSepLvl()->SetChecked(false);
+    const double minimum = attendu["stats"]["-1/-1"]["min"].get<double>();
+    const auto cible = n.CellulesDesResultats(4, ftMin);
+    ASSERT_EQ(cible.size(), 1u);
+    EXPECT_EQ(cellules[static_cast<size_t>(cible[0].Y - 1)].FValue, minimum);
+    EXPECT_TRUE(n.CellulesDesResultats(4, ftSum).empty());
+
+    // The pie: the source's groups, whose values add up to the sum of the cells.
+    TVrPieGraph& pie = *f.Camembert()->PieGraph();
+    ASSERT_EQ(pie.Serie().Count(), static_cast<int>(Source->GetValeursGroupees().size()));
+    double total = 0;
+    for (TGraphValue* v : pie.Serie()) total += v->ValDouble;
+    EXPECT_NEAR(total, attendu["total"].get<double>(), 1e-6);
+    EXPECT_EQ(pie.Caption(), "Sélection personnalisée");
+
+    // The point cloud of the first cell's column: its values sorted and dealt in turn.
+    TVrGraphique& g = *f.PointHisto()->Graphique();
+    const nlohmann::json& series = attendu["series"];
+    ASSERT_EQ(g.Series.Count(), static_cast<int>(series.size()));
+    for (int s = 0; s < g.Series.Count(); ++s) {
+      std::vector<double> obtenues;
+      for (TGraphValue* v : *g.Series[s]) obtenues.push_back(v->ValDouble);
+      EXPECT_EQ(obtenues, series[static_cast<size_t>(s)].get<std::vector<double>>()) << "série " << s;
+    }
+    ASSERT_FALSE(g.Abscisses().empty());
+    EXPECT_EQ(g.Abscisses()[0].AbsText, std::to_string(series.size()));
+    EXPECT_TRUE(f.ADesDonnees());
+    TearDown();
+    SetUp();
+  }
+}
+
+// Texts: one slice per text; a click on a slice lists the texts of its rows, the most frequent
+// first, ties without regard to case.
+TEST_F(FenetreStatsTest, UnClicSurUneTrancheListeSesTextes) {
+  EXPECT_EQ(TrierOccurences({{"B", 2}, {"c", 1}, {"A", 1}}),
+            (std::vector<std::pair<std::string, int32_t>>{{"B", 2}, {"A", 1}, {"c", 1}}));
+  TFormSkinListeStats& f = Ouvrir({Texte("x", 1, 1), Texte("y", 1, 2), Texte("x", 1, 3)});
+  TFormGenerationStatistiquesListe& c = *f.Camembert();
+  ASSERT_EQ(c.PieGraph()->Serie().Count(), 2);
+  TGraphValue* x = nullptr;
+  for (TGraphValue* v : c.PieGraph()->Serie())
+    if (v->ValName == "x") x = v;
+  ASSERT_TRUE(x);
+  EXPECT_EQ(x->ValDouble, 2);
+  c.PieGraphValueClick(x);
+  ASSERT_EQ(c.ValueList()->Lignes.size(), 1u);
+  EXPECT_EQ(c.ValueList()->Lignes[0].Cellules, (std::vector<std::string>{"x", "2"}));
+  EXPECT_EQ(c.PieGraph()->Selectionnee(), x);
+  EXPECT_EQ(c.LblValues()->Caption(), "Valeurs de x");
+  // Texts only: nothing numeric, the counting chart of the texts.
+  TVrGraphique& g = *f.PointHisto()->Graphique();
+  ASSERT_EQ(g.Series.Count(), 1);
+  EXPECT_EQ(g.Series[0]->Count(), 2);
+  EXPECT_EQ(g.GraphStrings.Title(), "Répartition de \"Sélection personnalisée\"");
+}
+
+// With no selection: the title asks for cells and the window opens on the pie tab.
+TEST_F(FenetreStatsTest, SansSelectionLeTitreDemandeDesCellules) {
+  TFormSkinListeStats& f = Ouvrir({});
+  EXPECT_EQ(f.Titre(), "Sélectionner des cellules");
+  EXPECT_FALSE(f.ADesDonnees());
+  f.Positionner();
+  EXPECT_EQ(f.PageCtrlStats()->ActivePage(), f.TSPie());
+}
+
+// The factory registered at start: a list's statistics command opens the window, a click on a
+// column letter fills it, closing it leaves the mode.
+TEST_F(FenetreStatsTest, LaCommandeDUneListeOuvreLaFenetre) {
+  TTableClients table;
+  Principale->SetBounds(100, 100, 420, 320);
+  TVrSkinListe* L = PoserEcranClients(Principale, 390, table,
+                                      {Client("Durand", 1200, "Lyon"), Client("Bernard", -300, "Nantes"),
+                                       Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lyon"),
+                                       Client("Leroy", 2600, "Brest")});
+  E.Pilote.JusquAuRepos();
+  RecenserInstanciateurStatistiquesListe();
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->ModeStatistiques());
+  auto* f = dynamic_cast<TFormSkinListeStats*>(L->Statistiques().Fenetre());
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->Visible());
+  EXPECT_EQ(f->Titre(), "Sélectionner des cellules");
+  // A click on the column letter B: every amount.
+  TTremalinListe& g = L->Liste();
+  g.CalculerInfosDessin();
+  const TRect b = g.CellRect(1, 0);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, g.Left() + (b.Left + b.Right) / 2, g.Top() / 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(L->Statistiques().Source()->GetCellules().size(), 5u);
+  EXPECT_EQ(f->Titre(), "Plage de sélection de B1 à B5");
+  const TFormFonctionsStats& n = *f->Numeriques();
+  ASSERT_EQ(n.Niveaux().size(), 1u);
+  const TFuncResult& r = n.Niveaux()[0].FFuncResults.begin()->second;
+  EXPECT_EQ(r[ftMin].FValue, -300);
+  EXPECT_EQ(r[ftMax].FValue, 4500);
+  EXPECT_EQ(r[ftSum].FValue, 8080);
+  EXPECT_EQ(r[ftCnt].FValue, 5);
+  // The amounts column is wholly selected: the pie and the chart take it.
+  EXPECT_EQ(f->Camembert()->CBColonnes()->ItemIndex(), 1);
+  EXPECT_EQ(f->PointHisto()->CBColonneOrd()->ItemIndex(), 1);
+  EXPECT_EQ(f->PointHisto()->Graphique()->Series.Count(), 2);  // isqrt(5)
+  f->Close();
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(L->ModeStatistiques());
+  EXPECT_EQ(L->Statistiques().Fenetre(), nullptr);
+}
+
+// One picture per tab, light and dark.
+class ImagesFenetreStats : public FenetreStatsTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TestBody() override {}
+};
+
+TEST_P(ImagesFenetreStats, TroisOnglets) {
+  const TThemeDuTest theme(GetParam());
+  TTableClients table;
+  Principale->SetBounds(20, 20, 420, 320);
+  TVrSkinListe* L = PoserEcranClients(Principale, 390, table,
+                                      {Client("Durand", 1200, "Lyon"), Client("Bernard", -300, "Nantes"),
+                                       Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lyon"),
+                                       Client("Leroy", 2600, "Brest"), Client("Moreau", 950, "Lyon"),
+                                       Client("Simon", 1700, "Paris"), Client("Laurent", 400, "Nantes"),
+                                       Client("Michel", 3100, "Lyon")});
+  E.Pilote.JusquAuRepos();
+  RecenserInstanciateurStatistiquesListe();
+  L->Statistiques().Basculer();
+  auto* f = dynamic_cast<TFormSkinListeStats*>(L->Statistiques().Fenetre());
+  ASSERT_TRUE(f);
+  f->SetBounds(460, 20, 760, 460);
+  L->Liste().SelectionnerUneColonne(1);
+  L->Statistiques().RafraichirSelection();
+  E.Pilote.Avancer(500);
+  E.Pilote.JusquAuRepos();
+  const char* noms[] = {"numeriques", "camembert", "points"};
+  TVrTabSheet* onglets[] = {f->TSFunc(), f->TSPie(), f->TSHistoBase()};
+  for (int i = 0; i < 3; ++i) {
+    f->PageCtrlStats()->SetActivePage(onglets[i]);
+    E.Pilote.Avancer(500);
+    E.Pilote.JusquAuRepos();
+    const TImage image = E.Pilote.Image(f->Fenetre().Id());
+    ComparerAvecReferenceGraphique(image, std::string("fenetre_stats_") + noms[i] + (GetParam() ? "_sombre" : "_clair"));
+  }
+  f->Close();
+  E.Pilote.JusquAuRepos();
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesFenetreStats, ::testing::Values(false, true),
+                         [](const auto& I) { return std::string(I.param ? "Sombre" : "Clair"); });
+
+// Two wholly selected text columns: one bar series per abscissa text counting the ordinate texts,
+// coloured in turn; the pie takes no column (two are selected) and groups the selected cells.
+TEST_F(FenetreStatsTest, DeuxColonnesDeTextesSeComptentParPaire) {
+  TTableClients table;
+  Principale->SetBounds(100, 100, 420, 320);
+  TVrSkinListe* L = PoserEcranClients(Principale, 390, table,
+                                      {Client("Durand", 1200, "Lyon"), Client("Bernard", -300, "Nantes"),
+                                       Client("Durand", 4500, "Paris"), Client("Petit", 80, "Lyon")});
+  E.Pilote.JusquAuRepos();
+  RecenserInstanciateurStatistiquesListe();
+  L->Statistiques().Basculer();
+  auto* f = dynamic_cast<TFormSkinListeStats*>(L->Statistiques().Fenetre());
+  ASSERT_TRUE(f);
+  TTremalinListe& g = L->Liste();
+  g.SelectionnerColonne(0, true);
+  g.SelectionnerColonne(2, true);
+  L->Statistiques().RafraichirSelection();
+  E.Pilote.JusquAuRepos();
+  TFormGenerationGraphiquePointHisto& ph = *f->PointHisto();
+  EXPECT_EQ(ph.CBColonneOrd()->ItemIndex(), 0);
+  EXPECT_EQ(ph.CBColonneAbs()->ItemIndex(), 2);
+  TVrGraphique& gr = *ph.Graphique();
+  std::vector<std::string> series;
+  for (TSerie* s : gr.Series) {
+    std::string t = s->SerieName + ":";
+    for (TGraphValue* v : *s) t += " " + v->ValName + "=" + std::to_string(static_cast<int>(v->ValDouble));
+    series.push_back(t);
+  }
+  EXPECT_EQ(series, (std::vector<std::string>{"Lyon: Lyon - Durand=1 Lyon - Petit=1", "Nantes: Nantes - Bernard=1",
+                                              "Paris: Paris - Durand=1"}));
+  EXPECT_EQ(gr.Series[0]->SerieColor, CouleurGroupe(0));
+  EXPECT_EQ(gr.Series[1]->SerieColor, CouleurGroupe(1));
+  EXPECT_EQ(gr.GraphStrings.Title(), "Répartition de \"Nom\" par \"Ville\"");
+  EXPECT_EQ(f->Camembert()->CBColonnes()->ItemIndex(), -1);
+  EXPECT_EQ(f->Camembert()->PieGraph()->Caption(), "Sélection personnalisée");
+  // The amounts against the names: the names are no numbers, so the pairs are counted, one
+  // series per name.
+  ph.CBColonneOrd()->SetItemIndex(1);
+  ph.CBColonneOrdChange();
+  ph.CBColonneAbs()->SetItemIndex(0);
+  ph.CBColonneAbsChange();
+  ASSERT_EQ(gr.Series.Count(), 3);
+  EXPECT_EQ(gr.Series[1]->SerieName, "Durand");
+  EXPECT_EQ(gr.Series[1]->Count(), 2);
+  EXPECT_EQ(gr.GraphStrings.Title(), "Répartition de \"Montant\" par \"Nom\"");
+  // Numbers against numbers: the ordinate summed per abscissa value, ordered by the sums.
+  ph.CBColonneAbs()->SetItemIndex(1);
+  ph.CBColonneAbsChange();
+  ASSERT_EQ(gr.Series.Count(), 1);
+  EXPECT_TRUE(gr.Series[0]->SerieShowMean);
+  std::vector<double> sommes;
+  for (TGraphValue* v : *gr.Series[0]) sommes.push_back(v->ValDouble);
+  EXPECT_EQ(sommes, (std::vector<double>{-300, 80, 1200, 4500}));
+  EXPECT_EQ(gr.GraphStrings.Title(), "Répartition des valeurs de \"Montant\" par \"Montant\"");
+  f->Close();
+  E.Pilote.JusquAuRepos();
+}
+
+TEST(TexteOrdonneeStat, SelonLeGenre) {
+  EXPECT_EQ(TexteOrdonneeStat(dwNombre, 1234.6), "1235");
+  EXPECT_EQ(TexteOrdonneeStat(dwCurrency, 12.345678), "12.3457 €");
+  EXPECT_EQ(TexteOrdonneeStat(dwNombre, KNaN), "");
+}
