@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/VrSkinForm.h"
 #include "list/TypeInfoColonne.h"
 #include "list/VrSkinListe.h"
 #include "xi/XiTableAffListe.h"
@@ -110,4 +111,20 @@ inline TVrSkinListe* PoserEcranClients(TForm* AForme, int ALargeur, TTableClient
   ATable.Reinitialiser();
   MonterEcranClients(*l, ATable);
   return l;
+}
+
+// A skinned form titled ATitre (460×380) whose list (430×330) shows ATable's clients; not shown.
+struct TFormeClients {
+  TForm* Forme;
+  TVrSkinListe* Liste;
+};
+inline TFormeClients FormeEcranClients(const char* ATitre, TTableClients& ATable) {
+  TForm* f = Application().CreateForm<TVrSkinForm>(0);
+  f->SetCaption(ATitre);
+  f->SetBounds(20, 20, 460, 380);
+  auto* l = new TVrSkinListe(f);
+  l->SetParent(f);
+  l->SetBounds(10, 10, 430, 330);
+  MonterEcranClients(*l, ATable);
+  return {f, l};
 }
