@@ -99,7 +99,7 @@ inline void MonterEcranClients(TVrCustomSkinListe& AListe, TTableClients& ATable
 // The clients screen on a form: a list at (10, 10), ALargeur wide and 260 high, over ATable filled
 // with AClients in that order (their numbers go to ANumeros when given), read again once.
 inline TVrSkinListe* PoserEcranClients(TForm* AForme, int ALargeur, TTableClients& ATable,
-                                       std::initializer_list<TypeClient> AClients,
+                                       const std::vector<TypeClient>& AClients,
                                        std::vector<uint32_t>* ANumeros = nullptr) {
   auto* l = new TVrSkinListe(AForme);
   l->SetParent(AForme);
