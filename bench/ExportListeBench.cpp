@@ -17,7 +17,6 @@
 #include "xi/XiTableAffListe.h"
 #include "TableClientsBench.h"
 
-using benchliste::TColonneClients;
 using benchliste::TTableClients;
 
 namespace {
@@ -47,12 +46,7 @@ void BM_CopieLignes100000x6ContrePythonCsv(benchmark::State& AEtat) {
   auto* grille = new TTremalinListe(forme);
   grille->SetParent(forme);
   grille->SetBounds(0, 0, 620, 460);
-  const char* noms[] = {"Nom", "Ville", "Code", "Montant", "Quantite", "Rang"};
-  for (int c = 0; c < 6; ++c) {
-    auto col = std::make_unique<TColonneClients>(table, c);
-    col->CreateNom(noms[c], 90, "");
-    (void)grille->AjouterInfoColonne(col.release());
-  }
+  benchliste::AjouterColonnesClients(*grille, table);
   grille->SetFixedCols(0);
   grille->SetDefaultRowHeight(20);
   grille->SetInterfaceurListe(IPtr<xi::IInterfaceurListe>(table.Interfaceur()));

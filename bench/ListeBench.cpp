@@ -11,33 +11,19 @@
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 
-#include <chrono>
+#include <algorithm>
 #include <memory>
 #include <string>
 
-#include "forms/ServicesFormes.h"
+#include "EcranGtkBench.h"
 #include "forms/VrSkinForm.h"
-#include "list/TypeInfoColonne.h"
 #include "list/VrSkinListe.h"
-#include "platform/ui/Application.h"
-#include "platform/ws/SystemeFenetresGtk.h"
-#include "xi/XiTableAffListe.h"
 #include "TableClientsBench.h"
-#include "xvfb/ServeurX.h"
 
-using benchliste::TColonneClients;
 using benchliste::TTableClients;
 
 namespace {
-using THorlogeReelle = std::chrono::steady_clock;
-double Secondes(THorlogeReelle::duration D) { return std::chrono::duration<double>(D).count(); }
-
-std::string AffichageX() {
-  static TServeurX* serveur = new TServeurX();
-  static bool arret = (std::atexit([] { delete serveur; }), true);
-  (void)arret;
-  return serveur->Affichage();
-}
+using namespace benchecran;
 
 std::string Texte(const char* APrefixe, int AI) { return APrefixe + std::to_string(AI); }
 
@@ -53,12 +39,7 @@ struct TEcranListe {
     Liste = new TVrSkinListe(Forme);
     Liste->SetParent(Forme);
     Liste->SetBounds(0, 0, 620, 460);
-    const char* noms[] = {"Nom", "Ville", "Code", "Montant", "Quantite", "Rang"};
-    for (int c = 0; c < 6; ++c) {
-      auto col = std::make_unique<TColonneClients>(*Table, c);
-      col->CreateNom(noms[c], 90, "");
-      (void)Liste->AjouterInfoColonne(col.release());
-    }
+    benchliste::AjouterColonnesClients(*Liste, *Table);
     Liste->SetInterfaceurListe(IPtr<xi::IInterfaceurListe>(Table->Interfaceur()));
   }
   void Demonter() {
@@ -69,99 +50,25 @@ struct TEcranListe {
   }
 };
 
-void AttendreImage(TSystemeFenetres& S, TForm& F, uint32_t AApres) {
-  while (!F.FenetreCreee() || F.Fenetre().ImagesAffichees() <= AApres) (void)S.TraiterUnMessage(1);
-}
-
-// ---- GtkTreeView ----
-
-struct TEcranGtk {
-  GtkWidget* Fenetre = nullptr;
-  GtkWidget* Vue = nullptr;
-  int Images = 0;
-  void Monter(int ALignes) {
-    GtkListStore* store = gtk_list_store_new(6, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_INT, G_TYPE_INT,
-                                             G_TYPE_INT);
-    GtkTreeIter it;
-    for (int i = 0; i < ALignes; ++i) {
-      gtk_list_store_insert_with_values(store, &it, -1, 0, Texte("Client ", i).c_str(), 1, Texte("Ville ", i % 97).c_str(),
-                                        2, Texte("C", i * 7).c_str(), 3, i * 3, 4, i % 100, 5, i, -1);
-    }
-    Vue = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
-    g_object_unref(store);
-    const char* noms[] = {"Nom", "Ville", "Code", "Montant", "Quantite", "Rang"};
-    for (int c = 0; c < 6; ++c) {
-      GtkCellRenderer* r = gtk_cell_renderer_text_new();
-      GtkTreeViewColumn* col = gtk_tree_view_column_new_with_attributes(noms[c], r, "text", c, nullptr);
-      gtk_tree_view_column_set_sizing(col, GTK_TREE_VIEW_COLUMN_FIXED);
-      gtk_tree_view_column_set_fixed_width(col, 90);
-      gtk_tree_view_append_column(GTK_TREE_VIEW(Vue), col);
-    }
-    gtk_tree_view_set_fixed_height_mode(GTK_TREE_VIEW(Vue), TRUE);
-    GtkWidget* defil = gtk_scrolled_window_new(nullptr, nullptr);
-    gtk_container_add(GTK_CONTAINER(defil), Vue);
-    Fenetre = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(Fenetre), 640, 480);
-    gtk_container_add(GTK_CONTAINER(Fenetre), defil);
-    g_signal_connect_after(Fenetre, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer p) -> gboolean {
-                             ++static_cast<TEcranGtk*>(p)->Images;
-                             return FALSE;
-                           }),
-                           this);
-    gtk_widget_show_all(Fenetre);
+// The same rows in a GtkListStore, six fixed-width text columns.
+GtkWidget* VueGtk(int ALignes) {
+  GtkListStore* store =
+      gtk_list_store_new(6, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_INT, G_TYPE_INT, G_TYPE_INT);
+  GtkTreeIter it;
+  for (int i = 0; i < ALignes; ++i) {
+    gtk_list_store_insert_with_values(store, &it, -1, 0, Texte("Client ", i).c_str(), 1, Texte("Ville ", i % 97).c_str(),
+                                      2, Texte("C", i * 7).c_str(), 3, i * 3, 4, i % 100, 5, i, -1);
   }
-  void Demonter() {
-    gtk_widget_destroy(Fenetre);
-    Fenetre = Vue = nullptr;
-    Images = 0;
-  }
-  void AttendreImage(TSystemeFenetres& S, int AApres) {
-    while (Images <= AApres) (void)S.TraiterUnMessage(1);
-  }
-};
-
-bool Preparer(benchmark::State& AEtat, std::unique_ptr<TSystemeFenetres>& S) {
-  const std::string affichage = AffichageX();
-  if (affichage.empty()) {
-    AEtat.SkipWithError("no X server could start");
-    return false;
-  }
-  setenv("DISPLAY", affichage.c_str(), 1);
-  S = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
-  return true;
-}
-
-void Finir() {
-  DesinstallerServicesFormes();
-  LibererApplication();
+  GtkWidget* vue = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
+  g_object_unref(store);
+  const char* noms[] = {"Nom", "Ville", "Code", "Montant", "Quantite", "Rang"};
+  for (int c = 0; c < 6; ++c) AjouterColonneGtk(vue, gtk_cell_renderer_text_new(), noms[c], "text", c, 90);
+  return vue;
 }
 
 constexpr int KLignes = 100000;
 
-void BM_PremiereImage100000x6(benchmark::State& AEtat) {
-  std::unique_ptr<TSystemeFenetres> s;
-  if (!Preparer(AEtat, s)) return;
-  double liste = 0, gtk = 0;
-  for (auto _ : AEtat) {
-    auto t0 = THorlogeReelle::now();
-    TEcranListe e;
-    e.Monter(KLignes);
-    e.Forme->Show();
-    AttendreImage(*s, *e.Forme, 0);
-    liste += Secondes(THorlogeReelle::now() - t0);
-    e.Demonter();
-    t0 = THorlogeReelle::now();
-    TEcranGtk g;
-    g.Monter(KLignes);
-    g.AttendreImage(*s, 0);
-    gtk += Secondes(THorlogeReelle::now() - t0);
-    g.Demonter();
-    for (int i = 0; i < 20; ++i) (void)s->TraiterUnMessage(0);
-  }
-  AEtat.counters["ratio_gtktreeview"] = liste / gtk;
-  Finir();
-}
+void BM_PremiereImage100000x6(benchmark::State& AEtat) { MesurerPremiereImage<TEcranListe>(AEtat, KLignes, VueGtk); }
 BENCHMARK(BM_PremiereImage100000x6)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_ImageDUnPasDeDefilement(benchmark::State& AEtat) {
@@ -172,7 +79,7 @@ void BM_ImageDUnPasDeDefilement(benchmark::State& AEtat) {
   e.Forme->Show();
   AttendreImage(*s, *e.Forme, 0);
   TEcranGtk g;
-  g.Monter(KLignes);
+  g.Monter(VueGtk(KLignes));
   g.AttendreImage(*s, 0);
   GtkAdjustment* adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(g.Vue));
   double liste = 0, gtk = 0;

@@ -10,30 +10,18 @@
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "forms/ServicesFormes.h"
+#include "EcranGtkBench.h"
 #include "forms/VrSkinForm.h"
 #include "list/VrSkinListe.h"
 #include "listext/ContenuSelec.h"
 #include "listext/VrListeSelec.h"
-#include "platform/ui/Application.h"
-#include "platform/ws/SystemeFenetresGtk.h"
-#include "xvfb/ServeurX.h"
 
 namespace {
-using THorlogeReelle = std::chrono::steady_clock;
-double Secondes(THorlogeReelle::duration D) { return std::chrono::duration<double>(D).count(); }
-
-std::string AffichageX() {
-  static TServeurX* serveur = new TServeurX();
-  static bool arret = (std::atexit([] { delete serveur; }), true);
-  (void)arret;
-  return serveur->Affichage();
-}
+using namespace benchecran;
 
 // Rows "Client i", every tenth checked by the contents themselves.
 class TContenuBench : public TContenuSelec {
@@ -80,94 +68,23 @@ struct TEcranSelection {
   }
 };
 
-void AttendreImage(TSystemeFenetres& S, TForm& F, uint32_t AApres) {
-  while (!F.FenetreCreee() || F.Fenetre().ImagesAffichees() <= AApres) (void)S.TraiterUnMessage(1);
-}
-
-struct TEcranGtk {
-  GtkWidget* Fenetre = nullptr;
-  int Images = 0;
-  void Monter(int ALignes) {
-    GtkListStore* store = gtk_list_store_new(2, G_TYPE_BOOLEAN, G_TYPE_STRING);
-    GtkTreeIter it;
-    for (int i = 0; i < ALignes; ++i)
-      gtk_list_store_insert_with_values(store, &it, -1, 0, i % 10 == 0, 1, ("Client " + std::to_string(i)).c_str(), -1);
-    GtkWidget* vue = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
-    g_object_unref(store);
-    GtkTreeViewColumn* coche =
-        gtk_tree_view_column_new_with_attributes("", gtk_cell_renderer_toggle_new(), "active", 0, nullptr);
-    gtk_tree_view_column_set_sizing(coche, GTK_TREE_VIEW_COLUMN_FIXED);
-    gtk_tree_view_column_set_fixed_width(coche, 18);
-    gtk_tree_view_append_column(GTK_TREE_VIEW(vue), coche);
-    GtkTreeViewColumn* texte =
-        gtk_tree_view_column_new_with_attributes("", gtk_cell_renderer_text_new(), "text", 1, nullptr);
-    gtk_tree_view_column_set_sizing(texte, GTK_TREE_VIEW_COLUMN_FIXED);
-    gtk_tree_view_column_set_fixed_width(texte, 200);
-    gtk_tree_view_append_column(GTK_TREE_VIEW(vue), texte);
-    gtk_tree_view_set_fixed_height_mode(GTK_TREE_VIEW(vue), TRUE);
-    GtkWidget* defil = gtk_scrolled_window_new(nullptr, nullptr);
-    gtk_container_add(GTK_CONTAINER(defil), vue);
-    Fenetre = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(Fenetre), 640, 480);
-    gtk_container_add(GTK_CONTAINER(Fenetre), defil);
-    g_signal_connect_after(Fenetre, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer p) -> gboolean {
-                             ++static_cast<TEcranGtk*>(p)->Images;
-                             return FALSE;
-                           }),
-                           this);
-    gtk_widget_show_all(Fenetre);
-  }
-  void Demonter() {
-    gtk_widget_destroy(Fenetre);
-    Fenetre = nullptr;
-    Images = 0;
-  }
-  void AttendreImage(TSystemeFenetres& S, int AApres) {
-    while (Images <= AApres) (void)S.TraiterUnMessage(1);
-  }
-};
-
-bool Preparer(benchmark::State& AEtat, std::unique_ptr<TSystemeFenetres>& S) {
-  const std::string affichage = AffichageX();
-  if (affichage.empty()) {
-    AEtat.SkipWithError("no X server could start");
-    return false;
-  }
-  setenv("DISPLAY", affichage.c_str(), 1);
-  S = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
-  return true;
-}
-
-void Finir() {
-  DesinstallerServicesFormes();
-  LibererApplication();
+// The same rows in a GtkListStore: a toggle column and a text column.
+GtkWidget* VueGtk(int ALignes) {
+  GtkListStore* store = gtk_list_store_new(2, G_TYPE_BOOLEAN, G_TYPE_STRING);
+  GtkTreeIter it;
+  for (int i = 0; i < ALignes; ++i)
+    gtk_list_store_insert_with_values(store, &it, -1, 0, i % 10 == 0, 1, ("Client " + std::to_string(i)).c_str(), -1);
+  GtkWidget* vue = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
+  g_object_unref(store);
+  AjouterColonneGtk(vue, gtk_cell_renderer_toggle_new(), "", "active", 0, 18);
+  AjouterColonneGtk(vue, gtk_cell_renderer_text_new(), "", "text", 1, 200);
+  return vue;
 }
 
 constexpr int KLignes = 10000;
 
 void BM_PremiereImageSelection10000(benchmark::State& AEtat) {
-  std::unique_ptr<TSystemeFenetres> s;
-  if (!Preparer(AEtat, s)) return;
-  double liste = 0, gtk = 0;
-  for (auto _ : AEtat) {
-    auto t0 = THorlogeReelle::now();
-    TEcranSelection e;
-    e.Monter(KLignes);
-    e.Forme->Show();
-    AttendreImage(*s, *e.Forme, 0);
-    liste += Secondes(THorlogeReelle::now() - t0);
-    e.Demonter();
-    t0 = THorlogeReelle::now();
-    TEcranGtk g;
-    g.Monter(KLignes);
-    g.AttendreImage(*s, 0);
-    gtk += Secondes(THorlogeReelle::now() - t0);
-    g.Demonter();
-    for (int i = 0; i < 20; ++i) (void)s->TraiterUnMessage(0);
-  }
-  AEtat.counters["ratio_gtktreeview"] = liste / gtk;
-  Finir();
+  MesurerPremiereImage<TEcranSelection>(AEtat, KLignes, VueGtk);
 }
 BENCHMARK(BM_PremiereImageSelection10000)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -18,7 +18,6 @@
 #include "platform/ui/Formes.h"
 #include "TableClientsBench.h"
 
-using benchliste::TColonneClients;
 using benchliste::TTableClients;
 
 namespace {
@@ -36,12 +35,7 @@ struct TListeRecherche {
     Liste = new TVrSkinListe(Forme);
     Liste->SetParent(Forme);
     Liste->SetBounds(0, 0, 620, 460);
-    const char* noms[] = {"Nom", "Ville", "Code", "Montant", "Quantite", "Rang"};
-    for (int c = 0; c < 6; ++c) {
-      auto col = std::make_unique<TColonneClients>(Table, c);
-      col->CreateNom(noms[c], 90, "");
-      (void)Liste->AjouterInfoColonne(col.release());
-    }
+    benchliste::AjouterColonnesClients(*Liste, Table);
     Liste->SetInterfaceurListe(IPtr<xi::IInterfaceurListe>(Table.Interfaceur()));
     Forme->Show();
     AEcran.Pilote.JusquAuRepos();

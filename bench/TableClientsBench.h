@@ -1,8 +1,9 @@
 #pragma once
-// The list benchmarks' data: a table of N clients (three texts, three numbers) and the column that
-// describes one of its six fields.
+// The list benchmarks' data: a table of N clients (three texts, three numbers), the column that
+// describes one of its six fields, and the six columns added to a list.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "list/TypeInfoColonne.h"
@@ -54,4 +55,15 @@ class TColonneClients : public TInfoColonne {
   TTableClients& FTable;
   int FChamp;
 };
+
+// The six columns of the table, 90 pixels wide, "Nom" to "Rang", added to AListe (a list control).
+template <class TListe>
+void AjouterColonnesClients(TListe& AListe, TTableClients& T) {
+  const char* noms[] = {"Nom", "Ville", "Code", "Montant", "Quantite", "Rang"};
+  for (int c = 0; c < 6; ++c) {
+    auto col = std::make_unique<TColonneClients>(T, c);
+    col->CreateNom(noms[c], 90, "");
+    (void)AListe.AjouterInfoColonne(col.release());
+  }
+}
 }  // namespace benchliste

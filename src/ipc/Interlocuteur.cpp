@@ -83,6 +83,41 @@ void IgnorerExceptions(F AAction) {
   }
 }
 
+// A connected party's own fields and a step of its route, in their order in a routing record,
+// each handed to AVisiteur as Guid, Entier, Json or Booleen: readers are given the record to fill,
+// writers a const one.
+template <class TConnecte, class TVisiteur>
+void VisiterChampsConnecte(TConnecte& P, const TVisiteur& AVisiteur) {
+  AVisiteur.Guid(P.Identifiant);
+  AVisiteur.Guid(P.IdCible);
+  AVisiteur.Guid(P.IdInterlocuteurOrig);
+  AVisiteur.Guid(P.IdInterlocuteurDeclarant);
+  AVisiteur.Entier(P.Roles);
+  AVisiteur.Json(P.InfoProtection);
+  AVisiteur.Guid(P.IdIsolation);
+}
+template <class TEtape, class TVisiteur>
+void VisiterChampsEtape(TEtape& E, const TVisiteur& AVisiteur) {
+  AVisiteur.Json(E.InfoProtection_);
+  AVisiteur.Booleen(E.EstInterlocuteur);
+  if (E.EstInterlocuteur) AVisiteur.Guid(E.IDInterlocuteur);
+}
+
+struct TEcrivainRoutage {
+  TBinaryFormatter& F;
+  void Guid(const TGUID& A) const { F.EcrireGuid(A); }
+  void Entier(int32_t A) const { F.EcrireEntier(A); }
+  void Json(const IPtr<IRefJsonObject>& A) const { F.EcrireOctets(RefJsonVersOctets(A)); }
+  void Booleen(bool A) const { F.EcrireBooleen(A); }
+};
+struct TLecteurRoutage {
+  TBinaryFormatter& F;
+  void Guid(TGUID& A) const { A = F.LireGuid(); }
+  void Entier(int32_t& A) const { A = F.LireEntier(); }
+  void Json(IPtr<IRefJsonObject>& A) const { A = RefJsonDepuisOctets(F.LireOctets()); }
+  void Booleen(bool& A) const { A = F.LireBooleen(); }
+};
+
 }  // namespace
 
 // ---- Routing records ------------------------------------------------------------------------
@@ -92,20 +127,11 @@ TOctets EcrireInfosRoutage(const TypeInfoInterlocuteursConnectesPortableEtDeclar
   f.EcrireEntier(2);
   f.EcrireGuid(AInfos.IdInterlocuteurDeclarant);
   f.EcrireEntier(static_cast<int32_t>(AInfos.InfoConnectes.size()));
+  const TEcrivainRoutage ecrivain{f};
   for (auto& p : AInfos.InfoConnectes) {
-    f.EcrireGuid(p.Identifiant);
-    f.EcrireGuid(p.IdCible);
-    f.EcrireGuid(p.IdInterlocuteurOrig);
-    f.EcrireGuid(p.IdInterlocuteurDeclarant);
-    f.EcrireEntier(p.Roles);
-    f.EcrireOctets(RefJsonVersOctets(p.InfoProtection));
-    f.EcrireGuid(p.IdIsolation);
+    VisiterChampsConnecte(p, ecrivain);
     f.EcrireEntier(static_cast<int32_t>(p.InfoItineraire.size()));
-    for (auto& e : p.InfoItineraire) {
-      f.EcrireOctets(RefJsonVersOctets(e.InfoProtection_));
-      f.EcrireBooleen(e.EstInterlocuteur);
-      if (e.EstInterlocuteur) f.EcrireGuid(e.IDInterlocuteur);
-    }
+    for (auto& e : p.InfoItineraire) VisiterChampsEtape(e, ecrivain);
   }
   return static_cast<TMemoryStream*>(f.GetFlux())->Octets();
 }
@@ -117,24 +143,17 @@ TypeInfoInterlocuteursConnectesPortableEtDeclarant LireInfosRoutage(const TOctet
   if (f.LireEntier() != 2) throw incorrect();
   TypeInfoInterlocuteursConnectesPortableEtDeclarant r;
   r.IdInterlocuteurDeclarant = f.LireGuid();
+  const TLecteurRoutage lecteur{f};
   int32_t n = f.LireEntier();
   if (n < 0 || static_cast<size_t>(n) > AOctets.size()) throw incorrect();
   for (int32_t i = 0; i < n; ++i) {
     TypeInfoInterlocuteurConnectePortable p;
-    p.Identifiant = f.LireGuid();
-    p.IdCible = f.LireGuid();
-    p.IdInterlocuteurOrig = f.LireGuid();
-    p.IdInterlocuteurDeclarant = f.LireGuid();
-    p.Roles = f.LireEntier();
-    p.InfoProtection = RefJsonDepuisOctets(f.LireOctets());
-    p.IdIsolation = f.LireGuid();
+    VisiterChampsConnecte(p, lecteur);
     int32_t k = f.LireEntier();
     if (k < 0 || static_cast<size_t>(k) > AOctets.size()) throw incorrect();
     for (int32_t j = 0; j < k; ++j) {
       TypeInfoEtapeItineraire e;
-      e.InfoProtection_ = RefJsonDepuisOctets(f.LireOctets());
-      e.EstInterlocuteur = f.LireBooleen();
-      if (e.EstInterlocuteur) e.IDInterlocuteur = f.LireGuid();
+      VisiterChampsEtape(e, lecteur);
       p.InfoItineraire.push_back(std::move(e));
     }
     r.InfoConnectes.push_back(std::move(p));

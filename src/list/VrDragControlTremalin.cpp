@@ -19,12 +19,14 @@ constexpr int KDemiCurseur = 32 / 2;
 
 TypeInfoChar Glyphe(TypeCodeChar ACode, TColor ACouleur) { return TypeInfoChar::CreateBasic(ACode, ACouleur, efsNormal, rGrand); }
 
-// The layout of an HTML text: its content, and the width its marker asks for (else ALargeurMax).
-std::string ContenuHtml(const std::string& ATexte, int ALargeurMax, int& ALargeur) {
+// Loads an HTML text of the box into ADoc, in Arial of ATaille points (bold when AGras); ALargeur
+// gets the width its marker asks for (else ALargeurMax).
+void ChargerHtml(THtmlDocument& ADoc, const std::string& ATexte, int ALargeurMax, int ATaille, bool AGras, int& ALargeur) {
   int largeur = 0;
-  std::string contenu = ExtraireContenuHtml(ATexte, largeur, 0);
+  const std::string contenu = ExtraireContenuHtml(ATexte, largeur, 0);
   ALargeur = largeur > 0 ? largeur : ALargeurMax;
-  return contenu;
+  ADoc.SetHTMLString(contenu);
+  ADoc.SetDefaultFont("Arial", ATaille, AGras ? fsBold : 0);
 }
 }  // namespace
 
@@ -145,10 +147,8 @@ TSize TDragControlTremalin::MesurerBoite(const std::string& ATexte, bool AIcone,
   int w = 0, h = 0;
   if (EstContenuHtml(ATexte)) {
     int largeur = 0;
-    const std::string contenu = ContenuHtml(ATexte, ALargeurMax, largeur);
     THtmlDocument doc;
-    doc.SetHTMLString(contenu);
-    doc.SetDefaultFont("Arial", FontSize, AGras ? fsBold : 0);
+    ChargerHtml(doc, ATexte, ALargeurMax, FontSize, AGras, largeur);
     TypeDrawErrors erreurs = 0;
     const TRect r = doc.Draw(c, Rect(0, 0, largeur, 65535), 7, erreurs);
     w = r.Width();
@@ -176,10 +176,8 @@ void TDragControlTremalin::PeindreBoite(TCanvas& C, const TRect& ARect, const st
   C.Brush.Style = TBrushStyle::bsClear;
   if (EstContenuHtml(ATexte)) {
     int largeur = 0;
-    const std::string contenu = ContenuHtml(ATexte, ALargeurMax, largeur);
     THtmlDocument doc;
-    doc.SetHTMLString(contenu);
-    doc.SetDefaultFont("Arial", FontSize, AGras ? fsBold : 0);
+    ChargerHtml(doc, ATexte, ALargeurMax, FontSize, AGras, largeur);
     TypeDrawErrors erreurs = 0;
     (void)doc.Draw(C, r, 6, erreurs);
   } else {

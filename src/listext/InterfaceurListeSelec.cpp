@@ -30,5 +30,5 @@ void TInterfaceurListeSelec::DefinirNombre(int32_t ANombre) {
 }
 
 void TInterfaceurListeSelec::Signaler() {
-  if (FModification) FModification(nullptr, -1, xi::maAnnulation);
+  if (SurModification()) SurModification()(nullptr, -1, xi::maAnnulation);
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
 #include "core/XMLUtils.h"
 #include "mail/ImportComptesMessagerie.h"
@@ -177,17 +179,40 @@ bool LireConfigRegistre(TypeConfigSmtp& C) {
   }
 }
 
+// The sender's stored values, in their stored order, each handed to AVisiteur as
+// Texte(name, text) or Booleen(name, flag): readers are given E to fill, writers a const E.
+template <class TExpediteur, class TVisiteur>
+void VisiterChampsExpediteur(TExpediteur& E, TVisiteur&& AVisiteur) {
+  std::string nom = E.NomEtAdresse.Nom, adresse = E.NomEtAdresse.Adresse;
+  AVisiteur.Texte("NomExpediteur", nom);
+  AVisiteur.Texte("AdresseExpediteur", adresse);
+  if constexpr (!std::is_const_v<TExpediteur>) E.NomEtAdresse = TypeNomEtAdresseEMail::Create(nom, adresse);
+  AVisiteur.Texte("AdresseReponse", E.AdresseReponse);
+  AVisiteur.Booleen("ConserverUneCopie", E.ConserverUneCopie);
+  AVisiteur.Texte("AdresseDesCopies", E.AdresseDesCopies);
+  AVisiteur.Booleen("TousEnCopieCachee", E.TousEnCopieCachee);
+  AVisiteur.Booleen("UtiliserIdentiteConnectee", E.UtiliserIdentiteConnecte);
+}
+
+// The registry's values: an absent text reads as empty, an absent flag leaves the field as it
+// is, a value of the wrong type makes the whole source count as absent.
+struct TLecteurRegistre {
+  const TRegistre& R;
+  void Texte(const char* ANom, std::string& AValeur) const { AValeur = ChaineOuVide(R, ANom); }
+  void Booleen(const char* ANom, bool& AValeur) const { (void)TryBool(R, ANom, AValeur); }
+};
+struct TEcrivainRegistre {
+  TRegistre& R;
+  void Texte(const char* ANom, const std::string& AValeur) const { R.EcrireChaine(ANom, AValeur); }
+  void Booleen(const char* ANom, bool AValeur) const { R.EcrireEntier(ANom, AValeur ? 1 : 0); }
+};
+
 bool LireExpediteurRegistre(TypeInfoExpediteurSmtp& E) {
   TRegistre r(rrUtilisateur);
   if (!r.OuvrirCleLectureSeule(CLE_PARAMETRES_SMTP)) return false;
   try {
     E.Confirmes = true;
-    E.NomEtAdresse = TypeNomEtAdresseEMail::Create(ChaineOuVide(r, "NomExpediteur"), ChaineOuVide(r, "AdresseExpediteur"));
-    E.AdresseReponse = ChaineOuVide(r, "AdresseReponse");
-    (void)TryBool(r, "ConserverUneCopie", E.ConserverUneCopie);
-    if (r.ValeurExiste("AdresseDesCopies")) E.AdresseDesCopies = ChaineRequise(r, "AdresseDesCopies");
-    (void)TryBool(r, "TousEnCopieCachee", E.TousEnCopieCachee);
-    (void)TryBool(r, "UtiliserIdentiteConnectee", E.UtiliserIdentiteConnecte);
+    VisiterChampsExpediteur(E, TLecteurRegistre{r});
     return true;
   } catch (const std::exception&) {
     return false;
@@ -266,13 +291,7 @@ void TStrategieComptesExpediteurRegistre::Ecrire(const TypeComptesExpediteur& AC
   TypeInfoExpediteurSmtp e = PremierExpediteur(AComptes);
   TRegistre r(rrUtilisateur);
   r.OuvrirCle(CLE_PARAMETRES_SMTP, true);
-  r.EcrireChaine("NomExpediteur", e.NomEtAdresse.Nom);
-  r.EcrireChaine("AdresseExpediteur", e.NomEtAdresse.Adresse);
-  r.EcrireChaine("AdresseReponse", e.AdresseReponse);
-  r.EcrireEntier("ConserverUneCopie", e.ConserverUneCopie ? 1 : 0);
-  r.EcrireChaine("AdresseDesCopies", e.AdresseDesCopies);
-  r.EcrireEntier("TousEnCopieCachee", e.TousEnCopieCachee ? 1 : 0);
-  r.EcrireEntier("UtiliserIdentiteConnectee", e.UtiliserIdentiteConnecte ? 1 : 0);
+  VisiterChampsExpediteur(std::as_const(e), TEcrivainRegistre{r});
 }
 
 namespace {
@@ -343,6 +362,18 @@ void EcrireElementXcfg(const TEmplacementXcfg& AEmplacement, const char* ANom, c
     EchecEcritureXcfg(AFichier);
   }
 }
+
+// The file's elements: an absent one reads as empty or false.
+struct TLecteurXcfg {
+  const TNoeudXml& E;
+  void Texte(const char* ANom, std::string& AValeur) const { AValeur = TXMLUtils::ValeurTexte(E, ANom); }
+  void Booleen(const char* ANom, bool& AValeur) const { AValeur = TXMLUtils::ValeurBool(E, ANom, false); }
+};
+struct TEcrivainXcfg {
+  TNoeudXml E;
+  void Texte(const char* ANom, const std::string& AValeur) const { (void)TXMLUtils::AjouterNoeudTexte(E, ANom, AValeur); }
+  void Booleen(const char* ANom, bool AValeur) const { (void)TXMLUtils::AjouterNoeudBool(E, ANom, AValeur); }
+};
 
 }  // namespace
 
@@ -429,12 +460,7 @@ TypeComptesExpediteur TStrategieComptesExpediteurXcfg::Lire() {
   TypeInfoExpediteurSmtp s = DefautInfoExpediteur();
   if (TNoeudXml e = ElementXcfg(FFichier, "InfoExpediteur")) {
     s.Confirmes = true;
-    s.NomEtAdresse = TypeNomEtAdresseEMail::Create(TXMLUtils::ValeurTexte(e, "NomExpediteur"), TXMLUtils::ValeurTexte(e, "AdresseExpediteur"));
-    s.AdresseReponse = TXMLUtils::ValeurTexte(e, "AdresseReponse");
-    s.ConserverUneCopie = TXMLUtils::ValeurBool(e, "ConserverUneCopie", false);
-    s.AdresseDesCopies = TXMLUtils::ValeurTexte(e, "AdresseDesCopies");
-    s.TousEnCopieCachee = TXMLUtils::ValeurBool(e, "TousEnCopieCachee", false);
-    s.UtiliserIdentiteConnecte = TXMLUtils::ValeurBool(e, "UtiliserIdentiteConnectee", false);
+    VisiterChampsExpediteur(s, TLecteurXcfg{e});
   }
   return ComptesDe(s);
 }
@@ -442,12 +468,6 @@ TypeComptesExpediteur TStrategieComptesExpediteurXcfg::Lire() {
 void TStrategieComptesExpediteurXcfg::Ecrire(const TypeComptesExpediteur& AComptes) {
   TypeInfoExpediteurSmtp s = PremierExpediteur(AComptes);
   EcrireElementXcfg(FFichier, "InfoExpediteur", [&](TNoeudXml e) {
-    TXMLUtils::AjouterNoeudTexte(e, "NomExpediteur", s.NomEtAdresse.Nom);
-    TXMLUtils::AjouterNoeudTexte(e, "AdresseExpediteur", s.NomEtAdresse.Adresse);
-    TXMLUtils::AjouterNoeudTexte(e, "AdresseReponse", s.AdresseReponse);
-    TXMLUtils::AjouterNoeudBool(e, "ConserverUneCopie", s.ConserverUneCopie);
-    TXMLUtils::AjouterNoeudTexte(e, "AdresseDesCopies", s.AdresseDesCopies);
-    TXMLUtils::AjouterNoeudBool(e, "TousEnCopieCachee", s.TousEnCopieCachee);
-    TXMLUtils::AjouterNoeudBool(e, "UtiliserIdentiteConnectee", s.UtiliserIdentiteConnecte);
+    VisiterChampsExpediteur(std::as_const(s), TEcrivainXcfg{e});
   });
 }

@@ -8,6 +8,7 @@
 
 #include "BoucleGtkTest.h"
 #include "forms/ServicesFormes.h"
+#include "platform/ui/Formes.h"
 #include "platform/ws/SystemeFenetresGtk.h"
 
 namespace testsolvard {
@@ -29,6 +30,12 @@ struct TEcranGtk {
     DesinstallerServicesFormes();
     LibererApplication();
     S.reset();
+  }
+  // Shows AForme and makes it the desktop's active window, found by its caption.
+  void Afficher(TForm& AForme) {
+    AForme.Show();
+    Pomper(*S, 300);
+    Xdotool(*S, {"search", "--sync", "--name", AForme.Caption(), "windowactivate", "--sync", "%1"});
   }
   TServeurX X;
   std::unique_ptr<TSystemeFenetres> S;

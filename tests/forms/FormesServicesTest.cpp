@@ -12,45 +12,13 @@
 #include "forms/NotificationsBarreTaches.h"
 #include "forms/VrMessages.h"
 #include "forms/VrPanelTitre.h"
+#include "ToastTemoin.h"
 #include "forms/VrSkinPanel.h"
 #include "graphics/ReferencesImages.h"
 
 namespace {
 
 // ---- toasts ----
-
-class TToastTemoin : public TObjetInterfacable, public IToast {
- public:
-  explicit TToastTemoin(TControl* AProprietaire) : TObjetInterfacable(true), Proprietaire(AProprietaire) {}
-  void Afficher(uint8_t AGenre, const std::string& ATexte, bool) override {
-    Visible = true;
-    Genre = AGenre;
-    Texte = ATexte;
-  }
-  void Masquer() override { Visible = false; }
-  bool EstVisible() override { return Visible; }
-  TControl* Proprietaire;
-  bool Visible = false;
-  uint8_t Genre = 0xFF;
-  std::string Texte;
-};
-
-class TFabriqueToastTemoin : public TObjetInterfacable, public IInstanciateurToast, public IInstanciateursServicesComposants {
- public:
-  TFabriqueToastTemoin() : TObjetInterfacable(true) {}
-  IPtr<IToast> CreerToast(TControl* AProprietaire) override {
-    Dernier = Creer<TToastTemoin>(AProprietaire);
-    ++Crees;
-    return IPtr<IToast>(static_cast<IToast*>(Dernier));
-  }
-  IPtr<IInstanciateurToast> InstanciateurToast() override { return IPtr<IInstanciateurToast>(this); }
-  IPtr<IInterface> InstanciateurSpellRichEditDialog() override { return nullptr; }
-  IPtr<IInterface> InstanciateurMemoDebugger() override { return nullptr; }
-  IPtr<IInterface> InstanciateurTVDebugger() override { return nullptr; }
-  IPtr<IInterface> InstanciateurSearchPopupMenuItem() override { return nullptr; }
-  TToastTemoin* Dernier = nullptr;
-  int Crees = 0;
-};
 
 class ToastTest : public FormesTest, public ::testing::WithParamInterface<bool> {
  protected:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/VrSkinForm.h"
 #include "list/TypeInfoColonne.h"
 #include "list/VrSkinListe.h"
 #include "xi/XiTableAffListe.h"
@@ -98,7 +99,7 @@ inline void MonterEcranClients(TVrCustomSkinListe& AListe, TTableClients& ATable
 // The clients screen on a form: a list at (10, 10), ALargeur wide and 260 high, over ATable filled
 // with AClients in that order (their numbers go to ANumeros when given), read again once.
 inline TVrSkinListe* PoserEcranClients(TForm* AForme, int ALargeur, TTableClients& ATable,
-                                       std::initializer_list<TypeClient> AClients,
+                                       const std::vector<TypeClient>& AClients,
                                        std::vector<uint32_t>* ANumeros = nullptr) {
   auto* l = new TVrSkinListe(AForme);
   l->SetParent(AForme);
@@ -110,4 +111,20 @@ inline TVrSkinListe* PoserEcranClients(TForm* AForme, int ALargeur, TTableClient
   ATable.Reinitialiser();
   MonterEcranClients(*l, ATable);
   return l;
+}
+
+// A skinned form titled ATitre (460×380) whose list (430×330) shows ATable's clients; not shown.
+struct TFormeClients {
+  TForm* Forme;
+  TVrSkinListe* Liste;
+};
+inline TFormeClients FormeEcranClients(const char* ATitre, TTableClients& ATable) {
+  TForm* f = Application().CreateForm<TVrSkinForm>(0);
+  f->SetCaption(ATitre);
+  f->SetBounds(20, 20, 460, 380);
+  auto* l = new TVrSkinListe(f);
+  l->SetParent(f);
+  l->SetBounds(10, 10, 430, 330);
+  MonterEcranClients(*l, ATable);
+  return {f, l};
 }

@@ -6,24 +6,15 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
-#include "list/EcranClientsTest.h"
+#include "list/FormeClientsTest.h"
 
 #include <functional>
 #include <tuple>
 
 namespace {
 
-class EcranListeTest : public FormesTest {
+class EcranListeTest : public FormeClientsTest {
  protected:
-  void SetUp() override {
-    FormesTest::SetUp();
-    Principale->SetBounds(100, 100, 420, 320);
-    L = PoserEcranClients(Principale, 390, Table,
-                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"),
-                           Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lille"), Client("Leroy", 2600, "Brest")},
-                          &Numeros);
-    E.Pilote.JusquAuRepos();
-  }
   int Lignes() { return L->RowCount() - L->FixedRows(); }
   // The article shown at a rank.
   uint32_t ArticleAuRang(int ARang) { return Table.Liste()->NumeroParRang(ARang); }
@@ -41,10 +32,6 @@ class EcranListeTest : public FormesTest {
     const TRect r = L->Liste().CellRect(1, ARang + L->FixedRows() - 1);  // the fixed column does not select
     E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), r.Left + 5, r.Top + 3), TBoutonSouris::mbLeft, AShift);
   }
-
-  TTableClients Table;
-  std::vector<uint32_t> Numeros;
-  TVrSkinListe* L = nullptr;
 };
 
 TEST_F(EcranListeTest, TheListShowsTheTableSortedWithItsCounts) {

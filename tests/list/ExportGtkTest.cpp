@@ -41,9 +41,7 @@ TEST(ExportGtk, UnDoubleClicSurLeBordAjusteLaColonneEtLaListeSeCopie) {
   g->SetFixedCols(0);
   g->SetInterfaceurListe(table.Fournisseur());
   g->DefinirNombreLignes(table.RelaisListe20(), 0, 0);
-  f->Show();
-  Pomper(*s, 300);
-  Xdotool(*s, {"search", "--sync", "--name", "Solvard export", "windowactivate", "--sync", "%1"});
+  ecran.Afficher(*f);
   auto capture = [&](const char* ANom) { f->Fenetre().Tampon().EnregistrerPng(std::string("export_gtk_") + ANom + ".png"); };
   capture("avant");
 

@@ -3,44 +3,12 @@
 
 #include "list/ExportListe.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "GrilleTest.h"
+#include "ScriptPythonTest.h"
 #include "VerificationsTest.h"
 #include "platform/ws/SystemeFenetres.h"
 
 namespace {
-
-std::string DossierSources() {
-  const char* s = std::getenv("SOLVARD_SOURCE_DIR");
-  return s ? s : SOLVARD_SOURCE_DIR_DEFAUT;
-}
-
-// The rows Python's csv module reads in a text (excel-tab dialect).
-std::vector<std::vector<std::string>> LireAvecPython(const std::string& ATexte) {
-  const auto fichier = std::filesystem::temp_directory_path() /
-                       ("export-liste-" + std::to_string(getpid()) + "-" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
-  std::ofstream(fichier, std::ios::binary) << ATexte;
-  const std::string commande =
-      "/usr/bin/python3 '" + DossierSources() + "/tests/list/lire_csv.py' '" + fichier.string() + "'";
-  std::string sortie;
-  if (FILE* p = popen(commande.c_str(), "r")) {
-    char tampon[65536];
-    size_t n;
-    while ((n = fread(tampon, 1, sizeof tampon, p)) > 0) sortie.append(tampon, n);
-    pclose(p);
-  }
-  std::filesystem::remove(fichier);
-  if (sortie.empty()) return {};
-  return nlohmann::json::parse(sortie).get<std::vector<std::vector<std::string>>>();
-}
 
 class ExportTest : public GrilleTest {
  protected:
@@ -60,7 +28,7 @@ TEST_F(ExportTest, ChaqueChampRevientEgalParLeLecteurCsv) {
   const std::string texte = Grille->TexteExportLignes('\t', -1, false);
   ASSERT_FALSE(texte.empty());
   EXPECT_EQ(texte.substr(texte.size() - 2), "\r\n");
-  const auto lignes = LireAvecPython(texte);
+  const auto lignes = LireAvecPython(texte, "export-liste-");
   ASSERT_EQ(lignes.size(), Noms.size() + 1);  // the title row, then one line per article
   for (size_t i = 0; i < Noms.size(); ++i) {
     const int32_t y = static_cast<int32_t>(i) + Grille->FixedRows();

@@ -57,9 +57,7 @@ TEST(GlisserGtk, ARowCarriedToAnotherListShowsTheDropLineAndIsReportedOnRelease)
     D->SetAcceptDrag(true);
     D->OverlayLine = TDragControlTremalin::dlpTop;
   };
-  f->Show();
-  Pomper(*s, 300);
-  Xdotool(*s, {"search", "--sync", "--name", "Solvard glisser", "windowactivate", "--sync", "%1"});
+  ecran.Afficher(*f);
   auto centre = [](TVrSkinListe* L, int ACol, int ARow) {
     L->Liste().CalculerInfosDessin();
     const TRect r = L->Liste().CellRect(ACol, ARow);

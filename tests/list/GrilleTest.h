@@ -16,6 +16,7 @@
 #include "list/TypeInfoColonne.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ui/Formes.h"
+#include "xi/InterfaceurListePlat.h"
 #include "xi/XiTableAffListe.h"
 
 namespace grilletest {
@@ -85,46 +86,11 @@ class TIndexSynthetique : public xi::TIndexXi {
   int32_t N;
 };
 
-class TFournisseurSynthetique : public TObjetInterfacable, public virtual xi::IInterfaceurListe {
+class TFournisseurSynthetique : public xi::TInterfaceurListePlat {
  public:
-  explicit TFournisseurSynthetique(int32_t ANombre) : TObjetInterfacable(true), Index(ANombre) {}
-  std::array<int8_t, 2> GetSensTris() override { return {1, 1}; }
-  void SetSensTris(std::array<int8_t, 2>) override {}
-  bool InfoCumul(uint32_t, xi::TypeInfoCumul&) override { return false; }
-  bool Deployer(uint32_t, bool, bool&, std::vector<uint32_t>&) override { return false; }
-  bool DeployerNumeros(const std::vector<uint32_t>&, bool, bool&, std::vector<uint32_t>&) override { return false; }
-  bool DeployerTout(bool, bool&, std::vector<uint32_t>&) override { return false; }
-  bool EstToutDeploye() override { return true; }
-  std::vector<uint32_t> Fils(uint32_t, bool, bool) override { return {}; }
-  uint32_t NumeroPere(uint32_t) override { return 0; }
-  bool AFils(uint32_t) override { return false; }
-  bool ArticleExiste(uint32_t n) override { return Index.RangDeNumero(n) > 0; }
-  xi::TIndexXi* GetIndexTri() override { return &Index; }
-  void SetIndexTri(xi::TIndexXi*) override {}
-  bool GetArborescence() override { return false; }
-  void SetArborescence(bool) override {}
-  xi::TSurModificationArticles GetSurModificationArticles() override { return Modification; }
-  void SetSurModificationArticles(xi::TSurModificationArticles A) override { Modification = std::move(A); }
-  xi::TSurDestructionTable GetSurDestructionTable() override { return Destruction; }
-  void SetSurDestructionTable(xi::TSurDestructionTable A) override { Destruction = std::move(A); }
-  xi::TSurChangementColonnes GetSurChangementColonnes() override { return {}; }
-  void SetSurChangementColonnes(xi::TSurChangementColonnes) override {}
-  IPtr<xi::IDrawControlManager> GetDrawControlManager() override { return DrawControls; }
-  void SetDrawControlManager(const IPtr<xi::IDrawControlManager>& A) override { DrawControls = A; }
-  void DefinirSelection(const std::vector<uint32_t>&) override {}
-  void AjouterSelection(uint32_t) override {}
-  void RetirerSelection(uint32_t) override {}
-  void RestaurerSelection() override {}
-  IPtr<xi::ISelectionManagerListe> GetSelectionManager() override { return Selection; }
-  void SetSelectionManager(const IPtr<xi::ISelectionManagerListe>& A) override { Selection = A; }
-  bool AvecSelectionParReference() override { return false; }
-  std::string NomClasseTable() override { return "TFournisseurSynthetique"; }
-
+  explicit TFournisseurSynthetique(int32_t ANombre)
+      : TInterfaceurListePlat(Index, "TFournisseurSynthetique"), Index(ANombre) {}
   TIndexSynthetique Index;
-  xi::TSurModificationArticles Modification;
-  xi::TSurDestructionTable Destruction;
-  IPtr<xi::IDrawControlManager> DrawControls;
-  IPtr<xi::ISelectionManagerListe> Selection;
 };
 
 // Records the grid's relays; the questions answer as an owner would.

@@ -5,12 +5,9 @@
 #include "list/HintsCelluleListe.h"
 #include "list/HintsHtmlListe.h"
 
-#include "forms/EnvironnementFormes.h"
 #include "forms/VrPopupMenu.h"
-#include "graphics/VrDrawControls.h"
-#include "html/VrDrawHTML.h"
 #include "html/VrHTMLUtils.h"
-#include "list/EcranClientsTest.h"
+#include "list/ElementsCelluleTest.h"
 
 namespace {
 
@@ -175,59 +172,17 @@ TEST_F(HintsGrilleTest, ThePointerRestingOnACutTextShowsIt) {
 
 namespace {
 
-// A column whose cells the test describes.
-class TColonneDecrite : public TInfoColonne {
- public:
-  std::function<void(uint32_t, TypeInfosCell&)> Decrire;
-  bool GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& ACell) override {
-    Decrire(ANumero, ACell);
-    return true;
-  }
-};
-
-// Group rows with a button.
-class TTableGroupesBoutons : public TTableClients {
- public:
-  TTableGroupesBoutons() : TTableClients(true) {}
-  void RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t ANumero, const TypeClient& E) override {
-    TTableClients::RemplirInfoCumulT(AInfo, ANumero, E);
-    AInfo.BoutonsCumul = {xi::bcPlus};
-  }
-};
-
 // The elements a cell may show under the pointer: an HTML cell (Bernard), a drawn control (Durand),
 // a grouping button (Martin's group row).
-class HintsElementsTest : public FormesTest {
+class HintsElementsTest : public ElementsCelluleTest {
  protected:
+  HintsElementsTest() : ElementsCelluleTest(false) {}
   void SetUp() override {
     FormesTest::SetUp();
-    Principale->SetBounds(100, 100, 640, 320);
-    Doc.SetHTMLString("<span title=\"Fiche du client\">Voir la fiche</span> "
-                      "<a href=\"https://exemple.fr/c?id=1&amp;v=2\" title=\"Lien\">adresse</a>");
-    L = new TVrSkinListe(Principale);
-    L->SetParent(Principale);
-    L->SetBounds(10, 10, 600, 260);
-    for (const char* nom : {"Durand", "Bernard", "Martin"}) {
-      TypeClient c = Client(nom, 10, "Lyon");
-      c.FEstUnCumul = std::string(nom) == "Martin";
-      (void)Table.Ajouter(c);
-    }
-    Table.Reinitialiser();
-    Table.Rafraichir();
-    MonterEcranClients(*L, Table);
-    Bouton = L->Liste().Controles().CreerBoutonGlyphe("fiche", 0xF013, "Ouvrir la fiche", nullptr, 0, 20, dckInnerCells);
-    auto c = std::make_unique<TColonneDecrite>();
-    c->Create("Fiche", "Fiche", "Fiche", 200, "", false, nullptr);
-    c->Decrire = [this](uint32_t ANumero, TypeInfosCell& ACell) {
-      const std::string& nom = Table.Lire(ANumero).Nom;
-      if (nom == "Bernard")
-        ACell.CreateHtmlCache(&Doc);
-      else if (nom == "Durand")
-        ACell.CreateDrawControl(Bouton, taCenter, taVerticalCenter);
-      else
-        ACell.CreateStd("-", taLeftJustify, "");
-    };
-    (void)L->AjouterInfoColonne(c.release());
+    Monter({100, 100, 640, 320}, {10, 10, 600, 260},
+           "<span title=\"Fiche du client\">Voir la fiche</span> "
+           "<a href=\"https://exemple.fr/c?id=1&amp;v=2\" title=\"Lien\">adresse</a>",
+           {"Durand", "Bernard", "Martin"}, 200);
     L->Liste().Invalidate();
     E.Pilote.JusquAuRepos();
   }
@@ -244,32 +199,10 @@ class HintsElementsTest : public FormesTest {
   // The middle of the first node of the document that satisfies APred.
   TPoint CentreNoeud(const std::function<bool(THtmlContent*)>& APred) {
     for (THtmlContent* n : Doc.FlatChildNodes())
-      if (APred(n)) {
-        const TRect r = n->ZoneRect();
-        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-      }
+      if (APred(n)) return Centre(n->ZoneRect());
     ADD_FAILURE() << "no such node";
     return {-1, -1};
   }
-  // A point of the drawn control, found over its cell.
-  TPoint PointBouton() {
-    const TRect r = L->Liste().CellRect(3, 2);
-    for (int y = r.Top; y < r.Bottom; ++y)
-      for (int x = r.Left; x < r.Right; ++x)
-        if (Bouton->ContientPoint({x, y})) return {x, y};
-    ADD_FAILURE() << "the drawn control is not in its cell";
-    return {-1, -1};
-  }
-  TPoint PointBoutonCumul(int ARow) {
-    xi::TypeInfoCumul cumul;
-    EXPECT_TRUE(L->Liste().InfosCumulLigne(ARow, cumul));
-    const TRect r = L->Liste().CellRect(0, ARow);
-    return {L->Liste().Peintre()->PositionBoutonCumul(cumul, xi::bcPlus) + 1, (r.Top + r.Bottom) / 2};
-  }
-  TTableGroupesBoutons Table;
-  THtmlDocument Doc;
-  TVrSkinListe* L = nullptr;
-  TCellButton* Bouton = nullptr;
 };
 
 TEST_F(HintsElementsTest, AnHtmlNodeGivesItsTitleAndALinkItsAddressUnderlined) {
@@ -298,7 +231,7 @@ TEST_F(HintsElementsTest, ADrawnControlGivesItsHintEvenDisabled) {
 }
 
 TEST_F(HintsElementsTest, AGroupingButtonGivesTheOwnersTextEvenInPaintSpyMode) {
-  const TPoint p = PointBoutonCumul(3);
+  const TPoint p = PointBoutonCumul(3, 1);
   EXPECT_EQ(Hint(p), "");  // no owner's text, a text that fits: no hint
   uint32_t numero = 0;
   L->OnBoutonCumulHint = [&numero](uint32_t ANumero, xi::TypeBoutonCumul) {

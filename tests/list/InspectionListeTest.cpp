@@ -12,6 +12,7 @@
 
 #include "VerificationsTest.h"
 #include "forms/EnvironnementFormes.h"
+#include "forms/ToastTemoin.h"
 #include "forms/VrHint.h"
 #include "forms/VrToastControle.h"
 #include "graphics/ReferencesImages.h"
@@ -38,30 +39,6 @@ class TInfoColonneLogo : public TInfoColonne {
     }
     return true;
   }
-};
-
-// The toasts the list shows, recorded.
-class TToastTemoin : public TObjetInterfacable, public IToast {
- public:
-  TToastTemoin() : TObjetInterfacable(true) {}
-  void Afficher(uint8_t, const std::string& ATexte, bool) override { Textes.push_back(ATexte); }
-  void Masquer() override {}
-  bool EstVisible() override { return !Textes.empty(); }
-  std::vector<std::string> Textes;
-};
-class TFabriqueToastTemoin : public TObjetInterfacable, public IInstanciateurToast, public IInstanciateursServicesComposants {
- public:
-  TFabriqueToastTemoin() : TObjetInterfacable(true) {}
-  IPtr<IToast> CreerToast(TControl*) override {
-    Dernier = Creer<TToastTemoin>();
-    return IPtr<IToast>(static_cast<IToast*>(Dernier));
-  }
-  IPtr<IInstanciateurToast> InstanciateurToast() override { return IPtr<IInstanciateurToast>(this); }
-  IPtr<IInterface> InstanciateurSpellRichEditDialog() override { return nullptr; }
-  IPtr<IInterface> InstanciateurMemoDebugger() override { return nullptr; }
-  IPtr<IInterface> InstanciateurTVDebugger() override { return nullptr; }
-  IPtr<IInterface> InstanciateurSearchPopupMenuItem() override { return nullptr; }
-  TToastTemoin* Dernier = nullptr;
 };
 
 class InspectionListeTest : public FormesTest {

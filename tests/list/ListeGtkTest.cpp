@@ -49,16 +49,10 @@ TEST(ListeGtk, AUserScrollsSelectsSortsExpandsAndTypesToARow) {
   auto& s = ecran.S;
   TTableClients table(true);
   const uint32_t groupe0 = RemplirGroupes(table);
-  TForm* f = Application().CreateForm<TVrSkinForm>(0);
-  f->SetCaption("Solvard liste");
-  f->SetBounds(20, 20, 460, 380);
-  auto* l = new TVrSkinListe(f);
-  l->SetParent(f);
-  l->SetBounds(10, 10, 430, 330);
-  MonterEcranClients(*l, table);
-  f->Show();
-  Pomper(*s, 300);
-  Xdotool(*s, {"search", "--sync", "--name", "Solvard liste", "windowactivate", "--sync", "%1"});
+  const TFormeClients fc = FormeEcranClients("Solvard liste", table);
+  TForm* f = fc.Forme;
+  TVrSkinListe* l = fc.Liste;
+  ecran.Afficher(*f);
   auto& g = l->Liste();
   const int lignesAvant = l->RowCount() - l->FixedRows();
   // A title is clicked in its middle (away from the sizing edges), a data cell near its left.
@@ -171,17 +165,11 @@ TEST(ListeGtk, AUserHoversAGroupButtonTypesAheadAndRestsOnACutName) {
   auto& s = ecran.S;
   TTableGroupesBoutonsGtk table;
   (void)RemplirGroupes(table);
-  TForm* f = Application().CreateForm<TVrSkinForm>(0);
-  f->SetCaption("Solvard survol");
-  f->SetBounds(20, 20, 460, 380);
-  auto* l = new TVrSkinListe(f);
-  l->SetParent(f);
-  l->SetBounds(10, 10, 430, 330);
-  MonterEcranClients(*l, table);
+  const TFormeClients fc = FormeEcranClients("Solvard survol", table);
+  TForm* f = fc.Forme;
+  TVrSkinListe* l = fc.Liste;
   l->OnBoutonCumulHint = [](uint32_t, xi::TypeBoutonCumul) { return std::string("Ajouter un client au groupe"); };
-  f->Show();
-  Pomper(*s, 300);
-  Xdotool(*s, {"search", "--sync", "--name", "Solvard survol", "windowactivate", "--sync", "%1"});
+  ecran.Afficher(*f);
   auto& g = l->Liste();
   auto capture = [&](const char* ANom) { f->Fenetre().Tampon().EnregistrerPng(std::string("liste_gtk_") + ANom + ".png"); };
   auto deplacer = [&](TPoint AClient) {

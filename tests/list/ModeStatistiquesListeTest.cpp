@@ -6,7 +6,7 @@
 
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
-#include "list/EcranClientsTest.h"
+#include "list/FormeClientsTest.h"
 
 namespace {
 
@@ -51,27 +51,17 @@ class TInstanciateurTest : public TObjetInterfacable, public virtual IInstanciat
   IPtr<TFenetreTest> Derniere;
 };
 
-class ModeStatistiquesTest : public FormesTest {
+class ModeStatistiquesTest : public FormeClientsTest {
  protected:
-  void SetUp() override {
-    FormesTest::SetUp();
-    Principale->SetBounds(100, 100, 420, 320);
-    L = PoserEcranClients(Principale, 390, Table,
-                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"),
-                           Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lille"), Client("Leroy", 2600, "Brest")});
-    E.Pilote.JusquAuRepos();
-  }
   void TearDown() override {
     InstanciateursServicesListe() = nullptr;
-    FormesTest::TearDown();
+    FormeClientsTest::TearDown();
   }
   void Recenser() {
     Fabrique = IPtr<TInstanciateurTest>(Creer<TInstanciateurTest>());
     InstanciateursServicesListe() = IPtr<IInstanciateursServicesListe>(Fabrique.get());
   }
 
-  TTableClients Table;
-  TVrSkinListe* L = nullptr;
   IPtr<TInstanciateurTest> Fabrique;
 };
 

@@ -24,16 +24,10 @@ TEST(RechercheGtk, AUserOpensTheSearchTypesSeesTheRowsFilteredAndClosesIt) {
     (void)table.Ajouter(Client(nom, i * 37 % 1000, villes[i % 6]));
   }
   table.Reinitialiser();
-  TForm* f = Application().CreateForm<TVrSkinForm>(0);
-  f->SetCaption("Solvard recherche");
-  f->SetBounds(20, 20, 460, 380);
-  auto* l = new TVrSkinListe(f);
-  l->SetParent(f);
-  l->SetBounds(10, 10, 430, 330);
-  MonterEcranClients(*l, table);
-  f->Show();
-  Pomper(*s, 300);
-  Xdotool(*s, {"search", "--sync", "--name", "Solvard recherche", "windowactivate", "--sync", "%1"});
+  const TFormeClients fc = FormeEcranClients("Solvard recherche", table);
+  TForm* f = fc.Forme;
+  TVrSkinListe* l = fc.Liste;
+  ecran.Afficher(*f);
   auto& g = l->Liste();
   auto capture = [&](const char* ANom) {
     Pomper(*s, 200);  // the repaint that follows the change

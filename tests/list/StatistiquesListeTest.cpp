@@ -4,18 +4,14 @@
 
 #include "list/StatistiquesListe.h"
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "GrilleTest.h"
+#include "ScriptPythonTest.h"
 #include "VerificationsTest.h"
 #include "core/DateHeure.h"
 #include "list/ExtentsListe.h"
@@ -23,11 +19,6 @@
 namespace {
 
 constexpr double KNaN = std::numeric_limits<double>::quiet_NaN();
-
-std::string DossierSources() {
-  const char* s = std::getenv("SOLVARD_SOURCE_DIR");
-  return s ? s : SOLVARD_SOURCE_DIR_DEFAUT;
-}
 
 TypeInfosCell Nombre(double AValeur, int32_t AColonne = 3, int32_t ANiveau = 0) {
   TypeInfosCell c;
@@ -158,19 +149,9 @@ TEST(StatsColonne, ColonnesAleatoiresCommePythonStatistics) {
     nlohmann::json requetes = nlohmann::json::array();
     for (int c = 0; c <= 3; ++c)
       for (int l = -1; l <= 3; ++l) requetes.push_back({c, l});
-    const auto fichier = std::filesystem::temp_directory_path() /
-                         ("stats-colonne-" + std::to_string(getpid()) + "-" + std::to_string(graine) + ".json");
-    std::ofstream(fichier) << nlohmann::json{{"lignes", lignes}, {"requetes", requetes}}.dump();
-    const std::string commande =
-        "/usr/bin/python3 '" + DossierSources() + "/tests/list/stats_colonne.py' '" + fichier.string() + "'";
-    std::string sortie;
-    if (FILE* p = popen(commande.c_str(), "r")) {
-      char tampon[4096];
-      size_t n;
-      while ((n = fread(tampon, 1, sizeof tampon, p)) > 0) sortie.append(tampon, n);
-      pclose(p);
-    }
-    std::filesystem::remove(fichier);
+    const std::string sortie =
+        ExecuterScriptListe("stats_colonne.py", nlohmann::json{{"lignes", lignes}, {"requetes", requetes}}.dump(),
+                            "stats-colonne-", std::to_string(graine) + ".json");
     ASSERT_FALSE(sortie.empty());
     const nlohmann::json attendus = nlohmann::json::parse(sortie);
     ASSERT_EQ(attendus.size(), requetes.size());

@@ -2,16 +2,13 @@
 // of what a click would select (row, cell, none), grey without selection, none while a button is
 // held, the title feedback of sorting, and the Ctrl frame.
 
-#include "forms/EnvironnementFormes.h"
+#include <functional>
+#include <tuple>
+
 #include "forms/VrFlatBoutonImage.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
-#include "graphics/VrDrawControls.h"
-#include "html/VrDrawHTML.h"
-
-#include <functional>
-#include <tuple>
-#include "list/EcranClientsTest.h"
+#include "list/ElementsCelluleTest.h"
 
 namespace {
 
@@ -167,81 +164,22 @@ TEST_F(SurvolListeTest, TheTypeAheadBubbleShowsNextToTheFoundRowUntilTheSearchEn
 
 namespace {
 
-// A column whose cells the test describes and that draws its own overlay over the hovered cell.
-class TColonneSurvol : public TInfoColonne {
- public:
-  std::function<void(uint32_t, TypeInfosCell&)> Decrire;
-  bool GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& ACell) override {
-    Decrire(ANumero, ACell);
-    return true;
-  }
-  void DessinerCelluleOverlay(int32_t, int32_t, const TRect& ARect, TCanvas* ACanvas, bool, bool& ARefresh) override {
-    ++Overlays;
-    ARefresh = AvecOverlay;
-    if (!AvecOverlay) return;
-    ACanvas->Brush.Color = 0x0000C0;
-    ACanvas->FillRect(::Rect(ARect.Right - 6, ARect.Top + 2, ARect.Right - 2, ARect.Bottom - 2));
-  }
-  bool AvecOverlay = false;
-  int Overlays = 0;
-};
-
-class TTableGroupesSurvol : public TTableClients {
- public:
-  TTableGroupesSurvol() : TTableClients(true) {}
-  void RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t ANumero, const TypeClient& E) override {
-    TTableClients::RemplirInfoCumulT(AInfo, ANumero, E);
-    AInfo.BoutonsCumul = {xi::bcPlus};
-    AInfo.GestionFlecheSansFils = xi::gfssACalculer;
-  }
-};
-
 // Bernard's "Fiche" cell holds an HTML input, Durand's a drawn control; Martin is a group row
 // with a button; the list has the focus.
-class SurvolElementsTest : public FormesTest {
+class SurvolElementsTest : public ElementsCelluleTest {
  protected:
+  SurvolElementsTest() : ElementsCelluleTest(true) {}
   void SetUp() override {
     FormesTest::SetUp();
-    Principale->SetBounds(100, 100, 560, 240);
-    Doc.SetHTMLString("Code <input type=\"text\" value=\"12\" size=\"4\"/>");
-    L = new TVrSkinListe(Principale);
-    L->SetParent(Principale);
-    L->SetBounds(10, 10, 530, 180);
-    for (const char* nom : {"Durand", "Bernard", "Martin", "Petit"}) {
-      TypeClient c = Client(nom, 10, "Lyon");
-      c.FEstUnCumul = std::string(nom) == "Martin";
-      (void)Table.Ajouter(c);
-    }
-    Table.Reinitialiser();
-    Table.Rafraichir();
-    MonterEcranClients(*L, Table);
-    Bouton = L->Liste().Controles().CreerBoutonGlyphe("fiche", 0xF013, "Ouvrir la fiche", nullptr, 0, 20, dckInnerCells);
-    auto c = std::make_unique<TColonneSurvol>();
-    c->Create("Fiche", "Fiche", "Fiche", 150, "", false, nullptr);
-    c->Decrire = [this](uint32_t ANumero, TypeInfosCell& ACell) {
-      const std::string& nom = Table.Lire(ANumero).Nom;
-      if (nom == "Bernard")
-        ACell.CreateHtmlCache(&Doc);
-      else if (nom == "Durand")
-        ACell.CreateDrawControl(Bouton, taCenter, taVerticalCenter);
-      else
-        ACell.CreateStd("-", taLeftJustify, "");
-    };
-    Fiche = c.get();
-    (void)L->AjouterInfoColonne(c.release());
+    Monter({100, 100, 560, 240}, {10, 10, 530, 180}, "Code <input type=\"text\" value=\"12\" size=\"4\"/>",
+           {"Durand", "Bernard", "Martin", "Petit"}, 150);
     L->Liste().SetFocus();
     E.Pilote.JusquAuRepos();
   }
   void Survoler(TPoint AClient, TShiftState AShift = 0) {
     E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), AClient.X, AClient.Y), AShift);
   }
-  TPoint Centre(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
-  TPoint PointBoutonCumul() {
-    xi::TypeInfoCumul cumul;
-    EXPECT_TRUE(L->Liste().InfosCumulLigne(3, cumul));
-    const TRect r = L->Liste().CellRect(0, 3);
-    return {L->Liste().Peintre()->PositionBoutonCumul(cumul, xi::bcPlus) + 2, (r.Top + r.Bottom) / 2};
-  }
+  TPoint PointBoutonCumul() { return ElementsCelluleTest::PointBoutonCumul(3, 2); }
   TPoint PointTriangle() {
     xi::TypeInfoCumul cumul;
     EXPECT_TRUE(L->Liste().InfosCumulLigne(3, cumul));
@@ -254,24 +192,11 @@ class SurvolElementsTest : public FormesTest {
     ADD_FAILURE() << "no input element";
     return {};
   }
-  TPoint PointBouton() {
-    const TRect r = L->Liste().CellRect(3, 2);
-    for (int y = r.Top; y < r.Bottom; ++y)
-      for (int x = r.Left; x < r.Right; ++x)
-        if (Bouton->ContientPoint({x, y})) return {x, y};
-    ADD_FAILURE() << "the drawn control is not in its cell";
-    return {};
-  }
   TColor Pixel(TPoint AClient) {
     const TPoint p = L->Liste().PositionDansForme();
     return E.Pilote.Image(Principale->Fenetre().Id()).Couleur(p.X + AClient.X, p.Y + AClient.Y);
   }
   TColor PixelPeint(TPoint AClient) { return L->Liste().BitmapPeinture().Couleur(AClient.X, AClient.Y); }
-  TTableGroupesSurvol Table;
-  THtmlDocument Doc;
-  TVrSkinListe* L = nullptr;
-  TCellButton* Bouton = nullptr;
-  TColonneSurvol* Fiche = nullptr;
 };
 
 TEST_F(SurvolElementsTest, ADrawnControlOfACellIsDrawnHotAndGivesItsCursor) {

@@ -5,7 +5,7 @@
 #include "list/VisuTableAffListe.h"
 
 #include "forms/EnvironnementFormes.h"
-#include "list/EcranClientsTest.h"
+#include "list/FormeClientsTest.h"
 
 namespace {
 
@@ -54,20 +54,12 @@ class TInstanciateurTest : public TObjetInterfacable, public virtual IInstanciat
   IPtr<TFicheTest> Derniere;
 };
 
-class VisuTableAffTest : public FormesTest {
+class VisuTableAffTest : public FormeClientsTest {
  protected:
-  void SetUp() override {
-    FormesTest::SetUp();
-    Principale->SetBounds(100, 100, 420, 320);
-    L = PoserEcranClients(Principale, 390, Table,
-                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"),
-                           Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lille")},
-                          &Numeros);
-    E.Pilote.JusquAuRepos();
-  }
+  VisuTableAffTest() : FormeClientsTest(4) {}
   void TearDown() override {
     RecenserInstanciateurFicheVisuTableAff(nullptr);
-    FormesTest::TearDown();
+    FormeClientsTest::TearDown();
   }
   void Recenser() {
     Fabrique = IPtr<TInstanciateurTest>(Creer<TInstanciateurTest>());
@@ -79,9 +71,6 @@ class VisuTableAffTest : public FormesTest {
     return Table.Liste()->NumeroParRang(static_cast<int>(L->GetLignesSelectionnees().Lire(0)));
   }
 
-  TTableClients Table;
-  std::vector<uint32_t> Numeros;
-  TVrSkinListe* L = nullptr;
   IPtr<TInstanciateurTest> Fabrique;
 };
 

@@ -5,45 +5,14 @@
 
 #include "list/ZonesFixesListe.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/EcranClientsTest.h"
 #include "list/ExportListe.h"
+#include "list/ScriptPythonTest.h"
 
 namespace {
-
-std::string DossierSources() {
-  const char* s = std::getenv("SOLVARD_SOURCE_DIR");
-  return s ? s : SOLVARD_SOURCE_DIR_DEFAUT;
-}
-
-std::vector<std::vector<std::string>> LireAvecPython(const std::string& ATexte) {
-  const auto fichier = std::filesystem::temp_directory_path() /
-                       ("zones-fixes-" + std::to_string(getpid()) + "-" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
-  std::ofstream(fichier, std::ios::binary) << ATexte;
-  const std::string commande =
-      "/usr/bin/python3 '" + DossierSources() + "/tests/list/lire_csv.py' '" + fichier.string() + "'";
-  std::string sortie;
-  if (FILE* p = popen(commande.c_str(), "r")) {
-    char tampon[65536];
-    size_t n;
-    while ((n = fread(tampon, 1, sizeof tampon, p)) > 0) sortie.append(tampon, n);
-    pclose(p);
-  }
-  std::filesystem::remove(fichier);
-  if (sortie.empty()) return {};
-  return nlohmann::json::parse(sortie).get<std::vector<std::vector<std::string>>>();
-}
 
 // A column that also describes its fixed cells: the total of the amounts in the bottom rows, a
 // note per client in a right column, footers under it.
@@ -206,7 +175,7 @@ TEST_F(ZonesFixesListeTest, HoveringAFixedCellVeilsIt) {
 TEST_F(ZonesFixesListeTest, TheCopiedTextCarriesTheFixedZonesQuotedLikeEveryField) {
   MonterZones();
   const std::string texte = TexteLignesExport(TExportListe(L->Liste()).ExporterLignes('\t', -1, false, false));
-  const auto lignes = LireAvecPython(texte);
+  const auto lignes = LireAvecPython(texte, "zones-fixes-");
   ASSERT_EQ(lignes.size(), 1u + 5u + 2u);
   // The title row ends with the right column's long title.
   EXPECT_EQ(lignes[0].back(), "Note client");
@@ -225,7 +194,7 @@ TEST_F(ZonesFixesListeTest, TheCopiedTextCarriesTheFixedZonesQuotedLikeEveryFiel
   // A selection leaves the bottom rows out but keeps the right column.
   L->AjouterLigneSelection(2);
   const auto selection =
-      LireAvecPython(TexteLignesExport(TExportListe(L->Liste()).ExporterLignes('\t', -1, true, false)));
+      LireAvecPython(TexteLignesExport(TExportListe(L->Liste()).ExporterLignes('\t', -1, true, false)), "zones-fixes-");
   ASSERT_EQ(selection.size(), 1u);
   EXPECT_EQ(selection[0].back(), "note \"Durand\"\t!");
 }

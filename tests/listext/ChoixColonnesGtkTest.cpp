@@ -49,9 +49,7 @@ TEST(ChoixColonnesGtk, AUserShowsTwoHiddenColumnsThroughTheChooser) {
   l->SetColonneVisible("Montant", false);
   l->SetColonneVisible("Ville", false);
   l->SetAvecBouton(bCle, true);
-  f->Show();
-  Pomper(*s, 300);
-  Xdotool(*s, {"search", "--sync", "--name", "Solvard colonnes", "windowactivate", "--sync", "%1"});
+  ecran.Afficher(*f);
   f->Fenetre().Tampon().EnregistrerPng("choix_colonnes_gtk_avant.png");
   const int avant = l->Liste().Colonnes().NombreVisibles();
 

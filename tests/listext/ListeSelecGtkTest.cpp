@@ -36,9 +36,7 @@ TEST(ListeSelecGtk, UnUtilisateurCocheCreeEtChoisitDansLaFenetreDeSelection) {
   l->SetParent(f);
   l->SetBounds(10, 10, 290, 250);
   selec.AttacherListeChoix(l);
-  f->Show();
-  Pomper(*s, 300);
-  Xdotool(*s, {"search", "--sync", "--name", "Solvard selection", "windowactivate", "--sync", "%1"});
+  ecran.Afficher(*f);
   auto& g = l->Liste();
   auto ecranCellule = [&](int ACol, int ARow) {
     const TRect r = g.CellRect(ACol, ARow);

@@ -34,9 +34,7 @@ TEST(TreeviewGtk, AUserExpandsANodeAndChecksACascadingBox) {
   (void)t->AjouterNoeud(pere, noeud("Mardi", ncCheck));
   (void)t->AjouterNoeud(0, noeud("Journaux", ncNone));
   t->ShowCheckCount = true;
-  f->Show();
-  Pomper(*s, 300);
-  Xdotool(*s, {"search", "--sync", "--name", "Solvard arbre", "windowactivate", "--sync", "%1"});
+  ecran.Afficher(*f);
   auto& g = t->Liste();
   auto capture = [&](const char* ANom) { f->Fenetre().Tampon().EnregistrerPng(std::string("arbre_gtk_") + ANom + ".png"); };
   auto prefixe = [&](uint32_t ANoeud) {

@@ -5,22 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "assistancesimule/ServeurAssistanceSimule.h"
+#include "AssistanceSimuleTest.h"
 #include "core/AttenteBloquante.h"
-#include "core/ConfianceTest.h"
 #include "core/ImplInformationApplication.h"
-#include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "mail/OptionsCommunProduits.h"
-#include "platform/registry/Registre.h"
-#include "shell/MessagesEnregistres.h"
-#include "shell/PersistanceParametresApplicatif.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Sessions that find the Internet reachable without going out.
 class TSessionsJoignables : public TSessionsClientsHttp {
@@ -65,8 +56,6 @@ class TPieceVisible : public TObjetInterfacable, public IPieceJointeCourrierAssi
   bool FActive, FJointe = true;
 };
 
-TDictionnaireExtensions& D() { return TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }
-
 }  // namespace
 
 TEST(NumeroTicket, TheSupportsFormOnly) {
@@ -81,24 +70,16 @@ TEST(NumeroTicket, TheSupportsFormOnly) {
   EXPECT_EQ(ExempleNumeroTicket("12AB"), "16335");
 }
 
-class FicheCourrierAssistance : public FormesTest {
+class FicheCourrierAssistance : public AssistanceSimuleTest {
  protected:
-  FicheCourrierAssistance() : Serveur(Autorite.EmettreServeur(), Options()), Confiance(Autorite) {}
+  FicheCourrierAssistance() : AssistanceSimuleTest(Options(), "fiche-assistance-") {}
   static assistancesimule::TOptionsServeurAssistance Options() {
     assistancesimule::TOptionsServeurAssistance o;
     o.CleApi = CleApiContactAssistanceParDefaut();
     return o;
   }
   void SetUp() override {
-    Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
-    D().AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IInterface>(static_cast<IInterface*>(
-                                                             Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
-    FormesTest::SetUp();
-    RecenserPersistanceParametresApplicatif();
-    E.Horloge.SetAvanceAutomatique(false);  // a real peer: its time-outs must not jump
-    std::string modele = (fs::temp_directory_path() / "fiche-assistance-XXXXXX").string();
-    Dossier = mkdtemp(modele.data());
-    TRegistre::DefinirFichiersRuches((Dossier / "m.json").string(), (Dossier / "u.json").string());
+    AssistanceSimuleTest::SetUp();
     Info = CreerInterface<IInformationApplication, TInformationApplication>("Solvard", PVR_SolvardKc, GAT_Monoposte,
                                                                            TypeVersion{2026, 1, 0, 3}, 1, FRANCE, SEN_Aucune);
     ObjetSessions = Creer<TObjetSessions>((Dossier / "http").string());
@@ -108,11 +89,7 @@ class FicheCourrierAssistance : public FormesTest {
   }
   void TearDown() override {
     OptionsCommunProduits() = {};
-    FormesTest::TearDown();
-    Sessions.reset();
-    D().SupprimerExtension(IPileGestionMessageSimple::IID);
-    TRegistre::DefinirFichiersRuches("", "");
-    fs::remove_all(Dossier);
+    AssistanceSimuleTest::TearDown();
   }
   std::unique_ptr<TCourrierAssistanceUtile> Courrier() {
     auto c = std::make_unique<TCourrierAssistanceUtile>(Info, Sessions, CreerInterface<IAttente, TAttenteBloquante>(), SME_ForcerEnvoiHttp);
@@ -129,14 +106,8 @@ class FicheCourrierAssistance : public FormesTest {
     F.MemoDescription->SetTexte("Bonjour,\r\nl'écran reste figé.");
   }
 
-  testpki::TAutoriteTest Autorite;
-  assistancesimule::TServeurAssistanceSimule Serveur;
-  TConfianceTest Confiance;
-  fs::path Dossier;
-  IPtr<TMessagesEnregistres> Messages;
   IPtr<IInformationApplication> Info;
   TObjetSessions* ObjetSessions = nullptr;
-  IPtr<ISessionsClientsHttp> Sessions;
 };
 
 TEST_F(FicheCourrierAssistance, WithoutFunctionsNorAttachmentsTheirLinesGoAndTheFormShrinks) {

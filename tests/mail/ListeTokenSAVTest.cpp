@@ -6,30 +6,22 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "assistancesimule/ServeurAssistanceSimule.h"
+#include "AssistanceSimuleTest.h"
 #include "core/AttenteBloquante.h"
-#include "core/ConfianceTest.h"
-#include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "mail/GestionAccesTemporairesAssistance.h"
 #include "mail/SessionsObjetTest.h"
-#include "platform/registry/Registre.h"
-#include "shell/MessagesEnregistres.h"
-#include "shell/PersistanceParametresApplicatif.h"
 #include "shell/PlacementFenetre.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using assistancesimule::TAccesTemporaire;
 
 const std::string KCle(116, 'B');
 
-class ListeTokenSAV : public FormesTest {
+class ListeTokenSAV : public AssistanceSimuleTest {
  protected:
-  ListeTokenSAV() : Serveur(Autorite.EmettreServeur(), Options()), Confiance(Autorite) {}
+  ListeTokenSAV() : AssistanceSimuleTest(Options(), "liste-tokens-") {}
   static assistancesimule::TOptionsServeurAssistance Options() {
     assistancesimule::TOptionsServeurAssistance o;
     o.CleApi = KCle;
@@ -39,15 +31,7 @@ class ListeTokenSAV : public FormesTest {
     return o;
   }
   void SetUp() override {
-    Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
-    D().AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IInterface>(static_cast<IInterface*>(
-                                                             Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
-    FormesTest::SetUp();
-    RecenserPersistanceParametresApplicatif();
-    E.Horloge.SetAvanceAutomatique(false);  // a real peer: its time-outs must not jump
-    std::string modele = (fs::temp_directory_path() / "liste-tokens-XXXXXX").string();
-    Dossier = mkdtemp(modele.data());
-    TRegistre::DefinirFichiersRuches((Dossier / "m.json").string(), (Dossier / "u.json").string());
+    AssistanceSimuleTest::SetUp();
     Sessions = IPtr<ISessionsClientsHttp>(Creer<TSessionsObjet>((Dossier / "http").string()));
     Gestionnaire = IPtr<IGestionnaireListeTokenSAV>(
         Creer<TGestionAccesTemporairesAssistance>(Sessions, CreerInterface<IAttente, TAttenteBloquante>(), Serveur.UrlApi(), KCle));
@@ -55,12 +39,8 @@ class ListeTokenSAV : public FormesTest {
   void TearDown() override {
     Gestionnaire.reset();
     Sessions.reset();
-    FormesTest::TearDown();
-    D().SupprimerExtension(IPileGestionMessageSimple::IID);
-    TRegistre::DefinirFichiersRuches("", "");
-    fs::remove_all(Dossier);
+    AssistanceSimuleTest::TearDown();
   }
-  static TDictionnaireExtensions& D() { return TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }
 
   // The list shown modally with the manager; AScript runs once it is up; answers AfficherListeTokenSAV's answer.
   bool Afficher(std::function<void(TFicheListeTokenSAV&)> AScript) {
@@ -89,12 +69,6 @@ class ListeTokenSAV : public FormesTest {
     return r;
   }
 
-  testpki::TAutoriteTest Autorite;
-  assistancesimule::TServeurAssistanceSimule Serveur;
-  TConfianceTest Confiance;
-  fs::path Dossier;
-  IPtr<TMessagesEnregistres> Messages;
-  IPtr<ISessionsClientsHttp> Sessions;
   IPtr<IGestionnaireListeTokenSAV> Gestionnaire;
 };
 
