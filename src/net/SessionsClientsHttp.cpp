@@ -138,7 +138,28 @@ CHANGEUR(SetProxyHttpTremalin, const std::string&)
 CHANGEUR(SetProxyHttpsTremalin, const std::string&)
 CHANGEUR(SetUrlConfigProxies, const std::string&)
 CHANGEUR(AppliquerPropositionModifConfig, const TypePropositionModifConfigClientsHttp&)
+CHANGEUR(SetAnciennesVersionsTLS, bool)
+CHANGEUR(SetTabExceptionsProxiesTremalin, const std::vector<std::string>&)
+CHANGEUR(AjouterProxyConnu, const std::string&)
+CHANGEUR(SupprimerTabProxiesConnus, const std::vector<std::string>&)
+CHANGEUR(AjouterExceptionProxiesConnue, const std::string&)
+CHANGEUR(AjouterUrlConfigProxiesConnue, const std::string&)
+CHANGEUR(AjouterUrlTest, const std::string&)
+CHANGEUR(SupprimerTabExceptionsProxiesConnues, const std::vector<std::string>&)
+CHANGEUR(SupprimerTabUrlConfigProxiesConnues, const std::vector<std::string>&)
 #undef CHANGEUR
+
+bool TSessionsClientsHttp::RenommerProxyConnu(const std::string& AAncien, const std::string& ANouveau) {
+  if (!FThread->RenommerProxyConnu(AAncien, ANouveau, FConfig)) return false;
+  AppliquerConfig();
+  return true;
+}
+
+void TSessionsClientsHttp::SupprimerInfoAuthDeProxies(const std::vector<std::string>& AProxies) {
+  FThread->SupprimerInfoAuthDeProxies(AProxies);
+  const auto abonnes = FAbonnes;
+  for (const auto& a : abonnes) a->SurChangementConfig();
+}
 
 bool TSessionsClientsHttp::SetTabUrlTest(const std::vector<std::string>& AUrls) {
   bool r = FThread->SupprimerTabUrlTest(FConfig.FTabUrlTest, FConfig);

@@ -85,6 +85,19 @@ class TSessionsClientsHttp {
   bool SetProxyHttpsTremalin(const std::string& AProxy);
   bool SetUrlConfigProxies(const std::string& AUrl);
   bool SetTabUrlTest(const std::vector<std::string>& AUrls);
+  bool SetAnciennesVersionsTLS(bool AValeur);
+  bool SetTabExceptionsProxiesTremalin(const std::vector<std::string>& AExceptions);
+  bool AjouterProxyConnu(const std::string& AProxy);
+  bool RenommerProxyConnu(const std::string& AAncien, const std::string& ANouveau);
+  bool SupprimerTabProxiesConnus(const std::vector<std::string>& AProxies);
+  bool AjouterExceptionProxiesConnue(const std::string& AException);
+  bool AjouterUrlConfigProxiesConnue(const std::string& AUrl);
+  bool SupprimerTabExceptionsProxiesConnues(const std::vector<std::string>& AExceptions);
+  bool SupprimerTabUrlConfigProxiesConnues(const std::vector<std::string>& AUrls);
+  bool AjouterUrlTest(const std::string& AUrl);
+  // Forgets the saved credentials of these proxies.
+  void SupprimerInfoAuthDeProxies(const std::vector<std::string>& AProxies);
+  [[nodiscard]] std::vector<std::string> GetTabProxiesAvecInfoAuth() { return FThread->GetTabProxiesAvecInfoAuth(); }
   bool AppliquerPropositionModifConfig(const TypePropositionModifConfigClientsHttp& AProposition);
 
   // Hooks' targets.
