@@ -172,8 +172,7 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   edUrlConfigProxies = edition(gpUrlConfigProxies);
   btnUrlConfigProxies = boutonPoints(gpUrlConfigProxies, [this] { OuvrirSelectionUrlConfig(); });
   edUrlConfigProxies->OnDblClick = [this](TControl*) { OuvrirSelectionUrlConfig(); };
-  static_cast<TVrGridPanel*>(gpUrlConfigProxies)->Colonnes = {{0, false}, {100, true}, {static_cast<double>(KLargeurColonneBoutons), false}};
-  static_cast<TVrGridPanel*>(gpUrlConfigProxies)->Placer(edUrlConfigProxies, 1, 0);
+    static_cast<TVrGridPanel*>(gpUrlConfigProxies)->Placer(edUrlConfigProxies, 1, 0);
   static_cast<TVrGridPanel*>(gpUrlConfigProxies)->Placer(btnUrlConfigProxies, 2, 0);
   rbWpad = radio(FicheConfigClientsHttp_RS_Wpad, gcpWpad);
 
@@ -186,6 +185,10 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   lstProxiesAvecInfoAuth->SetFixedRows(1);
   lstProxiesAvecInfoAuth->SetOruOptions(Avec(lstProxiesAvecInfoAuth->GetOruOptions(), AvecMultiSelec));
   lstProxiesAvecInfoAuth->SetAvecBouton(bExport, false);
+  lstProxiesAvecInfoAuth->LibelleExtraction().SetVisible(false);
+  lstProxiesAvecInfoAuth->LibelleSelection().SetVisible(false);
+  lstProxiesAvecInfoAuth->Liste().ZoomAutorise = false;
+  lstProxiesAvecInfoAuth->SetScrollBars(TScrollStyle::ssVertical);
   lstProxiesAvecInfoAuth->SetAvecBouton(bPoubelle, true);
   ColonneProxy = new TInfoColProxyAvecAuth(lstProxiesAvecInfoAuth);
   ColonneProxy->Create("Proxy", LoadResString(FicheConfigClientsHttp_RS_ProxiesAvecAuth),
@@ -229,6 +232,8 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   btnFermer = bouton(FicheConfigClientsHttp_RS_Fermer);
   btnFermer->ModalResult = mrOk;
   btnFermer->Cancel = true;
+  btnFermer->SetWidth(std::max(75, btnFermer->LargeurNaturelle()));
+  fpBoutons->Realign();
 
   // The copy to the system's settings needs the administration mode (elevated when needed).
   if (!EstMembreAdministrateurs()) btnCopierConfigTremalinVersConfigSysteme->SetCaption(

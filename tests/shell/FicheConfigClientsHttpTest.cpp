@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "MessagesEnregistres.h"
+#include "forms/EnvironnementFormes.h"
+#include "graphics/ReferencesImages.h"
 #include "core/AttenteBloquante.h"
 #include "core/I_MessageSimple.h"
 #include "core/SingletonDictionnaireExtensions.h"
@@ -312,5 +314,42 @@ TEST(ContenusConfigHttp, ProposalsShowNamesFromOutsideAsTextNeverAsMarkup) {
   EXPECT_NE(html.find("(pas de serveur proxy)"), std::string::npos) << html;
   EXPECT_NE(html.find("Serveurs en accès direct :</td><td>(aucun serveur)"), std::string::npos) << html;
 }
+
+}  // namespace
+
+namespace {
+
+// Pictures of the window in both themes, with the program's own settings chosen.
+class ImagesFicheConfigHttp : public FormesTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesFicheConfigHttp, MatchesItsReference) {
+  RecenserPersistanceParametresApplicatif();
+  const std::string dossier = DossierTemporairePrive() + "/fiche-config-http-image-" + std::to_string(::getpid()) +
+                              (GetParam() ? "-sombre/" : "-clair/");
+  fs::remove_all(dossier);
+  fs::create_directories(dossier);
+  {
+    TSessionsClientsHttp sessions(dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{}, [] {
+      TypeInfoProxyHttp i;
+      return i;
+    });
+    (void)sessions.AjouterProxyConnu("proxy.exemple.fr:3128");
+    (void)sessions.SetProxyHttpTremalin("proxy.exemple.fr:3128");
+    (void)sessions.SetTabExceptionsProxiesTremalin({"<local>", "*.exemple.fr"});
+    (void)sessions.SetGenreConfigProxy(gcpConfigTremalin);
+    Skin()->SetThemeSombre(GetParam());
+    auto* f = new TFicheConfigClientsHttp(nullptr, sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
+    f->SetBounds(40, 20, f->Width(), f->Height());
+    f->Show();
+    E.Pilote.JusquAuRepos();
+    ComparerAvecReference(E.Pilote.Image(f->Fenetre().Id()), GetParam() ? "config_http_sombre" : "config_http_clair");
+    f->Hide();
+    f->Liberer();
+  }
+  fs::remove_all(dossier);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheConfigHttp, testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
 
 }  // namespace
