@@ -1,9 +1,11 @@
 #include "net/SessionsClientsHttp.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "core/AttenteBloquante.h"
+#include "core/I_PersistanceParametresApplicatif.h"
 #include "core/I_InformationApplication.h"
 #include "core/Type_PaysDistribution.h"
 #include "core/Type_ProduitTremalin.h"
@@ -100,6 +102,18 @@ TSessionClientsHttp& TSessionsClientsHttp::GetSession() { return Session(FSessio
 TSessionClientsHttp& TSessionsClientsHttp::GetSessionAnciennesVersionsTLS() { return Session(FSessionCompatible, true); }
 TSessionClientsHttp& TSessionsClientsHttp::GetSessionSelonConfig() {
   return Session(FSessionConfiguree, FConfig.FAnciennesVersionsTLS);
+}
+
+void CopierConfigTremalinVersConfigSysteme(const std::string& ADossier) {
+  std::string chemin = ADossier;
+  if (!chemin.empty() && chemin.back() != '/') chemin += '/';
+  chemin += TThreadConfigClientsHttp::NomFichier;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(chemin, ec)) throw Exception(FormatRes(SessionsClientsHttp_RS_ConfigIntrouvable_S, {chemin}));
+  IPtr<IPersistanceParametresApplicatif> fichier = OuvrirPersistanceParametres(chemin, "1");
+  TypeConfigClientsHttp config;
+  config.LireXml(fichier->GetNodeRoot());
+  SetConfigProxyParDefaut(config.ConstruireInfoProxyDeGenre(gcpConfigTremalin));
 }
 
 void TSessionsClientsHttp::AppliquerConfig() {

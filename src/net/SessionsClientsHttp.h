@@ -21,7 +21,14 @@ RESOURCESTRING(SessionsClientsHttp_RS_AuthentificationNecessaire, "Demande d'aut
 RESOURCESTRING(SessionsClientsHttp_RS_AuthentificationNecessaire_S,
                "Veuillez vous authentifier auprès du serveur proxy %s");
 
+RESOURCESTRING(SessionsClientsHttp_RS_ConfigIntrouvable_S, "Le fichier de configuration HTTP %s est introuvable.");
+
 class IInformationApplication;
+
+// The administration side of "Copier ces paramètres vers ceux par défaut du système": the program's
+// own proxy settings saved in ADossier become the machine's default proxy configuration (needs
+// root). Raises Exception when the folder holds no configuration file.
+void CopierConfigTremalinVersConfigSysteme(const std::string& ADossier);
 
 // The user agent of every request: product code, kind, version, platform, country, the system
 // and, when asked (the maker's own workstations), the machine's DNS name.

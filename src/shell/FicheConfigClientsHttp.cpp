@@ -254,7 +254,6 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   CopierVersSysteme = [this] {
     TypeParamConfigAdminWindows p;
     p.ChangerConfigHttpSysteme = true;
-    p.DossierConfig = FSessions.ThreadConfig().Dossier();
     (void)AfficherConfigAdminWindows(p, FAttente);
     (void)FSessions.VerifierChangementConfig(true);
   };
