@@ -277,14 +277,20 @@ bool TContenuSelecResultat::ConfirmerSuppression(TListeSelec*, const TypeRangs& 
 
 bool TContenuSelecResultat::AfficherResultats(TSessionsClientsHttp& AConfig, const std::string& ATitre,
                                               const TypeTabResultatsTestsConfigClientsHttp& AResultats,
-                                              bool AAvecProxyUtilise) {
+                                              bool AAvecProxyUtilise, bool AAvecRecherche) {
   TContenuSelecResultat contenu(AConfig, AResultats);
   TVrSelec f(ATitre, TRect{});
+  bool meilleure = false;
+  if (AAvecRecherche)
+    (void)f.AjouterBoutonPersonnalise(LoadResString(FicheConfigClientsHttp_RS_ChercherMeilleureConfig), [&f, &meilleure] {
+      meilleure = true;
+      f.Fermer(rsValide);
+    });
   if (AAvecProxyUtilise) f.Liste().Initialiser({0, 1, 2, 3}, {-300, -70, -130, -200});
   else f.Liste().Initialiser({0, 1, 2}, {-300, -70, -130});
   (void)f.Executer(&contenu, OptionSelec(cSelecModale) | OptionSelec(cSelecResizeable),
                    TypeOptionsListeSelec{cSelecEditionPure, cSelecSansBoutonRecherche});
-  return false;
+  return meilleure;
 }
 
 // ---------------------------------------------------------------------------------------------

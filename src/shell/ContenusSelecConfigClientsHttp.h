@@ -30,6 +30,11 @@ RESOURCESTRING(FicheConfigClientsHttp_RS_UrlConfig, "Utiliser une adresse de con
 RESOURCESTRING(FicheConfigClientsHttp_RS_Wpad, "Détecter automatiquement les paramètres (Protocole WPAD, peut être très lent)");
 RESOURCESTRING(FicheConfigClientsHttp_RS_PourHttp, "Pour les connexions HTTP :");
 RESOURCESTRING(FicheConfigClientsHttp_RS_PourHttps, "Pour les connexions HTTPS :");
+RESOURCESTRING(FicheConfigClientsHttp_RS_ChercherMeilleureConfig, "Chercher une meilleure configuration");
+RESOURCESTRING(FicheConfigClientsHttp_RS_TesterLigne, "Tester");
+RESOURCESTRING(FicheConfigClientsHttp_RS_TestProxy_S, "Test du serveur proxy %s");
+RESOURCESTRING(FicheConfigClientsHttp_RS_TestSansProxy, "Test sans passer par un serveur proxy");
+RESOURCESTRING(FicheConfigClientsHttp_RS_TestUrlConfig_S, "Test de l'adresse de configuration automatique %s");
 
 // "Serveurs en accès direct :".
 std::string LibelleServeursAccesDirect();
@@ -48,6 +53,10 @@ class TContenuSelecProxy : public TContenuSelec {
   bool PeutSupprimer(TListeSelec* AListe, const TypeRangs& ARangs, std::string& AMessage) override;
   bool ConfirmerSuppression(TListeSelec* AListe, const TypeRangs& ARangs) override;
   [[nodiscard]] const std::vector<std::string>& Lignes() const { return FLignes; }
+  // The proxy of a row ("" for the row without proxy).
+  [[nodiscard]] std::string LigneBrute(int32_t ARang) const {
+    return ARang >= 0 && static_cast<size_t>(ARang) < FLignes.size() ? FLignes[static_cast<size_t>(ARang)] : std::string();
+  }
 
  private:
   TSessionsClientsHttp& FConfig;
@@ -106,10 +115,11 @@ class TContenuSelecResultat : public TContenuSelec {
   bool PeutSupprimer(TListeSelec* AListe, const TypeRangs& ARangs, std::string& AMessage) override;
   bool ConfirmerSuppression(TListeSelec* AListe, const TypeRangs& ARangs) override;
 
-  // Shows the results in a window; true when the user asked for a better configuration (never
-  // offered here: see AvecRecherche).
+  // Shows the results in a window (with the button asking for a better configuration when
+  // AAvecRecherche); true when the user pressed it.
   static bool AfficherResultats(TSessionsClientsHttp& AConfig, const std::string& ATitre,
-                                const TypeTabResultatsTestsConfigClientsHttp& AResultats, bool AAvecProxyUtilise);
+                                const TypeTabResultatsTestsConfigClientsHttp& AResultats, bool AAvecProxyUtilise,
+                                bool AAvecRecherche);
   // The state's text ("Succès", "Échec" ...) and image name.
   static std::string TexteEtat(TypeEtatTestConfigClientsHttp AEtat);
   static std::string ImageEtat(TypeEtatTestConfigClientsHttp AEtat);

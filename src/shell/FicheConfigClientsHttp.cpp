@@ -7,6 +7,7 @@
 #include "list/TremalinListe.h"
 #include "listext/VrSelec.h"
 #include "net/TestCertificatServeur.h"
+#include "platform/rtl/Format.h"
 #include "shell/AffichageConfigAdminWindows.h"
 
 namespace {
@@ -239,15 +240,36 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   if (!EstMembreAdministrateurs()) btnCopierConfigTremalinVersConfigSysteme->SetCaption(
       "\xF0\x9F\x9B\xA1 " + LoadResString(FicheConfigClientsHttp_RS_CopierVersSysteme));
 
-  AfficherResultats = [this](const std::string& ATitre, const TypeTabResultatsTestsConfigClientsHttp& AResultats, bool) {
-    return TContenuSelecResultat::AfficherResultats(FSessions, ATitre, AResultats, true);
+  AfficherResultats = [this](const std::string& ATitre, const TypeTabResultatsTestsConfigClientsHttp& AResultats,
+                             bool AAvecRecherche) {
+    return TContenuSelecResultat::AfficherResultats(FSessions, ATitre, AResultats, true, AAvecRecherche);
   };
   AfficherPropositions = [this](const TypeTabPropositionsModifConfigClientsHttp& APropositions) {
     TContenuSelecProposition::AfficherPropositions(FSessions, APropositions);
   };
-  OuvrirSelection = [](TContenuSelec& AContenu, const std::string& ATitre, TypeOptionsListeSelec AOptions) {
+  OuvrirSelection = [this](TContenuSelec& AContenu, const std::string& ATitre, TypeOptionsListeSelec AOptions) {
     TVrSelec f(ATitre, TRect{});
     f.Liste().Initialiser({0}, {-300});
+    // The proxies and the script addresses are tested from their list, one row at a time.
+    auto* proxies = dynamic_cast<TContenuSelecProxy*>(&AContenu);
+    auto* adresses = dynamic_cast<TContenuSelecUrlConfig*>(&AContenu);
+    if (proxies || adresses)
+      (void)f.AjouterBoutonPersonnalise(LoadResString(FicheConfigClientsHttp_RS_TesterLigne), [this, &f, &AContenu, proxies] {
+        const TypeRangs rangs = f.Liste().GetRangsSelectionnes();
+        if (rangs.size() != 1) return;
+        const std::string ligne = proxies ? proxies->LigneBrute(rangs.front()) : AContenu.GetTexteCellule(nullptr, 0, rangs.front());
+        if (proxies) {
+          const auto r = FSessions.TesterProxy(ligne, FAttente);
+          (void)TContenuSelecResultat::AfficherResultats(
+              FSessions, ligne.empty() ? LoadResString(FicheConfigClientsHttp_RS_TestSansProxy)
+                                       : FormatRes(FicheConfigClientsHttp_RS_TestProxy_S, {ligne}),
+              r, false, false);
+        } else {
+          const auto r = FSessions.TesterUrlConfig(ligne, FAttente);
+          (void)TContenuSelecResultat::AfficherResultats(FSessions, FormatRes(FicheConfigClientsHttp_RS_TestUrlConfig_S, {ligne}), r,
+                                                         true, false);
+        }
+      });
     (void)f.Executer(&AContenu, OptionSelec(cSelecModale) | OptionSelec(cSelecResterSurPerteFocus) | OptionSelec(cSelecResizeable),
                      AOptions);
   };

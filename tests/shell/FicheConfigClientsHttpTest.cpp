@@ -9,6 +9,7 @@
 #include "MessagesEnregistres.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
+#include "listext/VrSelec.h"
 #include "core/AttenteBloquante.h"
 #include "core/I_MessageSimple.h"
 #include "core/SingletonDictionnaireExtensions.h"
@@ -351,5 +352,64 @@ TEST_P(ImagesFicheConfigHttp, MatchesItsReference) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheConfigHttp, testing::Bool(),
                          [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+
+}  // namespace
+
+namespace {
+
+class FenetreResultatsConfigHttp : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    RecenserPersistanceParametresApplicatif();
+    Dossier = DossierTemporairePrive() + "/resultats-config-http-" + std::to_string(::getpid()) + "-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    fs::remove_all(Dossier);
+    fs::create_directories(Dossier);
+    Sessions = std::make_unique<TSessionsClientsHttp>(Dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{},
+                                                      [] { return TypeInfoProxyHttp{}; });
+  }
+  void TearDown() override {
+    Sessions.reset();
+    fs::remove_all(Dossier);
+    FormesTest::TearDown();
+  }
+  // Presses, once the results window is up, its button of that caption (none: "Fermer").
+  void PresserEnsuite(const std::string& ACaption, bool* ATrouve) {
+    Ensuite([ACaption, ATrouve] {
+      auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+      ASSERT_NE(f, nullptr);
+      std::vector<TVrButton*> boutons;
+      std::function<void(TWinControl*)> parcourir = [&](TWinControl* W) {
+        for (int i = 0; i < W->ControlCount(); ++i) {
+          if (auto* b = dynamic_cast<TVrButton*>(W->Controls(i))) boutons.push_back(b);
+          if (auto* w = dynamic_cast<TWinControl*>(W->Controls(i))) parcourir(w);
+        }
+      };
+      parcourir(f);
+      for (TVrButton* b : boutons)
+        if (b->Caption() == ACaption) {
+          *ATrouve = true;
+          b->OnClick(b);
+          return;
+        }
+      f->Fermer(rsAnnule);
+    });
+  }
+  std::string Dossier;
+  std::unique_ptr<TSessionsClientsHttp> Sessions;
+};
+
+TEST_F(FenetreResultatsConfigHttp, TheSearchButtonShowsOnlyWhenAskedAndTellsThatItWasPressed) {
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "refusé", "", ""}};
+  bool trouve = false;
+  PresserEnsuite("Chercher une meilleure configuration", &trouve);
+  EXPECT_TRUE(TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, true));
+  EXPECT_TRUE(trouve);
+  trouve = false;
+  PresserEnsuite("Chercher une meilleure configuration", &trouve);
+  EXPECT_FALSE(TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false));
+  EXPECT_FALSE(trouve);
+}
 
 }  // namespace
