@@ -4,7 +4,13 @@
 
 #include "graphics/I_GestionCacheImages.h"
 #include "graphics/VrPNGImage.h"
+#include "core/I_MessageSimple.h"
+#include "core/UrlDecomposee.h"
+#include "list/TremalinListe.h"
+#include "list/VrSkinListe.h"
+#include "listext/SaisieLibelleNoeud.h"
 #include "listext/VrListeSelec.h"
+#include "platform/rtl/Utf16.h"
 #include "listext/VrSelec.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Texte.h"
@@ -49,7 +55,39 @@ std::vector<std::string> LignesDe(const std::vector<std::string>& ALignes, const
   return r;
 }
 
+constexpr int KLongueurMaxSaisie = 200;
+
+// The entered text, trimmed; false when cancelled or empty.
+bool Saisir(TListeSelec* AListe, std::string& ATexte) {
+  if (!SaisieEnPlaceConfigHttp()(AListe, ATexte)) return false;
+  ATexte = CopieUtf16(ATexte, 0, KLongueurMaxSaisie);
+  const size_t debut = ATexte.find_first_not_of(" \t\r\n");
+  if (debut == std::string::npos) return false;
+  ATexte = ATexte.substr(debut, ATexte.find_last_not_of(" \t\r\n") - debut + 1);
+  return !ATexte.empty();
+}
+
+// An http or https address, else the message and false.
+bool AdresseBienFormee(const std::string& ATexte) {
+  TypeUrlDecomposee u;
+  if (u.TrySetUrlComplete(ATexte) && (EgauxSansCasseAscii(u.Protocole, "http") || EgauxSansCasseAscii(u.Protocole, "https")))
+    return true;
+  (void)AfficherInformationSimple(FormatRes(FicheConfigClientsHttp_RS_AdresseMalFormee_S, {ATexte}), "");
+  return false;
+}
+
 }  // namespace
+
+TSaisieEnPlace& SaisieEnPlaceConfigHttp() {
+  static TSaisieEnPlace saisie = [](TListeSelec* AListe, std::string& ATexte) {
+    TVrCustomSkinListe* l = AListe ? AListe->ListeChoix() : nullptr;
+    if (!l) return false;
+    TTremalinListe& g = l->Liste();
+    uint8_t touche = 0;
+    return SaisirLibelleNoeud(&g, g.RectEdition(), KLongueurMaxSaisie, ATexte, touche);
+  };
+  return saisie;
+}
 
 std::string LibelleServeursAccesDirect() {
   return Format("%s :", {LoadResString(FicheConfigClientsHttp_RS_ServeursAccesDirect)});
@@ -91,6 +129,18 @@ std::string TContenuSelecProxy::GetTexteCellule(TListeSelec*, int32_t, int32_t A
 bool TContenuSelecProxy::EstLectureSeule(TListeSelec*, int32_t, int32_t ARang) {
   if (ARang < 0) return false;  // the new-row line
   return ARang == 0 || !FConfig.Config().ProxyConnuModifiable(Ligne(FLignes, ARang));
+}
+
+bool TContenuSelecProxy::ModifierCellule(TListeSelec* AListe, uint8_t AGenre, int32_t, int32_t& ARang) {
+  const bool creation = AGenre == 2;
+  if (!creation && EstLectureSeule(AListe, 0, ARang)) return false;
+  const std::string ancien = creation ? std::string() : Ligne(FLignes, ARang);
+  std::string texte = ancien;
+  if (!Saisir(AListe, texte)) return false;
+  if (creation) (void)FConfig.AjouterProxyConnu(texte);
+  else (void)FConfig.RenommerProxyConnu(ancien, texte);
+  FProxyCourant = texte;
+  return true;
 }
 
 bool TContenuSelecProxy::PeutSupprimer(TListeSelec* AListe, const TypeRangs& ARangs, std::string& AMessage) {
@@ -135,6 +185,16 @@ bool TContenuSelecException::EstLectureSeule(TListeSelec*, int32_t, int32_t ARan
   return !FConfig.Config().ExceptionProxiesConnueModifiable(Ligne(FLignes, ARang));
 }
 
+bool TContenuSelecException::ModifierCellule(TListeSelec* AListe, uint8_t AGenre, int32_t, int32_t& ARang) {
+  const bool creation = AGenre == 2;
+  const std::string ancien = creation ? std::string() : Ligne(FLignes, ARang);
+  std::string texte = ancien;
+  if (!Saisir(AListe, texte)) return false;
+  if (!creation) (void)FConfig.SupprimerTabExceptionsProxiesConnues({ancien});
+  (void)FConfig.AjouterExceptionProxiesConnue(texte);
+  return true;
+}
+
 bool TContenuSelecException::PeutSupprimer(TListeSelec* AListe, const TypeRangs& ARangs, std::string& AMessage) {
   if (ARangs.size() != 1) return false;
   AMessage = Ligne(FLignes, ARangs.front());
@@ -169,6 +229,17 @@ bool TContenuSelecUrlConfig::Valider(TListeSelec*, const TypeRangs& ASelection, 
 }
 
 std::string TContenuSelecUrlConfig::GetTexteCellule(TListeSelec*, int32_t, int32_t ARang) { return Ligne(FLignes, ARang); }
+
+bool TContenuSelecUrlConfig::ModifierCellule(TListeSelec* AListe, uint8_t AGenre, int32_t, int32_t& ARang) {
+  const bool creation = AGenre == 2;
+  const std::string ancien = creation ? std::string() : Ligne(FLignes, ARang);
+  std::string texte = ancien;
+  if (!Saisir(AListe, texte) || !AdresseBienFormee(texte)) return false;
+  if (!creation) (void)FConfig.SupprimerTabUrlConfigProxiesConnues({ancien});
+  (void)FConfig.AjouterUrlConfigProxiesConnue(texte);
+  FUrlCourante = texte;
+  return true;
+}
 
 bool TContenuSelecUrlConfig::PeutSupprimer(TListeSelec*, const TypeRangs& ARangs, std::string& AMessage) {
   if (ARangs.size() != 1) return false;

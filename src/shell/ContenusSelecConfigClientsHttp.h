@@ -36,8 +36,15 @@ RESOURCESTRING(FicheConfigClientsHttp_RS_TestProxy_S, "Test du serveur proxy %s"
 RESOURCESTRING(FicheConfigClientsHttp_RS_TestSansProxy, "Test sans passer par un serveur proxy");
 RESOURCESTRING(FicheConfigClientsHttp_RS_TestUrlConfig_S, "Test de l'adresse de configuration automatique %s");
 
+RESOURCESTRING(FicheConfigClientsHttp_RS_AdresseMalFormee_S, "\"%s\" n'est pas une adresse bien formée.");
+
 // "Serveurs en accès direct :".
 std::string LibelleServeursAccesDirect();
+
+// The in-place entry of a list cell (at most 200 characters; false: cancelled). By default typed in
+// the cell of the list's grid; tests put their own text here.
+using TSaisieEnPlace = std::function<bool(TListeSelec* AListe, std::string& ATexte)>;
+TSaisieEnPlace& SaisieEnPlaceConfigHttp();
 
 enum class TypeProtocoleProxy : uint8_t { ppHttp, ppHttps };
 
@@ -58,6 +65,7 @@ class TContenuSelecProxy : public TContenuSelec {
     return ARang >= 0 && static_cast<size_t>(ARang) < FLignes.size() ? FLignes[static_cast<size_t>(ARang)] : std::string();
   }
 
+  bool ModifierCellule(TListeSelec* AListe, uint8_t AGenre, int32_t AColonne, int32_t& ARang) override;
  private:
   TSessionsClientsHttp& FConfig;
   TypeProtocoleProxy FProtocole;
@@ -77,6 +85,7 @@ class TContenuSelecException : public TContenuSelec {
   bool PeutSupprimer(TListeSelec* AListe, const TypeRangs& ARangs, std::string& AMessage) override;
   bool ConfirmerSuppression(TListeSelec* AListe, const TypeRangs& ARangs) override;
 
+  bool ModifierCellule(TListeSelec* AListe, uint8_t AGenre, int32_t AColonne, int32_t& ARang) override;
  private:
   TSessionsClientsHttp& FConfig;
   std::vector<std::string> FCourantes;
@@ -94,6 +103,7 @@ class TContenuSelecUrlConfig : public TContenuSelec {
   bool PeutSupprimer(TListeSelec* AListe, const TypeRangs& ARangs, std::string& AMessage) override;
   bool ConfirmerSuppression(TListeSelec* AListe, const TypeRangs& ARangs) override;
 
+  bool ModifierCellule(TListeSelec* AListe, uint8_t AGenre, int32_t AColonne, int32_t& ARang) override;
  private:
   TSessionsClientsHttp& FConfig;
   std::string FUrlCourante;

@@ -252,6 +252,7 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   OuvrirSelection = [this](TContenuSelec& AContenu, const std::string& ATitre, TypeOptionsListeSelec AOptions) {
     TVrSelec f(ATitre, TRect{});
     f.Liste().Initialiser({0}, {-300});
+    f.Liste().DefinirColonnesEditables({0}, {0});
     // The proxies and the script addresses are tested from their list, one row at a time.
     auto* proxies = dynamic_cast<TContenuSelecProxy*>(&AContenu);
     auto* adresses = dynamic_cast<TContenuSelecUrlConfig*>(&AContenu);

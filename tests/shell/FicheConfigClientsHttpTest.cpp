@@ -293,6 +293,60 @@ TEST_F(FicheConfigHttp, ASuccessfulTestOffersNoSearchAndShiftCtrlSearchesAtOnce)
   EXPECT_TRUE(Propositions.empty() ? !Messages->Textes.empty() : true);
 }
 
+TEST_F(FicheConfigHttp, EntriesTypedInTheListsAreAddedTrimmedAndMalformedAddressesRefused) {
+  std::vector<std::string> saisies;
+  struct TGardeSaisie {
+    TSaisieEnPlace Ancienne = SaisieEnPlaceConfigHttp();
+    ~TGardeSaisie() { SaisieEnPlaceConfigHttp() = Ancienne; }
+  } garde;
+  SaisieEnPlaceConfigHttp() = [&saisies](TListeSelec*, std::string& ATexte) {
+    if (saisies.empty()) return false;
+    ATexte = saisies.front();
+    saisies.erase(saisies.begin());
+    return true;
+  };
+  struct Cas {
+    const char* Nom;
+    std::string Saisie;
+    bool Accepte;
+  };
+  // Proxies: a creation is added trimmed and becomes the row chosen at the next load.
+  {
+    TContenuSelecProxy proxies(*Sessions, TypeProtocoleProxy::ppHttp);
+    TypeRangs sel, dec;
+    int32_t n = 0;
+    (void)proxies.Charger(nullptr, sel, dec, n, false);
+    int32_t rang = -1;
+    saisies = {"  proxy.neuf.fr:8080  "};
+    EXPECT_TRUE(proxies.ModifierCellule(nullptr, 2, 0, rang));
+    saisies = {"   "};
+    EXPECT_FALSE(proxies.ModifierCellule(nullptr, 2, 0, rang));
+    (void)proxies.Charger(nullptr, sel, dec, n, true);
+    EXPECT_EQ(proxies.Lignes(), (std::vector<std::string>{"", "proxy.neuf.fr:8080"}));
+    EXPECT_EQ(sel, TypeRangs{1});
+    // The row without proxy is never edited.
+    rang = 0;
+    saisies = {"autre:1"};
+    EXPECT_FALSE(proxies.ModifierCellule(nullptr, 1, 0, rang));
+  }
+  // Script addresses: only http and https addresses are taken.
+  for (const Cas& c : {Cas{"sans schéma", "wpad.exemple.fr/proxy.pac", false}, Cas{"ftp", "ftp://exemple.fr/p.pac", false},
+                       Cas{"http", "http://wpad.exemple.fr/proxy.pac", true}}) {
+    SCOPED_TRACE(c.Nom);
+    TContenuSelecUrlConfig adresses(*Sessions);
+    const size_t avant = Messages->Textes.size();
+    int32_t rang = -1;
+    saisies = {c.Saisie};
+    EXPECT_EQ(adresses.ModifierCellule(nullptr, 2, 0, rang), c.Accepte);
+    const auto& connues = Sessions->Config().FTabUrlConfigProxiesConnues;
+    EXPECT_EQ(std::find(connues.begin(), connues.end(), c.Saisie) != connues.end(), c.Accepte);
+    if (!c.Accepte) {
+      ASSERT_EQ(Messages->Textes.size(), avant + 1);
+      EXPECT_EQ(Messages->Textes.back(), "\"" + c.Saisie + "\" n'est pas une adresse bien formée.");
+    }
+  }
+}
+
 TEST(ContenusConfigHttp, ResultRowsShowTheirStateAndAnAddressWithoutResultOnlyItself) {
   struct Cas {
     TypeEtatTestConfigClientsHttp Etat;
