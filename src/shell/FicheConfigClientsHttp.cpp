@@ -5,6 +5,7 @@
 #include "core/I_MessageSimple.h"
 #include "list/PeintreCellules.h"
 #include "list/TremalinListe.h"
+#include "ipc/FabriqueProgression.h"
 #include "listext/VrSelec.h"
 #include "net/TestCertificatServeur.h"
 #include "platform/rtl/Format.h"
@@ -27,6 +28,26 @@ std::string Joindre(const std::vector<std::string>& ATab) {
 bool ShiftCtrlSeuls(TShiftState AShift) {
   const TShiftState s = AShift & (ssShift | ssAlt | ssCtrl | ssRight | ssMiddle);
   return s == (ssShift | ssCtrl);
+}
+
+// AOperation under a wait window titled ATitre (hidden again whatever happens).
+template <class F>
+auto SousAttente(const std::string& ATitre, F AOperation) {
+  IPtr<IFabriqueProgression> fabrique;
+  GetFabriqueMerePatience(fabrique, false);
+  IPtr<IProgression> attente = fabrique->CreerProgression(VrPOInfinie, ATitre);
+  attente->Afficher();
+  struct TMasquer {
+    IPtr<IProgression>& P;
+    ~TMasquer() {
+      try {
+        if (P->EstAffichee()) P->Masquer();
+      } catch (const std::exception&) {
+        // Hiding the wait window never hides what the operation raised.
+      }
+    }
+  } masquer{attente};
+  return AOperation();
 }
 
 bool AuMoinsUnEchec(const TypeTabResultatsTestsConfigClientsHttp& AResultats) {
@@ -262,13 +283,15 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
         if (rangs.size() != 1) return;
         const std::string ligne = proxies ? proxies->LigneBrute(rangs.front()) : AContenu.GetTexteCellule(nullptr, 0, rangs.front());
         if (proxies) {
-          const auto r = FSessions.TesterProxy(ligne, FAttente);
+          const auto r = SousAttente(LoadResString(FicheConfigClientsHttp_RS_TestEnCours),
+                                     [this, &ligne] { return FSessions.TesterProxy(ligne, FAttente); });
           (void)TContenuSelecResultat::AfficherResultats(
               FSessions, ligne.empty() ? LoadResString(FicheConfigClientsHttp_RS_TestSansProxy)
                                        : FormatRes(FicheConfigClientsHttp_RS_TestProxy_S, {ligne}),
               r, false, false);
         } else {
-          const auto r = FSessions.TesterUrlConfig(ligne, FAttente);
+          const auto r = SousAttente(LoadResString(FicheConfigClientsHttp_RS_TestEnCours),
+                                     [this, &ligne] { return FSessions.TesterUrlConfig(ligne, FAttente); });
           (void)TContenuSelecResultat::AfficherResultats(FSessions, FormatRes(FicheConfigClientsHttp_RS_TestUrlConfig_S, {ligne}), r,
                                                          true, false);
         }
@@ -367,7 +390,8 @@ void TFicheConfigClientsHttp::SupprimerInfoAuthSelectionnees() {
 
 void TFicheConfigClientsHttp::Tester(TShiftState AShift) {
   if (!ShiftCtrlSeuls(AShift)) {
-    const TypeTabResultatsTestsConfigClientsHttp resultats = FSessions.TesterConfigEnVigueur(FAttente);
+    const TypeTabResultatsTestsConfigClientsHttp resultats = SousAttente(
+        LoadResString(FicheConfigClientsHttp_RS_TestEnCours), [this] { return FSessions.TesterConfigEnVigueur(FAttente); });
     const bool echec = AuMoinsUnEchec(resultats);
     const bool demande = AfficherResultats(LoadResString(FicheConfigClientsHttp_RS_TestConfigCourante), resultats, echec);
     if (!echec || !demande) return;
@@ -376,7 +400,8 @@ void TFicheConfigClientsHttp::Tester(TShiftState AShift) {
 }
 
 void TFicheConfigClientsHttp::RechercherMeilleureConfig() {
-  const TypeTabPropositionsModifConfigClientsHttp propositions = FSessions.RechercherAutresConfigs(FAttente);
+  const TypeTabPropositionsModifConfigClientsHttp propositions = SousAttente(
+      LoadResString(FicheConfigClientsHttp_RS_RechercheEnCours), [this] { return FSessions.RechercherAutresConfigs(FAttente); });
   if (!propositions.empty()) AfficherPropositions(propositions);
   else (void)AfficherMessageOk(LoadResString(FicheConfigClientsHttp_RS_AucuneMeilleureConfig));
 }

@@ -30,6 +30,8 @@ RESOURCESTRING(FicheConfigClientsHttp_RS_AnciennesVersionsTLS, "Autoriser les an
 RESOURCESTRING(FicheConfigClientsHttp_RS_Tester, "Tester la configuration");
 RESOURCESTRING(FicheConfigClientsHttp_RS_Fermer, "Fermer");
 RESOURCESTRING(FicheConfigClientsHttp_RS_AdresseADefinir, "(adresse à définir)");
+RESOURCESTRING(FicheConfigClientsHttp_RS_TestEnCours, "Test de la configuration HTTP");
+RESOURCESTRING(FicheConfigClientsHttp_RS_RechercheEnCours, "Recherche d'une meilleure configuration HTTP");
 RESOURCESTRING(FicheConfigClientsHttp_RS_TestConfigCourante, "Test de la configuration courante");
 RESOURCESTRING(FicheConfigClientsHttp_RS_AucuneMeilleureConfig, "Aucune meilleure configuration n'a été trouvée.");
 
