@@ -331,6 +331,22 @@ bool TContenuSelecResultat::EstLectureSeule(TListeSelec*, int32_t, int32_t ARang
   return !FConfig.Config().UrlTestModifiable(Ligne(FLignes, ARang));
 }
 
+bool TContenuSelecResultat::ModifierCellule(TListeSelec* AListe, uint8_t AGenre, int32_t, int32_t& ARang) {
+  const bool creation = AGenre == 2;
+  if (!creation && EstLectureSeule(AListe, 0, ARang)) return false;
+  const std::string ancien = creation ? std::string() : Ligne(FLignes, ARang);
+  std::string texte = ancien;
+  if (!Saisir(AListe, texte) || !AdresseBienFormee(texte)) return false;
+  if (creation) {
+    (void)FConfig.AjouterUrlTest(texte);
+  } else {
+    std::vector<std::string> urls;
+    for (const auto& u : FConfig.Config().FTabUrlTest) urls.push_back(EgauxSansCasseAscii(u, ancien) ? texte : u);
+    (void)FConfig.SetTabUrlTest(urls);
+  }
+  return true;
+}
+
 bool TContenuSelecResultat::PeutSupprimer(TListeSelec* AListe, const TypeRangs& ARangs, std::string& AMessage) {
   if (ARangs.size() != 1) return false;
   AMessage = Ligne(FLignes, ARangs.front());
@@ -359,8 +375,10 @@ bool TContenuSelecResultat::AfficherResultats(TSessionsClientsHttp& AConfig, con
     });
   if (AAvecProxyUtilise) f.Liste().Initialiser({0, 1, 2, 3}, {-300, -70, -130, -200});
   else f.Liste().Initialiser({0, 1, 2}, {-300, -70, -130});
+  f.Liste().DefinirColonnesEditables({0}, {0});
   (void)f.Executer(&contenu, OptionSelec(cSelecModale) | OptionSelec(cSelecResizeable),
-                   TypeOptionsListeSelec{cSelecEditionPure, cSelecSansBoutonRecherche});
+                   TypeOptionsListeSelec{cSelecAvecLigneNouveau, cSelecEditableDoubleClic, cSelecSupprPoubelle,
+                                         cSelecSupprAvecInfoFantome, cSelecSansBoutonRecherche, cSelecEditionPure});
   return meilleure;
 }
 

@@ -134,6 +134,7 @@ class TContenuSelecResultat : public TContenuSelec {
   static std::string TexteEtat(TypeEtatTestConfigClientsHttp AEtat);
   static std::string ImageEtat(TypeEtatTestConfigClientsHttp AEtat);
 
+  bool ModifierCellule(TListeSelec* AListe, uint8_t AGenre, int32_t AColonne, int32_t& ARang) override;
  private:
   const TypeResultatTestConfigClientsHttp* ResultatDe(int32_t ARang) const;
   TSessionsClientsHttp& FConfig;

@@ -329,6 +329,25 @@ TEST_F(FicheConfigHttp, EntriesTypedInTheListsAreAddedTrimmedAndMalformedAddress
     saisies = {"autre:1"};
     EXPECT_FALSE(proxies.ModifierCellule(nullptr, 1, 0, rang));
   }
+  // Test addresses: the built-in one is never edited; a new one is added.
+  {
+    TContenuSelecResultat resultats(*Sessions, {});
+    TypeRangs sel, dec;
+    int32_t n = 0;
+    (void)resultats.Charger(nullptr, sel, dec, n, false);
+    int32_t rang = 0;
+    saisies = {"http://autre.exemple.fr/"};
+    EXPECT_FALSE(resultats.ModifierCellule(nullptr, 1, 0, rang));
+    rang = -1;
+    saisies = {"https://test.exemple.fr/page"};
+    EXPECT_TRUE(resultats.ModifierCellule(nullptr, 2, 0, rang));
+    EXPECT_EQ(Sessions->Config().FTabUrlTest, std::vector<std::string>{"https://test.exemple.fr/page"});
+    (void)resultats.Charger(nullptr, sel, dec, n, true);
+    rang = 1;
+    saisies = {"pas une adresse"};
+    EXPECT_FALSE(resultats.ModifierCellule(nullptr, 1, 0, rang));
+    EXPECT_EQ(Sessions->Config().FTabUrlTest, std::vector<std::string>{"https://test.exemple.fr/page"});
+  }
   // Script addresses: only http and https addresses are taken.
   for (const Cas& c : {Cas{"sans schéma", "wpad.exemple.fr/proxy.pac", false}, Cas{"ftp", "ftp://exemple.fr/p.pac", false},
                        Cas{"http", "http://wpad.exemple.fr/proxy.pac", true}}) {
