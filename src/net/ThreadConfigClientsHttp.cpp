@@ -448,7 +448,8 @@ void TThreadConfigClientsHttp::Executer() {
       Tour();
       {
         std::lock_guard<std::recursive_mutex> l(FVerrou);
-        if (FArretDemande && FFile.empty()) break;
+        // A change that came while the last turn ended is saved before the thread ends.
+        if (FArretDemande && FFile.empty() && FConfig.FRevision == FRevisionSauvee) break;
       }
       if (TickCountMs() >= prochainSuivi) {
         prochainSuivi = TickCountMs() + DelaiProxyParDefautMs;
