@@ -103,7 +103,18 @@ TVrSelec::~TVrSelec() {
   if ((FOptions & OptionSelec(cSelecDetruireContenu)) != 0 && contenu) contenu->Liberer();
 }
 
-int32_t TVrSelec::LargeurBoutons() const { return 2 * KLargeurBouton + KMarge; }
+TVrButton* TVrSelec::AjouterBoutonPersonnalise(const std::string& ACaption, std::function<void()> AAction) {
+  auto* b = new TVrButton(this);
+  b->SetParent(FPanelBoutons);
+  b->SetCaption(ACaption);
+  b->SetWidth(std::max(KLargeurBouton, b->LargeurNaturelle()));
+  b->SetAlign(TAlign::alLeft);
+  b->OnClick = [AAction = std::move(AAction)](TControl*) { AAction(); };
+  FLargeurBoutonsPersonnalises += b->Width() + KMarge;
+  return b;
+}
+
+int32_t TVrSelec::LargeurBoutons() const { return 2 * KLargeurBouton + KMarge + FLargeurBoutonsPersonnalises; }
 
 int32_t TVrSelec::HauteurSupplementaire() const { return FPanelBoutons->Visible() ? KHauteurBoutons : 0; }
 

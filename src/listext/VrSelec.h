@@ -9,6 +9,7 @@
 // 0 at once for a window that frees itself.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,9 @@ class TVrSelec : public TVrSkinForm {
   TVrButton* BoutonValider = nullptr;
   TVrButton* BoutonFermer = nullptr;
 
+  // A button of the caller's own, on the left of the button row (owned by the window).
+  TVrButton* AjouterBoutonPersonnalise(const std::string& ACaption, std::function<void()> AAction);
+
   // What the list tells its window.
   void ActualiserValidation();
   void SurFinValidation(uint8_t AResultat);
@@ -76,6 +80,7 @@ class TVrSelec : public TVrSkinForm {
   int32_t LargeurBoutons() const;
   int Afficher();
   bool FValiderFerme = false;
+  int32_t FLargeurBoutonsPersonnalises = 0;
   int32_t HauteurSupplementaire() const;
 
   TRect FAncre;

@@ -1,9 +1,11 @@
 #include "net/SessionsClientsHttp.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "core/AttenteBloquante.h"
+#include "core/I_PersistanceParametresApplicatif.h"
 #include "core/I_InformationApplication.h"
 #include "core/Type_PaysDistribution.h"
 #include "core/Type_ProduitTremalin.h"
@@ -102,6 +104,18 @@ TSessionClientsHttp& TSessionsClientsHttp::GetSessionSelonConfig() {
   return Session(FSessionConfiguree, FConfig.FAnciennesVersionsTLS);
 }
 
+void CopierConfigTremalinVersConfigSysteme(const std::string& ADossier) {
+  std::string chemin = ADossier;
+  if (!chemin.empty() && chemin.back() != '/') chemin += '/';
+  chemin += TThreadConfigClientsHttp::NomFichier;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(chemin, ec)) throw Exception(FormatRes(SessionsClientsHttp_RS_ConfigIntrouvable_S, {chemin}));
+  IPtr<IPersistanceParametresApplicatif> fichier = OuvrirPersistanceParametres(chemin, "1");
+  TypeConfigClientsHttp config;
+  config.LireXml(fichier->GetNodeRoot());
+  SetConfigProxyParDefaut(config.ConstruireInfoProxyDeGenre(gcpConfigTremalin));
+}
+
 void TSessionsClientsHttp::AppliquerConfig() {
   auto info = FConfig.ConstruireInfoProxy();
   if (FSessionModerne) FSessionModerne->Reconfigurer(info, false);
@@ -138,7 +152,28 @@ CHANGEUR(SetProxyHttpTremalin, const std::string&)
 CHANGEUR(SetProxyHttpsTremalin, const std::string&)
 CHANGEUR(SetUrlConfigProxies, const std::string&)
 CHANGEUR(AppliquerPropositionModifConfig, const TypePropositionModifConfigClientsHttp&)
+CHANGEUR(SetAnciennesVersionsTLS, bool)
+CHANGEUR(SetTabExceptionsProxiesTremalin, const std::vector<std::string>&)
+CHANGEUR(AjouterProxyConnu, const std::string&)
+CHANGEUR(SupprimerTabProxiesConnus, const std::vector<std::string>&)
+CHANGEUR(AjouterExceptionProxiesConnue, const std::string&)
+CHANGEUR(AjouterUrlConfigProxiesConnue, const std::string&)
+CHANGEUR(AjouterUrlTest, const std::string&)
+CHANGEUR(SupprimerTabExceptionsProxiesConnues, const std::vector<std::string>&)
+CHANGEUR(SupprimerTabUrlConfigProxiesConnues, const std::vector<std::string>&)
 #undef CHANGEUR
+
+bool TSessionsClientsHttp::RenommerProxyConnu(const std::string& AAncien, const std::string& ANouveau) {
+  if (!FThread->RenommerProxyConnu(AAncien, ANouveau, FConfig)) return false;
+  AppliquerConfig();
+  return true;
+}
+
+void TSessionsClientsHttp::SupprimerInfoAuthDeProxies(const std::vector<std::string>& AProxies) {
+  FThread->SupprimerInfoAuthDeProxies(AProxies);
+  const auto abonnes = FAbonnes;
+  for (const auto& a : abonnes) a->SurChangementConfig();
+}
 
 bool TSessionsClientsHttp::SetTabUrlTest(const std::vector<std::string>& AUrls) {
   bool r = FThread->SupprimerTabUrlTest(FConfig.FTabUrlTest, FConfig);

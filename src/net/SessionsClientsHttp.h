@@ -21,7 +21,14 @@ RESOURCESTRING(SessionsClientsHttp_RS_AuthentificationNecessaire, "Demande d'aut
 RESOURCESTRING(SessionsClientsHttp_RS_AuthentificationNecessaire_S,
                "Veuillez vous authentifier auprès du serveur proxy %s");
 
+RESOURCESTRING(SessionsClientsHttp_RS_ConfigIntrouvable_S, "Le fichier de configuration HTTP %s est introuvable.");
+
 class IInformationApplication;
+
+// The administration side of "Copier ces paramètres vers ceux par défaut du système": the program's
+// own proxy settings saved in ADossier become the machine's default proxy configuration (needs
+// root). Raises Exception when the folder holds no configuration file.
+void CopierConfigTremalinVersConfigSysteme(const std::string& ADossier);
 
 // The user agent of every request: product code, kind, version, platform, country, the system
 // and, when asked (the maker's own workstations), the machine's DNS name.
@@ -85,6 +92,19 @@ class TSessionsClientsHttp {
   bool SetProxyHttpsTremalin(const std::string& AProxy);
   bool SetUrlConfigProxies(const std::string& AUrl);
   bool SetTabUrlTest(const std::vector<std::string>& AUrls);
+  bool SetAnciennesVersionsTLS(bool AValeur);
+  bool SetTabExceptionsProxiesTremalin(const std::vector<std::string>& AExceptions);
+  bool AjouterProxyConnu(const std::string& AProxy);
+  bool RenommerProxyConnu(const std::string& AAncien, const std::string& ANouveau);
+  bool SupprimerTabProxiesConnus(const std::vector<std::string>& AProxies);
+  bool AjouterExceptionProxiesConnue(const std::string& AException);
+  bool AjouterUrlConfigProxiesConnue(const std::string& AUrl);
+  bool SupprimerTabExceptionsProxiesConnues(const std::vector<std::string>& AExceptions);
+  bool SupprimerTabUrlConfigProxiesConnues(const std::vector<std::string>& AUrls);
+  bool AjouterUrlTest(const std::string& AUrl);
+  // Forgets the saved credentials of these proxies.
+  void SupprimerInfoAuthDeProxies(const std::vector<std::string>& AProxies);
+  [[nodiscard]] std::vector<std::string> GetTabProxiesAvecInfoAuth() { return FThread->GetTabProxiesAvecInfoAuth(); }
   bool AppliquerPropositionModifConfig(const TypePropositionModifConfigClientsHttp& AProposition);
 
   // Hooks' targets.

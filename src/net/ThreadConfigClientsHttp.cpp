@@ -297,6 +297,20 @@ bool TThreadConfigClientsHttp::AjouterExceptionProxiesConnue(const std::string& 
   return ComparerEtAppliquer(ACopie, [&](TypeConfigClientsHttp& c) { c.AjouterExceptionProxiesConnue(AException); });
 }
 
+bool TThreadConfigClientsHttp::SupprimerTabExceptionsProxiesConnues(const std::vector<std::string>& AExceptions,
+                                                                    TypeConfigClientsHttp& ACopie) {
+  return ComparerEtAppliquer(ACopie, [&](TypeConfigClientsHttp& c) {
+    for (const auto& e : AExceptions) c.SupprimerExceptionProxiesConnue(e);
+  });
+}
+
+bool TThreadConfigClientsHttp::SupprimerTabUrlConfigProxiesConnues(const std::vector<std::string>& AUrls,
+                                                                   TypeConfigClientsHttp& ACopie) {
+  return ComparerEtAppliquer(ACopie, [&](TypeConfigClientsHttp& c) {
+    for (const auto& u : AUrls) c.SupprimerUrlConfigProxiesConnue(u);
+  });
+}
+
 bool TThreadConfigClientsHttp::SupprimerTabUrlTest(const std::vector<std::string>& AUrls, TypeConfigClientsHttp& ACopie) {
   return ComparerEtAppliquer(ACopie, [&](TypeConfigClientsHttp& c) {
     for (const auto& u : AUrls) c.SupprimerUrlTest(u);
@@ -434,7 +448,8 @@ void TThreadConfigClientsHttp::Executer() {
       Tour();
       {
         std::lock_guard<std::recursive_mutex> l(FVerrou);
-        if (FArretDemande && FFile.empty()) break;
+        // A change that came while the last turn ended is saved before the thread ends.
+        if (FArretDemande && FFile.empty() && FConfig.FRevision == FRevisionSauvee) break;
       }
       if (TickCountMs() >= prochainSuivi) {
         prochainSuivi = TickCountMs() + DelaiProxyParDefautMs;

@@ -148,6 +148,8 @@ class TThreadConfigClientsHttp {
   bool RenommerProxyConnu(const std::string& AAncien, const std::string& ANouveau, TypeConfigClientsHttp& ACopie);
   bool SupprimerTabProxiesConnus(const std::vector<std::string>& AProxies, TypeConfigClientsHttp& ACopie);
   bool AjouterExceptionProxiesConnue(const std::string& AException, TypeConfigClientsHttp& ACopie);
+  bool SupprimerTabExceptionsProxiesConnues(const std::vector<std::string>& AExceptions, TypeConfigClientsHttp& ACopie);
+  bool SupprimerTabUrlConfigProxiesConnues(const std::vector<std::string>& AUrls, TypeConfigClientsHttp& ACopie);
   bool AjouterUrlConfigProxiesConnue(const std::string& AUrl, TypeConfigClientsHttp& ACopie);
   bool AjouterUrlTest(const std::string& AUrl, TypeConfigClientsHttp& ACopie);
   bool SupprimerTabUrlTest(const std::vector<std::string>& AUrls, TypeConfigClientsHttp& ACopie);
@@ -159,6 +161,7 @@ class TThreadConfigClientsHttp {
   std::string DecouvrirWpad(uint32_t AGenres);
   // The path of the settings file.
   std::string CheminFichier() const { return FDossier + NomFichier; }
+  const std::string& Dossier() const { return FDossier; }
   // Turns served so far (tests).
   int64_t NombreTours() const { return FNombreTours.load(); }
 

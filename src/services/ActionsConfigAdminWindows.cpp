@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "core/ExceptionSysteme.h"
+#include "net/SessionsClientsHttp.h"
+#include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/Format.h"
 #include "services/ServiceControlManager.h"
 
@@ -80,6 +82,11 @@ TResultatConfigAdmin AppliquerRequeteConfigAdmin(const TypeParamConfigAdminWindo
       throw Exception(Format(LoadResString(FrameConfigAdminWindows_RS_EchecModificationDroits_SDS),
                              {P.DossierConfig, static_cast<uint32_t>(code), TexteErreurSysteme(static_cast<uint32_t>(code))}));
     r.Messages.push_back(Format(LoadResString(FrameConfigAdminWindows_RS_DroitsModifies_S), {P.DossierConfig}));
+  }
+  if (P.ChangerConfigHttpSysteme) {
+    // The program's own HTTP configuration, kept in its data folder.
+    CopierConfigTremalinVersConfigSysteme(DossierDonneesApplicationCommunes() + "/Tremalin");
+    r.Messages.push_back(LoadResString(FrameConfigAdminWindows_RS_ConfigHttpCopiee));
   }
   if (P.ServiceWindows.Action != GASW_Aucune)
     r.Reussi = ExecuterActionServiceWindows(P.ServiceWindows, P.ModeSilencieux, P.SansMessageReussite, AAttente, r.Messages);

@@ -15,6 +15,8 @@ RESOURCESTRING(FrameConfigAdminWindows_RS_DroitsModifies_S,
 RESOURCESTRING(FrameConfigAdminWindows_RS_ServiceInstalle_S,
                "Le service Windows %s a bien été installé. Vous pouvez le démarrer.");
 RESOURCESTRING(FrameConfigAdminWindows_RS_ServiceDesinstalle_S, "Le service Windows %s a bien été désinstallé.");
+RESOURCESTRING(FrameConfigAdminWindows_RS_ConfigHttpCopiee,
+               "Les paramètres de proxy ont été copiés vers ceux par défaut du système.");
 RESOURCESTRING(FrameConfigAdminWindows_RS_RenouvelerOperation, "Veuillez renouveler l'opération plus tard.");
 RESOURCESTRING(FrameConfigAdminWindows_RS_OperationTarde_S,
                "L'opération sur le service %s tarde à être effectuée.\r\nPeut-être s'agit-il d'un message bloquant sur "

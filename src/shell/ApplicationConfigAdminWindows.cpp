@@ -108,7 +108,7 @@ void TApplicationConfigAdminWindows::Executer() {
   }
   std::vector<std::string> messages;
   bool reussi = true;
-  if (FParam.DossierConfig.empty() && FParam.ServiceWindows.Action == GASW_Aucune) {
+  if (FParam.DossierConfig.empty() && FParam.ServiceWindows.Action == GASW_Aucune && !FParam.ChangerConfigHttpSysteme) {
     reussi = FParam.Affichages == 0;
   } else {
     VR_ASSERT_MSG(static_cast<bool>(Executeur()), "administration mode without its services");

@@ -1,7 +1,51 @@
 #include "shell/SessionsClientsHttpAppGraphique.h"
 
+#include <memory>
+
 #include "core/I_InformationApplication.h"
+#include "core/ServiceTremalin.h"
+#include "shell/FicheConfigClientsHttp.h"
+
+namespace {
+// While the dialog is open: the changes of the configuration file made by another process.
+class TServiceVerificationChangementConfig : public TServiceTremalinNonReentrant {
+ public:
+  explicit TServiceVerificationChangementConfig(TSessionsClientsHttp& ASessions) : FSessions(ASessions) {}
+
+ protected:
+  bool ExecuterPassage() override {
+    (void)FSessions.VerifierChangementConfig(false);
+    return true;
+  }
+
+ private:
+  TSessionsClientsHttp& FSessions;
+};
+
+class TGardeService {
+ public:
+  explicit TGardeService(IPtr<IServiceTremalin> AService) : FService(std::move(AService)) {
+    (void)TServicesApplication::Ajouter(FService, dsiIdle, psiIndifferent, true);
+  }
+  ~TGardeService() { (void)TServicesApplication::Enlever(FService); }
+  TGardeService(const TGardeService&) = delete;
+  TGardeService& operator=(const TGardeService&) = delete;
+
+ private:
+  IPtr<IServiceTremalin> FService;
+};
+}  // namespace
 
 TSessionsClientsHttpAppGraphique::TSessionsClientsHttpAppGraphique(IInformationApplication& AInfo, const std::string& ADossier,
                                                                    bool AAvecNomMachine)
     : TObjetInterfacable(true), TSessionsClientsHttp(ADossier, ConstruireUserAgent(AInfo, AAvecNomMachine)) {}
+
+void TSessionsClientsHttpAppGraphique::AfficherConfigClientsHttp(TComponent* AProprietaire, const IPtr<IAttente>& AAttente,
+                                                                 bool ARechercherMeilleureConfig) {
+  LancerDetectionProxies();
+  TGardeService garde(IPtr<IServiceTremalin>(Creer<TServiceVerificationChangementConfig>(*this)));
+  std::unique_ptr<TFicheConfigClientsHttp, void (*)(TFicheConfigClientsHttp*)> fiche(
+      new TFicheConfigClientsHttp(AProprietaire, *this, AAttente, ARechercherMeilleureConfig),
+      [](TFicheConfigClientsHttp* F) { F->Liberer(); });
+  (void)fiche->ShowModal();
+}

@@ -22,9 +22,8 @@ RESOURCESTRING(I_SessionsClientsHttpAppGraphique_RS_MenuConfigClientsHttp, "Conf
 
 class TComponent;
 
-// The window side of the sessions: the HTTP configuration dialog, shown modally. The dialog is
-// built on the list control; until it exists nothing implements this interface, and callers ask
-// for it with Supports and go without it.
+// The window side of the sessions: the HTTP configuration dialog, shown modally. Callers ask for
+// it with Supports (sessions made without windows do not offer it).
 class ISessionsClientsHttpAppGraphique : public virtual IInterface {
  public:
   VR_INTERFACE(ISessionsClientsHttpAppGraphique, "{112C7F90-F6DB-4A5B-B7B4-E38926F86DEF}");
@@ -32,11 +31,18 @@ class ISessionsClientsHttpAppGraphique : public virtual IInterface {
                                          bool ARechercherMeilleureConfig) = 0;
 };
 
-class TSessionsClientsHttpAppGraphique : public TObjetInterfacable, public TSessionsClientsHttp, public ISessionsClientsHttp {
+class TSessionsClientsHttpAppGraphique : public TObjetInterfacable,
+                                         public TSessionsClientsHttp,
+                                         public ISessionsClientsHttp,
+                                         public ISessionsClientsHttpAppGraphique {
  public:
   // ADossier: where the HTTP client configuration is kept; AAvecNomMachine: the maker's own
   // workstations add the machine's name to the user agent.
   TSessionsClientsHttpAppGraphique(IInformationApplication& AInfo, const std::string& ADossier, bool AAvecNomMachine);
   TSessionsClientsHttp& Sessions() override { return *this; }
   TSessionClientsHttp& SessionHttp() override { return GetSession(); }
+  // Starts the detections of the browsers' settings and of the network's script, follows the
+  // changes other processes make while the dialog is open, and shows the dialog.
+  void AfficherConfigClientsHttp(TComponent* AProprietaire, const IPtr<IAttente>& AAttente,
+                                 bool ARechercherMeilleureConfig) override;
 };

@@ -68,7 +68,9 @@ class TProxySquid {
 
   static bool Disponible() { return ::access(Programme, X_OK) == 0 && ::access(Aide, X_OK) == 0; }
 
+  // An empty identifier: no authentication (the proxy still listens on loopback only).
   TProxySquid(const std::string& AIdentifiant, const std::string& AMotDePasse) {
+    const bool avecAuth = !AIdentifiant.empty();
     char modele[] = "/tmp/solvard-squid-XXXXXX";
     FDossier = ::mkdtemp(modele) ? modele : "";
     if (FDossier.empty()) return;
@@ -86,7 +88,7 @@ class TProxySquid {
     ::chmod(FDossier.c_str(), 0700);
     (void)!::chown(FDossier.c_str(), uid, gid);
     // The password file, in the helper's MD5 form.
-    if (Lancer({"/usr/bin/htpasswd", "-bcm", FDossier + "/htpasswd", AIdentifiant, AMotDePasse}) != 0) return;
+    if (avecAuth && Lancer({"/usr/bin/htpasswd", "-bcm", FDossier + "/htpasswd", AIdentifiant, AMotDePasse}) != 0) return;
     (void)!::chown((FDossier + "/htpasswd").c_str(), uid, gid);
     FPort = PortLibre();
     std::ofstream c(FDossier + "/squid.conf");
@@ -99,11 +101,12 @@ class TProxySquid {
       << "netdb_filename none\nvisible_hostname localhost\nhosts_file /etc/hosts\n"
       << "dns_nameservers 127.0.0.1\n"
       << (utilisateur.empty() ? "" : "cache_effective_user " + utilisateur + "\n")
-      << "auth_param basic program " << Aide << " " << FDossier << "/htpasswd\n"
-      << "auth_param basic children 2 startup=1 idle=1\n"
-      << "auth_param basic realm solvard-test\n"
-      << "acl authentifies proxy_auth REQUIRED\n"
-      << "http_access allow authentifies\nhttp_access deny all\n";
+      << (avecAuth ? "auth_param basic program " + std::string(Aide) + " " + FDossier + "/htpasswd\n"
+                     "auth_param basic children 2 startup=1 idle=1\n"
+                     "auth_param basic realm solvard-test\n"
+                     "acl authentifies proxy_auth REQUIRED\n"
+                     "http_access allow authentifies\nhttp_access deny all\n"
+                   : "acl boucle src 127.0.0.1/32\nhttp_access allow boucle\nhttp_access deny all\n");
     c.close();
     (void)!::chown((FDossier + "/squid.conf").c_str(), uid, gid);
     // A service name of its own: Squid names its shared-memory segments after it, and the tests

@@ -79,6 +79,28 @@ TEST_F(ThreadConfig, ANewConfigurationIsSavedAtItsFirstChangeAndReadBack) {
   EXPECT_EQ(tenu.MotDePasse.EnClair(), "s3cret");
 }
 
+TEST_F(ThreadConfig, TheLastChangesBeforeTheEndAreSaved) {
+  // Changes one after the other, then the end at once: the last may reach the thread while it
+  // ends its turn, and must still be saved. Repeated to meet that moment.
+  for (int i = 0; i < 20; ++i) {
+    const auto dernier = i % 2 ? gcpConfigTremalin : gcpConfigSysteme;
+    const std::string proxy = "proxy" + std::to_string(i) + ".exemple.fr:3128";
+    {
+      auto t = Creer();
+      TypeConfigClientsHttp copie;
+      (void)t->VerifierChangementConfig(copie, false);
+      (void)t->SetGenreConfigProxy(gcpWpad, copie);
+      (void)t->SetProxyHttpTremalin(proxy, copie);
+      (void)t->SetGenreConfigProxy(dernier, copie);
+    }
+    auto u = Creer();
+    TypeConfigClientsHttp relue;
+    (void)u->VerifierChangementConfig(relue, false);
+    ASSERT_EQ(relue.FGenreConfigProxy, dernier) << "run " << i;
+    ASSERT_EQ(relue.FProxyHttpTremalin, proxy) << "run " << i;
+  }
+}
+
 TEST_F(ThreadConfig, AChangeOnAnOutOfDateCopyRefreshesItAndChangesNothing) {
   auto t = Creer();
   TypeConfigClientsHttp a, b;

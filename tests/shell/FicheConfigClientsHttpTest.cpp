@@ -1,0 +1,488 @@
+#include "shell/FicheConfigClientsHttp.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "MessagesEnregistres.h"
+#include "forms/EnvironnementFormes.h"
+#include "graphics/ReferencesImages.h"
+#include "listext/VrSelec.h"
+#include "core/AttenteBloquante.h"
+#include "core/I_MessageSimple.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "net/ProxySquid.h"
+#include "platform/fs/DossiersSysteme.h"
+#include "platform/ui/EcranVirtuel.h"
+#include "shell/PersistanceParametresApplicatif.h"
+#include "testhttpd/ServeurHttpTest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The proxy-password dialog: answers what the test says and counts the questions.
+class TDialogueAuthFactice : public TObjetInterfacable, public IDialogueAuthentificationProxy {
+ public:
+  TDialogueAuthFactice() : TObjetInterfacable(true) {}
+  bool Demander(const std::string&, const std::string&, std::string& AIdentifiant, TypeMotDePasseOffusque& AMotDePasse) override {
+    ++Questions;
+    AIdentifiant = Identifiant;
+    AMotDePasse.Affecter(MotDePasse);
+    return true;
+  }
+  int Questions = 0;
+  std::string Identifiant, MotDePasse;
+};
+
+// A press as the button gives it.
+void Cliquer(TControl* AControle) { AControle->OnClick(AControle); }
+
+void Origine(const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) { r.Corps = "origine " + q.Cible; }
+
+class FicheConfigHttp : public testing::Test {
+ protected:
+  void SetUp() override {
+    RecenserPersistanceParametresApplicatif();
+    // Real peers answer here: a timed wait lasts until they do.
+    E.Horloge.SetAvanceAutomatique(false);
+    Dossier = DossierTemporairePrive() + "/fiche-config-http-" + std::to_string(::getpid()) + "-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    fs::remove_all(Dossier);
+    fs::create_directories(Dossier);
+    Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
+    D().AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IInterface>(static_cast<IInterface*>(
+                                                             Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
+    Dialogue = IPtr<TDialogueAuthFactice>(Creer<TDialogueAuthFactice>());
+    D().AjouterExtension(IIDDe<IDialogueAuthentificationProxy>(),
+                         IPtr<IInterface>(static_cast<IDialogueAuthentificationProxy*>(Dialogue.get())));
+    AncienneUrl = UrlTestBuiltIn;
+    Sessions = NouvellesSessions();
+    // Only the loopback test page: no test leaves the machine.
+    (void)Sessions->SetTabUrlTest({});
+  }
+  void TearDown() override {
+    Sessions.reset();
+    D().SupprimerExtension(IIDDe<IDialogueAuthentificationProxy>());
+    D().SupprimerExtension(IPileGestionMessageSimple::IID);
+    UrlTestBuiltIn = AncienneUrl;
+    fs::remove_all(Dossier);
+  }
+  static TDictionnaireExtensions& D() { return TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }
+  std::unique_ptr<TSessionsClientsHttp> NouvellesSessions() {
+    return std::make_unique<TSessionsClientsHttp>(Dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{},
+                                                  [] { return TypeInfoProxyHttp{}; });
+  }
+  std::unique_ptr<TFicheConfigClientsHttp> Fiche() {
+    auto f = std::make_unique<TFicheConfigClientsHttp>(nullptr, *Sessions, Attente, false);
+    // The picker as a user would use it: the list loaded, then the row the test names validated.
+    f->OuvrirSelection = [this](TContenuSelec& AContenu, const std::string& ATitre, TypeOptionsListeSelec) {
+      TitresSelection.push_back(ATitre);
+      TypeRangs selection, decoches;
+      int32_t n = 0;
+      ASSERT_FALSE(AContenu.Charger(nullptr, selection, decoches, n, false));
+      LignesVues.clear();
+      for (int32_t i = 0; i < n; ++i) LignesVues.push_back(AContenu.GetTexteCellule(nullptr, 0, i));
+      SelectionInitiale = selection;
+      if (ChoixSelection) {
+        EXPECT_TRUE(AContenu.Valider(nullptr, *ChoixSelection, {}));
+      }
+    };
+    f->AfficherResultats = [this](const std::string& ATitre, const TypeTabResultatsTestsConfigClientsHttp& AResultats,
+                                  bool AAvecRecherche) {
+      TitresSelection.push_back(ATitre);
+      Resultats = AResultats;
+      RechercheOfferte = AAvecRecherche;
+      return AAvecRecherche && DemanderRecherche;
+    };
+    f->AfficherPropositions = [this](const TypeTabPropositionsModifConfigClientsHttp& APropositions) {
+      Propositions = APropositions;
+    };
+    return f;
+  }
+  std::string Get(uint16_t APort, const std::string& AChemin) {
+    TClientHttp client(Sessions->GetSession(), "127.0.0.1", APort);
+    TRequeteHttp r(client, Attente, "GET", AChemin, false, false, "HTTP/1.1");
+    r.Executer(std::string(), {}, false);
+    return r.ReponseTexte();
+  }
+  std::string Fichier() {
+    std::ifstream f(Dossier + "ConfigClientsHttp.xcfg", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+
+  TEcranVirtuel E;
+  std::string Dossier, AncienneUrl;
+  IPtr<TMessagesEnregistres> Messages;
+  IPtr<TDialogueAuthFactice> Dialogue;
+  IPtr<IAttente> Attente = CreerInterface<IAttente, TAttenteBloquante>();
+  std::unique_ptr<TSessionsClientsHttp> Sessions;
+  std::vector<std::string> TitresSelection, LignesVues;
+  TypeRangs SelectionInitiale;
+  std::optional<TypeRangs> ChoixSelection;
+  TypeTabResultatsTestsConfigClientsHttp Resultats;
+  bool RechercheOfferte = false, DemanderRecherche = false;
+  TypeTabPropositionsModifConfigClientsHttp Propositions;
+};
+
+TEST_F(FicheConfigHttp, EachModeSelectsItsButtonAndEnablesOnlyItsOwnFields) {
+  auto f = Fiche();
+  struct Cas {
+    TypeGenreConfigProxyClientsHttp Genre;
+    TVrRadioButton* TFicheConfigClientsHttp::*Bouton;
+    bool Tremalin, Url;
+  };
+  for (const Cas& c : {Cas{gcpConfigSysteme, &TFicheConfigClientsHttp::rbConfigSysteme, false, false},
+                       Cas{gcpConfigTremalin, &TFicheConfigClientsHttp::rbConfigTremalin, true, false},
+                       Cas{gcpUrlConfig, &TFicheConfigClientsHttp::rbUrlConfigProxies, false, true},
+                       Cas{gcpWpad, &TFicheConfigClientsHttp::rbWpad, false, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.Genre));
+    (void)Sessions->SetGenreConfigProxy(c.Genre);  // the notification refreshes the window
+    for (TVrRadioButton* r : {f->rbConfigSysteme, f->rbConfigTremalin, f->rbUrlConfigProxies, f->rbWpad})
+      EXPECT_EQ(r->Checked(), r == (*f).*(c.Bouton));
+    EXPECT_EQ(f->btnProxyHttpTremalin->Enabled(), c.Tremalin);
+    EXPECT_EQ(f->btnProxyHttpsTremalin->Enabled(), c.Tremalin);
+    EXPECT_EQ(f->btnTabExceptionsProxiesTremalin->Enabled(), c.Tremalin);
+    EXPECT_EQ(f->btnUrlConfigProxies->Enabled(), c.Url);
+    EXPECT_EQ(f->edProxyHttpTremalin->Color(), c.Tremalin ? clWindow : clBtnFace);
+    EXPECT_EQ(f->edProxyHttpSysteme->Color(), clBtnFace);
+  }
+  EXPECT_EQ(f->edProxyHttpTremalin->Text(), "(pas de serveur proxy)");
+  EXPECT_EQ(f->edTabExceptionsProxiesTremalin->Text(), "(aucun serveur)");
+  EXPECT_EQ(f->edUrlConfigProxies->Text(), "(adresse à définir)");
+  EXPECT_TRUE(f->lblAucunAuthentifiant->Visible());
+  // In the system's mode a double click on the program's fields opens no picker.
+  (void)Sessions->SetGenreConfigProxy(gcpConfigSysteme);
+  f->OuvrirSelectionProxy(TypeProtocoleProxy::ppHttp);
+  f->OuvrirSelectionUrlConfig();
+  EXPECT_TRUE(TitresSelection.empty());
+}
+
+TEST_F(FicheConfigHttp, TheChosenModeIsSavedToTheFileAndReadByTheNextRun) {
+  for (auto [bouton, genre] : {std::pair{&TFicheConfigClientsHttp::rbWpad, gcpWpad},
+                               std::pair{&TFicheConfigClientsHttp::rbConfigTremalin, gcpConfigTremalin}}) {
+    {
+      auto f = Fiche();
+      ((*f).*bouton)->SetChecked(true);
+      EXPECT_EQ(Sessions->Config().FGenreConfigProxy, genre);
+      EXPECT_TRUE(((*f).*bouton)->Checked());
+    }
+    Sessions.reset();
+    Sessions = NouvellesSessions();
+    EXPECT_EQ(Sessions->Config().FGenreConfigProxy, genre) << Fichier();
+  }
+}
+
+TEST_F(FicheConfigHttp, NoProxyChosenInThePickerSendsTheNextRequestDirect) {
+  testhttpd::TServeurHttpTest origine(Origine);
+  testhttpd::TProxyTest proxy(testhttpd::TOptionsProxy{});
+  (void)Sessions->AjouterProxyConnu(proxy.Adresse());
+  (void)Sessions->SetProxyHttpTremalin(proxy.Adresse());
+  auto f = Fiche();
+  f->rbConfigTremalin->SetChecked(true);
+  EXPECT_EQ(f->edProxyHttpTremalin->Text(), proxy.Adresse());
+  ChoixSelection = TypeRangs{0};
+  Cliquer(f->btnProxyHttpTremalin);
+  EXPECT_EQ(TitresSelection, std::vector<std::string>{"Serveurs proxy"});
+  // The empty row first, then the known proxies; the current one chosen at start.
+  EXPECT_EQ(LignesVues, (std::vector<std::string>{"(pas de serveur proxy)", proxy.Adresse()}));
+  EXPECT_EQ(SelectionInitiale, TypeRangs{1});
+  EXPECT_EQ(f->edProxyHttpTremalin->Text(), "(pas de serveur proxy)");
+  EXPECT_EQ(Get(origine.Port(), "/direct"), "origine /direct");
+  EXPECT_EQ(proxy.NombreRequetes(), 0u);
+}
+
+TEST_F(FicheConfigHttp, AManualProxyChosenInThePickerCarriesTheNextRequestThroughSquid) {
+  if (!testsquid::TProxySquid::Disponible()) GTEST_SKIP() << "squid is not installed (scripts/install-deps.sh)";
+  struct Cas {
+    std::string Identifiant, MotDePasse;
+  };
+  for (const Cas& c : {Cas{"", ""}, Cas{"paul", "Secret 9"}}) {
+    SCOPED_TRACE(c.Identifiant.empty() ? "sans authentification" : "Basic");
+    testsquid::TProxySquid squid(c.Identifiant, c.MotDePasse);
+    ASSERT_TRUE(squid.Pret()) << squid.Journal();
+    testhttpd::TServeurHttpTest origine(Origine);
+    Dialogue->Identifiant = c.Identifiant;
+    Dialogue->MotDePasse = c.MotDePasse;
+    Dialogue->Questions = 0;
+    (void)Sessions->AjouterProxyConnu(squid.Adresse());
+    auto f = Fiche();
+    f->rbConfigTremalin->SetChecked(true);
+    ChoixSelection.reset();
+    Cliquer(f->btnProxyHttpTremalin);
+    const auto it = std::find(LignesVues.begin(), LignesVues.end(), squid.Adresse());
+    ASSERT_NE(it, LignesVues.end());
+    ChoixSelection = TypeRangs{static_cast<int32_t>(it - LignesVues.begin())};
+    Cliquer(f->btnProxyHttpTremalin);
+    EXPECT_EQ(f->edProxyHttpTremalin->Text(), squid.Adresse());
+    EXPECT_EQ(Get(origine.Port(), "/par-squid"), "origine /par-squid");
+    EXPECT_EQ(Dialogue->Questions, c.Identifiant.empty() ? 0 : 1);
+    // The proxy whose credentials were saved appears in the credential list; deleting it forgets them.
+    if (!c.Identifiant.empty()) {
+      f->Rafraichir();  // as the idle check does once the configuration thread saved them
+      EXPECT_FALSE(f->lblAucunAuthentifiant->Visible());
+      EXPECT_EQ(f->ColonneProxy->GetProxyALaLigne(1), squid.Adresse());
+      f->lstProxiesAvecInfoAuth->AjouterLigneSelection(1);
+      f->SupprimerInfoAuthSelectionnees();
+      EXPECT_TRUE(f->lblAucunAuthentifiant->Visible());
+      EXPECT_TRUE(Sessions->GetTabProxiesAvecInfoAuth().empty());
+    }
+    ChoixSelection = TypeRangs{0};
+    Cliquer(f->btnProxyHttpTremalin);
+  }
+}
+
+TEST_F(FicheConfigHttp, AScriptAddressChosenInThePickerSendsTheNextRequestWhereThePacSays) {
+  testhttpd::TProxyTest proxy(testhttpd::TOptionsProxy{});
+  testhttpd::TServeurHttpTest origine(Origine);
+  const std::string script = "function FindProxyForURL(url, host) { return 'PROXY " + proxy.Adresse() + "'; }";
+  testhttpd::TServeurHttpTest pac([script](const testhttpd::TRequeteRecue&, testhttpd::TReponse& r) { r.Corps = script; });
+  (void)Sessions->AjouterUrlConfigProxiesConnue(pac.Url("/proxy.pac"));
+  auto f = Fiche();
+  f->rbUrlConfigProxies->SetChecked(true);
+  ChoixSelection = TypeRangs{0};
+  Cliquer(f->btnUrlConfigProxies);
+  EXPECT_EQ(TitresSelection, std::vector<std::string>{"Adresses de configuration automatique"});
+  EXPECT_EQ(LignesVues, std::vector<std::string>{pac.Url("/proxy.pac")});
+  EXPECT_EQ(f->edUrlConfigProxies->Text(), pac.Url("/proxy.pac"));
+  EXPECT_EQ(Get(origine.Port(), "/selon-script"), "origine /selon-script");
+  EXPECT_EQ(proxy.NombreRequetes(), 1u);
+}
+
+TEST_F(FicheConfigHttp, AFailedTestOffersTheSearchWhoseProposalsAppearInTheList) {
+  testhttpd::TServeurHttpTest origine(Origine);
+  UrlTestBuiltIn = origine.Url("/trs.html");
+  (void)Sessions->SetProxyHttpTremalin("127.0.0.1:1");
+  (void)Sessions->SetProxyHttpsTremalin("127.0.0.1:1");
+  (void)Sessions->SetGenreConfigProxy(gcpConfigTremalin);
+  auto f = Fiche();
+  DemanderRecherche = true;
+  f->Tester(0);
+  EXPECT_EQ(TitresSelection, std::vector<std::string>{"Test de la configuration courante"});
+  ASSERT_FALSE(Resultats.empty());
+  EXPECT_EQ(Resultats[0].Etat, etcErreurComm);
+  EXPECT_TRUE(RechercheOfferte);
+  // Going direct works: the search proposes it.
+  ASSERT_FALSE(Propositions.empty());
+  TContenuSelecProposition contenu(*Sessions, Propositions);
+  TypeRangs selection, decoches;
+  int32_t n = 0;
+  ASSERT_FALSE(contenu.Charger(nullptr, selection, decoches, n, false));
+  EXPECT_EQ(selection, TypeRangs{0});
+  EXPECT_NE(contenu.GetTexteCellule(nullptr, 0, 0).find("<b>"), std::string::npos);
+  EXPECT_TRUE(contenu.Valider(nullptr, selection, {}));
+  EXPECT_EQ(Get(origine.Port(), "/apres"), "origine /apres");
+}
+
+TEST_F(FicheConfigHttp, ASuccessfulTestOffersNoSearchAndShiftCtrlSearchesAtOnce) {
+  testhttpd::TServeurHttpTest origine(Origine);
+  UrlTestBuiltIn = origine.Url("/trs.html");
+  (void)Sessions->SetGenreConfigProxy(gcpConfigTremalin);
+  auto f = Fiche();
+  DemanderRecherche = true;
+  f->Tester(0);
+  ASSERT_FALSE(Resultats.empty());
+  EXPECT_EQ(Resultats[0].Etat, etcSucces) << Resultats[0].InfoCompl;
+  EXPECT_FALSE(RechercheOfferte);
+  EXPECT_TRUE(Propositions.empty());
+  TitresSelection.clear();
+  f->Tester(ssShift | ssCtrl);
+  EXPECT_TRUE(TitresSelection.empty());  // no test shown
+  EXPECT_TRUE(Propositions.empty() ? !Messages->Textes.empty() : true);
+}
+
+TEST_F(FicheConfigHttp, EntriesTypedInTheListsAreAddedTrimmedAndMalformedAddressesRefused) {
+  std::vector<std::string> saisies;
+  struct TGardeSaisie {
+    TSaisieEnPlace Ancienne = SaisieEnPlaceConfigHttp();
+    ~TGardeSaisie() { SaisieEnPlaceConfigHttp() = Ancienne; }
+  } garde;
+  SaisieEnPlaceConfigHttp() = [&saisies](TListeSelec*, std::string& ATexte) {
+    if (saisies.empty()) return false;
+    ATexte = saisies.front();
+    saisies.erase(saisies.begin());
+    return true;
+  };
+  struct Cas {
+    const char* Nom;
+    std::string Saisie;
+    bool Accepte;
+  };
+  // Proxies: a creation is added trimmed and becomes the row chosen at the next load.
+  {
+    TContenuSelecProxy proxies(*Sessions, TypeProtocoleProxy::ppHttp);
+    TypeRangs sel, dec;
+    int32_t n = 0;
+    (void)proxies.Charger(nullptr, sel, dec, n, false);
+    int32_t rang = -1;
+    saisies = {"  proxy.neuf.fr:8080  "};
+    EXPECT_TRUE(proxies.ModifierCellule(nullptr, 2, 0, rang));
+    saisies = {"   "};
+    EXPECT_FALSE(proxies.ModifierCellule(nullptr, 2, 0, rang));
+    (void)proxies.Charger(nullptr, sel, dec, n, true);
+    EXPECT_EQ(proxies.Lignes(), (std::vector<std::string>{"", "proxy.neuf.fr:8080"}));
+    EXPECT_EQ(sel, TypeRangs{1});
+    // The row without proxy is never edited.
+    rang = 0;
+    saisies = {"autre:1"};
+    EXPECT_FALSE(proxies.ModifierCellule(nullptr, 1, 0, rang));
+  }
+  // Test addresses: the built-in one is never edited; a new one is added.
+  {
+    TContenuSelecResultat resultats(*Sessions, {});
+    TypeRangs sel, dec;
+    int32_t n = 0;
+    (void)resultats.Charger(nullptr, sel, dec, n, false);
+    int32_t rang = 0;
+    saisies = {"http://autre.exemple.fr/"};
+    EXPECT_FALSE(resultats.ModifierCellule(nullptr, 1, 0, rang));
+    rang = -1;
+    saisies = {"https://test.exemple.fr/page"};
+    EXPECT_TRUE(resultats.ModifierCellule(nullptr, 2, 0, rang));
+    EXPECT_EQ(Sessions->Config().FTabUrlTest, std::vector<std::string>{"https://test.exemple.fr/page"});
+    (void)resultats.Charger(nullptr, sel, dec, n, true);
+    rang = 1;
+    saisies = {"pas une adresse"};
+    EXPECT_FALSE(resultats.ModifierCellule(nullptr, 1, 0, rang));
+    EXPECT_EQ(Sessions->Config().FTabUrlTest, std::vector<std::string>{"https://test.exemple.fr/page"});
+  }
+  // Script addresses: only http and https addresses are taken.
+  for (const Cas& c : {Cas{"sans schéma", "wpad.exemple.fr/proxy.pac", false}, Cas{"ftp", "ftp://exemple.fr/p.pac", false},
+                       Cas{"http", "http://wpad.exemple.fr/proxy.pac", true}}) {
+    SCOPED_TRACE(c.Nom);
+    TContenuSelecUrlConfig adresses(*Sessions);
+    const size_t avant = Messages->Textes.size();
+    int32_t rang = -1;
+    saisies = {c.Saisie};
+    EXPECT_EQ(adresses.ModifierCellule(nullptr, 2, 0, rang), c.Accepte);
+    const auto& connues = Sessions->Config().FTabUrlConfigProxiesConnues;
+    EXPECT_EQ(std::find(connues.begin(), connues.end(), c.Saisie) != connues.end(), c.Accepte);
+    if (!c.Accepte) {
+      ASSERT_EQ(Messages->Textes.size(), avant + 1);
+      EXPECT_EQ(Messages->Textes.back(), "\"" + c.Saisie + "\" n'est pas une adresse bien formée.");
+    }
+  }
+}
+
+TEST(ContenusConfigHttp, ResultRowsShowTheirStateAndAnAddressWithoutResultOnlyItself) {
+  struct Cas {
+    TypeEtatTestConfigClientsHttp Etat;
+    const char *Texte, *Image;
+  };
+  for (const Cas& c : {Cas{etcErreurComm, "Échec", "CocheCroixRouge"}, Cas{etcAuthProxyNecessaire, "Authentification nécessaire", "VerrouJaune"},
+                       Cas{etcErreurServeur, "Avertissement", "CocheGrise"}, Cas{etcSucces, "Succès", "CocheVerte"}}) {
+    EXPECT_EQ(TContenuSelecResultat::TexteEtat(c.Etat), c.Texte);
+    EXPECT_EQ(TContenuSelecResultat::ImageEtat(c.Etat), c.Image);
+  }
+}
+
+TEST(ContenusConfigHttp, ProposalsShowNamesFromOutsideAsTextNeverAsMarkup) {
+  TypePropositionModifConfigClientsHttp p;
+  p.GenreConfigProxy = gcpConfigTremalin;
+  p.ProxyHttpTremalin = "<img src=x>:80";
+  const std::string html = TContenuSelecProposition::Html(p);
+  EXPECT_EQ(html.find("<img"), std::string::npos) << html;
+  EXPECT_NE(html.find("&lt;img src=x&gt;:80"), std::string::npos) << html;
+  EXPECT_NE(html.find("(pas de serveur proxy)"), std::string::npos) << html;
+  EXPECT_NE(html.find("Serveurs en accès direct :</td><td>(aucun serveur)"), std::string::npos) << html;
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the window in both themes, with the program's own settings chosen.
+class ImagesFicheConfigHttp : public FormesTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesFicheConfigHttp, MatchesItsReference) {
+  RecenserPersistanceParametresApplicatif();
+  const std::string dossier = DossierTemporairePrive() + "/fiche-config-http-image-" + std::to_string(::getpid()) +
+                              (GetParam() ? "-sombre/" : "-clair/");
+  fs::remove_all(dossier);
+  fs::create_directories(dossier);
+  {
+    TSessionsClientsHttp sessions(dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{}, [] {
+      TypeInfoProxyHttp i;
+      return i;
+    });
+    (void)sessions.AjouterProxyConnu("proxy.exemple.fr:3128");
+    (void)sessions.SetProxyHttpTremalin("proxy.exemple.fr:3128");
+    (void)sessions.SetTabExceptionsProxiesTremalin({"<local>", "*.exemple.fr"});
+    (void)sessions.SetGenreConfigProxy(gcpConfigTremalin);
+    Skin()->SetThemeSombre(GetParam());
+    auto* f = new TFicheConfigClientsHttp(nullptr, sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
+    f->SetBounds(40, 20, f->Width(), f->Height());
+    f->Show();
+    E.Pilote.JusquAuRepos();
+    ComparerAvecReference(E.Pilote.Image(f->Fenetre().Id()), GetParam() ? "config_http_sombre" : "config_http_clair");
+    f->Hide();
+    f->Liberer();
+  }
+  fs::remove_all(dossier);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheConfigHttp, testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+
+}  // namespace
+
+namespace {
+
+class FenetreResultatsConfigHttp : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    RecenserPersistanceParametresApplicatif();
+    Dossier = DossierTemporairePrive() + "/resultats-config-http-" + std::to_string(::getpid()) + "-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    fs::remove_all(Dossier);
+    fs::create_directories(Dossier);
+    Sessions = std::make_unique<TSessionsClientsHttp>(Dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{},
+                                                      [] { return TypeInfoProxyHttp{}; });
+  }
+  void TearDown() override {
+    Sessions.reset();
+    fs::remove_all(Dossier);
+    FormesTest::TearDown();
+  }
+  // Presses, once the results window is up, its button of that caption (none: "Fermer").
+  void PresserEnsuite(const std::string& ACaption, bool* ATrouve) {
+    Ensuite([ACaption, ATrouve] {
+      auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+      ASSERT_NE(f, nullptr);
+      std::vector<TVrButton*> boutons;
+      std::function<void(TWinControl*)> parcourir = [&](TWinControl* W) {
+        for (int i = 0; i < W->ControlCount(); ++i) {
+          if (auto* b = dynamic_cast<TVrButton*>(W->Controls(i))) boutons.push_back(b);
+          if (auto* w = dynamic_cast<TWinControl*>(W->Controls(i))) parcourir(w);
+        }
+      };
+      parcourir(f);
+      for (TVrButton* b : boutons)
+        if (b->Caption() == ACaption) {
+          *ATrouve = true;
+          b->OnClick(b);
+          return;
+        }
+      f->Fermer(rsAnnule);
+    });
+  }
+  std::string Dossier;
+  std::unique_ptr<TSessionsClientsHttp> Sessions;
+};
+
+TEST_F(FenetreResultatsConfigHttp, TheSearchButtonShowsOnlyWhenAskedAndTellsThatItWasPressed) {
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "refusé", "", ""}};
+  bool trouve = false;
+  PresserEnsuite("Chercher une meilleure configuration", &trouve);
+  EXPECT_TRUE(TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, true));
+  EXPECT_TRUE(trouve);
+  trouve = false;
+  PresserEnsuite("Chercher une meilleure configuration", &trouve);
+  EXPECT_FALSE(TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false));
+  EXPECT_FALSE(trouve);
+}
+
+}  // namespace
