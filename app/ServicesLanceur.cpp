@@ -9,6 +9,7 @@
 #include "diagnostics/MenuTremalin.h"
 #include "listext/InstanciateurIFicheCPChoixColonne.h"
 #include "mail/CourrierAssistance.h"
+#include "mail/EnvoiJournalAssistance.h"
 #include "mail/GestionRapportErreurAppGraphique.h"
 #include "mail/StockageParametresInternet.h"
 #include "services/ActionsConfigAdminWindows.h"
@@ -74,6 +75,8 @@ void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASes
   // Every exception that reaches the message loop goes to the error-report manager from now on.
   FRapportErreur = IPtr<IGestionRapportErreur>(Creer<TGestionRapportErreurAppGraphique>(info, ASessions));
   d.AjouterExtension(IGestionRapportErreur::IID, IPtr<IInterface>(static_cast<IInterface*>(FRapportErreur.get())));
+  // The journal viewer sends its journal to the assistance through the request window.
+  d.AjouterExtension(IEnvoiJournalAssistance::IID, CreerInterface<IInterface, TEnvoiJournalAssistance>());
   IPtr<IStockageParametresXml> stockage(Creer<TStockageSvcMajDansConfig>(AConfig));
   auto* basNiveau = Creer<TClientBasNiveauSvcMajGraphique>(info, attente, stockage, ParametresSvcMajParDefaut());
   IPtr<IClientBasNiveauSvcMaj> bas(basNiveau);
@@ -112,6 +115,7 @@ void TServicesLanceurSolvard::Finaliser() {
     FSessions.reset();
   }
   DefinirStrategieMethodeEnvoiCA(nullptr);
+  d.SupprimerExtension(IEnvoiJournalAssistance::IID);
   if (FRapportErreur) {
     d.SupprimerExtension(IGestionRapportErreur::IID);
     FRapportErreur.reset();
