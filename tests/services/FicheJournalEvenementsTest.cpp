@@ -48,7 +48,7 @@ std::vector<std::string> TroisCategories() {
           Extrait({Evenement("2026-02-20T08:00:00Z", "HIST", "0", "version 2 trouvée")}, false)};
 }
 
-class FicheJournalEvenements : public FormesTest {
+class FicheJournalEvenements : public FormesCouleursTest {
  protected:
   TFicheModaleJournalEvenements& Fiche(std::vector<std::string> AExtraits, std::vector<std::string> ACodes = {}) {
     Source = IPtr<TSourceEssai>(Creer<TSourceEssai>(std::move(AExtraits)));
@@ -81,7 +81,7 @@ class FicheJournalEvenements : public FormesTest {
   }
   void TearDown() override {
     F.reset();
-    FormesTest::TearDown();
+    FormesCouleursTest::TearDown();
   }
   IPtr<TSourceEssai> Source;
   std::unique_ptr<TFicheModaleJournalEvenements> F;
