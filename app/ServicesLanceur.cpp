@@ -12,7 +12,9 @@
 #include "mail/EnvoiJournalAssistance.h"
 #include "mail/GestionRapportErreurAppGraphique.h"
 #include "mail/StockageParametresInternet.h"
+#include "services/ActionMiseAJour.h"
 #include "services/ActionsConfigAdminWindows.h"
+#include "shell/FicheLanceurSolvard.h"
 #include "services/ImplAdminServeur_JournalEvenement.h"
 #include "services/ImplClientSvcMaj.h"
 #include "services/JournalEvenements.h"
@@ -157,5 +159,7 @@ void InstallerServicesLanceur() {
     return r.Reussi;
   };
   InstallerMenuTremalinLanceur();
+  // "Mise à jour ..." shows the update settings.
+  TFicheLanceurSolvard::FabriqueActionMiseAJour() = [](TComponent* AOwner) { return new TAction_MiseAJour(AOwner); };
   TServicesLanceur::Fabrique() = [] { return std::unique_ptr<TServicesLanceur>(new TServicesLanceurSolvard()); };
 }
