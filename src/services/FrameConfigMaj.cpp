@@ -57,6 +57,7 @@ TFrameConfigMaj::TFrameConfigMaj(TComponent* AOwner, TShiftState AModificateurs)
     return c;
   };
   LabelConnecte = etiquette(this);
+  LabelConnecte->SetHeight(34);  // two lines
   hlAction = etiquette(this);
   hlAction->SetLblStyle(TypeLblStyle::lHyperText);
   hlAction->SetVisible(false);

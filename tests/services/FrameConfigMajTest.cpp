@@ -3,6 +3,8 @@
 // change, the update time in minutes, the newer-version line and the journal's categories.
 #include "services/FrameConfigMaj.h"
 
+#include "services/ActionMiseAJour.h"
+
 #include <gtest/gtest.h>
 
 #include "core/ImplInformationApplication.h"
@@ -220,5 +222,40 @@ TEST_F(FrameConfigMaj, TheJournalShowsTheHistoryOrEveryCategoryWithShiftAndCtrl)
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(ouvertures, (std::vector<bool>{false, true}));
 }
+
+TEST_F(FrameConfigMaj, TheActionShowsTheSettingsOfTheRegisteredClientInADialog) {
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
+      IClientSvcMaj::IID, IPtr<IInterface>(static_cast<IInterface*>(static_cast<IClientSvcMaj*>(Client.get()))));
+  TAction_MiseAJour action(Principale);
+  EXPECT_EQ(action.Caption(), "Mise à jour ...");
+  std::string titre;
+  Ensuite([&] {
+    auto* boite = Dessus();
+    ASSERT_NE(boite, nullptr);
+    titre = boite->Caption();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  EXPECT_TRUE(action.Execute());
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IClientSvcMaj::IID);
+  EXPECT_EQ(titre, "Mise à jour");
+  EXPECT_EQ(Client->Attentes, 1);
+}
+
+class ImagesFrameConfigMaj : public FrameConfigMaj, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesFrameConfigMaj, TheAdvancedPresentationInBothThemes) {
+  Skin()->SetThemeSombre(GetParam());
+  Principale->SetBounds(0, 0, 480, 320);
+  Client->Connue = TypeVersion{5, 3, 0, 0};
+  Client->Telechargement = false;
+  TFrameConfigMaj& f = Ouvrir(ssShift | ssCtrl);
+  f.SetTop(0);
+  E.Pilote.Avancer(1000);
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()), std::string("config_maj") + (GetParam() ? "_sombre" : "_clair"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesFrameConfigMaj, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
 
 }  // namespace
