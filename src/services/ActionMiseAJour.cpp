@@ -13,10 +13,13 @@ TAction_MiseAJour::TAction_MiseAJour(TComponent* AOwner) : TAction(AOwner) {
 }
 
 void TAction_MiseAJour::Executer(TComponent*) {
-  auto* cadre = new TFrameConfigMaj(nullptr);
+  // The dialog does not own its content: the frame leaves it before it goes, then is freed.
+  auto cadre = std::make_unique<TFrameConfigMaj>(nullptr);
   auto boite = std::make_unique<TVrBoiteDeDialogueGenerale>(Application().MainForm(), BoutonsBD({VrBFermer}),
-                                                            LoadResString(ActionMiseAJour_RS_TitreFicheConfigMaj), cadre);
+                                                            LoadResString(ActionMiseAJour_RS_TitreFicheConfigMaj), cadre.get());
   cadre->Initialiser(TSingletonDictionnaireExtensions::Get<IClientSvcMaj>());
   boite->AjusterTaille(true);
   (void)boite->ShowModal();
+  cadre->SetParent(nullptr);
+  boite.reset();
 }
