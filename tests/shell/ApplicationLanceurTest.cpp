@@ -104,6 +104,7 @@ class ApplicationLanceur : public ::testing::Test {
     Dictionnaire().SupprimerExtension(IDialogueAuthentificationProxy::IID);
     Dictionnaire().SupprimerExtension(IPileGestionMessageSimple::IID);
     TServicesLanceur::Fabrique() = nullptr;
+    TFicheLanceurSolvard::FabriqueActionMiseAJour() = nullptr;
     for (auto& [nom, valeur] : Anciens)
       if (valeur) ::setenv(nom.c_str(), valeur->c_str(), 1);
       else ::unsetenv(nom.c_str());
