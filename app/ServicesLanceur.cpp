@@ -11,11 +11,14 @@
 #include "diagnostics/MenuTremalin.h"
 #include "listext/InstanciateurIFicheCPChoixColonne.h"
 #include "mail/CourrierAssistance.h"
+#include "mail/EnvoiJournalAssistance.h"
 #include "mail/GestionRapportErreurAppGraphique.h"
 #include "mail/StockageParametresInternet.h"
+#include "services/ActionMiseAJour.h"
 #include "services/ActionsConfigAdminWindows.h"
 #include "services/FicheConfigAdminWindows.h"
 #include "net/TestCertificatServeur.h"
+#include "shell/FicheLanceurSolvard.h"
 #include "services/ImplAdminServeur_JournalEvenement.h"
 #include "services/ImplClientSvcMaj.h"
 #include "services/JournalEvenements.h"
@@ -80,6 +83,8 @@ void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASes
   // Every exception that reaches the message loop goes to the error-report manager from now on.
   FRapportErreur = IPtr<IGestionRapportErreur>(Creer<TGestionRapportErreurAppGraphique>(info, ASessions));
   d.AjouterExtension(IGestionRapportErreur::IID, IPtr<IInterface>(static_cast<IInterface*>(FRapportErreur.get())));
+  // The journal viewer sends its journal to the assistance through the request window.
+  d.AjouterExtension(IEnvoiJournalAssistance::IID, CreerInterface<IInterface, TEnvoiJournalAssistance>());
   IPtr<IStockageParametresXml> stockage(Creer<TStockageSvcMajDansConfig>(AConfig));
   auto* basNiveau = Creer<TClientBasNiveauSvcMajGraphique>(info, attente, stockage, ParametresSvcMajParDefaut());
   IPtr<IClientBasNiveauSvcMaj> bas(basNiveau);
@@ -118,6 +123,7 @@ void TServicesLanceurSolvard::Finaliser() {
     FSessions.reset();
   }
   DefinirStrategieMethodeEnvoiCA(nullptr);
+  d.SupprimerExtension(IEnvoiJournalAssistance::IID);
   if (FRapportErreur) {
     d.SupprimerExtension(IGestionRapportErreur::IID);
     FRapportErreur.reset();
@@ -163,5 +169,7 @@ void InstallerServicesLanceur() {
   };
   InstallerMenuTremalinLanceur();
   InstallerEspionF11();
+  // "Mise à jour ..." shows the update settings.
+  TFicheLanceurSolvard::FabriqueActionMiseAJour() = [](TComponent* AOwner) { return new TAction_MiseAJour(AOwner); };
   TServicesLanceur::Fabrique() = [] { return std::unique_ptr<TServicesLanceur>(new TServicesLanceurSolvard()); };
 }

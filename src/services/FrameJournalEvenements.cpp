@@ -8,6 +8,11 @@
 #include "core/GestionIcu.h"
 #include "ipc/FSSerialisationXml.h"
 #include "core/VrTickCount.h"
+#include "platform/rtl/Assertion.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "listext/VrSelec.h"
+#include "platform/rtl/Format.h"
+#include <algorithm>
 
 namespace {
 
@@ -303,7 +308,8 @@ int32_t TTableAffEvenement::Comparer(const TypeAffEvenement& A, const TypeAffEve
 
 bool TTableAffEvenement::EstAffichable(const TypeAffEvenement& E) {
   if (!FSelectionnees.count(E.Categorie)) return false;
-  if (E.FEstUnCumul) return true;
+  // A group row only while the rows are grouped: a flat list shows events only.
+  if (E.FEstUnCumul) return EstArborescente();
   const double jour = Jour(E.Date);
   return jour >= Jour(FDebutAffiche) && jour <= Jour(FFinAffiche);
 }
@@ -315,4 +321,347 @@ void TTableAffEvenement::RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t AN
   AInfo.FLevelMax = 1;
   AInfo.NumeroArticle = ANumero;
   AInfo.Texte = E.Categorie;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The viewer
+
+namespace {
+
+constexpr const char* KNomsColonnes[4] = {"colDate", "colNiveau", "colCategorie", "colMessage"};
+
+// The list's columns as the widening table needs them.
+class TColonnesListeEvenements : public IListeColonnes {
+ public:
+  explicit TColonnesListeEvenements(TVrCustomSkinListe& AListe) : FListe(AListe) {}
+  bool ColonneVisible(const std::string& ANom) const override { return FListe.EstColonneVisibleParNom(ANom); }
+  int LargeurColonne(const std::string& ANom) const override { return FListe.Liste().LargeurColonne(ANom); }
+  void SetLargeurColonne(const std::string& ANom, int ALargeur) override { FListe.SetLargeurColonne(ANom, ALargeur); }
+
+ private:
+  TVrCustomSkinListe& FListe;
+};
+
+}  // namespace
+
+const char* NomColonneListeEvenements(TypeColListeEvenements AColonne) {
+  return AColonne <= colMessage ? KNomsColonnes[AColonne] : "";
+}
+
+bool LireColonneListeEvenements(const std::string& ANom, TypeColListeEvenements& AColonne) {
+  for (uint8_t i = colDate; i <= colMessage; ++i)
+    if (ANom == KNomsColonnes[i]) {
+      AColonne = static_cast<TypeColListeEvenements>(i);
+      return true;
+    }
+  return false;
+}
+
+TInfoColonneListeEvenements* TInfoColonneListeEvenements::Creer(TVrCustomSkinListe& AListe, TTableAffEvenement& ATable,
+                                                                 TypeColListeEvenements AColonne) {
+  struct TDescription {
+    const TResourceString* Court;
+    const TResourceString* Long;
+    int Largeur;
+    bool ToujoursVisible;
+  };
+  static const TDescription KDescriptions[4] = {
+      {&FrameJournalEvenements_RS_Date, &FrameJournalEvenements_RS_Date, 120, true},
+      {&FrameJournalEvenements_RS_Niveau, &FrameJournalEvenements_RS_NiveauL, 30, true},
+      {&FrameJournalEvenements_RS_Categorie, &FrameJournalEvenements_RS_Categorie, 95, false},
+      {&FrameJournalEvenements_RS_Message, &FrameJournalEvenements_RS_Message, 500, true}};
+  VR_ASSERT(AColonne <= colMessage);
+  const TDescription& d = KDescriptions[AColonne];
+  auto c = std::make_unique<TInfoColonneListeEvenements>();
+  c->FTable = &ATable;
+  c->FColonne = AColonne;
+  c->Create(KNomsColonnes[AColonne], LoadResString(*d.Court), LoadResString(*d.Long), d.Largeur, "", d.ToujoursVisible,
+            nullptr);
+  TInfoColonneListeEvenements* r = c.get();
+  (void)AListe.AjouterInfoColonne(c.release());
+  return r;
+}
+
+bool TInfoColonneListeEvenements::GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& ACell) {
+  TypeAffEvenement e{};
+  if (!FTable || !FTable->Lire(ANumero, e)) return false;
+  if (e.FEstUnCumul && FColonne != colCategorie) {
+    ACell.CreateStd("", taLeftJustify, "");
+    return true;
+  }
+  switch (FColonne) {
+    case colDate: ACell.CreateDate(e.Date, dfAnnee4Digits | dfAvecHeures, 0); break;
+    case colNiveau: {
+      static const char* const KImages[3] = {"EvenementInformation", "EvenementAvertissement", "EvenementErreur"};
+      static const TResourceString* const KHints[3] = {&FrameJournalEvenements_RS_HintNiveauInformation,
+                                                       &FrameJournalEvenements_RS_HintNiveauAvertissement,
+                                                       &FrameJournalEvenements_RS_HintNiveauErreur};
+      if (e.Niveau < neAucun) ACell.CreateImage(KImages[e.Niveau], taCenter, LoadResString(*KHints[e.Niveau]), taVerticalCenter);
+      else ACell.CreateStd("", taLeftJustify, "");
+      break;
+    }
+    case colCategorie: ACell.CreateStd(e.Categorie, taLeftJustify, ""); break;
+    case colMessage: ACell.CreateStd(e.Msg, taLeftJustify, ""); break;
+  }
+  return true;
+}
+
+TFrameJournalDesEvenements::TFrameJournalDesEvenements(TComponent* AOwner) : TVrSkinFrame(AOwner) {
+  SetBounds(0, 0, 760, 420);
+  // The list measures its captions with its window's canvas: the frame joins its owner first.
+  if (auto* hote = dynamic_cast<TWinControl*>(AOwner)) SetParent(hote);
+  PanelHaut = new TVrSkinPanel(this);
+  PanelHaut->SetParent(this);
+  PanelHaut->SetHeight(34);
+  PanelHaut->SetAlign(TAlign::alTop);
+  PanelBas = new TVrSkinPanel(this);
+  PanelBas->SetParent(this);
+  PanelBas->SetHeight(40);
+  PanelBas->SetAlign(TAlign::alBottom);
+  ListeEvenements = new TVrSkinListe(this);
+  ListeEvenements->SetParent(this);
+  ListeEvenements->SetAlign(TAlign::alClient);
+  ListeEvenements->SetScrollBars(TScrollStyle::ssVertical);
+  ListeEvenements->LibelleExtraction().SetAlignment(DT_CENTER);
+  // The caption counts the events, not the rows (the group rows are not events).
+  ListeEvenements->LibelleExtraction().SetAutomatique(false);
+  ListeEvenements->LibelleSelection().SetVisible(false);
+  ListeEvenements->SurTrierColonnes = [this](TVrCustomSkinListe*, TypeTrisChanges) { ListeEvenementsSurTrierColonnes(); };
+  ListeEvenements->SurAutoriserTri = [this](TVrCustomSkinListe*, int, int, const std::string& ANom, bool& AAccepte) {
+    ListeEvenementsSurAutoriserTri(ANom, AAccepte);
+  };
+  ListeEvenements->OnBoutonFamillesClick = [this](TComponent*) { BoutonFamillesClick(); };
+
+  BtnAssistance = new TVrFlatBoutonImage(PanelBas);
+  BtnAssistance->SetParent(PanelBas);
+  BtnAssistance->SetBounds(8, 6, 28, 28);
+  BtnAssistance->SetImageRessource("EnvoyerJournalSav");
+  BtnAssistance->Hint = LoadResString(FrameJournalEvenements_RS_HintAssistance);
+  BtnAssistance->ShowHint = true;
+  BtnAssistance->OnClick = [this](TControl*) { BtnAssistanceClick(); };
+  BtnRafraichir = new TVrButton(PanelBas);
+  BtnRafraichir->SetParent(PanelBas);
+  BtnRafraichir->SetCaption(LoadResString(FrameJournalEvenements_RS_Rafraichir));
+  BtnRafraichir->SetBounds(44, 6, 110, 28);
+  BtnRafraichir->OnClick = [this](TControl*) { Actualiser(); };
+
+  auto etiquette = [this](const std::string& ATexte, int AGauche, int ALargeur) {
+    auto* l = new TVrLabel(PanelHaut);
+    l->SetParent(PanelHaut);
+    l->SetCaption(ATexte);
+    l->SetBounds(AGauche, 9, ALargeur, 18);
+    return l;
+  };
+  auto calendrier = [this](int AGauche) {
+    auto* d = new TVrEditDateCalendar(PanelHaut);
+    d->SetParent(PanelHaut);
+    d->ModeAffichageMoisValeur = MAM_AnneeCivile;
+    d->SetTodayDefault(true);
+    d->SetBounds(AGauche, 5, 120, 24);
+    d->OnDateChange = [this](TControl*) { DCDateChange(); };
+    return d;
+  };
+  LabelDu = etiquette(LoadResString(ChainesStd_Rs_Du), 8, 24);
+  DCDu = calendrier(34);
+  LabelAu = etiquette(LoadResString(ChainesStd_Rs_Au), 164, 24);
+  DCAu = calendrier(190);
+  PanelCat = new TVrSkinPanel(PanelHaut);
+  PanelCat->SetParent(PanelHaut);
+  PanelCat->SetBounds(330, 3, 240, 28);
+  PanelCat->ShowHint = true;
+  BtnCategorie = new TVrFlatBoutonImage(PanelCat);
+  BtnCategorie->SetParent(PanelCat);
+  BtnCategorie->SetBounds(0, 2, 24, 24);
+  BtnCategorie->InitialiserStyleJournal();
+  BtnCategorie->OnClick = [this](TControl*) { BtnCategorieClick(); };
+  LabelCat = new TVrLabel(PanelCat);
+  LabelCat->SetParent(PanelCat);
+  LabelCat->SetBounds(30, 6, 200, 18);
+
+  InitialiserSpecifique();
+  FSelectionMemorisee.clear();
+  DCDu->SetDateMax(AujourdHui());
+  DCAu->SetDateMax(AujourdHui());
+}
+
+TFrameJournalDesEvenements::~TFrameJournalDesEvenements() {
+  // The list goes before the table it shows (its window may be gone: no new layout).
+  delete ListeEvenements;
+  ListeEvenements = nullptr;
+}
+
+void TFrameJournalDesEvenements::Initialiser(const IPtr<ISourceJournalEvenements>& ASource, const std::vector<std::string>& ACodes,
+                                              const std::vector<std::string>& AParametres,
+                                              const IPtr<IInformationApplication>& AInformationApplication,
+                                              const IPtr<ISessionsClientsHttp>& ASessionsHttp, const IPtr<IAttente>& AAttente) {
+  ListeEvenements->SetInterfaceurListe(nullptr);
+  FTable = std::make_unique<TTableAffEvenement>(ASource, ACodes, AParametres);
+  ListeEvenements->SetInterfaceurListe(IPtr<xi::IInterfaceurListe>(FTable->Interfaceur()));
+  FTable->SetGroupement(false);
+  CreerColonnes(ACodes.size() != 1);
+  FInformationApplication = AInformationApplication;
+  FSessionsHttp = ASessionsHttp;
+  FAttente = AAttente;
+  FSource = ASource;
+  BtnAssistance->SetVisible(TSingletonDictionnaireExtensions::Connait(IEnvoiJournalAssistance::IID));
+  FTable->AfficherLesPremiersEvenements();
+  ActualiserListeEvenements();
+}
+
+void TFrameJournalDesEvenements::CreerColonnes(bool AAvecCategorie) {
+  ListeEvenements->ViderInfoColonnes();
+  ListeEvenements->SetFixedRows(1);
+  for (uint8_t i = colDate; i <= colMessage; ++i) {
+    if (i == colCategorie && !AAvecCategorie) continue;
+    (void)TInfoColonneListeEvenements::Creer(*ListeEvenements, *FTable, static_cast<TypeColListeEvenements>(i));
+  }
+  FElargissements.Clear();
+  FElargissements.DefinirElargissement(KNomsColonnes[colMessage], 1, 0);
+  ListeEvenements->SetNombreTris(1);
+  ListeEvenements->SetNomColonneTri(1, KNomsColonnes[colDate]);
+}
+
+bool TFrameJournalDesEvenements::GroupementEnfonce() {
+  return ListeEvenements->GetAvecBouton(bCumulEnListe) && ListeEvenements->GetBouton(bCumulEnListe).EstEnfonce();
+}
+
+void TFrameJournalDesEvenements::ActualiserListeEvenements() {
+  if (!FTable) return;
+  ListeEvenements->ChangerNombreLignes(FTable->RelaisListe20(), true);
+  const std::vector<std::string> presentes = FTable->CategoriesPresentes();
+  const std::vector<std::string> choisies = FTable->CategoriesSelectionnees();
+  const size_t p = presentes.size(), s = choisies.size();
+  PanelCat->SetVisible(p > 1);
+  ListeEvenements->SetAvecBouton(bCumulEnListe, p > 1);
+  ListeEvenements->SetAvecBouton(bDeploiement, p > 1);
+  if (p > 1) {
+    TVrSkinListeBoutonImage& b = ListeEvenements->GetBouton(bCumulEnListe);
+    b.HintNormal = LoadResString(FrameJournalEvenements_RS_CumulParCat);
+    b.Hint = b.HintNormal;
+  }
+  LabelCat->SetCaption(FormatRes(FrameJournalEvenements_RS_Categories_S,
+                                 {p == s ? LoadResString(FrameJournalEvenements_RS_Toutes)
+                                         : Format("%d/%d", {static_cast<int32_t>(s), static_cast<int32_t>(p)})}));
+  std::string hint;
+  for (const std::string& n : choisies) {
+    if (n.empty()) continue;
+    if (!hint.empty()) hint += "\r\n";
+    hint += n;
+  }
+  PanelCat->Hint = hint;
+  const bool groupe = GroupementEnfonce();
+  if (p > 1) ListeEvenements->GetBouton(bDeploiement).SetEnabled(groupe);
+  if (ListeEvenements->NumeroColonne(KNomsColonnes[colCategorie]) > 0)
+    ListeEvenements->SetColonneVisible(KNomsColonnes[colCategorie], p > 1 && !groupe);
+  ListeEvenements->LibelleExtraction().SetCaption(std::to_string(FTable->NombreEvenementsAffiches()));
+  VrSkinFrameResize();
+  if (FTable->ToutCharge()) {
+    DCDu->SetDateMin(FTable->DebutCharge());
+    DCAu->SetDateMin(FTable->DebutCharge());
+  }
+  DCDu->SetDateMax(FTable->FinAffiche());
+  DCAu->SetDateMin(FTable->DebutAffiche());
+  DCDu->SetDateSansEvenement(FTable->DebutAffiche());
+  DCAu->SetDateSansEvenement(FTable->FinAffiche());
+  const bool lignes = FTable->RelaisListe20() > 0 || FTable->DernierePositionChargee() != -1;
+  DCDu->SetEnabled(lignes);
+  DCAu->SetEnabled(lignes);
+}
+
+std::vector<uint32_t> TFrameJournalDesEvenements::ArticlesSelectionnes() {
+  std::vector<uint32_t> r;
+  if (!FTable) return r;
+  const TypeEnsemble<uint32_t> rangs = ListeEvenements->GetLignesSelectionnees();
+  for (int32_t i = 0; i < rangs.Nombre(); ++i)
+    if (const uint32_t n = FTable->RelaisListe17(static_cast<int32_t>(rangs.Lire(i)))) r.push_back(n);
+  return r;
+}
+
+void TFrameJournalDesEvenements::MemoriserSelection() {
+  const std::vector<uint32_t> a = ArticlesSelectionnes();
+  FSelectionMemorisee = {a.begin(), a.end()};
+}
+
+void TFrameJournalDesEvenements::RestaurerSelection() {
+  ListeEvenements->ViderSelection();
+  for (uint32_t n : FSelectionMemorisee) {
+    const int32_t rang = FTable->RelaisListe18(n);
+    if (rang > 0) ListeEvenements->AjouterLigneSelection(static_cast<uint32_t>(rang));
+  }
+}
+
+void TFrameJournalDesEvenements::Actualiser() {
+  if (!FTable) return;
+  MemoriserSelection();
+  FTable->Raffraichir();
+  ActualiserListeEvenements();
+  RestaurerSelection();
+}
+
+void TFrameJournalDesEvenements::DCDateChange() {
+  if (!FTable) return;
+  FTable->AfficherLesEvements(DCDu->Date(), DCAu->Date());
+  ActualiserListeEvenements();
+}
+
+void TFrameJournalDesEvenements::BoutonFamillesClick() {
+  if (!FTable) return;
+  const bool groupe = GroupementEnfonce();
+  MemoriserSelection();
+  FTable->SetGroupement(groupe);
+  ActualiserListeEvenements();
+  RestaurerSelection();
+}
+
+void TFrameJournalDesEvenements::ListeEvenementsSurAutoriserTri(const std::string& ANomColonne, bool& AAutorise) {
+  AAutorise = ANomColonne != KNomsColonnes[colMessage];
+}
+
+void TFrameJournalDesEvenements::ListeEvenementsSurTrierColonnes() {
+  TypeColListeEvenements c = colDate;
+  if (!FTable || !LireColonneListeEvenements(ListeEvenements->GetNomColonneTri(1), c)) return;
+  MemoriserSelection();
+  FTable->SetColonneTri(c);
+  ActualiserListeEvenements();
+  RestaurerSelection();
+}
+
+void TFrameJournalDesEvenements::BtnAssistanceClick() {
+  IPtr<IEnvoiJournalAssistance> envoi;
+  if (!TSingletonDictionnaireExtensions::TryGet<IEnvoiJournalAssistance>(envoi)) return;
+  envoi->Envoyer(FInformationApplication, FSessionsHttp, FAttente, FSource);
+}
+
+void TFrameJournalDesEvenements::BtnCategorieClick() {
+  if (!FTable) return;
+  const std::vector<std::string> presentes = FTable->CategoriesPresentes();  // sorted (a set's order)
+  const std::vector<std::string> choisies = FTable->CategoriesSelectionnees();
+  TypeRangs preselection;
+  for (size_t i = 0; i < presentes.size(); ++i)
+    if (std::find(choisies.begin(), choisies.end(), presentes[i]) != choisies.end()) preselection.push_back(static_cast<int32_t>(i));
+  int resultat = 0;
+  const TypeRangs choix = TSaisieStd::SaisirEnumerationsAvecRetourModalResult(
+      LoadResString(FrameJournalEvenements_RS_SelectionCategories), presentes, {}, {}, {}, preselection, TRect{},
+      OptionSelec(cSelecModale), {cSelecAvecCheck, cSelecSelectionVideNonValidable},
+      LoadResString(FrameJournalEvenements_RS_ColonneCategorie), nullptr, resultat);
+  if (resultat != rsValide) return;
+  std::vector<std::string> noms;
+  for (int32_t r : choix)
+    if (r >= 0 && static_cast<size_t>(r) < presentes.size()) noms.push_back(presentes[static_cast<size_t>(r)]);
+  MemoriserSelection();
+  FTable->SetSelection(noms);
+  ActualiserListeEvenements();
+  RestaurerSelection();
+}
+
+void TFrameJournalDesEvenements::VrSkinFrameResize() {
+  if (!FTable) return;
+  TColonnesListeEvenements colonnes(*ListeEvenements);
+  const int libre = ListeEvenements->Width() - ListeEvenements->Tailles().LargeurTotale();
+  if (libre > 0) (void)FElargissements.Elargir(colonnes, libre);
+}
+
+void TFrameJournalDesEvenements::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TVrSkinFrame::SetBounds(ALeft, ATop, AWidth, AHeight);
+  VrSkinFrameResize();
 }

@@ -100,3 +100,133 @@ class TTableAffEvenement : public xi::TXiTableAffListe<TypeAffEvenement> {
   double FFinAffiche = 0;
   bool FToutCharge = false;
 };
+
+// ---------------------------------------------------------------------------------------------
+// The viewer: its columns, its frame (list, period, categories, refresh, assistance) and the
+// service that sends a journal to the maker's assistance, which the mail layer registers.
+#include <memory>
+#include "forms/InterfacesComposant.h"
+#include "forms/VrControlesSkin.h"
+#include "forms/VrFlatBoutonImage.h"
+#include "forms/VrSkinPanel.h"
+#include "inputs/ElargissementColonne.h"
+#include "inputs/ModeleCalendrier.h"
+#include "inputs/VrCalendar.h"
+#include "list/VrSkinListe.h"
+#include "listext/VrInfoColonneClientGraphique.h"
+
+#include "core/I_Attente.h"
+#include "core/I_InformationApplication.h"
+#include "shell/SessionsClientsHttpAppGraphique.h"
+
+RESOURCESTRING(FrameJournalEvenements_RS_Date, "Date");
+RESOURCESTRING(FrameJournalEvenements_RS_Niveau, "Niv.");
+RESOURCESTRING(FrameJournalEvenements_RS_NiveauL, "Niveau");
+RESOURCESTRING(FrameJournalEvenements_RS_Categorie, "Catégorie");
+RESOURCESTRING(FrameJournalEvenements_RS_Message, "Message");
+RESOURCESTRING(FrameJournalEvenements_RS_HintNiveauInformation, "Information");
+RESOURCESTRING(FrameJournalEvenements_RS_HintNiveauAvertissement, "Avertissement");
+RESOURCESTRING(FrameJournalEvenements_RS_HintNiveauErreur, "Erreur");
+RESOURCESTRING(FrameJournalEvenements_RS_Rafraichir, "Rafraîchir");
+RESOURCESTRING(FrameJournalEvenements_RS_HintAssistance, "Envoyer le journal d'évènements à l'assistance d'TREMALIN");
+RESOURCESTRING(FrameJournalEvenements_RS_CumulParCat, "Ordonner par catégorie");
+RESOURCESTRING(FrameJournalEvenements_RS_Categories_S, "Catégories (%s)");
+RESOURCESTRING(FrameJournalEvenements_RS_Toutes, "Toutes");
+RESOURCESTRING(FrameJournalEvenements_RS_SelectionCategories, "Sélection des catégories");
+RESOURCESTRING(FrameJournalEvenements_RS_ColonneCategorie, "Catégorie");
+RESOURCESTRING(ChainesStd_Rs_Du, "Du");
+RESOURCESTRING(ChainesStd_Rs_Au, "Au");
+
+// The enumeration name of a column ("colDate" ...); false for a name that is none of them.
+const char* NomColonneListeEvenements(TypeColListeEvenements AColonne);
+[[nodiscard]] bool LireColonneListeEvenements(const std::string& ANom, TypeColListeEvenements& AColonne);
+
+class TInfoColonneListeEvenements : public TVrInfoColonneClientGraphique {
+ public:
+  // Creates the column AColonne in AListe over the table (not owned).
+  static TInfoColonneListeEvenements* Creer(TVrCustomSkinListe& AListe, TTableAffEvenement& ATable,
+                                            TypeColListeEvenements AColonne);
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState& AState, TypeInfosCell& ACell) override;
+  TypeColListeEvenements Colonne() const { return FColonne; }
+
+ private:
+  TTableAffEvenement* FTable = nullptr;
+  TypeColListeEvenements FColonne = colDate;
+};
+
+// Something that can be refreshed.
+class IActualisable : public virtual IInterface {
+ public:
+  VR_INTERFACE(IActualisable, "{4A9C3747-3532-4017-B1C4-A976183B9E78}");
+  virtual void Actualiser() = 0;
+};
+
+// Sends a journal to the maker's assistance (the request window of the mail layer, with the journal
+// as its attachment). Registered in the extension registry by the program; the viewer hides its
+// button when none is.
+class IEnvoiJournalAssistance : public virtual IInterface {
+ public:
+  VR_INTERFACE(IEnvoiJournalAssistance, "{6E0C3D51-2B7A-4C8E-9F14-0A5B7D2E9C63}");
+  virtual void Envoyer(const IPtr<IInformationApplication>& AInformationApplication,
+                       const IPtr<ISessionsClientsHttp>& ASessionsHttp, const IPtr<IAttente>& AAttente,
+                       const IPtr<ISourceJournalEvenements>& AJournal) = 0;
+};
+
+class TFrameJournalDesEvenements : public TVrSkinFrame, public IActualisable {
+ public:
+  VR_INTERFACES_COMPOSANT(IActualisable)
+  explicit TFrameJournalDesEvenements(TComponent* AOwner);
+  ~TFrameJournalDesEvenements() override;
+
+  // AParametres: passed on to the source with each request.
+  void Initialiser(const IPtr<ISourceJournalEvenements>& ASource, const std::vector<std::string>& ACodes,
+                   const std::vector<std::string>& AParametres, const IPtr<IInformationApplication>& AInformationApplication,
+                   const IPtr<ISessionsClientsHttp>& ASessionsHttp, const IPtr<IAttente>& AAttente);
+  void ActualiserListeEvenements();
+  // Reloads the journals and keeps the selected rows that are still there.
+  void Actualiser() override;
+
+  // Handlers, public for the window and for tests that drive them as a click would.
+  void DCDateChange();
+  void BoutonFamillesClick();
+  void ListeEvenementsSurAutoriserTri(const std::string& ANomColonne, bool& AAutorise);
+  void ListeEvenementsSurTrierColonnes();
+  void BtnAssistanceClick();
+  void BtnCategorieClick();
+  void VrSkinFrameResize();
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+  TTableAffEvenement* Table() const { return FTable.get(); }
+  // The articles of the selected rows.
+  std::vector<uint32_t> ArticlesSelectionnes();
+
+  TVrSkinListe* ListeEvenements;
+  TVrSkinPanel* PanelBas;
+  TVrFlatBoutonImage* BtnAssistance;
+  TVrButton* BtnRafraichir;
+  TVrSkinPanel* PanelHaut;
+  TVrLabel* LabelDu;
+  TVrLabel* LabelAu;
+  TVrEditDateCalendar* DCAu;
+  TVrEditDateCalendar* DCDu;
+  TVrSkinPanel* PanelCat;
+  TVrLabel* LabelCat;
+  TVrFlatBoutonImage* BtnCategorie;
+
+ protected:
+  virtual void InitialiserSpecifique() {}
+
+ private:
+  void MemoriserSelection();
+  void RestaurerSelection();
+  void CreerColonnes(bool AAvecCategorie);
+  bool GroupementEnfonce();
+
+  TTableElargissementsColonnes FElargissements;
+  std::unique_ptr<TTableAffEvenement> FTable;
+  std::set<uint32_t> FSelectionMemorisee;
+  IPtr<IInformationApplication> FInformationApplication;
+  IPtr<ISessionsClientsHttp> FSessionsHttp;
+  IPtr<IAttente> FAttente;
+  IPtr<ISourceJournalEvenements> FSource;
+};

@@ -9,7 +9,9 @@
 #include "core/AttenteBloquante.h"
 #include "core/ImplInformationApplication.h"
 #include "graphics/ReferencesImages.h"
+#include "mail/EnvoiJournalAssistance.h"
 #include "mail/OptionsCommunProduits.h"
+#include "services/Fiche_JournalEvenements.h"
 
 namespace {
 
@@ -199,6 +201,43 @@ TEST_F(FicheCourrierAssistance, TheRequestGoesFromTheFormToTheContactApi) {
   auto suivante = Courrier();
   EXPECT_EQ(suivante->NomExpediteur, "Zoé Lefèvre");
   EXPECT_EQ(suivante->Telephone, "0299000000");
+}
+
+// A journal of one event, as the operations journal gives it.
+class TJournalUnEvenement : public TObjetInterfacable, public ISourceJournalEvenements {
+ public:
+  TJournalUnEvenement() : TObjetInterfacable(true) {}
+  TNoeudXml GetJournal(const std::vector<std::string>&, int32_t AIndice) override {
+    if (AIndice != 0) return {};
+    return TNoeudXml::ChargerDocument(
+        "<ROOT><JOURNALSUIVANT>false</JOURNALSUIVANT><EVENTS><EVENT><CATEGORIE>HIST</CATEGORIE><STATUT>0</STATUT>"
+        "<DATE>2026-03-05T10:00:00Z</DATE><MESSAGE>mise à jour installée</MESSAGE></EVENT></EVENTS></ROOT>");
+  }
+  TNoeudXml GetExtraction(const std::vector<std::string>&) override { return {}; }
+};
+
+TEST_F(FicheCourrierAssistance, TheJournalViewerSendsItsJournalWithTheRequest) {
+  TFicheModaleJournalEvenements viewer(Principale);
+  viewer.Preparer(CreerInterface<ISourceJournalEvenements, TJournalUnEvenement>(), {}, {}, Info, Sessions,
+                  CreerInterface<IAttente, TAttenteBloquante>());
+  // Without the service the button is not offered.
+  EXPECT_FALSE(viewer.Frame->BtnAssistance->Visible());
+  D().AjouterExtension(IEnvoiJournalAssistance::IID, CreerInterface<IInterface, TEnvoiJournalAssistance>());
+  viewer.Preparer(CreerInterface<ISourceJournalEvenements, TJournalUnEvenement>(), {}, {}, Info, Sessions,
+                  CreerInterface<IAttente, TAttenteBloquante>());
+  EXPECT_TRUE(viewer.Frame->BtnAssistance->Visible());
+  EXPECT_EQ(viewer.Frame->BtnAssistance->Hint, "Envoyer le journal d'évènements à l'assistance d'TREMALIN");
+  Ensuite([&] {
+    auto* f = dynamic_cast<TFicheEnvoiCourrierAssistance*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    Saisir(*f, "Zoé Lefèvre", "zoe@exemple.fr", "");
+    Cliquer(f->BtnValider);
+  });
+  viewer.Frame->BtnAssistanceClick();
+  D().SupprimerExtension(IEnvoiJournalAssistance::IID);
+  EXPECT_EQ(Serveur.Refus(), std::vector<std::string>{});
+  ASSERT_EQ(Serveur.Televersements().size(), 1u);
+  EXPECT_NE(Serveur.Televersements()[0].Contenu.find("mise à jour installée"), std::string::npos);
 }
 
 class ImagesFicheCourrierAssistance : public FicheCourrierAssistance, public ::testing::WithParamInterface<bool> {};

@@ -80,6 +80,10 @@ TEST_F(FrameJournalEvenements, OneJournalOfThreeCategoriesGivesThreeGroupsNewest
   EXPECT_EQ(Lignes(*t), (std::vector<std::string>{"=Historique", "h1", "h2"}));
   t->SetColonneTri(colMessage);  // ignored
   EXPECT_EQ(t->ColonneTri(), colNiveau);
+  // Without grouping the group rows go.
+  t->SetGroupement(false);
+  EXPECT_EQ(Lignes(*t), (std::vector<std::string>{"h1", "h2"}));
+  EXPECT_EQ(t->NombreEvenementsAffiches(), 2);
 }
 
 TEST_F(FrameJournalEvenements, LevelsLastCategoryAndOneLineMessages) {

@@ -21,7 +21,9 @@
 #include "mail/I_GestionRapportErreur.h"
 #include "mail/StockageParametresInternet.h"
 #include "platform/ui/EcranVirtuel.h"
+#include "services/ActionMiseAJour.h"
 #include "services/ImplClientSvcMaj.h"
+#include "shell/FicheLanceurSolvard.h"
 #include "shell/PersistanceParametresApplicatif.h"
 #include "shell/SessionsClientsHttpAppGraphique.h"
 #include "platform/ws/BoucleEvenements.h"
@@ -102,6 +104,7 @@ class ApplicationLanceur : public ::testing::Test {
     Dictionnaire().SupprimerExtension(IDialogueAuthentificationProxy::IID);
     Dictionnaire().SupprimerExtension(IPileGestionMessageSimple::IID);
     TServicesLanceur::Fabrique() = nullptr;
+    TFicheLanceurSolvard::FabriqueActionMiseAJour() = nullptr;
     for (auto& [nom, valeur] : Anciens)
       if (valeur) ::setenv(nom.c_str(), valeur->c_str(), 1);
       else ::unsetenv(nom.c_str());
@@ -255,4 +258,20 @@ TEST_F(ApplicationLanceur, AChangeOfTheProxySettingsIsPassedToTheUpdateService) 
   EXPECT_EQ(service.AttendreLigne("ValiderParametresWinhttp"), "ValiderParametresWinhttp");
   EXPECT_EQ(service.AttendreLigne("deconnexion"), "deconnexion");
 }
+TEST_F(ApplicationLanceur, TheUpdateCommandIsOfferedWithItsAction) {
+  TApplicationLanceurTest app(Info);
+  bool visible = false, action = false;
+  std::string commande;
+  app.PendantLaBoucle = [&](TApplicationLanceurTest& A) {
+    TMenuItem* cmd = A.FichePrincipale->CmdMiseAJour;
+    visible = cmd->Visible();
+    action = dynamic_cast<TAction_MiseAJour*>(cmd->Action()) != nullptr;
+    commande = cmd->Caption();
+  };
+  app.Execute();
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(action);
+  EXPECT_EQ(commande, "Mise à jour ...");
+}
+
 #endif

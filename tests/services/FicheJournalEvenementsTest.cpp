@@ -1,0 +1,227 @@
+// The journal viewer's window on the headless screen over a source of prepared extracts: the
+// category column, panel and grouping button follow the categories present; the category choice
+// goes through the standard enumeration selection; sorting, grouping and refreshing keep the
+// selected rows; the message column does not sort; the period reaches back to older journals.
+#include "services/Fiche_JournalEvenements.h"
+
+#include <gtest/gtest.h>
+
+#include "core/DateHeure.h"
+#include "forms/EnvironnementFormes.h"
+#include "graphics/ReferencesImages.h"
+#include "listext/VrSelec.h"
+
+namespace {
+
+class TSourceEssai : public TObjetInterfacable, public ISourceJournalEvenements {
+ public:
+  explicit TSourceEssai(std::vector<std::string> AExtraits) : TObjetInterfacable(true), Extraits(std::move(AExtraits)) {}
+  TNoeudXml GetJournal(const std::vector<std::string>&, int32_t AIndice) override {
+    Demandes.push_back(AIndice);
+    if (AIndice < 0 || AIndice >= static_cast<int32_t>(Extraits.size())) return {};
+    return TNoeudXml::ChargerDocument(Extraits[static_cast<size_t>(AIndice)]);
+  }
+  TNoeudXml GetExtraction(const std::vector<std::string>&) override { return {}; }
+  std::vector<std::string> Extraits;
+  std::vector<int32_t> Demandes;
+};
+
+std::string Evenement(const std::string& ADate, const std::string& ACategorie, const std::string& AStatut,
+                      const std::string& AMessage) {
+  return "<EVENT><CATEGORIE>" + ACategorie + "</CATEGORIE><STATUT>" + AStatut + "</STATUT><DATE>" + ADate +
+         "</DATE><MESSAGE>" + AMessage + "</MESSAGE></EVENT>";
+}
+
+std::string Extrait(const std::vector<std::string>& AEvenements, bool ASuivant) {
+  std::string r = std::string("<ROOT><JOURNALSUIVANT>") + (ASuivant ? "true" : "false") + "</JOURNALSUIVANT><EVENTS>";
+  for (const auto& e : AEvenements) r += e;
+  return r + "</EVENTS></ROOT>";
+}
+
+// Three categories over three journals; the first display reads the first two (four events).
+std::vector<std::string> TroisCategories() {
+  return {Extrait({Evenement("2026-03-05T10:00:00Z", "HIST", "0", "mise à jour installée"),
+                   Evenement("2026-03-05T11:00:00Z", "BASE", "1", "base lente"),
+                   Evenement("2026-03-04T09:00:00Z", "SAUVEGARDE", "2", "sauvegarde échouée")},
+                  true),
+          Extrait({Evenement("2026-03-01T08:00:00Z", "HIST", "0", "version 3 trouvée")}, true),
+          Extrait({Evenement("2026-02-20T08:00:00Z", "HIST", "0", "version 2 trouvée")}, false)};
+}
+
+class FicheJournalEvenements : public FormesCouleursTest {
+ protected:
+  TFicheModaleJournalEvenements& Fiche(std::vector<std::string> AExtraits, std::vector<std::string> ACodes = {}) {
+    Source = IPtr<TSourceEssai>(Creer<TSourceEssai>(std::move(AExtraits)));
+    F.reset(new TFicheModaleJournalEvenements(Principale));
+    F->Preparer(IPtr<ISourceJournalEvenements>(Source.get()), ACodes, {}, nullptr, nullptr, nullptr);
+    F->Show();
+    E.Pilote.JusquAuRepos();
+    return *F;
+  }
+  TFrameJournalDesEvenements& Frame() { return *F->Frame; }
+  // The messages of the shown rows, "=Name" for a group row.
+  std::vector<std::string> Lignes() {
+    std::vector<std::string> r;
+    TTableAffEvenement& t = *Frame().Table();
+    for (int32_t rang = 1; rang <= t.RelaisListe20(); ++rang) {
+      TypeAffEvenement e = t.Lire(t.RelaisListe17(rang));
+      r.push_back(e.FEstUnCumul ? "=" + e.Categorie : e.Msg);
+    }
+    return r;
+  }
+  void Selectionner(const std::string& AMessage) {
+    TTableAffEvenement& t = *Frame().Table();
+    for (int32_t rang = 1; rang <= t.RelaisListe20(); ++rang)
+      if (t.Lire(t.RelaisListe17(rang)).Msg == AMessage) Frame().ListeEvenements->AjouterLigneSelection(static_cast<uint32_t>(rang));
+  }
+  std::vector<std::string> MessagesSelectionnes() {
+    std::vector<std::string> r;
+    for (uint32_t n : Frame().ArticlesSelectionnes()) r.push_back(Frame().Table()->Lire(n).Msg);
+    return r;
+  }
+  void TearDown() override {
+    F.reset();
+    FormesCouleursTest::TearDown();
+  }
+  IPtr<TSourceEssai> Source;
+  std::unique_ptr<TFicheModaleJournalEvenements> F;
+};
+
+TEST_F(FicheJournalEvenements, OneCategoryShowsNoCategoryColumnPanelNorGroupingButton) {
+  Fiche({Extrait({Evenement("2026-03-05T10:00:00Z", "HIST", "0", "a"), Evenement("2026-03-05T11:00:00Z", "HIST", "0", "b")},
+                 false)},
+        {"HIST"});
+  TVrSkinListe& l = *Frame().ListeEvenements;
+  EXPECT_LE(l.NumeroColonne("colCategorie"), 0);
+  EXPECT_GT(l.NumeroColonne("colMessage"), 0);
+  EXPECT_FALSE(Frame().PanelCat->Visible());
+  EXPECT_FALSE(l.GetAvecBouton(bCumulEnListe));
+  EXPECT_EQ(l.LibelleExtraction().Caption(), "2");
+  EXPECT_EQ(F->Caption(), "Journal des événements");
+  EXPECT_EQ(F->BtnFermer->Caption(), "Fermer");
+}
+
+TEST_F(FicheJournalEvenements, TwoOfThreeCategoriesChosenThroughTheSelectionWindow) {
+  Fiche(TroisCategories());
+  EXPECT_EQ(Frame().LabelCat->Caption(), "Catégories (Toutes)");
+  EXPECT_TRUE(Frame().PanelCat->Visible());
+  // Cancelling changes nothing.
+  Ensuite([&] { E.Pilote.Touche(VK_ESCAPE); });
+  Frame().BtnCategorieClick();
+  EXPECT_EQ(Frame().LabelCat->Caption(), "Catégories (Toutes)");
+  EXPECT_EQ(Lignes().size(), 4u);  // events only: no grouping
+  // Unticking the first name (Base) and validating keeps the two others.
+  Ensuite([&] {
+    auto* s = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Caption(), "Sélection des catégories");
+    TTremalinListe& g = s->ListeChoix().Liste();
+    const TRect r = g.CellRect(0, 1);
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    E.Pilote.JusquAuRepos();
+    Cliquer(s->BoutonValider);
+  });
+  Frame().BtnCategorieClick();
+  EXPECT_EQ(Frame().Table()->CategoriesSelectionnees(), (std::vector<std::string>{"Historique", "Sauvegarde"}));
+  EXPECT_EQ(Frame().LabelCat->Caption(), "Catégories (2/3)");
+  EXPECT_EQ(Frame().PanelCat->Hint, "Historique\r\nSauvegarde");
+  EXPECT_EQ(Frame().ListeEvenements->LibelleExtraction().Caption(), "3");
+}
+
+TEST_F(FicheJournalEvenements, GroupingHidesTheCategoryColumnAndEnablesTheExpandButton) {
+  Fiche(TroisCategories());
+  TVrSkinListe& l = *Frame().ListeEvenements;
+  ASSERT_TRUE(l.GetAvecBouton(bCumulEnListe));
+  EXPECT_TRUE(l.EstColonneVisibleParNom("colCategorie"));
+  EXPECT_FALSE(l.GetBouton(bDeploiement).Enabled());
+  Selectionner("base lente");
+  l.GetBouton(bCumulEnListe).SetEnfonce(true);
+  Frame().BoutonFamillesClick();
+  EXPECT_FALSE(l.EstColonneVisibleParNom("colCategorie"));
+  EXPECT_TRUE(l.GetBouton(bDeploiement).Enabled());
+  EXPECT_EQ(Lignes().front(), "=Base");
+  EXPECT_EQ(MessagesSelectionnes(), (std::vector<std::string>{"base lente"}));
+  l.GetBouton(bCumulEnListe).SetEnfonce(false);
+  Frame().BoutonFamillesClick();
+  EXPECT_TRUE(l.EstColonneVisibleParNom("colCategorie"));
+  EXPECT_FALSE(l.GetBouton(bDeploiement).Enabled());
+  EXPECT_EQ(MessagesSelectionnes(), (std::vector<std::string>{"base lente"}));
+}
+
+TEST_F(FicheJournalEvenements, SortingAllowedOnEveryColumnButTheMessage) {
+  Fiche(TroisCategories());
+  struct TCas {
+    const char* Colonne;
+    bool Autorise;
+  };
+  for (const TCas& c : {TCas{"colDate", true}, TCas{"colNiveau", true}, TCas{"colCategorie", true}, TCas{"colMessage", false}}) {
+    bool autorise = !c.Autorise;
+    Frame().ListeEvenementsSurAutoriserTri(c.Colonne, autorise);
+    EXPECT_EQ(autorise, c.Autorise) << c.Colonne;
+  }
+  Selectionner("sauvegarde échouée");
+  Frame().ListeEvenements->SetNomColonneTri(1, "colNiveau");
+  Frame().ListeEvenementsSurTrierColonnes();
+  EXPECT_EQ(Frame().Table()->ColonneTri(), colNiveau);
+  EXPECT_EQ(MessagesSelectionnes(), (std::vector<std::string>{"sauvegarde échouée"}));
+}
+
+TEST_F(FicheJournalEvenements, RefreshingKeepsTheSelectedRowsAndAddsNewEvents) {
+  Fiche(TroisCategories());
+  Selectionner("base lente");
+  Source->Extraits[0] = Extrait({Evenement("2026-03-05T10:00:00Z", "HIST", "0", "mise à jour installée"),
+                                 Evenement("2026-03-05T11:00:00Z", "BASE", "1", "base lente"),
+                                 Evenement("2026-03-05T12:00:00Z", "BASE", "0", "base rapide"),
+                                 Evenement("2026-03-04T09:00:00Z", "SAUVEGARDE", "2", "sauvegarde échouée")},
+                                true);
+  Cliquer(Frame().BtnRafraichir);
+  E.Pilote.JusquAuRepos();
+  // A refresh reads every journal: the new event and the oldest one.
+  EXPECT_EQ(Lignes().size(), 6u);
+  EXPECT_EQ(Frame().ListeEvenements->LibelleExtraction().Caption(), "6");
+  EXPECT_EQ(MessagesSelectionnes(), (std::vector<std::string>{"base lente"}));
+}
+
+TEST_F(FicheJournalEvenements, AnEarlierStartLoadsOlderJournalsThenBoundsTheCalendars) {
+  Fiche(TroisCategories());
+  EXPECT_FALSE(Frame().Table()->ToutCharge());
+  EXPECT_EQ(Frame().DCDu->Date(), EncodeDate(2026, 3, 1));
+  // The period runs to the end of what is loaded.
+  EXPECT_EQ(Frame().DCAu->Date(), Frame().Table()->FinAffiche());
+  EXPECT_EQ(Frame().DCDu->DateMax(), Frame().Table()->FinAffiche());
+  EXPECT_EQ(Frame().DCAu->DateMin(), EncodeDate(2026, 3, 1));
+  Frame().DCDu->SetDateMin(EncodeDate(2026, 1, 1));
+  Frame().DCDu->SetDateSansEvenement(EncodeDate(2026, 1, 1));
+  Frame().DCDateChange();
+  EXPECT_TRUE(Frame().Table()->ToutCharge());
+  EXPECT_EQ(Frame().ListeEvenements->LibelleExtraction().Caption(), "5");
+  EXPECT_EQ(Frame().DCDu->DateMin(), EncodeDate(2026, 2, 20));
+  EXPECT_EQ(Frame().DCAu->DateMin(), EncodeDate(2026, 2, 20));
+  EXPECT_EQ(Frame().DCDu->Date(), EncodeDate(2026, 2, 20));
+}
+
+TEST_F(FicheJournalEvenements, AnEmptyJournalDisablesTheDates) {
+  Fiche({"<AUTRE/>"});
+  EXPECT_FALSE(Frame().DCDu->Enabled());
+  EXPECT_FALSE(Frame().DCAu->Enabled());
+  EXPECT_EQ(Frame().ListeEvenements->LibelleExtraction().Caption(), "0");
+}
+
+class ImagesFicheJournal : public FicheJournalEvenements, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesFicheJournal, TheViewerInBothThemes) {
+  const bool sombre = GetParam();
+  Skin()->SetThemeSombre(sombre);
+  Fiche(TroisCategories());
+  // A period that does not depend on today's date.
+  Frame().DCAu->SetDateSansEvenement(EncodeDate(2026, 3, 5));
+  Frame().DCDateChange();
+  E.Pilote.Avancer(1000);
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(F->Fenetre().Id()), std::string("journal_evenements") + (sombre ? "_sombre" : "_clair"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheJournal, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+
+}  // namespace
