@@ -169,6 +169,7 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   void SetParent(TWinControl* AParent) override;
 
  protected:
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
   void Paint() override;
   void EffacerFond(TCanvas&) override {}
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
@@ -272,6 +273,9 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   std::vector<THtmlContent*> FParentsAffiches;
   THtmlContent* FNoeudDebug = nullptr;
   IPtr<IHtmlTVDebugger> FDebugger;
+  TForm* FFenetreDebug = nullptr;  // the debugger's window, known without calling into it
+  // The source editor, made once by its factory (a component the viewer owns).
+  IPtr<IHTMLMemoDebug> FMemoDebug;
   std::string FDernierFichier;
   static TRect FRectDebug;
 };
