@@ -6,6 +6,7 @@
 #include "core/I_InformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "diagnostics/Debug_IntercepteurAssert.h"
+#include "diagnostics/InstanciateurHtmlDebug.h"
 #include "diagnostics/MenuTremalin.h"
 #include "listext/InstanciateurIFicheCPChoixColonne.h"
 #include "mail/CourrierAssistance.h"
@@ -62,6 +63,8 @@ void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASes
   InstallerIntercepteurAssert();
   // Every list's column button opens the column chooser.
   RecenserInstanciateurFicheCPColonne();
+  // The HTML viewers' context menu opens the layout debugger and the source editor.
+  RecenserInstanciateursHtmlDebug();
   auto& d = Dictionnaire();
   auto attente = d.Get<IAttente>();
   // A token refresh is awaited through the main thread's wait, which keeps the windows alive.
@@ -126,6 +129,7 @@ void TServicesLanceurSolvard::Finaliser() {
     FStockage.reset();
   }
   RecenserInstanciateurFicheChoixColonne({});
+  RecenserInstanciateursHtmlDebug(false);
   RestaurerIntercepteurAssert();
 }
 

@@ -131,6 +131,8 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   // The open tree debugger (null when none).
   IHtmlTVDebugger* Debugger() const { return FDebugger.get(); }
   void DessinerBoitesDebug(THtmlContent* AHC);
+  // The box the debugger highlights (null when none).
+  const THtmlContent* NoeudDebug() const { return FNoeudDebug; }
   TDbgCommandList CommandesDebug() override;
   // Where "SaveToFile" wrote its copy (for the tests).
   const std::string& DernierFichierSauve() const { return FDernierFichier; }
