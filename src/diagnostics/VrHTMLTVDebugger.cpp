@@ -118,13 +118,13 @@ void TVrHtmlDebugger::AjouterFils(uint32_t ANoeud, const THtmlContent& AHC) {
 }
 
 void TVrHtmlDebugger::RemplirArbre() {
-  TVDebug->BeginUpdate();
+  const bool maj = TVDebug->BeginUpdate();
   TVDebug->Vider();
   THtmlDocument& doc = FViewer->Document();
   TypeTreeNode racine;
   racine.DefaultHtmlTreeNode(TexteNoeud(doc), &doc);
   AjouterFils(TVDebug->AjouterNoeud(0, racine), doc);
-  TVDebug->EndUpdate();
+  if (maj) TVDebug->EndUpdate();
   if (const uint32_t premier = TVDebug->PremierNoeud()) TVDebug->AfficherNoeud(premier);
 }
 
@@ -158,7 +158,7 @@ void TVrHtmlDebugger::MontrerDansViewer(THtmlContent* AHC) {
 int TVrHtmlDebugger::VerifierDisposition() {
   int marques = 0;
   std::vector<uint32_t> aMontrer;
-  TVDebug->BeginUpdate();
+  const bool maj = TVDebug->BeginUpdate();
   for (const uint32_t n : TVDebug->NumerosNoeuds()) {
     TypeTreeNode noeud = TVDebug->GetNoeud(n);
     const auto* hc = static_cast<const THtmlContent*>(DataNoeud(noeud));
@@ -172,6 +172,6 @@ int TVrHtmlDebugger::VerifierDisposition() {
     }
   }
   for (const uint32_t n : aMontrer) TVDebug->Modele().RendreVisible(n);
-  TVDebug->EndUpdate();
+  if (maj) TVDebug->EndUpdate();
   return marques;
 }
