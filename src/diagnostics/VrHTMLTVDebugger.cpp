@@ -26,7 +26,7 @@ bool EstCelluleTableau(const THtmlContent& AHC) {
 TVrHtmlDebugger::TVrHtmlDebugger(TComponent* AOwner, TVrCustomHTMLViewer* AViewer)
     : TVrSkinForm(AOwner), TObjetInterfacable(false), FViewer(AViewer) {
   Name = "VrHtmlDebugger";
-  SetCaption("HTML debugger");
+  SetCaption(LoadResString(VrHTMLTVDebugger_RS_Titre));
   Position = TPosition::poDesigned;
   KeyPreview = true;
   SetRedimensionnable(true);

@@ -11,7 +11,10 @@
 #include "forms/VrHTMLViewerMenu.h"
 #include "forms/VrSkinForm.h"
 #include "listext/VrTreeviewListe.h"
+#include "platform/rtl/ResourceString.h"
 #include "platform/ui/Memo.h"
+
+RESOURCESTRING(VrHTMLTVDebugger_RS_Titre, "Débogueur de mise en page HTML");
 
 class TVrCustomHTMLViewer;
 class TVrSkinListeBoutonImage;

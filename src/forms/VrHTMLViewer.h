@@ -276,6 +276,7 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   THtmlContent* FNoeudDebug = nullptr;
   IPtr<IHtmlTVDebugger> FDebugger;
   TForm* FFenetreDebug = nullptr;  // the debugger's window, known without calling into it
+  bool FDebuggerEstFenetre = false;  // the window is the debugger object itself
   // The source editor, made once by its factory (a component the viewer owns).
   IPtr<IHTMLMemoDebug> FMemoDebug;
   std::string FDernierFichier;

@@ -90,6 +90,7 @@ void TVrCustomHTMLViewer::AfficherDebugger(bool AOuvrir) {
       if (TForm* f = FDebugger->Fenetre()) {
         // The window may go with its owner before the viewer does.
         FFenetreDebug = f;
+        FDebuggerEstFenetre = dynamic_cast<TForm*>(FDebugger.get()) == f;
         f->FreeNotification(this);
         f->OnClose = [this, f](TForm*, TCloseAction& AAction) {
           AAction = TCloseAction::caFree;
@@ -118,8 +119,10 @@ void TVrCustomHTMLViewer::AfficherDebugger(bool AOuvrir) {
 void TVrCustomHTMLViewer::Notification(TComponent* AComponent, TOperation AOperation) {
   TCustomControl::Notification(AComponent, AOperation);
   if (AOperation == TOperation::opRemove && AComponent && AComponent == FFenetreDebug) {
-    // The window is being destroyed: its interface is dropped without a call into it.
-    (void)FDebugger.Detacher();
+    // The window is being destroyed: when it is the debugger itself, its interface is dropped
+    // without a call into it; a debugger of its own is released.
+    if (FDebuggerEstFenetre) (void)FDebugger.Detacher();
+    else FDebugger = nullptr;
     FFenetreDebug = nullptr;
     FNoeudDebug = nullptr;
   }
