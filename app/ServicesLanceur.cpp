@@ -8,6 +8,7 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "diagnostics/Debug_IntercepteurAssert.h"
 #include "diagnostics/EspionStructureF11.h"
+#include "diagnostics/InstanciateurHtmlDebug.h"
 #include "diagnostics/MenuTremalin.h"
 #include "listext/InstanciateurIFicheCPChoixColonne.h"
 #include "mail/CourrierAssistance.h"
@@ -71,6 +72,8 @@ void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASes
   RecenserInstanciateurFicheCPColonne();
   // Every list's statistics command opens the statistics window.
   RecenserInstanciateurStatistiquesListe();
+  // The HTML viewers' context menu opens the layout debugger and the source editor.
+  RecenserInstanciateursHtmlDebug();
   auto& d = Dictionnaire();
   auto attente = d.Get<IAttente>();
   // A token refresh is awaited through the main thread's wait, which keeps the windows alive.
@@ -138,6 +141,7 @@ void TServicesLanceurSolvard::Finaliser() {
     FStockage.reset();
   }
   RecenserInstanciateurFicheChoixColonne({});
+  RecenserInstanciateursHtmlDebug(false);
   RestaurerIntercepteurAssert();
 }
 

@@ -218,8 +218,10 @@ TVrCustomHTMLViewer::~TVrCustomHTMLViewer() {
     }
   FBarre->OnChange = nullptr;
   if (FDebugger) {
-    delete FDebugger->Fenetre();
-    FDebugger = nullptr;
+    TForm* f = FDebugger->Fenetre();
+    FDebugger = nullptr;  // released before its window goes
+    FFenetreDebug = nullptr;
+    delete f;
   }
 }
 

@@ -131,6 +131,8 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   // The open tree debugger (null when none).
   IHtmlTVDebugger* Debugger() const { return FDebugger.get(); }
   void DessinerBoitesDebug(THtmlContent* AHC);
+  // The box the debugger highlights (null when none).
+  const THtmlContent* NoeudDebug() const { return FNoeudDebug; }
   TDbgCommandList CommandesDebug() override;
   // Where "SaveToFile" wrote its copy (for the tests).
   const std::string& DernierFichierSauve() const { return FDernierFichier; }
@@ -169,6 +171,7 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   void SetParent(TWinControl* AParent) override;
 
  protected:
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
   void Paint() override;
   void EffacerFond(TCanvas&) override {}
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
@@ -272,6 +275,10 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   std::vector<THtmlContent*> FParentsAffiches;
   THtmlContent* FNoeudDebug = nullptr;
   IPtr<IHtmlTVDebugger> FDebugger;
+  TForm* FFenetreDebug = nullptr;  // the debugger's window, known without calling into it
+  bool FDebuggerEstFenetre = false;  // the window is the debugger object itself
+  // The source editor, made once by its factory (a component the viewer owns).
+  IPtr<IHTMLMemoDebug> FMemoDebug;
   std::string FDernierFichier;
   static TRect FRectDebug;
 };

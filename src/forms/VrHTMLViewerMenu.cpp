@@ -5,13 +5,19 @@
 
 #include "core/OptionsLibrairies.h"
 #include "core/ProcessusExterne.h"
+#include "forms/I_Toast.h"
 #include "forms/VrHTMLViewer.h"
 #include "platform/ui/Application.h"
 
-TFabriquesOutilsHtml& FabriquesOutilsHtml() {
-  static TFabriquesOutilsHtml f;
+namespace {
+// The factory the component registry holds for I (nil while none is registered).
+template <class I>
+IPtr<I> FabriqueOutil(IPtr<IInterface> (IInstanciateursServicesComposants::*AOperation)()) {
+  IPtr<I> f;
+  if (const auto& registre = InstanciateursServicesComposants()) (void)Supports(((*registre).*AOperation)(), f);
   return f;
 }
+}  // namespace
 
 void TVrCustomHTMLViewer::ConstruireMenu() {
   FMenu.assign(emNombre, {});
@@ -74,17 +80,23 @@ void TVrCustomHTMLViewer::MettreAJourMenuDebugger() {
 }
 
 void TVrCustomHTMLViewer::AfficherDebugger(bool AOuvrir) {
-  const auto& fabrique = FabriquesOutilsHtml().TVDebugger;
+  const auto fabrique = AOuvrir ? FabriqueOutil<IInstanciateurTVDebugger>(&IInstanciateursServicesComposants::InstanciateurTVDebugger)
+                                : nullptr;
   if (AOuvrir && fabrique && FDispose) {
     if (FDebugger && FDebugger->Fenetre() && FDebugger->Fenetre()->Visible()) return;
-    if (!FDebugger) FDebugger = fabrique(this);
+    if (!FDebugger) FDebugger = fabrique->CreerDebugger(this);
     if (FDebugger) {
       FDebugger->Montrer();
       if (TForm* f = FDebugger->Fenetre()) {
+        // The window may go with its owner before the viewer does.
+        FFenetreDebug = f;
+        FDebuggerEstFenetre = dynamic_cast<TForm*>(FDebugger.get()) == f;
+        f->FreeNotification(this);
         f->OnClose = [this, f](TForm*, TCloseAction& AAction) {
           AAction = TCloseAction::caFree;
           FRectDebug = f->BoundsRect();
           FDebugger = nullptr;
+          FFenetreDebug = nullptr;
           MettreAJourMenuDebugger();
         };
         f->Show();
@@ -92,14 +104,28 @@ void TVrCustomHTMLViewer::AfficherDebugger(bool AOuvrir) {
       }
     }
   } else if (FDebugger) {
-    if (TForm* f = FDebugger->Fenetre()) {
+    TForm* f = FDebugger->Fenetre();
+    FDebugger = nullptr;  // released before its window goes
+    FFenetreDebug = nullptr;
+    if (f) {
       FRectDebug = f->BoundsRect();
       f->OnClose = nullptr;
       delete f;
     }
-    FDebugger = nullptr;
   }
   MettreAJourMenuDebugger();
+}
+
+void TVrCustomHTMLViewer::Notification(TComponent* AComponent, TOperation AOperation) {
+  TCustomControl::Notification(AComponent, AOperation);
+  if (AOperation == TOperation::opRemove && AComponent && AComponent == FFenetreDebug) {
+    // The window is being destroyed: when it is the debugger itself, its interface is dropped
+    // without a call into it; a debugger of its own is released.
+    if (FDebuggerEstFenetre) (void)FDebugger.Detacher();
+    else FDebugger = nullptr;
+    FFenetreDebug = nullptr;
+    FNoeudDebug = nullptr;
+  }
 }
 
 void TVrCustomHTMLViewer::DessinerBoitesDebug(THtmlContent* AHC) {
@@ -109,8 +135,12 @@ void TVrCustomHTMLViewer::DessinerBoitesDebug(THtmlContent* AHC) {
 }
 
 void TVrCustomHTMLViewer::VoirSource(bool AExtraire) {
-  const auto& fabrique = FabriquesOutilsHtml().MemoDebugger;
-  if (!fabrique) return;
+  if (!FMemoDebug) {
+    const auto fabrique = FabriqueOutil<IInstanciateurMemoDebugger>(&IInstanciateursServicesComposants::InstanciateurMemoDebugger);
+    if (!fabrique) return;
+    FMemoDebug = fabrique->CreerMemoDebugger(this);
+    if (!FMemoDebug) return;
+  }
   std::string texte;
   TApplyProc appliquer;
   if (AExtraire) {
@@ -122,7 +152,7 @@ void TVrCustomHTMLViewer::VoirSource(bool AExtraire) {
     texte = FDocument->HTMLString();
     appliquer = [this](const std::string& ATexte) { SetHTML(ATexte); };
   }
-  if (IPtr<IHTMLMemoDebug> memo = fabrique(this)) memo->AfficherSourceHTML(texte, FRectDebug, appliquer);
+  (void)FMemoDebug->AfficherSourceHTML(texte, FRectDebug, appliquer);
 }
 
 void TVrCustomHTMLViewer::SauverEtOuvrir() {

@@ -9,10 +9,13 @@
 #include "core/ObjetInterfacable.h"
 #include "platform/rtl/ResourceString.h"
 #include "platform/canvas/Geometrie.h"
+#include "forms/VrHTMLMemoDebug.h"
 
 RESOURCESTRING(VrHTMLViewer_RS_CopySelection, "Copier la sélection");
 RESOURCESTRING(VrHTMLViewer_RS_TransformPlainText, "Transformer en texte brut");
 
+class TComponent;
+class TControl;
 class TForm;
 class THtmlContent;
 class TVrCustomHTMLViewer;
@@ -39,27 +42,30 @@ class ICommandesDebug {
   virtual TDbgCommandList CommandesDebug() = 0;
 };
 
-// The windows of the developer tools that the application registers at start-up: the HTML tree
-// debugger and the source window. While none is registered the matching entries do nothing.
+// The windows of the developer tools, made by the factories the application registers at start-up
+// in the component registry (InstanciateursServicesComposants): the HTML tree debugger and the
+// source window. While none is registered the matching entries do nothing.
 class IHtmlTVDebugger : public virtual IInterface {
  public:
   VR_INTERFACE(IHtmlTVDebugger, "{6BFAF9DA-1192-424D-8B28-1A8D20311E52}");
+  // Selects the box's node without running the node-change handler.
   virtual void SelectionnerNoeud(THtmlContent* AHC) = 0;
+  // Fills the tree from the viewer's document.
   virtual void Montrer() = 0;
   virtual TForm* Fenetre() = 0;
 };
-using TApplyProc = std::function<void(const std::string& ATexte)>;
-class IHTMLMemoDebug : public virtual IInterface {
+class IInstanciateurTVDebugger : public virtual IInterface {
  public:
-  VR_INTERFACE(IHTMLMemoDebug, "{5924B7BC-FC78-4B02-BFE2-5B5CC76D3977}");
-  virtual void AfficherSourceHTML(const std::string& ATexte, TRect& ARectangle, TApplyProc AApply) = 0;
+  VR_INTERFACE(IInstanciateurTVDebugger, "{53CB03AD-98BB-4F8A-9106-7D90DC1E2339}");
+  // The debugger of an HTML viewer (nil for any other control), owned by the viewer's form.
+  virtual IPtr<IHtmlTVDebugger> CreerDebugger(TControl* AViewer) = 0;
 };
-struct TFabriquesOutilsHtml {
-  std::function<IPtr<IHtmlTVDebugger>(TVrCustomHTMLViewer*)> TVDebugger;
-  std::function<IPtr<IHTMLMemoDebug>(TVrCustomHTMLViewer*)> MemoDebugger;
+class IInstanciateurMemoDebugger : public virtual IInterface {
+ public:
+  VR_INTERFACE(IInstanciateurMemoDebugger, "{4D6CE128-231C-473E-9E1E-56860670CE8D}");
+  // A source editor owned by AOwner.
+  virtual IPtr<IHTMLMemoDebug> CreerMemoDebugger(TComponent* AOwner) = 0;
 };
-// The process-wide factories (empty: the developer windows are not available).
-TFabriquesOutilsHtml& FabriquesOutilsHtml();
 
 // Positions of the context-menu entries.
 enum TEntreeMenuHtml : uint8_t {

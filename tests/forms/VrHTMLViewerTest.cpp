@@ -9,6 +9,7 @@
 #include "EnvironnementFormes.h"
 #include "core/OptionsLibrairies.h"
 #include "core/ProcessusExterne.h"
+#include "forms/I_Toast.h"
 #include "forms/VrHTMLViewer.h"
 #include "forms/VrListBox.h"
 #include "forms/VrPopupMenu.h"
@@ -590,12 +591,36 @@ struct TFauxDebugger : TObjetInterfacable, IHtmlTVDebugger {
 };
 struct TFauxMemo : TObjetInterfacable, IHTMLMemoDebug {
   TFauxMemo() : TObjetInterfacable(true) {}
-  void AfficherSourceHTML(const std::string& ATexte, TRect&, TApplyProc AApply) override {
-    Texte = ATexte;
-    Appliquer = std::move(AApply);
+  void InsererSuggestion(const std::string&) override {}
+  bool AfficherSourceHTML(const std::string& AHtml, TRect&, TApplyProc ARappel) override {
+    Texte = AHtml;
+    Appliquer = std::move(ARappel);
+    return true;
   }
   std::string Texte;
   TApplyProc Appliquer;
+};
+// The component registry with the two developer windows' factories.
+struct TFauxRegistre : TObjetInterfacable, IInstanciateursServicesComposants, IInstanciateurTVDebugger, IInstanciateurMemoDebugger {
+  TFauxRegistre() : TObjetInterfacable(true) {}
+  IPtr<IInstanciateurToast> InstanciateurToast() override { return nullptr; }
+  IPtr<IInterface> InstanciateurSpellRichEditDialog() override { return nullptr; }
+  IPtr<IInterface> InstanciateurMemoDebugger() override { return IPtr<IInterface>(static_cast<IInstanciateurMemoDebugger*>(this)); }
+  IPtr<IInterface> InstanciateurTVDebugger() override { return IPtr<IInterface>(static_cast<IInstanciateurTVDebugger*>(this)); }
+  IPtr<IInterface> InstanciateurSearchPopupMenuItem() override { return nullptr; }
+  IPtr<IHtmlTVDebugger> CreerDebugger(TControl*) override {
+    ++Creations;
+    TForm* f = Application().CreateForm<TForm>();
+    f->SetBounds(0, 0, 200, 100);
+    return CreerInterface<IHtmlTVDebugger, TFauxDebugger>(f);
+  }
+  IPtr<IHTMLMemoDebug> CreerMemoDebugger(TComponent*) override {
+    ++Memos;
+    Memo = Creer<TFauxMemo>();
+    return IPtr<IHTMLMemoDebug>(Memo);
+  }
+  int Creations = 0, Memos = 0;
+  TFauxMemo* Memo = nullptr;
 };
 }  // namespace
 
@@ -603,31 +628,21 @@ TEST_F(HtmlViewerTest, TheDeveloperWindowsComeFromTheRegisteredFactories) {
   Charger("<p id=\"p1\">le source</p>");
   auto& m = V->Menu();
   m[emSource].OnClick();  // nothing registered: nothing happens
-  int creations = 0;
-  TFauxMemo* memo = nullptr;
-  IPtr<IHTMLMemoDebug> garde;  // the source window lives on after the call
-  FabriquesOutilsHtml().MemoDebugger = [&](TVrCustomHTMLViewer*) {
-    memo = Creer<TFauxMemo>();
-    garde = IPtr<IHTMLMemoDebug>(memo);
-    return garde;
-  };
-  FabriquesOutilsHtml().TVDebugger = [&](TVrCustomHTMLViewer*) {
-    ++creations;
-    TForm* f = Application().CreateForm<TForm>();
-    f->SetBounds(0, 0, 200, 100);
-    return CreerInterface<IHtmlTVDebugger, TFauxDebugger>(f);
-  };
+  auto* registre = Creer<TFauxRegistre>();
+  InstanciateursServicesComposants() = IPtr<IInstanciateursServicesComposants>(registre);
   m[emSource].OnClick();
-  ASSERT_NE(memo, nullptr);
-  EXPECT_EQ(memo->Texte, "<p id=\"p1\">le source</p>");
-  auto recharger = memo->Appliquer;
+  ASSERT_NE(registre->Memo, nullptr);
+  EXPECT_EQ(registre->Memo->Texte, "<p id=\"p1\">le source</p>");
+  auto recharger = registre->Memo->Appliquer;
   recharger("<p>nouveau</p>");
   EXPECT_EQ(V->Document().HTMLString(), "<p>nouveau</p>");
   E.Pilote.JusquAuRepos();
+  m[emSource].OnClick();
+  EXPECT_EQ(registre->Memos, 1) << "the source window is made once";
 
   m[emDebugger].OnClick();
   V->AfficherDebugger(true);
-  EXPECT_EQ(creations, 1);
+  EXPECT_EQ(registre->Creations, 1);
   EXPECT_TRUE(m[emDebugger].Checked);
   EXPECT_TRUE(m[emNavigation].Enabled);
   m[emDebugger].OnClick();
@@ -645,8 +660,10 @@ TEST_F(HtmlViewerTest, TheDeveloperWindowsComeFromTheRegisteredFactories) {
   V->AfficherDebugger(true);
   ASSERT_NE(V->Debugger(), nullptr);
   EXPECT_EQ(V->Debugger()->Fenetre()->BoundsRect(), RectTaille(40, 50, 210, 110));
-  V->AfficherDebugger(false);
-  FabriquesOutilsHtml() = {};
+  // A window destroyed by its owner leaves the viewer without a debugger.
+  delete V->Debugger()->Fenetre();
+  EXPECT_EQ(V->Debugger(), nullptr);
+  InstanciateursServicesComposants() = nullptr;
 }
 
 TEST_F(HtmlViewerTest, SaveToFileWritesTheSourceInTheTemporaryFolder) {

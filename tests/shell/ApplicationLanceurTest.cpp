@@ -10,6 +10,8 @@
 
 #include "ipc/BoucleTest.h"
 #include "ServicesLanceur.h"
+#include "forms/I_Toast.h"
+#include "forms/VrHTMLViewerMenu.h"
 #include "list/I_FicheCPColonne.h"
 #include "services/ProcessusServiceMaj.h"
 #include "core/ImplInformationApplication.h"
@@ -144,6 +146,12 @@ TEST_F(ApplicationLanceur, StartsWithItsServicesAndWithoutTheUpdateServiceShowsI
     EXPECT_TRUE(TSpellTremalin::TryGet(correcteur));
     EXPECT_EQ(A.GestionEtat()->Etat(), 1);
     EXPECT_TRUE(A.FichePrincipale && A.FichePrincipale->Visible());
+    // The HTML viewers' context menu reaches the layout debugger and the source editor.
+    IPtr<IInstanciateurTVDebugger> debugger;
+    IPtr<IInstanciateurMemoDebugger> source;
+    ASSERT_TRUE(InstanciateursServicesComposants());
+    EXPECT_TRUE(Supports(InstanciateursServicesComposants()->InstanciateurTVDebugger(), debugger));
+    EXPECT_TRUE(Supports(InstanciateursServicesComposants()->InstanciateurMemoDebugger(), source));
   };
   app.Execute();
   EXPECT_EQ(vus,
