@@ -4,6 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 
@@ -33,6 +36,7 @@ void Verifier(uint32_t ACode) {
     case httpcfg::PlusDElements:
       return;
     default:
+      std::fprintf(stderr, "unexpected code %u\n", ACode);
       __builtin_trap();
   }
 }
@@ -40,7 +44,15 @@ void Verifier(uint32_t ACode) {
 void VerifierVerrouLibre() {
   int fd = ::open((Fichier() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) __builtin_trap();
+  // Held by a descriptor left open: a leak. Any other refusal (no lock record to spare) says
+  // nothing of the code under test.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    if (e == EWOULDBLOCK) {
+      std::fprintf(stderr, "the lock file is still held\n");
+      __builtin_trap();
+    }
+  }
   ::close(fd);
 }
 
