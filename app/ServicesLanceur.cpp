@@ -7,6 +7,7 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "diagnostics/Debug_IntercepteurAssert.h"
 #include "diagnostics/MenuTremalin.h"
+#include "diagnostics/VrXiOverview.h"
 #include "listext/InstanciateurIFicheCPChoixColonne.h"
 #include "mail/CourrierAssistance.h"
 #include "mail/GestionRapportErreurAppGraphique.h"
@@ -62,6 +63,8 @@ void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASes
   InstallerIntercepteurAssert();
   // Every list's column button opens the column chooser.
   RecenserInstanciateurFicheCPColonne();
+  // Every list's table-viewer button opens the content of its table.
+  RecenserInstanciateurVisualisateurTableAffXi();
   auto& d = Dictionnaire();
   auto attente = d.Get<IAttente>();
   // A token refresh is awaited through the main thread's wait, which keeps the windows alive.
@@ -126,6 +129,7 @@ void TServicesLanceurSolvard::Finaliser() {
     FStockage.reset();
   }
   RecenserInstanciateurFicheChoixColonne({});
+  RetirerInstanciateurVisualisateurTableAffXi();
   RestaurerIntercepteurAssert();
 }
 

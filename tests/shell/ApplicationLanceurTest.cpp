@@ -11,6 +11,7 @@
 #include "ipc/BoucleTest.h"
 #include "ServicesLanceur.h"
 #include "list/I_FicheCPColonne.h"
+#include "list/I_FicheVisuTableAff.h"
 #include "services/ProcessusServiceMaj.h"
 #include "core/ImplInformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
@@ -131,7 +132,8 @@ TEST_F(ApplicationLanceur, StartsWithItsServicesAndWithoutTheUpdateServiceShowsI
              {"majPrincipal", IClientSvcMajPrincipal::IID},
              {"rapports", IGestionRapportErreur::IID},
              {"etat", IGestionEtatApplication::IID},
-             {"colonnes", IInstanciateurFicheChoixColonne::IID}})
+             {"colonnes", IInstanciateurFicheChoixColonne::IID},
+             {"visuTable", IInstanciateurFicheVisuTableAff::IID}})
       if (TSingletonDictionnaireExtensions::Connait(iid)) vus.push_back(nom);
     EXPECT_TRUE(Application().OnException) << "exceptions of the loop go to the error-report manager";
     auto stockage = Dictionnaire().Get<IStockageParametresInternet>();
@@ -144,14 +146,15 @@ TEST_F(ApplicationLanceur, StartsWithItsServicesAndWithoutTheUpdateServiceShowsI
   };
   app.Execute();
   EXPECT_EQ(vus,
-            (std::vector<std::string>{"sessions", "internet", "maj", "majPrincipal", "rapports", "etat", "colonnes"}));
+            (std::vector<std::string>{"sessions", "internet", "maj", "majPrincipal", "rapports", "etat", "colonnes",
+                                      "visuTable"}));
   EXPECT_TRUE(Reponses->Textes.empty()) << Reponses->Textes.front();
   // Without a service the connection fails at once: no 3 s wait before the first frame.
   EXPECT_GE(app.DureeAvantFenetre, 0);
   EXPECT_LT(app.DureeAvantFenetre, TClientBasNiveauSvcMaj::DelaiAttentePret);
   for (const TGUID& iid : {ISessionsClientsHttp::IID, IStockageParametresInternet::IID, IClientSvcMaj::IID,
                            IClientSvcMajPrincipal::IID, IGestionEtatApplication::IID, IGestionRapportErreur::IID,
-                           IInstanciateurFicheChoixColonne::IID})
+                           IInstanciateurFicheChoixColonne::IID, IInstanciateurFicheVisuTableAff::IID})
     EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(iid));
   IPtr<ITremalinSpellChecker> correcteur;
   EXPECT_FALSE(TSpellTremalin::TryGet(correcteur));
