@@ -168,7 +168,36 @@ TXiOverview::TXiOverview(TComponent* AOwner, TPoint APosition, xi::TCustomXi& AS
   BtnCancelFilter->OnClick = [this](TControl*) { AnnulerFiltrage(); };
   LblFiltre = new TVrLabel(PanelSearch);
   LblFiltre->SetParent(PanelSearch);
-  LblFiltre->SetAlign(TAlign::alClient);
+  LblFiltre->SetWidth(200);
+  LblFiltre->SetAlign(TAlign::alLeft);
+  EdFilter = new TVrSmartSearch(PanelSearch);
+  EdFilter->SetParent(PanelSearch);
+  EdFilter->SetAlign(TAlign::alClient);
+  EdFilter->MaxResults = 8;
+  EdFilter->OnItemSelected = [this](TControl*) { ValiderFiltre(); };
+
+  // The column menu: grouping, then the filter operators.
+  PopupMenuCols = new TVrPopupMenu(this);
+  PopupMenuCols->OwnerDraw = true;
+  auto item = [this](const std::string& ACaption) {
+    auto* m = new TMenuItem(PopupMenuCols);
+    m->SetCaption(ACaption);
+    PopupMenuCols->Items()->Add(m);
+    return m;
+  };
+  MnuGroupBy = item("GroupBy");
+  MnuGroupBy->OnClick = [this](TComponent*) {
+    if (FChampMenu >= 0) BasculerGroupement(FChampMenu);
+  };
+  (void)item("-");
+  for (auto o : {TypeOperateurFiltre::ofEgal, TypeOperateurFiltre::ofSuperieur, TypeOperateurFiltre::ofSuperieurOuEgal,
+                 TypeOperateurFiltre::ofDifferent, TypeOperateurFiltre::ofInferieurOuEgal, TypeOperateurFiltre::ofInferieur,
+                 TypeOperateurFiltre::ofContient, TypeOperateurFiltre::ofNeContientPas,
+                 TypeOperateurFiltre::ofContientStrict, TypeOperateurFiltre::ofNeContientPasStrict}) {
+    TMenuItem* m = item(LibelleOperateurFiltre(o));
+    m->OnClick = [this, o](TComponent*) { ChoisirOperateur(o); };
+    FMenusOperateurs[static_cast<size_t>(o)] = m;
+  }
 
   FTable = std::make_unique<TAffichageTableXi>();
   FTable->Charger(ASource);
@@ -181,7 +210,9 @@ TXiOverview::TXiOverview(TComponent* AOwner, TPoint APosition, xi::TCustomXi& AS
     const std::string titre = TInfoColXi::Titre(*FTable, champ);
     const int largeur = std::clamp(ListeValeurs->Canvas().TextWidth(TInfoColXi::Echantillon(c->TypeAff())) + 8, 40, 220);
     c->Create(FTable->NomChamp(champ), FTable->NomChamp(champ), titre, largeur, "", champ == 0, nullptr);
+    TInfoColXi* colonne = c.get();
     (void)ListeValeurs->AjouterInfoColonne(c.release());
+    colonne->DeclarerBtnTitrePopup(PopupMenuCols, "", [this, champ] { PreparerMenuColonne(champ); });
   }
   ListeValeurs->SetNombreTris(1);
   ListeValeurs->SurTrierColonnes = [this](TVrCustomSkinListe* L, TypeTrisChanges) {
@@ -191,6 +222,15 @@ TXiOverview::TXiOverview(TComponent* AOwner, TPoint APosition, xi::TCustomXi& AS
   ListeValeurs->SetAvecBouton(bVisuTableAff, false);
   ListeValeurs->LibelleExtraction().SetCaption(Format("%d", {static_cast<int64_t>(ASource.NbArticles())}));
   ListeValeurs->SetNomColonneTri(1, "Numero");
+  if (FNonModale) {
+    MenuListe = new TVrPopupMenu(this);
+    MnuRechercherDansListe = new TMenuItem(MenuListe);
+    MnuRechercherDansListe->SetCaption(LoadResString(VrXiOverview_RS_RechercherDansListe));
+    MnuRechercherDansListe->OnClick = [this](TComponent*) { (void)TrouverDansListeAppelante(); };
+    MenuListe->Items()->Add(MnuRechercherDansListe);
+    MenuListe->OnPopup = [this](TComponent*) { PreparerMenuListe(); };
+    ListeValeurs->Liste().PopupMenu = MenuListe;
+  }
   FFiche = Creer<TFicheVisuTableXi>(this);
   Disposer();
   if (FNonModale) Show();
@@ -253,9 +293,38 @@ void TXiOverview::AppliquerFiltre(int32_t AChamp, TypeOperateurFiltre AOperateur
   }
   FTable->ValiderTransaction();
   FTable->Actualiser();
-  LblFiltre->SetCaption(FTable->NomChamp(AChamp) + " " + LibelleOperateurFiltre(AOperateur) + " " + ATexte);
+  LblFiltre->SetCaption(FTable->NomChamp(AChamp) + " " + LibelleOperateurFiltre(AOperateur));
   PanelSearch->SetVisible(true);
   ListeValeurs->Invalidate();
+}
+
+void TXiOverview::PreparerMenuColonne(int32_t AChamp) {
+  FChampMenu = AChamp;
+  MnuGroupBy->SetChecked(FTable->EstGroupe(AChamp));
+  const TypeAffichable type = FTable->TypeChamp(AChamp);
+  for (size_t i = 0; i < FMenusOperateurs.size(); ++i)
+    FMenusOperateurs[i]->SetVisible(OperateurPropose(static_cast<TypeOperateurFiltre>(i), type));
+}
+
+void TXiOverview::ChoisirOperateur(TypeOperateurFiltre AOperateur) {
+  FOperateur = AOperateur;
+  EdFilter->SetTexteSansRecherche("");
+  EdFilter->SetTexteComplement(LibelleOperateurFiltre(AOperateur));
+  EdFilter->DebutMiseAJourEntrees();
+  for (const std::string& t : Candidats(FChampMenu)) (void)EdFilter->AjouterEntree(t, nullptr);
+  EdFilter->FinMiseAJourEntrees();
+  LblFiltre->SetCaption(FChampMenu >= 0 ? FTable->NomChamp(FChampMenu) : std::string());
+  PanelSearch->SetVisible(true);
+  if (EdFilter->CanFocus()) EdFilter->SetFocus();
+}
+
+void TXiOverview::ValiderFiltre() {
+  if (FChampMenu < 0) return;
+  AppliquerFiltre(FChampMenu, FOperateur, EdFilter->Text());
+}
+
+void TXiOverview::PreparerMenuListe() {
+  if (MnuRechercherDansListe) MnuRechercherDansListe->SetVisible(ArticleDeLaSelection() != 0);
 }
 
 void TXiOverview::AnnulerFiltrage() {

@@ -4,12 +4,15 @@
 // the list it came from. Opened by every list's table-viewer button through the factory registered
 // at start (RecenserInstanciateurVisualisateurTableAffXi).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "diagnostics/VrXiTableOverview.h"
 #include "forms/VrControlesSkin.h"
+#include "forms/VrPopupMenu.h"
+#include "forms/VrSmartSearch.h"
 #include "forms/VrSkinForm.h"
 #include "forms/VrSkinPanel.h"
 #include "list/I_FicheVisuTableAff.h"
@@ -81,8 +84,26 @@ class TXiOverview : public TVrSkinForm {
   [[nodiscard]] uint32_t ArticleDeLaSelection();
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
+  // The column menu, before it shows for a field: the grouping tick, the operators of its kind.
+  void PreparerMenuColonne(int32_t AChamp);
+  // An operator of the column menu: the filter entry shows, offering the field's texts.
+  void ChoisirOperateur(TypeOperateurFiltre AOperateur);
+  // The filter entry's text applied with the chosen operator on the menu's field.
+  void ValiderFiltre();
+  // The list's pop-up menu, before it shows: the search command only on a selected article.
+  void PreparerMenuListe();
+  [[nodiscard]] TMenuItem* MenuOperateur(TypeOperateurFiltre AOperateur) const {
+    return FMenusOperateurs[static_cast<size_t>(AOperateur)];
+  }
+
   // The last offset from the owner of a viewer, shared by all ("none" at start: -65535, -65535).
   static TPoint& DernierDecalage();
+
+  TVrPopupMenu* PopupMenuCols = nullptr;
+  TMenuItem* MnuGroupBy = nullptr;
+  TVrSmartSearch* EdFilter = nullptr;
+  TVrPopupMenu* MenuListe = nullptr;
+  TMenuItem* MnuRechercherDansListe = nullptr;
 
   TVrLabel* LBlPasDIndex = nullptr;
   TVrSkinListe* ListeValeurs = nullptr;
@@ -98,6 +119,9 @@ class TXiOverview : public TVrSkinForm {
   IPtr<IHandlerEventFicheVisuTableAff> FHandler;
   IPtr<TFicheVisuTableXi> FFiche;
   bool FNonModale;
+  std::array<TMenuItem*, 10> FMenusOperateurs{};
+  int32_t FChampMenu = -1;
+  TypeOperateurFiltre FOperateur = TypeOperateurFiltre::ofEgal;
 };
 
 // The factory the lists use (registered at start; nil answers after a message).

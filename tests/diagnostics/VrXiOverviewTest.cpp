@@ -284,8 +284,14 @@ TEST_F(VisualisateurListeTest, LeBoutonDeLaListeOuvreLeContenuDeSaTable) {
 TEST_F(VisualisateurListeTest, RetrouveLArticleChoisiDansLaListeAppelante) {
   TXiOverview* v = Ouverte();
   ASSERT_NE(v, nullptr);
+  ASSERT_NE(v->MnuRechercherDansListe, nullptr);
+  EXPECT_EQ(v->Liste().Liste().PopupMenu, v->MenuListe);
+  v->PreparerMenuListe();
+  EXPECT_FALSE(v->MnuRechercherDansListe->Visible());
   SelectionnerDansViewer(*v, NumerosClients[3]);
-  EXPECT_TRUE(v->TrouverDansListeAppelante());
+  v->PreparerMenuListe();
+  EXPECT_TRUE(v->MnuRechercherDansListe->Visible());
+  v->MnuRechercherDansListe->Click();
   EXPECT_EQ(ArticleSelectionneListe(), NumerosClients[3]);
   EXPECT_TRUE(Messages->Textes.empty());
 }
@@ -338,6 +344,45 @@ TEST_F(VisualisateurListeTest, UnNouveauViewerSOuvreAuDecalageDuPrecedent) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->Left(), origine.X + 40);
   EXPECT_EQ(w->Top(), origine.Y + 30);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VrXiOverviewTest, LeMenuDeColonneProposeLesOperateursDeSonTypeEtFiltre) {
+  Ouvrir();
+  Fenetre->TrierSurColonne(KLibelle + 1);
+  using O = TypeOperateurFiltre;
+  auto visibles = [&] {
+    std::vector<std::string> r;
+    for (int i = 0; i < Fenetre->PopupMenuCols->Items()->Count(); ++i)
+      if (TMenuItem* m = Fenetre->PopupMenuCols->Items()->Items(i); m->Visible() && m->Caption() != "-") r.push_back(m->Caption());
+    return r;
+  };
+  Fenetre->PreparerMenuColonne(KLibelle);
+  EXPECT_EQ(visibles(), (std::vector<std::string>{"GroupBy", "=", "<>", "Contains", "NOT Contains", "Contains (Case sensitive)",
+                                                  "NOT Contains (Case sensitive)"}));
+  Fenetre->PreparerMenuColonne(KQuantite);
+  EXPECT_EQ(visibles(), (std::vector<std::string>{"GroupBy", "=", ">", ">=", "<>", "<=", "<"}));
+  EXPECT_FALSE(Fenetre->MnuGroupBy->Checked());
+  // GroupBy, then the tick.
+  Fenetre->MnuGroupBy->Click();
+  Fenetre->PreparerMenuColonne(KQuantite);
+  EXPECT_TRUE(Fenetre->MnuGroupBy->Checked());
+  Fenetre->MnuGroupBy->Click();
+  EXPECT_EQ(Fenetre->Table().NbNiveaux(), 1);
+  // ">=": the entry offers the column's texts; its text filters.
+  Fenetre->MenuOperateur(O::ofSuperieurOuEgal)->Click();
+  EXPECT_TRUE(Fenetre->PanelSearch->Visible());
+  EXPECT_EQ(Fenetre->EdFilter->TexteComplement(), ">=");
+  EXPECT_EQ(Fenetre->EdFilter->NombreEntrees(), 4);  // 80, 300, 1200, 4500
+  Fenetre->EdFilter->SetTexteSansRecherche("1200");
+  Fenetre->ValiderFiltre();
+  EXPECT_EQ(Ordre(), N({3, 1}));
+  Fenetre->BtnCancelFilter->OnClick(Fenetre->BtnCancelFilter);
+  EXPECT_EQ(Ordre().size(), 5u);
+  EXPECT_FALSE(Fenetre->PanelSearch->Visible());
 }
 
 }  // namespace
