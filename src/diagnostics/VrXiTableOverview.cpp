@@ -91,6 +91,12 @@ TypeAffichable TypeAffichableDe(const TInfoType* AType) {
 }
 
 bool FormaterChampInfo(const TChampInfo& A, std::string& ATexte) {
+  const bool reel = A.TypeAff == TypeAffichable::sDate || A.TypeAff == TypeAffichable::sTime ||
+                    A.TypeAff == TypeAffichable::sDuree || A.TypeAff == TypeAffichable::sFloat;
+  if (reel && !std::isfinite(A.Value)) {
+    ATexte = std::isnan(A.Value) ? "NAN" : (A.Value < 0 ? "-INF" : "INF");
+    return true;
+  }
   switch (A.TypeAff) {
     case TypeAffichable::sDate: {
       const double fraction = A.Value - std::floor(A.Value);
@@ -389,9 +395,10 @@ std::string TInfoColXi::Echantillon(TypeAffichable AType) {
     case TypeAffichable::sColor: return "___ #AARRGGBB";
     case TypeAffichable::sFloat: return "10000000.00";
     case TypeAffichable::sInt:
+    case TypeAffichable::sUInt: return "2147483647";
+    // 64-bit values do not fit the 32-bit sample.
     case TypeAffichable::sInt64:
-    case TypeAffichable::sUInt:
-    case TypeAffichable::sUInt64: return "2147483647";
+    case TypeAffichable::sUInt64: return "9223372036854775807";
     default: return "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   }
 }

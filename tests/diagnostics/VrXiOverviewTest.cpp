@@ -9,6 +9,7 @@
 #include "VerificationsTest.h"
 #include "core/I_MessageSimple.h"
 #include "forms/EnvironnementFormes.h"
+#include "graphics/ReferencesImages.h"
 #include "list/EcranClientsTest.h"
 #include "list/TremalinListe.h"
 #include "shell/MessagesEnregistres.h"
@@ -59,7 +60,9 @@ class VrXiOverviewTest : public FormesTest {
   }
   static TDictionnaireExtensions& D() { return TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }
 
-  void Ouvrir() { Fenetre = new TXiOverview(Principale, {300, 200}, Source, nullptr, nullptr, true); }
+  void Ouvrir() {
+    Fenetre = new TXiOverview(Principale, {300, 200}, Source, IPtr<xi::IInterfaceurListe>(Source.Interfaceur()), nullptr, true);
+  }
   // The source articles of the viewer's rows, in display order (group rows as 0).
   std::vector<uint32_t> Ordre() {
     std::vector<uint32_t> r;
@@ -384,5 +387,25 @@ TEST_F(VrXiOverviewTest, LeMenuDeColonneProposeLesOperateursDeSonTypeEtFiltre) {
   EXPECT_EQ(Ordre().size(), 5u);
   EXPECT_FALSE(Fenetre->PanelSearch->Visible());
 }
+
+}  // namespace
+
+namespace {
+
+class ImagesVrXiOverviewTest : public VrXiOverviewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesVrXiOverviewTest, MatchesItsReference) {
+  Skin()->SetThemeSombre(GetParam());
+  Ouvrir();
+  Fenetre->SetBounds(120, 60, 622, 300);
+  Fenetre->TrierSurColonne(KLibelle + 1);
+  Fenetre->BasculerGroupement(KVille);
+  Fenetre->AppliquerFiltre(KQuantite, TypeOperateurFiltre::ofInferieur, "4000");
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Fenetre->Fenetre().Id()), GetParam() ? "visu_table_xi_sombre" : "visu_table_xi_clair");
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesVrXiOverviewTest, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
 
 }  // namespace
