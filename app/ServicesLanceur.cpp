@@ -7,6 +7,7 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "diagnostics/Debug_IntercepteurAssert.h"
 #include "diagnostics/MenuTremalin.h"
+#include "diagnostics/VrFicParametrageTremalin.h"
 #include "diagnostics/VrXiOverview.h"
 #include "listext/InstanciateurIFicheCPChoixColonne.h"
 #include "mail/CourrierAssistance.h"
@@ -65,6 +66,8 @@ void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASes
   RecenserInstanciateurFicheCPColonne();
   // Every list's table-viewer button opens the content of its table.
   RecenserInstanciateurVisualisateurTableAffXi();
+  // "Options debug" of the internal menu opens the launcher's options list.
+  RecenserAfficheurOptionsDebug();
   auto& d = Dictionnaire();
   auto attente = d.Get<IAttente>();
   // A token refresh is awaited through the main thread's wait, which keeps the windows alive.
@@ -130,6 +133,7 @@ void TServicesLanceurSolvard::Finaliser() {
   }
   RecenserInstanciateurFicheChoixColonne({});
   RetirerInstanciateurVisualisateurTableAffXi();
+  RetirerAfficheurOptionsDebug();
   RestaurerIntercepteurAssert();
 }
 

@@ -17,6 +17,7 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "core/Version.h"
 #include "core/XMLUtils.h"
+#include "shell/FicheLanceurSolvard.h"
 #include "shell/MessagesEnregistres.h"
 #include "inputs/I_SpellTremalin.h"
 #include "mail/I_GestionRapportErreur.h"
@@ -136,6 +137,7 @@ TEST_F(ApplicationLanceur, StartsWithItsServicesAndWithoutTheUpdateServiceShowsI
              {"visuTable", IInstanciateurFicheVisuTableAff::IID}})
       if (TSingletonDictionnaireExtensions::Connait(iid)) vus.push_back(nom);
     EXPECT_TRUE(Application().OnException) << "exceptions of the loop go to the error-report manager";
+    EXPECT_TRUE(TFicheLanceurSolvard::AfficheurOptionsDebug()) << "\"Options debug\" opens the options list";
     auto stockage = Dictionnaire().Get<IStockageParametresInternet>();
     EXPECT_TRUE(stockage->GetGestionnaireMethodeEnvoiEMail());
     EXPECT_FALSE(Dictionnaire().Get<IClientSvcMaj>()->GetPretAServir());
@@ -158,6 +160,7 @@ TEST_F(ApplicationLanceur, StartsWithItsServicesAndWithoutTheUpdateServiceShowsI
     EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(iid));
   IPtr<ITremalinSpellChecker> correcteur;
   EXPECT_FALSE(TSpellTremalin::TryGet(correcteur));
+  EXPECT_FALSE(TFicheLanceurSolvard::AfficheurOptionsDebug());
   // The settings file is saved at the end, with the update client's settings in it.
   const std::string config = Dossier + "/config/Tremalin/config.xcfg";
   ASSERT_TRUE(fs::exists(config));
