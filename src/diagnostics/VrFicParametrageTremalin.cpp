@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int KMarge = 4;
-
 // The column of one kind of the options list.
 class TInfoColonneOption : public TInfoColonne {
  public:
