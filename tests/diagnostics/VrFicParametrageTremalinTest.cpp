@@ -8,7 +8,9 @@
 
 #include "VerificationsTest.h"
 #include "diagnostics/FrameSaisieDiverse.h"
+#include "core/OptionsSolvard.h"
 #include "diagnostics/OptionsExemple.h"
+#include "shell/FicheLanceurSolvard.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "forms/VrComCtrls.h"
@@ -169,5 +171,37 @@ TEST_P(ImagesParametrageTest, MatchesItsReference) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesParametrageTest, ::testing::Bool(),
                          [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+
+}  // namespace
+
+namespace {
+
+// "Options debug": the launcher's options, modeless, every change applied to the record at once.
+TEST_F(FormesCouleursTest, OptionsDebugOuvreLesOptionsDuLanceur) {
+  const TypeOptionsSolvard avant = OptionsSolvard();
+  testsolvard::TGardeReglage garde([avant] { OptionsSolvard() = avant; });
+  OptionsSolvard().debug = false;
+  RecenserAfficheurOptionsDebug();
+  testsolvard::TGardeReglage retrait([] { RetirerAfficheurOptionsDebug(); });
+  ASSERT_TRUE(TFicheLanceurSolvard::AfficheurOptionsDebug());
+  TFicheLanceurSolvard::AfficheurOptionsDebug()(Principale, "Options dynamiques");
+  E.Pilote.JusquAuRepos();
+  TVrFicheParametrageTremalin* f = nullptr;
+  for (TForm* x : Application().Formes())
+    if (auto* p = dynamic_cast<TVrFicheParametrageTremalin*>(x); p && p->Visible()) f = p;
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Caption(), "Options dynamiques");
+  EXPECT_TRUE(f->AppliquerImmediatement());
+  uint32_t debug = 0;
+  for (uint32_t n : f->Table().NumerosArticles())
+    if (f->Ligne(n).FProp == "debug") debug = n;
+  ASSERT_NE(debug, 0u);
+  f->EditerCellule(debug, TypeColonneListe::colVal);
+  EXPECT_TRUE(OptionsSolvard().debug);
+  EXPECT_FALSE(f->Ligne(debug).FDefault);
+  f->Close();
+  E.Pilote.JusquAuRepos();
+  for (TForm* x : Application().Formes()) EXPECT_EQ(dynamic_cast<TVrFicheParametrageTremalin*>(x), nullptr);
+}
 
 }  // namespace
