@@ -10,6 +10,8 @@
 #include "diagnostics/EspionStructureF11.h"
 #include "diagnostics/InstanciateurHtmlDebug.h"
 #include "diagnostics/MenuTremalin.h"
+#include "diagnostics/VrFicParametrageTremalin.h"
+#include "diagnostics/VrXiOverview.h"
 #include "listext/InstanciateurIFicheCPChoixColonne.h"
 #include "mail/CourrierAssistance.h"
 #include "mail/EnvoiJournalAssistance.h"
@@ -74,6 +76,10 @@ void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASes
   RecenserInstanciateurStatistiquesListe();
   // The HTML viewers' context menu opens the layout debugger and the source editor.
   RecenserInstanciateursHtmlDebug();
+  // Every list's table-viewer button opens the content of its table.
+  RecenserInstanciateurVisualisateurTableAffXi();
+  // "Options debug" of the internal menu opens the launcher's options list.
+  RecenserAfficheurOptionsDebug();
   auto& d = Dictionnaire();
   auto attente = d.Get<IAttente>();
   // A token refresh is awaited through the main thread's wait, which keeps the windows alive.
@@ -142,6 +148,8 @@ void TServicesLanceurSolvard::Finaliser() {
   }
   RecenserInstanciateurFicheChoixColonne({});
   RecenserInstanciateursHtmlDebug(false);
+  RetirerInstanciateurVisualisateurTableAffXi();
+  RetirerAfficheurOptionsDebug();
   RestaurerIntercepteurAssert();
 }
 

@@ -13,11 +13,13 @@
 #include "forms/I_Toast.h"
 #include "forms/VrHTMLViewerMenu.h"
 #include "list/I_FicheCPColonne.h"
+#include "list/I_FicheVisuTableAff.h"
 #include "services/ProcessusServiceMaj.h"
 #include "core/ImplInformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "core/Version.h"
 #include "core/XMLUtils.h"
+#include "shell/FicheLanceurSolvard.h"
 #include "shell/MessagesEnregistres.h"
 #include "inputs/I_SpellTremalin.h"
 #include "mail/I_GestionRapportErreur.h"
@@ -136,9 +138,11 @@ TEST_F(ApplicationLanceur, StartsWithItsServicesAndWithoutTheUpdateServiceShowsI
              {"majPrincipal", IClientSvcMajPrincipal::IID},
              {"rapports", IGestionRapportErreur::IID},
              {"etat", IGestionEtatApplication::IID},
-             {"colonnes", IInstanciateurFicheChoixColonne::IID}})
+             {"colonnes", IInstanciateurFicheChoixColonne::IID},
+             {"visuTable", IInstanciateurFicheVisuTableAff::IID}})
       if (TSingletonDictionnaireExtensions::Connait(iid)) vus.push_back(nom);
     EXPECT_TRUE(Application().OnException) << "exceptions of the loop go to the error-report manager";
+    EXPECT_TRUE(TFicheLanceurSolvard::AfficheurOptionsDebug()) << "\"Options debug\" opens the options list";
     auto stockage = Dictionnaire().Get<IStockageParametresInternet>();
     EXPECT_TRUE(stockage->GetGestionnaireMethodeEnvoiEMail());
     EXPECT_FALSE(Dictionnaire().Get<IClientSvcMaj>()->GetPretAServir());
@@ -155,17 +159,19 @@ TEST_F(ApplicationLanceur, StartsWithItsServicesAndWithoutTheUpdateServiceShowsI
   };
   app.Execute();
   EXPECT_EQ(vus,
-            (std::vector<std::string>{"sessions", "internet", "maj", "majPrincipal", "rapports", "etat", "colonnes"}));
+            (std::vector<std::string>{"sessions", "internet", "maj", "majPrincipal", "rapports", "etat", "colonnes",
+                                      "visuTable"}));
   EXPECT_TRUE(Reponses->Textes.empty()) << Reponses->Textes.front();
   // Without a service the connection fails at once: no 3 s wait before the first frame.
   EXPECT_GE(app.DureeAvantFenetre, 0);
   EXPECT_LT(app.DureeAvantFenetre, TClientBasNiveauSvcMaj::DelaiAttentePret);
   for (const TGUID& iid : {ISessionsClientsHttp::IID, IStockageParametresInternet::IID, IClientSvcMaj::IID,
                            IClientSvcMajPrincipal::IID, IGestionEtatApplication::IID, IGestionRapportErreur::IID,
-                           IInstanciateurFicheChoixColonne::IID})
+                           IInstanciateurFicheChoixColonne::IID, IInstanciateurFicheVisuTableAff::IID})
     EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(iid));
   IPtr<ITremalinSpellChecker> correcteur;
   EXPECT_FALSE(TSpellTremalin::TryGet(correcteur));
+  EXPECT_FALSE(TFicheLanceurSolvard::AfficheurOptionsDebug());
   // The settings file is saved at the end, with the update client's settings in it.
   const std::string config = Dossier + "/config/Tremalin/config.xcfg";
   ASSERT_TRUE(fs::exists(config));

@@ -480,7 +480,7 @@ TEST_F(FenetreLanceur, TheInternalMenuShowsWhenTheStaffConfiguratorSaysSo) {
   EXPECT_EQ(Visibles(f->MainMenu->Items()), (std::vector<std::string>{"Configuration", "Tremalin"}));
   EXPECT_EQ(Boutons(f), (std::vector<std::string>{"Configuration", "Tremalin"}));
   EXPECT_EQ(Visibles(f->CmdMenuTremalin), (std::vector<std::string>{"Options debug", "Déclencher exception"}));
-  EXPECT_FALSE(f->CmdOptionsDebug->Enabled());  // no options list in this program yet
+  EXPECT_FALSE(f->CmdOptionsDebug->Enabled());  // the options list is registered by the launcher's services
   try {
     f->CmdDeclencherException->Click();
     ADD_FAILURE() << "no exception";
