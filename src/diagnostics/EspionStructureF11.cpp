@@ -9,6 +9,7 @@
 #include <map>
 #include <typeinfo>
 
+#include "core/FragmentSgml.h"
 #include "core/OptionsLibrairies.h"
 #include "forms/VrComCtrls.h"
 #include "forms/I_InfoDebug.h"
@@ -56,19 +57,7 @@ std::string LigneProp(const std::string& ANom, const std::string& AValeur) {
   return std::string(b) + " : " + AValeur;
 }
 
-std::string EncoderHtml(const std::string& S) {
-  std::string r;
-  for (char c : S) {
-    switch (c) {
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '&': r += "&amp;"; break;
-      case '"': r += "&quot;"; break;
-      default: r += c;
-    }
-  }
-  return r;
-}
+std::string EncoderHtml(const std::string& ATexte) { return EchapperEntitesXml(ATexte, true); }
 
 std::string NomOuPlaceholder(const TComponent* C) { return C->Name.empty() ? LoadResString(EspionF11_RS_PasDeNom) : C->Name; }
 

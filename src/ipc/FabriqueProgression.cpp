@@ -196,3 +196,18 @@ void GetFabriqueMerePatience(IPtr<IFabriqueProgression>& AFabrique, bool AOption
     asynchrone = CreerInterface<IFabriqueProgressionAsync, TFabriqueMerePatienceSansFenetre>(AOption);
   AFabrique = CreerInterface<IFabriqueProgression, TFabriqueProgression>(asynchrone);
 }
+
+TGardeAttenteAffichee::TGardeAttenteAffichee(const std::string& ATitre) {
+  IPtr<IFabriqueProgression> fabrique;
+  GetFabriqueMerePatience(fabrique, false);
+  FAttente = fabrique->CreerProgression(VrPOInfinie, ATitre);
+  if (FAttente) FAttente->Afficher();
+}
+
+TGardeAttenteAffichee::~TGardeAttenteAffichee() {
+  try {
+    if (FAttente && FAttente->EstAffichee()) FAttente->Masquer();
+  } catch (const std::exception&) {
+    // Hiding the wait window never hides what the guarded operation raised.
+  }
+}

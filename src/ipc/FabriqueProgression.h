@@ -111,3 +111,17 @@ class TFabriqueMerePatienceSansFenetre : public TObjetInterfacable,
 // A new wait-window factory (the window layer's when it registered its maker in the extension
 // registry, else one without windows), wrapped as a progress factory.
 void GetFabriqueMerePatience(IPtr<IFabriqueProgression>& AFabrique, bool AOption);
+
+// An endless wait window with this title, shown for as long as the guard lives and hidden whatever
+// happens (a failure to hide it never hides what the guarded operation raised).
+class TGardeAttenteAffichee {
+ public:
+  explicit TGardeAttenteAffichee(const std::string& ATitre);
+  ~TGardeAttenteAffichee();
+  TGardeAttenteAffichee(const TGardeAttenteAffichee&) = delete;
+  TGardeAttenteAffichee& operator=(const TGardeAttenteAffichee&) = delete;
+  [[nodiscard]] IProgression* Attente() const { return FAttente.get(); }
+
+ private:
+  IPtr<IProgression> FAttente;
+};

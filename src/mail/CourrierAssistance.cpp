@@ -265,20 +265,11 @@ bool TCourrierAssistance::VerifierConnectionInternet() {
     (void)AfficherInformationSimple(LoadResString(CourrierAssistance_RS_ParametresIncomplets), "");
     return false;
   }
-  IPtr<IFabriqueProgression> fabrique;
-  GetFabriqueMerePatience(fabrique, false);
-  IPtr<IProgression> attente =
-      fabrique->CreerProgression(VrPOInfinie, LoadResString(DemandeParametresInternet_RS_VerificationServeurMessagerie));
-  if (attente) attente->Afficher();
-  struct TMasquer {
-    IPtr<IProgression>& P;
-    ~TMasquer() {
-      if (P) P->Masquer();
-    }
-  } masquer{attente};
+  TGardeAttenteAffichee garde(LoadResString(DemandeParametresInternet_RS_VerificationServeurMessagerie));
+  IProgression* attente = garde.Attente();
   try {
     TypeParametresEmail p = DemanderParametresEmail(*stockage, nullptr);
-    while (!TestConnectionInternet(p, attente.get())) {
+    while (!TestConnectionInternet(p, attente)) {
       if (!EditerParametres(*stockage, nullptr, true, 0)) return false;
       if (attente && !attente->EstAffichee()) attente->Afficher();
       p = stockage->ObtenirParametresEmail();

@@ -11,21 +11,7 @@ namespace {
 TypeEtatJetonsOAuthSmtp ActualiserJetonsSousAttente(IStockageParametresInternet& AStockage) {
   TypeEtatJetonsOAuthSmtp etat = AStockage.ActualiserJetonsOAuth(false);
   if (etat != ejoActualisationEnCours) return etat;
-  IPtr<IFabriqueProgression> fabrique;
-  GetFabriqueMerePatience(fabrique, false);
-  IPtr<IProgression> attente =
-      fabrique->CreerProgression(VrPOInfinie, LoadResString(DemandeParametresInternet_RS_VerificationServeurMessagerie));
-  attente->Afficher();
-  struct TMasquer {
-    IPtr<IProgression>& P;
-    ~TMasquer() {
-      try {
-        if (P->EstAffichee()) P->Masquer();
-      } catch (const std::exception&) {
-        // Hiding the wait window never hides what is being reported.
-      }
-    }
-  } masquer{attente};
+  TGardeAttenteAffichee attente(LoadResString(DemandeParametresInternet_RS_VerificationServeurMessagerie));
   return AStockage.ActualiserJetonsOAuth(true);
 }
 

@@ -21,20 +21,7 @@ constexpr int HauteurMaxTexte = 400;
 
 // The sessions' access test under a wait window, hidden whatever happens.
 TypeTabResultatsTestsConfigClientsHttp TesterSousAttente(ISessionsClientsHttp& ASessions, const IPtr<IAttente>& ATest) {
-  IPtr<IFabriqueProgression> fabrique;
-  GetFabriqueMerePatience(fabrique, false);
-  IPtr<IProgression> attente = fabrique->CreerProgression(VrPOInfinie, LoadResString(DemandeParametresInternet_RS_Verification));
-  attente->Afficher();
-  struct TMasquer {
-    IPtr<IProgression>& P;
-    ~TMasquer() {
-      try {
-        if (P->EstAffichee()) P->Masquer();
-      } catch (const std::exception&) {
-        // Hiding the wait window never hides what is being reported.
-      }
-    }
-  } masquer{attente};
+  TGardeAttenteAffichee attente(LoadResString(DemandeParametresInternet_RS_Verification));
   return ASessions.Sessions().TesterConfigEnVigueur(ATest);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/FragmentSgml.h"
 #include "graphics/I_GestionCacheImages.h"
 #include "graphics/VrPNGImage.h"
 #include "core/I_MessageSimple.h"
@@ -24,19 +25,7 @@ std::string Joindre(const std::vector<std::string>& ATab) {
 }
 
 // Proxy names and addresses come from scripts and the user: shown as text, never as markup.
-std::string EchapperHtml(const std::string& ATexte) {
-  std::string r;
-  for (char c : ATexte) {
-    switch (c) {
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '&': r += "&amp;"; break;
-      case '"': r += "&quot;"; break;
-      default: r += c;
-    }
-  }
-  return r;
-}
+std::string EchapperHtml(const std::string& ATexte) { return EchapperEntitesXml(ATexte, true); }
 
 int32_t RangDe(const std::vector<std::string>& ALignes, const std::string& ATexte) {
   for (size_t i = 0; i < ALignes.size(); ++i)

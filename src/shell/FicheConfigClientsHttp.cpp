@@ -33,20 +33,7 @@ bool ShiftCtrlSeuls(TShiftState AShift) {
 // AOperation under a wait window titled ATitre (hidden again whatever happens).
 template <class F>
 auto SousAttente(const std::string& ATitre, F AOperation) {
-  IPtr<IFabriqueProgression> fabrique;
-  GetFabriqueMerePatience(fabrique, false);
-  IPtr<IProgression> attente = fabrique->CreerProgression(VrPOInfinie, ATitre);
-  attente->Afficher();
-  struct TMasquer {
-    IPtr<IProgression>& P;
-    ~TMasquer() {
-      try {
-        if (P->EstAffichee()) P->Masquer();
-      } catch (const std::exception&) {
-        // Hiding the wait window never hides what the operation raised.
-      }
-    }
-  } masquer{attente};
+  TGardeAttenteAffichee attente(ATitre);
   return AOperation();
 }
 

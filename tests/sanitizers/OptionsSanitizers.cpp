@@ -36,7 +36,10 @@ __attribute__((visibility("default"), used)) const char* __lsan_default_suppress
       "leak:g_type_register_static\n"
       "leak:g_type_register_fundamental\n"
       "leak:g_type_class_ref\n"
-      "leak:g_type_add_interface_static\n";
+      "leak:g_type_add_interface_static\n"
+      // glibc's resolver keeps a query buffer of the thread that looked a name up through the DNS
+      // (seen once, for a name that does not exist); it is glibc's own, freed by nothing we call.
+      "leak:__res_context_send\n";
 }
 
 }  // extern "C"
