@@ -90,7 +90,7 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   LargeurBordure = 1;
   SetCaption(LoadResString(FicheConfigClientsHttp_RS_Titre));
   SetBounds(0, 0, KLargeurClient + 2, KHauteurClient + 2);
-  // The client area is the design's whatever frame the window system adds.
+  // The client area keeps its fixed size whatever frame the window system adds.
   SetBounds(0, 0, KLargeurClient + Width() - ClientRect().Width(), KHauteurClient + Height() - ClientRect().Height());
 
   auto titre = [this](const TResourceString& ATexte) {
