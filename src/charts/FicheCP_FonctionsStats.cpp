@@ -127,9 +127,17 @@ void TFormFonctionsStats::RemplirGrille() {
   g.Titres.clear();
   g.Largeurs.clear();
   FLignesTable.clear();
-  for (const TColonneStat& c : FColonnes) {
-    g.Titres.push_back(c.FGroupe.empty() ? c.FTitre : c.FGroupe + " : " + c.FTitre);
+  g.Groupes.clear();
+  for (size_t i = 0; i < FColonnes.size(); ++i) {
+    const TColonneStat& c = FColonnes[i];
+    g.Titres.push_back(c.FTitre);
     g.Largeurs.push_back(c.FColonneSource == 0 ? 110 : 150);
+    // The columns of one kind spanning several source columns sit under the kind's title.
+    if (c.FGroupe.empty()) continue;
+    if (!g.Groupes.empty() && g.Groupes.back().Derniere + 1 == i && FColonnes[i - 1].FType == c.FType)
+      g.Groupes.back().Derniere = i;
+    else
+      g.Groupes.push_back({i, i, c.FGroupe});
   }
   const bool detail = FCBSepLvl->Checked() && FNombreNiveaux > 1;
   for (size_t n = 0; n < FNiveaux.size(); ++n) {
@@ -149,6 +157,15 @@ void TFormFonctionsStats::RemplirGrille() {
   }
   g.SetVisible(!g.Lignes.empty());
   g.Changer();
+  // At most ten rows before the table scrolls: the tab asks for the height that shows them, which its
+  // parent may override when it docks the tab.
+  if (!g.Lignes.empty()) {
+    const int h = g.HauteurLigne();
+    const int titres = h * g.NombreLignesTitre();
+    const int voulue = titres + std::min(10 * h, h * static_cast<int>(g.Lignes.size()));
+    FHauteurVoulue = ClientRect().Height() - g.Height() + voulue;
+    if (Align() == TAlign::alNone) SetHeight(FHauteurVoulue);
+  }
 }
 
 std::vector<TListCoord> TFormFonctionsStats::CellulesDesResultats(int32_t AColonne, int32_t ALigne) const {

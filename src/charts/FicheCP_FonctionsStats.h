@@ -72,6 +72,8 @@ class TFormFonctionsStats : public TVrSkinPanel, public TObjetInterfacable, publ
   [[nodiscard]] TVrCheckBox* CBSepLvl() const { return FCBSepLvl; }
   [[nodiscard]] TVrPanelTitre* PanelTitre() const { return FPanelTitre; }
   [[nodiscard]] TVrGrilleTextes* ListeFunc() const { return FListeFunc; }
+  // The client height that shows the title, the table's titles and at most ten of its rows.
+  [[nodiscard]] int HauteurVoulue() const { return FHauteurVoulue; }
   // The cells that hold the chosen "Min" or "Max" results (column of the table, row of the table).
   [[nodiscard]] std::vector<TListCoord> CellulesDesResultats(int32_t AColonne, int32_t ALigne) const;
   // The text of a result cell of the table.
@@ -92,4 +94,5 @@ class TFormFonctionsStats : public TVrSkinPanel, public TObjetInterfacable, publ
   // Table row -> (level, function); a heading row has function -1.
   std::vector<std::pair<size_t, int>> FLignesTable;
   size_t FNombreNiveaux = 0;
+  int FHauteurVoulue = 0;
 };

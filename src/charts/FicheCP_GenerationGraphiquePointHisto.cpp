@@ -7,6 +7,7 @@
 #include <map>
 
 #include "charts/FicheCP_GenerationStatistiquesListe.h"
+#include "graphics/VrCouleurs.h"
 #include "platform/rtl/Format.h"
 
 bool TypeNumerique(TypeDrawCell AType) {
@@ -86,6 +87,8 @@ TFormGenerationGraphiquePointHisto::TFormGenerationGraphiquePointHisto(TComponen
   FGraphique->GraphAxisOptions.SetDrawOrdsLines(true);
   FGraphique->GraphAxisOptions.SetForceFullLabels(true);
   FGraphique->GraphAxisOptions.SetNbMinOrdLines(5);
+  FGraphique->GraphDrawOptions.SetDotSize(4);
+  FGraphique->OnRecreateBuffer = [this](TControl*) { VrGraphiqueRecreateBuffer(); };
   FGraphique->OnOrdTxtEvt = [this](TVrDrawGraphique*, double AOrd, std::string& ATexte) {
     ATexte = TexteOrdonneeStat(FTypeOrd, AOrd);
   };
@@ -296,4 +299,62 @@ void TFormGenerationGraphiquePointHisto::CalculerDeuxColonnes(const std::vector<
     for (const auto& [o, n] : parOrd) serie->AddValue(a + " - " + o, n);
   }
   FGraphique->GraphStrings.SetTitle(Format(LoadResString(FicheCP_GenerationGraphiquePointHisto_RS_RepartitionPar), {ATitreOrd, ATitreAbs}));
+}
+
+std::vector<TPointsConfondus> GrouperPointsConfondus(std::vector<TRect> ARects) {
+  std::sort(ARects.begin(), ARects.end(),
+            [](const TRect& A, const TRect& B) { return A.Left != B.Left ? A.Left < B.Left : A.Top < B.Top; });
+  std::vector<TPointsConfondus> groupes;
+  TPointsConfondus courant;
+  const auto clore = [&] {
+    if (courant.Nombre > 1) groupes.push_back(courant);
+  };
+  for (const TRect& r : ARects) {
+    if (r.IsEmpty()) continue;
+    if (courant.Nombre > 0 && r.Left < courant.Rect.Right && courant.Rect.Left < r.Right && r.Top < courant.Rect.Bottom &&
+        courant.Rect.Top < r.Bottom) {
+      courant.Rect = UnionRect(courant.Rect, r);
+      ++courant.Nombre;
+      continue;
+    }
+    clore();
+    courant = {r, 1};
+  }
+  clore();
+  return groupes;
+}
+
+// Over the rebuilt picture of a point chart: a disc of the last series' colour over each group of
+// points drawn at the same place, with the group's size written in it.
+void TFormGenerationGraphiquePointHisto::VrGraphiqueRecreateBuffer() {
+  FPointsConfondus.clear();
+  TVrGraphique& g = *FGraphique;
+  if (g.NbAbs() < 1 || g.Series.Count() == 0) return;
+  std::vector<TRect> rects;
+  for (TSerie* s : g.Series) {
+    if (s->SerieType == 1) return;
+    for (TGraphValue* v : *s) rects.push_back(v->ValRect);
+  }
+  FPointsConfondus = GrouperPointsConfondus(std::move(rects));
+  if (FPointsConfondus.empty()) return;
+  const int nombreSeries = g.Series.Count();
+  const TColor couleur = g.Series[nombreSeries - 1]->SerieColor;
+  TCanvas& c = g.CanvasDessin();
+  TSauvegardeCanvas sauvegarde(c);
+  const std::string texteSeries = std::to_string(nombreSeries);
+  for (const TPointsConfondus& p : FPointsConfondus) {
+    const int rayon = std::max(1, std::min(p.Nombre * g.GraphDrawOptions.DotSize(),
+                                           p.Nombre * (g.AbsSlotWidth() / 2) / nombreSeries));
+    const int cx = (p.Rect.Left + p.Rect.Right) / 2, cy = (p.Rect.Top + p.Rect.Bottom) / 2;
+    c.Pen.Style = TPenStyle::psClear;
+    c.Brush = {couleur, TBrushStyle::bsSolid};
+    c.Ellipse(Rect(cx - rayon, cy - rayon, cx + rayon, cy + rayon));
+    const int demiCote = std::max(rayon, (c.TextWidth(texteSeries) + 4) / 2);
+    const std::string texte = std::to_string(p.Nombre);
+    const TSize t = c.TextExtent(texte);
+    const int haut = cy - demiCote / 4;
+    c.Brush.Style = TBrushStyle::bsClear;
+    c.Font.Color = CouleurTexteContrastee(couleur);
+    c.TextOut(cx - t.cx / 2, haut - t.cy / 2, texte);
+  }
 }

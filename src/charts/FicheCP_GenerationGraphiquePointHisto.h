@@ -35,6 +35,15 @@ RESOURCESTRING(FicheCP_GenerationGraphiquePointHisto_RS_RepartitionPar, "Répart
 // dates, times; any other kind as a whole number.
 [[nodiscard]] std::string TexteOrdonneeStat(TypeDrawCell AType, double AValeur);
 
+// Points drawn at the same place: the rectangles of the points, sorted by their left then top sides,
+// walked so that each rectangle meeting the group so far joins it. Each group of more than one point
+// gives the rectangle it covers and how many points it holds.
+struct TPointsConfondus {
+  TRect Rect;
+  int Nombre = 0;
+};
+[[nodiscard]] std::vector<TPointsConfondus> GrouperPointsConfondus(std::vector<TRect> ARects);
+
 class TFormGenerationGraphiquePointHisto : public TVrSkinPanel, public TObjetInterfacable, public IFicheStats {
  public:
   TFormGenerationGraphiquePointHisto(TComponent* AOwner, IInterface* ASource);
@@ -50,11 +59,14 @@ class TFormGenerationGraphiquePointHisto : public TVrSkinPanel, public TObjetInt
   [[nodiscard]] TVrGraphique* Graphique() const { return FGraphique; }
   [[nodiscard]] TVrComboBox* CBColonneOrd() const { return FCBColonneOrd; }
   [[nodiscard]] TVrComboBox* CBColonneAbs() const { return FCBColonneAbs; }
+  // The groups of points drawn at the same place in the last picture (a disc with their number).
+  [[nodiscard]] const std::vector<TPointsConfondus>& PointsConfondus() const { return FPointsConfondus; }
 
  private:
   void ReinitialiserGraphique();
   void MarquerColonnes();
   void Calculer();
+  void VrGraphiqueRecreateBuffer();
   void CalculerUneColonne(std::vector<TypeInfosCell>& AOrd, TypeDrawCell ATypeOrd, const std::string& ATitreOrd);
   void CalculerDeuxColonnes(const std::vector<TypeInfosCell>& AOrd, const std::vector<TypeInfosCell>& AAbs,
                             const std::string& ATitreOrd, const std::string& ATitreAbs);
@@ -67,6 +79,7 @@ class TFormGenerationGraphiquePointHisto : public TVrSkinPanel, public TObjetInt
   TAbstractInfoColonne* FColonneAbs = nullptr;
   TypeDrawCell FTypeOrd = dwDefault;
   bool FCalcul = false;
+  std::vector<TPointsConfondus> FPointsConfondus;
 
   TVrPanelTitre* FPanelTitre = nullptr;
   TVrComboBox* FCBColonneOrd = nullptr;

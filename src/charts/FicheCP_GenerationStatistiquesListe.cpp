@@ -42,11 +42,20 @@ TFormGenerationStatistiquesListe::TFormGenerationStatistiquesListe(TComponent* A
   FCBCaptions->SetWidth(140);
   FCBCaptions->OnChange = [this](TControl*) { CBCaptionsChange(); };
   FPanelTitreRight->AjouterControle(FCBCaptions, 0, 4);
+  FSBLegend = new TVrScrollBox(this);
+  FSBLegend->SetParent(FPanelRight);
+  FSBLegend->SetAlign(TAlign::alBottom);
+  FSBLegend->SetHeight(189);
+  FSBLegend->HorzScrollBar().SetVisible(false);
+  FSBLegend->VertScrollBar().SetVisible(false);
   FPieLegend = new TVrPieLegend(this);
-  FPieLegend->SetParent(FPanelRight);
-  FPieLegend->SetAlign(TAlign::alBottom);
+  FPieLegend->SetParent(FSBLegend);
+  FPieLegend->SetAlign(TAlign::alTop);
   FPieLegend->SetHeight(137);
   FPieLegend->SetCaption("PieLegend");
+  FVrSplitterRight = new TVrSplitter(this);
+  FVrSplitterRight->SetParent(FPanelRight);
+  FVrSplitterRight->Aligner(TAlign::alBottom);
   FLblValues = new TVrLabel(this);
   FLblValues->SetParent(FPanelRight);
   FLblValues->SetAlign(TAlign::alTop);
@@ -126,8 +135,29 @@ void TFormGenerationStatistiquesListe::RemplirCamembert() {
   for (const TGroupedValues& g : groupes) FPieGraph->AddValue(g.FCaption, g.FValue, g.FColor);
   FPieGraph->CalculerPourcentages();
   FPieGraph->Invalidate();
-  if (FPieLegend) FPieLegend->Rafraichir();
+  if (FPieLegend) {
+    FPieLegend->Rafraichir();
+    FSBLegend->SetHeight(std::min(FPanelRight->Height() / 2, FPieLegend->Height()));
+  }
   FRemplissage = false;
+}
+
+void TFormGenerationStatistiquesListe::VrSkinFormPostResize() {
+  const int a = FPanelRight->Height() - FValueList->Top() - FVrSplitterRight->Height();
+  const int lignes = FValueList->HauteurLigne() * static_cast<int>(FValueList->Lignes.size());
+  const int t = std::min(a / 2, lignes);
+  const int hauteur = std::max(0, std::min(a - t, FPieLegend->Height()));
+  if (FSBLegend->Height() < FPieLegend->Height() || FValueList->ClientRect().Height() < FValueList->HauteurTotale())
+    FSBLegend->SetHeight(hauteur);
+}
+
+void TFormGenerationStatistiquesListe::AlignControls(TRect& ARect) {
+  TVrSkinPanel::AlignControls(ARect);
+  // Once every pane has its new size.
+  if (!FSBLegend || !FValueList || !FVrSplitterRight || !FPieLegend || FAjustementLegende || !FormeParente()) return;
+  FAjustementLegende = true;
+  VrSkinFormPostResize();
+  FAjustementLegende = false;
 }
 
 void TFormGenerationStatistiquesListe::MarquerColonnes() {

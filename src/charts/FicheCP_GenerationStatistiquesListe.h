@@ -13,7 +13,9 @@
 #include "charts/VrGrilleTextes.h"
 #include "charts/VrPieGraph.h"
 #include "core/ObjetInterfacable.h"
+#include "charts/VrSplitter.h"
 #include "forms/VrComboBox.h"
+#include "forms/VrConteneurs.h"
 #include "forms/VrControlesSkin.h"
 #include "forms/VrPanelTitre.h"
 #include "forms/VrSkinPanel.h"
@@ -55,6 +57,15 @@ class TFormGenerationStatistiquesListe : public TVrSkinPanel, public TObjetInter
   [[nodiscard]] TVrComboBox* CBCaptions() const { return FCBCaptions; }
   [[nodiscard]] TVrGrilleTextes* ValueList() const { return FValueList; }
   [[nodiscard]] TVrLabel* LblValues() const { return FLblValues; }
+  [[nodiscard]] TVrScrollBox* SBLegend() const { return FSBLegend; }
+  [[nodiscard]] TVrSkinPanel* PanelRight() const { return FPanelRight; }
+
+  // After the tab's size changed: the legend's box takes what the table of texts leaves it (at most
+  // the legend's height), and gives way when the table does not show all its rows.
+  void VrSkinFormPostResize();
+
+ protected:
+  void AlignControls(TRect& ARect) override;
 
  private:
   void Reinitialiser();
@@ -69,6 +80,7 @@ class TFormGenerationStatistiquesListe : public TVrSkinPanel, public TObjetInter
   TAbstractInfoColonne* FColonneLibelles = nullptr;
   std::vector<TypeInfosCell> FCellulesLibelles;
   bool FRemplissage = false;
+  bool FAjustementLegende = false;
 
   TVrSkinPanel* FPanelLeft = nullptr;
   TVrPanelTitre* FPanelTitreLeft = nullptr;
@@ -79,5 +91,7 @@ class TFormGenerationStatistiquesListe : public TVrSkinPanel, public TObjetInter
   TVrComboBox* FCBCaptions = nullptr;
   TVrLabel* FLblValues = nullptr;
   TVrGrilleTextes* FValueList = nullptr;
+  TVrSplitter* FVrSplitterRight = nullptr;
+  TVrScrollBox* FSBLegend = nullptr;
   TVrPieLegend* FPieLegend = nullptr;
 };

@@ -381,3 +381,145 @@ TEST(TexteOrdonneeStat, SelonLeGenre) {
   EXPECT_EQ(TexteOrdonneeStat(dwCurrency, 12.345678), "12.3457 €");
   EXPECT_EQ(TexteOrdonneeStat(dwNombre, KNaN), "");
 }
+
+// Points drawn at the same place are grouped by walking their rectangles sorted by left then top
+// sides; a lone point is no group.
+TEST(GrouperPointsConfondus, ParRectanglesQuiSeRencontrent) {
+  struct TCas {
+    const char* Nom;
+    std::vector<TRect> Rects;
+    std::vector<std::pair<TRect, int>> Attendus;
+  };
+  const TCas cas[] = {
+      {"aucun", {}, {}},
+      {"un seul", {Rect(0, 0, 4, 4)}, {}},
+      {"trois au meme endroit", {Rect(10, 10, 14, 14), Rect(10, 10, 14, 14), Rect(10, 10, 14, 14)}, {{Rect(10, 10, 14, 14), 3}}},
+      {"qui se chevauchent en chaine", {Rect(0, 0, 4, 4), Rect(6, 0, 10, 4), Rect(3, 2, 7, 6)}, {{Rect(0, 0, 10, 6), 3}}},
+      {"qui se touchent sans se rencontrer", {Rect(0, 0, 4, 4), Rect(4, 0, 8, 4)}, {}},
+      {"deux groupes", {Rect(50, 5, 54, 9), Rect(0, 0, 4, 4), Rect(51, 6, 55, 10), Rect(1, 1, 5, 5)},
+       {{Rect(0, 0, 5, 5), 2}, {Rect(50, 5, 55, 10), 2}}},
+      {"un point sans rectangle est ignore", {Rect(0, 0, 0, 0), Rect(0, 0, 0, 0)}, {}},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const std::vector<TPointsConfondus> g = GrouperPointsConfondus(c.Rects);
+    ASSERT_EQ(g.size(), c.Attendus.size());
+    for (size_t i = 0; i < g.size(); ++i) {
+      EXPECT_EQ(g[i].Rect, c.Attendus[i].first);
+      EXPECT_EQ(g[i].Nombre, c.Attendus[i].second);
+    }
+  }
+}
+
+// Nine equal values make three series of three abscissas whose points fall at the same places: each
+// abscissa gets a disc of the last series' colour with "3" in it.
+TEST_F(FenetreStatsTest, TroisPointsAuMemeEndroitFontUnDisque) {
+  TTableClients table;
+  Principale->SetBounds(20, 20, 420, 320);
+  std::vector<TypeClient> clients;
+  for (int i = 0; i < 9; ++i) clients.push_back(Client("C" + std::to_string(i), 500, "Lyon"));
+  TVrSkinListe* L = PoserEcranClients(Principale, 390, table, clients);
+  E.Pilote.JusquAuRepos();
+  RecenserInstanciateurStatistiquesListe();
+  L->Statistiques().Basculer();
+  auto* fenetre = dynamic_cast<TFormSkinListeStats*>(L->Statistiques().Fenetre());
+  ASSERT_TRUE(fenetre);
+  TFormSkinListeStats& f = *fenetre;
+  f.SetBounds(460, 20, 760, 460);
+  L->Liste().SelectionnerUneColonne(1);
+  L->Statistiques().RafraichirSelection();
+  f.PageCtrlStats()->SetActivePage(f.TSHistoBase());
+  E.Pilote.Avancer(500);
+  E.Pilote.JusquAuRepos();
+  const TImage image = E.Pilote.Image(f.Fenetre().Id());
+  TFormGenerationGraphiquePointHisto& p = *f.PointHisto();
+  ASSERT_EQ(p.Graphique()->Series.Count(), 3);
+  const std::vector<TPointsConfondus>& groupes = p.PointsConfondus();
+  ASSERT_EQ(groupes.size(), 3u);
+  for (const TPointsConfondus& g : groupes) EXPECT_EQ(g.Nombre, 3);
+  // The disc is drawn in the last series' colour around the group's centre, text aside.
+  const TRect& r = groupes[0].Rect;
+  const TPoint dans = p.Graphique()->PositionDansForme();
+  const TColor couleur = p.Graphique()->Series[2]->SerieColor;
+  const int x = dans.X + r.Left - 1, y = dans.Y + (r.Top + r.Bottom) / 2 + 6;
+  EXPECT_EQ(image.Couleur(x, y) & 0xFFFFFF, couleur & 0xFFFFFF) << x << "," << y;
+  f.Close();
+  E.Pilote.JusquAuRepos();
+}
+
+// Two number columns: the kind's title spans them and their "Calculs groupés" column on a title row
+// of its own; with three levels detailed the eighteen rows do not fit in ten, so the table scrolls
+// under its titles, and the tab asks for the height of ten rows.
+TEST_F(FenetreStatsTest, LesColonnesDUnGenreSousUnTitreEtDixLignesAuPlus) {
+  std::vector<TypeInfosCell> cellules;
+  for (int i = 1; i <= 6; ++i) {
+    cellules.push_back(Nombre(i, 1, i, i % 3));
+    cellules.push_back(Nombre(-i, 2, i, i % 3));
+  }
+  TFormSkinListeStats& f = Ouvrir(cellules);
+  TFormFonctionsStats& n = *f.Numeriques();
+  n.CBSepLvl()->SetChecked(true);
+  E.Pilote.JusquAuRepos();
+  TVrGrilleTextes& g = *n.ListeFunc();
+  ASSERT_EQ(g.Titres.size(), 4u);
+  EXPECT_EQ(g.Titres[3], "Calculs groupés");
+  ASSERT_EQ(g.Groupes.size(), 1u);
+  EXPECT_EQ(g.Groupes[0].Premiere, 1u);
+  EXPECT_EQ(g.Groupes[0].Derniere, 3u);
+  EXPECT_EQ(g.Groupes[0].Titre, "Nombre");
+  EXPECT_EQ(g.NombreLignesTitre(), 2);
+  ASSERT_EQ(g.Lignes.size(), 18u);
+  const int h = g.HauteurLigne();
+  EXPECT_EQ(n.HauteurVoulue(), n.ClientRect().Height() - g.Height() + 2 * h + 10 * h);
+  // The tab is docked in its sheet: the window keeps its size and the rows scroll.
+  f.SetBounds(20, 20, 760, 300);
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(g.Barre()->Visible());
+  int colonne = -1, ligne = -1;
+  ASSERT_TRUE(g.CelluleAuPoint(5, 2 * h + 1, colonne, ligne));
+  EXPECT_EQ(ligne, 0);
+  g.SetPremiereLigne(4);
+  EXPECT_EQ(g.Barre()->Position(), 4);
+  ASSERT_TRUE(g.CelluleAuPoint(5, 2 * h + 1, colonne, ligne));
+  EXPECT_EQ(ligne, 4);
+  EXPECT_FALSE(g.CelluleAuPoint(5, h + 1, colonne, ligne));  // the title rows do not scroll
+  g.SetPremiereLigne(100);
+  EXPECT_EQ(g.PremiereLigne(), 18 - g.LignesVisibles());
+}
+
+// The legend's box follows the tab's height: shorter than the legend, it takes what the table of
+// texts leaves it; as tall as the legend, it gives way only when the table cannot show all its rows.
+TEST_F(FenetreStatsTest, LaLegendeSuitLaHauteurDeLaFenetre) {
+  std::vector<TypeInfosCell> cellules;
+  for (int i = 1; i <= 12; ++i) cellules.push_back(Texte("t" + std::to_string(i), 1, i));
+  TFormSkinListeStats& f = Ouvrir(cellules);
+  f.PageCtrlStats()->SetActivePage(f.TSPie());
+  E.Pilote.JusquAuRepos();
+  TFormGenerationStatistiquesListe& c = *f.Camembert();
+  TVrGrilleTextes& textes = *c.ValueList();
+  const int legende = c.PieLegend()->Height();
+  ASSERT_GT(legende, 150);
+  // What the table of texts leaves the legend's box.
+  const auto place = [&] {
+    const int a = c.PanelRight()->Height() - textes.Top() - 8;
+    return a - std::min(a / 2, textes.HauteurLigne() * static_cast<int>(textes.Lignes.size()));
+  };
+  struct TCas {
+    const char* Nom;
+    int HauteurFenetre;
+    int LignesTextes;
+  };
+  for (const TCas& cas : {TCas{"grande", 900, 0}, TCas{"basse", 300, 0}, TCas{"basse avec des textes", 290, 3},
+                          TCas{"plus basse, trop de textes", 260, 30}, TCas{"de nouveau grande", 900, 0}}) {
+    SCOPED_TRACE(cas.Nom);
+    textes.Lignes.assign(static_cast<size_t>(cas.LignesTextes), TVrGrilleTextes::TLigne{{"x", "1"}, false});
+    textes.Changer();
+    const int avant = c.SBLegend()->Height();
+    f.SetBounds(20, 20, 760, cas.HauteurFenetre);
+    E.Pilote.JusquAuRepos();
+    const bool toutesVisibles = textes.ClientRect().Height() >= textes.HauteurTotale();
+    const int attendue = avant < legende || !toutesVisibles ? std::max(0, std::min(place(), legende)) : avant;
+    EXPECT_EQ(c.SBLegend()->Height(), attendue);
+  }
+  EXPECT_EQ(c.SBLegend()->Height(), legende);
+}
