@@ -134,9 +134,14 @@ class TContenuSelecResultat : public TContenuSelec {
   static std::string TexteEtat(TypeEtatTestConfigClientsHttp AEtat);
   static std::string ImageEtat(TypeEtatTestConfigClientsHttp AEtat);
 
+  // A pencil or F2 edit made while exactly Shift and Ctrl are held edits nothing: the row's
+  // automatic-proxy traces, when its result has some, are written to "TracesAutoProxy.log" in the
+  // private temporary folder (secrets left out) and the file is opened.
   bool ModifierCellule(TListeSelec* AListe, uint8_t AGenre, int32_t AColonne, int32_t& ARang) override;
+
  private:
   const TypeResultatTestConfigClientsHttp* ResultatDe(int32_t ARang) const;
+  void OuvrirTraces(int32_t ARang);
   TSessionsClientsHttp& FConfig;
   TypeTabResultatsTestsConfigClientsHttp FResultats;
   std::vector<std::string> FLignes;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "MessagesEnregistres.h"
+#include "VerificationsTest.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "listext/VrSelec.h"
@@ -15,6 +16,7 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "net/ProxySquid.h"
 #include "platform/fs/DossiersSysteme.h"
+#include "platform/process/Processus.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "shell/PersistanceParametresApplicatif.h"
 #include "testhttpd/ServeurHttpTest.h"
@@ -291,6 +293,65 @@ TEST_F(FicheConfigHttp, ASuccessfulTestOffersNoSearchAndShiftCtrlSearchesAtOnce)
   f->Tester(ssShift | ssCtrl);
   EXPECT_TRUE(TitresSelection.empty());  // no test shown
   EXPECT_TRUE(Propositions.empty() ? !Messages->Textes.empty() : true);
+}
+
+TEST_F(FicheConfigHttp, ShiftCtrlWithF2OnAResultWritesItsTracesWithoutSecretsAndOpensThem) {
+  // The trace file has a fixed name: a private runtime folder of the test's own.
+  const std::string runtime = Dossier + "runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  testsolvard::TGardeEnvironnement garde("XDG_RUNTIME_DIR", runtime.c_str());
+  const std::string ouvreur = Dossier + "ouvreur.sh", ouverts = Dossier + "ouverts.txt";
+  {
+    std::ofstream o(ouvreur);
+    o << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << ouverts << "'\n";
+  }
+  fs::permissions(ouvreur, fs::perms::owner_all);
+  const std::string ancienOuvreur = ProgrammeOuverture();
+  testsolvard::TGardeReglage gardeOuvreur([ancienOuvreur] { DefinirProgrammeOuverture(ancienOuvreur); });
+  DefinirProgrammeOuverture(ouvreur);
+
+  testhttpd::TServeurHttpTest origine(Origine);
+  UrlTestBuiltIn = origine.Url("/trs.html");
+  const std::string script = "function FindProxyForURL(url, host) { return 'DIRECT'; }";
+  testhttpd::TServeurHttpTest pac([script](const testhttpd::TRequeteRecue&, testhttpd::TReponse& r) { r.Corps = script; });
+  // A script address carrying credentials, and a stored proxy password it happens to quote.
+  std::string adresse = pac.Url("/proxy.pac?cle=Mot2Passe");
+  adresse.insert(adresse.find("://") + 3, "jean:secret@");
+  TypeInfoAuthHttp info;
+  info.Identifiant.Affecter("paul");
+  info.MotDePasse.Affecter("Mot2Passe");
+  Sessions->ThreadConfig().SetInfoAuthProxy("proxy.exemple.fr:3128", info);
+  const auto resultats = Sessions->TesterUrlConfig(adresse, Attente);
+  ASSERT_FALSE(resultats.empty());
+  ASSERT_FALSE(resultats[0].TracesAutoProxy.empty());
+  TContenuSelecResultat contenu(*Sessions, resultats);
+  TypeRangs sel, dec;
+  int32_t n = 0;
+  (void)contenu.Charger(nullptr, sel, dec, n, false);
+  ASSERT_EQ(n, 1);
+  const std::string fichier = DossierTemporairePrive() + "/TracesAutoProxy.log";
+  int32_t rang = 0;
+  // Without the keys the built-in address is read-only: nothing is edited, nothing written.
+  EXPECT_TRUE(contenu.EstLectureSeule(nullptr, 0, 0));
+  EXPECT_FALSE(contenu.ModifierCellule(nullptr, 1, 0, rang));
+  EXPECT_FALSE(fs::exists(fichier));
+  E.Systeme.SetModificateursEnfonces(ssShift | ssCtrl);
+  EXPECT_FALSE(contenu.EstLectureSeule(nullptr, 0, 0));
+  EXPECT_FALSE(contenu.ModifierCellule(nullptr, 1, 0, rang));
+  std::ifstream f(fichier, std::ios::binary);
+  const std::string texte((std::istreambuf_iterator<char>(f)), {});
+  EXPECT_EQ(texte.rfind("\xEF\xBB\xBF", 0), 0u);
+  EXPECT_NE(texte.find(pac.Url("/proxy.pac?cle=********")), std::string::npos) << texte;
+  EXPECT_EQ(texte.find("secret"), std::string::npos) << texte;
+  EXPECT_EQ(texte.find("Mot2Passe"), std::string::npos) << texte;
+  EXPECT_EQ(fs::status(fichier).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  std::ifstream o(ouverts);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(o)), {}), fichier + "|");
+  // Alt with them is not the gesture.
+  E.Systeme.SetModificateursEnfonces(ssShift | ssCtrl | ssAlt);
+  EXPECT_TRUE(contenu.EstLectureSeule(nullptr, 0, 0));
+  E.Systeme.SetModificateursEnfonces(0);
 }
 
 TEST_F(FicheConfigHttp, EntriesTypedInTheListsAreAddedTrimmedAndMalformedAddressesRefused) {
