@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -251,6 +252,47 @@ TEST_F(FicheConfigHttp, AScriptAddressChosenInThePickerSendsTheNextRequestWhereT
   EXPECT_EQ(f->edUrlConfigProxies->Text(), pac.Url("/proxy.pac"));
   EXPECT_EQ(Get(origine.Port(), "/selon-script"), "origine /selon-script");
   EXPECT_EQ(proxy.NombreRequetes(), 1u);
+}
+
+TEST_F(FicheConfigHttp, AutomaticDiscoveryFindsTheServedWpadAndTheNextRequestGoesThroughItsSquid) {
+  if (!testsquid::TProxySquid::Disponible()) GTEST_SKIP() << "squid is not installed (scripts/install-deps.sh)";
+  testsquid::TProxySquid squid("", "");
+  ASSERT_TRUE(squid.Pret()) << squid.Journal();
+  testhttpd::TServeurHttpTest origine([](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+    r.Corps = "origine " + q.Cible + " via " + q.Entete("Via");
+  });
+  UrlTestBuiltIn = origine.Url("/trs.html");
+  const std::string script = "function FindProxyForURL(url, host) { return 'PROXY " + squid.Adresse() + "'; }";
+  std::atomic<int> demandesWpad{0};
+  testhttpd::TServeurHttpTest wpad([&](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+    if (q.Cible != "/wpad.dat") {
+      r.Statut = 404;
+      return;
+    }
+    ++demandesWpad;
+    r.AjouterEntete("Content-Type", "application/x-ns-proxy-autoconfig");
+    r.Corps = script;
+  });
+  // The network as discovery sees it: no DHCP answer, one search domain whose wpad name is this machine.
+  TEnvironnementAutoProxy env;
+  env.WpadDhcp = [] { return std::string(); };
+  env.DomainesRecherche = {"corp.example.test"};
+  env.Resolveur = [](const std::string& ANom) { return ANom == "wpad.corp.example.test" ? std::string("127.0.0.1") : std::string(); };
+  env.PortWpad = wpad.Port();
+  Sessions.reset();
+  Sessions = std::make_unique<TSessionsClientsHttp>(Dossier, "Solvard-Test/1.0", env, [] { return TypeInfoProxyHttp{}; });
+  (void)Sessions->SetTabUrlTest({});
+  auto f = Fiche();
+  f->rbWpad->SetChecked(true);
+  EXPECT_EQ(Sessions->Config().FGenreConfigProxy, gcpWpad);
+  const std::string reponse = Get(origine.Port(), "/par-wpad");
+  EXPECT_EQ(reponse.rfind("origine /par-wpad via ", 0), 0u) << reponse;
+  EXPECT_NE(reponse.find("squid"), std::string::npos) << reponse;
+  EXPECT_GE(demandesWpad.load(), 1);
+  // The test of the configuration in force tells where the script was found.
+  const auto resultats = Sessions->TesterUrlConfig("http://wpad.corp.example.test:" + std::to_string(wpad.Port()) + "/wpad.dat", Attente);
+  ASSERT_FALSE(resultats.empty());
+  EXPECT_NE(resultats[0].TracesAutoProxy.find(squid.Adresse()), std::string::npos) << resultats[0].TracesAutoProxy;
 }
 
 TEST_F(FicheConfigHttp, AFailedTestOffersTheSearchWhoseProposalsAppearInTheList) {
