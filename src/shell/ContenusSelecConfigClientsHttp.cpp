@@ -381,8 +381,10 @@ bool TContenuSelecResultat::AfficherResultats(TSessionsClientsHttp& AConfig, con
   else f.Liste().Initialiser({0, 1, 2}, {-300, -70, -130});
   f.Liste().DefinirColonnesEditables({0}, {0});
   (void)f.Executer(&contenu, OptionSelec(cSelecModale) | OptionSelec(cSelecResizeable),
-                   TypeOptionsListeSelec{cSelecAvecLigneNouveau, cSelecEditableDoubleClic, cSelecSupprPoubelle,
-                                         cSelecSupprAvecInfoFantome, cSelecSansBoutonRecherche, cSelecEditionPure});
+                   // The pencil (and F2) too: with Shift and Ctrl held it opens the row's traces.
+                   TypeOptionsListeSelec{cSelecAvecLigneNouveau, cSelecEditableDoubleClic, cSelecEditableCrayon,
+                                         cSelecSupprPoubelle, cSelecSupprAvecInfoFantome, cSelecSansBoutonRecherche,
+                                         cSelecEditionPure});
   return meilleure;
 }
 

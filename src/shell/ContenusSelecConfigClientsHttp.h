@@ -66,6 +66,8 @@ class TContenuSelecProxy : public TContenuSelec {
   }
 
   bool ModifierCellule(TListeSelec* AListe, uint8_t AGenre, int32_t AColonne, int32_t& ARang) override;
+  // A row is edited through its cells (the pencil and F2).
+  bool ModifierLigne(TListeSelec*, uint8_t, int32_t&) override { return true; }
  private:
   TSessionsClientsHttp& FConfig;
   TypeProtocoleProxy FProtocole;
@@ -138,6 +140,7 @@ class TContenuSelecResultat : public TContenuSelec {
   // automatic-proxy traces, when its result has some, are written to "TracesAutoProxy.log" in the
   // private temporary folder (secrets left out) and the file is opened.
   bool ModifierCellule(TListeSelec* AListe, uint8_t AGenre, int32_t AColonne, int32_t& ARang) override;
+  bool ModifierLigne(TListeSelec*, uint8_t, int32_t&) override { return true; }
 
  private:
   const TypeResultatTestConfigClientsHttp* ResultatDe(int32_t ARang) const;

@@ -12,6 +12,8 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "listext/VrSelec.h"
+#include "list/VrSkinListe.h"
+#include "list/TremalinListe.h"
 #include "core/AttenteBloquante.h"
 #include "core/I_MessageSimple.h"
 #include "core/SingletonDictionnaireExtensions.h"
@@ -575,6 +577,44 @@ class FenetreResultatsConfigHttp : public FormesTest {
   std::string Dossier;
   std::unique_ptr<TSessionsClientsHttp> Sessions;
 };
+
+TEST_F(FenetreResultatsConfigHttp, F2WithShiftAndCtrlHeldOpensTheRowsTracesAndEditsNothing) {
+  const std::string runtime = Dossier + "runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  testsolvard::TGardeEnvironnement garde("XDG_RUNTIME_DIR", runtime.c_str());
+  const std::string ouvreur = Dossier + "ouvreur.sh", ouverts = Dossier + "ouverts.txt";
+  {
+    std::ofstream o(ouvreur);
+    o << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << ouverts << "'\n";
+  }
+  fs::permissions(ouvreur, fs::perms::owner_all);
+  const std::string ancienOuvreur = ProgrammeOuverture();
+  testsolvard::TGardeReglage gardeOuvreur([ancienOuvreur] { DefinirProgrammeOuverture(ancienOuvreur); });
+  DefinirProgrammeOuverture(ouvreur);
+  TypeTabResultatsTestsConfigClientsHttp r{
+      {UrlTestBuiltIn, etcErreurComm, "refusé", "", "Appel http://jean:secret@wpad.exemple.fr/wpad.dat\r\n"}};
+  const std::vector<std::string> testsAvant = Sessions->Config().FTabUrlTest;
+  std::string fichier;
+  Ensuite([&] {
+    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    TTremalinListe& g = f->ListeChoix().Liste();
+    const TRect cellule = g.CellRect(1, g.FixedRows());
+    E.Pilote.Cliquer(g.ClientToScreen({cellule.Left + 10, (cellule.Top + cellule.Bottom) / 2}));
+    E.Systeme.SetModificateursEnfonces(ssShift | ssCtrl);
+    E.Pilote.Touche(0x71, ssShift | ssCtrl);  // F2
+    E.Systeme.SetModificateursEnfonces(0);
+    fichier = DossierTemporairePrive() + "/TracesAutoProxy.log";
+    f->Fermer(rsAnnule);
+  });
+  EXPECT_FALSE(TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false));
+  std::ifstream t(fichier, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(t)), {}), "\xEF\xBB\xBF" "Appel http://wpad.exemple.fr/wpad.dat\r\n");
+  std::ifstream o(ouverts);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(o)), {}), fichier + "|");
+  EXPECT_EQ(Sessions->Config().FTabUrlTest, testsAvant);
+}
 
 TEST_F(FenetreResultatsConfigHttp, TheSearchButtonShowsOnlyWhenAskedAndTellsThatItWasPressed) {
   TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "refusé", "", ""}};
