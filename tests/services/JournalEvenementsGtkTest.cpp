@@ -95,12 +95,13 @@ TEST(JournalEvenementsGtk, AUserUnticksACategoryInTheChoiceWindowAndItsEventsGo)
   // Once the choice window is up: a click on the box of "Sauvegarde" (the third name, sorted), then Enter.
   std::string titreChoix;
   pid_t xdotool = 0;
-  TTimer guet;
-  guet.SetInterval(50);
-  guet.OnTimer = [&] {
+  // The timers go before the backend that runs them.
+  auto guet = std::make_unique<TTimer>();
+  guet->SetInterval(50);
+  guet->OnTimer = [&] {
     auto* choix = dynamic_cast<TVrSelec*>(Application().ActiveForm());
     if (!choix || xdotool != 0) return;
-    guet.SetEnabled(false);
+    guet->SetEnabled(false);
     titreChoix = choix->Caption();
     TTremalinListe& g = choix->ListeChoix().Liste();
     const TRect r = g.CellRect(0, 2 + g.FixedRows());
@@ -110,14 +111,14 @@ TEST(JournalEvenementsGtk, AUserUnticksACategoryInTheChoiceWindowAndItsEventsGo)
                                "sleep", "0.5", "key", "Return"});
   };
   // Should the clicks miss, the window is closed after a while so that the test fails, never hangs.
-  TTimer secours;
-  secours.SetInterval(60000);
-  secours.OnTimer = [&] {
-    secours.SetEnabled(false);
+  auto secours = std::make_unique<TTimer>();
+  secours->SetInterval(60000);
+  secours->OnTimer = [&] {
+    secours->SetEnabled(false);
     if (auto* choix = dynamic_cast<TVrSelec*>(Application().ActiveForm())) choix->Fermer(rsAnnule);
   };
-  guet.SetEnabled(true);
-  secours.SetEnabled(true);
+  guet->SetEnabled(true);
+  secours->SetEnabled(true);
   CliquerControle(*s, *cadre.BtnCategorie, cadre.BtnCategorie->Width() / 2);
   PomperJusqua(*s, [&] { return xdotool != 0 && cadre.LabelCat->Caption() != libelleAvant; });
   AttendreProgramme(*s, xdotool);
@@ -126,8 +127,8 @@ TEST(JournalEvenementsGtk, AUserUnticksACategoryInTheChoiceWindowAndItsEventsGo)
   const std::string libelleApres = cadre.LabelCat->Caption();
   const std::string indiceApres = cadre.PanelCat->Hint;
   const std::string evenementsApres = cadre.ListeEvenements->LibelleExtraction().Caption();
-  guet.SetEnabled(false);
-  secours.SetEnabled(false);
+  guet.reset();
+  secours.reset();
 
   fiche.reset();
   ecran.Fermer();
