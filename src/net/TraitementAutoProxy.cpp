@@ -147,7 +147,7 @@ namespace {
 
 constexpr const char* KMasque = "********";
 
-// The value of an Authorization or Proxy-Authorization header, up to the end of its line.
+// Masks the value of every Authorization and Proxy-Authorization header, up to the end of its line.
 std::string SansEnTetesAutorisation(const std::string& ATexte) {
   std::string r;
   size_t i = 0;
