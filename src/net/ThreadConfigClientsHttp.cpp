@@ -239,6 +239,13 @@ std::vector<std::string> TThreadConfigClientsHttp::GetTabProxiesAvecInfoAuth() {
   return FConfig.GetTabProxiesAvecInfoAuth();
 }
 
+std::vector<std::string> TThreadConfigClientsHttp::MotsDePasseProxies() {
+  std::lock_guard<std::recursive_mutex> l(FVerrou);
+  std::vector<std::string> r;
+  for (const auto& info : FConfig.FTabInfoAuth) r.push_back(info.MotDePasse.EnClair());
+  return r;
+}
+
 void TThreadConfigClientsHttp::SupprimerInfoAuthDeProxies(const std::vector<std::string>& AProxies) {
   std::lock_guard<std::recursive_mutex> l(FVerrou);
   int32_t revision = FConfig.FRevision;

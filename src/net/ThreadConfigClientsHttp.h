@@ -135,6 +135,8 @@ class TThreadConfigClientsHttp {
                                          uint32_t& ASchemaRetenu, TypeInfoAuthHttp& AInfoAuth);
   void SetInfoAuthProxy(const std::string& AProxy, const TypeInfoAuthHttp& AInfoAuth);
   std::vector<std::string> GetTabProxiesAvecInfoAuth();
+  // The stored proxy passwords in clear: what a trace written for the user must leave out.
+  std::vector<std::string> MotsDePasseProxies();
   void SupprimerInfoAuthDeProxies(const std::vector<std::string>& AProxies);
 
   // Changes, by compare-and-apply on the caller's copy: true when the copy changed.

@@ -1,8 +1,5 @@
 #include "net/TraitementAutoProxy.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -13,6 +10,8 @@
 #include "net/UtilitairesIpHlpApi.h"
 #include "net/WpadDhcp.h"
 #include "platform/fs/DossiersSysteme.h"
+#include "platform/fs/FichierAtomique.h"
+#include "platform/rtl/Texte.h"
 #include "platform/rtl/Format.h"
 
 namespace {
@@ -144,7 +143,34 @@ TResultatAutoProxy TEvaluateurAutoProxy::Evaluer(const std::string& AUrlScript, 
   return r;
 }
 
-std::string TracesSansIdentifiants(const std::string& ATraces) {
+namespace {
+
+constexpr const char* KMasque = "********";
+
+// Masks the value of every Authorization and Proxy-Authorization header, up to the end of its line.
+std::string SansEnTetesAutorisation(const std::string& ATexte) {
+  std::string r;
+  size_t i = 0;
+  const std::string minuscules = MinusculesAscii(ATexte);
+  while (i < ATexte.size()) {
+    size_t p = minuscules.find("authorization:", i);
+    if (p == std::string::npos) {
+      r.append(ATexte, i, std::string::npos);
+      break;
+    }
+    size_t valeur = p + 14;
+    r.append(ATexte, i, valeur - i);
+    size_t fin = ATexte.find_first_of("\r\n", valeur);
+    if (fin == std::string::npos) fin = ATexte.size();
+    if (fin > valeur) r += std::string(" ") + KMasque;
+    i = fin;
+  }
+  return r;
+}
+
+}  // namespace
+
+std::string TracesSansIdentifiants(const std::string& ATraces, const std::vector<std::string>& ASecrets) {
   std::string r;
   size_t i = 0;
   while (i < ATraces.size()) {
@@ -162,34 +188,17 @@ std::string TracesSansIdentifiants(const std::string& ATraces) {
     r.append(ATraces, debutHote, fin - debutHote);
     i = fin;
   }
+  r = SansEnTetesAutorisation(r);
+  for (const auto& secret : ASecrets) {
+    if (secret.empty()) continue;
+    for (size_t p = r.find(secret); p != std::string::npos; p = r.find(secret, p + std::strlen(KMasque)))
+      r.replace(p, secret.size(), KMasque);
+  }
   return r;
 }
 
-std::string EcrireFichierTracesAutoProxy(const std::string& ATraces) {
-  std::string dossier = DossierTemporairePrive();
-  std::string texte = TracesSansIdentifiants(ATraces);
-  for (int n = 0; n < 1000; ++n) {
-    std::string chemin = dossier + (n == 0 ? "/TracesAutoProxy.log" : "/TracesAutoProxy-" + std::to_string(n) + ".log");
-    int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      throw EInOutError(chemin + " (open) : " + std::strerror(errno));
-    }
-    const char* p = texte.data();
-    size_t reste = texte.size();
-    while (reste > 0) {
-      ssize_t e = ::write(fd, p, reste);
-      if (e < 0 && errno == EINTR) continue;
-      if (e < 0) {
-        int code = errno;
-        ::close(fd);
-        throw EInOutError(chemin + " (write) : " + std::strerror(code));
-      }
-      p += e;
-      reste -= static_cast<size_t>(e);
-    }
-    ::close(fd);
-    return chemin;
-  }
-  throw EInOutError(dossier + "/TracesAutoProxy.log : " + std::strerror(EEXIST));
+std::string EcrireFichierTracesAutoProxy(const std::string& ATraces, const std::vector<std::string>& ASecrets) {
+  const std::string chemin = DossierTemporairePrive() + "/TracesAutoProxy.log";
+  RemplacerFichier(chemin, "\xEF\xBB\xBF" + TracesSansIdentifiants(ATraces, ASecrets), 0600);
+  return chemin;
 }

@@ -85,9 +85,11 @@ class TEvaluateurAutoProxy {
   std::map<std::string, std::unique_ptr<TScriptProxyAuto>> FScripts;
 };
 
-// The trace with the credentials written into URLs ("scheme://user:password@host") removed.
-std::string TracesSansIdentifiants(const std::string& ATraces);
+// The trace without its secrets: the credentials written into URLs ("scheme://user:password@host"),
+// the values of Authorization and Proxy-Authorization headers, and every text of ASecrets (the
+// stored proxy passwords) are left out.
+std::string TracesSansIdentifiants(const std::string& ATraces, const std::vector<std::string>& ASecrets = {});
 // Writes a trace for the user to open: "TracesAutoProxy.log" in the user's private temporary
-// folder, created new (never over an existing file or link: a numbered name is taken instead),
-// readable by its owner only, credentials removed. Answers the path.
-std::string EcrireFichierTracesAutoProxy(const std::string& ATraces);
+// folder, in UTF-8 with a byte-order mark, replaced whole (an atomic write, never through a link
+// planted at that name), readable by its owner only, secrets left out. Answers the path.
+std::string EcrireFichierTracesAutoProxy(const std::string& ATraces, const std::vector<std::string>& ASecrets = {});

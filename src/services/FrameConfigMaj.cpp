@@ -36,8 +36,10 @@ void OuvrirJournalParDefaut(const IPtr<IClientSvcMaj>& AClient, bool AToutes) {
 
 }  // namespace
 
+TFrameConfigMaj::TFrameConfigMaj(TComponent* AOwner) : TFrameConfigMaj(AOwner, ModificateursEnfonces()) {}
+
 TFrameConfigMaj::TFrameConfigMaj(TComponent* AOwner, TShiftState AModificateurs) : TVrSkinFrame(AOwner) {
-  FAvance = (AModificateurs & (ssShift | ssCtrl | ssAlt)) == (ssShift | ssCtrl);
+  FAvance = SeulsShiftEtCtrl(AModificateurs);
   OuvrirJournal = OuvrirJournalParDefaut;
   if (auto* hote = dynamic_cast<TWinControl*>(AOwner)) SetParent(hote);
   SetBounds(0, 0, KLargeur, 240);
@@ -251,7 +253,7 @@ void TFrameConfigMaj::AfficherMeilleureVersion() {
 }
 
 void TFrameConfigMaj::btnJournalClick() {
-  const bool toutes = (LireModificateurs() & (ssShift | ssCtrl | ssAlt)) == (ssShift | ssCtrl);
+  const bool toutes = SeulsShiftEtCtrl(LireModificateurs());
   if (OuvrirJournal) OuvrirJournal(FClient, toutes);
 }
 

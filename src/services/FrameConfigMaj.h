@@ -14,6 +14,7 @@
 #include "forms/VrStdCtrls.h"
 #include "inputs/VrCheckBoxGroupBox.h"
 #include "platform/rtl/ResourceString.h"
+#include "platform/ui/EtatClavier.h"
 #include "platform/ws/SystemeFenetres.h"
 #include "services/I_ClientSvcMaj.h"
 
@@ -38,8 +39,9 @@ inline constexpr const char* NomServiceMaj = "MajTremalinService";
 
 class TFrameConfigMaj : public TVrSkinFrame {
  public:
-  // AModificateurs: the modifier keys held while the frame is created.
-  explicit TFrameConfigMaj(TComponent* AOwner, TShiftState AModificateurs = 0);
+  // The presentation follows the modifier keys held now (AModificateurs: as if those were held).
+  explicit TFrameConfigMaj(TComponent* AOwner);
+  TFrameConfigMaj(TComponent* AOwner, TShiftState AModificateurs);
   ~TFrameConfigMaj() override;
 
   void Initialiser(const IPtr<IClientSvcMaj>& AClient);
@@ -56,7 +58,7 @@ class TFrameConfigMaj : public TVrSkinFrame {
   void DemarrerServiceMaj();
 
   // The modifier keys held at a click of the journal button.
-  std::function<TShiftState()> LireModificateurs = [] { return TShiftState(0); };
+  std::function<TShiftState()> LireModificateurs = ModificateursEnfonces;
   // Opens the journal window on the client (AToutes: every category); the window by default.
   std::function<void(const IPtr<IClientSvcMaj>&, bool AToutes)> OuvrirJournal;
 

@@ -1,6 +1,7 @@
 #include "shell/AffichageConfigAdminWindows.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "core/I_MessageSimple.h"
 #include "core/LigneDeCommande.h"
@@ -8,6 +9,7 @@
 #include "net/TestCertificatServeur.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/process/Processus.h"
+#include "platform/ui/EtatClavier.h"
 #include "platform/rtl/Exception.h"
 #include "shell/ApplicationConfigAdminWindows.h"
 
@@ -18,9 +20,14 @@ namespace {
 // pkexec's own codes: the prompt was dismissed (126) or the user could not be authorised (127).
 bool ElevationRefusee(uint32_t ACode) { return ACode == 126 || ACode == 127; }
 
+// Absolute, without links: the installed program's path is the one the polkit action names
+// (resources/polkit), which lets the elevated copy keep the display.
 std::string CheminProgramme() {
   std::string p = TLigneDeCommande::ParamStr(0);
-  return p.empty() || p.find('/') == std::string::npos ? CheminExecutable() : p;
+  if (p.empty() || p.find('/') == std::string::npos) return CheminExecutable();
+  std::error_code ec;
+  const std::filesystem::path canonique = std::filesystem::weakly_canonical(std::filesystem::absolute(p, ec), ec);
+  return ec ? p : canonique.string();
 }
 
 TIssueConfigAdmin DansLeProcessus(const TypeParamConfigAdminWindows& AParam) {
@@ -51,7 +58,7 @@ std::vector<std::string> ArgumentsConfigAdminWindows(const std::string& ACheminP
 TIssueConfigAdmin AfficherConfigAdminWindows(const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente,
                                              bool AToutesLesPages) {
   TypeParamConfigAdminWindows p = AParam;
-  if (AToutesLesPages) p.Affichages = (1u << cawServeurHttp) | (1u << cawServices);
+  if (AToutesLesPages || SeulsShiftEtCtrl(ModificateursEnfonces())) p.Affichages = (1u << cawServeurHttp) | (1u << cawServices);
   TIssueConfigAdmin issue = TIssueConfigAdmin::NonLancee;
   if (!EstMembreAdministrateurs()) {
     uint32_t code = 0;

@@ -22,6 +22,6 @@ std::vector<std::string> ArgumentsConfigAdminWindows(const std::string& ACheminP
 
 // Runs the request (see above) and waits for it, through AAttente when given; then shows
 // "Veuillez renouveler l'opération plus tard." on failure unless the request is silent.
-// The copy's pages are asked for with both Ctrl and Shift held (AToutesLesPages).
+// The copy's pages are asked for with AToutesLesPages, or while exactly Ctrl and Shift are held.
 TIssueConfigAdmin AfficherConfigAdminWindows(const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente,
                                              bool AToutesLesPages = false);

@@ -7,6 +7,9 @@
 #include "graphics/VrPNGImage.h"
 #include "core/I_MessageSimple.h"
 #include "core/UrlDecomposee.h"
+#include "core/ProcessusExterne.h"
+#include "net/TraitementAutoProxy.h"
+#include "platform/ui/EtatClavier.h"
 #include "list/TremalinListe.h"
 #include "list/VrSkinListe.h"
 #include "listext/SaisieLibelleNoeud.h"
@@ -316,12 +319,17 @@ std::string TContenuSelecResultat::GetLibelleTitre(TListeSelec*, int32_t AColonn
 }
 
 bool TContenuSelecResultat::EstLectureSeule(TListeSelec*, int32_t, int32_t ARang) {
-  if (ARang < 0) return false;
+  // Shift and Ctrl held: every row opens (a pencil or F2 then shows the row's traces).
+  if (ARang < 0 || SeulsShiftEtCtrl(ModificateursEnfonces())) return false;
   return !FConfig.Config().UrlTestModifiable(Ligne(FLignes, ARang));
 }
 
 bool TContenuSelecResultat::ModifierCellule(TListeSelec* AListe, uint8_t AGenre, int32_t, int32_t& ARang) {
   const bool creation = AGenre == 2;
+  if (AGenre == 1 && SeulsShiftEtCtrl(ModificateursEnfonces())) {
+    OuvrirTraces(ARang);
+    return false;
+  }
   if (!creation && EstLectureSeule(AListe, 0, ARang)) return false;
   const std::string ancien = creation ? std::string() : Ligne(FLignes, ARang);
   std::string texte = ancien;
@@ -334,6 +342,13 @@ bool TContenuSelecResultat::ModifierCellule(TListeSelec* AListe, uint8_t AGenre,
     (void)FConfig.SetTabUrlTest(urls);
   }
   return true;
+}
+
+void TContenuSelecResultat::OuvrirTraces(int32_t ARang) {
+  const TypeResultatTestConfigClientsHttp* r = ResultatDe(ARang);
+  if (!r || r->TracesAutoProxy.empty()) return;
+  // The stored proxy passwords never reach the file, whatever a trace quoted.
+  (void)OuvrirDocument(EcrireFichierTracesAutoProxy(r->TracesAutoProxy, FConfig.ThreadConfig().MotsDePasseProxies()));
 }
 
 bool TContenuSelecResultat::PeutSupprimer(TListeSelec* AListe, const TypeRangs& ARangs, std::string& AMessage) {
@@ -366,8 +381,10 @@ bool TContenuSelecResultat::AfficherResultats(TSessionsClientsHttp& AConfig, con
   else f.Liste().Initialiser({0, 1, 2}, {-300, -70, -130});
   f.Liste().DefinirColonnesEditables({0}, {0});
   (void)f.Executer(&contenu, OptionSelec(cSelecModale) | OptionSelec(cSelecResizeable),
-                   TypeOptionsListeSelec{cSelecAvecLigneNouveau, cSelecEditableDoubleClic, cSelecSupprPoubelle,
-                                         cSelecSupprAvecInfoFantome, cSelecSansBoutonRecherche, cSelecEditionPure});
+                   // The pencil (and F2) too: with Shift and Ctrl held it opens the row's traces.
+                   TypeOptionsListeSelec{cSelecAvecLigneNouveau, cSelecEditableDoubleClic, cSelecEditableCrayon,
+                                         cSelecSupprPoubelle, cSelecSupprAvecInfoFantome, cSelecSansBoutonRecherche,
+                                         cSelecEditionPure});
   return meilleure;
 }
 

@@ -66,6 +66,8 @@ class TContenuSelecProxy : public TContenuSelec {
   }
 
   bool ModifierCellule(TListeSelec* AListe, uint8_t AGenre, int32_t AColonne, int32_t& ARang) override;
+  // A row is edited through its cells (the pencil and F2).
+  bool ModifierLigne(TListeSelec*, uint8_t, int32_t&) override { return true; }
  private:
   TSessionsClientsHttp& FConfig;
   TypeProtocoleProxy FProtocole;
@@ -134,9 +136,15 @@ class TContenuSelecResultat : public TContenuSelec {
   static std::string TexteEtat(TypeEtatTestConfigClientsHttp AEtat);
   static std::string ImageEtat(TypeEtatTestConfigClientsHttp AEtat);
 
+  // A pencil or F2 edit made while exactly Shift and Ctrl are held edits nothing: the row's
+  // automatic-proxy traces, when its result has some, are written to "TracesAutoProxy.log" in the
+  // private temporary folder (secrets left out) and the file is opened.
   bool ModifierCellule(TListeSelec* AListe, uint8_t AGenre, int32_t AColonne, int32_t& ARang) override;
+  bool ModifierLigne(TListeSelec*, uint8_t, int32_t&) override { return true; }
+
  private:
   const TypeResultatTestConfigClientsHttp* ResultatDe(int32_t ARang) const;
+  void OuvrirTraces(int32_t ARang);
   TSessionsClientsHttp& FConfig;
   TypeTabResultatsTestsConfigClientsHttp FResultats;
   std::vector<std::string> FLignes;

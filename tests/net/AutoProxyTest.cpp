@@ -9,8 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -175,27 +178,39 @@ TEST(ParametresReseau, OsReleaseAndResolverFiles) {
 
 namespace {
 
-TEST(TracesAutoProxy, AreWrittenNewInThePrivateFolderWithoutCredentials) {
+TEST(TracesAutoProxy, LeaveOutCredentialsHeadersAndStoredPasswords) {
   EXPECT_EQ(TracesSansIdentifiants("Appel http://jean:secret@pac.example/p.pac\r\nproxy https://a@b:1/ x://@\r\n"),
             "Appel http://pac.example/p.pac\r\nproxy https://b:1/ x://\r\n");
-  std::string premier = EcrireFichierTracesAutoProxy("ligne http://u:p@h/x\r\n");
-  std::string second = EcrireFichierTracesAutoProxy("deux\r\n");
-  EXPECT_NE(premier, second);
-  EXPECT_EQ(premier.rfind(DossierTemporairePrive(), 0), 0u);
+  EXPECT_EQ(TracesSansIdentifiants("Proxy-Authorization: Basic amVhbjpzZWNyZXQ=\r\nauthorization:Bearer x\nHost: h\r\n"),
+            "Proxy-Authorization: ********\r\nauthorization: ********\nHost: h\r\n");
+  EXPECT_EQ(TracesSansIdentifiants("mot s3cr3t puis s3cr3ts3cr3t\r\n", {"s3cr3t", ""}), "mot ******** puis ****************\r\n");
+}
+
+TEST(TracesAutoProxy, AreReplacedWholeInThePrivateFolderWithAByteOrderMark) {
+  // A runtime folder of the test's own: the file's name is fixed.
+  const std::string racine = fs::temp_directory_path().string() + "/traces-autoproxy-" + std::to_string(::getpid());
+  fs::remove_all(racine);
+  fs::create_directories(racine);
+  fs::permissions(racine, fs::perms::owner_all);
+  testsolvard::TGardeEnvironnement runtime("XDG_RUNTIME_DIR", racine.c_str());
+  const std::string chemin = DossierTemporairePrive() + "/TracesAutoProxy.log";
+  // A link planted at the name is replaced, never followed.
+  const std::string cible = racine + "/cible";
+  { std::ofstream(cible) << "intacte"; }
+  ASSERT_EQ(::symlink(cible.c_str(), chemin.c_str()), 0);
+  EXPECT_EQ(EcrireFichierTracesAutoProxy("ligne http://u:p@h/x\r\n"), chemin);
+  EXPECT_EQ(EcrireFichierTracesAutoProxy("deux http://h/ motdepasse\r\n", {"motdepasse"}), chemin);
   struct stat st;
-  ASSERT_EQ(::stat(premier.c_str(), &st), 0);
+  ASSERT_EQ(::lstat(chemin.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  std::ifstream f(premier);
+  std::ifstream f(chemin, std::ios::binary);
   std::string contenu((std::istreambuf_iterator<char>(f)), {});
-  EXPECT_EQ(contenu, "ligne http://h/x\r\n");
-  // A link planted at the next name is never followed.
-  ::unlink(premier.c_str());
-  ASSERT_EQ(::symlink("/nonexistent-target", premier.c_str()), 0);
-  std::string troisieme = EcrireFichierTracesAutoProxy("trois\r\n");
-  EXPECT_NE(troisieme, premier);
-  ::unlink(premier.c_str());
-  ::unlink(second.c_str());
-  ::unlink(troisieme.c_str());
+  EXPECT_EQ(contenu, "\xEF\xBB\xBF" "deux http://h/ ********\r\n");
+  std::ifstream c(cible);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(c)), {}), "intacte");
+  EXPECT_EQ(fs::directory_iterator(DossierTemporairePrive())->path().filename(), "TracesAutoProxy.log");
+  fs::remove_all(racine);
 }
 
 }  // namespace

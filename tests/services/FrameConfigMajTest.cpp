@@ -1,13 +1,25 @@
 // The update settings on the headless screen over a client that records what it is given: the
 // connection line for each state of the service, the two presentations, the settings sent at each
-// change, the update time in minutes, the newer-version line and the journal's categories.
+// change, the update time in minutes, the newer-version line and the journal's categories; and once over
+// the update-service stand-in (tools/servicemaj) as a process, through the real pipe.
 #include "services/FrameConfigMaj.h"
 
 #include "services/ActionMiseAJour.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "core/AttenteApplication.h"
 #include "core/ImplInformationApplication.h"
+#include "services/ImplClientSvcMaj.h"
+#include "services/StockageParametresXml.h"
+#include "shell/MessagesEnregistres.h"
+#ifdef SOLVARD_SERVICEMAJ
+#include "ProcessusServiceMaj.h"
+#endif
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "platform/services/GestionnaireServices.h"
@@ -217,10 +229,15 @@ TEST_F(FrameConfigMaj, TheJournalShowsTheHistoryOrEveryCategoryWithShiftAndCtrl)
   };
   Cliquer(f.btnJournal);
   E.Pilote.JusquAuRepos();
-  f.LireModificateurs = [] { return TShiftState(ssShift | ssCtrl); };
+  // The keys held at the click, as the keyboard tells them.
+  E.Systeme.SetModificateursEnfonces(ssShift | ssCtrl);
   Cliquer(f.btnJournal);
   E.Pilote.JusquAuRepos();
-  EXPECT_EQ(ouvertures, (std::vector<bool>{false, true}));
+  E.Systeme.SetModificateursEnfonces(ssShift | ssCtrl | ssAlt);
+  Cliquer(f.btnJournal);
+  E.Pilote.JusquAuRepos();
+  E.Systeme.SetModificateursEnfonces(0);
+  EXPECT_EQ(ouvertures, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(FrameConfigMaj, TheActionShowsTheSettingsOfTheRegisteredClientInADialog) {
@@ -228,18 +245,96 @@ TEST_F(FrameConfigMaj, TheActionShowsTheSettingsOfTheRegisteredClientInADialog) 
       IClientSvcMaj::IID, IPtr<IInterface>(static_cast<IInterface*>(static_cast<IClientSvcMaj*>(Client.get()))));
   TAction_MiseAJour action(Principale);
   EXPECT_EQ(action.Caption(), "Mise à jour ...");
-  std::string titre;
-  Ensuite([&] {
-    auto* boite = Dessus();
-    ASSERT_NE(boite, nullptr);
-    titre = boite->Caption();
-    E.Pilote.Touche(VK_ESCAPE);
-  });
-  EXPECT_TRUE(action.Execute());
+  // Opened plainly, then with Shift and Ctrl held: the advanced presentation.
+  std::vector<std::string> titres;
+  std::vector<bool> avances;
+  for (TShiftState tenues : {TShiftState(0), TShiftState(ssShift | ssCtrl)}) {
+    E.Systeme.SetModificateursEnfonces(tenues);
+    Ensuite([&] {
+      auto* boite = Dessus();
+      ASSERT_NE(boite, nullptr);
+      titres.push_back(boite->Caption());
+      std::function<TFrameConfigMaj*(TWinControl*)> chercher = [&](TWinControl* AParent) -> TFrameConfigMaj* {
+        for (int i = 0; i < AParent->ControlCount(); ++i) {
+          if (auto* f = dynamic_cast<TFrameConfigMaj*>(AParent->Controls(i))) return f;
+          if (auto* w = dynamic_cast<TWinControl*>(AParent->Controls(i)))
+            if (auto* f = chercher(w)) return f;
+        }
+        return nullptr;
+      };
+      TFrameConfigMaj* cadre = chercher(boite);
+      ASSERT_NE(cadre, nullptr);
+      avances.push_back(cadre->Avance());
+      EXPECT_EQ(cadre->gbMajAutomatique->Visible(), cadre->Avance());
+      E.Pilote.Touche(VK_ESCAPE);
+    });
+    EXPECT_TRUE(action.Execute());
+  }
+  E.Systeme.SetModificateursEnfonces(0);
   TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IClientSvcMaj::IID);
-  EXPECT_EQ(titre, "Mise à jour");
-  EXPECT_EQ(Client->Attentes, 1);
+  EXPECT_EQ(titres, (std::vector<std::string>{"Mise à jour", "Mise à jour"}));
+  EXPECT_EQ(avances, (std::vector<bool>{false, true}));
+  EXPECT_EQ(Client->Attentes, 2);
 }
+
+#ifdef SOLVARD_SERVICEMAJ
+TEST_F(FrameConfigMaj, OverTheRealServiceItShowsTheStateSendsTheSettingsAndAsksForAnUpdate) {
+  TDossierExecutionPrive execution;  // the pipe's home, the test's own
+  TProcessusServiceMaj service({"--derniere", "5.3.0.0"});
+  ASSERT_TRUE(service.Lance());
+  ASSERT_EQ(service.LireLigne(), "pret");
+  // The service answers in real time: the screen's clock must not run out the waits alone.
+  E.Horloge.SetAvanceAutomatique(false);
+  auto messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
+  messages->Reponses = {mrNo};  // the update found is not installed
+  IPtr<IPileGestionMessageSimple> pile;
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(pile));
+  pile->Empiler(IPtr<IGestionMessageSimple>(messages.get()));
+  auto info = CreerInterface<IInformationApplication, TInformationApplication>(
+      "SOLVARDKC", PVR_SolvardKc, GAT_Client, TypeVersion{5, 2, 0, 0}, uint8_t(1), ITALIE, SEN_Aucune);
+  auto stockage = IPtr<IStockageParametresXml>(Creer<TStockageParametresXmlFichier>(execution.Chemin() + "/config.xcfg"));
+  TypeParamClientSvcMajV1 depart;
+  depart.Options = Options({osmMajAutomatique, osmMajHeureFixe, osmDerniereVersion});
+  depart.HeureMaj = 120;
+  IPtr<IAttente> attente(CreerInterface<TAttenteApplication>(&E.Systeme).get());
+  IPtr<IClientBasNiveauSvcMaj> bas(Creer<TClientBasNiveauSvcMajGraphique>(info, attente, stockage, depart));
+  auto client = IPtr<IClientSvcMaj>(static_cast<IClientSvcMaj*>(Creer<TClientSvcMajGraphique>(bas)));
+  client->Demarrer();
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!client->GetPretAServir() && std::chrono::steady_clock::now() < limite) {
+    E.Pilote.JusquAuRepos();
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(client->GetPretAServir());
+  EXPECT_EQ(service.AttendreLigne("connexion").rfind("connexion SOLVARDKC", 0), 0u);
+
+  Cadre.reset(new TFrameConfigMaj(Principale, ssShift | ssCtrl));
+  Cadre->Initialiser(client);
+  E.Pilote.JusquAuRepos();
+  TFrameConfigMaj& f = *Cadre;
+  // The state read from the service: connected, the settings of the client.
+  EXPECT_EQ(f.LabelConnecte->Caption(), "Client SOLVARDKC est connecté au service de mise à jour.");
+  EXPECT_TRUE(f.btnRechercherMaj->Enabled());
+  EXPECT_TRUE(f.gbMajAutomatique->CBChecked());
+  EXPECT_TRUE(f.rbMajHeureFixe->Checked());
+  // A change reaches the service: as soon as possible, without the fixed time.
+  Cliquer(f.rbMajDesQuePossible);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(service.AttendreLigne("ChangerOptionsMaj"), "ChangerOptionsMaj " + std::to_string(::getpid()) + " 5 120");
+  EXPECT_FALSE(client->GetParametres().Options.Contient(osmMajHeureFixe));
+  // The search asks the service, which knows of 5.3: the question, then the newer-version line.
+  Cliquer(f.btnRechercherMaj);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(service.AttendreLigne("ChercherDerniereVersionEx"), "ChercherDerniereVersionEx 1");
+  ASSERT_FALSE(messages->Textes.empty());
+  EXPECT_EQ(messages->Textes.front(), "Voulez-vous télécharger et installer une version plus récente ?");
+  EXPECT_NE(f.LabelMeilleureVersion->Caption().find("5.3"), std::string::npos) << f.LabelMeilleureVersion->Caption();
+  Cadre.reset();
+  client->Arreter();
+  pile->Depiler();
+  EXPECT_EQ(service.AttendreLigne("deconnexion"), "deconnexion");
+}
+#endif
 
 class ImagesFrameConfigMaj : public FrameConfigMaj, public ::testing::WithParamInterface<bool> {};
 

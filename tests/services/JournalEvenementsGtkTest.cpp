@@ -1,5 +1,8 @@
 // The journal viewer in a real GTK window on an X server started by the test, driven with xdotool
-// as a user would: the start date typed into the "Du" calendar loads the older journal. Screenshots are kept beside the test program ("journal_evenements_gtk_*.png").
+// as a user would: the start date typed into the "Du" calendar loads the older journal; a category
+// unticked in the choice window takes its events away. Screenshots are kept beside the test program
+// ("journal_evenements_gtk_*.png"). The update settings, which open the journal, read the keys the
+// real keyboard holds.
 // Skipped, saying why, only when no X server can start.
 
 #include <gtest/gtest.h>
@@ -8,7 +11,13 @@
 
 #include "BoucleGtkTest.h"
 #include "forms/EcranGtk.h"
+#include "list/TremalinListe.h"
+#include "list/VrSkinListe.h"
+#include "listext/VrSelec.h"
+#include "platform/ws/Timer.h"
+#include "platform/ui/EtatClavier.h"
 #include "services/Fiche_JournalEvenements.h"
+#include "services/FrameConfigMaj.h"
 
 namespace {
 using namespace testsolvard;
@@ -68,4 +77,91 @@ TEST(JournalEvenementsGtk, AUserTypesAnEarlierStartAndTheOlderJournalIsLoaded) {
   EXPECT_FALSE(toutAvant);
   EXPECT_TRUE(toutApres) << "the typed start date loaded no older journal";
   EXPECT_EQ(evenementsApres, "5");
+}
+
+TEST(JournalEvenementsGtk, AUserUnticksACategoryInTheChoiceWindowAndItsEventsGo) {
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = ecran.S;
+  auto fiche = std::make_unique<TFicheModaleJournalEvenements>(nullptr);
+  fiche->Preparer(CreerInterface<ISourceJournalEvenements, TSourceGtk>(), {}, {}, nullptr, nullptr, nullptr);
+  fiche->SetCaption("Solvard journal");
+  fiche->SetBounds(20, 20, 760, 440);
+  ecran.Afficher(*fiche);
+  TFrameJournalDesEvenements& cadre = *fiche->Frame;
+  const std::string libelleAvant = cadre.LabelCat->Caption();
+  const std::string evenementsAvant = cadre.ListeEvenements->LibelleExtraction().Caption();
+
+  // Once the choice window is up: a click on the box of "Sauvegarde" (the third name, sorted), then Enter.
+  std::string titreChoix;
+  pid_t xdotool = 0;
+  // The timers go before the backend that runs them.
+  auto guet = std::make_unique<TTimer>();
+  guet->SetInterval(50);
+  guet->OnTimer = [&] {
+    auto* choix = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    if (!choix || xdotool != 0) return;
+    guet->SetEnabled(false);
+    titreChoix = choix->Caption();
+    TTremalinListe& g = choix->ListeChoix().Liste();
+    const TRect r = g.CellRect(0, 2 + g.FixedRows());
+    const TPoint p = g.ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    choix->Fenetre().Tampon().EnregistrerPng("journal_evenements_gtk_categories.png");
+    xdotool = LancerProgramme({"xdotool", "mousemove", "--sync", std::to_string(p.X), std::to_string(p.Y), "click", "1",
+                               "sleep", "0.5", "key", "Return"});
+  };
+  // Should the clicks miss, the window is closed after a while so that the test fails, never hangs.
+  auto secours = std::make_unique<TTimer>();
+  secours->SetInterval(60000);
+  secours->OnTimer = [&] {
+    secours->SetEnabled(false);
+    if (auto* choix = dynamic_cast<TVrSelec*>(Application().ActiveForm())) choix->Fermer(rsAnnule);
+  };
+  guet->SetEnabled(true);
+  secours->SetEnabled(true);
+  CliquerControle(*s, *cadre.BtnCategorie, cadre.BtnCategorie->Width() / 2);
+  PomperJusqua(*s, [&] { return xdotool != 0 && cadre.LabelCat->Caption() != libelleAvant; });
+  AttendreProgramme(*s, xdotool);
+  Pomper(*s, 300);
+  fiche->Fenetre().Tampon().EnregistrerPng("journal_evenements_gtk_apres_categories.png");
+  const std::string libelleApres = cadre.LabelCat->Caption();
+  const std::string indiceApres = cadre.PanelCat->Hint;
+  const std::string evenementsApres = cadre.ListeEvenements->LibelleExtraction().Caption();
+  guet.reset();
+  secours.reset();
+
+  fiche.reset();
+  ecran.Fermer();
+
+  EXPECT_EQ(titreChoix, "Sélection des catégories");
+  EXPECT_EQ(libelleAvant, "Catégories (Toutes)");
+  EXPECT_EQ(evenementsAvant, "4");
+  EXPECT_EQ(libelleApres, "Catégories (2/3)");
+  EXPECT_EQ(indiceApres, "Base\r\nHistorique");
+  EXPECT_EQ(evenementsApres, "3");
+}
+
+TEST(JournalEvenementsGtk, TheUpdateSettingsOpenAdvancedWhileTheKeyboardHoldsShiftAndCtrl) {
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = ecran.S;
+  auto* f = Application().CreateForm<TVrSkinForm>(0);
+  f->SetCaption("Solvard mise a jour");
+  f->SetBounds(20, 20, 480, 300);
+  ecran.Afficher(*f);
+  auto ouvrir = [&] { return std::make_unique<TFrameConfigMaj>(f)->Avance(); };
+  const bool sansTouche = ouvrir();
+  Xdotool(*s, {"keydown", "shift", "keydown", "ctrl"});
+  const TShiftState tenues = ModificateursEnfonces();
+  const bool avecTouches = ouvrir();
+  Xdotool(*s, {"keydown", "alt"});
+  const bool avecAlt = ouvrir();
+  Xdotool(*s, {"keyup", "alt", "keyup", "ctrl", "keyup", "shift"});
+  const TShiftState relachees = ModificateursEnfonces();
+  ecran.Fermer();
+  EXPECT_FALSE(sansTouche);
+  EXPECT_EQ(tenues, ssShift | ssCtrl);
+  EXPECT_TRUE(avecTouches);
+  EXPECT_FALSE(avecAlt);
+  EXPECT_EQ(relachees, 0);
 }

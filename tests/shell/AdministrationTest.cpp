@@ -13,6 +13,8 @@
 #include "core/LigneDeCommande.h"
 #include "net/TestCertificatServeur.h"
 #include "platform/fs/DossiersSysteme.h"
+#include "platform/ui/EcranVirtuel.h"
+#include "platform/xml/DocumentXml.h"
 #include "shell/AffichageConfigAdminWindows.h"
 #include "shell/ConfigAdminServicesWindows.h"
 #include "shell/ImplParametresServiceNT.h"
@@ -151,6 +153,40 @@ TEST_F(Administration, ElevationPassesTheRequestAsOneArgumentThroughPkexec) {
   p.DossierConfig = "/etc/solvard-essai";  // refused by the elevated copy
   EXPECT_EQ(AfficherConfigAdminWindows(p, nullptr), TIssueConfigAdmin::Echouee);
   EXPECT_FALSE(fs::exists(p.DossierConfig));
+}
+
+TEST_F(Administration, TheElevatedCopyIsNamedByItsCanonicalPathAndHeldCtrlShiftAskForBothPages) {
+  TGardeEnvironnement chemin("PATH", InstallerPkexec(126).c_str());
+  TTestCertificatServeurTestApi::SetAdministrateur(0);
+  // Started through a link and a "." in its path: pkexec is given the program's own path, which
+  // the polkit action names.
+  const fs::path programme(SOLVARD_PROGRAMME);
+  fs::create_directory_symlink(programme.parent_path(), Dossier + "/lien");
+  TLigneDeCommande::DefinirArguments({Dossier + "/lien/./" + programme.filename().string()});
+  TEcranVirtuel ecran;
+  ecran.Systeme.SetModificateursEnfonces(ssShift | ssCtrl);
+  TypeParamConfigAdminWindows p = Service(GASW_Demarrage, "TremalinEssaiAbsent");
+  EXPECT_EQ(AfficherConfigAdminWindows(p, nullptr), TIssueConfigAdmin::NonLancee);
+  TypeParamConfigAdminWindows attendu = p;
+  attendu.Affichages = (1u << cawServeurHttp) | (1u << cawServices);
+  EXPECT_EQ(Lire(Dossier + "/journal"),
+            fs::canonical(programme).string() + "\nCONFIG_ADMIN_WINDOWS\n" + EcrireParametreConfigAdmin(attendu) + "\n");
+}
+
+TEST(ActionPolkit, NamesTheInstalledProgramForAdministratorsAndKeepsItsDisplay) {
+  std::ifstream f(SOLVARD_ACTION_POLKIT);
+  ASSERT_TRUE(f) << SOLVARD_ACTION_POLKIT;
+  const std::string texte((std::istreambuf_iterator<char>(f)), {});
+  TNoeudXml racine = TNoeudXml::ChargerDocument(texte);
+  const TNoeudXml action = racine.SelectionnerNoeud("/policyconfig/action");
+  ASSERT_TRUE(static_cast<bool>(action));
+  EXPECT_EQ(action.Attribut("id"), "com.tremalin.solvard.administration");
+  EXPECT_EQ(action.SelectionnerNoeud("annotate[@key='org.freedesktop.policykit.exec.path']/text()").Valeur(),
+            SOLVARD_CHEMIN_PROGRAMME_INSTALLE);
+  EXPECT_EQ(fs::path(SOLVARD_CHEMIN_PROGRAMME_INSTALLE).is_absolute(), true);
+  EXPECT_EQ(action.SelectionnerNoeud("annotate[@key='org.freedesktop.policykit.exec.allow_gui']/text()").Valeur(), "true");
+  for (const char* genre : {"allow_any", "allow_inactive", "allow_active"})
+    EXPECT_EQ(action.SelectionnerNoeud(std::string("defaults/") + genre + "/text()").Valeur(), "auth_admin") << genre;
 }
 
 TEST_F(Administration, ARefusedPromptIsNotTakenForTheCopysAnswer) {

@@ -3,18 +3,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
 #include "MessagesEnregistres.h"
+#include "VerificationsTest.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "listext/VrSelec.h"
+#include "list/VrSkinListe.h"
+#include "list/TremalinListe.h"
 #include "core/AttenteBloquante.h"
 #include "core/I_MessageSimple.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "net/ProxySquid.h"
 #include "platform/fs/DossiersSysteme.h"
+#include "platform/process/Processus.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "shell/PersistanceParametresApplicatif.h"
 #include "testhttpd/ServeurHttpTest.h"
@@ -251,6 +256,47 @@ TEST_F(FicheConfigHttp, AScriptAddressChosenInThePickerSendsTheNextRequestWhereT
   EXPECT_EQ(proxy.NombreRequetes(), 1u);
 }
 
+TEST_F(FicheConfigHttp, AutomaticDiscoveryFindsTheServedWpadAndTheNextRequestGoesThroughItsSquid) {
+  if (!testsquid::TProxySquid::Disponible()) GTEST_SKIP() << "squid is not installed (scripts/install-deps.sh)";
+  testsquid::TProxySquid squid("", "");
+  ASSERT_TRUE(squid.Pret()) << squid.Journal();
+  testhttpd::TServeurHttpTest origine([](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+    r.Corps = "origine " + q.Cible + " via " + q.Entete("Via");
+  });
+  UrlTestBuiltIn = origine.Url("/trs.html");
+  const std::string script = "function FindProxyForURL(url, host) { return 'PROXY " + squid.Adresse() + "'; }";
+  std::atomic<int> demandesWpad{0};
+  testhttpd::TServeurHttpTest wpad([&](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+    if (q.Cible != "/wpad.dat") {
+      r.Statut = 404;
+      return;
+    }
+    ++demandesWpad;
+    r.AjouterEntete("Content-Type", "application/x-ns-proxy-autoconfig");
+    r.Corps = script;
+  });
+  // The network as discovery sees it: no DHCP answer, one search domain whose wpad name is this machine.
+  TEnvironnementAutoProxy env;
+  env.WpadDhcp = [] { return std::string(); };
+  env.DomainesRecherche = {"corp.example.test"};
+  env.Resolveur = [](const std::string& ANom) { return ANom == "wpad.corp.example.test" ? std::string("127.0.0.1") : std::string(); };
+  env.PortWpad = wpad.Port();
+  Sessions.reset();
+  Sessions = std::make_unique<TSessionsClientsHttp>(Dossier, "Solvard-Test/1.0", env, [] { return TypeInfoProxyHttp{}; });
+  (void)Sessions->SetTabUrlTest({});
+  auto f = Fiche();
+  f->rbWpad->SetChecked(true);
+  EXPECT_EQ(Sessions->Config().FGenreConfigProxy, gcpWpad);
+  const std::string reponse = Get(origine.Port(), "/par-wpad");
+  EXPECT_EQ(reponse.rfind("origine /par-wpad via ", 0), 0u) << reponse;
+  EXPECT_NE(reponse.find("squid"), std::string::npos) << reponse;
+  EXPECT_GE(demandesWpad.load(), 1);
+  // The test of the configuration in force tells where the script was found.
+  const auto resultats = Sessions->TesterUrlConfig("http://wpad.corp.example.test:" + std::to_string(wpad.Port()) + "/wpad.dat", Attente);
+  ASSERT_FALSE(resultats.empty());
+  EXPECT_NE(resultats[0].TracesAutoProxy.find(squid.Adresse()), std::string::npos) << resultats[0].TracesAutoProxy;
+}
+
 TEST_F(FicheConfigHttp, AFailedTestOffersTheSearchWhoseProposalsAppearInTheList) {
   testhttpd::TServeurHttpTest origine(Origine);
   UrlTestBuiltIn = origine.Url("/trs.html");
@@ -291,6 +337,65 @@ TEST_F(FicheConfigHttp, ASuccessfulTestOffersNoSearchAndShiftCtrlSearchesAtOnce)
   f->Tester(ssShift | ssCtrl);
   EXPECT_TRUE(TitresSelection.empty());  // no test shown
   EXPECT_TRUE(Propositions.empty() ? !Messages->Textes.empty() : true);
+}
+
+TEST_F(FicheConfigHttp, ShiftCtrlWithF2OnAResultWritesItsTracesWithoutSecretsAndOpensThem) {
+  // The trace file has a fixed name: a private runtime folder of the test's own.
+  const std::string runtime = Dossier + "runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  testsolvard::TGardeEnvironnement garde("XDG_RUNTIME_DIR", runtime.c_str());
+  const std::string ouvreur = Dossier + "ouvreur.sh", ouverts = Dossier + "ouverts.txt";
+  {
+    std::ofstream o(ouvreur);
+    o << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << ouverts << "'\n";
+  }
+  fs::permissions(ouvreur, fs::perms::owner_all);
+  const std::string ancienOuvreur = ProgrammeOuverture();
+  testsolvard::TGardeReglage gardeOuvreur([ancienOuvreur] { DefinirProgrammeOuverture(ancienOuvreur); });
+  DefinirProgrammeOuverture(ouvreur);
+
+  testhttpd::TServeurHttpTest origine(Origine);
+  UrlTestBuiltIn = origine.Url("/trs.html");
+  const std::string script = "function FindProxyForURL(url, host) { return 'DIRECT'; }";
+  testhttpd::TServeurHttpTest pac([script](const testhttpd::TRequeteRecue&, testhttpd::TReponse& r) { r.Corps = script; });
+  // A script address carrying credentials, and a stored proxy password it happens to quote.
+  std::string adresse = pac.Url("/proxy.pac?cle=Mot2Passe");
+  adresse.insert(adresse.find("://") + 3, "jean:secret@");
+  TypeInfoAuthHttp info;
+  info.Identifiant.Affecter("paul");
+  info.MotDePasse.Affecter("Mot2Passe");
+  Sessions->ThreadConfig().SetInfoAuthProxy("proxy.exemple.fr:3128", info);
+  const auto resultats = Sessions->TesterUrlConfig(adresse, Attente);
+  ASSERT_FALSE(resultats.empty());
+  ASSERT_FALSE(resultats[0].TracesAutoProxy.empty());
+  TContenuSelecResultat contenu(*Sessions, resultats);
+  TypeRangs sel, dec;
+  int32_t n = 0;
+  (void)contenu.Charger(nullptr, sel, dec, n, false);
+  ASSERT_EQ(n, 1);
+  const std::string fichier = DossierTemporairePrive() + "/TracesAutoProxy.log";
+  int32_t rang = 0;
+  // Without the keys the built-in address is read-only: nothing is edited, nothing written.
+  EXPECT_TRUE(contenu.EstLectureSeule(nullptr, 0, 0));
+  EXPECT_FALSE(contenu.ModifierCellule(nullptr, 1, 0, rang));
+  EXPECT_FALSE(fs::exists(fichier));
+  E.Systeme.SetModificateursEnfonces(ssShift | ssCtrl);
+  EXPECT_FALSE(contenu.EstLectureSeule(nullptr, 0, 0));
+  EXPECT_FALSE(contenu.ModifierCellule(nullptr, 1, 0, rang));
+  std::ifstream f(fichier, std::ios::binary);
+  const std::string texte((std::istreambuf_iterator<char>(f)), {});
+  EXPECT_EQ(texte.rfind("\xEF\xBB\xBF", 0), 0u);
+  EXPECT_NE(texte.find(pac.Url("/proxy.pac?cle=********")), std::string::npos) << texte;
+  EXPECT_EQ(texte.find("secret"), std::string::npos) << texte;
+  EXPECT_EQ(texte.find("Mot2Passe"), std::string::npos) << texte;
+  EXPECT_EQ(fs::status(fichier).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  std::ifstream o(ouverts);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(o)), {}), fichier + "|");
+  // Alt with them is not the gesture.
+  E.Systeme.SetModificateursEnfonces(ssShift | ssCtrl | ssAlt);
+  EXPECT_TRUE(contenu.EstLectureSeule(nullptr, 0, 0));
+  E.Systeme.SetModificateursEnfonces(0);
 }
 
 TEST_F(FicheConfigHttp, EntriesTypedInTheListsAreAddedTrimmedAndMalformedAddressesRefused) {
@@ -472,6 +577,44 @@ class FenetreResultatsConfigHttp : public FormesTest {
   std::string Dossier;
   std::unique_ptr<TSessionsClientsHttp> Sessions;
 };
+
+TEST_F(FenetreResultatsConfigHttp, F2WithShiftAndCtrlHeldOpensTheRowsTracesAndEditsNothing) {
+  const std::string runtime = Dossier + "runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  testsolvard::TGardeEnvironnement garde("XDG_RUNTIME_DIR", runtime.c_str());
+  const std::string ouvreur = Dossier + "ouvreur.sh", ouverts = Dossier + "ouverts.txt";
+  {
+    std::ofstream o(ouvreur);
+    o << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << ouverts << "'\n";
+  }
+  fs::permissions(ouvreur, fs::perms::owner_all);
+  const std::string ancienOuvreur = ProgrammeOuverture();
+  testsolvard::TGardeReglage gardeOuvreur([ancienOuvreur] { DefinirProgrammeOuverture(ancienOuvreur); });
+  DefinirProgrammeOuverture(ouvreur);
+  TypeTabResultatsTestsConfigClientsHttp r{
+      {UrlTestBuiltIn, etcErreurComm, "refusé", "", "Appel http://jean:secret@wpad.exemple.fr/wpad.dat\r\n"}};
+  const std::vector<std::string> testsAvant = Sessions->Config().FTabUrlTest;
+  std::string fichier;
+  Ensuite([&] {
+    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    TTremalinListe& g = f->ListeChoix().Liste();
+    const TRect cellule = g.CellRect(1, g.FixedRows());
+    E.Pilote.Cliquer(g.ClientToScreen({cellule.Left + 10, (cellule.Top + cellule.Bottom) / 2}));
+    E.Systeme.SetModificateursEnfonces(ssShift | ssCtrl);
+    E.Pilote.Touche(0x71, ssShift | ssCtrl);  // F2
+    E.Systeme.SetModificateursEnfonces(0);
+    fichier = DossierTemporairePrive() + "/TracesAutoProxy.log";
+    f->Fermer(rsAnnule);
+  });
+  EXPECT_FALSE(TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false));
+  std::ifstream t(fichier, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(t)), {}), "\xEF\xBB\xBF" "Appel http://wpad.exemple.fr/wpad.dat\r\n");
+  std::ifstream o(ouverts);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(o)), {}), fichier + "|");
+  EXPECT_EQ(Sessions->Config().FTabUrlTest, testsAvant);
+}
 
 TEST_F(FenetreResultatsConfigHttp, TheSearchButtonShowsOnlyWhenAskedAndTellsThatItWasPressed) {
   TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "refusé", "", ""}};

@@ -215,6 +215,8 @@ class TSystemeFenetres : public TBoucleEvenements {
   // The work area of the monitor nearest to ARect: the one it overlaps most, else the closest.
   TRect ZoneTravailPres(const TRect& ARect) const;
   virtual TPoint PositionSouris() const = 0;
+  // The modifier keys (ssShift, ssCtrl, ssAlt) and mouse buttons (ssLeft, ssRight, ssMiddle) held now.
+  virtual TShiftState ModificateursEnfonces() const = 0;
   // The window that has the keyboard (0: none of ours).
   virtual uint32_t FenetreActive() const = 0;
   // The clipboard: text, and optionally the same content as HTML.

@@ -269,6 +269,19 @@ class TSystemeGtk : public TSystemeFenetres {
     const int e = EchellePrincipale();
     return {x * e, y * e};
   }
+  TShiftState ModificateursEnfonces() const override {
+    GdkDisplay* d = gdk_display_get_default();
+    guint etat = gdk_keymap_get_modifier_state(gdk_keymap_get_for_display(d));
+    // The buttons are the pointer's; the keymap knows only the keys.
+    GdkSeat* s = gdk_display_get_default_seat(d);
+    if (s && gdk_seat_get_pointer(s)) {
+      GdkModifierType pointeur{};
+      GdkWindow* racine = gdk_get_default_root_window();
+      if (racine) gdk_window_get_device_position(racine, gdk_seat_get_pointer(s), nullptr, nullptr, &pointeur);
+      etat |= static_cast<guint>(pointeur) & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK);
+    }
+    return EtatShift(etat);
+  }
   uint32_t FenetreActive() const override { return FActive; }
   void EcrirePressePapiers(const std::string& ATexte, const std::string& AHtml) override {
     GtkClipboard* c = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);

@@ -23,6 +23,9 @@ class TSystemeFenetresVirtuel : public TSystemeFenetres {
   // The monitors' work areas, the primary one first (empty: one monitor, the whole screen).
   void SetMoniteurs(std::vector<TRect> AZones) { FMoniteurs = std::move(AZones); }
   TPoint PositionSouris() const override { return FSouris; }
+  // Held keys are the test's to set: a scripted event carries its own state, this one is read between events.
+  TShiftState ModificateursEnfonces() const override { return FModificateurs; }
+  void SetModificateursEnfonces(TShiftState AModificateurs) { FModificateurs = AModificateurs; }
   void EcrirePressePapiers(const std::string& ATexte, const std::string& AHtml = {}) override;
   std::string LirePressePapiers() override { return FPressePapiers; }
   std::string LirePressePapiersHtml() override { return FPressePapiersHtml; }
@@ -44,6 +47,7 @@ class TSystemeFenetresVirtuel : public TSystemeFenetres {
   TSize FEcran;
   int FPPI;
   TPoint FSouris{-1, -1};
+  TShiftState FModificateurs = 0;
   uint32_t FProchainId = 1;
   uint32_t FActive = 0;
   uint32_t FSousSouris = 0;
