@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "core/Comparaisons_TypesCommuns.h"
+#include "forms/VrComboBox.h"
+#include "forms/VrControlesSkin.h"
+#include "graphics/VrDPI.h"
 #include "list/ColonnesListe.h"
 #include "list/VrSkinListe.h"
 #include "listext/InfoColonneListeSelec.h"
@@ -33,11 +36,70 @@ constexpr TShiftState KShift = 1, KCtrl = 4;
 
 }  // namespace
 
-TListeSelec::TListeSelec(IPtr<IContainerListeSelec> AConteneur)
-    : TObjetInterfacable(false), FConteneur(std::move(AConteneur)) {
+TListeSelec::TListeSelec(IPtr<IContainerListeSelec> AConteneur, TComponent* AOwner)
+    : TVrSkinFrame(AOwner), TObjetInterfacable(false), FConteneur(std::move(AConteneur)) {
   LibelleCreationCourt = LoadResString(VrListeSelec_RS_Nouveau);
   LibelleCreationLong = LibelleCreationCourt;
+  ConstruireComposants();
   Initialiser({0}, {150});
+}
+
+// The frame at its design size: the sort panel on top (hidden while its combo is empty), the
+// skinned list over the rest.
+void TListeSelec::ConstruireComposants() {
+  SetBounds(0, 0, 251, 304);
+  TabStop = true;
+  FPanelTri = new TVrSkinPanel(this);
+  FPanelTri->SetParent(this);
+  FPanelTri->SetBounds(0, 0, 251, 21);
+  FPanelTri->SetAlign(TAlign::alTop);
+  FPanelTri->ParentBackground = true;
+  FLabelPar = new TVrLabel(this);
+  FLabelPar->SetParent(FPanelTri);
+  FLabelPar->SetCaption(LoadResString(VrListeSelec_RS_LabelPar));
+  FLabelPar->SetBounds(0, 4, 41, 13);
+  FComboBoxTri = new TVrComboBox(this);
+  FComboBoxTri->SetParent(FPanelTri);
+  FComboBoxTri->SetBounds(51, 0, 60, 21);
+  FComboBoxTri->OnSelect = [this](TControl*) { ChangementTri(); };
+  FPanelTri->SetVisible(false);
+}
+
+// The inner list is made when first asked for: a list measures its text on its window.
+TVrSkinListe& TListeSelec::ListeInterne() {
+  if (!FListeInterne) {
+    FListeInterne = new TVrSkinListe(this);
+    FListeInterne->SetParent(this);
+    FListeInterne->SetBounds(0, 21, Width(), std::max(0, Height() - 21));
+    FListeInterne->SetAlign(TAlign::alClient);
+  }
+  return *FListeInterne;
+}
+
+bool TListeSelec::PanneauTriVisible() const { return !FComboBoxTri->Items().empty(); }
+
+// The combo 3 pixels right of its label, as wide as its lines need within the list's width.
+void TListeSelec::PlacerComboTri() {
+  const int32_t gauche = FLabelPar->Left() + FLabelPar->Width() + ScaleDPI(3);
+  TCanvas& canvas = ListeInterne().Liste().CanvasGrille();
+  ListeInterne().Liste().PreparerPoliceMesure(canvas);
+  int32_t voulue = ScaleDPI(60);
+  for (const std::string& ligne : FComboBoxTri->Items())
+    voulue = std::max(voulue, canvas.TextWidth(ligne) + ScaleDPI(24));
+  const int32_t place = Width() - gauche;
+  if (place > 0) FComboBoxTri->SetBounds(gauche, FComboBoxTri->Top(), std::min(place, voulue), FComboBoxTri->Height());
+}
+
+void TListeSelec::ChangementTri() {
+  if (FContenu) FContenu->AvantChangementTri(this);
+  if (SurChangementTri) SurChangementTri(this, FComboBoxTri->ItemIndex());
+  if (FContenu) FContenu->ApresChangementTri(this);
+  if (FAvecCocheEtSelection && FListeChoix && !FSelectionGrille.empty()) {
+    FSelectionGrille.clear();
+    FListeChoix->Liste().SelectionnerLignes({});
+  }
+  MettreAJourAffichage(0);
+  if (FListeChoix) FListeChoix->Liste().Invalidate();
 }
 
 TListeSelec::~TListeSelec() {
@@ -120,6 +182,7 @@ int32_t TListeSelec::LargeurPreferee() const {
   bordures += LargeurAscenseur > 0 ? LargeurAscenseur + 3 : 2;
   if (Option(cSelecSansSeparateurColonne)) bordures -= 1;
   if (ModeCoche()) bordures += LargeurColonneCoche + LargeurLigne;
+  if (PanneauTriVisible()) return std::max(somme + bordures, FComboBoxTri->Left() + FComboBoxTri->Width());
   return somme + bordures;
 }
 
@@ -902,6 +965,8 @@ bool TListeSelec::PeutDeplacerColonne(int32_t ADe, int32_t AVers) const {
 }
 
 void TListeSelec::MettreAJourAffichage(int32_t ALargeurDisponible) {
+  if (FPanelTri->Visible() != PanneauTriVisible()) FPanelTri->SetVisible(PanneauTriVisible());
+  if (PanneauTriVisible()) PlacerComboTri();
   if (!Option(cSansAjusterLargeurAuto)) AjusterLargeursColonnes(ALargeurDisponible);
   if (FConteneur) FConteneur->AjusterTaille(this, LargeurPreferee(), 0);
 }
@@ -1174,7 +1239,8 @@ void TListeSelec::ConnecterEvenements() {
 }
 
 void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
-  VR_ASSERT(AListe != nullptr);
+  if (!AListe) AListe = &ListeInterne();
+  if (FListeChoix && FListeChoix != AListe) DetacherListeChoix();
   FListeChoix = AListe;
   TVrCustomSkinListe& L = *AListe;
   HauteurLigneDefaut = L.Liste().DefaultRowHeight();

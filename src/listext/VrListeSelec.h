@@ -6,15 +6,21 @@
 // Shift, the general check box), validation, deletion, moves by the arrows and the incremental
 // search. The hosting window (IContainerListeSelec, may be null) hears of every change.
 //
+// The list is a skinned frame: its own skinned list (ListeInterne) fills it under a sort panel
+// (PanelTri: LabelPar and ComboBoxTri) shown exactly when the sort combo has lines. A window binds
+// the frame's own list (AttacherListeChoix without argument) or one of its own.
+//
 // Rows are content rows from 0. In check mode the chosen rows are the rows in Choisis plus the
 // rows the provider reports cEtatCoche that are not in Decoches; otherwise Choisis is the selection.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/ObjetInterfacable.h"
+#include "forms/VrSkinPanel.h"
 #include "listext/ContenuSelec.h"
 #include "listext/Type_ListeSelec.h"
 #include "platform/rtl/ResourceString.h"
@@ -26,12 +32,28 @@ RESOURCESTRING(VrListeSelec_RS_LabelPar, "Regrouper par :");
 enum TypeEtatCocheDemande : uint8_t { ecdDecocher = 0, ecdCocher = 1, ecdEtatFournisseur = 2 };
 
 class TVrCustomSkinListe;
+class TVrSkinListe;
+class TVrLabel;
+class TVrComboBox;
 class TInterfaceurListeSelec;
 
-class TListeSelec : public TObjetInterfacable, public IListeSelec {
+class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IListeSelec {
  public:
-  explicit TListeSelec(IPtr<IContainerListeSelec> AConteneur = nullptr);
+  explicit TListeSelec(IPtr<IContainerListeSelec> AConteneur = nullptr, TComponent* AOwner = nullptr);
   ~TListeSelec() override;
+
+  // ---- The frame's components ----
+  [[nodiscard]] TVrSkinListe& ListeInterne();
+  [[nodiscard]] TVrSkinPanel& PanelTri() const { return *FPanelTri; }
+  [[nodiscard]] TVrLabel& LabelPar() const { return *FLabelPar; }
+  [[nodiscard]] TVrComboBox& ComboBoxTri() const { return *FComboBoxTri; }
+  // The sort panel is shown exactly when the sort combo has lines.
+  [[nodiscard]] bool PanneauTriVisible() const;
+  // A line of the sort combo was chosen: the line chosen (-1 none).
+  std::function<void(TListeSelec* AListe, int32_t ALigne)> SurChangementTri;
+  // What a change of the sort combo does: the provider before, SurChangementTri, the provider
+  // after; the inner list's own selection is emptied in check-and-select mode; then the layout.
+  void ChangementTri();
 
   // ---- Options ----
   // Stores the options; check mode without row actions adds cSelecSansColorierSelection and
@@ -186,7 +208,7 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   // Binds the skinned list that shows the rows (ListeChoix): its columns, its row provider (the
   // contents' own, else rank r shows content row r - 1), its options, buttons and events. The list
   // stays its form's; DetacherListeChoix unbinds it.
-  void AttacherListeChoix(TVrCustomSkinListe* AListe);
+  void AttacherListeChoix(TVrCustomSkinListe* AListe = nullptr);
   void DetacherListeChoix();
   [[nodiscard]] TVrCustomSkinListe* ListeChoix() const { return FListeChoix; }
   // The check box a row shows (ATitre: the general one), csPasDeCoche for none.
@@ -212,7 +234,6 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   int32_t ColonneCourante = 0;
   // The inner list's default row height (taken from it when it is bound).
   int32_t HauteurLigneDefaut = 18;
-  [[nodiscard]] bool PanneauRechercheVisible() const { return false; }
 
  protected:
   // Set-up after an attachment: records the check states and drops the options the contents
@@ -235,7 +256,14 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   void ConstruireColonnes();
   void ConnecterEvenements();
 
+  void ConstruireComposants();
+  void PlacerComboTri();
+
   TVrCustomSkinListe* FListeChoix = nullptr;  // not owned
+  TVrSkinListe* FListeInterne = nullptr;      // the frame's components, owned by the frame (the list made when first asked for)
+  TVrSkinPanel* FPanelTri = nullptr;
+  TVrLabel* FLabelPar = nullptr;
+  TVrComboBox* FComboBoxTri = nullptr;
   IPtr<TInterfaceurListeSelec> FInterfaceur;
   bool FSynchronisation = false;
   bool FAffichageInfos = false;
