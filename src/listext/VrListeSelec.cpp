@@ -9,6 +9,7 @@
 #include "forms/VrControlesSkin.h"
 #include "graphics/VrDPI.h"
 #include "list/ColonnesListe.h"
+#include "list/EchangeColonnesListe.h"
 #include "list/VrSkinListe.h"
 #include "listext/InfoColonneListeSelec.h"
 #include "listext/InterfaceurListeSelec.h"
@@ -964,6 +965,110 @@ bool TListeSelec::PeutDeplacerColonne(int32_t ADe, int32_t AVers) const {
   return true;
 }
 
+void TListeSelec::LireColonnesListeChoix() {
+  if (!FListeChoix) return;
+  TTremalinListe& g = FListeChoix->Liste();
+  const TColonnesListe& colonnes = g.Colonnes();
+  std::vector<int32_t> declarees, visibles;
+  for (int32_t i = 0; i < colonnes.NombreColonnes(); ++i) {
+    const auto* c = dynamic_cast<const TInfoColonneListeSelec*>(colonnes.InfoColonneOrdonnee(i));
+    if (!c || c->EstColonneCoches() || !Contient(FColonnesDeclarees, c->ColContenu())) continue;
+    declarees.push_back(c->ColContenu());
+    const int32_t indice = colonnes.IndiceVisible(c);
+    if (indice < 0) continue;
+    visibles.push_back(c->ColContenu());
+    const int32_t largeur = g.GetColWidths(indice);
+    const int32_t avant = LargeurCourante(c->ColContenu());
+    if (avant != 0 && largeur > 0) FLargeursCourantes[c->ColContenu()] = avant < 0 ? -largeur : largeur;
+  }
+  // Columns the inner list does not know keep their places at the end.
+  for (int32_t c : FColonnesDeclarees)
+    if (!Contient(declarees, c)) declarees.push_back(c);
+  FColonnesDeclarees = declarees;
+  FColonnesVisibles = visibles;
+}
+
+void TListeSelec::ColonneDeplacee() {
+  LireColonnesListeChoix();
+  DonnerClesTri();
+  if (SurColonnesModifiees) SurColonnesModifiees(this);
+  SauverDispositionColonnes();
+}
+
+void TListeSelec::ColonneRedimensionnee() {
+  if (!FListeChoix || FColonnesVisibles.empty()) return;
+  int32_t total = 0;
+  for (int32_t c : FColonnesVisibles) total += std::abs(LargeurCourante(c));
+  LireColonnesListeChoix();
+  const int32_t derniere = FColonnesVisibles.back();
+  if (Option(cSansAjusterLargeurAuto)) {
+    MettreAJourAffichage(0);
+  } else if (LargeurDeclaree(derniere) >= 0) {
+    int32_t autres = 0;
+    for (size_t i = 0; i + 1 < FColonnesVisibles.size(); ++i) autres += std::abs(LargeurCourante(FColonnesVisibles[i]));
+    const int32_t lue = std::abs(LargeurCourante(derniere));
+    int32_t reste = total - autres;
+    if (reste < std::min(20, lue)) reste = 20;
+    FLargeursCourantes[derniere] = reste;
+    const TColonnesListe& colonnes = FListeChoix->Liste().Colonnes();
+    const int32_t indice = colonnes.IndiceVisible(colonnes.InfoColonneParNom(NomColonne(derniere)));
+    if (indice >= 0) FListeChoix->Liste().SetColWidths(indice, reste);
+  }
+  if (SurColonnesModifiees) SurColonnesModifiees(this);
+  SauverDispositionColonnes();
+}
+
+TypeOptionsColonnes TListeSelec::FlagsPersistance() const {
+  TypeOptionsColonnes f = 0;
+  if (FListeChoix && Dans(FListeChoix->GetOptions(), goColMoving))
+    f |= FListeChoix->GetAvecBouton(bCle) ? (KColRangs | KColVisibles) : KColRangs;
+  if (FListeChoix && Dans(FListeChoix->GetOptions(), goColSizing)) f |= KColLargeurs;
+  if (ColonneTri1 >= 0) f |= KColTris;
+  return f;
+}
+
+void TListeSelec::SauverDispositionColonnes() {
+  if (!PersistanceColonnes || !FListeChoix) return;
+  TColonnesListe& colonnes = FListeChoix->Liste().Colonnes();
+  // Hidden columns are saved at their places too.
+  std::vector<TAbstractInfoColonne*> masquees;
+  for (int32_t c : FColonnesDeclarees)
+    if (TAbstractInfoColonne* i = colonnes.InfoColonneParNom(NomColonne(c)); i && !colonnes.ColonneVisible(i->Nom)) {
+      masquees.push_back(i);
+      (void)colonnes.ChangerVisibilite(i, true);
+    }
+  SauverColonnes(*FListeChoix, *PersistanceColonnes, FlagsPersistance());
+  for (TAbstractInfoColonne* i : masquees) (void)colonnes.ChangerVisibilite(i, false);
+}
+
+bool TListeSelec::ChargerDispositionColonnes() {
+  if (!PersistanceColonnes || !FListeChoix) return false;
+  const TypeOptionsColonnes flags = FlagsPersistance() | KColTris;
+  // The hidden columns stay hidden whatever the store says.
+  if (!ChargerColonnes(*FListeChoix, *PersistanceColonnes, static_cast<TypeOptionsColonnes>(flags & ~KColVisibles)))
+    return false;
+  LireColonnesListeChoix();
+  auto colonneDe = [&](const std::string& ANom) {
+    for (int32_t c : FColonnesDeclarees)
+      if (NomColonne(c) == ANom) return c;
+    return -1;
+  };
+  ColonneTri1 = colonneDe(FListeChoix->GetNomColonneTri(1));
+  ColonneTri2 = ColonneTri1 < 0 ? -1 : colonneDe(FListeChoix->GetNomColonneTri(2));
+  if (FContenu) FContenu->SurTri(nullptr, ColonneTri1, ColonneTri2);
+  DonnerClesTri();
+  return true;
+}
+
+void TListeSelec::DonnerClesTri() {
+  if (!FListeChoix) return;
+  auto handler = std::move(FListeChoix->SurTrierColonnes);
+  FListeChoix->SurTrierColonnes = nullptr;
+  if (ColonneTri1 >= 0 && Contient(FColonnesVisibles, ColonneTri1)) FListeChoix->SetNomColonneTri(1, NomColonne(ColonneTri1));
+  if (ColonneTri2 >= 0 && Contient(FColonnesVisibles, ColonneTri2)) FListeChoix->SetNomColonneTri(2, NomColonne(ColonneTri2));
+  FListeChoix->SurTrierColonnes = std::move(handler);
+}
+
 void TListeSelec::MettreAJourAffichage(int32_t ALargeurDisponible) {
   if (FPanelTri->Visible() != PanneauTriVisible()) FPanelTri->SetVisible(PanneauTriVisible());
   if (PanneauTriVisible()) PlacerComboTri();
@@ -1194,7 +1299,24 @@ void TListeSelec::ConnecterEvenements() {
       (cle == 1 ? ColonneTri1 : ColonneTri2) = c;
     }
     FContenu->SurTri(this, ColonneTri1, ColonneTri2);
+    SauverDispositionColonnes();
     (void)Recharger(true);
+  };
+  // Columns moved and sized by hand.
+  L.SurAutoriserDeplacementColonne = [this](TVrCustomSkinListe*, int ADe, int AVers) {
+    return PeutDeplacerColonne(ADe, AVers);
+  };
+  L.OnColumnMoved = [this](TVrCustomSkinListe*, int, int) { ColonneDeplacee(); };
+  L.SurAutoriserChangerTailleColonne = [this](TVrCustomSkinListe*, int ACol, bool& AAccept) {
+    const TypeCoordListeSelec cc = CelluleContenu(ACol, 0);
+    AAccept = cc.Colonne >= 0 && PeutDimensionnerColonne(cc.Colonne);
+  };
+  // Only the user's sizing counts; the handler is off while it runs (it sets a width itself).
+  L.SurTailleColonneChangee = [this](TVrCustomSkinListe* S, int) {
+    if (S->Liste().EtatGrille() != egRedimColonne || FRedimensionnementEnCours) return;
+    FRedimensionnementEnCours = true;
+    ColonneRedimensionnee();
+    FRedimensionnementEnCours = false;
   };
   // The captions under the rows: the provider's texts, else in check mode the rows counted as chosen.
   L.SurAfficherInfos = [this](TVrCustomSkinListe* S) {
@@ -1253,6 +1375,12 @@ void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
   if (Option(cSelecDropAvecInfoFantome)) o |= 1u << AvecDragDrop;
   if (Option(cSelecAvecLigneNouveau)) o |= 1u << AvecCreation;
   L.SetOruOptions(o);
+  TListOptions options = L.GetOptions() & static_cast<TListOptions>(~((1u << goColMoving) | (1u << goColSizing)));
+  if (Option(cSelecAvecColonnesManuelles)) {
+    if (L.GetAvecBouton(bCle)) options |= 1u << goColMoving;
+    options |= 1u << goColSizing;
+  }
+  L.SetOptions(options);
   L.SetAvecBouton(bCrayon, Option(cSelecEditableCrayon));
   L.SetAvecBouton(bPoubelle, Option(cSelecSupprPoubelle));
   L.SetAvecBouton(bRecherche, AvecBoutonRecherche());
@@ -1277,6 +1405,7 @@ void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
   }
   L.SetInterfaceurListe(fournisseur);
   ConnecterEvenements();
+  if (!ChargerDispositionColonnes()) DonnerClesTri();
   if (miseAJour) L.EndUpdate();
   RafraichirListeChoix();
 }
@@ -1303,6 +1432,10 @@ void TListeSelec::DetacherListeChoix() {
   L.SurRequeteSuppression = nullptr;
   L.SurSuppression = nullptr;
   L.SurRequeteSelection = nullptr;
+  L.SurAutoriserDeplacementColonne = nullptr;
+  L.OnColumnMoved = nullptr;
+  L.SurAutoriserChangerTailleColonne = nullptr;
+  L.SurTailleColonneChangee = nullptr;
   L.SetInterfaceurListe(nullptr);
   L.ViderInfoColonnes();
   FListeChoix = nullptr;

@@ -21,6 +21,7 @@
 
 #include "core/ObjetInterfacable.h"
 #include "forms/VrSkinPanel.h"
+#include "list/I_PersistanceColonnes.h"
 #include "listext/ContenuSelec.h"
 #include "listext/Type_ListeSelec.h"
 #include "platform/rtl/ResourceString.h"
@@ -184,6 +185,24 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // The user may size a column (not one of fixed width), move one (never the check column).
   [[nodiscard]] bool PeutDimensionnerColonne(int32_t AColonne) const;
   [[nodiscard]] bool PeutDeplacerColonne(int32_t ADe, int32_t AVers) const;
+  // The user moved a column of the inner list: the declared and visible orders and the widths in
+  // force are read back from it, the host hears it and the layout is saved.
+  void ColonneDeplacee();
+  // The user sized a column: the widths in force are read back; the last visible column takes
+  // what the others gave or took (at least 20 pixels), unless the widths are not fitted.
+  void ColonneRedimensionnee();
+
+  // ---- The saved column layout ----
+  // Where the layout is kept (none: nothing is saved nor loaded).
+  IPtr<IPersistanceColonnes> PersistanceColonnes;
+  // What a save or a load covers: the ranks (and what is shown) when columns may be moved, the
+  // widths when they may be sized, the sort keys when there is one.
+  [[nodiscard]] TypeOptionsColonnes FlagsPersistance() const;
+  void SauverDispositionColonnes();
+  // True when the store knew the columns; the declared order, widths and sort keys are read back.
+  bool ChargerDispositionColonnes();
+  // The columns changed by the user's hand (order or widths).
+  std::function<void(TListeSelec* AListe)> SurColonnesModifiees;
   // The layout pass over the room the window gives: the widths are shared out unless the columns
   // keep their declared widths.
   void MettreAJourAffichage(int32_t ALargeurDisponible);
@@ -257,6 +276,9 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   void ConnecterEvenements();
 
   void ConstruireComposants();
+  // Reads the column order and the widths in force back from the inner list.
+  void LireColonnesListeChoix();
+  void DonnerClesTri();
   void PlacerComboTri();
 
   TVrCustomSkinListe* FListeChoix = nullptr;  // not owned
@@ -266,6 +288,7 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   TVrComboBox* FComboBoxTri = nullptr;
   IPtr<TInterfaceurListeSelec> FInterfaceur;
   bool FSynchronisation = false;
+  bool FRedimensionnementEnCours = false;
   bool FAffichageInfos = false;
   bool FLibelleSelectionPropre = false;  // the selection caption is the list's own count
   TypeOptionsListeSelec FOptions;
