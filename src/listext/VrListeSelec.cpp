@@ -10,6 +10,7 @@
 #include "graphics/VrDPI.h"
 #include "list/ColonnesListe.h"
 #include "list/EchangeColonnesListe.h"
+#include "list/VrDragControlTremalin.h"
 #include "list/VrSkinListe.h"
 #include "listext/InfoColonneListeSelec.h"
 #include "listext/InterfaceurListeSelec.h"
@@ -771,6 +772,41 @@ bool TListeSelec::DeplacerParGlisser(int32_t ADe, int32_t AVers) {
   return DeplacerLigne({c0, ADe}, {c0, AVers}, true);
 }
 
+bool TListeSelec::PeutCommencerGlisser(int32_t ARang, bool ASuppression) {
+  if (!FContenu || ARang < 0 || ARang >= FNombreLignes) return false;
+  const int32_t c0 = FColonnesVisibles.empty() ? 0 : FColonnesVisibles[0];
+  if (!ASuppression && Option(cSelecDropAvecInfoFantome) && Option(cSelecAvecBoutonsFleches)) {
+    FGlisserEnCours = true;
+    if (FConteneur) FConteneur->SetEditionEnCours(this, true);
+    return true;
+  }
+  return FContenu->PeutGlisser(this, {c0, ARang});
+}
+
+std::string TListeSelec::TitreGlisser(int32_t ARang) {
+  std::string t;
+  if (FContenu) t = FContenu->GetLibelleGlisser(this, {FColonnesVisibles.empty() ? 0 : FColonnesVisibles[0], ARang});
+  if (t.empty()) t = FMessageSuppression;
+  if (t.empty()) t = LoadResString(VrListeSelec_RS_Selection);
+  return t;
+}
+
+bool TListeSelec::PeutDeposer(int32_t ADe, int32_t AVers) {
+  if (!FContenu || !Option(cSelecDropAvecInfoFantome) || Option(cSelecLectureSeule)) return false;
+  if (ADe < 0 || ADe >= FNombreLignes || AVers < 0 || AVers >= FNombreLignes || ADe == AVers) return false;
+  const int32_t c0 = FColonnesVisibles.empty() ? 0 : FColonnesVisibles[0];
+  TypeCoordListeSelec o{c0, ADe}, d{c0, AVers};
+  return FContenu->PeutDeplacer(this, o, d, true);
+}
+
+void TListeSelec::DeposerDansLaListe(int32_t ADe, int32_t AVers) {
+  if (PeutDeposer(ADe, AVers)) (void)DeplacerParGlisser(ADe, AVers);
+  if (FGlisserEnCours) {
+    FGlisserEnCours = false;
+    if (FConteneur) FConteneur->SetEditionEnCours(this, false);
+  }
+}
+
 bool TListeSelec::DeplacerLigne(TypeCoordListeSelec AOrigine, TypeCoordListeSelec ADestination, bool AParGlisser) {
   if (!FContenu->PeutDeplacer(this, AOrigine, ADestination, AParGlisser)) return false;
   const int32_t a = AOrigine.Rang;
@@ -1350,6 +1386,38 @@ void TListeSelec::ConnecterEvenements() {
   };
   L.SurRequeteSuppression = [this](TVrCustomSkinListe*, const TListCoord&) { return RequeteSuppression(); };
   L.SurSuppression = [this](TVrCustomSkinListe*) { SuppressionParGlisser(); };
+  // The grid's own drag: rows moved inside the list, or dragged out to be deleted.
+  L.SurRequeteDeplacement = [this](TVrCustomSkinListe*, const TListCoord& C) {
+    const TypeCoordListeSelec cc = CelluleContenu(C.X, C.Y);
+    return Option(cSelecDropAvecInfoFantome) && !Option(cSelecLectureSeule) && cc.Rang >= 0 && cc.Rang < FNombreLignes;
+  };
+  L.OnDragCreate = [this](TControl*, const TListCoord& AOrigine, TDragControlTremalin* ADrag) {
+    const int32_t rang = CelluleContenu(AOrigine.X, AOrigine.Y).Rang;
+    ADrag->Title = TitreGlisser(rang);
+    return PeutCommencerGlisser(rang, ADrag->DefaultAction() == dlaSuppression);
+  };
+  // A move drag cancelled (Escape, the mouse lost) gives the host its buttons back.
+  L.OnMouseUp = [this](TVrCustomSkinListe* S, TBoutonSouris, TShiftState, int, int) {
+    if (FGlisserEnCours && !S->Liste().Glisser().EnCours()) DeposerDansLaListe(-1, -1);
+  };
+  L.OnDragInfos = [this](TComponent* ASender, TDragControlTremalin* ADrag, TDragStateListe, const TListCoord& AOrigine,
+                         const TListCoord& ADestination) {
+    // Only a move inside this list; a deletion drag keeps the grid's own look.
+    if (!FListeChoix || ADrag->Control() != ASender || ADrag->DefaultAction() == dlaSuppression ||
+        ADestination.Y < 0)
+      return;
+    const int32_t de = CelluleContenu(AOrigine.X, AOrigine.Y).Rang, vers = CelluleContenu(ADestination.X, ADestination.Y).Rang;
+    ADrag->SetLookDragAction(dlaChangerPosition);
+    ADrag->SetAcceptDrag(PeutDeposer(de, vers));
+    ADrag->OverlayLine = vers >= de ? TDragControlTremalin::dlpBottom : TDragControlTremalin::dlpTop;
+  };
+  L.OnDropInfos = [this](TComponent*, TDragControlTremalin* ADrag, TDropTargetInfo AInfo, const TListCoord& AOrigine,
+                         const TListCoord& ADestination) {
+    if (AInfo != dtiExchangePos) return;
+    const int32_t de = CelluleContenu(AOrigine.X, AOrigine.Y).Rang, vers = CelluleContenu(ADestination.X, ADestination.Y).Rang;
+    if (ADrag->AcceptDrag()) DeposerDansLaListe(de, vers);
+    else DeposerDansLaListe(-1, -1);
+  };
   L.SurRequeteSelection = [this](TVrCustomSkinListe* S, const TListCoord& C) {
     if (Option(cSelecSansColorierSelection)) return true;
     TypeCoordListeSelec cc = CelluleContenu(C.X, C.Y);
@@ -1433,6 +1501,11 @@ void TListeSelec::DetacherListeChoix() {
   L.SurSuppression = nullptr;
   L.SurRequeteSelection = nullptr;
   L.SurAutoriserDeplacementColonne = nullptr;
+  L.SurRequeteDeplacement = nullptr;
+  L.OnDragCreate = nullptr;
+  L.OnDragInfos = nullptr;
+  L.OnMouseUp = nullptr;
+  L.OnDropInfos = nullptr;
   L.OnColumnMoved = nullptr;
   L.SurAutoriserChangerTailleColonne = nullptr;
   L.SurTailleColonneChangee = nullptr;

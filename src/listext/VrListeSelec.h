@@ -28,6 +28,7 @@
 
 RESOURCESTRING(VrListeSelec_RS_Nouveau, "Nouveau");
 RESOURCESTRING(VrListeSelec_RS_LabelPar, "Regrouper par :");
+RESOURCESTRING(VrListeSelec_RS_Selection, "Sélection");
 
 // SetEtatCoche's states.
 enum TypeEtatCocheDemande : uint8_t { ecdDecocher = 0, ecdCocher = 1, ecdEtatFournisseur = 2 };
@@ -167,6 +168,14 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   bool DeplacerParFleche(bool AVersLeHaut);
   // A row dragged inside the list (cSelecDropAvecInfoFantome) from one row to another.
   bool DeplacerParGlisser(int32_t ADe, int32_t AVers);
+  // The inner list's drag gesture: whether a drag may start from a row, its caption (the
+  // provider's, else the deletion message, else "Sélection"), whether a row dragged inside the
+  // list may be dropped on another (the move look shows it), and the drop.
+  // ASuppression: the drag would delete (out of the list), not move.
+  [[nodiscard]] bool PeutCommencerGlisser(int32_t ARang, bool ASuppression);
+  [[nodiscard]] std::string TitreGlisser(int32_t ARang);
+  [[nodiscard]] bool PeutDeposer(int32_t ADe, int32_t AVers);
+  void DeposerDansLaListe(int32_t ADe, int32_t AVers);
   void EtatBoutonsFleches(bool& AHaut, bool& ABas);
   // Typed text: the row to go to (the inner list's numbering outside check mode), -1 none.
   int32_t SurParseur(const std::string& AChaine);
@@ -312,4 +321,5 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   std::string FMessageSuppression;
   int64_t FHorodatageCoche = 0;
   bool FDoubleClicValidant = false;
+  bool FGlisserEnCours = false;  // a move drag holds the host's edition state until its drop
 };

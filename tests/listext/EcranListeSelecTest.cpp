@@ -281,8 +281,8 @@ class CadreListeSelecTest : public FormesTest {
   void GlisserTitre(int32_t ADe, int32_t AVers) {
     const TPoint a = Titre(ADe), b = Titre(AVers);
     E.Pilote.Appuyer(a);
-    E.Pilote.Deplacer({a.X + (b.X - a.X) / 2, a.Y});
-    E.Pilote.Deplacer(b);
+    E.Pilote.Deplacer({a.X + (b.X - a.X) / 2, a.Y}, ssLeft);
+    E.Pilote.Deplacer(b, ssLeft);
     E.Pilote.Relacher(b);
     E.Pilote.JusquAuRepos();
   }
@@ -397,8 +397,8 @@ TEST_F(CadreListeSelecTest, UneColonneElargieALaMainPrendSurLaDerniere) {
   const TRect r = Grille().CellRect(0, 0);
   const TPoint bord = TEcranVirtuel::Ecran(Grille(), r.Right, (r.Top + r.Bottom) / 2);
   E.Pilote.Appuyer(bord);
-  E.Pilote.Deplacer({bord.X + 15, bord.Y});
-  E.Pilote.Deplacer({bord.X + 30, bord.Y});
+  E.Pilote.Deplacer({bord.X + 15, bord.Y}, ssLeft);
+  E.Pilote.Deplacer({bord.X + 30, bord.Y}, ssLeft);
   E.Pilote.Relacher({bord.X + 30, bord.Y});
   E.Pilote.JusquAuRepos();
   ASSERT_GT(Grille().GetColWidths(0), avant0);
@@ -407,6 +407,53 @@ TEST_F(CadreListeSelecTest, UneColonneElargieALaMainPrendSurLaDerniere) {
   EXPECT_EQ(Cadre->LargeurCourante(2), avant2 - gagne);
   EXPECT_EQ(Persistance->Colonnes["Ville"].Largeur, Grille().GetColWidths(0));
 }
+
+// Rows dragged with the list's own gesture: moved inside the list, or out of it to be deleted.
+struct TCasGlisser {
+  const char* Nom;
+  TypeOptionsListeSelec Options;
+  int32_t De;
+  int32_t Vers;  // a row of the list, -1 outside the list
+  bool Echap;    // Escape before the release
+  std::vector<std::string> Attendus;
+};
+
+class GlisserLignesTest : public CadreListeSelecTest, public ::testing::WithParamInterface<TCasGlisser> {};
+
+TEST_P(GlisserLignesTest, GlisserUneLigne) {
+  const TCasGlisser& c = GetParam();
+  Monter(c.Options);
+  auto cellule = [&](int32_t ARang) {
+    const TRect r = Grille().CellRect(0, ARang + Grille().FixedRows());
+    return TEcranVirtuel::Ecran(Grille(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  const TPoint a = cellule(c.De);
+  const TPoint b = c.Vers >= 0 ? cellule(c.Vers) : TEcranVirtuel::Ecran(*Principale, 4, 4);
+  E.Pilote.Appuyer(a);
+  E.Pilote.Deplacer({a.X, a.Y + 8}, ssLeft);
+  E.Pilote.Deplacer({(a.X + b.X) / 2, (a.Y + b.Y) / 2}, ssLeft);
+  E.Pilote.Deplacer(b, ssLeft);
+  if (c.Echap) E.Pilote.Touche(0x1B);
+  E.Pilote.Relacher(b);
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(Grille().Glisser().EnCours());
+  EXPECT_EQ(Contenu.Textes, c.Attendus);
+  EXPECT_EQ(Cadre->NombreLignes(), static_cast<int32_t>(c.Attendus.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, GlisserLignesTest,
+    ::testing::Values(
+        TCasGlisser{"DansLaListeDeplaceLaLigne", {cSelecDropAvecInfoFantome, cSelecAvecBoutonsFleches}, 0, 2, false,
+                    {"Paris", "Nantes", "Lyon"}},
+        TCasGlisser{"SansDepotRienNeBouge", {cSelecAvecBoutonsFleches}, 0, 2, false, {"Lyon", "Nantes", "Paris"}},
+        TCasGlisser{"EnLectureSeuleRienNeBouge", {cSelecDropAvecInfoFantome, cSelecAvecBoutonsFleches, cSelecLectureSeule}, 0,
+                    2, false, {"Lyon", "Nantes", "Paris"}},
+        TCasGlisser{"EchapAnnuleLeDeplacement", {cSelecDropAvecInfoFantome, cSelecAvecBoutonsFleches}, 0, 2, true,
+                    {"Lyon", "Nantes", "Paris"}},
+        TCasGlisser{"HorsDeLaListeSupprime", {cSelecSupprAvecInfoFantome}, 1, -1, false, {"Lyon", "Paris"}},
+        TCasGlisser{"EchapNeSupprimeRien", {cSelecSupprAvecInfoFantome}, 1, -1, true, {"Lyon", "Nantes", "Paris"}}),
+    [](const auto& I) { return std::string(I.param.Nom); });
 
 TEST_F(CadreListeSelecTest, SansPersistanceRienNEstSauve) {
   Persistance = nullptr;
