@@ -1413,6 +1413,8 @@ void TListeSelec::ConnecterEvenements() {
   };
   L.OnDropInfos = [this](TComponent*, TDragControlTremalin* ADrag, TDropTargetInfo AInfo, const TListCoord& AOrigine,
                          const TListCoord& ADestination) {
+    // Dropped on another control: the move drag is over here.
+    if (AInfo == dtiOuterDrop) DeposerDansLaListe(-1, -1);
     if (AInfo != dtiExchangePos) return;
     const int32_t de = CelluleContenu(AOrigine.X, AOrigine.Y).Rang, vers = CelluleContenu(ADestination.X, ADestination.Y).Rang;
     if (ADrag->AcceptDrag()) DeposerDansLaListe(de, vers);
