@@ -8,6 +8,7 @@
 #include "forms/VrComboBox.h"
 #include "forms/VrControlesSkin.h"
 #include "graphics/VrDPI.h"
+#include "graphics/VrDrawText.h"
 #include "list/ColonnesListe.h"
 #include "list/EchangeColonnesListe.h"
 #include "list/VrDragControlTremalin.h"
@@ -82,6 +83,10 @@ bool TListeSelec::PanneauTriVisible() const { return !FComboBoxTri->Items().empt
 
 // The combo 3 pixels right of its label, as wide as its lines need within the list's width.
 void TListeSelec::PlacerComboTri() {
+  // The label as wide as its caption, vertically centred in the panel.
+  const TSize texte = MesurerTexteAvecPolice(&FLabelPar->Font(), FLabelPar->Caption(), ScaleDPI(96));
+  FLabelPar->SetBounds(FLabelPar->Left(), std::max(0, (FPanelTri->Height() - texte.cy) / 2), std::max(41, texte.cx + 2),
+                       texte.cy);
   const int32_t gauche = FLabelPar->Left() + FLabelPar->Width() + ScaleDPI(3);
   TCanvas& canvas = ListeInterne().Liste().CanvasGrille();
   ListeInterne().Liste().PreparerPoliceMesure(canvas);

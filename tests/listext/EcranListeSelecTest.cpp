@@ -455,6 +455,26 @@ INSTANTIATE_TEST_SUITE_P(
         TCasGlisser{"EchapNeSupprimeRien", {cSelecSupprAvecInfoFantome}, 1, -1, true, {"Lyon", "Nantes", "Paris"}}),
     [](const auto& I) { return std::string(I.param.Nom); });
 
+// The frame with its sort panel over checked rows, in each theme.
+class ImagesCadreListeSelecTest : public CadreListeSelecTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesCadreListeSelecTest, RessembleASaReference) {
+  const bool sombre = GetParam();
+  Contenu.Etats[1] = cEtatCoche;
+  Monter({cSelecAvecCheck});
+  Cadre->ComboBoxTri().SetItems({"Ville", "Pays"});
+  Cadre->ComboBoxTri().SetItemIndex(0);
+  Cadre->MettreAJourAffichage(0);
+  Skin()->SetThemeSombre(sombre);
+  Principale->SetColor(CouleurFondForme());
+  E.Pilote.JusquAuRepos();
+  TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  ComparerAvecReference(image, std::string("cadre_liste_selection") + (sombre ? "_sombre" : "_clair"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesCadreListeSelecTest, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+
 TEST_F(CadreListeSelecTest, SansPersistanceRienNEstSauve) {
   Persistance = nullptr;
   Monter({cSelecAvecColonnesManuelles});
