@@ -256,7 +256,7 @@ class CadreListeSelecTest : public FormesTest {
  protected:
   void Monter(TypeOptionsListeSelec AOptions, bool ABoutonCle = true) {
     Principale->SetBounds(100, 100, 360, 300);
-    Cadre = new TListeSelec(nullptr, Principale);
+    Cadre = new TListeSelec(IPtr<IContainerListeSelec>(&Conteneur), Principale);
     Cadre->SetParent(Principale);
     Cadre->SetBounds(10, 10, 330, 260);
     Cadre->PersistanceColonnes = IPtr<IPersistanceColonnes>(Persistance.get());
@@ -268,7 +268,9 @@ class CadreListeSelecTest : public FormesTest {
     E.Pilote.JusquAuRepos();
   }
   void TearDown() override {
-    if (Cadre) Cadre->DetacherListeChoix();
+    // The frame goes before the window it reports to.
+    delete Cadre;
+    Cadre = nullptr;
     FormesTest::TearDown();
   }
   TTremalinListe& Grille() { return Cadre->ListeInterne().Liste(); }
@@ -293,6 +295,7 @@ class CadreListeSelecTest : public FormesTest {
   }
 
   TContenuTest Contenu{{"Lyon", "Nantes", "Paris"}};
+  TConteneurTest Conteneur;
   IPtr<TPersistanceMemoire> Persistance = Creer<TPersistanceMemoire>();
   TListeSelec* Cadre = nullptr;  // the form's
 };
@@ -437,6 +440,16 @@ TEST_P(GlisserLignesTest, GlisserUneLigne) {
   E.Pilote.Relacher(b);
   E.Pilote.JusquAuRepos();
   EXPECT_FALSE(Grille().Glisser().EnCours());
+  // A move drag holds the window's edition state until it ends, however it ends.
+  const bool deplacement = c.Options.Contient(cSelecDropAvecInfoFantome) && c.Options.Contient(cSelecAvecBoutonsFleches) &&
+                           !c.Options.Contient(cSelecLectureSeule);
+  if (deplacement) {
+    EXPECT_FALSE(Conteneur.Editions.empty());
+  }
+  if (!Conteneur.Editions.empty()) {
+    EXPECT_TRUE(Conteneur.Editions.front());
+    EXPECT_FALSE(Conteneur.Editions.back());
+  }
   EXPECT_EQ(Contenu.Textes, c.Attendus);
   EXPECT_EQ(Cadre->NombreLignes(), static_cast<int32_t>(c.Attendus.size()));
 }
