@@ -1096,7 +1096,7 @@ bool TListeSelec::ChargerDispositionColonnes() {
   };
   ColonneTri1 = colonneDe(FListeChoix->GetNomColonneTri(1));
   ColonneTri2 = ColonneTri1 < 0 ? -1 : colonneDe(FListeChoix->GetNomColonneTri(2));
-  if (FContenu) FContenu->SurTri(nullptr, ColonneTri1, ColonneTri2);
+  if (FContenu) FContenu->SurTri(this, ColonneTri1, ColonneTri2);
   DonnerClesTri();
   return true;
 }
