@@ -11,6 +11,7 @@
 #include "graphics/VrDrawText.h"
 #include "list/ColonnesListe.h"
 #include "list/EchangeColonnesListe.h"
+#include "list/PersonnalisationListe.h"
 #include "list/VrDragControlTremalin.h"
 #include "list/VrSkinListe.h"
 #include "listext/InfoColonneListeSelec.h"
@@ -1059,6 +1060,19 @@ void TListeSelec::ColonneRedimensionnee() {
   SauverDispositionColonnes();
 }
 
+void TListeSelec::RetablirLargeursDeclarees() {
+  for (int32_t c : FColonnesDeclarees) FLargeursCourantes[c] = LargeurDeclaree(c);
+  if (!FListeChoix) return;
+  TTremalinListe& g = FListeChoix->Liste();
+  const TColonnesListe& colonnes = g.Colonnes();
+  FRedimensionnementEnCours = true;
+  for (int32_t c : FColonnesVisibles) {
+    const int32_t indice = colonnes.IndiceVisible(colonnes.InfoColonneParNom(NomColonne(c)));
+    if (indice >= 0 && LargeurDeclaree(c) != 0) g.SetColWidths(indice, std::abs(LargeurDeclaree(c)));
+  }
+  FRedimensionnementEnCours = false;
+}
+
 TypeOptionsColonnes TListeSelec::FlagsPersistance() const {
   TypeOptionsColonnes f = 0;
   if (FListeChoix && Dans(FListeChoix->GetOptions(), goColMoving))
@@ -1353,6 +1367,12 @@ void TListeSelec::ConnecterEvenements() {
     AAccept = cc.Colonne >= 0 && PeutDimensionnerColonne(cc.Colonne);
   };
   // Only the user's sizing counts; the handler is off while it runs (it sets a width itself).
+  // "Default widths" of the list's column menu: the declared widths come back.
+  L.OnActionPersoColonne = [this](TVrCustomSkinListe*, uint8_t AAction) {
+    if (AAction != pcParDefaut || !Option(cSelecAvecColonnesManuelles)) return false;
+    RetablirLargeursDeclarees();
+    return true;
+  };
   L.SurTailleColonneChangee = [this](TVrCustomSkinListe* S, int) {
     if (S->Liste().EtatGrille() != egRedimColonne || FRedimensionnementEnCours) return;
     FRedimensionnementEnCours = true;
@@ -1512,6 +1532,7 @@ void TListeSelec::DetacherListeChoix() {
   L.OnDragCreate = nullptr;
   L.OnDragInfos = nullptr;
   L.OnMouseUp = nullptr;
+  L.OnActionPersoColonne = nullptr;
   L.OnDropInfos = nullptr;
   L.OnColumnMoved = nullptr;
   L.SurAutoriserChangerTailleColonne = nullptr;

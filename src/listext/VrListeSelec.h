@@ -200,6 +200,8 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // The user sized a column: the widths in force are read back; the last visible column takes
   // what the others gave or took (at least 20 pixels), unless the widths are not fitted.
   void ColonneRedimensionnee();
+  // The list's "default widths" with columns by hand: every column takes its declared width again.
+  void RetablirLargeursDeclarees();
 
   // ---- The saved column layout ----
   // Where the layout is kept (none: nothing is saved nor loaded).

@@ -17,6 +17,7 @@
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/I_PersistanceColonnes.h"
+#include "list/PersonnalisationListe.h"
 #include "list/VrSkinListe.h"
 #include "listext/ContenuSelecTest.h"
 #include "listext/VrListeSelec.h"
@@ -288,6 +289,16 @@ class CadreListeSelecTest : public FormesTest {
     E.Pilote.Relacher(b);
     E.Pilote.JusquAuRepos();
   }
+  // The user drags the right edge of the first title ADx pixels to the right.
+  void ElargirPremiereColonne(int ADx) {
+    const TRect r = Grille().CellRect(0, 0);
+    const TPoint bord = TEcranVirtuel::Ecran(Grille(), r.Right, (r.Top + r.Bottom) / 2);
+    E.Pilote.Appuyer(bord);
+    E.Pilote.Deplacer({bord.X + ADx / 2, bord.Y}, ssLeft);
+    E.Pilote.Deplacer({bord.X + ADx, bord.Y}, ssLeft);
+    E.Pilote.Relacher({bord.X + ADx, bord.Y});
+    E.Pilote.JusquAuRepos();
+  }
   std::vector<std::string> Affichees() {
     std::vector<std::string> r;
     for (int k = 0; k < Grille().Colonnes().NombreVisibles(); ++k) r.push_back(Grille().Colonnes().InfoColonneVisible(k)->Nom);
@@ -397,13 +408,7 @@ TEST_F(CadreListeSelecTest, LOrdreDesColonnesEstSauveEtRetrouveAvecLaListe) {
 TEST_F(CadreListeSelecTest, UneColonneElargieALaMainPrendSurLaDerniere) {
   Monter({cSelecAvecColonnesManuelles});
   const int32_t avant0 = Grille().GetColWidths(0), avant2 = Grille().GetColWidths(2);
-  const TRect r = Grille().CellRect(0, 0);
-  const TPoint bord = TEcranVirtuel::Ecran(Grille(), r.Right, (r.Top + r.Bottom) / 2);
-  E.Pilote.Appuyer(bord);
-  E.Pilote.Deplacer({bord.X + 15, bord.Y}, ssLeft);
-  E.Pilote.Deplacer({bord.X + 30, bord.Y}, ssLeft);
-  E.Pilote.Relacher({bord.X + 30, bord.Y});
-  E.Pilote.JusquAuRepos();
+  ElargirPremiereColonne(30);
   ASSERT_GT(Grille().GetColWidths(0), avant0);
   const int32_t gagne = Grille().GetColWidths(0) - avant0;
   EXPECT_EQ(Cadre->LargeurCourante(0), Grille().GetColWidths(0));
@@ -487,6 +492,18 @@ TEST_P(ImagesCadreListeSelecTest, RessembleASaReference) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesCadreListeSelecTest, ::testing::Bool(),
                          [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+
+TEST_F(CadreListeSelecTest, LesLargeursParDefautReviennentAuxLargeursDeclarees) {
+  Monter({cSelecAvecColonnesManuelles});
+  ElargirPremiereColonne(30);
+  ASSERT_GT(Cadre->LargeurCourante(0), 100);
+  ASSERT_LT(Cadre->LargeurCourante(2), 100);
+  DoActionPersoColonne(Cadre->ListeInterne());
+  for (int32_t c : {0, 1, 2}) {
+    EXPECT_EQ(Cadre->LargeurCourante(c), 100) << c;
+    EXPECT_EQ(Grille().GetColWidths(c), 100) << c;
+  }
+}
 
 TEST_F(CadreListeSelecTest, SansPersistanceRienNEstSauve) {
   Persistance = nullptr;
