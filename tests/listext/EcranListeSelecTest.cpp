@@ -339,8 +339,12 @@ TEST_F(CadreListeSelecTest, UnChoixDuComboDeTriPrevientLeFournisseurPuisLaFenetr
   EXPECT_GT(Cadre->ComboBoxTri().Left(), Cadre->LabelPar().Left() + Cadre->LabelPar().Width());
   EXPECT_GE(Cadre->LargeurPreferee(), Cadre->ComboBoxTri().Left() + Cadre->ComboBoxTri().Width());
   Contenu.Journal.clear();
-  Cadre->ComboBoxTri().SetItemIndex(1);
-  Cadre->ChangementTri();
+  // The user picks the second line with the keyboard.
+  Cadre->ComboBoxTri().SetItemIndex(0);
+  Cadre->ComboBoxTri().SetFocus();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche(0x28);  // down
+  E.Pilote.JusquAuRepos();
   EXPECT_EQ(Contenu.Journal, (std::vector<std::string>{"AvantChangementTri", "SurChangementTri", "ApresChangementTri"}));
   EXPECT_EQ(lignes, (std::vector<int32_t>{1}));
 }
