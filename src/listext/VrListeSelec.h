@@ -264,6 +264,7 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   int32_t ColonneCourante = 0;
   // The inner list's default row height (taken from it when it is bound).
   int32_t HauteurLigneDefaut = 18;
+  [[nodiscard]] bool PanneauRechercheVisible() const { return false; }
 
  protected:
   // Set-up after an attachment: records the check states and drops the options the contents
@@ -293,7 +294,8 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   void PlacerComboTri();
 
   TVrCustomSkinListe* FListeChoix = nullptr;  // not owned
-  TVrSkinListe* FListeInterne = nullptr;      // the frame's components, owned by the frame (the list made when first asked for)
+  // The frame's components, owned by the frame (the list made when first asked for).
+  TVrSkinListe* FListeInterne = nullptr;
   TVrSkinPanel* FPanelTri = nullptr;
   TVrLabel* FLabelPar = nullptr;
   TVrComboBox* FComboBoxTri = nullptr;
