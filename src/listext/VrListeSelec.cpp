@@ -5,7 +5,14 @@
 #include <cstdlib>
 
 #include "core/Comparaisons_TypesCommuns.h"
+#include "forms/VrComboBox.h"
+#include "forms/VrControlesSkin.h"
+#include "graphics/VrDPI.h"
+#include "graphics/VrDrawText.h"
 #include "list/ColonnesListe.h"
+#include "list/EchangeColonnesListe.h"
+#include "list/PersonnalisationListe.h"
+#include "list/VrDragControlTremalin.h"
 #include "list/VrSkinListe.h"
 #include "listext/InfoColonneListeSelec.h"
 #include "listext/InterfaceurListeSelec.h"
@@ -33,11 +40,74 @@ constexpr TShiftState KShift = 1, KCtrl = 4;
 
 }  // namespace
 
-TListeSelec::TListeSelec(IPtr<IContainerListeSelec> AConteneur)
-    : TObjetInterfacable(false), FConteneur(std::move(AConteneur)) {
+TListeSelec::TListeSelec(IPtr<IContainerListeSelec> AConteneur, TComponent* AOwner)
+    : TVrSkinFrame(AOwner), TObjetInterfacable(false), FConteneur(std::move(AConteneur)) {
   LibelleCreationCourt = LoadResString(VrListeSelec_RS_Nouveau);
   LibelleCreationLong = LibelleCreationCourt;
+  ConstruireComposants();
   Initialiser({0}, {150});
+}
+
+// The frame at its design size: the sort panel on top (hidden while its combo is empty), the
+// skinned list over the rest.
+void TListeSelec::ConstruireComposants() {
+  SetBounds(0, 0, 251, 304);
+  TabStop = true;
+  FPanelTri = new TVrSkinPanel(this);
+  FPanelTri->SetParent(this);
+  FPanelTri->SetBounds(0, 0, 251, 21);
+  FPanelTri->SetAlign(TAlign::alTop);
+  FPanelTri->ParentBackground = true;
+  FLabelPar = new TVrLabel(this);
+  FLabelPar->SetParent(FPanelTri);
+  FLabelPar->SetCaption(LoadResString(VrListeSelec_RS_LabelPar));
+  FLabelPar->SetBounds(0, 4, 41, 13);
+  FComboBoxTri = new TVrComboBox(this);
+  FComboBoxTri->SetParent(FPanelTri);
+  FComboBoxTri->SetBounds(51, 0, 60, 21);
+  FComboBoxTri->OnSelect = [this](TControl*) { ChangementTri(); };
+  FPanelTri->SetVisible(false);
+}
+
+// The inner list is made when first asked for: a list measures its text on its window.
+TVrSkinListe& TListeSelec::ListeInterne() {
+  if (!FListeInterne) {
+    FListeInterne = new TVrSkinListe(this);
+    FListeInterne->SetParent(this);
+    FListeInterne->SetBounds(0, 21, Width(), std::max(0, Height() - 21));
+    FListeInterne->SetAlign(TAlign::alClient);
+  }
+  return *FListeInterne;
+}
+
+bool TListeSelec::PanneauTriVisible() const { return !FComboBoxTri->Items().empty(); }
+
+// The combo 3 pixels right of its label, as wide as its lines need within the list's width.
+void TListeSelec::PlacerComboTri() {
+  // The label as wide as its caption, vertically centred in the panel.
+  const TSize texte = MesurerTexteAvecPolice(&FLabelPar->Font(), FLabelPar->Caption(), ScaleDPI(96));
+  FLabelPar->SetBounds(FLabelPar->Left(), std::max(0, (FPanelTri->Height() - texte.cy) / 2), std::max(41, texte.cx + 2),
+                       texte.cy);
+  const int32_t gauche = FLabelPar->Left() + FLabelPar->Width() + ScaleDPI(3);
+  TCanvas& canvas = ListeInterne().Liste().CanvasGrille();
+  ListeInterne().Liste().PreparerPoliceMesure(canvas);
+  int32_t voulue = ScaleDPI(60);
+  for (const std::string& ligne : FComboBoxTri->Items())
+    voulue = std::max(voulue, canvas.TextWidth(ligne) + ScaleDPI(24));
+  const int32_t place = Width() - gauche;
+  if (place > 0) FComboBoxTri->SetBounds(gauche, FComboBoxTri->Top(), std::min(place, voulue), FComboBoxTri->Height());
+}
+
+void TListeSelec::ChangementTri() {
+  if (FContenu) FContenu->AvantChangementTri(this);
+  if (SurChangementTri) SurChangementTri(this, FComboBoxTri->ItemIndex());
+  if (FContenu) FContenu->ApresChangementTri(this);
+  if (FAvecCocheEtSelection && FListeChoix && !FSelectionGrille.empty()) {
+    FSelectionGrille.clear();
+    FListeChoix->Liste().SelectionnerLignes({});
+  }
+  MettreAJourAffichage(0);
+  if (FListeChoix) FListeChoix->Liste().Invalidate();
 }
 
 TListeSelec::~TListeSelec() {
@@ -120,6 +190,7 @@ int32_t TListeSelec::LargeurPreferee() const {
   bordures += LargeurAscenseur > 0 ? LargeurAscenseur + 3 : 2;
   if (Option(cSelecSansSeparateurColonne)) bordures -= 1;
   if (ModeCoche()) bordures += LargeurColonneCoche + LargeurLigne;
+  if (PanneauTriVisible()) return std::max(somme + bordures, FComboBoxTri->Left() + FComboBoxTri->Width());
   return somme + bordures;
 }
 
@@ -707,6 +778,41 @@ bool TListeSelec::DeplacerParGlisser(int32_t ADe, int32_t AVers) {
   return DeplacerLigne({c0, ADe}, {c0, AVers}, true);
 }
 
+bool TListeSelec::PeutCommencerGlisser(int32_t ARang, bool ASuppression) {
+  if (!FContenu || ARang < 0 || ARang >= FNombreLignes) return false;
+  const int32_t c0 = FColonnesVisibles.empty() ? 0 : FColonnesVisibles[0];
+  if (!ASuppression && Option(cSelecDropAvecInfoFantome) && Option(cSelecAvecBoutonsFleches)) {
+    FGlisserEnCours = true;
+    if (FConteneur) FConteneur->SetEditionEnCours(this, true);
+    return true;
+  }
+  return FContenu->PeutGlisser(this, {c0, ARang});
+}
+
+std::string TListeSelec::TitreGlisser(int32_t ARang) {
+  std::string t;
+  if (FContenu) t = FContenu->GetLibelleGlisser(this, {FColonnesVisibles.empty() ? 0 : FColonnesVisibles[0], ARang});
+  if (t.empty()) t = FMessageSuppression;
+  if (t.empty()) t = LoadResString(VrListeSelec_RS_Selection);
+  return t;
+}
+
+bool TListeSelec::PeutDeposer(int32_t ADe, int32_t AVers) {
+  if (!FContenu || !Option(cSelecDropAvecInfoFantome) || Option(cSelecLectureSeule)) return false;
+  if (ADe < 0 || ADe >= FNombreLignes || AVers < 0 || AVers >= FNombreLignes || ADe == AVers) return false;
+  const int32_t c0 = FColonnesVisibles.empty() ? 0 : FColonnesVisibles[0];
+  TypeCoordListeSelec o{c0, ADe}, d{c0, AVers};
+  return FContenu->PeutDeplacer(this, o, d, true);
+}
+
+void TListeSelec::DeposerDansLaListe(int32_t ADe, int32_t AVers) {
+  if (PeutDeposer(ADe, AVers)) (void)DeplacerParGlisser(ADe, AVers);
+  if (FGlisserEnCours) {
+    FGlisserEnCours = false;
+    if (FConteneur) FConteneur->SetEditionEnCours(this, false);
+  }
+}
+
 bool TListeSelec::DeplacerLigne(TypeCoordListeSelec AOrigine, TypeCoordListeSelec ADestination, bool AParGlisser) {
   if (!FContenu->PeutDeplacer(this, AOrigine, ADestination, AParGlisser)) return false;
   const int32_t a = AOrigine.Rang;
@@ -901,7 +1007,126 @@ bool TListeSelec::PeutDeplacerColonne(int32_t ADe, int32_t AVers) const {
   return true;
 }
 
+void TListeSelec::LireColonnesListeChoix() {
+  if (!FListeChoix) return;
+  TTremalinListe& g = FListeChoix->Liste();
+  const TColonnesListe& colonnes = g.Colonnes();
+  std::vector<int32_t> declarees, visibles;
+  for (int32_t i = 0; i < colonnes.NombreColonnes(); ++i) {
+    const auto* c = dynamic_cast<const TInfoColonneListeSelec*>(colonnes.InfoColonneOrdonnee(i));
+    if (!c || c->EstColonneCoches() || !Contient(FColonnesDeclarees, c->ColContenu())) continue;
+    declarees.push_back(c->ColContenu());
+    const int32_t indice = colonnes.IndiceVisible(c);
+    if (indice < 0) continue;
+    visibles.push_back(c->ColContenu());
+    const int32_t largeur = g.GetColWidths(indice);
+    const int32_t avant = LargeurCourante(c->ColContenu());
+    if (avant != 0 && largeur > 0) FLargeursCourantes[c->ColContenu()] = avant < 0 ? -largeur : largeur;
+  }
+  // Columns the inner list does not know keep their places at the end.
+  for (int32_t c : FColonnesDeclarees)
+    if (!Contient(declarees, c)) declarees.push_back(c);
+  FColonnesDeclarees = declarees;
+  FColonnesVisibles = visibles;
+}
+
+void TListeSelec::ColonneDeplacee() {
+  LireColonnesListeChoix();
+  DonnerClesTri();
+  if (SurColonnesModifiees) SurColonnesModifiees(this);
+  SauverDispositionColonnes();
+}
+
+void TListeSelec::ColonneRedimensionnee() {
+  if (!FListeChoix || FColonnesVisibles.empty()) return;
+  int32_t total = 0;
+  for (int32_t c : FColonnesVisibles) total += std::abs(LargeurCourante(c));
+  LireColonnesListeChoix();
+  const int32_t derniere = FColonnesVisibles.back();
+  if (Option(cSansAjusterLargeurAuto)) {
+    MettreAJourAffichage(0);
+  } else if (LargeurDeclaree(derniere) >= 0) {
+    int32_t autres = 0;
+    for (size_t i = 0; i + 1 < FColonnesVisibles.size(); ++i) autres += std::abs(LargeurCourante(FColonnesVisibles[i]));
+    const int32_t lue = std::abs(LargeurCourante(derniere));
+    int32_t reste = total - autres;
+    if (reste < std::min(20, lue)) reste = 20;
+    FLargeursCourantes[derniere] = reste;
+    const TColonnesListe& colonnes = FListeChoix->Liste().Colonnes();
+    const int32_t indice = colonnes.IndiceVisible(colonnes.InfoColonneParNom(NomColonne(derniere)));
+    if (indice >= 0) FListeChoix->Liste().SetColWidths(indice, reste);
+  }
+  if (SurColonnesModifiees) SurColonnesModifiees(this);
+  SauverDispositionColonnes();
+}
+
+void TListeSelec::RetablirLargeursDeclarees() {
+  for (int32_t c : FColonnesDeclarees) FLargeursCourantes[c] = LargeurDeclaree(c);
+  if (!FListeChoix) return;
+  TTremalinListe& g = FListeChoix->Liste();
+  const TColonnesListe& colonnes = g.Colonnes();
+  FRedimensionnementEnCours = true;
+  for (int32_t c : FColonnesVisibles) {
+    const int32_t indice = colonnes.IndiceVisible(colonnes.InfoColonneParNom(NomColonne(c)));
+    if (indice >= 0 && LargeurDeclaree(c) != 0) g.SetColWidths(indice, std::abs(LargeurDeclaree(c)));
+  }
+  FRedimensionnementEnCours = false;
+}
+
+TypeOptionsColonnes TListeSelec::FlagsPersistance() const {
+  TypeOptionsColonnes f = 0;
+  if (FListeChoix && Dans(FListeChoix->GetOptions(), goColMoving))
+    f |= FListeChoix->GetAvecBouton(bCle) ? (KColRangs | KColVisibles) : KColRangs;
+  if (FListeChoix && Dans(FListeChoix->GetOptions(), goColSizing)) f |= KColLargeurs;
+  if (ColonneTri1 >= 0) f |= KColTris;
+  return f;
+}
+
+void TListeSelec::SauverDispositionColonnes() {
+  if (!PersistanceColonnes || !FListeChoix) return;
+  TColonnesListe& colonnes = FListeChoix->Liste().Colonnes();
+  // Hidden columns are saved at their places too.
+  std::vector<TAbstractInfoColonne*> masquees;
+  for (int32_t c : FColonnesDeclarees)
+    if (TAbstractInfoColonne* i = colonnes.InfoColonneParNom(NomColonne(c)); i && !colonnes.ColonneVisible(i->Nom)) {
+      masquees.push_back(i);
+      (void)colonnes.ChangerVisibilite(i, true);
+    }
+  SauverColonnes(*FListeChoix, *PersistanceColonnes, FlagsPersistance());
+  for (TAbstractInfoColonne* i : masquees) (void)colonnes.ChangerVisibilite(i, false);
+}
+
+bool TListeSelec::ChargerDispositionColonnes() {
+  if (!PersistanceColonnes || !FListeChoix) return false;
+  const TypeOptionsColonnes flags = FlagsPersistance() | KColTris;
+  // The hidden columns stay hidden whatever the store says.
+  if (!ChargerColonnes(*FListeChoix, *PersistanceColonnes, static_cast<TypeOptionsColonnes>(flags & ~KColVisibles)))
+    return false;
+  LireColonnesListeChoix();
+  auto colonneDe = [&](const std::string& ANom) {
+    for (int32_t c : FColonnesDeclarees)
+      if (NomColonne(c) == ANom) return c;
+    return -1;
+  };
+  ColonneTri1 = colonneDe(FListeChoix->GetNomColonneTri(1));
+  ColonneTri2 = ColonneTri1 < 0 ? -1 : colonneDe(FListeChoix->GetNomColonneTri(2));
+  if (FContenu) FContenu->SurTri(this, ColonneTri1, ColonneTri2);
+  DonnerClesTri();
+  return true;
+}
+
+void TListeSelec::DonnerClesTri() {
+  if (!FListeChoix) return;
+  auto handler = std::move(FListeChoix->SurTrierColonnes);
+  FListeChoix->SurTrierColonnes = nullptr;
+  if (ColonneTri1 >= 0 && Contient(FColonnesVisibles, ColonneTri1)) FListeChoix->SetNomColonneTri(1, NomColonne(ColonneTri1));
+  if (ColonneTri2 >= 0 && Contient(FColonnesVisibles, ColonneTri2)) FListeChoix->SetNomColonneTri(2, NomColonne(ColonneTri2));
+  FListeChoix->SurTrierColonnes = std::move(handler);
+}
+
 void TListeSelec::MettreAJourAffichage(int32_t ALargeurDisponible) {
+  if (FPanelTri->Visible() != PanneauTriVisible()) FPanelTri->SetVisible(PanneauTriVisible());
+  if (PanneauTriVisible()) PlacerComboTri();
   if (!Option(cSansAjusterLargeurAuto)) AjusterLargeursColonnes(ALargeurDisponible);
   if (FConteneur) FConteneur->AjusterTaille(this, LargeurPreferee(), 0);
 }
@@ -1129,7 +1354,30 @@ void TListeSelec::ConnecterEvenements() {
       (cle == 1 ? ColonneTri1 : ColonneTri2) = c;
     }
     FContenu->SurTri(this, ColonneTri1, ColonneTri2);
+    SauverDispositionColonnes();
     (void)Recharger(true);
+  };
+  // Columns moved and sized by hand.
+  L.SurAutoriserDeplacementColonne = [this](TVrCustomSkinListe*, int ADe, int AVers) {
+    return PeutDeplacerColonne(ADe, AVers);
+  };
+  L.OnColumnMoved = [this](TVrCustomSkinListe*, int, int) { ColonneDeplacee(); };
+  L.SurAutoriserChangerTailleColonne = [this](TVrCustomSkinListe*, int ACol, bool& AAccept) {
+    const TypeCoordListeSelec cc = CelluleContenu(ACol, 0);
+    AAccept = cc.Colonne >= 0 && PeutDimensionnerColonne(cc.Colonne);
+  };
+  // Only the user's sizing counts; the handler is off while it runs (it sets a width itself).
+  // "Default widths" of the list's column menu: the declared widths come back.
+  L.OnActionPersoColonne = [this](TVrCustomSkinListe*, uint8_t AAction) {
+    if (AAction != pcParDefaut || !Option(cSelecAvecColonnesManuelles)) return false;
+    RetablirLargeursDeclarees();
+    return true;
+  };
+  L.SurTailleColonneChangee = [this](TVrCustomSkinListe* S, int) {
+    if (S->Liste().EtatGrille() != egRedimColonne || FRedimensionnementEnCours) return;
+    FRedimensionnementEnCours = true;
+    ColonneRedimensionnee();
+    FRedimensionnementEnCours = false;
   };
   // The captions under the rows: the provider's texts, else in check mode the rows counted as chosen.
   L.SurAfficherInfos = [this](TVrCustomSkinListe* S) {
@@ -1163,6 +1411,40 @@ void TListeSelec::ConnecterEvenements() {
   };
   L.SurRequeteSuppression = [this](TVrCustomSkinListe*, const TListCoord&) { return RequeteSuppression(); };
   L.SurSuppression = [this](TVrCustomSkinListe*) { SuppressionParGlisser(); };
+  // The grid's own drag: rows moved inside the list, or dragged out to be deleted.
+  L.SurRequeteDeplacement = [this](TVrCustomSkinListe*, const TListCoord& C) {
+    const TypeCoordListeSelec cc = CelluleContenu(C.X, C.Y);
+    return Option(cSelecDropAvecInfoFantome) && !Option(cSelecLectureSeule) && cc.Rang >= 0 && cc.Rang < FNombreLignes;
+  };
+  L.OnDragCreate = [this](TControl*, const TListCoord& AOrigine, TDragControlTremalin* ADrag) {
+    const int32_t rang = CelluleContenu(AOrigine.X, AOrigine.Y).Rang;
+    ADrag->Title = TitreGlisser(rang);
+    return PeutCommencerGlisser(rang, ADrag->DefaultAction() == dlaSuppression);
+  };
+  // A move drag cancelled (Escape, the mouse lost) gives the host its buttons back.
+  L.OnMouseUp = [this](TVrCustomSkinListe* S, TBoutonSouris, TShiftState, int, int) {
+    if (FGlisserEnCours && !S->Liste().Glisser().EnCours()) DeposerDansLaListe(-1, -1);
+  };
+  L.OnDragInfos = [this](TComponent* ASender, TDragControlTremalin* ADrag, TDragStateListe, const TListCoord& AOrigine,
+                         const TListCoord& ADestination) {
+    // Only a move inside this list; a deletion drag keeps the grid's own look.
+    if (!FListeChoix || ADrag->Control() != ASender || ADrag->DefaultAction() == dlaSuppression ||
+        ADestination.Y < 0)
+      return;
+    const int32_t de = CelluleContenu(AOrigine.X, AOrigine.Y).Rang, vers = CelluleContenu(ADestination.X, ADestination.Y).Rang;
+    ADrag->SetLookDragAction(dlaChangerPosition);
+    ADrag->SetAcceptDrag(PeutDeposer(de, vers));
+    ADrag->OverlayLine = vers >= de ? TDragControlTremalin::dlpBottom : TDragControlTremalin::dlpTop;
+  };
+  L.OnDropInfos = [this](TComponent*, TDragControlTremalin* ADrag, TDropTargetInfo AInfo, const TListCoord& AOrigine,
+                         const TListCoord& ADestination) {
+    // Dropped on another control: the move drag is over here.
+    if (AInfo == dtiOuterDrop) DeposerDansLaListe(-1, -1);
+    if (AInfo != dtiExchangePos) return;
+    const int32_t de = CelluleContenu(AOrigine.X, AOrigine.Y).Rang, vers = CelluleContenu(ADestination.X, ADestination.Y).Rang;
+    if (ADrag->AcceptDrag()) DeposerDansLaListe(de, vers);
+    else DeposerDansLaListe(-1, -1);
+  };
   L.SurRequeteSelection = [this](TVrCustomSkinListe* S, const TListCoord& C) {
     if (Option(cSelecSansColorierSelection)) return true;
     TypeCoordListeSelec cc = CelluleContenu(C.X, C.Y);
@@ -1174,7 +1456,8 @@ void TListeSelec::ConnecterEvenements() {
 }
 
 void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
-  VR_ASSERT(AListe != nullptr);
+  if (!AListe) AListe = &ListeInterne();
+  if (FListeChoix && FListeChoix != AListe) DetacherListeChoix();
   FListeChoix = AListe;
   TVrCustomSkinListe& L = *AListe;
   HauteurLigneDefaut = L.Liste().DefaultRowHeight();
@@ -1187,6 +1470,12 @@ void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
   if (Option(cSelecDropAvecInfoFantome)) o |= 1u << AvecDragDrop;
   if (Option(cSelecAvecLigneNouveau)) o |= 1u << AvecCreation;
   L.SetOruOptions(o);
+  TListOptions options = L.GetOptions() & static_cast<TListOptions>(~((1u << goColMoving) | (1u << goColSizing)));
+  if (Option(cSelecAvecColonnesManuelles)) {
+    if (L.GetAvecBouton(bCle)) options |= 1u << goColMoving;
+    options |= 1u << goColSizing;
+  }
+  L.SetOptions(options);
   L.SetAvecBouton(bCrayon, Option(cSelecEditableCrayon));
   L.SetAvecBouton(bPoubelle, Option(cSelecSupprPoubelle));
   L.SetAvecBouton(bRecherche, AvecBoutonRecherche());
@@ -1211,6 +1500,7 @@ void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
   }
   L.SetInterfaceurListe(fournisseur);
   ConnecterEvenements();
+  if (!ChargerDispositionColonnes()) DonnerClesTri();
   if (miseAJour) L.EndUpdate();
   RafraichirListeChoix();
 }
@@ -1237,6 +1527,16 @@ void TListeSelec::DetacherListeChoix() {
   L.SurRequeteSuppression = nullptr;
   L.SurSuppression = nullptr;
   L.SurRequeteSelection = nullptr;
+  L.SurAutoriserDeplacementColonne = nullptr;
+  L.SurRequeteDeplacement = nullptr;
+  L.OnDragCreate = nullptr;
+  L.OnDragInfos = nullptr;
+  L.OnMouseUp = nullptr;
+  L.OnActionPersoColonne = nullptr;
+  L.OnDropInfos = nullptr;
+  L.OnColumnMoved = nullptr;
+  L.SurAutoriserChangerTailleColonne = nullptr;
+  L.SurTailleColonneChangee = nullptr;
   L.SetInterfaceurListe(nullptr);
   L.ViderInfoColonnes();
   FListeChoix = nullptr;

@@ -6,32 +6,56 @@
 // Shift, the general check box), validation, deletion, moves by the arrows and the incremental
 // search. The hosting window (IContainerListeSelec, may be null) hears of every change.
 //
+// The list is a skinned frame: its own skinned list (ListeInterne) fills it under a sort panel
+// (PanelTri: LabelPar and ComboBoxTri) shown exactly when the sort combo has lines. A window binds
+// the frame's own list (AttacherListeChoix without argument) or one of its own.
+//
 // Rows are content rows from 0. In check mode the chosen rows are the rows in Choisis plus the
 // rows the provider reports cEtatCoche that are not in Decoches; otherwise Choisis is the selection.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/ObjetInterfacable.h"
+#include "forms/VrSkinPanel.h"
+#include "list/I_PersistanceColonnes.h"
 #include "listext/ContenuSelec.h"
 #include "listext/Type_ListeSelec.h"
 #include "platform/rtl/ResourceString.h"
 
 RESOURCESTRING(VrListeSelec_RS_Nouveau, "Nouveau");
 RESOURCESTRING(VrListeSelec_RS_LabelPar, "Regrouper par :");
+RESOURCESTRING(VrListeSelec_RS_Selection, "Sélection");
 
 // SetEtatCoche's states.
 enum TypeEtatCocheDemande : uint8_t { ecdDecocher = 0, ecdCocher = 1, ecdEtatFournisseur = 2 };
 
 class TVrCustomSkinListe;
+class TVrSkinListe;
+class TVrLabel;
+class TVrComboBox;
 class TInterfaceurListeSelec;
 
-class TListeSelec : public TObjetInterfacable, public IListeSelec {
+class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IListeSelec {
  public:
-  explicit TListeSelec(IPtr<IContainerListeSelec> AConteneur = nullptr);
+  explicit TListeSelec(IPtr<IContainerListeSelec> AConteneur = nullptr, TComponent* AOwner = nullptr);
   ~TListeSelec() override;
+
+  // ---- The frame's components ----
+  [[nodiscard]] TVrSkinListe& ListeInterne();
+  [[nodiscard]] TVrSkinPanel& PanelTri() const { return *FPanelTri; }
+  [[nodiscard]] TVrLabel& LabelPar() const { return *FLabelPar; }
+  [[nodiscard]] TVrComboBox& ComboBoxTri() const { return *FComboBoxTri; }
+  // The sort panel is shown exactly when the sort combo has lines.
+  [[nodiscard]] bool PanneauTriVisible() const;
+  // A line of the sort combo was chosen: the line chosen (-1 none).
+  std::function<void(TListeSelec* AListe, int32_t ALigne)> SurChangementTri;
+  // What a change of the sort combo does: the provider before, SurChangementTri, the provider
+  // after; the inner list's own selection is emptied in check-and-select mode; then the layout.
+  void ChangementTri();
 
   // ---- Options ----
   // Stores the options; check mode without row actions adds cSelecSansColorierSelection and
@@ -144,6 +168,14 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   bool DeplacerParFleche(bool AVersLeHaut);
   // A row dragged inside the list (cSelecDropAvecInfoFantome) from one row to another.
   bool DeplacerParGlisser(int32_t ADe, int32_t AVers);
+  // The inner list's drag gesture: whether a drag may start from a row, its caption (the
+  // provider's, else the deletion message, else "Sélection"), whether a row dragged inside the
+  // list may be dropped on another (the move look shows it), and the drop.
+  // ASuppression: the drag would delete (out of the list), not move.
+  [[nodiscard]] bool PeutCommencerGlisser(int32_t ARang, bool ASuppression);
+  [[nodiscard]] std::string TitreGlisser(int32_t ARang);
+  [[nodiscard]] bool PeutDeposer(int32_t ADe, int32_t AVers);
+  void DeposerDansLaListe(int32_t ADe, int32_t AVers);
   void EtatBoutonsFleches(bool& AHaut, bool& ABas);
   // Typed text: the row to go to (the inner list's numbering outside check mode), -1 none.
   int32_t SurParseur(const std::string& AChaine);
@@ -162,6 +194,26 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   // The user may size a column (not one of fixed width), move one (never the check column).
   [[nodiscard]] bool PeutDimensionnerColonne(int32_t AColonne) const;
   [[nodiscard]] bool PeutDeplacerColonne(int32_t ADe, int32_t AVers) const;
+  // The user moved a column of the inner list: the declared and visible orders and the widths in
+  // force are read back from it, the host hears it and the layout is saved.
+  void ColonneDeplacee();
+  // The user sized a column: the widths in force are read back; the last visible column takes
+  // what the others gave or took (at least 20 pixels), unless the widths are not fitted.
+  void ColonneRedimensionnee();
+  // The list's "default widths" with columns by hand: every column takes its declared width again.
+  void RetablirLargeursDeclarees();
+
+  // ---- The saved column layout ----
+  // Where the layout is kept (none: nothing is saved nor loaded).
+  IPtr<IPersistanceColonnes> PersistanceColonnes;
+  // What a save or a load covers: the ranks (and what is shown) when columns may be moved, the
+  // widths when they may be sized, the sort keys when there is one.
+  [[nodiscard]] TypeOptionsColonnes FlagsPersistance() const;
+  void SauverDispositionColonnes();
+  // True when the store knew the columns; the declared order, widths and sort keys are read back.
+  bool ChargerDispositionColonnes();
+  // The columns changed by the user's hand (order or widths).
+  std::function<void(TListeSelec* AListe)> SurColonnesModifiees;
   // The layout pass over the room the window gives: the widths are shared out unless the columns
   // keep their declared widths.
   void MettreAJourAffichage(int32_t ALargeurDisponible);
@@ -186,7 +238,7 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   // Binds the skinned list that shows the rows (ListeChoix): its columns, its row provider (the
   // contents' own, else rank r shows content row r - 1), its options, buttons and events. The list
   // stays its form's; DetacherListeChoix unbinds it.
-  void AttacherListeChoix(TVrCustomSkinListe* AListe);
+  void AttacherListeChoix(TVrCustomSkinListe* AListe = nullptr);
   void DetacherListeChoix();
   [[nodiscard]] TVrCustomSkinListe* ListeChoix() const { return FListeChoix; }
   // The check box a row shows (ATitre: the general one), csPasDeCoche for none.
@@ -235,9 +287,21 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   void ConstruireColonnes();
   void ConnecterEvenements();
 
+  void ConstruireComposants();
+  // Reads the column order and the widths in force back from the inner list.
+  void LireColonnesListeChoix();
+  void DonnerClesTri();
+  void PlacerComboTri();
+
   TVrCustomSkinListe* FListeChoix = nullptr;  // not owned
+  // The frame's components, owned by the frame (the list made when first asked for).
+  TVrSkinListe* FListeInterne = nullptr;
+  TVrSkinPanel* FPanelTri = nullptr;
+  TVrLabel* FLabelPar = nullptr;
+  TVrComboBox* FComboBoxTri = nullptr;
   IPtr<TInterfaceurListeSelec> FInterfaceur;
   bool FSynchronisation = false;
+  bool FRedimensionnementEnCours = false;
   bool FAffichageInfos = false;
   bool FLibelleSelectionPropre = false;  // the selection caption is the list's own count
   TypeOptionsListeSelec FOptions;
@@ -261,4 +325,5 @@ class TListeSelec : public TObjetInterfacable, public IListeSelec {
   std::string FMessageSuppression;
   int64_t FHorodatageCoche = 0;
   bool FDoubleClicValidant = false;
+  bool FGlisserEnCours = false;  // a move drag holds the host's edition state until its drop
 };

@@ -54,7 +54,7 @@ TVrSelec::TVrSelec(const std::string& ACaption, const TRect& AAncre)
   SetCaption(ACaption);
   KeyPreview = true;
   FConteneur = Creer<TConteneur>(*this);
-  FListe = std::make_unique<TListeSelec>(FConteneur);
+  FListe = new TListeSelec(FConteneur, this);
   FListe->NombreLignesFixes = 1;
   FPanelBoutons = new TVrSkinPanel(this);
   FPanelBoutons->SetParent(this);
@@ -78,12 +78,9 @@ TVrSelec::TVrSelec(const std::string& ACaption, const TRect& AAncre)
     if (FValiderFerme) Fermer(rsValide);
     else (void)FListe->Valider();
   };
-  FPanelPrincipal = new TVrSkinPanel(this);
-  FPanelPrincipal->SetParent(this);
-  FPanelPrincipal->SetAlign(TAlign::alClient);
-  FListeChoix = new TVrSkinListe(this);
-  FListeChoix->SetParent(FPanelPrincipal);
-  FListeChoix->SetAlign(TAlign::alClient);
+  FListe->SetParent(this);
+  FListe->SetAlign(TAlign::alClient);
+  FListeChoix = &FListe->ListeInterne();
   // Escape cancels, a click elsewhere too (unless the window stays or is modal).
   OnDeactivate = [this](TControl*) {
     if (FEnCours && (FOptions & (OptionSelec(cSelecResterSurPerteFocus) | OptionSelec(cSelecModale))) == 0)

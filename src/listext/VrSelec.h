@@ -87,11 +87,10 @@ class TVrSelec : public TVrSkinForm {
   TypeOptionsSelec FOptions = 0;
   bool FEnCours = false;
   int FResultat = -1;
-  TVrSkinPanel* FPanelPrincipal = nullptr;
   TVrSkinPanel* FPanelBoutons = nullptr;
   TVrSkinListe* FListeChoix = nullptr;
   IPtr<IContainerListeSelec> FConteneur;
-  std::unique_ptr<TListeSelec> FListe;
+  TListeSelec* FListe = nullptr;  // the list's frame, owned by the window
 };
 
 // Ready-made input dialogs over the pop-up selection window.

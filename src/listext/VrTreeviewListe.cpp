@@ -748,8 +748,73 @@ bool TVrTreeviewListe::CalculerDepot(int32_t AX, int32_t AY, TypeNodeInfo& ADest
   return true;
 }
 
-bool TVrTreeviewListe::DestinationGlisser(TypeNodeInfo& ADestination, TypeDropKind& AGenre) const {
-  if (!FGlisser || !FDepotValide) return false;
+bool TVrTreeviewListe::CalculerDepotExterne(int32_t ALigne, int32_t AY, TypeNodeInfo& ADestination,
+                                            TypeDropKind& AGenre) {
+  TTremalinListe& g = Liste();
+  if (ALigne < g.FixedRows() || !NodeInfoDeLigne(ALigne - g.FixedRows() + 1, ADestination)) return false;
+  const TRect r = g.CellRect(0, ALigne);
+  const bool moitieHaute = AY < (r.Top + r.Bottom) / 2;
+  const TypeActionDrop& a = ADestination.Node.ActionDrop;
+  const bool dedans = a.Contient(adDropIn), place = a.Contient(adMovePos);
+  if (!dedans && !place) return false;
+  if (dedans && (!place || moitieHaute))
+    AGenre = dkInside;
+  else
+    AGenre = moitieHaute ? dkUp : dkBottom;
+  return true;
+}
+
+void TVrTreeviewListe::DoDragInfos(TTremalinListe* AGrille, TDragControlTremalin* ADrag, TDragStateListe AEtat,
+                                   const TListCoord& AOrigine, const TListCoord& ADestination) {
+  if (ADrag && ADrag->Control() != &Liste()) {
+    FDepotValide = false;
+    FSurvolExterne = AEtat != dsDragLeave;
+    if (FSurvolExterne) {
+      // The drag object is the source's: it is only read while the handlers run.
+      FGlisserExterne = ADrag;
+      TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+      const int32_t y = systeme ? Liste().ScreenToClient(systeme->PositionSouris()).Y : 0;
+      FDepotValide = CalculerDepotExterne(ADestination.Y, y, FDestinationGlisser, FGenreGlisser);
+      if (FDepotValide) {
+        ADrag->SetLookDragAction(FGenreGlisser == dkInside ? dlaInsererDedans : dlaChangerPosition);
+        ADrag->OverlayRect = Liste().CellRect(0, ADestination.Y);
+        ADrag->OverlayLine = FGenreGlisser == dkInside ? TDragControlTremalin::dlpInside
+                             : FGenreGlisser == dkUp   ? TDragControlTremalin::dlpTop
+                                                       : TDragControlTremalin::dlpBottom;
+      }
+      ADrag->SetAcceptDrag(FDepotValide);
+      if (OnDragInfos) OnDragInfos(TypeNodeInfo{}, FDestinationGlisser, FGenreGlisser, FDepotValide);
+      FGlisserExterne = nullptr;
+    }
+  }
+  TVrCustomSkinListe::DoDragInfos(AGrille, ADrag, AEtat, AOrigine, ADestination);
+}
+
+void TVrTreeviewListe::DoDropInfos(TTremalinListe* AGrille, TDragControlTremalin* ADrag, TDropTargetInfo AInfo,
+                                   const TListCoord& AOrigine, const TListCoord& ADestination) {
+  if (AInfo == dtiReceiveDrop && ADrag && ADrag->Control() != &Liste()) {
+    // A drop from elsewhere moves nothing here: the owner decides what it means.
+    TypeNodeInfo destination;
+    TypeDropKind genre = dkUp;
+    TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+    const int32_t y = systeme ? Liste().ScreenToClient(systeme->PositionSouris()).Y : 0;
+    if (CalculerDepotExterne(ADestination.Y, y, destination, genre)) {
+      FGlisserExterne = ADrag;
+      bool accepte = true;
+      if (OnDropInfos) OnDropInfos(TypeNodeInfo{}, destination, genre, accepte);
+      FGlisserExterne = nullptr;
+    }
+    FSurvolExterne = FDepotValide = false;
+    Liste().Invalidate();
+  }
+  TVrCustomSkinListe::DoDropInfos(AGrille, ADrag, AInfo, AOrigine, ADestination);
+}
+
+bool TVrTreeviewListe::DestinationGlisser(TypeNodeInfo& ADestination, TypeDropKind& AGenre) {
+  // A drag from elsewhere counts while the grid still has a destination for it (a cancelled
+  // drag leaves none).
+  const bool externe = FSurvolExterne && !(Liste().Glisser().DestinationDrag() == TListCoord::Aucune());
+  if (!(FGlisser || externe) || !FDepotValide) return false;
   ADestination = FDestinationGlisser;
   AGenre = FGenreGlisser;
   return true;

@@ -140,6 +140,9 @@ class TVrTreeviewListe : public TVrCustomSkinListe {
       OnDragInfos;
   std::function<void(const TypeNodeInfo& AOrigine, TypeNodeInfo& ADestination, TypeDropKind& AGenre, bool& AAccept)>
       OnDropInfos;
+  // A drag that another list started, while OnDragInfos or OnDropInfos run for it (null
+  // otherwise): those then get an origin numbered 0 and read what is dragged here.
+  [[nodiscard]] TDragControlTremalin* GlisserExterne() const { return FGlisserExterne; }
 
   // ---- Overridden behaviour of the list ----
   void SetParent(TWinControl* AParent) override;
@@ -154,10 +157,15 @@ class TVrTreeviewListe : public TVrCustomSkinListe {
   void DoMouseMove(TShiftState AShift, int32_t AX, int32_t AY) override;
   void DoMouseUp(TBoutonSouris AButton, TShiftState AShift, int32_t AX, int32_t AY) override;
   void DoKeyDown(uint16_t& AKey, TShiftState AShift) override;
+  // Drags from other lists, through the grid's drag loop.
+  void DoDragInfos(TTremalinListe* AGrille, TDragControlTremalin* ADrag, TDragStateListe AEtat, const TListCoord& AOrigine,
+                   const TListCoord& ADestination) override;
+  void DoDropInfos(TTremalinListe* AGrille, TDragControlTremalin* ADrag, TDropTargetInfo AInfo, const TListCoord& AOrigine,
+                   const TListCoord& ADestination) override;
 
   // ---- Drag state (read by the drop feedback and the tests) ----
   [[nodiscard]] bool EnGlisser() const { return FGlisser; }
-  [[nodiscard]] bool DestinationGlisser(TypeNodeInfo& ADestination, TypeDropKind& AGenre) const;
+  [[nodiscard]] bool DestinationGlisser(TypeNodeInfo& ADestination, TypeDropKind& AGenre);
 
  private:
   friend class TInfoColonneTreeList;
@@ -168,6 +176,8 @@ class TVrTreeviewListe : public TVrCustomSkinListe {
   void DessinerRetourGlisser(TCanvas& C);
   // The destination and kind of a drag over a point; False when refused there.
   bool CalculerDepot(int32_t AX, int32_t AY, TypeNodeInfo& ADestination, TypeDropKind& AGenre);
+  // The same for a drag from another list over grid row ALigne at AY: it counts as coming from above.
+  bool CalculerDepotExterne(int32_t ALigne, int32_t AY, TypeNodeInfo& ADestination, TypeDropKind& AGenre);
   void ColorerNiveaux();
   int LargeurCoche() const;
 
@@ -191,4 +201,6 @@ class TVrTreeviewListe : public TVrCustomSkinListe {
   bool FDepotValide = false;
   TypeNodeInfo FDestinationGlisser;
   TypeDropKind FGenreGlisser = dkUp;
+  TDragControlTremalin* FGlisserExterne = nullptr;  // the source list's, while the handlers run
+  bool FSurvolExterne = false;                      // a drag from another list is over this one
 };

@@ -86,6 +86,8 @@ class TContenuTest : public TContenuSelec {
     Journal.push_back("ModifierLigne " + std::to_string(APhase) + " " + std::to_string(ARang));
     return true;
   }
+  void AvantChangementTri(TListeSelec*) override { Journal.push_back("AvantChangementTri"); }
+  void ApresChangementTri(TListeSelec*) override { Journal.push_back("ApresChangementTri"); }
   void SurTri(TListeSelec*, int32_t A, int32_t B) override {
     Journal.push_back("SurTri " + std::to_string(A) + " " + std::to_string(B));
   }

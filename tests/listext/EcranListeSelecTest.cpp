@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "forms/EnvironnementFormes.h"
+#include "forms/VrComboBox.h"
+#include "forms/VrControlesSkin.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "list/I_PersistanceColonnes.h"
+#include "list/PersonnalisationListe.h"
 #include "list/VrSkinListe.h"
 #include "listext/ContenuSelecTest.h"
 #include "listext/VrListeSelec.h"
@@ -190,6 +197,323 @@ TEST_F(EcranListeSelecTest, UnChangementDeTriPrevientLeFournisseurEtRecharge) {
   EXPECT_EQ(Selec.ColonneTri1, 1);
   EXPECT_TRUE(Contenu.AEntendu("SurTri 1 -1"));
   EXPECT_TRUE(Contenu.AEntendu("Recharger"));
+}
+
+}  // namespace
+
+// ---- The frame ----
+
+namespace {
+
+// A column store in memory: what a save wrote, read back by a load.
+class TPersistanceMemoire : public TObjetInterfacable, public IPersistanceColonnes {
+ public:
+  TPersistanceMemoire() : TObjetInterfacable(true) {}
+  struct TColonne {
+    std::optional<int32_t> Rang, Largeur;
+    std::optional<bool> Visible;
+    std::optional<TypeCleTriColonne> Cle;
+  };
+  void DebuterEcriture(int32_t, TypeOptionsColonnes AFlags) override {
+    ++Ecritures;
+    Flags = AFlags;
+    Colonnes.clear();
+  }
+  void DefinirRang(const std::string& N, int32_t R) override { Colonnes[N].Rang = R; }
+  void DefinirLargeur(const std::string& N, int32_t L) override { Colonnes[N].Largeur = L; }
+  void DefinirLargeurMM(const std::string&, int32_t) override {}
+  void DefinirVisible(const std::string& N, bool V) override { Colonnes[N].Visible = V; }
+  void DefinirAutorisee(const std::string&, bool) override {}
+  void DefinirEditable(const std::string&, bool) override {}
+  void DefinirCleTri(const std::string& N, bool AEstCle, int32_t ANumero, bool, int8_t ASens) override {
+    if (AEstCle) Colonnes[N].Cle = TypeCleTriColonne{ANumero, ASens};
+  }
+  void DefinirEtatListe(int32_t) override {}
+  void DefinirNiveaux(int32_t, int32_t) override {}
+  bool ConnaitColonne(const std::string& N) override { return Colonnes.count(N) > 0; }
+  std::optional<int32_t> Largeur(const std::string& N, int32_t) override { return Lire(N).Largeur; }
+  std::optional<int32_t> LargeurMM(const std::string&) override { return std::nullopt; }
+  std::optional<bool> Autorisee(const std::string&) override { return std::nullopt; }
+  std::optional<bool> Editable(const std::string&) override { return std::nullopt; }
+  std::optional<int32_t> Rang(const std::string& N) override { return Lire(N).Rang; }
+  std::optional<bool> Visible(const std::string& N) override { return Lire(N).Visible; }
+  std::optional<TypeCleTriColonne> CleTri(const std::string& N) override { return Lire(N).Cle; }
+  std::optional<int32_t> EtatListe() override { return std::nullopt; }
+  std::optional<std::pair<int32_t, int32_t>> Niveaux() override { return std::nullopt; }
+
+  std::map<std::string, TColonne> Colonnes;
+  int Ecritures = 0;
+  TypeOptionsColonnes Flags = 0;
+
+ private:
+  TColonne Lire(const std::string& N) {
+    auto i = Colonnes.find(N);
+    return i == Colonnes.end() ? TColonne{} : i->second;
+  }
+};
+
+// The frame on the form with three columns "Ville", "Code" and "Pays" (content columns 0, 1, 2).
+class CadreListeSelecTest : public FormesTest {
+ protected:
+  void Monter(TypeOptionsListeSelec AOptions, bool ABoutonCle = true) {
+    Principale->SetBounds(100, 100, 360, 300);
+    Cadre = new TListeSelec(IPtr<IContainerListeSelec>(&Conteneur), Principale);
+    Cadre->SetParent(Principale);
+    Cadre->SetBounds(10, 10, 330, 260);
+    Cadre->PersistanceColonnes = IPtr<IPersistanceColonnes>(Persistance.get());
+    Cadre->Initialiser({0, 1, 2}, {100, 100, 100}, {}, {"Ville", "Code", "Pays"});
+    Cadre->NombreLignesFixes = 1;
+    Cadre->ListeInterne().SetAvecBouton(bCle, ABoutonCle);
+    ASSERT_TRUE(Cadre->DefinirContenu(&Contenu, AOptions));
+    Cadre->AttacherListeChoix();
+    E.Pilote.JusquAuRepos();
+  }
+  void TearDown() override {
+    // The frame goes before the window it reports to.
+    delete Cadre;
+    Cadre = nullptr;
+    FormesTest::TearDown();
+  }
+  TTremalinListe& Grille() { return Cadre->ListeInterne().Liste(); }
+  // The middle of a title cell of the grid, on the screen.
+  TPoint Titre(int32_t AColonneGrille) {
+    const TRect r = Grille().CellRect(AColonneGrille, 0);
+    return TEcranVirtuel::Ecran(Grille(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+  // The user drags a title from one grid column onto another.
+  void GlisserTitre(int32_t ADe, int32_t AVers) {
+    const TPoint a = Titre(ADe), b = Titre(AVers);
+    E.Pilote.Appuyer(a);
+    E.Pilote.Deplacer({a.X + (b.X - a.X) / 2, a.Y}, ssLeft);
+    E.Pilote.Deplacer(b, ssLeft);
+    E.Pilote.Relacher(b);
+    E.Pilote.JusquAuRepos();
+  }
+  // The user drags the right edge of the first title ADx pixels to the right.
+  void ElargirPremiereColonne(int ADx) {
+    const TRect r = Grille().CellRect(0, 0);
+    const TPoint bord = TEcranVirtuel::Ecran(Grille(), r.Right, (r.Top + r.Bottom) / 2);
+    E.Pilote.Appuyer(bord);
+    E.Pilote.Deplacer({bord.X + ADx / 2, bord.Y}, ssLeft);
+    E.Pilote.Deplacer({bord.X + ADx, bord.Y}, ssLeft);
+    E.Pilote.Relacher({bord.X + ADx, bord.Y});
+    E.Pilote.JusquAuRepos();
+  }
+  std::vector<std::string> Affichees() {
+    std::vector<std::string> r;
+    for (int k = 0; k < Grille().Colonnes().NombreVisibles(); ++k) r.push_back(Grille().Colonnes().InfoColonneVisible(k)->Nom);
+    return r;
+  }
+
+  TContenuTest Contenu{{"Lyon", "Nantes", "Paris"}};
+  TConteneurTest Conteneur;
+  IPtr<TPersistanceMemoire> Persistance = Creer<TPersistanceMemoire>();
+  TListeSelec* Cadre = nullptr;  // the form's
+};
+
+TEST_F(CadreListeSelecTest, LeCadreHabilleMontreSaListeEtCacheLePanneauDeTriVide) {
+  Monter({});
+  TVrSkinFrame* cadre = Cadre;
+  EXPECT_NE(cadre, nullptr);
+  EXPECT_EQ(Cadre->ListeInterne().Parent(), Cadre);
+  EXPECT_EQ(Cadre->ListeChoix(), &Cadre->ListeInterne());
+  EXPECT_EQ(Cadre->LabelPar().Caption(), "Regrouper par :");
+  EXPECT_FALSE(Cadre->PanelTri().Visible());
+  EXPECT_EQ(Cadre->ListeInterne().Top(), 0);
+  EXPECT_EQ(Cadre->ListeInterne().Height(), Cadre->ClientRect().Height());
+}
+
+TEST_F(CadreListeSelecTest, UnChoixDuComboDeTriPrevientLeFournisseurPuisLaFenetre) {
+  Monter({});
+  std::vector<int32_t> lignes;
+  Cadre->SurChangementTri = [&](TListeSelec* AListe, int32_t ALigne) {
+    EXPECT_EQ(AListe, Cadre);
+    Contenu.Journal.push_back("SurChangementTri");
+    lignes.push_back(ALigne);
+  };
+  Cadre->ComboBoxTri().SetItems({"Ville", "Pays"});
+  Cadre->MettreAJourAffichage(0);
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(Cadre->PanelTri().Visible());
+  EXPECT_EQ(Cadre->ListeInterne().Top(), Cadre->PanelTri().Height());
+  EXPECT_GT(Cadre->ComboBoxTri().Left(), Cadre->LabelPar().Left() + Cadre->LabelPar().Width());
+  EXPECT_GE(Cadre->LargeurPreferee(), Cadre->ComboBoxTri().Left() + Cadre->ComboBoxTri().Width());
+  Contenu.Journal.clear();
+  // The user picks the second line with the keyboard.
+  Cadre->ComboBoxTri().SetItemIndex(0);
+  Cadre->ComboBoxTri().SetFocus();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche(0x28);  // down
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Contenu.Journal, (std::vector<std::string>{"AvantChangementTri", "SurChangementTri", "ApresChangementTri"}));
+  EXPECT_EQ(lignes, (std::vector<int32_t>{1}));
+}
+
+// Which header drags move a column, by the options and the list's key button.
+struct TCasDeplacement {
+  const char* Nom;
+  TypeOptionsListeSelec Options;
+  bool BoutonCle;
+  int32_t De, Vers;
+  bool Deplacee;
+  std::vector<std::string> Attendues;
+};
+
+class DeplacementColonnesTest : public CadreListeSelecTest, public ::testing::WithParamInterface<TCasDeplacement> {};
+
+TEST_P(DeplacementColonnesTest, GlisserUnTitre) {
+  const TCasDeplacement& c = GetParam();
+  Monter(c.Options, c.BoutonCle);
+  int modifiees = 0;
+  Cadre->SurColonnesModifiees = [&](TListeSelec*) { ++modifiees; };
+  GlisserTitre(c.De, c.Vers);
+  EXPECT_EQ(Affichees(), c.Attendues);
+  EXPECT_EQ(modifiees, c.Deplacee ? 1 : 0);
+  // The frame knows the new order in content columns.
+  std::vector<std::string> ordre;
+  for (int32_t col : Cadre->ColonnesVisibles()) ordre.push_back(Cadre->NomColonne(col));
+  std::vector<std::string> sansCoche = c.Attendues;
+  sansCoche.erase(std::remove(sansCoche.begin(), sansCoche.end(), "Check"), sansCoche.end());
+  EXPECT_EQ(ordre, sansCoche);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, DeplacementColonnesTest,
+    ::testing::Values(
+        TCasDeplacement{"ColonnesManuelles", {cSelecAvecColonnesManuelles}, true, 0, 2, true, {"Code", "Pays", "Ville"}},
+        TCasDeplacement{"SansColonnesManuelles", {}, true, 0, 2, false, {"Ville", "Code", "Pays"}},
+        TCasDeplacement{"SansBoutonCle", {cSelecAvecColonnesManuelles}, false, 0, 2, false, {"Ville", "Code", "Pays"}},
+        TCasDeplacement{"ModeCocheVersLaDroite", {cSelecAvecColonnesManuelles, cSelecAvecCheck, cSelecEditableCrayon}, true, 1, 3,
+                        true, {"Check", "Code", "Pays", "Ville"}},
+        // Dragged onto the check column, the title stops at the last place it could take.
+        TCasDeplacement{"ModeCocheSArreteAvantLaColonneDesCoches",
+                        {cSelecAvecColonnesManuelles, cSelecAvecCheck, cSelecEditableCrayon}, true, 2, 0, true,
+                        {"Check", "Code", "Ville", "Pays"}}),
+    [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(CadreListeSelecTest, LOrdreDesColonnesEstSauveEtRetrouveAvecLaListe) {
+  Monter({cSelecAvecColonnesManuelles});
+  GlisserTitre(2, 0);
+  ASSERT_EQ(Affichees(), (std::vector<std::string>{"Pays", "Ville", "Code"}));
+  EXPECT_GE(Persistance->Ecritures, 1);
+  EXPECT_NE(Persistance->Flags & KColRangs, 0);
+  EXPECT_NE(Persistance->Flags & KColLargeurs, 0);
+  EXPECT_EQ(Persistance->Colonnes["Pays"].Rang, 1);
+  // Another frame over the same store shows the saved order.
+  Cadre->DetacherListeChoix();
+  delete Cadre;
+  Cadre = nullptr;
+  E.Pilote.JusquAuRepos();
+  Monter({cSelecAvecColonnesManuelles});
+  EXPECT_EQ(Affichees(), (std::vector<std::string>{"Pays", "Ville", "Code"}));
+  EXPECT_EQ(Cadre->ColonnesVisibles(), (std::vector<int32_t>{2, 0, 1}));
+}
+
+TEST_F(CadreListeSelecTest, UneColonneElargieALaMainPrendSurLaDerniere) {
+  Monter({cSelecAvecColonnesManuelles});
+  const int32_t avant0 = Grille().GetColWidths(0), avant2 = Grille().GetColWidths(2);
+  ElargirPremiereColonne(30);
+  ASSERT_GT(Grille().GetColWidths(0), avant0);
+  const int32_t gagne = Grille().GetColWidths(0) - avant0;
+  EXPECT_EQ(Cadre->LargeurCourante(0), Grille().GetColWidths(0));
+  EXPECT_EQ(Cadre->LargeurCourante(2), avant2 - gagne);
+  EXPECT_EQ(Persistance->Colonnes["Ville"].Largeur, Grille().GetColWidths(0));
+}
+
+// Rows dragged with the list's own gesture: moved inside the list, or out of it to be deleted.
+struct TCasGlisser {
+  const char* Nom;
+  TypeOptionsListeSelec Options;
+  int32_t De;
+  int32_t Vers;  // a row of the list, -1 outside the list
+  bool Echap;    // Escape before the release
+  std::vector<std::string> Attendus;
+};
+
+class GlisserLignesTest : public CadreListeSelecTest, public ::testing::WithParamInterface<TCasGlisser> {};
+
+TEST_P(GlisserLignesTest, GlisserUneLigne) {
+  const TCasGlisser& c = GetParam();
+  Monter(c.Options);
+  auto cellule = [&](int32_t ARang) {
+    const TRect r = Grille().CellRect(0, ARang + Grille().FixedRows());
+    return TEcranVirtuel::Ecran(Grille(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  const TPoint a = cellule(c.De);
+  const TPoint b = c.Vers >= 0 ? cellule(c.Vers) : TEcranVirtuel::Ecran(*Principale, 4, 4);
+  E.Pilote.Appuyer(a);
+  E.Pilote.Deplacer({a.X, a.Y + 8}, ssLeft);
+  E.Pilote.Deplacer({(a.X + b.X) / 2, (a.Y + b.Y) / 2}, ssLeft);
+  E.Pilote.Deplacer(b, ssLeft);
+  if (c.Echap) E.Pilote.Touche(0x1B);
+  E.Pilote.Relacher(b);
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(Grille().Glisser().EnCours());
+  // A move drag holds the window's edition state until it ends, however it ends.
+  const bool deplacement = c.Options.Contient(cSelecDropAvecInfoFantome) && c.Options.Contient(cSelecAvecBoutonsFleches) &&
+                           !c.Options.Contient(cSelecLectureSeule);
+  if (deplacement) {
+    EXPECT_FALSE(Conteneur.Editions.empty());
+  }
+  if (!Conteneur.Editions.empty()) {
+    EXPECT_TRUE(Conteneur.Editions.front());
+    EXPECT_FALSE(Conteneur.Editions.back());
+  }
+  EXPECT_EQ(Contenu.Textes, c.Attendus);
+  EXPECT_EQ(Cadre->NombreLignes(), static_cast<int32_t>(c.Attendus.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, GlisserLignesTest,
+    ::testing::Values(
+        TCasGlisser{"DansLaListeDeplaceLaLigne", {cSelecDropAvecInfoFantome, cSelecAvecBoutonsFleches}, 0, 2, false,
+                    {"Paris", "Nantes", "Lyon"}},
+        TCasGlisser{"SansDepotRienNeBouge", {cSelecAvecBoutonsFleches}, 0, 2, false, {"Lyon", "Nantes", "Paris"}},
+        TCasGlisser{"EnLectureSeuleRienNeBouge", {cSelecDropAvecInfoFantome, cSelecAvecBoutonsFleches, cSelecLectureSeule}, 0,
+                    2, false, {"Lyon", "Nantes", "Paris"}},
+        TCasGlisser{"EchapAnnuleLeDeplacement", {cSelecDropAvecInfoFantome, cSelecAvecBoutonsFleches}, 0, 2, true,
+                    {"Lyon", "Nantes", "Paris"}},
+        TCasGlisser{"HorsDeLaListeSupprime", {cSelecSupprAvecInfoFantome}, 1, -1, false, {"Lyon", "Paris"}},
+        TCasGlisser{"EchapNeSupprimeRien", {cSelecSupprAvecInfoFantome}, 1, -1, true, {"Lyon", "Nantes", "Paris"}}),
+    [](const auto& I) { return std::string(I.param.Nom); });
+
+// The frame with its sort panel over checked rows, in each theme.
+class ImagesCadreListeSelecTest : public CadreListeSelecTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesCadreListeSelecTest, RessembleASaReference) {
+  const bool sombre = GetParam();
+  Contenu.Etats[1] = cEtatCoche;
+  Monter({cSelecAvecCheck});
+  Cadre->ComboBoxTri().SetItems({"Ville", "Pays"});
+  Cadre->ComboBoxTri().SetItemIndex(0);
+  Cadre->MettreAJourAffichage(0);
+  Skin()->SetThemeSombre(sombre);
+  Principale->SetColor(CouleurFondForme());
+  E.Pilote.JusquAuRepos();
+  TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  ComparerAvecReference(image, std::string("cadre_liste_selection") + (sombre ? "_sombre" : "_clair"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesCadreListeSelecTest, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+
+TEST_F(CadreListeSelecTest, LesLargeursParDefautReviennentAuxLargeursDeclarees) {
+  Monter({cSelecAvecColonnesManuelles});
+  ElargirPremiereColonne(30);
+  ASSERT_GT(Cadre->LargeurCourante(0), 100);
+  ASSERT_LT(Cadre->LargeurCourante(2), 100);
+  DoActionPersoColonne(Cadre->ListeInterne());
+  for (int32_t c : {0, 1, 2}) {
+    EXPECT_EQ(Cadre->LargeurCourante(c), 100) << c;
+    EXPECT_EQ(Grille().GetColWidths(c), 100) << c;
+  }
+}
+
+TEST_F(CadreListeSelecTest, SansPersistanceRienNEstSauve) {
+  Persistance = nullptr;
+  Monter({cSelecAvecColonnesManuelles});
+  GlisserTitre(0, 2);
+  EXPECT_EQ(Affichees(), (std::vector<std::string>{"Code", "Pays", "Ville"}));
 }
 
 }  // namespace

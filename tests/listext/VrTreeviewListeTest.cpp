@@ -13,6 +13,8 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "listext/ContenuSelecTest.h"
+#include "listext/VrListeSelec.h"
 
 namespace {
 
@@ -233,6 +235,83 @@ TEST_F(VrTreeviewListeTest, GlisserDeposerDansLaListe) {
   EXPECT_EQ(T->GetNumeroNoeudCourant(), Janvier);
   EXPECT_EQ(Lignes().back(), "Janvier");
 }
+
+// A row of a selection list beside the tree dragged onto a node: the node's drop actions decide,
+// the tree moves nothing and its owner hears the drop with the source's drag object.
+struct TCasDepotExterne {
+  const char* Nom;
+  bool ActiverDragDrop;
+  TypeActionDrop ActionDrop;  // given to Images
+  int DecalageY;              // from the middle of Images' row, in quarters of a row
+  std::optional<TypeDropKind> Attendu;
+};
+
+class DepotExterneArbreTest : public VrTreeviewListeTest, public ::testing::WithParamInterface<TCasDepotExterne> {};
+
+TEST_P(DepotExterneArbreTest, UneLigneDUneAutreListeDeposeeSurUnNoeud) {
+  const TCasDepotExterne& c = GetParam();
+  Principale->SetBounds(100, 100, 620, 300);
+  testlistext::TContenuTest contenu({"Lyon", "Nantes", "Paris"});
+  auto* source = new TListeSelec(nullptr, Principale);
+  source->SetParent(Principale);
+  source->SetBounds(320, 10, 280, 260);
+  source->NombreLignesFixes = 1;
+  ASSERT_TRUE(source->DefinirContenu(&contenu, {cSelecDropAvecInfoFantome, cSelecAvecBoutonsFleches}));
+  source->AttacherListeChoix();
+  T->SetActiverDragDrop(c.ActiverDragDrop);
+  TypeTreeNode n = T->GetNoeud(Images);
+  n.ActionDrop = c.ActionDrop;
+  T->ModifierNoeud(Images, n);
+  E.Pilote.JusquAuRepos();
+  const std::vector<std::string> avant = Lignes();
+  std::vector<std::tuple<uint32_t, uint32_t, TypeDropKind, std::string>> depots;
+  T->OnDropInfos = [&](const TypeNodeInfo& AOrigine, TypeNodeInfo& ADestination, TypeDropKind& AGenre, bool&) {
+    depots.emplace_back(AOrigine.Numero, ADestination.Numero, AGenre, T->GlisserExterne() ? T->GlisserExterne()->Title : "");
+  };
+  TTremalinListe& g = source->ListeInterne().Liste();
+  const TRect r = g.CellRect(0, 2 + g.FixedRows() - 1);
+  const TPoint a = TEcranVirtuel::Ecran(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  TPoint b = Ecran(Images, Prefixe(Images) + 10);
+  b.Y += c.DecalageY * T->Liste().HauteurLigneStandard() / 4;
+  E.Pilote.Appuyer(a);
+  E.Pilote.Deplacer({a.X - 10, a.Y}, ssLeft);
+  E.Pilote.Deplacer({(a.X + b.X) / 2, b.Y}, ssLeft);
+  E.Pilote.Deplacer(b, ssLeft);
+  E.Pilote.JusquAuRepos();
+  TypeNodeInfo dest;
+  TypeDropKind genre = dkUp;
+  const bool survol = T->DestinationGlisser(dest, genre);
+  EXPECT_EQ(survol ? std::optional<TypeDropKind>(genre) : std::nullopt, c.Attendu);
+  if (survol) {
+    EXPECT_EQ(dest.Numero, Images);
+  }
+  E.Pilote.Relacher(b);
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(T->DestinationGlisser(dest, genre));
+  EXPECT_EQ(T->GlisserExterne(), nullptr);
+  if (c.Attendu) {
+    ASSERT_EQ(depots.size(), 1u);
+    EXPECT_EQ(std::get<0>(depots[0]), 0u);
+    EXPECT_EQ(std::get<1>(depots[0]), Images);
+    EXPECT_EQ(std::get<2>(depots[0]), *c.Attendu);
+    EXPECT_EQ(std::get<3>(depots[0]), "Sélection");
+  } else {
+    EXPECT_TRUE(depots.empty());
+  }
+  // Nothing moves on either side.
+  EXPECT_EQ(Lignes(), avant);
+  EXPECT_EQ(contenu.Textes, (std::vector<std::string>{"Lyon", "Nantes", "Paris"}));
+  source->DetacherListeChoix();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, DepotExterneArbreTest,
+    ::testing::Values(TCasDepotExterne{"DansUnNoeudQuiPrendLesDepots", true, {adDropIn, adMovePos}, -1, dkInside},
+                      TCasDepotExterne{"ApresSurLaMoitieBasse", true, {adDropIn, adMovePos}, 1, dkBottom},
+                      TCasDepotExterne{"AvantUnNoeudQuiNePrendQueDesPlaces", true, {adMovePos}, -1, dkUp},
+                      TCasDepotExterne{"SurUnNoeudQuiNePrendRien", true, {}, 0, std::nullopt},
+                      TCasDepotExterne{"ArbreSansGlisserDeposer", false, {adDropIn, adMovePos}, 0, std::nullopt}),
+    [](const auto& I) { return std::string(I.param.Nom); });
 
 TEST_F(VrTreeviewListeTest, LesFlechesDeplacentEntreFreres) {
   T->SetAvecBouton(bFlecheHaut, true);
