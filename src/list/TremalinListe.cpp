@@ -241,20 +241,22 @@ int32_t TTremalinListe::GetRowHeights(int32_t ARow) const {
   if (ARow >= FFixedRows && FHote->LigneMasqueeRecherche(ARow)) return 0;
   const int32_t c = AOruOption(AvecCreation) ? 1 : 0;
   const int32_t t = FFixedRows - c;
-  if (ARow < t && !FHote->TitresDimensionnesParPanneau()) {
-    bool calculees = true;
-    if (!FRowHeights.empty()) {
-      const int32_t base = ScaleDPI(BaseHauteurLigne());
-      for (int32_t r = 0; r < t && r < NombreEntreesExtent(FRowHeights); ++r)
-        if (EntreeExtent(FRowHeights, r) != base && EntreeExtent(FRowHeights, r) != FDefaultRowHeight) calculees = false;
-    }
-    if (calculees) {
-      if (t == 1) return EchelleZoom(HauteurTitreTri);
-      if (t == 2 && FColonnes->AvecGroupesColonnes()) return EchelleZoom(ARow == 0 ? HauteurTitreDeuxNiveaux : HauteurTitreTri);
-      if (FHote->NombreTris() > 0 && ARow == t - 1) return EchelleZoom(HauteurTitreTri);
-    }
+  if (ARow < t && TitresCalcules()) {
+    if (t == 1) return EchelleZoom(HauteurTitreTri);
+    if (t == 2 && FColonnes->AvecGroupesColonnes()) return EchelleZoom(ARow == 0 ? HauteurTitreDeuxNiveaux : HauteurTitreTri);
+    if (FHote->NombreTris() > 0 && ARow == t - 1) return EchelleZoom(HauteurTitreTri);
   }
   return EchelleZoom(HauteurLigneDefinie(ARow));
+}
+
+bool TTremalinListe::TitresCalcules() const {
+  if (FHote->TitresDimensionnesParPanneau()) return false;
+  if (FRowHeights.empty()) return true;
+  const int32_t t = FFixedRows - (AOruOption(AvecCreation) ? 1 : 0);
+  const int32_t base = ScaleDPI(BaseHauteurLigne());
+  for (int32_t r = 0; r < t && r < NombreEntreesExtent(FRowHeights); ++r)
+    if (EntreeExtent(FRowHeights, r) != base && EntreeExtent(FRowHeights, r) != FDefaultRowHeight) return false;
+  return true;
 }
 
 void TTremalinListe::SetRowHeights(int32_t ARow, int32_t AHeight) {

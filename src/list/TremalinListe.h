@@ -112,6 +112,9 @@ class TTremalinListe : public TCustomControl,
   [[nodiscard]] int32_t HauteurLigneDefinie(int32_t ARow) const;
   // The height the row is painted with: computed title heights, 0 for a hidden row, zoomed.
   [[nodiscard]] int32_t GetRowHeights(int32_t ARow) const;
+  // The grid computes the title rows' heights: the panel does not size them itself and no title row
+  // holds a stored height other than the base or default one.
+  [[nodiscard]] bool TitresCalcules() const;
   void SetRowHeights(int32_t ARow, int32_t AHeight);
   int32_t DefaultColWidth() const { return FDefaultColWidth; }
   int32_t DefaultRowHeight() const { return FDefaultRowHeight; }

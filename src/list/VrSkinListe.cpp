@@ -94,6 +94,8 @@ TVrCustomSkinListe::~TVrCustomSkinListe() {
   }
   delete FMenuTri;
   FMenuTri = nullptr;
+  if (PopupMenu == FPopupMenuListe.get()) PopupMenu = nullptr;
+  FPopupMenuListe.reset();
   FLibelleExtraction.reset();
   FLibelleSelection.reset();
   // An open statistics window closes first.
@@ -104,6 +106,28 @@ TVrCustomSkinListe::~TVrCustomSkinListe() {
   FTailles.reset();
   FZonesFixes.reset();
   FListe.reset();
+}
+
+TVrPopupMenu* TVrCustomSkinListe::GetPopupMenuListe() {
+  if (!FPopupMenuListe) {
+    FPopupMenuListe = std::make_unique<TVrPopupMenu>(nullptr);
+    PopupMenu = FPopupMenuListe.get();
+  }
+  return FPopupMenuListe.get();
+}
+
+TypeDicoDebug TVrCustomSkinListe::InfosDebug(TypeDebugGeneriques AGenres) { return InfosDebugPanneau(*this, AGenres); }
+
+std::vector<std::string> TVrCustomSkinListe::InfosDebug() {
+  return DecouperInfosDebug(InfosDebugPanneau(*this, 1u << dgInfos).Info(dgInfos));
+}
+
+TDbgCommandList TVrCustomSkinListe::CommandesDebug() {
+  TDbgCommandList r;
+  const TCommandesDebugListe liste = ::CommandesDebug(*this);
+  for (const TCommandeDebugListe& c : liste.Commandes())
+    r.push_back(TDbgCommand{c.Name, c.Tag, [c] { c.Execute(c); }});
+  return r;
 }
 
 std::unique_ptr<TTremalinListe> TVrCustomSkinListe::CreerTremalinListe() {
