@@ -1231,6 +1231,27 @@ void TTremalinListe::SelectionnerColonnes(int32_t APremiere, int32_t ADerniere) 
   FHote->DoSelection();
 }
 
+void TTremalinListe::BasculerCellulesLigne(int32_t ARow) {
+  if (ARow < 0 || ARow >= FRowCount) return;
+  ViderLignesSelectionnees();
+  std::vector<TListCoord> cellules = FCellsSelection.Cellules();
+  if (FCellsSelection.Contient(OrigineFusion({0, ARow}))) {
+    std::erase_if(cellules, [&](const TListCoord& c) { return c.Y == ARow; });
+  } else {
+    TGridCellsSelection ajout;
+    ajout.Definir(std::move(cellules));
+    for (int32_t x = 0; x < FColCount; ++x) {
+      const TListCoord c = OrigineFusion({x, ARow});
+      if (!ajout.Contient(c) && DemandeSelection(c, true)) ajout.Ajouter(c);
+    }
+    cellules = ajout.Cellules();
+  }
+  FCellsSelection.Definir(std::move(cellules));
+  NoterSelection();
+  Invalidate();
+  FHote->DoSelection();
+}
+
 void TTremalinListe::DeselectionnerColonnes() {
   bool une = false;
   for (int32_t i = 0; i < FColonnes->NombreVisibles(); ++i)

@@ -410,6 +410,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
   // Over the fixed cells: the hovered cell is veiled and takes its column's cursor.
   void MouseMove(TShiftState AShift, int AX, int AY) override;
+  void MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
+  void MouseLeave() override;
   virtual std::unique_ptr<TTremalinListe> CreerTremalinListe();
 
  private:
