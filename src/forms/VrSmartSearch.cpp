@@ -238,9 +238,13 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
     for (const auto& m : mots) empreintesMots.push_back(Empreinte(m));
     std::vector<TCorrespondance> trouvees;
     std::vector<bool> trouve(FEntrees.size(), false);
+    const TEmpreinteRecherche empreinteTexte = Empreinte(recherche.Texte);
     for (const uint32_t i : FCandidats) {
+      // The prints first: most entries are left without reading their text.
+      const bool peutEgal = PeutContenir(FEmpreintes[i], empreinteTexte);
+      if (!peutEgal && (joint.empty() || !PeutContenir(FEmpreintes[i], empreinteJoint))) continue;
       const std::u16string& L = FNormalisees[i].Texte;
-      if (L == recherche.Texte) {
+      if (peutEgal && L == recherche.Texte) {
         trouvees.push_back({i, FEntrees[i].Texte == rechercheUtf8 ? 100 : 99, mtPerfect, 0,
                             static_cast<uint32_t>(L.size()), {}});
         trouve[i] = true;
@@ -259,12 +263,13 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
       std::vector<int> masque;
       for (const uint32_t i : FCandidats) {
         if (trouve[i]) continue;
-        const std::u16string& L = FNormalisees[i].Texte;
         // Every word must be there, in any mode: most entries stop here, before any mask.
-        bool tous = true;
-        for (size_t k = 0; k < mots.size() && tous; ++k)
-          tous = PeutContenir(FEmpreintes[i], empreintesMots[k]) && L.find(mots[k]) != std::u16string::npos;
-        if (!tous) continue;
+        if (!std::all_of(empreintesMots.begin(), empreintesMots.end(),
+                         [&](const TEmpreinteRecherche& AMot) { return PeutContenir(FEmpreintes[i], AMot); }))
+          continue;
+        const std::u16string& L = FNormalisees[i].Texte;
+        if (!std::all_of(mots.begin(), mots.end(), [&L](const std::u16string& w) { return L.find(w) != std::u16string::npos; }))
+          continue;
         masque.assign(L.size(), 0);
         int somme = 0;
         bool desordre = false, echec = false;
