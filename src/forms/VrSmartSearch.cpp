@@ -26,6 +26,28 @@ std::u16string Rogner(const std::u16string& s) {
   return s.substr(d, f - d);
 }
 
+// The characters and pairs of following characters of a text, each as one bit (hashed): a text
+// holds a pattern only when it holds every bit of the pattern's print.
+TEmpreinteRecherche Empreinte(const std::u16string& T) {
+  TEmpreinteRecherche e{};
+  for (size_t i = 0; i < T.size(); ++i) {
+    const uint32_t c = T[i];
+    e.Bits[0] |= uint64_t{1} << ((c ^ (c >> 6)) & 63);
+    if (i + 1 < T.size()) {
+      const uint32_t h = c * 31 + T[i + 1];
+      const uint32_t b = (h ^ (h >> 8)) & 255;
+      e.Bits[1 + (b >> 6)] |= uint64_t{1} << (b & 63);
+    }
+  }
+  return e;
+}
+
+bool PeutContenir(const TEmpreinteRecherche& ATexte, const TEmpreinteRecherche& AMotif) {
+  for (size_t k = 0; k < 5; ++k)
+    if ((ATexte.Bits[k] & AMotif.Bits[k]) != AMotif.Bits[k]) return false;
+  return true;
+}
+
 int ComparerSansCasse(const std::string& A, const std::string& B) {
   const size_t n = std::min(A.size(), B.size());
   for (size_t i = 0; i < n; ++i) {
@@ -181,43 +203,74 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
     }
     FDerniereRecherche = texte;
     FResultats.clear();
-    FResultats.reserve(FEntrees.size());
     if (FNormalisees.size() != FEntrees.size()) {
-      FNormalisees.clear();
+      ViderNormalisees();
+      FNormalisees.reserve(FEntrees.size());
       for (const auto& e : FEntrees) FNormalisees.push_back(NormaliserRecherche(e.Texte));
+      FEmpreintes.reserve(FNormalisees.size());
+      for (const auto& n : FNormalisees) FEmpreintes.push_back(Empreinte(n.Texte));
     }
     const TTexteNormalise recherche = NormaliserRecherche(DepuisUtf16(texte));
     const std::vector<std::u16string> mots = MotsRecherche(recherche.Texte);
     std::u16string joint;
     for (const auto& m : mots) joint += (joint.empty() ? u"" : u" ") + m;
     const std::string rechercheUtf8 = DepuisUtf16(recherche.Texte);
+    const bool secondePasse = s.SearchDepth != TVrSmartSearch::sdExactContains && !mots.empty();
+    // A text that extends the previous one (characters or words typed at its end) can only match
+    // entries the previous text matched, provided the previous search tried every entry in both
+    // passes: only those are tried again.
+    const bool incremental = FCandidatsValides && FSecondePassePrecedente && secondePasse &&
+                             texte.compare(0, FRechercheCandidats.size(), FRechercheCandidats) == 0;
+    if (!incremental) {
+      FCandidats.resize(FEntrees.size());
+      for (size_t i = 0; i < FCandidats.size(); ++i) FCandidats[i] = static_cast<uint32_t>(i);
+    }
+    // A match found: its entry, its level and its highlighted units (a run, all, or a mask).
+    struct TCorrespondance {
+      uint32_t Indice;
+      int Niveau;
+      TMatchType Type;
+      uint32_t Debut, Longueur;
+      std::vector<int> Masque;
+    };
+    const TEmpreinteRecherche empreinteJoint = Empreinte(joint);
+    std::vector<TEmpreinteRecherche> empreintesMots;
+    for (const auto& m : mots) empreintesMots.push_back(Empreinte(m));
+    std::vector<TCorrespondance> trouvees;
     std::vector<bool> trouve(FEntrees.size(), false);
-    for (size_t i = 0; i < FEntrees.size(); ++i) {
+    const TEmpreinteRecherche empreinteTexte = Empreinte(recherche.Texte);
+    for (const uint32_t i : FCandidats) {
+      // The prints first: most entries are left without reading their text.
+      const bool peutEgal = PeutContenir(FEmpreintes[i], empreinteTexte);
+      if (!peutEgal && (joint.empty() || !PeutContenir(FEmpreintes[i], empreinteJoint))) continue;
       const std::u16string& L = FNormalisees[i].Texte;
-      TResultInfo r;
-      r.FObject = FEntrees[i].Objet;
-      r.FString = FEntrees[i].Texte;
-      r.FWordMask.assign(L.size(), 0);
-      if (L == recherche.Texte) {
-        r.FMatchType = mtPerfect;
-        r.FMatchLevel = FEntrees[i].Texte == rechercheUtf8 ? 100 : 99;
-        std::fill(r.FWordMask.begin(), r.FWordMask.end(), 1);
-      } else if (const size_t p = joint.empty() ? std::u16string::npos : L.find(joint); p != std::u16string::npos) {
-        r.FMatchType = mtMediumPos;
-        r.FMatchLevel = 50 - static_cast<int>(p + 1);
-        std::fill_n(r.FWordMask.begin() + static_cast<long>(p), joint.size(), 1);
-      }
-      if (r.FMatchLevel > 0) {
-        FResultats.push_back(std::move(r));
+      if (peutEgal && L == recherche.Texte) {
+        trouvees.push_back({i, FEntrees[i].Texte == rechercheUtf8 ? 100 : 99, mtPerfect, 0,
+                            static_cast<uint32_t>(L.size()), {}});
         trouve[i] = true;
+      } else if (const size_t p = joint.empty() || !PeutContenir(FEmpreintes[i], empreinteJoint) ? std::u16string::npos
+                                                                                            : L.find(joint);
+                 p != std::u16string::npos) {
+        if (50 - static_cast<int>(p + 1) > 0) {
+          trouvees.push_back({i, 50 - static_cast<int>(p + 1), mtMediumPos, static_cast<uint32_t>(p),
+                              static_cast<uint32_t>(joint.size()), {}});
+          trouve[i] = true;
+        }
       }
     }
-    if (static_cast<int>(FResultats.size()) < s.MaxResults && s.SearchDepth != TVrSmartSearch::sdExactContains &&
-        !mots.empty()) {
-      for (size_t i = 0; i < FEntrees.size(); ++i) {
+    const bool passe2 = static_cast<int>(trouvees.size()) < s.MaxResults && secondePasse;
+    if (passe2) {
+      std::vector<int> masque;
+      for (const uint32_t i : FCandidats) {
         if (trouve[i]) continue;
+        // Every word must be there, in any mode: most entries stop here, before any mask.
+        if (!std::all_of(empreintesMots.begin(), empreintesMots.end(),
+                         [&](const TEmpreinteRecherche& AMot) { return PeutContenir(FEmpreintes[i], AMot); }))
+          continue;
         const std::u16string& L = FNormalisees[i].Texte;
-        std::vector<int> masque(L.size(), 0);
+        if (!std::all_of(mots.begin(), mots.end(), [&L](const std::u16string& w) { return L.find(w) != std::u16string::npos; }))
+          continue;
+        masque.assign(L.size(), 0);
         int somme = 0;
         bool desordre = false, echec = false;
         size_t precedent = 0, longueurPrecedente = 0;
@@ -249,11 +302,41 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
           longueurPrecedente = w.size();
         }
         if (echec) continue;
-        TResultInfo r{FEntrees[i].Objet, FEntrees[i].Texte, desordre ? -50 - somme : -somme, mtLow, std::move(masque)};
-        if (r.FMatchLevel != 0) FResultats.push_back(std::move(r));
+        const int niveau = desordre ? -50 - somme : -somme;
+        if (niveau == 0) continue;
+        trouvees.push_back({i, niveau, mtLow, 0, 0, masque});
+        trouve[i] = true;
       }
     }
-    FResultats.Trier();
+    // Best level first, then by text without case; equal ones keep the order they were found in.
+    if (trouvees.size() > 256) {
+      const std::vector<uint32_t>& rangs = RangsSansCasse();
+      std::stable_sort(trouvees.begin(), trouvees.end(), [&rangs](const TCorrespondance& A, const TCorrespondance& B) {
+        if (A.Niveau != B.Niveau) return A.Niveau > B.Niveau;
+        return rangs[A.Indice] < rangs[B.Indice];
+      });
+    } else {
+      std::stable_sort(trouvees.begin(), trouvees.end(), [this](const TCorrespondance& A, const TCorrespondance& B) {
+        if (A.Niveau != B.Niveau) return A.Niveau > B.Niveau;
+        return ComparerSansCasse(FEntrees[A.Indice].Texte, FEntrees[B.Indice].Texte) < 0;
+      });
+    }
+    FResultats.reserve(trouvees.size());
+    for (TCorrespondance& t : trouvees) {
+      TResultInfo r{FEntrees[t.Indice].Objet, FEntrees[t.Indice].Texte, t.Niveau, t.Type, std::move(t.Masque)};
+      if (t.Type != mtLow) {
+        r.FWordMask.assign(FNormalisees[t.Indice].Texte.size(), 0);
+        std::fill_n(r.FWordMask.begin() + static_cast<long>(t.Debut), t.Longueur, 1);
+      }
+      FResultats.push_back(std::move(r));
+    }
+    // The entries this text matched, in their order: the candidates of a text that extends it.
+    FCandidats.clear();
+    for (size_t i = 0; i < trouve.size(); ++i)
+      if (trouve[i]) FCandidats.push_back(static_cast<uint32_t>(i));
+    FCandidatsValides = true;
+    FSecondePassePrecedente = passe2;
+    FRechercheCandidats = texte;
     if (s.RemplirListeResultats) {
       std::vector<std::string> lignes;
       for (const auto& r : FResultats) {
@@ -268,6 +351,22 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
     if (FListe->Items().empty()) Cacher();
     else Montrer();
   }
+}
+
+const std::vector<uint32_t>& TVrListBoxForm::RangsSansCasse() {
+  if (FRangsSansCasse.size() == FEntrees.size()) return FRangsSansCasse;
+  std::vector<uint32_t> ordre(FEntrees.size());
+  for (size_t i = 0; i < ordre.size(); ++i) ordre[i] = static_cast<uint32_t>(i);
+  std::stable_sort(ordre.begin(), ordre.end(), [this](uint32_t A, uint32_t B) {
+    return ComparerSansCasse(FEntrees[A].Texte, FEntrees[B].Texte) < 0;
+  });
+  FRangsSansCasse.assign(FEntrees.size(), 0);
+  uint32_t rang = 0;
+  for (size_t k = 0; k < ordre.size(); ++k) {
+    if (k > 0 && ComparerSansCasse(FEntrees[ordre[k - 1]].Texte, FEntrees[ordre[k]].Texte) != 0) ++rang;
+    FRangsSansCasse[ordre[k]] = rang;
+  }
+  return FRangsSansCasse;
 }
 
 void TVrListBoxForm::Montrer() {

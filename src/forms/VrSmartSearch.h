@@ -50,6 +50,11 @@ TTexteNormalise NormaliserRecherche(std::string_view ATexte);
 // The words of a search text: runs of blanks separate them; a double-quoted group is one word.
 std::vector<std::u16string> MotsRecherche(const std::u16string& ATexte);
 
+// The print of a text for the search: one bit by character and one by pair of characters, hashed.
+struct TEmpreinteRecherche {
+  uint64_t Bits[5];
+};
+
 struct TEntreeRecherche {
   std::string Texte;
   void* Objet = nullptr;
@@ -81,7 +86,15 @@ class TVrListBoxForm : public TComponent {
   TVrListBox& Liste() { return *FListe; }
   TForm& Fenetre() { return *FFenetre; }
   std::vector<TEntreeRecherche>& Entrees() { return FEntrees; }
-  void ViderNormalisees() { FNormalisees.clear(); }
+  // The entries changed: their normalised texts, their order without case and the matches of the
+  // last text are forgotten.
+  void ViderNormalisees() {
+    FNormalisees.clear();
+    FEmpreintes.clear();
+    FRangsSansCasse.clear();
+    FCandidats.clear();
+    FCandidatsValides = false;
+  }
   const TSearchResults& Resultats() const { return FResultats; }
   const std::u16string& DerniereRecherche() const { return FDerniereRecherche; }
   // The highlighted UTF-16 ranges of a row's text, as [start, end) pairs of the text itself.
@@ -96,7 +109,16 @@ class TVrListBoxForm : public TComponent {
   TForm* FFenetre;
   TVrListBox* FListe;
   std::vector<TEntreeRecherche> FEntrees;
+  // Each entry's rank in the order of texts without case (equal texts, equal ranks).
+  const std::vector<uint32_t>& RangsSansCasse();
   std::vector<TTexteNormalise> FNormalisees;
+  std::vector<TEmpreinteRecherche> FEmpreintes;
+  std::vector<uint32_t> FRangsSansCasse;
+  // The entries the last text matched, and that text: a text that extends it tries only those.
+  std::vector<uint32_t> FCandidats;
+  bool FCandidatsValides = false;
+  bool FSecondePassePrecedente = false;
+  std::u16string FRechercheCandidats;
   std::vector<void*> FObjetsLignes;
   TSearchResults FResultats;
   std::u16string FDerniereRecherche;

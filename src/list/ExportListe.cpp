@@ -65,10 +65,24 @@ std::string ChampExport(std::string_view AChamp, char ASeparateur) {
 
 std::string LigneExport(const std::vector<std::string>& AChamps, char ASeparateur) {
   if (AChamps.size() == 1 && AChamps[0].empty()) return "\"\"";
+  // One string for the line: each field is appended as it stands, or quoted in place.
+  size_t n = AChamps.size();
+  for (const std::string& c : AChamps) n += c.size() + 2;
   std::string r;
+  r.reserve(n);
   for (size_t i = 0; i < AChamps.size(); ++i) {
     if (i > 0) r += ASeparateur;
-    r += ChampExport(AChamps[i], ASeparateur);
+    const std::string& c = AChamps[i];
+    if (!AGuillemeter(c, ASeparateur)) {
+      r += c;
+      continue;
+    }
+    r += '"';
+    for (const char k : c) {
+      if (k == '"') r += '"';
+      r += k;
+    }
+    r += '"';
   }
   return r;
 }
@@ -355,7 +369,8 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
     G.FHote->DebuterTraitement();
     for (int32_t r = r1; r <= r2 && r < G.FRowCount; ++r) {
       if ((r - r1) % KLignesParProgression == 0) G.FHote->AfficherProgression(r1, r2, r);
-      if (G.GetRowHeights(r) == 0) continue;
+      const int32_t hauteur = G.GetRowHeights(r);
+      if (hauteur == 0) continue;
       const auto sel = selection.find(r);
       if (ASelectionSeule && sel == selection.end()) continue;
       uint32_t numero = 0;
@@ -378,7 +393,7 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
           ++c;
           continue;
         }
-        DecrireCelluleArticle(c, r, {0, 0, G.GetColWidths(c), G.GetRowHeights(r)}, m, numero, cumul, avecCumul);
+        DecrireCelluleArticle(c, r, {0, 0, G.GetColWidths(c), hauteur}, m, numero, cumul, avecCumul);
         std::string texte;
         if (numero != 0) {
           const TypeInfoCumul& g = m.FInfosCumul;

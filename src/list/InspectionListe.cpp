@@ -194,12 +194,12 @@ void HintInspectionCellule(TTremalinListe& G, std::string& AResultat, const std:
 
 // ---- Debug commands and descriptions ----
 
-void TDbgCommandList::AjouterCommande(const std::string& ANom, std::function<void(const TDbgCommand&)> AExecute,
+void TCommandesDebugListe::AjouterCommande(const std::string& ANom, std::function<void(const TCommandeDebugListe&)> AExecute,
                                       int32_t ATag) {
   FCommandes.push_back({ANom, {}, std::move(AExecute), ATag});
 }
 
-void TDbgCommandList::AjouterCommandeUnite(const std::string& ANom, const std::string& AClassName) {
+void TCommandesDebugListe::AjouterCommandeUnite(const std::string& ANom, const std::string& AClassName) {
   FCommandes.push_back({ANom, AClassName, {}, 0});
 }
 
@@ -216,17 +216,17 @@ std::string TypeDicoDebug::Info(TypeDebugGenerique AGenre) const {
   return it == FInfos.end() ? std::string() : it->second;
 }
 
-TDbgCommandList CommandesDebug(TVrCustomSkinListe& L) {
+TCommandesDebugListe CommandesDebug(TVrCustomSkinListe& L) {
   TTremalinListe& g = L.Liste();
-  TDbgCommandList r;
-  auto espion = [&g](const TDbgCommand& C) {
+  TCommandesDebugListe r;
+  auto espion = [&g](const TCommandeDebugListe& C) {
     DefinirEspionPeintures(C.Tag > 0);
     g.Peintre()->EspionActif = C.Tag > 0;
     g.Invalidate();
   };
   r.AjouterCommande("Activer espion structure peintures", espion, 1);
   r.AjouterCommande("Désactiver espion structure peintures", espion, 0);
-  r.AjouterCommande("ClampInView pire cellule", [&g](const TDbgCommand&) {
+  r.AjouterCommande("ClampInView pire cellule", [&g](const TCommandeDebugListe&) {
     DefinirEspionPeintures(true);
     g.Peintre()->EspionActif = true;
     g.Peintre()->FMaxPeintres = 0;
@@ -247,7 +247,7 @@ TDbgCommandList CommandesDebug(TVrCustomSkinListe& L) {
     r.AjouterCommandeUnite("Ouvrir unité table affichage " + f->NomClasseTable(), f->NomClasseTable());
   if (L.SurAccederHint)
     r.AjouterCommande("Exporter le rapport éradication SurAccederHint",
-                      [&L](const TDbgCommand&) { (void)ExporterRapportSurAccederHint(L); });
+                      [&L](const TCommandeDebugListe&) { (void)ExporterRapportSurAccederHint(L); });
   return r;
 }
 
@@ -340,6 +340,55 @@ TypeDicoDebug InfosDebugListe(TVrCustomSkinListe& L, TypeDebugGeneriques AGenres
     g.Invalidate();
   }
   return d;
+}
+
+TypeDicoDebug InfosDebugPanneau(TVrCustomSkinListe& L, TypeDebugGeneriques AGenres) {
+  TTremalinListe& g = L.Liste();
+  TypeDicoDebug d;
+  for (const std::string& ligne : L.TVrSkinPanel::InfosDebug()) d.AjouterInfo(dgInfos, ligne);
+  const TypeDicoDebug grille = InfosDebugListe(L, AGenres);
+  for (const auto& [genre, texte] : grille.Infos()) d.AjouterInfo(genre, texte);
+  if (L.HauteursTitresManuelles) d.AjouterInfo(dgInfos, "Calcul automatique des hauteurs titre désactivé");
+  if (!g.TitresCalcules()) d.AjouterInfo(dgInfos, "Calcul automatique des hauteurs titre incompatible");
+  TZonesFixesListe& zones = *L.ZonesFixes();
+  if (zones.NombreLignesBas() > 0) d.AjouterInfo(dgInfos, Format("<div>%d FixedBottomRows</div>", {zones.NombreLignesBas()}));
+  if (zones.NombreColonnesDroite() > 0) {
+    std::string t = "<table border=\"1\"><tr><th>Rang</th><th>Nom</th><th>Titre</th><th>Largeur</th><th>Rect</th></tr>";
+    for (int32_t k = 0; k < zones.NombreColonnesDroite(); ++k) {
+      const TAbstractInfoColonne* c = zones.ColonneDroite(k).InfoColonne;
+      if (!c) continue;
+      const TRect& r = c->Rect();
+      t += "<tr>" + Format("<td>%d</td>", {k + 1}) + "<td>" + Html(c->Nom) + "</td><td>" + Html(c->TitreLong) + "</td>" +
+           Format("<td>%d</td>", {c->Largeur}) +
+           Format("<td>(%d,%d) (%d,%d)</td>", {r.Left, r.Top, r.Right, r.Bottom}) + "</tr>";
+    }
+    d.AjouterInfo(dgInfosColonnes, t + "</table>");
+  }
+  d.AjouterInfo(dgInfos, Format("NombreTris: %d", {L.NombreTris()}));
+  for (int32_t k = 1; k <= L.NombreTris(); ++k)
+    d.AjouterInfo(dgInfos, Format("- Tri%d : ", {k}) + Html(L.GetNomColonneTri(k)));
+  if (AGenres & (1u << dgInfosMenu)) {
+    TPopupMenu* menu = L.PopupMenu ? L.PopupMenu : L.GetPopupMenuListe();
+    if (auto* vr = dynamic_cast<TVrPopupMenu*>(menu)) {
+      // The items of a menu built when it opens exist only after its pop-up event.
+      if (vr->OnPopup) vr->OnPopup(vr);
+      d.AjouterInfo(dgInfosMenu, vr->EnTableHTML());
+    }
+  }
+  return d;
+}
+
+std::vector<std::string> DecouperInfosDebug(const std::string& ATexte) {
+  std::vector<std::string> lignes;
+  if (ATexte.empty()) return lignes;
+  size_t debut = 0;
+  for (;;) {
+    const size_t fin = ATexte.find("<br>", debut);
+    lignes.push_back(ATexte.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
+    if (fin == std::string::npos) break;
+    debut = fin + 4;
+  }
+  return lignes;
 }
 
 std::string RapportSurAccederHint(TVrCustomSkinListe& L) {

@@ -42,20 +42,20 @@ void HintInspectionCellule(TTremalinListe& AGrille, std::string& AResultat, cons
 [[nodiscard]] const char* NomTypeDessinCumul(TypeDessinCumul AType);
 
 // ---- Debug commands and descriptions ----
-struct TDbgCommand {
+struct TCommandeDebugListe {
   std::string Name;       // the caption shown
   std::string ClassName;  // a class whose source unit the diagnostics open
-  std::function<void(const TDbgCommand&)> Execute;
+  std::function<void(const TCommandeDebugListe&)> Execute;
   int32_t Tag = 0;
 };
-class TDbgCommandList {
+class TCommandesDebugListe {
  public:
-  void AjouterCommande(const std::string& ANom, std::function<void(const TDbgCommand&)> AExecute, int32_t ATag = 0);
+  void AjouterCommande(const std::string& ANom, std::function<void(const TCommandeDebugListe&)> AExecute, int32_t ATag = 0);
   void AjouterCommandeUnite(const std::string& ANom, const std::string& AClassName);
-  const std::vector<TDbgCommand>& Commandes() const { return FCommandes; }
+  const std::vector<TCommandeDebugListe>& Commandes() const { return FCommandes; }
 
  private:
-  std::vector<TDbgCommand> FCommandes;
+  std::vector<TCommandeDebugListe> FCommandes;
 };
 
 enum TypeDebugGenerique : uint8_t { dgErreur, dgRecommande, dgInfosColonnes, dgInfosMenu, dgInfos, dgSurAccederHint };
@@ -78,9 +78,17 @@ void DefinirOuvreurRapport(TOuvreurRapport AOuvreur);
 
 // The debug commands of a list, in order: paint spy on and off, the most painted cell, the units
 // of the column classes and of the table, and the report on SurAccederHint when it is assigned.
-[[nodiscard]] TDbgCommandList CommandesDebug(TVrCustomSkinListe& AListe);
+[[nodiscard]] TCommandesDebugListe CommandesDebug(TVrCustomSkinListe& AListe);
 // The description of a list for the kinds asked.
 [[nodiscard]] TypeDicoDebug InfosDebugListe(TVrCustomSkinListe& AListe, TypeDebugGeneriques AGenres);
+// The panel's description: the skinned panel's lines and the grid's description (InfosDebugListe),
+// then under dgInfos the title heights the grid does not compute, the fixed bottom rows, under
+// dgInfosColonnes the table of the fixed right columns, under dgInfos the sort keys, and with
+// dgInfosMenu the popup menu (the panel's, else the list's own) as an HTML table. Texts of the data
+// are escaped.
+[[nodiscard]] TypeDicoDebug InfosDebugPanneau(TVrCustomSkinListe& AListe, TypeDebugGeneriques AGenres);
+// The texts joined by "<br>" in one kind, one by line.
+[[nodiscard]] std::vector<std::string> DecouperInfosDebug(const std::string& ATexte);
 // Whether SurAccederHint adds anything to the hints the list computes itself, column by column.
 [[nodiscard]] std::string RapportSurAccederHint(TVrCustomSkinListe& AListe);
 // Writes the report to <private temporary folder>/<list's name>.html and opens it; the path, or

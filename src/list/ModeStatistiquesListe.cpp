@@ -132,7 +132,30 @@ void TModeStatistiquesListe::RafraichirSelection() {
   if (FFenetreStatistiques) FFenetreStatistiques->Rafraichir();
 }
 
+int32_t TModeStatistiquesListe::ColonneAuX(int32_t AX) const {
+  TTremalinListe& g = Grille();
+  if (AX < 0) return -1;
+  for (int32_t c = 0; c < g.ColCount(); ++c) {
+    const TRect r = g.CellRect(c, 0);
+    if (r.Right > r.Left && AX >= r.Left && AX < r.Right) return c;
+  }
+  return -1;
+}
+
+int32_t TModeStatistiquesListe::LigneAuY(int32_t AY) const {
+  TTremalinListe& g = Grille();
+  if (AY < 0) return -1;
+  for (int32_t r = g.TopRow(); r < g.RowCount(); ++r) {
+    const TRect c = g.CellRect(0, r);
+    if (c.Top >= g.Height()) break;
+    if (c.Bottom > c.Top && AY >= c.Top && AY < c.Bottom) return r;
+  }
+  return -1;
+}
+
 bool TModeStatistiquesListe::AppuiEnTetes(TShiftState AShift, int32_t AX, int32_t AY) {
+  FCelluleTitreSurvolee = TListCoord::Aucune();
+  FCelluleFixeSurvolee = TListCoord::Aucune();
   if (!FModeStatistiques) return false;
   TTremalinListe& g = Grille();
   if (DansCoin(AX, AY)) {
@@ -141,12 +164,9 @@ bool TModeStatistiquesListe::AppuiEnTetes(TShiftState AShift, int32_t AX, int32_
   }
   const int32_t x = AX - g.Left(), y = AY - g.Top();
   if (AY < g.Top() && x >= 0) {
-    int32_t colonne = -1;
-    for (int32_t c = 0; c < g.ColCount() && colonne < 0; ++c) {
-      const TRect r = g.CellRect(c, 0);
-      if (r.Right > r.Left && x >= r.Left && x < r.Right) colonne = c;
-    }
+    const int32_t colonne = ColonneAuX(x);
     if (colonne < 0) return true;
+    FCelluleTitreSurvolee = {colonne, 0};
     TAbstractInfoColonne* col = g.Colonnes().InfoColonneVisible(colonne);
     if (AShift & ssCtrl) {
       g.SelectionnerColonne(colonne, !(col && col->Selected));
@@ -164,20 +184,84 @@ bool TModeStatistiquesListe::AppuiEnTetes(TShiftState AShift, int32_t AX, int32_
     return true;
   }
   if (AX < g.Left() && y >= 0) {
-    int32_t ligne = -1;
-    for (int32_t r = g.TopRow(); r < g.RowCount() && ligne < 0; ++r) {
-      const TRect c = g.CellRect(0, r);
-      if (c.Top >= g.Height()) break;
-      if (c.Bottom > c.Top && y >= c.Top && y < c.Bottom) ligne = r;
+    const int32_t ligne = LigneAuY(y);
+    if (ligne < 0 || g.ColCount() == 0) return true;
+    FCelluleTitreSurvolee = {0, ligne};
+    if (AShift & ssCtrl) {
+      g.BasculerCellulesLigne(ligne);
+      return true;
     }
-    // Toggling a row's cells with Ctrl is not offered: the press changes nothing then.
-    if (ligne < 0 || g.ColCount() == 0 || (AShift & ssCtrl)) return true;
     const TGridCellsSelection& selection = g.CellsSelection();
     const int32_t depart = (AShift & ssShift) && !selection.Vide() ? selection[0].Y : ligne;
     g.SelectionnerPlageCellules({0, depart}, {g.ColCount() - 1, ligne});
     return true;
   }
   return false;
+}
+
+void TModeStatistiquesListe::DefinirSurvol(TEnTeteSurvole AGenre, int32_t AIndice) {
+  if (FEnTeteSurvole == AGenre && FIndiceSurvole == AIndice) return;
+  FEnTeteSurvole = AGenre;
+  FIndiceSurvole = AIndice;
+  // Only the headers change: the grid keeps its picture.
+  FPanneau.TVrSkinPanel::Invalidate();
+}
+
+bool TModeStatistiquesListe::SurvolEnTetes(TShiftState AShift, int32_t AX, int32_t AY) {
+  if (!FModeStatistiques) return false;
+  TTremalinListe& g = Grille();
+  const bool bouton = (AShift & ssLeft) != 0;
+  if (!bouton && DansCoin(AX, AY)) {
+    if (FCelluleFixeSurvolee == TListCoord{-2, -2}) return true;
+    FCelluleFixeSurvolee = {-2, -2};
+    DefinirSurvol(TEnTeteSurvole::Coin, -1);
+    return true;
+  }
+  // The cell relative to the grid: left of it, column 0 of its row; above it, row 0 of its column.
+  const int32_t x = AX - g.Left(), y = AY - g.Top();
+  const bool gauche = x < 0, haut = y < 0;
+  if (gauche && haut) return false;
+  const int32_t colonne = gauche ? 0 : ColonneAuX(x);
+  const int32_t ligne = haut ? 0 : LigneAuY(y);
+  if (colonne < 0 || ligne < 0) return false;
+  const TListCoord cellule{colonne, ligne};
+  if (cellule == FCelluleFixeSurvolee) return true;
+  if (bouton) {
+    // A drag that began on a header: the rows or the columns from that header to the pointer.
+    if (!(FCelluleTitreSurvolee == TListCoord::Aucune())) {
+      g.DefinirEtatGrille(egSelection);
+      if (FCelluleTitreSurvolee.Y > 0)
+        g.SelectionnerPlageCellules({0, FCelluleTitreSurvolee.Y}, {g.ColCount() - 1, std::max(ligne, g.FixedRows())});
+      else
+        g.SelectionnerColonnes(FCelluleTitreSurvolee.X, colonne);
+    }
+  } else {
+    g.DefinirEtatGrille(egNormal);
+    if (haut)
+      DefinirSurvol(TEnTeteSurvole::Colonne, colonne);
+    else if (gauche)
+      DefinirSurvol(TEnTeteSurvole::Ligne, ligne);
+    else
+      DefinirSurvol(TEnTeteSurvole::Aucun, -1);
+  }
+  FCelluleFixeSurvolee = cellule;
+  return true;
+}
+
+void TModeStatistiquesListe::RelacherEnTetes() {
+  if (!FModeStatistiques) return;
+  TTremalinListe& g = Grille();
+  if (g.EtatGrille() == egSelection && !(FCelluleTitreSurvolee == TListCoord::Aucune())) {
+    RafraichirSelection();
+    g.DefinirEtatGrille(egNormal);
+  }
+}
+
+void TModeStatistiquesListe::OublierSurvol() {
+  if (!FModeStatistiques) return;
+  FCelluleFixeSurvolee = TListCoord::Aucune();
+  FCelluleTitreSurvolee = TListCoord::Aucune();
+  DefinirSurvol(TEnTeteSurvole::Aucun, -1);
 }
 
 bool TModeStatistiquesListe::DansCoin(int32_t AX, int32_t AY) const {
@@ -212,6 +296,9 @@ void TModeStatistiquesListe::DessinerEnTetes(TCanvas& ACanvas) {
   // The corner.
   ACanvas.Brush.Color = fond;
   ACanvas.FillRect(TRect{0, 0, gx, gy + hauteurTitres});
+  // The header under the pointer is veiled in the selection colour.
+  constexpr uint8_t KAlphaSurvol = 30;
+  if (FEnTeteSurvole == TEnTeteSurvole::Coin) ACanvas.MelangerRect(TRect{0, 0, gx, gy + hauteurTitres}, selection, KAlphaSurvol);
 
   std::set<int32_t> lignes, colonnes;
   for (const TListCoord& c : g.CellsSelection().Cellules()) {
@@ -234,6 +321,7 @@ void TModeStatistiquesListe::DessinerEnTetes(TCanvas& ACanvas) {
     ACanvas.Brush.Color = fond;
     ACanvas.FillRect(rect);
     centrer(rect, g.NumeroLigneReference(r));
+    if (FEnTeteSurvole == TEnTeteSurvole::Ligne && FIndiceSurvole == r) ACanvas.MelangerRect(rect, selection, KAlphaSurvol);
     if (lignes.contains(r)) {
       ACanvas.Brush.Color = selection;
       ACanvas.FillRect(TRect{rect.Right - 2, rect.Top, rect.Right, rect.Bottom});
@@ -247,6 +335,8 @@ void TModeStatistiquesListe::DessinerEnTetes(TCanvas& ACanvas) {
     ACanvas.Brush.Color = fond;
     ACanvas.FillRect(rect);
     centrer(rect, LettresColonne(ACol));
+    if (FEnTeteSurvole == TEnTeteSurvole::Colonne && FIndiceSurvole == ACol)
+      ACanvas.MelangerRect(rect, selection, KAlphaSurvol);
     if (AMarquer && colonnes.contains(ACol)) {
       ACanvas.Brush.Color = selection;
       ACanvas.FillRect(TRect{rect.Left, rect.Bottom - 2, rect.Right, rect.Bottom});

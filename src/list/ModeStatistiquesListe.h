@@ -58,8 +58,23 @@ class TModeStatistiquesListe {
   // A press of the left button on the headers (panel coordinates); True when it was on them. The
   // corner selects every row; a column letter selects its column (with Shift, the columns from the
   // first selected one; with Ctrl, toggles it); a row number selects every cell of its row (with
-  // Shift, the rows from the first selected cell's row).
+  // Shift, the rows from the first selected cell's row; with Ctrl, adds the row's cells, or takes
+  // them away when its first cell is selected). The pressed header starts a selecting drag.
   bool AppuiEnTetes(TShiftState AShift, int32_t AX, int32_t AY);
+  // A move over the panel (panel coordinates); True when the headers took it. Without the button
+  // the corner, the column letter or the row number under the pointer is hot (veiled in the
+  // selection colour); with the left button held since a press on a header, the rows or columns
+  // from that header to the pointer are selected, handed to the statistics on release.
+  bool SurvolEnTetes(TShiftState AShift, int32_t AX, int32_t AY);
+  // The left button released: a selecting drag from the headers hands its cells to the statistics.
+  void RelacherEnTetes();
+  // The pointer left the panel: nothing is hot any more.
+  void OublierSurvol();
+  // What is hot under the pointer.
+  enum class TEnTeteSurvole : uint8_t { Aucun, Coin, Colonne, Ligne };
+  [[nodiscard]] TEnTeteSurvole EnTeteSurvole() const { return FEnTeteSurvole; }
+  // The hot column or row (grid coordinates); -1 for none or the corner.
+  [[nodiscard]] int32_t IndiceSurvole() const { return FIndiceSurvole; }
   // Left of the grid and above its first data row.
   [[nodiscard]] bool DansCoin(int32_t AX, int32_t AY) const;
   // The grid's left and top margins in the mode (0 and 0 outside).
@@ -69,6 +84,10 @@ class TModeStatistiquesListe {
 
  private:
   TTremalinListe& Grille() const;
+  // The grid's column under X (grid coordinates), -1 when none; the shown row under Y likewise.
+  [[nodiscard]] int32_t ColonneAuX(int32_t AX) const;
+  [[nodiscard]] int32_t LigneAuY(int32_t AY) const;
+  void DefinirSurvol(TEnTeteSurvole AGenre, int32_t AIndice);
 
   TVrCustomSkinListe& FPanneau;
   bool FModeStatistiques = false;
@@ -77,4 +96,10 @@ class TModeStatistiquesListe {
   IPtr<TGenStatsObjectListe> FStatsObjetListe;
   TListOptions FOptionsAvantStatistiques = 0;
   TOruOptions FOruOptionsAvantStatistiques = 0;
+  // The header the last press was on: (column, 0) for a letter, (0, row) for a row number.
+  TListCoord FCelluleTitreSurvolee = TListCoord::Aucune();
+  // The cell of the last handled move; (-2, -2) for the corner.
+  TListCoord FCelluleFixeSurvolee = TListCoord::Aucune();
+  TEnTeteSurvole FEnTeteSurvole = TEnTeteSurvole::Aucun;
+  int32_t FIndiceSurvole = -1;
 };

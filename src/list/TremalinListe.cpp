@@ -241,20 +241,22 @@ int32_t TTremalinListe::GetRowHeights(int32_t ARow) const {
   if (ARow >= FFixedRows && FHote->LigneMasqueeRecherche(ARow)) return 0;
   const int32_t c = AOruOption(AvecCreation) ? 1 : 0;
   const int32_t t = FFixedRows - c;
-  if (ARow < t && !FHote->TitresDimensionnesParPanneau()) {
-    bool calculees = true;
-    if (!FRowHeights.empty()) {
-      const int32_t base = ScaleDPI(BaseHauteurLigne());
-      for (int32_t r = 0; r < t && r < NombreEntreesExtent(FRowHeights); ++r)
-        if (EntreeExtent(FRowHeights, r) != base && EntreeExtent(FRowHeights, r) != FDefaultRowHeight) calculees = false;
-    }
-    if (calculees) {
-      if (t == 1) return EchelleZoom(HauteurTitreTri);
-      if (t == 2 && FColonnes->AvecGroupesColonnes()) return EchelleZoom(ARow == 0 ? HauteurTitreDeuxNiveaux : HauteurTitreTri);
-      if (FHote->NombreTris() > 0 && ARow == t - 1) return EchelleZoom(HauteurTitreTri);
-    }
+  if (ARow < t && TitresCalcules()) {
+    if (t == 1) return EchelleZoom(HauteurTitreTri);
+    if (t == 2 && FColonnes->AvecGroupesColonnes()) return EchelleZoom(ARow == 0 ? HauteurTitreDeuxNiveaux : HauteurTitreTri);
+    if (FHote->NombreTris() > 0 && ARow == t - 1) return EchelleZoom(HauteurTitreTri);
   }
   return EchelleZoom(HauteurLigneDefinie(ARow));
+}
+
+bool TTremalinListe::TitresCalcules() const {
+  if (FHote->TitresDimensionnesParPanneau()) return false;
+  if (FRowHeights.empty()) return true;
+  const int32_t t = FFixedRows - (AOruOption(AvecCreation) ? 1 : 0);
+  const int32_t base = ScaleDPI(BaseHauteurLigne());
+  for (int32_t r = 0; r < t && r < NombreEntreesExtent(FRowHeights); ++r)
+    if (EntreeExtent(FRowHeights, r) != base && EntreeExtent(FRowHeights, r) != FDefaultRowHeight) return false;
+  return true;
 }
 
 void TTremalinListe::SetRowHeights(int32_t ARow, int32_t AHeight) {
@@ -1225,6 +1227,27 @@ void TTremalinListe::SelectionnerColonnes(int32_t APremiere, int32_t ADerniere) 
   ViderLignesSelectionnees();
   const int32_t de = std::min(APremiere, ADerniere), a = std::max(APremiere, ADerniere);
   for (int32_t i = 0; i < FColonnes->NombreVisibles(); ++i) SelectionnerColonne(i, i >= de && i <= a);
+  Invalidate();
+  FHote->DoSelection();
+}
+
+void TTremalinListe::BasculerCellulesLigne(int32_t ARow) {
+  if (ARow < 0 || ARow >= FRowCount) return;
+  ViderLignesSelectionnees();
+  std::vector<TListCoord> cellules = FCellsSelection.Cellules();
+  if (FCellsSelection.Contient(OrigineFusion({0, ARow}))) {
+    std::erase_if(cellules, [&](const TListCoord& c) { return c.Y == ARow; });
+  } else {
+    TGridCellsSelection ajout;
+    ajout.Definir(std::move(cellules));
+    for (int32_t x = 0; x < FColCount; ++x) {
+      const TListCoord c = OrigineFusion({x, ARow});
+      if (!ajout.Contient(c) && DemandeSelection(c, true)) ajout.Ajouter(c);
+    }
+    cellules = ajout.Cellules();
+  }
+  FCellsSelection.Definir(std::move(cellules));
+  NoterSelection();
   Invalidate();
   FHote->DoSelection();
 }

@@ -112,6 +112,9 @@ class TTremalinListe : public TCustomControl,
   [[nodiscard]] int32_t HauteurLigneDefinie(int32_t ARow) const;
   // The height the row is painted with: computed title heights, 0 for a hidden row, zoomed.
   [[nodiscard]] int32_t GetRowHeights(int32_t ARow) const;
+  // The grid computes the title rows' heights: the panel does not size them itself and no title row
+  // holds a stored height other than the base or default one.
+  [[nodiscard]] bool TitresCalcules() const;
   void SetRowHeights(int32_t ARow, int32_t AHeight);
   int32_t DefaultColWidth() const { return FDefaultColWidth; }
   int32_t DefaultRowHeight() const { return FDefaultRowHeight; }
@@ -269,6 +272,9 @@ class TTremalinListe : public TCustomControl,
   void SelectionnerUneColonne(int32_t AColonne);
   void SelectionnerColonnes(int32_t APremiere, int32_t ADerniere);
   void DeselectionnerColonnes();
+  // Every selected cell of the row leaves the selection when its first cell is selected; otherwise
+  // every cell of the row is added.
+  void BasculerCellulesLigne(int32_t ARow);
   // The click rules; True when the cell lies in the selectable area.
   bool SelectionnerSurClic(const TListCoord& ACell, TShiftState AShift);
   const TGridCellsSelection& CellsSelection() const { return FCellsSelection; }
@@ -444,6 +450,8 @@ class TTremalinListe : public TCustomControl,
 
   // ---- Mouse gestures (state read by the hover feedback and the panel) ----
   TEtatGrille EtatGrille() const { return FEtatGrille; }
+  // The panel's gestures over its own area (the statistics headers).
+  void DefinirEtatGrille(TEtatGrille AEtat) { FEtatGrille = AEtat; }
   void OublierAppui() { FPointAppui = {-1, -1}; }
   [[nodiscard]] bool AppuiEnCours() const { return FPointAppui.X >= 0; }
   int32_t PositionRedim() const { return FPositionRedim; }

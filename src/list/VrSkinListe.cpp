@@ -94,6 +94,8 @@ TVrCustomSkinListe::~TVrCustomSkinListe() {
   }
   delete FMenuTri;
   FMenuTri = nullptr;
+  if (PopupMenu == FPopupMenuListe.get()) PopupMenu = nullptr;
+  FPopupMenuListe.reset();
   FLibelleExtraction.reset();
   FLibelleSelection.reset();
   // An open statistics window closes first.
@@ -104,6 +106,28 @@ TVrCustomSkinListe::~TVrCustomSkinListe() {
   FTailles.reset();
   FZonesFixes.reset();
   FListe.reset();
+}
+
+TVrPopupMenu* TVrCustomSkinListe::GetPopupMenuListe() {
+  if (!FPopupMenuListe) {
+    FPopupMenuListe = std::make_unique<TVrPopupMenu>(nullptr);
+    PopupMenu = FPopupMenuListe.get();
+  }
+  return FPopupMenuListe.get();
+}
+
+TypeDicoDebug TVrCustomSkinListe::InfosDebug(TypeDebugGeneriques AGenres) { return InfosDebugPanneau(*this, AGenres); }
+
+std::vector<std::string> TVrCustomSkinListe::InfosDebug() {
+  return DecouperInfosDebug(InfosDebugPanneau(*this, 1u << dgInfos).Info(dgInfos));
+}
+
+TDbgCommandList TVrCustomSkinListe::CommandesDebug() {
+  TDbgCommandList r;
+  const TCommandesDebugListe liste = ::CommandesDebug(*this);
+  for (const TCommandeDebugListe& c : liste.Commandes())
+    r.push_back(TDbgCommand{c.Name, c.Tag, [c] { c.Execute(c); }});
+  return r;
 }
 
 std::unique_ptr<TTremalinListe> TVrCustomSkinListe::CreerTremalinListe() {
@@ -283,6 +307,7 @@ void TVrCustomSkinListe::ScaleBy(int AM, int AD) {
 
 void TVrCustomSkinListe::MouseMove(TShiftState AShift, int AX, int AY) {
   TVrSkinPanel::MouseMove(AShift, AX, AY);
+  if (FStatistiques->SurvolEnTetes(AShift, AX, AY)) return;
   if (!FZonesFixes->Survoler({AX, AY})) return;
   const TListCoord c = FZonesFixes->CelluleSurvolee();
   int curseur = FListe->NormalCursor;
@@ -1118,6 +1143,11 @@ bool TVrCustomSkinListe::AutoriserTriSurvol(int AX, int AY, const std::string& A
 void TVrCustomSkinListe::ToucheRaccourci(uint16_t& AKey, TShiftState AShift) {
   if (!(AShift & ssCtrl)) return;
   const uint16_t k = (AKey >= 'a' && AKey <= 'z') ? static_cast<uint16_t>(AKey - 'a' + 'A') : AKey;
+  if (k == 'A' && ModeStatistiques()) {
+    AKey = 0;
+    SelectionnerTout();
+    return;
+  }
   if (k == 'C') CopierSelection(!(AShift & ssShift));
   if (FListe->EnEditionCellule()) return;
   if (k == 'F') {
@@ -1157,6 +1187,16 @@ void TVrCustomSkinListe::MouseDown(TBoutonSouris AButton, TShiftState AShift, in
   if (FListe->CanFocus()) FListe->SetFocus();
   if (AButton == TBoutonSouris::mbLeft) (void)FStatistiques->AppuiEnTetes(AShift, AX, AY);
   if (OnMouseDown) OnMouseDown(this, AButton, AShift, AX, AY);
+}
+
+void TVrCustomSkinListe::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
+  TVrSkinPanel::MouseUp(AButton, AShift, AX, AY);
+  if (AButton == TBoutonSouris::mbLeft) FStatistiques->RelacherEnTetes();
+}
+
+void TVrCustomSkinListe::MouseLeave() {
+  TVrSkinPanel::MouseLeave();
+  if (FStatistiques) FStatistiques->OublierSurvol();
 }
 
 bool TVrCustomSkinListe::DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/VrHTMLViewerMenu.h"
 #include "forms/VrPopupMenu.h"
 #include "forms/VrSkinPanel.h"
 #include "graphics/TypeJeuCouleur.h"
@@ -24,6 +25,7 @@
 #include "list/CurseurTri.h"
 #include "list/HoteTremalinListe.h"
 #include "list/InfosLibelle.h"
+#include "list/InspectionListe.h"
 #include "list/ModeStatistiquesListe.h"
 #include "list/RechercheListe.h"
 #include "list/SurvolListe.h"
@@ -45,7 +47,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
                            public THoteTremalinListe,
                            public IHoteAscenseurs,
                            public IHoteCurseursTri,
-                           public IHoteSurvol {
+                           public IHoteSurvol,
+                           public ICommandesDebug {
  public:
   using TNotify = std::function<void(TVrCustomSkinListe* Sender)>;
   using TRequete = std::function<bool(TVrCustomSkinListe* Sender, const TListCoord& Cellule)>;
@@ -128,6 +131,21 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void MesurerLargeurCaractere(bool AAjusterPolice);
   // The grid's palette from a colour set (and the theme now in force).
   void AppliquerCouleurs(const TJeuxCouleurs& AJeu);
+
+  // The owner sizes the title rows itself: the grid does not compute their heights.
+  bool HauteursTitresManuelles = false;
+  bool TitresDimensionnesParPanneau() override { return HauteursTitresManuelles; }
+  // The list's own popup menu, made on first use and set as the panel's PopupMenu.
+  TVrPopupMenu* GetPopupMenuListe();
+
+  // ---- Debug information and commands for the diagnostics (InspectionListe) ----
+  // The panel's description merged with the grid's, then the title heights, the fixed zones, the
+  // sort keys and, with dgInfosMenu, the popup menu.
+  [[nodiscard]] TypeDicoDebug InfosDebug(TypeDebugGeneriques AGenres);
+  // For the control spy: the lines of the general description.
+  std::vector<std::string> InfosDebug() override;
+  // The list's debug commands, run by their caption.
+  TDbgCommandList CommandesDebug() override;
 
   // ---- Fixed bottom rows and right columns ----
   TZonesFixesListe* ZonesFixes() override { return FZonesFixes.get(); }
@@ -392,6 +410,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
   // Over the fixed cells: the hovered cell is veiled and takes its column's cursor.
   void MouseMove(TShiftState AShift, int AX, int AY) override;
+  void MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
+  void MouseLeave() override;
   virtual std::unique_ptr<TTremalinListe> CreerTremalinListe();
 
  private:
@@ -413,6 +433,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   int FColonneMenuTri = 0;
   std::array<std::unique_ptr<TCurseurTri>, 2> FCurseursTri;
   TVrPopupMenu* FMenuTri = nullptr;
+  std::unique_ptr<TVrPopupMenu> FPopupMenuListe;
   std::unique_ptr<TTremalinListe> FListe;
   TVrAscenseurVListe* FAscenseurV = nullptr;
   TVrAscenseurHListe* FAscenseurH = nullptr;

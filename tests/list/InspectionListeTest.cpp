@@ -123,7 +123,7 @@ TEST_F(InspectionListeTest, APictureAloneAndACustomExportTextAreShownAsSuch) {
 }
 
 TEST_F(InspectionListeTest, ThePaintSpyTurnsTheGridsHintIntoTheInspection) {
-  const TDbgCommandList commandes = CommandesDebug(*L);
+  const TCommandesDebugListe commandes = CommandesDebug(*L);
   const auto& c = commandes.Commandes();
   ASSERT_GE(c.size(), 5u);
   EXPECT_EQ(c[0].Name, "Activer espion structure peintures");
@@ -150,8 +150,8 @@ TEST_F(InspectionListeTest, ThePaintSpyTurnsTheGridsHintIntoTheInspection) {
 
 TEST_F(InspectionListeTest, TheCommandsNameTheUnitsOfTheColumnsAndOfTheTable) {
   std::vector<std::string> noms;
-  const TDbgCommandList commandes = CommandesDebug(*L);
-  for (const TDbgCommand& c : commandes.Commandes()) noms.push_back(c.Name + "|" + c.ClassName);
+  const TCommandesDebugListe commandes = CommandesDebug(*L);
+  for (const TCommandeDebugListe& c : commandes.Commandes()) noms.push_back(c.Name + "|" + c.ClassName);
   EXPECT_EQ(noms, (std::vector<std::string>{"Activer espion structure peintures|", "Désactiver espion structure peintures|",
                                             "ClampInView pire cellule|",
                                             "Ouvrir unité infocolonne TColonneClient|TColonneClient",
@@ -174,6 +174,74 @@ TEST_F(InspectionListeTest, TheDescriptionGivesTheFixedCountsAndTheColumnTables)
   EXPECT_TRUE(Contient(cols, "<td>TColonneClient</td>"));
   EXPECT_TRUE(Contient(cols, "<td>Logo</td><td>4</td>")) << "the class name less its TInfoColonne";
   EXPECT_EQ(d.Info(dgSurAccederHint), "") << "no event, no report";
+}
+
+TEST_F(InspectionListeTest, ThePanelAddsTitleHeightsFixedZonesSortKeysAndItsMenu) {
+  const TypeDicoDebug simple = L->InfosDebug(0);
+  EXPECT_TRUE(Contient(simple.Info(dgInfos), "FixedCols: 0<br>FixedRows: 1<br>NombreTris: "));
+  EXPECT_FALSE(Contient(simple.Info(dgInfos), "Calcul automatique"));
+  EXPECT_FALSE(Contient(simple.Info(dgInfos), "FixedBottomRows"));
+  EXPECT_EQ(simple.Info(dgInfosColonnes), "") << "no right column, no column table without dgInfosColonnes";
+  EXPECT_EQ(simple.Info(dgInfosMenu), "");
+
+  TInfoColonne note;
+  note.Create("Note&", "N", "Note <finale>", 50, "", false, nullptr);
+  L->SetNombreFixedBottomRows(2);
+  (void)L->ZonesFixes()->AjouterColonneDroite(&note, 2);
+  L->SetNombreTris(2);
+  L->SetNomColonneTri(1, "Ville");
+  L->SetNomColonneTri(2, "Nom");
+  L->HauteursTitresManuelles = true;
+  L->GetPopupMenuListe()->OnPopup = [this](TComponent*) {
+    TVrPopupMenu* menu = L->GetPopupMenuListe();
+    if (menu->Items()->Count() > 0) return;
+    auto* copier = new TMenuItem(menu);
+    copier->SetCaption("Copier la ligne");
+    menu->Items()->Add(copier);
+  };
+  E.Pilote.JusquAuRepos();
+
+  const TypeDicoDebug d = L->InfosDebug(1u << dgInfosMenu);
+  const std::string infos = d.Info(dgInfos);
+  EXPECT_TRUE(Contient(infos, "<br>Calcul automatique des hauteurs titre désactivé<br>Calcul automatique des hauteurs "
+                              "titre incompatible<br><div>2 FixedBottomRows</div><br>NombreTris: 2<br>- Tri1 : Ville"
+                              "<br>- Tri2 : Nom"))
+      << infos;
+  const TRect r = note.Rect();
+  EXPECT_EQ(d.Info(dgInfosColonnes),
+            "<table border=\"1\"><tr><th>Rang</th><th>Nom</th><th>Titre</th><th>Largeur</th><th>Rect</th></tr><tr><td>1</td>"
+            "<td>Note&amp;</td><td>Note &lt;finale&gt;</td><td>" +
+                std::to_string(note.Largeur) + "</td><td>(" + std::to_string(r.Left) + "," + std::to_string(r.Top) +
+                ") (" + std::to_string(r.Right) + "," + std::to_string(r.Bottom) + ")</td></tr></table>");
+  EXPECT_TRUE(Contient(d.Info(dgInfosMenu), "Copier la ligne")) << "the pop-up event builds the items first";
+
+  // A stored title height alone: the grid's own computation is off, the panel's flag is not set.
+  L->HauteursTitresManuelles = false;
+  L->Liste().SetRowHeights(0, 47);
+  const std::string hauteur = L->InfosDebug(0).Info(dgInfos);
+  EXPECT_FALSE(Contient(hauteur, "désactivé"));
+  EXPECT_TRUE(Contient(hauteur, "Calcul automatique des hauteurs titre incompatible"));
+  L->SetNombreFixedBottomRows(0);
+  L->ZonesFixes()->ViderColonnesDroite();
+}
+
+TEST_F(InspectionListeTest, TheSpyReachesTheDescriptionAndTheCommandsThroughItsInterfaces) {
+  L->SetNombreTris(1);
+  L->SetNomColonneTri(1, "Ville");
+  auto* info = dynamic_cast<IInfoDebug*>(static_cast<TControl*>(L));
+  ASSERT_NE(info, nullptr);
+  const std::vector<std::string> lignes = info->InfosDebug();
+  EXPECT_NE(std::find(lignes.begin(), lignes.end(), "FixedRows: 1"), lignes.end());
+  EXPECT_NE(std::find(lignes.begin(), lignes.end(), "- Tri1 : Ville"), lignes.end());
+  auto* commandes = dynamic_cast<ICommandesDebug*>(static_cast<TControl*>(L));
+  ASSERT_NE(commandes, nullptr);
+  const TDbgCommandList liste = commandes->CommandesDebug();
+  ASSERT_EQ(liste.size(), CommandesDebug(*L).Commandes().size());
+  EXPECT_EQ(liste[0].Caption, "Activer espion structure peintures");
+  liste[0].Executer();
+  EXPECT_TRUE(EspionPeinturesActif());
+  liste[1].Executer();
+  EXPECT_FALSE(EspionPeinturesActif());
 }
 
 TEST_F(InspectionListeTest, AHandlerWithHintsOfItsOwnIsReportedSpecific) {

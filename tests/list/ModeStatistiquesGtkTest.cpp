@@ -1,7 +1,8 @@
 // The statistics mode in a real GTK window on an X server started by the test, driven with xdotool
 // as a user would: the list enters the mode through the statistics command, the user drags over a
 // block of amounts, and the statistics source receives those cells (the sum of the block's values);
-// the window closes and the list is back to its options. Screenshots are kept beside the test
+// Ctrl on a row number adds that row, the letter under the pointer is hot; the window closes and
+// the list is back to its options. Screenshots are kept beside the test
 // program ("liste_statistiques_gtk_*.png"). Skipped, saying why, only when no X server can start.
 
 #include <gtest/gtest.h>
@@ -77,6 +78,27 @@ TEST(ModeStatistiquesGtk, AUserSelectsABlockOfAmountsInTheStatisticsMode) {
   const bool mode = l->ModeStatistiques();
   capture("bloc");
 
+  // Ctrl held on the number of the sixth client adds its row to the block.
+  const int32_t sixieme = g.FixedRows() + 5;
+  const TRect r6 = g.CellRect(0, sixieme);
+  const TPoint numero = l->ClientToScreen({g.Left() / 2, g.Top() + (r6.Top + r6.Bottom) / 2});
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(numero.X), std::to_string(numero.Y), "keydown", "ctrl", "click",
+               "1", "keyup", "ctrl"});
+  PomperJusqua(*s, [&] { return g.CellsSelection().ContientLigne(sixieme); });
+  const bool ajoutee = g.CellsSelection().ContientLigne(sixieme) && g.CellsSelection().ContientLigne(g.FixedRows() + 1);
+  // The pointer resting on the letter C makes it hot.
+  const TRect c = g.CellRect(2, 0);
+  const TPoint lettre = l->ClientToScreen({g.Left() + (c.Left + c.Right) / 2, g.Top() / 2});
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(lettre.X), std::to_string(lettre.Y)});
+  PomperJusqua(*s, [&] {
+    return l->Statistiques().EnTeteSurvole() == TModeStatistiquesListe::TEnTeteSurvole::Colonne &&
+           l->Statistiques().IndiceSurvole() == 2;
+  });
+  Pomper(*s, 100);
+  const bool chaude = l->Statistiques().EnTeteSurvole() == TModeStatistiquesListe::TEnTeteSurvole::Colonne &&
+                      l->Statistiques().IndiceSurvole() == 2;
+  capture("survol");
+
   l->Statistiques().FermerFenetreStatistiques();
   Pomper(*s, 100);
   const bool apres = l->ModeStatistiques();
@@ -85,6 +107,8 @@ TEST(ModeStatistiquesGtk, AUserSelectsABlockOfAmountsInTheStatisticsMode) {
   ecran.Fermer();
   InstanciateursServicesListe() = nullptr;
   EXPECT_TRUE(mode);
+  EXPECT_TRUE(ajoutee) << "Ctrl on a row number adds the row and keeps the block";
+  EXPECT_TRUE(chaude) << "the letter under the pointer is hot";
   EXPECT_EQ(cellules, 3u);
   EXPECT_EQ(somme, 200 + 300 + 400);  // the clients are sorted by name: 1, 2, 3 at rows 2 to 4
   EXPECT_FALSE(apres);

@@ -178,6 +178,139 @@ TEST_F(ModeStatistiquesTest, LesEnTetesSelectionnentColonnesEtLignes) {
   Fabrique->Derniere->Fermer();
 }
 
+// Points of the panel over its headers, and the header each one makes hot.
+struct CasSurvol {
+  const char* Nom;
+  // The point over the panel, from the grid's geometry.
+  TPoint (*Point)(TTremalinListe& AGrille);
+  TModeStatistiquesListe::TEnTeteSurvole Genre;
+  int32_t Indice;  // -2: the row of the second client
+};
+
+class SurvolEnTetesTest : public ModeStatistiquesTest, public ::testing::WithParamInterface<CasSurvol> {};
+
+TEST_P(SurvolEnTetesTest, LEnTeteSousLePointeurEstChaud) {
+  const CasSurvol& cas = GetParam();
+  Recenser();
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = L->Liste();
+  g.CalculerInfosDessin();
+  const TPoint p = cas.Point(g);
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*L, p.X, p.Y));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(L->Statistiques().EnTeteSurvole(), cas.Genre);
+  EXPECT_EQ(L->Statistiques().IndiceSurvole(), cas.Indice == -2 ? g.FixedRows() + 1 : cas.Indice);
+  EXPECT_TRUE(g.CellsSelection().Vide()) << "hovering selects nothing";
+  // Leaving the list: nothing stays hot.
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*L, L->Width() + 10, L->Height() + 10));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(L->Statistiques().EnTeteSurvole(), TModeStatistiquesListe::TEnTeteSurvole::Aucun);
+  Fabrique->Derniere->Fermer();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EnTetes, SurvolEnTetesTest,
+    ::testing::Values(
+        CasSurvol{"LettreB",
+                  [](TTremalinListe& G) {
+                    const TRect b = G.CellRect(1, 0);
+                    return TPoint{G.Left() + (b.Left + b.Right) / 2, G.Top() / 2};
+                  },
+                  TModeStatistiquesListe::TEnTeteSurvole::Colonne, 1},
+        CasSurvol{"NumeroDeLaDeuxiemeLigne",
+                  [](TTremalinListe& G) {
+                    const TRect r = G.CellRect(0, G.FixedRows() + 1);
+                    return TPoint{G.Left() / 2, G.Top() + (r.Top + r.Bottom) / 2};
+                  },
+                  TModeStatistiquesListe::TEnTeteSurvole::Ligne, -2},
+        CasSurvol{"Coin", [](TTremalinListe& G) { return TPoint{G.Left() / 2, G.Top() / 2}; },
+                  TModeStatistiquesListe::TEnTeteSurvole::Coin, -1}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+// Gestures of the headers and the keyboard, each with the number of cells handed to the statistics.
+struct CasGeste {
+  const char* Nom;
+  void (*Geste)(TEcranVirtuel& AE, TVrSkinListe& AListe);
+  // The cells the statistics get, from the grid's column count.
+  size_t (*Attendu)(TTremalinListe& AGrille);
+};
+
+TPoint NumeroLigne(TVrSkinListe& AListe, int32_t ARang) {
+  TTremalinListe& g = AListe.Liste();
+  const TRect r = g.CellRect(0, g.FixedRows() + ARang);
+  return TEcranVirtuel::Ecran(AListe, g.Left() / 2, g.Top() + (r.Top + r.Bottom) / 2);
+}
+
+class GestesStatistiquesTest : public ModeStatistiquesTest, public ::testing::WithParamInterface<CasGeste> {};
+
+TEST_P(GestesStatistiquesTest, LesCellulesVontAuxStatistiques) {
+  const CasGeste& cas = GetParam();
+  Recenser();
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = L->Liste();
+  g.CalculerInfosDessin();
+  cas.Geste(E, *L);
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->Statistiques().Source());
+  EXPECT_EQ(L->Statistiques().Source()->GetCellules().size(), cas.Attendu(g));
+  EXPECT_EQ(g.EtatGrille(), egNormal);
+  Fabrique->Derniere->Fermer();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestes, GestesStatistiquesTest,
+    ::testing::Values(
+        CasGeste{"CtrlASelectionneTout",
+                 [](TEcranVirtuel& AE, TVrSkinListe& AListe) {
+                   AListe.Liste().SetFocus();
+                   AE.Pilote.Touche('A', ssCtrl);
+                 },
+                 [](TTremalinListe& G) { return static_cast<size_t>(5 * G.ColCount()); }},
+        CasGeste{"CtrlSurUnNumeroAjouteLaLigne",
+                 [](TEcranVirtuel& AE, TVrSkinListe& AListe) {
+                   AE.Pilote.Cliquer(NumeroLigne(AListe, 1));
+                   AE.Pilote.Cliquer(NumeroLigne(AListe, 3), TBoutonSouris::mbLeft, ssCtrl);
+                 },
+                 [](TTremalinListe& G) { return static_cast<size_t>(2 * G.ColCount()); }},
+        CasGeste{"CtrlSurUnNumeroSelectionneRetireLaLigne",
+                 [](TEcranVirtuel& AE, TVrSkinListe& AListe) {
+                   AE.Pilote.Cliquer(NumeroLigne(AListe, 1));
+                   AE.Pilote.Cliquer(NumeroLigne(AListe, 3), TBoutonSouris::mbLeft, ssCtrl);
+                   AE.Pilote.Cliquer(NumeroLigne(AListe, 1), TBoutonSouris::mbLeft, ssCtrl);
+                 },
+                 [](TTremalinListe& G) { return static_cast<size_t>(G.ColCount()); }},
+        CasGeste{"GlisserSurLesNumerosSelectionneLesLignes",
+                 [](TEcranVirtuel& AE, TVrSkinListe& AListe) {
+                   AE.Pilote.Appuyer(NumeroLigne(AListe, 0));
+                   AE.Pilote.Deplacer(NumeroLigne(AListe, 1), ssLeft);
+                   AE.Pilote.Deplacer(NumeroLigne(AListe, 2), ssLeft);
+                   AE.Pilote.Relacher(NumeroLigne(AListe, 2));
+                 },
+                 [](TTremalinListe& G) { return static_cast<size_t>(3 * G.ColCount()); }},
+        CasGeste{"GlisserSurLesLettresSelectionneLesColonnes",
+                 [](TEcranVirtuel& AE, TVrSkinListe& AListe) {
+                   TTremalinListe& g = AListe.Liste();
+                   auto lettre = [&](int32_t ACol) {
+                     const TRect r = g.CellRect(ACol, 0);
+                     return TEcranVirtuel::Ecran(AListe, g.Left() + (r.Left + r.Right) / 2, g.Top() / 2);
+                   };
+                   AE.Pilote.Appuyer(lettre(0));
+                   AE.Pilote.Deplacer(lettre(1), ssLeft);
+                   AE.Pilote.Relacher(lettre(1));
+                 },
+                 [](TTremalinListe&) { return static_cast<size_t>(2 * 5); }}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+TEST_F(ModeStatistiquesTest, CtrlAHorsDuModeNeSelectionneRien) {
+  L->Liste().SetFocus();
+  E.Pilote.Touche('A', ssCtrl);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(L->Liste().NombreLignesSelectionnees(), 0);
+  EXPECT_TRUE(L->Liste().CellsSelection().Vide());
+}
+
 TEST_F(ModeStatistiquesTest, DetruireLaListeFermeSaFenetre) {
   Recenser();
   L->Statistiques().Basculer();

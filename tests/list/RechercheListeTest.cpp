@@ -90,6 +90,52 @@ TEST_F(RechercheListeTest, TypingFiltersTheRowsAndClearingShowsThemAgain) {
   EXPECT_EQ(Visibles().size(), 5u);
 }
 
+TEST_F(RechercheListeTest, TypingThenErasingGivesTheRowsOfTheFinalTextTypedAtOnce) {
+  // Each keystroke searches; the texts that extend the previous one try only its matches.
+  struct Cas {
+    const char* Nom;
+    const char* Tape;
+    int Effaces;
+  };
+  const Cas cas[] = {{"UnMotAllonge", "lyo", 0},        {"DeuxMotsPuisEffaces", "n 12", 2},
+                     {"MotsDansLeDesordre", "1 ly", 0}, {"EffaceJusquaUnMot", "nantes 3", 3},
+                     {"GuillemetsOuverts", "\"on 4", 1}, {"RienPuisQuelqueChose", "zzq", 2}};
+  Ouvrir();
+  auto resultats = [this] {
+    std::vector<std::string> r;
+    for (const TResultInfo& i : L->Recherche().Edit()->DropDown().Resultats()) {
+      std::string masque;
+      for (const int m : i.FWordMask) masque += m ? '1' : '0';
+      r.push_back(i.FString + "|" + std::to_string(i.FMatchLevel) + "|" + std::to_string(i.FMatchType) + "|" + masque);
+    }
+    return r;
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    L->Recherche().Edit()->SetText("");
+    E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
+    E.Pilote.JusquAuRepos();
+    for (const char* k = c.Tape; *k; ++k) Taper(std::string(1, *k));
+    for (int e = 0; e < c.Effaces; ++e) {
+      E.Pilote.Touche(VK_BACK);
+      E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
+      E.Pilote.JusquAuRepos();
+    }
+    const std::string final = L->Recherche().Edit()->Text();
+    ASSERT_EQ(final, std::string(c.Tape).substr(0, std::string(c.Tape).size() - static_cast<size_t>(c.Effaces)));
+    const std::vector<std::string> lignes = Visibles();
+    const std::vector<std::string> trouves = resultats();
+    L->Recherche().Edit()->SetText("");
+    E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
+    E.Pilote.JusquAuRepos();
+    L->Recherche().Edit()->SetText(final);
+    E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(lignes, Visibles());
+    EXPECT_EQ(trouves, resultats());
+  }
+}
+
 TEST_F(RechercheListeTest, EscapePutsBackTheSelectionTheSearchEmptied) {
   L->Liste().SelectionnerLigne({1, 3});
   ASSERT_EQ(L->GetNombreSelectionnees(), 1);
