@@ -91,6 +91,10 @@ class TVrFicheParametrageTremalin : public TVrSkinForm, public TObjetInterfacabl
   // The column widths spread over the list's width.
   void RepartirLargeurs();
 
+  // A screen narrower than the window shrinks it to the screen: the list scrolls and spreads its
+  // columns itself, the window never takes scroll bars.
+  void AutoriserAscenseurs(bool& AAutoriser) override { AAutoriser = false; }
+
   [[nodiscard]] TTableAffOptions& Table() { return *FTable; }
   [[nodiscard]] bool AppliquerImmediatement() const { return FAppliquerImmediatement; }
 
