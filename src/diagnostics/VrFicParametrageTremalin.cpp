@@ -67,12 +67,13 @@ TTableAffOptions::TTableAffOptions() {
 }
 
 int32_t TTableAffOptions::Comparer(const TypeOption& A, const TypeOption& B) {
-  // Group rows: by their wrapper's name, always ascending.
-  if (A.FEstGroupe || B.FEstGroupe) {
-    if (A.FEstGroupe && B.FEstGroupe) return ComparerTextes(A.FDesc, B.FDesc);
-    return A.FEstGroupe ? -1 : 1;
-  }
+  // The table applies the list's direction to this order: group rows, always in ascending order of
+  // their wrapper's name, take it back.
   const int32_t sens = Interfaceur() && Interfaceur()->GetSensTris()[0] < 0 ? -1 : 1;
+  if (A.FEstGroupe || B.FEstGroupe) {
+    if (A.FEstGroupe && B.FEstGroupe) return sens * ComparerTextes(A.FDesc, B.FDesc);
+    return sens * (A.FEstGroupe ? -1 : 1);
+  }
   int32_t r = 0;
   switch (ColonneTri) {
     case TypeColonneListe::colId: r = A.FIdxWrapper < B.FIdxWrapper ? -1 : A.FIdxWrapper > B.FIdxWrapper; break;
@@ -82,7 +83,7 @@ int32_t TTableAffOptions::Comparer(const TypeOption& A, const TypeOption& B) {
     case TypeColonneListe::colType: r = ComparerTextes(A.FType, B.FType); break;
     case TypeColonneListe::colVal: r = ComparerTextes(A.FVal, B.FVal); break;
   }
-  return sens * r;
+  return r;
 }
 
 void TTableAffOptions::RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t ANumero, const TypeOption& E) {

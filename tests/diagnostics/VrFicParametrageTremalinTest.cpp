@@ -8,7 +8,9 @@
 
 #include "VerificationsTest.h"
 #include "diagnostics/FrameSaisieDiverse.h"
+#include "core/Comparaisons_TypesCommuns.h"
 #include "core/OptionsSolvard.h"
+#include "core/OptionsWrapperSolvard.h"
 #include "diagnostics/OptionsExemple.h"
 #include "shell/FicheLanceurSolvard.h"
 #include "forms/EnvironnementFormes.h"
@@ -400,6 +402,77 @@ TEST_F(FormesCouleursTest, LeBoutonExempleOuvreLesOptionsExemple) {
   }
   f->Close();
   E.Pilote.JusquAuRepos();
+}
+
+}  // namespace
+
+namespace {
+
+// The list's order of two texts (the user's locale, without regard to case).
+int32_t Ordre(const std::string& A, const std::string& B) {
+  int32_t r = 0;
+  (void)ComparerTexte(A, B, r);
+  return r;
+}
+
+// Two wrappers: sorting by "Identifiant" in descending order reverses the options within each
+// wrapper while the wrappers' rows stay in ascending order of name; in flat mode every option of
+// both is sorted together.
+TEST_F(FormesCouleursTest, DeuxWrappersTriesParIdentifiant) {
+  const TypeOptionsSolvard avant = OptionsSolvard();
+  testsolvard::TGardeReglage garde([avant] { OptionsSolvard() = avant; });
+  TypeTestOptionsParametrables record;
+  TOptionsWrapperTest exemple(record);
+  exemple.DeclarerOptions(false);
+  TOptionsWrapperSolvard solvard;
+  solvard.DeclarerOptions(false);
+  auto* f = new TVrFicheParametrageTremalin(Principale, {&solvard, &exemple}, false);
+  testsolvard::TGardeReglage liberer([f] { delete f; });
+  f->SetBounds(20, 20, 780, 500);
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  auto affiches = [f] {
+    std::vector<TypeOption> r;
+    TTremalinListe& g = f->ListeParam->Liste();
+    for (int32_t y = g.FixedRows(); y < g.RowCount(); ++y) {
+      uint32_t k = 0;
+      if (g.NumeroArticleLigne(y, k, true)) r.push_back(f->Ligne(k));
+    }
+    return r;
+  };
+  f->ListeParam->TrierSurClicTitre("colProp", 0, 0);  // already on it: descending
+  E.Pilote.JusquAuRepos();
+  std::vector<std::string> groupes;
+  std::string precedent;
+  int32_t wrapper = -1;
+  for (const TypeOption& l : affiches()) {
+    if (l.FEstGroupe) {
+      groupes.push_back(l.FDesc);
+      precedent.clear();
+      wrapper = l.FIndexWrapper;
+      continue;
+    }
+    EXPECT_EQ(l.FIndexWrapper, wrapper) << l.FProp;
+    if (!precedent.empty()) {
+      EXPECT_GE(Ordre(precedent, l.FProp), 0) << precedent << " / " << l.FProp;
+    }
+    precedent = l.FProp;
+  }
+  EXPECT_EQ(groupes, (std::vector<std::string>{"Options Exemple", "Options Solvard"}));
+  // Flat and ascending again: both wrappers' options mixed in one order.
+  f->ListeParam->TrierSurClicTitre("colProp", 0, 0);
+  TVrSkinListeBoutonImage* b = f->ListeParam->AscenseurV().BoutonNiveau(0);
+  ASSERT_NE(b, nullptr);
+  b->OnClick(b);
+  E.Pilote.JusquAuRepos();
+  const std::vector<TypeOption> plats = affiches();
+  EXPECT_EQ(plats.size(), static_cast<size_t>(exemple.NbOptions() + solvard.NbOptions()));
+  bool melanges = false;
+  for (size_t i = 1; i < plats.size(); ++i) {
+    EXPECT_LE(Ordre(plats[i - 1].FProp, plats[i].FProp), 0) << plats[i].FProp;
+    melanges = melanges || plats[i - 1].FIndexWrapper != plats[i].FIndexWrapper;
+  }
+  EXPECT_TRUE(melanges);
 }
 
 }  // namespace
