@@ -429,6 +429,11 @@ bool TInfoColXi::GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCel
   if (!v.Vue.empty()) {
     ACell.CreateStd(v.Vue, taLeftJustify, "");
     ACell.SetFontStyle(fsItalic);
+  } else if (v.TypeAff == TypeAffichable::sColor && FormaterChampInfo(v, texte)) {
+    // A swatch of the colour before its value.
+    const TShapeInfos echantillon =
+        TShapeInfos::CreateFull(csFixedRect, "", TCtrlColors::CreateMulti(v.IntValue, v.IntValue, clBlack, clNone), "", pFin);
+    ACell.CreateShapeText(echantillon, taLeftJustify, TVerticalAlignment::taVerticalCenter, texte, taLeftJustify);
   } else if (FormaterChampInfo(v, texte)) {
     const bool nombre = v.TypeAff != TypeAffichable::sString && v.TypeAff != TypeAffichable::sColor &&
                         v.TypeAff != TypeAffichable::sPointer;

@@ -531,3 +531,22 @@ TEST_F(VisualisateurNaturesTest, ChaqueChampSeMontreSeTrieSeGroupeEtSeFiltreSelo
 }
 
 }  // namespace
+
+namespace {
+
+// The viewer of the dated list in each theme: dates, times, durations as they read, colours with
+// their swatch, sorted by date.
+class ImagesNaturesTest : public VisualisateurNaturesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesNaturesTest, MatchesItsReference) {
+  Skin()->SetThemeSombre(GetParam());
+  Vue->SetBounds(120, 60, 622, 240);
+  Vue->TrierSurColonne(3);
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Vue->Fenetre().Id()), GetParam() ? "visu_table_natures_sombre" : "visu_table_natures_clair");
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesNaturesTest, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+
+}  // namespace
