@@ -5,6 +5,8 @@
 #include "core/Comparaisons_TypesCommuns.h"
 #include "core/OptionsWrapperSolvard.h"
 #include "diagnostics/FrameSaisieDiverse.h"
+#include "diagnostics/OptionsExemple.h"
+#include "platform/ui/Application.h"
 #include "list/TremalinListe.h"
 #include "shell/FicheLanceurSolvard.h"
 #include "xi/BTree.h"
@@ -34,10 +36,13 @@ class TInfoColonneOption : public TInfoColonne {
     ACell.FHint = l.FDesc;
     return true;
   }
-  void AppliquerProcedureEdition(int32_t, int32_t ARow, TypeToucheDeValidation&, bool& AContinuer) override {
+  // The list's cell edit: the row's article comes with the cell (group rows describe no cell and
+  // are not edited).
+  bool AppliquerProcedureEditionInfosCell(uint32_t ANumero, const TypeInfosCell&, TypeToucheDeValidation&,
+                                          bool& AContinuer) override {
     AContinuer = false;
-    uint32_t n = 0;
-    if (OruStringList && OruStringList->NumeroArticleLigne(ARow, n, true) && n) FFiche.EditerCellule(n, FGenre);
+    FFiche.EditerCellule(ANumero, FGenre);
+    return true;
   }
 
  private:
@@ -62,12 +67,13 @@ TTableAffOptions::TTableAffOptions() {
 }
 
 int32_t TTableAffOptions::Comparer(const TypeOption& A, const TypeOption& B) {
-  // Group rows: by their wrapper's name, always ascending.
-  if (A.FEstGroupe || B.FEstGroupe) {
-    if (A.FEstGroupe && B.FEstGroupe) return ComparerTextes(A.FDesc, B.FDesc);
-    return A.FEstGroupe ? -1 : 1;
-  }
+  // The table applies the list's direction to this order: group rows, always in ascending order of
+  // their wrapper's name, take it back.
   const int32_t sens = Interfaceur() && Interfaceur()->GetSensTris()[0] < 0 ? -1 : 1;
+  if (A.FEstGroupe || B.FEstGroupe) {
+    if (A.FEstGroupe && B.FEstGroupe) return sens * ComparerTextes(A.FDesc, B.FDesc);
+    return sens * (A.FEstGroupe ? -1 : 1);
+  }
   int32_t r = 0;
   switch (ColonneTri) {
     case TypeColonneListe::colId: r = A.FIdxWrapper < B.FIdxWrapper ? -1 : A.FIdxWrapper > B.FIdxWrapper; break;
@@ -77,7 +83,7 @@ int32_t TTableAffOptions::Comparer(const TypeOption& A, const TypeOption& B) {
     case TypeColonneListe::colType: r = ComparerTextes(A.FType, B.FType); break;
     case TypeColonneListe::colVal: r = ComparerTextes(A.FVal, B.FVal); break;
   }
-  return sens * r;
+  return r;
 }
 
 void TTableAffOptions::RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t ANumero, const TypeOption& E) {
@@ -95,7 +101,7 @@ void TTableAffOptions::RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t ANum
 // The window
 
 TVrFicheParametrageTremalin::TVrFicheParametrageTremalin(TComponent* AOwner, std::vector<TOptionsWrapper*> AWrappers,
-                                                         bool AAppliquerImmediatement)
+                                                         bool AAppliquerImmediatement, bool AAvecExemple)
     : TVrSkinForm(AOwner, 1), TObjetInterfacable(false), FWrappers(std::move(AWrappers)),
       FAppliquerImmediatement(AAppliquerImmediatement) {
   KeyPreview = true;
@@ -122,7 +128,11 @@ TVrFicheParametrageTremalin::TVrFicheParametrageTremalin(TComponent* AOwner, std
   PanelBouton = panneau(26);
   BtnFermer = bouton(PanelBouton, VrFicParametrageTremalin_RS_Ok, 69, TAlign::alRight);
   BtnAnnuler = bouton(PanelBouton, VrFicParametrageTremalin_RS_Annuler, 69, TAlign::alRight);
+  BtnDemo = bouton(PanelBouton, VrFicParametrageTremalin_RS_Exemple, 70, TAlign::alLeft);
+  BtnDemo->OnClick = [this](TControl*) { OuvrirExemple(); };
+  BtnDemo->SetVisible(AAvecExemple);
   if (FAppliquerImmediatement) {
+    BtnFermer->SetCaption(LoadResString(VrFicParametrageTremalin_RS_Fermer));
     BtnFermer->OnClick = [this](TControl*) { Close(); };
     BtnAnnuler->Hide();
   } else {
@@ -144,15 +154,42 @@ TVrFicheParametrageTremalin::TVrFicheParametrageTremalin(TComponent* AOwner, std
   ListeParam->SetParent(this);
   ListeParam->SetAlign(TAlign::alClient);
   ListeParam->SetOruOptions(static_cast<TOruOptions>((1u << AvecMultiSelec) | (1u << AvecModification)));
-  struct Def { TypeColonneListe Genre; const char* Nom; const char* Titre; int Largeur; };
-  for (const Def& d : {Def{TypeColonneListe::colId, "colId", "", 40}, Def{TypeColonneListe::colProp, "colProp", "Identifiant", 260},
-                       Def{TypeColonneListe::colDesc, "colDesc", "Description", 380}, Def{TypeColonneListe::colType, "colType", "Type", 120},
-                       Def{TypeColonneListe::colVal, "colVal", "Valeur", 220}, Def{TypeColonneListe::colDefault, "colDefault", "Défaut", 60}}) {
+  // Each column starts 25 wide; the widths are spread over the list by the columns' content, each
+  // within its number of characters.
+  struct Def { TypeColonneListe Genre; const char* Nom; const char* Titre; int32_t MaxChar; };
+  for (const Def& d : {Def{TypeColonneListe::colId, "colId", "", 5}, Def{TypeColonneListe::colProp, "colProp", "Identifiant", 250},
+                       Def{TypeColonneListe::colDesc, "colDesc", "Description", 500}, Def{TypeColonneListe::colType, "colType", "Type", 15},
+                       Def{TypeColonneListe::colVal, "colVal", "Valeur", 100}, Def{TypeColonneListe::colDefault, "colDefault", "Défaut", 10}}) {
     auto c = std::make_unique<TInfoColonneOption>(d.Genre, *this);
-    c->Create(d.Nom, d.Titre, d.Titre, d.Largeur, "", false, nullptr);
+    c->Create(d.Nom, d.Titre, d.Titre, 25, "", false, nullptr);
+    c->NombreMaxChar = d.MaxChar;
     c->SetEditable(true);
     (void)ListeParam->AjouterInfoColonne(c.release());
   }
+  ListeParam->SetAvecBouton(bDeploiement, true);
+  ListeParam->SetAvecBouton(bRecherche, true);
+  ListeParam->SetNombreNiveaux(1);
+  ListeParam->SetNiveauCourant(1);
+  ListeParam->OnBoutonNiveauClick = [this](TVrCustomSkinListe*) { BasculerGroupement(); };
+  ListeParam->SurAfficherInfos = [this](TVrCustomSkinListe*) { AfficherInfos(); };
+  ListeParam->SurSelection = [this](TVrCustomSkinListe*) { AfficherInfos(); };
+  ListeParam->SurAccederHint = [this](TVrCustomSkinListe*, int, int ALigne, const std::string&, int&) {
+    uint32_t n = 0;
+    return ListeParam->Liste().NumeroArticleLigne(ALigne, n, true) ? Ligne(n).FDesc : std::string();
+  };
+  ListeParam->SurRequeteSelection = [this](TVrCustomSkinListe*, const TListCoord& ACellule) {
+    uint32_t n = 0;
+    return ListeParam->Liste().NumeroArticleLigne(ACellule.Y, n, true) && !Ligne(n).FEstGroupe;
+  };
+  PopUpListe = new TVrPopupMenu(this);
+  PopUpListe->OwnerDraw = true;
+  CmdValeurParDefaut = new TMenuItem(PopUpListe);
+  CmdValeurParDefaut->SetCaption(LoadResString(VrFicParametrageTremalin_RS_ValeurParDefaut));
+  CmdValeurParDefaut->OnClick = [this](TComponent*) { ValeursParDefautSelection(); };
+  PopUpListe->Items()->Add(CmdValeurParDefaut);
+  ListeParam->Liste().PopupMenu = PopUpListe;
+  OnResize = [this](TControl*) { RepartirLargeurs(); };
+  OnShow = [this](TControl*) { RepartirLargeurs(); };
   ListeParam->SetNombreTris(1);
   ListeParam->SurTrierColonnes = [this](TVrCustomSkinListe* L, TypeTrisChanges) {
     const int c = L->GetCurseurTri(1).NumeroColonne();
@@ -201,7 +238,7 @@ void TVrFicheParametrageTremalin::Remplir() {
     w.Reinitialiser();
     TypeOption g{};
     g.FEstGroupe = true;
-    g.FVisible = true;
+    g.FVisible = FTable->Groupe;
     g.FEstDeploye = true;
     g.FDesc = w.Nom();
     g.FIndexWrapper = static_cast<int32_t>(i);
@@ -209,7 +246,8 @@ void TVrFicheParametrageTremalin::Remplir() {
     for (int n = 0; n < w.NbOptions(); ++n) {
       TypeOption o{};
       o.FVisible = true;
-      o.FNumeroPere = groupe;
+      o.FPereBackup = groupe;
+      o.FNumeroPere = FTable->Groupe ? groupe : 0;
       o.FIdxWrapper = n;
       o.FIndexWrapper = static_cast<int32_t>(i);
       RemplirTextes(FTable->Ajouter(o));
@@ -217,6 +255,55 @@ void TVrFicheParametrageTremalin::Remplir() {
   }
   FTable->Rafraichir();
   FTable->Reinitialiser();
+  ListeParam->GetBouton(bDeploiement).SetEnfonceSansEvenement(true);
+  RepartirLargeurs();
+}
+
+void TVrFicheParametrageTremalin::RepartirLargeurs() {
+  if (ListeParam && ListeParam->Width() > 0) ListeParam->AjusterLargeursColonnes();
+}
+
+void TVrFicheParametrageTremalin::BasculerGroupement() {
+  FTable->Groupe = !FTable->Groupe;
+  const bool groupe = FTable->Groupe;
+  const bool deploye = !groupe || ListeParam->GetBouton(bDeploiement).EstEnfonce();
+  for (uint32_t n : FTable->NumerosArticles()) {
+    TypeOption l{};
+    if (!FTable->Lire(n, l)) continue;
+    if (l.FEstGroupe) {
+      l.FEstDeploye = deploye;
+    } else {
+      l.FNumeroPere = groupe ? l.FPereBackup : 0;
+    }
+    (void)FTable->Modifier(n, l);
+  }
+  ListeParam->SetColonneVisible("colId", groupe);
+  ListeParam->LibelleExtraction().SetVisible(groupe);
+  FTable->Rafraichir();
+  FTable->Reinitialiser();
+  RepartirLargeurs();
+  AfficherInfos();
+}
+
+void TVrFicheParametrageTremalin::AfficherInfos() {
+  if (!ListeParam) return;
+  int32_t options = 0;
+  for (uint32_t n : FTable->NumerosArticles())
+    if (!Ligne(n).FEstGroupe) ++options;
+  TInfosLibelle& selection = ListeParam->LibelleSelection();
+  selection.SetAutomatique(false);
+  selection.SetCaption(Format(LoadResString(VrFicParametrageTremalin_RS_Selection),
+                              {static_cast<int64_t>(ListeParam->GetNombreSelectionnees()), static_cast<int64_t>(options)}));
+  if (!FTable->Groupe) return;
+  // The wrapper of the current row: a group row's own name, an option row's group's.
+  uint32_t n = 0;
+  TTremalinListe& g = ListeParam->Liste();
+  if (!g.NumeroArticleLigne(g.CelluleCourante().Y, n, true) || n == 0) return;
+  TypeOption l = Ligne(n);
+  if (!l.FEstGroupe) l = Ligne(l.FPereBackup);
+  TInfosLibelle& extraction = ListeParam->LibelleExtraction();
+  extraction.SetAutomatique(false);
+  extraction.SetCaption(l.FDesc);
 }
 
 uint32_t TVrFicheParametrageTremalin::LigneOption(int32_t AWrapper, int32_t AOption) {
@@ -270,6 +357,28 @@ void TVrFicheParametrageTremalin::ValeursParDefaut() {
   ListeParam->Invalidate();
 }
 
+void TVrFicheParametrageTremalin::ValeursParDefautSelection() {
+  TTremalinListe& g = ListeParam->Liste();
+  std::vector<int32_t> touches;
+  for (uint32_t rang : ListeParam->GetLignesSelectionnees()) {
+    uint32_t n = 0;
+    TypeOption l{};
+    if (!g.NumeroArticleLigne(static_cast<int32_t>(rang) + g.FixedRows() - 1, n, true) || !FTable->Lire(n, l) || l.FEstGroupe) continue;
+    (void)FWrappers.at(static_cast<size_t>(l.FIndexWrapper))->RetablirDefaut(l.FIdxWrapper);
+    RemplirTextes(n);
+    if (std::find(touches.begin(), touches.end(), l.FIndexWrapper) == touches.end()) touches.push_back(l.FIndexWrapper);
+  }
+  for (int32_t w : touches) Appliquer(w);
+  ListeParam->Invalidate();
+}
+
+void TVrFicheParametrageTremalin::OuvrirExemple() {
+  TOptionsWrapperTest exemple;
+  exemple.DeclarerOptions(false);
+  if (ConfigurerOptions(exemple, LoadResString(VrFicParametrageTremalin_RS_JeuxDeTests), false) == mrOk)
+    exemple.RelierValeurs();
+}
+
 void TVrFicheParametrageTremalin::Sauvegarder() {
   for (TOptionsWrapper* w : FWrappers) w->EcrireFichier();
 }
@@ -278,14 +387,29 @@ void TVrFicheParametrageTremalin::SupprimerSauvegarde() {
   for (TOptionsWrapper* w : FWrappers) w->EffacerFichier();
 }
 
+TVrFicheParametrageTremalin* AfficherFicheParametrage(std::vector<TOptionsWrapper*> AWrappers, const std::string& ATitre,
+                                                      bool AAvecExemple) {
+  auto* f = new TVrFicheParametrageTremalin(Application().MainForm(), std::move(AWrappers), true, AAvecExemple);
+  f->SetCaption(ATitre);
+  f->OnClose = [](TForm*, TCloseAction& AAction) { AAction = TCloseAction::caFree; };
+  f->Show();
+  return f;
+}
+
+int ConfigurerOptions(TOptionsWrapper& AWrapper, const std::string& ATitre, bool AAvecExemple) {
+  std::unique_ptr<TVrFicheParametrageTremalin> f(
+      new TVrFicheParametrageTremalin(Application().MainForm(), {&AWrapper}, false, AAvecExemple));
+  f->SetCaption(ATitre);
+  (void)AWrapper.LireFichier();
+  f->Remplir();
+  return static_cast<int>(f->ShowModal());
+}
+
 void RecenserAfficheurOptionsDebug() {
-  TFicheLanceurSolvard::AfficheurOptionsDebug() = [](TForm* AOwner, const std::string& ATitre) {
+  TFicheLanceurSolvard::AfficheurOptionsDebug() = [](TForm*, const std::string& ATitre) {
     auto* w = new TOptionsWrapperSolvard();
     w->DeclarerOptions(false);
-    auto* f = new TVrFicheParametrageTremalin(AOwner, {w}, true);
-    f->SetCaption(ATitre);
-    f->OnClose = [](TForm*, TCloseAction& AAction) { AAction = TCloseAction::caFree; };
-    f->Show();
+    (void)AfficherFicheParametrage({w}, ATitre, true);
   };
 }
 

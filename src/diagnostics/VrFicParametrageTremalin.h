@@ -11,6 +11,7 @@
 
 #include "core/OptionsWrapper.h"
 #include "forms/VrControlesSkin.h"
+#include "forms/VrPopupMenu.h"
 #include "forms/VrSkinForm.h"
 #include "forms/VrSkinPanel.h"
 #include "list/VrSkinListe.h"
@@ -24,15 +25,22 @@ RESOURCESTRING(VrFicParametrageTremalin_RS_ValeursParDefaut, "Réinitialiser les
 RESOURCESTRING(VrFicParametrageTremalin_RS_Sauvegarder, "Sauvegarder");
 RESOURCESTRING(VrFicParametrageTremalin_RS_SupprimerSauvegarde, "Supprimer sauvegarde");
 RESOURCESTRING(VrFicParametrageTremalin_RS_HintSauvegarder, "Sauvegarder les options");
+RESOURCESTRING(VrFicParametrageTremalin_RS_Fermer, "Fermer");
+RESOURCESTRING(VrFicParametrageTremalin_RS_Exemple, "Exemple");
+RESOURCESTRING(VrFicParametrageTremalin_RS_JeuxDeTests, "Jeux de tests");
+RESOURCESTRING(VrFicParametrageTremalin_RS_ValeurParDefaut, "Valeur par défaut");
+RESOURCESTRING(VrFicParametrageTremalin_RS_Selection, "%d / %d");
 
 enum class TypeColonneListe : uint8_t { colId, colProp, colDesc, colType, colVal, colDefault };
 
 namespace parametrage {
 // One row: a wrapper's group row (FEstGroupe) or an option (FIdxWrapper in its wrapper, FIndexWrapper
-// in the window's list of wrappers, FNumeroPere its group row).
-VR_ENREGISTREMENT(TypeOption, (int32_t, FChampTri), (bool, FVisible), (uint32_t, FNumeroPere), (bool, FEstDeploye),
-                  (bool, FEstGroupe), (int32_t, FIdxWrapper), (int32_t, FIndexWrapper), (bool, FDefault),
-                  (std::string, FProp), (std::string, FDesc), (std::string, FType), (std::string, FVal));
+// in the window's list of wrappers). FPereBackup is an option's group row; FNumeroPere its parent
+// now: the group row in grouped mode, none (a top-level row) in flat mode.
+VR_ENREGISTREMENT(TypeOption, (int32_t, FChampTri), (bool, FVisible), (uint32_t, FPereBackup), (uint32_t, FNumeroPere),
+                  (bool, FEstDeploye), (bool, FEstGroupe), (int32_t, FIdxWrapper), (int32_t, FIndexWrapper),
+                  (bool, FDefault), (std::string, FProp), (std::string, FDesc), (std::string, FType),
+                  (std::string, FVal));
 }  // namespace parametrage
 using parametrage::TypeOption;
 
@@ -41,13 +49,18 @@ class TTableAffOptions : public xi::TXiTableAffListe<TypeOption> {
   TTableAffOptions();
   int32_t Comparer(const TypeOption& A, const TypeOption& B) override;
   void RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t ANumero, const TypeOption& E) override;
+  // Group rows show only in grouped mode.
+  bool EstAffichable(const TypeOption& E) override { return Groupe || !E.FEstGroupe; }
   TypeColonneListe ColonneTri = TypeColonneListe::colProp;
+  // Rows grouped under their wrapper (True), or every option at the top level.
+  bool Groupe = true;
 };
 
 class TVrFicheParametrageTremalin : public TVrSkinForm, public TObjetInterfacable, public IOptionSaisiesDiverses {
  public:
   // AAppliquerImmediatement: edits reach the bound data at once; the window then owns the wrappers.
-  TVrFicheParametrageTremalin(TComponent* AOwner, std::vector<TOptionsWrapper*> AWrappers, bool AAppliquerImmediatement);
+  TVrFicheParametrageTremalin(TComponent* AOwner, std::vector<TOptionsWrapper*> AWrappers, bool AAppliquerImmediatement,
+                              bool AAvecExemple = false);
   ~TVrFicheParametrageTremalin() override;
 
   // ---- IOptionSaisiesDiverses: the typed value dialog, centred on the list ----
@@ -66,6 +79,21 @@ class TVrFicheParametrageTremalin : public TVrSkinForm, public TObjetInterfacabl
   void ValeursParDefaut();
   void Sauvegarder();
   void SupprimerSauvegarde();
+  // "Valeur par défaut" of the pop-up menu: every selected option.
+  void ValeursParDefautSelection();
+  // The list's level button: grouped and flat modes in turn.
+  void BasculerGroupement();
+  [[nodiscard]] bool EstGroupe() const { return FTable->Groupe; }
+  // "Exemple": the sample options in a modal window of their own, applied on OK.
+  void OuvrirExemple();
+  // The information line: the current row's wrapper, the selected and option rows counted.
+  void AfficherInfos();
+  // The column widths spread over the list's width.
+  void RepartirLargeurs();
+
+  // A screen narrower than the window shrinks it to the screen: the list scrolls and spreads its
+  // columns itself, the window never takes scroll bars.
+  void AutoriserAscenseurs(bool& AAutoriser) override { AAutoriser = false; }
 
   [[nodiscard]] TTableAffOptions& Table() { return *FTable; }
   [[nodiscard]] bool AppliquerImmediatement() const { return FAppliquerImmediatement; }
@@ -78,6 +106,9 @@ class TVrFicheParametrageTremalin : public TVrSkinForm, public TObjetInterfacabl
   TVrButton* BtnValeursParDefaut = nullptr;
   TVrButton* BtnSave = nullptr;
   TVrButton* BtnDelete = nullptr;
+  TVrButton* BtnDemo = nullptr;
+  TVrPopupMenu* PopUpListe = nullptr;
+  TMenuItem* CmdValeurParDefaut = nullptr;
 
  private:
   void RemplirTextes(uint32_t ANumero);
@@ -86,6 +117,14 @@ class TVrFicheParametrageTremalin : public TVrSkinForm, public TObjetInterfacabl
   bool FAppliquerImmediatement;
   std::unique_ptr<TTableAffOptions> FTable;
 };
+
+// The options of AWrappers in a modeless window owned by the main form that applies every change at
+// once and owns the wrappers; "Exemple" shows with AAvecExemple.
+TVrFicheParametrageTremalin* AfficherFicheParametrage(std::vector<TOptionsWrapper*> AWrappers, const std::string& ATitre,
+                                                      bool AAvecExemple);
+// The options of AWrapper, read from its file first, in a modal window; edits stay in the wrapper's
+// values (the caller applies them on OK). Answers the modal result.
+int ConfigurerOptions(TOptionsWrapper& AWrapper, const std::string& ATitre, bool AAvecExemple);
 
 // "Options debug" of the launcher's internal menu opens the list of the launcher's options.
 void RecenserAfficheurOptionsDebug();

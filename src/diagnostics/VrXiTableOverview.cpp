@@ -90,6 +90,17 @@ TypeAffichable TypeAffichableDe(const TInfoType* AType) {
   }
 }
 
+TypeAffichable TypeAffichableDe(const xi::TInfoChamp& AChamp) {
+  switch (AChamp.Nature()) {
+    case xi::TypeNatureChamp::ncDate: return TypeAffichable::sDate;
+    case xi::TypeNatureChamp::ncHeure: return TypeAffichable::sTime;
+    case xi::TypeNatureChamp::ncDuree: return TypeAffichable::sDuree;
+    case xi::TypeNatureChamp::ncCouleur: return TypeAffichable::sColor;
+    case xi::TypeNatureChamp::ncValeur: break;
+  }
+  return TypeAffichableDe(AChamp.TypeInfo());
+}
+
 bool FormaterChampInfo(const TChampInfo& A, std::string& ATexte) {
   const bool reel = A.TypeAff == TypeAffichable::sDate || A.TypeAff == TypeAffichable::sTime ||
                     A.TypeAff == TypeAffichable::sDuree || A.TypeAff == TypeAffichable::sFloat;
@@ -179,7 +190,7 @@ void TAffichageTableXi::Charger(xi::TCustomXi& ASource) {
       if (c->Parent_Has_Repr() || (!c->StringRepr() && c->TypeKind() == TypeGenre::tkRecord)) continue;
       FNomsChamps.push_back(c->NomChamp());
       FInfosChamps.push_back(c.get());
-      FTypes.push_back(TypeAffichableDe(c->TypeInfo()));
+      FTypes.push_back(TypeAffichableDe(*c));
     }
   const std::vector<uint32_t> numeros = ASource.NumerosArticles();
   if (!numeros.empty()) {
@@ -199,6 +210,11 @@ void TAffichageTableXi::Charger(xi::TCustomXi& ASource) {
         valeurs[i].TypeAff = FTypes[i];
         valeurs[i].Champ = FInfosChamps[i]->StrContenuChamp(e);
         LireValeur(valeurs[i], *FInfosChamps[i], e);
+        // A date, a time, a duration or a colour is written as it shows: its groups and the
+        // filter's texts are those the user reads, not the number behind them.
+        if (FTypes[i] == TypeAffichable::sDate || FTypes[i] == TypeAffichable::sTime ||
+            FTypes[i] == TypeAffichable::sDuree || FTypes[i] == TypeAffichable::sColor)
+          (void)FormaterChampInfo(valeurs[i], valeurs[i].Champ);
       }
       TypeLigneTable l{};
       l.FVisible = true;
@@ -413,6 +429,11 @@ bool TInfoColXi::GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCel
   if (!v.Vue.empty()) {
     ACell.CreateStd(v.Vue, taLeftJustify, "");
     ACell.SetFontStyle(fsItalic);
+  } else if (v.TypeAff == TypeAffichable::sColor && FormaterChampInfo(v, texte)) {
+    // A swatch of the colour before its value.
+    const TShapeInfos echantillon =
+        TShapeInfos::CreateFull(csFixedRect, "", TCtrlColors::CreateMulti(v.IntValue, v.IntValue, clBlack, clNone), "", pFin);
+    ACell.CreateShapeText(echantillon, taLeftJustify, TVerticalAlignment::taVerticalCenter, texte, taLeftJustify);
   } else if (FormaterChampInfo(v, texte)) {
     const bool nombre = v.TypeAff != TypeAffichable::sString && v.TypeAff != TypeAffichable::sColor &&
                         v.TypeAff != TypeAffichable::sPointer;

@@ -22,8 +22,13 @@ enum class TypeAffichable : uint8_t {
   sDate, sTime, sDuree, sColor, sFloat, sInt, sInt64, sUInt, sUInt64, sPointer, sString, sDynArray, sOther
 };
 
-// The display kind of a field of this type (nil: a field without type information).
+// The display kind of a field of this type (nil: a field without type information). Dates, times,
+// durations and colours are known by the types described under their names ("TDate", "TDateTime",
+// "TTime", "TypeDuree", "TColor"), kept for old descriptions.
 [[nodiscard]] TypeAffichable TypeAffichableDe(const TInfoType* AType);
+// The display kind of a table's field: what the table says of the field first (its nature), else
+// its type's kind.
+[[nodiscard]] TypeAffichable TypeAffichableDe(const xi::TInfoChamp& AChamp);
 
 // One cell value.
 struct TChampInfo {

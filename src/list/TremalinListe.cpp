@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/ObjetInterfacable.h"
 #include "core/ProcessusExterne.h"
@@ -1917,9 +1918,61 @@ bool TTremalinListe::EditerCellule(const TListCoord& ACell, bool AParSouris, int
 }
 void TTremalinListe::CreerLigne(int32_t ACol) { TEditionListe(*this).CreerLigne(ACol); }
 
-void TTremalinListe::EditerCelluleColonne(TAbstractInfoColonne* AColonne, const TListCoord& ACell, bool, int32_t,
-                                          int32_t, TypeToucheDeValidation& ATouche, bool& AContinuer) {
-  AColonne->AppliquerProcedureEdition(ACell.X, ACell.Y, ATouche, AContinuer);
+void TTremalinListe::EditerCelluleColonne(TAbstractInfoColonne* AColonne, const TListCoord& ACell, bool AParSouris,
+                                          int32_t AX, int32_t AY, TypeToucheDeValidation& ATouche, bool& AContinuer) {
+  // The pop-up menus (the grid's, the panel's) stay aside while the cell is edited, and come back
+  // however it ends.
+  struct TGardeMenu {
+    TControl* Controle;
+    TPopupMenu* Menu;
+    explicit TGardeMenu(TControl* AControle) : Controle(AControle), Menu(AControle ? AControle->PopupMenu : nullptr) {
+      if (Controle) Controle->PopupMenu = nullptr;
+    }
+    ~TGardeMenu() {
+      if (Controle) Controle->PopupMenu = Menu;
+    }
+  } gardeGrille(this), gardePanneau(Parent());
+  OublierAppui();
+  // The column first edits the cell as it describes it (it knows the article); a column that
+  // does not edit from the description edits by the grid's position.
+  bool editee = false;
+  uint32_t numero = 0;
+  if (NumeroArticleLigne(ACell.Y, numero) && numero != 0) {
+    TypeInfosCell d;
+    d.DefaultsProps(FRectEdition, {ACell.X, ACell.Y});
+    TListOruDrawState etat{};
+    if (AColonne->GetInfosCell(numero, etat, d)) {
+      if (d.FDrawCell != dwSplittedCell) {
+        editee = AColonne->AppliquerProcedureEditionInfosCell(numero, d, ATouche, AContinuer);
+      } else {
+        // A split cell: its parts depth-first (a part's own parts before it), each laid out as
+        // painted; by mouse only the parts under the point, otherwise every part that edits.
+        std::vector<TypeInfosCell> parties;
+        std::function<void(const TypeInfosCell&, const TRect&)> etaler = [&](const TypeInfosCell& C, const TRect& R) {
+          if (C.FDrawCell == dwSplittedCell) {
+            const std::vector<TRect> rects = FPeintre->RectsCellulesScindees(C, R);
+            for (size_t i = 0; i < C.FSplittedCells.size() && i < rects.size(); ++i) etaler(C.FSplittedCells[i], rects[i]);
+          }
+          parties.push_back(C);
+          parties.back().FCellRect = R;
+        };
+        etaler(d, FRectEdition);
+        const TRect rectCellule = FRectEdition;
+        for (TypeInfosCell& p : parties) {
+          if (p.CustomIdEditionSplitted < 0 || p.FDrawCell == dwSplittedCell) continue;
+          if (AParSouris && !p.FCellRect.Contains({AX, AY})) continue;
+          FRectEdition = p.FCellRect;
+          FRectEditionEcran = p.FCellRect;
+          FRectEditionEcran.Offset(ClientOrigin().X, ClientOrigin().Y);
+          Invalidate();
+          if (AColonne->AppliquerProcedureEditionInfosCell(numero, p, ATouche, AContinuer)) editee = true;
+        }
+        FRectEdition = rectCellule;
+      }
+    }
+  }
+  if (!editee) AColonne->AppliquerProcedureEdition(ACell.X, ACell.Y, ATouche, AContinuer);
+  Invalidate();
 }
 
 TRect TTremalinListe::RectSaisie(const TRect& ARect) {

@@ -26,6 +26,19 @@ TInfoChamp::TInfoChamp(TInfoChamp* AParent, std::string ANom, int32_t AOffset, i
   FStringRepr = TInfosGlobalesStringRepr::Obtenir(ATypeInfo, ASize);
 }
 
+bool TInfoChamp::DefinirNature(TypeNatureChamp ANature) {
+  bool permise = true;
+  switch (ANature) {
+    case TypeNatureChamp::ncValeur: break;
+    case TypeNatureChamp::ncDate:
+    case TypeNatureChamp::ncHeure:
+    case TypeNatureChamp::ncDuree: permise = FTypeKind == TypeGenre::tkFloat; break;
+    case TypeNatureChamp::ncCouleur: permise = FTypeKind == TypeGenre::tkInteger && FSize == 4; break;
+  }
+  if (permise) FNature = ANature;
+  return permise;
+}
+
 std::string TInfoChamp::StrContenuChamp(const void* AData) const {
   try {
     if (FStringRepr) return FStringRepr(Adresse(AData));

@@ -32,6 +32,10 @@ struct TValueAffichable {
   const void* Valeur = nullptr;  // inside the article read
 };
 
+// What a field's value means beyond its C++ type: a date, a time, a duration (days) and a colour
+// are plain double and int32_t in C++, so the table says it of the field.
+enum class TypeNatureChamp : uint8_t { ncValeur, ncDate, ncHeure, ncDuree, ncCouleur };
+
 class TInfoChamp {
  public:
   TInfoChamp(TInfoChamp* AParent, std::string ANom, int32_t AOffset, int32_t ASize, const TInfoType* ATypeInfo);
@@ -62,6 +66,10 @@ class TInfoChamp {
   }
   bool Parent_Has_Repr() const;
   std::string ToString() const;
+  [[nodiscard]] TypeNatureChamp Nature() const { return FNature; }
+  // False (nothing changes) when the field cannot hold such values: dates, times and durations
+  // are reals, colours 32-bit integers.
+  [[nodiscard]] bool DefinirNature(TypeNatureChamp ANature);
 
  private:
   friend class TInfosChamps;
@@ -75,6 +83,7 @@ class TInfoChamp {
   TSerialiseur_ FSerialiseur = nullptr;
   TClassStringReprDecl FStringRepr = nullptr;
   std::vector<std::string> FValeursEnum;
+  TypeNatureChamp FNature = TypeNatureChamp::ncValeur;
 };
 
 class TInfosChamps {

@@ -436,6 +436,12 @@ TInfosChamps* TCustomXi::InfosChamps() {
   return FInfosChamps.get();
 }
 
+bool TCustomXi::DefinirNatureChamp(std::string_view ANomChamp, TypeNatureChamp ANature) {
+  TInfosChamps* infos = InfosChamps();
+  TInfoChamp* champ = infos ? infos->GetInfoChamp(ANomChamp) : nullptr;
+  return champ && champ->DefinirNature(ANature);
+}
+
 void* TCustomXi::AllouerBuffer(bool AInitialiser) {
   void* b = FAllocateurBuffers->Allouer();
   std::memset(b, 0, size_t(FAllocateurBuffers->TailleElement()));

@@ -285,6 +285,9 @@ class TCustomXi : public TObjetInterfacable {
   int32_t CodeResultat() const { return FCodeResultat; }
 
   TInfosChamps* InfosChamps();
+  // Says what a field's values mean (a date, a time, a duration, a colour); False for an unknown
+  // field or one that cannot hold such values.
+  bool DefinirNatureChamp(std::string_view ANomChamp, TypeNatureChamp ANature);
   TIndexCreation_* IndexCreation() { return FIndexCreation.get(); }
   const TInfoType* TypeEnregistrement() const { return FType; }
   // A new sorted index registered on the table (which owns it). AChamps: names, "!" in front for

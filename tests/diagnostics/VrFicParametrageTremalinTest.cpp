@@ -8,7 +8,9 @@
 
 #include "VerificationsTest.h"
 #include "diagnostics/FrameSaisieDiverse.h"
+#include "core/Comparaisons_TypesCommuns.h"
 #include "core/OptionsSolvard.h"
+#include "core/OptionsWrapperSolvard.h"
 #include "diagnostics/OptionsExemple.h"
 #include "shell/FicheLanceurSolvard.h"
 #include "forms/EnvironnementFormes.h"
@@ -55,6 +57,44 @@ class ParametrageTest : public FormesCouleursTest {
     return -1;
   }
   uint32_t Ligne(const std::string& ANom) { return Fiche->LigneOption(0, Option(ANom)); }
+  // The grid line showing article ANumero (-1: not shown).
+  int32_t LigneGrille(uint32_t ANumero) {
+    TTremalinListe& g = Fiche->ListeParam->Liste();
+    for (int32_t y = g.FixedRows(); y < g.RowCount(); ++y) {
+      uint32_t k = 0;
+      if (g.NumeroArticleLigne(y, k, true) && k == ANumero) return y;
+    }
+    return -1;
+  }
+  // The articles in display order.
+  std::vector<uint32_t> Affiches() {
+    std::vector<uint32_t> r;
+    TTremalinListe& g = Fiche->ListeParam->Liste();
+    for (int32_t y = g.FixedRows(); y < g.RowCount(); ++y) {
+      uint32_t k = 0;
+      if (g.NumeroArticleLigne(y, k, true)) r.push_back(k);
+    }
+    return r;
+  }
+  // A double click on the cell of column AColonne (by name) of article ANumero, as a user does.
+  void DoubleCliquer(uint32_t ANumero, const std::string& AColonne) {
+    TTremalinListe& g = Fiche->ListeParam->Liste();
+    int32_t k = 0;
+    while (g.InfoColonneVisible(k) && g.InfoColonneVisible(k)->Nom != AColonne) ++k;
+    ASSERT_NE(g.InfoColonneVisible(k), nullptr) << AColonne;
+    const int32_t y = LigneGrille(ANumero);
+    ASSERT_GE(y, 0);
+    const TRect r = g.CellRect(k, y);
+    ASSERT_LE(r.Right, g.Width()) << AColonne << " hors de la liste";
+    E.Pilote.DoubleCliquer(TEcranVirtuel::Ecran(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    E.Pilote.JusquAuRepos();
+  }
+  void CliquerNiveau() {
+    TVrSkinListeBoutonImage* b = Fiche->ListeParam->AscenseurV().BoutonNiveau(0);
+    ASSERT_NE(b, nullptr);
+    b->OnClick(b);
+    E.Pilote.JusquAuRepos();
+  }
 
   fs::path Dossier;
   TypeTestOptionsParametrables Record;
@@ -166,6 +206,12 @@ TEST_P(ImagesParametrageTest, MatchesItsReference) {
   Fiche->EditerCellule(Ligne("NotreBool"), TypeColonneListe::colVal);
   Fiche->SetBounds(20, 20, 900, 420);
   E.Pilote.JusquAuRepos();
+  // The row clicked: selected, the information line names its wrapper and counts the selection.
+  TTremalinListe& g = Fiche->ListeParam->Liste();
+  const TRect r = g.CellRect(2, LigneGrille(Ligne("NotreBool")));
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Fiche->ListeParam->LibelleSelection().Caption(), "1 / " + std::to_string(Wrapper->NbOptions()));
   ComparerAvecReference(E.Pilote.Image(Fiche->Fenetre().Id()), GetParam() ? "options_liste_sombre" : "options_liste_clair");
 }
 
@@ -202,6 +248,231 @@ TEST_F(FormesCouleursTest, OptionsDebugOuvreLesOptionsDuLanceur) {
   f->Close();
   E.Pilote.JusquAuRepos();
   for (TForm* x : Application().Formes()) EXPECT_EQ(dynamic_cast<TVrFicheParametrageTremalin*>(x), nullptr);
+}
+
+}  // namespace
+
+
+namespace {
+
+// The list's own double click edits the cell through its column: each column as a user meets it.
+TEST_F(ParametrageTest, LeDoubleClicDeLaListeEditeLaCellule) {
+  struct TCas {
+    const char* Nom;
+    const char* Colonne;
+    bool DefautAvant, DefautApres;
+  };
+  const TCas cas[] = {
+      {"ValeurBasculeLeBooleen", "colVal", true, false},
+      {"DefautRemetLaValeur", "colDefault", false, true},
+      {"DefautDejaAuDefautNeChangeRien", "colDefault", true, true},
+      {"IdentifiantBasculeAussi", "colProp", true, false},
+  };
+  const uint32_t n = Ligne("NotreBool");
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    ASSERT_EQ(Fiche->Ligne(n).FDefault, c.DefautAvant);
+    DoubleCliquer(n, c.Colonne);
+    EXPECT_EQ(Fiche->Ligne(n).FDefault, c.DefautApres);
+    EXPECT_EQ(Wrapper->GetValeurOption(Option("NotreBool")).AsBoolean(), !c.DefautApres);
+  }
+}
+
+TEST_F(ParametrageTest, LesLargeursSeRepartissentSurLaListe) {
+  auto total = [this] {
+    TTremalinListe& g = Fiche->ListeParam->Liste();
+    int32_t t = 0;
+    for (int32_t k = 0; k < g.ColCount(); ++k) t += g.GetColWidths(k);
+    return t;
+  };
+  for (int largeur : {900, 640, 1100}) {
+    SCOPED_TRACE(largeur);
+    Fiche->SetBounds(20, 20, largeur, 400);
+    E.Pilote.JusquAuRepos();
+    const int32_t libre = Fiche->ListeParam->Width() - Fiche->ListeParam->Tailles().LargeurHorsCellules();
+    EXPECT_LE(total(), libre);
+    EXPECT_GE(total(), libre - 40);
+  }
+}
+
+TEST_F(ParametrageTest, LeBoutonDeNiveauBasculeEntreGroupesEtListePlate) {
+  std::vector<uint32_t> options;
+  for (uint32_t n : Fiche->Table().NumerosArticles())
+    if (!Fiche->Ligne(n).FEstGroupe) options.push_back(n);
+  ASSERT_TRUE(Fiche->EstGroupe());
+  EXPECT_EQ(Affiches().size(), options.size() + 1);
+  CliquerNiveau();
+  // Flat: no group row, no number column, every option in the order of its identifier.
+  EXPECT_FALSE(Fiche->EstGroupe());
+  const std::vector<uint32_t> plats = Affiches();
+  EXPECT_EQ(plats.size(), options.size());
+  for (size_t i = 1; i < plats.size(); ++i) EXPECT_LE(Fiche->Ligne(plats[i - 1]).FProp, Fiche->Ligne(plats[i]).FProp);
+  EXPECT_FALSE(Fiche->ListeParam->EstColonneVisibleParNom("colId"));
+  EXPECT_FALSE(Fiche->ListeParam->LibelleExtraction().Visible());
+  // An option is still edited in flat mode.
+  DoubleCliquer(Ligne("NotreBool"), "colVal");
+  EXPECT_FALSE(Fiche->Ligne(Ligne("NotreBool")).FDefault);
+  CliquerNiveau();
+  EXPECT_TRUE(Fiche->EstGroupe());
+  EXPECT_EQ(Affiches().size(), options.size() + 1);
+  EXPECT_TRUE(Fiche->ListeParam->EstColonneVisibleParNom("colId"));
+  EXPECT_TRUE(Fiche->ListeParam->LibelleExtraction().Visible());
+}
+
+TEST_F(ParametrageTest, LaLigneDInformationEtLaValeurParDefautDeLaSelection) {
+  const uint32_t b = Ligne("NotreBool"), i = Ligne("NotreInt");
+  Fiche->EditerCellule(b, TypeColonneListe::colVal);
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    auto* c = dynamic_cast<TFrameDeSaisieDiverse*>(Dessus()->Contenu());
+    ASSERT_TRUE(c);
+    c->EditNumerique->SetValue(9);
+    Cliquer(Dessus()->Bouton(VrBOK));
+  });
+  Fiche->EditerCellule(i, TypeColonneListe::colVal);
+  ASSERT_FALSE(Fiche->Ligne(b).FDefault);
+  ASSERT_FALSE(Fiche->Ligne(i).FDefault);
+  // Two rows selected: the selection caption counts them over the options, the extraction caption
+  // names their wrapper.
+  TTremalinListe& g = Fiche->ListeParam->Liste();
+  g.SetCelluleCourante(1, LigneGrille(b));
+  Fiche->ListeParam->AjouterLigneSelection(static_cast<uint32_t>(LigneGrille(b) - g.FixedRows() + 1));
+  Fiche->ListeParam->AjouterLigneSelection(static_cast<uint32_t>(LigneGrille(i) - g.FixedRows() + 1));
+  Fiche->AfficherInfos();
+  EXPECT_EQ(Fiche->ListeParam->LibelleSelection().Caption(), "2 / " + std::to_string(Wrapper->NbOptions()));
+  EXPECT_EQ(Fiche->ListeParam->LibelleExtraction().Caption(), Wrapper->Nom());
+  // "Valeur par défaut" puts both back.
+  Fiche->CmdValeurParDefaut->OnClick(Fiche->CmdValeurParDefaut);
+  EXPECT_TRUE(Fiche->Ligne(b).FDefault);
+  EXPECT_TRUE(Fiche->Ligne(i).FDefault);
+}
+
+TEST_F(ParametrageTest, UnGroupeNEstPasSelectionnable) {
+  uint32_t groupe = 0;
+  for (uint32_t n : Fiche->Table().NumerosArticles())
+    if (Fiche->Ligne(n).FEstGroupe) groupe = n;
+  ASSERT_TRUE(Fiche->ListeParam->SurRequeteSelection);
+  EXPECT_FALSE(Fiche->ListeParam->SurRequeteSelection(Fiche->ListeParam, {1, LigneGrille(groupe)}));
+  EXPECT_TRUE(Fiche->ListeParam->SurRequeteSelection(Fiche->ListeParam, {1, LigneGrille(Ligne("NotreInt"))}));
+}
+
+// "Exemple" opens the sample options, modal; a change followed by "Annuler" leaves the sample record
+// as it was, by "Ok" it reaches it.
+TEST_F(FormesCouleursTest, LeBoutonExempleOuvreLesOptionsExemple) {
+  std::string modele = (fs::temp_directory_path() / "options-exemple-XXXXXX").string();
+  const fs::path dossier = mkdtemp(modele.data());
+  TOptionsWrapper::DefinirDossierOptions(dossier.string());
+  const TypeTestOptionsParametrables avant = OptionsExemple();
+  testsolvard::TGardeReglage garde([&] {
+    OptionsExemple() = avant;
+    TOptionsWrapper::DefinirDossierOptions("");
+    fs::remove_all(dossier);
+  });
+  OptionsExemple().NotreBool = false;
+  TypeTestOptionsParametrables record;
+  auto* w = new TOptionsWrapperTest(record);
+  w->DeclarerOptions(false);
+  TVrFicheParametrageTremalin* f = AfficherFicheParametrage({w}, "Options dynamiques", true);
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(f->BtnDemo->Visible());
+  EXPECT_FALSE(f->BtnAnnuler->Visible());
+  EXPECT_EQ(f->BtnFermer->Caption(), "Fermer");
+  for (const bool valider : {false, true}) {
+    SCOPED_TRACE(valider ? "Ok" : "Annuler");
+    std::string titre;
+    bool exempleVisible = true;
+    Ensuite([&] {
+      E.Pilote.JusquAuRepos();
+      TVrFicheParametrageTremalin* e = nullptr;
+      for (TForm* x : Application().Formes())
+        if (auto* p = dynamic_cast<TVrFicheParametrageTremalin*>(x); p && p != f && p->Visible()) e = p;
+      ASSERT_NE(e, nullptr);
+      titre = e->Caption();
+      exempleVisible = e->BtnDemo->Visible();
+      uint32_t n = 0;
+      for (uint32_t k : e->Table().NumerosArticles())
+        if (e->Ligne(k).FProp == "NotreBool") n = k;
+      e->EditerCellule(n, TypeColonneListe::colVal);
+      Cliquer(valider ? e->BtnFermer : e->BtnAnnuler);
+    });
+    f->BtnDemo->OnClick(f->BtnDemo);
+    EXPECT_EQ(titre, "Jeux de tests");
+    EXPECT_FALSE(exempleVisible);
+    EXPECT_EQ(OptionsExemple().NotreBool, valider);
+  }
+  f->Close();
+  E.Pilote.JusquAuRepos();
+}
+
+}  // namespace
+
+namespace {
+
+// The list's order of two texts (the user's locale, without regard to case).
+int32_t Ordre(const std::string& A, const std::string& B) {
+  int32_t r = 0;
+  (void)ComparerTexte(A, B, r);
+  return r;
+}
+
+// Two wrappers: sorting by "Identifiant" in descending order reverses the options within each
+// wrapper while the wrappers' rows stay in ascending order of name; in flat mode every option of
+// both is sorted together.
+TEST_F(FormesCouleursTest, DeuxWrappersTriesParIdentifiant) {
+  const TypeOptionsSolvard avant = OptionsSolvard();
+  testsolvard::TGardeReglage garde([avant] { OptionsSolvard() = avant; });
+  TypeTestOptionsParametrables record;
+  TOptionsWrapperTest exemple(record);
+  exemple.DeclarerOptions(false);
+  TOptionsWrapperSolvard solvard;
+  solvard.DeclarerOptions(false);
+  auto* f = new TVrFicheParametrageTremalin(Principale, {&solvard, &exemple}, false);
+  testsolvard::TGardeReglage liberer([f] { delete f; });
+  f->SetBounds(20, 20, 780, 500);
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  auto affiches = [f] {
+    std::vector<TypeOption> r;
+    TTremalinListe& g = f->ListeParam->Liste();
+    for (int32_t y = g.FixedRows(); y < g.RowCount(); ++y) {
+      uint32_t k = 0;
+      if (g.NumeroArticleLigne(y, k, true)) r.push_back(f->Ligne(k));
+    }
+    return r;
+  };
+  f->ListeParam->TrierSurClicTitre("colProp", 0, 0);  // already on it: descending
+  E.Pilote.JusquAuRepos();
+  std::vector<std::string> groupes;
+  std::string precedent;
+  int32_t wrapper = -1;
+  for (const TypeOption& l : affiches()) {
+    if (l.FEstGroupe) {
+      groupes.push_back(l.FDesc);
+      precedent.clear();
+      wrapper = l.FIndexWrapper;
+      continue;
+    }
+    EXPECT_EQ(l.FIndexWrapper, wrapper) << l.FProp;
+    if (!precedent.empty()) {
+      EXPECT_GE(Ordre(precedent, l.FProp), 0) << precedent << " / " << l.FProp;
+    }
+    precedent = l.FProp;
+  }
+  EXPECT_EQ(groupes, (std::vector<std::string>{"Options Exemple", "Options Solvard"}));
+  // Flat and ascending again: both wrappers' options mixed in one order.
+  f->ListeParam->TrierSurClicTitre("colProp", 0, 0);
+  TVrSkinListeBoutonImage* b = f->ListeParam->AscenseurV().BoutonNiveau(0);
+  ASSERT_NE(b, nullptr);
+  b->OnClick(b);
+  E.Pilote.JusquAuRepos();
+  const std::vector<TypeOption> plats = affiches();
+  EXPECT_EQ(plats.size(), static_cast<size_t>(exemple.NbOptions() + solvard.NbOptions()));
+  bool melanges = false;
+  for (size_t i = 1; i < plats.size(); ++i) {
+    EXPECT_LE(Ordre(plats[i - 1].FProp, plats[i].FProp), 0) << plats[i].FProp;
+    melanges = melanges || plats[i - 1].FIndexWrapper != plats[i].FIndexWrapper;
+  }
+  EXPECT_TRUE(melanges);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "VerificationsTest.h"
+#include "core/DateHeure.h"
 #include "core/I_MessageSimple.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
@@ -19,7 +20,12 @@
 namespace visutabletest {
 VR_ENREGISTREMENT(TypeArticle, (std::string, Libelle), (int32_t, Quantite), (double, Prix), (uint32_t, Code),
                   (int64_t, Grand), (std::string, Ville));
+// Dates, times, durations and colours as C++ holds them: reals and an integer.
+VR_ENREGISTREMENT(TypeRendezVous, (std::string, Sujet), (double, Jour), (double, Heure), (double, Longueur),
+                  (int32_t, Teinte), (double, Note), (uint32_t, FNumeroPere), (bool, FEstGroupe), (int32_t, FTri),
+                  (bool, FVisible));
 }  // namespace visutabletest
+using visutabletest::TypeRendezVous;
 using visutabletest::TypeArticle;
 
 namespace {
@@ -406,6 +412,141 @@ TEST_P(ImagesVrXiOverviewTest, MatchesItsReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesVrXiOverviewTest, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+
+}  // namespace
+
+namespace {
+
+// A list's table whose fields say what they hold: the viewer opened from the list's button shows,
+// sorts, groups and filters each by its kind, whatever the type's name.
+class VisualisateurNaturesTest : public VrXiOverviewTest {
+ protected:
+  void SetUp() override {
+    VrXiOverviewTest::SetUp();
+    Rdv.DefinirTris("FNumeroPere", "FEstGroupe", "", "", "FTri", "FVisible");
+    ASSERT_TRUE(Rdv.DefinirNatureChamp("Jour", xi::TypeNatureChamp::ncDate));
+    ASSERT_TRUE(Rdv.DefinirNatureChamp("Heure", xi::TypeNatureChamp::ncHeure));
+    ASSERT_TRUE(Rdv.DefinirNatureChamp("Longueur", xi::TypeNatureChamp::ncDuree));
+    ASSERT_TRUE(Rdv.DefinirNatureChamp("Teinte", xi::TypeNatureChamp::ncCouleur));
+    EXPECT_FALSE(Rdv.DefinirNatureChamp("Sujet", xi::TypeNatureChamp::ncDate));
+    EXPECT_FALSE(Rdv.DefinirNatureChamp("Inconnu", xi::TypeNatureChamp::ncDate));
+    struct R { const char* Sujet; int A, M, J, H, Mn; double Heures; int32_t Teinte; double Note; };
+    for (const R& r : {R{"a", 2024, 3, 5, 14, 30, 1.5, 0x00FF00, 2}, R{"b", 2023, 12, 25, 9, 15, 0.25, 0x0000FF, 1},
+                       R{"c", 2024, 1, 10, 18, 0, 10, 0xFF0000, 3}, R{"d", 2024, 3, 5, 9, 15, 1.5, 0x0000FF, 4}}) {
+      TypeRendezVous v{};
+      v.Sujet = r.Sujet;
+      v.Jour = EncodeDate(r.A, r.M, r.J);
+      v.Heure = EncodeTime(r.H, r.Mn, 0);
+      v.Longueur = r.Heures / 24.0;
+      v.Teinte = r.Teinte;
+      v.Note = r.Note;
+      v.FVisible = true;
+      (void)Rdv.Ajouter(v);
+    }
+    Liste = new TVrSkinListe(Principale);
+    Liste->SetParent(Principale);
+    Liste->SetBounds(0, 0, 300, 200);
+    auto c = std::make_unique<TInfoColonne>();
+    c->Create("Sujet", "Sujet", "Sujet", 80, "", false, nullptr);
+    (void)Liste->AjouterInfoColonne(c.release());
+    Liste->SetInterfaceurListe(IPtr<xi::IInterfaceurListe>(Rdv.Interfaceur()));
+    E.Pilote.JusquAuRepos();
+    RecenserInstanciateurVisualisateurTableAffXi();
+    Liste->ClicBoutonInterne(bVisuTableAff, &Liste->GetBouton(bVisuTableAff));
+    E.Pilote.JusquAuRepos();
+    IFicheVisuTableAff* f = Liste->VisuTableAff().Fiche();
+    Vue = f ? dynamic_cast<TXiOverview*>(f->Fenetre()) : nullptr;
+    ASSERT_NE(Vue, nullptr);
+  }
+  void TearDown() override {
+    delete Liste;
+    VrXiOverviewTest::TearDown();
+  }
+  // The field's texts of the shown data rows, in display order.
+  std::vector<std::string> Textes(int32_t AChamp) {
+    std::vector<std::string> r;
+    TAffichageTableXi& t = Vue->Table();
+    for (int32_t rang = 1; rang <= t.Liste()->Nombre(); ++rang) {
+      TypeLigneTable l{};
+      if (t.Lire(t.Liste()->NumeroParRang(rang), l) && !l.FEstUnPere) {
+        std::string texte;
+        EXPECT_TRUE(FormaterChampInfo(t.Valeur(l, AChamp), texte));
+        r.push_back(texte);
+      }
+    }
+    return r;
+  }
+  int32_t Groupes() {
+    int32_t n = 0;
+    TAffichageTableXi& t = Vue->Table();
+    for (int32_t rang = 1; rang <= t.Liste()->Nombre(); ++rang) {
+      TypeLigneTable l{};
+      if (t.Lire(t.Liste()->NumeroParRang(rang), l) && l.FEstUnPere) ++n;
+    }
+    return n;
+  }
+
+  xi::TXiTableAffListe<TypeRendezVous> Rdv;
+  TVrSkinListe* Liste = nullptr;
+  TXiOverview* Vue = nullptr;
+};
+
+// The fields: 0 Numero, 1 Sujet, 2 Jour, 3 Heure, 4 Longueur, 5 Teinte, 6 Note.
+TEST_F(VisualisateurNaturesTest, ChaqueChampSeMontreSeTrieSeGroupeEtSeFiltreSelonSaNature) {
+  struct TCas {
+    const char* Nom;
+    int32_t Champ;
+    TypeAffichable Type;
+    std::vector<std::string> Tries;  // in ascending order of the values, not of the texts
+    int32_t Groupes;
+    std::string Filtre;  // "=": the two rows that show it
+  };
+  const TCas cas[] = {
+      {"Date", 2, TypeAffichable::sDate, {"25/12/2023", "10/01/2024", "05/03/2024", "05/03/2024"}, 3, "05/03/2024"},
+      {"Heure", 3, TypeAffichable::sTime, {"09:15:00", "09:15:00", "14:30:00", "18:00:00"}, 3, "09:15:00"},
+      {"Duree", 4, TypeAffichable::sDuree, {"0h15", "1h30", "1h30", "10h00"}, 3, "1h30"},
+      {"Couleur", 5, TypeAffichable::sColor, {"#0000FF", "#0000FF", "#00FF00", "#FF0000"}, 3, "#0000FF"},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TAffichageTableXi& t = Vue->Table();
+    EXPECT_EQ(t.TypeChamp(c.Champ), c.Type);
+    Vue->TrierSurColonne(c.Champ + 1);
+    EXPECT_EQ(Textes(c.Champ), c.Tries);
+    // Grouped by what the rows show.
+    Vue->BasculerGroupement(c.Champ);
+    EXPECT_EQ(Groupes(), c.Groupes);
+    Vue->BasculerGroupement(c.Champ);
+    EXPECT_EQ(Groupes(), 0);
+    // The filter offers and compares the texts the user reads.
+    const std::vector<std::string> candidats = Vue->Candidats(c.Champ);
+    EXPECT_NE(std::find(candidats.begin(), candidats.end(), c.Filtre), candidats.end());
+    Vue->AppliquerFiltre(c.Champ, TypeOperateurFiltre::ofEgal, c.Filtre);
+    EXPECT_EQ(Textes(c.Champ), (std::vector<std::string>{c.Filtre, c.Filtre}));
+    Vue->AnnulerFiltrage();
+  }
+  // A real without nature stays a real.
+  EXPECT_EQ(Vue->Table().TypeChamp(6), TypeAffichable::sFloat);
+}
+
+}  // namespace
+
+namespace {
+
+// The viewer of the dated list in each theme: dates, times, durations as they read, colours with
+// their swatch, sorted by date.
+class ImagesNaturesTest : public VisualisateurNaturesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesNaturesTest, MatchesItsReference) {
+  Skin()->SetThemeSombre(GetParam());
+  Vue->SetBounds(120, 60, 622, 240);
+  Vue->TrierSurColonne(3);
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Vue->Fenetre().Id()), GetParam() ? "visu_table_natures_sombre" : "visu_table_natures_clair");
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesNaturesTest, ::testing::Bool(),
                          [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
 
 }  // namespace

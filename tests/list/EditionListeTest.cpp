@@ -4,6 +4,7 @@
 #include "GrilleTest.h"
 #include "inputs/SaisieEnPlace.h"
 #include "list/EditionListe.h"
+#include "platform/ui/Menus.h"
 #include "VerificationsTest.h"
 
 namespace {
@@ -139,6 +140,85 @@ TEST_F(EditionTest, LeChampEnPlaceSePoseSurLaCelluleEditeeALaTailleDuZoom) {
   // Its font follows the list's zoom step.
   EXPECT_EQ(b.TaillesChamp[0], b.TaillesChamp[1]);
   EXPECT_EQ(b.TaillesChamp[2], b.TaillesChamp[0] + 1);
+}
+
+// A column that edits from the cell's description (the article and what the cell shows); the
+// split form shows two parts, the right one editable.
+class TColonneDescription : public TColonneChamp {
+ public:
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState& AEtat, TypeInfosCell& AInfosCell) override {
+    if (!Scindee) return TColonneChamp::GetInfosCell(ANumero, AEtat, AInfosCell);
+    TypeInfosCell gauche, droite;
+    gauche.CreateStd("g" + std::to_string(ANumero), taLeftJustify, "");
+    droite.CreateStd("d" + std::to_string(ANumero), taLeftJustify, "");
+    droite.CustomIdEditionSplitted = 1;
+    AInfosCell.CreateSplit({gauche, droite}, {}, sHorizontal);
+    return true;
+  }
+  bool AppliquerProcedureEditionInfosCell(uint32_t ANumero, const TypeInfosCell& AInfosCell, TypeToucheDeValidation&,
+                                          bool& AContinuer) override {
+    AContinuer = false;
+    Vues.push_back(std::to_string(ANumero) + ":" + AInfosCell.ToString(iceCsv));
+    MenuPendant = Panneau ? Panneau->PopupMenu : nullptr;
+    return Repond;
+  }
+  void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation&, bool& AContinuer) override {
+    AContinuer = false;
+    Vues.push_back("position " + std::to_string(ACol) + "," + std::to_string(ARow));
+  }
+  bool Scindee = false, Repond = true;
+  TControl* Panneau = nullptr;
+  TPopupMenu* MenuPendant = nullptr;
+  std::vector<std::string> Vues;
+};
+
+TEST_F(EditionTest, LaColonneEditeDAbordDepuisLaDescriptionDeLaCellule) {
+  struct TCas {
+    const char* Nom;
+    bool Scindee, Repond, ParSouris;
+    int32_t Partie;  // the part clicked (0 left, 1 right) by mouse
+    std::vector<std::string> Attendu;
+  };
+  const TCas cas[] = {
+      {"LaDescriptionDonneLArticle", false, true, false, 0, {"3:3"}},
+      {"UnRefusRevientALaPosition", false, false, false, 0, {"3:3", "position"}},
+      {"CelluleScindeeAuClavierLaPartieEditable", true, true, false, 0, {"3:d3"}},
+      {"CelluleScindeeClicSurLaPartieEditable", true, true, true, 1, {"3:d3"}},
+      {"CelluleScindeeClicAilleursRevientALaPosition", true, true, true, 0, {"position"}},
+  };
+  TPopupMenu menu(nullptr);
+  auto col = TInfoColonne::CreerNom<TColonneDescription>("D", 160, "");
+  col->Texte = [](uint32_t n) { return std::to_string(n); };
+  col->Panneau = Grille->Parent();
+  col->SetEditable(true);
+  TColonneDescription* d = col.get();
+  Grille->AjouterInfoColonne(col.release());
+  int32_t k = 0;
+  while (Grille->InfoColonneVisible(k) && Grille->InfoColonneVisible(k) != d) ++k;
+  ASSERT_EQ(Grille->InfoColonneVisible(k), d);
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    d->Scindee = c.Scindee;
+    d->Repond = c.Repond;
+    d->Vues.clear();
+    if (Grille->Parent()) Grille->Parent()->PopupMenu = &menu;
+    Grille->CalculerInfosDessin();
+    const TRect r = Grille->RectCellule(k, 3);
+    const int32_t x = c.Partie ? r.Right - 5 : r.Left + 5;
+    EXPECT_TRUE(Grille->EditerCellule({k, 3}, c.ParSouris, x, (r.Top + r.Bottom) / 2));
+    std::vector<std::string> attendu = c.Attendu;
+    for (std::string& a : attendu)
+      if (a == "position") a = "position " + std::to_string(k) + ",3";
+    EXPECT_EQ(d->Vues, attendu);
+    if (Grille->Parent()) {
+      // The panel's pop-up menu is set aside while the cell is edited, and comes back.
+      if (!d->Vues.empty() && d->Vues[0][0] != 'p') {
+        EXPECT_EQ(d->MenuPendant, nullptr);
+      }
+      EXPECT_EQ(Grille->Parent()->PopupMenu, &menu);
+      Grille->Parent()->PopupMenu = nullptr;
+    }
+  }
 }
 
 TEST(EditionListe, PasParDefautDesTouchesFinales) {

@@ -121,6 +121,33 @@ TEST(ChampsRTTI, ContenusEtControles) {
   EXPECT_TRUE(t.B);
 }
 
+TEST(ChampsRTTI, LaNatureDUnChampSuitCeQuIlPeutContenir) {
+  struct TCas {
+    const char* Nom;
+    const char* Champ;
+    TypeNatureChamp Nature;
+    bool Acceptee;
+  };
+  const TCas cas[] = {
+      {"ReelEnDate", "C", TypeNatureChamp::ncDate, true},
+      {"ReelEnHeure", "C", TypeNatureChamp::ncHeure, true},
+      {"ReelEnDuree", "C", TypeNatureChamp::ncDuree, true},
+      {"EntierEnCouleur", "A", TypeNatureChamp::ncCouleur, true},
+      {"EntierPasEnDate", "A", TypeNatureChamp::ncDate, false},
+      {"ReelPasEnCouleur", "C", TypeNatureChamp::ncCouleur, false},
+      {"BooleenPasEnCouleur", "B", TypeNatureChamp::ncCouleur, false},
+      {"RetourALaValeur", "A", TypeNatureChamp::ncValeur, true},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    auto infos = TInfosChamps::CreerInfosChamps(InfoType<champs_test::TypeTrois>());
+    xi::TInfoChamp* champ = infos->GetInfoChamp(c.Champ);
+    ASSERT_NE(champ, nullptr);
+    EXPECT_EQ(champ->DefinirNature(c.Nature), c.Acceptee);
+    EXPECT_EQ(champ->Nature(), c.Acceptee ? c.Nature : TypeNatureChamp::ncValeur);
+  }
+}
+
 TEST(ComparateurChamps, DescendantSansCasseNiAccentsPuisAge) {
   TGestionIcu icu;
   auto infos = TInfosChamps::CreerInfosChamps(InfoType<TypePersonne>());
