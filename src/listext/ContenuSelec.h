@@ -27,6 +27,7 @@ RESOURCESTRING(VrListeSelec_RS_MessageParDefautSuppressionArticleNonSupprimable,
 RESOURCESTRING(VrListeSelec_RS_SuppressionImpossible, "Suppression impossible !");
 
 class TListeSelec;
+class THtmlDocument;
 
 // What the provider says about one cell before it is painted.
 struct TypeOptionsAffichageCellule {
@@ -183,6 +184,14 @@ class TContenuSelec : public TObjetInterfacable {
   virtual TypeInfoChar GetInfoCharCellule(TListeSelec*, int32_t, int32_t, TypeOptionsAffichageImageCellule&) { return {}; }
   virtual void ApresDessinCellule(TListeSelec*, int32_t, int32_t, const TypeOptionsAffichageCellule&, TCanvas*,
                                   const TRect&) {}
+  // With cSelecAvecDocumentHtml, the document shown in an HTML cell (owned by the provider).
+  virtual THtmlDocument* GetDocumentHtml(TListeSelec*, int32_t, int32_t) { return nullptr; }
+  // The cells of the fixed bottom rows (ALigne from 0).
+  virtual TImage* GetImageLigneBas(TListeSelec*, int32_t, int32_t, TypeOptionsAffichageImageCellule&) { return nullptr; }
+  virtual void ApresDessinLigneBas(TListeSelec*, int32_t, int32_t, const TypeOptionsAffichageCellule&, TCanvas*,
+                                   const TRect&) {}
+  virtual std::string GetHintLigneBas(TListeSelec*, int32_t, int32_t) { return {}; }
+  virtual void SurDoubleClicLigneBas(TListeSelec*, int32_t, int32_t, const TRect&) {}
   virtual std::string GetLibelleTitre(TListeSelec*, int32_t, TypeLigneTitre) { return {}; }
   virtual std::string GetLibelleTitreSecondaire(TListeSelec*, int32_t, TypeLigneTitre) { return {}; }
   virtual bool GetOptionsAffichageTitre(TListeSelec*, TypeLigneTitre, int32_t, TypeOptionsAffichageTitre&) { return true; }

@@ -1,13 +1,29 @@
 #include "listext/InfoColonneListeSelec.h"
 
+#include <algorithm>
+
+#include "graphics/VrDPI.h"
+#include "forms/Theme.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "list/PeintreCellules.h"
 #include "list/TremalinListe.h"
 #include "listext/VrListeSelec.h"
+
+namespace {
+constexpr TListOruDrawState Bit(TOruDrawState A) { return static_cast<TListOruDrawState>(1u << A); }
+}  // namespace
 
 void TInfoColonneListeSelec::Creer(const std::string& ANom, int32_t ALargeur, const std::string& AHint,
                                    bool AEditable) {
   CreateNom(ANom, ALargeur, AHint);
   FEditable = AEditable;
+}
+
+bool TInfoColonneListeSelec::EstCelluleSimple(const TypeOptionsAffichageCellule& o) {
+  return o.FTypeCellule == caa_Standard && !o.FFixedCell && o.FBoutonsCellule.empty() && !o.FusionLigneEntiere &&
+         o.ColsContenuAFusionner.empty() && o.RowsViewAFusionner[0] == o.RowsViewAFusionner[1] && o.Indentation <= 0 &&
+         o.MargeGauche <= 0 && o.MargeDroite <= 0 && !o.FontColorMemeSurSelection && o.FontColor == 0 &&
+         o.FontStyles == 0 && o.BrushStyle == TBrushStyle::bsSolid && o.VAlign == taAlignTop;
 }
 
 bool TInfoColonneListeSelec::GetInfosCell(uint32_t ANumero, TListOruDrawState& AState, TypeInfosCell& AInfosCell) {
@@ -19,9 +35,17 @@ bool TInfoColonneListeSelec::GetInfosCell(uint32_t ANumero, TListOruDrawState& A
     return true;
   }
   bool afficher = true;
-  const bool selectionnee = (AState & (1u << gdSelected)) != 0;
+  const bool selectionnee = (AState & Bit(gdSelected)) != 0;
   TypeOptionsAffichageCellule o = FListeSelec->OptionsAffichageCellule(FColContenu, rang, selectionnee, afficher);
-  if (!o.FEstSelectionne) AState &= static_cast<TListOruDrawState>(~(1u << gdSelected));
+  if (!o.FEstSelectionne) AState &= static_cast<TListOruDrawState>(~Bit(gdSelected));
+  // A cell with more than a text is painted by the column itself.
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (contenu && rang >= 0) {
+    TypeOptionsAffichageImageCellule io = TypeOptionsAffichageImageCellule::Create();
+    if (!EstCelluleSimple(o) || contenu->GetImageCellule(FListeSelec, FColContenu, rang, io) ||
+        contenu->GetInfoCharCellule(FListeSelec, FColContenu, rang, io).Initialized())
+      return false;
+  }
   if (!afficher) return false;
   // A cell the provider shows as HTML, when the list allows documents in its cells.
   if (o.FAfficherEnHtml && FListeSelec->Option(cSelecAvecDocumentHtml)) {
@@ -30,6 +54,356 @@ bool TInfoColonneListeSelec::GetInfosCell(uint32_t ANumero, TListOruDrawState& A
   }
   AInfosCell.CreateStd(FListeSelec->TexteCellule(FColContenu, rang), o.HAlign, "");
   return true;
+}
+
+int32_t TInfoColonneListeSelec::ColonneGrille(int32_t AColContenu) const {
+  const std::vector<int32_t>& visibles = FListeSelec->ColonnesVisibles();
+  const auto it = std::find(visibles.begin(), visibles.end(), AColContenu);
+  if (it == visibles.end()) return -1;
+  const int32_t g = static_cast<int32_t>(it - visibles.begin()) + (FListeSelec->ModeCoche() ? 1 : 0);
+  return OruStringList && g >= OruStringList->ColCount() ? -1 : g;
+}
+
+void TInfoColonneListeSelec::Fusionner(int32_t ARang, TRect& ARect, int32_t& AColAffichee,
+                                       const TypeOptionsAffichageCellule& o, bool ADecaler) {
+  if (!OruStringList) return;
+  TTremalinListe& g = *OruStringList;
+  const int32_t ligne = ARang + g.FixedRows();
+  const std::vector<int32_t>& visibles = FListeSelec->ColonnesVisibles();
+  if (o.FusionLigneEntiere) {
+    // The whole row, from the first data column to the last, within the visible area.
+    const int32_t premiere = FListeSelec->ModeCoche() ? 1 : 0, derniere = g.ColCount() - 1;
+    if (premiere <= derniere && !visibles.empty()) {
+      const TRect a = g.CellRect(std::max(premiere, std::min(g.LeftCol(), derniere)), ligne);
+      const TRect b = g.CellRect(derniere, ligne);
+      const TRect debut = g.CellRect(premiere, ligne);
+      ARect.Left = debut.IsEmpty() ? a.Left : debut.Left;
+      if (!b.IsEmpty()) ARect.Right = b.Right;
+      else ARect.Right = std::max(ARect.Right, g.ClientRect().Right);
+      ARect.Right = std::min(ARect.Right, g.ClientRect().Right);
+      AColAffichee = visibles.front();
+    }
+  } else if (!o.ColsContenuAFusionner.empty()) {
+    std::vector<int32_t> colonnes;
+    for (int32_t c : o.ColsContenuAFusionner)
+      if (const int32_t gc = ColonneGrille(c); gc >= 0) colonnes.push_back(gc);
+    std::sort(colonnes.begin(), colonnes.end());
+    colonnes.erase(std::unique(colonnes.begin(), colonnes.end()), colonnes.end());
+    const int32_t decalage = FListeSelec->ModeCoche() ? 1 : 0;
+    for (size_t i = 0; i < colonnes.size();) {
+      size_t j = i;
+      while (j + 1 < colonnes.size() && colonnes[j + 1] == colonnes[j] + 1) ++j;
+      TRect gauche = g.RectCellule(colonnes[i], ligne, true), droite = g.RectCellule(colonnes[j], ligne, true);
+      TRect run{gauche.Left, gauche.Top, droite.Right, droite.Bottom};
+      if (ADecaler) ++run.Left, ++run.Right;
+      const int32_t milieu = (ARect.Left + ARect.Right) / 2;
+      if (milieu >= run.Left && milieu < run.Right) {
+        ARect.Left = run.Left;
+        ARect.Right = run.Right;
+        AColAffichee = visibles[static_cast<size_t>(colonnes[i] - decalage)];
+        break;
+      }
+      i = j + 1;
+    }
+  }
+  if (o.RowsViewAFusionner[0] != o.RowsViewAFusionner[1]) {
+    const int32_t gc = ColonneGrille(AColAffichee);
+    if (gc >= 0) {
+      const int32_t haut = std::min(o.RowsViewAFusionner[0], o.RowsViewAFusionner[1]) + g.FixedRows();
+      const int32_t bas = std::max(o.RowsViewAFusionner[0], o.RowsViewAFusionner[1]) + g.FixedRows();
+      const TRect a = g.RectCellule(gc, haut, true), b = g.RectCellule(gc, bas, true);
+      ARect.Top = a.Top;
+      ARect.Bottom = b.Bottom;
+    }
+  }
+}
+
+void TInfoColonneListeSelec::DisposerBoutons(const std::vector<TypeBoutonCellule>& ABoutons, TRect& ARect,
+                                             TypeDrawCtrlKind AGenre) {
+  if (!OruStringList) return;
+  TTremalinListe& g = *OruStringList;
+  const bool export_ = g.Peintre() && g.Peintre()->EstPeintureSansHandle();
+  for (const TypeBoutonCellule& b : ABoutons) {
+    TNotifyEvent clic = [f = b.OnClick, this] {
+      if (f) f(this);
+    };
+    switch (b.GenreBouton) {
+      case GB_Action:
+        DeclarerBtnTitreAction(b.InfoChar, b.Hint, clic, {});
+        continue;
+      case GB_Parametre:
+        DeclarerBtnTitreParametre(b.Hint, clic);
+        continue;
+      case GB_Popup:
+        DeclarerBtnTitrePopup(b.PopupMenu, b.Hint, clic);
+        continue;
+      case GB_Autre:
+        break;
+    }
+    TControlesCellules& controles = g.Controles();
+    TDrawButton* c = controles.ChercherDrawButton(b.Nom);
+    if (!c && !export_) {
+      TSurClicControle surClic = [f = b.OnClick](TDrawControl* ASender) {
+        if (f) f(ASender);
+      };
+      if (b.SarpFont != 0) {
+        c = controles.CreerBoutonGlyphe(b.Nom, b.SarpFont, b.Hint, std::move(surClic), 0, 0, AGenre);
+      } else if (b.Btn3Pts) {
+        c = controles.CreerBoutonGlyphe(b.Nom, 0, b.Hint, std::move(surClic), 0, 0, AGenre);
+        if (c) c->FixerCaption("…");
+      } else {
+        c = controles.CreerBoutonPng(b.Nom, b.Image5Etats, b.Hint, std::move(surClic), AGenre);
+      }
+    }
+    if (!c) continue;
+    if (c->Hint() != b.Hint) c->FixerHint(b.Hint);
+    const int32_t l = c->Largeur(), h = c->Hauteur();
+    if (l >= ARect.Width()) continue;  // no room: neither placed nor shown
+    const int32_t marge = ScaleDPI(2);
+    const int32_t y = ARect.Top + (ARect.Height() - h) / 2;
+    int32_t x = ARect.Left;
+    switch (b.Pos) {
+      case ptpLeftPicCenterTxt:
+        x = ARect.Left + marge;
+        ARect.Left = x + l;
+        break;
+      case ptpRightPicCenterTxt:
+        x = ARect.Right - l - marge;
+        ARect.Right = x;
+        break;
+      case ptpCenterPicLeftTxt:
+        x = ARect.Left + (ARect.Width() - l) / 2;
+        ARect.Right = x;
+        break;
+      case ptpCenterPicRightTxt:
+        x = ARect.Left + (ARect.Width() - l) / 2;
+        ARect.Left = x + l;
+        break;
+    }
+    c->FixerBornesVisible(x, y, l, h);
+  }
+}
+
+void TInfoColonneListeSelec::PeindreCellule(TPeintreCellules& p, const TRect& ARect, TListOruDrawState AState,
+                                            const TypeOptionsAffichageCellule& o, const TContenuCellule& C) {
+  TCanvas& canvas = p.Hote().CanvasPeinture();
+  const bool glyphe = C.Glyphe.Initialized();
+  // An export writes only the text of a cell with a picture or a glyph.
+  if (p.EstPeintureSansHandle() && (C.Image || glyphe)) {
+    (void)p.DrawStdCell(ARect, C.Texte, AState, o.HAlign, o.FontStyles, o.FontColor, TBrushStyle::bsClear, o.VAlign);
+    return;
+  }
+  TRect r = ARect;
+  bool texteVisible = true;
+  if (!o.FAfficherEnHtml || o.FConserverFondCelluleHtml) {
+    const std::string texte = o.FAfficherEnHtml ? std::string(" ") : C.Texte;
+    TListOruDrawState etat = AState;
+    TBrushStyle fond = o.BrushStyle;
+    if ((etat & Bit(gdSelected)) != 0 && o.FontColorMemeSurSelection) {
+      // The selection background, then the cell as not selected so that its text keeps its colour.
+      p.FillStdCell(r, etat);
+      etat &= static_cast<TListOruDrawState>(~Bit(gdSelected));
+      fond = TBrushStyle::bsClear;
+    }
+    if (glyphe) {
+      p.FillStdCell(r, etat);
+      fond = TBrushStyle::bsClear;
+      TRect g = r;
+      g.Left += 1, g.Top += 1, g.Right -= 1, g.Bottom -= 1;
+      const TRect place = p.DrawSarpFontType(g, C.Glyphe, etat, C.OptionsImage.HAlign, C.OptionsImage.VAlign);
+      p.DeclarerHint(C.OptionsImage.Hint, place, true);
+      if (C.OptionsImage.HAlign == taLeftJustify) r.Left = place.Right;
+      else if (C.OptionsImage.HAlign == taRightJustify) r.Right = place.Left;
+      else texteVisible = false;
+    }
+    if (texteVisible || !glyphe) {
+      if (o.FFixedCell) {
+        (void)p.DrawFixedCell(r, texte, etat, o.HAlign, o.FontStyles, o.FontColor, fond, o.VAlign);
+      } else {
+        switch (o.FTypeCellule) {
+          case caa_Standard:
+            if (!C.Image) {
+              (void)p.DrawStdCell(r, texte, etat, o.HAlign, o.FontStyles, o.FontColor, fond, o.VAlign,
+                                  o.DecalageDroiteTexte);
+            } else {
+              const TypeResultatPicto res = p.DrawPicCell(r, C.Image, etat, C.OptionsImage.HAlign, C.OptionsImage.VAlign,
+                                                          texte, o.HAlign, o.FontStyles, o.FontColor, fond);
+              p.DeclarerHint(C.OptionsImage.Hint, res.RectPicto, true);
+            }
+            break;
+          case caa_Shade:
+            if (!C.Image) (void)p.DrawShadeCell(r, texte, etat, o.HAlign, o.FontStyles);
+            else (void)p.DrawPicShadeCell(r, C.Image, C.OptionsImage.HAlign, C.OptionsImage.VAlign, etat, texte, o.HAlign, o.FontStyles);
+            break;
+          case caa_Total:
+            if (C.Image) break;
+            if (o.EstEditable)
+              (void)p.DrawEditableTotalCell(r, texte, etat, o.HAlign, o.FTotalStyle, o.FontStyles, o.FontColor);
+            else
+              (void)p.DrawTotalCell(r, texte, etat, o.HAlign, o.FTotalStyle, o.FontStyles, o.FontColor, o.VAlign);
+            break;
+          case caa_Deactivated:
+            p.DrawDeactivatedCell(r);
+            break;
+          case caa_Couleur: {
+            p.FillStdCell(r, etat);
+            const int32_t m = ScaleDPI(2);
+            TSauvegardeCanvas garde(canvas);
+            canvas.Brush.Style = TBrushStyle::bsSolid;
+            canvas.Brush.Color = o.FCouleur;
+            canvas.Pen.Color = 0;
+            canvas.Rectangle(TRect{r.Left + m, r.Top + m, r.Right - m, r.Bottom - m});
+            break;
+          }
+          case caa_Cumul:
+          default:
+            if (!C.Image) {
+              if (o.EstEditable) (void)p.DrawEditableCumul(r, texte, etat, o.HAlign, 1, 1, o.FontStyles);
+              else (void)p.DrawStdCumul(r, texte, etat, 1, 1, o.HAlign, o.FontStyles, o.FontColor);
+            } else if (o.EstEditable) {
+              (void)p.DrawPicEditableCumul(r, C.Image, C.OptionsImage.HAlign, C.OptionsImage.VAlign, etat, texte, 1, 1,
+                                           o.HAlign, o.FontStyles);
+            } else {
+              (void)p.DrawPicCumul(r, C.Image, C.OptionsImage.HAlign, C.OptionsImage.VAlign, etat, texte, 1, 1, o.HAlign);
+            }
+            break;
+        }
+      }
+    }
+  }
+  // HTML over the whole cell (a glyph at one side does not narrow it).
+  if (o.FAfficherEnHtml && texteVisible) {
+    if (C.Document) (void)p.DrawStdHTMLCache(ARect, C.Document, AState, o.BrushStyle);
+    else (void)p.DrawStdHTML(ARect, C.Texte, AState, o.BrushStyle);
+  }
+}
+
+void TInfoColonneListeSelec::DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListOruDrawState AState) {
+  TPeintreCellules* p = Grille() ? Grille()->Peintre() : nullptr;
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (!p || !OruStringList || !contenu) return;
+  const int32_t rang = ARow - OruStringList->FixedRows();
+  if (EstColonneCoches()) {
+    const TypeCocheSelec coche = FListeSelec->CocheAffichee(rang, false);
+    p->FillStdCell(ARect, AState);
+    if (coche != csPasDeCoche) (void)p->DrawStdCoche(ARect, coche, false);
+    return;
+  }
+  TypeOptionsAffichageCellule o = TypeOptionsAffichageCellule::Create(rang, (AState & Bit(gdFixed)) != 0);
+  if (FListeSelec->Option(cSelecCentrer)) o.HAlign = taCenter;
+  o.FEstSelectionne = (AState & Bit(gdSelected)) != 0 && !FListeSelec->Option(cSelecSansColorierSelection);
+  bool afficher = true;
+  int32_t colonne = FColContenu;
+  TRect r = ARect;
+  if (rang != -1) {
+    o.EstEditable = (AState & Bit(gdNotEditable)) == 0 && FListeSelec->EstCelluleEditable(FColContenu, rang);
+    afficher = contenu->GetOptionsAffichageCellule(FListeSelec, FColContenu, rang, o);
+    Fusionner(rang, r, colonne, o, false);
+  }
+  TListOruDrawState etat = o.FEstSelectionne ? Avec(AState, gdSelected) : (AState & ~Bit(gdSelected));
+  TContenuCellule c;
+  c.OptionsImage = TypeOptionsAffichageImageCellule::Create();
+  c.Image = contenu->GetImageCellule(FListeSelec, colonne, rang, c.OptionsImage);
+  const bool exporte = p->EstPeintureSansHandle();
+  if (afficher || c.Image) {
+    if ((!c.OptionsImage.TextePourExportCSVUniquement || exporte) && (!exporte || colonne == FColContenu))
+      c.Texte = FListeSelec->TexteCellule(colonne, rang);
+    if (o.FAfficherEnHtml && FListeSelec->Option(cSelecAvecDocumentHtml))
+      c.Document = contenu->GetDocumentHtml(FListeSelec, colonne, rang);
+    TypeOptionsAffichageImageCellule og = TypeOptionsAffichageImageCellule::Create();
+    c.Glyphe = contenu->GetInfoCharCellule(FListeSelec, colonne, rang, og);
+    if (c.Glyphe.Initialized()) c.OptionsImage.HAlign = og.HAlign, c.OptionsImage.VAlign = og.VAlign, c.OptionsImage.Hint = og.Hint;
+  }
+  if (!o.FBoutonsCellule.empty()) {
+    p->FillStdCell(r, etat);
+    DisposerBoutons(o.FBoutonsCellule, r, dckInnerCells);
+  }
+  if (afficher || c.Image) {
+    if (o.Indentation > 0 || o.MargeGauche > 0 || o.MargeDroite > 0) {
+      p->FillStdCell(r, etat);
+      if (o.Indentation > 0) r.Left += o.Indentation * p->Metriques().LargeurCaractere;
+      r.Left += o.MargeGauche;
+      r.Right -= o.MargeDroite;
+    }
+    if (c.Image && c.OptionsImage.HAlign == taLeftJustify) {
+      const int32_t bande = ScaleDPI(2);
+      p->FillStdCell(TRect{r.Left, r.Top, r.Left + bande, r.Bottom}, etat);
+      r.Left += bande;
+    }
+    if (c.Image) FMargeLargeurMaxCol = c.Image->Width() + ScaleDPI(8);
+    PeindreCellule(*p, r, etat, o, c);
+  }
+  (void)ACol;
+  contenu->ApresDessinCellule(FListeSelec, colonne, rang, o, &p->Hote().CanvasPeinture(), r);
+}
+
+void TInfoColonneListeSelec::DessinerFixedBottomRow(int32_t, int32_t ARow, const TRect& ACellRect,
+                                                    TListOruDrawState AState) {
+  TPeintreCellules* p = Grille() ? Grille()->Peintre() : nullptr;
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (!p || !contenu) return;
+  if (EstColonneCoches()) {
+    // The check column's cell of the bottom rows separates them from the data.
+    TCanvas& canvas = p->Hote().CanvasPeinture();
+    const TBrushStyle style = canvas.Brush.Style;
+    const TColor plume = canvas.Pen.Color;
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+    canvas.Brush.Color = CouleurFondForme();
+    canvas.FillRect(TRect{ACellRect.Left - 1, ACellRect.Top - 1, ACellRect.Right, ACellRect.Bottom + 1});
+    canvas.Pen.Color = ThemeCourant().Couleur("lien.texte");
+    canvas.MoveTo(ACellRect.Right - 1, ACellRect.Top - 1);
+    canvas.LineTo(ACellRect.Right - 1, ACellRect.Bottom + 1);
+    canvas.Brush.Style = style;
+    canvas.Pen.Color = plume;
+    return;
+  }
+  TypeOptionsAffichageCellule o = TypeOptionsAffichageCellule::Create(ARow, false);
+  o.InitTotal(tsDarkTotal);
+  o.RowsViewAFusionner[0] = o.RowsViewAFusionner[1] = 0;  // bottom rows do not merge rows
+  TContenuCellule c;
+  c.OptionsImage = TypeOptionsAffichageImageCellule::Create();
+  c.Image = contenu->GetImageLigneBas(FListeSelec, FColContenu, ARow, c.OptionsImage);
+  c.Texte = contenu->GetTexteLigneBas(FListeSelec, FColContenu, ARow, o);
+  TRect r = ACellRect;
+  int32_t colonne = FColContenu;
+  if (o.FusionLigneEntiere || !o.ColsContenuAFusionner.empty()) {
+    // The runs are found on the first data row and moved to this cell's band.
+    TypeOptionsAffichageCellule fusion = o;
+    fusion.RowsViewAFusionner[0] = fusion.RowsViewAFusionner[1] = 0;
+    const int32_t haut = r.Top, bas = r.Bottom;
+    TRect a = OruStringList ? OruStringList->RectCellule(ColonneGrille(FColContenu), OruStringList->FixedRows(), true) : r;
+    const int32_t decalage = r.Left - a.Left;
+    TRect m = a;
+    Fusionner(0, m, colonne, fusion, true);
+    r = TRect{m.Left + decalage, haut, m.Right + decalage, bas};
+  }
+  if (!o.FBoutonsCellule.empty()) {
+    p->FillStdCell(r, AState);
+    DisposerBoutons(o.FBoutonsCellule, r, dckFixedBottomCells);
+  }
+  if (c.Image) FMargeLargeurMaxCol = c.Image->Width() + ScaleDPI(8);
+  PeindreCellule(*p, r, AState, o, c);
+  contenu->ApresDessinLigneBas(FListeSelec, colonne, ARow, o, &p->Hote().CanvasPeinture(), r);
+}
+
+void TInfoColonneListeSelec::DessinerFixedBottomRowTitre(int32_t ACol, int32_t ARow, const TRect& ATitleRect,
+                                                         TListOruDrawState AState) {
+  DessinerFixedBottomRow(ACol, ARow, ATitleRect, AState);
+}
+
+void TInfoColonneListeSelec::DoubleClickFixedBottomRow(int32_t, int32_t ARow) {
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (!contenu || EstColonneCoches()) return;
+  TRect r;
+  const int32_t g = ColonneGrille(FColContenu);
+  if (OruStringList && g >= 0) r = OruStringList->CellRect(g, OruStringList->FixedRows());
+  contenu->SurDoubleClicLigneBas(FListeSelec, FColContenu, ARow, r);
+}
+
+std::string TInfoColonneListeSelec::HintFixedBottomRow(int32_t ARow) {
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (!contenu || EstColonneCoches()) return {};
+  return contenu->GetHintLigneBas(FListeSelec, FColContenu, ARow);
 }
 
 void TInfoColonneListeSelec::DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOruDrawState AState) {
