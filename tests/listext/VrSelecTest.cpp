@@ -428,3 +428,44 @@ TEST_F(VrSelecEcranTest, UnControleAttacheEnHautElargitEtRehausseLaFenetre) {
   EXPECT_GE(hautListe, 30);
   EXPECT_EQ(panneau->Parent(), &f);
 }
+
+// ---- the work area ----
+
+TEST_F(VrSelecTaillesTest, UneListePlusHauteQueLEcranRemplitLaZoneDepuisLeHaut) {
+  Contenu.Textes.assign(30, "ligne\nsur trois\nlignes");
+  Contenu.Etats.assign(30, cEtatDecoche);
+  const TRect ancre{100, 300, 200, 320};
+  TVrSelec f("Villes", ancre);
+  const TRect zone = TSystemeFenetres::Courant()->ZoneTravailPres(ancre);
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(f.Top(), zone.Top);
+    EXPECT_EQ(f.Height(), zone.Height());
+    EXPECT_EQ(f.ListeChoix().Height(), f.ClientRect().Height() - 22);
+    f.Fermer(rsAnnule);
+  });
+  (void)f.Executer(&Contenu, OptionSelec(cSelecModale), {cSelecAvecCheck, cSelecAdapterHauteurLignes});
+}
+
+TEST_F(VrSelecTaillesTest, UneFenetreQuiGranditPlusQueLEcranRemontePuisNeGardeQueCeQuiTient) {
+  const TRect ancre{100, 600, 200, 620};
+  TVrSelec f("Villes", ancre);
+  const TRect zone = TSystemeFenetres::Courant()->ZoneTravailPres(ancre);
+  (void)Pendant(f, OptionSelec(cSelecResizeable), [&] {
+    const int32_t avant = f.ListeChoix().Height();
+    // More than the room below: the window moves up.
+    f.AjusterTaille(f.ListeChoix().Width(), zone.Bottom - f.Top());
+    E.Pilote.JusquAuRepos();
+    EXPECT_LE(f.Top() + f.Height(), zone.Bottom);
+    EXPECT_GE(f.Top(), zone.Top);
+    EXPECT_GT(f.ListeChoix().Height(), avant);
+    // Fitted once, a list asking for more than the area leaves keeps only the growth that fits:
+    // the window stays where it is and ends at the area's bottom.
+    const int32_t ajustee = f.ListeChoix().Height(), haut = f.Top();
+    f.AjusterTaille(f.ListeChoix().Width(), zone.Height() * 2);
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(f.Top(), haut);
+    EXPECT_EQ(f.Top() + f.Height(), zone.Bottom);
+    EXPECT_GE(f.ListeChoix().Height(), ajustee);
+  });
+}
