@@ -88,6 +88,13 @@ struct TypeOptionsAffichageTitre {
   static TypeOptionsAffichageTitre Create() { return {}; }
 };
 
+// How a title shows its picture: where the picture goes beside the text, and whether it is left
+// out when the main title fits in the cell.
+struct TypeOptionsAffichageImageTitre {
+  TPicTextPosition Position = ptpCenterPicRightTxt;
+  bool SansImageSiTexteTient = false;
+};
+
 // A provider operation that a class must override was called on one that does not.
 class EAbstractError : public Exception {
  public:
@@ -195,6 +202,12 @@ class TContenuSelec : public TObjetInterfacable {
   virtual std::string GetLibelleTitre(TListeSelec*, int32_t, TypeLigneTitre) { return {}; }
   virtual std::string GetLibelleTitreSecondaire(TListeSelec*, int32_t, TypeLigneTitre) { return {}; }
   virtual bool GetOptionsAffichageTitre(TListeSelec*, TypeLigneTitre, int32_t, TypeOptionsAffichageTitre&) { return true; }
+  virtual TImage* GetImageTitre(TListeSelec*, int32_t, TypeLigneTitre, TypeOptionsAffichageImageTitre&) { return nullptr; }
+  virtual TypeInfoChar GetInfoCharTitre(TListeSelec*, int32_t, TypeLigneTitre) { return {}; }
+  virtual void ApresDessinTitre(TListeSelec*, TypeLigneTitre, int32_t, TCanvas*, const TRect&) {}
+  // Painting over a cell (the overlay); ARafraichir asks for the overlay to be painted again.
+  virtual void DessinerSurcouche(TListeSelec*, int32_t, int32_t, const TRect&, TCanvas*, bool /*ASurLigneCreation*/,
+                                 bool& /*ARafraichir*/) {}
   virtual bool EstLectureSeule(TListeSelec*, int32_t, int32_t) { return false; }
   virtual bool EstCocheVerrouillee(int32_t) { return false; }
   // The hint of a cell; AForcer shows it even when the text fits.

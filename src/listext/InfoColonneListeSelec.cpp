@@ -407,16 +407,90 @@ std::string TInfoColonneListeSelec::HintFixedBottomRow(int32_t ARow) {
 }
 
 void TInfoColonneListeSelec::DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOruDrawState AState) {
-  if (!EstColonneCoches()) {
+  TPeintreCellules* p = Grille() ? Grille()->Peintre() : nullptr;
+  if (EstColonneCoches()) {
+    // The general check box, once, on the last title row.
+    TInfoColonne::DessinerCelluleTitre(ACol, ARow, ARect, AState);
+    if (!p) return;
+    TypeCocheSelec coche = FListeSelec->CocheAffichee(-1, true);
+    if (coche != csPasDeCoche) (void)p->DrawStdCocheTitle(ARect, coche);
+    return;
+  }
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (!p || !contenu || !OruStringList) {
     TInfoColonne::DessinerCelluleTitre(ACol, ARow, ARect, AState);
     return;
   }
-  // The general check box, once, on the last title row.
-  TInfoColonne::DessinerCelluleTitre(ACol, ARow, ARect, AState);
-  TPeintreCellules* peintre = Grille() ? Grille()->Peintre() : nullptr;
-  if (!peintre) return;
-  TypeCocheSelec coche = FListeSelec->CocheAffichee(-1, true);
-  if (coche != csPasDeCoche) (void)peintre->DrawStdCocheTitle(ARect, coche);
+  TTremalinListe& g = *OruStringList;
+  const TypeLigneTitre ligne = ARow - g.FixedRows() + (FListeSelec->Option(cSelecAvecLigneNouveau) ? 1 : 0);
+  TypeOptionsAffichageTitre o = TypeOptionsAffichageTitre::Create();
+  TypeOptionsAffichageImageTitre oi;
+  TImage* image = contenu->GetImageTitre(FListeSelec, FColContenu, ligne, oi);
+  const bool afficher = contenu->GetOptionsAffichageTitre(FListeSelec, ligne, FColContenu, o);
+  TCanvas& canvas = p->Hote().CanvasPeinture();
+  if (afficher || image) {
+    const TypeInfoChar glyphe = contenu->GetInfoCharTitre(FListeSelec, FColContenu, ligne);
+    if (!image && !glyphe.Initialized() && !o.FAfficherCoche && o.FBoutonsCellule.empty() && !o.FCelluleFusionnee) {
+      // A plain title: the column's own.
+      TInfoColonne::DessinerCelluleTitre(ACol, ARow, ARect, AState);
+    } else {
+      const std::string principal = contenu->GetLibelleTitre(FListeSelec, FColContenu, ligne);
+      const std::string second = contenu->GetLibelleTitreSecondaire(FListeSelec, FColContenu, ligne);
+      if (o.FCelluleFusionnee && !o.FColsContenuFusion.empty()) {
+        // The merged columns over the merged title rows: the cell takes the run that holds it.
+        const int32_t decalageLigne = g.FixedRows() - (FListeSelec->Option(cSelecAvecLigneNouveau) ? 1 : 0);
+        const int32_t haut = std::min(o.FTopRowFusion, o.FBottomRowFusion) + decalageLigne;
+        const int32_t bas = std::max(o.FTopRowFusion, o.FBottomRowFusion) + decalageLigne;
+        std::vector<int32_t> colonnes;
+        for (int32_t c : o.FColsContenuFusion)
+          if (const int32_t gc = ColonneGrille(c); gc >= 0) colonnes.push_back(gc);
+        std::sort(colonnes.begin(), colonnes.end());
+        const int32_t milieu = (ARect.Left + ARect.Right) / 2;
+        for (size_t i = 0; i < colonnes.size();) {
+          size_t j = i;
+          while (j + 1 < colonnes.size() && colonnes[j + 1] == colonnes[j] + 1) ++j;
+          const TRect a = g.RectCellule(colonnes[i], haut, true), b = g.RectCellule(colonnes[j], bas, true);
+          if (milieu >= a.Left && milieu < b.Right) {
+            ARect = TRect{a.Left, a.Top, b.Right, b.Bottom};
+            break;
+          }
+          i = j + 1;
+        }
+        // An export writes a merged title once, from its top row.
+        if (p->EstPeintureSansHandle() && ligne != o.FTopRowFusion) return;
+      }
+      TRect r = ARect;
+      if (!o.FBoutonsCellule.empty()) {
+        p->DrawTitleBackground(r, Avec(AState, gdFixed), false);
+        DisposerBoutons(o.FBoutonsCellule, r, dckInnerCells);
+      }
+      const int32_t marges = 3 * p->Metriques().MargeStd();
+      const bool tient = image && canvas.TextWidth(principal) + image->Width() + marges <= r.Width();
+      if (image && oi.SansImageSiTexteTient && canvas.TextWidth(principal) + marges <= r.Width()) image = nullptr;
+      const TListOruDrawState etat = Avec(AState, gdFixed);
+      if (glyphe.Initialized()) {
+        (void)p->DrawTitlePicto(r, nullptr, glyphe, TShapeInfos{}, oi.Position, principal, second, etat);
+      } else if (image) {
+        const std::string& texte = tient ? principal : second;
+        (void)p->DrawTitlePicto(r, image, TypeInfoChar::Empty(), TShapeInfos{}, oi.Position, texte, texte, etat);
+      } else if (o.FAfficherCoche) {
+        p->DrawTitleBackground(r, etat, false);
+        (void)p->DrawStdCocheTitle(r, o.FEtatCocheSelec);
+      } else {
+        DessinerCelluleTitreStd(r, principal, second.empty() ? principal : second);
+      }
+    }
+  }
+  contenu->ApresDessinTitre(FListeSelec, ligne, FColContenu, &canvas, ARect);
+}
+
+void TInfoColonneListeSelec::DessinerCelluleOverlay(int32_t, int32_t ARow, const TRect& ARect, TCanvas* ACanvasOverlay,
+                                                    bool ASurLigneCreation, bool& ARefresh) {
+  ARefresh = false;
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (!contenu || !OruStringList || EstColonneCoches()) return;
+  contenu->DessinerSurcouche(FListeSelec, FColContenu, ARow - OruStringList->FixedRows(), ARect, ACanvasOverlay,
+                             ASurLigneCreation, ARefresh);
 }
 
 void TInfoColonneListeSelec::AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,

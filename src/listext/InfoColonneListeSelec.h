@@ -29,7 +29,11 @@ class TInfoColonneListeSelec : public TInfoColonne {
 
   bool GetInfosCell(uint32_t ANumero, TListOruDrawState& AState, TypeInfosCell& AInfosCell) override;
   void DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListOruDrawState AState) override;
+  // A title with a picture, a glyph, a check box, buttons or merged over columns is painted from
+  // the provider's title options; any other title is the column's own (its titles as set).
   void DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOruDrawState AState) override;
+  void DessinerCelluleOverlay(int32_t ACol, int32_t ARow, const TRect& ARect, TCanvas* ACanvasOverlay,
+                              bool ASurLigneCreation, bool& ARefresh) override;
   // In-place editing: on the new-row line one step of the creation, elsewhere the edit of the cell.
   void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
                                  bool& AContinuerEdition) override;

@@ -140,7 +140,6 @@ class TVrSelec : public TVrSkinForm {
   int32_t FDerniereLargeur = 0;
   TypeActionCustom FActionCustom;
   TControl* FControleAttache = nullptr;
-  TComponent* FProprietaireAttache = nullptr;
   TypeAlignementAttache FAlignementAttache = aaAucun;
   int32_t FLargeurAttache = 0, FHauteurAttache = 0;
   TVrSkinPanel* FPanelPrincipal = nullptr;

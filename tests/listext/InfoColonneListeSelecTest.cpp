@@ -71,6 +71,31 @@ class TContenuPeinture : public TContenuTest {
                       std::to_string(R.Width() > 0));
   }
 
+  std::string GetLibelleTitre(TListeSelec*, int32_t C, TypeLigneTitre) override { return C == 0 ? Titre : "B"; }
+  std::string GetLibelleTitreSecondaire(TListeSelec*, int32_t, TypeLigneTitre) override { return "Court"; }
+  bool GetOptionsAffichageTitre(TListeSelec*, TypeLigneTitre, int32_t C, TypeOptionsAffichageTitre& O) override {
+    if (C == 0 && OptionsTitre) OptionsTitre(O);
+    return TitreAffiche;
+  }
+  TImage* GetImageTitre(TListeSelec*, int32_t C, TypeLigneTitre, TypeOptionsAffichageImageTitre&) override {
+    return C == 0 && ImageTitre ? &Image : nullptr;
+  }
+  TypeInfoChar GetInfoCharTitre(TListeSelec*, int32_t C, TypeLigneTitre) override {
+    return C == 0 && GlypheTitre ? TypeInfoChar::CreateBasic(KGlypheRouage, clNone, efsNormal, rNormal)
+                                 : TypeInfoChar::Empty();
+  }
+  void ApresDessinTitre(TListeSelec*, TypeLigneTitre L, int32_t C, TCanvas*, const TRect&) override {
+    Journal.push_back("ApresDessinTitre " + std::to_string(L) + " " + std::to_string(C));
+  }
+  void DessinerSurcouche(TListeSelec*, int32_t C, int32_t R, const TRect&, TCanvas*, bool ACreation,
+                         bool& ARafraichir) override {
+    Journal.push_back("DessinerSurcouche " + std::to_string(C) + " " + std::to_string(R) + " " + std::to_string(ACreation));
+    ARafraichir = true;
+  }
+
+  std::string Titre = "Ville";
+  bool TitreAffiche = true, ImageTitre = false, GlypheTitre = false;
+  std::function<void(TypeOptionsAffichageTitre&)> OptionsTitre;
   std::map<int32_t, std::function<void(int32_t, TypeOptionsAffichageCellule&)>> Options;
   std::map<int32_t, bool> Images;
   std::map<int32_t, TAlignment> Glyphes;
@@ -112,6 +137,26 @@ class InfoColonneListeSelecTest : public FormesTest {
     const size_t avant = p.PeintresCellule().size();
     TRect rect = r;
     Colonne(ACol)->DessinerCellule(ACol, ARang + g.FixedRows(), rect, AEtat);
+    std::vector<std::string> noms(p.PeintresCellule().begin() + static_cast<std::ptrdiff_t>(avant),
+                                  p.PeintresCellule().end());
+    p.EspionActif = false;
+    canvas.Terminer();
+    g.FixerCanvasPeinture(nullptr);
+    return noms;
+  }
+
+  // Paints the title cell of a grid column through its column; answers the painters it called.
+  std::vector<std::string> PeindreTitre(int32_t ACol) {
+    TTremalinListe& g = L->Liste();
+    TPeintreCellules& p = *g.Peintre();
+    TRect r = g.CellRect(ACol, 0);
+    Image = TImage(g.Width(), g.Height(), 0xFFFFFF);
+    TCanvasImage canvas(Image);
+    g.FixerCanvasPeinture(&canvas);
+    g.PreparerPolice(canvas, true);
+    p.EspionActif = true;
+    const size_t avant = p.PeintresCellule().size();
+    Colonne(ACol)->DessinerCelluleTitre(ACol, 0, r, 0);
     std::vector<std::string> noms(p.PeintresCellule().begin() + static_cast<std::ptrdiff_t>(avant),
                                   p.PeintresCellule().end());
     p.EspionActif = false;
@@ -244,6 +289,67 @@ TEST_F(InfoColonneListeSelecTest, UnTextePourLExportSeulementNEstPasDemandeALEcr
   EXPECT_EQ((Contenu.TextesDemandes[{0, 1}]), 0);
 }
 
+// ---- titles ----
+
+struct CasTitre {
+  const char* Nom;
+  std::function<void(TContenuPeinture&)> Decrire;
+  std::vector<std::string> Peintres;
+};
+
+class PeintresDesTitres : public InfoColonneListeSelecTest, public ::testing::WithParamInterface<CasTitre> {};
+
+TEST_P(PeintresDesTitres, LeTitrePeintCeQueLeFournisseurDecrit) {
+  Monter();
+  GetParam().Decrire(Contenu);
+  EXPECT_EQ(PeindreTitre(0), GetParam().Peintres);
+  // The provider's turn comes last, whatever was painted (title row -1: the last one).
+  EXPECT_TRUE(Contenu.AEntendu("ApresDessinTitre -1 0"));
+}
+
+const CasTitre KCasTitre[] = {
+    {"Simple", [](TContenuPeinture&) {}, {"DrawTitle"}},
+    {"Image", [](TContenuPeinture& C) { C.ImageTitre = true; }, {"DrawPicTitle"}},
+    {"Glyphe", [](TContenuPeinture& C) { C.GlypheTitre = true; }, {"DrawSarpFontTitle"}},
+    {"Coche",
+     [](TContenuPeinture& C) {
+       C.OptionsTitre = [](TypeOptionsAffichageTitre& O) {
+         O.FAfficherCoche = true;
+         O.FEtatCocheSelec = csCocheVerteAvecCadre;
+       };
+     },
+     {"DrawTitle", "DrawStdCocheTitle"}},
+    {"NonAfficheSansImage", [](TContenuPeinture& C) { C.TitreAffiche = false; }, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Genres, PeintresDesTitres, ::testing::ValuesIn(KCasTitre),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(InfoColonneListeSelecTest, UnTitreFusionnePrendLesColonnesDeSaSuite) {
+  Monter();
+  Contenu.OptionsTitre = [](TypeOptionsAffichageTitre& O) {
+    O.FCelluleFusionnee = true;
+    O.FColsContenuFusion = {0, 1};
+    O.FTopRowFusion = O.FBottomRowFusion = -1;
+  };
+  Contenu.ImageTitre = true;
+  TTremalinListe& g = L->Liste();
+  TRect r = g.CellRect(0, 0);
+  Colonne(0)->DessinerCelluleTitre(0, 0, r, 0);
+  EXPECT_EQ(r.Left, g.CellRect(0, 0).Left);
+  EXPECT_EQ(r.Right, g.CellRect(1, 0).Right);
+}
+
+TEST_F(InfoColonneListeSelecTest, LaSurcoucheEstCelleDuFournisseur) {
+  Monter();
+  bool rafraichir = false;
+  TCanvasImage canvas(Image = TImage(10, 10));
+  Colonne(1)->DessinerCelluleOverlay(1, 3 + L->Liste().FixedRows(), RectTaille(0, 0, 10, 10), &canvas, false, rafraichir);
+  EXPECT_TRUE(Contenu.AEntendu("DessinerSurcouche 1 3 0"));
+  EXPECT_TRUE(rafraichir);
+  canvas.Terminer();
+}
+
 // ---- merged cells ----
 
 TEST_F(InfoColonneListeSelecTest, UneLigneFusionneeMontreLeTexteDeLaPremiereColonneSurToutelaLigne) {
@@ -372,6 +478,7 @@ class ImagesColonneListeSelecTest : public InfoColonneListeSelecTest, public ::t
 TEST_P(ImagesColonneListeSelecTest, RessembleASaReference) {
   const bool sombre = GetParam();
   Contenu.Images[0] = true;
+  Contenu.ImageTitre = true;
   Contenu.Glyphes[1] = taLeftJustify;
   Contenu.Options[2] = [](int32_t, auto& O) { O.FusionLigneEntiere = true; };
   Contenu.Options[3] = [](int32_t C, auto& O) {
