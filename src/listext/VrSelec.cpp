@@ -346,6 +346,8 @@ int TVrSelec::Afficher() {
       (FOptions & OptionSelec(cSelecSansAdapterHauteur)) != 0 ? FListeChoix->Height() : HauteurPrefereeListe();
   AjusterFenetreAutourDe(largeur, hauteur, FListeChoix->Height());
   PositionnerPresAncre();
+  // The list's grid takes the keys.
+  if (FListeChoix->Liste().CanFocus()) SetActiveControl(&FListeChoix->Liste());
   FEnCours = true;
   if ((AOptions & OptionSelec(cSelecModale)) != 0) {
     const int r = ShowModal();
