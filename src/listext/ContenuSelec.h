@@ -56,11 +56,14 @@ struct TypeOptionsAffichageCellule {
   int32_t MargeDroite = 0;
   int32_t DecalageDroiteTexte = -1;
   bool AppliquerHauteurLigneDefaut = false;
+  xi::TypeInfoCumul InfosCumul;  // the grouping line a cumul cell belongs to
 
   // A cleared record for a row; a fixed cell takes the list's default font colour.
   static TypeOptionsAffichageCellule Create(int32_t ARang, bool AFixedCell);
   void InitStandard();
   void InitTotal(TypeTotalStyle ATotalStyle);
+  // A cell of a grouping line of level ALvl, bold, merged over the line.
+  void InitCumul(int32_t ALvl, bool AEditable);
   void AfficherHtml(bool AConserverFondCellule);
   // The list's draw state of the cell (alternate rows left to the list).
   [[nodiscard]] TListOruDrawState GetState() const;

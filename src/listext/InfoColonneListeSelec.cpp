@@ -257,14 +257,18 @@ void TInfoColonneListeSelec::PeindreCellule(TPeintreCellules& p, const TRect& AR
           }
           case caa_Cumul:
           default:
-            if (!C.Image) {
-              if (o.EstEditable) (void)p.DrawEditableCumul(r, texte, etat, o.HAlign, 1, 1, o.FontStyles);
-              else (void)p.DrawStdCumul(r, texte, etat, 1, 1, o.HAlign, o.FontStyles, o.FontColor);
-            } else if (o.EstEditable) {
-              (void)p.DrawPicEditableCumul(r, C.Image, C.OptionsImage.HAlign, C.OptionsImage.VAlign, etat, texte, 1, 1,
-                                           o.HAlign, o.FontStyles);
-            } else {
-              (void)p.DrawPicCumul(r, C.Image, C.OptionsImage.HAlign, C.OptionsImage.VAlign, etat, texte, 1, 1, o.HAlign);
+            {
+              const int32_t niveau = std::max(1, o.InfosCumul.FLevel), max = std::max(niveau, o.InfosCumul.FLevelMax);
+              if (!C.Image) {
+                if (o.EstEditable) (void)p.DrawEditableCumul(r, texte, etat, o.HAlign, niveau, max, o.FontStyles);
+                else (void)p.DrawStdCumul(r, texte, etat, niveau, max, o.HAlign, o.FontStyles, o.FontColor);
+              } else if (o.EstEditable) {
+                (void)p.DrawPicEditableCumul(r, C.Image, C.OptionsImage.HAlign, C.OptionsImage.VAlign, etat, texte,
+                                             niveau, max, o.HAlign, o.FontStyles);
+              } else {
+                (void)p.DrawPicCumul(r, C.Image, C.OptionsImage.HAlign, C.OptionsImage.VAlign, etat, texte, niveau, max,
+                                     o.HAlign);
+              }
             }
             break;
         }
@@ -334,6 +338,109 @@ void TInfoColonneListeSelec::DessinerCellule(int32_t ACol, int32_t ARow, TRect& 
     PeindreCellule(*p, r, etat, o, c);
   }
   (void)ACol;
+  contenu->ApresDessinCellule(FListeSelec, colonne, rang, o, &p->Hote().CanvasPeinture(), r);
+}
+
+bool TInfoColonneListeSelec::CompleterInfosCumul(uint32_t ANumero, TypeInfoCumul& AInfosCumul,
+                                                 TypeInfosCell& ASpecialiserCell) {
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (!contenu) return true;
+  int32_t rang = static_cast<int32_t>(ANumero);
+  (void)contenu->GetRangDeNumero(ANumero, rang);
+  TypeOptionsAffichageCellule o = TypeOptionsAffichageCellule::Create(rang, false);
+  if (AInfosCumul.FLevel > 0) o.InitCumul(AInfosCumul.FLevel, false);
+  if (FListeSelec->Option(cSelecCentrer)) o.HAlign = taCenter;
+  if (FListeSelec->ModeCoche()) {
+    // The check column keeps its boxes on grouping lines: the line is drawn by its columns.
+    if (AInfosCumul.DessinCumul == xi::dcLigne) AInfosCumul.DessinCumul = xi::dcLigneCustom;
+    else if (AInfosCumul.DessinCumul == xi::dcCellule) AInfosCumul.DessinCumul = xi::dcCustom;
+    AInfosCumul.CustomColIndex = 1;
+  }
+  const auto editable = static_cast<xi::TypeOptionsCumul>(1u << xi::ocEditable);
+  if (EstColonneCoches()) {
+    AInfosCumul.OptionsCumul |= editable;
+    return true;
+  }
+  o.EstEditable = FListeSelec->EstCelluleEditable(FColContenu, rang);
+  (void)contenu->GetOptionsAffichageCellule(FListeSelec, FColContenu, rang, o);
+  if (AInfosCumul.NumeroArticle == 0) AInfosCumul.NumeroArticle = ANumero;
+  if (o.EstEditable) AInfosCumul.OptionsCumul |= editable;
+  if (AInfosCumul.DessinCumul == xi::dcLigne && !o.FusionLigneEntiere) AInfosCumul.DessinCumul = xi::dcLigneCustom;
+  const std::string texte = FListeSelec->TexteCellule(FColContenu, rang);
+  THtmlDocument* document = o.FAfficherEnHtml && FListeSelec->Option(cSelecAvecDocumentHtml)
+                                ? contenu->GetDocumentHtml(FListeSelec, FColContenu, rang)
+                                : nullptr;
+  TypeOptionsAffichageImageCellule og = TypeOptionsAffichageImageCellule::Create();
+  const TypeInfoChar glyphe = contenu->GetInfoCharCellule(FListeSelec, FColContenu, rang, og);
+  if (AInfosCumul.DessinCumul == xi::dcLigneCustom || AInfosCumul.DessinCumul == xi::dcCustom) return true;
+  AInfosCumul.Texte = texte;
+  if (glyphe.Initialized()) {
+    ASpecialiserCell.CreateSarpFontInfos(glyphe, og.HAlign, og.VAlign);
+  } else if (!o.FAfficherEnHtml || o.FConserverFondCelluleHtml) {
+    if (o.HAlign != taLeftJustify && o.MargeDroite == 0) ASpecialiserCell.CreateStd(texte, o.HAlign, "");
+  } else if (FListeSelec->Option(cSelecAvecDocumentHtml)) {
+    ASpecialiserCell.CreateHtmlCache(document);
+  } else {
+    ASpecialiserCell.CreateHtmlStd(texte);
+  }
+  ASpecialiserCell.SetFontStyle(o.FontStyles);
+  return true;
+}
+
+void TInfoColonneListeSelec::DessinerCumulPersonnalise(uint32_t ANumero, const TRect& ACellRect, const TRect& ALineRect,
+                                                       TListOruDrawState AState, const TypeInfoCumul& AInfosCumul) {
+  TPeintreCellules* p = Grille() ? Grille()->Peintre() : nullptr;
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (!p || !contenu) return;
+  int32_t rang = static_cast<int32_t>(ANumero);
+  (void)contenu->GetRangDeNumero(ANumero, rang);
+  if (EstColonneCoches()) {
+    const TypeCocheSelec coche = FListeSelec->CocheAffichee(rang, false);
+    p->FillStdCell(ACellRect, AState);
+    if (coche != csPasDeCoche) (void)p->DrawStdCoche(ACellRect, coche, false);
+    return;
+  }
+  TypeOptionsAffichageCellule o = TypeOptionsAffichageCellule::Create(rang, (AState & Bit(gdFixed)) != 0);
+  if (AInfosCumul.AvecCouleurs) o.InitCumul(std::max(1, AInfosCumul.FLevel), false);
+  if (FListeSelec->Option(cSelecCentrer)) o.HAlign = taCenter;
+  o.FEstSelectionne = (AState & Bit(gdSelected)) != 0 && !FListeSelec->Option(cSelecSansColorierSelection);
+  o.InfosCumul = AInfosCumul;
+  if (AInfosCumul.DessinCumul == xi::dcLigneCustom) o.FusionLigneEntiere = true;
+  o.EstEditable = (AState & Bit(gdNotEditable)) == 0 && FListeSelec->EstCelluleEditable(FColContenu, rang);
+  const bool afficher = contenu->GetOptionsAffichageCellule(FListeSelec, FColContenu, rang, o);
+  int32_t colonne = FColContenu;
+  TRect r = ACellRect;
+  Fusionner(rang, r, colonne, o, false);
+  // Where the line's own drawing ends, the column's text begins.
+  const std::vector<int32_t>& visibles = FListeSelec->ColonnesVisibles();
+  const int32_t premiere = visibles.empty() ? -1 : visibles.front();
+  const bool fusionPremiere = std::find(o.ColsContenuAFusionner.begin(), o.ColsContenuAFusionner.end(), FColContenu) !=
+                                  o.ColsContenuAFusionner.end() &&
+                              std::find(o.ColsContenuAFusionner.begin(), o.ColsContenuAFusionner.end(), premiere) !=
+                                  o.ColsContenuAFusionner.end();
+  const bool colonnePerso = AInfosCumul.CustomColIndex == ColonneGrille(FColContenu) ||
+                            (AInfosCumul.CustomColIndex == -1 && FColContenu == premiere);
+  if (o.FusionLigneEntiere || fusionPremiere || colonnePerso) r.Left = ALineRect.Left;
+  r.Right -= o.MargeDroite;
+  TListOruDrawState etat = o.FEstSelectionne ? Avec(AState, gdSelected) : (AState & ~Bit(gdSelected));
+  TContenuCellule c;
+  c.OptionsImage = TypeOptionsAffichageImageCellule::Create();
+  c.Image = contenu->GetImageCellule(FListeSelec, colonne, rang, c.OptionsImage);
+  const bool exporte = p->EstPeintureSansHandle();
+  if (afficher || c.Image) {
+    if ((!c.OptionsImage.TextePourExportCSVUniquement || exporte) && (!exporte || colonne == FColContenu))
+      c.Texte = FListeSelec->TexteCellule(colonne, rang);
+    if (o.FAfficherEnHtml && FListeSelec->Option(cSelecAvecDocumentHtml))
+      c.Document = contenu->GetDocumentHtml(FListeSelec, colonne, rang);
+    TypeOptionsAffichageImageCellule og = TypeOptionsAffichageImageCellule::Create();
+    c.Glyphe = contenu->GetInfoCharCellule(FListeSelec, colonne, rang, og);
+    if (c.Glyphe.Initialized()) c.OptionsImage.HAlign = og.HAlign, c.OptionsImage.VAlign = og.VAlign, c.OptionsImage.Hint = og.Hint;
+  }
+  if (!o.FBoutonsCellule.empty()) {
+    p->FillStdCell(r, etat);
+    DisposerBoutons(o.FBoutonsCellule, r, dckInnerCells);
+  }
+  if (afficher || c.Image) PeindreCellule(*p, r, etat, o, c);
   contenu->ApresDessinCellule(FListeSelec, colonne, rang, o, &p->Hote().CanvasPeinture(), r);
 }
 

@@ -37,6 +37,11 @@ class TInfoColonneListeSelec : public TInfoColonne {
   // In-place editing: on the new-row line one step of the creation, elsewhere the edit of the cell.
   void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
                                  bool& AContinuerEdition) override;
+  // Grouping lines: the line's description from the provider's cell (CompleterInfosCumul), and the
+  // cells the line leaves to the column (DessinerCumulPersonnalise).
+  bool CompleterInfosCumul(uint32_t ANumero, TypeInfoCumul& AInfosCumul, TypeInfosCell& ASpecialiserCell) override;
+  void DessinerCumulPersonnalise(uint32_t ANumero, const TRect& ACellRect, const TRect& ALineRect,
+                                 TListOruDrawState AState, const TypeInfoCumul& AInfosCumul) override;
   void DessinerFixedBottomRowTitre(int32_t ACol, int32_t ARow, const TRect& ATitleRect, TListOruDrawState AState) override;
   void DessinerFixedBottomRow(int32_t ACol, int32_t ARow, const TRect& ACellRect, TListOruDrawState AState) override;
   void DoubleClickFixedBottomRow(int32_t ACol, int32_t ARow) override;

@@ -350,6 +350,87 @@ TEST_F(InfoColonneListeSelecTest, LaSurcoucheEstCelleDuFournisseur) {
   canvas.Terminer();
 }
 
+// ---- grouping lines ----
+
+TEST_F(InfoColonneListeSelecTest, LesLignesDeCumulSontDecritesParLeFournisseur) {
+  struct TCas {
+    const char* Nom;
+    TypeOptionsListeSelec Options;
+    int32_t ColGrille;
+    std::function<void(TContenuPeinture&)> Decrire;
+    xi::TypeDessinCumul Dessin;
+    bool Editable;
+    std::string Texte;
+    bool CelluleDecrite;
+    int32_t Niveau = 1;
+  };
+  const TCas cas[] = {
+      // Level 0: no grouping colours, hence no merge over the line.
+      {"SansFusionLaLigneEstPeinteParSesColonnes", {}, 0, [](TContenuPeinture&) {}, xi::dcLigneCustom, false, "", false, 0},
+      // A grouping level merges the line: the provider's text becomes the line's.
+      {"UnNiveauFusionneLaLigneEtDonneSonTexte", {}, 0, [](TContenuPeinture&) {}, xi::dcLigne, false, "Nantes", false},
+      {"UneLigneFusionneeADroiteDecritSaCellule", {}, 0,
+       [](TContenuPeinture& C) {
+         C.Options[1] = [](int32_t, auto& O) {
+           O.FusionLigneEntiere = true;
+           O.HAlign = taRightJustify;
+         };
+       },
+       xi::dcLigne, false, "Nantes", true},
+      {"UnGlypheDecritSaCellule", {}, 0,
+       [](TContenuPeinture& C) {
+         C.Glyphes[1] = taLeftJustify;
+         C.Options[1] = [](int32_t, auto& O) { O.FusionLigneEntiere = true; };
+       },
+       xi::dcLigne, false, "Nantes", true},
+      {"AvecCochesLesColonnesPeignentLaLigne", {cSelecAvecCheck}, 1, [](TContenuPeinture&) {}, xi::dcLigneCustom, false,
+       "", false},
+      {"LaColonneDesCochesRendLaLigneEditable", {cSelecAvecCheck}, 0, [](TContenuPeinture&) {}, xi::dcLigneCustom, true,
+       "", false},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    if (L) {
+      // A new list for each case.
+      Selec.DetacherListeChoix();
+      delete L;
+      L = nullptr;
+    }
+    Contenu.Options.clear();
+    Contenu.Glyphes.clear();
+    Monter(c.Options);
+    c.Decrire(Contenu);
+    TypeInfoCumul cumul = TypeInfoCumul::CreateLevel(true, c.Niveau, c.Niveau == 0 ? 0 : 2, xi::dcLigne);
+    TypeInfosCell cellule;
+    EXPECT_TRUE(Colonne(c.ColGrille)->CompleterInfosCumul(1, cumul, cellule));
+    EXPECT_EQ(cumul.DessinCumul, c.Dessin);
+    EXPECT_EQ(cumul.AOption(xi::ocEditable), c.Editable);
+    EXPECT_EQ(cumul.Texte, c.Texte);
+    EXPECT_EQ(cellule.Initialized(), c.CelluleDecrite);
+  }
+}
+
+TEST_F(InfoColonneListeSelecTest, UneCelluleDeCumulPersonnaliseeSePeintAuNiveauDeSaLigne) {
+  Monter();
+  TTremalinListe& g = L->Liste();
+  TPeintreCellules& p = *g.Peintre();
+  const TRect cellule = g.CellRect(1, 1 + g.FixedRows());
+  Image = TImage(g.Width(), g.Height(), 0xFFFFFF);
+  TCanvasImage canvas(Image);
+  g.FixerCanvasPeinture(&canvas);
+  p.EspionActif = true;
+  const size_t avant = p.PeintresCellule().size();
+  TypeInfoCumul cumul = TypeInfoCumul::CreateLevel(true, 2, 3, xi::dcLigneCustom);
+  Colonne(1)->DessinerCumulPersonnalise(1, cellule, {40, cellule.Top, g.Width(), cellule.Bottom}, 0, cumul);
+  const std::vector<std::string> noms(p.PeintresCellule().begin() + static_cast<std::ptrdiff_t>(avant),
+                                      p.PeintresCellule().end());
+  p.EspionActif = false;
+  canvas.Terminer();
+  g.FixerCanvasPeinture(nullptr);
+  EXPECT_EQ(noms, (std::vector<std::string>{"DrawStdCumul"}));
+  EXPECT_TRUE(Contenu.AEntendu("ApresDessinCellule 0 1"));  // the whole line shows the first column
+}
+
 // ---- merged cells ----
 
 TEST_F(InfoColonneListeSelecTest, UneLigneFusionneeMontreLeTexteDeLaPremiereColonneSurToutelaLigne) {
