@@ -22,8 +22,8 @@ void TInfoColonneListeSelec::Creer(const std::string& ANom, int32_t ALargeur, co
 bool TInfoColonneListeSelec::EstCelluleSimple(const TypeOptionsAffichageCellule& o) {
   return o.FTypeCellule == caa_Standard && !o.FFixedCell && o.FBoutonsCellule.empty() && !o.FusionLigneEntiere &&
          o.ColsContenuAFusionner.empty() && o.RowsViewAFusionner[0] == o.RowsViewAFusionner[1] && o.Indentation <= 0 &&
-         o.MargeGauche <= 0 && o.MargeDroite <= 0 && !o.FontColorMemeSurSelection && o.FontColor == 0 &&
-         o.FontStyles == 0 && o.BrushStyle == TBrushStyle::bsSolid && o.VAlign == taAlignTop;
+         o.MargeGauche <= 0 && o.MargeDroite <= 0 && !o.FontColorMemeSurSelection &&
+         o.BrushStyle == TBrushStyle::bsSolid;
 }
 
 bool TInfoColonneListeSelec::GetInfosCell(uint32_t ANumero, TListOruDrawState& AState, TypeInfosCell& AInfosCell) {
@@ -53,6 +53,8 @@ bool TInfoColonneListeSelec::GetInfosCell(uint32_t ANumero, TListOruDrawState& A
     return true;
   }
   AInfosCell.CreateStd(FListeSelec->TexteCellule(FColContenu, rang), o.HAlign, "");
+  AInfosCell.SetFontStyle(o.FontStyles);
+  if (o.FontColor != clNone) AInfosCell.FFontColor = o.FontColor;
   return true;
 }
 

@@ -4,9 +4,10 @@
 // (and through it the content provider) for each cell it describes; it keeps no cell state but the
 // extra width its pictures want.
 //
-// A plain text cell is described to the list (GetInfosCell); a cell with a picture, a glyph, cell
-// buttons, merged columns or rows, margins, a font of its own or another kind than the standard one
-// is painted by the column itself through the list's painters (DessinerCellule). The fixed bottom
+// A text cell (in its font style and colour) is described to the list (GetInfosCell), so that the
+// list's search, hints and copies read it; a cell with a picture, a glyph, cell buttons, merged
+// columns or rows, margins or another kind than the standard one is painted by the column itself
+// through the list's painters (DessinerCellule). The fixed bottom
 // rows are always painted by the column, as total cells.
 
 #include <cstdint>

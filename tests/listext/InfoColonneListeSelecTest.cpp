@@ -228,7 +228,6 @@ const CasPeinture KCasPeinture[] = {
     {"Cumul", [](TContenuPeinture& C) { C.Options[1] = [](int32_t, auto& O) { O.FTypeCellule = caa_Cumul; }; },
      {"DrawStdCumul"}},
     {"Fixe", [](TContenuPeinture& C) { C.Options[1] = [](int32_t, auto& O) { O.FFixedCell = true; }; }, {"DrawFixedCell"}},
-    {"Gras", [](TContenuPeinture& C) { C.Options[1] = [](int32_t, auto& O) { O.FontStyles = fsBold; }; }, {"DrawStdCell"}},
     {"Marges",
      [](TContenuPeinture& C) {
        C.Options[1] = [](int32_t, auto& O) {
@@ -242,12 +241,18 @@ const CasPeinture KCasPeinture[] = {
 INSTANTIATE_TEST_SUITE_P(Genres, PeintresDesCellules, ::testing::ValuesIn(KCasPeinture),
                          [](const auto& I) { return std::string(I.param.Nom); });
 
-TEST_F(InfoColonneListeSelecTest, UneCelluleDeTexteSimpleResteDecriteALaListe) {
+TEST_F(InfoColonneListeSelecTest, UneCelluleDeTexteResteDecriteALaListeAvecSaPolice) {
   Monter();
+  Contenu.Options[1] = [](int32_t, auto& O) {
+    O.FontStyles = fsBold;
+    O.FontColor = 0x0000FF;
+  };
   TypeInfosCell infos;
   TListOruDrawState etat = 0;
   ASSERT_TRUE(Colonne(0)->GetInfosCell(2, etat, infos));
   EXPECT_EQ(infos.FTexte, "Nantes");
+  EXPECT_EQ(infos.FFontStyle, fsBold);
+  EXPECT_EQ(infos.FFontColor, 0x0000FFu);
 }
 
 TEST_F(InfoColonneListeSelecTest, UneImageDemandeSaLargeurPlusHuitPixels) {
