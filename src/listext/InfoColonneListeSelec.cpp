@@ -76,13 +76,11 @@ void TInfoColonneListeSelec::Fusionner(int32_t ARang, TRect& ARect, int32_t& ACo
     // The whole row, from the first data column to the last, within the visible area.
     const int32_t premiere = FListeSelec->ModeCoche() ? 1 : 0, derniere = g.ColCount() - 1;
     if (premiere <= derniere && !visibles.empty()) {
-      const TRect a = g.CellRect(std::max(premiere, std::min(g.LeftCol(), derniere)), ligne);
-      const TRect b = g.CellRect(derniere, ligne);
-      const TRect debut = g.CellRect(premiere, ligne);
-      ARect.Left = debut.IsEmpty() ? a.Left : debut.Left;
-      if (!b.IsEmpty()) ARect.Right = b.Right;
-      else ARect.Right = std::max(ARect.Right, g.ClientRect().Right);
-      ARect.Right = std::min(ARect.Right, g.ClientRect().Right);
+      const TRect ligneEntiere = g.RectCellules(premiere, ligne, derniere, ligne, false, true);
+      if (!ligneEntiere.IsEmpty()) {
+        ARect.Left = ligneEntiere.Left;
+        ARect.Right = ligneEntiere.Right;
+      }
       AColAffichee = visibles.front();
     }
   } else if (!o.ColsContenuAFusionner.empty()) {
