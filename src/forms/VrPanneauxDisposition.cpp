@@ -51,16 +51,39 @@ TRect TVrGridPanel::RectCellule(const TCellule& ACellule) const {
   return RectTaille(x, y, l, h);
 }
 
-void TVrGridPanel::Placer(TControl* AControle, int AColonne, int ALigne, int AEtendueColonnes, int AEtendueLignes) {
+void TVrGridPanel::Placer(TControl* AControle, int AColonne, int ALigne, int AEtendueColonnes, int AEtendueLignes,
+                          bool ATailleLibre) {
   AControle->SetParent(this);
-  FCellules.push_back({AControle, AColonne, ALigne, std::max(1, AEtendueColonnes), std::max(1, AEtendueLignes)});
+  TCellule c{AControle, AColonne, ALigne, std::max(1, AEtendueColonnes), std::max(1, AEtendueLignes)};
+  c.TailleLibre = ATailleLibre;
+  FCellules.push_back(c);
+  Realign();
+}
+
+void TVrGridPanel::DefinirMarges(TControl* AControle, int AMargeGauche, int AMargeHaut, int AMargeDroite, int AMargeBas) {
+  for (auto& c : FCellules)
+    if (c.Controle == AControle) {
+      c.MargeGauche = AMargeGauche;
+      c.MargeHaut = AMargeHaut;
+      c.MargeDroite = AMargeDroite;
+      c.MargeBas = AMargeBas;
+    }
   Realign();
 }
 
 void TVrGridPanel::AlignControls(TRect&) {
   for (const auto& c : FCellules) {
     const TRect r = RectCellule(c);
-    if (r.Width() > 0 && r.Height() > 0) c.Controle->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    if (r.Width() <= 0 || r.Height() <= 0) continue;
+    if (!c.TailleLibre) {
+      c.Controle->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    } else if (c.Controle->Align() == TAlign::alClient) {
+      c.Controle->SetBounds(r.Left + c.MargeGauche, r.Top + c.MargeHaut,
+                            std::max(0, r.Width() - c.MargeGauche - c.MargeDroite),
+                            std::max(0, r.Height() - c.MargeHaut - c.MargeBas));
+    } else {
+      c.Controle->SetBounds(r.Left + c.MargeGauche, r.Top + c.MargeHaut, c.Controle->Width(), c.Controle->Height());
+    }
   }
 }
 

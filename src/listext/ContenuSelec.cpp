@@ -41,6 +41,18 @@ void TypeOptionsAffichageCellule::InitTotal(TypeTotalStyle ATotalStyle) {
   FontColor = clNone;
 }
 
+void TypeOptionsAffichageCellule::InitCumul(int32_t ALvl, bool AEditable) {
+  FTypeCellule = caa_Cumul;
+  EstEditable = EstEditable && AEditable;
+  HAlign = taLeftJustify;
+  FTotalStyle = tsDarkTotal;
+  FontStyles = fsBold;
+  FontColor = 0;
+  FusionLigneEntiere = true;
+  if (InfosCumul.FLevel != ALvl) InfosCumul = xi::TypeInfoCumul::CreateLevel(InfosCumul.FEstDeploye, ALvl, ALvl + 1, xi::dcLigne);
+  FFixedCell = false;
+}
+
 void TypeOptionsAffichageCellule::AfficherHtml(bool AConserverFondCellule) {
   FAfficherEnHtml = true;
   FConserverFondCelluleHtml = AConserverFondCellule;

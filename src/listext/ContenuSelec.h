@@ -27,6 +27,7 @@ RESOURCESTRING(VrListeSelec_RS_MessageParDefautSuppressionArticleNonSupprimable,
 RESOURCESTRING(VrListeSelec_RS_SuppressionImpossible, "Suppression impossible !");
 
 class TListeSelec;
+class THtmlDocument;
 
 // What the provider says about one cell before it is painted.
 struct TypeOptionsAffichageCellule {
@@ -55,11 +56,14 @@ struct TypeOptionsAffichageCellule {
   int32_t MargeDroite = 0;
   int32_t DecalageDroiteTexte = -1;
   bool AppliquerHauteurLigneDefaut = false;
+  xi::TypeInfoCumul InfosCumul;  // the grouping line a cumul cell belongs to
 
   // A cleared record for a row; a fixed cell takes the list's default font colour.
   static TypeOptionsAffichageCellule Create(int32_t ARang, bool AFixedCell);
   void InitStandard();
   void InitTotal(TypeTotalStyle ATotalStyle);
+  // A cell of a grouping line of level ALvl, bold, merged over the line.
+  void InitCumul(int32_t ALvl, bool AEditable);
   void AfficherHtml(bool AConserverFondCellule);
   // The list's draw state of the cell (alternate rows left to the list).
   [[nodiscard]] TListOruDrawState GetState() const;
@@ -85,6 +89,13 @@ struct TypeOptionsAffichageTitre {
   std::string FTitreColBtnCle;
   TBrushStyle BrushStyle = TBrushStyle::bsSolid;
   static TypeOptionsAffichageTitre Create() { return {}; }
+};
+
+// How a title shows its picture: where the picture goes beside the text, and whether it is left
+// out when the main title fits in the cell.
+struct TypeOptionsAffichageImageTitre {
+  TPicTextPosition Position = ptpCenterPicRightTxt;
+  bool SansImageSiTexteTient = false;
 };
 
 // A provider operation that a class must override was called on one that does not.
@@ -183,9 +194,23 @@ class TContenuSelec : public TObjetInterfacable {
   virtual TypeInfoChar GetInfoCharCellule(TListeSelec*, int32_t, int32_t, TypeOptionsAffichageImageCellule&) { return {}; }
   virtual void ApresDessinCellule(TListeSelec*, int32_t, int32_t, const TypeOptionsAffichageCellule&, TCanvas*,
                                   const TRect&) {}
+  // With cSelecAvecDocumentHtml, the document shown in an HTML cell (owned by the provider).
+  virtual THtmlDocument* GetDocumentHtml(TListeSelec*, int32_t, int32_t) { return nullptr; }
+  // The cells of the fixed bottom rows (ALigne from 0).
+  virtual TImage* GetImageLigneBas(TListeSelec*, int32_t, int32_t, TypeOptionsAffichageImageCellule&) { return nullptr; }
+  virtual void ApresDessinLigneBas(TListeSelec*, int32_t, int32_t, const TypeOptionsAffichageCellule&, TCanvas*,
+                                   const TRect&) {}
+  virtual std::string GetHintLigneBas(TListeSelec*, int32_t, int32_t) { return {}; }
+  virtual void SurDoubleClicLigneBas(TListeSelec*, int32_t, int32_t, const TRect&) {}
   virtual std::string GetLibelleTitre(TListeSelec*, int32_t, TypeLigneTitre) { return {}; }
   virtual std::string GetLibelleTitreSecondaire(TListeSelec*, int32_t, TypeLigneTitre) { return {}; }
   virtual bool GetOptionsAffichageTitre(TListeSelec*, TypeLigneTitre, int32_t, TypeOptionsAffichageTitre&) { return true; }
+  virtual TImage* GetImageTitre(TListeSelec*, int32_t, TypeLigneTitre, TypeOptionsAffichageImageTitre&) { return nullptr; }
+  virtual TypeInfoChar GetInfoCharTitre(TListeSelec*, int32_t, TypeLigneTitre) { return {}; }
+  virtual void ApresDessinTitre(TListeSelec*, TypeLigneTitre, int32_t, TCanvas*, const TRect&) {}
+  // Painting over a cell (the overlay); ARafraichir asks for the overlay to be painted again.
+  virtual void DessinerSurcouche(TListeSelec*, int32_t, int32_t, const TRect&, TCanvas*, bool /*ASurLigneCreation*/,
+                                 bool& /*ARafraichir*/) {}
   virtual bool EstLectureSeule(TListeSelec*, int32_t, int32_t) { return false; }
   virtual bool EstCocheVerrouillee(int32_t) { return false; }
   // The hint of a cell; AForcer shows it even when the text fits.

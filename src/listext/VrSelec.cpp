@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "core/ObjetInterfacable.h"
+#include "forms/MonsieurFiche.h"
 #include "graphics/VrDPI.h"
 #include "listext/ContenuSelecEnum.h"
 #include "platform/ui/Application.h"
 
 namespace {
-constexpr int32_t KHauteurBoutons = 22, KMarge = 3, KLargeurBouton = 69;
+constexpr int32_t KHauteurBoutons = 22, KMarge = 3, KLargeurBouton = 69, KLargeurBoutonCustom = 73, KLargeurBoutonAide = 20;
+constexpr TypeCodeChar KGlypheAide = 0xF128;  // the question mark of the symbol font
 }  // namespace
 
 TPoint PositionSelecPresDe(const TRect& AAncre, int32_t ALargeur, int32_t& AHauteur, const TRect& Z) {
@@ -78,7 +80,25 @@ TVrSelec::TVrSelec(const std::string& ACaption, const TRect& AAncre)
     if (FValiderFerme) Fermer(rsValide);
     else (void)FListe->Valider();
   };
-  FListe->SetParent(this);
+  BoutonCustom = new TVrButton(this);
+  BoutonCustom->SetParent(FPanelBoutons);
+  BoutonCustom->SetCaption(LoadResString(VrSelec_RS_Nouveau));
+  BoutonCustom->SetWidth(KLargeurBoutonCustom);
+  BoutonCustom->SetAlign(TAlign::alRight);
+  BoutonCustom->SetVisible(false);
+  BoutonCustom->OnClick = [this](TControl*) { BoutonCustomClick(); };
+  BoutonAide = new TVrFlatBoutonImage(this);
+  BoutonAide->SetParent(FPanelBoutons);
+  BoutonAide->SetWidth(KLargeurBoutonAide);
+  BoutonAide->SetAlign(TAlign::alLeft);
+  BoutonAide->SetGlyphe(KGlypheAide, clNone);
+  BoutonAide->ShowHint = true;
+  BoutonAide->SetVisible(false);
+  BoutonAide->OnClick = [this](TControl* ASender) { AideDemandee(ASender); };
+  FPanelPrincipal = new TVrSkinPanel(this);
+  FPanelPrincipal->SetParent(this);
+  FPanelPrincipal->SetAlign(TAlign::alClient);
+  FListe->SetParent(FPanelPrincipal);
   FListe->SetAlign(TAlign::alClient);
   FListeChoix = &FListe->ListeInterne();
   // Escape cancels, a click elsewhere too (unless the window stays or is modal).
@@ -95,25 +115,196 @@ TVrSelec::TVrSelec(const std::string& ACaption, const TRect& AAncre)
 }
 
 TVrSelec::~TVrSelec() {
+  // A control of another owner goes back to it, out of the window.
+  if (FControleAttache && FControleAttache->Owner() != this) FControleAttache->SetParent(nullptr);
   FListe->DetacherListeChoix();
   TContenuSelec* contenu = FListe->DetacherContenu();
   if ((FOptions & OptionSelec(cSelecDetruireContenu)) != 0 && contenu) contenu->Liberer();
 }
 
-TVrButton* TVrSelec::AjouterBoutonPersonnalise(const std::string& ACaption, std::function<void()> AAction) {
-  auto* b = new TVrButton(this);
-  b->SetParent(FPanelBoutons);
-  b->SetCaption(ACaption);
-  b->SetWidth(std::max(KLargeurBouton, b->LargeurNaturelle()));
-  b->SetAlign(TAlign::alLeft);
-  b->OnClick = [AAction = std::move(AAction)](TControl*) { AAction(); };
-  FLargeurBoutonsPersonnalises += b->Width() + KMarge;
-  return b;
+void TVrSelec::SetBoutonCustom(const std::string& ACaption, TypeActionCustom AAction) {
+  BoutonCustom->SetCaption(ACaption);
+  BoutonCustom->SetWidth(std::max(KLargeurBoutonCustom, BoutonCustom->LargeurNaturelle()));
+  BoutonCustom->SetVisible(!ACaption.empty());
+  FActionCustom = std::move(AAction);
 }
 
-int32_t TVrSelec::LargeurBoutons() const { return 2 * KLargeurBouton + KMarge + FLargeurBoutonsPersonnalises; }
+void TVrSelec::BoutonCustomClick() {
+  if (!FActionCustom) return;
+  TTremalinListe& g = FListeChoix->Liste();
+  const TPoint o = g.ClientToScreen({0, 0});
+  const TRect client = g.ClientRect();
+  const TypeResultatActionCustom r = FActionCustom(TRect{o.X, o.Y, o.X + client.Width(), o.Y + client.Height()});
+  if (r == cActionNeutre) return;
+  if (r == cActionMajOublierSelection) FListe->SetChoix({}, {});
+  if (!FListe->Recharger(r == cActionMajGarderSelection)) Fermer(rsAbandonne);
+}
 
-int32_t TVrSelec::HauteurSupplementaire() const { return FPanelBoutons->Visible() ? KHauteurBoutons : 0; }
+void TVrSelec::SetControleAttache(TControl* AControle, TypeAlignementAttache AAlignement, bool ADisposer) {
+  if (FControleAttache && FControleAttache != AControle && FControleAttache->Owner() != this)
+    FControleAttache->SetParent(nullptr);
+  FControleAttache = AControle;
+  FAlignementAttache = AControle ? AAlignement : aaAucun;
+  FLargeurAttache = FHauteurAttache = 0;
+  if (!AControle) return;
+  AControle->SetParent(this);
+  if (ADisposer) DisposerControleAttache();
+}
+
+void TVrSelec::DisposerControleAttache() {
+  if (!FControleAttache) return;
+  FLargeurAttache = FControleAttache->Width();
+  FHauteurAttache = FControleAttache->Height();
+  static constexpr TAlign KAlign[] = {TAlign::alNone, TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight};
+  FControleAttache->SetAlign(KAlign[FAlignementAttache]);
+  FControleAttache->SetVisible(true);
+  // A control at the side is the list's shortest height: the list grows to it.
+  if ((FAlignementAttache == aaGauche || FAlignementAttache == aaDroite) && FListeChoix->Height() < FHauteurAttache)
+    FListeChoix->SetHeight(FHauteurAttache);
+}
+
+void TVrSelec::SetIdentifiantAide(const std::string& AIdentifiant, TVrBoutonTitre* ABoutonAide) {
+  TVrSkinForm::SetIdentifiantAide(AIdentifiant, ABoutonAide);
+  IPtr<IMonsieurFiche> aide = AideFiches();
+  const std::string texte = aide && !AIdentifiant.empty() ? aide->TexteAide(AIdentifiant) : std::string();
+  BoutonAide->Hint = texte;
+  BoutonAide->SetVisible(!texte.empty());
+}
+
+void TVrSelec::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  if (AKey == VK_F1 && AShift == 0 && BoutonAide->Visible()) {
+    AKey = 0;
+    AideDemandee(BoutonAide);
+    return;
+  }
+  TVrSkinForm::KeyDown(AKey, AShift);
+}
+
+int32_t TVrSelec::LargeurBoutons() const {
+  int32_t l = BoutonFermer->Width() + BoutonValider->Width() + KMarge;
+  if (BoutonCustom->Visible()) l += BoutonCustom->Width() + KMarge;
+  if (BoutonAide->Visible()) l += BoutonAide->Width() + KMarge;
+  return l;
+}
+
+int32_t TVrSelec::LargeurSupplementaire() const {
+  return FAlignementAttache == aaGauche || FAlignementAttache == aaDroite ? FLargeurAttache : 0;
+}
+
+int32_t TVrSelec::HauteurSupplementaire() const {
+  int32_t h = FAlignementAttache == aaHaut || FAlignementAttache == aaBas ? FHauteurAttache : 0;
+  if (FPanelBoutons->Visible()) h += KHauteurBoutons;
+  return h;
+}
+
+int32_t TVrSelec::HauteurListePour(int32_t ALignes) const {
+  TTremalinListe& g = FListeChoix->Liste();
+  const int32_t trait = std::max(0, g.DrawInfo().EffectiveHorzLineWidth);
+  const int32_t fixes = std::min(g.FixedRows(), g.RowCount());
+  int32_t h = 0;
+  for (int32_t y = 0; y < fixes; ++y) h += g.GetRowHeights(y) + trait;
+  for (int32_t i = 0; i < ALignes; ++i) {
+    const int32_t y = fixes + i;
+    h += (y < g.RowCount() ? g.GetRowHeights(y) : g.DefaultRowHeight()) + trait;
+  }
+  // The list's own bars and border around its grid.
+  return h + std::max(0, FListeChoix->Height() - g.Height()) + 2;
+}
+
+int32_t TVrSelec::HauteurPrefereeListe() const {
+  TTremalinListe& g = FListeChoix->Liste();
+  const int32_t lignes = std::max(0, g.RowCount() - g.FixedRows());
+  return std::max(HauteurMinimaleListe(), HauteurListePour(std::min(lignes, KLignesVisiblesMax)));
+}
+
+int32_t TVrSelec::HauteurMinimaleListe() const { return HauteurListePour(KLignesMin); }
+
+TSize TVrSelec::TailleMinimale() const {
+  int32_t l = LargeurBoutons(), h = HauteurMinimaleListe();
+  if (FAlignementAttache == aaHaut || FAlignementAttache == aaBas) {
+    l = std::max(l, FLargeurAttache);
+  } else {
+    h = std::max(h, FHauteurAttache);
+  }
+  return {l + LargeurSupplementaire(), h + HauteurSupplementaire()};
+}
+
+void TVrSelec::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const int32_t cadreL = Width() - ClientRect().Width(), cadreH = Height() - ClientRect().Height();
+  const bool parUtilisateur = FAjustementInterne == 0 && FEnCours && Visible();
+  if (FListe && FListeChoix) {
+    // Never smaller than the list and the buttons need.
+    const TSize m = TailleMinimale();
+    AWidth = std::max({AWidth, m.cx + cadreL, KLargeurMinimale});
+    AHeight = std::max({AHeight, m.cy + cadreH, KHauteurMinimale});
+  }
+  const bool changement = AWidth != Width() || AHeight != Height();
+  TVrSkinForm::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (!parUtilisateur || !changement || !FListe) return;
+  FRedimensionneeParUtilisateur = true;
+  if (FListe->Option(cSansAjusterLargeurAuto)) return;
+  // The columns share the new width; the grid takes their widths.
+  FListe->AjusterLargeursColonnes(ClientRect().Width() - LargeurSupplementaire());
+  TTremalinListe& g = FListeChoix->Liste();
+  const std::vector<int32_t>& visibles = FListe->ColonnesVisibles();
+  const int32_t decalage = FListe->ModeCoche() ? 1 : 0;
+  for (size_t i = 0; i < visibles.size(); ++i) {
+    const int32_t col = static_cast<int32_t>(i) + decalage, w = FListe->LargeurCourante(visibles[i]);
+    if (col < g.ColCount() && w > 0) g.SetColWidths(col, w);
+  }
+}
+
+TRect TVrSelec::ZoneTravail() const {
+  TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+  if (!systeme) return {};
+  if (TForm* parent = dynamic_cast<TForm*>(Owner()); parent && parent != this && parent->Visible())
+    return systeme->ZoneTravailPres(parent->BoundsRect());
+  if (!FAncre.IsEmpty()) return systeme->ZoneTravailPres(FAncre);
+  return ZoneTravailReference();
+}
+
+void TVrSelec::AjusterFenetreAutourDe(int32_t ALargeur, int32_t AHauteur, int32_t AMinimum) {
+  {
+    ++FAjustementInterne;
+    const int32_t cadreL = Width() - ClientRect().Width(), cadreH = Height() - ClientRect().Height();
+    SetBounds(Left(), Top(), ALargeur + LargeurSupplementaire() + cadreL, AHauteur + HauteurSupplementaire() + cadreH);
+    --FAjustementInterne;
+  }
+  AjusterAEcran(AMinimum);
+}
+
+void TVrSelec::AjusterAEcran(int32_t AMinimum) {
+  if (!Resizeable() || !Visible()) return;
+  const TRect zone = ZoneTravail();
+  if (zone.IsEmpty()) return;
+  ++FAjustementInterne;
+  int32_t depasse = Top() + Height() - zone.Bottom;
+  if (depasse > 0 && FAjusteeUneFois) {
+    // The list gives up what it can above its minimum.
+    const int32_t cede = std::min(depasse, std::max(0, FListeChoix->Height() - AMinimum));
+    if (cede > 0) SetBounds(Left(), Top(), Width(), Height() - cede);
+    depasse = Top() + Height() - zone.Bottom;
+  }
+  if (depasse > 0) {
+    if (FAncre.IsEmpty()) FAncre = RectTaille(Left() - 6, Top() - depasse - 6, 1, 1);
+    PositionnerPresAncre();
+  }
+  --FAjustementInterne;
+  FAjusteeUneFois = true;
+}
+
+void TVrSelec::PositionnerPresAncre() {
+  if (FAncre.IsEmpty()) return;
+  TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+  const TRect zone = systeme ? systeme->ZoneTravailPres(FAncre) : FAncre;
+  int32_t h = Height();
+  const TPoint p = PositionSelecPresDe(FAncre, Width(), h, zone);
+  ++FAjustementInterne;
+  SetBounds(p.X, p.Y, Width(), h);
+  --FAjustementInterne;
+  SetDecalage(p);
+  FAncre = {};  // placed once
+}
 
 int TVrSelec::Executer(TContenuSelec* AContenu, TypeOptionsSelec AOptions, TypeOptionsListeSelec AOptionsListe) {
   FEnCours = false;
@@ -132,6 +323,15 @@ int TVrSelec::Executer(TContenuSelec* AContenu, TypeOptionsSelec AOptions, TypeO
       (AOptions & OptionSelec(cSelecAvecBoutonFermer)) != 0 || o.Contient(cSelecEditionPure)) {
     BoutonValider->SetVisible(false);
     BoutonFermer->SetCaption(LoadResString(VrSelec_RS_Fermer));
+    BoutonFermer->OnClick = [this](TControl*) {
+      // The only button closes with the choice the list holds.
+      if (!FListe->Option(cSelecEditionPure) && !FValiderFerme) {
+        FValidationSilencieuse = true;
+        (void)FListe->Valider();
+        FValidationSilencieuse = false;
+      }
+      Fermer(rsAnnule);
+    };
   }
   return Afficher();
 }
@@ -139,16 +339,16 @@ int TVrSelec::Executer(TContenuSelec* AContenu, TypeOptionsSelec AOptions, TypeO
 int TVrSelec::Afficher() {
   const TypeOptionsSelec AOptions = FOptions;
   ActualiserValidation();
+  DisposerControleAttache();
+  if (FDerniereLargeur <= 0) FDerniereLargeur = std::max(FListe->LargeurPreferee(), LargeurBoutons());
+  const int32_t largeur = (FOptions & OptionSelec(cSelecSansAdapterLargeur)) != 0 ? FListeChoix->Width() : FDerniereLargeur;
+  const int32_t hauteur =
+      (FOptions & OptionSelec(cSelecSansAdapterHauteur)) != 0 ? FListeChoix->Height() : HauteurPrefereeListe();
+  AjusterFenetreAutourDe(largeur, hauteur, FListeChoix->Height());
+  PositionnerPresAncre();
+  // The list's grid takes the keys.
+  if (FListeChoix->Liste().CanFocus()) SetActiveControl(&FListeChoix->Liste());
   FEnCours = true;
-  AjusterTaille(FListe->LargeurPreferee(), std::max(FListeChoix->Height(), 120));
-  if (!FAncre.IsEmpty()) {
-    int32_t h = Height();
-    TSystemeFenetres* systeme = TSystemeFenetres::Courant();
-    const TRect zone = systeme ? systeme->ZoneTravailPres(FAncre) : FAncre;
-    const TPoint p = PositionSelecPresDe(FAncre, Width(), h, zone);
-    SetBounds(p.X, p.Y, Width(), h);
-    SetDecalage(p);
-  }
   if ((AOptions & OptionSelec(cSelecModale)) != 0) {
     const int r = ShowModal();
     FEnCours = false;
@@ -164,23 +364,27 @@ int TVrSelec::Afficher() {
 void TVrSelec::ActualiserValidation() { BoutonValider->SetEnabled(FListe->EstValidable()); }
 
 void TVrSelec::SurFinValidation(uint8_t AResultat) {
+  if (FValidationSilencieuse) return;
   if (AResultat == rvValide) Fermer(rsValide);
   else if (AResultat == rvRienACharger) Fermer(rsAbandonne);
 }
 
 void TVrSelec::SetEditionEnCours(bool AEnCours) {
   BoutonFermer->SetEnabled(!AEnCours);
+  BoutonCustom->SetEnabled(!AEnCours);
   BoutonValider->SetEnabled(!AEnCours && FListe->EstValidable());
 }
 
 void TVrSelec::AjusterTaille(int32_t ALargeur, int32_t AHauteur) {
   int32_t l = (FOptions & OptionSelec(cSelecSansAdapterLargeur)) != 0 ? FListeChoix->Width()
                                                                       : std::max(ALargeur, LargeurBoutons());
+  if ((FAlignementAttache == aaHaut || FAlignementAttache == aaBas) && FLargeurAttache > l) l = FLargeurAttache;
   int32_t h = AHauteur;
   if ((FOptions & OptionSelec(cSelecSansAdapterHauteur)) != 0 || h <= 0 || (FEnCours && h < FListeChoix->Height()))
     h = FListeChoix->Height();
-  const int32_t cadreL = Width() - ClientRect().Width(), cadreH = Height() - ClientRect().Height();
-  SetBounds(Left(), Top(), l + cadreL, h + HauteurSupplementaire() + cadreH);
+  const int32_t avant = FListeChoix->Height();
+  if (Visible()) AjusterFenetreAutourDe(l, h, avant);
+  FDerniereLargeur = l;
 }
 
 void TVrSelec::Fermer(int AResultat) {
@@ -195,7 +399,7 @@ TypeRangs TVrSelec::ExecuterListe(TContenuSelec* AContenu, int32_t ANombre, cons
   FOptions = static_cast<TypeOptionsSelec>(AOptions & ~(OptionSelec(cSelecResterSurPerteFocus) | OptionSelec(cSelecAutodetruire)));
   FResultat = -1;
   SetModalResult(mrNone);
-  const int32_t largeur = std::max(FListe->LargeurPreferee(), ClientRect().Width());
+  const int32_t largeur = std::max(FListe->LargeurPreferee(), ClientRect().Width() - LargeurSupplementaire());
   FListe->DefinirContenuSimple(AContenu, ANombre, ASelection, AOptionsListe, largeur);
   FListe->AttacherListeChoix(FListeChoix);
   FValiderFerme = true;
@@ -225,14 +429,9 @@ TypeRangs TSaisieStd::SaisirEnumerationsAvecRetourModalResult(
       large = std::max(large, canvas.TextWidth(ligne) + image);
   }
   f.Liste().Initialiser({0}, {large + ScaleDPI(10)});
-  if (AControleParallele) {
-    AControleParallele->SetParent(&f);
-    AControleParallele->SetAlign(TAlign::alTop);
-    AControleParallele->SetVisible(true);
-  }
+  if (AControleParallele) f.SetControleAttache(AControleParallele, aaHaut, false);
   TypeRangs r = f.ExecuterListe(&contenu, static_cast<int32_t>(ALabels.size()), ASelection, AModalResult, AOptionsFiche,
                                 options);
-  if (AControleParallele) AControleParallele->SetParent(nullptr);
   f.Liste().DetacherListeChoix();
   (void)f.Liste().DetacherContenu();
   return r;

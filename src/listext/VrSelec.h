@@ -14,6 +14,7 @@
 #include <string>
 
 #include "forms/VrControlesSkin.h"
+#include "forms/VrFlatBoutonImage.h"
 #include "forms/VrSkinForm.h"
 #include "forms/VrSkinPanel.h"
 #include "list/VrSkinListe.h"
@@ -23,6 +24,7 @@
 RESOURCESTRING(VrSelec_RS_Annuler, "Annuler");
 RESOURCESTRING(VrSelec_RS_Valider, "Valider");
 RESOURCESTRING(VrSelec_RS_Fermer, "Fermer");
+RESOURCESTRING(VrSelec_RS_Nouveau, "Nouveau");
 
 enum TypeOptionSelec : uint8_t {
   cSelecModale,
@@ -39,6 +41,14 @@ constexpr TypeOptionsSelec OptionSelec(TypeOptionSelec A) { return static_cast<T
 
 enum TypeResultatSelec : uint8_t { rsRetourImmediat = 0, rsValide = 1, rsAnnule = 2, rsAbandonne = 3 };
 
+// What the custom button's action asks of the list afterwards.
+enum TypeResultatActionCustom : uint8_t { cActionNeutre, cActionMajGarderSelection, cActionMajOublierSelection };
+// The custom button's action; it receives the client rectangle of the list's grid (screen).
+using TypeActionCustom = std::function<TypeResultatActionCustom(const TRect& ARectListe)>;
+
+// Where a control attached beside the list goes.
+enum TypeAlignementAttache : uint8_t { aaAucun, aaHaut, aaBas, aaGauche, aaDroite };
+
 // Where the window goes beside its anchor: right of and below it by 5 pixels, moved back inside the
 // work area (to the left of the anchor or above it when both edges pass); a window taller than the
 // room above is cut to it. AHauteur may shrink.
@@ -46,6 +56,9 @@ TPoint PositionSelecPresDe(const TRect& AAncre, int32_t ALargeur, int32_t& AHaut
 
 class TVrSelec : public TVrSkinForm {
  public:
+  // The smallest window, whatever its list.
+  static constexpr int32_t KLargeurMinimale = 165, KHauteurMinimale = 50;
+
   // Beside a screen rectangle (empty: placed as designed).
   TVrSelec(const std::string& ACaption, const TRect& AAncre);
   ~TVrSelec() override;
@@ -60,9 +73,19 @@ class TVrSelec : public TVrSkinForm {
   [[nodiscard]] TVrSkinListe& ListeChoix() { return *FListeChoix; }
   TVrButton* BoutonValider = nullptr;
   TVrButton* BoutonFermer = nullptr;
+  // The caller's button, left of Valider: shown once it has a caption.
+  TVrButton* BoutonCustom = nullptr;
+  // The help button, at the left of the button row: shown while the window has a help page.
+  TVrFlatBoutonImage* BoutonAide = nullptr;
 
-  // A button of the caller's own, on the left of the button row (owned by the window).
-  TVrButton* AjouterBoutonPersonnalise(const std::string& ACaption, std::function<void()> AAction);
+  // The custom button's caption (empty: hidden) and action; after the action the list is reloaded
+  // as it answers, and a reload that fails ends the window with 3.
+  void SetBoutonCustom(const std::string& ACaption, TypeActionCustom AAction);
+  // Puts a control beside the list (made a child of the window; one taken from another owner is
+  // handed back before the window goes); ADisposer lays it out at once.
+  void SetControleAttache(TControl* AControle, TypeAlignementAttache AAlignement, bool ADisposer);
+  // The help page: the help button shows while the help service has a text for it.
+  void SetIdentifiantAide(const std::string& AIdentifiant, TVrBoutonTitre* ABoutonAide = nullptr) override;
 
   // What the list tells its window.
   void ActualiserValidation();
@@ -71,22 +94,55 @@ class TVrSelec : public TVrSkinForm {
   void AjusterTaille(int32_t ALargeur, int32_t AHauteur);
   // Ends with a result code (hides the window unless it is modal).
   void Fermer(int AResultat);
+  void BoutonCustomClick();
+
+  // The size rules: the smallest client the list and the buttons need, the width the last sizing
+  // gave the list, and whether the user resized the window while it ran.
+  [[nodiscard]] TSize TailleMinimale() const;
+  [[nodiscard]] int32_t DerniereLargeur() const { return FDerniereLargeur; }
+  [[nodiscard]] bool RedimensionneeParUtilisateur() const { return FRedimensionneeParUtilisateur; }
+  // The list's heights as the window measures them: its preferred height (every row up to
+  // KLignesVisiblesMax) and its minimum (KLignesMin rows).
+  static constexpr int32_t KLignesVisiblesMax = 25, KLignesMin = 2;
+  [[nodiscard]] int32_t HauteurPrefereeListe() const;
+  [[nodiscard]] int32_t HauteurMinimaleListe() const;
+
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
  protected:
   bool AncreEstModale() const override { return FAncre.IsEmpty(); }
+  void KeyDown(uint16_t& AKey, TShiftState AShift) override;
 
  private:
   class TConteneur;
   int32_t LargeurBoutons() const;
-  int Afficher();
-  bool FValiderFerme = false;
-  int32_t FLargeurBoutonsPersonnalises = 0;
+  int32_t LargeurSupplementaire() const;
   int32_t HauteurSupplementaire() const;
+  int32_t HauteurListePour(int32_t ALignes) const;
+  int Afficher();
+  void DisposerControleAttache();
+  // The client around a list of that size, then the screen fitting (AMinimum: the list's height
+  // it must keep).
+  void AjusterFenetreAutourDe(int32_t ALargeur, int32_t AHauteur, int32_t AMinimum);
+  void AjusterAEcran(int32_t AMinimum);
+  void PositionnerPresAncre();
+  [[nodiscard]] TRect ZoneTravail() const;
+  bool FValiderFerme = false;
+  bool FValidationSilencieuse = false;  // the close-only button validates before it cancels
 
   TRect FAncre;
   TypeOptionsSelec FOptions = 0;
   bool FEnCours = false;
+  bool FRedimensionneeParUtilisateur = false;
+  bool FAjusteeUneFois = false;
+  int FAjustementInterne = 0;  // sizes set by the window itself, not by the user
   int FResultat = -1;
+  int32_t FDerniereLargeur = 0;
+  TypeActionCustom FActionCustom;
+  TControl* FControleAttache = nullptr;
+  TypeAlignementAttache FAlignementAttache = aaAucun;
+  int32_t FLargeurAttache = 0, FHauteurAttache = 0;
+  TVrSkinPanel* FPanelPrincipal = nullptr;
   TVrSkinPanel* FPanelBoutons = nullptr;
   TVrSkinListe* FListeChoix = nullptr;
   IPtr<IContainerListeSelec> FConteneur;

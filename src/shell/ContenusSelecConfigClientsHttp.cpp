@@ -373,9 +373,10 @@ bool TContenuSelecResultat::AfficherResultats(TSessionsClientsHttp& AConfig, con
   TVrSelec f(ATitre, TRect{});
   bool meilleure = false;
   if (AAvecRecherche)
-    (void)f.AjouterBoutonPersonnalise(LoadResString(FicheConfigClientsHttp_RS_ChercherMeilleureConfig), [&f, &meilleure] {
+    f.SetBoutonCustom(LoadResString(FicheConfigClientsHttp_RS_ChercherMeilleureConfig), [&f, &meilleure](const TRect&) {
       meilleure = true;
       f.Fermer(rsValide);
+      return cActionNeutre;
     });
   if (AAvecProxyUtilise) f.Liste().Initialiser({0, 1, 2, 3}, {-300, -70, -130, -200});
   else f.Liste().Initialiser({0, 1, 2}, {-300, -70, -130});

@@ -265,9 +265,9 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
     auto* proxies = dynamic_cast<TContenuSelecProxy*>(&AContenu);
     auto* adresses = dynamic_cast<TContenuSelecUrlConfig*>(&AContenu);
     if (proxies || adresses)
-      (void)f.AjouterBoutonPersonnalise(LoadResString(FicheConfigClientsHttp_RS_TesterLigne), [this, &f, &AContenu, proxies] {
+      f.SetBoutonCustom(LoadResString(FicheConfigClientsHttp_RS_TesterLigne), [this, &f, &AContenu, proxies](const TRect&) {
         const TypeRangs rangs = f.Liste().GetRangsSelectionnes();
-        if (rangs.size() != 1) return;
+        if (rangs.size() != 1) return cActionNeutre;
         const std::string ligne = proxies ? proxies->LigneBrute(rangs.front()) : AContenu.GetTexteCellule(nullptr, 0, rangs.front());
         if (proxies) {
           const auto r = SousAttente(LoadResString(FicheConfigClientsHttp_RS_TestEnCours),
@@ -282,6 +282,7 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
           (void)TContenuSelecResultat::AfficherResultats(FSessions, FormatRes(FicheConfigClientsHttp_RS_TestUrlConfig_S, {ligne}), r,
                                                          true, false);
         }
+        return cActionNeutre;
       });
     (void)f.Executer(&AContenu, OptionSelec(cSelecModale) | OptionSelec(cSelecResterSurPerteFocus) | OptionSelec(cSelecResizeable),
                      AOptions);

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "forms/EnvironnementFormes.h"
+#include "forms/MonsieurFiche.h"
 #include "graphics/ReferencesImages.h"
 #include "listext/ContenuSelecTest.h"
 
@@ -154,4 +158,314 @@ TEST_F(VrSelecEcranTest, LaSaisieDEnumerationsRendLesValeursChoisiesOuRienSiAnnu
                                                              resultat);
   EXPECT_EQ(resultat, rsAnnule);
   EXPECT_TRUE(choix.empty());
+}
+
+// ---- sizes: the list's preferred height, the smallest window, the user's resizing ----
+
+namespace {
+
+class VrSelecTaillesTest : public VrSelecEcranTest {
+ protected:
+  // Runs the window modally with AScript once it is up, then cancels it.
+  int Pendant(TVrSelec& F, TypeOptionsSelec AOptions, std::function<void()> AScript) {
+    Ensuite([&, AScript] {
+      E.Pilote.JusquAuRepos();
+      AScript();
+      F.Fermer(rsAnnule);
+    });
+    return F.Executer(&Contenu, OptionSelec(cSelecModale) | AOptions, {cSelecAvecCheck});
+  }
+};
+
+}  // namespace
+
+TEST_F(VrSelecTaillesTest, LaFenetreMontreToutesLesLignesDeSaListe) {
+  TVrSelec f("Villes", {120, 120, 200, 140});
+  (void)Pendant(f, 0, [&] {
+    TTremalinListe& g = f.ListeChoix().Liste();
+    EXPECT_EQ(g.DrawInfo().LastFullVisibleRow, g.RowCount() - 1);
+    EXPECT_EQ(f.ListeChoix().Height(), f.HauteurPrefereeListe());
+  });
+}
+
+TEST_F(VrSelecTaillesTest, UneListeDeCentLignesEnMontreVingtCinq) {
+  Contenu.Textes.assign(100, "ville");
+  Contenu.Etats.assign(100, cEtatDecoche);
+  TVrSelec f("Villes", {});
+  (void)Pendant(f, 0, [&] {
+    TTremalinListe& g = f.ListeChoix().Liste();
+    const int32_t visibles = g.DrawInfo().LastFullVisibleRow - g.FixedRows() + 1;
+    EXPECT_EQ(visibles, TVrSelec::KLignesVisiblesMax);
+  });
+}
+
+TEST_F(VrSelecTaillesTest, RegleDesTailles) {
+  struct TCas {
+    const char* Nom;
+    TypeOptionsSelec Options;
+    std::function<void(TVrSelec&)> Agir;
+    std::function<void(TVrSelec&, TSize AAvant)> Verifier;
+  };
+  const TCas cas[] = {
+      {"JamaisPlusPetiteQueLeMinimum", OptionSelec(cSelecResizeable),
+       [](TVrSelec& F) { F.SetBounds(F.Left(), F.Top(), 10, 10); },
+       [](TVrSelec& F, TSize) {
+         const TSize m = F.TailleMinimale();
+         EXPECT_GE(F.ClientRect().Width(), m.cx);
+         EXPECT_GE(F.ClientRect().Height(), m.cy);
+         EXPECT_GE(F.Width(), TVrSelec::KLargeurMinimale);
+         EXPECT_GE(F.ListeChoix().Height(), F.HauteurMinimaleListe());
+       }},
+      {"LeMinimumCompteLesBoutons", 0,
+       [](TVrSelec& F) {
+         F.SetBoutonCustom("Ajouter une ville", [](const TRect&) { return cActionNeutre; });
+         F.SetBounds(F.Left(), F.Top(), 10, 10);
+       },
+       [](TVrSelec& F, TSize) {
+         EXPECT_GE(F.ClientRect().Width(), F.BoutonValider->Width() + F.BoutonFermer->Width() + F.BoutonCustom->Width());
+       }},
+      {"LUtilisateurQuiAgranditEstRetenuEtLesColonnesSuivent", OptionSelec(cSelecResizeable),
+       [](TVrSelec& F) { F.SetBounds(F.Left(), F.Top(), F.Width() + 120, F.Height() + 40); },
+       [](TVrSelec& F, TSize AAvant) {
+         EXPECT_TRUE(F.RedimensionneeParUtilisateur());
+         EXPECT_EQ(F.Width(), AAvant.cx + 120);
+         TTremalinListe& g = F.ListeChoix().Liste();
+         int32_t colonnes = 0;
+         for (int32_t c = 0; c < g.ColCount(); ++c) colonnes += g.GetColWidths(c);
+         EXPECT_GT(colonnes, 200 + 60);  // the content column took the new room
+       }},
+      {"UneListeQuiDemandeMoinsGardeSaHauteur", 0,
+       [](TVrSelec& F) { F.AjusterTaille(F.ListeChoix().Width(), 30); },
+       [](TVrSelec& F, TSize AAvant) {
+         EXPECT_EQ(F.Height(), AAvant.cy);
+         EXPECT_FALSE(F.RedimensionneeParUtilisateur());
+       }},
+      {"UneListeQuiDemandePlusGrandit", 0, [](TVrSelec& F) { F.AjusterTaille(F.ListeChoix().Width() + 50, 300); },
+       [](TVrSelec& F, TSize AAvant) {
+         EXPECT_EQ(F.ListeChoix().Height(), 300);
+         EXPECT_EQ(F.Width(), AAvant.cx + 50);
+         EXPECT_EQ(F.DerniereLargeur(), F.ListeChoix().Width());
+       }},
+      {"SansAdapterHauteurLaListeGardeLaSienne", OptionSelec(cSelecSansAdapterHauteur),
+       [](TVrSelec& F) { F.AjusterTaille(F.ListeChoix().Width(), 300); },
+       [](TVrSelec& F, TSize AAvant) { EXPECT_EQ(F.Height(), AAvant.cy); }},
+      {"SansAdapterLargeurLaListeGardeLaSienne", OptionSelec(cSelecSansAdapterLargeur),
+       [](TVrSelec& F) { F.AjusterTaille(F.ListeChoix().Width() + 80, 0); },
+       [](TVrSelec& F, TSize AAvant) { EXPECT_EQ(F.Width(), AAvant.cx); }},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TVrSelec f("Villes", {120, 120, 200, 140});
+    f.Liste().Initialiser({0}, {200});
+    (void)Pendant(f, c.Options, [&] {
+      const TSize avant{f.Width(), f.Height()};
+      c.Agir(f);
+      E.Pilote.JusquAuRepos();
+      c.Verifier(f, avant);
+    });
+  }
+}
+
+TEST_F(VrSelecTaillesTest, LaTailleDonneeParLUtilisateurResteQuandLaListeDemandeMoins) {
+  TVrSelec f("Villes", {120, 120, 200, 140});
+  (void)Pendant(f, OptionSelec(cSelecResizeable), [&] {
+    f.SetBounds(f.Left(), f.Top(), f.Width() + 60, f.Height() + 80);
+    E.Pilote.JusquAuRepos();
+    const TSize voulue{f.Width(), f.Height()};
+    f.AjusterTaille(100, 40);
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(f.Height(), voulue.cy);
+    EXPECT_TRUE(f.RedimensionneeParUtilisateur());
+  });
+}
+
+// ---- the custom button ----
+
+TEST_F(VrSelecEcranTest, LeBoutonPersonnaliseNApparaitQuAvecUnLibelle) {
+  TVrSelec f("Villes", {});
+  EXPECT_FALSE(f.BoutonCustom->Visible());
+  EXPECT_EQ(f.BoutonCustom->Caption(), "Nouveau");
+  f.SetBoutonCustom("Tester", [](const TRect&) { return cActionNeutre; });
+  EXPECT_TRUE(f.BoutonCustom->Visible());
+  EXPECT_EQ(f.BoutonCustom->Caption(), "Tester");
+  f.SetBoutonCustom("", nullptr);
+  EXPECT_FALSE(f.BoutonCustom->Visible());
+}
+
+TEST_F(VrSelecEcranTest, LActionDuBoutonPersonnaliseRechargeCommeElleLeDit) {
+  struct TCas {
+    const char* Nom;
+    TypeResultatActionCustom Reponse;
+    bool RienACharger;
+    bool Recharge;
+    TypeRangs Choix;  // the choice after the action
+    int Resultat;
+  };
+  const TCas cas[] = {
+      {"NeutreNeChangeRien", cActionNeutre, false, false, {1}, rsAnnule},
+      {"MajGarderSelection", cActionMajGarderSelection, false, true, {1}, rsAnnule},
+      {"MajOublierSelection", cActionMajOublierSelection, false, true, {}, rsAnnule},
+      {"UnRechargementQuiEchoueAbandonne", cActionMajGarderSelection, true, true, {1}, rsAbandonne},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TContenuTest contenu{{"Lyon", "Nantes", "Paris"}};
+    TVrSelec f("Villes", {120, 120, 200, 140});
+    TRect recu;
+    f.SetBoutonCustom("Ajouter", [&](const TRect& R) {
+      recu = R;
+      contenu.RienACharger = c.RienACharger;
+      return c.Reponse;
+    });
+    TypeRangs choix;
+    Ensuite([&] {
+      CliquerLigne(f, 1, 0);
+      E.Pilote.Avancer(1000);
+      E.Pilote.JusquAuRepos();
+      contenu.Journal.clear();
+      Cliquer(f.BoutonCustom);
+      E.Pilote.JusquAuRepos();
+      choix = f.Liste().GetRangsSelectionnes();
+      if (f.ModalResult() == mrNone) f.Fermer(rsAnnule);
+    });
+    EXPECT_EQ(f.Executer(&contenu, OptionSelec(cSelecModale), {cSelecAvecCheck}), c.Resultat);
+    EXPECT_EQ(contenu.AEntendu("Recharger") || contenu.AEntendu("Charger"), c.Recharge);
+    if (c.Resultat != rsAbandonne) {
+      EXPECT_EQ(choix, c.Choix);
+    }
+    // The action was given the list's rectangle on the screen.
+    TTremalinListe& g = f.ListeChoix().Liste();
+    EXPECT_EQ(recu.Left, g.ClientToScreen({0, 0}).X);
+    EXPECT_EQ(recu.Top, g.ClientToScreen({0, 0}).Y);
+    EXPECT_EQ(recu.Width(), g.ClientRect().Width());
+  }
+}
+
+TEST_F(VrSelecEcranTest, LeBoutonPersonnaliseEstInactifPendantUneEdition) {
+  TVrSelec f("Villes", {});
+  f.SetBoutonCustom("Ajouter", [](const TRect&) { return cActionNeutre; });
+  f.SetEditionEnCours(true);
+  EXPECT_FALSE(f.BoutonCustom->Enabled());
+  EXPECT_FALSE(f.BoutonFermer->Enabled());
+  f.SetEditionEnCours(false);
+  EXPECT_TRUE(f.BoutonCustom->Enabled());
+}
+
+// ---- the close-only window ----
+
+TEST_F(VrSelecEcranTest, AvecLeBoutonFermerSeulFermerValideLeChoixPuisAnnule) {
+  TVrSelec f("Villes", {});
+  bool validerVisible = true;
+  std::string libelle;
+  Ensuite([&] {
+    validerVisible = f.BoutonValider->Visible();
+    libelle = f.BoutonFermer->Caption();
+    CliquerLigne(f, 2, 0);
+    E.Pilote.Avancer(1000);
+    E.Pilote.JusquAuRepos();
+    Cliquer(f.BoutonFermer);
+  });
+  EXPECT_EQ(f.Executer(&Contenu, OptionSelec(cSelecModale) | OptionSelec(cSelecAvecBoutonFermer), {cSelecAvecCheck}),
+            rsAnnule);
+  EXPECT_FALSE(validerVisible);
+  EXPECT_EQ(libelle, "Fermer");
+  EXPECT_TRUE(Contenu.AEntendu("Valider"));
+  EXPECT_EQ(Contenu.ValideS, (TypeRangs{2}));
+}
+
+// ---- help ----
+
+namespace {
+
+class TAideSelec : public TObjetInterfacable, public IMonsieurFiche {
+ public:
+  TAideSelec() : TObjetInterfacable(true) {}
+  void AfficherAide(const std::string& AIdentifiant) override { Affichees.push_back(AIdentifiant); }
+  std::string TexteAide(const std::string& AIdentifiant) override { return "Aide : " + AIdentifiant; }
+  std::vector<std::string> Affichees;
+};
+
+}  // namespace
+
+TEST_F(VrSelecEcranTest, LAideSeMontreAvecUnePageEtSOuvreParSonBoutonOuF1) {
+  TVrSelec f("Villes", {});
+  f.SetIdentifiantAide("ChoixVille");
+  EXPECT_FALSE(f.BoutonAide->Visible()) << "no help service";
+  IPtr<IMonsieurFiche> service = CreerInterface<IMonsieurFiche, TAideSelec>();
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IMonsieurFiche::IID,
+                                                                                 IPtr<IInterface>(service));
+  auto* aide = dynamic_cast<TAideSelec*>(service.get());
+  f.SetIdentifiantAide("ChoixVille");
+  EXPECT_TRUE(f.BoutonAide->Visible());
+  EXPECT_EQ(f.BoutonAide->Hint, "Aide : ChoixVille");
+  Ensuite([&] {
+    Cliquer(f.BoutonAide);
+    E.Pilote.Touche(VK_F1);
+    E.Pilote.JusquAuRepos();
+    f.Fermer(rsAnnule);
+  });
+  (void)f.Executer(&Contenu, OptionSelec(cSelecModale), {cSelecAvecCheck});
+  EXPECT_EQ(aide->Affichees, (std::vector<std::string>{"ChoixVille", "ChoixVille"}));
+  (void)InscrireAideFiches("");
+}
+
+// ---- an attached control ----
+
+TEST_F(VrSelecEcranTest, UnControleAttacheEnHautElargitEtRehausseLaFenetre) {
+  auto panneau = std::make_unique<TVrSkinPanel>(nullptr);
+  panneau->SetBounds(0, 0, 400, 30);
+  TVrSelec f("Villes", {120, 120, 200, 140});
+  f.SetControleAttache(panneau.get(), aaHaut, true);
+  int32_t largeur = 0, hautListe = 0;
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    largeur = f.ClientRect().Width();
+    hautListe = f.ListeChoix().ClientToScreen({0, 0}).Y - f.ClientToScreen({0, 0}).Y;
+    f.Fermer(rsAnnule);
+  });
+  (void)f.Executer(&Contenu, OptionSelec(cSelecModale), {cSelecAvecCheck});
+  EXPECT_GE(largeur, 400);
+  EXPECT_GE(hautListe, 30);
+  EXPECT_EQ(panneau->Parent(), &f);
+}
+
+// ---- the work area ----
+
+TEST_F(VrSelecTaillesTest, UneListePlusHauteQueLEcranRemplitLaZoneDepuisLeHaut) {
+  Contenu.Textes.assign(30, "ligne\nsur trois\nlignes");
+  Contenu.Etats.assign(30, cEtatDecoche);
+  const TRect ancre{100, 300, 200, 320};
+  TVrSelec f("Villes", ancre);
+  const TRect zone = TSystemeFenetres::Courant()->ZoneTravailPres(ancre);
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(f.Top(), zone.Top);
+    EXPECT_EQ(f.Height(), zone.Height());
+    EXPECT_EQ(f.ListeChoix().Height(), f.ClientRect().Height() - 22);
+    f.Fermer(rsAnnule);
+  });
+  (void)f.Executer(&Contenu, OptionSelec(cSelecModale), {cSelecAvecCheck, cSelecAdapterHauteurLignes});
+}
+
+TEST_F(VrSelecTaillesTest, UneFenetreQuiGranditPlusQueLEcranRemontePuisNeGardeQueCeQuiTient) {
+  const TRect ancre{100, 600, 200, 620};
+  TVrSelec f("Villes", ancre);
+  const TRect zone = TSystemeFenetres::Courant()->ZoneTravailPres(ancre);
+  (void)Pendant(f, OptionSelec(cSelecResizeable), [&] {
+    const int32_t avant = f.ListeChoix().Height();
+    // More than the room below: the window moves up.
+    f.AjusterTaille(f.ListeChoix().Width(), zone.Bottom - f.Top());
+    E.Pilote.JusquAuRepos();
+    EXPECT_LE(f.Top() + f.Height(), zone.Bottom);
+    EXPECT_GE(f.Top(), zone.Top);
+    EXPECT_GT(f.ListeChoix().Height(), avant);
+    // Fitted once, a list asking for more than the area leaves keeps only the growth that fits:
+    // the window stays where it is and ends at the area's bottom.
+    const int32_t ajustee = f.ListeChoix().Height(), haut = f.Top();
+    f.AjusterTaille(f.ListeChoix().Width(), zone.Height() * 2);
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(f.Top(), haut);
+    EXPECT_EQ(f.Top() + f.Height(), zone.Bottom);
+    EXPECT_GE(f.ListeChoix().Height(), ajustee);
+  });
 }
