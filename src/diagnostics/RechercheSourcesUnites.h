@@ -44,6 +44,11 @@ class TRechercheSourcesUnites {
   // ("AClasse::AClasse("); false when none does (AErreur is set only when the unit is not found).
   [[nodiscard]] bool OuvrirSourceClasse(const std::string& AUnite, const std::string& AClasse, std::string& AErreur);
 
+  // The unit that declares a class ("class AClasse" in its header): the unit named after the class
+  // without its "T" when it does, else the first header of the program that does; empty when the
+  // sources are not there or none does. Remembered per class.
+  [[nodiscard]] std::string UniteDeClasse(const std::string& AClasse);
+
   // What opens a file (the safe opener of existing files by default).
   std::function<bool(const std::string&)> Ouvrir;
 
@@ -53,4 +58,5 @@ class TRechercheSourcesUnites {
   std::filesystem::path FDossier;
   std::map<std::string, std::string> FUnites;
   bool FChargee = false;
+  std::map<std::string, std::string> FUnitesDeClasses;
 };
