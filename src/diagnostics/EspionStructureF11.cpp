@@ -233,10 +233,13 @@ bool EstConteneurDefilant(const TControl* AControle) {
          dynamic_cast<const TScrollingWinControl*>(AControle);
 }
 
-TWCtrlFrameRect::TWCtrlFrameRect(TComponent* AOwner) : TForm(AOwner, TGenreFenetre::gfPopup) {
+TWCtrlFrameRect::TWCtrlFrameRect(TComponent* AOwner) : TForm(AOwner, TGenreFenetre::gfBulle) {
+  // Floating like a hint: above the windows, and never holding the pointer as a pop-up does.
   BorderStyle = TFormBorderStyle::bsNone;
   Fenetre().SetOpacite(150.0 / 255.0);
   SetEnabled(false);
+  // The pointer goes through to the controls it frames.
+  Fenetre().SetTransparentSouris(true);
 }
 
 void TWCtrlFrameRect::Vider() {

@@ -165,6 +165,9 @@ class TFenetreSysteme {
   // takes the pointer there only, the screen below shows through elsewhere. Empty: the whole area.
   const std::vector<TRect>& Forme() const { return FForme; }
   virtual void SetForme(std::vector<TRect> AForme) { FForme = std::move(AForme); }
+  // A window the pointer goes through to what lies below (an overlay that only shows).
+  bool TransparentSouris() const { return FTransparentSouris; }
+  virtual void SetTransparentSouris(bool A) { FTransparentSouris = A; }
   // Whether a point of the client area belongs to the window's shape.
   [[nodiscard]] bool DansForme(TPoint AClient) const;
   // Asks for the user's attention (the taskbar entry) until cleared.
@@ -196,6 +199,7 @@ class TFenetreSysteme {
   TImage FTampon;
   double FOpacite = 1;
   std::vector<TRect> FForme;
+  bool FTransparentSouris = false;
   bool FUrgence = false;
   TEffetGlisser FReponseGlisser = TEffetGlisser::egAucun;
   uint32_t FImagesAffichees = 0;

@@ -155,6 +155,26 @@ class TFenetreGtk : public TFenetreSysteme {
       }
     }
     gtk_widget_shape_combine_region(FWidget, region);
+    if (region) cairo_region_destroy(region);
+    AppliquerFormeSouris();
+  }
+  void SetTransparentSouris(bool A) override {
+    TFenetreSysteme::SetTransparentSouris(A);
+    AppliquerFormeSouris();
+  }
+  // Where the window takes the pointer: nowhere when it lets it through, else within its shape.
+  void AppliquerFormeSouris() {
+    const int e = Echelle();
+    cairo_region_t* region = nullptr;
+    if (FTransparentSouris || !FForme.empty()) {
+      region = cairo_region_create();
+      if (!FTransparentSouris)
+        for (const TRect& r : FForme) {
+          const cairo_rectangle_int_t c{r.Left / e, r.Top / e, VersLogique(r.Right, e) - r.Left / e,
+                                        VersLogique(r.Bottom, e) - r.Top / e};
+          cairo_region_union_rectangle(region, &c);
+        }
+    }
     gtk_widget_input_shape_combine_region(FWidget, region);
     if (region) cairo_region_destroy(region);
   }
