@@ -174,8 +174,6 @@ bool TRechercheSourcesUnites::OuvrirSourceClasse(const std::string& AUnite, cons
   return false;
 }
 
-namespace {
-// Whether a header's text declares the class (not a mere forward declaration).
 bool DeclareClasse(const std::string& ATexte, const std::string& AClasse) {
   const std::string cle = "class " + AClasse;
   for (size_t p = ATexte.find(cle); p != std::string::npos; p = ATexte.find(cle, p + 1)) {
@@ -189,7 +187,6 @@ bool DeclareClasse(const std::string& ATexte, const std::string& AClasse) {
   }
   return false;
 }
-}  // namespace
 
 std::string TRechercheSourcesUnites::UniteDeClasse(const std::string& AClasse) {
   if (const auto it = FUnitesDeClasses.find(AClasse); it != FUnitesDeClasses.end()) return it->second;

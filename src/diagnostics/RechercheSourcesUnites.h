@@ -30,6 +30,10 @@ inline constexpr uintmax_t KTailleMaxSource = 8u << 20;
 // KNombreMaxUnites.
 [[nodiscard]] bool LireBaseCompilation(const std::string& ATexte, std::map<std::string, std::string>& AUnites);
 
+// Whether a header's text declares the class AClasse ("class AClasse" followed by its body or its
+// bases; a mere forward declaration does not count).
+[[nodiscard]] bool DeclareClasse(const std::string& ATexte, const std::string& AClasse);
+
 class TRechercheSourcesUnites {
  public:
   // ADossierExecutable: the folder of the running program (the tests give their own).
