@@ -25,6 +25,7 @@
 #include "forms/VrRadioCheck.h"
 #include "forms/VrSkinPanel.h"
 #include "graphics/VrDrawFunctions.h"
+#include "html/VrHTMLUtils.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "graphics/VrSarpFontCombinaisons.h"
 #include "listext/VrTreeviewListe.h"
@@ -467,6 +468,9 @@ void TFicheEspionStructureF11::CreerComposants() {
     AAccept = false;
     (void)ChangerParent(static_cast<TControl*>(DataNoeud(AOrigine.Node)), static_cast<TControl*>(DataNoeud(ADestination.Node)));
   };
+  TVControls->OnNodeAccederHint = [this](uint32_t ANumero, const TypeTreeNode& ANode, std::string& AHint) {
+    AHint = HintNoeud(ANumero, ANode);
+  };
   CreerBoutonsArbre();
   CreerMenuArbre();
 
@@ -890,6 +894,35 @@ void TFicheEspionStructureF11::RafraichirVueDebug(TControl* AControle) {
 }
 
 // ---- The tree's buttons and menu ----
+
+std::string TFicheEspionStructureF11::HintNoeud(uint32_t ANumero, const TypeTreeNode& ANode) {
+  std::string h;
+  if (ANode.Numeros.size() == 3) {
+    auto ligne = [](const char* ATitre, int AValeur) {
+      return Format("<tr><td>%0:s</td><td style=\"text-align: center;\"><b>%1:d</td></tr>", {std::string(ATitre), AValeur});
+    };
+    h = "<table style=\"margins: 3px;\" border=\"1\">" +
+        ligne("Nombre de fils directs", int(TVControls->GetNumerosFils(ANumero).size())) +
+        ligne("Nombre de contrôles total sous ce père", int(ANode.Numeros[0])) +
+        ligne("Profondeur du contrôle dans sa branche", int(ANode.Numeros[1])) +
+        ligne("Profondeur max de la branche", int(ANode.Numeros[2])) + "</table>";
+  }
+  auto* c = static_cast<TControl*>(DataNoeud(ANode));
+  if (c && EstSeulFilsAlClient(c)) {
+    const TControl* fils = static_cast<const TWinControl*>(c)->Controls(0);
+    auto nom = [](const TControl* C) { return EncoderHtml(C->Name.empty() ? NomClasseControle(C) : C->Name); };
+    const std::string p = nom(c), f = nom(fils);
+    const std::string g = BaliseSarpFontGlyphe(0xF059, TColor(0x00A5FF));
+    h += g + "<div style=\"font-weight: bold;\">" + p + " ne contient que " + f +
+         " aligné alClient</div><ul><li>Vérifier si un autre contrôle est parfois parenté en plus de <b>" + f +
+         "</b> dans <b>" + p + "</b></li><li>Si oui, ces 2 conteneurs sont potentiellement utiles</li><li>Si non et que <b>" + p +
+         "</b> a un DFM, peut-être que celui-ci ne sert à rien et que <b>" + f +
+         "</b> est utilisable directement</li></ul><ul style=\"list-style-type: arrow\"><li>Pour tous les autres cas il devrait "
+         "être possible de supprimer soit <b>" + p + "</b>, soit <b>" + f +
+         "</b>, pour accélerer les redimensionnements et la mise à l'échelle au DPI</li></ul>";
+  }
+  return h.empty() ? h : MarquerContenuHtml(h, 640);
+}
 
 void TFicheEspionStructureF11::CreerBoutonsArbre() {
   auto bouton = [this](TypeCodeChar AGlyphe, const std::string& AHint, std::function<void()> AAction, const char* ANom) {

@@ -16,6 +16,7 @@
 #include "core/ObjetInterfacable.h"
 #include "diagnostics/RechercheSourcesUnites.h"
 #include "forms/VrSkinForm.h"
+#include "listext/I_TreeTabAffList.h"
 #include "shell/I_EspionF11.h"
 
 class TVrTreeviewListe;
@@ -154,6 +155,9 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   void SelectionnerSuggestions();
   // Shows and selects the first node at the tree's depth.
   void AllerAuNoeudLePlusProfond();
+  // The hint of a node: its branch's counts, and the advice on a container with a lone alClient
+  // child (HTML).
+  [[nodiscard]] std::string HintNoeud(uint32_t ANumero, const TypeTreeNode& ANode);
   // ---- The tree's menu ----
   void MnuBringToFrontClick();
   void MnuSendToBackClick();

@@ -278,6 +278,20 @@ TEST_F(EspionStructureF11Test, TheTreeButtonsFindTheActiveTheHoveredAndTheDeepes
   EXPECT_EQ(messages->Textes, std::vector<std::string>{"Aucun conseil disponible dans cet arbre"});
 }
 
+TEST_F(EspionStructureF11Test, ANodesHintCountsItsBranchAndAdvisesOnALoneAlClientChild) {
+  Ouvrir(BtnA);
+  const uint32_t racine = Espion->TVControls->ChercherNoeudParData(Principale);
+  const std::string h = Espion->HintNoeud(racine, Noeud(Principale));
+  for (const char* ligne : {"<td>Nombre de fils directs</td><td style=\"text-align: center;\"><b>3</td>",
+                            "<td>Nombre de contrôles total sous ce père</td><td style=\"text-align: center;\"><b>7</td>",
+                            "<td>Profondeur du contrôle dans sa branche</td><td style=\"text-align: center;\"><b>0</td>",
+                            "<td>Profondeur max de la branche</td><td style=\"text-align: center;\"><b>2</td>"})
+    EXPECT_NE(h.find(ligne), std::string::npos) << ligne;
+  const std::string seul = Espion->HintNoeud(Espion->TVControls->ChercherNoeudParData(Seul), Noeud(Seul));
+  EXPECT_NE(seul.find("TVrSkinPanel ne contient que PanelRempli aligné alClient</div>"), std::string::npos) << seul;
+  EXPECT_EQ(Espion->HintNoeud(Espion->TVControls->ChercherNoeudParData(BtnA), Noeud(BtnA)), "") << "a leaf has none";
+}
+
 TEST_F(EspionStructureF11Test, TheMenuMovesAControlAmongItsSiblingsAndExportsABranchIndented) {
   Ouvrir(BtnA);
   Espion->PopupMenu->Items()->Find("BringToFront")->Click();
