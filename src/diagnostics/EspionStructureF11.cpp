@@ -363,6 +363,7 @@ std::vector<TRect> TWCtrlFrameRect::Contour() {
     if (!c.Pointille) bord(c.Rect);
   for (const TTexteSurimpression& t : FTextes) forme.push_back(RectTexte(t));
   for (const TFlecheSurimpression& f : FFleches) forme.push_back(RectTaille(f.Position.X, f.Position.Y, FTailleFleche + 2, FTailleFleche + 2));
+  std::erase_if(forme, [](const TRect& R) { return R.IsEmpty(); });
   return forme;
 }
 

@@ -498,6 +498,24 @@ TEST_P(ImagesEspionF11Test, CorrespondASaReference) {
   ComparerAvecReference(E.Pilote.Image(Espion->Fenetre().Id()), std::string("espion_f11_") + (sombre ? "sombre" : "clair"));
 }
 
+// The overlay's picture in mode 0 over a panel whose button sticks out on the right: the panel
+// framed, its children in green with their tab orders, the red arrow and the parent in red.
+TEST_P(ImagesEspionF11Test, LaSurimpressionCorrespondASaReference) {
+  const bool sombre = GetParam();
+  OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = sombre;
+  Skin()->SetThemeSombre(sombre);
+  BtnB->SetLeft(320);
+  Ouvrir(BtnB);
+  Espion->SelectionnerControles({Haut});
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Espion->Surimpression->Fenetre().Id()),
+                        std::string("espion_f11_surimpression_") + (sombre ? "sombre" : "clair"));
+  Espion->SelectionnerControles({BtnB});
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Espion->Surimpression->Fenetre().Id()),
+                        std::string("espion_f11_surimpression_depasse_") + (sombre ? "sombre" : "clair"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesEspionF11Test, ::testing::Bool(),
                          [](const auto& I) { return std::string(I.param ? "Sombre" : "Clair"); });
 
