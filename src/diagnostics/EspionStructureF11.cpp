@@ -13,6 +13,7 @@
 #include "core/FragmentSgml.h"
 #include "core/I_MessageSimple.h"
 #include "core/OptionsLibrairies.h"
+#include "forms/VrHTMLViewerMenu.h"
 #include "forms/VrComCtrls.h"
 #include "forms/VrComboBox.h"
 #include "forms/VrFlatBoutonImage.h"
@@ -892,6 +893,28 @@ void TFicheEspionStructureF11::RafraichirVueDebug(TControl* AControle) {
   }
   FDerniereVue = h;
   (void)HTMLViewer->SetHTML(h);
+  // The commands the control publishes, in the tree's menu.
+  CmdDebug->Clear();
+  if (auto* commandes = dynamic_cast<ICommandesDebug*>(AControle)) {
+    const TDbgCommandList liste = commandes->CommandesDebug();
+    for (size_t i = 0; i < liste.size(); ++i) {
+      auto* item = new TDrawMenuItem(PopupMenu);
+      item->SetCaption(liste[i].Caption);
+      item->Tag = intptr_t(i);
+      // The command may refresh the view, which rebuilds this menu: nothing of the item is used
+      // once it runs.
+      item->OnClick = [this, i](TComponent*) { ExecuterCommande(i); };
+      CmdDebug->Add(item);
+    }
+  }
+}
+
+void TFicheEspionStructureF11::ExecuterCommande(size_t AIndex) {
+  auto* commandes = dynamic_cast<ICommandesDebug*>(ControleSelectionne());
+  if (!commandes) return;
+  const TDbgCommandList liste = commandes->CommandesDebug();
+  if (AIndex >= liste.size()) return;
+  if (const std::function<void()> executer = liste[AIndex].Executer) executer();
 }
 
 // ---- The tree's buttons and menu ----
@@ -955,6 +978,8 @@ void TFicheEspionStructureF11::CreerMenuArbre() {
   (void)PopupMenu->AjouterItem("-", nullptr);
   (void)PopupMenu->AjouterItem("Expand Childs", [this](TComponent*) { MnuExpandChildsClick(); });
   (void)PopupMenu->AjouterItem("Export Childs", [this](TComponent*) { MnuExportChildsClick(); });
+  (void)PopupMenu->AjouterItem("-", nullptr);
+  CmdDebug = PopupMenu->AjouterItem("Commandes debug", nullptr);
   TVControls->PopupMenu = PopupMenu;
   TVControls->Liste().PopupMenu = PopupMenu;
 }

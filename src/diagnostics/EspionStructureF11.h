@@ -176,6 +176,8 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   // Rebuilds PopupMenuUses from the uses of the unit in EdUnit; false (with the message shown)
   // when the unit's source is not found.
   bool BtnDropDownUsesClick();
+  // Runs the selected control's command at AIndex (its list asked for again).
+  void ExecuterCommande(size_t AIndex);
   // The locator of the sources (tests give one over their own folder).
   void SetRechercheSources(std::unique_ptr<TRechercheSourcesUnites> ARecherche);
 
@@ -197,6 +199,7 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   TVrButton* BtnOpenClassUnit = nullptr;
   TVrFlatBoutonImage* BtnDropDownUses = nullptr;
   TVrPopupMenu* PopupMenu = nullptr;      // the tree's
+  TMenuItem* CmdDebug = nullptr;          // its "Commandes debug": the selected control's commands
   TVrPopupMenu* PopupMenuUses = nullptr;  // the uses of the unit
   // The tree's buttons: the active control, the control under the mouse, the suggestions, the
   // deepest node, the invisibles toggle.

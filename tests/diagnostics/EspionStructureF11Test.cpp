@@ -22,6 +22,7 @@
 #include "core/I_MessageSimple.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "diagnostics/RechercheSourcesUnites.h"
+#include "forms/VrHTMLViewerMenu.h"
 #include "forms/VrComboBox.h"
 #include "forms/VrFlatBoutonImage.h"
 #include "forms/VrGroupBox.h"
@@ -41,6 +42,16 @@
 using namespace testsolvard;
 
 namespace {
+
+// A panel that publishes two commands.
+class TPanneauCommandes : public TVrSkinPanel, public ICommandesDebug {
+ public:
+  using TVrSkinPanel::TVrSkinPanel;
+  TDbgCommandList CommandesDebug() override {
+    return {{"Recalculer", 0, [this] { Lances.push_back("Recalculer"); }}, {"Vider", 1, [this] { Lances.push_back("Vider"); }}};
+  }
+  std::vector<std::string> Lances;
+};
 
 class EspionStructureF11Test : public FormesCouleursTest {
  protected:
@@ -483,6 +494,23 @@ TEST_F(EspionStructureF11Test, TheUnitFieldsOpenTheSourcesAndListTheUsesGroupedB
   EXPECT_EQ(Espion->EdUnit->Text(), "");
   EXPECT_FALSE(Espion->BtnOpenUnit->Enabled());
   EXPECT_FALSE(Espion->BtnOpenClassUnit->Enabled());
+}
+
+TEST_F(EspionStructureF11Test, TheCommandsAControlPublishesRunFromTheTreesMenu) {
+  auto* p = new TPanneauCommandes(Principale);
+  p->Name = "PanelCommandes";
+  p->SetParent(Principale);
+  p->SetBounds(240, 200, 100, 40);
+  E.Pilote.JusquAuRepos();
+  Ouvrir(p);
+  ASSERT_EQ(Espion->CmdDebug->Count(), 2);
+  EXPECT_EQ(Espion->CmdDebug->Items(1)->Caption(), "Vider");
+  Espion->CmdDebug->Items(1)->Click();
+  Espion->CmdDebug->Items(0)->Click();
+  EXPECT_EQ(p->Lances, (std::vector<std::string>{"Vider", "Recalculer"}));
+  // A control without commands empties the submenu.
+  Espion->SelectionnerControles({BtnA});
+  EXPECT_EQ(Espion->CmdDebug->Count(), 0);
 }
 
 // The spy's window over the test form in both themes.
