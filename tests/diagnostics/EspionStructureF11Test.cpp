@@ -305,6 +305,17 @@ TEST_F(EspionStructureF11Test, ANodesHintCountsItsBranchAndAdvisesOnALoneAlClien
 
 TEST_F(EspionStructureF11Test, TheMenuMovesAControlAmongItsSiblingsAndExportsABranchIndented) {
   Ouvrir(BtnA);
+  // A right click on a node opens the tree's menu.
+  bool ouvert = false;
+  Espion->PopupMenu->OnPopup = [&](TComponent*) {
+    Ensuite([&] {
+      ouvert = Espion->PopupMenu->EnCours();
+      Espion->PopupMenu->CloseMenu();
+    });
+  };
+  E.Pilote.Cliquer(PointNoeud(BtnA), TBoutonSouris::mbRight);
+  Espion->PopupMenu->OnPopup = nullptr;
+  EXPECT_TRUE(ouvert);
   Espion->PopupMenu->Items()->Find("BringToFront")->Click();
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Haut->Controls(1), BtnA);
