@@ -5,13 +5,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <typeinfo>
 
 #include "core/FragmentSgml.h"
+#include "core/I_MessageSimple.h"
 #include "core/OptionsLibrairies.h"
+#include "forms/VrHTMLViewerMenu.h"
 #include "forms/VrComCtrls.h"
+#include "forms/VrComboBox.h"
+#include "forms/VrFlatBoutonImage.h"
+#include "forms/VrPopupMenu.h"
 #include "forms/I_InfoDebug.h"
 #include "forms/VrControlesSkin.h"
 #include "forms/VrHTMLViewer.h"
@@ -19,12 +25,19 @@
 #include "forms/VrPanelTitre.h"
 #include "forms/VrRadioCheck.h"
 #include "forms/VrSkinPanel.h"
+#include "graphics/VrDrawFunctions.h"
+#include "html/VrHTMLUtils.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "graphics/VrSarpFontCombinaisons.h"
 #include "listext/VrTreeviewListe.h"
+#include "platform/rtl/EcritureAtomique.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ResourceString.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ScrollBox.h"
+#include "platform/ws/DialogueFichiers.h"
 #include "shell/ApplicationTremalinVcl.h"
 
 RESOURCESTRING(EspionF11_RS_Titre, "Emplacement contrôle sous le curseur");
@@ -38,7 +51,24 @@ RESOURCESTRING(EspionF11_RS_CouleursEgales, "Couleur Font = Arrière-plan !!!");
 RESOURCESTRING(EspionF11_RS_SeulAlClient, "Contrôle seul AlClient");
 RESOURCESTRING(EspionF11_RS_DelegateCtrlPos, "Il faut placer ce ctrl avec DelegateCtrlPos");
 RESOURCESTRING(EspionF11_RS_AppliquerTexte, "▶ Appliquer Texte");
-RESOURCESTRING(EspionF11_RS_Invisibles, "Afficher les invisibles");
+RESOURCESTRING(EspionF11_RS_Invisibles, "Afficher/Masquer les invisibles");
+RESOURCESTRING(EspionF11_RS_HintActif, "Aller au contrôle qui était focused au moment de l'apparition de cette fiche");
+RESOURCESTRING(EspionF11_RS_HintSouris,
+               "Cette fiche déploie et sélectionne automatiquement le contrôle placé sous le curseur lors de son "
+               "apparition.\r\nCliquer ici pour resélectionner ce contrôle.");
+RESOURCESTRING(EspionF11_RS_HintSuggestions,
+               "Sélectionner tous les noeuds représentant des contrôles avec de potentielles anomalies détectées");
+RESOURCESTRING(EspionF11_RS_HintPlusProfond, "Afficher le noeud le plus profond dans l'arbre [%0:d]");
+RESOURCESTRING(EspionF11_RS_AucunConseil, "Aucun conseil disponible dans cet arbre");
+RESOURCESTRING(EspionF11_RS_Suggestions, "Suggestions");
+RESOURCESTRING(EspionF11_RS_TitreSurimpression, " Informations affichées en surimpression pour le ctrl sélectionné");
+RESOURCESTRING(EspionF11_RS_Mode0, "Ctrl + (Fils directs avec leur TabOrder)");
+RESOURCESTRING(EspionF11_RS_Mode1, "Ctrl + Margins/Padding");
+RESOURCESTRING(EspionF11_RS_Mode2, "Zone cliente et non cliente du Ctrl");
+RESOURCESTRING(EspionF11_RS_Mode3, "Voir tous les ctrl identiques de la fiche/frame/scrollbox");
+RESOURCESTRING(EspionF11_RS_Mode4, "Voir tous les ctrl identiques de la treeview");
+RESOURCESTRING(EspionF11_RS_Mode5, "Sans surimpression");
+RESOURCESTRING(EspionF11_RS_PasDeCommentaires, "// Pas de commentaires");
 
 namespace {
 
@@ -175,58 +205,183 @@ std::string HtmlRapport(const std::vector<TypeLigneRapportEspion>& ALignes) {
 
 // ---- Overlay ----
 
-TWCtrlFrameRect::TWCtrlFrameRect(TComponent* AOwner) : TForm(AOwner, TGenreFenetre::gfPopup) {
+namespace {
+constexpr TColor KCouleurSurimpression = TColor(0xF0CAA6);  // #A6CAF0
+constexpr TColor KCouleurSurimpressionCache = TColor(0x008CFF);  // #FF8C00
+constexpr TColor KVertCadre = TColor(0x008000);
+constexpr TColor KFondTexte = TColor(0x000080);  // #800000
+// Where no compositor blends, the outline each frame keeps (black, white and a line of the colour).
+constexpr int KEpaisseurContour = 3;
+
+// The client rectangle of a control on the screen.
+TRect RectClientEcran(const TControl* AControle) {
+  TRect r = AControle->ClientRect();
+  const TPoint o = AControle->ClientToScreen({0, 0});
+  r.Offset(o.X, o.Y);
+  return r;
+}
+}  // namespace
+
+bool EstConteneur(const TControl* AControle) {
+  auto* w = dynamic_cast<const TWinControl*>(AControle);
+  if (!w) return false;
+  return w->ControlCount() > 0 || dynamic_cast<const TForm*>(w) || dynamic_cast<const TVrSkinPanel*>(w) ||
+         dynamic_cast<const TCustomPanel*>(w) || dynamic_cast<const TCustomGroupBox*>(w) || dynamic_cast<const TTabSheet*>(w) ||
+         dynamic_cast<const TScrollingWinControl*>(w);
+}
+
+bool EstConteneurDefilant(const TControl* AControle) {
+  return dynamic_cast<const TForm*>(AControle) || dynamic_cast<const TVrSkinFrame*>(AControle) ||
+         dynamic_cast<const TScrollingWinControl*>(AControle);
+}
+
+TWCtrlFrameRect::TWCtrlFrameRect(TComponent* AOwner) : TForm(AOwner, TGenreFenetre::gfBulle) {
+  // Floating like a hint: above the windows, and never holding the pointer as a pop-up does.
   BorderStyle = TFormBorderStyle::bsNone;
   Fenetre().SetOpacite(150.0 / 255.0);
   SetEnabled(false);
+  // The pointer goes through to the controls it frames.
+  Fenetre().SetTransparentSouris(true);
+}
+
+void TWCtrlFrameRect::Vider() {
+  FCadres.clear();
+  FCadresCouleur.clear();
+  FTextes.clear();
+  FFleches.clear();
 }
 
 void TWCtrlFrameRect::Encadrer(const std::vector<TControl*>& AControles, uint8_t AMode) {
-  FCadres.clear();
-  FCadresFils.clear();
-  FCouleursFils.clear();
-  if (AControles.empty() || AMode >= 5) {
+  Vider();
+  if (AControles.empty() || AMode > 2) {
     Hide();
     return;
   }
   TControl* courant = AControles.front();
-  // R: every framed control, and in mode 0 the current one's children.
+  auto* w = dynamic_cast<TWinControl*>(courant);
+  // R: every framed control, in mode 0 with the current one's children.
   TRect r = RectEcranControle(courant);
-  std::vector<TRect> fils;
-  if (auto* w = dynamic_cast<TWinControl*>(courant); w && AMode == 0) {
+  for (TControl* c : AControles) r = UnionRect(r, RectEcranControle(c));
+  if (w && AMode == 0)
+    for (int i = 0; i < w->ControlCount(); ++i) r = UnionRect(r, RectEcranControle(w->Controls(i)));
+  auto dansR = [&r](TRect ARect) {
+    ARect.Offset(-r.Left, -r.Top);
+    return ARect;
+  };
+  for (TControl* c : AControles) FCadres.push_back(dansR(RectEcranControle(c)));
+  FCouleur = EstReellementVisible(courant) ? KCouleurSurimpression : KCouleurSurimpressionCache;
+  // The marks' unit: the width of "0" in the bold 8-point font of the texts.
+  TCanvas* canvas = &Canvas();
+  canvas->Font.SetSize(8);
+  canvas->Font.Style = fsBold;
+  const int w0 = std::max(1, canvas->TextWidth("0"));
+  if (w && AMode == 0) {
     for (int i = 0; i < w->ControlCount(); ++i) {
       TControl* c = w->Controls(i);
-      const TRect rc = RectEcranControle(c);
-      fils.push_back(rc);
-      FCouleursFils.push_back(EstReellementVisible(c) ? TColor(0x008000) : CouleurRouge(Sombre()));
-      r = UnionRect(r, rc);
+      const TRect rc = dansR(RectEcranControle(c));
+      FCadresCouleur.push_back({rc, EstReellementVisible(c) ? KVertCadre : CouleurRouge(Sombre()), false});
+      FCadresCouleur.push_back({rc, clWhite, true});
+      if (auto* wc = dynamic_cast<TWinControl*>(c)) {
+        const std::string ordre = std::to_string(wc->TabOrder());
+        FTextes.push_back({{rc.Right - w0 - canvas->TextWidth(ordre), rc.Top}, ordre, 8});
+      }
     }
   }
-  for (TControl* c : AControles) r = UnionRect(r, RectEcranControle(c));
-  for (TControl* c : AControles) {
-    TRect rc = RectEcranControle(c);
-    rc.Offset(-r.Left, -r.Top);
-    FCadres.push_back(rc);
+  if (w && AMode == 2) FCadresCouleur.push_back({dansR(RectClientEcran(w)), KVertCadre, false});
+  if (AMode == 1) {
+    // The class library's containers with a padding are the group boxes; controls have no margins.
+    if (auto* g = dynamic_cast<TCustomGroupBox*>(courant);
+        g && (g->Padding.Left || g->Padding.Top || g->Padding.Right || g->Padding.Bottom)) {
+      TRect c = FCadres.front();
+      c = Rect(c.Left + g->Padding.Left, c.Top + g->Padding.Top, c.Right - g->Padding.Right, c.Bottom - g->Padding.Bottom);
+      FCadresCouleur.push_back({c, KVertCadre, false});
+    }
   }
-  for (TRect rc : fils) {
-    rc.Offset(-r.Left, -r.Top);
-    FCadresFils.push_back(rc);
+  // A control that sticks out of its parent's client area: a red arrow on each side it crosses,
+  // and the parent's area framed in red (both placed where the parent is on the screen).
+  if (TWinControl* parent = courant->Parent()) {
+    const TRect p = parent->ClientRect();
+    const TRect b = courant->BoundsRect();
+    if (b.Left < p.Left || b.Top < p.Top || b.Right > p.Right || b.Bottom > p.Bottom) {
+      const TRect pr = dansR(RectClientEcran(parent));
+      FTailleFleche = int(w0 * 1.5 + 0.5);
+      const int a = FTailleFleche;
+      const TRect v = IntersectionRect(pr, Rect(0, 0, r.Width(), r.Height()));
+      if (!v.IsEmpty()) {
+        const int y = v.Top + (v.Height() - a) / 2, x = v.Left + (v.Width() - a) / 2;
+        if (b.Left < p.Left) FFleches.push_back({{v.Left, y}, dfGauche});
+        if (b.Right > p.Right) FFleches.push_back({{v.Right - a, y}, dfDroite});
+        if (b.Bottom > p.Bottom) FFleches.push_back({{x, v.Bottom - a}, dfBas});
+        if (b.Top < p.Top) FFleches.push_back({{x, v.Top}, dfHaut});
+      }
+      FCadresCouleur.push_back({pr, CouleurRouge(Sombre()), false});
+    }
   }
-  FCouleur = EstReellementVisible(courant) || AMode == 3 || AMode == 4 ? TColor(0xF0CAA6) : TColor(0x008CFF);
-  SetBounds(r.Left, r.Top, std::max(1, r.Width()), std::max(1, r.Height()));
+  Montrer(r);
+}
+
+void TWCtrlFrameRect::EncadrerIdentiques(TControl* ACourant, TWinControl* AConteneur, const std::vector<TControl*>& AIdentiques) {
+  Vider();
+  if (!ACourant || !AConteneur) {
+    Hide();
+    return;
+  }
+  TRect r = RectEcranControle(AConteneur);
+  std::vector<TRect> ecran;
+  for (TControl* c : AIdentiques) {
+    ecran.push_back(RectClientEcran(c));
+    r = UnionRect(r, ecran.back());
+  }
+  for (TRect e : ecran) {
+    e.Offset(-r.Left, -r.Top);
+    FCadres.push_back(e);
+  }
+  if (FCadres.empty()) FCadres.push_back(Rect(0, 0, r.Width(), r.Height()));
+  FCouleur = KCouleurSurimpression;
+  FTextes.push_back({{0, 0}, Format("%0:d %1:s trouvé(s)", {int(AIdentiques.size()), NomClasseControle(ACourant)}), 10});
+  Montrer(r);
+}
+
+TRect TWCtrlFrameRect::RectTexte(const TTexteSurimpression& ATexte) {
+  TCanvas& c = Canvas();
+  c.Font.SetSize(ATexte.Taille);
+  c.Font.Style = ATexte.Taille == 8 ? fsBold : 0;
+  const TSize t = c.TextExtent(ATexte.Texte);
+  return RectTaille(ATexte.Position.X, ATexte.Position.Y, t.cx, t.cy);
+}
+
+std::vector<TRect> TWCtrlFrameRect::Contour() {
+  std::vector<TRect> forme;
+  auto bord = [&forme](const TRect& R) {
+    const int e = std::min({KEpaisseurContour, std::max(1, R.Width() / 2), std::max(1, R.Height() / 2)});
+    forme.push_back(Rect(R.Left, R.Top, R.Right, R.Top + e));
+    forme.push_back(Rect(R.Left, R.Bottom - e, R.Right, R.Bottom));
+    forme.push_back(Rect(R.Left, R.Top + e, R.Left + e, R.Bottom - e));
+    forme.push_back(Rect(R.Right - e, R.Top + e, R.Right, R.Bottom - e));
+  };
+  for (const TRect& r : FCadres) bord(r);
+  for (const TCadreCouleur& c : FCadresCouleur)
+    if (!c.Pointille) bord(c.Rect);
+  for (const TTexteSurimpression& t : FTextes) forme.push_back(RectTexte(t));
+  for (const TFlecheSurimpression& f : FFleches) forme.push_back(RectTaille(f.Position.X, f.Position.Y, FTailleFleche + 2, FTailleFleche + 2));
+  std::erase_if(forme, [](const TRect& R) { return R.IsEmpty(); });
+  return forme;
+}
+
+void TWCtrlFrameRect::Montrer(const TRect& AEcran) {
+  SetBounds(AEcran.Left, AEcran.Top, std::max(1, AEcran.Width()), std::max(1, AEcran.Height()));
+  TSystemeFenetres* s = TSystemeFenetres::Courant();
+  Fenetre().SetForme(s && !s->Composite() ? Contour() : std::vector<TRect>{});
   Show();
   Invalidate();
 }
 
 void TWCtrlFrameRect::PeindreContenu(TCanvas& C) {
-  // Blended by the compositor where there is one (half-transparent); opaque without one.
+  // Blended by the compositor where there is one (half-transparent); without one only the
+  // outlines are left of the window (its shape).
   C.Brush.Style = TBrushStyle::bsSolid;
   C.Brush.Color = FCouleur;
   C.FillRect(ClientRect());
-  for (size_t i = 0; i < FCadresFils.size(); ++i) {
-    C.Brush.Color = FCouleursFils[i];
-    C.FrameRect(FCadresFils[i]);
-  }
   for (const TRect& rc : FCadres) {
     C.Brush.Color = clBlack;
     C.FrameRect(rc);
@@ -234,6 +389,29 @@ void TWCtrlFrameRect::PeindreContenu(TCanvas& C) {
     dedans.Inflate(-1, -1);
     C.Brush.Color = clWhite;
     C.FrameRect(dedans);
+  }
+  for (const TCadreCouleur& c : FCadresCouleur) {
+    if (c.Pointille) {
+      C.Pen.Color = c.Couleur;
+      C.Pen.Style = TPenStyle::psDot;
+      C.Brush.Style = TBrushStyle::bsClear;
+      C.Rectangle(c.Rect);
+      C.Pen.Style = TPenStyle::psSolid;
+      C.Brush.Style = TBrushStyle::bsSolid;
+    } else {
+      C.Brush.Color = c.Couleur;
+      C.FrameRect(c.Rect);
+    }
+  }
+  for (const TFlecheSurimpression& f : FFleches)
+    (void)DessinerFleche(C, f.Position.X, f.Position.Y, FTailleFleche, f.Direction, CouleurRouge(Sombre()), CouleurRouge(Sombre()));
+  for (const TTexteSurimpression& t : FTextes) {
+    C.Font.SetSize(t.Taille);
+    C.Font.Style = t.Taille == 8 ? fsBold : 0;
+    C.Font.Color = clWhite;
+    C.Brush.Style = TBrushStyle::bsSolid;
+    C.Brush.Color = KFondTexte;
+    C.TextOut(t.Position.X, t.Position.Y, t.Texte);
   }
 }
 
@@ -244,7 +422,8 @@ TFicheEspionStructureF11::TFicheEspionStructureF11(TComponent* AOwner, const Typ
     : TVrSkinForm(AOwner, 1, TGenreFenetre::gfDialogue),
       FParametres(AParametres),
       FControleSouris(AControleSouris),
-      FControleActif(AControleActif) {
+      FControleActif(AControleActif),
+      FSources(std::make_unique<TRechercheSourcesUnites>()) {
   SetCaption(LoadResString(EspionF11_RS_Titre));
   KeyPreview = true;
   Position = TPosition::poScreenCenter;
@@ -276,25 +455,50 @@ void TFicheEspionStructureF11::CreerComposants() {
   TVControls->ListeCaracteres.push_back(TypeInfoChar::CreateBasic(0xF0B2, CouleurRouge(sombre), efsNormal, rNormal));
   TVControls->ListeCaracteres.push_back(TypeInfoChar::CreateBasic(0xF071, CouleurRouge(sombre), efsNormal, rNormal));
   TVControls->OnNodeChange = [this](uint32_t, const TypeTreeNode&) { Rafraichir(); };
+  TVControls->SetAvecBouton(bDeploiement, true);
+  TVControls->SetAvecBouton(bRecherche, true);
+  TVControls->SetAvecBouton(bExport, false);
+  // A control changes its parent when its node is dropped on a container's node.
+  TVControls->SetActiverDragDrop(true);
+  TVControls->OnDragCreate = [](const TypeNodeInfo& AOrigine) {
+    auto* c = static_cast<TControl*>(DataNoeud(AOrigine.Node));
+    return c && c->Parent() && c != Application().MainForm();
+  };
+  TVControls->OnDropInfos = [this](const TypeNodeInfo& AOrigine, TypeNodeInfo& ADestination, TypeDropKind&, bool& AAccept) {
+    // The tree is built again from the controls (the list touches its rows no more after this
+    // call): the list does not move the node itself.
+    AAccept = false;
+    (void)ChangerParent(static_cast<TControl*>(DataNoeud(AOrigine.Node)), static_cast<TControl*>(DataNoeud(ADestination.Node)));
+  };
+  TVControls->OnNodeAccederHint = [this](uint32_t ANumero, const TypeTreeNode& ANode, std::string& AHint) {
+    AHint = HintNoeud(ANumero, ANode);
+  };
+  CreerBoutonsArbre();
+  CreerMenuArbre();
 
   auto* bas = new TVrSkinPanel(this);
   bas->Name = "PanelBottom";
   bas->SetParent(this);
   bas->SetAlign(TAlign::alBottom);
-  bas->SetHeight(260);
+  bas->SetHeight(300);
 
   auto* droite = new TVrSkinPanel(this);
   droite->Name = "PanelRight";
   droite->SetParent(bas);
   droite->SetAlign(TAlign::alRight);
+  // Names and report on the left of the options.
+  auto* gauche = new TVrSkinPanel(this);
+  gauche->Name = "PanelNoms";
+  gauche->SetParent(bas);
+  gauche->SetAlign(TAlign::alClient);
   droite->SetWidth(406);
 
   // Names and texts, above the report.
   auto* noms = new TVrSkinPanel(this);
   noms->Name = "GridNames";
-  noms->SetParent(bas);
+  noms->SetParent(gauche);
   noms->SetAlign(TAlign::alTop);
-  noms->SetHeight(112);
+  noms->SetHeight(160);
   auto ligne = [&](const char* ALibelle, int AY, bool AEditable) {
     auto* l = new TVrLabel(this);
     l->SetParent(noms);
@@ -302,15 +506,40 @@ void TFicheEspionStructureF11::CreerComposants() {
     l->SetBounds(4, AY + 3, 70, 18);
     auto* e = new TVrEdit(this);
     e->SetParent(noms);
-    e->SetBounds(76, AY, 440, 22);
+    e->SetBounds(76, AY, 396, 22);
     e->ReadOnly = !AEditable;
     return e;
   };
   EdName = ligne("Name", 2, false);
-  EdClassName = ligne("Class ", 28, false);
-  EdOwner = ligne("Owner", 54, false);
-  EdCaption = ligne("Caption", 80, true);
+  EdUnit = ligne("Unit ", 28, false);
+  EdClassUnit = ligne("Class Unit ", 54, false);
+  EdOwner = ligne("Owner", 80, false);
+  EdClassName = ligne("Class ", 106, false);
+  EdCaption = ligne("Caption", 132, true);
   EdName->Name = "EdName";
+  EdUnit->Name = "EdUnit";
+  EdClassUnit->Name = "EdClassUnit";
+  BtnOpenUnit = new TVrButton(this);
+  BtnOpenUnit->Name = "BtnOpenUnit";
+  BtnOpenUnit->SetParent(noms);
+  BtnOpenUnit->SetCaption("OPEN UNIT");
+  BtnOpenUnit->SetBounds(476, 27, 92, 24);
+  BtnOpenUnit->OnClick = [this](TControl*) { BtnOpenUnitClick(); };
+  BtnDropDownUses = new TVrFlatBoutonImage(this);
+  BtnDropDownUses->Name = "BtnDropDownUses";
+  BtnDropDownUses->SetParent(noms);
+  BtnDropDownUses->SetBounds(570, 27, 20, 24);
+  BtnDropDownUses->SetGlyphe(0xF078, clNone);  // C_icon_chevron_down
+  BtnDropDownUses->SetMenuDeroulant([this](TPoint APoint) {
+    if (BtnDropDownUsesClick()) PopupMenuUses->Popup(APoint.X, APoint.Y);
+  });
+  BtnOpenClassUnit = new TVrButton(this);
+  BtnOpenClassUnit->Name = "BtnOpenClassUnit";
+  BtnOpenClassUnit->SetParent(noms);
+  BtnOpenClassUnit->SetCaption("OPEN CLASS UNIT");
+  BtnOpenClassUnit->SetBounds(476, 53, 114, 24);
+  BtnOpenClassUnit->OnClick = [this](TControl*) { BtnOpenClassUnitClick(); };
+  PopupMenuUses = new TVrPopupMenu(this);
   EdClassName->Name = "EdClassName";
   EdOwner->Name = "EdOwner";
   EdCaption->Name = "EdCaption";
@@ -318,7 +547,7 @@ void TFicheEspionStructureF11::CreerComposants() {
   BtnApplyString->Name = "BtnApplyString";
   BtnApplyString->SetParent(noms);
   BtnApplyString->SetCaption(LoadResString(EspionF11_RS_AppliquerTexte));
-  BtnApplyString->SetBounds(522, 80, 130, 24);
+  BtnApplyString->SetBounds(476, 131, 114, 24);
   BtnApplyString->OnClick = [this](TControl*) {
     const std::string t = EdCaption->Text();
     Appliquer([&t](TControl* C) { C->SetCaption(t); });
@@ -332,7 +561,7 @@ void TFicheEspionStructureF11::CreerComposants() {
 
   HVLog = new TVrHTMLViewer(this);
   HVLog->Name = "HVLog";
-  HVLog->SetParent(bas);
+  HVLog->SetParent(gauche);
   HVLog->SetAlign(TAlign::alClient);
 
   // Options of the selected controls.
@@ -346,13 +575,9 @@ void TFicheEspionStructureF11::CreerComposants() {
   CBEnabled = coche("Enabled", 8, 6);
   CBVisible = coche("Visible", 130, 6);
   CBShowHint = coche("ShowHint", 252, 6);
-  CBInvisibles = coche(LoadResString(EspionF11_RS_Invisibles), 8, 206);
-  CBInvisibles->SetWidth(240);
   CBEnabled->Name = "CBEnabled";
   CBVisible->Name = "CBVisible";
   CBShowHint->Name = "CBShowHint";
-  CBInvisibles->Name = "CBInvisibles";
-  CBInvisibles->SetCocheSansEvenement(FParametres.AfficherInvisibles);
   CBEnabled->OnClick = [this](TControl*) {
     const bool b = CBEnabled->Checked();
     Appliquer([b](TControl* C) { C->SetEnabled(b); });
@@ -365,7 +590,6 @@ void TFicheEspionStructureF11::CreerComposants() {
     const bool b = CBShowHint->Checked();
     Appliquer([b](TControl* C) { C->ShowHint = b; });
   };
-  CBInvisibles->OnClick = [this](TControl*) { SetAfficherInvisibles(CBInvisibles->Checked()); };
   auto numerique = [&](const char* ALibelle, int AX, int AY, double AMin, double AMax) {
     auto* l = new TVrLabel(this);
     l->SetParent(droite);
@@ -397,6 +621,21 @@ void TFicheEspionStructureF11::CreerComposants() {
     e->OnChange = [this](TControl*) {
       if (!FEnRafraichissement) ChangerBornes();
     };
+
+  auto* titreModes = new TVrLabel(this);
+  titreModes->SetParent(droite);
+  titreModes->SetCaption(LoadResString(EspionF11_RS_TitreSurimpression));
+  titreModes->SetBounds(8, 146, 390, 18);
+  CBCtrlInfos = new TVrComboBox(this);
+  CBCtrlInfos->Name = "CBCtrlInfos";
+  CBCtrlInfos->SetParent(droite);
+  CBCtrlInfos->SetBounds(8, 166, 390, 24);
+  CBCtrlInfos->SetItems({LoadResString(EspionF11_RS_Mode0), LoadResString(EspionF11_RS_Mode1), LoadResString(EspionF11_RS_Mode2),
+                         LoadResString(EspionF11_RS_Mode3), LoadResString(EspionF11_RS_Mode4), LoadResString(EspionF11_RS_Mode5)});
+  CBCtrlInfos->SetItemIndex(std::min<int>(FParametres.ModeSurimpression, 5));
+  CBCtrlInfos->OnChange = [this](TControl*) {
+    if (CBCtrlInfos->ItemIndex() >= 0) SetModeSurimpression(uint8_t(CBCtrlInfos->ItemIndex()));
+  };
 
   auto* filtres = new TVrSkinPanel(this);
   filtres->Name = "PanelFiltres";
@@ -449,6 +688,7 @@ void TFicheEspionStructureF11::ConstruireArbre() {
   AjouterBranche(haut, 0);
   CompterBranches();
   TVControls->EndUpdate();
+  BtnPlusProfond->Hint = Format(LoadResString(EspionF11_RS_HintPlusProfond), {FProfondeur});
   if (!reselection.empty()) {
     SelectionnerControles(reselection);
   } else if (FNoeudSouris) {
@@ -483,7 +723,7 @@ void TFicheEspionStructureF11::AjouterBranche(TControl* AControle, uint32_t APer
     }
   }
   if (EstSeulFilsAlClient(AControle)) n.LeftImageIndex.push_back(1);
-  if (dynamic_cast<TWinControl*>(AControle)) n.ActionDrop = {adDropIn};
+  if (EstConteneur(AControle)) n.ActionDrop = {adDropIn};
   n.Caption = caption;
   const uint32_t numero = TVControls->AjouterNoeud(APere, n);
   if (AControle == FControleSouris) FNoeudSouris = numero;
@@ -510,9 +750,11 @@ void TFicheEspionStructureF11::CompterBranches() {
       TVControls->ModifierNoeud(ANoeud, n);
     }
   };
+  FProfondeur = 0;
   for (uint32_t racine : TVControls->GetNumerosFils(0)) {
     int d = 0, m = 0;
     compter(racine, 0, d, m);
+    FProfondeur = std::max(FProfondeur, m);
   }
 }
 
@@ -545,12 +787,13 @@ void TFicheEspionStructureF11::SelectionnerControles(const std::vector<TControl*
 
 void TFicheEspionStructureF11::SetModeSurimpression(uint8_t AMode) {
   FParametres.ModeSurimpression = std::min<uint8_t>(AMode, 5);
+  if (CBCtrlInfos->ItemIndex() != FParametres.ModeSurimpression) CBCtrlInfos->SetItemIndex(FParametres.ModeSurimpression);
   Rafraichir();
 }
 
 void TFicheEspionStructureF11::SetAfficherInvisibles(bool A) {
   FParametres.AfficherInvisibles = A;
-  CBInvisibles->SetCocheSansEvenement(A);
+  BtnInvisibles->SetEnfonceSansEvenement(A);
   ConstruireArbre();
 }
 
@@ -563,6 +806,15 @@ void TFicheEspionStructureF11::Rafraichir() {
   FEnRafraichissement = true;
   EdName->SetText(NomOuPlaceholder(c));
   EdClassName->SetText(NomClasseControle(c));
+  // The unit of the form or frame that holds the control (its own when none does), and the unit
+  // of its class: known only where the program's sources are.
+  TControl* conteneur = c;
+  while (conteneur && !dynamic_cast<TForm*>(conteneur) && !dynamic_cast<TVrSkinFrame*>(conteneur)) conteneur = conteneur->Parent();
+  EdUnit->SetText(FSources->UniteDeClasse(NomClasseControle(conteneur ? conteneur : c)));
+  EdClassUnit->SetText(FSources->UniteDeClasse(NomClasseControle(c)));
+  BtnOpenUnit->SetEnabled(!EdUnit->Text().empty());
+  BtnDropDownUses->SetEnabled(!EdUnit->Text().empty());
+  BtnOpenClassUnit->SetEnabled(!EdClassUnit->Text().empty());
   EdOwner->SetText(c->Owner() ? NomOuPlaceholder(c->Owner()) + " :" +
                                     (dynamic_cast<TControl*>(c->Owner()) ? NomClasseControle(static_cast<TControl*>(c->Owner()))
                                                                          : std::string("TComponent"))
@@ -590,7 +842,10 @@ void TFicheEspionStructureF11::Rafraichir() {
   std::vector<TControl*> cadres = ControlesSelectionnes();
   cadres.erase(std::remove(cadres.begin(), cadres.end(), c), cadres.end());
   cadres.insert(cadres.begin(), c);
-  Surimpression->Encadrer(cadres, FParametres.ModeSurimpression);
+  if (FParametres.ModeSurimpression == 3 || FParametres.ModeSurimpression == 4)
+    EncadrerIdentiques(c);
+  else
+    Surimpression->Encadrer(cadres, FParametres.ModeSurimpression);
   LblInfos->SetCaption(Format(" %0:d contrôle(s) sélectionné(s) ", {int(cadres.size())}));
 }
 
@@ -638,6 +893,285 @@ void TFicheEspionStructureF11::RafraichirVueDebug(TControl* AControle) {
   }
   FDerniereVue = h;
   (void)HTMLViewer->SetHTML(h);
+  // The commands the control publishes, in the tree's menu.
+  CmdDebug->Clear();
+  if (auto* commandes = dynamic_cast<ICommandesDebug*>(AControle)) {
+    const TDbgCommandList liste = commandes->CommandesDebug();
+    for (size_t i = 0; i < liste.size(); ++i) {
+      auto* item = new TDrawMenuItem(PopupMenu);
+      item->SetCaption(liste[i].Caption);
+      item->Tag = intptr_t(i);
+      // The command may refresh the view, which rebuilds this menu: nothing of the item is used
+      // once it runs.
+      item->OnClick = [this, i](TComponent*) { ExecuterCommande(i); };
+      CmdDebug->Add(item);
+    }
+  }
+}
+
+void TFicheEspionStructureF11::ExecuterCommande(size_t AIndex) {
+  auto* commandes = dynamic_cast<ICommandesDebug*>(ControleSelectionne());
+  if (!commandes) return;
+  const TDbgCommandList liste = commandes->CommandesDebug();
+  if (AIndex >= liste.size()) return;
+  if (const std::function<void()> executer = liste[AIndex].Executer) executer();
+}
+
+// ---- The tree's buttons and menu ----
+
+std::string TFicheEspionStructureF11::HintNoeud(uint32_t ANumero, const TypeTreeNode& ANode) {
+  std::string h;
+  if (ANode.Numeros.size() == 3) {
+    auto ligne = [](const char* ATitre, int AValeur) {
+      return Format("<tr><td>%0:s</td><td style=\"text-align: center;\"><b>%1:d</td></tr>", {std::string(ATitre), AValeur});
+    };
+    h = "<table style=\"margins: 3px;\" border=\"1\">" +
+        ligne("Nombre de fils directs", int(TVControls->GetNumerosFils(ANumero).size())) +
+        ligne("Nombre de contrôles total sous ce père", int(ANode.Numeros[0])) +
+        ligne("Profondeur du contrôle dans sa branche", int(ANode.Numeros[1])) +
+        ligne("Profondeur max de la branche", int(ANode.Numeros[2])) + "</table>";
+  }
+  auto* c = static_cast<TControl*>(DataNoeud(ANode));
+  if (c && EstSeulFilsAlClient(c)) {
+    const TControl* fils = static_cast<const TWinControl*>(c)->Controls(0);
+    auto nom = [](const TControl* C) { return EncoderHtml(C->Name.empty() ? NomClasseControle(C) : C->Name); };
+    const std::string p = nom(c), f = nom(fils);
+    const std::string g = BaliseSarpFontGlyphe(0xF059, TColor(0x00A5FF));
+    h += g + "<div style=\"font-weight: bold;\">" + p + " ne contient que " + f +
+         " aligné alClient</div><ul><li>Vérifier si un autre contrôle est parfois parenté en plus de <b>" + f +
+         "</b> dans <b>" + p + "</b></li><li>Si oui, ces 2 conteneurs sont potentiellement utiles</li><li>Si non et que <b>" + p +
+         "</b> a un DFM, peut-être que celui-ci ne sert à rien et que <b>" + f +
+         "</b> est utilisable directement</li></ul><ul style=\"list-style-type: arrow\"><li>Pour tous les autres cas il devrait "
+         "être possible de supprimer soit <b>" + p + "</b>, soit <b>" + f +
+         "</b>, pour accélerer les redimensionnements et la mise à l'échelle au DPI</li></ul>";
+  }
+  return h.empty() ? h : MarquerContenuHtml(h, 640);
+}
+
+void TFicheEspionStructureF11::CreerBoutonsArbre() {
+  auto bouton = [this](TypeCodeChar AGlyphe, const std::string& AHint, std::function<void()> AAction, const char* ANom) {
+    TVrSkinListeBoutonImage* b = TVControls->AjouterBoutonAscenseur(true, -1);
+    b->Name = ANom;
+    b->SetGlyphe(AGlyphe, clNone);
+    b->Hint = AHint;
+    b->ShowHint = true;
+    b->OnClick = [AAction = std::move(AAction)](TControl*) { AAction(); };
+    return b;
+  };
+  BtnActif = bouton(0xF090, LoadResString(EspionF11_RS_HintActif), [this] { AllerAuControleActif(); }, "BtnActif");
+  BtnSouris = bouton(0xF245, LoadResString(EspionF11_RS_HintSouris), [this] { AllerAuControleSouris(); }, "BtnSouris");
+  BtnSuggestions = bouton(0xF059, LoadResString(EspionF11_RS_HintSuggestions), [this] { SelectionnerSuggestions(); }, "BtnSuggestions");
+  BtnPlusProfond = bouton(0xF0CB, Format(LoadResString(EspionF11_RS_HintPlusProfond), {0}), [this] { AllerAuNoeudLePlusProfond(); },
+                          "BtnPlusProfond");
+  BtnInvisibles = bouton(0xF070, LoadResString(EspionF11_RS_Invisibles), [this] { SetAfficherInvisibles(BtnInvisibles->EstEnfonce()); },
+                         "BtnInvisibles");
+  BtnInvisibles->GroupIndex = 1;
+  BtnInvisibles->SetAllowAllUp(true);
+  BtnInvisibles->SetEnfonceSansEvenement(FParametres.AfficherInvisibles);
+}
+
+void TFicheEspionStructureF11::CreerMenuArbre() {
+  PopupMenu = new TVrPopupMenu(this);
+  PopupMenu->Name = "PopupMenu";
+  (void)PopupMenu->AjouterItem("BringToFront", [this](TComponent*) { MnuBringToFrontClick(); });
+  (void)PopupMenu->AjouterItem("SendToBack", [this](TComponent*) { MnuSendToBackClick(); });
+  (void)PopupMenu->AjouterItem("-", nullptr);
+  (void)PopupMenu->AjouterItem("Expand Childs", [this](TComponent*) { MnuExpandChildsClick(); });
+  (void)PopupMenu->AjouterItem("Export Childs", [this](TComponent*) { MnuExportChildsClick(); });
+  (void)PopupMenu->AjouterItem("-", nullptr);
+  CmdDebug = PopupMenu->AjouterItem("Commandes debug", nullptr);
+  TVControls->PopupMenu = PopupMenu;
+  TVControls->Liste().PopupMenu = PopupMenu;
+}
+
+void TFicheEspionStructureF11::AllerAuNoeud(uint32_t ANoeud) {
+  if (!ANoeud) return;
+  TVControls->AfficherNoeud(ANoeud);
+  TVControls->SetNumerosSelection({ANoeud});
+  TVControls->SelectionnerNoeud(ANoeud);
+  Rafraichir();
+}
+
+void TFicheEspionStructureF11::AllerAuControleActif() { AllerAuNoeud(FNoeudActif); }
+void TFicheEspionStructureF11::AllerAuControleSouris() { AllerAuNoeud(FNoeudSouris); }
+
+void TFicheEspionStructureF11::SelectionnerSuggestions() {
+  std::vector<uint32_t> noeuds;
+  for (uint32_t n : TVControls->NumerosNoeuds()) {
+    const TypeTreeNode noeud = TVControls->GetNoeud(n);
+    if (!noeud.LeftImageIndex.empty() && noeud.LeftImageIndex != std::vector<int32_t>{0}) noeuds.push_back(n);
+  }
+  if (noeuds.empty()) {
+    AfficherErreur(LoadResString(EspionF11_RS_AucunConseil), LoadResString(EspionF11_RS_Suggestions));
+    return;
+  }
+  for (uint32_t n : noeuds) TVControls->AfficherNoeud(n);
+  TVControls->SelectionnerNoeud(noeuds.front());
+  TVControls->SetNumerosSelection(noeuds);
+  Rafraichir();
+}
+
+void TFicheEspionStructureF11::AllerAuNoeudLePlusProfond() {
+  uint32_t trouve = 0;
+  // Node order: depth first, parents before their children; the roots at level 0.
+  std::function<void(uint32_t, int)> parcourir = [&](uint32_t ANoeud, int ANiveau) {
+    for (uint32_t f : TVControls->GetNumerosFils(ANoeud)) {
+      if (trouve) return;
+      if (ANiveau == FProfondeur) trouve = f;
+      parcourir(f, ANiveau + 1);
+    }
+  };
+  parcourir(0, 0);
+  AllerAuNoeud(trouve);
+}
+
+void TFicheEspionStructureF11::MnuBringToFrontClick() {
+  TControl* c = ControleSelectionne();
+  if (!c || !c->Parent()) return;
+  c->BringToFront();
+  ConstruireArbre();
+}
+
+void TFicheEspionStructureF11::MnuSendToBackClick() {
+  TControl* c = ControleSelectionne();
+  if (!c || !c->Parent()) return;
+  c->SendToBack();
+  ConstruireArbre();
+}
+
+void TFicheEspionStructureF11::MnuExpandChildsClick() {
+  if (const uint32_t n = TVControls->GetNumeroNoeudCourant()) TVControls->DeployerNoeud(n, true);
+}
+
+std::string TFicheEspionStructureF11::TexteBranche(uint32_t ANoeud) {
+  std::string texte;
+  if (!ANoeud) return texte;
+  const int32_t base = TVControls->GetNoeud(ANoeud).Level;
+  std::function<void(uint32_t)> ecrire = [&](uint32_t N) {
+    const TypeTreeNode noeud = TVControls->GetNoeud(N);
+    texte += std::string(size_t(std::max(0, noeud.Level - base)) * 4, ' ') + noeud.Caption + "\n";
+    for (uint32_t f : TVControls->GetNumerosFils(N)) ecrire(f);
+  };
+  ecrire(ANoeud);
+  return texte;
+}
+
+void TFicheEspionStructureF11::MnuExportChildsClick() {
+  const uint32_t n = TVControls->GetNumeroNoeudCourant();
+  if (!n) return;
+  TDemandeFichiers demande;
+  demande.Enregistrer = true;
+  demande.ConfirmerEcrasement = true;
+  demande.ExtensionDefaut = "txt";
+  demande.Types = {{"Texte", "*.txt"}};
+  std::vector<std::string> fichiers;
+  if (!ChoisirFichiersSysteme(demande, fichiers) || fichiers.empty()) return;
+  const std::string chemin = AvecExtensionDefaut(fichiers.front(), "txt");
+  if (const TEchecEcritureAtomique e = EcrireFichierAtomique(chemin, TexteBranche(n), 0644))
+    AfficherErreur(Format("L'export n'a pas pu être écrit dans %0:s (%1:s : %2:s)", {chemin, std::string(e.Fonction),
+                                                                                        std::string(std::strerror(e.Code))}),
+                   "Export Childs");
+}
+
+bool TFicheEspionStructureF11::ChangerParent(TControl* AControle, TControl* ACible) {
+  auto* cible = dynamic_cast<TWinControl*>(ACible);
+  if (!AControle || !cible || !EstConteneur(cible) || !AControle->Parent() || AControle == Application().MainForm() || dynamic_cast<TForm*>(AControle))
+    return false;
+  // Never under itself: the control would leave the window.
+  for (TControl* p = cible; p; p = p->Parent())
+    if (p == AControle) return false;
+  if (AControle->Parent() != cible) AControle->SetParent(cible);
+  ConstruireArbre();
+  SelectionnerControles({AControle});
+  return true;
+}
+
+void TFicheEspionStructureF11::EncadrerIdentiques(TControl* AControle) {
+  // The container: from the selected control's node (mode 3) or the tree's root (mode 4) up to the
+  // first form, frame or scroll box.
+  uint32_t depart = FParametres.ModeSurimpression == 3 ? TVControls->ChercherNoeudParData(AControle) : 0;
+  if (FParametres.ModeSurimpression == 4) {
+    const std::vector<uint32_t> racines = TVControls->GetNumerosFils(0);
+    depart = racines.empty() ? 0 : racines.front();
+  }
+  auto controle = [this](uint32_t N) { return static_cast<TControl*>(DataNoeud(TVControls->GetNoeud(N))); };
+  while (depart && !EstConteneurDefilant(controle(depart))) depart = TVControls->GetNumeroPere(depart);
+  if (!depart) {
+    Surimpression->Hide();
+    return;
+  }
+  const std::string classe = NomClasseControle(AControle);
+  std::vector<TControl*> identiques;
+  std::function<void(uint32_t)> parcourir = [&](uint32_t N) {
+    for (uint32_t f : TVControls->GetNumerosFils(N)) {
+      TControl* c = controle(f);
+      if (c && NomClasseControle(c) == classe) identiques.push_back(c);
+      parcourir(f);
+    }
+  };
+  parcourir(depart);
+  Surimpression->EncadrerIdentiques(AControle, static_cast<TWinControl*>(controle(depart)), identiques);
+}
+
+// ---- The sources of the units ----
+
+void TFicheEspionStructureF11::SetRechercheSources(std::unique_ptr<TRechercheSourcesUnites> ARecherche) {
+  FSources = std::move(ARecherche);
+  Rafraichir();
+}
+
+void TFicheEspionStructureF11::AfficherErreur(const std::string& ATexte, const std::string& ATitre) {
+  (void)AfficherMessageSimple(true, ATexte, ATitre, 0, 8, nullptr, false, true, false, false);
+}
+
+void TFicheEspionStructureF11::OuvrirSource(const std::string& AUnite) {
+  std::string erreur;
+  if (!FSources->OuvrirUnite(AUnite, erreur) && !erreur.empty()) AfficherErreur(erreur, Caption());
+}
+
+void TFicheEspionStructureF11::BtnOpenUnitClick() { OuvrirSource(EdUnit->Text()); }
+void TFicheEspionStructureF11::BtnOpenClassUnitClick() { OuvrirSource(EdClassUnit->Text()); }
+
+bool TFicheEspionStructureF11::BtnDropDownUsesClick() {
+  TSearchPathUses r;
+  if (!FSources->RechercherUnite(EdUnit->Text(), r, true)) {
+    AfficherErreur(r.ErrorNotFound, Caption());
+    return false;
+  }
+  TMenuItem* racine = PopupMenuUses->Items();
+  racine->Clear();
+  // One submenu per list: the units grouped under the comment lines before them.
+  auto sousMenu = [this](const std::string& ATitre, const std::vector<std::string>& AUses) {
+    if (AUses.empty()) return;
+    TDrawMenuItem* menu = PopupMenuUses->AjouterItem(ATitre, nullptr);
+    TMenuItem* groupe = nullptr;
+    int total = 0;
+    auto nouveauGroupe = [&](const std::string& ACaption) {
+      groupe = new TDrawMenuItem(PopupMenuUses);
+      groupe->SetCaption(ACaption);
+      menu->Add(groupe);
+    };
+    for (const std::string& u : AUses) {
+      if (u.rfind("//", 0) == 0) {
+        nouveauGroupe(u);
+        continue;
+      }
+      if (!groupe) nouveauGroupe(LoadResString(EspionF11_RS_PasDeCommentaires));
+      auto* item = new TDrawMenuItem(PopupMenuUses);
+      item->SetCaption(u);
+      item->OnClick = [this, u](TComponent*) {
+        if (!FSources->Ouvrir(u)) AfficherErreur(u, Caption());
+      };
+      groupe->Add(item);
+      ++total;
+    }
+    for (int i = 0; i < menu->Count(); ++i)
+      menu->Items(i)->SetCaption(menu->Items(i)->Caption() + Format(" (%0:d)", {menu->Items(i)->Count()}));
+    menu->SetCaption(menu->Caption() + Format(" (%0:d)", {total}));
+  };
+  sousMenu("Uses Interface", r.UsesInterfaces);
+  sousMenu("Uses Implementation", r.UsesImplementation);
+  return true;
 }
 
 // ---- Factory ----

@@ -9,11 +9,14 @@
 // through TInstanciateurF11 while the library option EspionStructureTremalin is on.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/ObjetInterfacable.h"
+#include "diagnostics/RechercheSourcesUnites.h"
 #include "forms/VrSkinForm.h"
+#include "listext/I_TreeTabAffList.h"
 #include "shell/I_EspionF11.h"
 
 class TVrTreeviewListe;
@@ -25,6 +28,11 @@ class TVrEdit;
 class TVrButton;
 class TVrLabel;
 class TWCtrlFrameRect;
+class TVrComboBox;
+class TVrPopupMenu;
+class TVrFlatBoutonImage;
+class TVrSkinListeBoutonImage;
+class TMenuItem;
 
 // The spy's settings, kept by its factory from one opening to the next (in memory only).
 struct TypeParametresEspionF11 {
@@ -48,6 +56,11 @@ struct TypeParametresEspionF11 {
 [[nodiscard]] bool EstSeulFilsAlClient(const TControl* AControle);
 // The control's rectangle on the screen (at least 1 x 1).
 [[nodiscard]] TRect RectEcranControle(const TControl* AControle);
+// A control that holds others: a form, a panel, a frame, a group box, a tab sheet, a scroll box,
+// or any windowed control that already has children (the class library has no flag for it).
+[[nodiscard]] bool EstConteneur(const TControl* AControle);
+// A container that scrolls its children: a form, a frame or a scroll box.
+[[nodiscard]] bool EstConteneurDefilant(const TControl* AControle);
 // The control of the program under a point of the screen (disabled ones included): the deepest
 // control of the topmost shown form there; null when no form of the program is there.
 [[nodiscard]] TControl* ControleSousPoint(TPoint AEcran);
@@ -63,24 +76,54 @@ struct TypeLigneRapportEspion {
 [[nodiscard]] std::string HtmlRapport(const std::vector<TypeLigneRapportEspion>& ALignes);
 
 // The overlay: a borderless, half-transparent window laid over the inspected controls, taking no
-// input. Its picture frames each control in black (with its children in mode 0); its colour is
-// light blue for a shown control, orange for a hidden one.
+// input. Its picture frames each control in black (modes 0 to 2: with its children and their tab
+// orders, its padding, or its client area; modes 3 and 4: every control of the same class); its
+// colour is light blue for a shown control, orange for a hidden one. Where no compositor blends the
+// windows it would hide what it frames: it then keeps only its outlines, texts and marks (its
+// shape), and the controls stay visible inside.
 class TWCtrlFrameRect : public TForm {
  public:
   explicit TWCtrlFrameRect(TComponent* AOwner);
-  // Lays the overlay over the controls (the first is the current one) in AMode; mode 5 hides it.
+  // Lays the overlay over the controls (the first is the current one) in AMode 0 to 2; 5 hides it.
   void Encadrer(const std::vector<TControl*>& AControles, uint8_t AMode);
-  // What the last drawing framed, in the overlay's coordinates (tests look at them).
+  // Modes 3 and 4: over the container, every control of ACourant's class among AIdentiques.
+  void EncadrerIdentiques(TControl* ACourant, TWinControl* AConteneur, const std::vector<TControl*>& AIdentiques);
+  // What the last drawing framed, in the overlay's coordinates (tests look at them): the black and
+  // white frames, the coloured ones (children, client area, padding, the parent crossed), the texts.
+  struct TCadreCouleur {
+    TRect Rect;
+    TColor Couleur;
+    bool Pointille;
+  };
+  struct TTexteSurimpression {
+    TPoint Position;
+    std::string Texte;
+    int Taille;
+  };
+  struct TFlecheSurimpression {
+    TPoint Position;
+    int Direction;  // dfGauche, dfDroite, dfHaut, dfBas
+  };
   const std::vector<TRect>& Cadres() const { return FCadres; }
+  const std::vector<TCadreCouleur>& CadresCouleur() const { return FCadresCouleur; }
+  const std::vector<TTexteSurimpression>& Textes() const { return FTextes; }
+  const std::vector<TFlecheSurimpression>& Fleches() const { return FFleches; }
   TColor CouleurFond() const { return FCouleur; }
 
  protected:
   void PeindreContenu(TCanvas& ACanvas) override;
 
  private:
-  std::vector<TRect> FCadres;      // black frames
-  std::vector<TRect> FCadresFils;  // children, green or red
-  std::vector<TColor> FCouleursFils;
+  void Vider();
+  // Bounds, then the shape: the whole window where a compositor blends, the outlines otherwise.
+  void Montrer(const TRect& AEcran);
+  std::vector<TRect> Contour();
+  TRect RectTexte(const TTexteSurimpression& ATexte);
+  std::vector<TRect> FCadres;
+  std::vector<TCadreCouleur> FCadresCouleur;
+  std::vector<TTexteSurimpression> FTextes;
+  std::vector<TFlecheSurimpression> FFleches;
+  int FTailleFleche = 0;
   TColor FCouleur = clNone;
 };
 
@@ -103,6 +146,41 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   // Selects the nodes of these controls (the first becomes current).
   void SelectionnerControles(const std::vector<TControl*>& AControles);
 
+  // ---- The tree's buttons ----
+  // Shows and selects the node of the control that had the focus, of the control under the mouse.
+  void AllerAuControleActif();
+  void AllerAuControleSouris();
+  // Selects every node with a doubtful placement (its images other than the form's); says so
+  // when there is none.
+  void SelectionnerSuggestions();
+  // Shows and selects the first node at the tree's depth.
+  void AllerAuNoeudLePlusProfond();
+  // The hint of a node: its branch's counts, and the advice on a container with a lone alClient
+  // child (HTML).
+  [[nodiscard]] std::string HintNoeud(uint32_t ANumero, const TypeTreeNode& ANode);
+  // ---- The tree's menu ----
+  void MnuBringToFrontClick();
+  void MnuSendToBackClick();
+  void MnuExpandChildsClick();
+  // Asks where, then writes the current node's branch (ExporterBranche) there.
+  void MnuExportChildsClick();
+  // The current node's branch as text: one line per node, parents first, indented by four spaces
+  // per level below the current node.
+  [[nodiscard]] std::string TexteBranche(uint32_t ANoeud);
+  // Moves a control into another container (a drop in the tree); refused (false) for the main
+  // form, a target that is no container, the control itself or one of its descendants.
+  bool ChangerParent(TControl* AControle, TControl* ACible);
+  // ---- The sources of the units (developers' machines) ----
+  void BtnOpenUnitClick();
+  void BtnOpenClassUnitClick();
+  // Rebuilds PopupMenuUses from the uses of the unit in EdUnit; false (with the message shown)
+  // when the unit's source is not found.
+  bool BtnDropDownUsesClick();
+  // Runs the selected control's command at AIndex (its list asked for again).
+  void ExecuterCommande(size_t AIndex);
+  // The locator of the sources (tests give one over their own folder).
+  void SetRechercheSources(std::unique_ptr<TRechercheSourcesUnites> ARecherche);
+
   TVrTreeviewListe* TVControls = nullptr;
   TVrHTMLViewer* HTMLViewer = nullptr;  // the debug view
   TVrHTMLViewer* HVLog = nullptr;       // the report
@@ -114,7 +192,22 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   TVrCheckBox* CBEnabled = nullptr;
   TVrCheckBox* CBVisible = nullptr;
   TVrCheckBox* CBShowHint = nullptr;
-  TVrCheckBox* CBInvisibles = nullptr;
+  TVrComboBox* CBCtrlInfos = nullptr;  // the overlay mode
+  TVrEdit* EdUnit = nullptr;
+  TVrEdit* EdClassUnit = nullptr;
+  TVrButton* BtnOpenUnit = nullptr;
+  TVrButton* BtnOpenClassUnit = nullptr;
+  TVrFlatBoutonImage* BtnDropDownUses = nullptr;
+  TVrPopupMenu* PopupMenu = nullptr;      // the tree's
+  TMenuItem* CmdDebug = nullptr;          // its "Commandes debug": the selected control's commands
+  TVrPopupMenu* PopupMenuUses = nullptr;  // the uses of the unit
+  // The tree's buttons: the active control, the control under the mouse, the suggestions, the
+  // deepest node, the invisibles toggle.
+  TVrSkinListeBoutonImage* BtnActif = nullptr;
+  TVrSkinListeBoutonImage* BtnSouris = nullptr;
+  TVrSkinListeBoutonImage* BtnSuggestions = nullptr;
+  TVrSkinListeBoutonImage* BtnPlusProfond = nullptr;
+  TVrSkinListeBoutonImage* BtnInvisibles = nullptr;
   TVrNumericEdit* EdFontSize = nullptr;
   TVrNumericEdit* EdLeft = nullptr;
   TVrNumericEdit* EdTop = nullptr;
@@ -140,6 +233,12 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   // Applies AChangement to every selected control, then refreshes.
   void Appliquer(const std::function<void(TControl*)>& AChangement);
   void ChangerBornes();
+  void CreerBoutonsArbre();
+  void CreerMenuArbre();
+  void AllerAuNoeud(uint32_t ANoeud);
+  void EncadrerIdentiques(TControl* AControle);
+  void OuvrirSource(const std::string& AUnite);
+  void AfficherErreur(const std::string& ATexte, const std::string& ATitre);
 
   TypeParametresEspionF11 FParametres;
   TControl* FControleSouris;
@@ -149,6 +248,8 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   bool FEnRafraichissement = false;
   std::string FDernierRapport;
   std::string FDerniereVue;
+  std::unique_ptr<TRechercheSourcesUnites> FSources;
+  int FProfondeur = 0;  // the depth of the tree (its root at 0)
 };
 
 // The factory the application keeps for the run: each opening makes a fresh window over the

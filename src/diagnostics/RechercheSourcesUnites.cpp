@@ -173,3 +173,36 @@ bool TRechercheSourcesUnites::OuvrirSourceClasse(const std::string& AUnite, cons
   }
   return false;
 }
+
+bool DeclareClasse(const std::string& ATexte, const std::string& AClasse) {
+  const std::string cle = "class " + AClasse;
+  for (size_t p = ATexte.find(cle); p != std::string::npos; p = ATexte.find(cle, p + 1)) {
+    const size_t fin = p + cle.size();
+    if (fin >= ATexte.size()) return false;
+    const char c = ATexte[fin];
+    if (c == ' ' || c == ':' || c == '{' || c == '\n') {
+      const size_t suite = ATexte.find_first_not_of(" \t\r\n", fin);
+      if (suite != std::string::npos && ATexte[suite] != ';') return true;
+    }
+  }
+  return false;
+}
+
+std::string TRechercheSourcesUnites::UniteDeClasse(const std::string& AClasse) {
+  if (const auto it = FUnitesDeClasses.find(AClasse); it != FUnitesDeClasses.end()) return it->second;
+  std::string erreur;
+  if (AClasse.empty() || !ChargerBase(erreur)) return {};
+  auto declare = [&](const std::string& ASource) {
+    fs::path entete(ASource);
+    entete.replace_extension(".h");
+    std::string texte;
+    return LireFichier(entete, KTailleMaxSource, texte) && DeclareClasse(texte, AClasse);
+  };
+  std::string unite;
+  const std::string devinee = AClasse.size() > 1 && AClasse[0] == 'T' ? AClasse.substr(1) : AClasse;
+  if (const auto it = FUnites.find(devinee); it != FUnites.end() && declare(it->second)) unite = devinee;
+  for (auto it = FUnites.begin(); unite.empty() && it != FUnites.end(); ++it)
+    if (!EstDossierLibrairie(it->second) && declare(it->second)) unite = it->first;
+  FUnitesDeClasses[AClasse] = unite;
+  return unite;
+}

@@ -30,6 +30,10 @@ inline constexpr uintmax_t KTailleMaxSource = 8u << 20;
 // KNombreMaxUnites.
 [[nodiscard]] bool LireBaseCompilation(const std::string& ATexte, std::map<std::string, std::string>& AUnites);
 
+// Whether a header's text declares the class AClasse ("class AClasse" followed by its body or its
+// bases; a mere forward declaration does not count).
+[[nodiscard]] bool DeclareClasse(const std::string& ATexte, const std::string& AClasse);
+
 class TRechercheSourcesUnites {
  public:
   // ADossierExecutable: the folder of the running program (the tests give their own).
@@ -44,6 +48,11 @@ class TRechercheSourcesUnites {
   // ("AClasse::AClasse("); false when none does (AErreur is set only when the unit is not found).
   [[nodiscard]] bool OuvrirSourceClasse(const std::string& AUnite, const std::string& AClasse, std::string& AErreur);
 
+  // The unit that declares a class ("class AClasse" in its header): the unit named after the class
+  // without its "T" when it does, else the first header of the program that does; empty when the
+  // sources are not there or none does. Remembered per class.
+  [[nodiscard]] std::string UniteDeClasse(const std::string& AClasse);
+
   // What opens a file (the safe opener of existing files by default).
   std::function<bool(const std::string&)> Ouvrir;
 
@@ -53,4 +62,5 @@ class TRechercheSourcesUnites {
   std::filesystem::path FDossier;
   std::map<std::string, std::string> FUnites;
   bool FChargee = false;
+  std::map<std::string, std::string> FUnitesDeClasses;
 };

@@ -2,7 +2,11 @@
 // developer would: the pointer rests on a control of the launcher's window, F11 is released, the
 // spy shows the tree with that control selected; a second control of the same parent is added to
 // the selection with Ctrl and a click, "Enabled" is cleared for both at once, and the overlay
-// frames both on the screen. Screenshots are kept beside the test program ("espion_gtk_*.png").
+// frames both on the screen (a plain X server has no compositor: the overlay keeps its outlines and
+// the controls stay visible inside); the tree's button finds the control under the pointer again,
+// the overlay mode is switched with the keyboard in its list, and the control's node is dragged
+// onto its grandparent's node, which becomes its parent. Screenshots are kept beside the test
+// program ("espion_gtk_*.png").
 // Skipped, saying why, only when no X server can start.
 
 #include <gtest/gtest.h>
@@ -16,6 +20,8 @@
 #include "diagnostics/EspionStructureF11.h"
 #include "forms/EcranGtk.h"
 #include "forms/VrRadioCheck.h"
+#include "forms/VrComboBox.h"
+#include "list/AscenseursListe.h"
 #include "listext/VrTreeviewListe.h"
 #include "platform/ws/Timer.h"
 #include "shell/ApplicationTremalinVcl.h"
@@ -91,7 +97,12 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
 
   TControl* selectionAOuverture = nullptr;
   std::vector<TControl*> selectionnes;
-  bool activesApres = true, surimpressionVisible = false;
+  bool activesApres = true, surimpressionVisible = false, composite = true, contour = false;
+  TControl* selectionBouton = nullptr;
+  int mode = -1;
+  std::string texteMode;
+  TWinControl* grandParent = nullptr;
+  TWinControl* parentApres = nullptr;
   size_t cadres = 0;
   TRect bornesSurimpression, attendu;
   bool fini = false;
@@ -105,6 +116,9 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
     sonde->SetEnabled(false);
     Pomper(s, 500);
     selectionAOuverture = e->ControleSelectionne();
+    // Below the launcher's controls, so that the screenshots show them framed.
+    e->SetBounds(0, 110, 800, 490);
+    Pomper(s, 300);
     Xdotool(s, {"search", "--sync", "--name", e->Caption(), "windowactivate", "--sync", "%1"}, 200);
     capture("arbre");
     // Ctrl and a click on the sibling's node.
@@ -126,7 +140,42 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
     bornesSurimpression = RectTaille(e->Surimpression->Left(), e->Surimpression->Top(), e->Surimpression->Width(),
                                      e->Surimpression->Height());
     attendu = UnionRect(RectEcranControle(cible), RectEcranControle(voisin));
+    composite = s.Composite();
+    contour = !e->Surimpression->Fenetre().Forme().empty();
     capture("surimpression");
+
+    // The tree's button: back to the control under the pointer alone.
+    CliquerControle(s, *e->BtnSouris, 6);
+    Pomper(s, 300);
+    selectionBouton = e->ControlesSelectionnes().size() == 1 ? e->ControleSelectionne() : nullptr;
+    // The overlay mode: the wheel over the list, three steps down.
+    {
+      const TPoint pc = e->CBCtrlInfos->ClientToScreen({40, e->CBCtrlInfos->Height() / 2});
+      Xdotool(s, {"mousemove", "--sync", std::to_string(pc.X), std::to_string(pc.Y), "click", "5", "click", "5", "click", "5"}, 400);
+    }
+    mode = e->Parametres().ModeSurimpression;
+    if (!e->Surimpression->Textes().empty()) texteMode = e->Surimpression->Textes().front().Texte;
+    capture("mode");
+
+    // The control's node dragged onto its grandparent's node.
+    grandParent = cible->Parent() ? cible->Parent()->Parent() : nullptr;
+    if (grandParent) {
+      auto point = [&](TControl* C) {
+        const uint32_t noeud = t->ChercherNoeudParData(C);
+        t->AfficherNoeud(noeud);
+        Pomper(s, 200);
+        const TRect r = t->Liste().CellRect(0, t->LigneDeNoeud(noeud));
+        return t->Liste().ClientToScreen({r.Left + 80, (r.Top + r.Bottom) / 2});
+      };
+      const TPoint vers = point(grandParent), de = point(cible);
+      Xdotool(s, {"mousemove", "--sync", std::to_string(de.X), std::to_string(de.Y), "mousedown", "1"}, 200);
+      Xdotool(s, {"mousemove", "--sync", std::to_string(de.X), std::to_string(de.Y - 10)}, 200);
+      Xdotool(s, {"mousemove", "--sync", std::to_string(vers.X), std::to_string(vers.Y)}, 300);
+      capture("glisser");
+      Xdotool(s, {"mouseup", "1"}, 400);
+      parentApres = cible->Parent();
+      capture("deplace");
+    }
     Xdotool(s, {"key", "Escape"}, 300);
     if (TInstanciateurF11::EspionOuvert()) e->SetModalResult(mrCancel);
   };
@@ -151,4 +200,10 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
   EXPECT_TRUE(surimpressionVisible);
   EXPECT_EQ(cadres, 2u);
   EXPECT_EQ(bornesSurimpression, attendu);
+  EXPECT_TRUE(composite || contour) << "without a compositor only the outlines are left of the overlay";
+  EXPECT_EQ(selectionBouton, cible) << "the button selects the control under the pointer again";
+  EXPECT_EQ(mode, 3) << "the overlay mode chosen in its list";
+  EXPECT_NE(texteMode.find("trouvé(s)"), std::string::npos) << texteMode;
+  ASSERT_NE(grandParent, nullptr);
+  EXPECT_EQ(parentApres, grandParent) << "the dragged control's new parent";
 }

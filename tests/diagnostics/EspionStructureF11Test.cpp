@@ -19,10 +19,39 @@
 #include "listext/VrTreeviewListe.h"
 #include "shell/ApplicationTremalinVcl.h"
 #include "VerificationsTest.h"
+#include "core/I_MessageSimple.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "diagnostics/RechercheSourcesUnites.h"
+#include "forms/VrHTMLViewerMenu.h"
+#include "forms/VrComboBox.h"
+#include "forms/VrFlatBoutonImage.h"
+#include "forms/VrGroupBox.h"
+#include "forms/VrPopupMenu.h"
+#include "graphics/VrDrawFunctions.h"
+#include "list/AscenseursListe.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ws/DialogueFichiers.h"
+#include "shell/MessagesEnregistres.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace testsolvard;
 
 namespace {
+
+// A panel that publishes two commands.
+class TPanneauCommandes : public TVrSkinPanel, public ICommandesDebug {
+ public:
+  using TVrSkinPanel::TVrSkinPanel;
+  TDbgCommandList CommandesDebug() override {
+    return {{"Recalculer", 0, [this] { Lances.push_back("Recalculer"); }}, {"Vider", 1, [this] { Lances.push_back("Vider"); }}};
+  }
+  std::vector<std::string> Lances;
+};
 
 class EspionStructureF11Test : public FormesCouleursTest {
  protected:
@@ -66,10 +95,21 @@ class EspionStructureF11Test : public FormesCouleursTest {
     b->SetBounds(AX, AY, 100, 26);
     return b;
   }
-  void Ouvrir(TControl* ASouris, TypeParametresEspionF11 AParametres = {}) {
-    Espion = new TFicheEspionStructureF11(&Application(), AParametres, ASouris, nullptr);
+  void Ouvrir(TControl* ASouris, TypeParametresEspionF11 AParametres = {}, TControl* AActif = nullptr) {
+    Espion = new TFicheEspionStructureF11(&Application(), AParametres, ASouris, AActif);
+    // No sources here: the fields of the units stay empty whatever the machine holds.
+    Espion->SetRechercheSources(std::make_unique<TRechercheSourcesUnites>("/solvard-sans-sources"));
     Espion->Show();
     E.Pilote.JusquAuRepos();
+  }
+  // The screen point of a node's row in the tree (the node shown first).
+  TPoint PointNoeud(TControl* AControle) {
+    TVrTreeviewListe* t = Espion->TVControls;
+    const uint32_t n = t->ChercherNoeudParData(AControle);
+    t->AfficherNoeud(n);
+    E.Pilote.JusquAuRepos();
+    const TRect r = t->Liste().CellRect(0, t->LigneDeNoeud(n));
+    return t->Liste().ClientToScreen({r.Left + 60, (r.Top + r.Bottom) / 2});
   }
   std::string Caption(TControl* AControle) {
     const uint32_t n = Espion->TVControls->ChercherNoeudParData(AControle);
@@ -103,8 +143,8 @@ TEST_F(EspionStructureF11Test, TheTreeShowsTheWindowAndSelectsTheControlUnderThe
 
 TEST_F(EspionStructureF11Test, WithoutTheInvisiblesAHiddenPanelAndItsChildrenHaveNoNode) {
   Ouvrir(BtnA);
-  Espion->CBInvisibles->SetChecked(false);
-  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(Espion->BtnInvisibles->EstEnfonce());
+  Cliquer(Espion->BtnInvisibles);
   EXPECT_EQ(Caption(Cache), "(absent)");
   EXPECT_EQ(Caption(Cache->Controls(0)), "(absent)");
   EXPECT_EQ(Caption(Principale), "Principale: TVrSkinForm [ 5 - 0/2 ]");
@@ -224,6 +264,266 @@ TEST_F(EspionStructureF11Test, ReleasingF11OpensTheSpyOverTheControlUnderTheMous
   EXPECT_FALSE(application.TraiterToucheEspionF11({0, {WM_KEYUP, VK_F1 + 9, 0, 0}})) << "F10 is not the spy's";
 }
 
+TEST_F(EspionStructureF11Test, TheTreeButtonsFindTheActiveTheHoveredAndTheDeepestControlsAndTheSuggestions) {
+  Ouvrir(BtnA, {}, BtnB);
+  Cliquer(Espion->BtnActif);
+  EXPECT_EQ(Espion->ControleSelectionne(), BtnB) << "the control that had the focus";
+  Cliquer(Espion->BtnSouris);
+  EXPECT_EQ(Espion->ControleSelectionne(), BtnA) << "the control under the pointer";
+  Espion->SelectionnerControles({Cache});
+  Cliquer(Espion->BtnPlusProfond);
+  EXPECT_EQ(Espion->ControleSelectionne(), BtnA) << "the first node two levels down";
+  EXPECT_EQ(Espion->BtnPlusProfond->Hint, "Afficher le noeud le plus profond dans l'arbre [2]");
+  // The lone alClient child's container is the one doubtful placement.
+  Cliquer(Espion->BtnSuggestions);
+  EXPECT_EQ(Espion->ControlesSelectionnes(), std::vector<TControl*>{Seul});
+
+  auto messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
+  IPtr<IPileGestionMessageSimple> pile;
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(pile));
+  pile->Empiler(IPtr<IGestionMessageSimple>(messages));
+  TGardeReglage retrait([pile] { pile->Depiler(); });
+  Rempli->SetAlign(TAlign::alNone);
+  Espion->ConstruireArbre();
+  Cliquer(Espion->BtnSuggestions);
+  EXPECT_EQ(messages->Textes, std::vector<std::string>{"Aucun conseil disponible dans cet arbre"});
+}
+
+TEST_F(EspionStructureF11Test, ANodesHintCountsItsBranchAndAdvisesOnALoneAlClientChild) {
+  Ouvrir(BtnA);
+  const uint32_t racine = Espion->TVControls->ChercherNoeudParData(Principale);
+  const std::string h = Espion->HintNoeud(racine, Noeud(Principale));
+  for (const char* ligne : {"<td>Nombre de fils directs</td><td style=\"text-align: center;\"><b>3</td>",
+                            "<td>Nombre de contrôles total sous ce père</td><td style=\"text-align: center;\"><b>7</td>",
+                            "<td>Profondeur du contrôle dans sa branche</td><td style=\"text-align: center;\"><b>0</td>",
+                            "<td>Profondeur max de la branche</td><td style=\"text-align: center;\"><b>2</td>"})
+    EXPECT_NE(h.find(ligne), std::string::npos) << ligne;
+  const std::string seul = Espion->HintNoeud(Espion->TVControls->ChercherNoeudParData(Seul), Noeud(Seul));
+  EXPECT_NE(seul.find("TVrSkinPanel ne contient que PanelRempli aligné alClient</div>"), std::string::npos) << seul;
+  EXPECT_EQ(Espion->HintNoeud(Espion->TVControls->ChercherNoeudParData(BtnA), Noeud(BtnA)), "") << "a leaf has none";
+}
+
+TEST_F(EspionStructureF11Test, TheMenuMovesAControlAmongItsSiblingsAndExportsABranchIndented) {
+  Ouvrir(BtnA);
+  // A right click on a node opens the tree's menu.
+  bool ouvert = false;
+  Espion->PopupMenu->OnPopup = [&](TComponent*) {
+    Ensuite([&] {
+      ouvert = Espion->PopupMenu->EnCours();
+      Espion->PopupMenu->CloseMenu();
+    });
+  };
+  E.Pilote.Cliquer(PointNoeud(BtnA), TBoutonSouris::mbRight);
+  Espion->PopupMenu->OnPopup = nullptr;
+  EXPECT_TRUE(ouvert);
+  Espion->PopupMenu->Items()->Find("BringToFront")->Click();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Haut->Controls(1), BtnA);
+  const uint32_t haut = Espion->TVControls->ChercherNoeudParData(Haut);
+  EXPECT_EQ(Espion->TVControls->GetNumerosFils(haut).back(), Espion->TVControls->ChercherNoeudParData(BtnA)) << "the tree follows";
+  Espion->PopupMenu->Items()->Find("SendToBack")->Click();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Haut->Controls(0), BtnA);
+
+  const std::string chemin = (std::filesystem::temp_directory_path() / ("solvard-espion-export-" + std::to_string(getpid()))).string();
+  TGardeReglage nettoyage([chemin] {
+    std::error_code e;
+    std::filesystem::remove(chemin + ".txt", e);
+    OublierReponsesFichiers();
+  });
+  ScripterReponseFichiers([chemin](const TDemandeFichiers& ADemande, std::vector<std::string>& AFichiers) {
+    AFichiers = {chemin};
+    return ADemande.Enregistrer;
+  });
+  Espion->SelectionnerControles({Principale});
+  Espion->PopupMenu->Items()->Find("Export Childs")->Click();
+  std::ifstream f(chemin + ".txt");
+  std::vector<std::string> lignes;
+  for (std::string l; std::getline(f, l);) lignes.push_back(l);
+  ASSERT_EQ(lignes.size(), 8u);
+  EXPECT_EQ(lignes[0], "Principale: TVrSkinForm [ 7 - 0/2 ]");
+  EXPECT_EQ(lignes[1], "    PanelHaut: TVrSkinPanel [ 2 - 1/2 ]");
+  EXPECT_EQ(lignes[2], "        BtnA: TVrButton");
+}
+
+struct TCasParent {
+  const char* Nom;
+  const char* Controle;
+  const char* Cible;
+  bool Accepte;
+};
+
+TEST_F(EspionStructureF11Test, ANodeDroppedOnAContainerMovesItsControlThereAndNowhereElse) {
+  Ouvrir(BtnA);
+  auto controle = [this](const std::string& ANom) -> TControl* {
+    for (TControl* c : {static_cast<TControl*>(Principale), static_cast<TControl*>(Haut), static_cast<TControl*>(BtnA),
+                        static_cast<TControl*>(BtnB), static_cast<TControl*>(Seul), static_cast<TControl*>(Rempli)})
+      if (c->Name == ANom || (ANom == "Seul" && c == Seul)) return c;
+    return nullptr;
+  };
+  const TCasParent cas[] = {
+      {"into a panel", "BtnB", "Seul", true},
+      {"onto a button, no container", "BtnA", "BtnB", false},
+      {"under itself", "PanelHaut", "BtnA", false},
+      {"into its own child", "Seul", "PanelRempli", false},
+      {"the main form", "Principale", "PanelHaut", false},
+  };
+  for (const TCasParent& c : cas) {
+    TControl* x = controle(c.Controle);
+    TWinControl* avant = x->Parent();
+    EXPECT_EQ(Espion->ChangerParent(x, controle(c.Cible)), c.Accepte) << c.Nom;
+    EXPECT_EQ(x->Parent(), c.Accepte ? controle(c.Cible) : avant) << c.Nom;
+  }
+  // With the mouse, as a developer drags in the tree: BtnA's node onto PanelCache's node.
+  const TPoint de = PointNoeud(BtnA), vers = PointNoeud(Cache);
+  E.Pilote.Appuyer(de);
+  E.Pilote.Deplacer({de.X, de.Y + 8}, ssLeft);
+  E.Pilote.Deplacer(vers, ssLeft);
+  E.Pilote.Relacher(vers);
+  EXPECT_EQ(BtnA->Parent(), Cache);
+  EXPECT_EQ(Espion->TVControls->GetNumeroPere(Espion->TVControls->ChercherNoeudParData(BtnA)),
+            Espion->TVControls->ChercherNoeudParData(Cache));
+  EXPECT_EQ(Espion->ControleSelectionne(), BtnA);
+  // Onto a button's node the drop is refused.
+  const TPoint de2 = PointNoeud(BtnB);
+  auto* label = Cache->Controls(0);
+  const TPoint surLabel = PointNoeud(label);
+  E.Pilote.Appuyer(de2);
+  E.Pilote.Deplacer({de2.X, de2.Y + 8}, ssLeft);
+  E.Pilote.Deplacer(surLabel, ssLeft);
+  E.Pilote.Relacher(surLabel);
+  EXPECT_EQ(BtnB->Parent(), Seul);
+}
+
+TEST_F(EspionStructureF11Test, TheOverlayModesFrameTheClientAreaThePaddingAndTheControlsOfTheSameClass) {
+  auto* groupe = new TVrGroupBox(Principale);
+  groupe->Name = "Groupe";
+  groupe->SetParent(Principale);
+  groupe->SetBounds(240, 140, 140, 80);
+  groupe->Padding = {4, 6, 8, 10};
+  E.Pilote.JusquAuRepos();
+  Ouvrir(groupe);
+  TWCtrlFrameRect* s = Espion->Surimpression;
+  auto couleurs = [s](TColor ACouleur) {
+    std::vector<TRect> r;
+    for (const auto& c : s->CadresCouleur())
+      if (c.Couleur == ACouleur && !c.Pointille) r.push_back(c.Rect);
+    return r;
+  };
+  Espion->CBCtrlInfos->SetItemIndex(1);
+  Espion->SetModeSurimpression(1);
+  EXPECT_EQ(couleurs(TColor(0x008000)), std::vector<TRect>{Rect(4, 6, 132, 70)}) << "the padding";
+  Espion->SetModeSurimpression(2);
+  TRect client = groupe->ClientRect();
+  EXPECT_EQ(couleurs(TColor(0x008000)), std::vector<TRect>{client}) << "the client area";
+
+  // Mode 3: the buttons of the form, both framed, counted and named.
+  Espion->SelectionnerControles({BtnA});
+  Espion->SetModeSurimpression(3);
+  EXPECT_EQ(Espion->CBCtrlInfos->ItemIndex(), 3);
+  ASSERT_EQ(s->Cadres().size(), 2u);
+  const TRect a = RectEcranControle(BtnA), f = RectEcranControle(Principale);
+  EXPECT_EQ(s->Cadres()[0], RectTaille(a.Left - f.Left, a.Top - f.Top, 100, 26));
+  ASSERT_EQ(s->Textes().size(), 1u);
+  EXPECT_EQ(s->Textes()[0].Texte, "2 TVrButton trouvé(s)");
+  EXPECT_EQ(s->CouleurFond(), TColor(0xF0CAA6));
+  Espion->SetModeSurimpression(4);
+  EXPECT_EQ(s->Textes()[0].Texte, "2 TVrButton trouvé(s)");
+
+  // Mode 0: a button that sticks out of its panel on the right: a red arrow and the panel in red.
+  BtnB->SetLeft(330);
+  Espion->SelectionnerControles({BtnB});
+  Espion->SetModeSurimpression(0);
+  ASSERT_EQ(s->Fleches().size(), 1u);
+  EXPECT_EQ(s->Fleches()[0].Direction, int(dfDroite));
+  EXPECT_EQ(couleurs(CouleurRouge(false)).size(), 1u);
+}
+
+TEST_F(EspionStructureF11Test, WithoutACompositorTheOverlayKeepsOnlyItsOutlinesAndTheControlShowsThrough) {
+  E.Systeme.SetComposite(false);
+  Ouvrir(BtnA);
+  TWCtrlFrameRect* s = Espion->Surimpression;
+  ASSERT_TRUE(s->Visible());
+  const std::vector<TRect>& forme = s->Fenetre().Forme();
+  ASSERT_FALSE(forme.empty());
+  const TPoint centre = TEcranVirtuel::Centre(*BtnA);
+  const TRect r = RectEcranControle(BtnA);
+  EXPECT_FALSE(s->Fenetre().DansForme({centre.X - s->Left(), centre.Y - s->Top()})) << "the inside shows through";
+  EXPECT_TRUE(s->Fenetre().DansForme({r.Left - s->Left(), centre.Y - s->Top()})) << "the frame stays";
+  EXPECT_EQ(E.Systeme.FenetreAuPoint(centre), &Principale->Fenetre()) << "the pointer reaches the control";
+  E.Systeme.SetComposite(true);
+  Espion->Rafraichir();
+  EXPECT_TRUE(s->Fenetre().Forme().empty()) << "blended whole where a compositor is";
+}
+
+TEST_F(EspionStructureF11Test, TheUnitFieldsOpenTheSourcesAndListTheUsesGroupedByComment) {
+  std::string modele = (std::filesystem::temp_directory_path() / "solvard-espion-XXXXXX").string();
+  ASSERT_NE(mkdtemp(modele.data()), nullptr);
+  const std::filesystem::path d(modele);
+  TGardeReglage nettoyage([d] {
+    std::error_code e;
+    std::filesystem::remove_all(d, e);
+  });
+  auto ecrire = [](const std::filesystem::path& P, const std::string& T) {
+    std::filesystem::create_directories(P.parent_path());
+    std::ofstream(P) << T;
+  };
+  ecrire(d / "src/VrSkinForm.h", "#pragma once\n#include \"Base.h\"\n// Boutons\n#include \"Boutons.h\"\n\nclass TVrSkinForm : public TForm {};\n");
+  ecrire(d / "src/VrSkinForm.cpp", "#include \"VrSkinForm.h\"\n");
+  ecrire(d / "src/Boutons.h", "#pragma once\nclass TVrButton;\nclass TVrButton : public TControl {\n};\n");
+  ecrire(d / "src/Boutons.cpp", "#include \"Boutons.h\"\n");
+  ecrire(d / "src/Base.cpp", "\n");
+  ecrire(d / "compile_commands.json", "[" R"({"directory":")" + d.string() + R"(","file":"src/VrSkinForm.cpp"},)" +
+                                          R"({"directory":")" + d.string() + R"(","file":"src/Boutons.cpp"},)" +
+                                          R"({"directory":")" + d.string() + R"(","file":"src/Base.cpp"}])");
+  Ouvrir(BtnA);
+  std::vector<std::string> ouverts;
+  auto recherche = std::make_unique<TRechercheSourcesUnites>(d / "build" / "bin");
+  recherche->Ouvrir = [&ouverts](const std::string& AChemin) {
+    ouverts.push_back(AChemin);
+    return true;
+  };
+  Espion->SetRechercheSources(std::move(recherche));
+  EXPECT_EQ(Espion->EdUnit->Text(), "VrSkinForm") << "the form's unit";
+  EXPECT_EQ(Espion->EdClassUnit->Text(), "Boutons") << "the unit that declares the class";
+  Cliquer(Espion->BtnOpenUnit);
+  Cliquer(Espion->BtnOpenClassUnit);
+  EXPECT_EQ(ouverts, (std::vector<std::string>{(d / "src/VrSkinForm.cpp").string(), (d / "src/Boutons.cpp").string()}));
+  ASSERT_TRUE(Espion->BtnDropDownUsesClick());
+  TMenuItem* uses = Espion->PopupMenuUses->Items()->Items(0);
+  EXPECT_EQ(uses->Caption(), "Uses Interface (2)");
+  ASSERT_EQ(uses->Count(), 2);
+  EXPECT_EQ(uses->Items(0)->Caption(), "// Pas de commentaires (1)");
+  EXPECT_EQ(uses->Items(1)->Caption(), "// Boutons (1)");
+  uses->Items(1)->Items(0)->Click();
+  EXPECT_EQ(ouverts.back(), (d / "src/Boutons.cpp").string());
+
+  // Without the sources: nothing to open, the buttons stay off.
+  Espion->SetRechercheSources(std::make_unique<TRechercheSourcesUnites>(d / "ailleurs"));
+  std::filesystem::remove(d / "compile_commands.json");
+  Espion->SetRechercheSources(std::make_unique<TRechercheSourcesUnites>(d / "build"));
+  EXPECT_EQ(Espion->EdUnit->Text(), "");
+  EXPECT_FALSE(Espion->BtnOpenUnit->Enabled());
+  EXPECT_FALSE(Espion->BtnOpenClassUnit->Enabled());
+}
+
+TEST_F(EspionStructureF11Test, TheCommandsAControlPublishesRunFromTheTreesMenu) {
+  auto* p = new TPanneauCommandes(Principale);
+  p->Name = "PanelCommandes";
+  p->SetParent(Principale);
+  p->SetBounds(240, 200, 100, 40);
+  E.Pilote.JusquAuRepos();
+  Ouvrir(p);
+  ASSERT_EQ(Espion->CmdDebug->Count(), 2);
+  EXPECT_EQ(Espion->CmdDebug->Items(1)->Caption(), "Vider");
+  Espion->CmdDebug->Items(1)->Click();
+  Espion->CmdDebug->Items(0)->Click();
+  EXPECT_EQ(p->Lances, (std::vector<std::string>{"Vider", "Recalculer"}));
+  // A control without commands empties the submenu.
+  Espion->SelectionnerControles({BtnA});
+  EXPECT_EQ(Espion->CmdDebug->Count(), 0);
+}
+
 // The spy's window over the test form in both themes.
 class ImagesEspionF11Test : public EspionStructureF11Test, public ::testing::WithParamInterface<bool> {};
 
@@ -235,6 +535,24 @@ TEST_P(ImagesEspionF11Test, CorrespondASaReference) {
   Espion->SetBounds(0, 0, 1000, 640);
   E.Pilote.JusquAuRepos();
   ComparerAvecReference(E.Pilote.Image(Espion->Fenetre().Id()), std::string("espion_f11_") + (sombre ? "sombre" : "clair"));
+}
+
+// The overlay's picture in mode 0 over a panel whose button sticks out on the right: the panel
+// framed, its children in green with their tab orders, the red arrow and the parent in red.
+TEST_P(ImagesEspionF11Test, LaSurimpressionCorrespondASaReference) {
+  const bool sombre = GetParam();
+  OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = sombre;
+  Skin()->SetThemeSombre(sombre);
+  BtnB->SetLeft(320);
+  Ouvrir(BtnB);
+  Espion->SelectionnerControles({Haut});
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Espion->Surimpression->Fenetre().Id()),
+                        std::string("espion_f11_surimpression_") + (sombre ? "sombre" : "clair"));
+  Espion->SelectionnerControles({BtnB});
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Espion->Surimpression->Fenetre().Id()),
+                        std::string("espion_f11_surimpression_depasse_") + (sombre ? "sombre" : "clair"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesEspionF11Test, ::testing::Bool(),

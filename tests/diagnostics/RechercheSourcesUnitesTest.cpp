@@ -168,3 +168,22 @@ TEST(RechercheSourcesBuildTest, TheBuildsDatabaseLeadsToTheProgramsOwnSources) {
   EXPECT_EQ(fs::path(r.FilePath).filename(), "RechercheSourcesUnites.cpp");
   EXPECT_TRUE(fs::exists(r.FilePath));
 }
+
+struct TCasDeclaration {
+  const char* Nom;
+  const char* Texte;
+  bool Declare;
+};
+
+TEST(DeclareClasse, TellsADeclarationFromAForwardOneAndALongerName) {
+  const TCasDeclaration cas[] = {
+      {"with its bases", "class TFiche : public TForm {};", true},
+      {"with its body on the next line", "class TFiche\n{\n};", true},
+      {"a forward declaration", "class TFiche;", false},
+      {"a forward declaration with spaces", "class TFiche  ;", false},
+      {"a longer name", "class TFicheAutre {};", false},
+      {"at the very end", "class TFiche", false},
+      {"after a forward one", "class TFiche;\nclass TFiche {};", true},
+  };
+  for (const TCasDeclaration& c : cas) EXPECT_EQ(DeclareClasse(c.Texte, "TFiche"), c.Declare) << c.Nom;
+}

@@ -15,6 +15,13 @@ void TFenetreSysteme::SetBornes(const TRect& ABornes) {
   if (FTampon.Width() != l || FTampon.Height() != h) FTampon = TImage(l, h, clWhite);
 }
 
+bool TFenetreSysteme::DansForme(TPoint AClient) const {
+  if (FForme.empty()) return true;
+  for (const TRect& r : FForme)
+    if (r.Contains(AClient)) return true;
+  return false;
+}
+
 TSystemeFenetres* TSystemeFenetres::Courant() { return GCourant; }
 
 TSystemeFenetres::TSystemeFenetres() {

@@ -161,6 +161,15 @@ class TFenetreSysteme {
   // 0 (transparent) to 1 (opaque): a window fading in or out.
   double Opacite() const { return FOpacite; }
   virtual void SetOpacite(double AOpacite) { FOpacite = AOpacite; }
+  // The parts of the client area the window consists of (client coordinates): it is shown and
+  // takes the pointer there only, the screen below shows through elsewhere. Empty: the whole area.
+  const std::vector<TRect>& Forme() const { return FForme; }
+  virtual void SetForme(std::vector<TRect> AForme) { FForme = std::move(AForme); }
+  // A window the pointer goes through to what lies below (an overlay that only shows).
+  bool TransparentSouris() const { return FTransparentSouris; }
+  virtual void SetTransparentSouris(bool A) { FTransparentSouris = A; }
+  // Whether a point of the client area belongs to the window's shape.
+  [[nodiscard]] bool DansForme(TPoint AClient) const;
   // Asks for the user's attention (the taskbar entry) until cleared.
   bool Urgence() const { return FUrgence; }
   virtual void SetUrgence(bool AUrgence) { FUrgence = AUrgence; }
@@ -189,6 +198,8 @@ class TFenetreSysteme {
   bool FDecoree = true, FRedimensionnable = true, FMaximisable = true;
   TImage FTampon;
   double FOpacite = 1;
+  std::vector<TRect> FForme;
+  bool FTransparentSouris = false;
   bool FUrgence = false;
   TEffetGlisser FReponseGlisser = TEffetGlisser::egAucun;
   uint32_t FImagesAffichees = 0;
@@ -208,6 +219,9 @@ class TSystemeFenetres : public TBoucleEvenements {
   void DefinirPeinture(std::function<void()> APeinture) { FPeinture = std::move(APeinture); }
 
   virtual int PPIEcran() const { return 96; }
+  // Whether a compositor blends the windows (a window's opacity shows the screen through it);
+  // without one a window is opaque, whatever its opacity.
+  [[nodiscard]] virtual bool Composite() const { return true; }
   // The work area of the primary monitor.
   virtual TRect ZoneTravail() const = 0;
   // The work areas of the monitors, the primary one first.

@@ -141,6 +141,43 @@ class TFenetreGtk : public TFenetreSysteme {
     TFenetreSysteme::SetOpacite(AOpacite);
     gtk_widget_set_opacity(FWidget, AOpacite);
   }
+  void SetForme(std::vector<TRect> AForme) override {
+    TFenetreSysteme::SetForme(std::move(AForme));
+    // The X shape extension: shown and hit only inside the region (NULL: the whole window).
+    const int e = Echelle();
+    cairo_region_t* region = nullptr;
+    if (!FForme.empty()) {
+      region = cairo_region_create();
+      for (const TRect& r : FForme) {
+        const cairo_rectangle_int_t c{r.Left / e, r.Top / e, VersLogique(r.Right, e) - r.Left / e,
+                                      VersLogique(r.Bottom, e) - r.Top / e};
+        cairo_region_union_rectangle(region, &c);
+      }
+    }
+    gtk_widget_shape_combine_region(FWidget, region);
+    if (region) cairo_region_destroy(region);
+    AppliquerFormeSouris();
+  }
+  void SetTransparentSouris(bool A) override {
+    TFenetreSysteme::SetTransparentSouris(A);
+    AppliquerFormeSouris();
+  }
+  // Where the window takes the pointer: nowhere when it lets it through, else within its shape.
+  void AppliquerFormeSouris() {
+    const int e = Echelle();
+    cairo_region_t* region = nullptr;
+    if (FTransparentSouris || !FForme.empty()) {
+      region = cairo_region_create();
+      if (!FTransparentSouris)
+        for (const TRect& r : FForme) {
+          const cairo_rectangle_int_t c{r.Left / e, r.Top / e, VersLogique(r.Right, e) - r.Left / e,
+                                        VersLogique(r.Bottom, e) - r.Top / e};
+          cairo_region_union_rectangle(region, &c);
+        }
+    }
+    gtk_widget_input_shape_combine_region(FWidget, region);
+    if (region) cairo_region_destroy(region);
+  }
   void SetUrgence(bool AUrgence) override {
     TFenetreSysteme::SetUrgence(AUrgence);
     gtk_window_set_urgency_hint(GTK_WINDOW(FWidget), AUrgence);
@@ -231,6 +268,10 @@ class TSystemeGtk : public TSystemeFenetres {
     auto f = std::make_unique<TFenetreGtk>(*this, FProchainId++, AGenre);
     FFenetres[f->Id()] = f.get();
     return f;
+  }
+  bool Composite() const override {
+    GdkScreen* s = gdk_screen_get_default();
+    return s && gdk_screen_is_composited(s);
   }
   int PPIEcran() const override {
     GdkScreen* s = gdk_screen_get_default();

@@ -97,7 +97,9 @@ TFenetreSysteme* TSystemeFenetresVirtuel::FenetreAuPoint(TPoint AEcran) const {
       TFenetreSysteme* f = Fenetre(*it);
       const bool flottante = f->Genre() == TGenreFenetre::gfPopup || f->Genre() == TGenreFenetre::gfBulle;
       if (flottante != (passe == 0)) continue;
-      if (f->Visible() && f->Bornes().Contains(AEcran)) return f;
+      if (f->Visible() && !f->TransparentSouris() && f->Bornes().Contains(AEcran) &&
+          f->DansForme({AEcran.X - f->Bornes().Left, AEcran.Y - f->Bornes().Top}))
+        return f;
     }
   }
   return nullptr;

@@ -15,6 +15,9 @@ class TSystemeFenetresVirtuel : public TSystemeFenetres {
 
   std::unique_ptr<TFenetreSysteme> CreerFenetre(TGenreFenetre AGenre) override;
   int PPIEcran() const override { return FPPI; }
+  bool Composite() const override { return FComposite; }
+  // A desktop without a compositor (as plain X servers are).
+  void SetComposite(bool A) { FComposite = A; }
   void SetPPIEcran(int APPI) { FPPI = APPI; }
   TRect ZoneTravail() const override { return FMoniteurs.empty() ? Rect(0, 0, FEcran.cx, FEcran.cy) : FMoniteurs.front(); }
   std::vector<TRect> ZonesTravailMoniteurs() const override {
@@ -46,6 +49,7 @@ class TSystemeFenetresVirtuel : public TSystemeFenetres {
   friend class TPiloteVirtuel;
   TSize FEcran;
   int FPPI;
+  bool FComposite = true;
   TPoint FSouris{-1, -1};
   TShiftState FModificateurs = 0;
   uint32_t FProchainId = 1;

@@ -1,0 +1,4 @@
+TVide
+class TVide;
+class TVide   ;
+class TVideAutre {};

@@ -1,0 +1,5 @@
+TFiche
+#pragma once
+class TFiche;
+class TFiche : public TForm {
+};
