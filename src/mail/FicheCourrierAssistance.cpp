@@ -187,6 +187,7 @@ TFicheEnvoiCourrierAssistance::TFicheEnvoiCourrierAssistance(TComponent* AOwner)
   LabelJoindre->SetWidth(70);
   BtnPieceJointe = new TVrFlatBoutonImage(this);
   BtnPieceJointe->SetParent(PanelPiecesJointesutilisateur);
+  BtnPieceJointe->ButtonStates = bs1Etat;
   BtnPieceJointe->SetImageRessource("TrombonneBtn");
   BtnPieceJointe->SetBounds(74, 2, 24, 24);
   BtnPieceJointe->OnClick = [this](TControl*) {
@@ -238,7 +239,9 @@ TFicheEnvoiCourrierAssistance::TFicheEnvoiCourrierAssistance(TComponent* AOwner)
   LabelRGPD->Font().Style |= fsBold;
   LabelRGPD->Font().Color = clWhite;
   const int largeurSAV = KLargeurForme - 70 - 2 * KMarge;
-  PanelEnvoiBase = panneau(PanelAccesSAV, TAlign::alTop, 2 * KHauteurLigne + 12);
+  // Beside the mark, the copy, the access and the days, one under the other.
+  TVrSkinPanel* contenuSAV = panneau(PanelAccesSAV, TAlign::alClient, 0);
+  PanelEnvoiBase = panneau(contenuSAV, TAlign::alTop, 2 * KHauteurLigne + 12);
   PanelEnvoiBase->SetVisible(false);
   LabelEnvoiBase = new TVrCorpsHtml(this);
   LabelEnvoiBase->SetParent(PanelEnvoiBase);
@@ -272,7 +275,7 @@ TFicheEnvoiCourrierAssistance::TFicheEnvoiCourrierAssistance(TComponent* AOwner)
     if (IPtr<IMonsieurFiche> aide = AideFiches()) aide->AfficherAide("MFicheEnvoiBaseAssistance");
   };
 
-  PanelAccesReseau = panneau(PanelAccesSAV, TAlign::alTop, 4 * (KHauteurLigne + 2) + 8);
+  PanelAccesReseau = panneau(contenuSAV, TAlign::alTop, 4 * (KHauteurLigne + 2) + 8);
   PanelAccesReseau->SetVisible(false);
   LabelEnvoiFichierCBC = new TVrCorpsHtml(this);
   LabelEnvoiFichierCBC->SetParent(PanelAccesReseau);
@@ -314,7 +317,7 @@ TFicheEnvoiCourrierAssistance::TFicheEnvoiCourrierAssistance(TComponent* AOwner)
   CBAttestationAutorisationsTiers->TabStop = true;
   LabelAsterisqueAttestation = asterisque(PanelAccesReseau, KMarge + 404, 4 + 3 * (KHauteurLigne + 2));
 
-  PanelAutorisation = panneau(PanelAccesSAV, TAlign::alTop, KHauteurLigne + 10);
+  PanelAutorisation = panneau(contenuSAV, TAlign::alTop, KHauteurLigne + 10);
   LabelAutoriserAccesSAV = etiquette(PanelAutorisation, "", KMarge, 5);
   LabelAutoriserAccesSAV->SetWidth(largeurSAV - 130);
   EditNbJours = new TVrSpinEdit(this);
@@ -681,6 +684,10 @@ bool TFicheEnvoiCourrierAssistance::PeutEnvoyer() {
   FCourrier->SetTelephoneInd(PanelTelephone->GetIndicatif(TGTFixe));
   FCourrier->SetPortable(PanelTelephone->GetNumero(TGTMobile));
   FCourrier->SetPortableInd(PanelTelephone->GetIndicatif(TGTMobile));
+  if (PieceJointeAccesBase) {
+    PieceJointeAccesBase->SetNomDemandeur(EditNom->Text());
+    PieceJointeAccesBase->SetDescription(FCourrier->Description);
+  }
   if (FModeBase == objBaseJointeAChoisir && EditNomFichier->Enabled()) FCourrier->NomBase = Rogner(EditNomFichier->Text());
   if (!FCourrier->VerifierConnectionInternet()) return false;
   FCourrier->SetEmailContact(FCourrier->EmailContact);
