@@ -691,3 +691,44 @@ TEST_P(ImagesPanneauxFicheAssistance, AllPanelsShownMatchTheirReference) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesPanneauxFicheAssistance, ::testing::Bool(),
                          [](const auto& AInfo) { return AInfo.param ? "Sombre" : "Clair"; });
+
+TEST_F(PanneauxFicheAssistance, LeavingAMissingBaseNameWarnsUnlessGoingToBrowseOrCancel) {
+  auto c = CourrierAvecBase(CreerInterface<IInfoBasePourEnvoiAssistance, TInfoBaseTest>(""));
+  TFicheEnvoiCourrierAssistance f(Principale);
+  f.Initialiser(*c, objBaseJointeAChoisir, nullptr);
+  const std::string absente = (Fichiers / "absente.vrb").string();
+  Ensuite([&] {
+    f.CBAvecBase->SetChecked(true);
+    struct TCas {
+      const char* Nom;
+      TWinControl* Vers;
+      size_t Messages;
+    };
+    for (const TCas& cas : {TCas{"to_another_field", f.EditObjet, 1}, TCas{"to_browse", f.BtnParcourir, 0},
+                            TCas{"to_cancel", f.BtnAnnuler, 0}}) {
+      SCOPED_TRACE(cas.Nom);
+      Messages->Textes.clear();
+      c->NomBase.clear();
+      f.EditNomFichier->SetFocus();
+      f.EditNomFichier->SetText(absente);
+      cas.Vers->SetFocus();
+      E.Pilote.JusquAuRepos();
+      ASSERT_EQ(Messages->Textes.size(), cas.Messages);
+      if (cas.Messages) {
+        EXPECT_EQ(Messages->Textes[0], "Vérifier le nom et le chemin d'accès de la base.");
+      }
+      if (cas.Vers != f.BtnParcourir) {
+        EXPECT_TRUE(f.EditNomFichier->Focused()) << "the name keeps the focus";
+      }
+      // Going to browse keeps the name for the dialog's folder.
+      EXPECT_EQ(c->NomBase, cas.Vers == f.BtnParcourir ? absente : "");
+    }
+    // An existing file becomes the request's base.
+    f.EditNomFichier->SetFocus();
+    f.EditNomFichier->SetText(Base);
+    f.EditObjet->SetFocus();
+    EXPECT_EQ(c->NomBase, Base);
+    Cliquer(f.BtnAnnuler);
+  });
+  EXPECT_EQ(f.ShowModal(), mrCancel);
+}
