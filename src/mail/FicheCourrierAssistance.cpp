@@ -624,16 +624,12 @@ void TFicheEnvoiCourrierAssistance::SortieNomFichier() {
 void TFicheEnvoiCourrierAssistance::Parcourir() {
   if (!FCourrier) return;
   const std::string nom = Rogner(EditNomFichier->Text());
+  // In the folder of the current name, else in the request's default place for bases.
   std::vector<std::string> fichiers;
-  std::string dossier;
-  std::string filtre, extension;
-  if (auto* utile = dynamic_cast<TCourrierAssistanceUtile*>(FCourrier); utile && utile->InfoBase()) {
-    filtre = utile->InfoBase()->FiltreRecherche();
-    extension = utile->InfoBase()->ExtensionBase();
-    if (nom.empty()) dossier = utile->InfoBase()->EmplacementBaseParDefaut();
-  }
   if (!nom.empty()) fichiers.push_back(nom);
-  if (!TVrDialogueFichiers::ChoisirFichiers(fichiers, filtre, extension, dossier, "", "", OptionOuverture(ofFileMustExist)) ||
+  if (!TVrDialogueFichiers::ChoisirFichiers(fichiers, FCourrier->FiltreRecherche, FCourrier->ExtensionBase,
+                                            nom.empty() ? FCourrier->EmplacementBaseParDefaut : std::string(), "", "",
+                                            OptionOuverture(ofFileMustExist)) ||
       fichiers.empty())
     return;
   FCourrier->NomBase = fichiers.front();
@@ -758,9 +754,6 @@ void TCourrierAssistanceUtile::Init() {
     NumeroClient = FInfoBase->NumeroClient();
     TypeDeVersion = FInfoBase->TypeDeVersion();
     VersionHebergee = FInfoBase->VersionHebergee();
-    ExtensionBase.clear();
-    EmplacementBaseParDefaut.clear();
-    FiltreRecherche.clear();
     ExtensionBase = FInfoBase->ExtensionBase();
     EmplacementBaseParDefaut = FInfoBase->EmplacementBaseParDefaut();
     FiltreRecherche = FInfoBase->FiltreRecherche();
