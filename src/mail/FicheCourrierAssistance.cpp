@@ -1,5 +1,6 @@
 #include "mail/FicheCourrierAssistance.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -524,7 +525,11 @@ void TFicheEnvoiCourrierAssistance::AccepterFichiersDeposes() {
     }
 }
 
-int TFicheEnvoiCourrierAssistance::NbJours() const { return static_cast<int>(EditNbJours->Value()); }
+int TFicheEnvoiCourrierAssistance::NbJours() const {
+  // Whatever was typed, the days stay within the edit's bounds.
+  return std::clamp(static_cast<int>(EditNbJours->Value()), static_cast<int>(EditNbJours->MinValue()),
+                    static_cast<int>(EditNbJours->MaxValue()));
+}
 
 void TFicheEnvoiCourrierAssistance::AjouterFichiers(const std::vector<std::string>& AFichiers, bool AVerifierTaille) {
   if (!PieceJointeFichiersUtilisateur) return;
