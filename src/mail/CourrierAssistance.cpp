@@ -5,7 +5,11 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
+#include <stdlib.h>
+
+#include "core/ExceptionSysteme.h"
 #include "core/I_MessageSimple.h"
 #include "core/OutilsAdresseMail.h"
 #include "core/SingletonDictionnaireExtensions.h"
@@ -18,6 +22,7 @@
 #include "mail/InfosTremalin.h"
 #include "mail/OptionsCommunProduits.h"
 #include "mail/StockageParametresInternet.h"
+#include "platform/fs/DossiersSysteme.h"
 #include "platform/registry/Registre.h"
 #include "platform/rtl/Texte.h"
 #include "mail/CourrierHtml.h"
@@ -107,6 +112,21 @@ const char* NomMethode(TypeMethodeEnvoi A) { return A == me_Smtp ? "me_Smtp" : "
 
 void DefinirStrategieMethodeEnvoiCA(const IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA>& ACalculateur) {
   CalculateurStrategie() = ACalculateur;
+}
+
+TCourrierAssistance::~TCourrierAssistance() {
+  if (FRepertoireTemp.empty()) return;
+  std::error_code e;
+  std::filesystem::remove_all(FRepertoireTemp, e);
+}
+
+const std::string& TCourrierAssistance::RepertoireTempAssistance() {
+  if (!FRepertoireTemp.empty()) return FRepertoireTemp;
+  // One folder per request, so that two requests (or two programs) never share or delete it.
+  std::string modele = DossierTemporairePrive() + "/SAV-XXXXXX";
+  if (!::mkdtemp(modele.data())) throw CreerExceptionSysteme(ExceptionSysteme_RS_ErreurInterne_DSS, "mkdtemp");
+  FRepertoireTemp = modele;
+  return FRepertoireTemp;
 }
 
 TCourrierAssistance::TCourrierAssistance(IPtr<IInformationApplication> AInfo, IPtr<ISessionsClientsHttp> ASessions,
@@ -406,12 +426,28 @@ bool TCourrierAssistance::EnvoyerMailAssistance(bool AModeRapide, const std::str
     const size_t barre = NomFichierZip.find_last_of('/');
     c.AjouterPieceJointe(LireFichierEntier(NomFichierZip), barre == std::string::npos ? NomFichierZip : NomFichierZip.substr(barre + 1));
   }
+  std::set<std::string> noms;
   for (const auto& p : PiecesJointes) {
     if (!p || !p->EstActive() || !p->EstJointe()) continue;
     std::string flux;
     if (!p->EcrireDansFlux(flux)) continue;
+    noms.insert(p->NomFichierJoint());
     c.AjouterPieceJointe(flux, p->NomFichierJoint());
     if (api) mail->AjouterFlux(p->NomFichierJoint(), flux);
+  }
+  // The files the user added, each under its own name; a name already attached is not sent twice.
+  for (const auto& p : PiecesJointes) {
+    IPtr<IPieceJointeFichiersLibres> libres;
+    if (!p || !p->EstActive() || !Supports(p, libres)) continue;
+    const std::vector<std::string> fichiers = libres->Fichiers();
+    for (size_t i = 0; i < fichiers.size(); ++i) {
+      const size_t barre = fichiers[i].find_last_of('/');
+      const std::string nom = barre == std::string::npos ? fichiers[i] : fichiers[i].substr(barre + 1);
+      std::string contenu;
+      if (!noms.insert(nom).second || !libres->LireFichier(i, contenu)) continue;
+      c.AjouterPieceJointe(contenu, nom);
+      if (api) mail->AjouterFlux(nom, std::move(contenu));
+    }
   }
   IPtr<IResultat> resultat;
   if (api) {

@@ -83,11 +83,15 @@ class TCourrierAssistance {
 
   TCourrierAssistance(IPtr<IInformationApplication> AInfo, IPtr<ISessionsClientsHttp> ASessions, IPtr<IAttente> AAttente,
                       TypeStrategieMethodeEnvoiCA AStrategie = SME_PermettreChoix);
-  virtual ~TCourrierAssistance() = default;
+  virtual ~TCourrierAssistance();
 
   // Reads the customer's stored details, the support address and company of the distribution
   // country, the sender of the SMTP settings and the functions the user may choose from.
   virtual void Init();
+  // Refreshes what the request knows of the base's version (nothing here).
+  virtual void ActualiserVersionBase() {}
+  // The request's private working folder, created at first use and deleted with the request.
+  [[nodiscard]] const std::string& RepertoireTempAssistance();
 
   // Stored details: each setter trims the text, keeps it and writes it to the user's settings.
   void SetNumeroClient(const std::string& A);
@@ -129,6 +133,8 @@ class TCourrierAssistance {
   bool AvecBase = false;
   std::string NomBase;
   bool EnvoiBaseMemoire = false;
+  // The base file's extension, default location and search filter, for the form's file chooser.
+  std::string ExtensionBase, EmplacementBaseParDefaut, FiltreRecherche;
 
   std::string NumeroClient, TypeDeVersion, ObjetDemande, NumTicket, RneEtablissement, NomEtablissement;
   bool VersionHebergee = false;
@@ -172,4 +178,5 @@ class TCourrierAssistance {
   IPtr<ISessionsClientsHttp> FSessions;
   IPtr<IAttente> FAttente;
   std::unique_ptr<TGestionContactAssistance> FContact;
+  std::string FRepertoireTemp;
 };

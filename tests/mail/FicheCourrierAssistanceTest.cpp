@@ -4,11 +4,19 @@
 #include "mail/FicheCourrierAssistance.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "AssistanceSimuleTest.h"
+#include "VerificationsTest.h"
 #include "core/AttenteBloquante.h"
 #include "core/ImplInformationApplication.h"
 #include "graphics/ReferencesImages.h"
+#include "mail/PieceJointeFichiersLibres.h"
+#include "platform/ws/DialogueFichiers.h"
 #include "mail/EnvoiJournalAssistance.h"
 #include "mail/OptionsCommunProduits.h"
 #include "services/Fiche_JournalEvenements.h"
@@ -260,3 +268,467 @@ TEST_P(ImagesFicheCourrierAssistance, MatchesItsReference) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheCourrierAssistance, ::testing::Bool(),
                          [](const auto& AInfo) { return AInfo.param ? "Sombre" : "Clair"; });
+
+// ---- the optional panels: a database copy, an access to the base in service, free files ----
+
+namespace {
+
+// A program that owns a database: its identity, and a copy that writes the days into the file.
+class TInfoBaseTest : public TObjetInterfacable, public IInfoBasePourEnvoiAssistance {
+ public:
+  explicit TInfoBaseTest(std::string ANomBase) : TObjetInterfacable(true), FNomBase(std::move(ANomBase)) {}
+  bool AvecBase() override { return true; }
+  std::string NomBase() override { return FNomBase; }
+  std::string VersionBase() override { return "2025.3.0.1"; }
+  std::string NomEtablissement() override { return "Lycée des Ormes"; }
+  std::string RneEtablissement() override { return "0350001A"; }
+  std::string NumeroClient() override { return "00077"; }
+  std::string TypeDeVersion() override { return "Réseau"; }
+  bool VersionHebergee() override { return true; }
+  std::string ExtensionBase() override { return "vrb"; }
+  std::string EmplacementBaseParDefaut() override { return "/srv/bases"; }
+  std::string FiltreRecherche() override { return "Bases|*.vrb"; }
+  bool PreparerCopieBase(const std::string& ANomBase, const std::string& AFichierZip, int ANbJours) override {
+    Copies.push_back(AFichierZip);
+    if (Echec) return false;
+    std::ofstream(AFichierZip) << "copie de " << ANomBase << " pour " << ANbJours << " jours";
+    return true;
+  }
+  bool PreparerCopieBaseEnMemoire(const std::string& AFichierZip, int ANbJours) override {
+    return PreparerCopieBase("(mémoire)", AFichierZip, ANbJours);
+  }
+  std::vector<std::string> Copies;
+  bool Echec = false;
+
+ private:
+  std::string FNomBase;
+};
+
+// The attachment that grants an access to the base in service, with its chooser of other users.
+class TPieceAccesTest : public TObjetInterfacable,
+                        public IPieceJointeCourrierAssistance,
+                        public IPieceJointeInfosAccesBaseClient,
+                        public ISelecteurUtilisateur {
+ public:
+  TPieceAccesTest() : TObjetInterfacable(true) {}
+  bool EstJointe() override { return MoiMeme || Autres; }
+  void SetJointe(bool) override {}
+  bool EstActive() override { return true; }
+  bool EstVisible() override { return false; }
+  std::string LibelleJoint() override { return {}; }
+  std::string NomFichierJoint() override { return "Acces.xml"; }
+  bool EcrireDansFlux(std::string&) override { return false; }
+  void SetNomDemandeur(const std::string& ANom) override { Demandeur = ANom; }
+  void SetDescription(const std::string& ATexte) override { Description = ATexte; }
+  void SetNbJours(int ANbJours) override { NbJours = ANbJours; }
+  void SetAccesMoiMeme(bool A) override { MoiMeme = A; }
+  void SetAccesAutresPersonnes(bool A) override { Autres = A; }
+  bool AAccesAutresPersonnes() override { return Autres; }
+  void InitialiserSelecteur(TPopupMenu&, TWinControl& APanneau, TVrCheckBox& AMoiMeme) override {
+    Panneau = &APanneau;
+    CaseMoiMeme = &AMoiMeme;
+  }
+  std::string Demandeur, Description;
+  int NbJours = 0;
+  bool MoiMeme = false, Autres = false;
+  TWinControl* Panneau = nullptr;
+  TVrCheckBox* CaseMoiMeme = nullptr;
+};
+
+}  // namespace
+
+class PanneauxFicheAssistance : public FicheCourrierAssistance {
+ protected:
+  void SetUp() override {
+    FicheCourrierAssistance::SetUp();
+    Fichiers = Dossier / "fichiers";
+    std::filesystem::create_directories(Fichiers);
+    Base = (Fichiers / "Lycée.vrb").string();
+    std::ofstream(Base) << "base";
+  }
+  std::string Fichier(const std::string& ANom, size_t ATaille) {
+    const std::string chemin = (Fichiers / ANom).string();
+    std::ofstream(chemin, std::ios::binary) << std::string(ATaille, 'x');
+    return chemin;
+  }
+  std::unique_ptr<TCourrierAssistanceUtile> CourrierAvecBase(IPtr<IInfoBasePourEnvoiAssistance> AInfoBase) {
+    auto c = std::make_unique<TCourrierAssistanceUtile>(Info, Sessions, CreerInterface<IAttente, TAttenteBloquante>(),
+                                                        SME_ForcerEnvoiHttp, std::move(AInfoBase));
+    c->Init();
+    return c;
+  }
+  IPtr<IPieceJointeCourrierAssistance> Journal() {
+    return IPtr<IPieceJointeCourrierAssistance>(Creer<TPieceVisible>("Joindre le journal des événements", true));
+  }
+  std::filesystem::path Fichiers;
+  std::string Base;
+};
+
+struct CasPanneaux {
+  const char* Nom;
+  TypeOptionBaseJointe Option;
+  bool Acces, Libres;
+  bool EnvoiBase, AccesReseau, LigneFichiers;
+};
+
+class PanneauxSelonOption : public PanneauxFicheAssistance, public ::testing::WithParamInterface<CasPanneaux> {};
+
+TEST_P(PanneauxSelonOption, EachPanelShowsWithItsOptionOrAttachmentAndTheFormGrowsByIt) {
+  const CasPanneaux cas = GetParam();
+  auto c = CourrierAvecBase(CreerInterface<IInfoBasePourEnvoiAssistance, TInfoBaseTest>(Base));
+  c->PiecesJointes = {Journal()};
+  TFicheEnvoiCourrierAssistance reference(Principale), f(Principale);
+  reference.Initialiser(*c, objSansBaseJointe, nullptr);
+  if (cas.Acces) c->PiecesJointes.push_back(IPtr<IPieceJointeCourrierAssistance>(Creer<TPieceAccesTest>()));
+  if (cas.Libres) c->PiecesJointes.push_back(IPtr<IPieceJointeCourrierAssistance>(Creer<TPieceJointeFichiersLibres>()));
+  f.Initialiser(*c, cas.Option, nullptr);
+  EXPECT_EQ(f.PanelEnvoiBase->Visible(), cas.EnvoiBase);
+  EXPECT_EQ(f.PanelAccesReseau->Visible(), cas.AccesReseau);
+  EXPECT_EQ(f.PanelAccesSAV->Visible(), cas.EnvoiBase || cas.AccesReseau) << "shown exactly with the copy or the access";
+  EXPECT_EQ(f.PanelPiecesJointesutilisateur->Visible(), cas.Libres);
+  EXPECT_FALSE(f.CBPieceJointe1->Visible()) << "the access and the free files take no check box";
+  int attendu = 0;
+  if (cas.EnvoiBase) attendu += f.PanelEnvoiBase->Height();
+  if (cas.AccesReseau) attendu += f.PanelAccesReseau->Height();
+  if (cas.EnvoiBase || cas.AccesReseau) attendu += f.PanelAutorisation->Height();
+  if (cas.Libres) attendu += f.PanelPiecesJointesutilisateur->Height();
+  EXPECT_EQ(f.Height() - reference.Height(), attendu);
+  EXPECT_EQ(f.EditNomFichier->Enabled() || f.BtnParcourir->Visible(), cas.Option == objBaseJointeAChoisir);
+  EXPECT_EQ(f.NbJours(), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, PanneauxSelonOption,
+    ::testing::Values(CasPanneaux{"none_without_base_nor_attachments", objSansBaseJointe, false, false, false, false, false},
+                      CasPanneaux{"copy_of_a_chosen_base", objBaseJointeAChoisir, false, false, true, false, false},
+                      CasPanneaux{"copy_from_memory", objBaseJointeEnMemoire, false, false, true, false, false},
+                      CasPanneaux{"access_alone", objSansBaseJointe, true, false, false, true, false},
+                      CasPanneaux{"free_files_alone", objSansBaseJointe, false, true, false, false, true},
+                      CasPanneaux{"everything", objBaseJointeAChoisir, true, true, true, true, true}),
+    testsolvard::NomDuCas());
+
+TEST_F(PanneauxFicheAssistance, TheAccessFollowsTheBoxesAndAsksForTheAttestation) {
+  auto c = CourrierAvecBase(nullptr);
+  TPieceAccesTest* acces = Creer<TPieceAccesTest>();
+  c->PiecesJointes = {IPtr<IPieceJointeCourrierAssistance>(acces)};
+  TFicheEnvoiCourrierAssistance f(Principale);
+  f.Initialiser(*c, objSansBaseJointe, nullptr);
+  EXPECT_EQ(acces->Panneau, f.FlwPanelListeAccesAutresPersonnes) << "the chooser gets the form's controls";
+  EXPECT_EQ(acces->CaseMoiMeme, f.CBAutoriserAccesEnTantQueMoiMeme);
+  EXPECT_TRUE(f.CBAutoriserAccesEnTantQueMoiMeme->Checked());
+  EXPECT_TRUE(acces->MoiMeme);
+  EXPECT_EQ(acces->NbJours, 7);
+  EXPECT_FALSE(f.CBAttestationAutorisationsTiers->Enabled());
+  EXPECT_EQ(f.LabelAsterisqueAttestation->Caption(), "");
+  EXPECT_EQ(f.LabelAutoriserAccesSAV->Caption(), "Autoriser le service d'assistance de " + c->NomSocieteVr() + " à accéder à ma base pendant");
+  f.EditNbJours->SetValue(3);
+  EXPECT_EQ(acces->NbJours, 3);
+  Ensuite([&] {
+    Saisir(f, "Zoé Lefèvre", "zoe@exemple.fr", "");
+    Cliquer(f.CBAutoriserAccesAutresPersonnes);
+    EXPECT_TRUE(acces->Autres);
+    EXPECT_TRUE(f.CBAttestationAutorisationsTiers->Enabled());
+    EXPECT_EQ(f.LabelAsterisqueAttestation->Caption(), "*");
+    Cliquer(f.BtnValider);
+    E.Pilote.JusquAuRepos();
+    EXPECT_TRUE(f.Visible()) << "no attestation, no sending";
+    ASSERT_EQ(Messages->Textes.size(), 1u);
+    EXPECT_EQ(Messages->Textes[0], "Un des champs obligatoires n'est pas rempli.");
+    EXPECT_TRUE(f.CBAttestationAutorisationsTiers->Focused());
+    EXPECT_EQ(acces->Demandeur, "Zoé Lefèvre") << "the name went to the access when it was left";
+    Cliquer(f.CBAttestationAutorisationsTiers);
+    Cliquer(f.BtnValider);
+  });
+  EXPECT_EQ(f.ShowModal(), mrOk);
+  EXPECT_EQ(acces->Description, "Bonjour,\r\nl'écran reste figé.");
+}
+
+TEST_F(PanneauxFicheAssistance, AChosenBaseThatIsMissingIsRefusedOnItsField) {
+  auto c = CourrierAvecBase(CreerInterface<IInfoBasePourEnvoiAssistance, TInfoBaseTest>(""));
+  TFicheEnvoiCourrierAssistance f(Principale);
+  f.Initialiser(*c, objBaseJointeAChoisir, nullptr);
+  struct TEtape {
+    const char* Nom;
+    std::string Fichier;
+    const char* Message;
+  };
+  const std::vector<TEtape> etapes = {
+      {"NoName", "", "Vous devez renseigner le nom de la base de données."},
+      {"NoSuchFile", (Fichiers / "absente.vrb").string(), "La base de données n'existe pas ou le chemin d'accès n'est pas correct."}};
+  Ensuite([&] {
+    Saisir(f, "Zoé Lefèvre", "zoe@exemple.fr", "");
+    EXPECT_TRUE(f.CBAvecBase->Enabled()) << "a base to choose";
+    f.CBAvecBase->SetChecked(true);
+    EXPECT_TRUE(f.EditNomFichier->Enabled());
+    EXPECT_TRUE(f.BtnParcourir->Enabled());
+    EXPECT_EQ(f.EditNomFichier->MaxLength, 200);
+    for (const TEtape& e : etapes) {
+      SCOPED_TRACE(e.Nom);
+      Messages->Textes.clear();
+      f.EditNomFichier->SetText(e.Fichier);
+      Cliquer(f.BtnValider);
+      E.Pilote.JusquAuRepos();
+      EXPECT_TRUE(f.Visible());
+      ASSERT_FALSE(Messages->Textes.empty());
+      EXPECT_EQ(Messages->Textes.back(), e.Message);
+      EXPECT_TRUE(f.EditNomFichier->Focused());
+    }
+    // Chosen through the open-file dialog, in the provider's default place with its filter.
+    ScripterReponseFichiers([&](const TDemandeFichiers& D, std::vector<std::string>& AFichiers) {
+      EXPECT_EQ(D.Dossier, "/srv/bases");
+      AFichiers = {Base};
+      return true;
+    });
+    f.EditNomFichier->SetText("");
+    Cliquer(f.BtnParcourir);
+    OublierReponsesFichiers();
+    EXPECT_EQ(c->NomBase, Base);
+    EXPECT_EQ(f.EditNomFichier->Text(), Base);
+    EXPECT_TRUE(f.CBAvecBase->Checked());
+    Cliquer(f.BtnValider);
+  });
+  EXPECT_EQ(f.ShowModal(), mrOk);
+  EXPECT_TRUE(c->AvecBase);
+}
+
+TEST_F(PanneauxFicheAssistance, TheFreeFilesLineShowsTheNamesAndDeleteRemovesWhatTheSelectionTouches) {
+  auto c = CourrierAvecBase(nullptr);
+  TPieceJointeFichiersLibres* libres = Creer<TPieceJointeFichiersLibres>();
+  c->PiecesJointes = {Journal(), IPtr<IPieceJointeCourrierAssistance>(libres)};
+  TFicheEnvoiCourrierAssistance f(Principale);
+  f.Initialiser(*c, objSansBaseJointe, nullptr);
+  Ensuite([&] {
+    EXPECT_EQ(f.VrEditPiecesJointes->Text(), "Glisser vos fichiers");
+    EXPECT_FALSE(f.VrEditPiecesJointes->Enabled());
+    EXPECT_EQ(f.VrEditPiecesJointes->Alignment(), taCenter);
+    const std::vector<std::string> ajout = {Fichier("a.txt", 3), Fichier("écran.png", 5), Fichier("c.log", 7)};
+    ScripterReponseFichiers([&](const TDemandeFichiers& D, std::vector<std::string>& AFichiers) {
+      EXPECT_EQ(D.Titre, "Sélectionner les fichiers");
+      EXPECT_TRUE(D.MultiSelection);
+      AFichiers = ajout;
+      return true;
+    });
+    Cliquer(f.BtnPieceJointe);
+    OublierReponsesFichiers();
+    EXPECT_EQ(f.VrEditPiecesJointes->Text(), "a.txt; écran.png; c.log;");
+    EXPECT_EQ(f.VrEditPiecesJointes->Hint, "a.txt; écran.png; c.log;");
+    EXPECT_TRUE(f.VrEditPiecesJointes->Enabled());
+    EXPECT_EQ(f.VrEditPiecesJointes->Alignment(), taLeftJustify);
+    EXPECT_TRUE(Messages->Textes.empty()) << "within the limit";
+    // A file dropped on the form joins the others.
+    const std::string d = Fichier("d.pdf", 1);
+    EXPECT_EQ(E.Pilote.DeposerFichiers(TEcranVirtuel::Ecran(*f.MemoDescription, 40, 40), {d}), TEffetGlisser::egCopie);
+    EXPECT_EQ(f.VrEditPiecesJointes->Text(), "a.txt; écran.png; c.log; d.pdf;");
+    // "écran.png" runs from 7 to 16 (UTF-16 units); a selection from its ";" into "c.log" touches both.
+    f.VrEditPiecesJointes->SetFocus();
+    f.VrEditPiecesJointes->SetSel(16, 3);
+    E.Pilote.Touche(VK_DELETE);
+    EXPECT_EQ(f.VrEditPiecesJointes->Text(), "a.txt; d.pdf;");
+    f.VrEditPiecesJointes->SetSel(0, 0);
+    E.Pilote.Touche(VK_BACK);
+    EXPECT_EQ(f.VrEditPiecesJointes->Text(), "d.pdf;");
+    EXPECT_EQ(libres->Fichiers(), std::vector<std::string>{d});
+    Cliquer(f.BtnAnnuler);
+  });
+  EXPECT_EQ(f.ShowModal(), mrCancel);
+}
+
+TEST_F(PanneauxFicheAssistance, TooLargeFreeFilesAreRefusedOnTheirLine) {
+  auto c = CourrierAvecBase(nullptr);
+  TPieceJointeFichiersLibres* libres = Creer<TPieceJointeFichiersLibres>(2 * 1048576, 3);
+  c->PiecesJointes = {IPtr<IPieceJointeCourrierAssistance>(libres)};
+  TFicheEnvoiCourrierAssistance f(Principale);
+  f.Initialiser(*c, objSansBaseJointe, nullptr);
+  const std::string message =
+      "Taille des pièces jointes trop importante. La totalité des pièces jointes comprésées ne peut dépasser 2 Mo.\r\n"
+      "Veuillez enlever des pièces jointes.";
+  Ensuite([&] {
+    Saisir(f, "Zoé Lefèvre", "zoe@exemple.fr", "");
+    ScripterReponseFichiers([&](const TDemandeFichiers&, std::vector<std::string>& AFichiers) {
+      AFichiers = {Fichier("gros.bin", 2 * 1048576), Fichier("un.bin", 1)};
+      return true;
+    });
+    Cliquer(f.BtnPieceJointe);
+    OublierReponsesFichiers();
+    ASSERT_EQ(Messages->Textes.size(), 1u) << "checked as soon as they are added";
+    EXPECT_EQ(Messages->Textes[0], message);
+    Messages->Textes.clear();
+    Cliquer(f.BtnValider);
+    E.Pilote.JusquAuRepos();
+    EXPECT_TRUE(f.Visible());
+    ASSERT_EQ(Messages->Textes.size(), 1u);
+    EXPECT_EQ(Messages->Textes[0], message);
+    EXPECT_TRUE(f.VrEditPiecesJointes->Focused());
+    // More files than allowed: the rest are refused, and the user is told.
+    Messages->Textes.clear();
+    EXPECT_EQ(E.Pilote.DeposerFichiers(TEcranVirtuel::Ecran(*f.MemoDescription, 40, 40),
+                                       {Fichier("x.txt", 1), Fichier("y.txt", 1)}),
+              TEffetGlisser::egCopie);
+    EXPECT_EQ(libres->Fichiers().size(), 3u);
+    ASSERT_EQ(Messages->Textes.size(), 1u);
+    EXPECT_EQ(Messages->Textes[0], "Vous ne pouvez pas joindre plus de 3 fichiers.");
+    Cliquer(f.BtnAnnuler);
+  });
+  EXPECT_EQ(f.ShowModal(), mrCancel);
+}
+
+TEST(PieceJointeFichiersLibres, RefusesWhatCannotGoAndReadsUpToItsLimit) {
+  const auto dossier = std::filesystem::temp_directory_path() / ("libres-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dossier / "autre");
+  auto ecrire = [&](const std::string& ANom, size_t ATaille) {
+    std::ofstream((dossier / ANom).string(), std::ios::binary) << std::string(ATaille, 'y');
+    return (dossier / ANom).string();
+  };
+  IPtr<IPieceJointeFichiersLibres> p(Creer<TPieceJointeFichiersLibres>(10, 2));
+  EXPECT_TRUE(p->AjouterFichier(ecrire("a.txt", 4)));
+  EXPECT_FALSE(p->AjouterFichier((dossier / "absent.txt").string()));
+  EXPECT_FALSE(p->AjouterFichier((dossier / "autre").string())) << "a folder";
+  EXPECT_FALSE(p->AjouterFichier(ecrire("autre/a.txt", 1))) << "a name already joined";
+  EXPECT_TRUE(p->AjouterFichier(ecrire("b.txt", 6)));
+  EXPECT_FALSE(p->AjouterFichier(ecrire("c.txt", 1))) << "the count's limit";
+  EXPECT_EQ(p->TailleTotale(), 10u);
+  std::string contenu;
+  EXPECT_TRUE(p->LireFichier(1, contenu));
+  EXPECT_EQ(contenu, "yyyyyy");
+  ecrire("b.txt", 11);  // grown past the limit since it was added
+  EXPECT_FALSE(p->LireFichier(1, contenu));
+  EXPECT_TRUE(contenu.empty());
+  p->SupprimerFichier(0);
+  EXPECT_EQ(p->NomsFichiers(), std::vector<std::string>{"b.txt"});
+  std::filesystem::remove_all(dossier);
+}
+
+TEST(NomFichierCopieBase, StaysInsideTheWorkingFolder) {
+  struct TCas {
+    const char* Base;
+    const char* Zip;
+  };
+  for (const TCas& c : {TCas{"/srv/bases/Lycée.vrb", "Lycée.zip"}, TCas{"../../etc/passwd", "passwd.zip"}, TCas{"/srv/bases/..", "Base.zip"},
+                        TCas{"..\\..\\x.vrb", "....x.zip"}, TCas{"", "Base.zip"}, TCas{"/srv/.vrb", ".vrb.zip"},
+                        TCas{"a\nb.vrb", "ab.zip"}})
+    EXPECT_EQ(TCourrierAssistanceUtile::NomFichierCopieBase(c.Base), c.Zip) << c.Base;
+}
+
+TEST_F(PanneauxFicheAssistance, TheProviderGivesTheIdentityAndTheCopyOfTheBase) {
+  TInfoBaseTest* info = Creer<TInfoBaseTest>(Base);
+  auto c = CourrierAvecBase(IPtr<IInfoBasePourEnvoiAssistance>(info));
+  EXPECT_EQ(c->NumeroClient, "00077");
+  EXPECT_EQ(c->TypeDeVersion, "Réseau");
+  EXPECT_TRUE(c->VersionHebergee);
+  EXPECT_EQ(c->ExtensionBase, "vrb");
+  EXPECT_EQ(c->NomBase, Base);
+  EXPECT_EQ(c->TexteVersionBase, "2025.3.0.1");
+  EXPECT_EQ(c->NomEtablissement, "Lycée des Ormes");
+  EXPECT_EQ(c->RneEtablissement, "0350001A");
+  EXPECT_TRUE(c->AvecVersionBase) << "the base's version differs from the program's";
+  c->PreparerBase(false, 4);
+  const std::string dossier = c->RepertoireTempAssistance();
+  EXPECT_EQ(c->NomFichierZip, dossier + "/Lycée.zip");
+  EXPECT_EQ(std::filesystem::status(dossier).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+  std::ifstream lu(c->NomFichierZip);
+  std::string texte((std::istreambuf_iterator<char>(lu)), {});
+  EXPECT_EQ(texte, "copie de " + Base + " pour 4 jours");
+  // A name that would climb out of the folder stays in it.
+  c->NomBase = "/srv/../../../tmp/../..";
+  c->PreparerBase(true, 2);
+  EXPECT_EQ(c->NomFichierZip, dossier + "/Base.zip");
+  // A failed copy attaches nothing.
+  info->Echec = true;
+  c->PreparerBase(false, 4);
+  EXPECT_TRUE(c->NomFichierZip.empty());
+  c.reset();
+  EXPECT_FALSE(std::filesystem::exists(dossier)) << "the working folder goes with the request";
+}
+
+TEST_F(PanneauxFicheAssistance, TheCopyOfTheBaseAndTheFreeFilesReachTheContactApi) {
+  TInfoBaseTest* info = Creer<TInfoBaseTest>(Base);
+  TPieceJointeFichiersLibres* libres = Creer<TPieceJointeFichiersLibres>();
+  const std::string note = Fichier("note.txt", 0);
+  std::ofstream(note) << "ma note";
+  (void)libres->AjouterFichier(note);
+  Ensuite([&] {
+    auto* f = dynamic_cast<TFicheEnvoiCourrierAssistance*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    Saisir(*f, "Zoé Lefèvre", "zoe@exemple.fr", "");
+    EXPECT_EQ(f->EditNomFichier->Text(), "Lycée.vrb") << "from memory: the name without folder";
+    EXPECT_TRUE(f->CBAvecBase->Checked());
+    f->EditNbJours->SetValue(5);
+    Cliquer(f->BtnValider);
+  });
+  EXPECT_TRUE(TCourrierAssistanceUtile::Lancer(Info, Sessions, CreerInterface<IAttente, TAttenteBloquante>(),
+                                               IPtr<IInfoBasePourEnvoiAssistance>(info), nullptr,
+                                               {Journal(), IPtr<IPieceJointeCourrierAssistance>(libres)}, objBaseJointeEnMemoire));
+  EXPECT_EQ(Serveur.Refus(), std::vector<std::string>{});
+  std::map<std::string, std::string> recus;
+  for (const auto& t : Serveur.Televersements()) recus[t.Nom] = t.Contenu;
+  EXPECT_EQ(recus, (std::map<std::string, std::string>{{"Lycée.zip", "copie de (mémoire) pour 5 jours"},
+                                                        {"JournalEvenements.xml", "<Journal/>"},
+                                                        {"note.txt", "ma note"}}));
+}
+
+class ImagesPanneauxFicheAssistance : public PanneauxFicheAssistance, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesPanneauxFicheAssistance, AllPanelsShownMatchTheirReference) {
+  const bool sombre = GetParam();
+  Skin()->SetThemeSombre(sombre);
+  auto c = CourrierAvecBase(CreerInterface<IInfoBasePourEnvoiAssistance, TInfoBaseTest>("/srv/bases/Lycée.vrb"));
+  c->SetNumeroClient("42");
+  TPieceJointeFichiersLibres* libres = Creer<TPieceJointeFichiersLibres>();
+  (void)libres->AjouterFichier(Fichier("capture.png", 10));
+  (void)libres->AjouterFichier(Fichier("journal.log", 10));
+  c->PiecesJointes = {Journal(), IPtr<IPieceJointeCourrierAssistance>(Creer<TPieceAccesTest>()),
+                      IPtr<IPieceJointeCourrierAssistance>(libres)};
+  TFicheEnvoiCourrierAssistance f(Principale);
+  f.Initialiser(*c, objBaseJointeAChoisir, nullptr);
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    ComparerAvecReference(E.Pilote.Image(f.Fenetre().Id()),
+                          std::string("fiche_courrier_assistance_panneaux_") + (sombre ? "sombre" : "clair"));
+    Cliquer(f.BtnAnnuler);
+  });
+  EXPECT_EQ(f.ShowModal(), mrCancel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesPanneauxFicheAssistance, ::testing::Bool(),
+                         [](const auto& AInfo) { return AInfo.param ? "Sombre" : "Clair"; });
+
+TEST_F(PanneauxFicheAssistance, LeavingAMissingBaseNameWarnsUnlessGoingToBrowseOrCancel) {
+  auto c = CourrierAvecBase(CreerInterface<IInfoBasePourEnvoiAssistance, TInfoBaseTest>(""));
+  TFicheEnvoiCourrierAssistance f(Principale);
+  f.Initialiser(*c, objBaseJointeAChoisir, nullptr);
+  const std::string absente = (Fichiers / "absente.vrb").string();
+  Ensuite([&] {
+    f.CBAvecBase->SetChecked(true);
+    struct TCas {
+      const char* Nom;
+      TWinControl* Vers;
+      size_t Messages;
+    };
+    for (const TCas& cas : {TCas{"to_another_field", f.EditObjet, 1}, TCas{"to_browse", f.BtnParcourir, 0},
+                            TCas{"to_cancel", f.BtnAnnuler, 0}}) {
+      SCOPED_TRACE(cas.Nom);
+      Messages->Textes.clear();
+      c->NomBase.clear();
+      f.EditNomFichier->SetFocus();
+      f.EditNomFichier->SetText(absente);
+      cas.Vers->SetFocus();
+      E.Pilote.JusquAuRepos();
+      ASSERT_EQ(Messages->Textes.size(), cas.Messages);
+      if (cas.Messages) {
+        EXPECT_EQ(Messages->Textes[0], "Vérifier le nom et le chemin d'accès de la base.");
+      }
+      if (cas.Vers != f.BtnParcourir) {
+        EXPECT_TRUE(f.EditNomFichier->Focused()) << "the name keeps the focus";
+      }
+      // Going to browse keeps the name for the dialog's folder.
+      EXPECT_EQ(c->NomBase, cas.Vers == f.BtnParcourir ? absente : "");
+    }
+    // An existing file becomes the request's base.
+    f.EditNomFichier->SetFocus();
+    f.EditNomFichier->SetText(Base);
+    f.EditObjet->SetFocus();
+    EXPECT_EQ(c->NomBase, Base);
+    Cliquer(f.BtnAnnuler);
+  });
+  EXPECT_EQ(f.ShowModal(), mrCancel);
+}
