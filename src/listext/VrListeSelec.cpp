@@ -271,8 +271,8 @@ TRect TListeSelec::RectangleSaisie(const TRect& ARectangle) {
 int TListeSelec::TaillePoliceSaisie() {
   IPtr<ISaisieCustomEdition> grille;
   if (FListeChoix && Supports<ISaisieCustomEdition>(&FListeChoix->Liste(), grille)) return grille->TaillePoliceSaisie();
-  // No list to ask: the fields keep the frame's own size.
-  return 0;
+  // No list to ask: the fields take the frame's own font size.
+  return Font().Size();
 }
 
 bool TListeSelec::EstCelluleEditable(int32_t AColonne, int32_t ARang) {

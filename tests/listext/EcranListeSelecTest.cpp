@@ -679,6 +679,7 @@ TEST_F(CadreListeSelecTest, LesChampsEnPlaceSontFaconnesParLaListe) {
   Cadre->DetacherListeChoix();
   const TRect r = Rect(1, 2, 30, 40);
   EXPECT_EQ(saisie->RectangleSaisie(r), r);
+  EXPECT_EQ(saisie->TaillePoliceSaisie(), Cadre->Font().Size());
 }
 
 }  // namespace
