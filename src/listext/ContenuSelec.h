@@ -170,7 +170,13 @@ class TContenuSelec : public TObjetInterfacable {
   virtual void Supprimer(TListeSelec*, const TypeRangs&) {}
   virtual bool PeutSupprimer(TListeSelec* AListe, const TypeRangs& ARangs, std::string& AMessage);
   virtual bool PeutGlisser(TListeSelec* AListe, const TypeCoordListeSelec& AOrigine);
+  // A drag of the list's rows moves over the list (after the list decided whether it may drop).
+  virtual void SurInfosGlisser(TListeSelec*, TDragControlTremalin* /*AControle*/, TDragStateListe /*AEtat*/,
+                               const TypeCoordListeSelec& /*AOrigine*/, const TypeCoordListeSelec& /*ADestination*/) {}
   virtual std::string GetLibelleGlisser(TListeSelec*, const TypeCoordListeSelec&) { return {}; }
+  // After a drop of the list's rows on the list, whatever it came to.
+  virtual void ApresDepot(TListeSelec*, TDragControlTremalin* /*AControle*/, TDropTargetInfo /*ACible*/,
+                          const TypeCoordListeSelec& /*AOrigine*/, const TypeCoordListeSelec& /*ADestination*/) {}
   virtual bool PeutDeplacer(TListeSelec*, TypeCoordListeSelec&, TypeCoordListeSelec&, bool /*AParGlisser*/) { return true; }
   // Moves the row; its new row, negative when not moved.
   virtual int32_t Deplacer(TListeSelec*, const TypeCoordListeSelec&, const TypeCoordListeSelec&) { return -1; }

@@ -139,6 +139,8 @@ void TListeSelec::Initialiser(const std::vector<int32_t>& AColonnes, const std::
   VR_ASSERT(ANoms.empty() || ANoms.size() == AColonnes.size());
   FColonnesDeclarees = AColonnes;
   FColonnesVisibles.clear();
+  FColonnesMasquees = TypeEnsembleRangs();
+  for (int32_t c : AMasquees) FColonnesMasquees.Ajouter(c);
   for (int32_t c : AColonnes)
     if (!Contient(AMasquees, c)) FColonnesVisibles.push_back(c);
   FLargeursDeclarees.clear();
@@ -183,13 +185,20 @@ std::string TListeSelec::NomColonne(int32_t AColonne) const {
   return it == FNomsColonnes.end() ? std::string() : it->second;
 }
 
+int32_t TListeSelec::Bordures() const {
+  int32_t bordures = static_cast<int32_t>(FColonnesVisibles.size()) * LargeurLigne;
+  const int32_t ascenseur =
+      FListeChoix && FListeChoix->AscenseurVVisible() ? FListeChoix->GetLargeurAscenseurV() : LargeurAscenseur;
+  bordures += ascenseur > 0 ? ascenseur + 3 : 2;
+  if (Option(cSelecSansSeparateurColonne)) bordures -= 1;
+  if (ModeCoche()) bordures += LargeurColonneCoche + LargeurLigne;
+  return bordures;
+}
+
 int32_t TListeSelec::LargeurPreferee() const {
   int32_t somme = 0;
   for (int32_t c : FColonnesVisibles) somme += std::abs(LargeurCourante(c));
-  int32_t bordures = static_cast<int32_t>(FColonnesVisibles.size()) * LargeurLigne;
-  bordures += LargeurAscenseur > 0 ? LargeurAscenseur + 3 : 2;
-  if (Option(cSelecSansSeparateurColonne)) bordures -= 1;
-  if (ModeCoche()) bordures += LargeurColonneCoche + LargeurLigne;
+  const int32_t bordures = Bordures();
   if (PanneauTriVisible()) return std::max(somme + bordures, FComboBoxTri->Left() + FComboBoxTri->Width());
   return somme + bordures;
 }
@@ -204,11 +213,7 @@ void TListeSelec::AjusterLargeursColonnes(int32_t ADisponible, bool ASansBordure
     else fixes += std::abs(w);
   }
   int64_t place = ADisponible;
-  if (!ASansBordures) place -= LargeurPreferee() - [&] {
-    int32_t s = 0;
-    for (int32_t c : FColonnesVisibles) s += std::abs(LargeurCourante(c));
-    return s;
-  }();
+  if (!ASansBordures) place -= Bordures();
   place = std::max(place, fixes) - fixes;
   if (poids <= 0) return;
   int64_t donne = 0;
@@ -229,6 +234,45 @@ void TListeSelec::AjusterLargeursColonnes(int32_t ADisponible, bool ASansBordure
   }
   if (complet && derniere >= 0 && donne != place)
     FLargeursCourantes[derniere] += static_cast<int32_t>(place - donne);
+  // The bound list shows the widths in force.
+  if (!FListeChoix) return;
+  TTremalinListe& g = FListeChoix->Liste();
+  const TColonnesListe& colonnes = g.Colonnes();
+  const bool avant = FRedimensionnementEnCours;
+  FRedimensionnementEnCours = true;
+  for (int32_t c : FColonnesVisibles) {
+    const int32_t indice = colonnes.IndiceVisible(colonnes.InfoColonneParNom(NomColonne(c)));
+    const int32_t w = std::abs(LargeurCourante(c));
+    if (indice >= 0 && w > 0 && g.GetColWidths(indice) != w) g.SetColWidths(indice, w);
+  }
+  FRedimensionnementEnCours = avant;
+}
+
+void TListeSelec::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const bool autreLargeur = AWidth != Width();
+  TVrSkinFrame::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (autreLargeur && !FEnCoursDeMiseEnPage && FOptionsDefinies && Showing() && !Option(cSansAjusterLargeurAuto))
+    AjusterLargeursColonnes(Width());
+}
+
+void TListeSelec::DoShowingChanged() {
+  TVrSkinFrame::DoShowingChanged();
+  if (!FEnCoursDeMiseEnPage && FOptionsDefinies && Showing() && !Option(cSansAjusterLargeurAuto))
+    AjusterLargeursColonnes(Width());
+}
+
+TRect TListeSelec::RectangleSaisie(const TRect& ARectangle) {
+  if (!FListeChoix) return ARectangle;
+  IPtr<ISaisieCustomEdition> grille;
+  if (!Supports<ISaisieCustomEdition>(&FListeChoix->Liste(), grille)) return ARectangle;
+  return grille->RectangleSaisie(ARectangle);
+}
+
+int TListeSelec::TaillePoliceSaisie() {
+  IPtr<ISaisieCustomEdition> grille;
+  if (FListeChoix && Supports<ISaisieCustomEdition>(&FListeChoix->Liste(), grille)) return grille->TaillePoliceSaisie();
+  // No list to ask: the fields take the frame's own font size.
+  return Font().Size();
 }
 
 bool TListeSelec::EstCelluleEditable(int32_t AColonne, int32_t ARang) {
@@ -1004,6 +1048,17 @@ bool TListeSelec::PeutDimensionnerColonne(int32_t AColonne) const {
 bool TListeSelec::PeutDeplacerColonne(int32_t ADe, int32_t AVers) const {
   if (!Option(cSelecAvecColonnesManuelles)) return false;
   if (ModeCoche() && (ADe == 0 || AVers == 0)) return false;
+  if (!AvecNiveaux() || !FListeChoix) return true;
+  // The level zone (its first E columns, after the check column) keeps the level columns in front.
+  const int32_t debut = ModeCoche() ? 1 : 0;
+  const int32_t e = debut + FListeChoix->GetEtatListe();
+  const TColonnesListe& colonnes = FListeChoix->Liste().Colonnes();
+  auto estNiveau = [&](int32_t APosition) {
+    const auto* c = dynamic_cast<const TInfoColonneListeSelec*>(colonnes.InfoColonneVisible(APosition));
+    return c && !c->EstColonneCoches() && Contient(ColonnesNiveaux, c->ColContenu());
+  };
+  if (!estNiveau(ADe)) return AVers >= e;
+  if (ADe < e && AVers >= e) return estNiveau(e);
   return true;
 }
 
@@ -1032,6 +1087,12 @@ void TListeSelec::LireColonnesListeChoix() {
 
 void TListeSelec::ColonneDeplacee() {
   LireColonnesListeChoix();
+  if (SurOrdreColonnesModifie && FListeChoix) {
+    const size_t e = static_cast<size_t>(std::max(0, FListeChoix->GetEtatListe()));
+    SurOrdreColonnesModifie(this, std::vector<int32_t>(FColonnesVisibles.begin(),
+                                                       FColonnesVisibles.begin() + static_cast<std::ptrdiff_t>(
+                                                                                       std::min(e, FColonnesVisibles.size()))));
+  }
   DonnerClesTri();
   if (SurColonnesModifiees) SurColonnesModifiees(this);
   SauverDispositionColonnes();
@@ -1079,16 +1140,19 @@ TypeOptionsColonnes TListeSelec::FlagsPersistance() const {
     f |= FListeChoix->GetAvecBouton(bCle) ? (KColRangs | KColVisibles) : KColRangs;
   if (FListeChoix && Dans(FListeChoix->GetOptions(), goColSizing)) f |= KColLargeurs;
   if (ColonneTri1 >= 0) f |= KColTris;
+  if (AvecNiveaux()) f |= KColEtatListe | KColNiveaux;
   return f;
 }
 
 void TListeSelec::SauverDispositionColonnes() {
   if (!PersistanceColonnes || !FListeChoix) return;
   TColonnesListe& colonnes = FListeChoix->Liste().Colonnes();
-  // Hidden columns are saved at their places too.
+  // The columns the frame keeps hidden are saved at their places too; the ones the user hid are
+  // saved hidden.
   std::vector<TAbstractInfoColonne*> masquees;
   for (int32_t c : FColonnesDeclarees)
-    if (TAbstractInfoColonne* i = colonnes.InfoColonneParNom(NomColonne(c)); i && !colonnes.ColonneVisible(i->Nom)) {
+    if (TAbstractInfoColonne* i = colonnes.InfoColonneParNom(NomColonne(c));
+        i && FColonnesMasquees.Contient(c) && !colonnes.ColonneVisible(i->Nom)) {
       masquees.push_back(i);
       (void)colonnes.ChangerVisibilite(i, true);
     }
@@ -1099,9 +1163,28 @@ void TListeSelec::SauverDispositionColonnes() {
 bool TListeSelec::ChargerDispositionColonnes() {
   if (!PersistanceColonnes || !FListeChoix) return false;
   const TypeOptionsColonnes flags = FlagsPersistance() | KColTris;
-  // The hidden columns stay hidden whatever the store says.
-  if (!ChargerColonnes(*FListeChoix, *PersistanceColonnes, static_cast<TypeOptionsColonnes>(flags & ~KColVisibles)))
-    return false;
+  // What is shown comes from the store when the user can choose it (the key button).
+  if (!ChargerColonnes(*FListeChoix, *PersistanceColonnes, flags)) return false;
+  if (flags & KColVisibles) {
+    TColonnesListe& colonnes = FListeChoix->Liste().Colonnes();
+    // The columns the frame keeps hidden stay hidden whatever the store says.
+    for (int32_t c : FColonnesDeclarees)
+      if (TAbstractInfoColonne* i = colonnes.InfoColonneParNom(NomColonne(c));
+          i && FColonnesMasquees.Contient(c) && colonnes.ColonneVisible(i->Nom))
+        (void)colonnes.ChangerVisibilite(i, false);
+    // A store that hides every column would leave an empty list: the first column the frame
+    // shows stays.
+    bool uneVisible = false;
+    for (int32_t c : FColonnesDeclarees)
+      if (TAbstractInfoColonne* i = colonnes.InfoColonneParNom(NomColonne(c)); i && colonnes.ColonneVisible(i->Nom))
+        uneVisible = true;
+    if (!uneVisible)
+      for (int32_t c : FColonnesDeclarees)
+        if (TAbstractInfoColonne* i = colonnes.InfoColonneParNom(NomColonne(c)); i && !FColonnesMasquees.Contient(c)) {
+          (void)colonnes.ChangerVisibilite(i, true);
+          break;
+        }
+  }
   LireColonnesListeChoix();
   auto colonneDe = [&](const std::string& ANom) {
     for (int32_t c : FColonnesDeclarees)
@@ -1125,10 +1208,13 @@ void TListeSelec::DonnerClesTri() {
 }
 
 void TListeSelec::MettreAJourAffichage(int32_t ALargeurDisponible) {
+  FEnCoursDeMiseEnPage = true;
   if (FPanelTri->Visible() != PanneauTriVisible()) FPanelTri->SetVisible(PanneauTriVisible());
   if (PanneauTriVisible()) PlacerComboTri();
-  if (!Option(cSansAjusterLargeurAuto)) AjusterLargeursColonnes(ALargeurDisponible);
   if (FConteneur) FConteneur->AjusterTaille(this, LargeurPreferee(), 0);
+  // The columns share the room the frame was given (or the room asked).
+  if (!Option(cSansAjusterLargeurAuto)) AjusterLargeursColonnes(ALargeurDisponible > 0 ? ALargeurDisponible : Width());
+  FEnCoursDeMiseEnPage = false;
 }
 
 TypeOptionsAffichageCellule TListeSelec::OptionsAffichageCellule(int32_t AColonne, int32_t ARang, bool ASelectionnee,
@@ -1234,6 +1320,10 @@ TypeCoordListeSelec TListeSelec::CelluleContenu(int32_t ACol, int32_t ARow) cons
 void TListeSelec::ConstruireColonnes() {
   TVrCustomSkinListe& L = *FListeChoix;
   L.ViderInfoColonnes();
+  // The level columns stand in front, in their declared order.
+  if (AvecNiveaux())
+    for (std::vector<int32_t>* v : {&FColonnesDeclarees, &FColonnesVisibles})
+      (void)std::stable_partition(v->begin(), v->end(), [&](int32_t c) { return Contient(ColonnesNiveaux, c); });
   if (ModeCoche()) {
     auto* c = new TInfoColonneListeSelec(this, -1);
     c->Creer(KNomColonneCoches, LargeurColonneCoche, "", true);
@@ -1425,25 +1515,31 @@ void TListeSelec::ConnecterEvenements() {
   L.OnMouseUp = [this](TVrCustomSkinListe* S, TBoutonSouris, TShiftState, int, int) {
     if (FGlisserEnCours && !S->Liste().Glisser().EnCours()) DeposerDansLaListe(-1, -1);
   };
-  L.OnDragInfos = [this](TComponent* ASender, TDragControlTremalin* ADrag, TDragStateListe, const TListCoord& AOrigine,
-                         const TListCoord& ADestination) {
-    // Only a move inside this list; a deletion drag keeps the grid's own look.
-    if (!FListeChoix || ADrag->Control() != ASender || ADrag->DefaultAction() == dlaSuppression ||
-        ADestination.Y < 0)
-      return;
-    const int32_t de = CelluleContenu(AOrigine.X, AOrigine.Y).Rang, vers = CelluleContenu(ADestination.X, ADestination.Y).Rang;
-    ADrag->SetLookDragAction(dlaChangerPosition);
-    ADrag->SetAcceptDrag(PeutDeposer(de, vers));
-    ADrag->OverlayLine = vers >= de ? TDragControlTremalin::dlpBottom : TDragControlTremalin::dlpTop;
+  L.OnDragInfos = [this](TComponent* ASender, TDragControlTremalin* ADrag, TDragStateListe AEtat,
+                         const TListCoord& AOrigine, const TListCoord& ADestination) {
+    // Only the rows of this list over this list.
+    if (!FListeChoix || ADrag->Control() != ASender || ADestination.Y < 0) return;
+    const TypeCoordListeSelec origine = CelluleContenu(AOrigine.X, AOrigine.Y),
+                              destination = CelluleContenu(ADestination.X, ADestination.Y);
+    // A deletion drag keeps the grid's own look.
+    if (ADrag->DefaultAction() != dlaSuppression) {
+      ADrag->SetLookDragAction(dlaChangerPosition);
+      ADrag->SetAcceptDrag(PeutDeposer(origine.Rang, destination.Rang));
+      ADrag->OverlayLine = destination.Rang >= origine.Rang ? TDragControlTremalin::dlpBottom : TDragControlTremalin::dlpTop;
+    }
+    if (FContenu) FContenu->SurInfosGlisser(this, ADrag, AEtat, origine, destination);
   };
   L.OnDropInfos = [this](TComponent*, TDragControlTremalin* ADrag, TDropTargetInfo AInfo, const TListCoord& AOrigine,
                          const TListCoord& ADestination) {
     // Dropped on another control: the move drag is over here.
     if (AInfo == dtiOuterDrop) DeposerDansLaListe(-1, -1);
     if (AInfo != dtiExchangePos) return;
-    const int32_t de = CelluleContenu(AOrigine.X, AOrigine.Y).Rang, vers = CelluleContenu(ADestination.X, ADestination.Y).Rang;
-    if (ADrag->AcceptDrag()) DeposerDansLaListe(de, vers);
+    const TypeCoordListeSelec origine = CelluleContenu(AOrigine.X, AOrigine.Y),
+                              destination = CelluleContenu(ADestination.X, ADestination.Y);
+    if (ADrag->AcceptDrag()) DeposerDansLaListe(origine.Rang, destination.Rang);
     else DeposerDansLaListe(-1, -1);
+    // The provider hears of the drop last, whatever it came to.
+    if (FContenu) FContenu->ApresDepot(this, ADrag, AInfo, origine, destination);
   };
   L.SurRequeteSelection = [this](TVrCustomSkinListe* S, const TListCoord& C) {
     if (Option(cSelecSansColorierSelection)) return true;
@@ -1487,6 +1583,15 @@ void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
     default: L.SetScrollBars(TScrollStyle::ssVertical); break;
   }
   L.SetFixedRows(LignesFixesGrille());
+  // Grouping levels: the inner list shows NombreNiveaux of them, its level zone holds the shown
+  // level columns (a saved layout may give both back below).
+  if (AvecNiveaux()) {
+    L.SetNombreNiveaux(NombreNiveaux);
+    int32_t zone = 0;
+    for (int32_t c : FColonnesVisibles)
+      if (Contient(ColonnesNiveaux, c)) ++zone;
+    L.SetEtatListe(zone);
+  }
   if (Option(cSelecAvecLigneNouveau)) {
     L.Liste().LibelleCreationCourt = LibelleCreationCourt;
     L.Liste().LibelleCreationLong = LibelleCreationLong;
@@ -1503,6 +1608,8 @@ void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
   if (!ChargerDispositionColonnes()) DonnerClesTri();
   if (miseAJour) L.EndUpdate();
   RafraichirListeChoix();
+  // A frame already shown fits its columns to its width at once.
+  if (FOptionsDefinies && Showing() && !Option(cSansAjusterLargeurAuto)) AjusterLargeursColonnes(Width());
 }
 
 void TListeSelec::DetacherListeChoix() {

@@ -21,6 +21,7 @@
 
 #include "core/ObjetInterfacable.h"
 #include "forms/VrSkinPanel.h"
+#include "inputs/I_Saisies.h"
 #include "list/I_PersistanceColonnes.h"
 #include "listext/ContenuSelec.h"
 #include "listext/Type_ListeSelec.h"
@@ -39,7 +40,7 @@ class TVrLabel;
 class TVrComboBox;
 class TInterfaceurListeSelec;
 
-class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IListeSelec {
+class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IListeSelec, public ISaisieCustomEdition {
  public:
   explicit TListeSelec(IPtr<IContainerListeSelec> AConteneur = nullptr, TComponent* AOwner = nullptr);
   ~TListeSelec() override;
@@ -80,8 +81,12 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // The room the columns take: their widths in force plus the borders.
   [[nodiscard]] int32_t LargeurPreferee() const;
   // Shares the room out over the columns of positive width, by weight; a share below the smallest
-  // column width stops the distribution.
+  // column width stops the distribution. The bound list's columns take the widths given.
   void AjusterLargeursColonnes(int32_t ADisponible, bool ASansBordures = false);
+  // What the columns' room loses: the grid lines, the scroll bar, the check column.
+  [[nodiscard]] int32_t Bordures() const;
+  // The frame fits its columns to its width again when it is shown or resized.
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   [[nodiscard]] bool EstCelluleEditable(int32_t AColonne, int32_t ARang);
 
   int32_t LargeurMinColonne = 10;
@@ -97,6 +102,14 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   bool ValiderSurDoubleClic = true;
   // Columns the user may not sort by.
   std::vector<int32_t> ColonnesNonTriables;
+  // Columns used as grouping levels: they stay in front, in the inner list's level zone; the
+  // inner list then shows NombreNiveaux levels.
+  std::vector<int32_t> ColonnesNiveaux;
+  int32_t NombreNiveaux = 2;
+  // The user moved a column: the columns of the level zone in their new order.
+  std::function<void(TListeSelec* AListe, const std::vector<int32_t>& AColonnes)> SurOrdreColonnesModifie;
+  [[nodiscard]] bool AvecNiveaux() const { return !ColonnesNiveaux.empty(); }
+  [[nodiscard]] const TypeEnsembleRangs& ColonnesMasquees() const { return FColonnesMasquees; }
 
   // ---- Contents ----
   // Attaches a provider that shows one column of width ALargeur, with AN rows and ASelection chosen;
@@ -259,6 +272,10 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   bool EstValidable() override;
   TListeSelec* GetListe() override { return this; }
 
+  // ---- ISaisieCustomEdition: the in-place fields are shaped by the bound list ----
+  TRect RectangleSaisie(const TRect& ARectangle) override;
+  int TaillePoliceSaisie() override;
+
   // The current cell of the inner list.
   int32_t RangCourant = -1;
   int32_t ColonneCourante = 0;
@@ -270,6 +287,7 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // Set-up after an attachment: records the check states and drops the options the contents
   // cannot serve.
   virtual void MettreEnPlace();
+  void DoShowingChanged() override;
 
  private:
   // Applies a change of choice; True when the provider asks for a reload.
@@ -325,5 +343,6 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   std::string FMessageSuppression;
   int64_t FHorodatageCoche = 0;
   bool FDoubleClicValidant = false;
-  bool FGlisserEnCours = false;  // a move drag holds the host's edition state until its drop
+  bool FGlisserEnCours = false;
+  bool FEnCoursDeMiseEnPage = false;  // the frame lays itself out: no re-fit on its own resize  // a move drag holds the host's edition state until its drop
 };

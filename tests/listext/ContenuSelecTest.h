@@ -65,6 +65,15 @@ class TContenuTest : public TContenuSelec {
     }
   }
   void SignalerSuppressionImpossible(TListeSelec*, const TypeRangs&) override { Journal.push_back("SuppressionImpossible"); }
+  // The drag of the list's rows: the rows it went over, the drops (origin, destination).
+  void SurInfosGlisser(TListeSelec*, TDragControlTremalin*, TDragStateListe, const TypeCoordListeSelec& O,
+                       const TypeCoordListeSelec& D) override {
+    Survols.emplace_back(O.Rang, D.Rang);
+  }
+  void ApresDepot(TListeSelec*, TDragControlTremalin*, TDropTargetInfo, const TypeCoordListeSelec& O,
+                  const TypeCoordListeSelec& D) override {
+    Depots.emplace_back(O.Rang, D.Rang);
+  }
   int32_t Deplacer(TListeSelec*, const TypeCoordListeSelec& O, const TypeCoordListeSelec& D) override {
     std::swap(Textes[static_cast<size_t>(O.Rang)], Textes[static_cast<size_t>(D.Rang)]);
     std::swap(Etats[static_cast<size_t>(O.Rang)], Etats[static_cast<size_t>(D.Rang)]);
@@ -122,6 +131,7 @@ class TContenuTest : public TContenuSelec {
   bool Accepter = true, RienACharger = false, DoubleClicValide = true, Confirmer = true, EditionAccepte = true;
   std::string NouveauTexte;
   std::vector<std::string> Journal;
+  std::vector<std::pair<int32_t, int32_t>> Survols, Depots;
 };
 
 // The hosting window: counts what the list tells it.

@@ -261,7 +261,8 @@ class CadreListeSelecTest : public FormesTest {
     Cadre->SetParent(Principale);
     Cadre->SetBounds(10, 10, 330, 260);
     Cadre->PersistanceColonnes = IPtr<IPersistanceColonnes>(Persistance.get());
-    Cadre->Initialiser({0, 1, 2}, {100, 100, 100}, {}, {"Ville", "Code", "Pays"});
+    Cadre->ColonnesNiveaux = Niveaux;
+    Cadre->Initialiser({0, 1, 2}, {100, 100, 100}, Masquees, {"Ville", "Code", "Pays"});
     Cadre->NombreLignesFixes = 1;
     Cadre->ListeInterne().SetAvecBouton(bCle, ABoutonCle);
     ASSERT_TRUE(Cadre->DefinirContenu(&Contenu, AOptions));
@@ -305,6 +306,17 @@ class CadreListeSelecTest : public FormesTest {
     return r;
   }
 
+  // The sum of the widths the grid shows its content columns with.
+  int32_t SommeLargeurs() {
+    int32_t s = 0;
+    for (int32_t c : Cadre->ColonnesVisibles()) {
+      const int32_t i = Grille().Colonnes().IndiceVisible(Grille().Colonnes().InfoColonneParNom(Cadre->NomColonne(c)));
+      s += Grille().GetColWidths(i);
+    }
+    return s;
+  }
+
+  std::vector<int32_t> Masquees, Niveaux;
   TContenuTest Contenu{{"Lyon", "Nantes", "Paris"}};
   TConteneurTest Conteneur;
   IPtr<TPersistanceMemoire> Persistance = Creer<TPersistanceMemoire>();
@@ -461,12 +473,24 @@ TEST_P(GlisserLignesTest, GlisserUneLigne) {
   }
   EXPECT_EQ(Contenu.Textes, c.Attendus);
   EXPECT_EQ(Cadre->NombreLignes(), static_cast<int32_t>(c.Attendus.size()));
+  // The provider follows a drag of its rows over the list and hears of a drop on it last.
+  if (c.Vers >= 0 && !Contenu.Survols.empty()) {
+    EXPECT_EQ(Contenu.Survols.front().first, c.De);
+    EXPECT_EQ(Contenu.Survols.back().second, c.Vers);
+  }
+  const bool depot = c.Vers >= 0 && !c.Echap && c.Options.Contient(cSelecDropAvecInfoFantome) &&
+                     !c.Options.Contient(cSelecLectureSeule);
+  using TDepots = std::vector<std::pair<int32_t, int32_t>>;
+  const TDepots depots = depot ? TDepots{{c.De, c.Vers}} : TDepots{};
+  EXPECT_EQ(Contenu.Depots, depots);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, GlisserLignesTest,
     ::testing::Values(
         TCasGlisser{"DansLaListeDeplaceLaLigne", {cSelecDropAvecInfoFantome, cSelecAvecBoutonsFleches}, 0, 2, false,
+                    {"Paris", "Nantes", "Lyon"}},
+        TCasGlisser{"VersLeHautDeplaceAussi", {cSelecDropAvecInfoFantome, cSelecAvecBoutonsFleches}, 2, 0, false,
                     {"Paris", "Nantes", "Lyon"}},
         TCasGlisser{"SansDepotRienNeBouge", {cSelecAvecBoutonsFleches}, 0, 2, false, {"Lyon", "Nantes", "Paris"}},
         TCasGlisser{"EnLectureSeuleRienNeBouge", {cSelecDropAvecInfoFantome, cSelecAvecBoutonsFleches, cSelecLectureSeule}, 0,
@@ -514,6 +538,148 @@ TEST_F(CadreListeSelecTest, SansPersistanceRienNEstSauve) {
   Monter({cSelecAvecColonnesManuelles});
   GlisserTitre(0, 2);
   EXPECT_EQ(Affichees(), (std::vector<std::string>{"Code", "Pays", "Ville"}));
+}
+
+
+// What a saved layout shows: the store decides with the key button, the columns the frame keeps
+// hidden stay hidden, and a store that hides everything leaves the first column.
+struct TCasVisibilite {
+  const char* Nom;
+  bool BoutonCle;
+  std::vector<int32_t> Masquees;
+  std::map<std::string, bool> Stockees;
+  std::vector<std::string> Attendues;
+};
+
+class VisibiliteChargeeTest : public CadreListeSelecTest, public ::testing::WithParamInterface<TCasVisibilite> {};
+
+TEST_P(VisibiliteChargeeTest, ChargerLaDisposition) {
+  const TCasVisibilite& c = GetParam();
+  int32_t rang = 0;
+  for (const char* nom : {"Ville", "Code", "Pays"}) {
+    Persistance->Colonnes[nom].Rang = ++rang;
+    if (auto i = c.Stockees.find(nom); i != c.Stockees.end()) Persistance->Colonnes[nom].Visible = i->second;
+  }
+  Masquees = c.Masquees;
+  Monter({cSelecAvecColonnesManuelles}, c.BoutonCle);
+  EXPECT_EQ(Affichees(), c.Attendues);
+  std::vector<std::string> visibles;
+  for (int32_t col : Cadre->ColonnesVisibles()) visibles.push_back(Cadre->NomColonne(col));
+  EXPECT_EQ(visibles, c.Attendues);
+  // Saved again, a column the user hid stays hidden in the store; the frame's own hidden ones
+  // keep their places.
+  Cadre->SauverDispositionColonnes();
+  for (const char* nom : {"Ville", "Code", "Pays"}) {
+    const bool montree = std::find(c.Attendues.begin(), c.Attendues.end(), nom) != c.Attendues.end();
+    const bool masquee = Cadre->ColonnesMasquees().Contient(nom == std::string("Ville") ? 0 : nom == std::string("Code") ? 1 : 2);
+    if (c.BoutonCle) {
+      EXPECT_EQ(Persistance->Colonnes[nom].Visible, std::optional<bool>(montree || masquee)) << nom;
+    }
+    if (c.BoutonCle) {
+      EXPECT_TRUE(Persistance->Colonnes[nom].Rang.has_value()) << nom;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, VisibiliteChargeeTest,
+    ::testing::Values(
+        TCasVisibilite{"UneColonneCacheeParLUtilisateurLeReste", true, {}, {{"Code", false}}, {"Ville", "Pays"}},
+        TCasVisibilite{"UneColonneMontreeDansLeStoreRevient", true, {}, {{"Code", true}}, {"Ville", "Code", "Pays"}},
+        TCasVisibilite{"SansBoutonCleLeStoreNeCachePas", false, {}, {{"Code", false}}, {"Ville", "Code", "Pays"}},
+        TCasVisibilite{"UneColonneMasqueeParLeCadreResteMasquee", true, {2}, {{"Pays", true}}, {"Ville", "Code"}},
+        TCasVisibilite{"UnStoreQuiCacheToutLaisseLaPremiere", true, {},
+                       {{"Ville", false}, {"Code", false}, {"Pays", false}}, {"Ville"}}),
+    [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(CadreListeSelecTest, LesColonnesRemplissentLeCadreEtLeSuiventQuandIlChange) {
+  Monter({});
+  const int32_t place = Cadre->Width() - Cadre->Bordures();
+  EXPECT_EQ(SommeLargeurs(), place);
+  // The last column ends before the scroll bar: nothing is cut off.
+  const int32_t derniere = Grille().Colonnes().NombreVisibles() - 1;
+  EXPECT_LE(Grille().CellRect(derniere, 0).Right, Grille().ClientRect().Width());
+  Cadre->SetBounds(Cadre->Left(), Cadre->Top(), 300, Cadre->Height());
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(SommeLargeurs(), 300 - Cadre->Bordures());
+  EXPECT_EQ(Cadre->LargeurPreferee(), 300);
+  // Hidden, then shown again after a change of width: fitted again.
+  Cadre->SetVisible(false);
+  Cadre->SetBounds(Cadre->Left(), Cadre->Top(), 330, Cadre->Height());
+  Cadre->SetVisible(true);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(SommeLargeurs(), 330 - Cadre->Bordures());
+}
+
+TEST_F(CadreListeSelecTest, SansAjustementLesColonnesGardentLeursLargeurs) {
+  Monter({cSansAjusterLargeurAuto});
+  Cadre->SetBounds(Cadre->Left(), Cadre->Top(), 300, Cadre->Height());
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(SommeLargeurs(), 300);
+  for (int32_t c : {0, 1, 2}) EXPECT_EQ(Cadre->LargeurCourante(c), 100) << c;
+}
+
+// Column moves with grouping levels: the level columns stand in front, in the list's level zone.
+struct TCasNiveaux {
+  const char* Nom;
+  std::vector<int32_t> Niveaux;
+  int EtatListe;  // -1: the zone the frame gives
+  int32_t De, Vers;
+  bool Permis;
+};
+
+class NiveauxColonnesTest : public CadreListeSelecTest, public ::testing::WithParamInterface<TCasNiveaux> {};
+
+TEST_P(NiveauxColonnesTest, PeutDeplacer) {
+  const TCasNiveaux& c = GetParam();
+  Niveaux = c.Niveaux;
+  Monter({cSelecAvecColonnesManuelles});
+  if (c.EtatListe >= 0) Cadre->ListeInterne().SetEtatListe(c.EtatListe);
+  EXPECT_EQ(Cadre->PeutDeplacerColonne(c.De, c.Vers), c.Permis);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, NiveauxColonnesTest,
+    ::testing::Values(TCasNiveaux{"SansNiveauxToutVa", {}, -1, 2, 0, true},
+                      TCasNiveaux{"UneColonneOrdinaireNEntrePasDansLaZone", {0, 1}, -1, 2, 0, false},
+                      TCasNiveaux{"UneColonneOrdinaireBougeApresLaZone", {0, 1}, -1, 2, 2, true},
+                      TCasNiveaux{"LesNiveauxSEchangentDansLaZone", {0, 1}, -1, 1, 0, true},
+                      TCasNiveaux{"UnNiveauNeSortPasVersUneColonneOrdinaire", {0, 1}, -1, 0, 2, false},
+                      TCasNiveaux{"UnNiveauSortQuandLaSuivanteEstUnNiveau", {0, 1}, 1, 0, 1, true},
+                      TCasNiveaux{"UnNiveauHorsZoneVaPartout", {0, 1}, 1, 1, 0, true}),
+    [](const auto& I) { return std::string(I.param.Nom); });
+
+TEST_F(CadreListeSelecTest, LesNiveauxSontDevantEtLaFenetreApprendLeurNouvelOrdre) {
+  Niveaux = {2, 1};  // Pays and Code group the rows
+  Monter({cSelecAvecColonnesManuelles});
+  EXPECT_EQ(Affichees(), (std::vector<std::string>{"Code", "Pays", "Ville"}));
+  EXPECT_EQ(Cadre->ListeInterne().GetEtatListe(), 2);
+  EXPECT_EQ(Cadre->ListeInterne().NombreNiveaux(), 2);
+  std::vector<std::vector<int32_t>> ordres;
+  Cadre->SurOrdreColonnesModifie = [&](TListeSelec* AListe, const std::vector<int32_t>& AColonnes) {
+    EXPECT_EQ(AListe, Cadre);
+    ordres.push_back(AColonnes);
+  };
+  GlisserTitre(1, 0);
+  EXPECT_EQ(Affichees(), (std::vector<std::string>{"Pays", "Code", "Ville"}));
+  EXPECT_EQ(ordres, (std::vector<std::vector<int32_t>>{{2, 1}}));
+  // The saved layout carries the levels.
+  EXPECT_NE(Persistance->Flags & KColNiveaux, 0);
+  EXPECT_NE(Persistance->Flags & KColEtatListe, 0);
+}
+
+TEST_F(CadreListeSelecTest, LesChampsEnPlaceSontFaconnesParLaListe) {
+  Monter({});
+  IPtr<ISaisieCustomEdition> saisie;
+  ASSERT_TRUE(Supports<ISaisieCustomEdition>(static_cast<IListeSelec*>(Cadre), saisie));
+  const TRect cellule = Grille().CellRect(0, 1);
+  EXPECT_EQ(saisie->RectangleSaisie(cellule), Grille().RectangleSaisie(cellule));
+  EXPECT_EQ(saisie->TaillePoliceSaisie(), Grille().TaillePoliceSaisie());
+  // Without a list, the field keeps what it asked.
+  Cadre->DetacherListeChoix();
+  const TRect r = Rect(1, 2, 30, 40);
+  EXPECT_EQ(saisie->RectangleSaisie(r), r);
+  EXPECT_EQ(saisie->TaillePoliceSaisie(), Cadre->Font().Size());
 }
 
 }  // namespace
