@@ -102,27 +102,27 @@ TColor THtmlDocument::MapColor(TColor AColor) const {
 
 int THtmlDocument::MinLineWidth() const { return RealDPISize(std::max(1, FLineSpacingPx)); }
 
-void THtmlDocument::SetBrushColor(TColor AColor) {
+void THtmlDocument::SetBrushColor(TContexteDisposition& ACtx, TColor AColor) {
   FBrushCourant = AColor;
   FCanvas->Brush.Style = TBrushStyle::bsSolid;
   FCanvas->Brush.Color = CouleurSysteme(AColor);
 }
 
-void THtmlDocument::Rectangle(const TRect& ARect) { FCanvas->Rectangle(ARect); }
-void THtmlDocument::RoundRectangle(const TRect& ARect, int ARadius) { FCanvas->RoundRect(ARect, ARadius, ARadius); }
-void THtmlDocument::Line(TPoint A, TPoint B) {
+void THtmlDocument::Rectangle(TContexteDisposition& ACtx, const TRect& ARect) { FCanvas->Rectangle(ARect); }
+void THtmlDocument::RoundRectangle(TContexteDisposition& ACtx, const TRect& ARect, int ARadius) { FCanvas->RoundRect(ARect, ARadius, ARadius); }
+void THtmlDocument::Line(TContexteDisposition& ACtx, TPoint A, TPoint B) {
   FCanvas->MoveTo(A.X, A.Y);
   FCanvas->LineTo(B.X, B.Y);
 }
-void THtmlDocument::Ellipse(const TRect& ARect) { FCanvas->Ellipse(ARect); }
+void THtmlDocument::Ellipse(TContexteDisposition& ACtx, const TRect& ARect) { FCanvas->Ellipse(ARect); }
 
 // ---------------------------------------------------------------------------------------------
 // Line machinery
 
-int THtmlDocument::CurrentLineHeight() {
+int THtmlDocument::CurrentLineHeight(TContexteDisposition& ACtx) {
   if (FLineSize == 0) {
     if (!FCurrContent) throw EContentException(LoadResString(VrDrawHTML_RS_NullContent));
-    SetNodeFont(FCurrContent);
+    SetNodeFont(ACtx, FCurrContent);
   }
   return FLineSize + FIncreaseLineInputTop + FIncreaseLineInputBottom;
 }
@@ -167,7 +167,7 @@ TSize THtmlDocument::Mesurer(const std::string& ATexte) {
   return t;
 }
 
-int THtmlDocument::NodeFontSize(THtmlContent* AHC) {
+int THtmlDocument::NodeFontSize(TContexteDisposition& ACtx, THtmlContent* AHC) {
   const int base = FftSize;
   int s;
   if (AvecOption(doForceFontSize) && !AHC->FOverrideFtSize) {
@@ -190,7 +190,7 @@ int THtmlDocument::NodeFontSize(THtmlContent* AHC) {
   return RealSize(std::max(s, 1));
 }
 
-void THtmlDocument::SetNodeFont(THtmlContent* AHC) {
+void THtmlDocument::SetNodeFont(TContexteDisposition& ACtx, THtmlContent* AHC) {
   FCurrContent = AHC;
   if (!AHC->FAttrDecoded) {
     AHC->FAttrDecoded = true;
@@ -204,12 +204,12 @@ void THtmlDocument::SetNodeFont(THtmlContent* AHC) {
       C.Brush.Style = TBrushStyle::bsClear;
       if (FColors[fcsBkg] != clNone) FBrushCourant = FColors[fcsBkg];
     } else {
-      SetBrushColor(AHC->FColors[fcsBkg]);
+      SetBrushColor(ACtx, AHC->FColors[fcsBkg]);
     }
   } else {
     C.Brush.Style = TBrushStyle::bsClear;
   }
-  const int taille = NodeFontSize(AHC);
+  const int taille = NodeFontSize(ACtx, AHC);
   const std::string nom = AHC->FftName.empty() ? FftName : AHC->FftName;
   if (FCurrTxtSize.cy != 0 && C.Font.Size() == taille && C.Font.Style == AHC->FftStyles && C.Font.Name == nom) {
     FLineSize = std::max(FLineSize, FCurrTxtSize.cy);
@@ -222,7 +222,7 @@ void THtmlDocument::SetNodeFont(THtmlContent* AHC) {
   FLineSize = std::max(FLineSize, FCurrTxtSize.cy);
 }
 
-bool THtmlDocument::TestPageOverflow(int ATop, int ABottom, const TRect& ARect) {
+bool THtmlDocument::TestPageOverflow(TContexteDisposition& ACtx, int ATop, int ABottom, const TRect& ARect) {
   if (!AvecOption(doMultiPages)) {
     FSizeOverflow = ABottom > ARect.Bottom;
     return FSizeOverflow;
@@ -236,13 +236,13 @@ bool THtmlDocument::TestPageOverflow(int ATop, int ABottom, const TRect& ARect) 
     if (FPageIndex < 0 || static_cast<size_t>(FPageIndex) >= FPagesHeights.size())
       throw EMultiPageException(LoadResString(VrDrawHTML_RS_IndexPage));
     // A line taller than a page stays on its page: cutting before it would never end.
-    if (bas > FLastPageY + FPagesHeights[static_cast<size_t>(FPageIndex)] && haut > FLastPageY) RaisePageBreak(ATop);
+    if (bas > FLastPageY + FPagesHeights[static_cast<size_t>(FPageIndex)] && haut > FLastPageY) RaisePageBreak(ACtx, ATop);
   }
   FSizeOverflow = false;
   return false;
 }
 
-void THtmlDocument::RaisePageBreak(int AY) {
+void THtmlDocument::RaisePageBreak(TContexteDisposition& ACtx, int AY) {
   if (!AvecOption(doMultiPages) || FPageBreak || EnMesure()) return;
   FLastPageY = AY - FOrigineY;
   ++FPageIndex;
@@ -269,7 +269,7 @@ void THtmlDocument::EndLine(THtmlBlock* ABlock, THtmlInLine* AInline, const TRec
   ABlock->FWordsCount = 0;
 }
 
-bool THtmlDocument::NewLine(const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::NewLine(TContexteDisposition& ACtx, const TRect& ARect, TPoint& APos, int& AMaxX) {
   if (FLineSize == 0) FLineSize = FCurrTxtSize.cy;
   const int h = FCurrContent ? FCurrContent->GetLineHeight(FLineSize + FIncreaseLineInputTop + FIncreaseLineInputBottom, FLineSpacingPx)
                              : FLineSize + FLineSpacingPx;
@@ -278,10 +278,10 @@ bool THtmlDocument::NewLine(const TRect& ARect, TPoint& APos, int& AMaxX) {
   if (FCurrInline && FCurrInline->IsAligned()) {
     if (THtmlBlock* b = FCurrInline->ParentBlock()) {
       if (EnMesure()) EndLine(b, FCurrInline, ARect, APos);
-      else newX += b->NextLineInfo()->LineOffsetX;
+      else newX += b->NextLineInfo(ACtx)->LineOffsetX;
     }
   }
-  if (TestPageOverflow(APos.Y, newY, ARect)) return false;
+  if (TestPageOverflow(ACtx, APos.Y, newY, ARect)) return false;
   MoveToX(APos, newX, AMaxX);
   if (newY > ARect.Bottom) return false;
   APos.Y = newY;
@@ -290,7 +290,7 @@ bool THtmlDocument::NewLine(const TRect& ARect, TPoint& APos, int& AMaxX) {
   return true;
 }
 
-bool THtmlDocument::DrawNode(THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX, bool ANoLineInfo) {
+bool THtmlDocument::DrawNode(TContexteDisposition& ACtx, THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX, bool ANoLineInfo) {
   if (--GBudget < 0) return false;
   if (!EnMesure()) {
     AHC->FBckUpTopLeftPos = APos;
@@ -307,8 +307,8 @@ bool THtmlDocument::DrawNode(THtmlContent* AHC, const TRect& ARect, TPoint& APos
     auto* hb = static_cast<THtmlBlock*>(AHC);
     hb->FEndingBlock = false;
     FIgnoreSpace = true;
-    SetNodeFont(hb);
-    if (TestPageOverflow(APos.Y, APos.Y, ARect)) return false;
+    SetNodeFont(ACtx, hb);
+    if (TestPageOverflow(ACtx, APos.Y, APos.Y, ARect)) return false;
     if (const THtmlBlock::TDrawHbNodeFunc routine = hb->FDrawFunc) {
       if (!ANoLineInfo) {
         THtmlBlock* englobant = (FCurrInline && FCurrInline->IsAligned()) ? FCurrInline->ParentBlock() : nullptr;
@@ -319,7 +319,7 @@ bool THtmlDocument::DrawNode(THtmlContent* AHC, const TRect& ARect, TPoint& APos
               hb->FLinesIndex = 0;
               hb->FOffsetNextInline = true;
             } else {
-              hb->ResetLines();
+              hb->ResetLines(ACtx);
               hb->FBkpLinesRect = ARect;
               const TypeDrawOptions options = FDrawOptions;
               FDrawOptions |= 1u << doCalcSize;
@@ -330,7 +330,7 @@ bool THtmlDocument::DrawNode(THtmlContent* AHC, const TRect& ARect, TPoint& APos
               const int ligne = FLineSize, haut = FIncreaseLineInputTop, bas = FIncreaseLineInputBottom;
               const bool ignorer = FIgnoreSpace, texte = FTextHappened;
               try {
-                std::invoke(routine, this, hb, ARect, p, m);
+                std::invoke(routine, this, ACtx, hb, ARect, p, m);
               } catch (const EMultiPageException&) {
               } catch (const EContentException&) {
               }
@@ -344,13 +344,13 @@ bool THtmlDocument::DrawNode(THtmlContent* AHC, const TRect& ARect, TPoint& APos
               hb->RestoreLineModulos();
               hb->FLinesIndex = 0;
               hb->FOffsetNextInline = true;
-              SetNodeFont(hb);
+              SetNodeFont(ACtx, hb);
             }
           }
           if (englobant) englobant->FOffsetNextInline = true;
         } else {
           if (hb->IsAligned()) {
-            hb->ResetLines();
+            hb->ResetLines(ACtx);
             hb->FBkpLinesRect = ARect;
           } else if (englobant) {
             EndLine(englobant, FCurrInline, ARect, APos);
@@ -358,39 +358,39 @@ bool THtmlDocument::DrawNode(THtmlContent* AHC, const TRect& ARect, TPoint& APos
         }
       }
       FCurrInline = nullptr;
-      resultat = std::invoke(routine, this, hb, ARect, APos, AMaxX);
+      resultat = std::invoke(routine, this, ACtx, hb, ARect, APos, AMaxX);
     }
     FLastBlock = hb;
-    SetNodeFont(hb);
+    SetNodeFont(ACtx, hb);
     ResetLine();
     return resultat;
   }
   auto* hi = static_cast<THtmlInLine*>(AHC);
   FCurrInline = hi;
-  if (hi->FInLineType != hiBr && hi->FInLineType != hiHr) SetNodeFont(hi);
+  if (hi->FInLineType != hiBr && hi->FInLineType != hiHr) SetNodeFont(ACtx, hi);
   if (!EnMesure() && !ANoLineInfo && hi->IsAligned()) {
     THtmlBlock* pb = hi->ParentBlock();
     if (pb && !pb->FLinesInfo.empty() && pb->FOffsetNextInline) {
-      TypeLineInfo* l = pb->NextLineInfo();
+      TypeLineInfo* l = pb->NextLineInfo(ACtx);
       if (hi->FInLineType != hiHr) MoveToX(APos, APos.X + l->LineOffsetX, AMaxX);
       pb->FOffsetNextInline = false;
     }
   }
-  if (TestPageOverflow(APos.Y, APos.Y, ARect)) return false;
+  if (TestPageOverflow(ACtx, APos.Y, APos.Y, ARect)) return false;
   if (const THtmlInLine::TDrawHiNodeFunc routine = hi->FDrawFunc) {
     if (!EnMesure()) hi->FBckUpTopLeftPos = APos;
-    resultat = std::invoke(routine, this, hi, ARect, APos, AMaxX);
+    resultat = std::invoke(routine, this, ACtx, hi, ARect, APos, AMaxX);
   }
-  hi->PaintBorders(APos, AMaxX);
+  hi->PaintBorders(ACtx, APos, AMaxX);
   FCurrInline = hi;
-  SetNodeFont(hi);
+  SetNodeFont(ACtx, hi);
   if (APos.X > ARect.Left) FFirstOfTheLine = false;
   return resultat;
 }
 
-bool THtmlDocument::LayoutChildNodes(THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::LayoutChildNodes(TContexteDisposition& ACtx, THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX) {
   if (ARect.Width() <= 0) return AHC->ClipsContent();
-  SetNodeFont(AHC);
+  SetNodeFont(ACtx, AHC);
   FIgnoreSpace = true;
   if (AHC == this) {
     const TSize m = FCanvas->TextExtent("M");
@@ -409,7 +409,7 @@ bool THtmlDocument::LayoutChildNodes(THtmlContent* AHC, const TRect& ARect, TPoi
   }
   for (size_t i = 0; i < AHC->FChildNodes.size(); ++i) {
     THtmlContent* enfant = AHC->FChildNodes[i].get();
-    const bool ok = DrawNode(enfant, ARect, APos, AMaxX, false);
+    const bool ok = DrawNode(ACtx, enfant, ARect, APos, AMaxX, false);
     AMaxX = std::max(AMaxX, APos.X);
     if (!ok && !enfant->ClipsContent()) {
       ClearFullyVisible(AHC);
@@ -422,31 +422,31 @@ bool THtmlDocument::LayoutChildNodes(THtmlContent* AHC, const TRect& ARect, TPoi
 // ---------------------------------------------------------------------------------------------
 // Text
 
-bool THtmlDocument::DrawHiText(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHiText(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   AHI->FRects.clear();
   AHI->FCalcRects.clear();
   AHI->FTextArray.clear();
-  if (AHI->FParent) SetNodeFont(AHI->FParent);
+  if (AHI->FParent) SetNodeFont(ACtx, AHI->FParent);
   if (AHI->FCumulDeltaFtSize) {
-    FCanvas->Font.SetSize(NodeFontSize(AHI));
+    FCanvas->Font.SetSize(NodeFontSize(ACtx, AHI));
     FCurrTxtSize = FCanvas->TextExtent(" ");
   }
   FCurrContent = AHI;
-  if (AHI->FTextAngle != 0) return DrawHiTextTourne(AHI, ARect, APos, AMaxX);
+  if (AHI->FTextAngle != 0) return DrawHiTextTourne(ACtx, AHI, ARect, APos, AMaxX);
   if (AHI->FShadowText == SetOn) FCanvas->Brush.Style = TBrushStyle::bsClear;
   THtmlBlock* justifie = nullptr;
   if (THtmlBlock* pb = AHI->ParentBlock(); pb && pb->FHAlign == haJustify) justifie = pb;
   bool nouvelleLigne = false;
   for (const auto& m : Decouper(AHI->FClearText)) {
     if (nouvelleLigne) {
-      if (!NewLine(ARect, APos, AMaxX)) return false;
+      if (!NewLine(ACtx, ARect, APos, AMaxX)) return false;
       nouvelleLigne = false;
     }
     if (FIgnoreSpace && AHI->FPreStyle) FIgnoreSpace = false;
     std::string piece = m.Texte;
     if (FIgnoreSpace) {
       if (m.SansMot && piece != " " && SeulementBlancs(piece)) {
-        if (m.RetourChariot && !NewLine(ARect, APos, AMaxX)) return false;
+        if (m.RetourChariot && !NewLine(ACtx, ARect, APos, AMaxX)) return false;
         continue;
       }
       const size_t debut = piece.find_first_not_of(" \t");
@@ -454,10 +454,10 @@ bool THtmlDocument::DrawHiText(THtmlInLine* AHI, const TRect& ARect, TPoint& APo
       FIgnoreSpace = false;
     }
     bool stop = false;
-    if (!piece.empty() && !LayoutTextPiece(AHI, piece, ARect, APos, AMaxX, justifie, nouvelleLigne, stop)) return false;
+    if (!piece.empty() && !LayoutTextPiece(ACtx, AHI, piece, ARect, APos, AMaxX, justifie, nouvelleLigne, stop)) return false;
     if (stop) return true;
     if (m.RetourChariot) {
-      if (!NewLine(ARect, APos, AMaxX)) return false;
+      if (!NewLine(ACtx, ARect, APos, AMaxX)) return false;
       nouvelleLigne = false;
     }
   }
@@ -465,14 +465,14 @@ bool THtmlDocument::DrawHiText(THtmlInLine* AHI, const TRect& ARect, TPoint& APo
 }
 
 // Rotated text is one run: its box is the rotated text's bounding box.
-bool THtmlDocument::DrawHiTextTourne(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHiTextTourne(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   TCanvas& C = *FCanvas;
   const TSize ext = C.TextExtent(AHI->FClearText);
   const int a = AHI->FTextAngle;
   const double rad = a * 3.14159265358979323846 / 180.0;
   int W = static_cast<int>(std::lround(std::abs(std::cos(rad)) * ext.cx + ext.cy));
   int H = static_cast<int>(std::lround(std::abs(std::sin(rad)) * ext.cx + ext.cy));
-  if (APos.X + W > ARect.Right && APos.X > ARect.Left && !NewLine(ARect, APos, AMaxX)) return false;
+  if (APos.X + W > ARect.Right && APos.X > ARect.Left && !NewLine(ACtx, ARect, APos, AMaxX)) return false;
   const int h = ext.cy / 2;
   TPoint origine = APos;
   if (a < 45) origine.X += h;
@@ -499,7 +499,7 @@ bool THtmlDocument::DrawHiTextTourne(THtmlInLine* AHI, const TRect& ARect, TPoin
   return true;
 }
 
-bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece, const TRect& ARect, TPoint& APos,
+bool THtmlDocument::LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI, const std::string& APiece, const TRect& ARect, TPoint& APos,
                                     int& AMaxX, THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop) {
   TCanvas& C = *FCanvas;
   TSize ext = Mesurer(APiece);
@@ -519,11 +519,11 @@ bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece,
     return true;
   }
   if (passe) {
-    if (!TestPageOverflow(APos.Y, APos.Y + ext.cy, ARect) && TestPageOverflow(APos.Y, APos.Y + 2 * ext.cy, ARect) &&
+    if (!TestPageOverflow(ACtx, APos.Y, APos.Y + ext.cy, ARect) && TestPageOverflow(ACtx, APos.Y, APos.Y + 2 * ext.cy, ARect) &&
         !AvecOption(doMultiPages)) {
       ANewLineAfter = true;
     } else if (!nowrap) {
-      if (!NewLine(ARect, APos, AMaxX) && (AvecOption(doMultiPages) || !cache)) return false;
+      if (!NewLine(ACtx, ARect, APos, AMaxX) && (AvecOption(doMultiPages) || !cache)) return false;
     }
   }
   if (nowrap && cache && APos.X > ARect.Right) {
@@ -533,7 +533,7 @@ bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece,
   }
   // When printing, the page may end before the rectangle does: a line is cut before its first piece.
   if ((APos.Y + FCurrTxtSize.cy > ARect.Bottom || AvecOption(doMultiPages)) &&
-      TestPageOverflow(APos.Y, APos.Y + FCurrTxtSize.cy, ARect))
+      TestPageOverflow(ACtx, APos.Y, APos.Y + FCurrTxtSize.cy, ARect))
     return false;
   TRect T{APos.X, APos.Y, 0, APos.Y + FCurrTxtSize.cy};
   if (!nowrap) T.Right = std::min(APos.X + ext.cx + FCurrTxtSize.cx, ARect.Right);
@@ -607,12 +607,12 @@ bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece,
 // ---------------------------------------------------------------------------------------------
 // Inline kinds
 
-bool THtmlDocument::DrawHiContainer(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHiContainer(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   if (AHI->HasBorders()) {
     const int avant = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
     MoveToX(APos, std::min(APos.X + avant, ARect.Right), AMaxX);
   }
-  const bool ok = LayoutChildNodes(AHI, ARect, APos, AMaxX);
+  const bool ok = LayoutChildNodes(ACtx, AHI, ARect, APos, AMaxX);
   if (ok && AHI->HasBorders()) {
     const int apres = AHI->MarginRight(ARect.Width()) + AHI->PaddingRight(ARect.Width()) + AHI->BorderWidth();
     MoveToX(APos, std::min(APos.X + apres, ARect.Right), AMaxX);
@@ -620,19 +620,19 @@ bool THtmlDocument::DrawHiContainer(THtmlInLine* AHI, const TRect& ARect, TPoint
   return ok;
 }
 
-bool THtmlDocument::DrawHiBr(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  if (FLineSize == 0) SetNodeFont(AHI->FParent ? AHI->FParent : this);
-  AHI->FRects = {TRect{APos.X, APos.Y, APos.X + 1, APos.Y + CurrentLineHeight()}};
+bool THtmlDocument::DrawHiBr(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (FLineSize == 0) SetNodeFont(ACtx, AHI->FParent ? AHI->FParent : this);
+  AHI->FRects = {TRect{APos.X, APos.Y, APos.X + 1, APos.Y + CurrentLineHeight(ACtx)}};
   FTextHappened = true;
-  return NewLine(ARect, APos, AMaxX);
+  return NewLine(ACtx, ARect, APos, AMaxX);
 }
 
-bool THtmlDocument::DrawHiHr(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHiHr(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   AHI->FRects.clear();
-  if (APos.X > ARect.Left && !NewLine(ARect, APos, AMaxX)) return false;
-  SetNodeFont(AHI->FParent ? AHI->FParent : this);
-  const int h = CurrentLineHeight();
-  if (TestPageOverflow(APos.Y, APos.Y + h, ARect)) return false;
+  if (APos.X > ARect.Left && !NewLine(ACtx, ARect, APos, AMaxX)) return false;
+  SetNodeFont(ACtx, AHI->FParent ? AHI->FParent : this);
+  const int h = CurrentLineHeight(ACtx);
+  if (TestPageOverflow(ACtx, APos.Y, APos.Y + h, ARect)) return false;
   const TSize s = AHI->CalcSize(ARect, true);
   const TRect r{ARect.Left, APos.Y, ARect.Left + s.cx, APos.Y + h};
   if (!EnMesure()) {
@@ -640,14 +640,14 @@ bool THtmlDocument::DrawHiHr(THtmlInLine* AHI, const TRect& ARect, TPoint& APos,
     FCanvas->Pen.Color = CouleurSysteme(AHI->ColorFrame() == clNone ? CouleurBordure() : AHI->ColorFrame());
     FCanvas->Pen.Width = std::max(1, RealDPISize(1));
     FCanvas->Pen.Style = TPenStyle::psSolid;
-    Line({r.Left, r.Top + h / 2}, {r.Right, r.Top + h / 2});
+    Line(ACtx, {r.Left, r.Top + h / 2}, {r.Right, r.Top + h / 2});
   }
   FTextHappened = true;
   MoveToX(APos, r.Right, AMaxX);
-  return NewLine(ARect, APos, AMaxX);
+  return NewLine(ACtx, ARect, APos, AMaxX);
 }
 
-bool THtmlDocument::DrawHiImg(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHiImg(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   AHI->FRects.clear();
   const TImage* image = AHI->Picture();
   TSize s = AHI->CalcSize(ARect, false);
@@ -665,23 +665,23 @@ bool THtmlDocument::DrawHiImg(THtmlInLine* AHI, const TRect& ARect, TPoint& APos
   const int gauche = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
   const int droite = AHI->MarginRight(ARect.Width()) + AHI->PaddingRight(ARect.Width()) + AHI->BorderWidth();
   const int total = gauche + s.cx + droite;
-  if (APos.X > ARect.Left && APos.X + total > ARect.Right && !NewLine(ARect, APos, AMaxX)) return false;
+  if (APos.X > ARect.Left && APos.X + total > ARect.Right && !NewLine(ACtx, ARect, APos, AMaxX)) return false;
   const int haut = AHI->MarginTop() + AHI->PaddingTop() + AHI->BorderWidth();
   const int bas = AHI->MarginBottom() + AHI->PaddingBottom() + AHI->BorderWidth();
-  if (TestPageOverflow(APos.Y, APos.Y + haut + s.cy + bas, ARect)) return false;
+  if (TestPageOverflow(ACtx, APos.Y, APos.Y + haut + s.cy + bas, ARect)) return false;
   const TRect boite = RectTaille(APos.X + gauche, APos.Y + haut, s.cx, s.cy);
   FLineSize = std::max(FLineSize, haut + s.cy + bas);
   FTextHappened = true;
   if (!EnMesure()) {
     AHI->FRects.push_back(boite);
     if (image) FCanvas->StretchDraw(boite, *image);
-    else DessinerImageCassee(boite);
+    else DessinerImageCassee(ACtx, boite);
   }
   MoveToX(APos, APos.X + total, AMaxX);
   return true;
 }
 
-void THtmlDocument::DisposerTexteZone(THtmlInLine* AHI, const TRect& ABoite) {
+void THtmlDocument::DisposerTexteZone(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite) {
   // The text children are laid out in the box, within its margins, as a little page of their own:
   // they get their rectangles (selection, search), and the line in progress outside is put back.
   const TRect dedans{ABoite.Left + RealDPISize(6), ABoite.Top + RealDPISize(3), std::max(ABoite.Left + RealDPISize(6), ABoite.Right - RealDPISize(6)),
@@ -697,7 +697,7 @@ void THtmlDocument::DisposerTexteZone(THtmlInLine* AHI, const TRect& ABoite) {
     FCanvas->IntersectClipRect(dedans);
     FCanvas->Brush.Style = TBrushStyle::bsClear;
     for (auto& c : AHI->FChildNodes)
-      if (!DrawNode(c.get(), dedans, pos, maxX, true)) break;
+      if (!DrawNode(ACtx, c.get(), dedans, pos, maxX, true)) break;
   }
   FLineSize = ligne;
   FIncreaseLineInputTop = haut;
@@ -707,7 +707,7 @@ void THtmlDocument::DisposerTexteZone(THtmlInLine* AHI, const TRect& ABoite) {
   FTextHappened = texte;
 }
 
-void THtmlDocument::DessinerImageCassee(const TRect& ABoite) {
+void THtmlDocument::DessinerImageCassee(TContexteDisposition& ACtx, const TRect& ABoite) {
   TCanvas& C = *FCanvas;
   TSauvegardeCanvas garde(C);
   C.Brush.Style = TBrushStyle::bsSolid;
@@ -722,14 +722,14 @@ void THtmlDocument::DessinerImageCassee(const TRect& ABoite) {
   C.LineTo(ABoite.Left + 1, ABoite.Bottom - 2);
 }
 
-bool THtmlDocument::DrawHiSarpFont(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHiSarpFont(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   const int s = FCurrTxtSize.cy;
   const int gauche = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
   const int droite = AHI->MarginRight(ARect.Width()) + AHI->PaddingRight(ARect.Width()) + AHI->BorderWidth();
   const int total = gauche + s + droite;
   if (total > ARect.Width()) return false;
-  if (APos.X > ARect.Left && APos.X + total > ARect.Right && !NewLine(ARect, APos, AMaxX)) return false;
-  if (TestPageOverflow(APos.Y, APos.Y + s, ARect)) return true;
+  if (APos.X > ARect.Left && APos.X + total > ARect.Right && !NewLine(ACtx, ARect, APos, AMaxX)) return false;
+  if (TestPageOverflow(ACtx, APos.Y, APos.Y + s, ARect)) return true;
   FTextHappened = true;
   const TRect boite{APos.X + gauche, APos.Y, APos.X + gauche + s, APos.Y + s};
   AHI->FRects = {boite};
@@ -767,12 +767,12 @@ bool EstBoutonInput(const THtmlInLine* AHI) {
 }
 }  // namespace
 
-TSize THtmlDocument::MesurerCaseInput(const THtmlInLine* AHI) const {
+TSize THtmlDocument::MesurerCaseInput(TContexteDisposition& ACtx, const THtmlInLine* AHI) const {
   const int h = AHI->FInputAttribute == iaCheckbox ? RealDPISize(11) : AHI->FInputAttribute == iaRadio ? RealDPISize(13) : FDefaultCharHeight;
   return {AHI->FInputAttribute == iaToggleSwitch ? 2 * h : h, h};
 }
 
-TSize THtmlDocument::MesurerChampInput(THtmlInLine* AHI, const TRect& ARect, std::string& ALegende) {
+TSize THtmlDocument::MesurerChampInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, std::string& ALegende) {
   TCanvas& C = *FCanvas;
   if (AHI->FInLineType == hiSelect) {
     for (auto& o : AHI->FChildNodes)
@@ -799,7 +799,7 @@ TSize THtmlDocument::MesurerChampInput(THtmlInLine* AHI, const TRect& ARect, std
   return s;
 }
 
-void THtmlDocument::PlacerRectsInput(THtmlInLine* AHI, const TRect& ABoite, int ABouton, int AEpaisseur) {
+void THtmlDocument::PlacerRectsInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite, int ABouton, int AEpaisseur) {
   if (AHI->FInLineType == hiSelect) {
     // The field, then the button.
     AHI->FRects.push_back(TRect{ABoite.Left, ABoite.Top, ABoite.Right - ABouton, ABoite.Bottom});
@@ -813,7 +813,7 @@ void THtmlDocument::PlacerRectsInput(THtmlInLine* AHI, const TRect& ABoite, int 
                                 ABoite.Bottom - FInputPadding - AEpaisseur});
 }
 
-void THtmlDocument::DessinerInterrupteurInput(const THtmlInLine* AHI, const TRect& ABoite, bool AInactif) {
+void THtmlDocument::DessinerInterrupteurInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite, bool AInactif) {
   // A capsule with its knob on the side of the state.
   TCanvas& C = *FCanvas;
   C.Brush.Style = TBrushStyle::bsSolid;
@@ -825,7 +825,7 @@ void THtmlDocument::DessinerInterrupteurInput(const THtmlInLine* AHI, const TRec
   C.Ellipse(RectTaille(x, ABoite.Top + 2, d, d));
 }
 
-void THtmlDocument::DessinerCaseInput(const THtmlInLine* AHI, const TRect& ABoite, int ACote, bool AInactif) {
+void THtmlDocument::DessinerCaseInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite, int ACote, bool AInactif) {
   TypeEtatCaseACocher etat;
   etat.Coche = AHI->FChecked;
   etat.Actif = !AInactif;
@@ -834,7 +834,7 @@ void THtmlDocument::DessinerCaseInput(const THtmlInLine* AHI, const TRect& ABoit
   else DessinerCocheGDI(*FCanvas, ABoite.Left, ABoite.Top, ACote, etat);
 }
 
-void THtmlDocument::DessinerBoutonInput(const THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, bool AInactif) {
+void THtmlDocument::DessinerBoutonInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, bool AInactif) {
   TCanvas& C = *FCanvas;
   const EnumFBITypeImage etat = AInactif                      ? FBITI_Disabled
                                 : AHI->FDown && AHI->Over     ? FBITI_DownMouseOn
@@ -865,7 +865,7 @@ void THtmlDocument::DessinerBoutonInput(const THtmlInLine* AHI, const TRect& ABo
   if (!ALegende.empty()) DessinerTexteDansRect(C, texte, ALegende, taCenter, odtLigneUnique);
 }
 
-void THtmlDocument::DessinerChampInput(THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, int ABouton) {
+void THtmlDocument::DessinerChampInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, int ABouton) {
   TCanvas& C = *FCanvas;
   C.Brush.Style = TBrushStyle::bsSolid;
   const bool puce = AHI->FInLineType == hiInput && AHI->FInputAttribute == iaChips;
@@ -888,14 +888,14 @@ void THtmlDocument::DessinerChampInput(THtmlInLine* AHI, const TRect& ABoite, co
     DessinerFlecheAlignee(C, zone, std::max(3, ABouton / 4), dfBas, 2, 2, C.Font.Color, C.Font.Color);
   }
   if (AHI->FInLineType == hiTextArea) {
-    DisposerTexteZone(AHI, ABoite);
+    DisposerTexteZone(ACtx, AHI, ABoite);
   } else {
     const uint32_t f = DT_NOPREFIX | DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | (puce ? DT_CENTER : 0);
     if (!ALegende.empty()) C.DrawText(ALegende, texte, f);
   }
 }
 
-void THtmlDocument::DessinerInput(THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, const TSize& ATaille) {
+void THtmlDocument::DessinerInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, const TSize& ATaille) {
   TCanvas& C = *FCanvas;
   TSauvegardeCanvas garde(C);
   const bool inactif = AHI->Disabled();
@@ -903,13 +903,13 @@ void THtmlDocument::DessinerInput(THtmlInLine* AHI, const TRect& ABoite, const s
   C.Pen.Width = 1;
   C.Pen.Style = TPenStyle::psSolid;
   C.Font.Color = CouleurSysteme(inactif ? DisabledTextColor() : AHI->ColorFont());
-  if (EstCaseInput(AHI) && AHI->FInputAttribute == iaToggleSwitch) DessinerInterrupteurInput(AHI, ABoite, inactif);
-  else if (EstCaseInput(AHI)) DessinerCaseInput(AHI, ABoite, ATaille.cy, inactif);
-  else if (EstBoutonInput(AHI)) DessinerBoutonInput(AHI, ABoite, ALegende, inactif);
-  else DessinerChampInput(AHI, ABoite, ALegende, ATaille.cy);
+  if (EstCaseInput(AHI) && AHI->FInputAttribute == iaToggleSwitch) DessinerInterrupteurInput(ACtx, AHI, ABoite, inactif);
+  else if (EstCaseInput(AHI)) DessinerCaseInput(ACtx, AHI, ABoite, ATaille.cy, inactif);
+  else if (EstBoutonInput(AHI)) DessinerBoutonInput(ACtx, AHI, ABoite, ALegende, inactif);
+  else DessinerChampInput(ACtx, AHI, ABoite, ALegende, ATaille.cy);
 }
 
-bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHiInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   AHI->FRects.clear();
   if (AHI->FInLineType == hiInput && AHI->FInputAttribute == iaHidden) return true;
   const int p = std::max(1, std::min(FLineSpacingPx, RealDPISize(1)));
@@ -917,34 +917,34 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
   TSize s;
   const bool coche = EstCaseInput(AHI);
   if (coche) {
-    s = MesurerCaseInput(AHI);
+    s = MesurerCaseInput(ACtx, AHI);
   } else if (AHI->FInLineType == hiTextArea) {
     legende = AHI->ClearText();
     s = AHI->CalcSize(ARect, false);
     // A text area starts on its own line.
-    if (APos.X > ARect.Left && !NewLine(ARect, APos, AMaxX)) {
+    if (APos.X > ARect.Left && !NewLine(ACtx, ARect, APos, AMaxX)) {
       ClearFullyVisible(AHI);
       return false;
     }
   } else {
-    s = MesurerChampInput(AHI, ARect, legende);
+    s = MesurerChampInput(ACtx, AHI, ARect, legende);
   }
   s.cx = std::min(s.cx, ARect.Width());
   const int espace = AHI->MarginLeft(ARect.Width()) + (FFirstOfTheLine || APos.X <= ARect.Left ? 0 : FComponentSpace);
-  if (APos.X > ARect.Left && APos.X + espace + s.cx + 2 * p > ARect.Right && !NewLine(ARect, APos, AMaxX)) {
+  if (APos.X > ARect.Left && APos.X + espace + s.cx + 2 * p > ARect.Right && !NewLine(ACtx, ARect, APos, AMaxX)) {
     ClearFullyVisible(AHI);
     return false;
   }
   const int x = APos.X + (APos.X > ARect.Left ? espace : AHI->MarginLeft(ARect.Width()));
   const int hauteur = s.cy + 2 * p;
-  if (TestPageOverflow(APos.Y, APos.Y + hauteur, ARect)) return false;
+  if (TestPageOverflow(ACtx, APos.Y, APos.Y + hauteur, ARect)) return false;
   FLineSize = std::max(FLineSize, hauteur);
   TRect boite{x + p, APos.Y + p, std::min(x + p + s.cx, ARect.Right), APos.Y + p + s.cy};
   if (coche) boite.Top = APos.Y + std::max(0, (FDefaultCharHeight - s.cy) / 2);
   if (coche) boite.Bottom = boite.Top + s.cy;
   FTextHappened = true;
-  PlacerRectsInput(AHI, boite, s.cy, p);
-  if (!EnMesure()) DessinerInput(AHI, boite, legende, s);
+  PlacerRectsInput(ACtx, AHI, boite, s.cy, p);
+  if (!EnMesure()) DessinerInput(ACtx, AHI, boite, legende, s);
   MoveToX(APos, boite.Right + p, AMaxX);
   return true;
 }
@@ -952,15 +952,15 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
 // ---------------------------------------------------------------------------------------------
 // Blocks
 
-void THtmlDocument::BeginBlockRects(THtmlBlock* AHB, const TRect& ARect, const TPoint& APos) {
+void THtmlDocument::BeginBlockRects(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TPoint& APos) {
   const int w = ARect.Width();
   AHB->FRects = {TRect{ARect.Left, APos.Y, ARect.Right, APos.Y},
                  TRect{ARect.Left + AHB->MarginLeft(w), APos.Y + AHB->MarginTop(), ARect.Right - AHB->MarginRight(w), APos.Y}};
   if (EnMesure()) AHB->FCalcRects = {AHB->FRects[0]};
 }
 
-void THtmlDocument::EndBlockRects(THtmlBlock* AHB, const TRect& ARect, const TRect& AContent, TPoint& APos, int& AMaxX) {
-  if (AHB->FRects.size() < 2) BeginBlockRects(AHB, ARect, APos);
+void THtmlDocument::EndBlockRects(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TRect& AContent, TPoint& APos, int& AMaxX) {
+  if (AHB->FRects.size() < 2) BeginBlockRects(ACtx, AHB, ARect, APos);
   TRect& r0 = AHB->FRects[0];
   TRect& r1 = AHB->FRects[1];
   if (AHB->ClipsContent()) {
@@ -982,48 +982,48 @@ void THtmlDocument::EndBlockRects(THtmlBlock* AHB, const TRect& ARect, const TRe
   if (EnMesure()) AHB->FCalcRects = {r0};
 }
 
-bool THtmlDocument::NewLineIfNeeded(const TRect& ARect, TPoint& APos, int& AMaxX) {
-  return APos.X > ARect.Left ? NewLine(ARect, APos, AMaxX) : true;
+bool THtmlDocument::NewLineIfNeeded(TContexteDisposition& ACtx, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  return APos.X > ARect.Left ? NewLine(ACtx, ARect, APos, AMaxX) : true;
 }
 
-bool THtmlDocument::NewLineEndingBlock(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::NewLineEndingBlock(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
   AHB->FEndingBlock = true;
-  const bool r = NewLineIfNeeded(ARect, APos, AMaxX);
+  const bool r = NewLineIfNeeded(ACtx, ARect, APos, AMaxX);
   AHB->FEndingBlock = false;
   return r;
 }
 
-bool THtmlDocument::BlockLineBreak(THtmlBlock* AHB, bool ABefore, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::BlockLineBreak(TContexteDisposition& ACtx, THtmlBlock* AHB, bool ABefore, const TRect& ARect, TPoint& APos, int& AMaxX) {
   const bool compact = AvecOption(doCompactMode);
   const bool parentSerre = TestBlockType(AHB->FParent, EnsembleBlocs({hbP, hbLi, hbBlockquote}));
   if (ABefore) {
-    if (!NewLineIfNeeded(ARect, APos, AMaxX)) return false;
-    BeginBlockRects(AHB, ARect, APos);
+    if (!NewLineIfNeeded(ACtx, ARect, APos, AMaxX)) return false;
+    BeginBlockRects(ACtx, AHB, ARect, APos);
     if (TestBlockType(FLastBlock, EnsembleBlocs({hbP, hbBlockquote})) || parentSerre || compact) return true;
-    return NewLine(ARect, APos, AMaxX);
+    return NewLine(ACtx, ARect, APos, AMaxX);
   }
   if (!FTextHappened && compact) {
     MoveToX(APos, ARect.Left, AMaxX);
     return true;
   }
   AHB->FEndingBlock = true;
-  bool r = NewLineIfNeeded(ARect, APos, AMaxX);
+  bool r = NewLineIfNeeded(ACtx, ARect, APos, AMaxX);
   AHB->FEndingBlock = false;
-  if (r && !parentSerre && !compact) r = NewLine(ARect, APos, AMaxX);
+  if (r && !parentSerre && !compact) r = NewLine(ACtx, ARect, APos, AMaxX);
   return r;
 }
 
-bool THtmlDocument::NeedsBackgroundPass(THtmlBlock* AHB) {
+bool THtmlDocument::NeedsBackgroundPass(TContexteDisposition& ACtx, THtmlBlock* AHB) {
   if (EnMesure() || AHB->FColors[fcsBkg] == clNone) return false;
   FDrawOptions |= 1u << doCalcSize;
   return true;
 }
 
-void THtmlDocument::PaintBlockBackground(THtmlBlock* AHB, bool AActif, const TRect& AContent, size_t APremier) {
+void THtmlDocument::PaintBlockBackground(TContexteDisposition& ACtx, THtmlBlock* AHB, bool AActif, const TRect& AContent, size_t APremier) {
   if (!AActif) return;
   FDrawOptions &= ~(1u << doCalcSize);
   if (AHB->FRects.size() < 2) return;
-  SetBrushColor(AHB->FColors[fcsBkg]);
+  SetBrushColor(ACtx, AHB->FColors[fcsBkg]);
   FCanvas->FillRect(AHB->FRects[1]);
   TPoint pos = AContent.TopLeft();
   int maxX = AContent.Left;
@@ -1035,73 +1035,73 @@ void THtmlDocument::PaintBlockBackground(THtmlBlock* AHB, bool AActif, const TRe
     AHB->FLinesIndex = 0;
     AHB->FOffsetNextInline = true;
   }
-  SetNodeFont(AHB);
+  SetNodeFont(ACtx, AHB);
   for (size_t i = APremier; i < AHB->FChildNodes.size(); ++i)
-    if (!DrawNode(AHB->FChildNodes[i].get(), AContent, pos, maxX, false)) break;
+    if (!DrawNode(ACtx, AHB->FChildNodes[i].get(), AContent, pos, maxX, false)) break;
   FLineSize = ligne;
   FIncreaseLineInputTop = haut;
   FIncreaseLineInputBottom = bas;
 }
 
-bool THtmlDocument::FinirBloc(THtmlBlock* AHB, const TRect& ARect, const TRect& AContenu, TPoint& APos, int& AMaxX,
+bool THtmlDocument::FinirBloc(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TRect& AContenu, TPoint& APos, int& AMaxX,
                               bool AFond, bool AOk) {
-  EndBlockRects(AHB, ARect, AContenu, APos, AMaxX);
-  PaintBlockBackground(AHB, AFond, AContenu, 0);
-  AHB->PaintBorders(APos, AMaxX);
+  EndBlockRects(ACtx, AHB, ARect, AContenu, APos, AMaxX);
+  PaintBlockBackground(ACtx, AHB, AFond, AContenu, 0);
+  AHB->PaintBorders(ACtx, APos, AMaxX);
   return AOk;
 }
 
-bool THtmlDocument::DrawHbDivP(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHbDivP(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
   const bool p = AHB->FBlockType == hbP;
   if (p) {
-    if (!BlockLineBreak(AHB, true, ARect, APos, AMaxX)) return false;
+    if (!BlockLineBreak(ACtx, AHB, true, ARect, APos, AMaxX)) return false;
   } else {
-    if (!NewLineIfNeeded(ARect, APos, AMaxX)) return false;
-    BeginBlockRects(AHB, ARect, APos);
+    if (!NewLineIfNeeded(ACtx, ARect, APos, AMaxX)) return false;
+    BeginBlockRects(ACtx, AHB, ARect, APos);
   }
   FTextHappened = false;
   const TRect contenu = AHB->ContentRect(ARect, APos);
   APos = contenu.TopLeft();
-  if (TestPageOverflow(contenu.Top, contenu.Top + AHB->RealSize(AHB->FHeight) + AHB->LostBottom(), ARect)) return false;
-  const bool fond = NeedsBackgroundPass(AHB);
-  AHB->ClearLinesForCalc();
+  if (TestPageOverflow(ACtx, contenu.Top, contenu.Top + AHB->RealSize(AHB->FHeight) + AHB->LostBottom(), ARect)) return false;
+  const bool fond = NeedsBackgroundPass(ACtx, AHB);
+  AHB->ClearLinesForCalc(ACtx);
   int maxLocal = ARect.Left;
-  bool ok = LayoutChildNodes(AHB, contenu, APos, maxLocal);
+  bool ok = LayoutChildNodes(ACtx, AHB, contenu, APos, maxLocal);
   if (ok) {
     WidenMaxX(ARect, contenu, maxLocal, AMaxX);
     if (APos.X <= contenu.Left) APos.X = ARect.Left;
-    if (p) ok = BlockLineBreak(AHB, false, ARect, APos, AMaxX);
-    else if (FTextHappened) ok = NewLineEndingBlock(AHB, contenu, APos, AMaxX);
+    if (p) ok = BlockLineBreak(ACtx, AHB, false, ARect, APos, AMaxX);
+    else if (FTextHappened) ok = NewLineEndingBlock(ACtx, AHB, contenu, APos, AMaxX);
   }
-  return FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
+  return FinirBloc(ACtx, AHB, ARect, contenu, APos, AMaxX, fond, ok);
 }
 
-bool THtmlDocument::DrawHbHeading(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  if (!NewLine(ARect, APos, AMaxX)) return false;
-  BeginBlockRects(AHB, ARect, APos);
+bool THtmlDocument::DrawHbHeading(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (!NewLine(ACtx, ARect, APos, AMaxX)) return false;
+  BeginBlockRects(ACtx, AHB, ARect, APos);
   const TRect contenu = AHB->ContentRect(ARect, APos);
   APos = contenu.TopLeft();
-  const bool fond = NeedsBackgroundPass(AHB);
-  AHB->ClearLinesForCalc();
+  const bool fond = NeedsBackgroundPass(ACtx, AHB);
+  AHB->ClearLinesForCalc(ACtx);
   int maxLocal = ARect.Left;
-  bool ok = LayoutChildNodes(AHB, contenu, APos, maxLocal);
+  bool ok = LayoutChildNodes(ACtx, AHB, contenu, APos, maxLocal);
   WidenMaxX(ARect, contenu, maxLocal, AMaxX);
   if (ok) {
     AHB->FEndingBlock = true;
-    ok = NewLine(contenu, APos, AMaxX);
+    ok = NewLine(ACtx, contenu, APos, AMaxX);
     AHB->FEndingBlock = false;
   }
-  return FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
+  return FinirBloc(ACtx, AHB, ARect, contenu, APos, AMaxX, fond, ok);
 }
 
-bool THtmlDocument::DrawHbList(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHbList(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
   const bool olSequence = FOlSequence;
   const int compteur = FLiCounter, espace = FLiLeftSpace;
   THtmlBlock* liste = FCurrentUlOl;
   ++FLiIndent;
-  bool ok = NewLineIfNeeded(ARect, APos, AMaxX);
+  bool ok = NewLineIfNeeded(ACtx, ARect, APos, AMaxX);
   if (ok) {
-    BeginBlockRects(AHB, ARect, APos);
+    BeginBlockRects(ACtx, AHB, ARect, APos);
     FOlSequence = AHB->FBlockType == hbOl;
     FLiCounter = 0;
     FCurrentUlOl = AHB;
@@ -1120,17 +1120,17 @@ bool THtmlDocument::DrawHbList(THtmlBlock* AHB, const TRect& ARect, TPoint& APos
       FLiLeftSpace = RendreImpair(FDefaultCharHeight / 3, true);
     }
     TRect contenu = AHB->ContentRect(ARect, APos);
-    const int h = std::max(AHB->RealSize(AHB->FHeight), CurrentLineHeight());
-    if (TestPageOverflow(contenu.Top, contenu.Top + h + AHB->LostBottom(), ARect)) ok = false;
+    const int h = std::max(AHB->RealSize(AHB->FHeight), CurrentLineHeight(ACtx));
+    if (TestPageOverflow(ACtx, contenu.Top, contenu.Top + h + AHB->LostBottom(), ARect)) ok = false;
     else {
       contenu.Left = std::min(contenu.Left + FDefaultCharHeight, contenu.Right);
       APos = contenu.TopLeft();
-      const bool fond = NeedsBackgroundPass(AHB);
-      AHB->ClearLinesForCalc();
+      const bool fond = NeedsBackgroundPass(ACtx, AHB);
+      AHB->ClearLinesForCalc(ACtx);
       int maxLocal = contenu.Left;
-      ok = LayoutChildNodes(AHB, contenu, APos, maxLocal);
+      ok = LayoutChildNodes(ACtx, AHB, contenu, APos, maxLocal);
       WidenMaxX(ARect, contenu, maxLocal, AMaxX);
-      FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
+      FinirBloc(ACtx, AHB, ARect, contenu, APos, AMaxX, fond, ok);
     }
   }
   --FLiIndent;
@@ -1141,11 +1141,11 @@ bool THtmlDocument::DrawHbList(THtmlBlock* AHB, const TRect& ARect, TPoint& APos
   return ok;
 }
 
-bool THtmlDocument::DrawHbLi(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  if (!NewLineIfNeeded(ARect, APos, AMaxX)) return false;
+bool THtmlDocument::DrawHbLi(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (!NewLineIfNeeded(ACtx, ARect, APos, AMaxX)) return false;
   const TRect contenu = AHB->ContentRect(ARect, APos);
   const int T = contenu.Top;
-  if (TestPageOverflow(T, T + CurrentLineHeight(), ARect)) return false;
+  if (TestPageOverflow(ACtx, T, T + CurrentLineHeight(ACtx), ARect)) return false;
   int droiteMarque = contenu.Left + FLiLeftSpace;
   const int tailleMarque = RendreImpair(FDefaultCharHeight / 3, true);
   if (FOlSequence) {
@@ -1154,18 +1154,18 @@ bool THtmlDocument::DrawHbLi(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, 
   }
   const int gaucheTexte = std::min(droiteMarque + tailleMarque, contenu.Right);
   APos = {gaucheTexte, T};
-  const int hauteurLigne = CurrentLineHeight();
+  const int hauteurLigne = CurrentLineHeight(ACtx);
   AHB->FRects = {TRect{gaucheTexte, T, contenu.Right, T + hauteurLigne}};
-  AHB->ClearLinesForCalc();
+  AHB->ClearLinesForCalc(ACtx);
   int maxLocal = gaucheTexte;
   const TRect colonne{gaucheTexte, contenu.Top, contenu.Right, contenu.Bottom};
-  bool ok = LayoutChildNodes(AHB, colonne, APos, maxLocal);
+  bool ok = LayoutChildNodes(ACtx, AHB, colonne, APos, maxLocal);
   WidenMaxX(ARect, colonne, maxLocal, AMaxX);
   if (ok) {
     const bool dernierListe = !AHB->FChildNodes.empty() && TestBlockType(AHB->FChildNodes.back().get(), EnsembleBlocs({hbUl, hbOl}));
     if (AHB->FChildNodes.empty() || (!dernierListe && APos.X != gaucheTexte)) {
       AHB->FEndingBlock = true;
-      ok = NewLine(colonne, APos, AMaxX);
+      ok = NewLine(ACtx, colonne, APos, AMaxX);
       AHB->FEndingBlock = false;
     }
   }
@@ -1174,7 +1174,7 @@ bool THtmlDocument::DrawHbLi(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, 
   if (!EnMesure()) {
     TCanvas& C = *FCanvas;
     TSauvegardeCanvas garde(C);
-    SetNodeFont(AHB);
+    SetNodeFont(ACtx, AHB);
     if (FOlSequence) {
       std::string t;
       switch (AHB->FOlAttribute) {
@@ -1207,32 +1207,32 @@ bool THtmlDocument::DrawHbLi(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, 
     }
   }
   if (!ok) return false;
-  if (TestPageOverflow(APos.Y, APos.Y + AHB->MarginBottom(), ARect)) return false;
+  if (TestPageOverflow(ACtx, APos.Y, APos.Y + AHB->MarginBottom(), ARect)) return false;
   APos.Y += AHB->MarginBottom();
   MoveToX(APos, ARect.Left, AMaxX);
   return true;
 }
 
-bool THtmlDocument::DrawHbBlockquote(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  if (!BlockLineBreak(AHB, true, ARect, APos, AMaxX)) return false;
-  const int retrait = 3 * CurrentLineHeight();
+bool THtmlDocument::DrawHbBlockquote(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (!BlockLineBreak(ACtx, AHB, true, ARect, APos, AMaxX)) return false;
+  const int retrait = 3 * CurrentLineHeight(ACtx);
   const TSize s = AHB->CalcSize(ARect, true);
   TRect contenu{ARect.Left + retrait, APos.Y, ARect.Left + s.cx - (s.cx == ARect.Width() ? retrait : 0), APos.Y + s.cy};
   if (contenu.Right <= contenu.Left) contenu.Right = contenu.Left + 1;
   contenu.Bottom = ARect.Bottom;
   APos.X = contenu.Left;
-  const bool fond = NeedsBackgroundPass(AHB);
-  AHB->ClearLinesForCalc();
+  const bool fond = NeedsBackgroundPass(ACtx, AHB);
+  AHB->ClearLinesForCalc(ACtx);
   int maxLocal = contenu.Left;
-  bool ok = LayoutChildNodes(AHB, contenu, APos, maxLocal);
-  if (ok) ok = BlockLineBreak(AHB, false, contenu, APos, maxLocal);
+  bool ok = LayoutChildNodes(ACtx, AHB, contenu, APos, maxLocal);
+  if (ok) ok = BlockLineBreak(ACtx, AHB, false, contenu, APos, maxLocal);
   WidenMaxX(ARect, contenu, maxLocal, AMaxX);
-  return FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
+  return FinirBloc(ACtx, AHB, ARect, contenu, APos, AMaxX, fond, ok);
 }
 
-bool THtmlDocument::DrawHbFieldSet(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  if (!NewLineIfNeeded(ARect, APos, AMaxX)) return false;
-  BeginBlockRects(AHB, ARect, APos);
+bool THtmlDocument::DrawHbFieldSet(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (!NewLineIfNeeded(ACtx, ARect, APos, AMaxX)) return false;
+  BeginBlockRects(ACtx, AHB, ARect, APos);
   TRect contenu = AHB->ContentRect(ARect, APos);
   THtmlBlock* legende = (!AHB->FChildNodes.empty() && TestBlockType(AHB->FChildNodes[0].get(), EnsembleBlocs({hbLegend})))
                             ? static_cast<THtmlBlock*>(AHB->FChildNodes[0].get())
@@ -1246,9 +1246,9 @@ bool THtmlDocument::DrawHbFieldSet(THtmlBlock* AHB, const TRect& ARect, TPoint& 
     int m = 0;
     FTextHappened = false;
     ResetLine();
-    SetNodeFont(legende);
-    LayoutChildNodes(legende, rectLegende, p, m);
-    if (p.X > rectLegende.Left) p.Y += CurrentLineHeight();
+    SetNodeFont(ACtx, legende);
+    LayoutChildNodes(ACtx, legende, rectLegende, p, m);
+    if (p.X > rectLegende.Left) p.Y += CurrentLineHeight(ACtx);
     FDrawOptions = options;
     rectLegende.Bottom = p.Y;
     rectLegende.Right = std::max(rectLegende.Left, m);
@@ -1258,29 +1258,29 @@ bool THtmlDocument::DrawHbFieldSet(THtmlBlock* AHB, const TRect& ARect, TPoint& 
     contenu.Bottom = ARect.Bottom;
   }
   APos = contenu.TopLeft();
-  const bool fond = NeedsBackgroundPass(AHB);
-  AHB->ClearLinesForCalc();
+  const bool fond = NeedsBackgroundPass(ACtx, AHB);
+  AHB->ClearLinesForCalc(ACtx);
   bool ok = true;
   ResetLine();
   for (size_t i = legende ? 1 : 0; i < AHB->FChildNodes.size(); ++i) {
     int m = contenu.Left;
-    ok = DrawNode(AHB->FChildNodes[i].get(), contenu, APos, m, false);
+    ok = DrawNode(ACtx, AHB->FChildNodes[i].get(), contenu, APos, m, false);
     WidenMaxX(ARect, contenu, m, AMaxX);
   }
   if (ok) {
     if (APos.X <= contenu.Left) APos.X = ARect.Left;
-    ok = NewLineEndingBlock(AHB, contenu, APos, AMaxX);
+    ok = NewLineEndingBlock(ACtx, AHB, contenu, APos, AMaxX);
   }
-  EndBlockRects(AHB, ARect, contenu, APos, AMaxX);
-  PaintBlockBackground(AHB, fond, contenu, legende ? 1 : 0);
+  EndBlockRects(ACtx, AHB, ARect, contenu, APos, AMaxX);
+  PaintBlockBackground(ACtx, AHB, fond, contenu, legende ? 1 : 0);
   if (EnMesure()) return ok;
   if (legende) {
     TPoint p = rectLegende.TopLeft();
     int m = 0;
     const TPoint sauve = APos;
     ResetLine();
-    SetNodeFont(legende);
-    LayoutChildNodes(legende, rectLegende, p, m);
+    SetNodeFont(ACtx, legende);
+    LayoutChildNodes(ACtx, legende, rectLegende, p, m);
     legende->FRects = {TRect{rectLegende.Left, rectLegende.Top, std::max(rectLegende.Left, m), rectLegende.Bottom}};
     APos = sauve;
   }
@@ -1304,13 +1304,13 @@ bool THtmlDocument::DrawHbFieldSet(THtmlBlock* AHB, const TRect& ARect, TPoint& 
   return ok;
 }
 
-bool THtmlDocument::DrawHbCaption(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHbCaption(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
   FTextHappened = false;
-  BeginBlockRects(AHB, ARect, APos);
-  AHB->ClearLinesForCalc();
-  bool ok = LayoutChildNodes(AHB, ARect, APos, AMaxX);
-  if (ok && FTextHappened) ok = NewLineEndingBlock(AHB, ARect, APos, AMaxX);
-  EndBlockRects(AHB, ARect, ARect, APos, AMaxX);
+  BeginBlockRects(ACtx, AHB, ARect, APos);
+  AHB->ClearLinesForCalc(ACtx);
+  bool ok = LayoutChildNodes(ACtx, AHB, ARect, APos, AMaxX);
+  if (ok && FTextHappened) ok = NewLineEndingBlock(ACtx, AHB, ARect, APos, AMaxX);
+  EndBlockRects(ACtx, AHB, ARect, ARect, APos, AMaxX);
   return ok;
 }
 
@@ -1326,6 +1326,7 @@ void THtmlDocument::GetPagesHeights(const std::vector<int>& APagesHeights, int A
 
 TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions AOptions, TypeDrawErrors& AErrors) {
   AErrors = 0;
+  TContexteDisposition passe;
   FCanvas = &ACanvas;
   FCacheMesures.clear();
   FCnvsFontRatio = ACanvas.Font.PixelsPerInch / 96.0;
@@ -1395,8 +1396,8 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
   GBudget = KBudgetNoeuds;
   bool ok;
   try {
-    ok = LayoutChildNodes(this, cadre, pos, maxX);
-    if (pos.X > cadre.Left) pos.Y += CurrentLineHeight();
+    ok = LayoutChildNodes(passe, this, cadre, pos, maxX);
+    if (pos.X > cadre.Left) pos.Y += CurrentLineHeight(passe);
   } catch (const EMultiPageException&) {
     ok = false;
   }
@@ -1410,6 +1411,7 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
 }
 
 void THtmlDocument::ReDrawNode(THtmlContent* AHC) {
+  TContexteDisposition passe;
   if (!AHC || !FCanvas || AHC->FRects.empty() || !FDestRect.Contains(AHC->FBckUpTopLeftPos)) return;
   FLineSize = AHC->FBckUpLineSize;
   FIncreaseLineInputTop = AHC->FBckUpIncreaseLineInputTop;
@@ -1417,7 +1419,7 @@ void THtmlDocument::ReDrawNode(THtmlContent* AHC) {
   FFirstOfTheLine = AHC->FBckUpFirstOfTheLine;
   FCurrTxtSize.cy = 0;
   FBrushCourant = AHC->FBckUpBrushColor;
-  SetNodeFont(AHC);
+  SetNodeFont(passe, AHC);
   if (FBrushCourant != clNone) {
     FCanvas->Brush.Style = TBrushStyle::bsSolid;
     FCanvas->Brush.Color = CouleurSysteme(FBrushCourant);
@@ -1429,7 +1431,7 @@ void THtmlDocument::ReDrawNode(THtmlContent* AHC) {
   TPoint pos = AHC->FBckUpTopLeftPos;
   int maxX = pos.X;
   GBudget = KBudgetNoeuds;
-  DrawNode(AHC, AHC->FBckUpDrawingRect, pos, maxX, true);
+  DrawNode(passe, AHC, AHC->FBckUpDrawingRect, pos, maxX, true);
   AHC->FContentModified = false;
 }
 
