@@ -172,31 +172,31 @@ TSize TTableManager::MeasureCell(TContexteDisposition& ACtx, int AWidth, int ARo
     boiteFixe = true;
   }
   if (B->FWidth > 0 && fixedW <= AWidth) AWidth = fixedW;
-  const TRect contenu{B->PaddingLeft(AWidth), B->PaddingTop(), AWidth - B->PaddingRight(AWidth), B->PaddingTop() + D.FDestRect.Height()};
+  const TRect contenu{B->PaddingLeft(AWidth), B->PaddingTop(), AWidth - B->PaddingRight(AWidth), B->PaddingTop() + ACtx.DestRect.Height()};
   if (contenu.IsEmpty()) {
-    D.ResetLine();
+    ACtx.ResetLine();
     return resultat;
   }
   TPoint pos = contenu.TopLeft();
   int maxX = contenu.Left;
   if (ADraw && B->IsAligned()) B->ResetLines(ACtx);
-  const TypeDrawOptions options = D.FDrawOptions;
-  D.FDrawOptions = (D.FDrawOptions | (1u << doCalcSize)) & ~(1u << doMultiPages);
-  D.ResetLine();
-  D.FIgnoreSpace = true;
+  const TypeDrawOptions options = ACtx.Options;
+  ACtx.Options = (ACtx.Options | (1u << doCalcSize)) & ~(1u << doMultiPages);
+  ACtx.ResetLine();
+  ACtx.IgnoreSpace = true;
   bool ok;
   try {
     ok = D.LayoutChildNodes(ACtx, B, contenu, pos, maxX);
   } catch (...) {
-    D.FDrawOptions = options;
+    ACtx.Options = options;
     throw;
   }
   int H = pos.Y + B->PaddingBottom();
   if (pos.X > contenu.Left) H += D.CurrentLineHeight(ACtx);
-  if (ok && ADraw && D.FCurrInline && D.FCurrInline->IsAligned())
-    if (THtmlBlock* pb = D.FCurrInline->ParentBlock()) D.EndLine(pb, D.FCurrInline, contenu, pos);
-  D.FDrawOptions = options;
-  D.ResetLine();
+  if (ok && ADraw && ACtx.CurrInline && ACtx.CurrInline->IsAligned())
+    if (THtmlBlock* pb = ACtx.CurrInline->ParentBlock()) D.EndLine(pb, ACtx.CurrInline, contenu, pos);
+  ACtx.Options = options;
+  ACtx.ResetLine();
   if (boiteFixe) return {fixedW, fixedH};
   TSize s{std::max(maxX + B->PaddingRight(AWidth), B->FWidth > 0 ? fixedW : 0), H};
   if (B->ClipsContent()) {
@@ -404,7 +404,7 @@ bool TTableManager::CheckPageBreak(TContexteDisposition& ACtx, const TRect& ARec
     APlaced = true;
     return false;
   }
-  if (!D.AvecOption(doMultiPages) && !D.TestPageOverflow(ACtx, ATop, ATop, ARect)) {
+  if (!ACtx.AvecOption(doMultiPages) && !D.TestPageOverflow(ACtx, ATop, ATop, ARect)) {
     APlaced = true;
     ATop = ARect.Bottom;
   } else {
@@ -435,7 +435,7 @@ bool TTableManager::LayoutTable(TContexteDisposition& ACtx, const TRect& ARect, 
   const int esp = CellSpacing();
   TableSize = {ARect.Width() - MaxCols * esp, ARect.Height() - esp};
   WidthFinal = 0;
-  if (TableSize.cx < 1 || TableSize.cy < D.FLineSize) return false;
+  if (TableSize.cx < 1 || TableSize.cy < ACtx.LineSize) return false;
   for (int r = 0; r < MaxRows; ++r)
     for (size_t c = 0; c < Cells[size_t(r)].size(); ++c) {
       auto& cs = Cells[size_t(r)][c];
@@ -520,7 +520,7 @@ bool TTableManager::DrawTable(TContexteDisposition& ACtx, const TRect& ARect, TP
     D.DrawNode(ACtx, caption, CaptionCalcRect, APos, m, false);
     APos = {ARect.Left, CaptionCalcRect.Bottom};
   }
-  TCanvas& C = *D.FCanvas;
+  TCanvas& C = *ACtx.Canvas;
   C.Pen.Width = Table->RealDPISize(1);
   const int debutY = APos.Y;
   for (int r = 0; r < MaxRows; ++r) {
@@ -550,11 +550,11 @@ bool TTableManager::DrawTable(TContexteDisposition& ACtx, const TRect& ARect, TP
         B->FOffsetNextInline = true;
       }
       int m = 0;
-      D.ResetLine();
+      ACtx.ResetLine();
       TRect cadre = interieur;
       cadre.Bottom = std::max(cadre.Bottom, pos.Y + cs.OrigSize.cy);
       D.LayoutChildNodes(ACtx, B, cadre, pos, m);
-      D.ResetLine();
+      ACtx.ResetLine();
     }
     if (!resultat) break;
   }
@@ -598,26 +598,26 @@ bool THtmlDocument::DrawHbTable(TContexteDisposition& ACtx, THtmlBlock* AHB, con
     return true;
   }
   bool resultat;
-  if (EnMesure()) {
+  if (ACtx.EnMesure()) {
     resultat = tm.LayoutTable(ACtx, contenu, APos);
   } else {
     if (tm.SizeChanged(contenu)) {
-      FDrawOptions |= 1u << doCalcSize;
+      ACtx.Options |= 1u << doCalcSize;
       TPoint copie = APos;
       try {
         tm.LayoutTable(ACtx, contenu, copie);
       } catch (...) {
-        FDrawOptions &= ~(1u << doCalcSize);
+        ACtx.Options &= ~(1u << doCalcSize);
         throw;
       }
-      FDrawOptions &= ~(1u << doCalcSize);
+      ACtx.Options &= ~(1u << doCalcSize);
     }
     resultat = tm.DrawTable(ACtx, contenu, APos);
   }
   if (resultat) tm.AdvanceBelowTable(APos);
   AHB->FRects = {TRect{contenu.Left, contenu.Top, contenu.Left + tm.WidthFinal, APos.Y}};
   AHB->FCalcRects = {TRect{contenu.Left, contenu.Top, contenu.Left + tm.WidthOrigine, APos.Y}};
-  const int droite = contenu.Left + ((EnMesure() && tm.Layout == TTableManager::tlExpanded) ? tm.WidthOrigine : tm.WidthFinal);
+  const int droite = contenu.Left + ((ACtx.EnMesure() && tm.Layout == TTableManager::tlExpanded) ? tm.WidthOrigine : tm.WidthFinal);
   MoveToX(APos, ARect.Left, AMaxX);
   WidenMaxX(ARect, contenu, droite, AMaxX);
   return resultat;

@@ -247,7 +247,7 @@ bool THtmlContent::HasBorders() const { return !BorduresNulles(FBorderPixels); }
 
 bool THtmlContent::ClipsContent() const {
   return FOverflowAttribute == oaHidden && (FHeight >= 1 || FRelativeHCHeight) && FDocument &&
-         !FDocument->AvecOption(doPrintMode);
+         !FDocument->FModeImpression;
 }
 
 TColor THtmlContent::ColorFont() const {
@@ -630,8 +630,8 @@ void THtmlContent::InheritStyles() {
 
 void THtmlContent::DrawBorders(TContexteDisposition& ACtx) {
   std::vector<TRect> rects;
-  if (!GetBorderRects(rects) || !FDocument || !FDocument->FCanvas) return;
-  TCanvas& c = *FDocument->FCanvas;
+  if (!GetBorderRects(rects) || !FDocument || !ACtx.Canvas) return;
+  TCanvas& c = *ACtx.Canvas;
   c.Brush.Style = TBrushStyle::bsClear;
   for (TRect r : rects) {
     if (BorduresNulles(FBorderPixels)) continue;
@@ -733,7 +733,7 @@ bool THtmlInLine::HasBorders() const {
 
 void THtmlInLine::PaintBorders(TContexteDisposition& ACtx, TPoint& ACurrentPos, int& AMaxXPos) {
   if (!HasBorders()) return;
-  if (!FDocument->EnMesure()) DrawBorders(ACtx);
+  if (!ACtx.EnMesure()) DrawBorders(ACtx);
   FDocument->MoveToX(ACurrentPos, ACurrentPos.X + 2, AMaxXPos);
 }
 
@@ -1092,7 +1092,7 @@ TRect THtmlBlock::ContentRect(const TRect& ARect, TPoint APos) {
 }
 
 void THtmlBlock::PaintBorders(TContexteDisposition& ACtx, TPoint&, int&) {
-  if (!FDocument->EnMesure() && HasBorders()) DrawBorders(ACtx);
+  if (!ACtx.EnMesure() && HasBorders()) DrawBorders(ACtx);
 }
 
 bool THtmlBlock::GetBorderRects(std::vector<TRect>& ARects) {
@@ -1178,7 +1178,7 @@ void THtmlBlock::ApplyAttribute(const std::string& AName, TypeHtmlAttribute A, c
 }
 
 void THtmlBlock::ResetLines(const TContexteDisposition& ACtx) {
-  if (FDocument->EnMesure()) FLinesInfo.clear();
+  if (ACtx.EnMesure()) FLinesInfo.clear();
   FLinesIndex = 0;
   FWordsCount = 0;
   FBkpLinesRect = {};
@@ -1199,11 +1199,11 @@ TypeLineInfo* THtmlBlock::NextLineInfo(TContexteDisposition& ACtx) {
     r = &zero;
   }
   ++FLinesIndex;
-  FDocument->FFirstOfTheLine = true;
+  ACtx.FirstOfTheLine = true;
   FLigneCourante = r;
   return r;
 }
 
 void THtmlBlock::ClearLinesForCalc(const TContexteDisposition& ACtx) {
-  if (FDocument->EnMesure()) FLinesInfo.clear();
+  if (ACtx.EnMesure()) FLinesInfo.clear();
 }

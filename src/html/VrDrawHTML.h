@@ -392,16 +392,10 @@ class THtmlDocument : public THtmlBlock {
   void SetNodeFont(TContexteDisposition& ACtx, THtmlContent* AHC);
   int NodeFontSize(TContexteDisposition& ACtx, THtmlContent* AHC);
   int CurrentLineHeight(TContexteDisposition& ACtx);
-  void ResetLine();
-  // The canvas's text extent, remembered for the Draw in progress.
-  TSize Mesurer(const std::string& ATexte);
-  void GrowLineForInput(int ATop, int ABottom);
   void MoveToX(TPoint& APos, int AX, int& AMaxX);
   void WidenMaxX(const TRect& AParentRect, const TRect& AInnerRect, int AX, int& AMaxX);
   void ClearFullyVisible(THtmlContent* AHC);
   void EndLine(THtmlBlock* ABlock, THtmlInLine* AInline, const TRect& ARect, const TPoint& APos);
-  bool EnMesure() const { return (FDrawOptions & (1u << doCalcSize)) != 0; }
-  bool AvecOption(TypeDrawOption A) const { return (FDrawOptions & (1u << A)) != 0; }
   void SetBrushColor(TContexteDisposition& ACtx, TColor AColor);
   void Rectangle(TContexteDisposition& ACtx, const TRect& ARect);
   void RoundRectangle(TContexteDisposition& ACtx, const TRect& ARect, int ARadius);
@@ -436,22 +430,11 @@ class THtmlDocument : public THtmlBlock {
   void DessinerBoutonInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, bool AInactif);
   void DessinerChampInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, int ABouton);
 
-  // Layout state of the pass in progress.
-  TSize FCurrTxtSize{};
-  int FLineSize = 0, FIncreaseLineInputTop = 0, FIncreaseLineInputBottom = 0;
-  bool FFirstOfTheLine = true, FTextHappened = false, FIgnoreSpace = true, FSizeOverflow = false;
-  THtmlContent* FCurrContent = nullptr;
-  THtmlInLine* FCurrInline = nullptr;
-  THtmlBlock* FCurrentUlOl = nullptr;
-  THtmlBlock* FLastBlock = nullptr;
-  int FLiCounter = 0, FLiLeftSpace = 0, FLiIndent = 0;
-  bool FOlSequence = false;
-  int FLineSpacingPx = 0, FDefaultCharHeight = 0, FComponentSpace = 0, FInputPadding = 0, FButtonSpace = 0;
-  int FMinInputWidth = 0, FMinButtonWidth = 0;
+  // What outlives a pass: the canvas and scale of the last Draw (node sizes and ReDrawNode use
+  // them between draws), its line spacing and whether it printed.
+  int FLineSpacingPx = 0;
   double FCnvsFontRatio = 1.0;
-  TypeDrawOptions FDrawOptions = 0;
-  TRect FDestRect{};
-  TColor FBrushCourant = clNone;
+  bool FModeImpression = false;
   std::vector<THtmlContent*> FFlatChildNodes;
   TCanvas* FCanvas = nullptr;
   const TEntitesHtml* FEntitesHtml = nullptr;
@@ -491,13 +474,13 @@ class THtmlDocument : public THtmlBlock {
   TypeUrlType FUrlType = utDefault;
   int FLastPageY = 0, FPageIndex = 0, FPageSize = 0, FOrigineY = 0;
   std::vector<int> FPagesHeights, FSuggestedCuts;
+  TContexteDisposition FDernierePasse;
   IPtr<IGestionCacheImages> FCacheImages;
   const TRegistreObjetsHtml* FRegistreObjets = nullptr;
   std::vector<THtmlContent*> FOuverts;  // opened nodes while tokenizing, in creation order
   // While tokenizing: the last thing read was inline content (text, an inline element opened or
   // closed), and white space read after it waits to see whether inline content follows.
   bool FDernierEnLigne = false, FBlancEnAttente = false;
-  std::unordered_map<std::string, TSize> FCacheMesures;  // text extents of the Draw in progress
 };
 
 // Layout dump: one line per node (depth, kind, rectangles, texts of text pieces), for tests and
