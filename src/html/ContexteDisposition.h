@@ -1,7 +1,7 @@
 #pragma once
 // The state of one layout pass over an HTML document (a measuring pass, a painting pass, or the
 // measuring sub-passes they start): the surface and options, the line being filled, the list being
-// numbered and the text extents already measured. `Draw` makes one and hands it down every routine;
+// numbered, the text extents already measured and the work left. `Draw` makes one and hands it down every routine;
 // when the pass ends the document keeps it: `ReDrawNode` starts again from it.
 
 #include <cstdint>
@@ -18,6 +18,9 @@ class THtmlBlock;
 using TypeDrawOptions = uint32_t;
 
 struct TContexteDisposition {
+  // Layout work allowed for one Draw: hostile markup (tables nested in cells, say) ends in bounded time.
+  static constexpr long KBudgetNoeuds = 1'000'000;
+
   // What the pass draws on and how; the options change for the measuring sub-passes.
   TCanvas* Canvas = nullptr;
   TypeDrawOptions Options = 0;
@@ -42,8 +45,9 @@ struct TContexteDisposition {
   int LiCounter = 0, LiLeftSpace = 0, LiIndent = 0;
   bool OlSequence = false;
 
-  // Text extents measured during the pass.
+  // Text extents measured during the pass, and the nodes it may still lay out.
   std::unordered_map<std::string, TSize> CacheMesures;
+  long Budget = 0;
 
   bool AvecOption(uint8_t AOption) const { return (Options & (1u << AOption)) != 0; }
   bool EnMesure() const;

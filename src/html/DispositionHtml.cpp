@@ -22,9 +22,6 @@
 
 namespace {
 
-// Layout work allowed for one Draw: hostile markup (tables nested in cells, say) ends in bounded time.
-constexpr long KBudgetNoeuds = 1'000'000;
-
 bool EstSeparateur(char32_t c) {
   switch (c) {
     case 0: case '\r': case ' ': case '!': case ')': case ',': case '-': case '.': case ':': case '?': case ']':
@@ -75,8 +72,6 @@ std::vector<TMorceau> Decouper(const std::string& T) {
 }
 
 bool SeulementBlancs(const std::string& T) { return T.find_first_not_of(" \t\r\n") == std::string::npos; }
-
-thread_local long GBudget = 0;
 
 }  // namespace
 
@@ -264,7 +259,7 @@ bool THtmlDocument::NewLine(TContexteDisposition& ACtx, const TRect& ARect, TPoi
 }
 
 bool THtmlDocument::DrawNode(TContexteDisposition& ACtx, THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX, bool ANoLineInfo) {
-  if (--GBudget < 0) return false;
+  if (--ACtx.Budget < 0) return false;
   if (!ACtx.EnMesure()) {
     AHC->FBckUpTopLeftPos = APos;
     AHC->FBckUpDrawingRect = ARect;
@@ -1385,7 +1380,7 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
   cadre.Top = FOrigineY;
   TPoint pos = cadre.TopLeft();
   int maxX = cadre.Left;
-  GBudget = KBudgetNoeuds;
+  passe.Budget = TContexteDisposition::KBudgetNoeuds;
   bool ok;
   try {
     ok = LayoutChildNodes(passe, this, cadre, pos, maxX);
@@ -1393,7 +1388,7 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
   } catch (const EMultiPageException&) {
     ok = false;
   }
-  if (GBudget < 0) ok = false;
+  if (passe.Budget < 0) ok = false;
   FDrawingTime = static_cast<double>(TickCountMs() - debut);
   FLoaded = !passe.EnMesure();
   if (!ok) AErrors |= 1u << deNotFinished;
@@ -1423,7 +1418,7 @@ void THtmlDocument::ReDrawNode(THtmlContent* AHC) {
   }
   TPoint pos = AHC->FBckUpTopLeftPos;
   int maxX = pos.X;
-  GBudget = KBudgetNoeuds;
+  passe.Budget = TContexteDisposition::KBudgetNoeuds;
   DrawNode(passe, AHC, AHC->FBckUpDrawingRect, pos, maxX, true);
   AHC->FContentModified = false;
 }
