@@ -1,8 +1,9 @@
 #pragma once
 // The state of one layout pass over an HTML document (a measuring pass, a painting pass, or the
 // measuring sub-passes they start): the surface and options, the line being filled, the list being
-// numbered, the text extents already measured and the work left. `Draw` makes one and hands it down every routine;
-// when the pass ends the document keeps it: `ReDrawNode` starts again from it.
+// numbered, the page being cut, the text extents already measured and the work left. `Draw` makes
+// one and hands it down every routine; when the pass ends the document keeps it as the last pass's
+// result (page index, suggested cuts, the state `ReDrawNode` starts again from).
 
 #include <cstdint>
 #include <string>
@@ -44,6 +45,11 @@ struct TContexteDisposition {
   THtmlBlock* CurrentUlOl = nullptr;
   int LiCounter = 0, LiLeftSpace = 0, LiIndent = 0;
   bool OlSequence = false;
+
+  // Pages of a multi-page pass: a painting pass starts where the previous page ended.
+  bool PageBreak = false;
+  int LastPageY = 0, PageIndex = 0;
+  std::vector<int> SuggestedCuts;  // measuring pass: where the pages may be cut
 
   // Text extents measured during the pass, and the nodes it may still lay out.
   std::unordered_map<std::string, TSize> CacheMesures;

@@ -195,26 +195,26 @@ bool THtmlDocument::TestPageOverflow(TContexteDisposition& ACtx, int ATop, int A
     ACtx.SizeOverflow = ABottom > ARect.Bottom;
     return ACtx.SizeOverflow;
   }
-  if (FPageBreak) return false;
-  const int haut = ATop - FOrigineY, bas = ABottom - FOrigineY;
+  if (ACtx.PageBreak) return false;
+  const int haut = ATop - ACtx.OrigineY, bas = ABottom - ACtx.OrigineY;
   if (ACtx.EnMesure()) {
-    const int dernier = FSuggestedCuts.empty() ? 0 : FSuggestedCuts.back();
-    if (bas > dernier + FPageSize && haut > dernier) FSuggestedCuts.push_back(haut);
+    const int dernier = ACtx.SuggestedCuts.empty() ? 0 : ACtx.SuggestedCuts.back();
+    if (bas > dernier + FPageSize && haut > dernier) ACtx.SuggestedCuts.push_back(haut);
   } else {
-    if (FPageIndex < 0 || static_cast<size_t>(FPageIndex) >= FPagesHeights.size())
+    if (ACtx.PageIndex < 0 || static_cast<size_t>(ACtx.PageIndex) >= FPagesHeights.size())
       throw EMultiPageException(LoadResString(VrDrawHTML_RS_IndexPage));
     // A line taller than a page stays on its page: cutting before it would never end.
-    if (bas > FLastPageY + FPagesHeights[static_cast<size_t>(FPageIndex)] && haut > FLastPageY) RaisePageBreak(ACtx, ATop);
+    if (bas > ACtx.LastPageY + FPagesHeights[static_cast<size_t>(ACtx.PageIndex)] && haut > ACtx.LastPageY) RaisePageBreak(ACtx, ATop);
   }
   ACtx.SizeOverflow = false;
   return false;
 }
 
 void THtmlDocument::RaisePageBreak(TContexteDisposition& ACtx, int AY) {
-  if (!ACtx.AvecOption(doMultiPages) || FPageBreak || ACtx.EnMesure()) return;
-  FLastPageY = AY - FOrigineY;
-  ++FPageIndex;
-  FPageBreak = true;
+  if (!ACtx.AvecOption(doMultiPages) || ACtx.PageBreak || ACtx.EnMesure()) return;
+  ACtx.LastPageY = AY - ACtx.OrigineY;
+  ++ACtx.PageIndex;
+  ACtx.PageBreak = true;
   throw EMultiPageException(LoadResString(VrDrawHTML_RS_NouvellePage));
 }
 
@@ -1288,8 +1288,8 @@ bool THtmlDocument::DrawHbCaption(TContexteDisposition& ACtx, THtmlBlock* AHB, c
 void THtmlDocument::GetPagesHeights(const std::vector<int>& APagesHeights, int APageSize) {
   FPagesHeights = APagesHeights;
   FPageSize = APageSize;
-  FPageIndex = 0;
-  FLastPageY = 0;
+  FDernierePasse.PageIndex = 0;
+  FDernierePasse.LastPageY = 0;
 }
 
 namespace {
@@ -1309,8 +1309,8 @@ class TGardePasse {
 
 TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions AOptions, TypeDrawErrors& AErrors) {
   AErrors = 0;
-  // The pass starts from the state the last one ended in and leaves its own to the next pass and
-  // to ReDrawNode.
+  // The pass starts from the state the last one ended in (a printed page goes on from the previous
+  // one) and leaves its own to the next pass and to ReDrawNode.
   TContexteDisposition passe = std::move(FDernierePasse);
   const TGardePasse rendre(passe, FDernierePasse);
   FCanvas = passe.Canvas = &ACanvas;
@@ -1329,27 +1329,27 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
   const int marge = DocMargin();
   passe.DestRect = ARect;
   passe.DestRect.Inflate(-marge, -marge);
-  FOrigineY = passe.DestRect.Top;
+  passe.OrigineY = passe.DestRect.Top;
   const bool multi = passe.AvecOption(doMultiPages);
   if (multi) {
     if (passe.EnMesure()) {
-      FSuggestedCuts.clear();
+      passe.SuggestedCuts.clear();
       passe.DestRect.Bottom = passe.DestRect.Top + 1'000'000;
     } else {
       if (FPagesHeights.empty()) throw EMultiPageException(LoadResString(VrDrawHTML_RS_PagesInconnues));
       // Drawing a page past the heights given would look like one more page break, forever.
-      VR_ASSERT(FPageIndex >= 0 && static_cast<size_t>(FPageIndex) < FPagesHeights.size());
-      if (FLastPageY >= 1'000'000) throw EContentException(LoadResString(VrDrawHTML_RS_DepassementImpression));
-      FOrigineY = passe.DestRect.Top - FLastPageY;
+      VR_ASSERT(passe.PageIndex >= 0 && static_cast<size_t>(passe.PageIndex) < FPagesHeights.size());
+      if (passe.LastPageY >= 1'000'000) throw EContentException(LoadResString(VrDrawHTML_RS_DepassementImpression));
+      passe.OrigineY = passe.DestRect.Top - passe.LastPageY;
       passe.DestRect.Bottom = 1'000'000;
       ACanvas.IntersectClipRect(ARect);
     }
   } else {
-    FLastPageY = 0;
-    FPageIndex = 0;
+    passe.LastPageY = 0;
+    passe.PageIndex = 0;
     if (passe.EnMesure()) passe.DestRect.Bottom = passe.DestRect.Top + 65535;
   }
-  FPageBreak = false;
+  passe.PageBreak = false;
   passe.CurrTxtSize = {};
   passe.ResetLine();
   passe.IgnoreSpace = true;
@@ -1377,7 +1377,7 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
     return {ARect.Left, ARect.Top, ARect.Right, ARect.Top};
   }
   TRect cadre = passe.DestRect;
-  cadre.Top = FOrigineY;
+  cadre.Top = passe.OrigineY;
   TPoint pos = cadre.TopLeft();
   int maxX = cadre.Left;
   passe.Budget = TContexteDisposition::KBudgetNoeuds;
@@ -1393,7 +1393,7 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
   FLoaded = !passe.EnMesure();
   if (!ok) AErrors |= 1u << deNotFinished;
   int bas = pos.Y + marge;
-  if (multi && !passe.EnMesure()) bas = (FPageBreak ? FLastPageY + FOrigineY : pos.Y) + marge;
+  if (multi && !passe.EnMesure()) bas = (passe.PageBreak ? passe.LastPageY + passe.OrigineY : pos.Y) + marge;
   return {ARect.Left, ARect.Top, std::max(maxX, cadre.Left) + marge, bas};
 }
 
@@ -1430,7 +1430,7 @@ int ImprimerDocumentPdf(THtmlDocument& ADocument, TCanvasPdf& ACanvas, TSize APa
   ADocument.Draw(ACanvas, page, Options({doCalcSize, doMultiPages, doPrintMode}), erreurs);
   std::vector<int> hauteurs;
   int precedent = 0;
-  for (int c : ADocument.SuggestedCuts()) {
+  for (int c : ADocument.DernierePasse().SuggestedCuts) {
     hauteurs.push_back(c - precedent);
     precedent = c;
   }
@@ -1441,7 +1441,7 @@ int ImprimerDocumentPdf(THtmlDocument& ADocument, TCanvasPdf& ACanvas, TSize APa
     if (k > 0) ACanvas.NouvellePage();
     ++pages;
     ADocument.Draw(ACanvas, page, Options({doMultiPages, doPrintMode}), erreurs);
-    if (!(erreurs & (1u << deNotFinished)) || ADocument.PageIndex() != static_cast<int>(k) + 1) break;
+    if (!(erreurs & (1u << deNotFinished)) || ADocument.DernierePasse().PageIndex != static_cast<int>(k) + 1) break;
   }
   return pages;
 }

@@ -360,8 +360,8 @@ class THtmlDocument : public THtmlBlock {
   // Heights of the pages to paint and the page height of the measuring pass of a multi-page print.
   void GetPagesHeights(const std::vector<int>& APagesHeights, int APageSize);
   const std::vector<int>& PagesHeights() const { return FPagesHeights; }
-  std::vector<int> SuggestedCuts() const { return FSuggestedCuts; }
-  int PageIndex() const { return FPageIndex; }
+  // The state the last pass ended in: its page index and last page position, its suggested cuts.
+  const TContexteDisposition& DernierePasse() const { return FDernierePasse; }
   void ReDrawNode(THtmlContent* AHC);
 
   bool TestBlockType(const THtmlContent* AHC, TypeHtmlsBlock ATypes) const;
@@ -465,15 +465,15 @@ class THtmlDocument : public THtmlBlock {
   bool FinirBloc(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TRect& AContenu, TPoint& APos, int& AMaxX, bool AFond, bool AOk);
 
   std::string FHTMLString, FPlainText;
-  bool FLoaded = false, FVClEnabled = true, FWordsSelected = false, FCouleursAuto = true, FPageBreak = false;
+  bool FLoaded = false, FVClEnabled = true, FWordsSelected = false, FCouleursAuto = true;
   TColor FOverrideFtClr = 0;
   double FPrepareTime = 0, FDrawingTime = 0;
   int FDocMargin = -1;
   TypeLineSpacing FLineSpacing = lsTiny;
   float FZoomFactor = 1.0f;
   TypeUrlType FUrlType = utDefault;
-  int FLastPageY = 0, FPageIndex = 0, FPageSize = 0, FOrigineY = 0;
-  std::vector<int> FPagesHeights, FSuggestedCuts;
+  int FPageSize = 0;
+  std::vector<int> FPagesHeights;
   TContexteDisposition FDernierePasse;
   IPtr<IGestionCacheImages> FCacheImages;
   const TRegistreObjetsHtml* FRegistreObjets = nullptr;
