@@ -104,7 +104,9 @@ void THtmlDocument::SetBrushColor(TContexteDisposition& ACtx, TColor AColor) {
 }
 
 void THtmlDocument::Rectangle(TContexteDisposition& ACtx, const TRect& ARect) { ACtx.Canvas->Rectangle(ARect); }
-void THtmlDocument::RoundRectangle(TContexteDisposition& ACtx, const TRect& ARect, int ARadius) { ACtx.Canvas->RoundRect(ARect, ARadius, ARadius); }
+void THtmlDocument::RoundRectangle(TContexteDisposition& ACtx, const TRect& ARect, int ARadius) {
+  ACtx.Canvas->RoundRect(ARect, ARadius, ARadius);
+}
 void THtmlDocument::Line(TContexteDisposition& ACtx, TPoint A, TPoint B) {
   ACtx.Canvas->MoveTo(A.X, A.Y);
   ACtx.Canvas->LineTo(B.X, B.Y);
@@ -239,8 +241,8 @@ void THtmlDocument::EndLine(THtmlBlock* ABlock, THtmlInLine* AInline, const TRec
 
 bool THtmlDocument::NewLine(TContexteDisposition& ACtx, const TRect& ARect, TPoint& APos, int& AMaxX) {
   if (ACtx.LineSize == 0) ACtx.LineSize = ACtx.CurrTxtSize.cy;
-  const int h = ACtx.CurrContent ? ACtx.CurrContent->GetLineHeight(ACtx.LineSize + ACtx.IncreaseLineInputTop + ACtx.IncreaseLineInputBottom, FLineSpacingPx)
-                             : ACtx.LineSize + FLineSpacingPx;
+  const int ligne = ACtx.LineSize + ACtx.IncreaseLineInputTop + ACtx.IncreaseLineInputBottom;
+  const int h = ACtx.CurrContent ? ACtx.CurrContent->GetLineHeight(ligne, FLineSpacingPx) : ACtx.LineSize + FLineSpacingPx;
   const int newY = APos.Y + h;
   int newX = ARect.Left;
   if (ACtx.CurrInline && ACtx.CurrInline->IsAligned()) {
@@ -258,7 +260,8 @@ bool THtmlDocument::NewLine(TContexteDisposition& ACtx, const TRect& ARect, TPoi
   return true;
 }
 
-bool THtmlDocument::DrawNode(TContexteDisposition& ACtx, THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX, bool ANoLineInfo) {
+bool THtmlDocument::DrawNode(TContexteDisposition& ACtx, THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX,
+                             bool ANoLineInfo) {
   if (--ACtx.Budget < 0) return false;
   if (!ACtx.EnMesure()) {
     AHC->FBckUpTopLeftPos = APos;
@@ -467,8 +470,8 @@ bool THtmlDocument::DrawHiTextTourne(TContexteDisposition& ACtx, THtmlInLine* AH
   return true;
 }
 
-bool THtmlDocument::LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI, const std::string& APiece, const TRect& ARect, TPoint& APos,
-                                    int& AMaxX, THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop) {
+bool THtmlDocument::LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI, const std::string& APiece, const TRect& ARect,
+                                    TPoint& APos, int& AMaxX, THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop) {
   TCanvas& C = *ACtx.Canvas;
   TSize ext = ACtx.Mesurer(APiece);
   const int W = ARect.Width();
@@ -802,7 +805,8 @@ void THtmlDocument::DessinerCaseInput(TContexteDisposition& ACtx, const THtmlInL
   else DessinerCocheGDI(*ACtx.Canvas, ABoite.Left, ABoite.Top, ACote, etat);
 }
 
-void THtmlDocument::DessinerBoutonInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, bool AInactif) {
+void THtmlDocument::DessinerBoutonInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite,
+                                        const std::string& ALegende, bool AInactif) {
   TCanvas& C = *ACtx.Canvas;
   const EnumFBITypeImage etat = AInactif                      ? FBITI_Disabled
                                 : AHI->FDown && AHI->Over     ? FBITI_DownMouseOn
@@ -833,7 +837,8 @@ void THtmlDocument::DessinerBoutonInput(TContexteDisposition& ACtx, const THtmlI
   if (!ALegende.empty()) DessinerTexteDansRect(C, texte, ALegende, taCenter, odtLigneUnique);
 }
 
-void THtmlDocument::DessinerChampInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, int ABouton) {
+void THtmlDocument::DessinerChampInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite,
+                                       const std::string& ALegende, int ABouton) {
   TCanvas& C = *ACtx.Canvas;
   C.Brush.Style = TBrushStyle::bsSolid;
   const bool puce = AHI->FInLineType == hiInput && AHI->FInputAttribute == iaChips;
@@ -863,7 +868,8 @@ void THtmlDocument::DessinerChampInput(TContexteDisposition& ACtx, THtmlInLine* 
   }
 }
 
-void THtmlDocument::DessinerInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, const TSize& ATaille) {
+void THtmlDocument::DessinerInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende,
+                                  const TSize& ATaille) {
   TCanvas& C = *ACtx.Canvas;
   TSauvegardeCanvas garde(C);
   const bool inactif = AHI->Disabled();
@@ -927,7 +933,8 @@ void THtmlDocument::BeginBlockRects(TContexteDisposition& ACtx, THtmlBlock* AHB,
   if (ACtx.EnMesure()) AHB->FCalcRects = {AHB->FRects[0]};
 }
 
-void THtmlDocument::EndBlockRects(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TRect& AContent, TPoint& APos, int& AMaxX) {
+void THtmlDocument::EndBlockRects(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TRect& AContent,
+                                  TPoint& APos, int& AMaxX) {
   if (AHB->FRects.size() < 2) BeginBlockRects(ACtx, AHB, ARect, APos);
   TRect& r0 = AHB->FRects[0];
   TRect& r1 = AHB->FRects[1];
@@ -961,7 +968,8 @@ bool THtmlDocument::NewLineEndingBlock(TContexteDisposition& ACtx, THtmlBlock* A
   return r;
 }
 
-bool THtmlDocument::BlockLineBreak(TContexteDisposition& ACtx, THtmlBlock* AHB, bool ABefore, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::BlockLineBreak(TContexteDisposition& ACtx, THtmlBlock* AHB, bool ABefore, const TRect& ARect, TPoint& APos,
+                                   int& AMaxX) {
   const bool compact = ACtx.AvecOption(doCompactMode);
   const bool parentSerre = TestBlockType(AHB->FParent, EnsembleBlocs({hbP, hbLi, hbBlockquote}));
   if (ABefore) {
@@ -1011,8 +1019,8 @@ void THtmlDocument::PaintBlockBackground(TContexteDisposition& ACtx, THtmlBlock*
   ACtx.IncreaseLineInputBottom = bas;
 }
 
-bool THtmlDocument::FinirBloc(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TRect& AContenu, TPoint& APos, int& AMaxX,
-                              bool AFond, bool AOk) {
+bool THtmlDocument::FinirBloc(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TRect& AContenu,
+                              TPoint& APos, int& AMaxX, bool AFond, bool AOk) {
   EndBlockRects(ACtx, AHB, ARect, AContenu, APos, AMaxX);
   PaintBlockBackground(ACtx, AHB, AFond, AContenu, 0);
   AHB->PaintBorders(ACtx, APos, AMaxX);

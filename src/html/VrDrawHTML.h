@@ -427,22 +427,23 @@ class THtmlDocument : public THtmlBlock {
   void DessinerInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, const TSize& ATaille);
   void DessinerInterrupteurInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite, bool AInactif);
   void DessinerCaseInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite, int ACote, bool AInactif);
-  void DessinerBoutonInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, bool AInactif);
+  void DessinerBoutonInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende,
+                           bool AInactif);
   void DessinerChampInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, int ABouton);
 
+  std::vector<THtmlContent*> FFlatChildNodes;
+  const TEntitesHtml* FEntitesHtml = nullptr;
   // What outlives a pass: the canvas and scale of the last Draw (node sizes and ReDrawNode use
   // them between draws), its line spacing and whether it printed.
-  int FLineSpacingPx = 0;
-  double FCnvsFontRatio = 1.0;
-  bool FModeImpression = false;
-  std::vector<THtmlContent*> FFlatChildNodes;
   TCanvas* FCanvas = nullptr;
-  const TEntitesHtml* FEntitesHtml = nullptr;
+  double FCnvsFontRatio = 1.0;
+  int FLineSpacingPx = 0;
+  bool FModeImpression = false;
 
  private:
   friend class THtmlContent;
-  bool LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI, const std::string& APiece, const TRect& ARect, TPoint& APos, int& AMaxX,
-                       THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop);
+  bool LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI, const std::string& APiece, const TRect& ARect,
+                       TPoint& APos, int& AMaxX, THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop);
   void Tokeniser(const std::string& ASource);
   // The text of a text area, laid out inside its box.
   void DisposerTexteZone(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite);
@@ -462,7 +463,8 @@ class THtmlDocument : public THtmlBlock {
   bool NeedsBackgroundPass(TContexteDisposition& ACtx, THtmlBlock* AHB);
   void PaintBlockBackground(TContexteDisposition& ACtx, THtmlBlock* AHB, bool AActif, const TRect& AContent, size_t APremier);
   // Bottom of the block's boxes, its background pass and its borders; gives back AOk.
-  bool FinirBloc(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TRect& AContenu, TPoint& APos, int& AMaxX, bool AFond, bool AOk);
+  bool FinirBloc(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TRect& AContenu, TPoint& APos,
+                 int& AMaxX, bool AFond, bool AOk);
 
   std::string FHTMLString, FPlainText;
   bool FLoaded = false, FVClEnabled = true, FWordsSelected = false, FCouleursAuto = true;
