@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "html/VrDrawHTML.h"
-
-bool TContexteDisposition::EnMesure() const { return AvecOption(doCalcSize); }
-
 void TContexteDisposition::ResetLine() {
   LineSize = 0;
   IncreaseLineInputTop = 0;

@@ -16,6 +16,8 @@ class THtmlContent;
 class THtmlInLine;
 class THtmlBlock;
 
+// The options of a Draw: doCalcSize measures and paints nothing.
+enum TypeDrawOption : uint8_t { doCalcSize, doForceFontSize, doCompactMode, doPrintMode, doMultiPages, doViewerMode, doDoNotEraseBkg };
 using TypeDrawOptions = uint32_t;
 
 struct TContexteDisposition {
@@ -55,8 +57,8 @@ struct TContexteDisposition {
   std::unordered_map<std::string, TSize> CacheMesures;
   long Budget = 0;
 
-  bool AvecOption(uint8_t AOption) const { return (Options & (1u << AOption)) != 0; }
-  bool EnMesure() const;
+  bool AvecOption(TypeDrawOption AOption) const { return (Options & (1u << AOption)) != 0; }
+  bool EnMesure() const { return AvecOption(doCalcSize); }
   // The line starts empty.
   void ResetLine();
   void GrowLineForInput(int ATop, int ABottom);

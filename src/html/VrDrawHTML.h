@@ -33,8 +33,6 @@ class THtmlBlock;
 class THtmlInLine;
 class TTableManager;
 
-enum TypeDrawOption : uint8_t { doCalcSize, doForceFontSize, doCompactMode, doPrintMode, doMultiPages, doViewerMode, doDoNotEraseBkg };
-using TypeDrawOptions = uint32_t;
 constexpr TypeDrawOptions Options(std::initializer_list<TypeDrawOption> A) {
   TypeDrawOptions e = 0;
   for (auto o : A) e |= 1u << o;
