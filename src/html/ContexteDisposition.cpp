@@ -1,6 +1,7 @@
 #include "html/ContexteDisposition.h"
 
 #include <algorithm>
+#include <charconv>
 
 void TContexteDisposition::ResetLine() {
   LineSize = 0;
@@ -14,12 +15,27 @@ void TContexteDisposition::GrowLineForInput(int ATop, int ABottom) {
   IncreaseLineInputBottom = std::max(IncreaseLineInputBottom, ABottom);
 }
 
+namespace {
+
+void AjouterNombre(std::string& ACle, long long AValeur) {
+  char t[24];
+  const auto r = std::to_chars(t, t + sizeof t, AValeur);
+  ACle.append(t, r.ptr);
+  ACle += '\x01';
+}
+
+}  // namespace
+
 TSize TContexteDisposition::Mesurer(const std::string& ATexte) {
   // The same pieces are measured by every pass and sub-pass of one Draw: shaping them once is enough.
   const TFont& f = Canvas->Font;
-  std::string cle = f.Name;
+  std::string cle;
+  cle.reserve(f.Name.size() + ATexte.size() + 32);
+  cle += f.Name;
   cle += '\x01';
-  cle += std::to_string(f.Height) + '\x01' + std::to_string(f.Style) + '\x01' + std::to_string(f.PixelsPerInch) + '\x01';
+  AjouterNombre(cle, f.Height);
+  AjouterNombre(cle, static_cast<long long>(f.Style));
+  AjouterNombre(cle, f.PixelsPerInch);
   cle += ATexte;
   auto it = CacheMesures.find(cle);
   if (it != CacheMesures.end()) return it->second;
