@@ -22,9 +22,6 @@
 
 namespace {
 
-// Layout work allowed for one Draw: hostile markup (tables nested in cells, say) ends in bounded time.
-constexpr long KBudgetNoeuds = 1'000'000;
-
 bool EstSeparateur(char32_t c) {
   switch (c) {
     case 0: case '\r': case ' ': case '!': case ')': case ',': case '-': case '.': case ':': case '?': case ']':
@@ -76,8 +73,6 @@ std::vector<TMorceau> Decouper(const std::string& T) {
 
 bool SeulementBlancs(const std::string& T) { return T.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-thread_local long GBudget = 0;
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -102,41 +97,31 @@ TColor THtmlDocument::MapColor(TColor AColor) const {
 
 int THtmlDocument::MinLineWidth() const { return RealDPISize(std::max(1, FLineSpacingPx)); }
 
-void THtmlDocument::SetBrushColor(TColor AColor) {
-  FBrushCourant = AColor;
-  FCanvas->Brush.Style = TBrushStyle::bsSolid;
-  FCanvas->Brush.Color = CouleurSysteme(AColor);
+void THtmlDocument::SetBrushColor(TContexteDisposition& ACtx, TColor AColor) {
+  ACtx.BrushCourant = AColor;
+  ACtx.Canvas->Brush.Style = TBrushStyle::bsSolid;
+  ACtx.Canvas->Brush.Color = CouleurSysteme(AColor);
 }
 
-void THtmlDocument::Rectangle(const TRect& ARect) { FCanvas->Rectangle(ARect); }
-void THtmlDocument::RoundRectangle(const TRect& ARect, int ARadius) { FCanvas->RoundRect(ARect, ARadius, ARadius); }
-void THtmlDocument::Line(TPoint A, TPoint B) {
-  FCanvas->MoveTo(A.X, A.Y);
-  FCanvas->LineTo(B.X, B.Y);
+void THtmlDocument::Rectangle(TContexteDisposition& ACtx, const TRect& ARect) { ACtx.Canvas->Rectangle(ARect); }
+void THtmlDocument::RoundRectangle(TContexteDisposition& ACtx, const TRect& ARect, int ARadius) {
+  ACtx.Canvas->RoundRect(ARect, ARadius, ARadius);
 }
-void THtmlDocument::Ellipse(const TRect& ARect) { FCanvas->Ellipse(ARect); }
+void THtmlDocument::Line(TContexteDisposition& ACtx, TPoint A, TPoint B) {
+  ACtx.Canvas->MoveTo(A.X, A.Y);
+  ACtx.Canvas->LineTo(B.X, B.Y);
+}
+void THtmlDocument::Ellipse(TContexteDisposition& ACtx, const TRect& ARect) { ACtx.Canvas->Ellipse(ARect); }
 
 // ---------------------------------------------------------------------------------------------
 // Line machinery
 
-int THtmlDocument::CurrentLineHeight() {
-  if (FLineSize == 0) {
-    if (!FCurrContent) throw EContentException(LoadResString(VrDrawHTML_RS_NullContent));
-    SetNodeFont(FCurrContent);
+int THtmlDocument::CurrentLineHeight(TContexteDisposition& ACtx) {
+  if (ACtx.LineSize == 0) {
+    if (!ACtx.CurrContent) throw EContentException(LoadResString(VrDrawHTML_RS_NullContent));
+    SetNodeFont(ACtx, ACtx.CurrContent);
   }
-  return FLineSize + FIncreaseLineInputTop + FIncreaseLineInputBottom;
-}
-
-void THtmlDocument::ResetLine() {
-  FLineSize = 0;
-  FIncreaseLineInputTop = 0;
-  FIncreaseLineInputBottom = 0;
-  FFirstOfTheLine = true;
-}
-
-void THtmlDocument::GrowLineForInput(int ATop, int ABottom) {
-  FIncreaseLineInputTop = std::max(FIncreaseLineInputTop, ATop);
-  FIncreaseLineInputBottom = std::max(FIncreaseLineInputBottom, ABottom);
+  return ACtx.LineSize + ACtx.IncreaseLineInputTop + ACtx.IncreaseLineInputBottom;
 }
 
 void THtmlDocument::MoveToX(TPoint& APos, int AX, int& AMaxX) {
@@ -152,32 +137,17 @@ void THtmlDocument::ClearFullyVisible(THtmlContent* AHC) {
   for (THtmlContent* n = AHC; n && n != this; n = n->FParent) n->FFullyVisible = false;
 }
 
-TSize THtmlDocument::Mesurer(const std::string& ATexte) {
-  // The same pieces are measured by every pass and sub-pass of one Draw: shaping them once is enough.
-  const TFont& f = FCanvas->Font;
-  std::string cle = f.Name;
-  cle += '\x01';
-  cle += std::to_string(f.Height) + '\x01' + std::to_string(f.Style) + '\x01' + std::to_string(f.PixelsPerInch) + '\x01';
-  cle += ATexte;
-  auto it = FCacheMesures.find(cle);
-  if (it != FCacheMesures.end()) return it->second;
-  const TSize t = FCanvas->TextExtent(ATexte);
-  if (FCacheMesures.size() > 100'000) FCacheMesures.clear();
-  FCacheMesures.emplace(std::move(cle), t);
-  return t;
-}
-
-int THtmlDocument::NodeFontSize(THtmlContent* AHC) {
+int THtmlDocument::NodeFontSize(TContexteDisposition& ACtx, THtmlContent* AHC) {
   const int base = FftSize;
   int s;
-  if (AvecOption(doForceFontSize) && !AHC->FOverrideFtSize) {
+  if (ACtx.AvecOption(doForceFontSize) && !AHC->FOverrideFtSize) {
     s = base + AHC->FDeltaFtSize;
   } else {
     int b;
     switch (AHC->FFtUnit) {
       case puPt: b = AHC->FftSize; break;
       case puPx: {
-        TFont f = FCanvas->Font;
+        TFont f = ACtx.Canvas->Font;
         f.Height = -std::abs(AHC->FftSize);
         b = std::abs(f.Size());
         break;
@@ -190,63 +160,63 @@ int THtmlDocument::NodeFontSize(THtmlContent* AHC) {
   return RealSize(std::max(s, 1));
 }
 
-void THtmlDocument::SetNodeFont(THtmlContent* AHC) {
-  FCurrContent = AHC;
+void THtmlDocument::SetNodeFont(TContexteDisposition& ACtx, THtmlContent* AHC) {
+  ACtx.CurrContent = AHC;
   if (!AHC->FAttrDecoded) {
     AHC->FAttrDecoded = true;
     AHC->InheritStyles();
   }
-  TCanvas& C = *FCanvas;
+  TCanvas& C = *ACtx.Canvas;
   C.Font.Color = CouleurSysteme(AHC->ColorFont());
-  AHC->FBckUpBrushColor = FBrushCourant;
+  AHC->FBckUpBrushColor = ACtx.BrushCourant;
   if (AHC != this) {
     if (AHC->FColors[fcsBkg] == clNone) {
       C.Brush.Style = TBrushStyle::bsClear;
-      if (FColors[fcsBkg] != clNone) FBrushCourant = FColors[fcsBkg];
+      if (FColors[fcsBkg] != clNone) ACtx.BrushCourant = FColors[fcsBkg];
     } else {
-      SetBrushColor(AHC->FColors[fcsBkg]);
+      SetBrushColor(ACtx, AHC->FColors[fcsBkg]);
     }
   } else {
     C.Brush.Style = TBrushStyle::bsClear;
   }
-  const int taille = NodeFontSize(AHC);
+  const int taille = NodeFontSize(ACtx, AHC);
   const std::string nom = AHC->FftName.empty() ? FftName : AHC->FftName;
-  if (FCurrTxtSize.cy != 0 && C.Font.Size() == taille && C.Font.Style == AHC->FftStyles && C.Font.Name == nom) {
-    FLineSize = std::max(FLineSize, FCurrTxtSize.cy);
+  if (ACtx.CurrTxtSize.cy != 0 && C.Font.Size() == taille && C.Font.Style == AHC->FftStyles && C.Font.Name == nom) {
+    ACtx.LineSize = std::max(ACtx.LineSize, ACtx.CurrTxtSize.cy);
     return;
   }
   C.Font.Name = nom;
   C.Font.Style = AHC->FftStyles;
   C.Font.SetSize(taille);
-  FCurrTxtSize = Mesurer(" ");
-  FLineSize = std::max(FLineSize, FCurrTxtSize.cy);
+  ACtx.CurrTxtSize = ACtx.Mesurer(" ");
+  ACtx.LineSize = std::max(ACtx.LineSize, ACtx.CurrTxtSize.cy);
 }
 
-bool THtmlDocument::TestPageOverflow(int ATop, int ABottom, const TRect& ARect) {
-  if (!AvecOption(doMultiPages)) {
-    FSizeOverflow = ABottom > ARect.Bottom;
-    return FSizeOverflow;
+bool THtmlDocument::TestPageOverflow(TContexteDisposition& ACtx, int ATop, int ABottom, const TRect& ARect) {
+  if (!ACtx.AvecOption(doMultiPages)) {
+    ACtx.SizeOverflow = ABottom > ARect.Bottom;
+    return ACtx.SizeOverflow;
   }
-  if (FPageBreak) return false;
-  const int haut = ATop - FOrigineY, bas = ABottom - FOrigineY;
-  if (EnMesure()) {
-    const int dernier = FSuggestedCuts.empty() ? 0 : FSuggestedCuts.back();
-    if (bas > dernier + FPageSize && haut > dernier) FSuggestedCuts.push_back(haut);
+  if (ACtx.PageBreak) return false;
+  const int haut = ATop - ACtx.OrigineY, bas = ABottom - ACtx.OrigineY;
+  if (ACtx.EnMesure()) {
+    const int dernier = ACtx.SuggestedCuts.empty() ? 0 : ACtx.SuggestedCuts.back();
+    if (bas > dernier + FPageSize && haut > dernier) ACtx.SuggestedCuts.push_back(haut);
   } else {
-    if (FPageIndex < 0 || static_cast<size_t>(FPageIndex) >= FPagesHeights.size())
+    if (ACtx.PageIndex < 0 || static_cast<size_t>(ACtx.PageIndex) >= FPagesHeights.size())
       throw EMultiPageException(LoadResString(VrDrawHTML_RS_IndexPage));
     // A line taller than a page stays on its page: cutting before it would never end.
-    if (bas > FLastPageY + FPagesHeights[static_cast<size_t>(FPageIndex)] && haut > FLastPageY) RaisePageBreak(ATop);
+    if (bas > ACtx.LastPageY + FPagesHeights[static_cast<size_t>(ACtx.PageIndex)] && haut > ACtx.LastPageY) RaisePageBreak(ACtx, ATop);
   }
-  FSizeOverflow = false;
+  ACtx.SizeOverflow = false;
   return false;
 }
 
-void THtmlDocument::RaisePageBreak(int AY) {
-  if (!AvecOption(doMultiPages) || FPageBreak || EnMesure()) return;
-  FLastPageY = AY - FOrigineY;
-  ++FPageIndex;
-  FPageBreak = true;
+void THtmlDocument::RaisePageBreak(TContexteDisposition& ACtx, int AY) {
+  if (!ACtx.AvecOption(doMultiPages) || ACtx.PageBreak || ACtx.EnMesure()) return;
+  ACtx.LastPageY = AY - ACtx.OrigineY;
+  ++ACtx.PageIndex;
+  ACtx.PageBreak = true;
   throw EMultiPageException(LoadResString(VrDrawHTML_RS_NouvellePage));
 }
 
@@ -269,147 +239,148 @@ void THtmlDocument::EndLine(THtmlBlock* ABlock, THtmlInLine* AInline, const TRec
   ABlock->FWordsCount = 0;
 }
 
-bool THtmlDocument::NewLine(const TRect& ARect, TPoint& APos, int& AMaxX) {
-  if (FLineSize == 0) FLineSize = FCurrTxtSize.cy;
-  const int h = FCurrContent ? FCurrContent->GetLineHeight(FLineSize + FIncreaseLineInputTop + FIncreaseLineInputBottom, FLineSpacingPx)
-                             : FLineSize + FLineSpacingPx;
+bool THtmlDocument::NewLine(TContexteDisposition& ACtx, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (ACtx.LineSize == 0) ACtx.LineSize = ACtx.CurrTxtSize.cy;
+  const int ligne = ACtx.LineSize + ACtx.IncreaseLineInputTop + ACtx.IncreaseLineInputBottom;
+  const int h = ACtx.CurrContent ? ACtx.CurrContent->GetLineHeight(ligne, FLineSpacingPx) : ACtx.LineSize + FLineSpacingPx;
   const int newY = APos.Y + h;
   int newX = ARect.Left;
-  if (FCurrInline && FCurrInline->IsAligned()) {
-    if (THtmlBlock* b = FCurrInline->ParentBlock()) {
-      if (EnMesure()) EndLine(b, FCurrInline, ARect, APos);
-      else newX += b->NextLineInfo()->LineOffsetX;
+  if (ACtx.CurrInline && ACtx.CurrInline->IsAligned()) {
+    if (THtmlBlock* b = ACtx.CurrInline->ParentBlock()) {
+      if (ACtx.EnMesure()) EndLine(b, ACtx.CurrInline, ARect, APos);
+      else newX += b->NextLineInfo(ACtx)->LineOffsetX;
     }
   }
-  if (TestPageOverflow(APos.Y, newY, ARect)) return false;
+  if (TestPageOverflow(ACtx, APos.Y, newY, ARect)) return false;
   MoveToX(APos, newX, AMaxX);
   if (newY > ARect.Bottom) return false;
   APos.Y = newY;
-  ResetLine();
-  FIgnoreSpace = true;
+  ACtx.ResetLine();
+  ACtx.IgnoreSpace = true;
   return true;
 }
 
-bool THtmlDocument::DrawNode(THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX, bool ANoLineInfo) {
-  if (--GBudget < 0) return false;
-  if (!EnMesure()) {
+bool THtmlDocument::DrawNode(TContexteDisposition& ACtx, THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX,
+                             bool ANoLineInfo) {
+  if (--ACtx.Budget < 0) return false;
+  if (!ACtx.EnMesure()) {
     AHC->FBckUpTopLeftPos = APos;
     AHC->FBckUpDrawingRect = ARect;
-    AHC->FBckUpLineSize = FLineSize;
-    AHC->FBckUpIncreaseLineInputTop = FIncreaseLineInputTop;
-    AHC->FBckUpIncreaseLineInputBottom = FIncreaseLineInputBottom;
-    AHC->FBckUpBrushColor = FBrushCourant;
-    AHC->FBckUpFirstOfTheLine = FFirstOfTheLine;
+    AHC->FBckUpLineSize = ACtx.LineSize;
+    AHC->FBckUpIncreaseLineInputTop = ACtx.IncreaseLineInputTop;
+    AHC->FBckUpIncreaseLineInputBottom = ACtx.IncreaseLineInputBottom;
+    AHC->FBckUpBrushColor = ACtx.BrushCourant;
+    AHC->FBckUpFirstOfTheLine = ACtx.FirstOfTheLine;
   }
   if (AHC->FHidden) return true;
   bool resultat = true;
   if (AHC->EstBlock()) {
     auto* hb = static_cast<THtmlBlock*>(AHC);
     hb->FEndingBlock = false;
-    FIgnoreSpace = true;
-    SetNodeFont(hb);
-    if (TestPageOverflow(APos.Y, APos.Y, ARect)) return false;
+    ACtx.IgnoreSpace = true;
+    SetNodeFont(ACtx, hb);
+    if (TestPageOverflow(ACtx, APos.Y, APos.Y, ARect)) return false;
     if (const THtmlBlock::TDrawHbNodeFunc routine = hb->FDrawFunc) {
       if (!ANoLineInfo) {
-        THtmlBlock* englobant = (FCurrInline && FCurrInline->IsAligned()) ? FCurrInline->ParentBlock() : nullptr;
-        if (!EnMesure()) {
+        THtmlBlock* englobant = (ACtx.CurrInline && ACtx.CurrInline->IsAligned()) ? ACtx.CurrInline->ParentBlock() : nullptr;
+        if (!ACtx.EnMesure()) {
           if (hb->IsAligned()) {
             if (hb->FBkpLinesRect.Width() == ARect.Width() && !hb->FLinesInfo.empty()) {
               hb->RestoreLineModulos();
               hb->FLinesIndex = 0;
               hb->FOffsetNextInline = true;
             } else {
-              hb->ResetLines();
+              hb->ResetLines(ACtx);
               hb->FBkpLinesRect = ARect;
-              const TypeDrawOptions options = FDrawOptions;
-              FDrawOptions |= 1u << doCalcSize;
+              const TypeDrawOptions options = ACtx.Options;
+              ACtx.Options |= 1u << doCalcSize;
               TPoint p = APos;
               int m = AMaxX;
-              THtmlInLine* inline_ = FCurrInline;
-              FCurrInline = nullptr;
-              const int ligne = FLineSize, haut = FIncreaseLineInputTop, bas = FIncreaseLineInputBottom;
-              const bool ignorer = FIgnoreSpace, texte = FTextHappened;
+              THtmlInLine* inline_ = ACtx.CurrInline;
+              ACtx.CurrInline = nullptr;
+              const int ligne = ACtx.LineSize, haut = ACtx.IncreaseLineInputTop, bas = ACtx.IncreaseLineInputBottom;
+              const bool ignorer = ACtx.IgnoreSpace, texte = ACtx.TextHappened;
               try {
-                std::invoke(routine, this, hb, ARect, p, m);
+                std::invoke(routine, this, ACtx, hb, ARect, p, m);
               } catch (const EMultiPageException&) {
               } catch (const EContentException&) {
               }
-              FDrawOptions = options;
-              FCurrInline = inline_;
-              FLineSize = ligne;
-              FIncreaseLineInputTop = haut;
-              FIncreaseLineInputBottom = bas;
-              FIgnoreSpace = ignorer;
-              FTextHappened = texte;
+              ACtx.Options = options;
+              ACtx.CurrInline = inline_;
+              ACtx.LineSize = ligne;
+              ACtx.IncreaseLineInputTop = haut;
+              ACtx.IncreaseLineInputBottom = bas;
+              ACtx.IgnoreSpace = ignorer;
+              ACtx.TextHappened = texte;
               hb->RestoreLineModulos();
               hb->FLinesIndex = 0;
               hb->FOffsetNextInline = true;
-              SetNodeFont(hb);
+              SetNodeFont(ACtx, hb);
             }
           }
           if (englobant) englobant->FOffsetNextInline = true;
         } else {
           if (hb->IsAligned()) {
-            hb->ResetLines();
+            hb->ResetLines(ACtx);
             hb->FBkpLinesRect = ARect;
           } else if (englobant) {
-            EndLine(englobant, FCurrInline, ARect, APos);
+            EndLine(englobant, ACtx.CurrInline, ARect, APos);
           }
         }
       }
-      FCurrInline = nullptr;
-      resultat = std::invoke(routine, this, hb, ARect, APos, AMaxX);
+      ACtx.CurrInline = nullptr;
+      resultat = std::invoke(routine, this, ACtx, hb, ARect, APos, AMaxX);
     }
-    FLastBlock = hb;
-    SetNodeFont(hb);
-    ResetLine();
+    ACtx.LastBlock = hb;
+    SetNodeFont(ACtx, hb);
+    ACtx.ResetLine();
     return resultat;
   }
   auto* hi = static_cast<THtmlInLine*>(AHC);
-  FCurrInline = hi;
-  if (hi->FInLineType != hiBr && hi->FInLineType != hiHr) SetNodeFont(hi);
-  if (!EnMesure() && !ANoLineInfo && hi->IsAligned()) {
+  ACtx.CurrInline = hi;
+  if (hi->FInLineType != hiBr && hi->FInLineType != hiHr) SetNodeFont(ACtx, hi);
+  if (!ACtx.EnMesure() && !ANoLineInfo && hi->IsAligned()) {
     THtmlBlock* pb = hi->ParentBlock();
     if (pb && !pb->FLinesInfo.empty() && pb->FOffsetNextInline) {
-      TypeLineInfo* l = pb->NextLineInfo();
+      TypeLineInfo* l = pb->NextLineInfo(ACtx);
       if (hi->FInLineType != hiHr) MoveToX(APos, APos.X + l->LineOffsetX, AMaxX);
       pb->FOffsetNextInline = false;
     }
   }
-  if (TestPageOverflow(APos.Y, APos.Y, ARect)) return false;
+  if (TestPageOverflow(ACtx, APos.Y, APos.Y, ARect)) return false;
   if (const THtmlInLine::TDrawHiNodeFunc routine = hi->FDrawFunc) {
-    if (!EnMesure()) hi->FBckUpTopLeftPos = APos;
-    resultat = std::invoke(routine, this, hi, ARect, APos, AMaxX);
+    if (!ACtx.EnMesure()) hi->FBckUpTopLeftPos = APos;
+    resultat = std::invoke(routine, this, ACtx, hi, ARect, APos, AMaxX);
   }
-  hi->PaintBorders(APos, AMaxX);
-  FCurrInline = hi;
-  SetNodeFont(hi);
-  if (APos.X > ARect.Left) FFirstOfTheLine = false;
+  hi->PaintBorders(ACtx, APos, AMaxX);
+  ACtx.CurrInline = hi;
+  SetNodeFont(ACtx, hi);
+  if (APos.X > ARect.Left) ACtx.FirstOfTheLine = false;
   return resultat;
 }
 
-bool THtmlDocument::LayoutChildNodes(THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::LayoutChildNodes(TContexteDisposition& ACtx, THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX) {
   if (ARect.Width() <= 0) return AHC->ClipsContent();
-  SetNodeFont(AHC);
-  FIgnoreSpace = true;
+  SetNodeFont(ACtx, AHC);
+  ACtx.IgnoreSpace = true;
   if (AHC == this) {
-    const TSize m = FCanvas->TextExtent("M");
-    FDefaultCharHeight = m.cy;
+    const TSize m = ACtx.Canvas->TextExtent("M");
+    ACtx.DefaultCharHeight = m.cy;
     switch (FLineSpacing) {
       case lsTiny: FLineSpacingPx = RealDPISize(3); break;
       case lsNormal: FLineSpacingPx = RealDPISize(6); break;
       case lsLarge: FLineSpacingPx = RealDPISize(12); break;
       case lsMemo: FLineSpacingPx = 0; break;
     }
-    FComponentSpace = RealDPISize(3);
-    FInputPadding = RealDPISize(1);
-    FButtonSpace = m.cy;
-    FMinInputWidth = 5 * m.cx;
-    FMinButtonWidth = 2 * m.cx;
+    ACtx.ComponentSpace = RealDPISize(3);
+    ACtx.InputPadding = RealDPISize(1);
+    ACtx.ButtonSpace = m.cy;
+    ACtx.MinInputWidth = 5 * m.cx;
+    ACtx.MinButtonWidth = 2 * m.cx;
   }
   for (size_t i = 0; i < AHC->FChildNodes.size(); ++i) {
     THtmlContent* enfant = AHC->FChildNodes[i].get();
-    const bool ok = DrawNode(enfant, ARect, APos, AMaxX, false);
+    const bool ok = DrawNode(ACtx, enfant, ARect, APos, AMaxX, false);
     AMaxX = std::max(AMaxX, APos.X);
     if (!ok && !enfant->ClipsContent()) {
       ClearFullyVisible(AHC);
@@ -422,42 +393,42 @@ bool THtmlDocument::LayoutChildNodes(THtmlContent* AHC, const TRect& ARect, TPoi
 // ---------------------------------------------------------------------------------------------
 // Text
 
-bool THtmlDocument::DrawHiText(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHiText(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   AHI->FRects.clear();
   AHI->FCalcRects.clear();
   AHI->FTextArray.clear();
-  if (AHI->FParent) SetNodeFont(AHI->FParent);
+  if (AHI->FParent) SetNodeFont(ACtx, AHI->FParent);
   if (AHI->FCumulDeltaFtSize) {
-    FCanvas->Font.SetSize(NodeFontSize(AHI));
-    FCurrTxtSize = FCanvas->TextExtent(" ");
+    ACtx.Canvas->Font.SetSize(NodeFontSize(ACtx, AHI));
+    ACtx.CurrTxtSize = ACtx.Canvas->TextExtent(" ");
   }
-  FCurrContent = AHI;
-  if (AHI->FTextAngle != 0) return DrawHiTextTourne(AHI, ARect, APos, AMaxX);
-  if (AHI->FShadowText == SetOn) FCanvas->Brush.Style = TBrushStyle::bsClear;
+  ACtx.CurrContent = AHI;
+  if (AHI->FTextAngle != 0) return DrawHiTextTourne(ACtx, AHI, ARect, APos, AMaxX);
+  if (AHI->FShadowText == SetOn) ACtx.Canvas->Brush.Style = TBrushStyle::bsClear;
   THtmlBlock* justifie = nullptr;
   if (THtmlBlock* pb = AHI->ParentBlock(); pb && pb->FHAlign == haJustify) justifie = pb;
   bool nouvelleLigne = false;
   for (const auto& m : Decouper(AHI->FClearText)) {
     if (nouvelleLigne) {
-      if (!NewLine(ARect, APos, AMaxX)) return false;
+      if (!NewLine(ACtx, ARect, APos, AMaxX)) return false;
       nouvelleLigne = false;
     }
-    if (FIgnoreSpace && AHI->FPreStyle) FIgnoreSpace = false;
+    if (ACtx.IgnoreSpace && AHI->FPreStyle) ACtx.IgnoreSpace = false;
     std::string piece = m.Texte;
-    if (FIgnoreSpace) {
+    if (ACtx.IgnoreSpace) {
       if (m.SansMot && piece != " " && SeulementBlancs(piece)) {
-        if (m.RetourChariot && !NewLine(ARect, APos, AMaxX)) return false;
+        if (m.RetourChariot && !NewLine(ACtx, ARect, APos, AMaxX)) return false;
         continue;
       }
       const size_t debut = piece.find_first_not_of(" \t");
       piece = debut == std::string::npos ? std::string() : piece.substr(debut);
-      FIgnoreSpace = false;
+      ACtx.IgnoreSpace = false;
     }
     bool stop = false;
-    if (!piece.empty() && !LayoutTextPiece(AHI, piece, ARect, APos, AMaxX, justifie, nouvelleLigne, stop)) return false;
+    if (!piece.empty() && !LayoutTextPiece(ACtx, AHI, piece, ARect, APos, AMaxX, justifie, nouvelleLigne, stop)) return false;
     if (stop) return true;
     if (m.RetourChariot) {
-      if (!NewLine(ARect, APos, AMaxX)) return false;
+      if (!NewLine(ACtx, ARect, APos, AMaxX)) return false;
       nouvelleLigne = false;
     }
   }
@@ -465,14 +436,14 @@ bool THtmlDocument::DrawHiText(THtmlInLine* AHI, const TRect& ARect, TPoint& APo
 }
 
 // Rotated text is one run: its box is the rotated text's bounding box.
-bool THtmlDocument::DrawHiTextTourne(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  TCanvas& C = *FCanvas;
+bool THtmlDocument::DrawHiTextTourne(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  TCanvas& C = *ACtx.Canvas;
   const TSize ext = C.TextExtent(AHI->FClearText);
   const int a = AHI->FTextAngle;
   const double rad = a * 3.14159265358979323846 / 180.0;
   int W = static_cast<int>(std::lround(std::abs(std::cos(rad)) * ext.cx + ext.cy));
   int H = static_cast<int>(std::lround(std::abs(std::sin(rad)) * ext.cx + ext.cy));
-  if (APos.X + W > ARect.Right && APos.X > ARect.Left && !NewLine(ARect, APos, AMaxX)) return false;
+  if (APos.X + W > ARect.Right && APos.X > ARect.Left && !NewLine(ACtx, ARect, APos, AMaxX)) return false;
   const int h = ext.cy / 2;
   TPoint origine = APos;
   if (a < 45) origine.X += h;
@@ -484,11 +455,11 @@ bool THtmlDocument::DrawHiTextTourne(THtmlInLine* AHI, const TRect& ARect, TPoin
   else if (a < 270) origine = {APos.X + W - ext.cy, APos.Y + H};
   else if (a == 270) { H -= ext.cy; origine = {APos.X + W - ext.cy, APos.Y + H}; }
   else origine = {APos.X, APos.Y + H - ext.cy};
-  FTextHappened = true;
+  ACtx.TextHappened = true;
   const TRect boite{APos.X, APos.Y, APos.X + W, APos.Y + H};
   AMaxX = std::max(AMaxX, boite.Left + W);
-  FLineSize = std::max(FLineSize, H);
-  if (!EnMesure()) {
+  ACtx.LineSize = std::max(ACtx.LineSize, H);
+  if (!ACtx.EnMesure()) {
     AHI->FRects = {boite};
     TSauvegardeCanvas garde(C);
     C.Font.Orientation = -10 * a;
@@ -499,10 +470,10 @@ bool THtmlDocument::DrawHiTextTourne(THtmlInLine* AHI, const TRect& ARect, TPoin
   return true;
 }
 
-bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece, const TRect& ARect, TPoint& APos,
-                                    int& AMaxX, THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop) {
-  TCanvas& C = *FCanvas;
-  TSize ext = Mesurer(APiece);
+bool THtmlDocument::LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI, const std::string& APiece, const TRect& ARect,
+                                    TPoint& APos, int& AMaxX, THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop) {
+  TCanvas& C = *ACtx.Canvas;
+  TSize ext = ACtx.Mesurer(APiece);
   const int W = ARect.Width();
   const bool nowrap = AHI->FWhiteSpace == whsNoWrap;
   const bool cache = AHI->FOverflowAttribute == oaHidden;
@@ -515,15 +486,15 @@ bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece,
   const bool blancs = SeulementBlancs(APiece);
   if (passe && blancs && !nowrap && !AHI->FPreStyle) {
     // White space that does not fit ends the line: it is not carried to the start of the next.
-    FIgnoreSpace = true;
+    ACtx.IgnoreSpace = true;
     return true;
   }
   if (passe) {
-    if (!TestPageOverflow(APos.Y, APos.Y + ext.cy, ARect) && TestPageOverflow(APos.Y, APos.Y + 2 * ext.cy, ARect) &&
-        !AvecOption(doMultiPages)) {
+    if (!TestPageOverflow(ACtx, APos.Y, APos.Y + ext.cy, ARect) && TestPageOverflow(ACtx, APos.Y, APos.Y + 2 * ext.cy, ARect) &&
+        !ACtx.AvecOption(doMultiPages)) {
       ANewLineAfter = true;
     } else if (!nowrap) {
-      if (!NewLine(ARect, APos, AMaxX) && (AvecOption(doMultiPages) || !cache)) return false;
+      if (!NewLine(ACtx, ARect, APos, AMaxX) && (ACtx.AvecOption(doMultiPages) || !cache)) return false;
     }
   }
   if (nowrap && cache && APos.X > ARect.Right) {
@@ -532,23 +503,23 @@ bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece,
     return true;
   }
   // When printing, the page may end before the rectangle does: a line is cut before its first piece.
-  if ((APos.Y + FCurrTxtSize.cy > ARect.Bottom || AvecOption(doMultiPages)) &&
-      TestPageOverflow(APos.Y, APos.Y + FCurrTxtSize.cy, ARect))
+  if ((APos.Y + ACtx.CurrTxtSize.cy > ARect.Bottom || ACtx.AvecOption(doMultiPages)) &&
+      TestPageOverflow(ACtx, APos.Y, APos.Y + ACtx.CurrTxtSize.cy, ARect))
     return false;
-  TRect T{APos.X, APos.Y, 0, APos.Y + FCurrTxtSize.cy};
-  if (!nowrap) T.Right = std::min(APos.X + ext.cx + FCurrTxtSize.cx, ARect.Right);
-  else T.Right = cache ? ARect.Right : FDestRect.Right;
+  TRect T{APos.X, APos.Y, 0, APos.Y + ACtx.CurrTxtSize.cy};
+  if (!nowrap) T.Right = std::min(APos.X + ext.cx + ACtx.CurrTxtSize.cx, ARect.Right);
+  else T.Right = cache ? ARect.Right : ACtx.DestRect.Right;
   if (T.Right < APos.X + ext.cx) ClearFullyVisible(AHI);
-  if (!FTextHappened && !SeulementBlancs(APiece)) FTextHappened = true;
+  if (!ACtx.TextHappened && !SeulementBlancs(APiece)) ACtx.TextHappened = true;
   if (AHI->FVAlign == vaAlignTop || AHI->FVAlign == vaAlignBottom) {
-    const int d = std::abs(FCurrTxtSize.cy + C.Font.Height);
+    const int d = std::abs(ACtx.CurrTxtSize.cy + C.Font.Height);
     if (AHI->FVAlign == vaAlignTop) T.Offset(0, -d / 2);
     else {
       T.Offset(0, d);
-      FLineSize = std::max(ext.cy, FCurrTxtSize.cy + d);
+      ACtx.LineSize = std::max(ext.cy, ACtx.CurrTxtSize.cy + d);
     }
   }
-  if (!EnMesure()) {
+  if (!ACtx.EnMesure()) {
     // A piece that fits its rectangle is written as it is; only a cut one goes through DrawText.
     const bool entier = T.Right >= APos.X + ext.cx && T.Bottom <= ARect.Bottom;
     if (AHI->FShadowText == SetOn) {
@@ -576,11 +547,11 @@ bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece,
     TRect enregistre = T;
     if (!nowrap) enregistre.Right = std::max(enregistre.Left, std::min(APos.X + ext.cx, ARect.Right));
     AHI->FRects.push_back(enregistre);
-    if (AvecOption(doViewerMode)) AHI->FTextArray.push_back(APiece);
+    if (ACtx.AvecOption(doViewerMode)) AHI->FTextArray.push_back(APiece);
   }
   int cx = ext.cx;
   if (AJustifie) {
-    if (EnMesure()) ++AJustifie->FWordsCount;
+    if (ACtx.EnMesure()) ++AJustifie->FWordsCount;
     else if (TypeLineInfo* l = AJustifie->FLigneCourante) {
       cx += l->WordSpacingX;
       if (l->TmpLineModulo > 0) {
@@ -600,19 +571,19 @@ bool THtmlDocument::LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece,
     ANewLineAfter = true;
   }
   // A word placed (on a new line or not): the white space after it counts again.
-  if (!blancs) FIgnoreSpace = false;
+  if (!blancs) ACtx.IgnoreSpace = false;
   return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Inline kinds
 
-bool THtmlDocument::DrawHiContainer(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHiContainer(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   if (AHI->HasBorders()) {
     const int avant = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
     MoveToX(APos, std::min(APos.X + avant, ARect.Right), AMaxX);
   }
-  const bool ok = LayoutChildNodes(AHI, ARect, APos, AMaxX);
+  const bool ok = LayoutChildNodes(ACtx, AHI, ARect, APos, AMaxX);
   if (ok && AHI->HasBorders()) {
     const int apres = AHI->MarginRight(ARect.Width()) + AHI->PaddingRight(ARect.Width()) + AHI->BorderWidth();
     MoveToX(APos, std::min(APos.X + apres, ARect.Right), AMaxX);
@@ -620,34 +591,34 @@ bool THtmlDocument::DrawHiContainer(THtmlInLine* AHI, const TRect& ARect, TPoint
   return ok;
 }
 
-bool THtmlDocument::DrawHiBr(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  if (FLineSize == 0) SetNodeFont(AHI->FParent ? AHI->FParent : this);
-  AHI->FRects = {TRect{APos.X, APos.Y, APos.X + 1, APos.Y + CurrentLineHeight()}};
-  FTextHappened = true;
-  return NewLine(ARect, APos, AMaxX);
+bool THtmlDocument::DrawHiBr(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (ACtx.LineSize == 0) SetNodeFont(ACtx, AHI->FParent ? AHI->FParent : this);
+  AHI->FRects = {TRect{APos.X, APos.Y, APos.X + 1, APos.Y + CurrentLineHeight(ACtx)}};
+  ACtx.TextHappened = true;
+  return NewLine(ACtx, ARect, APos, AMaxX);
 }
 
-bool THtmlDocument::DrawHiHr(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHiHr(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   AHI->FRects.clear();
-  if (APos.X > ARect.Left && !NewLine(ARect, APos, AMaxX)) return false;
-  SetNodeFont(AHI->FParent ? AHI->FParent : this);
-  const int h = CurrentLineHeight();
-  if (TestPageOverflow(APos.Y, APos.Y + h, ARect)) return false;
+  if (APos.X > ARect.Left && !NewLine(ACtx, ARect, APos, AMaxX)) return false;
+  SetNodeFont(ACtx, AHI->FParent ? AHI->FParent : this);
+  const int h = CurrentLineHeight(ACtx);
+  if (TestPageOverflow(ACtx, APos.Y, APos.Y + h, ARect)) return false;
   const TSize s = AHI->CalcSize(ARect, true);
   const TRect r{ARect.Left, APos.Y, ARect.Left + s.cx, APos.Y + h};
-  if (!EnMesure()) {
+  if (!ACtx.EnMesure()) {
     AHI->FRects.push_back(r);
-    FCanvas->Pen.Color = CouleurSysteme(AHI->ColorFrame() == clNone ? CouleurBordure() : AHI->ColorFrame());
-    FCanvas->Pen.Width = std::max(1, RealDPISize(1));
-    FCanvas->Pen.Style = TPenStyle::psSolid;
-    Line({r.Left, r.Top + h / 2}, {r.Right, r.Top + h / 2});
+    ACtx.Canvas->Pen.Color = CouleurSysteme(AHI->ColorFrame() == clNone ? CouleurBordure() : AHI->ColorFrame());
+    ACtx.Canvas->Pen.Width = std::max(1, RealDPISize(1));
+    ACtx.Canvas->Pen.Style = TPenStyle::psSolid;
+    Line(ACtx, {r.Left, r.Top + h / 2}, {r.Right, r.Top + h / 2});
   }
-  FTextHappened = true;
+  ACtx.TextHappened = true;
   MoveToX(APos, r.Right, AMaxX);
-  return NewLine(ARect, APos, AMaxX);
+  return NewLine(ACtx, ARect, APos, AMaxX);
 }
 
-bool THtmlDocument::DrawHiImg(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHiImg(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   AHI->FRects.clear();
   const TImage* image = AHI->Picture();
   TSize s = AHI->CalcSize(ARect, false);
@@ -665,50 +636,50 @@ bool THtmlDocument::DrawHiImg(THtmlInLine* AHI, const TRect& ARect, TPoint& APos
   const int gauche = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
   const int droite = AHI->MarginRight(ARect.Width()) + AHI->PaddingRight(ARect.Width()) + AHI->BorderWidth();
   const int total = gauche + s.cx + droite;
-  if (APos.X > ARect.Left && APos.X + total > ARect.Right && !NewLine(ARect, APos, AMaxX)) return false;
+  if (APos.X > ARect.Left && APos.X + total > ARect.Right && !NewLine(ACtx, ARect, APos, AMaxX)) return false;
   const int haut = AHI->MarginTop() + AHI->PaddingTop() + AHI->BorderWidth();
   const int bas = AHI->MarginBottom() + AHI->PaddingBottom() + AHI->BorderWidth();
-  if (TestPageOverflow(APos.Y, APos.Y + haut + s.cy + bas, ARect)) return false;
+  if (TestPageOverflow(ACtx, APos.Y, APos.Y + haut + s.cy + bas, ARect)) return false;
   const TRect boite = RectTaille(APos.X + gauche, APos.Y + haut, s.cx, s.cy);
-  FLineSize = std::max(FLineSize, haut + s.cy + bas);
-  FTextHappened = true;
-  if (!EnMesure()) {
+  ACtx.LineSize = std::max(ACtx.LineSize, haut + s.cy + bas);
+  ACtx.TextHappened = true;
+  if (!ACtx.EnMesure()) {
     AHI->FRects.push_back(boite);
-    if (image) FCanvas->StretchDraw(boite, *image);
-    else DessinerImageCassee(boite);
+    if (image) ACtx.Canvas->StretchDraw(boite, *image);
+    else DessinerImageCassee(ACtx, boite);
   }
   MoveToX(APos, APos.X + total, AMaxX);
   return true;
 }
 
-void THtmlDocument::DisposerTexteZone(THtmlInLine* AHI, const TRect& ABoite) {
+void THtmlDocument::DisposerTexteZone(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite) {
   // The text children are laid out in the box, within its margins, as a little page of their own:
   // they get their rectangles (selection, search), and the line in progress outside is put back.
   const TRect dedans{ABoite.Left + RealDPISize(6), ABoite.Top + RealDPISize(3), std::max(ABoite.Left + RealDPISize(6), ABoite.Right - RealDPISize(6)),
                      std::max(ABoite.Top + RealDPISize(3), ABoite.Bottom - RealDPISize(3))};
-  const int ligne = FLineSize, haut = FIncreaseLineInputTop, bas = FIncreaseLineInputBottom;
-  const bool premier = FFirstOfTheLine, ignorer = FIgnoreSpace, texte = FTextHappened;
-  ResetLine();
-  FIgnoreSpace = true;
+  const int ligne = ACtx.LineSize, haut = ACtx.IncreaseLineInputTop, bas = ACtx.IncreaseLineInputBottom;
+  const bool premier = ACtx.FirstOfTheLine, ignorer = ACtx.IgnoreSpace, texte = ACtx.TextHappened;
+  ACtx.ResetLine();
+  ACtx.IgnoreSpace = true;
   TPoint pos{dedans.Left, dedans.Top};
   int maxX = dedans.Left;
   {
-    TSauvegardeCanvas garde(*FCanvas);
-    FCanvas->IntersectClipRect(dedans);
-    FCanvas->Brush.Style = TBrushStyle::bsClear;
+    TSauvegardeCanvas garde(*ACtx.Canvas);
+    ACtx.Canvas->IntersectClipRect(dedans);
+    ACtx.Canvas->Brush.Style = TBrushStyle::bsClear;
     for (auto& c : AHI->FChildNodes)
-      if (!DrawNode(c.get(), dedans, pos, maxX, true)) break;
+      if (!DrawNode(ACtx, c.get(), dedans, pos, maxX, true)) break;
   }
-  FLineSize = ligne;
-  FIncreaseLineInputTop = haut;
-  FIncreaseLineInputBottom = bas;
-  FFirstOfTheLine = premier;
-  FIgnoreSpace = ignorer;
-  FTextHappened = texte;
+  ACtx.LineSize = ligne;
+  ACtx.IncreaseLineInputTop = haut;
+  ACtx.IncreaseLineInputBottom = bas;
+  ACtx.FirstOfTheLine = premier;
+  ACtx.IgnoreSpace = ignorer;
+  ACtx.TextHappened = texte;
 }
 
-void THtmlDocument::DessinerImageCassee(const TRect& ABoite) {
-  TCanvas& C = *FCanvas;
+void THtmlDocument::DessinerImageCassee(TContexteDisposition& ACtx, const TRect& ABoite) {
+  TCanvas& C = *ACtx.Canvas;
   TSauvegardeCanvas garde(C);
   C.Brush.Style = TBrushStyle::bsSolid;
   C.Brush.Color = DisabledTextColor();
@@ -722,19 +693,19 @@ void THtmlDocument::DessinerImageCassee(const TRect& ABoite) {
   C.LineTo(ABoite.Left + 1, ABoite.Bottom - 2);
 }
 
-bool THtmlDocument::DrawHiSarpFont(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  const int s = FCurrTxtSize.cy;
+bool THtmlDocument::DrawHiSarpFont(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  const int s = ACtx.CurrTxtSize.cy;
   const int gauche = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
   const int droite = AHI->MarginRight(ARect.Width()) + AHI->PaddingRight(ARect.Width()) + AHI->BorderWidth();
   const int total = gauche + s + droite;
   if (total > ARect.Width()) return false;
-  if (APos.X > ARect.Left && APos.X + total > ARect.Right && !NewLine(ARect, APos, AMaxX)) return false;
-  if (TestPageOverflow(APos.Y, APos.Y + s, ARect)) return true;
-  FTextHappened = true;
+  if (APos.X > ARect.Left && APos.X + total > ARect.Right && !NewLine(ACtx, ARect, APos, AMaxX)) return false;
+  if (TestPageOverflow(ACtx, APos.Y, APos.Y + s, ARect)) return true;
+  ACtx.TextHappened = true;
   const TRect boite{APos.X + gauche, APos.Y, APos.X + gauche + s, APos.Y + s};
   AHI->FRects = {boite};
-  if (!EnMesure() && AHI->FSarpCode != 0) {
-    TSauvegardeCanvas garde(*FCanvas);
+  if (!ACtx.EnMesure() && AHI->FSarpCode != 0) {
+    TSauvegardeCanvas garde(*ACtx.Canvas);
     TypeInfoChar info = TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(AHI->FSarpCode), AHI->ColorFont(), efsNormal, rNormal);
     info.DetourageForce = AHI->FSarpDetourForce;
     if (AHI->FSarpDetourColor != clNone) info.DetourageColor = AHI->FSarpDetourColor;
@@ -750,7 +721,7 @@ bool THtmlDocument::DrawHiSarpFont(THtmlInLine* AHI, const TRect& ARect, TPoint&
       ff.Detoure = AHI->FFullFrmDetour;
       info.FullFrameSuperpositionInfo = {ff};
     }
-    DessinerSarpFont(*FCanvas, boite, info, taCenter, taVerticalCenter, AHI->FColors[fcsBkg]);
+    DessinerSarpFont(*ACtx.Canvas, boite, info, taCenter, taVerticalCenter, AHI->FColors[fcsBkg]);
   }
   MoveToX(APos, APos.X + total, AMaxX);
   return true;
@@ -767,13 +738,13 @@ bool EstBoutonInput(const THtmlInLine* AHI) {
 }
 }  // namespace
 
-TSize THtmlDocument::MesurerCaseInput(const THtmlInLine* AHI) const {
-  const int h = AHI->FInputAttribute == iaCheckbox ? RealDPISize(11) : AHI->FInputAttribute == iaRadio ? RealDPISize(13) : FDefaultCharHeight;
+TSize THtmlDocument::MesurerCaseInput(TContexteDisposition& ACtx, const THtmlInLine* AHI) const {
+  const int h = AHI->FInputAttribute == iaCheckbox ? RealDPISize(11) : AHI->FInputAttribute == iaRadio ? RealDPISize(13) : ACtx.DefaultCharHeight;
   return {AHI->FInputAttribute == iaToggleSwitch ? 2 * h : h, h};
 }
 
-TSize THtmlDocument::MesurerChampInput(THtmlInLine* AHI, const TRect& ARect, std::string& ALegende) {
-  TCanvas& C = *FCanvas;
+TSize THtmlDocument::MesurerChampInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, std::string& ALegende) {
+  TCanvas& C = *ACtx.Canvas;
   if (AHI->FInLineType == hiSelect) {
     for (auto& o : AHI->FChildNodes)
       if (TestInLineType(o.get(), EnsembleInLines({hiOption}))) {
@@ -784,22 +755,22 @@ TSize THtmlDocument::MesurerChampInput(THtmlInLine* AHI, const TRect& ARect, std
     ALegende = AHI->Value();
   }
   TSize s = AHI->CalcSize(ARect, false);
-  if (s.cy < 1) s.cy = C.TextHeight("M") + 2 * FInputPadding;
+  if (s.cy < 1) s.cy = C.TextHeight("M") + 2 * ACtx.InputPadding;
   if (s.cx < 1) s.cx = AHI->FInputSize >= 1 ? AHI->FInputSize * C.TextWidth("M") : (ALegende.empty() ? 0 : C.TextWidth(ALegende));
   if (AHI->FInLineType == hiSelect) s.cx += s.cy;
   // A picture (resource image or glyph) takes a square of the inner height, beside the caption.
   AHI->FInputGraphicWidth = 0;
   if (AHI->FInLineType == hiInput && (AHI->Picture() || AHI->FSarpCode != 0)) {
-    AHI->FInputGraphicWidth = std::max(1, s.cy - 2 * FInputPadding);
-    s.cx += AHI->FInputGraphicWidth + (ALegende.empty() ? 0 : FComponentSpace);
+    AHI->FInputGraphicWidth = std::max(1, s.cy - 2 * ACtx.InputPadding);
+    s.cx += AHI->FInputGraphicWidth + (ALegende.empty() ? 0 : ACtx.ComponentSpace);
   }
-  if (EstBoutonInput(AHI)) s.cx = ALegende.empty() ? std::max(s.cx, s.cy) : std::max(s.cx + 2 * FComponentSpace, FMinButtonWidth);
-  else if (AHI->FInputAttribute == iaChips) s.cx = std::max(s.cx + s.cy, FMinButtonWidth);
-  else s.cx = std::max(s.cx + 2 * FComponentSpace, FMinInputWidth);
+  if (EstBoutonInput(AHI)) s.cx = ALegende.empty() ? std::max(s.cx, s.cy) : std::max(s.cx + 2 * ACtx.ComponentSpace, ACtx.MinButtonWidth);
+  else if (AHI->FInputAttribute == iaChips) s.cx = std::max(s.cx + s.cy, ACtx.MinButtonWidth);
+  else s.cx = std::max(s.cx + 2 * ACtx.ComponentSpace, ACtx.MinInputWidth);
   return s;
 }
 
-void THtmlDocument::PlacerRectsInput(THtmlInLine* AHI, const TRect& ABoite, int ABouton, int AEpaisseur) {
+void THtmlDocument::PlacerRectsInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite, int ABouton, int AEpaisseur) {
   if (AHI->FInLineType == hiSelect) {
     // The field, then the button.
     AHI->FRects.push_back(TRect{ABoite.Left, ABoite.Top, ABoite.Right - ABouton, ABoite.Bottom});
@@ -809,13 +780,13 @@ void THtmlDocument::PlacerRectsInput(THtmlInLine* AHI, const TRect& ABoite, int 
   AHI->FRects.push_back(ABoite);
   // A text-like input: its box, then the room of its text inside.
   if (!EstCaseInput(AHI) && AHI->FInLineType == hiInput)
-    AHI->FRects.push_back(TRect{ABoite.Left + FComponentSpace, ABoite.Top + FInputPadding + AEpaisseur, ABoite.Right - FComponentSpace,
-                                ABoite.Bottom - FInputPadding - AEpaisseur});
+    AHI->FRects.push_back(TRect{ABoite.Left + ACtx.ComponentSpace, ABoite.Top + ACtx.InputPadding + AEpaisseur, ABoite.Right - ACtx.ComponentSpace,
+                                ABoite.Bottom - ACtx.InputPadding - AEpaisseur});
 }
 
-void THtmlDocument::DessinerInterrupteurInput(const THtmlInLine* AHI, const TRect& ABoite, bool AInactif) {
+void THtmlDocument::DessinerInterrupteurInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite, bool AInactif) {
   // A capsule with its knob on the side of the state.
-  TCanvas& C = *FCanvas;
+  TCanvas& C = *ACtx.Canvas;
   C.Brush.Style = TBrushStyle::bsSolid;
   C.Brush.Color = CouleurSysteme(AHI->FChecked && !AInactif ? CouleurFondSelection() : LightColor());
   C.RoundRect(ABoite, ABoite.Height(), ABoite.Height());
@@ -825,17 +796,18 @@ void THtmlDocument::DessinerInterrupteurInput(const THtmlInLine* AHI, const TRec
   C.Ellipse(RectTaille(x, ABoite.Top + 2, d, d));
 }
 
-void THtmlDocument::DessinerCaseInput(const THtmlInLine* AHI, const TRect& ABoite, int ACote, bool AInactif) {
+void THtmlDocument::DessinerCaseInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite, int ACote, bool AInactif) {
   TypeEtatCaseACocher etat;
   etat.Coche = AHI->FChecked;
   etat.Actif = !AInactif;
   etat.Survol = AHI->Over;
-  if (AHI->FInputAttribute == iaRadio) DessinerRadioGDI(*FCanvas, ABoite.Left, ABoite.Top, ACote, etat);
-  else DessinerCocheGDI(*FCanvas, ABoite.Left, ABoite.Top, ACote, etat);
+  if (AHI->FInputAttribute == iaRadio) DessinerRadioGDI(*ACtx.Canvas, ABoite.Left, ABoite.Top, ACote, etat);
+  else DessinerCocheGDI(*ACtx.Canvas, ABoite.Left, ABoite.Top, ACote, etat);
 }
 
-void THtmlDocument::DessinerBoutonInput(const THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, bool AInactif) {
-  TCanvas& C = *FCanvas;
+void THtmlDocument::DessinerBoutonInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite,
+                                        const std::string& ALegende, bool AInactif) {
+  TCanvas& C = *ACtx.Canvas;
   const EnumFBITypeImage etat = AInactif                      ? FBITI_Disabled
                                 : AHI->FDown && AHI->Over     ? FBITI_DownMouseOn
                                 : AHI->FDown                  ? FBITI_Click
@@ -850,8 +822,8 @@ void THtmlDocument::DessinerBoutonInput(const THtmlInLine* AHI, const TRect& ABo
     const int g = AHI->FInputGraphicWidth;
     // The picture stands on the left of a right-aligned input (every input by default), else on the right.
     const bool droite = AHI->FHAlign != haRight && !ALegende.empty();
-    TRect image = ALegende.empty() ? ABoite : droite ? TRect{ABoite.Right - FComponentSpace - g, ABoite.Top, ABoite.Right - FComponentSpace, ABoite.Bottom}
-                                                     : TRect{ABoite.Left + FComponentSpace, ABoite.Top, ABoite.Left + FComponentSpace + g, ABoite.Bottom};
+    TRect image = ALegende.empty() ? ABoite : droite ? TRect{ABoite.Right - ACtx.ComponentSpace - g, ABoite.Top, ABoite.Right - ACtx.ComponentSpace, ABoite.Bottom}
+                                                     : TRect{ABoite.Left + ACtx.ComponentSpace, ABoite.Top, ABoite.Left + ACtx.ComponentSpace + g, ABoite.Bottom};
     if (const TImage* p = AHI->Picture()) DessinerGraphicDansRect(C, image, p, ALegende.empty() ? 2 : droite ? 1 : 0, 2);
     else {
       TypeInfoChar info = TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(AHI->FSarpCode), AHI->ColorFont(), efsNormal, rNormal);
@@ -865,8 +837,9 @@ void THtmlDocument::DessinerBoutonInput(const THtmlInLine* AHI, const TRect& ABo
   if (!ALegende.empty()) DessinerTexteDansRect(C, texte, ALegende, taCenter, odtLigneUnique);
 }
 
-void THtmlDocument::DessinerChampInput(THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, int ABouton) {
-  TCanvas& C = *FCanvas;
+void THtmlDocument::DessinerChampInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite,
+                                       const std::string& ALegende, int ABouton) {
+  TCanvas& C = *ACtx.Canvas;
   C.Brush.Style = TBrushStyle::bsSolid;
   const bool puce = AHI->FInLineType == hiInput && AHI->FInputAttribute == iaChips;
   C.Brush.Color = CouleurSysteme(AHI->FColors[fcsBkg] != clNone ? AHI->FColors[fcsBkg] : puce ? TColor(0x00C0C0C0) : LightColor());
@@ -881,35 +854,36 @@ void THtmlDocument::DessinerChampInput(THtmlInLine* AHI, const TRect& ABoite, co
   else C.Rectangle(ABoite);
   C.Brush.Style = TBrushStyle::bsClear;
   TRect texte = ABoite;
-  texte.Inflate(-FComponentSpace, -FInputPadding);
+  texte.Inflate(-ACtx.ComponentSpace, -ACtx.InputPadding);
   if (AHI->FInLineType == hiSelect) {
     texte.Right -= ABouton;
     const TRect zone{ABoite.Right - ABouton, ABoite.Top, ABoite.Right, ABoite.Bottom};
     DessinerFlecheAlignee(C, zone, std::max(3, ABouton / 4), dfBas, 2, 2, C.Font.Color, C.Font.Color);
   }
   if (AHI->FInLineType == hiTextArea) {
-    DisposerTexteZone(AHI, ABoite);
+    DisposerTexteZone(ACtx, AHI, ABoite);
   } else {
     const uint32_t f = DT_NOPREFIX | DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | (puce ? DT_CENTER : 0);
     if (!ALegende.empty()) C.DrawText(ALegende, texte, f);
   }
 }
 
-void THtmlDocument::DessinerInput(THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, const TSize& ATaille) {
-  TCanvas& C = *FCanvas;
+void THtmlDocument::DessinerInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende,
+                                  const TSize& ATaille) {
+  TCanvas& C = *ACtx.Canvas;
   TSauvegardeCanvas garde(C);
   const bool inactif = AHI->Disabled();
   C.Pen.Color = CouleurSysteme(inactif ? GrayColor() : TColor(0x00776E6B));
   C.Pen.Width = 1;
   C.Pen.Style = TPenStyle::psSolid;
   C.Font.Color = CouleurSysteme(inactif ? DisabledTextColor() : AHI->ColorFont());
-  if (EstCaseInput(AHI) && AHI->FInputAttribute == iaToggleSwitch) DessinerInterrupteurInput(AHI, ABoite, inactif);
-  else if (EstCaseInput(AHI)) DessinerCaseInput(AHI, ABoite, ATaille.cy, inactif);
-  else if (EstBoutonInput(AHI)) DessinerBoutonInput(AHI, ABoite, ALegende, inactif);
-  else DessinerChampInput(AHI, ABoite, ALegende, ATaille.cy);
+  if (EstCaseInput(AHI) && AHI->FInputAttribute == iaToggleSwitch) DessinerInterrupteurInput(ACtx, AHI, ABoite, inactif);
+  else if (EstCaseInput(AHI)) DessinerCaseInput(ACtx, AHI, ABoite, ATaille.cy, inactif);
+  else if (EstBoutonInput(AHI)) DessinerBoutonInput(ACtx, AHI, ABoite, ALegende, inactif);
+  else DessinerChampInput(ACtx, AHI, ABoite, ALegende, ATaille.cy);
 }
 
-bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHiInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   AHI->FRects.clear();
   if (AHI->FInLineType == hiInput && AHI->FInputAttribute == iaHidden) return true;
   const int p = std::max(1, std::min(FLineSpacingPx, RealDPISize(1)));
@@ -917,34 +891,34 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
   TSize s;
   const bool coche = EstCaseInput(AHI);
   if (coche) {
-    s = MesurerCaseInput(AHI);
+    s = MesurerCaseInput(ACtx, AHI);
   } else if (AHI->FInLineType == hiTextArea) {
     legende = AHI->ClearText();
     s = AHI->CalcSize(ARect, false);
     // A text area starts on its own line.
-    if (APos.X > ARect.Left && !NewLine(ARect, APos, AMaxX)) {
+    if (APos.X > ARect.Left && !NewLine(ACtx, ARect, APos, AMaxX)) {
       ClearFullyVisible(AHI);
       return false;
     }
   } else {
-    s = MesurerChampInput(AHI, ARect, legende);
+    s = MesurerChampInput(ACtx, AHI, ARect, legende);
   }
   s.cx = std::min(s.cx, ARect.Width());
-  const int espace = AHI->MarginLeft(ARect.Width()) + (FFirstOfTheLine || APos.X <= ARect.Left ? 0 : FComponentSpace);
-  if (APos.X > ARect.Left && APos.X + espace + s.cx + 2 * p > ARect.Right && !NewLine(ARect, APos, AMaxX)) {
+  const int espace = AHI->MarginLeft(ARect.Width()) + (ACtx.FirstOfTheLine || APos.X <= ARect.Left ? 0 : ACtx.ComponentSpace);
+  if (APos.X > ARect.Left && APos.X + espace + s.cx + 2 * p > ARect.Right && !NewLine(ACtx, ARect, APos, AMaxX)) {
     ClearFullyVisible(AHI);
     return false;
   }
   const int x = APos.X + (APos.X > ARect.Left ? espace : AHI->MarginLeft(ARect.Width()));
   const int hauteur = s.cy + 2 * p;
-  if (TestPageOverflow(APos.Y, APos.Y + hauteur, ARect)) return false;
-  FLineSize = std::max(FLineSize, hauteur);
+  if (TestPageOverflow(ACtx, APos.Y, APos.Y + hauteur, ARect)) return false;
+  ACtx.LineSize = std::max(ACtx.LineSize, hauteur);
   TRect boite{x + p, APos.Y + p, std::min(x + p + s.cx, ARect.Right), APos.Y + p + s.cy};
-  if (coche) boite.Top = APos.Y + std::max(0, (FDefaultCharHeight - s.cy) / 2);
+  if (coche) boite.Top = APos.Y + std::max(0, (ACtx.DefaultCharHeight - s.cy) / 2);
   if (coche) boite.Bottom = boite.Top + s.cy;
-  FTextHappened = true;
-  PlacerRectsInput(AHI, boite, s.cy, p);
-  if (!EnMesure()) DessinerInput(AHI, boite, legende, s);
+  ACtx.TextHappened = true;
+  PlacerRectsInput(ACtx, AHI, boite, s.cy, p);
+  if (!ACtx.EnMesure()) DessinerInput(ACtx, AHI, boite, legende, s);
   MoveToX(APos, boite.Right + p, AMaxX);
   return true;
 }
@@ -952,15 +926,16 @@ bool THtmlDocument::DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& AP
 // ---------------------------------------------------------------------------------------------
 // Blocks
 
-void THtmlDocument::BeginBlockRects(THtmlBlock* AHB, const TRect& ARect, const TPoint& APos) {
+void THtmlDocument::BeginBlockRects(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TPoint& APos) {
   const int w = ARect.Width();
   AHB->FRects = {TRect{ARect.Left, APos.Y, ARect.Right, APos.Y},
                  TRect{ARect.Left + AHB->MarginLeft(w), APos.Y + AHB->MarginTop(), ARect.Right - AHB->MarginRight(w), APos.Y}};
-  if (EnMesure()) AHB->FCalcRects = {AHB->FRects[0]};
+  if (ACtx.EnMesure()) AHB->FCalcRects = {AHB->FRects[0]};
 }
 
-void THtmlDocument::EndBlockRects(THtmlBlock* AHB, const TRect& ARect, const TRect& AContent, TPoint& APos, int& AMaxX) {
-  if (AHB->FRects.size() < 2) BeginBlockRects(AHB, ARect, APos);
+void THtmlDocument::EndBlockRects(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TRect& AContent,
+                                  TPoint& APos, int& AMaxX) {
+  if (AHB->FRects.size() < 2) BeginBlockRects(ACtx, AHB, ARect, APos);
   TRect& r0 = AHB->FRects[0];
   TRect& r1 = AHB->FRects[1];
   if (AHB->ClipsContent()) {
@@ -970,7 +945,7 @@ void THtmlDocument::EndBlockRects(THtmlBlock* AHB, const TRect& ARect, const TRe
     if (AHB->FHeight >= 1) h = AHB->RealSize(AHB->FHeight);
     else if (AHB->FRelativeHCHeight) h = AHB->RealSize(AHB->FHeightPerCent * AHB->FRelativeHCHeight->FHeight / 100);
     r0.Bottom = (h <= 0 || APos.Y - AContent.Top >= h) ? APos.Y : AContent.Top + h;
-    if (FSizeOverflow && r0.Bottom == r0.Top) r0.Bottom = AContent.Bottom;
+    if (ACtx.SizeOverflow && r0.Bottom == r0.Top) r0.Bottom = AContent.Bottom;
     r1.Bottom = r0.Bottom + AHB->PaddingBottom() + AHB->BorderWidth();
     r0.Bottom += AHB->LostBottom();
   }
@@ -979,133 +954,134 @@ void THtmlDocument::EndBlockRects(THtmlBlock* AHB, const TRect& ARect, const TRe
   r1.Inflate(-demi, -demi);
   MoveToX(APos, ARect.Left, AMaxX);
   APos.Y = std::max(APos.Y, r0.Bottom);
-  if (EnMesure()) AHB->FCalcRects = {r0};
+  if (ACtx.EnMesure()) AHB->FCalcRects = {r0};
 }
 
-bool THtmlDocument::NewLineIfNeeded(const TRect& ARect, TPoint& APos, int& AMaxX) {
-  return APos.X > ARect.Left ? NewLine(ARect, APos, AMaxX) : true;
+bool THtmlDocument::NewLineIfNeeded(TContexteDisposition& ACtx, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  return APos.X > ARect.Left ? NewLine(ACtx, ARect, APos, AMaxX) : true;
 }
 
-bool THtmlDocument::NewLineEndingBlock(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::NewLineEndingBlock(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
   AHB->FEndingBlock = true;
-  const bool r = NewLineIfNeeded(ARect, APos, AMaxX);
+  const bool r = NewLineIfNeeded(ACtx, ARect, APos, AMaxX);
   AHB->FEndingBlock = false;
   return r;
 }
 
-bool THtmlDocument::BlockLineBreak(THtmlBlock* AHB, bool ABefore, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  const bool compact = AvecOption(doCompactMode);
+bool THtmlDocument::BlockLineBreak(TContexteDisposition& ACtx, THtmlBlock* AHB, bool ABefore, const TRect& ARect, TPoint& APos,
+                                   int& AMaxX) {
+  const bool compact = ACtx.AvecOption(doCompactMode);
   const bool parentSerre = TestBlockType(AHB->FParent, EnsembleBlocs({hbP, hbLi, hbBlockquote}));
   if (ABefore) {
-    if (!NewLineIfNeeded(ARect, APos, AMaxX)) return false;
-    BeginBlockRects(AHB, ARect, APos);
-    if (TestBlockType(FLastBlock, EnsembleBlocs({hbP, hbBlockquote})) || parentSerre || compact) return true;
-    return NewLine(ARect, APos, AMaxX);
+    if (!NewLineIfNeeded(ACtx, ARect, APos, AMaxX)) return false;
+    BeginBlockRects(ACtx, AHB, ARect, APos);
+    if (TestBlockType(ACtx.LastBlock, EnsembleBlocs({hbP, hbBlockquote})) || parentSerre || compact) return true;
+    return NewLine(ACtx, ARect, APos, AMaxX);
   }
-  if (!FTextHappened && compact) {
+  if (!ACtx.TextHappened && compact) {
     MoveToX(APos, ARect.Left, AMaxX);
     return true;
   }
   AHB->FEndingBlock = true;
-  bool r = NewLineIfNeeded(ARect, APos, AMaxX);
+  bool r = NewLineIfNeeded(ACtx, ARect, APos, AMaxX);
   AHB->FEndingBlock = false;
-  if (r && !parentSerre && !compact) r = NewLine(ARect, APos, AMaxX);
+  if (r && !parentSerre && !compact) r = NewLine(ACtx, ARect, APos, AMaxX);
   return r;
 }
 
-bool THtmlDocument::NeedsBackgroundPass(THtmlBlock* AHB) {
-  if (EnMesure() || AHB->FColors[fcsBkg] == clNone) return false;
-  FDrawOptions |= 1u << doCalcSize;
+bool THtmlDocument::NeedsBackgroundPass(TContexteDisposition& ACtx, THtmlBlock* AHB) {
+  if (ACtx.EnMesure() || AHB->FColors[fcsBkg] == clNone) return false;
+  ACtx.Options |= 1u << doCalcSize;
   return true;
 }
 
-void THtmlDocument::PaintBlockBackground(THtmlBlock* AHB, bool AActif, const TRect& AContent, size_t APremier) {
+void THtmlDocument::PaintBlockBackground(TContexteDisposition& ACtx, THtmlBlock* AHB, bool AActif, const TRect& AContent, size_t APremier) {
   if (!AActif) return;
-  FDrawOptions &= ~(1u << doCalcSize);
+  ACtx.Options &= ~(1u << doCalcSize);
   if (AHB->FRects.size() < 2) return;
-  SetBrushColor(AHB->FColors[fcsBkg]);
-  FCanvas->FillRect(AHB->FRects[1]);
+  SetBrushColor(ACtx, AHB->FColors[fcsBkg]);
+  ACtx.Canvas->FillRect(AHB->FRects[1]);
   TPoint pos = AContent.TopLeft();
   int maxX = AContent.Left;
-  const int ligne = FLineSize, haut = FIncreaseLineInputTop, bas = FIncreaseLineInputBottom;
-  ResetLine();
-  FIgnoreSpace = true;
+  const int ligne = ACtx.LineSize, haut = ACtx.IncreaseLineInputTop, bas = ACtx.IncreaseLineInputBottom;
+  ACtx.ResetLine();
+  ACtx.IgnoreSpace = true;
   if (AHB->IsAligned()) {
     AHB->RestoreLineModulos();
     AHB->FLinesIndex = 0;
     AHB->FOffsetNextInline = true;
   }
-  SetNodeFont(AHB);
+  SetNodeFont(ACtx, AHB);
   for (size_t i = APremier; i < AHB->FChildNodes.size(); ++i)
-    if (!DrawNode(AHB->FChildNodes[i].get(), AContent, pos, maxX, false)) break;
-  FLineSize = ligne;
-  FIncreaseLineInputTop = haut;
-  FIncreaseLineInputBottom = bas;
+    if (!DrawNode(ACtx, AHB->FChildNodes[i].get(), AContent, pos, maxX, false)) break;
+  ACtx.LineSize = ligne;
+  ACtx.IncreaseLineInputTop = haut;
+  ACtx.IncreaseLineInputBottom = bas;
 }
 
-bool THtmlDocument::FinirBloc(THtmlBlock* AHB, const TRect& ARect, const TRect& AContenu, TPoint& APos, int& AMaxX,
-                              bool AFond, bool AOk) {
-  EndBlockRects(AHB, ARect, AContenu, APos, AMaxX);
-  PaintBlockBackground(AHB, AFond, AContenu, 0);
-  AHB->PaintBorders(APos, AMaxX);
+bool THtmlDocument::FinirBloc(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TRect& AContenu,
+                              TPoint& APos, int& AMaxX, bool AFond, bool AOk) {
+  EndBlockRects(ACtx, AHB, ARect, AContenu, APos, AMaxX);
+  PaintBlockBackground(ACtx, AHB, AFond, AContenu, 0);
+  AHB->PaintBorders(ACtx, APos, AMaxX);
   return AOk;
 }
 
-bool THtmlDocument::DrawHbDivP(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+bool THtmlDocument::DrawHbDivP(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
   const bool p = AHB->FBlockType == hbP;
   if (p) {
-    if (!BlockLineBreak(AHB, true, ARect, APos, AMaxX)) return false;
+    if (!BlockLineBreak(ACtx, AHB, true, ARect, APos, AMaxX)) return false;
   } else {
-    if (!NewLineIfNeeded(ARect, APos, AMaxX)) return false;
-    BeginBlockRects(AHB, ARect, APos);
+    if (!NewLineIfNeeded(ACtx, ARect, APos, AMaxX)) return false;
+    BeginBlockRects(ACtx, AHB, ARect, APos);
   }
-  FTextHappened = false;
+  ACtx.TextHappened = false;
   const TRect contenu = AHB->ContentRect(ARect, APos);
   APos = contenu.TopLeft();
-  if (TestPageOverflow(contenu.Top, contenu.Top + AHB->RealSize(AHB->FHeight) + AHB->LostBottom(), ARect)) return false;
-  const bool fond = NeedsBackgroundPass(AHB);
-  AHB->ClearLinesForCalc();
+  if (TestPageOverflow(ACtx, contenu.Top, contenu.Top + AHB->RealSize(AHB->FHeight) + AHB->LostBottom(), ARect)) return false;
+  const bool fond = NeedsBackgroundPass(ACtx, AHB);
+  AHB->ClearLinesForCalc(ACtx);
   int maxLocal = ARect.Left;
-  bool ok = LayoutChildNodes(AHB, contenu, APos, maxLocal);
+  bool ok = LayoutChildNodes(ACtx, AHB, contenu, APos, maxLocal);
   if (ok) {
     WidenMaxX(ARect, contenu, maxLocal, AMaxX);
     if (APos.X <= contenu.Left) APos.X = ARect.Left;
-    if (p) ok = BlockLineBreak(AHB, false, ARect, APos, AMaxX);
-    else if (FTextHappened) ok = NewLineEndingBlock(AHB, contenu, APos, AMaxX);
+    if (p) ok = BlockLineBreak(ACtx, AHB, false, ARect, APos, AMaxX);
+    else if (ACtx.TextHappened) ok = NewLineEndingBlock(ACtx, AHB, contenu, APos, AMaxX);
   }
-  return FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
+  return FinirBloc(ACtx, AHB, ARect, contenu, APos, AMaxX, fond, ok);
 }
 
-bool THtmlDocument::DrawHbHeading(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  if (!NewLine(ARect, APos, AMaxX)) return false;
-  BeginBlockRects(AHB, ARect, APos);
+bool THtmlDocument::DrawHbHeading(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (!NewLine(ACtx, ARect, APos, AMaxX)) return false;
+  BeginBlockRects(ACtx, AHB, ARect, APos);
   const TRect contenu = AHB->ContentRect(ARect, APos);
   APos = contenu.TopLeft();
-  const bool fond = NeedsBackgroundPass(AHB);
-  AHB->ClearLinesForCalc();
+  const bool fond = NeedsBackgroundPass(ACtx, AHB);
+  AHB->ClearLinesForCalc(ACtx);
   int maxLocal = ARect.Left;
-  bool ok = LayoutChildNodes(AHB, contenu, APos, maxLocal);
+  bool ok = LayoutChildNodes(ACtx, AHB, contenu, APos, maxLocal);
   WidenMaxX(ARect, contenu, maxLocal, AMaxX);
   if (ok) {
     AHB->FEndingBlock = true;
-    ok = NewLine(contenu, APos, AMaxX);
+    ok = NewLine(ACtx, contenu, APos, AMaxX);
     AHB->FEndingBlock = false;
   }
-  return FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
+  return FinirBloc(ACtx, AHB, ARect, contenu, APos, AMaxX, fond, ok);
 }
 
-bool THtmlDocument::DrawHbList(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  const bool olSequence = FOlSequence;
-  const int compteur = FLiCounter, espace = FLiLeftSpace;
-  THtmlBlock* liste = FCurrentUlOl;
-  ++FLiIndent;
-  bool ok = NewLineIfNeeded(ARect, APos, AMaxX);
+bool THtmlDocument::DrawHbList(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  const bool olSequence = ACtx.OlSequence;
+  const int compteur = ACtx.LiCounter, espace = ACtx.LiLeftSpace;
+  THtmlBlock* liste = ACtx.CurrentUlOl;
+  ++ACtx.LiIndent;
+  bool ok = NewLineIfNeeded(ACtx, ARect, APos, AMaxX);
   if (ok) {
-    BeginBlockRects(AHB, ARect, APos);
-    FOlSequence = AHB->FBlockType == hbOl;
-    FLiCounter = 0;
-    FCurrentUlOl = AHB;
-    if (FOlSequence) {
+    BeginBlockRects(ACtx, AHB, ARect, APos);
+    ACtx.OlSequence = AHB->FBlockType == hbOl;
+    ACtx.LiCounter = 0;
+    ACtx.CurrentUlOl = AHB;
+    if (ACtx.OlSequence) {
       uint32_t n = 0;
       for (auto& c : AHB->FChildNodes) n += TestBlockType(c.get(), EnsembleBlocs({hbLi}));
       std::string t;
@@ -1115,74 +1091,74 @@ bool THtmlDocument::DrawHbList(THtmlBlock* AHB, const TRect& ARect, TPoint& APos
         case ABCUpper: case ABCLower: t = TNumerotation::IntToTypeNumerotation(n, nABC); break;
         case RomanUpper: case RomanLower: t = TNumerotation::IntToTypeNumerotation(n, NRoman); facteur = 2; break;
       }
-      FLiLeftSpace = static_cast<int>(FCanvas->TextWidth(t) * facteur * 1.5);
+      ACtx.LiLeftSpace = static_cast<int>(ACtx.Canvas->TextWidth(t) * facteur * 1.5);
     } else {
-      FLiLeftSpace = RendreImpair(FDefaultCharHeight / 3, true);
+      ACtx.LiLeftSpace = RendreImpair(ACtx.DefaultCharHeight / 3, true);
     }
     TRect contenu = AHB->ContentRect(ARect, APos);
-    const int h = std::max(AHB->RealSize(AHB->FHeight), CurrentLineHeight());
-    if (TestPageOverflow(contenu.Top, contenu.Top + h + AHB->LostBottom(), ARect)) ok = false;
+    const int h = std::max(AHB->RealSize(AHB->FHeight), CurrentLineHeight(ACtx));
+    if (TestPageOverflow(ACtx, contenu.Top, contenu.Top + h + AHB->LostBottom(), ARect)) ok = false;
     else {
-      contenu.Left = std::min(contenu.Left + FDefaultCharHeight, contenu.Right);
+      contenu.Left = std::min(contenu.Left + ACtx.DefaultCharHeight, contenu.Right);
       APos = contenu.TopLeft();
-      const bool fond = NeedsBackgroundPass(AHB);
-      AHB->ClearLinesForCalc();
+      const bool fond = NeedsBackgroundPass(ACtx, AHB);
+      AHB->ClearLinesForCalc(ACtx);
       int maxLocal = contenu.Left;
-      ok = LayoutChildNodes(AHB, contenu, APos, maxLocal);
+      ok = LayoutChildNodes(ACtx, AHB, contenu, APos, maxLocal);
       WidenMaxX(ARect, contenu, maxLocal, AMaxX);
-      FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
+      FinirBloc(ACtx, AHB, ARect, contenu, APos, AMaxX, fond, ok);
     }
   }
-  --FLiIndent;
-  FOlSequence = olSequence;
-  FLiCounter = compteur;
-  FLiLeftSpace = espace;
-  FCurrentUlOl = liste;
+  --ACtx.LiIndent;
+  ACtx.OlSequence = olSequence;
+  ACtx.LiCounter = compteur;
+  ACtx.LiLeftSpace = espace;
+  ACtx.CurrentUlOl = liste;
   return ok;
 }
 
-bool THtmlDocument::DrawHbLi(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  if (!NewLineIfNeeded(ARect, APos, AMaxX)) return false;
+bool THtmlDocument::DrawHbLi(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (!NewLineIfNeeded(ACtx, ARect, APos, AMaxX)) return false;
   const TRect contenu = AHB->ContentRect(ARect, APos);
   const int T = contenu.Top;
-  if (TestPageOverflow(T, T + CurrentLineHeight(), ARect)) return false;
-  int droiteMarque = contenu.Left + FLiLeftSpace;
-  const int tailleMarque = RendreImpair(FDefaultCharHeight / 3, true);
-  if (FOlSequence) {
+  if (TestPageOverflow(ACtx, T, T + CurrentLineHeight(ACtx), ARect)) return false;
+  int droiteMarque = contenu.Left + ACtx.LiLeftSpace;
+  const int tailleMarque = RendreImpair(ACtx.DefaultCharHeight / 3, true);
+  if (ACtx.OlSequence) {
     droiteMarque += tailleMarque;
-    ++FLiCounter;
+    ++ACtx.LiCounter;
   }
   const int gaucheTexte = std::min(droiteMarque + tailleMarque, contenu.Right);
   APos = {gaucheTexte, T};
-  const int hauteurLigne = CurrentLineHeight();
+  const int hauteurLigne = CurrentLineHeight(ACtx);
   AHB->FRects = {TRect{gaucheTexte, T, contenu.Right, T + hauteurLigne}};
-  AHB->ClearLinesForCalc();
+  AHB->ClearLinesForCalc(ACtx);
   int maxLocal = gaucheTexte;
   const TRect colonne{gaucheTexte, contenu.Top, contenu.Right, contenu.Bottom};
-  bool ok = LayoutChildNodes(AHB, colonne, APos, maxLocal);
+  bool ok = LayoutChildNodes(ACtx, AHB, colonne, APos, maxLocal);
   WidenMaxX(ARect, colonne, maxLocal, AMaxX);
   if (ok) {
     const bool dernierListe = !AHB->FChildNodes.empty() && TestBlockType(AHB->FChildNodes.back().get(), EnsembleBlocs({hbUl, hbOl}));
     if (AHB->FChildNodes.empty() || (!dernierListe && APos.X != gaucheTexte)) {
       AHB->FEndingBlock = true;
-      ok = NewLine(colonne, APos, AMaxX);
+      ok = NewLine(ACtx, colonne, APos, AMaxX);
       AHB->FEndingBlock = false;
     }
   }
   AHB->FRects[0].Bottom = std::max(APos.Y, T + hauteurLigne);
-  if (EnMesure()) AHB->FCalcRects = {AHB->FRects[0]};
-  if (!EnMesure()) {
-    TCanvas& C = *FCanvas;
+  if (ACtx.EnMesure()) AHB->FCalcRects = {AHB->FRects[0]};
+  if (!ACtx.EnMesure()) {
+    TCanvas& C = *ACtx.Canvas;
     TSauvegardeCanvas garde(C);
-    SetNodeFont(AHB);
-    if (FOlSequence) {
+    SetNodeFont(ACtx, AHB);
+    if (ACtx.OlSequence) {
       std::string t;
       switch (AHB->FOlAttribute) {
-        case Numeric: t = std::to_string(FLiCounter) + "."; break;
-        case ABCUpper: t = TNumerotation::IntToTypeNumerotation(static_cast<uint32_t>(FLiCounter), nABC) + "."; break;
-        case ABCLower: t = EnMinusculesAscii(TNumerotation::IntToTypeNumerotation(static_cast<uint32_t>(FLiCounter), nABC)) + "."; break;
-        case RomanUpper: t = TNumerotation::IntToTypeNumerotation(static_cast<uint32_t>(FLiCounter), NRoman) + "."; break;
-        case RomanLower: t = EnMinusculesAscii(TNumerotation::IntToTypeNumerotation(static_cast<uint32_t>(FLiCounter), NRoman)) + "."; break;
+        case Numeric: t = std::to_string(ACtx.LiCounter) + "."; break;
+        case ABCUpper: t = TNumerotation::IntToTypeNumerotation(static_cast<uint32_t>(ACtx.LiCounter), nABC) + "."; break;
+        case ABCLower: t = EnMinusculesAscii(TNumerotation::IntToTypeNumerotation(static_cast<uint32_t>(ACtx.LiCounter), nABC)) + "."; break;
+        case RomanUpper: t = TNumerotation::IntToTypeNumerotation(static_cast<uint32_t>(ACtx.LiCounter), NRoman) + "."; break;
+        case RomanLower: t = EnMinusculesAscii(TNumerotation::IntToTypeNumerotation(static_cast<uint32_t>(ACtx.LiCounter), NRoman)) + "."; break;
       }
       C.Brush.Style = TBrushStyle::bsClear;
       const int w = C.TextWidth(t);
@@ -1193,63 +1169,63 @@ bool THtmlDocument::DrawHbLi(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, 
       C.Pen.Width = std::max(1, RealDPISize(1));
       C.Brush.Style = TBrushStyle::bsSolid;
       const int y = T + (hauteurLigne - tailleMarque) / 2;
-      TypeUlAttribute genre = FCurrentUlOl ? FCurrentUlOl->FUlAttribute : ulNone;
-      if (genre == ulNone) genre = static_cast<TypeUlAttribute>((std::max(FLiIndent, 1) - 1) % 5);
+      TypeUlAttribute genre = ACtx.CurrentUlOl ? ACtx.CurrentUlOl->FUlAttribute : ulNone;
+      if (genre == ulNone) genre = static_cast<TypeUlAttribute>((std::max(ACtx.LiIndent, 1) - 1) % 5);
       const TRect boite{droiteMarque - tailleMarque, y, droiteMarque, y + tailleMarque};
       switch (genre) {
         case Disc: C.Ellipse(boite); break;
         case Circle: C.Brush.Style = TBrushStyle::bsClear; C.Ellipse(boite); break;
         case Square: C.FillRect(boite); break;
         case Dash: DessinerBoutonFleche(C, droiteMarque - tailleMarque, T + hauteurLigne / 2, tailleMarque, 3, clBlack, clWhite); break;
-        case Arrow: DessinerBoutonFleche(C, droiteMarque - FDefaultCharHeight / 2, T + hauteurLigne / 4, hauteurLigne / 2, 4, clBlack, clWhite); break;
+        case Arrow: DessinerBoutonFleche(C, droiteMarque - ACtx.DefaultCharHeight / 2, T + hauteurLigne / 4, hauteurLigne / 2, 4, clBlack, clWhite); break;
         case ulNone: break;
       }
     }
   }
   if (!ok) return false;
-  if (TestPageOverflow(APos.Y, APos.Y + AHB->MarginBottom(), ARect)) return false;
+  if (TestPageOverflow(ACtx, APos.Y, APos.Y + AHB->MarginBottom(), ARect)) return false;
   APos.Y += AHB->MarginBottom();
   MoveToX(APos, ARect.Left, AMaxX);
   return true;
 }
 
-bool THtmlDocument::DrawHbBlockquote(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  if (!BlockLineBreak(AHB, true, ARect, APos, AMaxX)) return false;
-  const int retrait = 3 * CurrentLineHeight();
+bool THtmlDocument::DrawHbBlockquote(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (!BlockLineBreak(ACtx, AHB, true, ARect, APos, AMaxX)) return false;
+  const int retrait = 3 * CurrentLineHeight(ACtx);
   const TSize s = AHB->CalcSize(ARect, true);
   TRect contenu{ARect.Left + retrait, APos.Y, ARect.Left + s.cx - (s.cx == ARect.Width() ? retrait : 0), APos.Y + s.cy};
   if (contenu.Right <= contenu.Left) contenu.Right = contenu.Left + 1;
   contenu.Bottom = ARect.Bottom;
   APos.X = contenu.Left;
-  const bool fond = NeedsBackgroundPass(AHB);
-  AHB->ClearLinesForCalc();
+  const bool fond = NeedsBackgroundPass(ACtx, AHB);
+  AHB->ClearLinesForCalc(ACtx);
   int maxLocal = contenu.Left;
-  bool ok = LayoutChildNodes(AHB, contenu, APos, maxLocal);
-  if (ok) ok = BlockLineBreak(AHB, false, contenu, APos, maxLocal);
+  bool ok = LayoutChildNodes(ACtx, AHB, contenu, APos, maxLocal);
+  if (ok) ok = BlockLineBreak(ACtx, AHB, false, contenu, APos, maxLocal);
   WidenMaxX(ARect, contenu, maxLocal, AMaxX);
-  return FinirBloc(AHB, ARect, contenu, APos, AMaxX, fond, ok);
+  return FinirBloc(ACtx, AHB, ARect, contenu, APos, AMaxX, fond, ok);
 }
 
-bool THtmlDocument::DrawHbFieldSet(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  if (!NewLineIfNeeded(ARect, APos, AMaxX)) return false;
-  BeginBlockRects(AHB, ARect, APos);
+bool THtmlDocument::DrawHbFieldSet(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (!NewLineIfNeeded(ACtx, ARect, APos, AMaxX)) return false;
+  BeginBlockRects(ACtx, AHB, ARect, APos);
   TRect contenu = AHB->ContentRect(ARect, APos);
   THtmlBlock* legende = (!AHB->FChildNodes.empty() && TestBlockType(AHB->FChildNodes[0].get(), EnsembleBlocs({hbLegend})))
                             ? static_cast<THtmlBlock*>(AHB->FChildNodes[0].get())
                             : nullptr;
   TRect rectLegende{};
   if (legende) {
-    rectLegende = {contenu.Left + FButtonSpace, AHB->FRects[0].Top, contenu.Right - FButtonSpace, ARect.Bottom};
-    const TypeDrawOptions options = FDrawOptions;
-    FDrawOptions = (FDrawOptions | (1u << doCalcSize)) & ~(1u << doMultiPages);
+    rectLegende = {contenu.Left + ACtx.ButtonSpace, AHB->FRects[0].Top, contenu.Right - ACtx.ButtonSpace, ARect.Bottom};
+    const TypeDrawOptions options = ACtx.Options;
+    ACtx.Options = (ACtx.Options | (1u << doCalcSize)) & ~(1u << doMultiPages);
     TPoint p = rectLegende.TopLeft();
     int m = 0;
-    FTextHappened = false;
-    ResetLine();
-    SetNodeFont(legende);
-    LayoutChildNodes(legende, rectLegende, p, m);
-    if (p.X > rectLegende.Left) p.Y += CurrentLineHeight();
-    FDrawOptions = options;
+    ACtx.TextHappened = false;
+    ACtx.ResetLine();
+    SetNodeFont(ACtx, legende);
+    LayoutChildNodes(ACtx, legende, rectLegende, p, m);
+    if (p.X > rectLegende.Left) p.Y += CurrentLineHeight(ACtx);
+    ACtx.Options = options;
     rectLegende.Bottom = p.Y;
     rectLegende.Right = std::max(rectLegende.Left, m);
     const int H = rectLegende.Height();
@@ -1258,34 +1234,34 @@ bool THtmlDocument::DrawHbFieldSet(THtmlBlock* AHB, const TRect& ARect, TPoint& 
     contenu.Bottom = ARect.Bottom;
   }
   APos = contenu.TopLeft();
-  const bool fond = NeedsBackgroundPass(AHB);
-  AHB->ClearLinesForCalc();
+  const bool fond = NeedsBackgroundPass(ACtx, AHB);
+  AHB->ClearLinesForCalc(ACtx);
   bool ok = true;
-  ResetLine();
+  ACtx.ResetLine();
   for (size_t i = legende ? 1 : 0; i < AHB->FChildNodes.size(); ++i) {
     int m = contenu.Left;
-    ok = DrawNode(AHB->FChildNodes[i].get(), contenu, APos, m, false);
+    ok = DrawNode(ACtx, AHB->FChildNodes[i].get(), contenu, APos, m, false);
     WidenMaxX(ARect, contenu, m, AMaxX);
   }
   if (ok) {
     if (APos.X <= contenu.Left) APos.X = ARect.Left;
-    ok = NewLineEndingBlock(AHB, contenu, APos, AMaxX);
+    ok = NewLineEndingBlock(ACtx, AHB, contenu, APos, AMaxX);
   }
-  EndBlockRects(AHB, ARect, contenu, APos, AMaxX);
-  PaintBlockBackground(AHB, fond, contenu, legende ? 1 : 0);
-  if (EnMesure()) return ok;
+  EndBlockRects(ACtx, AHB, ARect, contenu, APos, AMaxX);
+  PaintBlockBackground(ACtx, AHB, fond, contenu, legende ? 1 : 0);
+  if (ACtx.EnMesure()) return ok;
   if (legende) {
     TPoint p = rectLegende.TopLeft();
     int m = 0;
     const TPoint sauve = APos;
-    ResetLine();
-    SetNodeFont(legende);
-    LayoutChildNodes(legende, rectLegende, p, m);
+    ACtx.ResetLine();
+    SetNodeFont(ACtx, legende);
+    LayoutChildNodes(ACtx, legende, rectLegende, p, m);
     legende->FRects = {TRect{rectLegende.Left, rectLegende.Top, std::max(rectLegende.Left, m), rectLegende.Bottom}};
     APos = sauve;
   }
   if (AHB->BorderWidth() > 0 && AHB->FRects.size() > 1) {
-    TCanvas& C = *FCanvas;
+    TCanvas& C = *ACtx.Canvas;
     const int w = std::min(AHB->BorderWidth(), MinLineWidth());
     const TRect B = AHB->FRects[1];
     C.Pen.Color = CouleurSysteme(AHB->FBorderColors[bTop] == clNone ? CouleurBordure() : AHB->FBorderColors[bTop]);
@@ -1304,13 +1280,13 @@ bool THtmlDocument::DrawHbFieldSet(THtmlBlock* AHB, const TRect& ARect, TPoint& 
   return ok;
 }
 
-bool THtmlDocument::DrawHbCaption(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  FTextHappened = false;
-  BeginBlockRects(AHB, ARect, APos);
-  AHB->ClearLinesForCalc();
-  bool ok = LayoutChildNodes(AHB, ARect, APos, AMaxX);
-  if (ok && FTextHappened) ok = NewLineEndingBlock(AHB, ARect, APos, AMaxX);
-  EndBlockRects(AHB, ARect, ARect, APos, AMaxX);
+bool THtmlDocument::DrawHbCaption(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  ACtx.TextHappened = false;
+  BeginBlockRects(ACtx, AHB, ARect, APos);
+  AHB->ClearLinesForCalc(ACtx);
+  bool ok = LayoutChildNodes(ACtx, AHB, ARect, APos, AMaxX);
+  if (ok && ACtx.TextHappened) ok = NewLineEndingBlock(ACtx, AHB, ARect, APos, AMaxX);
+  EndBlockRects(ACtx, AHB, ARect, ARect, APos, AMaxX);
   return ok;
 }
 
@@ -1320,14 +1296,33 @@ bool THtmlDocument::DrawHbCaption(THtmlBlock* AHB, const TRect& ARect, TPoint& A
 void THtmlDocument::GetPagesHeights(const std::vector<int>& APagesHeights, int APageSize) {
   FPagesHeights = APagesHeights;
   FPageSize = APageSize;
-  FPageIndex = 0;
-  FLastPageY = 0;
+  FDernierePasse.PageIndex = 0;
+  FDernierePasse.LastPageY = 0;
 }
+
+namespace {
+// Gives the pass's context back to the document when the pass ends, on an error as well.
+class TGardePasse {
+ public:
+  TGardePasse(TContexteDisposition& APasse, TContexteDisposition& ADerniere) : FPasse(APasse), FDerniere(ADerniere) {}
+  ~TGardePasse() { FDerniere = std::move(FPasse); }
+  TGardePasse(const TGardePasse&) = delete;
+  TGardePasse& operator=(const TGardePasse&) = delete;
+
+ private:
+  TContexteDisposition& FPasse;
+  TContexteDisposition& FDerniere;
+};
+}  // namespace
 
 TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions AOptions, TypeDrawErrors& AErrors) {
   AErrors = 0;
-  FCanvas = &ACanvas;
-  FCacheMesures.clear();
+  // The pass starts from the state the last one ended in (a printed page goes on from the previous
+  // one) and leaves its own to the next pass and to ReDrawNode.
+  TContexteDisposition passe = std::move(FDernierePasse);
+  const TGardePasse rendre(passe, FDernierePasse);
+  FCanvas = passe.Canvas = &ACanvas;
+  passe.CacheMesures.clear();
   FCnvsFontRatio = ACanvas.Font.PixelsPerInch / 96.0;
   if (!DocumentReady() && !FHTMLString.empty()) {
     try {
@@ -1337,99 +1332,102 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
     }
   }
   TSauvegardeCanvas garde(ACanvas);
-  FDrawOptions = AOptions;
+  passe.Options = AOptions;
+  FModeImpression = passe.AvecOption(doPrintMode);
   const int marge = DocMargin();
-  FDestRect = ARect;
-  FDestRect.Inflate(-marge, -marge);
-  FOrigineY = FDestRect.Top;
-  const bool multi = AvecOption(doMultiPages);
+  passe.DestRect = ARect;
+  passe.DestRect.Inflate(-marge, -marge);
+  passe.OrigineY = passe.DestRect.Top;
+  const bool multi = passe.AvecOption(doMultiPages);
   if (multi) {
-    if (EnMesure()) {
-      FSuggestedCuts.clear();
-      FDestRect.Bottom = FDestRect.Top + 1'000'000;
+    if (passe.EnMesure()) {
+      passe.SuggestedCuts.clear();
+      passe.DestRect.Bottom = passe.DestRect.Top + 1'000'000;
     } else {
       if (FPagesHeights.empty()) throw EMultiPageException(LoadResString(VrDrawHTML_RS_PagesInconnues));
       // Drawing a page past the heights given would look like one more page break, forever.
-      VR_ASSERT(FPageIndex >= 0 && static_cast<size_t>(FPageIndex) < FPagesHeights.size());
-      if (FLastPageY >= 1'000'000) throw EContentException(LoadResString(VrDrawHTML_RS_DepassementImpression));
-      FOrigineY = FDestRect.Top - FLastPageY;
-      FDestRect.Bottom = 1'000'000;
+      VR_ASSERT(passe.PageIndex >= 0 && static_cast<size_t>(passe.PageIndex) < FPagesHeights.size());
+      if (passe.LastPageY >= 1'000'000) throw EContentException(LoadResString(VrDrawHTML_RS_DepassementImpression));
+      passe.OrigineY = passe.DestRect.Top - passe.LastPageY;
+      passe.DestRect.Bottom = 1'000'000;
       ACanvas.IntersectClipRect(ARect);
     }
   } else {
-    FLastPageY = 0;
-    FPageIndex = 0;
-    if (EnMesure()) FDestRect.Bottom = FDestRect.Top + 65535;
+    passe.LastPageY = 0;
+    passe.PageIndex = 0;
+    if (passe.EnMesure()) passe.DestRect.Bottom = passe.DestRect.Top + 65535;
   }
-  FPageBreak = false;
-  FCurrTxtSize = {};
-  ResetLine();
-  FIgnoreSpace = true;
-  FTextHappened = false;
-  FSizeOverflow = false;
-  FCurrContent = nullptr;
-  FCurrInline = nullptr;
-  FCurrentUlOl = nullptr;
-  FLastBlock = nullptr;
-  FLiIndent = 0;
-  FLiCounter = 0;
-  FOlSequence = false;
-  FBrushCourant = FColors[fcsBkg];
+  passe.PageBreak = false;
+  passe.CurrTxtSize = {};
+  passe.ResetLine();
+  passe.IgnoreSpace = true;
+  passe.TextHappened = false;
+  passe.SizeOverflow = false;
+  passe.CurrContent = nullptr;
+  passe.CurrInline = nullptr;
+  passe.CurrentUlOl = nullptr;
+  passe.LastBlock = nullptr;
+  passe.LiIndent = 0;
+  passe.LiCounter = 0;
+  passe.OlSequence = false;
+  passe.BrushCourant = FColors[fcsBkg];
   FRects = {ARect};
   FAttrDecoded = true;
   const int64_t debut = TickCountMs();
-  if (!EnMesure() && !AvecOption(doDoNotEraseBkg) && FColors[fcsBkg] != clNone) {
+  if (!passe.EnMesure() && !passe.AvecOption(doDoNotEraseBkg) && FColors[fcsBkg] != clNone) {
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
     ACanvas.Brush.Color = CouleurSysteme(FColors[fcsBkg]);
     ACanvas.FillRect(ARect);
   }
-  if (!EnMesure() && OnBackgroundReady) OnBackgroundReady(*this, ACanvas, ARect);
+  if (!passe.EnMesure() && OnBackgroundReady) OnBackgroundReady(*this, ACanvas, ARect);
   if (!DocumentReady()) {
-    FLoaded = !EnMesure();
+    FLoaded = !passe.EnMesure();
     return {ARect.Left, ARect.Top, ARect.Right, ARect.Top};
   }
-  TRect cadre = FDestRect;
-  cadre.Top = FOrigineY;
+  TRect cadre = passe.DestRect;
+  cadre.Top = passe.OrigineY;
   TPoint pos = cadre.TopLeft();
   int maxX = cadre.Left;
-  GBudget = KBudgetNoeuds;
+  passe.Budget = TContexteDisposition::KBudgetNoeuds;
   bool ok;
   try {
-    ok = LayoutChildNodes(this, cadre, pos, maxX);
-    if (pos.X > cadre.Left) pos.Y += CurrentLineHeight();
+    ok = LayoutChildNodes(passe, this, cadre, pos, maxX);
+    if (pos.X > cadre.Left) pos.Y += CurrentLineHeight(passe);
   } catch (const EMultiPageException&) {
     ok = false;
   }
-  if (GBudget < 0) ok = false;
+  if (passe.Budget < 0) ok = false;
   FDrawingTime = static_cast<double>(TickCountMs() - debut);
-  FLoaded = !EnMesure();
+  FLoaded = !passe.EnMesure();
   if (!ok) AErrors |= 1u << deNotFinished;
   int bas = pos.Y + marge;
-  if (multi && !EnMesure()) bas = (FPageBreak ? FLastPageY + FOrigineY : pos.Y) + marge;
+  if (multi && !passe.EnMesure()) bas = (passe.PageBreak ? passe.LastPageY + passe.OrigineY : pos.Y) + marge;
   return {ARect.Left, ARect.Top, std::max(maxX, cadre.Left) + marge, bas};
 }
 
 void THtmlDocument::ReDrawNode(THtmlContent* AHC) {
-  if (!AHC || !FCanvas || AHC->FRects.empty() || !FDestRect.Contains(AHC->FBckUpTopLeftPos)) return;
-  FLineSize = AHC->FBckUpLineSize;
-  FIncreaseLineInputTop = AHC->FBckUpIncreaseLineInputTop;
-  FIncreaseLineInputBottom = AHC->FBckUpIncreaseLineInputBottom;
-  FFirstOfTheLine = AHC->FBckUpFirstOfTheLine;
-  FCurrTxtSize.cy = 0;
-  FBrushCourant = AHC->FBckUpBrushColor;
-  SetNodeFont(AHC);
-  if (FBrushCourant != clNone) {
-    FCanvas->Brush.Style = TBrushStyle::bsSolid;
-    FCanvas->Brush.Color = CouleurSysteme(FBrushCourant);
+  // The node is drawn again in the state the last pass left.
+  TContexteDisposition& passe = FDernierePasse;
+  if (!AHC || !passe.Canvas || AHC->FRects.empty() || !passe.DestRect.Contains(AHC->FBckUpTopLeftPos)) return;
+  passe.LineSize = AHC->FBckUpLineSize;
+  passe.IncreaseLineInputTop = AHC->FBckUpIncreaseLineInputTop;
+  passe.IncreaseLineInputBottom = AHC->FBckUpIncreaseLineInputBottom;
+  passe.FirstOfTheLine = AHC->FBckUpFirstOfTheLine;
+  passe.CurrTxtSize.cy = 0;
+  passe.BrushCourant = AHC->FBckUpBrushColor;
+  SetNodeFont(passe, AHC);
+  if (passe.BrushCourant != clNone) {
+    passe.Canvas->Brush.Style = TBrushStyle::bsSolid;
+    passe.Canvas->Brush.Color = CouleurSysteme(passe.BrushCourant);
     for (TRect r : AHC->FRects) {
       if (TestInLineType(AHC, EnsembleInLines({hiInput})) && static_cast<THtmlInLine*>(AHC)->FInputAttribute == iaRadio) r.Inflate(1, 1);
-      FCanvas->FillRect(r);
+      passe.Canvas->FillRect(r);
     }
   }
   TPoint pos = AHC->FBckUpTopLeftPos;
   int maxX = pos.X;
-  GBudget = KBudgetNoeuds;
-  DrawNode(AHC, AHC->FBckUpDrawingRect, pos, maxX, true);
+  passe.Budget = TContexteDisposition::KBudgetNoeuds;
+  DrawNode(passe, AHC, AHC->FBckUpDrawingRect, pos, maxX, true);
   AHC->FContentModified = false;
 }
 
@@ -1440,7 +1438,7 @@ int ImprimerDocumentPdf(THtmlDocument& ADocument, TCanvasPdf& ACanvas, TSize APa
   ADocument.Draw(ACanvas, page, Options({doCalcSize, doMultiPages, doPrintMode}), erreurs);
   std::vector<int> hauteurs;
   int precedent = 0;
-  for (int c : ADocument.SuggestedCuts()) {
+  for (int c : ADocument.DernierePasse().SuggestedCuts) {
     hauteurs.push_back(c - precedent);
     precedent = c;
   }
@@ -1451,7 +1449,7 @@ int ImprimerDocumentPdf(THtmlDocument& ADocument, TCanvasPdf& ACanvas, TSize APa
     if (k > 0) ACanvas.NouvellePage();
     ++pages;
     ADocument.Draw(ACanvas, page, Options({doMultiPages, doPrintMode}), erreurs);
-    if (!(erreurs & (1u << deNotFinished)) || ADocument.PageIndex() != static_cast<int>(k) + 1) break;
+    if (!(erreurs & (1u << deNotFinished)) || ADocument.DernierePasse().PageIndex != static_cast<int>(k) + 1) break;
   }
   return pages;
 }

@@ -61,7 +61,7 @@ void THtmlDocument::Reset() {
   FPlainText.clear();
   FColors[fcsFont] = clWindowText;
   FPagesHeights.clear();
-  FPageIndex = 0;
+  FDernierePasse.PageIndex = 0;
   FFlatChildNodes.clear();
   FChildNodes.clear();
   FVClEnabled = true;

@@ -157,12 +157,12 @@ void TTableManager::CalculerLargeursColonnes() {
   CacheRowHeights.assign(size_t(MaxRows), 0);
 }
 
-TSize TTableManager::MeasureCell(int AWidth, int ARow, int ACol, bool ADraw) {
+TSize TTableManager::MeasureCell(TContexteDisposition& ACtx, int AWidth, int ARow, int ACol, bool ADraw) {
   TypeCellSizes* cs = Cellule(ARow, ACol);
   if (AWidth <= 0 || !cs || !cs->Block) return {};
   THtmlBlock* B = cs->Block;
   THtmlDocument& D = Doc();
-  D.SetNodeFont(B);
+  D.SetNodeFont(ACtx, B);
   const int hpad = B->PaddingLeft(0) + B->PaddingRight(0), vpad = B->PaddingTop() + B->PaddingBottom();
   const int fixedW = B->RealSize(B->FWidth) + hpad, fixedH = B->RealSize(B->FHeight) + vpad;
   TSize resultat{};
@@ -172,31 +172,31 @@ TSize TTableManager::MeasureCell(int AWidth, int ARow, int ACol, bool ADraw) {
     boiteFixe = true;
   }
   if (B->FWidth > 0 && fixedW <= AWidth) AWidth = fixedW;
-  const TRect contenu{B->PaddingLeft(AWidth), B->PaddingTop(), AWidth - B->PaddingRight(AWidth), B->PaddingTop() + D.FDestRect.Height()};
+  const TRect contenu{B->PaddingLeft(AWidth), B->PaddingTop(), AWidth - B->PaddingRight(AWidth), B->PaddingTop() + ACtx.DestRect.Height()};
   if (contenu.IsEmpty()) {
-    D.ResetLine();
+    ACtx.ResetLine();
     return resultat;
   }
   TPoint pos = contenu.TopLeft();
   int maxX = contenu.Left;
-  if (ADraw && B->IsAligned()) B->ResetLines();
-  const TypeDrawOptions options = D.FDrawOptions;
-  D.FDrawOptions = (D.FDrawOptions | (1u << doCalcSize)) & ~(1u << doMultiPages);
-  D.ResetLine();
-  D.FIgnoreSpace = true;
+  if (ADraw && B->IsAligned()) B->ResetLines(ACtx);
+  const TypeDrawOptions options = ACtx.Options;
+  ACtx.Options = (ACtx.Options | (1u << doCalcSize)) & ~(1u << doMultiPages);
+  ACtx.ResetLine();
+  ACtx.IgnoreSpace = true;
   bool ok;
   try {
-    ok = D.LayoutChildNodes(B, contenu, pos, maxX);
+    ok = D.LayoutChildNodes(ACtx, B, contenu, pos, maxX);
   } catch (...) {
-    D.FDrawOptions = options;
+    ACtx.Options = options;
     throw;
   }
   int H = pos.Y + B->PaddingBottom();
-  if (pos.X > contenu.Left) H += D.CurrentLineHeight();
-  if (ok && ADraw && D.FCurrInline && D.FCurrInline->IsAligned())
-    if (THtmlBlock* pb = D.FCurrInline->ParentBlock()) D.EndLine(pb, D.FCurrInline, contenu, pos);
-  D.FDrawOptions = options;
-  D.ResetLine();
+  if (pos.X > contenu.Left) H += D.CurrentLineHeight(ACtx);
+  if (ok && ADraw && ACtx.CurrInline && ACtx.CurrInline->IsAligned())
+    if (THtmlBlock* pb = ACtx.CurrInline->ParentBlock()) D.EndLine(pb, ACtx.CurrInline, contenu, pos);
+  ACtx.Options = options;
+  ACtx.ResetLine();
   if (boiteFixe) return {fixedW, fixedH};
   TSize s{std::max(maxX + B->PaddingRight(AWidth), B->FWidth > 0 ? fixedW : 0), H};
   if (B->ClipsContent()) {
@@ -264,7 +264,7 @@ int TTableManager::ComputeColumnWidths(bool AFinal) {
   return somme;
 }
 
-void TTableManager::ComputeRowHeights() {
+void TTableManager::ComputeRowHeights(TContexteDisposition& ACtx) {
   for (int r = 0; r < MaxRows; ++r)
     for (size_t c = 0; c < Cells[size_t(r)].size(); ++c) {
       auto& cs = Cells[size_t(r)][c];
@@ -272,7 +272,7 @@ void TTableManager::ComputeRowHeights() {
         cs.FinalSize.cy = cs.OrigSize.cy;
         continue;
       }
-      cs.OrigSize.cy = MeasureCell(cs.FinalSize.cx, r, static_cast<int>(c), true).cy;
+      cs.OrigSize.cy = MeasureCell(ACtx, cs.FinalSize.cx, r, static_cast<int>(c), true).cy;
       cs.FinalSize.cy = std::max(cs.OrigSize.cy, cs.Block->RealSize(cs.Block->FHeight));
     }
   for (int r = 0; r < MaxRows; ++r) {
@@ -398,13 +398,13 @@ void TTableManager::ExpandColumns() {
       if (l[c].Block && l[c].Block->FColSpan == 0) l[c].FinalSize.cx = CacheColWidths[c];
 }
 
-bool TTableManager::CheckPageBreak(const TRect& ARect, int& ATop, int AHeight, bool& APlaced) {
+bool TTableManager::CheckPageBreak(TContexteDisposition& ACtx, const TRect& ARect, int& ATop, int AHeight, bool& APlaced) {
   THtmlDocument& D = Doc();
-  if (!D.TestPageOverflow(ATop, ATop + AHeight, ARect)) {
+  if (!D.TestPageOverflow(ACtx, ATop, ATop + AHeight, ARect)) {
     APlaced = true;
     return false;
   }
-  if (!D.AvecOption(doMultiPages) && !D.TestPageOverflow(ATop, ATop, ARect)) {
+  if (!ACtx.AvecOption(doMultiPages) && !D.TestPageOverflow(ACtx, ATop, ATop, ARect)) {
     APlaced = true;
     ATop = ARect.Bottom;
   } else {
@@ -429,17 +429,17 @@ void TTableManager::AdvanceBelowTable(TPoint& APos) {
   APos.Y += Doc().FLineSpacingPx + 2 * CellSpacing() + Table->MarginBottom();
 }
 
-bool TTableManager::LayoutTable(const TRect& ARect, TPoint& APos) {
+bool TTableManager::LayoutTable(TContexteDisposition& ACtx, const TRect& ARect, TPoint& APos) {
   THtmlDocument& D = Doc();
   FLastContextArea = ARect;
   const int esp = CellSpacing();
   TableSize = {ARect.Width() - MaxCols * esp, ARect.Height() - esp};
   WidthFinal = 0;
-  if (TableSize.cx < 1 || TableSize.cy < D.FLineSize) return false;
+  if (TableSize.cx < 1 || TableSize.cy < ACtx.LineSize) return false;
   for (int r = 0; r < MaxRows; ++r)
     for (size_t c = 0; c < Cells[size_t(r)].size(); ++c) {
       auto& cs = Cells[size_t(r)][c];
-      cs.OrigSize = cs.FinalSize = MeasureCell(TableSize.cx, r, static_cast<int>(c), false);
+      cs.OrigSize = cs.FinalSize = MeasureCell(ACtx, TableSize.cx, r, static_cast<int>(c), false);
     }
   Layout = tlFixed;
   WidthOrigine = WidthFinal = ComputeColumnWidths(false);
@@ -455,11 +455,11 @@ bool TTableManager::LayoutTable(const TRect& ARect, TPoint& APos) {
     CaptionCalcRect = ARect;
     CaptionCalcRect.Right = ARect.Left + WidthFinal;
     int m = 0;
-    D.DrawNode(caption, CaptionCalcRect, APos, m, false);
-    CaptionCalcRect.Bottom = APos.Y + (APos.X > CaptionCalcRect.Left ? D.CurrentLineHeight() : 0);
+    D.DrawNode(ACtx, caption, CaptionCalcRect, APos, m, false);
+    CaptionCalcRect.Bottom = APos.Y + (APos.X > CaptionCalcRect.Left ? D.CurrentLineHeight(ACtx) : 0);
     APos = {ARect.Left, CaptionCalcRect.Bottom};
   }
-  ComputeRowHeights();
+  ComputeRowHeights(ACtx);
   CacheTops.assign(size_t(MaxRows), 0);
   int y = 0, r = 0;
   for (auto& enfant : Table->FChildNodes) {
@@ -486,7 +486,7 @@ bool TTableManager::LayoutTable(const TRect& ARect, TPoint& APos) {
     int hauteurLigne = CacheRowHeights[size_t(r)];
     for (auto& cs : Cells[size_t(r)]) hauteurLigne = std::max(hauteurLigne, cs.FinalSize.cy);
     bool place = true;
-    if (CheckPageBreak(ARect, APos.Y, hauteurLigne, place)) {
+    if (CheckPageBreak(ACtx, ARect, APos.Y, hauteurLigne, place)) {
       resultat = false;
       if (!place) break;
     } else {
@@ -510,23 +510,23 @@ bool TTableManager::LayoutTable(const TRect& ARect, TPoint& APos) {
   return resultat;
 }
 
-bool TTableManager::DrawTable(const TRect& ARect, TPoint& APos) {
+bool TTableManager::DrawTable(TContexteDisposition& ACtx, const TRect& ARect, TPoint& APos) {
   THtmlDocument& D = Doc();
   if (WidthFinal < 1 || TableSize.cy < 1) return false;
   bool resultat = true;
   APos = ARect.TopLeft();
   if (THtmlBlock* caption = Caption(); caption && !CaptionCalcRect.IsEmpty()) {
     int m = 0;
-    D.DrawNode(caption, CaptionCalcRect, APos, m, false);
+    D.DrawNode(ACtx, caption, CaptionCalcRect, APos, m, false);
     APos = {ARect.Left, CaptionCalcRect.Bottom};
   }
-  TCanvas& C = *D.FCanvas;
+  TCanvas& C = *ACtx.Canvas;
   C.Pen.Width = Table->RealDPISize(1);
   const int debutY = APos.Y;
   for (int r = 0; r < MaxRows; ++r) {
     APos.Y = debutY + CacheTops[size_t(r)];
     bool place = true;
-    if (CheckPageBreak(ARect, APos.Y, CacheRowHeights[size_t(r)], place)) {
+    if (CheckPageBreak(ACtx, ARect, APos.Y, CacheRowHeights[size_t(r)], place)) {
       resultat = false;
       if (!place) break;
     } else {
@@ -539,7 +539,7 @@ bool TTableManager::DrawTable(const TRect& ARect, TPoint& APos) {
       PlaceCellRects(ARect, debutY, B);
       const TRect interieur = B->FRects[1];
       if (interieur.Width() <= 0) continue;
-      D.SetNodeFont(B);
+      D.SetNodeFont(ACtx, B);
       if (B->FColors[fcsBkg] != clNone) C.FillRect(B->FRects[0]);
       TPoint pos = interieur.TopLeft();
       if (B->FVAlign == vaInherit || B->FVAlign == vaAlignCenter) pos.Y += (cs.FinalSize.cy - cs.OrigSize.cy) / 2;
@@ -550,23 +550,23 @@ bool TTableManager::DrawTable(const TRect& ARect, TPoint& APos) {
         B->FOffsetNextInline = true;
       }
       int m = 0;
-      D.ResetLine();
+      ACtx.ResetLine();
       TRect cadre = interieur;
       cadre.Bottom = std::max(cadre.Bottom, pos.Y + cs.OrigSize.cy);
-      D.LayoutChildNodes(B, cadre, pos, m);
-      D.ResetLine();
+      D.LayoutChildNodes(ACtx, B, cadre, pos, m);
+      ACtx.ResetLine();
     }
     if (!resultat) break;
   }
   if (Table->HasBorders()) {
     Table->FDrawBorderRect = CellBorderRect({ARect.Left, debutY, ARect.Left + WidthFinal, APos.Y});
     Table->FDrawBorderRect.Right -= CellSpacing();
-    Table->DrawBorders();
+    Table->DrawBorders(ACtx);
     for (auto& l : Cells)
       for (auto& cs : l)
         if (cs.Block && !cs.Block->FRects.empty() && !cs.Block->FRects[0].IsEmpty()) {
           Table->FDrawBorderRect = CellBorderRect(cs.Block->FRects[0]);
-          Table->DrawBorders();
+          Table->DrawBorders(ACtx);
         }
     Table->FDrawBorderRect = {};
   }
@@ -578,14 +578,14 @@ bool TTableManager::DrawTable(const TRect& ARect, TPoint& APos) {
           cs.Block->FDrawBorderRect.Right -= 1;
           cs.Block->FDrawBorderRect.Bottom -= 1;
         }
-        cs.Block->DrawBorders();
+        cs.Block->DrawBorders(ACtx);
       }
   return resultat;
 }
 
-bool THtmlDocument::DrawHbTable(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  if (!NewLineIfNeeded(ARect, APos, AMaxX)) return false;
-  AHB->ClearLinesForCalc();
+bool THtmlDocument::DrawHbTable(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  if (!NewLineIfNeeded(ACtx, ARect, APos, AMaxX)) return false;
+  AHB->ClearLinesForCalc(ACtx);
   const TRect contenu = AHB->ContentRect(ARect, APos);
   APos = contenu.TopLeft();
   if (!AHB->FTM) AHB->FTM = std::make_unique<TTableManager>(AHB);
@@ -598,26 +598,26 @@ bool THtmlDocument::DrawHbTable(THtmlBlock* AHB, const TRect& ARect, TPoint& APo
     return true;
   }
   bool resultat;
-  if (EnMesure()) {
-    resultat = tm.LayoutTable(contenu, APos);
+  if (ACtx.EnMesure()) {
+    resultat = tm.LayoutTable(ACtx, contenu, APos);
   } else {
     if (tm.SizeChanged(contenu)) {
-      FDrawOptions |= 1u << doCalcSize;
+      ACtx.Options |= 1u << doCalcSize;
       TPoint copie = APos;
       try {
-        tm.LayoutTable(contenu, copie);
+        tm.LayoutTable(ACtx, contenu, copie);
       } catch (...) {
-        FDrawOptions &= ~(1u << doCalcSize);
+        ACtx.Options &= ~(1u << doCalcSize);
         throw;
       }
-      FDrawOptions &= ~(1u << doCalcSize);
+      ACtx.Options &= ~(1u << doCalcSize);
     }
-    resultat = tm.DrawTable(contenu, APos);
+    resultat = tm.DrawTable(ACtx, contenu, APos);
   }
   if (resultat) tm.AdvanceBelowTable(APos);
   AHB->FRects = {TRect{contenu.Left, contenu.Top, contenu.Left + tm.WidthFinal, APos.Y}};
   AHB->FCalcRects = {TRect{contenu.Left, contenu.Top, contenu.Left + tm.WidthOrigine, APos.Y}};
-  const int droite = contenu.Left + ((EnMesure() && tm.Layout == TTableManager::tlExpanded) ? tm.WidthOrigine : tm.WidthFinal);
+  const int droite = contenu.Left + ((ACtx.EnMesure() && tm.Layout == TTableManager::tlExpanded) ? tm.WidthOrigine : tm.WidthFinal);
   MoveToX(APos, ARect.Left, AMaxX);
   WidenMaxX(ARect, contenu, droite, AMaxX);
   return resultat;

@@ -18,16 +18,16 @@ class TTableManager {
   explicit TTableManager(THtmlBlock* ATable);
   // The grid of cells: placement with the spans, span repair, then the columns' requested widths.
   bool BuildGrid();
-  TSize MeasureCell(int AWidth, int ARow, int ACol, bool ADraw);
+  TSize MeasureCell(TContexteDisposition& ACtx, int AWidth, int ARow, int ACol, bool ADraw);
   int ComputeColumnWidths(bool AFinal);
-  void ComputeRowHeights();
+  void ComputeRowHeights(TContexteDisposition& ACtx);
   void ShrinkColumns();
   void ExpandColumns();
   void ResetSpanWidths();
   int CellSpacing() const;
-  bool LayoutTable(const TRect& ARect, TPoint& APos);
-  bool DrawTable(const TRect& ARect, TPoint& APos);
-  bool CheckPageBreak(const TRect& ARect, int& ATop, int AHeight, bool& APlaced);
+  bool LayoutTable(TContexteDisposition& ACtx, const TRect& ARect, TPoint& APos);
+  bool DrawTable(TContexteDisposition& ACtx, const TRect& ARect, TPoint& APos);
+  bool CheckPageBreak(TContexteDisposition& ACtx, const TRect& ARect, int& ATop, int AHeight, bool& APlaced);
   void PlaceCellRects(const TRect& ARect, int ATop, THtmlBlock* ACell);
   bool SizeChanged(const TRect& ARect) const { return ARect.Width() != FLastContextArea.Width(); }
   TRect CellBorderRect(const TRect& R) const;

@@ -247,7 +247,7 @@ bool THtmlContent::HasBorders() const { return !BorduresNulles(FBorderPixels); }
 
 bool THtmlContent::ClipsContent() const {
   return FOverflowAttribute == oaHidden && (FHeight >= 1 || FRelativeHCHeight) && FDocument &&
-         !FDocument->AvecOption(doPrintMode);
+         !FDocument->FModeImpression;
 }
 
 TColor THtmlContent::ColorFont() const {
@@ -628,10 +628,10 @@ void THtmlContent::InheritStyles() {
   if (!FRelativeHCHeight) FHeightPerCent = 0;
 }
 
-void THtmlContent::DrawBorders() {
+void THtmlContent::DrawBorders(TContexteDisposition& ACtx) {
   std::vector<TRect> rects;
-  if (!GetBorderRects(rects) || !FDocument || !FDocument->FCanvas) return;
-  TCanvas& c = *FDocument->FCanvas;
+  if (!GetBorderRects(rects) || !FDocument || !ACtx.Canvas) return;
+  TCanvas& c = *ACtx.Canvas;
   c.Brush.Style = TBrushStyle::bsClear;
   for (TRect r : rects) {
     if (BorduresNulles(FBorderPixels)) continue;
@@ -639,8 +639,8 @@ void THtmlContent::DrawBorders() {
       c.Pen.Color = CouleurSysteme(FBorderColors[bTop] == clNone ? CouleurBordure() : FBorderColors[bTop]);
       c.Pen.Style = FBorderStyles[bTop];
       c.Pen.Width = std::max(1, RealSize(FBorderPixels[bTop]));
-      if (FBorderRadius != 0) FDocument->RoundRectangle(r, FBorderRadius);
-      else FDocument->Rectangle(r);
+      if (FBorderRadius != 0) FDocument->RoundRectangle(ACtx, r, FBorderRadius);
+      else FDocument->Rectangle(ACtx, r);
     } else {
       r.Right -= 1;
       r.Bottom -= 1;
@@ -649,7 +649,7 @@ void THtmlContent::DrawBorders() {
         c.Pen.Color = CouleurSysteme(FBorderColors[b] == clNone ? CouleurBordure() : FBorderColors[b]);
         c.Pen.Style = FBorderStyles[b];
         c.Pen.Width = std::max(1, RealSize(FBorderPixels[b]));
-        FDocument->Line(p1, p2);
+        FDocument->Line(ACtx, p1, p2);
       };
       cote(bLeft, {r.Left, r.Top}, {r.Left, r.Bottom});
       cote(bTop, {r.Left, r.Top}, {r.Right, r.Top});
@@ -731,9 +731,9 @@ bool THtmlInLine::HasBorders() const {
   }
 }
 
-void THtmlInLine::PaintBorders(TPoint& ACurrentPos, int& AMaxXPos) {
+void THtmlInLine::PaintBorders(TContexteDisposition& ACtx, TPoint& ACurrentPos, int& AMaxXPos) {
   if (!HasBorders()) return;
-  if (!FDocument->EnMesure()) DrawBorders();
+  if (!ACtx.EnMesure()) DrawBorders(ACtx);
   FDocument->MoveToX(ACurrentPos, ACurrentPos.X + 2, AMaxXPos);
 }
 
@@ -1091,8 +1091,8 @@ TRect THtmlBlock::ContentRect(const TRect& ARect, TPoint APos) {
   return r;
 }
 
-void THtmlBlock::PaintBorders(TPoint&, int&) {
-  if (!FDocument->EnMesure() && HasBorders()) DrawBorders();
+void THtmlBlock::PaintBorders(TContexteDisposition& ACtx, TPoint&, int&) {
+  if (!ACtx.EnMesure() && HasBorders()) DrawBorders(ACtx);
 }
 
 bool THtmlBlock::GetBorderRects(std::vector<TRect>& ARects) {
@@ -1177,8 +1177,8 @@ void THtmlBlock::ApplyAttribute(const std::string& AName, TypeHtmlAttribute A, c
   }
 }
 
-void THtmlBlock::ResetLines() {
-  if (FDocument->EnMesure()) FLinesInfo.clear();
+void THtmlBlock::ResetLines(const TContexteDisposition& ACtx) {
+  if (ACtx.EnMesure()) FLinesInfo.clear();
   FLinesIndex = 0;
   FWordsCount = 0;
   FBkpLinesRect = {};
@@ -1190,7 +1190,7 @@ void THtmlBlock::RestoreLineModulos() {
   for (auto& l : FLinesInfo) l.TmpLineModulo = l.LineModulo;
 }
 
-TypeLineInfo* THtmlBlock::NextLineInfo() {
+TypeLineInfo* THtmlBlock::NextLineInfo(TContexteDisposition& ACtx) {
   static TypeLineInfo zero;
   TypeLineInfo* r;
   if (FLinesIndex >= 0 && static_cast<size_t>(FLinesIndex) < FLinesInfo.size()) r = &FLinesInfo[static_cast<size_t>(FLinesIndex)];
@@ -1199,11 +1199,11 @@ TypeLineInfo* THtmlBlock::NextLineInfo() {
     r = &zero;
   }
   ++FLinesIndex;
-  FDocument->FFirstOfTheLine = true;
+  ACtx.FirstOfTheLine = true;
   FLigneCourante = r;
   return r;
 }
 
-void THtmlBlock::ClearLinesForCalc() {
-  if (FDocument->EnMesure()) FLinesInfo.clear();
+void THtmlBlock::ClearLinesForCalc(const TContexteDisposition& ACtx) {
+  if (ACtx.EnMesure()) FLinesInfo.clear();
 }

@@ -12,6 +12,7 @@
 
 #include "core/Chaine.h"
 #include "graphics/I_GestionCacheImages.h"
+#include "html/ContexteDisposition.h"
 #include "html/EntiteHtml.h"
 #include "html/VrHTMLUtils.h"
 #include "platform/canvas/Canvas.h"
@@ -32,8 +33,6 @@ class THtmlBlock;
 class THtmlInLine;
 class TTableManager;
 
-enum TypeDrawOption : uint8_t { doCalcSize, doForceFontSize, doCompactMode, doPrintMode, doMultiPages, doViewerMode, doDoNotEraseBkg };
-using TypeDrawOptions = uint32_t;
 constexpr TypeDrawOptions Options(std::initializer_list<TypeDrawOption> A) {
   TypeDrawOptions e = 0;
   for (auto o : A) e |= 1u << o;
@@ -62,14 +61,14 @@ class THtmlContent {
   virtual int PaddingBottom() const;
   virtual bool CanAddChild() const;
   virtual bool HasBorders() const;
-  virtual void PaintBorders(TPoint& ACurrentPos, int& AMaxXPos) = 0;
+  virtual void PaintBorders(TContexteDisposition& ACtx, TPoint& ACurrentPos, int& AMaxXPos) = 0;
   virtual bool GetBorderRects(std::vector<TRect>& ARects) = 0;
   virtual bool ApplyStyle(TypeHtmlStyle AProperty, const std::string& AValue);
   virtual void InheritStyles();
   virtual bool InheritsFontColor() const = 0;
   virtual void ApplyAttribute(const std::string& AName, TypeHtmlAttribute AAttribute, const std::string& AValue, bool AFlag);
   virtual std::string TypeToString() const = 0;
-  virtual void DrawBorders();
+  virtual void DrawBorders(TContexteDisposition& ACtx);
   // Descriptions for the layout debugger.
   virtual std::string InfosToString() const;
   virtual std::string DebugLine(bool AParentTree) const;
@@ -185,7 +184,7 @@ class THtmlContent {
 
 class THtmlInLine : public THtmlContent {
  public:
-  using TDrawHiNodeFunc = bool (THtmlDocument::*)(THtmlInLine*, const TRect&, TPoint&, int&);
+  using TDrawHiNodeFunc = bool (THtmlDocument::*)(TContexteDisposition&, THtmlInLine*, const TRect&, TPoint&, int&);
 
   explicit THtmlInLine(TypeHtmlInLine AType) : FInLineType(AType) {}
   int BorderWidth() const override;
@@ -195,7 +194,7 @@ class THtmlInLine : public THtmlContent {
   int GetLineHeight(int AFontHeight, int AExtra) const override;
   bool CanAddChild() const override;
   bool HasBorders() const override;
-  void PaintBorders(TPoint& ACurrentPos, int& AMaxXPos) override;
+  void PaintBorders(TContexteDisposition& ACtx, TPoint& ACurrentPos, int& AMaxXPos) override;
   bool GetBorderRects(std::vector<TRect>& ARects) override;
   void InheritStyles() override;
   bool InheritsFontColor() const override { return FInLineType != hiInput && FInLineType != hiTextArea; }
@@ -264,7 +263,7 @@ struct TypeLineInfo {
 
 class THtmlBlock : public THtmlContent {
  public:
-  using TDrawHbNodeFunc = bool (THtmlDocument::*)(THtmlBlock*, const TRect&, TPoint&, int&);
+  using TDrawHbNodeFunc = bool (THtmlDocument::*)(TContexteDisposition&, THtmlBlock*, const TRect&, TPoint&, int&);
 
   explicit THtmlBlock(TypeHtmlBlock AType = hbDiv);
   ~THtmlBlock() override;
@@ -275,7 +274,7 @@ class THtmlBlock : public THtmlContent {
   int PaddingRight(int ABase) const override;
   int PaddingTop() const override;
   int PaddingBottom() const override;
-  void PaintBorders(TPoint& ACurrentPos, int& AMaxXPos) override;
+  void PaintBorders(TContexteDisposition& ACtx, TPoint& ACurrentPos, int& AMaxXPos) override;
   bool GetBorderRects(std::vector<TRect>& ARects) override;
   bool ApplyStyle(TypeHtmlStyle AProperty, const std::string& AValue) override;
   void InheritStyles() override;
@@ -286,10 +285,10 @@ class THtmlBlock : public THtmlContent {
   THtmlBlock* AddBlockChild(TypeHtmlBlock ABlockType);
   TypeHtmlBlock BlockType() const { return FBlockType; }
 
-  void ResetLines();
+  void ResetLines(const TContexteDisposition& ACtx);
   void RestoreLineModulos();
-  TypeLineInfo* NextLineInfo();
-  void ClearLinesForCalc();
+  TypeLineInfo* NextLineInfo(TContexteDisposition& ACtx);
+  void ClearLinesForCalc(const TContexteDisposition& ACtx);
 
   TDrawHbNodeFunc FDrawFunc = nullptr;
   TypeHtmlBlock FBlockType;
@@ -359,8 +358,8 @@ class THtmlDocument : public THtmlBlock {
   // Heights of the pages to paint and the page height of the measuring pass of a multi-page print.
   void GetPagesHeights(const std::vector<int>& APagesHeights, int APageSize);
   const std::vector<int>& PagesHeights() const { return FPagesHeights; }
-  std::vector<int> SuggestedCuts() const { return FSuggestedCuts; }
-  int PageIndex() const { return FPageIndex; }
+  // The state the last pass ended in: its page index and last page position, its suggested cuts.
+  const TContexteDisposition& DernierePasse() const { return FDernierePasse; }
   void ReDrawNode(THtmlContent* AHC);
 
   bool TestBlockType(const THtmlContent* AHC, TypeHtmlsBlock ATypes) const;
@@ -383,120 +382,105 @@ class THtmlDocument : public THtmlBlock {
   int MinLineWidth() const;
 
   // Layout machinery shared by the node kinds.
-  bool DrawNode(THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX, bool ANoLineInfo);
-  bool LayoutChildNodes(THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool NewLine(const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool TestPageOverflow(int ATop, int ABottom, const TRect& ARect);
-  void RaisePageBreak(int AY);
-  void SetNodeFont(THtmlContent* AHC);
-  int NodeFontSize(THtmlContent* AHC);
-  int CurrentLineHeight();
-  void ResetLine();
-  // The canvas's text extent, remembered for the Draw in progress.
-  TSize Mesurer(const std::string& ATexte);
-  void GrowLineForInput(int ATop, int ABottom);
+  bool DrawNode(TContexteDisposition& ACtx, THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX, bool ANoLineInfo);
+  bool LayoutChildNodes(TContexteDisposition& ACtx, THtmlContent* AHC, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool NewLine(TContexteDisposition& ACtx, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool TestPageOverflow(TContexteDisposition& ACtx, int ATop, int ABottom, const TRect& ARect);
+  void RaisePageBreak(TContexteDisposition& ACtx, int AY);
+  void SetNodeFont(TContexteDisposition& ACtx, THtmlContent* AHC);
+  int NodeFontSize(TContexteDisposition& ACtx, THtmlContent* AHC);
+  int CurrentLineHeight(TContexteDisposition& ACtx);
   void MoveToX(TPoint& APos, int AX, int& AMaxX);
   void WidenMaxX(const TRect& AParentRect, const TRect& AInnerRect, int AX, int& AMaxX);
   void ClearFullyVisible(THtmlContent* AHC);
   void EndLine(THtmlBlock* ABlock, THtmlInLine* AInline, const TRect& ARect, const TPoint& APos);
-  bool EnMesure() const { return (FDrawOptions & (1u << doCalcSize)) != 0; }
-  bool AvecOption(TypeDrawOption A) const { return (FDrawOptions & (1u << A)) != 0; }
-  void SetBrushColor(TColor AColor);
-  void Rectangle(const TRect& ARect);
-  void RoundRectangle(const TRect& ARect, int ARadius);
-  void Line(TPoint A, TPoint B);
-  void Ellipse(const TRect& ARect);
+  void SetBrushColor(TContexteDisposition& ACtx, TColor AColor);
+  void Rectangle(TContexteDisposition& ACtx, const TRect& ARect);
+  void RoundRectangle(TContexteDisposition& ACtx, const TRect& ARect, int ARadius);
+  void Line(TContexteDisposition& ACtx, TPoint A, TPoint B);
+  void Ellipse(TContexteDisposition& ACtx, const TRect& ARect);
 
   // Block routines.
-  bool DrawHbDivP(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool DrawHbHeading(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool DrawHbList(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool DrawHbLi(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool DrawHbBlockquote(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool DrawHbFieldSet(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool DrawHbCaption(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool DrawHbTable(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHbDivP(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHbHeading(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHbList(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHbLi(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHbBlockquote(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHbFieldSet(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHbCaption(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHbTable(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
   // Inline routines.
-  bool DrawHiText(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool DrawHiTextTourne(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool DrawHiContainer(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool DrawHiBr(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool DrawHiHr(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool DrawHiImg(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool DrawHiSarpFont(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool DrawHiInput(THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHiText(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHiTextTourne(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHiContainer(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHiBr(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHiHr(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHiImg(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHiSarpFont(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool DrawHiInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX);
   // The form fields, by kind: their size, their rectangles, then their drawing.
-  TSize MesurerCaseInput(const THtmlInLine* AHI) const;
-  TSize MesurerChampInput(THtmlInLine* AHI, const TRect& ARect, std::string& ALegende);
-  void PlacerRectsInput(THtmlInLine* AHI, const TRect& ABoite, int ABouton, int AEpaisseur);
-  void DessinerInput(THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, const TSize& ATaille);
-  void DessinerInterrupteurInput(const THtmlInLine* AHI, const TRect& ABoite, bool AInactif);
-  void DessinerCaseInput(const THtmlInLine* AHI, const TRect& ABoite, int ACote, bool AInactif);
-  void DessinerBoutonInput(const THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, bool AInactif);
-  void DessinerChampInput(THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, int ABouton);
+  TSize MesurerCaseInput(TContexteDisposition& ACtx, const THtmlInLine* AHI) const;
+  TSize MesurerChampInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, std::string& ALegende);
+  void PlacerRectsInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite, int ABouton, int AEpaisseur);
+  void DessinerInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, const TSize& ATaille);
+  void DessinerInterrupteurInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite, bool AInactif);
+  void DessinerCaseInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite, int ACote, bool AInactif);
+  void DessinerBoutonInput(TContexteDisposition& ACtx, const THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende,
+                           bool AInactif);
+  void DessinerChampInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite, const std::string& ALegende, int ABouton);
 
-  // Layout state of the pass in progress.
-  TSize FCurrTxtSize{};
-  int FLineSize = 0, FIncreaseLineInputTop = 0, FIncreaseLineInputBottom = 0;
-  bool FFirstOfTheLine = true, FTextHappened = false, FIgnoreSpace = true, FSizeOverflow = false;
-  THtmlContent* FCurrContent = nullptr;
-  THtmlInLine* FCurrInline = nullptr;
-  THtmlBlock* FCurrentUlOl = nullptr;
-  THtmlBlock* FLastBlock = nullptr;
-  int FLiCounter = 0, FLiLeftSpace = 0, FLiIndent = 0;
-  bool FOlSequence = false;
-  int FLineSpacingPx = 0, FDefaultCharHeight = 0, FComponentSpace = 0, FInputPadding = 0, FButtonSpace = 0;
-  int FMinInputWidth = 0, FMinButtonWidth = 0;
-  double FCnvsFontRatio = 1.0;
-  TypeDrawOptions FDrawOptions = 0;
-  TRect FDestRect{};
-  TColor FBrushCourant = clNone;
   std::vector<THtmlContent*> FFlatChildNodes;
-  TCanvas* FCanvas = nullptr;
   const TEntitesHtml* FEntitesHtml = nullptr;
+  // What outlives a pass: the canvas and scale of the last Draw (node sizes and ReDrawNode use
+  // them between draws), its line spacing and whether it printed.
+  TCanvas* FCanvas = nullptr;
+  double FCnvsFontRatio = 1.0;
+  int FLineSpacingPx = 0;
+  bool FModeImpression = false;
 
  private:
   friend class THtmlContent;
-  bool LayoutTextPiece(THtmlInLine* AHI, const std::string& APiece, const TRect& ARect, TPoint& APos, int& AMaxX,
-                       THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop);
+  bool LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI, const std::string& APiece, const TRect& ARect,
+                       TPoint& APos, int& AMaxX, THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop);
   void Tokeniser(const std::string& ASource);
   // The text of a text area, laid out inside its box.
-  void DisposerTexteZone(THtmlInLine* AHI, const TRect& ABoite);
+  void DisposerTexteZone(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite);
   // The frame and cross of a picture that could not be shown.
-  void DessinerImageCassee(const TRect& ABoite);
+  void DessinerImageCassee(TContexteDisposition& ACtx, const TRect& ABoite);
   THtmlContent* OpenTag(const std::string& AName);
   void CloseTag(const std::string& AName);
   void AddTextNode(const std::string& AText);
   THtmlContent* GetCurrentNode();
   bool EjectTableNode(THtmlContent* AHC);
   void RetirerDeLaListe(THtmlContent* AHC);
-  void BeginBlockRects(THtmlBlock* AHB, const TRect& ARect, const TPoint& APos);
-  void EndBlockRects(THtmlBlock* AHB, const TRect& ARect, const TRect& AContent, TPoint& APos, int& AMaxX);
-  bool NewLineIfNeeded(const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool NewLineEndingBlock(THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool BlockLineBreak(THtmlBlock* AHB, bool ABefore, const TRect& ARect, TPoint& APos, int& AMaxX);
-  bool NeedsBackgroundPass(THtmlBlock* AHB);
-  void PaintBlockBackground(THtmlBlock* AHB, bool AActif, const TRect& AContent, size_t APremier);
+  void BeginBlockRects(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TPoint& APos);
+  void EndBlockRects(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TRect& AContent, TPoint& APos, int& AMaxX);
+  bool NewLineIfNeeded(TContexteDisposition& ACtx, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool NewLineEndingBlock(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool BlockLineBreak(TContexteDisposition& ACtx, THtmlBlock* AHB, bool ABefore, const TRect& ARect, TPoint& APos, int& AMaxX);
+  bool NeedsBackgroundPass(TContexteDisposition& ACtx, THtmlBlock* AHB);
+  void PaintBlockBackground(TContexteDisposition& ACtx, THtmlBlock* AHB, bool AActif, const TRect& AContent, size_t APremier);
   // Bottom of the block's boxes, its background pass and its borders; gives back AOk.
-  bool FinirBloc(THtmlBlock* AHB, const TRect& ARect, const TRect& AContenu, TPoint& APos, int& AMaxX, bool AFond, bool AOk);
+  bool FinirBloc(TContexteDisposition& ACtx, THtmlBlock* AHB, const TRect& ARect, const TRect& AContenu, TPoint& APos,
+                 int& AMaxX, bool AFond, bool AOk);
 
   std::string FHTMLString, FPlainText;
-  bool FLoaded = false, FVClEnabled = true, FWordsSelected = false, FCouleursAuto = true, FPageBreak = false;
+  bool FLoaded = false, FVClEnabled = true, FWordsSelected = false, FCouleursAuto = true;
   TColor FOverrideFtClr = 0;
   double FPrepareTime = 0, FDrawingTime = 0;
   int FDocMargin = -1;
   TypeLineSpacing FLineSpacing = lsTiny;
   float FZoomFactor = 1.0f;
   TypeUrlType FUrlType = utDefault;
-  int FLastPageY = 0, FPageIndex = 0, FPageSize = 0, FOrigineY = 0;
-  std::vector<int> FPagesHeights, FSuggestedCuts;
+  int FPageSize = 0;
+  std::vector<int> FPagesHeights;
+  TContexteDisposition FDernierePasse;
   IPtr<IGestionCacheImages> FCacheImages;
   const TRegistreObjetsHtml* FRegistreObjets = nullptr;
   std::vector<THtmlContent*> FOuverts;  // opened nodes while tokenizing, in creation order
   // While tokenizing: the last thing read was inline content (text, an inline element opened or
   // closed), and white space read after it waits to see whether inline content follows.
   bool FDernierEnLigne = false, FBlancEnAttente = false;
-  std::unordered_map<std::string, TSize> FCacheMesures;  // text extents of the Draw in progress
 };
 
 // Layout dump: one line per node (depth, kind, rectangles, texts of text pieces), for tests and

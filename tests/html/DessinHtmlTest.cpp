@@ -241,8 +241,8 @@ TEST(ImpressionPdf, DrawingAPagePastThePageHeightsStopsTheProgram) {
   doc.GetPagesHeights({100}, 100);
   doc.Draw(canvas, Rect(0, 0, 300, 120), Options({doMultiPages}), e);
   ASSERT_TRUE(e & (1u << deNotFinished));
-  ASSERT_EQ(1, doc.PageIndex());
-  EXPECT_DEATH(doc.Draw(canvas, Rect(0, 0, 300, 120), Options({doMultiPages}), e), "assertion failed: FPageIndex >= 0");
+  ASSERT_EQ(1, doc.DernierePasse().PageIndex);
+  EXPECT_DEATH(doc.Draw(canvas, Rect(0, 0, 300, 120), Options({doMultiPages}), e), "assertion failed: passe.PageIndex >= 0");
 }
 
 TEST(RedessinNoeud, RepaintsOneInputInItsPlace) {

@@ -1,0 +1,46 @@
+#include "html/ContexteDisposition.h"
+
+#include <algorithm>
+#include <charconv>
+
+void TContexteDisposition::ResetLine() {
+  LineSize = 0;
+  IncreaseLineInputTop = 0;
+  IncreaseLineInputBottom = 0;
+  FirstOfTheLine = true;
+}
+
+void TContexteDisposition::GrowLineForInput(int ATop, int ABottom) {
+  IncreaseLineInputTop = std::max(IncreaseLineInputTop, ATop);
+  IncreaseLineInputBottom = std::max(IncreaseLineInputBottom, ABottom);
+}
+
+namespace {
+
+void AjouterNombre(std::string& ACle, long long AValeur) {
+  char t[24];
+  const auto r = std::to_chars(t, t + sizeof t, AValeur);
+  ACle.append(t, r.ptr);
+  ACle += '\x01';
+}
+
+}  // namespace
+
+TSize TContexteDisposition::Mesurer(const std::string& ATexte) {
+  // The same pieces are measured by every pass and sub-pass of one Draw: shaping them once is enough.
+  const TFont& f = Canvas->Font;
+  std::string cle;
+  cle.reserve(f.Name.size() + ATexte.size() + 32);
+  cle += f.Name;
+  cle += '\x01';
+  AjouterNombre(cle, f.Height);
+  AjouterNombre(cle, static_cast<long long>(f.Style));
+  AjouterNombre(cle, f.PixelsPerInch);
+  cle += ATexte;
+  auto it = CacheMesures.find(cle);
+  if (it != CacheMesures.end()) return it->second;
+  const TSize t = Canvas->TextExtent(ATexte);
+  if (CacheMesures.size() > 100'000) CacheMesures.clear();
+  CacheMesures.emplace(std::move(cle), t);
+  return t;
+}
