@@ -108,8 +108,7 @@ IPtr<IMagasinCertificats> OuvrirPem(const std::vector<uint8_t>& AOctets, const s
   IPtr<IMagasinCertificats> m = CreerInterface<IMagasinCertificats, TMagasinCertificats>(certstore::CreerMagasinMemoire("PEM"));
   bool cleUtilisee = cle == nullptr;
   for (X509*& x : certificats) {
-    certstore::PContexte ctx = certstore::CreerContexte(x);
-    X509_free(x);  // the context holds its own reference
+    certstore::PContexte ctx = certstore::CreerContexte(x);  // takes the reference over
     x = nullptr;
     if (cle && X509_check_private_key(ctx->Certificat, cle) == 1) {
       EVP_PKEY_up_ref(cle);
