@@ -331,6 +331,8 @@ void TFrameConfigAdminWindows::ConstruirePageReservations() {
       static_cast<TOruOptions>((1u << AvecCreation) | (1u << AvecSuppression) | (1u << AvecModification)));
   ListeReservations->SetFixedRows(2);  // the titles, then the creation line
   ListeReservations->SurSuppression = [this](TVrCustomSkinListe*) { SupprimerReservationSelectionnee(); };
+  // One prefix per creation: the reservation made is selected, no new line follows.
+  ListeReservations->SurTerminerCreation = [](TVrCustomSkinListe*) { return false; };
 }
 
 void TFrameConfigAdminWindows::ConstruirePageLiaisons() {
