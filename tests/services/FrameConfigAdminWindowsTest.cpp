@@ -574,7 +574,18 @@ TEST_F(CreationsConfigAdminWindowsTest, ARequestToCopyTheProxySettingsCopiesThem
 }
 
 // The bindings page in both themes, one binding listed.
-class ImagesLiaisonsConfigAdminWindows : public CreationsConfigAdminWindowsTest, public ::testing::WithParamInterface<bool> {};
+class ImagesLiaisonsConfigAdminWindows : public CreationsConfigAdminWindowsTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  // The theme's system colours, as the application installs them (the edits' texts follow them).
+  void SetUp() override {
+    CreationsConfigAdminWindowsTest::SetUp();
+    InstallerCouleursSystemeTheme();
+  }
+  void TearDown() override {
+    DefinirResolveurCouleurSysteme(nullptr);
+    CreationsConfigAdminWindowsTest::TearDown();
+  }
+};
 
 TEST_P(ImagesLiaisonsConfigAdminWindows, TheBindingsPageMatchesItsReference) {
   const bool sombre = GetParam();
