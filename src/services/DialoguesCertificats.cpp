@@ -231,20 +231,28 @@ bool TFicheImportCertificats::Importer() {
   return true;
 }
 
+IPtr<IMagasinCertificats> OuvrirFichierCertificats(const std::vector<uint8_t>& AOctets, const std::string& AMotDePasse,
+                                                   const std::string& ANom, bool AMachine) {
+  if (AOctets.size() > KTailleMaxFichierCertificats)
+    throw Exception(FormatRes(DialoguesCertificats_RS_FichierTropGrand_S, {ANom}));
+  if (EstPem(AOctets)) return OuvrirPem(AOctets, AMotDePasse, ANom);
+  try {
+    return ImporterMagasinPfx(AOctets, TypeMotDePasseOffusque::Create(AMotDePasse), AMachine ? gjcMachine : gjcUtilisateur,
+                              false);
+  } catch (const Exception&) {
+    throw Exception(FormatRes(DialoguesCertificats_RS_MotDePasseIncorrect_S, {ANom}));
+  }
+}
+
 size_t ImporterFichierCertificats(const std::string& AChemin, const std::string& AMotDePasse,
                                   const IPtr<IMagasinCertificats>& AMagasin, bool AMachine) {
   std::vector<uint8_t> octets = LireFichier(AChemin);
   IPtr<IMagasinCertificats> source;
-  if (EstPem(octets)) {
-    source = OuvrirPem(octets, AMotDePasse, AChemin);
-  } else {
-    try {
-      source = ImporterMagasinPfx(octets, TypeMotDePasseOffusque::Create(AMotDePasse), AMachine ? gjcMachine : gjcUtilisateur,
-                                  false);
-    } catch (const Exception&) {
-      crypto::Effacer(octets);
-      throw Exception(FormatRes(DialoguesCertificats_RS_MotDePasseIncorrect_S, {AChemin}));
-    }
+  try {
+    source = OuvrirFichierCertificats(octets, AMotDePasse, AChemin, AMachine);
+  } catch (const Exception&) {
+    crypto::Effacer(octets);
+    throw;
   }
   crypto::Effacer(octets);
   const std::vector<IPtr<ICertificat>> certificats = source->GetCertificats();

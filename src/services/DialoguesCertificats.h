@@ -81,6 +81,12 @@ class TFicheImportCertificats : public TVrCustomBoiteDeDialogue {
   size_t FNombreImportes = 0;
 };
 
+// The certificates of a PKCS #12 or PEM file's bytes, in a temporary store (with the private key
+// when the file holds the matching one). ANom names the file in the messages. Raises, with a
+// message for the user, on bytes that hold no certificate or do not open with the password.
+IPtr<IMagasinCertificats> OuvrirFichierCertificats(const std::vector<uint8_t>& AOctets, const std::string& AMotDePasse,
+                                                   const std::string& ANom, bool AMachine);
+
 // Adds every certificate of a PKCS #12 or PEM file to the store, with its private key when the
 // file holds the matching one; answers how many. Raises, with nothing added, on a file that
 // cannot be read, is too large, holds no certificate or does not open with the password.
