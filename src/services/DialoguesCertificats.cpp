@@ -236,10 +236,11 @@ IPtr<IMagasinCertificats> OuvrirFichierCertificats(const std::vector<uint8_t>& A
   if (AOctets.size() > KTailleMaxFichierCertificats)
     throw Exception(FormatRes(DialoguesCertificats_RS_FichierTropGrand_S, {ANom}));
   if (EstPem(AOctets)) return OuvrirPem(AOctets, AMotDePasse, ANom);
+  // The password as typed: blanks at its ends belong to it.
   try {
-    return ImporterMagasinPfx(AOctets, TypeMotDePasseOffusque::Create(AMotDePasse), AMachine ? gjcMachine : gjcUtilisateur,
-                              false);
-  } catch (const Exception&) {
+    return CreerInterface<IMagasinCertificats, TMagasinCertificats>(certstore::ImporterPfx(
+        AOctets, AMotDePasse, AMachine ? certstore::TypeGenreCles::Machine : certstore::TypeGenreCles::Utilisateur, false));
+  } catch (const certstore::EErreurMagasin&) {
     throw Exception(FormatRes(DialoguesCertificats_RS_MotDePasseIncorrect_S, {ANom}));
   }
 }

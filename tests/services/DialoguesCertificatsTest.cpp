@@ -57,6 +57,7 @@ class DialoguesCertificatsTest : public FormesCouleursTest {
 
 TEST_F(DialoguesCertificatsTest, FilesAreImportedWithTheirKeysOrRefusedWithNothingAdded) {
   Ecrire(Chemin("serveur.pfx"), Octets(Serveur.ExporterPkcs12("secret", "Serveur")));
+  Ecrire(Chemin("blancs.pfx"), Octets(Serveur.ExporterPkcs12(" secret ", "Serveur")));
   Ecrire(Chemin("serveur.pem"), Serveur.ChainePem() + Serveur.ClePem());
   Ecrire(Chemin("certificat.crt"), Serveur.CertificatPem());
   Ecrire(Chemin("cle-d-un-autre.pem"), Serveur.CertificatPem() + Autre.ClePem());
@@ -73,6 +74,8 @@ TEST_F(DialoguesCertificatsTest, FilesAreImportedWithTheirKeysOrRefusedWithNothi
   const Cas cas[] = {
       {"PKCS #12 with its password", "serveur.pfx", "secret", 1, true, ""},
       {"PKCS #12, wrong password", "serveur.pfx", "faux", 0, false, "Le fichier " + Chemin("serveur.pfx") + " ne peut pas être ouvert"},
+      {"a password with blanks at its ends, as typed", "blancs.pfx", " secret ", 1, true, ""},
+      {"the same without its blanks", "blancs.pfx", "secret", 0, false, "Le fichier " + Chemin("blancs.pfx") + " ne peut pas être ouvert"},
       {"PEM chain and key", "serveur.pem", "", 1, true, ""},
       {"PEM certificate alone", "certificat.crt", "", 1, false, ""},
       {"PEM key of another certificate", "cle-d-un-autre.pem", "", 0, false,
