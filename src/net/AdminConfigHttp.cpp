@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
+#include <grp.h>
 #include <pwd.h>
 
 #include <algorithm>
@@ -61,17 +62,10 @@ bool AdresseDepuisCle(const std::string& ACle, TAdresseSocket& AAdresse, std::st
   return true;
 }
 
-std::string NomCompte(const std::string& ASid) {
-  static const std::pair<const char*, const char*> connus[] = {
-      {"S-1-1-0", "Tout le monde"},
-      {"S-1-5-18", "AUTORITE NT\\Système"},
-      {"S-1-5-19", "AUTORITE NT\\SERVICE LOCAL"},
-      {"S-1-5-20", "AUTORITE NT\\SERVICE RÉSEAU"},
-      {"S-1-5-11", "AUTORITE NT\\Utilisateurs authentifiés"},
-      {"S-1-5-32-544", "BUILTIN\\Administrateurs"},
-      {"S-1-5-32-545", "BUILTIN\\Utilisateurs"},
-  };
-  for (const auto& [sid, nom] : connus)
+}  // namespace
+
+std::string TAdminConfigHttp::NomCompte(const std::string& ASid) {
+  for (const auto& [sid, nom] : ComptesConnus())
     if (ASid == sid) return nom;
   // Unix accounts as mapped into SIDs: S-1-22-1-<uid>.
   if (ASid.rfind("S-1-22-1-", 0) == 0) {
@@ -80,10 +74,28 @@ std::string NomCompte(const std::string& ASid) {
     uid_t uid = static_cast<uid_t>(std::strtoul(ASid.c_str() + 9, nullptr, 10));
     if (getpwuid_r(uid, &p, tampon, sizeof tampon, &r) == 0 && r) return r->pw_name;
   }
+  // Unix groups: S-1-22-2-<gid>.
+  if (ASid.rfind("S-1-22-2-", 0) == 0) {
+    group g{}, *r = nullptr;
+    char tampon[4096];
+    gid_t gid = static_cast<gid_t>(std::strtoul(ASid.c_str() + 9, nullptr, 10));
+    if (getgrgid_r(gid, &g, tampon, sizeof tampon, &r) == 0 && r) return r->gr_name;
+  }
   return ASid;
 }
 
-}  // namespace
+const std::vector<std::pair<std::string, std::string>>& TAdminConfigHttp::ComptesConnus() {
+  static const std::vector<std::pair<std::string, std::string>> connus = {
+      {"S-1-1-0", "Tout le monde"},
+      {"S-1-5-18", "AUTORITE NT\\Système"},
+      {"S-1-5-19", "AUTORITE NT\\SERVICE LOCAL"},
+      {"S-1-5-20", "AUTORITE NT\\SERVICE RÉSEAU"},
+      {"S-1-5-11", "AUTORITE NT\\Utilisateurs authentifiés"},
+      {"S-1-5-32-544", "BUILTIN\\Administrateurs"},
+      {"S-1-5-32-545", "BUILTIN\\Utilisateurs"},
+  };
+  return connus;
+}
 
 TypeReservationUrl TypeReservationUrl::Create(const std::string& APrefixe, const std::string& ASddl) {
   TypeReservationUrl r;
@@ -164,7 +176,33 @@ TAdminConfigHttp::TAdminConfigHttp() {
   }
 }
 
+bool TAdminConfigHttp::PrefixeUrlValide(const std::string& APrefixe) {
+  // As the system's HTTP server takes them: "http" or "https", "://", a host ("+", "*", a name
+  // or an address), an explicit port and a path ending with "/"; no blank, no control character.
+  if (APrefixe.empty() || APrefixe.size() > KLongueurMaxPrefixeUrl || APrefixe.back() != '/') return false;
+  for (unsigned char c : APrefixe)
+    if (c <= ' ' || c == 0x7F) return false;
+  const std::string m = Minuscules(APrefixe);
+  size_t debut;
+  if (m.rfind("http://", 0) == 0) debut = 7;
+  else if (m.rfind("https://", 0) == 0) debut = 8;
+  else return false;
+  const size_t chemin = m.find('/', debut);
+  const std::string autorite = m.substr(debut, chemin - debut);
+  const size_t deuxPoints = autorite.rfind(':');
+  if (deuxPoints == std::string::npos || deuxPoints == 0) return false;
+  const std::string hote = autorite.substr(0, deuxPoints);
+  if (hote.find_first_of("@?#") != std::string::npos) return false;
+  if (hote.front() == '[' ? hote.back() != ']' : hote.find_first_of("[]") != std::string::npos) return false;
+  const std::string port = autorite.substr(deuxPoints + 1);
+  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+  const unsigned long n = std::strtoul(port.c_str(), nullptr, 10);
+  return n >= 1 && n <= 65535 && m.find_first_of("?#", chemin) == std::string::npos;
+}
+
 void TAdminConfigHttp::CreerReservation(const TypeReservationUrl& AReservation) {
+  if (!PrefixeUrlValide(AReservation.PrefixeUrl))
+    Lever(AdminConfigHttp_RS_EchecCreationReservation_SDS, {AReservation.PrefixeUrl}, httpcfg::ParametreIncorrect);
   uint32_t code = httpcfg::DefinirConfiguration(httpcfg::ConfigUrlAcl, AReservation.PrefixeUrl, AReservation.Sddl);
   if (code == httpcfg::ExisteDeja) {
     std::string prefixe = AReservation.PrefixeUrl;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/UrlDecomposee.h"
@@ -80,6 +81,16 @@ class TAdminConfigHttp {
   void SupprimerLiaisonCertificat(TypeLiaisonCertificat ALiaison);
   std::vector<TypeLiaisonCertificat> ListerLiaisonsCertificats();
   void VerifierLiaisonsCertificatsAveclePort(uint16_t APort);
+
+  // Whether a text is a URL prefix the HTTP server takes ("http://+:80/chemin/"); anything else
+  // is refused by CreerReservation with the server's "bad argument" code.
+  static bool PrefixeUrlValide(const std::string& APrefixe);
+  static constexpr size_t KLongueurMaxPrefixeUrl = 2048;
+  // The readable name of an account given by its SID text: the system's well-known accounts, Unix
+  // users (S-1-22-1-<uid>) and groups (S-1-22-2-<gid>); the SID itself when none is known.
+  static std::string NomCompte(const std::string& ASid);
+  // The well-known accounts: SID text and name.
+  static const std::vector<std::pair<std::string, std::string>>& ComptesConnus();
 
   static std::string SddlEnClair(const std::string& ASddl, bool AAvecSddl);
   static std::vector<std::string> DroitsEnClair(const std::vector<TypeReservationUrl>& AReservations, bool AAvecSddl);

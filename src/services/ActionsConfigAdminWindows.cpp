@@ -7,6 +7,7 @@
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/Format.h"
 #include "services/ServiceControlManager.h"
+#include "shell/ApplicationConfigAdminWindows.h"
 
 namespace {
 
@@ -72,6 +73,15 @@ bool ExecuterActionServiceWindows(const TypeParamGestionServiceWindows& A, bool 
   return reussi;
 }
 
+void CopierConfigHttpVersSysteme() {
+  // Started through pkexec the process has root's environment: the settings are those of the user
+  // who asked, in the data folder the request's checks use.
+  const std::string dossier = LimitesAdministrationProcessus().DossierDonnees;
+  if (dossier.empty())
+    throw Exception(FormatRes(SessionsClientsHttp_RS_ConfigIntrouvable_S, {std::string(TThreadConfigClientsHttp::NomFichier)}));
+  CopierConfigTremalinVersConfigSysteme(dossier);
+}
+
 TResultatConfigAdmin AppliquerRequeteConfigAdmin(const TypeParamConfigAdminWindows& P, const IPtr<IAttente>& AAttente) {
   TResultatConfigAdmin r;
   if (!P.DossierConfig.empty()) {
@@ -84,8 +94,7 @@ TResultatConfigAdmin AppliquerRequeteConfigAdmin(const TypeParamConfigAdminWindo
     r.Messages.push_back(Format(LoadResString(FrameConfigAdminWindows_RS_DroitsModifies_S), {P.DossierConfig}));
   }
   if (P.ChangerConfigHttpSysteme) {
-    // The program's own HTTP configuration, kept in its data folder.
-    CopierConfigTremalinVersConfigSysteme(DossierDonneesApplicationCommunes() + "/Tremalin");
+    CopierConfigHttpVersSysteme();
     r.Messages.push_back(LoadResString(FrameConfigAdminWindows_RS_ConfigHttpCopiee));
   }
   if (P.ServiceWindows.Action != GASW_Aucune)

@@ -45,6 +45,11 @@ struct TResultatConfigAdmin {
                                                 bool ASansMessageReussite, const IPtr<IAttente>& AAttente,
                                                 std::vector<std::string>& AMessages);
 
+// Copies the program's own proxy settings (the asking user's data folder, as the privileged side
+// knows it) to the machine's default proxy configuration. Raises when they cannot be read or
+// written.
+void CopierConfigHttpVersSysteme();
+
 // The request's work as an administrator: the data folder (created, rights repaired), then the
 // service action. The request must have been checked (VerifierParametreConfigAdmin) before.
 // A folder whose rights cannot be changed raises.

@@ -1,10 +1,14 @@
 #include "services/FrameConfigAdminWindows.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
 #include "core/ExceptionSysteme.h"
+#include "core/FragmentSgml.h"
 #include "core/I_MessageSimple.h"
 #include "inputs/UtilAffichageListeActions.h"
 #include "list/PeintreCellules.h"
@@ -12,7 +16,13 @@
 #include "platform/rtl/Format.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Formes.h"
+#include "inputs/SaisieEnPlace.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/rtl/Hexadecimal.h"
+#include "net/TestCertificatServeur.h"
 #include "services/ActionsConfigAdminWindows.h"
+#include "services/DialoguesCertificats.h"
+#include "services/EditeurSddl.h"
 
 namespace {
 
@@ -145,9 +155,17 @@ void TInfoColonneReservation::DessinerCelluleCreation(int32_t, int32_t, TRect& A
                                     taLeftJustify, fsItalic, clNone, TBrushStyle::bsClear, taVerticalCenter);
 }
 
-void TInfoColonneReservation::AppliquerProcedureEdition(int32_t, int32_t, TypeToucheDeValidation&,
+void TInfoColonneReservation::AppliquerProcedureEdition(int32_t, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
                                                         bool& AContinuerEdition) {
   AContinuerEdition = false;
+  if (!FFrame->EstAdministrateur()) return;
+  const int32_t fixes = OruStringList ? OruStringList->FixedRows() : 1;
+  if (ARow == fixes - 1) {  // the creation line
+    if (FType == crPrefixeUrl) FFrame->CreerReservationEnPlace(AToucheFinale);
+    return;
+  }
+  const int32_t i = IndexLigne(*this, ARow, FFrame->Reservations());
+  if (i >= 0 && FType == crSddl) FFrame->EditerDroitsReservation(static_cast<size_t>(i));
 }
 
 TInfoColonneLiaison* TInfoColonneLiaison::CreateCol(TVrSkinListe& AListe, TFrameConfigAdminWindows& AFrame,
@@ -183,8 +201,10 @@ void TInfoColonneLiaison::DessinerCellule(int32_t, int32_t ARow, TRect& ARect, T
   Dessiner(*this, ARect, Texte(ARow), AState, taLeftJustify, clNone);
 }
 
-void TInfoColonneLiaison::AppliquerProcedureEdition(int32_t, int32_t, TypeToucheDeValidation&, bool& AContinuerEdition) {
+void TInfoColonneLiaison::AppliquerProcedureEdition(int32_t, int32_t ARow, TypeToucheDeValidation&, bool& AContinuerEdition) {
   AContinuerEdition = false;
+  const int32_t i = IndexLigne(*this, ARow, FFrame->Liaisons());
+  if (i >= 0 && FType == crCertificat) FFrame->AfficherCertificatLiaison(static_cast<size_t>(i));
 }
 
 TInfoColonneService* TInfoColonneService::CreateCol(TVrSkinListe& AListe, TFrameConfigAdminWindows& AFrame,
@@ -311,6 +331,8 @@ void TFrameConfigAdminWindows::ConstruirePageReservations() {
       static_cast<TOruOptions>((1u << AvecCreation) | (1u << AvecSuppression) | (1u << AvecModification)));
   ListeReservations->SetFixedRows(2);  // the titles, then the creation line
   ListeReservations->SurSuppression = [this](TVrCustomSkinListe*) { SupprimerReservationSelectionnee(); };
+  // One prefix per creation: the reservation made is selected, no new line follows.
+  ListeReservations->SurTerminerCreation = [](TVrCustomSkinListe*) { return false; };
 }
 
 void TFrameConfigAdminWindows::ConstruirePageLiaisons() {
@@ -341,6 +363,7 @@ void TFrameConfigAdminWindows::ConstruirePageLiaisons() {
   BtnAssistantImportCertificats->SetParent(GroupBoxImport);
   BtnAssistantImportCertificats->SetCaption(LoadResString(FrameConfigAdminWindows_RS_LancerAssistant));
   BtnAssistantImportCertificats->SetBounds(700, 20, 150, 28);
+  BtnAssistantImportCertificats->OnClick = [this](TControl*) { ImporterCertificats(); };
 
   GroupBoxCreation = new TVrGroupBox(PanelCommandesLiaisons);
   GroupBoxCreation->SetParent(PanelCommandesLiaisons);
@@ -380,6 +403,13 @@ void TFrameConfigAdminWindows::ConstruirePageLiaisons() {
   BtnCreerLiaisons->SetParent(GroupBoxCreation);
   BtnCreerLiaisons->SetCaption(LoadResString(FrameConfigAdminWindows_RS_CreerLiaisons));
   BtnCreerLiaisons->SetBounds(700, 66, 150, 28);
+  BtnCreerLiaisons->OnClick = [this](TControl*) {
+    try {
+      CreerLiaisons();
+    } catch (const Exception& e) {
+      Message(e.Message());
+    }
+  };
 
   ListeLiaisons = new TVrSkinListe(OngletLiaisons);
   ListeLiaisons->SetParent(OngletLiaisons);
@@ -514,6 +544,11 @@ bool TFrameConfigAdminWindows::AppliquerParametres(const TypeParamConfigAdminWin
       throw Exception(Format(LoadResString(FrameConfigAdminWindows_RS_EchecModificationDroits_SDS),
                              {FParam.DossierConfig, static_cast<uint32_t>(code), TexteErreurSysteme(static_cast<uint32_t>(code))}));
     PosterMessageDiffere(Format(LoadResString(FrameConfigAdminWindows_RS_DroitsModifies_S), {FParam.DossierConfig}));
+  }
+
+  if (FParam.ChangerConfigHttpSysteme) {
+    CopierConfigHttpVersSysteme();  // raises what stops it, as the other steps
+    PosterMessageDiffere(LoadResString(FrameConfigAdminWindows_RS_ConfigHttpCopiee));
   }
 
   if (!FParam.UrlAReserver.empty()) {
@@ -721,6 +756,165 @@ void TFrameConfigAdminWindows::SurChangementTypesLiaisons() {
   BtnCreerLiaisons->SetCaption(LoadResString(n == 1 ? FrameConfigAdminWindows_RS_CreerLiaison
                                                     : FrameConfigAdminWindows_RS_CreerLiaisons));
   BtnCreerLiaisons->SetEnabled(FEstAdministrateur && n != 0);
+}
+
+void TFrameConfigAdminWindows::CreerReservationEnPlace(TypeToucheDeValidation& AToucheFinale) {
+  TTremalinListe& g = ListeReservations->Liste();
+  std::string prefixe = LoadResString(FrameConfigAdminWindows_RS_PrefixeInitial);
+  TypeToucheDeValidation touche = tvAucune;
+  const bool pris = SaisirTexteDansRectangle(&g, g.RectEdition(), static_cast<int>(TAdminConfigHttp::KLongueurMaxPrefixeUrl),
+                                             false, true, ToucheValidationRetour, touche, prefixe, {}, false);
+  AToucheFinale = touche;
+  if (pris && touche == tvRetour) (void)CreerReservation(prefixe);
+}
+
+bool TFrameConfigAdminWindows::CreerReservation(const std::string& APrefixe) {
+  if (!FEstAdministrateur || !FAdminConfigHttp) return false;
+  try {
+    FAdminConfigHttp->CreerReservation(TypeReservationUrl::Create(APrefixe, KSddlReservationParDefaut));
+  } catch (const Exception& e) {
+    Message(e.Message());
+    return false;
+  }
+  ListeReservations->ViderSelection();
+  Actualiser();
+  (void)SelectionnerReservation(APrefixe);
+  Message(Remplir(FrameConfigAdminWindows_RS_PrefixeReserve_S, APrefixe));
+  return true;
+}
+
+void TFrameConfigAdminWindows::EditerDroitsReservation(size_t AIndice) {
+  if (!FEstAdministrateur || !FAdminConfigHttp || AIndice >= FReservations.size()) return;
+  const TypeReservationUrl ancienne = FReservations[AIndice];
+  // Full access shows as both rights ticked.
+  std::string sddl = RemplacerTout(ancienne.Sddl, "GA", "GXGW");
+  const std::vector<TypeDroitPropose> droits = {{0x20000000u, LoadResString(FrameConfigAdminWindows_RS_DroitEcouter)},
+                                                {0x40000000u, LoadResString(FrameConfigAdminWindows_RS_DroitDeleguer)}};
+  bool change = false;
+  try {
+    TEditeurSddl editeur;
+    change = editeur.Editer(this, ancienne.PrefixeUrl, sddl, droits);
+  } catch (const Exception& e) {
+    Message(e.Message());
+    return;
+  }
+  if (!change) return;
+  sddl = RemplacerTout(sddl, "GXGW", "GA");
+  if (const size_t p = sddl.find("D:AR"); p != std::string::npos) sddl.replace(p, 4, "D:");
+  try {
+    FAdminConfigHttp->SupprimerReservation(ancienne);
+    try {
+      FAdminConfigHttp->CreerReservation(TypeReservationUrl::Create(ancienne.PrefixeUrl, sddl));
+    } catch (const Exception&) {
+      // The reservation is not lost for a refused change: the former rights come back.
+      FAdminConfigHttp->CreerReservation(ancienne);
+      throw;
+    }
+  } catch (const Exception& e) {
+    Message(e.Message());
+  }
+  Actualiser();
+  (void)SelectionnerReservation(ancienne.PrefixeUrl);
+}
+
+void TFrameConfigAdminWindows::AfficherCertificatLiaison(size_t AIndice) {
+  if (AIndice >= FLiaisons.size()) return;
+  const TypeLiaisonCertificat& l = FLiaisons[AIndice];
+  IPtr<ICertificat> c;
+  try {
+    c = l.GetObjetCertificat();
+  } catch (const Exception&) {
+  }
+  if (!c) {
+    Message(Format(LoadResString(FrameConfigAdminWindows_RS_CertificatIntrouvable_SS),
+                   {OctetsEnHexa(l.EmpreinteCertificat, true), l.NomMagasin.empty() ? std::string("MY") : l.NomMagasin}));
+    return;
+  }
+  AfficherCertificat(c, this);
+}
+
+void TFrameConfigAdminWindows::ImporterCertificats() {
+  if (!FEstAdministrateur) return;
+  IPtr<IMagasinCertificats> magasin;
+  try {
+    magasin = OuvrirMagasinCertificats("MY", true);
+  } catch (const Exception& e) {
+    Message(e.Message());
+    return;
+  }
+  if (LancerAssistantImportCertificats(this, LoadResString(FrameConfigAdminWindows_RS_TitreImport), magasin, true) > 0)
+    Actualiser();  // a binding's certificate may have come
+}
+
+void TFrameConfigAdminWindows::CreerLiaisons() {
+  if (!FEstAdministrateur || !FAdminConfigHttp) return;
+  const int32_t port = EdPortTcp->Value();
+  if (port < 1 || port > 65535) throw Exception(LoadResString(FrameConfigAdminWindows_RS_PortIncorrect));
+  std::string hote;
+  if (cbHote->Checked()) {
+    hote = edHote->Text();
+    const size_t debut = hote.find_first_not_of(" \t");
+    hote = debut == std::string::npos ? std::string() : hote.substr(debut, hote.find_last_not_of(" \t") - debut + 1);
+    if (hote.empty()) throw Exception(LoadResString(FrameConfigAdminWindows_RS_HoteObligatoire));
+  }
+  IPtr<ICertificat> certificat = ChoisirCertificatDansMagasin(OuvrirMagasinCertificats("MY", true), this);
+  if (!certificat) return;
+  VerifierCertificatServeur(certificat);
+  try {
+    certificat->ModifierDroitsClePrivee(KSddlClePriveeLiaison);
+  } catch (const Exception&) {
+    // The key keeps the rights it had; the binding works for the server that can read it.
+  }
+  TypeLiaisonCertificat modele;
+  modele.EmpreinteCertificat = certificat->GetEmpreinte(crypto::AlgoSha1);
+  modele.NomMagasin = "MY";
+  modele.AppId = *TGUID::TryParse(KAppIdLiaisons);
+  auto adresse = [&](int AFamille) {
+    TAdresseSocket a{};
+    if (AFamille == AF_INET6) {
+      auto& v6 = reinterpret_cast<sockaddr_in6&>(a);
+      v6.sin6_family = AF_INET6;
+      v6.sin6_port = htons(static_cast<uint16_t>(port));
+    } else {
+      auto& v4 = reinterpret_cast<sockaddr_in&>(a);
+      v4.sin_family = AF_INET;
+      v4.sin_port = htons(static_cast<uint16_t>(port));
+    }
+    return a;
+  };
+  int creees = 0;
+  try {
+    if (cbHote->Checked()) {
+      try {
+        TesterEchangeTLS(hote, certificat);
+      } catch (const std::exception&) {
+        throw Exception(Remplir(FrameConfigAdminWindows_RS_CertificatHoteRefuse_S, hote));
+      }
+      TypeLiaisonCertificat l = modele;
+      l.MasqueReseau = adresse(AF_INET);
+      l.Hote = MinusculesAscii(hote);
+      FAdminConfigHttp->CreerLiaisonCertificat(l);
+      ++creees;
+    }
+    if (cbDefautIpV4->Checked()) {
+      TypeLiaisonCertificat l = modele;
+      l.MasqueReseau = adresse(AF_INET);
+      FAdminConfigHttp->CreerLiaisonCertificat(l);
+      ++creees;
+    }
+    if (cbDefautIpV6->Checked()) {
+      TypeLiaisonCertificat l = modele;
+      l.MasqueReseau = adresse(AF_INET6);
+      FAdminConfigHttp->CreerLiaisonCertificat(l);
+      ++creees;
+    }
+  } catch (const Exception&) {
+    if (creees > 0) Actualiser();  // what was made before the failure shows
+    throw;
+  }
+  if (creees == 0) return;
+  Actualiser();
+  Message(LoadResString(creees == 1 ? FrameConfigAdminWindows_RS_LiaisonCreee : FrameConfigAdminWindows_RS_LiaisonsCreees));
 }
 
 bool TFrameConfigAdminWindows::PeutFermer() {

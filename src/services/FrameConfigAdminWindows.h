@@ -107,9 +107,27 @@ RESOURCESTRING(FrameConfigAdminWindows_RS_ConfirmerSuppressionLiaison_S,
                "Confirmez-vous la suppression de cette liaison avec le certificat %s ?");
 RESOURCESTRING(FrameConfigAdminWindows_RS_FermerMalgreTout, "Souhaitez-vous malgré tout fermer cette fenêtre ?");
 RESOURCESTRING(FrameConfigAdminWindows_RS_LiaisonSupprimee_S, "La liaison avec le certificat %s a été supprimée.");
+RESOURCESTRING(FrameConfigAdminWindows_RS_PrefixeInitial, "http://+:80/");
+RESOURCESTRING(FrameConfigAdminWindows_RS_DroitEcouter, "Écouter");
+RESOURCESTRING(FrameConfigAdminWindows_RS_DroitDeleguer, "Déléguer");
+RESOURCESTRING(FrameConfigAdminWindows_RS_CertificatIntrouvable_SS,
+               "Certificat %0:s introuvable dans le magasin de certificats %1:s de l'ordinateur local");
+RESOURCESTRING(FrameConfigAdminWindows_RS_TitreImport, "Import de certificats");
+RESOURCESTRING(FrameConfigAdminWindows_RS_HoteObligatoire,
+               "Vous devez spécifier l'hôte pour lequel vous souhaitez créer une liaison avec un certificat.");
+RESOURCESTRING(FrameConfigAdminWindows_RS_CertificatHoteRefuse_S,
+               "Ce certificat ne peut pas être utilisé pour identifier l'hôte %s.");
+RESOURCESTRING(FrameConfigAdminWindows_RS_PortIncorrect, "Le port TCP doit être compris entre 1 et 65535.");
+RESOURCESTRING(FrameConfigAdminWindows_RS_LiaisonCreee, "Liaison créée avec succès");
+RESOURCESTRING(FrameConfigAdminWindows_RS_LiaisonsCreees, "Liaisons créées avec succès");
 
 // The Sddl of a reservation made here: the execute right for the built-in Users.
 inline constexpr const char* KSddlReservationParDefaut = "D:(A;;GX;;;BU)";
+// The rights of a binding's private key: full access for the system and the administrators. The
+// server runs under one of them; no other account reads the key.
+inline constexpr const char* KSddlClePriveeLiaison = "D:AI(A;;GA;;;SY)(A;;GA;;;BA)";
+// The application the bindings made here are filed under.
+inline constexpr const char* KAppIdLiaisons = "{23CB6E9A-ECD5-4ED5-A6BC-65F378452B07}";
 
 class TFrameConfigAdminWindows;
 
@@ -194,6 +212,21 @@ class TFrameConfigAdminWindows : public TVrSkinFrame {
   void SupprimerReservationSelectionnee();
   void SupprimerLiaisonSelectionnee();
   void SurChangementTypesLiaisons();
+  // The creation line's prefix typed in place (pre-filled "http://+:80/"), reserved when the input
+  // ends with Enter.
+  void CreerReservationEnPlace(TypeToucheDeValidation& AToucheFinale);
+  // Reserves the prefix for the built-in Users, selects it and says so; a refusal is said. True
+  // when reserved.
+  bool CreerReservation(const std::string& APrefixe);
+  // The permission editor on a reservation's rights; a change re-creates the reservation.
+  void EditerDroitsReservation(size_t AIndice);
+  // The certificate of a binding, or the message saying it is not in its store.
+  void AfficherCertificatLiaison(size_t AIndice);
+  // The bindings of the kinds ticked, on the port, from a certificate of the machine's "MY" store.
+  // Raises what stops it (no host, no usable certificate).
+  void CreerLiaisons();
+  // The import assistant into the machine's "MY" store.
+  void ImporterCertificats();
 
   const TypeParamConfigAdminWindows& Parametre() const { return FParam; }
   bool EstAdministrateur() const { return FEstAdministrateur; }

@@ -8,8 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "core/AttenteBloquante.h"
+#include "core/ClientHttp.h"
+#include "inputs/SaisieEnPlace.h"
+#include "listext/VrSelec.h"
+#include "net/MagasinsTemporaires.h"
+#include "net/SessionsClientsHttp.h"
+#include "platform/fs/DossiersSysteme.h"
+#include "platform/registry/Registre.h"
+#include "platform/rtl/Hexadecimal.h"
+#include "services/DialoguesCertificats.h"
+#include "services/EditeurSddl.h"
+#include "shell/PersistanceParametresApplicatif.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "platform/httpcfg/ConfigServeurHttp.h"
@@ -324,4 +336,275 @@ TEST_P(ImagesFrameConfigAdminWindows, TheReservationsPageMatchesItsReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesFrameConfigAdminWindows, ::testing::Bool(),
+                         [](const auto& AInfo) { return AInfo.param ? "Sombre" : "Clair"; });
+
+// ------------------------------------------------------------------------------------------------
+// Creating reservations and bindings, editing rights, the certificates of the bindings, and the
+// copy of the proxy settings a request asks for.
+
+namespace {
+
+class CreationsConfigAdminWindowsTest : public FrameConfigAdminWindowsTest {
+ protected:
+  void SetUp() override {
+    FrameConfigAdminWindowsTest::SetUp();
+    RecenserPersistanceParametresApplicatif();
+    Magasins = std::make_unique<TMagasinsTemporaires>();
+    // The authority is trusted by the user: the server check and the TLS test verify the chain.
+    X509_up_ref(Autorite.Certificat());
+    certstore::OuvrirMagasinSysteme("ROOT", false)->Ajouter(*certstore::CreerContexte(Autorite.Certificat()));
+    Serveur = Autorite.EmettreServeur({"localhost", "127.0.0.1"});
+    X509_up_ref(Serveur.Certificat.get());
+    auto ctx = certstore::CreerContexte(Serveur.Certificat.get());
+    ctx->CleEnMemoire = Serveur.Cle;
+    (void)OuvrirMagasinCertificats("MY", true)->AjouterCertificat(CreerCertificatDepuisContexte(ctx, false), "");
+  }
+  void TearDown() override {
+    FrameConfigAdminWindowsTest::TearDown();
+    Magasins.reset();
+  }
+  // Picks the first certificate of the chooser once it shows.
+  void ChoisirPremierCertificat() {
+    Ensuite([this] {
+      auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+      ASSERT_NE(f, nullptr);
+      TTremalinListe& g = f->ListeChoix().Liste();
+      const TRect r = g.CellRect(0, 1);
+      E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, r.Left + 10, (r.Top + r.Bottom) / 2));
+      E.Pilote.JusquAuRepos();
+      Cliquer(f->BoutonValider);
+    });
+  }
+  std::vector<std::string> ClesLiaisons() {
+    std::vector<std::string> r;
+    for (const auto& l : F().Liaisons()) r.push_back(l.Cle());
+    return r;
+  }
+
+  std::unique_ptr<TMagasinsTemporaires> Magasins;
+  testpki::TAutoriteTest Autorite{"Autorite Administration"};
+  testpki::TIdentiteTest Serveur;
+};
+
+}  // namespace
+
+TEST_F(CreationsConfigAdminWindowsTest, APrefixTypedOnTheCreationLineIsReservedForTheUsers) {
+  ASSERT_TRUE(Ouvrir(Requete(KTout)));
+  F().Onglets->SetActivePage(F().OngletReservations);
+  E.Pilote.JusquAuRepos();
+  // The field opens with "http://+:80/", the caret at its end; the script runs once it is up.
+  F().ListeReservations->SurRequeteCreation = [this](TVrCustomSkinListe*, const TListCoord&) {
+    Ensuite([this] {
+      auto* champ = dynamic_cast<TChampsSaisieSimple*>(Fiche->ActiveControl());
+      ASSERT_NE(champ, nullptr);
+      EXPECT_EQ(champ->Text(), "http://+:80/");
+      E.Pilote.Taper("solvard/");
+      E.Pilote.Touche(VK_RETURN);
+    });
+    return true;
+  };
+  TTremalinListe& g = F().ListeReservations->Liste();
+  const TRect r = g.CellRect(0, 1);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, r.Left + 10, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(F().Reservations().size(), 1u);
+  EXPECT_EQ(F().Reservations()[0].PrefixeUrl, "http://+:80/solvard/");
+  EXPECT_EQ(F().Reservations()[0].Sddl, KSddlReservationParDefaut);
+  EXPECT_EQ(F().ListeReservations->GetNombreSelectionnees(), 1);
+  EXPECT_EQ(Messages->Textes, (std::vector<std::string>{"Le préfixe d'URL http://+:80/solvard/ est maintenant réservé"}));
+}
+
+TEST_F(CreationsConfigAdminWindowsTest, PrefixesTheServerWouldRefuseAreRefusedWithTheirReason) {
+  struct Cas {
+    const char* Nom;
+    const char* Prefixe;
+    const char* Message;
+  };
+  const Cas cas[] = {
+      {"reserved", "http://+:8080/solvard/", "Le préfixe d'URL http://+:8080/solvard/ est maintenant réservé"},
+      {"reserved twice", "http://+:8080/solvard/", "Le préfixe d'URL http://+:8080/solvard/ est déjà réservé."},
+      {"another scheme", "ftp://+:21/solvard/",
+       "La réservation du préfixe d'URL ftp://+:21/solvard/ a échoué (0x00000057) : Paramètre incorrect."},
+      {"no port", "http://+/solvard/", "La réservation du préfixe d'URL http://+/solvard/ a échoué (0x00000057) : Paramètre incorrect."},
+      {"no final slash", "http://+:80/solvard",
+       "La réservation du préfixe d'URL http://+:80/solvard a échoué (0x00000057) : Paramètre incorrect."},
+      {"port out of range", "https://+:70000/",
+       "La réservation du préfixe d'URL https://+:70000/ a échoué (0x00000057) : Paramètre incorrect."},
+      {"a blank", "http://+:80/a b/", "La réservation du préfixe d'URL http://+:80/a b/ a échoué (0x00000057) : Paramètre incorrect."},
+  };
+  ASSERT_TRUE(Ouvrir(Requete(KTout)));
+  for (const Cas& c : cas) {
+    Messages->Textes.clear();
+    const bool attendu = std::string(c.Message).find("maintenant") != std::string::npos;
+    EXPECT_EQ(F().CreerReservation(c.Prefixe), attendu) << c.Nom;
+    EXPECT_EQ(Messages->Textes, std::vector<std::string>{c.Message}) << c.Nom;
+  }
+  EXPECT_EQ(F().Reservations().size(), 1u);
+}
+
+TEST_F(CreationsConfigAdminWindowsTest, EditedRightsReplaceTheReservationsAndFullAccessIsWrittenBack) {
+  TypeParamConfigAdminWindows p = Requete(KTout);
+  p.UrlAReserver = "http://+:80/solvard/";
+  ASSERT_TRUE(Ouvrir(p));
+  Ensuite([&] {
+    auto* f = dynamic_cast<TFicheEditeurSddl*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Autorisations pour http://+:80/solvard/");
+    f->EdCompte->SetText("root");
+    Cliquer(f->BtnAjouter);
+    E.Pilote.JusquAuRepos();
+    Cliquer(f->Lignes[0].Droits[1]);  // the Users may delegate too
+    E.Pilote.JusquAuRepos();
+    Cliquer(f->Bouton(VrBOK));
+  });
+  F().EditerDroitsReservation(0);
+  ASSERT_EQ(F().Reservations().size(), 1u);
+  EXPECT_EQ(F().Reservations()[0].Sddl, "D:(A;;GA;;;BU)(A;;GX;;;S-1-22-1-0)");
+  EXPECT_EQ(F().DroitsReservations()[0], "BUILTIN\\Utilisateurs peut écouter et déléguer\r\nroot peut écouter");
+  EXPECT_EQ(F().ListeReservations->GetNombreSelectionnees(), 1);
+
+  // Opened again: full access shows as both rights; cancelled, nothing is touched.
+  Ensuite([&] {
+    auto* f = dynamic_cast<TFicheEditeurSddl*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->Lignes[0].Droits[0]->Checked());
+    EXPECT_TRUE(f->Lignes[0].Droits[1]->Checked());
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  F().EditerDroitsReservation(0);
+  EXPECT_EQ(F().Reservations()[0].Sddl, "D:(A;;GA;;;BU)(A;;GX;;;S-1-22-1-0)");
+}
+
+TEST_F(CreationsConfigAdminWindowsTest, BindingsAreCreatedForTheKindsTickedOrRefusedWithTheirReason) {
+  struct Cas {
+    const char* Nom;
+    bool Hote;
+    const char* NomHote;
+    bool V4;
+    bool Choix;  // the certificate chooser shows
+    std::vector<std::string> Cles;
+    const char* Message;
+  };
+  const Cas cas[] = {
+      {"host without a name", true, "  ", true, false, {},
+       "Vous devez spécifier l'hôte pour lequel vous souhaitez créer une liaison avec un certificat."},
+      {"a host the certificate does not name", true, "autre.exemple.fr", false, true, {},
+       "Ce certificat ne peut pas être utilisé pour identifier l'hôte autre.exemple.fr."},
+      {"host and IPv4", true, " LocalHost ", true, true, {"localhost:8443", "0.0.0.0:8443"}, "Liaisons créées avec succès"},
+      {"IPv4 alone", false, "", true, true, {"0.0.0.0:8443"}, "Liaison créée avec succès"},
+  };
+  ASSERT_TRUE(Ouvrir(Requete(KTout)));
+  F().Onglets->SetActivePage(F().OngletLiaisons);
+  F().EdPortTcp->SetValue(8443);
+  for (const Cas& c : cas) {
+    fs::remove(Dossier / "httpcfg.json");
+    Messages->Textes.clear();
+    F().cbHote->SetChecked(c.Hote);
+    F().edHote->SetText(c.NomHote);
+    F().cbDefautIpV4->SetChecked(c.V4);
+    F().cbDefautIpV6->SetChecked(false);
+    E.Pilote.JusquAuRepos();
+    if (c.Choix) {
+      // The button's own handler, run at once: the chooser's script then comes after it.
+      ChoisirPremierCertificat();
+      F().BtnCreerLiaisons->OnClick(F().BtnCreerLiaisons);
+    } else {
+      Cliquer(F().BtnCreerLiaisons);
+    }
+    E.Pilote.JusquAuRepos();
+    std::vector<std::string> cles = ClesLiaisons();
+    std::sort(cles.begin(), cles.end());
+    std::vector<std::string> attendues = c.Cles;
+    std::sort(attendues.begin(), attendues.end());
+    EXPECT_EQ(cles, attendues) << c.Nom;
+    EXPECT_EQ(Messages->Textes, std::vector<std::string>{c.Message}) << c.Nom;
+  }
+  ASSERT_FALSE(F().Liaisons().empty());
+  const TypeLiaisonCertificat& l = F().Liaisons()[0];
+  EXPECT_EQ(l.EmpreinteCertificat, Serveur.Empreinte());
+  EXPECT_EQ(l.NomMagasin, "MY");
+  EXPECT_EQ(l.AppId.ToString(), KAppIdLiaisons);
+  EXPECT_EQ(F().BtnCreerLiaisons->Caption(), "Créer la liaison ...");
+}
+
+TEST_F(CreationsConfigAdminWindowsTest, ABindingsCertificateIsShownOrSaidMissing) {
+  const std::string empreinte = "00112233445566778899AABBCCDDEEFF00112233";
+  ASSERT_EQ(httpcfg::DefinirConfiguration(httpcfg::ConfigSsl, "0.0.0.0:443",
+                                          OctetsEnHexa(Serveur.Empreinte(), true) + ";" + KAppIdLiaisons + ";MY"),
+            httpcfg::Succes);
+  ASSERT_EQ(httpcfg::DefinirConfiguration(httpcfg::ConfigSsl, "0.0.0.0:444", empreinte + ";" + KAppIdLiaisons + ";MY"),
+            httpcfg::Succes);
+  ASSERT_TRUE(Ouvrir(Requete(KTout), false));  // showing needs no administrator
+  Messages->Textes.clear();
+  ASSERT_EQ(F().Liaisons().size(), 2u);
+  std::string delivreA;
+  Ensuite([&] {
+    auto* f = dynamic_cast<TFicheCertificat*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    delivreA = f->Valeurs[0]->Caption();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  F().AfficherCertificatLiaison(0);
+  EXPECT_EQ(delivreA, "localhost");
+  F().AfficherCertificatLiaison(1);
+  EXPECT_EQ(Messages->Textes,
+            (std::vector<std::string>{"Certificat " + empreinte +
+                                      " introuvable dans le magasin de certificats MY de l'ordinateur local"}));
+}
+
+TEST_F(CreationsConfigAdminWindowsTest, ARequestToCopyTheProxySettingsCopiesThemWhenTheScreenOpens) {
+  const char* ancien = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> ancienXdg = ancien ? std::optional<std::string>(ancien) : std::nullopt;
+  ::setenv("XDG_DATA_HOME", (Dossier / "donnees").c_str(), 1);
+  TRegistre::DefinirFichiersRuches((Dossier / "m.json").string(), (Dossier / "u.json").string());
+  {
+    TSessionsClientsHttp s(DossierDonneesApplicationCommunes() + "/Tremalin/", "Solvard-Test/1.0", {},
+                           [] { return TypeInfoProxyHttp{}; });
+    ASSERT_TRUE(s.SetProxyHttpTremalin("proxy.exemple.fr:3128"));
+  }
+  TypeParamConfigAdminWindows p = Requete(KServices);
+  p.ChangerConfigHttpSysteme = true;
+  EXPECT_TRUE(Ouvrir(p));
+  const TypeInfoProxyHttp systeme = GetConfigProxyParDefaut();
+  TRegistre::DefinirFichiersRuches("", "");
+  if (ancienXdg) ::setenv("XDG_DATA_HOME", ancienXdg->c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
+  EXPECT_NE(systeme.ServeurProxy.find("proxy.exemple.fr:3128"), std::string::npos) << systeme.ServeurProxy;
+  EXPECT_EQ(Messages->Textes, (std::vector<std::string>{"Les paramètres de proxy ont été copiés vers ceux par défaut du système."}));
+}
+
+// The bindings page in both themes, one binding listed.
+class ImagesLiaisonsConfigAdminWindows : public CreationsConfigAdminWindowsTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  // The theme's system colours, as the application installs them (the edits' texts follow them).
+  void SetUp() override {
+    CreationsConfigAdminWindowsTest::SetUp();
+    InstallerCouleursSystemeTheme();
+  }
+  void TearDown() override {
+    DefinirResolveurCouleurSysteme(nullptr);
+    CreationsConfigAdminWindowsTest::TearDown();
+  }
+};
+
+TEST_P(ImagesLiaisonsConfigAdminWindows, TheBindingsPageMatchesItsReference) {
+  const bool sombre = GetParam();
+  Skin()->SetThemeSombre(sombre);
+  ASSERT_EQ(httpcfg::DefinirConfiguration(httpcfg::ConfigSslSni, "localhost:8443",
+                                          OctetsEnHexa(Serveur.Empreinte(), true) + ";" + KAppIdLiaisons + ";MY"),
+            httpcfg::Succes);
+  TypeParamConfigAdminWindows p = Requete(KTout);
+  p.HotePourLiaisonSni = "LocalHost";
+  ASSERT_TRUE(Ouvrir(p));
+  F().Onglets->SetActivePage(F().OngletLiaisons);
+  // The protocols of the machine decide these boxes: the picture pins them.
+  for (TVrCheckBox* c : {F().cbDefautIpV4, F().cbDefautIpV6}) {
+    c->SetEnabled(true);
+    c->SetCocheSansEvenement(true);
+  }
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Fiche->Fenetre().Id()), std::string("ecran_admin_liaisons_") + (sombre ? "sombre" : "clair"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesLiaisonsConfigAdminWindows, ::testing::Bool(),
                          [](const auto& AInfo) { return AInfo.param ? "Sombre" : "Clair"; });

@@ -1,0 +1,226 @@
+// The certificate windows of the administration screen over stores in a temporary folder: the
+// import of PKCS #12 and PEM files (right and wrong passwords, keys that match or not, files too
+// large or empty), the import assistant driven as a user would, the choice of a certificate, and
+// the viewer with its properties, in both themes.
+#include "services/DialoguesCertificats.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "VerificationsTest.h"
+#include "forms/EnvironnementFormes.h"
+#include "graphics/ReferencesImages.h"
+#include "listext/VrSelec.h"
+#include "net/MagasinsTemporaires.h"
+#include "platform/crypto/Crypto.h"
+#include "shell/MessagesEnregistres.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Ecrire(const fs::path& AChemin, const std::string& AContenu) {
+  std::ofstream f(AChemin, std::ios::binary);
+  f << AContenu;
+}
+
+std::string Octets(const std::vector<uint8_t>& A) { return std::string(A.begin(), A.end()); }
+
+class DialoguesCertificatsTest : public FormesCouleursTest {
+ protected:
+  void SetUp() override {
+    Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
+        IPileGestionMessageSimple::IID,
+        IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
+    FormesCouleursTest::SetUp();
+    Dossier = fs::path(Magasins.Dossier()) / "fichiers";
+    fs::create_directories(Dossier);
+    Serveur = Autorite.EmettreServeur({"serveur.exemple.fr"});
+    Autre = Autorite.EmettreServeur({"autre.exemple.fr"});
+  }
+  void TearDown() override {
+    FormesCouleursTest::TearDown();
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IPileGestionMessageSimple::IID);
+  }
+  IPtr<IMagasinCertificats> MY() { return OuvrirMagasinCertificats("MY", true); }
+  std::string Chemin(const std::string& ANom) const { return (Dossier / ANom).string(); }
+
+  TMagasinsTemporaires Magasins;
+  fs::path Dossier;
+  IPtr<TMessagesEnregistres> Messages;
+  testpki::TAutoriteTest Autorite{"Autorite Essai"};
+  testpki::TIdentiteTest Serveur, Autre;
+};
+
+TEST_F(DialoguesCertificatsTest, FilesAreImportedWithTheirKeysOrRefusedWithNothingAdded) {
+  Ecrire(Chemin("serveur.pfx"), Octets(Serveur.ExporterPkcs12("secret", "Serveur")));
+  Ecrire(Chemin("blancs.pfx"), Octets(Serveur.ExporterPkcs12(" secret ", "Serveur")));
+  Ecrire(Chemin("serveur.pem"), Serveur.ChainePem() + Serveur.ClePem());
+  Ecrire(Chemin("certificat.crt"), Serveur.CertificatPem());
+  Ecrire(Chemin("cle-d-un-autre.pem"), Serveur.CertificatPem() + Autre.ClePem());
+  Ecrire(Chemin("vide.pem"), "-----BEGIN NOTHING-----\n-----END NOTHING-----\n");
+  Ecrire(Chemin("grand.pfx"), std::string(KTailleMaxFichierCertificats + 1, 'x'));
+  struct Cas {
+    const char* Nom;
+    const char* Fichier;
+    const char* MotDePasse;
+    size_t Importes;     // 0: refused
+    bool AvecCle;
+    std::string Message;  // the refusal's beginning
+  };
+  const Cas cas[] = {
+      {"PKCS #12 with its password", "serveur.pfx", "secret", 1, true, ""},
+      {"PKCS #12, wrong password", "serveur.pfx", "faux", 0, false, "Le fichier " + Chemin("serveur.pfx") + " ne peut pas être ouvert"},
+      {"a password with blanks at its ends, as typed", "blancs.pfx", " secret ", 1, true, ""},
+      {"the same without its blanks", "blancs.pfx", "secret", 0, false, "Le fichier " + Chemin("blancs.pfx") + " ne peut pas être ouvert"},
+      {"PEM chain and key", "serveur.pem", "", 1, true, ""},
+      {"PEM certificate alone", "certificat.crt", "", 1, false, ""},
+      {"PEM key of another certificate", "cle-d-un-autre.pem", "", 0, false,
+       "La clé privée du fichier " + Chemin("cle-d-un-autre.pem") + " ne correspond"},
+      {"no certificate", "vide.pem", "", 0, false, "Le fichier " + Chemin("vide.pem") + " ne contient aucun certificat."},
+      {"too large", "grand.pfx", "", 0, false, "Le fichier " + Chemin("grand.pfx") + " est trop volumineux"},
+      {"missing", "absent.pfx", "", 0, false, "Le fichier " + Chemin("absent.pfx") + " ne peut pas être lu."},
+  };
+  for (const Cas& c : cas) {
+    for (const auto& x : MY()->GetCertificats()) MY()->SupprimerCertificat(x);
+    size_t n = 0;
+    std::string message;
+    try {
+      n = ImporterFichierCertificats(Chemin(c.Fichier), c.MotDePasse, MY(), true);
+    } catch (const Exception& e) {
+      message = e.Message();
+    }
+    EXPECT_EQ(n, c.Importes) << c.Nom;
+    if (c.Importes == 0) {
+      EXPECT_EQ(message.rfind(c.Message, 0), 0u) << c.Nom << ": " << message;
+      EXPECT_TRUE(MY()->GetCertificats().empty()) << c.Nom;
+      continue;
+    }
+    IPtr<ICertificat> trouve = MY()->ChercherParEmpreinte(Serveur.Empreinte());
+    ASSERT_TRUE(trouve) << c.Nom;
+    EXPECT_EQ(trouve->AClePrivee(), c.AvecCle) << c.Nom;
+  }
+}
+
+TEST_F(DialoguesCertificatsTest, TheAssistantImportsTheFileTypedWithItsMaskedPasswordAndStaysOpenOnAFailure) {
+  Ecrire(Chemin("serveur.pfx"), Octets(Serveur.ExporterPkcs12("secret", "Serveur")));
+  Ensuite([&] {
+    auto* f = dynamic_cast<TFicheImportCertificats*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Import de certificats");
+    Cliquer(f->Bouton(VrBOK));  // no file yet
+    E.Pilote.JusquAuRepos();
+    f->EdFichier->SetText(Chemin("serveur.pfx"));
+    f->EdMotDePasse->SetFocus();
+    E.Pilote.Taper("faux");
+    Cliquer(f->Bouton(VrBOK));
+    E.Pilote.JusquAuRepos();
+    EXPECT_TRUE(f->Visible()) << "a refused import leaves the window open";
+    f->EdMotDePasse->SetText("");
+    f->EdMotDePasse->SetFocus();
+    E.Pilote.Taper("secret");
+    Cliquer(f->Bouton(VrBOK));
+    if (Messages->Textes.size() < 3) E.Pilote.Touche(VK_ESCAPE);  // a failure above: the window must not stay
+  });
+  EXPECT_EQ(LancerAssistantImportCertificats(Principale, "Import de certificats", MY(), true), 1u);
+  ASSERT_EQ(Messages->Textes.size(), 3u);
+  EXPECT_EQ(Messages->Textes[0], "Veuillez indiquer le fichier à importer.");
+  EXPECT_EQ(Messages->Textes[1].rfind("Le fichier " + Chemin("serveur.pfx") + " ne peut pas être ouvert", 0), 0u);
+  EXPECT_EQ(Messages->Textes[2], "L'importation s'est terminée correctement (1 certificat(s)).");
+  EXPECT_TRUE(MY()->ChercherParEmpreinte(Serveur.Empreinte()));
+  for (const std::string& m : Messages->Textes) EXPECT_EQ(m.find("secret"), std::string::npos) << "the password is never shown";
+}
+
+TEST_F(DialoguesCertificatsTest, TheChoiceAnswersTheRowPickedNothingWhenCancelledAndSaysAnEmptyStore) {
+  EXPECT_FALSE(ChoisirCertificatDansMagasin(MY(), Principale));
+  EXPECT_EQ(Messages->Textes,
+            (std::vector<std::string>{"Le magasin de certificats Personnel de l'ordinateur local ne contient aucun certificat."}));
+  Ecrire(Chemin("serveur.pem"), Serveur.ChainePem() + Serveur.ClePem());
+  Ecrire(Chemin("autre.pem"), Autre.ChainePem() + Autre.ClePem());
+  ASSERT_EQ(ImporterFichierCertificats(Chemin("serveur.pem"), "", MY(), true), 1u);
+  ASSERT_EQ(ImporterFichierCertificats(Chemin("autre.pem"), "", MY(), true), 1u);
+  Ensuite([&] {
+    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    TTremalinListe& g = f->ListeChoix().Liste();
+    const TRect r = g.CellRect(0, 2);  // the second certificate, under the titles
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, r.Left + 10, (r.Top + r.Bottom) / 2));
+    E.Pilote.JusquAuRepos();
+    Cliquer(f->BoutonValider);
+  });
+  IPtr<ICertificat> c = ChoisirCertificatDansMagasin(MY(), Principale);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->GetEmpreinte(crypto::AlgoSha1), MY()->GetCertificats()[1]->GetEmpreinte(crypto::AlgoSha1));
+  Ensuite([&] { E.Pilote.Touche(VK_ESCAPE); });
+  EXPECT_FALSE(ChoisirCertificatDansMagasin(MY(), Principale));
+}
+
+TEST_F(DialoguesCertificatsTest, TheViewerShowsSubjectIssuerValidityAndThumbprint) {
+  Ecrire(Chemin("serveur.pem"), Serveur.ChainePem() + Serveur.ClePem());
+  ASSERT_EQ(ImporterFichierCertificats(Chemin("serveur.pem"), "", MY(), true), 1u);
+  IPtr<ICertificat> c = MY()->ChercherParEmpreinte(Serveur.Empreinte());
+  ASSERT_TRUE(c);
+  const auto p = ProprietesCertificat(*c);
+  ASSERT_GE(p.size(), 6u);
+  EXPECT_EQ(p[0].first, "Délivré à");
+  EXPECT_EQ(p[1], (std::pair<std::string, std::string>{"Délivré par", "Solvard Tests, Autorite Essai"}));
+  EXPECT_EQ(p[4].first, "Noms DNS");
+  EXPECT_EQ(p[4].second, "serveur.exemple.fr");
+  EXPECT_EQ(p.back(), (std::pair<std::string, std::string>{"Clé privée",
+                                                           "Vous avez une clé privée qui correspond à ce certificat."}));
+  const std::string empreinte = p[p.size() - 2].second;
+  EXPECT_EQ(empreinte.size(), 59u) << "twenty pairs of digits separated by blanks: " << empreinte;
+  Ensuite([&] {
+    auto* f = dynamic_cast<TFicheCertificat*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Valeurs[1]->Caption(), "Solvard Tests, Autorite Essai");
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  AfficherCertificat(c, Principale);
+}
+
+class ImagesDialoguesCertificats : public DialoguesCertificatsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesDialoguesCertificats, TheViewerAndTheAssistantMatchTheirReferences) {
+  const std::string theme = GetParam() ? "sombre" : "clair";
+  Skin()->SetThemeSombre(GetParam());
+  // A certificate whose texts do not change between runs: fixed names, validity shown by day.
+  testpki::TDemandeCertificat d;
+  d.NomCommun = "serveur.exemple.fr";
+  d.Noms = {"serveur.exemple.fr"};
+  d.UsageServeur = true;
+  Ecrire(Chemin("serveur.pem"), Autorite.Emettre(d).CertificatPem());
+  ASSERT_EQ(ImporterFichierCertificats(Chemin("serveur.pem"), "", MY(), true), 1u);
+  TImage image(1, 1);
+  Ensuite([&] {
+    auto* f = dynamic_cast<TFicheCertificat*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    // Dates and thumbprint change with every certificate made: their values are blanked.
+    for (size_t i : {size_t{2}, size_t{3}, f->Valeurs.size() - 2}) f->Valeurs[i]->SetCaption("...");
+    E.Pilote.JusquAuRepos();
+    image = E.Pilote.Image(f->Fenetre().Id());
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  AfficherCertificat(MY()->GetCertificats()[0], Principale);
+  ComparerAvecReference(image, "fiche_certificat_" + theme);
+  Ensuite([&] {
+    auto* f = dynamic_cast<TFicheImportCertificats*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    f->EdFichier->SetText("/home/admin/serveur.pfx");
+    f->EdMotDePasse->SetFocus();
+    E.Pilote.Taper("secret");
+    E.Pilote.JusquAuRepos();
+    image = E.Pilote.Image(f->Fenetre().Id());
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  EXPECT_EQ(LancerAssistantImportCertificats(Principale, "Import de certificats", MY(), true), 0u);
+  ComparerAvecReference(image, "import_certificats_" + theme);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesDialoguesCertificats, ::testing::Bool(),
+                         [](const auto& AInfo) { return AInfo.param ? "Sombre" : "Clair"; });
+
+}  // namespace
