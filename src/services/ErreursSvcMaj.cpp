@@ -15,93 +15,134 @@ VR_DECLARER_SERIALISABLE(TSvcMajErreurFichierNonSigne);
 VR_DECLARER_SERIALISABLE(TSvcMajErreurInstallation);
 VR_DECLARER_SERIALISABLE(TSvcMajErreurSignature);
 
+// Each error's own fields follow the common ones, written and read in the order its
+// VisiterChamps names them, as Chaine or Entier.
+namespace {
+struct TEcrivainChamps {
+  IFormatter* F;
+  void Chaine(const std::string& A) const { F->EcrireChaine(A); }
+  void Entier(int32_t A) const { F->EcrireEntier(A); }
+};
+struct TLecteurChamps {
+  IFormatter* F;
+  void Chaine(std::string& A) const { A = F->LireChaine(); }
+  void Entier(int32_t& A) const { A = F->LireEntier(); }
+};
+}  // namespace
+
 std::string TSvcMajErreurVersionInexistante::GetMessage() {
   return Format(LoadResString(ErreursSvcMaj_RS_VersionIncorrecte_S), {Version});
 }
+template <class TVisiteur>
+void VisiterChamps(TSvcMajErreurVersionInexistante& E, const TVisiteur& AVisiteur) {
+  AVisiteur.Chaine(E.Version);
+}
 void TSvcMajErreurVersionInexistante::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  F->EcrireChaine(Version);
+  VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurVersionInexistante::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  Version = F->LireChaine();
+  VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurTypeMimeNonValide::GetMessage() {
   return Format(LoadResString(ErreursSvcMaj_RS_TypeMimeNonValide), {TypeMime});
 }
+template <class TVisiteur>
+void VisiterChamps(TSvcMajErreurTypeMimeNonValide& E, const TVisiteur& AVisiteur) {
+  AVisiteur.Chaine(E.TypeMime);
+  AVisiteur.Chaine(E.ContenuReponse);
+}
 void TSvcMajErreurTypeMimeNonValide::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  F->EcrireChaine(TypeMime);
-  F->EcrireChaine(ContenuReponse);
+  VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurTypeMimeNonValide::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  TypeMime = F->LireChaine();
-  ContenuReponse = F->LireChaine();
+  VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurVersionEnCours::GetMessage() {
   return Format(LoadResString(ErreursSvcMaj_RS_VersionEnCours_S), {Version});
 }
+template <class TVisiteur>
+void VisiterChamps(TSvcMajErreurVersionEnCours& E, const TVisiteur& AVisiteur) {
+  AVisiteur.Chaine(E.Version);
+}
 void TSvcMajErreurVersionEnCours::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  F->EcrireChaine(Version);
+  VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurVersionEnCours::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  Version = F->LireChaine();
+  VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurConnecWinHttp::GetMessage() {
   return Format(LoadResString(EvenementsSvcMaj_RS_ErreurConnectivite), {CodeErreur});
 }
+template <class TVisiteur>
+void VisiterChamps(TSvcMajErreurConnecWinHttp& E, const TVisiteur& AVisiteur) {
+  AVisiteur.Entier(E.CodeErreur);
+}
 void TSvcMajErreurConnecWinHttp::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  F->EcrireEntier(CodeErreur);
+  VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurConnecWinHttp::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  CodeErreur = F->LireEntier();
+  VisiterChamps(*this, TLecteurChamps{F});
 }
 
 // The size crosses first but the drive is shown first.
 std::string TSvcMajErreurPlaceDisqueInsuffisante::GetMessage() {
   return Format(LoadResString(ErreursSvcMaj_RS_EspaceDisqueInsuffisant_SD), {Lecteur, PlaceLibreMo});
 }
+template <class TVisiteur>
+void VisiterChamps(TSvcMajErreurPlaceDisqueInsuffisante& E, const TVisiteur& AVisiteur) {
+  AVisiteur.Entier(E.PlaceLibreMo);
+  AVisiteur.Chaine(E.Lecteur);
+}
 void TSvcMajErreurPlaceDisqueInsuffisante::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  F->EcrireEntier(PlaceLibreMo);
-  F->EcrireChaine(Lecteur);
+  VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurPlaceDisqueInsuffisante::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  PlaceLibreMo = F->LireEntier();
-  Lecteur = F->LireChaine();
+  VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurFichierNonSigne::GetMessage() {
   return Format(LoadResString(ErreursSvcMaj_RS_FichierNonSigne), {CodeErreur});
 }
+template <class TVisiteur>
+void VisiterChamps(TSvcMajErreurFichierNonSigne& E, const TVisiteur& AVisiteur) {
+  AVisiteur.Chaine(E.CodeErreur);
+}
 void TSvcMajErreurFichierNonSigne::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  F->EcrireChaine(CodeErreur);
+  VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurFichierNonSigne::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  CodeErreur = F->LireChaine();
+  VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurInstallation::GetMessage() {
   return Format(LoadResString(ErreursSvcMaj_RS_ErreurInstallation), {Detail});
 }
+template <class TVisiteur>
+void VisiterChamps(TSvcMajErreurInstallation& E, const TVisiteur& AVisiteur) {
+  AVisiteur.Chaine(E.Detail);
+}
 void TSvcMajErreurInstallation::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  F->EcrireChaine(Detail);
+  VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurInstallation::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  Detail = F->LireChaine();
+  VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurSignature::GetMessage() { return LoadResString(ErreursSvcMaj_RS_ErreurSignature); }
