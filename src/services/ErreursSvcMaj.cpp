@@ -164,6 +164,37 @@ std::string AttributStrict(const TNoeudXml& AElement, const char* ANom) {
   return AElement.AAttribut(ANom) ? AElement.Attribut(ANom) : std::string();
 }
 
+// The element's attributes in their written order, each handed to AVisiteur as Option (one
+// option of the set), Entier or Booleen: readers are given the settings to fill, writers const ones.
+template <class TParam, class TVisiteur>
+void VisiterChampsParam(TParam& P, TVisiteur&& AVisiteur) {
+  for (int i = 0; i < 3; ++i) AVisiteur.Option(AttributsOptions[i], P.Options, static_cast<TypeOptionSvcMaj>(i));
+  AVisiteur.Entier("HeureMaj", P.HeureMaj);
+  AVisiteur.Booleen("MajDemarrage", P.MajDemarrage);
+}
+
+// Flags are written "-1" or "0"; an absent or malformed attribute makes the reading fail.
+struct TEcrivainParam {
+  TNoeudXml E;
+  void Booleen(const char* ANom, bool A) { E.SetAttribut(ANom, A ? "-1" : "0"); }
+  void Option(const char* ANom, const TypeOptionsSvcMaj& A, TypeOptionSvcMaj AOption) {
+    Booleen(ANom, A.Contient(AOption));
+  }
+  void Entier(const char* ANom, int32_t A) { E.SetAttribut(ANom, std::to_string(A)); }
+};
+
+struct TLecteurParam {
+  const TNoeudXml& E;
+  void Booleen(const char* ANom, bool& A) const { A = TexteVersBooleen(AttributStrict(E, ANom)); }
+  void Option(const char* ANom, TypeOptionsSvcMaj& A, TypeOptionSvcMaj AOption) const {
+    if (TexteVersBooleen(AttributStrict(E, ANom))) A.Inclure(AOption);
+  }
+  void Entier(const char* ANom, int32_t& A) const {
+    const std::string texte = AttributStrict(E, ANom);
+    if (!TryStrToInt(texte, A)) throw EConvertError(Format(LoadResString(SysConst_RS_SInvalidInteger), {texte}));
+  }
+};
+
 }  // namespace
 
 bool TexteVersBooleen(std::string_view ATexte) {
@@ -184,22 +215,14 @@ bool TexteVersBooleen(std::string_view ATexte) {
 void EcrireParamClientSvcMaj(const TypeParamClientSvcMajV1& AParam, TNoeudXml ANoeud) {
   TNoeudXml e = ElementParam(ANoeud);
   if (!e) e = ANoeud.AjouterEnfant(ANoeud.CreerElement(NomElementParamClientSvcMaj));
-  for (int i = 0; i < 3; ++i)
-    e.SetAttribut(AttributsOptions[i], AParam.Options.Contient(static_cast<TypeOptionSvcMaj>(i)) ? "-1" : "0");
-  e.SetAttribut("HeureMaj", std::to_string(AParam.HeureMaj));
-  e.SetAttribut("MajDemarrage", AParam.MajDemarrage ? "-1" : "0");
+  VisiterChampsParam(AParam, TEcrivainParam{e});
 }
 
 bool LireParamClientSvcMaj(TypeParamClientSvcMajV1& AParam, const TNoeudXml& ANoeud) {
   TNoeudXml e = ElementParam(ANoeud);
   if (!e) return false;
   TypeParamClientSvcMajV1 lu;
-  for (int i = 0; i < 3; ++i)
-    if (TexteVersBooleen(AttributStrict(e, AttributsOptions[i]))) lu.Options.Inclure(static_cast<TypeOptionSvcMaj>(i));
-  std::string heure = AttributStrict(e, "HeureMaj");
-  if (!TryStrToInt(heure, lu.HeureMaj))
-    throw EConvertError(Format(LoadResString(SysConst_RS_SInvalidInteger), {heure}));
-  lu.MajDemarrage = TexteVersBooleen(AttributStrict(e, "MajDemarrage"));
+  VisiterChampsParam(lu, TLecteurParam{e});
   AParam = lu;
   return true;
 }
