@@ -21,6 +21,25 @@ void ElementEntier(IFormatter* F, const char* ANom, int32_t AValeur) {
   throw Exception(FormatRes(SerialisateurParametre_RS_TypeInconnu_S, {std::string(S->ClasseDe()->Nom)}));
 }
 
+// The field visitors of a serialiser's description: the writer is handed each field's value, the
+// reader the field to fill.
+struct TEcrivainDescription {
+  IFormatter* F;
+  TypeClasseFormatSerialisation Format;
+  void Entier(int32_t A) const { F->EcrireEntier(A); }
+  void Booleen(bool A) const { F->EcrireBooleen(A); }
+  void Guid(const TGUID& A) const { F->EcrireGuid(A); }
+  void Parametres(TypeListeInfoParametresServiceInvocable& A) const { A.Ecrire(F, Format); }
+};
+struct TLecteurDescription {
+  IFormatter* F;
+  TypeClasseFormatSerialisation Format;
+  void Entier(int32_t& A) const { A = F->LireEntier(); }
+  void Booleen(bool& A) const { A = F->LireBooleen(); }
+  void Guid(TGUID& A) const { A = F->LireGuid(); }
+  void Parametres(TypeListeInfoParametresServiceInvocable& A) const { A.Lire(F, Format); }
+};
+
 }  // namespace
 
 int32_t TailleTrameBrute(int32_t n) {
@@ -73,14 +92,18 @@ void TSerialisateurParametreRaw::LireValeur(TConteneurParametre* C, IFormatter* 
   if (fin > size_t(FTailleUtile)) std::memset(p + FTailleUtile, 0, fin - size_t(FTailleUtile));
 }
 
-void TSerialisateurParametreRaw::Serialiser(IFormatter* F, TypeClasseFormatSerialisation) {
-  F->EcrireEntier(FTailleUtile);
-  F->EcrireEntier(FAlignement);
+template <class TVisiteur>
+void TSerialisateurParametreRaw::VisiterChamps(const TVisiteur& AVisiteur) {
+  AVisiteur.Entier(FTailleUtile);
+  AVisiteur.Entier(FAlignement);
 }
 
-void TSerialisateurParametreRaw::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation) {
-  FTailleUtile = F->LireEntier();
-  FAlignement = F->LireEntier();
+void TSerialisateurParametreRaw::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
+  VisiterChamps(TEcrivainDescription{F, AFormat});
+}
+
+void TSerialisateurParametreRaw::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
+  VisiterChamps(TLecteurDescription{F, AFormat});
   if (FTailleUtile < 0 || FTailleUtile > CTailleMaxDecrite) throw Exception(LoadResString(Classes_RS_SReadError));
   FTaille = TailleTrameBrute(FTailleUtile);
   FType = nullptr;
@@ -173,10 +196,17 @@ bool TSerialisateurParametreInterface::EstCompatibleAvec(ISerialisateurParametre
   return Supports<ISerialisateurParametreInterface>(AAutre, i) && i->GetGuid() == FGuid;
 }
 
-void TSerialisateurParametreInterface::Serialiser(IFormatter* F, TypeClasseFormatSerialisation) { F->EcrireGuid(FGuid); }
+template <class TVisiteur>
+void TSerialisateurParametreInterface::VisiterChamps(const TVisiteur& AVisiteur) {
+  AVisiteur.Guid(FGuid);
+}
 
-void TSerialisateurParametreInterface::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation) {
-  FGuid = F->LireGuid();
+void TSerialisateurParametreInterface::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
+  VisiterChamps(TEcrivainDescription{F, AFormat});
+}
+
+void TSerialisateurParametreInterface::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
+  VisiterChamps(TLecteurDescription{F, AFormat});
   FType = nullptr;
 }
 
@@ -319,14 +349,18 @@ void TSerialisateurParametreRecord::LireValeur(TConteneurParametre* C, IFormatte
   }
 }
 
+template <class TVisiteur>
+void TSerialisateurParametreRecord::VisiterChamps(const TVisiteur& AVisiteur) {
+  AVisiteur.Booleen(FCompacte);
+  AVisiteur.Parametres(FChamps);
+}
+
 void TSerialisateurParametreRecord::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  F->EcrireBooleen(FCompacte);
-  FChamps.Ecrire(F, AFormat);
+  VisiterChamps(TEcrivainDescription{F, AFormat});
 }
 
 void TSerialisateurParametreRecord::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  FCompacte = F->LireBooleen();
-  FChamps.Lire(F, AFormat);
+  VisiterChamps(TLecteurDescription{F, AFormat});
   FType = nullptr;
   CalculerDisposition();
 }
