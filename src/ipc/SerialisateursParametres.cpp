@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ipc/CustomFormateur.h"
+#include "ipc/VisiteursChamps.h"
 #include "platform/rtl/Format.h"
 
 namespace {
@@ -20,25 +21,6 @@ void ElementEntier(IFormatter* F, const char* ANom, int32_t AValeur) {
 [[noreturn]] void SansType(TSerialisateurParametre* S) {
   throw Exception(FormatRes(SerialisateurParametre_RS_TypeInconnu_S, {std::string(S->ClasseDe()->Nom)}));
 }
-
-// The field visitors of a serialiser's description: the writer is handed each field's value, the
-// reader the field to fill.
-struct TEcrivainDescription {
-  IFormatter* F;
-  TypeClasseFormatSerialisation Format;
-  void Entier(int32_t A) const { F->EcrireEntier(A); }
-  void Booleen(bool A) const { F->EcrireBooleen(A); }
-  void Guid(const TGUID& A) const { F->EcrireGuid(A); }
-  void Parametres(TypeListeInfoParametresServiceInvocable& A) const { A.Ecrire(F, Format); }
-};
-struct TLecteurDescription {
-  IFormatter* F;
-  TypeClasseFormatSerialisation Format;
-  void Entier(int32_t& A) const { A = F->LireEntier(); }
-  void Booleen(bool& A) const { A = F->LireBooleen(); }
-  void Guid(TGUID& A) const { A = F->LireGuid(); }
-  void Parametres(TypeListeInfoParametresServiceInvocable& A) const { A.Lire(F, Format); }
-};
 
 }  // namespace
 
@@ -99,11 +81,11 @@ void TSerialisateurParametreRaw::VisiterChamps(const TVisiteur& AVisiteur) {
 }
 
 void TSerialisateurParametreRaw::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  VisiterChamps(TEcrivainDescription{F, AFormat});
+  VisiterChamps(TEcrivainChamps{F, AFormat});
 }
 
 void TSerialisateurParametreRaw::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  VisiterChamps(TLecteurDescription{F, AFormat});
+  VisiterChamps(TLecteurChamps{F, AFormat});
   if (FTailleUtile < 0 || FTailleUtile > CTailleMaxDecrite) throw Exception(LoadResString(Classes_RS_SReadError));
   FTaille = TailleTrameBrute(FTailleUtile);
   FType = nullptr;
@@ -202,11 +184,11 @@ void TSerialisateurParametreInterface::VisiterChamps(const TVisiteur& AVisiteur)
 }
 
 void TSerialisateurParametreInterface::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  VisiterChamps(TEcrivainDescription{F, AFormat});
+  VisiterChamps(TEcrivainChamps{F, AFormat});
 }
 
 void TSerialisateurParametreInterface::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  VisiterChamps(TLecteurDescription{F, AFormat});
+  VisiterChamps(TLecteurChamps{F, AFormat});
   FType = nullptr;
 }
 
@@ -352,15 +334,15 @@ void TSerialisateurParametreRecord::LireValeur(TConteneurParametre* C, IFormatte
 template <class TVisiteur>
 void TSerialisateurParametreRecord::VisiterChamps(const TVisiteur& AVisiteur) {
   AVisiteur.Booleen(FCompacte);
-  AVisiteur.Parametres(FChamps);
+  AVisiteur.Descriptions(FChamps);
 }
 
 void TSerialisateurParametreRecord::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  VisiterChamps(TEcrivainDescription{F, AFormat});
+  VisiterChamps(TEcrivainChamps{F, AFormat});
 }
 
 void TSerialisateurParametreRecord::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  VisiterChamps(TLecteurDescription{F, AFormat});
+  VisiterChamps(TLecteurChamps{F, AFormat});
   FType = nullptr;
   CalculerDisposition();
 }

@@ -1,6 +1,7 @@
 #include "ipc/SerialisationGenerique.h"
 
 #include "ipc/CustomFormateur.h"
+#include "ipc/VisiteursChamps.h"
 #include "platform/rtl/SysConst.h"
 
 namespace {
@@ -45,43 +46,12 @@ IPtr<ISerialisateurParametre> LireSerialisateur(IFormatter* F, TypeClasseFormatS
   return s;
 }
 
-// The field visitors of the descriptions' current format: the writer is handed each field's
-// value, the reader the field to fill. A list is written as its count and its elements.
-struct TEcrivainDescription {
-  static constexpr bool Lecture = false;
-  IFormatter* F;
-  TypeClasseFormatSerialisation Format;
-  void Chaine(const std::string& A) const { F->EcrireChaine(A); }
-  void Booleen(bool A) const { F->EcrireBooleen(A); }
-  void Octet(uint8_t A) const { F->EcrireUInt8(A); }
-  void Cardinal(uint32_t A) const { F->EcrireEntier(static_cast<int32_t>(A)); }
-  void Guid(const TGUID& A) const { F->EcrireGuid(A); }
-  void TableauEntiers(const std::vector<int32_t>& A) const { F->EcrireTableauEntiers(A); }
+// A description's visitors also carry its parameter's serialiser, as an object of the format.
+struct TEcrivainDescription : TEcrivainChamps {
   void Serialisateur(const IPtr<ISerialisateurParametre>& A) const { F->EcrireInterfaceMetaInfo(A.get(), Format); }
-  void Parametres(TypeListeInfoParametresServiceInvocable& A) const { A.Ecrire(F, Format); }
-  template <class T, class TElement>
-  void Liste(std::vector<T>& A, const TElement& AElement) const {
-    F->EcrireEntier(static_cast<int32_t>(A.size()));
-    for (auto& e : A) AElement(e);
-  }
 };
-struct TLecteurDescription {
-  static constexpr bool Lecture = true;
-  IFormatter* F;
-  TypeClasseFormatSerialisation Format;
-  void Chaine(std::string& A) const { A = F->LireChaine(); }
-  void Booleen(bool& A) const { A = F->LireBooleen(); }
-  void Octet(uint8_t& A) const { A = F->LireUInt8(); }
-  void Cardinal(uint32_t& A) const { A = static_cast<uint32_t>(F->LireEntier()); }
-  void Guid(TGUID& A) const { A = F->LireGuid(); }
-  void TableauEntiers(std::vector<int32_t>& A) const { A = F->LireTableauEntiers(); }
+struct TLecteurDescription : TLecteurChamps {
   void Serialisateur(IPtr<ISerialisateurParametre>& A) const { A = LireSerialisateur(F, Format); }
-  void Parametres(TypeListeInfoParametresServiceInvocable& A) const { A.Lire(F, Format); }
-  template <class T, class TElement>
-  void Liste(std::vector<T>& A, const TElement& AElement) const {
-    A.assign(static_cast<size_t>(CompteDescriptions(F)), {});
-    for (auto& e : A) AElement(e);
-  }
 };
 
 }  // namespace
@@ -112,11 +82,11 @@ void TInfoParametreServiceInvocable::VisiterChamps(const TVisiteur& AVisiteur) {
 }
 
 void TInfoParametreServiceInvocable::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  VisiterChamps(TEcrivainDescription{F, AFormat});
+  VisiterChamps(TEcrivainDescription{{F, AFormat}});
 }
 
 void TInfoParametreServiceInvocable::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  VisiterChamps(TLecteurDescription{F, AFormat});
+  VisiterChamps(TLecteurDescription{{F, AFormat}});
 }
 
 void TInfoParametreServiceInvocable::EcrireV1(IFormatter* F, TypeClasseFormatSerialisation AFormat, int32_t AOffset) {
@@ -261,7 +231,7 @@ void TInfoMethodeServiceInvocable::VisiterChamps(const TVisiteur& AVisiteur) {
   AVisiteur.Chaine(Nom);
   AVisiteur.Booleen(AvecValeurRetour);
   AVisiteur.Cardinal(AutorisationsSpeciales);
-  AVisiteur.Parametres(Parametres);
+  AVisiteur.Descriptions(Parametres);
   if constexpr (TVisiteur::Lecture) CalculerDisposition();  // the layout is this side's own
   AVisiteur.Liste(InfoCouplages, [&](TypeInfoCouplageParametresServiceInvocable& C) {
     AVisiteur.TableauEntiers(C.CheminParamUtilisateur);
@@ -270,11 +240,11 @@ void TInfoMethodeServiceInvocable::VisiterChamps(const TVisiteur& AVisiteur) {
 }
 
 void TInfoMethodeServiceInvocable::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  VisiterChamps(TEcrivainDescription{F, AFormat});
+  VisiterChamps(TEcrivainDescription{{F, AFormat}});
 }
 
 void TInfoMethodeServiceInvocable::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  VisiterChamps(TLecteurDescription{F, AFormat});
+  VisiterChamps(TLecteurDescription{{F, AFormat}});
 }
 
 void TInfoMethodeServiceInvocable::SerialiserV1(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
@@ -377,11 +347,11 @@ void TInfoServiceInvocable::VisiterChamps(const TVisiteur& AVisiteur) {
 }
 
 void TInfoServiceInvocable::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  VisiterChamps(TEcrivainDescription{F, AFormat});
+  VisiterChamps(TEcrivainDescription{{F, AFormat}});
 }
 
 void TInfoServiceInvocable::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  VisiterChamps(TLecteurDescription{F, AFormat});
+  VisiterChamps(TLecteurDescription{{F, AFormat}});
 }
 
 void TInfoServiceInvocable::SerialiserV1(IFormatter* F, TypeClasseFormatSerialisation AFormat) {

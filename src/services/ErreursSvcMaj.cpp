@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/XMLUtils.h"
+#include "ipc/VisiteursChamps.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysConst.h"
 
@@ -15,20 +16,7 @@ VR_DECLARER_SERIALISABLE(TSvcMajErreurFichierNonSigne);
 VR_DECLARER_SERIALISABLE(TSvcMajErreurInstallation);
 VR_DECLARER_SERIALISABLE(TSvcMajErreurSignature);
 
-// Each error's own fields follow the common ones, written and read in the order its
-// VisiterChamps names them, as Chaine or Entier.
-namespace {
-struct TEcrivainChamps {
-  IFormatter* F;
-  void Chaine(const std::string& A) const { F->EcrireChaine(A); }
-  void Entier(int32_t A) const { F->EcrireEntier(A); }
-};
-struct TLecteurChamps {
-  IFormatter* F;
-  void Chaine(std::string& A) const { A = F->LireChaine(); }
-  void Entier(int32_t& A) const { A = F->LireEntier(); }
-};
-}  // namespace
+// Each error's own fields follow the common ones, in the order its VisiterChamps names them.
 
 std::string TSvcMajErreurVersionInexistante::GetMessage() {
   return Format(LoadResString(ErreursSvcMaj_RS_VersionIncorrecte_S), {Version});
