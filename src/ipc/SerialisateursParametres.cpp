@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ipc/CustomFormateur.h"
+#include "ipc/VisiteursChamps.h"
 #include "platform/rtl/Format.h"
 
 namespace {
@@ -73,14 +74,18 @@ void TSerialisateurParametreRaw::LireValeur(TConteneurParametre* C, IFormatter* 
   if (fin > size_t(FTailleUtile)) std::memset(p + FTailleUtile, 0, fin - size_t(FTailleUtile));
 }
 
-void TSerialisateurParametreRaw::Serialiser(IFormatter* F, TypeClasseFormatSerialisation) {
-  F->EcrireEntier(FTailleUtile);
-  F->EcrireEntier(FAlignement);
+template <class TVisiteur>
+void TSerialisateurParametreRaw::VisiterChamps(const TVisiteur& AVisiteur) {
+  AVisiteur.Entier(FTailleUtile);
+  AVisiteur.Entier(FAlignement);
 }
 
-void TSerialisateurParametreRaw::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation) {
-  FTailleUtile = F->LireEntier();
-  FAlignement = F->LireEntier();
+void TSerialisateurParametreRaw::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
+  VisiterChamps(TEcrivainChamps{F, AFormat});
+}
+
+void TSerialisateurParametreRaw::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
+  VisiterChamps(TLecteurChamps{F, AFormat});
   if (FTailleUtile < 0 || FTailleUtile > CTailleMaxDecrite) throw Exception(LoadResString(Classes_RS_SReadError));
   FTaille = TailleTrameBrute(FTailleUtile);
   FType = nullptr;
@@ -173,10 +178,17 @@ bool TSerialisateurParametreInterface::EstCompatibleAvec(ISerialisateurParametre
   return Supports<ISerialisateurParametreInterface>(AAutre, i) && i->GetGuid() == FGuid;
 }
 
-void TSerialisateurParametreInterface::Serialiser(IFormatter* F, TypeClasseFormatSerialisation) { F->EcrireGuid(FGuid); }
+template <class TVisiteur>
+void TSerialisateurParametreInterface::VisiterChamps(const TVisiteur& AVisiteur) {
+  AVisiteur.Guid(FGuid);
+}
 
-void TSerialisateurParametreInterface::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation) {
-  FGuid = F->LireGuid();
+void TSerialisateurParametreInterface::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
+  VisiterChamps(TEcrivainChamps{F, AFormat});
+}
+
+void TSerialisateurParametreInterface::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
+  VisiterChamps(TLecteurChamps{F, AFormat});
   FType = nullptr;
 }
 
@@ -319,14 +331,18 @@ void TSerialisateurParametreRecord::LireValeur(TConteneurParametre* C, IFormatte
   }
 }
 
+template <class TVisiteur>
+void TSerialisateurParametreRecord::VisiterChamps(const TVisiteur& AVisiteur) {
+  AVisiteur.Booleen(FCompacte);
+  AVisiteur.Descriptions(FChamps);
+}
+
 void TSerialisateurParametreRecord::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  F->EcrireBooleen(FCompacte);
-  FChamps.Ecrire(F, AFormat);
+  VisiterChamps(TEcrivainChamps{F, AFormat});
 }
 
 void TSerialisateurParametreRecord::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  FCompacte = F->LireBooleen();
-  FChamps.Lire(F, AFormat);
+  VisiterChamps(TLecteurChamps{F, AFormat});
   FType = nullptr;
   CalculerDisposition();
 }

@@ -38,6 +38,9 @@ class TSerialisateurParametreRaw : public TSerialisateurParametre, public virtua
   void SerialiserPourTrace(IFormatter* F, TypeClasseFormatSerialisation AFormat) override;
 
  private:
+  // The fields that Serialiser writes and Deserialiser reads, in their order, named once.
+  template <class TVisiteur>
+  void VisiterChamps(const TVisiteur& AVisiteur);
   int32_t FTailleUtile;
   int32_t FTaille;
   int32_t FAlignement;
@@ -91,6 +94,9 @@ class TSerialisateurParametreInterface : public TSerialisateurParametre, public 
   void SerialiserPourTrace(IFormatter* F, TypeClasseFormatSerialisation AFormat) override;
 
  private:
+  // The fields that Serialiser writes and Deserialiser reads, in their order, named once.
+  template <class TVisiteur>
+  void VisiterChamps(const TVisiteur& AVisiteur);
   TGUID FGuid{};
 };
 
@@ -174,6 +180,9 @@ class TSerialisateurParametreRecord : public TSerialisateurParametre,
   void SerialiserPourTrace(IFormatter* F, TypeClasseFormatSerialisation AFormat) override;
 
  private:
+  // The fields that Serialiser writes and Deserialiser reads, in their order, named once.
+  template <class TVisiteur>
+  void VisiterChamps(const TVisiteur& AVisiteur);
   void* AdresseChamp(void* ARecord, int32_t ARang);
   void ExigerType();
   bool FCompacte = false;

@@ -1,6 +1,7 @@
 #include "ipc/SerialisationGenerique.h"
 
 #include "ipc/CustomFormateur.h"
+#include "ipc/VisiteursChamps.h"
 #include "platform/rtl/SysConst.h"
 
 namespace {
@@ -35,6 +36,24 @@ void ElementModes(IFormatter* F, const char* ANom, TypeModesParametre AModes) {
   F->FinEcritureElement();
 }
 
+
+// A parameter's serialiser read back: a description without one could not be laid out, so "NIL"
+// is refused as well.
+IPtr<ISerialisateurParametre> LireSerialisateur(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
+  IPtr<IInterface> o = F->LireInterfaceMetaInfo(AFormat);
+  IPtr<ISerialisateurParametre> s;
+  if (!Supports<ISerialisateurParametre>(o, s)) throw EIntfCastError(LoadResString(SysConst_RS_SIntfCastError));
+  return s;
+}
+
+// A description's visitors also carry its parameter's serialiser, as an object of the format.
+struct TEcrivainDescription : TEcrivainChamps {
+  void Serialisateur(const IPtr<ISerialisateurParametre>& A) const { F->EcrireInterfaceMetaInfo(A.get(), Format); }
+};
+struct TLecteurDescription : TLecteurChamps {
+  void Serialisateur(IPtr<ISerialisateurParametre>& A) const { A = LireSerialisateur(F, Format); }
+};
+
 }  // namespace
 
 // ---- Parameters -------------------------------------------------------------------------------
@@ -53,28 +72,21 @@ void TInfoParametreServiceInvocable::SetAdresseValeur(void* ATrame, void* AAdres
   *reinterpret_cast<void**>(static_cast<uint8_t*>(ATrame) + Offset) = AAdresse;
 }
 
-void TInfoParametreServiceInvocable::LireSerialisateur(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  IPtr<IInterface> o = F->LireInterfaceMetaInfo(AFormat);
-  // A description without its serialiser could not be laid out: "NIL" is refused as well.
-  IPtr<ISerialisateurParametre> s;
-  if (!Supports<ISerialisateurParametre>(o, s)) throw EIntfCastError(LoadResString(SysConst_RS_SIntfCastError));
-  Serialisateur = s;
+template <class TVisiteur>
+void TInfoParametreServiceInvocable::VisiterChamps(const TVisiteur& AVisiteur) {
+  AVisiteur.Chaine(Nom);
+  AVisiteur.Octet(ModesAPriori);
+  AVisiteur.Serialisateur(Serialisateur);
+  AVisiteur.Booleen(NePasLibererLaValeur);
+  AVisiteur.Booleen(PlusieursParametres);
 }
 
 void TInfoParametreServiceInvocable::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  F->EcrireChaine(Nom);
-  F->EcrireUInt8(ModesAPriori);
-  F->EcrireInterfaceMetaInfo(Serialisateur.get(), AFormat);
-  F->EcrireBooleen(NePasLibererLaValeur);
-  F->EcrireBooleen(PlusieursParametres);
+  VisiterChamps(TEcrivainDescription{{F, AFormat}});
 }
 
 void TInfoParametreServiceInvocable::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  Nom = F->LireChaine();
-  ModesAPriori = F->LireUInt8();
-  LireSerialisateur(F, AFormat);
-  NePasLibererLaValeur = F->LireBooleen();
-  PlusieursParametres = F->LireBooleen();
+  VisiterChamps(TLecteurDescription{{F, AFormat}});
 }
 
 void TInfoParametreServiceInvocable::EcrireV1(IFormatter* F, TypeClasseFormatSerialisation AFormat, int32_t AOffset) {
@@ -94,7 +106,7 @@ void TInfoParametreServiceInvocable::DeserialiserV1(IFormatter* F, TypeClasseFor
   Nom = F->LireChaine();
   F->LireEntier();  // the sender's offset: the layout is computed again here
   ModesAPriori = F->LireUInt8();
-  LireSerialisateur(F, AFormat);
+  Serialisateur = LireSerialisateur(F, AFormat);
   NePasLibererLaValeur = F->LireBooleen();
   PlusieursParametres = F->LireBooleen();
 }
@@ -214,30 +226,25 @@ void TInfoMethodeServiceInvocable::Coupler(const TypeInfoCouplageParametresServi
   if (utilisateur && utilise) utilisateur->CouplerAvec(utilise);
 }
 
+template <class TVisiteur>
+void TInfoMethodeServiceInvocable::VisiterChamps(const TVisiteur& AVisiteur) {
+  AVisiteur.Chaine(Nom);
+  AVisiteur.Booleen(AvecValeurRetour);
+  AVisiteur.Cardinal(AutorisationsSpeciales);
+  AVisiteur.Descriptions(Parametres);
+  if constexpr (TVisiteur::Lecture) CalculerDisposition();  // the layout is this side's own
+  AVisiteur.Liste(InfoCouplages, [&](TypeInfoCouplageParametresServiceInvocable& C) {
+    AVisiteur.TableauEntiers(C.CheminParamUtilisateur);
+    AVisiteur.TableauEntiers(C.CheminParamUtilise);
+  });
+}
+
 void TInfoMethodeServiceInvocable::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  F->EcrireChaine(Nom);
-  F->EcrireBooleen(AvecValeurRetour);
-  F->EcrireEntier(static_cast<int32_t>(AutorisationsSpeciales));
-  Parametres.Ecrire(F, AFormat);
-  F->EcrireEntier(static_cast<int32_t>(InfoCouplages.size()));
-  for (const auto& c : InfoCouplages) {
-    F->EcrireTableauEntiers(c.CheminParamUtilisateur);
-    F->EcrireTableauEntiers(c.CheminParamUtilise);
-  }
+  VisiterChamps(TEcrivainDescription{{F, AFormat}});
 }
 
 void TInfoMethodeServiceInvocable::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  Nom = F->LireChaine();
-  AvecValeurRetour = F->LireBooleen();
-  AutorisationsSpeciales = static_cast<uint32_t>(F->LireEntier());
-  Parametres.Lire(F, AFormat);
-  CalculerDisposition();
-  int32_t n = CompteDescriptions(F);
-  InfoCouplages.assign(static_cast<size_t>(n), {});
-  for (auto& c : InfoCouplages) {
-    c.CheminParamUtilisateur = F->LireTableauEntiers();
-    c.CheminParamUtilise = F->LireTableauEntiers();
-  }
+  VisiterChamps(TLecteurDescription{{F, AFormat}});
 }
 
 void TInfoMethodeServiceInvocable::SerialiserV1(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
@@ -328,18 +335,23 @@ void TInfoServiceInvocable::LireMethodes(IFormatter* F, TypeClasseFormatSerialis
   for (auto* m : Methodes) AFormat->DeserialiserInterface(Face(m), F, AFormat);
 }
 
+template <class TVisiteur>
+void TInfoServiceInvocable::VisiterChamps(const TVisiteur& AVisiteur) {
+  AVisiteur.Guid(GuidService);
+  AVisiteur.Chaine(NomService);
+  AVisiteur.Cardinal(AutorisationsSpeciales);
+  if constexpr (TVisiteur::Lecture)
+    LireMethodes(AVisiteur.F, AVisiteur.Format);
+  else
+    EcrireMethodes(AVisiteur.F, AVisiteur.Format);
+}
+
 void TInfoServiceInvocable::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  F->EcrireGuid(GuidService);
-  F->EcrireChaine(NomService);
-  F->EcrireEntier(static_cast<int32_t>(AutorisationsSpeciales));
-  EcrireMethodes(F, AFormat);
+  VisiterChamps(TEcrivainDescription{{F, AFormat}});
 }
 
 void TInfoServiceInvocable::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  GuidService = F->LireGuid();
-  NomService = F->LireChaine();
-  AutorisationsSpeciales = static_cast<uint32_t>(F->LireEntier());
-  LireMethodes(F, AFormat);
+  VisiterChamps(TLecteurDescription{{F, AFormat}});
 }
 
 void TInfoServiceInvocable::SerialiserV1(IFormatter* F, TypeClasseFormatSerialisation AFormat) {

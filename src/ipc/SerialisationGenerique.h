@@ -135,7 +135,9 @@ class TInfoParametreServiceInvocable : public TObjetInterfacable,
 
  private:
   void EcrireV1(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat, int32_t AOffset);
-  void LireSerialisateur(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat);
+  // The fields that Serialiser writes and Deserialiser reads, in their order, named once.
+  template <class TVisiteur>
+  void VisiterChamps(const TVisiteur& AVisiteur);
 };
 
 // A list of parameter descriptions, owned.
@@ -198,6 +200,11 @@ class TInfoMethodeServiceInvocable : public TObjetInterfacable,
   void SerialiserV1(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
   void DeserialiserV1(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
   void SerialiserPourTrace(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
+
+ private:
+  // The fields that Serialiser writes and Deserialiser reads, in their order, named once.
+  template <class TVisiteur>
+  void VisiterChamps(const TVisiteur& AVisiteur);
 };
 
 class IInfoServiceInvocable : public virtual IInterface {
@@ -256,5 +263,7 @@ class TInfoServiceInvocable : public TObjetInterfacable,
 
  private:
   void LireMethodes(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat);
-  void EcrireMethodes(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat);
+  void EcrireMethodes(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat);  // The fields that Serialiser writes and Deserialiser reads, in their order, named once.
+  template <class TVisiteur>
+  void VisiterChamps(const TVisiteur& AVisiteur);
 };

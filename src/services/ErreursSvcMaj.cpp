@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/XMLUtils.h"
+#include "ipc/VisiteursChamps.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysConst.h"
 
@@ -15,93 +16,121 @@ VR_DECLARER_SERIALISABLE(TSvcMajErreurFichierNonSigne);
 VR_DECLARER_SERIALISABLE(TSvcMajErreurInstallation);
 VR_DECLARER_SERIALISABLE(TSvcMajErreurSignature);
 
+// Each error's own fields follow the common ones, in the order its VisiterChamps names them.
+
 std::string TSvcMajErreurVersionInexistante::GetMessage() {
   return Format(LoadResString(ErreursSvcMaj_RS_VersionIncorrecte_S), {Version});
 }
+template <class TVisiteur>
+void VisiterChamps(TSvcMajErreurVersionInexistante& E, const TVisiteur& AVisiteur) {
+  AVisiteur.Chaine(E.Version);
+}
 void TSvcMajErreurVersionInexistante::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  F->EcrireChaine(Version);
+  VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurVersionInexistante::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  Version = F->LireChaine();
+  VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurTypeMimeNonValide::GetMessage() {
   return Format(LoadResString(ErreursSvcMaj_RS_TypeMimeNonValide), {TypeMime});
 }
+template <class TVisiteur>
+void VisiterChamps(TSvcMajErreurTypeMimeNonValide& E, const TVisiteur& AVisiteur) {
+  AVisiteur.Chaine(E.TypeMime);
+  AVisiteur.Chaine(E.ContenuReponse);
+}
 void TSvcMajErreurTypeMimeNonValide::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  F->EcrireChaine(TypeMime);
-  F->EcrireChaine(ContenuReponse);
+  VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurTypeMimeNonValide::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  TypeMime = F->LireChaine();
-  ContenuReponse = F->LireChaine();
+  VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurVersionEnCours::GetMessage() {
   return Format(LoadResString(ErreursSvcMaj_RS_VersionEnCours_S), {Version});
 }
+template <class TVisiteur>
+void VisiterChamps(TSvcMajErreurVersionEnCours& E, const TVisiteur& AVisiteur) {
+  AVisiteur.Chaine(E.Version);
+}
 void TSvcMajErreurVersionEnCours::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  F->EcrireChaine(Version);
+  VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurVersionEnCours::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  Version = F->LireChaine();
+  VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurConnecWinHttp::GetMessage() {
   return Format(LoadResString(EvenementsSvcMaj_RS_ErreurConnectivite), {CodeErreur});
 }
+template <class TVisiteur>
+void VisiterChamps(TSvcMajErreurConnecWinHttp& E, const TVisiteur& AVisiteur) {
+  AVisiteur.Entier(E.CodeErreur);
+}
 void TSvcMajErreurConnecWinHttp::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  F->EcrireEntier(CodeErreur);
+  VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurConnecWinHttp::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  CodeErreur = F->LireEntier();
+  VisiterChamps(*this, TLecteurChamps{F});
 }
 
 // The size crosses first but the drive is shown first.
 std::string TSvcMajErreurPlaceDisqueInsuffisante::GetMessage() {
   return Format(LoadResString(ErreursSvcMaj_RS_EspaceDisqueInsuffisant_SD), {Lecteur, PlaceLibreMo});
 }
+template <class TVisiteur>
+void VisiterChamps(TSvcMajErreurPlaceDisqueInsuffisante& E, const TVisiteur& AVisiteur) {
+  AVisiteur.Entier(E.PlaceLibreMo);
+  AVisiteur.Chaine(E.Lecteur);
+}
 void TSvcMajErreurPlaceDisqueInsuffisante::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  F->EcrireEntier(PlaceLibreMo);
-  F->EcrireChaine(Lecteur);
+  VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurPlaceDisqueInsuffisante::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  PlaceLibreMo = F->LireEntier();
-  Lecteur = F->LireChaine();
+  VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurFichierNonSigne::GetMessage() {
   return Format(LoadResString(ErreursSvcMaj_RS_FichierNonSigne), {CodeErreur});
 }
+template <class TVisiteur>
+void VisiterChamps(TSvcMajErreurFichierNonSigne& E, const TVisiteur& AVisiteur) {
+  AVisiteur.Chaine(E.CodeErreur);
+}
 void TSvcMajErreurFichierNonSigne::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  F->EcrireChaine(CodeErreur);
+  VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurFichierNonSigne::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  CodeErreur = F->LireChaine();
+  VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurInstallation::GetMessage() {
   return Format(LoadResString(ErreursSvcMaj_RS_ErreurInstallation), {Detail});
 }
+template <class TVisiteur>
+void VisiterChamps(TSvcMajErreurInstallation& E, const TVisiteur& AVisiteur) {
+  AVisiteur.Chaine(E.Detail);
+}
 void TSvcMajErreurInstallation::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  F->EcrireChaine(Detail);
+  VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurInstallation::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  Detail = F->LireChaine();
+  VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurSignature::GetMessage() { return LoadResString(ErreursSvcMaj_RS_ErreurSignature); }
@@ -123,6 +152,37 @@ std::string AttributStrict(const TNoeudXml& AElement, const char* ANom) {
   return AElement.AAttribut(ANom) ? AElement.Attribut(ANom) : std::string();
 }
 
+// The element's attributes in their written order, each handed to AVisiteur as Option (one
+// option of the set), Entier or Booleen: readers are given the settings to fill, writers const ones.
+template <class TParam, class TVisiteur>
+void VisiterChampsParam(TParam& P, TVisiteur&& AVisiteur) {
+  for (int i = 0; i < 3; ++i) AVisiteur.Option(AttributsOptions[i], P.Options, static_cast<TypeOptionSvcMaj>(i));
+  AVisiteur.Entier("HeureMaj", P.HeureMaj);
+  AVisiteur.Booleen("MajDemarrage", P.MajDemarrage);
+}
+
+// Flags are written "-1" or "0"; an absent or malformed attribute makes the reading fail.
+struct TEcrivainParam {
+  TNoeudXml E;
+  void Booleen(const char* ANom, bool A) { E.SetAttribut(ANom, A ? "-1" : "0"); }
+  void Option(const char* ANom, const TypeOptionsSvcMaj& A, TypeOptionSvcMaj AOption) {
+    Booleen(ANom, A.Contient(AOption));
+  }
+  void Entier(const char* ANom, int32_t A) { E.SetAttribut(ANom, std::to_string(A)); }
+};
+
+struct TLecteurParam {
+  const TNoeudXml& E;
+  void Booleen(const char* ANom, bool& A) const { A = TexteVersBooleen(AttributStrict(E, ANom)); }
+  void Option(const char* ANom, TypeOptionsSvcMaj& A, TypeOptionSvcMaj AOption) const {
+    if (TexteVersBooleen(AttributStrict(E, ANom))) A.Inclure(AOption);
+  }
+  void Entier(const char* ANom, int32_t& A) const {
+    const std::string texte = AttributStrict(E, ANom);
+    if (!TryStrToInt(texte, A)) throw EConvertError(Format(LoadResString(SysConst_RS_SInvalidInteger), {texte}));
+  }
+};
+
 }  // namespace
 
 bool TexteVersBooleen(std::string_view ATexte) {
@@ -143,22 +203,14 @@ bool TexteVersBooleen(std::string_view ATexte) {
 void EcrireParamClientSvcMaj(const TypeParamClientSvcMajV1& AParam, TNoeudXml ANoeud) {
   TNoeudXml e = ElementParam(ANoeud);
   if (!e) e = ANoeud.AjouterEnfant(ANoeud.CreerElement(NomElementParamClientSvcMaj));
-  for (int i = 0; i < 3; ++i)
-    e.SetAttribut(AttributsOptions[i], AParam.Options.Contient(static_cast<TypeOptionSvcMaj>(i)) ? "-1" : "0");
-  e.SetAttribut("HeureMaj", std::to_string(AParam.HeureMaj));
-  e.SetAttribut("MajDemarrage", AParam.MajDemarrage ? "-1" : "0");
+  VisiterChampsParam(AParam, TEcrivainParam{e});
 }
 
 bool LireParamClientSvcMaj(TypeParamClientSvcMajV1& AParam, const TNoeudXml& ANoeud) {
   TNoeudXml e = ElementParam(ANoeud);
   if (!e) return false;
   TypeParamClientSvcMajV1 lu;
-  for (int i = 0; i < 3; ++i)
-    if (TexteVersBooleen(AttributStrict(e, AttributsOptions[i]))) lu.Options.Inclure(static_cast<TypeOptionSvcMaj>(i));
-  std::string heure = AttributStrict(e, "HeureMaj");
-  if (!TryStrToInt(heure, lu.HeureMaj))
-    throw EConvertError(Format(LoadResString(SysConst_RS_SInvalidInteger), {heure}));
-  lu.MajDemarrage = TexteVersBooleen(AttributStrict(e, "MajDemarrage"));
+  VisiterChampsParam(lu, TLecteurParam{e});
   AParam = lu;
   return true;
 }

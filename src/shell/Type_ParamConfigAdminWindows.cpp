@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/Chaine.h"
+#include "platform/rtl/Assertion.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 
@@ -17,8 +18,6 @@ constexpr const char* NomsActions[] = {"GASW_Aucune",   "GASW_Creation", "GASW_C
                                        "GASW_Demarrage", "GASW_Arret"};
 
 [[noreturn]] void Incorrect() { throw Exception(LoadResString(Type_ParamConfigAdminWindows_RS_ParametreInccorect)); }
-
-std::string Booleen(bool A) { return A ? "-1" : "0"; }
 
 std::string Minuscules(std::string A) {
   for (char& c : A)
@@ -58,50 +57,92 @@ bool EstDans(const std::string& AChemin, const std::string& ADossier) {
   throw Exception(Format(LoadResString(Type_ParamConfigAdminWindows_RS_DemandeRefusee_S), {ARaison}));
 }
 
+// A request's fields after its "CAW3" tag, in their written order, each handed to AVisiteur as
+// Booleen, Affichages, Texte, Action or Liste: readers are given the request to fill, writers a
+// const one.
+template <class TParam, class TVisiteur>
+void VisiterChampsParametre(TParam& P, TVisiteur& AVisiteur) {
+  AVisiteur.Booleen(P.ModeSilencieux);
+  AVisiteur.Booleen(P.SansMessageReussite);
+  AVisiteur.Affichages(P.Affichages);
+  AVisiteur.Texte(P.Titre);
+  AVisiteur.Booleen(P.SignalementSvcMiseAJour);
+  AVisiteur.Texte(P.DossierConfig);
+  AVisiteur.Booleen(P.ChangerConfigHttpSysteme);
+  AVisiteur.Texte(P.UrlAReserver);
+  AVisiteur.Texte(P.FiltreReservations);
+  AVisiteur.Texte(P.HotePourLiaisonSni);
+  auto& s = P.ServiceWindows;
+  AVisiteur.Action(s.Action);
+  AVisiteur.Texte(s.NomApplication);
+  AVisiteur.Texte(s.Identifiant);
+  AVisiteur.Texte(s.Titre);
+  AVisiteur.Texte(s.Description);
+  AVisiteur.Texte(s.Executable);
+  AVisiteur.Texte(s.LigneDeCommande);
+  AVisiteur.Texte(s.CritereTitre);
+  AVisiteur.Liste(s.Dependances);
+}
+
+constexpr const char* KEtiquette = "CAW3";
+constexpr size_t KNombreChamps = 20;  // the tag and the fields above
+
+struct TEcrivainParametre {
+  std::vector<std::string>& Champs;
+  void Booleen(bool A) { Champs.push_back(A ? "-1" : "0"); }
+  void Affichages(TypeAffichagesConfigAdminWindows A) {
+    char texte[4];
+    std::snprintf(texte, sizeof texte, "%02X", static_cast<unsigned>(A));
+    Champs.emplace_back(texte);
+  }
+  void Texte(const std::string& A) { Champs.push_back(A); }
+  void Action(TypeGenreActionServiceWindows A) { Champs.emplace_back(A < std::size(NomsActions) ? NomsActions[A] : ""); }
+  void Liste(const std::vector<std::string>& A) { Champs.push_back(JoindreChaines(A, U';', U'\\')); }
+};
+
+struct TLecteurParametre {
+  const std::vector<std::string>& Champs;
+  size_t Rang = 1;
+  const std::string& Suivant() {
+    VR_ASSERT(Rang < Champs.size());
+    return Champs[Rang++];
+  }
+  void Booleen(bool& A) { A = LireBooleen(Suivant()); }
+  void Affichages(TypeAffichagesConfigAdminWindows& A) {
+    const std::string& t = Suivant();
+    char* fin = nullptr;
+    const unsigned long v = std::strtoul(t.c_str(), &fin, 16);
+    if (t.empty() || *fin != '\0' || v > 3) Incorrect();
+    A = static_cast<TypeAffichagesConfigAdminWindows>(v);
+  }
+  void Texte(std::string& A) { A = Suivant(); }
+  void Action(TypeGenreActionServiceWindows& A) {
+    const std::string m = Minuscules(Suivant());
+    A = static_cast<TypeGenreActionServiceWindows>(255);
+    for (size_t i = 0; i < std::size(NomsActions); ++i)
+      if (m == Minuscules(NomsActions[i])) A = static_cast<TypeGenreActionServiceWindows>(i);
+  }
+  void Liste(std::vector<std::string>& A) {
+    const std::string& t = Suivant();
+    if (!t.empty()) A = DecouperChaineEchappee(t, U';', U'\\');
+  }
+};
+
 }  // namespace
 
 std::string EcrireParametreConfigAdmin(const TypeParamConfigAdminWindows& P) {
-  char affichages[4];
-  std::snprintf(affichages, sizeof affichages, "%02X", static_cast<unsigned>(P.Affichages));
-  const auto& s = P.ServiceWindows;
-  const std::string action = s.Action < std::size(NomsActions) ? NomsActions[s.Action] : std::string();
-  return JoindreChaines({"CAW3", Booleen(P.ModeSilencieux), Booleen(P.SansMessageReussite), affichages, P.Titre,
-                         Booleen(P.SignalementSvcMiseAJour), P.DossierConfig, Booleen(P.ChangerConfigHttpSysteme),
-                         P.UrlAReserver, P.FiltreReservations, P.HotePourLiaisonSni, action, s.NomApplication,
-                         s.Identifiant, s.Titre, s.Description, s.Executable, s.LigneDeCommande, s.CritereTitre,
-                         JoindreChaines(s.Dependances, U';', U'\\')},
-                        U';', U'\\');
+  std::vector<std::string> champs{KEtiquette};
+  TEcrivainParametre ecrivain{champs};
+  VisiterChampsParametre(P, ecrivain);
+  return JoindreChaines(champs, U';', U'\\');
 }
 
 TypeParamConfigAdminWindows LireParametreConfigAdmin(const std::string& ATexte) {
   const std::vector<std::string> f = DecouperChaineEchappee(ATexte, U';', U'\\');
-  if (f.size() != 20 || f[0] != "CAW3") Incorrect();
+  if (f.size() != KNombreChamps || f[0] != KEtiquette) Incorrect();
   TypeParamConfigAdminWindows p;
-  p.ModeSilencieux = LireBooleen(f[1]);
-  p.SansMessageReussite = LireBooleen(f[2]);
-  char* fin = nullptr;
-  const unsigned long affichages = std::strtoul(f[3].c_str(), &fin, 16);
-  if (f[3].empty() || *fin != '\0' || affichages > 3) Incorrect();
-  p.Affichages = static_cast<uint8_t>(affichages);
-  p.Titre = f[4];
-  p.SignalementSvcMiseAJour = LireBooleen(f[5]);
-  p.DossierConfig = f[6];
-  p.ChangerConfigHttpSysteme = LireBooleen(f[7]);
-  p.UrlAReserver = f[8];
-  p.FiltreReservations = f[9];
-  p.HotePourLiaisonSni = f[10];
-  p.ServiceWindows.Action = static_cast<TypeGenreActionServiceWindows>(255);
-  for (size_t i = 0; i < std::size(NomsActions); ++i)
-    if (Minuscules(f[11]) == Minuscules(NomsActions[i])) p.ServiceWindows.Action = static_cast<TypeGenreActionServiceWindows>(i);
-  auto& s = p.ServiceWindows;
-  s.NomApplication = f[12];
-  s.Identifiant = f[13];
-  s.Titre = f[14];
-  s.Description = f[15];
-  s.Executable = f[16];
-  s.LigneDeCommande = f[17];
-  s.CritereTitre = f[18];
-  if (!f[19].empty()) s.Dependances = DecouperChaineEchappee(f[19], U';', U'\\');
+  TLecteurParametre lecteur{f};
+  VisiterChampsParametre(p, lecteur);
   return p;
 }
 
