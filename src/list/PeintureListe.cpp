@@ -17,6 +17,29 @@
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Utf16.h"
 
+namespace {
+// A grouping description back to a fresh one's state, its text and buttons emptied in place.
+void ViderCumul(TypeInfoCumul& C) {
+  static_assert(sizeof(TypeInfoCumul) == 104, "a field added to TypeInfoCumul must be emptied here");
+  static const TypeInfoCumul vide;
+  C.FEstDeploye = vide.FEstDeploye;
+  C.FLevel = vide.FLevel;
+  C.FLevelMax = vide.FLevelMax;
+  C.FCelluleCumul = vide.FCelluleCumul;
+  C.Texte.clear();
+  C.DessinCumul = vide.DessinCumul;
+  C.OptionsCumul = vide.OptionsCumul;
+  C.CustomColIndex = vide.CustomColIndex;
+  C.CustomIndentNegatif = vide.CustomIndentNegatif;
+  C.CustomLastLevelOrRepetitionIndent = vide.CustomLastLevelOrRepetitionIndent;
+  C.GestionFlecheSansFils = vide.GestionFlecheSansFils;
+  C.Initialized = vide.Initialized;
+  C.BoutonsCumul.clear();
+  C.AvecCouleurs = vide.AvecCouleurs;
+  C.NumeroArticle = vide.NumeroArticle;
+}
+}  // namespace
+
 TCanvas& TPeintureListe::CanvasBitmap() {
   TImage& image = G.FBitmapPeinture;
   if (!G.FCanvasBitmap || G.FTailleCanvasBitmap.cx != image.Width() || G.FTailleCanvasBitmap.cy != image.Height()) {
@@ -375,9 +398,8 @@ void TPeintureListe::DecrireCellule(TypeMetaInfosCell& M, uint32_t N, const Type
   ++G.FCellulesDecrites;
   M.FNumeroArticle = N;
   const TypeCellBorders bordures = M.FInfosCell.Borders;
-  M.FInfosCell = TypeInfosCell::Vide();
-  M.FInfosCell.Borders = bordures;
-  M.FInfosCumul = TypeInfoCumul();
+  M.FInfosCell.Reinitialiser();
+  ViderCumul(M.FInfosCumul);
   M.FResultatGetInfosCell = false;
   if (!M.FInfoCol || N == 0) return;
   const TPoint pos{M.FPositionCell.X, M.FPositionCell.Y};
