@@ -284,6 +284,11 @@ void TPeintureListe::ConstruireMetaCellules() {
   G.FMetaInfosCells.assign(static_cast<size_t>(fr + nbRows), TLigneMetaInfosCells());
   for (int32_t i = 0; i < fr + nbRows; ++i) {
     const int32_t row = i < fr ? i : G.FTopLeft.Y + (i - fr);
+    // Past a run of hidden rows at once.
+    if (const int32_t suivante = G.LigneOccupeeSuivante(row); suivante != row) {
+      i += suivante - row - 1;
+      continue;
+    }
     if (G.GetRowHeights(row) > 0) G.FMetaInfosCells[static_cast<size_t>(i)].resize(static_cast<size_t>(fc + nbCols));
   }
   const int32_t c2 = G.FTopLeft.X + nbCols - 1, r2 = G.FTopLeft.Y + nbRows - 1;
@@ -309,6 +314,12 @@ void TPeintureListe::RemplirBloc(const TBloc& B) {
   int32_t y = B.Y;
   TOruDrawState alternance = gdAlternate2;
   for (int32_t row = B.R1, i = B.I1; row <= B.R2; ++row, ++i) {
+    // Past a run of hidden rows at once.
+    if (const int32_t suivante = G.LigneOccupeeSuivante(row); suivante != row) {
+      i += suivante - row - 1;
+      row = suivante - 1;
+      continue;
+    }
     auto& ligne = G.FMetaInfosCells[static_cast<size_t>(i)];
     const int32_t h = G.GetRowHeights(row);
     if (h <= 0 || ligne.empty()) continue;
