@@ -179,6 +179,21 @@ TVrListBoxForm::~TVrListBoxForm() = default;
 
 bool TVrListBoxForm::Visible() const { return FFenetre->Visible(); }
 
+namespace {
+// The normalised text alone (no origins): an ASCII text is upper-cased unit by unit, as the
+// normalising does, without going through the Unicode tables.
+std::u16string TexteNormalise(const std::string& ATexte) {
+  if (!std::all_of(ATexte.begin(), ATexte.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return NormaliserRecherche(ATexte).Texte;
+  std::u16string r(ATexte.size(), u'\0');
+  for (size_t i = 0; i < ATexte.size(); ++i) {
+    const char c = ATexte[i];
+    r[i] = static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  }
+  return r;
+}
+}  // namespace
+
 void TVrListBoxForm::Rechercher(const std::string& ATexte) {
   TVrSmartSearch& s = *FRecherche;
   FObjetsLignes.clear();
@@ -206,9 +221,9 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
     if (FNormalisees.size() != FEntrees.size()) {
       ViderNormalisees();
       FNormalisees.reserve(FEntrees.size());
-      for (const auto& e : FEntrees) FNormalisees.push_back(NormaliserRecherche(e.Texte));
+      for (const auto& e : FEntrees) FNormalisees.push_back(TexteNormalise(e.Texte));
       FEmpreintes.reserve(FNormalisees.size());
-      for (const auto& n : FNormalisees) FEmpreintes.push_back(Empreinte(n.Texte));
+      for (const auto& n : FNormalisees) FEmpreintes.push_back(Empreinte(n));
     }
     const TTexteNormalise recherche = NormaliserRecherche(DepuisUtf16(texte));
     const std::vector<std::u16string> mots = MotsRecherche(recherche.Texte);
@@ -243,7 +258,7 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
       // The prints first: most entries are left without reading their text.
       const bool peutEgal = PeutContenir(FEmpreintes[i], empreinteTexte);
       if (!peutEgal && (joint.empty() || !PeutContenir(FEmpreintes[i], empreinteJoint))) continue;
-      const std::u16string& L = FNormalisees[i].Texte;
+      const std::u16string& L = FNormalisees[i];
       if (peutEgal && L == recherche.Texte) {
         trouvees.push_back({i, FEntrees[i].Texte == rechercheUtf8 ? 100 : 99, mtPerfect, 0,
                             static_cast<uint32_t>(L.size()), {}});
@@ -267,7 +282,7 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
         if (!std::all_of(empreintesMots.begin(), empreintesMots.end(),
                          [&](const TEmpreinteRecherche& AMot) { return PeutContenir(FEmpreintes[i], AMot); }))
           continue;
-        const std::u16string& L = FNormalisees[i].Texte;
+        const std::u16string& L = FNormalisees[i];
         if (!std::all_of(mots.begin(), mots.end(), [&L](const std::u16string& w) { return L.find(w) != std::u16string::npos; }))
           continue;
         masque.assign(L.size(), 0);
@@ -325,7 +340,7 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
     for (TCorrespondance& t : trouvees) {
       TResultInfo r{FEntrees[t.Indice].Objet, FEntrees[t.Indice].Texte, t.Niveau, t.Type, std::move(t.Masque)};
       if (t.Type != mtLow) {
-        r.FWordMask.assign(FNormalisees[t.Indice].Texte.size(), 0);
+        r.FWordMask.assign(FNormalisees[t.Indice].size(), 0);
         std::fill_n(r.FWordMask.begin() + static_cast<long>(t.Debut), t.Longueur, 1);
       }
       FResultats.push_back(std::move(r));

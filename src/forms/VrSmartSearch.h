@@ -111,7 +111,7 @@ class TVrListBoxForm : public TComponent {
   std::vector<TEntreeRecherche> FEntrees;
   // Each entry's rank in the order of texts without case (equal texts, equal ranks).
   const std::vector<uint32_t>& RangsSansCasse();
-  std::vector<TTexteNormalise> FNormalisees;
+  std::vector<std::u16string> FNormalisees;  // the entries' normalised texts
   std::vector<TEmpreinteRecherche> FEmpreintes;
   std::vector<uint32_t> FRangsSansCasse;
   // The entries the last text matched, and that text: a text that extends it tries only those.

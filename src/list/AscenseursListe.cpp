@@ -315,12 +315,13 @@ int TVrAscenseurVListe::TailleElement(int ARang) {
 }
 
 int TVrAscenseurVListe::TailleTotale() {
-  int t = 0, n = FHote.RowCount(), l = FHote.LigneEntreLignes();
-  for (int i = FHote.FixedRows(); i < n; ++i) {
-    int h = FHote.HauteurLigne(i);
-    if (h > 0) t += h + (i < n - 1 ? l : 0);
-  }
-  return t;
+  // Each row that takes room, and the line under it but under the last row.
+  const int n = FHote.RowCount(), l = FHote.LigneEntreLignes(), f = FHote.FixedRows();
+  int64_t hauteurs = 0;
+  int nombre = 0;
+  FHote.SommerHauteursLignes(f, n, hauteurs, nombre);
+  const bool derniere = n - 1 >= f && FHote.HauteurLigne(n - 1) > 0;
+  return static_cast<int>(hauteurs + int64_t{l} * (nombre - (derniere ? 1 : 0)));
 }
 
 void TVrAscenseurVListe::PositionnerSur(int ARang) {
@@ -329,12 +330,10 @@ void TVrAscenseurVListe::PositionnerSur(int ARang) {
 }
 
 void TVrAscenseurVListe::MettreAJourPosition() {
-  int p = 0, l = FHote.LigneEntreLignes();
-  for (int i = FHote.FixedRows(); i < FHote.TopRow(); ++i) {
-    int h = FHote.HauteurLigne(i);
-    if (h > 0) p += h + l;
-  }
-  FScrollBar->SetPositionSansEvenement(p);
+  int64_t hauteurs = 0;
+  int nombre = 0;
+  FHote.SommerHauteursLignes(FHote.FixedRows(), FHote.TopRow(), hauteurs, nombre);
+  FScrollBar->SetPositionSansEvenement(static_cast<int>(hauteurs + int64_t{FHote.LigneEntreLignes()} * nombre));
 }
 
 TEtatDefilement TVrAscenseurVListe::EtatDefilement() {

@@ -65,6 +65,17 @@ class IHoteAscenseurs {
   [[nodiscard]] virtual int TopRow() = 0;
   [[nodiscard]] virtual int LargeurColonne(int ACol) = 0;
   [[nodiscard]] virtual int HauteurLigne(int ARow) = 0;
+  // The heights of the rows from ADe to AA - 1 that take room (height above 0), summed, and their
+  // number; a host that keeps them running answers without reading every row.
+  virtual void SommerHauteursLignes(int ADe, int AA, int64_t& AHauteurs, int& ANombre) {
+    AHauteurs = 0;
+    ANombre = 0;
+    for (int i = ADe; i < AA; ++i)
+      if (const int h = HauteurLigne(i); h > 0) {
+        AHauteurs += h;
+        ++ANombre;
+      }
+  }
   // The grid line widths of the last geometry: between columns (horizontal bar) and between rows.
   [[nodiscard]] virtual int LigneEntreColonnes() = 0;
   [[nodiscard]] virtual int LigneEntreLignes() = 0;

@@ -63,27 +63,36 @@ std::string ChampExport(std::string_view AChamp, char ASeparateur) {
   return r;
 }
 
+namespace {
+// Appends one line's fields to ATexte: each field as it stands, or quoted in place.
+void AjouterLigneExport(std::string& ATexte, const std::vector<std::string>& AChamps, char ASeparateur) {
+  if (AChamps.size() == 1 && AChamps[0].empty()) {
+    ATexte += "\"\"";
+    return;
+  }
+  for (size_t i = 0; i < AChamps.size(); ++i) {
+    if (i > 0) ATexte += ASeparateur;
+    const std::string& c = AChamps[i];
+    if (!AGuillemeter(c, ASeparateur)) {
+      ATexte += c;
+      continue;
+    }
+    ATexte += '"';
+    for (const char k : c) {
+      if (k == '"') ATexte += '"';
+      ATexte += k;
+    }
+    ATexte += '"';
+  }
+}
+}  // namespace
+
 std::string LigneExport(const std::vector<std::string>& AChamps, char ASeparateur) {
-  if (AChamps.size() == 1 && AChamps[0].empty()) return "\"\"";
-  // One string for the line: each field is appended as it stands, or quoted in place.
   size_t n = AChamps.size();
   for (const std::string& c : AChamps) n += c.size() + 2;
   std::string r;
   r.reserve(n);
-  for (size_t i = 0; i < AChamps.size(); ++i) {
-    if (i > 0) r += ASeparateur;
-    const std::string& c = AChamps[i];
-    if (!AGuillemeter(c, ASeparateur)) {
-      r += c;
-      continue;
-    }
-    r += '"';
-    for (const char k : c) {
-      if (k == '"') r += '"';
-      r += k;
-    }
-    r += '"';
-  }
+  AjouterLigneExport(r, AChamps, ASeparateur);
   return r;
 }
 
@@ -296,8 +305,19 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
   if (G.FColonnes->NombreVisibles() != G.FColCount) return lignes;
   const bool avecCreation = G.AOruOption(AvecCreation);
   const int32_t titres = avecCreation ? G.FFixedRows - 1 : G.FFixedRows;
-  lignes.reserve(static_cast<size_t>(std::max(0, avecCreation ? G.FRowCount - 1 : G.FRowCount)));
+  if (!AVersPressePapiers)
+    lignes.reserve(static_cast<size_t>(std::max(0, avecCreation ? G.FRowCount - 1 : G.FRowCount)));
   std::vector<std::string> champs;
+  // Copied to the clipboard, the lines go straight into its text (CR LF after each one).
+  std::string texteCopie;
+  auto ajouterLigne = [&] {
+    if (!AVersPressePapiers) {
+      lignes.push_back(LigneExport(champs, ASeparateur));
+      return;
+    }
+    AjouterLigneExport(texteCopie, champs, ASeparateur);
+    texteCopie += "\r\n";
+  };
   G.CalculerInfosDessin(KZoneExport, KZoneExport);
   const bool avecIndex = G.FInterfaceurListe && G.FInterfaceurListe->GetIndexTri();
   TZonesFixesListe* zones = G.FHote->ZonesFixes();
@@ -355,7 +375,7 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
           for (int32_t k = 0; k < zones->NombreColonnesDroite(); ++k)
             if (TAbstractInfoColonne* col = zones->ColonneDroite(k).InfoColonne)
               champs.push_back(TexteTitreColonneDroite(*col, r));
-        lignes.push_back(LigneExport(champs, ASeparateur));
+        ajouterLigne();
       }
     }
     // Data rows.
@@ -425,7 +445,7 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
         for (int32_t k = 0; k < zones->NombreColonnesDroite(); ++k)
           if (TAbstractInfoColonne* col = zones->ColonneDroite(k).InfoColonne)
             champs.push_back(TexteColonneDroite(*col, r, numero, cumul, avecCumul));
-      lignes.push_back(LigneExport(champs, ASeparateur));
+      ajouterLigne();
     }
   }
   // The fixed bottom rows, with the footer cells of the right columns.
@@ -478,7 +498,7 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
           }
           champs.push_back(std::move(texte));
         }
-      lignes.push_back(LigneExport(champs, ASeparateur));
+      ajouterLigne();
     }
   }
 
@@ -486,9 +506,8 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
     const TResourceString& message = ASelectionSeule ? ExportListe_RS_ClipboardCountOk
                                      : ANiveau == -1 ? ExportListe_RS_ClipboardList
                                                      : ExportListe_RS_ClipboardCumul;
-    const std::string texte = TexteLignesExport(lignes);
-    if (!texte.empty())
-      if (TSystemeFenetres* s = TSystemeFenetres::Courant()) s->EcrirePressePapiers(texte);
+    if (!texteCopie.empty())
+      if (TSystemeFenetres* s = TSystemeFenetres::Courant()) s->EcrirePressePapiers(texteCopie);
     G.FHote->AfficherMessage(LoadResString(message), KDureeMessageCopie);
     lignes.clear();
   }

@@ -59,7 +59,8 @@ TListOruDrawInfo CalculerInfosDessin(const TParametresGeometrie& AParams, const 
   r.LastFullVisibleRow = AParams.TopLeft.Y;
   r.LastRowVisible = AParams.TopLeft.Y;
   const int32_t limite = r.ListHeight + lv;
-  for (int32_t l = AParams.TopLeft.Y; l < AParams.RowCount; ++l) {
+  for (int32_t l = ATailles.LigneOccupeeSuivante(AParams.TopLeft.Y); l < AParams.RowCount;
+       l = ATailles.LigneOccupeeSuivante(l + 1)) {
     const int32_t h = ATailles.HauteurLigne(l);
     if (h <= 0) continue;
     const int32_t fin = r.ListBoundaryY + h + lv;
@@ -187,12 +188,19 @@ TListCoord TopLeftMax(const TParametresGeometrie& AParams, const ITaillesGrille&
   }
   if (ACell.Y >= AParams.FixedRows) {
     int32_t reste = AInfo.ListHeight + AInfo.EffectiveVertLineWidth;
-    for (int32_t l = ACell.Y; l >= AParams.FixedRows; --l) {
+    for (int32_t l = ACell.Y; l >= AParams.FixedRows;) {
+      // Hidden rows take no room: the top row goes up past them.
+      if (const int32_t v = ATailles.LigneOccupeePrecedente(l); v < l) {
+        r.Y = v + 1;
+        l = v;
+        continue;
+      }
       const int32_t h = ATailles.HauteurLigne(l);
       const int32_t apres = h <= 0 ? reste : reste - (h + AInfo.EffectiveVertLineWidth);
       if (apres < AInfo.FixedBoundaryY) break;
       reste = apres;
       r.Y = l;
+      --l;
     }
   }
   return r;

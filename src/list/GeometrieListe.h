@@ -4,8 +4,9 @@
 // point, the rectangle of a block of cells, the largest useful top-left cell and the page size.
 // Each column occupies its width plus the width of the vertical lines; each row its height plus the
 // width of the horizontal lines, except rows of height 0, which occupy nothing and are skipped.
-// The walks go from the top-left cell to the edge of the drawing area only, so their cost does not
-// depend on the number of rows.
+// The walks go from the top-left cell to the edge of the drawing area only, and go past hidden rows
+// at once where the sizes say where the next shown row is, so their cost does not depend on the
+// number of rows.
 
 #include <cstdint>
 
@@ -18,6 +19,12 @@ class ITaillesGrille {
   virtual ~ITaillesGrille() = default;
   [[nodiscard]] virtual int32_t LargeurColonne(int32_t ACol) const = 0;
   [[nodiscard]] virtual int32_t HauteurLigne(int32_t ARow) const = 0;
+  // Among the scrollable rows, the first from ARow on (the last up to ARow) whose height is above
+  // 0: a grid that keeps them answers past the hidden rows at once; ARow itself otherwise (the
+  // walks then read each row's height). Past the last row: the row count; before the first
+  // scrollable row: the number of fixed rows minus 1.
+  [[nodiscard]] virtual int32_t LigneOccupeeSuivante(int32_t ARow) const { return ARow; }
+  [[nodiscard]] virtual int32_t LigneOccupeePrecedente(int32_t ARow) const { return ARow; }
 };
 
 struct TParametresGeometrie {

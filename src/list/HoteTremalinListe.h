@@ -129,6 +129,8 @@ class THoteTremalinListe {
   virtual void FermerRecherche(bool /*ASelectionner*/) {}
   // A data row the panel's smart search hides (painted with height 0 while the search is shown).
   [[nodiscard]] virtual bool LigneMasqueeRecherche(int32_t /*ARow*/) { return false; }
+  // A mark that changes whenever the rows the search hides may have changed.
+  [[nodiscard]] virtual uint64_t EtatMasquesRecherche() { return 0; }
   [[nodiscard]] virtual bool ModeStatistiques() { return false; }
   virtual void QuitterModeStatistiques() {}
   virtual void RafraichirStatistiques() {}

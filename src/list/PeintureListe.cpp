@@ -17,6 +17,29 @@
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Utf16.h"
 
+namespace {
+// A grouping description back to a fresh one's state, its text and buttons emptied in place.
+void ViderCumul(TypeInfoCumul& C) {
+  static_assert(sizeof(TypeInfoCumul) == 104, "a field added to TypeInfoCumul must be emptied here");
+  static const TypeInfoCumul vide;
+  C.FEstDeploye = vide.FEstDeploye;
+  C.FLevel = vide.FLevel;
+  C.FLevelMax = vide.FLevelMax;
+  C.FCelluleCumul = vide.FCelluleCumul;
+  C.Texte.clear();
+  C.DessinCumul = vide.DessinCumul;
+  C.OptionsCumul = vide.OptionsCumul;
+  C.CustomColIndex = vide.CustomColIndex;
+  C.CustomIndentNegatif = vide.CustomIndentNegatif;
+  C.CustomLastLevelOrRepetitionIndent = vide.CustomLastLevelOrRepetitionIndent;
+  C.GestionFlecheSansFils = vide.GestionFlecheSansFils;
+  C.Initialized = vide.Initialized;
+  C.BoutonsCumul.clear();
+  C.AvecCouleurs = vide.AvecCouleurs;
+  C.NumeroArticle = vide.NumeroArticle;
+}
+}  // namespace
+
 TCanvas& TPeintureListe::CanvasBitmap() {
   TImage& image = G.FBitmapPeinture;
   if (!G.FCanvasBitmap || G.FTailleCanvasBitmap.cx != image.Width() || G.FTailleCanvasBitmap.cy != image.Height()) {
@@ -261,6 +284,11 @@ void TPeintureListe::ConstruireMetaCellules() {
   G.FMetaInfosCells.assign(static_cast<size_t>(fr + nbRows), TLigneMetaInfosCells());
   for (int32_t i = 0; i < fr + nbRows; ++i) {
     const int32_t row = i < fr ? i : G.FTopLeft.Y + (i - fr);
+    // Past a run of hidden rows at once.
+    if (const int32_t suivante = G.LigneOccupeeSuivante(row); suivante != row) {
+      i += suivante - row - 1;
+      continue;
+    }
     if (G.GetRowHeights(row) > 0) G.FMetaInfosCells[static_cast<size_t>(i)].resize(static_cast<size_t>(fc + nbCols));
   }
   const int32_t c2 = G.FTopLeft.X + nbCols - 1, r2 = G.FTopLeft.Y + nbRows - 1;
@@ -286,6 +314,12 @@ void TPeintureListe::RemplirBloc(const TBloc& B) {
   int32_t y = B.Y;
   TOruDrawState alternance = gdAlternate2;
   for (int32_t row = B.R1, i = B.I1; row <= B.R2; ++row, ++i) {
+    // Past a run of hidden rows at once.
+    if (const int32_t suivante = G.LigneOccupeeSuivante(row); suivante != row) {
+      i += suivante - row - 1;
+      row = suivante - 1;
+      continue;
+    }
     auto& ligne = G.FMetaInfosCells[static_cast<size_t>(i)];
     const int32_t h = G.GetRowHeights(row);
     if (h <= 0 || ligne.empty()) continue;
@@ -375,9 +409,8 @@ void TPeintureListe::DecrireCellule(TypeMetaInfosCell& M, uint32_t N, const Type
   ++G.FCellulesDecrites;
   M.FNumeroArticle = N;
   const TypeCellBorders bordures = M.FInfosCell.Borders;
-  M.FInfosCell = TypeInfosCell::Vide();
-  M.FInfosCell.Borders = bordures;
-  M.FInfosCumul = TypeInfoCumul();
+  M.FInfosCell.Reinitialiser();
+  ViderCumul(M.FInfosCumul);
   M.FResultatGetInfosCell = false;
   if (!M.FInfoCol || N == 0) return;
   const TPoint pos{M.FPositionCell.X, M.FPositionCell.Y};

@@ -46,7 +46,10 @@ int32_t TRechercheListe::NombreLignesMasquees() const {
 }
 
 void TRechercheListe::Masquer(int32_t ARow, bool AMasquee) {
-  if (ARow >= 0 && static_cast<size_t>(ARow) < FLignesMasquees.size()) FLignesMasquees[static_cast<size_t>(ARow)] = AMasquee;
+  if (ARow >= 0 && static_cast<size_t>(ARow) < FLignesMasquees.size()) {
+    FLignesMasquees[static_cast<size_t>(ARow)] = AMasquee;
+    ++FGenerationMasques;
+  }
 }
 
 std::vector<uint32_t> TRechercheListe::ArticlesMasques() const {
@@ -66,6 +69,7 @@ void TRechercheListe::MasquerArticles(const std::vector<uint32_t>& ANumeros) {
   xi::IInterfaceurListe* i = g.InterfaceurListe();
   xi::TIndexXi* index = i ? i->GetIndexTri() : nullptr;
   FLignesMasquees.assign(static_cast<size_t>(g.RowCount()), false);
+  ++FGenerationMasques;
   if (!index) return;
   for (const uint32_t n : ANumeros)
     if (const int32_t rang = index->RangDeNumero(n); rang > 0) Masquer(rang + g.FixedRows() - 1, true);
@@ -86,6 +90,7 @@ bool TRechercheListe::OuvrirRecherche() {
   if (g.RowCount() <= g.FixedRows()) return false;
   if (xi::IInterfaceurListe* i = g.InterfaceurListe(); i && i->GetArborescence()) g.ToutDeployer(true);
   FLignesMasquees.assign(static_cast<size_t>(g.RowCount()), false);
+  ++FGenerationMasques;
   // The texts of the rows, as the list copies them (one line per row, titles first).
   const std::vector<std::string> lignes = TExportListe(g).ExporterLignes(' ', -1, false, false);
   if (lignes.empty()) return false;
@@ -151,12 +156,14 @@ void TRechercheListe::PositionnerRecherche() {
 void TRechercheListe::FiltrerRecherche(const std::string& ATexte, const TSearchResults& AResultats) {
   TTremalinListe& g = P.Liste();
   FLignesMasquees.assign(static_cast<size_t>(g.RowCount()), false);
+  ++FGenerationMasques;
   if (g.NombreLignesSelectionnees() > 0) {
     g.DeselectionnerLignes();
     P.DoSelection();
   }
   if (ATexte.find_first_not_of(" \t\r\n") != std::string::npos) {
     FLignesMasquees.assign(static_cast<size_t>(g.RowCount()), true);
+    ++FGenerationMasques;
     xi::IInterfaceurListe* interfaceur = g.InterfaceurListe();
     xi::TIndexXi* index = interfaceur ? interfaceur->GetIndexTri() : nullptr;
     for (const TResultInfo& r : AResultats) {
@@ -194,6 +201,7 @@ void TRechercheListe::FermerRecherche(bool AAppliquer) {
   FEditRecherche->OnSearchDone = nullptr;
   FEditRecherche->FermerListe(false);
   FLignesMasquees.clear();  // every row is shown again before the selection comes back
+  ++FGenerationMasques;
   TTremalinListe& g = P.Liste();
   if (AAppliquer) {
     if (g.NombreLignesSelectionnees() == 0) {
@@ -218,6 +226,7 @@ void TRechercheListe::RelancerRecherche() {
   const int caret = FEditRecherche->SelStart();
   const bool miseAJour = P.BeginUpdate();
   FLignesMasquees.clear();
+  ++FGenerationMasques;
   if (OuvrirRecherche()) {
     FEditRecherche->SetTexteSansRecherche(texte);
     FEditRecherche->SetSel(caret, 0);

@@ -56,6 +56,8 @@ class TRechercheListe {
     return ARow >= 0 && static_cast<size_t>(ARow) < FLignesMasquees.size() && FLignesMasquees[static_cast<size_t>(ARow)];
   }
   [[nodiscard]] int32_t NombreLignesMasquees() const;
+  // Changes with every change of the hidden rows.
+  [[nodiscard]] uint64_t GenerationMasques() const { return FGenerationMasques; }
   [[nodiscard]] std::string Texte() const;
   TListeSmartSearch* Edit() const { return FEditRecherche; }
   TVrSkinPanel* Panneau() const { return FPanneauRecherche; }
@@ -70,4 +72,5 @@ class TRechercheListe {
   TListeSmartSearch* FEditRecherche = nullptr;  // owned by the search panel
   std::vector<uint32_t> FLignesAvantRecherche;
   std::vector<bool> FLignesMasquees;  // by grid row
+  uint64_t FGenerationMasques = 0;
 };

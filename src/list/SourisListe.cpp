@@ -420,6 +420,7 @@ void TSourisListe::Relachement(TBoutonSouris AButton, TShiftState AShift, int32_
         if (G.FOrigineDeplacement != G.FDestinationDeplacement) {
           if (!G.FRowHeights.empty()) {
             DeplacerExtent(G.FRowHeights, G.FOrigineDeplacement, G.FDestinationDeplacement);
+            ++G.FGenerationHauteurs;
             G.DoRowHeightsChanged();
           }
           AjusterIndexApresDeplacement(G.FCelluleCourante.Y, G.FOrigineDeplacement, G.FDestinationDeplacement);

@@ -78,8 +78,12 @@ int TTaillesListe::HauteurMinimale() const {
 int TTaillesListe::HauteurTotale() const {
   TTremalinListe& g = P.Liste();
   int h = HauteurHorsCellules() + P.HauteurLignesFixesBas();
-  for (int r = 0; r < g.RowCount(); ++r) h += g.GetRowHeights(r);
-  return std::max(h, HauteurMinimale());
+  const int fixes = std::min(std::max(g.FixedRows(), 0), g.RowCount());
+  for (int r = 0; r < fixes; ++r) h += g.GetRowHeights(r);
+  int64_t hauteurs = 0;
+  int32_t nombre = 0;
+  g.SommerLignesOccupees(fixes, g.RowCount(), hauteurs, nombre);
+  return std::max(h + static_cast<int>(hauteurs), HauteurMinimale());
 }
 
 int TTaillesListe::HauteurPourLignes(int N) const {

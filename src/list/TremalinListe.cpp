@@ -250,6 +250,55 @@ int32_t TTremalinListe::GetRowHeights(int32_t ARow) const {
   return EchelleZoom(HauteurLigneDefinie(ARow));
 }
 
+const TTremalinListe::TLignesOccupees& TTremalinListe::LignesOccupees() const {
+  TLignesOccupees& o = FLignesOccupees;
+  const uint64_t masques = FHote->EtatMasquesRecherche();
+  if (o.Masques == masques && o.Hauteurs == FGenerationHauteurs && o.Zoom == FZoom && o.Defaut == FDefaultRowHeight &&
+      o.Nombre == FRowCount && o.Fixes == FFixedRows)
+    return o;
+  o.Lignes.clear();
+  o.Cumul.assign(1, 0);
+  for (int32_t r = std::max(FFixedRows, 0); r < FRowCount; ++r)
+    if (const int32_t h = GetRowHeights(r); h > 0) {
+      o.Lignes.push_back(r);
+      o.Cumul.push_back(o.Cumul.back() + h);
+    }
+  o.Masques = masques;
+  o.Hauteurs = FGenerationHauteurs;
+  o.Zoom = FZoom;
+  o.Defaut = FDefaultRowHeight;
+  o.Nombre = FRowCount;
+  o.Fixes = FFixedRows;
+  return o;
+}
+
+int32_t TTremalinListe::LigneOccupeeSuivante(int32_t ARow) const {
+  if (ARow < FFixedRows) return ARow;
+  const TLignesOccupees& o = LignesOccupees();
+  const auto p = std::lower_bound(o.Lignes.begin(), o.Lignes.end(), ARow);
+  return p == o.Lignes.end() ? std::max(ARow, FRowCount) : *p;
+}
+
+int32_t TTremalinListe::LigneOccupeePrecedente(int32_t ARow) const {
+  if (ARow < FFixedRows) return ARow;
+  const TLignesOccupees& o = LignesOccupees();
+  const auto p = std::upper_bound(o.Lignes.begin(), o.Lignes.end(), ARow);
+  return p == o.Lignes.begin() ? FFixedRows - 1 : *(p - 1);
+}
+
+void TTremalinListe::SommerLignesOccupees(int32_t ADe, int32_t AA, int64_t& AHauteurs, int32_t& ANombre) const {
+  AHauteurs = 0;
+  ANombre = 0;
+  ADe = std::max(ADe, FFixedRows);
+  if (AA <= ADe) return;
+  const TLignesOccupees& o = LignesOccupees();
+  const auto d = std::lower_bound(o.Lignes.begin(), o.Lignes.end(), ADe);
+  const auto f = std::lower_bound(d, o.Lignes.end(), AA);
+  const auto i = static_cast<size_t>(d - o.Lignes.begin()), j = static_cast<size_t>(f - o.Lignes.begin());
+  AHauteurs = o.Cumul[j] - o.Cumul[i];
+  ANombre = static_cast<int32_t>(j - i);
+}
+
 bool TTremalinListe::TitresCalcules() const {
   if (FHote->TitresDimensionnesParPanneau()) return false;
   if (FRowHeights.empty()) return true;
@@ -264,6 +313,7 @@ void TTremalinListe::SetRowHeights(int32_t ARow, int32_t AHeight) {
   if (FRowHeights.empty()) MettreAJourExtent(FRowHeights, FRowCount, FDefaultRowHeight);
   if (ARow < 0 || ARow >= FRowCount) throw EInvalidListOperation(LoadResString(ExtentsListe_RS_IndiceHorsLimites));
   DefinirEntreeExtent(FRowHeights, ARow, AHeight);
+  ++FGenerationHauteurs;
   if (FInvalidationSuspendue) {
     FMisesAJour |= KMajHauteurs;
     return;
@@ -286,6 +336,7 @@ void TTremalinListe::SetDefaultColWidth(int32_t AValue) {
 void TTremalinListe::SetDefaultRowHeight(int32_t AValue) {
   FRowHeights.clear();
   FDefaultRowHeight = AValue;
+  ++FGenerationHauteurs;
   if (FInvalidationSuspendue) {
     FMisesAJour |= KMajHauteurs;
     return;

@@ -138,6 +138,10 @@ class TTremalinListe : public TCustomControl,
   // ITaillesGrille.
   [[nodiscard]] int32_t LargeurColonne(int32_t ACol) const override { return GetColWidths(ACol); }
   [[nodiscard]] int32_t HauteurLigne(int32_t ARow) const override { return GetRowHeights(ARow); }
+  [[nodiscard]] int32_t LigneOccupeeSuivante(int32_t ARow) const override;
+  [[nodiscard]] int32_t LigneOccupeePrecedente(int32_t ARow) const override;
+  // The heights of the scrollable rows from ADe to AA - 1 that take room, summed, and their number.
+  void SommerLignesOccupees(int32_t ADe, int32_t AA, int64_t& AHauteurs, int32_t& ANombre) const;
 
   // ---- Geometry ----
   void CalculerInfosDessin();
@@ -554,6 +558,22 @@ class TTremalinListe : public TCustomControl,
   double FZoom = 1.0;
   double FZoomLargeur = 1.0;
   TListOruDrawInfo FDrawInfo;
+  // The scrollable rows that take room and their running heights, rebuilt once when the heights,
+  // the counts, the zoom or the rows the search hides have changed since (their marks below):
+  // the walks over a list whose rows are mostly hidden then cost a search, not a row each.
+  struct TLignesOccupees {
+    uint64_t Masques = ~uint64_t{0};
+    uint64_t Hauteurs = ~uint64_t{0};
+    double Zoom = 0;
+    int32_t Defaut = -1;
+    int32_t Nombre = -1;
+    int32_t Fixes = -1;
+    std::vector<int32_t> Lignes;  // in order
+    std::vector<int64_t> Cumul;   // Cumul[k]: the heights of Lignes[0] to Lignes[k - 1]
+  };
+  mutable TLignesOccupees FLignesOccupees;
+  uint64_t FGenerationHauteurs = 0;  // changes with every stored row height
+  const TLignesOccupees& LignesOccupees() const;
   // Painting.
   TImage FBitmapPeinture;
   std::unique_ptr<TCanvasImage> FCanvasBitmap;

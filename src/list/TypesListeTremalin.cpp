@@ -217,11 +217,111 @@ const TypeInfosCell& TypeInfosCell::Vide() {
   return vide;
 }
 
+namespace {
+// An element back to AVide's state (an empty element), its texts and lists emptied in place.
+void ViderElement(TElementInfo& E, const TElementInfo& AVide) {
+  static_assert(sizeof(TElementInfo) == 336 && sizeof(TypeInfoChar) == 168 && sizeof(TShapeInfos) == 88 &&
+                    sizeof(TypeInfoSuperposition) == 48,
+                "a field added to an element must be emptied here");
+  TypeInfoChar& c = E.FInfoChar;
+  const TypeInfoChar& vc = AVide.FInfoChar;
+  c.FCodeChar = vc.FCodeChar;
+  c.FSarpString.clear();
+  c.FRatio = vc.FRatio;
+  TypeInfoSuperposition& s = c.InfoSuperposition;
+  const TypeInfoSuperposition& vs = vc.InfoSuperposition;
+  s.Superposition = vs.Superposition;
+  s.SuperposVAlign = vs.SuperposVAlign;
+  s.SuperposText.clear();
+  s.SuperposClr = vs.SuperposClr;
+  s.SuperposHorsCadre = vs.SuperposHorsCadre;
+  c.FontColor = vc.FontColor;
+  c.BkgColor = vc.BkgColor;
+  c.DetourageColor = vc.DetourageColor;
+  c.PictoState = vc.PictoState;
+  c.DetourageForce = vc.DetourageForce;
+  c.AvecRondBlancDessous = vc.AvecRondBlancDessous;
+  c.FullFrameSuperpositionInfo.clear();
+  c.HintSarpFont.clear();
+  TShapeInfos& f = E.FInfoShape;
+  f.FShape = AVide.FInfoShape.FShape;
+  f.FPerimetre = AVide.FInfoShape.FPerimetre;
+  f.FText.clear();
+  f.FHint.clear();
+  f.Colors = AVide.FInfoShape.Colors;
+  E.FText.clear();
+  E.FHintPng.clear();
+  E.FKind = AVide.FKind;
+  E.FVAlign = AVide.FVAlign;
+  E.FDrawCtrl = nullptr;
+}
+}  // namespace
+
+// Field by field, as an assignment from an empty description would leave them (Borders kept):
+// texts and lists are emptied in place and keep their storage, so a description that is already
+// empty costs a few stores, not a copy of every member.
 void TypeInfosCell::Reinitialiser() {
-  const TypeCellBorders bordures = Borders;
-  // Copied from an empty description: the strings and lists keep their storage.
-  *this = Vide();
-  Borders = bordures;
+  static_assert(sizeof(TypeInfosCell) == 952, "a field added to TypeInfosCell must be reset here");
+  const TypeInfosCell& v = Vide();
+  FDrawCell = v.FDrawCell;
+  FHtmlDoc = nullptr;
+  FTotalStyle = v.FTotalStyle;
+  FLookCell = v.FLookCell;
+  FToString.clear();
+  FStringForParseur.clear();
+  FTexte.clear();
+  FSuffix.clear();
+  FPrefix.clear();
+  FHint.clear();
+  FNomRes.clear();
+  FValue = v.FValue;
+  FStopValue = v.FStopValue;
+  FCurrency = v.FCurrency;
+  FAffZero = v.FAffZero;
+  FDateFormat = v.FDateFormat;
+  FDigit = v.FDigit;
+  FTxtHAlign = v.FTxtHAlign;
+  FVAlign = v.FVAlign;
+  FThousandSep = v.FThousandSep;
+  FSens = v.FSens;
+  FNote = v.FNote;
+  FAvecZero = v.FAvecZero;
+  FNbDecimalesASaisir = v.FNbDecimalesASaisir;
+  FBaremeGeneral = v.FBaremeGeneral;
+  FAvecFelicitations = v.FAvecFelicitations;
+  FAuFormatIDNB = v.FAuFormatIDNB;
+  FAfficherDecimale = v.FAfficherDecimale;
+  FAuFormatSIDI = v.FAuFormatSIDI;
+  FBareme = v.FBareme;
+  FCoefficient = v.FCoefficient;
+  if (FIOutilDuree) FIOutilDuree = nullptr;
+  FAvecFormatDuree = v.FAvecFormatDuree;
+  FFormatDuree = v.FFormatDuree;
+  FLeftElementInfos.clear();
+  FRightElementInfos.clear();
+  FCenterElementInfos.clear();
+  FCocheFille = v.FCocheFille;
+  FTypeCoche = v.FTypeCoche;
+  FCellRect = v.FCellRect;
+  FCellPos = v.FCellPos;
+  FFontStyle = v.FFontStyle;
+  FFontColor = v.FFontColor;
+  FCustomBkgColor = v.FCustomBkgColor;
+  if (FLinkProc) FLinkProc = nullptr;
+  FSinglePicHAlign = v.FSinglePicHAlign;
+  ViderElement(FSingleElementInfo, v.FSingleElementInfo);
+  FSplittedCells.clear();
+  FInfosSplit.clear();
+  FXXX = v.FXXX;
+  Alterne = v.Alterne;
+  NonEditable = v.NonEditable;
+  FontName = v.FontName;
+  Level = v.Level;
+  ColSpan = v.ColSpan;
+  CustomExportCSV.clear();
+  BrushHatch = v.BrushHatch;
+  HatchColor = v.HatchColor;
+  CustomIdEditionSplitted = v.CustomIdEditionSplitted;
 }
 
 void TypeInfosCell::CreateStd(const std::string& ATexte, TAlignment ATxtAlign, const std::string& AHint) {
@@ -541,6 +641,18 @@ double TypeInfosCell::GetStatDouble() const {
 }
 
 std::string TypeInfosCell::CalculerTexte(TypeInfoCellExport AType) const {
+  // A lone text or a whole number without elements around it is its one part, trimmed: the
+  // common cells of a list are made without collecting parts.
+  const bool sansElements = (AType != iceStat && AType != iceCsv) ||
+                            (FLeftElementInfos.empty() && FCenterElementInfos.empty() && FRightElementInfos.empty());
+  if (sansElements && !FXXX && !(AType == iceCsv && !CustomExportCSV.empty())) {
+    if (FDrawCell == dwTexte || FDrawCell == dwMail || FDrawCell == dwLink) return Rogner(FTexte);
+    if (FDrawCell == dwNombre && FValue != 0 && !FThousandSep && FDigit == 0 && std::fabs(FValue) < 1e10) {
+      char t[24];
+      const auto fin = std::to_chars(t, t + sizeof t, static_cast<long long>(std::nearbyint(FValue))).ptr;
+      return std::string(t, fin);
+    }
+  }
   std::vector<std::string> parties;
   if (AType == iceCsv && !CustomExportCSV.empty()) {
     parties.push_back(CustomExportCSV);

@@ -311,9 +311,10 @@ struct TypeInfosCell {
   void FixerSingleElementInfo(const TElementInfo& AElement);
   // A description as freshly made, to start one again without building a new one.
   [[nodiscard]] static const TypeInfosCell& Vide();
+  // Back to an empty description, Borders kept; texts and lists keep their storage.
+  void Reinitialiser();
 
  private:
-  void Reinitialiser();
   [[nodiscard]] std::string CalculerTexte(TypeInfoCellExport AType) const;
 };
 

@@ -164,6 +164,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void FermerRecherche(bool AAppliquer) override { FRecherche->FermerRecherche(AAppliquer); }
   void RelancerRecherche() { FRecherche->RelancerRecherche(); }
   bool LigneMasqueeRecherche(int32_t ARow) override { return RechercheVisible() && FRecherche->LigneMasquee(ARow); }
+  uint64_t EtatMasquesRecherche() override { return RechercheVisible() ? 2 * FRecherche->GenerationMasques() + 1 : 0; }
 
   // ---- Sizes, column widths, free zone and hourglass ----
   TTaillesListe& Tailles() { return *FTailles; }
@@ -319,6 +320,9 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // ---- The bars' host ----
   int LargeurColonne(int ACol) override { return FListe->GetColWidths(ACol); }
   int HauteurLigne(int ARow) override { return FListe->GetRowHeights(ARow); }
+  void SommerHauteursLignes(int ADe, int AA, int64_t& AHauteurs, int& ANombre) override {
+    FListe->SommerLignesOccupees(ADe, AA, AHauteurs, ANombre);
+  }
   int LigneEntreColonnes() override { return FListe->DrawInfo().EffectiveHorzLineWidth; }
   int LigneEntreLignes() override { return FListe->DrawInfo().EffectiveVertLineWidth; }
   int LargeurGrille() override { return FListe->Width(); }

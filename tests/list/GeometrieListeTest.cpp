@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +118,70 @@ TEST(GeometrieListe, LeCoutDuCalculNeDependPasDuNombreDeLignes) {
   EXPECT_EQ(petit.Lectures, grand.Lectures);
   EXPECT_LT(grand.Lectures, 40);
 }
+
+// Sizes that know their rows taking room: the walks jump past the hidden ones.
+struct TTaillesOccupees : TTailles {
+  int32_t Fixes = 1, Nombre = 0;
+  mutable int64_t Lectures = 0;
+  int32_t HauteurLigne(int32_t l) const override {
+    ++Lectures;
+    return TTailles::HauteurLigne(l);
+  }
+  int32_t LigneOccupeeSuivante(int32_t r) const override {
+    if (r < Fixes) return r;
+    while (r < Nombre && TTailles::HauteurLigne(r) <= 0) ++r;
+    return r;
+  }
+  int32_t LigneOccupeePrecedente(int32_t r) const override {
+    if (r < Fixes) return r;
+    while (r >= Fixes && TTailles::HauteurLigne(r) <= 0) --r;
+    return r;
+  }
+};
+
+struct TCasMasques {
+  const char* Nom;
+  int32_t Lignes;
+  std::vector<int32_t> Montrees;  // the other data rows have height 0 (none listed: all shown)
+  int32_t Haut;                   // top row
+  int32_t Cellule;                // row that TopLeftMax keeps visible
+};
+
+class GeometrieMasques : public ::testing::TestWithParam<TCasMasques> {};
+
+TEST_P(GeometrieMasques, SauterLesLignesCacheesDonneLesMemesBornesQueLesLire) {
+  const TCasMasques& c = GetParam();
+  TTailles lues;
+  TTaillesOccupees sautees;
+  sautees.Nombre = c.Lignes;
+  if (!c.Montrees.empty())
+    for (int32_t l = 1; l < c.Lignes; ++l)
+      if (std::find(c.Montrees.begin(), c.Montrees.end(), l) == c.Montrees.end()) lues.Lignes[l] = 0;
+  sautees.Lignes = lues.Lignes;
+  auto p = Grille(6, c.Lignes, 300, 200);
+  p.TopLeft.Y = c.Haut;
+  const TListOruDrawInfo a = CalculerInfosDessin(p, lues, 300, 200);
+  const TListOruDrawInfo b = CalculerInfosDessin(p, sautees, 300, 200);
+  EXPECT_EQ(a.ListBoundaryY, b.ListBoundaryY);
+  EXPECT_EQ(a.LastRowVisible, b.LastRowVisible);
+  EXPECT_EQ(a.LastFullVisibleRow, b.LastFullVisibleRow);
+  EXPECT_EQ(a.FullVisBoundaryY, b.FullVisBoundaryY);
+  EXPECT_EQ(TopLeftMax(p, lues, a, {1, c.Cellule}), TopLeftMax(p, sautees, b, {1, c.Cellule}));
+  // The rows read are the shown ones near the view, not the hidden ones.
+  if (!c.Montrees.empty()) {
+    EXPECT_LT(sautees.Lectures, 2 * static_cast<int64_t>(c.Montrees.size()) + 40);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GeometrieListe, GeometrieMasques,
+    ::testing::Values(TCasMasques{"ToutesMontrees", 200, {}, 1, 150},
+                      TCasMasques{"QuelquesUnesSur100000", 100'000, {7, 4242, 50'000, 99'999}, 1, 99'999},
+                      TCasMasques{"CacheesAvantLeHaut", 100'000, {3, 90'000, 90'001}, 50'000, 90'001},
+                      TCasMasques{"AucuneApresLeHaut", 100'000, {2, 5}, 10, 10},
+                      TCasMasques{"UneSurDeux", 400, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31}, 1, 31},
+                      TCasMasques{"CelluleCachee", 1'000, {10, 500, 900}, 1, 700}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
 TEST(GeometrieListe, LaTailleDePageCompteLesLignesEntierementVisibles) {
   TTailles t;

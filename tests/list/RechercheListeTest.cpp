@@ -90,6 +90,54 @@ TEST_F(RechercheListeTest, TypingFiltersTheRowsAndClearingShowsThemAgain) {
   EXPECT_EQ(Visibles().size(), 5u);
 }
 
+TEST_F(RechercheListeTest, TheKeptRowHeightsFollowTheSearchAndTheHeights) {
+  // The running heights the walks read agree with the rows' own heights after every change.
+  TTremalinListe& g = L->Liste();
+  auto verifier = [&](const char* AEtape) {
+    SCOPED_TRACE(AEtape);
+    int64_t attendu = 0;
+    int32_t nombre = 0;
+    for (int y = g.FixedRows(); y < g.RowCount(); ++y)
+      if (const int h = g.GetRowHeights(y); h > 0) {
+        attendu += h;
+        ++nombre;
+      }
+    int64_t hauteurs = -1;
+    int32_t n = -1;
+    g.SommerLignesOccupees(g.FixedRows(), g.RowCount(), hauteurs, n);
+    EXPECT_EQ(hauteurs, attendu);
+    EXPECT_EQ(n, nombre);
+    for (int y = g.FixedRows(); y <= g.RowCount(); ++y) {
+      int s = y;
+      while (s < g.RowCount() && g.GetRowHeights(s) <= 0) ++s;
+      EXPECT_EQ(g.LigneOccupeeSuivante(y), s) << y;
+      int p = y;
+      while (p >= g.FixedRows() && (p >= g.RowCount() || g.GetRowHeights(p) <= 0)) --p;
+      if (y < g.RowCount()) {
+        EXPECT_EQ(g.LigneOccupeePrecedente(y), p) << y;
+      }
+    }
+  };
+  verifier("ouverture");
+  Ouvrir();
+  Taper("lyon");
+  verifier("lyon");
+  g.SetRowHeights(g.FixedRows() + 1, 44);
+  verifier("hauteur changee");
+  Taper("zzz");
+  verifier("rien");
+  L->Recherche().Edit()->SetText("");
+  E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
+  E.Pilote.JusquAuRepos();
+  verifier("effacee");
+  Taper("paris");
+  L->FermerRecherche(false);
+  E.Pilote.JusquAuRepos();
+  verifier("fermee");
+  g.SetDefaultRowHeight(31);
+  verifier("hauteur par defaut");
+}
+
 TEST_F(RechercheListeTest, TypingThenErasingGivesTheRowsOfTheFinalTextTypedAtOnce) {
   // Each keystroke searches; the texts that extend the previous one try only its matches.
   struct Cas {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/ParametresRegionaux.h"
 #include "graphics/VrDrawControls.h"
@@ -168,6 +170,71 @@ TEST_F(TypesListeTremalinTest, EtatInitialEtConstructeursGardentLesBordures) {
   f.CreateStd("t", taLeftJustify, "");
   f.AddElementsToCell({}, taLeftJustify);
   EXPECT_EQ(f.FDrawCell, dwTexte);
+}
+
+TEST_F(TypesListeTremalinTest, ReinitialiserRendUneDescriptionVideQuelQueSoitSonGenre) {
+  // Each kind leaves its own fields set; emptied, the description is a fresh one (borders kept)
+  // and gives the texts of a fresh one.
+  TypeInfoChar glyphe = TypeInfoChar::CreateBasic(0xE95D, 0x123456, efsNormal, rGrand);
+  glyphe.HintSarpFont = "bulle";
+  glyphe.InfoSuperposition.SuperposText = "x";
+  const std::vector<std::function<void(TypeInfosCell&)>> remplir = {
+      [](TypeInfosCell& c) { c.CreateStd("  texte  ", taCenter, "aide"); },
+      [](TypeInfosCell& c) { c.CreateImage("image.png", taRightJustify, "bulle", taAlignBottom); },
+      [&](TypeInfosCell& c) { c.CreateSarpFontInfos(glyphe, taCenter, taAlignTop); },
+      [](TypeInfosCell& c) { c.CreateLink("https://exemple.fr", [](const std::string&) {}); },
+      [](TypeInfosCell& c) { c.CreateMonetaire(12345, 2, "EUR", true); },
+      [&](TypeInfosCell& c) {
+        c.CreateStd("a", taLeftJustify, "");
+        c.AddElementsToCell({TElementInfo::CreateSarpFont(glyphe, taAlignTop)}, taRightJustify);
+        c.FSplittedCells.push_back(c);
+        c.CustomExportCSV = "csv";
+        c.ColSpan = 3;
+        c.Level = 2;
+        c.SetFontColor(0x00FF00);
+      },
+  };
+  for (size_t k = 0; k < remplir.size(); ++k) {
+    SCOPED_TRACE(k);
+    TypeInfosCell c;
+    c.Borders = Avec<TypeCellBorders>(0, cbLeft);
+    remplir[k](c);
+    (void)c.ToString(iceDefault);
+    c.Reinitialiser();
+    const TypeInfosCell& v = TypeInfosCell::Vide();
+    EXPECT_EQ(c.Borders, Avec<TypeCellBorders>(0, cbLeft));
+    EXPECT_EQ(c.FDrawCell, v.FDrawCell);
+    EXPECT_EQ(c.FTexte, "");
+    EXPECT_EQ(c.FHint, "");
+    EXPECT_EQ(c.FSuffix, "");
+    EXPECT_EQ(c.FNomRes, "");
+    EXPECT_EQ(c.FValue, v.FValue);
+    EXPECT_EQ(c.FCurrency, v.FCurrency);
+    EXPECT_EQ(c.FDigit, v.FDigit);
+    EXPECT_EQ(c.FThousandSep, v.FThousandSep);
+    EXPECT_EQ(c.FTxtHAlign, v.FTxtHAlign);
+    EXPECT_EQ(c.FVAlign, v.FVAlign);
+    EXPECT_EQ(c.FSinglePicHAlign, v.FSinglePicHAlign);
+    EXPECT_EQ(c.FFontColor, v.FFontColor);
+    EXPECT_FALSE(c.FLinkProc);
+    EXPECT_TRUE(c.FLeftElementInfos.empty() && c.FCenterElementInfos.empty() && c.FRightElementInfos.empty());
+    EXPECT_TRUE(c.FSplittedCells.empty());
+    EXPECT_EQ(c.CustomExportCSV, "");
+    EXPECT_EQ(c.ColSpan, v.ColSpan);
+    EXPECT_EQ(c.Level, v.Level);
+    const TElementInfo& e = c.FSingleElementInfo;
+    EXPECT_EQ(e.FKind, v.FSingleElementInfo.FKind);
+    EXPECT_EQ(e.FVAlign, v.FSingleElementInfo.FVAlign);
+    EXPECT_EQ(e.FText, "");
+    EXPECT_EQ(e.FHintPng, "");
+    EXPECT_EQ(e.FInfoChar.FCodeChar, v.FSingleElementInfo.FInfoChar.FCodeChar);
+    EXPECT_EQ(e.FInfoChar.FontColor, v.FSingleElementInfo.FInfoChar.FontColor);
+    EXPECT_EQ(e.FInfoChar.HintSarpFont, "");
+    EXPECT_EQ(e.FInfoChar.InfoSuperposition.SuperposText, "");
+    EXPECT_EQ(e.FInfoShape.FShape, v.FSingleElementInfo.FInfoShape.FShape);
+    EXPECT_EQ(c.ToString(iceCsv), v.ToString(iceCsv));
+    EXPECT_EQ(c.ToString(iceDefault), "");
+  }
 }
 
 TEST_F(TypesListeTremalinTest, StatistiquesEtCoches) {
