@@ -469,3 +469,43 @@ TEST_F(VrSelecTaillesTest, UneFenetreQuiGranditPlusQueLEcranRemontePuisNeGardeQu
     EXPECT_GE(f.ListeChoix().Height(), ajustee);
   });
 }
+
+TEST_F(VrSelecEcranTest, LaFenetreAppartientALaFicheDuPremierPlan) {
+  std::unique_ptr<TForm> autre = ActiverAutreFenetre();
+  ASSERT_EQ(Application().ActiveForm(), autre.get());
+  {
+    TVrSelec f("Villes", {120, 120, 200, 140});
+    EXPECT_EQ(f.Owner(), autre.get());
+  }
+  autre.reset();
+  E.Pilote.JusquAuRepos();
+  TVrSelec f("Villes", {120, 120, 200, 140});
+  EXPECT_EQ(f.Owner(), Application().ActiveForm() ? Application().ActiveForm() : Application().MainForm());
+}
+
+TEST_F(VrSelecEcranTest, UneListeVideSEffaceDerriereLeLibelleDuPanneau) {
+  struct TCas {
+    const char* Nom;
+    std::vector<std::string> Lignes;
+    std::string Libelle;
+    bool ListeVisible;
+  };
+  const TCas cas[] = {
+      {"VideAvecLibelle", {}, "Aucune ville", false},
+      {"VideSansLibelle", {}, "", true},
+      {"AvecLignesEtLibelle", {"Lyon", "Nantes"}, "Aucune ville", true},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TContenuTest contenu{c.Lignes};
+    TVrSelec f("Villes", {120, 120, 200, 140});
+    f.PanelPrincipal().SetCaption(c.Libelle);
+    bool visible = !c.ListeVisible;
+    Ensuite([&] {
+      visible = f.Liste().Visible();
+      E.Pilote.Touche(VK_ESCAPE);
+    });
+    EXPECT_EQ(f.Executer(&contenu, OptionSelec(cSelecModale), {cSelecAvecCheck}), rsAnnule);
+    EXPECT_EQ(visible, c.ListeVisible);
+  }
+}
