@@ -591,6 +591,18 @@ void TInfoColonneListeSelec::DessinerCelluleTitre(int32_t ACol, int32_t ARow, TR
   contenu->ApresDessinTitre(FListeSelec, ligne, FColContenu, &canvas, ARect);
 }
 
+void TInfoColonneListeSelec::DessinerCelluleCreation(int32_t, int32_t, TRect& ARect, TListOruDrawState) {
+  TPeintreCellules* p = Grille() ? Grille()->Peintre() : nullptr;
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (!p || !contenu) return;
+  if (EstColonneCoches()) {
+    p->FillStdCell(ARect, 0);
+    return;
+  }
+  const std::string texte = contenu->GetTexteCellule(FListeSelec, FColContenu, -1);
+  (void)p->DrawStdCell(ARect, texte, 0, taLeftJustify, 0, 0, TBrushStyle::bsSolid, taVerticalCenter);
+}
+
 void TInfoColonneListeSelec::DessinerCelluleOverlay(int32_t, int32_t ARow, const TRect& ARect, TCanvas* ACanvasOverlay,
                                                     bool ASurLigneCreation, bool& ARefresh) {
   ARefresh = false;

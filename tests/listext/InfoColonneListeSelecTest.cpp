@@ -33,6 +33,7 @@ class TContenuPeinture : public TContenuTest {
 
   std::string GetTexteCellule(TListeSelec* L, int32_t C, int32_t R) override {
     ++TextesDemandes[{C, R}];
+    if (R == -1) return TextesCreation.count(C) ? TextesCreation[C] : std::string();
     const std::string t = TContenuTest::GetTexteCellule(L, C, R);
     return C == 1 && !t.empty() ? t + " (b)" : t;
   }
@@ -101,6 +102,7 @@ class TContenuPeinture : public TContenuTest {
   std::map<int32_t, TAlignment> Glyphes;
   TypeOptionsAffichageImageCellule OptionsImage = TypeOptionsAffichageImageCellule::Create();
   std::map<std::pair<int32_t, int32_t>, int> TextesDemandes;
+  std::map<int32_t, std::string> TextesCreation;  // the row being created, by column
   TImage Image;
 };
 
@@ -137,6 +139,26 @@ class InfoColonneListeSelecTest : public FormesTest {
     const size_t avant = p.PeintresCellule().size();
     TRect rect = r;
     Colonne(ACol)->DessinerCellule(ACol, ARang + g.FixedRows(), rect, AEtat);
+    std::vector<std::string> noms(p.PeintresCellule().begin() + static_cast<std::ptrdiff_t>(avant),
+                                  p.PeintresCellule().end());
+    p.EspionActif = false;
+    canvas.Terminer();
+    g.FixerCanvasPeinture(nullptr);
+    return noms;
+  }
+
+  // Paints the new-row line's cell of a grid column through its column; answers the painters it called.
+  std::vector<std::string> PeindreCreation(int32_t ACol) {
+    TTremalinListe& g = L->Liste();
+    TPeintreCellules& p = *g.Peintre();
+    TRect r = g.CellRect(ACol, g.FixedRows() - 1);
+    Image = TImage(g.Width(), g.Height(), 0xFFFFFF);
+    TCanvasImage canvas(Image);
+    g.FixerCanvasPeinture(&canvas);
+    g.PreparerPolice(canvas, false);
+    p.EspionActif = true;
+    const size_t avant = p.PeintresCellule().size();
+    Colonne(ACol)->DessinerCelluleCreation(ACol, g.FixedRows() - 1, r, 0);
     std::vector<std::string> noms(p.PeintresCellule().begin() + static_cast<std::ptrdiff_t>(avant),
                                   p.PeintresCellule().end());
     p.EspionActif = false;
@@ -253,6 +275,26 @@ TEST_F(InfoColonneListeSelecTest, UneCelluleDeTexteResteDecriteALaListeAvecSaPol
   EXPECT_EQ(infos.FTexte, "Nantes");
   EXPECT_EQ(infos.FFontStyle, fsBold);
   EXPECT_EQ(infos.FFontColor, 0x0000FFu);
+}
+
+TEST_F(InfoColonneListeSelecTest, LaLigneNouveauMontreLeTexteDuFournisseurEtUneCaseVide) {
+  Monter({cSelecAvecCheck, cSelecAvecLigneNouveau});
+  ASSERT_EQ(L->Liste().FixedRows(), 2);
+  Contenu.TextesCreation[0] = "Rennes";
+  Contenu.TextesDemandes.clear();
+  EXPECT_EQ(PeindreCreation(0), (std::vector<std::string>{"FillStdCell"}));  // the check column: an empty cell
+  EXPECT_EQ(Contenu.TextesDemandes.count(std::make_pair(-1, -1)), 0u);
+  EXPECT_EQ(PeindreCreation(1), (std::vector<std::string>{"DrawStdCell"}));
+  EXPECT_EQ((Contenu.TextesDemandes[{0, -1}]), 1);
+  // The provider's text, dark on the cell's background, in the cell's band.
+  const TRect r = L->Liste().CellRect(1, 1);
+  int sombres = 0;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x)
+      if ((Image.Couleur(x, y) & 0xFF) < 0x60) ++sombres;
+  EXPECT_GT(sombres, 20);
+  EXPECT_EQ(PeindreCreation(2), (std::vector<std::string>{"DrawStdCell"}));
+  EXPECT_EQ((Contenu.TextesDemandes[{1, -1}]), 1);
 }
 
 TEST_F(InfoColonneListeSelecTest, UneImageDemandeSaLargeurPlusHuitPixels) {
