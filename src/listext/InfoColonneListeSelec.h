@@ -75,6 +75,11 @@ class TInfoColonneListeSelec : public TInfoColonne {
     THtmlDocument* Document = nullptr;
   };
   [[nodiscard]] static bool EstCelluleSimple(const TypeOptionsAffichageCellule& AOptions);
+  // A row's box keeps its frame unless it is pseudo-mixed, passive or frameless for the provider.
+  [[nodiscard]] bool CocheAvecCadre(int32_t ARang);
+  // A row's check cell: the empty cell, then the box, unless the row has none or the provider
+  // paints it (AvantDessinCoche answers false).
+  void PeindreCoche(TPeintreCellules& APeintre, int32_t ARang, const TRect& ACellule, TListOruDrawState AState);
   // Lays the cell buttons out in ARect and narrows it to what is left for the text.
   void DisposerBoutons(const std::vector<TypeBoutonCellule>& ABoutons, TRect& ARect, TypeDrawCtrlKind AGenre);
   // The painter shared by data cells and bottom rows.
