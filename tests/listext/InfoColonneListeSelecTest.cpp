@@ -520,8 +520,11 @@ TEST_P(CochesDesLignes, LaCocheGardeOuPerdSonCadreEtLeFournisseurPasseAvant) {
   for (int y = r.Top; y < r.Bottom; ++y)
     for (int x = r.Left; x < r.Right; ++x)
       if (Image.Couleur(x, y) != fond) ++autres;
-  if (Contenu.Etats[1] == cEtatDecoche) EXPECT_EQ(autres > 0, c.AvecCadre && c.PeinteParLaListe);
-  else EXPECT_GT(autres, 0);  // the mark shows, with or without its frame
+  if (Contenu.Etats[1] == cEtatDecoche) {
+    EXPECT_EQ(autres > 0, c.AvecCadre && c.PeinteParLaListe);
+  } else {
+    EXPECT_GT(autres, 0);  // the mark shows, with or without its frame
+  }
 }
 
 const CasCoche KCasCoches[] = {

@@ -479,8 +479,9 @@ TEST_F(VrSelecEcranTest, LaFenetreAppartientALaFicheDuPremierPlan) {
   }
   autre.reset();
   E.Pilote.JusquAuRepos();
+  // Back to the main form once the other window is gone.
   TVrSelec f("Villes", {120, 120, 200, 140});
-  EXPECT_EQ(f.Owner(), Application().ActiveForm() ? Application().ActiveForm() : Application().MainForm());
+  EXPECT_EQ(f.Owner(), Principale);
 }
 
 TEST_F(VrSelecEcranTest, UneListeVideSEffaceDerriereLeLibelleDuPanneau) {
@@ -501,11 +502,21 @@ TEST_F(VrSelecEcranTest, UneListeVideSEffaceDerriereLeLibelleDuPanneau) {
     TVrSelec f("Villes", {120, 120, 200, 140});
     f.PanelPrincipal().SetCaption(c.Libelle);
     bool visible = !c.ListeVisible;
+    int sombres = 0;  // the caption's pixels, in the panel's middle band
     Ensuite([&] {
       visible = f.Liste().Visible();
+      E.Pilote.JusquAuRepos();
+      const TImage image = E.Pilote.Image(f.Fenetre().Id());
+      const TRect p = f.PanelPrincipal().BoundsRect();
+      for (int y = p.Top + p.Height() / 3; y < p.Bottom - p.Height() / 3; ++y)
+        for (int x = p.Left; x < p.Right; ++x)
+          if ((image.Couleur(x, y) & 0xFF) < 0x60) ++sombres;
       E.Pilote.Touche(VK_ESCAPE);
     });
     EXPECT_EQ(f.Executer(&contenu, OptionSelec(cSelecModale), {cSelecAvecCheck}), rsAnnule);
     EXPECT_EQ(visible, c.ListeVisible);
+    if (!c.ListeVisible) {
+      EXPECT_GT(sombres, 20);
+    }
   }
 }
