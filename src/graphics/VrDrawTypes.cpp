@@ -85,5 +85,5 @@ int RendrePair(int AValeur, bool AVersLeHaut) {
 
 bool EtatsCaseDifferents(const TypeEtatCaseACocher& A, const TypeEtatCaseACocher& B) {
   return A.Coche != B.Coche || A.Partiel != B.Partiel || A.Actif != B.Actif || A.Survol != B.Survol ||
-         A.Enfonce != B.Enfonce || A.BordureFoncee != B.BordureFoncee;
+         A.Enfonce != B.Enfonce || A.BordureFoncee != B.BordureFoncee || A.SansCadre != B.SansCadre;
 }

@@ -43,6 +43,7 @@ struct TypeEtatCaseACocher {
   bool Survol = false;
   bool Enfonce = false;
   bool BordureFoncee = false;
+  bool SansCadre = false;  // the mark alone, on the background it is drawn over
 };
 
 bool CalculerRectImage(const TRect& ARect, const TImage* AImage, int AAlignH, int AAlignV, TRect& AResultat);

@@ -229,6 +229,8 @@ void CouleursCaseACocher(const TypeEtatCaseACocher& AEtat, TColor& ABordure, TCo
   }
   AFond = clWhite;
   AMarque = AEtat.Partiel ? 0x00999999 : clBlack;
+  // Without its box the mark stands on the background under it: the theme's text colour.
+  if (AEtat.SansCadre && !AEtat.Partiel) AMarque = CouleurTexteParDefaut(true);
   if (AEtat.Enfonce)
     ABordure = clBlack;
   else if (AEtat.Survol)
@@ -247,7 +249,7 @@ void DessinerCaseACocherGDIPlus(TGraphicsGDIPlus& G, TCanvas& C, const TRect& AR
   C.Brush.Color = fond;
   TRect boite = ARect;
   boite.SetWidth(boite.Height());
-  C.Rectangle(boite);
+  if (!AEtat.SansCadre) C.Rectangle(boite);
   const int cote = boite.Width();
   const int m = std::max(2, Arrondi(cote * 0.1));
   const int k = std::max(2, Arrondi(cote * 0.19));

@@ -455,7 +455,7 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
         if (!AInfos.FHtmlDoc) (void)DrawStdHTML(r, AInfos.FTexte, AState, TBrushStyle::bsClear);
         else (void)DrawStdHTMLCache(r, AInfos.FHtmlDoc, AState, TBrushStyle::bsClear);
         break;
-      case dwCoche: (void)DrawStdCoche(r, AInfos.FTypeCoche, AInfos.FCocheFille); break;
+      case dwCoche: (void)DrawStdCoche(r, AInfos.FTypeCoche, AInfos.FCocheFille, !AInfos.FCocheSansCadre); break;
     }
     c.Font.Name = "Arial";
   }
@@ -998,8 +998,9 @@ std::string TPeintreCellules::NomImageCoche(TypeCocheSelec ACoche, bool APetite)
 
 namespace {
 // A check box drawn by the drawing kit when the image cache has no picture for the mark.
-TRect DessinerCocheDessinee(TCanvas& C, const TRect& ABoite, TypeCocheSelec ACoche) {
+TRect DessinerCocheDessinee(TCanvas& C, const TRect& ABoite, TypeCocheSelec ACoche, bool AAvecCadre) {
   TypeEtatCaseACocher etat;
+  etat.SansCadre = !AAvecCadre;
   etat.Coche = ACoche == csCocheVerteAvecCadre || ACoche == csCocheVerteInactiveAvecCadre;
   etat.Partiel = ACoche == csCocheGriseAvecCadre || ACoche == csCocheGriseInactiveAvecCadre;
   etat.Actif = ACoche == csCocheVerteAvecCadre || ACoche == csCocheGriseAvecCadre || ACoche == csCocheVideAvecCadre;
@@ -1013,14 +1014,14 @@ TRect DessinerCocheDessinee(TCanvas& C, const TRect& ABoite, TypeCocheSelec ACoc
 }
 }  // namespace
 
-TRect TPeintreCellules::DrawStdCoche(const TRect& ARect, TypeCocheSelec ACoche, bool APetite) {
+TRect TPeintreCellules::DrawStdCoche(const TRect& ARect, TypeCocheSelec ACoche, bool APetite, bool AAvecCadre) {
   TGardePeintre garde(*this, "DrawStdCoche");
   if (ACoche == csPasDeCoche || EstPeintureSansHandle()) return {ARect.Left, ARect.Top, ARect.Left, ARect.Bottom};
   // The program ships no pictures under the check-mark names (NomImageCoche): the drawing kit's check
   // box stands for them.
   TCanvas& c = FHote.CanvasPeinture();
   const int cote = std::min({FMetriques.Echelle(APetite ? 11 : 15), ARect.Width(), ARect.Height()});
-  return DessinerCocheDessinee(c, PlacerRectDansRect(cote, cote, ARect, 2, 2), ACoche);
+  return DessinerCocheDessinee(c, PlacerRectDansRect(cote, cote, ARect, 2, 2), ACoche, AAvecCadre);
 }
 
 TRect TPeintreCellules::DrawStdCocheTitle(const TRect& ARect, TypeCocheSelec ACoche) {

@@ -198,7 +198,8 @@ class TPeintreCellules {
   TRect DrawShapeText(const TRect& ARect, const std::string& ATexte, TListOruDrawState AState, TypeCharShape AShape,
                       const TCtrlColors& AColors, TypePerimetre APerimetre, TAlignment AHAlign,
                       TVerticalAlignment AVAlign);
-  TRect DrawStdCoche(const TRect& ARect, TypeCocheSelec ACoche, bool APetite);
+  // AAvecCadre false: the mark alone (a passive or frameless check), nothing for an empty box.
+  TRect DrawStdCoche(const TRect& ARect, TypeCocheSelec ACoche, bool APetite, bool AAvecCadre = true);
   TRect DrawStdCocheTitle(const TRect& ARect, TypeCocheSelec ACoche);
   [[nodiscard]] static std::string NomImageCoche(TypeCocheSelec ACoche, bool APetite);
 

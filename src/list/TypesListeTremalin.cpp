@@ -539,11 +539,12 @@ void TypeInfosCell::CreateLink(const std::string& ALink, TLinkProc ALinkProc) {
   FFontColor = static_cast<TColor>(0xD25214);
 }
 
-void TypeInfosCell::CreateCoche(TypeCocheSelec ACoche, bool AFille) {
+void TypeInfosCell::CreateCoche(TypeCocheSelec ACoche, bool AFille, bool AAvecCadre) {
   Reinitialiser();
   FDrawCell = dwCoche;
   FTypeCoche = ACoche;
   FCocheFille = AFille;
+  FCocheSansCadre = !AAvecCadre;
   FTxtHAlign = taCenter;
 }
 

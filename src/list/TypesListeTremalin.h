@@ -235,6 +235,7 @@ struct TypeInfosCell {
   std::vector<TElementInfo> FRightElementInfos;
   std::vector<TElementInfo> FCenterElementInfos;
   bool FCocheFille = false;
+  bool FCocheSansCadre = false;  // the mark without its box
   TypeCocheSelec FTypeCoche = csPasDeCoche;
   TRect FCellRect;
   TPoint FCellPos;
@@ -289,7 +290,7 @@ struct TypeInfosCell {
   void CreateTel(const std::string& AInd, const std::string& ATelNum, const std::string& AMasque);
   void CreateMail(const std::string& AMail);
   void CreateLink(const std::string& ALink, TLinkProc ALinkProc);
-  void CreateCoche(TypeCocheSelec ACoche, bool AFille);
+  void CreateCoche(TypeCocheSelec ACoche, bool AFille, bool AAvecCadre = true);
   void CreateDrawControl(TDrawControl* ADC, TAlignment AHAlign, TVerticalAlignment AVAlign);
 
   // Other operations.

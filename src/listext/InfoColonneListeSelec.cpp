@@ -26,12 +26,35 @@ bool TInfoColonneListeSelec::EstCelluleSimple(const TypeOptionsAffichageCellule&
          o.BrushStyle == TBrushStyle::bsSolid;
 }
 
+bool TInfoColonneListeSelec::CocheAvecCadre(int32_t ARang) {
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (!contenu || ARang < 0) return true;
+  return FListeSelec->GetEtatCoche(ARang) != cEtatPseudoMixte && !contenu->EstCochePassive(FListeSelec, ARang) &&
+         !contenu->EstCocheSansCadre(ARang);
+}
+
+void TInfoColonneListeSelec::PeindreCoche(TPeintreCellules& APeintre, int32_t ARang, const TRect& ACellule,
+                                          TListOruDrawState AState) {
+  APeintre.FillStdCell(ACellule, AState);
+  const TypeCocheSelec coche = FListeSelec->CocheAffichee(ARang, false);
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (coche == csPasDeCoche || !contenu) return;
+  TRect r = ACellule;
+  if (!contenu->AvantDessinCoche(FListeSelec, ARang, r, FListeSelec->GetEtatCoche(ARang),
+                                 &APeintre.Hote().CanvasPeinture()))
+    return;  // the provider painted it
+  (void)APeintre.DrawStdCoche(r, coche, false, CocheAvecCadre(ARang));
+}
+
 bool TInfoColonneListeSelec::GetInfosCell(uint32_t ANumero, TListOruDrawState& AState, TypeInfosCell& AInfosCell) {
   const int32_t rang = static_cast<int32_t>(ANumero) - 1;
   if (EstColonneCoches()) {
+    // On screen the column paints the box itself, so that the provider may paint it first
+    // (AvantDessinCoche); searches, hints, copies and exports read the description.
+    if (OruStringList && OruStringList->PeintureEnCours() && !OruStringList->EstPeintureSansHandle()) return false;
     TypeCocheSelec coche = FListeSelec->CocheAffichee(rang, false);
     if (coche == csPasDeCoche) return false;
-    AInfosCell.CreateCoche(coche, false);
+    AInfosCell.CreateCoche(coche, false, CocheAvecCadre(rang));
     return true;
   }
   bool afficher = true;
@@ -288,9 +311,7 @@ void TInfoColonneListeSelec::DessinerCellule(int32_t ACol, int32_t ARow, TRect& 
   if (!p || !OruStringList || !contenu) return;
   const int32_t rang = ARow - OruStringList->FixedRows();
   if (EstColonneCoches()) {
-    const TypeCocheSelec coche = FListeSelec->CocheAffichee(rang, false);
-    p->FillStdCell(ARect, AState);
-    if (coche != csPasDeCoche) (void)p->DrawStdCoche(ARect, coche, false);
+    PeindreCoche(*p, rang, ARect, AState);
     return;
   }
   TypeOptionsAffichageCellule o = TypeOptionsAffichageCellule::Create(rang, (AState & Bit(gdFixed)) != 0);
@@ -395,9 +416,7 @@ void TInfoColonneListeSelec::DessinerCumulPersonnalise(uint32_t ANumero, const T
   int32_t rang = static_cast<int32_t>(ANumero);
   (void)contenu->GetRangDeNumero(ANumero, rang);
   if (EstColonneCoches()) {
-    const TypeCocheSelec coche = FListeSelec->CocheAffichee(rang, false);
-    p->FillStdCell(ACellRect, AState);
-    if (coche != csPasDeCoche) (void)p->DrawStdCoche(ACellRect, coche, false);
+    PeindreCoche(*p, rang, ACellRect, AState);
     return;
   }
   TypeOptionsAffichageCellule o = TypeOptionsAffichageCellule::Create(rang, (AState & Bit(gdFixed)) != 0);
@@ -589,6 +608,18 @@ void TInfoColonneListeSelec::DessinerCelluleTitre(int32_t ACol, int32_t ARow, TR
     }
   }
   contenu->ApresDessinTitre(FListeSelec, ligne, FColContenu, &canvas, ARect);
+}
+
+void TInfoColonneListeSelec::DessinerCelluleCreation(int32_t, int32_t, TRect& ARect, TListOruDrawState) {
+  TPeintreCellules* p = Grille() ? Grille()->Peintre() : nullptr;
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (!p || !contenu) return;
+  if (EstColonneCoches()) {
+    p->FillStdCell(ARect, 0);
+    return;
+  }
+  const std::string texte = contenu->GetTexteCellule(FListeSelec, FColContenu, -1);
+  (void)p->DrawStdCell(ARect, texte, 0, taLeftJustify, 0, 0, TBrushStyle::bsSolid, taVerticalCenter);
 }
 
 void TInfoColonneListeSelec::DessinerCelluleOverlay(int32_t, int32_t ARow, const TRect& ARect, TCanvas* ACanvasOverlay,

@@ -33,6 +33,10 @@ class TInfoColonneListeSelec : public TInfoColonne {
   // A title with a picture, a glyph, a check box, buttons or merged over columns is painted from
   // the provider's title options; any other title is the column's own (its titles as set).
   void DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOruDrawState AState) override;
+  // The new-row line: the provider's text of the row being created (row -1), plain and left-aligned;
+  // the check column shows an empty cell there. The list's creation label is drawn over it while
+  // no creation runs.
+  void DessinerCelluleCreation(int32_t ACol, int32_t ARow, TRect& ARect, TListOruDrawState AState) override;
   void DessinerCelluleOverlay(int32_t ACol, int32_t ARow, const TRect& ARect, TCanvas* ACanvasOverlay,
                               bool ASurLigneCreation, bool& ARefresh) override;
   // In-place editing: on the new-row line one step of the creation, elsewhere the edit of the cell.
@@ -71,6 +75,11 @@ class TInfoColonneListeSelec : public TInfoColonne {
     THtmlDocument* Document = nullptr;
   };
   [[nodiscard]] static bool EstCelluleSimple(const TypeOptionsAffichageCellule& AOptions);
+  // A row's box keeps its frame unless it is pseudo-mixed, passive or frameless for the provider.
+  [[nodiscard]] bool CocheAvecCadre(int32_t ARang);
+  // A row's check cell: the empty cell, then the box, unless the row has none or the provider
+  // paints it (AvantDessinCoche answers false).
+  void PeindreCoche(TPeintreCellules& APeintre, int32_t ARang, const TRect& ACellule, TListOruDrawState AState);
   // Lays the cell buttons out in ARect and narrows it to what is left for the text.
   void DisposerBoutons(const std::vector<TypeBoutonCellule>& ABoutons, TRect& ARect, TypeDrawCtrlKind AGenre);
   // The painter shared by data cells and bottom rows.

@@ -4,6 +4,8 @@
 
 #include "core/ObjetInterfacable.h"
 #include "forms/MonsieurFiche.h"
+#include "forms/Theme.h"
+#include "forms/VrUtilitairesControles.h"
 #include "graphics/VrDPI.h"
 #include "listext/ContenuSelecEnum.h"
 #include "platform/ui/Application.h"
@@ -52,7 +54,7 @@ class TVrSelec::TConteneur : public TObjetInterfacable, public IContainerListeSe
 };
 
 TVrSelec::TVrSelec(const std::string& ACaption, const TRect& AAncre)
-    : TVrSkinForm(Application().MainForm()), FAncre(AAncre) {
+    : TVrSkinForm(FichePremierPlan()), FAncre(AAncre) {
   SetCaption(ACaption);
   KeyPreview = true;
   FConteneur = Creer<TConteneur>(*this);
@@ -98,6 +100,16 @@ TVrSelec::TVrSelec(const std::string& ACaption, const TRect& AAncre)
   FPanelPrincipal = new TVrSkinPanel(this);
   FPanelPrincipal->SetParent(this);
   FPanelPrincipal->SetAlign(TAlign::alClient);
+  FPanelPrincipal->OnPeindre = [this](TControl*) {
+    // The panel's caption stands in for a list without rows (MontrerListeOuLibelle).
+    if (FPanelPrincipal->Caption().empty()) return;
+    TCanvas& c = FPanelPrincipal->Canvas();
+    c.Font = FPanelPrincipal->Font();
+    c.Font.Color = ThemeCourant().Couleur("forme.texte");
+    TRect place;
+    DessinerFondControle(c, ThemeCourant().Couleur("panneau.fond"), FPanelPrincipal->ClientRect(),
+                         FPanelPrincipal->Caption(), taCenter, taVerticalCenter, pcfDefault, place);
+  };
   FListe->SetParent(FPanelPrincipal);
   FListe->SetAlign(TAlign::alClient);
   FListeChoix = &FListe->ListeInterne();
@@ -346,6 +358,7 @@ int TVrSelec::Afficher() {
       (FOptions & OptionSelec(cSelecSansAdapterHauteur)) != 0 ? FListeChoix->Height() : HauteurPrefereeListe();
   AjusterFenetreAutourDe(largeur, hauteur, FListeChoix->Height());
   PositionnerPresAncre();
+  MontrerListeOuLibelle();
   // The list's grid takes the keys.
   if (FListeChoix->Liste().CanFocus()) SetActiveControl(&FListeChoix->Liste());
   FEnCours = true;
@@ -385,6 +398,16 @@ void TVrSelec::AjusterTaille(int32_t ALargeur, int32_t AHauteur) {
   const int32_t avant = FListeChoix->Height();
   if (Visible()) AjusterFenetreAutourDe(l, h, avant);
   FDerniereLargeur = l;
+  MontrerListeOuLibelle();
+}
+
+void TVrSelec::MontrerListeOuLibelle() {
+  // An empty list gives way to the main panel's caption, when it has one.
+  const bool visible = FListe->NombreLignes() > 0 || FPanelPrincipal->Caption().empty();
+  if (FListe->Visible() != visible) {
+    FListe->SetVisible(visible);
+    FPanelPrincipal->Invalidate();
+  }
 }
 
 void TVrSelec::Fermer(int AResultat) {

@@ -59,7 +59,7 @@ class TVrSelec : public TVrSkinForm {
   // The smallest window, whatever its list.
   static constexpr int32_t KLargeurMinimale = 165, KHauteurMinimale = 50;
 
-  // Beside a screen rectangle (empty: placed as designed).
+  // Beside a screen rectangle (empty: placed as designed); owned by the foremost form.
   TVrSelec(const std::string& ACaption, const TRect& AAncre);
   ~TVrSelec() override;
 
@@ -71,6 +71,8 @@ class TVrSelec : public TVrSkinForm {
                           TypeOptionsSelec AOptions, TypeOptionsListeSelec AOptionsListe);
   [[nodiscard]] TListeSelec& Liste() { return *FListe; }
   [[nodiscard]] TVrSkinListe& ListeChoix() { return *FListeChoix; }
+  // The panel that holds the list: its caption (SetCaption) shows in place of a list without rows.
+  [[nodiscard]] TVrSkinPanel& PanelPrincipal() { return *FPanelPrincipal; }
   TVrButton* BoutonValider = nullptr;
   TVrButton* BoutonFermer = nullptr;
   // The caller's button, left of Valider: shown once it has a caption.
@@ -121,6 +123,7 @@ class TVrSelec : public TVrSkinForm {
   int32_t HauteurListePour(int32_t ALignes) const;
   int Afficher();
   void DisposerControleAttache();
+  void MontrerListeOuLibelle();
   // The client around a list of that size, then the screen fitting (AMinimum: the list's height
   // it must keep).
   void AjusterFenetreAutourDe(int32_t ALargeur, int32_t AHauteur, int32_t AMinimum);

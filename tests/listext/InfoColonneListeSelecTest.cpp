@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class TContenuPeinture : public TContenuTest {
 
   std::string GetTexteCellule(TListeSelec* L, int32_t C, int32_t R) override {
     ++TextesDemandes[{C, R}];
+    if (R == -1) return TextesCreation.count(C) ? TextesCreation[C] : std::string();
     const std::string t = TContenuTest::GetTexteCellule(L, C, R);
     return C == 1 && !t.empty() ? t + " (b)" : t;
   }
@@ -93,6 +95,14 @@ class TContenuPeinture : public TContenuTest {
     ARafraichir = true;
   }
 
+  bool EstCochePassive(TListeSelec*, int32_t R) override { return Passives.count(R) != 0; }
+  bool EstCocheSansCadre(int32_t R) override { return SansCadre.count(R) != 0; }
+  bool AvantDessinCoche(TListeSelec*, int32_t R, TRect&, TypeEtatCoche E, TCanvas* C) override {
+    Journal.push_back("AvantDessinCoche " + std::to_string(R) + " " + std::to_string(E) + " " + std::to_string(C != nullptr));
+    return !PeintesParLeFournisseur.count(R);
+  }
+
+  std::set<int32_t> Passives, SansCadre, PeintesParLeFournisseur;
   std::string Titre = "Ville";
   bool TitreAffiche = true, ImageTitre = false, GlypheTitre = false;
   std::function<void(TypeOptionsAffichageTitre&)> OptionsTitre;
@@ -101,6 +111,7 @@ class TContenuPeinture : public TContenuTest {
   std::map<int32_t, TAlignment> Glyphes;
   TypeOptionsAffichageImageCellule OptionsImage = TypeOptionsAffichageImageCellule::Create();
   std::map<std::pair<int32_t, int32_t>, int> TextesDemandes;
+  std::map<int32_t, std::string> TextesCreation;  // the row being created, by column
   TImage Image;
 };
 
@@ -137,6 +148,26 @@ class InfoColonneListeSelecTest : public FormesTest {
     const size_t avant = p.PeintresCellule().size();
     TRect rect = r;
     Colonne(ACol)->DessinerCellule(ACol, ARang + g.FixedRows(), rect, AEtat);
+    std::vector<std::string> noms(p.PeintresCellule().begin() + static_cast<std::ptrdiff_t>(avant),
+                                  p.PeintresCellule().end());
+    p.EspionActif = false;
+    canvas.Terminer();
+    g.FixerCanvasPeinture(nullptr);
+    return noms;
+  }
+
+  // Paints the new-row line's cell of a grid column through its column; answers the painters it called.
+  std::vector<std::string> PeindreCreation(int32_t ACol) {
+    TTremalinListe& g = L->Liste();
+    TPeintreCellules& p = *g.Peintre();
+    TRect r = g.CellRect(ACol, g.FixedRows() - 1);
+    Image = TImage(g.Width(), g.Height(), 0xFFFFFF);
+    TCanvasImage canvas(Image);
+    g.FixerCanvasPeinture(&canvas);
+    g.PreparerPolice(canvas, false);
+    p.EspionActif = true;
+    const size_t avant = p.PeintresCellule().size();
+    Colonne(ACol)->DessinerCelluleCreation(ACol, g.FixedRows() - 1, r, 0);
     std::vector<std::string> noms(p.PeintresCellule().begin() + static_cast<std::ptrdiff_t>(avant),
                                   p.PeintresCellule().end());
     p.EspionActif = false;
@@ -253,6 +284,26 @@ TEST_F(InfoColonneListeSelecTest, UneCelluleDeTexteResteDecriteALaListeAvecSaPol
   EXPECT_EQ(infos.FTexte, "Nantes");
   EXPECT_EQ(infos.FFontStyle, fsBold);
   EXPECT_EQ(infos.FFontColor, 0x0000FFu);
+}
+
+TEST_F(InfoColonneListeSelecTest, LaLigneNouveauMontreLeTexteDuFournisseurEtUneCaseVide) {
+  Monter({cSelecAvecCheck, cSelecAvecLigneNouveau});
+  ASSERT_EQ(L->Liste().FixedRows(), 2);
+  Contenu.TextesCreation[0] = "Rennes";
+  Contenu.TextesDemandes.clear();
+  EXPECT_EQ(PeindreCreation(0), (std::vector<std::string>{"FillStdCell"}));  // the check column: an empty cell
+  EXPECT_EQ(Contenu.TextesDemandes.count(std::make_pair(-1, -1)), 0u);
+  EXPECT_EQ(PeindreCreation(1), (std::vector<std::string>{"DrawStdCell"}));
+  EXPECT_EQ((Contenu.TextesDemandes[{0, -1}]), 1);
+  // The provider's text, dark on the cell's background, in the cell's band.
+  const TRect r = L->Liste().CellRect(1, 1);
+  int sombres = 0;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x)
+      if ((Image.Couleur(x, y) & 0xFF) < 0x60) ++sombres;
+  EXPECT_GT(sombres, 20);
+  EXPECT_EQ(PeindreCreation(2), (std::vector<std::string>{"DrawStdCell"}));
+  EXPECT_EQ((Contenu.TextesDemandes[{1, -1}]), 1);
 }
 
 TEST_F(InfoColonneListeSelecTest, UneImageDemandeSaLargeurPlusHuitPixels) {
@@ -436,6 +487,59 @@ TEST_F(InfoColonneListeSelecTest, UneCelluleDeCumulPersonnaliseeSePeintAuNiveauD
   EXPECT_TRUE(Contenu.AEntendu("ApresDessinCellule 0 1"));  // the whole line shows the first column
 }
 
+// ---- check boxes ----
+
+struct CasCoche {
+  const char* Nom;
+  std::function<void(TContenuPeinture&)> Decrire;
+  bool AvecCadre;        // the box keeps its frame
+  bool PeinteParLaListe; // false: the provider painted it
+};
+
+class CochesDesLignes : public InfoColonneListeSelecTest, public ::testing::WithParamInterface<CasCoche> {};
+
+TEST_P(CochesDesLignes, LaCocheGardeOuPerdSonCadreEtLeFournisseurPasseAvant) {
+  const CasCoche& c = GetParam();
+  c.Decrire(Contenu);
+  Monter({cSelecAvecCheck});
+  // The description the list's searches and exports read.
+  TypeInfosCell infos;
+  TListOruDrawState etat = 0;
+  ASSERT_TRUE(Colonne(0)->GetInfosCell(2, etat, infos));
+  EXPECT_EQ(infos.FDrawCell, dwCoche);
+  EXPECT_EQ(infos.FCocheSansCadre, !c.AvecCadre);
+  // On screen: the empty cell, then the box unless the provider painted it.
+  Contenu.Journal.clear();
+  EXPECT_EQ(Peindre(0, 1), c.PeinteParLaListe ? (std::vector<std::string>{"FillStdCell", "DrawStdCoche"})
+                                              : (std::vector<std::string>{"FillStdCell"}));
+  EXPECT_TRUE(Contenu.AEntendu("AvantDessinCoche 1 " + std::to_string(Contenu.Etats[1]) + " 1"));
+  // An unchecked box without frame leaves nothing but the cell's background.
+  const TRect r = L->Liste().CellRect(0, 1 + L->Liste().FixedRows());
+  const TColor fond = Image.Couleur(r.Left + 1, r.Top + 1);
+  int autres = 0;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x)
+      if (Image.Couleur(x, y) != fond) ++autres;
+  if (Contenu.Etats[1] == cEtatDecoche) {
+    EXPECT_EQ(autres > 0, c.AvecCadre && c.PeinteParLaListe);
+  } else {
+    EXPECT_GT(autres, 0);  // the mark shows, with or without its frame
+  }
+}
+
+const CasCoche KCasCoches[] = {
+    {"Normale", [](TContenuPeinture&) {}, true, true},
+    {"Passive", [](TContenuPeinture& C) { C.Passives = {1}; }, false, true},
+    {"SansCadre", [](TContenuPeinture& C) { C.SansCadre = {1}; }, false, true},
+    {"PseudoMixte", [](TContenuPeinture& C) { C.Etats[1] = cEtatPseudoMixte; }, false, true},
+    {"MixteGardeSonCadre", [](TContenuPeinture& C) { C.Etats[1] = cEtatMixte; }, true, true},
+    {"CocheeSansCadre", [](TContenuPeinture& C) { C.Etats[1] = cEtatCoche, C.SansCadre = {1}; }, false, true},
+    {"PeinteParLeFournisseur", [](TContenuPeinture& C) { C.PeintesParLeFournisseur = {1}; }, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cas, CochesDesLignes, ::testing::ValuesIn(KCasCoches),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
 // ---- merged cells ----
 
 TEST_F(InfoColonneListeSelecTest, UneLigneFusionneeMontreLeTexteDeLaPremiereColonneSurToutelaLigne) {
@@ -598,3 +702,28 @@ INSTANTIATE_TEST_SUITE_P(Themes, ImagesColonneListeSelecTest, ::testing::Bool(),
                          [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
 
 }  // namespace
+
+// Boxes with and without their frame, checked, unchecked and pseudo-mixed, in each theme: rows 0
+// and 1 framed (checked, unchecked), 2 passive and checked, 3 pseudo-mixed, 4 frameless unchecked.
+class ImagesCochesListeSelecTest : public InfoColonneListeSelecTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesCochesListeSelecTest, RessembleASaReference) {
+  const bool sombre = GetParam();
+  Contenu.Etats = {cEtatCoche, cEtatDecoche, cEtatCoche, cEtatPseudoMixte, cEtatDecoche};
+  Contenu.Passives = {2};
+  Contenu.SansCadre = {4};
+  Monter({cSelecAvecCheck});
+  Skin()->SetThemeSombre(sombre);
+  Principale->SetColor(CouleurFondForme());
+  Contenu.Journal.clear();
+  L->Invalidate();
+  E.Pilote.JusquAuRepos();
+  // The list's own painting lets the provider in before each box.
+  for (int r = 0; r < 5; ++r)
+    EXPECT_TRUE(Contenu.AEntendu("AvantDessinCoche " + std::to_string(r) + " " + std::to_string(Contenu.Etats[r]) + " 1"));
+  TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  ComparerAvecReference(image, std::string("coches_liste_selection") + (sombre ? "_sombre" : "_clair"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesCochesListeSelecTest, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });

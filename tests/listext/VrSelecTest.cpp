@@ -469,3 +469,54 @@ TEST_F(VrSelecTaillesTest, UneFenetreQuiGranditPlusQueLEcranRemontePuisNeGardeQu
     EXPECT_GE(f.ListeChoix().Height(), ajustee);
   });
 }
+
+TEST_F(VrSelecEcranTest, LaFenetreAppartientALaFicheDuPremierPlan) {
+  std::unique_ptr<TForm> autre = ActiverAutreFenetre();
+  ASSERT_EQ(Application().ActiveForm(), autre.get());
+  {
+    TVrSelec f("Villes", {120, 120, 200, 140});
+    EXPECT_EQ(f.Owner(), autre.get());
+  }
+  autre.reset();
+  E.Pilote.JusquAuRepos();
+  // Back to the main form once the other window is gone.
+  TVrSelec f("Villes", {120, 120, 200, 140});
+  EXPECT_EQ(f.Owner(), Principale);
+}
+
+TEST_F(VrSelecEcranTest, UneListeVideSEffaceDerriereLeLibelleDuPanneau) {
+  struct TCas {
+    const char* Nom;
+    std::vector<std::string> Lignes;
+    std::string Libelle;
+    bool ListeVisible;
+  };
+  const TCas cas[] = {
+      {"VideAvecLibelle", {}, "Aucune ville", false},
+      {"VideSansLibelle", {}, "", true},
+      {"AvecLignesEtLibelle", {"Lyon", "Nantes"}, "Aucune ville", true},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TContenuTest contenu{c.Lignes};
+    TVrSelec f("Villes", {120, 120, 200, 140});
+    f.PanelPrincipal().SetCaption(c.Libelle);
+    bool visible = !c.ListeVisible;
+    int sombres = 0;  // the caption's pixels, in the panel's middle band
+    Ensuite([&] {
+      visible = f.Liste().Visible();
+      E.Pilote.JusquAuRepos();
+      const TImage image = E.Pilote.Image(f.Fenetre().Id());
+      const TRect p = f.PanelPrincipal().BoundsRect();
+      for (int y = p.Top + p.Height() / 3; y < p.Bottom - p.Height() / 3; ++y)
+        for (int x = p.Left; x < p.Right; ++x)
+          if ((image.Couleur(x, y) & 0xFF) < 0x60) ++sombres;
+      E.Pilote.Touche(VK_ESCAPE);
+    });
+    EXPECT_EQ(f.Executer(&contenu, OptionSelec(cSelecModale), {cSelecAvecCheck}), rsAnnule);
+    EXPECT_EQ(visible, c.ListeVisible);
+    if (!c.ListeVisible) {
+      EXPECT_GT(sombres, 20);
+    }
+  }
+}
