@@ -3,6 +3,8 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +90,37 @@ std::string LigneProp(const std::string& ANom, const std::string& AValeur) {
 }
 
 std::string EncoderHtml(const std::string& ATexte) { return EchapperEntitesXml(ATexte, true); }
+
+// Whether a text holds an element the HTML viewer knows ("<b>", "</td>", "<table border=1>"...): a
+// lone "<" or a comparison such as "a<b" in a sentence does not count.
+bool ContientBaliseHtml(std::string_view ATexte) {
+  static constexpr std::array<std::string_view, 30> KElements = {
+      "a",  "b",     "big",  "br",   "center", "code", "div",   "em", "font", "h1",  "h2",  "h3",    "hr", "i",     "img",
+      "li", "ol",    "p",    "pre",  "small",  "span", "strong", "sub", "sup", "table", "td", "th",  "tr",   "u",  "ul"};
+  for (size_t i = ATexte.find('<'); i != std::string_view::npos; i = ATexte.find('<', i + 1)) {
+    size_t debut = i + 1;
+    if (debut < ATexte.size() && ATexte[debut] == '/') ++debut;
+    size_t fin = debut;
+    while (fin < ATexte.size() && fin - debut < 8 && std::isalnum(static_cast<unsigned char>(ATexte[fin]))) ++fin;
+    if (fin == debut || fin >= ATexte.size()) continue;
+    const char suivant = ATexte[fin];
+    if (suivant != '>' && suivant != ' ' && suivant != '/') continue;
+    if (ATexte.find('>', fin) == std::string_view::npos) continue;
+    const std::string nom = EnMinusculesAscii(ATexte.substr(debut, fin - debut));
+    if (std::find(KElements.begin(), KElements.end(), nom) != KElements.end()) return true;
+  }
+  return false;
+}
+
+// A line a control gives of itself for the debug view: HTML (marked as HTML content, or holding an
+// element) goes to the viewer as it stands; plain text is escaped.
+std::string LigneInfoDebugHtml(const std::string& ALigne) {
+  if (EstContenuHtml(ALigne)) {
+    int largeur = 0;
+    return ExtraireContenuHtml(ALigne, largeur, 0);
+  }
+  return ContientBaliseHtml(ALigne) ? ALigne : EncoderHtml(ALigne);
+}
 
 std::string NomOuPlaceholder(const TComponent* C) { return C->Name.empty() ? LoadResString(EspionF11_RS_PasDeNom) : C->Name; }
 
@@ -689,6 +722,7 @@ void TFicheEspionStructureF11::ConstruireArbre() {
   CompterBranches();
   TVControls->EndUpdate();
   BtnPlusProfond->Hint = Format(LoadResString(EspionF11_RS_HintPlusProfond), {FProfondeur});
+  LblInfos->SetCaption(LigneMemoireProcessus(LectureMemoire() ? LectureMemoire()() : LireMemoireProcessus()));
   if (!reselection.empty()) {
     SelectionnerControles(reselection);
   } else if (FNoeudSouris) {
@@ -846,7 +880,6 @@ void TFicheEspionStructureF11::Rafraichir() {
     EncadrerIdentiques(c);
   else
     Surimpression->Encadrer(cadres, FParametres.ModeSurimpression);
-  LblInfos->SetCaption(Format(" %0:d contrôle(s) sélectionné(s) ", {int(cadres.size())}));
 }
 
 void TFicheEspionStructureF11::RafraichirVueDebug(TControl* AControle) {
@@ -887,7 +920,7 @@ void TFicheEspionStructureF11::RafraichirVueDebug(TControl* AControle) {
   }
   if (auto* info = dynamic_cast<IInfoDebug*>(AControle); info && FParametres.Categories[4]) {
     std::string corps;
-    for (const std::string& l : info->InfosDebug()) corps += "<div>" + EncoderHtml(l) + "</div>";
+    for (const std::string& l : info->InfosDebug()) corps += "<div>" + LigneInfoDebugHtml(l) + "</div>";
     if (!corps.empty())
       h += "<div style=\"text-decoration: underline; font-weight: bold;font-size: 12pt; margin-bottom: 6px;\">Infos</div>" + corps;
   }
@@ -1114,6 +1147,11 @@ void TFicheEspionStructureF11::EncadrerIdentiques(TControl* AControle) {
 }
 
 // ---- The sources of the units ----
+
+std::function<TypeMemoireProcessus()>& TFicheEspionStructureF11::LectureMemoire() {
+  static std::function<TypeMemoireProcessus()> lecture;
+  return lecture;
+}
 
 void TFicheEspionStructureF11::SetRechercheSources(std::unique_ptr<TRechercheSourcesUnites> ARecherche) {
   FSources = std::move(ARecherche);

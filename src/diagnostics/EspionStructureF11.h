@@ -9,11 +9,13 @@
 // through TInstanciateurF11 while the library option EspionStructureTremalin is on.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/ObjetInterfacable.h"
+#include "diagnostics/MemoireProcessus.h"
 #include "diagnostics/RechercheSourcesUnites.h"
 #include "forms/VrSkinForm.h"
 #include "listext/I_TreeTabAffList.h"
@@ -180,6 +182,8 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   void ExecuterCommande(size_t AIndex);
   // The locator of the sources (tests give one over their own folder).
   void SetRechercheSources(std::unique_ptr<TRechercheSourcesUnites> ARecherche);
+  // What the bottom line reads of the process at each build of the tree (tests give fixed values).
+  static std::function<TypeMemoireProcessus()>& LectureMemoire();
 
   TVrTreeviewListe* TVControls = nullptr;
   TVrHTMLViewer* HTMLViewer = nullptr;  // the debug view

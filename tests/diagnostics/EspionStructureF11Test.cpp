@@ -16,6 +16,7 @@
 #include "forms/VrRadioCheck.h"
 #include "forms/VrSkinPanel.h"
 #include "graphics/ReferencesImages.h"
+#include "html/VrHTMLUtils.h"
 #include "listext/VrTreeviewListe.h"
 #include "shell/ApplicationTremalinVcl.h"
 #include "VerificationsTest.h"
@@ -53,6 +54,14 @@ class TPanneauCommandes : public TVrSkinPanel, public ICommandesDebug {
   std::vector<std::string> Lances;
 };
 
+// A panel whose description mixes plain text and HTML.
+class TPanneauInfos : public TVrSkinPanel {
+ public:
+  using TVrSkinPanel::TVrSkinPanel;
+  std::vector<std::string> InfosDebug() override { return Lignes; }
+  std::vector<std::string> Lignes;
+};
+
 class EspionStructureF11Test : public FormesCouleursTest {
  protected:
   void SetUp() override {
@@ -78,6 +87,7 @@ class EspionStructureF11Test : public FormesCouleursTest {
   }
   void TearDown() override {
     delete Espion;
+    TFicheEspionStructureF11::LectureMemoire() = nullptr;
     FormesCouleursTest::TearDown();
   }
   TVrSkinPanel* Panneau(TWinControl* AParent, const std::string& ANom, int AX, int AY, int AW, int AH) {
@@ -96,6 +106,8 @@ class EspionStructureF11Test : public FormesCouleursTest {
     return b;
   }
   void Ouvrir(TControl* ASouris, TypeParametresEspionF11 AParametres = {}, TControl* AActif = nullptr) {
+    // Fixed process figures: the bottom line (and the pictures) do not depend on the machine.
+    TFicheEspionStructureF11::LectureMemoire() = [] { return TypeMemoireProcessus{uint64_t(12) * 1048576, 9, 1024}; };
     Espion = new TFicheEspionStructureF11(&Application(), AParametres, ASouris, AActif);
     // No sources here: the fields of the units stay empty whatever the machine holds.
     Espion->SetRechercheSources(std::make_unique<TRechercheSourcesUnites>("/solvard-sans-sources"));
@@ -523,6 +535,49 @@ TEST_F(EspionStructureF11Test, TheCommandsAControlPublishesRunFromTheTreesMenu) 
   Espion->SelectionnerControles({BtnA});
   EXPECT_EQ(Espion->CmdDebug->Count(), 0);
 }
+
+TEST_F(EspionStructureF11Test, TheBottomLineShowsTheProcessMemoryAndDescriptors) {
+  Ouvrir(BtnA);
+  EXPECT_EQ(Espion->LblInfos->Caption(), " RAM: 12Mo - Handles: 9/1024 - Handles GDI: 0/0 ");
+  // Read again at each build of the tree, a new selection does not replace it.
+  TFicheEspionStructureF11::LectureMemoire() = [] { return TypeMemoireProcessus{uint64_t(20) * 1048576, 11, 2048}; };
+  Espion->SetAfficherInvisibles(false);
+  E.Pilote.JusquAuRepos();
+  Espion->SelectionnerControles({BtnB});
+  EXPECT_EQ(Espion->LblInfos->Caption(), " RAM: 20Mo - Handles: 11/2048 - Handles GDI: 0/0 ");
+}
+
+// A control's description lines: HTML shown as HTML, plain text escaped.
+struct CasLigneInfo {
+  const char* Nom;
+  std::string Ligne;
+  std::string DansLaVue;
+};
+
+class LignesInfosEspionF11Test : public EspionStructureF11Test, public ::testing::WithParamInterface<CasLigneInfo> {};
+
+TEST_P(LignesInfosEspionF11Test, VaDansLaVueDeDebug) {
+  auto* p = new TPanneauInfos(Principale);
+  p->Name = "PanelInfos";
+  p->SetParent(Principale);
+  p->SetBounds(240, 200, 100, 40);
+  p->Lignes = {GetParam().Ligne};
+  E.Pilote.JusquAuRepos();
+  Ouvrir(p);
+  EXPECT_NE(Espion->DerniereVueDebug().find("<div>" + GetParam().DansLaVue + "</div>"), std::string::npos)
+      << Espion->DerniereVueDebug();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, LignesInfosEspionF11Test,
+    ::testing::Values(CasLigneInfo{"TexteBrutEchappe", "Largeur < 10 & hauteur > 2", "Largeur &lt; 10 &amp; hauteur &gt; 2"},
+                      CasLigneInfo{"ComparaisonSansElementEchappee", "x<y>z", "x&lt;y&gt;z"},
+                      CasLigneInfo{"BalisesTellesQuelles", "Colonne <b>Nom</b> : <span style=\"color: red;\">cachée</span>",
+                                   "Colonne <b>Nom</b> : <span style=\"color: red;\">cachée</span>"},
+                      CasLigneInfo{"TableauTelQuel", "<TABLE border=1><tr><td>1</td></tr></TABLE>",
+                                   "<TABLE border=1><tr><td>1</td></tr></TABLE>"},
+                      CasLigneInfo{"ContenuMarqueHtmlSansSonMarqueur", MarquerContenuHtml("<i>penché</i>", 300), "<i>penché</i>"}),
+    NomDuCas{});
 
 // The spy's window over the test form in both themes.
 class ImagesEspionF11Test : public EspionStructureF11Test, public ::testing::WithParamInterface<bool> {};
