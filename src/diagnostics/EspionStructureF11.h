@@ -31,6 +31,7 @@ class TVrButton;
 class TVrLabel;
 class TWCtrlFrameRect;
 class TVrComboBox;
+class TVrFlowPanel;
 class TVrPopupMenu;
 class TVrFlatBoutonImage;
 class TVrSkinListeBoutonImage;
@@ -187,6 +188,17 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
 
   TVrTreeviewListe* TVControls = nullptr;
   TVrHTMLViewer* HTMLViewer = nullptr;  // the debug view
+  TVrSkinPanel* PanelFiltres = nullptr;
+  // The debug bar over the view: "Images", "Efficience", then one box per debug category.
+  TVrFlowPanel* PanelTitreInfosDebug = nullptr;
+  TVrCheckBox* CBPictures = nullptr;
+  TVrCheckBox* CBEfficiency = nullptr;
+  TVrCheckBox* CBCategories[6] = {};
+  // A box of the debug bar clicked: with Alt held it alone stays ticked; the settings follow the
+  // boxes and the view is rebuilt.
+  void CBInfosDebugClick(TVrCheckBox* ABox);
+  // The bar keeps one line while its boxes fit, and takes two otherwise.
+  void PanelFiltresPostResize();
   TVrHTMLViewer* HVLog = nullptr;       // the report
   TVrEdit* EdName = nullptr;
   TVrEdit* EdClassName = nullptr;

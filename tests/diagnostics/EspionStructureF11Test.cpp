@@ -13,6 +13,7 @@
 #include "forms/VrComCtrls.h"
 #include "forms/VrControlesSkin.h"
 #include "forms/VrNumericEdit.h"
+#include "forms/VrPanneauxDisposition.h"
 #include "forms/VrRadioCheck.h"
 #include "forms/VrSkinPanel.h"
 #include "graphics/ReferencesImages.h"
@@ -127,6 +128,8 @@ class EspionStructureF11Test : public FormesCouleursTest {
     const uint32_t n = Espion->TVControls->ChercherNoeudParData(AControle);
     return n ? Espion->TVControls->GetNoeud(n).Caption : std::string("(absent)");
   }
+  // A click on a box of the debug bar: its state changes and its click runs.
+  static void CliquerCase(TVrCheckBox* ACase) { ACase->SetChecked(!ACase->Checked()); }
   TypeTreeNode Noeud(TControl* AControle) { return Espion->TVControls->GetNoeud(Espion->TVControls->ChercherNoeudParData(AControle)); }
 
   TVrSkinPanel *Haut = nullptr, *Cache = nullptr, *Seul = nullptr, *Rempli = nullptr;
@@ -545,6 +548,71 @@ TEST_F(EspionStructureF11Test, TheBottomLineShowsTheProcessMemoryAndDescriptors)
   E.Pilote.JusquAuRepos();
   Espion->SelectionnerControles({BtnB});
   EXPECT_EQ(Espion->LblInfos->Caption(), " RAM: 20Mo - Handles: 11/2048 - Handles GDI: 0/0 ");
+}
+
+TEST_F(EspionStructureF11Test, TheDebugBarTicksFromTheSettingsAndAnAltClickLeavesOneBoxOn) {
+  TypeParametresEspionF11 p;
+  p.Categories[dgInfosMenu] = true;
+  p.Images = false;
+  Ouvrir(BtnA, p);
+  auto* const* cases = Espion->CBCategories;
+  std::vector<std::string> captions;
+  for (int i = 0; i < 6; ++i) captions.push_back(cases[i]->Caption());
+  EXPECT_EQ(captions, (std::vector<std::string>{"Erreur", "Recommandation", "InfoColonnes", "Menu", "Infos", "SurAccederHint"}));
+  EXPECT_FALSE(Espion->CBPictures->Checked());
+  EXPECT_TRUE(Espion->CBEfficiency->Checked());
+  EXPECT_TRUE(cases[dgInfosMenu]->Checked());
+  EXPECT_FALSE(cases[dgInfosColonnes]->Checked());
+  // A plain click changes its own box; the view follows the settings.
+  CliquerCase(Espion->CBEfficiency);
+  EXPECT_FALSE(Espion->Parametres().Efficience);
+  EXPECT_EQ(Espion->DerniereVueDebug().find("Efficience"), std::string::npos);
+  CliquerCase(Espion->CBEfficiency);
+  EXPECT_NE(Espion->DerniereVueDebug().find("Efficience"), std::string::npos);
+  // With Alt held, the clicked box alone stays on.
+  E.Systeme.SetModificateursEnfonces(ssAlt);
+  CliquerCase(cases[dgInfos]);
+  E.Systeme.SetModificateursEnfonces(0);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(cases[i]->Checked(), i == dgInfos) << captions[size_t(i)];
+  EXPECT_FALSE(Espion->CBEfficiency->Checked());
+  EXPECT_FALSE(Espion->CBPictures->Checked());
+  const TypeParametresEspionF11 apres = Espion->Parametres();
+  EXPECT_TRUE(apres.Categories[dgInfos]);
+  EXPECT_FALSE(apres.Categories[dgErreur]);
+  EXPECT_FALSE(apres.Efficience);
+  EXPECT_EQ(Espion->DerniereVueDebug(), "");
+}
+
+TEST_F(EspionStructureF11Test, TheDebugBarTakesTwoLinesWhenItsBoxesDoNotFit) {
+  Ouvrir(BtnA);
+  Espion->SetBounds(0, 0, 1600, 640);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Espion->PanelTitreInfosDebug->Height(), 22);
+  EXPECT_EQ(Espion->CBCategories[5]->Top(), Espion->CBPictures->Top());
+  Espion->SetBounds(0, 0, 900, 640);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Espion->PanelTitreInfosDebug->Height(), 44);
+  EXPECT_GT(Espion->CBCategories[5]->Top(), Espion->CBPictures->Top());
+  EXPECT_LE(Espion->CBCategories[5]->Top() + Espion->CBCategories[5]->Height(), 44);
+}
+
+TEST_F(EspionStructureF11Test, TheMenuSectionShowsTheControlsPopupMenuOnlyWithItsBox) {
+  auto* menu = new TVrPopupMenu(Principale);
+  auto* item = new TMenuItem(menu);
+  item->SetCaption("Actualiser la fiche");
+  menu->Items()->Add(item);
+  Haut->PopupMenu = menu;
+  TypeParametresEspionF11 p;
+  p.Efficience = false;
+  p.Images = false;
+  Ouvrir(Haut, p);
+  Espion->SelectionnerControles({Haut});
+  EXPECT_EQ(Espion->DerniereVueDebug().find("Actualiser la fiche"), std::string::npos);
+  CliquerCase(Espion->CBCategories[dgInfosMenu]);
+  const std::string& v = Espion->DerniereVueDebug();
+  EXPECT_NE(v.find(">Menu</div>"), std::string::npos) << v;
+  EXPECT_NE(v.find("Actualiser la fiche"), std::string::npos) << v;
+  Haut->PopupMenu = nullptr;
 }
 
 // A control's description lines: HTML shown as HTML, plain text escaped.
