@@ -1036,7 +1036,14 @@ void TFicheEspionStructureF11::ExecuterCommande(size_t AIndex) {
   if (!commandes) return;
   const TDbgCommandList liste = commandes->CommandesDebug();
   if (AIndex >= liste.size()) return;
-  if (const std::function<void()> executer = liste[AIndex].Executer) executer();
+  if (const std::function<void()> executer = liste[AIndex].Executer) {
+    executer();
+  } else if (!liste[AIndex].ClassName.empty()) {
+    // The class's constructor looked for in the unit of EdUnit, then in its uses.
+    std::string erreur;
+    if (!FSources->OuvrirSourceClasse(EdUnit->Text(), liste[AIndex].ClassName, erreur) && !erreur.empty())
+      AfficherErreur(erreur, Caption());
+  }
 }
 
 // ---- The tree's buttons and menu ----
@@ -1267,6 +1274,19 @@ bool TFicheEspionStructureF11::BtnDropDownUsesClick() {
   }
   TMenuItem* racine = PopupMenuUses->Items();
   racine->Clear();
+  // The control's commands that name a class, then a separator.
+  if (auto* commandes = dynamic_cast<ICommandesDebug*>(ControleSelectionne())) {
+    const TDbgCommandList liste = commandes->CommandesDebug();
+    bool avecCommandes = false;
+    for (size_t i = 0; i < liste.size(); ++i) {
+      if (liste[i].ClassName.empty()) continue;
+      TDrawMenuItem* item = PopupMenuUses->AjouterItem(liste[i].Caption, nullptr);
+      item->Tag = intptr_t(i);
+      item->OnClick = [this, i](TComponent*) { ExecuterCommande(i); };
+      avecCommandes = true;
+    }
+    if (avecCommandes) (void)PopupMenuUses->AjouterItem("-", nullptr);
+  }
   // One submenu per list: the units grouped under the comment lines before them.
   auto sousMenu = [this](const std::string& ATitre, const std::vector<std::string>& AUses) {
     if (AUses.empty()) return;

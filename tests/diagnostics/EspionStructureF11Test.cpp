@@ -50,9 +50,12 @@ class TPanneauCommandes : public TVrSkinPanel, public ICommandesDebug {
  public:
   using TVrSkinPanel::TVrSkinPanel;
   TDbgCommandList CommandesDebug() override {
-    return {{"Recalculer", 0, [this] { Lances.push_back("Recalculer"); }}, {"Vider", 1, [this] { Lances.push_back("Vider"); }}};
+    TDbgCommandList l{{"Recalculer", 0, [this] { Lances.push_back("Recalculer"); }}, {"Vider", 1, [this] { Lances.push_back("Vider"); }}};
+    l.insert(l.end(), Classes.begin(), Classes.end());
+    return l;
   }
   std::vector<std::string> Lances;
+  TDbgCommandList Classes;  // commands that open a class's source
 };
 
 // A panel whose description mixes plain text and HTML.
@@ -486,11 +489,17 @@ TEST_F(EspionStructureF11Test, TheUnitFieldsOpenTheSourcesAndListTheUsesGroupedB
   ecrire(d / "src/VrSkinForm.h", "#pragma once\n#include \"Base.h\"\n// Boutons\n#include \"Boutons.h\"\n\nclass TVrSkinForm : public TForm {};\n");
   ecrire(d / "src/VrSkinForm.cpp", "#include \"VrSkinForm.h\"\n");
   ecrire(d / "src/Boutons.h", "#pragma once\nclass TVrButton;\nclass TVrButton : public TControl {\n};\n");
-  ecrire(d / "src/Boutons.cpp", "#include \"Boutons.h\"\n");
+  ecrire(d / "src/Boutons.cpp", "#include \"Boutons.h\"\nTVrButton::TVrButton(TComponent* AOwner) {}\n");
   ecrire(d / "src/Base.cpp", "\n");
   ecrire(d / "compile_commands.json", "[" R"({"directory":")" + d.string() + R"(","file":"src/VrSkinForm.cpp"},)" +
                                           R"({"directory":")" + d.string() + R"(","file":"src/Boutons.cpp"},)" +
                                           R"({"directory":")" + d.string() + R"(","file":"src/Base.cpp"}])");
+  auto* p = new TPanneauCommandes(Principale);
+  p->Name = "PanelCommandes";
+  p->SetParent(Principale);
+  p->SetBounds(240, 200, 100, 40);
+  p->Classes = {{"Source du bouton", 2, nullptr, "TVrButton"}, {"Source absente", 3, nullptr, "TInconnue"}};
+  E.Pilote.JusquAuRepos();
   Ouvrir(BtnA);
   std::vector<std::string> ouverts;
   auto recherche = std::make_unique<TRechercheSourcesUnites>(d / "build" / "bin");
@@ -512,6 +521,29 @@ TEST_F(EspionStructureF11Test, TheUnitFieldsOpenTheSourcesAndListTheUsesGroupedB
   EXPECT_EQ(uses->Items(1)->Caption(), "// Boutons (1)");
   uses->Items(1)->Items(0)->Click();
   EXPECT_EQ(ouverts.back(), (d / "src/Boutons.cpp").string());
+
+  // A control's commands that name a class come first in the uses menu, and open that class's
+  // source (its constructor found among the unit's uses).
+  Espion->SelectionnerControles({p});
+  ouverts.clear();
+  ASSERT_TRUE(Espion->BtnDropDownUsesClick());
+  TMenuItem* racine = Espion->PopupMenuUses->Items();
+  ASSERT_EQ(racine->Count(), 4);
+  EXPECT_EQ(racine->Items(0)->Caption(), "Source du bouton");
+  EXPECT_EQ(racine->Items(1)->Caption(), "Source absente");
+  EXPECT_TRUE(racine->Items(2)->IsLine());
+  EXPECT_EQ(racine->Items(3)->Caption(), "Uses Interface (2)");
+  racine->Items(0)->Click();
+  EXPECT_EQ(ouverts, (std::vector<std::string>{(d / "src/Boutons.cpp").string()}));
+  racine->Items(1)->Click();
+  EXPECT_EQ(ouverts.size(), 1u) << "a class whose constructor is nowhere opens nothing";
+  // The commands that run something keep running it from the tree's menu.
+  ASSERT_EQ(Espion->CmdDebug->Count(), 4);
+  Espion->CmdDebug->Items(0)->Click();
+  EXPECT_EQ(p->Lances, (std::vector<std::string>{"Recalculer"}));
+  Espion->CmdDebug->Items(2)->Click();
+  EXPECT_EQ(ouverts.size(), 2u);
+  Espion->SelectionnerControles({BtnA});
 
   // Without the sources: nothing to open, the buttons stay off.
   Espion->SetRechercheSources(std::make_unique<TRechercheSourcesUnites>(d / "ailleurs"));
