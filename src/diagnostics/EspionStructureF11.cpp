@@ -3,6 +3,8 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,10 @@
 #include "forms/VrControlesSkin.h"
 #include "forms/VrHTMLViewer.h"
 #include "forms/VrNumericEdit.h"
+#include "platform/ui/EtatClavier.h"
+#include "list/VrSkinListe.h"
+#include "list/InspectionListe.h"
+#include "forms/VrPanneauxDisposition.h"
 #include "forms/VrPanelTitre.h"
 #include "forms/VrRadioCheck.h"
 #include "forms/VrSkinPanel.h"
@@ -88,6 +94,58 @@ std::string LigneProp(const std::string& ANom, const std::string& AValeur) {
 }
 
 std::string EncoderHtml(const std::string& ATexte) { return EchapperEntitesXml(ATexte, true); }
+
+// Whether a text holds an element the HTML viewer knows ("<b>", "</td>", "<table border=1>"...): a
+// lone "<" or a comparison such as "a<b" in a sentence does not count.
+bool ContientBaliseHtml(std::string_view ATexte) {
+  static constexpr std::array<std::string_view, 30> KElements = {
+      "a",  "b",     "big",  "br",   "center", "code", "div",   "em", "font", "h1",  "h2",  "h3",    "hr", "i",     "img",
+      "li", "ol",    "p",    "pre",  "small",  "span", "strong", "sub", "sup", "table", "td", "th",  "tr",   "u",  "ul"};
+  for (size_t i = ATexte.find('<'); i != std::string_view::npos; i = ATexte.find('<', i + 1)) {
+    size_t debut = i + 1;
+    if (debut < ATexte.size() && ATexte[debut] == '/') ++debut;
+    size_t fin = debut;
+    while (fin < ATexte.size() && fin - debut < 8 && std::isalnum(static_cast<unsigned char>(ATexte[fin]))) ++fin;
+    if (fin == debut || fin >= ATexte.size()) continue;
+    const char suivant = ATexte[fin];
+    if (suivant != '>' && suivant != ' ' && suivant != '/') continue;
+    if (ATexte.find('>', fin) == std::string_view::npos) continue;
+    const std::string nom = EnMinusculesAscii(ATexte.substr(debut, fin - debut));
+    if (std::find(KElements.begin(), KElements.end(), nom) != KElements.end()) return true;
+  }
+  return false;
+}
+
+// A line a control gives of itself for the debug view: HTML (marked as HTML content, or holding an
+// element) goes to the viewer as it stands; plain text is escaped.
+std::string LigneInfoDebugHtml(const std::string& ALigne) {
+  if (EstContenuHtml(ALigne)) {
+    int largeur = 0;
+    return ExtraireContenuHtml(ALigne, largeur, 0);
+  }
+  return ContientBaliseHtml(ALigne) ? ALigne : EncoderHtml(ALigne);
+}
+
+constexpr int KHauteurBarreDebug = 22;
+constexpr const char* KCaptionsCategories[6] = {"Erreur", "Recommandation", "InfoColonnes", "Menu", "Infos", "SurAccederHint"};
+
+// A section of the debug view: its title and its body, nothing when the body is empty.
+std::string Section(const std::string& ATitre, const std::string& ACorps) {
+  if (ACorps.empty()) return {};
+  return "<div style=\"text-decoration: underline; font-weight: bold;font-size: 12pt; margin-bottom: 6px;\">" + ATitre +
+         "</div>" + ACorps;
+}
+
+// The panel of the debug bar and view, that tells when its size changed.
+class TPanneauFiltres : public TVrSkinPanel {
+ public:
+  using TVrSkinPanel::TVrSkinPanel;
+  std::function<void()> PostResize;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override {
+    TVrSkinPanel::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (PostResize) PostResize();
+  }
+};
 
 std::string NomOuPlaceholder(const TComponent* C) { return C->Name.empty() ? LoadResString(EspionF11_RS_PasDeNom) : C->Name; }
 
@@ -637,14 +695,61 @@ void TFicheEspionStructureF11::CreerComposants() {
     if (CBCtrlInfos->ItemIndex() >= 0) SetModeSurimpression(uint8_t(CBCtrlInfos->ItemIndex()));
   };
 
-  auto* filtres = new TVrSkinPanel(this);
+  auto* filtres = new TPanneauFiltres(this);
+  PanelFiltres = filtres;
   filtres->Name = "PanelFiltres";
   filtres->SetParent(this);
   filtres->SetAlign(TAlign::alClient);
+  PanelTitreInfosDebug = new TVrFlowPanel(this);
+  PanelTitreInfosDebug->Name = "PanelTitreInfosDebug";
+  PanelTitreInfosDebug->SetParent(filtres);
+  PanelTitreInfosDebug->SetAlign(TAlign::alTop);
+  PanelTitreInfosDebug->SetHeight(KHauteurBarreDebug);
+  PanelTitreInfosDebug->ParentBackground = false;
+  PanelTitreInfosDebug->SetColor(CouleurGrilleSeparateur());
+  PanelTitreInfosDebug->Ecart = 6;
+  auto caseDebug = [this](const char* ANom, const char* ACaption, bool ACochee) {
+    auto* c = new TVrCheckBox(this);
+    c->Name = ANom;
+    c->SetParent(PanelTitreInfosDebug);
+    c->SetCaption(ACaption);
+    c->SetHeight(KHauteurBarreDebug);
+    c->SetCocheSansEvenement(ACochee);
+    c->OnClick = [this, c](TControl*) { CBInfosDebugClick(c); };
+    return c;
+  };
+  CBPictures = caseDebug("CBPictures", "Images", FParametres.Images);
+  CBEfficiency = caseDebug("CBEfficiency", "Efficience", FParametres.Efficience);
+  static constexpr const char* KNomsCases[6] = {"CBErreur", "CBRecommandation", "CBInfoColonnes", "CBMenu", "CBInfos", "CBSurAccederHint"};
+  for (int i = 0; i < 6; ++i) CBCategories[i] = caseDebug(KNomsCases[i], KCaptionsCategories[i], FParametres.Categories[i]);
   HTMLViewer = new TVrHTMLViewer(this);
   HTMLViewer->Name = "HTMLViewer";
   HTMLViewer->SetParent(filtres);
   HTMLViewer->SetAlign(TAlign::alClient);
+  filtres->PostResize = [this] { PanelFiltresPostResize(); };
+  PanelFiltresPostResize();
+}
+
+void TFicheEspionStructureF11::PanelFiltresPostResize() {
+  if (!PanelTitreInfosDebug) return;
+  int largeur = 0;
+  for (int i = 0; i < PanelTitreInfosDebug->ControlCount(); ++i) {
+    const TControl* c = PanelTitreInfosDebug->Controls(i);
+    if (c->Visible()) largeur += c->Width() + (largeur ? PanelTitreInfosDebug->Ecart : 0);
+  }
+  const int hauteur = largeur <= PanelFiltres->ClientRect().Right - PanelFiltres->ClientRect().Left ? KHauteurBarreDebug : 2 * KHauteurBarreDebug;
+  if (PanelTitreInfosDebug->Height() != hauteur) PanelTitreInfosDebug->SetHeight(hauteur);
+}
+
+void TFicheEspionStructureF11::CBInfosDebugClick(TVrCheckBox* ABox) {
+  if (ModificateursEnfonces() & ssAlt) {
+    for (int i = 0; i < PanelTitreInfosDebug->ControlCount(); ++i)
+      if (auto* c = dynamic_cast<TVrCheckBox*>(PanelTitreInfosDebug->Controls(i))) c->SetCocheSansEvenement(c == ABox);
+  }
+  for (int i = 0; i < 6; ++i) FParametres.Categories[i] = CBCategories[i]->Checked();
+  FParametres.Efficience = CBEfficiency->Checked();
+  FParametres.Images = CBPictures->Checked();
+  if (TControl* c = ControleSelectionne()) RafraichirVueDebug(c);
 }
 
 void TFicheEspionStructureF11::ChangerBornes() {
@@ -689,6 +794,7 @@ void TFicheEspionStructureF11::ConstruireArbre() {
   CompterBranches();
   TVControls->EndUpdate();
   BtnPlusProfond->Hint = Format(LoadResString(EspionF11_RS_HintPlusProfond), {FProfondeur});
+  LblInfos->SetCaption(LigneMemoireProcessus(LectureMemoire() ? LectureMemoire()() : LireMemoireProcessus()));
   if (!reselection.empty()) {
     SelectionnerControles(reselection);
   } else if (FNoeudSouris) {
@@ -846,7 +952,6 @@ void TFicheEspionStructureF11::Rafraichir() {
     EncadrerIdentiques(c);
   else
     Surimpression->Encadrer(cadres, FParametres.ModeSurimpression);
-  LblInfos->SetCaption(Format(" %0:d contrôle(s) sélectionné(s) ", {int(cadres.size())}));
 }
 
 void TFicheEspionStructureF11::RafraichirVueDebug(TControl* AControle) {
@@ -880,17 +985,34 @@ void TFicheEspionStructureF11::RafraichirVueDebug(TControl* AControle) {
       tv += e.first;
       ti += e.second;
     }
-    h += "<div style=\"text-decoration: underline; font-weight: bold;font-size: 12pt; margin-bottom: 6px;\">Efficience</div>";
-    h += "<table border=\"1\" style=\"text-align: center;\"><tr><th>CLASS</th><th>VISIBLE</th><th>INVISIBLE</th><th>EFFICACITE</th></tr>" +
+    h += Section("Efficience", "<table border=\"1\" style=\"text-align: center;\"><tr><th>CLASS</th><th>VISIBLE</th><th>INVISIBLE</th><th>EFFICACITE</th></tr>" +
          lignes + "<tr><th>" + std::to_string(comptes.size()) + "</th><th>" + std::to_string(tv) + "</th><th>" +
-         std::to_string(ti) + "</th><th>" + efficacite(tv, ti) + "</th></tr></table>";
+         std::to_string(ti) + "</th><th>" + efficacite(tv, ti) + "</th></tr></table>");
   }
-  if (auto* info = dynamic_cast<IInfoDebug*>(AControle); info && FParametres.Categories[4]) {
+  if (FParametres.Images) {
+    std::string images;
+    if (auto* w = dynamic_cast<TWinControl*>(AControle)) GenererHtmlImages(images, w, true);
+    h += Section("Images", images);
+  }
+  // The sections of the categories ticked, then the control's menu unless it gave one itself.
+  bool menuDonne = false;
+  if (auto* liste = dynamic_cast<TVrCustomSkinListe*>(AControle)) {
+    TypeDebugGeneriques genres = 0;
+    for (int i = 0; i < 6; ++i)
+      if (FParametres.Categories[i]) genres |= TypeDebugGeneriques(1u << i);
+    const TypeDicoDebug dico = liste->InfosDebug(genres);
+    for (const auto& [genre, texte] : dico.Infos()) {
+      if (genre == dgInfosMenu) menuDonne = true;
+      if (genre < 6 && FParametres.Categories[genre]) h += Section(KCaptionsCategories[genre], texte);
+    }
+  } else if (auto* info = dynamic_cast<IInfoDebug*>(AControle); info && FParametres.Categories[dgInfos]) {
     std::string corps;
-    for (const std::string& l : info->InfosDebug()) corps += "<div>" + EncoderHtml(l) + "</div>";
-    if (!corps.empty())
-      h += "<div style=\"text-decoration: underline; font-weight: bold;font-size: 12pt; margin-bottom: 6px;\">Infos</div>" + corps;
+    for (const std::string& l : info->InfosDebug()) corps += "<div>" + LigneInfoDebugHtml(l) + "</div>";
+    h += Section(KCaptionsCategories[dgInfos], corps);
   }
+  if (!menuDonne && FParametres.Categories[dgInfosMenu])
+    if (auto* menu = dynamic_cast<TVrPopupMenu*>(AControle->PopupMenu))
+      h += Section(KCaptionsCategories[dgInfosMenu], menu->EnTableHTML());
   FDerniereVue = h;
   (void)HTMLViewer->SetHTML(h);
   // The commands the control publishes, in the tree's menu.
@@ -914,7 +1036,14 @@ void TFicheEspionStructureF11::ExecuterCommande(size_t AIndex) {
   if (!commandes) return;
   const TDbgCommandList liste = commandes->CommandesDebug();
   if (AIndex >= liste.size()) return;
-  if (const std::function<void()> executer = liste[AIndex].Executer) executer();
+  if (const std::function<void()> executer = liste[AIndex].Executer) {
+    executer();
+  } else if (!liste[AIndex].ClassName.empty()) {
+    // The class's constructor looked for in the unit of EdUnit, then in its uses.
+    std::string erreur;
+    if (!FSources->OuvrirSourceClasse(EdUnit->Text(), liste[AIndex].ClassName, erreur) && !erreur.empty())
+      AfficherErreur(erreur, Caption());
+  }
 }
 
 // ---- The tree's buttons and menu ----
@@ -1115,6 +1244,11 @@ void TFicheEspionStructureF11::EncadrerIdentiques(TControl* AControle) {
 
 // ---- The sources of the units ----
 
+std::function<TypeMemoireProcessus()>& TFicheEspionStructureF11::LectureMemoire() {
+  static std::function<TypeMemoireProcessus()> lecture;
+  return lecture;
+}
+
 void TFicheEspionStructureF11::SetRechercheSources(std::unique_ptr<TRechercheSourcesUnites> ARecherche) {
   FSources = std::move(ARecherche);
   Rafraichir();
@@ -1140,6 +1274,19 @@ bool TFicheEspionStructureF11::BtnDropDownUsesClick() {
   }
   TMenuItem* racine = PopupMenuUses->Items();
   racine->Clear();
+  // The control's commands that name a class, then a separator.
+  if (auto* commandes = dynamic_cast<ICommandesDebug*>(ControleSelectionne())) {
+    const TDbgCommandList liste = commandes->CommandesDebug();
+    bool avecCommandes = false;
+    for (size_t i = 0; i < liste.size(); ++i) {
+      if (liste[i].ClassName.empty()) continue;
+      TDrawMenuItem* item = PopupMenuUses->AjouterItem(liste[i].Caption, nullptr);
+      item->Tag = intptr_t(i);
+      item->OnClick = [this, i](TComponent*) { ExecuterCommande(i); };
+      avecCommandes = true;
+    }
+    if (avecCommandes) (void)PopupMenuUses->AjouterItem("-", nullptr);
+  }
   // One submenu per list: the units grouped under the comment lines before them.
   auto sousMenu = [this](const std::string& ATitre, const std::vector<std::string>& AUses) {
     if (AUses.empty()) return;

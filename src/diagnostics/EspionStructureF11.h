@@ -9,11 +9,13 @@
 // through TInstanciateurF11 while the library option EspionStructureTremalin is on.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/ObjetInterfacable.h"
+#include "diagnostics/MemoireProcessus.h"
 #include "diagnostics/RechercheSourcesUnites.h"
 #include "forms/VrSkinForm.h"
 #include "listext/I_TreeTabAffList.h"
@@ -29,6 +31,7 @@ class TVrButton;
 class TVrLabel;
 class TWCtrlFrameRect;
 class TVrComboBox;
+class TVrFlowPanel;
 class TVrPopupMenu;
 class TVrFlatBoutonImage;
 class TVrSkinListeBoutonImage;
@@ -180,9 +183,22 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   void ExecuterCommande(size_t AIndex);
   // The locator of the sources (tests give one over their own folder).
   void SetRechercheSources(std::unique_ptr<TRechercheSourcesUnites> ARecherche);
+  // What the bottom line reads of the process at each build of the tree (tests give fixed values).
+  static std::function<TypeMemoireProcessus()>& LectureMemoire();
 
   TVrTreeviewListe* TVControls = nullptr;
   TVrHTMLViewer* HTMLViewer = nullptr;  // the debug view
+  TVrSkinPanel* PanelFiltres = nullptr;
+  // The debug bar over the view: "Images", "Efficience", then one box per debug category.
+  TVrFlowPanel* PanelTitreInfosDebug = nullptr;
+  TVrCheckBox* CBPictures = nullptr;
+  TVrCheckBox* CBEfficiency = nullptr;
+  TVrCheckBox* CBCategories[6] = {};
+  // A box of the debug bar clicked: with Alt held it alone stays ticked; the settings follow the
+  // boxes and the view is rebuilt.
+  void CBInfosDebugClick(TVrCheckBox* ABox);
+  // The bar keeps one line while its boxes fit, and takes two otherwise.
+  void PanelFiltresPostResize();
   TVrHTMLViewer* HVLog = nullptr;       // the report
   TVrEdit* EdName = nullptr;
   TVrEdit* EdClassName = nullptr;

@@ -8,6 +8,7 @@
 
 #include "core/Comparaisons_TypesCommuns.h"
 #include "core/I_MessageSimple.h"
+#include "list/CurseurTri.h"
 #include "list/TremalinListe.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Application.h"
@@ -261,7 +262,11 @@ void TXiOverview::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TXiOverview::Disposer() {}
 
 void TXiOverview::TrierSurColonne(int32_t ACol) {
-  if (ACol >= 1 && ACol <= FTable->NombreChamps()) FTable->DefinirChampTri(ACol - 1);
+  if (ACol < 1 || ACol > FTable->NombreChamps()) return;
+  // The title's arrow follows: moving the list's cursor comes back here once with the same column.
+  TCurseurTri& curseur = ListeValeurs->GetCurseurTri(1);
+  if (curseur.NumeroColonne() != ACol) curseur.SetNumeroColonne(ACol);
+  if (FTable->ChampTri() != ACol - 1) FTable->DefinirChampTri(ACol - 1);
 }
 
 void TXiOverview::BasculerGroupement(int32_t AChamp) {

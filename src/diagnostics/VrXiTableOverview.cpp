@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/Comparaisons_TypesCommuns.h"
+#include "core/DateFormat.h"
 #include "core/DateHeure.h"
 #include "platform/rtl/Format.h"
 
@@ -109,12 +110,13 @@ bool FormaterChampInfo(const TChampInfo& A, std::string& ATexte) {
     return true;
   }
   switch (A.TypeAff) {
+    // Dates and times as the list's cells write them, in the regional order.
     case TypeAffichable::sDate: {
       const double fraction = A.Value - std::floor(A.Value);
-      ATexte = FormatDateTime(fraction * 86400000.0 < 1.0 ? "dd/mm/yyyy" : "dd/mm/yyyy hh:nn:ss", A.Value);
+      ATexte = FormaterDateHeure(A.Value, dfAnnee4Digits | (fraction * 86400000.0 < 1.0 ? 0 : dfAvecSecondes));
       return true;
     }
-    case TypeAffichable::sTime: ATexte = FormatDateTime("hh:nn:ss", A.Value); return true;
+    case TypeAffichable::sTime: ATexte = FormaterHeure(A.Value, dfAvecSecondes); return true;
     case TypeAffichable::sDuree: {
       const double heures = std::isfinite(A.Value) ? A.Value * 24.0 : 0.0;
       const int64_t minutes = static_cast<int64_t>(std::llround(heures * 60.0));
@@ -405,7 +407,7 @@ std::string TInfoColXi::Titre(const TAffichageTableXi& ATable, int32_t AChamp) {
 
 std::string TInfoColXi::Echantillon(TypeAffichable AType) {
   switch (AType) {
-    case TypeAffichable::sDate: return "00/00/0000 00:00:00";
+    case TypeAffichable::sDate: return "00/00/0000 à 00:00:00";
     case TypeAffichable::sTime: return "00:00:00";
     case TypeAffichable::sDuree: return "416.6666666666667";
     case TypeAffichable::sColor: return "___ #AARRGGBB";

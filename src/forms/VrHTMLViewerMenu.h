@@ -29,11 +29,14 @@ struct TEntreeMenuVisionneuse {
   std::function<void()> OnClick;
 };
 
-// A command offered to the diagnostic tools: a context-menu entry run by its caption.
+// A command offered to the diagnostic tools: a context-menu entry run by its caption, or that
+// opens the source of its class.
 struct TDbgCommand {
   std::string Caption;
   int Tag = 0;
   std::function<void()> Executer;
+  // The class whose source a command without Executer opens (the spy's uses menu lists it).
+  std::string ClassName = {};
 };
 using TDbgCommandList = std::vector<TDbgCommand>;
 class ICommandesDebug {

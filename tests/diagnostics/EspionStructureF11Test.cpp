@@ -13,9 +13,11 @@
 #include "forms/VrComCtrls.h"
 #include "forms/VrControlesSkin.h"
 #include "forms/VrNumericEdit.h"
+#include "forms/VrPanneauxDisposition.h"
 #include "forms/VrRadioCheck.h"
 #include "forms/VrSkinPanel.h"
 #include "graphics/ReferencesImages.h"
+#include "html/VrHTMLUtils.h"
 #include "listext/VrTreeviewListe.h"
 #include "shell/ApplicationTremalinVcl.h"
 #include "VerificationsTest.h"
@@ -48,9 +50,20 @@ class TPanneauCommandes : public TVrSkinPanel, public ICommandesDebug {
  public:
   using TVrSkinPanel::TVrSkinPanel;
   TDbgCommandList CommandesDebug() override {
-    return {{"Recalculer", 0, [this] { Lances.push_back("Recalculer"); }}, {"Vider", 1, [this] { Lances.push_back("Vider"); }}};
+    TDbgCommandList l{{"Recalculer", 0, [this] { Lances.push_back("Recalculer"); }}, {"Vider", 1, [this] { Lances.push_back("Vider"); }}};
+    l.insert(l.end(), Classes.begin(), Classes.end());
+    return l;
   }
   std::vector<std::string> Lances;
+  TDbgCommandList Classes;  // commands that open a class's source
+};
+
+// A panel whose description mixes plain text and HTML.
+class TPanneauInfos : public TVrSkinPanel {
+ public:
+  using TVrSkinPanel::TVrSkinPanel;
+  std::vector<std::string> InfosDebug() override { return Lignes; }
+  std::vector<std::string> Lignes;
 };
 
 class EspionStructureF11Test : public FormesCouleursTest {
@@ -78,6 +91,7 @@ class EspionStructureF11Test : public FormesCouleursTest {
   }
   void TearDown() override {
     delete Espion;
+    TFicheEspionStructureF11::LectureMemoire() = nullptr;
     FormesCouleursTest::TearDown();
   }
   TVrSkinPanel* Panneau(TWinControl* AParent, const std::string& ANom, int AX, int AY, int AW, int AH) {
@@ -96,6 +110,8 @@ class EspionStructureF11Test : public FormesCouleursTest {
     return b;
   }
   void Ouvrir(TControl* ASouris, TypeParametresEspionF11 AParametres = {}, TControl* AActif = nullptr) {
+    // Fixed process figures: the bottom line (and the pictures) do not depend on the machine.
+    TFicheEspionStructureF11::LectureMemoire() = [] { return TypeMemoireProcessus{uint64_t(12) * 1048576, 9, 1024}; };
     Espion = new TFicheEspionStructureF11(&Application(), AParametres, ASouris, AActif);
     // No sources here: the fields of the units stay empty whatever the machine holds.
     Espion->SetRechercheSources(std::make_unique<TRechercheSourcesUnites>("/solvard-sans-sources"));
@@ -115,6 +131,8 @@ class EspionStructureF11Test : public FormesCouleursTest {
     const uint32_t n = Espion->TVControls->ChercherNoeudParData(AControle);
     return n ? Espion->TVControls->GetNoeud(n).Caption : std::string("(absent)");
   }
+  // A click on a box of the debug bar: its state changes and its click runs.
+  static void CliquerCase(TVrCheckBox* ACase) { ACase->SetChecked(!ACase->Checked()); }
   TypeTreeNode Noeud(TControl* AControle) { return Espion->TVControls->GetNoeud(Espion->TVControls->ChercherNoeudParData(AControle)); }
 
   TVrSkinPanel *Haut = nullptr, *Cache = nullptr, *Seul = nullptr, *Rempli = nullptr;
@@ -471,11 +489,17 @@ TEST_F(EspionStructureF11Test, TheUnitFieldsOpenTheSourcesAndListTheUsesGroupedB
   ecrire(d / "src/VrSkinForm.h", "#pragma once\n#include \"Base.h\"\n// Boutons\n#include \"Boutons.h\"\n\nclass TVrSkinForm : public TForm {};\n");
   ecrire(d / "src/VrSkinForm.cpp", "#include \"VrSkinForm.h\"\n");
   ecrire(d / "src/Boutons.h", "#pragma once\nclass TVrButton;\nclass TVrButton : public TControl {\n};\n");
-  ecrire(d / "src/Boutons.cpp", "#include \"Boutons.h\"\n");
+  ecrire(d / "src/Boutons.cpp", "#include \"Boutons.h\"\nTVrButton::TVrButton(TComponent* AOwner) {}\n");
   ecrire(d / "src/Base.cpp", "\n");
   ecrire(d / "compile_commands.json", "[" R"({"directory":")" + d.string() + R"(","file":"src/VrSkinForm.cpp"},)" +
                                           R"({"directory":")" + d.string() + R"(","file":"src/Boutons.cpp"},)" +
                                           R"({"directory":")" + d.string() + R"(","file":"src/Base.cpp"}])");
+  auto* p = new TPanneauCommandes(Principale);
+  p->Name = "PanelCommandes";
+  p->SetParent(Principale);
+  p->SetBounds(240, 200, 100, 40);
+  p->Classes = {{"Source du bouton", 2, nullptr, "TVrButton"}, {"Source absente", 3, nullptr, "TInconnue"}};
+  E.Pilote.JusquAuRepos();
   Ouvrir(BtnA);
   std::vector<std::string> ouverts;
   auto recherche = std::make_unique<TRechercheSourcesUnites>(d / "build" / "bin");
@@ -497,6 +521,29 @@ TEST_F(EspionStructureF11Test, TheUnitFieldsOpenTheSourcesAndListTheUsesGroupedB
   EXPECT_EQ(uses->Items(1)->Caption(), "// Boutons (1)");
   uses->Items(1)->Items(0)->Click();
   EXPECT_EQ(ouverts.back(), (d / "src/Boutons.cpp").string());
+
+  // A control's commands that name a class come first in the uses menu, and open that class's
+  // source (its constructor found among the unit's uses).
+  Espion->SelectionnerControles({p});
+  ouverts.clear();
+  ASSERT_TRUE(Espion->BtnDropDownUsesClick());
+  TMenuItem* racine = Espion->PopupMenuUses->Items();
+  ASSERT_EQ(racine->Count(), 4);
+  EXPECT_EQ(racine->Items(0)->Caption(), "Source du bouton");
+  EXPECT_EQ(racine->Items(1)->Caption(), "Source absente");
+  EXPECT_TRUE(racine->Items(2)->IsLine());
+  EXPECT_EQ(racine->Items(3)->Caption(), "Uses Interface (2)");
+  racine->Items(0)->Click();
+  EXPECT_EQ(ouverts, (std::vector<std::string>{(d / "src/Boutons.cpp").string()}));
+  racine->Items(1)->Click();
+  EXPECT_EQ(ouverts.size(), 1u) << "a class whose constructor is nowhere opens nothing";
+  // The commands that run something keep running it from the tree's menu.
+  ASSERT_EQ(Espion->CmdDebug->Count(), 4);
+  Espion->CmdDebug->Items(0)->Click();
+  EXPECT_EQ(p->Lances, (std::vector<std::string>{"Recalculer"}));
+  Espion->CmdDebug->Items(2)->Click();
+  EXPECT_EQ(ouverts.size(), 2u);
+  Espion->SelectionnerControles({BtnA});
 
   // Without the sources: nothing to open, the buttons stay off.
   Espion->SetRechercheSources(std::make_unique<TRechercheSourcesUnites>(d / "ailleurs"));
@@ -523,6 +570,114 @@ TEST_F(EspionStructureF11Test, TheCommandsAControlPublishesRunFromTheTreesMenu) 
   Espion->SelectionnerControles({BtnA});
   EXPECT_EQ(Espion->CmdDebug->Count(), 0);
 }
+
+TEST_F(EspionStructureF11Test, TheBottomLineShowsTheProcessMemoryAndDescriptors) {
+  Ouvrir(BtnA);
+  EXPECT_EQ(Espion->LblInfos->Caption(), " RAM: 12Mo - Handles: 9/1024 - Handles GDI: 0/0 ");
+  // Read again at each build of the tree, a new selection does not replace it.
+  TFicheEspionStructureF11::LectureMemoire() = [] { return TypeMemoireProcessus{uint64_t(20) * 1048576, 11, 2048}; };
+  Espion->SetAfficherInvisibles(false);
+  E.Pilote.JusquAuRepos();
+  Espion->SelectionnerControles({BtnB});
+  EXPECT_EQ(Espion->LblInfos->Caption(), " RAM: 20Mo - Handles: 11/2048 - Handles GDI: 0/0 ");
+}
+
+TEST_F(EspionStructureF11Test, TheDebugBarTicksFromTheSettingsAndAnAltClickLeavesOneBoxOn) {
+  TypeParametresEspionF11 p;
+  p.Categories[dgInfosMenu] = true;
+  p.Images = false;
+  Ouvrir(BtnA, p);
+  auto* const* cases = Espion->CBCategories;
+  std::vector<std::string> captions;
+  for (int i = 0; i < 6; ++i) captions.push_back(cases[i]->Caption());
+  EXPECT_EQ(captions, (std::vector<std::string>{"Erreur", "Recommandation", "InfoColonnes", "Menu", "Infos", "SurAccederHint"}));
+  EXPECT_FALSE(Espion->CBPictures->Checked());
+  EXPECT_TRUE(Espion->CBEfficiency->Checked());
+  EXPECT_TRUE(cases[dgInfosMenu]->Checked());
+  EXPECT_FALSE(cases[dgInfosColonnes]->Checked());
+  // A plain click changes its own box; the view follows the settings.
+  CliquerCase(Espion->CBEfficiency);
+  EXPECT_FALSE(Espion->Parametres().Efficience);
+  EXPECT_EQ(Espion->DerniereVueDebug().find("Efficience"), std::string::npos);
+  CliquerCase(Espion->CBEfficiency);
+  EXPECT_NE(Espion->DerniereVueDebug().find("Efficience"), std::string::npos);
+  // With Alt held, the clicked box alone stays on.
+  E.Systeme.SetModificateursEnfonces(ssAlt);
+  CliquerCase(cases[dgInfos]);
+  E.Systeme.SetModificateursEnfonces(0);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(cases[i]->Checked(), i == dgInfos) << captions[size_t(i)];
+  EXPECT_FALSE(Espion->CBEfficiency->Checked());
+  EXPECT_FALSE(Espion->CBPictures->Checked());
+  const TypeParametresEspionF11 apres = Espion->Parametres();
+  EXPECT_TRUE(apres.Categories[dgInfos]);
+  EXPECT_FALSE(apres.Categories[dgErreur]);
+  EXPECT_FALSE(apres.Efficience);
+  EXPECT_EQ(Espion->DerniereVueDebug(), "");
+}
+
+TEST_F(EspionStructureF11Test, TheDebugBarTakesTwoLinesWhenItsBoxesDoNotFit) {
+  Ouvrir(BtnA);
+  Espion->SetBounds(0, 0, 1600, 640);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Espion->PanelTitreInfosDebug->Height(), 22);
+  EXPECT_EQ(Espion->CBCategories[5]->Top(), Espion->CBPictures->Top());
+  Espion->SetBounds(0, 0, 900, 640);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Espion->PanelTitreInfosDebug->Height(), 44);
+  EXPECT_GT(Espion->CBCategories[5]->Top(), Espion->CBPictures->Top());
+  EXPECT_LE(Espion->CBCategories[5]->Top() + Espion->CBCategories[5]->Height(), 44);
+}
+
+TEST_F(EspionStructureF11Test, TheMenuSectionShowsTheControlsPopupMenuOnlyWithItsBox) {
+  auto* menu = new TVrPopupMenu(Principale);
+  auto* item = new TMenuItem(menu);
+  item->SetCaption("Actualiser la fiche");
+  menu->Items()->Add(item);
+  Haut->PopupMenu = menu;
+  TypeParametresEspionF11 p;
+  p.Efficience = false;
+  p.Images = false;
+  Ouvrir(Haut, p);
+  Espion->SelectionnerControles({Haut});
+  EXPECT_EQ(Espion->DerniereVueDebug().find("Actualiser la fiche"), std::string::npos);
+  CliquerCase(Espion->CBCategories[dgInfosMenu]);
+  const std::string& v = Espion->DerniereVueDebug();
+  EXPECT_NE(v.find(">Menu</div>"), std::string::npos) << v;
+  EXPECT_NE(v.find("Actualiser la fiche"), std::string::npos) << v;
+  Haut->PopupMenu = nullptr;
+}
+
+// A control's description lines: HTML shown as HTML, plain text escaped.
+struct CasLigneInfo {
+  const char* Nom;
+  std::string Ligne;
+  std::string DansLaVue;
+};
+
+class LignesInfosEspionF11Test : public EspionStructureF11Test, public ::testing::WithParamInterface<CasLigneInfo> {};
+
+TEST_P(LignesInfosEspionF11Test, VaDansLaVueDeDebug) {
+  auto* p = new TPanneauInfos(Principale);
+  p->Name = "PanelInfos";
+  p->SetParent(Principale);
+  p->SetBounds(240, 200, 100, 40);
+  p->Lignes = {GetParam().Ligne};
+  E.Pilote.JusquAuRepos();
+  Ouvrir(p);
+  EXPECT_NE(Espion->DerniereVueDebug().find("<div>" + GetParam().DansLaVue + "</div>"), std::string::npos)
+      << Espion->DerniereVueDebug();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, LignesInfosEspionF11Test,
+    ::testing::Values(CasLigneInfo{"TexteBrutEchappe", "Largeur < 10 & hauteur > 2", "Largeur &lt; 10 &amp; hauteur &gt; 2"},
+                      CasLigneInfo{"ComparaisonSansElementEchappee", "x<y>z", "x&lt;y&gt;z"},
+                      CasLigneInfo{"BalisesTellesQuelles", "Colonne <b>Nom</b> : <span style=\"color: red;\">cachée</span>",
+                                   "Colonne <b>Nom</b> : <span style=\"color: red;\">cachée</span>"},
+                      CasLigneInfo{"TableauTelQuel", "<TABLE border=1><tr><td>1</td></tr></TABLE>",
+                                   "<TABLE border=1><tr><td>1</td></tr></TABLE>"},
+                      CasLigneInfo{"ContenuMarqueHtmlSansSonMarqueur", MarquerContenuHtml("<i>penché</i>", 300), "<i>penché</i>"}),
+    NomDuCas{});
 
 // The spy's window over the test form in both themes.
 class ImagesEspionF11Test : public EspionStructureF11Test, public ::testing::WithParamInterface<bool> {};

@@ -8,6 +8,8 @@
 
 #include "VerificationsTest.h"
 #include "core/DateHeure.h"
+#include "core/ParametresRegionaux.h"
+#include "list/CurseurTri.h"
 #include "core/I_MessageSimple.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
@@ -154,6 +156,56 @@ TEST_F(VrXiOverviewTest, ChaqueColonneTrieSelonSonType) {
   EXPECT_EQ(ComparerReels(1.0, 1.0 + 1e-13), 0);
   EXPECT_LT(ComparerReels(1.0, 1.0 + 1e-9), 0);
 }
+
+TEST_F(VrXiOverviewTest, LaFlecheDuTitreSuitLaColonneTriee) {
+  Ouvrir();
+  TCurseurTri& curseur = Fenetre->Liste().GetCurseurTri(1);
+  EXPECT_EQ(curseur.NumeroColonne(), 1) << "Numero";
+  Fenetre->TrierSurColonne(KPrix + 1);
+  EXPECT_EQ(curseur.NumeroColonne(), KPrix + 1);
+  EXPECT_EQ(Fenetre->Table().ChampTri(), KPrix);
+  EXPECT_EQ(Ordre(), N({3, 2, 1, 0, 4}));
+  // A click on another title (the list's cursor moved) sorts the table the same way.
+  curseur.SetNumeroColonne(KLibelle + 1);
+  EXPECT_EQ(Fenetre->Table().ChampTri(), KLibelle);
+  EXPECT_EQ(Ordre(), N({3, 2, 1, 4, 0}));
+  // An unknown column changes nothing.
+  Fenetre->TrierSurColonne(999);
+  EXPECT_EQ(curseur.NumeroColonne(), KLibelle + 1);
+}
+
+// Dates and times as the list's cells write them, in the user's regional order.
+struct CasDateRegionale {
+  const char* Nom;
+  const char* FormatCourt;
+  TypeAffichable Type;
+  TDateTime Valeur;
+  const char* Attendu;
+};
+
+class DatesRegionalesXiTest : public ::testing::TestWithParam<CasDateRegionale> {};
+
+TEST_P(DatesRegionalesXiTest, SuiventLeFormatDesCellules) {
+  testsolvard::TGardeReglage restaurer([f = ParametresRegionaux().ShortDateFormat] { DefinirFormatDateCourt(f); });
+  DefinirFormatDateCourt(GetParam().FormatCourt);
+  TChampInfo v;
+  v.TypeAff = GetParam().Type;
+  v.Value = GetParam().Valeur;
+  std::string texte;
+  ASSERT_TRUE(FormaterChampInfo(v, texte));
+  EXPECT_EQ(texte, GetParam().Attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, DatesRegionalesXiTest,
+    ::testing::Values(
+        CasDateRegionale{"DateJourMois", "dd/MM/yyyy", TypeAffichable::sDate, EncodeDate(2024, 3, 5), "05/03/2024"},
+        CasDateRegionale{"DateMoisJour", "M/d/yyyy", TypeAffichable::sDate, EncodeDate(2024, 3, 5), "03/05/2024"},
+        CasDateRegionale{"DateAnneeDabord", "yyyy-MM-dd", TypeAffichable::sDate, EncodeDate(2024, 3, 5), "2024/03/05"},
+        CasDateRegionale{"DateEtHeure", "M/d/yyyy", TypeAffichable::sDate, EncodeDate(2024, 3, 5) + EncodeTime(14, 30, 5),
+                         "03/05/2024 à 14:30:05"},
+        CasDateRegionale{"Heure", "M/d/yyyy", TypeAffichable::sTime, EncodeTime(9, 5, 7), "09:05:07"}),
+    testsolvard::NomDuCas{});
 
 TEST_F(VrXiOverviewTest, DeuxNiveauxDeGroupementPuisRetraitDuPremier) {
   Ouvrir();
@@ -424,6 +476,9 @@ class VisualisateurNaturesTest : public VrXiOverviewTest {
  protected:
   void SetUp() override {
     VrXiOverviewTest::SetUp();
+    // Dates in the day, month, year order whatever the machine's region.
+    FormatDateCourtAvant = ParametresRegionaux().ShortDateFormat;
+    DefinirFormatDateCourt("dd/MM/yyyy");
     Rdv.DefinirTris("FNumeroPere", "FEstGroupe", "", "", "FTri", "FVisible");
     ASSERT_TRUE(Rdv.DefinirNatureChamp("Jour", xi::TypeNatureChamp::ncDate));
     ASSERT_TRUE(Rdv.DefinirNatureChamp("Heure", xi::TypeNatureChamp::ncHeure));
@@ -461,8 +516,10 @@ class VisualisateurNaturesTest : public VrXiOverviewTest {
   }
   void TearDown() override {
     delete Liste;
+    DefinirFormatDateCourt(FormatDateCourtAvant);
     VrXiOverviewTest::TearDown();
   }
+  std::string FormatDateCourtAvant;
   // The field's texts of the shown data rows, in display order.
   std::vector<std::string> Textes(int32_t AChamp) {
     std::vector<std::string> r;
