@@ -245,7 +245,7 @@ TEST_F(EditTest, AnEmptyOrUnfocusedPasswordHasNoButtonToPress) {
 }
 
 TEST_F(EditTest, TheClearModeEmptiesThePassword) {
-  Mdp->SetButtonMode(1);
+  Mdp->SetButtonMode(TVrEditPassword::TModeBouton::mbEffacer);
   Focus(Mdp);
   E.Pilote.Taper("abc");
   E.Pilote.Cliquer(CentreBouton(Mdp));
