@@ -10,6 +10,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/rtl/Utf16.h"
+#include "platform/rtl/Assertion.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -330,7 +331,7 @@ int Utf16De(const std::u32string& ATexte, size_t ADebut = 0, size_t ALongueur = 
 }
 }  // namespace
 
-TVrEditPassword::TVrEditPassword(TComponent* AOwner) : TVrEdit(AOwner) { SetButtonMode(0); }
+TVrEditPassword::TVrEditPassword(TComponent* AOwner) : TVrEdit(AOwner) { SetButtonMode(TModeBouton::mbReveler); }
 
 TVrEditPassword::~TVrEditPassword() { Echanger(FSecret, {}); }
 
@@ -347,18 +348,37 @@ void TVrEditPassword::SetText(const std::string& AText) {
 
 int TVrEditPassword::LongueurUtf16() const { return Utf16De(FSecret); }
 
-void TVrEditPassword::SetButtonMode(uint8_t AMode) {
+void TVrEditPassword::SetButtonMode(TModeBouton AMode) {
   FMode = AMode;
-  if (AMode == 0) SetButtonGlyph(KGlypheReveler, clNone);
-  else if (AMode == 1) SetButtonGlyph(KGlypheEffacer, clNone);
+  switch (AMode) {
+    case TModeBouton::mbReveler:
+      SetButtonGlyph(KGlypheReveler, clNone);
+      break;
+    case TModeBouton::mbEffacer:
+      SetButtonGlyph(KGlypheEffacer, clNone);
+      break;
+    case TModeBouton::mbSansBouton:
+      ClearButton();
+      if (FPasswordChar == 0) FPasswordChar = FCaractereSauve;
+      break;
+  }
+}
+
+void TVrEditPassword::SetPasswordChar(char32_t AMasque) {
+  VR_ASSERT(AMasque >= 0x20 && AMasque != 0x7F && AMasque <= 0x10FFFF);
+  FCaractereSauve = AMasque;
+  if (FPasswordChar != 0) FPasswordChar = AMasque;
+  Afficher(SelStart());
 }
 
 bool TVrEditPassword::IsButtonVisible() const { return !FSecret.empty() && Focused(); }
 
 void TVrEditPassword::Afficher(int ACaret) {
   // The base edit holds one mask character per character of the password.
-  std::string masque;
-  for (size_t i = 0; i < FSecret.size(); ++i) masque += '*';
+  std::string un, masque;
+  AjouterCodePoint(un, FCaractereSauve);
+  masque.reserve(un.size() * FSecret.size());
+  for (size_t i = 0; i < FSecret.size(); ++i) masque += un;
   TEdit::SetText(masque);
   SetSel(ACaret, 0);
   Invalidate();
@@ -478,7 +498,7 @@ void TVrEditPassword::WndProc(TMessage& M) {
 
 void TVrEditPassword::DoButtonDown() {
   TVrEdit::DoButtonDown();
-  if (IsButtonVisible() && FMode == 0) {
+  if (IsButtonVisible() && FMode == TModeBouton::mbReveler) {
     if (FPasswordChar != 0) FCaractereSauve = FPasswordChar;
     FPasswordChar = 0;
     SetSel(static_cast<int>(FSecret.size()), 0);
@@ -493,10 +513,10 @@ void TVrEditPassword::DoButtonUp() {
     Invalidate();
     return;
   }
-  if (FMode == 0) {
+  if (FMode == TModeBouton::mbReveler) {
     FPasswordChar = FCaractereSauve ? FCaractereSauve : U'*';
     SetSel(static_cast<int>(FSecret.size()), 0);
-  } else if (FMode == 1) {
+  } else if (FMode == TModeBouton::mbEffacer) {
     SetSel(0, static_cast<int>(FSecret.size()));
     Remplacer({});
   }

@@ -129,10 +129,14 @@ class TVrEditPassword : public TVrEdit {
   // The password (a copy for the caller); the edit itself shows only the mask.
   std::string Text() const;
   void SetText(const std::string& AText);
-  // 0: the button shows the password while held; 1: it empties the edit.
-  uint8_t ButtonMode() const { return FMode; }
-  void SetButtonMode(uint8_t AMode);
+  // What the button inside the right end does: shows the password while held, empties the edit,
+  // or there is no button.
+  enum class TModeBouton : uint8_t { mbReveler, mbEffacer, mbSansBouton };
+  TModeBouton ButtonMode() const { return FMode; }
+  void SetButtonMode(TModeBouton AMode);
+  // The character shown for each character of the password ('*' unless set; never 0 nor a control).
   char32_t PasswordChar() const { return FPasswordChar; }
+  void SetPasswordChar(char32_t AMasque);
   bool Revele() const { return FPasswordChar == 0; }
   bool Undo() override { return false; }
   bool CanUndo() const override { return false; }
@@ -159,5 +163,5 @@ class TVrEditPassword : public TVrEdit {
   std::u32string FSecret;  // its old buffers are wiped before being freed
   char32_t FPasswordChar = U'*';
   char32_t FCaractereSauve = U'*';
-  uint8_t FMode = 0;
+  TModeBouton FMode = TModeBouton::mbReveler;
 };

@@ -1,5 +1,7 @@
 #include "ipc/Erreur.h"
 
+#include "ipc/VisiteursChamps.h"
+
 VR_DECLARER_SERIALISABLE(TErreur);
 VR_DECLARER_SERIALISABLE(TErreurAnnulation);
 
@@ -14,14 +16,19 @@ IPtr<IErreur> TErreur::CreerAvecMessage(const std::string& AMessage) {
   return IPtr<IErreur>(static_cast<IErreur*>(e));
 }
 
+template <class TVisiteur>
+void TErreur::VisiterChamps(const TVisiteur& AVisiteur) {
+  AVisiteur.Chaine(FMessage);
+}
+
 void TErreur::Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
   TResultat::Serialiser(AFormateur, AFormat);
-  AFormateur->EcrireChaine(FMessage);
+  VisiterChamps(TEcrivainChamps{AFormateur, AFormat});
 }
 
 void TErreur::Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
   TResultat::Deserialiser(AFormateur, AFormat);
-  FMessage = AFormateur->LireChaine();
+  VisiterChamps(TLecteurChamps{AFormateur, AFormat});
 }
 
 IPtr<IErreur> TErreurAnnulation::CreerAvecMessage(const std::string& AMessage) {

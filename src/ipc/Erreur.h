@@ -26,6 +26,9 @@ class TErreur : public TErreur_ {
   void Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
 
  private:
+  // The fields after the result's, in their order, named once for writing and reading.
+  template <class TVisiteur>
+  void VisiterChamps(const TVisiteur& AVisiteur);
   std::string FMessage;
 };
 

@@ -1,6 +1,7 @@
 #include "ipc/ExceptionSerialisable.h"
 
 #include "ipc/BinaryFormatter.h"
+#include "ipc/VisiteursChamps.h"
 
 VR_DECLARER_SERIALISABLE(EExceptionSerialisable);
 VR_DECLARER_SERIALISABLE(EExceptionSerialisableAvecTitre);
@@ -30,24 +31,34 @@ void EExceptionSerialisable::DeclarerInstanciateurs(IMetaInfoClasse* AMetaInfo) 
       AMetaInfo, CreerInterface<IAvecConteneur, TInstanciateurExceptionSerialisable>(AMetaInfo->GetClasse()));
 }
 
+template <class TVisiteur>
+void EExceptionSerialisableAvecTitre::VisiterChamps(const TVisiteur& AVisiteur) {
+  AVisiteur.Chaine(FTitre);
+}
+
 void EExceptionSerialisableAvecTitre::Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
   EExceptionSerialisable::Serialiser(AFormateur, AFormat);
-  AFormateur->EcrireChaine(FTitre);
+  VisiterChamps(TEcrivainChamps{AFormateur, AFormat});
 }
 
 void EExceptionSerialisableAvecTitre::Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
   EExceptionSerialisable::Deserialiser(AFormateur, AFormat);
-  FTitre = AFormateur->LireChaine();
+  VisiterChamps(TLecteurChamps{AFormateur, AFormat});
+}
+
+template <class TVisiteur>
+void EExceptionRendueSerialisable::VisiterChamps(const TVisiteur& AVisiteur) {
+  AVisiteur.Chaine(FNomClasseExceptionOrigine);
 }
 
 void EExceptionRendueSerialisable::Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
   EExceptionSerialisable::Serialiser(AFormateur, AFormat);
-  AFormateur->EcrireChaine(FNomClasseExceptionOrigine);
+  VisiterChamps(TEcrivainChamps{AFormateur, AFormat});
 }
 
 void EExceptionRendueSerialisable::Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
   EExceptionSerialisable::Deserialiser(AFormateur, AFormat);
-  FNomClasseExceptionOrigine = AFormateur->LireChaine();
+  VisiterChamps(TLecteurChamps{AFormateur, AFormat});
 }
 
 std::vector<uint8_t> SerialiserException(const std::exception& AException,

@@ -69,6 +69,9 @@ class EExceptionSerialisableAvecTitre : public EExceptionSerialisable {
   void Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
 
  private:
+  // The fields after the exception's, in their order, named once for writing and reading.
+  template <class TVisiteur>
+  void VisiterChamps(const TVisiteur& AVisiteur);
   std::string FTitre;
 };
 
@@ -84,6 +87,9 @@ class EExceptionRendueSerialisable : public EExceptionSerialisable {
   void Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
 
  private:
+  // The fields after the exception's, in their order, named once for writing and reading.
+  template <class TVisiteur>
+  void VisiterChamps(const TVisiteur& AVisiteur);
   std::string FNomClasseExceptionOrigine;
 };
 

@@ -439,12 +439,17 @@ size_t TSerialisateurParametreTableau::CompteElements(int64_t ACompte, IFormatte
   return static_cast<size_t>(ACompte);
 }
 
+template <class TVisiteur>
+void TSerialisateurParametreTableau::VisiterChamps(const TVisiteur& AVisiteur) {
+  AVisiteur.Objet(FSousParametres[0]);  // the elements' description (the indices' is not written)
+}
+
 void TSerialisateurParametreTableau::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  AFormat->SerialiserInterface(static_cast<IInterface*>(static_cast<TObjetInterfacable*>(FSousParametres[0])), F, AFormat);
+  VisiterChamps(TEcrivainChamps{F, AFormat});
 }
 
 void TSerialisateurParametreTableau::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
-  AFormat->DeserialiserInterface(static_cast<IInterface*>(static_cast<TObjetInterfacable*>(FSousParametres[0])), F, AFormat);
+  VisiterChamps(TLecteurChamps{F, AFormat});
   FType = nullptr;
 }
 

@@ -221,6 +221,11 @@ class TSerialisateurParametreTableau : public TSerialisateurParametre,
   size_t CompteElements(int64_t ACompte, IFormatter* F);
 
   TypeListeInfoParametresServiceInvocable FSousParametres;
+
+ private:
+  // The fields that Serialiser writes and Deserialiser reads, in their order, named once.
+  template <class TVisiteur>
+  void VisiterChamps(const TVisiteur& AVisiteur);
 };
 
 class TSerialisateurParametreTableauDynamique : public TSerialisateurParametreTableau {

@@ -22,6 +22,11 @@ struct TEcrivainChamps {
   void Booleen(bool A) const { F->EcrireBooleen(A); }
   void Guid(const TGUID& A) const { F->EcrireGuid(A); }
   void TableauEntiers(const std::vector<int32_t>& A) const { F->EcrireTableauEntiers(A); }
+  // An object held in place (never nil), written by the visitor's format.
+  template <class TObjet>
+  void Objet(TObjet* A) const {
+    Format->SerialiserInterface(static_cast<IInterface*>(static_cast<TObjetInterfacable*>(A)), F, Format);
+  }
   // A list that writes and reads itself (Ecrire, Lire) in the visitor's format.
   template <class TListe>
   void Descriptions(TListe& A) const {
@@ -46,6 +51,10 @@ struct TLecteurChamps {
   void Booleen(bool& A) const { A = F->LireBooleen(); }
   void Guid(TGUID& A) const { A = F->LireGuid(); }
   void TableauEntiers(std::vector<int32_t>& A) const { A = F->LireTableauEntiers(); }
+  template <class TObjet>
+  void Objet(TObjet* A) const {
+    Format->DeserialiserInterface(static_cast<IInterface*>(static_cast<TObjetInterfacable*>(A)), F, Format);
+  }
   template <class TListe>
   void Descriptions(TListe& A) const {
     A.Lire(F, Format);

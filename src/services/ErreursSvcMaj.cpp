@@ -16,7 +16,8 @@ VR_DECLARER_SERIALISABLE(TSvcMajErreurFichierNonSigne);
 VR_DECLARER_SERIALISABLE(TSvcMajErreurInstallation);
 VR_DECLARER_SERIALISABLE(TSvcMajErreurSignature);
 
-// Each error's own fields follow the common ones, in the order its VisiterChamps names them.
+// Each error's own fields follow the common ones, in the order its VisiterChamps names them; the
+// calls name the global ones, which TErreur's own would hide.
 
 std::string TSvcMajErreurVersionInexistante::GetMessage() {
   return Format(LoadResString(ErreursSvcMaj_RS_VersionIncorrecte_S), {Version});
@@ -27,11 +28,11 @@ void VisiterChamps(TSvcMajErreurVersionInexistante& E, const TVisiteur& AVisiteu
 }
 void TSvcMajErreurVersionInexistante::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  VisiterChamps(*this, TEcrivainChamps{F});
+  ::VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurVersionInexistante::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  VisiterChamps(*this, TLecteurChamps{F});
+  ::VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurTypeMimeNonValide::GetMessage() {
@@ -44,11 +45,11 @@ void VisiterChamps(TSvcMajErreurTypeMimeNonValide& E, const TVisiteur& AVisiteur
 }
 void TSvcMajErreurTypeMimeNonValide::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  VisiterChamps(*this, TEcrivainChamps{F});
+  ::VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurTypeMimeNonValide::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  VisiterChamps(*this, TLecteurChamps{F});
+  ::VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurVersionEnCours::GetMessage() {
@@ -60,11 +61,11 @@ void VisiterChamps(TSvcMajErreurVersionEnCours& E, const TVisiteur& AVisiteur) {
 }
 void TSvcMajErreurVersionEnCours::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  VisiterChamps(*this, TEcrivainChamps{F});
+  ::VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurVersionEnCours::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  VisiterChamps(*this, TLecteurChamps{F});
+  ::VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurConnecWinHttp::GetMessage() {
@@ -76,11 +77,11 @@ void VisiterChamps(TSvcMajErreurConnecWinHttp& E, const TVisiteur& AVisiteur) {
 }
 void TSvcMajErreurConnecWinHttp::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  VisiterChamps(*this, TEcrivainChamps{F});
+  ::VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurConnecWinHttp::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  VisiterChamps(*this, TLecteurChamps{F});
+  ::VisiterChamps(*this, TLecteurChamps{F});
 }
 
 // The size crosses first but the drive is shown first.
@@ -94,11 +95,11 @@ void VisiterChamps(TSvcMajErreurPlaceDisqueInsuffisante& E, const TVisiteur& AVi
 }
 void TSvcMajErreurPlaceDisqueInsuffisante::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  VisiterChamps(*this, TEcrivainChamps{F});
+  ::VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurPlaceDisqueInsuffisante::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  VisiterChamps(*this, TLecteurChamps{F});
+  ::VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurFichierNonSigne::GetMessage() {
@@ -110,11 +111,11 @@ void VisiterChamps(TSvcMajErreurFichierNonSigne& E, const TVisiteur& AVisiteur) 
 }
 void TSvcMajErreurFichierNonSigne::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  VisiterChamps(*this, TEcrivainChamps{F});
+  ::VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurFichierNonSigne::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  VisiterChamps(*this, TLecteurChamps{F});
+  ::VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurInstallation::GetMessage() {
@@ -126,11 +127,11 @@ void VisiterChamps(TSvcMajErreurInstallation& E, const TVisiteur& AVisiteur) {
 }
 void TSvcMajErreurInstallation::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Serialiser(F, AFormat);
-  VisiterChamps(*this, TEcrivainChamps{F});
+  ::VisiterChamps(*this, TEcrivainChamps{F});
 }
 void TSvcMajErreurInstallation::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TErreur::Deserialiser(F, AFormat);
-  VisiterChamps(*this, TLecteurChamps{F});
+  ::VisiterChamps(*this, TLecteurChamps{F});
 }
 
 std::string TSvcMajErreurSignature::GetMessage() { return LoadResString(ErreursSvcMaj_RS_ErreurSignature); }

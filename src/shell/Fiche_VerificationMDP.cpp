@@ -12,71 +12,7 @@ constexpr int KHauteurLibelle = 16;
 constexpr int KHauteurEdition = 22;
 constexpr int KHauteurExplication = 32;
 constexpr int KLongueurMaxUserName = 128;
-
-int NombreUnites(const std::string& ATexte) {
-  // UTF-16 units, as the field counts its characters.
-  int n = 0;
-  for (unsigned char c : ATexte) {
-    if ((c & 0xC0) != 0x80) ++n;
-    if ((c & 0xF8) == 0xF0) ++n;
-  }
-  return n;
-}
 }  // namespace
-
-void TEditMasqueMDP::Paint() {
-  TCanvas& c = Canvas();
-  const TRect r = ClientRect();
-  c.Brush.Style = TBrushStyle::bsSolid;
-  c.Brush.Color = Enabled() ? Color() : clBtnFace;
-  c.Pen.Color = Focused() ? clHighlight : clBtnShadow;
-  c.Rectangle(r);
-  std::string masque;
-  const int n = NombreUnites(Text());
-  for (int i = 0; i < n; ++i) masque += KMasque;
-  const std::vector<int> p = c.PositionsCaracteres(masque);
-  const int caret = std::clamp(SelStart() + SelLength(), 0, static_cast<int>(p.size()) - 1);
-  const int largeur = r.Width() - 6;
-  const int decalage = std::max(0, p[static_cast<size_t>(caret)] - largeur);
-  const int x0 = 3 - decalage;
-  const int hauteur = c.TextHeight("0");
-  const int y0 = (r.Height() - hauteur) / 2;
-  TSauvegardeCanvas s(c);
-  c.IntersectClipRect(Rect(1, 1, r.Right - 1, r.Bottom - 1));
-  if (SelLength() > 0) {
-    const size_t a = static_cast<size_t>(std::clamp(SelStart(), 0, n)), b = static_cast<size_t>(std::clamp(SelStart() + SelLength(), 0, n));
-    c.Brush.Style = TBrushStyle::bsSolid;
-    c.Brush.Color = Focused() ? clHighlight : clBtnShadow;
-    c.FillRect(Rect(x0 + p[a], y0, x0 + p[b], y0 + hauteur));
-  }
-  c.Brush.Style = TBrushStyle::bsClear;
-  c.Font.Color = Enabled() ? clWindowText : clGrayText;
-  c.TextOut(x0, y0, masque);
-  if (Focused()) {
-    const int xc = p[static_cast<size_t>(caret)];
-    c.Brush.Style = TBrushStyle::bsSolid;
-    c.Brush.Color = clWindowText;
-    c.FillRect(Rect(x0 + xc, y0, x0 + xc + 1, y0 + hauteur));
-  }
-}
-
-void TEditMasqueMDP::KeyDown(uint16_t& AKey, TShiftState AShift) {
-  // Nothing of the password reaches the clipboard.
-  const bool copie = (AShift & ssCtrl) && (AKey == 'C' || AKey == 'X' || AKey == VK_INSERT);
-  const bool coupe = AKey == VK_DELETE && (AShift & ssShift);
-  if (copie || coupe) {
-    AKey = 0;
-    return;
-  }
-  TEditSaisieMDP::KeyDown(AKey, AShift);
-}
-
-void TEditMasqueMDP::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
-  TCustomControl::MouseDown(AButton, AShift, AX, AY);
-  if (AButton == TBoutonSouris::mbLeft) SetSel(NombreUnites(Text()), 0);
-}
-
-void TEditMasqueMDP::MouseMove(TShiftState AShift, int AX, int AY) { TCustomControl::MouseMove(AShift, AX, AY); }
 
 TDlgVerificationMDP::TDlgVerificationMDP(TComponent* AOwner)
     : TVrCustomBoiteDeDialogue(AOwner, BoutonsBD({VrBOK, VrBCancel}), "", new TVrSkinPanel(nullptr)) {
@@ -97,7 +33,9 @@ TDlgVerificationMDP::TDlgVerificationMDP(TComponent* AOwner)
   };
   Label1 = new TVrLabel(Panneau);
   Label1->SetCaption("Mot de passe :");
-  EditMotDePasse = new TEditMasqueMDP(Panneau);
+  EditMotDePasse = new TVrEditPassword(Panneau);
+  EditMotDePasse->SetButtonMode(TVrEditPassword::TModeBouton::mbSansBouton);
+  EditMotDePasse->SetPasswordChar(U'\u2022');
   EditMotDePasse->SetTabOrder(1);
   for (TControl* c : std::initializer_list<TControl*>{LabelExplication, LUserName, PUserName, Label1, EditMotDePasse}) c->SetParent(Panneau);
   Initialiser(LoadResString(UtilitairesFicheVerificationMDP_RS_Connexion));

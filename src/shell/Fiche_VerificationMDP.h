@@ -1,13 +1,15 @@
 #pragma once
 // The proxy-password dialog: a user name and a masked password, asked when a proxy wants
-// credentials none of the stored ones fit. The password never shows in clear: the field paints
-// one bullet per character and refuses to copy or cut. The windowed application registers it as
+// credentials none of the stored ones fit. The password never shows in clear: the field is the
+// skinned password edit without its button, showing one bullet per character; it refuses to copy
+// or cut. The windowed application registers it as
 // the sessions' IDialogueAuthentificationProxy, which scrambles the password at once.
 
 #include <string>
 
 #include "core/Offuscation.h"
 #include "forms/VrBoiteDeDialogue.h"
+#include "forms/VrComCtrls.h"
 #include "forms/VrControlesSkin.h"
 #include "forms/VrSkinPanel.h"
 #include "net/SessionsClientsHttp.h"
@@ -25,20 +27,6 @@ RESOURCESTRING(UtilitairesFicheVerificationMDP_RS_MotDePasseObligatoire, "La sai
 class TEditSaisieMDP : public TEdit {
  public:
   explicit TEditSaisieMDP(TComponent* AOwner) : TEdit(AOwner) {}
-};
-
-// A text field that shows one bullet per character and never hands its text to the clipboard.
-class TEditMasqueMDP : public TEditSaisieMDP {
- public:
-  explicit TEditMasqueMDP(TComponent* AOwner) : TEditSaisieMDP(AOwner) {}
-  static constexpr const char* KMasque = "\xE2\x80\xA2";  // U+2022
-
- protected:
-  void Paint() override;
-  void KeyDown(uint16_t& AKey, TShiftState AShift) override;
-  // Positions under the mouse would measure the clear text: a click puts the caret at the end.
-  void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
-  void MouseMove(TShiftState AShift, int AX, int AY) override;
 };
 
 class TDlgVerificationMDP : public TVrCustomBoiteDeDialogue {
@@ -62,7 +50,7 @@ class TDlgVerificationMDP : public TVrCustomBoiteDeDialogue {
   TVrLabel* LUserName;
   TEditSaisieMDP* PUserName;
   TVrLabel* Label1;
-  TEditMasqueMDP* EditMotDePasse;
+  TVrEditPassword* EditMotDePasse;
 
  private:
   void FormShow();

@@ -245,12 +245,31 @@ TEST_F(EditTest, AnEmptyOrUnfocusedPasswordHasNoButtonToPress) {
 }
 
 TEST_F(EditTest, TheClearModeEmptiesThePassword) {
-  Mdp->SetButtonMode(1);
+  Mdp->SetButtonMode(TVrEditPassword::TModeBouton::mbEffacer);
   Focus(Mdp);
   E.Pilote.Taper("abc");
   E.Pilote.Cliquer(CentreBouton(Mdp));
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Mdp->Text(), "");
+}
+
+TEST_F(EditTest, WithoutItsButtonThePasswordShowsItsOwnMaskAndNeverReveals) {
+  Mdp->SetButtonMode(TVrEditPassword::TModeBouton::mbSansBouton);
+  EXPECT_FALSE(Mdp->HasButton());
+  Focus(Mdp);
+  // Where the button would be: a click there only puts the caret after the text.
+  const TPoint b = TEcranVirtuel::Ecran(*Mdp, Mdp->Width() - 8, Mdp->Height() / 2);
+  E.Pilote.Taper("ab\xE2\x82\xAC");  // a, b, euro sign
+  EXPECT_EQ(Mdp->TEdit::Text(), "***");  // the edit below holds only the mask
+  Mdp->SetPasswordChar(U'\u2022');
+  EXPECT_EQ(Mdp->TEdit::Text(), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+  E.Pilote.Appuyer(b);
+  E.Pilote.Avancer(100);
+  EXPECT_FALSE(Mdp->Revele());
+  E.Pilote.Relacher(b);
+  E.Pilote.Taper("c");
+  EXPECT_EQ(Mdp->Text(), "ab\xE2\x82\xAC" "c");
+  EXPECT_EQ(Mdp->TEdit::Text(), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
 }
 
 // What a revealed password must never allow.

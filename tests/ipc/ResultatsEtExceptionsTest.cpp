@@ -122,6 +122,38 @@ TEST(ExceptionSerialisable, OctetsDUneExceptionVideEtDUnResultatNil) {
   EXPECT_EQ(vide.Message(), "");
 }
 
+// The bytes of a titled exception, of a wrapped one and of an error: the class name, then each
+// field as a length and its bytes, in their order.
+TEST(ExceptionSerialisable, OctetsDesChampsDansLeurOrdre) {
+  auto chaine = [](std::vector<uint8_t>& AOctets, std::string_view ATexte) {
+    AOctets.insert(AOctets.end(), {static_cast<uint8_t>(ATexte.size()), 0, 0, 0});
+    AOctets.insert(AOctets.end(), ATexte.begin(), ATexte.end());
+  };
+  std::vector<uint8_t> titre;
+  chaine(titre, "EEXCEPTIONESSAI");
+  chaine(titre, "message");
+  chaine(titre, "titre");
+  EXPECT_EQ(SerialiserException(EExceptionEssai("message", "titre")), titre);
+  std::vector<uint8_t> rendue;
+  chaine(rendue, "EEXCEPTIONRENDUESERIALISABLE");
+  chaine(rendue, "zéro");
+  chaine(rendue, "EConvertError");
+  EXPECT_EQ(SerialiserException(EConvertError("zéro")), rendue);
+
+  IPtr<IErreur> a = TErreur::CreerAvecMessage("raté");
+  TBinaryFormatter e;
+  TFSTout::Format()->Serialiser(a.get(), &e);
+  std::vector<uint8_t> erreur{0, 0, 0, 0};  // no sub-results
+  chaine(erreur, "raté");
+  EXPECT_EQ(static_cast<TMemoryStream*>(e.GetFlux())->Octets(), erreur);
+  TMemoryStream flux(erreur);
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  IPtr<IErreur> relue = TErreur::CreerAvecMessage("");
+  TFSTout::Format()->Deserialiser(relue.get(), &l);
+  EXPECT_EQ(relue->GetMessage(), "raté");
+  EXPECT_EQ(flux.Position(), flux.Size());
+}
+
 TEST(ExceptionSerialisable, ClasseInconnueDuLecteur) {
   std::vector<uint8_t> o{5, 0, 0, 0, 'E', 'X', 'X', 'X', 'X', 0, 0, 0, 0};
   EXPECT_LEVE(Exception, "Les méta-informations de nom \"EXXXX\" sont incomplètes ou manquantes.",

@@ -154,6 +154,18 @@ TEST(SerialisateursParametres, DescriptionDUnSerialisateurRelue) {
   EXPECT_EQ(e2->NombreElements(), 3);
   EXPECT_EQ(e2->Taille(), 6);
   EXPECT_EQ(flux.Position(), flux.Size());
+  // Written again, the description read gives the same bytes.
+  TEcriture e3;
+  e3.F.EcrireInterfaceMetaInfo(relu.get(), TFSTout::Format());
+  EXPECT_EQ(e3.Octets(), e.Octets());
+  std::string hexa;
+  for (uint8_t o : e.Octets()) hexa += "0123456789abcdef"[o >> 4], hexa += "0123456789abcdef"[o & 15];
+  // The array's serialiser writes its element description as an object of the format.
+  EXPECT_EQ(hexa,
+            "270000005453455249414c49534154455552504152414d455452455441424c45415544594e414d495155450800000045"
+            "6c656d656e747300280000005453455249414c49534154455552504152414d455452455441424c4541555441494c4c45"
+            "4649584508000000456c656d656e7473001a0000005453455249414c49534154455552504152414d4554524552415702"
+            "000000020000000001030000000001");
 }
 
 TEST(SerialisateursParametres, NombreDElementsLuDemesureRefuse) {

@@ -3,6 +3,8 @@
 
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "platform/canvas/Couleur.h"
 #include "shell/Fiche_VerificationMDP.h"
 #include "core/I_MessageSimple.h"
 #include "shell/MessagesEnregistres.h"
@@ -152,7 +154,23 @@ TEST_F(DialogueMDPTest, AnInitialUserNameSendsTheFocusToThePassword) {
   EXPECT_EQ(m, "mdp");
 }
 
-TEST_F(DialogueMDPTest, MatchesItsReferenceInTheLightTheme) {
+namespace {
+// As in the program: the system colours follow the theme.
+class ImagesDialogueMDP : public DialogueMDPTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    DialogueMDPTest::SetUp();
+    InstallerCouleursSystemeTheme();
+    Skin()->SetThemeSombre(GetParam());
+  }
+  void TearDown() override {
+    DefinirResolveurCouleurSysteme(nullptr);
+    DialogueMDPTest::TearDown();
+  }
+};
+}  // namespace
+
+TEST_P(ImagesDialogueMDP, MatchesItsReference) {
   TImage image(1, 1);
   Ensuite([&] {
     E.Pilote.JusquAuRepos();
@@ -166,5 +184,8 @@ TEST_F(DialogueMDPTest, MatchesItsReferenceInTheLightTheme) {
   std::string identifiant;
   TypeMotDePasseOffusque motDePasse;
   EXPECT_FALSE(Demander(identifiant, motDePasse));
-  ComparerAvecReference(image, "formes_mot_de_passe_proxy_clair");
+  ComparerAvecReference(image, GetParam() ? "formes_mot_de_passe_proxy_sombre" : "formes_mot_de_passe_proxy_clair");
 }
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesDialogueMDP, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
