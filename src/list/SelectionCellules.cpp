@@ -1,17 +1,47 @@
 #include "list/SelectionCellules.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/rtl/Assertion.h"
 
+int32_t TGridCellsSelection::Compte(const TListCoord& ACell) const {
+  if (ACell.X < 0 || ACell.Y < 0) {
+    const auto it = FHorsGrille.find({ACell.Y, ACell.X});
+    return it == FHorsGrille.end() ? 0 : it->second;
+  }
+  if (static_cast<size_t>(ACell.Y) >= FLignes.size()) return 0;
+  const std::vector<int32_t>& colonnes = FLignes[static_cast<size_t>(ACell.Y)].Colonnes;
+  return static_cast<size_t>(ACell.X) < colonnes.size() ? colonnes[static_cast<size_t>(ACell.X)] : 0;
+}
+
+bool TGridCellsSelection::ContientLigne(int32_t ARow) const {
+  if (ARow >= 0) return static_cast<size_t>(ARow) < FLignes.size() && FLignes[static_cast<size_t>(ARow)].Nombre > 0;
+  const auto it = FHorsGrille.lower_bound({ARow, INT32_MIN});
+  return it != FHorsGrille.end() && it->first.first == ARow;
+}
+
 void TGridCellsSelection::Noter(const TListCoord& ACell) {
-  ++FParCellule[Cle(ACell)];
-  ++FParLigne[ACell.Y];
+  if (ACell.X < 0 || ACell.Y < 0) {
+    ++FHorsGrille[{ACell.Y, ACell.X}];
+    return;
+  }
+  if (static_cast<size_t>(ACell.Y) >= FLignes.size()) FLignes.resize(static_cast<size_t>(ACell.Y) + 1);
+  TLigne& ligne = FLignes[static_cast<size_t>(ACell.Y)];
+  if (static_cast<size_t>(ACell.X) >= ligne.Colonnes.size()) ligne.Colonnes.resize(static_cast<size_t>(ACell.X) + 1, 0);
+  ++ligne.Colonnes[static_cast<size_t>(ACell.X)];
+  ++ligne.Nombre;
 }
 
 void TGridCellsSelection::Oublier(const TListCoord& ACell) {
-  if (auto it = FParCellule.find(Cle(ACell)); it != FParCellule.end() && --it->second == 0) FParCellule.erase(it);
-  if (auto it = FParLigne.find(ACell.Y); it != FParLigne.end() && --it->second == 0) FParLigne.erase(it);
+  if (ACell.X < 0 || ACell.Y < 0) {
+    if (auto it = FHorsGrille.find({ACell.Y, ACell.X}); it != FHorsGrille.end() && --it->second == 0) FHorsGrille.erase(it);
+    return;
+  }
+  if (Compte(ACell) == 0) return;
+  TLigne& ligne = FLignes[static_cast<size_t>(ACell.Y)];
+  --ligne.Colonnes[static_cast<size_t>(ACell.X)];
+  --ligne.Nombre;
 }
 
 bool TGridCellsSelection::Ajouter(const TListCoord& ACell) {
@@ -48,19 +78,17 @@ void TGridCellsSelection::Remplacer(int32_t AIndex, const TListCoord& ACell) {
 
 void TGridCellsSelection::Vider() {
   FCellules.clear();
-  FParCellule.clear();
-  FParLigne.clear();
+  FLignes.clear();
+  FHorsGrille.clear();
 }
 
 void TGridCellsSelection::Reserver(size_t ANombre) {
   FCellules.reserve(ANombre);
-  FParCellule.reserve(ANombre);
 }
 
 void TGridCellsSelection::Definir(std::vector<TListCoord> ACellules) {
   FCellules = std::move(ACellules);
-  FParCellule.clear();
-  FParLigne.clear();
-  FParCellule.reserve(FCellules.size());
+  FLignes.clear();
+  FHorsGrille.clear();
   for (const TListCoord& c : FCellules) Noter(c);
 }
