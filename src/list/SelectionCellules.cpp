@@ -16,7 +16,9 @@ int32_t TGridCellsSelection::Compte(const TListCoord& ACell) const {
 }
 
 bool TGridCellsSelection::ContientLigne(int32_t ARow) const {
-  if (ARow >= 0) return static_cast<size_t>(ARow) < FLignes.size() && FLignes[static_cast<size_t>(ARow)].Nombre > 0;
+  if (ARow >= 0 && static_cast<size_t>(ARow) < FLignes.size() && FLignes[static_cast<size_t>(ARow)].Nombre > 0)
+    return true;
+  if (FHorsGrille.empty()) return false;
   const auto it = FHorsGrille.lower_bound({ARow, INT32_MIN});
   return it != FHorsGrille.end() && it->first.first == ARow;
 }
