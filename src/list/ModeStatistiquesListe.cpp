@@ -11,6 +11,7 @@
 #include "list/TypeInfoColonne.h"
 #include "list/VrSkinListe.h"
 #include "platform/rtl/Format.h"
+#include "platform/ui/CurseurOccupe.h"
 
 TModeStatistiquesListe::TModeStatistiquesListe(TVrCustomSkinListe& APanneau) : FPanneau(APanneau) {}
 
@@ -159,6 +160,8 @@ bool TModeStatistiquesListe::AppuiEnTetes(TShiftState AShift, int32_t AX, int32_
   if (!FModeStatistiques) return false;
   TTremalinListe& g = Grille();
   if (DansCoin(AX, AY)) {
+    // Every cell of the list goes to the statistics: the hourglass until the press is handled.
+    const TGardeCurseurOccupe occupe;
     FPanneau.SelectionnerTout();
     return true;
   }
@@ -167,6 +170,7 @@ bool TModeStatistiquesListe::AppuiEnTetes(TShiftState AShift, int32_t AX, int32_
     const int32_t colonne = ColonneAuX(x);
     if (colonne < 0) return true;
     FCelluleTitreSurvolee = {colonne, 0};
+    const TGardeCurseurOccupe occupe;
     TAbstractInfoColonne* col = g.Colonnes().InfoColonneVisible(colonne);
     if (AShift & ssCtrl) {
       g.SelectionnerColonne(colonne, !(col && col->Selected));
@@ -230,6 +234,7 @@ bool TModeStatistiquesListe::SurvolEnTetes(TShiftState AShift, int32_t AX, int32
     // A drag that began on a header: the rows or the columns from that header to the pointer.
     if (!(FCelluleTitreSurvolee == TListCoord::Aucune())) {
       g.DefinirEtatGrille(egSelection);
+      const TGardeCurseurOccupe occupe;
       if (FCelluleTitreSurvolee.Y > 0)
         g.SelectionnerPlageCellules({0, FCelluleTitreSurvolee.Y}, {g.ColCount() - 1, std::max(ligne, g.FixedRows())});
       else

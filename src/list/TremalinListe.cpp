@@ -1122,6 +1122,8 @@ void TTremalinListe::ToutSelectionner() {
   FLignesSelectionnees = TypeEnsemble<uint32_t>();
   FCellsSelection.Vider();
   if (AOption(goCellSelect)) {
+    FCellsSelection.Reserver(static_cast<size_t>(std::max(0, FRowCount - FFixedRows)) *
+                             static_cast<size_t>(std::max(0, FColCount)));
     for (int32_t y = FFixedRows; y < FRowCount; ++y)
       for (int32_t x = 0; x < FColCount; ++x) {
         const TypeCellSelectKind k = FHote->DoSelectKind(x, y);
@@ -1286,19 +1288,17 @@ void TTremalinListe::SelectionnerColonnes(int32_t APremiere, int32_t ADerniere) 
 void TTremalinListe::BasculerCellulesLigne(int32_t ARow) {
   if (ARow < 0 || ARow >= FRowCount) return;
   ViderLignesSelectionnees();
-  std::vector<TListCoord> cellules = FCellsSelection.Cellules();
   if (FCellsSelection.Contient(OrigineFusion({0, ARow}))) {
+    std::vector<TListCoord> cellules = FCellsSelection.Cellules();
     std::erase_if(cellules, [&](const TListCoord& c) { return c.Y == ARow; });
+    FCellsSelection.Definir(std::move(cellules));
   } else {
-    TGridCellsSelection ajout;
-    ajout.Definir(std::move(cellules));
+    // Added in place: the cost is the row's cells, whatever the selection already holds.
     for (int32_t x = 0; x < FColCount; ++x) {
       const TListCoord c = OrigineFusion({x, ARow});
-      if (!ajout.Contient(c) && DemandeSelection(c, true)) ajout.Ajouter(c);
+      if (!FCellsSelection.Contient(c) && DemandeSelection(c, true)) FCellsSelection.Ajouter(c);
     }
-    cellules = ajout.Cellules();
   }
-  FCellsSelection.Definir(std::move(cellules));
   NoterSelection();
   Invalidate();
   FHote->DoSelection();

@@ -4,6 +4,9 @@
 
 #include "list/ModeStatistiquesListe.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "list/FormeClientsTest.h"
@@ -15,7 +18,12 @@ class TFenetreTest : public TObjetInterfacable, public virtual IFenetreStatistiq
  public:
   TFenetreTest() : TObjetInterfacable(true) {}
   void Recommencer() override { ++Reprises; }
-  void Rafraichir() override { ++Rafraichissements; }
+  void Rafraichir() override {
+    ++Rafraichissements;
+    // The cursor while the figures are computed, and the time they take.
+    Curseurs.push_back(Application().CurseurGlobal());
+    if (Horloge) Horloge->Avancer(DureeCalculMs);
+  }
   void SetDecalage(TPoint) override {}
   void PositionnerPresDe(const TRect& ARect) override { Position = {ARect.Left, ARect.Top}; }
   void SetPositionFiche(TPosition) override {}
@@ -33,6 +41,9 @@ class TFenetreTest : public TObjetInterfacable, public virtual IFenetreStatistiq
   TPoint Position{-1, -1};
   bool Visible = false;
   int Liberations = 0, Reprises = 0, Rafraichissements = 0;
+  std::vector<int> Curseurs;
+  THorlogeVirtuelle* Horloge = nullptr;
+  int64_t DureeCalculMs = 0;
   std::function<void(TForm*, TCloseAction&)> OnClose;
 };
 
@@ -60,6 +71,17 @@ class ModeStatistiquesTest : public FormeClientsTest {
   void Recenser() {
     Fabrique = IPtr<TInstanciateurTest>(Creer<TInstanciateurTest>());
     InstanciateursServicesListe() = IPtr<IInstanciateursServicesListe>(Fabrique.get());
+  }
+
+  // The statistics mode on, its window taking two seconds of the clock for each refresh.
+  void PreparerCalculLong() {
+    Recenser();
+    L->Statistiques().Basculer();
+    E.Pilote.JusquAuRepos();
+    L->Liste().CalculerInfosDessin();
+    Fabrique->Derniere->Horloge = &E.Horloge;
+    Fabrique->Derniere->DureeCalculMs = 2000;
+    Fabrique->Derniere->Curseurs.clear();
   }
 
   IPtr<TInstanciateurTest> Fabrique;
@@ -228,13 +250,30 @@ INSTANTIATE_TEST_SUITE_P(
                   TModeStatistiquesListe::TEnTeteSurvole::Coin, -1}),
     [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
-// Gestures of the headers and the keyboard, each with the number of cells handed to the statistics.
+// Gestures of the headers and the keyboard, each with the number of cells handed to the statistics
+// and the selection it leaves, cell by cell in selection order.
 struct CasGeste {
   const char* Nom;
   void (*Geste)(TEcranVirtuel& AE, TVrSkinListe& AListe);
   // The cells the statistics get, from the grid's column count.
   size_t (*Attendu)(TTremalinListe& AGrille);
+  std::vector<TListCoord> (*Selection)(TTremalinListe& AGrille);
 };
+
+// The cells of data rows ADe..AA (ranks from 0) and columns ACol1..ACol2, row by row or column by column.
+std::vector<TListCoord> Bloc(TTremalinListe& AGrille, int32_t ACol1, int32_t ACol2, int32_t ADe, int32_t AA,
+                             bool AParColonne) {
+  std::vector<TListCoord> cellules;
+  const int32_t y0 = AGrille.FixedRows() + ADe, y1 = AGrille.FixedRows() + AA;
+  if (AParColonne) {
+    for (int32_t x = ACol1; x <= ACol2; ++x)
+      for (int32_t y = y0; y <= y1; ++y) cellules.push_back({x, y});
+  } else {
+    for (int32_t y = y0; y <= y1; ++y)
+      for (int32_t x = ACol1; x <= ACol2; ++x) cellules.push_back({x, y});
+  }
+  return cellules;
+}
 
 TPoint NumeroLigne(TVrSkinListe& AListe, int32_t ARang) {
   TTremalinListe& g = AListe.Liste();
@@ -256,6 +295,15 @@ TEST_P(GestesStatistiquesTest, LesCellulesVontAuxStatistiques) {
   ASSERT_TRUE(L->Statistiques().Source());
   EXPECT_EQ(L->Statistiques().Source()->GetCellules().size(), cas.Attendu(g));
   EXPECT_EQ(g.EtatGrille(), egNormal);
+  const std::vector<TListCoord> attendue = cas.Selection(g);
+  EXPECT_EQ(g.CellsSelection().Cellules(), attendue);
+  for (int32_t y = 0; y < g.RowCount(); ++y) {
+    const bool ligne = std::any_of(attendue.begin(), attendue.end(), [&](const TListCoord& c) { return c.Y == y; });
+    EXPECT_EQ(g.CellsSelection().ContientLigne(y), ligne) << "row " << y;
+    for (int32_t x = 0; x < g.ColCount(); ++x)
+      EXPECT_EQ(g.CellsSelection().Contient({x, y}), std::find(attendue.begin(), attendue.end(), TListCoord{x, y}) != attendue.end())
+          << x << "," << y;
+  }
   Fabrique->Derniere->Fermer();
 }
 
@@ -267,20 +315,27 @@ INSTANTIATE_TEST_SUITE_P(
                    AListe.Liste().SetFocus();
                    AE.Pilote.Touche('A', ssCtrl);
                  },
-                 [](TTremalinListe& G) { return static_cast<size_t>(5 * G.ColCount()); }},
+                 [](TTremalinListe& G) { return static_cast<size_t>(5 * G.ColCount()); },
+                 [](TTremalinListe& G) { return Bloc(G, 0, G.ColCount() - 1, 0, 4, false); }},
         CasGeste{"CtrlSurUnNumeroAjouteLaLigne",
                  [](TEcranVirtuel& AE, TVrSkinListe& AListe) {
                    AE.Pilote.Cliquer(NumeroLigne(AListe, 1));
                    AE.Pilote.Cliquer(NumeroLigne(AListe, 3), TBoutonSouris::mbLeft, ssCtrl);
                  },
-                 [](TTremalinListe& G) { return static_cast<size_t>(2 * G.ColCount()); }},
+                 [](TTremalinListe& G) { return static_cast<size_t>(2 * G.ColCount()); },
+                 [](TTremalinListe& G) {
+                   std::vector<TListCoord> c = Bloc(G, 0, G.ColCount() - 1, 1, 1, false);
+                   for (const TListCoord& k : Bloc(G, 0, G.ColCount() - 1, 3, 3, false)) c.push_back(k);
+                   return c;
+                 }},
         CasGeste{"CtrlSurUnNumeroSelectionneRetireLaLigne",
                  [](TEcranVirtuel& AE, TVrSkinListe& AListe) {
                    AE.Pilote.Cliquer(NumeroLigne(AListe, 1));
                    AE.Pilote.Cliquer(NumeroLigne(AListe, 3), TBoutonSouris::mbLeft, ssCtrl);
                    AE.Pilote.Cliquer(NumeroLigne(AListe, 1), TBoutonSouris::mbLeft, ssCtrl);
                  },
-                 [](TTremalinListe& G) { return static_cast<size_t>(G.ColCount()); }},
+                 [](TTremalinListe& G) { return static_cast<size_t>(G.ColCount()); },
+                 [](TTremalinListe& G) { return Bloc(G, 0, G.ColCount() - 1, 3, 3, false); }},
         CasGeste{"GlisserSurLesNumerosSelectionneLesLignes",
                  [](TEcranVirtuel& AE, TVrSkinListe& AListe) {
                    AE.Pilote.Appuyer(NumeroLigne(AListe, 0));
@@ -288,7 +343,8 @@ INSTANTIATE_TEST_SUITE_P(
                    AE.Pilote.Deplacer(NumeroLigne(AListe, 2), ssLeft);
                    AE.Pilote.Relacher(NumeroLigne(AListe, 2));
                  },
-                 [](TTremalinListe& G) { return static_cast<size_t>(3 * G.ColCount()); }},
+                 [](TTremalinListe& G) { return static_cast<size_t>(3 * G.ColCount()); },
+                 [](TTremalinListe& G) { return Bloc(G, 0, G.ColCount() - 1, 0, 2, true); }},
         CasGeste{"GlisserSurLesLettresSelectionneLesColonnes",
                  [](TEcranVirtuel& AE, TVrSkinListe& AListe) {
                    TTremalinListe& g = AListe.Liste();
@@ -300,8 +356,72 @@ INSTANTIATE_TEST_SUITE_P(
                    AE.Pilote.Deplacer(lettre(1), ssLeft);
                    AE.Pilote.Relacher(lettre(1));
                  },
-                 [](TTremalinListe&) { return static_cast<size_t>(2 * 5); }}),
+                 [](TTremalinListe&) { return static_cast<size_t>(2 * 5); },
+                 [](TTremalinListe& G) { return Bloc(G, 0, 1, 0, 4, true); }}),
     [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+// Header presses that hand many cells to the statistics: the hourglass covers the press, even when
+// the figures take seconds, and leaves with it.
+struct CasSablier {
+  const char* Nom;
+  void (*Geste)(TEcranVirtuel& AE, TVrSkinListe& AListe);
+};
+
+TPoint LettreColonne(TVrSkinListe& AListe, int32_t ACol) {
+  TTremalinListe& g = AListe.Liste();
+  const TRect r = g.CellRect(ACol, 0);
+  return TEcranVirtuel::Ecran(AListe, g.Left() + (r.Left + r.Right) / 2, g.Top() / 2);
+}
+
+class SablierEnTetesTest : public ModeStatistiquesTest, public ::testing::WithParamInterface<CasSablier> {};
+
+TEST_P(SablierEnTetesTest, LeSablierCouvreLAppuiPuisPart) {
+  PreparerCalculLong();
+  const int64_t debut = E.Horloge.TickCountMs();
+  GetParam().Geste(E, *L);
+  E.Pilote.JusquAuRepos();
+  const std::vector<int>& curseurs = Fabrique->Derniere->Curseurs;
+  ASSERT_FALSE(curseurs.empty());
+  EXPECT_EQ(curseurs.front(), crHourGlass) << "the figures of the press are computed under the hourglass";
+  EXPECT_GE(E.Horloge.TickCountMs() - debut, 2000);
+  EXPECT_EQ(E.Systeme.CurseurGlobal(), crDefault) << "the cursor comes back once the press is handled";
+  Fabrique->Derniere->Fermer();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EnTetes, SablierEnTetesTest,
+    ::testing::Values(CasSablier{"Coin",
+                                 [](TEcranVirtuel& AE, TVrSkinListe& AListe) {
+                                   TTremalinListe& g = AListe.Liste();
+                                   AE.Pilote.Cliquer(TEcranVirtuel::Ecran(AListe, g.Left() / 2, g.Top() / 2));
+                                 }},
+                      CasSablier{"Lettre",
+                                 [](TEcranVirtuel& AE, TVrSkinListe& AListe) {
+                                   AE.Pilote.Cliquer(LettreColonne(AListe, 1));
+                                 }},
+                      CasSablier{"CtrlSurUneLettre",
+                                 [](TEcranVirtuel& AE, TVrSkinListe& AListe) {
+                                   AE.Pilote.Cliquer(LettreColonne(AListe, 2), TBoutonSouris::mbLeft, ssCtrl);
+                                 }},
+                      CasSablier{"GlisserSurLesLettres",
+                                 [](TEcranVirtuel& AE, TVrSkinListe& AListe) {
+                                   AE.Pilote.Appuyer(LettreColonne(AListe, 0));
+                                   AE.Pilote.Deplacer(LettreColonne(AListe, 1), ssLeft);
+                                   AE.Pilote.Deplacer(LettreColonne(AListe, 2), ssLeft);
+                                   AE.Pilote.Relacher(LettreColonne(AListe, 2));
+                                 }}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+TEST_F(ModeStatistiquesTest, UnSablierDejaAffichePersisteApresLAppui) {
+  PreparerCalculLong();
+  // A wait window already shows the hourglass: the press gives it back, not the arrow.
+  Application().SetCurseurGlobal(crHourGlass);
+  E.Pilote.Cliquer(LettreColonne(*L, 1));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(E.Systeme.CurseurGlobal(), crHourGlass);
+  Application().SetCurseurGlobal(crDefault);
+  Fabrique->Derniere->Fermer();
+}
 
 TEST_F(ModeStatistiquesTest, CtrlAHorsDuModeNeSelectionneRien) {
   L->Liste().SetFocus();

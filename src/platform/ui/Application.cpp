@@ -199,6 +199,7 @@ void TApplication::PostMessage(TControl* AControl, uint32_t AMsg, intptr_t AWPar
 void TApplication::SetCaptureControl(TControl* AControl) { FCapture = AControl; }
 
 void TApplication::SetCurseurGlobal(int ACurseur) { Systeme().SetCurseurGlobal(ACurseur); }
+int TApplication::CurseurGlobal() const { return Systeme().CurseurGlobal(); }
 
 void TApplication::SuivreSouris(TForm* AForm, TPoint AClient) {
   TControl* sous = nullptr;

@@ -82,6 +82,7 @@ class TApplication : public TComponent {
   TControl* ControleSouris() const { return FSouris; }
   // The cursor shown over every window while set (crHourGlass during long work); crDefault: none.
   void SetCurseurGlobal(int ACurseur);
+  [[nodiscard]] int CurseurGlobal() const;
 
   // Disables every visible form but AExcept; the list goes back to ReactiverFormes.
   std::vector<TForm*> DesactiverFormes(TForm* AExcept);
