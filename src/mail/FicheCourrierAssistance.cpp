@@ -767,6 +767,7 @@ void TCourrierAssistanceUtile::Init() {
   TexteProduit = InformationApplication().GetNomProduit();
   NomBase.clear();
   ActualiserVersionBase();
+  TitreAttenteEnvoi = LoadResString(FicheCourrierAssistance_RS_EnvoiEnCours);
 }
 
 void TCourrierAssistanceUtile::ActualiserVersionBase() {

@@ -71,6 +71,7 @@ RESOURCESTRING(FicheCourrierAssistance_RS_NomBaseVide, "Vous devez renseigner le
 RESOURCESTRING(FicheCourrierAssistance_RS_BaseAbsente, "La base de données n'existe pas ou le chemin d'accès n'est pas correct.");
 RESOURCESTRING(FicheCourrierAssistance_RS_VerifierNomBase, "Vérifier le nom et le chemin d'accès de la base.");
 RESOURCESTRING(FicheCourrierAssistance_RS_BaseInexistante, "Base de données inexistante !");
+RESOURCESTRING(FicheCourrierAssistance_RS_EnvoiEnCours, "Envoi de l'e-mail en cours");
 
 // Whether a database goes with the request, and how.
 enum TypeOptionBaseJointe : uint8_t { objSansBaseJointe, objBaseJointeAChoisir, objBaseJointeEnMemoire };

@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "AssistanceSimuleTest.h"
 #include "VerificationsTest.h"
 #include "core/AttenteBloquante.h"
 #include "core/ImplInformationApplication.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "ipc/FabriqueProgression.h"
 #include "graphics/ReferencesImages.h"
 #include "mail/PieceJointeFichiersLibres.h"
 #include "platform/ws/DialogueFichiers.h"
@@ -209,6 +212,97 @@ TEST_F(FicheCourrierAssistance, TheRequestGoesFromTheFormToTheContactApi) {
   auto suivante = Courrier();
   EXPECT_EQ(suivante->NomExpediteur, "Zoé Lefèvre");
   EXPECT_EQ(suivante->Telephone, "0299000000");
+}
+
+// Wait windows without windows, made for the program in place of the screen's own.
+class TInstanciateurAttentesEnregistrees : public TObjetInterfacable, public IInstanciateurFabriqueMerePatience {
+ public:
+  explicit TInstanciateurAttentesEnregistrees(IPtr<IFabriqueProgressionAsync> AFabrique)
+      : TObjetInterfacable(true), FFabrique(std::move(AFabrique)) {}
+  IPtr<IFabriqueProgressionAsync> CreerFabriqueMerePatience(bool) override { return FFabrique; }
+
+ private:
+  IPtr<IFabriqueProgressionAsync> FFabrique;
+};
+
+// The titles of the wait windows shown at this moment.
+std::vector<std::string> AttentesAffichees(const TFabriqueMerePatienceSansFenetre& AFenetres) {
+  std::vector<std::string> r;
+  for (const auto& [id, f] : AFenetres.Fenetres())
+    if (f.Affichee) r.push_back(f.Titre);
+  return r;
+}
+
+// A wait of the send that notes the wait windows shown while it waits.
+class TAttenteNotantFenetres : public TAttenteBloquante {
+ public:
+  explicit TAttenteNotantFenetres(const TFabriqueMerePatienceSansFenetre& AFenetres) : FFenetres(AFenetres) {}
+  void Attendre(const IPtr<IConditionFinDAttente>& ACondition, int64_t ADelai) override {
+    for (const std::string& t : AttentesAffichees(FFenetres)) Vues.insert(t);
+    TAttenteBloquante::Attendre(ACondition, ADelai);
+  }
+  std::set<std::string> Vues;
+
+ private:
+  const TFabriqueMerePatienceSansFenetre& FFenetres;
+};
+
+// Messages that note the wait windows still shown when each message appears.
+class TMessagesNotantAttentes : public TMessagesEnregistres {
+ public:
+  explicit TMessagesNotantAttentes(const TFabriqueMerePatienceSansFenetre& AFenetres) : FFenetres(AFenetres) {}
+  int32_t AfficherMessage(bool A, const std::string& ATexte, const std::string& ATitre, uint8_t AType, uint16_t ABoutons, void* AExtra,
+                          bool B, bool C, bool D, bool AHtml) override {
+    for (const std::string& t : AttentesAffichees(FFenetres)) SousUnMessage.push_back(t);
+    return TMessagesEnregistres::AfficherMessage(A, ATexte, ATitre, AType, ABoutons, AExtra, B, C, D, AHtml);
+  }
+  std::vector<std::string> SousUnMessage;
+
+ private:
+  const TFabriqueMerePatienceSansFenetre& FFenetres;
+};
+
+TEST_F(FicheCourrierAssistance, TheSendingWaitWindowShowsDuringTheSendAndNeverCoversTheResult) {
+  auto& extensions = D();
+  IPtr<IInstanciateurFabriqueMerePatience> ecran;
+  (void)TSingletonDictionnaireExtensions::TryGet(ecran);
+  extensions.SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
+  auto* fenetres = Creer<TFabriqueMerePatienceSansFenetre>(false);
+  IPtr<IFabriqueProgressionAsync> garde(fenetres);
+  extensions.AjouterExtension(IInstanciateurFabriqueMerePatience::IID,
+                              IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurAttentesEnregistrees>(garde))));
+  struct TRetablir {
+    IPtr<IInstanciateurFabriqueMerePatience> Ecran;
+    ~TRetablir() {
+      D().SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
+      if (Ecran) D().AjouterExtension(IInstanciateurFabriqueMerePatience::IID, IPtr<IInterface>(static_cast<IInterface*>(Ecran.get())));
+    }
+  } retablir{ecran};
+  auto* messages = Creer<TMessagesNotantAttentes>(*fenetres);
+  Messages = IPtr<TMessagesEnregistres>(messages);
+  extensions.SupprimerExtension(IPileGestionMessageSimple::IID);
+  extensions.AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IInterface>(static_cast<IInterface*>(
+                                                                  Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
+  auto* attente = Creer<TAttenteNotantFenetres>(*fenetres);
+  IPtr<IAttente> garderAttente(attente);
+  const TypePiecesJointesCourrierAssistance pieces = {
+      IPtr<IPieceJointeCourrierAssistance>(Creer<TPieceVisible>("Joindre le journal des événements", true))};
+  Ensuite([&] {
+    auto* f = dynamic_cast<TFicheEnvoiCourrierAssistance*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    Saisir(*f, "Zoé Lefèvre", "zoe@exemple.fr", "");
+    Cliquer(f->BtnValider);
+  });
+  EXPECT_TRUE(TCourrierAssistanceUtile::Lancer(Info, Sessions, garderAttente, nullptr, pieces, objSansBaseJointe));
+  ASSERT_EQ(Serveur.Mails().size(), 1u);
+  EXPECT_TRUE(attente->Vues.contains("Envoi de l'e-mail en cours")) << "shown while the request is sent";
+  ASSERT_FALSE(messages->Textes.empty()) << "the result is shown";
+  EXPECT_EQ(messages->SousUnMessage, std::vector<std::string>{}) << "no wait window covers the result";
+  EXPECT_EQ(AttentesAffichees(*fenetres), std::vector<std::string>{});
+  bool faite = false;
+  for (const auto& f : fenetres->Historique()) faite = faite || f.Titre == "Envoi de l'e-mail en cours";
+  for (const auto& [id, f] : fenetres->Fenetres()) faite = faite || f.Titre == "Envoi de l'e-mail en cours";
+  EXPECT_TRUE(faite);
 }
 
 // A journal of one event, as the operations journal gives it.
