@@ -666,6 +666,51 @@ TEST_F(PanneauxFicheAssistance, TooLargeFreeFilesAreRefusedOnTheirLine) {
   EXPECT_EQ(f.ShowModal(), mrCancel);
 }
 
+TEST_F(PanneauxFicheAssistance, AFreeFileRefusedIsNamedWithWhyInOneMessage) {
+  auto c = CourrierAvecBase(nullptr);
+  TPieceJointeFichiersLibres* libres = Creer<TPieceJointeFichiersLibres>(2 * 1048576, 4);
+  c->PiecesJointes = {IPtr<IPieceJointeCourrierAssistance>(libres)};
+  TFicheEnvoiCourrierAssistance f(Principale);
+  f.Initialiser(*c, objSansBaseJointe, nullptr);
+  const std::string premier = Fichier("notes.txt", 3);
+  std::filesystem::create_directories(Fichiers / "autre");
+  const std::string homonyme = (Fichiers / "autre" / "notes.txt").string();
+  std::ofstream(homonyme) << "autre";
+  const std::string dossier = (Fichiers / "autre").string();
+  const std::string absent = (Fichiers / "absent.txt").string();
+  struct TCas {
+    const char* Nom;
+    std::vector<std::string> Ajout;
+    std::string Message;  // empty: no message
+  };
+  const std::vector<TCas> cas = {
+      {"a new file goes without a word", {premier}, ""},
+      {"the same name from another folder", {homonyme},
+       "Un fichier nommé « notes.txt » est déjà joint : il ne peut pas l'être deux fois."},
+      {"a folder", {dossier}, "« " + dossier + " » n'est pas un fichier : il ne peut pas être joint."},
+      {"a file gone since it was chosen, with the same name again", {absent, premier},
+       "« " + absent + " » n'est pas un fichier : il ne peut pas être joint.\r\n"
+       "Un fichier nommé « notes.txt » est déjà joint : il ne peut pas l'être deux fois."},
+  };
+  Ensuite([&] {
+    for (const TCas& k : cas) {
+      SCOPED_TRACE(k.Nom);
+      Messages->Textes.clear();
+      ScripterReponseFichiers([&](const TDemandeFichiers&, std::vector<std::string>& AFichiers) {
+        AFichiers = k.Ajout;
+        return true;
+      });
+      Cliquer(f.BtnPieceJointe);
+      OublierReponsesFichiers();
+      EXPECT_EQ(Messages->Textes, k.Message.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.Message});
+      EXPECT_EQ(libres->Fichiers(), std::vector<std::string>{premier}) << "only the first file is kept";
+      EXPECT_EQ(f.VrEditPiecesJointes->Text(), "notes.txt;");
+    }
+    Cliquer(f.BtnAnnuler);
+  });
+  EXPECT_EQ(f.ShowModal(), mrCancel);
+}
+
 TEST(PieceJointeFichiersLibres, RefusesWhatCannotGoAndReadsUpToItsLimit) {
   const auto dossier = std::filesystem::temp_directory_path() / ("libres-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dossier / "autre");
