@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <stdlib.h>
@@ -450,13 +451,17 @@ bool TCourrierAssistance::EnvoyerMailAssistance(bool AModeRapide, const std::str
     }
   }
   IPtr<IResultat> resultat;
-  if (api) {
-    if (!FContact) FContact = std::make_unique<TGestionContactAssistance>(FSessions, FAttente, UrlContactAssistance, CleApi);
-    resultat = FContact->EnvoyerAttente(*mail);
-  } else {
-    const TypeParametresEmail p = ParametresEnvoi ? ParametresEnvoi() : TypeParametresEmail{};
-    resultat = lot.EnvoyerTout(p, false, nullptr, false, nullptr);
-  }
+  {
+    std::optional<TGardeAttenteAffichee> attente;
+    if (!TitreAttenteEnvoi.empty()) attente.emplace(TitreAttenteEnvoi);
+    if (api) {
+      if (!FContact) FContact = std::make_unique<TGestionContactAssistance>(FSessions, FAttente, UrlContactAssistance, CleApi);
+      resultat = FContact->EnvoyerAttente(*mail);
+    } else {
+      const TypeParametresEmail p = ParametresEnvoi ? ParametresEnvoi() : TypeParametresEmail{};
+      resultat = lot.EnvoyerTout(p, false, nullptr, false, nullptr);
+    }
+  }  // the wait window is closed here, before the result shows
   DernierResultat = resultat;
   if (!resultat) return !api;
   (void)AfficherResultat(*resultat, {}, false);

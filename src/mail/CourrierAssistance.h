@@ -162,6 +162,9 @@ class TCourrierAssistance {
   // stays readable.
   bool EnvoyerMailAssistance(bool AModeRapide, const std::string& AIdentifiantSaviste);
   IPtr<IResultat> DernierResultat;
+  // The title of the wait window shown while the request is sent (none when empty); the window is
+  // closed before the result is shown.
+  std::string TitreAttenteEnvoi;
 
  protected:
   IInformationApplication& InformationApplication() const { return *FInfo; }

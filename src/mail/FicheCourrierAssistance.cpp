@@ -533,18 +533,28 @@ int TFicheEnvoiCourrierAssistance::NbJours() const {
 
 void TFicheEnvoiCourrierAssistance::AjouterFichiers(const std::vector<std::string>& AFichiers, bool AVerifierTaille) {
   if (!PieceJointeFichiersUtilisateur) return;
+  // Every file refused is named, with why, in one message once all are added.
+  std::vector<std::string> refus;
   bool tropNombreux = false;
-  for (const std::string& f : AFichiers)
-    if (!PieceJointeFichiersUtilisateur->AjouterFichier(f) &&
-        PieceJointeFichiersUtilisateur->Fichiers().size() >= PieceJointeFichiersUtilisateur->NbFichiersMaximal())
+  for (const std::string& f : AFichiers) {
+    if (PieceJointeFichiersUtilisateur->AjouterFichier(f)) continue;
+    std::error_code e;
+    if (PieceJointeFichiersUtilisateur->Fichiers().size() >= PieceJointeFichiersUtilisateur->NbFichiersMaximal())
       tropNombreux = true;
+    else if (f.empty() || !std::filesystem::is_regular_file(f, e))
+      refus.push_back(FormatRes(FicheCourrierAssistance_RS_PasUnFichier_S, {f}));
+    else
+      refus.push_back(FormatRes(FicheCourrierAssistance_RS_NomDejaJoint_S, {NomSansDossier(f)}));
+  }
   ActualiserFichiersLibres();
   if (tropNombreux)
-    (void)AfficherMessageSimple(true,
-                                Format(LoadResString(FicheCourrierAssistance_RS_TropDeFichiers_D),
-                                       {static_cast<int64_t>(PieceJointeFichiersUtilisateur->NbFichiersMaximal())}),
-                                "", 3, 8, nullptr, false, true, false, false);
-  else if (AVerifierTaille)
+    refus.push_back(Format(LoadResString(FicheCourrierAssistance_RS_TropDeFichiers_D),
+                           {static_cast<int64_t>(PieceJointeFichiersUtilisateur->NbFichiersMaximal())}));
+  if (!refus.empty()) {
+    std::string texte;
+    for (const std::string& r : refus) texte += (texte.empty() ? "" : "\r\n") + r;
+    (void)AfficherMessageSimple(true, texte, "", 3, 8, nullptr, false, true, false, false);
+  } else if (AVerifierTaille)
     (void)VerifierTaillePiecesJointes("");
 }
 
@@ -767,6 +777,7 @@ void TCourrierAssistanceUtile::Init() {
   TexteProduit = InformationApplication().GetNomProduit();
   NomBase.clear();
   ActualiserVersionBase();
+  TitreAttenteEnvoi = LoadResString(FicheCourrierAssistance_RS_EnvoiEnCours);
 }
 
 void TCourrierAssistanceUtile::ActualiserVersionBase() {

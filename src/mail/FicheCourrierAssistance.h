@@ -67,10 +67,13 @@ RESOURCESTRING(FicheCourrierAssistance_RS_TaillePiecesJointes_D,
                "Taille des pièces jointes trop importante. La totalité des pièces jointes comprésées ne peut dépasser %d Mo.");
 RESOURCESTRING(FicheCourrierAssistance_RS_EnleverPiecesJointes, "Veuillez enlever des pièces jointes.");
 RESOURCESTRING(FicheCourrierAssistance_RS_TropDeFichiers_D, "Vous ne pouvez pas joindre plus de %d fichiers.");
+RESOURCESTRING(FicheCourrierAssistance_RS_PasUnFichier_S, "« %s » n'est pas un fichier : il ne peut pas être joint.");
+RESOURCESTRING(FicheCourrierAssistance_RS_NomDejaJoint_S, "Un fichier nommé « %s » est déjà joint : il ne peut pas l'être deux fois.");
 RESOURCESTRING(FicheCourrierAssistance_RS_NomBaseVide, "Vous devez renseigner le nom de la base de données.");
 RESOURCESTRING(FicheCourrierAssistance_RS_BaseAbsente, "La base de données n'existe pas ou le chemin d'accès n'est pas correct.");
 RESOURCESTRING(FicheCourrierAssistance_RS_VerifierNomBase, "Vérifier le nom et le chemin d'accès de la base.");
 RESOURCESTRING(FicheCourrierAssistance_RS_BaseInexistante, "Base de données inexistante !");
+RESOURCESTRING(FicheCourrierAssistance_RS_EnvoiEnCours, "Envoi de l'e-mail en cours");
 
 // Whether a database goes with the request, and how.
 enum TypeOptionBaseJointe : uint8_t { objSansBaseJointe, objBaseJointeAChoisir, objBaseJointeEnMemoire };

@@ -34,6 +34,7 @@ class TPieceJointeFichiersLibres : public TObjetInterfacable, public IPieceJoint
   std::string Filtre() override;
   size_t NbFichiersMaximal() override { return FNbFichiersMaximal; }
   uint64_t TailleMaximale() override { return FTailleMaximale; }
+  // The files travel as they are, uncompressed: their raw total is what the limit is checked on.
   uint64_t TailleTotale() override;
   bool LireFichier(size_t AIndex, std::string& AContenu) override;
 

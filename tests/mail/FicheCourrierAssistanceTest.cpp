@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "AssistanceSimuleTest.h"
 #include "VerificationsTest.h"
 #include "core/AttenteBloquante.h"
 #include "core/ImplInformationApplication.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "ipc/FabriqueProgression.h"
 #include "graphics/ReferencesImages.h"
 #include "mail/PieceJointeFichiersLibres.h"
 #include "platform/ws/DialogueFichiers.h"
@@ -209,6 +212,97 @@ TEST_F(FicheCourrierAssistance, TheRequestGoesFromTheFormToTheContactApi) {
   auto suivante = Courrier();
   EXPECT_EQ(suivante->NomExpediteur, "Zoé Lefèvre");
   EXPECT_EQ(suivante->Telephone, "0299000000");
+}
+
+// Wait windows without windows, made for the program in place of the screen's own.
+class TInstanciateurAttentesEnregistrees : public TObjetInterfacable, public IInstanciateurFabriqueMerePatience {
+ public:
+  explicit TInstanciateurAttentesEnregistrees(IPtr<IFabriqueProgressionAsync> AFabrique)
+      : TObjetInterfacable(true), FFabrique(std::move(AFabrique)) {}
+  IPtr<IFabriqueProgressionAsync> CreerFabriqueMerePatience(bool) override { return FFabrique; }
+
+ private:
+  IPtr<IFabriqueProgressionAsync> FFabrique;
+};
+
+// The titles of the wait windows shown at this moment.
+std::vector<std::string> AttentesAffichees(const TFabriqueMerePatienceSansFenetre& AFenetres) {
+  std::vector<std::string> r;
+  for (const auto& [id, f] : AFenetres.Fenetres())
+    if (f.Affichee) r.push_back(f.Titre);
+  return r;
+}
+
+// A wait of the send that notes the wait windows shown while it waits.
+class TAttenteNotantFenetres : public TAttenteBloquante {
+ public:
+  explicit TAttenteNotantFenetres(const TFabriqueMerePatienceSansFenetre& AFenetres) : FFenetres(AFenetres) {}
+  void Attendre(const IPtr<IConditionFinDAttente>& ACondition, int64_t ADelai) override {
+    for (const std::string& t : AttentesAffichees(FFenetres)) Vues.insert(t);
+    TAttenteBloquante::Attendre(ACondition, ADelai);
+  }
+  std::set<std::string> Vues;
+
+ private:
+  const TFabriqueMerePatienceSansFenetre& FFenetres;
+};
+
+// Messages that note the wait windows still shown when each message appears.
+class TMessagesNotantAttentes : public TMessagesEnregistres {
+ public:
+  explicit TMessagesNotantAttentes(const TFabriqueMerePatienceSansFenetre& AFenetres) : FFenetres(AFenetres) {}
+  int32_t AfficherMessage(bool A, const std::string& ATexte, const std::string& ATitre, uint8_t AType, uint16_t ABoutons, void* AExtra,
+                          bool B, bool C, bool D, bool AHtml) override {
+    for (const std::string& t : AttentesAffichees(FFenetres)) SousUnMessage.push_back(t);
+    return TMessagesEnregistres::AfficherMessage(A, ATexte, ATitre, AType, ABoutons, AExtra, B, C, D, AHtml);
+  }
+  std::vector<std::string> SousUnMessage;
+
+ private:
+  const TFabriqueMerePatienceSansFenetre& FFenetres;
+};
+
+TEST_F(FicheCourrierAssistance, TheSendingWaitWindowShowsDuringTheSendAndNeverCoversTheResult) {
+  auto& extensions = D();
+  IPtr<IInstanciateurFabriqueMerePatience> ecran;
+  (void)TSingletonDictionnaireExtensions::TryGet(ecran);
+  extensions.SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
+  auto* fenetres = Creer<TFabriqueMerePatienceSansFenetre>(false);
+  IPtr<IFabriqueProgressionAsync> garde(fenetres);
+  extensions.AjouterExtension(IInstanciateurFabriqueMerePatience::IID,
+                              IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurAttentesEnregistrees>(garde))));
+  struct TRetablir {
+    IPtr<IInstanciateurFabriqueMerePatience> Ecran;
+    ~TRetablir() {
+      D().SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
+      if (Ecran) D().AjouterExtension(IInstanciateurFabriqueMerePatience::IID, IPtr<IInterface>(static_cast<IInterface*>(Ecran.get())));
+    }
+  } retablir{ecran};
+  auto* messages = Creer<TMessagesNotantAttentes>(*fenetres);
+  Messages = IPtr<TMessagesEnregistres>(messages);
+  extensions.SupprimerExtension(IPileGestionMessageSimple::IID);
+  extensions.AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IInterface>(static_cast<IInterface*>(
+                                                                  Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
+  auto* attente = Creer<TAttenteNotantFenetres>(*fenetres);
+  IPtr<IAttente> garderAttente(attente);
+  const TypePiecesJointesCourrierAssistance pieces = {
+      IPtr<IPieceJointeCourrierAssistance>(Creer<TPieceVisible>("Joindre le journal des événements", true))};
+  Ensuite([&] {
+    auto* f = dynamic_cast<TFicheEnvoiCourrierAssistance*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    Saisir(*f, "Zoé Lefèvre", "zoe@exemple.fr", "");
+    Cliquer(f->BtnValider);
+  });
+  EXPECT_TRUE(TCourrierAssistanceUtile::Lancer(Info, Sessions, garderAttente, nullptr, pieces, objSansBaseJointe));
+  ASSERT_EQ(Serveur.Mails().size(), 1u);
+  EXPECT_TRUE(attente->Vues.contains("Envoi de l'e-mail en cours")) << "shown while the request is sent";
+  ASSERT_FALSE(messages->Textes.empty()) << "the result is shown";
+  EXPECT_EQ(messages->SousUnMessage, std::vector<std::string>{}) << "no wait window covers the result";
+  EXPECT_EQ(AttentesAffichees(*fenetres), std::vector<std::string>{});
+  bool faite = false;
+  for (const auto& f : fenetres->Historique()) faite = faite || f.Titre == "Envoi de l'e-mail en cours";
+  for (const auto& [id, f] : fenetres->Fenetres()) faite = faite || f.Titre == "Envoi de l'e-mail en cours";
+  EXPECT_TRUE(faite);
 }
 
 // A journal of one event, as the operations journal gives it.
@@ -567,6 +661,51 @@ TEST_F(PanneauxFicheAssistance, TooLargeFreeFilesAreRefusedOnTheirLine) {
     EXPECT_EQ(libres->Fichiers().size(), 3u);
     ASSERT_EQ(Messages->Textes.size(), 1u);
     EXPECT_EQ(Messages->Textes[0], "Vous ne pouvez pas joindre plus de 3 fichiers.");
+    Cliquer(f.BtnAnnuler);
+  });
+  EXPECT_EQ(f.ShowModal(), mrCancel);
+}
+
+TEST_F(PanneauxFicheAssistance, AFreeFileRefusedIsNamedWithWhyInOneMessage) {
+  auto c = CourrierAvecBase(nullptr);
+  TPieceJointeFichiersLibres* libres = Creer<TPieceJointeFichiersLibres>(2 * 1048576, 4);
+  c->PiecesJointes = {IPtr<IPieceJointeCourrierAssistance>(libres)};
+  TFicheEnvoiCourrierAssistance f(Principale);
+  f.Initialiser(*c, objSansBaseJointe, nullptr);
+  const std::string premier = Fichier("notes.txt", 3);
+  std::filesystem::create_directories(Fichiers / "autre");
+  const std::string homonyme = (Fichiers / "autre" / "notes.txt").string();
+  std::ofstream(homonyme) << "autre";
+  const std::string dossier = (Fichiers / "autre").string();
+  const std::string absent = (Fichiers / "absent.txt").string();
+  struct TCas {
+    const char* Nom;
+    std::vector<std::string> Ajout;
+    std::string Message;  // empty: no message
+  };
+  const std::vector<TCas> cas = {
+      {"a new file goes without a word", {premier}, ""},
+      {"the same name from another folder", {homonyme},
+       "Un fichier nommé « notes.txt » est déjà joint : il ne peut pas l'être deux fois."},
+      {"a folder", {dossier}, "« " + dossier + " » n'est pas un fichier : il ne peut pas être joint."},
+      {"a file gone since it was chosen, with the same name again", {absent, premier},
+       "« " + absent + " » n'est pas un fichier : il ne peut pas être joint.\r\n"
+       "Un fichier nommé « notes.txt » est déjà joint : il ne peut pas l'être deux fois."},
+  };
+  Ensuite([&] {
+    for (const TCas& k : cas) {
+      SCOPED_TRACE(k.Nom);
+      Messages->Textes.clear();
+      ScripterReponseFichiers([&](const TDemandeFichiers&, std::vector<std::string>& AFichiers) {
+        AFichiers = k.Ajout;
+        return true;
+      });
+      Cliquer(f.BtnPieceJointe);
+      OublierReponsesFichiers();
+      EXPECT_EQ(Messages->Textes, k.Message.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.Message});
+      EXPECT_EQ(libres->Fichiers(), std::vector<std::string>{premier}) << "only the first file is kept";
+      EXPECT_EQ(f.VrEditPiecesJointes->Text(), "notes.txt;");
+    }
     Cliquer(f.BtnAnnuler);
   });
   EXPECT_EQ(f.ShowModal(), mrCancel);
