@@ -8,6 +8,7 @@
 #include "platform/http/ErreursHttp.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Texte.h"
+#include "platform/thread/Horloge.h"
 
 namespace {
 
@@ -278,6 +279,16 @@ void TRequeteHttp::Executer(const std::vector<uint8_t>& ADonnees, const std::str
   FParametres.EntetesSupplementaires = AEntetesSupplementaires;
   if (t > l && !callback) throw EExceptionWinhttp(ErreurParametreIncorrect, "WinHttpSendRequest");
   FMorceauxAttendus = callback && t > l;
+  // One deadline for the whole exchange, from now, and the size limit of every answer read.
+  int64_t delaiTotal = FDelaiTotalMs;
+  if (delaiTotal <= 0) {
+    delaiTotal = 0;
+    for (int d : {FParametres.ResolutionMs, FParametres.ConnexionMs, FParametres.EnvoiMs, FParametres.ReceptionMs})
+      if (d > 0) delaiTotal += d;
+  }
+  FParametres.EcheanceTotale =
+      delaiTotal > 0 ? static_cast<uint64_t>(HorlogeCourante().TickCountMs()) + static_cast<uint64_t>(delaiTotal) : 0;
+  FParametres.TailleReponseMax = FTailleReponseMax;
   uint32_t s = 0;
   FNombreEnvois = 0;
   FSchemasProposes = 0;
