@@ -267,6 +267,34 @@ void DefinirTraceTransferts(TTraceTransferts ATrace) {
   GTraceActive = static_cast<bool>(GTrace);
 }
 
+bool LireLigneEntete(TEntetesReponse& R, std::string_view ALigne) {
+  std::string ligne = Rogner(ALigne);
+  if (ligne.rfind("HTTP/", 0) == 0) {
+    R = TEntetesReponse();
+    size_t e1 = ligne.find(' ');
+    R.Version = ligne.substr(0, e1);
+    if (e1 != std::string::npos) {
+      size_t e2 = ligne.find(' ', e1 + 1);
+      // Three digits, the first not 0, or nothing: a status is never negative nor out of range.
+      const std::string code = ligne.substr(e1 + 1, e2 == std::string::npos ? std::string::npos : e2 - e1 - 1);
+      if (code.size() == 3 && code[0] != '0' && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        R.Statut = std::stoi(code);
+      if (e2 != std::string::npos) R.Raison = ligne.substr(e2 + 1);
+    }
+    R.Brut = ligne + "\r\n";
+    return false;
+  }
+  if (ligne.empty()) {
+    R.Brut += "\r\n";
+    return true;
+  }
+  size_t dp = ligne.find(':');
+  if (dp == std::string::npos) return false;
+  R.Entetes.emplace_back(ligne.substr(0, dp), Rogner(std::string_view(ligne).substr(dp + 1)));
+  R.Brut += ligne + "\r\n";
+  return false;
+}
+
 bool TEntetesReponse::Chercher(const std::string& ANom, std::string& AValeur) const {
   for (const auto& [n, v] : Entetes)
     if (EgauxSansCasseAscii(n, ANom)) {
@@ -560,30 +588,9 @@ struct TAccesTransfert {
     if (!Compter(E, ALigne.size(), true)) return false;
     if (E.Etat != EtatTransfert::etLectureCorps) E.Passer(T, EtatTransfert::etAttenteReponse);
     else E.Passer(T, EtatTransfert::etLectureCorps);
-    std::string ligne = Rogner(ALigne);
     TEntetesReponse& R = E.EnCoursDeLecture;
-    if (ligne.rfind("HTTP/", 0) == 0) {
-      R = TEntetesReponse();
-      size_t e1 = ligne.find(' ');
-      R.Version = ligne.substr(0, e1);
-      if (e1 != std::string::npos) {
-        size_t e2 = ligne.find(' ', e1 + 1);
-        R.Statut = std::atoi(ligne.c_str() + e1 + 1);
-        if (e2 != std::string::npos) R.Raison = ligne.substr(e2 + 1);
-      }
-      R.Brut = ligne + "\r\n";
-      return true;
-    }
-    if (ligne.empty()) {
-      R.Brut += "\r\n";
-      // Interim answers (100 Continue) are not the answer.
-      if (R.Statut >= 200 || R.Statut == 101) E.Reponse = R;
-      return true;
-    }
-    size_t dp = ligne.find(':');
-    if (dp == std::string::npos) return true;
-    R.Entetes.emplace_back(ligne.substr(0, dp), Rogner(std::string_view(ligne).substr(dp + 1)));
-    R.Brut += ligne + "\r\n";
+    // Interim answers (100 Continue) are not the answer.
+    if (LireLigneEntete(R, ALigne) && (R.Statut >= 200 || R.Statut == 101)) E.Reponse = R;
     return true;
   }
 

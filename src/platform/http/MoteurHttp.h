@@ -31,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -219,6 +220,10 @@ struct TEntetesReponse {
   // First header of that name (case-insensitive), whole value; false when absent.
   bool Chercher(const std::string& ANom, std::string& AValeur) const;
 };
+
+// Adds one header line of an answer to R: a status line starts a new block, "Name: value" adds a
+// header, anything else is skipped; true for the empty line that ends the block.
+[[nodiscard]] bool LireLigneEntete(TEntetesReponse& R, std::string_view ALigne);
 
 class TTransfertHttp : public std::enable_shared_from_this<TTransfertHttp> {
  public:
