@@ -282,12 +282,13 @@ void TRequeteHttp::Executer(const std::vector<uint8_t>& ADonnees, const std::str
   // One deadline for the whole exchange, from now, and the size limit of every answer read.
   int64_t delaiTotal = FDelaiTotalMs;
   if (delaiTotal <= 0) {
-    delaiTotal = 0;
-    for (int d : {FParametres.ResolutionMs, FParametres.ConnexionMs, FParametres.EnvoiMs, FParametres.ReceptionMs})
-      if (d > 0) delaiTotal += d;
+    // The sum of the stage time-outs; a stage without one counts its default, so that no exchange
+    // goes on for ever.
+    auto etape = [](int ADelai, int ADefaut) { return static_cast<int64_t>(ADelai > 0 ? ADelai : ADefaut); };
+    delaiTotal = std::max<int64_t>(FParametres.ResolutionMs, 0) + etape(FParametres.ConnexionMs, DelaiConnexionParDefaut) +
+                 etape(FParametres.EnvoiMs, DelaiEnvoiParDefaut) + etape(FParametres.ReceptionMs, DelaiReceptionParDefaut);
   }
-  FParametres.EcheanceTotale =
-      delaiTotal > 0 ? static_cast<uint64_t>(HorlogeCourante().TickCountMs()) + static_cast<uint64_t>(delaiTotal) : 0;
+  FParametres.EcheanceTotale = static_cast<uint64_t>(HorlogeCourante().TickCountMs()) + static_cast<uint64_t>(delaiTotal);
   FParametres.TailleReponseMax = FTailleReponseMax;
   uint32_t s = 0;
   FNombreEnvois = 0;

@@ -231,7 +231,8 @@ class TRequeteHttp {
   void AffecterTimeOuts(int AnResolveTimeout, int AnConnectTimeout, int AnSendTimeout, int AnReceiveTimeout);
   // The deadline of the whole exchange of each Executer (connection, sending, answer, re-sends),
   // counted on the current clock from the call; bytes that keep coming never extend it. 0 or less:
-  // the sum of the stage time-outs (the default). Past it, EExceptionWinhttp ErreurDelaiDepasse.
+  // the sum of the stage time-outs, a stage without one counting its default (the default). Past
+  // it, EExceptionWinhttp ErreurDelaiDepasse.
   void AffecterDelaiTotal(int ADelaiMs) { FDelaiTotalMs = ADelaiMs; }
   // Most bytes of answer read (header lines, then the body as decoded); checked as they come in,
   // past it EExceptionWinhttp ErreurReponseTropGrande. 0: TailleReponseMaxParDefaut.
