@@ -8,6 +8,7 @@
 #include "platform/http/ErreursHttp.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Texte.h"
+#include "platform/thread/Horloge.h"
 
 namespace {
 
@@ -278,6 +279,17 @@ void TRequeteHttp::Executer(const std::vector<uint8_t>& ADonnees, const std::str
   FParametres.EntetesSupplementaires = AEntetesSupplementaires;
   if (t > l && !callback) throw EExceptionWinhttp(ErreurParametreIncorrect, "WinHttpSendRequest");
   FMorceauxAttendus = callback && t > l;
+  // One deadline for the whole exchange, from now, and the size limit of every answer read.
+  int64_t delaiTotal = FDelaiTotalMs;
+  if (delaiTotal <= 0) {
+    // The sum of the stage time-outs; a stage without one counts its default, so that no exchange
+    // goes on for ever.
+    auto etape = [](int ADelai, int ADefaut) { return static_cast<int64_t>(ADelai > 0 ? ADelai : ADefaut); };
+    delaiTotal = std::max<int64_t>(FParametres.ResolutionMs, 0) + etape(FParametres.ConnexionMs, DelaiConnexionParDefaut) +
+                 etape(FParametres.EnvoiMs, DelaiEnvoiParDefaut) + etape(FParametres.ReceptionMs, DelaiReceptionParDefaut);
+  }
+  FParametres.EcheanceTotale = static_cast<uint64_t>(HorlogeCourante().TickCountMs()) + static_cast<uint64_t>(delaiTotal);
+  FParametres.TailleReponseMax = FTailleReponseMax;
   uint32_t s = 0;
   FNombreEnvois = 0;
   FSchemasProposes = 0;

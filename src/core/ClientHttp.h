@@ -82,6 +82,8 @@ inline constexpr int DelaiResolutionParDefaut = 0;
 inline constexpr int DelaiConnexionParDefaut = 60000;
 inline constexpr int DelaiEnvoiParDefaut = 30000;
 inline constexpr int DelaiReceptionParDefaut = 30000;
+// Most bytes of answer (header lines and body) a request reads unless its caller sets another limit.
+inline constexpr uint64_t TailleReponseMaxParDefaut = 64ull << 20;
 
 // How a request reaches its server: directly, through the proxy named, or as the session's own
 // proxy configuration says.
@@ -213,7 +215,8 @@ class TRequeteHttp {
   TRequeteHttp(const TRequeteHttp&) = delete;
   TRequeteHttp& operator=(const TRequeteHttp&) = delete;
 
-  // Sends the request and reads the whole answer. ATailleTotale: the whole body length (0: the
+  // Sends the request and reads the whole answer, within the size limit and the whole deadline
+  // (see AffecterDelaiTotal, LimiterTailleReponse). ATailleTotale: the whole body length (0: the
   // length of ADonnees); the callback supplies what follows ADonnees. Raises EExceptionWinhttp on
   // failure, EAbort when interrupted or when the application stops.
   void Executer(const std::vector<uint8_t>& ADonnees, const std::string& AEntetesSupplementaires = {},
@@ -224,7 +227,16 @@ class TRequeteHttp {
 
   // Credentials for the proxy, used only after the proxy asks (407) in a scheme it offered.
   void SetInfoAuthProxy(const TypeInfoAuthHttp& AInfoAuthProxy);
+  // Idle time-outs of each stage (ms; 0: none).
   void AffecterTimeOuts(int AnResolveTimeout, int AnConnectTimeout, int AnSendTimeout, int AnReceiveTimeout);
+  // The deadline of the whole exchange of each Executer (connection, sending, answer, re-sends),
+  // counted on the current clock from the call; bytes that keep coming never extend it. 0 or less:
+  // the sum of the stage time-outs, a stage without one counting its default (the default). Past
+  // it, EExceptionWinhttp ErreurDelaiDepasse.
+  void AffecterDelaiTotal(int ADelaiMs) { FDelaiTotalMs = ADelaiMs; }
+  // Most bytes of answer read (header lines, then the body as decoded); checked as they come in,
+  // past it EExceptionWinhttp ErreurReponseTropGrande. 0: TailleReponseMaxParDefaut.
+  void LimiterTailleReponse(uint64_t ATailleMax) { FTailleReponseMax = ATailleMax ? ATailleMax : TailleReponseMaxParDefaut; }
   // The certificate and its private key are presented to servers that ask for one. A certificate
   // without a reachable private key raises EExceptionWinhttp 12185.
   void AjouterCertificatClient(const IPtr<ICertificat>& ACertificat);
@@ -290,4 +302,6 @@ class TRequeteHttp {
   TypeInfoAuthHttp FInfoAuthProxy;
   uint32_t FSchemasProposes = 0;
   int FNombreEnvois = 0;
+  int FDelaiTotalMs = 0;
+  uint64_t FTailleReponseMax = TailleReponseMaxParDefaut;
 };

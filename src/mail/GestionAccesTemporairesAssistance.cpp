@@ -123,6 +123,7 @@ TGestionAccesTemporairesAssistance::TReponse TGestionAccesTemporairesAssistance:
   const TypeUrlDecomposee u = TypeUrlDecomposee::Create(FUrl + AChemin);
   TRequeteHttp requete(*FClientHttp, FAttente, AMethode, u.ParamUrl + u.ExtraInfo, u.Https, false, "HTTP/1.1");
   requete.AffecterTimeOuts(0, 60000, 30000, 30000);
+  requete.LimiterTailleReponse(TailleReponseMax);
   requete.DesactiverCookies();
   requete.Executer(std::string(), "Api-Key: " + FCleApi + "\r\n", true);
   return {requete.StatutReponse(), requete.ReponseTexte()};

@@ -161,6 +161,8 @@ TGestionContactAssistance::TReponse TGestionContactAssistance::Echanger(const st
   const TypeUrlDecomposee u = TypeUrlDecomposee::Create(AUrl);
   TRequeteHttp requete(*FClientHttp, FAttente, AMethode, u.ParamUrl + u.ExtraInfo, u.Https, false, "HTTP/1.1");
   requete.AffecterTimeOuts(0, 60000, 30000, 30000);
+  // No answer of the API is longer than the JSON text it reads.
+  requete.LimiterTailleReponse(TJSONUtilitaire::TailleMaxTexte);
   // The cookie goes back by hand, as name=value only.
   requete.DesactiverCookies();
   requete.Executer(ACorps, AEntetes, true);

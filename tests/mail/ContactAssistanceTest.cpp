@@ -18,6 +18,7 @@
 #include "shell/PersistanceParametresApplicatif.h"
 #include "VerificationsTest.h"
 #include "mail/SessionsObjetTest.h"
+#include "PairHostileTest.h"
 
 namespace {
 
@@ -195,6 +196,22 @@ TEST_F(ContactAssistance, ARefusedConnectionEndsInTheResult) {
   EXPECT_TRUE(r->EstErreur());
   EXPECT_EQ(r->GetMessage().rfind(KEchec, 0), 0u) << r->GetMessage();
   EXPECT_GT(r->GetMessage().size(), KEchec.size());
+}
+
+TEST_F(ContactAssistance, AnEndlessAnswerEndsInTheResultAtTheSizeLimit) {
+  TPairHostile pair([](TPairHostile& APair) {
+    if (!APair.Envoyer("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000000000\r\n\r\n{\""))
+      return;
+    const std::string bloc(16 * 1024, 'x');
+    for (int i = 0; i < 65536; ++i)
+      if (!APair.Envoyer(bloc)) return;
+  });
+  TMailAssistance mail;
+  Remplir(mail);
+  IPtr<IResultat> r = Envoyer(mail, "http://127.0.0.1:" + std::to_string(pair.Port()) + "/assistance/v1/");
+  EXPECT_TRUE(r->EstErreur());
+  EXPECT_EQ(r->GetMessage().rfind(KEchec, 0), 0u) << r->GetMessage();
+  EXPECT_NE(r->GetMessage().find("La réponse du serveur dépasse la taille permise."), std::string::npos) << r->GetMessage();
 }
 
 TEST_F(ContactAssistance, TheSecondRangeWithoutACookieCarriesNone) {

@@ -19,6 +19,7 @@ RESOURCESTRING(ErreursHttp_RS_AutoriteNonApprouvee,
 RESOURCESTRING(ErreursHttp_RS_ReponseInvalide, "La réponse du serveur n'est pas valide.");
 RESOURCESTRING(ErreursHttp_RS_Redirection, "La redirection a échoué.");
 RESOURCESTRING(ErreursHttp_RS_CertificatInvalide, "Le certificat SSL du serveur n'est pas valide.");
+RESOURCESTRING(ErreursHttp_RS_ReponseTropGrande, "La réponse du serveur dépasse la taille permise.");
 RESOURCESTRING(ErreursHttp_RS_Securite, "Une erreur de sécurité s'est produite lors de la connexion au serveur.");
 
 namespace http {
@@ -42,6 +43,7 @@ std::string TexteErreurHttp(uint32_t ACode) {
     case ErreurRedirection: return LoadResString(ErreursHttp_RS_Redirection);
     case ErreurCertificatInvalide: return LoadResString(ErreursHttp_RS_CertificatInvalide);
     case ErreurSecurite: return LoadResString(ErreursHttp_RS_Securite);
+    case ErreurReponseTropGrande: return LoadResString(ErreursHttp_RS_ReponseTropGrande);
     default: return {};
   }
 }

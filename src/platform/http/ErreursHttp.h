@@ -28,6 +28,7 @@ inline constexpr uint32_t ErreurSecurite = 12175;
 inline constexpr uint32_t ErreurAucunProxy = 12178;
 inline constexpr uint32_t ErreurCertificatClientSansCle = 12185;
 inline constexpr uint32_t ErreurCleClientInaccessible = 12186;
+inline constexpr uint32_t ErreurReponseTropGrande = 12184;          // answer over the size allowed
 
 // The message table's text for a code; empty when the table has none.
 std::string TexteErreurHttp(uint32_t ACode);

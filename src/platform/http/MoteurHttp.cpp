@@ -267,6 +267,34 @@ void DefinirTraceTransferts(TTraceTransferts ATrace) {
   GTraceActive = static_cast<bool>(GTrace);
 }
 
+bool LireLigneEntete(TEntetesReponse& R, std::string_view ALigne) {
+  std::string ligne = Rogner(ALigne);
+  if (ligne.rfind("HTTP/", 0) == 0) {
+    R = TEntetesReponse();
+    size_t e1 = ligne.find(' ');
+    R.Version = ligne.substr(0, e1);
+    if (e1 != std::string::npos) {
+      size_t e2 = ligne.find(' ', e1 + 1);
+      // Three digits, the first not 0, or nothing: a status is never negative nor out of range.
+      const std::string code = ligne.substr(e1 + 1, e2 == std::string::npos ? std::string::npos : e2 - e1 - 1);
+      if (code.size() == 3 && code[0] != '0' && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        R.Statut = std::stoi(code);
+      if (e2 != std::string::npos) R.Raison = ligne.substr(e2 + 1);
+    }
+    R.Brut = ligne + "\r\n";
+    return false;
+  }
+  if (ligne.empty()) {
+    R.Brut += "\r\n";
+    return true;
+  }
+  size_t dp = ligne.find(':');
+  if (dp == std::string::npos) return false;
+  R.Entetes.emplace_back(ligne.substr(0, dp), Rogner(std::string_view(ligne).substr(dp + 1)));
+  R.Brut += ligne + "\r\n";
+  return false;
+}
+
 bool TEntetesReponse::Chercher(const std::string& ANom, std::string& AValeur) const {
   for (const auto& [n, v] : Entetes)
     if (EgauxSansCasseAscii(n, ANom)) {
@@ -403,6 +431,9 @@ struct TTransfertHttp::TEtat {
   TEntetesReponse EnCoursDeLecture;
 
   uint64_t Echeance = 0;       // 0: none
+  // Bytes of answer read by this send (header lines, body), and the limit they passed (0: none).
+  uint64_t TailleEntetesRecue = 0, TailleRecue = 0;
+  uint32_t ErreurLimite = 0;
   char ErreurCurl[CURL_ERROR_SIZE] = {};
   TContexteTlsEnvoi Tls;       // this send's host name, and whether a server asked for a client
                                // certificate it did not get
@@ -542,48 +573,40 @@ struct TAccesTransfert {
     return copie ? copie : CURL_READFUNC_PAUSE;
   }
 
-  static void Entete(TTransfertHttp* T, std::string_view ALigne) {
-    TTransfertHttp::TEtat& E = *T->FEtat;
-    std::lock_guard<std::mutex> v(E.Verrou);
-    if (E.Etat != EtatTransfert::etLectureCorps) E.Passer(T, EtatTransfert::etAttenteReponse);
-    else E.Passer(T, EtatTransfert::etLectureCorps);
-    std::string ligne = Rogner(ALigne);
-    TEntetesReponse& R = E.EnCoursDeLecture;
-    if (ligne.rfind("HTTP/", 0) == 0) {
-      R = TEntetesReponse();
-      size_t e1 = ligne.find(' ');
-      R.Version = ligne.substr(0, e1);
-      if (e1 != std::string::npos) {
-        size_t e2 = ligne.find(' ', e1 + 1);
-        R.Statut = std::atoi(ligne.c_str() + e1 + 1);
-        if (e2 != std::string::npos) R.Raison = ligne.substr(e2 + 1);
-      }
-      R.Brut = ligne + "\r\n";
-      return;
-    }
-    if (ligne.empty()) {
-      R.Brut += "\r\n";
-      // Interim answers (100 Continue) are not the answer.
-      if (R.Statut >= 200 || R.Statut == 101) E.Reponse = R;
-      return;
-    }
-    size_t dp = ligne.find(':');
-    if (dp == std::string::npos) return;
-    R.Entetes.emplace_back(ligne.substr(0, dp), Rogner(std::string_view(ligne).substr(dp + 1)));
-    R.Brut += ligne + "\r\n";
+  // Counts bytes read against the send's limits; false (the transfer is to stop) once over.
+  static bool Compter(TTransfertHttp::TEtat& E, size_t ATaille, bool AEntete) {
+    E.TailleRecue += ATaille;
+    if (AEntete) E.TailleEntetesRecue += ATaille;
+    const uint64_t max = E.Parametres.TailleReponseMax;
+    if ((max && E.TailleRecue > max) || E.TailleEntetesRecue > TailleEntetesMax) E.ErreurLimite = ErreurReponseTropGrande;
+    return E.ErreurLimite == 0;
   }
 
-  static void Corps(TTransfertHttp* T, const char* ADonnees, size_t ATaille) {
+  static bool Entete(TTransfertHttp* T, std::string_view ALigne) {
+    TTransfertHttp::TEtat& E = *T->FEtat;
+    std::lock_guard<std::mutex> v(E.Verrou);
+    if (!Compter(E, ALigne.size(), true)) return false;
+    if (E.Etat != EtatTransfert::etLectureCorps) E.Passer(T, EtatTransfert::etAttenteReponse);
+    else E.Passer(T, EtatTransfert::etLectureCorps);
+    TEntetesReponse& R = E.EnCoursDeLecture;
+    // Interim answers (100 Continue) are not the answer.
+    if (LireLigneEntete(R, ALigne) && (R.Statut >= 200 || R.Statut == 101)) E.Reponse = R;
+    return true;
+  }
+
+  static bool Corps(TTransfertHttp* T, const char* ADonnees, size_t ATaille) {
     TTransfertHttp::TEtat& E = *T->FEtat;
     bool entetes = false;
     {
       std::lock_guard<std::mutex> v(E.Verrou);
-      if (!E.EnVol()) return;
+      if (!E.EnVol()) return true;
+      if (!Compter(E, ATaille, false)) return false;
       entetes = E.Etat != EtatTransfert::etLectureCorps;
       E.Passer(T, EtatTransfert::etLectureCorps);
     }
     if (entetes) T->Notifier(NotifEntetesDisponibles, nullptr, 0);
     if (ATaille) T->Notifier(NotifLectureTerminee, ADonnees, ATaille);
+    return true;
   }
 
   // Before each request goes out on the connection (the first, and after a redirect or an
@@ -631,6 +654,8 @@ struct TAccesTransfert {
       std::lock_guard<std::mutex> v(E.Verrou);
       const bool entetesRecues = E.Reponse.Statut != 0;
       E.DetailErreur = E.ErreurCurl;
+      // A limit passed stops the transfer through libcurl (a write error): the limit is the cause.
+      if (!code && E.ErreurLimite) code = E.ErreurLimite;
       if (!code && ACode != CURLE_OK && !(connexion == 407 && E.Reponse.Statut == 407))
         code = CodeErreur(ACode, verification, E.ErreurCurl, E.Parametres.CertificatClient != nullptr,
                           !E.Parametres.CertificatClient && !entetesRecues && E.Tls.CertificatDemande->load());
@@ -657,11 +682,12 @@ struct TAccesTransfert {
 
   static bool EcheanceDepassee(TTransfertHttp* T, uint64_t AMaintenant) {
     std::lock_guard<std::mutex> v(T->FEtat->Verrou);
-    return T->FEtat->Echeance != 0 && AMaintenant >= T->FEtat->Echeance;
+    const uint64_t totale = T->FEtat->Parametres.EcheanceTotale;
+    return (T->FEtat->Echeance != 0 && AMaintenant >= T->FEtat->Echeance) || (totale != 0 && AMaintenant >= totale);
   }
   static bool AEcheance(TTransfertHttp* T) {
     std::lock_guard<std::mutex> v(T->FEtat->Verrou);
-    return T->FEtat->Echeance != 0;
+    return T->FEtat->Echeance != 0 || T->FEtat->Parametres.EcheanceTotale != 0;
   }
   static CURL* Easy(TTransfertHttp* T) { return T->FEtat->Easy; }
 };
@@ -676,8 +702,9 @@ static size_t LireCorps(char* ATampon, size_t ATaille, size_t ANombre, void* AOb
 
 static size_t RecevoirEntete(char* ATampon, size_t ATaille, size_t ANombre, void* AObjet) {
   try {
-    TAccesTransfert::Entete(static_cast<TTransfertHttp*>(AObjet), std::string_view(ATampon, ATaille * ANombre));
-    return ATaille * ANombre;
+    return TAccesTransfert::Entete(static_cast<TTransfertHttp*>(AObjet), std::string_view(ATampon, ATaille * ANombre))
+               ? ATaille * ANombre
+               : 0;
   } catch (...) {
     return 0;
   }
@@ -685,8 +712,8 @@ static size_t RecevoirEntete(char* ATampon, size_t ATaille, size_t ANombre, void
 
 static size_t RecevoirCorps(char* ATampon, size_t ATaille, size_t ANombre, void* AObjet) {
   try {
-    TAccesTransfert::Corps(static_cast<TTransfertHttp*>(AObjet), ATampon, ATaille * ANombre);
-    return ATaille * ANombre;
+    return TAccesTransfert::Corps(static_cast<TTransfertHttp*>(AObjet), ATampon, ATaille * ANombre) ? ATaille * ANombre
+                                                                                                    : 0;
   } catch (...) {
     return 0;
   }
@@ -732,6 +759,8 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   E.EnCoursDeLecture = TEntetesReponse();
   E.ErreurCurl[0] = 0;
   E.DetailErreur.clear();
+  E.TailleEntetesRecue = E.TailleRecue = 0;
+  E.ErreurLimite = 0;
   E.Tls.CertificatDemande = std::make_shared<std::atomic<bool>>(false);
   E.Tls.Hote = HoteUrl(P.Url);
 

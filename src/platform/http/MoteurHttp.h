@@ -31,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -175,6 +176,9 @@ struct TCertificatClientHttp {
   std::vector<std::shared_ptr<X509>> Chaine;
 };
 
+// Most bytes of header lines one send reads, whatever its answer size limit.
+inline constexpr uint64_t TailleEntetesMax = 64 * 1024;
+
 // What one send is made of.
 struct TParametresEnvoi {
   std::string Methode;
@@ -187,6 +191,13 @@ struct TParametresEnvoi {
   bool KeepAlive = true;
   // Time-outs in ms; 0 or less: none.
   int ResolutionMs = 0, ConnexionMs = 60000, EnvoiMs = 30000, ReceptionMs = 30000;
+  // The moment (ms of the current clock) the whole exchange must be over by, whatever comes in;
+  // 0: none. Past it the send ends with ErreurDelaiDepasse.
+  uint64_t EcheanceTotale = 0;
+  // Most bytes of answer read (header lines of every block, then the decoded body); 0: none. The
+  // header lines alone never pass TailleEntetesMax. Over either, the send ends with
+  // ErreurReponseTropGrande as soon as the bytes come in.
+  uint64_t TailleReponseMax = 0;
   std::string EntetesSupplementaires;  // lines ended by CR LF
   std::vector<uint8_t> Donnees;        // sent with the request
   uint64_t TailleTotale = 0;           // whole body length (>= Donnees.size())
@@ -209,6 +220,10 @@ struct TEntetesReponse {
   // First header of that name (case-insensitive), whole value; false when absent.
   bool Chercher(const std::string& ANom, std::string& AValeur) const;
 };
+
+// Adds one header line of an answer to R: a status line starts a new block, "Name: value" adds a
+// header, anything else is skipped; true for the empty line that ends the block.
+[[nodiscard]] bool LireLigneEntete(TEntetesReponse& R, std::string_view ALigne);
 
 class TTransfertHttp : public std::enable_shared_from_this<TTransfertHttp> {
  public:
