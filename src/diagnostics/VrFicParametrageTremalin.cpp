@@ -67,6 +67,9 @@ class TInfoColonneOption : public TInfoColonne {
   TVrFicheParametrageTremalin& FFiche;
 };
 
+// The characters a value keeps at least when the widths are spread.
+constexpr int32_t KNombreMinCharValeur = 6;
+
 int32_t ComparerTextes(const std::string& A, const std::string& B) {
   int32_t r = 0;
   (void)ComparerTexte(A, B, r);
@@ -180,6 +183,9 @@ TVrFicheParametrageTremalin::TVrFicheParametrageTremalin(TComponent* AOwner, std
     auto c = std::make_unique<TInfoColonneOption>(d.Genre, *this);
     c->Create(d.Nom, d.Titre, d.Titre, 25, "", false, nullptr);
     c->NombreMaxChar = d.MaxChar;
+    // A list narrower than its texts shrinks every column in proportion: the values keep at least
+    // a Boolean's text in bold ("FALSE"), the long descriptions give way first.
+    if (d.Genre == TypeColonneListe::colVal) c->NombreMinChar = KNombreMinCharValeur;
     c->SetEditable(true);
     (void)ListeParam->AjouterInfoColonne(c.release());
   }

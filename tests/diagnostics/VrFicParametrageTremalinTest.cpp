@@ -562,3 +562,25 @@ TEST_F(FormesCouleursTest, DeuxWrappersTriesParIdentifiant) {
 }
 
 }  // namespace
+
+// The launcher's own options in a window narrower than their texts: the widths shrink, but a
+// Boolean's value still shows whole.
+TEST_F(FormesCouleursTest, UnBooleenDuLanceurResteEntierDansUneListeEtroite) {
+  TOptionsWrapperSolvard solvard;
+  solvard.DeclarerOptions(false);
+  auto* f = new TVrFicheParametrageTremalin(Principale, {&solvard}, false);
+  testsolvard::TGardeReglage liberer([f] { delete f; });
+  f->SetBounds(20, 20, 780, 420);
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = f->ListeParam->Liste();
+  const int32_t val = ColonneGrille(g, "colVal");
+  ASSERT_GE(val, 0);
+  TCanvas& c = g.GetCanvasPeinture();
+  g.PreparerPolice(c);
+  c.Font.Style = fsBold;
+  EXPECT_GE(g.GetColWidths(val), c.TextWidth("FALSE") + 2 * g.Peintre()->Metriques().MargeStd());
+  int32_t contenu = 0;
+  for (int32_t k = 0; g.InfoColonneVisible(k); ++k) contenu += g.CalculerLargeurColonne(k, false);
+  ASSERT_GT(contenu, g.Width()) << "the list must be narrower than its texts";
+}
