@@ -36,6 +36,23 @@ class TInfoColonneOption : public TInfoColonne {
     ACell.FHint = l.FDesc;
     return true;
   }
+  // Option rows alternate by their place under their parent row: the group row in grouped mode, the
+  // top of the list in flat mode (the rows above with the same parent are counted).
+  bool AlternanceLigne(uint32_t ANumero, int32_t ARow, TOruDrawState& AAlternance) override {
+    TypeOption l{};
+    if (!FFiche.Table().Lire(ANumero, l) || l.FEstGroupe) return false;
+    TTremalinListe& g = FFiche.ListeParam->Liste();
+    int32_t rang = 1;
+    for (int32_t y = ARow - 1; y >= g.FixedRows(); --y) {
+      uint32_t k = 0;
+      TypeOption f{};
+      if (!g.NumeroArticleLigne(y, k, true) || !FFiche.Table().Lire(k, f) || f.FEstGroupe || f.FNumeroPere != l.FNumeroPere)
+        break;
+      ++rang;
+    }
+    AAlternance = rang % 2 == 0 ? gdAlternate1 : gdAlternate2;
+    return true;
+  }
   // The list's cell edit: the row's article comes with the cell (group rows describe no cell and
   // are not edited).
   bool AppliquerProcedureEditionInfosCell(uint32_t ANumero, const TypeInfosCell&, TypeToucheDeValidation&,
@@ -49,6 +66,9 @@ class TInfoColonneOption : public TInfoColonne {
   TypeColonneListe FGenre;
   TVrFicheParametrageTremalin& FFiche;
 };
+
+// The characters a value keeps at least when the widths are spread.
+constexpr int32_t KNombreMinCharValeur = 6;
 
 int32_t ComparerTextes(const std::string& A, const std::string& B) {
   int32_t r = 0;
@@ -163,9 +183,14 @@ TVrFicheParametrageTremalin::TVrFicheParametrageTremalin(TComponent* AOwner, std
     auto c = std::make_unique<TInfoColonneOption>(d.Genre, *this);
     c->Create(d.Nom, d.Titre, d.Titre, 25, "", false, nullptr);
     c->NombreMaxChar = d.MaxChar;
+    // A list narrower than its texts shrinks every column in proportion: the values keep at least
+    // a Boolean's text in bold ("FALSE"), the long descriptions give way first.
+    if (d.Genre == TypeColonneListe::colVal) c->NombreMinChar = KNombreMinCharValeur;
     c->SetEditable(true);
     (void)ListeParam->AjouterInfoColonne(c.release());
   }
+  // Group rows and alternated rows in the colours of the theme, dark in the dark theme.
+  ListeParam->Liste().Peintre()->Palette().CouleursSelonTheme = true;
   ListeParam->SetAvecBouton(bDeploiement, true);
   ListeParam->SetAvecBouton(bRecherche, true);
   ListeParam->SetNombreNiveaux(1);
@@ -260,7 +285,10 @@ void TVrFicheParametrageTremalin::Remplir() {
 }
 
 void TVrFicheParametrageTremalin::RepartirLargeurs() {
-  if (ListeParam && ListeParam->Width() > 0) ListeParam->AjusterLargeursColonnes();
+  if (!ListeParam || ListeParam->Width() <= 0) return;
+  // The widths follow the texts shown now: an edited value may be wider than the ones measured last.
+  ListeParam->OublierLargeursReference();
+  ListeParam->AjusterLargeursColonnes();
 }
 
 void TVrFicheParametrageTremalin::BasculerGroupement() {

@@ -35,13 +35,15 @@ void TPaletteListe::DefinirJeuCouleurs(const TJeuxCouleurs& J, TColor AFondFixe)
   FCouleurTexteTitre = FSombre ? KBlanc : J.CouleurFoncee;
   FCouleurAccent = FSombre ? J.CouleurClaire : J.CouleurFoncee;
   FCouleursEtats = FSombre ? CouleursFondCellulesSombre : CouleursFondCellulesClair;
+  FCouleurFondGroupe = FSombre ? J.CouleurSombre : J.CouleurClaire;
+  FCouleurFondAlternee = FSombre ? G(8) : FCouleursEtats[4];
 }
 
 TColor TPaletteListe::CouleurFondEtat(TListOruDrawState S) const {
   if (Dans(S, gdSelected)) return FCouleurSelection;
   if (Dans(S, gdDeactivate)) return FCouleursEtats[8];
   const size_t base = Dans(S, gdNotEditable) ? 0 : 4;
-  if (Dans(S, gdAlternate1)) return FCouleursEtats[base];
+  if (Dans(S, gdAlternate1)) return CouleursSelonTheme && base == 4 ? FCouleurFondAlternee : FCouleursEtats[base];
   if (Dans(S, gdAlternate2)) return FCouleursEtats[base + 1];
   if (Dans(S, gdFixed)) return FCouleursEtats[base + 2];
   return FCouleursEtats[base + 3];
@@ -83,7 +85,7 @@ TColor TPaletteListe::CouleurFondCumul(TListOruDrawState S, int32_t ANiveau, int
   if (Dans(S, gdSelected)) return FCouleurSelection;
   const int32_t n = ANbNiveaux == -1 ? NombreNiveaux : ANbNiveaux;
   if (!NiveauColore(ANiveau, n)) return CouleurFondEtat(Avec(S, gdNotEditable));
-  if (n < 3) return FCouleursNiveaux[0];
+  if (n < 3) return CouleursSelonTheme ? FCouleurFondGroupe : FCouleursNiveaux[0];
   if (n <= 5) return (ANiveau >= 1 && ANiveau <= 3) ? FCouleursNiveaux[static_cast<size_t>(ANiveau)] : FCouleursNiveaux[4];
   return (ANiveau >= 1 && ANiveau <= 4) ? FCouleursNiveaux[static_cast<size_t>(ANiveau + 4)] : FCouleursNiveaux[9];
 }

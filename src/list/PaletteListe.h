@@ -51,6 +51,13 @@ class TPaletteListe {
   TColor FCouleurLigne = 0;
   TColor FCouleurCadreTitre = 0;
   TColor FCouleurSelection = CouleursNeutres[7];
+  // A list may ask for colours that follow the theme (CouleursSelonTheme): the group rows of a
+  // one-level grouping take FCouleurFondGroupe (the set's light colour, its dark one in the dark
+  // theme) and the first alternation of editable rows FCouleurFondAlternee (a dark grey in the dark
+  // theme, under light text). Other lists keep the set's light colour and the cells' states.
+  TColor FCouleurFondGroupe = 0;
+  TColor FCouleurFondAlternee = 0;
+  bool CouleursSelonTheme = false;
   int32_t NombreNiveaux = 0;
 
  private:

@@ -349,8 +349,16 @@ void TPeintureListe::RemplirBloc(const TBloc& B) {
       }
       m.FInfoCol = G.FColonnes->InfoColonneVisible(col);
       if (m.FInfoCol && !m.FInfoCol->GetEditable()) m.FState |= EtatCellule(gdNotEditable);
+      // A column may set the row's alternation itself; the cell is then filled with it.
+      TOruDrawState alternanceColonne = alternance;
+      if (m.FInfoCol && row >= G.FFixedRows && numero != 0 &&
+          m.FInfoCol->AlternanceLigne(numero, row, alternanceColonne) &&
+          (alternanceColonne == gdAlternate1 || alternanceColonne == gdAlternate2)) {
+        m.FAlternance = alternanceColonne;
+        m.FState |= EtatCellule(alternanceColonne);
+      }
       const TPaletteListe& palette = G.FPeintre->Palette();
-      const TListOruDrawState etatCouleur = m.FState | EtatCellule(alternance);
+      const TListOruDrawState etatCouleur = m.FState | EtatCellule(m.FAlternance);
       m.FBrushColor = Dans(m.FState, gdSelected) ? palette.FCouleurSelection : palette.CouleurFondEtat(etatCouleur);
       m.FFontColor = palette.CouleurTexteEtat(etatCouleur, clNone);
       m.FInfosCell.Borders = m.FInfoCol ? m.FInfoCol->Borders : KToutesBordures;

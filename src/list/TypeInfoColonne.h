@@ -96,6 +96,10 @@ class TAbstractInfoColonneBase {
   virtual bool EstColonneBoutonCumul(uint32_t ANumero, int32_t ACol, const TypeInfoCumul& AInfosCumul) { return false; }
   virtual std::string HintCelluleTitre() { return FDefaultHintCelluleTitre; }
   virtual bool GetInfosCell(uint32_t ANumero, TListOruDrawState& AState, TypeInfosCell& AInfosCell) { return false; }
+  // The background alternation of row ARow of the grid (article ANumero), asked before the cell's
+  // colours are picked: a column answering True sets AAlternance (gdAlternate1 or gdAlternate2) and
+  // the cell is filled with it. False (the default): the rows alternate by their place on screen.
+  virtual bool AlternanceLigne(uint32_t ANumero, int32_t ARow, TOruDrawState& AAlternance) { return false; }
   virtual bool GetFixedInfosCell(uint32_t ANumero, TypeFixedCellKind ACellKind, int32_t AIndex,
                                  TListOruDrawState& AState, TypeInfosCell& AInfosCell) {
     return false;

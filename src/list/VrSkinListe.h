@@ -169,6 +169,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // ---- Sizes, column widths, free zone and hourglass ----
   TTaillesListe& Tailles() { return *FTailles; }
   void AjusterLargeursColonnes() { FTailles->AjusterLargeursColonnes(); }
+  // The next spreading measures the columns' content again.
+  void OublierLargeursReference() { FTailles->OublierLargeursReference(); }
   TInfosZoneLibre& GetZoneLibre() { return FTailles->ZoneLibre(); }
   [[nodiscard]] int HauteurZoneLibre() const { return FHauteurZoneLibre; }
   void DebuterTraitement() override { FTailles->DebuterTraitement(); }

@@ -18,6 +18,8 @@
 #include "forms/VrComCtrls.h"
 #include "forms/VrMessagesNCheckBox.h"
 #include "forms/VrNumericEdit.h"
+#include "list/PaletteListe.h"
+#include "list/PeintreCellules.h"
 #include "list/TremalinListe.h"
 
 namespace fs = std::filesystem;
@@ -198,6 +200,90 @@ TEST_F(ParametrageTest, LesDefautsLeFichierSauveReluPuisSupprime) {
 }  // namespace
 
 namespace {
+
+// The grid column named ANom (-1: not shown).
+int32_t ColonneGrille(TTremalinListe& g, const std::string& ANom) {
+  for (int32_t k = 0; g.InfoColonneVisible(k); ++k)
+    if (g.InfoColonneVisible(k)->Nom == ANom) return k;
+  return -1;
+}
+
+struct CasAlternance {
+  const char* Nom;
+  bool Plat;
+  bool Sombre;
+};
+
+class AlternanceParametrageTest : public ParametrageTest, public ::testing::WithParamInterface<CasAlternance> {
+ protected:
+  // A pixel of the grid as the window shows it.
+  TColor Pixel(int AX, int AY) {
+    const TPoint p = Fiche->ListeParam->Liste().PositionDansForme();
+    return E.Pilote.Image(Fiche->Fenetre().Id()).Couleur(p.X + AX, p.Y + AY);
+  }
+};
+
+// Each option row is filled with the alternation of its place under its parent row (the group row,
+// or the top of the list in flat mode), whatever its place on screen; group rows take the theme's
+// group colour, dark in the dark theme.
+TEST_P(AlternanceParametrageTest, LesLignesAlternentDepuisLeurParent) {
+  const CasAlternance& cas = GetParam();
+  Skin()->SetThemeSombre(cas.Sombre);
+  if (cas.Plat) CliquerNiveau();
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = Fiche->ListeParam->Liste();
+  const TPaletteListe& palette = g.Peintre()->Palette();
+  const int32_t col = ColonneGrille(g, "colDesc");
+  ASSERT_GE(col, 0);
+  int32_t parent = g.FixedRows() - 1, options = 0;
+  for (int32_t y = g.FixedRows(); y < g.RowCount(); ++y) {
+    uint32_t n = 0;
+    ASSERT_TRUE(g.NumeroArticleLigne(y, n, true));
+    const TRect r = g.CellRect(col, y);
+    const TColor fond = Pixel(r.Right - 3, r.Top + 3);
+    if (Fiche->Ligne(n).FEstGroupe) {
+      parent = y;
+      EXPECT_EQ(fond, palette.FCouleurFondGroupe) << y;
+      EXPECT_EQ(cas.Sombre, RougeDe(fond) + VertDe(fond) + BleuDe(fond) < 3 * 0x80) << y;
+      continue;
+    }
+    ++options;
+    TOruDrawState attendue = gdAlternate1;
+    ASSERT_TRUE(g.InfoColonneVisible(col)->AlternanceLigne(n, y, attendue));
+    EXPECT_EQ(attendue, (y - parent) % 2 == 0 ? gdAlternate1 : gdAlternate2) << y;
+    EXPECT_EQ(fond, palette.CouleurFondEtat(EtatCellule(attendue))) << y;
+  }
+  EXPECT_EQ(options, Wrapper->NbOptions());
+  EXPECT_NE(palette.CouleurFondEtat(EtatCellule(gdAlternate1)), palette.CouleurFondEtat(EtatCellule(gdAlternate2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AlternanceParametrageTest,
+                         ::testing::Values(CasAlternance{"groupe_clair", false, false}, CasAlternance{"plat_clair", true, false},
+                                           CasAlternance{"groupe_sombre", false, true}, CasAlternance{"plat_sombre", true, true}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
+// A value edited wider than every value measured before still shows whole once the widths are
+// spread again (the window resized).
+TEST_F(ParametrageTest, UneValeurElargieResteEntiereApresLaRepartition) {
+  const uint32_t n = Ligne("MaChaine");
+  const std::string longue = "une valeur nettement plus longue que toutes les autres";
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    ASSERT_TRUE(Dessus());
+    auto* c = dynamic_cast<TFrameDeSaisieDiverse*>(Dessus()->Contenu());
+    ASSERT_TRUE(c);
+    c->EditChaine->SetText(longue);
+    Cliquer(Dessus()->Bouton(VrBOK));
+  });
+  Fiche->EditerCellule(n, TypeColonneListe::colVal);
+  ASSERT_EQ(Fiche->Ligne(n).FVal, longue);
+  Fiche->SetBounds(20, 20, 1500, 400);
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = Fiche->ListeParam->Liste();
+  const int32_t col = ColonneGrille(g, "colVal");
+  ASSERT_GE(col, 0);
+  EXPECT_GE(g.GetColWidths(col), g.CalculerLargeurColonne(col, false));
+}
 
 class ImagesParametrageTest : public ParametrageTest, public ::testing::WithParamInterface<bool> {};
 
@@ -476,3 +562,25 @@ TEST_F(FormesCouleursTest, DeuxWrappersTriesParIdentifiant) {
 }
 
 }  // namespace
+
+// The launcher's own options in a window narrower than their texts: the widths shrink, but a
+// Boolean's value still shows whole.
+TEST_F(FormesCouleursTest, UnBooleenDuLanceurResteEntierDansUneListeEtroite) {
+  TOptionsWrapperSolvard solvard;
+  solvard.DeclarerOptions(false);
+  auto* f = new TVrFicheParametrageTremalin(Principale, {&solvard}, false);
+  testsolvard::TGardeReglage liberer([f] { delete f; });
+  f->SetBounds(20, 20, 780, 420);
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = f->ListeParam->Liste();
+  const int32_t val = ColonneGrille(g, "colVal");
+  ASSERT_GE(val, 0);
+  TCanvas& c = g.GetCanvasPeinture();
+  g.PreparerPolice(c);
+  c.Font.Style = fsBold;
+  EXPECT_GE(g.GetColWidths(val), c.TextWidth("FALSE") + 2 * g.Peintre()->Metriques().MargeStd());
+  int32_t contenu = 0;
+  for (int32_t k = 0; g.InfoColonneVisible(k); ++k) contenu += g.CalculerLargeurColonne(k, false);
+  ASSERT_GT(contenu, g.Width()) << "the list must be narrower than its texts";
+}
