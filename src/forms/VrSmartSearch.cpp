@@ -217,7 +217,7 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
       return;
     }
     FDerniereRecherche = texte;
-    FResultats.clear();
+    // The results and the drop-down's items are rewritten in place: their texts keep their room.
     if (FNormalisees.size() != FEntrees.size()) {
       ViderNormalisees();
       FNormalisees.reserve(FEntrees.size());
@@ -376,11 +376,13 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
     FSecondePassePrecedente = passe2;
     FRechercheCandidats = texte;
     if (s.RemplirListeResultats) {
-      std::vector<std::string> lignes;
-      for (const auto& r : FResultats) {
-        if (static_cast<int>(lignes.size()) >= s.MaxResults) break;
-        lignes.push_back(r.FString);
-        FObjetsLignes.push_back(r.FObject);
+      std::vector<std::string> lignes = std::move(FListe->Items());
+      const size_t n = std::min(FResultats.size(), static_cast<size_t>(std::max(0, s.MaxResults)));
+      lignes.resize(n);
+      FObjetsLignes.reserve(n);
+      for (size_t k = 0; k < n; ++k) {
+        lignes[k] = FResultats[k].FString;
+        FObjetsLignes.push_back(FResultats[k].FObject);
       }
       FListe->SetItems(std::move(lignes));
     }
