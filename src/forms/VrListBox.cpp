@@ -23,8 +23,10 @@ TVrListBox::TVrListBox(TComponent* AOwner) : TCustomControl(AOwner) {
   SetColor(CouleurFondSaisie(false));
 }
 
-void TVrListBox::SetItems(const std::vector<std::string>& AItems) {
-  FItems = AItems;
+void TVrListBox::SetItems(const std::vector<std::string>& AItems) { SetItems(std::vector<std::string>(AItems)); }
+
+void TVrListBox::SetItems(std::vector<std::string>&& AItems) {
+  FItems = std::move(AItems);
   FItemIndex = -1;
   FTopIndex = 0;
   Invalidate();

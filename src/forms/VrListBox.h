@@ -20,6 +20,7 @@ class TVrListBox : public TCustomControl {
 
   std::vector<std::string>& Items() { return FItems; }
   void SetItems(const std::vector<std::string>& AItems);
+  void SetItems(std::vector<std::string>&& AItems);
   int ItemIndex() const { return FItemIndex; }
   void SetItemIndex(int AIndex);
   int TopIndex() const { return FTopIndex; }

@@ -217,7 +217,7 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
       return;
     }
     FDerniereRecherche = texte;
-    FResultats.clear();
+    // The results and the drop-down's items are rewritten in place: their texts keep their room.
     if (FNormalisees.size() != FEntrees.size()) {
       ViderNormalisees();
       FNormalisees.reserve(FEntrees.size());
@@ -246,12 +246,14 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
       int Niveau;
       TMatchType Type;
       uint32_t Debut, Longueur;
-      std::vector<int> Masque;
+      uint32_t Positions;  // words apart: where their places start in FPositionsMots
     };
     const TEmpreinteRecherche empreinteJoint = Empreinte(joint);
     std::vector<TEmpreinteRecherche> empreintesMots;
     for (const auto& m : mots) empreintesMots.push_back(Empreinte(m));
     std::vector<TCorrespondance> trouvees;
+    FMotsResultats = mots;
+    FPositionsMots.clear();
     std::vector<bool> trouve(FEntrees.size(), false);
     const TEmpreinteRecherche empreinteTexte = Empreinte(recherche.Texte);
     for (const uint32_t i : FCandidats) {
@@ -261,14 +263,14 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
       const std::u16string& L = FNormalisees[i];
       if (peutEgal && L == recherche.Texte) {
         trouvees.push_back({i, FEntrees[i].Texte == rechercheUtf8 ? 100 : 99, mtPerfect, 0,
-                            static_cast<uint32_t>(L.size()), {}});
+                            static_cast<uint32_t>(L.size()), 0});
         trouve[i] = true;
       } else if (const size_t p = joint.empty() || !PeutContenir(FEmpreintes[i], empreinteJoint) ? std::u16string::npos
                                                                                             : L.find(joint);
                  p != std::u16string::npos) {
         if (50 - static_cast<int>(p + 1) > 0) {
           trouvees.push_back({i, 50 - static_cast<int>(p + 1), mtMediumPos, static_cast<uint32_t>(p),
-                              static_cast<uint32_t>(joint.size()), {}});
+                              static_cast<uint32_t>(joint.size()), 0});
           trouve[i] = true;
         }
       }
@@ -289,6 +291,7 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
         int somme = 0;
         bool desordre = false, echec = false;
         size_t precedent = 0, longueurPrecedente = 0;
+        const size_t debutPositions = FPositionsMots.size();
         for (size_t k = 0; k < mots.size() && !echec; ++k) {
           const std::u16string& w = mots[k];
           const size_t depart = k == 0 ? 0 : precedent + longueurPrecedente + 1;
@@ -312,38 +315,58 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
             desordre = true;
           }
           std::fill_n(masque.begin() + static_cast<long>(p), w.size(), 1);
+          FPositionsMots.push_back(static_cast<uint32_t>(p));
           somme += static_cast<int>(p + 1);
           precedent = p;
           longueurPrecedente = w.size();
         }
-        if (echec) continue;
         const int niveau = desordre ? -50 - somme : -somme;
-        if (niveau == 0) continue;
-        trouvees.push_back({i, niveau, mtLow, 0, 0, masque});
+        if (echec || niveau == 0) {
+          FPositionsMots.resize(debutPositions);
+          continue;
+        }
+        trouvees.push_back({i, niveau, mtLow, 0, 0, static_cast<uint32_t>(debutPositions)});
         trouve[i] = true;
       }
     }
     // Best level first, then by text without case; equal ones keep the order they were found in.
+    // The matches are sorted as small keys (level, rank of the text, order found), then moved.
+    std::vector<uint32_t> ordre(trouvees.size());
+    for (size_t k = 0; k < ordre.size(); ++k) ordre[k] = static_cast<uint32_t>(k);
     if (trouvees.size() > 256) {
       const std::vector<uint32_t>& rangs = RangsSansCasse();
-      std::stable_sort(trouvees.begin(), trouvees.end(), [&rangs](const TCorrespondance& A, const TCorrespondance& B) {
-        if (A.Niveau != B.Niveau) return A.Niveau > B.Niveau;
-        return rangs[A.Indice] < rangs[B.Indice];
+      struct TCle {
+        int64_t Cle;
+        uint32_t Position;
+      };
+      std::vector<TCle> cles(trouvees.size());
+      for (size_t k = 0; k < trouvees.size(); ++k)
+        cles[k] = {(static_cast<int64_t>(-trouvees[k].Niveau) << 32) | rangs[trouvees[k].Indice], static_cast<uint32_t>(k)};
+      std::sort(cles.begin(), cles.end(), [](const TCle& A, const TCle& B) {
+        return A.Cle != B.Cle ? A.Cle < B.Cle : A.Position < B.Position;
       });
+      for (size_t k = 0; k < cles.size(); ++k) ordre[k] = cles[k].Position;
     } else {
-      std::stable_sort(trouvees.begin(), trouvees.end(), [this](const TCorrespondance& A, const TCorrespondance& B) {
+      std::stable_sort(ordre.begin(), ordre.end(), [this, &trouvees](uint32_t IA, uint32_t IB) {
+        const TCorrespondance& A = trouvees[IA];
+        const TCorrespondance& B = trouvees[IB];
         if (A.Niveau != B.Niveau) return A.Niveau > B.Niveau;
         return ComparerSansCasse(FEntrees[A.Indice].Texte, FEntrees[B.Indice].Texte) < 0;
       });
     }
-    FResultats.reserve(trouvees.size());
-    for (TCorrespondance& t : trouvees) {
-      TResultInfo r{FEntrees[t.Indice].Objet, FEntrees[t.Indice].Texte, t.Niveau, t.Type, std::move(t.Masque)};
-      if (t.Type != mtLow) {
-        r.FWordMask.assign(FNormalisees[t.Indice].size(), 0);
-        std::fill_n(r.FWordMask.begin() + static_cast<long>(t.Debut), t.Longueur, 1);
-      }
-      FResultats.push_back(std::move(r));
+    // The highlighted run of a whole or joined match is kept as its bounds: its mask is made only
+    // for the rows drawn.
+    FResultats.resize(trouvees.size());
+    for (size_t k = 0; k < ordre.size(); ++k) {
+      TCorrespondance& t = trouvees[ordre[k]];
+      TResultInfo& r = FResultats[k];
+      r.FObject = FEntrees[t.Indice].Objet;
+      r.FString = FEntrees[t.Indice].Texte;
+      r.FMatchLevel = t.Niveau;
+      r.FMatchType = t.Type;
+      r.FDebut = t.Type == mtLow ? t.Positions : t.Debut;
+      r.FLongueur = t.Type == mtLow ? static_cast<uint32_t>(mots.size()) : t.Longueur;
+      r.FTailleNormalisee = static_cast<uint32_t>(FNormalisees[t.Indice].size());
     }
     // The entries this text matched, in their order: the candidates of a text that extends it.
     FCandidats.clear();
@@ -353,13 +376,15 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
     FSecondePassePrecedente = passe2;
     FRechercheCandidats = texte;
     if (s.RemplirListeResultats) {
-      std::vector<std::string> lignes;
-      for (const auto& r : FResultats) {
-        if (static_cast<int>(lignes.size()) >= s.MaxResults) break;
-        lignes.push_back(r.FString);
-        FObjetsLignes.push_back(r.FObject);
+      std::vector<std::string> lignes = std::move(FListe->Items());
+      const size_t n = std::min(FResultats.size(), static_cast<size_t>(std::max(0, s.MaxResults)));
+      lignes.resize(n);
+      FObjetsLignes.reserve(n);
+      for (size_t k = 0; k < n; ++k) {
+        lignes[k] = FResultats[k].FString;
+        FObjetsLignes.push_back(FResultats[k].FObject);
       }
-      FListe->SetItems(lignes);
+      FListe->SetItems(std::move(lignes));
     }
   }
   if (s.AcceptDropDown) {
@@ -434,13 +459,31 @@ void TVrListBoxForm::Cacher() {
   if (FRecherche->AutoComplete) Application().PostMessage(FListe, WM_VR_SELECTION_LIGNE, 1, -1);
 }
 
+std::vector<int> TVrListBoxForm::MasqueResultat(size_t AResultat) const {
+  std::vector<int> m;
+  if (AResultat >= FResultats.size()) return m;
+  const TResultInfo& r = FResultats[AResultat];
+  m.assign(r.FTailleNormalisee, 0);
+  auto marquer = [&m](uint32_t ADebut, size_t ALongueur) {
+    if (ADebut >= m.size()) return;
+    std::fill_n(m.begin() + static_cast<long>(ADebut), std::min(ALongueur, m.size() - ADebut), 1);
+  };
+  if (r.FMatchType != mtLow) {
+    marquer(r.FDebut, r.FLongueur);
+    return m;
+  }
+  for (size_t k = 0; k < r.FLongueur && k < FMotsResultats.size() && r.FDebut + k < FPositionsMots.size(); ++k)
+    marquer(FPositionsMots[r.FDebut + k], FMotsResultats[k].size());
+  return m;
+}
+
 std::vector<std::pair<int, int>> TVrListBoxForm::PlagesSurlignees(int ALigne) {
   std::vector<std::pair<int, int>> plages;
   if (ALigne < 0 || ALigne >= static_cast<int>(FListe->Items().size())) return plages;
   const TTexteNormalise n = NormaliserRecherche(FListe->Items()[static_cast<size_t>(ALigne)]);
   std::vector<int> masque;
   if (ALigne < static_cast<int>(FResultats.size()) && FRecherche->SearchDepth != TVrSmartSearch::sdCustom) {
-    masque = FResultats[static_cast<size_t>(ALigne)].FWordMask;
+    masque = MasqueResultat(static_cast<size_t>(ALigne));
   } else {
     masque.assign(n.Texte.size(), 0);
     for (const auto& w : MotsRecherche(FDerniereRecherche))

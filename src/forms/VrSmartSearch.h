@@ -31,8 +31,11 @@ struct TResultInfo {
   std::string FString;
   int FMatchLevel = 0;
   TMatchType FMatchType = mtLow;
-  // One per UTF-16 unit of the normalised entry: 1 matched, 0 not.
-  std::vector<int> FWordMask;
+  // The highlighted units of the normalised entry (FTailleNormalisee units), kept small: a whole
+  // or joined match keeps its run [FDebut, FDebut + FLongueur); a match of the words apart keeps
+  // where its FLongueur words start, from FDebut in the drop-down's places. The drop-down's
+  // MasqueResultat makes the mask of the rows drawn.
+  uint32_t FDebut = 0, FLongueur = 0, FTailleNormalisee = 0;
 };
 
 // Sorted by descending level, then by the text without case.
@@ -97,6 +100,8 @@ class TVrListBoxForm : public TComponent {
   }
   const TSearchResults& Resultats() const { return FResultats; }
   const std::u16string& DerniereRecherche() const { return FDerniereRecherche; }
+  // One per UTF-16 unit of a result's normalised entry: 1 matched, 0 not.
+  [[nodiscard]] std::vector<int> MasqueResultat(size_t AResultat) const;
   // The highlighted UTF-16 ranges of a row's text, as [start, end) pairs of the text itself.
   std::vector<std::pair<int, int>> PlagesSurlignees(int ALigne);
   bool AppuiSouris = false;
@@ -121,6 +126,9 @@ class TVrListBoxForm : public TComponent {
   std::u16string FRechercheCandidats;
   std::vector<void*> FObjetsLignes;
   TSearchResults FResultats;
+  // The words of the last search and where each match of the words apart placed them.
+  std::vector<std::u16string> FMotsResultats;
+  std::vector<uint32_t> FPositionsMots;
   std::u16string FDerniereRecherche;
 };
 

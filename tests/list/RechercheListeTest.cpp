@@ -151,9 +151,11 @@ TEST_F(RechercheListeTest, TypingThenErasingGivesTheRowsOfTheFinalTextTypedAtOnc
   Ouvrir();
   auto resultats = [this] {
     std::vector<std::string> r;
-    for (const TResultInfo& i : L->Recherche().Edit()->DropDown().Resultats()) {
+    TVrListBoxForm& d = L->Recherche().Edit()->DropDown();
+    for (size_t k = 0; k < d.Resultats().size(); ++k) {
+      const TResultInfo& i = d.Resultats()[k];
       std::string masque;
-      for (const int m : i.FWordMask) masque += m ? '1' : '0';
+      for (const int m : d.MasqueResultat(k)) masque += m ? '1' : '0';
       r.push_back(i.FString + "|" + std::to_string(i.FMatchLevel) + "|" + std::to_string(i.FMatchType) + "|" + masque);
     }
     return r;
