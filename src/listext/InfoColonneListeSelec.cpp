@@ -305,6 +305,27 @@ void TInfoColonneListeSelec::PeindreCellule(TPeintreCellules& p, const TRect& AR
   }
 }
 
+// What a cell shows: its picture, and unless the provider hides the cell, its text (not for a merged
+// column's export), its HTML document and its glyph.
+TInfoColonneListeSelec::TContenuCellule TInfoColonneListeSelec::LireContenuCellule(TContenuSelec& AContenu, TPeintreCellules& APeintre,
+                                                                               int32_t AColonne, int32_t ARang, bool AAfficher,
+                                                                               const TypeOptionsAffichageCellule& AOptions) {
+  TContenuCellule c;
+  c.OptionsImage = TypeOptionsAffichageImageCellule::Create();
+  c.Image = AContenu.GetImageCellule(FListeSelec, AColonne, ARang, c.OptionsImage);
+  const bool exporte = APeintre.EstPeintureSansHandle();
+  if (AAfficher || c.Image) {
+    if ((!c.OptionsImage.TextePourExportCSVUniquement || exporte) && (!exporte || AColonne == FColContenu))
+      c.Texte = FListeSelec->TexteCellule(AColonne, ARang);
+    if (AOptions.FAfficherEnHtml && FListeSelec->Option(cSelecAvecDocumentHtml))
+      c.Document = AContenu.GetDocumentHtml(FListeSelec, AColonne, ARang);
+    TypeOptionsAffichageImageCellule og = TypeOptionsAffichageImageCellule::Create();
+    c.Glyphe = AContenu.GetInfoCharCellule(FListeSelec, AColonne, ARang, og);
+    if (c.Glyphe.Initialized()) c.OptionsImage.HAlign = og.HAlign, c.OptionsImage.VAlign = og.VAlign, c.OptionsImage.Hint = og.Hint;
+  }
+  return c;
+}
+
 void TInfoColonneListeSelec::DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListOruDrawState AState) {
   TPeintreCellules* p = Grille() ? Grille()->Peintre() : nullptr;
   TContenuSelec* contenu = FListeSelec->Contenu();
@@ -326,19 +347,7 @@ void TInfoColonneListeSelec::DessinerCellule(int32_t ACol, int32_t ARow, TRect& 
     Fusionner(rang, r, colonne, o, false);
   }
   TListOruDrawState etat = o.FEstSelectionne ? Avec(AState, gdSelected) : (AState & ~Bit(gdSelected));
-  TContenuCellule c;
-  c.OptionsImage = TypeOptionsAffichageImageCellule::Create();
-  c.Image = contenu->GetImageCellule(FListeSelec, colonne, rang, c.OptionsImage);
-  const bool exporte = p->EstPeintureSansHandle();
-  if (afficher || c.Image) {
-    if ((!c.OptionsImage.TextePourExportCSVUniquement || exporte) && (!exporte || colonne == FColContenu))
-      c.Texte = FListeSelec->TexteCellule(colonne, rang);
-    if (o.FAfficherEnHtml && FListeSelec->Option(cSelecAvecDocumentHtml))
-      c.Document = contenu->GetDocumentHtml(FListeSelec, colonne, rang);
-    TypeOptionsAffichageImageCellule og = TypeOptionsAffichageImageCellule::Create();
-    c.Glyphe = contenu->GetInfoCharCellule(FListeSelec, colonne, rang, og);
-    if (c.Glyphe.Initialized()) c.OptionsImage.HAlign = og.HAlign, c.OptionsImage.VAlign = og.VAlign, c.OptionsImage.Hint = og.Hint;
-  }
+  const TContenuCellule c = LireContenuCellule(*contenu, *p, colonne, rang, afficher, o);
   if (!o.FBoutonsCellule.empty()) {
     p->FillStdCell(r, etat);
     DisposerBoutons(o.FBoutonsCellule, r, dckInnerCells);
@@ -442,19 +451,7 @@ void TInfoColonneListeSelec::DessinerCumulPersonnalise(uint32_t ANumero, const T
   if (o.FusionLigneEntiere || fusionPremiere || colonnePerso) r.Left = ALineRect.Left;
   r.Right -= o.MargeDroite;
   TListOruDrawState etat = o.FEstSelectionne ? Avec(AState, gdSelected) : (AState & ~Bit(gdSelected));
-  TContenuCellule c;
-  c.OptionsImage = TypeOptionsAffichageImageCellule::Create();
-  c.Image = contenu->GetImageCellule(FListeSelec, colonne, rang, c.OptionsImage);
-  const bool exporte = p->EstPeintureSansHandle();
-  if (afficher || c.Image) {
-    if ((!c.OptionsImage.TextePourExportCSVUniquement || exporte) && (!exporte || colonne == FColContenu))
-      c.Texte = FListeSelec->TexteCellule(colonne, rang);
-    if (o.FAfficherEnHtml && FListeSelec->Option(cSelecAvecDocumentHtml))
-      c.Document = contenu->GetDocumentHtml(FListeSelec, colonne, rang);
-    TypeOptionsAffichageImageCellule og = TypeOptionsAffichageImageCellule::Create();
-    c.Glyphe = contenu->GetInfoCharCellule(FListeSelec, colonne, rang, og);
-    if (c.Glyphe.Initialized()) c.OptionsImage.HAlign = og.HAlign, c.OptionsImage.VAlign = og.VAlign, c.OptionsImage.Hint = og.Hint;
-  }
+  const TContenuCellule c = LireContenuCellule(*contenu, *p, colonne, rang, afficher, o);
   if (!o.FBoutonsCellule.empty()) {
     p->FillStdCell(r, etat);
     DisposerBoutons(o.FBoutonsCellule, r, dckInnerCells);

@@ -83,6 +83,8 @@ class TInfoColonneListeSelec : public TInfoColonne {
   // Lays the cell buttons out in ARect and narrows it to what is left for the text.
   void DisposerBoutons(const std::vector<TypeBoutonCellule>& ABoutons, TRect& ARect, TypeDrawCtrlKind AGenre);
   // The painter shared by data cells and bottom rows.
+  TContenuCellule LireContenuCellule(TContenuSelec& AContenu, TPeintreCellules& APeintre, int32_t AColonne, int32_t ARang,
+                                     bool AAfficher, const TypeOptionsAffichageCellule& AOptions);
   void PeindreCellule(TPeintreCellules& APeintre, const TRect& ARect, TListOruDrawState AState,
                       const TypeOptionsAffichageCellule& AOptions, const TContenuCellule& ACellule);
 

@@ -144,16 +144,7 @@ class TFenetreGtk : public TFenetreSysteme {
   void SetForme(std::vector<TRect> AForme) override {
     TFenetreSysteme::SetForme(std::move(AForme));
     // The X shape extension: shown and hit only inside the region (NULL: the whole window).
-    const int e = Echelle();
-    cairo_region_t* region = nullptr;
-    if (!FForme.empty()) {
-      region = cairo_region_create();
-      for (const TRect& r : FForme) {
-        const cairo_rectangle_int_t c{r.Left / e, r.Top / e, VersLogique(r.Right, e) - r.Left / e,
-                                      VersLogique(r.Bottom, e) - r.Top / e};
-        cairo_region_union_rectangle(region, &c);
-      }
-    }
+    cairo_region_t* region = FForme.empty() ? nullptr : RegionForme();
     gtk_widget_shape_combine_region(FWidget, region);
     if (region) cairo_region_destroy(region);
     AppliquerFormeSouris();
@@ -162,19 +153,19 @@ class TFenetreGtk : public TFenetreSysteme {
     TFenetreSysteme::SetTransparentSouris(A);
     AppliquerFormeSouris();
   }
+  // The window's shape in GTK's logical pixels (a new region the caller destroys).
+  cairo_region_t* RegionForme() const {
+    const int e = Echelle();
+    cairo_region_t* region = cairo_region_create();
+    for (const TRect& r : FForme) {
+      const cairo_rectangle_int_t c{r.Left / e, r.Top / e, VersLogique(r.Right, e) - r.Left / e, VersLogique(r.Bottom, e) - r.Top / e};
+      cairo_region_union_rectangle(region, &c);
+    }
+    return region;
+  }
   // Where the window takes the pointer: nowhere when it lets it through, else within its shape.
   void AppliquerFormeSouris() {
-    const int e = Echelle();
-    cairo_region_t* region = nullptr;
-    if (FTransparentSouris || !FForme.empty()) {
-      region = cairo_region_create();
-      if (!FTransparentSouris)
-        for (const TRect& r : FForme) {
-          const cairo_rectangle_int_t c{r.Left / e, r.Top / e, VersLogique(r.Right, e) - r.Left / e,
-                                        VersLogique(r.Bottom, e) - r.Top / e};
-          cairo_region_union_rectangle(region, &c);
-        }
-    }
+    cairo_region_t* region = FTransparentSouris ? cairo_region_create() : FForme.empty() ? nullptr : RegionForme();
     gtk_widget_input_shape_combine_region(FWidget, region);
     if (region) cairo_region_destroy(region);
   }
