@@ -31,6 +31,7 @@
 #include "forms/VrPanelTitre.h"
 #include "forms/VrRadioCheck.h"
 #include "forms/VrSkinPanel.h"
+#include "graphics/VrDPI.h"
 #include "graphics/VrDrawFunctions.h"
 #include "html/VrHTMLUtils.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -43,6 +44,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollBox.h"
+#include "platform/ui/ToolBar.h"
 #include "platform/ws/DialogueFichiers.h"
 #include "shell/ApplicationTremalinVcl.h"
 
@@ -74,6 +76,8 @@ RESOURCESTRING(EspionF11_RS_Mode2, "Zone cliente et non cliente du Ctrl");
 RESOURCESTRING(EspionF11_RS_Mode3, "Voir tous les ctrl identiques de la fiche/frame/scrollbox");
 RESOURCESTRING(EspionF11_RS_Mode4, "Voir tous les ctrl identiques de la treeview");
 RESOURCESTRING(EspionF11_RS_Mode5, "Sans surimpression");
+RESOURCESTRING(EspionF11_RS_ProprieteAbsente, "Propriété absente de la bibliothèque de classes pour ce contrôle");
+RESOURCESTRING(EspionF11_RS_AutosizeWinControl, "Autosize non recommandé sur un TWinControl");
 RESOURCESTRING(EspionF11_RS_PasDeCommentaires, "// Pas de commentaires");
 
 namespace {
@@ -213,12 +217,52 @@ TControl* ControleSousPoint(TPoint AEcran) {
   return c ? c : forme;
 }
 
+namespace {
+
+// The scroll bars shown by a scrolling container, or asked of a skinned list; false for the others.
+bool LireDefilement(TControl* AControle, bool& AHorizontale, bool& AVerticale) {
+  if (auto* d = dynamic_cast<IControleDefilant*>(AControle)) {
+    AHorizontale = d->Defilement().HorzScrollBar.IsScrollBarVisible();
+    AVerticale = d->Defilement().VertScrollBar.IsScrollBarVisible();
+    return true;
+  }
+  if (auto* l = dynamic_cast<TVrSkinListe*>(AControle)) {
+    const TScrollStyle s = l->ScrollBars();
+    AHorizontale = s == TScrollStyle::ssHorizontal || s == TScrollStyle::ssBoth;
+    AVerticale = s == TScrollStyle::ssVertical || s == TScrollStyle::ssBoth;
+    return true;
+  }
+  return false;
+}
+
+// AutoSize where the class has it: buttons, flat image buttons, check boxes and radio buttons,
+// tool bars. Labels and images have none here.
+bool LireAutoSize(TControl* AControle, bool& AValeur) {
+  if (auto* b = dynamic_cast<TVrButton*>(AControle)) return AValeur = b->AutoSize(), true;
+  if (auto* f = dynamic_cast<TVrFlatBoutonImage*>(AControle)) return AValeur = f->Autosize(), true;
+  if (auto* c = dynamic_cast<TVrCheckBox*>(AControle)) return AValeur = c->AutoSize(), true;
+  if (auto* t = dynamic_cast<TToolBar*>(AControle)) return AValeur = t->AutoSize(), true;
+  return false;
+}
+
+bool EcrireAutoSize(TControl* AControle, bool AValeur) {
+  if (auto* b = dynamic_cast<TVrButton*>(AControle)) return b->SetAutoSize(AValeur), true;
+  if (auto* f = dynamic_cast<TVrFlatBoutonImage*>(AControle)) return f->SetAutosize(AValeur), true;
+  if (auto* c = dynamic_cast<TVrCheckBox*>(AControle)) return c->SetAutoSize(AValeur), true;
+  if (auto* t = dynamic_cast<TToolBar*>(AControle)) return t->SetAutoSize(AValeur), true;
+  return false;
+}
+
+}  // namespace
+
 std::vector<TypeLigneRapportEspion> RapportControle(TControl* AControle) {
   std::vector<TypeLigneRapportEspion> r;
   auto prop = [&r](const std::string& ANom, const std::string& AValeur) {
     if (!AValeur.empty()) r.push_back({LigneProp(ANom, AValeur), false});
   };
   auto alerte = [&r](const std::string& ATexte) { r.push_back({ATexte, true}); };
+  // The only windowed control of the library with AutoSize that is not a button or a box.
+  if (auto* t = dynamic_cast<TToolBar*>(AControle); t && t->AutoSize()) alerte(LoadResString(EspionF11_RS_AutosizeWinControl));
   TFont& f = AControle->Font();
   prop("Font", Format("%0:s (%1:d) %2:dpx, %3:s", {f.Name, f.Size(), f.Height, HexaCouleur(f.Color)}));
   if (!AControle->Hint.empty()) {
@@ -660,11 +704,40 @@ void TFicheEspionStructureF11::CreerComposants() {
     e->SetMaxValue(AMax);
     return e;
   };
-  EdFontSize = numerique("FontSize", 8, 36, 5, 72);
-  EdLeft = numerique("Left", 8, 76, -10000, 10000);
-  EdTop = numerique("Top", 200, 76, -10000, 10000);
-  EdWidth = numerique("Width", 8, 106, 0, 10000);
-  EdHeight = numerique("Height", 200, 106, 0, 10000);
+  auto cocheNommee = [&](const char* ANom, const char* ACaption, int AX, int AY, int AW) {
+    auto* c = coche(ACaption, AX, AY);
+    c->Name = ANom;
+    c->SetWidth(AW);
+    return c;
+  };
+  CBVScroll = cocheNommee("CBVScroll", "VScroll", 8, 30, 90);
+  CBHScroll = cocheNommee("CBHScroll", "HScroll", 100, 30, 90);
+  CBAutosize = cocheNommee("CBAutosize", "Autosize", 192, 30, 90);
+  CBDoubleBuffered = cocheNommee("CBDoubleBuffered", "DoubleBuffered", 284, 30, 120);
+  CBVScroll->OnClick = [this](TControl*) { ChangerDefilement(); };
+  CBHScroll->OnClick = [this](TControl*) { ChangerDefilement(); };
+  CBAutosize->OnClick = [this](TControl*) {
+    const bool b = CBAutosize->Checked();
+    Appliquer([b](TControl* C) { (void)EcrireAutoSize(C, b); });
+  };
+  LblStyleElements = new TVrLabel(this);
+  LblStyleElements->Name = "LblStyleElements";
+  LblStyleElements->SetParent(droite);
+  LblStyleElements->SetCaption("StyleElements");
+  LblStyleElements->SetBounds(8, 57, 90, 18);
+  CBseBorder = cocheNommee("CBseBorder", "seBorder", 100, 54, 90);
+  CBseClient = cocheNommee("CBseClient", "seClient", 192, 54, 90);
+  CBseFont = cocheNommee("CBseFont", "seFont", 284, 54, 90);
+  for (TVrCheckBox* c : {CBDoubleBuffered, CBseBorder, CBseClient, CBseFont}) {
+    c->SetEnabled(false);
+    c->Hint = LoadResString(EspionF11_RS_ProprieteAbsente);
+    c->ShowHint = true;
+  }
+  EdFontSize = numerique("FontSize", 8, 80, 5, 72);
+  EdLeft = numerique("Left", 8, 110, -10000, 10000);
+  EdTop = numerique("Top", 200, 110, -10000, 10000);
+  EdWidth = numerique("Width", 8, 140, 0, 10000);
+  EdHeight = numerique("Height", 200, 140, 0, 10000);
   EdFontSize->Name = "EdFontSize";
   EdLeft->Name = "EdLeft";
   EdTop->Name = "EdTop";
@@ -683,11 +756,11 @@ void TFicheEspionStructureF11::CreerComposants() {
   auto* titreModes = new TVrLabel(this);
   titreModes->SetParent(droite);
   titreModes->SetCaption(LoadResString(EspionF11_RS_TitreSurimpression));
-  titreModes->SetBounds(8, 146, 390, 18);
+  titreModes->SetBounds(8, 176, 390, 18);
   CBCtrlInfos = new TVrComboBox(this);
   CBCtrlInfos->Name = "CBCtrlInfos";
   CBCtrlInfos->SetParent(droite);
-  CBCtrlInfos->SetBounds(8, 166, 390, 24);
+  CBCtrlInfos->SetBounds(8, 196, 390, 24);
   CBCtrlInfos->SetItems({LoadResString(EspionF11_RS_Mode0), LoadResString(EspionF11_RS_Mode1), LoadResString(EspionF11_RS_Mode2),
                          LoadResString(EspionF11_RS_Mode3), LoadResString(EspionF11_RS_Mode4), LoadResString(EspionF11_RS_Mode5)});
   CBCtrlInfos->SetItemIndex(std::min<int>(FParametres.ModeSurimpression, 5));
@@ -760,6 +833,24 @@ void TFicheEspionStructureF11::ChangerBornes() {
   const int dl = l - courant->Left(), dt = t - courant->Top(), dw = w - courant->Width(), dh = h - courant->Height();
   Appliquer([&](TControl* C) {
     C->SetBounds(dl ? l : C->Left(), dt ? t : C->Top(), dw ? w : C->Width(), dh ? h : C->Height());
+  });
+}
+
+void TFicheEspionStructureF11::ChangerDefilement() {
+  const bool h = CBHScroll->Checked(), v = CBVScroll->Checked();
+  const int ppp = PixelsPerInch;
+  Appliquer([h, v, ppp](TControl* C) {
+    if (auto* d = dynamic_cast<IControleDefilant*>(C)) {
+      TControlScrollBar& barreH = d->Defilement().HorzScrollBar;
+      TControlScrollBar& barreV = d->Defilement().VertScrollBar;
+      const TRect r = C->ClientRect();
+      barreH.SetRange(h ? r.Right - r.Left + MulDiv96(2, ppp) : 0);
+      barreH.SetVisible(h);
+      barreV.SetRange(v ? r.Bottom - r.Top + MulDiv96(20, ppp) : 0);
+      barreV.SetVisible(v);
+    } else if (auto* l = dynamic_cast<TVrSkinListe*>(C)) {
+      l->SetScrollBars(h && v ? TScrollStyle::ssBoth : h ? TScrollStyle::ssHorizontal : v ? TScrollStyle::ssVertical : TScrollStyle::ssNone);
+    }
   });
 }
 
@@ -930,6 +1021,18 @@ void TFicheEspionStructureF11::Rafraichir() {
   CBVisible->SetCocheSansEvenement(c->Visible());
   CBShowHint->SetCocheSansEvenement(c->ShowHint);
   EdFontSize->SetValueSansNotification(c->Font().Size());
+  bool h = false, v = false;
+  const bool defilant = LireDefilement(c, h, v);
+  CBHScroll->SetEnabled(defilant);
+  CBVScroll->SetEnabled(defilant);
+  CBHScroll->SetCocheSansEvenement(defilant && h);
+  CBVScroll->SetCocheSansEvenement(defilant && v);
+  bool autoSize = false;
+  const bool aAutoSize = LireAutoSize(c, autoSize);
+  CBAutosize->SetEnabled(aAutoSize);
+  CBAutosize->SetCocheSansEvenement(aAutoSize && autoSize);
+  CBAutosize->Hint = aAutoSize ? std::string() : LoadResString(EspionF11_RS_ProprieteAbsente);
+  CBAutosize->ShowHint = !aAutoSize;
   EdLeft->SetValueSansNotification(c->Left());
   EdTop->SetValueSansNotification(c->Top());
   EdWidth->SetValueSansNotification(c->Width());

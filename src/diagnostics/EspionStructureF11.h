@@ -208,6 +208,17 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   TVrCheckBox* CBEnabled = nullptr;
   TVrCheckBox* CBVisible = nullptr;
   TVrCheckBox* CBShowHint = nullptr;
+  // Scroll bars of a scrolling container or a skinned list; AutoSize of the classes that have it.
+  TVrCheckBox* CBVScroll = nullptr;
+  TVrCheckBox* CBHScroll = nullptr;
+  TVrCheckBox* CBAutosize = nullptr;
+  // The class library has no DoubleBuffered nor StyleElements on its controls: these boxes stay
+  // disabled and their hint says so.
+  TVrCheckBox* CBDoubleBuffered = nullptr;
+  TVrLabel* LblStyleElements = nullptr;
+  TVrCheckBox* CBseBorder = nullptr;
+  TVrCheckBox* CBseClient = nullptr;
+  TVrCheckBox* CBseFont = nullptr;
   TVrComboBox* CBCtrlInfos = nullptr;  // the overlay mode
   TVrEdit* EdUnit = nullptr;
   TVrEdit* EdClassUnit = nullptr;
@@ -248,6 +259,8 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   void RafraichirVueDebug(TControl* AControle);
   // Applies AChangement to every selected control, then refreshes.
   void Appliquer(const std::function<void(TControl*)>& AChangement);
+  // The two scroll boxes given to every selected scrolling container or skinned list.
+  void ChangerDefilement();
   void ChangerBornes();
   void CreerBoutonsArbre();
   void CreerMenuArbre();
