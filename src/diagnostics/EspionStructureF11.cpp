@@ -844,6 +844,8 @@ void TFicheEspionStructureF11::ChangerDefilement() {
       TControlScrollBar& barreH = d->Defilement().HorzScrollBar;
       TControlScrollBar& barreV = d->Defilement().VertScrollBar;
       const TRect r = C->ClientRect();
+      // Ranges set by hand: the children no longer give them.
+      d->Defilement().AutoScroll = false;
       barreH.SetRange(h ? r.Right - r.Left + MulDiv96(2, ppp) : 0);
       barreH.SetVisible(h);
       barreV.SetRange(v ? r.Bottom - r.Top + MulDiv96(20, ppp) : 0);
@@ -1027,6 +1029,10 @@ void TFicheEspionStructureF11::Rafraichir() {
   CBVScroll->SetEnabled(defilant);
   CBHScroll->SetCocheSansEvenement(defilant && h);
   CBVScroll->SetCocheSansEvenement(defilant && v);
+  for (TVrCheckBox* b : {CBHScroll, CBVScroll}) {
+    b->Hint = defilant ? std::string() : LoadResString(EspionF11_RS_ProprieteAbsente);
+    b->ShowHint = !defilant;
+  }
   bool autoSize = false;
   const bool aAutoSize = LireAutoSize(c, autoSize);
   CBAutosize->SetEnabled(aAutoSize);

@@ -31,7 +31,10 @@
 #include "forms/VrPopupMenu.h"
 #include "graphics/VrDrawFunctions.h"
 #include "list/AscenseursListe.h"
+#include "list/VrSkinListe.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ScrollBox.h"
+#include "platform/ui/ToolBar.h"
 #include "platform/ws/DialogueFichiers.h"
 #include "shell/MessagesEnregistres.h"
 
@@ -39,6 +42,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 using namespace testsolvard;
@@ -677,6 +681,87 @@ INSTANTIATE_TEST_SUITE_P(
                       CasLigneInfo{"TableauTelQuel", "<TABLE border=1><tr><td>1</td></tr></TABLE>",
                                    "<TABLE border=1><tr><td>1</td></tr></TABLE>"},
                       CasLigneInfo{"ContenuMarqueHtmlSansSonMarqueur", MarquerContenuHtml("<i>penché</i>", 300), "<i>penché</i>"}),
+    NomDuCas{});
+
+// The boxes of the options panel: each shows the selected controls' state and changes it on both
+// selected controls at once; where the library's class has no such property the box stays
+// disabled and says so in its hint.
+struct CasOptionEspion {
+  const char* Nom;
+  std::function<TControl*(TComponent* AOwner)> Creer;
+  TVrCheckBox* TFicheEspionStructureF11::*Case;
+  std::function<bool(TControl*)> Lire;  // null: the box is not available for this control
+  bool AlerteAutosize = false;           // the report warns of AutoSize on a windowed control
+};
+
+class OptionsEspionF11Test : public EspionStructureF11Test, public ::testing::WithParamInterface<CasOptionEspion> {};
+
+TEST_P(OptionsEspionF11Test, MontreLEtatEtLeChangeSurLesDeuxControles) {
+  const CasOptionEspion& cas = GetParam();
+  TControl* c[2];
+  for (int i = 0; i < 2; ++i) {
+    c[i] = cas.Creer(Principale);
+    c[i]->Name = "Opt" + std::to_string(i);
+    c[i]->SetParent(Principale);
+    c[i]->SetBounds(230 + 90 * i, 140, 80, 60);
+  }
+  E.Pilote.JusquAuRepos();
+  Ouvrir(c[0]);
+  Espion->SelectionnerControles({c[0], c[1]});
+  E.Pilote.JusquAuRepos();
+  TVrCheckBox* boite = Espion->*cas.Case;
+  EXPECT_EQ(Espion->DernierRapport().find("Autosize non recommandé sur un TWinControl") != std::string::npos, cas.AlerteAutosize)
+      << Espion->DernierRapport();
+  if (!cas.Lire) {
+    EXPECT_FALSE(boite->Enabled());
+    EXPECT_FALSE(boite->Checked());
+    EXPECT_EQ(boite->Hint, "Propriété absente de la bibliothèque de classes pour ce contrôle");
+    return;
+  }
+  ASSERT_TRUE(boite->Enabled());
+  const bool avant = cas.Lire(c[1]);
+  EXPECT_EQ(boite->Checked(), avant);
+  CliquerCase(boite);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(cas.Lire(c[0]), !avant);
+  EXPECT_EQ(cas.Lire(c[1]), !avant);
+  EXPECT_EQ(boite->Checked(), !avant) << "the refresh reads the new state back";
+}
+
+template <typename T>
+static TControl* CreerControle(TComponent* AOwner) {
+  return new T(AOwner);
+}
+static bool BarreHVisible(TControl* C) { return static_cast<TScrollBox*>(C)->HorzScrollBar().IsScrollBarVisible(); }
+static bool BarreVVisible(TControl* C) { return static_cast<TScrollBox*>(C)->VertScrollBar().IsScrollBarVisible(); }
+static bool ListeH(TControl* C) {
+  const TScrollStyle s = static_cast<TVrSkinListe*>(C)->ScrollBars();
+  return s == TScrollStyle::ssHorizontal || s == TScrollStyle::ssBoth;
+}
+static bool ListeV(TControl* C) {
+  const TScrollStyle s = static_cast<TVrSkinListe*>(C)->ScrollBars();
+  return s == TScrollStyle::ssVertical || s == TScrollStyle::ssBoth;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, OptionsEspionF11Test,
+    ::testing::Values(
+        CasOptionEspion{"VScrollDUnConteneurDefilant", CreerControle<TScrollBox>, &TFicheEspionStructureF11::CBVScroll, BarreVVisible},
+        CasOptionEspion{"HScrollDUnConteneurDefilant", CreerControle<TScrollBox>, &TFicheEspionStructureF11::CBHScroll, BarreHVisible},
+        CasOptionEspion{"VScrollDUneListe", CreerControle<TVrSkinListe>, &TFicheEspionStructureF11::CBVScroll, ListeV},
+        CasOptionEspion{"HScrollDUneListe", CreerControle<TVrSkinListe>, &TFicheEspionStructureF11::CBHScroll, ListeH},
+        CasOptionEspion{"ScrollAbsentDUnBouton", CreerControle<TVrButton>, &TFicheEspionStructureF11::CBVScroll, nullptr},
+        CasOptionEspion{"AutosizeDUnBouton", CreerControle<TVrButton>, &TFicheEspionStructureF11::CBAutosize,
+                        [](TControl* C) { return static_cast<TVrButton*>(C)->AutoSize(); }},
+        CasOptionEspion{"AutosizeDUneCase", CreerControle<TVrCheckBox>, &TFicheEspionStructureF11::CBAutosize,
+                        [](TControl* C) { return static_cast<TVrCheckBox*>(C)->AutoSize(); }},
+        CasOptionEspion{"AutosizeDUneBarreOutilsAvertit", CreerControle<TToolBar>, &TFicheEspionStructureF11::CBAutosize,
+                        [](TControl* C) { return static_cast<TToolBar*>(C)->AutoSize(); }, true},
+        CasOptionEspion{"AutosizeAbsentDUnLibelle", CreerControle<TVrLabel>, &TFicheEspionStructureF11::CBAutosize, nullptr},
+        CasOptionEspion{"DoubleBufferedAbsent", CreerControle<TVrSkinPanel>, &TFicheEspionStructureF11::CBDoubleBuffered, nullptr},
+        CasOptionEspion{"SeBorderAbsent", CreerControle<TVrSkinPanel>, &TFicheEspionStructureF11::CBseBorder, nullptr},
+        CasOptionEspion{"SeClientAbsent", CreerControle<TVrSkinPanel>, &TFicheEspionStructureF11::CBseClient, nullptr},
+        CasOptionEspion{"SeFontAbsent", CreerControle<TVrSkinPanel>, &TFicheEspionStructureF11::CBseFont, nullptr}),
     NomDuCas{});
 
 // The spy's window over the test form in both themes.
