@@ -3,6 +3,7 @@
 #include "core/VrTickCount.h"
 #include "ipc/ContexteSerialisation.h"
 #include "ipc/FabriqueProgression.h"
+#include "ipc/VisiteursChamps.h"
 
 VR_DECLARER_SERIALISABLE(TSerialisateurParametreCallback);
 VR_DECLARER_SERIALISABLE(TSerialisateurFabriqueProgression);
@@ -162,16 +163,22 @@ void TSerialisateurParametreTickCountRel::LireValeur(TConteneurParametre* C, IFo
   *static_cast<int64_t*>(C->FAdresseValeur) = v;
 }
 
+template <class TVisiteur>
+void TSerialisateurParametreTickCountRel::VisiterChamps(const TVisiteur& AVisiteur) {
+  uint8_t genre = static_cast<uint8_t>(FGenre);
+  AVisiteur.Octet(genre);
+  if constexpr (TVisiteur::Lecture) FGenre = static_cast<TypeGenreConversionTickCountRel>(genre);
+  AVisiteur.Entier64(FPrecision);
+}
+
 void TSerialisateurParametreTickCountRel::Serialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TSerialisateurParametreRaw::Serialiser(F, AFormat);
-  F->EcrireUInt8(static_cast<uint8_t>(FGenre));
-  F->EcrireInt64(FPrecision);
+  VisiterChamps(TEcrivainChamps{F, AFormat});
 }
 
 void TSerialisateurParametreTickCountRel::Deserialiser(IFormatter* F, TypeClasseFormatSerialisation AFormat) {
   TSerialisateurParametreRaw::Deserialiser(F, AFormat);
-  FGenre = static_cast<TypeGenreConversionTickCountRel>(F->LireUInt8());
-  FPrecision = F->LireInt64();
+  VisiterChamps(TLecteurChamps{F, AFormat});
 }
 
 void TSerialisateurParametreTickCountRel::SerialiserPourTrace(IFormatter* F, TypeClasseFormatSerialisation AFormat) {

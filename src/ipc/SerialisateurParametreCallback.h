@@ -105,6 +105,9 @@ class TSerialisateurParametreTickCountRel : public TSerialisateurParametreRaw {
   void SerialiserPourTrace(IFormatter* F, TypeClasseFormatSerialisation AFormat) override;
 
  private:
+  // The fields that Serialiser writes and Deserialiser reads, in their order, named once.
+  template <class TVisiteur>
+  void VisiterChamps(const TVisiteur& AVisiteur);
   TypeGenreConversionTickCountRel FGenre = gctTickCountAbsolu;
   int64_t FPrecision = 0;
 };

@@ -18,6 +18,7 @@ struct TEcrivainChamps {
   void Chaine(const std::string& A) const { F->EcrireChaine(A); }
   void Entier(int32_t A) const { F->EcrireEntier(A); }
   void Cardinal(uint32_t A) const { F->EcrireEntier(static_cast<int32_t>(A)); }
+  void Entier64(int64_t A) const { F->EcrireInt64(A); }
   void Octet(uint8_t A) const { F->EcrireUInt8(A); }
   void Booleen(bool A) const { F->EcrireBooleen(A); }
   void Guid(const TGUID& A) const { F->EcrireGuid(A); }
@@ -47,6 +48,7 @@ struct TLecteurChamps {
   void Chaine(std::string& A) const { A = F->LireChaine(); }
   void Entier(int32_t& A) const { A = F->LireEntier(); }
   void Cardinal(uint32_t& A) const { A = static_cast<uint32_t>(F->LireEntier()); }
+  void Entier64(int64_t& A) const { A = F->LireInt64(); }
   void Octet(uint8_t& A) const { A = F->LireUInt8(); }
   void Booleen(bool& A) const { A = F->LireBooleen(); }
   void Guid(TGUID& A) const { A = F->LireGuid(); }

@@ -4,6 +4,7 @@
 
 #include "ipc/BinaryFormatter.h"
 #include "ipc/Erreur.h"
+#include "ipc/SerialisateurParametreCallback.h"
 #include "VerificationsTest.h"
 
 namespace {
@@ -201,3 +202,23 @@ TEST(SerialisateursParametres, ObjetLuAuLieuDUnSerialisateurRefuse) {
 }
 
 }  // namespace
+
+// A relative tick count's description: after the raw fields, its kind as one byte and its precision
+// as a little-endian 64-bit integer; read back into a fresh one, it writes the same bytes again.
+TEST(SerialisateursParametres, DescriptionDUnTickCountRelatifRelue) {
+  IPtr<TSerialisateurParametreTickCountRel> s(Creer<TSerialisateurParametreTickCountRel>(gctRelatifAMaintenant, int64_t{0x0102030405060708}));
+  TEcriture e;
+  s->Serialiser(&e.F, TFSTout::Format());
+  const std::vector<uint8_t> octets = e.Octets();
+  ASSERT_GE(octets.size(), 9u);
+  EXPECT_EQ(std::vector<uint8_t>(octets.end() - 9, octets.end()),
+            (std::vector<uint8_t>{1, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01}));
+  TMemoryStream flux(octets);
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  IPtr<TSerialisateurParametreTickCountRel> relu(Creer<TSerialisateurParametreTickCountRel>());
+  relu->Deserialiser(&l, TFSTout::Format());
+  EXPECT_EQ(flux.Position(), flux.Size());
+  TEcriture e2;
+  relu->Serialiser(&e2.F, TFSTout::Format());
+  EXPECT_EQ(e2.Octets(), octets);
+}
