@@ -29,10 +29,7 @@ std::string NomFonction(TFuncType AType) {
 }
 
 TFormFonctionsStats::TFormFonctionsStats(TComponent* AOwner, IInterface* ASource)
-    : TVrSkinPanel(AOwner), TObjetInterfacable(false), FSource(ASource) {
-  SetBounds(0, 0, 929, 512);
-  (void)Supports<IDataAccess>(ASource, FAcces);
-  (void)Supports<IDataSourceListe>(ASource, FSourceListe);
+    : TOngletStatistiques(AOwner, ASource, 929, 512) {
   FPanelTitre = new TVrPanelTitre(this);
   FPanelTitre->SetParent(this);
   FPanelTitre->SetAlign(TAlign::alTop);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "charts/I_GenerationStatistiquesListe.h"
+#include "charts/OngletStatistiques.h"
 #include "charts/VrGrilleTextes.h"
 #include "core/ObjetInterfacable.h"
 #include "forms/VrPanelTitre.h"
@@ -55,7 +56,7 @@ struct TNiveauStat {
 // The name of a function row.
 [[nodiscard]] std::string NomFonction(TFuncType AType);
 
-class TFormFonctionsStats : public TVrSkinPanel, public TObjetInterfacable, public IFicheStats {
+class TFormFonctionsStats : public TOngletStatistiques {
  public:
   TFormFonctionsStats(TComponent* AOwner, IInterface* ASource);
   ~TFormFonctionsStats() override;
@@ -83,9 +84,6 @@ class TFormFonctionsStats : public TVrSkinPanel, public TObjetInterfacable, publ
   void RemplirGrille();
   void ListeFuncSurSelection();
 
-  IPtr<IInterface> FSource;
-  IPtr<IDataAccess> FAcces;
-  IPtr<IDataSourceListe> FSourceListe;
   TVrPanelTitre* FPanelTitre = nullptr;
   TVrCheckBox* FCBSepLvl = nullptr;
   TVrGrilleTextes* FListeFunc = nullptr;

@@ -59,10 +59,7 @@ double ValeurStat(const TypeInfosCell& C) {
 }  // namespace
 
 TFormGenerationGraphiquePointHisto::TFormGenerationGraphiquePointHisto(TComponent* AOwner, IInterface* ASource)
-    : TVrSkinPanel(AOwner), TObjetInterfacable(false), FSource(ASource) {
-  SetBounds(0, 0, 780, 485);
-  (void)Supports<IDataAccess>(ASource, FAcces);
-  (void)Supports<IDataSourceListe>(ASource, FSourceListe);
+    : TOngletStatistiques(AOwner, ASource, 780, 485) {
   FPanelTitre = new TVrPanelTitre(this);
   FPanelTitre->SetParent(this);
   FPanelTitre->SetAlign(TAlign::alTop);

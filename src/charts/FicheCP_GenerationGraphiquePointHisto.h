@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "charts/I_GenerationStatistiquesListe.h"
+#include "charts/OngletStatistiques.h"
 #include "charts/VrGraphiques.h"
 #include "core/ObjetInterfacable.h"
 #include "forms/VrComboBox.h"
@@ -44,7 +45,7 @@ struct TPointsConfondus {
 };
 [[nodiscard]] std::vector<TPointsConfondus> GrouperPointsConfondus(std::vector<TRect> ARects);
 
-class TFormGenerationGraphiquePointHisto : public TVrSkinPanel, public TObjetInterfacable, public IFicheStats {
+class TFormGenerationGraphiquePointHisto : public TOngletStatistiques {
  public:
   TFormGenerationGraphiquePointHisto(TComponent* AOwner, IInterface* ASource);
 
@@ -71,9 +72,6 @@ class TFormGenerationGraphiquePointHisto : public TVrSkinPanel, public TObjetInt
   void CalculerDeuxColonnes(const std::vector<TypeInfosCell>& AOrd, const std::vector<TypeInfosCell>& AAbs,
                             const std::string& ATitreOrd, const std::string& ATitreAbs);
 
-  IPtr<IInterface> FSource;
-  IPtr<IDataAccess> FAcces;
-  IPtr<IDataSourceListe> FSourceListe;
   std::vector<TAbstractInfoColonne*> FColonnes;
   TAbstractInfoColonne* FColonneOrd = nullptr;
   TAbstractInfoColonne* FColonneAbs = nullptr;

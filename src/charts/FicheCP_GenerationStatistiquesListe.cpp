@@ -24,10 +24,7 @@ std::string TitreColonneStat(const TAbstractInfoColonne& AColonne, size_t APosit
 }
 
 TFormGenerationStatistiquesListe::TFormGenerationStatistiquesListe(TComponent* AOwner, IInterface* ASource)
-    : TVrSkinPanel(AOwner), TObjetInterfacable(false), FSource(ASource) {
-  SetBounds(0, 0, 780, 485);
-  (void)Supports<IDataAccess>(ASource, FAcces);
-  (void)Supports<IDataSourceListe>(ASource, FSourceListe);
+    : TOngletStatistiques(AOwner, ASource, 780, 485) {
 
   FPanelRight = new TVrSkinPanel(this);
   FPanelRight->SetParent(this);

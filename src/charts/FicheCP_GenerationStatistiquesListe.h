@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "charts/I_GenerationStatistiquesListe.h"
+#include "charts/OngletStatistiques.h"
 #include "charts/VrGrilleTextes.h"
 #include "charts/VrPieGraph.h"
 #include "core/ObjetInterfacable.h"
@@ -37,7 +38,7 @@ RESOURCESTRING(FicheCP_GenerationStatistiquesListe_RS_Occurence, "Occurence");
 // The title a column shows in the choosers (its position + 1 when it has none).
 [[nodiscard]] std::string TitreColonneStat(const TAbstractInfoColonne& AColonne, size_t APosition);
 
-class TFormGenerationStatistiquesListe : public TVrSkinPanel, public TObjetInterfacable, public IFicheStats {
+class TFormGenerationStatistiquesListe : public TOngletStatistiques {
  public:
   TFormGenerationStatistiquesListe(TComponent* AOwner, IInterface* ASource);
   ~TFormGenerationStatistiquesListe() override;
@@ -72,9 +73,6 @@ class TFormGenerationStatistiquesListe : public TVrSkinPanel, public TObjetInter
   void RemplirCamembert();
   void MarquerColonnes();
 
-  IPtr<IInterface> FSource;
-  IPtr<IDataAccess> FAcces;
-  IPtr<IDataSourceListe> FSourceListe;
   std::vector<TAbstractInfoColonne*> FColonnes;
   TAbstractInfoColonne* FColonneValeurs = nullptr;
   TAbstractInfoColonne* FColonneLibelles = nullptr;
