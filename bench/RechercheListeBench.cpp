@@ -61,18 +61,19 @@ void BM_RechercheIntelligenteParFrappe(benchmark::State& AEtat) {
   InstallerServicesFormes();
   auto petite = std::make_unique<TListeRecherche>(ecran, 10000);
   auto grande = std::make_unique<TListeRecherche>(ecran, 100000);
-  // Alternate texts, so that every keystroke runs a whole search. Selective (argument 0): a
-  // client's name, a handful of rows. Broad (argument 1): "ville 1" and "ville 2", whose words are
-  // found in most rows (every number holding the digit), the worst case of the drop-down.
-  const char* selectifs[] = {"client 4242", "client 4343"};
-  const char* larges[] = {"ville 1", "ville 2"};
-  const char* const* textes = AEtat.range(0) == 0 ? selectifs : larges;
+  // A new text at each keystroke, none extending the one before, so that every keystroke runs a
+  // whole search and paints rows it did not paint just before. Selective (argument 0): a client's
+  // name, a handful of rows. Broad (argument 1): "ville 1" to "ville 9", whose words are found in
+  // most rows (every number holding the digit), the worst case of the drop-down.
+  auto texte = [&AEtat](int AI) {
+    return AEtat.range(0) == 0 ? "client " + std::to_string(4242 + 101 * AI) : "ville " + std::to_string(1 + AI % 9);
+  };
   double t4 = 0, t5 = 0;
   int i = 0;
   int visibles = 0;
   for (auto _ : AEtat) {
-    t4 += petite->Frappe(ecran, textes[i % 2]);
-    t5 += grande->Frappe(ecran, textes[i % 2]);
+    t4 += petite->Frappe(ecran, texte(i));
+    t5 += grande->Frappe(ecran, texte(i));
     ++i;
   }
   TTremalinListe& g = grande->Liste->Liste();

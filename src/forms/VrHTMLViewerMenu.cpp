@@ -161,8 +161,12 @@ void TVrCustomHTMLViewer::SauverEtOuvrir() {
   std::tm tm{};
   localtime_r(&t, &tm);
   std::strftime(quand, sizeof quand, "%a %d %b %Hh%M %S", &tm);
-  const std::string nom = "Html " + (ApplicationSiCreee() ? ApplicationSiCreee()->Name : std::string()) + " - " + quand + ".html";
-  const std::filesystem::path chemin = std::filesystem::temp_directory_path() / nom;
+  const std::string nom = "Html " + (ApplicationSiCreee() ? ApplicationSiCreee()->Name : std::string()) + " - " + quand;
+  // Two saves within a second keep two files.
+  std::filesystem::path chemin = std::filesystem::temp_directory_path() / (nom + ".html");
+  std::error_code e;
+  for (int n = 2; std::filesystem::exists(chemin, e) && n < 1000; ++n)
+    chemin = std::filesystem::temp_directory_path() / (nom + " (" + std::to_string(n) + ").html");
   FDocument->SaveToFile(chemin.string());
   FDernierFichier = chemin.string();
   OuvrirDocument(FDernierFichier, "open");

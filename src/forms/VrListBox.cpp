@@ -27,13 +27,30 @@ void TVrListBox::SetItems(const std::vector<std::string>& AItems) { SetItems(std
 
 void TVrListBox::SetItems(std::vector<std::string>&& AItems) {
   FItems = std::move(AItems);
+  FTexteVirtuel = nullptr;
+  FNombreVirtuel = 0;
   FItemIndex = -1;
   FTopIndex = 0;
   Invalidate();
 }
 
+void TVrListBox::SetElementsVirtuels(int ANombre, TTexteElement ATexte) {
+  VR_ASSERT(ANombre >= 0 && ATexte);
+  FItems.clear();
+  FTexteVirtuel = std::move(ATexte);
+  FNombreVirtuel = ANombre;
+  FItemIndex = -1;
+  FTopIndex = 0;
+  Invalidate();
+}
+
+std::string_view TVrListBox::Element(int AIndex) const {
+  VR_ASSERT(AIndex >= 0 && AIndex < NombreElements());
+  return FTexteVirtuel ? FTexteVirtuel(AIndex) : std::string_view(FItems[static_cast<size_t>(AIndex)]);
+}
+
 void TVrListBox::SetItemIndex(int AIndex) {
-  if (AIndex < -1 || AIndex >= static_cast<int>(FItems.size())) AIndex = -1;
+  if (AIndex < -1 || AIndex >= NombreElements()) AIndex = -1;
   if (AIndex == FItemIndex) return;
   FItemIndex = AIndex;
   RendreVisible(AIndex);
@@ -41,7 +58,7 @@ void TVrListBox::SetItemIndex(int AIndex) {
 }
 
 void TVrListBox::SetTopIndex(int AIndex) {
-  const int dernier = std::max(0, static_cast<int>(FItems.size()) - LignesVisibles());
+  const int dernier = std::max(0, NombreElements() - LignesVisibles());
   AIndex = std::clamp(AIndex, 0, dernier);
   if (AIndex == FTopIndex) return;
   FTopIndex = AIndex;
@@ -56,10 +73,10 @@ void TVrListBox::SetItemHeight(int AHauteur) {
 
 int TVrListBox::LignesVisibles() const { return std::max(1, ClientRect().Height() / FItemHeight); }
 
-bool TVrListBox::BarreDefilementVisible() const { return static_cast<int>(FItems.size()) > LignesVisibles(); }
+bool TVrListBox::BarreDefilementVisible() const { return NombreElements() > LignesVisibles(); }
 
 TRect TVrListBox::ItemRect(int AIndex) const {
-  VR_ASSERT(AIndex >= 0 && AIndex < static_cast<int>(FItems.size()));
+  VR_ASSERT(AIndex >= 0 && AIndex < NombreElements());
   const int droite = ClientRect().Right - (BarreDefilementVisible() ? LargeurBarreDefilement() : 0);
   return Rect(0, (AIndex - FTopIndex) * FItemHeight, droite, (AIndex - FTopIndex + 1) * FItemHeight);
 }
@@ -68,7 +85,7 @@ int TVrListBox::ItemAtPos(TPoint P) const {
   if (P.X < 0 || P.Y < 0 || P.Y >= ClientRect().Height()) return -1;
   if (P.X >= ClientRect().Right - (BarreDefilementVisible() ? LargeurBarreDefilement() : 0)) return -1;
   const int n = FTopIndex + P.Y / FItemHeight;
-  return n < static_cast<int>(FItems.size()) ? n : -1;
+  return n < NombreElements() ? n : -1;
 }
 
 void TVrListBox::RendreVisible(int AIndex) {
@@ -84,8 +101,8 @@ void TVrListBox::FocusSiPossible() {
 }
 
 void TVrListBox::DeplacerSelection(bool ABas) {
-  if (FItems.empty()) return;
-  const int n = std::clamp(FItemIndex + (ABas ? 1 : -1), 0, static_cast<int>(FItems.size()) - 1);
+  if (NombreElements() == 0) return;
+  const int n = std::clamp(FItemIndex + (ABas ? 1 : -1), 0, NombreElements() - 1);
   if (n == FItemIndex) return;
   SetItemIndex(n);
   if (OnChange) OnChange(this);
@@ -97,7 +114,7 @@ void TVrListBox::Paint() {
   c.Brush.Color = CouleurFondSaisie(!Enabled());
   c.Brush.Style = TBrushStyle::bsSolid;
   c.FillRect(ClientRect());
-  const int fin = std::min(static_cast<int>(FItems.size()), FTopIndex + LignesVisibles() + 1);
+  const int fin = std::min(NombreElements(), FTopIndex + LignesVisibles() + 1);
   for (int i = FTopIndex; i < fin; ++i) {
     uint32_t etat = i == FItemIndex ? odSelected : 0;
     if (i == FItemIndex && Focused()) etat |= odFocused;
@@ -112,7 +129,7 @@ void TVrListBox::Paint() {
     const TRect barre = Rect(cr.Right - LargeurBarreDefilement(), 0, cr.Right, cr.Bottom);
     c.Brush.Color = CouleurFondFenetre();
     c.FillRect(barre);
-    const int n = static_cast<int>(FItems.size());
+    const int n = NombreElements();
     const int hauteur = std::max(8, barre.Height() * LignesVisibles() / n);
     const int haut = (barre.Height() - hauteur) * FTopIndex / std::max(1, n - LignesVisibles());
     c.Brush.Color = CouleurBordure();
@@ -121,7 +138,7 @@ void TVrListBox::Paint() {
 }
 
 void TVrListBox::DessinerElement(int AIndex, const TRect& ARect, uint32_t AEtat) {
-  VR_ASSERT(AIndex >= 0 && AIndex < static_cast<int>(FItems.size()));
+  VR_ASSERT(AIndex >= 0 && AIndex < NombreElements());
   TCanvas& c = Canvas();
   const bool choisi = (AEtat & odSelected) != 0;
   c.Brush.Style = TBrushStyle::bsSolid;
@@ -131,13 +148,13 @@ void TVrListBox::DessinerElement(int AIndex, const TRect& ARect, uint32_t AEtat)
   // The theme may have changed since the font was set.
   c.Font.Color = choisi ? CouleurTexteSelection() : CouleurTexteParDefaut(Enabled());
   c.Brush.Style = TBrushStyle::bsClear;
-  c.TextOut(ARect.Left + 2, ARect.Top + (ARect.Height() - c.TextHeight("0")) / 2, FItems[AIndex]);
+  c.TextOut(ARect.Left + 2, ARect.Top + (ARect.Height() - c.TextHeight("0")) / 2, Element(AIndex));
 }
 
 bool TVrListBox::ClicBarreDefilement(TPoint P) {
   if (!BarreDefilementVisible() || P.X < ClientRect().Right - LargeurBarreDefilement() || P.X >= ClientRect().Right)
     return false;
-  const int n = static_cast<int>(FItems.size());
+  const int n = NombreElements();
   const int hauteur = ClientRect().Height();
   const int haut = (hauteur - std::max(8, hauteur * LignesVisibles() / n)) * FTopIndex / std::max(1, n - LignesVisibles());
   SetTopIndex(FTopIndex + (P.Y < haut ? -LignesVisibles() : LignesVisibles()));

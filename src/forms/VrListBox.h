@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/VrDrawControls.h"
+#include "platform/rtl/Assertion.h"
 #include "platform/ui/Formes.h"
 
 // Item-drawing states (odSelected, odFocused).
@@ -18,9 +20,22 @@ class TVrListBox : public TCustomControl {
  public:
   explicit TVrListBox(TComponent* AOwner);
 
-  std::vector<std::string>& Items() { return FItems; }
+  // The items the list holds (not in the virtual mode).
+  std::vector<std::string>& Items() {
+    VR_ASSERT(!FTexteVirtuel);
+    return FItems;
+  }
   void SetItems(const std::vector<std::string>& AItems);
   void SetItems(std::vector<std::string>&& AItems);
+  // The virtual mode: ANombre items that the owner keeps, ATexte giving the text of each (the view
+  // it answers must stay valid until the items change). SetItems leaves the mode.
+  using TTexteElement = std::function<std::string_view(int AIndex)>;
+  void SetElementsVirtuels(int ANombre, TTexteElement ATexte);
+  [[nodiscard]] int NombreElements() const {
+    return FTexteVirtuel ? FNombreVirtuel : static_cast<int>(FItems.size());
+  }
+  // AIndex: an item of the list (asserted).
+  [[nodiscard]] std::string_view Element(int AIndex) const;
   int ItemIndex() const { return FItemIndex; }
   void SetItemIndex(int AIndex);
   int TopIndex() const { return FTopIndex; }
@@ -56,6 +71,8 @@ class TVrListBox : public TCustomControl {
  private:
   void RendreVisible(int AIndex);
   std::vector<std::string> FItems;
+  TTexteElement FTexteVirtuel;
+  int FNombreVirtuel = 0;
   int FItemIndex = -1;
   int FTopIndex = 0;
   int FItemHeight = 16;

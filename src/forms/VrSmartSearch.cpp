@@ -48,7 +48,7 @@ bool PeutContenir(const TEmpreinteRecherche& ATexte, const TEmpreinteRecherche& 
   return true;
 }
 
-int ComparerSansCasse(const std::string& A, const std::string& B) {
+int ComparerSansCasse(std::string_view A, std::string_view B) {
   const size_t n = std::min(A.size(), B.size());
   for (size_t i = 0; i < n; ++i) {
     const int a = (A[i] >= 'a' && A[i] <= 'z') ? A[i] - 32 : static_cast<unsigned char>(A[i]);
@@ -71,7 +71,7 @@ class TListeResultats : public TVrListBox {
     }
     const int ligne = static_cast<int>(M.LParam);
     if (ligne == ItemIndex() && ligne != -2) return;
-    if (ligne >= -1 && ligne < static_cast<int>(Items().size())) SetItemIndex(ligne);
+    if (ligne >= -1 && ligne < NombreElements()) SetItemIndex(ligne);
     FForme->FRecherche->Perform(WM_VR_LIGNE_SELECTIONNEE, M.WParam, M.LParam);
   }
 
@@ -194,37 +194,215 @@ std::u16string TexteNormalise(const std::string& ATexte) {
 }
 }  // namespace
 
+namespace {
+// A text of 16-bit units as bytes, when every unit is below 256.
+bool Etroit(std::u16string_view T) {
+  return std::all_of(T.begin(), T.end(), [](char16_t c) { return c < 0x100; });
+}
+std::string VersOctets(std::u16string_view T) {
+  std::string r(T.size(), '\0');
+  for (size_t i = 0; i < T.size(); ++i) r[i] = static_cast<char>(static_cast<unsigned char>(T[i]));
+  return r;
+}
+
+}  // namespace
+
+void TVrListBoxForm::ViderNormalisees() {
+  FNormaliseesValides = false;
+  FCandidats.clear();
+  FCandidatsValides = false;
+  if (FResultats.empty() && FSourceLignes == TSourceLignes::slCopies) return;
+  CopierLignes();
+}
+
+void TVrListBoxForm::CopierLignes() {
+  // The results and the rows view the entries' texts: what the drop-down shows becomes copies.
+  const int n = FListe->NombreElements();
+  std::vector<std::string> textes;
+  std::vector<void*> objets;
+  textes.reserve(static_cast<size_t>(n));
+  objets.reserve(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    textes.emplace_back(FListe->Element(k));
+    objets.push_back(ObjetLigne(k));
+  }
+  const int choisi = FListe->ItemIndex(), haut = FListe->TopIndex();
+  FResultats.clear();
+  FTextesCopies = std::move(textes);
+  FObjetsCopies = std::move(objets);
+  MontrerLignes(TSourceLignes::slCopies, n);
+  FListe->SetItemIndex(choisi);
+  FListe->SetTopIndex(haut);
+}
+
+void TVrListBoxForm::PreparerNormalisees() {
+  if (FNormaliseesValides && FDebuts.size() == FEntrees.size() + 1) return;
+  const size_t n = FEntrees.size();
+  FOrdre.resize(n);
+  for (size_t i = 0; i < n; ++i) FOrdre[i] = static_cast<uint32_t>(i);
+  std::stable_sort(FOrdre.begin(), FOrdre.end(), [this](uint32_t A, uint32_t B) {
+    return ComparerSansCasse(FEntrees[A].Texte, FEntrees[B].Texte) < 0;
+  });
+  FTextes.clear();
+  FDebuts.assign(1, 0);
+  FDebuts.reserve(n + 1);
+  FEmpreintes.clear();
+  FEmpreintes.reserve(n);
+  FOctets.clear();
+  FEtroites.clear();
+  FEtroites.reserve(n);
+  FTextesPlaces.clear();
+  FTextesPlaces.reserve(n);
+  FObjetsPlaces.clear();
+  FObjetsPlaces.reserve(n);
+  for (const uint32_t i : FOrdre) {
+    const std::u16string t = TexteNormalise(FEntrees[i].Texte);
+    FTextes += t;
+    FDebuts.push_back(static_cast<uint32_t>(FTextes.size()));
+    FEmpreintes.push_back(Empreinte(t));
+    FEtroites.push_back(Etroit(t) ? 1 : 0);
+    FOctets += FEtroites.back() ? VersOctets(t) : std::string(t.size(), '\0');
+    FTextesPlaces.push_back(FEntrees[i].Texte);
+    FObjetsPlaces.push_back(FEntrees[i].Objet);
+  }
+  FCandidats.clear();
+  FCandidatsValides = false;
+  FNormaliseesValides = true;
+}
+
+void TVrListBoxForm::ViderLignes() {
+  FListe->SetItems({});
+  FSourceLignes = TSourceLignes::slCopies;
+  FTextesCopies.clear();
+  FObjetsCopies.clear();
+}
+
+void TVrListBoxForm::MontrerLignes(TSourceLignes ASource, int ANombre) {
+  FSourceLignes = ASource;
+  if (ASource != TSourceLignes::slCopies) {
+    FTextesCopies.clear();
+    FObjetsCopies.clear();
+  }
+  FListe->SetElementsVirtuels(ANombre, [this](int ALigne) -> std::string_view {
+    const auto k = static_cast<size_t>(ALigne);
+    switch (FSourceLignes) {
+      case TSourceLignes::slResultats: return FResultats[k].FString;
+      case TSourceLignes::slEntrees: return FEntrees[k].Texte;
+      case TSourceLignes::slCopies: break;
+    }
+    return FTextesCopies[k];
+  });
+}
+
+void* TVrListBoxForm::ObjetLigne(int ALigne) const {
+  if (ALigne < 0 || ALigne >= FListe->NombreElements()) return nullptr;
+  const auto k = static_cast<size_t>(ALigne);
+  switch (FSourceLignes) {
+    case TSourceLignes::slResultats: return FResultats[k].FObject;
+    case TSourceLignes::slEntrees: return FEntrees[k].Objet;
+    case TSourceLignes::slCopies: break;
+  }
+  return k < FObjetsCopies.size() ? FObjetsCopies[k] : nullptr;
+}
+
+namespace {
+// A pattern's place in a text from ADepart, or npos: a text of bytes (all its units below 256) is
+// searched a byte at a time with the C library's memchr.
+size_t Trouver(std::u16string_view L, std::u16string_view M, size_t ADepart) { return L.find(M, ADepart); }
+size_t Trouver(std::string_view L, std::string_view M, size_t ADepart) { return L.find(M, ADepart); }
+
+// The search text, its words and the words joined by one blank, in the units of the texts searched.
+template <class C>
+struct TMotif {
+  std::basic_string<C> Texte, Joint;
+  std::vector<std::basic_string<C>> Mots;
+};
+
+// Where the words of a search go in a normalised entry, apart: each word after the one before it
+// (sdPosDependant: only so), else at its first place that no word took yet. False when a word has
+// no place. ASomme: the sum of the places (from 1); ADesordre: a word had to go before another.
+template <class C>
+bool PlacerMots(std::basic_string_view<C> L, const std::vector<std::basic_string<C>>& AMots, bool APositionDependante,
+                std::vector<uint32_t>& APlaces, int& ASomme, bool& ADesordre) {
+  constexpr size_t npos = std::basic_string_view<C>::npos;
+  ASomme = 0;
+  ADesordre = false;
+  const size_t debut = APlaces.size();
+  size_t precedent = 0, longueurPrecedente = 0;
+  auto libre = [&](size_t q, size_t n) {
+    for (size_t j = debut; j < APlaces.size(); ++j) {
+      const size_t a = APlaces[j], la = AMots[j - debut].size();
+      if (q < a + la && a < q + n) return false;
+    }
+    return true;
+  };
+  for (size_t k = 0; k < AMots.size(); ++k) {
+    const std::basic_string_view<C> w = AMots[k];
+    const size_t depart = k == 0 ? 0 : precedent + longueurPrecedente + 1;
+    size_t p = !ADesordre && depart <= L.size() ? Trouver(L, w, depart) : npos;
+    if (p == npos) {
+      if (k == 0 || APositionDependante) return false;
+      for (size_t q = Trouver(L, w, 0); q != npos; q = Trouver(L, w, q + 1))
+        if (libre(q, w.size())) {
+          p = q;
+          break;
+        }
+      if (p == npos) return false;
+      ADesordre = true;
+    }
+    APlaces.push_back(static_cast<uint32_t>(p));
+    ASomme += static_cast<int>(p + 1);
+    precedent = p;
+    longueurPrecedente = w.size();
+  }
+  return true;
+}
+
+// The order of the matches by descending level, equal levels in the order found (counted when the
+// levels are close).
+void OrdreParNiveau(const std::vector<TVrListBoxForm::TCorrespondance>& ATrouvees, std::vector<uint32_t>& AOrdre,
+                    std::vector<uint32_t>& ADebuts) {
+  using TCorrespondance = TVrListBoxForm::TCorrespondance;
+  AOrdre.resize(ATrouvees.size());
+  if (ATrouvees.empty()) return;
+  const auto [mini, maxi] = std::minmax_element(ATrouvees.begin(), ATrouvees.end(),
+                                                [](const TCorrespondance& A, const TCorrespondance& B) { return A.Niveau < B.Niveau; });
+  const int64_t etendue = int64_t{maxi->Niveau} - mini->Niveau + 1;
+  if (etendue > (int64_t{1} << 16)) {
+    for (size_t k = 0; k < AOrdre.size(); ++k) AOrdre[k] = static_cast<uint32_t>(k);
+    std::stable_sort(AOrdre.begin(), AOrdre.end(),
+                     [&](uint32_t A, uint32_t B) { return ATrouvees[A].Niveau > ATrouvees[B].Niveau; });
+    return;
+  }
+  const int haut = maxi->Niveau;
+  ADebuts.assign(static_cast<size_t>(etendue) + 1, 0);
+  for (const TCorrespondance& t : ATrouvees) ++ADebuts[static_cast<size_t>(haut - t.Niveau) + 1];
+  for (size_t k = 1; k < ADebuts.size(); ++k) ADebuts[k] += ADebuts[k - 1];
+  for (size_t k = 0; k < ATrouvees.size(); ++k)
+    AOrdre[ADebuts[static_cast<size_t>(haut - ATrouvees[k].Niveau)]++] = static_cast<uint32_t>(k);
+}
+}  // namespace
+
 void TVrListBoxForm::Rechercher(const std::string& ATexte) {
   TVrSmartSearch& s = *FRecherche;
-  FObjetsLignes.clear();
   if (s.SearchDepth == TVrSmartSearch::sdCustom) {
     FDerniereRecherche = NormaliserRecherche(ATexte).Texte;
     FResultats.clear();
-    std::vector<std::string> lignes;
-    for (const auto& e : FEntrees) {
-      lignes.push_back(e.Texte);
-      FObjetsLignes.push_back(e.Objet);
-    }
-    FListe->SetItems(lignes);
+    MontrerLignes(TSourceLignes::slEntrees, static_cast<int>(FEntrees.size()));
   } else {
     const std::u16string texte = Rogner(VersUtf16(ATexte));
     if (texte.empty() || static_cast<int>(texte.size()) < s.MinSearchLength) {
-      if (texte.empty() && !FListe->Items().empty()) {
+      if (texte.empty() && FListe->NombreElements() > 0) {
         Application().PostMessage(FListe, WM_VR_SELECTION_LIGNE, 1, -2);
-        FListe->SetItems({});
+        ViderLignes();
       }
       Cacher();
       return;
     }
     FDerniereRecherche = texte;
-    // The results and the drop-down's items are rewritten in place: their texts keep their room.
-    if (FNormalisees.size() != FEntrees.size()) {
-      ViderNormalisees();
-      FNormalisees.reserve(FEntrees.size());
-      for (const auto& e : FEntrees) FNormalisees.push_back(TexteNormalise(e.Texte));
-      FEmpreintes.reserve(FNormalisees.size());
-      for (const auto& n : FNormalisees) FEmpreintes.push_back(Empreinte(n));
-    }
+    // Rows left from an earlier search, which this one does not refill, must not view its results.
+    if (!s.RemplirListeResultats && FSourceLignes != TSourceLignes::slCopies) CopierLignes();
+    PreparerNormalisees();
     const TTexteNormalise recherche = NormaliserRecherche(DepuisUtf16(texte));
     const std::vector<std::u16string> mots = MotsRecherche(recherche.Texte);
     std::u16string joint;
@@ -238,175 +416,108 @@ void TVrListBoxForm::Rechercher(const std::string& ATexte) {
                              texte.compare(0, FRechercheCandidats.size(), FRechercheCandidats) == 0;
     if (!incremental) {
       FCandidats.resize(FEntrees.size());
-      for (size_t i = 0; i < FCandidats.size(); ++i) FCandidats[i] = static_cast<uint32_t>(i);
+      for (size_t k = 0; k < FCandidats.size(); ++k) FCandidats[k] = static_cast<uint32_t>(k);
     }
-    // A match found: its entry, its level and its highlighted units (a run, all, or a mask).
-    struct TCorrespondance {
-      uint32_t Indice;
-      int Niveau;
-      TMatchType Type;
-      uint32_t Debut, Longueur;
-      uint32_t Positions;  // words apart: where their places start in FPositionsMots
-    };
     const TEmpreinteRecherche empreinteJoint = Empreinte(joint);
     std::vector<TEmpreinteRecherche> empreintesMots;
     for (const auto& m : mots) empreintesMots.push_back(Empreinte(m));
-    std::vector<TCorrespondance> trouvees;
+    const TEmpreinteRecherche empreinteTexte = Empreinte(recherche.Texte);
+    // The pattern in both units: an entry of bytes cannot hold a pattern that is not.
+    const TMotif<char16_t> large{recherche.Texte, joint, mots};
+    const bool motifEtroit = Etroit(recherche.Texte);
+    TMotif<char> etroit;
+    if (motifEtroit) {
+      etroit.Texte = VersOctets(recherche.Texte);
+      etroit.Joint = VersOctets(joint);
+      for (const auto& m : mots) etroit.Mots.push_back(VersOctets(m));
+    }
+    std::vector<TCorrespondance>& trouvees = FTrouvees;
+    trouvees.clear();
+    std::vector<uint8_t> trouve(FEntrees.size(), 0);
     FMotsResultats = mots;
     FPositionsMots.clear();
-    std::vector<bool> trouve(FEntrees.size(), false);
-    const TEmpreinteRecherche empreinteTexte = Empreinte(recherche.Texte);
-    for (const uint32_t i : FCandidats) {
+    // A joined match counts when it starts within the first 49 units: only those are read.
+    const size_t lectureJoint = 48 + joint.size();
+    auto passe1 = [&](uint32_t k, auto L, const auto& M, bool APeutEgal, bool APeutJoint) {
+      if (APeutEgal && L == M.Texte) {
+        trouvees.push_back({k, FTextesPlaces[k] == rechercheUtf8 ? 100 : 99, mtPerfect, 0, static_cast<uint32_t>(L.size())});
+        trouve[k] = 1;
+      } else if (const size_t p = APeutJoint ? Trouver(L.substr(0, lectureJoint), M.Joint, 0) : decltype(L)::npos;
+                 p != decltype(L)::npos) {
+        trouvees.push_back({k, 50 - static_cast<int>(p + 1), mtMediumPos, static_cast<uint32_t>(p),
+                            static_cast<uint32_t>(joint.size())});
+        trouve[k] = 1;
+      }
+    };
+    const bool dependante = s.SearchDepth == TVrSmartSearch::sdPosDependant;
+    // The words apart, in an entry the first pass left.
+    auto passe2 = [&](uint32_t k) {
+      if (FEtroites[k] && !motifEtroit) return;
+      // Every word must be there, in any mode: most entries stop here.
+      if (!std::all_of(empreintesMots.begin(), empreintesMots.end(),
+                       [&](const TEmpreinteRecherche& AMot) { return PeutContenir(FEmpreintes[k], AMot); }))
+        return;
+      const size_t debutPositions = FPositionsMots.size();
+      int somme = 0;
+      bool desordre = false;
+      const bool place = FEtroites[k] ? PlacerMots(NormaliseeOctets(k), etroit.Mots, dependante, FPositionsMots, somme, desordre)
+                                      : PlacerMots(Normalisee(k), mots, dependante, FPositionsMots, somme, desordre);
+      if (!place) {
+        FPositionsMots.resize(debutPositions);
+        return;
+      }
+      trouvees.push_back({k, desordre ? -50 - somme : -somme, mtLow, static_cast<uint32_t>(debutPositions),
+                          static_cast<uint32_t>(mots.size())});
+      trouve[k] = 1;
+    };
+    // With fewer candidates than results wanted, the second pass runs whatever the first finds: both
+    // read an entry at once.
+    const bool ensemble = secondePasse && FCandidats.size() < static_cast<size_t>(std::max(0, s.MaxResults));
+    for (const uint32_t k : FCandidats) {
       // The prints first: most entries are left without reading their text.
-      const bool peutEgal = PeutContenir(FEmpreintes[i], empreinteTexte);
-      if (!peutEgal && (joint.empty() || !PeutContenir(FEmpreintes[i], empreinteJoint))) continue;
-      const std::u16string& L = FNormalisees[i];
-      if (peutEgal && L == recherche.Texte) {
-        trouvees.push_back({i, FEntrees[i].Texte == rechercheUtf8 ? 100 : 99, mtPerfect, 0,
-                            static_cast<uint32_t>(L.size()), 0});
-        trouve[i] = true;
-      } else if (const size_t p = joint.empty() || !PeutContenir(FEmpreintes[i], empreinteJoint) ? std::u16string::npos
-                                                                                            : L.find(joint);
-                 p != std::u16string::npos) {
-        if (50 - static_cast<int>(p + 1) > 0) {
-          trouvees.push_back({i, 50 - static_cast<int>(p + 1), mtMediumPos, static_cast<uint32_t>(p),
-                              static_cast<uint32_t>(joint.size()), 0});
-          trouve[i] = true;
-        }
+      const bool peutEgal = PeutContenir(FEmpreintes[k], empreinteTexte);
+      const bool peutJoint = !joint.empty() && PeutContenir(FEmpreintes[k], empreinteJoint);
+      if (peutEgal || peutJoint) {
+        if (!FEtroites[k]) passe1(k, Normalisee(k), large, peutEgal, peutJoint);
+        else if (motifEtroit) passe1(k, NormaliseeOctets(k), etroit, peutEgal, peutJoint);
       }
+      if (ensemble && !trouve[k]) passe2(k);
     }
-    const bool passe2 = static_cast<int>(trouvees.size()) < s.MaxResults && secondePasse;
-    if (passe2) {
-      std::vector<int> masque;
-      for (const uint32_t i : FCandidats) {
-        if (trouve[i]) continue;
-        // Every word must be there, in any mode: most entries stop here, before any mask.
-        if (!std::all_of(empreintesMots.begin(), empreintesMots.end(),
-                         [&](const TEmpreinteRecherche& AMot) { return PeutContenir(FEmpreintes[i], AMot); }))
-          continue;
-        const std::u16string& L = FNormalisees[i];
-        if (!std::all_of(mots.begin(), mots.end(), [&L](const std::u16string& w) { return L.find(w) != std::u16string::npos; }))
-          continue;
-        masque.assign(L.size(), 0);
-        int somme = 0;
-        bool desordre = false, echec = false;
-        size_t precedent = 0, longueurPrecedente = 0;
-        const size_t debutPositions = FPositionsMots.size();
-        for (size_t k = 0; k < mots.size() && !echec; ++k) {
-          const std::u16string& w = mots[k];
-          const size_t depart = k == 0 ? 0 : precedent + longueurPrecedente + 1;
-          size_t p = depart <= L.size() ? L.find(w, depart) : std::u16string::npos;
-          if (p == std::u16string::npos || desordre) {
-            if (k == 0 || s.SearchDepth == TVrSmartSearch::sdPosDependant) {
-              echec = true;
-              break;
-            }
-            p = std::u16string::npos;
-            for (size_t q = L.find(w); q != std::u16string::npos; q = L.find(w, q + 1))
-              if (std::all_of(masque.begin() + static_cast<long>(q), masque.begin() + static_cast<long>(q + w.size()),
-                              [](int m) { return m == 0; })) {
-                p = q;
-                break;
-              }
-            if (p == std::u16string::npos) {
-              echec = true;
-              break;
-            }
-            desordre = true;
-          }
-          std::fill_n(masque.begin() + static_cast<long>(p), w.size(), 1);
-          FPositionsMots.push_back(static_cast<uint32_t>(p));
-          somme += static_cast<int>(p + 1);
-          precedent = p;
-          longueurPrecedente = w.size();
-        }
-        const int niveau = desordre ? -50 - somme : -somme;
-        if (echec || niveau == 0) {
-          FPositionsMots.resize(debutPositions);
-          continue;
-        }
-        trouvees.push_back({i, niveau, mtLow, 0, 0, static_cast<uint32_t>(debutPositions)});
-        trouve[i] = true;
-      }
-    }
-    // Best level first, then by text without case; equal ones keep the order they were found in.
-    // The matches are sorted as small keys (level, rank of the text, order found), then moved.
-    std::vector<uint32_t> ordre(trouvees.size());
-    for (size_t k = 0; k < ordre.size(); ++k) ordre[k] = static_cast<uint32_t>(k);
-    if (trouvees.size() > 256) {
-      const std::vector<uint32_t>& rangs = RangsSansCasse();
-      struct TCle {
-        int64_t Cle;
-        uint32_t Position;
-      };
-      std::vector<TCle> cles(trouvees.size());
-      for (size_t k = 0; k < trouvees.size(); ++k)
-        cles[k] = {(static_cast<int64_t>(-trouvees[k].Niveau) << 32) | rangs[trouvees[k].Indice], static_cast<uint32_t>(k)};
-      std::sort(cles.begin(), cles.end(), [](const TCle& A, const TCle& B) {
-        return A.Cle != B.Cle ? A.Cle < B.Cle : A.Position < B.Position;
-      });
-      for (size_t k = 0; k < cles.size(); ++k) ordre[k] = cles[k].Position;
-    } else {
-      std::stable_sort(ordre.begin(), ordre.end(), [this, &trouvees](uint32_t IA, uint32_t IB) {
-        const TCorrespondance& A = trouvees[IA];
-        const TCorrespondance& B = trouvees[IB];
-        if (A.Niveau != B.Niveau) return A.Niveau > B.Niveau;
-        return ComparerSansCasse(FEntrees[A.Indice].Texte, FEntrees[B.Indice].Texte) < 0;
-      });
-    }
-    // The highlighted run of a whole or joined match is kept as its bounds: its mask is made only
-    // for the rows drawn.
+    const bool passe2Faite = static_cast<int>(trouvees.size()) < s.MaxResults && secondePasse;
+    if (passe2Faite && !ensemble)
+      for (const uint32_t k : FCandidats)
+        if (!trouve[k]) passe2(k);
+    // Best level first, then by text without case (the order walked); equal ones keep the order
+    // they were found in.
+    OrdreParNiveau(trouvees, FOrdreTrouvees, FDebutsNiveaux);
     FResultats.resize(trouvees.size());
-    for (size_t k = 0; k < ordre.size(); ++k) {
-      TCorrespondance& t = trouvees[ordre[k]];
-      TResultInfo& r = FResultats[k];
-      r.FObject = FEntrees[t.Indice].Objet;
-      r.FString = FEntrees[t.Indice].Texte;
-      r.FMatchLevel = t.Niveau;
-      r.FMatchType = t.Type;
-      r.FDebut = t.Type == mtLow ? t.Positions : t.Debut;
-      r.FLongueur = t.Type == mtLow ? static_cast<uint32_t>(mots.size()) : t.Longueur;
-      r.FTailleNormalisee = static_cast<uint32_t>(FNormalisees[t.Indice].size());
+    for (size_t r = 0; r < trouvees.size(); ++r) {
+      const TCorrespondance& t = trouvees[FOrdreTrouvees[r]];
+      TResultInfo& res = FResultats[r];
+      res.FObject = FObjetsPlaces[t.Place];
+      res.FString = FTextesPlaces[t.Place];
+      res.FMatchLevel = t.Niveau;
+      res.FMatchType = t.Type;
+      res.FDebut = t.Debut;
+      res.FLongueur = t.Longueur;
+      res.FTailleNormalisee = FDebuts[t.Place + 1] - FDebuts[t.Place];
     }
-    // The entries this text matched, in their order: the candidates of a text that extends it.
+    // The places this text matched, in their order: the candidates of a text that extends it.
     FCandidats.clear();
-    for (size_t i = 0; i < trouve.size(); ++i)
-      if (trouve[i]) FCandidats.push_back(static_cast<uint32_t>(i));
+    for (size_t k = 0; k < trouve.size(); ++k)
+      if (trouve[k]) FCandidats.push_back(static_cast<uint32_t>(k));
     FCandidatsValides = true;
-    FSecondePassePrecedente = passe2;
+    FSecondePassePrecedente = passe2Faite;
     FRechercheCandidats = texte;
     if (s.RemplirListeResultats) {
-      std::vector<std::string> lignes = std::move(FListe->Items());
       const size_t n = std::min(FResultats.size(), static_cast<size_t>(std::max(0, s.MaxResults)));
-      lignes.resize(n);
-      FObjetsLignes.reserve(n);
-      for (size_t k = 0; k < n; ++k) {
-        lignes[k] = FResultats[k].FString;
-        FObjetsLignes.push_back(FResultats[k].FObject);
-      }
-      FListe->SetItems(std::move(lignes));
+      MontrerLignes(TSourceLignes::slResultats, static_cast<int>(n));
     }
   }
   if (s.AcceptDropDown) {
-    if (FListe->Items().empty()) Cacher();
+    if (FListe->NombreElements() == 0) Cacher();
     else Montrer();
   }
-}
-
-const std::vector<uint32_t>& TVrListBoxForm::RangsSansCasse() {
-  if (FRangsSansCasse.size() == FEntrees.size()) return FRangsSansCasse;
-  std::vector<uint32_t> ordre(FEntrees.size());
-  for (size_t i = 0; i < ordre.size(); ++i) ordre[i] = static_cast<uint32_t>(i);
-  std::stable_sort(ordre.begin(), ordre.end(), [this](uint32_t A, uint32_t B) {
-    return ComparerSansCasse(FEntrees[A].Texte, FEntrees[B].Texte) < 0;
-  });
-  FRangsSansCasse.assign(FEntrees.size(), 0);
-  uint32_t rang = 0;
-  for (size_t k = 0; k < ordre.size(); ++k) {
-    if (k > 0 && ComparerSansCasse(FEntrees[ordre[k - 1]].Texte, FEntrees[ordre[k]].Texte) != 0) ++rang;
-    FRangsSansCasse[ordre[k]] = rang;
-  }
-  return FRangsSansCasse;
 }
 
 void TVrListBoxForm::Montrer() {
@@ -417,9 +528,13 @@ void TVrListBoxForm::Montrer() {
   if (FRecherche->AutoComplete) {
     ligne = -1;
   } else {
-    const auto& items = FListe->Items();
-    const auto it = std::find(items.begin(), items.end(), FRecherche->Text());
-    if (it != items.end()) ligne = static_cast<int>(it - items.begin());
+    const std::string texte = FRecherche->Text();
+    const int n = FListe->NombreElements();
+    for (int k = 0; k < n; ++k)
+      if ((FSourceLignes == TSourceLignes::slResultats ? FResultats[static_cast<size_t>(k)].FString : FListe->Element(k)) == texte) {
+        ligne = k;
+        break;
+      }
   }
   FListe->Perform(WM_VR_SELECTION_LIGNE, 1, ligne);
 }
@@ -432,13 +547,13 @@ void TVrListBoxForm::Afficher() {
   int gauche = o.X - 2;
   const int hauteurLigne = MulDiv96(s.DropDownItemHeight(), ppi);
   const int marge = MulDiv96(2, ppi);
-  const int lignes = static_cast<int>(FListe->Items().size());
+  const int lignes = FListe->NombreElements();
   int hauteur = std::min(lignes, std::max(1, s.MaxResults)) * hauteurLigne + marge;
   int largeur = s.Width();
   if (s.AutosizeListWidth) {
     TCanvas& c = FListe->Canvas();
     c.Font = FListe->Font();
-    for (const auto& t : FListe->Items()) largeur = std::max(largeur, c.TextWidth(t) + 2 * marge);
+    for (int k = 0; k < lignes; ++k) largeur = std::max(largeur, c.TextWidth(FListe->Element(k)) + 2 * marge);
   }
   if (lignes > s.MaxResults) largeur += TVrListBox::LargeurBarreDefilement();
   const TRect travail = TSystemeFenetres::Courant()->ZoneTravail();
@@ -479,8 +594,9 @@ std::vector<int> TVrListBoxForm::MasqueResultat(size_t AResultat) const {
 
 std::vector<std::pair<int, int>> TVrListBoxForm::PlagesSurlignees(int ALigne) {
   std::vector<std::pair<int, int>> plages;
-  if (ALigne < 0 || ALigne >= static_cast<int>(FListe->Items().size())) return plages;
-  const TTexteNormalise n = NormaliserRecherche(FListe->Items()[static_cast<size_t>(ALigne)]);
+  if (ALigne < 0 || ALigne >= FListe->NombreElements()) return plages;
+  const std::string_view texte = FListe->Element(ALigne);
+  const TTexteNormalise n = NormaliserRecherche(texte);
   std::vector<int> masque;
   if (ALigne < static_cast<int>(FResultats.size()) && FRecherche->SearchDepth != TVrSmartSearch::sdCustom) {
     masque = MasqueResultat(static_cast<size_t>(ALigne));
@@ -491,7 +607,7 @@ std::vector<std::pair<int, int>> TVrListBoxForm::PlagesSurlignees(int ALigne) {
         std::fill_n(masque.begin() + static_cast<long>(q), w.size(), 1);
   }
   // Back to the row's own text: each normalised unit knows where it came from.
-  const int longueur = static_cast<int>(VersUtf16(FListe->Items()[static_cast<size_t>(ALigne)]).size());
+  const int longueur = static_cast<int>(VersUtf16(std::string(texte)).size());
   for (size_t i = 0; i < masque.size() && i < n.Origine.size(); ++i) {
     if (!masque[i]) continue;
     const int debut = n.Origine[i];
@@ -514,8 +630,8 @@ void TVrListBoxForm::DessinerLigne(TVrListBox* AListe, int ALigne, const TRect& 
   c.Font.Color = choisi ? CouleurTexteSelection() : CouleurTexteParDefaut(true);
   const int marge = MulDiv96(2, PPIDe(s));
   int x = R.Left + marge;
-  const std::string& texte = AListe->Items()[static_cast<size_t>(ALigne)];
-  void* objet = static_cast<size_t>(ALigne) < FObjetsLignes.size() ? FObjetsLignes[static_cast<size_t>(ALigne)] : nullptr;
+  const std::string texte(AListe->Element(ALigne));
+  void* objet = ObjetLigne(ALigne);
   if (s.OnDropDownDrawItem) {
     bool parDefaut = true;
     TypeInfoChar glyphe = TypeInfoChar::Empty();
@@ -552,10 +668,12 @@ TVrSmartSearch::~TVrSmartSearch() { FTimer.reset(); }
 
 void TVrSmartSearch::DebutMiseAJourEntrees() { FDropDown->ViderNormalisees(); }
 int TVrSmartSearch::NombreEntrees() {
-  FDropDown->ViderNormalisees();
   return static_cast<int>(FDropDown->Entrees().size());
 }
-void TVrSmartSearch::FinMiseAJourEntrees() { FDropDown->ViderNormalisees(); }
+void TVrSmartSearch::FinMiseAJourEntrees() {
+  FDropDown->ViderNormalisees();
+  FDropDown->PreparerNormalisees();
+}
 int TVrSmartSearch::AjouterEntree(const std::string& ATexte, void* AObjet) {
   FDropDown->ViderNormalisees();
   FDropDown->Entrees().push_back({ATexte, AObjet});
@@ -614,7 +732,7 @@ void TVrSmartSearch::FermerListe(bool AAccepter) {
 
 void TVrSmartSearch::Valider() {
   if (AutoComplete) {
-    FDropDown->Liste().SetItems({});
+    FDropDown->ViderLignes();
     if (!Text().empty()) {
       SetTexteSansRecherche(Text() + " ");
       SetSel(static_cast<int>(VersUtf16(Text()).size()), 0);
@@ -626,15 +744,14 @@ void TVrSmartSearch::Valider() {
 
 void TVrSmartSearch::AppliquerSelection() {
   const int ligne = FDropDown->Liste().ItemIndex();
-  const auto& items = FDropDown->Liste().Items();
-  if (ligne < 0 || ligne >= static_cast<int>(items.size())) {
+  TVrListBox& l = FDropDown->Liste();
+  if (ligne < 0 || ligne >= l.NombreElements()) {
     FTexteSelectionne.clear();
     FObjetSelectionne = nullptr;
   } else {
-    if (!AutoComplete) SetTexteSansRecherche(items[static_cast<size_t>(ligne)]);
+    if (!AutoComplete) SetTexteSansRecherche(std::string(l.Element(ligne)));
     FTexteSelectionne = Text();
-    const auto& objets = FDropDown->FObjetsLignes;
-    FObjetSelectionne = static_cast<size_t>(ligne) < objets.size() ? objets[static_cast<size_t>(ligne)] : nullptr;
+    FObjetSelectionne = FDropDown->ObjetLigne(ligne);
   }
   SetSel(static_cast<int>(VersUtf16(Text()).size()), 0);
   if (OnItemSelected) OnItemSelected(this);
@@ -648,8 +765,8 @@ void TVrSmartSearch::DoButtonDown() {
   // Rows of the text just cleared would offer choices for nothing.
   FermerListe(false);
   if (OnSearchDone) {
+    FDropDown->ViderLignes();
     FDropDown->FResultats.clear();
-    FDropDown->Liste().SetItems({});
     OnSearchDone(this, "", FDropDown->FResultats);
   }
   TVrEdit::DoButtonDown();
@@ -659,7 +776,7 @@ bool TVrSmartSearch::IsButtonVisible() const { return ShowResetButton && (Always
 
 void TVrSmartSearch::DeplacerSelection(int ADelta) {
   TVrListBox& l = FDropDown->Liste();
-  const int n = static_cast<int>(l.Items().size());
+  const int n = l.NombreElements();
   if (n == 0) return;
   const int cible = std::clamp(l.ItemIndex() + ADelta, 0, n - 1);
   Application().PostMessage(&l, WM_VR_SELECTION_LIGNE, 1, cible);
@@ -678,7 +795,7 @@ TVrSmartSearch::TTraitementTouche TVrSmartSearch::ToucheRecherche(uint16_t AKey)
     case VK_DOWN:
       if (!AcceptDropDown) return ttLaissee;
       if (visible) DeplacerSelection(1);
-      else if (!l.Items().empty()) FDropDown->Montrer();
+      else if (l.NombreElements() > 0) FDropDown->Montrer();
       return ttConsommee;
     case VK_PRIOR:
     case VK_NEXT:

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/InterfacesComposant.h"
@@ -28,7 +29,8 @@ enum TMatchType : uint8_t { mtPerfect, mtMediumPos, mtLow };
 
 struct TResultInfo {
   void* FObject = nullptr;
-  std::string FString;
+  // The entry's text, as a view: valid until the entries change.
+  std::string_view FString;
   int FMatchLevel = 0;
   TMatchType FMatchType = mtLow;
   // The highlighted units of the normalised entry (FTailleNormalisee units), kept small: a whole
@@ -90,14 +92,11 @@ class TVrListBoxForm : public TComponent {
   TForm& Fenetre() { return *FFenetre; }
   std::vector<TEntreeRecherche>& Entrees() { return FEntrees; }
   // The entries changed: their normalised texts, their order without case and the matches of the
-  // last text are forgotten.
-  void ViderNormalisees() {
-    FNormalisees.clear();
-    FEmpreintes.clear();
-    FRangsSansCasse.clear();
-    FCandidats.clear();
-    FCandidatsValides = false;
-  }
+  // last text are forgotten; the drop-down keeps its rows as copies until the next search.
+  void ViderNormalisees();
+  // The entries' normalised texts, prints and order without case, made once for the searches
+  // that follow (the list makes them when it opens its search rather than at the first key).
+  void PreparerNormalisees();
   const TSearchResults& Resultats() const { return FResultats; }
   const std::u16string& DerniereRecherche() const { return FDerniereRecherche; }
   // One per UTF-16 unit of a result's normalised entry: 1 matched, 0 not.
@@ -105,6 +104,15 @@ class TVrListBoxForm : public TComponent {
   // The highlighted UTF-16 ranges of a row's text, as [start, end) pairs of the text itself.
   std::vector<std::pair<int, int>> PlagesSurlignees(int ALigne);
   bool AppuiSouris = false;
+
+  // A match found: its place in the order without case, its level and its highlighted units (a run,
+  // or where its words' places start in FPositionsMots).
+  struct TCorrespondance {
+    uint32_t Place;
+    int Niveau;
+    TMatchType Type;
+    uint32_t Debut, Longueur;
+  };
 
  private:
   friend class TVrSmartSearch;
@@ -114,17 +122,45 @@ class TVrListBoxForm : public TComponent {
   TForm* FFenetre;
   TVrListBox* FListe;
   std::vector<TEntreeRecherche> FEntrees;
-  // Each entry's rank in the order of texts without case (equal texts, equal ranks).
-  const std::vector<uint32_t>& RangsSansCasse();
-  std::vector<std::u16string> FNormalisees;  // the entries' normalised texts
+  // The entries sorted by text without case (equal texts in their order): the searches walk them in
+  // this order, so that the matches of one level come out sorted. By place in that order: the
+  // normalised texts, end to end in one buffer (FDebuts[k] to FDebuts[k + 1]), and their prints.
+  bool FNormaliseesValides = false;
+  std::vector<uint32_t> FOrdre;
+  std::u16string FTextes;
+  std::vector<uint32_t> FDebuts;
   std::vector<TEmpreinteRecherche> FEmpreintes;
-  std::vector<uint32_t> FRangsSansCasse;
-  // The entries the last text matched, and that text: a text that extends it tries only those.
+  // The same texts as bytes where all their units are below 256 (FEtroites), searched faster.
+  std::string FOctets;
+  std::vector<uint8_t> FEtroites;
+  // The entries' texts and objects by place.
+  std::vector<std::string_view> FTextesPlaces;
+  std::vector<void*> FObjetsPlaces;
+  std::u16string_view Normalisee(uint32_t APlace) const {
+    return {FTextes.data() + FDebuts[APlace], FDebuts[APlace + 1] - FDebuts[APlace]};
+  }
+  std::string_view NormaliseeOctets(uint32_t APlace) const {
+    return {FOctets.data() + FDebuts[APlace], FDebuts[APlace + 1] - FDebuts[APlace]};
+  }
+  // The places (in that order) the last text matched, and that text: a text that extends it tries
+  // only those.
   std::vector<uint32_t> FCandidats;
+  // The last search's matches and their order (kept to spare their room at each key).
+  std::vector<TCorrespondance> FTrouvees;
+  std::vector<uint32_t> FOrdreTrouvees, FDebutsNiveaux;
   bool FCandidatsValides = false;
   bool FSecondePassePrecedente = false;
   std::u16string FRechercheCandidats;
-  std::vector<void*> FObjetsLignes;
+  // Where the drop-down's rows come from: the results, the entries (custom search), or copies.
+  enum class TSourceLignes : uint8_t { slResultats, slEntrees, slCopies };
+  TSourceLignes FSourceLignes = TSourceLignes::slCopies;
+  std::vector<std::string> FTextesCopies;
+  std::vector<void*> FObjetsCopies;
+  void MontrerLignes(TSourceLignes ASource, int ANombre);
+  void ViderLignes();
+  // What the drop-down shows becomes copies (its results are forgotten).
+  void CopierLignes();
+  void* ObjetLigne(int ALigne) const;
   TSearchResults FResultats;
   // The words of the last search and where each match of the words apart placed them.
   std::vector<std::u16string> FMotsResultats;

@@ -148,6 +148,7 @@ void TPeintureListe::Peindre() {
         }
       }
       if (G.SurEtapePeinture) (void)G.SurEtapePeinture(&G, 2);
+      G.FCouleurSelectionPeinte = G.CouleurSelection;
     }
     G.FZonePartielle = TRect();
     G.FPeintureComplete = false;
@@ -243,14 +244,15 @@ bool TPeintureListe::LigneChangee(const TLigneMetaInfosCells& ALigne) {
 }
 
 bool TPeintureListe::RepeindrePartiellement() {
-  if (G.FPeintureComplete || (G.FZonePartielle.IsEmpty() && !G.FComparerLignes) || G.FMetaInfosCells.empty())
-    return false;
-  if (G.FBitmapPeinture.Empty()) return false;
+  if (G.FPeintureComplete || G.FMetaInfosCells.empty() || G.FBitmapPeinture.Empty()) return false;
   // Nothing else may have moved since the last paint.
   const TListOruDrawInfo avant = G.FDrawInfo;
   const TListCoord topLeft = G.FTopLeft;
   G.CalculerInfosDessin();
   if (std::memcmp(&avant, &G.FDrawInfo, sizeof avant) != 0 || !(topLeft == G.FTopLeft)) return false;
+  // Asked by the window system alone (a control over the grid changed, the window was uncovered):
+  // the bitmap holds the picture, unless the focus changed the selection's colour.
+  if (G.FZonePartielle.IsEmpty() && !G.FComparerLignes) return G.CouleurSelection == G.FCouleurSelectionPeinte;
   G.FCellulesDecrites = 0;
   for (size_t i = 0; i < G.FMetaInfosCells.size(); ++i) {
     auto& ligne = G.FMetaInfosCells[i];

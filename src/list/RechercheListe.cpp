@@ -165,7 +165,8 @@ void TRechercheListe::FiltrerRecherche(const std::string& ATexte, const TSearchR
     FLignesMasquees.assign(static_cast<size_t>(g.RowCount()), true);
     ++FGenerationMasques;
     xi::IInterfaceurListe* interfaceur = g.InterfaceurListe();
-    xi::TIndexXi* index = interfaceur ? interfaceur->GetIndexTri() : nullptr;
+    // Only the rows of a tree have ancestors to keep.
+    xi::TIndexXi* index = interfaceur && interfaceur->GetArborescence() ? interfaceur->GetIndexTri() : nullptr;
     for (const TResultInfo& r : AResultats) {
       const auto ligne = static_cast<int32_t>(reinterpret_cast<intptr_t>(r.FObject));
       Masquer(ligne, false);

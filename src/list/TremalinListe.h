@@ -584,6 +584,7 @@ class TTremalinListe : public TCustomControl,
   // Rows to paint again (client coordinates) when nothing else changed since the last paint.
   TRect FZonePartielle;
   bool FPeintureComplete = true;
+  TColor FCouleurSelectionPeinte = clNone;  // the selection's colour at the last whole paint
   // Rows were inserted or deleted: the next paint compares each visible row with the last paint.
   bool FChangementDonnees = false;
   bool FComparerLignes = false;

@@ -32,7 +32,12 @@ class RechercheTest : public FormesCouleursTest {
     E.Pilote.Taper(ATexte);
     E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
   }
-  std::vector<std::string> Lignes() { return S->DropDown().Liste().Items(); }
+  std::vector<std::string> Lignes() {
+    const TVrListBox& l = S->DropDown().Liste();
+    std::vector<std::string> r;
+    for (int k = 0; k < l.NombreElements(); ++k) r.emplace_back(l.Element(k));
+    return r;
+  }
   TVrSmartSearch* S = nullptr;
   int Recherches = 0;
   int Selections = 0;
@@ -245,7 +250,7 @@ TEST_F(RechercheTest, TwentyRowsShowEightWithAScrollBarAndPageDownMovesEight) {
   Taper("vi");
   ASSERT_TRUE(S->DropDown().Visible());
   TVrListBox& l = S->DropDown().Liste();
-  EXPECT_EQ(l.Items().size(), 20u);
+  EXPECT_EQ(l.NombreElements(), 20);
   EXPECT_EQ(l.LignesVisibles(), 8);
   EXPECT_EQ(S->DropDown().Fenetre().Width(), S->Width() + TVrListBox::LargeurBarreDefilement());
   EXPECT_EQ(l.ItemIndex(), 0);

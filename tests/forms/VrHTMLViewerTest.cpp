@@ -673,7 +673,14 @@ TEST_F(HtmlViewerTest, SaveToFileWritesTheSourceInTheTemporaryFolder) {
   ASSERT_FALSE(f.empty());
   EXPECT_NE(f.find("Html "), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(f));
+  // A second save at once keeps the first file.
+  V->Menu()[emSauver].OnClick();
+  const std::string f2 = V->DernierFichierSauve();
+  EXPECT_NE(f2, f);
+  EXPECT_TRUE(std::filesystem::exists(f));
+  EXPECT_TRUE(std::filesystem::exists(f2));
   std::filesystem::remove(f);
+  std::filesystem::remove(f2);
 }
 
 // ---- Pictures

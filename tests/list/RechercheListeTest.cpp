@@ -156,7 +156,7 @@ TEST_F(RechercheListeTest, TypingThenErasingGivesTheRowsOfTheFinalTextTypedAtOnc
       const TResultInfo& i = d.Resultats()[k];
       std::string masque;
       for (const int m : d.MasqueResultat(k)) masque += m ? '1' : '0';
-      r.push_back(i.FString + "|" + std::to_string(i.FMatchLevel) + "|" + std::to_string(i.FMatchType) + "|" + masque);
+      r.push_back(std::string(i.FString) + "|" + std::to_string(i.FMatchLevel) + "|" + std::to_string(i.FMatchType) + "|" + masque);
     }
     return r;
   };
