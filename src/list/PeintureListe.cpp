@@ -252,7 +252,10 @@ bool TPeintureListe::RepeindrePartiellement() {
   if (std::memcmp(&avant, &G.FDrawInfo, sizeof avant) != 0 || !(topLeft == G.FTopLeft)) return false;
   // Asked by the window system alone (a control over the grid changed, the window was uncovered):
   // the bitmap holds the picture, unless the focus changed the selection's colour.
-  if (G.FZonePartielle.IsEmpty() && !G.FComparerLignes) return G.CouleurSelection == G.FCouleurSelectionPeinte;
+  if (G.FZonePartielle.IsEmpty() && !G.FComparerLignes) {
+    G.FCellulesDecrites = 0;
+    return G.CouleurSelection == G.FCouleurSelectionPeinte;
+  }
   G.FCellulesDecrites = 0;
   for (size_t i = 0; i < G.FMetaInfosCells.size(); ++i) {
     auto& ligne = G.FMetaInfosCells[i];

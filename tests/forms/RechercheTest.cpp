@@ -93,8 +93,43 @@ INSTANTIATE_TEST_SUITE_P(
                       TVrSmartSearch::sdPosIndependant,
                       {{"Jean Dupont", -9}, {"Dupont Jean", -61}}},
         CasClassement{"ExactContainsOnly", {"Jean Dupont"}, "jean pont", TVrSmartSearch::sdExactContains, {}},
-        CasClassement{"ExpandingLetter", {"Groß"}, "gross", TVrSmartSearch::sdPosIndependant, {{"Groß", 99}}}),
+        CasClassement{"ExpandingLetter", {"Groß"}, "gross", TVrSmartSearch::sdPosIndependant, {{"Groß", 99}}},
+        // Entries with units beyond 255 (Œ) among entries of bytes, searched both ways.
+        CasClassement{"WideTextFindsOnlyWideEntries",
+                      {"Œuvre", "Oeuvre", "Œuvre complète"},
+                      "œuvre",
+                      TVrSmartSearch::sdPosIndependant,
+                      {{"Œuvre", 99}, {"Œuvre complète", 49}}},
+        CasClassement{"NarrowTextFindsWideEntries",
+                      {"Œuvre complète", "Complete"},
+                      "complete",
+                      TVrSmartSearch::sdPosIndependant,
+                      {{"Complete", 99}, {"Œuvre complète", 43}}},
+        CasClassement{"WideWordApart",
+                      {"Œuvre de Paris", "Paris"},
+                      "paris œuvre",
+                      TVrSmartSearch::sdPosIndependant,
+                      {{"Œuvre de Paris", -61}}}),
     testsolvard::NomDuCas());
+
+TEST_F(RechercheTest, EntriesChangedUnderAnOpenDropDownLeaveItsRowsAsTheyWere) {
+  Entrees({"Montpellier", "Montauban"});
+  Taper("mont");
+  ASSERT_EQ(Lignes(), (std::vector<std::string>{"Montauban", "Montpellier"}));
+  // Enough entries added to move the stored ones: the rows shown keep their texts and objects.
+  for (int i = 0; i < 200; ++i) (void)S->AjouterEntree("Ville " + std::to_string(i), nullptr);
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"Montauban", "Montpellier"}));
+  EXPECT_TRUE(S->DropDown().Resultats().empty());
+  E.Pilote.Touche(VK_DOWN);
+  E.Pilote.Touche(VK_RETURN);
+  EXPECT_EQ(S->Text(), "Montpellier");
+  EXPECT_EQ(S->ObjetSelectionne(), S->DropDown().Entrees()[0].Objet);
+  // The next search reads the new entries.
+  S->SetText("ville 19");
+  E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"Ville 19", "Ville 190", "Ville 191", "Ville 192", "Ville 193",
+                                                 "Ville 194", "Ville 195", "Ville 196"}));
+}
 
 TEST_F(RechercheTest, HighlightingLandsOnTheCharactersShown) {
   Entrees({"Mme Élodie Straße"});

@@ -134,11 +134,20 @@ TEST_F(ListeDeroulanteTest, AnItemRectangleOutsideTheItemsStopsTheProgram) {
   EXPECT_DEATH((void)Liste->ItemRect(-1), "assertion failed: AIndex >= 0");
 }
 
-TEST_F(FormesTest, TheListBoxMovesItsSelectionWithTheArrowsAndTheMouse) {
+// The same list box holding its items, or showing items its owner keeps (the virtual mode).
+class ListBoxModesTest : public FormesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ListBoxModesTest, TheListBoxMovesItsSelectionWithTheArrowsAndTheMouse) {
   auto* l = new TVrListBox(Principale);
   l->SetParent(Principale);
   l->SetBounds(10, 10, 150, 100);
-  l->SetItems(Elements(30));
+  const std::vector<std::string> elements = Elements(30);
+  if (GetParam())
+    l->SetElementsVirtuels(30, [&elements](int AIndex) -> std::string_view { return elements[static_cast<size_t>(AIndex)]; });
+  else
+    l->SetItems(elements);
+  EXPECT_EQ(l->NombreElements(), 30);
+  EXPECT_EQ(l->Element(29), "Élément 30");
   int changements = 0;
   l->OnChange = [&](TControl*) { ++changements; };
   E.Pilote.JusquAuRepos();
@@ -152,7 +161,15 @@ TEST_F(FormesTest, TheListBoxMovesItsSelectionWithTheArrowsAndTheMouse) {
   E.Pilote.Cliquer(l->ClientToScreen({20, l->ItemRect(l->TopIndex()).Top + 3}));
   EXPECT_EQ(l->ItemIndex(), l->TopIndex());
   EXPECT_EQ(changements, 12);
+  // Items set again leave the virtual mode.
+  l->SetItems({"seul"});
+  EXPECT_EQ(l->NombreElements(), 1);
+  EXPECT_EQ(l->Element(0), "seul");
+  EXPECT_EQ(l->ItemIndex(), -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(ListBox, ListBoxModesTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& AInfo) { return AInfo.param ? "Virtual" : "OwnItems"; });
 
 class ImagesListeTest : public ListeDeroulanteTest, public ::testing::WithParamInterface<bool> {};
 

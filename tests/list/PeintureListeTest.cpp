@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "GrilleTest.h"
+#include "platform/ui/StdCtrls.h"
 #include "VerificationsTest.h"
 
 namespace {
@@ -101,6 +102,35 @@ TEST_F(PeintureTest, UnArticleModifieRepeintSaLigneSeulement) {
   ASSERT_EQ(partielle.Width(), complete.Width());
   EXPECT_TRUE(std::equal(partielle.Pixels(), partielle.Pixels() + partielle.Width() * partielle.Height(),
                          complete.Pixels()));
+}
+
+TEST_F(PeintureTest, UnControlePoseSurLaGrilleNeFaitQueRecopierSonImage) {
+  Remplir(30);
+  LierTable();
+  Peindre();
+  ASSERT_GT(Grille->CellulesDecrites(), 0);
+  const TImage avant = Grille->BitmapPeinture();
+  int peintures = 0;
+  Grille->SurEtapePeinture = [&peintures](TTremalinListe*, int32_t APhase) {
+    peintures += APhase == 0;
+    return true;
+  };
+  auto* dessus = new TButton(Forme);
+  dessus->SetParent(Forme);
+  dessus->SetBounds(20, 30, 80, 24);
+  E.Pilote.JusquAuRepos();
+  peintures = 0;
+  dessus->Invalidate();
+  E.Pilote.JusquAuRepos();
+  // The window system asked the grid again for what lies under the button: its bitmap is copied.
+  EXPECT_GE(peintures, 1);
+  EXPECT_EQ(Grille->CellulesDecrites(), 0);
+  EXPECT_TRUE(std::equal(avant.Pixels(), avant.Pixels() + avant.Width() * avant.Height(),
+                         Grille->BitmapPeinture().Pixels()));
+  // A change of the grid's own paints its cells again.
+  Grille->SelectionnerLigne({0, 2});
+  E.Pilote.JusquAuRepos();
+  EXPECT_GT(Grille->CellulesDecrites(), 0);
 }
 
 TEST_F(PeintureTest, UneLigneDeHauteurNulleNEstJamaisPeinte) {
