@@ -258,11 +258,16 @@ const TTremalinListe::TLignesOccupees& TTremalinListe::LignesOccupees() const {
     return o;
   o.Lignes.clear();
   o.Cumul.assign(1, 0);
-  for (int32_t r = std::max(FFixedRows, 0); r < FRowCount; ++r)
-    if (const int32_t h = GetRowHeights(r); h > 0) {
+  // The scrollable rows' heights as GetRowHeights gives them (no title row among them), without a
+  // stored height the default one, worked out once.
+  const int32_t hauteurDefaut = EchelleZoom(FDefaultRowHeight);
+  for (int32_t r = std::max(FFixedRows, 0); r < FRowCount; ++r) {
+    if (FHote->LigneMasqueeRecherche(r)) continue;
+    if (const int32_t h = FRowHeights.empty() ? hauteurDefaut : EchelleZoom(HauteurLigneDefinie(r)); h > 0) {
       o.Lignes.push_back(r);
       o.Cumul.push_back(o.Cumul.back() + h);
     }
+  }
   o.Masques = masques;
   o.Hauteurs = FGenerationHauteurs;
   o.Zoom = FZoom;
