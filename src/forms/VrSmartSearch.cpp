@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawSarpFont.h"
@@ -306,10 +307,24 @@ void* TVrListBoxForm::ObjetLigne(int ALigne) const {
 }
 
 namespace {
-// A pattern's place in a text from ADepart, or npos: a text of bytes (all its units below 256) is
-// searched a byte at a time with the C library's memchr.
+// A pattern's place in a text from ADepart, or npos.
 size_t Trouver(std::u16string_view L, std::u16string_view M, size_t ADepart) { return L.find(M, ADepart); }
-size_t Trouver(std::string_view L, std::string_view M, size_t ADepart) { return L.find(M, ADepart); }
+size_t Trouver(std::string_view L, std::string_view M, size_t ADepart) {
+  const size_t n = L.size(), m = M.size();
+  if (ADepart > n || m > n - ADepart) return std::string_view::npos;
+  if (m == 0) return ADepart;
+  const char* d = L.data();
+  // The first unit by memchr, the rest compared here: the patterns are a few units long.
+  for (size_t i = ADepart; i + m <= n; ++i) {
+    const void* p = std::memchr(d + i, M[0], n - m + 1 - i);
+    if (!p) break;
+    i = static_cast<size_t>(static_cast<const char*>(p) - d);
+    size_t k = 1;
+    while (k < m && d[i + k] == M[k]) ++k;
+    if (k == m) return i;
+  }
+  return std::string_view::npos;
+}
 
 // The search text, its words and the words joined by one blank, in the units of the texts searched.
 template <class C>
