@@ -5,10 +5,13 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "VerificationsTest.h"
 #include "platform/canvas/CanvasCairo.h"
+
+#include <cairo.h>
 
 namespace {
 
@@ -117,6 +120,30 @@ TEST(CacheTexte, ATextInAnotherFaceIsLaidOutInThatFace) {
   EXPECT_NE(grasse, normale);
   EXPECT_NE(grande, normale);
   EXPECT_EQ(dessiner(-11, 0).second, normale);
+}
+
+// A canvas on a scaled context (a zoomed preview): its text is laid out for that scale.
+TEST(CacheTexte, EachScaleHasItsOwnLayouts) {
+  auto dessiner = [](double AEchelle) {
+    TImage image(300, 60, clWhite);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.Pixels()),
+                                                             CAIRO_FORMAT_ARGB32, 300, 60, image.Stride());
+    cairo_t* cr = cairo_create(s);
+    cairo_surface_destroy(s);
+    cairo_scale(cr, AEchelle, AEchelle);
+    {
+      TCanvasCairo c(cr, {300, 60}, true);
+      c.Font.Color = clBlack;
+      c.Brush.Style = TBrushStyle::bsClear;
+      c.TextOut(1, 1, "Illustrations mêlées");
+    }
+    return std::vector<uint32_t>(image.Pixels(), image.Pixels() + 300 * 60);
+  };
+  // The reference from a thread of its own: nothing laid out before at any scale.
+  std::vector<uint32_t> reference;
+  std::thread([&] { reference = dessiner(1.5); }).join();
+  (void)dessiner(1);
+  EXPECT_EQ(dessiner(1.5), reference);
 }
 
 }  // namespace
