@@ -1,14 +1,21 @@
 // The canvas layer's overhead: a 1000-glyph grid and a page of wrapped text drawn on an image
 // surface through the canvas, against the same drawing done directly with cairo and pango. Compare
-// the pairs (Canvas / Direct) for the ratio.
+// the pairs (Canvas / Direct) for the ratio (the canvas keeps the grid's layouts from one round to
+// the next, the direct drawing makes them again).
+// RepeintureCellules: a list's cells (150 short texts, a bold face and a normal one alternating)
+// painted a second time, through a new canvas as the window layer does at each paint, against the
+// first time (nothing laid out yet): counter ratio_repeinture, well below 1.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "graphics/VrDrawSarpFont.h"
+#include "platform/canvas/CacheTexte.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/canvas/Polices.h"
 
@@ -115,8 +122,55 @@ void PageDirecte(benchmark::State& state) {
   cairo_surface_destroy(s);
 }
 
+std::vector<std::string> TextesCellules() {
+  static const char* const KVilles[] = {"Montpellier", "Lyon", "Nantes", "Brest", "Annecy", "Rouen"};
+  std::vector<std::string> t;
+  for (int ligne = 0; ligne < 25; ++ligne) {
+    t.push_back("Client " + std::to_string(1000 + ligne));
+    t.push_back("Dupont-" + std::to_string(ligne * 7));
+    t.push_back(KVilles[ligne % 6]);
+    t.push_back(std::to_string(ligne * 1234 % 9973) + ",50 €");
+    t.push_back("0" + std::to_string(467000000 + ligne * 4111));
+    t.push_back(ligne % 2 ? "Actif" : "Suspendu");
+  }
+  return t;
+}
+
+double PeindreCellules(TImage& AImage, const std::vector<std::string>& ATextes) {
+  const auto t0 = std::chrono::steady_clock::now();
+  {
+    TCanvasImage c(AImage);
+    c.Brush.Color = clWhite;
+    c.Font.Name = "Arial";
+    c.Font.Height = -11;
+    c.Font.Color = clBlack;
+    for (size_t i = 0; i < ATextes.size(); ++i) {
+      c.Font.Style = (i % 2) ? fsBold : 0;
+      c.TextOut(int(i % 6) * 100 + 2, int(i / 6) * 18 + 2, ATextes[i]);
+    }
+    c.Terminer();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void RepeintureCellules(benchmark::State& state) {
+  TImage image(620, 460, clWhite);
+  const auto textes = TextesCellules();
+  double premieres = 0, secondes = 0;
+  for (auto _ : state) {
+    ReglerCacheTexte(LimitesCacheTexte());  // nothing laid out yet
+    premieres += PeindreCellules(image, textes);
+    secondes += PeindreCellules(image, textes);
+  }
+  const double n = double(state.iterations());
+  state.counters["ms_premiere"] = premieres / n * 1000;
+  state.counters["ms_repeinture"] = secondes / n * 1000;
+  state.counters["ratio_repeinture"] = premieres > 0 ? secondes / premieres : 0;
+}
+
 }  // namespace
 
+BENCHMARK(RepeintureCellules)->Unit(benchmark::kMillisecond);
 BENCHMARK(GrilleCanvas)->Unit(benchmark::kMillisecond);
 BENCHMARK(GrilleDirecte)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageCanvas)->Unit(benchmark::kMillisecond);

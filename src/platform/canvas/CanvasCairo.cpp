@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/canvas/Polices.h"
+#include "platform/canvas/CacheTexte.h"
 #include "platform/rtl/Utf16.h"
 
 namespace {
@@ -99,38 +99,15 @@ void ArcBoite(cairo_t* cr, double x, double y, double w, double h, double ADebut
     cairo_arc_negative(cr, 0, 0, 1, a1, a2);
   cairo_restore(cr);
 }
-
-bool EstPrive(char32_t c) { return (c >= 0xE000 && c <= 0xF8FF) || (c >= 0xF0000 && c <= 0x10FFFD); }
 }  // namespace
-
-struct TCanvasCairo::TPoliceCache {
-  TFont Cle;
-  bool Valide = false;
-  PangoFontDescription* Desc = nullptr;
-  int Ascendant = 0;
-  int Descendant = 0;
-  ~TPoliceCache() {
-    if (Desc) pango_font_description_free(Desc);
-  }
-};
 
 TCanvasCairo::TCanvasCairo(cairo_t* ACairo, TSize ATaille, bool APossede)
     : FCr(ACairo), FPossede(APossede), FTaille(ATaille), FClip(Rect(0, 0, ATaille.cx, ATaille.cy)),
-      FPolice(std::make_unique<TPoliceCache>()) {
-  FPango = pango_font_map_create_context(CartePolices());
-  cairo_font_options_t* o = cairo_font_options_create();
-  cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
-  cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_ON);
-  pango_cairo_context_set_font_options(FPango, o);
-  cairo_font_options_destroy(o);
-  pango_cairo_context_set_resolution(FPango, 96);
-  pango_cairo_update_context(FCr, FPango);
+      FTexte(TCacheTexte::Pour(ACairo)) {
   cairo_set_fill_rule(FCr, CAIRO_FILL_RULE_EVEN_ODD);
 }
 
 TCanvasCairo::~TCanvasCairo() {
-  if (FPango) g_object_unref(FPango);
   if (FPossede) cairo_destroy(FCr);
 }
 
@@ -291,95 +268,21 @@ void TCanvasCairo::Polyline(std::span<const TPoint> APoints) {
 
 // ---- Text ----
 
-TCanvasCairo::TPoliceCache& TCanvasCairo::Police() {
-  TPoliceCache& p = *FPolice;
-  if (p.Valide && p.Cle.Name == Font.Name && p.Cle.Height == Font.Height && p.Cle.Style == Font.Style) return p;
-  if (p.Desc) pango_font_description_free(p.Desc);
-  p.Desc = pango_font_description_new();
-  pango_font_description_set_family(p.Desc, Font.Name.c_str());
-  pango_font_description_set_weight(p.Desc, (Font.Style & fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(p.Desc, (Font.Style & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  auto metriques = [&](double AEm) {
-    pango_font_description_set_absolute_size(p.Desc, AEm * PANGO_SCALE);
-    PangoFontMetrics* m = pango_context_get_metrics(FPango, p.Desc, nullptr);
-    const double a = pango_font_metrics_get_ascent(m) / double(PANGO_SCALE);
-    const double d = pango_font_metrics_get_descent(m) / double(PANGO_SCALE);
-    pango_font_metrics_unref(m);
-    return std::pair{a, d};
-  };
-  double em = Font.Height < 0 ? -Font.Height : Font.Height;
-  if (em == 0) em = 11;
-  auto [a, d] = metriques(em);
-  if (Font.Height > 0 && a + d > 0) {
-    // A positive height is the cell's: scale the em so that ascent + descent make it.
-    em = em * em / (a + d);
-    std::tie(a, d) = metriques(em);
-  }
-  p.Ascendant = static_cast<int>(std::ceil(a - 1e-6));
-  p.Descendant = static_cast<int>(std::ceil(d - 1e-6));
-  p.Cle = Font;
-  p.Valide = true;
-  return p;
-}
-
-PangoLayout* TCanvasCairo::Disposition(std::string_view ATexte) {
-  TPoliceCache& p = Police();
-  PangoLayout* l = pango_layout_new(FPango);
-  pango_layout_set_font_description(l, p.Desc);
-  pango_layout_set_single_paragraph_mode(l, TRUE);
-  const std::string texte = EstUtf8Valide(ATexte) ? std::string(ATexte) : DepuisUtf16(VersUtf16(ATexte));
-  pango_layout_set_text(l, texte.data(), static_cast<int>(texte.size()));
-  PangoAttrList* attrs = pango_attr_list_new();
-  if (Font.Style & fsUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-  if (Font.Style & fsStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-  // Private-use characters are drawn by the face asked for or not at all.
-  size_t pos = 0;
-  while (pos < texte.size()) {
-    const size_t debut = pos;
-    const char32_t c = LireCodePoint(texte, pos);
-    if (EstPrive(c)) {
-      size_t fin = pos;
-      while (fin < texte.size()) {
-        size_t q = fin;
-        if (!EstPrive(LireCodePoint(texte, q))) break;
-        fin = q;
-      }
-      PangoAttribute* a = pango_attr_fallback_new(FALSE);
-      a->start_index = static_cast<guint>(debut);
-      a->end_index = static_cast<guint>(fin);
-      pango_attr_list_insert(attrs, a);
-      pos = fin;
-    }
-  }
-  pango_layout_set_attributes(l, attrs);
-  pango_attr_list_unref(attrs);
-  return l;
-}
-
 TSize TCanvasCairo::TextExtent(std::string_view ATexte) {
-  TPoliceCache& p = Police();
-  if (ATexte.empty()) return {0, p.Ascendant + p.Descendant};
-  // Controls measure the same captions again and again: widths are kept per face and text.
-  std::string cle = Font.Name;
-  cle += '\0';
-  cle += std::to_string(Font.Height);
-  cle += static_cast<char>('0' + (Font.Style & (fsBold | fsItalic)));
-  cle += ATexte;
-  if (auto it = FLargeurs.find(cle); it != FLargeurs.end()) return {it->second, p.Ascendant + p.Descendant};
-  PangoLayout* l = Disposition(ATexte);
-  PangoRectangle logique;
-  pango_layout_get_extents(l, nullptr, &logique);
-  g_object_unref(l);
-  if (FLargeurs.size() >= 4096) FLargeurs.clear();
-  FLargeurs.emplace(std::move(cle), PANGO_PIXELS(logique.width));
-  return {PANGO_PIXELS(logique.width), p.Ascendant + p.Descendant};
+  if (ATexte.empty()) {
+    const TMetriquesFace m = FTexte->Metriques(Font);
+    return {0, m.Ascendant + m.Descendant};
+  }
+  const TDispositionTenue d = FTexte->Disposition(Font, ATexte);
+  return {d.Largeur(), d.Face().Ascendant + d.Face().Descendant};
 }
 
 std::vector<int> TCanvasCairo::PositionsCaracteres(std::string_view ATexte) {
   if (ATexte.empty() || !EstUtf8Valide(ATexte)) return TCanvas::PositionsCaracteres(ATexte);
   // One layout walked cluster by cluster: measuring every prefix apart costs the square of the
   // length, which a long line typed into an edit cannot afford at each paint.
-  PangoLayout* l = Disposition(ATexte);
+  const TDispositionTenue d = FTexte->Disposition(Font, ATexte);
+  PangoLayout* l = d.Layout();
   std::vector<int> x(ATexte.size(), -1);
   PangoLayoutIter* it = pango_layout_get_iter(l);
   do {
@@ -389,9 +292,6 @@ std::vector<int> TCanvasCairo::PositionsCaracteres(std::string_view ATexte) {
     if (i >= 0 && static_cast<size_t>(i) < x.size()) x[static_cast<size_t>(i)] = PANGO_PIXELS(r.x);
   } while (pango_layout_iter_next_cluster(it));
   pango_layout_iter_free(it);
-  PangoRectangle logique;
-  pango_layout_get_extents(l, nullptr, &logique);
-  g_object_unref(l);
   std::vector<int> positions{0};
   size_t p = 0;
   int courant = 0;
@@ -399,7 +299,7 @@ std::vector<int> TCanvasCairo::PositionsCaracteres(std::string_view ATexte) {
     const char32_t c = LireCodePoint(ATexte, p);
     // Inside a cluster (a ligature, combining marks) the caret stays at its start.
     if (p < ATexte.size() && x[p] >= 0) courant = x[p];
-    const int v = p < ATexte.size() ? courant : PANGO_PIXELS(logique.width);
+    const int v = p < ATexte.size() ? courant : d.Largeur();
     if (c > 0xFFFF) positions.push_back(positions.back());
     positions.push_back(v);
   }
@@ -408,38 +308,32 @@ std::vector<int> TCanvasCairo::PositionsCaracteres(std::string_view ATexte) {
 
 void TCanvasCairo::TextOut(int AX, int AY, std::string_view ATexte) {
   if (ATexte.empty()) return;
-  TPoliceCache& p = Police();
-  PangoLayout* l = Disposition(ATexte);
+  const TDispositionTenue d = FTexte->Disposition(Font, ATexte);
+  const TMetriquesFace& p = d.Face();
   cairo_save(FCr);
   cairo_translate(FCr, AX, AY);
   if (Font.Orientation != 0) cairo_rotate(FCr, -Font.Orientation / 10.0 * KPi / 180);
   if (PinceauVisible()) {
-    PangoRectangle logique;
-    pango_layout_get_extents(l, nullptr, &logique);
-    cairo_rectangle(FCr, 0, 0, PANGO_PIXELS(logique.width), p.Ascendant + p.Descendant);
+    cairo_rectangle(FCr, 0, 0, d.Largeur(), p.Ascendant + p.Descendant);
     SourceCouleur(FCr, Brush.Color);
     cairo_set_antialias(FCr, CAIRO_ANTIALIAS_NONE);
     cairo_fill(FCr);
   }
   // The baseline sits at the font's ascent below the cell's top.
-  const double ligneBase = pango_layout_get_baseline(l) / double(PANGO_SCALE);
-  cairo_move_to(FCr, 0, p.Ascendant - ligneBase);
+  cairo_move_to(FCr, 0, p.Ascendant - d.LigneBase());
   SourceCouleur(FCr, Font.Color);
-  pango_cairo_show_layout(FCr, l);
+  pango_cairo_show_layout(FCr, d.Layout());
   cairo_restore(FCr);
-  g_object_unref(l);
 }
 
 std::optional<TRect> TCanvasCairo::LimitesEncre(std::string_view ATexte) {
   if (ATexte.empty()) return std::nullopt;
-  TPoliceCache& p = Police();
-  PangoLayout* l = Disposition(ATexte);
+  const TDispositionTenue d = FTexte->Disposition(Font, ATexte);
   cairo_save(FCr);
   cairo_identity_matrix(FCr);
   cairo_new_path(FCr);
-  const double ligneBase = pango_layout_get_baseline(l) / double(PANGO_SCALE);
-  cairo_move_to(FCr, 0, p.Ascendant - ligneBase);
-  pango_cairo_layout_path(FCr, l);
+  cairo_move_to(FCr, 0, d.Face().Ascendant - d.LigneBase());
+  pango_cairo_layout_path(FCr, d.Layout());
   // The bounds of the flattened outline's points.
   cairo_path_t* chemin = cairo_copy_path_flat(FCr);
   bool trouve = false;
@@ -458,7 +352,6 @@ std::optional<TRect> TCanvasCairo::LimitesEncre(std::string_view ATexte) {
   cairo_path_destroy(chemin);
   cairo_new_path(FCr);
   cairo_restore(FCr);
-  g_object_unref(l);
   if (!trouve) return std::nullopt;
   const TRect r = Rect(int(std::lround(x1)), int(std::lround(y1)), int(std::lround(x2)), int(std::lround(y2)));
   if (r.Height() <= 0) return std::nullopt;

@@ -2,10 +2,10 @@
 // The canvas on cairo and pango: image surfaces (TCanvasImage, drawing straight into a TImage) and
 // any other cairo surface the caller owns (windows, PDF pages). Text uses the program's own font
 // set-up (Polices.h); private-use characters never fall back to another face than the one asked.
+// Faces and laid-out texts outlive the canvas in the thread's text cache (CacheTexte.h).
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
@@ -13,9 +13,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
-typedef struct _PangoContext PangoContext;
-typedef struct _PangoLayout PangoLayout;
-typedef struct _PangoFontDescription PangoFontDescription;
+class TCacheTexte;
 
 class TCanvasCairo : public TCanvas {
  public:
@@ -56,7 +54,6 @@ class TCanvasCairo : public TCanvas {
   void RestaurerPropre() override;
 
  private:
-  struct TPoliceCache;
   void PreparerMode();
   double Decalage() const;
   void CheminForme(const TRect& ARect, int AForme, double ADebut = 0, double ABalayage = 0, int ACoinX = 0,
@@ -67,17 +64,13 @@ class TCanvasCairo : public TCanvas {
   bool StyloVisible() const;
   bool PinceauVisible() const;
   void AppliquerChemin(const TChemin& AChemin);
-  TPoliceCache& Police();
-  PangoLayout* Disposition(std::string_view ATexte);
 
   cairo_t* FCr;
   bool FPossede;
   TSize FTaille;
   TRect FClip;
   std::vector<TRect> FPileClip;
-  PangoContext* FPango = nullptr;
-  std::unique_ptr<TPoliceCache> FPolice;
-  std::unordered_map<std::string, int> FLargeurs;
+  std::shared_ptr<TCacheTexte> FTexte;
 };
 
 // A canvas drawing into an image (its pixels are the surface's pixels).
