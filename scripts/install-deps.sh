@@ -34,7 +34,7 @@ PACKAGES=(
   # proxy auto-configuration scripts; the test proxy and the benchmark's reference
   duktape-dev squid apache2-utils libpacparser-dev gsettings-desktop-schemas
   # windows: GTK 3, and the X server, input driver and screenshots of the real-window tests
-  libgtk-3-dev xvfb xauth xdotool imagemagick x11-utils
+  libgtk-3-dev xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils
   # the peer of the window start-up benchmark
   zenity
   # the Wayland compositor of the Wayland window tests (headless, pixman renderer)

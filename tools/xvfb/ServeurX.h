@@ -56,6 +56,7 @@ class TServeurX {
       if (!lu.empty()) FAffichage = ":" + lu;
     }
     close(tube[0]);
+    if (!FAffichage.empty()) LierLettresAccentuees();
   }
   ~TServeurX() {
     if (FPid > 0) {
@@ -69,6 +70,21 @@ class TServeurX {
   const std::string& Affichage() const { return FAffichage; }
 
  private:
+  // The accented letters the tests type get keys of their own (keycodes the server leaves empty).
+  // Otherwise xdotool lends a spare key to each such letter and takes it back at once, and a client
+  // that reads the key after it was taken back gets nothing: on a loaded machine an "é" was lost.
+  void LierLettresAccentuees() {
+    const pid_t pid = LancerProgramme({"xmodmap", "-display", FAffichage,                   //
+                                       "-e", "keycode 93 = eacute Eacute",                 //
+                                       "-e", "keycode 97 = egrave Egrave",                 //
+                                       "-e", "keycode 103 = agrave Agrave",                //
+                                       "-e", "keycode 120 = ccedilla Ccedilla",            //
+                                       "-e", "keycode 132 = ecircumflex Ecircumflex",      //
+                                       "-e", "keycode 149 = ugrave Ugrave",                //
+                                       "-e", "keycode 154 = EuroSign EuroSign"});
+    if (pid > 0) waitpid(pid, nullptr, 0);
+  }
+
   pid_t FPid = -1;
   std::string FAffichage;
 };
