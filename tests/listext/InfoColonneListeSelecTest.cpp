@@ -137,57 +137,34 @@ class InfoColonneListeSelecTest : public FormesTest {
   }
   // Paints one cell through its column on a picture; answers the painters it called, in order.
   std::vector<std::string> Peindre(int32_t ACol, int32_t ARang, TListOruDrawState AEtat = 0) {
-    TTremalinListe& g = L->Liste();
-    TPeintreCellules& p = *g.Peintre();
-    const TRect r = g.CellRect(ACol, ARang + g.FixedRows());
-    Image = TImage(g.Width(), g.Height(), 0xFFFFFF);
-    TCanvasImage canvas(Image);
-    g.FixerCanvasPeinture(&canvas);
-    g.PreparerPolice(canvas, false);
-    p.EspionActif = true;
-    const size_t avant = p.PeintresCellule().size();
-    TRect rect = r;
-    Colonne(ACol)->DessinerCellule(ACol, ARang + g.FixedRows(), rect, AEtat);
-    std::vector<std::string> noms(p.PeintresCellule().begin() + static_cast<std::ptrdiff_t>(avant),
-                                  p.PeintresCellule().end());
-    p.EspionActif = false;
-    canvas.Terminer();
-    g.FixerCanvasPeinture(nullptr);
-    return noms;
+    const int32_t ligne = ARang + L->Liste().FixedRows();
+    return Espionner(ACol, ligne, false, [&](TRect& R) { Colonne(ACol)->DessinerCellule(ACol, ligne, R, AEtat); });
   }
 
   // Paints the new-row line's cell of a grid column through its column; answers the painters it called.
   std::vector<std::string> PeindreCreation(int32_t ACol) {
-    TTremalinListe& g = L->Liste();
-    TPeintreCellules& p = *g.Peintre();
-    TRect r = g.CellRect(ACol, g.FixedRows() - 1);
-    Image = TImage(g.Width(), g.Height(), 0xFFFFFF);
-    TCanvasImage canvas(Image);
-    g.FixerCanvasPeinture(&canvas);
-    g.PreparerPolice(canvas, false);
-    p.EspionActif = true;
-    const size_t avant = p.PeintresCellule().size();
-    Colonne(ACol)->DessinerCelluleCreation(ACol, g.FixedRows() - 1, r, 0);
-    std::vector<std::string> noms(p.PeintresCellule().begin() + static_cast<std::ptrdiff_t>(avant),
-                                  p.PeintresCellule().end());
-    p.EspionActif = false;
-    canvas.Terminer();
-    g.FixerCanvasPeinture(nullptr);
-    return noms;
+    const int32_t ligne = L->Liste().FixedRows() - 1;
+    return Espionner(ACol, ligne, false, [&](TRect& R) { Colonne(ACol)->DessinerCelluleCreation(ACol, ligne, R, 0); });
   }
 
   // Paints the title cell of a grid column through its column; answers the painters it called.
   std::vector<std::string> PeindreTitre(int32_t ACol) {
+    return Espionner(ACol, 0, true, [&](TRect& R) { Colonne(ACol)->DessinerCelluleTitre(ACol, 0, R, 0); });
+  }
+
+  // Runs ADessiner on the rectangle of cell (ACol, ALigne) over a white picture, the painters'
+  // spy on; answers the painters called meanwhile.
+  std::vector<std::string> Espionner(int32_t ACol, int32_t ALigne, bool ATitre, const std::function<void(TRect&)>& ADessiner) {
     TTremalinListe& g = L->Liste();
     TPeintreCellules& p = *g.Peintre();
-    TRect r = g.CellRect(ACol, 0);
+    TRect r = g.CellRect(ACol, ALigne);
     Image = TImage(g.Width(), g.Height(), 0xFFFFFF);
     TCanvasImage canvas(Image);
     g.FixerCanvasPeinture(&canvas);
-    g.PreparerPolice(canvas, true);
+    g.PreparerPolice(canvas, ATitre);
     p.EspionActif = true;
     const size_t avant = p.PeintresCellule().size();
-    Colonne(ACol)->DessinerCelluleTitre(ACol, 0, r, 0);
+    ADessiner(r);
     std::vector<std::string> noms(p.PeintresCellule().begin() + static_cast<std::ptrdiff_t>(avant),
                                   p.PeintresCellule().end());
     p.EspionActif = false;
