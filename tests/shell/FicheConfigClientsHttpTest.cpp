@@ -28,6 +28,42 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// For the traces a gesture writes and opens: a private runtime folder of the test's own under
+// ADossier (the trace file has a fixed name there), and an opener that notes what it is asked to
+// open, both put back at the end.
+class TOuvreurEnregistreur {
+ public:
+  explicit TOuvreurEnregistreur(const std::string& ADossier)
+      : FRuntime(DossierPrive(ADossier + "runtime")),
+        FGardeRuntime("XDG_RUNTIME_DIR", FRuntime.c_str()),
+        FOuverts(ADossier + "ouverts.txt"),
+        FGardeOuvreur([ancien = ProgrammeOuverture()] { DefinirProgrammeOuverture(ancien); }) {
+    const std::string ouvreur = ADossier + "ouvreur.sh";
+    {
+      std::ofstream o(ouvreur);
+      o << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << FOuverts << "'\n";
+    }
+    fs::permissions(ouvreur, fs::perms::owner_all);
+    DefinirProgrammeOuverture(ouvreur);
+  }
+  // What the opener was asked to open, each followed by "|".
+  std::string Ouverts() const {
+    std::ifstream o(FOuverts);
+    return std::string((std::istreambuf_iterator<char>(o)), {});
+  }
+
+ private:
+  static std::string DossierPrive(const std::string& ADossierPrive) {
+    fs::create_directories(ADossierPrive);
+    fs::permissions(ADossierPrive, fs::perms::owner_all);
+    return ADossierPrive;
+  }
+  std::string FRuntime;
+  testsolvard::TGardeEnvironnement FGardeRuntime;
+  std::string FOuverts;
+  testsolvard::TGardeReglage FGardeOuvreur;
+};
+
 // The proxy-password dialog: answers what the test says and counts the questions.
 class TDialogueAuthFactice : public TObjetInterfacable, public IDialogueAuthentificationProxy {
  public:
@@ -340,20 +376,7 @@ TEST_F(FicheConfigHttp, ASuccessfulTestOffersNoSearchAndShiftCtrlSearchesAtOnce)
 }
 
 TEST_F(FicheConfigHttp, ShiftCtrlWithF2OnAResultWritesItsTracesWithoutSecretsAndOpensThem) {
-  // The trace file has a fixed name: a private runtime folder of the test's own.
-  const std::string runtime = Dossier + "runtime";
-  fs::create_directories(runtime);
-  fs::permissions(runtime, fs::perms::owner_all);
-  testsolvard::TGardeEnvironnement garde("XDG_RUNTIME_DIR", runtime.c_str());
-  const std::string ouvreur = Dossier + "ouvreur.sh", ouverts = Dossier + "ouverts.txt";
-  {
-    std::ofstream o(ouvreur);
-    o << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << ouverts << "'\n";
-  }
-  fs::permissions(ouvreur, fs::perms::owner_all);
-  const std::string ancienOuvreur = ProgrammeOuverture();
-  testsolvard::TGardeReglage gardeOuvreur([ancienOuvreur] { DefinirProgrammeOuverture(ancienOuvreur); });
-  DefinirProgrammeOuverture(ouvreur);
+  const TOuvreurEnregistreur ouvreur(Dossier);
 
   testhttpd::TServeurHttpTest origine(Origine);
   UrlTestBuiltIn = origine.Url("/trs.html");
@@ -390,8 +413,7 @@ TEST_F(FicheConfigHttp, ShiftCtrlWithF2OnAResultWritesItsTracesWithoutSecretsAnd
   EXPECT_EQ(texte.find("secret"), std::string::npos) << texte;
   EXPECT_EQ(texte.find("Mot2Passe"), std::string::npos) << texte;
   EXPECT_EQ(fs::status(fichier).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-  std::ifstream o(ouverts);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(o)), {}), fichier + "|");
+  EXPECT_EQ(ouvreur.Ouverts(), fichier + "|");
   // Alt with them is not the gesture.
   E.Systeme.SetModificateursEnfonces(ssShift | ssCtrl | ssAlt);
   EXPECT_TRUE(contenu.EstLectureSeule(nullptr, 0, 0));
@@ -579,19 +601,7 @@ class FenetreResultatsConfigHttp : public FormesTest {
 };
 
 TEST_F(FenetreResultatsConfigHttp, F2WithShiftAndCtrlHeldOpensTheRowsTracesAndEditsNothing) {
-  const std::string runtime = Dossier + "runtime";
-  fs::create_directories(runtime);
-  fs::permissions(runtime, fs::perms::owner_all);
-  testsolvard::TGardeEnvironnement garde("XDG_RUNTIME_DIR", runtime.c_str());
-  const std::string ouvreur = Dossier + "ouvreur.sh", ouverts = Dossier + "ouverts.txt";
-  {
-    std::ofstream o(ouvreur);
-    o << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << ouverts << "'\n";
-  }
-  fs::permissions(ouvreur, fs::perms::owner_all);
-  const std::string ancienOuvreur = ProgrammeOuverture();
-  testsolvard::TGardeReglage gardeOuvreur([ancienOuvreur] { DefinirProgrammeOuverture(ancienOuvreur); });
-  DefinirProgrammeOuverture(ouvreur);
+  const TOuvreurEnregistreur ouvreur(Dossier);
   TypeTabResultatsTestsConfigClientsHttp r{
       {UrlTestBuiltIn, etcErreurComm, "refusé", "", "Appel http://jean:secret@wpad.exemple.fr/wpad.dat\r\n"}};
   const std::vector<std::string> testsAvant = Sessions->Config().FTabUrlTest;
@@ -611,8 +621,7 @@ TEST_F(FenetreResultatsConfigHttp, F2WithShiftAndCtrlHeldOpensTheRowsTracesAndEd
   EXPECT_FALSE(TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false));
   std::ifstream t(fichier, std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(t)), {}), "\xEF\xBB\xBF" "Appel http://wpad.exemple.fr/wpad.dat\r\n");
-  std::ifstream o(ouverts);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(o)), {}), fichier + "|");
+  EXPECT_EQ(ouvreur.Ouverts(), fichier + "|");
   EXPECT_EQ(Sessions->Config().FTabUrlTest, testsAvant);
 }
 
