@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <optional>
 #include <filesystem>
 #include <string>
 
@@ -24,8 +25,7 @@ class AssistanceSimuleTest : public FormesTest {
       : Serveur(Autorite.EmettreServeur(), AOptions), Confiance(Autorite), FPrefixe(std::move(APrefixe)) {}
   void SetUp() override {
     Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
-    D().AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IInterface>(static_cast<IInterface*>(
-                                                             Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
+    GardeMessages.emplace(Messages);
     FormesTest::SetUp();
     RecenserPersistanceParametresApplicatif();
     E.Horloge.SetAvanceAutomatique(false);  // a real peer: its time-outs must not jump
@@ -37,7 +37,7 @@ class AssistanceSimuleTest : public FormesTest {
   void TearDown() override {
     FormesTest::TearDown();
     Sessions.reset();
-    D().SupprimerExtension(IPileGestionMessageSimple::IID);
+    GardeMessages.reset();
     TRegistre::DefinirFichiersRuches("", "");
     std::filesystem::remove_all(Dossier);
   }
@@ -48,6 +48,7 @@ class AssistanceSimuleTest : public FormesTest {
   TConfianceTest Confiance;
   std::filesystem::path Dossier;
   IPtr<TMessagesEnregistres> Messages;
+  std::optional<TGardeMessagesEnregistres> GardeMessages;
   // The HTTP sessions the derived test makes in Dossier / "http".
   IPtr<ISessionsClientsHttp> Sessions;
 

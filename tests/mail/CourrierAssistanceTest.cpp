@@ -6,6 +6,7 @@
 #include <openssl/sha.h>
 #include <unistd.h>
 
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -68,8 +69,6 @@ class TPieceDeTest : public TObjetInterfacable, public IPieceJointeCourrierAssis
   bool FActive, FEcrit, FJointe = true;
 };
 
-TDictionnaireExtensions& D() { return TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }
-
 }  // namespace
 
 class CourrierAssistance : public ::testing::Test {
@@ -77,8 +76,7 @@ class CourrierAssistance : public ::testing::Test {
   void SetUp() override {
     RecenserPersistanceParametresApplicatif();
     Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
-    D().AjouterExtension(IPileGestionMessageSimple::IID,
-                         IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
+    GardeMessages.emplace(Messages);
     Dossier = DossierTemporairePrive() + "/courrier-assistance-" + std::to_string(::getpid()) + "-" +
               testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     fs::create_directories(Dossier);
@@ -89,7 +87,7 @@ class CourrierAssistance : public ::testing::Test {
   void TearDown() override {
     Sessions.reset();
     fs::remove_all(Dossier);
-    D().SupprimerExtension(IPileGestionMessageSimple::IID);
+    GardeMessages.reset();
   }
   std::unique_ptr<TCourrierAssistance> Demande() {
     auto c = std::make_unique<TCourrierAssistance>(Info, Sessions, CreerInterface<IAttente, TAttenteBloquante>());
@@ -122,6 +120,7 @@ class CourrierAssistance : public ::testing::Test {
   const std::string Zip = Aleatoire(262145, 1), Un = Aleatoire(1, 2), Juste = Aleatoire(262144, 3);
   std::string Dossier;
   IPtr<TMessagesEnregistres> Messages;
+  std::optional<TGardeMessagesEnregistres> GardeMessages;
   IPtr<IInformationApplication> Info;
   IPtr<ISessionsClientsHttp> Sessions;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
 #include <filesystem>
 
 #include "core/AttenteBloquante.h"
@@ -81,8 +82,7 @@ class TestAccesInternet : public FormesTest {
  protected:
   void SetUp() override {
     Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
-    D().AjouterExtension(IPileGestionMessageSimple::IID,
-                         IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
+    GardeMessages.emplace(Messages);
     Info = CreerInterface<IInformationApplication, TInformationApplication>("Solvard", PVR_SolvardKc, GAT_Monoposte,
                                                                            TypeVersion{2026, 0, 3, 1}, 1, FRANCE, SEN_Aucune);
     D().AjouterExtension(IInformationApplication::IID, IPtr<IInterface>(Info));
@@ -99,7 +99,7 @@ class TestAccesInternet : public FormesTest {
     fs::remove_all(Dossier);
     FormesTest::TearDown();
     D().SupprimerExtension(IInformationApplication::IID);
-    D().SupprimerExtension(IPileGestionMessageSimple::IID);
+    GardeMessages.reset();
   }
   static TDictionnaireExtensions& D() { return TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }
   // Runs the check while AScript answers the problem box, if one comes.
@@ -128,6 +128,8 @@ class TestAccesInternet : public FormesTest {
   }
 
   IPtr<TMessagesEnregistres> Messages;
+
+  std::optional<TGardeMessagesEnregistres> GardeMessages;
   IPtr<IInformationApplication> Info;
   std::string Dossier;
   std::unique_ptr<TSessionsDeTest> Sessions;

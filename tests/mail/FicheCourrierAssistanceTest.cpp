@@ -280,9 +280,8 @@ TEST_F(FicheCourrierAssistance, TheSendingWaitWindowShowsDuringTheSendAndNeverCo
   } retablir{ecran};
   auto* messages = Creer<TMessagesNotantAttentes>(*fenetres);
   Messages = IPtr<TMessagesEnregistres>(messages);
-  extensions.SupprimerExtension(IPileGestionMessageSimple::IID);
-  extensions.AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IInterface>(static_cast<IInterface*>(
-                                                                  Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
+  GardeMessages.reset();
+  GardeMessages.emplace(Messages);
   auto* attente = Creer<TAttenteNotantFenetres>(*fenetres);
   IPtr<IAttente> garderAttente(attente);
   const TypePiecesJointesCourrierAssistance pieces = {

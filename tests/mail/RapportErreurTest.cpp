@@ -8,6 +8,7 @@
 #include <libxml/xmlschemas.h>
 #include <unistd.h>
 
+#include <optional>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -211,8 +212,7 @@ class GestionRapportErreur : public FormesTest {
   GestionRapportErreur() : Serveur(Autorite.EmettreServeur(), {}), Confiance(Autorite) {}
   void SetUp() override {
     Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
-    D().AjouterExtension(IPileGestionMessageSimple::IID,
-                         IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
+    GardeMessages.emplace(Messages);
     FormesTest::SetUp();
     RecenserPersistanceParametresApplicatif();
     // The report's request runs against a real peer: its time-outs must not jump.
@@ -232,7 +232,7 @@ class GestionRapportErreur : public FormesTest {
     FormesTest::TearDown();
     Sessions.reset();
     fs::remove_all(Dossier);
-    D().SupprimerExtension(IPileGestionMessageSimple::IID);
+    GardeMessages.reset();
   }
   static TDictionnaireExtensions& D() { return TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }
 
@@ -280,6 +280,7 @@ class GestionRapportErreur : public FormesTest {
   TConfianceTest Confiance;
   std::string Dossier;
   IPtr<TMessagesEnregistres> Messages;
+  std::optional<TGardeMessagesEnregistres> GardeMessages;
   IPtr<ISessionsClientsHttp> Sessions;
   IPtr<IInformationApplication> Info;
   IPtr<TGestionRapportErreurAppGraphique> Gestion;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <filesystem>
 #include <fstream>
 
@@ -32,9 +33,7 @@ class DialoguesCertificatsTest : public FormesCouleursTest {
  protected:
   void SetUp() override {
     Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
-    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
-        IPileGestionMessageSimple::IID,
-        IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
+    GardeMessages.emplace(Messages);
     FormesCouleursTest::SetUp();
     Dossier = fs::path(Magasins.Dossier()) / "fichiers";
     fs::create_directories(Dossier);
@@ -43,7 +42,7 @@ class DialoguesCertificatsTest : public FormesCouleursTest {
   }
   void TearDown() override {
     FormesCouleursTest::TearDown();
-    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IPileGestionMessageSimple::IID);
+    GardeMessages.reset();
   }
   IPtr<IMagasinCertificats> MY() { return OuvrirMagasinCertificats("MY", true); }
   std::string Chemin(const std::string& ANom) const { return (Dossier / ANom).string(); }
@@ -51,6 +50,7 @@ class DialoguesCertificatsTest : public FormesCouleursTest {
   TMagasinsTemporaires Magasins;
   fs::path Dossier;
   IPtr<TMessagesEnregistres> Messages;
+  std::optional<TGardeMessagesEnregistres> GardeMessages;
   testpki::TAutoriteTest Autorite{"Autorite Essai"};
   testpki::TIdentiteTest Serveur, Autre;
 };

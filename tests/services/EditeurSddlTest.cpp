@@ -72,14 +72,12 @@ class FicheEditeurSddlTest : public FormesCouleursTest {
  protected:
   void SetUp() override {
     Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
-    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
-        IPileGestionMessageSimple::IID,
-        IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
+    GardeMessages.emplace(Messages);
     FormesCouleursTest::SetUp();
   }
   void TearDown() override {
     FormesCouleursTest::TearDown();
-    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IPileGestionMessageSimple::IID);
+    GardeMessages.reset();
   }
   static TFicheEditeurSddl* Fiche() { return dynamic_cast<TFicheEditeurSddl*>(Application().ActiveForm()); }
   // Types an account name and adds it.
@@ -89,6 +87,7 @@ class FicheEditeurSddlTest : public FormesCouleursTest {
     E.Pilote.JusquAuRepos();
   }
   IPtr<TMessagesEnregistres> Messages;
+  std::optional<TGardeMessagesEnregistres> GardeMessages;
 };
 
 TEST_F(FicheEditeurSddlTest, AnAccountAddedAndARightTickedChangeTheDescriptor) {

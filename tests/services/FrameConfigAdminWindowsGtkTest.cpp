@@ -22,13 +22,10 @@ namespace fs = std::filesystem;
 TEST(FrameConfigAdminWindowsGtk, AnAdministratorReservesAPrefixFromTheCreationLine) {
   // The messages are kept, not shown: the test reads them.
   IPtr<TMessagesEnregistres> messages(Creer<TMessagesEnregistres>());
-  auto& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
-  d.AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IInterface>(static_cast<IInterface*>(
-                                                         Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(messages)))));
+  const TGardeMessagesEnregistres gardeMessages(messages);
 
   TEcranGtk ecran;
   if (!ecran.Pret()) {
-    d.SupprimerExtension(IPileGestionMessageSimple::IID);
     GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   }
   auto& s = ecran.S;
@@ -61,7 +58,6 @@ TEST(FrameConfigAdminWindowsGtk, AnAdministratorReservesAPrefixFromTheCreationLi
 
   fiche.reset();
   ecran.Fermer();
-  d.SupprimerExtension(IPileGestionMessageSimple::IID);
   httpcfg::DefinirFichier("");
   fs::remove_all(dossier);
 

@@ -35,8 +35,7 @@ class FrameConfigAdminWindowsTest : public FormesTest {
  protected:
   void SetUp() override {
     Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
-    D().AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IInterface>(static_cast<IInterface*>(
-                                                             Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
+    GardeMessages.emplace(Messages);
     FormesTest::SetUp();
     std::string modele = (fs::temp_directory_path() / "ecran-admin-XXXXXX").string();
     Dossier = mkdtemp(modele.data());
@@ -55,7 +54,7 @@ class FrameConfigAdminWindowsTest : public FormesTest {
     TServiceControlManager::DefinirGestionnaire(nullptr);
     httpcfg::DefinirFichier("");
     FormesTest::TearDown();
-    D().SupprimerExtension(IPileGestionMessageSimple::IID);
+    GardeMessages.reset();
     fs::remove_all(Dossier);
   }
   static TDictionnaireExtensions& D() { return TSingletonDictionnaireExtensions::GetDictionnaireExtensions(); }
@@ -105,6 +104,7 @@ class FrameConfigAdminWindowsTest : public FormesTest {
 
   fs::path Dossier;
   IPtr<TMessagesEnregistres> Messages;
+  std::optional<TGardeMessagesEnregistres> GardeMessages;
   IPtr<TGestionnaireServicesMemoire> Memoire;
   IPtr<IAttente> Attente{new TAttenteBloquante()};
   TFicheConfigAdminWindows* Fiche = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/I_MessageSimple.h"
+#include "core/SingletonDictionnaireExtensions.h"
 #include "platform/ui/Formes.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -38,4 +39,19 @@ class TMessagesEnregistres : public TObjetInterfacable, public IGestionMessageSi
   std::vector<bool> Html;
   std::vector<std::string> TextesEdits;
   std::vector<int32_t> Reponses;
+};
+
+// Puts AMessages in place of the program's message boxes while it lives, then takes it away.
+class TGardeMessagesEnregistres {
+ public:
+  explicit TGardeMessagesEnregistres(const IPtr<TMessagesEnregistres>& AMessages) {
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
+        IPileGestionMessageSimple::IID,
+        IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(AMessages)))));
+  }
+  ~TGardeMessagesEnregistres() {
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IPileGestionMessageSimple::IID);
+  }
+  TGardeMessagesEnregistres(const TGardeMessagesEnregistres&) = delete;
+  TGardeMessagesEnregistres& operator=(const TGardeMessagesEnregistres&) = delete;
 };
