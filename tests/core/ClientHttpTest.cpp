@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ConfianceTest.h"
+#include "core/CodeErreurHttp.h"
 #include "core/AttenteBloquante.h"
 #include "core/ClientHttp.h"
 #include "core/ExceptionWinhttp.h"
@@ -132,15 +133,7 @@ IPtr<ICertificat> CertificatDe(const testpki::TIdentiteTest& AIdentite, bool AAv
   return CreerInterface<ICertificat, TCertificatTest>(c);
 }
 
-uint32_t CodeDe(const std::function<void()>& AAction, std::string* AMessage = nullptr) {
-  try {
-    AAction();
-  } catch (const EExceptionWinhttp& e) {
-    if (AMessage) *AMessage = e.Message();
-    return e.Code();
-  }
-  return 0;
-}
+using testsolvard::CodeDe;
 
 }  // namespace
 

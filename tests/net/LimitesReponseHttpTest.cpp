@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PairHostileTest.h"
+#include "core/CodeErreurHttp.h"
 #include "core/AttenteBloquante.h"
 #include "core/ClientHttp.h"
 #include "core/ExceptionWinhttp.h"
@@ -17,15 +18,7 @@
 
 namespace {
 
-uint32_t CodeDe(const std::function<void()>& AAction, std::string* AMessage = nullptr) {
-  try {
-    AAction();
-  } catch (const EExceptionWinhttp& e) {
-    if (AMessage) *AMessage = e.Message();
-    return e.Code();
-  }
-  return 0;
-}
+using testsolvard::CodeDe;
 
 class LimitesReponseHttp : public ::testing::Test {
  protected:
