@@ -43,18 +43,20 @@ TApplicationTremalin::~TApplicationTremalin() {
   }
 }
 
+// Every failure of a step reaches its hook: the program's own exceptions and the standard library's
+// (an allocation that fails, a file-system call that throws) alike.
 void TApplicationTremalin::Execute() {
   try {
     Initialiser();
-  } catch (const Exception& E) {
-    TraiterErreurInitialisation(E.ClassName(), E.Message());
+  } catch (const std::exception& E) {
+    TraiterErreurInitialisation(NomClasseException(E), E.what());
     FinaliserProtege();
     return;
   }
   try {
     Executer();
-  } catch (const Exception& E) {
-    TraiterErreurExecution(E.ClassName(), E.Message());
+  } catch (const std::exception& E) {
+    TraiterErreurExecution(NomClasseException(E), E.what());
   }
   FinaliserProtege();
 }
@@ -62,8 +64,8 @@ void TApplicationTremalin::Execute() {
 void TApplicationTremalin::FinaliserProtege() {
   try {
     Finaliser();
-  } catch (const Exception& E) {
-    TraiterErreurFinalisation(E.ClassName(), E.Message());
+  } catch (const std::exception& E) {
+    TraiterErreurFinalisation(NomClasseException(E), E.what());
   }
 }
 

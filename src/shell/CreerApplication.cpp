@@ -1,6 +1,9 @@
 #include "shell/CreerApplication.h"
 
+#include <cstdio>
+
 #include "core/LigneDeCommande.h"
+#include "platform/rtl/Exception.h"
 #include "shell/ApplicationConfigAdminWindows.h"
 #include "shell/ApplicationFermetureApplicationSoeurs.h"
 #include "shell/ApplicationInstallation.h"
@@ -29,11 +32,22 @@ std::unique_ptr<TApplicationTremalin> CreerApplication() {
                                                                "Kc_AproposHebergement");
 }
 
-int ExecuterProgramme() {
+int ExecuterApplication(std::unique_ptr<TApplicationTremalin> AApplication) {
   CodeSortieProcessus() = 0;
-  {
-    auto application = CreerApplication();
-    application->Execute();
+  try {
+    AApplication->Execute();
+  } catch (const std::exception& e) {
+    // Raised by a step's own error hook: the object is destroyed first, then the failure is told.
+    AApplication.reset();
+    std::fprintf(stderr, "solvard: %s: %s\n", NomClasseException(e), e.what());
+    return CodeSortieExceptionNonTraitee;
+  } catch (...) {
+    AApplication.reset();
+    std::fprintf(stderr, "solvard: exception\n");
+    return CodeSortieExceptionNonTraitee;
   }
+  AApplication.reset();
   return CodeSortieProcessus();
 }
+
+int ExecuterProgramme() { return ExecuterApplication(CreerApplication()); }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 
@@ -141,6 +144,71 @@ TEST(ReglePareFeu, TwoFoldersGiveTwoNames) {
   EXPECT_NE(TApplicationInstallation::NomRegleParefeu("/opt/a/solvard", GAT_Monoposte),
             TApplicationInstallation::NomRegleParefeu("/opt/b/solvard", GAT_Monoposte));
   EXPECT_EQ(TApplicationInstallation::NomRegleParefeu("/opt/a/solvard", GAT_ServeurHttp), "solvard (http.sys)");
+}
+
+// An application whose steps fail the way the standard library fails, and which notes what ran.
+class TApplicationEchecs : public TApplicationTremalin {
+ public:
+  TApplicationEchecs(std::vector<std::string>& AJournal, int AEtapeEnEchec, bool ACrochetLeve)
+      : TApplicationTremalin(nullptr, nullptr), FJournal(AJournal), FEtape(AEtapeEnEchec), FCrochetLeve(ACrochetLeve) {}
+  ~TApplicationEchecs() override { FJournal.push_back("détruite"); }
+
+ protected:
+  void Echouer(int AEtape) {
+    if (AEtape != FEtape) return;
+    if (AEtape == 1) throw std::bad_alloc();
+    if (AEtape == 2) (void)fs::file_size("/chemin/absent/de/ce/test");  // std::filesystem::filesystem_error
+    throw std::runtime_error("fin");
+  }
+  void Initialiser() override {
+    FJournal.push_back("initialiser");
+    Echouer(1);
+  }
+  void Executer() override {
+    FJournal.push_back("executer");
+    Echouer(2);
+  }
+  void Finaliser() override {
+    FJournal.push_back("finaliser");
+    Echouer(3);
+  }
+  void Crochet(const char* AEtape, const std::string& AClasse) {
+    FJournal.push_back(std::string(AEtape) + " " + AClasse);
+    if (FCrochetLeve) throw std::logic_error("crochet");
+  }
+  void TraiterErreurInitialisation(const std::string& AClasse, const std::string&) override { Crochet("erreur initialisation", AClasse); }
+  void TraiterErreurExecution(const std::string& AClasse, const std::string&) override { Crochet("erreur execution", AClasse); }
+  void TraiterErreurFinalisation(const std::string& AClasse, const std::string&) override { Crochet("erreur finalisation", AClasse); }
+
+ private:
+  std::vector<std::string>& FJournal;
+  int FEtape;
+  bool FCrochetLeve;
+};
+
+TEST(ExecutionApplication, AStandardFailureOfAStepGoesToItsHookAndTheFinishStepStillRuns) {
+  struct TCas {
+    int Etape;
+    std::vector<std::string> Attendu;
+  };
+  const TCas cas[] = {
+      {1, {"initialiser", "erreur initialisation std::bad_alloc", "finaliser", "détruite"}},
+      {2, {"initialiser", "executer", "erreur execution std::filesystem::__cxx11::filesystem_error", "finaliser", "détruite"}},
+      {3, {"initialiser", "executer", "finaliser", "erreur finalisation std::runtime_error", "détruite"}},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Etape);
+    std::vector<std::string> journal;
+    EXPECT_EQ(ExecuterApplication(std::make_unique<TApplicationEchecs>(journal, c.Etape, false)), 0);
+    EXPECT_EQ(journal, c.Attendu);
+  }
+}
+
+TEST(ExecutionApplication, AFailureLeavingAHookDestroysTheApplicationAndEndsWith217) {
+  std::vector<std::string> journal;
+  EXPECT_EQ(ExecuterApplication(std::make_unique<TApplicationEchecs>(journal, 1, true)), CodeSortieExceptionNonTraitee);
+  EXPECT_EQ(CodeSortieExceptionNonTraitee, 217);
+  EXPECT_EQ(journal, (std::vector<std::string>{"initialiser", "erreur initialisation std::bad_alloc", "détruite"}));
 }
 
 }  // namespace
