@@ -26,7 +26,8 @@ void EssaiDom(int& AEtape, int AEtapeEnPanne) {
   element.AjouterEnfant(doc.CreerTexte("valeur"));
   racine.AjouterEnfant(element);
   doc.AjouterEnfant(racine);
-  const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + doc.Xml();
+  // The declaration is the library's own: a library that cannot write it fails here.
+  const std::string xml = doc.XmlDocument();
   AEtape = 1;
   if (AEtapeEnPanne == 1 || xml.size() <= 5 || xml.rfind("<?xml", 0) != 0) throw Exception("Entête XML manquant");
   TNoeudXml relu = TNoeudXml::ChargerDocument(xml);

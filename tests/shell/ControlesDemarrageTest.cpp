@@ -12,6 +12,7 @@
 #include "core/LigneDeCommande.h"
 #include "core/Version.h"
 #include "net/TestCertificatServeur.h"
+#include "platform/xml/DocumentXml.h"
 #include "shell/InformationApplicationLanceur.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +32,16 @@ TEST(ControlesDemarrage, TheXmlSelfTestPassesAndNamesTheFailedStep) {
       EXPECT_EQ(e.Message().substr(e.Message().size() - fin.size()), fin) << e.Message();
     }
   }
+}
+
+TEST(ControlesDemarrage, TheXmlSelfTestReadsTheDeclarationTheLibraryWrote) {
+  // What step 1 looks at is the library's own output, not a text the program put there.
+  TNoeudXml doc = TNoeudXml::NouveauDocument();
+  doc.AjouterEnfant(doc.CreerElement("racine"));
+  const std::string xml = doc.XmlDocument();
+  EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << xml;
+  EXPECT_NE(xml.find("<racine/>"), std::string::npos) << xml;
+  EXPECT_EQ(doc.Xml(), "<racine/>");
 }
 
 class TIcuEssai : public TObjetInterfacable, public IGestionIcu {

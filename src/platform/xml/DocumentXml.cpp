@@ -224,6 +224,16 @@ std::string TNoeudXml::Xml() const {
   return r;
 }
 
+std::string TNoeudXml::XmlDocument() const {
+  Verifier();
+  xmlChar* texte = nullptr;
+  int taille = 0;
+  xmlDocDumpMemoryEnc(FDoc->Doc, &texte, &taille, "UTF-8");
+  std::string r = texte ? std::string(reinterpret_cast<const char*>(texte), static_cast<size_t>(taille)) : std::string();
+  xmlFree(texte);
+  return r;
+}
+
 void TNoeudXml::SetSelectionNamespaces(std::string_view ADeclarations) {
   Verifier();
   std::vector<std::pair<std::string, std::string>> l;

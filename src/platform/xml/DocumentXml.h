@@ -62,6 +62,9 @@ class TNoeudXml {
 
   // The document's (or the node's) XML text in UTF-8, without declaration and without indentation.
   std::string Xml() const;
+  // The whole document as the library saves it: its own XML declaration (version 1.0, UTF-8), then
+  // the document.
+  std::string XmlDocument() const;
 
   // Prefixes for XPath: "xmlns:p=\"uri\" xmlns:q='uri'".
   void SetSelectionNamespaces(std::string_view ADeclarations);
