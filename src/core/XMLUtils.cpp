@@ -7,6 +7,7 @@
 #include "core/FluxTexte.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Texte.h"
+#include "platform/rtl/Utf16.h"
 
 namespace {
 const char* const CTextesBooleens[2] = {"false", "true"};
@@ -251,4 +252,20 @@ bool TXMLUtils::XsdVersBooleen(std::string_view ATexte) {
 void TExtensionsMsxml::SetSelectionNamespaces(const TNoeudXml& ADocument, std::string_view ADeclarations) {
   TNoeudXml d = ADocument;
   d.SetSelectionNamespaces(ADeclarations);
+}
+
+std::string TXMLUtils::TexteAdmisXml(std::string_view ATexte) {
+  std::string r;
+  r.reserve(ATexte.size());
+  size_t i = 0;
+  while (i < ATexte.size()) {
+    const size_t debut = i;
+    const char32_t c = LireCodePoint(ATexte, i);
+    // A bad sequence reads as U+FFFD: keep only a real U+FFFD.
+    if (c == 0xFFFD && !(i - debut == 3 && ATexte.substr(debut, 3) == "\xEF\xBF\xBD")) continue;
+    const bool admis = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+                       (c >= 0x10000 && c <= 0x10FFFF);
+    if (admis) r.append(ATexte.substr(debut, i - debut));
+  }
+  return r;
 }

@@ -28,6 +28,9 @@ class TXMLUtils {
   static std::string FormaterXML(std::string_view ATexte);
   // The declaration rule: a UTF-8 declaration first, the encoding rewritten to UTF-8.
   static std::string AppliquerDeclarationUtf8(std::string_view ATexte);
+  // What XML 1.0 can hold of a text: the characters it forbids (controls but tab and line breaks,
+  // U+FFFE, U+FFFF, surrogates) and the bytes that are not UTF-8 are dropped.
+  static std::string TexteAdmisXml(std::string_view ATexte);
 
   static std::string ValeurAttribut(const TNoeudXml& ANoeud, std::string_view ANom);
   static int32_t ValeurAttributInt(const TNoeudXml& ANoeud, std::string_view ANom, int32_t ADefaut);

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int64_t Depuis1601 = 11644473600000;
 constexpr const char* Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+constexpr const char* DocumentVide = "<ROOT><JOURNAUXPRECEDENTS INDICEMAX=\"0\"/><EVENTS/></ROOT>";
 
 std::string LireFichier(const std::string& AChemin, bool& ALu) {
   std::ifstream f(AChemin, std::ios::binary);
@@ -49,8 +50,22 @@ std::string TexteElement(const TNoeudXml& AElement) {
 
 TNoeudXml ElementTexte(TNoeudXml AParent, const char* ANom, const std::string& ATexte) {
   TNoeudXml e = AParent.AjouterEnfant(AParent.CreerElement(ANom));
-  e.AjouterEnfant(e.CreerTexte(ATexte));
+  e.AjouterEnfant(e.CreerTexte(TXMLUtils::TexteAdmisXml(ATexte)));
   return e;
+}
+
+// The attributes an event wrote itself hold only what the file can be read back with.
+void AdmettreAttributs(TNoeudXml AElement) {
+  for (const TNoeudXml& a : AElement.Attributs()) {
+    const std::string valeur = a.Valeur();
+    const std::string admise = TXMLUtils::TexteAdmisXml(valeur);
+    if (admise != valeur) AElement.SetAttribut(a.Nom(), admise);
+  }
+}
+
+// An archive is named by the journal file itself: only a plain file name of the journal's folder.
+bool NomArchiveAdmis(const std::string& ANom) {
+  return !ANom.empty() && ANom != "." && ANom != ".." && ANom.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 }  // namespace
@@ -100,6 +115,13 @@ TNoeudXml TAdminServeurJournalEvenement::Evenements() { return Enfant(FDocument.
 void TAdminServeurJournalEvenement::Charger() {
   bool lu = false;
   std::string texte = LireFichier(FChemin, lu);
+  std::error_code ec;
+  if (!lu && fs::exists(FChemin, ec)) {
+    // There but unreadable: it is kept as it is and nothing is written over it.
+    FEcritureInterdite = true;
+    FDocument = TNoeudXml::ChargerDocument(DocumentVide);
+    return;
+  }
   if (lu) {
     try {
       TNoeudXml doc = TNoeudXml::ChargerDocument(texte);
@@ -123,13 +145,22 @@ void TAdminServeurJournalEvenement::Charger() {
       }
     } catch (const Exception&) {
     }
+    // Unreadable: moved aside whole (a former copy aside goes first); never written over.
+    const std::string cote = (fs::path(FChemin).parent_path() / (fs::path(FChemin).stem().string() + ".corrompu.xml")).string();
+    fs::remove(cote, ec);
+    fs::rename(FChemin, cote, ec);
+    if (ec) {
+      FEcritureInterdite = true;
+      FDocument = TNoeudXml::ChargerDocument(DocumentVide);
+      return;
+    }
   }
-  FDocument = TNoeudXml::ChargerDocument("<ROOT><JOURNAUXPRECEDENTS INDICEMAX=\"0\"/><EVENTS/></ROOT>");
+  FDocument = TNoeudXml::ChargerDocument(DocumentVide);
   Sauver();
 }
 
 void TAdminServeurJournalEvenement::Sauver() {
-  if (!FDocument || FChemin.empty()) return;
+  if (!FDocument || FChemin.empty() || FEcritureInterdite) return;
   if (!TDirectory::CreateDirectory(FDossierJournal)) throw Exception(FDossierJournal);
   EcrireFichierAtomique(FChemin, Declaration + FDocument.ElementRacine().Xml());
 }
@@ -156,6 +187,7 @@ void TAdminServeurJournalEvenement::Ajouter(const std::vector<std::string>& ACat
     if (AEvenement) {
       e.SetAttribut("metainfo", AEvenement->GetMetaInfo());
       AEvenement->EcrireAttributs(e);
+      AdmettreAttributs(e);
     }
     for (const std::string& c : ACategories) ElementTexte(e, "CATEGORIE", c);
     ElementTexte(e, "STATUT", std::to_string(APriorite));
@@ -220,9 +252,10 @@ bool TAdminServeurJournalEvenement::ElaguerArchives(int32_t ALimite) {
     if (static_cast<int32_t>(archives.size()) < ALimite) return false;
     bool enleve = false;
     std::error_code ec;
-    while (static_cast<int32_t>(archives.size()) >= ALimite) {
+    while (!archives.empty() && static_cast<int32_t>(archives.size()) >= ALimite) {
+      // A name that is not a plain file of the folder leaves the list; nothing is removed for it.
       fs::path p = fs::path(FDossierJournal) / archives.back();
-      if (!archives.back().empty() && fs::exists(p, ec) && !fs::remove(p, ec)) break;
+      if (NomArchiveAdmis(archives.back()) && fs::exists(p, ec) && !fs::remove(p, ec)) break;
       archives.pop_back();
       enleve = true;
     }
@@ -239,7 +272,7 @@ bool TAdminServeurJournalEvenement::JournalExiste(int32_t AIndice) {
   if (AIndice < 0 || static_cast<int32_t>(archives.size()) < AIndice) return false;
   const std::string& nom = archives[static_cast<size_t>(AIndice - 1)];
   std::error_code ec;
-  return !nom.empty() && nom.find('/') == std::string::npos && fs::exists(fs::path(FDossierJournal) / nom, ec);
+  return NomArchiveAdmis(nom) && fs::exists(fs::path(FDossierJournal) / nom, ec);
 }
 
 std::string TAdminServeurJournalEvenement::Extrait(const std::vector<std::string>& ACategories, int32_t AIndice) {
@@ -285,7 +318,12 @@ std::string TAdminServeurJournalEvenement::GetJournalXml(const std::vector<std::
 
 TNoeudXml TAdminServeurJournalEvenement::GetJournal(const std::vector<std::string>& ACategories, int32_t AIndiceJournal) {
   std::string texte = Extrait(ACategories, AIndiceJournal);
-  return texte.empty() ? TNoeudXml::NouveauDocument() : TNoeudXml::ChargerDocument(texte);
+  try {
+    if (!texte.empty()) return TNoeudXml::ChargerDocument(texte);
+  } catch (const Exception&) {
+    // An archive written by an older copy may hold what XML cannot: no extract then.
+  }
+  return TNoeudXml::NouveauDocument();
 }
 
 TNoeudXml TAdminServeurJournalEvenement::GetExtraction(const std::vector<std::string>&) {

@@ -54,6 +54,7 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
   TNoeudXml FDocument;
   std::string FChemin;
   std::string FDossierJournal;
+  bool FEcritureInterdite = false;  // the file on disk could be neither read nor moved aside
 };
 
 // The moment of an event as the journal writes it: local time with milliseconds and its offset.

@@ -141,3 +141,71 @@ TEST_F(JournalOperationsTest, UnJournalIllisibleEstRemplaceEtUnIndiceManquantRec
   k->AjouterEvenement({"HIST"}, 0, "x");
   EXPECT_NE(Lire(k->GetCheminJournal()).find("INDICEMAX=\"12\""), std::string::npos);
 }
+
+TEST_F(JournalOperationsTest, ALimitOfOneOrNoneKeepsNoArchiveAndNeverFails) {
+  for (int32_t limite : {1, 0, -1}) {
+    SCOPED_TRACE(limite);
+    fs::remove_all(FRacine);
+    auto j = Journal(2, 512000, limite);
+    for (int i = 0; i < 12; ++i) j->AjouterEvenement({"HIST"}, 0, "e" + std::to_string(i));
+    const std::string courant = Lire(j->GetCheminJournal());
+    EXPECT_NE(courant.find("e11"), std::string::npos) << courant;
+    // The rotation keeps only the archive it has just made.
+    EXPECT_EQ(courant.find("<JOURNAL>"), courant.rfind("<JOURNAL>")) << courant;
+    size_t archives = 0;
+    for (auto& e : fs::directory_iterator(FRacine / "JournalOperations"))
+      if (e.path().filename().string().find('_') != std::string::npos) ++archives;
+    EXPECT_EQ(archives, 1u);
+    // A copy started again with that limit over the journal left behind.
+    auto k = Journal(2, 512000, limite);
+    k->AjouterEvenement({"HIST"}, 0, "encore");
+    EXPECT_NE(Lire(k->GetCheminJournal()).find("encore"), std::string::npos);
+  }
+}
+
+TEST_F(JournalOperationsTest, PruningRemovesOnlyFilesOfTheJournalsFolder) {
+  fs::create_directories(FRacine / "JournalOperations");
+  for (const char* nom : {"temoin.xml", "JournalOperations/temoin-absolu.xml"}) std::ofstream(FRacine / nom) << "garder";
+  const std::string absolu = (FRacine / "JournalOperations/temoin-absolu.xml").string();
+  std::ofstream(FRacine / "JournalOperations/JournalOperations.xml")
+      << "<ROOT><JOURNAUXPRECEDENTS INDICEMAX=\"3\"><JOURNAL>JournalOperations_3.xml</JOURNAL><JOURNAL>..</JOURNAL>"
+         "<JOURNAL>../temoin.xml</JOURNAL><JOURNAL>"
+      << absolu << "</JOURNAL></JOURNAUXPRECEDENTS><EVENTS/></ROOT>";
+  std::ofstream(FRacine / "JournalOperations/JournalOperations_3.xml") << "<ROOT><EVENTS/></ROOT>";
+  auto j = Journal(500, 512000, 2);
+  EXPECT_TRUE(fs::exists(FRacine / "temoin.xml"));
+  EXPECT_TRUE(fs::exists(absolu));
+  EXPECT_TRUE(fs::is_directory(FRacine / "JournalOperations"));
+  const std::string courant = Lire(j->GetCheminJournal());
+  EXPECT_EQ(courant.find("temoin"), std::string::npos) << courant;
+  // The names never read anything outside the folder either.
+  for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(j->GetJournalXml({}, i).find("garder"), std::string::npos);
+}
+
+TEST_F(JournalOperationsTest, AMessageWithControlsOrBadBytesLeavesTheJournalReadable) {
+  {
+    auto j = Journal();
+    j->AjouterEvenement({"HIST", "A\x02"}, 0, std::string("avant\x01\x1b[31m\xff\xfe") + "après\tfin\xef\xbf\xbe");
+    TNoeudXml doc;
+    ASSERT_NO_THROW(doc = j->GetJournal({}, 0));
+    EXPECT_EQ(doc.SelectionnerNoeud("//EVENT/MESSAGE/text()").Valeur(), "avant[31maprès\tfin");
+  }
+  // The next start reads the same journal back and adds to it: nothing is lost.
+  auto k = Journal();
+  k->AjouterEvenement({"HIST"}, 0, "suivant");
+  const std::string courant = Lire(k->GetCheminJournal());
+  EXPECT_NE(courant.find("avant[31maprès"), std::string::npos) << courant;
+  EXPECT_NE(courant.find("suivant"), std::string::npos) << courant;
+  EXPECT_FALSE(fs::exists(FRacine / "JournalOperations/JournalOperations.corrompu.xml"));
+}
+
+TEST_F(JournalOperationsTest, AnUnreadableJournalIsMovedAsideNotReplaced) {
+  fs::create_directories(FRacine / "JournalOperations");
+  const std::string ancien = "<ROOT><EVENTS><EVENT><MESSAGE>a&#1;b</MESSAGE></EVENT></EVENTS></ROOT>";
+  std::ofstream(FRacine / "JournalOperations/JournalOperations.xml") << ancien;
+  auto j = Journal();
+  EXPECT_EQ(Lire(FRacine / "JournalOperations/JournalOperations.corrompu.xml"), ancien);
+  j->AjouterEvenement({"HIST"}, 0, "nouveau");
+  EXPECT_NE(Lire(j->GetCheminJournal()).find("nouveau"), std::string::npos);
+  EXPECT_EQ(Lire(FRacine / "JournalOperations/JournalOperations.corrompu.xml"), ancien);
+}
