@@ -12,13 +12,13 @@
 #include "shell/ApplicationInstallation.h"
 
 int FermerApplicationsSoeurs(const std::string& AProgramme, bool ARechercheSeule, int64_t ADelaiMs) {
-  std::vector<pid_t> soeurs;
+  std::vector<TProcessusSoeur> soeurs;
   if (!ProcessusDuProgramme(AProgramme, soeurs)) {
     const int code = errno;
     throw Exception(Format(LoadResString(ApplicationFermetureApplicationSoeurs_RS_ListeProcessus_S), {TexteErreurSysteme(static_cast<uint32_t>(code))}));
   }
   if (!ARechercheSeule)
-    for (pid_t pid : soeurs) (void)ArreterProcessus(pid, ADelaiMs);
+    for (const TProcessusSoeur& soeur : soeurs) (void)ArreterProcessus(soeur, AProgramme, ADelaiMs);
   return static_cast<int>(soeurs.size());
 }
 

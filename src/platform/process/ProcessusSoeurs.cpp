@@ -79,41 +79,70 @@ extern "C" void SurSignalArret(int) {
   errno = sauve;
 }
 
+// The process runs AProgramme as this user (real and effective uid).
+bool EstCopie(pid_t APid, const std::string& AProgramme) {
+  uid_t ur = 0, ue = 0;
+  // Another user's copy is never touched, even by root.
+  if (!UidsProcessus(APid, ur, ue) || ur != ::getuid() || ue != ::geteuid()) return false;
+  return !AProgramme.empty() && LienExe(APid) == AProgramme;
+}
+
+// Still the copy its pidfd was opened on: what /proc says of the pid is that process's own as long
+// as the pidfd shows it running after the reading.
+bool ToujoursCopie(const TProcessusSoeur& ASoeur, const std::string& AProgramme) {
+  if (ASoeur.PidFd() < 0 || !EstCopie(ASoeur.Pid(), AProgramme)) return false;
+  return !FinDansLeDelai(ASoeur.PidFd(), 0);
+}
+
 }  // namespace
 
-bool ProcessusDuProgramme(const std::string& AProgramme, std::vector<pid_t>& r) {
+TProcessusSoeur::~TProcessusSoeur() {
+  if (FPidFd >= 0) ::close(FPidFd);
+}
+
+TProcessusSoeur& TProcessusSoeur::operator=(TProcessusSoeur&& A) noexcept {
+  if (this != &A) {
+    if (FPidFd >= 0) ::close(FPidFd);
+    FPid = A.FPid;
+    FPidFd = A.FPidFd;
+    A.FPidFd = -1;
+  }
+  return *this;
+}
+
+bool ProcessusDuProgramme(const std::string& AProgramme, std::vector<TProcessusSoeur>& r) {
   r.clear();
   DIR* d = ::opendir("/proc");
   if (!d) return false;
   const pid_t moi = ::getpid();
-  const uid_t reel = ::getuid(), effectif = ::geteuid();
   while (dirent* e = ::readdir(d)) {
     char* fin = nullptr;
     const long pid = std::strtol(e->d_name, &fin, 10);
     if (!fin || *fin != 0 || pid <= 0 || pid == moi) continue;
-    uid_t ur = 0, ue = 0;
-    // Another user's copy is never touched, even by root.
-    if (!UidsProcessus(static_cast<pid_t>(pid), ur, ue) || ur != reel || ue != effectif) continue;
-    if (!AProgramme.empty() && LienExe(static_cast<pid_t>(pid)) == AProgramme) r.push_back(static_cast<pid_t>(pid));
+    if (!EstCopie(static_cast<pid_t>(pid), AProgramme)) continue;
+    // The pidfd first, then the check again: the process checked is the one the pidfd holds.
+    TProcessusSoeur soeur(static_cast<pid_t>(pid), PidFd(static_cast<pid_t>(pid)));
+    if (ToujoursCopie(soeur, AProgramme)) r.push_back(std::move(soeur));
   }
   ::closedir(d);
   return true;
 }
 
-bool ArreterProcessus(pid_t APid, int64_t ADelaiMs) {
-  const int fd = PidFd(APid);
-  if (fd < 0) return true;  // already gone
+bool ArreterProcessus(const TProcessusSoeur& ASoeur, const std::string& AProgramme, int64_t ADelaiMs) {
+  if (!ToujoursCopie(ASoeur, AProgramme)) return true;  // gone, or no longer the copy
+  const int fd = ASoeur.PidFd();
   bool fini = false;
   if (Signaler(fd, SIGTERM) != 0) {
     fini = errno == ESRCH;
   } else {
     fini = FinDansLeDelai(fd, ADelaiMs);
   }
-  if (!fini) {
+  if (!fini && ToujoursCopie(ASoeur, AProgramme)) {
     (void)Signaler(fd, SIGKILL);
     (void)FinDansLeDelai(fd, 5000);
+  } else if (!fini) {
+    fini = true;  // it ended, or became another program, meanwhile
   }
-  ::close(fd);
   return fini;
 }
 

@@ -12,13 +12,33 @@
 #include <thread>
 #include <vector>
 
-// The pids of the other copies of AProgramme (an absolute path), this process excepted, in
-// ASoeurs; false (errno set) when the running processes cannot be listed.
-[[nodiscard]] bool ProcessusDuProgramme(const std::string& AProgramme, std::vector<pid_t>& ASoeurs);
+// One copy found: its pid and a pidfd opened while it was checked, so that a later signal reaches
+// that process or none, never another one that took its pid since.
+class TProcessusSoeur {
+ public:
+  TProcessusSoeur(pid_t APid, int APidFd) : FPid(APid), FPidFd(APidFd) {}
+  ~TProcessusSoeur();
+  TProcessusSoeur(TProcessusSoeur&& A) noexcept : FPid(A.FPid), FPidFd(A.FPidFd) { A.FPidFd = -1; }
+  TProcessusSoeur& operator=(TProcessusSoeur&& A) noexcept;
+  TProcessusSoeur(const TProcessusSoeur&) = delete;
+  TProcessusSoeur& operator=(const TProcessusSoeur&) = delete;
+  pid_t Pid() const { return FPid; }
+  int PidFd() const { return FPidFd; }
 
-// Asks the process to stop and waits for its end at most ADelaiMs; a process still running then is
-// killed. True when it ended by itself. A process already gone counts as ended.
-bool ArreterProcessus(pid_t APid, int64_t ADelaiMs);
+ private:
+  pid_t FPid;
+  int FPidFd;
+};
+
+// The other copies of AProgramme (an absolute path), this process excepted, in ASoeurs; false
+// (errno set) when the running processes cannot be listed.
+[[nodiscard]] bool ProcessusDuProgramme(const std::string& AProgramme, std::vector<TProcessusSoeur>& ASoeurs);
+
+// Asks the copy to stop and waits for its end at most ADelaiMs; a copy still running then is
+// killed. Before each signal the process is checked to be still running AProgramme as this user;
+// one that ended, or runs something else now, is left alone and counts as ended. True when it
+// ended by itself.
+bool ArreterProcessus(const TProcessusSoeur& ASoeur, const std::string& AProgramme, int64_t ADelaiMs);
 
 // Listens for the stop request while it exists: on SIGTERM (or SIGINT), ASurArret runs on a thread
 // of its own (once per request). One at a time in a process; the previous handlers come back on

@@ -11,6 +11,7 @@
 #include <thread>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <condition_variable>
 
@@ -47,8 +48,8 @@ class ProcessusSoeurs : public ::testing::Test {
     // check, bounded for a loaded machine.
     const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < fin) {
-      std::vector<pid_t> trouves;
-      if (ProcessusDuProgramme(Programme, trouves) && trouves.size() > Vus) {
+      std::vector<pid_t> trouves = Pids();
+      if (trouves.size() > Vus) {
         Vus = trouves.size();
         return *std::max_element(trouves.begin(), trouves.end());
       }
@@ -57,11 +58,26 @@ class ProcessusSoeurs : public ::testing::Test {
     }
     return -1;
   }
-  std::vector<pid_t> Soeurs() {
+  std::vector<pid_t> Pids() {
+    std::vector<TProcessusSoeur> soeurs;
     std::vector<pid_t> r;
-    EXPECT_TRUE(ProcessusDuProgramme(Programme, r));
+    if (!ProcessusDuProgramme(Programme, soeurs)) return r;
+    for (const TProcessusSoeur& s : soeurs) {
+      EXPECT_GE(s.PidFd(), 0);
+      r.push_back(s.Pid());
+    }
     std::sort(r.begin(), r.end());
     return r;
+  }
+  std::vector<pid_t> Soeurs() { return Pids(); }
+  // The copy of pid APid among those found now.
+  TProcessusSoeur Trouver(pid_t APid) {
+    std::vector<TProcessusSoeur> soeurs;
+    EXPECT_TRUE(ProcessusDuProgramme(Programme, soeurs));
+    for (TProcessusSoeur& s : soeurs)
+      if (s.Pid() == APid) return std::move(s);
+    ADD_FAILURE() << APid;
+    return TProcessusSoeur(APid, -1);
   }
   std::string Dossier, Programme;
   std::vector<int> FPidFds;
@@ -97,14 +113,34 @@ TEST_F(ProcessusSoeurs, ACopyThatStopsOnRequestEndsByItselfOneThatIgnoresItIsKil
   const pid_t ignore = Lancer({"sh", "-c", "trap '' TERM; exec \"$0\" 1000", Programme});
   ASSERT_GT(obeit, 0);
   ASSERT_GT(ignore, 0);
-  EXPECT_TRUE(ArreterProcessus(obeit, 60000));
-  EXPECT_FALSE(ArreterProcessus(ignore, 50));
+  EXPECT_TRUE(ArreterProcessus(Trouver(obeit), Programme, 60000));
+  EXPECT_FALSE(ArreterProcessus(Trouver(ignore), Programme, 50));
   uint32_t code = 0;
   ASSERT_TRUE(AttendreFinProcessus(FPidFds[0], 10000, code));
   EXPECT_EQ(code, 128u + SIGTERM);
   ASSERT_TRUE(AttendreFinProcessus(FPidFds[1], 10000, code));
   EXPECT_EQ(code, 128u + SIGKILL);
   EXPECT_TRUE(Soeurs().empty());
+}
+
+TEST_F(ProcessusSoeurs, AProcessThatIsNoLongerTheCopyIsNeverSignalled) {
+  // The copy found becomes another program under the same pid before the stop request: a shell
+  // copied as the program, which then execs sleep.
+  fs::remove(Programme);
+  fs::copy_file(fs::canonical("/bin/sh"), Programme);
+  const std::string fin = Dossier + "/fin";
+  const pid_t copie = Lancer({Programme, "-c", "while [ ! -e '" + fin + "' ]; do sleep 0.01; done; exec sleep 1000"});
+  ASSERT_GT(copie, 0);
+  TProcessusSoeur soeur = Trouver(copie);
+  std::ofstream(fin) << "";
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (fs::read_symlink("/proc/" + std::to_string(copie) + "/exe").string() == Programme &&
+         std::chrono::steady_clock::now() < limite)
+    ::usleep(1000);
+  ASSERT_NE(fs::read_symlink("/proc/" + std::to_string(copie) + "/exe").string(), Programme);
+  EXPECT_TRUE(ArreterProcessus(soeur, Programme, 50));
+  uint32_t code = 0;
+  EXPECT_FALSE(AttendreFinProcessus(FPidFds.back(), 200, code)) << "the other program was signalled";
 }
 
 TEST(EcouteDemandeArret, TheStopRequestReachesTheListenerAndTheHandlerComesBack) {
