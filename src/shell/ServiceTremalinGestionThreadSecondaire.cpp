@@ -62,10 +62,37 @@ bool TServiceTraitementLongBloquantThreadSecondaire::Executer() {
   return true;
 }
 
+namespace {
+
+// The worker's session: the caller's settings when the request was made, and its proxy decision for
+// the request's address. It calls nothing of the caller's.
+class TSessionDupliquee : public TSessionClientsHttp {
+ public:
+  TSessionDupliquee(const TypeInfoCreationSessionClientsHttp& AInfo, TChoixProxy AChoix)
+      : TSessionClientsHttp(AInfo), FChoix(std::move(AChoix)) {}
+  TChoixProxy ChoisirProxy(const std::string&, uint16_t, bool, const IPtr<IAttente>&) override { return FChoix; }
+
+ private:
+  const TChoixProxy FChoix;
+};
+
+std::unique_ptr<TSessionClientsHttp> DupliquerSession(TSessionClientsHttp& ASession, const std::string& AUrl) {
+  TChoixProxy choix;
+  try {
+    const TypeUrlDecomposee url = TypeUrlDecomposee::Create(AUrl);
+    choix = ASession.ChoisirProxy(url.NomServeur, url.PortTcp, url.Https, nullptr);
+  } catch (const Exception&) {
+    // A malformed address fails on the worker, where its failure is delivered.
+  }
+  return std::make_unique<TSessionDupliquee>(ASession.InfoCreation(), std::move(choix));
+}
+
+}  // namespace
+
 TThreadRequeteHttp::TThreadRequeteHttp(TSessionClientsHttp& ASession, std::string AUrl, std::string AVerbe, std::string AEntetes,
                                        std::vector<uint8_t> ACorps, const std::vector<std::string>& AEntetesALire,
                                        std::array<int, 4> ATimeOuts)
-    : FSession(ASession),
+    : FSession(DupliquerSession(ASession, AUrl)),
       FUrl(std::move(AUrl)),
       FVerbe(std::move(AVerbe)),
       FEntetes(std::move(AEntetes)),
@@ -77,7 +104,7 @@ TThreadRequeteHttp::TThreadRequeteHttp(TSessionClientsHttp& ASession, std::strin
 void TThreadRequeteHttp::Executer() {
   IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteBloquante>();
   const TypeUrlDecomposee url = TypeUrlDecomposee::Create(FUrl);
-  TClientHttp client(FSession, url.NomServeur, url.PortTcp);
+  TClientHttp client(*FSession, url.NomServeur, url.PortTcp);
   TRequeteHttp requete(client, attente, FVerbe, url.ParamUrl + url.ExtraInfo, url.Https, false, "HTTP/1.1");
   requete.AffecterTimeOuts(FTimeOuts[0], FTimeOuts[1], FTimeOuts[2], FTimeOuts[3]);
   std::string entetes = FEntetes;

@@ -59,7 +59,10 @@ class TServiceTraitementLongBloquantThreadSecondaire : public TObjetInterfacable
   int32_t FEntrees = 0;
 };
 
-// One HTTP request on a worker. Everything it reads is copied at construction.
+// One HTTP request on a worker. Everything it reads is copied at construction, the session too:
+// the worker sends on a duplicate of the caller's session (its user agent, TLS versions and the
+// proxy the caller's session chooses for the address, asked on the caller's thread), so that the
+// caller's proxy hooks, configuration reloads and subscribers never run on the worker.
 class TThreadRequeteHttp : public TThreadSecondaire {
  public:
   TThreadRequeteHttp(TSessionClientsHttp& ASession, std::string AUrl, std::string AVerbe, std::string AEntetes,
@@ -73,7 +76,7 @@ class TThreadRequeteHttp : public TThreadSecondaire {
   void Executer() override;
 
  private:
-  TSessionClientsHttp& FSession;
+  std::unique_ptr<TSessionClientsHttp> FSession;
   std::string FUrl, FVerbe, FEntetes;
   std::vector<uint8_t> FCorps;
   std::array<int, 4> FTimeOuts;

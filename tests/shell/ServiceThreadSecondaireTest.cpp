@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
+#include <thread>
 
 #include "platform/rtl/Exception.h"
 #include "testhttpd/ServeurHttpTest.h"
@@ -90,6 +92,63 @@ TEST_F(ServiceThreadSecondaire, ATransportErrorIsTheWorkersException) {
   auto s = Lancer("http://127.0.0.1:1/");
   EXPECT_TRUE(s->Fini);
   EXPECT_NE(s->Erreur, "");
+}
+
+// A caller's session whose hooks note the thread they run on.
+class TSessionEspion : public TSessionClientsHttp {
+ public:
+  TSessionEspion() : TSessionClientsHttp(TypeInfoCreationSessionClientsHttp{"espion", {}, false, false, false}) {}
+  void DebutRequete() override { Noter("DebutRequete"); }
+  void FinRequete() override { Noter("FinRequete"); }
+  TChoixProxy ChoisirProxy(const std::string&, uint16_t, bool, const IPtr<IAttente>&) override {
+    Noter("ChoisirProxy");
+    return TChoixProxy::Direct();
+  }
+  bool TryGetInfoAuthProxy(const std::string&, uint32_t, uint32_t, uint32_t, TypeInfoAuthHttp&) override {
+    Noter("TryGetInfoAuthProxy");
+    return false;
+  }
+  std::vector<std::string> Ailleurs() {
+    std::lock_guard<std::mutex> g(FVerrou);
+    return FAilleurs;
+  }
+  int Appels() {
+    std::lock_guard<std::mutex> g(FVerrou);
+    return FAppels;
+  }
+
+ private:
+  void Noter(const char* AHook) {
+    std::lock_guard<std::mutex> g(FVerrou);
+    ++FAppels;
+    if (std::this_thread::get_id() != FPrincipal) FAilleurs.emplace_back(AHook);
+  }
+  std::mutex FVerrou;
+  const std::thread::id FPrincipal = std::this_thread::get_id();
+  std::vector<std::string> FAilleurs;
+  int FAppels = 0;
+};
+
+TEST_F(ServiceThreadSecondaire, TheWorkerSendsOnADuplicateAndTheCallersHooksStayOnItsThread) {
+  TSessionEspion espion;
+  IPtr<TServiceEssai> s(Creer<TServiceEssai>());
+  s->DemarrerTraitement(std::make_unique<TThreadRequeteHttp>(espion, Serveur.Url("/ok"), "POST", "", std::vector<uint8_t>{'x'},
+                                                             std::vector<std::string>{"X-Essai"}));
+  s->Inscrire();
+  EXPECT_EQ(espion.Appels(), 1);  // the proxy decision, asked on this thread at construction
+  // The settings change on this thread while the worker sends: the caller's session is reconfigured
+  // again and again, the duplicate is not.
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int i = 0; !s->Fini && std::chrono::steady_clock::now() < fin; ++i) {
+    espion.Reconfigurer(TypeInfoProxyHttp{WINHTTP_ACCESS_TYPE_NAMED_PROXY, "127.0.0.1:" + std::to_string(1 + i % 2), ""},
+                        i % 2 == 0);
+    EXPECT_TRUE(s->Executer());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(s->Corps, "bonjour");
+  EXPECT_EQ(s->Erreur, "");
+  EXPECT_TRUE(espion.Ailleurs().empty()) << espion.Ailleurs().front();
+  EXPECT_EQ(espion.Appels(), 1);
 }
 
 }  // namespace
