@@ -26,6 +26,7 @@
 #include "services/ImplClientSvcMaj.h"
 #include "services/JournalEvenements.h"
 #include "shell/ControlesDemarrage.h"
+#include "shell/AffichageConfigAdminWindows.h"
 #include "shell/ApplicationConfigAdminWindows.h"
 #include "services/StockageParametresXml.h"
 
@@ -179,6 +180,8 @@ void InstallerServicesLanceur() {
   TApplicationConfigAdminWindows::Ecran() = [](const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente) {
     return OuvrirEcranConfigAdminWindows(AParam, AAttente, EstMembreAdministrateurs());
   };
+  // In an administrator's process, or after a refused elevation, the request opens in a dialog.
+  FicheConfigAdminDansLeProcessus() = AfficherFicheConfigAdminWindowsSkinnee;
   InstallerMenuTremalinLanceur();
   InstallerEspionF11();
   // "Mise à jour ..." shows the update settings.

@@ -45,6 +45,11 @@ struct TResultatConfigAdmin {
                                                 bool ASansMessageReussite, const IPtr<IAttente>& AAttente,
                                                 std::vector<std::string>& AMessages);
 
+// The data folder repaired for the user who asked (pkexec's, else this process's): the folders made
+// are theirs, the folder gives its owner every right, and success is said only when that user can
+// then write there. Answers the message to show; raises with the failure.
+std::string ReparerDossierDemandeur(const std::string& ADossier);
+
 // Copies the program's own proxy settings (the asking user's data folder, as the privileged side
 // knows it) to the machine's default proxy configuration. Raises when they cannot be read or
 // written.

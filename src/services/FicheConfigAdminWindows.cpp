@@ -25,6 +25,22 @@ bool TFicheConfigAdminWindows::AppliquerParametres(const TypeParamConfigAdminWin
   return Frame->AppliquerParametres(AParam, AAttente);
 }
 
+TFicheConfigAdminWindowsSkinnee::TFicheConfigAdminWindowsSkinnee(TComponent* AOwner, bool AEstAdministrateur)
+    : TFicheConfigAdminWindows(AOwner, AEstAdministrateur) {
+  Name = "FicheConfigAdminWindowsSkinnee";
+  SetBounds(0, 0, 892 + 2 * LargeurBordure, 566 + 2 * LargeurBordure);
+}
+
+bool AfficherFicheConfigAdminWindowsSkinnee(const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente,
+                                            bool AEstAdministrateur) {
+  std::unique_ptr<TFicheConfigAdminWindowsSkinnee> f(new TFicheConfigAdminWindowsSkinnee(nullptr, AEstAdministrateur));
+  if (f->AppliquerParametres(AParam, AAttente))
+    (void)f->ShowModal();
+  else
+    Application().ProcessMessages();
+  return AEstAdministrateur && f->Frame->ActionReussie();
+}
+
 bool OuvrirEcranConfigAdminWindows(const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente,
                                    bool AEstAdministrateur) {
   auto* f = Application().CreateForm<TFicheConfigAdminWindows>(AEstAdministrateur);

@@ -16,6 +16,19 @@ class TFicheConfigAdminWindows : public TVrSkinForm {
   TFrameConfigAdminWindows* Frame;
 };
 
+// The same screen in the asking process, a dialog of the window that asked: an administrator's
+// process acts on the request there; any other process (after a refused elevation) only reads.
+class TFicheConfigAdminWindowsSkinnee : public TFicheConfigAdminWindows {
+ public:
+  TFicheConfigAdminWindowsSkinnee(TComponent* AOwner, bool AEstAdministrateur);
+};
+
+// Applies the request in that dialog, shows it modally while a page remains (else lets the
+// deferred messages appear) and frees it; answers whether the request's work was done. Raises
+// what stops the request.
+[[nodiscard]] bool AfficherFicheConfigAdminWindowsSkinnee(const TypeParamConfigAdminWindows& AParam,
+                                                          const IPtr<IAttente>& AAttente, bool AEstAdministrateur);
+
 // The administration mode's screen as the program's main window: created, the request applied and
 // the window shown. Answers false, with no window left, when the request shows no page.
 [[nodiscard]] bool OuvrirEcranConfigAdminWindows(const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente,

@@ -536,15 +536,7 @@ bool TFrameConfigAdminWindows::AppliquerParametres(const TypeParamConfigAdminWin
     explication += " " + Remplir(FrameConfigAdminWindows_RS_FiltreReservations_S, FParam.FiltreReservations);
   LabelExplicationReservations->SetCaption(explication + "\r\n" + LoadResString(FrameConfigAdminWindows_RS_Attention));
 
-  if (FEstAdministrateur && !FParam.DossierConfig.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(FParam.DossierConfig, ec);
-    const int code = ec ? ec.value() : AjouterDroitDossier(FParam.DossierConfig, true);
-    if (code != 0)
-      throw Exception(Format(LoadResString(FrameConfigAdminWindows_RS_EchecModificationDroits_SDS),
-                             {FParam.DossierConfig, static_cast<uint32_t>(code), TexteErreurSysteme(static_cast<uint32_t>(code))}));
-    PosterMessageDiffere(Format(LoadResString(FrameConfigAdminWindows_RS_DroitsModifies_S), {FParam.DossierConfig}));
-  }
+  if (FEstAdministrateur && !FParam.DossierConfig.empty()) PosterMessageDiffere(ReparerDossierDemandeur(FParam.DossierConfig));
 
   if (FParam.ChangerConfigHttpSysteme) {
     CopierConfigHttpVersSysteme();  // raises what stops it, as the other steps
@@ -575,8 +567,11 @@ bool TFrameConfigAdminWindows::AppliquerParametres(const TypeParamConfigAdminWin
     }
   }
 
-  if (FEstAdministrateur && FParam.ServiceWindows.Action != GASW_Aucune)
-    (void)ExecuterActionServiceWindows(FParam.ServiceWindows, FParam.ModeSilencieux, FParam.SansMessageReussite);
+  FActionReussie = FParam.ServiceWindows.Action == GASW_Aucune;
+  if (FEstAdministrateur && FParam.ServiceWindows.Action != GASW_Aucune) {
+    FActionReussie = ExecuterActionServiceWindows(FParam.ServiceWindows, FParam.ModeSilencieux, FParam.SansMessageReussite);
+    ChargerServices();  // the page shows the services as the action left them
+  }
 
   if (Affiche(cawServeurHttp) && (FHttpIndisponible || FAdminConfigHttp->AccesRefuse())) {
     PosterMessageDiffere(LoadResString(FHttpIndisponible ? FrameConfigAdminWindows_RS_ServiceHttpAbsent

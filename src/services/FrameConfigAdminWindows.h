@@ -229,6 +229,8 @@ class TFrameConfigAdminWindows : public TVrSkinFrame {
   void ImporterCertificats();
 
   const TypeParamConfigAdminWindows& Parametre() const { return FParam; }
+  // Whether the request's service action (when it had one) was done.
+  bool ActionReussie() const { return FActionReussie; }
   bool EstAdministrateur() const { return FEstAdministrateur; }
   const std::vector<TypeReservationUrl>& Reservations() const { return FReservations; }
   const std::vector<std::string>& DroitsReservations() const { return FDroits; }
@@ -296,6 +298,7 @@ class TFrameConfigAdminWindows : public TVrSkinFrame {
   void DonnerLignes(TVrSkinListe& AListe, size_t ANombre);
 
   bool FEstAdministrateur;
+  bool FActionReussie = true;
   TypeParamConfigAdminWindows FParam;
   IPtr<IAttente> FAttente;
   std::unique_ptr<TAdminConfigHttp> FAdminConfigHttp;

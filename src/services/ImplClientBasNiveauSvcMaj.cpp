@@ -17,6 +17,8 @@
 #include "platform/ipc/TubeNomme.h"
 #include "platform/rtl/Format.h"
 #include "platform/ws/BoucleEvenements.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "services/JournalEvenements.h"
 #include "services/LancementADistance.h"
 #include "services/ProxySvcMaj.h"
 
@@ -55,6 +57,10 @@ class TAbonneSvcMaj : public TAbonneInterlocuteurNeutre {
  private:
   TClientBasNiveauSvcMaj* FClient;
 };
+
+RESOURCESTRING(ImplClientBasNiveauSvcMaj_RS_Categorie, "Application");
+RESOURCESTRING(ImplClientBasNiveauSvcMaj_RS_ParametresIllisibles,
+               "Les paramètres de mise à jour du fichier de configuration sont incorrects : les valeurs par défaut sont utilisées.");
 
 namespace {
 
@@ -186,7 +192,23 @@ TClientBasNiveauSvcMaj::TClientBasNiveauSvcMaj(const IPtr<IInformationApplicatio
                                                const IPtr<IInterface>& AFournisseurPatience)
     : TObjetInterfacable(true), FParametres(AParametresDefaut), FInformation(AInformation), FAttente(AAttente),
       FStockage(AStockage) {
-  if (FStockage && !LireParamClientSvcMaj(FParametres, FStockage->GetNodeRoot())) {
+  bool lus = false;
+  if (FStockage) {
+    try {
+      lus = LireParamClientSvcMaj(FParametres, FStockage->GetNodeRoot());
+    } catch (const Exception& e) {
+      // A malformed element (a hand-edited file): the defaults stand, the element stays as it was
+      // until the settings are next changed, and the journal says why.
+      lus = true;
+      FParametres = AParametresDefaut;
+      IPtr<IJournalEvenements> journal;
+      if (TSingletonDictionnaireExtensions::TryGet(journal))
+        journal->EcrireEvenement(LoadResString(ImplClientBasNiveauSvcMaj_RS_Categorie),
+                                 LoadResString(I_JournalEvenements_RS_PrioriteWarning),
+                                 LoadResString(ImplClientBasNiveauSvcMaj_RS_ParametresIllisibles), e.Message());
+    }
+  }
+  if (FStockage && !lus) {
     if (TSingletonLancementADistance::EstInitialementLanceSurDisqueDistant()) {
       std::string exe = TSingletonLancementADistance::ExeOriginalDistant();
       std::string dossier = exe.substr(0, exe.find_last_of('/') + 1);

@@ -12,6 +12,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/services/GestionnaireServicesSystemd.h"
 #include "platform/thread/Evenement.h"
+#include "shell/Type_ParamConfigAdminWindows.h"
 
 namespace {
 
@@ -94,13 +95,7 @@ void TServiceControlManager::DefinirGestionnaire(const IPtr<IGestionnaireService
   GGestionnaire() = AGestionnaire;
 }
 
-bool TServiceControlManager::NomServiceAutorise(const std::string& AIdent) {
-  std::string prefixe = PrefixeNomService;
-  if (AIdent.size() <= prefixe.size() || AIdent.compare(0, prefixe.size(), prefixe) != 0) return false;
-  return std::all_of(AIdent.begin(), AIdent.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '@';
-  });
-}
+bool TServiceControlManager::NomServiceAutorise(const std::string& AIdent) { return EstNomServiceTremalin(AIdent); }
 
 std::string TServiceControlManager::CheminExecutable(const std::string& ALigne) {
   if (!ALigne.empty() && ALigne[0] == '"') {

@@ -56,14 +56,13 @@ std::string TexteModeDemarrageServiceNT(uint32_t AMode);
 
 class TServiceControlManager : public TClasseNonInstanciable {
  public:
-  // The maker's prefix of service names and of their display names.
-  static constexpr const char* PrefixeNomService = "Tremalin";
+  // The maker's prefix of display names.
   static constexpr const char* PrefixeTitre = "Tremalin - ";
 
   // The service manager used (systemd's by default: the user's, the system's for root).
   static IPtr<IGestionnaireServices> Gestionnaire();
   static void DefinirGestionnaire(const IPtr<IGestionnaireServices>& AGestionnaire);
-  // A name the maker's services may have: the prefix, then letters, digits, "_", "-", ".", "@".
+  // A name the maker's services have (EstNomServiceTremalin, the rule the administration copy checks).
   static bool NomServiceAutorise(const std::string& AIdent);
 
   static bool InstallerServiceNT(const std::string& AIdentifiant, const std::string& ATitre,

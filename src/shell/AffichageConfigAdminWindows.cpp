@@ -30,9 +30,23 @@ std::string CheminProgramme() {
   return ec ? p : canonique.string();
 }
 
-TIssueConfigAdmin DansLeProcessus(const TypeParamConfigAdminWindows& AParam) {
-  // Without root nothing can be done here (the screen would only show the state, read-only).
-  if (!EstMembreAdministrateurs()) return TIssueConfigAdmin::NonLancee;
+TIssueConfigAdmin DansLeProcessus(const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente) {
+  const bool administrateur = EstMembreAdministrateurs();
+  if (auto& fiche = FicheConfigAdminDansLeProcessus()) {
+    try {
+      // The same checks as the elevated copy's before anything is done here.
+      if (administrateur) VerifierParametreConfigAdmin(AParam, LimitesAdministrationProcessus());
+      const bool fait = fiche(AParam, AAttente, administrateur);
+      // Without root the dialog only showed the state: the request is still to be done.
+      if (!administrateur) return TIssueConfigAdmin::NonLancee;
+      return fait ? TIssueConfigAdmin::Reussie : TIssueConfigAdmin::Echouee;
+    } catch (const Exception& e) {
+      if (!AParam.ModeSilencieux) (void)AfficherMessageOk(e.Message());
+      return administrateur ? TIssueConfigAdmin::Echouee : TIssueConfigAdmin::NonLancee;
+    }
+  }
+  // Without root nothing can be done here.
+  if (!administrateur) return TIssueConfigAdmin::NonLancee;
   auto& executeur = TApplicationConfigAdminWindows::Executeur();
   if (!executeur) return TIssueConfigAdmin::NonLancee;
   std::vector<std::string> messages;
@@ -49,6 +63,11 @@ TIssueConfigAdmin DansLeProcessus(const TypeParamConfigAdminWindows& AParam) {
 }
 
 }  // namespace
+
+TFicheConfigAdminDansLeProcessus& FicheConfigAdminDansLeProcessus() {
+  static TFicheConfigAdminDansLeProcessus f;
+  return f;
+}
 
 std::vector<std::string> ArgumentsConfigAdminWindows(const std::string& ACheminProgramme,
                                                      const TypeParamConfigAdminWindows& AParam) {
@@ -67,7 +86,7 @@ TIssueConfigAdmin AfficherConfigAdminWindows(const TypeParamConfigAdminWindows& 
         !ElevationRefusee(code))
       issue = code == CodeSortieAdministrationReussie ? TIssueConfigAdmin::Reussie : TIssueConfigAdmin::Echouee;
   }
-  if (issue == TIssueConfigAdmin::NonLancee) issue = DansLeProcessus(p);
+  if (issue == TIssueConfigAdmin::NonLancee) issue = DansLeProcessus(p, AAttente);
   if (issue != TIssueConfigAdmin::Reussie && !p.ModeSilencieux)
     (void)AfficherMessageOk(LoadResString(AffichageConfigAdminWindows_RS_RenouvelerOperation));
   return issue;

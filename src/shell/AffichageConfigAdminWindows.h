@@ -4,6 +4,7 @@
 // arguments, and waited for; as one the request is done in this process. Its outcome is told to
 // the user here, unless the request is silent.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 #include "core/I_Attente.h"
@@ -15,6 +16,14 @@ enum class TIssueConfigAdmin : uint8_t {
   Echouee,      // the work failed, or the request was refused
   NonLancee,    // the elevated copy could not be started (no pkexec, or prompt refused)
 };
+
+// The administration dialog shown in this process (given by the layer that knows the screen):
+// applies the request, an administrator's process acting on it and any other only reading, shows
+// the dialog modally while a page remains; answers whether the request's work was done. Without
+// it, an administrator's process does the work alone and shows its messages.
+using TFicheConfigAdminDansLeProcessus =
+    std::function<bool(const TypeParamConfigAdminWindows&, const IPtr<IAttente>&, bool AEstAdministrateur)>;
+TFicheConfigAdminDansLeProcessus& FicheConfigAdminDansLeProcessus();
 
 // The argument vector of the elevated copy for a request (ACheminProgramme: this program's file).
 std::vector<std::string> ArgumentsConfigAdminWindows(const std::string& ACheminProgramme,

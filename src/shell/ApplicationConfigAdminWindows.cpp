@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,9 +23,8 @@ void Ecrire(const std::string& ATexte) { std::fprintf(stderr, "solvard: %s\n", A
 std::string DossierDonneesDemandeur() {
   const char* uid = std::getenv("PKEXEC_UID");
   if (::geteuid() == 0 && uid && *uid && !std::getenv("XDG_DATA_HOME")) {
-    char* fin = nullptr;
-    const unsigned long n = std::strtoul(uid, &fin, 10);
-    if (fin && *fin == 0) {
+    const int64_t n = UtilisateurDemandeur();
+    if (n >= 0) {
       if (const passwd* pw = ::getpwuid(static_cast<uid_t>(n)); pw && pw->pw_dir && *pw->pw_dir)
         return std::string(pw->pw_dir) + "/.local/share";
     }
@@ -34,6 +34,16 @@ std::string DossierDonneesDemandeur() {
 }
 
 }  // namespace
+
+int64_t UtilisateurDemandeur() {
+  const char* uid = std::getenv("PKEXEC_UID");
+  if (::geteuid() != 0 || !uid || !*uid) return ::getuid();
+  char* fin = nullptr;
+  errno = 0;
+  const unsigned long n = std::strtoul(uid, &fin, 10);
+  if (!fin || *fin != 0 || errno != 0 || n > 0xFFFFFFFEul) return -1;
+  return static_cast<int64_t>(n);
+}
 
 TypeLimitesAdministration LimitesAdministrationProcessus() {
   TypeLimitesAdministration l;

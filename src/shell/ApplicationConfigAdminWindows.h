@@ -5,6 +5,7 @@
 // request asks for pages, opens the administration screen as its main window (which does the work
 // on opening) and ends when it is closed. Its exit code tells the asking copy the outcome: 0 done,
 // 1 the work failed, 2 the request was malformed or refused.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,9 +24,13 @@ inline constexpr int CodeSortieAdministrationReussie = 0;
 inline constexpr int CodeSortieAdministrationEchec = 1;
 inline constexpr int CodeSortieAdministrationRefusee = 2;
 
-// The limits of this process: its data folder (the asking user's when started by pkexec), the
-// folder of its own program file and the maker's prefix of service names.
+// The limits of this process: its data folder (the asking user's when started by pkexec) and the
+// folder of its own program file.
 TypeLimitesAdministration LimitesAdministrationProcessus();
+
+// The user the request is done for: the one who asked pkexec, else this process's own. -1 when
+// pkexec names no valid user.
+int64_t UtilisateurDemandeur();
 
 class TApplicationConfigAdminWindows : public TApplicationTremalinVcl {
  public:

@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "core/Chaine.h"
 #include "platform/rtl/Assertion.h"
@@ -146,19 +149,28 @@ TypeParamConfigAdminWindows LireParametreConfigAdmin(const std::string& ATexte) 
   return p;
 }
 
+bool EstNomServiceTremalin(const std::string& ANom) {
+  const std::string_view nom(ANom), prefixe(PrefixeServicesTremalin), suffixe(SuffixeServicesTremalin);
+  // Long enough for any unit name the service manager takes, and nothing a path or a shell reads.
+  if (nom.empty() || nom.size() > 200 || !std::isalnum(static_cast<unsigned char>(nom.front()))) return false;
+  const bool simple = std::all_of(nom.begin(), nom.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '@';
+  });
+  const bool debut = nom.size() > prefixe.size() && nom.substr(0, prefixe.size()) == prefixe;
+  const bool fin = nom.size() >= suffixe.size() && nom.substr(nom.size() - suffixe.size()) == suffixe;
+  return simple && (debut || fin);
+}
+
 void VerifierParametreConfigAdmin(const TypeParamConfigAdminWindows& P, const TypeLimitesAdministration& L) {
   if (!P.DossierConfig.empty() && !EstDans(P.DossierConfig, L.DossierDonnees)) Refuser(P.DossierConfig);
   const auto& s = P.ServiceWindows;
   if (s.Action == GASW_Aucune) return;
   if (s.Action > GASW_Arret) Refuser(std::to_string(static_cast<int>(s.Action)));
-  auto prefixe = [&](const std::string& ANom) {
-    return ANom.size() > L.PrefixeServices.size() && ANom.compare(0, L.PrefixeServices.size(), L.PrefixeServices) == 0;
-  };
   if (s.Action == GASW_SuppressionServicesWindowsTremalin) {
-    if (!s.CritereTitre.empty() && !prefixe(s.CritereTitre)) Refuser(s.CritereTitre);
+    if (!s.CritereTitre.empty() && !EstNomServiceTremalin(s.CritereTitre)) Refuser(s.CritereTitre);
     return;
   }
-  if (!prefixe(s.Identifiant)) Refuser(s.Identifiant);
+  if (!EstNomServiceTremalin(s.Identifiant)) Refuser(s.Identifiant);
   for (const auto& d : s.Dependances)
     if (d.find_first_of("/\\") != std::string::npos) Refuser(d);
   if ((s.Action == GASW_Creation || s.Action == GASW_CreationDemarrage) && !EstDans(s.Executable, L.DossierInstallation))

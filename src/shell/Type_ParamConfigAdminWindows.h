@@ -48,12 +48,18 @@ std::string EcrireParametreConfigAdmin(const TypeParamConfigAdminWindows& AParam
 // Raises Exception on a malformed text; nothing of the request is returned then.
 TypeParamConfigAdminWindows LireParametreConfigAdmin(const std::string& ATexte);
 
+// The maker's services, one rule for the asking side and the privileged side: a plain name
+// (letters, digits, "_", "-", ".", "@") that begins with the maker's name ("TremalinRelais") or
+// ends with it and "Service" (the update service, "MajTremalinService").
+inline constexpr const char* PrefixeServicesTremalin = "Tremalin";
+inline constexpr const char* SuffixeServicesTremalin = "TremalinService";
+bool EstNomServiceTremalin(const std::string& ANom);
+
 // What the privileged side accepts: folders only inside the program's data folder, executables
-// only inside its installation folder, services only under the maker's prefix. Raises otherwise.
+// only inside its installation folder, services only the maker's. Raises otherwise.
 struct TypeLimitesAdministration {
   std::string DossierDonnees;
   std::string DossierInstallation;
-  std::string PrefixeServices = "Tremalin";
 };
 void VerifierParametreConfigAdmin(const TypeParamConfigAdminWindows& AParam, const TypeLimitesAdministration& ALimites);
 

@@ -26,6 +26,10 @@
 #include "graphics/ReferencesImages.h"
 #include "platform/httpcfg/ConfigServeurHttp.h"
 #include "shell/MessagesEnregistres.h"
+#include "VerificationsTest.h"
+#include "net/TestCertificatServeur.h"
+#include "shell/AffichageConfigAdminWindows.h"
+#include "forms/VrUtilitairesControles.h"
 
 namespace {
 
@@ -336,6 +340,71 @@ TEST_P(ImagesFrameConfigAdminWindows, TheReservationsPageMatchesItsReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesFrameConfigAdminWindows, ::testing::Bool(),
+                         [](const auto& AInfo) { return AInfo.param ? "Sombre" : "Clair"; });
+
+// The request opened in the asking process, through the program's path, in both themes: in an
+// administrator's process the dialog does the service action and stays open on its page; after a
+// refused elevation the same dialog only shows the state and says so.
+class FicheConfigAdminSkinnee : public FrameConfigAdminWindowsTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    FrameConfigAdminWindowsTest::SetUp();
+    FicheConfigAdminDansLeProcessus() = AfficherFicheConfigAdminWindowsSkinnee;
+  }
+  void TearDown() override {
+    FicheConfigAdminDansLeProcessus() = nullptr;
+    TTestCertificatServeurTestApi::SetAdministrateur(-1);
+    FrameConfigAdminWindowsTest::TearDown();
+  }
+  // Runs the request; the dialog, while modal, is pictured and closed.
+  TIssueConfigAdmin Demander(const TypeParamConfigAdminWindows& AParam, TImage& AImage, std::string& ATitre) {
+    Ensuite([&] {
+      E.Pilote.JusquAuRepos();
+      TForm* dialogue = FichePremierPlan(nullptr);
+      if (!dialogue || dialogue == Principale) return;
+      ATitre = dialogue->Caption();
+      AImage = E.Pilote.Image(dialogue->Fenetre().Id());
+      dialogue->SetModalResult(mrOk);
+    });
+    return AfficherConfigAdminWindows(AParam, Attente);
+  }
+};
+
+TEST_P(FicheConfigAdminSkinnee, ActsForAnAdministratorAndOnlyShowsAfterARefusedElevation) {
+  const bool sombre = GetParam();
+  Skin()->SetThemeSombre(sombre);
+  TypeParamConfigAdminWindows p = Requete(KServices);
+  p.ServiceWindows.Action = GASW_Demarrage;
+  p.ServiceWindows.Identifiant = "TremalinAgent";
+  p.SansMessageReussite = true;
+  TTestCertificatServeurTestApi::SetAdministrateur(1);
+  TImage image;
+  std::string titre;
+  EXPECT_EQ(Demander(p, image, titre), TIssueConfigAdmin::Reussie);
+  EXPECT_EQ(titre, "Administration de Solvard");
+  EXPECT_EQ(Etat("TremalinAgent"), uint32_t(essDemarre));
+  EXPECT_TRUE(Messages->Textes.empty()) << Messages->Textes.front();
+  ASSERT_GT(image.Width(), 0);
+  ComparerAvecReference(image, std::string("fiche_admin_dans_processus_") + (sombre ? "sombre" : "clair"));
+
+  // Not an administrator, the elevation refused: the state is shown read-only, nothing is done.
+  ASSERT_EQ(Memoire->Arreter("TremalinAgent"), 0);
+  E.Pilote.JusquAuRepos();
+  (void)Etat("TremalinAgent");
+  TTestCertificatServeurTestApi::SetAdministrateur(0);
+  testsolvard::TGardeEnvironnement sansPkexec("PATH", "/nonexistent");
+  Messages->Textes.clear();
+  titre.clear();
+  EXPECT_EQ(Demander(p, image, titre), TIssueConfigAdmin::NonLancee);
+  EXPECT_EQ(titre, "Administration de Solvard");
+  EXPECT_EQ(Etat("TremalinAgent"), uint32_t(essArrete));
+  EXPECT_EQ(Messages->Textes, (std::vector<std::string>{
+                                  "Il faut être administrateur Windows pour modifier ces paramètres, vous ne pourrez que les consulter.",
+                                  "Veuillez renouveler l'opération plus tard."}));
+  ComparerAvecReference(image, std::string("fiche_admin_consultation_") + (sombre ? "sombre" : "clair"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, FicheConfigAdminSkinnee, ::testing::Bool(),
                          [](const auto& AInfo) { return AInfo.param ? "Sombre" : "Clair"; });
 
 // ------------------------------------------------------------------------------------------------

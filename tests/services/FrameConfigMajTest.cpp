@@ -24,6 +24,24 @@
 #include "graphics/ReferencesImages.h"
 #include "platform/services/GestionnaireServices.h"
 #include "services/ServiceControlManager.h"
+#include "net/TestCertificatServeur.h"
+#include "services/ActionsConfigAdminWindows.h"
+#include "shell/ApplicationConfigAdminWindows.h"
+#include "shell/ConfigAdminServicesWindows.h"
+#if defined(SOLVARD_PROGRAMME) && defined(SOLVARD_SYSTEMDSIMULE)
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../VerificationsTest.h"
+#include "forms/EcranGtk.h"
+#include "core/LigneDeCommande.h"
+#include "platform/process/Processus.h"
+#include "platform/services/GestionnaireServicesSystemd.h"
+using namespace testsolvard;
+#endif
 
 namespace {
 
@@ -276,6 +294,150 @@ TEST_F(FrameConfigMaj, TheActionShowsTheSettingsOfTheRegisteredClientInADialog) 
   EXPECT_EQ(avances, (std::vector<bool>{false, true}));
   EXPECT_EQ(Client->Attentes, 2);
 }
+
+// The start link as the user clicks it, in a privileged process: the administration request is
+// checked and done in the process, the service starts and the frame reads its state again.
+TEST_F(FrameConfigMaj, TheStartLinkStartsTheUpdateServiceAndTheOthersAreRefused) {
+  TTestCertificatServeurTestApi::SetAdministrateur(1);
+  IPtr<IAttente> attente(CreerInterface<TAttenteApplication>(&E.Systeme).get());
+  TApplicationConfigAdminWindows::Executeur() = [attente](const TypeParamConfigAdminWindows& AParam,
+                                                           std::vector<std::string>& AMessages) {
+    TResultatConfigAdmin r = AppliquerRequeteConfigAdmin(AParam, attente);
+    AMessages = std::move(r.Messages);
+    return r.Reussi;
+  };
+  auto messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
+  IPtr<IPileGestionMessageSimple> pile;
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(pile));
+  pile->Empiler(IPtr<IGestionMessageSimple>(messages.get()));
+  for (const char* nom : {NomServiceMaj, "sshd"}) {
+    TDefinitionServiceSysteme d;
+    d.Nom = nom;
+    d.Arguments = {"/opt/tremalin/majservice"};
+    ASSERT_EQ(Services->Creer(d), 0);
+  }
+  TFrameConfigMaj& f = Ouvrir();
+  ASSERT_TRUE(f.hlAction->Visible());
+  Cliquer(f.hlAction);
+  E.Pilote.JusquAuRepos();
+  TEtatServiceSysteme etat;
+  ASSERT_EQ(Services->LireEtat(NomServiceMaj, etat), 0);
+  EXPECT_EQ(etat.Etat, uint32_t(essDemarre));
+  EXPECT_TRUE(messages->Textes.empty()) << messages->Textes.front();
+  EXPECT_FALSE(Cadre->hlAction->Visible());  // the frame read the running service again
+  // Another service is refused by the same path, and the user is told.
+  EXPECT_EQ(DemarrerServiceWindows("sshd", false, false, attente), TIssueConfigAdmin::Echouee);
+  ASSERT_EQ(Services->LireEtat("sshd", etat), 0);
+  EXPECT_EQ(etat.Etat, uint32_t(essArrete));
+  EXPECT_EQ(messages->Textes, (std::vector<std::string>{"Demande d'administration refusée : sshd",
+                                                        "Veuillez renouveler l'opération plus tard."}));
+  pile->Depiler();
+  TApplicationConfigAdminWindows::Executeur() = nullptr;
+  TTestCertificatServeurTestApi::SetAdministrateur(-1);
+}
+
+#if defined(SOLVARD_PROGRAMME) && defined(SOLVARD_SYSTEMDSIMULE)
+// The start link clicked in a real window on an X server, by a user who is not an administrator:
+// the request goes through the elevation (a pkexec that runs the program as it is) to a copy of the
+// program that starts the service on the service manager (a stand-in on a bus of the test's own),
+// and the frame reads the started service back. A service that is not the maker's is refused there.
+TEST(FrameConfigMajGtk, TheStartLinkGoesThroughTheElevatedCopyToTheServiceManagerAndBack) {
+  namespace fs = std::filesystem;
+  std::string modele = (fs::temp_directory_path() / "lien-demarrage-XXXXXX").string();
+  const fs::path dossier = ::mkdtemp(modele.data());
+  fs::create_directories(dossier / "bin");
+  {
+    std::ofstream f(dossier / "bin/pkexec");
+    f << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << (dossier / "elevations").string() << "'\nexec \"$@\"\n";
+  }
+  fs::permissions(dossier / "bin/pkexec", fs::perms::owner_all);
+  const std::string chemin = (dossier / "bin").string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+  const std::string bus = "unix:path=" + (dossier / "bus").string();
+  TGardeEnvironnement gardeChemin("PATH", chemin.c_str());
+  TGardeEnvironnement gardeSession("DBUS_SESSION_BUS_ADDRESS", bus.c_str());
+  TGardeEnvironnement gardeSysteme("DBUS_SYSTEM_BUS_ADDRESS", bus.c_str());
+  TGardeEnvironnement gardeDonnees("XDG_DATA_HOME", (dossier / "donnees").c_str());
+  std::vector<pid_t> processus;
+  auto lancer = [&](const std::vector<std::string>& A) {
+    processus.push_back(LancerProgramme(A));
+    return processus.back() > 0;
+  };
+  auto attendreFichier = [](const fs::path& AChemin) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(AChemin) && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return fs::exists(AChemin);
+  };
+  auto lireFichier = [](const fs::path& AChemin) {
+    std::ifstream f(AChemin);
+    return std::string((std::istreambuf_iterator<char>(f)), {});
+  };
+  auto fin = [&] {
+    for (pid_t p : processus)
+      if (p > 0) ::kill(p, SIGKILL);
+    for (pid_t p : processus)
+      if (p > 0) ::waitpid(p, nullptr, 0);
+    fs::remove_all(dossier);
+  };
+  if (!EstExecutable("dbus-daemon") || !lancer({"dbus-daemon", "--session", "--nofork", "--address=" + bus}) ||
+      !attendreFichier(dossier / "bus")) {
+    fin();
+    GTEST_SKIP() << "no dbus-daemon here for the service manager's stand-in";
+  }
+  ASSERT_TRUE(lancer({SOLVARD_SYSTEMDSIMULE, (dossier / "journal").string(), (dossier / "pret").string(), NomServiceMaj,
+                      "Tremalin - Service de mise à jour", "sshd", "OpenSSH"}));
+  ASSERT_TRUE(attendreFichier(dossier / "pret")) << lireFichier(dossier / "journal");
+
+  IPtr<TMessagesEnregistres> messages(Creer<TMessagesEnregistres>());
+  const TGardeMessagesEnregistres gardeMessages(messages);
+  TEcranGtk ecran;
+  if (!ecran.Pret()) {
+    fin();
+    GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  }
+  TTestCertificatServeurTestApi::SetAdministrateur(0);  // the user asks; the elevated copy acts
+  TLigneDeCommande::DefinirArguments({SOLVARD_PROGRAMME});
+  TServiceControlManager::DefinirGestionnaire(
+      CreerInterface<IGestionnaireServices, TGestionnaireServicesSystemd>(::geteuid() != 0));
+  IPtr<TClientEssai> client(Creer<TClientEssai>());
+  bool lienAvant = false, lienApres = true;
+  std::string etatAvant;
+  {
+    std::unique_ptr<TForm> fiche(Application().CreateForm<TForm>());
+    fiche->SetCaption("Mise à jour (essai)");
+    fiche->SetBounds(10, 10, 700, 520);
+    auto* cadre = new TFrameConfigMaj(fiche.get(), 0);
+    cadre->SetParent(fiche.get());
+    cadre->Initialiser(IPtr<IClientSvcMaj>(client.get()));
+    ecran.Afficher(*fiche);
+    lienAvant = cadre->hlAction->Visible();
+    etatAvant = cadre->LabelConnecte->Caption();
+    fiche->Fenetre().Tampon().EnregistrerPng("lien_demarrage_gtk_avant.png");
+    if (lienAvant) CliquerControle(*ecran.S, *cadre->hlAction, 20);
+    PomperJusqua(*ecran.S, [&] { return !cadre->hlAction->Visible(); });
+    Pomper(*ecran.S, 300);
+    fiche->Fenetre().Tampon().EnregistrerPng("lien_demarrage_gtk_apres.png");
+    lienApres = cadre->hlAction->Visible();
+  }
+  // The same path for a service that is not the maker's.
+  const TIssueConfigAdmin refus = DemarrerServiceWindows("sshd", false, false);
+  const std::string journal = lireFichier(dossier / "journal");
+  const std::string elevations = lireFichier(dossier / "elevations");
+  TServiceControlManager::DefinirGestionnaire(nullptr);
+  TTestCertificatServeurTestApi::SetAdministrateur(-1);
+  TLigneDeCommande::DefinirArguments({});
+  ecran.Fermer();
+  fin();
+
+  EXPECT_TRUE(lienAvant) << etatAvant;
+  EXPECT_EQ(etatAvant, "Le service de mise à jour est arrêté.");
+  EXPECT_FALSE(lienApres) << "the frame did not read the started service";
+  EXPECT_NE(journal.find("StartUnit MajTremalinService.service"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("StartUnit sshd.service"), std::string::npos) << journal;
+  EXPECT_NE(elevations.find(std::string(SOLVARD_PROGRAMME) + " CONFIG_ADMIN_WINDOWS CAW3;"), std::string::npos) << elevations;
+  EXPECT_EQ(refus, TIssueConfigAdmin::Echouee);
+  EXPECT_EQ(messages->Textes, (std::vector<std::string>{"Veuillez renouveler l'opération plus tard."}));
+}
+#endif
 
 #ifdef SOLVARD_SERVICEMAJ
 TEST_F(FrameConfigMaj, OverTheRealServiceItShowsTheStateSendsTheSettingsAndAsksForAnUpdate) {

@@ -44,6 +44,7 @@ TEST_F(ServiceControlManagerTest, LesNomsHorsDuPrefixeDuFabricantSontRefuses) {
   EXPECT_FALSE(Installer("sshd", "Tremalin - pas le nôtre"));
   EXPECT_FALSE(Installer("Tremalin../../x", "x"));
   EXPECT_FALSE(Installer("Tremalin", "x"));
+  EXPECT_FALSE(Installer("MajTremalinServices", "x"));
   EXPECT_TRUE(FMemoire->Appels().empty());
   EXPECT_FALSE(TServiceControlManager::DesinstallerServiceNT("dbus"));
   uint32_t etat = 0, code = 0;

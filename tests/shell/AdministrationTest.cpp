@@ -46,11 +46,11 @@ class Administration : public ::testing::Test {
     fs::remove_all(Dossier);
   }
   // Runs the program in the mode with the request as its second word; its exit code, what it said.
-  int Executer(const std::string& ARequete, std::string& ASortie) {
+  int Executer(const std::string& ARequete, std::string& ASortie, const std::string& AEnvironnement = {}) {
     const std::string requete = Dossier + "/requete", sortie = Dossier + "/sortie";
     std::ofstream(requete) << ARequete;
-    const std::string commande = "env XDG_DATA_HOME='" + Donnees + "' '" SOLVARD_PROGRAMME "' CONFIG_ADMIN_WINDOWS \"$(cat '" +
-                                 requete + "')\" >'" + sortie + "' 2>&1";
+    const std::string commande = "env " + AEnvironnement + " XDG_DATA_HOME='" + Donnees + "' '" SOLVARD_PROGRAMME
+                                 "' CONFIG_ADMIN_WINDOWS \"$(cat '" + requete + "')\" >'" + sortie + "' 2>&1";
     const int r = std::system(commande.c_str());
     ASortie = Lire(sortie);
     return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
@@ -133,6 +133,34 @@ TEST_F(Administration, AFolderOfTheProgramGetsItsRightsAndTheCopyEndsWithoutAWin
   EXPECT_EQ(st.st_mode & 0777 & S_IRWXU, S_IRWXU);
   EXPECT_EQ(st.st_mode & 0002, 0u);  // never opened to others
   EXPECT_NE(sortie.find("ont été modifiés avec succès"), std::string::npos) << sortie;
+}
+
+TEST_F(Administration, TheRepairedFolderIsTheAskingUsersAndOnlyWhatIsTrueIsReported) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the elevated copy runs as root";
+  TypeParamConfigAdminWindows p;
+  p.Titre = "Attribution des droits";
+  p.DossierConfig = Donnees + "/Tremalin/Journaux/Lanceur";
+  fs::create_directories(Donnees + "/Tremalin/Journaux");
+  ::chmod((Donnees + "/Tremalin/Journaux").c_str(), 0700);  // root's own, closed to the user
+  // The user cannot even reach the data folder: no success is claimed.
+  std::string sortie;
+  EXPECT_EQ(Executer(EcrireParametreConfigAdmin(p), sortie, "PKEXEC_UID=65534"), CodeSortieAdministrationEchec) << sortie;
+  EXPECT_EQ(sortie.find("ont été modifiés avec succès"), std::string::npos) << sortie;
+  EXPECT_NE(sortie.find("Échec de la modification des droits"), std::string::npos) << sortie;
+  // Once the folders above can be crossed, the folders made and the folder repaired are the user's.
+  for (const std::string& d : {Dossier, Donnees, Donnees + "/Tremalin"}) ::chmod(d.c_str(), 0755);
+  p.DossierConfig = Donnees + "/Tremalin/Nouveau/Lanceur";
+  EXPECT_EQ(Executer(EcrireParametreConfigAdmin(p), sortie, "PKEXEC_UID=65534"), CodeSortieAdministrationReussie) << sortie;
+  EXPECT_NE(sortie.find("ont été modifiés avec succès"), std::string::npos) << sortie;
+  for (const std::string& d : {Donnees + "/Tremalin/Nouveau", p.DossierConfig}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(d.c_str(), &st), 0) << d;
+    EXPECT_EQ(st.st_uid, 65534u) << d;
+    EXPECT_EQ(st.st_mode & 0002, 0u) << d;  // never opened to others
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat((Donnees + "/Tremalin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);  // a folder that was there is not given away
 }
 
 TEST_F(Administration, ElevationPassesTheRequestAsOneArgumentThroughPkexec) {
@@ -226,7 +254,7 @@ TEST_F(Administration, ACreationWithoutAnExecutableRaisesBeforeAnythingStarts) {
 TEST_F(Administration, StartedByHandWithoutARequestBothPagesAreAskedFor) {
   TypeParamConfigAdminWindows vide;
   TLigneDeCommande::DefinirArguments({SOLVARD_PROGRAMME, "CONFIG_ADMIN_WINDOWS"});
-  TApplicationConfigAdminWindows app(nullptr, "", {Donnees + "/Tremalin", Dossier, "Tremalin"});
+  TApplicationConfigAdminWindows app(nullptr, "", {Donnees + "/Tremalin", Dossier});
   app.Execute();
   EXPECT_EQ(app.Parametre().Affichages, 3);
   EXPECT_EQ(app.Parametre().Titre, fs::path(CheminExecutable()).filename().string());

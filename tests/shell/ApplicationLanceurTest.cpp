@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -19,6 +20,7 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "core/Version.h"
 #include "core/XMLUtils.h"
+#include "shell/AffichageConfigAdminWindows.h"
 #include "shell/FicheLanceurSolvard.h"
 #include "shell/MessagesEnregistres.h"
 #include "inputs/I_SpellTremalin.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/EcranVirtuel.h"
 #include "services/ActionMiseAJour.h"
 #include "services/ImplClientSvcMaj.h"
+#include "services/JournalEvenements.h"
 #include "shell/FicheLanceurSolvard.h"
 #include "shell/PersistanceParametresApplicatif.h"
 #include "shell/SessionsClientsHttpAppGraphique.h"
@@ -109,6 +112,7 @@ class ApplicationLanceur : public ::testing::Test {
     Dictionnaire().SupprimerExtension(IPileGestionMessageSimple::IID);
     TServicesLanceur::Fabrique() = nullptr;
     TFicheLanceurSolvard::FabriqueActionMiseAJour() = nullptr;
+    FicheConfigAdminDansLeProcessus() = nullptr;
     for (auto& [nom, valeur] : Anciens)
       if (valeur) ::setenv(nom.c_str(), valeur->c_str(), 1);
       else ::unsetenv(nom.c_str());
@@ -289,3 +293,33 @@ TEST_F(ApplicationLanceur, TheUpdateCommandIsOfferedWithItsAction) {
 }
 
 #endif
+
+TEST_F(ApplicationLanceur, AMalformedUpdateSettingIsTracedAndTheWindowOpensWithTheDefaults) {
+  const std::string config = Dossier + "/config/Tremalin/config.xcfg";
+  fs::create_directories(fs::path(config).parent_path());
+  const std::string element =
+      "<TypeParamClientSvcMajV1 MajAutomatique=\"oui\" MajHeureFixe=\"0\" MajDerniereVersion=\"0\" HeureMaj=\"75\" "
+      "MajDemarrage=\"0\"/>";
+  std::ofstream(config) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT VERSION=\"1\">" << element << "</ROOT>";
+  TApplicationLanceurTest app(Info);
+  bool fenetre = false;
+  std::string trace;
+  app.PendantLaBoucle = [&](TApplicationLanceurTest& A) {
+    fenetre = A.FichePrincipale && A.FichePrincipale->Visible();
+    auto client = Dictionnaire().Get<IClientSvcMaj>();
+    EXPECT_NE(client->GetParametres().HeureMaj, 75);  // the defaults, not half of the element
+    auto* journal = dynamic_cast<TJournalEvenementsWindows*>(Dictionnaire().Get<IJournalEvenements>().get());
+    ASSERT_NE(journal, nullptr);
+    std::ifstream f(journal->Logger().Fichier());
+    trace.assign(std::istreambuf_iterator<char>(f), {});
+  };
+  app.Execute();
+  EXPECT_TRUE(fenetre);
+  EXPECT_TRUE(Reponses->Textes.empty()) << Reponses->Textes.front();
+  EXPECT_NE(trace.find("Les paramètres de mise à jour du fichier de configuration sont incorrects"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("'oui' n'est pas une valeur booléenne correcte"), std::string::npos) << trace;
+  // The element is left for the user to see until the settings are changed.
+  std::ifstream f(config);
+  const std::string apres((std::istreambuf_iterator<char>(f)), {});
+  EXPECT_NE(apres.find("MajAutomatique=\"oui\""), std::string::npos) << apres;
+}

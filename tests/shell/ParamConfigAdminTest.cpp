@@ -62,7 +62,7 @@ TEST(ParamConfigAdmin, OneHexadecimalDigitAndWordBooleansAreRead) {
 }
 
 TEST(ParamConfigAdmin, ThePrivilegedSideRefusesWhatIsNotTheProgramsOwn) {
-  const TypeLimitesAdministration l{"/home/u/.local/share/Tremalin", "/opt/solvard", "Tremalin"};
+  const TypeLimitesAdministration l{"/home/u/.local/share/Tremalin", "/opt/solvard"};
   TypeParamConfigAdminWindows p;
   p.DossierConfig = "/home/u/.local/share/Tremalin/Solvard";
   EXPECT_NO_THROW(VerifierParametreConfigAdmin(p, l));
@@ -81,6 +81,39 @@ TEST(ParamConfigAdmin, ThePrivilegedSideRefusesWhatIsNotTheProgramsOwn) {
   p.ServiceWindows.Identifiant = "sshd";
   EXPECT_THROW(VerifierParametreConfigAdmin(p, l), Exception);
   p.ServiceWindows.Action = static_cast<TypeGenreActionServiceWindows>(255);
+  EXPECT_THROW(VerifierParametreConfigAdmin(p, l), Exception);
+}
+
+TEST(ParamConfigAdmin, TheMakersServicesAreNamedAfterTheMaker) {
+  struct TCas {
+    const char* Nom;
+    bool Accepte;
+  };
+  const TCas cas[] = {
+      {"MajTremalinService", true},  // the update service
+      {"TremalinService", true},
+      {"TremalinRelais", true},
+      {"Tremalin_Serveur-2.svc@1", true},
+      {"Tremalin", false},
+      {"tremalinRelais", false},
+      {"MajTremalinServices", false},
+      {"majtremalinservice", false},
+      {"sshd", false},
+      {"", false},
+      {"-MajTremalinService", false},
+      {"../MajTremalinService", false},
+      {"Maj TremalinService", false},
+      {"Tremalin/../x", false},
+  };
+  for (const TCas& c : cas) EXPECT_EQ(EstNomServiceTremalin(c.Nom), c.Accepte) << c.Nom;
+  EXPECT_FALSE(EstNomServiceTremalin("Tremalin" + std::string(200, 'x')));
+  // The privileged side starts the update service and refuses the others.
+  const TypeLimitesAdministration l{"/home/u/.local/share/Tremalin", "/opt/solvard"};
+  TypeParamConfigAdminWindows p;
+  p.ServiceWindows.Action = GASW_Demarrage;
+  p.ServiceWindows.Identifiant = "MajTremalinService";
+  EXPECT_NO_THROW(VerifierParametreConfigAdmin(p, l));
+  p.ServiceWindows.Identifiant = "MajTremalinServices";
   EXPECT_THROW(VerifierParametreConfigAdmin(p, l), Exception);
 }
 

@@ -1,0 +1,150 @@
+// A stand-in for systemd's service manager on a bus of the test's own (the address in
+// DBUS_SESSION_BUS_ADDRESS): the manager's calls the program makes on the maker's services, over
+// units named on the command line, each stopped until started. Every call is written, one line
+// each, to the journal file; the file named second is made once the manager answers.
+//   systemdsimule JOURNAL PRET NOM "Titre" [NOM "Titre"]...
+#include <systemd/sd-bus.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr const char* Prefixe = "/org/freedesktop/systemd1/unit";
+
+struct TUnite {
+  std::string Titre;
+  std::string Etat = "inactive";
+};
+
+std::map<std::string, TUnite> GUnites;  // by unit name ("x.service")
+std::string GJournal;
+
+void Noter(const std::string& ALigne) {
+  std::ofstream f(GJournal, std::ios::app);
+  f << ALigne << "\n";
+}
+
+std::string Chemin(const std::string& AUnite) {
+  char* p = nullptr;
+  if (sd_bus_path_encode(Prefixe, AUnite.c_str(), &p) < 0) return {};
+  std::string r = p;
+  std::free(p);
+  return r;
+}
+
+int Inconnue(sd_bus_error* AErreur, const char* AUnite) {
+  return sd_bus_error_setf(AErreur, "org.freedesktop.systemd1.NoSuchUnit", "Unit %s not found.", AUnite);
+}
+
+int ObtenirUnite(sd_bus_message* m, void*, sd_bus_error* e) {
+  const char* nom = nullptr;
+  if (int r = sd_bus_message_read(m, "s", &nom); r < 0) return r;
+  Noter(std::string(sd_bus_message_get_member(m)) + " " + nom);
+  if (!GUnites.count(nom)) return Inconnue(e, nom);
+  return sd_bus_reply_method_return(m, "o", Chemin(nom).c_str());
+}
+
+int ChangerUnite(sd_bus_message* m, void*, sd_bus_error* e) {
+  const char* nom = nullptr;
+  const char* mode = nullptr;
+  if (int r = sd_bus_message_read(m, "ss", &nom, &mode); r < 0) return r;
+  const std::string membre = sd_bus_message_get_member(m);
+  Noter(membre + " " + nom);
+  auto it = GUnites.find(nom);
+  if (it == GUnites.end()) return Inconnue(e, nom);
+  it->second.Etat = membre == "StartUnit" ? "active" : "inactive";
+  return sd_bus_reply_method_return(m, "o", "/org/freedesktop/systemd1/job/1");
+}
+
+int Rien(sd_bus_message* m, void*, sd_bus_error*) {
+  Noter(sd_bus_message_get_member(m));
+  return sd_bus_reply_method_return(m, "");
+}
+
+int ListerParNoms(sd_bus_message* m, void*, sd_bus_error*) {
+  sd_bus_message* rep = nullptr;
+  int r = sd_bus_message_new_method_return(m, &rep);
+  if (r >= 0) r = sd_bus_message_open_container(rep, 'a', "(ssssssouso)");
+  if (r >= 0) r = sd_bus_message_close_container(rep);
+  if (r >= 0) r = sd_bus_send(nullptr, rep, nullptr);
+  sd_bus_message_unref(rep);
+  return r;
+}
+
+int Trouver(sd_bus*, const char* APath, const char*, void*, void** AObjet, sd_bus_error*) {
+  char* nom = nullptr;
+  if (sd_bus_path_decode(APath, Prefixe, &nom) <= 0) return 0;
+  auto it = GUnites.find(nom);
+  std::free(nom);
+  if (it == GUnites.end()) return 0;
+  *AObjet = &*it;
+  return 1;
+}
+
+int Propriete(sd_bus*, const char*, const char*, const char* AProp, sd_bus_message* ARep, void* AObjet, sd_bus_error*) {
+  auto& [nom, u] = *static_cast<std::pair<const std::string, TUnite>*>(AObjet);
+  const std::string p = AProp;
+  if (p == "ExecMainStatus") return sd_bus_message_append(ARep, "i", 0);
+  const std::string v = p == "LoadState" ? "loaded" : p == "ActiveState" ? u.Etat : p == "Description" ? u.Titre
+                        : p == "UnitFileState" ? "enabled" : "";
+  return sd_bus_message_append(ARep, "s", v.c_str());
+}
+
+const sd_bus_vtable GGestionnaire[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("GetUnit", "s", "o", ObtenirUnite, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("LoadUnit", "s", "o", ObtenirUnite, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("StartUnit", "ss", "o", ChangerUnite, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("StopUnit", "ss", "o", ChangerUnite, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Reload", "", "", Rien, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ListUnitsByNames", "as", "a(ssssssouso)", ListerParNoms, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_VTABLE_END};
+
+const sd_bus_vtable GUnite[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_PROPERTY("LoadState", "s", Propriete, 0, 0),
+    SD_BUS_PROPERTY("ActiveState", "s", Propriete, 0, 0),
+    SD_BUS_PROPERTY("Description", "s", Propriete, 0, 0),
+    SD_BUS_PROPERTY("UnitFileState", "s", Propriete, 0, 0),
+    SD_BUS_PROPERTY("FragmentPath", "s", Propriete, 0, 0),
+    SD_BUS_VTABLE_END};
+
+const sd_bus_vtable GService[] = {SD_BUS_VTABLE_START(0), SD_BUS_PROPERTY("ExecMainStatus", "i", Propriete, 0, 0),
+                                  SD_BUS_VTABLE_END};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3 || (argc - 3) % 2 != 0) {
+    std::fprintf(stderr, "usage: systemdsimule JOURNAL PRET [NOM TITRE]...\n");
+    return 2;
+  }
+  GJournal = argv[1];
+  for (int i = 3; i + 1 < argc; i += 2) GUnites[std::string(argv[i]) + ".service"].Titre = argv[i + 1];
+  sd_bus* bus = nullptr;
+  int r = sd_bus_open_user(&bus);
+  if (r >= 0) r = sd_bus_add_object_vtable(bus, nullptr, "/org/freedesktop/systemd1", "org.freedesktop.systemd1.Manager",
+                                           GGestionnaire, nullptr);
+  if (r >= 0) r = sd_bus_add_fallback_vtable(bus, nullptr, Prefixe, "org.freedesktop.systemd1.Unit", GUnite, Trouver, nullptr);
+  if (r >= 0) r = sd_bus_add_fallback_vtable(bus, nullptr, Prefixe, "org.freedesktop.systemd1.Service", GService, Trouver, nullptr);
+  if (r >= 0) r = sd_bus_request_name(bus, "org.freedesktop.systemd1", 0);
+  if (r < 0) {
+    std::fprintf(stderr, "systemdsimule: %s\n", std::strerror(-r));
+    return 1;
+  }
+  std::ofstream(argv[2]) << "pret\n";
+  for (;;) {
+    r = sd_bus_process(bus, nullptr);
+    if (r < 0) break;
+    if (r > 0) continue;
+    if (sd_bus_wait(bus, UINT64_MAX) < 0) break;
+  }
+  sd_bus_flush_close_unref(bus);
+  return 0;
+}
