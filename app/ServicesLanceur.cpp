@@ -180,6 +180,20 @@ void InstallerServicesLanceur() {
   TApplicationConfigAdminWindows::Ecran() = [](const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente) {
     return OuvrirEcranConfigAdminWindows(AParam, AAttente, EstMembreAdministrateurs());
   };
+  // The administration copy's update client: its settings in memory only (the copy runs as root),
+  // registered as IClientSvcMaj alone.
+  TApplicationConfigAdminWindows::ClientSvcMajPresent() = [] { return TSingletonDictionnaireExtensions::Connait(IClientSvcMaj::IID); };
+  auto& copie = TApplicationConfigAdminWindows::ClientSvcMaj();
+  copie.Creer = [](TApplicationTremalin& AApplication) {
+    IPtr<IClientBasNiveauSvcMaj> bas(Creer<TClientBasNiveauSvcMajGraphique>(
+        AApplication.GetExtension<IInformationApplication>(), AApplication.GetExtension<IAttente>(),
+        IPtr<IStockageParametresXml>(), TypeParamClientSvcMajV1{}));
+    AApplication.AjouterExtension(IClientSvcMaj::IID,
+                                  IPtr<IInterface>(static_cast<IInterface*>(static_cast<IClientSvcMaj*>(Creer<TClientSvcMajGraphique>(bas)))));
+  };
+  copie.Demarrer = [](TApplicationTremalin& AApplication) { AApplication.GetExtension<IClientSvcMaj>()->Demarrer(); };
+  copie.Arreter = [](TApplicationTremalin& AApplication) { AApplication.GetExtension<IClientSvcMaj>()->Arreter(); };
+  copie.Retirer = [](TApplicationTremalin& AApplication) { AApplication.SupprimerExtension(IClientSvcMaj::IID); };
   // In an administrator's process, or after a refused elevation, the request opens in a dialog.
   FicheConfigAdminDansLeProcessus() = AfficherFicheConfigAdminWindowsSkinnee;
   InstallerMenuTremalinLanceur();

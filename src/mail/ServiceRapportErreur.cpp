@@ -3,6 +3,7 @@
 #include <atomic>
 #include <ctime>
 
+#include "core/XMLUtils.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/xml/DocumentXml.h"
@@ -23,21 +24,7 @@ TypeOptionsCommunProduits& OptionsCommunProduits() {
 
 std::string UrlRapportErreurParDefaut() { return SOLVARD_URL_RAPPORT_ERREUR; }
 
-std::string TexteXmlAdmis(std::string_view ATexte) {
-  std::string r;
-  r.reserve(ATexte.size());
-  size_t i = 0;
-  while (i < ATexte.size()) {
-    const size_t debut = i;
-    const char32_t c = LireCodePoint(ATexte, i);
-    // A bad sequence reads as U+FFFD: keep only a real U+FFFD.
-    if (c == 0xFFFD && !(i - debut == 3 && ATexte.substr(debut, 3) == "\xEF\xBF\xBD")) continue;
-    const bool admis = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-                       (c >= 0x10000 && c <= 0x10FFFF);
-    if (admis) r.append(ATexte.substr(debut, i - debut));
-  }
-  return r;
-}
+std::string TexteXmlAdmis(std::string_view ATexte) { return TXMLUtils::TexteAdmisXml(ATexte); }
 
 std::string DateMachineIso8601(int64_t AMsDepuisEpoque) {
   const time_t secondes = static_cast<time_t>(AMsDepuisEpoque >= 0 ? AMsDepuisEpoque / 1000 : (AMsDepuisEpoque - 999) / 1000);

@@ -77,6 +77,8 @@ std::vector<std::string> ArgumentsConfigAdminWindows(const std::string& ACheminP
 TIssueConfigAdmin AfficherConfigAdminWindows(const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente,
                                              bool AToutesLesPages) {
   TypeParamConfigAdminWindows p = AParam;
+  // The copy makes its own update client when this process has one.
+  if (auto& present = TApplicationConfigAdminWindows::ClientSvcMajPresent()) p.SignalementSvcMiseAJour = present();
   if (AToutesLesPages || SeulsShiftEtCtrl(ModificateursEnfonces())) p.Affichages = (1u << cawServeurHttp) | (1u << cawServices);
   TIssueConfigAdmin issue = TIssueConfigAdmin::NonLancee;
   if (!EstMembreAdministrateurs()) {

@@ -63,6 +63,16 @@ TApplicationConfigAdminWindows::TEcran& TApplicationConfigAdminWindows::Ecran() 
   return e;
 }
 
+TApplicationConfigAdminWindows::TClientSvcMajCopie& TApplicationConfigAdminWindows::ClientSvcMaj() {
+  static TClientSvcMajCopie c;
+  return c;
+}
+
+std::function<bool()>& TApplicationConfigAdminWindows::ClientSvcMajPresent() {
+  static std::function<bool()> f;
+  return f;
+}
+
 TApplicationConfigAdminWindows::TApplicationConfigAdminWindows(const IPtr<IInformationApplication>& AInfoApp,
                                                                std::string AParam, TypeLimitesAdministration ALimites)
     : TApplicationTremalinVcl(AInfoApp, nullptr), FParamStr(std::move(AParam)), FLimites(std::move(ALimites)) {}
@@ -86,9 +96,14 @@ void TApplicationConfigAdminWindows::Initialiser() {
   FRequeteAcceptee = true;
   FAvecEcran = FParam.Affichages != 0 && static_cast<bool>(Ecran());
   TApplicationTremalinVcl::Initialiser();
+  if (FAvecEcran && FFenetresPretes && FParam.SignalementSvcMiseAJour && ClientSvcMaj().Creer) {
+    ClientSvcMaj().Creer(*this);
+    FAvecClientSvcMaj = true;
+  }
 }
 
 void TApplicationConfigAdminWindows::CreerFichePrincipale() {
+  if (FAvecClientSvcMaj && ClientSvcMaj().Demarrer) ClientSvcMaj().Demarrer(*this);
   try {
     if (!Ecran()(FParam, GetExtension<IAttente>(true))) Application().Terminate();  // nothing left to show: the work is done
   } catch (...) {
@@ -97,7 +112,14 @@ void TApplicationConfigAdminWindows::CreerFichePrincipale() {
   }
 }
 
+void TApplicationConfigAdminWindows::ApresBouclePrincipale() {
+  if (FAvecClientSvcMaj && ClientSvcMaj().Arreter) ClientSvcMaj().Arreter(*this);
+  TApplicationTremalinVcl::ApresBouclePrincipale();
+}
+
 void TApplicationConfigAdminWindows::Finaliser() {
+  if (FAvecClientSvcMaj && ClientSvcMaj().Retirer) ClientSvcMaj().Retirer(*this);
+  FAvecClientSvcMaj = false;
   if (FFenetresPretes || FAvecEcran)
     TApplicationTremalinVcl::Finaliser();
   else

@@ -43,6 +43,16 @@ class TApplicationConfigAdminWindows : public TApplicationTremalinVcl {
   // request.
   using TEcran = std::function<bool(const TypeParamConfigAdminWindows&, const IPtr<IAttente>&)>;
   static TEcran& Ecran();
+  // The copy's own update client, when the request says the asking process has one
+  // (SignalementSvcMiseAJour) and the screen opens; given by the layer that knows it: made and
+  // registered as IClientSvcMaj at start, started with the screen, stopped after the loop, removed
+  // at the end.
+  struct TClientSvcMajCopie {
+    std::function<void(TApplicationTremalin&)> Creer, Demarrer, Arreter, Retirer;
+  };
+  static TClientSvcMajCopie& ClientSvcMaj();
+  // Whether this process has an update client (given by the same layer): the request then says so.
+  static std::function<bool()>& ClientSvcMajPresent();
 
   TApplicationConfigAdminWindows(const IPtr<IInformationApplication>& AInfoApp, std::string AParam,
                                  TypeLimitesAdministration ALimites = LimitesAdministrationProcessus());
@@ -55,6 +65,7 @@ class TApplicationConfigAdminWindows : public TApplicationTremalinVcl {
   void Finaliser() override;
   void InstallerSystemeFenetres() override;
   void CreerFichePrincipale() override;
+  void ApresBouclePrincipale() override;
   void TraiterErreurInitialisation(const std::string& AClasse, const std::string& AMessage) override;
   void TraiterErreurExecution(const std::string& AClasse, const std::string& AMessage) override;
   void TraiterErreurFinalisation(const std::string& AClasse, const std::string& AMessage) override;
@@ -66,4 +77,5 @@ class TApplicationConfigAdminWindows : public TApplicationTremalinVcl {
   bool FRequeteAcceptee = false;  // read and checked
   bool FAvecEcran = false;      // the request asks for pages and the screen is given
   bool FFenetresPretes = false; // the window layer was set up
+  bool FAvecClientSvcMaj = false;  // the copy made its update client
 };

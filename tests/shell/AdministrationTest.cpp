@@ -19,6 +19,11 @@
 #include "shell/ConfigAdminServicesWindows.h"
 #include "shell/ImplParametresServiceNT.h"
 #include "shell/ApplicationConfigAdminWindows.h"
+#include "ServicesLanceur.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "services/I_ClientSvcMaj.h"
+#include "shell/FicheLanceurSolvard.h"
+#include "shell/InformationApplicationLanceur.h"
 
 namespace fs = std::filesystem;
 using testsolvard::TGardeEnvironnement;
@@ -199,6 +204,47 @@ TEST_F(Administration, TheElevatedCopyIsNamedByItsCanonicalPathAndHeldCtrlShiftA
   attendu.Affichages = (1u << cawServeurHttp) | (1u << cawServices);
   EXPECT_EQ(Lire(Dossier + "/journal"),
             fs::canonical(programme).string() + "\nCONFIG_ADMIN_WINDOWS\n" + EcrireParametreConfigAdmin(attendu) + "\n");
+}
+
+TEST_F(Administration, TheCopyMakesItsOwnUpdateClientWhenTheAskingProcessHasOne) {
+  TEcranVirtuel ecran;
+  InstallerServicesLanceur();
+  // The asking side says whether it has an update client.
+  EXPECT_FALSE(TApplicationConfigAdminWindows::ClientSvcMajPresent()());
+  bool client = false;
+  TApplicationConfigAdminWindows::Ecran() = [&](const TypeParamConfigAdminWindows&, const IPtr<IAttente>&) {
+    client = TSingletonDictionnaireExtensions::Connait(IClientSvcMaj::IID);
+    return false;  // nothing left to show: the copy ends
+  };
+  TypeParamConfigAdminWindows p;
+  p.Titre = "Services";
+  p.Affichages = 1u << cawServices;
+  p.SignalementSvcMiseAJour = true;
+  TLigneDeCommande::DefinirArguments({SOLVARD_PROGRAMME, "CONFIG_ADMIN_WINDOWS"});
+  {
+    TApplicationConfigAdminWindows app(
+        CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE),
+        EcrireParametreConfigAdmin(p), {Donnees + "/Tremalin", Dossier});
+    app.Execute();
+  }
+  EXPECT_TRUE(client);
+  EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(IClientSvcMaj::IID));
+  // Without the flag the copy makes none.
+  p.SignalementSvcMiseAJour = false;
+  {
+    TApplicationConfigAdminWindows app(
+        CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE),
+        EcrireParametreConfigAdmin(p), {Donnees + "/Tremalin", Dossier});
+    app.Execute();
+  }
+  EXPECT_FALSE(client);
+  TApplicationConfigAdminWindows::Ecran() = nullptr;
+  TApplicationConfigAdminWindows::Executeur() = nullptr;
+  TApplicationConfigAdminWindows::ClientSvcMaj() = {};
+  TApplicationConfigAdminWindows::ClientSvcMajPresent() = nullptr;
+  FicheConfigAdminDansLeProcessus() = nullptr;
+  TServicesLanceur::Fabrique() = nullptr;
+  TFicheLanceurSolvard::FabriqueActionMiseAJour() = nullptr;
 }
 
 TEST(ActionPolkit, NamesTheInstalledProgramForAdministratorsAndKeepsItsDisplay) {
