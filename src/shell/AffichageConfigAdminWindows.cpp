@@ -30,7 +30,9 @@ std::string CheminProgramme() {
   return ec ? p : canonique.string();
 }
 
-TIssueConfigAdmin DansLeProcessus(const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente) {
+// ADit: the failure was already told with its own messages (a failed service action says
+// "Veuillez renouveler l'opération plus tard." itself).
+TIssueConfigAdmin DansLeProcessus(const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente, bool& ADit) {
   const bool administrateur = EstMembreAdministrateurs();
   if (auto& fiche = FicheConfigAdminDansLeProcessus()) {
     try {
@@ -39,6 +41,7 @@ TIssueConfigAdmin DansLeProcessus(const TypeParamConfigAdminWindows& AParam, con
       const bool fait = fiche(AParam, AAttente, administrateur);
       // Without root the dialog only showed the state: the request is still to be done.
       if (!administrateur) return TIssueConfigAdmin::NonLancee;
+      ADit = !fait;
       return fait ? TIssueConfigAdmin::Reussie : TIssueConfigAdmin::Echouee;
     } catch (const Exception& e) {
       if (!AParam.ModeSilencieux) (void)AfficherMessageOk(e.Message());
@@ -54,6 +57,7 @@ TIssueConfigAdmin DansLeProcessus(const TypeParamConfigAdminWindows& AParam, con
   try {
     VerifierParametreConfigAdmin(AParam, LimitesAdministrationProcessus());
     reussi = executeur(AParam, messages);
+    ADit = !reussi;
   } catch (const Exception& e) {
     messages.push_back(e.Message());  // refused, or the work failed: said like the elevated copy's failures
   }
@@ -88,8 +92,9 @@ TIssueConfigAdmin AfficherConfigAdminWindows(const TypeParamConfigAdminWindows& 
         !ElevationRefusee(code))
       issue = code == CodeSortieAdministrationReussie ? TIssueConfigAdmin::Reussie : TIssueConfigAdmin::Echouee;
   }
-  if (issue == TIssueConfigAdmin::NonLancee) issue = DansLeProcessus(p, AAttente);
-  if (issue != TIssueConfigAdmin::Reussie && !p.ModeSilencieux)
+  bool dit = false;
+  if (issue == TIssueConfigAdmin::NonLancee) issue = DansLeProcessus(p, AAttente, dit);
+  if (issue != TIssueConfigAdmin::Reussie && !p.ModeSilencieux && !dit)
     (void)AfficherMessageOk(LoadResString(AffichageConfigAdminWindows_RS_RenouvelerOperation));
   return issue;
 }

@@ -404,6 +404,22 @@ TEST_P(FicheConfigAdminSkinnee, ActsForAnAdministratorAndOnlyShowsAfterARefusedE
   ComparerAvecReference(image, std::string("fiche_admin_consultation_") + (sombre ? "sombre" : "clair"));
 }
 
+TEST_P(FicheConfigAdminSkinnee, AServiceThatDoesNotStartIsToldOnce) {
+  Skin()->SetThemeSombre(GetParam());
+  Memoire->DefinirEchecDemarrage("TremalinAgent", 1);
+  TypeParamConfigAdminWindows p = Requete(0);
+  p.ServiceWindows.Action = GASW_Demarrage;
+  p.ServiceWindows.Identifiant = "TremalinAgent";
+  TTestCertificatServeurTestApi::SetAdministrateur(1);
+  TImage image;
+  std::string titre;
+  EXPECT_EQ(Demander(p, image, titre), TIssueConfigAdmin::Echouee);
+  EXPECT_EQ(titre, "");  // no page: no dialog, only the messages
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Messages->Textes, (std::vector<std::string>{"L'opération sur le service Tremalin - agent de synchronisation n'a pas pu être effectuée !",
+                                                        "Veuillez renouveler l'opération plus tard."}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, FicheConfigAdminSkinnee, ::testing::Bool(),
                          [](const auto& AInfo) { return AInfo.param ? "Sombre" : "Clair"; });
 
