@@ -21,6 +21,7 @@
 #include "core/Version.h"
 #include "core/XMLUtils.h"
 #include "shell/AffichageConfigAdminWindows.h"
+#include "shell/ApplicationConfigAdminWindows.h"
 #include "shell/FicheLanceurSolvard.h"
 #include "shell/MessagesEnregistres.h"
 #include "inputs/I_SpellTremalin.h"
@@ -113,6 +114,8 @@ class ApplicationLanceur : public ::testing::Test {
     TServicesLanceur::Fabrique() = nullptr;
     TFicheLanceurSolvard::FabriqueActionMiseAJour() = nullptr;
     FicheConfigAdminDansLeProcessus() = nullptr;
+    TApplicationConfigAdminWindows::ClientSvcMaj() = {};
+    TApplicationConfigAdminWindows::ClientSvcMajPresent() = nullptr;
     for (auto& [nom, valeur] : Anciens)
       if (valeur) ::setenv(nom.c_str(), valeur->c_str(), 1);
       else ::unsetenv(nom.c_str());
