@@ -378,12 +378,11 @@ TEST(FrameConfigMajGtk, TheStartLinkGoesThroughTheElevatedCopyToTheServiceManage
       if (p > 0) ::waitpid(p, nullptr, 0);
     fs::remove_all(dossier);
   };
-  if (!EstExecutable("dbus-daemon") || !lancer({"dbus-daemon", "--session", "--nofork", "--address=" + bus}) ||
-      !attendreFichier(dossier / "bus")) {
+  if (!EstExecutable("dbus-daemon")) {
     fin();
     GTEST_SKIP() << "no dbus-daemon here for the service manager's stand-in";
   }
-  ASSERT_TRUE(lancer({SOLVARD_SYSTEMDSIMULE, (dossier / "journal").string(), (dossier / "pret").string(), NomServiceMaj,
+  ASSERT_TRUE(lancer({SOLVARD_SYSTEMDSIMULE, (dossier / "journal").string(), (dossier / "pret").string(), bus, NomServiceMaj,
                       "Tremalin - Service de mise à jour", "sshd", "OpenSSH"}));
   ASSERT_TRUE(attendreFichier(dossier / "pret")) << lireFichier(dossier / "journal");
 

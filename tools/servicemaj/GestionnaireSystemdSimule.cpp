@@ -1,9 +1,18 @@
-// A stand-in for systemd's service manager on a bus of the test's own (the address in
-// DBUS_SESSION_BUS_ADDRESS): the manager's calls the program makes on the maker's services, over
-// units named on the command line, each stopped until started. Every call is written, one line
-// each, to the journal file; the file named second is made once the manager answers.
-//   systemdsimule JOURNAL PRET NOM "Titre" [NOM "Titre"]...
+// A stand-in for systemd's service manager on a bus of the test's own: it starts that bus (a
+// dbus-daemon listening at ADRESSE, "unix:path=..."), then answers the manager's calls the program
+// makes on the maker's services, over units named on the command line, each stopped until started.
+// Every call is written, one line each, to the journal file; the file named second is made once the
+// manager answers. It ends with the process that started it, and the bus with it.
+//   systemdsimule JOURNAL PRET ADRESSE NOM "Titre" [NOM "Titre"]...
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <systemd/sd-bus.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cerrno>
 #include <cstdio>
@@ -120,13 +129,40 @@ const sd_bus_vtable GService[] = {SD_BUS_VTABLE_START(0), SD_BUS_PROPERTY("ExecM
 
 }  // namespace
 
+// The bus, a child that ends with this process; false when it does not listen within 30 s.
+bool DemarrerBus(const std::string& AAdresse) {
+  const std::string prefixe = "unix:path=";
+  if (AAdresse.rfind(prefixe, 0) != 0) return false;
+  const std::string socket = AAdresse.substr(prefixe.size());
+  const std::string option = "--address=" + AAdresse;
+  const pid_t fils = ::fork();
+  if (fils < 0) return false;
+  if (fils == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", option.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  struct stat st {};
+  while (::stat(socket.c_str(), &st) != 0) {
+    if (std::chrono::steady_clock::now() > limite || ::waitpid(fils, nullptr, WNOHANG) == fils) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return ::setenv("DBUS_SESSION_BUS_ADDRESS", AAdresse.c_str(), 1) == 0;
+}
+
 int main(int argc, char** argv) {
-  if (argc < 3 || (argc - 3) % 2 != 0) {
-    std::fprintf(stderr, "usage: systemdsimule JOURNAL PRET [NOM TITRE]...\n");
+  if (argc < 4 || (argc - 4) % 2 != 0) {
+    std::fprintf(stderr, "usage: systemdsimule JOURNAL PRET ADRESSE [NOM TITRE]...\n");
     return 2;
   }
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   GJournal = argv[1];
-  for (int i = 3; i + 1 < argc; i += 2) GUnites[std::string(argv[i]) + ".service"].Titre = argv[i + 1];
+  for (int i = 4; i + 1 < argc; i += 2) GUnites[std::string(argv[i]) + ".service"].Titre = argv[i + 1];
+  if (!DemarrerBus(argv[3])) {
+    std::fprintf(stderr, "systemdsimule: no bus at %s\n", argv[3]);
+    return 1;
+  }
   sd_bus* bus = nullptr;
   int r = sd_bus_open_user(&bus);
   if (r >= 0) r = sd_bus_add_object_vtable(bus, nullptr, "/org/freedesktop/systemd1", "org.freedesktop.systemd1.Manager",
