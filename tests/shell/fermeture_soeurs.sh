@@ -9,17 +9,7 @@ programme=$1
 construction=$(dirname "$programme")
 # shellcheck source=serveur_x.sh
 source "$(dirname "$0")/serveur_x.sh"
-for outil in Xvfb xdotool; do
-  if ! command -v "$outil" >/dev/null; then echo "SKIP: $outil is missing, no X server test"; exit 77; fi
-done
-d=$(mktemp -d /tmp/fermeture-soeurs-XXXXXX)
-pids=()
-fin() {
-  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  rm -rf "$d"
-}
-trap fin EXIT
+preparer_essai fermeture-soeurs Xvfb xdotool
 export HOME=$d/home XDG_DATA_HOME=$d/home/.local/share XDG_CONFIG_HOME=$d/home/.config
 unset XDG_RUNTIME_DIR
 mkdir -p "$HOME" "$d/autre-home"

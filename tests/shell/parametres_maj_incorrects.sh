@@ -8,19 +8,9 @@ programme=$1
 construction=$(dirname "$programme")
 # shellcheck source=serveur_x.sh
 source "$(dirname "$0")/serveur_x.sh"
-for outil in Xvfb xdotool import; do
-  if ! command -v "$outil" >/dev/null; then echo "SKIP: $outil is missing, no X server test"; exit 77; fi
-done
-d=$(mktemp -d /tmp/parametres-maj-XXXXXX)
+preparer_essai parametres-maj Xvfb xdotool import
 captures="$construction/captures-parametres-maj"
 mkdir -p "$captures"
-pids=()
-fin() {
-  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  rm -rf "$d"
-}
-trap fin EXIT
 export HOME=$d/home XDG_DATA_HOME=$d/home/.local/share XDG_CONFIG_HOME=$d/home/.config XDG_STATE_HOME=$d/home/.local/state
 export XDG_RUNTIME_DIR=$d/execution
 mkdir -p "$HOME" "$d/bin" "$XDG_CONFIG_HOME/Tremalin" "$XDG_RUNTIME_DIR"

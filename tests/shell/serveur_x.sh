@@ -15,3 +15,22 @@ demarrer_serveur_x() {
   if [ -z "$ecran" ]; then echo "SKIP: no X server could start"; cat "$1"; exit 77; fi
   export DISPLAY=:$ecran
 }
+
+# preparer_essai NOM OUTIL...: skips the test (77) when an OUTIL is missing, makes the test's folder
+# $d (/tmp/NOM-XXXXXX) and the list pids; at the end the processes in pids are killed and waited
+# for, and the folder removed.
+preparer_essai() {
+  local nom=$1
+  shift
+  for outil in "$@"; do
+    if ! command -v "$outil" >/dev/null; then echo "SKIP: $outil is missing, no X server test"; exit 77; fi
+  done
+  d=$(mktemp -d "/tmp/$nom-XXXXXX")
+  pids=()
+  trap fin_essai EXIT
+}
+fin_essai() {
+  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  rm -rf "$d"
+}
