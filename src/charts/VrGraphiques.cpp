@@ -316,6 +316,7 @@ void TVrGraphique::WndProc(TMessage& AMessage) {
   if (OnValueHint) OnValueHint(this, s, v, montrer, texte);
   if (!montrer) return;
   if (info->HintStr) *info->HintStr = texte;
+  info->HintMaxWidth = ScaleDPI(400);
   info->ReshowTimeout = 100;
   info->HideTimeout = 0x7FFFFFFF;
 }
