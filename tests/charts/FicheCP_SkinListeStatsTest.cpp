@@ -611,6 +611,7 @@ TEST_F(FenetreStatsTest, LeComptageDUneColonneDeTextesMonteJusquAuPlusGrandNombr
   for (TGraphValue* v : *gr.Series[0]) hauteurs[v->ValName] = v->ValRect.Height();
   EXPECT_GT(hauteurs["Brest"], 4);
   EXPECT_NEAR(hauteurs["Lyon"], 3 * hauteurs["Brest"], 3);
+  ComparerAvecReferenceGraphique(E.Pilote.Image(f->Fenetre().Id()), "fenetre_stats_histogramme_clair");
   f->Close();
   E.Pilote.JusquAuRepos();
 }
