@@ -525,31 +525,47 @@ TEST_F(FenetreStatsTest, LaLegendeSuitLaHauteurDeLaFenetre) {
   EXPECT_EQ(c.SBLegend()->Height(), legende);
 }
 
+// A list of five clients beside its statistics window, on the tab AOnglet; a click on the column
+// letter C then selects every town.
+struct TListeEtStatistiques {
+  TVrSkinListe* L = nullptr;
+  TFormSkinListeStats* F = nullptr;
+};
+static TListeEtStatistiques OuvrirVillesCliquees(TEcranVirtuel& E, TForm* APrincipale, TTableClients& ATable,
+                                                 const std::vector<std::string>& AVilles, int AOnglet) {
+  TListeEtStatistiques r;
+  APrincipale->SetBounds(20, 20, 420, 320);
+  std::vector<TypeClient> clients;
+  const char* noms[] = {"Durand", "Bernard", "Martin", "Petit", "Leroy"};
+  for (size_t i = 0; i < AVilles.size(); ++i) clients.push_back(Client(noms[i % 5], 100 * static_cast<int>(i + 1), AVilles[i]));
+  r.L = PoserEcranClients(APrincipale, 390, ATable, clients);
+  E.Pilote.JusquAuRepos();
+  RecenserInstanciateurStatistiquesListe();
+  r.L->Statistiques().Basculer();
+  r.F = dynamic_cast<TFormSkinListeStats*>(r.L->Statistiques().Fenetre());
+  if (!r.F) return r;
+  r.F->SetBounds(460, 20, 760, 460);
+  TVrTabSheet* onglets[] = {r.F->TSFunc(), r.F->TSPie(), r.F->TSHistoBase()};
+  r.F->PageCtrlStats()->SetActivePage(onglets[AOnglet]);
+  E.Pilote.Avancer(500);
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = r.L->Liste();
+  g.CalculerInfosDessin();
+  const TRect c = g.CellRect(2, 0);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*r.L, g.Left() + (c.Left + c.Right) / 2, g.Top() / 2));
+  E.Pilote.Avancer(500);
+  E.Pilote.JusquAuRepos();
+  return r;
+}
+
 // The pointer rests on a slice of the pie while the user changes the list's selection from the
 // keyboard: the pie is refilled under the pointer, and the slice it showed as hovered goes with the
 // values it belonged to (it is never drawn from freed values).
 TEST_F(FenetreStatsTest, LaSelectionChangeeAuClavierSousLePointeurOublieLaTrancheSurvolee) {
   TTableClients table;
-  Principale->SetBounds(20, 20, 420, 320);
-  TVrSkinListe* L = PoserEcranClients(Principale, 390, table,
-                                      {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"),
-                                       Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lyon"),
-                                       Client("Leroy", 2600, "Brest")});
-  E.Pilote.JusquAuRepos();
-  RecenserInstanciateurStatistiquesListe();
-  L->Statistiques().Basculer();
-  auto* f = dynamic_cast<TFormSkinListeStats*>(L->Statistiques().Fenetre());
+  const auto [L, f] = OuvrirVillesCliquees(E, Principale, table, {"Lyon", "Nantes", "Paris", "Lyon", "Brest"}, 1);
   ASSERT_TRUE(f);
-  f->SetBounds(460, 20, 760, 460);
-  // A click on the column letter C: every town.
   TTremalinListe& g = L->Liste();
-  g.CalculerInfosDessin();
-  const TRect c = g.CellRect(2, 0);
-  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, g.Left() + (c.Left + c.Right) / 2, g.Top() / 2));
-  E.Pilote.JusquAuRepos();
-  f->PageCtrlStats()->SetActivePage(f->TSPie());
-  E.Pilote.Avancer(500);
-  E.Pilote.JusquAuRepos();
   TVrPieGraph& pie = *f->Camembert()->PieGraph();
   ASSERT_GT(pie.Serie().Count(), 1);
   const std::vector<TGraphValue*> avant(pie.Serie().begin(), pie.Serie().end());
@@ -578,26 +594,8 @@ TEST_F(FenetreStatsTest, LaSelectionChangeeAuClavierSousLePointeurOublieLaTranch
 // A single text column counts its texts in bars whose ordinates reach the largest count, from 0.
 TEST_F(FenetreStatsTest, LeComptageDUneColonneDeTextesMonteJusquAuPlusGrandNombre) {
   TTableClients table;
-  Principale->SetBounds(20, 20, 420, 320);
-  TVrSkinListe* L = PoserEcranClients(Principale, 390, table,
-                                      {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"),
-                                       Client("Martin", 4500, "Lyon"), Client("Petit", 80, "Lyon"),
-                                       Client("Leroy", 2600, "Brest")});
-  E.Pilote.JusquAuRepos();
-  RecenserInstanciateurStatistiquesListe();
-  L->Statistiques().Basculer();
-  auto* f = dynamic_cast<TFormSkinListeStats*>(L->Statistiques().Fenetre());
+  const auto [L, f] = OuvrirVillesCliquees(E, Principale, table, {"Lyon", "Nantes", "Lyon", "Lyon", "Brest"}, 2);
   ASSERT_TRUE(f);
-  f->SetBounds(460, 20, 760, 460);
-  f->PageCtrlStats()->SetActivePage(f->TSHistoBase());
-  E.Pilote.Avancer(500);
-  E.Pilote.JusquAuRepos();
-  TTremalinListe& g = L->Liste();
-  g.CalculerInfosDessin();
-  const TRect c = g.CellRect(2, 0);
-  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, g.Left() + (c.Left + c.Right) / 2, g.Top() / 2));
-  E.Pilote.Avancer(500);
-  E.Pilote.JusquAuRepos();
   TVrGraphique& gr = *f->PointHisto()->Graphique();
   ASSERT_EQ(gr.Series.Count(), 1);
   std::map<std::string, double> comptes;

@@ -124,6 +124,17 @@ class FicheCourrierAssistance : public AssistanceSimuleTest {
     F.MemoDescription->SetTexte("Bonjour,\r\nl'écran reste figé.");
   }
 
+  // The form opened by the request's launcher, filled and sent as a user would.
+  bool EnvoyerDepuisLaFiche(const IPtr<IAttente>& AAttente, const TypePiecesJointesCourrierAssistance& APieces) {
+    Ensuite([&] {
+      auto* f = dynamic_cast<TFicheEnvoiCourrierAssistance*>(Application().ActiveForm());
+      ASSERT_NE(f, nullptr);
+      Saisir(*f, "Zoé Lefèvre", "zoe@exemple.fr", "");
+      Cliquer(f->BtnValider);
+    });
+    return TCourrierAssistanceUtile::Lancer(Info, Sessions, AAttente, nullptr, APieces, objSansBaseJointe);
+  }
+
   IPtr<IInformationApplication> Info;
   TObjetSessions* ObjetSessions = nullptr;
 };
@@ -291,13 +302,7 @@ TEST_F(FicheCourrierAssistance, TheSendingWaitWindowShowsDuringTheSendAndNeverCo
   IPtr<IAttente> garderAttente(attente);
   const TypePiecesJointesCourrierAssistance pieces = {
       IPtr<IPieceJointeCourrierAssistance>(Creer<TPieceVisible>("Joindre le journal des événements", true))};
-  Ensuite([&] {
-    auto* f = dynamic_cast<TFicheEnvoiCourrierAssistance*>(Application().ActiveForm());
-    ASSERT_NE(f, nullptr);
-    Saisir(*f, "Zoé Lefèvre", "zoe@exemple.fr", "");
-    Cliquer(f->BtnValider);
-  });
-  EXPECT_TRUE(TCourrierAssistanceUtile::Lancer(Info, Sessions, garderAttente, nullptr, pieces, objSansBaseJointe));
+  EXPECT_TRUE(EnvoyerDepuisLaFiche(garderAttente, pieces));
   ASSERT_EQ(Serveur.Mails().size(), 1u);
   // Made as the mail's sending window, it is titled after the request while the attachments go.
   EXPECT_TRUE(attente->Vues.contains("Envoi de votre demande en cours")) << "shown while the request is sent";
@@ -382,13 +387,7 @@ TEST_F(FicheCourrierAssistance, TheContactApiWayShowsTheUploadsProgressInTheWait
   auto* attente = Creer<TAttenteNotantProgression>(*attentes.Fenetres, E.Horloge);
   IPtr<IAttente> garderAttente(attente);
   const TypePiecesJointesCourrierAssistance pieces = {IPtr<IPieceJointeCourrierAssistance>(Creer<TPieceGrande>())};
-  Ensuite([&] {
-    auto* f = dynamic_cast<TFicheEnvoiCourrierAssistance*>(Application().ActiveForm());
-    ASSERT_NE(f, nullptr);
-    Saisir(*f, "Zoé Lefèvre", "zoe@exemple.fr", "");
-    Cliquer(f->BtnValider);
-  });
-  EXPECT_TRUE(TCourrierAssistanceUtile::Lancer(Info, Sessions, garderAttente, nullptr, pieces, objSansBaseJointe));
+  EXPECT_TRUE(EnvoyerDepuisLaFiche(garderAttente, pieces));
   ASSERT_EQ(Serveur.Mails().size(), 1u);
   ASSERT_EQ(Serveur.Televersements().size(), 1u);
   EXPECT_EQ(Serveur.Televersements()[0].Contenu.size(), 300000u);
@@ -456,14 +455,7 @@ TEST_F(FicheCourrierAssistance, TheMailWayGoesFromTheFormThroughTheKeptSettings)
   TAttentesEnregistrees attentes;
   const TypePiecesJointesCourrierAssistance pieces = {
       IPtr<IPieceJointeCourrierAssistance>(Creer<TPieceVisible>("Joindre le journal des événements", true))};
-  Ensuite([&] {
-    auto* f = dynamic_cast<TFicheEnvoiCourrierAssistance*>(Application().ActiveForm());
-    ASSERT_NE(f, nullptr);
-    Saisir(*f, "Zoé Lefèvre", "zoe@exemple.fr", "");
-    Cliquer(f->BtnValider);
-  });
-  EXPECT_TRUE(TCourrierAssistanceUtile::Lancer(Info, Sessions, CreerInterface<IAttente, TAttenteBloquante>(), nullptr, pieces,
-                                               objSansBaseJointe))
+  EXPECT_TRUE(EnvoyerDepuisLaFiche(CreerInterface<IAttente, TAttenteBloquante>(), pieces))
       << testing::PrintToString(Messages->Textes);
   EXPECT_TRUE(Serveur.Mails().empty()) << "not through the contact API";
   std::vector<std::string> fichiers;
