@@ -174,8 +174,9 @@ TEST_F(JetonsOAuthTest, TheRefreshGoesThroughTheApplicationsSessionsAndTheirProx
   auto& extensions = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
   extensions.AjouterExtension(ISessionsClientsHttp::IID, IPtr<IInterface>(static_cast<IInterface*>(sessions->get())));
   struct TRetirer {
-    TDictionnaireExtensions& D;
+    explicit TRetirer(TDictionnaireExtensions& AD) : D(AD) {}
     ~TRetirer() { D.SupprimerExtension(ISessionsClientsHttp::IID); }
+    TDictionnaireExtensions& D;
   };
   std::optional<TRetirer> retirer;
   retirer.emplace(extensions);
