@@ -20,7 +20,12 @@ inline constexpr int KTeinteMax = 239;
 class TVrPickColorDialog : public TVrCustomBoiteDeDialogue {
  public:
   explicit TVrPickColorDialog(TComponent* AOwner);
-  ~TVrPickColorDialog() override { delete Contenu(); }
+  // The fields go quiet first: a number field that loses the focus as it goes brings its value
+  // into its bounds, which must not reach the picker being destroyed.
+  ~TVrPickColorDialog() override {
+    for (TEdit* e : {EdH, EdS, EdL, EdR, EdG, EdB, EdHexColor}) e->OnChange = nullptr;
+    delete Contenu();
+  }
 
   TVrSelecteurCouleur* Selecteur;
   TModeleCouleur& Modele() { return Selecteur->Modele; }
