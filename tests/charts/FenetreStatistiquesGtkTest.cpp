@@ -14,6 +14,22 @@
 
 using namespace testsolvard;
 
+namespace {
+// A window titled ATitre holding the list of ATable, shown on the test's screen.
+TVrSkinListe* MontrerListe(TEcranGtk& AEcran, TTableClients& ATable, const std::string& ATitre) {
+  TForm* f = Application().CreateForm<TVrSkinForm>(0);
+  f->SetCaption(ATitre);
+  f->SetBounds(20, 20, 460, 380);
+  auto* l = new TVrSkinListe(f);
+  l->SetParent(f);
+  l->SetBounds(10, 10, 430, 330);
+  MonterEcranClients(*l, ATable);
+  f->Show();
+  Pomper(*AEcran.S, 300);
+  return l;
+}
+}  // namespace
+
 TEST(FenetreStatistiquesGtk, UnUtilisateurOuvreLesStatistiquesDUnBlocDeMontants) {
   TEcranGtk ecran;
   if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
@@ -23,15 +39,8 @@ TEST(FenetreStatistiquesGtk, UnUtilisateurOuvreLesStatistiquesDUnBlocDeMontants)
   const int montants[] = {100, -250, 300, 400, 50, 700, 800, 900};
   for (int i = 0; i < 8; ++i) (void)table.Ajouter(Client("Client " + std::to_string(i), montants[i], i % 2 ? "Lyon" : "Paris"));
   table.Reinitialiser();
-  TForm* f = Application().CreateForm<TVrSkinForm>(0);
-  f->SetCaption("Solvard statistiques");
-  f->SetBounds(20, 20, 460, 380);
-  auto* l = new TVrSkinListe(f);
-  l->SetParent(f);
-  l->SetBounds(10, 10, 430, 330);
-  MonterEcranClients(*l, table);
-  f->Show();
-  Pomper(*s, 300);
+  TVrSkinListe* l = MontrerListe(ecran, table, "Solvard statistiques");
+  TForm* f = l->FormeParente();
   Xdotool(*s, {"search", "--sync", "--name", "Solvard statistiques", "windowactivate", "--sync", "%1"});
   l->Statistiques().Basculer();
   Pomper(*s, 300);
@@ -105,15 +114,7 @@ TEST(FenetreStatistiquesGtk, LaSelectionChangeeAuClavierSousLePointeurRedessineL
   const char* villes[] = {"Lyon", "Paris", "Nantes", "Lyon", "Brest", "Paris"};
   for (int i = 0; i < 6; ++i) (void)table.Ajouter(Client("Client " + std::to_string(i), 100 * (i + 1), villes[i]));
   table.Reinitialiser();
-  TForm* f = Application().CreateForm<TVrSkinForm>(0);
-  f->SetCaption("Solvard statistiques clavier");
-  f->SetBounds(20, 20, 460, 380);
-  auto* l = new TVrSkinListe(f);
-  l->SetParent(f);
-  l->SetBounds(10, 10, 430, 330);
-  MonterEcranClients(*l, table);
-  f->Show();
-  Pomper(*s, 300);
+  TVrSkinListe* l = MontrerListe(ecran, table, "Solvard statistiques clavier");
   l->Statistiques().Basculer();
   Pomper(*s, 300);
   auto* fenetre = dynamic_cast<TFormSkinListeStats*>(l->Statistiques().Fenetre());
