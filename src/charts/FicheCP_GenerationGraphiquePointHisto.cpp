@@ -8,6 +8,8 @@
 
 #include "charts/FicheCP_GenerationStatistiquesListe.h"
 #include "graphics/VrCouleurs.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "platform/canvas/Polices.h"
 #include "platform/rtl/Format.h"
 
 bool TypeNumerique(TypeDrawCell AType) {
@@ -58,6 +60,48 @@ double ValeurStat(const TypeInfosCell& C) {
 }
 }  // namespace
 
+void ConfigurerGraphique(TVrGraphique& G) {
+  TFont police = G.Font();
+  police.Name = KNomPoliceSymboles;
+  police.SetSize(12);
+  police.Style = police.Style & ~fsBold;
+  G.SetFont(police);
+  auto& axes = G.GraphAxisOptions;
+  axes.SetAutoOrds(true);
+  axes.SetDrawAbsLines(true);
+  axes.SetDrawOrdsLines(true);
+  axes.SetAbsLabelOnAbsLine(true);
+  axes.SetForceFullLabels(true);
+  axes.SetNbMinOrdLines(5);
+  axes.SetPenWidth(1);
+  axes.SetMaxOrd(30);
+  axes.SetMinOrd(-10);
+  axes.SetAbsLabelVAlignment(taAlignBottom);
+  auto& barres = G.GraphBarSizes;
+  barres.SetMinMaxSize(0, 0);
+  barres.SetBarSpace(0);
+  barres.SetBarValueSpace(1);
+  // Sky blue and alice blue in the light theme; the dark theme keeps its own greys.
+  if (!ThemeSombreActif()) {
+    G.GraphColors.Set(&TGraphColors::OrdsColor, KBleuCiel);
+    G.GraphColors.Set(&TGraphColors::GraphBkgClr, KBleuAlice);
+  }
+  auto& dessin = G.GraphDrawOptions;
+  dessin.Set(&TGraphDrawOptions::ContrastedTxt, false);
+  dessin.Set(&TGraphDrawOptions::ShowLegend, false);
+  dessin.Set(&TGraphDrawOptions::SelectionAbscisse, false);
+  dessin.Set(&TGraphDrawOptions::DrawDotLines, false);
+  dessin.Set(&TGraphDrawOptions::BarGradientColor, false);
+  dessin.Set(&TGraphDrawOptions::BarDarkPerimeterColor, false);
+  dessin.Set(&TGraphDrawOptions::DrawValueBarStyle, TDrawValueStyle::dvsHorizontal);
+  dessin.Set(&TGraphDrawOptions::DrawValueDotStyle, TDrawValueStyle::dvsNot);
+  dessin.SetDotSize(4);
+  G.GraphStrings.SetTitle("");
+  G.GraphStrings.SetAbsString("");
+  G.GraphStrings.SetOrdString("");
+  G.GraphStrings.SetAbs0String("");
+}
+
 TFormGenerationGraphiquePointHisto::TFormGenerationGraphiquePointHisto(TComponent* AOwner, IInterface* ASource)
     : TOngletStatistiques(AOwner, ASource, 780, 485) {
   FPanelTitre = new TVrPanelTitre(this);
@@ -80,11 +124,7 @@ TFormGenerationGraphiquePointHisto::TFormGenerationGraphiquePointHisto(TComponen
   FGraphique = new TVrGraphique(this);
   FGraphique->SetParent(this);
   FGraphique->SetAlign(TAlign::alClient);
-  FGraphique->GraphAxisOptions.SetDrawAbsLines(true);
-  FGraphique->GraphAxisOptions.SetDrawOrdsLines(true);
-  FGraphique->GraphAxisOptions.SetForceFullLabels(true);
-  FGraphique->GraphAxisOptions.SetNbMinOrdLines(5);
-  FGraphique->GraphDrawOptions.SetDotSize(4);
+  ConfigurerGraphique(*FGraphique);
   FGraphique->OnRecreateBuffer = [this](TControl*) { VrGraphiqueRecreateBuffer(); };
   FGraphique->OnOrdTxtEvt = [this](TVrDrawGraphique*, double AOrd, std::string& ATexte) {
     ATexte = TexteOrdonneeStat(FTypeOrd, AOrd);
@@ -264,6 +304,8 @@ void TFormGenerationGraphiquePointHisto::CalculerUneColonne(std::vector<TypeInfo
   for (const auto& [texte, nombre] : comptes) serie->AddValue(texte, nombre);
   for (auto& a : AbscissesPourValeurs(*FGraphique)) a.AbsText.clear();
   FGraphique->GraphAxisOptions.SetAbsLabelOnAbsLine(false);
+  // The range of the counts, computed once, then fixed from 0.
+  FGraphique->CalculerOrdonneesMaintenant();
   FGraphique->GraphAxisOptions.SetMinOrd(0);
   FGraphique->GraphAxisOptions.SetAutoOrds(false);
   FGraphique->GraphStrings.SetTitle(Format(LoadResString(FicheCP_GenerationGraphiquePointHisto_RS_Repartition), {ATitreOrd}));

@@ -36,6 +36,11 @@ RESOURCESTRING(FicheCP_GenerationGraphiquePointHisto_RS_RepartitionPar, "Répart
 // dates, times; any other kind as a whole number.
 [[nodiscard]] std::string TexteOrdonneeStat(TypeDrawCell AType, double AValeur);
 
+// The chart's look in this tab (font, axes, bars, colours, texts), set once at creation.
+inline constexpr TColor KBleuCiel = 0x00F0CAA6;
+inline constexpr TColor KBleuAlice = 0x00FFF8F0;
+void ConfigurerGraphique(TVrGraphique& AGraphique);
+
 // Points drawn at the same place: the rectangles of the points, sorted by their left then top sides,
 // walked so that each rectangle meeting the group so far joins it. Each group of more than one point
 // gives the rectangle it covers and how many points it holds.

@@ -4,6 +4,7 @@
 
 #include "list/TypeInfoColonne.h"
 
+#include "platform/canvas/Polices.h"
 #include "platform/rtl/Texte.h"
 #include "platform/rtl/Format.h"
 
@@ -81,6 +82,9 @@ TFormGenerationStatistiquesListe::TFormGenerationStatistiquesListe(TComponent* A
   FPieGraph = new TVrPieGraph(this);
   FPieGraph->SetParent(FPanelLeft);
   FPieGraph->SetAlign(TAlign::alClient);
+  TFont police = FPieGraph->Font();
+  police.Name = KNomPoliceSymboles;
+  FPieGraph->SetFont(police);
   FPieGraph->TitleFontSize = 11;
   FPieGraph->SetLegend(FPieLegend);
   FPieGraph->OnValueClick = [this](TVrPieGraph*, TGraphValue* AValeur, int, int) { PieGraphValueClick(AValeur); };

@@ -393,6 +393,20 @@ void TVrDrawGraphique::CalculerOrdonnees() {
   if (std::isnan(a.FMaxOrd)) a.FMaxOrd = 0;
 }
 
+void TVrDrawGraphique::CalculerOrdonneesMaintenant() {
+  auto& a = GraphAxisOptions;
+  const bool automatique = a.FAutoOrds;
+  a.FAutoOrds = true;
+  CalculerOrdonnees();
+  double mn = a.FMinOrd, mx = a.FMaxOrd;
+  std::vector<double> valeurs;
+  if (CalculerGraduations(&Series, mn, mx, valeurs, a.FNbMinOrdLines, true)) {
+    a.FMinOrd = mn;
+    a.FMaxOrd = mx;
+  }
+  a.FAutoOrds = automatique;
+}
+
 void TVrDrawGraphique::CalculerLignesOrdonnees() {
   auto& a = GraphAxisOptions;
   FOrdValues.clear();

@@ -194,6 +194,9 @@ class TVrDrawGraphique : public TVrDoubleBufferedCtrl {
   TSerie* CreateSerie(const std::string& AName, TColor AColor, uint8_t AType);
   void AddSerie(TSerie* ASerie);
   std::vector<TAbscisse>& Abscisses();
+  // Computes the ordinate range from the series now, widened to whole steps as an automatic axis
+  // would be, whether or not the axis is automatic; a caller then fixes what it wants of it.
+  void CalculerOrdonneesMaintenant();
   [[nodiscard]] TGraphValue* ValueAt(int AX, int AY) const;
   void Assign(const TVrDrawGraphique& ASource);
   // Fills the chart with the three sample series shown while designing a form.

@@ -106,6 +106,7 @@ class TObjectsSorted {
     FItems.push_back(AItem);
     Notifier(AItem);
     FSorted = false;
+    Changement();
     return AItem;
   }
   void Clear() {
@@ -114,12 +115,14 @@ class TObjectsSorted {
     if (FOwnsObjects)
       for (T* i : items) delete i;
     FSorted = false;
+    if (!items.empty()) Changement();
   }
   void Delete(int AIndex) {
     T* item = FItems[static_cast<size_t>(AIndex)];
     FItems.erase(FItems.begin() + AIndex);
     if (FOwnsObjects) delete item;
     FSorted = false;
+    Changement();
   }
   void Sort() {
     if (FSorted) return;
@@ -130,6 +133,8 @@ class TObjectsSorted {
 
  protected:
   virtual void Notifier(T*) {}
+  // After each change of the contents, once the removed objects are gone.
+  virtual void Changement() {}
 
  private:
   std::vector<T*> FItems;
@@ -168,6 +173,10 @@ class TSerie : public TObjectsSorted<TGraphValue> {
   TImage& Bitmap();
   bool HasBitmap() const;
 
+  // Told after each change of the contents (a value added, removed or cleared): whoever keeps
+  // pointers to the values drops those that went.
+  std::function<void()> OnChangement;
+
   void Assign(const TSerie& ASource);
   TGraphValue* AddValue(const std::string& AName, double AValue, TColor AColor,
                         TBrushStyle AStyle = TBrushStyle::bsSolid);
@@ -175,6 +184,9 @@ class TSerie : public TObjectsSorted<TGraphValue> {
 
  protected:
   void Notifier(TGraphValue* AValue) override;
+  void Changement() override {
+    if (OnChangement) OnChangement();
+  }
 
  private:
   std::unique_ptr<TImage> FBitmap;

@@ -22,57 +22,98 @@ constexpr TColor KCouleurCible = 0x00C0C0C0;
 }  // namespace
 
 TVrGraphique::TVrGraphique(TComponent* AOwner) : TVrDrawGraphique(AOwner) {
+  FScrollBar = new TVrScrollBar(this);
+  FScrollBar->SetKind(TScrollBarKind::sbHorizontal);
+  FScrollBar->SetVisible(false);
+  FScrollBar->SetParent(this);
+  FScrollBar->OnChange = [this](TControl*) { BarreChangee(); };
   ShowHint = true;
   TabStop = true;
 }
 
-int TVrGraphique::HauteurDefilement() const { return ScaleDPI(12); }
+// A horizontal scroll bar's height, and its arrows' width.
+int TVrGraphique::HauteurDefilement() const { return ScaleDPI(16); }
 
-TRect TVrGraphique::RectDefilement() const {
-  if (!FDefilementVisible) return {};
-  return Rect(FOrdAxisX, Height() - HauteurDefilement(), std::max(FOrdAxisX, Width() - MargeDroite()), Height());
-}
+TRect TVrGraphique::RectDefilement() const { return FScrollBar->Visible() ? FScrollBar->BoundsRect() : TRect{}; }
 
 void TVrGraphique::CalculerZones() {
   TVrDrawGraphique::CalculerZones();
-  if (FDefilementVisible) FGraphRect.Bottom -= HauteurDefilement() + 1;
+  if (FScrollBar->Visible()) FGraphRect.Bottom -= HauteurDefilement() + 1;
 }
 
-void TVrGraphique::AfficherDefilement(bool AVisible) { FDefilementVisible = AVisible; }
+void TVrGraphique::AfficherDefilement(bool AVisible) {
+  if (FScrollBar->PouceTenu() || FScrollBar->Visible() == AVisible) return;
+  FScrollBar->SetPositionSansEvenement(0);
+  FScrollBar->SetVisible(AVisible);
+}
+
+void TVrGraphique::ConfigurerDefilement() {
+  if (!FScrollBar->Visible() || FScrollBar->PouceTenu()) return;
+  // Under the slots, with an arrow's width beyond them on each side, one pixel above the bottom.
+  const int w = HauteurDefilement();
+  const int gauche = FGraphRect.Left - w, droite = FGraphRect.Right + w;
+  FScrollBar->SetBounds(gauche, Height() - 1 - w, std::max(0, droite - gauche), w);
+  auto changement = std::move(FScrollBar->OnChange);
+  FScrollBar->OnChange = nullptr;
+  FScrollBar->DefinirPlage(0, std::max(0, FNbAbs - 1), FFirstAbs, std::max(1, FVisibleCount));
+  FScrollBar->OnChange = std::move(changement);
+}
+
+void TVrGraphique::BarreChangee() {
+  const int position = FScrollBar->Position();
+  const int p = std::clamp(position, 0, std::max(0, FNbAbs - FVisibleCount));
+  if (p == position)
+    FixerPremiereAbscisse(p);
+  else
+    FScrollBar->SetPositionSansEvenement(p);
+}
 
 bool TVrGraphique::SynchroniserDefilement() {
+  if (FScrollBar->PouceTenu()) return true;
   const int n = FFirstAbs;
   if (n < 0 || n > FNbAbs - FVisibleCount) return false;
-  if (FLastAbs == FNbAbs - 1 && n == 0)
+  if (FLastAbs == FNbAbs - 1 && n == 0) {
     AfficherDefilement(false);
-  else if (!FDefilementVisible)
+  } else if (!FScrollBar->Visible()) {
     AfficherDefilement(true);
+    FScrollBar->SetPositionSansEvenement(n);
+  }
   return true;
+}
+
+// Beside the scroll bar, down to the bottom: the button face, a line along its top and one at
+// each of its ends.
+void TVrGraphique::DessinerBandesLaterales() {
+  if (!FScrollBar->Visible()) return;
+  TCanvas& c = CanvasDessin();
+  const TRect b = FScrollBar->BoundsRect();
+  c.Brush = {clBtnFace, TBrushStyle::bsSolid};
+  c.FillRect(Rect(0, b.Top, b.Left, Height()));
+  c.FillRect(Rect(b.Right, b.Top, Width(), Height()));
+  c.Pen = {clGrayText, TPenStyle::psSolid, 1};
+  c.MoveTo(0, b.Top - 1);
+  c.LineTo(Width(), b.Top - 1);
+  c.MoveTo(b.Left - 1, b.Top);
+  c.LineTo(b.Left - 1, Height());
+  c.MoveTo(b.Right, b.Top);
+  c.LineTo(b.Right, Height());
 }
 
 void TVrGraphique::DessinerTampon(int W, int H) {
   FSerieEncadree = nullptr;
-  const bool visible = FDefilementVisible;
+  const bool visible = FScrollBar->Visible();
   TVrDrawGraphique::DessinerTampon(W, H);
   if (DessinEnMetafile()) return;
   std::ignore = SynchroniserDefilement();
-  if (visible != FDefilementVisible) {
+  if (visible != FScrollBar->Visible()) {
     TCanvas& c = CanvasDessin();
     c.Brush = {Color(), TBrushStyle::bsSolid};
     c.FillRect(Rect(0, 0, W, H));
     c.Font = Font();
     TVrDrawGraphique::DessinerTampon(W, H);
   }
-  if (!FDefilementVisible || FNbAbs < 1) return;
-  // The scroll strip: the track, and a thumb as wide as the visible share of the abscissas.
-  TCanvas& c = CanvasDessin();
-  const TRect piste = RectDefilement();
-  c.Brush = {CouleurGrilleSeparateur(), TBrushStyle::bsSolid};
-  c.FillRect(piste);
-  const int x1 = piste.Left + piste.Width() * FFirstAbs / FNbAbs;
-  const int x2 = piste.Left + piste.Width() * (FFirstAbs + FVisibleCount) / FNbAbs;
-  c.Brush.Color = CouleursNeutres[6];
-  c.FillRect(Rect(x1, piste.Top + 2, std::max(x1 + 4, x2), piste.Bottom - 2));
+  if (!FScrollBar->PouceTenu()) FScrollBar->SetPositionSansEvenement(FFirstAbs);
+  DessinerBandesLaterales();
 }
 
 void TVrGraphique::CopierTampon() {
@@ -179,13 +220,6 @@ void TVrGraphique::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, 
   if (AButton != TBoutonSouris::mbLeft) return;
   FMouseDownPos = {AX, AY};
   FDeplaceDepuisAppui = false;
-  if (RectDefilement().Contains({AX, AY})) {
-    const TRect piste = RectDefilement();
-    const int pouce = piste.Left + piste.Width() * FFirstAbs / std::max(1, FNbAbs);
-    const int n = AX < pouce ? FFirstAbs - FVisibleCount : FFirstAbs + FVisibleCount;
-    FixerPremiereAbscisse(std::clamp(n, 0, std::max(0, FNbAbs - FVisibleCount)));
-    return;
-  }
   if ((AShift & ssDouble) && OnValueDblClick) {
     std::ignore = CliquerValeur(AX, AY, OnValueDblClick);
     return;
@@ -258,7 +292,7 @@ bool TVrGraphique::DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos
     GraphBarSizes.SetMinMaxSize(n, n);
     return true;
   }
-  if (FDefilementVisible) FixerPremiereAbscisse(std::clamp(FFirstAbs + (ADelta > 0 ? 1 : -1), 0, FNbAbs - FVisibleCount));
+  if (FScrollBar->Visible()) FixerPremiereAbscisse(std::clamp(FFirstAbs + (ADelta > 0 ? 1 : -1), 0, FNbAbs - FVisibleCount));
   return true;
 }
 
@@ -316,6 +350,7 @@ void TVrGraphique::WndProc(TMessage& AMessage) {
   if (OnValueHint) OnValueHint(this, s, v, montrer, texte);
   if (!montrer) return;
   if (info->HintStr) *info->HintStr = texte;
+  info->HintMaxWidth = ScaleDPI(400);
   info->ReshowTimeout = 100;
   info->HideTimeout = 0x7FFFFFFF;
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The interactive bar and point chart: a scroll strip for abscissas that do not fit, a target cross
+// The interactive bar and point chart: a scroll bar for abscissas that do not fit, a target cross
 // that follows the dragging mouse with the abscissa and ordinate under it, the selection of one
 // abscissa by mouse and arrow keys, the framing of a series under the mouse, hints and clicks on
 // values, and Ctrl+wheel / Ctrl+0 / Ctrl+R shortcuts. The target and the frames are drawn on the
 // window over the copied buffer; copying the buffer again erases them.
 
 #include "charts/VrDrawGraphiques.h"
+#include "forms/VrStdCtrls.h"
 
 inline constexpr uint32_t KMessageSelectionAbscisse = 0x3400;
 
@@ -37,8 +38,10 @@ class TVrGraphique : public TVrDrawGraphique {
   int SelAbs() const { return FSelAbs; }
   TSerie* SerieEncadree() const { return FSerieEncadree; }
   bool CibleDessinee() const { return FTargetDrawn; }
-  bool DefilementVisible() const { return FDefilementVisible; }
-  // The scroll strip under the plot (empty when hidden).
+  bool DefilementVisible() const { return FScrollBar->Visible(); }
+  // The scroll bar under the plot, over the abscissas' slots and one arrow's width either side.
+  TVrScrollBar* ScrollBar() const { return FScrollBar; }
+  // Its bounds (empty when hidden).
   TRect RectDefilement() const;
 
   void DessinerTampon(int W, int H) override;
@@ -48,6 +51,7 @@ class TVrGraphique : public TVrDrawGraphique {
  protected:
   void CalculerZones() override;
   void AfficherDefilement(bool AVisible) override;
+  void ConfigurerDefilement() override;
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
   void MouseMove(TShiftState AShift, int AX, int AY) override;
   void MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
@@ -61,11 +65,13 @@ class TVrGraphique : public TVrDrawGraphique {
   void RepeindreDepuisTampon();
   void PosterSelection();
   int HauteurDefilement() const;
+  void BarreChangee();
+  void DessinerBandesLaterales();
 
   int FSelAbs = 0;
   TSerie* FSerieEncadree = nullptr;
   int FTaillesSauvees[2] = {0, 0};
   bool FASauvegarder = true;
-  bool FDefilementVisible = false;
+  TVrScrollBar* FScrollBar = nullptr;
   bool FDeplaceDepuisAppui = false;
 };

@@ -3,6 +3,8 @@
 #include <charconv>
 
 #include "core/OptionsLibrairies.h"
+#include "forms/VrNumericEdit.h"
+#include "forms/VrSkinForm.h"
 
 namespace {
 constexpr int KLargeurChamp = 30;
@@ -18,12 +20,25 @@ int Nombre(const TEdit* AChamp, int AMax) {
 }
 }  // namespace
 
-TEdit* TVrPickColorDialog::NouveauChamp(TVrLabel* ALibelle, const char* ATexte, int ADroite, int AX, int AY) {
+uint32_t CaractereHexa(uint32_t ACaractere) {
+  if (ACaractere < 0x20) return ACaractere;  // editing keys (backspace...) go through
+  if (ACaractere >= 'a' && ACaractere <= 'f') ACaractere -= 'a' - 'A';
+  const bool hexa = (ACaractere >= '0' && ACaractere <= '9') || (ACaractere >= 'A' && ACaractere <= 'F');
+  return hexa ? ACaractere : 0;
+}
+
+TEdit* TVrPickColorDialog::NouveauChamp(TVrLabel* ALibelle, const char* ATexte, int ADroite, int AX, int AY, int AMax) {
   ALibelle->SetCaption(ATexte);
   ALibelle->Alignement = DT_RIGHT;
   ALibelle->SetBounds(ADroite - 80, AY + 2, 80, 16);
   ALibelle->SetParent(Selecteur);
-  auto* e = new TEdit(Selecteur);
+  // The arrows step by 1, the page keys by 10, within 0..AMax.
+  auto* e = new TVrNumericEdit(Selecteur);
+  e->SetValueType(vtInteger);
+  e->SetMaxValue(AMax);
+  e->SetMinValue(0);
+  e->Increment = 1;
+  e->LargeIncrement = 10;
   e->SetBounds(AX, AY, KLargeurChamp, KHauteurChamp);
   e->MaxLength = 3;
   e->SetParent(Selecteur);
@@ -33,12 +48,12 @@ TEdit* TVrPickColorDialog::NouveauChamp(TVrLabel* ALibelle, const char* ATexte, 
 TVrPickColorDialog::TVrPickColorDialog(TComponent* AOwner)
     : TVrCustomBoiteDeDialogue(AOwner, BoutonsBD({VrBOK, VrBCancel}), "", new TVrSelecteurCouleur(nullptr)) {
   Selecteur = static_cast<TVrSelecteurCouleur*>(Contenu());
-  EdH = NouveauChamp(new TVrLabel(Selecteur), "Teinte", 386, 390, 251);
-  EdS = NouveauChamp(new TVrLabel(Selecteur), "Saturation", 386, 390, 272);
-  EdL = NouveauChamp(new TVrLabel(Selecteur), "Luminance", 386, 390, 293);
-  EdR = NouveauChamp(new TVrLabel(Selecteur), "Rouge", 475, 479, 251);
-  EdG = NouveauChamp(new TVrLabel(Selecteur), "Vert", 475, 479, 272);
-  EdB = NouveauChamp(new TVrLabel(Selecteur), "Bleu", 475, 479, 293);
+  EdH = NouveauChamp(new TVrLabel(Selecteur), "Teinte", 386, 390, 251, KTeinteMax);
+  EdS = NouveauChamp(new TVrLabel(Selecteur), "Saturation", 386, 390, 272, 240);
+  EdL = NouveauChamp(new TVrLabel(Selecteur), "Luminance", 386, 390, 293, 240);
+  EdR = NouveauChamp(new TVrLabel(Selecteur), "Rouge", 475, 479, 251, 255);
+  EdG = NouveauChamp(new TVrLabel(Selecteur), "Vert", 475, 479, 272, 255);
+  EdB = NouveauChamp(new TVrLabel(Selecteur), "Bleu", 475, 479, 293, 255);
   auto* perso = new TVrLabel(Selecteur);
   perso->SetCaption("Couleurs personnalisées");
   perso->SetBounds(7, 227, 160, 16);
@@ -76,6 +91,7 @@ TVrPickColorDialog::TVrPickColorDialog(TComponent* AOwner)
   for (TEdit* e : {EdH, EdS, EdL}) e->OnChange = [this](TControl*) { EdHSLChange(); };
   for (TEdit* e : {EdR, EdG, EdB}) e->OnChange = [this](TControl*) { EdRGBChange(); };
   EdHexColor->OnChange = [this](TControl*) { EdHexColorChange(); };
+  EdHexColor->OnKeyPress = [](TControl*, uint32_t& AKey) { AKey = CaractereHexa(AKey); };
   Selecteur->OnChange = [this](TVrSelecteurCouleur*) { MontrerModele(); };
   Selecteur->OnAccepter = [this](TVrSelecteurCouleur*) {
     // As a click on "Valider".
@@ -118,7 +134,7 @@ void TVrPickColorDialog::MontrerModele() {
 // A field being typed that holds no valid number yet changes nothing.
 void TVrPickColorDialog::EdHSLChange() {
   if (FMiseAJour) return;
-  const int h = Nombre(EdH, 240), s = Nombre(EdS, 240), l = Nombre(EdL, 240);
+  const int h = Nombre(EdH, KTeinteMax), s = Nombre(EdS, 240), l = Nombre(EdL, 240);
   if (h < 0 || s < 0 || l < 0) return;
   Modele().ChangerHLS(h, s, l);
   MontrerModele();
@@ -138,7 +154,8 @@ void TVrPickColorDialog::EdHexColorChange() {
 }
 
 bool TVrColorDialog::Execute(uintptr_t) {
-  TVrPickColorDialog d(dynamic_cast<TForm*>(Owner()));
+  // Over the form in front, whoever owns the dialog.
+  TVrPickColorDialog d(FichePremierPlan());
   PreparerModele(d.Modele());
   d.AppliquerOptions(Options);
   d.MontrerModele();

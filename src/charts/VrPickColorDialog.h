@@ -4,16 +4,28 @@
 // and the dialog's "Valider" and "Annuler". TVrColorDialog::Execute shows it.
 
 #include <array>
+#include <cstdint>
 
 #include "charts/VrColorDialog.h"
 #include "forms/VrBoiteDeDialogue.h"
 #include "forms/VrControlesSkin.h"
 #include "platform/ui/StdCtrls.h"
 
+// The hue ends at 239 (240 is red again).
+inline constexpr int KTeinteMax = 239;
+// A character typed into the hexadecimal field: a hexadecimal digit in upper case, 0 (dropped)
+// for any other printable character.
+[[nodiscard]] uint32_t CaractereHexa(uint32_t ACaractere);
+
 class TVrPickColorDialog : public TVrCustomBoiteDeDialogue {
  public:
   explicit TVrPickColorDialog(TComponent* AOwner);
-  ~TVrPickColorDialog() override { delete Contenu(); }
+  // The fields go quiet first: a number field that loses the focus as it goes brings its value
+  // into its bounds, which must not reach the picker being destroyed.
+  ~TVrPickColorDialog() override {
+    for (TEdit* e : {EdH, EdS, EdL, EdR, EdG, EdB, EdHexColor}) e->OnChange = nullptr;
+    delete Contenu();
+  }
 
   TVrSelecteurCouleur* Selecteur;
   TModeleCouleur& Modele() { return Selecteur->Modele; }
@@ -33,7 +45,7 @@ class TVrPickColorDialog : public TVrCustomBoiteDeDialogue {
   void EdHSLChange();
   void EdRGBChange();
   void EdHexColorChange();
-  TEdit* NouveauChamp(TVrLabel* ALibelle, const char* ATexte, int ADroite, int AX, int AY);
+  TEdit* NouveauChamp(TVrLabel* ALibelle, const char* ATexte, int ADroite, int AX, int AY, int AMax);
   bool FMiseAJour = false;
   bool FLarge = false;
 };

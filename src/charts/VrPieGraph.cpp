@@ -67,6 +67,16 @@ TVrPieGraph::TVrPieGraph(TComponent* AOwner) : TVrDoubleBufferedCtrl(AOwner) {
   FAutres.ValName = "Autres";
   FAutres.ValColor = CouleurAutres;
   TabStop = true;
+  FSerie.OnChangement = [this] { SerieChangee(); };
+}
+
+void TVrPieGraph::SerieChangee() {
+  // The hovered value may be gone with the change; the selected one only when it left the series.
+  FSurvolee = nullptr;
+  if (FSelectionnee && FSelectionnee != &FAutres &&
+      std::find(FSerie.begin(), FSerie.end(), FSelectionnee) == FSerie.end())
+    FSelectionnee = nullptr;
+  CalculerPourcentages();
 }
 
 TVrPieGraph::~TVrPieGraph() {
@@ -402,6 +412,7 @@ void TVrPieGraph::DessinerTampon(int W, int H) {
   FAutres.ValName = "Autres";
   FAutres.ValColor = CouleurAutres;
   FAutres.ValPieInfo = {};
+  FAutres.ValRect = {};
   CalculerPourcentages();
   FRectTrou = donut ? Rect(FCentre.X - FRayon / 2, FCentre.Y - FRayon / 2, FCentre.X + FRayon / 2, FCentre.Y + FRayon / 2)
                     : TRect{};
@@ -585,7 +596,7 @@ TGraphValue* TVrPieGraph::ValeurAuPoint(int AX, int AY) const {
   }
   for (TGraphValue* v : FSerie)
     if (v->ValRect.Contains({AX, AY})) return v;
-  if (FAutres.ValRect.Contains({AX, AY})) return const_cast<TGraphValue*>(&FAutres);
+  if (FAutres.ValDouble > 0 && FAutres.ValRect.Contains({AX, AY})) return const_cast<TGraphValue*>(&FAutres);
   return nullptr;
 }
 
@@ -703,6 +714,7 @@ void TVrPieGraph::WndProc(TMessage& AMessage) {
     if (!montrer) texte.clear();
   }
   *info->HintStr = texte;
+  info->HintMaxWidth = ScaleDPI(600);
   info->HideTimeout = 1000;
   info->ReshowTimeout = texte.empty() ? 0 : 100;
   AMessage.Result = texte.empty() ? 1 : 0;
@@ -905,7 +917,7 @@ void TVrPieLegend::MouseMove(TShiftState AShift, int AX, int AY) {
   TGraphValue* trouvee = nullptr;
   for (TGraphValue* v : FPie->FSerie)
     if (v->ValPieInfo.ValLgdRect.Contains({AX, AY})) trouvee = v;
-  if (FPie->FAutres.ValPieInfo.ValLgdRect.Contains({AX, AY})) trouvee = &FPie->FAutres;
+  if (FPie->FAutres.ValDouble > 0 && FPie->FAutres.ValPieInfo.ValLgdRect.Contains({AX, AY})) trouvee = &FPie->FAutres;
   FPie->SetSurvolee(trouvee);
 }
 
@@ -922,6 +934,7 @@ void TVrPieLegend::WndProc(TMessage& AMessage) {
   for (TGraphValue* v : FPie->FSerie)
     if (v->ValPieInfo.ValLgdRect.Contains(info->CursorPos)) {
       *info->HintStr = FPie->TexteIndice(v);
+      info->HintMaxWidth = ScaleDPI(400);
       info->HideTimeout = 1000;
       info->ReshowTimeout = 1500;
       AMessage.Result = 0;

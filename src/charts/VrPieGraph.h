@@ -120,6 +120,7 @@ class TVrPieGraph : public TVrDoubleBufferedCtrl {
   void DessinerSurvolEtCentre();
   void DessinerBoutonsMode();
   void Rafraichir();
+  void SerieChangee();
   std::vector<TGraphValue*> Tranches();
 
   TSerie FSerie{true};

@@ -11,6 +11,8 @@
 #include "core/AttenteBloquante.h"
 #include "core/ClientHttp.h"
 #include "core/ServiceTremalin.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "shell/SessionsClientsHttpAppGraphique.h"
 #include "platform/http/AnalyseUrl.h"
 #include "platform/thread/Horloge.h"
 #include "platform/thread/Thread.h"
@@ -37,8 +39,8 @@ bool EstHttps(const std::string& AUrl) {
 // One POST; what it got is read by the calling thread once the thread has finished.
 class TActualisationJetonsOAuthSmtp::TThreadRequete : public TThread {
  public:
-  TThreadRequete(std::string AUrl, std::string ACorps, IPtr<IReveilThread> AReveil)
-      : FUrl(std::move(AUrl)), FCorps(std::move(ACorps)), FReveil(std::move(AReveil)) {}
+  TThreadRequete(std::string AUrl, std::string ACorps, IPtr<IReveilThread> AReveil, IPtr<ISessionsClientsHttp> ASessions)
+      : FUrl(std::move(AUrl)), FCorps(std::move(ACorps)), FReveil(std::move(AReveil)), FSessions(std::move(ASessions)) {}
   ~TThreadRequete() override { Arreter(); }
   // Set once everything the thread wrote is in place.
   bool Fini() const { return FFini.load(std::memory_order_acquire); }
@@ -57,8 +59,11 @@ class TActualisationJetonsOAuthSmtp::TThreadRequete : public TThread {
         EchecReseau = true;
         return;
       }
-      auto session = CreerSessionHttpEMail();
-      TClientHttp client(*session, parties.NomServeur, parties.Port);
+      // The application's sessions, with their proxy configuration; a storage used outside the
+      // application (no sessions registered) goes out directly.
+      std::unique_ptr<TSessionClientsHttp> propre;
+      if (!FSessions) propre = CreerSessionHttpEMail();
+      TClientHttp client(FSessions ? FSessions->SessionHttp() : *propre, parties.NomServeur, parties.Port);
       TRequeteHttp requete(client, CreerInterface<IAttente, TAttenteBloquante>(), "POST", parties.Chemin + parties.Extra, true, true,
                            "HTTP/1.1");
       requete.AffecterTimeOuts(0, 60000, 30000, 30000);
@@ -78,6 +83,7 @@ class TActualisationJetonsOAuthSmtp::TThreadRequete : public TThread {
   std::string FUrl;
   std::string FCorps;
   IPtr<IReveilThread> FReveil;
+  IPtr<ISessionsClientsHttp> FSessions;
   std::atomic<bool> FFini{false};
 };
 
@@ -250,7 +256,9 @@ TypeEtatJetonsOAuthSmtp TActualisationJetonsOAuthSmtp::Actualiser() {
     } else {
       FPointTermJeton = c.ConfigOAuth.PointTermJeton;
       FEmpreinte = empreinte;
-      FThread = std::make_unique<TThreadRequete>(FPointTermJeton, corps, IPtr<IReveilThread>(FAttente));
+      IPtr<ISessionsClientsHttp> sessions;
+      (void)TSingletonDictionnaireExtensions::TryGet(sessions);
+      FThread = std::make_unique<TThreadRequete>(FPointTermJeton, corps, IPtr<IReveilThread>(FAttente), std::move(sessions));
       FThread->Start();
       Inscrire();
       etat = ejoActualisationEnCours;

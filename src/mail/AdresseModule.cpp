@@ -4,6 +4,20 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <typeinfo>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOLVARD_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SOLVARD_ASAN 1
+#endif
+#ifdef SOLVARD_ASAN
+extern "C" void __asan_handle_no_return();
+#endif
 
 std::string FormaterAdresseModule(const void* AAdresse, bool AReplier) {
   std::string r;
@@ -27,4 +41,51 @@ std::string FormaterAdresseModule(const void* AAdresse, bool AReplier) {
   return r;
 }
 
-std::string AdresseExceptionCourante() { return FormaterAdresseModule(nullptr, true); }
+namespace {
+
+// The last exceptions raised on this thread: the thrown object and the code that raised it. A few
+// are kept, so that exceptions raised and caught while one is being handled do not hide it.
+struct TLevee {
+  const void* Objet = nullptr;
+  const void* Adresse = nullptr;
+};
+constexpr unsigned KNombreLevees = 16;
+thread_local TLevee GLevees[KNombreLevees];
+thread_local unsigned GProchaineLevee = 0;
+
+// The thrown object of an exception pointer (the C++ runtime's exception pointer is that object's
+// address and nothing else).
+const void* ObjetDe(const std::exception_ptr& AException) {
+  static_assert(sizeof(std::exception_ptr) == sizeof(void*));
+  const void* objet = nullptr;
+  __builtin_memcpy(&objet, &AException, sizeof objet);
+  return objet;
+}
+
+}  // namespace
+
+// Every throw of the program passes here before the runtime's own: the address it came from is
+// kept for the error report.
+extern "C" [[noreturn]] void __cxa_throw(void* AObjet, std::type_info* AType, void (*ADestructeur)(void*)) {
+  // The call is the raising function's last instruction: one byte back stays inside it.
+  GLevees[GProchaineLevee++ % KNombreLevees] = {AObjet, static_cast<const char*>(__builtin_return_address(0)) - 1};
+#ifdef SOLVARD_ASAN
+  __asan_handle_no_return();
+#endif
+  using TLancer = void (*)(void*, std::type_info*, void (*)(void*));
+  static const TLancer lancer = reinterpret_cast<TLancer>(dlsym(RTLD_NEXT, "__cxa_throw"));
+  lancer(AObjet, AType, ADestructeur);
+  __builtin_unreachable();
+}
+
+const void* AdresseLevee(const std::exception_ptr& AException) {
+  if (!AException) return nullptr;
+  const void* objet = ObjetDe(AException);
+  for (unsigned i = 1; i <= KNombreLevees; ++i) {
+    const TLevee& l = GLevees[(GProchaineLevee - i) % KNombreLevees];
+    if (l.Objet == objet) return l.Adresse;
+  }
+  return nullptr;
+}
+
+std::string AdresseExceptionCourante() { return FormaterAdresseModule(AdresseLevee(std::current_exception()), true); }

@@ -1,10 +1,13 @@
 #pragma once
 // A code address written as its module's file name, "+" and the offset in upper-case hexadecimal
-// ("solvard+1A2B"), for error reports.
+// ("solvard+1A2B"), for error reports; and the address at which an exception was raised.
+#include <exception>
 #include <string>
 
 // Without a module holding the address: 16 hexadecimal digits when AReplier, else "".
 [[nodiscard]] std::string FormaterAdresseModule(const void* AAdresse, bool AReplier);
-// The address of the exception being handled. The program does not record where an exception was
-// raised, so this is the fall-back form of a null address.
+// The code that raised the exception, when it was raised on this thread among its last few
+// exceptions (nil otherwise).
+[[nodiscard]] const void* AdresseLevee(const std::exception_ptr& AException);
+// The address of the exception being handled (called inside its handler), with the fall-back.
 [[nodiscard]] std::string AdresseExceptionCourante();

@@ -74,8 +74,13 @@ std::string Meta(const std::string& ANom, const std::string& AValeur) {
   return Format("<meta name=\"%0:s\" content=\"%1:s\"/>", {ANom, AValeur}) + "\r\n";
 }
 
+// The number as the support reads it: "(+ 33) 02 99 00 00 00", the prefix only beside a number.
 std::string TexteTelephone(const std::string& APrefixe, const std::string& ANumero) {
-  return !Rogner(APrefixe).empty() && !Rogner(ANumero).empty() ? Rogner(APrefixe) + " " + Rogner(ANumero) : Rogner(ANumero);
+  TypeTelephone t;
+  t.SetIndicatif(APrefixe);
+  t.SetNumero(ANumero);
+  if (!Rogner(APrefixe).empty() && !Rogner(ANumero).empty()) return t.IndicatifFormate() + " " + t.NumeroFormate();
+  return t.NumeroFormate();
 }
 
 const char* Booleen(bool A) { return A ? "True" : "False"; }
@@ -200,9 +205,16 @@ void TCourrierAssistance::Init() {
   if (OptionsCommunProduits().debug) EmailContact = OptionsCommunProduits().CourrierAssistance.emaildestinataire;
   IPtr<IStockageParametresInternet> stockage;
   if (TSingletonDictionnaireExtensions::TryGet(stockage)) AdresseExpediteur = stockage->LireParametres().ExpediteurUtilise().NomEtAdresse.Adresse;
+  ExtensionBase.clear();
+  EmplacementBaseParDefaut.clear();
+  FiltreRecherche.clear();
   Description.clear();
   FEmailParDefaut = EmailContact;
   FFonctionsDemandes = ConstruireFonctionsDemandes(FInfo.get());
+  TexteVersionLogiciel = Rogner(FInfo->TitreVersion(4, 17));
+  TexteVersionBase.clear();
+  TexteProduit = FInfo->GetNomProduit();
+  TexteServeurConnecte.clear();
 }
 
 void TCourrierAssistance::SetNumeroClient(const std::string& A) { Ecrire("NumeroClient", NumeroClient = Rogner(A)); }
@@ -334,7 +346,7 @@ std::string TCourrierAssistance::MetaChamps(bool AModeRapide, const std::string&
   if (!Rogner(RneEtablissement).empty()) m += Meta("rne", RneEtablissement);
   if (!Rogner(NomEtablissement).empty()) m += Meta("etablissement", NomEtablissement);
   m += Meta("heberge", Booleen(VersionHebergee));
-  m += Meta("logiciel_version", Rogner(FInfo->GetVersion().EnChaine()));
+  m += Meta("logiciel_version", Rogner(FInfo->TitreVersion(4, 1)));
   m += Meta("plateforme", FInfo->GetArchitecture() == 0 ? "32bit" : "64bit");
   m += Meta("gamme", VersCode(FInfo->GetProduit()));
   m += Meta("pays_distribution", CodePays(FInfo->GetPaysDistribution()));
@@ -403,7 +415,26 @@ std::vector<std::string> TCourrierAssistance::EntetesPersonnalises() const {
 }
 
 bool TCourrierAssistance::EnvoyerMailAssistance(bool AModeRapide, const std::string& AIdentifiantSaviste) {
-  const bool api = MethodeEnvoi == me_Http;
+  const bool api = MethodeEnvoiEffective() == me_Http;
+  // A mail needs the settings the user keeps, completed by the user first when incomplete; asked
+  // before the sending's window shows, so that no dialog opens under it.
+  TypeParametresEmail parametres;
+  if (!api) {
+    if (ParametresEnvoi) {
+      parametres = ParametresEnvoi();
+    } else {
+      IPtr<IStockageParametresInternet> stockage;
+      if (!TSingletonDictionnaireExtensions::TryGet(stockage)) {
+        (void)AfficherInformationSimple(LoadResString(CourrierAssistance_RS_ParametresIncomplets), "");
+        return false;
+      }
+      try {
+        parametres = DemanderParametresEmail(*stockage, nullptr);
+      } catch (const EAbort&) {
+        return false;  // the settings stay incomplete: the user was told why
+      }
+    }
+  }
   std::unique_ptr<TMailAssistance> mail;
   const std::string sujet = Sujet(AModeRapide);
   const std::string html = DocumentHtml(AModeRapide, AIdentifiantSaviste);
@@ -416,7 +447,19 @@ bool TCourrierAssistance::EnvoyerMailAssistance(bool AModeRapide, const std::str
     mail->Sujet = sujet;
     mail->Description = html;
   }
-  TEnvoiCourriersHtml lot(FInfo->GetNomProduit(), FInfo->GetVersion().EnChaine(), false);
+  TEnvoiCourriersHtml lot(FInfo->GetNomProduit(), FInfo->TitreVersion(4, 0), false);
+  // Shown from here to the result, which it never covers.
+  struct TGardeProgression {
+    IProgression* P;
+    ~TGardeProgression() {
+      try {
+        if (P && P->EstAffichee()) P->Masquer();
+      } catch (const std::exception&) {
+        // Hiding the window never hides what the sending raised.
+      }
+    }
+  } garde{FProgression.get()};
+  if (FProgression) FProgression->Afficher();
   TCourrierHtml& c = lot.NouveauCourrier();
   for (const auto& e : EntetesPersonnalises()) c.AjouterEntetePersonnalise(e);
   c.AjouterDestinatairesDeGenre(TCourrierHtml::ConstruireNomsEtAdressesEMail("", "", EmailContact), gdeDirect);
@@ -451,17 +494,15 @@ bool TCourrierAssistance::EnvoyerMailAssistance(bool AModeRapide, const std::str
     }
   }
   IPtr<IResultat> resultat;
-  {
-    std::optional<TGardeAttenteAffichee> attente;
-    if (!TitreAttenteEnvoi.empty()) attente.emplace(TitreAttenteEnvoi);
-    if (api) {
-      if (!FContact) FContact = std::make_unique<TGestionContactAssistance>(FSessions, FAttente, UrlContactAssistance, CleApi);
-      resultat = FContact->EnvoyerAttente(*mail);
-    } else {
-      const TypeParametresEmail p = ParametresEnvoi ? ParametresEnvoi() : TypeParametresEmail{};
-      resultat = lot.EnvoyerTout(p, false, nullptr, false, nullptr);
-    }
-  }  // the wait window is closed here, before the result shows
+  if (api) {
+    if (!FContact) FContact = std::make_unique<TGestionContactAssistance>(FSessions, FAttente, UrlContactAssistance, CleApi);
+    FContact->SetProgression(FProgression);
+    resultat = FContact->EnvoyerAttente(*mail);
+  } else {
+    lot.FProgression = FProgression;
+    resultat = lot.EnvoyerTout(parametres, false, nullptr, false, nullptr);
+  }
+  if (FProgression && FProgression->EstAffichee()) FProgression->Masquer();  // before the result shows
   DernierResultat = resultat;
   if (!resultat) return !api;
   (void)AfficherResultat(*resultat, {}, false);

@@ -162,9 +162,9 @@ class TCourrierAssistance {
   // stays readable.
   bool EnvoyerMailAssistance(bool AModeRapide, const std::string& AIdentifiantSaviste);
   IPtr<IResultat> DernierResultat;
-  // The title of the wait window shown while the request is sent (none when empty); the window is
-  // closed before the result is shown.
-  std::string TitreAttenteEnvoi;
+  // The progress of the wait window shown while the request is sent (none: nothing shown); the
+  // window is hidden before the result is shown.
+  void SetProgession(IPtr<IProgression> AProgression) { FProgression = std::move(AProgression); }
 
  protected:
   IInformationApplication& InformationApplication() const { return *FInfo; }
@@ -181,5 +181,6 @@ class TCourrierAssistance {
   IPtr<ISessionsClientsHttp> FSessions;
   IPtr<IAttente> FAttente;
   std::unique_ptr<TGestionContactAssistance> FContact;
+  IPtr<IProgression> FProgression;
   std::string FRepertoireTemp;
 };

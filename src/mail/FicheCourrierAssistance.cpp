@@ -773,11 +773,11 @@ void TCourrierAssistanceUtile::Init() {
     EmplacementBaseParDefaut = FInfoBase->EmplacementBaseParDefaut();
     FiltreRecherche = FInfoBase->FiltreRecherche();
   }
-  TexteVersionLogiciel = Rogner(InformationApplication().TitreVersion(4, 17));
-  TexteProduit = InformationApplication().GetNomProduit();
   NomBase.clear();
   ActualiserVersionBase();
-  TitreAttenteEnvoi = LoadResString(FicheCourrierAssistance_RS_EnvoiEnCours);
+  IPtr<IFabriqueProgression> fabrique;
+  GetFabriqueMerePatience(fabrique, false);
+  if (fabrique) SetProgession(fabrique->CreerProgression(VrPOInfinie, LoadResString(FicheCourrierAssistance_RS_EnvoiEnCours)));
 }
 
 void TCourrierAssistanceUtile::ActualiserVersionBase() {

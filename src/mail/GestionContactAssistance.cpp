@@ -39,7 +39,22 @@ TGestionContactAssistance::TGestionContactAssistance(IPtr<ISessionsClientsHttp> 
 
 TGestionContactAssistance::~TGestionContactAssistance() = default;
 
+namespace {
+// A bar counts in 32 bits: larger sizes are shown at a coarser scale, value and maximum alike.
+int DecalagePourBarre(int64_t AMaximum) {
+  int d = 0;
+  while ((AMaximum >> d) > INT32_MAX) ++d;
+  return d;
+}
+}  // namespace
+
 IPtr<IResultat> TGestionContactAssistance::EnvoyerAttente(TMailAssistance& AMail) {
+  if (FProgression && AMail.TailleTotale() >= 1) {
+    FProgression->SetOptions(FProgression->GetOptions() & ~VrPOInfinie);
+    FProgression->SetValeurMin(0);
+    FProgression->SetValeurMax(static_cast<int32_t>(AMail.TailleTotale() >> DecalagePourBarre(AMail.TailleTotale())));
+    FProgression->SetTitre(LoadResString(GestionContactAssistance_RS_EnvoiEnCours));
+  }
   FResultat = IPtr<TResultatContactAssistance>(Creer<TResultatContactAssistance>());
   try {
     Envoyer(AMail);
@@ -69,7 +84,13 @@ void TGestionContactAssistance::Televerser(TPieceJointeAssistance& APiece) {
   const int64_t taille = APiece.Taille();
   int64_t position = 0;
   std::vector<uint8_t> tampon;
+  const int decalage = DecalagePourBarre(taille);
   while (position < taille) {
+    if (FProgression) {
+      FProgression->SetTexteInfo(nom);
+      FProgression->SetValeurMax(static_cast<int32_t>(taille >> decalage));
+      FProgression->SetValeur(static_cast<int32_t>(position >> decalage));
+    }
     tampon.resize(static_cast<size_t>(std::min<int64_t>(TaillePlage, taille - position)));
     flux.read(reinterpret_cast<char*>(tampon.data()), static_cast<std::streamsize>(tampon.size()));
     const int64_t lus = flux.gcount();

@@ -11,6 +11,7 @@
 #include "core/ClientHttp.h"
 #include "core/I_Attente.h"
 #include "ipc/Resultat.h"
+#include "ipc/VrPatience.h"
 #include "mail/MailAssistance.h"
 #include "platform/rtl/ResourceString.h"
 #include "shell/SessionsClientsHttpAppGraphique.h"
@@ -49,6 +50,8 @@ class TGestionContactAssistance {
   ~TGestionContactAssistance();
 
   const std::string& URL() const { return FUrl; }
+  // The progress of the wait window the caller shows (none: nothing is reported).
+  void SetProgression(IPtr<IProgression> AProgression) { FProgression = std::move(AProgression); }
   [[nodiscard]] IPtr<IResultat> EnvoyerAttente(TMailAssistance& AMail);
 
  private:
@@ -66,6 +69,7 @@ class TGestionContactAssistance {
   std::string FUrl;
   std::string FCookie;
   IPtr<TResultatContactAssistance> FResultat;
+  IPtr<IProgression> FProgression;
   std::unique_ptr<TClientHttp> FClientHttp;
   IPtr<ISessionsClientsHttp> FSessionsHttp;
   IPtr<IAttente> FAttente;

@@ -4,6 +4,7 @@
 
 #include "core/I_MessageSimple.h"
 #include "forms/VrMessagesNCheckBox.h"
+#include "mail/AdresseModule.h"
 #include "mail/SaisirMemo.h"
 #include "platform/thread/Horloge.h"
 #include "platform/ui/Application.h"
@@ -33,13 +34,17 @@ void TGestionRapportErreurAppGraphique::SurException(TComponent*, const Exceptio
     TGestionRapportErreurAppGraphique* G;
     const Exception* Precedente;
     int64_t Date;
+    std::string Adresse;
     ~TFin() {
       G->FExceptionCourante = Precedente;
       G->FDateErreur = Date;
+      G->FAdresseErreur = Adresse;
     }
-  } fin{this, FExceptionCourante, FDateErreur};
+  } fin{this, FExceptionCourante, FDateErreur, FAdresseErreur};
   FDateErreur = HorlogeCourante().HeureSystemeMs();
   FExceptionCourante = &AException;
+  // Called inside the loop's handler: the exception being handled is this one.
+  FAdresseErreur = AdresseExceptionCourante();
   std::unique_ptr<TVrInformationNCheckBox> boite(new TVrInformationNCheckBox(Application().MainForm(), BoutonsBD({VrBRappErr})));
   boite->SetBoutonPerso(VrBRappErr, [this](TControl* s) { SurEnvoyerRapportClick(s); });
   boite->NCheck().SetTitrePrincipal(LoadResString(GestionRapportErreur_RS_UneErreurEstSurvenue));

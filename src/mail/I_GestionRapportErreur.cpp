@@ -80,7 +80,7 @@ void TGestionRapportErreur::EnvoyerRapportErreur(const std::string& AClassName, 
     IInformationApplication& info = *FInformationApplication;
     IPtr<TServiceRapportErreur> service(Creer<TServiceRapportErreur>(
         FSessions, VersCode(info.GetProduit()), info.GetNomGenre(), CodePays(info.GetPaysDistribution()), info.GetVersion(),
-        info.GetArchitecture(), AdresseExceptionCourante()));
+        info.GetArchitecture(), FAdresseErreur.empty() ? AdresseExceptionCourante() : FAdresseErreur));
     for (auto f : std::vector(FFournisseurs)) f->AjouterInformations(informations, AFiche);
     TypeContenuRapportErreur c;
     c.DateErreurMs = ADateMs;

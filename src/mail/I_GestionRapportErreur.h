@@ -65,4 +65,7 @@ class TGestionRapportErreur : public TObjetInterfacable, public IGestionRapportE
   std::vector<IPtr<IFournisseurInformationsRapportErreur>> FFournisseurs;
   std::vector<TClasseException> FClassesIgnorees;
   std::vector<TClasseException> FClassesMessageSimple;
+  // Where the error being shown was raised, read inside its handler (empty: the exception being
+  // handled at the time of the report).
+  std::string FAdresseErreur;
 };

@@ -60,6 +60,14 @@ TFicheMemo::TFicheMemo(TComponent* AOwner) : TVrSkinForm(AOwner) {
   OnShow = [this](TControl*) { Montree(); };
 }
 
+void TFicheMemo::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (MemoTexte) {
+    PanelTitre->SetVisible(!LabelMemo->Caption().empty());
+    AHeight = std::max(AHeight, Height() - MemoTexte->Height() + 60);
+  }
+  TVrSkinForm::SetBounds(ALeft, ATop, std::max(AWidth, 100), std::max(AHeight, 100));
+}
+
 void TFicheMemo::Montree() {
   PanelTitre->SetVisible(!LabelMemo->Caption().empty());
   if (!MemoTexte->ReadOnly)

@@ -19,16 +19,18 @@ class TVrSpellRichEdit;
 class TFicheMemo : public TVrSkinForm {
  public:
   explicit TFicheMemo(TComponent* AOwner);
-  TVrSkinPanel* PanelMilieu;
-  TVrSkinPanel* PanelTitreEtMemo;
-  TVrSkinPanel* PanelTitre;
-  TVrLabel* LabelMemo;
-  TVrSpellRichEdit* MemoTexte;
-  TVrLabel* LabelRetourALaLigne;
-  TVrSkinPanel* PanelBas;
-  TVrButton* BtnValider;
-  TVrButton* BtnAnnule;
+  TVrSkinPanel* PanelMilieu = nullptr;
+  TVrSkinPanel* PanelTitreEtMemo = nullptr;
+  TVrSkinPanel* PanelTitre = nullptr;
+  TVrLabel* LabelMemo = nullptr;
+  TVrSpellRichEdit* MemoTexte = nullptr;
+  TVrLabel* LabelRetourALaLigne = nullptr;
+  TVrSkinPanel* PanelBas = nullptr;
+  TVrButton* BtnValider = nullptr;
+  TVrButton* BtnAnnule = nullptr;
   bool EntreeRetourLigne = false;
+  // Every new size, the user's included: at least 100 x 100, and the memo keeps 60 pixels.
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
  private:
   void Montree();

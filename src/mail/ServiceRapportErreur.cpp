@@ -42,19 +42,6 @@ std::string DateMachineIso8601(int64_t AMsDepuisEpoque) {
 
 namespace {
 
-// "&", "<", ">" written as entities before the document escapes the text once more (the page reads
-// these entries back that way).
-std::string EntitesHtml(const std::string& ATexte) {
-  std::string r;
-  for (char c : ATexte) {
-    if (c == '&') r += "&amp;";
-    else if (c == '<') r += "&lt;";
-    else if (c == '>') r += "&gt;";
-    else r += c;
-  }
-  return r;
-}
-
 TNoeudXml Element(TNoeudXml& AParent, const char* ANom, const std::string& ATexte = {}) {
   TNoeudXml e = AParent.AjouterEnfant(AParent.CreerElement(ANom));
   const std::string texte = TexteXmlAdmis(ATexte);
@@ -125,8 +112,8 @@ std::string TServiceRapportErreur::GenererXml(const TypeContenuRapportErreur& C)
   Element(racine, "FormatDecimal", std::string(1, C.SeparateurDecimal));
   Element(racine, "DateMachine", DateMachineIso8601(C.DateErreurMs));
   Element(racine, "AffichageCourant", C.AffichageCourant);
-  Element(racine, "FichesOuvertes", EntitesHtml(C.FichesOuvertes));
-  Element(racine, "Moniteurs", EntitesHtml(C.Moniteurs));
+  Element(racine, "FichesOuvertes", C.FichesOuvertes);
+  Element(racine, "Moniteurs", C.Moniteurs);
   Element(racine, "TQui", C.TQui);
   Element(racine, "ModeConnexion", C.ModeConnexion);
   Element(racine, "Debug", Booleen(OptionsCommunProduits().debug));

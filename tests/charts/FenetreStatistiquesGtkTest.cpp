@@ -14,6 +14,22 @@
 
 using namespace testsolvard;
 
+namespace {
+// A window titled ATitre holding the list of ATable, shown on the test's screen.
+TVrSkinListe* MontrerListe(TEcranGtk& AEcran, TTableClients& ATable, const std::string& ATitre) {
+  TForm* f = Application().CreateForm<TVrSkinForm>(0);
+  f->SetCaption(ATitre);
+  f->SetBounds(20, 20, 460, 380);
+  auto* l = new TVrSkinListe(f);
+  l->SetParent(f);
+  l->SetBounds(10, 10, 430, 330);
+  MonterEcranClients(*l, ATable);
+  f->Show();
+  Pomper(*AEcran.S, 300);
+  return l;
+}
+}  // namespace
+
 TEST(FenetreStatistiquesGtk, UnUtilisateurOuvreLesStatistiquesDUnBlocDeMontants) {
   TEcranGtk ecran;
   if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
@@ -23,15 +39,8 @@ TEST(FenetreStatistiquesGtk, UnUtilisateurOuvreLesStatistiquesDUnBlocDeMontants)
   const int montants[] = {100, -250, 300, 400, 50, 700, 800, 900};
   for (int i = 0; i < 8; ++i) (void)table.Ajouter(Client("Client " + std::to_string(i), montants[i], i % 2 ? "Lyon" : "Paris"));
   table.Reinitialiser();
-  TForm* f = Application().CreateForm<TVrSkinForm>(0);
-  f->SetCaption("Solvard statistiques");
-  f->SetBounds(20, 20, 460, 380);
-  auto* l = new TVrSkinListe(f);
-  l->SetParent(f);
-  l->SetBounds(10, 10, 430, 330);
-  MonterEcranClients(*l, table);
-  f->Show();
-  Pomper(*s, 300);
+  TVrSkinListe* l = MontrerListe(ecran, table, "Solvard statistiques");
+  TForm* f = l->FormeParente();
   Xdotool(*s, {"search", "--sync", "--name", "Solvard statistiques", "windowactivate", "--sync", "%1"});
   l->Statistiques().Basculer();
   Pomper(*s, 300);
@@ -92,4 +101,62 @@ TEST(FenetreStatistiquesGtk, UnUtilisateurOuvreLesStatistiquesDUnBlocDeMontants)
   EXPECT_TRUE(camembert);
   EXPECT_EQ(tranches, 3);
   EXPECT_FALSE(apres);
+}
+
+// The pointer rests on a slice of the pie while the user moves the list's selection with the
+// keyboard: the pie is refilled under the pointer, never drawn from the values it dropped.
+TEST(FenetreStatistiquesGtk, LaSelectionChangeeAuClavierSousLePointeurRedessineLeCamembert) {
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = ecran.S;
+  RecenserInstanciateurStatistiquesListe();
+  TTableClients table;
+  const char* villes[] = {"Lyon", "Paris", "Nantes", "Lyon", "Brest", "Paris"};
+  for (int i = 0; i < 6; ++i) (void)table.Ajouter(Client("Client " + std::to_string(i), 100 * (i + 1), villes[i]));
+  table.Reinitialiser();
+  TVrSkinListe* l = MontrerListe(ecran, table, "Solvard statistiques clavier");
+  l->Statistiques().Basculer();
+  Pomper(*s, 300);
+  auto* fenetre = dynamic_cast<TFormSkinListeStats*>(l->Statistiques().Fenetre());
+  ASSERT_TRUE(fenetre);
+  fenetre->SetBounds(500, 20, 760, 460);
+  fenetre->PageCtrlStats()->SetActivePage(fenetre->TSPie());
+  Pomper(*s, 300);
+  auto& g = l->Liste();
+  // A drag over the towns of the first four clients.
+  Xdotool(*s, {"search", "--sync", "--name", "Solvard statistiques clavier", "windowactivate", "--sync", "%1"});
+  auto centre = [&](int ACol, int ARow) {
+    const TRect r = g.CellRect(ACol, ARow);
+    return g.ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  };
+  const TPoint de = centre(2, g.FixedRows()), a = centre(2, g.FixedRows() + 3);
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(de.X), std::to_string(de.Y), "mousedown", "1"});
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(a.X), std::to_string(a.Y - 4)});
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(a.X), std::to_string(a.Y), "mouseup", "1"});
+  TVrPieGraph& pie = *fenetre->Camembert()->PieGraph();
+  PomperJusqua(*s, [&] { return pie.Serie().Count() >= 2; });
+  Pomper(*s, 300);
+  const int tranchesAvant = pie.Serie().Count();
+  // The pointer on the first slice, without taking the focus from the list.
+  const TPoint t = pie.ClientToScreen(pie.PointPour(pie.Serie()[0]->ValPieInfo.ValMedianAngle, 0.6));
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(t.X), std::to_string(t.Y)});
+  PomperJusqua(*s, [&] { return pie.Survolee() != nullptr; });
+  const bool survolee = pie.Survolee() != nullptr;
+  // The keyboard moves the selection while the pointer rests there: the pie is filled again.
+  Xdotool(*s, {"search", "--sync", "--name", "Solvard statistiques clavier", "windowfocus", "--sync", "%1"});
+  Xdotool(*s, {"key", "Down"});
+  PomperJusqua(*s, [&] { return pie.Serie().Count() == 1; });
+  Pomper(*s, 400);
+  fenetre->Fenetre().Tampon().EnregistrerPng("fenetre_statistiques_gtk_clavier.png");
+  const int tranchesApres = pie.Serie().Count();
+  bool survolValide = pie.Survolee() == nullptr;
+  for (TGraphValue* v : pie.Serie()) survolValide = survolValide || v == pie.Survolee();
+  l->Statistiques().FermerFenetreStatistiques();
+  Pomper(*s, 100);
+  ecran.Fermer();
+  InstanciateursServicesListe() = nullptr;
+  EXPECT_GE(tranchesAvant, 2);
+  EXPECT_TRUE(survolee) << "the pointer hovered a slice";
+  EXPECT_EQ(tranchesApres, 1);
+  EXPECT_TRUE(survolValide);
 }

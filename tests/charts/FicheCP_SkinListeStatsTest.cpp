@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -522,4 +523,93 @@ TEST_F(FenetreStatsTest, LaLegendeSuitLaHauteurDeLaFenetre) {
     EXPECT_EQ(c.SBLegend()->Height(), attendue);
   }
   EXPECT_EQ(c.SBLegend()->Height(), legende);
+}
+
+// A list of five clients beside its statistics window, on the tab AOnglet; a click on the column
+// letter C then selects every town.
+struct TListeEtStatistiques {
+  TVrSkinListe* L = nullptr;
+  TFormSkinListeStats* F = nullptr;
+};
+static TListeEtStatistiques OuvrirVillesCliquees(TEcranVirtuel& E, TForm* APrincipale, TTableClients& ATable,
+                                                 const std::vector<std::string>& AVilles, int AOnglet) {
+  TListeEtStatistiques r;
+  APrincipale->SetBounds(20, 20, 420, 320);
+  std::vector<TypeClient> clients;
+  const char* noms[] = {"Durand", "Bernard", "Martin", "Petit", "Leroy"};
+  for (size_t i = 0; i < AVilles.size(); ++i) clients.push_back(Client(noms[i % 5], 100 * static_cast<int>(i + 1), AVilles[i]));
+  r.L = PoserEcranClients(APrincipale, 390, ATable, clients);
+  E.Pilote.JusquAuRepos();
+  RecenserInstanciateurStatistiquesListe();
+  r.L->Statistiques().Basculer();
+  r.F = dynamic_cast<TFormSkinListeStats*>(r.L->Statistiques().Fenetre());
+  if (!r.F) return r;
+  r.F->SetBounds(460, 20, 760, 460);
+  TVrTabSheet* onglets[] = {r.F->TSFunc(), r.F->TSPie(), r.F->TSHistoBase()};
+  r.F->PageCtrlStats()->SetActivePage(onglets[AOnglet]);
+  E.Pilote.Avancer(500);
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = r.L->Liste();
+  g.CalculerInfosDessin();
+  const TRect c = g.CellRect(2, 0);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*r.L, g.Left() + (c.Left + c.Right) / 2, g.Top() / 2));
+  E.Pilote.Avancer(500);
+  E.Pilote.JusquAuRepos();
+  return r;
+}
+
+// The pointer rests on a slice of the pie while the user changes the list's selection from the
+// keyboard: the pie is refilled under the pointer, and the slice it showed as hovered goes with the
+// values it belonged to (it is never drawn from freed values).
+TEST_F(FenetreStatsTest, LaSelectionChangeeAuClavierSousLePointeurOublieLaTrancheSurvolee) {
+  TTableClients table;
+  const auto [L, f] = OuvrirVillesCliquees(E, Principale, table, {"Lyon", "Nantes", "Paris", "Lyon", "Brest"}, 1);
+  ASSERT_TRUE(f);
+  TTremalinListe& g = L->Liste();
+  TVrPieGraph& pie = *f->Camembert()->PieGraph();
+  ASSERT_GT(pie.Serie().Count(), 1);
+  const std::vector<TGraphValue*> avant(pie.Serie().begin(), pie.Serie().end());
+  // The pointer on the first slice.
+  E.Pilote.Deplacer(pie.ClientToScreen(pie.PointPour(avant[0]->ValPieInfo.ValMedianAngle, 0.6)));
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(pie.Survolee(), avant[0]);
+  // The keyboard in the list: one cell goes down, which selects that cell alone.
+  Principale->SetFocus();
+  g.SetFocus();
+  E.Pilote.Touche(VK_DOWN);
+  E.Pilote.Avancer(500);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(L->Statistiques().Source()->GetCellules().size(), 1u) << "the keyboard changed the selection";
+  const std::vector<TGraphValue*> apres(pie.Serie().begin(), pie.Serie().end());
+  EXPECT_TRUE(pie.Survolee() == nullptr || std::find(apres.begin(), apres.end(), pie.Survolee()) != apres.end())
+      << "the hovered slice went with its values";
+  // The pointer moves again over the new pie: it hovers what is there now.
+  E.Pilote.Deplacer(pie.ClientToScreen(pie.PointPour(apres[0]->ValPieInfo.ValMedianAngle, 0.6)));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(pie.Survolee(), apres[0]);
+  f->Close();
+  E.Pilote.JusquAuRepos();
+}
+
+// A single text column counts its texts in bars whose ordinates reach the largest count, from 0.
+TEST_F(FenetreStatsTest, LeComptageDUneColonneDeTextesMonteJusquAuPlusGrandNombre) {
+  TTableClients table;
+  const auto [L, f] = OuvrirVillesCliquees(E, Principale, table, {"Lyon", "Nantes", "Lyon", "Lyon", "Brest"}, 2);
+  ASSERT_TRUE(f);
+  TVrGraphique& gr = *f->PointHisto()->Graphique();
+  ASSERT_EQ(gr.Series.Count(), 1);
+  std::map<std::string, double> comptes;
+  for (TGraphValue* v : *gr.Series[0]) comptes[v->ValName] = v->ValDouble;
+  EXPECT_EQ(comptes, (std::map<std::string, double>{{"Brest", 1}, {"Lyon", 3}, {"Nantes", 1}}));
+  EXPECT_FALSE(gr.GraphAxisOptions.AutoOrds());
+  EXPECT_EQ(gr.GraphAxisOptions.MinOrd(), 0);
+  EXPECT_GE(gr.GraphAxisOptions.MaxOrd(), 3);
+  // Drawn: the bar of 3 is three times as tall as a bar of 1, and none is flat.
+  std::map<std::string, int> hauteurs;
+  for (TGraphValue* v : *gr.Series[0]) hauteurs[v->ValName] = v->ValRect.Height();
+  EXPECT_GT(hauteurs["Brest"], 4);
+  EXPECT_NEAR(hauteurs["Lyon"], 3 * hauteurs["Brest"], 3);
+  ComparerAvecReferenceGraphique(E.Pilote.Image(f->Fenetre().Id()), "fenetre_stats_histogramme_clair");
+  f->Close();
+  E.Pilote.JusquAuRepos();
 }

@@ -105,9 +105,31 @@ TEST_F(GraphiqueInteractifTest, LesAbscissesQuiNeTiennentPasDefilentALaMoletteEt
     EXPECT_EQ(G->ValueAt((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), (*S)[j]);
   }
   EXPECT_EQ((*S)[0]->ValRect, TRect{});
+  // The scroll bar: a click on its track after the thumb pages on, its arrow steps by one.
+  TVrScrollBar& barre = *G->ScrollBar();
   const TRect bande = G->RectDefilement();
-  E.Pilote.Cliquer(Ecran(bande.Right - 2, (bande.Top + bande.Bottom) / 2));
+  EXPECT_EQ(bande.Left, G->GraphRect().Left - bande.Height()) << "an arrow's width before the slots";
+  EXPECT_EQ(bande.Right, G->GraphRect().Right + bande.Height()) << "and after them";
+  EXPECT_EQ(bande.Bottom, G->Height() - 1);
+  // Kept beside the test program, to look at.
+  E.Pilote.EnregistrerPng(F->Fenetre().Id(), "graphique_defilement.png");
+  const TGeometrieBarre geo = barre.Geometrie();
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(barre, (geo.Pouce.Right + geo.Piste.Right) / 2, barre.Height() / 2));
   EXPECT_EQ(G->FirstAbs(), 1 + G->VisibleCount());
+  EXPECT_EQ(barre.Position(), G->FirstAbs());
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(barre, (geo.FlecheAvant.Left + geo.FlecheAvant.Right) / 2, barre.Height() / 2));
+  EXPECT_EQ(G->FirstAbs(), G->VisibleCount());
+  // The thumb dragged to the end shows the last abscissas.
+  const TGeometrieBarre g2 = barre.Geometrie();
+  const int y = barre.Height() / 2;
+  E.Pilote.Appuyer(TEcranVirtuel::Ecran(barre, (g2.Pouce.Left + g2.Pouce.Right) / 2, y));
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(barre, g2.Piste.Right + 40, y), ssLeft);
+  E.Pilote.Relacher(TEcranVirtuel::Ecran(barre, g2.Piste.Right + 40, y));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(G->LastAbs(), 29);
+  E.Pilote.Molette(Ecran(200, 100), -120);
+  E.Pilote.Molette(Ecran(200, 100), -120);
+  E.Pilote.Cliquer(Ecran(200, 100));
   E.Pilote.Touche(VK_RIGHT);
   for (int i = 0; i < 40; ++i) E.Pilote.Molette(Ecran(200, 100), 120);
   EXPECT_EQ(G->LastAbs(), 29);

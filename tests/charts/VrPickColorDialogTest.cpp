@@ -214,3 +214,52 @@ INSTANTIATE_TEST_SUITE_P(Themes, ImagesPickColorTest,
                                            CasImageCouleur{"large_clair", false, true},
                                            CasImageCouleur{"large_sombre", true, true}),
                          testsolvard::NomDuCas());
+
+// The number fields step with the keys, 1 with the arrows and 10 with the page keys, within their
+// range (the hue ends at 239); the hexadecimal field takes digits in upper case and nothing else.
+TEST_F(PickColorDialogTest, TheFieldsStepWithinTheirRangeAndTheHexadecimalFieldFiltersItsCharacters) {
+  TVrColorDialog c(Principale);
+  c.Options = cdFullOpen;
+  c.Color = 0x0000FF;
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    TVrPickColorDialog* d = Dialogue();
+    ASSERT_NE(d, nullptr);
+    Remplacer(d->EdH, "230");
+    E.Pilote.Touche(VK_UP);
+    EXPECT_EQ(d->EdH->Text(), "231");
+    E.Pilote.Touche(VK_PRIOR);
+    EXPECT_EQ(d->EdH->Text(), "239") << "the hue stops at 239";
+    E.Pilote.Touche(VK_NEXT);
+    EXPECT_EQ(d->EdH->Text(), "229");
+    Cliquer(d->EdR);
+    E.Pilote.Touche(VK_END);
+    E.Pilote.Touche(VK_PRIOR);
+    EXPECT_LE(std::stoi(d->EdR->Text()), 255);
+    Remplacer(d->EdHexColor, "");
+    for (const char* t : {"a", "g", "0", "f", "z", "1", "2", "3"}) E.Pilote.ToucheEtTexte(static_cast<uint16_t>(std::toupper(t[0])), t);
+    EXPECT_EQ(d->EdHexColor->Text(), "A0F123");
+    Cliquer(d->Bouton(VrBOK));
+  });
+  ASSERT_TRUE(c.Execute());
+  EXPECT_EQ(c.Color, 0xA0F123u);
+}
+
+// The picker opens over the form in front, whoever owns the dialog.
+TEST_F(PickColorDialogTest, ThePickerOpensOverTheFormInFront) {
+  TForm* devant = Application().CreateForm<TVrSkinForm>(0);
+  devant->SetBounds(200, 200, 300, 200);
+  devant->Show();
+  E.Pilote.JusquAuRepos();
+  TVrColorDialog c(Principale);
+  TComponent* proprietaire = nullptr;
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    proprietaire = Dialogue()->Owner();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  EXPECT_FALSE(c.Execute());
+  EXPECT_EQ(proprietaire, devant);
+  devant->Hide();
+  E.Pilote.JusquAuRepos();
+}

@@ -318,3 +318,25 @@ INSTANTIATE_TEST_SUITE_P(Themes, ImagesPieAngulaire, ::testing::Values(false, tr
                          [](const auto& I) { return std::string(I.param ? "Sombre" : "Clair"); });
 
 }  // namespace
+
+// When the small shares stop being gathered, "Autres" goes with its label and its legend row: a
+// click or a hover where they were finds no "Autres".
+TEST_F(PieTest, AutresPartiPerdSesZonesDeClicEtDeLegende) {
+  Creer({70, 20, 6, 4}, true);
+  P->RegroupAngleLessThan = 5;
+  P->Redessiner();
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(P->Autres().ValDouble, 4);
+  const TRect etiquette = P->Autres().ValRect;
+  const TRect ligne = P->Autres().ValPieInfo.ValLgdRect;
+  ASSERT_FALSE(etiquette.IsEmpty());
+  ASSERT_FALSE(ligne.IsEmpty());
+  const TPoint surEtiquette{(etiquette.Left + etiquette.Right) / 2, (etiquette.Top + etiquette.Bottom) / 2};
+  ASSERT_EQ(P->ValeurAuPoint(surEtiquette.X, surEtiquette.Y), &P->Autres());
+  P->RegroupAngleLessThan = 0;
+  P->Redessiner();
+  E.Pilote.JusquAuRepos();
+  EXPECT_NE(P->ValeurAuPoint(surEtiquette.X, surEtiquette.Y), &P->Autres());
+  E.Pilote.Deplacer(L->ClientToScreen({(ligne.Left + ligne.Right) / 2, (ligne.Top + ligne.Bottom) / 2}));
+  EXPECT_NE(P->Survolee(), &P->Autres());
+}

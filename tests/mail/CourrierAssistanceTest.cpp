@@ -135,7 +135,7 @@ TEST_F(CourrierAssistance, SubjectDocumentAndHeaders) {
   EXPECT_NE(h.find("<meta name=\"ref_client\" content=\"123\"/>\r\n<meta name=\"cbcdirect\" content=\"False\"/>\r\n"), std::string::npos);
   EXPECT_NE(h.find("<meta name=\"fonction\" content=\"30|Emploi du temps\"/>"), std::string::npos);
   EXPECT_NE(h.find("<meta name=\"pays_distribution\" content=\"FR\"/>"), std::string::npos);
-  EXPECT_NE(h.find("      <td>Ligne directe :</td>\r\n      <td><b>+33 2 99 00 00 00</b></td>"), std::string::npos) << h;
+  EXPECT_NE(h.find("      <td>Ligne directe :</td>\r\n      <td><b>(+ 33) 2 99 00 00 00</b></td>"), std::string::npos) << h;
   EXPECT_NE(h.find("<td><b>Zoé &lt;Lefèvre&gt;</b></td>"), std::string::npos) << "escaped once";
   EXPECT_NE(h.find("<p><b>Bonjour,<br>\r\nl'&eacute;cran a &lt; b &amp; c &gt; d<br>\r\nMerci</b></p>\r\n"), std::string::npos) << h;
   EXPECT_EQ(h.find("Envoi CBC direct</b>"), std::string::npos);

@@ -21,6 +21,11 @@
 #include "mail/PieceJointeFichiersLibres.h"
 #include "platform/ws/DialogueFichiers.h"
 #include "mail/EnvoiJournalAssistance.h"
+#include "LecteurCourrier.h"
+#include "ServeurSmtpPython.h"
+#include "mail/StockageParametresInternet.h"
+#include "net/MagasinsTemporaires.h"
+#include "testpki/TestPki.h"
 #include "mail/OptionsCommunProduits.h"
 #include "services/Fiche_JournalEvenements.h"
 
@@ -117,6 +122,17 @@ class FicheCourrierAssistance : public AssistanceSimuleTest {
     F.EditObjet->SetText("Écran figé");
     F.PanelTelephone->SetNumero(TGTFixe, "0299000000");
     F.MemoDescription->SetTexte("Bonjour,\r\nl'écran reste figé.");
+  }
+
+  // The form opened by the request's launcher, filled and sent as a user would.
+  bool EnvoyerDepuisLaFiche(const IPtr<IAttente>& AAttente, const TypePiecesJointesCourrierAssistance& APieces) {
+    Ensuite([&] {
+      auto* f = dynamic_cast<TFicheEnvoiCourrierAssistance*>(Application().ActiveForm());
+      ASSERT_NE(f, nullptr);
+      Saisir(*f, "Zoé Lefèvre", "zoe@exemple.fr", "");
+      Cliquer(f->BtnValider);
+    });
+    return TCourrierAssistanceUtile::Lancer(Info, Sessions, AAttente, nullptr, APieces, objSansBaseJointe);
   }
 
   IPtr<IInformationApplication> Info;
@@ -286,22 +302,182 @@ TEST_F(FicheCourrierAssistance, TheSendingWaitWindowShowsDuringTheSendAndNeverCo
   IPtr<IAttente> garderAttente(attente);
   const TypePiecesJointesCourrierAssistance pieces = {
       IPtr<IPieceJointeCourrierAssistance>(Creer<TPieceVisible>("Joindre le journal des événements", true))};
-  Ensuite([&] {
-    auto* f = dynamic_cast<TFicheEnvoiCourrierAssistance*>(Application().ActiveForm());
-    ASSERT_NE(f, nullptr);
-    Saisir(*f, "Zoé Lefèvre", "zoe@exemple.fr", "");
-    Cliquer(f->BtnValider);
-  });
-  EXPECT_TRUE(TCourrierAssistanceUtile::Lancer(Info, Sessions, garderAttente, nullptr, pieces, objSansBaseJointe));
+  EXPECT_TRUE(EnvoyerDepuisLaFiche(garderAttente, pieces));
   ASSERT_EQ(Serveur.Mails().size(), 1u);
-  EXPECT_TRUE(attente->Vues.contains("Envoi de l'e-mail en cours")) << "shown while the request is sent";
+  // Made as the mail's sending window, it is titled after the request while the attachments go.
+  EXPECT_TRUE(attente->Vues.contains("Envoi de votre demande en cours")) << "shown while the request is sent";
   ASSERT_FALSE(messages->Textes.empty()) << "the result is shown";
   EXPECT_EQ(messages->SousUnMessage, std::vector<std::string>{}) << "no wait window covers the result";
   EXPECT_EQ(AttentesAffichees(*fenetres), std::vector<std::string>{});
   bool faite = false;
-  for (const auto& f : fenetres->Historique()) faite = faite || f.Titre == "Envoi de l'e-mail en cours";
-  for (const auto& [id, f] : fenetres->Fenetres()) faite = faite || f.Titre == "Envoi de l'e-mail en cours";
+  for (const auto& f : fenetres->Historique()) faite = faite || f.Titre == "Envoi de votre demande en cours";
+  for (const auto& [id, f] : fenetres->Fenetres()) faite = faite || f.Titre == "Envoi de votre demande en cours";
   EXPECT_TRUE(faite);
+}
+
+// What the shown wait windows showed at each wait of the sending.
+struct TEtatVu {
+  std::string Titre, TexteInfo;
+  int32_t Valeur = 0, ValeurMax = 0;
+  bool Infinie = false;
+};
+// Each exchange takes 300 ms of the test's clock, as a range on a slow line would: the window
+// takes a new value at most every 250 ms.
+class TAttenteNotantProgression : public TAttenteBloquante {
+ public:
+  TAttenteNotantProgression(const TFabriqueMerePatienceSansFenetre& AFenetres, THorlogeVirtuelle& AHorloge)
+      : FFenetres(AFenetres), FHorloge(AHorloge) {}
+  void Attendre(const IPtr<IConditionFinDAttente>& ACondition, int64_t ADelai) override {
+    for (const auto& [id, f] : FFenetres.Fenetres())
+      if (f.Affichee) Vus.push_back({f.Titre, f.TexteInfo, f.Valeur, f.ValeurMax, (f.Options & VrPOInfinie) != 0});
+    TAttenteBloquante::Attendre(ACondition, ADelai);
+    FHorloge.Avancer(300);
+  }
+  std::vector<TEtatVu> Vus;
+
+ private:
+  const TFabriqueMerePatienceSansFenetre& FFenetres;
+  THorlogeVirtuelle& FHorloge;
+};
+
+// An attachment of 300,000 bytes: two ranges for the contact API.
+class TPieceGrande : public TObjetInterfacable, public IPieceJointeCourrierAssistance {
+ public:
+  TPieceGrande() : TObjetInterfacable(true) {}
+  bool EstJointe() override { return true; }
+  void SetJointe(bool) override {}
+  bool EstActive() override { return true; }
+  bool EstVisible() override { return true; }
+  std::string LibelleJoint() override { return "Joindre la trace"; }
+  std::string NomFichierJoint() override { return "Trace.bin"; }
+  bool EcrireDansFlux(std::string& AFlux) override {
+    AFlux.assign(300000, 'x');
+    return true;
+  }
+};
+
+// The wait windows of the program replaced by recorded ones for the life of the object.
+class TAttentesEnregistrees {
+ public:
+  TAttentesEnregistrees() {
+    auto& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+    (void)TSingletonDictionnaireExtensions::TryGet(FEcran);
+    d.SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
+    Fenetres = Creer<TFabriqueMerePatienceSansFenetre>(false);
+    FGarde = IPtr<IFabriqueProgressionAsync>(Fenetres);
+    d.AjouterExtension(IInstanciateurFabriqueMerePatience::IID,
+                       IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurAttentesEnregistrees>(FGarde))));
+  }
+  ~TAttentesEnregistrees() {
+    auto& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+    d.SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
+    if (FEcran) d.AjouterExtension(IInstanciateurFabriqueMerePatience::IID, IPtr<IInterface>(static_cast<IInterface*>(FEcran.get())));
+  }
+  TFabriqueMerePatienceSansFenetre* Fenetres = nullptr;
+
+ private:
+  IPtr<IInstanciateurFabriqueMerePatience> FEcran;
+  IPtr<IFabriqueProgressionAsync> FGarde;
+};
+
+// Through the contact API from the form: the bar of the sending's window counts the bytes of the
+// request, then follows each file while its ranges go.
+TEST_F(FicheCourrierAssistance, TheContactApiWayShowsTheUploadsProgressInTheWaitWindow) {
+  TAttentesEnregistrees attentes;
+  auto* attente = Creer<TAttenteNotantProgression>(*attentes.Fenetres, E.Horloge);
+  IPtr<IAttente> garderAttente(attente);
+  const TypePiecesJointesCourrierAssistance pieces = {IPtr<IPieceJointeCourrierAssistance>(Creer<TPieceGrande>())};
+  EXPECT_TRUE(EnvoyerDepuisLaFiche(garderAttente, pieces));
+  ASSERT_EQ(Serveur.Mails().size(), 1u);
+  ASSERT_EQ(Serveur.Televersements().size(), 1u);
+  EXPECT_EQ(Serveur.Televersements()[0].Contenu.size(), 300000u);
+  // One wait per range, then the post.
+  ASSERT_GE(attente->Vus.size(), 3u);
+  const TEtatVu& premier = attente->Vus[0];
+  EXPECT_EQ(premier.Titre, "Envoi de votre demande en cours");
+  EXPECT_FALSE(premier.Infinie);
+  EXPECT_EQ(premier.TexteInfo, "Trace.bin");
+  EXPECT_EQ(premier.Valeur, 0);
+  EXPECT_EQ(premier.ValeurMax, 300000);
+  bool second = false;
+  for (const TEtatVu& v : attente->Vus) second = second || (v.TexteInfo == "Trace.bin" && v.Valeur == 262144 && v.ValeurMax == 300000);
+  EXPECT_TRUE(second) << "the second range starts where the first ended";
+  for (const auto& [id, f] : attentes.Fenetres->Fenetres()) EXPECT_FALSE(f.Affichee) << "hidden before the result";
+  ASSERT_FALSE(Messages->Textes.empty());
+  EXPECT_NE(Messages->Textes.back().find("Votre demande a été envoyée avec succès."), std::string::npos);
+}
+
+// By mail from the form: the user's method is the mail, the settings those the application keeps
+// (its Internet-settings storage), the mail reaches the SMTP peer with its attachment, and the
+// sending's window counted the mail sent before it went.
+TEST_F(FicheCourrierAssistance, TheMailWayGoesFromTheFormThroughTheKeptSettings) {
+  const std::string boite = (Dossier / "boite").string();
+  std::filesystem::create_directories(boite);
+  auto identite = Autorite.EmettreServeur({"localhost", "127.0.0.1"});
+  const std::string cert = testpki::EcrireFichier((Dossier / "pki").string(), "serveur.pem", identite.ChainePem());
+  const std::string cle = testpki::EcrireFichier((Dossier / "pki").string(), "serveur.key", identite.ClePem());
+  TServeurSmtpPython smtp({"--certificat", cert, "--cle", cle, "--dossier", boite, "--mode", "starttls", "--utilisateur", "jean",
+                           "--motdepasse", "secret"});
+  ASSERT_NE(smtp.Port(), 0);
+  // The settings the user keeps, as the application registers them.
+  IPtr<IStockageParametresInternet> stockage = CreerStockageParametresInternetLanceur(CreerInterface<IAttente, TAttenteBloquante>());
+  TypeConfigSmtp c;
+  c.Initialiser();
+  c.NomServeur = "localhost";
+  c.PortTcpServeur = smtp.Port();
+  c.AvecAuthentification = true;
+  c.Identifiant.Affecter("jean");
+  c.MotDePasse.Affecter("secret");
+  c.Confirmes = true;
+  stockage->EcrireConfigSmtp(c);
+  TypeComptesExpediteur comptes;
+  TypeInfoExpediteurSmtp e;
+  e.NomEtAdresse = TypeNomEtAdresseEMail::Create("Poste Solvard", "poste@exemple.fr");
+  e.Confirmes = true;
+  comptes.InfoExpediteurs = {e};
+  comptes.CompteUtilise = "poste@exemple.fr";
+  stockage->EcrireComptesExpediteur(comptes);
+  D().AjouterExtension(IStockageParametresInternet::IID, IPtr<IInterface>(static_cast<IInterface*>(stockage.get())));
+  DefinirStrategieMethodeEnvoiCA(IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA>(
+      Creer<TCalculateurStrategieApplicativeMethodeEnvoiCAStatique>(SME_PermettreChoix)));
+  struct TRetablir {
+    ~TRetablir() {
+      D().SupprimerExtension(IStockageParametresInternet::IID);
+      DefinirStrategieMethodeEnvoiCA(nullptr);
+    }
+  } retablir;
+  // The user chose the mail in an earlier request.
+  {
+    TCourrierAssistance avant(Info, Sessions, CreerInterface<IAttente, TAttenteBloquante>(), SME_PermettreChoix);
+    avant.Init();
+    avant.SetMethodeEnvoi(me_Smtp);
+  }
+  TAttentesEnregistrees attentes;
+  const TypePiecesJointesCourrierAssistance pieces = {
+      IPtr<IPieceJointeCourrierAssistance>(Creer<TPieceVisible>("Joindre le journal des événements", true))};
+  EXPECT_TRUE(EnvoyerDepuisLaFiche(CreerInterface<IAttente, TAttenteBloquante>(), pieces))
+      << testing::PrintToString(Messages->Textes);
+  EXPECT_TRUE(Serveur.Mails().empty()) << "not through the contact API";
+  std::vector<std::string> fichiers;
+  for (const auto& f : std::filesystem::directory_iterator(boite))
+    if (f.path().extension() == ".eml") fichiers.push_back(f.path().string());
+  ASSERT_EQ(fichiers.size(), 1u);
+  const auto lus = LireCourriersAvecPython(fichiers);
+  ASSERT_EQ(lus.size(), 1u);
+  EXPECT_TRUE(lus[0]["defauts"].empty()) << lus[0]["defauts"].dump();
+  EXPECT_EQ(lus[0]["a"].size(), 1u) << lus[0]["a"].dump();
+  EXPECT_EQ(lus[0]["de"], nlohmann::json::parse(R"([["Poste Solvard","poste@exemple.fr"]])"));
+  EXPECT_NE(lus[0]["sujet"].get<std::string>().find("Écran figé"), std::string::npos);
+  ASSERT_EQ(lus[0]["parties"].size(), 2u);
+  EXPECT_EQ(lus[0]["parties"][1]["nom"], "JournalEvenements.xml");
+  // The sending's window: shown, counted the mail, hidden before the result.
+  bool compte = false;
+  for (const auto& f : attentes.Fenetres->Historique()) compte = compte || (f.Titre == "Envoi de l'e-mail en cours" && f.NombreValeursRecues > 0);
+  for (const auto& [id, f] : attentes.Fenetres->Fenetres()) {
+    compte = compte || (f.Titre == "Envoi de l'e-mail en cours" && f.NombreValeursRecues > 0);
+    EXPECT_FALSE(f.Affichee);
+  }
+  EXPECT_TRUE(compte);
 }
 
 // A journal of one event, as the operations journal gives it.

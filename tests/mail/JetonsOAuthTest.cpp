@@ -2,6 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,9 @@
 #include "mail/DemandeParametresInternet.h"
 #include "mail/StockageParametresInternet.h"
 #include "net/MagasinsTemporaires.h"
+#include "net/ProxySquid.h"
+#include "SessionsObjetTest.h"
+#include "shell/PersistanceParametresApplicatif.h"
 #include "platform/thread/Horloge.h"
 #include "testhttpd/ServeurHttpTest.h"
 
@@ -153,6 +157,46 @@ TEST_F(JetonsOAuthTest, ExpiredTokenIsRefreshedOverHttps) {
   EXPECT_EQ(q[0].Methode, "POST");
   EXPECT_EQ(q[0].Entete("Content-Type"), "application/x-www-form-urlencoded");
   EXPECT_EQ(q[0].Corps, "grant_type=refresh_token&client_id=client+id&client_secret=secret%26client&refresh_token=actualisation");
+}
+
+// Behind a proxy the refresh goes the way of every request of the application: through its HTTP
+// client sessions and the proxy they are set to (a real Squid here).
+TEST_F(JetonsOAuthTest, TheRefreshGoesThroughTheApplicationsSessionsAndTheirProxy) {
+  if (!testsquid::TProxySquid::Disponible()) GTEST_SKIP() << "squid is not installed (scripts/install-deps.sh)";
+  testsquid::TProxySquid squid("", "");
+  ASSERT_TRUE(squid.Pret()) << squid.Journal();
+  RecenserPersistanceParametresApplicatif();
+  auto* objet = Creer<TSessionsObjet>(FMagasins.Dossier() + "/http");
+  std::optional<IPtr<ISessionsClientsHttp>> sessions{IPtr<ISessionsClientsHttp>(objet)};
+  ASSERT_TRUE(objet->Sessions().SetProxyHttpTremalin(squid.Adresse()));
+  ASSERT_TRUE(objet->Sessions().SetProxyHttpsTremalin(squid.Adresse()));
+  ASSERT_TRUE(objet->Sessions().SetGenreConfigProxy(gcpConfigTremalin));
+  auto& extensions = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+  extensions.AjouterExtension(ISessionsClientsHttp::IID, IPtr<IInterface>(static_cast<IInterface*>(sessions->get())));
+  struct TRetirer {
+    explicit TRetirer(TDictionnaireExtensions& AD) : D(AD) {}
+    ~TRetirer() { D.SupprimerExtension(ISessionsClientsHttp::IID); }
+    TDictionnaireExtensions& D;
+  };
+  std::optional<TRetirer> retirer;
+  retirer.emplace(extensions);
+  // An endpoint by address: a loopback name would be reached without the proxy.
+  TypeConfigSmtp c = Config();
+  c.ConfigOAuth.PointTermJeton = FServeur->Url("/token", "127.0.0.1");
+  FStockage->EcrireConfigSmtp(c);
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(false), ejoActualisationEnCours);
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoJetonValide);
+  EXPECT_EQ(EnClairOuVide(Config().ConfigOAuth.JetonAcces), "nouvel-acces");
+  ASSERT_EQ(FServeur->Requetes().size(), 1u);
+  // The tunnel to the endpoint went through the proxy (logged once closed, with the sessions).
+  retirer.reset();
+  sessions.reset();
+  std::string acces;
+  for (int i = 0; i < 100 && acces.find("CONNECT") == std::string::npos; ++i) {
+    acces = squid.Acces();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_NE(acces.find("CONNECT 127.0.0.1:" + std::to_string(FServeur->Port())), std::string::npos) << acces;
 }
 
 TEST_F(JetonsOAuthTest, TokenWithTenMinutesLeftNeedsNoRequest) {

@@ -157,7 +157,8 @@ TEST(DocumentRapportErreur, HostileTextsGiveAValidDocumentWithEachFieldEscapedOn
   EXPECT_EQ(Texte(doc, "/RapportErreur/ClassName"), "EErreur");
   EXPECT_EQ(Texte(doc, "/RapportErreur/CauseTechnique"), "abc & <d> \"e\" ]]> \xEF\xBF\xBD\tf\r\ng\x7F");
   EXPECT_EQ(Texte(doc, "/RapportErreur/Commentaire"), "a b c  d") << "each of < > ' becomes a space, the length stays";
-  EXPECT_EQ(Texte(doc, "/RapportErreur/FichesOuvertes"), "Fiche &amp; co &lt;x&gt;");
+  EXPECT_EQ(Texte(doc, "/RapportErreur/FichesOuvertes"), "Fiche & co <x>") << "escaped once, by the document";
+  EXPECT_NE(xml.find("<FichesOuvertes>Fiche &amp; co &lt;x&gt;</FichesOuvertes>"), std::string::npos) << xml;
   EXPECT_EQ(Texte(doc, "/RapportErreur/Moniteurs"), "1920x1080");
   EXPECT_EQ(Texte(doc, "/RapportErreur/FormatDecimal"), ",");
   EXPECT_EQ(Texte(doc, "/RapportErreur/Debug"), "False");
@@ -383,4 +384,69 @@ TEST_F(GestionRapportErreur, AnErrorWhileTheBoxIsOpenGetsItsOwnBoxAndTheFirstRep
   AttendreFinEnvoi();
   ASSERT_EQ(Serveur.Rapports().size(), 1u);
   EXPECT_EQ(Texte(TNoeudXml::ChargerDocument(Serveur.Rapports()[0]), "/RapportErreur/ClassName"), "EErreurDeTest");
+}
+
+// The memo window follows every new size (a user's drag on the screen comes the same way) down to
+// 100 x 100, its memo keeping 60 pixels.
+TEST_F(GestionRapportErreur, TheMemoWindowKeepsItsMemoAndItsMinimumSize) {
+  TFicheMemo f(Principale);
+  f.LabelMemo->SetCaption("Complément d'informations");
+  f.Show();
+  E.Pilote.JusquAuRepos();
+  const int autour = f.Height() - f.MemoTexte->Height();
+  ASSERT_GT(f.MemoTexte->Height(), 60);
+  struct TCas {
+    const char* Nom;
+    int Largeur, Hauteur, LargeurAttendue, HauteurAttendue;
+  };
+  for (const TCas& c : {TCas{"plus grande", 600, 500, 600, 500}, TCas{"trop basse", 400, 20, 400, std::max(100, autour + 60)},
+                        TCas{"trop etroite", 30, 400, 100, 400}, TCas{"de nouveau", 460, 320, 460, 320}}) {
+    SCOPED_TRACE(c.Nom);
+    f.SetBounds(f.Left(), f.Top(), c.Largeur, c.Hauteur);
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(f.Width(), c.LargeurAttendue);
+    EXPECT_EQ(f.Height(), c.HauteurAttendue);
+    EXPECT_GE(f.MemoTexte->Height(), 60);
+  }
+  f.Hide();
+}
+
+// An operation of the program that fails, in its own function.
+[[gnu::noinline]] void OperationQuiEchoue(int ANumero) {
+  if (ANumero >= 0) throw EErreurDeTest("Échec de l'opération " + std::to_string(ANumero));
+}
+
+// The report names where the error was raised: the program file and the offset in it, which the
+// toolchain's own reader resolves to the failing function.
+TEST_F(GestionRapportErreur, TheReportNamesTheModuleAndTheOffsetOfTheFailingCode) {
+  Ensuite([] { OperationQuiEchoue(7); });
+  Ensuite([this] {
+    auto* boite = dynamic_cast<TVrInformationNCheckBox*>(Application().ActiveForm());
+    ASSERT_NE(boite, nullptr) << "no error box";
+    // Errors raised and caught while the box is up do not change the report's address.
+    try {
+      throw std::runtime_error("autre");
+    } catch (const std::exception&) {
+    }
+    RepondreMemo("", true);
+    Envoyer(*boite);
+  });
+  Application().ProcessMessages();
+  AttendreFinEnvoi();
+  ASSERT_EQ(Serveur.Rapports().size(), 1u);
+  const std::string adresse =
+      Texte(TNoeudXml::ChargerDocument(Serveur.Rapports()[0]), "/RapportErreur/IdentificationErreur/Produit/AdresseErreur");
+  const std::string nom = fs::path(CheminExecutable()).filename().string();
+  ASSERT_EQ(adresse.rfind(nom + "+", 0), 0u) << adresse;
+  const std::string decalage = adresse.substr(nom.size() + 1);
+  ASSERT_FALSE(decalage.empty());
+  EXPECT_EQ(decalage.find_first_not_of("0123456789ABCDEF"), std::string::npos) << adresse;
+  std::string fonction;
+  const std::string commande = "/usr/bin/addr2line -f -C -e '" + CheminExecutable() + "' 0x" + decalage;
+  if (FILE* p = popen(commande.c_str(), "r")) {
+    char ligne[4096];
+    if (fgets(ligne, sizeof ligne, p)) fonction = ligne;
+    pclose(p);
+  }
+  EXPECT_NE(fonction.find("OperationQuiEchoue"), std::string::npos) << adresse << " -> " << fonction;
 }

@@ -144,6 +144,11 @@ class TProxySquid {
     std::ifstream f(FDossier + "/cache.log");
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
+  // The requests it relayed (its access log, written as each request ends).
+  std::string Acces() const {
+    std::ifstream f(FDossier + "/access.log");
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
 
  private:
   std::string FDossier;
