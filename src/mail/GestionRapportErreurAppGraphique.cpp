@@ -38,7 +38,7 @@ void TGestionRapportErreurAppGraphique::SurException(TComponent*, const Exceptio
       G->FDateErreur = Date;
     }
   } fin{this, FExceptionCourante, FDateErreur};
-  FDateErreur = HorlogeCourante().HeureSystemeMs();
+  FDateErreur = HeureUnixMs();
   FExceptionCourante = &AException;
   std::unique_ptr<TVrInformationNCheckBox> boite(new TVrInformationNCheckBox(Application().MainForm(), BoutonsBD({VrBRappErr})));
   boite->SetBoutonPerso(VrBRappErr, [this](TControl* s) { SurEnvoyerRapportClick(s); });

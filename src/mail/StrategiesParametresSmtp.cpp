@@ -58,8 +58,8 @@ bool TryScenarioOAuth(const std::string& ANom, TypeScenarioOAuth& AScenario) {
 }
 
 std::string TickVersIso8601(int64_t ATick) {
-  IHorloge& h = HorlogeCourante();
-  int64_t ms = h.HeureSystemeMs() + (ATick - h.TickCountMs());
+  // The tick's wall-clock time, from 1970 as gmtime_r counts.
+  int64_t ms = HeureUnixMs() + (ATick - HorlogeCourante().TickCountMs());
   int64_t secondes = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
   time_t t = static_cast<time_t>(secondes);
   tm u{};
@@ -79,9 +79,8 @@ bool TryIso8601VersTick(const std::string& ATexte, int64_t& ATick) {
   u.tm_hour = h;
   u.tm_min = mi;
   u.tm_sec = s;
-  int64_t systeme = static_cast<int64_t>(timegm(&u)) * 1000 + ms;
-  IHorloge& horloge = HorlogeCourante();
-  ATick = horloge.TickCountMs() + (systeme - horloge.HeureSystemeMs());
+  const int64_t depuis1970 = static_cast<int64_t>(timegm(&u)) * 1000 + ms;
+  ATick = HorlogeCourante().TickCountMs() + (depuis1970 - HeureUnixMs());
   return true;
 }
 
