@@ -73,21 +73,25 @@ bool ValeurEnteteValide(std::string_view AValeur) {
   return std::none_of(AValeur.begin(), AValeur.end(), [](char c) { return EstControle(c) && c != '\t'; });
 }
 
-std::string ValeurEnteteSure(std::string_view AValeur) {
+std::string EncoderPourcent(std::string_view AValeur, bool (*AEncoder)(unsigned char)) {
   static const char chiffres[] = "0123456789ABCDEF";
   std::string r;
   r.reserve(AValeur.size());
   for (char c : AValeur) {
-    if (!EstControle(c)) {
+    const auto o = static_cast<unsigned char>(c);
+    if (!AEncoder(o)) {
       r += c;
       continue;
     }
-    const auto o = static_cast<unsigned char>(c);
     r += '%';
     r += chiffres[o >> 4];
     r += chiffres[o & 15];
   }
   return r;
+}
+
+std::string ValeurEnteteSure(std::string_view AValeur) {
+  return EncoderPourcent(AValeur, [](unsigned char o) { return EstControle(static_cast<char>(o)); });
 }
 
 bool DecouperEntetes(std::string_view ABloc, std::vector<std::string>& ALignes) {

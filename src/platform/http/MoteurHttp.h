@@ -102,6 +102,8 @@ void DefinirConfigProxyParDefaut(const TConfigProxy& AConfig);
 [[nodiscard]] bool Repetable(std::string_view AMethode);
 // A header value without control characters (HTAB allowed).
 [[nodiscard]] bool ValeurEnteteValide(std::string_view AValeur);
+// AValeur with each byte AEncoder picks written as "%" and two upper-case hexadecimal digits.
+[[nodiscard]] std::string EncoderPourcent(std::string_view AValeur, bool (*AEncoder)(unsigned char));
 // The value with every control character (CR, LF, HTAB, DEL...) written as "%" and two
 // hexadecimal digits; the rest, "%" included, as it is.
 [[nodiscard]] std::string ValeurEnteteSure(std::string_view AValeur);
