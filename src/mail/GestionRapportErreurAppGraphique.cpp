@@ -5,6 +5,7 @@
 #include "core/I_MessageSimple.h"
 #include "forms/VrMessagesNCheckBox.h"
 #include "mail/SaisirMemo.h"
+#include "platform/thread/HeureUnix.h"
 #include "platform/thread/Horloge.h"
 #include "platform/ui/Application.h"
 

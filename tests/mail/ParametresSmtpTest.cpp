@@ -12,6 +12,7 @@
 #include "shell/PersistanceParametresApplicatif.h"
 #include "mail/StrategiesParametresSmtp.h"
 #include "platform/registry/Registre.h"
+#include "platform/thread/HeureUnix.h"
 #include "platform/thread/Horloge.h"
 
 namespace {

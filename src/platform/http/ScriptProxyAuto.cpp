@@ -21,6 +21,7 @@
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/http/BacASableScriptProxy.h"
 #include "platform/rtl/Format.h"
+#include "platform/thread/HeureUnix.h"
 #include "platform/thread/Horloge.h"
 
 namespace {

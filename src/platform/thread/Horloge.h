@@ -24,12 +24,6 @@ class IHorloge {
 
 // The clock every unit reads: the system clock unless a test installed another.
 IHorloge& HorlogeCourante();
-
-// Milliseconds from 1601-01-01 to 1970-01-01 (UTC): HeureSystemeMs counts from the first, the C
-// library's time_t (localtime_r, gmtime_r, timegm) from the second.
-inline constexpr int64_t Ecart1601A1970Ms = 11'644'473'600'000;
-// The current clock's wall-clock time in milliseconds since 1970-01-01 00:00:00 UTC.
-[[nodiscard]] inline int64_t HeureUnixMs() { return HorlogeCourante().HeureSystemeMs() - Ecart1601A1970Ms; }
 // Installs a clock (null: back to the system clock). The caller keeps it alive while installed.
 void DefinirHorloge(IHorloge* AHorloge);
 
