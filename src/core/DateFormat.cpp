@@ -109,6 +109,8 @@ std::string FormaterDateHeure(TDateTime ADate, TypeDateTimeFormat AOptions) {
 }
 
 std::string FormaterIntervalleDates(TDateTime ADebut, TDateTime AFin, TypeDateTimeFormat AOptions) {
+  // An end that is no date leaves the start alone (empty when it is none either).
+  if (!EstDateHeureValide(ADebut) || !EstDateHeureValide(AFin)) return FormaterDateHeure(ADebut, AOptions);
   if (std::floor(ADebut) != std::floor(AFin))
     return FormatRes(DateFormat_RS_DuAu, {FormaterDateHeure(ADebut, AOptions), FormaterDateHeure(AFin, AOptions)});
   if ((AOptions & dfAvecHeures) && ADebut != AFin)

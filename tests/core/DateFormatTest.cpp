@@ -95,6 +95,8 @@ TEST_F(DatesFr, ValuesThatAreNoDateShowNothing) {
     EXPECT_EQ(FormatDateTime("dddd dd/mm/yyyy hh:nn:ss", v), "") << v;
     EXPECT_EQ(FormaterDateHeure(v, dfAvecHeures | dfPrefixeNomJour), "") << v;
     EXPECT_EQ(FormaterHeure(v, dfAvecSecondes), "") << v;
+    EXPECT_EQ(FormaterIntervalleDates(v, v, dfAvecHeures), "") << v;
+    EXPECT_EQ(FormaterIntervalleDates(37200.5, v, 0), FormaterDateHeure(37200.5, 0)) << v;
     if (!(std::fabs(v) < 1e100)) {
       EXPECT_EQ(DureeEnChaine(v, dfAvecSecondes), "") << v;
     }
