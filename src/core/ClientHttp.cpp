@@ -26,20 +26,7 @@ uint32_t SchemaLePlusFort(uint32_t ASchemas) {
 // space, DEL, and the UTF-8 of non-ASCII characters) are percent-encoded; "%" and everything else
 // is left as the caller wrote it.
 std::string EchapperCible(const std::string& ACible) {
-  static const char chiffres[] = "0123456789ABCDEF";
-  std::string r;
-  r.reserve(ACible.size());
-  for (char c : ACible) {
-    auto o = static_cast<unsigned char>(c);
-    if (o <= 0x20 || o >= 0x7F) {
-      r += '%';
-      r += chiffres[o >> 4];
-      r += chiffres[o & 15];
-    } else {
-      r += c;
-    }
-  }
-  return r;
+  return http::EncoderPourcent(ACible, [](unsigned char o) { return o <= 0x20 || o >= 0x7F; });
 }
 
 std::string NomEtape(uint64_t AEtape) {

@@ -73,6 +73,8 @@ void CalculerMasquesDate(std::string& AFormatAffichage, std::string& AMasqueSais
 }
 
 std::string DureeEnChaine(TDateTime ADuree, TypeDateTimeFormat AOptions) {
+  // NaN, an infinity or more days than the range of dates holds: no duration to show.
+  if (!(std::fabs(ADuree) <= DateHeureMax - DateHeureMin)) return {};
   int h, mi, s, ms;
   DecodeTime(ADuree, h, mi, s, ms);
   int64_t heures = static_cast<int64_t>(std::trunc(ADuree)) * 24 + h;
@@ -88,6 +90,7 @@ std::string FormaterHeure(TDateTime ADate, TypeDateTimeFormat AOptions) {
 }
 
 std::string FormaterDateHeure(TDateTime ADate, TypeDateTimeFormat AOptions) {
+  if (!EstDateHeureValide(ADate)) return {};
   std::string format, masque, vide;
   CalculerMasquesDate(format, masque, vide);
   if (AOptions & dfPrefixeNomJour) format = "ddd " + format;
@@ -106,6 +109,8 @@ std::string FormaterDateHeure(TDateTime ADate, TypeDateTimeFormat AOptions) {
 }
 
 std::string FormaterIntervalleDates(TDateTime ADebut, TDateTime AFin, TypeDateTimeFormat AOptions) {
+  // An end that is no date leaves the start alone (empty when it is none either).
+  if (!EstDateHeureValide(ADebut) || !EstDateHeureValide(AFin)) return FormaterDateHeure(ADebut, AOptions);
   if (std::floor(ADebut) != std::floor(AFin))
     return FormatRes(DateFormat_RS_DuAu, {FormaterDateHeure(ADebut, AOptions), FormaterDateHeure(AFin, AOptions)});
   if ((AOptions & dfAvecHeures) && ADebut != AFin)

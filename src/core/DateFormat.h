@@ -23,7 +23,9 @@ void CalculerMasquesDate(std::string& AFormatAffichage, std::string& AMasqueSais
 // The display format of CalculerMasquesDate with "/" (read as the regional date separator) in place
 // of its "%s": "dd/mm/yyyy", "mm/dd/yyyy" or "yyyy/mm/dd".
 std::string FormatAffichageDateRegional();
+// Empty for NaN, an infinity or more days than the range of dates spans.
 std::string DureeEnChaine(TDateTime ADuree, TypeDateTimeFormat AOptions);
 std::string FormaterHeure(TDateTime ADate, TypeDateTimeFormat AOptions);
+// Empty for a value that is no date (EstDateHeureValide).
 std::string FormaterDateHeure(TDateTime ADate, TypeDateTimeFormat AOptions);
 std::string FormaterIntervalleDates(TDateTime ADebut, TDateTime AFin, TypeDateTimeFormat AOptions);

@@ -1,5 +1,6 @@
 #include "core/DateHeure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -22,6 +23,13 @@ std::string Deux(int v) {
 }
 }  // namespace
 
+namespace {
+// ADate within the range of dates (NaN: 0).
+TDateTime DansLaPlage(TDateTime ADate) { return std::isnan(ADate) ? 0.0 : std::clamp(ADate, DateHeureMin, DateHeureMax); }
+}  // namespace
+
+bool EstDateHeureValide(TDateTime ADate) { return ADate >= DateHeureMin && ADate <= DateHeureMax; }
+
 TDateTime EncodeDate(int AAnnee, int AMois, int AJour) {
   return static_cast<double>(JoursDepuisCivil(AAnnee, static_cast<unsigned>(AMois), static_cast<unsigned>(AJour)) - CDecalage1899);
 }
@@ -29,9 +37,11 @@ TDateTime EncodeTime(int AHeure, int AMinute, int ASeconde, int AMilli) {
   return (AHeure * 3600000.0 + AMinute * 60000.0 + ASeconde * 1000.0 + AMilli) / 86400000.0;
 }
 void DecodeDate(TDateTime ADate, int& AAnnee, int& AMois, int& AJour) {
+  ADate = DansLaPlage(ADate);
   CivilDepuisJours(static_cast<int64_t>(std::floor(ADate)) + CDecalage1899, AAnnee, AMois, AJour);
 }
 void DecodeTime(TDateTime ADate, int& AHeure, int& AMinute, int& ASeconde, int& AMilli) {
+  ADate = DansLaPlage(ADate);
   double f = std::fabs(ADate - std::trunc(ADate));
   int64_t ms = std::llround(f * 86400000.0);
   if (ms >= 86400000) ms = 86399999;
@@ -41,11 +51,12 @@ void DecodeTime(TDateTime ADate, int& AHeure, int& AMinute, int& ASeconde, int& 
   AMilli = static_cast<int>(ms % 1000);
 }
 int DayOfWeek(TDateTime ADate) {
-  int64_t j = static_cast<int64_t>(std::floor(ADate));
+  int64_t j = static_cast<int64_t>(std::floor(DansLaPlage(ADate)));
   return static_cast<int>(((j - 1) % 7 + 7) % 7) + 1;  // 30/12/1899 was a Saturday
 }
 
 std::string FormatDateTime(std::string_view AFormat, TDateTime ADate, const TParametresRegionaux& P) {
+  if (!EstDateHeureValide(ADate)) return {};
   int a, mo, j, h, mi, s, ms;
   DecodeDate(ADate, a, mo, j);
   DecodeTime(ADate, h, mi, s, ms);

@@ -186,8 +186,9 @@ std::string TOptionsWrapper::GetTexteValeurOption(int N) const {
   const TAutreInfo* info = Info(p);
   switch (v.TypeProp) {
     case tvInteger: {
-      int32_t d = v.VInteger - (info ? info->MinOrdinal : 0);
-      if (info && d >= 0 && d < static_cast<int32_t>(info->Noms.size())) return info->Noms[static_cast<size_t>(d)];
+      // A value and a minimum at both ends of the int range: their difference is counted in 64 bits.
+      const int64_t d = int64_t{v.VInteger} - (info ? info->MinOrdinal : 0);
+      if (info && d >= 0 && d < static_cast<int64_t>(info->Noms.size())) return info->Noms[static_cast<size_t>(d)];
       return std::to_string(d);
     }
     case tvCardinal: return std::to_string(v.VCardinal);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -125,7 +126,13 @@ int TSauvegardeurXML::Lire(TProprietes& AProprietes) {
       case tvCardinal: v = TypeValeurProp::DeCardinal(static_cast<uint32_t>(Entier64(val))); break;
       case tvInt64: v = TypeValeurProp::DeInt64(Entier64(val)); break;
       case tvDouble: v = TypeValeurProp::DeDouble(TexteXmlEnReel(val)); break;
-      case tvTDateTime: v = TypeValeurProp::DeDateTime(TexteXmlEnReel(val)); break;
+      case tvTDateTime: {
+        // "INF", "NAN": no date a file may hold.
+        const double d = TexteXmlEnReel(val);
+        if (!std::isfinite(d)) throw EConvertError(FormatRes(SauvegardeurXML_RS_ReelIncorrect_S, {val}));
+        v = TypeValeurProp::DeDateTime(d);
+        break;
+      }
       case tvBoolean: v = TypeValeurProp::DeBoolean(TexteEnBooleen(val)); break;
       case tvString: v = TypeValeurProp::DeString(TXMLUtils::ValeurTexte(e, "", "")); break;
       case tvSet: {

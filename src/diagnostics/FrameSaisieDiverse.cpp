@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/DateHeure.h"
 #include "core/I_MessageSimple.h"
 #include "forms/VrBoiteDeDialogue.h"
 #include "forms/VrComCtrls.h"
@@ -35,13 +36,13 @@ bool LireInt64(const std::string& ATexte, int64_t& AValeur) {
   return true;
 }
 
-bool DansEnsemble(const TypeByteSet& AEnsemble, int AElement) {
-  const int e = ((AElement % 256) + 256) % 256;
+bool DansEnsemble(const TypeByteSet& AEnsemble, int64_t AElement) {
+  const int64_t e = ((AElement % 256) + 256) % 256;
   return (AEnsemble[static_cast<size_t>(e / 8)] >> (e % 8)) & 1u;
 }
 
-void AjouterAEnsemble(TypeByteSet& AEnsemble, int AElement) {
-  const int e = ((AElement % 256) + 256) % 256;
+void AjouterAEnsemble(TypeByteSet& AEnsemble, int64_t AElement) {
+  const int64_t e = ((AElement % 256) + 256) % 256;
   AEnsemble[static_cast<size_t>(e / 8)] |= static_cast<uint8_t>(1u << (e % 8));
 }
 
@@ -88,15 +89,16 @@ void TFrameDeSaisieDiverse::Initialiser(TGenreSaisie AGenre, const TypeValeurPro
                       static_cast<TControl*>(EditNumerique), static_cast<TControl*>(EditDate)})
     c->SetVisible(false);
   ControleSaisie = nullptr;
-  auto combo = [&](int AChoisi) {
+  auto combo = [&](int64_t AChoisi) {
     ComboSaisie->SetItems(NomsValeurs);
-    ComboSaisie->SetItemIndex(AChoisi >= 0 && AChoisi < static_cast<int>(NomsValeurs.size()) ? AChoisi : -1);
+    ComboSaisie->SetItemIndex(AChoisi >= 0 && AChoisi < static_cast<int64_t>(NomsValeurs.size()) ? static_cast<int>(AChoisi) : -1);
     ControleSaisie = ComboSaisie;
   };
   switch (Genre) {
     case gsInteger:
       if (AvecNomsValeurs()) {
-        combo(AValeur.VInteger - ValeurMin);
+        // A value and a minimum at both ends of the int range: their difference is counted in 64 bits.
+        combo(static_cast<int64_t>(AValeur.VInteger) - ValeurMin);
       } else {
         EditNumerique->SetValueType(vtInteger);
         EditNumerique->SetValue(AValeur.VInteger);
@@ -105,7 +107,7 @@ void TFrameDeSaisieDiverse::Initialiser(TGenreSaisie AGenre, const TypeValeurPro
       break;
     case gsCardinal:
       if (AvecNomsValeurs()) {
-        combo(static_cast<int>(std::min<uint32_t>(AValeur.VCardinal, std::numeric_limits<int>::max())));
+        combo(AValeur.VCardinal);
       } else {
         EditNumerique->SetValueType(vtInteger);
         EditNumerique->SetValue(AValeur.VCardinal);
@@ -138,7 +140,7 @@ void TFrameDeSaisieDiverse::Initialiser(TGenreSaisie AGenre, const TypeValeurPro
           auto c = std::make_unique<TVrCheckBox>(nullptr);
           c->SetParent(ScrollBoxSaisie);
           c->SetCaption(NomsValeurs[i]);
-          c->SetCocheSansEvenement(DansEnsemble(ensemble, ValeurMin + static_cast<int>(i)));
+          c->SetCocheSansEvenement(DansEnsemble(ensemble, int64_t{ValeurMin} + static_cast<int64_t>(i)));
           CasesACocher.push_back(std::move(c));
         }
         if (!CasesACocher.empty()) ControleSaisie = CasesACocher.front().get();
@@ -146,7 +148,8 @@ void TFrameDeSaisieDiverse::Initialiser(TGenreSaisie AGenre, const TypeValeurPro
       break;
     }
     case gsDateHeure:
-      EditDate->SetDateSansEvenement(AValeur.VDouble);
+      // A stored value that is no date (1e300, an infinity, NaN) shows an empty date to enter.
+      EditDate->SetDateSansEvenement(EstDateHeureValide(AValeur.VDouble) ? AValeur.VDouble : 0);
       ControleSaisie = EditDate;
       break;
   }
@@ -219,7 +222,7 @@ bool TFrameDeSaisieDiverse::LireValeur(TypeValeurProp& AValeur) const {
       TypeByteSet ensemble{};
       if (AvecNomsValeurs()) {
         for (size_t i = 0; i < CasesACocher.size(); ++i)
-          if (CasesACocher[i]->Checked()) AjouterAEnsemble(ensemble, ValeurMin + static_cast<int>(i));
+          if (CasesACocher[i]->Checked()) AjouterAEnsemble(ensemble, int64_t{ValeurMin} + static_cast<int64_t>(i));
       } else if (!TEncodageSetOf::DecoderChaineEnSetOf(EditChaine->Text(), ensemble)) {
         return false;
       }

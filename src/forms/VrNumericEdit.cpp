@@ -60,6 +60,8 @@ bool TVrNumericEdit::EstSeparateur(char16_t C) const {
 }
 
 std::string TVrNumericEdit::TexteDeValeur(double V) const {
+  // Whatever is asked, the whole part shown stays a 32-bit number (an infinity, 1e300).
+  if (!std::isnan(V)) V = std::clamp(V, KEntierMin, KEntierMax);
   if (std::isnan(V)) {
     const std::string s(1, Separateur());
     if (FValueType == vtTime) return "00" + s + "00";

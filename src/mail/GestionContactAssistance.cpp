@@ -96,7 +96,9 @@ void TGestionContactAssistance::Televerser(TPieceJointeAssistance& APiece) {
     const int64_t lus = flux.gcount();
     if (lus <= 0) break;  // the file became shorter
     tampon.resize(static_cast<size_t>(lus));
-    std::string entetes = "Content-Type: application/octet-stream\r\nApi-Key: " + FCleApi + "\r\nX-Upload-Content-Name: " + nom + "\r\n";
+    // The name is the user's file's: what a header cannot carry (a CR, an LF, a control) is encoded.
+    std::string entetes = "Content-Type: application/octet-stream\r\nApi-Key: " + FCleApi +
+                          "\r\nX-Upload-Content-Name: " + http::ValeurEnteteSure(nom) + "\r\n";
     if (lus != taille)
       entetes += Format("Content-Range: bytes %0:d-%1:d/%2:d\r\n", {position, position + lus - 1, taille});
     if (!FCookie.empty()) entetes += Format("Cookie: %0:s\r\n", {FCookie});

@@ -6,6 +6,7 @@
 #include "forms/VrMessagesNCheckBox.h"
 #include "mail/AdresseModule.h"
 #include "mail/SaisirMemo.h"
+#include "platform/thread/HeureUnix.h"
 #include "platform/thread/Horloge.h"
 #include "platform/ui/Application.h"
 
@@ -41,7 +42,7 @@ void TGestionRapportErreurAppGraphique::SurException(TComponent*, const Exceptio
       G->FAdresseErreur = Adresse;
     }
   } fin{this, FExceptionCourante, FDateErreur, FAdresseErreur};
-  FDateErreur = HorlogeCourante().HeureSystemeMs();
+  FDateErreur = HeureUnixMs();
   FExceptionCourante = &AException;
   // Called inside the loop's handler: the exception being handled is this one.
   FAdresseErreur = AdresseExceptionCourante();

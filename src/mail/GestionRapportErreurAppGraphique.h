@@ -26,5 +26,5 @@ class TGestionRapportErreurAppGraphique : public TGestionRapportErreur {
  private:
   void SurEnvoyerRapportClick(TControl* ASender);
   const Exception* FExceptionCourante = nullptr;
-  int64_t FDateErreur = 0;
+  int64_t FDateErreur = 0;  // ms since 1970-01-01 (UTC)
 };

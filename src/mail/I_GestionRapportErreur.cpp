@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ParametresRegionaux.h"
+#include "core/XMLUtils.h"
 #include "core/Version.h"
 #include "mail/AdresseModule.h"
 #include "mail/ServiceRapportErreur.h"
@@ -10,23 +11,32 @@
 #include "net/UtilitairesIpHlpApi.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Texte.h"
 #include "platform/ui/Application.h"
 #include "services/VrPartition.h"
 #include "shell/SessionsClientsHttpAppGraphique.h"
 
 RESOURCESTRING(I_GestionRapportErreur_RS_Repetition_DS, "Cette erreur est apparue %d fois depuis le %s");
 
-namespace {
-
-// "%s (Version %s, Build OS %d.%d, %s)" has no counterpart here: the distribution's name, the
-// kernel and the edition.
-std::string DescriptionOs() {
-  const TypeInfoOS os = GetInfoOS();
-  const std::string edition = os.ProcesseurArchitecture == "x86_64" || os.ProcesseurArchitecture == "aarch64"
+std::string DescriptionOs(const TypeInfoOS& AInfo) {
+  const std::string edition = AInfo.ProcesseurArchitecture == "x86_64" || AInfo.ProcesseurArchitecture == "aarch64"
                                   ? "Edition 64 bits"
                                   : "Edition 32 bits";
-  return (os.ServicePack.empty() ? std::string("Linux") : os.ServicePack) + " (Version " + os.Version + ", " + edition + ")";
+  // The kernel's release, "6.1.0": its numbers, 0 for those it lacks.
+  int32_t numeros[3] = {0, 0, 0};
+  size_t i = 0;
+  for (const std::string& n : DecouperSansVides(AInfo.Version, ".")) {
+    if (i == 3) break;
+    int32_t v = 0;
+    numeros[i++] = TryStrToInt(n, v) && v >= 0 ? v : 0;
+  }
+  const std::string nom = AInfo.Nom.empty() ? std::string("Linux") : AInfo.Nom;
+  if (!AInfo.VersionAffichee.empty())
+    return Format("%s (Version %s, Build OS %d.%d, %s)", {nom, AInfo.VersionAffichee, numeros[0], numeros[1], edition});
+  return Format("%s (Version %d.%d, Build %d, %5:s)", {nom, numeros[0], numeros[1], numeros[2], std::string(), edition});
 }
+
+namespace {
 
 std::string DateFrancaise(int64_t AMs) {
   const time_t s = static_cast<time_t>(AMs / 1000);
@@ -84,7 +94,7 @@ void TGestionRapportErreur::EnvoyerRapportErreur(const std::string& AClassName, 
     for (auto f : std::vector(FFournisseurs)) f->AjouterInformations(informations, AFiche);
     TypeContenuRapportErreur c;
     c.DateErreurMs = ADateMs;
-    c.Os = DescriptionOs();
+    c.Os = DescriptionOs(GetInfoOS());
     c.IdMachine = NomDnsComplet();
     c.SeparateurDecimal = ParametresRegionaux().DecimalSeparator;
     auto lire = [&](const char* ACle) {

@@ -14,6 +14,14 @@
 
 class TForm;
 class TComponent;
+struct TypeInfoOS;
+
+// The one-line description of the system a report carries: "%s (Version %s, Build OS %d.%d, %s)"
+// (the distribution's name and the version it shows, the kernel's first two numbers, the edition)
+// when the distribution shows a version, as Debian and most do; otherwise "%s (Version %d.%d,
+// Build %d, %5:s)" with the kernel's three numbers. The edition is "Edition 64 bits" on a 64-bit
+// processor, "Edition 32 bits" otherwise.
+[[nodiscard]] std::string DescriptionOs(const TypeInfoOS& AInfo);
 
 // A provider of named texts for the reports ("AffichageCourant", "FichesOuvertes", "Moniteurs").
 class IFournisseurInformationsRapportErreur : public virtual IInterface {

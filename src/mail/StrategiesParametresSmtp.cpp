@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/VrTickCount.h"
 #include "core/XMLUtils.h"
 #include "mail/ImportComptesMessagerie.h"
 #include "platform/registry/Registre.h"
@@ -57,32 +58,16 @@ bool TryScenarioOAuth(const std::string& ANom, TypeScenarioOAuth& AScenario) {
   return true;
 }
 
-std::string TickVersIso8601(int64_t ATick) {
-  IHorloge& h = HorlogeCourante();
-  int64_t ms = h.HeureSystemeMs() + (ATick - h.TickCountMs());
-  int64_t secondes = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
-  time_t t = static_cast<time_t>(secondes);
-  tm u{};
-  gmtime_r(&t, &u);
-  return Format("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.%.3dZ", {u.tm_year + 1900, u.tm_mon + 1, u.tm_mday, u.tm_hour, u.tm_min, u.tm_sec,
-                                                        static_cast<int>(ms - secondes * 1000)});
-}
+// The tick's wall-clock date in UTC, and back: the clock helpers of the core.
+std::string TickVersIso8601(int64_t ATick) { return TickCountVersTexteIso(ATick); }
 
 bool TryIso8601VersTick(const std::string& ATexte, int64_t& ATick) {
-  int a, mo, j, h, mi, s, ms;
-  char z = 0;
-  if (std::sscanf(ATexte.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%c", &a, &mo, &j, &h, &mi, &s, &ms, &z) != 8 || z != 'Z') return false;
-  tm u{};
-  u.tm_year = a - 1900;
-  u.tm_mon = mo - 1;
-  u.tm_mday = j;
-  u.tm_hour = h;
-  u.tm_min = mi;
-  u.tm_sec = s;
-  int64_t systeme = static_cast<int64_t>(timegm(&u)) * 1000 + ms;
-  IHorloge& horloge = HorlogeCourante();
-  ATick = horloge.TickCountMs() + (systeme - horloge.HeureSystemeMs());
-  return true;
+  try {
+    ATick = TexteIsoVersTickCount(ATexte);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 namespace {

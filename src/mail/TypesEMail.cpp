@@ -48,7 +48,14 @@ bool DomaineEnIdna(const std::string& ADomaine, std::string& AAscii) {
   int32_t n = uidna_nameToASCII_UTF8(idna, ADomaine.data(), static_cast<int32_t>(ADomaine.size()), tampon, sizeof tampon, &info, &e);
   uidna_close(idna);
   if (U_FAILURE(e) || info.errors != 0 || n <= 0 || n >= static_cast<int32_t>(sizeof tampon)) return false;
-  AAscii.assign(tampon, static_cast<size_t>(n));
+  // The conversion maps compatibility characters (fullwidth "＜", "＠", an ideographic space) to
+  // ASCII ones: the result is checked again, letters, digits, hyphens and dots only.
+  const std::string_view resultat(tampon, static_cast<size_t>(n));
+  const bool nomDHote = std::all_of(resultat.begin(), resultat.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+  });
+  if (!nomDHote || !PartiesPointees(resultat, 1)) return false;
+  AAscii.assign(resultat);
   return true;
 }
 

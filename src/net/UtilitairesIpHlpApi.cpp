@@ -48,6 +48,8 @@ TypeInfoOS InfoOSDepuis(const std::string& AOsRelease, const std::string& ARelea
   std::string version = ValeurOsRelease(AOsRelease, "VERSION_ID");
   if (!version.empty()) r.ProductType += (r.ProductType.empty() ? "" : " ") + version;
   r.ProcesseurArchitecture = AMachine;
+  r.Nom = ValeurOsRelease(AOsRelease, "NAME");
+  r.VersionAffichee = ValeurOsRelease(AOsRelease, "VERSION");
   return r;
 }
 

@@ -11,6 +11,8 @@ struct TypeInfoOS {
   std::string ProductType;                 // the distribution's id and version id
   std::string ProcesseurArchitecture;      // machine, e.g. "x86_64"
   std::string InformationsComplementaires; // empty
+  std::string Nom;                         // the distribution's name (os-release NAME), e.g. "Debian GNU/Linux"
+  std::string VersionAffichee;             // the version it shows (os-release VERSION), e.g. "12 (bookworm)"; may be empty
 };
 
 // Computed once per process.

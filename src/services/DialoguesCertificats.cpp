@@ -15,6 +15,7 @@
 #include "core/VrTickCount.h"
 #include "forms/VrSkinPanel.h"
 #include "listext/VrSelec.h"
+#include "platform/certstore/CoutDerivation.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Hexadecimal.h"
@@ -93,6 +94,11 @@ IPtr<IMagasinCertificats> OuvrirPem(const std::vector<uint8_t>& AOctets, const s
     ERR_clear_error();
   }
   {
+    try {
+      certstore::VerifierCoutPem(AOctets);
+    } catch (const certstore::EDerivationTropCouteuse&) {
+      throw Exception(FormatRes(DialoguesCertificats_RS_DerivationTropLongue_S, {AChemin}));
+    }
     std::unique_ptr<BIO, decltype(&BIO_free)> b(BIO_new_mem_buf(AOctets.data(), taille), BIO_free);
     std::string motDePasse = AMotDePasse;
     cle = PEM_read_bio_PrivateKey(b.get(), nullptr, RappelMotDePasse, &motDePasse);
@@ -240,6 +246,8 @@ IPtr<IMagasinCertificats> OuvrirFichierCertificats(const std::vector<uint8_t>& A
   try {
     return CreerInterface<IMagasinCertificats, TMagasinCertificats>(certstore::ImporterPfx(
         AOctets, AMotDePasse, AMachine ? certstore::TypeGenreCles::Machine : certstore::TypeGenreCles::Utilisateur, false));
+  } catch (const certstore::EDerivationTropCouteuse&) {
+    throw Exception(FormatRes(DialoguesCertificats_RS_DerivationTropLongue_S, {ANom}));
   } catch (const certstore::EErreurMagasin&) {
     throw Exception(FormatRes(DialoguesCertificats_RS_MotDePasseIncorrect_S, {ANom}));
   }

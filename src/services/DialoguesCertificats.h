@@ -37,6 +37,9 @@ RESOURCESTRING(DialoguesCertificats_RS_FichierObligatoire, "Veuillez indiquer le
 RESOURCESTRING(DialoguesCertificats_RS_FichierIllisible_S, "Le fichier %s ne peut pas être lu.");
 RESOURCESTRING(DialoguesCertificats_RS_FichierTropGrand_S, "Le fichier %s est trop volumineux pour contenir des certificats.");
 RESOURCESTRING(DialoguesCertificats_RS_AucunCertificat_S, "Le fichier %s ne contient aucun certificat.");
+RESOURCESTRING(DialoguesCertificats_RS_DerivationTropLongue_S,
+               "Le fichier %s protège ses clés par un calcul bien plus long que ceux des outils d'exportation : il n'est pas "
+               "importé. Exportez-le à nouveau avec les réglages habituels.");
 RESOURCESTRING(DialoguesCertificats_RS_MotDePasseIncorrect_S,
                "Le fichier %s ne peut pas être ouvert : le mot de passe est incorrect ou le fichier est endommagé.");
 RESOURCESTRING(DialoguesCertificats_RS_CleSansCertificat_S,

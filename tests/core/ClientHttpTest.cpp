@@ -717,3 +717,95 @@ TEST_F(ClientHttpTest, AFailedRequestIsNotSentAgainWhileItsTransferIsInFlight) {
                EExceptionWinhttp);
   EXPECT_THROW(r.Executer(std::vector<uint8_t>{}), EInvalidOperation);
 }
+
+// A kept-alive connection that dies after the request went out and before any answer: the engine
+// sends a GET or a HEAD again on a new connection, never anything else (the server may have acted
+// on it); the caller sees the failure. The peer counts what it received.
+struct TCasConnexionCoupee {
+  const char* Nom;
+  const char* Methode;
+  bool CorpsEnMorceaux;     // the body after the first bytes comes from the caller's callback
+  uint32_t Code;            // 0: answered
+  size_t RequetesRecues;    // the kept-alive first request included
+};
+
+class ConnexionCoupeeTest : public ClientHttpTest, public ::testing::WithParamInterface<TCasConnexionCoupee> {};
+
+TEST_P(ConnexionCoupeeTest, OnlyGetAndHeadAreSentAgainOnANewConnection) {
+  const TCasConnexionCoupee& c = GetParam();
+  std::atomic<int> vues{0};
+  TServeurHttpTest srv(
+      [&](const TRequeteRecue& q, TReponse& r) {
+        // The second request (on the kept-alive connection) is taken, then its connection closed.
+        if (++vues == 2) r.Action = TypeActionReponse::tarFermer;
+        r.Corps = q.Methode + " " + q.Corps;
+      },
+      Tls());
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  {
+    TRequeteHttp premiere(client, Attente, "GET", "/premiere", true, false, "HTTP/1.1");
+    premiere.Executer(std::vector<uint8_t>{});
+    ASSERT_EQ(premiere.StatutReponse(), "200");
+  }
+  TRequeteHttp r(client, Attente, c.Methode, "/coupee", true, false, "HTTP/1.1");
+  const bool corps = std::string(c.Methode) != "GET" && std::string(c.Methode) != "HEAD";
+  std::string message;
+  const uint32_t code = CodeDe(
+      [&] {
+        if (!corps) r.Executer(std::vector<uint8_t>{});
+        else if (c.CorpsEnMorceaux) r.Executer(std::vector<uint8_t>{'a'}, "", true, 3, [](uint32_t) { return std::vector<uint8_t>{'b', 'c'}; });
+        else r.Executer(std::string("abc"), "Content-Type: text/plain\r\n");
+      },
+      &message);
+  EXPECT_EQ(code, c.Code) << message;
+  if (c.Code == http::ErreurConnexionInterrompue) {
+    EXPECT_NE(message.find("API_RECEIVE_RESPONSE"), std::string::npos) << message;
+  }
+  EXPECT_EQ(srv.NombreRequetes(), c.RequetesRecues);
+  const auto q = srv.Requetes();
+  ASSERT_GE(q.size(), 2u);
+  EXPECT_EQ(q[1].NumeroConnexion, q[0].NumeroConnexion) << "the request went on the kept-alive connection";
+  if (corps) {
+    EXPECT_EQ(q[1].Corps, "abc");
+  }
+  if (!c.Code) {
+    EXPECT_EQ(r.StatutReponse(), "200");
+    EXPECT_NE(q.back().NumeroConnexion, q[0].NumeroConnexion);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methodes, ConnexionCoupeeTest,
+    ::testing::Values(TCasConnexionCoupee{"Post", "POST", false, http::ErreurConnexionInterrompue, 2},
+                      TCasConnexionCoupee{"PostEnMorceaux", "POST", true, http::ErreurConnexionInterrompue, 2},
+                      TCasConnexionCoupee{"Put", "PUT", false, http::ErreurConnexionInterrompue, 2},
+                      TCasConnexionCoupee{"Delete", "DELETE", false, http::ErreurConnexionInterrompue, 2},
+                      TCasConnexionCoupee{"Get", "GET", false, 0, 3},
+                      TCasConnexionCoupee{"Head", "HEAD", false, 0, 3}),
+    [](const ::testing::TestParamInfo<TCasConnexionCoupee>& i) { return std::string(i.param.Nom); });
+
+// Header lines go out as given or not at all: a control in a value (an LF of its own would add a
+// header) refuses the whole request before anything reaches the server.
+TEST_F(ClientHttpTest, AHeaderACRequestCannotCarryRefusesTheRequestBeforeAnythingGoesOut) {
+  TServeurHttpTest srv(Echo);
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  const std::vector<std::string> refuses = {"X-Nom: a\nX-Injecte: 1\r\n", "X-Nom: a\rX-Injecte: 1\r\n", "X-Nom: a\x01" "b\r\n",
+                                            "X-Nom: a\x7F\r\n", "X Nom: a\r\n", ": a\r\n", "X-Nom a\r\n",
+                                            std::string("X-Nom: a\0b\r\n", 12)};
+  for (const std::string& entetes : refuses) {
+    TRequeteHttp r(client, Attente, "POST", "/", false, false, "HTTP/1.1");
+    std::string message;
+    EXPECT_EQ(CodeDe([&] { r.Executer(std::string("corps"), entetes); }, &message), http::ErreurEnteteInvalide) << entetes;
+    EXPECT_NE(message.find("API_SEND_REQUEST"), std::string::npos) << message;
+  }
+  EXPECT_EQ(srv.NombreRequetes(), 0u);
+  // What a header can carry goes as given: a tab inside, UTF-8, a last line without CR LF.
+  TRequeteHttp r(client, Attente, "GET", "/", false, false, "HTTP/1.1");
+  r.Executer(std::vector<uint8_t>{}, "X-Un: a\tb\r\n\r\nX-Deux: déjà%0A\r\nX-Trois: 3");
+  ASSERT_EQ(srv.NombreRequetes(), 1u);
+  const auto q = srv.Requetes()[0];
+  EXPECT_EQ(q.Entete("X-Un"), "a\tb");
+  EXPECT_EQ(q.Entete("X-Deux"), "déjà%0A");
+  EXPECT_EQ(q.Entete("X-Trois"), "3");
+  EXPECT_EQ(http::ValeurEnteteSure("a\r\nX-Injecte: 1\t\x7F%é"), "a%0D%0AX-Injecte: 1%09%7F%é");
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "core/Times.h"
 
 namespace {
@@ -81,4 +84,35 @@ TEST(DateHeure, CalendarArithmetic) {
   DecodeDate(37200.75, a, m, j);
   EXPECT_EQ(a * 10000 + m * 100 + j, 20011105);
   EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 5)), 3);  // a Tuesday
+}
+
+// A value that is no date (a settings file, a list cell or a peer may hold one) never overflows a
+// conversion: it shows nothing, and decodes as the nearest end of the range of dates.
+TEST_F(DatesFr, ValuesThatAreNoDateShowNothing) {
+  const double infini = std::numeric_limits<double>::infinity();
+  for (double v : {std::nan(""), infini, -infini, 1e300, -1e300, DateHeureMax + 1, DateHeureMin - 1}) {
+    EXPECT_FALSE(EstDateHeureValide(v)) << v;
+    EXPECT_EQ(FormatDateTime("dddd dd/mm/yyyy hh:nn:ss", v), "") << v;
+    EXPECT_EQ(FormaterDateHeure(v, dfAvecHeures | dfPrefixeNomJour), "") << v;
+    EXPECT_EQ(FormaterHeure(v, dfAvecSecondes), "") << v;
+    EXPECT_EQ(FormaterIntervalleDates(v, v, dfAvecHeures), "") << v;
+    EXPECT_EQ(FormaterIntervalleDates(37200.5, v, 0), FormaterDateHeure(37200.5, 0)) << v;
+    if (!(std::fabs(v) < 1e100)) {
+      EXPECT_EQ(DureeEnChaine(v, dfAvecSecondes), "") << v;
+    }
+    int a = 0, m = 0, j = 0, h = -1, mi = -1, s = -1, ms = -1;
+    DecodeDate(v, a, m, j);
+    DecodeTime(v, h, mi, s, ms);
+    EXPECT_TRUE(m >= 1 && m <= 12 && j >= 1 && j <= 31) << v;
+    EXPECT_TRUE(h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60 && ms >= 0 && ms < 1000) << v;
+    const int jour = DayOfWeek(v);
+    EXPECT_TRUE(jour >= 1 && jour <= 7) << v;
+  }
+  int a, m, j;
+  DecodeDate(1e300, a, m, j);
+  EXPECT_EQ(a * 10000 + m * 100 + j, 99991231);
+  DecodeDate(-infini, a, m, j);
+  EXPECT_EQ(a * 10000 + m * 100 + j, 10101);
+  EXPECT_TRUE(EstDateHeureValide(DateHeureMax));
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy", DateHeureMax), "31/12/9999");
 }

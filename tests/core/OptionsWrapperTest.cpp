@@ -122,6 +122,36 @@ TEST_F(OptionsWrapper, BadFilesAreMovedAsideAndNothingApplied) {
   }
 }
 
+// A date option stored as an infinity or NaN is no date: the file is refused and moved aside, the
+// options keep their values. A finite one past the dates reads (the editor shows no date for it).
+TEST_F(OptionsWrapper, AFileWithANonFiniteDateIsRefused) {
+  struct TDates {
+    TDateTime d = 45000;
+  };
+  class TWrapperDates : public TOptionsWrapper {
+   public:
+    explicit TWrapperDates(TDates& A) : F(A) { SetNom("Dates"); }
+    void DeclarerOptions(bool V) override {
+      static const TDates d;
+      LierDateTime("Echeance", F.d, d.d, "une date", V);
+    }
+    std::string NomClasse() const override { return "TWrapperDates"; }
+
+   private:
+    TDates& F;
+  };
+  for (const char* val : {"INF", "-inf", "NAN", "nan", "1E300"}) {
+    std::filesystem::remove(FDossier / "Dates.corrompu.xml");
+    Ecrire("Dates.xml", std::string("<Options><TDateTime nom=\"Echeance\" val=\"") + val + "\"/></Options>");
+    TDates r;
+    TWrapperDates w(r);
+    const bool fini = std::string(val) == "1E300";
+    EXPECT_EQ(w.LireFichier(), fini) << val;
+    EXPECT_EQ(r.d, fini ? 1e300 : 45000) << val;
+    EXPECT_EQ(std::filesystem::exists(FDossier / "Dates.corrompu.xml"), !fini) << val;
+  }
+}
+
 TEST_F(OptionsWrapper, WithoutParametersTheQuestionDecides) {
   TLigneDeCommande::DefinirArguments({"solvard"});
   Ecrire("Essai.xml", "<Options><Integer nom=\"NotreInt\" val=\"7\"/></Options>");

@@ -1,6 +1,9 @@
 // The typed value dialog on the headless screen: each kind of value with its control, the value
 // written back only on a valid OK, and the refusal of an entry that is no value.
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -129,6 +132,62 @@ TEST_F(SaisieDiverseTest, ADateComesBackAsTheDateChosen) {
   EXPECT_TRUE(SaisirValeurPropriete(v, "Date", nullptr, {}, 0));
   EXPECT_EQ(static_cast<int>(montre), 37200);
   EXPECT_EQ(static_cast<int>(v.VDouble), 37210);
+}
+
+// A date option stored as no date (1e300, an infinity, NaN) opens on an empty date; a date entered
+// replaces it, cancelling keeps it.
+TEST_F(SaisieDiverseTest, AStoredValueThatIsNoDateOpensOnAnEmptyDate) {
+  for (double stockee : {1e300, -1e300, std::numeric_limits<double>::infinity(), std::nan("")}) {
+    for (bool valider : {false, true}) {
+      TypeValeurProp v = TypeValeurProp::DeDateTime(stockee);
+      double montre = -1;
+      std::string texte;
+      SurCadre([&](TFrameDeSaisieDiverse* c) {
+        montre = c->EditDate->Date();
+        texte = c->EditDate->Text();
+        if (!valider) return Annuler();
+        c->EditDate->SetDate(37210);
+        Valider();
+      });
+      EXPECT_EQ(SaisirValeurPropriete(v, "Date", nullptr, {}, 0), valider);
+      EXPECT_EQ(montre, 0) << stockee;
+      EXPECT_EQ(texte.find_first_of("123456789"), std::string::npos) << stockee << ": " << texte;
+      if (valider) {
+        EXPECT_EQ(v.VDouble, 37210);
+      } else {
+        EXPECT_EQ(std::memcmp(&v.VDouble, &stockee, sizeof stockee), 0);
+      }
+    }
+  }
+}
+
+// Values and lowest ordinals at both ends of the int range: the item is the one the value names,
+// or none, and never an overflow.
+TEST_F(SaisieDiverseTest, ValuesAndOrdinalsAtTheEndsOfTheIntRange) {
+  constexpr int32_t bas = std::numeric_limits<int32_t>::min(), haut = std::numeric_limits<int32_t>::max();
+  struct {
+    int32_t Valeur, Minimum;
+    int Choisi;
+  } cas[] = {{bas + 1, bas, 1}, {haut, bas, -1}, {bas, haut - 2, -1}, {haut, haut - 2, 2}, {haut, -5, -1}};
+  for (const auto& c : cas) {
+    TypeValeurProp v = TypeValeurProp::DeInteger(c.Valeur);
+    int choisi = -2;
+    SurCadre([&](TFrameDeSaisieDiverse* f) {
+      choisi = f->ComboSaisie->ItemIndex();
+      Annuler();
+    });
+    EXPECT_FALSE(TFrameDeSaisieDiverse::Saisir(v, "Genre", nullptr, gsInteger, {"a", "b", "c"}, c.Minimum, -1));
+    EXPECT_EQ(choisi, c.Choisi) << c.Valeur << " from " << c.Minimum;
+  }
+  // A set whose names start two before the end of the range: each box is its own element.
+  TypeValeurProp e = TypeValeurProp::DeSet(Ensemble({}).data(), 32);
+  SurCadre([&](TFrameDeSaisieDiverse* f) {
+    ASSERT_EQ(f->CasesACocher.size(), 3u);
+    f->CasesACocher[2]->SetChecked(true);
+    Valider();
+  });
+  EXPECT_TRUE(TFrameDeSaisieDiverse::Saisir(e, "Ensemble", nullptr, gsEnsemble, {"a", "b", "c"}, haut - 2, 32));
+  EXPECT_EQ(e.VSet[31], 0x80) << "the element 2147483647, kept modulo 256";
 }
 
 TEST_F(SaisieDiverseTest, CancelLeavesTheValueUntouched) {

@@ -1,4 +1,5 @@
 // Header encoding, address lists and envelope addresses on any text.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   if (TCourrierHtml::TryConstruireNomsEtAdressesEMail("Nom", t, t, r))
     for (const auto& a : r)
       if (!EstAdresseEMailValide(a.Adresse)) __builtin_trap();
+  // A converted domain is a host name: letters, digits, hyphens and dots, whatever it came from.
+  std::string ascii;
+  if (DomaineEnIdna(t, ascii))
+    for (char c : ascii)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') __builtin_trap();
   (void)TObjetMime::Replier(t);
   // Quoted-printable: ASCII lines of at most 76 characters.
   std::string qp = TObjetMime::EncoderEnQuotedPrintable(t);

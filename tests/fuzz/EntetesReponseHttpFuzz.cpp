@@ -1,7 +1,9 @@
-// An HTTP answer's header lines as the server sends them, read line by line as the client does.
+// An HTTP answer's header lines as the server sends them, read line by line as the client does;
+// and the same bytes as the header lines of a request.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/http/MoteurHttp.h"
 
@@ -25,5 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   (void)r.Chercher("Content-Type", valeur);
   for (const auto& [nom, v] : r.Entetes)
     if (nom.find(':') != std::string::npos) __builtin_trap();
+  // The same text as request header lines: taken whole or refused, never a line holding a CR or
+  // an LF; and any text made safe is a value a request carries.
+  std::vector<std::string> lignes;
+  if (http::DecouperEntetes(texte, lignes))
+    for (const std::string& l : lignes)
+      if (l.find_first_of("\r\n") != std::string::npos) __builtin_trap();
+  if (!http::ValeurEnteteValide(http::ValeurEnteteSure(texte))) __builtin_trap();
   return 0;
 }

@@ -37,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* ADonnees, size_t ATaille) {
     TypeTestOptionsParametrables valeurs = OptionsExempleParDefaut();
     TOptionsWrapperTest w(valeurs);
     w.LireFichier(fichier);
+    // The options list shows every value read: dates and enumerations whatever the file held.
+    w.Reinitialiser();
+    for (int n = 0; n < w.NbOptions(); ++n) (void)w.GetTexteValeurOption(n);
   });
   std::error_code ec;
   for (const auto& f : std::filesystem::directory_iterator(Dossier(), ec)) std::filesystem::remove(f.path(), ec);

@@ -270,6 +270,27 @@ TEST_F(ClientSmtpTest, WithoutSmtpUtf8OnlyTheDomainIsConvertedAndALocalPartIsRef
   EXPECT_NE(FCallBack->Echecs[0].second.find("Adresse e-mail incorrecte"), std::string::npos);
 }
 
+// Fullwidth "＞", "＜", "＠" and the ideographic space become ">", "<", "@" and a space once converted:
+// such a domain is refused, it never adds to the envelope command.
+TEST_F(ClientSmtpTest, ADomainThatBecomesAngleBracketsOrSpacesOnceConvertedIsRefused) {
+  const char* hostiles[] = {"a@b\xEF\xBC\x9E\xE3\x80\x80NOTIFY=NEVER.example", "a@b\xEF\xBC\x9C" "c.example",
+                            "a@b\xEF\xBC\xA0" "c.example", "a@b\xE3\x80\x80" "c.example"};
+  for (const char* a : hostiles) {
+    std::string ascii;
+    EXPECT_TRUE(EstAdresseEMailValide(a)) << a << ": the check before the conversion lets it through";
+    EXPECT_FALSE(DomaineEnIdna(std::string(a).substr(2), ascii)) << a << " -> " << ascii;
+    EXPECT_THROW((void)FormaterChemin(a, false), Exception) << a;
+    EXPECT_EQ(AdresseEnEntete(a), a) << "a header keeps the address as typed";
+  }
+  FCallBack->Courriers = {Courrier("1", {hostiles[0]}), Courrier("2", {"a@b\xC3\xBC" "cher.de"})};
+  Demarrer();
+  Repondre("220 smtp ESMTP\r\n");
+  EXPECT_EQ(Repondre("250-smtp\r\n250 PIPELINING\r\n"), "MAIL FROM: <moi@exemple.fr>\r\nRCPT TO: <a@xn--bcher-kva.de>\r\n");
+  ASSERT_EQ(FCallBack->Echecs.size(), 1u);
+  EXPECT_EQ(FCallBack->Echecs[0].first, "1");
+  EXPECT_NE(FCallBack->Echecs[0].second.find("Adresse e-mail incorrecte"), std::string::npos);
+}
+
 TEST_F(ClientSmtpTest, MissingStartTlsStopsBeforeAuthAndMail) {
   FConfig.SansChiffrement = false;
   AvecMotDePasse();

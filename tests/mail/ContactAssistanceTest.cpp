@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -227,6 +228,81 @@ TEST_F(ContactAssistance, TheSecondRangeWithoutACookieCarriesNone) {
     if (q.Methode == "PUT") cookies.push_back(q.AEntete("Cookie"));
   EXPECT_EQ(cookies, (std::vector<bool>{false, false}));
   EXPECT_EQ(Serveur.Refus(), std::vector<std::string>{"Upload : suite sans session"}) << "the peer saw the second range";
+}
+
+// The connection a request went out on dies before any answer: the request is not sent again (the
+// server may have taken it), and the sending ends in the failure, whatever was sent before it.
+struct TCasCoupure {
+  const char* Nom;
+  size_t Taille;        // of the one attachment
+  int Coupee;           // the request (1, 2...) whose connection the peer closes without answering
+  size_t Recues;        // requests the peer received
+};
+
+class ContactAssistanceCoupures : public ContactAssistance, public ::testing::WithParamInterface<TCasCoupure> {};
+
+TEST_P(ContactAssistanceCoupures, ADroppedConnectionIsAFailureAndNothingIsSentTwice) {
+  const TCasCoupure& c = GetParam();
+  std::atomic<int> vues{0};
+  testhttpd::TServeurHttpTest pair([&](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+    // Kept-alive answers: the cut request goes on the connection of the one before it.
+    if (++vues == c.Coupee) {
+      r.Action = testhttpd::TypeActionReponse::tarFermer;
+      return;
+    }
+    r.AjouterEntete("Content-Type", "application/json; charset=utf-8");
+    // "bytes a-b/t": every range but the one ending at t - 1 is answered 206.
+    const std::string plage = q.Entete("Content-Range");
+    const size_t tiret = plage.find('-'), barre = plage.find('/');
+    if (q.Methode == "PUT" && tiret != std::string::npos && barre != std::string::npos &&
+        std::stoull(plage.substr(tiret + 1, barre - tiret - 1)) + 1 < std::stoull(plage.substr(barre + 1))) {
+      r.Statut = 206;
+      r.Raison = "Partial Content";
+    } else if (q.Methode == "PUT") {
+      r.Corps = R"({"Statut":0,"UploadStatus":0,"NomFichier":"gros.bin","IdentifiantFichier":"PJ-1"})";
+    } else {
+      r.Corps = R"({"Statut":0})";
+    }
+  });
+  TMailAssistance mail;
+  Remplir(mail);
+  mail.AjouterFlux("gros.bin", Aleatoire(c.Taille, 11));
+  IPtr<IResultat> r = Envoyer(mail, pair.Url("/assistance/v1/"));
+  EXPECT_TRUE(r->EstErreur()) << r->GetMessage();
+  EXPECT_EQ(r->GetMessage(), KEchec + "Échec de la requête http (API_RECEIVE_RESPONSE - 0x00002EFE)\r\n"
+                                      "La connexion avec le serveur a été interrompue anormalement.");
+  const auto q = pair.Requetes();
+  EXPECT_EQ(q.size(), c.Recues);
+  ASSERT_GE(q.size(), 2u);
+  EXPECT_EQ(q.back().NumeroConnexion, q[q.size() - 2].NumeroConnexion);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, ContactAssistanceCoupures,
+                         ::testing::Values(TCasCoupure{"SecondRange", 2 * 262144 + 1, 2, 2},
+                                           TCasCoupure{"Mail", 10, 2, 2}),
+                         [](const ::testing::TestParamInfo<TCasCoupure>& i) { return std::string(i.param.Nom); });
+
+// A file name goes into a header: what a header cannot carry is encoded, nothing is added to the
+// request, and the server's name for the file is the one the document gives.
+TEST_F(ContactAssistance, AnAttachmentNameWithLineBreaksAndControlsStaysInItsHeader) {
+  TMailAssistance mail;
+  Remplir(mail);
+  mail.AjouterFlux("rapport\r\nX-Injecte: 1\n\x01\x7F\t.txt", "abc");
+  IPtr<IResultat> r = Envoyer(mail);
+  EXPECT_FALSE(r->EstErreur()) << r->GetMessage();
+  EXPECT_EQ(Serveur.Refus(), std::vector<std::string>{});
+  const std::string encode = "rapport%0D%0AX-Injecte: 1%0A%01%7F%09.txt";
+  const auto t = Serveur.Televersements();
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].Nom, encode);
+  for (const auto& q : Serveur.Http().Requetes()) {
+    EXPECT_FALSE(q.AEntete("X-Injecte")) << q.Methode;
+    if (q.Methode == "PUT") {
+      EXPECT_EQ(q.NombreEntetes("X-Upload-Content-Name"), 1);
+    }
+  }
+  ASSERT_EQ(Serveur.Mails().size(), 1u);
+  EXPECT_EQ(Serveur.Mails()[0]["PiecesJointes"][0]["Nom"], encode);
 }
 
 // ---------------------------------------------------------------------------------------------

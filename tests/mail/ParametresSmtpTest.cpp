@@ -12,6 +12,7 @@
 #include "shell/PersistanceParametresApplicatif.h"
 #include "mail/StrategiesParametresSmtp.h"
 #include "platform/registry/Registre.h"
+#include "platform/thread/HeureUnix.h"
 #include "platform/thread/Horloge.h"
 
 namespace {
@@ -100,6 +101,25 @@ TEST_F(ParametresSmtpTest, RegistryRoundTripKeepsSecretsScrambled) {
   ASSERT_TRUE(r.OuvrirCleLectureSeule(CLE_PARAMETRES_SMTP));
   EXPECT_FALSE(r.ValeurExiste("JetonAcces"));
   EXPECT_FALSE(TStrategieConfigSmtpRegistre(FHome).Lire().ConfigOAuth.AvecJetons);
+}
+
+// The token's expiry is stored as the UTC date it falls on, and a stored date reads back as the
+// moment it names (the process clock counts from 1601, the date from 1970).
+TEST_F(ParametresSmtpTest, TheTokenExpiryIsStoredAsItsRealDate) {
+  // 14 March 2026, 12:00:00 UTC.
+  THorlogeVirtuelle horloge(1'000'000, 1'773'489'600'000 + Ecart1601A1970Ms);
+  THorlogeInstallee installee(horloge);
+  TypeConfigSmtp c = ConfigComplete();
+  c.ConfigOAuth.ExpirationJetonAcces = horloge.TickCountMs() + 3'600'000;
+  TStrategieConfigSmtpRegistre(FHome).Ecrire(c);
+  TRegistre r;
+  ASSERT_TRUE(r.OuvrirCleLectureSeule(CLE_PARAMETRES_SMTP));
+  EXPECT_EQ(r.LireChaine("ExpirationJetonAcces").substr(0, 16), "2026-03-14T13:00");
+  TRegistre w;
+  ASSERT_TRUE(w.OuvrirCle(CLE_PARAMETRES_SMTP, false));
+  w.EcrireChaine("ExpirationJetonAcces", "2026-03-14T14:30:00.000Z");
+  const int64_t lue = TStrategieConfigSmtpRegistre(FHome).Lire().ConfigOAuth.ExpirationJetonAcces;
+  EXPECT_NEAR(static_cast<double>(lue - horloge.TickCountMs()), 2.5 * 3'600'000, 1000.0);
 }
 
 TEST_F(ParametresSmtpTest, KeyWithoutPortIsIgnoredAndUnknownKindUnconfirms) {

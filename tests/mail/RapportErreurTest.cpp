@@ -24,10 +24,12 @@
 #include "mail/AdresseModule.h"
 #include "mail/SaisirMemo.h"
 #include "mail/ServiceRapportErreur.h"
+#include "net/UtilitairesIpHlpApi.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/xml/DocumentXml.h"
 #include "shell/MessagesEnregistres.h"
 #include "shell/PersistanceParametresApplicatif.h"
+#include "Commande.h"
 #include "VerificationsTest.h"
 #include "mail/SessionsObjetTest.h"
 
@@ -195,6 +197,24 @@ TEST(DocumentRapportErreur, TheDateCarriesTheLocalOffset) {
   }
 }
 
+// The system's line: the distribution's name and shown version with the kernel's series when it shows
+// one, else the kernel's three numbers.
+TEST(DescriptionOs, EachSystemGetsTheFormOfWhatItPublishes) {
+  struct {
+    const char* OsRelease;
+    const char* Noyau;
+    const char* Machine;
+    const char* Attendu;
+  } cas[] = {
+      {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\nVERSION=\"12 (bookworm)\"\nID=debian\n",
+       "6.1.0-18-amd64", "x86_64", "Debian GNU/Linux (Version 12 (bookworm), Build OS 6.1, Edition 64 bits)"},
+      {"NAME=\"Arch Linux\"\nPRETTY_NAME=\"Arch Linux\"\nID=arch\n", "6.6.7-arch1-1", "aarch64",
+       "Arch Linux (Version 6.6, Build 7, Edition 64 bits)"},
+      {"", "5.10", "i686", "Linux (Version 5.10, Build 0, Edition 32 bits)"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(DescriptionOs(InfoOSDepuis(c.OsRelease, c.Noyau, c.Machine)), c.Attendu);
+}
+
 TEST(AdresseModule, AnAddressInTheProgramNamesItsFileAndAnOffset) {
   const std::string a = FormaterAdresseModule(reinterpret_cast<const void*>(&FormaterAdresseModule), true);
   const std::string nom = fs::path(CheminExecutable()).filename().string();
@@ -313,6 +333,14 @@ TEST_F(GestionRapportErreur, AnExceptionInAHandlerShowsTheMessageAsksACommentAnd
   EXPECT_EQ(Texte(doc, "/RapportErreur/IdentificationErreur/Produit/TypeVersion/Numero[1]"), "2026");
   EXPECT_EQ(Messages->Textes.size(), 0u);
   EXPECT_EQ(Serveur.Http().NombreRequetes(), 1u);
+  EXPECT_EQ(Texte(doc, "/RapportErreur/IdentificationClient/Os"), DescriptionOs(GetInfoOS()));
+  // The date of the error, read back by Python: the moment of the error, not 369 years later.
+  const std::string date = Texte(doc, "/RapportErreur/DateMachine");
+  ASSERT_EQ(date.find_first_not_of("0123456789-T:.+Z"), std::string::npos) << date;
+  const std::string lue = ExecuterCommande("python3 -c 'import datetime,sys; print(int(datetime.datetime.fromisoformat("
+                                           "sys.argv[1].replace(\"Z\", \"+00:00\")).timestamp()))' " + date);
+  const long long ecart = std::atoll(lue.c_str()) - static_cast<long long>(std::time(nullptr));
+  EXPECT_TRUE(ecart <= 0 && ecart > -600) << date << " read as " << lue;
 }
 
 TEST_F(GestionRapportErreur, ClosingTheBoxSendsNothingAndCancellingTheMemoSendsAnEmptyComment) {

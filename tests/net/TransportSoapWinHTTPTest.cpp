@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "core/AttenteBloquante.h"
+#include "core/ExceptionWinhttp.h"
 #include "net/EnveloppeSoap.h"
 #include "testhttpd/ServeurHttpTest.h"
 #include "VerificationsTest.h"
@@ -141,3 +144,30 @@ TEST(TransportSoapWinHTTP, ErrorAnswersAndEmptyBodies) {
 }
 
 }  // namespace
+
+// A SOAP call (a certificate creation, a password change) whose kept-alive connection dies before
+// the answer fails, and is not posted a second time behind the caller's back.
+TEST(TransportSoapWinHTTP, ACallWhoseConnectionDiesBeforeTheAnswerFailsAndIsPostedOnce) {
+  std::atomic<int> vues{0};
+  testhttpd::TServeurHttpTest serveur([&](const testhttpd::TRequeteRecue&, testhttpd::TReponse& r) {
+    if (++vues == 2) {
+      r.Action = testhttpd::TypeActionReponse::tarFermer;
+      return;
+    }
+    r.AjouterEntete("Content-Type", "application/soap+xml; charset=utf-8");
+    r.Corps = "<ok/>";
+  });
+  TSessionClientsHttp session(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false});
+  IPtr<IWebNode> transport = CreerInterface<IWebNode, TTransportSoapWinHTTP>(
+      serveur.Url("/port.svc"), session, CreerInterface<IAttente, TAttenteBloquante>(), "", nullptr, true, nullptr,
+      TypeTimeOutsSoap{0, 5000, 5000, 5000});
+  transport->SetOptions(wnoSOAP12);
+  transport->PreparerAppel("urn:p#CreerCertificat");
+  EXPECT_EQ(Texte(transport->PosterTexte("<e/>")), "<ok/>");
+  EXPECT_TRUE(testsolvard::LeveEt<EExceptionWinhttp>([&] { transport->PosterTexte("<e n=\"2\"/>"); },
+                                                    [](const EExceptionWinhttp& e) { EXPECT_EQ(e.Code(), 12030u); }));
+  const auto q = serveur.Requetes();
+  ASSERT_EQ(q.size(), 2u) << "the second call reached the server once";
+  EXPECT_EQ(q[1].NumeroConnexion, q[0].NumeroConnexion);
+  EXPECT_EQ(q[1].Corps, "<e n=\"2\"/>");
+}

@@ -6,16 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <filesystem>
 #include <fstream>
 
+#include "Commande.h"
 #include "VerificationsTest.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "listext/VrSelec.h"
 #include "net/MagasinsTemporaires.h"
 #include "platform/crypto/Crypto.h"
+#include "platform/rtl/Base64.h"
 #include "shell/MessagesEnregistres.h"
 
 namespace {
@@ -103,6 +106,79 @@ TEST_F(DialoguesCertificatsTest, FilesAreImportedWithTheirKeysOrRefusedWithNothi
     ASSERT_TRUE(trouve) << c.Nom;
     EXPECT_EQ(trouve->AClePrivee(), c.AvecCle) << c.Nom;
   }
+}
+
+// A key file names its own iteration counts: one that asks for millions is refused before any key
+// is derived (the screen keeps answering), while the counts the exporters write import as before.
+TEST_F(DialoguesCertificatsTest, AFileThatAsksForEndlessKeyDerivationIsRefusedBeforeAnyRuns) {
+  Ecrire(Chemin("certificat.pem"), Serveur.CertificatPem());
+  Ecrire(Chemin("cle.pem"), Serveur.ClePem());
+  const std::string d = "'" + Dossier.string() + "/";
+  int code = -1;
+  const std::string sortie =
+      ExecuterCommande("openssl pkcs12 -export -in " + d + "certificat.pem' -inkey " + d + "cle.pem' -passout pass:secret -iter 32768 "
+                       "-maciter -out " + d + "ordinaire.pfx' && openssl pkcs8 -topk8 -in " + d + "cle.pem' -v2 aes-256-cbc -iter 32768 "
+                       "-passout pass:secret -out " + d + "cle-chiffree.pem'", &code);
+  ASSERT_EQ(code, 0) << sortie;
+  // The same files asking for 8,388,607 iterations (the three-byte counts rewritten in place).
+  auto lourd = [](std::string ATexte) {
+    const std::string de("\x02\x03\x00\x80\x00", 5), vers("\x02\x03\x7F\xFF\xFF", 5);
+    for (size_t p = ATexte.find(de); p != std::string::npos; p = ATexte.find(de, p + 5)) ATexte.replace(p, 5, vers);
+    return ATexte;
+  };
+  auto lire = [&](const std::string& ANom) {
+    std::ifstream f(Chemin(ANom), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  const std::string pfx = lire("ordinaire.pfx");
+  ASSERT_EQ(lourd(pfx).size(), pfx.size());
+  ASSERT_NE(lourd(pfx), pfx);
+  Ecrire(Chemin("lourd.pfx"), lourd(pfx));
+  // The key's DER inside its PEM armour: rewritten once decoded.
+  const std::string clePem = lire("cle-chiffree.pem");
+  const std::string debut = "-----BEGIN ENCRYPTED PRIVATE KEY-----\n", fin = "-----END ENCRYPTED PRIVATE KEY-----\n";
+  ASSERT_EQ(clePem.rfind(debut, 0), 0u);
+  std::string base64 = clePem.substr(debut.size(), clePem.size() - debut.size() - fin.size());
+  base64.erase(std::remove(base64.begin(), base64.end(), '\n'), base64.end());
+  std::vector<uint8_t> der;
+  ASSERT_TRUE(Base64Decoder(base64, der));
+  const std::string derLourd = lourd(std::string(der.begin(), der.end()));
+  ASSERT_NE(derLourd, std::string(der.begin(), der.end()));
+  Ecrire(Chemin("ordinaire.pem"), Serveur.CertificatPem() + clePem);
+  Ecrire(Chemin("lourd.pem"), Serveur.CertificatPem() + debut + Base64Encoder(derLourd, 64) + "\n" + fin);
+
+  for (const char* ordinaire : {"ordinaire.pfx", "ordinaire.pem"}) {
+    for (const auto& x : MY()->GetCertificats()) MY()->SupprimerCertificat(x);
+    EXPECT_EQ(ImporterFichierCertificats(Chemin(ordinaire), "secret", MY(), true), 1u) << ordinaire;
+    IPtr<ICertificat> c = MY()->ChercherParEmpreinte(Serveur.Empreinte());
+    ASSERT_TRUE(c) << ordinaire;
+    EXPECT_TRUE(c->AClePrivee()) << ordinaire;
+  }
+  for (const auto& x : MY()->GetCertificats()) MY()->SupprimerCertificat(x);
+
+  // In the assistant, as the user gives them.
+  Ensuite([&] {
+    auto* f = dynamic_cast<TFicheImportCertificats*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    for (const char* nom : {"lourd.pfx", "lourd.pem"}) {
+      f->EdFichier->SetText(Chemin(nom));
+      f->EdMotDePasse->SetText("");
+      f->EdMotDePasse->SetFocus();
+      E.Pilote.Taper("secret");
+      Cliquer(f->Bouton(VrBOK));
+      E.Pilote.JusquAuRepos();
+      EXPECT_TRUE(f->Visible()) << nom;
+    }
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  EXPECT_EQ(LancerAssistantImportCertificats(Principale, "Import de certificats", MY(), true), 0u);
+  ASSERT_EQ(Messages->Textes.size(), 2u);
+  for (const char* nom : {"lourd.pfx", "lourd.pem"}) {
+    const std::string attendu = "Le fichier " + Chemin(nom) + " protège ses clés par un calcul bien plus long que ceux des outils "
+                                "d'exportation : il n'est pas importé. Exportez-le à nouveau avec les réglages habituels.";
+    EXPECT_EQ(std::count(Messages->Textes.begin(), Messages->Textes.end(), attendu), 1) << nom;
+  }
+  EXPECT_TRUE(MY()->GetCertificats().empty());
 }
 
 TEST_F(DialoguesCertificatsTest, TheAssistantImportsTheFileTypedWithItsMaskedPasswordAndStaysOpenOnAFailure) {

@@ -19,6 +19,7 @@
 #include <openssl/provider.h>
 #include <openssl/sha.h>
 
+#include "platform/certstore/CoutDerivation.h"
 #include "platform/certstore/MiroirNss.h"
 #include "platform/certstore/NomX509.h"
 #include "platform/rtl/EcritureAtomique.h"
@@ -464,6 +465,12 @@ PMagasin ImporterPfx(const std::vector<uint8_t>& ABlob, const std::string& AMotD
     const unsigned char* p = ABlob.data();
     PKCS12* p12 = d2i_PKCS12(nullptr, &p, static_cast<long>(ABlob.size()));
     if (!p12) LeverErreurOpenSsl("d2i_PKCS12");
+    try {
+      VerifierCoutPfx(p12, AMotDePasse);
+    } catch (...) {
+      PKCS12_free(p12);
+      throw;
+    }
     EVP_PKEY* cle = nullptr;
     X509* certificat = nullptr;
     STACK_OF(X509)* autres = nullptr;

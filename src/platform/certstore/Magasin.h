@@ -109,7 +109,8 @@ void DefinirEmplacementsMagasins(const TEmplacementsMagasins& AEmplacements);
 PMagasin OuvrirMagasinSysteme(const std::string& ANom, bool AMachine);
 
 // Opens a PKCS #12 blob as a temporary store. Raises EErreurMagasin (code: OpenSSL's) when the
-// blob does not open with that password.
+// blob does not open with that password, EDerivationTropCouteuse (CoutDerivation.h) when it asks
+// for more key derivation than the limits.
 PMagasin ImporterPfx(const std::vector<uint8_t>& ABlob, const std::string& AMotDePasse, TypeGenreCles AGenre,
                      bool AExportable);
 

@@ -56,6 +56,64 @@ bool CorrespondMotifJoker(const std::string& AMotif, const std::string& ATexte) 
   return im == m.size();
 }
 
+bool Repetable(std::string_view AMethode) { return AMethode == "GET" || AMethode == "HEAD"; }
+
+namespace {
+
+bool EstControle(char C) { return static_cast<unsigned char>(C) < 0x20 || C == 0x7F; }
+
+bool EstCaractereJeton(char C) {
+  if (static_cast<unsigned char>(C) <= 0x20 || static_cast<unsigned char>(C) >= 0x7F) return false;
+  return std::string_view("\"(),/:;<=>?@[\\]{}").find(C) == std::string_view::npos;
+}
+
+}  // namespace
+
+bool ValeurEnteteValide(std::string_view AValeur) {
+  return std::none_of(AValeur.begin(), AValeur.end(), [](char c) { return EstControle(c) && c != '\t'; });
+}
+
+std::string EncoderPourcent(std::string_view AValeur, bool (*AEncoder)(unsigned char)) {
+  static const char chiffres[] = "0123456789ABCDEF";
+  std::string r;
+  r.reserve(AValeur.size());
+  for (char c : AValeur) {
+    const auto o = static_cast<unsigned char>(c);
+    if (!AEncoder(o)) {
+      r += c;
+      continue;
+    }
+    r += '%';
+    r += chiffres[o >> 4];
+    r += chiffres[o & 15];
+  }
+  return r;
+}
+
+std::string ValeurEnteteSure(std::string_view AValeur) {
+  return EncoderPourcent(AValeur, [](unsigned char o) { return EstControle(static_cast<char>(o)); });
+}
+
+bool DecouperEntetes(std::string_view ABloc, std::vector<std::string>& ALignes) {
+  ALignes.clear();
+  size_t debut = 0;
+  while (debut < ABloc.size()) {
+    size_t fin = ABloc.find("\r\n", debut);
+    if (fin == std::string_view::npos) fin = ABloc.size();
+    const std::string_view ligne = ABloc.substr(debut, fin - debut);
+    debut = fin + 2;
+    if (ligne.empty()) continue;
+    // "Name: value": a name of token characters, a value a header can carry (a CR or an LF of its
+    // own would start another header of the value's choosing).
+    const size_t dp = ligne.find(':');
+    if (dp == 0 || dp == std::string_view::npos || !std::all_of(ligne.begin(), ligne.begin() + static_cast<std::ptrdiff_t>(dp), EstCaractereJeton) ||
+        !ValeurEnteteValide(ligne.substr(dp + 1)))
+      return false;
+    ALignes.push_back(Rogner(ligne));
+  }
+  return true;
+}
+
 bool ExceptionProxyCorrespond(const std::string& AException, const std::string& AServeur) {
   return AException == "<local>" ? AServeur.find('.') == std::string::npos : CorrespondMotifJoker(AException, AServeur);
 }
@@ -433,7 +491,12 @@ struct TTransfertHttp::TEtat {
   uint64_t Echeance = 0;       // 0: none
   // Bytes of answer read by this send (header lines, body), and the limit they passed (0: none).
   uint64_t TailleEntetesRecue = 0, TailleRecue = 0;
-  uint32_t ErreurLimite = 0;
+  // The engine's own reason to stop this send (a limit passed, a repeat refused); 0: none.
+  uint32_t ErreurArret = 0;
+  // A request of this send went out on a connection and no answer line has come since. libcurl
+  // sends such a request again on a new connection when the first one dies; only GET and HEAD may
+  // be (see Repetable).
+  bool RequeteSansReponse = false;
   char ErreurCurl[CURL_ERROR_SIZE] = {};
   TContexteTlsEnvoi Tls;       // this send's host name, and whether a server asked for a client
                                // certificate it did not get
@@ -479,6 +542,13 @@ TTransfertHttp::~TTransfertHttp() {
   if (FEtat->Easy) curl_easy_cleanup(FEtat->Easy);
   curl_slist_free_all(FEtat->Entetes);
   std::fill(FEtat->Parametres.MotDePasseProxy.begin(), FEtat->Parametres.MotDePasseProxy.end(), '\0');
+}
+
+void TTransfertHttp::NotifierErreur(uint64_t AEtape, uint32_t ACode) {
+  uint8_t info[12];
+  std::memcpy(info, &AEtape, 8);
+  std::memcpy(info + 8, &ACode, 4);
+  Notifier(NotifErreur, info, sizeof info);
 }
 
 void TTransfertHttp::Notifier(uint32_t AGenre, const void* AInformation, size_t ATaille) {
@@ -578,14 +648,15 @@ struct TAccesTransfert {
     E.TailleRecue += ATaille;
     if (AEntete) E.TailleEntetesRecue += ATaille;
     const uint64_t max = E.Parametres.TailleReponseMax;
-    if ((max && E.TailleRecue > max) || E.TailleEntetesRecue > TailleEntetesMax) E.ErreurLimite = ErreurReponseTropGrande;
-    return E.ErreurLimite == 0;
+    if ((max && E.TailleRecue > max) || E.TailleEntetesRecue > TailleEntetesMax) E.ErreurArret = ErreurReponseTropGrande;
+    return E.ErreurArret == 0;
   }
 
   static bool Entete(TTransfertHttp* T, std::string_view ALigne) {
     TTransfertHttp::TEtat& E = *T->FEtat;
     std::lock_guard<std::mutex> v(E.Verrou);
     if (!Compter(E, ALigne.size(), true)) return false;
+    E.RequeteSansReponse = false;
     if (E.Etat != EtatTransfert::etLectureCorps) E.Passer(T, EtatTransfert::etAttenteReponse);
     else E.Passer(T, EtatTransfert::etLectureCorps);
     TEntetesReponse& R = E.EnCoursDeLecture;
@@ -609,14 +680,17 @@ struct TAccesTransfert {
     return true;
   }
 
-  // Before each request goes out on the connection (the first, and after a redirect or an
-  // authentication round).
-  static void AvantEnvoi(TTransfertHttp* T) {
+  // Before each request goes out on a connection (the first, after a redirect or an
+  // authentication round, and libcurl's own repeat on a new connection when the one it reused died
+  // before any answer). False: that repeat is refused, the send fails.
+  static bool AvantEnvoi(TTransfertHttp* T) {
     TTransfertHttp::TEtat& E = *T->FEtat;
     bool notifier = false;
     {
       std::lock_guard<std::mutex> v(E.Verrou);
-      if (!E.EnVol()) return;
+      if (!E.EnVol()) return true;
+      if (!RepetitionPermise(E)) return false;
+      E.RequeteSansReponse = true;
       if (E.Parametres.TailleTotale == 0) {
         // No body: the send is over at once; told once per send (no answer came yet).
         notifier = E.Reponse.Statut == 0 && E.Etat == EtatTransfert::etConnexion;
@@ -626,12 +700,21 @@ struct TAccesTransfert {
       }
     }
     if (notifier) T->Notifier(NotifEnvoiTermine, nullptr, 0);
+    return true;
+  }
+
+  // A request that went out without any answer since may have been acted on by the server: only a
+  // GET or a HEAD goes again; any other send ends with ErreurConnexionInterrompue. Under Verrou.
+  static bool RepetitionPermise(TTransfertHttp::TEtat& E) {
+    if (!E.RequeteSansReponse || Repetable(E.Parametres.Methode)) return true;
+    E.ErreurArret = ErreurConnexionInterrompue;
+    return false;
   }
 
   static bool Rembobiner(TTransfertHttp* T) {
     TTransfertHttp::TEtat& E = *T->FEtat;
     std::lock_guard<std::mutex> v(E.Verrou);
-    if (!E.EnVol()) return false;
+    if (!E.EnVol() || !RepetitionPermise(E)) return false;
     // The body starts again from its first byte (an authentication round): the data given with
     // the request, then the chunks from offset 0 again.
     E.Tampon = E.Parametres.Donnees;
@@ -654,8 +737,9 @@ struct TAccesTransfert {
       std::lock_guard<std::mutex> v(E.Verrou);
       const bool entetesRecues = E.Reponse.Statut != 0;
       E.DetailErreur = E.ErreurCurl;
-      // A limit passed stops the transfer through libcurl (a write error): the limit is the cause.
-      if (!code && E.ErreurLimite) code = E.ErreurLimite;
+      // A limit passed or a repeat refused stops the transfer through libcurl (a write error, an
+      // aborted callback): the engine's reason is the cause.
+      if (!code && E.ErreurArret) code = E.ErreurArret;
       if (!code && ACode != CURLE_OK && !(connexion == 407 && E.Reponse.Statut == 407))
         code = CodeErreur(ACode, verification, E.ErreurCurl, E.Parametres.CertificatClient != nullptr,
                           !E.Parametres.CertificatClient && !entetesRecues && E.Tls.CertificatDemande->load());
@@ -670,10 +754,7 @@ struct TAccesTransfert {
       E.Passer(T, EtatTransfert::etPret);
     }
     if (code) {
-      uint8_t info[12];
-      std::memcpy(info, &etape, 8);
-      std::memcpy(info + 8, &code, 4);
-      T->Notifier(NotifErreur, info, sizeof info);
+      T->NotifierErreur(etape, code);
       return;
     }
     if (entetes) T->Notifier(NotifEntetesDisponibles, nullptr, 0);
@@ -721,8 +802,7 @@ static size_t RecevoirCorps(char* ATampon, size_t ATaille, size_t ANombre, void*
 
 static int AvantEnvoi(void* AObjet, char*, char*, int, int) {
   try {
-    TAccesTransfert::AvantEnvoi(static_cast<TTransfertHttp*>(AObjet));
-    return CURL_PREREQFUNC_OK;
+    return TAccesTransfert::AvantEnvoi(static_cast<TTransfertHttp*>(AObjet)) ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
   } catch (...) {
     return CURL_PREREQFUNC_ABORT;
   }
@@ -743,9 +823,17 @@ static int Rembobiner(void* AObjet, curl_off_t APosition, int AOrigine) {
 
 void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   TEtat& E = *FEtat;
-  std::lock_guard<std::mutex> v(E.Verrou);
+  std::vector<std::string> lignes;
+  const bool entetesValides = DecouperEntetes(P.EntetesSupplementaires, lignes) && ValeurEnteteValide(FSession.UserAgent());
+  std::unique_lock<std::mutex> v(E.Verrou);
   // The I/O thread still holds a transfer in flight; a closed one is never sent again.
   if (E.Etat != EtatTransfert::etPret) throw EInvalidOperation("transfert HTTP en cours ou fermé");
+  if (!entetesValides) {
+    // Nothing goes out: the send ends here, as any failed send does.
+    v.unlock();
+    NotifierErreur(EtapeEnvoi, ErreurEnteteInvalide);
+    return;
+  }
   if (E.Easy) curl_easy_cleanup(E.Easy);
   curl_slist_free_all(E.Entetes);
   E.Entetes = nullptr;
@@ -760,7 +848,8 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   E.ErreurCurl[0] = 0;
   E.DetailErreur.clear();
   E.TailleEntetesRecue = E.TailleRecue = 0;
-  E.ErreurLimite = 0;
+  E.ErreurArret = 0;
+  E.RequeteSansReponse = false;
   E.Tls.CertificatDemande = std::make_shared<std::atomic<bool>>(false);
   E.Tls.Hote = HoteUrl(P.Url);
 
@@ -828,14 +917,7 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
 
   // Headers: the caller's, and none of libcurl's own additions.
   std::vector<std::string> noms;
-  size_t debut = 0;
-  const std::string& es = P.EntetesSupplementaires;
-  while (debut < es.size()) {
-    size_t fin = es.find('\n', debut);
-    if (fin == std::string::npos) fin = es.size();
-    std::string ligne = Rogner(std::string_view(es).substr(debut, fin - debut));
-    debut = fin + 1;
-    if (ligne.empty()) continue;
+  for (const std::string& ligne : lignes) {
     noms.push_back(MinusculesAscii(ligne.substr(0, ligne.find(':'))));
     E.Entetes = curl_slist_append(E.Entetes, ligne.c_str());
   }

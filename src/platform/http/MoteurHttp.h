@@ -15,9 +15,20 @@
 //   NotifErreur           the request failed (information: stage id, 8 bytes, then code, 4 bytes)
 //   NotifFermeture        the transfer let go (after Fermer): no notification follows
 //
-// The callback runs on the I/O thread (or, for NotifFermeture of a transfer never started, on the
-// caller's thread inside Fermer); it must only queue and wake. Everything else (headers, chunks,
-// re-sends) is done by the requesting thread.
+// The callback runs on the I/O thread (or on the caller's thread: NotifFermeture of a transfer never
+// started, inside Fermer; NotifErreur of a send refused before anything went out, inside Envoyer);
+// it must only queue and wake. Everything else (headers, chunks, re-sends) is done by the
+// requesting thread.
+//
+// Headers: every header line goes out as given or the send is refused (ErreurEnteteInvalide):
+// a value holding a control character (a CR or an LF would add a header of its own) never goes
+// out. Values from outside are made safe with ValeurEnteteSure first.
+//
+// No request is sent twice behind its caller's back: when a kept-alive connection dies after a
+// request went out and before any answer came, libcurl would send it again on a new connection;
+// the engine lets it do so only for GET and HEAD (Repetable). Any other send (POST, PUT...) ends
+// with ErreurConnexionInterrompue: the server may have acted on it, and only its caller may
+// decide to send it again.
 //
 // TLS: the peer's certificate and host name are always verified, against the system's bundle plus
 // the user's and the machine's "ROOT" stores (certstore::RacinesApprouvees); nothing turns it off.
@@ -86,6 +97,20 @@ struct TConfigProxy {
 inline constexpr const char* CleProxyParDefaut = "SOFTWARE\\Tremalin\\WinHttp\\ProxyParDefaut";
 TConfigProxy ConfigProxyParDefaut();
 void DefinirConfigProxyParDefaut(const TConfigProxy& AConfig);
+
+// The methods the engine sends again when their connection died before any answer (safe ones).
+[[nodiscard]] bool Repetable(std::string_view AMethode);
+// A header value without control characters (HTAB allowed).
+[[nodiscard]] bool ValeurEnteteValide(std::string_view AValeur);
+// AValeur with each byte AEncoder picks written as "%" and two upper-case hexadecimal digits.
+[[nodiscard]] std::string EncoderPourcent(std::string_view AValeur, bool (*AEncoder)(unsigned char));
+// The value with every control character (CR, LF, HTAB, DEL...) written as "%" and two
+// hexadecimal digits; the rest, "%" included, as it is.
+[[nodiscard]] std::string ValeurEnteteSure(std::string_view AValeur);
+// The header lines of a block ("Name: value" lines separated by CR LF, the last one's CR LF
+// optional, empty lines skipped), trimmed; false (and a partial list) when a line is not one a
+// request can carry: a bare CR or LF, another control character, a name that is not a token.
+[[nodiscard]] bool DecouperEntetes(std::string_view ABloc, std::vector<std::string>& ALignes);
 
 // The wildcard rule: '*' stands for any run of characters, '?' for one; no regard to ASCII case.
 [[nodiscard]] bool CorrespondMotifJoker(const std::string& AMotif, const std::string& ATexte);
@@ -250,6 +275,7 @@ class TTransfertHttp : public std::enable_shared_from_this<TTransfertHttp> {
   struct TEtat;
   TTransfertHttp(TSessionHttp& ASession, TRappelNotification ARappel);
   void Notifier(uint32_t AGenre, const void* AInformation, size_t ATaille);
+  void NotifierErreur(uint64_t AEtape, uint32_t ACode);
 
   TSessionHttp& FSession;
   TRappelNotification FRappel;

@@ -21,6 +21,7 @@
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/http/BacASableScriptProxy.h"
 #include "platform/rtl/Format.h"
+#include "platform/thread/HeureUnix.h"
 #include "platform/thread/Horloge.h"
 
 namespace {
@@ -242,7 +243,7 @@ std::string TScriptProxyAuto::Echanger(const std::string& AMessage, bool ACharge
 
 std::string TScriptProxyAuto::TrouverProxy(const std::string& AUrl, const std::string& AHote, int64_t AHeureMs) {
   if (FPid <= 0) Demarrer();
-  if (AHeureMs == 0) AHeureMs = HorlogeCourante().HeureSystemeMs() - 11644473600000LL;
+  if (AHeureMs == 0) AHeureMs = HeureUnixMs();
   std::string m = AUrl;
   m.push_back('\0');
   m += AHote;
