@@ -304,12 +304,13 @@ void TServeurHttpTest::Servir(int ASocket, int ANumero) {
     SSL_set_fd(c.Ssl, ASocket);
     const bool accepte = SSL_accept(c.Ssl) == 1;
     {
+      // A failure is counted before the handshake is, so whoever waits for the handshake reads it.
       std::lock_guard<std::mutex> v(FVerrou);
+      if (!accepte) ++FNombreEchecsTls;
       ++FNombrePoigneesDeMain;
     }
     FCondition.notify_all();
     if (!accepte) {
-      ++FNombreEchecsTls;
       ERR_clear_error();
     } else if (X509* pair = SSL_get1_peer_certificate(c.Ssl)) {
       if (SSL_get_verify_result(c.Ssl) == X509_V_OK) {
