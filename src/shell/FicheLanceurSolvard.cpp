@@ -29,7 +29,8 @@ void MontrerOuvertureImpossible(const EOuvertureConsoleImpossible& E) {
   adresse->SetReadOnly(true);
   adresse->TabStop = true;
   adresse->SelectAll();
-  (void)AfficherMessageSimple(true, E.Message() + "\n" + E.Adresse(), "", 3, 12, &contenu, false, true, false, false);
+  // The address carries the console's login token: it is in the box only, never on the terminal.
+  (void)AfficherMessageSimple(true, E.Message(), "", GenreMessageErreur, 12, &contenu, false, true, false, false);
 }
 
 }  // namespace
@@ -256,7 +257,8 @@ void TFicheLanceurSolvard::ActionValiderExecute() {
   try {
     suivant = contenu->Valider();
   } catch (const EAbort&) {
-    return;  // a wait ended by the application's end: nothing to tell
+    (void)SignalerInterruptionSiFin();  // a wait ended by the application's end: nothing to show
+    return;
   } catch (const EOuvertureConsoleImpossible& e) {
     // The state stays: the user may try again or open the address by hand.
     MontrerOuvertureImpossible(e);
