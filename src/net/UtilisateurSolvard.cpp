@@ -56,10 +56,11 @@ class TFinOuvreur : public TObjetInterfacable, public IConditionFinDAttente {
 
 // The failure of the opener with what its exit code means, when it is one of the opener's own.
 std::string MessageEchecOuvreur(const std::string& AProgramme, uint32_t ACode) {
-  static const TResourceString* const Causes[] = {&UtilisateurSolvard_RS_OuvreurCode1, &UtilisateurSolvard_RS_OuvreurCode2,
-                                                  &UtilisateurSolvard_RS_OuvreurCode3, &UtilisateurSolvard_RS_OuvreurCode4};
-  if (ACode >= 1 && ACode <= 4)
-    return FormatRes(UtilisateurSolvard_RS_OuvreurEchecCause_SDS, {AProgramme, static_cast<int>(ACode), LoadResString(*Causes[ACode - 1])});
+  // xdg-open's own: 3, a tool it needs is missing; 4, the browser it started failed.
+  if (ACode == 3 || ACode == 4)
+    return FormatRes(UtilisateurSolvard_RS_OuvreurEchecCause_SDS,
+                     {AProgramme, static_cast<int>(ACode),
+                      LoadResString(ACode == 3 ? UtilisateurSolvard_RS_OuvreurCode3 : UtilisateurSolvard_RS_OuvreurCode4)});
   return FormatRes(UtilisateurSolvard_RS_OuvreurEchec_SD, {AProgramme, static_cast<int>(ACode)});
 }
 

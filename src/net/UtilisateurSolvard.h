@@ -29,9 +29,7 @@ RESOURCESTRING(UtilisateurSolvard_RS_OuvreurIntrouvable_S,
                "le programme \"%0:s\" qui ouvre les adresses dans le navigateur est introuvable.");
 RESOURCESTRING(UtilisateurSolvard_RS_OuvreurEchec_SD, "le programme \"%0:s\" a échoué (code %1:d).");
 RESOURCESTRING(UtilisateurSolvard_RS_OuvreurEchecCause_SDS, "le programme \"%0:s\" a échoué : %2:s (code %1:d).");
-// What the opener's exit codes mean.
-RESOURCESTRING(UtilisateurSolvard_RS_OuvreurCode1, "il n'a pas compris sa ligne de commande");
-RESOURCESTRING(UtilisateurSolvard_RS_OuvreurCode2, "l'adresse à ouvrir est introuvable");
+// What the opener's exit codes that the user can act on mean.
 RESOURCESTRING(UtilisateurSolvard_RS_OuvreurCode3, "aucun navigateur ni programme d'ouverture n'est installé");
 RESOURCESTRING(UtilisateurSolvard_RS_OuvreurCode4, "le navigateur n'a pas pu ouvrir l'adresse");
 RESOURCESTRING(UtilisateurSolvard_RS_OuvreurLancement_SS, "le programme \"%0:s\" n'a pas pu être lancé (%1:s).");

@@ -210,7 +210,7 @@ grep -q '^https://console.solvard.test/connexion?jeton=' "$tmp/ouvertures.txt" |
 cat > "$tmp/bin/xdg-open" <<'EOS'
 #!/bin/sh
 echo "Running as root without --no-sandbox is not supported." >&2
-exit 1
+exit 4
 EOS
 # A second copy first, which the third run's copy then outlives: the service stays with the copy
 # still running.
@@ -225,6 +225,8 @@ clic 440 250; xdotool type --delay 30 "4242"
 clic 440 284; xdotool type --delay 30 "mot-de-passe"
 clic 440 417   # the certificate is in the store: the console at once
 message lanceur3 "Le navigateur n'a pas pu ouvrir la console d'hébergement" echec-ouvreur
+# xdg-open's code 4 (the browser failed) is told in words.
+grep -q "le navigateur n'a pas pu ouvrir l'adresse (code 4)" "$tmp/lanceur3.log" || { echo "the opener's code is not explained"; cat "$tmp/lanceur3.log"; exit 1; }
 # The address (and its login token) is in the box only, never on the terminal.
 if grep -q 'jeton=[^[]' "$tmp/lanceur3.log"; then echo "the console's address and token on the terminal"; cat "$tmp/lanceur3.log"; exit 1; fi
 vivant "$lanceur" "after the opener failed"
