@@ -314,8 +314,12 @@ secrets=(mot-de-passe Provisoire1 Nouveau-Mot2026 Solvard-2026 ACT-2026 F2026-00
 while read -r jeton; do [ -n "$jeton" ] && secrets+=("$jeton"); done < <(sed -n 's/.*jeton=\([^&[:space:]]*\).*/\1/p' "$tmp/ouvertures.txt")
 [ "${#secrets[@]}" -gt 7 ] || { echo "no login token was received"; exit 1; }
 grep -h '^solvard' "$tmp"/lanceur*.log > "$tmp/terminal.txt" || true
+motifs=()
 for s in "${secrets[@]}"; do
+  motifs+=(-e "$s")
   if grep -q -F -- "$s" "$tmp/terminal.txt"; then echo "a secret on the terminal: $s"; grep -F -- "$s" "$tmp/terminal.txt"; exit 1; fi
 done
+# Nor in any file the program wrote in the users' homes (journals, settings, traces).
+if grep -r -a -l -F "${motifs[@]}" "$tmp/home" "$tmp/home2"; then echo "a secret in the files above"; exit 1; fi
 
 echo "end to end: both roles to the console, each failure shown in its message, the service's end during the wait told within 5 s, closing during the wait ends with 3, no secret on the terminal; pictures in $artefacts"
