@@ -124,6 +124,27 @@ TEST_F(FormesTest, AFailureComesInARedErrorBoxWithItsHeadingAndAFermerButton) {
   EXPECT_EQ(AfficherMessageSimple(false, "x", "", GenreMessageErreur, 8, nullptr, false, true, false, false), mrOk);
 }
 
+TEST_F(FormesTest, CtrlCCopiesTheSelectionTheContentShowsWhileTheFocusIsOnAButton) {
+  TCustomControl contenu(nullptr);
+  contenu.SetBounds(0, 0, 300, 60);
+  auto* adresse = new TEdit(&contenu);
+  adresse->SetParent(&contenu);
+  adresse->SetBounds(0, 30, 300, 24);
+  adresse->SetText("https://console.solvard.test/connexion?jeton=abc");
+  adresse->ReadOnly = true;
+  adresse->SelectAll();
+  E.Systeme.EcrirePressePapiers("autre chose");
+  std::string focus;
+  Ensuite([&] {
+    focus = Dessus()->ActiveControl() ? Dessus()->ActiveControl()->Caption() : "";
+    E.Pilote.Touche('C', ssCtrl);
+    E.Pilote.Touche(VK_RETURN);
+  });
+  EXPECT_EQ(AfficherMessageSimple(true, "Impossible", "", GenreMessageErreur, 8, &contenu, false, true, false, false), mrOk);
+  EXPECT_EQ(focus, "&Fermer");  // Enter still closes the box
+  EXPECT_EQ(E.Systeme.LirePressePapiers(), "https://console.solvard.test/connexion?jeton=abc");
+}
+
 TEST_F(FormesTest, UserTextIsEscapedUnlessMarkedAsHtml) {
   std::string corps, corpsHtml;
   Ensuite([&] {

@@ -224,6 +224,14 @@ grep -q "already running" "$tmp/lanceur3.log" || { echo "the second copy did not
 clic 440 250; xdotool type --delay 30 "4242"
 clic 440 284; xdotool type --delay 30 "mot-de-passe"
 clic 440 417   # the certificate is in the store: the console at once
+# Ctrl+C in the box copies the address it shows selected (read back where xclip is installed).
+for _ in $(seq 100); do grep -q "Le navigateur n'a pas pu" "$tmp/lanceur3.log" && break; sleep 0.2; done
+sleep 0.7
+if command -v xclip >/dev/null; then
+  xdotool key ctrl+c; sleep 0.3
+  timeout 5 xclip -o -selection clipboard | grep -q '^https://console.solvard.test/connexion?jeton=' ||
+    { echo "Ctrl+C did not copy the console's address"; exit 1; }
+fi
 message lanceur3 "Le navigateur n'a pas pu ouvrir la console d'hébergement" echec-ouvreur
 # xdg-open's code 4 (the browser failed) is told in words.
 grep -q "le navigateur n'a pas pu ouvrir l'adresse (code 4)" "$tmp/lanceur3.log" || { echo "the opener's code is not explained"; cat "$tmp/lanceur3.log"; exit 1; }
