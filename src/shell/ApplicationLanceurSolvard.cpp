@@ -19,16 +19,12 @@
 #include "core/Texte.h"
 #include "html/VrHTMLUtils.h"
 
-#include <array>
-
 namespace {
-
-constexpr std::array<const char*, 11> KBalisesLignes = {"br /", "ol", "/ol", "ul", "/ul", "/li", "p", "/p", "div", "/div", "br/"};
 
 // A message as the terminal shows it: plain text on one line (markup read, its blocks and lines
 // joined by dashes), without any secret.
 std::string TexteTerminal(const std::string& ATexte, bool AHtml) {
-  std::string texte = AHtml ? SupprimerBalises(ATexte, KBalisesLignes, "\n") : RemplacerTout(ATexte, "\r", "\n");
+  std::string texte = AHtml ? HtmlVersLignes(ATexte) : RemplacerTout(ATexte, "\r", "\n");
   std::string r;
   size_t debut = 0;
   while (debut <= texte.size()) {
