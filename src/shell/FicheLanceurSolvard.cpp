@@ -3,6 +3,7 @@
 #include "shell/FichesLanceur.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/SingletonDictionnaireExtensions.h"
 #include "graphics/VrRessourcesImages.h"
@@ -80,6 +81,7 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
     : TForm(AOwner), FInfo(std::move(AInfo)), FSessions(ServicesFiche().Sessions), FAttente(ServicesFiche().Attente) {
   SetCaption(FInfo ? FInfo->TitreVersion(4, OTV_AvecGenre | OTV_AvecArchitecture) : std::string("Solvard"));
   Position = TPosition::poScreenCenter;
+  KeyPreview = true;  // the menu's keys, whatever has the focus
   // Its content keeps one size: the window neither resizes nor maximises.
   BorderStyle = TFormBorderStyle::bsSingle;
   // A frame placed before the window showed could not take the focus then.
@@ -186,6 +188,19 @@ void TFicheLanceurSolvard::OuvrirMenu(TMenuItem* AMenu) {
   if (SurMenuOuvert) SurMenuOuvert(menu);
   const TPoint p = bouton->ClientToScreen({0, bouton->Height()});
   menu.Popup(p.X, p.Y);
+}
+
+void TFicheLanceurSolvard::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  const TShiftState modificateurs = AShift & (ssShift | ssCtrl | ssAlt);
+  const std::string titre = SansAccelerateur(CmdConfiguration->Caption());
+  const bool alt = modificateurs == ssAlt && !titre.empty() &&
+                   AKey == static_cast<uint16_t>(std::toupper(static_cast<unsigned char>(titre[0])));
+  if ((AKey == VK_F1 + 9 && modificateurs == 0) || alt) {
+    AKey = 0;
+    OuvrirMenu(CmdConfiguration);
+    return;
+  }
+  TForm::KeyDown(AKey, AShift);
 }
 
 void TFicheLanceurSolvard::PlacerDrapeau() {

@@ -465,6 +465,27 @@ TEST_F(FenetreLanceur, OnlyTheConfigurationMenuWithoutTheInternalMenuAndNoFlagIn
   EXPECT_LE(f->PanelMenu->Top() + f->PanelMenu->Height(), f->LabelTitreProduit->Top());
 }
 
+TEST_F(FenetreLanceur, F10AndAltCOpenTheConfigurationMenuFromTheKeyboard) {
+  auto* f = Creer(FRANCE);
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  int ouvertures = 0;
+  f->SurMenuOuvert = [&](TVrPopupMenu& AMenu) {
+    ++ouvertures;
+    AMenu.OnNiveauOuvert = [&](TMenuItem*) { E.Systeme.Poster([&] { E.Pilote.Touche(VK_ESCAPE); }); };
+  };
+  E.Pilote.Touche(VK_F1 + 9);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(ouvertures, 1);
+  E.Pilote.Touche('C', ssAlt);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(ouvertures, 2);
+  E.Pilote.Touche('C', ssCtrl);  // not the menu's key
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(ouvertures, 2);
+  f->Hide();
+}
+
 TEST_F(FenetreLanceur, TheFlagOfTheCountrySitsInTheCornerOfTheBand) {
   auto* f = Creer(ITALIE);
   ASSERT_TRUE(f->imgDrapeau->Visible());
