@@ -7,10 +7,11 @@
 #include "platform/rtl/ResourceString.h"
 
 RESOURCESTRING(OutilsLanceur_RS_InterrompuParFermeture,
-               "La demande en cours auprès du service d'hébergement a été interrompue : la fenêtre a été fermée.");
+               "La demande en cours auprès du service d'hébergement a été interrompue : le programme a été fermé.");
 
-// The launcher's exit code when its window was closed while a request to the hosting service, or
-// the wait for the certificate, was running: nothing was installed nor opened.
+// The launcher's exit code when it was closed (its window, or a stop request) while a request to
+// the hosting service, or the wait for the certificate, was running: nothing was installed nor
+// opened.
 inline constexpr int CodeSortieLanceurInterrompu = 3;
 
 // The text with the first occurrence of AMotif replaced by AValeur.

@@ -312,7 +312,7 @@ attendre_fin "$lanceur"
 code=0
 wait "$lanceur" || code=$?
 [ "$code" = 3 ] || { echo "closing the window during the wait ended with $code, not 3"; cat "$tmp/lanceur6.log"; exit 1; }
-grep -q "interrompue : la fenêtre a été fermée" "$tmp/lanceur6.log" || { echo "the interruption is not told"; cat "$tmp/lanceur6.log"; exit 1; }
+grep -q "interrompue : le programme a été fermé" "$tmp/lanceur6.log" || { echo "the interruption is not told"; cat "$tmp/lanceur6.log"; exit 1; }
 if grep -q -e TExceptionAvecTitre -e '<b>' -e '<div' -e '<br' "$tmp"/lanceur*.log; then
   echo "markup or a class name on the terminal:"; grep -h -e TExceptionAvecTitre -e '<b>' -e '<div' -e '<br' "$tmp"/lanceur*.log; exit 1
 fi
