@@ -14,6 +14,7 @@
 #include "ipc/GestionnaireInterlocuteurs.h"
 #include "ipc/FabriqueProgression.h"
 #include "platform/fs/DossiersSysteme.h"
+#include "platform/process/ProcessusSoeurs.h"
 #include "core/FragmentSgml.h"
 #include "core/TextesSecrets.h"
 #include "core/Texte.h"
@@ -216,6 +217,23 @@ void TApplicationLanceurSolvard::Finaliser() {
   FSessions.reset();
 }
 
+namespace {
+// Screen pixels between the windows of two copies.
+constexpr int DecalageCopie = 32;
+}  // namespace
+
+void DecalerSurLesAutresCopies(TForm& AFiche) {
+  std::vector<pid_t> copies;
+  TSystemeFenetres* s = TSystemeFenetres::Courant();
+  if (!s || !ProcessusDuProgramme(CheminExecutable(), copies) || copies.empty()) return;
+  const TRect zone = s->ZoneTravailPres(AFiche.BoundsRect());
+  const int decalage = DecalageCopie * static_cast<int>(std::min<size_t>(copies.size(), 8));
+  const int gauche = std::max(zone.Left, std::min(zone.Left + (zone.Width() - AFiche.Width()) / 2 + decalage, zone.Right - AFiche.Width()));
+  const int haut = std::max(zone.Top, std::min(zone.Top + (zone.Height() - AFiche.Height()) / 2 + decalage, zone.Bottom - AFiche.Height()));
+  AFiche.Position = TPosition::poDesigned;
+  AFiche.SetBounds(gauche, haut, AFiche.Width(), AFiche.Height());
+}
+
 TApplicationLanceurSolvardSuperieur::TApplicationLanceurSolvardSuperieur(const IPtr<IInformationApplication>& AInfo,
                                                                          const IPtr<IContexteExecution>& AContexte, bool AOption,
                                                                          std::string ANomImageIcone, std::string ANomImageAPropos)
@@ -233,6 +251,7 @@ void TApplicationLanceurSolvardSuperieur::CreerFichePrincipale() {
   FGestionEtat = IPtr<TGestionEtatApplicationTm>(Creer<TGestionEtatApplicationTm>(FichePrincipale, FSessions->SessionHttp(), attente, info));
   AjouterExtension(IGestionEtatApplication::IID, IPtr<IInterface>(static_cast<IInterface*>(FGestionEtat.get())));
   FGestionEtat->ChangerEtat(1);
+  DecalerSurLesAutresCopies(*FichePrincipale);
   FichePrincipale->Show();
 }
 

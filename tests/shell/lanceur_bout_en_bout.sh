@@ -216,7 +216,11 @@ EOS
 # still running.
 demarrer lanceur3b
 autre=$fenetre
+position_autre="$X,$Y"
 demarrer lanceur3
+# The second copy opens beside the first, not exactly over it.
+[ "$X,$Y" != "$position_autre" ] || { echo "the second copy's window is exactly over the first one's ($X,$Y)"; exit 1; }
+photo deux-copies
 kill "$(timeout 5 xdotool getwindowpid "$autre")"
 for _ in $(seq 50); do timeout 5 xdotool search --onlyvisible --name "Solvard Dravelle" 2>/dev/null | grep -qx "$autre" || break; sleep 0.2; done
 autre=""
