@@ -71,6 +71,10 @@ int32_t AfficherMessageOk(const std::string& ATexte, bool AOption4) {
   return AfficherMessageSimple(true, ATexte, "", 3, 8, nullptr, false, true, false, AOption4);
 }
 
+int32_t AfficherErreurSimple(const std::string& ATexte, const std::string& ATitre, bool AOption4) {
+  return AfficherMessageSimple(true, ATexte, ATitre, GenreMessageErreur, 8, nullptr, false, true, false, AOption4);
+}
+
 void AfficherMessageOkAvecTitre(const std::string& ATexte, const std::string& ATitre, bool AOption4) {
   AfficherMessageSimple(true, ATexte, ATitre, 3, 8, nullptr, false, true, false, AOption4);
 }

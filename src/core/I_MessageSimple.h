@@ -67,4 +67,9 @@ int32_t AfficherMessageSimple(bool AAfficher, const std::string& ATexte, const s
 int32_t DemanderConfirmationSimple(const std::string& ATexte, const std::string& ATitre, bool AOption4 = false);
 int32_t AfficherInformationSimple(const std::string& ATexte, const std::string& ATitre, bool AOption4 = false);
 int32_t AfficherMessageOk(const std::string& ATexte, bool AOption4 = false);
+// The kind of the message boxes that tell a failure (red title, "Erreur").
+inline constexpr uint8_t GenreMessageErreur = 5;
+// A failure told to the user, with a "Fermer" button, under its heading ATitre when there is one;
+// AOption4: the text is markup.
+int32_t AfficherErreurSimple(const std::string& ATexte, const std::string& ATitre = "", bool AOption4 = false);
 void AfficherMessageOkAvecTitre(const std::string& ATexte, const std::string& ATitre, bool AOption4 = false);

@@ -13,7 +13,7 @@ namespace {
 template <class TDialogue>
 void Remplir(TDialogue* ADialogue, uint8_t AGenre, const std::string& ATexte, const std::string& ATitre, bool AHtml) {
   INCheckBoxable& n = ADialogue->NCheck();
-  if (AGenre == 0 || AGenre == 1 || AGenre == 3) n.SetTitrePrincipal(ATitre);
+  if (AGenre == 0 || AGenre == 1 || AGenre == 3 || AGenre == GenreMessageErreur) n.SetTitrePrincipal(ATitre);
   if (AHtml) n.SetTextePrincipalHtml(true);
   n.SetTextePrincipal(ATexte);
 }
@@ -63,7 +63,7 @@ TVrBDBoutons TGestionMessageSimpleSkin::BoutonsDeBits(uint16_t ABits) {
 int32_t TGestionMessageSimpleSkin::AfficherMessage(bool AAfficher, const std::string& ATexte, const std::string& ATitre,
                                                    uint8_t AGenre, uint16_t ABoutons, void* AExtra, bool ALargeurSelonTexte,
                                                    bool AAttendre, bool AEnAttente, bool AOptions) {
-  const int32_t defaut = (AGenre == 3 || AGenre == 4) ? mrOk : mrYes;
+  const int32_t defaut = (AGenre == 3 || AGenre == 4 || AGenre == GenreMessageErreur) ? mrOk : mrYes;
   if (!AAfficher) return defaut;
   const TVrBDBoutons boutons = BoutonsDeBits(ABoutons);
   TForm* proprietaire = FichePremierPlan();
@@ -77,6 +77,7 @@ int32_t TGestionMessageSimpleSkin::AfficherMessage(bool AAfficher, const std::st
       case 0: case 3: d = std::make_unique<TVrInformation>(proprietaire, contenu); break;
       case 1: d = std::make_unique<TVrConfirmation>(proprietaire, boutons, contenu); break;
       case 4: d = std::make_unique<TVrMrFiche>(proprietaire, ATitre, contenu); break;
+      case GenreMessageErreur: d = std::make_unique<TVrErreur>(proprietaire, contenu); break;
       default: d = std::make_unique<TVrBoiteDeDialogueGenerale>(proprietaire, boutons, ATitre, contenu); break;
     }
     auto* m = dynamic_cast<TVrCustomMessage*>(d.get());
@@ -92,6 +93,13 @@ int32_t TGestionMessageSimpleSkin::AfficherMessage(bool AAfficher, const std::st
       if (AEnAttente) i->SetEnAttente(true);
       Remplir(i, AGenre, ATexte, ATitre, AOptions);
       d = i;
+      break;
+    }
+    case GenreMessageErreur: {
+      auto* e = new TVrErreurNCheckBox(proprietaire);
+      if (AEnAttente) e->SetEnAttente(true);
+      Remplir(e, AGenre, ATexte, ATitre, AOptions);
+      d = e;
       break;
     }
     case 1: {
@@ -128,6 +136,7 @@ int32_t TGestionMessageSimpleSkin::AfficherMessageAvecDelai(const std::string& A
   switch (AGenre) {
     case 0: case 3: return avecDelai(new TVrInformationNCheckBox(proprietaire, 0));
     case 1: return avecDelai(new TVrConfirmationNCheckBox(proprietaire, boutons));
+    case GenreMessageErreur: return avecDelai(new TVrErreurNCheckBox(proprietaire));
     default: return avecDelai(new TVrSkinBoiteDeDialogueNCheckBox(proprietaire, boutons, ATitre));
   }
 }

@@ -126,12 +126,31 @@ void TVrCustomBoiteDeDialogue::Echapper() {
   Close();
 }
 
+namespace {
+// The first edit of the content, depth first, with a selection.
+TEdit* EditAvecSelection(TControl* AControle) {
+  if (auto* e = dynamic_cast<TEdit*>(AControle); e && e->Visible() && e->SelLength() > 0) return e;
+  if (auto* w = dynamic_cast<TWinControl*>(AControle))
+    for (int i = 0; i < w->ControlCount(); ++i)
+      if (TEdit* e = EditAvecSelection(w->Controls(i))) return e;
+  return nullptr;
+}
+}  // namespace
+
 void TVrCustomBoiteDeDialogue::KeyDown(uint16_t& AKey, TShiftState AShift) {
   if (AKey == VK_ESCAPE) {
     AKey = 0;
     Echapper();
     return;
   }
+  // Ctrl+C copies what the content shows selected (an address to copy, for instance) while the
+  // focus is on a button.
+  if (AKey == 'C' && (AShift & ssCtrl) && !dynamic_cast<TEdit*>(ActiveControl()))
+    if (TEdit* e = EditAvecSelection(Contenu())) {
+      e->CopyToClipboard();
+      AKey = 0;
+      return;
+    }
   TVrSkinForm::KeyDown(AKey, AShift);
 }
 

@@ -21,6 +21,7 @@ IPtr<IServiceTremalin>& GardePile() {
 constexpr TColor KCouleurInformation = 0x65941B;
 constexpr TColor KCouleurConfirmation = 0x5555E5;
 constexpr TColor KCouleurFiche = 0x198FF3;
+constexpr TColor KCouleurErreur = 0x2B2BC0;
 }  // namespace
 
 std::string TitreApplication() {
@@ -132,6 +133,15 @@ TVrConfirmation::TVrConfirmation(TComponent* AOwner, TVrBDBoutons ABoutons, TCon
 void TVrConfirmation::Personnaliser() {
   AppliquerGenre(KCouleurConfirmation, "message.confirmation", false);
   NotifierBarreTaches(true);
+}
+
+TVrErreur::TVrErreur(TComponent* AOwner, TControl* AContenu)
+    : TVrCustomMessage(AOwner, BoutonsBD({VrBFermer}), LoadResString(VrMessages_RS_Erreur) + " - " + TitreApplication(), AContenu) {
+  TVrErreur::Personnaliser();
+}
+void TVrErreur::Personnaliser() {
+  AppliquerGenre(KCouleurErreur, "message.erreur", true);
+  NotifierBarreTaches(false);
 }
 
 TVrMrFiche::TVrMrFiche(TComponent* AOwner, const std::string& ATitre, TControl* AContenu)

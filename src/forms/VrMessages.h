@@ -10,6 +10,9 @@
 #include "core/ServiceTremalin.h"
 #include "forms/VrBoiteDeDialogue.h"
 #include "forms/VrPanelTitre.h"
+#include "platform/rtl/ResourceString.h"
+
+RESOURCESTRING(VrMessages_RS_Erreur, "Erreur");
 
 class IGestionEmpilable {
  public:
@@ -62,6 +65,15 @@ class TVrInformation : public TVrCustomMessage {
 class TVrConfirmation : public TVrCustomMessage {
  public:
   TVrConfirmation(TComponent* AOwner, TVrBDBoutons ABoutons, TControl* AContenu);
+
+ protected:
+  void Personnaliser() override;
+};
+
+// A failure: red title, "Erreur", a single "Fermer" button; it waits its turn like an information.
+class TVrErreur : public TVrCustomMessage {
+ public:
+  TVrErreur(TComponent* AOwner, TControl* AContenu);
 
  protected:
   void Personnaliser() override;

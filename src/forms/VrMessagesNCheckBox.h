@@ -134,6 +134,10 @@ class TVrConfirmationNCheckBox : public TVrDialogueNCheckBox<TVrConfirmation> {
  public:
   TVrConfirmationNCheckBox(TComponent* AOwner, TVrBDBoutons ABoutons) : TVrDialogueNCheckBox(AOwner, ABoutons, NouveauCadreNCheckBox()) {}
 };
+class TVrErreurNCheckBox : public TVrDialogueNCheckBox<TVrErreur> {
+ public:
+  explicit TVrErreurNCheckBox(TComponent* AOwner) : TVrDialogueNCheckBox(AOwner, NouveauCadreNCheckBox()) {}
+};
 class TVrInformationNCheckBox : public TVrDialogueNCheckBox<TVrInformation> {
  public:
   TVrInformationNCheckBox(TComponent* AOwner, TVrBDBoutons ABoutons)

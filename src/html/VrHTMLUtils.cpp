@@ -254,6 +254,7 @@ std::string_view Rogner(std::string_view T) {
 }  // namespace
 
 std::string HtmlVersTexte(std::string_view AHtml) { return SupprimerBalises(AHtml, KBalisesSeparatrices, " "); }
+std::string HtmlVersLignes(std::string_view AHtml) { return SupprimerBalises(AHtml, KBalisesSeparatrices, "\n"); }
 
 std::string SupprimerBalises(std::string_view AHtml, std::span<const char* const> ADebuts, std::string_view ARemplacement) {
   std::string t(AHtml);

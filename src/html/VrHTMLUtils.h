@@ -173,6 +173,8 @@ std::string ExtraireContenuHtml(std::string_view ATexte, int& ANombre, int ADefa
 // Tags stripped (separating tags become a blank), entities decoded (a lone "&" or an unknown
 // reference stays as written), no-break spaces as blanks, trimmed.
 std::string HtmlVersTexte(std::string_view AHtml);
+// The same with each separating tag as a line feed instead of a blank.
+std::string HtmlVersLignes(std::string_view AHtml);
 // The same with the tag beginnings (up to six characters after "<", exact case) whose tags become
 // ARemplacement; every other tag goes.
 std::string SupprimerBalises(std::string_view AHtml, std::span<const char* const> ADebuts, std::string_view ARemplacement);

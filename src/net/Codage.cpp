@@ -18,6 +18,18 @@ bool MemeTexteSansCasse(const std::string& A, const std::string& B) {
   return U_SUCCESS(erreur) && r == 0;
 }
 
+std::u16string PlierCasse(const std::string& ATexte) {
+  std::u16string t = VersUtf16(ATexte);
+  std::u16string r(t.size() * 3 + 1, u'\0');
+  UErrorCode erreur = U_ZERO_ERROR;
+  const int32_t n = u_strFoldCase(reinterpret_cast<UChar*>(r.data()), static_cast<int32_t>(r.size()),
+                                  reinterpret_cast<const UChar*>(t.data()), static_cast<int32_t>(t.size()), U_FOLD_CASE_DEFAULT,
+                                  &erreur);
+  if (U_FAILURE(erreur)) return t;
+  r.resize(static_cast<size_t>(n));
+  return r;
+}
+
 std::vector<char32_t> CodePoints(const std::string& ATexte) {
   std::vector<char32_t> r;
   size_t i = 0;
@@ -26,6 +38,11 @@ std::vector<char32_t> CodePoints(const std::string& ATexte) {
 }
 
 }  // namespace
+
+bool ContientSansCasse(const std::string& ATexte, const std::string& AMot) {
+  if (AMot.empty()) return false;
+  return PlierCasse(ATexte).find(PlierCasse(AMot)) != std::u16string::npos;
+}
 
 bool TCustomCodage::VerifierString(const std::string& AString, int32_t ANbCaracteresMin, bool ASansRepetition,
                                    TypesPwdChar AObligatoires, const std::vector<std::string>& AChainesInterdites,

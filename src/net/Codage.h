@@ -30,6 +30,9 @@ struct TypesPwdChar {
 using TypeOccurences = std::array<int32_t, NombreTypesPwdChar>;
 inline constexpr TypeOccurences OccurencesSansBorne{-1, -1, -1, -1, -1};
 
+// Whether ATexte contains AMot, without regard to case (Unicode case folding); never for an empty word.
+bool ContientSansCasse(const std::string& ATexte, const std::string& AMot);
+
 class TCustomCodage : public TClasseNonInstanciable {
  public:
   // True when no rule failed. Lengths count UTF-16 code units; each character is one code point.

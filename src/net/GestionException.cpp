@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "core/FragmentSgml.h"
+#include "core/ExceptionWinhttp.h"
 #include "net/ExceptionAvecTitre.h"
+#include "platform/http/ErreursHttp.h"
 #include "net/ExceptionSoapWinhttp.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -22,6 +24,37 @@ std::atomic<bool> GCommandeConfigurationHttp{false};
 std::string BlocDetails(const std::string& ATexte) {
   return Format("<div style=\"color: #808080; font-size: 8pt\"><b>%0:s</b> : %1:s</div>",
                 {EchapperEntitesXml(LoadResString(GestionException_RS_Details)), EchapperEntitesXml(ATexte)});
+}
+
+// The cause of a transport failure in a few words, for its code.
+std::string CauseEchecTransport(uint32_t ACode) {
+  switch (ACode) {
+    case http::ErreurConnexionImpossible: return LoadResString(GestionException_RS_CauseConnexionRefusee);
+    case http::ErreurNomNonResolu: return LoadResString(GestionException_RS_CauseNomIntrouvable);
+    case http::ErreurDelaiDepasse: return LoadResString(GestionException_RS_CauseDelaiDepasse);
+    case http::ErreurDateCertificat:
+    case http::ErreurNomCertificat:
+    case http::ErreurAutoriteNonApprouvee:
+    case http::ErreurCertificatInvalide: return LoadResString(GestionException_RS_CauseCertificatRefuse);
+    case http::ErreurSecurite: return LoadResString(GestionException_RS_CauseConnexionSecurisee);
+    case http::ErreurConnexionInterrompue: return LoadResString(GestionException_RS_CauseConnexionInterrompue);
+    case http::ErreurReponseInvalide: return LoadResString(GestionException_RS_CauseReponseInvalide);
+    default: return http::TexteErreurHttp(ACode);
+  }
+}
+
+// "<cause> (code N, 0x..., CALL)" from "Échec de la requête http (CALL - 0x...)"; the technical
+// line as it is for a failure without code.
+std::string DetailsEchecTransport(uint32_t ACode, const std::string& ATechnique) {
+  if (ACode == 0) return ATechnique;
+  std::string reference = Format("0x%.8X", {ACode});
+  const size_t ouverture = ATechnique.find(" (");
+  const size_t tiret = ATechnique.rfind(" - ");
+  if (ouverture != std::string::npos && tiret != std::string::npos && tiret > ouverture)
+    reference += ", " + ATechnique.substr(ouverture + 2, tiret - ouverture - 2);
+  std::string cause = CauseEchecTransport(ACode);
+  if (cause.empty()) cause = LoadResString(ExceptionWinhttp_RS_ErreurNonPrecisee);
+  return cause + " (" + FormatRes(GestionException_RS_CodeErreur_DS, {static_cast<int>(ACode), reference}) + ")";
 }
 
 std::string MessageOuClasse(const std::exception& E) {
@@ -50,7 +83,7 @@ std::string FormaterMessageException(const std::exception& E) {
     r = Bloc(LoadResString(GestionException_RS_TitreConnexionImpossible), texte) +
         Bloc(LoadResString(GestionException_RS_CorrectionPossible),
              LoadResString(commande ? GestionException_RS_VerifierInternet : GestionException_RS_VerifierInternetSansConfiguration)) +
-        BlocDetails(technique);
+        BlocDetails(DetailsEchecTransport(dynamic_cast<const EExceptionWinhttp&>(E).Code(), technique));
   } else if (std::strcmp(classe, "TExceptionAvecTitre") == 0) {
     const auto& t = dynamic_cast<const TExceptionAvecTitre&>(E);
     r = Bloc(t.FTitre, MessageOuClasse(E));

@@ -1,6 +1,7 @@
 #include "net/UtilisateurSolvard.h"
 
 #include <mutex>
+#include <utility>
 
 #include <unistd.h>
 
@@ -23,6 +24,10 @@ namespace {
 
 constexpr uint32_t DelaiRecuperation = 1000;
 constexpr int64_t DelaiCreationCertificat = 120000;
+// A transport failure of a poll may pass (a connection dropped once): the next poll tries again.
+// This many in a row (a service gone, a network down) end the wait with the last one, a few
+// seconds after the service went rather than at the deadline.
+constexpr int EchecsTransportFinAttente = 3;
 
 // How long the opener has to fail before the browser counts as started: an opener that refuses
 // (a browser that will not run as root, no browser at all) ends at once; one that stays with the
@@ -49,6 +54,16 @@ class TFinOuvreur : public TObjetInterfacable, public IConditionFinDAttente {
   uint32_t FCode = 0;
 };
 
+// The failure of the opener with what its exit code means, when it is one of the opener's own.
+std::string MessageEchecOuvreur(const std::string& AProgramme, uint32_t ACode) {
+  // xdg-open's own: 3, a tool it needs is missing; 4, the browser it started failed.
+  if (ACode == 3 || ACode == 4)
+    return FormatRes(UtilisateurSolvard_RS_OuvreurEchecCause_SDS,
+                     {AProgramme, static_cast<int>(ACode),
+                      LoadResString(ACode == 3 ? UtilisateurSolvard_RS_OuvreurCode3 : UtilisateurSolvard_RS_OuvreurCode4)});
+  return FormatRes(UtilisateurSolvard_RS_OuvreurEchec_SD, {AProgramme, static_cast<int>(ACode)});
+}
+
 // The system's opener (xdg-open): a failure to start it, or an exit code other than 0 within its
 // first seconds, is raised with what failed.
 void OuvrirAvecOuvreurSysteme(const std::string& AAdresse, const IPtr<IAttente>& AAttente) {
@@ -65,7 +80,7 @@ void OuvrirAvecOuvreurSysteme(const std::string& AAdresse, const IPtr<IAttente>&
     uint32_t code = 0;
     if (AttendreFinProcessus(pidfd, DelaiEchecOuvreur, code)) {
       ::close(pidfd);
-      if (code != 0) throw Exception(FormatRes(UtilisateurSolvard_RS_OuvreurEchec_SD, {programme, static_cast<int>(code)}));
+      if (code != 0) throw Exception(MessageEchecOuvreur(programme, code));
     } else {
       RecolterEnArrierePlan(pidfd);
     }
@@ -77,7 +92,7 @@ void OuvrirAvecOuvreurSysteme(const std::string& AAdresse, const IPtr<IAttente>&
     return;
   }
   ::close(pidfd);
-  if (fin->Code() != 0) throw Exception(FormatRes(UtilisateurSolvard_RS_OuvreurEchec_SD, {programme, static_cast<int>(fin->Code())}));
+  if (fin->Code() != 0) throw Exception(MessageEchecOuvreur(programme, fin->Code()));
 }
 
 std::mutex GVerrouOuvreur;
@@ -176,6 +191,8 @@ void TUtilisateurSolvard::CreerEtInstallerCertificat() {
     }
   } nettoyage{*this, abonne, attente};
 
+  FEchecsTransportSuccessifs = 0;
+  FEchecTransportCreation = nullptr;
   FIdentifiantCreation = CreerCertificat();
   FAttenteService->SetSourceInterruption(interruptible);
   ArmerRecuperationResultatCreation();
@@ -185,6 +202,7 @@ void TUtilisateurSolvard::CreerEtInstallerCertificat() {
   FRecuperationResultatCreation.reset();
   interruptible->Masquer();
 
+  if (attente->Etat() == eacErreur && FEchecTransportCreation) std::rethrow_exception(std::exchange(FEchecTransportCreation, nullptr));
   if (attente->Etat() != eacRecu) throw TExceptionAvecTitre(attente->Titre(), attente->Message(), "");
   // Kept even when a browser could not receive its copy: opening the console tries that copy again.
   IPtr<ICertificat> installe;
@@ -206,7 +224,9 @@ void TUtilisateurSolvard::RecupererResultatCreation() {
   IPtr<IInterface> garde(static_cast<IInterface*>(static_cast<IUtilisateurSolvard*>(this)));
   TRetourTelechargementCertificat retour;
   try {
-    if (DemanderCertificat(retour)) {
+    const bool recu = DemanderCertificat(retour);
+    FEchecsTransportSuccessifs = 0;
+    if (recu) {
       TypeMotDePasseOffusque motDePasse(retour.MotDePasse);
       crypto::Effacer(retour.MotDePasse);
       FAbonnesCreation->GetDiffuseur()->SurReception(retour.Certificat, motDePasse);
@@ -215,10 +235,15 @@ void TUtilisateurSolvard::RecupererResultatCreation() {
     }
   } catch (const EAbort&) {
     // The request was dropped (interruption, application ending): the wait's condition says why.
-  } catch (const EExceptionWinhttp&) {
-    // A transport failure (connection, TLS, time-out) may pass: the next poll tries again, until
-    // the deadline ends the wait.
-    ArmerRecuperationResultatCreation();
+  } catch (const EExceptionWinhttp& e) {
+    // A transport failure (connection, TLS, time-out) may pass: the next poll tries again; several
+    // in a row end the wait with the last one.
+    if (++FEchecsTransportSuccessifs < EchecsTransportFinAttente) {
+      ArmerRecuperationResultatCreation();
+    } else {
+      FEchecTransportCreation = std::current_exception();
+      FAbonnesCreation->GetDiffuseur()->SurErreur(e.what(), LoadResString(GestionException_RS_TitreConnexionImpossible));
+    }
   } catch (const TExceptionAvecTitre& e) {
     FAbonnesCreation->GetDiffuseur()->SurErreur(e.Message(), e.FTitre);
   } catch (const std::exception& e) {
@@ -267,10 +292,12 @@ void TUtilisateurSolvard::OuvrirConsole() {
       }
       // Only a secure address of the console is opened.
       if (!EstUrlHttps(adresse)) throw Exception(FormatRes(UtilisateurSolvard_RS_AdresseConsoleNonSecurisee_S, {adresse}));
+    } catch (const EAbort&) {
+      throw;  // the request was dropped (the application is ending): nothing to tell
     } catch (const std::exception& e) {
       attente.reset();
       // The program's markup around the service's escaped words.
-      AfficherMessageOk(FormaterMessageException(e), true);
+      AfficherErreurSimple(FormaterMessageException(e), "", true);
       return;
     }
   }

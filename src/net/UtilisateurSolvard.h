@@ -4,6 +4,7 @@
 // certificate with the wait for its delivery, its installation, and the opening of the console.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,10 @@ RESOURCESTRING(UtilisateurSolvard_RS_OuvertureConsoleImpossible_S, "Le navigateu
 RESOURCESTRING(UtilisateurSolvard_RS_OuvreurIntrouvable_S,
                "le programme \"%0:s\" qui ouvre les adresses dans le navigateur est introuvable.");
 RESOURCESTRING(UtilisateurSolvard_RS_OuvreurEchec_SD, "le programme \"%0:s\" a échoué (code %1:d).");
+RESOURCESTRING(UtilisateurSolvard_RS_OuvreurEchecCause_SDS, "le programme \"%0:s\" a échoué : %2:s (code %1:d).");
+// What the opener's exit codes that the user can act on mean.
+RESOURCESTRING(UtilisateurSolvard_RS_OuvreurCode3, "aucun navigateur ni programme d'ouverture n'est installé");
+RESOURCESTRING(UtilisateurSolvard_RS_OuvreurCode4, "le navigateur n'a pas pu ouvrir l'adresse");
 RESOURCESTRING(UtilisateurSolvard_RS_OuvreurLancement_SS, "le programme \"%0:s\" n'a pas pu être lancé (%1:s).");
 
 // The console's address could not be opened in the browser: the address, for the user to open it.
@@ -127,6 +132,10 @@ class TUtilisateurSolvard : public TObjetInterfacable, public virtual IUtilisate
   IPtr<ICertificat> FCertificat;
   bool FCertificatInstalleIci = false;
   std::unique_ptr<TActionRecupererResultatCreationCertificat> FRecuperationResultatCreation;
+  // Transport failures of the polls in a row, and the last one once they ended the wait: the wait
+  // ends with it, so the user reads its cause and the advice of any connection failure.
+  int FEchecsTransportSuccessifs = 0;
+  std::exception_ptr FEchecTransportCreation;
   std::string FIdentifiantCreation;
   IPtr<IAttente> FAttente;
   IPtr<IAttenteAvecInterruption> FAttenteService;

@@ -14,8 +14,29 @@
 #include "ipc/GestionnaireInterlocuteurs.h"
 #include "ipc/FabriqueProgression.h"
 #include "platform/fs/DossiersSysteme.h"
+#include "platform/process/ProcessusSoeurs.h"
+#include "core/FragmentSgml.h"
+#include "core/TextesSecrets.h"
+#include "core/Texte.h"
+#include "html/VrHTMLUtils.h"
 
 namespace {
+
+// A message as the terminal shows it: plain text on one line (markup read, its blocks and lines
+// joined by dashes), without any secret.
+std::string TexteTerminal(const std::string& ATexte, bool AHtml) {
+  std::string texte = AHtml ? HtmlVersLignes(ATexte) : RemplacerTout(ATexte, "\r", "\n");
+  std::string r;
+  size_t debut = 0;
+  while (debut <= texte.size()) {
+    size_t fin = texte.find('\n', debut);
+    if (fin == std::string::npos) fin = texte.size();
+    std::string ligne = Trim(texte.substr(debut, fin - debut));
+    if (!ligne.empty()) r += (r.empty() ? "" : " — ") + ligne;
+    debut = fin + 1;
+  }
+  return MasquerSecrets(r);
+}
 
 // The program's message boxes: the skinned message box (its text is never read as markup), and
 // the text on the error output too, which is all a run without a window layer shows.
@@ -23,14 +44,14 @@ class TGestionMessageFenetre : public TObjetInterfacable, public IGestionMessage
  public:
   TGestionMessageFenetre() : TObjetInterfacable(true), FSkin(CreerInterface<IGestionMessageSimple, TGestionMessageSimpleSkin>(true)) {}
   int32_t AfficherMessage(bool AAfficher, const std::string& ATexte, const std::string& ATitre, uint8_t AGenre,
-                          uint16_t ABoutons, void* AExtra, bool A1, bool A2, bool A3, bool A4) override {
-    std::fprintf(stderr, "solvard: %s\n", ATexte.c_str());
-    if (!TSystemeFenetres::Courant()) return (AGenre == 3 || AGenre == 4) ? mrOk : mrYes;
-    return FSkin->AfficherMessage(AAfficher, ATexte, ATitre, AGenre, ABoutons, AExtra, A1, A2, A3, A4);
+                          uint16_t ABoutons, void* AExtra, bool A1, bool A2, bool A3, bool AOptions) override {
+    std::fprintf(stderr, "solvard: %s\n", TexteTerminal(ATexte, AOptions && !AExtra).c_str());
+    if (!TSystemeFenetres::Courant()) return (AGenre == 3 || AGenre == 4 || AGenre == GenreMessageErreur) ? mrOk : mrYes;
+    return FSkin->AfficherMessage(AAfficher, ATexte, ATitre, AGenre, ABoutons, AExtra, A1, A2, A3, AOptions);
   }
   int32_t AfficherMessageAvecDelai(const std::string& ATexte, const std::string& ATitre, uint32_t ADelai, uint8_t AGenre,
                                    uint16_t ABoutons, bool A1, bool A2, bool A3) override {
-    std::fprintf(stderr, "solvard: %s\n", ATexte.c_str());
+    std::fprintf(stderr, "solvard: %s\n", TexteTerminal(ATexte, A3).c_str());
     if (!TSystemeFenetres::Courant()) return 0;
     return FSkin->AfficherMessageAvecDelai(ATexte, ATitre, ADelai, AGenre, ABoutons, A1, A2, A3);
   }
@@ -196,6 +217,23 @@ void TApplicationLanceurSolvard::Finaliser() {
   FSessions.reset();
 }
 
+namespace {
+// Screen pixels between the windows of two copies.
+constexpr int DecalageCopie = 32;
+}  // namespace
+
+void DecalerSurLesAutresCopies(TForm& AFiche) {
+  std::vector<pid_t> copies;
+  TSystemeFenetres* s = TSystemeFenetres::Courant();
+  if (!s || !ProcessusDuProgramme(CheminExecutable(), copies) || copies.empty()) return;
+  const TRect zone = s->ZoneTravailPres(AFiche.BoundsRect());
+  const int decalage = DecalageCopie * static_cast<int>(std::min<size_t>(copies.size(), 8));
+  const int gauche = std::max(zone.Left, std::min(zone.Left + (zone.Width() - AFiche.Width()) / 2 + decalage, zone.Right - AFiche.Width()));
+  const int haut = std::max(zone.Top, std::min(zone.Top + (zone.Height() - AFiche.Height()) / 2 + decalage, zone.Bottom - AFiche.Height()));
+  AFiche.Position = TPosition::poDesigned;
+  AFiche.SetBounds(gauche, haut, AFiche.Width(), AFiche.Height());
+}
+
 TApplicationLanceurSolvardSuperieur::TApplicationLanceurSolvardSuperieur(const IPtr<IInformationApplication>& AInfo,
                                                                          const IPtr<IContexteExecution>& AContexte, bool AOption,
                                                                          std::string ANomImageIcone, std::string ANomImageAPropos)
@@ -213,6 +251,7 @@ void TApplicationLanceurSolvardSuperieur::CreerFichePrincipale() {
   FGestionEtat = IPtr<TGestionEtatApplicationTm>(Creer<TGestionEtatApplicationTm>(FichePrincipale, FSessions->SessionHttp(), attente, info));
   AjouterExtension(IGestionEtatApplication::IID, IPtr<IInterface>(static_cast<IInterface*>(FGestionEtat.get())));
   FGestionEtat->ChangerEtat(1);
+  DecalerSurLesAutresCopies(*FichePrincipale);
   FichePrincipale->Show();
 }
 

@@ -86,6 +86,10 @@ class TApplicationLanceurSolvard : public TApplicationCommuneGraphique {
   std::unique_ptr<TServicesLanceur> FServices;
 };
 
+// A copy started while others of the same program run opens its window beside theirs (down and to
+// the right, a step per other copy) rather than exactly over them; alone, it stays centred.
+void DecalerSurLesAutresCopies(TForm& AFiche);
+
 class TApplicationLanceurSolvardSuperieur : public TApplicationLanceurSolvard {
  public:
   TApplicationLanceurSolvardSuperieur(const IPtr<IInformationApplication>& AInfo, const IPtr<IContexteExecution>& AContexte,

@@ -66,7 +66,7 @@ void TApplicationTremalinVcl::Executer() {
   } catch (const EAbort&) {
     Application().Terminate();
   } catch (const Exception& e) {
-    if (!e.Message().empty()) AfficherMessageOk(e.Message());
+    if (!e.Message().empty()) AfficherErreurSimple(e.Message());
     Application().Terminate();
   }
   auto apres = [this] {
@@ -112,11 +112,11 @@ void TApplicationTremalinVcl::Finaliser() {
 }
 
 void TApplicationTremalinVcl::TraiterErreurInitialisation(const std::string&, const std::string& AMessage) {
-  if (!AMessage.empty()) AfficherMessageOk(AMessage);
+  if (!AMessage.empty()) AfficherErreurSimple(AMessage);
 }
 
 void TApplicationTremalinVcl::TraiterErreurExecution(const std::string&, const std::string& AMessage) {
-  if (!AMessage.empty()) AfficherMessageOk(AMessage);
+  if (!AMessage.empty()) AfficherErreurSimple(AMessage);
 }
 
 void TApplicationTremalinVcl::TraiterMessage(TMsg& AMsg, bool& AHandled) {

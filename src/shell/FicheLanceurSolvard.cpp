@@ -3,6 +3,7 @@
 #include "shell/FichesLanceur.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/SingletonDictionnaireExtensions.h"
 #include "graphics/VrRessourcesImages.h"
@@ -29,7 +30,8 @@ void MontrerOuvertureImpossible(const EOuvertureConsoleImpossible& E) {
   adresse->SetReadOnly(true);
   adresse->TabStop = true;
   adresse->SelectAll();
-  (void)AfficherMessageSimple(true, E.Message() + "\n" + E.Adresse(), "", 3, 12, &contenu, false, true, false, false);
+  // The address carries the console's login token: it is in the box only, never on the terminal.
+  (void)AfficherMessageSimple(true, E.Message(), "", GenreMessageErreur, 12, &contenu, false, true, false, false);
 }
 
 }  // namespace
@@ -79,6 +81,7 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
     : TForm(AOwner), FInfo(std::move(AInfo)), FSessions(ServicesFiche().Sessions), FAttente(ServicesFiche().Attente) {
   SetCaption(FInfo ? FInfo->TitreVersion(4, OTV_AvecGenre | OTV_AvecArchitecture) : std::string("Solvard"));
   Position = TPosition::poScreenCenter;
+  KeyPreview = true;  // the menu's keys, whatever has the focus
   // Its content keeps one size: the window neither resizes nor maximises.
   BorderStyle = TFormBorderStyle::bsSingle;
   // A frame placed before the window showed could not take the focus then.
@@ -187,6 +190,19 @@ void TFicheLanceurSolvard::OuvrirMenu(TMenuItem* AMenu) {
   menu.Popup(p.X, p.Y);
 }
 
+void TFicheLanceurSolvard::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  const TShiftState modificateurs = AShift & (ssShift | ssCtrl | ssAlt);
+  const std::string titre = SansAccelerateur(CmdConfiguration->Caption());
+  const bool alt = modificateurs == ssAlt && !titre.empty() &&
+                   AKey == static_cast<uint16_t>(std::toupper(static_cast<unsigned char>(titre[0])));
+  if ((AKey == VK_F1 + 9 && modificateurs == 0) || alt) {
+    AKey = 0;
+    OuvrirMenu(CmdConfiguration);
+    return;
+  }
+  TForm::KeyDown(AKey, AShift);
+}
+
 void TFicheLanceurSolvard::PlacerDrapeau() {
   const TVrPngImage* image = imgDrapeau->Image();
   if (!image) return;
@@ -256,7 +272,8 @@ void TFicheLanceurSolvard::ActionValiderExecute() {
   try {
     suivant = contenu->Valider();
   } catch (const EAbort&) {
-    return;  // a wait ended by the application's end: nothing to tell
+    (void)SignalerInterruptionSiFin();  // a wait ended by the application's end: nothing to show
+    return;
   } catch (const EOuvertureConsoleImpossible& e) {
     // The state stays: the user may try again or open the address by hand.
     MontrerOuvertureImpossible(e);

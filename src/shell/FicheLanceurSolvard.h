@@ -79,6 +79,8 @@ class TFicheLanceurSolvard : public TForm {
   TVrToolBar* itlbrMenuPrincipal = nullptr;
   TToolButton* BoutonDe(TMenuItem* AMenu) const;
   void OuvrirMenu(TMenuItem* AMenu);
+  // F10, or Alt with the first letter of "Configuration", opens that menu from the keyboard.
+  void KeyDown(uint16_t& AKey, TShiftState AShift) override;
   // Called with each menu opened from the tool bar, before it shows (tests drive it from there).
   std::function<void(TVrPopupMenu& AMenu)> SurMenuOuvert;
   TCustomControl* pnlBoutons = nullptr;

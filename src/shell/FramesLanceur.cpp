@@ -9,9 +9,12 @@
 #include "net/GestionnaireCertificat.h"
 #include "net/ImplAdministrateurTm.h"
 #include "net/ImplResponsableHebergementTm.h"
+#include "net/Codage.h"
 #include "net/UtilitaireMotDePasse.h"
 #include "forms/VrMerePatience.h"
 #include "core/Texte.h"
+#include "core/TextesSecrets.h"
+#include "platform/crypto/Crypto.h"
 #include "shell/GestionEtatApplicationTm.h"
 #include "shell/OutilsLanceur.h"
 
@@ -23,7 +26,7 @@ constexpr int LargeurLabels = 230;
 // the message is not empty.
 bool Refuser(TVrEdit* AEdit, const std::string& AMessage) {
   if (AMessage.empty()) return false;
-  AfficherMessageOk(AMessage);
+  AfficherErreurSimple(AMessage);
   if (AEdit->CanFocus()) {
     AEdit->SetFocus();
     AEdit->SelectAll();
@@ -159,11 +162,33 @@ TFrameModificationMotDePasse::TFrameModificationMotDePasse(TComponent* AOwner, I
       this, FRegles->FTailleMinMotDePasse, FRegles->FOptionsGenerationMotDePasse,
       FRegles->FOptionsGenerationMotDePasse.Contient(OGMDP_AvecControleIdentifiantDifferent), false);
   ViewerContraintes->Hide();
+  // Below the entries, why "Valider" stays disabled while it does.
+  LabelRaisonIncomplet = AjouterLabel("", 70, LargeurLabels, 240);
+  LabelRaisonIncomplet->SetHeight(40);
+  LabelRaisonIncomplet->SetVisible(false);
   auto saisie = EditNouveauMdp->OnChange;
-  EditNouveauMdp->OnChange = [this, saisie](TControl* C) {
+  const auto raison = [this] {
+    const std::string r = RaisonIncomplet();
+    LabelRaisonIncomplet->SetCaption(r);
+    LabelRaisonIncomplet->SetVisible(!r.empty());
+  };
+  EditNouveauMdp->OnChange = [this, saisie, raison](TControl* C) {
     (void)VerifierRegles(EditNouveauMdp->Text());
+    raison();
     saisie(C);
   };
+  auto confirmation = EditConfirmationMdp->OnChange;
+  EditConfirmationMdp->OnChange = [confirmation, raison](TControl* C) {
+    raison();
+    confirmation(C);
+  };
+}
+
+std::string TFrameModificationMotDePasse::RaisonIncomplet() {
+  const std::string nouveau = EditNouveauMdp->Text(), confirmation = EditConfirmationMdp->Text();
+  if (nouveau.empty() || nouveau == confirmation) return {};
+  if (confirmation.empty()) return LoadResString(Frame_ModificationMotDePasse_RS_ConfirmationManquante);
+  return LoadResString(Frame_ModificationMotDePasse_RS_ConfirmationDifferente);
 }
 
 void TFrameModificationMotDePasse::SurAffichage() {
@@ -283,8 +308,16 @@ bool TUtilitaireMotDePasseFrame::VerifContraintesUpdateFrame(int ATailleMin, Typ
                                                              TViewerContraintesMDP* AViewer) {
   TypesPwdChar manquants;
   bool court = false, repetitions = false, chaines = false;
-  const bool valide = TUtilitaireMotDePasse::VerifContrainte(ATailleMin, AOptions, AMotDePasse, AMotsInterdits, AVerifierMdpActuel,
-                                                             AEgalMdpActuel, manquants, court, repetitions, chaines);
+  bool valide = TUtilitaireMotDePasse::VerifContrainte(ATailleMin, AOptions, AMotDePasse, AMotsInterdits, AVerifierMdpActuel,
+                                                       AEgalMdpActuel, manquants, court, repetitions, chaines);
+  // A word to avoid is refused wherever it stands in the password, in any case, not only as the
+  // whole password.
+  const bool contient = std::any_of(AMotsInterdits.begin(), AMotsInterdits.end(),
+                                    [&](const std::string& M) { return ContientSansCasse(AMotDePasse, M); });
+  if (contient) {
+    chaines = true;
+    valide = false;
+  }
   TLignesAAfficher lignes;
   if (ATailleMin > 0) lignes.emplace_back(TLigneAAfficher::Taille, !court);
   if (AOptions.Contient(OGMDP_AvecAuMoinsUnChiffre)) lignes.emplace_back(TLigneAAfficher::Chiffre, !manquants.Contient(tcNum));
@@ -347,7 +380,7 @@ void TFrameInformationsInstallationCertificat::SurReception() {
 
 void TFrameInformationsInstallationCertificat::SurErreur(const std::string& AMessage, const std::string& ATitre) {
   gaugeInfinie->Hide();
-  AfficherInformationSimple(AMessage, ATitre);
+  AfficherErreurSimple(AMessage, ATitre);
 }
 
 void TFrameInformationsInstallationCertificat::SurAffichage() {
@@ -409,8 +442,11 @@ int TFrameNumeroFactureTm::Valider() {
 
 void TFrameNumeroFactureTm::btnPasNumFactureClick() {
   try {
-    const std::string reponse = FUtilisateur->DemanderNumeroFacture();
-    if (!reponse.empty()) AfficherMessageOk(reponse);  // the service's words, as plain text
+    std::string reponse = FUtilisateur->DemanderNumeroFacture();
+    // The service's words, as plain text; the invoice number they give goes to no terminal.
+    TGardeSecret secret(reponse);
+    if (!reponse.empty()) AfficherMessageOk(reponse);
+    crypto::Effacer(reponse);
     // The number, once received, is typed here.
     if (EditNumeroFacture->CanFocus()) EditNumeroFacture->SetFocus();
   } catch (const std::exception& e) {

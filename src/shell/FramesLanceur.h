@@ -29,10 +29,14 @@ RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_NumeroHebergement, "Numéro d'
 RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_MotDePasseHebergement, "Mot de passe hébergement :");
 RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_IdentifiantAdmin_S, "Identifiant %s :");
 RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_MotDePasseAdmin_S, "Mot de passe %s :");
-RESOURCESTRING(Frame_InformationsInstallationCertificat_RS_EmailUtilise, "Adresse e-mail");
+RESOURCESTRING(Frame_InformationsInstallationCertificat_RS_EmailUtilise, "Adresse e-mail :");
 RESOURCESTRING(Frame_InformationsInstallationCertificat_RS_CodeActivation, "Code d'activation :");
 RESOURCESTRING(Frame_ModificationMotDePasse_RS_NouveauMotDePasse, "Nouveau mot de passe :");
 RESOURCESTRING(Frame_ModificationMotDePasse_RS_ConfirmationMotDePasse, "Confirmation du mot de passe :");
+RESOURCESTRING(Frame_ModificationMotDePasse_RS_ConfirmationManquante,
+               "\"Valider\" reste indisponible : saisissez le mot de passe une seconde fois pour le confirmer.");
+RESOURCESTRING(Frame_ModificationMotDePasse_RS_ConfirmationDifferente,
+               "\"Valider\" reste indisponible : les deux saisies du mot de passe sont différentes.");
 RESOURCESTRING(Frame_NumeroFacture_RS_NumeroFacture, "Dernier n° facture hébergement :");
 RESOURCESTRING(Frame_NumeroFacture_RS_PasNumFacture, "Recevoir mon n° de facture");
 RESOURCESTRING(Frame_NumeroFacture_RS_ExplicationMailResponsableHebergement,
@@ -150,7 +154,11 @@ class TFrameModificationMotDePasse : public TFrameLanceur {
   // Whether the password meets the rules; redraws the viewer.
   bool VerifierRegles(const std::string& AMotDePasse);
 
+  // Why "Valider" stays disabled (the confirmation missing or different); empty otherwise.
+  std::string RaisonIncomplet();
+
   TLabel* LabelNouveauMdp = nullptr;
+  TLabel* LabelRaisonIncomplet = nullptr;
   TVrEditPassword* EditNouveauMdp = nullptr;
   TVrEditPassword* EditConfirmationMdp = nullptr;
   // The rules window, created on the first refused validation.

@@ -20,10 +20,11 @@ RESOURCESTRING(GestionEtatApplicationTm_RS_FinValiditeFacture,
                "Afin que nous puissions en installer un nouveau, vous devez renseigner le numéro de la dernière "
                "facture liée à l'hébergement.");
 RESOURCESTRING(GestionEtatApplicationTm_RS_IndicationConnexion,
-               "Le certificat a bien été installé, vous allez être redirigé vers la console d'hébergement.");
+               "Le certificat a bien été installé. Cliquez sur \"Se connecter à la console d'hébergement\" pour ouvrir la "
+               "console dans votre navigateur.");
 RESOURCESTRING(GestionEtatApplicationTm_RS_IndicationMotDePasse,
                "Vous disposez d'un mot de passe temporaire. Pour pouvoir accéder à la console d'administration, vous "
-               "devez  personnaliser votre mot de passe.");
+               "devez personnaliser votre mot de passe.");
 RESOURCESTRING(GestionEtatApplicationTm_RS_IndicationActivation,
                "Lors de la première connexion, l'installation d'un certificat est requise. Pour que nous puissions "
                "l'installer, vous devez renseigner le code d'activation qui vient de vous être envoyé par mail.");

@@ -1,7 +1,12 @@
 #include "shell/OutilsLanceur.h"
 
+#include <cstdio>
+
 #include "core/I_MessageSimple.h"
 #include "net/GestionException.h"
+#include "platform/ui/Application.h"
+#include "platform/ws/BoucleEvenements.h"
+#include "shell/ApplicationInstallation.h"
 
 std::string RemplacerPremier(std::string ATexte, const std::string& AMotif, const std::string& AValeur) {
   const size_t p = ATexte.find(AMotif);
@@ -9,4 +14,16 @@ std::string RemplacerPremier(std::string ATexte, const std::string& AMotif, cons
   return ATexte;
 }
 
-void MontrerErreurService(const std::exception& E) { AfficherMessageOk(FormaterMessageException(E), true); }
+bool SignalerInterruptionSiFin() {
+  if (!Application().Terminated() && !BoucleEvenementsPrincipale().TerminaisonDemandee()) return false;
+  if (CodeSortieProcessus() != CodeSortieLanceurInterrompu) {
+    CodeSortieProcessus() = CodeSortieLanceurInterrompu;
+    std::fprintf(stderr, "solvard: %s\n", LoadResString(OutilsLanceur_RS_InterrompuParFermeture).c_str());
+  }
+  return true;
+}
+
+void MontrerErreurService(const std::exception& E) {
+  if (SignalerInterruptionSiFin()) return;
+  AfficherErreurSimple(FormaterMessageException(E), "", true);
+}

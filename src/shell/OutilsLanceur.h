@@ -4,9 +4,25 @@
 #include <exception>
 #include <string>
 
+#include "platform/rtl/ResourceString.h"
+
+RESOURCESTRING(OutilsLanceur_RS_InterrompuParFermeture,
+               "La demande en cours auprès du service d'hébergement a été interrompue : le programme a été fermé.");
+
+// The launcher's exit code when it was closed (its window, or a stop request) while a request to
+// the hosting service, or the wait for the certificate, was running: nothing was installed nor
+// opened.
+inline constexpr int CodeSortieLanceurInterrompu = 3;
+
 // The text with the first occurrence of AMotif replaced by AValeur.
 std::string RemplacerPremier(std::string ATexte, const std::string& AMotif, const std::string& AValeur);
 
 // Shows an error of the hosting service as the user reads it: the program's markup around the
-// service's words, which it escaped, shown as markup.
+// service's words, which it escaped, shown as markup in an error box. A request ended because the
+// program is ending (its window closed) shows nothing: the program says so on its error output and
+// ends with CodeSortieLanceurInterrompu.
 void MontrerErreurService(const std::exception& E);
+
+// Whether the program is ending; if so, records that a running request was interrupted (the exit
+// code and a line on the error output).
+bool SignalerInterruptionSiFin();

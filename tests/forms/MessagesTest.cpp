@@ -100,6 +100,51 @@ TEST_F(FormesTest, AConfirmationOpensWithTheFocusOnYesAndEnterAnswersYes) {
   EXPECT_EQ(focus, "&Oui");
 }
 
+TEST_F(FormesTest, AFailureComesInARedErrorBoxWithItsHeadingAndAFermerButton) {
+  std::string titre, focus, corps;
+  TColor couleur = clNone;
+  bool erreur = false;
+  Ensuite([&] {
+    auto* m = dynamic_cast<TVrCustomMessage*>(Dessus());
+    erreur = dynamic_cast<TVrErreur*>(Dessus()) != nullptr;
+    titre = Dessus()->Caption();
+    if (m) couleur = m->Titre()->CouleurPanneau;
+    focus = Dessus()->ActiveControl() ? Dessus()->ActiveControl()->Caption() : "";
+    corps = Corps(Dessus())->HTML();
+    E.Pilote.Touche(VK_RETURN);
+  });
+  EXPECT_EQ(AfficherErreurSimple("<b>Connexion impossible</b>", "Échec", true), mrOk);
+  EXPECT_TRUE(erreur);
+  EXPECT_EQ(titre.rfind("Erreur - ", 0), 0u) << titre;
+  EXPECT_EQ(RougeDe(couleur), 0xC0);
+  EXPECT_EQ(focus, "&Fermer");
+  EXPECT_NE(corps.find("Échec"), std::string::npos) << corps;
+  EXPECT_NE(corps.find("<b>Connexion impossible</b>"), std::string::npos) << corps;
+  // Shown or not, an error answers OK.
+  EXPECT_EQ(AfficherMessageSimple(false, "x", "", GenreMessageErreur, 8, nullptr, false, true, false, false), mrOk);
+}
+
+TEST_F(FormesTest, CtrlCCopiesTheSelectionTheContentShowsWhileTheFocusIsOnAButton) {
+  TCustomControl contenu(nullptr);
+  contenu.SetBounds(0, 0, 300, 60);
+  auto* adresse = new TEdit(&contenu);
+  adresse->SetParent(&contenu);
+  adresse->SetBounds(0, 30, 300, 24);
+  adresse->SetText("https://console.solvard.test/connexion?jeton=abc");
+  adresse->ReadOnly = true;
+  adresse->SelectAll();
+  E.Systeme.EcrirePressePapiers("autre chose");
+  std::string focus;
+  Ensuite([&] {
+    focus = Dessus()->ActiveControl() ? Dessus()->ActiveControl()->Caption() : "";
+    E.Pilote.Touche('C', ssCtrl);
+    E.Pilote.Touche(VK_RETURN);
+  });
+  EXPECT_EQ(AfficherMessageSimple(true, "Impossible", "", GenreMessageErreur, 8, &contenu, false, true, false, false), mrOk);
+  EXPECT_EQ(focus, "&Fermer");  // Enter still closes the box
+  EXPECT_EQ(E.Systeme.LirePressePapiers(), "https://console.solvard.test/connexion?jeton=abc");
+}
+
 TEST_F(FormesTest, UserTextIsEscapedUnlessMarkedAsHtml) {
   std::string corps, corpsHtml;
   Ensuite([&] {

@@ -143,6 +143,11 @@ TEST(TexteHtml, HtmlToTextKeepsALoneAmpersand) {
   EXPECT_EQ("a & b", HtmlVersTexte("a & b"));
 }
 
+TEST(TexteHtml, HtmlToLinesBreaksAtEachBlock) {
+  EXPECT_EQ("un\n\ndeux\n& trois", HtmlVersLignes("<p>un</p><p>deux</p>&amp; trois"));
+  EXPECT_EQ("<Titre>\ntexte", HtmlVersLignes("<b>&lt;Titre&gt;</b><div style=\"x\">texte</div>"));
+}
+
 // Styles are read into the nodes; the box shorthands follow CSS.
 THtmlContent* Premier(THtmlDocument& ADoc, const std::string& AHtml) {
   ADoc.SetHTMLString(AHtml);

@@ -33,13 +33,33 @@ TEST(GestionException, TransportFailureKeepsItsCodeInTheDetails) {
   ASSERT_NE(details, std::string::npos) << html;
   // The call and the code only in the details, at the end; the main text is the code's text.
   EXPECT_EQ(html.find("0x00002EFD"), html.rfind("0x00002EFD"));
-  EXPECT_GT(html.find("API_SEND_REQUEST - 0x00002EFD"), details) << html;
+  EXPECT_GT(html.find("connexion refusée ou serveur injoignable (code 12029, 0x00002EFD, API_SEND_REQUEST)"), details) << html;
   EXPECT_EQ(html.rfind("<b>Connexion impossible</b>" + CDebutBloc, 0), 0u) << html;
   EXPECT_LT(html.find("<b>Solution proposée</b>"), details);
   EXPECT_EQ(html.find("Configuration HTTP"), std::string::npos) << html;
   // Without a code's text, the main text is the failure's first words.
   const std::string sansTexte = FormaterMessageException(EExceptionWinhttp(0, "WinHttpSendRequest"));
   EXPECT_NE(sansTexte.find(CDebutBloc + "Échec de la requête http</div>"), std::string::npos) << sansTexte;
+}
+
+TEST(GestionException, TheDetailsOfATransportFailureNameItsCauseInWordsThenItsCode) {
+  struct TCas {
+    const char* Nom;
+    uint32_t Code;
+    std::string Details;
+  } cas[] = {
+      {"refused connection", 12029, "connexion refusée ou serveur injoignable (code 12029, 0x00002EFD, API_SEND_REQUEST)"},
+      {"name not found", 12007, "nom du serveur introuvable (code 12007, 0x00002EE7, API_SEND_REQUEST)"},
+      {"time-out", 12002, "délai d'attente dépassé (code 12002, 0x00002EE2, API_SEND_REQUEST)"},
+      {"untrusted authority", 12045, "certificat du serveur refusé (code 12045, 0x00002F0D, API_SEND_REQUEST)"},
+      {"certificate name", 12038, "certificat du serveur refusé (code 12038, 0x00002F06, API_SEND_REQUEST)"},
+      {"dropped connection", 12030, "connexion interrompue (code 12030, 0x00002EFE, API_SEND_REQUEST)"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const std::string html = FormaterMessageException(EExceptionWinhttp(c.Code, "API_SEND_REQUEST"));
+    EXPECT_NE(html.find("<b>Détails</b> : " + c.Details + "</div>"), std::string::npos) << html;
+  }
 }
 
 TEST(GestionException, OtherExceptionsAreTheirMessageOrClassName) {

@@ -12,6 +12,8 @@
 #include "net/ImplAdministrateurTm.h"
 #include "net/ImplResponsableHebergementTm.h"
 #include "net/UtilitaireMotDePasse.h"
+#include "core/ExceptionWinhttp.h"
+#include "platform/http/ErreursHttp.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/process/Processus.h"
 #include "Commande.h"
@@ -284,6 +286,47 @@ TEST(RouteCertificat, TransientPollFailureIsRetried) {
   r->CreerEtInstallerCertificat();
   EXPECT_EQ(env.Service.Appels("TelechargerCertificat").size(), 5u);  // two closes, two nil, the certificate
   EXPECT_TRUE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+}
+
+TEST(RouteCertificat, TransportFailuresInARowEndTheWaitWithTheLastOneAndItsCode) {
+  TEnvironnementRoute env;
+  TComportementSimule fermer;
+  fermer.Type = TypeComportementSimule::tcsFermer;
+  fermer.Fois = -1;
+  env.Service.Programmer("TelechargerCertificat", fermer);
+  auto r = Responsable(env);
+  const int64_t debut = env.Maintenant();
+  EXPECT_TRUE(testsolvard::LeveEt<EExceptionWinhttp>([&] { r->CreerEtInstallerCertificat(); }, [&](const EExceptionWinhttp& e) {
+    EXPECT_NE(e.Code(), 0u) << e.what();
+  }));
+  // Three polls (the client may send each one again once on a new connection), none after them.
+  EXPECT_LE(env.Service.Appels("TelechargerCertificat").size(), 6u);
+  EXPECT_LE(env.Maintenant() - debut, 5000);
+  EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+  EXPECT_EQ(env.FenetresAffichees(), 0);
+}
+
+TEST(RouteCertificat, TheServiceGoneDuringTheWaitEndsItWithARefusedConnectionWithinSeconds) {
+  TEnvironnementRoute env;
+  auto o = env.Service.Options();
+  o.NombrePollsNil = 1000000;
+  env.Service.DefinirOptions(o);
+  TComportementSimule bloquer;
+  bloquer.Type = TypeComportementSimule::tcsBloquer;
+  env.Service.Programmer("TelechargerCertificat", bloquer);
+  // The service goes while the first poll waits for its answer.
+  std::thread panne([&env] {
+    env.Service.AttendreAppels("TelechargerCertificat", 1);
+    env.Service.Arreter();
+  });
+  auto r = Responsable(env);
+  const int64_t debut = env.Maintenant();
+  EXPECT_TRUE(testsolvard::LeveEt<EExceptionWinhttp>([&] { r->CreerEtInstallerCertificat(); }, [&](const EExceptionWinhttp& e) {
+    EXPECT_EQ(e.Code(), http::ErreurConnexionImpossible) << e.what();
+  }));
+  panne.join();
+  EXPECT_LE(env.Maintenant() - debut, 1000 + 5000);
+  EXPECT_EQ(env.FenetresAffichees(), 0);
 }
 
 TEST(RouteCertificat, ApplicationEndingEndsTheWaitSilently) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "VerificationsTest.h"
 #include "MessagesEnregistres.h"
 #include "graphics/ReferencesImages.h"
@@ -17,7 +19,9 @@
 #include "net/MagasinsTemporaires.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ws/BoucleEvenements.h"
+#include "shell/ApplicationInstallation.h"
 #include "shell/InformationApplicationLanceur.h"
+#include "shell/OutilsLanceur.h"
 #include "shell/SessionsClientsHttpAppGraphique.h"
 #include "simhebergement/ServiceHebergementSimule.h"
 
@@ -406,7 +410,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasRegles{"SpecialRowKeepsItsTwoLines", 4, {OGMDP_AvecAuMoinsUnCaractereSpecial}, "abcd", {}, false,
                   {Vert + "contenir au moins 4 caractères", Rouge + "contenir au moins un caractère spécial <br/>(ni lettre"}, {}},
         CasRegles{"TheLoginIsRefused", 4, {OGMDP_AvecControleIdentifiantDifferent}, "MARTIN", {"martin"}, false,
-                  {Rouge + "être différent du nom"}, {}}),
+                  {Rouge + "être différent du nom"}, {}},
+        CasRegles{"APasswordHoldingTheLoginIsRefused", 4, {OGMDP_AvecControleIdentifiantDifferent}, "Nouveau-Martin-2026",
+                  {"martin"}, false, {Rouge + "être différent du nom"}, {}},
+        CasRegles{"APasswordWithoutTheLoginIsAccepted", 4, {OGMDP_AvecControleIdentifiantDifferent}, "Nouveau-2026", {"martin"}, true,
+                  {Vert + "être différent du nom"}, {}}),
     testsolvard::NomDuCas());
 
 // The main window's menu band: the commands are in the "Configuration" menu, the internal menu
@@ -455,6 +463,27 @@ TEST_F(FenetreLanceur, OnlyTheConfigurationMenuWithoutTheInternalMenuAndNoFlagIn
   EXPECT_EQ(ouverts, (std::vector<std::string>{"Langues ...", "A propos ..."}));
   f->Hide();
   EXPECT_LE(f->PanelMenu->Top() + f->PanelMenu->Height(), f->LabelTitreProduit->Top());
+}
+
+TEST_F(FenetreLanceur, F10AndAltCOpenTheConfigurationMenuFromTheKeyboard) {
+  auto* f = Creer(FRANCE);
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  int ouvertures = 0;
+  f->SurMenuOuvert = [&](TVrPopupMenu& AMenu) {
+    ++ouvertures;
+    AMenu.OnNiveauOuvert = [&](TMenuItem*) { E.Systeme.Poster([&] { E.Pilote.Touche(VK_ESCAPE); }); };
+  };
+  E.Pilote.Touche(VK_F1 + 9);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(ouvertures, 1);
+  E.Pilote.Touche('C', ssAlt);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(ouvertures, 2);
+  E.Pilote.Touche('C', ssCtrl);  // not the menu's key
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(ouvertures, 2);
+  f->Hide();
 }
 
 TEST_F(FenetreLanceur, TheFlagOfTheCountrySitsInTheCornerOfTheBand) {
@@ -561,6 +590,94 @@ TEST_F(LanceurSolvardAdministrateur, TheServiceDownIsShownAndTheEntriesStay) {
   EXPECT_TRUE(Messages->Html[0]);
   EXPECT_EQ(Messages->Textes[0].rfind("<b>Connexion impossible</b>", 0), 0u) << Messages->Textes[0];
   EXPECT_NE(Messages->Textes[0].find("<b>Détails</b>"), std::string::npos) << Messages->Textes[0];
+}
+
+}  // namespace
+
+namespace {
+
+// A launcher whose service creates the certificate but never delivers it.
+class LanceurSolvardAttenteSansFin : public LanceurSolvard {
+ protected:
+  static simhebergement::TOptionsServiceSimule Options() {
+    simhebergement::TOptionsServiceSimule o;
+    o.NombrePollsNil = 1000000;
+    return o;
+  }
+  LanceurSolvardAttenteSansFin() : LanceurSolvard(Options()) {}
+  ~LanceurSolvardAttenteSansFin() override { CodeSortieProcessus() = 0; }
+  // Connected, the invoice typed; its validation starts the certificate wait.
+  void JusquALaFacture() {
+    Connecter();
+    Saisir(Frame<TFrameNumeroFactureTm>()->EditNumeroFacture, "F1");
+  }
+};
+
+TEST_F(LanceurSolvardAttenteSansFin, TheServiceGoneDuringTheWaitIsAConnectionFailureWithItsCauseWithinSeconds) {
+  JusquALaFacture();
+  int64_t arret = 0;
+  std::thread panne([&] {
+    Service.AttendreAppels("TelechargerCertificat", 2);
+    Service.Arreter();
+    arret = E.Horloge.TickCountMs();
+  });
+  Valider();
+  panne.join();
+  // Three refused polls in a row, a second apart, rather than the two minutes of the deadline.
+  EXPECT_LE(E.Horloge.TickCountMs() - arret, 5000);
+  EXPECT_EQ(Etat->Etat(), 1);  // back to the first screen, as after every failure of the road
+  ASSERT_EQ(Messages->Textes.size(), 1u);
+  EXPECT_EQ(Messages->Genres[0], GenreMessageErreur);
+  const std::string& t = Messages->Textes[0];
+  EXPECT_EQ(t.rfind("<b>Connexion impossible</b>", 0), 0u) << t;
+  EXPECT_NE(t.find("Impossible d'établir une connexion avec le serveur."), std::string::npos) << t;
+  EXPECT_NE(t.find("<b>Solution proposée</b>"), std::string::npos) << t;
+  EXPECT_NE(t.find("connexion refusée ou serveur injoignable (code 12029"), std::string::npos) << t;
+  EXPECT_EQ(t.find("Impossible de créer le certificat."), std::string::npos) << t;
+}
+
+TEST_F(LanceurSolvardAttenteSansFin, ClosingTheWindowDuringTheWaitEndsQuietlyWithItsExitCode) {
+  JusquALaFacture();
+  std::thread fermeture([&] {
+    Service.AttendreAppels("TelechargerCertificat", 2);
+    E.Systeme.Poster([&] { E.Pilote.Fermer(Fiche->Fenetre().Id()); });
+  });
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*Fiche->FrameLanceur->BoutonValider));
+  fermeture.join();
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(Application().Terminated());
+  EXPECT_TRUE(Messages->Textes.empty()) << Messages->Textes[0];
+  EXPECT_EQ(CodeSortieProcessus(), CodeSortieLanceurInterrompu);
+  EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+}
+
+TEST_F(LanceurSolvardAdministrateur, TheWindowSaysWhyValiderStaysDisabled) {
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*connexion->rbAdministrateur));
+  Saisir(connexion->EditNumeroHebergement, "4242");
+  Saisir(connexion->EditIdentifiantAdmin, "martin");
+  Saisir(connexion->EditMdpAdmin, "Provisoire1");
+  Valider();
+  auto* mdp = Frame<TFrameModificationMotDePasse>();
+  EXPECT_FALSE(mdp->LabelRaisonIncomplet->Visible());
+  Saisir(mdp->EditNouveauMdp, "Nouveau-2026");
+  EXPECT_FALSE(Fiche->FrameLanceur->BoutonValider->Enabled());
+  EXPECT_TRUE(mdp->LabelRaisonIncomplet->Visible());
+  EXPECT_EQ(mdp->LabelRaisonIncomplet->Caption(),
+            "\"Valider\" reste indisponible : saisissez le mot de passe une seconde fois pour le confirmer.");
+  Saisir(mdp->EditConfirmationMdp, "Nouveau-2027");
+  EXPECT_FALSE(Fiche->FrameLanceur->BoutonValider->Enabled());
+  EXPECT_EQ(mdp->LabelRaisonIncomplet->Caption(), "\"Valider\" reste indisponible : les deux saisies du mot de passe sont différentes.");
+  mdp->EditConfirmationMdp->SetText("");
+  Saisir(mdp->EditConfirmationMdp, "Nouveau-2026");
+  EXPECT_TRUE(Fiche->FrameLanceur->BoutonValider->Enabled());
+  EXPECT_FALSE(mdp->LabelRaisonIncomplet->Visible());
+  // A password that holds the login, in another case, breaks "être différent du nom et de l'identifiant".
+  mdp->EditNouveauMdp->SetText("");
+  Saisir(mdp->EditNouveauMdp, "Nouveau-MARTIN-2026");
+  EXPECT_NE(mdp->ViewerContraintes->Html().find("resourceid=\"CocheCroixRouge\"/></td><td>être différent du nom"), std::string::npos)
+      << mdp->ViewerContraintes->Html();
+  EXPECT_FALSE(mdp->VerifierRegles("Nouveau-MARTIN-2026"));
 }
 
 }  // namespace

@@ -12,9 +12,10 @@
 class TMessagesEnregistres : public TObjetInterfacable, public IGestionMessageSimple {
  public:
   TMessagesEnregistres() : TObjetInterfacable(true) {}
-  int32_t AfficherMessage(bool, const std::string& ATexte, const std::string&, uint8_t, uint16_t, void* AExtra, bool, bool, bool,
-                          bool AHtml) override {
+  int32_t AfficherMessage(bool, const std::string& ATexte, const std::string&, uint8_t AGenre, uint16_t, void* AExtra, bool, bool,
+                          bool, bool AHtml) override {
     Textes.push_back(ATexte);
+    Genres.push_back(AGenre);
     Html.push_back(AHtml);
     // The edits of a message's own content (an address to copy, for instance).
     std::string edits;
@@ -27,9 +28,10 @@ class TMessagesEnregistres : public TObjetInterfacable, public IGestionMessageSi
     Reponses.erase(Reponses.begin());
     return r;
   }
-  int32_t AfficherMessageAvecDelai(const std::string& ATexte, const std::string&, uint32_t, uint8_t, uint16_t, bool, bool,
+  int32_t AfficherMessageAvecDelai(const std::string& ATexte, const std::string&, uint32_t, uint8_t AGenre, uint16_t, bool, bool,
                                    bool) override {
     Textes.push_back(ATexte);
+    Genres.push_back(AGenre);
     Html.push_back(false);
     TextesEdits.emplace_back();
     return mrOk;
@@ -37,6 +39,7 @@ class TMessagesEnregistres : public TObjetInterfacable, public IGestionMessageSi
   bool AvecSkin() override { return false; }
   std::vector<std::string> Textes;
   std::vector<bool> Html;
+  std::vector<uint8_t> Genres;  // the kind of each message (GenreMessageErreur for a failure)
   std::vector<std::string> TextesEdits;
   std::vector<int32_t> Reponses;
 };

@@ -4,8 +4,11 @@
 # and presses the buttons. The roads of both roles with the service's demonstration accounts, then
 # the failures a user meets: a hosting number outside the rules, an invoice number the service
 # refuses, a browser opener that fails (the address is shown to copy) and the service down for an
-# administrator. Each message is checked on the program's error output, where the message boxes
-# are echoed, and kept in a picture in the artifacts folder (first argument).
+# administrator; then the service stopped during the certificate wait (its failure within 5 s, with
+# its cause) and the window closed during that wait (exit code 3). Each message is checked on the
+# program's error output, where the message boxes are echoed as plain text, and kept in a picture in
+# the artifacts folder (first argument). At the end, nothing the test typed as a secret or received
+# as one (passwords, invoice number, activation code, the console's login tokens) is on that output.
 #
 # It runs in a network namespace of its own (loopback only), so that the development environment's
 # fixed ports never meet another copy of the service, nor another program; and in a mount namespace
@@ -23,7 +26,7 @@ artefacts=${1:-$PWD/artefacts-lanceur}
 mkdir -p "$artefacts"
 artefacts=$(cd "$artefacts" && pwd)
 
-for outil in Xvfb xdotool import xprop certutil openssl unshare flock; do
+for outil in Xvfb xdotool import xprop certutil openssl unshare flock python3; do
   if ! command -v "$outil" >/dev/null; then echo "SKIP: $outil is missing, no X server test"; exit 77; fi
 done
 
@@ -207,13 +210,17 @@ grep -q '^https://console.solvard.test/connexion?jeton=' "$tmp/ouvertures.txt" |
 cat > "$tmp/bin/xdg-open" <<'EOS'
 #!/bin/sh
 echo "Running as root without --no-sandbox is not supported." >&2
-exit 1
+exit 4
 EOS
 # A second copy first, which the third run's copy then outlives: the service stays with the copy
 # still running.
 demarrer lanceur3b
 autre=$fenetre
+position_autre="$X,$Y"
 demarrer lanceur3
+# The second copy opens beside the first, not exactly over it.
+[ "$X,$Y" != "$position_autre" ] || { echo "the second copy's window is exactly over the first one's ($X,$Y)"; exit 1; }
+photo deux-copies
 kill "$(timeout 5 xdotool getwindowpid "$autre")"
 for _ in $(seq 50); do timeout 5 xdotool search --onlyvisible --name "Solvard Dravelle" 2>/dev/null | grep -qx "$autre" || break; sleep 0.2; done
 autre=""
@@ -221,8 +228,19 @@ grep -q "already running" "$tmp/lanceur3.log" || { echo "the second copy did not
 clic 440 250; xdotool type --delay 30 "4242"
 clic 440 284; xdotool type --delay 30 "mot-de-passe"
 clic 440 417   # the certificate is in the store: the console at once
+# Ctrl+C in the box copies the address it shows selected (read back where xclip is installed).
+for _ in $(seq 100); do grep -q "Le navigateur n'a pas pu" "$tmp/lanceur3.log" && break; sleep 0.2; done
+sleep 0.7
+if command -v xclip >/dev/null; then
+  xdotool key ctrl+c; sleep 0.3
+  timeout 5 xclip -o -selection clipboard | grep -q '^https://console.solvard.test/connexion?jeton=' ||
+    { echo "Ctrl+C did not copy the console's address"; exit 1; }
+fi
 message lanceur3 "Le navigateur n'a pas pu ouvrir la console d'hébergement" echec-ouvreur
-grep -q '^https://console.solvard.test/connexion?jeton=' "$tmp/lanceur3.log" || { echo "no address to copy"; cat "$tmp/lanceur3.log"; exit 1; }
+# xdg-open's code 4 (the browser failed) is told in words.
+grep -q "le navigateur n'a pas pu ouvrir l'adresse (code 4)" "$tmp/lanceur3.log" || { echo "the opener's code is not explained"; cat "$tmp/lanceur3.log"; exit 1; }
+# The address (and its login token) is in the box only, never on the terminal.
+if grep -q 'jeton=[^[]' "$tmp/lanceur3.log"; then echo "the console's address and token on the terminal"; cat "$tmp/lanceur3.log"; exit 1; fi
 vivant "$lanceur" "after the opener failed"
 kill "$(timeout 5 xdotool getwindowpid "$fenetre")"
 wait "$lanceur" || true
@@ -243,5 +261,77 @@ clic 440 417
 message lanceur4 "Connexion impossible" service-arrete
 vivant "$lanceur" "after the service was found down"
 kill "$lanceur"
+wait "$lanceur" 2>/dev/null || true
 
-echo "end to end: both roles to the console, each failure shown in its message; pictures in $artefacts"
+# ---- The service stopped during the certificate wait, then the window closed during it ----
+# A home of its own (4242's certificate is in the first one), and a service that creates the
+# certificate but never delivers it, so the wait lasts.
+export HOME=$tmp/home2 XDG_DATA_HOME=$tmp/home2/.local/share XDG_CONFIG_HOME=$tmp/home2/.config
+mkdir -p "$HOME"
+export SOLVARD_SIM_OPTIONS="--polls-nil 1000000"
+# Up to the certificate wait: the responsible's entries, the invoice number received from the
+# service ("Recevoir mon n° de facture": the number is in the window only), then typed.
+jusqu_a_l_attente() {
+  clic 440 250; xdotool type --delay 30 "4242"
+  clic 440 284; xdotool type --delay 30 "mot-de-passe"
+  clic 440 417
+  if [ "${1:-}" = facture ]; then
+    clic 150 188
+    message "$2" "masqué" facture-recue
+  fi
+  clic 285 218; xdotool type --delay 30 "F2026-0001"
+  clic 440 417   # "Installer le certificat": the wait begins
+  sleep 2
+}
+demarrer lanceur5
+jusqu_a_l_attente facture lanceur5
+photo attente-certificat
+service=$(cat "$tmp/etat/service.pid")
+kill "$service"
+debut=$(date +%s%N)
+until grep -q "Connexion impossible" "$tmp/lanceur5.log"; do
+  if [ $(( ($(date +%s%N) - debut) / 1000000 )) -gt 5000 ]; then
+    echo "no failure within 5 s of the service's end"; cat "$tmp/lanceur5.log"; exit 1
+  fi
+  sleep 0.1
+done
+echo "the service's end was told after $(( ($(date +%s%N) - debut) / 1000000 )) ms"
+for cause in "Impossible d'établir une connexion avec le serveur" "Solution proposée" "connexion refusée ou serveur injoignable (code 12029"; do
+  grep -q -- "$cause" "$tmp/lanceur5.log" || { echo "the failure does not say \"$cause\""; cat "$tmp/lanceur5.log"; exit 1; }
+done
+message lanceur5 "Connexion impossible" service-arrete-pendant-attente
+vivant "$lanceur" "after the service went during the wait"
+# Back on the first screen; closing the window there ends the program with 0.
+photo retour-connexion
+python3 "$source_dir/tests/shell/fermer_fenetre.py" "$fenetre"
+attendre_fin "$lanceur"
+wait "$lanceur" || { echo "closing the window with nothing running did not end with 0: $?"; exit 1; }
+
+for _ in $(seq 100); do [ -e "$tmp/etat/service.pid" ] || break; sleep 0.1; done
+demarrer lanceur6
+jusqu_a_l_attente
+photo attente-avant-fermeture
+python3 "$source_dir/tests/shell/fermer_fenetre.py" "$fenetre"
+attendre_fin "$lanceur"
+code=0
+wait "$lanceur" || code=$?
+[ "$code" = 3 ] || { echo "closing the window during the wait ended with $code, not 3"; cat "$tmp/lanceur6.log"; exit 1; }
+grep -q "interrompue : le programme a été fermé" "$tmp/lanceur6.log" || { echo "the interruption is not told"; cat "$tmp/lanceur6.log"; exit 1; }
+if grep -q -e TExceptionAvecTitre -e '<b>' -e '<div' -e '<br' "$tmp"/lanceur*.log; then
+  echo "markup or a class name on the terminal:"; grep -h -e TExceptionAvecTitre -e '<b>' -e '<div' -e '<br' "$tmp"/lanceur*.log; exit 1
+fi
+
+# ---- Nothing secret on the terminal: what the test typed, what the service gave ----
+secrets=(mot-de-passe Provisoire1 Nouveau-Mot2026 Solvard-2026 ACT-2026 F2026-0001 F0000-0000)
+while read -r jeton; do [ -n "$jeton" ] && secrets+=("$jeton"); done < <(sed -n 's/.*jeton=\([^&[:space:]]*\).*/\1/p' "$tmp/ouvertures.txt")
+[ "${#secrets[@]}" -gt 7 ] || { echo "no login token was received"; exit 1; }
+grep -h '^solvard' "$tmp"/lanceur*.log > "$tmp/terminal.txt" || true
+motifs=()
+for s in "${secrets[@]}"; do
+  motifs+=(-e "$s")
+  if grep -q -F -- "$s" "$tmp/terminal.txt"; then echo "a secret on the terminal: $s"; grep -F -- "$s" "$tmp/terminal.txt"; exit 1; fi
+done
+# Nor in any file the program wrote in the users' homes (journals, settings, traces).
+if grep -r -a -l -F "${motifs[@]}" "$tmp/home" "$tmp/home2"; then echo "a secret in the files above"; exit 1; fi
+
+echo "end to end: both roles to the console, each failure shown in its message, the service's end during the wait told within 5 s, closing during the wait ends with 3, no secret on the terminal; pictures in $artefacts"
