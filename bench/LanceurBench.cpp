@@ -1,5 +1,6 @@
 // The installed launcher's cold start to its first painted window on a real X server (Xvfb), and
-// its resident memory then, against `zenity --entry` on the same display (goals: ratios <= 1).
+// its resident memory then, against `zenity --entry` on the same display (goals: ratios <= 1). The
+// resident memory is also read at each program's first start on a display of its own ("froid").
 // Skipped without Xvfb, xdotool or zenity.
 
 #include <benchmark/benchmark.h>
@@ -79,6 +80,20 @@ TMesure Demarrage(const std::vector<std::string>& AProgramme, const std::string&
   return m;
 }
 
+const std::vector<std::string> KZenity = {"zenity", "--entry", "--title=Zenity demarrage", "--text=Bonjour"};
+
+// The first GTK program of a display pays for what GDK then leaves on the root window for the
+// others (its OpenGL visual choice): each program started once on a display of its own.
+TMesure DemarrageSurAffichageNeuf(const std::vector<std::string>& AProgramme, const std::string& ATitre) {
+  TServeurX serveur;
+  if (serveur.Affichage().empty()) return {};
+  const std::string ancien = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  setenv("DISPLAY", serveur.Affichage().c_str(), 1);
+  const TMesure m = Demarrage(AProgramme, ATitre);
+  setenv("DISPLAY", ancien.c_str(), 1);
+  return m;
+}
+
 void BM_DemarrageLanceurContreZenity(benchmark::State& state) {
   const std::string affichage = AffichageX();
   if (affichage.empty()) {
@@ -87,11 +102,19 @@ void BM_DemarrageLanceurContreZenity(benchmark::State& state) {
   }
   setenv("DISPLAY", affichage.c_str(), 1);
   const std::string programme = Installer();
+  const TMesure froid = DemarrageSurAffichageNeuf({programme}, "Solvard Dravelle");
+  const TMesure froidZenity = DemarrageSurAffichageNeuf(KZenity, "Zenity demarrage");
+  // The shared display as a desktop session has it: each program once before the measures, so that
+  // both meet the same display state and file caches whichever ran first.
+  if (Demarrage({programme}, "Solvard Dravelle").Ms < 0 || Demarrage(KZenity, "Zenity demarrage").Ms < 0) {
+    state.SkipWithError("a program could not start");
+    return;
+  }
   double nous = 0, zenity = 0;
   long koNous = 0, koZenity = 0;
   for (auto _ : state) {
     const TMesure a = Demarrage({programme}, "Solvard Dravelle");
-    const TMesure b = Demarrage({"zenity", "--entry", "--title=Zenity demarrage", "--text=Bonjour"}, "Zenity demarrage");
+    const TMesure b = Demarrage(KZenity, "Zenity demarrage");
     if (a.Ms < 0 || b.Ms < 0) {
       state.SkipWithError("a program could not start");
       return;
@@ -107,6 +130,9 @@ void BM_DemarrageLanceurContreZenity(benchmark::State& state) {
   state.counters["rss_ko"] = static_cast<double>(koNous);
   state.counters["rss_zenity_ko"] = static_cast<double>(koZenity);
   state.counters["ratio_rss"] = koZenity > 0 ? static_cast<double>(koNous) / static_cast<double>(koZenity) : 0;
+  state.counters["rss_froid_ko"] = static_cast<double>(froid.Ko);
+  state.counters["rss_froid_zenity_ko"] = static_cast<double>(froidZenity.Ko);
+  state.counters["ratio_rss_froid"] = froidZenity.Ko > 0 ? static_cast<double>(froid.Ko) / static_cast<double>(froidZenity.Ko) : 0;
 }
 BENCHMARK(BM_DemarrageLanceurContreZenity)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

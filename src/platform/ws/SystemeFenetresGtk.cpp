@@ -836,10 +836,36 @@ void TFenetreGtk::SetProprietaire(uint32_t AProprietaire) {
   gtk_window_set_transient_for(GTK_WINDOW(FWidget), it == FSysteme.FFenetres.end() ? nullptr : GTK_WINDOW(it->second->FWidget));
 }
 
+// GTK's OpenGL turned off while it opens the display. On X11 GDK chooses its visuals for OpenGL
+// at the opening: the first GTK program of a display loads the GL driver to ask it (Mesa's software
+// one brings LLVM, about 48 MB resident), later ones read the answer GDK left on the root window.
+// The program draws with cairo only and asks for no GL context, so it skips the question: the
+// screen's own visuals are as deep as the ones GL would choose. A GDK_GL the user set is kept, and
+// the variable is taken away again after the opening: the programs we start do not inherit it.
+class TOuvertureSansGl {
+ public:
+  TOuvertureSansGl() : FPose(std::getenv("GDK_GL") == nullptr) {
+    if (FPose) ::setenv("GDK_GL", "disable", 1);
+  }
+  ~TOuvertureSansGl() {
+    if (FPose) ::unsetenv("GDK_GL");
+  }
+  TOuvertureSansGl(const TOuvertureSansGl&) = delete;
+  TOuvertureSansGl& operator=(const TOuvertureSansGl&) = delete;
+
+ private:
+  bool FPose;
+};
+
+bool OuvrirGtk() {
+  TOuvertureSansGl sansGl;
+  return gtk_init_check(nullptr, nullptr);
+}
+
 }  // namespace
 
 std::unique_ptr<TSystemeFenetres> CreerSystemeFenetresGtk() {
-  if (!gtk_init_check(nullptr, nullptr)) {
+  if (!OuvrirGtk()) {
     // The display GTK tried first: Wayland's where one is named.
     const char* d = std::getenv("WAYLAND_DISPLAY");
     if (!d || !*d) d = std::getenv("DISPLAY");
