@@ -506,9 +506,11 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
     const TResourceString& message = ASelectionSeule ? ExportListe_RS_ClipboardCountOk
                                      : ANiveau == -1 ? ExportListe_RS_ClipboardList
                                                      : ExportListe_RS_ClipboardCumul;
-    if (!texteCopie.empty())
+    // Nothing copied: the clipboard keeps what it held and no message tells otherwise.
+    if (!texteCopie.empty()) {
       if (TSystemeFenetres* s = TSystemeFenetres::Courant()) s->EcrirePressePapiers(texteCopie);
-    G.FHote->AfficherMessage(LoadResString(message), KDureeMessageCopie);
+      G.FHote->AfficherMessage(LoadResString(message), KDureeMessageCopie);
+    }
     lignes.clear();
   }
   return lignes;

@@ -6,8 +6,10 @@
 #include "core/ObjetInterfacable.h"
 #include "core/OptionsLibrairies.h"
 #include "forms/EnvironnementFormes.h"
+#include "forms/ToastTemoin.h"
 #include "forms/VrSkinForm.h"
 #include "list/EcranClientsTest.h"
+#include "list/ExportListe.h"
 #include "platform/ws/SystemeFenetres.h"
 
 namespace {
@@ -92,6 +94,62 @@ TEST_F(CommandesExportListeTest, CtrlCCopiesTheSelectionOnlyWithTheExportButton)
   L->CopierListe(-1);
   EXPECT_EQ(TSystemeFenetres::Courant()->LirePressePapiers(), L->Liste().TexteExportLignes('\t', -1, false));
 }
+
+// The copies announce themselves in the list's toast, through the keys a user presses; a copy
+// refused (no export button) says nothing.
+struct CasMessageCopie {
+  const char* Nom;
+  bool AvecExport;
+  TShiftState Touches;
+  const char* Message;  // nullptr: no toast
+};
+
+class MessagesCopieTest : public CommandesExportListeTest, public ::testing::WithParamInterface<CasMessageCopie> {
+ protected:
+  void SetUp() override {
+    CommandesExportListeTest::SetUp();
+    Fabrique = Creer<TFabriqueToastTemoin>();
+    Garde = IPtr<IInstanciateursServicesComposants>(Fabrique);
+    InstanciateursServicesComposants() = Garde;
+  }
+  void TearDown() override {
+    InstanciateursServicesComposants() = nullptr;
+    CommandesExportListeTest::TearDown();
+  }
+  TFabriqueToastTemoin* Fabrique = nullptr;
+  IPtr<IInstanciateursServicesComposants> Garde;
+};
+
+TEST_P(MessagesCopieTest, TheCopyShowsItsMessageInTheListsToast) {
+  const CasMessageCopie& cas = GetParam();
+  L->SetOruOptions(Sans(L->Liste().OruOptions(), SansSelection));
+  L->SetAvecBouton(bExport, cas.AvecExport);
+  L->Liste().SelectionnerLigne({1, 2});
+  L->Liste().SetFocus();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche('C', cas.Touches);
+  E.Pilote.JusquAuRepos();
+  if (!cas.Message) {
+    EXPECT_TRUE(!Fabrique->Dernier || !Fabrique->Dernier->Visible);
+    return;
+  }
+  ASSERT_NE(Fabrique->Dernier, nullptr);
+  EXPECT_EQ(Fabrique->Dernier->Proprietaire, L);
+  EXPECT_TRUE(Fabrique->Dernier->Visible);
+  EXPECT_EQ(Fabrique->Dernier->Texte, cas.Message);
+  // Gone after its time on the process clock.
+  E.Pilote.Avancer(KDureeMessageCopie + 100);
+  EXPECT_FALSE(Fabrique->Dernier->Visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, MessagesCopieTest,
+    ::testing::Values(CasMessageCopie{"CtrlCCopiesTheSelection", true, ssCtrl,
+                                      "La sélection a été copiée dans le presse-papiers"},
+                      CasMessageCopie{"CtrlShiftCCopiesTheList", true, ssCtrl | ssShift,
+                                      "La liste a été copiée dans le presse-papiers"},
+                      CasMessageCopie{"WithoutTheExportButtonNothingIsSaid", false, ssCtrl, nullptr}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
 class NiveauxPremiereColonneTest : public FormesTest {
  protected:

@@ -216,6 +216,25 @@ TEST_F(EchangeColonnesTest, UneSeuleCleSauveeGardeLaDeuxiemeCle) {
   EXPECT_EQ(Table.Interfaceur()->GetSensTris(), (std::array<int8_t, 2>{-1, -1}));
 }
 
+// A settings file marking three columns as sort keys (key 1 twice): the list keeps two keys, each
+// on the first column that holds it, and loads the rest of the layout.
+TEST_F(EchangeColonnesTest, TroisColonnesMarqueesCommeClesDeTriGardentDeuxCles) {
+  std::ofstream(Dossier + "/listes.xcfg")
+      << "<?xml version=\"1.0\"?><ROOT Version=\"1\"><ListeClients Version=\"1\" PPI=\"96\">"
+         "<Colonne Nom=\"Nom\" Tri=\"1\" Sens=\"1\" Rang=\"3\"/><Colonne Nom=\"Montant\" Tri=\"2\" Sens=\"-1\" Rang=\"1\"/>"
+         "<Colonne Nom=\"Ville\" Tri=\"1\" Sens=\"-1\" Visible=\"0\" Rang=\"2\"/></ListeClients></ROOT>";
+  auto p = Store();
+  EXPECT_TRUE(ChargerColonnes(*L, *p, KColToutes));
+  EXPECT_EQ(L->NombreTris(), 2);
+  EXPECT_EQ(L->GetNomColonneTri(1), "Nom");
+  EXPECT_EQ(L->GetCurseurTri(1).SensTri(), 1);
+  EXPECT_EQ(L->GetNomColonneTri(2), "Montant");
+  EXPECT_EQ(L->GetCurseurTri(2).SensTri(), -1);
+  EXPECT_EQ(Table.Interfaceur()->GetSensTris(), (std::array<int8_t, 2>{1, -1}));
+  EXPECT_EQ(Ordonnees(*L), (std::vector<std::string>{"Montant", "Ville", "Nom"}));
+  EXPECT_FALSE(L->EstColonneVisibleParNom("Ville"));
+}
+
 // Values the file holds out of their range are not taken.
 TEST_F(EchangeColonnesTest, DesValeursHorsLimitesNeSontPasLues) {
   std::ofstream(Dossier + "/listes.xcfg")

@@ -357,7 +357,17 @@ INSTANTIATE_TEST_SUITE_P(
                    AE.Pilote.Relacher(lettre(1));
                  },
                  [](TTremalinListe&) { return static_cast<size_t>(2 * 5); },
-                 [](TTremalinListe& G) { return Bloc(G, 0, 1, 0, 4, true); }}),
+                 [](TTremalinListe& G) { return Bloc(G, 0, 1, 0, 4, true); }},
+        CasGeste{"MajEtFlecheEtendentLaSelection",
+                 [](TEcranVirtuel& AE, TVrSkinListe& AListe) {
+                   TTremalinListe& g = AListe.Liste();
+                   const TRect r = g.CellRect(1, g.FixedRows());
+                   AE.Pilote.Cliquer(TEcranVirtuel::Ecran(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+                   AE.Pilote.Touche(VK_DOWN, ssShift);
+                   AE.Pilote.Touche(VK_DOWN, ssShift);
+                 },
+                 [](TTremalinListe&) { return static_cast<size_t>(3); },
+                 [](TTremalinListe& G) { return Bloc(G, 1, 1, 0, 2, false); }}),
     [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
 // Header presses that hand many cells to the statistics: the hourglass covers the press, even when

@@ -23,6 +23,7 @@ class RechercheListeTest : public FormesTest {
                            Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lille"),
                            Client("Leroy", 2600, "Lyon")},
                           &Numeros);
+    L->SetAvecBouton(bRecherche, true);  // the list offers its search
     E.Pilote.JusquAuRepos();
     L->Liste().SetFocus();
     E.Pilote.JusquAuRepos();
@@ -65,6 +66,33 @@ TEST_F(RechercheListeTest, CtrlFOpensTheSearchInTheTopRightCorner) {
 TEST_F(RechercheListeTest, CtrlFOnAListWithOnlyTitlesDoesNotOpen) {
   L->SetInterfaceurListe(nullptr);
   L->DefinirNombreLignes(0, 0, 0);
+  E.Pilote.JusquAuRepos();
+  Ouvrir();
+  EXPECT_FALSE(L->RechercheVisible());
+}
+
+// Ctrl+F in the grid while the search is shown (the user went back to the rows): the search stays
+// as it was, and closing it gives the bar's buttons back enabled.
+TEST_F(RechercheListeTest, CtrlFWhileTheSearchIsShownLeavesItAsItWas) {
+  Ouvrir();
+  Taper("Lyon");
+  ASSERT_EQ(Visibles(), (std::vector<std::string>{"Durand", "Leroy"}));
+  L->Liste().SetFocus();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->RechercheVisible());
+  Ouvrir();
+  EXPECT_EQ(L->Recherche().Edit()->Text(), "Lyon");
+  EXPECT_EQ(Visibles(), (std::vector<std::string>{"Durand", "Leroy"}));
+  L->FermerRecherche(true);
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(L->GetBouton(bRecherche).Enabled());
+  // And it opens again.
+  Ouvrir();
+  EXPECT_TRUE(L->RechercheVisible());
+}
+
+TEST_F(RechercheListeTest, CtrlFOnAListWithoutItsSearchButtonDoesNotOpen) {
+  L->SetAvecBouton(bRecherche, false);
   E.Pilote.JusquAuRepos();
   Ouvrir();
   EXPECT_FALSE(L->RechercheVisible());

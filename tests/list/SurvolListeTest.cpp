@@ -138,6 +138,31 @@ TEST_F(SurvolListeTest, ReleasingCtrlErasesTheFrameWithoutAMove) {
   EXPECT_NE(Pixel(r.Left, r.Top + 5), L->Liste().CouleurAccent);
 }
 
+// A screen rebuilds its columns while the pointer rests on a title button of one of them: the hover
+// forgets the freed button, on the next move as on the timer's next tick.
+TEST_F(SurvolListeTest, AColumnRebuiltUnderThePointerTakesItsHoveredTitleButtonWithIt) {
+  TAbstractInfoColonne* ville = L->Liste().Colonnes().InfoColonneParNom("Ville");
+  ASSERT_NE(ville, nullptr);
+  ville->DeclarerBtnTitreParametre("Réglages", nullptr);
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  TDrawButton* bouton = ville->BtnTitleParametre();
+  ASSERT_NE(bouton, nullptr);
+  ASSERT_TRUE(bouton->Visible());
+  const TRect b = bouton->Bornes();
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+  ASSERT_EQ(L->Survol().ControleSurvole(), bouton);
+  // The screen's columns made again, the pointer still there.
+  L->ViderInfoColonnes();
+  MonterEcranClients(*L, Table);
+  EXPECT_EQ(L->Survol().ControleSurvole(), nullptr);
+  E.Pilote.Avancer(2 * KIntervalleSurvol);
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), (b.Left + b.Right) / 2 + 1, (b.Top + b.Bottom) / 2));
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*Principale, 5, 5));
+  E.Pilote.Avancer(2 * KIntervalleSurvol);
+  EXPECT_FALSE(L->Survol().SurvolActif());
+}
+
 }  // namespace
 
 namespace {
