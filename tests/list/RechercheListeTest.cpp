@@ -77,8 +77,17 @@ TEST_F(RechercheListeTest, CtrlFWhileTheSearchIsShownLeavesItAsItWas) {
   Ouvrir();
   Taper("Lyon");
   ASSERT_EQ(Visibles(), (std::vector<std::string>{"Durand", "Leroy"}));
-  L->Liste().SetFocus();
+  // Back to the rows: the drop-down closed, a click on Durand's.
+  E.Pilote.Touche(VK_ESCAPE);
   E.Pilote.JusquAuRepos();
+  int32_t durand = -1;
+  for (int32_t y = L->Liste().FixedRows(); y < L->RowCount(); ++y)
+    if (L->Liste().GetRowHeights(y) > 0 && Table.Lire(L->Liste().NumeroArticle(y)).Nom == "Durand") durand = y;
+  ASSERT_GE(durand, 0);
+  const TRect r = L->Liste().CellRect(1, durand);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->Liste().Focused());
   ASSERT_TRUE(L->RechercheVisible());
   Ouvrir();
   EXPECT_EQ(L->Recherche().Edit()->Text(), "Lyon");
