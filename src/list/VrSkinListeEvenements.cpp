@@ -195,6 +195,9 @@ void TVrCustomSkinListe::DoDblClick() {
 }
 
 void TVrCustomSkinListe::DoBeforeMouseDown(TBoutonSouris AButton, TShiftState AShift, int32_t AX, int32_t AY) {
+  // The owner's selection kind of the pressed cell is in force before the press selects.
+  FListe->CalculerInfosDessin();
+  if (const TListCoord c = FListe->CoordDepuisPoint(AX, AY); c.X >= 0 && c.Y >= 0) AppliquerTypeSelection(c);
   if (OnBeforeMouseDown) OnBeforeMouseDown(this, AButton, AShift, AX, AY);
 }
 
@@ -232,6 +235,11 @@ void TVrCustomSkinListe::DoKeyDown(uint16_t& AKey, TShiftState AShift) {
   if (AKey == VK_CONTROL && Application().ControleSouris() == FListe.get())
     if (TSystemeFenetres* s = TSystemeFenetres::Courant())
       (void)FSurvol->EncadrerCelluleSouris(FListe->ScreenToClient(s->PositionSouris()));
+  // Escape in the grid closes the smart search, keeping what it found.
+  if (AKey == VK_ESCAPE && RechercheVisible()) {
+    AKey = 0;
+    FermerRecherche(true);
+  }
 }
 
 bool TVrCustomSkinListe::DoBoutonCumulHint(uint32_t ANumero, TypeBoutonCumul ABouton, std::string& ATexte) {

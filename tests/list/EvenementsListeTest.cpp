@@ -142,6 +142,24 @@ TEST_F(EvenementsListeTest, TheOtherPartsOfAnHtmlCellReachTheOwnerOnReleaseAndMo
   EXPECT_EQ(relaches.size(), 1u);
 }
 
+// The owner's selection kind of the pressed cell is in force when the press selects.
+TEST_F(EvenementsListeTest, APressAppliesTheOwnersSelectionKind) {
+  std::vector<std::string> demandes;
+  L->OnSelectKind = [&](TVrCustomSkinListe*, int ACol, int ARow, TypeCellSelectKind& AKind) {
+    demandes.push_back(std::to_string(ACol) + ":" + std::to_string(ARow));
+    AKind = ACol == 2 ? ctkCell : ctkRow;
+  };
+  const int32_t petit = LigneDe("Petit");
+  Cliquer(Centre(L->Liste().CellRect(2, petit)));
+  ASSERT_FALSE(demandes.empty());
+  EXPECT_EQ(demandes.front(), "2:" + std::to_string(petit));
+  EXPECT_TRUE(L->Liste().AOption(goCellSelect));
+  EXPECT_TRUE(L->Liste().CellsSelection().Contient({2, petit}));
+  Cliquer(Centre(L->Liste().CellRect(1, petit)));
+  EXPECT_FALSE(L->Liste().AOption(goCellSelect));
+  EXPECT_EQ(L->GetNombreSelectionnees(), 1);
+}
+
 TEST_F(EvenementsListeTest, APaintWalksTheOwnersRowCursor) {
   L->SurSauverPointeurs = [&](TVrCustomSkinListe*) { Journal.push_back("sauver"); };
   L->SurRestaurerPointeurs = [&](TVrCustomSkinListe*) { Journal.push_back("restaurer"); };

@@ -100,6 +100,28 @@ TEST_F(RechercheListeTest, CtrlFWhileTheSearchIsShownLeavesItAsItWas) {
   EXPECT_TRUE(L->RechercheVisible());
 }
 
+// Escape in the grid closes the search too, keeping the row chosen meanwhile.
+TEST_F(RechercheListeTest, EscapeInTheGridClosesTheSearchKeepingTheChosenRow) {
+  Ouvrir();
+  Taper("Lyon");
+  E.Pilote.Touche(VK_ESCAPE);  // the drop-down
+  E.Pilote.JusquAuRepos();
+  int32_t leroy = -1;
+  for (int32_t y = L->Liste().FixedRows(); y < L->RowCount(); ++y)
+    if (L->Liste().GetRowHeights(y) > 0 && Table.Lire(L->Liste().NumeroArticle(y)).Nom == "Leroy") leroy = y;
+  ASSERT_GE(leroy, 0);
+  const TRect r = L->Liste().CellRect(1, leroy);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->Liste().Focused());
+  E.Pilote.Touche(VK_ESCAPE);
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(L->RechercheVisible());
+  EXPECT_EQ(Visibles().size(), 5u);
+  ASSERT_EQ(L->GetNombreSelectionnees(), 1);
+  EXPECT_EQ(L->Liste().NumeroArticle(L->Liste().FixedRows() - 1 + static_cast<int32_t>(L->GetLignesSelectionnees().Lire(0))), Numeros[4]);
+}
+
 TEST_F(RechercheListeTest, CtrlFOnAListWithoutItsSearchButtonDoesNotOpen) {
   L->SetAvecBouton(bRecherche, false);
   E.Pilote.JusquAuRepos();
