@@ -159,11 +159,15 @@ void TZonesFixesListe::Echelonner(int32_t AM, int32_t AD) {
 // ---- geometry ----
 
 TPoint TZonesFixesListe::OrigineLignesBas() const {
+  // In the statistics mode the grid leaves room for the row numbers: the rows stay under its cells.
+  if (G.Hote().ModeStatistiques()) return {RectGrille.Left - 1, RectGrille.Bottom};
   const bool lignes = G.AOption(goFixedHorzLine) || G.AOption(goHorzLine);
   return {lignes ? 0 : 1, RectGrille.Bottom};
 }
 
 TPoint TZonesFixesListe::OrigineColonnesDroite() const {
+  // In the statistics mode the columns start level with the grid, under the column letters.
+  if (G.Hote().ModeStatistiques()) return {RectGrille.Right + 1, RectGrille.Top - 1};
   const bool lignes = G.AOption(goFixedVertLine) || G.AOption(goVertLine);
   return {RectGrille.Right + 1, lignes ? 0 : 1};
 }

@@ -433,6 +433,28 @@ TEST_F(ModeStatistiquesTest, UnSablierDejaAffichePersisteApresLAppui) {
   Fabrique->Derniere->Fermer();
 }
 
+// The fixed bottom rows stay under the grid's columns when the row numbers push the grid right.
+TEST_F(ModeStatistiquesTest, LesLignesFixesDuBasRestentSousLesColonnes) {
+  L->SetNombreFixedBottomRows(1);
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = L->Liste();
+  // Where the bottom cell of column 1 lies against the grid's cell, outside the mode.
+  auto decalage = [&] {
+    const TRect bas = L->ZonesFixes()->LigneBas(0).Cellules[1].Rect;
+    EXPECT_FALSE(bas.IsEmpty());
+    return TPoint{bas.Left - (g.Left() + g.CellRect(1, g.FixedRows()).Left), bas.Top - (g.Top() + g.Height())};
+  };
+  const TPoint avant = decalage();
+  Recenser();
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  ASSERT_GT(g.Left(), 2);
+  const TPoint pendant = decalage();
+  EXPECT_EQ(pendant.X, avant.X);
+  EXPECT_EQ(pendant.Y, avant.Y);
+  Fabrique->Derniere->Fermer();
+}
+
 TEST_F(ModeStatistiquesTest, CtrlAHorsDuModeNeSelectionneRien) {
   L->Liste().SetFocus();
   E.Pilote.Touche('A', ssCtrl);
