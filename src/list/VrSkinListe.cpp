@@ -157,6 +157,14 @@ void TVrCustomSkinListe::WndProc(TMessage& AMessage) {
   }
   TVrSkinPanel::WndProc(AMessage);
   if (AMessage.Msg == WM_SIZE && !Destroying() && FListe) CalculerDisposition();
+  // The hints of the fixed areas (the grid gives those of its cells).
+  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && FListe && !Destroying()) {
+    THintInfo& info = *reinterpret_cast<THintInfo*>(AMessage.LParam);
+    if (info.HintStr && info.HintStr->empty()) {
+      *info.HintStr = HintZonesFixes(info.CursorPos);
+      info.ReshowTimeout = info.HintStr->empty() ? 0 : 400;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

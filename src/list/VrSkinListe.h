@@ -474,6 +474,13 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   [[nodiscard]] bool LignesPresentes();
   // The hovered control of a fixed area is drawn cold again and forgotten.
   void OublierControleZoneFixeSurvole();
+  // A double click in a fixed area: a bottom cell's column takes it, else a right cell is edited.
+  void DoubleClicZonesFixes(TPoint APoint);
+  // The hint of the fixed areas at APoint (panel coordinates), in the list's HTML hint form; empty
+  // when none: a drawn control's, a bottom cell's column's, a right cell's text when it is cut.
+  [[nodiscard]] std::string HintZonesFixes(TPoint APoint);
+  // The description's hint text, else its text when it does not fit ARect; empty otherwise.
+  [[nodiscard]] std::string HintSiTronque(const TypeInfosCell& AInfos, const TRect& ARect);
   // A click on a fixed area's control: its click, its release, then OnDrawControlClick.
   void ClicControleZoneFixe(TDrawControl* AControle, TPoint APoint, TShiftState AShift, TPoint ALocal);
   [[nodiscard]] uint32_t RangUniqueSelectionne();

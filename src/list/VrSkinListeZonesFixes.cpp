@@ -3,6 +3,8 @@
 // and clicked like the grid's, and a right column's title sorts the list.
 #include "list/VrSkinListe.h"
 
+#include "list/HintsHtmlListe.h"
+#include "list/PeintreCellules.h"
 #include "list/TypeInfoColonne.h"
 
 void TVrCustomSkinListe::AjusterCellulesZonesFixes() {
@@ -88,8 +90,64 @@ void TVrCustomSkinListe::MouseDown(TBoutonSouris AButton, TShiftState AShift, in
       if (TDrawControl* c = FZonesFixes->DrawControlAuPoint({AX, AY}, false, local)) c->MouseDown(AShift, local.X, local.Y);
     }
   }
+  if (AShift & ssDouble) DoubleClicZonesFixes({AX, AY});
   if (FListe->CanFocus()) FListe->SetFocus();
   if (OnMouseDown) OnMouseDown(this, AButton, AShift, AX, AY);
+}
+
+void TVrCustomSkinListe::DoubleClicZonesFixes(TPoint APoint) {
+  TListCoord cell;
+  if (TAbstractInfoColonne* col = FZonesFixes->LigneBasAuPoint(APoint, cell)) {
+    col->DoubleClickFixedBottomRow(cell.X, cell.Y);
+    return;
+  }
+  if (TAbstractInfoColonne* col = FZonesFixes->ColonneDroiteAuPoint(APoint, cell)) {
+    TypeToucheDeValidation touche = tvAucune;
+    bool continuer = false;
+    col->AppliquerProcedureEdition(cell.X, cell.Y, touche, continuer);
+    Invalidate();
+  }
+}
+
+std::string TVrCustomSkinListe::HintSiTronque(const TypeInfosCell& AInfos, const TRect& ARect) {
+  const std::string texte = !AInfos.FHint.empty() ? AInfos.FHint : AInfos.FTexte;
+  if (texte.empty() || !AInfos.FHint.empty()) return texte;
+  TCanvas& c = FListe->CanvasGrille();
+  const TFontStyles avant = c.Font.Style;
+  c.Font.Style = AInfos.FFontStyle;
+  const int largeur = c.TextWidth(texte);
+  c.Font.Style = avant;
+  const int disponible = ARect.Width() - 2 * FListe->Peintre()->Metriques().MargeStd();
+  return largeur > disponible ? texte : std::string();
+}
+
+std::string TVrCustomSkinListe::HintZonesFixes(TPoint APoint) {
+  const int taille = FListe->TaillePoliceCellules();
+  TPoint local;
+  if (TDrawControl* c = FZonesFixes->DrawControlAuPoint(APoint, false, local))
+    return HintHtmlControle(c->HintAuPoint(local.X, local.Y), {clNone, clNone, clNone}, 0, taille);
+  FListe->PreparerPolice(FListe->CanvasGrille());
+  TListCoord cell;
+  if (TAbstractInfoColonne* col = FZonesFixes->LigneBasAuPoint(APoint, cell))
+    return HintHtmlControle(col->HintFixedBottomRow(cell.Y), {clNone, clNone, clNone}, 0, taille);
+  TAbstractInfoColonne* col = FZonesFixes->ColonneDroiteAuPoint(APoint, cell);
+  if (!col || cell.X < 0) return {};
+  const TypeFixedCell& fixe = FZonesFixes->ColonneDroite(cell.X).Cellules[static_cast<size_t>(cell.Y)];
+  std::string texte;
+  TypeInfosCell infos;
+  TListOruDrawState etat = 0;
+  if (cell.Y >= FListe->RowCount()) {
+    if (col->GetFixedInfosCell(0, fckFooter, cell.Y - FListe->RowCount(), etat, infos)) texte = HintSiTronque(infos, fixe.Rect);
+  } else if (cell.Y >= FListe->FixedRows()) {
+    uint32_t numero = 0;
+    if (FListe->NumeroArticleLigne(cell.Y, numero) && numero != 0 &&
+        col->GetFixedInfosCell(numero, fckFixedRightCol, cell.Y, etat, infos))
+      texte = HintSiTronque(infos, fixe.Rect);
+  } else {
+    texte = col->HintCelluleTitre();
+    if (texte.empty() && col->GetTitleInfosCellAtypique(cell.Y, etat, infos)) texte = HintSiTronque(infos, fixe.RectTitre);
+  }
+  return HintHtmlControle(texte, {clNone, clNone, clNone}, 0, taille);
 }
 
 void TVrCustomSkinListe::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {

@@ -10,6 +10,8 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/EcranClientsTest.h"
 #include "list/ExportListe.h"
+#include "list/HintsHtmlListe.h"
+#include "platform/ui/Application.h"
 #include "list/ScriptPythonTest.h"
 
 namespace {
@@ -258,7 +260,11 @@ class TColonneVilleBouton : public TColonneClient {
     ACell.CreateDrawControl(Bouton, taCenter, taVerticalCenter);
     return true;
   }
+  std::string HintFixedBottomRow(int32_t ARow) override { return ARow == 0 ? HintBas : std::string(); }
+  void DoubleClickFixedBottomRow(int32_t ACol, int32_t ARow) override { DoublesClics.push_back({ACol, ARow}); }
   TDrawControl* Bouton = nullptr;
+  std::string HintBas;
+  std::vector<TListCoord> DoublesClics;
 };
 
 class TColonneNoteBouton : public TColonneNote {
@@ -349,6 +355,53 @@ TEST_F(ControlesZonesFixesTest, AButtonIsHotUnderThePointerAndTakesTheMove) {
   EXPECT_EQ(L->ControleZoneFixeSurvole(), nullptr);
   EXPECT_FALSE(BoutonBas->Etat() & EtatSurvol);
   EXPECT_GT(Mouvements, 0);
+}
+
+// The hints of the fixed areas, shown after the pointer rests: a button's own, a bottom cell's from
+// its column, a right cell's text when it is cut.
+TEST_F(ControlesZonesFixesTest, TheFixedAreasGiveTheirHints) {
+  Ville->HintBas = "Agences du total";
+  auto hint = [&](TPoint APanneau) {
+    E.Pilote.Deplacer(TEcranVirtuel::Ecran(*L, APanneau.X, APanneau.Y));
+    E.Pilote.Avancer(Application().HintPause + 50);
+    E.Pilote.JusquAuRepos();
+    const std::string h = Application().HintVisible() ? Application().HintCourant() : std::string();
+    E.Pilote.Deplacer(TEcranVirtuel::Ecran(*Principale, 2, 2));
+    E.Pilote.Avancer(Application().HintPause + 50);
+    return h;
+  };
+  const int taille = L->Liste().TaillePoliceCellules();
+  EXPECT_EQ(hint(Centre(BoutonBas)), HintHtmlControle("Détail des agences", {clNone, clNone, clNone}, 0, taille));
+  const int32_t colNom = L->Liste().Colonnes().IndiceVisible(L->Liste().Colonnes().InfoColonneParNom("Nom"));
+  const TRect nom = Z().LigneBas(0).Cellules[static_cast<size_t>(colNom)].Rect;
+  EXPECT_EQ(hint({nom.Left + 3, nom.Top + 3}), "");
+  // Under the town column (not on its button): the column's hint of that row.
+  const int32_t colVille = L->Liste().Colonnes().IndiceVisible(Ville);
+  const TRect ville = Z().LigneBas(0).Cellules[static_cast<size_t>(colVille)].Rect;
+  TPoint horsBouton{-1, -1};
+  TPoint local;
+  for (int y = ville.Top; y < ville.Bottom && horsBouton.X < 0; ++y)
+    for (int x = ville.Left; x < ville.Right && horsBouton.X < 0; ++x)
+      if (!Z().DrawControlAuPoint({x, y}, true, local)) horsBouton = {x, y};
+  ASSERT_GE(horsBouton.X, 0);
+  EXPECT_EQ(hint(horsBouton), HintHtmlControle("Agences du total", {clNone, clNone, clNone}, 0, taille));
+  // The notes are cut in the narrow right column.
+  Z().ColonneDroite(0).SetLargeur(40);
+  E.Pilote.JusquAuRepos();
+  const int32_t ligne = L->FixedRows() + 1;  // Durand's (Bernard's holds the button)
+  const TRect note = Z().ColonneDroite(0).Cellules[static_cast<size_t>(ligne)].Rect;
+  const std::string attendu = "note \"" + Table.Lire(L->Liste().NumeroArticle(ligne)).Nom + "\"\t!";
+  EXPECT_EQ(hint({note.Left + 2, note.Top + 2}), HintHtmlControle(attendu, {clNone, clNone, clNone}, 0, taille));
+}
+
+// A double click in a bottom cell goes to its column, with the cell.
+TEST_F(ControlesZonesFixesTest, ADoubleClickInABottomCellReachesItsColumn) {
+  const int32_t colVille = L->Liste().Colonnes().IndiceVisible(Ville);
+  const TRect ville = Z().LigneBas(0).Cellules[static_cast<size_t>(colVille)].Rect;
+  E.Pilote.DoubleCliquer(TEcranVirtuel::Ecran(*L, ville.Left + 2, ville.Top + 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Ville->DoublesClics.size(), 1u);
+  EXPECT_EQ(Ville->DoublesClics[0], (TListCoord{colVille, 0}));
 }
 
 // Each area's button, clicked: its own click, then the owner's event with the area, the column and
