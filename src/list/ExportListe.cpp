@@ -408,6 +408,16 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
         return !colonnesSel || std::find(colonnesSel->begin(), colonnesSel->end(), AC) != colonnesSel->end();
       };
       for (int32_t c = c1; c <= c2;) {
+        // The owner's text: before the cell, or in place of it or of the rest of the row.
+        TypeIndexation indexation = idxAjouter;
+        std::string ajout;
+        G.FHote->DoIndexationLigne(c, r - G.FFixedRows, indexation, ajout);
+        if (!ajout.empty()) champs.push_back(std::move(ajout));
+        if (indexation == idxRemplacerLigne) break;
+        if (indexation == idxRemplacerCellule) {
+          ++c;
+          continue;
+        }
         if (!selectionnee(c)) {
           champs.emplace_back();
           ++c;

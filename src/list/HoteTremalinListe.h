@@ -21,6 +21,10 @@ class THtmlBlock;
 class THtmlInLine;
 struct THintInfo;
 
+// What the owner's text of a cell does in the text export: added before the cell, put in place of
+// the cell, or in place of the rest of the row.
+enum TypeIndexation : uint8_t { idxAjouter, idxRemplacerCellule, idxRemplacerLigne };
+
 class THoteTremalinListe {
  public:
   virtual ~THoteTremalinListe() = default;
@@ -107,6 +111,12 @@ class THoteTremalinListe {
   }
   // A link of an HTML cell is about to be followed (OnHtmlBeforeBrowse); AExecute False keeps it shut.
   virtual void DoHtmlBeforeBrowse(int32_t /*ACol*/, int32_t /*ARow*/, THtmlInLine* /*AHRef*/, bool& /*AExecute*/) {}
+
+  // The text export asks for each data cell (ARow from 0 at the first data row) the owner's text
+  // and what it does (OnIndexationLigne); AText stays empty when the owner gives none.
+  virtual void DoIndexationLigne(int32_t /*ACol*/, int32_t /*ARow*/, TypeIndexation& /*AType*/, std::string& AText) {
+    AText.clear();
+  }
 
   // Dragging rows and cells: the owner's caption of the dragged cell; whether the drag may start;
   // at every drag-over, what a drop would do (set on the drag object); a drop to perform.

@@ -275,6 +275,10 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // A link of an HTML cell is about to be followed: AExecute False keeps it from opening.
   std::function<void(TVrCustomSkinListe* Sender, int ACol, int ARow, THtmlInLine* AHRef, bool& AExecute)>
       OnHtmlBeforeBrowse;
+  // The text export asks the owner, cell by cell of the data rows (ARow from 0), for a text to add
+  // before the cell or to put in place of the cell or of the rest of the row.
+  std::function<void(TVrCustomSkinListe* Sender, int ACol, int ARow, TypeIndexation& AType, std::string& AText)>
+      OnIndexationLigne;
   // The row count is changing (before the panel brings its bars and captions up to date).
   TNotify SurChangementNombreLignes;
   // Text typed into the list: the rank of the row to go to (0: none).
@@ -298,6 +302,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   bool DoHtmlNodeMouseMove(int32_t ACol, int32_t ARow, const std::vector<THtmlBlock*>& ABlocs,
                            const std::vector<THtmlInLine*>& AInlines) override;
   void DoHtmlBeforeBrowse(int32_t ACol, int32_t ARow, THtmlInLine* AHRef, bool& AExecute) override;
+  void DoIndexationLigne(int32_t ACol, int32_t ARow, TypeIndexation& AType, std::string& AText) override;
   void DoRowCountChanged() override;
   void DoRowHeightsChanged() override;
   void DoColWidthsChanged() override;

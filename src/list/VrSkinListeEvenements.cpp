@@ -79,6 +79,13 @@ void TVrCustomSkinListe::DoHtmlBeforeBrowse(int32_t ACol, int32_t ARow, THtmlInL
   if (OnHtmlBeforeBrowse) OnHtmlBeforeBrowse(this, ACol, ARow, AHRef, AExecute);
 }
 
+void TVrCustomSkinListe::DoIndexationLigne(int32_t ACol, int32_t ARow, TypeIndexation& AType, std::string& AText) {
+  if (OnIndexationLigne)
+    OnIndexationLigne(this, ACol, ARow, AType, AText);
+  else
+    AText.clear();
+}
+
 bool TVrCustomSkinListe::DoContinuerEdition(const TListCoord& ACell, uint8_t ATouche, TListCoord& AOffset) {
   if (!SurContinuerEdition) return false;
   SurContinuerEdition(FListe.get(), ACell, ATouche, AOffset);

@@ -10,6 +10,7 @@
 #include "forms/VrSkinForm.h"
 #include "list/EcranClientsTest.h"
 #include "list/ExportListe.h"
+#include "list/ScriptPythonTest.h"
 #include "platform/ws/SystemeFenetres.h"
 
 namespace {
@@ -150,6 +151,30 @@ INSTANTIATE_TEST_SUITE_P(
                                       "La liste a été copiée dans le presse-papiers"},
                       CasMessageCopie{"WithoutTheExportButtonNothingIsSaid", false, ssCtrl, nullptr}),
     [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+// The owner's texts in the copied list, read back by Python's csv module: one added before a cell,
+// one in place of a cell, one in place of a whole row.
+TEST_F(CommandesExportListeTest, TheOwnersTextsTakeTheirPlaceInTheCopiedList) {
+  L->OnIndexationLigne = [](TVrCustomSkinListe*, int ACol, int ARow, TypeIndexation& AType, std::string& AText) {
+    if (ARow == 0 && ACol == 1) AText = "réf. \"A1\"";
+    if (ARow == 1 && ACol == 2) {
+      AType = idxRemplacerCellule;
+      AText = "ville\tmasquée";
+    }
+    if (ARow == 2 && ACol == 0) {
+      AType = idxRemplacerLigne;
+      AText = "ligne remplacée";
+    }
+  };
+  L->CopierListe(-1);
+  const auto lignes = LireAvecPython(TSystemeFenetres::Courant()->LirePressePapiers(), "indexation-");
+  ASSERT_EQ(lignes.size(), 4u);
+  EXPECT_EQ(lignes[0], (std::vector<std::string>{"Nom", "Montant", "Ville"}));
+  // Sorted by name: Bernard, Durand, Martin.
+  EXPECT_EQ(lignes[1], (std::vector<std::string>{"Bernard", "réf. \"A1\"", "300", "Nantes"}));
+  EXPECT_EQ(lignes[2], (std::vector<std::string>{"Durand", "1 200", "ville\tmasquée"}));
+  EXPECT_EQ(lignes[3], (std::vector<std::string>{"ligne remplacée"}));
+}
 
 class NiveauxPremiereColonneTest : public FormesTest {
  protected:
