@@ -178,10 +178,15 @@ void TSurvolListe::DessinerBulleRecherche() {
   int ligne = G.DernierResultatRecherche().Index;
   if (ligne < G.TopRow() || ligne > info.LastFullVisibleRow) ligne = G.TopRow() + (info.LastFullVisibleRow - G.TopRow()) / 2;
   const TRect cellule = G.RectCellule(col, ligne, false);
-  const bool trouve = G.DernierResultatRecherche().Index >= 0;
-  const int p = cellule.Top + cellule.Height() / 2;
-  const TColor fond = trouve ? CouleurVerte(ThemeSombreActif()) : CouleurRouge(ThemeSombreActif());
-  if (!trouve) {
+  // Green only for an exact match; the nearest row found (or none) gives the red bar, after the
+  // row when the typed text sorts after it.
+  const TResultatRecherche& resultat = G.DernierResultatRecherche();
+  const bool exact = resultat.Index >= 0 && !resultat.Approche;
+  const bool descendant = G.InterfaceurListe() && G.InterfaceurListe()->GetSensTris()[0] == -1;
+  const bool apres = resultat.Index >= 0 && resultat.Approche && resultat.Avant == descendant;
+  const int p = cellule.Top + (apres ? cellule.Height() : cellule.Height() / 2);
+  const TColor fond = exact ? CouleurVerte(ThemeSombreActif()) : CouleurRouge(ThemeSombreActif());
+  if (!exact) {
     c.Brush.Color = fond;
     c.Pen.Color = CouleurTexteContrastee(fond);
     c.Rectangle(Rect(b.Left, p - 1, b.Right, p + 2));

@@ -185,6 +185,47 @@ TEST_F(SurvolListeTest, TheTypeAheadBubbleShowsNextToTheFoundRowUntilTheSearchEn
   EXPECT_TRUE(L->Survol().RectBulle().IsEmpty());
 }
 
+// The bubble is green only when the typed text designates its row exactly; the nearest row found
+// for a text that matches nothing gives a red bubble with a red bar.
+struct CasBulle {
+  const char* Nom;
+  const char* Texte;
+  bool Exact;
+};
+
+class BulleRechercheTest : public SurvolListeTest, public ::testing::WithParamInterface<CasBulle> {};
+
+TEST_P(BulleRechercheTest, TheBubblesColourTellsAnExactMatch) {
+  const TRect r = L->Liste().CellRect(1, 1);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), r.Left + 5, r.Top + 3));
+  for (char c : std::string(GetParam().Texte)) E.Pilote.ToucheEtTexte(static_cast<uint16_t>(c - 'a' + 'A'), std::string(1, c));
+  ASSERT_NE(L->Liste().EtatRecherche(), 0);
+  ASSERT_GE(L->Liste().DernierResultatRecherche().Index, 0);
+  L->Survol().RedessinerSurvol();
+  const TRect bulle = L->Survol().RectBulle();
+  ASSERT_FALSE(bulle.IsEmpty());
+  const bool sombre = ThemeSombreActif();
+  int verts = 0, rouges = 0;
+  for (int y = bulle.Top; y < bulle.Bottom; ++y)
+    for (int x = bulle.Left; x < bulle.Right; ++x) {
+      const TColor c = Pixel(x, y);
+      verts += c == CouleurVerte(sombre);
+      rouges += c == CouleurRouge(sombre);
+    }
+  if (GetParam().Exact) {
+    EXPECT_GT(verts, 0);
+    EXPECT_EQ(rouges, 0);
+  } else {
+    EXPECT_GT(rouges, 0);
+    EXPECT_EQ(verts, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, BulleRechercheTest,
+                         ::testing::Values(CasBulle{"AnExactNameIsGreen", "mar", true},
+                                           CasBulle{"TheNearestNameIsRed", "cz", false}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
 }  // namespace
 
 namespace {
