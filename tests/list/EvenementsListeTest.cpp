@@ -221,3 +221,59 @@ TEST_F(EvenementsListeTest, ANewRowCountIsAnnouncedBeforeTheRowsAreCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A town column edited in place: each entry ends with the next key of a script.
+class TColonneVilleEditee : public TColonneClient {
+ public:
+  using TColonneClient::TColonneClient;
+  void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
+                                 bool& AContinuerEdition) override {
+    Editees.push_back({ACol, ARow});
+    AToucheFinale = Script.empty() ? tvAucune : Script.front();
+    if (!Script.empty()) Script.erase(Script.begin());
+    AContinuerEdition = AToucheFinale != tvAucune;
+  }
+  std::vector<TListCoord> Editees;
+  std::vector<TypeToucheDeValidation> Script;
+};
+
+class ContinuerEditionTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    Principale->SetBounds(100, 100, 420, 320);
+    L = PoserEcranClients(Principale, 390, Table,
+                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"), Client("Martin", 4500, "Paris")});
+    auto c = std::make_unique<TColonneVilleEditee>(Table, 3);
+    c->Create("Agence", "Agence", "Agence", 80, "", false, nullptr);
+    Agence = c.get();
+    (void)L->AjouterInfoColonne(c.release());
+    L->SetOruOptions(Avec(L->GetOruOptions(), AvecModification));
+    E.Pilote.JusquAuRepos();
+  }
+  TTableClients Table;
+  TVrSkinListe* L = nullptr;
+  TColonneVilleEditee* Agence = nullptr;
+};
+
+// The owner decides where editing goes on after Enter: one row up instead of down.
+TEST_F(ContinuerEditionTest, TheOwnerChoosesWhereEditingGoesOn) {
+  std::vector<std::string> demandes;
+  L->SurContinuerEdition = [&](TTremalinListe* S, const TListCoord& C, uint8_t T, TListCoord& AOffset) {
+    EXPECT_EQ(S, &L->Liste());
+    demandes.push_back(std::to_string(C.X) + ":" + std::to_string(C.Y) + " " + std::to_string(T));
+    AOffset = {0, -1};
+  };
+  Agence->Script = {tvRetour, tvAucune};
+  const int32_t col = L->Liste().Colonnes().IndiceVisible(Agence);
+  const int32_t ligne = L->FixedRows() + 2;
+  ASSERT_TRUE(L->Liste().EditerCellule({col, ligne}));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Agence->Editees, (std::vector<TListCoord>{{col, ligne}, {col, ligne - 1}}));
+  EXPECT_EQ(demandes, (std::vector<std::string>{std::to_string(col) + ":" + std::to_string(ligne) + " " +
+                                                std::to_string(static_cast<int>(tvRetour))}));
+}
+
+}  // namespace
