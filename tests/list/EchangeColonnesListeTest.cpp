@@ -82,6 +82,11 @@ class EchangeColonnesTest : public FormesTest {
       r.push_back(AListe.Liste().Colonnes().InfoColonneOrdonnee(k)->Nom);
     return r;
   }
+  // The settings file holding the list's section with AAttributs and AColonnes.
+  void EcrireParametres(const std::string& AAttributs, const std::string& AColonnes) {
+    std::ofstream(Dossier + "/listes.xcfg") << "<?xml version=\"1.0\"?><ROOT Version=\"1\"><ListeClients Version=\"1\" PPI=\"96\""
+                                            << AAttributs << ">" << AColonnes << "</ListeClients></ROOT>";
+  }
   IPtr<TPersistanceColonnesXml> Store() {
     const IPtr<IPersistanceParametresApplicatif> p = OuvrirPersistanceParametres(Dossier + "/listes.xcfg", "1");
     return Creer<TPersistanceColonnesXml>(p, "ListeClients");
@@ -219,10 +224,9 @@ TEST_F(EchangeColonnesTest, UneSeuleCleSauveeGardeLaDeuxiemeCle) {
 // A settings file marking three columns as sort keys (key 1 twice): the list keeps two keys, each
 // on the first column that holds it, and loads the rest of the layout.
 TEST_F(EchangeColonnesTest, TroisColonnesMarqueesCommeClesDeTriGardentDeuxCles) {
-  std::ofstream(Dossier + "/listes.xcfg")
-      << "<?xml version=\"1.0\"?><ROOT Version=\"1\"><ListeClients Version=\"1\" PPI=\"96\">"
-         "<Colonne Nom=\"Nom\" Tri=\"1\" Sens=\"1\" Rang=\"3\"/><Colonne Nom=\"Montant\" Tri=\"2\" Sens=\"-1\" Rang=\"1\"/>"
-         "<Colonne Nom=\"Ville\" Tri=\"1\" Sens=\"-1\" Visible=\"0\" Rang=\"2\"/></ListeClients></ROOT>";
+  EcrireParametres("",
+                   "<Colonne Nom=\"Nom\" Tri=\"1\" Sens=\"1\" Rang=\"3\"/><Colonne Nom=\"Montant\" Tri=\"2\" Sens=\"-1\" "
+                   "Rang=\"1\"/><Colonne Nom=\"Ville\" Tri=\"1\" Sens=\"-1\" Visible=\"0\" Rang=\"2\"/>");
   auto p = Store();
   EXPECT_TRUE(ChargerColonnes(*L, *p, KColToutes));
   EXPECT_EQ(L->NombreTris(), 2);

@@ -37,6 +37,19 @@ class RechercheListeTest : public FormesTest {
     E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
     E.Pilote.JusquAuRepos();
   }
+  // Back to the rows during a search: the drop-down closed (Escape), a click on the shown row of ANom.
+  void RevenirALaLigne(const std::string& ANom) {
+    E.Pilote.Touche(VK_ESCAPE);
+    E.Pilote.JusquAuRepos();
+    int32_t ligne = -1;
+    for (int32_t y = L->Liste().FixedRows(); y < L->RowCount(); ++y)
+      if (L->Liste().GetRowHeights(y) > 0 && Table.Lire(L->Liste().NumeroArticle(y)).Nom == ANom) ligne = y;
+    ASSERT_GE(ligne, 0) << ANom;
+    const TRect r = L->Liste().CellRect(1, ligne);
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    E.Pilote.JusquAuRepos();
+    ASSERT_TRUE(L->Liste().Focused());
+  }
   // The names of the data rows shown (height above 0).
   std::vector<std::string> Visibles() {
     std::vector<std::string> r;
@@ -77,17 +90,8 @@ TEST_F(RechercheListeTest, CtrlFWhileTheSearchIsShownLeavesItAsItWas) {
   Ouvrir();
   Taper("Lyon");
   ASSERT_EQ(Visibles(), (std::vector<std::string>{"Durand", "Leroy"}));
-  // Back to the rows: the drop-down closed, a click on Durand's.
-  E.Pilote.Touche(VK_ESCAPE);
-  E.Pilote.JusquAuRepos();
-  int32_t durand = -1;
-  for (int32_t y = L->Liste().FixedRows(); y < L->RowCount(); ++y)
-    if (L->Liste().GetRowHeights(y) > 0 && Table.Lire(L->Liste().NumeroArticle(y)).Nom == "Durand") durand = y;
-  ASSERT_GE(durand, 0);
-  const TRect r = L->Liste().CellRect(1, durand);
-  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-  E.Pilote.JusquAuRepos();
-  ASSERT_TRUE(L->Liste().Focused());
+  RevenirALaLigne("Durand");
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(L->RechercheVisible());
   Ouvrir();
   EXPECT_EQ(L->Recherche().Edit()->Text(), "Lyon");
@@ -104,16 +108,8 @@ TEST_F(RechercheListeTest, CtrlFWhileTheSearchIsShownLeavesItAsItWas) {
 TEST_F(RechercheListeTest, EscapeInTheGridClosesTheSearchKeepingTheChosenRow) {
   Ouvrir();
   Taper("Lyon");
-  E.Pilote.Touche(VK_ESCAPE);  // the drop-down
-  E.Pilote.JusquAuRepos();
-  int32_t leroy = -1;
-  for (int32_t y = L->Liste().FixedRows(); y < L->RowCount(); ++y)
-    if (L->Liste().GetRowHeights(y) > 0 && Table.Lire(L->Liste().NumeroArticle(y)).Nom == "Leroy") leroy = y;
-  ASSERT_GE(leroy, 0);
-  const TRect r = L->Liste().CellRect(1, leroy);
-  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-  E.Pilote.JusquAuRepos();
-  ASSERT_TRUE(L->Liste().Focused());
+  RevenirALaLigne("Leroy");
+  ASSERT_FALSE(HasFatalFailure());
   E.Pilote.Touche(VK_ESCAPE);
   E.Pilote.JusquAuRepos();
   EXPECT_FALSE(L->RechercheVisible());
