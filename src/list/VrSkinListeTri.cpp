@@ -2,6 +2,7 @@
 #include "list/VrSkinListe.h"
 
 #include <algorithm>
+#include <map>
 
 #include "graphics/VrDrawFunctions.h"
 #include "list/TextesListe.h"
@@ -109,11 +110,17 @@ void TVrCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int AColonne, int A
   // The rows the search hides follow their articles through the sort (noted while the rows still
   // show them).
   const std::vector<uint32_t> masques = index && RechercheVisible() ? FRecherche->ArticlesMasques() : std::vector<uint32_t>();
+  // Custom row heights follow their articles too.
+  std::map<uint32_t, int32_t> hauteurs;
   if (p) {
     if (index) {
       rangs = FListe->LignesSelectionnees();
       for (int32_t i = 0; i < rangs.Nombre(); ++i)
         numeros.push_back(FListe->NumeroArticle(static_cast<int32_t>(rangs.Lire(i)) + FListe->FixedRows() - 1));
+      if (FListe->HauteursStockees())
+        for (int32_t y = FListe->FixedRows(); y < FListe->RowCount(); ++y)
+          if (const uint32_t n = FListe->NumeroArticle(y); n != 0)
+            hauteurs[n] = LigneMasqueeRecherche(y) ? -1 : FListe->GetRowHeights(y);  // a hidden row keeps its own
     }
     auto sens = p->GetSensTris();
     sens[static_cast<size_t>(ACurseur.NumeroTri() - 1)] = static_cast<int8_t>(ASens);
@@ -133,6 +140,14 @@ void TVrCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int AColonne, int A
     for (int32_t i = 0; inchangees && i < rangs.Nombre(); ++i) inchangees = apres.Lire(i) == rangs.Lire(i);
     if (inchangees && !numeros.empty()) FListe->RestaurerSelectionNumeros(numeros);
     if (RechercheVisible()) FRecherche->MasquerArticles(masques);
+    if (!hauteurs.empty() && static_cast<int32_t>(hauteurs.size()) == FListe->RowCount() - FListe->FixedRows()) {
+      const bool miseAJour = BeginUpdate();
+      for (int32_t y = FListe->FixedRows(); y < FListe->RowCount(); ++y)
+        if (const auto h = hauteurs.find(FListe->NumeroArticle(y));
+            h != hauteurs.end() && h->second > 0 && !LigneMasqueeRecherche(y) && FListe->GetRowHeights(y) != h->second)
+          FListe->SetRowHeights(y, h->second);
+      if (miseAJour) EndUpdate();
+    }
   } else {
     RelancerRecherche();
   }

@@ -277,3 +277,48 @@ TEST_F(ContinuerEditionTest, TheOwnerChoosesWhereEditingGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sort keeps the user's context on the articles: the selected cells and the custom row heights
+// move with their rows.
+class TriContexteTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    Principale->SetBounds(100, 100, 420, 320);
+    L = PoserEcranClients(Principale, 390, Table,
+                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"), Client("Martin", 4500, "Paris")});
+    E.Pilote.JusquAuRepos();
+  }
+  int32_t LigneDe(const char* ANom) {
+    for (int32_t y = L->Liste().FixedRows(); y < L->RowCount(); ++y)
+      if (Table.Lire(L->Liste().NumeroArticle(y)).Nom == ANom) return y;
+    return -1;
+  }
+  TTableClients Table;
+  TVrSkinListe* L = nullptr;
+};
+
+TEST_F(TriContexteTest, SelectedCellsFollowTheirArticles) {
+  L->SetOptions(Avec(L->GetOptions(), goCellSelect));
+  L->Liste().SelectionnerCellule({2, LigneDe("Bernard")});
+  ASSERT_EQ(L->Liste().CellsSelection().Cellules(), (std::vector<TListCoord>{{2, LigneDe("Bernard")}}));
+  L->AppliquerTri(L->GetCurseurTri(1), L->NumeroColonne("Montant"), -1);  // Martin, Durand, Bernard
+  E.Pilote.JusquAuRepos();
+  ASSERT_NE(LigneDe("Bernard"), L->Liste().FixedRows());
+  EXPECT_EQ(L->Liste().CellsSelection().Cellules(), (std::vector<TListCoord>{{2, LigneDe("Bernard")}}));
+}
+
+TEST_F(TriContexteTest, CustomRowHeightsFollowTheirArticles) {
+  const int32_t standard = L->Liste().GetRowHeights(LigneDe("Bernard"));
+  L->Liste().SetRowHeights(LigneDe("Bernard"), standard + 17);  // first by name
+  L->AppliquerTri(L->GetCurseurTri(1), L->NumeroColonne("Montant"), -1);  // Martin, Durand, Bernard
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(LigneDe("Bernard"), L->Liste().FixedRows() + 2);
+  EXPECT_EQ(L->Liste().GetRowHeights(LigneDe("Bernard")), standard + 17);
+  EXPECT_EQ(L->Liste().GetRowHeights(LigneDe("Durand")), standard);
+  EXPECT_EQ(L->Liste().GetRowHeights(LigneDe("Martin")), standard);
+}
+
+}  // namespace
