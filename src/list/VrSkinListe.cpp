@@ -8,6 +8,7 @@
 #include "list/HintsCelluleListe.h"
 #include "list/FichiersListe.h"
 #include "list/EchangeColonnesListe.h"
+#include "list/ExportListe.h"
 #include "list/HintsListe.h"
 #include "list/PersonnalisationListe.h"
 #include "list/TextesListe.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Formes.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ws/SystemeFenetres.h"
 #include "xi/XiObj.h"
 
 bool ExportsListesInterdits = false;
@@ -684,14 +686,32 @@ void TVrCustomSkinListe::DoBoutonCSVClick() {
 
 void TVrCustomSkinListe::CopierListe(int ANiveau) {
   if (FListe->ColCount() == 0 || FListe->RowCount() == 0) return;
+  if (FGestionExportCSVMultiListes) {
+    CopierMultiListes();
+    return;
+  }
   (void)FListe->ExporterLignes('\t', ANiveau, false, true);
 }
 
+void TVrCustomSkinListe::SetGestionExportCSVMultiListes(const IPtr<IGestionExportCSVMultiListes>& AGestion) {
+  FGestionExportCSVMultiListes = AGestion;
+  CalculerDisposition();
+}
+
+void TVrCustomSkinListe::CopierMultiListes() {
+  const std::string texte = FGestionExportCSVMultiListes->TexteListes('\t');
+  if (texte.empty()) return;
+  if (TSystemeFenetres* s = TSystemeFenetres::Courant()) s->EcrirePressePapiers(texte);
+  AfficherMessage(LoadResString(ExportListe_RS_ClipboardList), KDureeMessageCopie);
+}
+
 void TVrCustomSkinListe::CopierSelection(bool ASelectionSeule) {
-  if (!FAscenseurV->AUnBouton(bExport)) return;
-  const TVrSkinListeBoutonImage& b = FAscenseurV->BoutonInterne(bExport);
-  if (!b.Visible() || !b.Enabled()) return;
-  (void)FListe->ExporterLignes('\t', -1, ASelectionSeule, true);
+  const bool bouton = FAscenseurV->AUnBouton(bExport) && FAscenseurV->BoutonInterne(bExport).Visible() &&
+                      FAscenseurV->BoutonInterne(bExport).Enabled();
+  if (bouton)
+    (void)FListe->ExporterLignes('\t', -1, ASelectionSeule, true);
+  else if (FGestionExportCSVMultiListes)
+    CopierMultiListes();
 }
 
 void TVrCustomSkinListe::AfficherMessage(const std::string& AMessage, int32_t ADureeMs) {

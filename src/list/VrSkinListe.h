@@ -24,6 +24,7 @@
 #include "list/AscenseursListe.h"
 #include "list/CurseurTri.h"
 #include "list/HoteTremalinListe.h"
+#include "list/I_GestionExportCSVMultiListes.h"
 #include "list/InfosLibelle.h"
 #include "list/InspectionListe.h"
 #include "list/ModeStatistiquesListe.h"
@@ -405,8 +406,14 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // The rows of grouping level ANiveau (-1: every row) to the clipboard, tab-separated.
   void CopierListe(int ANiveau) override;
   // The selection (or, with ASelectionSeule False, the whole list) to the clipboard, when the
-  // export button is shown and enabled.
+  // export button is shown and enabled; else, with a multi-list handler, the text of all its lists.
   void CopierSelection(bool ASelectionSeule);
+  // The screen's handler of the copies of its several lists (null: none).
+  [[nodiscard]] const IPtr<IGestionExportCSVMultiListes>& GestionExportCSVMultiListes() const {
+    return FGestionExportCSVMultiListes;
+  }
+  void SetGestionExportCSVMultiListes(const IPtr<IGestionExportCSVMultiListes>& AGestion);
+  bool GestionExportMultiListes() override { return static_cast<bool>(FGestionExportCSVMultiListes); }
   bool NiveauxPremiereColonne(int& AMin, int& AMax) override;
   bool StatistiquesDisponibles() override;
   std::string LibelleStatistiques() override;
@@ -517,6 +524,9 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   TRect FRectSurvolFichier;
   std::unique_ptr<TZonesFixesListe> FZonesFixes;
   TReferenceFaible<TDrawControl> FControleZoneFixeSurvole;
+  IPtr<IGestionExportCSVMultiListes> FGestionExportCSVMultiListes;
+  // The handler's text of all the lists to the clipboard, announced like the list's own copy.
+  void CopierMultiListes();
   std::unique_ptr<TTaillesListe> FTailles;
   std::unique_ptr<TRechercheListe> FRecherche;
   int FHauteurZoneLibre = 0;

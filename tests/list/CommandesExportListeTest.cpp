@@ -152,6 +152,34 @@ INSTANTIATE_TEST_SUITE_P(
                       CasMessageCopie{"WithoutTheExportButtonNothingIsSaid", false, ssCtrl, nullptr}),
     [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
+// A screen showing several lists as one: Ctrl+C on a list without its export button copies the
+// screen's text of all its lists, announced like the list's own copy.
+class TGestionMultiListes : public TObjetInterfacable, public IGestionExportCSVMultiListes {
+ public:
+  TGestionMultiListes() : TObjetInterfacable(true) {}
+  std::string TexteListes(char ASeparateur) override {
+    Separateurs.push_back(ASeparateur);
+    return std::string("Clients") + ASeparateur + "3\r\nFournisseurs" + ASeparateur + "2\r\n";
+  }
+  std::vector<char> Separateurs;
+};
+
+TEST_F(MessagesCopieTest, AMultiListHandlerCopiesAllItsLists) {
+  IPtr<TGestionMultiListes> gestion(Creer<TGestionMultiListes>());
+  L->SetGestionExportCSVMultiListes(IPtr<IGestionExportCSVMultiListes>(gestion.get()));
+  L->SetAvecBouton(bExport, false);
+  L->Liste().SetFocus();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche('C', ssCtrl);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(gestion->Separateurs, (std::vector<char>{'\t'}));
+  EXPECT_EQ(TSystemeFenetres::Courant()->LirePressePapiers(), "Clients\t3\r\nFournisseurs\t2\r\n");
+  ASSERT_NE(Fabrique->Dernier, nullptr);
+  EXPECT_EQ(Fabrique->Dernier->Texte, "La liste a été copiée dans le presse-papiers");
+  EXPECT_FALSE(L->Liste().ZoomPossible());
+  L->SetGestionExportCSVMultiListes(nullptr);
+}
+
 // The owner's texts in the copied list, read back by Python's csv module: one added before a cell,
 // one in place of a cell, one in place of a whole row.
 TEST_F(CommandesExportListeTest, TheOwnersTextsTakeTheirPlaceInTheCopiedList) {
