@@ -239,13 +239,29 @@ class TColonneVilleEditee : public TColonneClient {
   std::vector<TypeToucheDeValidation> Script;
 };
 
-class ContinuerEditionTest : public FormesTest {
+// Durand, Bernard and Martin on the clients screen.
+class TroisClientsTest : public FormesTest {
  protected:
   void SetUp() override {
     FormesTest::SetUp();
     Principale->SetBounds(100, 100, 420, 320);
     L = PoserEcranClients(Principale, 390, Table,
                           {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"), Client("Martin", 4500, "Paris")});
+    E.Pilote.JusquAuRepos();
+  }
+  int32_t LigneDe(const char* ANom) {
+    for (int32_t y = L->Liste().FixedRows(); y < L->RowCount(); ++y)
+      if (Table.Lire(L->Liste().NumeroArticle(y)).Nom == ANom) return y;
+    return -1;
+  }
+  TTableClients Table;
+  TVrSkinListe* L = nullptr;
+};
+
+class ContinuerEditionTest : public TroisClientsTest {
+ protected:
+  void SetUp() override {
+    TroisClientsTest::SetUp();
     auto c = std::make_unique<TColonneVilleEditee>(Table, 3);
     c->Create("Agence", "Agence", "Agence", 80, "", false, nullptr);
     Agence = c.get();
@@ -253,8 +269,6 @@ class ContinuerEditionTest : public FormesTest {
     L->SetOruOptions(Avec(L->GetOruOptions(), AvecModification));
     E.Pilote.JusquAuRepos();
   }
-  TTableClients Table;
-  TVrSkinListe* L = nullptr;
   TColonneVilleEditee* Agence = nullptr;
 };
 
@@ -282,23 +296,7 @@ namespace {
 
 // A sort keeps the user's context on the articles: the selected cells and the custom row heights
 // move with their rows.
-class TriContexteTest : public FormesTest {
- protected:
-  void SetUp() override {
-    FormesTest::SetUp();
-    Principale->SetBounds(100, 100, 420, 320);
-    L = PoserEcranClients(Principale, 390, Table,
-                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"), Client("Martin", 4500, "Paris")});
-    E.Pilote.JusquAuRepos();
-  }
-  int32_t LigneDe(const char* ANom) {
-    for (int32_t y = L->Liste().FixedRows(); y < L->RowCount(); ++y)
-      if (Table.Lire(L->Liste().NumeroArticle(y)).Nom == ANom) return y;
-    return -1;
-  }
-  TTableClients Table;
-  TVrSkinListe* L = nullptr;
-};
+class TriContexteTest : public TroisClientsTest {};
 
 TEST_F(TriContexteTest, SelectedCellsFollowTheirArticles) {
   L->SetOptions(Avec(L->GetOptions(), goCellSelect));
