@@ -316,6 +316,8 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
   const TMatchParse m = ParserListe(ATexte, candidates, genre);
   G.FDernierResultatRecherche.Ponderation = m.Ponderation;
   G.FDernierResultatRecherche.Avant = m.Avant;
+  G.FDernierResultatRecherche.Approche =
+      m.Methode == apValeurPresque || m.Methode == apValeurTextePresque || m.Methode == apOrd || m.Methode == apPire;
   return m.Index;
 }
 

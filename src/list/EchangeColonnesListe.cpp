@@ -216,13 +216,18 @@ bool ChargerColonnes(TVrCustomSkinListe& AListe, IPersistanceColonnes& APersista
       }
       const int32_t ancienNombre = AListe.NombreTris();
       AListe.SetNombreTris(0);
+      // A list shows two keys at most, each on one column: a settings file marking more columns (or
+      // one key on several) is outside input, and the first column holding a key keeps it.
       int32_t nombre = 0;
+      std::array<bool, 2> lues{false, false};
       bool sensChanges = false;
       for (int32_t n = 1; n <= t.NombreColonnes(); ++n) {
         TAbstractInfoColonne* c = t.GetInfoColonne(n);
         if (!c) continue;
         const auto cle = APersistance.CleTri(c->Nom);
         if (!cle || (cle->Numero != 1 && cle->Numero != 2)) continue;
+        if (lues[static_cast<size_t>(cle->Numero - 1)]) continue;
+        lues[static_cast<size_t>(cle->Numero - 1)] = true;
         g.SetColonneVisible(c->Nom, true);
         noms[static_cast<size_t>(cle->Numero - 1)] = c->Nom;
         ++nombre;
@@ -231,7 +236,7 @@ bool ChargerColonnes(TVrCustomSkinListe& AListe, IPersistanceColonnes& APersista
           sensChanges = true;
         }
       }
-      const int32_t total = std::max(nombre, ancienNombre);
+      const int32_t total = std::min<int32_t>(std::max(nombre, ancienNombre), static_cast<int32_t>(noms.size()));
       if (total > 0) {
         auto surTrier = std::move(AListe.SurTrierColonnes);
         auto surAutoriser = std::move(AListe.SurAutoriserTri);

@@ -408,6 +408,16 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
         return !colonnesSel || std::find(colonnesSel->begin(), colonnesSel->end(), AC) != colonnesSel->end();
       };
       for (int32_t c = c1; c <= c2;) {
+        // The owner's text: before the cell, or in place of it or of the rest of the row.
+        TypeIndexation indexation = idxAjouter;
+        std::string ajout;
+        G.FHote->DoIndexationLigne(c, r - G.FFixedRows, indexation, ajout);
+        if (!ajout.empty()) champs.push_back(std::move(ajout));
+        if (indexation == idxRemplacerLigne) break;
+        if (indexation == idxRemplacerCellule) {
+          ++c;
+          continue;
+        }
         if (!selectionnee(c)) {
           champs.emplace_back();
           ++c;
@@ -506,9 +516,11 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
     const TResourceString& message = ASelectionSeule ? ExportListe_RS_ClipboardCountOk
                                      : ANiveau == -1 ? ExportListe_RS_ClipboardList
                                                      : ExportListe_RS_ClipboardCumul;
-    if (!texteCopie.empty())
+    // Nothing copied: the clipboard keeps what it held and no message tells otherwise.
+    if (!texteCopie.empty()) {
       if (TSystemeFenetres* s = TSystemeFenetres::Courant()) s->EcrirePressePapiers(texteCopie);
-    G.FHote->AfficherMessage(LoadResString(message), KDureeMessageCopie);
+      G.FHote->AfficherMessage(LoadResString(message), KDureeMessageCopie);
+    }
     lignes.clear();
   }
   return lignes;

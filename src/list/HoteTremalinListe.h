@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "list/TypesListeTremalin.h"
 #include "platform/ui/Controles.h"
@@ -15,7 +16,14 @@ class TTremalinListe;
 class TDrawControl;
 class TDragControlTremalin;
 class TZonesFixesListe;
+struct TSurfaceControles;
+class THtmlBlock;
+class THtmlInLine;
 struct THintInfo;
+
+// What the owner's text of a cell does in the text export: added before the cell, put in place of
+// the cell, or in place of the rest of the row.
+enum TypeIndexation : uint8_t { idxAjouter, idxRemplacerCellule, idxRemplacerLigne };
 
 class THoteTremalinListe {
  public:
@@ -91,6 +99,25 @@ class THoteTremalinListe {
   // A drawn control of a data cell was clicked (OnDrawControlClick): the row's article, the column.
   virtual void DoDrawControlClick(TDrawControl* /*ACtrl*/, uint32_t /*ANumero*/, int32_t /*ACol*/) {}
 
+  // The parts of an HTML cell under the pointer when a button is released or the pointer moves
+  // (OnHtmlNodeMouseUp, OnHtmlNodeMouseMove): True when the owner took them.
+  [[nodiscard]] virtual bool DoHtmlNodeMouseUp(int32_t /*ACol*/, int32_t /*ARow*/, const std::vector<THtmlBlock*>&,
+                                               const std::vector<THtmlInLine*>&) {
+    return false;
+  }
+  [[nodiscard]] virtual bool DoHtmlNodeMouseMove(int32_t /*ACol*/, int32_t /*ARow*/, const std::vector<THtmlBlock*>&,
+                                                 const std::vector<THtmlInLine*>&) {
+    return false;
+  }
+  // A link of an HTML cell is about to be followed (OnHtmlBeforeBrowse); AExecute False keeps it shut.
+  virtual void DoHtmlBeforeBrowse(int32_t /*ACol*/, int32_t /*ARow*/, THtmlInLine* /*AHRef*/, bool& /*AExecute*/) {}
+
+  // The text export asks for each data cell (ARow from 0 at the first data row) the owner's text
+  // and what it does (OnIndexationLigne); AText stays empty when the owner gives none.
+  virtual void DoIndexationLigne(int32_t /*ACol*/, int32_t /*ARow*/, TypeIndexation& /*AType*/, std::string& AText) {
+    AText.clear();
+  }
+
   // Dragging rows and cells: the owner's caption of the dragged cell; whether the drag may start;
   // at every drag-over, what a drop would do (set on the drag object); a drop to perform.
   virtual void DoDragTitle(std::string& /*ATexte*/, int32_t /*ACol*/, int32_t /*ARow*/) {}
@@ -148,6 +175,9 @@ class THoteTremalinListe {
   virtual void DoCalcColWidth(int32_t /*ACol*/, int32_t& /*AWidth*/, bool& /*AAccept*/) {}
   // A short message for the user, shown for ADureeMs (the panel's toast), e.g. after a copy.
   virtual void AfficherMessage(const std::string& /*AMessage*/, int32_t /*ADureeMs*/) {}
+  // Where the drawn controls of the fixed bottom cells and fixed right cells draw; False when the
+  // host has no such areas.
+  virtual bool SurfaceControlesZonesFixes(TypeDrawCtrlKind /*AGenre*/, TSurfaceControles& /*ASurface*/) { return false; }
   // The panel's fixed bottom rows and right columns (null: none); their cells follow the grid's
   // column and row counts.
   [[nodiscard]] virtual TZonesFixesListe* ZonesFixes() { return nullptr; }

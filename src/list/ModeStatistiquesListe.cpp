@@ -262,6 +262,14 @@ void TModeStatistiquesListe::RelacherEnTetes() {
   }
 }
 
+void TModeStatistiquesListe::ToucheRelachee() {
+  if (!FModeStatistiques) return;
+  TTremalinListe& g = Grille();
+  if (g.EtatGrille() != egSelection) return;
+  RafraichirSelection();
+  g.DefinirEtatGrille(egNormal);
+}
+
 void TModeStatistiquesListe::OublierSurvol() {
   if (!FModeStatistiques) return;
   FCelluleFixeSurvolee = TListCoord::Aucune();

@@ -68,6 +68,9 @@ class TModeStatistiquesListe {
   bool SurvolEnTetes(TShiftState AShift, int32_t AX, int32_t AY);
   // The left button released: a selecting drag from the headers hands its cells to the statistics.
   void RelacherEnTetes();
+  // A key went up: a selection stretched with Shift and the movement keys goes to the statistics and
+  // the grid leaves its selection state.
+  void ToucheRelachee();
   // The pointer left the panel: nothing is hot any more.
   void OublierSurvol();
   // What is hot under the pointer.

@@ -76,7 +76,8 @@ void TRechercheListe::MasquerArticles(const std::vector<uint32_t>& ANumeros) {
 }
 
 void TRechercheListe::AfficherRecherche() {
-  if (!OuvrirRecherche()) return;
+  // Opened again, the search would lose its text and save the bar's disabled buttons as their states.
+  if (RechercheVisible() || !OuvrirRecherche()) return;
   FPanneauRecherche->SetVisible(true);
   PositionnerRecherche();
   FPanneauRecherche->BringToFront();

@@ -5,6 +5,7 @@
 
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawControls.h"
+#include "html/VrDrawHTML.h"
 #include "list/PeintreCellules.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
@@ -260,11 +261,14 @@ void TSourisListe::Deplacement(TShiftState AShift, int32_t AX, int32_t AY) {
         G.Cursor = crVSplit;
       else if (zone == 2)
         G.Cursor = crHSplit;
+      else if (cell.X >= 0 && LienHtmlAuPoint(AX, AY))
+        G.Cursor = crHandPoint;
       else if (cell.Y >= G.FFixedRows && cell.X >= 0 && G.GetInfosCellule(cell.X, cell.Y, cellule, r) &&
                (cellule.FDrawCell == dwMail || cellule.FDrawCell == dwLink))
         G.Cursor = crHandPoint;
       else
         G.Cursor = G.NormalCursor;
+      if (cell.X >= 0 && zone == 0) (void)EvenementNoeudHtml(cell, AX, AY, true);
       break;
     }
     case egRedimLigne:
@@ -358,8 +362,15 @@ void TSourisListe::Relachement(TBoutonSouris AButton, TShiftState AShift, int32_
             break;
           }
         }
-        // A mail or link cell opens its address.
-        if (AButton == TBoutonSouris::mbLeft && clic && cell.Y >= G.FFixedRows && cell.X >= 0) {
+        // A link of an HTML cell opens its address, unless the owner stops it; other parts of an
+        // HTML cell go to the owner first.
+        if (THtmlInLine* lien = AButton == TBoutonSouris::mbLeft && cell.X >= 0 ? LienHtmlAuPoint(AX, AY) : nullptr) {
+          bool executer = true;
+          G.FHote->DoHtmlBeforeBrowse(cell.X, cell.Y, lien, executer);
+          if (executer && G.OuvrirAdresse) G.OuvrirAdresse(lien->URL());
+        } else if (cell.X >= 0 && EvenementNoeudHtml(cell, AX, AY, false)) {
+        } else if (AButton == TBoutonSouris::mbLeft && clic && cell.Y >= G.FFixedRows && cell.X >= 0) {
+          // A mail or link cell opens its address.
           TypeInfosCell lien;
           TRect r;
           if (G.GetInfosCellule(cell.X, cell.Y, lien, r) && !lien.FTexte.empty()) {
@@ -434,6 +445,30 @@ void TSourisListe::Relachement(TBoutonSouris AButton, TShiftState AShift, int32_
     throw;
   }
   RelacherFin(AButton, AShift, AX, AY, triPermis, clic);
+}
+
+THtmlInLine* TSourisListe::LienHtmlAuPoint(int32_t AX, int32_t AY) const {
+  for (THtmlDocument* d : G.Peintre()->DocumentsHtmlDessines()) {
+    THtmlContent* n = nullptr;
+    if (!d->HitTest(AX, AY, n) || !n) continue;
+    if (THtmlContent* a = d->GetAHrefParent(n); a && !a->EstBlock() && !a->URL().empty())
+      return static_cast<THtmlInLine*>(a);
+    if (!n->EstBlock() && !n->URL().empty()) return static_cast<THtmlInLine*>(n);
+  }
+  return nullptr;
+}
+
+bool TSourisListe::EvenementNoeudHtml(const TListCoord& ACell, int32_t AX, int32_t AY, bool AMouvement) {
+  for (THtmlDocument* d : G.Peintre()->DocumentsHtmlDessines()) {
+    std::vector<THtmlBlock*> blocs;
+    std::vector<THtmlInLine*> lignes;
+    d->GetContentsAt({AX, AY}, blocs, lignes);
+    if (blocs.empty() && lignes.empty()) continue;
+    if (AMouvement ? G.FHote->DoHtmlNodeMouseMove(ACell.X, ACell.Y, blocs, lignes)
+                   : G.FHote->DoHtmlNodeMouseUp(ACell.X, ACell.Y, blocs, lignes))
+      return true;
+  }
+  return false;
 }
 
 void TSourisListe::RelacherFin(TBoutonSouris AButton, TShiftState, int32_t AX, int32_t AY, bool ATriPermis, bool AClic) {

@@ -18,6 +18,8 @@
 
 #include "list/TypesListeTremalin.h"
 
+class THtmlInLine;
+
 class TTremalinListe;
 
 class TSourisListe {
@@ -44,6 +46,11 @@ class TSourisListe {
   // The cell's edit action fires on this press (the column's GetActionEdition).
   [[nodiscard]] bool ActionEditionDeclenchee(const TListCoord& ACell, TShiftState AShift);
   void RelacherFin(TBoutonSouris AButton, TShiftState AShift, int32_t AX, int32_t AY, bool ATriPermis, bool AClic);
+  // The link of an HTML cell painted by the last paint under (AX, AY); null when none.
+  [[nodiscard]] THtmlInLine* LienHtmlAuPoint(int32_t AX, int32_t AY) const;
+  // The painted HTML documents are tried in turn: the first with parts under (AX, AY) that the
+  // owner takes (through ARelais, the release's or the move's) ends the search; True then.
+  bool EvenementNoeudHtml(const TListCoord& ACell, int32_t AX, int32_t AY, bool AMouvement);
 
   TTremalinListe& G;
 };

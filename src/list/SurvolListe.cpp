@@ -70,8 +70,8 @@ void TSurvolListe::RedessinerSurvol() {
   FRectBulle = TRect{};
   if (!G.BitmapPeinture().Empty()) CanvasSurvol().Draw(0, 0, G.BitmapPeinture());
   if (!G.TexteRecherche().empty() && G.EtatRecherche() != 0) DessinerBulleRecherche();
-  if (FControleSurvole && !G.Controles().SuitSurvol(FControleSurvole)) FControleSurvole->MouseLeave();
-  FControleSurvole = nullptr;
+  if (TDrawControl* survole = ControleSurvole(); survole && !G.Controles().SuitSurvol(survole)) survole->MouseLeave();
+  FControleSurvole = {};
   FSaisieHtmlSurvolee = nullptr;
   // The cursor the hover gave goes back (the gestures' cursors are the mouse handling's).
   if (FCurseurChange) {
@@ -87,7 +87,7 @@ void TSurvolListe::ApresPeinture() {
   FSurvolActif = false;
   FDernierVoile = TRect{};
   FRectBulle = TRect{};
-  FControleSurvole = nullptr;
+  FControleSurvole = {};
   FSaisieHtmlSurvolee = nullptr;
   if (!G.TexteRecherche().empty() && G.EtatRecherche() != 0) DessinerBulleRecherche();
 }
@@ -178,10 +178,15 @@ void TSurvolListe::DessinerBulleRecherche() {
   int ligne = G.DernierResultatRecherche().Index;
   if (ligne < G.TopRow() || ligne > info.LastFullVisibleRow) ligne = G.TopRow() + (info.LastFullVisibleRow - G.TopRow()) / 2;
   const TRect cellule = G.RectCellule(col, ligne, false);
-  const bool trouve = G.DernierResultatRecherche().Index >= 0;
-  const int p = cellule.Top + cellule.Height() / 2;
-  const TColor fond = trouve ? CouleurVerte(ThemeSombreActif()) : CouleurRouge(ThemeSombreActif());
-  if (!trouve) {
+  // Green only for an exact match; the nearest row found (or none) gives the red bar, after the
+  // row when the typed text sorts after it.
+  const TResultatRecherche& resultat = G.DernierResultatRecherche();
+  const bool exact = resultat.Index >= 0 && !resultat.Approche;
+  const bool descendant = G.InterfaceurListe() && G.InterfaceurListe()->GetSensTris()[0] == -1;
+  const bool apres = resultat.Index >= 0 && resultat.Approche && resultat.Avant == descendant;
+  const int p = cellule.Top + (apres ? cellule.Height() : cellule.Height() / 2);
+  const TColor fond = exact ? CouleurVerte(ThemeSombreActif()) : CouleurRouge(ThemeSombreActif());
+  if (!exact) {
     c.Brush.Color = fond;
     c.Pen.Color = CouleurTexteContrastee(fond);
     c.Rectangle(Rect(b.Left, p - 1, b.Right, p + 2));
@@ -280,7 +285,7 @@ void TSurvolListe::SurvolerPoint(TShiftState AShift, int AX, int AY) {
   G.CalculerInfosDessin();
   TListCoord c = G.CoordDepuisPoint(AX, AY);
   if (c.X < 0 || c.Y < 0) {
-    if (FSurvolCourant != 0 || FControleSurvole || FSaisieHtmlSurvolee) {
+    if (FSurvolCourant != 0 || ControleSurvole() || FSaisieHtmlSurvolee) {
       RedessinerSurvol();
       EffacerSurvol();
     }
@@ -319,13 +324,14 @@ void TSurvolListe::SurvolerPoint(TShiftState AShift, int AX, int AY) {
 bool TSurvolListe::SurvolControle(TShiftState AShift, int AX, int AY) {
   TDrawControl* d = ControleDessineAuPoint(G.Controles(), AX, AY, {dckInnerCells}, false);
   if (!d) {
-    if (FControleSurvole) RedessinerSurvol();  // which lets it go
+    if (ControleSurvole()) RedessinerSurvol();  // which lets it go
     return false;
   }
-  if (d != FControleSurvole) {
-    if (TDrawControl* precedent = std::exchange(FControleSurvole, nullptr)) precedent->MouseLeave();
+  if (TDrawControl* precedent = ControleSurvole(); d != precedent) {
+    FControleSurvole = {};
+    if (precedent) precedent->MouseLeave();
     RafraichirSurvol();
-    FControleSurvole = d;
+    FControleSurvole = TReferenceFaible<TDrawControl>(IPtr<TDrawControl>(d));
     d->MouseEnter();
     d->DessinerEtat(true, d->TailleZero());
     ActiverSurvol();

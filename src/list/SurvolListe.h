@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ObjetInterfacable.h"
 #include "list/ControlesCellules.h"
 #include "list/TypesListeTremalin.h"
 #include "platform/canvas/Canvas.h"
@@ -102,7 +103,9 @@ class TSurvolListe {
   // Every visible, enabled, tracked drawn control with its origin in the grid redraws its hot
   // state by whether it holds AP.
   void MettreAJourControlesSurvoles(TPoint AP);
-  [[nodiscard]] TDrawControl* ControleSurvole() const { return FControleSurvole; }
+  // The drawn control under the pointer; null once it is freed (a column rebuilt at run time takes
+  // its title buttons with it while the pointer rests on one).
+  [[nodiscard]] TDrawControl* ControleSurvole() const { return FControleSurvole.Verrouiller().get(); }
   [[nodiscard]] THtmlContent* SaisieHtmlSurvolee() const { return FSaisieHtmlSurvolee; }
   [[nodiscard]] const TRect& RectSurvolCumul() const { return FRectSurvolCumul; }
 
@@ -136,7 +139,7 @@ class TSurvolListe {
   TListCoord FCelluleSurvolee = TListCoord::Aucune();
   uint8_t FSurvolCourant = 0;
   std::unique_ptr<TTimer> FTimer;
-  TDrawControl* FControleSurvole = nullptr;
+  TReferenceFaible<TDrawControl> FControleSurvole;
   THtmlContent* FSaisieHtmlSurvolee = nullptr;
   TRect FRectSurvolCumul{};
   bool FCurseurChange = false;

@@ -462,6 +462,7 @@ void TTremalinListe::LibererControle(TDrawControl* AControle) {
 }
 
 bool TTremalinListe::SurfaceControles(TypeDrawCtrlKind AGenre, TSurfaceControles& ASurface) {
+  if (AGenre == dckFixedBottomCells || AGenre == dckFixedRightCells) return FHote->SurfaceControlesZonesFixes(AGenre, ASurface);
   if (AGenre != dckInnerCells && AGenre != dckInnerCellsOverlay) return false;
   ASurface.Canvas = &GetCanvasPeinture();
   ASurface.CanvasSurvol = &CanvasFenetre();

@@ -54,6 +54,7 @@ struct TResultatRecherche {
   int32_t Ponderation = 0;
   int32_t Index = -1;  // grid row found; -1 none
   bool Avant = true;
+  bool Approche = false;  // the row is only the nearest to the typed text (not an exact match)
 };
 
 class TTremalinListe : public TCustomControl,

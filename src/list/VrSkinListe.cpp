@@ -8,6 +8,7 @@
 #include "list/HintsCelluleListe.h"
 #include "list/FichiersListe.h"
 #include "list/EchangeColonnesListe.h"
+#include "list/ExportListe.h"
 #include "list/HintsListe.h"
 #include "list/PersonnalisationListe.h"
 #include "list/TextesListe.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Formes.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ws/SystemeFenetres.h"
 #include "xi/XiObj.h"
 
 bool ExportsListesInterdits = false;
@@ -29,8 +31,6 @@ constexpr TColor KGrisSelectionVide = 0x00808080;
 constexpr int KMarqueRupture = 5;
 // A veil without a frame.
 constexpr TColor KSansCouleurVoile = 0x1FFFFFFF;
-// The numeric keypad's 0, + and - (virtual key codes).
-constexpr uint16_t KToucheNumerique0 = 96, KToucheNumeriquePlus = 107, KToucheNumeriqueMoins = 109;
 
 // Black or white, whichever reads on AFond.
 TColor TexteContraste(TColor AFond) {
@@ -159,6 +159,14 @@ void TVrCustomSkinListe::WndProc(TMessage& AMessage) {
   }
   TVrSkinPanel::WndProc(AMessage);
   if (AMessage.Msg == WM_SIZE && !Destroying() && FListe) CalculerDisposition();
+  // The hints of the fixed areas (the grid gives those of its cells).
+  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && FListe && !Destroying()) {
+    THintInfo& info = *reinterpret_cast<THintInfo*>(AMessage.LParam);
+    if (info.HintStr && info.HintStr->empty()) {
+      *info.HintStr = HintZonesFixes(info.CursorPos);
+      info.ReshowTimeout = info.HintStr->empty() ? 0 : 400;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -281,47 +289,9 @@ void TVrCustomSkinListe::CalculerDisposition() {
   if (FRecherche) FRecherche->PositionnerRecherche();
 }
 
-void TVrCustomSkinListe::AjusterCellulesZonesFixes() {
-  FZonesFixes->AjusterCellulesLignesBas();
-  FZonesFixes->AjusterCellulesColonnesDroite();
-  FARecalculer = true;
-}
-
-void TVrCustomSkinListe::SetNombreFixedBottomRows(int N) {
-  FZonesFixes->SetNombreFixedBottomRows(N);
-  FARecalculer = true;
-}
-
-bool TVrCustomSkinListe::EstColonneFixeDroite(int ANumero) {
-  for (int i = 0; i < FZonesFixes->NombreColonnesDroite(); ++i) {
-    const TAbstractInfoColonne* c = FZonesFixes->ColonneDroite(i).InfoColonne;
-    if (c && c->Numero == ANumero) return true;
-  }
-  return false;
-}
-
 void TVrCustomSkinListe::ScaleBy(int AM, int AD) {
   TVrSkinPanel::ScaleBy(AM, AD);
   if (FZonesFixes) FZonesFixes->Echelonner(AM, AD);
-}
-
-void TVrCustomSkinListe::MouseMove(TShiftState AShift, int AX, int AY) {
-  TVrSkinPanel::MouseMove(AShift, AX, AY);
-  if (FStatistiques->SurvolEnTetes(AShift, AX, AY)) return;
-  if (!FZonesFixes->Survoler({AX, AY})) return;
-  const TListCoord c = FZonesFixes->CelluleSurvolee();
-  int curseur = FListe->NormalCursor;
-  if (!(c == TListCoord::Aucune())) {
-    TListCoord cell;
-    if (FZonesFixes->ZoneSurvolee() == fckFixedBottomRow) {
-      if (TAbstractInfoColonne* col = FZonesFixes->LigneBasAuPoint({AX, AY}, cell))
-        if (const TCursor k = col->GetFixedBottomCursor(AX, AY, cell.X, cell.Y)) curseur = k;
-    } else if (TAbstractInfoColonne* col = FZonesFixes->ColonneDroiteAuPoint({AX, AY}, cell)) {
-      if (const TCursor k = col->GetFixedRightCursor(AX, AY, cell.X, cell.Y)) curseur = k;
-    }
-  }
-  Cursor = curseur;
-  TVrSkinPanel::Invalidate();
 }
 
 void TVrCustomSkinListe::AppliquerCouleurs(const TJeuxCouleurs& AJeu) {
@@ -716,14 +686,37 @@ void TVrCustomSkinListe::DoBoutonCSVClick() {
 
 void TVrCustomSkinListe::CopierListe(int ANiveau) {
   if (FListe->ColCount() == 0 || FListe->RowCount() == 0) return;
+  if (FGestionExportCSVMultiListes) {
+    CopierMultiListes();
+    return;
+  }
   (void)FListe->ExporterLignes('\t', ANiveau, false, true);
 }
 
+void TVrCustomSkinListe::SetGestionExportCSVMultiListes(const IPtr<IGestionExportCSVMultiListes>& AGestion) {
+  FGestionExportCSVMultiListes = AGestion;
+  CalculerDisposition();
+}
+
+void TVrCustomSkinListe::CopierMultiListes() {
+  const std::string texte = FGestionExportCSVMultiListes->TexteListes('\t');
+  if (texte.empty()) return;
+  if (TSystemeFenetres* s = TSystemeFenetres::Courant()) s->EcrirePressePapiers(texte);
+  AfficherMessage(LoadResString(ExportListe_RS_ClipboardList), KDureeMessageCopie);
+}
+
 void TVrCustomSkinListe::CopierSelection(bool ASelectionSeule) {
-  if (!FAscenseurV->AUnBouton(bExport)) return;
-  const TVrSkinListeBoutonImage& b = FAscenseurV->BoutonInterne(bExport);
-  if (!b.Visible() || !b.Enabled()) return;
-  (void)FListe->ExporterLignes('\t', -1, ASelectionSeule, true);
+  const bool bouton = FAscenseurV->AUnBouton(bExport) && FAscenseurV->BoutonInterne(bExport).Visible() &&
+                      FAscenseurV->BoutonInterne(bExport).Enabled();
+  if (bouton)
+    (void)FListe->ExporterLignes('\t', -1, ASelectionSeule, true);
+  else if (FGestionExportCSVMultiListes)
+    CopierMultiListes();
+}
+
+void TVrCustomSkinListe::AfficherMessage(const std::string& AMessage, int32_t ADureeMs) {
+  if (Destroying()) return;
+  AfficherToastTemporaire(0 /* success */, AMessage, false, static_cast<uint32_t>(std::max(0, ADureeMs)));
 }
 
 bool TVrCustomSkinListe::NiveauxPremiereColonne(int& AMin, int& AMax) {
@@ -758,471 +751,6 @@ bool TVrCustomSkinListe::DoUpdateEtatBoutonsFleches(bool& ABasEnabled, bool& AHa
   if (!SurUpdateEtatBoutonsFleches) return false;
   SurUpdateEtatBoutonsFleches(this, ABasEnabled, AHautEnabled);
   return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Sort keys and grouping levels
-
-TCurseurTri& TVrCustomSkinListe::GetCurseurTri(int AKey) {
-  VR_ASSERT(AKey == 1 || AKey == 2);
-  auto& c = FCurseursTri[static_cast<size_t>(AKey - 1)];
-  if (!c) {
-    c = std::make_unique<TCurseurTri>();
-    c->Init(AKey, this);
-  }
-  return *c;
-}
-
-TCurseurTri* TVrCustomSkinListe::AutreCurseur(const TCurseurTri& ACurseur) {
-  return FCurseursTri[ACurseur.NumeroTri() == 1 ? 1 : 0].get();
-}
-
-bool TVrCustomSkinListe::AutoriserTri(const std::string& ANomColonne) {
-  bool accepte = true;
-  if (SurAutoriserTri) SurAutoriserTri(this, 0, 0, ANomColonne, accepte);
-  return accepte;
-}
-
-void TVrCustomSkinListe::SetNombreTris(int N) {
-  N = std::clamp(N, 0, 2);
-  if (N != FNombreTris) {
-    FNombreTris = N;
-    for (int k = 1; k <= N; ++k) (void)GetCurseurTri(k);
-    FARecalculer = true;
-  }
-  ConstruireMenuTri();
-}
-
-std::string TVrCustomSkinListe::GetNomColonneTri(int32_t AKey) {
-  if (AKey != 1 && AKey != 2) return {};
-  const auto& c = FCurseursTri[static_cast<size_t>(AKey - 1)];
-  return c ? c->GetNomColonne() : std::string();
-}
-
-void TVrCustomSkinListe::SetNomColonneTri(int AKey, const std::string& ANom) {
-  if (AKey != 1 && AKey != 2) return;
-  GetCurseurTri(AKey).SetNomColonne(ANom);
-}
-
-void TVrCustomSkinListe::RafraichirCurseursTri() {
-  for (int k = 1; k <= FNombreTris; ++k) {
-    TCurseurTri& c = GetCurseurTri(k);
-    c.SetNumeroColonne(c.NumeroColonne());
-  }
-}
-
-void TVrCustomSkinListe::ConstruireMenuTri() {
-  if (FNombreTris < 2) return;
-  if (!FMenuTri) FMenuTri = new TVrPopupMenu(nullptr);
-  FMenuTri->Items()->Clear();
-  auto ajouter = [this](const TResourceString& ATexte, int ACle, int ASens) {
-    auto* item = new TMenuItem(FMenuTri);
-    item->SetCaption(FormatRes(ATexte, {ACle}));
-    item->Tag = ASens < 0 ? -ACle : ACle;
-    item->OnClick = [this, item](TComponent*) { SurClicMenuTri(item); };
-    FMenuTri->Items()->Add(item);
-  };
-  if (FListe->InterfaceurListe()) {
-    ajouter(TextesListe_RS_TriCroissant, 1, 1);
-    ajouter(TextesListe_RS_TriDecroissant, 1, -1);
-    ajouter(TextesListe_RS_TriCroissant, 2, 1);
-    ajouter(TextesListe_RS_TriDecroissant, 2, -1);
-  } else {
-    ajouter(TextesListe_RS_Tri, 1, 1);
-    ajouter(TextesListe_RS_Tri, 2, 1);
-  }
-}
-
-void TVrCustomSkinListe::SurClicMenuTri(TMenuItem* AItem) {
-  const int k = static_cast<int>(AItem->Tag < 0 ? -AItem->Tag : AItem->Tag);
-  const int sens = AItem->Tag < 0 ? -1 : 1;
-  const int c = FColonneMenuTri;
-  TCurseurTri& cible = GetCurseurTri(k);
-  TCurseurTri& autre = GetCurseurTri(k == 1 ? 2 : 1);
-  if (autre.NumeroColonne() == c) {
-    autre.Enregistrer(cible.NumeroColonne(), autre.SensTri());
-    autre.FInversionPopup = true;
-  } else if (cible.NumeroColonne() == c && cible.SensTri() == sens) {
-    return;
-  }
-  AppliquerTri(cible, c, sens);
-}
-
-void TVrCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int AColonne, int ASens) {
-  ACurseur.Enregistrer(AColonne, static_cast<int8_t>(ASens));
-  if (FNombreTris == 0) return;
-  xi::IInterfaceurListe* p = FListe->InterfaceurListe();
-  const bool index = p && p->GetIndexTri();
-  std::vector<uint32_t> numeros;
-  TypeEnsemble<uint32_t> rangs;
-  // The rows the search hides follow their articles through the sort (noted while the rows still
-  // show them).
-  const std::vector<uint32_t> masques = index && RechercheVisible() ? FRecherche->ArticlesMasques() : std::vector<uint32_t>();
-  if (p) {
-    if (index) {
-      rangs = FListe->LignesSelectionnees();
-      for (int32_t i = 0; i < rangs.Nombre(); ++i)
-        numeros.push_back(FListe->NumeroArticle(static_cast<int32_t>(rangs.Lire(i)) + FListe->FixedRows() - 1));
-    }
-    auto sens = p->GetSensTris();
-    sens[static_cast<size_t>(ACurseur.NumeroTri() - 1)] = static_cast<int8_t>(ASens);
-    p->SetSensTris(sens);
-  }
-  if (SurTrierColonnes) {
-    TypeTrisChanges changes = ACurseur.NumeroTri() == 1 ? KTri1 : KTri2;
-    if (FNombreTris == 2 && ((FCurseursTri[0] && FCurseursTri[0]->FInversionPopup) ||
-                             (FCurseursTri[1] && FCurseursTri[1]->FInversionPopup)))
-      changes = KTri1 | KTri2;
-    SurTrierColonnes(this, changes);
-  }
-  FARecalculer = true;
-  if (index) {
-    const TypeEnsemble<uint32_t>& apres = FListe->LignesSelectionnees();
-    bool inchangees = apres.Nombre() == rangs.Nombre();
-    for (int32_t i = 0; inchangees && i < rangs.Nombre(); ++i) inchangees = apres.Lire(i) == rangs.Lire(i);
-    if (inchangees && !numeros.empty()) FListe->RestaurerSelectionNumeros(numeros);
-    if (RechercheVisible()) FRecherche->MasquerArticles(masques);
-  } else {
-    RelancerRecherche();
-  }
-  if (FListe->AOption(goCellSelect))
-    FListe->RendreCelluleSelectionVisible();
-  else
-    FListe->RendreLigneSelectionVisible();
-  Invalidate();
-}
-
-void TVrCustomSkinListe::TrierSurClicTitre(const std::string& ANomColonne, int AX, int AY) {
-  if (SurAutoriserTri) {
-    bool accepte = true;
-    SurAutoriserTri(this, AX, AY, ANomColonne, accepte);
-    if (!accepte) return;
-  }
-  const int c = NumeroColonne(ANomColonne);
-  FColonneMenuTri = c;
-  if (FNombreTris == 1) {
-    TCurseurTri& k = GetCurseurTri(1);
-    if (k.NumeroColonne() == c) {
-      if (FListe->InterfaceurListe()) AppliquerTri(k, c, k.SensTri() == 1 ? -1 : 1);
-    } else {
-      AppliquerTri(k, c, 1);
-    }
-  } else if (FNombreTris == 2) {
-    GetCurseurTri(1).FInversionPopup = false;
-    GetCurseurTri(2).FInversionPopup = false;
-    if (FMenuTri) {
-      const TPoint p = FListe->ClientToScreen({AX, AY});
-      FMenuTri->Popup(p.X, p.Y);
-    }
-  }
-}
-
-void TVrCustomSkinListe::SetNombreNiveaux(int N) {
-  if (N < 0 || N > 9 || N == FListe->NombreNiveaux) return;
-  FListe->NombreNiveaux = N;
-  FAscenseurV->CreerBoutonsNiveaux();
-  if (N == 0) SetAvecBoutonSansCumul(false);
-  FAscenseurV->MettreAJourVisibilite();
-  SetNiveauCourant(std::min(1, N));
-}
-
-void TVrCustomSkinListe::SetNiveauCourant(int N) {
-  if (N < 0 || N > NombreNiveaux()) return;
-  // Level 0 (no grouping) needs its button, unless the list has no level at all.
-  if (N == 0 && NombreNiveaux() > 0 && !GetAvecBoutonSansCumul()) return;
-  FNiveauCourant = N;
-}
-
-bool TVrCustomSkinListe::GetAvecBoutonSansCumul() const {
-  TVrSkinListeBoutonImage* b = FAscenseurV->BoutonNiveau(TVrAscenseurVListe::KSansCumul);
-  return b && b->Visible();
-}
-
-void TVrCustomSkinListe::SetAvecBoutonSansCumul(bool AValue) { FAscenseurV->AfficherBoutonSansCumul(AValue); }
-
-// ---------------------------------------------------------------------------------------------
-// Relays of the grid
-
-void TVrCustomSkinListe::DoTopLeftChanged() {
-  CalculerDisposition();
-  FAscenseurV->MettreAJourPosition();
-  FAscenseurH->MettreAJourPosition();
-  if (OnTopLeftChanged) OnTopLeftChanged(this);
-}
-
-void TVrCustomSkinListe::DoChangementNombreLignes() {}
-
-void TVrCustomSkinListe::DoRowCountChanged() {
-  if (FTailles) FTailles->OublierLargeursReference();
-  MettreAJour();
-  if (!FEnMiseAJour) {
-    FAscenseurV->Actualiser();
-    FAscenseurV->MettreAJourPosition();
-  } else {
-    FMisesAJourDifferees |= mdDisposition;
-  }
-  MettreAJourLibelles();
-  if (OnRowCountChanged) OnRowCountChanged(this);
-}
-
-void TVrCustomSkinListe::DoRowHeightsChanged() {
-  CalculerDisposition();
-  if (!FEnMiseAJour) FAscenseurV->Actualiser();
-  if (OnRowHeightsChanged) OnRowHeightsChanged(this);
-}
-
-void TVrCustomSkinListe::DoColWidthsChanged() {
-  if (!FEnMiseAJour) FAscenseurH->Actualiser();
-  CalculerDisposition();
-  if (OnColWidthsChanged) OnColWidthsChanged(this);
-}
-
-void TVrCustomSkinListe::DoTailleColonneChangee(int32_t ANumero) {
-  if (!FEnMiseAJour) FAscenseurH->Actualiser();
-  if (SurTailleColonneChangee) SurTailleColonneChangee(this, ANumero);
-}
-
-void TVrCustomSkinListe::DoColumnMoved(int32_t AFrom, int32_t ATo) {
-  CalculerDisposition();
-  if (OnColumnMoved) OnColumnMoved(this, AFrom, ATo);
-}
-
-void TVrCustomSkinListe::DoRowMoved(int32_t AFrom, int32_t ATo) {
-  if (OnRowMoved) OnRowMoved(this, AFrom, ATo);
-}
-
-void TVrCustomSkinListe::DoSelection() {
-  FListe->Invalidate();
-  MettreAJourLibelles();
-  FVisuTableAff->SignalerSelection();
-  if (FStatistiques->Actif()) {
-    // The selected cells go to the statistics once a selecting gesture is over.
-    if (FListe->EtatGrille() != egSelection) FStatistiques->RafraichirSelection();
-    TVrSkinPanel::Invalidate();  // the headers mark the selected rows and columns
-  } else if (SurSelection) {
-    SurSelection(this);
-  }
-  MettreAJour();
-}
-
-void TVrCustomSkinListe::DoRequeteSelectionBloc() {
-  if (FStatistiques->Actif()) return;
-  if (SurRequeteSelectionBloc) SurRequeteSelectionBloc(this);
-}
-
-bool TVrCustomSkinListe::DoRequeteSelection(const TListCoord& ACell) {
-  return SurRequeteSelection ? SurRequeteSelection(this, ACell) : true;
-}
-
-bool TVrCustomSkinListe::DoRequeteCreation(const TListCoord& ACell) {
-  if (RechercheVisible()) return false;  // no row is created among filtered rows
-  return SurRequeteCreation ? SurRequeteCreation(this, ACell) : true;
-}
-
-bool TVrCustomSkinListe::DoRequeteModification(const TListCoord& ACell) {
-  return SurRequeteModification ? SurRequeteModification(this, ACell) : true;
-}
-
-bool TVrCustomSkinListe::DoRequeteSuppression(const TListCoord& ACell) {
-  return SurRequeteSuppression ? SurRequeteSuppression(this, ACell) : true;
-}
-
-bool TVrCustomSkinListe::DoRequeteDeplacement(const TListCoord& ACell) {
-  return SurRequeteDeplacement ? SurRequeteDeplacement(this, ACell) : true;
-}
-
-bool TVrCustomSkinListe::DoCreation() { return SurCreation ? SurCreation(this) : false; }
-
-void TVrCustomSkinListe::DoModification() {
-  if (SurModification) SurModification(this);
-}
-
-void TVrCustomSkinListe::DoSuppression() {
-  if (SurSuppression) SurSuppression(this);
-  MettreAJour();
-}
-
-void TVrCustomSkinListe::DoTerminerEdition() {
-  if (SurTerminerEdition) SurTerminerEdition(this);
-  MettreAJour();
-}
-
-bool TVrCustomSkinListe::DoTerminerCreation() {
-  bool r = SurTerminerCreation ? SurTerminerCreation(this) : true;
-  MettreAJour();
-  return r;
-}
-
-void TVrCustomSkinListe::DoClick() {
-  if (OnClick) OnClick(this);
-}
-
-void TVrCustomSkinListe::DoDblClick() {
-  if (OnDblClick) OnDblClick(this);
-}
-
-void TVrCustomSkinListe::DoBeforeMouseDown(TBoutonSouris AButton, TShiftState AShift, int32_t AX, int32_t AY) {
-  if (OnBeforeMouseDown) OnBeforeMouseDown(this, AButton, AShift, AX, AY);
-}
-
-void TVrCustomSkinListe::DoMouseDown(TBoutonSouris AButton, TShiftState AShift, int32_t AX, int32_t AY) {
-  if (OnMouseDown) OnMouseDown(this, AButton, AShift, AX, AY);
-}
-
-void TVrCustomSkinListe::DoMouseUp(TBoutonSouris AButton, TShiftState AShift, int32_t AX, int32_t AY) {
-  if (OnMouseUp) OnMouseUp(this, AButton, AShift, AX, AY);
-}
-
-void TVrCustomSkinListe::DoMouseMove(TShiftState AShift, int32_t AX, int32_t AY) {
-  // The pointer is over the cells: no fixed cell is hovered any more.
-  if (FZonesFixes->Survoler({-1, -1})) {
-    Cursor = FListe->NormalCursor;
-    TVrSkinPanel::Invalidate();
-  }
-  FSurvol->SurvolerPoint(AShift, AX, AY);
-  if (OnMouseMove) OnMouseMove(this, AShift, AX, AY);
-}
-
-void TVrCustomSkinListe::DoMouseEnter() {
-  if (OnMouseEnter) OnMouseEnter(this);
-}
-
-void TVrCustomSkinListe::DoMouseLeave() {
-  FSurvol->RafraichirSurvol();
-  FSurvol->EffacerSurvol();
-  if (OnMouseLeave) OnMouseLeave(this);
-}
-
-void TVrCustomSkinListe::DoKeyDown(uint16_t& AKey, TShiftState AShift) {
-  if (OnKeyDown) OnKeyDown(this, AKey, AShift);
-  // Ctrl frames the data cell under the pointer.
-  if (AKey == VK_CONTROL && Application().ControleSouris() == FListe.get())
-    if (TSystemeFenetres* s = TSystemeFenetres::Courant())
-      (void)FSurvol->EncadrerCelluleSouris(FListe->ScreenToClient(s->PositionSouris()));
-}
-
-bool TVrCustomSkinListe::DoBoutonCumulHint(uint32_t ANumero, TypeBoutonCumul ABouton, std::string& ATexte) {
-  if (!OnBoutonCumulHint) return false;
-  ATexte = OnBoutonCumulHint(ANumero, ABouton);
-  return true;
-}
-
-void TVrCustomSkinListe::HintCelluleAuPoint(THintInfo& AInfo) {
-  FListe->CalculerInfosDessin();
-  const TListCoord c = FListe->CoordDepuisPoint(AInfo.CursorPos.X, AInfo.CursorPos.Y);
-  TSourceHintCellule source;
-  source.ShowHintTitre = ShowHintTitre;
-  if (OnHintTitre) source.HintTitre = [this](int32_t ACol, int32_t ARow) { return OnHintTitre(this, ACol, ARow); };
-  if (SurAccederHint)
-    source.AccederHint = [this](int32_t ACol, int32_t ARang, const std::string& ANom, int& AExtra) {
-      return SurAccederHint(this, ACol, ARang, ANom, AExtra);
-    };
-  if (SurForcerHint)
-    source.ForcerHint = [this](int32_t ARang, const std::string& ANom) { return SurForcerHint(this, ARang, ANom); };
-  std::string texte, hint;
-  *AInfo.HintStr = HintCellule(*FListe, c, source, texte, hint) ? hint : std::string();
-}
-
-int TVrCustomSkinListe::CleTriColonne(const std::string& ANomColonne, int& ASens) {
-  for (int k = 1; k <= FNombreTris; ++k) {
-    const auto& c = FCurseursTri[static_cast<size_t>(k - 1)];
-    if (c && c->NumeroColonne() > 0 && c->GetNomColonne() == ANomColonne) {
-      ASens = c->SensTri();
-      return k;
-    }
-  }
-  return 0;
-}
-
-bool TVrCustomSkinListe::AutoriserTriSurvol(int AX, int AY, const std::string& ANomColonne) {
-  bool accepte = true;
-  if (SurAutoriserTri) SurAutoriserTri(this, AX, AY, ANomColonne, accepte);
-  return accepte;
-}
-
-void TVrCustomSkinListe::ToucheRaccourci(uint16_t& AKey, TShiftState AShift) {
-  if (!(AShift & ssCtrl)) return;
-  const uint16_t k = (AKey >= 'a' && AKey <= 'z') ? static_cast<uint16_t>(AKey - 'a' + 'A') : AKey;
-  if (k == 'A' && ModeStatistiques()) {
-    AKey = 0;
-    SelectionnerTout();
-    return;
-  }
-  if (k == 'C') CopierSelection(!(AShift & ssShift));
-  if (FListe->EnEditionCellule()) return;
-  if (k == 'F') {
-    AKey = 0;
-    AfficherRecherche();
-    return;
-  }
-  switch (AKey) {
-    case '0':
-    case KToucheNumerique0: FListe->RemettreZoom(true); break;
-    case KToucheNumeriquePlus: FListe->ZoomerDe(+1); break;
-    case KToucheNumeriqueMoins: FListe->ZoomerDe(-1); break;
-    default: break;
-  }
-}
-
-TypeCellSelectKind TVrCustomSkinListe::DoSelectKind(int32_t ACol, int32_t ARow) {
-  TypeCellSelectKind k = FListe->AOption(goCellSelect) ? ctkCell : ctkRow;
-  if (OnSelectKind) OnSelectKind(this, ACol, ARow, k);
-  return k;
-}
-
-void TVrCustomSkinListe::AppliquerTypeSelection(const TListCoord& ACell) {
-  const TypeCellSelectKind k = DoSelectKind(ACell.X, ACell.Y);
-  if (k == ctkCell && !FListe->AOption(goCellSelect)) FListe->SetOptions(Avec(FListe->Options(), goCellSelect));
-  if (k == ctkRow && FListe->AOption(goCellSelect)) FListe->SetOptions(Sans(FListe->Options(), goCellSelect));
-}
-
-bool TVrCustomSkinListe::SurParseur(const std::string& ATexte, int32_t& ARang) {
-  if (!SurParseurListe) return false;
-  ARang = SurParseurListe(this, ATexte);
-  return true;
-}
-
-void TVrCustomSkinListe::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
-  TVrSkinPanel::MouseDown(AButton, AShift, AX, AY);
-  if (FListe->CanFocus()) FListe->SetFocus();
-  if (AButton == TBoutonSouris::mbLeft) (void)FStatistiques->AppuiEnTetes(AShift, AX, AY);
-  if (OnMouseDown) OnMouseDown(this, AButton, AShift, AX, AY);
-}
-
-void TVrCustomSkinListe::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
-  TVrSkinPanel::MouseUp(AButton, AShift, AX, AY);
-  if (AButton == TBoutonSouris::mbLeft) FStatistiques->RelacherEnTetes();
-}
-
-void TVrCustomSkinListe::MouseLeave() {
-  TVrSkinPanel::MouseLeave();
-  if (FStatistiques) FStatistiques->OublierSurvol();
-}
-
-bool TVrCustomSkinListe::DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) {
-  // The wheel over the bars scrolls the grid; the grid hands back what it does not take, once.
-  if (FMoletteEnCours) return false;
-  FMoletteEnCours = true;
-  const TPoint p{AMousePos.X - FListe->Left(), AMousePos.Y - FListe->Top()};
-  const bool r = FListe->Perform(WM_MOUSEWHEEL, (static_cast<intptr_t>(static_cast<uint16_t>(ADelta)) << 16) | (AShift & 0xFFFF),
-                                 LParamDePoint(p.X, p.Y)) != 0;
-  FMoletteEnCours = false;
-  return r;
-}
-
-bool TVrCustomSkinListe::DoAutoriserDeplacementColonne(int32_t AFrom, int32_t ATo) {
-  if (!FListe->AOption(goColMoving)) return false;
-  if (FListe->ColonneCoches() && (AFrom <= 0 || ATo <= 0)) return false;
-  return SurAutoriserDeplacementColonne ? SurAutoriserDeplacementColonne(this, AFrom, ATo) : true;
-}
-
-void TVrCustomSkinListe::DoAutoriserChangerTailleColonne(int32_t ACol, bool& AAccept) {
-  if (SurAutoriserChangerTailleColonne) SurAutoriserChangerTailleColonne(this, ACol, AAccept);
-}
-
-void TVrCustomSkinListe::DoDeploiement(bool ADeployer) {
-  if (SurDeploiement) SurDeploiement(this, ADeployer);
-  MettreAJour();
 }
 
 // ---- Files dragged from the desktop ----

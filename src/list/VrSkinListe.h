@@ -24,6 +24,7 @@
 #include "list/AscenseursListe.h"
 #include "list/CurseurTri.h"
 #include "list/HoteTremalinListe.h"
+#include "list/I_GestionExportCSVMultiListes.h"
 #include "list/InfosLibelle.h"
 #include "list/InspectionListe.h"
 #include "list/ModeStatistiquesListe.h"
@@ -150,6 +151,9 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // ---- Fixed bottom rows and right columns ----
   TZonesFixesListe* ZonesFixes() override { return FZonesFixes.get(); }
   void AjusterCellulesZonesFixes() override;
+  bool SurfaceControlesZonesFixes(TypeDrawCtrlKind AGenre, TSurfaceControles& ASurface) override;
+  // The drawn control of a fixed area under the pointer (null when none or freed).
+  [[nodiscard]] TDrawControl* ControleZoneFixeSurvole() const;
   void SetNombreFixedBottomRows(int N);
   [[nodiscard]] int NombreFixedBottomRows() const { return FZonesFixes->NombreLignesBas(); }
   void SetColonnesTitreBas(int N) { FZonesFixes->SetColonnesTitreBas(N); }
@@ -246,13 +250,60 @@ class TVrCustomSkinListe : public TVrSkinPanel,
                           TRect& ARect) override {
     if (OnSelectCustomRect) OnSelectCustomRect(this, ACol, ARow, AKind, ADessin, ARect);
   }
+  // The width a column's content needs, asked before the list measures it (Sender: the panel).
+  TOnCalcColWidth OnCalcColWidth;
+  // The first visible cell is about to change from AOld to ANew.
+  std::function<void(TVrCustomSkinListe* Sender, const TListCoord& AOld, const TListCoord& ANew)> OnPreTopLeftChanged;
+  // A drawn control of a cell or of a fixed area was clicked: the row's article (0 when none), the
+  // column's descriptor and the area.
+  std::function<void(TDrawControl* ACtrl, uint32_t ANumero, TAbstractInfoColonne* AInfoCol, TypeDrawCtrlKind AZone)>
+      OnDrawControlClick;
+  // A button of a grouping row was clicked (Sender: the panel).
+  TProcBoutonClick OnBoutonCumulClick;
+  // The owner's row cursor during a pass over the rows (a paint, an export): saved, put on the first
+  // row, moved to the next, restored. The first two answer False when not set.
+  TRequete SurAccederAuPremier, SurAvancer;
+  TNotify SurSauverPointeurs, SurRestaurerPointeurs;
+  // Where editing goes on after a validation key (ATouche: a TypeToucheDeValidation); when not set
+  // the grid's own rule decides.
+  std::function<void(TTremalinListe* Sender, const TListCoord& ACellule, uint8_t ATouche, TListCoord& AOffsetSuivant)>
+      SurContinuerEdition;
+  // The parts of an HTML cell under the pointer when a button is released or the pointer moves.
+  using THtmlNoeudsEvent =
+      std::function<void(TVrCustomSkinListe* Sender, int ACol, int ARow, TAbstractInfoColonne* AInfoCol,
+                         const std::vector<THtmlBlock*>& AHtmlBlocks, const std::vector<THtmlInLine*>& AHtmlInlines)>;
+  THtmlNoeudsEvent OnHtmlNodeMouseUp, OnHtmlNodeMouseMove;
+  // A link of an HTML cell is about to be followed: AExecute False keeps it from opening.
+  std::function<void(TVrCustomSkinListe* Sender, int ACol, int ARow, THtmlInLine* AHRef, bool& AExecute)>
+      OnHtmlBeforeBrowse;
+  // The text export asks the owner, cell by cell of the data rows (ARow from 0), for a text to add
+  // before the cell or to put in place of the cell or of the rest of the row.
+  std::function<void(TVrCustomSkinListe* Sender, int ACol, int ARow, TypeIndexation& AType, std::string& AText)>
+      OnIndexationLigne;
+  // The row count is changing (before the panel brings its bars and captions up to date).
+  TNotify SurChangementNombreLignes;
   // Text typed into the list: the rank of the row to go to (0: none).
   std::function<int(TVrCustomSkinListe* Sender, const std::string& AChaine)> SurParseurListe;
   std::function<void(TVrCustomSkinListe* Sender, TControl* ABarre)> SurDebutDefilement, SurFinDefilement;
 
   // ---- The grid's host ----
   void DoTopLeftChanged() override;
+  void DoPreTopLeftChanged(const TListCoord& AOld, const TListCoord& ANew) override;
   void DoChangementNombreLignes() override;
+  void DoCalcColWidth(int32_t ACol, int32_t& AWidth, bool& AAccept) override;
+  void DoDrawControlClick(TDrawControl* ACtrl, uint32_t ANumero, int32_t ACol) override;
+  void DoBoutonCumulClick(uint32_t ANumero, TypeBoutonCumul ABouton, const TRect& ABoundsRect) override;
+  void DoSauverPointeurs() override;
+  void DoRestaurerPointeurs() override;
+  bool DoAccederAuPremier(const TListCoord& ACell) override;
+  bool DoAvancer(const TListCoord& ACell) override;
+  bool DoContinuerEdition(const TListCoord& ACell, uint8_t ATouche, TListCoord& AOffset) override;
+  bool DoHtmlNodeMouseUp(int32_t ACol, int32_t ARow, const std::vector<THtmlBlock*>& ABlocs,
+                         const std::vector<THtmlInLine*>& AInlines) override;
+  bool DoHtmlNodeMouseMove(int32_t ACol, int32_t ARow, const std::vector<THtmlBlock*>& ABlocs,
+                           const std::vector<THtmlInLine*>& AInlines) override;
+  void DoHtmlBeforeBrowse(int32_t ACol, int32_t ARow, THtmlInLine* AHRef, bool& AExecute) override;
+  void DoIndexationLigne(int32_t ACol, int32_t ARow, TypeIndexation& AType, std::string& AText) override;
   void DoRowCountChanged() override;
   void DoRowHeightsChanged() override;
   void DoColWidthsChanged() override;
@@ -280,7 +331,12 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void DoMouseEnter() override;
   void DoMouseLeave() override;
   void DoKeyDown(uint16_t& AKey, TShiftState AShift) override;
-  void DoKeyUp(uint16_t& /*AKey*/, TShiftState /*AShift*/) override { FSurvol->ToucheRelachee(); }
+  void DoKeyUp(uint16_t& /*AKey*/, TShiftState /*AShift*/) override {
+    FSurvol->ToucheRelachee();
+    FStatistiques->ToucheRelachee();
+  }
+  // The copy messages of the grid, as the panel's toast for ADureeMs.
+  void AfficherMessage(const std::string& AMessage, int32_t ADureeMs) override;
   // Keys pressed with Ctrl: C copies (the selection, with Shift the list), 0 resets the zoom, the
   // keypad's + and - zoom; nothing while a cell is edited.
   void ToucheRaccourci(uint16_t& AKey, TShiftState AShift) override;
@@ -350,8 +406,14 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // The rows of grouping level ANiveau (-1: every row) to the clipboard, tab-separated.
   void CopierListe(int ANiveau) override;
   // The selection (or, with ASelectionSeule False, the whole list) to the clipboard, when the
-  // export button is shown and enabled.
+  // export button is shown and enabled; else, with a multi-list handler, the text of all its lists.
   void CopierSelection(bool ASelectionSeule);
+  // The screen's handler of the copies of its several lists (null: none).
+  [[nodiscard]] const IPtr<IGestionExportCSVMultiListes>& GestionExportCSVMultiListes() const {
+    return FGestionExportCSVMultiListes;
+  }
+  void SetGestionExportCSVMultiListes(const IPtr<IGestionExportCSVMultiListes>& AGestion);
+  bool GestionExportMultiListes() override { return static_cast<bool>(FGestionExportCSVMultiListes); }
   bool NiveauxPremiereColonne(int& AMin, int& AMax) override;
   bool StatistiquesDisponibles() override;
   std::string LibelleStatistiques() override;
@@ -422,6 +484,17 @@ class TVrCustomSkinListe : public TVrSkinPanel,
 
  private:
   [[nodiscard]] bool LignesPresentes();
+  // The hovered control of a fixed area is drawn cold again and forgotten.
+  void OublierControleZoneFixeSurvole();
+  // A double click in a fixed area: a bottom cell's column takes it, else a right cell is edited.
+  void DoubleClicZonesFixes(TPoint APoint);
+  // The hint of the fixed areas at APoint (panel coordinates), in the list's HTML hint form; empty
+  // when none: a drawn control's, a bottom cell's column's, a right cell's text when it is cut.
+  [[nodiscard]] std::string HintZonesFixes(TPoint APoint);
+  // The description's hint text, else its text when it does not fit ARect; empty otherwise.
+  [[nodiscard]] std::string HintSiTronque(const TypeInfosCell& AInfos, const TRect& ARect);
+  // A click on a fixed area's control: its click, its release, then OnDrawControlClick.
+  void ClicControleZoneFixe(TDrawControl* AControle, TPoint APoint, TShiftState AShift, TPoint ALocal);
   [[nodiscard]] uint32_t RangUniqueSelectionne();
 
   bool FEnMiseAJour = true;
@@ -450,6 +523,10 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   TListCoord FCelluleFichiers = TListCoord::Aucune();
   TRect FRectSurvolFichier;
   std::unique_ptr<TZonesFixesListe> FZonesFixes;
+  TReferenceFaible<TDrawControl> FControleZoneFixeSurvole;
+  IPtr<IGestionExportCSVMultiListes> FGestionExportCSVMultiListes;
+  // The handler's text of all the lists to the clipboard, announced like the list's own copy.
+  void CopierMultiListes();
   std::unique_ptr<TTaillesListe> FTailles;
   std::unique_ptr<TRechercheListe> FRecherche;
   int FHauteurZoneLibre = 0;

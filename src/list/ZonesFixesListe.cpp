@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "graphics/VrDPI.h"
+#include "list/ControlesCellules.h"
 #include "list/PeintreCellules.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/canvas/CanvasCairo.h"
+#include "platform/rtl/Assertion.h"
 
 namespace {
 int32_t Arrondi(double AValeur) { return static_cast<int32_t>(std::lround(AValeur)); }
@@ -157,11 +159,15 @@ void TZonesFixesListe::Echelonner(int32_t AM, int32_t AD) {
 // ---- geometry ----
 
 TPoint TZonesFixesListe::OrigineLignesBas() const {
+  // In the statistics mode the grid leaves room for the row numbers: the rows stay under its cells.
+  if (G.Hote().ModeStatistiques()) return {RectGrille.Left - 1, RectGrille.Bottom};
   const bool lignes = G.AOption(goFixedHorzLine) || G.AOption(goHorzLine);
   return {lignes ? 0 : 1, RectGrille.Bottom};
 }
 
 TPoint TZonesFixesListe::OrigineColonnesDroite() const {
+  // In the statistics mode the columns start level with the grid, under the column letters.
+  if (G.Hote().ModeStatistiques()) return {RectGrille.Right + 1, RectGrille.Top - 1};
   const bool lignes = G.AOption(goFixedVertLine) || G.AOption(goVertLine);
   return {RectGrille.Right + 1, lignes ? 0 : 1};
 }
@@ -232,6 +238,8 @@ void TZonesFixesListe::DessinerZonesFixes(int32_t APanelHauteur) {
 }
 
 void TZonesFixesListe::DessinerLignesBas() {
+  FCanvasLignesBas.reset();
+  PreparerControlesZone(dckFixedBottomCells, nullptr);
   if (FLignesBas.empty() || G.ColCount() == 0) {
     FImageLignesBas = TImage();
     return;
@@ -249,7 +257,9 @@ void TZonesFixesListe::DessinerLignesBas() {
     return;
   }
   FImageLignesBas = TImage(w, h, G.CouleurFondFixe);
-  TCanvasImage canvas(FImageLignesBas);
+  FCanvasLignesBas = std::make_unique<TCanvasImage>(FImageLignesBas);
+  TCanvasImage& canvas = *FCanvasLignesBas;
+  PreparerControlesZone(dckFixedBottomCells, &canvas);
   TGardeCanvasPeinture garde(G, &canvas);
   G.PreparerPolice(canvas, false);
   const TPaletteListe& palette = G.Peintre()->Palette();
@@ -322,6 +332,8 @@ void TZonesFixesListe::DessinerLignesBas() {
 }
 
 void TZonesFixesListe::DessinerColonnesDroite(int32_t APanelHauteur) {
+  FCanvasColonnesDroite.reset();
+  PreparerControlesZone(dckFixedRightCells, nullptr);
   const int32_t w = std::clamp(LargeurColonnesFixesDroite(), 0, 65535);
   const int32_t h = std::clamp(APanelHauteur - 1, 0, 65535);
   for (auto& col : FColonnesDroite)
@@ -330,8 +342,13 @@ void TZonesFixesListe::DessinerColonnesDroite(int32_t APanelHauteur) {
     FImageColonnesDroite = TImage();
     return;
   }
+  // The cells follow the rows and footers counted now: a paint may come between a change of the
+  // row count and the panel's adjustment, or after a screen changed a column's footer count.
+  AjusterCellulesColonnesDroite();
   FImageColonnesDroite = TImage(w, h);
-  TCanvasImage canvas(FImageColonnesDroite);
+  FCanvasColonnesDroite = std::make_unique<TCanvasImage>(FImageColonnesDroite);
+  TCanvasImage& canvas = *FCanvasColonnesDroite;
+  PreparerControlesZone(dckFixedRightCells, &canvas);
   TGardeCanvasPeinture garde(G, &canvas);
   G.PreparerPolice(canvas, false);
   const TListOruDrawInfo& info = G.DrawInfo();
@@ -346,11 +363,15 @@ void TZonesFixesListe::DessinerColonnesDroite(int32_t APanelHauteur) {
     int32_t y = 0;
     // The rows alternate as the grid's painted rows do, title rows included.
     TOruDrawState alternance = gdAlternate2;
+    // The cell of index AIndice (rows, then footers); every index below is one AjusterCellulesColonnesDroite made.
+    auto cellule = [&](int32_t AIndice) -> TypeFixedCell& {
+      VR_ASSERT(AIndice >= 0 && AIndice < static_cast<int32_t>(colonne->Cellules.size()));
+      return colonne->Cellules[static_cast<size_t>(AIndice)];
+    };
     auto rangee = [&](int32_t AIndice, int32_t AHauteur) -> TRect {
       const TRect r{x, y, x + largeur, y + AHauteur + lh};
       y += AHauteur + lh;
-      if (AIndice >= 0 && AIndice < static_cast<int32_t>(colonne->Cellules.size()))
-        colonne->Cellules[static_cast<size_t>(AIndice)].Rect = {r.Left, r.Top, r.Right - lv, r.Bottom - lh};
+      cellule(AIndice).Rect = {r.Left, r.Top, r.Right - lv, r.Bottom - lh};
       return r;
     };
     // Title rows, then the creation row.
@@ -363,7 +384,7 @@ void TZonesFixesListe::DessinerColonnesDroite(int32_t APanelHauteur) {
       canvas.Rectangle(rect);
       if (!estCreation) {
         TRect t{rect.Left, rect.Top, rect.Right - lv, rect.Bottom - lh};
-        colonne->Cellules[static_cast<size_t>(r)].RectTitre = t;
+        cellule(r).RectTitre = t;
         col->DessinerCelluleTitreStd(t, col->TitreLong, col->TitreCourt);
       }
     }
@@ -380,8 +401,7 @@ void TZonesFixesListe::DessinerColonnesDroite(int32_t APanelHauteur) {
       canvas.Rectangle(rect);
       uint32_t numero = 0;
       (void)G.NumeroArticleLigne(r, numero);
-      PeindreCellule(canvas, col, fckFixedRightCol, numero, r, colonne->Cellules[static_cast<size_t>(r)].Rect, etat,
-                     false, 0);
+      PeindreCellule(canvas, col, fckFixedRightCol, numero, r, cellule(r).Rect, etat, false, 0);
     }
     // The footer cells, level with the bottom rows.
     y = std::max(y, info.ListBoundaryY + 1);
@@ -392,8 +412,7 @@ void TZonesFixesListe::DessinerColonnesDroite(int32_t APanelHauteur) {
       canvas.Brush.Color = palette.CouleurFondEtat(etat);
       canvas.Pen.Color = G.CouleurLigne;
       canvas.Rectangle(rect);
-      PeindreCellule(canvas, col, fckFooter, 0, k, colonne->Cellules[static_cast<size_t>(indice)].Rect, etat, false,
-                     0);
+      PeindreCellule(canvas, col, fckFooter, 0, k, cellule(indice).Rect, etat, false, 0);
     }
     x += largeur;
   }
@@ -404,4 +423,55 @@ void TZonesFixesListe::DessinerColonnesDroite(int32_t APanelHauteur) {
       c.Rect = Deplace(c.Rect, o);
       c.RectTitre = Deplace(c.RectTitre, o);
     }
+}
+
+// ---- drawn controls of the fixed cells ----
+
+void TZonesFixesListe::PreparerControlesZone(TypeDrawCtrlKind AGenre, TCanvas* ACanvas) {
+  TControlesCellules& controles = G.Controles();
+  for (TDrawControl* c : controles.Controles()) {
+    if (controles.GenreDrawControl(c) != AGenre) continue;
+    c->FixerVisible(false);
+    c->FixerOrigine(OrigineZone(AGenre));
+    if (ACanvas) c->FixerCanvas(ACanvas, ACanvas);
+  }
+}
+
+TCanvas* TZonesFixesListe::CanvasControles(TypeDrawCtrlKind AGenre, TCanvas* AParDefaut) {
+  TCanvasImage* c = AGenre == dckFixedBottomCells ? FCanvasLignesBas.get() : FCanvasColonnesDroite.get();
+  return c ? c : AParDefaut;
+}
+
+void TZonesFixesListe::PreparerControles() {
+  TControlesCellules& controles = G.Controles();
+  for (TDrawControl* c : controles.Controles()) {
+    const TypeDrawCtrlKind genre = controles.GenreDrawControl(c);
+    if (!EstGenreZoneFixe(genre)) continue;
+    c->FixerOrigine(OrigineZone(genre));
+    if (TCanvas* canvas = CanvasControles(genre, nullptr)) c->FixerCanvas(canvas, canvas);
+  }
+}
+
+TDrawControl* TZonesFixesListe::DrawControlAuPoint(const TPoint& APoint, bool AInclureInactifs, TPoint& ALocal) const {
+  TControlesCellules& controles = G.Controles();
+  for (TDrawControl* c : controles.Controles()) {
+    const TypeDrawCtrlKind genre = controles.GenreDrawControl(c);
+    if (!EstGenreZoneFixe(genre) || !c->Visible() || (!AInclureInactifs && !c->Enabled())) continue;
+    const TPoint o = OrigineZone(genre);
+    const TPoint local{APoint.X - o.X, APoint.Y - o.Y};
+    if (c->ContientPoint(local)) {
+      ALocal = local;
+      return c;
+    }
+  }
+  return nullptr;
+}
+
+void TZonesFixesListe::DessinerEtatControle(TDrawControl* AControle, bool AHot) {
+  const TypeDrawCtrlKind genre = G.Controles().GenreDrawControl(AControle);
+  TCanvasImage* canvas = genre == dckFixedBottomCells ? FCanvasLignesBas.get() : FCanvasColonnesDroite.get();
+  if (!canvas || !EstGenreZoneFixe(genre)) return;
+  AControle->FixerCanvas(canvas, canvas);
+  AControle->DessinerEtat(AHot, AControle->TailleZero());
+  canvas->Terminer();
 }

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "list/TypesListeTremalin.h"
+#include "platform/canvas/CanvasCairo.h"
 #include "platform/canvas/Image.h"
 
 class TTremalinListe;
 class TAbstractInfoColonne;
-class TCanvasImage;
+class TDrawControl;
 class TZonesFixesListe;
 
 // One fixed cell: its rectangle and the title area it carries (empty when none), in panel coordinates.
@@ -118,6 +119,25 @@ class TZonesFixesListe {
   [[nodiscard]] const TListCoord& CelluleSurvolee() const { return FCelluleSurvolee; }
   [[nodiscard]] TypeFixedCellKind ZoneSurvolee() const { return FZoneSurvolee; }
 
+  // ---- Drawn controls of the fixed cells (dckFixedBottomCells, dckFixedRightCells) ----
+  // The cells' descriptions place them while their area paints; they draw on the area's image and
+  // answer in its coordinates, the area's origin in the panel giving their place on screen.
+  [[nodiscard]] static bool EstGenreZoneFixe(TypeDrawCtrlKind AGenre) {
+    return AGenre == dckFixedBottomCells || AGenre == dckFixedRightCells;
+  }
+  // The canvas an area's controls draw on: the area's image once painted, else AParDefaut.
+  [[nodiscard]] TCanvas* CanvasControles(TypeDrawCtrlKind AGenre, TCanvas* AParDefaut);
+  [[nodiscard]] TPoint OrigineZone(TypeDrawCtrlKind AGenre) const {
+    return AGenre == dckFixedBottomCells ? OrigineLignesBas() : OrigineColonnesDroite();
+  }
+  // The control of a fixed area at APoint (panel coordinates): visible, enabled unless
+  // AInclureInactifs; ALocal receives the point in its area's coordinates. Null when none.
+  [[nodiscard]] TDrawControl* DrawControlAuPoint(const TPoint& APoint, bool AInclureInactifs, TPoint& ALocal) const;
+  // The controls take their area's canvas again (the grid's paint hands its own to every control).
+  void PreparerControles();
+  // Draws a control hot or not on its area's image (the panel then copies the image).
+  void DessinerEtatControle(TDrawControl* AControle, bool AHot);
+
   // The height of two lines of text at zoom step 1 (bottom rows taller than it follow the width zoom).
   [[nodiscard]] int32_t HauteurDeuxLignes() const;
 
@@ -130,8 +150,14 @@ class TZonesFixesListe {
   std::vector<std::unique_ptr<TypeFixedBottomRow>> FLignesBas;
   std::vector<std::unique_ptr<TypeFixedRightCol>> FColonnesDroite;
   int32_t FColonnesTitreBas = 0;
+  // Hides the controls of one area and gives them ACanvas, before its cells place them again.
+  void PreparerControlesZone(TypeDrawCtrlKind AGenre, TCanvas* ACanvas);
+
   TImage FImageLignesBas;
   TImage FImageColonnesDroite;
+  // The images' canvases, kept while the images keep their size (the controls draw their states on them).
+  std::unique_ptr<TCanvasImage> FCanvasLignesBas;
+  std::unique_ptr<TCanvasImage> FCanvasColonnesDroite;
   TListCoord FCelluleSurvolee = TListCoord::Aucune();
   TypeFixedCellKind FZoneSurvolee = fckFixedBottomRow;
 };

@@ -6,8 +6,11 @@
 #include "core/ObjetInterfacable.h"
 #include "core/OptionsLibrairies.h"
 #include "forms/EnvironnementFormes.h"
+#include "forms/ToastTemoin.h"
 #include "forms/VrSkinForm.h"
 #include "list/EcranClientsTest.h"
+#include "list/ExportListe.h"
+#include "list/ScriptPythonTest.h"
 #include "platform/ws/SystemeFenetres.h"
 
 namespace {
@@ -91,6 +94,114 @@ TEST_F(CommandesExportListeTest, CtrlCCopiesTheSelectionOnlyWithTheExportButton)
   EXPECT_EQ(selection.substr(0, 7), "Durand\t");
   L->CopierListe(-1);
   EXPECT_EQ(TSystemeFenetres::Courant()->LirePressePapiers(), L->Liste().TexteExportLignes('\t', -1, false));
+}
+
+// The copies announce themselves in the list's toast, through the keys a user presses; a copy
+// refused (no export button) says nothing.
+struct CasMessageCopie {
+  const char* Nom;
+  bool AvecExport;
+  TShiftState Touches;
+  const char* Message;  // nullptr: no toast
+};
+
+class MessagesCopieTest : public CommandesExportListeTest, public ::testing::WithParamInterface<CasMessageCopie> {
+ protected:
+  void SetUp() override {
+    CommandesExportListeTest::SetUp();
+    Fabrique = Creer<TFabriqueToastTemoin>();
+    Garde = IPtr<IInstanciateursServicesComposants>(Fabrique);
+    InstanciateursServicesComposants() = Garde;
+  }
+  void TearDown() override {
+    InstanciateursServicesComposants() = nullptr;
+    CommandesExportListeTest::TearDown();
+  }
+  TFabriqueToastTemoin* Fabrique = nullptr;
+  IPtr<IInstanciateursServicesComposants> Garde;
+};
+
+TEST_P(MessagesCopieTest, TheCopyShowsItsMessageInTheListsToast) {
+  const CasMessageCopie& cas = GetParam();
+  L->SetOruOptions(Sans(L->Liste().OruOptions(), SansSelection));
+  L->SetAvecBouton(bExport, cas.AvecExport);
+  L->Liste().SelectionnerLigne({1, 2});
+  L->Liste().SetFocus();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche('C', cas.Touches);
+  E.Pilote.JusquAuRepos();
+  if (!cas.Message) {
+    EXPECT_TRUE(!Fabrique->Dernier || !Fabrique->Dernier->Visible);
+    return;
+  }
+  ASSERT_NE(Fabrique->Dernier, nullptr);
+  EXPECT_EQ(Fabrique->Dernier->Proprietaire, L);
+  EXPECT_TRUE(Fabrique->Dernier->Visible);
+  EXPECT_EQ(Fabrique->Dernier->Texte, cas.Message);
+  // Gone after its time on the process clock.
+  E.Pilote.Avancer(KDureeMessageCopie + 100);
+  EXPECT_FALSE(Fabrique->Dernier->Visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, MessagesCopieTest,
+    ::testing::Values(CasMessageCopie{"CtrlCCopiesTheSelection", true, ssCtrl,
+                                      "La sélection a été copiée dans le presse-papiers"},
+                      CasMessageCopie{"CtrlShiftCCopiesTheList", true, ssCtrl | ssShift,
+                                      "La liste a été copiée dans le presse-papiers"},
+                      CasMessageCopie{"WithoutTheExportButtonNothingIsSaid", false, ssCtrl, nullptr}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+// A screen showing several lists as one: Ctrl+C on a list without its export button copies the
+// screen's text of all its lists, announced like the list's own copy.
+class TGestionMultiListes : public TObjetInterfacable, public IGestionExportCSVMultiListes {
+ public:
+  TGestionMultiListes() : TObjetInterfacable(true) {}
+  std::string TexteListes(char ASeparateur) override {
+    Separateurs.push_back(ASeparateur);
+    return std::string("Clients") + ASeparateur + "3\r\nFournisseurs" + ASeparateur + "2\r\n";
+  }
+  std::vector<char> Separateurs;
+};
+
+TEST_F(MessagesCopieTest, AMultiListHandlerCopiesAllItsLists) {
+  IPtr<TGestionMultiListes> gestion(Creer<TGestionMultiListes>());
+  L->SetGestionExportCSVMultiListes(IPtr<IGestionExportCSVMultiListes>(gestion.get()));
+  L->SetAvecBouton(bExport, false);
+  L->Liste().SetFocus();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche('C', ssCtrl);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(gestion->Separateurs, (std::vector<char>{'\t'}));
+  EXPECT_EQ(TSystemeFenetres::Courant()->LirePressePapiers(), "Clients\t3\r\nFournisseurs\t2\r\n");
+  ASSERT_NE(Fabrique->Dernier, nullptr);
+  EXPECT_EQ(Fabrique->Dernier->Texte, "La liste a été copiée dans le presse-papiers");
+  EXPECT_FALSE(L->Liste().ZoomPossible());
+  L->SetGestionExportCSVMultiListes(nullptr);
+}
+
+// The owner's texts in the copied list, read back by Python's csv module: one added before a cell,
+// one in place of a cell, one in place of a whole row.
+TEST_F(CommandesExportListeTest, TheOwnersTextsTakeTheirPlaceInTheCopiedList) {
+  L->OnIndexationLigne = [](TVrCustomSkinListe*, int ACol, int ARow, TypeIndexation& AType, std::string& AText) {
+    if (ARow == 0 && ACol == 1) AText = "réf. \"A1\"";
+    if (ARow == 1 && ACol == 2) {
+      AType = idxRemplacerCellule;
+      AText = "ville\tmasquée";
+    }
+    if (ARow == 2 && ACol == 0) {
+      AType = idxRemplacerLigne;
+      AText = "ligne remplacée";
+    }
+  };
+  L->CopierListe(-1);
+  const auto lignes = LireAvecPython(TSystemeFenetres::Courant()->LirePressePapiers(), "indexation-");
+  ASSERT_EQ(lignes.size(), 4u);
+  EXPECT_EQ(lignes[0], (std::vector<std::string>{"Nom", "Montant", "Ville"}));
+  // Sorted by name: Bernard, Durand, Martin.
+  EXPECT_EQ(lignes[1], (std::vector<std::string>{"Bernard", "réf. \"A1\"", "300", "Nantes"}));
+  EXPECT_EQ(lignes[2], (std::vector<std::string>{"Durand", "1 200", "ville\tmasquée"}));
+  EXPECT_EQ(lignes[3], (std::vector<std::string>{"ligne remplacée"}));
 }
 
 class NiveauxPremiereColonneTest : public FormesTest {

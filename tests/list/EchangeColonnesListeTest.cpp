@@ -82,6 +82,11 @@ class EchangeColonnesTest : public FormesTest {
       r.push_back(AListe.Liste().Colonnes().InfoColonneOrdonnee(k)->Nom);
     return r;
   }
+  // The settings file holding the list's section with AAttributs and AColonnes.
+  void EcrireParametres(const std::string& AAttributs, const std::string& AColonnes) {
+    std::ofstream(Dossier + "/listes.xcfg") << "<?xml version=\"1.0\"?><ROOT Version=\"1\"><ListeClients Version=\"1\" PPI=\"96\""
+                                            << AAttributs << ">" << AColonnes << "</ListeClients></ROOT>";
+  }
   IPtr<TPersistanceColonnesXml> Store() {
     const IPtr<IPersistanceParametresApplicatif> p = OuvrirPersistanceParametres(Dossier + "/listes.xcfg", "1");
     return Creer<TPersistanceColonnesXml>(p, "ListeClients");
@@ -214,6 +219,24 @@ TEST_F(EchangeColonnesTest, UneSeuleCleSauveeGardeLaDeuxiemeCle) {
   EXPECT_EQ(L->GetNomColonneTri(2), "Montant");
   EXPECT_EQ(L->GetCurseurTri(2).SensTri(), -1);
   EXPECT_EQ(Table.Interfaceur()->GetSensTris(), (std::array<int8_t, 2>{-1, -1}));
+}
+
+// A settings file marking three columns as sort keys (key 1 twice): the list keeps two keys, each
+// on the first column that holds it, and loads the rest of the layout.
+TEST_F(EchangeColonnesTest, TroisColonnesMarqueesCommeClesDeTriGardentDeuxCles) {
+  EcrireParametres("",
+                   "<Colonne Nom=\"Nom\" Tri=\"1\" Sens=\"1\" Rang=\"3\"/><Colonne Nom=\"Montant\" Tri=\"2\" Sens=\"-1\" "
+                   "Rang=\"1\"/><Colonne Nom=\"Ville\" Tri=\"1\" Sens=\"-1\" Visible=\"0\" Rang=\"2\"/>");
+  auto p = Store();
+  EXPECT_TRUE(ChargerColonnes(*L, *p, KColToutes));
+  EXPECT_EQ(L->NombreTris(), 2);
+  EXPECT_EQ(L->GetNomColonneTri(1), "Nom");
+  EXPECT_EQ(L->GetCurseurTri(1).SensTri(), 1);
+  EXPECT_EQ(L->GetNomColonneTri(2), "Montant");
+  EXPECT_EQ(L->GetCurseurTri(2).SensTri(), -1);
+  EXPECT_EQ(Table.Interfaceur()->GetSensTris(), (std::array<int8_t, 2>{1, -1}));
+  EXPECT_EQ(Ordonnees(*L), (std::vector<std::string>{"Montant", "Ville", "Nom"}));
+  EXPECT_FALSE(L->EstColonneVisibleParNom("Ville"));
 }
 
 // Values the file holds out of their range are not taken.

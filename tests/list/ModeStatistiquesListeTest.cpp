@@ -357,7 +357,17 @@ INSTANTIATE_TEST_SUITE_P(
                    AE.Pilote.Relacher(lettre(1));
                  },
                  [](TTremalinListe&) { return static_cast<size_t>(2 * 5); },
-                 [](TTremalinListe& G) { return Bloc(G, 0, 1, 0, 4, true); }}),
+                 [](TTremalinListe& G) { return Bloc(G, 0, 1, 0, 4, true); }},
+        CasGeste{"MajEtFlecheEtendentLaSelection",
+                 [](TEcranVirtuel& AE, TVrSkinListe& AListe) {
+                   TTremalinListe& g = AListe.Liste();
+                   const TRect r = g.CellRect(1, g.FixedRows());
+                   AE.Pilote.Cliquer(TEcranVirtuel::Ecran(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+                   AE.Pilote.Touche(VK_DOWN, ssShift);
+                   AE.Pilote.Touche(VK_DOWN, ssShift);
+                 },
+                 [](TTremalinListe&) { return static_cast<size_t>(3); },
+                 [](TTremalinListe& G) { return Bloc(G, 1, 1, 0, 2, false); }}),
     [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
 // Header presses that hand many cells to the statistics: the hourglass covers the press, even when
@@ -420,6 +430,28 @@ TEST_F(ModeStatistiquesTest, UnSablierDejaAffichePersisteApresLAppui) {
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(E.Systeme.CurseurGlobal(), crHourGlass);
   Application().SetCurseurGlobal(crDefault);
+  Fabrique->Derniere->Fermer();
+}
+
+// The fixed bottom rows stay under the grid's columns when the row numbers push the grid right.
+TEST_F(ModeStatistiquesTest, LesLignesFixesDuBasRestentSousLesColonnes) {
+  L->SetNombreFixedBottomRows(1);
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = L->Liste();
+  // Where the bottom cell of column 1 lies against the grid's cell, outside the mode.
+  auto decalage = [&] {
+    const TRect bas = L->ZonesFixes()->LigneBas(0).Cellules[1].Rect;
+    EXPECT_FALSE(bas.IsEmpty());
+    return TPoint{bas.Left - (g.Left() + g.CellRect(1, g.FixedRows()).Left), bas.Top - (g.Top() + g.Height())};
+  };
+  const TPoint avant = decalage();
+  Recenser();
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  ASSERT_GT(g.Left(), 2);
+  const TPoint pendant = decalage();
+  EXPECT_EQ(pendant.X, avant.X);
+  EXPECT_EQ(pendant.Y, avant.Y);
   Fabrique->Derniere->Fermer();
 }
 

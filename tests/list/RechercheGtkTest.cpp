@@ -27,6 +27,7 @@ TEST(RechercheGtk, AUserOpensTheSearchTypesSeesTheRowsFilteredAndClosesIt) {
   const TFormeClients fc = FormeEcranClients("Solvard recherche", table);
   TForm* f = fc.Forme;
   TVrSkinListe* l = fc.Liste;
+  l->SetAvecBouton(bRecherche, true);  // the list offers its search
   ecran.Afficher(*f);
   auto& g = l->Liste();
   auto capture = [&](const char* ANom) {

@@ -23,6 +23,7 @@ class RechercheListeTest : public FormesTest {
                            Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lille"),
                            Client("Leroy", 2600, "Lyon")},
                           &Numeros);
+    L->SetAvecBouton(bRecherche, true);  // the list offers its search
     E.Pilote.JusquAuRepos();
     L->Liste().SetFocus();
     E.Pilote.JusquAuRepos();
@@ -35,6 +36,19 @@ class RechercheListeTest : public FormesTest {
     E.Pilote.Taper(ATexte);
     E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
     E.Pilote.JusquAuRepos();
+  }
+  // Back to the rows during a search: the drop-down closed (Escape), a click on the shown row of ANom.
+  void RevenirALaLigne(const std::string& ANom) {
+    E.Pilote.Touche(VK_ESCAPE);
+    E.Pilote.JusquAuRepos();
+    int32_t ligne = -1;
+    for (int32_t y = L->Liste().FixedRows(); y < L->RowCount(); ++y)
+      if (L->Liste().GetRowHeights(y) > 0 && Table.Lire(L->Liste().NumeroArticle(y)).Nom == ANom) ligne = y;
+    ASSERT_GE(ligne, 0) << ANom;
+    const TRect r = L->Liste().CellRect(1, ligne);
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    E.Pilote.JusquAuRepos();
+    ASSERT_TRUE(L->Liste().Focused());
   }
   // The names of the data rows shown (height above 0).
   std::vector<std::string> Visibles() {
@@ -65,6 +79,47 @@ TEST_F(RechercheListeTest, CtrlFOpensTheSearchInTheTopRightCorner) {
 TEST_F(RechercheListeTest, CtrlFOnAListWithOnlyTitlesDoesNotOpen) {
   L->SetInterfaceurListe(nullptr);
   L->DefinirNombreLignes(0, 0, 0);
+  E.Pilote.JusquAuRepos();
+  Ouvrir();
+  EXPECT_FALSE(L->RechercheVisible());
+}
+
+// Ctrl+F in the grid while the search is shown (the user went back to the rows): the search stays
+// as it was, and closing it gives the bar's buttons back enabled.
+TEST_F(RechercheListeTest, CtrlFWhileTheSearchIsShownLeavesItAsItWas) {
+  Ouvrir();
+  Taper("Lyon");
+  ASSERT_EQ(Visibles(), (std::vector<std::string>{"Durand", "Leroy"}));
+  RevenirALaLigne("Durand");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(L->RechercheVisible());
+  Ouvrir();
+  EXPECT_EQ(L->Recherche().Edit()->Text(), "Lyon");
+  EXPECT_EQ(Visibles(), (std::vector<std::string>{"Durand", "Leroy"}));
+  L->FermerRecherche(true);
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(L->GetBouton(bRecherche).Enabled());
+  // And it opens again.
+  Ouvrir();
+  EXPECT_TRUE(L->RechercheVisible());
+}
+
+// Escape in the grid closes the search too, keeping the row chosen meanwhile.
+TEST_F(RechercheListeTest, EscapeInTheGridClosesTheSearchKeepingTheChosenRow) {
+  Ouvrir();
+  Taper("Lyon");
+  RevenirALaLigne("Leroy");
+  ASSERT_FALSE(HasFatalFailure());
+  E.Pilote.Touche(VK_ESCAPE);
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(L->RechercheVisible());
+  EXPECT_EQ(Visibles().size(), 5u);
+  ASSERT_EQ(L->GetNombreSelectionnees(), 1);
+  EXPECT_EQ(L->Liste().NumeroArticle(L->Liste().FixedRows() - 1 + static_cast<int32_t>(L->GetLignesSelectionnees().Lire(0))), Numeros[4]);
+}
+
+TEST_F(RechercheListeTest, CtrlFOnAListWithoutItsSearchButtonDoesNotOpen) {
+  L->SetAvecBouton(bRecherche, false);
   E.Pilote.JusquAuRepos();
   Ouvrir();
   EXPECT_FALSE(L->RechercheVisible());

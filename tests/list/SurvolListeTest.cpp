@@ -138,6 +138,31 @@ TEST_F(SurvolListeTest, ReleasingCtrlErasesTheFrameWithoutAMove) {
   EXPECT_NE(Pixel(r.Left, r.Top + 5), L->Liste().CouleurAccent);
 }
 
+// A screen rebuilds its columns while the pointer rests on a title button of one of them: the hover
+// forgets the freed button, on the next move as on the timer's next tick.
+TEST_F(SurvolListeTest, AColumnRebuiltUnderThePointerTakesItsHoveredTitleButtonWithIt) {
+  TAbstractInfoColonne* ville = L->Liste().Colonnes().InfoColonneParNom("Ville");
+  ASSERT_NE(ville, nullptr);
+  ville->DeclarerBtnTitreParametre("Réglages", nullptr);
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  TDrawButton* bouton = ville->BtnTitleParametre();
+  ASSERT_NE(bouton, nullptr);
+  ASSERT_TRUE(bouton->Visible());
+  const TRect b = bouton->Bornes();
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+  ASSERT_EQ(L->Survol().ControleSurvole(), bouton);
+  // The screen's columns made again, the pointer still there.
+  L->ViderInfoColonnes();
+  MonterEcranClients(*L, Table);
+  EXPECT_EQ(L->Survol().ControleSurvole(), nullptr);
+  E.Pilote.Avancer(2 * KIntervalleSurvol);
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), (b.Left + b.Right) / 2 + 1, (b.Top + b.Bottom) / 2));
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*Principale, 5, 5));
+  E.Pilote.Avancer(2 * KIntervalleSurvol);
+  EXPECT_FALSE(L->Survol().SurvolActif());
+}
+
 }  // namespace
 
 namespace {
@@ -159,6 +184,47 @@ TEST_F(SurvolListeTest, TheTypeAheadBubbleShowsNextToTheFoundRowUntilTheSearchEn
   L->Survol().RedessinerSurvol();
   EXPECT_TRUE(L->Survol().RectBulle().IsEmpty());
 }
+
+// The bubble is green only when the typed text designates its row exactly; the nearest row found
+// for a text that matches nothing gives a red bubble with a red bar.
+struct CasBulle {
+  const char* Nom;
+  const char* Texte;
+  bool Exact;
+};
+
+class BulleRechercheTest : public SurvolListeTest, public ::testing::WithParamInterface<CasBulle> {};
+
+TEST_P(BulleRechercheTest, TheBubblesColourTellsAnExactMatch) {
+  const TRect r = L->Liste().CellRect(1, 1);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), r.Left + 5, r.Top + 3));
+  for (char c : std::string(GetParam().Texte)) E.Pilote.ToucheEtTexte(static_cast<uint16_t>(c - 'a' + 'A'), std::string(1, c));
+  ASSERT_NE(L->Liste().EtatRecherche(), 0);
+  ASSERT_GE(L->Liste().DernierResultatRecherche().Index, 0);
+  L->Survol().RedessinerSurvol();
+  const TRect bulle = L->Survol().RectBulle();
+  ASSERT_FALSE(bulle.IsEmpty());
+  const bool sombre = ThemeSombreActif();
+  int verts = 0, rouges = 0;
+  for (int y = bulle.Top; y < bulle.Bottom; ++y)
+    for (int x = bulle.Left; x < bulle.Right; ++x) {
+      const TColor c = Pixel(x, y);
+      verts += c == CouleurVerte(sombre);
+      rouges += c == CouleurRouge(sombre);
+    }
+  if (GetParam().Exact) {
+    EXPECT_GT(verts, 0);
+    EXPECT_EQ(rouges, 0);
+  } else {
+    EXPECT_GT(rouges, 0);
+    EXPECT_EQ(verts, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, BulleRechercheTest,
+                         ::testing::Values(CasBulle{"AnExactNameIsGreen", "mar", true},
+                                           CasBulle{"TheNearestNameIsRed", "cz", false}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/EcranClientsTest.h"
 #include "list/ExportListe.h"
+#include "list/HintsHtmlListe.h"
+#include "platform/ui/Application.h"
 #include "list/ScriptPythonTest.h"
 
 namespace {
@@ -112,6 +114,53 @@ TEST_F(ZonesFixesListeTest, RightColumnsKeepOneCellPerRowAndTheirFooters) {
   EXPECT_EQ(L->LargeurColonnesFixesDroite(), 70);
 }
 
+// Paints that come before the cells follow the counts: the owner repaints as soon as the row count
+// changes, or a screen gives a right column footers after adding it. Every row and footer painted
+// gets its cell, which the hit tests then find.
+struct CasPeintureAvance {
+  const char* Nom;
+  void (*Changer)(TVrSkinListe& AListe, TTableClients& ATable, TypeFixedRightCol& AColonne);
+  int32_t Pieds;
+};
+
+class PeintureAvanceTest : public ZonesFixesListeTest, public ::testing::WithParamInterface<CasPeintureAvance> {};
+
+TEST_P(PeintureAvanceTest, EveryPaintedRightCellHasItsRectangle) {
+  L->SetNombreFixedBottomRows(2);
+  TypeFixedRightCol& colonne = Z().AjouterColonneDroite(&Note, 0);
+  E.Pilote.JusquAuRepos();
+  GetParam().Changer(*L, Table, colonne);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(colonne.Cellules.size(), static_cast<size_t>(L->RowCount() + GetParam().Pieds));
+  for (int32_t k = 0; k < GetParam().Pieds; ++k) {
+    const TRect r = colonne.Cellules[static_cast<size_t>(L->RowCount() + k)].Rect;
+    ASSERT_FALSE(r.IsEmpty()) << "footer " << k;
+    TListCoord c;
+    EXPECT_EQ(Z().ColonneDroiteAuPoint({r.Left + 2, r.Top + 2}, c), &Note);
+    EXPECT_EQ(c.Y, L->RowCount() + k);
+  }
+  const TRect derniere = colonne.Cellules[static_cast<size_t>(L->RowCount() - 1)].Rect;
+  EXPECT_FALSE(derniere.IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, PeintureAvanceTest,
+    ::testing::Values(
+        CasPeintureAvance{"TheOwnerRepaintsOnANewRowCount",
+                          [](TVrSkinListe& AListe, TTableClients& ATable, TypeFixedRightCol&) {
+                            AListe.OnRowCountChanged = [](TVrCustomSkinListe* S) { S->Repaint(); };
+                            for (const char* nom : {"Moreau", "Simon", "Laurent"}) (void)ATable.Ajouter(Client(nom, 10, "Metz"));
+                          },
+                          0},
+        CasPeintureAvance{"AScreenGivesTheColumnFootersAfterAddingIt",
+                          [](TVrSkinListe& AListe, TTableClients&, TypeFixedRightCol& AColonne) {
+                            AColonne.NombreCellulesBas = 2;
+                            AListe.CalculerDisposition();
+                            AListe.Repaint();
+                          },
+                          2}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
 TEST_F(ZonesFixesListeTest, BottomRowHeightFollowsTheDefaultUntilSetThenTheResolution) {
   L->SetNombreFixedBottomRows(1);
   TypeFixedBottomRow& r = Z().LigneBas(0);
@@ -198,6 +247,195 @@ TEST_F(ZonesFixesListeTest, TheCopiedTextCarriesTheFixedZonesQuotedLikeEveryFiel
   ASSERT_EQ(selection.size(), 1u);
   EXPECT_EQ(selection[0].back(), "note \"Durand\"\t!");
 }
+
+// Drawn controls in the fixed areas: a button under the towns in the first bottom row, one in the
+// right column on Bernard's row. The user sees them hot under the pointer and clicks them; the
+// owner hears of each click with the area, the column and the row's article.
+class TColonneVilleBouton : public TColonneClient {
+ public:
+  using TColonneClient::TColonneClient;
+  bool GetFixedInfosCell(uint32_t, TypeFixedCellKind AGenre, int32_t AIndex, TListOruDrawState&,
+                         TypeInfosCell& ACell) override {
+    if (AGenre != fckFixedBottomRow || AIndex != 0 || !Bouton) return false;
+    ACell.CreateDrawControl(Bouton, taCenter, taVerticalCenter);
+    return true;
+  }
+  std::string HintFixedBottomRow(int32_t ARow) override { return ARow == 0 ? HintBas : std::string(); }
+  void DoubleClickFixedBottomRow(int32_t ACol, int32_t ARow) override { DoublesClics.push_back({ACol, ARow}); }
+  TDrawControl* Bouton = nullptr;
+  std::string HintBas;
+  std::vector<TListCoord> DoublesClics;
+};
+
+class TColonneNoteBouton : public TColonneNote {
+ public:
+  TColonneNoteBouton(TTableClients& ATable) : TColonneNote(ATable), FTable(ATable) {}
+  bool GetFixedInfosCell(uint32_t ANumero, TypeFixedCellKind AGenre, int32_t AIndex, TListOruDrawState& AEtat,
+                         TypeInfosCell& ACell) override {
+    if (AGenre == fckFixedRightCol && ANumero && FTable.Lire(ANumero).Nom == "Bernard" && Bouton) {
+      ACell.CreateDrawControl(Bouton, taCenter, taVerticalCenter);
+      return true;
+    }
+    return TColonneNote::GetFixedInfosCell(ANumero, AGenre, AIndex, AEtat, ACell);
+  }
+  TDrawControl* Bouton = nullptr;
+
+ private:
+  TTableClients& FTable;
+};
+
+class ControlesZonesFixesTest : public ZonesFixesListeTest {
+ protected:
+  void SetUp() override {
+    ZonesFixesListeTest::SetUp();
+    Principale->SetBounds(100, 100, 720, 340);
+    L->SetBounds(10, 10, 680, 300);
+    auto v = std::make_unique<TColonneVilleBouton>(Table, 3);
+    v->Create("Agence", "Agence", "Agence", 90, "", false, nullptr);
+    Ville = v.get();
+    (void)L->AjouterInfoColonne(v.release());
+    TControlesCellules& c = L->Liste().Controles();
+    Ville->Bouton = BoutonBas = c.CreerBoutonGlyphe("detail", 0xF013, "Détail des agences",
+                                                    [this](TDrawControl*) { ++ClicsBas; }, 0, 18, dckFixedBottomCells);
+    NoteBouton.Create("Note", "Note", "Note client", 110, "", false, nullptr);
+    NoteBouton.Bouton = BoutonDroite = c.CreerBoutonGlyphe("appel", 0xF095, "Appeler",
+                                                           [this](TDrawControl*) { ++ClicsDroite; }, 0, 18, dckFixedRightCells);
+    L->SetNombreFixedBottomRows(1);
+    (void)Z().AjouterColonneDroite(&NoteBouton, 0);
+    L->OnDrawControlClick = [this](TDrawControl* C, uint32_t N, TAbstractInfoColonne* I, TypeDrawCtrlKind K) {
+      Clics.push_back({C, N, I, K});
+    };
+    L->OnMouseMove = [this](TVrCustomSkinListe*, TShiftState, int, int) { ++Mouvements; };
+    E.Pilote.JusquAuRepos();
+  }
+  // The centre of a control, in the panel's coordinates.
+  TPoint Centre(TDrawControl* C) {
+    const TRect b = C->Bornes();
+    const TPoint o = Z().OrigineZone(L->Liste().Controles().GenreDrawControl(C));
+    return {o.X + (b.Left + b.Right) / 2, o.Y + (b.Top + b.Bottom) / 2};
+  }
+  struct TClic {
+    TDrawControl* Ctrl;
+    uint32_t Numero;
+    TAbstractInfoColonne* Colonne;
+    TypeDrawCtrlKind Zone;
+  };
+  TColonneVilleBouton* Ville = nullptr;
+  TColonneNoteBouton NoteBouton{Table};
+  TCellButton* BoutonBas = nullptr;
+  TCellButton* BoutonDroite = nullptr;
+  int ClicsBas = 0, ClicsDroite = 0, Mouvements = 0;
+  std::vector<TClic> Clics;
+};
+
+TEST_F(ControlesZonesFixesTest, TheButtonsOfTheFixedAreasAreDrawnInTheirCells) {
+  ASSERT_NE(BoutonBas, nullptr);
+  ASSERT_NE(BoutonDroite, nullptr);
+  EXPECT_TRUE(BoutonBas->Visible());
+  EXPECT_TRUE(BoutonDroite->Visible());
+  const int32_t colVille = L->Liste().Colonnes().IndiceVisible(Ville);
+  const TRect bas = Z().LigneBas(0).Cellules[static_cast<size_t>(colVille)].Rect;
+  EXPECT_TRUE(bas.Contains(Centre(BoutonBas))) << "bottom cell";
+  int32_t ligne = -1;
+  for (int32_t y = L->FixedRows(); y < L->RowCount(); ++y)
+    if (Table.Lire(L->Liste().NumeroArticle(y)).Nom == "Bernard") ligne = y;
+  ASSERT_GE(ligne, 0);
+  EXPECT_TRUE(Z().ColonneDroite(0).Cellules[static_cast<size_t>(ligne)].Rect.Contains(Centre(BoutonDroite)));
+}
+
+TEST_F(ControlesZonesFixesTest, AButtonIsHotUnderThePointerAndTakesTheMove) {
+  const TPoint p = Centre(BoutonBas);
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*L, p.X, p.Y));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(L->ControleZoneFixeSurvole(), BoutonBas);
+  EXPECT_TRUE(BoutonBas->Etat() & EtatSurvol);
+  EXPECT_EQ(Mouvements, 0);
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*L, 2, L->Height() - 2));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(L->ControleZoneFixeSurvole(), nullptr);
+  EXPECT_FALSE(BoutonBas->Etat() & EtatSurvol);
+  EXPECT_GT(Mouvements, 0);
+}
+
+// The hints of the fixed areas, shown after the pointer rests: a button's own, a bottom cell's from
+// its column, a right cell's text when it is cut.
+TEST_F(ControlesZonesFixesTest, TheFixedAreasGiveTheirHints) {
+  Ville->HintBas = "Agences du total";
+  auto hint = [&](TPoint APanneau) {
+    E.Pilote.Deplacer(TEcranVirtuel::Ecran(*L, APanneau.X, APanneau.Y));
+    E.Pilote.Avancer(Application().HintPause + 50);
+    E.Pilote.JusquAuRepos();
+    const std::string h = Application().HintVisible() ? Application().HintCourant() : std::string();
+    E.Pilote.Deplacer(TEcranVirtuel::Ecran(*Principale, 2, 2));
+    E.Pilote.Avancer(Application().HintPause + 50);
+    return h;
+  };
+  const int taille = L->Liste().TaillePoliceCellules();
+  EXPECT_EQ(hint(Centre(BoutonBas)), HintHtmlControle("Détail des agences", {clNone, clNone, clNone}, 0, taille));
+  const int32_t colNom = L->Liste().Colonnes().IndiceVisible(L->Liste().Colonnes().InfoColonneParNom("Nom"));
+  const TRect nom = Z().LigneBas(0).Cellules[static_cast<size_t>(colNom)].Rect;
+  EXPECT_EQ(hint({nom.Left + 3, nom.Top + 3}), "");
+  // Under the town column (not on its button): the column's hint of that row.
+  const int32_t colVille = L->Liste().Colonnes().IndiceVisible(Ville);
+  const TRect ville = Z().LigneBas(0).Cellules[static_cast<size_t>(colVille)].Rect;
+  TPoint horsBouton{-1, -1};
+  TPoint local;
+  for (int y = ville.Top; y < ville.Bottom && horsBouton.X < 0; ++y)
+    for (int x = ville.Left; x < ville.Right && horsBouton.X < 0; ++x)
+      if (!Z().DrawControlAuPoint({x, y}, true, local)) horsBouton = {x, y};
+  ASSERT_GE(horsBouton.X, 0);
+  EXPECT_EQ(hint(horsBouton), HintHtmlControle("Agences du total", {clNone, clNone, clNone}, 0, taille));
+  // The notes are cut in the narrow right column.
+  Z().ColonneDroite(0).SetLargeur(40);
+  E.Pilote.JusquAuRepos();
+  const int32_t ligne = L->FixedRows() + 1;  // Durand's (Bernard's holds the button)
+  const TRect note = Z().ColonneDroite(0).Cellules[static_cast<size_t>(ligne)].Rect;
+  const std::string attendu = "note \"" + Table.Lire(L->Liste().NumeroArticle(ligne)).Nom + "\"\t!";
+  EXPECT_EQ(hint({note.Left + 2, note.Top + 2}), HintHtmlControle(attendu, {clNone, clNone, clNone}, 0, taille));
+}
+
+// A double click in a bottom cell goes to its column, with the cell.
+TEST_F(ControlesZonesFixesTest, ADoubleClickInABottomCellReachesItsColumn) {
+  const int32_t colVille = L->Liste().Colonnes().IndiceVisible(Ville);
+  const TRect ville = Z().LigneBas(0).Cellules[static_cast<size_t>(colVille)].Rect;
+  E.Pilote.DoubleCliquer(TEcranVirtuel::Ecran(*L, ville.Left + 2, ville.Top + 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Ville->DoublesClics.size(), 1u);
+  EXPECT_EQ(Ville->DoublesClics[0], (TListCoord{colVille, 0}));
+}
+
+// Each area's button, clicked: its own click, then the owner's event with the area, the column and
+// the row's article (none under the rows).
+struct CasClicZone {
+  const char* Nom;
+  bool Droite;
+};
+
+class ClicZoneFixeTest : public ControlesZonesFixesTest, public ::testing::WithParamInterface<CasClicZone> {};
+
+TEST_P(ClicZoneFixeTest, AClickRunsTheButtonThenTellsTheOwner) {
+  TCellButton* b = GetParam().Droite ? BoutonDroite : BoutonBas;
+  const TPoint p = Centre(b);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, p.X, p.Y));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(GetParam().Droite ? ClicsDroite : ClicsBas, 1);
+  EXPECT_EQ(GetParam().Droite ? ClicsBas : ClicsDroite, 0);
+  ASSERT_EQ(Clics.size(), 1u);
+  EXPECT_EQ(Clics[0].Ctrl, b);
+  if (GetParam().Droite) {
+    EXPECT_EQ(Clics[0].Zone, dckFixedRightCells);
+    EXPECT_EQ(Clics[0].Colonne, &NoteBouton);
+    EXPECT_EQ(Table.Lire(Clics[0].Numero).Nom, "Bernard");
+  } else {
+    EXPECT_EQ(Clics[0].Zone, dckFixedBottomCells);
+    EXPECT_EQ(Clics[0].Colonne, Ville);
+    EXPECT_EQ(Clics[0].Numero, 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, ClicZoneFixeTest,
+                         ::testing::Values(CasClicZone{"BottomRow", false}, CasClicZone{"RightColumn", true}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
 class ImagesZonesFixesTest : public ZonesFixesListeTest, public ::testing::WithParamInterface<bool> {};
 
