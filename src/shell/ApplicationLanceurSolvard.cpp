@@ -223,7 +223,7 @@ constexpr int DecalageCopie = 32;
 }  // namespace
 
 void DecalerSurLesAutresCopies(TForm& AFiche) {
-  std::vector<pid_t> copies;
+  std::vector<TProcessusSoeur> copies;
   TSystemeFenetres* s = TSystemeFenetres::Courant();
   if (!s || !ProcessusDuProgramme(CheminExecutable(), copies) || copies.empty()) return;
   const TRect zone = s->ZoneTravailPres(AFiche.BoundsRect());
