@@ -2,11 +2,18 @@
 // The tests that drive a real GTK window on their own X server: our loop keeps the window alive
 // while xdotool, import or the clipboard do their part, at their own pace.
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/ui/Application.h"
 #include "platform/ws/SystemeFenetres.h"
@@ -56,6 +63,51 @@ inline void CliquerEcran(TSystemeFenetres& S, TPoint AP) {
 // Clicks a control AX pixels from its left, halfway down.
 inline void CliquerControle(TSystemeFenetres& S, const TControl& AC, int AX = 10) {
   CliquerEcran(S, AC.ClientToScreen({AX, AC.Height() / 2}));
+}
+
+// Runs the test under way alone in a new run of this test program (where its display is the
+// process's own), for at most ten minutes; answers whether it passed there, its output in ASortie.
+// For a test whose display is not the one this process's GTK already opened.
+inline bool ExecuterSeulDansUnAutreProcessus(std::string& ASortie) {
+  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string programme = "/proc/self/exe";
+  const std::string filtre = std::string("--gtest_filter=") + t->test_suite_name() + "." + t->name();
+  std::vector<char*> argv{const_cast<char*>(programme.c_str()), const_cast<char*>(filtre.c_str()), nullptr};
+  int tube[2];
+  if (pipe2(tube, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, tube[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, tube[1], 2);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, programme.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(tube[1]);
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+  char tampon[4096];
+  while (pid > 0 && std::chrono::steady_clock::now() < limite) {
+    pollfd p{tube[0], POLLIN, 0};
+    if (poll(&p, 1, 1000) <= 0) continue;
+    const ssize_t n = read(tube[0], tampon, sizeof tampon);
+    if (n <= 0) break;
+    ASortie.append(tampon, static_cast<size_t>(n));
+  }
+  close(tube[0]);
+  if (pid <= 0) return false;
+  // The output ends before the process does (its servers stop among its static destructors).
+  int statut = 0;
+  pid_t fini = 0;
+  while ((fini = waitpid(pid, &statut, WNOHANG)) == 0 && std::chrono::steady_clock::now() < limite) {
+    pollfd rien{-1, 0, 0};
+    (void)poll(&rien, 0, 20);
+  }
+  if (fini == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &statut, 0);
+    ASortie += "\n(stopped after ten minutes)";
+    return false;
+  }
+  return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
 }
 
 }  // namespace testsolvard

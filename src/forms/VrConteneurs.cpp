@@ -67,7 +67,7 @@ TVrScrollBox::TVrScrollBox(TComponent* AOwner) : TScrollBox(AOwner) {
   VertScrollBar().Margin = 0;
 }
 
-TVrScrollBox::~TVrScrollBox() { FTimer.reset(); }
+TVrScrollBox::~TVrScrollBox() = default;
 
 void TVrScrollBox::EffacerFond(TCanvas& C) { Remplir(C, ClientRect(), ThemeCourant().Couleur("forme.fond")); }
 
@@ -98,23 +98,11 @@ void TVrScrollBox::WndProc(TMessage& M) {
     }
     case WM_SIZE:
       TScrollBox::WndProc(M);
-      if (!FTimer) {
-        FTimer = std::make_unique<TTimer>();
-        FTimer->SetInterval(1);
-        FTimer->OnTimer = [this] {
-          FTimer->SetEnabled(false);
-          DoPostResize();
-        };
-      }
-      FTimer->SetEnabled(false);
-      FTimer->SetEnabled(true);
+      FPostResize.Relancer();
       return;
     case CM_VISIBLECHANGED:
       TScrollBox::WndProc(M);
-      if (M.WParam && PostResizeEnAttente()) {
-        FTimer->SetEnabled(false);
-        DoPostResize();
-      }
+      if (M.WParam) FPostResize.SurVisible();
       return;
     default:
       break;

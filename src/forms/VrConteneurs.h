@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "forms/PostResizeDiffere.h"
 #include "graphics/TypeJeuCouleur.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollBox.h"
@@ -45,7 +46,7 @@ class TVrScrollBox : public TScrollBox {
   TScrollEvent OnVScroll;
   // Once after a burst of size changes, when the messages pending are handled.
   TEvenementControle OnPostResize;
-  bool PostResizeEnAttente() const { return FTimer && FTimer->GetEnabled(); }
+  bool PostResizeEnAttente() const { return FPostResize.EnAttente(); }
   void WndProc(TMessage& AMessage) override;
 
  protected:
@@ -54,7 +55,7 @@ class TVrScrollBox : public TScrollBox {
   void EffacerFond(TCanvas& ACanvas) override;
 
  private:
-  std::unique_ptr<TTimer> FTimer;
+  TPostResizeDiffere FPostResize{[this] { DoPostResize(); }};
 };
 
 class TVrToolBar : public TToolBar {

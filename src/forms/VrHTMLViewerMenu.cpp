@@ -7,7 +7,12 @@
 #include "core/ProcessusExterne.h"
 #include "forms/I_Toast.h"
 #include "forms/VrHTMLViewer.h"
+#include "platform/fs/DossiersSysteme.h"
+#include "platform/fs/FichierAtomique.h"
+#include "platform/rtl/Format.h"
 #include "platform/ui/Application.h"
+
+RESOURCESTRING(VrHTMLViewerMenu_RS_NomsPris_S, "Aucun nom libre pour enregistrer le document sous \"%0:s\".");
 
 namespace {
 // The factory the component registry holds for I (nil while none is registered).
@@ -162,12 +167,14 @@ void TVrCustomHTMLViewer::SauverEtOuvrir() {
   localtime_r(&t, &tm);
   std::strftime(quand, sizeof quand, "%a %d %b %Hh%M %S", &tm);
   const std::string nom = "Html " + (ApplicationSiCreee() ? ApplicationSiCreee()->Name : std::string()) + " - " + quand;
-  // Two saves within a second keep two files.
-  std::filesystem::path chemin = std::filesystem::temp_directory_path() / (nom + ".html");
-  std::error_code e;
-  for (int n = 2; std::filesystem::exists(chemin, e) && n < 1000; ++n)
-    chemin = std::filesystem::temp_directory_path() / (nom + " (" + std::to_string(n) + ").html");
-  FDocument->SaveToFile(chemin.string());
+  // In the user's private temporary folder, under a name nobody else chose first: a file or link
+  // already there is never opened, and two saves within a second keep two files.
+  const std::string dossier = DossierTemporairePrive();
+  std::filesystem::path chemin = std::filesystem::path(dossier) / (nom + ".html");
+  for (int n = 2; !CreerFichierNouveau(chemin.string(), FDocument->HTMLString()); ++n) {
+    if (n >= 1000) throw EInOutError(FormatRes(VrHTMLViewerMenu_RS_NomsPris_S, {chemin.string()}));
+    chemin = std::filesystem::path(dossier) / (nom + " (" + std::to_string(n) + ").html");
+  }
   FDernierFichier = chemin.string();
   OuvrirDocument(FDernierFichier, "open");
 }

@@ -92,6 +92,7 @@ void TVrSkinForm::SetVisible(bool AVisible) {
     }
   }
   TForm::SetVisible(AVisible);
+  if (montrer) FPostResize.SurVisible();
   if (Parent()) return;
   if (montrer && !FPositionnee) {
     FPositionnee = true;
@@ -194,9 +195,13 @@ void TVrSkinForm::Positionner() {
     else if (FPositionSauvee != TPosition::poScreenCenter) (void)AppliquerDecalage(FDecalage);
     return;
   }
-  // Over a window that is not modal, a modal one is centred on it when its kind says so; else it
-  // stays where its owner put it (windows of this program place themselves before they show).
-  if (EstModale() && (centreSurAncre || FPositionSauvee == TPosition::poScreenCenter)) CentrerSur(ancre);
+  // Over a window that is not modal, a modal one is centred on it when its kind says so, else it
+  // goes to the mouse; a window that is not modal stays where its owner put it.
+  if (!EstModale()) return;
+  if (centreSurAncre || FPositionSauvee == TPosition::poScreenCenter)
+    CentrerSur(ancre);
+  else
+    (void)AppliquerDecalage(FDecalage);
 }
 
 void TVrSkinForm::PositionnerPresDe(const TRect& R) {
@@ -283,9 +288,9 @@ void TVrSkinForm::WndProc(TMessage& AMessage) {
       return;
     case CM_DIALOGKEY:
       TForm::WndProc(AMessage);
-      // Escape that reaches the form itself (no control of it has the keyboard) closes a
-      // top-level form; a control's Escape that nothing took stays with the control.
-      if (!AMessage.Result && static_cast<uint16_t>(AMessage.WParam) == VK_ESCAPE && !Parent() && !ActiveControl()) {
+      // Escape that no control kept for itself nor took (a cancel button) closes a top-level
+      // form, whichever of its controls has the keyboard.
+      if (!AMessage.Result && static_cast<uint16_t>(AMessage.WParam) == VK_ESCAPE && !Parent()) {
         AMessage.Result = 1;
         Close();
       }
@@ -302,18 +307,22 @@ void TVrSkinForm::Release() {
 void TVrSkinForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   const bool taille = AWidth != Width() || AHeight != Height();
   TForm::SetBounds(ALeft, ATop, AWidth, AHeight);
-  if (!taille || !OnPostResize || !TSystemeFenetres::Courant()) return;
-  if (!FTimerPostResize) {
-    FTimerPostResize = std::make_unique<TTimer>();
-    FTimerPostResize->SetInterval(KDelaiPostResize);
-    FTimerPostResize->OnTimer = [this] {
-      FTimerPostResize->SetEnabled(false);
-      if (OnPostResize) OnPostResize(this);
-      if (!ShowCaption.empty()) Invalidate();
-    };
+  if (taille && TSystemeFenetres::Courant()) FPostResize.Relancer();
+}
+
+void TVrSkinForm::DoPostResize() {
+  if (OnPostResize) OnPostResize(this);
+  if (!ShowCaption.empty()) Invalidate();
+}
+
+void TVrSkinForm::SetParent(TWinControl* AParent) {
+  if (AParent && !Parent()) {
+    LargeurBordure = 0;
+    Position = TPosition::poDesigned;
+    BorderStyle = TFormBorderStyle::bsNone;
+    SetBounds(0, 0, Width(), Height());
   }
-  FTimerPostResize->SetEnabled(false);
-  FTimerPostResize->SetEnabled(true);
+  TForm::SetParent(AParent);
 }
 
 void TVrSkinForm::SetSansBordure(bool AValeur) {
@@ -452,6 +461,7 @@ void TVrSkinForm::MasquerAscenseurVertical() {
 void TVrSkinForm::AlignControls(TRect& ARect) {
   FDefilement.UseWheelForScrolling = false;
   FDefilement.AvantAlignement(ARect);
+  if (FMargesMinimales) ARect.Inflate(-2, -2);
   TForm::AlignControls(ARect);
   FDefilement.ApresAlignement();
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "forms/PostResizeDiffere.h"
 #include "forms/VrFondu.h"
 #include "forms/VrSkin.h"
 #include "forms/VrToastControle.h"
@@ -85,10 +86,14 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   virtual void AutoriserAscenseurs(bool& AAutoriser);
   virtual void AdapterBordureAuStyle();
 
-  // Fired once after a burst of size changes (the timer restarts at each change).
+  // Fired once after a burst of size changes, once the messages pending are handled (at once when
+  // the form shows meanwhile); then a form with a caption text is painted again.
   TEvenementControle OnPostResize;
-  static constexpr uint32_t KDelaiPostResize = 200;
+  bool PostResizeEnAttente() const { return FPostResize.EnAttente(); }
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // Embedded in another control, the form loses its frame and its place: no border, placed as
+  // designed, at (0, 0) of its parent with its size kept.
+  void SetParent(TWinControl* AParent) override;
   // A text drawn on the client area (empty: none), in its format and alignments.
   std::string ShowCaption;
   TypePCaptionFormat ShowCaptionFormat = pcfDefault;
@@ -129,7 +134,8 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   void SetRedimensionnable(bool AValeur);
   bool Maximiser() const { return FMaximiser; }
   void SetMaximiser(bool AValeur);
-  // Padding of at least 2 pixels on each side; borderless, the form then draws its own frame.
+  // Padding of at least 2 pixels on each side (the aligned children stand inside it); borderless,
+  // the form then draws its own frame.
   bool MargesMinimales() const { return FMargesMinimales; }
   void SetMargesMinimales(bool AValeur);
   // The desktop moves the form with the mouse while the left button stays down (borderless message
@@ -176,6 +182,7 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
  protected:
   void EffacerFond(TCanvas& ACanvas) override;
   void Paint() override;
+  virtual void DoPostResize();
 
  private:
   TVrToastControle FToast{*this};
@@ -197,7 +204,7 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   TRect ZonePlacement() const;
   // Gives the desktop's frame the border style and the resizing asked.
   void AppliquerCadre() override;
-  std::unique_ptr<TTimer> FTimerPostResize;
+  TPostResizeDiffere FPostResize{[this] { DoPostResize(); }};
   TDefilement FDefilement{*this};
   bool FDefilementMolette = false;
   // The bars fitting added (their room was added to the form).

@@ -204,9 +204,22 @@ void TVrSkinFrame::DoShowingChanged() {
   if (OnShowingChanged) OnShowingChanged();
 }
 
+void TVrSkinFrame::DoPostResize() {
+  if (OnPostResize) OnPostResize(this);
+  if (!FShowCaption.empty()) Invalidate();
+}
+
 void TVrSkinFrame::WndProc(TMessage& AMessage) {
   if (AMessage.Msg == CM_SHOWINGCHANGED) {
     VerifierShowing();
+    return;
+  }
+  if (AMessage.Msg == WM_SIZE || AMessage.Msg == CM_VISIBLECHANGED) {
+    TVrSkinPanel::WndProc(AMessage);
+    if (AMessage.Msg == WM_SIZE)
+      FPostResize.Relancer();
+    else if (AMessage.WParam)
+      FPostResize.SurVisible();
     return;
   }
   if (AMessage.Msg == WM_HSCROLL || AMessage.Msg == WM_VSCROLL) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/I_InfoDebug.h"
+#include "forms/PostResizeDiffere.h"
 #include "forms/VrSkin.h"
 #include "forms/VrToastControle.h"
 #include "forms/VrUtilitairesControles.h"
@@ -109,10 +110,15 @@ class TVrSkinFrame : public TVrSkinPanel, public IControleDefilant {
   std::function<void()> OnCreate;
   std::function<void()> OnShowingChanged;
   std::function<void()> OnDestroy;
+  // Fired once after a burst of size changes, once the messages pending are handled (at once when
+  // the frame shows meanwhile); then a frame with a caption text is painted again.
+  TEvenementControle OnPostResize;
+  bool PostResizeEnAttente() const { return FPostResize.EnAttente(); }
 
  protected:
   void Paint() override;
   virtual void DoShowingChanged();
+  virtual void DoPostResize();
 
   void AlignControls(TRect& ARect) override;
   void ControleDeplace(TControl* AControl) override { FDefilement.ControleDeplace(AControl); }
@@ -129,4 +135,5 @@ class TVrSkinFrame : public TVrSkinPanel, public IControleDefilant {
   void VerifierShowing();
   TDefilement FDefilement{*this};
   bool FCree = false, FShowingConnu = false;
+  TPostResizeDiffere FPostResize{[this] { DoPostResize(); }};
 };

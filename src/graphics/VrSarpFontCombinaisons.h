@@ -62,7 +62,7 @@ struct TypeInfoChar {
   TypeSarpFontRatio FRatio = rGrand;
   TypeInfoSuperposition InfoSuperposition;
   TColor FontColor = 0;
-  TColor BkgColor = 0;
+  TColor BkgColor = clNone;  // black is a colour: clNone is "no background"
   TColor DetourageColor = 0;
   TypeSarpFontState PictoState = efsNormal;
   bool DetourageForce = false;

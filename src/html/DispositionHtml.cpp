@@ -711,7 +711,9 @@ bool THtmlDocument::DrawHiSarpFont(TContexteDisposition& ACtx, THtmlInLine* AHI,
     if (AHI->FSarpDetourColor != clNone) info.DetourageColor = AHI->FSarpDetourColor;
     info.AvecRondBlancDessous = AHI->FSarpFontRondBlancEnDessous;
     // The overlay: its text, else its kind, in its colour, placed by the element's vertical alignment.
-    const TVerticalAlignment va = AHI->FVAlign == vaAlignBottom ? taAlignBottom : taAlignTop;
+    const TVerticalAlignment va = AHI->FVAlign == vaAlignBottom   ? taAlignBottom
+                                  : AHI->FVAlign == vaAlignCenter ? taVerticalCenter
+                                                                  : taAlignTop;
     if (!AHI->FSarpStateText.empty()) (void)info.UpdateSuperpositionText(AHI->FSarpStateText, AHI->FSarpSupClr, va);
     else if (AHI->FSarpSuperPos != fsNone) (void)info.UpdateSuperposition(AHI->FSarpSuperPos, AHI->FSarpSupClr, va);
     if (!AHI->FFullFrmSarpCode.empty()) {

@@ -257,23 +257,28 @@ std::string HtmlVersTexte(std::string_view AHtml) { return SupprimerBalises(AHtm
 std::string HtmlVersLignes(std::string_view AHtml) { return SupprimerBalises(AHtml, KBalisesSeparatrices, "\n"); }
 
 std::string SupprimerBalises(std::string_view AHtml, std::span<const char* const> ADebuts, std::string_view ARemplacement) {
-  std::string t(AHtml);
+  // One pass over the source: what a tag is replaced by is never read again as markup (a
+  // replacement that holds a tag ends like any other), and the text is copied once.
+  std::string t;
+  t.reserve(AHtml.size());
   size_t pos = 0;
   while (true) {
-    const size_t debut = t.find('<', pos);
-    if (debut == std::string::npos) break;
-    const size_t fin = t.find('>', debut);
-    if (fin == std::string::npos) break;
-    const std::string_view tete = std::string_view(t).substr(debut + 1, std::min<size_t>(6, fin - debut - 1));
+    const size_t debut = AHtml.find('<', pos);
+    if (debut == std::string_view::npos) break;
+    const size_t fin = AHtml.find('>', debut);
+    if (fin == std::string_view::npos) break;
+    const std::string_view tete = AHtml.substr(debut + 1, std::min<size_t>(6, fin - debut - 1));
     bool remplacee = false;
     for (const char* b : ADebuts)
       if (tete.substr(0, std::string_view(b).size()) == b) {
         remplacee = true;
         break;
       }
-    t.replace(debut, fin - debut + 1, remplacee ? std::string(ARemplacement) : std::string());
-    pos = debut;
+    t.append(AHtml.substr(pos, debut - pos));
+    if (remplacee) t.append(ARemplacement);
+    pos = fin + 1;
   }
+  t.append(AHtml.substr(pos));
   t = DecoderEntitesTolerant(t, GetEntitesHtmlParDefaut());
   std::string r;
   for (size_t i = 0; i < t.size(); ++i) {
@@ -390,7 +395,7 @@ std::string AttributsSarpFont(const TypeInfoChar& AInfo, std::string_view ATitre
   if (AInfo.FontColor != clNone) style += "color: " + CouleurVersHtml(AInfo.FontColor) + "; ";
   if (sup.SuperposVAlign == taAlignBottom) style += "vertical-align: bottom;";
   else if (sup.SuperposVAlign == taVerticalCenter) style += "vertical-align: center;";
-  if (AInfo.BkgColor != clNone && AInfo.BkgColor != 0) style += "background-color: " + CouleurVersHtml(AInfo.BkgColor) + ";";
+  if (AInfo.BkgColor != clNone) style += "background-color: " + CouleurVersHtml(AInfo.BkgColor) + ";";
   return a + "sarpcode=\"" + EncoderTexteHtmlCompact(AInfo.CharsString()) + "\" style=\"" + style + std::string(AStyle) + "\"";
 }
 

@@ -84,6 +84,7 @@ TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, 
   if (!FAncre.IsEmpty()) {
     const TRect r = PlacerRectDansRect(Width(), Height(), FAncre, FAlignementH, FAlignementV);
     SetBounds(r.Left, r.Top, Width(), Height());
+    SetDecalage({r.Left, r.Top});
   }
   FNextTimer = std::make_unique<TTimer>();
   FNextTimer->OnTimer = [this] {

@@ -12,6 +12,7 @@
 #include "core/Texte.h"
 #include "net/ConfigClientsHttp.h"
 #include "net/Type_ProxiesHttp.h"
+#include "platform/fs/ProfilsFirefox.h"
 #include "platform/http/ScriptProxyAuto.h"
 
 namespace fs = std::filesystem;
@@ -226,17 +227,12 @@ std::vector<TParametresProxyNavigateur> LireParametresProxyNavigateurs(const TEn
   };
   if (AEnv.AvecGnome) garder([&] { return LireGnome(AEnv); });
   if (!config.empty()) garder([&] { return LireKde(config); });
-  if (!home.empty()) {
-    for (const char* racine : {"/.mozilla/firefox", "/snap/firefox/common/.mozilla/firefox"}) {
-      std::error_code ec;
-      for (const auto& profil : fs::directory_iterator(home + racine, ec)) {
-        garder([&] {
-          auto p = LirePrefsFirefox(LireFichier(profil.path().string() + "/prefs.js"));
-          p.Source = "firefox:" + profil.path().filename().string();
-          return p;
-        });
-      }
-    }
+  for (const TProfilFirefox& profil : ProfilsFirefox(home, config)) {
+    garder([&] {
+      auto p = LirePrefsFirefox(LireFichier(profil.Dossier + "/prefs.js"));
+      p.Source = "firefox:" + fs::path(profil.Dossier).filename().string();
+      return p;
+    });
   }
   if (!config.empty()) garder([&] { return LireChromium(AEnv, config); });
   garder([&] { return LireEnvironnement(AEnv); });

@@ -1,7 +1,7 @@
 #pragma once
 // Candidate proxies, exceptions and script addresses from what the user's desktop and browsers
-// are set to use: GNOME's and KDE's system proxy settings, Firefox profiles' preferences,
-// Chromium's flags files and the environment's proxy variables. Everything is read from files or
+// are set to use: GNOME's and KDE's system proxy settings, the preferences of every Firefox profile
+// (in each of Firefox's homes, as ProfilsFirefox finds them), Chromium's flags files and the environment's proxy variables. Everything is read from files or
 // settings, never by running a program. Each source and each profile is read on its own: one that
 // can't be read contributes nothing and the others still count. Credentials written into a proxy
 // address (user:password@) are dropped, never kept.

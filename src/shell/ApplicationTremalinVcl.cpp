@@ -108,6 +108,8 @@ void TApplicationTremalinVcl::Finaliser() {
   }
   FAttente = nullptr;
   TApplicationTremalin::Finaliser();
+  // The theme's system colours go with the window layer that brought them.
+  DefinirResolveurCouleurSysteme(nullptr);
   FSysteme.reset();
 }
 

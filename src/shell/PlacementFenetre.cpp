@@ -48,6 +48,8 @@ bool RestaurerPlacementFenetre(TForm& AForme, const std::string& ANom) {
     AForme.SetBounds(static_cast<int>(gauche), static_cast<int>(haut), static_cast<int>(largeur), static_cast<int>(hauteur));
   else
     AForme.SetBounds(static_cast<int>(gauche), static_cast<int>(haut), AForme.Width(), AForme.Height());
+  // The place asked for: a modal window does not go to the mouse instead.
+  if (habillee) habillee->SetDecalage({static_cast<int>(gauche), static_cast<int>(haut)});
   return true;
 }
 

@@ -228,20 +228,53 @@ TEST_F(FormesTest, OtherCodeDrivesAFormThroughItsInterfaces) {
   w->Liberer();
 }
 
-TEST_F(FormesTest, PostResizeFiresOnceAfterABurstOfSizeChanges) {
+// A form and a frame each fire OnPostResize once after a burst of size changes, once the queue is
+// idle; one that shows while it is pending fires at once.
+TEST_F(FormesTest, PostResizeFiresOnceWhenTheQueueIsIdleAfterABurstOfSizeChanges) {
   auto* f = Application().CreateForm<TVrSkinForm>();
-  int apres = 0;
-  f->OnPostResize = [&](TControl*) { ++apres; };
+  auto* cadre = new TVrSkinFrame(f);
+  cadre->SetParent(f);
+  cadre->SetAlign(TAlign::alClient);
+  int formes = 0, cadres = 0;
+  f->OnPostResize = [&](TControl* ASender) {
+    EXPECT_EQ(ASender, f);
+    ++formes;
+  };
+  cadre->OnPostResize = [&](TControl* ASender) {
+    EXPECT_EQ(ASender, cadre);
+    ++cadres;
+  };
   f->Show();
-  for (int i = 0; i < 5; ++i) {
-    f->SetBounds(0, 0, 200 + i, 100);
-    E.Pilote.Avancer(50);
-  }
-  EXPECT_EQ(apres, 0);
-  E.Pilote.Avancer(TVrSkinForm::KDelaiPostResize);
-  EXPECT_EQ(apres, 1);
+  E.Pilote.JusquAuRepos();
+  formes = cadres = 0;
+  for (int i = 0; i < 10; ++i) f->SetBounds(0, 0, 200 + i, 100);
+  EXPECT_EQ(formes, 0);
+  EXPECT_EQ(cadres, 0);
+  E.Pilote.Avancer(5);
+  EXPECT_EQ(formes, 1);
+  EXPECT_EQ(cadres, 1);
   E.Pilote.Avancer(1000);
-  EXPECT_EQ(apres, 1);
+  EXPECT_EQ(formes, 1);
+  EXPECT_EQ(cadres, 1);
+  // Hidden, resized, shown before the queue was idle: at once.
+  f->Hide();
+  f->SetBounds(0, 0, 260, 120);
+  EXPECT_TRUE(f->PostResizeEnAttente());
+  EXPECT_TRUE(cadre->PostResizeEnAttente());
+  f->Show();
+  EXPECT_EQ(formes, 2);
+  EXPECT_FALSE(f->PostResizeEnAttente());
+  E.Pilote.Avancer(5);
+  EXPECT_EQ(cadres, 2);
+  cadre->Hide();
+  cadre->SetAlign(TAlign::alNone);
+  cadre->SetBounds(0, 0, 50, 40);
+  EXPECT_TRUE(cadre->PostResizeEnAttente());
+  cadre->Show();
+  EXPECT_EQ(cadres, 3);
+  E.Pilote.Avancer(1000);
+  EXPECT_EQ(formes, 2);
+  EXPECT_EQ(cadres, 3);
 }
 
 TEST_F(FormesTest, TheWindowColourSetsComeInTheirChoiceOrder) {

@@ -2,9 +2,13 @@
 // keys, appends, zoom), selection and copying, links, form fields edited in place, the plain text,
 // the context menu, and its picture in each theme.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
+#include "OuvreurEnregistreur.h"
 #include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "core/OptionsLibrairies.h"
@@ -13,6 +17,7 @@
 #include "forms/VrHTMLViewer.h"
 #include "forms/VrListBox.h"
 #include "forms/VrPopupMenu.h"
+#include "platform/fs/DossiersSysteme.h"
 #include "platform/ui/Memo.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -666,21 +671,33 @@ TEST_F(HtmlViewerTest, TheDeveloperWindowsComeFromTheRegisteredFactories) {
   InstanciateursServicesComposants() = nullptr;
 }
 
-TEST_F(HtmlViewerTest, SaveToFileWritesTheSourceInTheTemporaryFolder) {
-  Charger("<p>source</p>");
-  V->Menu()[emSauver].OnClick();
-  const std::string f = V->DernierFichierSauve();
-  ASSERT_FALSE(f.empty());
-  EXPECT_NE(f.find("Html "), std::string::npos);
-  EXPECT_TRUE(std::filesystem::exists(f));
-  // A second save at once keeps the first file.
-  V->Menu()[emSauver].OnClick();
-  const std::string f2 = V->DernierFichierSauve();
-  EXPECT_NE(f2, f);
-  EXPECT_TRUE(std::filesystem::exists(f));
-  EXPECT_TRUE(std::filesystem::exists(f2));
-  std::filesystem::remove(f);
-  std::filesystem::remove(f2);
+// "SaveToFile" writes the source as a new file of the user's private temporary folder and hands it
+// to the desktop's opener (here one of the test's own, which notes what it is given).
+TEST_F(HtmlViewerTest, SaveToFileWritesANewFileInThePrivateTemporaryFolderAndOpensIt) {
+  const std::string dossier = DossierTemporairePrive() + "/viewer-" + std::to_string(getpid()) + "/";
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier);
+  {
+    const testsolvard::TOuvreurEnregistreur ouvreur(dossier);
+    const std::string prive = DossierTemporairePrive();
+    Charger("<p>source</p>");
+    V->Menu()[emSauver].OnClick();
+    const std::string f = V->DernierFichierSauve();
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(std::filesystem::path(f).parent_path(), std::filesystem::path(prive)) << f;
+    EXPECT_NE(f.find("Html "), std::string::npos);
+    std::ifstream lu(f, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(lu)), {}), "<p>source</p>");
+    EXPECT_EQ(std::filesystem::status(f).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // A second save at once keeps the first file.
+    V->Menu()[emSauver].OnClick();
+    const std::string f2 = V->DernierFichierSauve();
+    EXPECT_NE(f2, f);
+    EXPECT_TRUE(std::filesystem::exists(f));
+    EXPECT_TRUE(std::filesystem::exists(f2));
+    EXPECT_EQ(ouvreur.Ouverts(), f + "|" + f2 + "|");
+  }
+  std::filesystem::remove_all(dossier);
 }
 
 // ---- Pictures

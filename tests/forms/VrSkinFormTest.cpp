@@ -8,6 +8,8 @@
 #include "forms/VrFichePatience.h"
 #include "forms/VrMessages.h"
 #include "forms/VrComCtrls.h"
+#include "forms/VrComboBox.h"
+#include "forms/VrSkinPanel.h"
 
 namespace {
 // A form of the given size, not shown yet.
@@ -126,26 +128,115 @@ TEST_F(FormesTest, TheDesktopsFrameFollowsTheBorderAndTheResizing) {
   EXPECT_TRUE(f->Fenetre().Redimensionnable());
 }
 
-TEST_F(FormesTest, EscapeClosesAPlainFormButNotAControlsKeyNorAnEmbeddedForm) {
-  TVrSkinForm* f = Forme(200, 100);
+TEST_F(FormesTest, EscapeClosesAPlainFormFromAnyControlButNotAKeptKeyNorAnEmbeddedForm) {
+  TVrSkinForm* f = Forme(300, 150);
   f->Show();
   E.Pilote.JusquAuRepos();
   E.Pilote.Touche(VK_ESCAPE);
   EXPECT_FALSE(f->Visible()) << "nothing of the form has the keyboard: Escape closes it";
   auto* edit = new TVrEdit(f);
   edit->SetParent(f);
+  edit->SetBounds(10, 10, 120, 22);
+  auto* combo = new TVrComboBox(f);
+  combo->SetParent(f);
+  combo->SetBounds(10, 50, 120, 22);
+  combo->SetItems({"Responsable", "Administrateur"});
   f->Show();
   edit->SetFocus();
   E.Pilote.JusquAuRepos();
   E.Pilote.Touche(VK_ESCAPE);
-  EXPECT_TRUE(f->Visible()) << "Escape in a control stays with it";
-  f->Hide();
+  EXPECT_FALSE(f->Visible()) << "the edit leaves Escape to the form, which closes";
+  f->Show();
+  combo->SetFocus();
+  combo->SetDroppedDown(true);
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(combo->DroppedDown());
+  E.Pilote.Touche(VK_ESCAPE);
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_TRUE(f->Visible()) << "the open list takes Escape for itself";
+  E.Pilote.Touche(VK_ESCAPE);
+  EXPECT_FALSE(f->Visible()) << "from the closed combo box Escape closes the form";
   TVrSkinForm* incluse = Forme(100, 50);
   incluse->SetParent(Principale);
   int fermetures = 0;
   incluse->OnClose = [&](TForm*, TCloseAction&) { ++fermetures; };
   incluse->Perform(CM_DIALOGKEY, VK_ESCAPE, 0);
   EXPECT_EQ(fermetures, 0) << "a form inside another closes nothing";
+}
+
+struct CasModaleSurNonModale {
+  const char* Nom;
+  TPosition Genre;
+  bool ALaSouris;  // else centred on the anchor
+};
+
+class ModaleSurNonModaleTest : public FormesTest, public ::testing::WithParamInterface<CasModaleSurNonModale> {};
+
+// The main form (100, 100, 400 x 300) is shown and not modal.
+TEST_P(ModaleSurNonModaleTest, GoesToTheMouseOrIsCentredByItsKind) {
+  TVrSkinForm* f = Forme(200, 100);
+  f->SetPositionFiche(GetParam().Genre);
+  Principale->Activer();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Deplacer({700, 600});
+  TRect place;
+  Ensuite([&] {
+    place = f->BoundsRect();
+    f->Close();
+  });
+  (void)f->ShowModal();
+  if (GetParam().ALaSouris)
+    EXPECT_EQ(place, RectTaille(700 + 32, 600, 200, 100)) << "a cursor's width right of the pointer";
+  else
+    EXPECT_EQ(place, RectTaille(100 + (400 - 200) / 2, 100 + (300 - 100) / 2, 200, 100));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, ModaleSurNonModaleTest,
+                         ::testing::Values(CasModaleSurNonModale{"Designed", TPosition::poDesigned, true},
+                                           CasModaleSurNonModale{"MainFormCenter", TPosition::poMainFormCenter, false},
+                                           CasModaleSurNonModale{"OwnerFormCenter", TPosition::poOwnerFormCenter, false},
+                                           CasModaleSurNonModale{"ScreenCenter", TPosition::poScreenCenter, false}),
+                         testsolvard::NomDuCas());
+
+TEST_F(FormesTest, AFormThatIsNotModalStaysWhereItsOwnerPutIt) {
+  TVrSkinForm* f = Forme(200, 100);
+  f->SetBounds(150, 170, 200, 100);
+  Principale->Activer();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Deplacer({700, 600});
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(f->BoundsRect(), RectTaille(150, 170, 200, 100));
+}
+
+TEST_F(FormesTest, MinimalMarginsPadTheAlignedChildren) {
+  TVrSkinForm* f = Forme(200, 100);
+  auto* haut = new TVrSkinPanel(f);
+  haut->SetParent(f);
+  haut->SetHeight(30);
+  haut->SetAlign(TAlign::alTop);
+  auto* corps = new TVrSkinPanel(f);
+  corps->SetParent(f);
+  corps->SetAlign(TAlign::alClient);
+  const TRect client = f->ClientRect();
+  EXPECT_EQ(haut->BoundsRect(), Rect(client.Left, client.Top, client.Right, client.Top + 30));
+  f->SetMargesMinimales(true);
+  EXPECT_EQ(haut->BoundsRect(), Rect(client.Left + 2, client.Top + 2, client.Right - 2, client.Top + 32));
+  EXPECT_EQ(corps->BoundsRect(), Rect(client.Left + 2, client.Top + 32, client.Right - 2, client.Bottom - 2));
+  f->SetMargesMinimales(false);
+  EXPECT_EQ(corps->BoundsRect(), Rect(client.Left, client.Top + 30, client.Right, client.Bottom));
+}
+
+TEST_F(FormesTest, AFormGivenAParentLosesItsFrameAndMovesToTheParentsCorner) {
+  TVrSkinForm* f = Forme(180, 90);
+  f->SetBounds(240, 130, 180, 90);
+  f->SetPositionFiche(TPosition::poMainFormCenter);
+  f->LargeurBordure = 3;
+  f->SetParent(Principale);
+  EXPECT_EQ(f->BoundsRect(), RectTaille(0, 0, 180, 90));
+  EXPECT_EQ(f->BorderStyle, TFormBorderStyle::bsNone);
+  EXPECT_EQ(f->Position, TPosition::poDesigned);
+  EXPECT_EQ(f->LargeurBordure, 0);
 }
 
 TEST_F(FormesTest, AMessageIsMovedByDraggingItsBody) {

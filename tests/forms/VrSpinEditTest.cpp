@@ -123,11 +123,19 @@ TEST_F(SpinTest, SpecialKeysReachTheSpinBox) {
   s->SetParent(Principale);
   s->SetBounds(150, 20, 80, 20);
   s->SetFocus();
+  // The spin box leaves Escape to the form, which then asks to close: it stays open here.
+  int demandes = 0;
+  Principale->OnCloseQuery = [&](TForm*, bool& AOk) {
+    ++demandes;
+    AOk = false;
+  };
   E.Pilote.JusquAuRepos();
   E.Pilote.Touche(VK_ESCAPE);
   E.Pilote.Touche(VK_RETURN);
   E.Pilote.Touche(VK_TAB);
   EXPECT_EQ(s->Touches, (std::vector<uint16_t>{VK_ESCAPE, VK_RETURN, VK_TAB}));
+  EXPECT_EQ(demandes, 1);
+  Principale->OnCloseQuery = nullptr;
 }
 
 struct CasImageNumerique {

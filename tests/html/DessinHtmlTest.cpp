@@ -322,3 +322,89 @@ TEST(ImagesDonnees, AResourceIdFallsBackToTheJpegThenTheBitmapResource) {
   EXPECT_EQ(image->Couleur(0, 0), RGBCouleur(0, 90, 0));
   EXPECT_EQ(ImageDe(doc, 1), nullptr);
 }
+
+// ---- glyph elements
+
+namespace {
+
+// The document drawn on a white picture, and the box of its first glyph.
+struct TGlypheDessine {
+  TImage Image;
+  TRect Boite;
+};
+
+TGlypheDessine DessinerGlyphe(const std::string& AHtml) {
+  TGlypheDessine r{TImage(120, 120, clWhite), {}};
+  TCanvasImage canvas(r.Image);
+  THtmlDocument doc;
+  doc.SetHTMLString(AHtml);
+  TypeDrawErrors e = 0;
+  doc.Draw(canvas, Rect(0, 0, 120, 120), 0, e);
+  canvas.Terminer();
+  for (THtmlContent* n : doc.FlatChildNodes())
+    if (doc.TestInLineType(n, EnsembleInLines({hiSarpFont})) && !n->FRects.empty()) r.Boite = n->FRects[0];
+  return r;
+}
+
+// The pixels of the glyph's box that match ACouleurs.
+template <class F>
+std::vector<TPoint> Pixels(const TGlypheDessine& AG, F ACouleurs) {
+  std::vector<TPoint> r;
+  for (int y = AG.Boite.Top; y < AG.Boite.Bottom; ++y)
+    for (int x = AG.Boite.Left; x < AG.Boite.Right; ++x)
+      if (const TColor c = AG.Image.Couleur(x, y); ACouleurs(RougeDe(c), VertDe(c), BleuDe(c))) r.push_back({x, y});
+  return r;
+}
+
+// The overlay: a green check mark over a blue padlock.
+bool Vert(int R, int G, int B) { return G > 90 && R < 80 && B < 80; }
+bool Noir(int R, int G, int B) { return R < 40 && G < 40 && B < 40; }
+
+// The middle of the rows that hold the overlay's green; -1 when none.
+double MilieuDuVert(const TGlypheDessine& AG) {
+  const std::vector<TPoint> p = Pixels(AG, Vert);
+  if (p.empty()) return -1;
+  int haut = p.front().Y, bas = p.front().Y;
+  for (const TPoint& q : p) haut = std::min(haut, q.Y), bas = std::max(bas, q.Y);
+  return (haut + bas) / 2.0;
+}
+
+}  // namespace
+
+// The overlay of a glyph stands where the element's vertical alignment puts it: at the top,
+// halfway down, at the bottom.
+TEST(GlypheHtml, TheOverlayFollowsTheVerticalAlignment) {
+  auto glyphe = [](const char* AAlignement) {
+    return DessinerGlyphe(std::string("<sarpfont sarpcode=\"&#xF023;\" sarpsup=\"fsCheckAll\" "
+                                      "style=\"font-size: 48pt; color: #FF0000; vertical-align: ") +
+                          AAlignement + ";\"/>");
+  };
+  const TGlypheDessine haut = glyphe("top"), centre = glyphe("center"), bas = glyphe("bottom");
+  ASSERT_GT(centre.Boite.Height(), 40);
+  const double milieuBoite = (centre.Boite.Top + centre.Boite.Bottom) / 2.0;
+  const double h = MilieuDuVert(haut), c = MilieuDuVert(centre), b = MilieuDuVert(bas);
+  ASSERT_GE(h, 0) << "no overlay drawn";
+  ASSERT_GE(c, 0);
+  ASSERT_GE(b, 0);
+  EXPECT_LT(h, milieuBoite - centre.Boite.Height() / 8.0);
+  EXPECT_NEAR(c, milieuBoite, centre.Boite.Height() / 8.0) << "a centred overlay is drawn halfway down";
+  EXPECT_GT(b, milieuBoite + centre.Boite.Height() / 8.0);
+}
+
+// A glyph given a black background shows it behind its overlay: black is a colour, and clNone
+// alone means no background.
+TEST(GlypheHtml, ABlackBackgroundIsDrawnAndNoneIsNone) {
+  TypeInfoChar noir = TypeInfoChar::CreateFull(0xF023, fsCheckAll, taAlignTop, fcNone, efsNormal);
+  noir.FontColor = 0x00FF0000;
+  noir.BkgColor = clBlack;
+  const std::string balise = BaliseSarpFont(noir, "", 48, "", "");
+  EXPECT_NE(balise.find("background-color: Black;"), std::string::npos) << balise;
+  const TGlypheDessine avec = DessinerGlyphe(balise);
+  EXPECT_FALSE(Pixels(avec, Noir).empty()) << "the black behind the overlay";
+  TypeInfoChar sans = noir;
+  sans.BkgColor = clNone;
+  EXPECT_EQ(TypeInfoChar{}.BkgColor, clNone) << "a description that sets no background has none";
+  const std::string baliseSans = BaliseSarpFont(sans, "", 48, "", "");
+  EXPECT_EQ(baliseSans.find("background-color"), std::string::npos) << baliseSans;
+  EXPECT_TRUE(Pixels(DessinerGlyphe(baliseSans), Noir).empty());
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "VerificationsTest.h"
 
 #include "OutilsTestHtml.h"
@@ -334,6 +336,29 @@ TEST(ConstructeursHtml, TagsWithTheBeginningsGivenBecomeTheReplacement) {
   const char* const debuts[] = {"td", "/tr"};
   EXPECT_EQ(SupprimerBalises("<tr><td>a</td><td>b &amp; c</td></tr>x", debuts, "|"), "|a|b & c|x");
   EXPECT_EQ(HtmlVersTexte("<p>a</p><b>b</b><br />c"), "a b c");
+}
+
+TEST(ConstructeursHtml, AReplacementThatHoldsAListedTagIsNotReadAgain) {
+  const char* const debuts[] = {"br", "p"};
+  EXPECT_EQ(SupprimerBalises("a<br>b<p>c</p>d", debuts, "<br/>"), "a<br/>b<br/>cd");
+  EXPECT_EQ(SupprimerBalises("<p>x", debuts, "<p>"), "<p>x");
+}
+
+// A text of 1.28 MB (the size of a long journal page) is read in one pass: what took seconds when
+// every tag moved the rest of the text now takes milliseconds of the processor.
+TEST(ConstructeursHtml, ALargeTextIsStrippedInLinearTime) {
+  std::string html;
+  const std::string motif = "<p>mot <b>gras</b> &amp; <span style=\"color:red\">rouge</span></p>";
+  while (html.size() < 1'280'000) html += motif;
+  const size_t repetitions = html.size() / motif.size();
+  timespec debut{}, fin{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &debut);
+  const std::string texte = HtmlVersTexte(html);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &fin);
+  const double secondes = double(fin.tv_sec - debut.tv_sec) + double(fin.tv_nsec - debut.tv_nsec) / 1e9;
+  EXPECT_LT(secondes, 1.0);
+  EXPECT_EQ(texte.size(), repetitions * std::string(" mot gras & rouge ").size() - 2) << "trimmed at both ends";
+  EXPECT_EQ(texte.substr(0, 24), "mot gras & rouge  mot gr");
 }
 
 TEST(ConstructeursHtml, BordersSideBySideAndPicturesAsImgElements) {

@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -29,6 +32,40 @@ class TCallBackTrace : public TObjetInterfacable, public ICallBackClientSmtp {
   void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp&) override {}
   std::string Traces;
   std::vector<std::string> Erreurs;
+};
+
+// Also tells another thread how many reply lines the client has read, and whether it has given up:
+// a server that waits for each line to be read before it moves the clock never runs ahead of the
+// client, however late the client's thread gets the processor.
+class TCallBackLignesLues : public TCallBackTrace {
+ public:
+  void TraiterTrace(const std::string& ATrace) override {
+    TCallBackTrace::TraiterTrace(ATrace);
+    if (ATrace.rfind("<< ", 0) != 0) return;
+    std::lock_guard<std::mutex> v(FVerrou);
+    ++FLignesLues;
+    FChangement.notify_all();
+  }
+  void TraiterErreur(const std::string& AMessage) override {
+    TCallBackTrace::TraiterErreur(AMessage);
+    std::lock_guard<std::mutex> v(FVerrou);
+    FAbandon = true;
+    FChangement.notify_all();
+  }
+  // Blocks until ALignes lines have been read (true) or the client gave up (false); a client that
+  // does neither within a minute fails the test instead of hanging it.
+  bool AttendreLignesLues(int ALignes) {
+    std::unique_lock<std::mutex> v(FVerrou);
+    const bool fini = FChangement.wait_for(v, std::chrono::minutes(1), [&] { return FLignesLues >= ALignes || FAbandon; });
+    EXPECT_TRUE(fini) << "the client neither read line " << ALignes << " nor gave up";
+    return fini && !FAbandon;
+  }
+
+ private:
+  std::mutex FVerrou;
+  std::condition_variable FChangement;
+  int FLignesLues = 0;
+  bool FAbandon = false;
 };
 
 // Reads one line (clear or through the TLS session).
@@ -201,7 +238,7 @@ size_t EnvoyerSansFin(int S, const std::string& AMotif, const std::function<void
 class ConnexionTcpSmtpServeurSansFin : public ::testing::Test {
  protected:
   // Runs a conversation without encryption against the server; answers the errors reported.
-  std::vector<std::string> Converser(TServeurBrut& AServeur) {
+  std::vector<std::string> Converser(TServeurBrut& AServeur, IPtr<TCallBackTrace> ACallBack = nullptr) {
     TypeConfigSmtp c;
     c.Initialiser();
     c.NomServeur = "127.0.0.1";
@@ -209,7 +246,7 @@ class ConnexionTcpSmtpServeurSansFin : public ::testing::Test {
     c.Confirmes = true;
     c.SansChiffrement = true;
     c.TimeOut = 10000;
-    auto callback = CreerInterface<TCallBackTrace, TCallBackTrace>();
+    IPtr<TCallBackTrace> callback = ACallBack ? ACallBack : CreerInterface<TCallBackTrace, TCallBackTrace>();
     TClientSmtp client(c, callback, "poste");
     TConnexionTcpSmtp connexion(ResoudreAdresse("127.0.0.1", AServeur.Port(), 5000)[0]);
     connexion.Executer(client);
@@ -245,15 +282,24 @@ TEST_F(ConnexionTcpSmtpServeurSansFin, EndlessBytesWithoutALineEndAreGivenUp) {
 TEST_F(ConnexionTcpSmtpServeurSansFin, ASlowEndlessGreetingEndsAtTheDeadlineOnTheVirtualClock) {
   THorlogeVirtuelle horloge(1'000'000, 0, false);
   THorlogeInstallee installee(horloge);
-  TServeurBrut serveur([&](int S) {
-    // One line of a greeting that never ends every virtual second, until the client goes (the
-    // clock moves on with the bytes, whenever the client began to wait).
-    for (int lignes = 0; lignes < 1'000'000; ++lignes) {
-      horloge.Avancer(1000);
-      if (send(S, "220-patience\r\n", 14, MSG_NOSIGNAL) <= 0) break;
-    }
-  });
-  EXPECT_EQ(Converser(serveur), std::vector<std::string>{"Délai d'attente dépassé, le serveur SMTP n'a pas répondu."});
+  auto callback = CreerInterface<TCallBackLignesLues, TCallBackLignesLues>();
+  int envoyees = 0;
+  std::vector<std::string> erreurs;
+  {
+    TServeurBrut serveur([&](int S) {
+      // One line of a greeting that never ends every virtual second: each line once the client has
+      // read the one before, so that the clock moves with what the client has seen, never ahead.
+      for (int lignes = 1; lignes <= 1000; ++lignes) {
+        if (send(S, "220-patience\r\n", 14, MSG_NOSIGNAL) <= 0) break;
+        envoyees = lignes;
+        if (!callback->AttendreLignesLues(lignes)) break;
+        horloge.Avancer(1000);
+      }
+    });
+    erreurs = Converser(serveur, callback);
+  }
+  EXPECT_EQ(erreurs, std::vector<std::string>{"Délai d'attente dépassé, le serveur SMTP n'a pas répondu."});
+  EXPECT_LE(envoyees, 12) << "the deadline of 10 s ends the greeting in its eleventh second";
 }
 
 TEST(ConnexionTcpSmtpTest, RefusedConnectionIsReportedAsAnError) {

@@ -7,7 +7,9 @@
 #include <fstream>
 
 #include "net/ConfigClientsHttp.h"
+#include "VerificationsTest.h"
 #include "platform/fs/DossiersSysteme.h"
+#include "platform/fs/ProfilsFirefox.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +59,8 @@ TEST(PrefsFirefox, KeysAreReadInTheirOrder) {
 }
 
 TEST_F(ProxyNavigateurs, EverySourceIsReadAndABadProfileSpoilsNothing) {
+  Ecrire(FHome + "/.mozilla/firefox/profiles.ini",
+         "[Profile0]\nName=abc\nPath=abc.default\n[Profile1]\nName=bad\nPath=bad.profile\n[Profile2]\nName=junk\nPath=junk.profile\n");
   Ecrire(FHome + "/.mozilla/firefox/abc.default/prefs.js",
          "user_pref(\"network.proxy.http\", \"ff.example\");\nuser_pref(\"network.proxy.http_port\", 8080);\n");
   // A profile whose prefs.js is a folder, and one with garbage.
@@ -95,6 +99,54 @@ TEST_F(ProxyNavigateurs, EverySourceIsReadAndABadProfileSpoilsNothing) {
   for (const auto& p : c.FTabProxiesConnus) EXPECT_EQ(p.find("secret"), std::string::npos) << p;
   for (const auto& p : c.FTabProxiesConnus) EXPECT_EQ(p.find("alice"), std::string::npos) << p;
   EXPECT_EQ(c.FTabUrlConfigProxiesConnues.size(), 2u);
+}
+
+struct TCasFoyerFirefox {
+  const char* Nom;
+  const char* Foyer;  // below the home folder
+};
+
+void PrintTo(const TCasFoyerFirefox& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+
+class FoyersFirefox : public ProxyNavigateurs, public testing::WithParamInterface<TCasFoyerFirefox> {};
+
+// Each of Firefox's homes gives its profiles' proxies, and they are the profiles the certificate
+// copies go to.
+TEST_P(FoyersFirefox, AProfileOfThisHomeGivesItsProxies) {
+  const std::string foyer = FHome + GetParam().Foyer;
+  Ecrire(foyer + "/profiles.ini", "[General]\nStartWithLastProfile=1\n[Profile0]\nName=principal\nIsRelative=1\nPath=x1.principal\n");
+  Ecrire(foyer + "/x1.principal/prefs.js",
+         "user_pref(\"network.proxy.ssl\", \"foyer.example\");\nuser_pref(\"network.proxy.ssl_port\", 3129);\n");
+  // A folder that no profiles.ini lists is no profile.
+  Ecrire(foyer + "/orphelin/prefs.js", "user_pref(\"network.proxy.ssl\", \"orphelin.example\");\nuser_pref(\"network.proxy.ssl_port\", 1);\n");
+  const auto l = LireParametresProxyNavigateurs(FEnv);
+  const auto* ff = Source(l, "firefox:x1.principal");
+  ASSERT_TRUE(ff) << GetParam().Foyer;
+  EXPECT_EQ(ff->Proxies, (std::vector<std::string>{"foyer.example:3129"}));
+  EXPECT_FALSE(Source(l, "firefox:orphelin"));
+  const auto profils = ProfilsFirefox(FHome);
+  ASSERT_EQ(profils.size(), 1u);
+  EXPECT_EQ(profils[0].Dossier, foyer + "/x1.principal");
+}
+
+const TCasFoyerFirefox CasFoyersFirefox[] = {
+    {"Habituel", "/.mozilla/firefox"},
+    {"DossierConfiguration", "/.config/mozilla/firefox"},
+    {"Snap", "/snap/firefox/common/.mozilla/firefox"},
+    {"Flatpak", "/.var/app/org.mozilla.firefox/.mozilla/firefox"},
+};
+INSTANTIATE_TEST_SUITE_P(Cas, FoyersFirefox, testing::ValuesIn(CasFoyersFirefox), testsolvard::NomDuCas());
+
+TEST_F(ProxyNavigateurs, TheConfigurationFolderIsTheOneTheEnvironmentNames) {
+  const std::string config = FHome + "/ailleurs";
+  FEnv.Variables["XDG_CONFIG_HOME"] = config;
+  Ecrire(config + "/mozilla/firefox/profiles.ini", "[Profile0]\nName=xdg\nPath=y.xdg\n");
+  Ecrire(config + "/mozilla/firefox/y.xdg/prefs.js",
+         "user_pref(\"network.proxy.autoconfig_url\", \"http://pac.xdg/p.pac\");\n");
+  const auto l = LireParametresProxyNavigateurs(FEnv);
+  const auto* ff = Source(l, "firefox:y.xdg");
+  ASSERT_TRUE(ff);
+  EXPECT_EQ(ff->UrlsScript, (std::vector<std::string>{"http://pac.xdg/p.pac"}));
 }
 
 TEST_F(ProxyNavigateurs, GnomeSettings) {

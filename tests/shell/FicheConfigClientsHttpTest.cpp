@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "MessagesEnregistres.h"
+#include "OuvreurEnregistreur.h"
 #include "VerificationsTest.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
@@ -28,41 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// For the traces a gesture writes and opens: a private runtime folder of the test's own under
-// ADossier (the trace file has a fixed name there), and an opener that notes what it is asked to
-// open, both put back at the end.
-class TOuvreurEnregistreur {
- public:
-  explicit TOuvreurEnregistreur(const std::string& ADossier)
-      : FRuntime(DossierPrive(ADossier + "runtime")),
-        FGardeRuntime("XDG_RUNTIME_DIR", FRuntime.c_str()),
-        FOuverts(ADossier + "ouverts.txt"),
-        FGardeOuvreur([ancien = ProgrammeOuverture()] { DefinirProgrammeOuverture(ancien); }) {
-    const std::string ouvreur = ADossier + "ouvreur.sh";
-    {
-      std::ofstream o(ouvreur);
-      o << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << FOuverts << "'\n";
-    }
-    fs::permissions(ouvreur, fs::perms::owner_all);
-    DefinirProgrammeOuverture(ouvreur);
-  }
-  // What the opener was asked to open, each followed by "|".
-  std::string Ouverts() const {
-    std::ifstream o(FOuverts);
-    return std::string((std::istreambuf_iterator<char>(o)), {});
-  }
-
- private:
-  static std::string DossierPrive(const std::string& ADossierPrive) {
-    fs::create_directories(ADossierPrive);
-    fs::permissions(ADossierPrive, fs::perms::owner_all);
-    return ADossierPrive;
-  }
-  std::string FRuntime;
-  testsolvard::TGardeEnvironnement FGardeRuntime;
-  std::string FOuverts;
-  testsolvard::TGardeReglage FGardeOuvreur;
-};
+using testsolvard::TOuvreurEnregistreur;
 
 // The proxy-password dialog: answers what the test says and counts the questions.
 class TDialogueAuthFactice : public TObjetInterfacable, public IDialogueAuthentificationProxy {

@@ -84,6 +84,12 @@ class TEcranWayland : public ::testing::Test {
  protected:
   void SetUp() override {
     if (W.Prise().empty()) GTEST_SKIP() << "no Weston compositor could start here (package weston missing?)";
+    if (!EstAffichageDuProcessus("wayland:" + W.Dossier())) {
+      // This process's GTK already has another display (an X server, another compositor).
+      std::string sortie;
+      if (!ExecuterSeulDansUnAutreProcessus(sortie)) GTEST_FAIL() << "alone in a process of its own:\n" << sortie;
+      GTEST_SKIP() << "passed alone in a process of its own (this process's windows go to another display)";
+    }
     S = CreerSystemeFenetresGtk();
     InstallerServicesFormes();
   }

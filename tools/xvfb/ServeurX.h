@@ -1,7 +1,7 @@
 #pragma once
 // For the real-window tests and benchmarks: a program started from an argument vector (never a
-// shell), and an X server (Xvfb) on a display of its own, chosen by the server (-displayfd) and
-// stopped at the end.
+// shell), and an X server (Xvfb) on a display of its own, chosen by the server (-displayfd), one
+// for the whole process.
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -36,55 +36,80 @@ inline pid_t LancerProgramme(const std::vector<std::string>& AArgs, int AFdGarde
   return pid;
 }
 
+// The X server of the process: started by the first test (or benchmark) that asks for one, kept
+// for the life of the process and stopped when it ends. GTK opens its display once per process
+// and keeps it: a server stopped at the end of one test would leave the next test's windows on a
+// display that is gone (GTK then ends the process, or the windows never show and a tool waiting
+// for them waits for ever). Every TServeurX of a process is that one server.
+// GTK opens one display per process and keeps it: the display of the first server a test of this
+// process asked for ("x11::5", "wayland:<runtime folder>"). Answers whether ACle is that display
+// (the first asked becomes it); a test whose display is another runs in a process of its own.
+inline bool EstAffichageDuProcessus(const std::string& ACle) {
+  static std::string premier;
+  if (premier.empty()) premier = ACle;
+  return premier == ACle;
+}
+
 class TServeurX {
  public:
-  TServeurX() {
-    // GTK clients of a test's X server have no accessibility bus to talk to; the bridge would keep
-    // its session-bus connection for the life of the process.
-    setenv("NO_AT_BRIDGE", "1", 0);
-    int tube[2];
-    if (pipe2(tube, O_CLOEXEC) != 0) return;
-    FPid = LancerProgramme(
-        {"Xvfb", "-displayfd", std::to_string(tube[1]), "-noreset", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
-        tube[1]);
-    close(tube[1]);
-    if (FPid > 0) {
-      pollfd p{tube[0], POLLIN, 0};
-      std::string lu;
-      char c;
-      while (poll(&p, 1, 10000) > 0 && read(tube[0], &c, 1) == 1 && c != '\n') lu += c;
-      if (!lu.empty()) FAffichage = ":" + lu;
-    }
-    close(tube[0]);
-    if (!FAffichage.empty()) LierLettresAccentuees();
-  }
-  ~TServeurX() {
-    if (FPid > 0) {
-      kill(FPid, SIGTERM);
-      waitpid(FPid, nullptr, 0);
-    }
+  TServeurX() : FServeur(Serveur()) {
+    if (!FServeur.Affichage.empty()) (void)EstAffichageDuProcessus("x11:" + FServeur.Affichage);
   }
   TServeurX(const TServeurX&) = delete;
   TServeurX& operator=(const TServeurX&) = delete;
   // Empty when no server could start.
-  const std::string& Affichage() const { return FAffichage; }
+  const std::string& Affichage() const { return FServeur.Affichage; }
 
  private:
-  // The accented letters the tests type get keys of their own (keycodes the server leaves empty).
-  // Otherwise xdotool lends a spare key to each such letter and takes it back at once, and a client
-  // that reads the key after it was taken back gets nothing: on a loaded machine an "é" was lost.
-  void LierLettresAccentuees() {
-    const pid_t pid = LancerProgramme({"xmodmap", "-display", FAffichage,                   //
-                                       "-e", "keycode 93 = eacute Eacute",                 //
-                                       "-e", "keycode 97 = egrave Egrave",                 //
-                                       "-e", "keycode 103 = agrave Agrave",                //
-                                       "-e", "keycode 120 = ccedilla Ccedilla",            //
-                                       "-e", "keycode 132 = ecircumflex Ecircumflex",      //
-                                       "-e", "keycode 149 = ugrave Ugrave",                //
-                                       "-e", "keycode 154 = EuroSign EuroSign"});
-    if (pid > 0) waitpid(pid, nullptr, 0);
+  struct TProcessusX {
+    pid_t Pid = -1;
+    std::string Affichage;
+    TProcessusX() {
+      // GTK clients of a test's X server have no accessibility bus to talk to; the bridge would keep
+      // its session-bus connection for the life of the process.
+      setenv("NO_AT_BRIDGE", "1", 0);
+      int tube[2];
+      if (pipe2(tube, O_CLOEXEC) != 0) return;
+      Pid = LancerProgramme(
+          {"Xvfb", "-displayfd", std::to_string(tube[1]), "-noreset", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+          tube[1]);
+      close(tube[1]);
+      if (Pid > 0) {
+        pollfd p{tube[0], POLLIN, 0};
+        std::string lu;
+        char c;
+        while (poll(&p, 1, 10000) > 0 && read(tube[0], &c, 1) == 1 && c != '\n') lu += c;
+        if (!lu.empty()) Affichage = ":" + lu;
+      }
+      close(tube[0]);
+      if (!Affichage.empty()) LierLettresAccentuees();
+    }
+    ~TProcessusX() {
+      if (Pid > 0) {
+        kill(Pid, SIGTERM);
+        waitpid(Pid, nullptr, 0);
+      }
+    }
+    // The accented letters the tests type get keys of their own (keycodes the server leaves empty).
+    // Otherwise xdotool lends a spare key to each such letter and takes it back at once, and a
+    // client that reads the key after it was taken back gets nothing: on a loaded machine an "é"
+    // was lost.
+    void LierLettresAccentuees() {
+      const pid_t pid = LancerProgramme({"xmodmap", "-display", Affichage,                     //
+                                         "-e", "keycode 93 = eacute Eacute",                 //
+                                         "-e", "keycode 97 = egrave Egrave",                 //
+                                         "-e", "keycode 103 = agrave Agrave",                //
+                                         "-e", "keycode 120 = ccedilla Ccedilla",            //
+                                         "-e", "keycode 132 = ecircumflex Ecircumflex",      //
+                                         "-e", "keycode 149 = ugrave Ugrave",                //
+                                         "-e", "keycode 154 = EuroSign EuroSign"});
+      if (pid > 0) waitpid(pid, nullptr, 0);
+    }
+  };
+  // Stopped among the static destructors, once the tests are over.
+  static TProcessusX& Serveur() {
+    static TProcessusX serveur;
+    return serveur;
   }
-
-  pid_t FPid = -1;
-  std::string FAffichage;
+  TProcessusX& FServeur;
 };

@@ -21,6 +21,7 @@
 #include <openssl/x509.h>
 
 #include "platform/certstore/Magasin.h"
+#include "platform/fs/ProfilsFirefox.h"
 
 namespace certstore {
 namespace {
@@ -152,12 +153,6 @@ bool Existe(const std::string& AChemin) {
   return stat(AChemin.c_str(), &st) == 0;
 }
 
-std::string Rogner(const std::string& ATexte) {
-  const size_t d = ATexte.find_first_not_of(" \t\r");
-  if (d == std::string::npos) return {};
-  return ATexte.substr(d, ATexte.find_last_not_of(" \t\r") - d + 1);
-}
-
 // The public value NSS derives the key identifier from, for keys where it needs it (EC).
 std::vector<uint8_t> ValeurPublique(EVP_PKEY* ACle) {
   std::vector<uint8_t> v;
@@ -255,62 +250,11 @@ bool EstDansNss(const std::string& ADossier, X509* ACertificat) {
   return true;
 }
 
-std::vector<std::pair<std::string, std::string>> LireProfilsFirefox(const std::string& AFichierIni) {
-  std::vector<std::pair<std::string, std::string>> profils;
-  std::ifstream in(AFichierIni);
-  if (!in) return profils;
-  const std::string base = AFichierIni.substr(0, AFichierIni.rfind('/'));
-  std::set<std::string> vus;
-  std::string section, nom, chemin;
-  bool relatif = true;
-  auto conclure = [&] {
-    if (section.rfind("Profile", 0) == 0 && !chemin.empty()) {
-      std::string complet = relatif ? base + "/" + chemin : chemin;
-      if (vus.insert(complet).second) profils.emplace_back(nom.empty() ? chemin : nom, complet);
-    }
-    nom.clear();
-    chemin.clear();
-    relatif = true;
-  };
-  std::string ligne;
-  while (std::getline(in, ligne)) {
-    ligne = Rogner(ligne);
-    if (ligne.empty() || ligne[0] == ';' || ligne[0] == '#') continue;
-    if (ligne.front() == '[' && ligne.back() == ']') {
-      conclure();
-      section = ligne.substr(1, ligne.size() - 2);
-      continue;
-    }
-    const size_t egal = ligne.find('=');
-    if (egal == std::string::npos) continue;
-    const std::string cle = Rogner(ligne.substr(0, egal)), valeur = Rogner(ligne.substr(egal + 1));
-    if (cle == "Name") nom = valeur;
-    else if (cle == "Path") chemin = valeur;
-    else if (cle == "IsRelative") relatif = valeur != "0";
-  }
-  conclure();
-  return profils;
-}
-
 std::vector<TBaseNss> BasesNssNavigateurs(const std::string& APartagee, const std::string& APersonnel,
                                           const std::string& AConfiguration) {
   std::vector<TBaseNss> bases;
   if (!APartagee.empty()) bases.push_back({"Chromium", APartagee});
-  if (APersonnel.empty()) return bases;
-  std::set<std::string> vus;
-  // Firefox and Firefox ESR from the distribution (in the home folder, or in the configuration
-  // folder where recent releases put a new user's profiles), the snap, the flatpak.
-  const std::string configuration = AConfiguration.empty() ? APersonnel + "/.config" : AConfiguration;
-  for (const std::string& dossier : {APersonnel + "/.mozilla/firefox", configuration + "/mozilla/firefox",
-                                     APersonnel + "/snap/firefox/common/.mozilla/firefox",
-                                     APersonnel + "/.var/app/org.mozilla.firefox/.mozilla/firefox"}) {
-    for (auto& [nom, chemin] : LireProfilsFirefox(dossier + "/profiles.ini")) {
-      struct stat st{};
-      if (stat(chemin.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-      if (!vus.insert(chemin).second) continue;
-      bases.push_back({"Firefox (profil " + nom + ")", chemin});
-    }
-  }
+  for (auto& p : ProfilsFirefox(APersonnel, AConfiguration)) bases.push_back({"Firefox (profil " + p.Nom + ")", p.Dossier});
   return bases;
 }
 

@@ -12,6 +12,8 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include "platform/fs/ProfilsFirefox.h"
+
 namespace certstore {
 
 // One browser's certificate database.
@@ -20,18 +22,11 @@ struct TBaseNss {
   std::string Dossier;
 };
 
-// The databases of the shared folder APartagee (none when empty) and of every Firefox profile listed
-// in the profiles.ini files found under the home folder APersonnel (none when empty): the usual
-// place (~/.mozilla/firefox), the one recent releases use for a new user (mozilla/firefox under the
-// user's configuration folder AConfiguration, $XDG_CONFIG_HOME; APersonnel/.config when empty), the
-// snap's and the flatpak's; both of the first two may hold profiles. Profiles whose folder does not
-// exist are passed over.
+// The databases of the shared folder APartagee (none when empty) and of every Firefox profile of
+// the home folder APersonnel (none when empty) and the configuration folder AConfiguration
+// ($XDG_CONFIG_HOME; APersonnel/.config when empty), as ProfilsFirefox finds them.
 std::vector<TBaseNss> BasesNssNavigateurs(const std::string& APartagee, const std::string& APersonnel,
                                           const std::string& AConfiguration = "");
-
-// Reads the profile folders a profiles.ini lists (relative paths made absolute against its folder);
-// each folder once, in file order.
-std::vector<std::pair<std::string, std::string>> LireProfilsFirefox(const std::string& AFichierIni);
 
 // Puts the certificate and, when given, its private key into the database in ADossier under the
 // nickname. An existing copy of the certificate is replaced, and once the new copy is in place the

@@ -10,6 +10,11 @@
 // temporary file is left behind.
 void RemplacerFichier(const std::string& AChemin, std::string_view AContenu, unsigned AMode = 0600);
 
+// Creates a new file holding AContenu: a name already taken (a file, a folder or a link, even a
+// dangling one) is never opened and answers false. Raises EInOutError on any other failure, after
+// removing what it had created.
+[[nodiscard]] bool CreerFichierNouveau(const std::string& AChemin, std::string_view AContenu, unsigned AMode = 0600);
+
 // What tells one version of a file from another: every atomic replacement makes a new inode, so
 // two writes within the file system's time granularity still differ. All zero when the file does
 // not exist or can't be read.
