@@ -113,13 +113,16 @@ bool TEditionListe::EditerCellule(TListCoord ACell, bool AParSouris, int32_t AX,
     if (pas.X == 0 && pas.Y == 0) break;
     if (pas.X != 0) {
       suivante.X = ACell.X + pas.X;
+      // A grid column with no shown column behind it (ColCount above the shown columns) is not editable.
+      auto editable = [&](int32_t AX) {
+        TAbstractInfoColonne* c = G.FColonnes->InfoColonneVisible(AX);
+        return c && c->EditableAvecProcedureEdition();
+      };
       if (std::abs(pas.X) == 1) {
-        while (suivante.X >= 0 && suivante.X < G.FColCount &&
-               !G.FColonnes->InfoColonneVisible(suivante.X)->EditableAvecProcedureEdition())
-          suivante.X += pas.X;
+        while (suivante.X >= 0 && suivante.X < G.FColCount && !editable(suivante.X)) suivante.X += pas.X;
       }
       if (suivante.X < 0 || suivante.X >= G.FColCount) break;
-      if (!G.FColonnes->InfoColonneVisible(suivante.X)->EditableAvecProcedureEdition()) break;
+      if (!editable(suivante.X)) break;
     }
     if (pas.Y != 0) {
       int32_t reste = std::abs(pas.Y), y = ACell.Y;
