@@ -6,6 +6,7 @@
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawControls.h"
 #include "list/PeintreCellules.h"
+#include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/ui/Application.h"
@@ -119,6 +120,13 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
       }
       return;
     }
+    // An input element of an HTML cell keeps the press for itself: no selection, no edit.
+    if (SaisieHtmlAuPoint(G, AX, AY)) return;
+  }
+  // A smart search shown with nothing typed closes, and the press does nothing else.
+  if (G.FHote->RechercheVisible() && G.FHote->TexteRechercheIntelligente().empty()) {
+    G.FHote->FermerRecherche(true);
+    return;
   }
   G.FHote->DoBeforeMouseDown(AButton, AShift, AX, AY);
   if (!PreparerAppui(AX, AY)) return;
@@ -148,6 +156,16 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
       if ((AShift & ssDouble) != 0 && cumul.EstDeployable() && !cumul.AOption(xi::ocEditable) && !prefixe) {
         (void)G.DeployerLigne(cumul, !cumul.FEstDeploye);
         G.FHote->DoMouseDown(AButton, AShift, AX, AY);
+        return;
+      }
+      // The cell's edit action: a detail cell (not a repetition of its group) or any cell of an
+      // editable group is edited; another cell that fires is left alone, without relay.
+      if (!prefixe && ActionEditionDeclenchee(cell, AShift)) {
+        const bool detail = cumul.FCelluleCumul != xi::ccRepetition && cumul.FLevel == cumul.FLevelMax;
+        if (detail || cumul.AOption(xi::ocEditable)) {
+          (void)G.EditerCellule(cell, true, AX, AY);
+          fin();
+        }
         return;
       }
       if (!cumul.AOption(xi::ocSelectionnable) || prefixe) {

@@ -21,6 +21,7 @@
 #include "list/SourisListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/rtl/Assertion.h"
+#include "platform/rtl/Utf16.h"
 #include "platform/ui/Formes.h"
 #include "xi/XiObj.h"
 
@@ -397,7 +398,11 @@ void TTremalinListe::SynchroniserLargeursColonnes() {
 
 int TTremalinListe::PPIGrille() { return ScaleDPI(96); }
 
-int TTremalinListe::TaillePicto() { return EchelleZoom(BaseHauteurLigne() - MulDiv96(2, PPIGrille())); }
+// Scaled to the screen's resolution, then zoomed.
+int TTremalinListe::TaillePicto() {
+  const int ppi = PPIGrille();
+  return EchelleZoom(MulDiv96(BaseHauteurLigne() - MulDiv96(2, ppi), ppi));
+}
 
 int32_t TTremalinListe::MargePicto(TypeSarpFontRatio ARatio) const {
   const int32_t p = static_cast<int32_t>(ARatio) + (AjusterPolice ? 1 : 0);
@@ -789,7 +794,7 @@ bool TTremalinListe::OrdreInchange() const {
   const int32_t decalage = FCellsSelection.Vide() ? 0 : FFixedRows - 1;  // cell notes are keyed by grid row
   for (const auto& [cle, numero] : FNumerosSelection)
     if (index->RangDeNumero(numero) + decalage != cle) return false;
-  for (const auto& ligne : FMetaInfosCells)
+  for (const auto& ligne : *FMetaInfosCells)
     for (const auto& m : ligne)
       if (m.FPositionCell.X >= 0 && m.FPositionCell.Y >= FFixedRows) {
         if (m.FNumeroArticle != NumeroArticle(m.FPositionCell.Y)) return false;
@@ -915,8 +920,8 @@ TypeMetaInfosCell TTremalinListe::MetaInfosCelluleAffichee(const TListCoord& ACe
   TypeMetaInfosCell r;
   TListCoord p = DecalerColonneLigne(ACell);
   auto chercher = [&](TypeMetaInfosCell& AResultat) {
-    if (p.Y < 0 || p.Y >= static_cast<int32_t>(FMetaInfosCells.size())) return false;
-    const auto& ligne = FMetaInfosCells[static_cast<size_t>(p.Y)];
+    if (p.Y < 0 || p.Y >= static_cast<int32_t>(FMetaInfosCells->size())) return false;
+    const auto& ligne = (*FMetaInfosCells)[static_cast<size_t>(p.Y)];
     if (p.X < 0 || p.X >= static_cast<int32_t>(ligne.size())) return false;
     AResultat = ligne[static_cast<size_t>(p.X)];
     return true;
@@ -1518,7 +1523,8 @@ void TTremalinListe::DemarrerTimerRecherche() {
     };
   }
   FTimerRecherche->SetEnabled(false);
-  FTimerRecherche->SetInterval(1000 + 300 * std::min<uint32_t>(5, static_cast<uint32_t>(FTexteRecherche.size())));
+  // Counted in characters, not in UTF-8 bytes: "éé" waits as long as "ee".
+  FTimerRecherche->SetInterval(1000 + 300 * std::min<uint32_t>(5, static_cast<uint32_t>(LongueurUtf16(FTexteRecherche))));
   FTimerRecherche->SetEnabled(true);
 }
 
@@ -1817,6 +1823,9 @@ void TTremalinListe::KeyDown(uint16_t& AKey, TShiftState AShift) {
 void TTremalinListe::KeyUp(uint16_t& AKey, TShiftState AShift) {
   TCustomControl::KeyUp(AKey, AShift);
   FHote->DoKeyUp(AKey, AShift);
+  // A selection made with Shift and the movement keys ends with the key; one dragged with the mouse
+  // ends with the button's release.
+  if (FEtatGrille == egSelection && !AppuiEnCours()) FEtatGrille = egNormal;
 }
 
 void TTremalinListe::KeyPress(uint32_t& AKey) {
@@ -1954,10 +1963,31 @@ void TTremalinListe::InvaliderLigne(int32_t ARow) {
   FZonePartielle = FZonePartielle.IsEmpty() ? TRect{0, r.Top, Width(), r.Bottom}
                                             : TRect{0, std::min(FZonePartielle.Top, r.Top), Width(),
                                                     std::max(FZonePartielle.Bottom, r.Bottom)};
-  if (TForm* f = FormeParente(); f && Visible()) {
-    const TPoint p = PositionDansForme();
-    f->InvaliderZone({p.X, p.Y + FZonePartielle.Top, p.X + Width(), p.Y + FZonePartielle.Bottom});
+  TForm* f = Visible() ? FormeParente() : nullptr;
+  const TPoint p = f ? PositionDansForme() : TPoint{};
+  if (f) f->InvaliderZone({p.X, p.Y + FZonePartielle.Top, p.X + Width(), p.Y + FZonePartielle.Bottom});
+  // Once per change: the rows showing totals or drawn from other rows are painted again too.
+  if (FDependantesAInvalider) return;
+  FDependantesAInvalider = true;
+  for (const TLigneMetaInfosCells& ligne : *FMetaInfosCells) {
+    if (ligne.empty() || ligne.front().FPositionCell.Y < FFixedRows || !LigneDependante(ligne)) continue;
+    const TRect d = RectCellules(0, ligne.front().FPositionCell.Y, FColCount - 1, ligne.front().FPositionCell.Y, true, true);
+    if (f && !d.IsEmpty()) f->InvaliderZone({p.X, p.Y + d.Top, p.X + Width(), p.Y + d.Bottom});
   }
+  FHote->ZonesFixesPerimees();
+}
+
+bool TTremalinListe::LigneDependante(const TLigneMetaInfosCells& ALigne) {
+  const uint32_t numero = ALigne.front().FNumeroArticle;
+  TypeInfoCumul cumul;
+  if (numero != 0 && FInterfaceurListe && FInterfaceurListe->InfoCumul(numero, cumul) && cumul.FLevel < cumul.FLevelMax)
+    return true;
+  for (const TypeMetaInfosCell& m : ALigne) {
+    if (m.FPositionCell.X < 0) continue;
+    if (m.FInfosCell.FDrawCell == dwCustom) return true;
+    if (m.FInfosCell.FDrawCell == dwDefault && m.FNumeroArticle != 0 && !m.FResultatGetInfosCell && m.FInfoCol) return true;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------

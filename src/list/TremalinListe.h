@@ -201,7 +201,7 @@ class TTremalinListe : public TCustomControl,
   [[nodiscard]] TListCoord OrigineFusion(const TListCoord& ACell);
   // The layout entry of a shown cell, or of the cell at its left that covers it.
   [[nodiscard]] TypeMetaInfosCell MetaInfosCelluleAffichee(const TListCoord& ACell) const;
-  const std::vector<TLigneMetaInfosCells>& MetaInfosCells() const { return FMetaInfosCells; }
+  const TTableMetaInfosCells& MetaInfosCells() const { return *FMetaInfosCells; }
   [[nodiscard]] TOruDrawState AlternanceLigne(int32_t ARow) const;
   [[nodiscard]] TListOruDrawState FlagsAlternance(int32_t ARow, TListOruDrawState AEtat) const;
   [[nodiscard]] std::string ReferenceCellule(const TListCoord& ACell) const;
@@ -338,8 +338,11 @@ class TTremalinListe : public TCustomControl,
   // ---- Painting ----
   void Invalidate() override;
   // Marks one row to be described and painted again (an article modified in place); a row not on
-  // screen costs nothing.
+  // screen costs nothing. The visible rows that show other rows too (group rows with their totals,
+  // cells drawn by their column or owner) are painted again with it.
   void InvaliderLigne(int32_t ARow);
+  // A painted row whose cells depend on other rows than its own.
+  [[nodiscard]] bool LigneDependante(const TLigneMetaInfosCells& ALigne);
   // The canvas painters draw on: an explicit one set for the current paint, else the bitmap's.
   TCanvas& GetCanvasPeinture();
   void FixerCanvasPeinture(TCanvas* ACanvas) { FCanvasExplicite = ACanvas; }
@@ -588,7 +591,9 @@ class TTremalinListe : public TCustomControl,
   // Rows were inserted or deleted: the next paint compares each visible row with the last paint.
   bool FChangementDonnees = false;
   bool FComparerLignes = false;
-  std::vector<TLigneMetaInfosCells> FMetaInfosCells;
+  // Since the last paint, an article changed in place: the rows that depend on others follow it.
+  bool FDependantesAInvalider = false;
+  std::shared_ptr<TTableMetaInfosCells> FMetaInfosCells = std::make_shared<TTableMetaInfosCells>();
   bool FPeintureEnCours = false;
   int32_t FPeinturesImbriquees = 0;
   int64_t FCellulesDecrites = 0;

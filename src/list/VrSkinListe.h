@@ -150,6 +150,11 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // ---- Fixed bottom rows and right columns ----
   TZonesFixesListe* ZonesFixes() override { return FZonesFixes.get(); }
   void AjusterCellulesZonesFixes() override;
+  // An article changed in place: the fixed rows and columns (totals) are drawn again.
+  void ZonesFixesPerimees() override {
+    FARecalculer = true;
+    TVrSkinPanel::Invalidate();
+  }
   void SetNombreFixedBottomRows(int N);
   [[nodiscard]] int NombreFixedBottomRows() const { return FZonesFixes->NombreLignesBas(); }
   void SetColonnesTitreBas(int N) { FZonesFixes->SetColonnesTitreBas(N); }

@@ -158,6 +158,29 @@ TEST_F(HintsGrilleTest, TitleHintsOnlyWithShowHintTitre) {
 
 namespace {
 
+// A selection widened with Shift and an arrow ends with the key: the hints come back at once (they
+// waited for a mouse release before).
+TEST_F(HintsGrilleTest, HintsComeBackAfterShiftWithAnArrow) {
+  L->Liste().SetColWidths(0, 20);
+  L->Liste().SetFocus();
+  L->Liste().SelectionnerLigne({1, 1});
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->Liste().Focused());
+  for (const uint16_t touche : {VK_DOWN, VK_UP, VK_NEXT}) {
+    SCOPED_TRACE(touche);
+    E.Pilote.Touche(touche, ssShift);
+    EXPECT_EQ(L->Liste().EtatGrille(), egNormal);
+    const TRect r = L->Liste().CellRect(0, 1);
+    E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), r.Left + 3, r.Top + 3));
+    E.Pilote.Avancer(Application().HintPause + 10);
+    ASSERT_TRUE(Application().HintVisible());
+    EXPECT_EQ(Application().HintCourant(), Html("Bernard"));
+    // The pointer leaves the window before the next key.
+    E.Pilote.Deplacer({1, 1});
+    E.Pilote.Avancer(Application().HintHidePause + 10);
+  }
+}
+
 TEST_F(HintsGrilleTest, ThePointerRestingOnACutTextShowsIt) {
   L->Liste().SetColWidths(0, 20);
   E.Pilote.JusquAuRepos();

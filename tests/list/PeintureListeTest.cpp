@@ -104,6 +104,60 @@ TEST_F(PeintureTest, UnArticleModifieRepeintSaLigneSeulement) {
                          complete.Pixels()));
 }
 
+// A group row shows its children (here their names); a column drawn by itself may show any row. One
+// child changed in place: the group row and the drawn cells are painted again with its row (they
+// stayed stale before), and the picture is the one a whole paint gives.
+TEST_F(PeintureTest, UnArticleModifieRepeintAussiLesLignesQuiEnDependent) {
+  Table.Arborescente();
+  const uint32_t g1 = Table.Ajouter(Article("G1", 1, 0, true));
+  const uint32_t a = Table.Ajouter(Article("a", 2, g1));
+  (void)Table.Ajouter(Article("b", 3, g1));
+  const uint32_t g2 = Table.Ajouter(Article("G2", 4, 0, true));
+  (void)Table.Ajouter(Article("c", 5, g2));
+  for (int i = 0; i < 12; ++i) (void)Table.Ajouter(Article("d" + std::to_string(i), 6 + i, g2));
+  Table.Reinitialiser();
+  Table.Rafraichir();
+  auto enfants = [this](uint32_t APere) {
+    std::string r;
+    for (uint32_t n = 1; n <= 20; ++n) {
+      TypeArticle e;
+      if (Table.Lire(n, e) && e.FNumeroPere == APere && !e.FEstUnCumul) r += (r.empty() ? "" : "+") + e.Nom;
+    }
+    return r;
+  };
+  Table.TexteCumul = [enfants](uint32_t n, const TypeArticle& AGroupe) { return AGroupe.Nom + ": " + enfants(n); };
+  AjouterColonnes([this](uint32_t n) { return Table.Lire(n).Nom; },
+                  [this](uint32_t n) { return std::to_string(Table.Lire(n).Valeur); });
+  Grille->SetInterfaceurListe(Table.Fournisseur());
+  Grille->DefinirNombreLignes(Table.RelaisListe20(), 0, 0);
+  Grille->NombreNiveaux = 2;
+  Peindre();
+  const int32_t ligneG1 = 1, ligneA = 2;
+  ASSERT_EQ(Grille->NumeroArticle(ligneG1), g1);
+  ASSERT_EQ(Grille->NumeroArticle(ligneA), a);
+  const int64_t tout = Grille->CellulesDecrites();
+  const TImage avant = E.Pilote.Image(Forme->Fenetre().Id());
+  TypeArticle e = Table.Lire(a);
+  e.Nom = "z";
+  ASSERT_TRUE(Table.Modifier(a, e));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Grille->MetaInfosCelluleAffichee({0, ligneA}).FInfosCell.ToString(), "z");
+  EXPECT_LT(Grille->CellulesDecrites(), tout);  // still not the whole view
+  const TImage partielle = E.Pilote.Image(Forme->Fenetre().Id());
+  // The group row shows the new name of its child.
+  const TRect groupe = Grille->RectCellule(0, ligneG1);
+  bool changee = false;
+  for (int y = groupe.Top; y < groupe.Bottom && !changee; ++y)
+    for (int x = groupe.Left; x < groupe.Right && !changee; ++x)
+      changee = avant.Couleur(x + Grille->Left(), y + Grille->Top()) != partielle.Couleur(x + Grille->Left(), y + Grille->Top());
+  EXPECT_TRUE(changee);
+  Peindre();
+  const TImage complete = E.Pilote.Image(Forme->Fenetre().Id());
+  ASSERT_EQ(partielle.Width(), complete.Width());
+  EXPECT_TRUE(std::equal(partielle.Pixels(), partielle.Pixels() + partielle.Width() * partielle.Height(),
+                         complete.Pixels()));
+}
+
 TEST_F(PeintureTest, UnControlePoseSurLaGrilleNeFaitQueRecopierSonImage) {
   Remplir(30);
   LierTable();
@@ -195,6 +249,120 @@ TEST_F(PeintureTest, UneCelluleFusionneeCouvreSesVoisines) {
   Grille->SelectionnerCellule({0, 2});  // the same merged cell: nothing changes
   EXPECT_EQ(Grille->CellsSelection().Nombre(), 1);
   EXPECT_EQ(Hote.Selections, selections + 1);
+}
+
+// A column that repaints the grid once, while it describes or draws one of its cells.
+class TColonneQuiRepeint : public TColonneChamp {
+ public:
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState& AState, TypeInfosCell& AInfosCell) override {
+    if (!EnDessinant) {
+      Repeindre(ANumero);
+      return TColonneChamp::GetInfosCell(ANumero, AState, AInfosCell);
+    }
+    ++Descriptions;
+    return false;  // drawn by DessinerCellule
+  }
+  void DessinerCellule(int32_t, int32_t ARow, TRect& ARect, TListOruDrawState) override {
+    Repeindre(Grille->NumeroArticle(ARow));
+    TCanvas& c = Grille->CanvasPeinture();
+    c.Brush.Color = 0x3060C0;
+    c.FillRect(ARect);
+  }
+  void Repeindre(uint32_t ANumero) {
+    if (!Armee || ANumero != Declencheur) return;
+    Armee = false;
+    Grille->Repaint();
+  }
+  TTremalinListe* Grille = nullptr;
+  bool EnDessinant = false;
+  bool Armee = false;
+  uint32_t Declencheur = 0;
+};
+
+// A column or the owner may repaint the grid while it describes or draws a cell: the running paint
+// keeps its rows and its canvas (read freed memory before), and both paints end with the picture a
+// paint alone gives.
+TEST_F(PeintureTest, UnePeintureDemandeePendantUneAutreLaisseSesLignesALaPremiere) {
+  struct TCas {
+    const char* Nom;
+    bool EnDessinant;
+  };
+  Remplir(12);
+  LierTable();
+  auto c = TInfoColonne::CreerNom<TColonneQuiRepeint>("Repeint", 60, "");
+  c->Texte = [](uint32_t n) { return "r" + std::to_string(n); };
+  c->Grille = Grille;
+  TColonneQuiRepeint& colonne = *c;
+  Grille->AjouterInfoColonne(c.release());
+  for (const TCas& cas : {TCas{"description", false}, TCas{"dessin", true}}) {
+    SCOPED_TRACE(cas.Nom);
+    colonne.EnDessinant = cas.EnDessinant;
+    Peindre();
+    const TImage seule = Grille->BitmapPeinture();
+    colonne.Declencheur = Grille->NumeroArticle(3);
+    colonne.Armee = true;
+    Peindre();
+    EXPECT_FALSE(colonne.Armee);  // the nested paint ran
+    EXPECT_FALSE(Grille->PeintureEnCours());
+    EXPECT_EQ(Grille->MetaInfosCelluleAffichee({0, 5}).FInfosCell.ToString(), NomLigne(5));
+    const TImage& apres = Grille->BitmapPeinture();
+    ASSERT_EQ(apres.Width(), seule.Width());
+    ASSERT_EQ(apres.Height(), seule.Height());
+    EXPECT_TRUE(std::equal(seule.Pixels(), seule.Pixels() + seule.Width() * seule.Height(), apres.Pixels()));
+  }
+}
+
+// A column whose cells are split in two coloured parts.
+class TColonneScindee : public TColonneChamp {
+ public:
+  bool GetInfosCell(uint32_t, TListOruDrawState&, TypeInfosCell& AInfosCell) override {
+    TypeInfosCell a, b;
+    a.CreateStd("", taLeftJustify, "");
+    a.SetCustomBkgColor(0x0000C0);
+    b.CreateStd("", taLeftJustify, "");
+    b.SetCustomBkgColor(0x00C000);
+    AInfosCell.CreateSplit({a, b}, Ratios, sHorizontal);
+    return true;
+  }
+  std::vector<TypeInfoSplit> Ratios;
+};
+
+// A split cell shares its width by the ratios of its parts; when the ratios make less than 100 %
+// the rest of the cell stays empty; without one description per part the parts are equal.
+TEST_F(PeintureTest, UneCelluleScindeePartageSaLargeurSelonSesRatios) {
+  Remplir(3);
+  auto c = TInfoColonne::CreerNom<TColonneScindee>("Scindee", 200, "");
+  TColonneScindee& colonne = *c;
+  Grille->AjouterInfoColonne(c.release());
+  Grille->SetFixedCols(0);
+  Grille->SetInterfaceurListe(Table.Fournisseur());
+  Grille->DefinirNombreLignes(Table.RelaisListe20(), 0, 0);
+  Grille->SetColWidths(0, 200);
+  struct TCas {
+    const char* Nom;
+    std::vector<TypeInfoSplit> Ratios;
+    int FinPremiere, FinSeconde;  // where each part ends, from the cell's left edge
+  };
+  const TCas cas[] = {
+      {"30 et 70", {TypeInfoSplit::CreateRatioPerCent(30), TypeInfoSplit::CreateRatioPerCent(70)}, 60, 200},
+      {"30 et 30", {TypeInfoSplit::CreateRatioPerCent(30), TypeInfoSplit::CreateRatioPerCent(30)}, 60, 120},
+      {"une seule description", {TypeInfoSplit::CreateRatioPerCent(30)}, 100, 200},
+  };
+  for (const TCas& k : cas) {
+    SCOPED_TRACE(k.Nom);
+    colonne.Ratios = k.Ratios;
+    Peindre();
+    const TRect r = Grille->MetaInfosCelluleAffichee({0, 1}).FCellRect;
+    ASSERT_EQ(r.Width(), 200);
+    const TImage& image = Grille->BitmapPeinture();
+    auto couleur = [&](int AX) { return image.Couleur(r.Left + AX, (r.Top + r.Bottom) / 2) & 0xFFFFFF; };
+    EXPECT_EQ(couleur(k.FinPremiere - 2), 0x0000C0u);
+    EXPECT_EQ(couleur(k.FinPremiere + 1), 0x00C000u);
+    EXPECT_EQ(couleur(k.FinSeconde - 2), 0x00C000u);
+    if (k.FinSeconde < 200) {
+      EXPECT_NE(couleur(k.FinSeconde + 2), 0x00C000u);
+    }
+  }
 }
 
 TEST_F(PeintureTest, LaFlecheDeTriEstDansLeTitreDeSaColonne) {

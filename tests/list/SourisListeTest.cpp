@@ -216,6 +216,76 @@ TEST_F(SourisTest, UnBoutonDansUneCelluleRecoitLeClicEtLePanneauLApprend) {
   EXPECT_EQ(clics, 1);
 }
 
+// A press while the smart search is shown with nothing typed closes it and does nothing else.
+TEST_F(SourisTest, UnClicAvecUneRechercheVideLaFermeSansRienSelectionner) {
+  Grille->SelectionnerLigne({1, 2});
+  Hote.RechercheAffichee = true;
+  E.Pilote.Cliquer(CentreCellule(1, 6));
+  EXPECT_EQ(Hote.FermeturesRecherche, 1);
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{2}));
+  // With a typed text the press selects as usual.
+  Hote.Recherche = "a1";
+  E.Pilote.Cliquer(CentreCellule(1, 6));
+  EXPECT_EQ(Hote.FermeturesRecherche, 1);
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{6}));
+  Hote.Recherche.clear();
+}
+
+// A column that edits on a single click and records the cells it edits.
+class TColonneEditeeAuClic : public TColonneChamp {
+ public:
+  TypeActionEdition GetActionEdition(uint32_t, int32_t) override { return aeClick; }
+  void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
+                                 bool& AContinuerEdition) override {
+    Editees.push_back({ACol, ARow});
+    AToucheFinale = tvAucune;
+    AContinuerEdition = false;
+  }
+  std::vector<TListCoord> Editees;
+};
+
+// A click that fires a cell's edit action on a group row edits it only when the group is editable;
+// otherwise the press ends there, the row not selected (it was selected and edited as a plain cell).
+struct TCasGroupeEdite {
+  const char* Nom;
+  xi::TypeOptionsCumul Options;
+  bool Editee;
+};
+
+class ClicsGroupes : public GrilleTest, public ::testing::WithParamInterface<TCasGroupeEdite> {};
+
+TEST_P(ClicsGroupes, UnClicDEditionSurUnGroupeNEditeQueLesGroupesEditables) {
+  Table.Arborescente();
+  Table.OptionsCumulEnPlus = GetParam().Options;
+  const uint32_t g1 = Table.Ajouter(Article("G1", 1, 0, true));
+  (void)Table.Ajouter(Article("a", 2, g1));
+  Table.Reinitialiser();
+  Table.Rafraichir();
+  auto colonne = TInfoColonne::CreerNom<TColonneEditeeAuClic>("Edite", 100, "");
+  colonne->Texte = [](uint32_t n) { return std::to_string(n); };
+  TColonneEditeeAuClic& col = *colonne;
+  Grille->AjouterInfoColonne(colonne.release());
+  Grille->SetFixedCols(0);
+  Grille->SetInterfaceurListe(Table.Fournisseur());
+  Grille->DefinirNombreLignes(Table.RelaisListe20(), 0, 0);
+  Grille->NombreNiveaux = 2;
+  Grille->SetOruOptions(Avec(Grille->OruOptions(), AvecModification));
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Grille->NumeroArticle(1), g1);
+  // Right of the grouping prefix.
+  Grille->CalculerInfosDessin();
+  const TRect r = Grille->RectCellule(0, 1);
+  E.Pilote.Cliquer(Ecran(r.Right - 5, (r.Top + r.Bottom) / 2));
+  const std::vector<TListCoord> attendues = GetParam().Editee ? std::vector<TListCoord>{{0, 1}} : std::vector<TListCoord>{};
+  EXPECT_EQ(col.Editees, attendues);
+  EXPECT_EQ(Grille->LignesSelectionnees().Nombre(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Souris, ClicsGroupes,
+                         ::testing::Values(TCasGroupeEdite{"GroupeEditable", 1u << xi::ocEditable, true},
+                                           TCasGroupeEdite{"GroupeNonEditable", 0, false}),
+                         testsolvard::NomDuCas());
+
 TEST_F(SourisTest, UnClicEnEditionRendSeulementLeFocus) {
   Grille->SelectionnerLigne({1, 2});
   TTremalinListeTestApi::EnEditionCellule(*Grille) = true;
