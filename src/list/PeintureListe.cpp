@@ -152,6 +152,13 @@ void TPeintureListe::Peindre() {
           c.MoveTo(x, 0);
           c.LineTo(x, G.Height());
         }
+        if (G.AOruOption(AvecCreation) && (G.ColonneLibelleCreation > 0 || G.FColonneCoches) && G.FFixedRows >= 1 &&
+            G.GetRowHeights(G.FFixedRows - 1) > 0) {
+          // Left of the creation label, the row keeps the form's background.
+          const TRect ligne = G.RectCellules(0, G.FFixedRows - 1, std::max(G.FColCount - 1, 0), G.FFixedRows - 1, false, true);
+          c.Brush.Color = G.CouleurFondFixe;
+          c.FillRect({ligne.Left, ligne.Top, DebutLibelleCreation() - info.EffectiveHorzLineWidth, ligne.Bottom});
+        }
         if (G.AOruOption(AvecCreation) && G.FEtatSouris != 4) DessinerLibelleCreation(c);
         DessinerTitresEtTris(c);
         MarquerLignesSelection(G, c);
@@ -459,6 +466,14 @@ void TPeintureListe::DecrireCellule(TypeMetaInfosCell& M, uint32_t N, const Type
   const TPoint pos{M.FPositionCell.X, M.FPositionCell.Y};
   if (AAvecCumul) {
     M.FInfosCumul = ACumul;
+    // In a row grouped by cells, the cell's role: the column of the level's button, or a repetition
+    // of its group's value (shaded and not selectable when painted).
+    if (ACumul.DessinCumul == xi::dcCellule || ACumul.DessinCumul == xi::dcCustom) {
+      if (M.FInfoCol->EstColonneBoutonCumul(N, M.FPositionCell.X, M.FInfosCumul))
+        M.FInfosCumul.FCelluleCumul = xi::ccPremiereCelluleDeNiveau;
+      else if (M.FInfoCol->EstColonneRetraitCumul(N, M.FPositionCell.X, M.FInfosCumul))
+        M.FInfosCumul.FCelluleCumul = xi::ccRepetition;
+    }
     TypeInfosCell speciale;
     if (M.FInfoCol->CompleterInfosCumul(N, M.FInfosCumul, speciale)) {
       M.FInfosCumul.Initialized = true;
@@ -474,7 +489,13 @@ void TPeintureListe::DecrireCellule(TypeMetaInfosCell& M, uint32_t N, const Type
     const bool dernier = g.FLevel == g.FLevelMax;
     M.FState = Sans(M.FState, gdFixed);
     if (!dernier && !g.AOption(xi::ocEditable)) M.FState |= EtatCellule(gdNotEditable);
-    if (dernier && !M.FInfosCell.Initialized()) {
+    // Rows grouped by cells: a deepest-level cell that is not a repetition is described by its
+    // column, afresh unless the row asks for an indent of its own; a repetition keeps what the
+    // grouping gave it.
+    const bool parCellules = g.DessinCumul == xi::dcCellule || g.DessinCumul == xi::dcCustom;
+    const bool repetition = g.FCelluleCumul == xi::ccRepetition;
+    if (dernier && parCellules && !repetition && g.CustomLastLevelOrRepetitionIndent < 1) M.FInfosCell.Reinitialiser();
+    if (dernier && !M.FInfosCell.Initialized() && !(parCellules && repetition)) {
       M.FInfosCell.DefaultsProps(M.FCellRect, pos);
       M.FInfosCell.Borders = bordures;
       M.FResultatGetInfosCell = M.FInfoCol->GetInfosCell(N, M.FState, M.FInfosCell);
@@ -491,6 +512,7 @@ void TPeintureListe::DecrireCellule(TypeMetaInfosCell& M, uint32_t N, const Type
 void TPeintureListe::TerminerLigne(TLigneMetaInfosCells& ALigne, TLigneMetaInfosCells* ALigneDessous) {
   const TListOruDrawInfo& info = G.FDrawInfo;
   const int32_t titres = G.FFixedRows - (G.AOruOption(AvecCreation) ? 1 : 0);
+  int32_t debutCreation = -1;
   for (size_t j = 0; j < ALigne.size(); ++j) {
     TypeMetaInfosCell& m = ALigne[j];
     if (m.FPositionCell.X < 0) continue;
@@ -516,7 +538,9 @@ void TPeintureListe::TerminerLigne(TLigneMetaInfosCells& ALigne, TLigneMetaInfos
       m.FBrushColor = G.CouleurFondTitre;
       m.FFontColor = G.CouleurTexteTitre;
     } else if (G.AOruOption(AvecCreation) && m.FPositionCell.Y == G.FFixedRows - 1) {
-      m.FBrushColor = G.CouleurLigneCreation;
+      // The creation row: the cells left of its label keep the form's background.
+      if (debutCreation < 0) debutCreation = DebutLibelleCreation();
+      m.FBrushColor = m.FCellRect.Left < debutCreation ? G.CouleurFondFixe : G.CouleurLigneCreation;
     }
     m.FInfosCell.FCellRect = m.FCellRect;
   }

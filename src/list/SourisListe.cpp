@@ -5,6 +5,7 @@
 
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawControls.h"
+#include "html/VrDrawHTML.h"
 #include "list/PeintreCellules.h"
 #include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
@@ -234,6 +235,15 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
   }
 }
 
+bool TSourisListe::LienHtmlAuPoint(int32_t AX, int32_t AY) const {
+  // The documents the last paint drew in cells, in grid coordinates.
+  for (THtmlDocument* d : G.FPeintre->DocumentsHtmlDessines()) {
+    THtmlContent* n = nullptr;
+    if (d->HitTest(AX, AY, n) && n && d->GetAHrefParent(n)) return true;
+  }
+  return false;
+}
+
 bool TSourisListe::ActionEditionDeclenchee(const TListCoord& ACell, TShiftState AShift) {
   const bool double_ = (AShift & ssDouble) != 0;
   TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(ACell.X);
@@ -280,6 +290,8 @@ void TSourisListe::Deplacement(TShiftState AShift, int32_t AX, int32_t AY) {
         G.Cursor = crHSplit;
       else if (cell.Y >= G.FFixedRows && cell.X >= 0 && G.GetInfosCellule(cell.X, cell.Y, cellule, r) &&
                (cellule.FDrawCell == dwMail || cellule.FDrawCell == dwLink))
+        G.Cursor = crHandPoint;
+      else if (LienHtmlAuPoint(AX, AY))
         G.Cursor = crHandPoint;
       else
         G.Cursor = G.NormalCursor;

@@ -45,7 +45,10 @@ class TTableArticles : public xi::TXiTableAffListe<TypeArticle> {
     AInfo.OptionsCumul |= (1u << xi::ocSelectionnable) | OptionsCumulEnPlus;
     AInfo.NumeroArticle = ANumero;
     AInfo.Texte = TexteCumul ? TexteCumul(ANumero, E) : E.Nom;
+    if (AjusterCumul) AjusterCumul(AInfo, E);
   }
+  // Changes the grouping state of a group row, when set.
+  std::function<void(xi::TypeInfoCumul&, const TypeArticle&)> AjusterCumul;
   xi::TypeOptionsCumul OptionsCumulEnPlus = 0;
   // The text of a group row, when set (its name otherwise).
   std::function<std::string(uint32_t, const TypeArticle&)> TexteCumul;

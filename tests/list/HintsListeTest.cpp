@@ -243,6 +243,23 @@ TEST_F(HintsElementsTest, AnHtmlNodeGivesItsTitleAndALinkItsAddressUnderlined) {
                                CouleursHtml(clNone, KCouleurLienHint, clNone)));
 }
 
+// The pointer over a link of an HTML cell shows the hand cursor; elsewhere in the document the
+// list's normal cursor comes back.
+TEST_F(HintsElementsTest, ALinkInAnHtmlCellShowsTheHandCursor) {
+  const TPoint lien = CentreNoeud([](THtmlContent* n) { return !n->URL().empty(); });
+  const TPoint fiche = CentreNoeud([](THtmlContent* n) { return n->Title() == "Fiche du client"; });
+  struct TCas {
+    const char* Nom;
+    TPoint Point;
+    bool Main;
+  };
+  for (const TCas& c : {TCas{"lien", lien, true}, TCas{"texte", fiche, false}, TCas{"lien encore", lien, true}}) {
+    SCOPED_TRACE(c.Nom);
+    E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), c.Point.X, c.Point.Y));
+    EXPECT_EQ(L->Liste().Cursor == crHandPoint, c.Main) << L->Liste().Cursor;
+  }
+}
+
 TEST_F(HintsElementsTest, ADrawnControlGivesItsHintEvenDisabled) {
   const TPoint p = PointBouton();
   for (bool actif : {true, false}) {

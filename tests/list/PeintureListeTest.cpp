@@ -312,6 +312,39 @@ TEST_F(PeintureTest, UnePeintureDemandeePendantUneAutreLaisseSesLignesALaPremier
   }
 }
 
+// Rows grouped by cells on three levels: on a second-level group row, the cell left of the level's
+// button column repeats the first-level group. The paint gives each cell its role and draws the
+// repetition shaded (it was painted as an ordinary group cell before).
+TEST_F(PeintureTest, LesCellulesDeRepetitionSontReconnuesEnPeignant) {
+  Table.Arborescente();
+  Table.AjusterCumul = [](xi::TypeInfoCumul& C, const TypeArticle& E) {
+    C.DessinCumul = xi::dcCellule;
+    C.FLevel = E.FNumeroPere == 0 ? 1 : 2;
+    C.FLevelMax = 3;
+  };
+  const uint32_t g1 = Table.Ajouter(Article("G1", 1, 0, true));
+  const uint32_t s1 = Table.Ajouter(Article("S1", 2, g1, true));
+  (void)Table.Ajouter(Article("x", 3, s1));
+  Table.Reinitialiser();
+  Table.Rafraichir();
+  LierTable();
+  Grille->NombreNiveaux = 3;
+  Peindre();
+  ASSERT_EQ(Grille->NumeroArticle(2), s1);
+  struct TCas {
+    int32_t Col, Row;
+    xi::TypeCelluleCumul Role;
+  };
+  for (const TCas& c : {TCas{0, 2, xi::ccRepetition}, TCas{1, 2, xi::ccPremiereCelluleDeNiveau},
+                        TCas{0, 1, xi::ccPremiereCelluleDeNiveau}, TCas{2, 2, xi::ccNonDefinie}}) {
+    SCOPED_TRACE(testing::Message() << c.Col << "," << c.Row);
+    EXPECT_EQ(Grille->MetaInfosCelluleAffichee({c.Col, c.Row}).FInfosCumul.FCelluleCumul, c.Role);
+  }
+  const TRect r = Grille->MetaInfosCelluleAffichee({0, 2}).FCellRect;
+  EXPECT_EQ(Grille->BitmapPeinture().Couleur(r.Right - 3, r.Top + 2) & 0xFFFFFF,
+            Grille->Peintre()->Palette().FCouleurFondGrise & 0xFFFFFF);
+}
+
 // A column whose cells are split in two coloured parts.
 class TColonneScindee : public TColonneChamp {
  public:
@@ -413,6 +446,31 @@ TEST_F(PeintureTest, LaLigneDeCreationPorteSonLibelle) {
   EXPECT_GT(fonces, 20);
   EXPECT_EQ(b.Couleur(Grille->DrawInfo().ListBoundaryX - 3, creation.Top + 1) & 0xFFFFFF, 0xFFFFFFu);
   E.Pilote.EnregistrerPng(Forme->Fenetre().Id(), (std::filesystem::current_path() / "grille_creation.png").string());
+}
+
+// The creation row's cells left of its label keep the form's background; from the label on, the
+// creation row's colour.
+TEST_F(PeintureTest, LesCellulesAvantLeLibelleDeCreationGardentLeFondDeLaForme) {
+  Remplir(3);
+  LierTable();
+  Grille->SetOruOptions(Avec(Grille->OruOptions(), AvecCreation));
+  Grille->SetFixedRows(2);
+  Grille->LibelleCreationCourt = "+";
+  Grille->CouleurLigneCreation = 0x00FFFFFF;
+  Grille->CouleurFondFixe = 0x00C0A080;
+  for (const int32_t colonneLibelle : {0, 1, 2}) {
+    SCOPED_TRACE(colonneLibelle);
+    Grille->ColonneLibelleCreation = colonneLibelle;
+    Peindre();
+    const TImage& b = Grille->BitmapPeinture();
+    for (int32_t col = 0; col < 3; ++col) {
+      const TypeMetaInfosCell m = Grille->MetaInfosCelluleAffichee({col, 1});
+      const TColor attendue = col < colonneLibelle ? TColor(0x00C0A080) : TColor(0x00FFFFFF);
+      EXPECT_EQ(m.FBrushColor, attendue) << col;
+      // The right part of the cell: away from the label's text.
+      EXPECT_EQ(b.Couleur(m.FCellRect.Right - 4, m.FCellRect.Top + 2) & 0xFFFFFF, attendue & 0xFFFFFF) << col;
+    }
+  }
 }
 
 TEST_F(PeintureTest, LesCadresAnimesAvancentAvecLHorloge) {
