@@ -959,22 +959,32 @@ TRect TPeintreCellules::DrawSarpFontType(const TRect& ARect, const TypeInfoChar&
                                          std::min(pictogramme.Height(), ARect.Height()), ARect, CodeH(AHAlign),
                                          CodeV(AVAlign));
   if (!c.Initialized()) return boite;
-  // On a dark background a dark glyph gets a white outline and disc; a light glyph (the title text
-  // colour of the dark theme) would vanish into its own disc, so it is left as it is.
-  const bool glypheClair = c.FontColor != clNone && CouleurTexteContrastee(c.FontColor) == 0;
-  if (CouleurTexteContrastee(B) == 0xFFFFFF && !glypheClair) {
+  // On a dark background every glyph gets a white outline and a white disc under it, a light one
+  // included; elsewhere a very light, pale glyph gets a grey outline.
+  if (CouleurTexteContrastee(B) == 0xFFFFFF) {
     c.DetourageForce = true;
     c.DetourageColor = 0xFFFFFF;
     c.AvecRondBlancDessous = true;
-  }
-  if (c.FontColor != clNone) {
+  } else if (c.FontColor != clNone) {
     const TypeHLS hls = RGBVersHLS(c.FontColor);
     if (hls.L > 220 && hls.S < 40 && CouleurTexteContrastee(c.FontColor) == 0) {
       c.DetourageForce = true;
       c.DetourageColor = 0xDCDBD9;
     }
   }
-  return DessinerSarpFont(FHote.CanvasPeinture(), boite, c, taCenter, taVerticalCenter, B);
+  TCanvas& canvas = FHote.CanvasPeinture();
+  const TRect r = DessinerSarpFont(canvas, boite, c, taCenter, taVerticalCenter, B);
+  // A selected glyph with a background of its own is framed in the highlight-text colour.
+  if (c.BkgColor != clNone && Dans(AState, gdSelected)) {
+    TSauvegardeCanvas garde(canvas);
+    canvas.Pen.Color = CouleurSysteme(clHighlightText);
+    canvas.Pen.Width = 1;
+    canvas.Pen.Style = TPenStyle::psSolid;
+    canvas.Brush.Style = TBrushStyle::bsClear;
+    canvas.Rectangle({r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
+  }
+  DeclarerHintGlyphe(c, r);
+  return r;
 }
 
 TRect TPeintreCellules::DrawShapeSarpFont(const TRect& ARect, const TypeInfoChar& AGlyphe, const TShapeInfos& AForme,
