@@ -271,8 +271,12 @@ class TColonneQuiRepeint : public TColonneChamp {
   void Repeindre(uint32_t ANumero) {
     if (!Armee || ANumero != Declencheur) return;
     Armee = false;
+    const int avant = Peintures;
     Grille->Repaint();
+    Imbriquee = Peintures > avant && Grille->PeintureEnCours();  // ran inside, the outer one still running
   }
+  int Peintures = 0;
+  bool Imbriquee = false;
   TTremalinListe* Grille = nullptr;
   bool EnDessinant = false;
   bool Armee = false;
@@ -294,6 +298,10 @@ TEST_F(PeintureTest, UnePeintureDemandeePendantUneAutreLaisseSesLignesALaPremier
   c->Grille = Grille;
   TColonneQuiRepeint& colonne = *c;
   Grille->AjouterInfoColonne(c.release());
+  Grille->SurEtapePeinture = [&colonne](TTremalinListe*, int32_t APhase) {
+    if (APhase == 0) ++colonne.Peintures;
+    return true;
+  };
   for (const TCas& cas : {TCas{"description", false}, TCas{"dessin", true}}) {
     SCOPED_TRACE(cas.Nom);
     colonne.EnDessinant = cas.EnDessinant;
@@ -302,7 +310,8 @@ TEST_F(PeintureTest, UnePeintureDemandeePendantUneAutreLaisseSesLignesALaPremier
     colonne.Declencheur = Grille->NumeroArticle(3);
     colonne.Armee = true;
     Peindre();
-    EXPECT_FALSE(colonne.Armee);  // the nested paint ran
+    EXPECT_FALSE(colonne.Armee);
+    EXPECT_TRUE(colonne.Imbriquee);
     EXPECT_FALSE(Grille->PeintureEnCours());
     EXPECT_EQ(Grille->MetaInfosCelluleAffichee({0, 5}).FInfosCell.ToString(), NomLigne(5));
     const TImage& apres = Grille->BitmapPeinture();
