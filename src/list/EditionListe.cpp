@@ -40,7 +40,8 @@ void TEditionListe::DebuterEdition(const TListCoord& ACell) {
   G.FCelluleEdition = ACell;
   G.FEditionValidee = false;
   G.CalculerInfosDessin();
-  G.FRectEdition = G.RectCellule(ACell.X, ACell.Y, true);
+  // The cell's text area after its grouping indentation.
+  G.FRectEdition = G.RectEditionCellule(ACell.X, ACell.Y, 0);
   G.FRectEditionEcran = G.FRectEdition;
   const TPoint o = G.ClientOrigin();
   G.FRectEditionEcran.Left += o.X;

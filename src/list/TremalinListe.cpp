@@ -2081,11 +2081,55 @@ TRect TTremalinListe::RectSaisie(const TRect& ARect) {
   }
   CalculerInfosDessin();
   const TListCoord c = CoordDepuisPoint((ARect.Left + ARect.Right) / 2, (ARect.Top + ARect.Bottom) / 2);
-  if (c.X < 0) return ARect;
+  if (c.X < 0 || c.Y < 0) return ARect;
   FEditionValidee = true;
-  TRect r = RectCellule(c.X, c.Y, true);
-  r.Left += m;
-  r.Right -= m;
+  return RectEditionCellule(c.X, c.Y, m);
+}
+
+TRect TTremalinListe::RectTexteCumul(const TAbstractInfoColonne* AColonne, const TRect& ARect, const TypeInfoCumul& ACumul) {
+  TRect r = ARect;
+  const int32_t indent = ACumul.CustomLastLevelOrRepetitionIndent;
+  if (indent == 0) {
+    const int32_t position = AColonne ? FColonnes->IndiceVisible(AColonne) : -1;
+    r.Left = FPeintre->LargeurPrefixeCumul(TypeInfoCumul::CreateLevel(ACumul.FEstDeploye, position + 1, ACumul.FLevelMax, xi::dcCellule));
+  } else {
+    r.Left += indent * FPeintre->TailleBoutonCumul(false) + FPeintre->Metriques().MargeStd();
+  }
+  return r;
+}
+
+TRect TTremalinListe::RectEditionCellule(int32_t ACol, int32_t ARow, int32_t AMarge) {
+  // The merged cell covering it, else the cell clipped to the visible area.
+  const TListCoord o = OrigineFusion({ACol, ARow});
+  const int32_t span = std::max(ColSpanCellule(o), 1);
+  TRect r = span > 1 ? RectCellules(o.X, ARow, o.X + span - 1, ARow, false, true) : RectCellule(ACol, ARow, true);
+  const int32_t c0 = span > 1 ? o.X : ACol;
+  TypeInfoCumul cumul;
+  TypeInfosCell cellule;
+  if (InfosCumulCellule(c0, ARow, cumul, cellule)) {
+    TAbstractInfoColonne* colonne = FColonnes->InfoColonneVisible(ACol);
+    if ((colonne && colonne->EstColonneRetraitCumul(cumul.NumeroArticle, ACol, cumul)) ||
+        cumul.CustomLastLevelOrRepetitionIndent >= 1) {
+      r = RectTexteCumul(colonne, r, cumul);
+      if (!cellule.Initialized()) r.Left -= FPeintre->Metriques().MargeStd();
+    } else if (!(FColonneCoches && ACol == 0)) {
+      // After the row's prefix and buttons; a grouping row's text spans the list.
+      const int32_t x = FPeintre->FinBoutonsCumul(cumul);
+      if (cumul.DessinCumul == xi::dcLigne || cumul.DessinCumul == xi::dcTitre) {
+        r.Left = x;
+        r.Right = FDrawInfo.ListWidth;
+      } else if (r.Left <= x && x <= r.Right) {
+        r.Left = x;
+      }
+    }
+  }
+  if (AMarge >= 1) {
+    const int32_t h = FTailleCaractere.cy;
+    r.Top += r.Height() >= h + 2 * AMarge ? AMarge : (r.Height() - h) / 2;
+    r.Left += AMarge;
+    r.Right -= AMarge;
+    r.Bottom = r.Top + h;
+  }
   return r;
 }
 

@@ -223,6 +223,11 @@ class TTremalinListe : public TCustomControl,
   // entry and whether the walk goes on. The panel may do it otherwise.
   virtual void EditerCelluleColonne(TAbstractInfoColonne* AColonne, const TListCoord& ACell, bool AParSouris,
                                     int32_t AX, int32_t AY, TypeToucheDeValidation& ATouche, bool& AContinuer);
+  // The rectangle in which a cell's text is edited in place: the merged cell covering it, after the
+  // grouping indentation of its row, narrowed to one text line with AMarge at least 1.
+  [[nodiscard]] TRect RectEditionCellule(int32_t ACol, int32_t ARow, int32_t AMarge);
+  // A repetition or deepest-level cell's text rectangle after the level indentation.
+  [[nodiscard]] TRect RectTexteCumul(const TAbstractInfoColonne* AColonne, const TRect& ARect, const TypeInfoCumul& ACumul);
   // Where an input field places its editor over ARect (client coordinates), and its font size in
   // points (the list's zoom step): what the in-place fields ask their host (ISaisieCustomEdition).
   [[nodiscard]] TRect RectSaisie(const TRect& ARect);

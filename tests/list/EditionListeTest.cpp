@@ -136,7 +136,11 @@ TEST_F(EditionTest, LeRectangleDeSaisieSuitLaCellule) {
   const TRect r = Grille->RectSaisie(cellule);
   EXPECT_GE(r.Left, cellule.Left);
   EXPECT_LE(r.Right, cellule.Right);
-  EXPECT_EQ(r.Top, cellule.Top);
+  // One text line inside the cell, below its top margin (or centred when the cell is too low).
+  const int32_t m = Grille->Peintre()->Metriques().MargeStd(), h = Grille->TailleCaractere().cy;
+  EXPECT_EQ(r.Top, cellule.Top + (cellule.Height() >= h + 2 * m ? m : (cellule.Height() - h) / 2));
+  EXPECT_EQ(r.Height(), h);
+  EXPECT_LE(r.Bottom, cellule.Bottom);
   EXPECT_EQ(Grille->TaillePoliceSaisie(), 8);
 }
 

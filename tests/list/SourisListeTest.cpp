@@ -238,10 +238,13 @@ class TColonneEditeeAuClic : public TColonneChamp {
   void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
                                  bool& AContinuerEdition) override {
     Editees.push_back({ACol, ARow});
+    if (Grille) RectsEdition.push_back(Grille->RectEdition());
     AToucheFinale = tvAucune;
     AContinuerEdition = false;
   }
   std::vector<TListCoord> Editees;
+  std::vector<TRect> RectsEdition;
+  TTremalinListe* Grille = nullptr;
 };
 
 // A click that fires a cell's edit action on a group row edits it only when the group is editable;
@@ -264,6 +267,7 @@ TEST_P(ClicsGroupes, UnClicDEditionSurUnGroupeNEditeQueLesGroupesEditables) {
   auto colonne = TInfoColonne::CreerNom<TColonneEditeeAuClic>("Edite", 100, "");
   colonne->Texte = [](uint32_t n) { return std::to_string(n); };
   TColonneEditeeAuClic& col = *colonne;
+  col.Grille = Grille;
   Grille->AjouterInfoColonne(colonne.release());
   Grille->SetFixedCols(0);
   Grille->SetInterfaceurListe(Table.Fournisseur());
@@ -279,6 +283,15 @@ TEST_P(ClicsGroupes, UnClicDEditionSurUnGroupeNEditeQueLesGroupesEditables) {
   const std::vector<TListCoord> attendues = GetParam().Editee ? std::vector<TListCoord>{{0, 1}} : std::vector<TListCoord>{};
   EXPECT_EQ(col.Editees, attendues);
   EXPECT_EQ(Grille->LignesSelectionnees().Nombre(), 0);
+  if (GetParam().Editee) {
+    // The group row's text is edited after its prefix, across the list.
+    ASSERT_EQ(col.RectsEdition.size(), 1u);
+    xi::TypeInfoCumul cumul;
+    ASSERT_TRUE(Grille->InfosCumulLigne(1, cumul));
+    EXPECT_EQ(col.RectsEdition[0].Left, Grille->Peintre()->FinBoutonsCumul(cumul));
+    EXPECT_EQ(col.RectsEdition[0].Right, Grille->DrawInfo().ListWidth);
+    EXPECT_EQ(col.RectsEdition[0].Top, r.Top);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Souris, ClicsGroupes,
