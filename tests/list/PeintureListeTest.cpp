@@ -354,6 +354,36 @@ TEST_F(PeintureTest, LesCellulesDeRepetitionSontReconnuesEnPeignant) {
             Grille->Peintre()->Palette().FCouleurFondGrise & 0xFFFFFF);
 }
 
+// Between two columns whose borders are not all set, the line shows only when the left one has its
+// right border and the right one its left border; otherwise the left cell covers the line (the line
+// stayed when only the left column wanted it).
+TEST_F(PeintureTest, LesBorduresEntreVoisinesSeNegocient) {
+  Remplir(3);
+  LierTable();
+  struct TCas {
+    const char* Nom;
+    TypeCellBorders Gauche, Droite;
+    bool Ligne;
+  };
+  const TypeCellBorders sansGauche = Sans(KToutesBordures, cbLeft), sansDroite = Sans(KToutesBordures, cbRight);
+  const TCas cas[] = {
+      {"toutes", KToutesBordures, KToutesBordures, true},
+      {"seule la gauche veut la ligne", KToutesBordures, sansGauche, false},
+      {"seule la droite veut la ligne", sansDroite, KToutesBordures, false},
+      {"les deux la veulent", Sans(KToutesBordures, cbTop), Sans(KToutesBordures, cbTop), true},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Colonnes[0]->Borders = c.Gauche;
+    Colonnes[1]->Borders = c.Droite;
+    Peindre();
+    const TypeMetaInfosCell m = Grille->MetaInfosCelluleAffichee({0, 2});
+    EXPECT_EQ(m.FWidthVert > 0, c.Ligne);
+    const TRect r = Grille->RectCellule(0, 2);
+    EXPECT_EQ(m.FCellRect.Right, c.Ligne ? r.Right : r.Right + Grille->DrawInfo().EffectiveHorzLineWidth);
+  }
+}
+
 // A column whose cells are split in two coloured parts.
 class TColonneScindee : public TColonneChamp {
  public:

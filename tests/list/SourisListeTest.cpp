@@ -2,6 +2,8 @@
 // moving by dragging titles, rectangle and column selection, right click, double click, title sort.
 
 #include "GrilleTest.h"
+#include "html/VrHTMLUtils.h"
+#include "list/ElementsCelluleTest.h"
 #include "VerificationsTest.h"
 
 namespace {
@@ -305,6 +307,37 @@ TEST_F(SourisTest, UnClicEnEditionRendSeulementLeFocus) {
   E.Pilote.Cliquer(CentreCellule(1, 6));
   EXPECT_EQ(Rangs(), (std::vector<uint32_t>{2}));
   TTremalinListeTestApi::EnEditionCellule(*Grille) = false;
+}
+
+}  // namespace
+
+namespace {
+
+// Bernard's "Fiche" cell holds an HTML input element: a press on it is left to the element (the
+// row is not selected); a press elsewhere on the row selects it.
+class SourisSaisieHtmlTest : public ElementsCelluleTest {
+ protected:
+  SourisSaisieHtmlTest() : ElementsCelluleTest(true) {}
+  void SetUp() override {
+    FormesTest::SetUp();
+    Monter({100, 100, 560, 240}, {10, 10, 530, 180}, "Code <input type=\"text\" value=\"12\" size=\"4\"/>",
+           {"Durand", "Bernard", "Petit"}, 150);
+    L->Liste().SetFocus();
+    E.Pilote.JusquAuRepos();
+  }
+};
+
+TEST_F(SourisSaisieHtmlTest, APressOnAnInputElementOfAnHtmlCellIsLeftToIt) {
+  TPoint saisie{-1, -1};
+  for (THtmlContent* n : Doc.FlatChildNodes())
+    if (!n->EstBlock() && static_cast<THtmlInLine*>(n)->FInLineType == hiInput) saisie = Centre(n->ZoneRect());
+  ASSERT_GE(saisie.X, 0);
+  const TListCoord cellule = L->Liste().CoordDepuisPoint(saisie.X, saisie.Y);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), saisie.X, saisie.Y));
+  EXPECT_EQ(L->Liste().NombreLignesSelectionnees(), 0);
+  const TRect autre = L->Liste().CellRect(0, cellule.Y);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), autre.Left + 4, (autre.Top + autre.Bottom) / 2));
+  EXPECT_EQ(L->Liste().NombreLignesSelectionnees(), 1);
 }
 
 }  // namespace
