@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Utf16.h"
 
 namespace {
@@ -94,11 +95,24 @@ TParametresRegionaux ParametresRegionauxDe(const std::string& ALocale) {
     if (U_SUCCESS(e2) && n == 1 && t[0] < 128) p.DecimalSeparator = static_cast<char>(t[0]);
     e2 = U_ZERO_ERROR;
     n = unum_getSymbol(nf, UNUM_GROUPING_SEPARATOR_SYMBOL, reinterpret_cast<UChar*>(t), 8, &e2);
-    p.ThousandSeparator = (U_SUCCESS(e2) && n == 1 && t[0] < 128) ? static_cast<char>(t[0]) : ' ';
+    // Kept as written (French: U+202F, a narrow no-break space), not cut to one byte.
+    p.ThousandSeparator = U_SUCCESS(e2) && n >= 1 && n < 8 ? DepuisUtf16(std::u16string_view(t, static_cast<size_t>(n))) : " ";
   }
   if (nf) unum_close(nf);
   return p;
 }
+
+namespace {
+TFormatSettings SeparateursFormats(const TParametresRegionaux& P) {
+  TFormatSettings f;
+  f.DecimalSeparator = P.DecimalSeparator;
+  f.ThousandSeparator = P.ThousandSeparator;
+  return f;
+}
+// The number formats take the user's separators when they are first used.
+const bool GFormatsRegionaux =
+    (DefinirInitialiseurFormatSettings([] { return SeparateursFormats(ParametresRegionaux()); }), true);
+}  // namespace
 
 void DefinirFormatDateCourt(const std::string& AFormat) {
   ParametresRegionaux();
@@ -114,9 +128,14 @@ const TParametresRegionaux& ParametresRegionaux() {
 
 void DefinirLocaleRegionale(const std::string& ALocale) {
   auto p = std::make_unique<TParametresRegionaux>(ParametresRegionauxDe(ALocale.empty() ? LocaleEnvironnement() : ALocale));
-  std::lock_guard l(GVerrou);
-  // The former settings stay alive: a caller may still hold a reference to them.
-  static std::vector<std::unique_ptr<TParametresRegionaux>> anciens;
-  if (GCourant) anciens.push_back(std::move(GCourant));
-  GCourant = std::move(p);
+  const TFormatSettings formats = SeparateursFormats(*p);
+  {
+    std::lock_guard l(GVerrou);
+    // The former settings stay alive: a caller may still hold a reference to them.
+    static std::vector<std::unique_ptr<TParametresRegionaux>> anciens;
+    if (GCourant) anciens.push_back(std::move(GCourant));
+    GCourant = std::move(p);
+  }
+  // Outside the lock: the formats' first use reads the user's settings.
+  FormatSettings() = formats;
 }

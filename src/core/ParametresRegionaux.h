@@ -11,7 +11,7 @@ struct TParametresRegionaux {
   std::string ShortDateFormat;   // in date-format letters: "dd/mm/yyyy"
   char DateSeparator = '/';
   char DecimalSeparator = '.';
-  char ThousandSeparator = ' ';
+  std::string ThousandSeparator = " ";  // UTF-8: one character, U+202F (3 bytes) in French
   char TimeSeparator = ':';
   std::array<std::string, 7> ShortDayNames;  // Sunday first
   std::array<std::string, 7> LongDayNames;
@@ -25,7 +25,9 @@ void DefinirLocaleRegionale(const std::string& ALocale);
 // Replaces the short date format of the user's settings (the window-system application applies the
 // regional order there at start and when the system's settings change).
 void DefinirFormatDateCourt(const std::string& AFormat);
-// The settings of any locale, without changing the user's.
+// The settings of any locale, without changing the user's. The user's decimal and thousands separators
+// are also those of the number formats (FormatSettings), from the first formatted number on and
+// again after each DefinirLocaleRegionale.
 TParametresRegionaux ParametresRegionauxDe(const std::string& ALocale);
 // The user's locale from the environment, as a language tag ("fr-FR"); "en-US" for C/POSIX.
 std::string LocaleEnvironnement();

@@ -8,6 +8,7 @@
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/rtl/Texte.h"
+#include "core/OptionsLibrairies.h"
 #include "platform/rtl/Utf16.h"
 #include "xi/XiObj.h"
 
@@ -123,7 +124,7 @@ void TClavierListe::ToucheEnfoncee(uint16_t& AKey, TShiftState AShift) {
         const bool droite = AKey == VK_RIGHT || AKey == VK_ADD || AKey == VK_OEM_PLUS;
         const bool fleche = AKey == VK_LEFT || AKey == VK_RIGHT;
         if (cellule && fleche) {
-          if (G.FMetaInfosCells.empty()) break;
+          if (G.FMetaInfosCells->empty()) break;
           const TListCoord o = G.OrigineFusion(N);
           int32_t derniere = o.X;
           if (const int32_t span = G.ColSpanCellule(o); span > 1) derniere = o.X + span - 1;
@@ -349,7 +350,9 @@ void TClavierListe::Caractere(uint32_t& AKey) {
   G.FDernierResultatRecherche = TResultatRecherche();
   int32_t trouvee = -1;
   int32_t rang = -1;
-  if (!G.FTexteRecherche.empty() && G.FHote->SurParseur(G.FTexteRecherche, rang)) {
+  // The libraries' options may skip the owner's search, or forbid the grid's own one.
+  const TypeOptionsLibrairies& options = OptionsLibrairiesGlobales();
+  if (!G.FTexteRecherche.empty() && !options.ForcerParseurListeAutomatique && G.FHote->SurParseur(G.FTexteRecherche, rang)) {
     G.FEtatRecherche = 2;
     if (rang > -1) {
       trouvee = rang + G.FFixedRows - 1;
@@ -357,7 +360,7 @@ void TClavierListe::Caractere(uint32_t& AKey) {
       G.FDernierResultatRecherche.Avant = false;
     }
   }
-  if (trouvee < 0 && !G.FTexteRecherche.empty()) {
+  if (trouvee < 0 && !G.FTexteRecherche.empty() && options.AutoriserParseurListeAutomatique) {
     trouvee = ChercherLigne(G.FTexteRecherche, G.FPremiereLigneRecherche, G.FDerniereLigneRecherche);
   }
   if (trouvee >= 0) {
@@ -381,7 +384,8 @@ void TClavierListe::Caractere(uint32_t& AKey) {
       if (G.CanFocus() && !G.Focused()) G.SetFocus();
     }
   }
-  if (!G.FTexteRecherche.empty()) G.DemarrerTimerRecherche();
+  // Started after a Backspace that emptied the text too: its tick ends the search.
+  G.DemarrerTimerRecherche();
   // The bubble shows the typed text at once; the paint to come draws it again over the new rows.
   G.FHote->RedessinerSurvol();
   G.Invalidate();

@@ -40,7 +40,8 @@ void TEditionListe::DebuterEdition(const TListCoord& ACell) {
   G.FCelluleEdition = ACell;
   G.FEditionValidee = false;
   G.CalculerInfosDessin();
-  G.FRectEdition = G.RectCellule(ACell.X, ACell.Y, true);
+  // The cell's text area after its grouping indentation.
+  G.FRectEdition = G.RectEditionCellule(ACell.X, ACell.Y, 0);
   G.FRectEditionEcran = G.FRectEdition;
   const TPoint o = G.ClientOrigin();
   G.FRectEditionEcran.Left += o.X;
@@ -113,13 +114,16 @@ bool TEditionListe::EditerCellule(TListCoord ACell, bool AParSouris, int32_t AX,
     if (pas.X == 0 && pas.Y == 0) break;
     if (pas.X != 0) {
       suivante.X = ACell.X + pas.X;
+      // A grid column with no shown column behind it (ColCount above the shown columns) is not editable.
+      auto editable = [&](int32_t AX) {
+        TAbstractInfoColonne* c = G.FColonnes->InfoColonneVisible(AX);
+        return c && c->EditableAvecProcedureEdition();
+      };
       if (std::abs(pas.X) == 1) {
-        while (suivante.X >= 0 && suivante.X < G.FColCount &&
-               !G.FColonnes->InfoColonneVisible(suivante.X)->EditableAvecProcedureEdition())
-          suivante.X += pas.X;
+        while (suivante.X >= 0 && suivante.X < G.FColCount && !editable(suivante.X)) suivante.X += pas.X;
       }
       if (suivante.X < 0 || suivante.X >= G.FColCount) break;
-      if (!G.FColonnes->InfoColonneVisible(suivante.X)->EditableAvecProcedureEdition()) break;
+      if (!editable(suivante.X)) break;
     }
     if (pas.Y != 0) {
       int32_t reste = std::abs(pas.Y), y = ACell.Y;

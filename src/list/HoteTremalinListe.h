@@ -182,6 +182,8 @@ class THoteTremalinListe {
   // column and row counts.
   [[nodiscard]] virtual TZonesFixesListe* ZonesFixes() { return nullptr; }
   virtual void AjusterCellulesZonesFixes() {}
+  // An article changed in place: the fixed rows and columns (totals over every row) are drawn again.
+  virtual void ZonesFixesPerimees() {}
   // The hourglass of a long pass over the rows (an export): the task starts, makes progress, ends.
   virtual void DebuterTraitement() {}
   virtual void AfficherProgression(double /*AMin*/, double /*AMax*/, double /*APosition*/) {}

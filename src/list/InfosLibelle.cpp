@@ -7,9 +7,9 @@ std::string EntierEnChaineAvecSeparateurs(int64_t AValeur) {
   // The absolute value as unsigned, so that the smallest 64-bit value has one too.
   uint64_t a = AValeur < 0 ? 0 - static_cast<uint64_t>(AValeur) : static_cast<uint64_t>(AValeur);
   std::string chiffres = std::to_string(a);
-  const char sep = ParametresRegionaux().ThousandSeparator;
+  const std::string& sep = ParametresRegionaux().ThousandSeparator;
   std::string r;
-  r.reserve(chiffres.size() + chiffres.size() / 3 + 1);
+  r.reserve(chiffres.size() + sep.size() * (chiffres.size() / 3) + 1);
   for (size_t i = 0; i < chiffres.size(); ++i) {
     if (i > 0 && (chiffres.size() - i) % 3 == 0) r += sep;
     r += chiffres[i];

@@ -42,3 +42,6 @@ struct TypeMetaInfosCell {
 
 // One visible row of a paint.
 using TLigneMetaInfosCells = std::vector<TypeMetaInfosCell>;
+// The rows of one paint. A paint holds its own table while it runs, so that a paint asked during it
+// (a column or owner repainting the grid) builds a new one and leaves the running paint's rows alive.
+using TTableMetaInfosCells = std::vector<TLigneMetaInfosCells>;

@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <map>
 #include <set>
@@ -266,32 +267,50 @@ std::vector<TRect> TPeintreCellules::RectsCellulesScindees(const TypeInfosCell& 
   const size_t n = AInfos.FSplittedCells.size();
   if (n == 0) return r;
   const bool horizontal = AInfos.FSens == sHorizontal;
-  const int total = horizontal ? ARect.Width() : ARect.Height();
+  const int debut = horizontal ? ARect.Left : ARect.Top;
+  const int fin = horizontal ? ARect.Right : ARect.Bottom;
+  const int etendue = fin - debut;
+  // Each part's extent: with one split description per part, the parts with a reference text take
+  // that text's size (in the part's font style) plus the margins, the others their ratio of what the
+  // reference sizes leave, the last part reaching the cell's end when the ratios make 100 % or more;
+  // without, the extent is shared equally.
   std::vector<int> tailles(n, 0);
-  int fixes = 0, libres = 0;
-  TCanvas& c = FHote.CanvasPeinture();
-  for (size_t i = 0; i < n; ++i) {
-    if (i < AInfos.FInfosSplit.size()) {
+  bool dernierAuBout = true;
+  if (AInfos.FInfosSplit.size() == n) {
+    TCanvas& c = FHote.CanvasPeinture();
+    const TFontStyles style = c.Font.Style;
+    std::vector<int> references(n, 0);
+    int reste = etendue, ratios = 0;
+    for (size_t i = 0; i < n; ++i) {
       const TypeInfoSplit& s = AInfos.FInfosSplit[i];
-      if (s.FRatioPerCent > 0) tailles[i] = total * s.FRatioPerCent / 100;
-      else if (!s.FChaineRef.empty())
-        tailles[i] = (horizontal ? c.TextWidth(s.FChaineRef) : c.TextHeight(s.FChaineRef)) + 2 * FMetriques.MargeStd();
+      if (s.FChaineRef.empty()) {
+        ratios += s.FRatioPerCent;
+        continue;
+      }
+      c.Font.Style = AInfos.FSplittedCells[i].FFontStyle;
+      references[i] = (horizontal ? c.TextWidth(s.FChaineRef) : c.TextHeight(s.FChaineRef)) + 2 * FMetriques.MargeStd();
+      reste -= references[i];
     }
-    if (tailles[i] > 0) fixes += tailles[i];
-    else ++libres;
+    c.Font.Style = style;
+    for (size_t i = 0; i < n; ++i) {
+      const int ratio = AInfos.FInfosSplit[i].FRatioPerCent;
+      tailles[i] = ratio > 0 ? static_cast<int>(std::nearbyint(static_cast<double>(reste) * ratio / 100.0)) : references[i];
+    }
+    dernierAuBout = ratios >= 100;
+  } else {
+    for (size_t i = 0; i < n; ++i) tailles[i] = etendue / static_cast<int>(n);
   }
-  const int reste = std::max(0, total - fixes);
-  int pos = horizontal ? ARect.Left : ARect.Top;
+  int pos = debut;
   for (size_t i = 0; i < n; ++i) {
-    int t = tailles[i] > 0 ? tailles[i] : (libres ? reste / libres : 0);
-    if (i + 1 == n) t = (horizontal ? ARect.Right : ARect.Bottom) - pos;
+    int t = std::max(tailles[i], 0);
+    if (i + 1 == n && dernierAuBout) t = fin - pos;
     TRect s = ARect;
     if (horizontal) {
-      s.Left = pos;
-      s.Right = std::min(pos + t, ARect.Right);
+      s.Left = std::min(pos, fin);
+      s.Right = std::min(pos + t, fin);
     } else {
-      s.Top = pos;
-      s.Bottom = std::min(pos + t, ARect.Bottom);
+      s.Top = std::min(pos, fin);
+      s.Bottom = std::min(pos + t, fin);
     }
     pos += t;
     r.push_back(s);
@@ -940,22 +959,32 @@ TRect TPeintreCellules::DrawSarpFontType(const TRect& ARect, const TypeInfoChar&
                                          std::min(pictogramme.Height(), ARect.Height()), ARect, CodeH(AHAlign),
                                          CodeV(AVAlign));
   if (!c.Initialized()) return boite;
-  // On a dark background a dark glyph gets a white outline and disc; a light glyph (the title text
-  // colour of the dark theme) would vanish into its own disc, so it is left as it is.
-  const bool glypheClair = c.FontColor != clNone && CouleurTexteContrastee(c.FontColor) == 0;
-  if (CouleurTexteContrastee(B) == 0xFFFFFF && !glypheClair) {
+  // On a dark background every glyph gets a white outline and a white disc under it, a light one
+  // included; elsewhere a very light, pale glyph gets a grey outline.
+  if (CouleurTexteContrastee(B) == 0xFFFFFF) {
     c.DetourageForce = true;
     c.DetourageColor = 0xFFFFFF;
     c.AvecRondBlancDessous = true;
-  }
-  if (c.FontColor != clNone) {
+  } else if (c.FontColor != clNone) {
     const TypeHLS hls = RGBVersHLS(c.FontColor);
     if (hls.L > 220 && hls.S < 40 && CouleurTexteContrastee(c.FontColor) == 0) {
       c.DetourageForce = true;
       c.DetourageColor = 0xDCDBD9;
     }
   }
-  return DessinerSarpFont(FHote.CanvasPeinture(), boite, c, taCenter, taVerticalCenter, B);
+  TCanvas& canvas = FHote.CanvasPeinture();
+  const TRect r = DessinerSarpFont(canvas, boite, c, taCenter, taVerticalCenter, B);
+  // A selected glyph with a background of its own is framed in the highlight-text colour.
+  if (c.BkgColor != clNone && Dans(AState, gdSelected)) {
+    TSauvegardeCanvas garde(canvas);
+    canvas.Pen.Color = CouleurSysteme(clHighlightText);
+    canvas.Pen.Width = 1;
+    canvas.Pen.Style = TPenStyle::psSolid;
+    canvas.Brush.Style = TBrushStyle::bsClear;
+    canvas.Rectangle({r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
+  }
+  DeclarerHintGlyphe(c, r);
+  return r;
 }
 
 TRect TPeintreCellules::DrawShapeSarpFont(const TRect& ARect, const TypeInfoChar& AGlyphe, const TShapeInfos& AForme,

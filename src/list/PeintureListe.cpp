@@ -53,15 +53,20 @@ TCanvas& TPeintureListe::CanvasBitmap() {
 void TPeintureListe::Peindre() {
   bool continuer = !G.SurEtapePeinture || G.SurEtapePeinture(&G, 0);
   if (continuer && !G.FEnEdition) {
-    if (G.FPeintureEnCours) ++G.FPeinturesImbriquees;
+    // A paint asked while another runs (a column or the owner repainting the grid from a cell's
+    // description or drawing) is carried out on a table of its own; the running paint keeps its rows.
+    const bool imbriquee = G.FPeintureEnCours;
+    if (imbriquee) ++G.FPeinturesImbriquees;
     G.FPeintureEnCours = true;
     struct TFin {
       TTremalinListe& G;
+      bool Imbriquee;
       ~TFin() {
+        if (Imbriquee) return;
         G.FPeintureEnCours = false;
         G.FPeinturesImbriquees = 0;
       }
-    } fin{G};
+    } fin{G, imbriquee};
     TPeintreCellules& peintre = *G.FPeintre;
     peintre.Palette().FCouleurSelection = TPaletteListe::CouleurSelectionSelonFocus(G.Focused() || G.FEnEditionCellule);
     G.CouleurSelection = peintre.Palette().FCouleurSelection;
@@ -82,7 +87,11 @@ void TPeintureListe::Peindre() {
         const TypeDrawCtrlKind genre = G.FControles->GenreDrawControl(ctrl);
         if (genre == dckInnerCells || genre == dckInnerCellsOverlay) ctrl->FixerVisible(false);
       }
-      G.FMetaInfosCells.clear();
+      if (G.FMetaInfosCells.use_count() > 1)
+        G.FMetaInfosCells = std::make_shared<TTableMetaInfosCells>();
+      else
+        G.FMetaInfosCells->clear();
+      const std::shared_ptr<TTableMetaInfosCells> table = G.FMetaInfosCells;
       G.FCanvasExplicite = nullptr;
       G.FHote->MettreAJourLibelles();
       G.CalculerInfosDessin();
@@ -95,9 +104,17 @@ void TPeintureListe::Peindre() {
       int32_t droite = info.ListBoundaryX;
       for (int32_t k = 0; k < G.FColonnes->NombreVisibles(); ++k)
         droite = std::max(droite, G.FColonnes->InfoColonneVisible(k)->Rect().Right);
-      const int32_t w = std::clamp(std::max(info.ListWidth, droite), 1, 65535);
-      const int32_t h = std::clamp(info.ListHeight, 1, 65535);
-      if (G.FBitmapPeinture.Width() != w || G.FBitmapPeinture.Height() != h) G.FBitmapPeinture = TImage(w, h);
+      int32_t w = std::clamp(std::max(info.ListWidth, droite), 1, 65535);
+      int32_t h = std::clamp(info.ListHeight, 1, 65535);
+      if (G.FBitmapPeinture.Width() != w || G.FBitmapPeinture.Height() != h) {
+        // The running paint draws on the bitmap's canvas: a paint asked during it keeps its size.
+        if (imbriquee && !G.FBitmapPeinture.Empty()) {
+          w = G.FBitmapPeinture.Width();
+          h = G.FBitmapPeinture.Height();
+        } else {
+          G.FBitmapPeinture = TImage(w, h);
+        }
+      }
       TCanvas& c = CanvasBitmap();
       // The bitmap's canvas is new when the bitmap changed size: the controls draw on the new one.
       for (TDrawControl* ctrl : G.FControles->Controles()) ctrl->FixerCanvas(&c, &G.CanvasFenetre());
@@ -105,10 +122,10 @@ void TPeintureListe::Peindre() {
       c.Brush.Style = TBrushStyle::bsSolid;
       c.FillRect({0, 0, w, h});
       if (!G.SurEtapePeinture || G.SurEtapePeinture(&G, 1)) {
-        ConstruireMetaCellules();
+        ConstruireMetaCellules(*table);
         bool donnees = false;
-        for (size_t i = 0; i < G.FMetaInfosCells.size(); ++i) {
-          auto& ligne = G.FMetaInfosCells[i];
+        for (size_t i = 0; i < table->size(); ++i) {
+          auto& ligne = (*table)[i];
           if (ligne.empty()) continue;
           const int32_t row = ligne.front().FPositionCell.Y;
           if (row < 0 || G.GetRowHeights(row) <= 0) continue;
@@ -135,6 +152,13 @@ void TPeintureListe::Peindre() {
           c.MoveTo(x, 0);
           c.LineTo(x, G.Height());
         }
+        if (G.AOruOption(AvecCreation) && (G.ColonneLibelleCreation > 0 || G.FColonneCoches) && G.FFixedRows >= 1 &&
+            G.GetRowHeights(G.FFixedRows - 1) > 0) {
+          // Left of the creation label, the row keeps the form's background.
+          const TRect ligne = G.RectCellules(0, G.FFixedRows - 1, std::max(G.FColCount - 1, 0), G.FFixedRows - 1, false, true);
+          c.Brush.Color = G.CouleurFondFixe;
+          c.FillRect({ligne.Left, ligne.Top, DebutLibelleCreation() - info.EffectiveHorzLineWidth, ligne.Bottom});
+        }
         if (G.AOruOption(AvecCreation) && G.FEtatSouris != 4) DessinerLibelleCreation(c);
         DessinerTitresEtTris(c);
         MarquerLignesSelection(G, c);
@@ -151,6 +175,7 @@ void TPeintureListe::Peindre() {
       G.FCouleurSelectionPeinte = G.CouleurSelection;
     }
     G.FZonePartielle = TRect();
+    G.FDependantesAInvalider = false;
     G.FPeintureComplete = false;
     G.FComparerLignes = false;
     if (G.FCanvasBitmap) G.FCanvasBitmap->Terminer();
@@ -244,7 +269,7 @@ bool TPeintureListe::LigneChangee(const TLigneMetaInfosCells& ALigne) {
 }
 
 bool TPeintureListe::RepeindrePartiellement() {
-  if (G.FPeintureComplete || G.FMetaInfosCells.empty() || G.FBitmapPeinture.Empty()) return false;
+  if (G.FPeintureComplete || G.FMetaInfosCells->empty() || G.FBitmapPeinture.Empty()) return false;
   // Nothing else may have moved since the last paint.
   const TListOruDrawInfo avant = G.FDrawInfo;
   const TListCoord topLeft = G.FTopLeft;
@@ -257,8 +282,10 @@ bool TPeintureListe::RepeindrePartiellement() {
     return G.CouleurSelection == G.FCouleurSelectionPeinte;
   }
   G.FCellulesDecrites = 0;
-  for (size_t i = 0; i < G.FMetaInfosCells.size(); ++i) {
-    auto& ligne = G.FMetaInfosCells[i];
+  const std::shared_ptr<TTableMetaInfosCells> table = G.FMetaInfosCells;
+  bool repeintes = false;
+  for (size_t i = 0; i < table->size(); ++i) {
+    auto& ligne = (*table)[i];
     if (ligne.empty()) continue;
     const TRect& r = ligne.front().FCellRect;
     const int32_t row = ligne.front().FPositionCell.Y;
@@ -267,18 +294,28 @@ bool TPeintureListe::RepeindrePartiellement() {
                             r.Top >= G.FZonePartielle.Bottom);
     // After rows were inserted or deleted, only the rows that show another article (or another
     // selection state) than at the last paint are painted again.
-    if (!dansZone && !(G.FComparerLignes && LigneChangee(ligne))) continue;
-    DecrireLigne(static_cast<int32_t>(i));
+    if (!dansZone && !(G.FComparerLignes && LigneChangee(ligne)) && !(G.FDependantesAInvalider && G.LigneDependante(ligne)))
+      continue;
+    DecrireLigne(*table, i);
     G.FHote->DoSauverPointeurs();
     (void)G.FHote->DoAccederAuPremier(ligne.front().FPositionCell);
-    DessinerLigne(G.FMetaInfosCells[i]);
+    DessinerLigne(ligne);
     G.FHote->DoRestaurerPointeurs();
+    repeintes = true;
+  }
+  // What lies right of the columns, as the whole paint leaves it (a group row's band runs across).
+  const TListOruDrawInfo& info = G.FDrawInfo;
+  if (repeintes && info.ListBoundaryX < G.FBitmapPeinture.Width()) {
+    TCanvas& c = CanvasBitmap();
+    c.Brush.Color = G.CouleurFondFixe;
+    c.Brush.Style = TBrushStyle::bsSolid;
+    c.FillRect({info.ListBoundaryX, 0, G.FBitmapPeinture.Width(), info.ListBoundaryY});
   }
   return true;
 }
 
-void TPeintureListe::ConstruireMetaCellules() {
-  G.FMetaInfosCells.clear();
+void TPeintureListe::ConstruireMetaCellules(TTableMetaInfosCells& T) {
+  T.clear();
   if (G.FColCount < 1 || G.FRowCount < 1) return;
   const TListOruDrawInfo& info = G.FDrawInfo;
   const int32_t fc = std::clamp(G.FFixedCols, 0, G.FColCount), fr = std::clamp(G.FFixedRows, 0, G.FRowCount);
@@ -286,7 +323,7 @@ void TPeintureListe::ConstruireMetaCellules() {
   const int32_t nbRows = std::clamp(info.LastRowVisible - G.FTopLeft.Y + 1, 0, G.FRowCount - fr);
   // A row of height 0 (hidden by the smart search, say) keeps an empty line: a view over many
   // hidden rows costs no more than the rows it shows.
-  G.FMetaInfosCells.assign(static_cast<size_t>(fr + nbRows), TLigneMetaInfosCells());
+  T.assign(static_cast<size_t>(fr + nbRows), TLigneMetaInfosCells());
   for (int32_t i = 0; i < fr + nbRows; ++i) {
     const int32_t row = i < fr ? i : G.FTopLeft.Y + (i - fr);
     // Past a run of hidden rows at once.
@@ -294,21 +331,21 @@ void TPeintureListe::ConstruireMetaCellules() {
       i += suivante - row - 1;
       continue;
     }
-    if (G.GetRowHeights(row) > 0) G.FMetaInfosCells[static_cast<size_t>(i)].resize(static_cast<size_t>(fc + nbCols));
+    if (G.GetRowHeights(row) > 0) T[static_cast<size_t>(i)].resize(static_cast<size_t>(fc + nbCols));
   }
   const int32_t c2 = G.FTopLeft.X + nbCols - 1, r2 = G.FTopLeft.Y + nbRows - 1;
-  RemplirBloc({0, fc - 1, 0, fr - 1, 0, 0, 0, 0, true});
-  RemplirBloc({G.FTopLeft.X, c2, 0, fr - 1, fc, 0, info.FixedBoundaryX, 0, true});
-  RemplirBloc({0, fc - 1, G.FTopLeft.Y, r2, 0, fr, 0, info.FixedBoundaryY, true});
-  RemplirBloc({G.FTopLeft.X, c2, G.FTopLeft.Y, r2, fc, fr, info.FixedBoundaryX, info.FixedBoundaryY, false});
-  for (size_t i = 0; i < G.FMetaInfosCells.size(); ++i) {
+  RemplirBloc(T, {0, fc - 1, 0, fr - 1, 0, 0, 0, 0, true, gdAlternate2});
+  RemplirBloc(T, {G.FTopLeft.X, c2, 0, fr - 1, fc, 0, info.FixedBoundaryX, 0, true, gdAlternate2});
+  RemplirBloc(T, {0, fc - 1, G.FTopLeft.Y, r2, 0, fr, 0, info.FixedBoundaryY, true, gdAlternate2});
+  RemplirBloc(T, {G.FTopLeft.X, c2, G.FTopLeft.Y, r2, fc, fr, info.FixedBoundaryX, info.FixedBoundaryY, false, gdAlternate2});
+  for (size_t i = 0; i < T.size(); ++i) {
     // An empty line below (a hidden row) reads as no line at all, as its cells' borders would.
-    TLigneMetaInfosCells* dessous = i + 1 < G.FMetaInfosCells.size() ? &G.FMetaInfosCells[i + 1] : nullptr;
-    TerminerLigne(G.FMetaInfosCells[i], dessous && !dessous->empty() ? dessous : nullptr);
+    TLigneMetaInfosCells* dessous = i + 1 < T.size() ? &T[i + 1] : nullptr;
+    TerminerLigne(T[i], dessous && !dessous->empty() ? dessous : nullptr);
   }
 }
 
-void TPeintureListe::RemplirBloc(const TBloc& B) {
+void TPeintureListe::RemplirBloc(TTableMetaInfosCells& T, const TBloc& B) {
   if (B.C2 < B.C1 || B.R2 < B.R1) return;
   const TListOruDrawInfo& info = G.FDrawInfo;
   const bool lignesV = G.AOption(B.Fixe ? goFixedVertLine : goVertLine);
@@ -317,7 +354,7 @@ void TPeintureListe::RemplirBloc(const TBloc& B) {
   const TListOruDrawState etatInitial = B.Fixe ? (EtatCellule(gdFixed) | EtatCellule(gdNotEditable)) : 0;
   const int32_t lh = info.EffectiveHorzLineWidth, lv = info.EffectiveVertLineWidth;
   int32_t y = B.Y;
-  TOruDrawState alternance = gdAlternate2;
+  TOruDrawState alternance = B.AlternanceAvant;
   for (int32_t row = B.R1, i = B.I1; row <= B.R2; ++row, ++i) {
     // Past a run of hidden rows at once.
     if (const int32_t suivante = G.LigneOccupeeSuivante(row); suivante != row) {
@@ -325,7 +362,7 @@ void TPeintureListe::RemplirBloc(const TBloc& B) {
       row = suivante - 1;
       continue;
     }
-    auto& ligne = G.FMetaInfosCells[static_cast<size_t>(i)];
+    auto& ligne = T[static_cast<size_t>(i)];
     const int32_t h = G.GetRowHeights(row);
     if (h <= 0 || ligne.empty()) continue;
     alternance = alternance == gdAlternate1 ? gdAlternate2 : gdAlternate1;
@@ -366,7 +403,7 @@ void TPeintureListe::RemplirBloc(const TBloc& B) {
       const TListOruDrawState etatCouleur = m.FState | EtatCellule(m.FAlternance);
       m.FBrushColor = Dans(m.FState, gdSelected) ? palette.FCouleurSelection : palette.CouleurFondEtat(etatCouleur);
       m.FFontColor = palette.CouleurTexteEtat(etatCouleur, clNone);
-      m.FInfosCell.Borders = m.FInfoCol ? m.FInfoCol->Borders : KToutesBordures;
+      m.FInfosCell.Borders = m.FInfoCol ? BorduresColonne(col, lignesV) : KToutesBordures;
       DecrireCellule(m, row >= G.FFixedRows ? numero : 0, cumul, avecCumul);
       // A list-breaker column leaves a gap at its right; the next cell draws a left line.
       if (j > B.J1 && ligne[static_cast<size_t>(j - 1)].FInfoCol && ligne[static_cast<size_t>(j - 1)].FInfoCol->IsListBreaker())
@@ -429,6 +466,14 @@ void TPeintureListe::DecrireCellule(TypeMetaInfosCell& M, uint32_t N, const Type
   const TPoint pos{M.FPositionCell.X, M.FPositionCell.Y};
   if (AAvecCumul) {
     M.FInfosCumul = ACumul;
+    // In a row grouped by cells, the cell's role: the column of the level's button, or a repetition
+    // of its group's value (shaded and not selectable when painted).
+    if (ACumul.DessinCumul == xi::dcCellule || ACumul.DessinCumul == xi::dcCustom) {
+      if (M.FInfoCol->EstColonneBoutonCumul(N, M.FPositionCell.X, M.FInfosCumul))
+        M.FInfosCumul.FCelluleCumul = xi::ccPremiereCelluleDeNiveau;
+      else if (M.FInfoCol->EstColonneRetraitCumul(N, M.FPositionCell.X, M.FInfosCumul))
+        M.FInfosCumul.FCelluleCumul = xi::ccRepetition;
+    }
     TypeInfosCell speciale;
     if (M.FInfoCol->CompleterInfosCumul(N, M.FInfosCumul, speciale)) {
       M.FInfosCumul.Initialized = true;
@@ -444,7 +489,13 @@ void TPeintureListe::DecrireCellule(TypeMetaInfosCell& M, uint32_t N, const Type
     const bool dernier = g.FLevel == g.FLevelMax;
     M.FState = Sans(M.FState, gdFixed);
     if (!dernier && !g.AOption(xi::ocEditable)) M.FState |= EtatCellule(gdNotEditable);
-    if (dernier && !M.FInfosCell.Initialized()) {
+    // Rows grouped by cells: a deepest-level cell that is not a repetition is described by its
+    // column, afresh unless the row asks for an indent of its own; a repetition keeps what the
+    // grouping gave it.
+    const bool parCellules = g.DessinCumul == xi::dcCellule || g.DessinCumul == xi::dcCustom;
+    const bool repetition = g.FCelluleCumul == xi::ccRepetition;
+    if (dernier && parCellules && !repetition && g.CustomLastLevelOrRepetitionIndent < 1) M.FInfosCell.Reinitialiser();
+    if (dernier && !M.FInfosCell.Initialized() && !(parCellules && repetition)) {
       M.FInfosCell.DefaultsProps(M.FCellRect, pos);
       M.FInfosCell.Borders = bordures;
       M.FResultatGetInfosCell = M.FInfoCol->GetInfosCell(N, M.FState, M.FInfosCell);
@@ -461,26 +512,23 @@ void TPeintureListe::DecrireCellule(TypeMetaInfosCell& M, uint32_t N, const Type
 void TPeintureListe::TerminerLigne(TLigneMetaInfosCells& ALigne, TLigneMetaInfosCells* ALigneDessous) {
   const TListOruDrawInfo& info = G.FDrawInfo;
   const int32_t titres = G.FFixedRows - (G.AOruOption(AvecCreation) ? 1 : 0);
+  int32_t debutCreation = -1;
   for (size_t j = 0; j < ALigne.size(); ++j) {
     TypeMetaInfosCell& m = ALigne[j];
     if (m.FPositionCell.X < 0) continue;
     // The rectangle covers the grid lines the cell does not draw.
+    // A right line shows only when the cell has it and the next cell of the row has its left one.
     const TypeCellBorders b = m.FInfosCell.Borders;
-    const bool droiteSuivante = j + 1 < ALigne.size() && Dans(ALigne[j + 1].FInfosCell.Borders, cbLeft);
-    if (!Dans(b, cbRight) || !droiteSuivante) {
-      if (!Dans(b, cbRight) || j + 1 < ALigne.size()) {
-        if (!Dans(b, cbRight)) {
-          m.FCellRect.Right += info.EffectiveHorzLineWidth;
-          m.FWidthVert = 0;
-        }
-      }
+    const bool sansGaucheSuivante = j + 1 < ALigne.size() && ALigne[j + 1].FPositionCell.X >= 0 &&
+                                    !Dans(ALigne[j + 1].FInfosCell.Borders, cbLeft);
+    if (!Dans(b, cbRight) || sansGaucheSuivante) {
+      m.FCellRect.Right += info.EffectiveHorzLineWidth;
+      m.FWidthVert = 0;
     }
     const bool basDessous = ALigneDessous && j < ALigneDessous->size() && Dans((*ALigneDessous)[j].FInfosCell.Borders, cbTop);
     if (!Dans(b, cbBottom) || (ALigneDessous && !basDessous && m.FPositionCell.Y >= G.FFixedRows)) {
-      if (!Dans(b, cbBottom)) {
-        m.FCellRect.Bottom += info.EffectiveVertLineWidth;
-        m.FWidthHorz = 0;
-      }
+      m.FCellRect.Bottom += info.EffectiveVertLineWidth;
+      m.FWidthHorz = 0;
     }
     if (G.FColonneCoches && m.FPositionCell.X == 0 && (G.FFixedCols > 0 || G.FTopLeft.X == 0)) {
       m.FBrushColor = G.CouleurFondFixe;
@@ -490,30 +538,46 @@ void TPeintureListe::TerminerLigne(TLigneMetaInfosCells& ALigne, TLigneMetaInfos
       m.FBrushColor = G.CouleurFondTitre;
       m.FFontColor = G.CouleurTexteTitre;
     } else if (G.AOruOption(AvecCreation) && m.FPositionCell.Y == G.FFixedRows - 1) {
-      m.FBrushColor = G.CouleurLigneCreation;
+      // The creation row: the cells left of its label keep the form's background.
+      if (debutCreation < 0) debutCreation = DebutLibelleCreation();
+      m.FBrushColor = m.FCellRect.Left < debutCreation ? G.CouleurFondFixe : G.CouleurLigneCreation;
     }
     m.FInfosCell.FCellRect = m.FCellRect;
   }
 }
 
-void TPeintureListe::DecrireLigne(int32_t ALigneTable) {
-  auto& ligne = G.FMetaInfosCells[static_cast<size_t>(ALigneTable)];
+TypeCellBorders TPeintureListe::BorduresColonne(int32_t ACol, bool ALignesVerticales) const {
+  const TAbstractInfoColonne* c = G.FColonnes->InfoColonneVisible(ACol);
+  if (!c) return KToutesBordures;
+  TypeCellBorders b = c->Borders;
+  if (b == KToutesBordures || !ALignesVerticales) return b;
+  // Between two columns the line is kept only when both sides want it.
+  const TAbstractInfoColonne* precedente = G.FColonnes->InfoColonneVisible(ACol - 1);
+  const TAbstractInfoColonne* suivante = G.FColonnes->InfoColonneVisible(ACol + 1);
+  if (Dans(b, cbLeft) && ACol > 0 && !(precedente && Dans(precedente->Borders, cbRight))) b = Sans(b, cbLeft);
+  if (Dans(b, cbRight) && ACol < G.FColonnes->NombreVisibles() - 1 && !(suivante && Dans(suivante->Borders, cbLeft)))
+    b = Sans(b, cbRight);
+  return b;
+}
+
+void TPeintureListe::DecrireLigne(TTableMetaInfosCells& T, size_t AIndex) {
+  TLigneMetaInfosCells& ligne = T[AIndex];
   if (ligne.empty()) return;
   const int32_t row = ligne.front().FPositionCell.Y;
-  uint32_t numero = 0;
-  TypeInfoCumul cumul;
-  bool avecCumul = false;
-  if (row >= G.FFixedRows && G.NumeroArticleLigne(row, numero) && numero != 0) {
-    cumul.NumeroArticle = numero;
-    avecCumul = G.FInterfaceurListe->InfoCumul(numero, cumul);
-  }
-  for (auto& m : ligne) {
-    if (m.FPositionCell.X < 0) continue;
-    const TRect r = m.FCellRect;
-    DecrireCellule(m, numero, cumul, avecCumul);
-    m.FCellRect = r;
-    m.FInfosCell.FCellRect = r;
-  }
+  const int32_t fc = std::clamp(G.FFixedCols, 0, G.FColCount), fr = std::clamp(G.FFixedRows, 0, G.FRowCount);
+  if (row < fr) return;
+  // The row built again as the whole paint builds it, with the alternation of its place: the rows
+  // of a block alternate from its first shown row.
+  bool impaire = false;
+  for (size_t k = static_cast<size_t>(fr); k < AIndex; ++k)
+    if (!T[k].empty()) impaire = !impaire;
+  const TOruDrawState avant = impaire ? gdAlternate1 : gdAlternate2;
+  const int32_t y = ligne.front().FCellRect.Top, i = static_cast<int32_t>(AIndex);
+  const int32_t nbCols = static_cast<int32_t>(ligne.size()) - fc;
+  RemplirBloc(T, {0, fc - 1, row, row, 0, i, 0, y, true, avant});
+  RemplirBloc(T, {G.FTopLeft.X, G.FTopLeft.X + nbCols - 1, row, row, fc, i, G.FDrawInfo.FixedBoundaryX, y, false, avant});
+  TLigneMetaInfosCells* dessous = AIndex + 1 < T.size() && !T[AIndex + 1].empty() ? &T[AIndex + 1] : nullptr;
+  TerminerLigne(ligne, dessous);
 }
 
 void TPeintureListe::DessinerLigne(TLigneMetaInfosCells& ALigne) {

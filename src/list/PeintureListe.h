@@ -25,10 +25,10 @@ class TPeintureListe {
   void Peindre();
   // The canvas of the off-screen bitmap (kept by the grid while the bitmap keeps its size).
   TCanvas& CanvasBitmap();
-  // Builds the records of the visible cells from the current draw information.
-  void ConstruireMetaCellules();
-  // Describes the cells of one row of the table (ALigneTable: its index among the table's rows).
-  void DecrireLigne(int32_t ALigneTable);
+  // Builds the records of the visible cells from the current draw information into AT.
+  void ConstruireMetaCellules(TTableMetaInfosCells& AT);
+  // Builds again one data row of the table (AIndex: its place among the table's rows), described anew.
+  void DecrireLigne(TTableMetaInfosCells& AT, size_t AIndex);
   // The animated overlay: dashed frames moving by one pixel at each tick.
   void DessinerRectsAnimes(TCanvas& ACanvas);
   // Draws one row of records on the bitmap.
@@ -43,11 +43,14 @@ class TPeintureListe {
     int32_t J1, I1;          // first positions in the table
     int32_t X, Y;            // where the block starts
     bool Fixe;               // lines and state of fixed cells
+    TOruDrawState AlternanceAvant = gdAlternate2;  // the alternation before the block's first row
   };
-  void RemplirBloc(const TBloc& ABloc);
+  void RemplirBloc(TTableMetaInfosCells& AT, const TBloc& ABloc);
   // Merged cells: a cell whose ColSpan covers its neighbours to the right within the block.
   void FusionnerCellules(TLigneMetaInfosCells& ALigne, int32_t AJ1, int32_t AJ2);
   void TerminerLigne(TLigneMetaInfosCells& ALigne, TLigneMetaInfosCells* ALigneDessous);
+  // A shown column's borders, kept between neighbours only when both sides have them.
+  [[nodiscard]] TypeCellBorders BorduresColonne(int32_t ACol, bool ALignesVerticales) const;
   [[nodiscard]] bool RepeindrePartiellement();
   // The row shows another article or another selection state than at the last paint.
   [[nodiscard]] bool LigneChangee(const TLigneMetaInfosCells& ALigne);

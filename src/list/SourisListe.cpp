@@ -7,6 +7,7 @@
 #include "graphics/VrDrawControls.h"
 #include "html/VrDrawHTML.h"
 #include "list/PeintreCellules.h"
+#include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/ui/Application.h"
@@ -120,6 +121,13 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
       }
       return;
     }
+    // An input element of an HTML cell keeps the press for itself: no selection, no edit.
+    if (SaisieHtmlAuPoint(G, AX, AY)) return;
+  }
+  // A smart search shown with nothing typed closes, and the press does nothing else.
+  if (G.FHote->RechercheVisible() && G.FHote->TexteRechercheIntelligente().empty()) {
+    G.FHote->FermerRecherche(true);
+    return;
   }
   G.FHote->DoBeforeMouseDown(AButton, AShift, AX, AY);
   if (!PreparerAppui(AX, AY)) return;
@@ -149,6 +157,16 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
       if ((AShift & ssDouble) != 0 && cumul.EstDeployable() && !cumul.AOption(xi::ocEditable) && !prefixe) {
         (void)G.DeployerLigne(cumul, !cumul.FEstDeploye);
         G.FHote->DoMouseDown(AButton, AShift, AX, AY);
+        return;
+      }
+      // The cell's edit action: a detail cell (not a repetition of its group) or any cell of an
+      // editable group is edited; another cell that fires is left alone, without relay.
+      if (!prefixe && ActionEditionDeclenchee(cell, AShift)) {
+        const bool detail = cumul.FCelluleCumul != xi::ccRepetition && cumul.FLevel == cumul.FLevelMax;
+        if (detail || cumul.AOption(xi::ocEditable)) {
+          (void)G.EditerCellule(cell, true, AX, AY);
+          fin();
+        }
         return;
       }
       if (!cumul.AOption(xi::ocSelectionnable) || prefixe) {
@@ -217,6 +235,15 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
   }
 }
 
+bool TSourisListe::LienHtmlAuPoint(int32_t AX, int32_t AY) const {
+  // The documents the last paint drew in cells, in grid coordinates.
+  for (THtmlDocument* d : G.FPeintre->DocumentsHtmlDessines()) {
+    THtmlContent* n = nullptr;
+    if (d->HitTest(AX, AY, n) && n && d->GetAHrefParent(n)) return true;
+  }
+  return false;
+}
+
 bool TSourisListe::ActionEditionDeclenchee(const TListCoord& ACell, TShiftState AShift) {
   const bool double_ = (AShift & ssDouble) != 0;
   TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(ACell.X);
@@ -265,6 +292,8 @@ void TSourisListe::Deplacement(TShiftState AShift, int32_t AX, int32_t AY) {
         G.Cursor = crHandPoint;
       else if (cell.Y >= G.FFixedRows && cell.X >= 0 && G.GetInfosCellule(cell.X, cell.Y, cellule, r) &&
                (cellule.FDrawCell == dwMail || cellule.FDrawCell == dwLink))
+        G.Cursor = crHandPoint;
+      else if (LienHtmlAuPoint(AX, AY))
         G.Cursor = crHandPoint;
       else
         G.Cursor = G.NormalCursor;

@@ -21,6 +21,7 @@
 #include "list/SourisListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/rtl/Assertion.h"
+#include "platform/rtl/Utf16.h"
 #include "platform/ui/Formes.h"
 #include "xi/XiObj.h"
 
@@ -397,7 +398,11 @@ void TTremalinListe::SynchroniserLargeursColonnes() {
 
 int TTremalinListe::PPIGrille() { return ScaleDPI(96); }
 
-int TTremalinListe::TaillePicto() { return EchelleZoom(BaseHauteurLigne() - MulDiv96(2, PPIGrille())); }
+// Scaled to the screen's resolution, then zoomed.
+int TTremalinListe::TaillePicto() {
+  const int ppi = PPIGrille();
+  return EchelleZoom(MulDiv96(BaseHauteurLigne() - MulDiv96(2, ppi), ppi));
+}
 
 int32_t TTremalinListe::MargePicto(TypeSarpFontRatio ARatio) const {
   const int32_t p = static_cast<int32_t>(ARatio) + (AjusterPolice ? 1 : 0);
@@ -790,7 +795,7 @@ bool TTremalinListe::OrdreInchange() const {
   const int32_t decalage = FCellsSelection.Vide() ? 0 : FFixedRows - 1;  // cell notes are keyed by grid row
   for (const auto& [cle, numero] : FNumerosSelection)
     if (index->RangDeNumero(numero) + decalage != cle) return false;
-  for (const auto& ligne : FMetaInfosCells)
+  for (const auto& ligne : *FMetaInfosCells)
     for (const auto& m : ligne)
       if (m.FPositionCell.X >= 0 && m.FPositionCell.Y >= FFixedRows) {
         if (m.FNumeroArticle != NumeroArticle(m.FPositionCell.Y)) return false;
@@ -916,8 +921,8 @@ TypeMetaInfosCell TTremalinListe::MetaInfosCelluleAffichee(const TListCoord& ACe
   TypeMetaInfosCell r;
   TListCoord p = DecalerColonneLigne(ACell);
   auto chercher = [&](TypeMetaInfosCell& AResultat) {
-    if (p.Y < 0 || p.Y >= static_cast<int32_t>(FMetaInfosCells.size())) return false;
-    const auto& ligne = FMetaInfosCells[static_cast<size_t>(p.Y)];
+    if (p.Y < 0 || p.Y >= static_cast<int32_t>(FMetaInfosCells->size())) return false;
+    const auto& ligne = (*FMetaInfosCells)[static_cast<size_t>(p.Y)];
     if (p.X < 0 || p.X >= static_cast<int32_t>(ligne.size())) return false;
     AResultat = ligne[static_cast<size_t>(p.X)];
     return true;
@@ -1519,7 +1524,8 @@ void TTremalinListe::DemarrerTimerRecherche() {
     };
   }
   FTimerRecherche->SetEnabled(false);
-  FTimerRecherche->SetInterval(1000 + 300 * std::min<uint32_t>(5, static_cast<uint32_t>(FTexteRecherche.size())));
+  // Counted in characters, not in UTF-8 bytes: "éé" waits as long as "ee".
+  FTimerRecherche->SetInterval(1000 + 300 * std::min<uint32_t>(5, static_cast<uint32_t>(LongueurUtf16(FTexteRecherche))));
   FTimerRecherche->SetEnabled(true);
 }
 
@@ -1818,6 +1824,9 @@ void TTremalinListe::KeyDown(uint16_t& AKey, TShiftState AShift) {
 void TTremalinListe::KeyUp(uint16_t& AKey, TShiftState AShift) {
   TCustomControl::KeyUp(AKey, AShift);
   FHote->DoKeyUp(AKey, AShift);
+  // A selection made with Shift and the movement keys ends with the key; one dragged with the mouse
+  // ends with the button's release.
+  if (FEtatGrille == egSelection && !AppuiEnCours()) FEtatGrille = egNormal;
 }
 
 void TTremalinListe::KeyPress(uint32_t& AKey) {
@@ -1955,10 +1964,31 @@ void TTremalinListe::InvaliderLigne(int32_t ARow) {
   FZonePartielle = FZonePartielle.IsEmpty() ? TRect{0, r.Top, Width(), r.Bottom}
                                             : TRect{0, std::min(FZonePartielle.Top, r.Top), Width(),
                                                     std::max(FZonePartielle.Bottom, r.Bottom)};
-  if (TForm* f = FormeParente(); f && Visible()) {
-    const TPoint p = PositionDansForme();
-    f->InvaliderZone({p.X, p.Y + FZonePartielle.Top, p.X + Width(), p.Y + FZonePartielle.Bottom});
+  TForm* f = Visible() ? FormeParente() : nullptr;
+  const TPoint p = f ? PositionDansForme() : TPoint{};
+  if (f) f->InvaliderZone({p.X, p.Y + FZonePartielle.Top, p.X + Width(), p.Y + FZonePartielle.Bottom});
+  // Once per change: the rows showing totals or drawn from other rows are painted again too.
+  if (FDependantesAInvalider) return;
+  FDependantesAInvalider = true;
+  for (const TLigneMetaInfosCells& ligne : *FMetaInfosCells) {
+    if (ligne.empty() || ligne.front().FPositionCell.Y < FFixedRows || !LigneDependante(ligne)) continue;
+    const TRect d = RectCellules(0, ligne.front().FPositionCell.Y, FColCount - 1, ligne.front().FPositionCell.Y, true, true);
+    if (f && !d.IsEmpty()) f->InvaliderZone({p.X, p.Y + d.Top, p.X + Width(), p.Y + d.Bottom});
   }
+  FHote->ZonesFixesPerimees();
+}
+
+bool TTremalinListe::LigneDependante(const TLigneMetaInfosCells& ALigne) {
+  const uint32_t numero = ALigne.front().FNumeroArticle;
+  TypeInfoCumul cumul;
+  if (numero != 0 && FInterfaceurListe && FInterfaceurListe->InfoCumul(numero, cumul) && cumul.FLevel < cumul.FLevelMax)
+    return true;
+  for (const TypeMetaInfosCell& m : ALigne) {
+    if (m.FPositionCell.X < 0) continue;
+    if (m.FInfosCell.FDrawCell == dwCustom) return true;
+    if (m.FInfosCell.FDrawCell == dwDefault && m.FNumeroArticle != 0 && !m.FResultatGetInfosCell && m.FInfoCol) return true;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -2052,11 +2082,55 @@ TRect TTremalinListe::RectSaisie(const TRect& ARect) {
   }
   CalculerInfosDessin();
   const TListCoord c = CoordDepuisPoint((ARect.Left + ARect.Right) / 2, (ARect.Top + ARect.Bottom) / 2);
-  if (c.X < 0) return ARect;
+  if (c.X < 0 || c.Y < 0) return ARect;
   FEditionValidee = true;
-  TRect r = RectCellule(c.X, c.Y, true);
-  r.Left += m;
-  r.Right -= m;
+  return RectEditionCellule(c.X, c.Y, m);
+}
+
+TRect TTremalinListe::RectTexteCumul(const TAbstractInfoColonne* AColonne, const TRect& ARect, const TypeInfoCumul& ACumul) {
+  TRect r = ARect;
+  const int32_t indent = ACumul.CustomLastLevelOrRepetitionIndent;
+  if (indent == 0) {
+    const int32_t position = AColonne ? FColonnes->IndiceVisible(AColonne) : -1;
+    r.Left = FPeintre->LargeurPrefixeCumul(TypeInfoCumul::CreateLevel(ACumul.FEstDeploye, position + 1, ACumul.FLevelMax, xi::dcCellule));
+  } else {
+    r.Left += indent * FPeintre->TailleBoutonCumul(false) + FPeintre->Metriques().MargeStd();
+  }
+  return r;
+}
+
+TRect TTremalinListe::RectEditionCellule(int32_t ACol, int32_t ARow, int32_t AMarge) {
+  // The merged cell covering it, else the cell clipped to the visible area.
+  const TListCoord o = OrigineFusion({ACol, ARow});
+  const int32_t span = std::max(ColSpanCellule(o), 1);
+  TRect r = span > 1 ? RectCellules(o.X, ARow, o.X + span - 1, ARow, false, true) : RectCellule(ACol, ARow, true);
+  const int32_t c0 = span > 1 ? o.X : ACol;
+  TypeInfoCumul cumul;
+  TypeInfosCell cellule;
+  if (InfosCumulCellule(c0, ARow, cumul, cellule)) {
+    TAbstractInfoColonne* colonne = FColonnes->InfoColonneVisible(ACol);
+    if ((colonne && colonne->EstColonneRetraitCumul(cumul.NumeroArticle, ACol, cumul)) ||
+        cumul.CustomLastLevelOrRepetitionIndent >= 1) {
+      r = RectTexteCumul(colonne, r, cumul);
+      if (!cellule.Initialized()) r.Left -= FPeintre->Metriques().MargeStd();
+    } else if (!(FColonneCoches && ACol == 0)) {
+      // After the row's prefix and buttons; a grouping row's text spans the list.
+      const int32_t x = FPeintre->FinBoutonsCumul(cumul);
+      if (cumul.DessinCumul == xi::dcLigne || cumul.DessinCumul == xi::dcTitre) {
+        r.Left = x;
+        r.Right = FDrawInfo.ListWidth;
+      } else if (r.Left <= x && x <= r.Right) {
+        r.Left = x;
+      }
+    }
+  }
+  if (AMarge >= 1) {
+    const int32_t h = FTailleCaractere.cy;
+    r.Top += r.Height() >= h + 2 * AMarge ? AMarge : (r.Height() - h) / 2;
+    r.Left += AMarge;
+    r.Right -= AMarge;
+    r.Bottom = r.Top + h;
+  }
   return r;
 }
 

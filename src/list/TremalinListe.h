@@ -202,7 +202,7 @@ class TTremalinListe : public TCustomControl,
   [[nodiscard]] TListCoord OrigineFusion(const TListCoord& ACell);
   // The layout entry of a shown cell, or of the cell at its left that covers it.
   [[nodiscard]] TypeMetaInfosCell MetaInfosCelluleAffichee(const TListCoord& ACell) const;
-  const std::vector<TLigneMetaInfosCells>& MetaInfosCells() const { return FMetaInfosCells; }
+  const TTableMetaInfosCells& MetaInfosCells() const { return *FMetaInfosCells; }
   [[nodiscard]] TOruDrawState AlternanceLigne(int32_t ARow) const;
   [[nodiscard]] TListOruDrawState FlagsAlternance(int32_t ARow, TListOruDrawState AEtat) const;
   [[nodiscard]] std::string ReferenceCellule(const TListCoord& ACell) const;
@@ -224,6 +224,11 @@ class TTremalinListe : public TCustomControl,
   // entry and whether the walk goes on. The panel may do it otherwise.
   virtual void EditerCelluleColonne(TAbstractInfoColonne* AColonne, const TListCoord& ACell, bool AParSouris,
                                     int32_t AX, int32_t AY, TypeToucheDeValidation& ATouche, bool& AContinuer);
+  // The rectangle in which a cell's text is edited in place: the merged cell covering it, after the
+  // grouping indentation of its row, narrowed to one text line with AMarge at least 1.
+  [[nodiscard]] TRect RectEditionCellule(int32_t ACol, int32_t ARow, int32_t AMarge);
+  // A repetition or deepest-level cell's text rectangle after the level indentation.
+  [[nodiscard]] TRect RectTexteCumul(const TAbstractInfoColonne* AColonne, const TRect& ARect, const TypeInfoCumul& ACumul);
   // Where an input field places its editor over ARect (client coordinates), and its font size in
   // points (the list's zoom step): what the in-place fields ask their host (ISaisieCustomEdition).
   [[nodiscard]] TRect RectSaisie(const TRect& ARect);
@@ -339,8 +344,11 @@ class TTremalinListe : public TCustomControl,
   // ---- Painting ----
   void Invalidate() override;
   // Marks one row to be described and painted again (an article modified in place); a row not on
-  // screen costs nothing.
+  // screen costs nothing. The visible rows that show other rows too (group rows with their totals,
+  // cells drawn by their column or owner) are painted again with it.
   void InvaliderLigne(int32_t ARow);
+  // A painted row whose cells depend on other rows than its own.
+  [[nodiscard]] bool LigneDependante(const TLigneMetaInfosCells& ALigne);
   // The canvas painters draw on: an explicit one set for the current paint, else the bitmap's.
   TCanvas& GetCanvasPeinture();
   void FixerCanvasPeinture(TCanvas* ACanvas) { FCanvasExplicite = ACanvas; }
@@ -589,7 +597,9 @@ class TTremalinListe : public TCustomControl,
   // Rows were inserted or deleted: the next paint compares each visible row with the last paint.
   bool FChangementDonnees = false;
   bool FComparerLignes = false;
-  std::vector<TLigneMetaInfosCells> FMetaInfosCells;
+  // Since the last paint, an article changed in place: the rows that depend on others follow it.
+  bool FDependantesAInvalider = false;
+  std::shared_ptr<TTableMetaInfosCells> FMetaInfosCells = std::make_shared<TTableMetaInfosCells>();
   bool FPeintureEnCours = false;
   int32_t FPeinturesImbriquees = 0;
   int64_t FCellulesDecrites = 0;

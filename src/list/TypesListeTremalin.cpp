@@ -735,6 +735,8 @@ std::string TypeInfosCell::CalculerTexte(TypeInfoCellExport AType) const {
             const int decimales = std::clamp(FDigit, 0, 18);
             std::string s(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", decimales, FValue)), '\0');
             std::snprintf(s.data(), s.size() + 1, "%.*f", decimales, FValue);
+            for (char& c : s)
+              if (c == '.') c = ParametresRegionaux().DecimalSeparator;
             if (!FSuffix.empty()) s += " " + FSuffix;
             parties.push_back(s);
           }
@@ -969,8 +971,7 @@ TypeInfosCell InfosCellDepuisTexte(const std::string& ATexte) {
   // A value followed by a unit, a duration "2h30", or a number with another decimal separator.
   std::string t = ATexte;
   // A plain blank stands here for the regional non-breaking group separator: it still ends a value.
-  if (reg.ThousandSeparator != 0 && reg.ThousandSeparator != ' ')
-    SupprimerCaracteres(t, std::string(1, reg.ThousandSeparator));
+  if (!reg.ThousandSeparator.empty() && reg.ThousandSeparator != " ") SupprimerCaracteres(t, reg.ThousandSeparator);
   size_t premier = std::string::npos, second = t.size();
   for (size_t k = 1; k < t.size(); ++k)
     if (!EstChiffre(t[k])) {

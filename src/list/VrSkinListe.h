@@ -154,6 +154,11 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   bool SurfaceControlesZonesFixes(TypeDrawCtrlKind AGenre, TSurfaceControles& ASurface) override;
   // The drawn control of a fixed area under the pointer (null when none or freed).
   [[nodiscard]] TDrawControl* ControleZoneFixeSurvole() const;
+  // An article changed in place: the fixed rows and columns (totals) are drawn again.
+  void ZonesFixesPerimees() override {
+    FARecalculer = true;
+    TVrSkinPanel::Invalidate();
+  }
   void SetNombreFixedBottomRows(int N);
   [[nodiscard]] int NombreFixedBottomRows() const { return FZonesFixes->NombreLignesBas(); }
   void SetColonnesTitreBas(int N) { FZonesFixes->SetColonnesTitreBas(N); }

@@ -4,6 +4,7 @@
 #include "GrilleTest.h"
 #include "VerificationsTest.h"
 #include "core/DateHeure.h"
+#include "core/OptionsLibrairies.h"
 #include "core/ParametresRegionaux.h"
 
 namespace {
@@ -131,6 +132,70 @@ TEST_F(ClavierTest, CinqCaracteresOuPlusAttendentDeuxSecondesEtDemie) {
   EXPECT_EQ(Grille->TexteRecherche(), "abcdefg");
   E.Pilote.Avancer(1);
   EXPECT_EQ(Grille->TexteRecherche(), "");
+}
+
+// The wait is counted in characters: an accented letter takes two UTF-8 bytes and counts once.
+TEST_F(ClavierTest, LAttenteSeCompteEnCaracteres) {
+  Hote.ColonnesTri = {"Nom"};
+  struct TCas {
+    const char* Texte;
+    int64_t Attente;
+  };
+  for (const TCas& c : {TCas{"ee", 1600}, TCas{"éé", 1600}, TCas{"é", 1300}, TCas{"éèêëà", 2500}}) {
+    SCOPED_TRACE(c.Texte);
+    E.Pilote.Taper(c.Texte);
+    E.Pilote.Avancer(c.Attente - 1);
+    EXPECT_EQ(Grille->TexteRecherche(), c.Texte);
+    E.Pilote.Avancer(1);
+    EXPECT_EQ(Grille->TexteRecherche(), "");
+  }
+}
+
+// Backspace over the last typed character: the timer still ends the search (its state and result
+// stayed for good before).
+TEST_F(ClavierTest, RetourArriereJusquAuVideTermineLaRechercheAuTop) {
+  Hote.ColonnesTri = {"Nom"};
+  E.Pilote.Taper("a");
+  EXPECT_EQ(Grille->EtatRecherche(), 1);
+  E.Pilote.Taper("\b");
+  EXPECT_EQ(Grille->TexteRecherche(), "");
+  E.Pilote.Avancer(1000);
+  EXPECT_EQ(Grille->EtatRecherche(), 0);
+}
+
+// The libraries' options: ForcerParseurListeAutomatique skips the owner's search,
+// AutoriserParseurListeAutomatique off forbids the grid's own one.
+TEST_F(ClavierTest, LesOptionsDesLibrairiesChoisissentLaRecherche) {
+  Hote.ColonnesTri = {"Nom"};
+  TypeOptionsLibrairies& o = OptionsLibrairiesGlobales();
+  const TypeOptionsLibrairies avant = o;
+  testsolvard::TGardeReglage garde([avant] { OptionsLibrairiesGlobales() = avant; });
+  struct TCas {
+    const char* Nom;
+    bool Forcer, Autoriser;
+    int32_t RangProprietaire;
+    int ParseursAttendus;
+    uint32_t RangAttendu;
+  };
+  const TCas cas[] = {
+      {"le proprietaire trouve", false, true, 7, 1, 7},
+      {"le proprietaire ne trouve pas, la grille cherche", false, true, -1, 1, 3},
+      {"forcer la recherche de la grille", true, true, 7, 0, 3},
+      {"grille interdite", false, false, -1, 1, 1},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Grille->SelectionnerLigne({0, 1});
+    Grille->ArreterRecherche();
+    o.ForcerParseurListeAutomatique = c.Forcer;
+    o.AutoriserParseurListeAutomatique = c.Autoriser;
+    Hote.Parseurs = 0;
+    Hote.Parseur = [&](const std::string&) { return c.RangProprietaire; };
+    E.Pilote.Taper("a3");
+    EXPECT_EQ(Hote.Parseurs, c.ParseursAttendus * 2);  // once per typed character
+    EXPECT_EQ(Rangs(), (std::vector<uint32_t>{c.RangAttendu}));
+  }
+  Hote.Parseur = nullptr;
 }
 
 // A column whose cells are typed values: the article's value as a number, or as a date counted in

@@ -70,6 +70,31 @@ TEST_F(EditionTest, EntreeDescendJusquALaDerniereLigne) {
   EXPECT_EQ(NomsSelectionnes(), (std::vector<std::string>{"a5"}));
 }
 
+// The grid may hold more columns than shown ones (ColCount raised by its owner): the walk treats
+// the columns with nothing behind them as not editable (it read a missing column before).
+TEST_F(EditionTest, LesColonnesDeLaGrilleSansColonneAfficheeArretentLaMarche) {
+  Grille->SetColCount(6);
+  ASSERT_EQ(Grille->ColCount(), 6);
+  struct TCas {
+    const char* Nom;
+    TListCoord Depart;
+    std::vector<TypeToucheDeValidation> Touches;
+    std::vector<TListCoord> Attendues;
+  };
+  const TCas cas[] = {
+      {"tabulation au bout", {1, 2}, {tvTabulationAvant, tvTabulationAvant}, {{1, 2}, {2, 2}}},
+      {"fleche droite au bout", {2, 3}, {tvFlecheDroite}, {{2, 3}}},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Editees.clear();
+    Script = c.Touches;
+    EXPECT_TRUE(Grille->EditerCellule(c.Depart));
+    EXPECT_EQ(Editees, c.Attendues);
+    EXPECT_FALSE(Grille->EnEditionCellule());
+  }
+}
+
 TEST_F(EditionTest, SansModificationRienNEstEdite) {
   Grille->SetOruOptions(Sans(Grille->OruOptions(), AvecModification));
   EXPECT_FALSE(Grille->EditerCellule({0, 2}));
@@ -111,7 +136,11 @@ TEST_F(EditionTest, LeRectangleDeSaisieSuitLaCellule) {
   const TRect r = Grille->RectSaisie(cellule);
   EXPECT_GE(r.Left, cellule.Left);
   EXPECT_LE(r.Right, cellule.Right);
-  EXPECT_EQ(r.Top, cellule.Top);
+  // One text line inside the cell, below its top margin (or centred when the cell is too low).
+  const int32_t m = Grille->Peintre()->Metriques().MargeStd(), h = Grille->TailleCaractere().cy;
+  EXPECT_EQ(r.Top, cellule.Top + (cellule.Height() >= h + 2 * m ? m : (cellule.Height() - h) / 2));
+  EXPECT_EQ(r.Height(), h);
+  EXPECT_LE(r.Bottom, cellule.Bottom);
   EXPECT_EQ(Grille->TaillePoliceSaisie(), 8);
 }
 

@@ -42,10 +42,16 @@ class TTableArticles : public xi::TXiTableAffListe<TypeArticle> {
   int32_t Comparer(const TypeArticle& a, const TypeArticle& b) override { return a.Valeur - b.Valeur; }
   void RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t ANumero, const TypeArticle& E) override {
     AInfo = xi::TypeInfoCumul::CreateLevel(E.FEstDeploye, 1, 2, xi::dcLigne);
-    AInfo.OptionsCumul |= 1u << xi::ocSelectionnable;
+    AInfo.OptionsCumul |= (1u << xi::ocSelectionnable) | OptionsCumulEnPlus;
     AInfo.NumeroArticle = ANumero;
-    AInfo.Texte = E.Nom;
+    AInfo.Texte = TexteCumul ? TexteCumul(ANumero, E) : E.Nom;
+    if (AjusterCumul) AjusterCumul(AInfo, E);
   }
+  // Changes the grouping state of a group row, when set.
+  std::function<void(xi::TypeInfoCumul&, const TypeArticle&)> AjusterCumul;
+  xi::TypeOptionsCumul OptionsCumulEnPlus = 0;
+  // The text of a group row, when set (its name otherwise).
+  std::function<std::string(uint32_t, const TypeArticle&)> TexteCumul;
   void Plate() { DefinirTris("", "", "", "", "FValeurTri", ""); }
   void Arborescente() { DefinirTris("FNumeroPere", "FEstUnCumul", "", "FEstDeploye", "FValeurTri", "FVisible"); }
   IPtr<xi::IInterfaceurListe> Fournisseur() { return IPtr<xi::IInterfaceurListe>(Interfaceur()); }
@@ -119,10 +125,25 @@ class THoteTest : public THoteTremalinListe {
   }
   void TriSurTitre(const std::string& ANom, int32_t, int32_t) override { Tris.push_back(ANom); }
   void DoAutoriserChangerTailleColonne(int32_t, bool& AAccept) override { AAccept = true; }
-  bool RechercheVisible() override { return !Recherche.empty(); }
+  bool RechercheVisible() override { return RechercheAffichee || !Recherche.empty(); }
+  void FermerRecherche(bool) override {
+    RechercheAffichee = false;
+    ++FermeturesRecherche;
+  }
+  bool RechercheAffichee = false;
+  int FermeturesRecherche = 0;
   std::string TexteRechercheIntelligente() override { return Recherche; }
   std::string Recherche;
   bool DoRequeteSuppression(const TListCoord&) override { return true; }
+  // The owner's type-ahead search, when set: the data-row rank it finds (-1 none).
+  bool SurParseur(const std::string& ATexte, int32_t& ARang) override {
+    if (!Parseur) return false;
+    ++Parseurs;
+    ARang = Parseur(ATexte);
+    return true;
+  }
+  std::function<int32_t(const std::string&)> Parseur;
+  int Parseurs = 0;
   void DoSuppression() override { ++Suppressions; }
 
   int Selections = 0, Blocs = 0, ChangementsNombreLignes = 0, ChangementsLargeurs = 0, ChangementsTopLeft = 0;

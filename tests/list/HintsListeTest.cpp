@@ -158,6 +158,29 @@ TEST_F(HintsGrilleTest, TitleHintsOnlyWithShowHintTitre) {
 
 namespace {
 
+// A selection widened with Shift and an arrow ends with the key: the hints come back at once (they
+// waited for a mouse release before).
+TEST_F(HintsGrilleTest, HintsComeBackAfterShiftWithAnArrow) {
+  L->Liste().SetColWidths(0, 20);
+  L->Liste().SetFocus();
+  L->Liste().SelectionnerLigne({1, 1});
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->Liste().Focused());
+  for (const uint16_t touche : {VK_DOWN, VK_UP, VK_NEXT}) {
+    SCOPED_TRACE(touche);
+    E.Pilote.Touche(touche, ssShift);
+    EXPECT_EQ(L->Liste().EtatGrille(), egNormal);
+    const TRect r = L->Liste().CellRect(0, 1);
+    E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), r.Left + 3, r.Top + 3));
+    E.Pilote.Avancer(Application().HintPause + 10);
+    ASSERT_TRUE(Application().HintVisible());
+    EXPECT_EQ(Application().HintCourant(), Html("Bernard"));
+    // The pointer leaves the window before the next key.
+    E.Pilote.Deplacer({1, 1});
+    E.Pilote.Avancer(Application().HintHidePause + 10);
+  }
+}
+
 TEST_F(HintsGrilleTest, ThePointerRestingOnACutTextShowsIt) {
   L->Liste().SetColWidths(0, 20);
   E.Pilote.JusquAuRepos();
@@ -218,6 +241,23 @@ TEST_F(HintsElementsTest, AnHtmlNodeGivesItsTitleAndALinkItsAddressUnderlined) {
   EXPECT_NE(contenu.find("underline"), std::string::npos) << contenu;
   EXPECT_EQ(contenu, SpanStyle("https://exemple.fr/c?id=1&amp;v=2", fsUnderline,
                                CouleursHtml(clNone, KCouleurLienHint, clNone)));
+}
+
+// The pointer over a link of an HTML cell shows the hand cursor; elsewhere in the document the
+// list's normal cursor comes back.
+TEST_F(HintsElementsTest, ALinkInAnHtmlCellShowsTheHandCursor) {
+  const TPoint lien = CentreNoeud([](THtmlContent* n) { return !n->URL().empty(); });
+  const TPoint fiche = CentreNoeud([](THtmlContent* n) { return n->Title() == "Fiche du client"; });
+  struct TCas {
+    const char* Nom;
+    TPoint Point;
+    bool Main;
+  };
+  for (const TCas& c : {TCas{"lien", lien, true}, TCas{"texte", fiche, false}, TCas{"lien encore", lien, true}}) {
+    SCOPED_TRACE(c.Nom);
+    E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), c.Point.X, c.Point.Y));
+    EXPECT_EQ(L->Liste().Cursor == crHandPoint, c.Main) << L->Liste().Cursor;
+  }
 }
 
 TEST_F(HintsElementsTest, ADrawnControlGivesItsHintEvenDisabled) {

@@ -4,6 +4,7 @@
 #include "list/InfosLibelle.h"
 
 #include "core/ParametresRegionaux.h"
+#include "platform/rtl/Format.h"
 #include "forms/EnvironnementFormes.h"
 #include "list/AscenseursListe.h"
 #include "list/HoteAscenseursTest.h"
@@ -19,9 +20,9 @@ struct TCasSeparateurs {
 class SeparateursTest : public ::testing::TestWithParam<TCasSeparateurs> {};
 
 TEST_P(SeparateursTest, GroupsByThreeWithTheUsersSeparator) {
-  const char s = ParametresRegionaux().ThousandSeparator;
-  std::string attendu = GetParam().Attendu;
-  std::replace(attendu.begin(), attendu.end(), '_', s);
+  const std::string& s = ParametresRegionaux().ThousandSeparator;
+  std::string attendu;
+  for (const char c : GetParam().Attendu) attendu += c == '_' ? s : std::string(1, c);
   EXPECT_EQ(EntierEnChaineAvecSeparateurs(GetParam().Valeur), attendu);
 }
 
@@ -32,6 +33,20 @@ INSTANTIATE_TEST_SUITE_P(Cas, SeparateursTest,
                                            TCasSeparateurs{"Negatif", -1234, "-1_234"},
                                            TCasSeparateurs{"PlusPetit", INT64_MIN, "-9_223_372_036_854_775_808"}),
                          testsolvard::NomDuCas());
+
+// The French thousands separator is the narrow no-break space U+202F, kept whole (three bytes), in
+// the counts and in every number the formats write (it was cut to one byte, or left as a point).
+TEST(SeparateursRegionauxTest, FrenchNumbersTakeTheNarrowNoBreakSpaceAndTheComma) {
+  DefinirLocaleRegionale("fr-FR");
+  testsolvard::TGardeReglage garde([] { DefinirLocaleRegionale(""); });
+  EXPECT_EQ(ParametresRegionaux().ThousandSeparator, "\u202F");
+  EXPECT_EQ(EntierEnChaineAvecSeparateurs(1234567), "1\u202F234\u202F567");
+  EXPECT_EQ(Format("%n", {1234567.5}), "1\u202F234\u202F567,50");
+  EXPECT_EQ(Format("%.1f < X < %.1f", {0.0, 3.0}), "0,0 < X < 3,0");
+  DefinirLocaleRegionale("en-US");
+  EXPECT_EQ(EntierEnChaineAvecSeparateurs(1234567), "1,234,567");
+  EXPECT_EQ(Format("%n", {1234567.5}), "1,234,567.50");
+}
 
 class InfosLibelleTest : public FormesTest {
  protected:

@@ -10,6 +10,7 @@
 #include "forms/ImplGestionCacheImages.h"
 #include "core/ParametresRegionaux.h"
 #include "graphics/ReferencesImages.h"
+#include "graphics/VrDrawSarpFont.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "html/VrDrawHTML.h"
 #include "list/GrilleColonnesTest.h"
@@ -603,6 +604,41 @@ TEST_F(PeintreCellulesTest, LigneDeRegroupementDessineeParSaDerniereCellule) {
   p.DessinerMetaCellule(info, repetition);
   EXPECT_EQ(hote.Image.Couleur(150, 32) & 0xFFFFFF, p.Palette().FCouleurFondGrise & 0xFFFFFF);
   EXPECT_FALSE(repetition.FInfosCumul.AOption(ocSelectionnable));
+}
+
+// The glyph painter: on a dark background a glyph, a white one included, gets a white outline and a
+// white disc (a light glyph had none before); a selected glyph with a background of its own is framed
+// in the highlight-text colour; the glyph's hint is declared over what was drawn.
+TEST_F(PeintreCellulesTest, UnGlypheClairSurFondSombreEstDetoure) {
+  const TRect cellule = RectTaille(10, 10, 60, 40);
+  TypeInfoChar blanc = TypeInfoChar::CreateBasic(0xF013, 0x00FFFFFF, efsNormal, rNormal);
+  blanc.HintSarpFont = "Réglages";
+  // What the glyph drawing gives with the white outline and disc.
+  THotePeintreTest attendu(100, 60);
+  TypeInfoChar detoure = blanc;
+  detoure.FontColor = TPeintreCellules(attendu).Palette().CouleurTexteEtat(0, blanc.FontColor);
+  detoure.DetourageForce = true;
+  detoure.DetourageColor = 0xFFFFFF;
+  detoure.AvecRondBlancDessous = true;
+  const TRect pictogramme = attendu.RectPictoRatio(rNormal);
+  const TRect boite = PlacerRectDansRect(pictogramme.Width(), pictogramme.Height(), cellule, 2, 2);
+  (void)DessinerSarpFont(attendu.Canvas, boite, detoure, taCenter, taVerticalCenter, 0x202020);
+  THotePeintreTest hote(100, 60);
+  TPeintreCellules p(hote);
+  const TRect r = p.DrawSarpFontType(cellule, blanc, 0, taCenter, taVerticalCenter, 0x202020);
+  EXPECT_EQ(PixelsDifferents(hote.Image, attendu.Image, 0), 0);
+  ASSERT_EQ(p.Hints().size(), 1u);
+  EXPECT_EQ(p.Hints()[0].FTexte, "Réglages");
+  EXPECT_EQ(p.Hints()[0].FRect, r);
+  // Selected, with a background of its own: framed one pixel outside.
+  TypeInfoChar fond = Glyphe();
+  fond.BkgColor = 0x00C0FFC0;
+  THotePeintreTest h2(100, 60);
+  TPeintreCellules p2(h2);
+  const TRect r2 = p2.DrawSarpFontType(cellule, fond, EtatCellule(gdSelected), taCenter, taVerticalCenter, 0x00FFFFFF);
+  const TColor cadre = CouleurSysteme(clHighlightText) & 0xFFFFFF;
+  EXPECT_EQ(h2.Image.Couleur(r2.Left - 1, (r2.Top + r2.Bottom) / 2) & 0xFFFFFF, cadre);
+  EXPECT_EQ(h2.Image.Couleur((r2.Left + r2.Right) / 2, r2.Top - 1) & 0xFFFFFF, cadre);
 }
 
 TEST_F(PeintreCellulesTest, CellulesDeTotal) {

@@ -104,6 +104,60 @@ TEST_F(PeintureTest, UnArticleModifieRepeintSaLigneSeulement) {
                          complete.Pixels()));
 }
 
+// A group row shows its children (here their names); a column drawn by itself may show any row. One
+// child changed in place: the group row and the drawn cells are painted again with its row (they
+// stayed stale before), and the picture is the one a whole paint gives.
+TEST_F(PeintureTest, UnArticleModifieRepeintAussiLesLignesQuiEnDependent) {
+  Table.Arborescente();
+  const uint32_t g1 = Table.Ajouter(Article("G1", 1, 0, true));
+  const uint32_t a = Table.Ajouter(Article("a", 2, g1));
+  (void)Table.Ajouter(Article("b", 3, g1));
+  const uint32_t g2 = Table.Ajouter(Article("G2", 4, 0, true));
+  (void)Table.Ajouter(Article("c", 5, g2));
+  for (int i = 0; i < 12; ++i) (void)Table.Ajouter(Article("d" + std::to_string(i), 6 + i, g2));
+  Table.Reinitialiser();
+  Table.Rafraichir();
+  auto enfants = [this](uint32_t APere) {
+    std::string r;
+    for (uint32_t n = 1; n <= 20; ++n) {
+      TypeArticle e;
+      if (Table.Lire(n, e) && e.FNumeroPere == APere && !e.FEstUnCumul) r += (r.empty() ? "" : "+") + e.Nom;
+    }
+    return r;
+  };
+  Table.TexteCumul = [enfants](uint32_t n, const TypeArticle& AGroupe) { return AGroupe.Nom + ": " + enfants(n); };
+  AjouterColonnes([this](uint32_t n) { return Table.Lire(n).Nom; },
+                  [this](uint32_t n) { return std::to_string(Table.Lire(n).Valeur); });
+  Grille->SetInterfaceurListe(Table.Fournisseur());
+  Grille->DefinirNombreLignes(Table.RelaisListe20(), 0, 0);
+  Grille->NombreNiveaux = 2;
+  Peindre();
+  const int32_t ligneG1 = 1, ligneA = 2;
+  ASSERT_EQ(Grille->NumeroArticle(ligneG1), g1);
+  ASSERT_EQ(Grille->NumeroArticle(ligneA), a);
+  const int64_t tout = Grille->CellulesDecrites();
+  const TImage avant = E.Pilote.Image(Forme->Fenetre().Id());
+  TypeArticle e = Table.Lire(a);
+  e.Nom = "z";
+  ASSERT_TRUE(Table.Modifier(a, e));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Grille->MetaInfosCelluleAffichee({0, ligneA}).FInfosCell.ToString(), "z");
+  EXPECT_LT(Grille->CellulesDecrites(), tout);  // still not the whole view
+  const TImage partielle = E.Pilote.Image(Forme->Fenetre().Id());
+  // The group row shows the new name of its child.
+  const TRect groupe = Grille->RectCellule(0, ligneG1);
+  bool changee = false;
+  for (int y = groupe.Top; y < groupe.Bottom && !changee; ++y)
+    for (int x = groupe.Left; x < groupe.Right && !changee; ++x)
+      changee = avant.Couleur(x + Grille->Left(), y + Grille->Top()) != partielle.Couleur(x + Grille->Left(), y + Grille->Top());
+  EXPECT_TRUE(changee);
+  Peindre();
+  const TImage complete = E.Pilote.Image(Forme->Fenetre().Id());
+  ASSERT_EQ(partielle.Width(), complete.Width());
+  EXPECT_TRUE(std::equal(partielle.Pixels(), partielle.Pixels() + partielle.Width() * partielle.Height(),
+                         complete.Pixels()));
+}
+
 TEST_F(PeintureTest, UnControlePoseSurLaGrilleNeFaitQueRecopierSonImage) {
   Remplir(30);
   LierTable();
@@ -197,6 +251,192 @@ TEST_F(PeintureTest, UneCelluleFusionneeCouvreSesVoisines) {
   EXPECT_EQ(Hote.Selections, selections + 1);
 }
 
+// A column that repaints the grid once, while it describes or draws one of its cells.
+class TColonneQuiRepeint : public TColonneChamp {
+ public:
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState& AState, TypeInfosCell& AInfosCell) override {
+    if (!EnDessinant) {
+      Repeindre(ANumero);
+      return TColonneChamp::GetInfosCell(ANumero, AState, AInfosCell);
+    }
+    ++Descriptions;
+    return false;  // drawn by DessinerCellule
+  }
+  void DessinerCellule(int32_t, int32_t ARow, TRect& ARect, TListOruDrawState) override {
+    Repeindre(Grille->NumeroArticle(ARow));
+    TCanvas& c = Grille->CanvasPeinture();
+    c.Brush.Color = 0x3060C0;
+    c.FillRect(ARect);
+  }
+  void Repeindre(uint32_t ANumero) {
+    if (!Armee || ANumero != Declencheur) return;
+    Armee = false;
+    const int avant = Peintures;
+    Grille->Repaint();
+    Imbriquee = Peintures > avant && Grille->PeintureEnCours();  // ran inside, the outer one still running
+  }
+  int Peintures = 0;
+  bool Imbriquee = false;
+  TTremalinListe* Grille = nullptr;
+  bool EnDessinant = false;
+  bool Armee = false;
+  uint32_t Declencheur = 0;
+};
+
+// A column or the owner may repaint the grid while it describes or draws a cell: the running paint
+// keeps its rows and its canvas (read freed memory before), and both paints end with the picture a
+// paint alone gives.
+TEST_F(PeintureTest, UnePeintureDemandeePendantUneAutreLaisseSesLignesALaPremiere) {
+  struct TCas {
+    const char* Nom;
+    bool EnDessinant;
+  };
+  Remplir(12);
+  LierTable();
+  auto c = TInfoColonne::CreerNom<TColonneQuiRepeint>("Repeint", 60, "");
+  c->Texte = [](uint32_t n) { return "r" + std::to_string(n); };
+  c->Grille = Grille;
+  TColonneQuiRepeint& colonne = *c;
+  Grille->AjouterInfoColonne(c.release());
+  Grille->SurEtapePeinture = [&colonne](TTremalinListe*, int32_t APhase) {
+    if (APhase == 0) ++colonne.Peintures;
+    return true;
+  };
+  for (const TCas& cas : {TCas{"description", false}, TCas{"dessin", true}}) {
+    SCOPED_TRACE(cas.Nom);
+    colonne.EnDessinant = cas.EnDessinant;
+    Peindre();
+    const TImage seule = Grille->BitmapPeinture();
+    colonne.Declencheur = Grille->NumeroArticle(3);
+    colonne.Armee = true;
+    Peindre();
+    EXPECT_FALSE(colonne.Armee);
+    EXPECT_TRUE(colonne.Imbriquee);
+    EXPECT_FALSE(Grille->PeintureEnCours());
+    EXPECT_EQ(Grille->MetaInfosCelluleAffichee({0, 5}).FInfosCell.ToString(), NomLigne(5));
+    const TImage& apres = Grille->BitmapPeinture();
+    ASSERT_EQ(apres.Width(), seule.Width());
+    ASSERT_EQ(apres.Height(), seule.Height());
+    EXPECT_TRUE(std::equal(seule.Pixels(), seule.Pixels() + seule.Width() * seule.Height(), apres.Pixels()));
+  }
+}
+
+// Rows grouped by cells on three levels: on a second-level group row, the cell left of the level's
+// button column repeats the first-level group. The paint gives each cell its role and draws the
+// repetition shaded (it was painted as an ordinary group cell before).
+TEST_F(PeintureTest, LesCellulesDeRepetitionSontReconnuesEnPeignant) {
+  Table.Arborescente();
+  Table.AjusterCumul = [](xi::TypeInfoCumul& C, const TypeArticle& E) {
+    C.DessinCumul = xi::dcCellule;
+    C.FLevel = E.FNumeroPere == 0 ? 1 : 2;
+    C.FLevelMax = 3;
+  };
+  const uint32_t g1 = Table.Ajouter(Article("G1", 1, 0, true));
+  const uint32_t s1 = Table.Ajouter(Article("S1", 2, g1, true));
+  (void)Table.Ajouter(Article("x", 3, s1));
+  Table.Reinitialiser();
+  Table.Rafraichir();
+  LierTable();
+  Grille->NombreNiveaux = 3;
+  Peindre();
+  ASSERT_EQ(Grille->NumeroArticle(2), s1);
+  struct TCas {
+    int32_t Col, Row;
+    xi::TypeCelluleCumul Role;
+  };
+  for (const TCas& c : {TCas{0, 2, xi::ccRepetition}, TCas{1, 2, xi::ccPremiereCelluleDeNiveau},
+                        TCas{0, 1, xi::ccPremiereCelluleDeNiveau}, TCas{2, 2, xi::ccNonDefinie}}) {
+    SCOPED_TRACE(testing::Message() << c.Col << "," << c.Row);
+    EXPECT_EQ(Grille->MetaInfosCelluleAffichee({c.Col, c.Row}).FInfosCumul.FCelluleCumul, c.Role);
+  }
+  const TRect r = Grille->MetaInfosCelluleAffichee({0, 2}).FCellRect;
+  EXPECT_EQ(Grille->BitmapPeinture().Couleur(r.Right - 3, r.Top + 2) & 0xFFFFFF,
+            Grille->Peintre()->Palette().FCouleurFondGrise & 0xFFFFFF);
+}
+
+// Between two columns whose borders are not all set, the line shows only when the left one has its
+// right border and the right one its left border; otherwise the left cell covers the line (the line
+// stayed when only the left column wanted it).
+TEST_F(PeintureTest, LesBorduresEntreVoisinesSeNegocient) {
+  Remplir(3);
+  LierTable();
+  struct TCas {
+    const char* Nom;
+    TypeCellBorders Gauche, Droite;
+    bool Ligne;
+  };
+  const TypeCellBorders sansGauche = Sans(KToutesBordures, cbLeft), sansDroite = Sans(KToutesBordures, cbRight);
+  const TCas cas[] = {
+      {"toutes", KToutesBordures, KToutesBordures, true},
+      {"seule la gauche veut la ligne", KToutesBordures, sansGauche, false},
+      {"seule la droite veut la ligne", sansDroite, KToutesBordures, false},
+      {"les deux la veulent", Sans(KToutesBordures, cbTop), Sans(KToutesBordures, cbTop), true},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Colonnes[0]->Borders = c.Gauche;
+    Colonnes[1]->Borders = c.Droite;
+    Peindre();
+    const TypeMetaInfosCell m = Grille->MetaInfosCelluleAffichee({0, 2});
+    EXPECT_EQ(m.FWidthVert > 0, c.Ligne);
+    const TRect r = Grille->RectCellule(0, 2);
+    EXPECT_EQ(m.FCellRect.Right, c.Ligne ? r.Right : r.Right + Grille->DrawInfo().EffectiveHorzLineWidth);
+  }
+}
+
+// A column whose cells are split in two coloured parts.
+class TColonneScindee : public TColonneChamp {
+ public:
+  bool GetInfosCell(uint32_t, TListOruDrawState&, TypeInfosCell& AInfosCell) override {
+    TypeInfosCell a, b;
+    a.CreateStd("", taLeftJustify, "");
+    a.SetCustomBkgColor(0x0000C0);
+    b.CreateStd("", taLeftJustify, "");
+    b.SetCustomBkgColor(0x00C000);
+    AInfosCell.CreateSplit({a, b}, Ratios, sHorizontal);
+    return true;
+  }
+  std::vector<TypeInfoSplit> Ratios;
+};
+
+// A split cell shares its width by the ratios of its parts; when the ratios make less than 100 %
+// the rest of the cell stays empty; without one description per part the parts are equal.
+TEST_F(PeintureTest, UneCelluleScindeePartageSaLargeurSelonSesRatios) {
+  Remplir(3);
+  auto c = TInfoColonne::CreerNom<TColonneScindee>("Scindee", 200, "");
+  TColonneScindee& colonne = *c;
+  Grille->AjouterInfoColonne(c.release());
+  Grille->SetFixedCols(0);
+  Grille->SetInterfaceurListe(Table.Fournisseur());
+  Grille->DefinirNombreLignes(Table.RelaisListe20(), 0, 0);
+  Grille->SetColWidths(0, 200);
+  struct TCas {
+    const char* Nom;
+    std::vector<TypeInfoSplit> Ratios;
+    int FinPremiere, FinSeconde;  // where each part ends, from the cell's left edge
+  };
+  const TCas cas[] = {
+      {"30 et 70", {TypeInfoSplit::CreateRatioPerCent(30), TypeInfoSplit::CreateRatioPerCent(70)}, 60, 200},
+      {"30 et 30", {TypeInfoSplit::CreateRatioPerCent(30), TypeInfoSplit::CreateRatioPerCent(30)}, 60, 120},
+      {"une seule description", {TypeInfoSplit::CreateRatioPerCent(30)}, 100, 200},
+  };
+  for (const TCas& k : cas) {
+    SCOPED_TRACE(k.Nom);
+    colonne.Ratios = k.Ratios;
+    Peindre();
+    const TRect r = Grille->MetaInfosCelluleAffichee({0, 1}).FCellRect;
+    ASSERT_EQ(r.Width(), 200);
+    const TImage& image = Grille->BitmapPeinture();
+    auto couleur = [&](int AX) { return image.Couleur(r.Left + AX, (r.Top + r.Bottom) / 2) & 0xFFFFFF; };
+    EXPECT_EQ(couleur(k.FinPremiere - 2), 0x0000C0u);
+    EXPECT_EQ(couleur(k.FinPremiere + 1), 0x00C000u);
+    EXPECT_EQ(couleur(k.FinSeconde - 2), 0x00C000u);
+    if (k.FinSeconde < 200) {
+      EXPECT_NE(couleur(k.FinSeconde + 2), 0x00C000u);
+    }
+  }
+}
+
 TEST_F(PeintureTest, LaFlecheDeTriEstDansLeTitreDeSaColonne) {
   Remplir(5);
   LierTable();
@@ -245,6 +485,31 @@ TEST_F(PeintureTest, LaLigneDeCreationPorteSonLibelle) {
   EXPECT_GT(fonces, 20);
   EXPECT_EQ(b.Couleur(Grille->DrawInfo().ListBoundaryX - 3, creation.Top + 1) & 0xFFFFFF, 0xFFFFFFu);
   E.Pilote.EnregistrerPng(Forme->Fenetre().Id(), (std::filesystem::current_path() / "grille_creation.png").string());
+}
+
+// The creation row's cells left of its label keep the form's background; from the label on, the
+// creation row's colour.
+TEST_F(PeintureTest, LesCellulesAvantLeLibelleDeCreationGardentLeFondDeLaForme) {
+  Remplir(3);
+  LierTable();
+  Grille->SetOruOptions(Avec(Grille->OruOptions(), AvecCreation));
+  Grille->SetFixedRows(2);
+  Grille->LibelleCreationCourt = "+";
+  Grille->CouleurLigneCreation = 0x00FFFFFF;
+  Grille->CouleurFondFixe = 0x00C0A080;
+  for (const int32_t colonneLibelle : {0, 1, 2}) {
+    SCOPED_TRACE(colonneLibelle);
+    Grille->ColonneLibelleCreation = colonneLibelle;
+    Peindre();
+    const TImage& b = Grille->BitmapPeinture();
+    for (int32_t col = 0; col < 3; ++col) {
+      const TypeMetaInfosCell m = Grille->MetaInfosCelluleAffichee({col, 1});
+      const TColor attendue = col < colonneLibelle ? TColor(0x00C0A080) : TColor(0x00FFFFFF);
+      EXPECT_EQ(m.FBrushColor, attendue) << col;
+      // The right part of the cell: away from the label's text.
+      EXPECT_EQ(b.Couleur(m.FCellRect.Right - 4, m.FCellRect.Top + 2) & 0xFFFFFF, attendue & 0xFFFFFF) << col;
+    }
+  }
 }
 
 TEST_F(PeintureTest, LesCadresAnimesAvancentAvecLHorloge) {

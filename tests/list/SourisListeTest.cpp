@@ -2,6 +2,8 @@
 // moving by dragging titles, rectangle and column selection, right click, double click, title sort.
 
 #include "GrilleTest.h"
+#include "html/VrHTMLUtils.h"
+#include "list/ElementsCelluleTest.h"
 #include "VerificationsTest.h"
 
 namespace {
@@ -216,12 +218,126 @@ TEST_F(SourisTest, UnBoutonDansUneCelluleRecoitLeClicEtLePanneauLApprend) {
   EXPECT_EQ(clics, 1);
 }
 
+// A press while the smart search is shown with nothing typed closes it and does nothing else.
+TEST_F(SourisTest, UnClicAvecUneRechercheVideLaFermeSansRienSelectionner) {
+  Grille->SelectionnerLigne({1, 2});
+  Hote.RechercheAffichee = true;
+  E.Pilote.Cliquer(CentreCellule(1, 6));
+  EXPECT_EQ(Hote.FermeturesRecherche, 1);
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{2}));
+  // With a typed text the press selects as usual.
+  Hote.Recherche = "a1";
+  E.Pilote.Cliquer(CentreCellule(1, 6));
+  EXPECT_EQ(Hote.FermeturesRecherche, 1);
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{6}));
+  Hote.Recherche.clear();
+}
+
+// A column that edits on a single click and records the cells it edits.
+class TColonneEditeeAuClic : public TColonneChamp {
+ public:
+  TypeActionEdition GetActionEdition(uint32_t, int32_t) override { return aeClick; }
+  void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
+                                 bool& AContinuerEdition) override {
+    Editees.push_back({ACol, ARow});
+    if (Grille) RectsEdition.push_back(Grille->RectEdition());
+    AToucheFinale = tvAucune;
+    AContinuerEdition = false;
+  }
+  std::vector<TListCoord> Editees;
+  std::vector<TRect> RectsEdition;
+  TTremalinListe* Grille = nullptr;
+};
+
+// A click that fires a cell's edit action on a group row edits it only when the group is editable;
+// otherwise the press ends there, the row not selected (it was selected and edited as a plain cell).
+struct TCasGroupeEdite {
+  const char* Nom;
+  xi::TypeOptionsCumul Options;
+  bool Editee;
+};
+
+class ClicsGroupes : public GrilleTest, public ::testing::WithParamInterface<TCasGroupeEdite> {};
+
+TEST_P(ClicsGroupes, UnClicDEditionSurUnGroupeNEditeQueLesGroupesEditables) {
+  Table.Arborescente();
+  Table.OptionsCumulEnPlus = GetParam().Options;
+  const uint32_t g1 = Table.Ajouter(Article("G1", 1, 0, true));
+  (void)Table.Ajouter(Article("a", 2, g1));
+  Table.Reinitialiser();
+  Table.Rafraichir();
+  auto colonne = TInfoColonne::CreerNom<TColonneEditeeAuClic>("Edite", 100, "");
+  colonne->Texte = [](uint32_t n) { return std::to_string(n); };
+  TColonneEditeeAuClic& col = *colonne;
+  col.Grille = Grille;
+  Grille->AjouterInfoColonne(colonne.release());
+  Grille->SetFixedCols(0);
+  Grille->SetInterfaceurListe(Table.Fournisseur());
+  Grille->DefinirNombreLignes(Table.RelaisListe20(), 0, 0);
+  Grille->NombreNiveaux = 2;
+  Grille->SetOruOptions(Avec(Grille->OruOptions(), AvecModification));
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Grille->NumeroArticle(1), g1);
+  // Right of the grouping prefix.
+  Grille->CalculerInfosDessin();
+  const TRect r = Grille->RectCellule(0, 1);
+  E.Pilote.Cliquer(Ecran(r.Right - 5, (r.Top + r.Bottom) / 2));
+  const std::vector<TListCoord> attendues = GetParam().Editee ? std::vector<TListCoord>{{0, 1}} : std::vector<TListCoord>{};
+  EXPECT_EQ(col.Editees, attendues);
+  EXPECT_EQ(Grille->LignesSelectionnees().Nombre(), 0);
+  if (GetParam().Editee) {
+    // The group row's text is edited after its prefix, across the list.
+    ASSERT_EQ(col.RectsEdition.size(), 1u);
+    xi::TypeInfoCumul cumul;
+    ASSERT_TRUE(Grille->InfosCumulLigne(1, cumul));
+    EXPECT_EQ(col.RectsEdition[0].Left, Grille->Peintre()->FinBoutonsCumul(cumul));
+    EXPECT_EQ(col.RectsEdition[0].Right, Grille->DrawInfo().ListWidth);
+    EXPECT_EQ(col.RectsEdition[0].Top, r.Top);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Souris, ClicsGroupes,
+                         ::testing::Values(TCasGroupeEdite{"GroupeEditable", 1u << xi::ocEditable, true},
+                                           TCasGroupeEdite{"GroupeNonEditable", 0, false}),
+                         testsolvard::NomDuCas());
+
 TEST_F(SourisTest, UnClicEnEditionRendSeulementLeFocus) {
   Grille->SelectionnerLigne({1, 2});
   TTremalinListeTestApi::EnEditionCellule(*Grille) = true;
   E.Pilote.Cliquer(CentreCellule(1, 6));
   EXPECT_EQ(Rangs(), (std::vector<uint32_t>{2}));
   TTremalinListeTestApi::EnEditionCellule(*Grille) = false;
+}
+
+}  // namespace
+
+namespace {
+
+// Bernard's "Fiche" cell holds an HTML input element: a press on it is left to the element (the
+// row is not selected); a press elsewhere on the row selects it.
+class SourisSaisieHtmlTest : public ElementsCelluleTest {
+ protected:
+  SourisSaisieHtmlTest() : ElementsCelluleTest(true) {}
+  void SetUp() override {
+    FormesTest::SetUp();
+    Monter({100, 100, 560, 240}, {10, 10, 530, 180}, "Code <input type=\"text\" value=\"12\" size=\"4\"/>",
+           {"Durand", "Bernard", "Petit"}, 150);
+    L->Liste().SetFocus();
+    E.Pilote.JusquAuRepos();
+  }
+};
+
+TEST_F(SourisSaisieHtmlTest, APressOnAnInputElementOfAnHtmlCellIsLeftToIt) {
+  TPoint saisie{-1, -1};
+  for (THtmlContent* n : Doc.FlatChildNodes())
+    if (!n->EstBlock() && static_cast<THtmlInLine*>(n)->FInLineType == hiInput) saisie = Centre(n->ZoneRect());
+  ASSERT_GE(saisie.X, 0);
+  const TListCoord cellule = L->Liste().CoordDepuisPoint(saisie.X, saisie.Y);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), saisie.X, saisie.Y));
+  EXPECT_EQ(L->Liste().NombreLignesSelectionnees(), 0);
+  const TRect autre = L->Liste().CellRect(0, cellule.Y);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), autre.Left + 4, (autre.Top + autre.Bottom) / 2));
+  EXPECT_EQ(L->Liste().NombreLignesSelectionnees(), 1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ScriptPythonTest.h"
 #include "VerificationsTest.h"
 #include "core/DateHeure.h"
+#include "core/ParametresRegionaux.h"
 #include "list/ExtentsListe.h"
 
 namespace {
@@ -267,6 +268,20 @@ TEST(SourceStatistiques, QuaranteNombresDeZeroACent) {
   for (int i = 0; i < 40; ++i) cellules.push_back(Nombre(i * 100.0 / 39));
   s.DefinirCellules(0, &cellules);
   EXPECT_TRUE(s.GetLignesParValeur().contains("20.0 < X < 30.0"));
+}
+
+// Under French regional settings the interval keys and the grouping width take the decimal comma
+// (they kept the C-locale point before: nothing gave the regional separators to the number formats).
+TEST(SourceStatistiques, LesIntervallesSuiventLesParametresRegionaux) {
+  DefinirLocaleRegionale("fr-FR");
+  testsolvard::TGardeReglage garde([] { DefinirLocaleRegionale(""); });
+  TSourceSeule s;
+  std::vector<TypeInfosCell> cellules;
+  for (int i = 0; i < 40; ++i) cellules.push_back(Nombre(i * 30.0 / 39));
+  s.DefinirCellules(0, &cellules);
+  EXPECT_TRUE(s.GetLignesParValeur().contains("0,0 < X < 3,0"));
+  EXPECT_TRUE(s.GetLignesParValeur().contains("27,0 < X < 30,0"));
+  EXPECT_EQ(s.LibelleGroupement(), " (groupés par 3)");
 }
 
 TEST(SourceStatistiques, UnNiveauFiltreLesGroupesCommeLesStatistiques) {

@@ -2,6 +2,7 @@
 // selection kept by article across changes of the table, expansion of groups.
 
 #include "GrilleTest.h"
+#include "graphics/VrDPI.h"
 #include "list/SourisListe.h"
 #include "VerificationsTest.h"
 
@@ -457,6 +458,39 @@ TEST_F(GrilleTest, LesTaillesDesPictogrammes) {
   Grille->AjusterPolice = true;
   EXPECT_EQ(Grille->TaillePicto(), 20);
   EXPECT_EQ(Grille->TailleControlePicto(rPetit), 12);
+}
+
+// The pictogram size follows the screen's resolution as well as the zoom (it stayed at its 96-DPI
+// size before, the drawn controls shrinking to a few pixels on a 192-DPI screen).
+TEST_F(GrilleTest, LesPictogrammesSuiventLaResolutionDeLEcran) {
+  struct TCas {
+    int Ppi;
+    bool Ajuster;
+    double Zoom;
+    int Picto, ControlePetit, ControleMoyen;
+  };
+  const TCas cas[] = {
+      {96, false, 1.0, 16, 10, 12},  {192, false, 1.0, 28, 16, 20}, {192, true, 1.0, 36, 20, 24},
+      {144, false, 1.0, 22, 14, 16}, {192, false, 1.5, 42, 30, 34},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.Ppi << " ppp, zoom " << c.Zoom << (c.Ajuster ? ", police ajustee" : ""));
+    DefinirDPIEcranCourant(c.Ppi);
+    Grille->AjusterPolice = c.Ajuster;
+    TTremalinListeTestApi::DefinirZoom(*Grille, c.Zoom);
+    EXPECT_EQ(Grille->TaillePicto(), c.Picto);
+    EXPECT_EQ(Grille->TailleControlePicto(rPetit), c.ControlePetit);
+    EXPECT_EQ(Grille->TailleControlePicto(rMoyen), c.ControleMoyen);
+    // A shape element takes the pictogram's width in the cell's layout.
+    TypeInfosCell cellule;
+    cellule.CreateStd("texte", taLeftJustify, "");
+    TShapeInfos forme;
+    forme.FShape = csCircle;
+    cellule.FLeftElementInfos.push_back(TElementInfo::CreateShapeSarpFont(forme, TypeInfoChar(), taVerticalCenter));
+    EXPECT_GE(Grille->LargeurElementsCellule(cellule), c.Picto);
+  }
+  DefinirDPIEcranCourant(96);
+  TTremalinListeTestApi::DefinirZoom(*Grille, 1.0);
 }
 
 TEST_F(GrilleTest, LaPlaceDUneCelluleDansLaDispositionPeinte) {

@@ -52,7 +52,7 @@ TEST_F(TypesListeTremalinTest, TexteDesCellulesParGenre) {
        "(+ 33) 1 23 45 67 89"},
       {"TelephonePrefixeSeul", [](TypeInfosCell& c) { c.CreateTel("33", "", ""); }, iceDefault, "+ 33"},
       {"ValTexteSansOrigine", [](TypeInfosCell& c) { c.CreateValTexte(1.5, "kg", "", 2, azDefaut); }, iceDefault,
-       "1.50 kg"},
+       "1,50 kg"},
       {"ValTexteOrigine", [](TypeInfosCell& c) { c.CreateValTexte(1.5, "kg", "3/2 kg", 2, azDefaut); }, iceDefault,
        "3/2 kg"},
       {"ImageStat",
@@ -129,7 +129,7 @@ TEST_F(TypesListeTremalinTest, UneValeurImmenseEstEcriteEntiere) {
   const std::string t = c.ToString(iceDefault);
   EXPECT_EQ(t.size(), 301u + 3u + 2u);
   EXPECT_EQ(t.substr(0, 20), "10000000000000000525");
-  EXPECT_EQ(t.substr(t.size() - 5), ".00 u");
+  EXPECT_EQ(t.substr(t.size() - 5), ",00 u");  // the regional decimal separator
 }
 
 TEST_F(TypesListeTremalinTest, LePremierTexteCalculeEstGardePourTousLesUsagesSaufLaRecherche) {
@@ -304,6 +304,9 @@ TEST_F(TypesListeTremalinTest, CelluleDevineeDepuisUnTexte) {
       {"Duree", "fr-FR", "2h30", dwDuree, 2.5 / 24, 0, "30"},
       {"PourCent", "fr-FR", "5%", dwValTexte, 5, 0, "%"},
       {"ValeurEtUnite", "fr-FR", "12,5 kg", dwValTexte, 12.5, 1, "kg"},
+      // The French group separator, a narrow no-break space (U+202F), is removed before reading.
+      {"MilliersInsecables", "fr-FR", "1\u202F234,5 kg", dwValTexte, 1234.5, 1, "kg"},
+      {"MilliersAnglais", "en-US", "1,234.5 kg", dwValTexte, 1234.5, 1, "kg"},
       {"Negatif", "fr-FR", "-3", dwNombre, -3, 0, ""},
       {"Heure", "fr-FR", "10:45", dwTime, 10.75 / 24, 0, ""},
       {"PremierNonChiffreCommeSeparateur", "fr-FR", "1a2b3", dwValTexte, 1.2, 1, "3"},

@@ -44,7 +44,7 @@ void RemplacerPoint(std::string& s, char sep) {
     if (c == '.') c = sep;
 }
 
-std::string AvecMilliers(const std::string& fixe, char sepMilliers, char sepDecimal) {
+std::string AvecMilliers(const std::string& fixe, const std::string& sepMilliers, char sepDecimal) {
   size_t debut = (!fixe.empty() && fixe[0] == '-') ? 1 : 0;
   size_t point = fixe.find('.');
   size_t finEntier = point == std::string::npos ? fixe.size() : point;
@@ -112,8 +112,14 @@ std::string Flottant(char type, double v, int precision, const TFormatSettings& 
 
 }  // namespace
 
+namespace {
+TInitialiseurFormatSettings GInitialiseurFormats = nullptr;
+}  // namespace
+
+void DefinirInitialiseurFormatSettings(TInitialiseurFormatSettings AInitialiseur) { GInitialiseurFormats = AInitialiseur; }
+
 TFormatSettings& FormatSettings() {
-  static TFormatSettings settings;
+  static TFormatSettings settings = GInitialiseurFormats ? GInitialiseurFormats() : TFormatSettings{};
   return settings;
 }
 

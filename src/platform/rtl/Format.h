@@ -51,12 +51,17 @@ class TVarRec {
   const void* FPointeur = nullptr;
 };
 
-// Separators used by the numeric types (e f g n m).
+// Separators used by the numeric types (e f g n m). The thousands separator is UTF-8 text (the French
+// one, U+202F, takes three bytes).
 struct TFormatSettings {
   char DecimalSeparator = '.';
-  char ThousandSeparator = ',';
+  std::string ThousandSeparator = ",";
 };
+// The separators of the number formats: at first use those the initialiser gives (the user's regional
+// settings, set by the core library), else the ones above.
 TFormatSettings& FormatSettings();
+using TInitialiseurFormatSettings = TFormatSettings (*)();
+void DefinirInitialiseurFormatSettings(TInitialiseurFormatSettings AInitialiseur);
 
 std::string Format(std::string_view AFormat, std::span<const TVarRec> AArguments);
 inline std::string Format(std::string_view AFormat, std::initializer_list<TVarRec> AArguments) {

@@ -622,14 +622,17 @@ TCanvas& TGraphicControl::Canvas() { return FCanvasPeinture ? *FCanvasPeinture :
 struct TPeintre {
   template <class C>
   static void Peindre(C& AControle, TCanvas& ACanvas) {
+    // A paint asked during another (a control repainting itself from its Paint) gives the running
+    // paint its canvas back when it ends.
+    TCanvas* const avant = AControle.FCanvasPeinture;
     AControle.FCanvasPeinture = &ACanvas;
     try {
       AControle.Paint();
     } catch (...) {
-      AControle.FCanvasPeinture = nullptr;
+      AControle.FCanvasPeinture = avant;
       throw;
     }
-    AControle.FCanvasPeinture = nullptr;
+    AControle.FCanvasPeinture = avant;
   }
 };
 
