@@ -235,15 +235,6 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
   }
 }
 
-bool TSourisListe::LienHtmlAuPoint(int32_t AX, int32_t AY) const {
-  // The documents the last paint drew in cells, in grid coordinates.
-  for (THtmlDocument* d : G.FPeintre->DocumentsHtmlDessines()) {
-    THtmlContent* n = nullptr;
-    if (d->HitTest(AX, AY, n) && n && d->GetAHrefParent(n)) return true;
-  }
-  return false;
-}
-
 bool TSourisListe::ActionEditionDeclenchee(const TListCoord& ACell, TShiftState AShift) {
   const bool double_ = (AShift & ssDouble) != 0;
   TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(ACell.X);
@@ -288,12 +279,10 @@ void TSourisListe::Deplacement(TShiftState AShift, int32_t AX, int32_t AY) {
         G.Cursor = crVSplit;
       else if (zone == 2)
         G.Cursor = crHSplit;
-      else if (cell.X >= 0 && LienHtmlAuPoint(AX, AY))
+      else if (LienHtmlAuPoint(AX, AY))
         G.Cursor = crHandPoint;
       else if (cell.Y >= G.FFixedRows && cell.X >= 0 && G.GetInfosCellule(cell.X, cell.Y, cellule, r) &&
                (cellule.FDrawCell == dwMail || cellule.FDrawCell == dwLink))
-        G.Cursor = crHandPoint;
-      else if (LienHtmlAuPoint(AX, AY))
         G.Cursor = crHandPoint;
       else
         G.Cursor = G.NormalCursor;

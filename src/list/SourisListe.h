@@ -43,8 +43,6 @@ class TSourisListe {
 
  private:
   bool PreparerAppui(int32_t AX, int32_t AY);
-  // A link of an HTML cell painted by the last paint lies under the point.
-  [[nodiscard]] bool LienHtmlAuPoint(int32_t AX, int32_t AY) const;
   // The cell's edit action fires on this press (the column's GetActionEdition).
   [[nodiscard]] bool ActionEditionDeclenchee(const TListCoord& ACell, TShiftState AShift);
   void RelacherFin(TBoutonSouris AButton, TShiftState AShift, int32_t AX, int32_t AY, bool ATriPermis, bool AClic);
