@@ -62,9 +62,24 @@ void TForm::AppliquerCadre() {
   Fenetre().SetCadre(BorderStyle != TFormBorderStyle::bsNone, redim, redim);
 }
 
+void TForm::ChangerResolution(int APixelsParPouce) {
+  if (APixelsParPouce <= 0 || APixelsParPouce == PixelsPerInch) return;
+  // The controls that lay themselves out while they scale read the new resolution.
+  const int ancienne = PixelsPerInch;
+  PixelsPerInch = APixelsParPouce;
+  ScaleBy(APixelsParPouce, ancienne);
+  Perform(WM_DPICHANGED, APixelsParPouce);
+}
+
 void TForm::SetVisible(bool AVisible) {
   if (AVisible == Visible()) return;
   if (AVisible) {
+    // A form laid out at 96 pixels per inch takes the screen's resolution before it is placed
+    // (centred at its real size); the desktop may tell another one for its monitor afterwards.
+    if (!FResolutionConnue) {
+      FResolutionConnue = true;
+      if (TSystemeFenetres* s = TSystemeFenetres::Courant()) ChangerResolution(s->PPIEcran());
+    }
     Placer();
     TFenetreSysteme& f = Fenetre();
     f.SetTitre(Caption());
@@ -295,11 +310,8 @@ void TForm::TraiterEvenement(const TEvenementFenetre& E) {
       if (OnDeactivate) OnDeactivate(this);
       break;
     case TGenreEvenement::geEchelle:
-      if (E.X > 0 && E.X != PixelsPerInch) {
-        ScaleBy(E.X, PixelsPerInch);
-        PixelsPerInch = E.X;
-        Perform(WM_DPICHANGED, E.X);
-      }
+      FResolutionConnue = true;
+      ChangerResolution(E.X);
       break;
     case TGenreEvenement::geToucheBas:
     case TGenreEvenement::geToucheHaut:
@@ -540,4 +552,8 @@ void TForm::WndProc(TMessage& M) {
 int PPIDe(const TControl& AControl) {
   const TForm* f = AControl.FormeParente();
   return f ? f->PixelsPerInch : 96;
+}
+
+void AdapterAResolutionForme(TControl& AControl, int APixelsParPouce) {
+  if (const int ppi = PPIDe(AControl); ppi != APixelsParPouce) AControl.ScaleBy(ppi, APixelsParPouce);
 }
