@@ -64,10 +64,10 @@ if [ "$(id -u)" = 0 ]; then
     options=()
     [ "$construire" = 1 ] || options+=(--no-build)
     [ "$fenetre" = 1 ] || options+=(--no-window)
-    environnement=(SOLVARD_BUILD_DIR="$(cd "$construction" 2>/dev/null && pwd || echo "$racine/$construction")")
-    # The user's runtime folder (its pipes), not root's; root's session bus and folders stay root's.
-    if [ -d "/run/user/$uid" ]; then environnement+=(XDG_RUNTIME_DIR="/run/user/$uid"); else environnement+=(-u XDG_RUNTIME_DIR); fi
-    environnement+=(-u DBUS_SESSION_BUS_ADDRESS -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CACHE_HOME)
+    # Root's session bus and folders stay root's; the user's runtime folder (its pipes) is its own.
+    environnement=(-u DBUS_SESSION_BUS_ADDRESS -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CACHE_HOME -u XDG_RUNTIME_DIR)
+    environnement+=(SOLVARD_BUILD_DIR="$(cd "$construction" 2>/dev/null && pwd || echo "$racine/$construction")")
+    if [ -d "/run/user/$uid" ]; then environnement+=(XDG_RUNTIME_DIR="/run/user/$uid"); fi
     # The X server's cookie, when root's cookie file is one the user cannot read (xvfb-run's).
     if [ -n "${DISPLAY:-}" ] && [ -n "${XAUTHORITY:-}" ] && ! runuser -u "$utilisateur" -- test -r "$XAUTHORITY"; then
       cookie=$(runuser -u "$utilisateur" -- mktemp "${TMPDIR:-/tmp}/solvard-xauth-XXXXXX")
