@@ -371,6 +371,7 @@ bool TContenuSelecResultat::AfficherResultats(TSessionsClientsHttp& AConfig, con
                                               bool AAvecProxyUtilise, bool AAvecRecherche) {
   TContenuSelecResultat contenu(AConfig, AResultats);
   TVrSelec f(ATitre, TRect{});
+  f.Position = TPosition::poOwnerFormCenter;  // on the foremost window, inside the screen
   bool meilleure = false;
   if (AAvecRecherche)
     f.SetBoutonCustom(LoadResString(FicheConfigClientsHttp_RS_ChercherMeilleureConfig), [&f, &meilleure](const TRect&) {
@@ -452,6 +453,7 @@ void TContenuSelecProposition::AfficherPropositions(TSessionsClientsHttp& AConfi
                                                     const TypeTabPropositionsModifConfigClientsHttp& APropositions) {
   TContenuSelecProposition contenu(AConfig, APropositions);
   TVrSelec f(LoadResString(FicheConfigClientsHttp_RS_ModificationsSuggerees), TRect{});
+  f.Position = TPosition::poOwnerFormCenter;
   f.Liste().Initialiser({0}, {-400});
   (void)f.Executer(&contenu, OptionSelec(cSelecModale) | OptionSelec(cSelecResizeable),
                    TypeOptionsListeSelec{cSelecAdapterHauteurLignes, cSelecSansBoutonRecherche, cSelecAvecDocumentHtml});

@@ -625,6 +625,36 @@ TEST_F(FenetreResultatsConfigHttp, F2WithShiftAndCtrlHeldOpensTheRowsTracesAndEd
   EXPECT_EQ(Sessions->Config().FTabUrlTest, testsAvant);
 }
 
+// The results window stands centred on the window it is opened from, and inside the screen when that
+// window is near an edge.
+TEST_F(FenetreResultatsConfigHttp, TheResultsStandOnTheirOwnerAndInsideTheScreen) {
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "refusé", "", ""}};
+  const TRect ecran = E.Systeme.ZoneTravail();
+  for (const TPoint coin : {TPoint{400, 300}, TPoint{ecran.Right - 150, ecran.Bottom - 100}, TPoint{-200, -150}}) {
+    SCOPED_TRACE(std::to_string(coin.X) + "," + std::to_string(coin.Y));
+    Principale->SetBounds(coin.X, coin.Y, 400, 300);
+    E.Pilote.JusquAuRepos();
+    TRect place;
+    Ensuite([&] {
+      auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+      ASSERT_NE(f, nullptr);
+      place = f->BoundsRect();
+      f->Fermer(rsAnnule);
+    });
+    (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+    ASSERT_FALSE(place.IsEmpty());
+    EXPECT_GE(place.Left, ecran.Left);
+    EXPECT_GE(place.Top, ecran.Top);
+    EXPECT_LE(place.Right, ecran.Right);
+    EXPECT_LE(place.Bottom, ecran.Bottom);
+    if (coin.X == 400) {
+      const TRect p = Principale->BoundsRect();
+      EXPECT_NEAR(place.Left + place.Width() / 2, p.Left + p.Width() / 2, 1);
+      EXPECT_NEAR(place.Top + place.Height() / 2, p.Top + p.Height() / 2, 1);
+    }
+  }
+}
+
 TEST_F(FenetreResultatsConfigHttp, TheSearchButtonShowsOnlyWhenAskedAndTellsThatItWasPressed) {
   TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "refusé", "", ""}};
   bool trouve = false;

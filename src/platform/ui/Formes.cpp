@@ -53,7 +53,12 @@ void TForm::Placer() {
       return;
   }
   if (ref && ref != this && ref->Visible()) zone = ref->BoundsRect();
-  SetBounds(zone.Left + (zone.Width() - Width()) / 2, zone.Top + (zone.Height() - Height()) / 2, Width(), Height());
+  int gauche = zone.Left + (zone.Width() - Width()) / 2, haut = zone.Top + (zone.Height() - Height()) / 2;
+  // Centred on a window near the edge, it stays inside the work area of that window's monitor.
+  const TRect ecran = s->ZoneTravailPres(RectTaille(gauche, haut, Width(), Height()));
+  gauche = std::max(ecran.Left, std::min(gauche, ecran.Right - Width()));
+  haut = std::max(ecran.Top, std::min(haut, ecran.Bottom - Height()));
+  SetBounds(gauche, haut, Width(), Height());
 }
 
 void TForm::AppliquerCadre() {
