@@ -655,6 +655,47 @@ TEST_F(FenetreResultatsConfigHttp, TheResultsStandOnTheirOwnerAndInsideTheScreen
   }
 }
 
+// The results as a user reads them.
+TEST_F(FenetreResultatsConfigHttp, PictureOfTheResults) {
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée (code 12029)", "", ""},
+                                           {"http://exemple.fr/", etcSucces, "200", "", ""}};
+  (void)Sessions->SetTabUrlTest({"http://exemple.fr/"});
+  TImage image(1, 1);
+  Ensuite([&] {
+    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    E.Pilote.JusquAuRepos();
+    image = E.Pilote.Image(f->Fenetre().Id());
+    f->Fermer(rsAnnule);
+  });
+  (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+  ComparerAvecReference(image, "resultats_config_http");
+}
+
+// A detail longer than its column is read by widening the column: its title's right edge drags.
+TEST_F(FenetreResultatsConfigHttp, TheUserWidensTheDetailColumnByItsTitle) {
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée par le serveur (code 12029)", "", ""}};
+  int avant = 0, apres = 0;
+  Ensuite([&] {
+    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    TTremalinListe& g = f->ListeChoix().Liste();
+    const int col = 2;  // address, result, detail, proxy used
+    avant = g.GetColWidths(col);
+    const TRect titre = g.CellRect(col, 0);
+    const TPoint bord = g.ClientToScreen({titre.Right - 1, (titre.Top + titre.Bottom) / 2});
+    E.Pilote.Deplacer(bord);
+    E.Pilote.Appuyer(bord);
+    E.Pilote.Deplacer({bord.X + 20, bord.Y});
+    E.Pilote.Deplacer({bord.X + 60, bord.Y});
+    E.Pilote.Relacher({bord.X + 60, bord.Y});
+    apres = g.GetColWidths(col);
+    f->Fermer(rsAnnule);
+  });
+  (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+  EXPECT_GE(apres, avant + 50);
+}
+
 TEST_F(FenetreResultatsConfigHttp, TheSearchButtonShowsOnlyWhenAskedAndTellsThatItWasPressed) {
   TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "refusé", "", ""}};
   bool trouve = false;
