@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "MesuresResolution.h"
 #include "MessagesEnregistres.h"
 #include "VerificationsTest.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
+#include "graphics/VrDPI.h"
 #include "listext/VrSelec.h"
 #include "list/VrSkinListe.h"
 #include "list/TremalinListe.h"
@@ -706,6 +708,28 @@ TEST_F(FenetreResultatsConfigHttp, TheSearchButtonShowsOnlyWhenAskedAndTellsThat
   PresserEnsuite("Chercher une meilleure configuration", &trouve);
   EXPECT_FALSE(TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false));
   EXPECT_FALSE(trouve);
+}
+
+// On a screen of 192 pixels per inch the dialog is its 96 self at twice the size: title bands,
+// options, fields and buttons.
+TEST_F(FenetreResultatsConfigHttp, TheDialogAt192IsTwiceItsSizeAt96) {
+  testsolvard::TMesures mesures[2];
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});  // room for the dialog at twice its size
+  for (int i = 0; i < 2; ++i) {
+    const int ppp = i == 0 ? 96 : 192;
+    E.Systeme.SetPPIEcran(ppp);
+    DefinirDPIEcranCourant(ppp);  // as the window-system application does at start
+    auto* f = new TFicheConfigClientsHttp(nullptr, *Sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
+    f->Show();
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(f->PixelsPerInch, ppp);
+    testsolvard::Mesurer(*f, "fiche", mesures[i]);
+    f->Hide();
+    f->Liberer();
+  }
+  DefinirDPIEcranCourant(96);
+  // The list draws its own insides (its scroll bar, its rows) at the screen's resolution.
+  testsolvard::VerifierDouble(mesures[0], mesures[1], "fiche", "TVrSkinListe");
 }
 
 }  // namespace

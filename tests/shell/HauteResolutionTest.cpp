@@ -13,6 +13,7 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "forms/GestionSkin.h"
 #include "forms/Theme.h"
+#include "MesuresResolution.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -27,21 +28,8 @@
 
 namespace {
 
-struct TMesure {
-  TRect Bornes;
-  int Police = 0;
-};
-
-// Every control of a window, named by its path of class names and places among its siblings.
-void Mesurer(const TControl& AControle, const std::string& AChemin, std::map<std::string, TMesure>& AMesures) {
-  AMesures[AChemin] = TMesure{AControle.BoundsRect(), std::abs(const_cast<TControl&>(AControle).Font().Height)};
-  const auto* w = dynamic_cast<const TWinControl*>(&AControle);
-  if (!w) return;
-  for (int i = 0; i < w->ControlCount(); ++i) {
-    const TControl* c = w->Controls(i);
-    if (c->Visible()) Mesurer(*c, AChemin + "/" + std::to_string(i) + ":" + typeid(*c).name(), AMesures);
-  }
-}
+using testsolvard::Mesurer;
+using testsolvard::TMesures;
 
 IPtr<IGestionSkin> Skin() {
   IPtr<IGestionSkin> g;
@@ -87,8 +75,8 @@ class LanceurHauteResolution : public ::testing::Test {
 // same way.)
 class EtatsHauteResolution : public LanceurHauteResolution, public ::testing::WithParamInterface<int> {
  protected:
-  std::map<std::string, TMesure> MesurerEtat(int APPI) {
-    std::map<std::string, TMesure> r;
+  TMesures MesurerEtat(int APPI) {
+    TMesures r;
     TEcranVirtuel E;
     auto* f = Montrer(E, APPI, false);
     EXPECT_EQ(f->PixelsPerInch, APPI);
@@ -110,23 +98,8 @@ class EtatsHauteResolution : public LanceurHauteResolution, public ::testing::Wi
 };
 
 TEST_P(EtatsHauteResolution, EveryControlAndCaptionIsTwiceItsSizeAt96) {
-  const std::map<std::string, TMesure> a96 = MesurerEtat(96), a192 = MesurerEtat(192);
-  ASSERT_GT(a96.size(), 10u);
-  // Rounding of the layout and of the text measures: a few pixels, or 2 %.
-  auto proche = [](int A192, int A96) { return std::abs(A192 - 2 * A96) <= std::max(3, std::abs(A96) / 25); };
-  for (const auto& [chemin, m] : a96) {
-    SCOPED_TRACE(chemin);
-    auto it = a192.find(chemin);
-    ASSERT_NE(it, a192.end()) << "not shown at 192";
-    const TMesure& d = it->second;
-    EXPECT_PRED2(proche, d.Bornes.Width(), m.Bornes.Width());
-    EXPECT_PRED2(proche, d.Bornes.Height(), m.Bornes.Height());
-    if (chemin != "fiche") {
-      EXPECT_PRED2(proche, d.Bornes.Left, m.Bornes.Left);
-      EXPECT_PRED2(proche, d.Bornes.Top, m.Bornes.Top);
-    }
-    EXPECT_NEAR(d.Police, 2 * m.Police, 1);
-  }
+  const TMesures a96 = MesurerEtat(96), a192 = MesurerEtat(192);
+  testsolvard::VerifierDouble(a96, a192, "fiche");
 }
 
 std::string NomEtat(const ::testing::TestParamInfo<int>& I) {
