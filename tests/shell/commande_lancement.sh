@@ -23,13 +23,7 @@ ip link set lo up
 
 tmp=$(mktemp -d /tmp/commande-lancement-XXXXXX)
 pids=()
-fin() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  for _ in $(seq 50); do [ -e "$tmp/etat/service.pid" ] || break; sleep 0.1; done
-  rm -rf "$tmp"
-}
-trap fin EXIT
+trap fin_commande_lancement EXIT
 export HOME=$tmp/home XDG_RUNTIME_DIR=$tmp/run
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_STATE_HOME
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
