@@ -41,6 +41,8 @@ PACKAGES=(
   weston
   # the desktop file source of the real-window file-drop test
   python3-gi gir1.2-gtk-3.0
+  # the program's elevation question (the copy of its settings to the system's)
+  pkexec
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "html/VrDrawHTML.h"
 #include "html/VrHTMLUtils.h"
+#include "platform/ui/Formes.h"
 #include "platform/canvas/CanvasCairo.h"
 
 namespace {
@@ -115,7 +116,7 @@ TVrCustomPanelTitre::TVrCustomPanelTitre(TComponent* AOwner) : TVrSkinPanel(AOwn
   InitialiserPoliceControle(&f, CouleurTexteParDefaut(true));
   SetFont(f);
   ShowHint = true;
-  FEspacement = ScaleDPI(5);
+  FEspacement = MulDiv96(5, PPIDe(*this));
   SetNiveauTitre(TypeTitre::TT_Principal);
 }
 
@@ -170,7 +171,8 @@ TColor TVrCustomPanelTitre::CouleurTexte() const {
 void TVrCustomPanelTitre::SetNiveauTitre(TypeTitre ANiveau) {
   FNiveauTitre = ANiveau;
   FStyleTitre = ANiveau == TypeTitre::TT_PiedDePage ? (FStyleTitre & ~fsBold) : (FStyleTitre | fsBold);
-  FHauteur = ScaleDPI(ANiveau == TypeTitre::TT_Principal ? 26 : 22);
+  // At the window's resolution (96 until it is on one; the window scales it with itself).
+  FHauteur = MulDiv96(ANiveau == TypeTitre::TT_Principal ? 26 : 22, PPIDe(*this));
   AppliquerNiveau();
 }
 
@@ -473,10 +475,11 @@ void TVrCustomPanelTitre::Disposer() {
         r.LargeurPreferee = r.Controle->Width();
     ConfigurerSeparateurs(zone);
   }
-  auto ecart = [](const std::vector<TCtrlRef>& AZone, size_t AIndex) {
+  const int ppp = PPIDe(*this);
+  auto ecart = [ppp](const std::vector<TCtrlRef>& AZone, size_t AIndex) {
     for (size_t j = AIndex; j-- > 0;)
-      if (AZone[j].Controle->Visible()) return ScaleDPI(AZone[j].Separateur ? AZone[j].Espacement : AZone[AIndex].Espacement);
-    return ScaleDPI(AZone[AIndex].Espacement);
+      if (AZone[j].Controle->Visible()) return MulDiv96(AZone[j].Separateur ? AZone[j].Espacement : AZone[AIndex].Espacement, ppp);
+    return MulDiv96(AZone[AIndex].Espacement, ppp);
   };
   // 4. Room, shrinking and the title.
   FRectTitre = TRect{};
@@ -597,7 +600,7 @@ void TVrCustomPanelTitre::Paint() {
     c.Brush.Style = TBrushStyle::bsSolid;
     c.Brush.Color = CouleurBleue(ThemeSombreActif());
     c.FillRect(Rect(2, cr.Bottom - 1, cr.Right, cr.Bottom));
-    const int cote = ScaleDPI(3);
+    const int cote = MulDiv96(3, PPIDe(*this));
     c.Brush.Color = clBlack;
     c.FillRect(RectTaille(FEspacement, (cr.Height() - cote) / 2, cote, cote));
   }

@@ -6,6 +6,12 @@
 
 #include "forms/Theme.h"
 
+void TVrFlowPanel::ScaleBy(int AM, int AD) {
+  if (AD != 0 && AM != AD) Ecart = static_cast<int>(static_cast<int64_t>(Ecart) * AM / AD);
+  TVrSkinPanel::ScaleBy(AM, AD);
+  Realign();
+}
+
 void TVrFlowPanel::AlignControls(TRect& ARect) {
   int x = ARect.Left, y = ARect.Top, hauteurLigne = 0;
   for (int i = 0; i < ControlCount(); ++i) {
@@ -68,6 +74,23 @@ void TVrGridPanel::DefinirMarges(TControl* AControle, int AMargeGauche, int AMar
       c.MargeDroite = AMargeDroite;
       c.MargeBas = AMargeBas;
     }
+  Realign();
+}
+
+void TVrGridPanel::ScaleBy(int AM, int AD) {
+  if (AD != 0 && AM != AD) {
+    for (auto* tailles : {&Colonnes, &Lignes})
+      for (TTaille& t : *tailles)
+        if (!t.Pourcentage) t.Valeur = t.Valeur * AM / AD;
+    auto m = [&](int& V) { V = static_cast<int>(static_cast<int64_t>(V) * AM / AD); };
+    for (TCellule& c : FCellules) {
+      m(c.MargeGauche);
+      m(c.MargeHaut);
+      m(c.MargeDroite);
+      m(c.MargeBas);
+    }
+  }
+  TVrSkinPanel::ScaleBy(AM, AD);
   Realign();
 }
 

@@ -14,6 +14,8 @@ class TVrFlowPanel : public TVrSkinPanel {
  public:
   explicit TVrFlowPanel(TComponent* AOwner) : TVrSkinPanel(AOwner) { ParentBackground = true; }
   int Ecart = 0;
+  // The gap scales with the panel.
+  void ScaleBy(int AM, int AD) override;
 
  protected:
   void AlignControls(TRect& ARect) override;
@@ -43,6 +45,8 @@ class TVrGridPanel : public TVrSkinPanel {
   const std::vector<TCellule>& Cellules() const { return FCellules; }
   // The margins around a control that keeps its own size.
   void DefinirMarges(TControl* AControle, int AMargeGauche, int AMargeHaut, int AMargeDroite, int AMargeBas);
+  // The columns and rows of absolute size and the margins scale with the panel.
+  void ScaleBy(int AM, int AD) override;
 
  protected:
   void AlignControls(TRect& ARect) override;

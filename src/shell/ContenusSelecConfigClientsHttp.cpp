@@ -371,6 +371,7 @@ bool TContenuSelecResultat::AfficherResultats(TSessionsClientsHttp& AConfig, con
                                               bool AAvecProxyUtilise, bool AAvecRecherche) {
   TContenuSelecResultat contenu(AConfig, AResultats);
   TVrSelec f(ATitre, TRect{});
+  f.Position = TPosition::poOwnerFormCenter;  // on the foremost window, inside the screen
   bool meilleure = false;
   if (AAvecRecherche)
     f.SetBoutonCustom(LoadResString(FicheConfigClientsHttp_RS_ChercherMeilleureConfig), [&f, &meilleure](const TRect&) {
@@ -378,14 +379,18 @@ bool TContenuSelecResultat::AfficherResultats(TSessionsClientsHttp& AConfig, con
       f.Fermer(rsValide);
       return cActionNeutre;
     });
-  if (AAvecProxyUtilise) f.Liste().Initialiser({0, 1, 2, 3}, {-300, -70, -130, -200});
-  else f.Liste().Initialiser({0, 1, 2}, {-300, -70, -130});
+  // The result column keeps its width; the others start in proportion and the user may widen one by
+  // its title.
+  if (AAvecProxyUtilise) f.Liste().Initialiser({0, 1, 2, 3}, {300, -70, 130, 200});
+  else f.Liste().Initialiser({0, 1, 2}, {300, -70, 130});
   f.Liste().DefinirColonnesEditables({0}, {0});
   (void)f.Executer(&contenu, OptionSelec(cSelecModale) | OptionSelec(cSelecResizeable),
                    // The pencil (and F2) too: with Shift and Ctrl held it opens the row's traces.
                    TypeOptionsListeSelec{cSelecAvecLigneNouveau, cSelecEditableDoubleClic, cSelecEditableCrayon,
                                          cSelecSupprPoubelle, cSelecSupprAvecInfoFantome, cSelecSansBoutonRecherche,
-                                         cSelecEditionPure});
+                                         cSelecEditionPure,
+                                         // The user widens a column to read a long detail.
+                                         cSelecAvecColonnesManuelles});
   return meilleure;
 }
 
@@ -452,6 +457,7 @@ void TContenuSelecProposition::AfficherPropositions(TSessionsClientsHttp& AConfi
                                                     const TypeTabPropositionsModifConfigClientsHttp& APropositions) {
   TContenuSelecProposition contenu(AConfig, APropositions);
   TVrSelec f(LoadResString(FicheConfigClientsHttp_RS_ModificationsSuggerees), TRect{});
+  f.Position = TPosition::poOwnerFormCenter;
   f.Liste().Initialiser({0}, {-400});
   (void)f.Executer(&contenu, OptionSelec(cSelecModale) | OptionSelec(cSelecResizeable),
                    TypeOptionsListeSelec{cSelecAdapterHauteurLignes, cSelecSansBoutonRecherche, cSelecAvecDocumentHtml});

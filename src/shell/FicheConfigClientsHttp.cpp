@@ -259,6 +259,8 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   };
   OuvrirSelection = [this](TContenuSelec& AContenu, const std::string& ATitre, TypeOptionsListeSelec AOptions) {
     TVrSelec f(ATitre, TRect{});
+    f.Position = TPosition::poOwnerFormCenter;  // on the dialog, inside the screen
+    f.FormeProprietaire = this;
     f.Liste().Initialiser({0}, {-300});
     f.Liste().DefinirColonnesEditables({0}, {0});
     // The proxies and the script addresses are tested from their list, one row at a time.

@@ -59,6 +59,8 @@ void TFrameLanceurSolvard::DefinirContenu(TFrameLanceur* AContenu) {
   FContenu = AContenu;
   if (!FContenu) return;
   FContenu->SetParent(PanelPrincipal);
+  // Built at 96 pixels per inch, shown at the window's resolution.
+  AdapterAResolutionForme(*FContenu);
   FContenu->SetBounds(0, 0, PanelPrincipal->Width(), PanelPrincipal->Height());
   FContenu->OnSaisie = [this] {
     if (OnSaisie) OnSaisie();

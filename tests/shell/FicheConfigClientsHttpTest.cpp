@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "MesuresResolution.h"
 #include "MessagesEnregistres.h"
 #include "OuvreurEnregistreur.h"
 #include "VerificationsTest.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
+#include "graphics/VrDPI.h"
 #include "listext/VrSelec.h"
 #include "list/VrSkinListe.h"
 #include "list/TremalinListe.h"
@@ -592,6 +594,77 @@ TEST_F(FenetreResultatsConfigHttp, F2WithShiftAndCtrlHeldOpensTheRowsTracesAndEd
   EXPECT_EQ(Sessions->Config().FTabUrlTest, testsAvant);
 }
 
+// The results window stands centred on the window it is opened from, and inside the screen when that
+// window is near an edge.
+TEST_F(FenetreResultatsConfigHttp, TheResultsStandOnTheirOwnerAndInsideTheScreen) {
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "refusé", "", ""}};
+  const TRect ecran = E.Systeme.ZoneTravail();
+  for (const TPoint coin : {TPoint{400, 300}, TPoint{ecran.Right - 150, ecran.Bottom - 100}, TPoint{-200, -150}}) {
+    SCOPED_TRACE(std::to_string(coin.X) + "," + std::to_string(coin.Y));
+    Principale->SetBounds(coin.X, coin.Y, 400, 300);
+    E.Pilote.JusquAuRepos();
+    TRect place;
+    Ensuite([&] {
+      auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+      ASSERT_NE(f, nullptr);
+      place = f->BoundsRect();
+      f->Fermer(rsAnnule);
+    });
+    (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+    ASSERT_FALSE(place.IsEmpty());
+    EXPECT_GE(place.Left, ecran.Left);
+    EXPECT_GE(place.Top, ecran.Top);
+    EXPECT_LE(place.Right, ecran.Right);
+    EXPECT_LE(place.Bottom, ecran.Bottom);
+    if (coin.X == 400) {
+      const TRect p = Principale->BoundsRect();
+      EXPECT_NEAR(place.Left + place.Width() / 2, p.Left + p.Width() / 2, 1);
+      EXPECT_NEAR(place.Top + place.Height() / 2, p.Top + p.Height() / 2, 1);
+    }
+  }
+}
+
+// The results as a user reads them.
+TEST_F(FenetreResultatsConfigHttp, PictureOfTheResults) {
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée (code 12029)", "", ""},
+                                           {"http://exemple.fr/", etcSucces, "200", "", ""}};
+  (void)Sessions->SetTabUrlTest({"http://exemple.fr/"});
+  TImage image(1, 1);
+  Ensuite([&] {
+    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    E.Pilote.JusquAuRepos();
+    image = E.Pilote.Image(f->Fenetre().Id());
+    f->Fermer(rsAnnule);
+  });
+  (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+  ComparerAvecReference(image, "resultats_config_http");
+}
+
+// A detail longer than its column is read by widening the column: its title's right edge drags.
+TEST_F(FenetreResultatsConfigHttp, TheUserWidensTheDetailColumnByItsTitle) {
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée par le serveur (code 12029)", "", ""}};
+  int avant = 0, apres = 0;
+  Ensuite([&] {
+    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    TTremalinListe& g = f->ListeChoix().Liste();
+    const int col = 2;  // address, result, detail, proxy used
+    avant = g.GetColWidths(col);
+    const TRect titre = g.CellRect(col, 0);
+    const TPoint bord = g.ClientToScreen({titre.Right - 1, (titre.Top + titre.Bottom) / 2});
+    E.Pilote.Deplacer(bord);
+    E.Pilote.Appuyer(bord);
+    E.Pilote.Deplacer({bord.X + 20, bord.Y});
+    E.Pilote.Deplacer({bord.X + 60, bord.Y});
+    E.Pilote.Relacher({bord.X + 60, bord.Y});
+    apres = g.GetColWidths(col);
+    f->Fermer(rsAnnule);
+  });
+  (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+  EXPECT_GE(apres, avant + 50);
+}
+
 TEST_F(FenetreResultatsConfigHttp, TheSearchButtonShowsOnlyWhenAskedAndTellsThatItWasPressed) {
   TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "refusé", "", ""}};
   bool trouve = false;
@@ -602,6 +675,28 @@ TEST_F(FenetreResultatsConfigHttp, TheSearchButtonShowsOnlyWhenAskedAndTellsThat
   PresserEnsuite("Chercher une meilleure configuration", &trouve);
   EXPECT_FALSE(TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false));
   EXPECT_FALSE(trouve);
+}
+
+// On a screen of 192 pixels per inch the dialog is its 96 self at twice the size: title bands,
+// options, fields and buttons.
+TEST_F(FenetreResultatsConfigHttp, TheDialogAt192IsTwiceItsSizeAt96) {
+  testsolvard::TMesures mesures[2];
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});  // room for the dialog at twice its size
+  for (int i = 0; i < 2; ++i) {
+    const int ppp = i == 0 ? 96 : 192;
+    E.Systeme.SetPPIEcran(ppp);
+    DefinirDPIEcranCourant(ppp);  // as the window-system application does at start
+    auto* f = new TFicheConfigClientsHttp(nullptr, *Sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
+    f->Show();
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(f->PixelsPerInch, ppp);
+    testsolvard::Mesurer(*f, "fiche", mesures[i]);
+    f->Hide();
+    f->Liberer();
+  }
+  DefinirDPIEcranCourant(96);
+  // The list draws its own insides (its scroll bar, its rows) at the screen's resolution.
+  testsolvard::VerifierDouble(mesures[0], mesures[1], "fiche", "TVrSkinListe");
 }
 
 }  // namespace

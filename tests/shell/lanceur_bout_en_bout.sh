@@ -46,14 +46,7 @@ export SERVEUR_X_OPTIONS=-nolock
 
 tmp=$(mktemp -d /tmp/lanceur-e2e-XXXXXX)
 pids=()
-fin() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  # The service's keeper ends the service once no launcher holds its lease.
-  for _ in $(seq 50); do [ -e "$tmp/etat/service.pid" ] || break; sleep 0.1; done
-  rm -rf "$tmp"
-}
-trap fin EXIT
+trap fin_commande_lancement EXIT
 
 export HOME=$tmp/home XDG_DATA_HOME=$tmp/home/.local/share XDG_CONFIG_HOME=$tmp/home/.config
 unset XDG_RUNTIME_DIR

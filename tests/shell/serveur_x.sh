@@ -34,3 +34,12 @@ fin_essai() {
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
   rm -rf "$d"
 }
+# fin_commande_lancement: at the end of a test of the run command, ends the caller's pids, waits for the
+# services' keeper of the state folder $tmp/etat (it ends the services once no launcher holds their
+# lease) and removes $tmp.
+fin_commande_lancement() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  for _ in $(seq 50); do [ -e "$tmp/etat/service.pid" ] || break; sleep 0.1; done
+  rm -rf "$tmp"
+}

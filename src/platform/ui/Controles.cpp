@@ -367,7 +367,10 @@ void TControl::ScaleBy(int AM, int AD) {
   const int l = FParent ? m(FLeft) : FLeft;
   const int t = FParent ? m(FTop) : FTop;
   SetBounds(l, t, m(FWidth), m(FHeight));
+  // The font keeps its size in points at the new resolution: what is measured in points (HTML
+  // texts, sizes set later) grows with the pixels.
   FFont.Height = m(FFont.Height);
+  FFont.PixelsPerInch = m(FFont.PixelsPerInch);
 }
 
 // ---- TWinControl ----

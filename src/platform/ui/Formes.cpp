@@ -53,7 +53,12 @@ void TForm::Placer() {
       return;
   }
   if (ref && ref != this && ref->Visible()) zone = ref->BoundsRect();
-  SetBounds(zone.Left + (zone.Width() - Width()) / 2, zone.Top + (zone.Height() - Height()) / 2, Width(), Height());
+  int gauche = zone.Left + (zone.Width() - Width()) / 2, haut = zone.Top + (zone.Height() - Height()) / 2;
+  // Centred on a window near the edge, it stays inside the work area of that window's monitor.
+  const TRect ecran = s->ZoneTravailPres(RectTaille(gauche, haut, Width(), Height()));
+  gauche = std::max(ecran.Left, std::min(gauche, ecran.Right - Width()));
+  haut = std::max(ecran.Top, std::min(haut, ecran.Bottom - Height()));
+  SetBounds(gauche, haut, Width(), Height());
 }
 
 void TForm::AppliquerCadre() {
@@ -62,9 +67,24 @@ void TForm::AppliquerCadre() {
   Fenetre().SetCadre(BorderStyle != TFormBorderStyle::bsNone, redim, redim);
 }
 
+void TForm::ChangerResolution(int APixelsParPouce) {
+  if (APixelsParPouce <= 0 || APixelsParPouce == PixelsPerInch) return;
+  // The controls that lay themselves out while they scale read the new resolution.
+  const int ancienne = PixelsPerInch;
+  PixelsPerInch = APixelsParPouce;
+  ScaleBy(APixelsParPouce, ancienne);
+  Perform(WM_DPICHANGED, APixelsParPouce);
+}
+
 void TForm::SetVisible(bool AVisible) {
   if (AVisible == Visible()) return;
   if (AVisible) {
+    // A form laid out at 96 pixels per inch takes the screen's resolution before it is placed
+    // (centred at its real size); the desktop may tell another one for its monitor afterwards.
+    if (!FResolutionConnue) {
+      FResolutionConnue = true;
+      if (TSystemeFenetres* s = TSystemeFenetres::Courant()) ChangerResolution(s->PPIEcran());
+    }
     Placer();
     TFenetreSysteme& f = Fenetre();
     f.SetTitre(Caption());
@@ -295,11 +315,8 @@ void TForm::TraiterEvenement(const TEvenementFenetre& E) {
       if (OnDeactivate) OnDeactivate(this);
       break;
     case TGenreEvenement::geEchelle:
-      if (E.X > 0 && E.X != PixelsPerInch) {
-        ScaleBy(E.X, PixelsPerInch);
-        PixelsPerInch = E.X;
-        Perform(WM_DPICHANGED, E.X);
-      }
+      FResolutionConnue = true;
+      ChangerResolution(E.X);
       break;
     case TGenreEvenement::geToucheBas:
     case TGenreEvenement::geToucheHaut:
@@ -540,4 +557,8 @@ void TForm::WndProc(TMessage& M) {
 int PPIDe(const TControl& AControl) {
   const TForm* f = AControl.FormeParente();
   return f ? f->PixelsPerInch : 96;
+}
+
+void AdapterAResolutionForme(TControl& AControl, int APixelsParPouce) {
+  if (const int ppi = PPIDe(AControl); ppi != APixelsParPouce) AControl.ScaleBy(ppi, APixelsParPouce);
 }

@@ -60,6 +60,9 @@ class TForm : public TCustomControl {
   TPosition Position = TPosition::poDesigned;
   bool KeyPreview = false;
   int PixelsPerInch = 96;
+  // Lays the form out again at APixelsParPouce: every control, font and margin scales from the
+  // current resolution; then WM_DPICHANGED.
+  void ChangerResolution(int APixelsParPouce);
   // The form this one stays above (its owner window); set by ShowModal to the active form.
   TForm* FormeProprietaire = nullptr;
 
@@ -103,7 +106,12 @@ class TForm : public TCustomControl {
   TWinControl* FActiveControl = nullptr;
   bool FModal = false;
   TModalResult FModalResult = mrNone;
+  // Told the screen's resolution (at its first show, or by the desktop).
+  bool FResolutionConnue = false;
 };
 
 // The pixels per inch of the control's form (96 while it has none).
 int PPIDe(const TControl& AControl);
+// A control laid out at APixelsParPouce away from any form (a frame built in code), now placed on a
+// form: it and its children take the form's resolution.
+void AdapterAResolutionForme(TControl& AControl, int APixelsParPouce = 96);

@@ -480,6 +480,11 @@ void TSessionMenu::Ouvrir(TMenuItem* AParent, const TRect& AAncre, int AGenre, b
   if (n.Items.empty()) return;
   TSystemeFenetres& s = *TSystemeFenetres::Courant();
   FMenu.PixelsPerInch = s.PPIEcran();
+  // The captions at the screen's resolution too: the font keeps its size in points.
+  if (FMenu.Font.PixelsPerInch > 0 && FMenu.Font.PixelsPerInch != FMenu.PixelsPerInch) {
+    FMenu.Font.Height = static_cast<int>(static_cast<int64_t>(FMenu.Font.Height) * FMenu.PixelsPerInch / FMenu.Font.PixelsPerInch);
+    FMenu.Font.PixelsPerInch = FMenu.PixelsPerInch;
+  }
   TImage mesure(1, 1);
   TCanvasImage cm(mesure);
   const int marge = FMenu.Echelle(2) + 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/canvas/CanvasCairo.h"
+#include "platform/ui/Formes.h"
 
 namespace {
 constexpr int KMargeBouton = 8;
@@ -105,7 +106,16 @@ int TToolBar::LargeurBouton(TToolButton* AButton) {
   TImage i(1, 1);
   TCanvasImage c(i);
   c.Font = Font();
-  return c.TextWidth(AButton->Caption()) + 2 * KMargeBouton;
+  return c.TextWidth(AButton->Caption()) + 2 * KMargeBouton * PPIDe(*this) / 96;
+}
+
+void TToolBar::ScaleBy(int AM, int AD) {
+  if (AD != 0 && AM != AD) {
+    ButtonWidth = static_cast<int>(static_cast<int64_t>(ButtonWidth) * AM / AD);
+    ButtonHeight = static_cast<int>(static_cast<int64_t>(ButtonHeight) * AM / AD);
+  }
+  TCustomControl::ScaleBy(AM, AD);
+  Realign();
 }
 
 void TToolBar::AlignControls(TRect& R) {

@@ -63,6 +63,8 @@ class TToolBar : public TCustomControl {
   int LargeurBouton(TToolButton* AButton);
   // Paints one button (its caption centred on the face colour of its state).
   virtual void PeindreBouton(TCanvas& ACanvas, TToolButton* AButton, const TRect& ARect, TCustomDrawState AState);
+  // The buttons' sizes scale with the bar.
+  void ScaleBy(int AM, int AD) override;
 
  protected:
   void AlignControls(TRect& ARect) override;

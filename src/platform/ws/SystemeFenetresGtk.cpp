@@ -5,6 +5,7 @@
 #include <gdk/gdkwayland.h>
 #endif
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -101,6 +102,13 @@ bool SurWayland() {
 // The toolkit counts in logical pixels, the program in the screen's own (its resolution is 96 times
 // the scale factor): a scale of 2 draws every pixel of ours on one pixel of the screen.
 int VersLogique(int AValeur, int AEchelle) { return AValeur >= 0 ? (AValeur + AEchelle - 1) / AEchelle : -((-AValeur) / AEchelle); }
+
+// The screen's font resolution (X11: `Xft.dpi`, else 96), before the scale factor.
+int ResolutionPolices() {
+  GdkScreen* s = gdk_screen_get_default();
+  const double r = s ? gdk_screen_get_resolution(s) : -1;
+  return r > 0 ? static_cast<int>(std::lround(r)) : 96;
+}
 
 int EchellePrincipale() {
   GdkDisplay* d = gdk_display_get_default();
@@ -264,14 +272,7 @@ class TSystemeGtk : public TSystemeFenetres {
     GdkScreen* s = gdk_screen_get_default();
     return s && gdk_screen_is_composited(s);
   }
-  int PPIEcran() const override {
-    GdkScreen* s = gdk_screen_get_default();
-    const double r = s ? gdk_screen_get_resolution(s) : -1;
-    GdkMonitor* m = gdk_display_get_primary_monitor(gdk_display_get_default());
-    if (!m) m = gdk_display_get_monitor(gdk_display_get_default(), 0);
-    (void)m;
-    return (r > 0 ? static_cast<int>(r) : 96) * EchellePrincipale();
-  }
+  int PPIEcran() const override { return ResolutionPolices() * EchellePrincipale(); }
   TRect ZoneTravail() const override {
     GdkMonitor* m = gdk_display_get_primary_monitor(gdk_display_get_default());
     if (!m) m = gdk_display_get_monitor(gdk_display_get_default(), 0);
@@ -589,11 +590,11 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
                      Soi<TFenetreGtk>(P)->SignalerEchelle();
                    }),
                    this);
-  // A window that opens on a screen already scaled is told so once: the form drawn at 96 pixels
-  // per inch takes the screen's resolution.
+  // A window that opens on a screen already scaled (a scale factor, or X11's `Xft.dpi`) is told so
+  // once: the form drawn at 96 pixels per inch takes the screen's resolution.
   g_signal_connect(FWidget, "map-event", Rappel(+[](GtkWidget*, GdkEvent*, gpointer P) -> gboolean {
                      auto* f = Soi<TFenetreGtk>(P);
-                     if (!f->FEchelleSignalee && f->Echelle() != 1) f->SignalerEchelle();
+                     if (!f->FEchelleSignalee && ResolutionPolices() * f->Echelle() != 96) f->SignalerEchelle();
                      f->FEchelleSignalee = true;
                      return FALSE;
                    }),
@@ -724,7 +725,7 @@ void TFenetreGtk::SignalerEchelle() {
   TEvenementFenetre e;
   e.Genre = TGenreEvenement::geEchelle;
   e.Fenetre = FId;
-  e.X = 96 * Echelle();
+  e.X = ResolutionPolices() * Echelle();
   FSysteme.Emettre(std::move(e));
 }
 

@@ -27,6 +27,16 @@ class TFenetreVirtuelle : public TFenetreSysteme {
     TFenetreSysteme::SetVisible(AVisible);
     std::erase(FSysteme.FOrdre, FId);
     if (AVisible) {
+      // As on a desktop: a window that opens on a screen of another resolution than 96 pixels per
+      // inch is told so once.
+      if (!FResolutionSignalee && FSysteme.FPPI != 96) {
+        TEvenementFenetre e;
+        e.Genre = TGenreEvenement::geEchelle;
+        e.Fenetre = FId;
+        e.X = FSysteme.FPPI;
+        FSysteme.Empiler(e);
+      }
+      FResolutionSignalee = true;
       FSysteme.FOrdre.push_back(FId);
       if (FGenre == TGenreFenetre::gfPrincipale || FGenre == TGenreFenetre::gfDialogue) Activer();
     } else if (FSysteme.FActive == FId) {
@@ -66,6 +76,7 @@ class TFenetreVirtuelle : public TFenetreSysteme {
     FSysteme.Empiler(e);
   }
   TSystemeFenetresVirtuel& FSysteme;
+  bool FResolutionSignalee = false;
 };
 
 TSystemeFenetresVirtuel::TSystemeFenetresVirtuel(TSize AEcran, int APPI) : FEcran(AEcran), FPPI(APPI) {}

@@ -331,3 +331,26 @@ TEST_F(MenusTest, TheBarOpensItsMenusAndMovesBetweenThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a screen of 192 pixels per inch an item is twice as high and as wide as at 96, its caption
+// included: the width follows the caption's measure.
+TEST_F(MenusTest, OnAScreenOf192AnItemIsTwiceItsSize) {
+  TRect a96, a192;
+  OuvrirPuis([&] {
+    a96 = RectItemMenuOuvert(Ouvrir);
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  E.Systeme.SetPPIEcran(192);
+  OuvrirPuis([&] {
+    a192 = RectItemMenuOuvert(Ouvrir);
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  E.Systeme.SetPPIEcran(96);
+  ASSERT_FALSE(a96.IsEmpty());
+  EXPECT_NEAR(a192.Height(), 2 * a96.Height(), 2);
+  EXPECT_NEAR(a192.Width(), 2 * a96.Width(), 4);
+}
+
+}  // namespace

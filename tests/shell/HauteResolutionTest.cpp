@@ -1,0 +1,126 @@
+// The launcher's window on a screen of 192 pixels per inch (a scale of 2, or X11's Xft.dpi 192):
+// every control, caption and picture is twice its size at 96, and pictures in both themes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/AttenteApplication.h"
+#include "core/OptionsSolvard.h"
+#include "forms/ServicesFormes.h"
+#include "core/OptionsLibrairies.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "forms/GestionSkin.h"
+#include "forms/Theme.h"
+#include "MesuresResolution.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrDPI.h"
+#include "graphics/VrJeuxCouleurs.h"
+#include "platform/canvas/Couleur.h"
+#include "core/ClientHttp.h"
+#include "platform/ui/EcranVirtuel.h"
+#include "shell/FicheLanceurSolvard.h"
+#include "shell/FrameLanceurSolvard.h"
+#include "shell/FramesLanceur.h"
+#include "shell/GestionEtatApplicationTm.h"
+#include "shell/InformationApplicationLanceur.h"
+
+namespace {
+
+using testsolvard::Mesurer;
+using testsolvard::TMesures;
+
+IPtr<IGestionSkin> Skin() {
+  IPtr<IGestionSkin> g;
+  EXPECT_TRUE(TSingletonDictionnaireExtensions::TryGet(g));
+  return g;
+}
+
+class LanceurHauteResolution : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    DefinirDPIEcranCourant(96);
+    DefinirResolveurCouleurSysteme(nullptr);
+    DesinstallerServicesFormes();
+    OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = false;
+    InstallerTheme(TTheme::DepuisRessource("THEME_VR"));
+  }
+  // The window in its first state on a screen of APPI, shown and painted.
+  TFicheLanceurSolvard* Montrer(TEcranVirtuel& E, int APPI, bool ASombre) {
+    E.Systeme.SetPPIEcran(APPI);
+    DefinirDPIEcranCourant(APPI);  // as the window-system application does at start
+    OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = false;
+    InstallerServicesFormes();
+    InstallerCouleursSystemeTheme();
+    Skin()->SetThemeSombre(ASombre);
+    auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
+    auto* f = Application().CreateForm<TFicheLanceurSolvard>(info);
+    Session = std::make_unique<TSessionClientsHttp>(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false});
+    Attente = CreerInterface<IAttente, TAttenteApplication>(&E.Systeme);
+    Etat = IPtr<TGestionEtatApplicationTm>(::Creer<TGestionEtatApplicationTm>(f, *Session, Attente, nullptr));
+    Etat->ChangerEtat(1);
+    f->SetBounds(0, 0, f->Width(), f->Height());
+    f->Show();
+    E.Pilote.JusquAuRepos();
+    return f;
+  }
+  std::unique_ptr<TSessionClientsHttp> Session;
+  IPtr<IAttente> Attente;
+  IPtr<TGestionEtatApplicationTm> Etat;
+};
+
+// Each state's frame is made once the window is on the screen: it is laid out at the window's
+// resolution too. (The administrator's states need a signed-in administrator: they are made the
+// same way.)
+class EtatsHauteResolution : public LanceurHauteResolution, public ::testing::WithParamInterface<int> {
+ protected:
+  TMesures MesurerEtat(int APPI) {
+    TMesures r;
+    TEcranVirtuel E;
+    auto* f = Montrer(E, APPI, false);
+    EXPECT_EQ(f->PixelsPerInch, APPI);
+    if (GetParam() == 0) {  // the administrator's entries
+      auto* c = dynamic_cast<TFrameConfigurationConnexionTm*>(f->FrameCourante());
+      EXPECT_NE(c, nullptr);
+      if (c) E.Pilote.Cliquer(TEcranVirtuel::Centre(*c->rbAdministrateur));
+    } else if (GetParam() != 1) {
+      Etat->ChangerEtat(GetParam());
+    }
+    E.Pilote.JusquAuRepos();
+    Mesurer(*f, "fiche", r);
+    f->Hide();
+    Etat.reset();
+    delete f;
+    DesinstallerServicesFormes();
+    return r;
+  }
+};
+
+TEST_P(EtatsHauteResolution, EveryControlAndCaptionIsTwiceItsSizeAt96) {
+  const TMesures a96 = MesurerEtat(96), a192 = MesurerEtat(192);
+  testsolvard::VerifierDouble(a96, a192, "fiche");
+}
+
+std::string NomEtat(const ::testing::TestParamInfo<int>& I) {
+  static const std::vector<std::string> noms{"Administrator", "Connection", "", "", "InvoiceNumber", "NextConnections"};
+  return noms[static_cast<size_t>(I.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Etats, EtatsHauteResolution, ::testing::Values(1, 0, 4, 5), NomEtat);
+
+class ImagesLanceurHauteResolution : public LanceurHauteResolution, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImagesLanceurHauteResolution, TheWindowAt192MatchesItsReference) {
+  TEcranVirtuel E;
+  auto* f = Montrer(E, 192, GetParam());
+  ComparerAvecReference(E.Pilote.Image(f->Fenetre().Id()), GetParam() ? "lanceur_fenetre_192_sombre" : "lanceur_fenetre_192_clair");
+  f->Hide();
+  Etat.reset();
+  delete f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesLanceurHauteResolution, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& I) { return I.param ? "Dark" : "Light"; });
+
+}  // namespace
