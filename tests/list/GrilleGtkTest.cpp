@@ -29,6 +29,7 @@ TEST(GrilleGtk, AUserWidensASelectionWithShiftThenRestsOnANameAndClosesAnEmptySe
   const TFormeClients fc = FormeEcranClients("Solvard grille", table);
   TForm* f = fc.Forme;
   TVrSkinListe* l = fc.Liste;
+  l->SetAvecBouton(bRecherche, true);  // the list offers its search
   ecran.Afficher(*f);
   auto& g = l->Liste();
   auto capture = [&](const char* ANom) {
