@@ -17,16 +17,10 @@ using namespace testsolvard;
 namespace {
 // A window titled ATitre holding the list of ATable, shown on the test's screen.
 TVrSkinListe* MontrerListe(TEcranGtk& AEcran, TTableClients& ATable, const std::string& ATitre) {
-  TForm* f = Application().CreateForm<TVrSkinForm>(0);
-  f->SetCaption(ATitre);
-  f->SetBounds(20, 20, 460, 380);
-  auto* l = new TVrSkinListe(f);
-  l->SetParent(f);
-  l->SetBounds(10, 10, 430, 330);
-  MonterEcranClients(*l, ATable);
-  f->Show();
+  const TFormeClients fc = FormeEcranClients(ATitre.c_str(), ATable);
+  fc.Forme->Show();
   Pomper(*AEcran.S, 300);
-  return l;
+  return fc.Liste;
 }
 }  // namespace
 
