@@ -1,8 +1,10 @@
 #include "platform/certstore/CoutDerivation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -58,16 +60,20 @@ uint64_t CoutAlgorithme(const X509_ALGOR* AAlgorithme) {
   }
 }
 
+std::atomic<uint64_t> GParDerivation{IterationsDerivationMax};
+std::atomic<uint64_t> GParFichier{IterationsFichierMax};
+
 // The derivations of one file, counted as they are found; over a limit, the file is refused.
 class TCompte {
  public:
   void Ajouter(uint64_t AIterations) {
-    if (AIterations > IterationsDerivationMax) throw EDerivationTropCouteuse(AIterations);
+    if (AIterations > FLimites.ParDerivation) throw EDerivationTropCouteuse(AIterations);
     FTotal += AIterations;
-    if (FTotal > IterationsFichierMax) throw EDerivationTropCouteuse(FTotal);
+    if (FTotal > FLimites.ParFichier) throw EDerivationTropCouteuse(FTotal);
   }
 
  private:
+  const TLimitesDerivation FLimites = LimitesDerivation();
   uint64_t FTotal = 0;
 };
 
@@ -92,6 +98,13 @@ void CompterSacs(const STACK_OF(PKCS12_SAFEBAG)* ASacs, TCompte& ACompte, int AP
 }
 
 }  // namespace
+
+TLimitesDerivation LimitesDerivation() { return {GParDerivation.load(), GParFichier.load()}; }
+
+void DefinirLimitesDerivation(const TLimitesDerivation& ALimites) {
+  GParDerivation.store(ALimites.ParDerivation);
+  GParFichier.store(ALimites.ParFichier);
+}
 
 void VerifierCoutPfx(const PKCS12* AP12, const std::string& AMotDePasse) {
   TCompte compte;
@@ -134,11 +147,29 @@ void VerifierCoutPfx(const PKCS12* AP12, const std::string& AMotDePasse) {
 
 void VerifierCoutPem(const std::vector<uint8_t>& AOctets) {
   TCompte compte;
-  std::unique_ptr<BIO, decltype(&BIO_free)> b(BIO_new_mem_buf(AOctets.data(), static_cast<int>(AOctets.size())), BIO_free);
-  // Each "ENCRYPTED PRIVATE KEY" block in turn, read without its password; a file holds a few.
+  // Every block is read from its own start line, whatever its label and whatever a broken block
+  // before it holds: the key reader passes over what it cannot read and would still derive a key
+  // found further on. A file holds a few blocks.
+  static const std::string KDebut = "-----BEGIN ";
+  auto debut = AOctets.begin();
   for (int n = 0; n < 64; ++n) {
-    X509_SIG* cle = PEM_read_bio_PKCS8(b.get(), nullptr, nullptr, nullptr);
-    if (!cle) break;
+    debut = std::search(debut, AOctets.end(), KDebut.begin(), KDebut.end());
+    if (debut == AOctets.end()) break;
+    const auto decalage = debut - AOctets.begin();
+    std::unique_ptr<BIO, decltype(&BIO_free)> b(
+        BIO_new_mem_buf(AOctets.data() + decalage, static_cast<int>(AOctets.size() - static_cast<size_t>(decalage))), BIO_free);
+    debut += static_cast<std::ptrdiff_t>(KDebut.size());
+    char* nom = nullptr;
+    char* entete = nullptr;
+    unsigned char* donnees = nullptr;
+    long taille = 0;
+    if (!b || PEM_read_bio(b.get(), &nom, &entete, &donnees, &taille) != 1) continue;
+    const unsigned char* p = donnees;
+    X509_SIG* cle = d2i_X509_SIG(nullptr, &p, taille);
+    OPENSSL_free(nom);
+    OPENSSL_free(entete);
+    OPENSSL_free(donnees);
+    if (!cle) continue;
     const X509_ALGOR* algorithme = nullptr;
     X509_SIG_get0(cle, &algorithme, nullptr);
     const uint64_t cout = CoutAlgorithme(algorithme);

@@ -25,6 +25,15 @@ namespace certstore {
 inline constexpr uint64_t IterationsDerivationMax = 100'000;
 inline constexpr uint64_t IterationsFichierMax = 250'000;
 
+// The limits in force: the two above, unless a fuzz target lowered them (its sanitizers make each
+// iteration some twenty times dearer, and it looks for faults of the reading, not of the cost).
+struct TLimitesDerivation {
+  uint64_t ParDerivation = IterationsDerivationMax;
+  uint64_t ParFichier = IterationsFichierMax;
+};
+[[nodiscard]] TLimitesDerivation LimitesDerivation();
+void DefinirLimitesDerivation(const TLimitesDerivation& ALimites);
+
 // A key file asks for more computing than the limits allow.
 class EDerivationTropCouteuse : public EErreurMagasin {
  public:

@@ -9,7 +9,16 @@
 
 namespace {
 std::atomic<TBoucleEvenements*> GBoucleInstallee{nullptr};
+
+std::mutex GVerrouBoucles;
+// Never freed: loops end among the static destructors.
+std::vector<const TBoucleEvenements*>* GBoucles = nullptr;
 }  // namespace
+
+bool BoucleEvenementsVivante(const TBoucleEvenements* ABoucle) {
+  std::lock_guard<std::mutex> v(GVerrouBoucles);
+  return GBoucles && std::find(GBoucles->begin(), GBoucles->end(), ABoucle) != GBoucles->end();
+}
 
 TBoucleEvenements& BoucleEvenementsPrincipale() {
   static TBoucleEvenements parDefaut;
@@ -21,7 +30,16 @@ void DefinirBoucleEvenementsPrincipale(TBoucleEvenements* ABoucle) {
   GBoucleInstallee.store(ABoucle, std::memory_order_release);
 }
 
-TBoucleEvenements::~TBoucleEvenements() = default;
+TBoucleEvenements::TBoucleEvenements() {
+  std::lock_guard<std::mutex> v(GVerrouBoucles);
+  if (!GBoucles) GBoucles = new std::vector<const TBoucleEvenements*>();
+  GBoucles->push_back(this);
+}
+
+TBoucleEvenements::~TBoucleEvenements() {
+  std::lock_guard<std::mutex> v(GVerrouBoucles);
+  std::erase(*GBoucles, this);
+}
 
 void TBoucleEvenements::Poster(std::function<void()> AAppel) {
   {

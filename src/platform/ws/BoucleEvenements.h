@@ -18,7 +18,7 @@ class TTimer;
 
 class TBoucleEvenements {
  public:
-  TBoucleEvenements() = default;
+  TBoucleEvenements();
   TBoucleEvenements(const TBoucleEvenements&) = delete;
   TBoucleEvenements& operator=(const TBoucleEvenements&) = delete;
   virtual ~TBoucleEvenements();
@@ -63,6 +63,10 @@ class TBoucleEvenements {
   TEvenement FReveil;
   std::vector<TTimer*> FTimers;
 };
+
+// A loop not yet destroyed: a timer that outlives its loop (a control freed after the test's or the
+// backend's loop went) leaves it alone.
+[[nodiscard]] bool BoucleEvenementsVivante(const TBoucleEvenements* ABoucle);
 
 // The loop of the main thread: a default one unless a backend installed its own.
 TBoucleEvenements& BoucleEvenementsPrincipale();

@@ -5,7 +5,9 @@
 
 TTimer::TTimer(TBoucleEvenements* ABoucle) : FBoucle(ABoucle ? *ABoucle : BoucleEvenementsPrincipale()) {}
 
-TTimer::~TTimer() { FBoucle.EnleverTimer(this); }
+TTimer::~TTimer() {
+  if (BoucleEvenementsVivante(&FBoucle)) FBoucle.EnleverTimer(this);
+}
 
 void TTimer::Armer() {
   if (FEnabled && FInterval > 0) {
