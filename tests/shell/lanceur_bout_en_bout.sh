@@ -49,10 +49,7 @@ pids=()
 trap fin_commande_lancement EXIT
 
 export HOME=$tmp/home XDG_DATA_HOME=$tmp/home/.local/share XDG_CONFIG_HOME=$tmp/home/.config
-# A runtime folder of its own: the update service's pipe lives there, apart from other tests'.
-export XDG_RUNTIME_DIR=$tmp/run
-mkdir -p "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+unset XDG_RUNTIME_DIR
 mkdir -p "$HOME" "$tmp/bin"
 # The opener records what it is asked to open.
 ouvreur_enregistreur() {
