@@ -17,6 +17,8 @@ constexpr int KHauteurClient = 620;
 constexpr int KHauteurLigneGrille = 23;
 constexpr int KLargeurColonneBoutons = 28;
 constexpr int KMarge = 6;
+// The labels of the grids stand off the window's left edge as in the other dialogs.
+constexpr int KMargeLibelle = 8;
 
 std::string Joindre(const std::vector<std::string>& ATab) {
   std::string r;
@@ -114,10 +116,14 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
     e->SetReadOnly(true);
     return e;
   };
-  auto libelle = [](TWinControl* AParent, const std::string& ATexte) {
-    auto* l = new TVrLabel(AParent);
-    l->SetParent(AParent);
+  // A label of a grid's first column, filling its cell inside the left margin.
+  auto libelle = [](TVrGridPanel* AGrille, const std::string& ATexte, int ALigne) {
+    auto* l = new TVrLabel(AGrille);
+    l->SetParent(AGrille);
     l->SetCaption(ATexte);
+    l->SetAlign(TAlign::alClient);
+    AGrille->Placer(l, 0, ALigne, 1, 1, true);
+    AGrille->DefinirMarges(l, KMargeLibelle, 0, 0, 0);
     return l;
   };
   auto boutonPoints = [](TWinControl* AParent, std::function<void()> AAction) {
@@ -143,11 +149,11 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   edProxyHttpSysteme = edition(gpConfigSysteme);
   edProxyHttpsSysteme = edition(gpConfigSysteme);
   edTabExceptionsProxiesSysteme = edition(gpConfigSysteme);
-  gpConfigSysteme->Placer(libelle(gpConfigSysteme, LoadResString(FicheConfigClientsHttp_RS_PourHttp)), 0, 0);
+  libelle(gpConfigSysteme, LoadResString(FicheConfigClientsHttp_RS_PourHttp), 0);
   gpConfigSysteme->Placer(edProxyHttpSysteme, 1, 0);
-  gpConfigSysteme->Placer(libelle(gpConfigSysteme, LoadResString(FicheConfigClientsHttp_RS_PourHttps)), 0, 1);
+  libelle(gpConfigSysteme, LoadResString(FicheConfigClientsHttp_RS_PourHttps), 1);
   gpConfigSysteme->Placer(edProxyHttpsSysteme, 1, 1);
-  gpConfigSysteme->Placer(libelle(gpConfigSysteme, LibelleServeursAccesDirect()), 0, 2);
+  libelle(gpConfigSysteme, LibelleServeursAccesDirect(), 2);
   gpConfigSysteme->Placer(edTabExceptionsProxiesSysteme, 1, 2);
 
   rbConfigTremalin = radio(FicheConfigClientsHttp_RS_ConfigTremalin, gcpConfigTremalin);
@@ -161,13 +167,13 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   edProxyHttpTremalin->OnDblClick = [this](TControl*) { OuvrirSelectionProxy(TypeProtocoleProxy::ppHttp); };
   edProxyHttpsTremalin->OnDblClick = [this](TControl*) { OuvrirSelectionProxy(TypeProtocoleProxy::ppHttps); };
   edTabExceptionsProxiesTremalin->OnDblClick = [this](TControl*) { OuvrirSelectionExceptions(); };
-  gpConfigTremalin->Placer(libelle(gpConfigTremalin, LoadResString(FicheConfigClientsHttp_RS_PourHttp)), 0, 0);
+  libelle(gpConfigTremalin, LoadResString(FicheConfigClientsHttp_RS_PourHttp), 0);
   gpConfigTremalin->Placer(edProxyHttpTremalin, 1, 0);
   gpConfigTremalin->Placer(btnProxyHttpTremalin, 2, 0);
-  gpConfigTremalin->Placer(libelle(gpConfigTremalin, LoadResString(FicheConfigClientsHttp_RS_PourHttps)), 0, 1);
+  libelle(gpConfigTremalin, LoadResString(FicheConfigClientsHttp_RS_PourHttps), 1);
   gpConfigTremalin->Placer(edProxyHttpsTremalin, 1, 1);
   gpConfigTremalin->Placer(btnProxyHttpsTremalin, 2, 1);
-  gpConfigTremalin->Placer(libelle(gpConfigTremalin, LibelleServeursAccesDirect()), 0, 2);
+  libelle(gpConfigTremalin, LibelleServeursAccesDirect(), 2);
   gpConfigTremalin->Placer(edTabExceptionsProxiesTremalin, 1, 2);
   gpConfigTremalin->Placer(btnTabExceptionsProxiesTremalin, 2, 2);
   btnCopierConfigTremalinVersConfigSysteme = new TVrButton(gpConfigTremalin);
