@@ -451,16 +451,27 @@ TEST_F(FenetreLanceur, OnlyTheConfigurationMenuWithoutTheInternalMenuAndNoFlagIn
   EXPECT_EQ(Visibles(f->CmdConfiguration), (std::vector<std::string>{"Langues ...", "A propos ..."}));
   EXPECT_FALSE(f->imgDrapeau->Visible());
   EXPECT_EQ(Boutons(f), std::vector<std::string>{"Configuration"});
-  // The button opens the menu's items under it.
+  // The button opens the menu's items under it: the menu's window starts at the button's bottom
+  // left corner and leaves the button uncovered.
   std::vector<std::string> ouverts;
+  TRect menu{};
   f->Show();
   E.Pilote.JusquAuRepos();
   f->SurMenuOuvert = [&](TVrPopupMenu& AMenu) {
     for (int i = 0; i < AMenu.Items()->Count(); ++i) ouverts.push_back(AMenu.Items()->Items(i)->Caption());
-    AMenu.OnNiveauOuvert = [&](TMenuItem*) { E.Systeme.Poster([&] { E.Pilote.Touche(VK_ESCAPE); }); };
+    AMenu.OnNiveauOuvert = [&](TMenuItem*) {
+      const std::vector<TForm*> fenetres = AMenu.FenetresOuvertes();
+      if (!fenetres.empty()) menu = fenetres.front()->BoundsRect();
+      E.Systeme.Poster([&] { E.Pilote.Touche(VK_ESCAPE); });
+    };
   };
-  E.Pilote.Cliquer(TEcranVirtuel::Centre(*f->BoutonDe(f->CmdConfiguration)));
+  TToolButton* bouton = f->BoutonDe(f->CmdConfiguration);
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*bouton));
   EXPECT_EQ(ouverts, (std::vector<std::string>{"Langues ...", "A propos ..."}));
+  const TPoint coin = bouton->ClientToScreen({0, bouton->Height()});
+  EXPECT_EQ(menu.Left, coin.X);
+  EXPECT_EQ(menu.Top, coin.Y);
+  EXPECT_GT(menu.Height(), 0);
   f->Hide();
   EXPECT_LE(f->PanelMenu->Top() + f->PanelMenu->Height(), f->LabelTitreProduit->Top());
 }
