@@ -26,21 +26,43 @@ bool CelluleNumerique(const TypeInfosCell& ACellule) {
   return TypeNumerique(ACellule.FDrawCell) || (ACellule.FDrawCell == dwDate && ACellule.GetStatDouble() > 0);
 }
 
-std::string TexteOrdonneeStat(TypeDrawCell AType, double AValeur) {
+std::string TexteOrdonneeStat(const TypeInfosCell& AModele, double AValeur) {
   if (std::isnan(AValeur)) return {};
   TypeInfosCell c;
-  switch (AType) {
+  switch (AModele.FDrawCell) {
     case dwCurrency:
       return Format("%.4f", {std::round(AValeur * 10000) / 10000}) + " €";
     case dwDate:
       c.CreateDate(AValeur, 8, 0);
-      return c.ToString(iceStat);
+      break;
     case dwTime:
       c.CreateTime(AValeur);
-      return c.ToString(iceStat);
+      break;
+    case dwNote:
+    case dwNoteBareme:
+      // A mark on 1: the value itself, without the column's general scale or its congratulations.
+      c.CreateNoteBareme(nullptr, AValeur, 1);
+      c.FNbDecimalesASaisir = AModele.FNbDecimalesASaisir;
+      break;
+    case dwBareme:
+      c.CreateBareme(nullptr, AValeur, AModele.FAfficherDecimale);
+      c.FNbDecimalesASaisir = AModele.FNbDecimalesASaisir;
+      break;
+    case dwBonus:
+      c.CreateBonus(nullptr, AValeur);
+      c.FNbDecimalesASaisir = AModele.FNbDecimalesASaisir;
+      break;
+    case dwDuree:
+      // With the column's duration tool and format; the zero of the axis is written.
+      if (AModele.FAvecFormatDuree)
+        c.CreateDureeAvecFormat(AValeur, AModele.FIOutilDuree, AModele.FFormatDuree, azDefaut);
+      else
+        c.CreateDuree(AValeur, AModele.FIOutilDuree, azDefaut);
+      break;
     default:
       return Format("%.0f", {AValeur});
   }
+  return c.ToString(iceStat);
 }
 
 namespace {
@@ -127,13 +149,13 @@ TFormGenerationGraphiquePointHisto::TFormGenerationGraphiquePointHisto(TComponen
   ConfigurerGraphique(*FGraphique);
   FGraphique->OnRecreateBuffer = [this](TControl*) { VrGraphiqueRecreateBuffer(); };
   FGraphique->OnOrdTxtEvt = [this](TVrDrawGraphique*, double AOrd, std::string& ATexte) {
-    ATexte = TexteOrdonneeStat(FTypeOrd, AOrd);
+    ATexte = TexteOrdonneeStat(FModeleOrd, AOrd);
   };
   FGraphique->OnTargetTextEvent = [this](TVrGraphique* G, int, int, double AAbs, double AOrd, std::string& ATexte) {
     const int k = static_cast<int>(AAbs);
     const auto& abs = G->Abscisses();
     ATexte = (k >= 0 && k < static_cast<int>(abs.size()) ? abs[static_cast<size_t>(k)].AbsText : std::string()) + " - " +
-             TexteOrdonneeStat(FTypeOrd, AOrd);
+             TexteOrdonneeStat(FModeleOrd, AOrd);
   };
 
   std::string tri1, tri2;
@@ -259,7 +281,11 @@ void TFormGenerationGraphiquePointHisto::Calculer() {
       if (c.FCellPos.X == choisies.front().FCellPos.X) ord.push_back(c);
     typeOrd = choisies.front().FDrawCell;
   }
-  FTypeOrd = typeOrd;
+  // The ordinate labels are written as the first ordinate cell of that kind shows its values.
+  FModeleOrd = TypeInfosCell::Vide();
+  const auto modele = std::find_if(ord.begin(), ord.end(), [typeOrd](const TypeInfosCell& C) { return C.FDrawCell == typeOrd; });
+  if (modele != ord.end()) FModeleOrd = *modele;
+  FModeleOrd.FDrawCell = typeOrd;
   FGraphique->Series.Clear();
   FGraphique->BeginUpdate();
   FGraphique->GraphAxisOptions.SetAutoOrds(true);

@@ -32,9 +32,10 @@ RESOURCESTRING(FicheCP_GenerationGraphiquePointHisto_RS_RepartitionPar, "Répart
 [[nodiscard]] bool CelluleNumerique(const TypeInfosCell& ACellule);
 // A kind is charted as numbers.
 [[nodiscard]] bool TypeNumerique(TypeDrawCell AType);
-// An ordinate of the chart written as a cell of the ordinate's kind shows it: amounts with "€",
-// dates, times; any other kind as a whole number.
-[[nodiscard]] std::string TexteOrdonneeStat(TypeDrawCell AType, double AValeur);
+// An ordinate of the chart written as a cell of the ordinate's kind shows it for statistics, with the
+// display settings of AModele (a cell of that kind): amounts rounded to 1/10000 with "€", dates,
+// times, marks on 1, scales, bonuses, durations; any other kind as a whole number.
+[[nodiscard]] std::string TexteOrdonneeStat(const TypeInfosCell& AModele, double AValeur);
 
 // The chart's look in this tab (font, axes, bars, colours, texts), set once at creation.
 inline constexpr TColor KBleuCiel = 0x00F0CAA6;
@@ -80,7 +81,8 @@ class TFormGenerationGraphiquePointHisto : public TOngletStatistiques {
   std::vector<TAbstractInfoColonne*> FColonnes;
   TAbstractInfoColonne* FColonneOrd = nullptr;
   TAbstractInfoColonne* FColonneAbs = nullptr;
-  TypeDrawCell FTypeOrd = dwDefault;
+  // A cell of the ordinate's kind whose settings the ordinate labels take.
+  TypeInfosCell FModeleOrd;
   bool FCalcul = false;
   std::vector<TPointsConfondus> FPointsConfondus;
 

@@ -377,10 +377,111 @@ TEST_F(FenetreStatsTest, DeuxColonnesDeTextesSeComptentParPaire) {
   E.Pilote.JusquAuRepos();
 }
 
-TEST(TexteOrdonneeStat, SelonLeGenre) {
-  EXPECT_EQ(TexteOrdonneeStat(dwNombre, 1234.6), "1235");
-  EXPECT_EQ(TexteOrdonneeStat(dwCurrency, 12.345678), "12.3457 €");
-  EXPECT_EQ(TexteOrdonneeStat(dwNombre, KNaN), "");
+// A list of pupils' results: a mark on 20, a mark on its own scale, the scale, a bonus and a
+// duration, each column drawing its cells as a marks screen does.
+namespace ecranresultats {
+VR_ENREGISTREMENT(TypeResultat, (double, Note), (double, NoteSurBareme), (double, Bareme), (double, Bonus),
+                  (double, Duree), (int32_t, FValeurTri));
+}  // namespace ecranresultats
+using ecranresultats::TypeResultat;
+
+class TTableResultats : public xi::TXiTableAffListe<TypeResultat> {
+ public:
+  TTableResultats() { DefinirTris("", "", "", "", "FValeurTri", ""); }
+  const TypeResultat& Lire(uint32_t ANumero) const {
+    return *static_cast<const TypeResultat*>(EnregistrementParNumero(ANumero));
+  }
+};
+
+// Marks on 20 typed with one decimal, congratulated above the scale.
+class TParametresNotesTest : public TObjetInterfacable, public IParametresNotes {
+ public:
+  TParametresNotesTest() : TObjetInterfacable(true) {}
+  TypeNote BaremeGeneral() override { return 20; }
+  bool AvecFelicitations() override { return true; }
+  int32_t NbDecimalesASaisir() override { return 1; }
+};
+
+class TColonneResultat : public TInfoColonne {
+ public:
+  TColonneResultat(TTableResultats& ATable, TypeDrawCell AGenre) : FTable(ATable), FGenre(AGenre) {}
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& ACell) override {
+    const TypeResultat& r = FTable.Lire(ANumero);
+    switch (FGenre) {
+      case dwNote: ACell.CreateNote(FParametres, r.Note, false, false, false, false); break;
+      case dwNoteBareme: ACell.CreateNoteBareme(FParametres, r.NoteSurBareme, r.Bareme); break;
+      case dwBareme: ACell.CreateBareme(FParametres, r.Bareme, false); break;
+      case dwBonus: ACell.CreateBonus(FParametres, r.Bonus); break;
+      default: ACell.CreateDuree(r.Duree, nullptr, azVide); break;
+    }
+    return true;
+  }
+
+ private:
+  TTableResultats& FTable;
+  TypeDrawCell FGenre;
+  IPtr<IParametresNotes> FParametres = CreerInterface<IParametresNotes, TParametresNotesTest>();
+};
+
+// The ordinate labels of the point cloud of a whole column, as the chart wrote them in its last
+// picture: each kind of the list writes its values as its cells show them.
+TEST_F(FenetreStatsTest, LesOrdonneesSEcriventCommeLesCellulesDeLaColonne) {
+  TTableResultats table;
+  const TypeResultat resultats[] = {{4, 0.25, 20, 1, 1.5 / 24, 0}, {8, 0.5, 20, 2, 3.0 / 24, 0},
+                                    {12, 0.75, 40, 4, 7.0 / 24, 0}, {15, 0.5, 10, 1, 2.0 / 24, 0},
+                                    {19.5, 1, 20, 3, 5.0 / 24, 0}};
+  for (const TypeResultat& r : resultats) (void)table.Ajouter(r);
+  table.Reinitialiser();
+  Principale->SetBounds(20, 20, 420, 320);
+  auto* L = new TVrSkinListe(Principale);
+  L->SetParent(Principale);
+  L->SetBounds(10, 10, 390, 260);
+  const std::pair<const char*, TypeDrawCell> colonnes[] = {
+      {"Note", dwNote}, {"Sur", dwNoteBareme}, {"Barème", dwBareme}, {"Bonus", dwBonus}, {"Durée", dwDuree}};
+  for (const auto& [nom, genre] : colonnes) {
+    auto c = std::make_unique<TColonneResultat>(table, genre);
+    c->Create(nom, nom, nom, 70, "", false, nullptr);
+    (void)L->AjouterInfoColonne(c.release());
+  }
+  L->SetInterfaceurListe(IPtr<xi::IInterfaceurListe>(table.Interfaceur()));
+  E.Pilote.JusquAuRepos();
+  RecenserInstanciateurStatistiquesListe();
+  L->Statistiques().Basculer();
+  auto* f = dynamic_cast<TFormSkinListeStats*>(L->Statistiques().Fenetre());
+  ASSERT_TRUE(f);
+  f->SetBounds(460, 20, 760, 460);
+  f->PageCtrlStats()->SetActivePage(f->TSHistoBase());
+  E.Pilote.JusquAuRepos();
+  struct TCas {
+    const char* Nom;
+    int Colonne;
+    std::vector<std::string> Libelles;  // from the bottom of the axis up
+  };
+  const TCas cas[] = {
+      // Typed with one decimal; never congratulated (a mark on 1 above 1 is no "1.0+").
+      {"notes sur 20, écrites sur 1", 0, {"2.5", "5.0", "7.5", "10.0", "12.5", "15.0", "17.5", "20.0"}},
+      {"notes sur leur barème, écrites sur 1", 1, {"5.0", "10.0", "15.0", "20.0", "25.0", "30.0"}},
+      {"barèmes, sans décimale", 2, {"10", "15", "20", "25", "30", "35", "40"}},
+      {"bonus, signés", 3, {"+1.0", "+2.0", "+3.0", "+4.0"}},
+      {"durées", 4, {"01h12", "02h24", "03h36", "04h48", "06h00", "07h12"}},
+  };
+  TTremalinListe& g = L->Liste();
+  TVrGraphique& gr = *f->PointHisto()->Graphique();
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    g.CalculerInfosDessin();
+    const TRect r = g.CellRect(c.Colonne, 0);
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, g.Left() + (r.Left + r.Right) / 2, g.Top() / 2));
+    E.Pilote.Avancer(500);
+    E.Pilote.JusquAuRepos();
+    ASSERT_EQ(f->PointHisto()->CBColonneOrd()->ItemIndex(), c.Colonne);
+    ASSERT_GT(gr.NombreDessins(), 0);
+    std::vector<std::string> libelles;
+    for (double v : gr.OrdValues()) libelles.push_back(gr.TexteOrdonnee(v));
+    EXPECT_EQ(libelles, c.Libelles);
+  }
+  f->Close();
+  E.Pilote.JusquAuRepos();
 }
 
 // Points drawn at the same place are grouped by walking their rectangles sorted by left then top
