@@ -692,8 +692,15 @@ TEST_F(FenetreStatsTest, LaSelectionChangeeAuClavierSousLePointeurOublieLaTranch
   E.Pilote.JusquAuRepos();
 }
 
-// A single text column counts its texts in bars whose ordinates reach the largest count, from 0.
-TEST_F(FenetreStatsTest, LeComptageDUneColonneDeTextesMonteJusquAuPlusGrandNombre) {
+// A single text column counts its texts in bars whose ordinates reach the largest count, from 0;
+// in both themes.
+class ComptageFenetreStats : public FenetreStatsTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TestBody() override {}
+};
+
+TEST_P(ComptageFenetreStats, LeComptageDUneColonneDeTextesMonteJusquAuPlusGrandNombre) {
+  const TThemeDuTest theme(GetParam());
   TTableClients table;
   const auto [L, f] = OuvrirVillesCliquees(E, Principale, table, {"Lyon", "Nantes", "Lyon", "Lyon", "Brest"}, 2);
   ASSERT_TRUE(f);
@@ -710,7 +717,11 @@ TEST_F(FenetreStatsTest, LeComptageDUneColonneDeTextesMonteJusquAuPlusGrandNombr
   for (TGraphValue* v : *gr.Series[0]) hauteurs[v->ValName] = v->ValRect.Height();
   EXPECT_GT(hauteurs["Brest"], 4);
   EXPECT_NEAR(hauteurs["Lyon"], 3 * hauteurs["Brest"], 3);
-  ComparerAvecReferenceGraphique(E.Pilote.Image(f->Fenetre().Id()), "fenetre_stats_histogramme_clair");
+  ComparerAvecReferenceGraphique(E.Pilote.Image(f->Fenetre().Id()),
+                                 std::string("fenetre_stats_histogramme_") + (GetParam() ? "sombre" : "clair"));
   f->Close();
   E.Pilote.JusquAuRepos();
 }
+
+INSTANTIATE_TEST_SUITE_P(Themes, ComptageFenetreStats, ::testing::Values(false, true),
+                         [](const auto& I) { return std::string(I.param ? "Sombre" : "Clair"); });
