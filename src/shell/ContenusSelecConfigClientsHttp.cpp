@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Comparaisons_TypesCommuns.h"
 #include "core/FragmentSgml.h"
 #include "graphics/I_GestionCacheImages.h"
 #include "graphics/VrPNGImage.h"
@@ -11,7 +12,9 @@
 #include "net/TraitementAutoProxy.h"
 #include "platform/ui/EtatClavier.h"
 #include "list/TremalinListe.h"
+#include "list/TextesListe.h"
 #include "list/VrSkinListe.h"
+#include "forms/VrPopupMenu.h"
 #include "listext/SaisieLibelleNoeud.h"
 #include "listext/VrListeSelec.h"
 #include "platform/rtl/Utf16.h"
@@ -66,6 +69,15 @@ bool AdresseBienFormee(const std::string& ATexte) {
     return true;
   (void)AfficherInformationSimple(FormatRes(FicheConfigClientsHttp_RS_AdresseMalFormee_S, {ATexte}), "");
   return false;
+}
+
+// A results list as any list: its titles sort it, a right click on the selection offers its copies.
+void EquiperListeResultats(TVrSkinListe& AListe) {
+  AListe.SetNombreTris(1);
+  TVrPopupMenu* menu = AListe.GetPopupMenuListe();
+  menu->Items()->Clear();
+  (void)menu->AjouterItem(LoadResString(TextesListe_RS_ExportSelCSV), [&AListe](TComponent*) { AListe.CopierSelection(); });
+  (void)menu->AjouterItem(LoadResString(TextesListe_RS_ExportCSV), [&AListe](TComponent*) { AListe.CopierListe(-1); });
 }
 
 }  // namespace
@@ -253,10 +265,26 @@ TContenuSelecResultat::TContenuSelecResultat(TSessionsClientsHttp& AConfig, Type
 bool TContenuSelecResultat::Charger(TListeSelec*, TypeRangs& ASelection, TypeRangs& ADecoches, int32_t& ANombreLignes,
                                     bool) {
   FLignes = FConfig.Config().GetTabUrlTestPlusBuiltIn();
+  if (FColonneTri >= 0) {
+    std::vector<std::pair<std::string, std::string>> cles;
+    for (int32_t i = 0; i < static_cast<int32_t>(FLignes.size()); ++i)
+      cles.emplace_back(GetTexteCellule(nullptr, FColonneTri, i), FLignes[static_cast<size_t>(i)]);
+    std::stable_sort(cles.begin(), cles.end(), [this](const auto& A, const auto& B) {
+      const std::string &a = FSensTri < 0 ? B.first : A.first, &b = FSensTri < 0 ? A.first : B.first;
+      return ComparerChainesSansCasseNiAccents(&a, &b) < 0;
+    });
+    for (size_t i = 0; i < cles.size(); ++i) FLignes[i] = cles[i].second;
+  }
   ASelection.clear();
   ADecoches.clear();
   ANombreLignes = static_cast<int32_t>(FLignes.size());
   return false;
+}
+
+void TContenuSelecResultat::SurTri(TListeSelec* AListe, int32_t AColonne1, int32_t) {
+  FColonneTri = AColonne1;
+  TVrCustomSkinListe* l = AListe ? AListe->ListeChoix() : nullptr;
+  FSensTri = l && l->NombreTris() >= 1 && l->GetCurseurTri(1).SensTri() < 0 ? -1 : 1;
 }
 
 const TypeResultatTestConfigClientsHttp* TContenuSelecResultat::ResultatDe(int32_t ARang) const {
@@ -303,7 +331,8 @@ TImage* TContenuSelecResultat::GetImageCellule(TListeSelec*, int32_t AColonne, i
   if (AColonne != 1) return nullptr;
   const TypeResultatTestConfigClientsHttp* r = ResultatDe(ARang);
   if (!r) return nullptr;
-  AOptions.HAlign = taCenter;
+  // The picture first, the state's text after it, both inside the column.
+  AOptions.HAlign = taLeftJustify;
   TVrPngImage* image = GestionCacheImages::Image(ImageEtat(r->Etat));
   return image ? &image->Image() : nullptr;
 }
@@ -379,11 +408,12 @@ bool TContenuSelecResultat::AfficherResultats(TSessionsClientsHttp& AConfig, con
       f.Fermer(rsValide);
       return cActionNeutre;
     });
-  // The result column keeps its width; the others start in proportion and the user may widen one by
-  // its title.
-  if (AAvecProxyUtilise) f.Liste().Initialiser({0, 1, 2, 3}, {300, -70, 130, 200});
-  else f.Liste().Initialiser({0, 1, 2}, {300, -70, 130});
+  // The result column keeps the width of its longest state ("Authentification nécessaire" and its
+  // picture); the others start in proportion and the user may widen one by its title.
+  if (AAvecProxyUtilise) f.Liste().Initialiser({0, 1, 2, 3}, {250, -175, 250, 170});
+  else f.Liste().Initialiser({0, 1, 2}, {300, -175, 250});
   f.Liste().DefinirColonnesEditables({0}, {0});
+  EquiperListeResultats(f.ListeChoix());
   (void)f.Executer(&contenu, OptionSelec(cSelecModale) | OptionSelec(cSelecResizeable),
                    // The pencil (and F2) too: with Shift and Ctrl held it opens the row's traces.
                    TypeOptionsListeSelec{cSelecAvecLigneNouveau, cSelecEditableDoubleClic, cSelecEditableCrayon,

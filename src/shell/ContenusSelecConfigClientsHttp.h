@@ -141,6 +141,8 @@ class TContenuSelecResultat : public TContenuSelec {
   // private temporary folder (secrets left out) and the file is opened.
   bool ModifierCellule(TListeSelec* AListe, uint8_t AGenre, int32_t AColonne, int32_t& ARang) override;
   bool ModifierLigne(TListeSelec*, uint8_t, int32_t&) override { return true; }
+  // A click on a title sorts the rows by that column's text, a second one reverses them.
+  void SurTri(TListeSelec* AListe, int32_t AColonne1, int32_t AColonne2) override;
 
  private:
   const TypeResultatTestConfigClientsHttp* ResultatDe(int32_t ARang) const;
@@ -148,6 +150,8 @@ class TContenuSelecResultat : public TContenuSelec {
   TSessionsClientsHttp& FConfig;
   TypeTabResultatsTestsConfigClientsHttp FResultats;
   std::vector<std::string> FLignes;
+  int32_t FColonneTri = -1;
+  int FSensTri = 1;
 };
 
 // The configurations a search proposes, one HTML row each.

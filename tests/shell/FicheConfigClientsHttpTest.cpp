@@ -15,6 +15,7 @@
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrDPI.h"
 #include "listext/VrSelec.h"
+#include "forms/VrPopupMenu.h"
 #include "list/VrSkinListe.h"
 #include "list/TremalinListe.h"
 #include "core/AttenteBloquante.h"
@@ -622,6 +623,68 @@ TEST_F(FenetreResultatsConfigHttp, TheResultsStandOnTheirOwnerAndInsideTheScreen
       EXPECT_NEAR(place.Top + place.Height() / 2, p.Top + p.Height() / 2, 1);
     }
   }
+}
+
+// A click on a title sorts the results by that column's text.
+TEST_F(FenetreResultatsConfigHttp, AClickOnATitleSortsTheResults) {
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée", "", ""},
+                                           {"http://exemple.fr/", etcSucces, "200", "", ""}};
+  (void)Sessions->SetTabUrlTest({"http://exemple.fr/"});
+  std::vector<std::vector<std::string>> ordres;
+  Ensuite([&] {
+    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    E.Pilote.JusquAuRepos();
+    TTremalinListe& g = f->ListeChoix().Liste();
+    auto ordre = [&] { return std::vector<std::string>{f->Liste().TexteCellule(0, 0), f->Liste().TexteCellule(0, 1)}; };
+    ordres.push_back(ordre());
+    // "Détail", then "Résultat" ("Échec" before "Succès").
+    for (int colonne : {2, 1}) {
+      const TRect titre = g.CellRect(colonne, 0);
+      E.Pilote.Cliquer(g.ClientToScreen({(titre.Left + titre.Right) / 2, (titre.Top + titre.Bottom) / 2}));
+      E.Pilote.JusquAuRepos();
+      ordres.push_back(ordre());
+    }
+    f->Fermer(rsAnnule);
+  });
+  (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+  const std::vector<std::string> integre{UrlTestBuiltIn, "http://exemple.fr/"}, trie{"http://exemple.fr/", UrlTestBuiltIn};
+  EXPECT_EQ(ordres, (std::vector<std::vector<std::string>>{integre, trie, integre}));
+}
+
+// A right click on a result offers the list's copies; the first copies the selected row.
+TEST_F(FenetreResultatsConfigHttp, ARightClickOnAResultOffersItsCopies) {
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée", "", ""}};
+  std::vector<std::string> items;
+  E.Systeme.EcrirePressePapiers("");
+  Ensuite([&] {
+    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    E.Pilote.JusquAuRepos();
+    TTremalinListe& g = f->ListeChoix().Liste();
+    const TRect cellule = g.CellRect(3, g.FixedRows());
+    const TPoint p = g.ClientToScreen({cellule.Left + 10, (cellule.Top + cellule.Bottom) / 2});
+    E.Pilote.Cliquer(p);
+    auto* menu = dynamic_cast<TVrPopupMenu*>(f->ListeChoix().PopupMenu);
+    ASSERT_NE(menu, nullptr);
+    menu->OnNiveauOuvert = [&](TMenuItem* AItem) {
+      for (int i = 0; i < AItem->Count(); ++i) items.push_back(AItem->Items(i)->Caption());
+      E.Systeme.Poster([&] {
+        E.Pilote.Touche(VK_DOWN);
+        E.Pilote.Touche(VK_RETURN);
+      });
+    };
+    E.Pilote.Cliquer(p, TBoutonSouris::mbRight);
+    E.Pilote.JusquAuRepos();
+    menu->OnNiveauOuvert = nullptr;
+    f->Fermer(rsAnnule);
+  });
+  (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+  EXPECT_EQ(items, (std::vector<std::string>{"Copier la sélection dans le presse-papier (format CSV)",
+                                             "Copier dans le presse-papier (format CSV)"}));
+  const std::string copie = E.Systeme.LirePressePapiers();
+  EXPECT_NE(copie.find("Connexion refusée"), std::string::npos) << copie;
+  EXPECT_NE(copie.find(UrlTestBuiltIn), std::string::npos) << copie;
 }
 
 // The results as a user reads them.
