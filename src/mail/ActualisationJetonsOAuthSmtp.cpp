@@ -3,8 +3,8 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
-#include <atomic>
 #include <limits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,9 +13,7 @@
 #include "core/ServiceTremalin.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "shell/SessionsClientsHttpAppGraphique.h"
-#include "platform/http/AnalyseUrl.h"
 #include "platform/thread/Horloge.h"
-#include "platform/thread/Thread.h"
 
 namespace {
 
@@ -35,73 +33,6 @@ bool EstHttps(const std::string& AUrl) {
 }
 
 }  // namespace
-
-// One POST; what it got is read by the calling thread once the thread has finished.
-class TActualisationJetonsOAuthSmtp::TThreadRequete : public TThread {
- public:
-  TThreadRequete(std::string AUrl, std::string ACorps, IPtr<IReveilThread> AReveil, IPtr<ISessionsClientsHttp> ASessions)
-      : FUrl(std::move(AUrl)), FCorps(std::move(ACorps)), FReveil(std::move(AReveil)), FSessions(std::move(ASessions)) {}
-  ~TThreadRequete() override { Arreter(); }
-  // Set once everything the thread wrote is in place.
-  bool Fini() const { return FFini.load(std::memory_order_acquire); }
-
-  std::string Url() const { return FUrl; }
-  bool EchecReseau = false;
-  std::string Statut;
-  std::string TypeContenu;
-  std::string Reponse;
-
- protected:
-  void Execute() override {
-    try {
-      http::TPartiesUrl parties;
-      if (http::DecomposerUrl(FUrl, parties) != 0 || !parties.Https) {
-        EchecReseau = true;
-        return;
-      }
-      // The application's sessions, with their proxy configuration; a storage used outside the
-      // application (no sessions registered) goes out directly.
-      std::unique_ptr<TSessionClientsHttp> propre;
-      if (!FSessions) propre = CreerSessionHttpEMail();
-      TClientHttp client(FSessions ? FSessions->SessionHttp() : *propre, parties.NomServeur, parties.Port);
-      TRequeteHttp requete(client, CreerInterface<IAttente, TAttenteBloquante>(), "POST", parties.Chemin + parties.Extra, true, true,
-                           "HTTP/1.1");
-      requete.AffecterTimeOuts(0, 60000, 30000, 30000);
-      requete.Executer(FCorps, "Content-Type: application/x-www-form-urlencoded\r\n");
-      Statut = requete.StatutReponse();
-      TypeContenu = requete.TypeMimeReponse();
-      Reponse = requete.ReponseTexte();
-    } catch (const std::exception&) {
-      EchecReseau = true;
-    }
-    FFini.store(true, std::memory_order_release);
-    // Whoever waits for the answer tests again now.
-    if (FReveil) FReveil->Reveiller();
-  }
-
- private:
-  std::string FUrl;
-  std::string FCorps;
-  IPtr<IReveilThread> FReveil;
-  IPtr<ISessionsClientsHttp> FSessions;
-  std::atomic<bool> FFini{false};
-};
-
-// The main loop's idle service while a request runs: applies its answer as soon as it has ended.
-class TActualisationJetonsOAuthSmtp::TServiceFin : public TServiceTremalinNonReentrant {
- public:
-  explicit TServiceFin(TActualisationJetonsOAuthSmtp& AActualisation) : FActualisation(&AActualisation) {}
-  void Detacher() { FActualisation = nullptr; }
-
- protected:
-  bool ExecuterPassage() override {
-    if (FActualisation && FActualisation->RequeteTerminee()) FActualisation->AppliquerFin();
-    return true;
-  }
-
- private:
-  TActualisationJetonsOAuthSmtp* FActualisation;
-};
 
 // The wait for the end of the running request.
 class TConditionFinDAttenteMajJetonsOAuthSmtp : public TObjetInterfacable, public IConditionFinDAttente {
@@ -124,53 +55,21 @@ class TConditionFinDAttenteMajJetonsOAuthSmtp : public TObjetInterfacable, publi
 TActualisationJetonsOAuthSmtp::TActualisationJetonsOAuthSmtp(IStockageParametresInternet& AStockage, IPtr<IAttente> AAttente)
     : FStockage(AStockage), FAttente(AAttente ? std::move(AAttente) : CreerInterface<IAttente, TAttenteBloquante>()) {}
 
-TActualisationJetonsOAuthSmtp::~TActualisationJetonsOAuthSmtp() {
-  FArret = true;
-  Desinscrire();
-  // The thread's own destructor waits for it.
-}
-
-void TActualisationJetonsOAuthSmtp::Inscrire() {
-  if (FService) return;
-  auto* service = Creer<TServiceFin>(*this);
-  IPtr<IServiceTremalin> s(service);
-  try {
-    TServicesApplication::Ajouter(s, dsiIdle, psiIndifferent, true);
-  } catch (const Exception&) {
-    // The application is ending: the answer is applied by the next call or wait.
-    service->Detacher();
-    return;
-  }
-  FService = std::move(s);
-  FServiceFin = service;
-}
-
-void TActualisationJetonsOAuthSmtp::Desinscrire() {
-  if (!FService) return;
-  FServiceFin->Detacher();
-  IPtr<IServiceTremalin> s = std::move(FService);
-  FServiceFin = nullptr;
-  TServicesApplication::Enlever(s);
-}
-
-bool TActualisationJetonsOAuthSmtp::RequeteTerminee() const { return FThread && FThread->Fini(); }
-
 void TActualisationJetonsOAuthSmtp::AppliquerFin() {
-  if (!RequeteTerminee()) return;
-  Desinscrire();
-  TraiterFin();
-  if (!FArret) (void)Actualiser();
+  // The idle pass: leaves the idle services, joins the worker, delivers its answer, then asks again.
+  if (RequeteTerminee()) (void)Executer();
 }
 
 void TActualisationJetonsOAuthSmtp::AttendreFin(bool AArreterSiFinApplication) {
-  if (!FThread) return;
+  if (!RequeteEnCours()) return;
   IPtr<IConditionFinDAttente> condition(Creer<TConditionFinDAttenteMajJetonsOAuthSmtp>(*this, AArreterSiFinApplication));
   FAttente->Attendre(condition, 0);
-  // The idle service may have applied it meanwhile.
-  if (RequeteTerminee()) {
-    Desinscrire();
-    TraiterFin();
-  }
+  // The idle pass may have applied it meanwhile.
+  AppliquerFin();
+}
+
+void TActualisationJetonsOAuthSmtp::ApresTraitement() {
+  if (!FArret) (void)Actualiser();
 }
 
 std::string TActualisationJetonsOAuthSmtp::CorpsRequete(const TypeConfigOAuthSmtp& AConfig) {
@@ -206,19 +105,21 @@ bool TActualisationJetonsOAuthSmtp::LireReponseJeton(const std::string& AStatut,
   return true;
 }
 
-void TActualisationJetonsOAuthSmtp::TraiterFin() {
-  std::unique_ptr<TThreadRequete> t = std::move(FThread);
-  t->WaitFor();
+void TActualisationJetonsOAuthSmtp::TraiterReponse(const std::vector<uint8_t>& AReponse, const std::string& ACodeStatut,
+                                                   const std::string&, const std::string& ATypeContenu,
+                                                   const std::vector<std::pair<std::string, std::string>>&,
+                                                   std::exception_ptr AErreur) {
   TypeConfigSmtp c = FStockage.LireConfigSmtp();
   // Settings changed while the request ran: its answer belongs to other settings.
   if (c.ConfigOAuth.PointTermJeton != FPointTermJeton || Empreinte(CorpsRequete(c.ConfigOAuth)) != FEmpreinte) return;
   int64_t maintenant = HorlogeCourante().TickCountMs();
-  if (t->EchecReseau) {
+  if (AErreur) {
+    // No answer: name, connection or transmission failure.
     FProchainEssai = maintenant + DELAI_APRES_ECHEC_RESEAU;
     return;
   }
   TypeReponseJetonOAuth reponse;
-  bool accepte = LireReponseJeton(t->Statut, t->TypeContenu, t->Reponse, reponse);
+  bool accepte = LireReponseJeton(ACodeStatut, ATypeContenu, std::string(AReponse.begin(), AReponse.end()), reponse);
   if (accepte) {
     c.ConfigOAuth.JetonAcces.Affecter(reponse.JetonAcces);
     c.ConfigOAuth.ExpirationJetonAcces = maintenant + reponse.DureeValiditeMs;
@@ -231,10 +132,7 @@ void TActualisationJetonsOAuthSmtp::TraiterFin() {
 }
 
 TypeEtatJetonsOAuthSmtp TActualisationJetonsOAuthSmtp::Actualiser() {
-  if (RequeteTerminee()) {
-    Desinscrire();
-    TraiterFin();
-  }
+  AppliquerFin();
   if (FStockage.LireComptesExpediteur().EnvoyerSurLeServeur) return ejoSansObjet;
   TypeConfigSmtp c = FStockage.LireConfigSmtp();
   if (c.EstIncomplet()) return ejoParametresIncomplets;
@@ -243,7 +141,7 @@ TypeEtatJetonsOAuthSmtp TActualisationJetonsOAuthSmtp::Actualiser() {
   int64_t expiration = c.ConfigOAuth.ExpirationJetonAcces;
   if (maintenant + MARGE_EXPIRATION < expiration) return ejoJetonValide;
   TypeEtatJetonsOAuthSmtp etat;
-  if (FThread) {
+  if (RequeteEnCours()) {
     etat = ejoActualisationEnCours;
   } else if (FArret || !EstHttps(c.ConfigOAuth.PointTermJeton)) {
     // The refresh token never travels in clear.
@@ -256,11 +154,23 @@ TypeEtatJetonsOAuthSmtp TActualisationJetonsOAuthSmtp::Actualiser() {
     } else {
       FPointTermJeton = c.ConfigOAuth.PointTermJeton;
       FEmpreinte = empreinte;
+      // The application's sessions, with their proxy configuration; a storage used outside the
+      // application (no sessions registered) goes out directly. The worker sends on a duplicate.
       IPtr<ISessionsClientsHttp> sessions;
       (void)TSingletonDictionnaireExtensions::TryGet(sessions);
-      FThread = std::make_unique<TThreadRequete>(FPointTermJeton, corps, IPtr<IReveilThread>(FAttente), std::move(sessions));
-      FThread->Start();
-      Inscrire();
+      std::unique_ptr<TSessionClientsHttp> propre;
+      if (!sessions) propre = CreerSessionHttpEMail();
+      auto requete = std::make_unique<TThreadRequeteHttp>(sessions ? sessions->SessionHttp() : *propre, FPointTermJeton, "POST",
+                                                          "Content-Type: application/x-www-form-urlencoded",
+                                                          std::vector<uint8_t>(corps.begin(), corps.end()),
+                                                          std::vector<std::string>{}, std::array<int, 4>{0, 60000, 30000, 30000});
+      requete->ReveillerALaFin(IPtr<IReveilThread>(FAttente));
+      DemarrerTraitement(std::move(requete));
+      try {
+        Inscrire();
+      } catch (const Exception&) {
+        // The application is ending: the answer is applied by the next call or wait.
+      }
       etat = ejoActualisationEnCours;
     }
   }

@@ -12,7 +12,7 @@ TStockageParametresInternet::TStockageParametresInternet(uint8_t AGenre, uint8_t
                                                          IPtr<IAttente> AAttente)
     : TObjetInterfacable(true),
       FOptions(AOptions),
-      FActualisation(std::make_unique<TActualisationJetonsOAuthSmtp>(*this, std::move(AAttente))) {
+      FActualisation(Creer<TActualisationJetonsOAuthSmtp>(*this, std::move(AAttente))) {
   if (AGenre == STOCKAGE_XCFG) {
     FStrategieComptes =
         CreerInterface<IStrategieComptesExpediteur, TStrategieComptesExpediteurXcfg>(AFichierXcfg, APortee, APersistances);

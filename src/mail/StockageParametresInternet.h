@@ -145,7 +145,7 @@ class TStockageParametresInternet : public TObjetInterfacable, public IStockageP
   IPtr<IGestionnaireMethodeEnvoiEMail> FGestionnaire;
   IPtr<IEditeurParametresEMails> FEditeur;
   IPtr<IInfoCreationComptePartage> FInfoComptePartage;
-  std::unique_ptr<TActualisationJetonsOAuthSmtp> FActualisation;
+  IPtr<TActualisationJetonsOAuthSmtp> FActualisation;  // the idle services hold it too while a request runs
 };
 
 // Everything the launcher needs to send mail: the storage in the registry, with the standard

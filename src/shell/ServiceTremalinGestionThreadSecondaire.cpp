@@ -15,6 +15,7 @@ void TThreadSecondaire::Demarrer() {
       FException = std::current_exception();
     }
     FTermine.store(true);
+    if (FReveil) FReveil->Reveiller();
   });
 }
 

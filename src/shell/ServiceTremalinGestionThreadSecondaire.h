@@ -13,12 +13,16 @@
 #include <vector>
 
 #include "core/ClientHttp.h"
+#include "core/I_ReveilThread.h"
 #include "core/ServiceTremalin.h"
 
-// A worker: Run once on its own thread; an exception leaving it is kept.
+// A worker: Run once on its own thread; an exception leaving it is kept. A thread that waits for its
+// end is woken once it has ended (Termine already true).
 class TThreadSecondaire {
  public:
   virtual ~TThreadSecondaire();
+  // Before Demarrer.
+  void ReveillerALaFin(IPtr<IReveilThread> AReveil) { FReveil = std::move(AReveil); }
   void Demarrer();
   bool Termine() const { return FTermine.load(); }
   void Attendre();
@@ -31,6 +35,7 @@ class TThreadSecondaire {
   std::thread FThread;
   std::atomic<bool> FTermine{false};
   std::exception_ptr FException;
+  IPtr<IReveilThread> FReveil;
 };
 
 class TServiceTraitementLongBloquantThreadSecondaire : public TObjetInterfacable, public IServiceTremalin {
@@ -43,6 +48,8 @@ class TServiceTraitementLongBloquantThreadSecondaire : public TObjetInterfacable
   void Inscrire();
 
   bool EstActif() override { return FThread != nullptr; }
+  // A worker exists and has ended: its result is ready to be delivered.
+  bool TraitementTermine() const { return FThread && FThread->Termine(); }
   // Switching off while a worker runs waits for its end and drops it without its result.
   void Activer(bool AActif) override;
   bool Executer() override;

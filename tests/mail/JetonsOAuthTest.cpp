@@ -199,6 +199,40 @@ TEST_F(JetonsOAuthTest, TheRefreshGoesThroughTheApplicationsSessionsAndTheirProx
   EXPECT_NE(acces.find("CONNECT 127.0.0.1:" + std::to_string(FServeur->Port())), std::string::npos) << acces;
 }
 
+// The refresh's worker sends on a duplicate of the application's session: while it waits for its
+// answer, the HTTP settings keep changing and the application's sessions take them on this thread;
+// their subscribers are never told anything on the worker.
+TEST_F(JetonsOAuthTest, TheApplicationsSessionsFollowTheirSettingsOnlyOnTheirOwnThreadWhileTheRefreshRuns) {
+  RecenserPersistanceParametresApplicatif();
+  auto* objet = Creer<TSessionsObjet>(FMagasins.Dossier() + "/http");
+  IPtr<ISessionsClientsHttp> sessions(objet);
+  IPtr<TAbonneConfigEspion> espion(Creer<TAbonneConfigEspion>());
+  objet->Sessions().Abonner(IPtr<IAbonneChangementConfigClientsHttp>(espion.get()));
+  auto& extensions = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+  extensions.AjouterExtension(ISessionsClientsHttp::IID, IPtr<IInterface>(static_cast<IInterface*>(sessions.get())));
+  struct TRetirer {
+    ~TRetirer() { TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(ISessionsClientsHttp::IID); }
+  } retirer;
+  // The application's session exists, and a change is waiting when the refresh starts: a session
+  // that took it on the worker would tell the subscribers there.
+  (void)sessions->SessionHttp();
+  ChangerFichierConfigHttp(objet->Sessions(), 0);
+  FRetenir = true;
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(false), ejoActualisationEnCours);
+  // The request has reached the endpoint, which holds its answer: the settings go on changing.
+  ASSERT_TRUE(FServeur->AttendreRequetes(1, 20000));
+  for (int i = 1; i <= 20; ++i) {
+    ChangerFichierConfigHttp(objet->Sessions(), i);
+    EXPECT_TRUE(objet->Sessions().VerifierChangementConfig(false)) << "the request on the worker holds nothing of these sessions";
+  }
+  FLiberer.set_value();
+  EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoJetonValide);
+  EXPECT_EQ(EnClairOuVide(Config().ConfigOAuth.JetonAcces), "nouvel-acces");
+  EXPECT_EQ(espion->AppelsAilleurs.load(), 0);
+  EXPECT_EQ(espion->Appels.load(), 20);
+  objet->Sessions().Desabonner(IPtr<IAbonneChangementConfigClientsHttp>(espion.get()));
+}
+
 TEST_F(JetonsOAuthTest, TokenWithTenMinutesLeftNeedsNoRequest) {
   Expiration(600000);
   EXPECT_EQ(FStockage->ActualiserJetonsOAuth(true), ejoJetonValide);
