@@ -377,6 +377,40 @@ TEST_F(GestionRapportErreur, AFailedSendingIsSilent) {
   EXPECT_EQ(Application().ActiveForm(), Principale);
 }
 
+// The report's worker sends on a duplicate of the application's session: the HTTP settings that
+// change while it sends reach the application's sessions and their subscribers on the main thread
+// only, never on the worker.
+TEST_F(GestionRapportErreur, AReportSentWhileTheHttpSettingsChangeLeavesTheSessionsToTheMainThread) {
+  TSessionsClientsHttp& sessions = Sessions->Sessions();
+  IPtr<TAbonneConfigEspion> espion(Creer<TAbonneConfigEspion>());
+  sessions.Abonner(IPtr<IAbonneChangementConfigClientsHttp>(espion.get()));
+  // The application's session exists, and a change is waiting when the report leaves: a session
+  // that took it on the worker would tell the subscribers there.
+  (void)Sessions->SessionHttp();
+  ChangerFichierConfigHttp(sessions, 0);
+  LeverDansLaBoucle([this](TVrInformationNCheckBox& ABoite) {
+    RepondreMemo("pendant un changement de configuration", true);
+    Envoyer(ABoite);
+  });
+  ASSERT_EQ(TServiceRapportErreur::NombreEnCours(), 1);
+  // Once the report has reached the page, the worker has begun its request.
+  ASSERT_TRUE(Serveur.Http().AttendreRequetes(1, 20000));
+  int changements = 0;
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (TServiceRapportErreur::NombreEnCours() != 0 && std::chrono::steady_clock::now() < fin) {
+    ChangerFichierConfigHttp(sessions, ++changements);
+    EXPECT_TRUE(sessions.VerifierChangementConfig(false)) << "the report on the worker holds nothing of these sessions";
+    TServicesApplication::Invoquer(dsiIdle);
+  }
+  EXPECT_EQ(TServiceRapportErreur::NombreEnCours(), 0);
+  ASSERT_EQ(Serveur.Rapports().size(), 1u) << testing::PrintToString(Serveur.Refus());
+  EXPECT_EQ(Texte(TNoeudXml::ChargerDocument(Serveur.Rapports()[0]), "/RapportErreur/Commentaire"),
+            "pendant un changement de configuration");
+  EXPECT_EQ(espion->AppelsAilleurs.load(), 0);
+  EXPECT_EQ(espion->Appels.load(), changements);
+  sessions.Desabonner(IPtr<IAbonneChangementConfigClientsHttp>(espion.get()));
+}
+
 TEST_F(GestionRapportErreur, ClassesOfTheListsAreShownSimplyOrIgnored) {
   Gestion.reset();
   Gestion = IPtr<TGestionRapportErreurAppGraphique>(Creer<TGestionRapportErreurAppGraphique>(
