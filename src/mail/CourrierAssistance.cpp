@@ -11,6 +11,7 @@
 #include <stdlib.h>
 
 #include "core/ExceptionSysteme.h"
+#include "core/ImplInformationApplication.h"
 #include "core/I_MessageSimple.h"
 #include "core/OutilsAdresseMail.h"
 #include "core/SingletonDictionnaireExtensions.h"
@@ -178,6 +179,8 @@ void TCourrierAssistance::Init() {
   NumeroClient = valeur("NumeroClient");
   TypeDeVersion = valeur("TypeDeVersion");
   VersionHebergee = valeur("VersionHebergee") == "1";
+  VersionLogiciel = {};
+  VersionBase = {};
   AvecVersionBase = false;
   AvecBase = true;
   NomBase.clear();
@@ -212,9 +215,12 @@ void TCourrierAssistance::Init() {
   FEmailParDefaut = EmailContact;
   FFonctionsDemandes = ConstruireFonctionsDemandes(FInfo.get());
   TexteVersionLogiciel = Rogner(FInfo->TitreVersion(4, 17));
-  TexteVersionBase.clear();
   TexteProduit = FInfo->GetNomProduit();
   TexteServeurConnecte.clear();
+}
+
+std::string TCourrierAssistance::TexteVersionBase() const {
+  return VersionBase.EstVide() ? std::string() : Rogner(FInfo->TitreVersionDonnee(VersionBase, 4, OTV_SansTitre));
 }
 
 void TCourrierAssistance::SetNumeroClient(const std::string& A) { Ecrire("NumeroClient", NumeroClient = Rogner(A)); }
@@ -381,7 +387,7 @@ std::string TCourrierAssistance::DocumentHtml(bool AModeRapide, const std::strin
   if (!Rogner(TexteServeurConnecte).empty())
     produit += " ( " + LoadResString(CourrierAssistance_RS_ConnecteServeur) + " " + TexteServeurConnecte + " )";
   h += "<p><b>" + Echapper(produit) + "</b></p>\r\n<table>\r\n";
-  if (AvecVersionBase && !NomFichierZip.empty()) h += Ligne(LoadResString(CourrierAssistance_RS_VersionBase), TexteVersionBase);
+  if (AvecVersionBase && !NomFichierZip.empty()) h += Ligne(LoadResString(CourrierAssistance_RS_VersionBase), TexteVersionBase());
   h += Ligne(LoadResString(CourrierAssistance_RS_VersionLogiciel), TexteVersionLogiciel);
   if (CodeFonctionDemande > 0) h += Ligne(LoadResString(CourrierAssistance_RS_Fonction), LibelleFonctionDemande);
   h += "</table>\r\n<br><br>\r\n";

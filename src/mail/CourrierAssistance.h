@@ -9,6 +9,7 @@
 
 #include "core/I_Attente.h"
 #include "core/I_InformationApplication.h"
+#include "core/Version.h"
 #include "mail/GestionContactAssistance.h"
 #include "mail/I_EMail.h"
 #include "mail/I_PieceJointeCourrierAssistance.h"
@@ -141,8 +142,14 @@ class TCourrierAssistance {
   std::string NomExpediteur, AdresseExpediteur;
   bool TelephoneDirect = false;
   std::string PrefixeTelephone, Telephone, PrefixePortable, Portable;
-  std::string TexteProduit, TexteServeurConnecte, TexteVersionBase, TexteVersionLogiciel;
+  std::string TexteProduit, TexteServeurConnecte, TexteVersionLogiciel;
+  // The program's version and the attached base's (empty until known); the base's is shown when
+  // AvecVersionBase.
+  TypeVersion VersionLogiciel, VersionBase;
   bool AvecVersionBase = false;
+  // The base's version as the document writes it: its four numbers without the product's title;
+  // empty without a version.
+  [[nodiscard]] virtual std::string TexteVersionBase() const;
   std::string NomFichierZip;
   int32_t CodeFonctionDemande = 0;
   std::string LibelleFonctionDemande;

@@ -773,6 +773,7 @@ void TCourrierAssistanceUtile::Init() {
     EmplacementBaseParDefaut = FInfoBase->EmplacementBaseParDefaut();
     FiltreRecherche = FInfoBase->FiltreRecherche();
   }
+  VersionLogiciel = InformationApplication().GetVersion();
   NomBase.clear();
   ActualiserVersionBase();
   IPtr<IFabriqueProgression> fabrique;
@@ -785,10 +786,10 @@ void TCourrierAssistanceUtile::ActualiserVersionBase() {
   if (!FInfoBase) return;
   if (NomBase.empty()) NomBase = FInfoBase->NomBase();
   if (!FInfoBase->AvecBase()) return;
-  TexteVersionBase = FInfoBase->VersionBase();
+  VersionBase = FInfoBase->VersionBase();
   NomEtablissement = FInfoBase->NomEtablissement();
   RneEtablissement = FInfoBase->RneEtablissement();
-  AvecVersionBase = TexteVersionBase != InformationApplication().GetVersion().EnChaine();
+  AvecVersionBase = VersionBase != VersionLogiciel;
 }
 
 std::string TCourrierAssistanceUtile::NomFichierCopieBase(const std::string& ANomBase) {

@@ -3,6 +3,7 @@
 // identity, its establishment, and a copy of it that stays readable for a number of days.
 #include <string>
 
+#include "core/Version.h"
 #include "platform/rtl/Interface.h"
 
 class IInfoBasePourEnvoiAssistance : public virtual IInterface {
@@ -11,7 +12,7 @@ class IInfoBasePourEnvoiAssistance : public virtual IInterface {
   virtual bool AvecBase() = 0;
   // The base's file (full path); empty when it has none.
   virtual std::string NomBase() = 0;
-  virtual std::string VersionBase() = 0;
+  virtual TypeVersion VersionBase() = 0;
   virtual std::string NomEtablissement() = 0;
   virtual std::string RneEtablissement() = 0;
   virtual std::string NumeroClient() = 0;

@@ -548,7 +548,7 @@ class TInfoBaseTest : public TObjetInterfacable, public IInfoBasePourEnvoiAssist
   explicit TInfoBaseTest(std::string ANomBase) : TObjetInterfacable(true), FNomBase(std::move(ANomBase)) {}
   bool AvecBase() override { return true; }
   std::string NomBase() override { return FNomBase; }
-  std::string VersionBase() override { return "2025.3.0.1"; }
+  TypeVersion VersionBase() override { return {2025, 3, 0, 1}; }
   std::string NomEtablissement() override { return "Lycée des Ormes"; }
   std::string RneEtablissement() override { return "0350001A"; }
   std::string NumeroClient() override { return "00077"; }
@@ -931,7 +931,7 @@ TEST_F(PanneauxFicheAssistance, TheProviderGivesTheIdentityAndTheCopyOfTheBase) 
   EXPECT_TRUE(c->VersionHebergee);
   EXPECT_EQ(c->ExtensionBase, "vrb");
   EXPECT_EQ(c->NomBase, Base);
-  EXPECT_EQ(c->TexteVersionBase, "2025.3.0.1");
+  EXPECT_EQ(c->TexteVersionBase(), "2025.3.0.1");
   EXPECT_EQ(c->NomEtablissement, "Lycée des Ormes");
   EXPECT_EQ(c->RneEtablissement, "0350001A");
   EXPECT_TRUE(c->AvecVersionBase) << "the base's version differs from the program's";
@@ -978,6 +978,13 @@ TEST_F(PanneauxFicheAssistance, TheCopyOfTheBaseAndTheFreeFilesReachTheContactAp
   EXPECT_EQ(recus, (std::map<std::string, std::string>{{"Lycée.zip", "copie de (mémoire) pour 5 jours"},
                                                         {"JournalEvenements.xml", "<Journal/>"},
                                                         {"note.txt", "ma note"}}));
+  // The base differs from the program: the document names both versions, the base's without title.
+  const auto mails = Serveur.Mails();
+  ASSERT_EQ(mails.size(), 1u);
+  const std::string corps = mails[0]["Corps"].get<std::string>();
+  EXPECT_NE(corps.find("Version de la base :"), std::string::npos) << corps;
+  EXPECT_NE(corps.find(">2025.3.0.1<"), std::string::npos) << corps;
+  EXPECT_NE(corps.find("Version du logiciel :"), std::string::npos) << corps;
 }
 
 class ImagesPanneauxFicheAssistance : public PanneauxFicheAssistance, public ::testing::WithParamInterface<bool> {};
