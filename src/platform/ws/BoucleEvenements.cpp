@@ -46,17 +46,22 @@ void TBoucleEvenements::Poster(std::function<void()> AAppel) {
     std::lock_guard<std::mutex> v(FVerrou);
     FAppels.push_back(std::move(AAppel));
   }
-  ReveillerSysteme();
+  SignalerReveil();
 }
 
-void TBoucleEvenements::Reveiller() { ReveillerSysteme(); }
+void TBoucleEvenements::Reveiller() { SignalerReveil(); }
+
+void TBoucleEvenements::SignalerReveil() {
+  FReveilDemande.store(true, std::memory_order_release);
+  ReveillerSysteme();
+}
 
 void TBoucleEvenements::Terminer() {
   {
     std::lock_guard<std::mutex> v(FVerrou);
     FTerminaison = true;
   }
-  ReveillerSysteme();
+  SignalerReveil();
 }
 
 bool TBoucleEvenements::TerminaisonDemandee() {
@@ -113,6 +118,9 @@ bool TBoucleEvenements::TraiterUnMessage(int64_t ADelaiMs) {
     // Nothing pending: the one coalesced repaint, before anything sleeps or idles.
     if (tour == 0) PeindreAuRepos();
     if (tour == 1 || ADelaiMs == 0) return false;
+    // A wake-up asked since the last sleep: what it announced may not be pending here (a peer's
+    // action is read by the caller), so look once more and let the caller look, without sleeping.
+    if (FReveilDemande.exchange(false, std::memory_order_acq_rel)) continue;
     // Sleep until a message, a wake-up, the next timer or the limit.
     int64_t delai = ADelaiMs;
     if (prochain >= 0 && (delai < 0 || prochain < delai)) delai = prochain;

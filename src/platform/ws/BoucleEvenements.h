@@ -5,6 +5,7 @@
 // loop sleeps on an event of the current clock, so that tests drive it in virtual time.
 // Everything but Poster, Reveiller and Terminer runs on the loop's own thread.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -57,9 +58,15 @@ class TBoucleEvenements {
   // The due timer that fired longest ago, or null; ADelaiProchain gets the ms until the next one.
   TTimer* TimerEchu(int64_t& ADelaiProchain);
 
+  // A wake-up asked from any thread; the loop clears it only when it is about to sleep. A backend's
+  // own wake-up may be taken by its pumping of system events (GLib's is read by any iteration), so
+  // a call posted or a peer's action queued between the checks and the sleep would otherwise sleep
+  // until the next timer.
+  void SignalerReveil();
   std::mutex FVerrou;
   std::deque<std::function<void()>> FAppels;
   bool FTerminaison = false;
+  std::atomic<bool> FReveilDemande{false};
   TEvenement FReveil;
   std::vector<TTimer*> FTimers;
 };

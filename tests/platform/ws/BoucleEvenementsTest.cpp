@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -18,7 +20,50 @@ class BoucleEvenementsTest : public ::testing::Test {
   TBoucleEvenements FBoucle;
 };
 
+// A backend whose pumping of system events takes its own wake-up, as any GLib iteration reads the
+// context's: a wake-up asked while it pumps is gone from the backend when the loop goes to sleep.
+class TBoucleReveilAbsorbe : public TBoucleEvenements {
+ public:
+  std::function<void()> PendantPompage;  // runs once, while the system events are pumped
+  int Sommeils = 0;                      // sleeps with no wake-up left: a real backend blocks there
+
+ protected:
+  bool TraiterEvenementSysteme() override {
+    if (auto f = std::exchange(PendantPompage, nullptr)) f();
+    FReveilSysteme = false;
+    return false;
+  }
+  void AttendreEvenementSysteme(int64_t) override {
+    if (!FReveilSysteme) ++Sommeils;
+    FReveilSysteme = false;
+  }
+  void ReveillerSysteme() override { FReveilSysteme = true; }
+
+ private:
+  bool FReveilSysteme = false;
+};
+
 }  // namespace
+
+TEST(BoucleEvenementsReveil, AWakeUpTakenByThePumpingEndsTheWaitWithoutSleeping) {
+  // A peer's action queued while the loop pumps: the wait ends so that its caller reads it.
+  TBoucleReveilAbsorbe boucle;
+  boucle.PendantPompage = [&] { boucle.Reveiller(); };
+  EXPECT_FALSE(boucle.TraiterUnMessage(-1));
+  EXPECT_EQ(boucle.Sommeils, 0);
+}
+
+TEST(BoucleEvenementsReveil, ACallPostedWhileThePumpingRunsIsHandledWithoutSleeping) {
+  TBoucleReveilAbsorbe boucle;
+  bool fait = false;
+  boucle.PendantPompage = [&] { boucle.Poster([&] { fait = true; }); };
+  EXPECT_TRUE(boucle.TraiterUnMessage(-1));
+  EXPECT_TRUE(fait);
+  EXPECT_EQ(boucle.Sommeils, 0);
+  // With nothing asked, the loop sleeps as before.
+  EXPECT_FALSE(boucle.TraiterUnMessage(-1));
+  EXPECT_EQ(boucle.Sommeils, 1);
+}
 
 TEST_F(BoucleEvenementsTest, LesAppelsPostesSontTraitesUnParUnDansLOrdre) {
   std::vector<int> ordre;
