@@ -33,6 +33,8 @@ done
 if [ -z "${SOLVARD_BOUT_EN_BOUT_ISOLE:-}" ]; then
   # Root makes the namespace directly; a user through a user namespace of its own.
   if [ "$(id -u)" = 0 ]; then options=(--net --mount); else options=(--map-current-user --net --mount); fi
+  # On a machine where no X server ran yet, the socket folder the namespace covers is not there.
+  if [ ! -d /tmp/.X11-unix ]; then mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix || true; fi
   if ! unshare "${options[@]}" mount -t tmpfs tmpfs /tmp/.X11-unix 2>/dev/null; then
     echo "SKIP: no network and mount namespaces can be made here (unshare ${options[*]})"; exit 77
   fi
@@ -88,6 +90,12 @@ attendre_fenetre() {
     echo "the launcher's window did not open"; cat "$tmp/$1.log"
     echo "windows:"; timeout 5 xdotool search --onlyvisible --name "" getwindowname %@ 2>/dev/null | head -20 || true
     echo "programs:"; ps -eo pid,stat,etime,args | grep -E "solvard|simhebergement" | grep -v grep || true
+    # Where each copy of the program stands.
+    if command -v gdb >/dev/null; then
+      for p in $(pgrep -f "$tmp/opt/bin/solvard" || true); do
+        echo "stacks of $p:"; timeout 30 gdb -p "$p" -batch -ex "thread apply all bt 25" 2>/dev/null | grep -E '^(Thread|#)' | head -150 || true
+      done
+    fi
     exit 1
   }
   eval "$(timeout 5 xdotool getwindowgeometry --shell "$fenetre")"
