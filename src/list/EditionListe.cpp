@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "list/TremalinListe.h"
+#include "list/ZonesFixesListe.h"
 #include "platform/ui/Application.h"
 
 TListCoord TEditionListe::PasParDefaut(TypeToucheDeValidation AToucheFinale, bool ACreation) {
@@ -40,8 +41,9 @@ void TEditionListe::DebuterEdition(const TListCoord& ACell) {
   G.FCelluleEdition = ACell;
   G.FEditionValidee = false;
   G.CalculerInfosDessin();
-  // The cell's text area after its grouping indentation.
+  // The cell's text area after its grouping indentation; the owner may move it.
   G.FRectEdition = G.RectEditionCellule(ACell.X, ACell.Y, 0);
+  G.FHote->DoEditCustomRect(ACell.X, ACell.Y, G.FRectEdition);
   G.FRectEditionEcran = G.FRectEdition;
   const TPoint o = G.ClientOrigin();
   G.FRectEditionEcran.Left += o.X;
@@ -107,6 +109,9 @@ bool TEditionListe::EditerCellule(TListCoord ACell, bool AParSouris, int32_t AX,
     bool continuer = false;
     Editer(ACell, premiere && AParSouris, AX, AY, touche, continuer);
     premiere = false;
+    // The panel's fixed rows and columns (totals) show the edited value.
+    if (TZonesFixesListe* z = G.FHote->ZonesFixes(); z && (z->NombreLignesBas() > 0 || z->NombreColonnesDroite() > 0))
+      G.FHote->ZonesFixesPerimees();
     if (!continuer) break;
     TListCoord pas = Pas(ACell, touche, false);
     if (pas.X > 0) ACell.X += std::max(G.ColSpanCellule(ACell), 1) - 1;

@@ -517,10 +517,7 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
                                      : ANiveau == -1 ? ExportListe_RS_ClipboardList
                                                      : ExportListe_RS_ClipboardCumul;
     // Nothing copied: the clipboard keeps what it held and no message tells otherwise.
-    if (!texteCopie.empty()) {
-      if (TSystemeFenetres* s = TSystemeFenetres::Courant()) s->EcrirePressePapiers(texteCopie);
-      G.FHote->AfficherMessage(LoadResString(message), KDureeMessageCopie);
-    }
+    G.CopierEtAnnoncer(texteCopie, LoadResString(message));
     lignes.clear();
   }
   return lignes;

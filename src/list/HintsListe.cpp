@@ -93,7 +93,7 @@ void ComposerHintGrille(TTremalinListe& G, THintInfo& AInfo) {
   const TPoint p = AInfo.CursorPos;
   std::string texte;
   // 1. A titled or linked node of an HTML cell painted by the last paint.
-  for (THtmlDocument* d : G.Peintre()->DocumentsHtmlDessines()) {
+  for (THtmlDocument* d : G.DocumentsHtmlAuPoint(p.X, p.Y)) {
     THtmlInLine* n = nullptr;
     if (d->HitTestInline(p.X, p.Y, ~TypeHtmlsInLine{0}, n) && n) {
       texte = HintNoeudHtml(n);

@@ -83,6 +83,10 @@ class THoteTremalinListe {
   virtual void DoMouseEnter() {}
   virtual void DoMouseLeave() {}
   virtual void DoKeyDown(uint16_t& /*AKey*/, TShiftState) {}
+  // The owner may move the rectangle in which a cell is edited (OnEditCustomRect).
+  virtual void DoEditCustomRect(int32_t /*ACol*/, int32_t /*ARow*/, TRect& /*ARect*/) {}
+  // A cell of the grid has just been painted in ARect (OnDrawCell): the owner may draw over it.
+  virtual void DoDrawCell(int32_t /*ACol*/, int32_t /*ARow*/, const TRect& /*ARect*/, TListOruDrawState /*AState*/) {}
   // The owner may change (or empty: nothing drawn) the rectangle the hover veils or the paint marks
   // for a cell (OnSelectCustomRect).
   virtual void DoSelectCustomRect(int32_t /*ACol*/, int32_t /*ARow*/, TypeCellSelectKind /*AKind*/,
@@ -146,6 +150,8 @@ class THoteTremalinListe {
   // just copied the bitmap to the window (the overlays that stay are drawn over it).
   virtual void RedessinerSurvol() {}
   virtual void SurvolApresPeinture() {}
+  // A press or a release was handled: the hover starts over from the next move, even in the same cell.
+  virtual void OublierSurvolCellule() {}
 
   // State of the panel read by the grid.
   [[nodiscard]] virtual int32_t NombreTris() { return 0; }
@@ -173,8 +179,10 @@ class THoteTremalinListe {
   // The width a column's content needs (OnCalcColWidth): a width above 0 is taken instead of
   // measuring; AAccept False returns AWidth as it is and changes nothing.
   virtual void DoCalcColWidth(int32_t /*ACol*/, int32_t& /*AWidth*/, bool& /*AAccept*/) {}
-  // A short message for the user, shown for ADureeMs (the panel's toast), e.g. after a copy.
-  virtual void AfficherMessage(const std::string& /*AMessage*/, int32_t /*ADureeMs*/) {}
+  // A short message for the user, shown for ADureeMs (the panel's toast, AGenre its kind: 0 success
+  // .. 3 warning), e.g. after a copy; MasquerMessage hides a shown one and answers whether it was.
+  virtual void AfficherMessage(uint8_t /*AGenre*/, const std::string& /*AMessage*/, int32_t /*ADureeMs*/) {}
+  [[nodiscard]] virtual bool MasquerMessage() { return false; }
   // Where the drawn controls of the fixed bottom cells and fixed right cells draw; False when the
   // host has no such areas.
   virtual bool SurfaceControlesZonesFixes(TypeDrawCtrlKind /*AGenre*/, TSurfaceControles& /*ASurface*/) { return false; }

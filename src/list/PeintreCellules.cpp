@@ -104,10 +104,6 @@ TPeintreCellules::~TPeintreCellules() = default;
 
 size_t TPeintreCellules::TailleCacheHtml() const { return FCacheHtml->Dessines.size(); }
 
-std::vector<THtmlDocument*> TPeintreCellules::DocumentsHtmlDessines() const {
-  return {FCacheHtml->Dessines.begin(), FCacheHtml->Dessines.end()};
-}
-
 void TPeintreCellules::ViderCacheHtml() {
   FCacheHtml->Dessines.clear();
   // Marks of documents the provider may have freed since are forgotten with them.
@@ -1221,11 +1217,6 @@ int TPeintreCellules::HauteurTexte(int ALargeur, const std::string& ATexte, TFon
   const TRect r = CalculerRectTexte(c, 0, 0, std::max(1, ALargeur - 2 * FMetriques.MargeStd()), ATexte, atGauche,
                                     AStyle, 0);
   return std::max(FMetriques.HauteurAvecMarges(r.Height()), FHote.HauteurLigneStandard());
-}
-
-void TPeintreCellules::RetirerDocumentCache(THtmlDocument* ADoc) {
-  FCacheHtml->Dessines.erase(ADoc);
-  FCacheHtml->Marques.erase(ADoc);
 }
 
 bool TPeintreCellules::DocumentCacheDessine(THtmlDocument* ADoc) const { return FCacheHtml->Dessines.count(ADoc) != 0; }

@@ -215,8 +215,6 @@ class TPeintreCellules {
   [[nodiscard]] int HauteurTexte(int ALargeur, const std::string& ATexte, TFontStyles AStyle);
   // The cached documents drawn during the current paint.
   [[nodiscard]] size_t TailleCacheHtml() const;
-  // Those documents (the hint and the hover feedback hit-test them).
-  [[nodiscard]] std::vector<THtmlDocument*> DocumentsHtmlDessines() const;
   void ViderCacheHtml();
 
   // ---- titles ----
@@ -235,9 +233,9 @@ class TPeintreCellules {
   // AMode: 0 plain, 1 cached, 2 text-renderer fallback.
   TRect DessinerHtml(const TRect& ARect, THtmlDocument& ADoc, TListOruDrawState AState, int AMode,
                      TBrushStyle AStyleFond, THtmlContent* ANoeud = nullptr);
-  // Cached documents drawn since the paint began (the grid's mouse handling looks links up in them);
-  // a provider that frees a document drawn in this paint removes it first.
-  void RetirerDocumentCache(THtmlDocument* ADoc);
+  // A cached document was drawn since the paint began. The set only compares addresses: the row
+  // provider may free a document at any time, so the grid hit-tests only the documents the provider
+  // gives again for the cell under the pointer (TTremalinListe::DocumentsHtmlAuPoint).
   [[nodiscard]] bool DocumentCacheDessine(THtmlDocument* ADoc) const;
   // The title painter with its alignment, border and colours.
   TRect DrawTitleExtAligne(const TRect& ARect, const std::string& ATexte, TColor ABordure, TAlignment AAlign,

@@ -106,11 +106,12 @@ int32_t TSourisListe::ZonesRedimensionnement(int32_t AX, int32_t AY, bool ADemar
 }
 
 void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, int32_t AY) {
+  G.FControleAppuye = nullptr;
+  G.MasquerToast();
   if (G.FFocusClavier) {
     G.FFocusClavier = false;
     G.Invalidate();
   }
-  G.FControleAppuye = nullptr;
   // A drawn control of a data cell takes the press (it acts at the release).
   if (G.FEtatGrille == egNormal && !G.FHote->ModeStatistiques()) {
     if (TDrawControl* c = G.ControleCelluleAuPoint(AX, AY)) {
@@ -137,6 +138,7 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
   auto fin = [&] {
     if (G.CanFocus() && !G.Focused()) G.SetFocus();
     G.FHote->DoMouseDown(AButton, AShift, AX, AY);
+    G.FHote->OublierSurvolCellule();
   };
   if (AButton == TBoutonSouris::mbLeft) {
     (void)ZonesRedimensionnement(AX, AY, true);
@@ -396,7 +398,7 @@ void TSourisListe::Relachement(TBoutonSouris AButton, TShiftState AShift, int32_
               G.OuvrirAdresse("mailto:" + lien.FTexte);
             } else if (lien.FDrawCell == dwLink) {
               if (lien.FLinkProc)
-                lien.FLinkProc(lien.FTexte);
+                lien.FLinkProc(G.NumeroArticle(cell.Y), lien.FTexte);
               else if (G.OuvrirAdresse)
                 G.OuvrirAdresse(lien.FTexte);
             }
@@ -466,7 +468,7 @@ void TSourisListe::Relachement(TBoutonSouris AButton, TShiftState AShift, int32_
 }
 
 THtmlInLine* TSourisListe::LienHtmlAuPoint(int32_t AX, int32_t AY) const {
-  for (THtmlDocument* d : G.Peintre()->DocumentsHtmlDessines()) {
+  for (THtmlDocument* d : G.DocumentsHtmlAuPoint(AX, AY)) {
     THtmlContent* n = nullptr;
     if (!d->HitTest(AX, AY, n) || !n) continue;
     if (THtmlContent* a = d->GetAHrefParent(n); a && !a->EstBlock() && !a->URL().empty())
@@ -477,7 +479,7 @@ THtmlInLine* TSourisListe::LienHtmlAuPoint(int32_t AX, int32_t AY) const {
 }
 
 bool TSourisListe::EvenementNoeudHtml(const TListCoord& ACell, int32_t AX, int32_t AY, bool AMouvement) {
-  for (THtmlDocument* d : G.Peintre()->DocumentsHtmlDessines()) {
+  for (THtmlDocument* d : G.DocumentsHtmlAuPoint(AX, AY)) {
     std::vector<THtmlBlock*> blocs;
     std::vector<THtmlInLine*> lignes;
     d->GetContentsAt({AX, AY}, blocs, lignes);
@@ -495,6 +497,7 @@ void TSourisListe::RelacherFin(TBoutonSouris AButton, TShiftState, int32_t AX, i
   G.FEtatGrille = egNormal;
   G.OublierAppui();
   G.FControleAppuye = nullptr;
+  G.FHote->OublierSurvolCellule();
   if (enGeste) G.Invalidate();
   const bool selectionColonne = G.FSelectionColonneParTitre;
   G.FSelectionColonneParTitre = false;

@@ -109,7 +109,7 @@ bool TSurvolListe::ControlesSuivisDansGrille() {
 
 THtmlContent* SaisieHtmlAuPoint(TTremalinListe& G, int AX, int AY) {
   constexpr TypeHtmlsInLine saisies = (1u << hiInput) | (1u << hiSelect) | (1u << hiTextArea);
-  for (THtmlDocument* d : G.Peintre()->DocumentsHtmlDessines()) {
+  for (THtmlDocument* d : G.DocumentsHtmlAuPoint(AX, AY)) {
     THtmlInLine* n = nullptr;
     if (d->HitTestInline(AX, AY, saisies, n) && n) return n;
   }

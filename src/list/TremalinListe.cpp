@@ -23,6 +23,7 @@
 #include "platform/rtl/Assertion.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Formes.h"
+#include "platform/ws/SystemeFenetres.h"
 #include "xi/XiObj.h"
 
 // The grid as its provider sees it: a counted object that forwards to the grid while it lives (the
@@ -473,6 +474,53 @@ bool TTremalinListe::SurfaceControles(TypeDrawCtrlKind AGenre, TSurfaceControles
   ASurface.CanvasSurvol = &CanvasFenetre();
   ASurface.Proprietaire = this;
   return true;
+}
+
+TAbstractAutoCloseListBox* TTremalinListe::ListeDeroulante() {
+  if (!FListeDeroulante) FListeDeroulante = std::make_unique<TAutoCloseListBoxAbstractLinker>(this);
+  return FListeDeroulante.get();
+}
+
+std::vector<THtmlDocument*> TTremalinListe::DocumentsHtmlAuPoint(int32_t AX, int32_t AY) {
+  std::vector<THtmlDocument*> documents;
+  if (FPeintre->TailleCacheHtml() == 0) return documents;
+  // The row provider owns the documents and may free one at any time: only what it gives now for
+  // the cell under the point is touched, when the last paint drew it (its layout is current).
+  CalculerInfosDessin();
+  const TListCoord c = CoordDepuisPoint(AX, AY);
+  if (c.X < 0 || c.Y < FFixedRows) return documents;
+  std::function<void(const TypeInfosCell&)> recueillir = [&](const TypeInfosCell& ACell) {
+    if (ACell.FDrawCell == dwHtml && ACell.FHtmlDoc && FPeintre->DocumentCacheDessine(ACell.FHtmlDoc) &&
+        std::find(documents.begin(), documents.end(), ACell.FHtmlDoc) == documents.end())
+      documents.push_back(ACell.FHtmlDoc);
+    for (const TypeInfosCell& partie : ACell.FSplittedCells) recueillir(partie);
+  };
+  const TListCoord origine = OrigineFusion(c);
+  for (const TListCoord& cellule : {c, origine}) {
+    TypeInfoCumul cumul;
+    TypeInfosCell description;
+    if (InfosCumulCellule(cellule.X, cellule.Y, cumul, description)) recueillir(description);
+    TRect r = RectCellule(cellule.X, cellule.Y);
+    if (GetInfosCellule(cellule.X, cellule.Y, description, r)) recueillir(description);
+    if (origine == c) break;
+  }
+  return documents;
+}
+
+void TTremalinListe::CopierEtAnnoncer(const std::string& ATexte, const std::string& AMessage) {
+  if (ATexte.empty()) return;
+  if (TSystemeFenetres* s = TSystemeFenetres::Courant()) s->EcrirePressePapiers(ATexte);
+  AfficherToast(0, AMessage);
+}
+
+void TTremalinListe::AfficherToast(uint8_t AGenre, const std::string& AMessage) {
+  FHote->AfficherMessage(AGenre, AMessage, KDureeMessageCopie);
+}
+
+void TTremalinListe::MasquerToast() {
+  if (!FHote->MasquerMessage() || Destroying()) return;
+  Invalidate();
+  if (CanFocus() && !Focused()) SetFocus();
 }
 
 TDrawControl* TTremalinListe::ControleCelluleAuPoint(int32_t AX, int32_t AY) {
@@ -1852,6 +1900,15 @@ void TTremalinListe::MouseEnter() { FHote->DoMouseEnter(); }
 void TTremalinListe::MouseLeave() { FHote->DoMouseLeave(); }
 
 bool TTremalinListe::DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) {
+  // An open drop-down list of a cell's combo box scrolls instead of the rows under it.
+  if (ListeDeroulanteOuverte()) {
+    TAutoCloseListBox& liste = FListeDeroulante->Liste();
+    const TPoint p = liste.ScreenToClient(ClientToScreen(AMousePos));
+    (void)liste.Perform(WM_MOUSEWHEEL,
+                        (static_cast<intptr_t>(static_cast<uint16_t>(ADelta)) << 16) | (AShift & 0xFFFF),
+                        LParamDePoint(p.X, p.Y));
+    return true;
+  }
   if (TCustomControl::DoMouseWheel(AShift, ADelta, AMousePos)) return true;
   return TSourisListe(*this).Molette(AShift, ADelta);
 }
@@ -2020,6 +2077,9 @@ void TTremalinListe::EditerCelluleColonne(TAbstractInfoColonne* AColonne, const 
     }
   } gardeGrille(this), gardePanneau(Parent());
   OublierAppui();
+  // While the cell is edited the provider may free the documents the last paint drew: none is
+  // looked at again before the next paint.
+  FPeintre->ViderCacheHtml();
   // The column first edits the cell as it describes it (it knows the article); a column that
   // does not edit from the description edits by the grid's position.
   bool editee = false;
@@ -2080,11 +2140,15 @@ TRect TTremalinListe::RectSaisie(const TRect& ARect) {
     r.Bottom = r.Top + h;
     return r;
   }
+  return RectEditionAuPoint(ARect);
+}
+
+TRect TTremalinListe::RectEditionAuPoint(const TRect& ARect) {
   CalculerInfosDessin();
   const TListCoord c = CoordDepuisPoint((ARect.Left + ARect.Right) / 2, (ARect.Top + ARect.Bottom) / 2);
   if (c.X < 0 || c.Y < 0) return ARect;
   FEditionValidee = true;
-  return RectEditionCellule(c.X, c.Y, m);
+  return RectEditionCellule(c.X, c.Y, FPeintre->Metriques().MargeStd());
 }
 
 TRect TTremalinListe::RectTexteCumul(const TAbstractInfoColonne* AColonne, const TRect& ARect, const TypeInfoCumul& ACumul) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/GenericsEnsemble.h"
+#include "forms/VrListBox.h"
 #include "list/CanvasExportCSV.h"
 #include "list/ColonnesListe.h"
 #include "list/ControlesCellules.h"
@@ -232,6 +233,9 @@ class TTremalinListe : public TCustomControl,
   // Where an input field places its editor over ARect (client coordinates), and its font size in
   // points (the list's zoom step): what the in-place fields ask their host (ISaisieCustomEdition).
   [[nodiscard]] TRect RectSaisie(const TRect& ARect);
+  // The text rectangle of the cell under the centre of ARect, with the standard margin; ARect when
+  // no cell lies there.
+  [[nodiscard]] TRect RectEditionAuPoint(const TRect& ARect);
   [[nodiscard]] TRect RectangleSaisie(const TRect& ARect) override { return RectSaisie(ARect); }
   [[nodiscard]] int TaillePoliceSaisie() override;
   // The grid is a component: its interfaces are not counted (the owner frees it).
@@ -399,6 +403,10 @@ class TTremalinListe : public TCustomControl,
   void LibererControle(TDrawControl* AControle) override;
   int TailleControlePicto(TypeSarpFontRatio ARatio) override;
   TCanvas& CanvasPeinture() override { return GetCanvasPeinture(); }
+  // Every painted cell, with a column or not, goes to the panel (its owner's OnDrawCell).
+  void DoDrawCell(int32_t ACol, int32_t ARow, const TRect& ARect, TListOruDrawState AState) override {
+    FHote->DoDrawCell(ACol, ARow, ARect, AState);
+  }
   int32_t FixedRows() override { return FFixedRows; }
   int32_t FixedCols() override { return FFixedCols; }
   TListOptions Options() override { return FOptions; }
@@ -431,6 +439,19 @@ class TTremalinListe : public TCustomControl,
   void InvaliderGrille() override { Invalidate(); }
   // The enabled drawn control of the data cells under a point, if any.
   [[nodiscard]] TDrawControl* ControleCelluleAuPoint(int32_t AX, int32_t AY);
+  // The drop-down list shared by the combo boxes of the cells, made on the first call; whether it is open.
+  TAbstractAutoCloseListBox* ListeDeroulante() override;
+  [[nodiscard]] bool ListeDeroulanteOuverte() const { return FListeDeroulante && FListeDeroulante->DroppedDown(); }
+  // The cached HTML documents the last paint drew in the cell under a point, still the ones the
+  // row provider gives for that cell (a document it has freed since is never among them).
+  [[nodiscard]] std::vector<THtmlDocument*> DocumentsHtmlAuPoint(int32_t AX, int32_t AY);
+
+  // ---- Messages in the panel's toast ----
+  // A non-empty ATexte goes to the clipboard and AMessage shows in the toast; nothing otherwise.
+  void CopierEtAnnoncer(const std::string& ATexte, const std::string& AMessage);
+  void AfficherToast(uint8_t AGenre, const std::string& AMessage);
+  // A shown toast goes; the grid is then repainted and takes the focus back.
+  void MasquerToast();
 
   // ---- Export and measuring passes (ExportListe) ----
   // The canvas of the running pass (null outside one); while it is open every painter draws on it.
@@ -536,6 +557,7 @@ class TTremalinListe : public TCustomControl,
   bool FColonneCoches = false;
   std::unique_ptr<TPeintreCellules> FPeintre;
   std::unique_ptr<TControlesCellules> FControles;
+  std::unique_ptr<TAutoCloseListBoxAbstractLinker> FListeDeroulante;
   // The drawn control that took the press; it keeps the mouse until the release.
   TDrawControl* FControleAppuye = nullptr;
   std::vector<std::string> FMotsRecherche;

@@ -153,8 +153,8 @@ using xi::TypeBoutonCumul;
 using xi::bcPlus;
 using xi::TypeInfoCumul;
 
-// Run when a link cell is activated, with the cell's address.
-using TLinkProc = std::function<void(const std::string& ALien)>;
+// Run when a link cell is activated, with the article number of the cell's row and its address.
+using TLinkProc = std::function<void(uint32_t ANumero, const std::string& ALien)>;
 
 // ---- records ----
 

@@ -699,10 +699,7 @@ void TVrCustomSkinListe::SetGestionExportCSVMultiListes(const IPtr<IGestionExpor
 }
 
 void TVrCustomSkinListe::CopierMultiListes() {
-  const std::string texte = FGestionExportCSVMultiListes->TexteListes('\t');
-  if (texte.empty()) return;
-  if (TSystemeFenetres* s = TSystemeFenetres::Courant()) s->EcrirePressePapiers(texte);
-  AfficherMessage(LoadResString(ExportListe_RS_ClipboardList), KDureeMessageCopie);
+  FListe->CopierEtAnnoncer(FGestionExportCSVMultiListes->TexteListes('\t'), LoadResString(ExportListe_RS_ClipboardList));
 }
 
 void TVrCustomSkinListe::CopierSelection(bool ASelectionSeule) {
@@ -714,9 +711,15 @@ void TVrCustomSkinListe::CopierSelection(bool ASelectionSeule) {
     CopierMultiListes();
 }
 
-void TVrCustomSkinListe::AfficherMessage(const std::string& AMessage, int32_t ADureeMs) {
+void TVrCustomSkinListe::AfficherMessage(uint8_t AGenre, const std::string& AMessage, int32_t ADureeMs) {
   if (Destroying()) return;
-  AfficherToastTemporaire(0 /* success */, AMessage, false, static_cast<uint32_t>(std::max(0, ADureeMs)));
+  AfficherToastTemporaire(AGenre, AMessage, false, static_cast<uint32_t>(std::max(0, ADureeMs)));
+}
+
+bool TVrCustomSkinListe::MasquerMessage() {
+  if (Destroying() || !ToastVisible()) return false;
+  MasquerToast();
+  return true;
 }
 
 bool TVrCustomSkinListe::NiveauxPremiereColonne(int& AMin, int& AMax) {

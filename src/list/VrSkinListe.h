@@ -255,6 +255,20 @@ class TVrCustomSkinListe : public TVrSkinPanel,
                           TRect& ARect) override {
     if (OnSelectCustomRect) OnSelectCustomRect(this, ACol, ARow, AKind, ADessin, ARect);
   }
+  // The rectangle in which a cell is about to be edited (grid client coordinates): the owner may
+  // move or resize it.
+  std::function<void(TVrCustomSkinListe* Sender, int ACol, int ARow, TRect& ACustomRect)> OnEditCustomRect;
+  void DoEditCustomRect(int32_t ACol, int32_t ARow, TRect& ARect) override {
+    if (OnEditCustomRect) OnEditCustomRect(this, ACol, ARow, ARect);
+  }
+  // A cell has just been painted (grid client coordinates, on the grid's painting canvas): the
+  // owner may draw over it.
+  std::function<void(TVrCustomSkinListe* Sender, int ACol, int ARow, TRect& ARect, TListOruDrawState AState)> OnDrawCell;
+  void DoDrawCell(int32_t ACol, int32_t ARow, const TRect& ARect, TListOruDrawState AState) override {
+    if (!OnDrawCell) return;
+    TRect r = ARect;
+    OnDrawCell(this, ACol, ARow, r, AState);
+  }
   // The width a column's content needs, asked before the list measures it (Sender: the panel).
   TOnCalcColWidth OnCalcColWidth;
   // The first visible cell is about to change from AOld to ANew.
@@ -340,8 +354,9 @@ class TVrCustomSkinListe : public TVrSkinPanel,
     FSurvol->ToucheRelachee();
     FStatistiques->ToucheRelachee();
   }
-  // The copy messages of the grid, as the panel's toast for ADureeMs.
-  void AfficherMessage(const std::string& AMessage, int32_t ADureeMs) override;
+  // The grid's messages (the copies), as the panel's toast for ADureeMs.
+  void AfficherMessage(uint8_t AGenre, const std::string& AMessage, int32_t ADureeMs) override;
+  bool MasquerMessage() override;
   // Keys pressed with Ctrl: C copies (the selection, with Shift the list), 0 resets the zoom, the
   // keypad's + and - zoom; nothing while a cell is edited.
   void ToucheRaccourci(uint16_t& AKey, TShiftState AShift) override;
@@ -434,6 +449,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void HintCelluleAuPoint(THintInfo& AInfo) override;
   void RedessinerSurvol() override { FSurvol->RedessinerSurvol(); }
   void SurvolApresPeinture() override { FSurvol->ApresPeinture(); }
+  void OublierSurvolCellule() override { FSurvol->OublierSurvolCellule(); }
   // The hint of a grouping row's button.
   TFuncBoutonHint OnBoutonCumulHint;
   bool DoBoutonCumulHint(uint32_t ANumero, TypeBoutonCumul ABouton, std::string& ATexte) override;

@@ -15,6 +15,8 @@ void TVrCustomSkinListe::AjusterCellulesZonesFixes() {
 
 void TVrCustomSkinListe::SetNombreFixedBottomRows(int N) {
   FZonesFixes->SetNombreFixedBottomRows(N);
+  // The export menu is made again for the new rows.
+  if (FAscenseurV->AUnBouton(bExport)) FAscenseurV->ConstruireMenuExport();
   FARecalculer = true;
 }
 

@@ -152,6 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
                       CasMessageCopie{"WithoutTheExportButtonNothingIsSaid", false, ssCtrl, nullptr}),
     [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
+// A press on the list puts the copy's message away.
+TEST_F(MessagesCopieTest, APressOnTheListHidesItsToast) {
+  L->SetOruOptions(Sans(L->Liste().OruOptions(), SansSelection));
+  L->SetAvecBouton(bExport, true);
+  L->Liste().SelectionnerLigne({1, 2});
+  L->Liste().SetFocus();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche('C', ssCtrl);
+  E.Pilote.JusquAuRepos();
+  ASSERT_NE(Fabrique->Dernier, nullptr);
+  ASSERT_TRUE(Fabrique->Dernier->Visible);
+  const TRect r = L->Liste().CellRect(1, L->FixedRows() + 1);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(Fabrique->Dernier->Visible);
+  EXPECT_TRUE(L->Liste().Focused());
+}
+
 // A screen showing several lists as one: Ctrl+C on a list without its export button copies the
 // screen's text of all its lists, announced like the list's own copy.
 class TGestionMultiListes : public TObjetInterfacable, public IGestionExportCSVMultiListes {

@@ -30,6 +30,14 @@ class TColonneDecrite : public TInfoColonne {
     ACanvas->Brush.Color = 0x0000C0;
     ACanvas->FillRect(::Rect(ARect.Right - 6, ARect.Top + 2, ARect.Right - 2, ARect.Bottom - 2));
   }
+  // When set, the column edits its cells in place with it.
+  std::function<void()> Editer;
+  bool EditableAvecProcedureEdition() override { return static_cast<bool>(Editer); }
+  void AppliquerProcedureEdition(int32_t, int32_t, TypeToucheDeValidation& AToucheFinale, bool& AContinuer) override {
+    if (Editer) Editer();
+    AToucheFinale = tvAucune;
+    AContinuer = false;
+  }
   bool AvecOverlay = false;
   int Overlays = 0;
 };

@@ -3,6 +3,7 @@
 // another part of an HTML cell, moves over an HTML cell, scrolls, and when the list paints, measures
 // its columns or counts its rows again.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,78 @@ TEST_F(EvenementsListeTest, APaintWalksTheOwnersRowCursor) {
   EXPECT_EQ(Journal.back(), "restaurer");
 }
 
+// Every cell a paint draws reaches the owner afterwards, titles and data cells alike.
+TEST_F(EvenementsListeTest, EveryPaintedCellReachesOnDrawCell) {
+  std::map<std::pair<int, int>, TRect> cellules;
+  L->OnDrawCell = [&](TVrCustomSkinListe* S, int ACol, int ARow, TRect& ARect, TListOruDrawState) {
+    EXPECT_EQ(S, L);
+    cellules[{ACol, ARow}] = ARect;
+  };
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  const int32_t petit = LigneDe("Petit");
+  for (const auto& [col, ligne] : std::vector<std::pair<int, int>>{{1, 0}, {1, petit}, {3, LigneDe("Bernard")}}) {
+    const auto it = cellules.find({col, ligne});
+    ASSERT_NE(it, cellules.end()) << col << ":" << ligne;
+    EXPECT_EQ(it->second, L->Liste().CellRect(col, ligne)) << col << ":" << ligne;
+  }
+}
+
+// The row provider frees the document it painted in a cell and gives another in its place before
+// the next paint: the pointer over the old link finds nothing and the click opens nothing.
+TEST_F(EvenementsListeTest, ADocumentFreedByItsProviderIsNeverTouchedAgain) {
+  auto ancien = std::make_unique<THtmlDocument>();
+  ancien->SetHTMLString(KHtmlFiche);
+  THtmlDocument* peint = ancien.get();
+  auto decrire = Fiche->Decrire;
+  Fiche->Decrire = [&, decrire](uint32_t ANumero, TypeInfosCell& ACell) {
+    decrire(ANumero, ACell);
+    if (ACell.FHtmlDoc) ACell.CreateHtmlCache(peint);
+  };
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  TPoint lien{-1, -1};
+  for (THtmlContent* n : ancien->FlatChildNodes())
+    if (!n->EstBlock() && !n->ZoneRect().IsEmpty() && (!n->URL().empty() || ancien->GetAHrefParent(n)))
+      lien = Centre(n->ZoneRect());
+  ASSERT_GE(lien.X, 0);
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), lien.X, lien.Y));
+  ASSERT_EQ(L->Liste().Cursor, crHandPoint);
+  // Another document, never painted, takes the cell's place; the painted one is freed.
+  auto nouveau = std::make_unique<THtmlDocument>();
+  nouveau->SetHTMLString("Rien");
+  peint = nouveau.get();
+  ancien.reset();
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), lien.X + 1, lien.Y));
+  EXPECT_NE(L->Liste().Cursor, crHandPoint);
+  int relaches = 0;
+  L->OnHtmlNodeMouseUp = [&](auto...) { ++relaches; };
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), lien.X + 1, lien.Y));
+  EXPECT_TRUE(Ouvertes.empty());
+  EXPECT_EQ(relaches, 0);
+  // Painted, the new document is the one the pointer meets.
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(L->Liste().Peintre()->DocumentCacheDessine(nouveau.get()));
+  Fiche->Decrire = decrire;
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+}
+
+// While a cell is edited the owner may rebuild its documents: the ones painted before are not
+// looked at again until the list is painted anew.
+TEST_F(EvenementsListeTest, WhileACellIsEditedThePaintedDocumentsAreLeftAlone) {
+  const TPoint texte = PointHtml(false);
+  ASSERT_FALSE(L->Liste().DocumentsHtmlAuPoint(texte.X, texte.Y).empty());
+  std::vector<size_t> pendant;
+  Fiche->Editer = [&] { pendant.push_back(L->Liste().DocumentsHtmlAuPoint(texte.X, texte.Y).size()); };
+  L->SetOruOptions(Avec(L->GetOruOptions(), AvecModification));
+  E.Pilote.DoubleCliquer(TEcranVirtuel::Ecran(L->Liste(), texte.X, texte.Y));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(pendant, (std::vector<size_t>{0}));
+  EXPECT_EQ(L->Liste().DocumentsHtmlAuPoint(texte.X, texte.Y), (std::vector<THtmlDocument*>{&Doc}));
+}
+
 TEST_F(EvenementsListeTest, MeasuringTheColumnsAsksTheOwnerFirst) {
   std::vector<int> colonnes;
   L->OnCalcColWidth = [&](TComponent* S, int32_t ACol, int32_t& AWidth, bool& AAccept) {
@@ -231,12 +304,14 @@ class TColonneVilleEditee : public TColonneClient {
   void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
                                  bool& AContinuerEdition) override {
     Editees.push_back({ACol, ARow});
+    if (Pendant) Pendant();
     AToucheFinale = Script.empty() ? tvAucune : Script.front();
     if (!Script.empty()) Script.erase(Script.begin());
     AContinuerEdition = AToucheFinale != tvAucune;
   }
   std::vector<TListCoord> Editees;
   std::vector<TypeToucheDeValidation> Script;
+  std::function<void()> Pendant;  // run while each cell is edited
 };
 
 // Durand, Bernard and Martin on the clients screen.
@@ -288,6 +363,35 @@ TEST_F(ContinuerEditionTest, TheOwnerChoosesWhereEditingGoesOn) {
   EXPECT_EQ(Agence->Editees, (std::vector<TListCoord>{{col, ligne}, {col, ligne - 1}}));
   EXPECT_EQ(demandes, (std::vector<std::string>{std::to_string(col) + ":" + std::to_string(ligne) + " " +
                                                 std::to_string(static_cast<int>(tvRetour))}));
+}
+
+// A double click edits the cell in the rectangle the owner chose, and the editor is placed there.
+TEST_F(ContinuerEditionTest, TheOwnerPlacesTheEditedRectangle) {
+  const int32_t col = L->Liste().Colonnes().IndiceVisible(Agence);
+  const int32_t ligne = L->FixedRows() + 1;
+  std::vector<std::string> demandes;
+  TRect voulu{};
+  L->OnEditCustomRect = [&](TVrCustomSkinListe* S, int ACol, int ARow, TRect& ARect) {
+    EXPECT_EQ(S, L);
+    demandes.push_back(std::to_string(ACol) + ":" + std::to_string(ARow));
+    ARect.Left += 12;
+    ARect.Bottom += 6;
+    voulu = ARect;
+  };
+  TRect vu{}, ecran{};
+  Agence->Pendant = [&] {
+    vu = L->Liste().RectEdition();
+    ecran = L->Liste().RectEditionEcran();
+  };
+  Agence->Script = {tvAucune};
+  const TRect r = L->Liste().CellRect(col, ligne);
+  E.Pilote.DoubleCliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Agence->Editees, (std::vector<TListCoord>{{col, ligne}}));
+  EXPECT_EQ(demandes, (std::vector<std::string>{std::to_string(col) + ":" + std::to_string(ligne)}));
+  EXPECT_EQ(vu, voulu);
+  const TPoint o = L->Liste().ClientOrigin();
+  EXPECT_EQ(ecran, Rect(voulu.Left + o.X, voulu.Top + o.Y, voulu.Right + o.X, voulu.Bottom + o.Y));
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ class THoteTest : public THoteTremalinListe {
   void DoDeploiement(bool ADeployer) override { Deploiements.push_back(ADeployer); }
   void DoDrawControlClick(TDrawControl*, uint32_t, int32_t) override { ++Controles; }
   void DoClick() override { ++Clics; }
-  void AfficherMessage(const std::string& AMessage, int32_t) override { Messages.push_back(AMessage); }
+  void AfficherMessage(uint8_t, const std::string& AMessage, int32_t) override { Messages.push_back(AMessage); }
   void DoCalcColWidth(int32_t, int32_t& AWidth, bool& AAccept) override {
     AWidth = LargeurImposee;
     AAccept = LargeurAcceptee;

@@ -229,7 +229,7 @@ class HintsElementsTest : public ElementsCelluleTest {
 };
 
 TEST_F(HintsElementsTest, AnHtmlNodeGivesItsTitleAndALinkItsAddressUnderlined) {
-  ASSERT_EQ(L->Liste().Peintre()->DocumentsHtmlDessines(), (std::vector<THtmlDocument*>{&Doc}));
+  ASSERT_EQ(L->Liste().Peintre()->TailleCacheHtml(), 1u);
   const TPoint fiche = CentreNoeud([](THtmlContent* n) { return n->Title() == "Fiche du client"; });
   EXPECT_EQ(Hint(fiche), "Fiche du client");
   const TPoint lien = CentreNoeud([](THtmlContent* n) { return !n->URL().empty(); });

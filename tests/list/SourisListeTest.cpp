@@ -182,6 +182,30 @@ TEST_F(SourisTest, UnClicSurUneCelluleMailOuvreSonAdresse) {
   EXPECT_EQ(ouvertes, (std::vector<std::string>{"mailto:n2@exemple.fr"}));
 }
 
+// A column of link cells whose procedure records the article and the address it is run with.
+class TColonneLien : public TInfoColonne {
+ public:
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& AInfosCell) override {
+    AInfosCell.CreateLink("https://exemple.fr/a" + std::to_string(ANumero),
+                          [this](uint32_t N, const std::string& A) { Recus.push_back(std::to_string(N) + " " + A); });
+    return true;
+  }
+  std::vector<std::string> Recus;
+};
+
+TEST_F(SourisTest, ALinkCellRunsItsProcedureWithTheRowsArticle) {
+  auto colonne = TInfoColonne::CreerNom<TColonneLien>("Lien", 140, "");
+  TColonneLien* c = colonne.get();
+  Grille->AjouterInfoColonne(colonne.release());
+  std::vector<std::string> ouvertes;
+  Grille->OuvrirAdresse = [&](const std::string& A) { ouvertes.push_back(A); };
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Cliquer(CentreCellule(3, 4));
+  const std::string n = std::to_string(Grille->NumeroArticle(4));
+  EXPECT_EQ(c->Recus, (std::vector<std::string>{n + " https://exemple.fr/a" + n}));
+  EXPECT_TRUE(ouvertes.empty());  // the procedure opens it, not the grid
+}
+
 // A column whose cells of one row hold a drawn button.
 class TColonneBouton : public TInfoColonne {
  public:
@@ -338,6 +362,38 @@ TEST_F(SourisSaisieHtmlTest, APressOnAnInputElementOfAnHtmlCellIsLeftToIt) {
   const TRect autre = L->Liste().CellRect(0, cellule.Y);
   E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), autre.Left + 4, (autre.Top + autre.Bottom) / 2));
   EXPECT_EQ(L->Liste().NombreLignesSelectionnees(), 1);
+}
+
+// A combo box of a cell drops its list down over the grid; the wheel then scrolls that list and
+// leaves the rows where they are.
+TEST_F(SourisSaisieHtmlTest, TheWheelGoesToTheOpenDropDownListOfACellsComboBox) {
+  TCellComboBox* combo = L->Liste().Controles().CreerComboBox("choix", "", nullptr, dckInnerCells);
+  for (int i = 0; i < 40; ++i) combo->Items().push_back("Choix " + std::to_string(i));
+  auto decrire = Fiche->Decrire;
+  Fiche->Decrire = [&, decrire](uint32_t ANumero, TypeInfosCell& ACell) {
+    if (Table.Lire(ANumero).Nom == "Durand")
+      ACell.CreateDrawControl(combo, taCenter, taVerticalCenter);
+    else
+      decrire(ANumero, ACell);
+  };
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(combo->Visible());
+  const TRect b = combo->Bornes();
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->Liste().ListeDeroulanteOuverte());
+  auto* lien = dynamic_cast<TAutoCloseListBoxAbstractLinker*>(L->Liste().ListeDeroulante());
+  ASSERT_NE(lien, nullptr);
+  const int haut = lien->Liste().TopIndex();
+  const int32_t ligne = L->TopRow();
+  const TRect autre = L->Liste().CellRect(1, L->FixedRows());
+  E.Pilote.Molette(TEcranVirtuel::Ecran(L->Liste(), autre.Left + 4, autre.Top + 4), -120);
+  E.Pilote.JusquAuRepos();
+  EXPECT_GT(lien->Liste().TopIndex(), haut);
+  EXPECT_EQ(L->TopRow(), ligne);
+  lien->Hide();
+  Fiche->Decrire = decrire;
 }
 
 }  // namespace

@@ -48,6 +48,30 @@ TEST_F(SurvolListeTest, ARowIsVeiledAcrossEveryColumnAndItsFixedCell) {
   }
 }
 
+// A press starts the hover over, even when it changes nothing on the screen: the cell under the
+// pointer is hovered again from the next move, veil included.
+TEST_F(SurvolListeTest, APressForgetsTheHoveredCell) {
+  L->SetOruOptions(Avec(L->GetOruOptions(), SansSelection));
+  L->Liste().SetFocus();
+  E.Pilote.JusquAuRepos();
+  Survoler(2, 2);
+  ASSERT_EQ(L->Survol().CelluleSurvolee(), (TListCoord{2, 2}));
+  const TRect r = L->Liste().CellRect(2, 2);
+  const TPoint p = TEcranVirtuel::Ecran(L->Liste(), r.Left + 6, r.Top + 4);
+  E.Pilote.Appuyer(p);
+  EXPECT_EQ(L->Survol().CelluleSurvolee(), TListCoord::Aucune());
+  E.Pilote.Relacher(p);
+  E.Pilote.Deplacer({p.X + 1, p.Y});
+  EXPECT_EQ(L->Survol().CelluleSurvolee(), (TListCoord{2, 2}));
+  // With selection the click repaints; the next move in the same cell veils the row again.
+  L->SetOruOptions(Sans(L->GetOruOptions(), SansSelection));
+  E.Pilote.Cliquer(p);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(L->GetNombreSelectionnees(), 1);
+  E.Pilote.Deplacer({p.X + 2, p.Y});
+  EXPECT_FALSE(L->Survol().DernierVoile().IsEmpty());
+}
+
 TEST_F(SurvolListeTest, InCellSelectionOnlyTheCellIsVeiled) {
   L->SetOptions(Avec(L->GetOptions(), goCellSelect));
   E.Pilote.JusquAuRepos();  // the list repainted (a paint erases the hover)

@@ -182,7 +182,7 @@ TEST_F(TypesListeTremalinTest, ReinitialiserRendUneDescriptionVideQuelQueSoitSon
       [](TypeInfosCell& c) { c.CreateStd("  texte  ", taCenter, "aide"); },
       [](TypeInfosCell& c) { c.CreateImage("image.png", taRightJustify, "bulle", taAlignBottom); },
       [&](TypeInfosCell& c) { c.CreateSarpFontInfos(glyphe, taCenter, taAlignTop); },
-      [](TypeInfosCell& c) { c.CreateLink("https://exemple.fr", [](const std::string&) {}); },
+      [](TypeInfosCell& c) { c.CreateLink("https://exemple.fr", [](uint32_t, const std::string&) {}); },
       [](TypeInfosCell& c) { c.CreateMonetaire(12345, 2, "EUR", true); },
       [&](TypeInfosCell& c) {
         c.CreateStd("a", taLeftJustify, "");

@@ -114,6 +114,43 @@ TEST_F(ZonesFixesListeTest, RightColumnsKeepOneCellPerRowAndTheirFooters) {
   EXPECT_EQ(L->LargeurColonnesFixesDroite(), 70);
 }
 
+// A bonus column edited in place: its procedure changes the bonus of the bottom row's total behind
+// the table's back, as an owner's entry may.
+class TColonnePrimeEditee : public TColonneClient {
+ public:
+  using TColonneClient::TColonneClient;
+  void AppliquerProcedureEdition(int32_t, int32_t, TypeToucheDeValidation& AToucheFinale, bool& AContinuer) override {
+    Prime += 10;
+    AToucheFinale = tvAucune;
+    AContinuer = false;
+  }
+  bool GetFixedInfosCell(uint32_t, TypeFixedCellKind AGenre, int32_t, TListOruDrawState&, TypeInfosCell& ACell) override {
+    if (AGenre != fckFixedBottomRow) return false;
+    Lues.push_back(Prime);
+    ACell.CreateStd("Prime " + std::to_string(Prime), taRightJustify, "");
+    return true;
+  }
+  int Prime = 0;
+  std::vector<int> Lues;  // the bonus each drawing of the bottom cell read
+};
+
+TEST_F(ZonesFixesListeTest, AnEditInPlaceDrawsTheFixedRowsAgain) {
+  auto c = std::make_unique<TColonnePrimeEditee>(Table, 2);
+  c->Create("Prime", "Prime", "Prime", 80, "", false, nullptr);
+  TColonnePrimeEditee* prime = c.get();
+  (void)L->AjouterInfoColonne(c.release());
+  L->SetOruOptions(Avec(L->GetOruOptions(), AvecModification));
+  MonterZones();
+  ASSERT_FALSE(prime->Lues.empty());
+  ASSERT_EQ(prime->Lues.back(), 0);
+  const int32_t col = L->Liste().Colonnes().IndiceVisible(prime);
+  const TRect r = L->Liste().CellRect(col, L->FixedRows() + 1);
+  E.Pilote.DoubleCliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(prime->Prime, 10);
+  EXPECT_EQ(prime->Lues.back(), 10);
+}
+
 // Paints that come before the cells follow the counts: the owner repaints as soon as the row count
 // changes, or a screen gives a right column footers after adding it. Every row and footer painted
 // gets its cell, which the hit tests then find.
