@@ -13,6 +13,8 @@
 #include "list/HintsHtmlListe.h"
 #include "platform/ui/Application.h"
 #include "list/ScriptPythonTest.h"
+#include "core/OptionsLibrairies.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -149,6 +151,20 @@ TEST_F(ZonesFixesListeTest, AnEditInPlaceDrawsTheFixedRowsAgain) {
   E.Pilote.JusquAuRepos();
   ASSERT_EQ(prime->Prime, 10);
   EXPECT_EQ(prime->Lues.back(), 10);
+}
+
+// The export menu is made again when the bottom rows change: it then follows the library's options.
+TEST_F(ZonesFixesListeTest, NewBottomRowsMakeTheExportMenuAgain) {
+  L->SetAvecBouton(bExport, true);
+  E.Pilote.JusquAuRepos();
+  TVrSkinListeBoutonImage& bouton = L->AscenseurV().BoutonInterne(bExport);
+  ASSERT_EQ(bouton.Hint, "Copier dans le presse-papier (format CSV)");
+  testsolvard::TGardeReglage garde([] { OptionsLibrairiesGlobales().EspionStructureTremalin = false; });
+  OptionsLibrairiesGlobales().EspionStructureTremalin = true;
+  L->SetNombreFixedBottomRows(1);
+  EXPECT_EQ(bouton.Hint, KHintExportEspion);
+  ASSERT_NE(L->AscenseurV().ItemModeStatistiques(), nullptr);
+  EXPECT_EQ(L->AscenseurV().MenuExport()->Items()->Count(), 3);
 }
 
 // Paints that come before the cells follow the counts: the owner repaints as soon as the row count
