@@ -1,9 +1,15 @@
 #include "forms/GestionSkin.h"
 
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gio.h>
+#include <gio/gsettingsbackend.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 
 #include "core/OptionsLibrairies.h"
+#include "core/SingletonDictionnaireExtensions.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Texte.h"
@@ -171,4 +177,38 @@ void RepeindreToutesLesFenetres() {
   TApplication* a = ApplicationSiCreee();
   if (!a) return;
   for (TForm* f : a->Formes()) InvaliderArbre(f);
+}
+
+bool BureauPrefereThemeSombre(const std::string& AGtkTheme, const std::string& AFichierGSettings) {
+  if (!AGtkTheme.empty()) {
+    const size_t deuxPoints = AGtkTheme.rfind(':');
+    return deuxPoints != std::string::npos && EgauxSansCasseAscii(AGtkTheme.substr(deuxPoints + 1), "dark");
+  }
+  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE) : nullptr;
+  if (!schema) return false;
+  if (!g_settings_schema_has_key(schema, "color-scheme")) {
+    g_settings_schema_unref(schema);
+    return false;
+  }
+  GSettingsBackend* backend =
+      AFichierGSettings.empty() ? nullptr : g_keyfile_settings_backend_new(AFichierGSettings.c_str(), "/", nullptr);
+  GSettings* reglages = g_settings_new_full(schema, backend, nullptr);
+  g_settings_schema_unref(schema);
+  gchar* schemaCouleurs = g_settings_get_string(reglages, "color-scheme");
+  const bool sombre = schemaCouleurs && std::string(schemaCouleurs) == "prefer-dark";
+  g_free(schemaCouleurs);
+  g_object_unref(reglages);
+  if (backend) g_object_unref(backend);
+  return sombre;
+}
+
+void AppliquerThemeDemarrage() {
+  const auto& o = OptionsLibrairiesGlobales().GestionThemesVCL;
+  if (o.themeactif && o.chargementdepuisfichier) return;
+  IPtr<IGestionSkin> skin;
+  if (!TSingletonDictionnaireExtensions::TryGet(skin) || !skin) return;
+  const char* gtk = std::getenv("GTK_THEME");
+  const bool sombre = o.ModeSombre || BureauPrefereThemeSombre(gtk ? gtk : "");
+  if (skin->ThemeSombre() != sombre) skin->SetThemeSombre(sombre);
 }

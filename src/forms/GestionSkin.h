@@ -82,3 +82,14 @@ class TGestionSkin : public TObjetInterfacable, public IGestionSkin {
 
 // Repaints every open form of the application (after a theme change).
 void RepeindreToutesLesFenetres();
+
+// The desktop's wish for a dark look. A GTK_THEME value (AGtkTheme) decides when it is set: dark
+// exactly when it names a dark variant ("Adwaita:dark"). Otherwise GNOME's colour scheme decides
+// (org.gnome.desktop.interface color-scheme "prefer-dark"), read from the user's settings or, when
+// AFichierGSettings is given, from that GSettings key file; false without the schema.
+bool BureauPrefereThemeSombre(const std::string& AGtkTheme, const std::string& AFichierGSettings = {});
+
+// The theme at start, once the options files are read: dark when the library option "Thème sombre"
+// asks for it or the desktop prefers it (GTK_THEME, then GNOME's colour scheme); a theme loaded from
+// a style file stays.
+void AppliquerThemeDemarrage();

@@ -6,6 +6,7 @@
 #include "core/OptionsWrapper.h"
 #include "core/ParametresRegionaux.h"
 #include "core/ServiceTremalin.h"
+#include "forms/GestionSkin.h"
 #include "forms/ServicesFormes.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -44,6 +45,8 @@ void TApplicationTremalinVcl::Initialiser() {
     TOptionsWrapper::DefinirQuestionLecture(
         [](const std::string& AQuestion) { return DemanderConfirmationSimple(AQuestion, "") == KReponseOui; });
     InitialiserApplication();
+    // The theme once the options files are read, as the options or the desktop ask.
+    AppliquerThemeDemarrage();
   }
   FAttente = CreerInterface<TAttenteApplicationVcl>();
   AjouterExtension(IAttente::IID, IPtr<IInterface>(FAttente));

@@ -181,6 +181,41 @@ TEST_F(FormesTest, AThemeFileNamedByTheOptionsIsCompletedFromTheProgramsTheme) {
   std::filesystem::remove(chemin);
 }
 
+// The desktop's wish for a dark look: GTK_THEME when set, else GNOME's colour scheme.
+struct CasPreferenceBureau {
+  const char* Nom;
+  const char* GtkTheme;
+  const char* SchemaCouleurs;  // color-scheme in the key file, nullptr: no key
+  bool Sombre;
+};
+class PreferenceBureauTest : public testing::TestWithParam<CasPreferenceBureau> {};
+
+TEST_P(PreferenceBureauTest, ChoosesTheDarkThemeExactlyWhenTheDesktopPrefersIt) {
+  if (!std::filesystem::exists("/usr/share/glib-2.0/schemas/org.gnome.desktop.interface.gschema.xml"))
+    GTEST_SKIP() << "GNOME's interface settings schema is not installed (gsettings-desktop-schemas)";
+  const CasPreferenceBureau& c = GetParam();
+  const auto chemin = std::filesystem::temp_directory_path() /
+                      ("solvard-bureau-" + std::to_string(getpid()) + "-" + c.Nom + ".keyfile");
+  {
+    std::ofstream f(chemin);
+    f << "[org/gnome/desktop/interface]\n";
+    if (c.SchemaCouleurs) f << "color-scheme='" << c.SchemaCouleurs << "'\n";
+  }
+  EXPECT_EQ(BureauPrefereThemeSombre(c.GtkTheme, chemin.string()), c.Sombre);
+  std::filesystem::remove(chemin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, PreferenceBureauTest,
+    testing::Values(CasPreferenceBureau{"GtkDark", "Adwaita:dark", nullptr, true},
+                    CasPreferenceBureau{"GtkLightOverGnomeDark", "Adwaita", "prefer-dark", false},
+                    CasPreferenceBureau{"GtkDarkOverGnomeLight", "Adwaita:dark", "prefer-light", true},
+                    CasPreferenceBureau{"GnomePrefersDark", "", "prefer-dark", true},
+                    CasPreferenceBureau{"GnomePrefersLight", "", "prefer-light", false},
+                    CasPreferenceBureau{"GnomeDefault", "", "default", false},
+                    CasPreferenceBureau{"Nothing", "", nullptr, false}),
+    [](const auto& I) { return std::string(I.param.Nom); });
+
 TEST_F(FormesTest, FlowAndGridPanelsPlaceTheirChildren) {
   auto* flux = new TVrFlowPanel(Principale);
   flux->SetBounds(0, 0, 100, 100);

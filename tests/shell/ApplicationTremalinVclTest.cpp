@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "core/I_MessageSimple.h"
 #include "core/ParametresRegionaux.h"
 #include "core/ServiceTremalin.h"
+#include "core/OptionsLibrairies.h"
 #include "core/SingletonDictionnaireExtensions.h"
+#include "forms/GestionSkin.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -125,6 +128,42 @@ TEST_F(ApplicationTremalinVclTest, UnAbandonALaCreationFinitSansMessageEtUneErre
     EXPECT_EQ(app.FMessages->Vus, std::vector<std::string>{"Pas de fenêtre"});
   }
 }
+
+// The theme at start follows the desktop's GTK_THEME.
+struct CasThemeDemarrage {
+  const char* Nom;
+  const char* GtkTheme;
+  bool Sombre;
+};
+class ThemeDemarrageTest : public ApplicationTremalinVclTest, public testing::WithParamInterface<CasThemeDemarrage> {};
+
+TEST_P(ThemeDemarrageTest, TheWindowsTakeTheThemeTheDesktopAsksFor) {
+  const CasThemeDemarrage& c = GetParam();
+  const char* avant = std::getenv("GTK_THEME");
+  const std::string gtkAvant = avant ? avant : "";
+  setenv("GTK_THEME", c.GtkTheme, 1);
+  bool sombre = !c.Sombre;
+  std::string nomTheme;
+  TApplicationTest app(TCreation::Forme);
+  app.PendantLaBoucle = [&] {
+    IPtr<IGestionSkin> skin;
+    if (TSingletonDictionnaireExtensions::TryGet(skin) && skin) sombre = skin->ThemeSombre();
+    nomTheme = ThemeCourant().Nom();
+    E.Pilote.Fermer(app.Principale->Fenetre().Id());
+  };
+  app.Execute();
+  if (avant) setenv("GTK_THEME", gtkAvant.c_str(), 1);
+  else unsetenv("GTK_THEME");
+  OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = false;
+  InstallerTheme(TTheme::DepuisRessource("THEME_VR"));
+  EXPECT_EQ(sombre, c.Sombre);
+  EXPECT_EQ(nomTheme, c.Sombre ? TTheme::DepuisRessource("THEME_VRSOMBRE").Nom() : "Clair");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, ThemeDemarrageTest,
+                         testing::Values(CasThemeDemarrage{"DesktopDark", "Adwaita:dark", true},
+                                         CasThemeDemarrage{"DesktopLight", "Adwaita", false}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
 
 // Over when the flag is set.
 class TConditionDrapeau : public TInterfacedObject, public IConditionFinDAttente {
