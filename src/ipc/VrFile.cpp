@@ -9,11 +9,9 @@
 
 #include "core/VrPath.h"
 #include "ipc/VrFactoryGUID.h"
+#include "platform/thread/HeureUnix.h"
 
 namespace {
-// Milliseconds between 1601-01-01 and 1970-01-01.
-constexpr int64_t KEcart1601Ms = 11644473600000LL;
-
 // The search pattern of a path: "*" and "?" are the only wildcards; "[" is a plain character of a
 // file name and must not open a character class.
 std::string Motif(const std::string& AChemin) {
@@ -54,7 +52,7 @@ int64_t TFile::GetSize(const std::string& AChemin) {
 TDateTime TFile::LastWriteTime(const std::string& AChemin) {
   auto st = PremiereEntree(AChemin);
   if (!st) return 0;
-  int64_t ms = int64_t(st->st_mtim.tv_sec) * 1000 + st->st_mtim.tv_nsec / 1000000 + KEcart1601Ms;
+  int64_t ms = UnixVersMs1601(int64_t(st->st_mtim.tv_sec) * 1000 + st->st_mtim.tv_nsec / 1000000);
   return MillisecondesVersDateHeure(ms, false);
 }
 

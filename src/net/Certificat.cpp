@@ -17,6 +17,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Utf16.h"
+#include "platform/thread/HeureUnix.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ constexpr const char* OidConnexionCarteAPuce = "1.3.6.1.4.1.311.20.2.2";
 int64_t InstantAsn1(const ASN1_TIME* ATemps) {
   tm t{};
   if (!ATemps || ASN1_TIME_to_tm(ATemps, &t) != 1) return 0;
-  // Seconds between 1601-01-01 and 1970-01-01.
-  return (static_cast<int64_t>(timegm(&t)) + 11644473600LL) * 1000;
+  return TimeTVersMs1601(timegm(&t));
 }
 
 std::string TexteOid(const ASN1_OBJECT* AObjet) {

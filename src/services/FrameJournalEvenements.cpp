@@ -12,11 +12,10 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "listext/VrSelec.h"
 #include "platform/rtl/Format.h"
+#include "platform/thread/HeureUnix.h"
 #include <algorithm>
 
 namespace {
-
-constexpr int64_t Depuis1601 = 11644473600000;  // ms between 1601-01-01 and 1970-01-01
 
 double DateLocaleDepuisUnix(int64_t AUnixMs) {
   std::time_t s = static_cast<std::time_t>(AUnixMs >= 0 ? AUnixMs / 1000 : (AUnixMs - 999) / 1000);
@@ -140,7 +139,7 @@ TTableAffEvenement::TTableAffEvenement(const IPtr<ISourceJournalEvenements>& ASo
       FParametres(std::move(AParametresExtraction)),
       FDoitArreter(std::move(ADoitArreter)) {
   DefinirTris("FNumeroPere", "FEstUnCumul", "FEstUnCumul", "FEstDeploye", "FValeurTri", "FVisible");
-  FFinCharge = Jour(DateLocaleDepuisUnix(HeureSystemeMs() - Depuis1601));
+  FFinCharge = Jour(DateLocaleDepuisUnix(Ms1601VersUnix(HeureSystemeMs())));
 }
 
 void TTableAffEvenement::Charger(const std::function<bool()>& AArret) {

@@ -7,6 +7,7 @@
 
 #include "core/VrTickCount.h"
 #include "core/XMLUtils.h"
+#include "platform/thread/HeureUnix.h"
 #include "services/StockageParametresXml.h"
 #include "services/VrDirectory.h"
 
@@ -14,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int64_t Depuis1601 = 11644473600000;
 constexpr const char* Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 constexpr const char* DocumentVide = "<ROOT><JOURNAUXPRECEDENTS INDICEMAX=\"0\"/><EVENTS/></ROOT>";
 
@@ -71,15 +71,15 @@ bool NomArchiveAdmis(const std::string& ANom) {
 }  // namespace
 
 std::string DateHeureJournal(int64_t AHeureSystemeMs) {
-  int64_t unixMs = AHeureSystemeMs - Depuis1601;
-  std::time_t secondes = static_cast<std::time_t>(unixMs / 1000);
+  const int64_t unixMs = Ms1601VersUnix(AHeureSystemeMs);
+  std::time_t secondes = Ms1601VersTimeT(AHeureSystemeMs);
   std::tm local{};
   ::localtime_r(&secondes, &local);
   char tampon[64];
   std::strftime(tampon, sizeof tampon, "%Y-%m-%dT%H:%M:%S", &local);
   std::string r = tampon;
   char ms[8];
-  std::snprintf(ms, sizeof ms, ".%03d", static_cast<int>(unixMs % 1000));
+  std::snprintf(ms, sizeof ms, ".%03d", static_cast<int>(unixMs - static_cast<int64_t>(secondes) * 1000));
   r += ms;
   long decalage = local.tm_gmtoff / 60;
   if (decalage == 0) return r + "Z";

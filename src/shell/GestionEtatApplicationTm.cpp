@@ -4,6 +4,7 @@
 
 #include "shell/FicheLanceurSolvard.h"
 #include "shell/OutilsLanceur.h"
+#include "platform/thread/HeureUnix.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ std::string DateLongue(int64_t AMs1601) {
   static const char* const Mois[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
                                      "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
   static const char* const Jours[] = {"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"};
-  const std::time_t t = static_cast<std::time_t>(AMs1601 / 1000 - 11644473600LL);
+  const std::time_t t = Ms1601VersTimeT(AMs1601);
   std::tm tm{};
   localtime_r(&t, &tm);
   return std::string(Jours[tm.tm_wday]) + " " + std::to_string(tm.tm_mday) + " " + Mois[tm.tm_mon] + " " +

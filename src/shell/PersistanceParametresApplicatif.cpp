@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "platform/thread/Horloge.h"
+#include "platform/thread/HeureUnix.h"
 #include "core/VrWinCrypt.h"
 #include "core/XMLUtils.h"
 #include "platform/fs/DossiersSysteme.h"
@@ -243,7 +244,7 @@ void TPersistanceParametresApplicatif::ReInitialiserDocument(bool AConserverAnci
     std::string nom = FChemin.substr(barre == std::string::npos ? 0 : barre + 1);
     std::string ext = Extension(nom);
     nom = nom.substr(0, nom.size() - ext.size());
-    time_t t = static_cast<time_t>(HorlogeCourante().HeureSystemeMs() / 1000 - 11644473600LL);
+    time_t t = Ms1601VersTimeT(HorlogeCourante().HeureSystemeMs());
     tm local{};
     localtime_r(&t, &local);
     char date[32];
