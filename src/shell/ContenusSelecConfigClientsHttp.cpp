@@ -74,13 +74,17 @@ bool AdresseBienFormee(const std::string& ATexte) {
 // A results list as any list: its titles sort it, a right click on the selection offers its copies.
 void EquiperListeResultats(TVrSkinListe& AListe) {
   AListe.SetNombreTris(1);
+  AjouterMenuCopies(AListe);
+}
+
+}  // namespace
+
+void AjouterMenuCopies(TVrSkinListe& AListe) {
   TVrPopupMenu* menu = AListe.GetPopupMenuListe();
   menu->Items()->Clear();
   (void)menu->AjouterItem(LoadResString(TextesListe_RS_ExportSelCSV), [&AListe](TComponent*) { AListe.CopierSelection(); });
   (void)menu->AjouterItem(LoadResString(TextesListe_RS_ExportCSV), [&AListe](TComponent*) { AListe.CopierListe(-1); });
 }
-
-}  // namespace
 
 TSaisieEnPlace& SaisieEnPlaceConfigHttp() {
   static TSaisieEnPlace saisie = [](TListeSelec* AListe, std::string& ATexte) {

@@ -38,6 +38,8 @@ RESOURCESTRING(FicheConfigClientsHttp_RS_TestUrlConfig_S, "Test de l'adresse de 
 
 RESOURCESTRING(FicheConfigClientsHttp_RS_AdresseMalFormee_S, "\"%s\" n'est pas une adresse bien formée.");
 
+class TVrSkinListe;
+
 // "Serveurs en accès direct :".
 std::string LibelleServeursAccesDirect();
 
@@ -45,6 +47,10 @@ std::string LibelleServeursAccesDirect();
 // the cell of the list's grid; tests put their own text here.
 using TSaisieEnPlace = std::function<bool(TListeSelec* AListe, std::string& ATexte)>;
 TSaisieEnPlace& SaisieEnPlaceConfigHttp();
+
+// The pop-up menu of the dialog's lists, on a right click over the selection: the list's copies of
+// the selection and of the whole list.
+void AjouterMenuCopies(TVrSkinListe& AListe);
 
 enum class TypeProtocoleProxy : uint8_t { ppHttp, ppHttps };
 

@@ -269,6 +269,7 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
     f.FormeProprietaire = this;
     f.Liste().Initialiser({0}, {-300});
     f.Liste().DefinirColonnesEditables({0}, {0});
+    AjouterMenuCopies(f.ListeChoix());
     // The proxies and the script addresses are tested from their list, one row at a time.
     auto* proxies = dynamic_cast<TContenuSelecProxy*>(&AContenu);
     auto* adresses = dynamic_cast<TContenuSelecUrlConfig*>(&AContenu);

@@ -652,39 +652,59 @@ TEST_F(FenetreResultatsConfigHttp, AClickOnATitleSortsTheResults) {
   EXPECT_EQ(ordres, (std::vector<std::vector<std::string>>{integre, trie, integre}));
 }
 
-// A right click on a result offers the list's copies; the first copies the selected row.
+// A right click on a row of the open list window offers the list's copies; the first copies the
+// row clicked (content row ARang, in grid column AColonne); what it copied.
+std::string CopieParClicDroit(TEcranVirtuel& E, int AColonne, int ARang, std::vector<std::string>& AItems) {
+  auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+  if (!f) return "no list window";
+  E.Systeme.EcrirePressePapiers("");
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = f->ListeChoix().Liste();
+  const TRect cellule = g.CellRect(AColonne, g.FixedRows() + ARang);
+  const TPoint p = g.ClientToScreen({cellule.Left + 10, (cellule.Top + cellule.Bottom) / 2});
+  E.Pilote.Cliquer(p);
+  auto* menu = dynamic_cast<TVrPopupMenu*>(f->ListeChoix().PopupMenu);
+  if (!menu) return "no pop-up menu";
+  menu->OnNiveauOuvert = [&](TMenuItem* AItem) {
+    for (int i = 0; i < AItem->Count(); ++i) AItems.push_back(AItem->Items(i)->Caption());
+    E.Systeme.Poster([&] {
+      E.Pilote.Touche(VK_DOWN);
+      E.Pilote.Touche(VK_RETURN);
+    });
+  };
+  E.Pilote.Cliquer(p, TBoutonSouris::mbRight);
+  E.Pilote.JusquAuRepos();
+  menu->OnNiveauOuvert = nullptr;
+  f->Fermer(rsAnnule);
+  return E.Systeme.LirePressePapiers();
+}
+
+const std::vector<std::string> KCopiesListe{"Copier la sélection dans le presse-papier (format CSV)",
+                                            "Copier dans le presse-papier (format CSV)"};
+
 TEST_F(FenetreResultatsConfigHttp, ARightClickOnAResultOffersItsCopies) {
   TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée", "", ""}};
   std::vector<std::string> items;
-  E.Systeme.EcrirePressePapiers("");
-  Ensuite([&] {
-    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
-    ASSERT_NE(f, nullptr);
-    E.Pilote.JusquAuRepos();
-    TTremalinListe& g = f->ListeChoix().Liste();
-    const TRect cellule = g.CellRect(3, g.FixedRows());
-    const TPoint p = g.ClientToScreen({cellule.Left + 10, (cellule.Top + cellule.Bottom) / 2});
-    E.Pilote.Cliquer(p);
-    auto* menu = dynamic_cast<TVrPopupMenu*>(f->ListeChoix().PopupMenu);
-    ASSERT_NE(menu, nullptr);
-    menu->OnNiveauOuvert = [&](TMenuItem* AItem) {
-      for (int i = 0; i < AItem->Count(); ++i) items.push_back(AItem->Items(i)->Caption());
-      E.Systeme.Poster([&] {
-        E.Pilote.Touche(VK_DOWN);
-        E.Pilote.Touche(VK_RETURN);
-      });
-    };
-    E.Pilote.Cliquer(p, TBoutonSouris::mbRight);
-    E.Pilote.JusquAuRepos();
-    menu->OnNiveauOuvert = nullptr;
-    f->Fermer(rsAnnule);
-  });
+  std::string copie;
+  Ensuite([&] { copie = CopieParClicDroit(E, 3, 0, items); });
   (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
-  EXPECT_EQ(items, (std::vector<std::string>{"Copier la sélection dans le presse-papier (format CSV)",
-                                             "Copier dans le presse-papier (format CSV)"}));
-  const std::string copie = E.Systeme.LirePressePapiers();
+  EXPECT_EQ(items, KCopiesListe);
   EXPECT_NE(copie.find("Connexion refusée"), std::string::npos) << copie;
   EXPECT_NE(copie.find(UrlTestBuiltIn), std::string::npos) << copie;
+}
+
+// The dialog's own lists (here the proxies behind "...") offer the same copies.
+TEST_F(FenetreResultatsConfigHttp, ARightClickOnAKnownProxyOffersItsCopies) {
+  (void)Sessions->AjouterProxyConnu("proxy.exemple.fr:3128");
+  (void)Sessions->SetGenreConfigProxy(gcpConfigTremalin);
+  auto* fiche = new TFicheConfigClientsHttp(nullptr, *Sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
+  std::vector<std::string> items;
+  std::string copie;
+  Ensuite([&] { copie = CopieParClicDroit(E, 0, 1, items); });
+  fiche->btnProxyHttpTremalin->OnClick(fiche->btnProxyHttpTremalin);
+  fiche->Liberer();
+  EXPECT_EQ(items, KCopiesListe);
+  EXPECT_NE(copie.find("proxy.exemple.fr:3128"), std::string::npos) << copie;
 }
 
 // The results as a user reads them.
