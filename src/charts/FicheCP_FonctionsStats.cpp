@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "list/TypeInfoColonne.h"
 #include <set>
 
 std::string TitreTypeStat(TypeDrawCell AType) {
@@ -28,8 +27,56 @@ std::string NomFonction(TFuncType AType) {
   return {};
 }
 
+TXiLignesAffichage::TXiLignesAffichage() {
+  DefinirTris("FNumeroPere", "FCumul", "", "FEstDeploye", "FChampTri", "FVisible");
+}
+
+void TXiLignesAffichage::RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t ANumero, const TLigneAffichage& E) {
+  if (!E.FCumul) {
+    TXiTableAffListe::RemplirInfoCumulT(AInfo, ANumero, E);
+    return;
+  }
+  AInfo = xi::TypeInfoCumul::CreateLigneSeule(E.FEstDeploye, xi::dcLigne);
+  AInfo.NumeroArticle = ANumero;
+  AInfo.Texte = E.FLevelString;
+}
+
+int32_t TXiLignesAffichage::Comparer(const TLigneAffichage& A, const TLigneAffichage& B) {
+  if (A.FRangAffiche != B.FRangAffiche) return A.FRangAffiche < B.FRangAffiche ? -1 : 1;
+  return A.FFuncType < B.FFuncType ? -1 : A.FFuncType > B.FFuncType;
+}
+
+bool TInfoColStat::GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& ACell) {
+  const TLigneAffichage& l = FForme.Table().LireLigne(ANumero);
+  if (l.FCumul) {
+    // The list writes the level's name over the row.
+    if (FColonne.FColonneSource != 0) {
+      ACell.CreateStd(std::to_string(l.FRangAffiche), taLeftJustify, "");
+      ACell.ColSpan = FForme.ListeFunc()->ColCount();
+    }
+    return true;
+  }
+  if (FColonne.FColonneSource == 0) {
+    ACell.CreateStd(NomFonction(static_cast<TFuncType>(l.FFuncType)), taLeftJustify, "");
+    return true;
+  }
+  const TypeInfosCell* r = FForme.Resultat(l, FColonne);
+  if (!r) return true;
+  if (FColonne.FColonneSource < 0) {
+    ACell.CreateStd(r->ToString(iceStat), taRightJustify, "");
+    ACell.AppliquerLookTotal(tsAverage);
+    return true;
+  }
+  const TRect rect = ACell.FCellRect;
+  const TPoint pos = ACell.FCellPos;
+  ACell = *r;
+  ACell.FCellRect = rect;
+  ACell.FCellPos = pos;
+  return true;
+}
+
 TFormFonctionsStats::TFormFonctionsStats(TComponent* AOwner, IInterface* ASource)
-    : TOngletStatistiques(AOwner, ASource, 929, 512) {
+    : TOngletStatistiques(AOwner, ASource, 929, 512), FTable(std::make_unique<TXiLignesAffichage>()) {
   FPanelTitre = new TVrPanelTitre(this);
   FPanelTitre->SetParent(this);
   FPanelTitre->SetAlign(TAlign::alTop);
@@ -39,13 +86,29 @@ TFormFonctionsStats::TFormFonctionsStats(TComponent* AOwner, IInterface* ASource
   FCBSepLvl->OnClick = [this](TControl*) { Rafraichir(); };
   FPanelTitre->AjouterControle(FCBSepLvl, 0, 4);
   FPanelTitre->Hide();
-  FListeFunc = new TVrGrilleTextes(this);
-  FListeFunc->SetParent(this);
-  FListeFunc->SetAlign(TAlign::alClient);
-  FListeFunc->OnSelection = [this](TVrGrilleTextes*) { ListeFuncSurSelection(); };
+  // The list joins the tab, and gets its rows, once the tab is on a form (SetParent): it measures its
+  // texts on its window.
+  FListeFunc = new TVrSkinListe(this);
+  FListeFunc->SetOruOptions(static_cast<TOruOptions>((1u << AvecMultiSelec) | (1u << AvecSelectionFixedCol)));
+  FListeFunc->SetOptions(static_cast<TListOptions>((1u << goCellSelect) | (1u << goFixedVertLine) | (1u << goFixedHorzLine) |
+                                                   (1u << goVertLine) | (1u << goHorzLine) | (1u << goThumbTracking)));
+  FListeFunc->SurSelection = [this](TVrCustomSkinListe*) { ListeFuncSurSelection(); };
 }
 
-TFormFonctionsStats::~TFormFonctionsStats() = default;
+void TFormFonctionsStats::SetParent(TWinControl* AParent) {
+  TOngletStatistiques::SetParent(AParent);
+  if (FListeFunc->Parent() || !FormeParente()) return;
+  FListeFunc->SetParent(this);
+  FListeFunc->SetAlign(TAlign::alClient);
+  FListeFunc->SetInterfaceurListe(IPtr<xi::IInterfaceurListe>(FTable->Interfaceur()));
+}
+
+TFormFonctionsStats::~TFormFonctionsStats() {
+  // The list goes before its rows; its window may be gone already, so it is not unbound first.
+  delete FListeFunc;
+  FListeFunc = nullptr;
+  FTable->ToutSupprimer();
+}
 
 void TFormFonctionsStats::Rafraichir() {
   FColonnes.clear();
@@ -81,7 +144,6 @@ void TFormFonctionsStats::Rafraichir() {
   FNombreNiveaux = niveaux.size();
   if (niveaux.size() > 1) FPanelTitre->Show();
   FCBSepLvl->SetEnabled(niveaux.size() > 1);
-  const bool detail = FCBSepLvl->Checked() && niveaux.size() > 1;
   if (!FCBSepLvl->Checked()) niveaux = {-1};
   if (FColonnes.size() >= 2 && FAcces) {
     std::vector<int32_t> liste(niveaux.begin(), niveaux.end());
@@ -106,81 +168,88 @@ void TFormFonctionsStats::Rafraichir() {
       if (!niv.FFuncResults.empty()) FNiveaux.push_back(std::move(niv));
     }
   }
-  (void)detail;
-  RemplirGrille();
+  RemplirListe();
 }
 
-std::string TFormFonctionsStats::TexteResultat(const TNiveauStat& ANiveau, const TColonneStat& AColonne,
-                                               TFuncType AType) const {
-  auto it = ANiveau.FFuncResults.find(AColonne.FColonneSource);
-  if (it == ANiveau.FFuncResults.end()) return {};
-  const TypeInfosCell& cellule = it->second[AType];
-  return cellule.ToString(AColonne.FColonneSource < 0 ? iceStat : iceDefault);
+const TypeInfosCell* TFormFonctionsStats::Resultat(const TLigneAffichage& ALigne, const TColonneStat& AColonne) const {
+  if (ALigne.FNiveau < 0 || ALigne.FNiveau >= static_cast<int32_t>(FNiveaux.size())) return nullptr;
+  const TNiveauStat& niv = FNiveaux[static_cast<size_t>(ALigne.FNiveau)];
+  const auto it = niv.FFuncResults.find(AColonne.FColonneSource);
+  if (it == niv.FFuncResults.end()) return nullptr;
+  return &it->second[static_cast<size_t>(ALigne.FFuncType)];
 }
 
-void TFormFonctionsStats::RemplirGrille() {
-  TVrGrilleTextes& g = *FListeFunc;
-  g.Vider();
-  g.Titres.clear();
-  g.Largeurs.clear();
-  FLignesTable.clear();
-  g.Groupes.clear();
-  for (size_t i = 0; i < FColonnes.size(); ++i) {
-    const TColonneStat& c = FColonnes[i];
-    g.Titres.push_back(c.FTitre);
-    g.Largeurs.push_back(c.FColonneSource == 0 ? 110 : 150);
+void TFormFonctionsStats::RemplirListe() {
+  TVrSkinListe& l = *FListeFunc;
+  const bool miseAJour = l.BeginUpdate();
+  l.ViderInfoColonnes();
+  for (const TColonneStat& c : FColonnes) {
+    auto col = std::make_unique<TInfoColStat>(*this, c);
+    const std::string nom = std::to_string(l.NombreColonnes());
+    col->Create(nom, c.FTitre, c.FTitre, 150, "", false, nullptr);
+    col->NombreMinChar = 12;
+    col->NombreMaxChar = 20;
+    (void)l.AjouterInfoColonne(col.release());
     // The columns of one kind spanning several source columns sit under the kind's title.
-    if (c.FGroupe.empty()) continue;
-    if (!g.Groupes.empty() && g.Groupes.back().Derniere + 1 == i && FColonnes[i - 1].FType == c.FType)
-      g.Groupes.back().Derniere = i;
-    else
-      g.Groupes.push_back({i, i, c.FGroupe});
+    if (!c.FGroupe.empty()) (void)l.Liste().AjouterColonneAuGroupe(nom, c.FType, 0, c.FGroupe);
   }
-  const bool detail = FCBSepLvl->Checked() && FNombreNiveaux > 1;
+  const bool detail = FCBSepLvl->Checked();
+  l.SetAvecBouton(bDeploiement, detail);
+  FTable->ToutSupprimer();
   for (size_t n = 0; n < FNiveaux.size(); ++n) {
-    const TNiveauStat& niv = FNiveaux[n];
-    if (detail) {
-      g.Lignes.push_back({{niv.FLevelString}, true});
-      FLignesTable.emplace_back(n, -1);
-    }
+    TLigneAffichage niveau{};
+    niveau.FCumul = true;
+    niveau.FEstDeploye = true;
+    niveau.FVisible = true;
+    niveau.FRangAffiche = FNiveaux[n].FRangAffiche;
+    niveau.FLevelString = FNiveaux[n].FLevelString;
+    niveau.FNiveau = static_cast<int32_t>(n);
+    niveau.FFuncType = -1;
+    const uint32_t pere = FTable->Ajouter(niveau);
     for (int f = 0; f < KNombreFuncType; ++f) {
-      TVrGrilleTextes::TLigne ligne;
-      ligne.Cellules.push_back(NomFonction(static_cast<TFuncType>(f)));
-      for (size_t c = 1; c < FColonnes.size(); ++c)
-        ligne.Cellules.push_back(TexteResultat(niv, FColonnes[c], static_cast<TFuncType>(f)));
-      g.Lignes.push_back(std::move(ligne));
-      FLignesTable.emplace_back(n, f);
+      TLigneAffichage ligne = niveau;
+      ligne.FCumul = false;
+      ligne.FFuncType = f;
+      ligne.FNumeroPere = pere;
+      (void)FTable->Ajouter(ligne);
     }
   }
-  g.SetVisible(!g.Lignes.empty());
-  g.Changer();
-  // At most ten rows before the table scrolls: the tab asks for the height that shows them, which its
-  // parent may override when it docks the tab.
-  if (!g.Lignes.empty()) {
-    const int h = g.HauteurLigne();
-    const int titres = h * g.NombreLignesTitre();
-    const int voulue = titres + std::min(10 * h, h * static_cast<int>(g.Lignes.size()));
-    FHauteurVoulue = ClientRect().Height() - g.Height() + voulue;
-    if (Align() == TAlign::alNone) SetHeight(FHauteurVoulue);
+  FTable->Reinitialiser();
+  const bool lignes = !FNiveaux.empty();
+  l.SetVisible(lignes);
+  TTremalinListe& g = l.Liste();
+  if (lignes) {
+    const int hauteur = g.DefaultRowHeight();
+    l.SetFixedRows(g.Colonnes().AvecGroupesColonnes() ? 2 : 1);
+    l.SetFixedCols(1);
+    l.AjusterLargeursColonnes();
+    // The level row shows only when the levels are detailed.
+    g.SetRowHeights(l.FixedRows(), detail && FNombreNiveaux > 1 ? hauteur : 0);
+    // At most ten rows before the list scrolls.
+    int total = 0;
+    for (int r = 0; r < g.RowCount(); ++r) total += g.GetRowHeights(r) + g.ListLineWidth();
+    const int voulue = ClientRect().Height() - l.Height() + std::min(10 * (hauteur + g.ListLineWidth()), total);
+    if (Align() == TAlign::alNone) SetHeight(voulue);
   }
+  if (miseAJour) l.EndUpdate();
 }
 
-std::vector<TListCoord> TFormFonctionsStats::CellulesDesResultats(int32_t AColonne, int32_t ALigne) const {
+std::vector<TListCoord> TFormFonctionsStats::CellulesDesResultats() const {
   std::vector<TListCoord> r;
-  if (AColonne < 1 || AColonne >= static_cast<int32_t>(FColonnes.size()) || ALigne < 0 ||
-      ALigne >= static_cast<int32_t>(FLignesTable.size()))
-    return r;
-  const auto [niveau, fonction] = FLignesTable[static_cast<size_t>(ALigne)];
-  if (fonction != ftMin && fonction != ftMax) return r;
-  const TNiveauStat& niv = FNiveaux[niveau];
-  auto it = niv.FFuncResults.find(FColonnes[static_cast<size_t>(AColonne)].FColonneSource);
-  if (it == niv.FFuncResults.end()) return r;
-  const TypeInfosCell& c = it->second[static_cast<size_t>(fonction)];
-  r.push_back({c.FCellPos.X, c.FCellPos.Y});
+  TTremalinListe& g = FListeFunc->Liste();
+  for (const TListCoord& c : g.CellsSelection().Cellules()) {
+    uint32_t numero = 0;
+    if (!g.NumeroArticleLigne(c.Y, numero)) continue;
+    const auto* colonne = dynamic_cast<const TInfoColStat*>(g.InfoColonneVisible(c.X));
+    if (!colonne || colonne->Stat().FColonneSource == 0) continue;
+    const TLigneAffichage& l = FTable->LireLigne(numero);
+    if (l.FCumul || (l.FFuncType != ftMin && l.FFuncType != ftMax)) continue;
+    if (const TypeInfosCell* cellule = Resultat(l, colonne->Stat())) r.push_back({cellule->FCellPos.X, cellule->FCellPos.Y});
+  }
   return r;
 }
 
 void TFormFonctionsStats::ListeFuncSurSelection() {
-  const std::vector<TListCoord> cellules = CellulesDesResultats(FListeFunc->ColonneChoisie, FListeFunc->LigneChoisie);
+  const std::vector<TListCoord> cellules = CellulesDesResultats();
   if (!cellules.empty() && FSourceListe) FSourceListe->MontrerCellules(cellules);
 }

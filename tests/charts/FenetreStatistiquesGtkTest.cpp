@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TextesListeTest.h"
 #include "charts/FicheCP_SkinListeStats.h"
 #include "forms/EcranGtk.h"
 #include "list/EcranClientsTest.h"
@@ -59,8 +60,8 @@ TEST(FenetreStatistiquesGtk, UnUtilisateurOuvreLesStatistiquesDUnBlocDeMontants)
   f->Fenetre().Tampon().EnregistrerPng("fenetre_statistiques_gtk_liste.png");
   const std::string titre = fenetre->Titre();
   std::vector<std::string> lignes;
-  for (const auto& ligne : fenetre->Numeriques()->ListeFunc()->Lignes)
-    lignes.push_back(ligne.Cellules.size() > 1 ? ligne.Cellules[0] + "=" + ligne.Cellules[1] : std::string());
+  for (const auto& ligne : TextesListe(*fenetre->Numeriques()->ListeFunc()))
+    if (ligne.size() > 1 && !ligne[0].empty()) lignes.push_back(ligne[0] + "=" + ligne[1]);
   Xdotool(*s, {"search", "--sync", "--name", "^Graphique$", "windowactivate", "--sync", "%1"});
   // The numeric tab, clicked.
   TPageControl* pages = fenetre->PageCtrlStats();

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ReferencesGraphiques.h"
+#include "TextesListeTest.h"
 #include "forms/EnvironnementFormes.h"
 #include "list/EcranClientsTest.h"
 #include "list/ModeStatistiquesListe.h"
@@ -152,8 +153,13 @@ TEST_F(FenetreStatsTest, ColonnesAleatoiresCommePythonStatistics) {
       SCOPED_TRACE("colonne " + std::to_string(c));
       VerifierResultats(n.Niveaux()[0].FFuncResults.at(c), attendu["stats"][std::to_string(c) + "/-1"]);
     }
-    EXPECT_EQ(n.ListeFunc()->Lignes.size(), 5u);
-    EXPECT_EQ(n.ListeFunc()->Lignes[4].Cellules[0], "Occurence");
+    // One level row, hidden, and the five functions.
+    TVrSkinListe& liste = *n.ListeFunc();
+    const auto textes = TextesListe(liste);
+    ASSERT_EQ(textes.size(), 6u);
+    EXPECT_EQ(liste.Liste().GetRowHeights(liste.FixedRows()), 0);
+    EXPECT_EQ(textes[5][0], "Occurence");
+    EXPECT_EQ(textes[1][4], n.Niveaux()[0].FFuncResults.at(-1)[ftMin].ToString(iceStat)) << "a grouped calculation as a total";
     EXPECT_TRUE(n.CBSepLvl()->Enabled());
     // By level: levels 1, 2, then 0, named after the list's levels.
     n.CBSepLvl()->SetChecked(true);
@@ -166,14 +172,31 @@ TEST_F(FenetreStatsTest, ColonnesAleatoiresCommePythonStatistics) {
         SCOPED_TRACE("colonne " + std::to_string(c) + ", niveau " + std::to_string(niv.FNiveau));
         VerifierResultats(niv.FFuncResults.at(c), attendu["stats"][std::to_string(c) + "/" + std::to_string(niv.FNiveau)]);
       }
-    EXPECT_EQ(n.ListeFunc()->Lignes.size(), 18u);
-    // Choosing the minimum of the grouped calculations shows the cell that holds it.
+    EXPECT_EQ(TextesListe(liste).size(), 18u);
+    EXPECT_GT(liste.Liste().GetRowHeights(liste.FixedRows()), 0) << "the level rows show";
+    // Clicking the minimum of the grouped calculations shows the cell that holds it; the sum shows none.
     n.CBSepLvl()->SetChecked(false);
+    f.PageCtrlStats()->SetActivePage(f.TSFunc());
+    E.Pilote.JusquAuRepos();
+    const auto cliquer = [&](int32_t ACol, int32_t ALigne, TShiftState AShift = 0) {
+      TTremalinListe& g = liste.Liste();
+      g.CalculerInfosDessin();
+      const TRect r = g.CellRect(ACol, liste.FixedRows() + ALigne);
+      Source->Montrees.clear();
+      E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), TBoutonSouris::mbLeft, AShift);
+      E.Pilote.JusquAuRepos();
+    };
     const double minimum = attendu["stats"]["-1/-1"]["min"].get<double>();
-    const auto cible = n.CellulesDesResultats(4, ftMin);
-    ASSERT_EQ(cible.size(), 1u);
-    EXPECT_EQ(cellules[static_cast<size_t>(cible[0].Y - 1)].FValue, minimum);
-    EXPECT_TRUE(n.CellulesDesResultats(4, ftSum).empty());
+    cliquer(4, 1 + ftMin);
+    ASSERT_EQ(Source->Montrees.size(), 1u);
+    EXPECT_EQ(cellules[static_cast<size_t>(Source->Montrees[0].Y - 1)].FValue, minimum);
+    // With Ctrl, the maximum of the first column joins: both cells are shown.
+    cliquer(1, 1 + ftMax, ssCtrl);
+    ASSERT_EQ(Source->Montrees.size(), 2u);
+    EXPECT_EQ(cellules[static_cast<size_t>(Source->Montrees[1].Y - 1)].FValue,
+              attendu["stats"]["1/-1"]["max"].get<double>());
+    cliquer(4, 1 + ftSum);
+    EXPECT_TRUE(Source->Montrees.empty());
 
     // The pie: the source's groups, whose values add up to the sum of the cells.
     TVrPieGraph& pie = *f.Camembert()->PieGraph();
@@ -550,43 +573,37 @@ TEST_F(FenetreStatsTest, TroisPointsAuMemeEndroitFontUnDisque) {
 }
 
 // Two number columns: the kind's title spans them and their "Calculs groupés" column on a title row
-// of its own; with three levels detailed the eighteen rows do not fit in ten, so the table scrolls
-// under its titles, and the tab asks for the height of ten rows.
-TEST_F(FenetreStatsTest, LesColonnesDUnGenreSousUnTitreEtDixLignesAuPlus) {
+// of its own; with three levels detailed the eighteen rows do not fit in the window, so the list
+// scrolls under its titles.
+TEST_F(FenetreStatsTest, LesColonnesDUnGenreSousUnTitreEtLaListeDefile) {
   std::vector<TypeInfosCell> cellules;
   for (int i = 1; i <= 6; ++i) {
     cellules.push_back(Nombre(i, 1, i, i % 3));
     cellules.push_back(Nombre(-i, 2, i, i % 3));
   }
   TFormSkinListeStats& f = Ouvrir(cellules);
+  f.PageCtrlStats()->SetActivePage(f.TSFunc());
   TFormFonctionsStats& n = *f.Numeriques();
   n.CBSepLvl()->SetChecked(true);
   E.Pilote.JusquAuRepos();
-  TVrGrilleTextes& g = *n.ListeFunc();
-  ASSERT_EQ(g.Titres.size(), 4u);
-  EXPECT_EQ(g.Titres[3], "Calculs groupés");
-  ASSERT_EQ(g.Groupes.size(), 1u);
-  EXPECT_EQ(g.Groupes[0].Premiere, 1u);
-  EXPECT_EQ(g.Groupes[0].Derniere, 3u);
-  EXPECT_EQ(g.Groupes[0].Titre, "Nombre");
-  EXPECT_EQ(g.NombreLignesTitre(), 2);
-  ASSERT_EQ(g.Lignes.size(), 18u);
-  const int h = g.HauteurLigne();
-  EXPECT_EQ(n.HauteurVoulue(), n.ClientRect().Height() - g.Height() + 2 * h + 10 * h);
+  TVrSkinListe& l = *n.ListeFunc();
+  TTremalinListe& g = l.Liste();
+  ASSERT_EQ(g.ColCount(), 4);
+  EXPECT_EQ(g.InfoColonneVisible(3)->TitreCourt, "Calculs groupés");
+  const auto& groupes = g.Colonnes().Groupes();
+  ASSERT_EQ(groupes.size(), 1u);
+  EXPECT_EQ(groupes[0].Titre, "Nombre");
+  EXPECT_EQ(groupes[0].NomsColonnes.Nombre(), 3);
+  EXPECT_EQ(l.FixedRows(), 2);
+  EXPECT_EQ(l.FixedCols(), 1);
+  const auto textes = TextesListe(l);
+  ASSERT_EQ(textes.size(), 18u);
+  EXPECT_EQ(textes[0][1], "1") << "the first level row, its rank";
+  EXPECT_EQ(textes[1][0], "Min");
   // The tab is docked in its sheet: the window keeps its size and the rows scroll.
   f.SetBounds(20, 20, 760, 300);
   E.Pilote.JusquAuRepos();
-  ASSERT_TRUE(g.Barre()->Visible());
-  int colonne = -1, ligne = -1;
-  ASSERT_TRUE(g.CelluleAuPoint(5, 2 * h + 1, colonne, ligne));
-  EXPECT_EQ(ligne, 0);
-  g.SetPremiereLigne(4);
-  EXPECT_EQ(g.Barre()->Position(), 4);
-  ASSERT_TRUE(g.CelluleAuPoint(5, 2 * h + 1, colonne, ligne));
-  EXPECT_EQ(ligne, 4);
-  EXPECT_FALSE(g.CelluleAuPoint(5, h + 1, colonne, ligne));  // the title rows do not scroll
-  g.SetPremiereLigne(100);
-  EXPECT_EQ(g.PremiereLigne(), 18 - g.LignesVisibles());
+  EXPECT_TRUE(l.AscenseurVVisible());
 }
 
 // The legend's box follows the tab's height: shorter than the legend, it takes what the table of
