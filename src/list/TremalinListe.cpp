@@ -20,6 +20,7 @@
 #include "list/ReferencesCellule.h"
 #include "list/SourisListe.h"
 #include "list/TypeInfoColonne.h"
+#include "list/ZonesFixesListe.h"
 #include "platform/rtl/Assertion.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Formes.h"
@@ -1934,6 +1935,42 @@ void TTremalinListe::WndProc(TMessage& AMessage) {
     }
   }
   if (AMessage.Msg == WM_AJUSTERLARGEURCOLONNE) (void)CalculerLargeurColonne(static_cast<int32_t>(AMessage.WParam), true);
+}
+
+bool TTremalinListe::PreparerTitreColonneDroite(int32_t ACol, int32_t ARow, TRect& ARect, bool& AEtendu,
+                                                TGroupeColonne& AGroupe) {
+  AEtendu = false;
+  if (!FColonnes->AvecGroupesColonnes()) return false;
+  TZonesFixesListe* z = FHote->ZonesFixes();
+  if (!z || ACol < 0 || ACol >= z->NombreColonnesDroite() || !z->ColonneDroite(ACol).InfoColonne) return false;
+  const std::string& nom = z->ColonneDroite(ACol).InfoColonne->Nom;
+  const int32_t t = FFixedRows - (AOruOption(AvecCreation) ? 1 : 0);
+  const int32_t l = FDrawInfo.EffectiveHorzLineWidth;
+  TGroupeColonne g;
+  if (!FColonnes->GroupeDeColonne(nom, g, ARow)) {
+    int32_t derniere = -1;
+    for (int32_t r = 0; r < t; ++r) {
+      TGroupeColonne autre;
+      if (FColonnes->GroupeDeColonne(nom, autre, r)) {
+        if (r > ARow) return false;
+        derniere = r;
+      }
+    }
+    for (int32_t r = ARow - 1; r >= derniere + 1; --r) ARect.Top -= GetRowHeights(r) + l;
+    for (int32_t r = ARow + 1; r < t; ++r) ARect.Bottom += GetRowHeights(r) + l;
+    return false;
+  }
+  for (int32_t k = ACol + 1; k < z->NombreColonnesDroite(); ++k) {
+    const TAbstractInfoColonne* suivante = z->ColonneDroite(k).InfoColonne;
+    if (!suivante || !g.NomsColonnes.Contient(suivante->Nom)) break;
+    ARect.Right += z->ColonneDroite(k).GetLargeur();
+    AEtendu = true;
+  }
+  g.Rect = ARect;
+  g.PeintureOk = true;
+  FColonnes->ModifierGroupe(g);
+  AGroupe = g;
+  return true;
 }
 
 int32_t TTremalinListe::RectGroupeColonne(const std::string& ANom, int32_t ARow, TRect& ARect) {

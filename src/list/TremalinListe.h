@@ -395,6 +395,10 @@ class TTremalinListe : public TCustomControl,
   void MasquerColonne(TAbstractInfoColonne* AColonne) override;
   bool AvecGroupesColonnes() override { return FColonnes->AvecGroupesColonnes(); }
   int32_t RectGroupeColonne(const std::string& ANom, int32_t ARow, TRect& ARect) override;
+  // The title of the panel's right column ACol at title row ARow over ARect: a column in no group
+  // there spans the title rows no group of it takes; a group takes the right columns after it that
+  // it holds (AEtendu), is marked painted with that rectangle and given in AGroupe (True).
+  bool PreparerTitreColonneDroite(int32_t ACol, int32_t ARow, TRect& ARect, bool& AEtendu, TGroupeColonne& AGroupe);
   bool ChercherGroupe(int32_t AID, int32_t ARow, TGroupeColonne& AGroupe) override {
     return FColonnes->ChercherGroupe(AID, AGroupe, ARow);
   }

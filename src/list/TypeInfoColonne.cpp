@@ -268,12 +268,16 @@ void TAbstractInfoColonne::DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRec
     if (id >= 0 && FGrille->ChercherGroupe(id, ARow, g)) {
       g.PeintureOk = true;
       FGrille->ModifierGroupe(g);
-      DessinerTitreCommun(ARect, g.Titre, g.Titre, g.BtnPopup, g.BtnAction, g.BtnParametres, true,
-                          TCtrlColors::CreateMulti(clNone, clNone, clNone, 0), 0, false);
+      DessinerTitreGroupe(ARect, g);
       return;
     }
   }
   DessinerCelluleTitreStd(ARect, TitreLong, TitreCourt);
+}
+
+void TAbstractInfoColonne::DessinerTitreGroupe(TRect& ARect, const TGroupeColonne& AGroupe) {
+  DessinerTitreCommun(ARect, AGroupe.Titre, AGroupe.Titre, AGroupe.BtnPopup, AGroupe.BtnAction, AGroupe.BtnParametres,
+                      true, TCtrlColors::CreateMulti(clNone, clNone, clNone, 0), 0, false);
 }
 
 void TAbstractInfoColonne::DessinerCelluleTitreStd(TRect& ARect, const std::string& ATitreLong,

@@ -230,6 +230,8 @@ class TAbstractInfoColonne : public TAbstractInfoColonneBase {
   void DeclarerBtnTitreAction(const TypeInfoChar& AInfo, const std::string& AHint, TNotifyEvent AOnClick,
                               const std::string& ATexte);
   void DessinerCelluleTitreStd(TRect& ARect, const std::string& ATitreLong, const std::string& ATitreCourt);
+  // The title of a column group over ARect, with the group's buttons.
+  void DessinerTitreGroupe(TRect& ARect, const TGroupeColonne& AGroupe);
   bool LargeurChaineTypeCol(int32_t& ALargeur);
   // Frees the statistics cells and hands the title buttons back to the grid.
   void LibererRessources();

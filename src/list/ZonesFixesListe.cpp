@@ -356,11 +356,16 @@ void TZonesFixesListe::DessinerColonnesDroite(int32_t APanelHauteur) {
   const TPaletteListe& palette = G.Peintre()->Palette();
   const bool creation = G.AOruOption(AvecCreation) && G.FixedRows() > 0;
   int32_t x = 0;
-  for (auto& colonne : FColonnesDroite) {
+  // Where the title drawn last at each title row ends on the right (a group spans the right columns
+  // it holds), and, in the column, where the title drawn last ends below.
+  std::vector<int32_t> finGroupe(static_cast<size_t>(std::max(0, G.FixedRows())), 0);
+  for (int32_t i = 0; i < NombreColonnesDroite(); ++i) {
+    TypeFixedRightCol* colonne = FColonnesDroite[static_cast<size_t>(i)].get();
     if (!colonne->InfoColonne) continue;
     TAbstractInfoColonne* col = colonne->InfoColonne;
     const int32_t largeur = colonne->GetLargeur();
     int32_t y = 0;
+    int32_t finTitre = 0;
     // The rows alternate as the grid's painted rows do, title rows included.
     TOruDrawState alternance = gdAlternate2;
     // The cell of index AIndice (rows, then footers); every index below is one AjusterCellulesColonnesDroite made.
@@ -380,13 +385,25 @@ void TZonesFixesListe::DessinerColonnesDroite(int32_t APanelHauteur) {
       const TRect rect = rangee(r, G.GetRowHeights(r));
       canvas.Pen.Color = G.CouleurLigne;
       const bool estCreation = creation && r == G.FixedRows() - 1;
-      canvas.Brush.Color = estCreation ? G.CouleurLigneCreation : G.CouleurFondFixe;
-      canvas.Rectangle(rect);
-      if (!estCreation) {
-        TRect t{rect.Left, rect.Top, rect.Right - lv, rect.Bottom - lh};
+      TRect t{rect.Left, rect.Top, rect.Right - lv, rect.Bottom - lh};
+      if (!estCreation && (rect.Left < finGroupe[static_cast<size_t>(r)] || rect.Top < finTitre)) {
+        // Under a title drawn over several cells.
         cellule(r).RectTitre = t;
-        col->DessinerCelluleTitreStd(t, col->TitreLong, col->TitreCourt);
+        continue;
       }
+      bool etendu = false;
+      TGroupeColonne groupe;
+      const bool avecGroupe = !estCreation && G.PreparerTitreColonneDroite(i, r, t, etendu, groupe);
+      canvas.Brush.Color = estCreation ? G.CouleurLigneCreation : G.CouleurFondFixe;
+      canvas.Rectangle(estCreation ? rect : TRect{t.Left, t.Top, t.Right + lv, t.Bottom + lh});
+      if (estCreation) continue;
+      finGroupe[static_cast<size_t>(r)] = t.Right;
+      finTitre = t.Bottom;
+      cellule(r).RectTitre = t;
+      if (avecGroupe)
+        col->DessinerTitreGroupe(t, groupe);
+      else
+        col->DessinerCelluleTitreStd(t, col->TitreLong, col->TitreCourt);
     }
     // The rows shown.
     for (int32_t r = G.TopRow(); r < G.RowCount() && y < h; ++r) {

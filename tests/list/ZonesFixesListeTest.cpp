@@ -153,6 +153,34 @@ TEST_F(ZonesFixesListeTest, AnEditInPlaceDrawsTheFixedRowsAgain) {
   EXPECT_EQ(prime->Lues.back(), 10);
 }
 
+// Column groups reach the right columns' titles: a group's title spans the right columns it holds,
+// and a column in no group spans the title rows.
+TEST_F(ZonesFixesListeTest, TheRightColumnsTitlesFollowTheColumnGroups) {
+  TColonneNote rappel{Table}, autre{Table};
+  rappel.Create("Rappel", "Rappel", "Rappel", 60, "", false, nullptr);
+  autre.Create("Autre", "Autre", "Autre", 50, "", false, nullptr);
+  L->SetFixedRows(2);
+  (void)L->Liste().AjouterColonneAuGroupe("Note", 4, 0, "Suivi");
+  (void)L->Liste().AjouterColonneAuGroupe("Rappel", 4, 0, "Suivi");
+  (void)Z().AjouterColonneDroite(&Note);
+  (void)Z().AjouterColonneDroite(&rappel);
+  (void)Z().AjouterColonneDroite(&autre);
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  TGroupeColonne suivi;
+  ASSERT_TRUE(L->Liste().Colonnes().ChercherGroupe(4, suivi, 0));
+  EXPECT_TRUE(suivi.PeintureOk);
+  const TRect note = Z().ColonneDroite(0).Cellules[0].RectTitre;
+  EXPECT_EQ(suivi.Rect.Width(), note.Width());
+  EXPECT_EQ(note.Width(), Z().ColonneDroite(0).GetLargeur() + Z().ColonneDroite(1).GetLargeur() -
+                              L->Liste().DrawInfo().EffectiveVertLineWidth);
+  // Under the group each column keeps its own title row; the last one spans both title rows.
+  EXPECT_EQ(Z().ColonneDroite(1).Cellules[1].RectTitre.Height(), L->Liste().GetRowHeights(1));
+  const TRect seul = Z().ColonneDroite(2).Cellules[0].RectTitre;
+  EXPECT_EQ(seul.Bottom, Z().ColonneDroite(2).Cellules[1].RectTitre.Bottom);
+  Z().ViderColonnesDroite();
+}
+
 // The export menu is made again when the bottom rows change: it then follows the library's options.
 TEST_F(ZonesFixesListeTest, NewBottomRowsMakeTheExportMenuAgain) {
   L->SetAvecBouton(bExport, true);
