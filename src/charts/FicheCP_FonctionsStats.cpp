@@ -92,6 +92,8 @@ TFormFonctionsStats::TFormFonctionsStats(TComponent* AOwner, IInterface* ASource
   FListeFunc->SetOruOptions(static_cast<TOruOptions>((1u << AvecMultiSelec) | (1u << AvecSelectionFixedCol)));
   FListeFunc->SetOptions(static_cast<TListOptions>((1u << goCellSelect) | (1u << goFixedVertLine) | (1u << goFixedHorzLine) |
                                                    (1u << goVertLine) | (1u << goHorzLine) | (1u << goThumbTracking)));
+  FListeFunc->Liste().SetDefaultMinColWidth(5);
+  FListeFunc->ShowHintTitre = true;
   FListeFunc->SurSelection = [this](TVrCustomSkinListe*) { ListeFuncSurSelection(); };
 }
 
