@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -293,6 +298,45 @@ TEST_F(ClientHttpTest, TheSendTimeOutDoesNotCountTheCallersTimeToGiveAChunk) {
   });
   EXPECT_EQ(r.StatutReponse(), "200");
   EXPECT_EQ(srv.Requetes().back().Corps, "abc");
+}
+
+// A body given whole goes out from libcurl's own buffer: while bytes go out the send time-out
+// stays armed, and a peer that stops reading ends the send at that time-out (a send failure), well
+// before the deadline of the whole exchange.
+TEST_F(ClientHttpTest, AWholeBodyThePeerStopsReadingEndsAtTheSendTimeOut) {
+  // A peer whose connection is accepted by the system and never read.
+  const int ecoute = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(ecoute, 0);
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t longueur = sizeof adresse;
+  ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+  ASSERT_EQ(::listen(ecoute, 1), 0);
+  ASSERT_EQ(::getsockname(ecoute, reinterpret_cast<sockaddr*>(&adresse), &longueur), 0);
+  THorlogeVirtuelle horloge(1'000'000, 0, false);
+  THorlogeInstallee installee(horloge);
+  TClientHttp client(Session, "127.0.0.1", ntohs(adresse.sin_port));
+  TRequeteHttp r(client, Attente, "POST", "/", false, false, "HTTP/1.1");
+  r.AffecterTimeOuts(0, 0, 5000, 0);
+  std::atomic<bool> fini{false};
+  std::atomic<int64_t> ecoule{0};
+  std::thread avance([&] {
+    // A second at a time, each looked at by the I/O thread, until the send ends.
+    while (!fini && ecoule < 300'000) {
+      horloge.Avancer(1000);
+      ecoule += 1000;
+      Session.Handle().ReveillerEtAttendreTour();
+    }
+  });
+  std::string message;
+  // More than the system buffers of both ends take.
+  EXPECT_EQ(CodeDe([&] { r.Executer(std::vector<uint8_t>(32 << 20, 'x')); }, &message), http::ErreurDelaiDepasse);
+  fini = true;
+  avance.join();
+  ::close(ecoute);
+  EXPECT_NE(message.find("(API_SEND_REQUEST - 0x"), std::string::npos) << message;
+  EXPECT_LT(ecoule.load(), 60'000);
 }
 
 TEST_F(ClientHttpTest, CookiesRedirectsAndKeepAliveAreSwitchedOffWhenAsked) {

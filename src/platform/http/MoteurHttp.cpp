@@ -411,6 +411,10 @@ std::string ProxyPour(const TConfigProxy& AConfig, const std::string& AServeur, 
 // Session
 
 namespace {
+// Looks of the I/O thread at its sockets and its queue before it sleeps (each a yield of the
+// processor): some tens of microseconds on an idle machine, about what waking the thread costs.
+constexpr int ToursGuet = 200;
+
 std::mutex GVerrouPartage;
 void VerrouillerPartage(CURL*, curl_lock_data, curl_lock_access, void*) { GVerrouPartage.lock(); }
 void DeverrouillerPartage(CURL*, curl_lock_data, void*) { GVerrouPartage.unlock(); }
@@ -460,11 +464,14 @@ void TSessionHttp::ReveillerEtAttendreTour() {
 }
 
 void TSessionHttp::Poster(TCommande ACommande) {
+  bool reveiller;
   {
     std::lock_guard<std::mutex> v(FVerrou);
     FCommandes.push_back(std::move(ACommande));
+    FCommandesPostees.store(true, std::memory_order_release);
+    reveiller = !FGuetCommandes;
   }
-  curl_multi_wakeup(static_cast<CURLM*>(FMulti));
+  if (reveiller) curl_multi_wakeup(static_cast<CURLM*>(FMulti));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -483,6 +490,10 @@ struct TTransfertHttp::TEtat {
   std::vector<uint8_t> Tampon;
   size_t Position = 0;
   uint64_t Envoyes = 0;
+  // The whole body is given with the request: libcurl holds it (Parametres.Donnees) and writes it
+  // with the request line and headers (one TLS record, one segment for a small body); its progress
+  // tells how much went out. Otherwise the body is read through LireCorps, buffer by buffer.
+  bool CorpsEntier = false;
 
   // Answer (Reponse.Statut stays 0 until a final answer's headers are in).
   TEntetesReponse Reponse;
@@ -599,6 +610,7 @@ static size_t LireCorps(char* ATampon, size_t ATaille, size_t ANombre, void* AOb
 static size_t RecevoirEntete(char* ATampon, size_t ATaille, size_t ANombre, void* AObjet);
 static size_t RecevoirCorps(char* ATampon, size_t ATaille, size_t ANombre, void* AObjet);
 static int AvantEnvoi(void* AObjet, char*, char*, int, int);
+static int Progresser(void* AObjet, curl_off_t, curl_off_t, curl_off_t, curl_off_t AEnvoyes);
 static int Rembobiner(void* AObjet, curl_off_t APosition, int AOrigine);
 
 struct TAccesTransfert {
@@ -691,6 +703,8 @@ struct TAccesTransfert {
       if (!E.EnVol()) return true;
       if (!RepetitionPermise(E)) return false;
       E.RequeteSansReponse = true;
+      // Each request (a repeat, a redirect, an authentication round) writes its body from the start.
+      if (E.CorpsEntier) E.Envoyes = 0;
       if (E.Parametres.TailleTotale == 0) {
         // No body: the send is over at once; told once per send (no answer came yet).
         notifier = E.Reponse.Statut == 0 && E.Etat == EtatTransfert::etConnexion;
@@ -701,6 +715,26 @@ struct TAccesTransfert {
     }
     if (notifier) T->Notifier(NotifEnvoiTermine, nullptr, 0);
     return true;
+  }
+
+  // libcurl's progress on a send whose whole body it holds: bytes going out keep the send deadline
+  // armed; once all are out, the answer is awaited (as after the last buffer LireCorps gives).
+  static void Progression(TTransfertHttp* T, uint64_t AEnvoyes) {
+    TTransfertHttp::TEtat& E = *T->FEtat;
+    bool notifier = false;
+    {
+      std::lock_guard<std::mutex> v(E.Verrou);
+      // Before the request (connecting), or once an answer began, the upload says nothing more.
+      if (E.Etat != EtatTransfert::etEnvoiDonnees || AEnvoyes <= E.Envoyes) return;
+      E.Envoyes = AEnvoyes;
+      if (E.Envoyes >= E.Parametres.TailleTotale) {
+        notifier = true;
+        E.Passer(T, EtatTransfert::etAttenteReponse);
+      } else {
+        E.Passer(T, EtatTransfert::etEnvoiDonnees);
+      }
+    }
+    if (notifier) T->Notifier(NotifEnvoiTermine, nullptr, 0);
   }
 
   // A request that went out without any answer since may have been acted on by the server: only a
@@ -808,6 +842,14 @@ static int AvantEnvoi(void* AObjet, char*, char*, int, int) {
   }
 }
 
+static int Progresser(void* AObjet, curl_off_t, curl_off_t, curl_off_t, curl_off_t AEnvoyes) {
+  try {
+    if (AEnvoyes > 0) TAccesTransfert::Progression(static_cast<TTransfertHttp*>(AObjet), static_cast<uint64_t>(AEnvoyes));
+  } catch (...) {
+  }
+  return 0;
+}
+
 static int Rembobiner(void* AObjet, curl_off_t APosition, int AOrigine) {
   if (APosition != 0 || AOrigine != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
   try {
@@ -840,7 +882,8 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   E.Easy = curl_easy_init();
   CURL* c = E.Easy;
   if (P.TailleTotale < P.Donnees.size()) P.TailleTotale = P.Donnees.size();
-  E.Tampon = P.Donnees;
+  E.CorpsEntier = P.Methode != "HEAD" && P.TailleTotale > 0 && P.TailleTotale == P.Donnees.size();
+  E.Tampon = E.CorpsEntier ? std::vector<uint8_t>() : P.Donnees;
   E.Position = 0;
   E.Envoyes = 0;
   E.Reponse = TEntetesReponse();
@@ -936,10 +979,17 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   } else if (P.TailleTotale > 0 || P.Methode == "POST" || P.Methode == "PUT" || P.Methode == "PATCH") {
     curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(P.TailleTotale));
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, LireCorps);
-    curl_easy_setopt(c, CURLOPT_READDATA, this);
-    curl_easy_setopt(c, CURLOPT_SEEKFUNCTION, Rembobiner);
-    curl_easy_setopt(c, CURLOPT_SEEKDATA, this);
+    if (E.CorpsEntier) {
+      // CURLOPT_POSTFIELDS is given below, once the body is in its place for the whole send.
+      curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progresser);
+      curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    } else {
+      curl_easy_setopt(c, CURLOPT_READFUNCTION, LireCorps);
+      curl_easy_setopt(c, CURLOPT_READDATA, this);
+      curl_easy_setopt(c, CURLOPT_SEEKFUNCTION, Rembobiner);
+      curl_easy_setopt(c, CURLOPT_SEEKDATA, this);
+    }
     if (P.Methode != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, P.Methode.c_str());
   } else {
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
@@ -957,6 +1007,7 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
                                                                  : (P.ResolutionMs > 0 ? 0 : P.ConnexionMs);
   std::fill(E.Parametres.MotDePasseProxy.begin(), E.Parametres.MotDePasseProxy.end(), '\0');
   E.Parametres = std::move(P);
+  if (E.CorpsEntier) curl_easy_setopt(c, CURLOPT_POSTFIELDS, E.Parametres.Donnees.data());
   E.Passer(this, EtatTransfert::etConnexion);
   FSession.Poster({TSessionHttp::TCommande::cAjouter, shared_from_this()});
 }
@@ -1000,16 +1051,19 @@ void TSessionHttp::BoucleIo() {
     {
       std::lock_guard<std::mutex> v(FVerrou);
       commandes.swap(FCommandes);
+      FCommandesPostees.store(false, std::memory_order_relaxed);
       if (FArret && commandes.empty() && actifs.empty()) break;
     }
+    bool ajoute = false;
     for (TCommande& cmd : commandes) {
       TTransfertHttp* t = cmd.Transfert.get();
       CURL* easy = TAccesTransfert::Easy(t);
       switch (cmd.Genre) {
         case TCommande::cAjouter:
-          if (curl_multi_add_handle(multi, easy) == CURLM_OK)
+          if (curl_multi_add_handle(multi, easy) == CURLM_OK) {
             actifs[easy] = cmd.Transfert;
-          else
+            ajoute = true;
+          } else
             TAccesTransfert::Terminer(t, CURLE_FAILED_INIT, ErreurInterne);
           break;
         case TCommande::cReprendre:
@@ -1025,6 +1079,7 @@ void TSessionHttp::BoucleIo() {
     int enCours = 0;
     curl_multi_perform(multi, &enCours);
     int restants = 0;
+    bool termine = false;
     while (CURLMsg* m = curl_multi_info_read(multi, &restants)) {
       if (m->msg != CURLMSG_DONE) continue;
       CURL* easy = m->easy_handle;
@@ -1035,6 +1090,7 @@ void TSessionHttp::BoucleIo() {
       std::shared_ptr<TTransfertHttp> t = it->second;
       actifs.erase(it);
       TAccesTransfert::Terminer(t.get(), code);
+      termine = true;
     }
 
     // Time-outs on the current clock.
@@ -1056,6 +1112,28 @@ void TSessionHttp::BoucleIo() {
       ++FTours;
     }
     FTourFini.notify_all();
+
+    // Waking a sleeping thread costs more than a loopback or LAN exchange. A request just sent is
+    // often answered at once, and a requesting thread that has its answer often sends its next
+    // request at once (a kept-alive series): for a short while, watch the sockets and the queue
+    // without sleeping. Bounded by a count of looks, not by a clock.
+    ajoute = ajoute && !actifs.empty();
+    if (termine || ajoute) {
+      {
+        std::lock_guard<std::mutex> v(FVerrou);
+        FGuetCommandes = FCommandes.empty() && !FArret;
+      }
+      int evenements = 0;
+      for (int i = 0; i < ToursGuet && FGuetCommandes && evenements == 0 &&
+                      !FCommandesPostees.load(std::memory_order_acquire);
+           ++i) {
+        if (ajoute) curl_multi_poll(multi, nullptr, 0, 0, &evenements);
+        if (evenements == 0) std::this_thread::yield();
+      }
+      std::lock_guard<std::mutex> v(FVerrou);
+      FGuetCommandes = false;
+      if (evenements > 0 || !FCommandes.empty()) continue;
+    }
 
     long attente = -1;
     curl_multi_timeout(multi, &attente);

@@ -30,6 +30,11 @@
 // with ErreurConnexionInterrompue: the server may have acted on it, and only its caller may
 // decide to send it again.
 //
+// Speed: a body given whole with the request is written by libcurl with the request line and
+// headers (one write for a small body); after a request goes out or a transfer ends, the I/O thread
+// looks at its sockets and its queue a bounded number of times before it sleeps, since waking a
+// sleeping thread costs more than a loopback or LAN answer.
+//
 // TLS: the peer's certificate and host name are always verified, against the system's bundle plus
 // the user's and the machine's "ROOT" stores (certstore::RacinesApprouvees); nothing turns it off.
 // Time-outs run on the current clock (platform/thread/Horloge.h), so tests can move time.
@@ -190,6 +195,10 @@ class TSessionHttp {
   std::mutex FVerrou;
   std::condition_variable FTourFini;
   std::deque<TCommande> FCommandes;
+  // Set by Poster once a command is queued (read by the I/O thread while it watches for one).
+  std::atomic<bool> FCommandesPostees{false};
+  // The I/O thread watches the queue without sleeping: Poster need not wake it (under FVerrou).
+  bool FGuetCommandes = false;
   bool FArret = false;
   uint64_t FTours = 0;  // passes of the I/O loop completed (under FVerrou)
   std::thread FThread;
