@@ -271,10 +271,12 @@ void TSourisListe::Deplacement(TShiftState AShift, int32_t AX, int32_t AY) {
     G.FEtatGrille = egSelection;
     G.FHote->RafraichirStatistiques();
   }
+  G.FEtatSurvol = static_cast<uint8_t>(G.FEtatGrille);
   switch (G.FEtatGrille) {
     case egNormal: {
       // The cursor shows a resize zone, a link, or the normal cursor.
       const int32_t zone = ZonesRedimensionnement(AX, AY, false);
+      G.FEtatSurvol = static_cast<uint8_t>(zone);
       TypeInfosCell cellule;
       TRect r;
       if (zone == 1)

@@ -271,7 +271,8 @@ void TSurvolListe::ToucheRelachee() {
 }
 
 void TSurvolListe::SurvolerPoint(TShiftState AShift, int AX, int AY) {
-  if (G.EnEditionCellule()) return;
+  // An in-place editor hosted by the grid keeps the cells as they are under it.
+  if (G.EnEditionCellule() || G.AvecControlesEnfants()) return;
   if ((FSurvolCourant & ksCadreCtrl) && !(AShift & ssCtrl)) {
     ToucheRelachee();
     OublierSurvolCellule();
@@ -280,6 +281,13 @@ void TSurvolListe::SurvolerPoint(TShiftState AShift, int AX, int AY) {
   const bool geste = etat >= egRedimLigne && etat <= egDeplacementColonne;
   if (AShift & (ssLeft | ssRight | ssMiddle)) {
     if (!geste) RafraichirSurvol();
+    return;
+  }
+  // Over a row's or column's edge the cursor tells of the sizing; no feedback of what a click selects.
+  if ((G.EtatSurvol() == egRedimLigne || G.EtatSurvol() == egRedimColonne) && etat != egRedimLigne &&
+      etat != egRedimColonne) {
+    RafraichirSurvol();
+    OublierSurvolCellule();  // the feedback comes back once the pointer leaves the edge
     return;
   }
   G.CalculerInfosDessin();

@@ -477,6 +477,12 @@ bool TTremalinListe::SurfaceControles(TypeDrawCtrlKind AGenre, TSurfaceControles
   return true;
 }
 
+bool TTremalinListe::AvecControlesEnfants() const {
+  for (int i = 0; i < ControlCount(); ++i)
+    if (!FListeDeroulante || Controls(i) != &FListeDeroulante->Liste()) return true;
+  return false;
+}
+
 TAbstractAutoCloseListBox* TTremalinListe::ListeDeroulante() {
   if (!FListeDeroulante) FListeDeroulante = std::make_unique<TAutoCloseListBoxAbstractLinker>(this);
   return FListeDeroulante.get();

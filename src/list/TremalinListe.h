@@ -471,6 +471,7 @@ class TTremalinListe : public TCustomControl,
   // AMode 1 measures the texts and gathers pictures (statistics), otherwise texts only.
   void CollecterInfosColonne(int32_t ACol, uint8_t AMode);
   const std::vector<TypeInfosCell>& InfosCellulesColonne() const { return FInfosCellulesColonne; }
+  void ViderInfosCellulesColonne() { FInfosCellulesColonne.clear(); }
   // The width column ACol needs for its content, within its bounds and margins; with AAppliquer the
   // column takes it. 0 when nothing could be measured.
   int32_t CalculerLargeurColonne(int32_t ACol, bool AAppliquer);
@@ -488,6 +489,11 @@ class TTremalinListe : public TCustomControl,
 
   // ---- Mouse gestures (state read by the hover feedback and the panel) ----
   TEtatGrille EtatGrille() const { return FEtatGrille; }
+  // The state the cursor shows: the grid state, or in the normal state the resize zone under the
+  // pointer at the last move (1 a row's edge, 2 a column's edge, 0 none).
+  uint8_t EtatSurvol() const { return FEtatSurvol; }
+  // The grid hosts a window of its own (an in-place editor), the shared drop-down list aside.
+  [[nodiscard]] bool AvecControlesEnfants() const;
   // The panel's gestures over its own area (the statistics headers).
   void DefinirEtatGrille(TEtatGrille AEtat) { FEtatGrille = AEtat; }
   void OublierAppui() { FPointAppui = {-1, -1}; }
@@ -641,6 +647,7 @@ class TTremalinListe : public TCustomControl,
   uint8_t FEtatSouris = 0;
   // Mouse.
   TEtatGrille FEtatGrille = egNormal;
+  uint8_t FEtatSurvol = 0;
   TPoint FPointAppui{-1, -1};
   TListCoord FCelluleAppui = TListCoord::Aucune();
   int32_t FCibleRedim = -1;

@@ -4,13 +4,23 @@
 #include <algorithm>
 #include <map>
 
+#include "graphics/VrDPI.h"
 #include "graphics/VrDrawFunctions.h"
 #include "list/TextesListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/rtl/Assertion.h"
 #include "platform/rtl/Format.h"
+#include "platform/canvas/CanvasCairo.h"
+#include "platform/ui/Formes.h"
 #include "platform/ui/Menus.h"
 #include "xi/XiObj.h"
+
+namespace {
+
+// The height of a menu's check mark at 96 dots per inch: the size of the sort menu's pictures.
+constexpr int KHauteurCocheMenu = 15;
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Sort keys and grouping levels
@@ -67,9 +77,19 @@ void TVrCustomSkinListe::ConstruireMenuTri() {
   if (FNombreTris < 2) return;
   if (!FMenuTri) FMenuTri = new TVrPopupMenu(nullptr);
   FMenuTri->Items()->Clear();
-  auto ajouter = [this](const TResourceString& ATexte, int ACle, int ASens) {
+  // Each item shows the arrow of its direction, black for key 1 and white for key 2 (outlined so
+  // that it shows on the menu), on a transparent square.
+  const int s = MulDiv96(KHauteurCocheMenu, Parent() ? PPIDe(*this) : 96);
+  const int a = 2 * s / 3;
+  auto ajouter = [this, s, a](const TResourceString& ATexte, int ACle, int ASens) {
     auto* item = new TMenuItem(FMenuTri);
     item->SetCaption(FormatRes(ATexte, {ACle}));
+    item->Bitmap = TImage(s, s);
+    {
+      TCanvasImage c(item->Bitmap);
+      (void)DessinerFleche(c, (s - a) / 2, a / 2, a, ASens < 0 ? dfBas : dfHaut, clBlack, ACle == 1 ? clBlack : clWhite);
+      c.Terminer();
+    }
     item->Tag = ASens < 0 ? -ACle : ACle;
     item->OnClick = [this, item](TComponent*) { SurClicMenuTri(item); };
     FMenuTri->Items()->Add(item);
@@ -103,6 +123,8 @@ void TVrCustomSkinListe::SurClicMenuTri(TMenuItem* AItem) {
 void TVrCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int AColonne, int ASens) {
   ACurseur.Enregistrer(AColonne, static_cast<int8_t>(ASens));
   if (FNombreTris == 0) return;
+  // The cells gathered for a column belong to the rows as they stand: they are about to move.
+  FListe->ViderInfosCellulesColonne();
   xi::IInterfaceurListe* p = FListe->InterfaceurListe();
   const bool index = p && p->GetIndexTri();
   std::vector<uint32_t> numeros;

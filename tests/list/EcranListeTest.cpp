@@ -5,6 +5,7 @@
 
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
+#include "graphics/VrDPI.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/FormeClientsTest.h"
 
@@ -190,6 +191,45 @@ TEST_F(EcranListeTest, TheSortMenuExchangesTheKeysWhenKeyTwoTakesKeyOnesColumn) 
   // The item that matches the key's column and direction does nothing.
   L->SurClicMenuTri(L->MenuTri()->Items()->Items(2));
   EXPECT_EQ(changes.size(), 1u);
+}
+
+// Each item of the sort menu shows its direction's arrow: black for key 1, white for key 2.
+TEST_F(EcranListeTest, TheSortMenuItemsShowTheirArrows) {
+  L->SetNombreTris(2);
+  ASSERT_EQ(L->MenuTri()->Items()->Count(), 4);
+  const int taille = MulDiv96(15, PPIDe(*L));
+  const int a = 2 * taille / 3;
+  for (int i = 0; i < 4; ++i) {
+    const TImage& image = L->MenuTri()->Items()->Items(i)->Bitmap;
+    ASSERT_EQ(image.Width(), taille) << i;
+    ASSERT_EQ(image.Height(), taille) << i;
+    // The arrow is filled with the key's colour; the corners stay transparent.
+    int remplis = 0;
+    for (int y = 0; y < taille; ++y)
+      for (int x = 0; x < taille; ++x)
+        remplis += image.Alpha(x, y) == 255 && (image.Couleur(x, y) & 0xFFFFFF) == (i < 2 ? clBlack : clWhite);
+    EXPECT_GE(remplis, a) << i;
+    EXPECT_EQ(image.Alpha(0, 0), 0) << i;
+  }
+  // Up for ascending, down for descending: the two pictures of a key are each other's mirror.
+  const TImage& haut = L->MenuTri()->Items()->Items(0)->Bitmap;
+  const TImage& bas = L->MenuTri()->Items()->Items(1)->Bitmap;
+  int differents = 0;
+  for (int y = 0; y < taille; ++y)
+    for (int x = 0; x < taille; ++x) differents += haut.Alpha(x, y) != bas.Alpha(x, y);
+  EXPECT_GT(differents, 0);
+}
+
+// A sort moves the rows: the cells gathered for a column before it are dropped.
+TEST_F(EcranListeTest, ASortDropsTheCellsGatheredForAColumn) {
+  L->SetNombreTris(1);
+  L->Liste().CollecterInfosColonne(0, 1);
+  ASSERT_FALSE(L->Liste().InfosCellulesColonne().empty());
+  const TRect titre = L->Liste().CellRect(2, 0);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (titre.Left + titre.Right) / 2, (titre.Top + titre.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(L->GetNomColonneTri(1), L->Liste().Colonnes().InfoColonneVisible(2)->Nom);
+  EXPECT_TRUE(L->Liste().InfosCellulesColonne().empty());
 }
 
 TEST_F(EcranListeTest, CtrlKeysZoomAndResetTheZoom) {

@@ -9,6 +9,7 @@
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/ElementsCelluleTest.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace {
 
@@ -139,6 +140,39 @@ TEST_F(SurvolListeTest, ASortableTitleShowsItsFeedback) {
   L->SurAutoriserTri = [](TVrCustomSkinListe*, int, int, const std::string&, bool& A) { A = false; };
   Survoler(2, 0);
   EXPECT_TRUE(L->Survol().DernierVoile().IsEmpty());
+}
+
+// Over a column's edge the sizing cursor shows and the title's feedback goes; it comes back off
+// the edge, in the same title.
+TEST_F(SurvolListeTest, OnAColumnsEdgeOnlyTheSizingCursorShows) {
+  L->SetOptions(Avec(L->GetOptions(), goColSizing));
+  E.Pilote.JusquAuRepos();
+  Survoler(1, 0);
+  ASSERT_EQ(L->Survol().SurvolCourant(), ksTitre);
+  const TRect r = L->Liste().CellRect(1, 0);
+  const int y = (r.Top + r.Bottom) / 2;
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), r.Right, y));
+  EXPECT_EQ(L->Liste().EtatSurvol(), egRedimColonne);
+  EXPECT_EQ(L->Liste().Cursor, -14);
+  EXPECT_TRUE(L->Survol().DernierVoile().IsEmpty());
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), r.Right - 12, y));
+  EXPECT_EQ(L->Liste().EtatSurvol(), 0);
+  EXPECT_FALSE(L->Survol().DernierVoile().IsEmpty());
+}
+
+// While the grid hosts an editor window of its own, the cells show no hover feedback.
+TEST_F(SurvolListeTest, NoFeedbackWhileTheGridHostsAWindow) {
+  auto* editeur = new TEdit(&L->Liste());
+  editeur->SetParent(&L->Liste());
+  editeur->SetBounds(0, 0, 40, 16);
+  E.Pilote.JusquAuRepos();
+  Survoler(2, 3);
+  EXPECT_TRUE(L->Survol().DernierVoile().IsEmpty());
+  EXPECT_EQ(L->Survol().SurvolCourant(), 0);
+  delete editeur;
+  E.Pilote.JusquAuRepos();
+  Survoler(2, 2);
+  EXPECT_FALSE(L->Survol().DernierVoile().IsEmpty());
 }
 
 TEST_F(SurvolListeTest, CtrlFramesTheCellAndReleasingItErasesTheFrame) {
