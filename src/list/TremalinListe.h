@@ -446,6 +446,9 @@ class TTremalinListe : public TCustomControl,
   // The drop-down list shared by the combo boxes of the cells, made on the first call; whether it is open.
   TAbstractAutoCloseListBox* ListeDeroulante() override;
   [[nodiscard]] bool ListeDeroulanteOuverte() const { return FListeDeroulante && FListeDeroulante->DroppedDown(); }
+  void FermerListeDeroulante() {
+    if (ListeDeroulanteOuverte()) FListeDeroulante->Hide();
+  }
   // The cached HTML documents the last paint drew in the cell under a point, still the ones the
   // row provider gives for that cell (a document it has freed since is never among them).
   [[nodiscard]] std::vector<THtmlDocument*> DocumentsHtmlAuPoint(int32_t AX, int32_t AY);

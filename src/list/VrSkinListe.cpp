@@ -203,6 +203,8 @@ void TVrCustomSkinListe::CalculerDisposition() {
     return;
   }
   if (!FListe || !FZonesFixes || Destroying()) return;
+  // The cells move: an open drop-down list of a cell's combo box would stay beside nothing.
+  FListe->FermerListeDeroulante();
   const int W = Width(), H = Height();
   const bool vVisible = FAscenseurV->Visible(), hVisible = FAscenseurH->Visible();
   // The fixed right columns and bottom rows take their room first, and the statistics mode's headers.

@@ -365,7 +365,7 @@ TEST_F(SourisSaisieHtmlTest, APressOnAnInputElementOfAnHtmlCellIsLeftToIt) {
 }
 
 // A combo box of a cell drops its list down over the grid; the wheel then scrolls that list and
-// leaves the rows where they are.
+// leaves the rows where they are, and a new layout of the list closes it.
 TEST_F(SourisSaisieHtmlTest, TheWheelGoesToTheOpenDropDownListOfACellsComboBox) {
   TCellComboBox* combo = L->Liste().Controles().CreerComboBox("choix", "", nullptr, dckInnerCells);
   for (int i = 0; i < 40; ++i) combo->Items().push_back("Choix " + std::to_string(i));
@@ -392,7 +392,10 @@ TEST_F(SourisSaisieHtmlTest, TheWheelGoesToTheOpenDropDownListOfACellsComboBox) 
   E.Pilote.JusquAuRepos();
   EXPECT_GT(lien->Liste().TopIndex(), haut);
   EXPECT_EQ(L->TopRow(), ligne);
-  lien->Hide();
+  // The list's layout changes: the drop-down list closes.
+  L->SetBounds(L->Left(), L->Top(), L->Width() - 20, L->Height());
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(L->Liste().ListeDeroulanteOuverte());
   Fiche->Decrire = decrire;
 }
 
