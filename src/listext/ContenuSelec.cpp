@@ -92,6 +92,7 @@ TypeEtatCoche TContenuSelec::GetEtatCocheGenerale(TListeSelec* AListe) {
   TypeRangs choisis = AListe->GetRangsSelectionnes();
   if (choisis.empty()) return cEtatDecoche;
   TypeRangs avecCoche = AListe->GetLignesAvecCoche();
+  AListe->RetirerLignesMasquees(avecCoche);
   for (int32_t r : avecCoche)
     if (!std::binary_search(choisis.begin(), choisis.end(), r)) return cEtatMixte;
   return cEtatCoche;
@@ -115,6 +116,7 @@ bool TContenuSelec::ClicCocheGenerale(TListeSelec* AListe, TypeEtatCoche AEtatGe
     case cEtatCoche: ARangs = fixes; break;
     default: ARangs = tousModifiables(); break;
   }
+  AListe->RetirerLignesMasquees(ARangs);
   return true;
 }
 

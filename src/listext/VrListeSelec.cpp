@@ -474,7 +474,21 @@ TypeRangs TListeSelec::GetRangsSelectionnables() {
   if (!FContenu || !Contient(FColonnesVisibles, ColonneCourante)) return r;
   for (int32_t i = 0; i < FNombreLignes; ++i)
     if (FContenu->EstSelectionnable(this, i, ColonneCourante)) r.push_back(i);
+  RetirerLignesMasquees(r);
   return r;
+}
+
+bool TListeSelec::PanneauRechercheVisible() const { return FListeChoix && FListeChoix->RechercheVisible(); }
+
+bool TListeSelec::LigneMasqueeParRecherche(int32_t ARang) const {
+  if (!PanneauRechercheVisible()) return false;
+  const int32_t ligne = ARang + FListeChoix->FixedRows();
+  return ligne >= 0 && ligne < FListeChoix->RowCount() && FListeChoix->Liste().GetRowHeights(ligne) == 0;
+}
+
+void TListeSelec::RetirerLignesMasquees(TypeRangs& ARangs) const {
+  if (!PanneauRechercheVisible()) return;
+  std::erase_if(ARangs, [this](int32_t r) { return LigneMasqueeParRecherche(r); });
 }
 
 void TListeSelec::SelectionnerRangs(const TypeRangs& ARangs) {
@@ -693,8 +707,13 @@ void TListeSelec::ClicSouris(int32_t ARang, int32_t AColonne, TShiftState AShift
   } else if (AColonne == -1) {
     TypeRangs rangs = GetRangsSelectionnes();
     if (!Option(cSelecSansCocheGenerale) &&
-        FContenu->ClicCocheGenerale(this, FContenu->GetEtatCocheGenerale(this), rangs))
+        FContenu->ClicCocheGenerale(this, FContenu->GetEtatCocheGenerale(this), rangs)) {
+      // The rows an open search hides keep their check.
+      for (int32_t r : GetRangsSelectionnes())
+        if (LigneMasqueeParRecherche(r) && !Contient(rangs, r)) rangs.push_back(r);
+      std::sort(rangs.begin(), rangs.end());
       SetRangsSelectionnes(rangs);
+    }
   } else {
     FContenu->SurClicHorsCellule(this, ARang, AColonne, {});
   }

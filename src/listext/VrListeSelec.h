@@ -281,7 +281,11 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   int32_t ColonneCourante = 0;
   // The inner list's default row height (taken from it when it is bound).
   int32_t HauteurLigneDefaut = 18;
-  [[nodiscard]] bool PanneauRechercheVisible() const { return false; }
+  // The inner list's search is open: the rows it hides (grid height 0) leave the general box.
+  [[nodiscard]] bool PanneauRechercheVisible() const;
+  [[nodiscard]] bool LigneMasqueeParRecherche(int32_t ARang) const;
+  // The rows hidden by the search taken out.
+  void RetirerLignesMasquees(TypeRangs& ARangs) const;
 
  protected:
   // Set-up after an attachment: records the check states and drops the options the contents

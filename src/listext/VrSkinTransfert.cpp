@@ -86,6 +86,7 @@ TVrSkinListe* TVrSkinTransfert::CreerListe(const char* ANom, TAlign) {
   l->ViderInfoColonnes();
   l->SetOruOptions(Avec(Avec(Avec(l->GetOruOptions(), AvecMultiSelec), AvecDragMulti), AvecDragDrop));
   l->ShowHint = true;
+  l->SetAvecBouton(bRecherche, true);
   l->SurSelection = [this](TVrCustomSkinListe* L) { SurSelectionListe(static_cast<TVrSkinListe*>(L)); };
   l->OnMouseDown = [this](TVrCustomSkinListe* L, TBoutonSouris B, TShiftState S, int X, int Y) {
     SurAppui(static_cast<TVrSkinListe*>(L), B, S, X, Y);

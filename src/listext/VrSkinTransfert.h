@@ -132,7 +132,8 @@ class TVrSkinTransfert : public TVrSkinPanel, public TObjetInterfacable, public 
   [[nodiscard]] static std::vector<uint32_t> Selection(TVrSkinListe* AListe);
   static void Selectionner(TVrSkinListe* AListe, const std::vector<uint32_t>& ARangs);
   [[nodiscard]] bool Passe(uint32_t AElement, TypeRequete ARequete) const;
-  [[nodiscard]] bool RecherchesAffichee() const { return false; }
+  // The destination's search is open: its hidden rows must not move with "< Aucun".
+  [[nodiscard]] bool RecherchesAffichee() const { return SkinListeDestination->RechercheVisible(); }
   // Candidates of a request (rows of their side), then the move; see the four moves.
   void Transferer(TypeRequete ARequete);
   void SurSelectionListe(TVrSkinListe* AListe);

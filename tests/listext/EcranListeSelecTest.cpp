@@ -90,6 +90,35 @@ TEST_F(EcranListeSelecTest, LaCocheGeneraleDuTitreCocheEtDecocheTout) {
   EXPECT_EQ(Selec.CocheAffichee(-1, true), csCocheVideAvecCadre);
 }
 
+// With a search open, the general box checks and reads only the rows the search shows; the rows
+// it hides keep their check.
+TEST_F(EcranListeSelecTest, LaCocheGeneraleLaisseLesLignesMasqueesParLaRecherche) {
+  Monter({cSelecAvecCheck}, {0}, {460});
+  // Wide enough for the search edit to leave the general box uncovered.
+  Principale->SetBounds(100, 100, 560, 260);
+  L->SetBounds(10, 10, 520, 220);
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->GetAvecBouton(bRecherche));
+  CliquerCellule(2, 0);  // Paris
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(L->GetBouton(bRecherche)));
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->RechercheVisible());
+  E.Pilote.Taper("l");
+  E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(L->Liste().GetRowHeights(L->FixedRows() + 1), 0) << "Nantes is hidden";
+  ASSERT_GT(L->Liste().GetRowHeights(L->FixedRows() + 3), 0) << "Lille is shown";
+  E.Pilote.Touche(VK_ESCAPE);  // the drop-down of the matches closes, the search stays
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->RechercheVisible());
+  CliquerCellule(-1, 0);
+  EXPECT_EQ(Selec.GetRangsSelectionnes(), (TypeRangs{0, 2, 3}));
+  EXPECT_EQ(Selec.GetEtatCoche(-1), cEtatCoche);
+  CliquerCellule(-1, 0);
+  EXPECT_EQ(Selec.GetRangsSelectionnes(), (TypeRangs{2}));
+  EXPECT_EQ(Selec.GetEtatCoche(-1), cEtatMixte);
+}
+
 TEST_F(EcranListeSelecTest, SansCochesLaSelectionDeLaListeEstLeChoix) {
   Monter({cSelecAvecMultiSelection});
   CliquerCellule(1, 0);

@@ -292,3 +292,40 @@ TEST_F(VrSkinTransfertTest, ADragInsideTheDestinationAsksTheOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+// A search typed in the destination hides its other rows; "< Aucun" then moves nothing, and its
+// button is disabled at the next refresh. Once the search is closed it moves them all again.
+TEST_F(VrSkinTransfertTest, AllToTheLeftWaitsWhileTheDestinationsSearchIsOpen) {
+  TVrSkinListe* d = T->SkinListeDestination;
+  ASSERT_TRUE(d->GetAvecBouton(bRecherche));
+  ASSERT_TRUE(T->SkinListeOrigine->GetAvecBouton(bRecherche));
+  Cliquer(&d->GetBouton(bRecherche));
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(d->RechercheVisible());
+  E.Pilote.Taper("9");
+  E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = d->Liste();
+  ASSERT_GT(g.GetRowHeights(1), 0) << "Élément 9 matches";
+  ASSERT_EQ(g.GetRowHeights(2), 0) << "Élément 7 is hidden";
+  Cliquer(T->BoutonToutVersOrig);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(T->GetElementsDestination(), (V{9, 7}));
+  EXPECT_EQ(T->GetElementsOrigine(), (V{1, 3, 5}));
+  EXPECT_TRUE(Journal.empty());
+  ASSERT_TRUE(d->RechercheVisible());
+  E.Pilote.Cliquer(Ligne(d, 1));
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(T->BoutonToutVersOrig->Enabled());
+  d->FermerRecherche(true);
+  E.Pilote.Cliquer(Ligne(d, 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(T->BoutonToutVersOrig->Enabled());
+  Cliquer(T->BoutonToutVersOrig);
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(T->GetElementsDestination().empty());
+}
+
+}  // namespace
