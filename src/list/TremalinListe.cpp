@@ -9,6 +9,7 @@
 #include "graphics/VrDPI.h"
 #include "graphics/I_GestionCacheImages.h"
 #include "graphics/VrDrawControls.h"
+#include "graphics/VrDrawEdits.h"
 #include "graphics/VrGdiPlus.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/ClavierListe.h"
@@ -481,6 +482,20 @@ bool TTremalinListe::AvecControlesEnfants() const {
   for (int i = 0; i < ControlCount(); ++i)
     if (!FListeDeroulante || Controls(i) != &FListeDeroulante->Liste()) return true;
   return false;
+}
+
+void TTremalinListe::ControleInscrit(TDrawControl* AControle, TypeDrawCtrlKind AGenre) {
+  if (!TZonesFixesListe::EstGenreZoneFixe(AGenre)) return;
+  if (auto* combo = dynamic_cast<TDrawCombobox*>(AControle))
+    combo->OnPlacerListe = [this, AGenre](TDrawControl*, TPoint& P) { PositionListeDeroulante(AGenre, P); };
+}
+
+void TTremalinListe::PositionListeDeroulante(TypeDrawCtrlKind AGenre, TPoint& APoint) {
+  const TZonesFixesListe* z = FHote->ZonesFixes();
+  if (!z || !TZonesFixesListe::EstGenreZoneFixe(AGenre)) return;
+  const TPoint o = z->OrigineZone(AGenre);
+  APoint.X += o.X - Left();
+  APoint.Y += o.Y - Top();
 }
 
 TAbstractAutoCloseListBox* TTremalinListe::ListeDeroulante() {

@@ -445,6 +445,10 @@ class TTremalinListe : public TCustomControl,
   [[nodiscard]] TDrawControl* ControleCelluleAuPoint(int32_t AX, int32_t AY);
   // The drop-down list shared by the combo boxes of the cells, made on the first call; whether it is open.
   TAbstractAutoCloseListBox* ListeDeroulante() override;
+  // A combo box of a fixed area opens its list under itself: its point, in its area's image, moved
+  // to the grid's coordinates.
+  void ControleInscrit(TDrawControl* AControle, TypeDrawCtrlKind AGenre) override;
+  void PositionListeDeroulante(TypeDrawCtrlKind AGenre, TPoint& APoint);
   [[nodiscard]] bool ListeDeroulanteOuverte() const { return FListeDeroulante && FListeDeroulante->DroppedDown(); }
   void FermerListeDeroulante() {
     if (ListeDeroulanteOuverte()) FListeDeroulante->Hide();

@@ -475,6 +475,31 @@ TEST_F(ControlesZonesFixesTest, TheFixedAreasGiveTheirHints) {
   EXPECT_EQ(hint({note.Left + 2, note.Top + 2}), HintHtmlControle(attendu, {clNone, clNone, clNone}, 0, taille));
 }
 
+// A combo box of a bottom cell opens its list right under itself on the screen.
+TEST_F(ControlesZonesFixesTest, AComboBoxOfABottomCellOpensItsListUnderItself) {
+  TCellComboBox* combo = L->Liste().Controles().CreerComboBox("agence", "", nullptr, dckFixedBottomCells);
+  ASSERT_NE(combo, nullptr);
+  combo->Items() = {"Lyon", "Nantes", "Paris"};
+  Ville->Bouton = combo;
+  L->Liste().Invalidate();
+  L->Invalidate();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(combo->Visible());
+  const TPoint p = Centre(combo);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, p.X, p.Y));
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->Liste().ListeDeroulanteOuverte());
+  auto* lien = dynamic_cast<TAutoCloseListBoxAbstractLinker*>(L->Liste().ListeDeroulante());
+  ASSERT_NE(lien, nullptr);
+  const TRect b = combo->Bornes();
+  const TPoint o = Z().OrigineZone(dckFixedBottomCells);
+  const TPoint coin = TEcranVirtuel::Ecran(*L, o.X + b.Left, o.Y + b.Bottom);
+  EXPECT_EQ(lien->Liste().BornesListe().Left, coin.X);
+  EXPECT_EQ(lien->Liste().BornesListe().Top, coin.Y + 1);
+  lien->Hide();
+  Ville->Bouton = BoutonBas;
+}
+
 // A double click in a bottom cell goes to its column, with the cell.
 TEST_F(ControlesZonesFixesTest, ADoubleClickInABottomCellReachesItsColumn) {
   const int32_t colVille = L->Liste().Colonnes().IndiceVisible(Ville);
