@@ -534,7 +534,9 @@ void TInfoColonneListeSelec::DessinerCelluleTitre(int32_t ACol, int32_t ARow, TR
   if (EstColonneCoches()) {
     // The general check box, once, on the last title row.
     TInfoColonne::DessinerCelluleTitre(ACol, ARow, ARect, AState);
-    if (!p) return;
+    if (!p || !OruStringList) return;
+    const int32_t nouveau = FListeSelec->Option(cSelecAvecLigneNouveau) ? 1 : 0;
+    if (ARow != OruStringList->FixedRows() - 1 - nouveau) return;
     TypeCocheSelec coche = FListeSelec->CocheAffichee(-1, true);
     if (coche != csPasDeCoche) (void)p->DrawStdCocheTitle(ARect, coche);
     return;

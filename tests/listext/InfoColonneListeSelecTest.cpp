@@ -517,6 +517,36 @@ const CasCoche KCasCoches[] = {
 INSTANTIATE_TEST_SUITE_P(Cas, CochesDesLignes, ::testing::ValuesIn(KCasCoches),
                          [](const auto& I) { return std::string(I.param.Nom); });
 
+// With two title rows (and with the new-row line after them), the general box is painted once,
+// on the last title row.
+TEST_F(InfoColonneListeSelecTest, LaCocheGeneraleNEstPeinteQueSurLaDerniereLigneDeTitre) {
+  for (const bool nouveau : {false, true}) {
+    SCOPED_TRACE(nouveau ? "AvecLigneNouveau" : "SansLigneNouveau");
+    if (L) Selec.DetacherListeChoix();
+    delete L;
+    L = nullptr;
+    Principale->SetBounds(100, 100, 320, 240);
+    L = new TVrSkinListe(Principale);
+    L->SetParent(Principale);
+    L->SetBounds(10, 10, 290, 200);
+    Selec.Initialiser({0, 1}, {130, 110});
+    Selec.NombreLignesFixes = 2;
+    TypeOptionsListeSelec options{cSelecAvecCheck};
+    if (nouveau) options.Inclure(cSelecAvecLigneNouveau);
+    ASSERT_TRUE(Selec.DefinirContenu(&Contenu, options));
+    Selec.AttacherListeChoix(L);
+    E.Pilote.JusquAuRepos();
+    const int32_t titres = L->Liste().FixedRows() - (nouveau ? 1 : 0);
+    ASSERT_EQ(titres, 2);
+    for (int32_t ligne = 0; ligne < titres; ++ligne) {
+      const auto peintres =
+          Espionner(0, ligne, true, [&](TRect& R) { Colonne(0)->DessinerCelluleTitre(0, ligne, R, 0); });
+      EXPECT_EQ(std::count(peintres.begin(), peintres.end(), std::string("DrawStdCocheTitle")), ligne == 1 ? 1 : 0)
+          << "title row " << ligne;
+    }
+  }
+}
+
 // ---- merged cells ----
 
 TEST_F(InfoColonneListeSelecTest, UneLigneFusionneeMontreLeTexteDeLaPremiereColonneSurToutelaLigne) {
