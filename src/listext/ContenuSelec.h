@@ -127,9 +127,10 @@ class TContenuSelec : public TObjetInterfacable {
   virtual void AjusterSelectionnable(TListeSelec*, int32_t /*ARang*/, int32_t /*AColonne*/, bool& /*ASelectionnable*/) {}
   // Checks ARangs one by one, through the list's propagation rules.
   virtual void CocherLignes(TListeSelec* AListe, TypeEtatCoche AEtat, const TypeRangs& ARangs);
-  virtual bool GetRangDeNumero(uint32_t ANumero, int32_t& ARang) {
-    ARang = static_cast<int32_t>(ANumero);
-    return true;
+  // The content row of a grouping line's article number; False: the line has none.
+  virtual bool GetRangDeNumero(uint32_t /*ANumero*/, int32_t& ARang) {
+    ARang = 0;
+    return false;
   }
   virtual bool AjusterSelectionApresChangement(TListeSelec*, bool /*AAjout*/, bool /*AParCoche*/, TypeRangs&, TypeRangs&) {
     return false;

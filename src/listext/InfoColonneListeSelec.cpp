@@ -375,8 +375,9 @@ bool TInfoColonneListeSelec::CompleterInfosCumul(uint32_t ANumero, TypeInfoCumul
                                                  TypeInfosCell& ASpecialiserCell) {
   TContenuSelec* contenu = FListeSelec->Contenu();
   if (!contenu) return true;
-  int32_t rang = static_cast<int32_t>(ANumero);
-  (void)contenu->GetRangDeNumero(ANumero, rang);
+  int32_t rang = 0;
+  // A line without a content row stays as the list describes it.
+  if (!contenu->GetRangDeNumero(ANumero, rang)) return true;
   TypeOptionsAffichageCellule o = TypeOptionsAffichageCellule::Create(rang, false);
   if (AInfosCumul.FLevel > 0) o.InitCumul(AInfosCumul.FLevel, false);
   if (FListeSelec->Option(cSelecCentrer)) o.HAlign = taCenter;
@@ -422,8 +423,8 @@ void TInfoColonneListeSelec::DessinerCumulPersonnalise(uint32_t ANumero, const T
   TPeintreCellules* p = Grille() ? Grille()->Peintre() : nullptr;
   TContenuSelec* contenu = FListeSelec->Contenu();
   if (!p || !contenu) return;
-  int32_t rang = static_cast<int32_t>(ANumero);
-  (void)contenu->GetRangDeNumero(ANumero, rang);
+  int32_t rang = 0;
+  if (!contenu->GetRangDeNumero(ANumero, rang)) return;  // no content row to paint
   if (EstColonneCoches()) {
     PeindreCoche(*p, rang, ACellRect, AState);
     return;

@@ -79,6 +79,12 @@ class TContenuTest : public TContenuSelec {
     std::swap(Etats[static_cast<size_t>(O.Rang)], Etats[static_cast<size_t>(D.Rang)]);
     return D.Rang;
   }
+  // The grouping lines' article numbers are the rows of the texts.
+  bool GetRangDeNumero(uint32_t ANumero, int32_t& ARang) override {
+    if (ANumero >= Textes.size()) return TContenuSelec::GetRangDeNumero(ANumero, ARang);
+    ARang = static_cast<int32_t>(ANumero);
+    return true;
+  }
   bool ModifierCellule(TListeSelec*, uint8_t AGenre, int32_t AColonne, int32_t& ARang) override {
     Journal.push_back("ModifierCellule " + std::to_string(AGenre) + " " + std::to_string(AColonne) + " " +
                       std::to_string(ARang));

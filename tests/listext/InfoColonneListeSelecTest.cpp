@@ -396,6 +396,7 @@ TEST_F(InfoColonneListeSelecTest, LesLignesDeCumulSontDecritesParLeFournisseur) 
     std::string Texte;
     bool CelluleDecrite;
     int32_t Niveau = 1;
+    uint32_t Numero = 1;
   };
   const TCas cas[] = {
       // Level 0: no grouping colours, hence no merge over the line.
@@ -420,6 +421,8 @@ TEST_F(InfoColonneListeSelecTest, LesLignesDeCumulSontDecritesParLeFournisseur) 
        "", false},
       {"LaColonneDesCochesRendLaLigneEditable", {cSelecAvecCheck}, 0, [](TContenuPeinture&) {}, xi::dcLigneCustom, true,
        "", false},
+      // An article number the provider has no row for: the line stays as the list describes it.
+      {"UnNumeroSansLigneLaisseLaLigneTelleQuelle", {}, 0, [](TContenuPeinture&) {}, xi::dcLigne, false, "", false, 1, 99},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -435,11 +438,12 @@ TEST_F(InfoColonneListeSelecTest, LesLignesDeCumulSontDecritesParLeFournisseur) 
     c.Decrire(Contenu);
     TypeInfoCumul cumul = TypeInfoCumul::CreateLevel(true, c.Niveau, c.Niveau == 0 ? 0 : 2, xi::dcLigne);
     TypeInfosCell cellule;
-    EXPECT_TRUE(Colonne(c.ColGrille)->CompleterInfosCumul(1, cumul, cellule));
+    EXPECT_TRUE(Colonne(c.ColGrille)->CompleterInfosCumul(c.Numero, cumul, cellule));
     EXPECT_EQ(cumul.DessinCumul, c.Dessin);
     EXPECT_EQ(cumul.AOption(xi::ocEditable), c.Editable);
     EXPECT_EQ(cumul.Texte, c.Texte);
     EXPECT_EQ(cellule.Initialized(), c.CelluleDecrite);
+    EXPECT_EQ(Contenu.TextesDemandes.count({0, static_cast<int32_t>(c.Numero)}), c.Numero == 99 ? 0u : 1u);
   }
 }
 
