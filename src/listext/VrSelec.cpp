@@ -121,7 +121,11 @@ TVrSelec::TVrSelec(const std::string& ACaption, const TRect& AAncre)
   OnClose = [this](TForm*, TCloseAction& AAction) {
     if (FResultat < 0) FResultat = rsAnnule;
     if (ModalResult() == mrNone) SetModalResult(FResultat);
-    AAction = TCloseAction::caHide;
+    // A window that frees itself goes once the message that closed it is over; its destructor
+    // frees the provider it was given to free.
+    AAction = (FOptions & OptionSelec(cSelecAutodetruire)) != 0 && (FOptions & OptionSelec(cSelecModale)) == 0
+                  ? TCloseAction::caFree
+                  : TCloseAction::caHide;
   };
   if (!FAncre.IsEmpty()) SetDecalage({FAncre.Right + 5, FAncre.Bottom + 5});
 }
@@ -329,10 +333,15 @@ int TVrSelec::Executer(TContenuSelec* AContenu, TypeOptionsSelec AOptions, TypeO
     return rsAbandonne;
   }
   FListe->AttacherListeChoix(FListeChoix);
+  AppliquerModeFermeture();
+  return Afficher();
+}
+
+void TVrSelec::AppliquerModeFermeture() {
   // A list that only shows has one button, which closes.
   const TypeOptionsListeSelec o = FListe->Options();
   if ((o.Contient(cSelecSansColorierSelection) && !o.ContientUne({cSelecAvecCheck, cSelecEditableDoubleClic, cSelecEditableCrayon})) ||
-      (AOptions & OptionSelec(cSelecAvecBoutonFermer)) != 0 || o.Contient(cSelecEditionPure)) {
+      (FOptions & OptionSelec(cSelecAvecBoutonFermer)) != 0 || o.Contient(cSelecEditionPure)) {
     BoutonValider->SetVisible(false);
     BoutonFermer->SetCaption(LoadResString(VrSelec_RS_Fermer));
     BoutonFermer->OnClick = [this](TControl*) {
@@ -345,7 +354,6 @@ int TVrSelec::Executer(TContenuSelec* AContenu, TypeOptionsSelec AOptions, TypeO
       Fermer(rsAnnule);
     };
   }
-  return Afficher();
 }
 
 int TVrSelec::Afficher() {
@@ -427,6 +435,7 @@ TypeRangs TVrSelec::ExecuterListe(TContenuSelec* AContenu, int32_t ANombre, cons
   FListe->AttacherListeChoix(FListeChoix);
   FValiderFerme = true;
   SetRedimensionnable((FOptions & OptionSelec(cSelecResizeable)) != 0);
+  AppliquerModeFermeture();
   AResultat = Afficher();
   if (AResultat == rsAnnule) return {};
   return FListe->GetSelection().EnTableauCopie();

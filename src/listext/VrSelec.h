@@ -122,6 +122,8 @@ class TVrSelec : public TVrSkinForm {
   int32_t HauteurSupplementaire() const;
   int32_t HauteurListePour(int32_t ALignes) const;
   int Afficher();
+  // A list that only shows gets a single button, "Fermer".
+  void AppliquerModeFermeture();
   void DisposerControleAttache();
   void MontrerListeOuLibelle();
   // The client around a list of that size, then the screen fitting (AMinimum: the list's height

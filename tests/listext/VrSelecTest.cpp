@@ -373,6 +373,52 @@ TEST_F(VrSelecEcranTest, AvecLeBoutonFermerSeulFermerValideLeChoixPuisAnnule) {
   EXPECT_EQ(Contenu.ValideS, (TypeRangs{2}));
 }
 
+// A window that frees itself answers at once; closed, it goes, and with it the provider it was
+// given to free.
+TEST_F(VrSelecEcranTest, UneFenetreAutodetruiteSeLibereAvecSonContenuUneFoisFermee) {
+  struct TTemoin : TComponent {
+    TComponent* Cible;
+    explicit TTemoin(TComponent* C) : TComponent(nullptr), Cible(C) { FreeNotification(C); }
+    void Notification(TComponent* A, TOperation O) override {
+      if (O == TOperation::opRemove && A == Cible) Cible = nullptr;
+    }
+  };
+  for (const bool detruireContenu : {false, true}) {
+    SCOPED_TRACE(detruireContenu ? "AvecSonContenu" : "SansSonContenu");
+    auto contenu = std::make_unique<TContenuTest>(std::vector<std::string>{"Lyon", "Nantes"});
+    const std::shared_ptr<const bool> contenuVivant = contenu->Vivant();
+    auto* f = new TVrSelec("Villes", {120, 120, 200, 140});
+    TTemoin temoin(f);
+    TypeOptionsSelec options = OptionSelec(cSelecAutodetruire) | OptionSelec(cSelecResterSurPerteFocus);
+    if (detruireContenu) options |= OptionSelec(cSelecDetruireContenu);
+    EXPECT_EQ(f->Executer(contenu.get(), options, {cSelecAvecCheck}), rsRetourImmediat);
+    E.Pilote.JusquAuRepos();
+    ASSERT_TRUE(f->Visible());
+    E.Pilote.Touche(VK_ESCAPE);
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(temoin.Cible, nullptr) << "the window is freed";
+    EXPECT_EQ(*contenuVivant, !detruireContenu);
+    if (detruireContenu) (void)contenu.release();  // freed with the window
+  }
+}
+
+// A plain list of rows asked with the close button alone has a single button, which closes.
+TEST_F(VrSelecEcranTest, UneListeSimpleAvecLeBoutonFermerSeulNAQueCeBouton) {
+  TVrSelec f("Villes", {});
+  bool validerVisible = true;
+  std::string libelle;
+  Ensuite([&] {
+    validerVisible = f.BoutonValider->Visible();
+    libelle = f.BoutonFermer->Caption();
+    Cliquer(f.BoutonFermer);
+  });
+  int resultat = -1;
+  (void)f.ExecuterListe(&Contenu, 4, {}, resultat, OptionSelec(cSelecModale) | OptionSelec(cSelecAvecBoutonFermer), {});
+  EXPECT_EQ(resultat, rsAnnule);
+  EXPECT_FALSE(validerVisible);
+  EXPECT_EQ(libelle, "Fermer");
+}
+
 // ---- help ----
 
 namespace {
