@@ -724,8 +724,9 @@ bool TListeSelec::DoubleClic(int32_t ARang, int32_t AColonne, TShiftState AShift
   if (ModeCoche()) {
     bool valide = false;
     if (EstColonneEditableDoubleClic(AColonne) && AColonne != -1) {
+      // Through the frame: the window hears of the edit, and the rows are loaded again.
       int32_t r = ARang;
-      (void)FContenu->ModifierCellule(this, 0, AColonne, r);
+      (void)ModifierCelluleClic(r, AColonne, true);
     } else if (FHorodatageCoche != 0 && FDoubleClicValidant && FContenu->ValiderSurDoubleClic(this) &&
                ATickMs - FHorodatageCoche <= DelaiDoubleClicMs && EstValidable()) {
       valide = Valider() == rvValide;

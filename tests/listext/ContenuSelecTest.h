@@ -95,6 +95,9 @@ class TContenuTest : public TContenuSelec {
       }
       return false;
     }
+    if (EditionAccepte && AGenre != 2 && !TexteModifie.empty() && ARang >= 0 &&
+        ARang < static_cast<int32_t>(Textes.size()))
+      Textes[static_cast<size_t>(ARang)] = TexteModifie;
     return EditionAccepte;
   }
   bool ModifierLigne(TListeSelec*, uint8_t APhase, int32_t& ARang) override {
@@ -136,6 +139,7 @@ class TContenuTest : public TContenuSelec {
   TypeRangs SelectionInitiale, ValideS, ValideD;
   bool Accepter = true, RienACharger = false, DoubleClicValide = true, Confirmer = true, EditionAccepte = true;
   std::string NouveauTexte;
+  std::string TexteModifie;  // the text an accepted edit of an existing row gives it
   std::vector<std::string> Journal;
   std::vector<std::pair<int32_t, int32_t>> Survols, Depots;
 };

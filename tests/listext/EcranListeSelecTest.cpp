@@ -16,6 +16,7 @@
 #include "forms/VrControlesSkin.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "list/ExportListe.h"
 #include "list/I_PersistanceColonnes.h"
 #include "list/PersonnalisationListe.h"
 #include "list/VrSkinListe.h"
@@ -351,6 +352,27 @@ class CadreListeSelecTest : public FormesTest {
   IPtr<TPersistanceMemoire> Persistance = Creer<TPersistanceMemoire>();
   TListeSelec* Cadre = nullptr;  // the form's
 };
+
+// In check mode, a double click on an editable cell edits it through the frame: the window hears
+// of the edit and of the changed row, and the list shows the new text at once.
+TEST_F(CadreListeSelecTest, UnDoubleClicEnModeCocheModifieLaCelluleEtRechargeLaListe) {
+  Monter({cSelecAvecCheck, cSelecEditableDoubleClic});
+  Cadre->DefinirColonnesEditables({0}, {});
+  Contenu.TexteModifie = "Nancy";
+  Contenu.Journal.clear();
+  Conteneur.Editions.clear();
+  Conteneur.Requetes.clear();
+  const TRect r = Grille().CellRect(1, 1 + Grille().FixedRows());
+  E.Pilote.DoubleCliquer(TEcranVirtuel::Ecran(Grille(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(Contenu.AEntendu("ModifierCellule 0 0 1"));
+  EXPECT_EQ(Conteneur.Editions, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Conteneur.Requetes, (std::vector<std::pair<uint8_t, int32_t>>{{rtModification, 1}}));
+  EXPECT_TRUE(Contenu.AEntendu("Recharger"));
+  const std::vector<std::string> lignes = TExportListe(Grille()).ExporterLignes(' ', -1, false, false);
+  ASSERT_GE(lignes.size(), 3u);
+  EXPECT_NE(lignes[2].find("Nancy"), std::string::npos) << lignes[2];
+}
 
 TEST_F(CadreListeSelecTest, LeCadreHabilleMontreSaListeEtCacheLePanneauDeTriVide) {
   Monter({});
