@@ -15,6 +15,20 @@ int32_t IndexEnfant(const Node* parent, const Node* enfant) {
   return enfant->indexParent;
 }
 
+// The sum of the n numbers at AValeurs, four at a time.
+int32_t Somme(const int32_t* AValeurs, int32_t n) {
+  int32_t i = 0, r = 0;
+#if defined(__SSE2__)
+  __m128i s = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) s = _mm_add_epi32(s, _mm_loadu_si128(reinterpret_cast<const __m128i*>(AValeurs + i)));
+  s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(1, 0, 3, 2)));
+  s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(2, 3, 0, 1)));
+  r = _mm_cvtsi128_si32(s);
+#endif
+  for (; i < n; ++i) r += AValeurs[i];
+  return r;
+}
+
 uint32_t PremiereCle(const Node* n) {
   while (!n->EstFeuille()) n = n->children[0];
   return n->Keys()[0];
@@ -217,6 +231,7 @@ void BTreeSet::FixOverflow(PNode n) {
     if (n == root) {
       PNode r = NouveauNoeudInterne();
       r->children[0] = n;
+      r->niveau = n->niveau + 1;
       r->size = n->size;
       n->indexParent = 0;
       n->pParent = r;
@@ -232,6 +247,7 @@ void BTreeSet::SplitChild(PNode parent, int32_t i) {
   PNode child = parent->children[i];
   const int32_t t = minkeys + 1;
   PNode nn = child->EstFeuille() ? NouvelleFeuille() : NouveauNoeudInterne();
+  nn->niveau = child->niveau;
   nn->pParent = parent;
   nn->pRight = child->pRight;
   if (child->pRight) child->pRight->pLeft = nn;
@@ -407,10 +423,16 @@ LeafNodeRef BTreeSet::FindNThElementNodeRef(int32_t N) const {
   while (!n->EstFeuille()) {
     int32_t j = 0;
     while (reste >= n->counts[j]) reste -= n->counts[j++];
+    const bool versFeuille = n->niveau == 1;
     n = n->children[j];
-    // The sizes of an inner node's children lie at a fixed place behind its values and keys.
-    Precharger(reinterpret_cast<const char*>(n) + FTailleRecherche + size_t(maxkeys + 2) * sizeof(PNode),
-               size_t(maxkeys + 2) * 4);
+    // Asked for at once: the header, and of a leaf the line of the value, of an inner node the
+    // sizes of its children, which lie at a fixed place behind its values and keys.
+    __builtin_prefetch(n);
+    if (versFeuille)
+      __builtin_prefetch(n->Keys() + reste);
+    else
+      Precharger(reinterpret_cast<const char*>(n) + FTailleRecherche + size_t(maxkeys + 2) * sizeof(PNode),
+                 size_t(maxkeys + 2) * 4);
   }
   return {n, reste, true};
 }
@@ -436,8 +458,7 @@ LeafNodeRef BTreeSet::EndRef() const {
 int32_t BTreeSet::RankOfRef(const LeafNodeRef& ARef) const {
   int32_t r = ARef.index + 1;
   for (const Node* n = ARef.node; n->pParent; n = n->pParent) {
-    const Node* p = n->pParent;
-    for (int32_t j = 0; j < n->indexParent; ++j) r += p->counts[j];
+    r += Somme(n->pParent->counts, n->indexParent);
   }
   return r;
 }
@@ -489,13 +510,13 @@ int32_t BTreeSet::VerifierNoeud(const Node* n, int32_t ANiveau, int32_t& ANiveau
       if (n->cles[i] != FCle(n->Keys()[i]) || (i > 0 && n->cles[i - 1] > n->cles[i])) return -1;
   if (n->EstFeuille()) {
     if (ANiveauFeuilles < 0) ANiveauFeuilles = ANiveau;
-    if (ANiveauFeuilles != ANiveau || n->size != n->keysCount) return -1;
+    if (ANiveauFeuilles != ANiveau || n->size != n->keysCount || n->niveau != 0) return -1;
     return n->size;
   }
   int32_t s = 0;
   for (int32_t i = 0; i <= n->keysCount; ++i) {
     const Node* c = n->children[i];
-    if (c->pParent != n || n->counts[i] != c->size || c->indexParent != i) return -1;
+    if (c->pParent != n || n->counts[i] != c->size || c->indexParent != i || c->niveau != n->niveau - 1) return -1;
     if (i > 0 && (c->size == 0 || PremiereCle(c) != n->Keys()[i - 1])) return -1;
     if (i > 0 && c->pLeft != n->children[i - 1]) return -1;
     int32_t cs = VerifierNoeud(c, ANiveau + 1, ANiveauFeuilles);

@@ -26,6 +26,7 @@ struct Node {
   int32_t size;     // elements in the subtree
   int32_t keysCount;
   int32_t indexParent;  // place among the parent's children
+  int32_t niveau;       // levels below: 0 for a leaf, 1 for a parent of leaves...
   Node* pParent;
   Node* pLeft;
   Node* pRight;
@@ -34,6 +35,8 @@ struct Node {
   bool EstFeuille() const { return children == nullptr; }
 };
 using PNode = Node*;
+// The header fills one cache line.
+static_assert(sizeof(void*) != 8 || sizeof(Node) == 64);
 
 // A negative number, 0 or a positive number as AVal1 sorts before, with or after AVal2.
 struct NodeComparer {
@@ -254,7 +257,8 @@ LeafNodeRef BTreeSet::FindRefCle(uint32_t ACle, F&& AProbe) const {
     int32_t lo = NombreInferieurs(cles, n->keysCount, ACle);
     int32_t hi = lo;
     while (hi < n->keysCount && cles[hi] == ACle) ++hi;
-    const bool found = detail::ChercherDansNoeud(n, lo, hi - 1, AProbe);
+    // Most often no key is equal: the probe is not asked at all.
+    const bool found = hi > lo && detail::ChercherDansNoeud(n, lo, hi - 1, AProbe);
     if (detail::DescendreApresRecherche(n, lo, found, r)) return r;
     // Its header, values and keys lie at fixed places: asked for before reading any of them.
     Precharger(n, FTailleRecherche);

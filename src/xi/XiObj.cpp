@@ -565,7 +565,7 @@ TIndexComparaison_::TIndexComparaison_(TCustomXi* ATable, std::unique_ptr<TCompa
     return Ordre(x.first, x.second, Mode(x.second), y.first, y.second, Mode(y.second));
   });
   // Ordered already: each goes at the end without a search.
-  for (auto& [n, r] : a) Ensemble.AddAtRef(n, Ensemble.EndRef());
+  for (auto& [n, r] : a) Ensemble.AddAtRef(n, CleDe(r), Ensemble.EndRef());
   if (OptionsLibrairiesGlobales().xi.verifindexes) VerifierIndex();
 }
 
@@ -631,6 +631,7 @@ bool TIndexComparaison_::AutoriserInsertion(uint32_t ANumero, const void* r) {
   LeafNodeRef pos;
   if (DoublonUnique(ANumero, r, pos)) return false;
   PositionInsertion = pos;
+  ClePosition = CleDe(r);
   NumeroPosition = ANumero;
   VersionPosition = Ensemble.Version;
   return true;
@@ -638,7 +639,7 @@ bool TIndexComparaison_::AutoriserInsertion(uint32_t ANumero, const void* r) {
 
 void TIndexComparaison_::Indexer(uint32_t ANumero) {
   const void* r = Table->EnregistrementParNumero(ANumero);
-  Ensemble.AddAtRef(ANumero, Position(ANumero, r, Mode(r), true));
+  Ensemble.AddAtRef(ANumero, CleDe(r), Position(ANumero, r, Mode(r), true));
 }
 
 void TIndexComparaison_::ViderAttente() {
@@ -657,7 +658,7 @@ void TIndexComparaison_::ViderAttente() {
   for (auto& [n, r] : a) {
     uint32_t dernier = Ensemble.FindNThElement(Ensemble.Len());
     if (Ensemble.IsEmpty() || ComparerNumeros(this, dernier, n) < 0)
-      Ensemble.AddAtRef(n, Ensemble.EndRef());  // after everything: no search
+      Ensemble.AddAtRef(n, CleDe(r), Ensemble.EndRef());  // after everything: no search
     else
       Indexer(n);
   }
@@ -671,7 +672,7 @@ void TIndexComparaison_::ApresInsertion(uint32_t ANumero) {
     return;
   }
   if (ModeEnAttente == modeUnique && NumeroPosition == ANumero && VersionPosition == Ensemble.Version)
-    Ensemble.AddAtRef(ANumero, PositionInsertion);
+    Ensemble.AddAtRef(ANumero, ClePosition, PositionInsertion);
   else
     Indexer(ANumero);
   NumeroPosition = 0;

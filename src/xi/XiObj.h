@@ -208,6 +208,7 @@ class TIndexComparaison_ : public TIndexXi {
   uint32_t NumeroPosition = 0;
   uint32_t VersionPosition = 0;
   LeafNodeRef PositionInsertion;
+  uint32_t ClePosition = 0;  // the inserted record's key, read once
   // The last place found by RangDeNumero: consecutive articles are answered without a search.
   struct {
     int32_t Rang = 0;
