@@ -820,8 +820,13 @@ void TListeSelec::EtatBoutonsFleches(bool& AHaut, bool& ABas) {
   if (rangs.size() != 1) return;
   int32_t prec, suiv;
   FContenu->GetLignesVoisines(this, rangs[0], prec, suiv);
-  AHaut = rangs[0] > 0 && prec >= 0;
-  ABas = suiv >= 0 && suiv < FNombreLignes;
+  // No row moves among the rows an open search shows.
+  if (PanneauRechercheVisible()) return;
+  const int32_t c0 = FColonnesVisibles.empty() ? 0 : FColonnesVisibles[0];
+  TypeCoordListeSelec o{c0, rangs[0]}, haut{c0, prec}, bas{c0, suiv};
+  AHaut = rangs[0] > 0 && prec >= 0 && FContenu->PeutDeplacer(this, o, haut, false);
+  o = {c0, rangs[0]};
+  ABas = suiv >= 0 && suiv < FNombreLignes && FContenu->PeutDeplacer(this, o, bas, false);
 }
 
 bool TListeSelec::DeplacerParFleche(bool AVersLeHaut) {
@@ -1392,6 +1397,8 @@ void TListeSelec::ConnecterEvenements() {
   L.OnKeyDown = [this](TVrCustomSkinListe*, uint16_t& K, TShiftState Sh) { ToucheEnfoncee(K, Sh); };
   L.OnBoutonPoubelleClick = [this](TVrCustomSkinListe*) { ClicPoubelle(); };
   L.OnBoutonCrayonClick = [this](TVrCustomSkinListe*) { ModifierLignes(); };
+  L.SurUpdateEtatBoutonsFleches = [this](TVrCustomSkinListe*, bool& ABas, bool& AHaut) { EtatBoutonsFleches(AHaut, ABas); };
+  L.OnBoutonFlecheClick = [this](TVrCustomSkinListe*, intptr_t ATag) { (void)DeplacerParFleche(ATag < 1); };
   L.SurParseurListe = [this](TVrCustomSkinListe*, const std::string& T) {
     int32_t r = SurParseur(T);
     return r < 0 ? 0 : r;
@@ -1639,6 +1646,8 @@ void TListeSelec::DetacherListeChoix() {
   L.OnKeyDown = nullptr;
   L.OnBoutonPoubelleClick = nullptr;
   L.OnBoutonCrayonClick = nullptr;
+  L.SurUpdateEtatBoutonsFleches = nullptr;
+  L.OnBoutonFlecheClick = nullptr;
   L.SurParseurListe = nullptr;
   L.SurSelection = nullptr;
   L.SurAccederHint = nullptr;

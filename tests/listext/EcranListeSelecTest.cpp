@@ -374,6 +374,31 @@ TEST_F(CadreListeSelecTest, UnDoubleClicEnModeCocheModifieLaCelluleEtRechargeLaL
   EXPECT_NE(lignes[2].find("Nancy"), std::string::npos) << lignes[2];
 }
 
+// The arrow buttons move the one selected row through the provider, and are enabled only where it
+// can go.
+TEST_F(CadreListeSelecTest, LesFlechesDeplacentLaLigneSelectionneeOuLeFournisseurLePermet) {
+  Monter({cSelecAvecBoutonsFleches});
+  TVrSkinListe& l = Cadre->ListeInterne();
+  ASSERT_TRUE(l.GetAvecBouton(bFlecheBas));
+  const auto cliquerLigne = [&](int32_t ARang) {
+    const TRect r = Grille().CellRect(0, ARang + Grille().FixedRows());
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(Grille(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    E.Pilote.Avancer(1000);
+    E.Pilote.JusquAuRepos();
+  };
+  cliquerLigne(0);
+  EXPECT_FALSE(l.GetBouton(bFlecheHaut).Enabled());
+  EXPECT_TRUE(l.GetBouton(bFlecheBas).Enabled());
+  Conteneur.Requetes.clear();
+  Cliquer(&l.GetBouton(bFlecheBas));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Contenu.Textes, (std::vector<std::string>{"Nantes", "Lyon", "Paris"}));
+  EXPECT_EQ(Conteneur.Requetes, (std::vector<std::pair<uint8_t, int32_t>>{{rtDeplacement, KRangRequeteSansLigne}}));
+  cliquerLigne(2);
+  EXPECT_TRUE(l.GetBouton(bFlecheHaut).Enabled());
+  EXPECT_FALSE(l.GetBouton(bFlecheBas).Enabled());
+}
+
 TEST_F(CadreListeSelecTest, LeCadreHabilleMontreSaListeEtCacheLePanneauDeTriVide) {
   Monter({});
   TVrSkinFrame* cadre = Cadre;
