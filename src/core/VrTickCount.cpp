@@ -11,13 +11,15 @@
 #include "platform/rtl/SysConst.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/thread/Horloge.h"
+#include "platform/thread/HeureUnix.h"
 
 namespace {
 
 constexpr int64_t MsParJour = 86'400'000;
 // Days from 1601-01-01 to 1970-01-01.
 constexpr int64_t JoursDe1601A1970 = 134'774;
-constexpr int64_t MsDe1601A1970 = JoursDe1601A1970 * MsParJour;
+constexpr int64_t MsDe1601A1970 = Ecart1601A1970Ms;
+static_assert(JoursDe1601A1970 * MsParJour == Ecart1601A1970Ms);
 // The largest file time, in milliseconds (year 30828).
 constexpr int64_t MsMax = INT64_MAX / 10'000;
 

@@ -17,6 +17,7 @@
 #include "ipc/FabriqueProgression.h"
 #include "net/GestionnaireCertificat.h"
 #include "net/MagasinsTemporaires.h"
+#include "platform/thread/HeureUnix.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ws/BoucleEvenements.h"
 #include "shell/ApplicationInstallation.h"
@@ -337,7 +338,7 @@ TEST_F(LanceurSolvardAdministrateur, PasswordChangeThenActivationCode) {
 
 TEST(LanceurSolvardTextes, AnExpiredCertificateStartsTheTextWithItsDate) {
   // 1 March 2026, 12:00 UTC, in milliseconds since 1601.
-  const int64_t ms = (1772366400LL + 11644473600LL) * 1000;
+  const int64_t ms = UnixVersMs1601(1772366400LL * 1000);
   const std::string t = TGestionEtatApplicationTm::TexteEtatCertificat(ms, "Fin", "Indication");
   EXPECT_EQ(t.rfind("Le certificat sécurisant votre console a expiré depuis le dimanche 1 mars 2026", 0), 0u) << t;
   EXPECT_EQ(t.substr(t.size() - 5), "\r\nFin");

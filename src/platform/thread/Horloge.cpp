@@ -5,11 +5,9 @@
 #include <ctime>
 
 #include "platform/thread/Evenement.h"
+#include "platform/thread/HeureUnix.h"
 
 namespace {
-
-// Seconds from 1601-01-01 to 1970-01-01.
-constexpr int64_t SecondesDe1601A1970 = 11'644'473'600LL;
 
 std::atomic<IHorloge*>& HorlogeInstallee() {
   static std::atomic<IHorloge*> h{nullptr};
@@ -39,7 +37,7 @@ int64_t THorlogeSysteme::TickCountMs() {
 int64_t THorlogeSysteme::HeureSystemeMs() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  return (static_cast<int64_t>(ts.tv_sec) + SecondesDe1601A1970) * 1000 + ts.tv_nsec / 1'000'000;
+  return UnixVersMs1601(static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000);
 }
 
 bool THorlogeSysteme::AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) {
