@@ -307,7 +307,9 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // Shows the choice again in the inner list (row count, selection, cells).
   void RafraichirListeChoix();
   void ConstruireColonnes();
+  // Connects the inner list's events to the choice; DeconnecterEvenements takes them off.
   void ConnecterEvenements();
+  void DeconnecterEvenements();
 
   void ConstruireComposants();
   // Reads the column order and the widths in force back from the inner list.

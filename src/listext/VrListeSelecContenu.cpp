@@ -1,0 +1,199 @@
+// The selection list's contents: the provider attached, loaded and reloaded, the choice it gives
+// back, the texts and looks of its cells, and the choice shown again in the inner list.
+#include "listext/VrListeSelec.h"
+
+#include <algorithm>
+
+#include "list/VrSkinListe.h"
+#include "listext/InterfaceurListeSelec.h"
+#include "listext/OutilsListeSelec.h"
+#include "platform/rtl/Assertion.h"
+
+using namespace OutilsListeSelec;
+
+// ---- Contents ----
+
+void TListeSelec::AttacherFournisseur() { FCellulesSelectionnees.clear(); }
+
+void TListeSelec::MettreEnPlace() {
+  VR_ASSERT(FContenu != nullptr);
+  if (ModeCoche()) {
+    FEtatsCocheInitiaux.clear();
+    for (int32_t r = 0; r < FNombreLignes; ++r)
+      if (FContenu->EstCochable(r)) FEtatsCocheInitiaux[r] = FContenu->GetEtatCoche(this, r);
+  }
+  if (Option(cSelecParseurSurColonneDeTri) && ColonneTri1 < 0) FOptions.Exclure(cSelecParseurSurColonneDeTri);
+  FMisEnPlace = true;
+  if (ColonneTri1 >= 0) FContenu->SurTri(this, ColonneTri1, ColonneTri2);
+  if (FConteneur) {
+    // The room the list asks for; the window decides.
+    FConteneur->AjusterTaille(this, LargeurPreferee(), 0);
+  }
+  FContenu->ApresMiseEnPlace(this);
+}
+
+void TListeSelec::DefinirContenuSimple(TContenuSelec* AContenu, int32_t ANombreLignes, const TypeRangs& ASelection,
+                                       TypeOptionsListeSelec AOptions, int32_t ALargeur) {
+  VR_ASSERT(AContenu != nullptr);
+  VR_ASSERT(ANombreLignes >= 0);
+  TypeOptionsListeSelec o = AOptions;
+  if (o.Contient(cSelecAvecCheck)) {
+    o.Inclure(cSelecSansColorierSelection);
+  } else if (!FAvecCocheEtSelection) {
+    o.Inclure(cSelecAvecMultiSelection);
+    o.Exclure(cSelecSansColorierSelection);
+  }
+  SetOptions(o);
+  FNombreLignes = ANombreLignes;
+  FChoisis = TypeEnsembleRangs::Creer(std::span<const int32_t>(ASelection));
+  FDecoches = {};
+  FContenu = AContenu;
+  Initialiser({0}, {ALargeur});
+  AttacherFournisseur();
+  FContenu->ApresAttachement(this);
+  MettreEnPlace();
+  if (!ModeCoche()) FSelectionGrille = EnTableau(FChoisis);
+  if (FListeChoix) AttacherListeChoix(FListeChoix);
+}
+
+bool TListeSelec::DefinirContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOptions) {
+  VR_ASSERT(AContenu != nullptr);
+  SetOptions(AOptions);
+  FContenu = AContenu;
+  AttacherFournisseur();
+  FContenu->ApresAttachement(this);
+  if (ColonneTri1 >= 0) FContenu->SurTri(nullptr, ColonneTri1, ColonneTri2);
+  TypeRangs s, d;
+  int32_t n = FNombreLignes;
+  if (FContenu->Charger(this, s, d, n, false)) return false;
+  VR_ASSERT(n >= 0);
+  FNombreLignes = n;
+  SetChoix(s, d);
+  MettreEnPlace();
+  if (!ModeCoche()) FSelectionGrille = EnTableau(FChoisis);
+  if (FListeChoix) AttacherListeChoix(FListeChoix);
+  return true;
+}
+
+TContenuSelec* TListeSelec::DetacherContenu() { return std::exchange(FContenu, nullptr); }
+
+bool TListeSelec::Recharger(bool AGarderChoix) {
+  if (!FContenu) return false;
+  TypeRangs s = EnTableau(FChoisis), d = EnTableau(FDecoches);
+  if (!AGarderChoix) {
+    FSelectionGrille.clear();
+    FCellulesSelectionnees.clear();
+  }
+  int32_t n = FNombreLignes;
+  if (FContenu->Charger(this, s, d, n, AGarderChoix)) return false;
+  FNombreLignes = std::max(0, n);
+  SetChoix(s, d);
+  (void)AppliquerChangementChoix(true, true);
+  RafraichirListeChoix();
+  return true;
+}
+
+void TListeSelec::SetChoix(const TypeRangs& ASelection, const TypeRangs& ADecoches) {
+  // Rows beyond the content are dropped: a provider's stale row must not become a chosen row.
+  auto garder = [&](const TypeRangs& A) {
+    TypeRangs r;
+    for (int32_t x : A)
+      if (x >= 0 && x < FNombreLignes) r.push_back(x);
+    return TypeEnsembleRangs::Creer(std::span<const int32_t>(r));
+  };
+  FChoisis = garder(ASelection);
+  FDecoches = garder(ADecoches);
+  // A row is in at most one of the two sets: the chosen one wins.
+  for (int32_t r : FChoisis) (void)Retirer(FDecoches, r);
+}
+
+TypeResultatValidation TListeSelec::Valider() {
+  VR_ASSERT(FContenu != nullptr);
+  TypeRangs s = EnTableau(FChoisis), d = EnTableau(FDecoches);
+  TypeResultatValidation resultat;
+  if (FContenu->Valider(this, s, d)) {
+    resultat = rvValide;
+  } else {
+    int32_t n = FNombreLignes;
+    if (!FContenu->Charger(this, s, d, n, false)) {
+      FNombreLignes = std::max(0, n);
+      SetChoix(s, d);
+      resultat = rvRecharge;
+    } else {
+      resultat = rvRienACharger;
+    }
+  }
+  if (!Option(cSelecEditionPure) && FConteneur) FConteneur->SurFinValidation(this, resultat);
+  return resultat;
+}
+
+bool TListeSelec::AppliquerChangementChoix(bool AAjout, bool AParCoche) {
+  if (!FContenu) return false;
+  TypeRangs s = EnTableau(FChoisis), d = EnTableau(FDecoches);
+  bool a = FContenu->AjusterSelectionApresChangement(this, AAjout, AParCoche, s, d);
+  bool b = FContenu->CompleterSelection(this, s, d);
+  if (a || b) SetChoix(s, d);
+  if (!ModeCoche()) FSelectionGrille = GetRangsSelectionnes();
+  if (!Option(cSelecEditionPure) && FConteneur) FConteneur->ActualiserValidation(this);
+  RafraichirListeChoix();
+  return b;
+}
+
+TypeOptionsAffichageCellule TListeSelec::OptionsAffichageCellule(int32_t AColonne, int32_t ARang, bool ASelectionnee,
+                                                                 bool& AAfficher) {
+  TypeOptionsAffichageCellule o = TypeOptionsAffichageCellule::Create(ARang, false);
+  if (Option(cSelecCentrer)) o.HAlign = taCenter;
+  o.FEstSelectionne = ASelectionnee && !Option(cSelecSansColorierSelection);
+  AAfficher = true;
+  if (ARang >= 0 && FContenu) {
+    o.EstEditable = EstCelluleEditable(AColonne, ARang);
+    AAfficher = FContenu->GetOptionsAffichageCellule(this, AColonne, ARang, o);
+  }
+  return o;
+}
+
+std::string TListeSelec::TexteCellule(int32_t AColonne, int32_t ARang) {
+  if (!FContenu) return {};
+  std::string t = FContenu->GetTexteCellule(this, AColonne, ARang);
+  if (ARang == -1 && Option(cSelecAvecLigneNouveau) && t.empty() && !FColonnesVisibles.empty() &&
+      AColonne == FColonnesVisibles[0])
+    return LibelleCreationCourt;
+  return t;
+}
+
+TypeCoordListeSelec TListeSelec::CelluleContenu(int32_t ACol, int32_t ARow) const {
+  TypeCoordListeSelec r{-2, 0};
+  if (!FListeChoix) return r;
+  r.Rang = ARow - FListeChoix->FixedRows();
+  int32_t position = ACol;
+  if (ModeCoche()) {
+    if (ACol == 0) {
+      r.Colonne = -1;
+      return r;
+    }
+    --position;
+  }
+  if (position >= 0 && position < static_cast<int32_t>(FColonnesVisibles.size()))
+    r.Colonne = FColonnesVisibles[static_cast<size_t>(position)];
+  return r;
+}
+
+void TListeSelec::RafraichirListeChoix() {
+  if (!FListeChoix || FSynchronisation) return;
+  FSynchronisation = true;
+  TVrCustomSkinListe& L = *FListeChoix;
+  if (FInterfaceur && FInterfaceur->GetIndexTri()->Nombre() != FNombreLignes) FInterfaceur->DefinirNombre(FNombreLignes);
+  if (!ModeCoche() || FAvecCocheEtSelection) {
+    std::vector<uint32_t> voulues;
+    for (int32_t r : (ModeCoche() ? FSelectionGrille : GetRangsSelectionnes()))
+      if (r >= 0 && r < FNombreLignes) voulues.push_back(static_cast<uint32_t>(r + 1));
+    if (Option(cSelecSansColorierSelection)) voulues.clear();
+    L.Liste().SelectionnerLignes(voulues);
+  }
+  if (Option(cSelecAdapterHauteurLignes)) MettreAJourHauteursLignes();
+  L.SetAvecBouton(bPoubelle, PoubelleVisible());
+  if (PoubelleVisible()) L.GetBouton(bPoubelle).SetEnabled(PoubelleActive());
+  L.MettreAJourLibelles();
+  L.Liste().Invalidate();
+  FSynchronisation = false;
+}

@@ -1,0 +1,249 @@
+// The selection list and its inner list's events: what the grid's presses, keys, buttons, hints,
+// sorts, column moves and sizes, captions, creations, edits and drags do to the choice.
+#include "listext/VrListeSelec.h"
+
+#include "list/PersonnalisationListe.h"
+#include "list/VrDragControlTremalin.h"
+#include "list/VrSkinListe.h"
+#include "listext/InfoColonneListeSelec.h"
+#include "listext/OutilsListeSelec.h"
+#include "platform/thread/Horloge.h"
+
+using namespace OutilsListeSelec;
+
+void TListeSelec::ConnecterEvenements() {
+  TVrCustomSkinListe& L = *FListeChoix;
+  // Presses reach the choice before the inner list acts on them (the check column's cells and
+  // the title's general box included); the second press of a double click is the double click.
+  L.OnBeforeMouseDown = [this](TVrCustomSkinListe* S, TBoutonSouris B, TShiftState Sh, int X, int Y) {
+    if (B != TBoutonSouris::mbLeft) return;
+    S->Liste().CalculerInfosDessin();
+    TListCoord c = S->Liste().CoordDepuisPoint(X, Y);
+    if (c.X < 0 || c.Y < 0) return;
+    TypeCoordListeSelec cc = CelluleContenu(c.X, c.Y);
+    if (cc.Colonne == -2) return;
+    const int64_t maintenant = HorlogeCourante().TickCountMs();
+    if ((Sh & ssDouble) != 0)
+      (void)DoubleClic(cc.Rang, cc.Colonne, static_cast<TShiftState>(Sh & ~ssDouble), maintenant);
+    else
+      ClicSouris(cc.Rang, cc.Colonne, Sh, maintenant);
+    RafraichirListeChoix();
+  };
+  L.OnKeyDown = [this](TVrCustomSkinListe*, uint16_t& K, TShiftState Sh) { ToucheEnfoncee(K, Sh); };
+  L.OnBoutonPoubelleClick = [this](TVrCustomSkinListe*) { ClicPoubelle(); };
+  L.OnBoutonCrayonClick = [this](TVrCustomSkinListe*) { ModifierLignes(); };
+  L.SurUpdateEtatBoutonsFleches = [this](TVrCustomSkinListe*, bool& ABas, bool& AHaut) { EtatBoutonsFleches(AHaut, ABas); };
+  L.OnBoutonFlecheClick = [this](TVrCustomSkinListe*, intptr_t ATag) { (void)DeplacerParFleche(ATag < 1); };
+  L.SurParseurListe = [this](TVrCustomSkinListe*, const std::string& T) {
+    int32_t r = SurParseur(T);
+    return r < 0 ? 0 : r;
+  };
+  auto selection = [this](TVrCustomSkinListe* S) {
+    if (FSynchronisation) return;
+    TypeRangs rangs;
+    for (uint32_t g : S->GetLignesSelectionnees()) rangs.push_back(static_cast<int32_t>(g) - 1);
+    SelectionGrilleChangee(rangs);
+  };
+  L.SurSelection = selection;
+  // A range selected with Shift comes as a block.
+  L.SurRequeteSelectionBloc = [this, selection](TVrCustomSkinListe* S) {
+    FCellulesSelectionnees.clear();
+    selection(S);
+  };
+  // Hints: the provider's, dropped when the cell's text fits unless the provider forces them.
+  L.SurAccederHint = [this](TVrCustomSkinListe* S, int AColonne, int ALigne, const std::string&, int& ALargeurSup) {
+    ALargeurSup = 0;
+    const TypeCoordListeSelec cc = CelluleContenu(AColonne - 1, ALigne - 1 + S->FixedRows());
+    if (!FContenu || cc.Colonne == -2) return std::string();
+    bool forcer = false;
+    std::string hint = FContenu->GetHintCellule(this, cc.Colonne, cc.Rang, forcer);
+    if (hint.empty() || forcer || cc.Colonne < 0) return hint;
+    TCanvas& canvas = S->Liste().CanvasGrille();
+    S->Liste().PreparerPoliceMesure(canvas);
+    const TRect r = S->Liste().CellRect(AColonne - 1, ALigne - 1 + S->FixedRows());
+    return canvas.TextWidth(TexteCellule(cc.Colonne, cc.Rang)) > r.Width() - 4 ? hint : std::string();
+  };
+  L.SurForcerHint = [this](TVrCustomSkinListe* S, int ALigne, const std::string& ANomCol) {
+    if (!FContenu) return false;
+    int32_t colonne = ANomCol == KNomColonneCoches ? -1 : -2;
+    for (int32_t c : FColonnesDeclarees)
+      if (NomColonne(c) == ANomCol) colonne = c;
+    if (colonne == -2) return false;
+    bool forcer = false;
+    (void)FContenu->GetHintCellule(this, colonne, ALigne - 1, forcer);
+    (void)S;
+    return forcer;
+  };
+  L.ShowHintTitre = true;
+  L.OnHintTitre = [this](TVrCustomSkinListe* S, int ACol, int ARow) {
+    const TypeCoordListeSelec cc = CelluleContenu(ACol, ARow);
+    (void)S;
+    return FContenu && cc.Colonne >= 0 ? FContenu->GetHintTitre(this, cc.Colonne, cc.Rang) : std::string();
+  };
+  // Sorting: never by the check column, nor by a column kept from it; else the provider decides.
+  L.SurAutoriserTri = [this](TVrCustomSkinListe*, int AX, int AY, const std::string& ANom, bool& AAccept) {
+    AAccept = false;
+    if (!FContenu || (ModeCoche() && ANom == KNomColonneCoches)) return;
+    int32_t colonne = -1;
+    for (int32_t c : FColonnesDeclarees)
+      if (NomColonne(c) == ANom) colonne = c;
+    if (colonne < 0 || Contient(ColonnesNonTriables, colonne)) return;
+    AAccept = FContenu->AutoriserTri(this, colonne, {AX, AY});
+  };
+  // A sort key changed: the key columns are read back by name (a column kept from sorting puts
+  // the key on the first visible column), the provider hears it and the content is reloaded.
+  L.SurTrierColonnes = [this](TVrCustomSkinListe* S, TypeTrisChanges ATris) {
+    if (!FContenu) return;
+    auto colonneDe = [&](const std::string& ANom) {
+      for (int32_t c : FColonnesDeclarees)
+        if (NomColonne(c) == ANom) return c;
+      return -1;
+    };
+    for (int cle : {1, 2}) {
+      if ((ATris & (cle == 1 ? KTri1 : KTri2)) == 0) continue;
+      int32_t c = colonneDe(S->GetNomColonneTri(cle));
+      if (c >= 0 && Contient(ColonnesNonTriables, c)) c = FColonnesVisibles.empty() ? -1 : FColonnesVisibles[0];
+      (cle == 1 ? ColonneTri1 : ColonneTri2) = c;
+    }
+    FContenu->SurTri(this, ColonneTri1, ColonneTri2);
+    SauverDispositionColonnes();
+    (void)Recharger(true);
+  };
+  // Columns moved and sized by hand.
+  L.SurAutoriserDeplacementColonne = [this](TVrCustomSkinListe*, int ADe, int AVers) {
+    return PeutDeplacerColonne(ADe, AVers);
+  };
+  L.OnColumnMoved = [this](TVrCustomSkinListe*, int, int) { ColonneDeplacee(); };
+  L.SurAutoriserChangerTailleColonne = [this](TVrCustomSkinListe*, int ACol, bool& AAccept) {
+    const TypeCoordListeSelec cc = CelluleContenu(ACol, 0);
+    AAccept = cc.Colonne >= 0 && PeutDimensionnerColonne(cc.Colonne);
+  };
+  // Only the user's sizing counts; the handler is off while it runs (it sets a width itself).
+  // "Default widths" of the list's column menu: the declared widths come back.
+  L.OnActionPersoColonne = [this](TVrCustomSkinListe*, uint8_t AAction) {
+    if (AAction != pcParDefaut || !Option(cSelecAvecColonnesManuelles)) return false;
+    RetablirLargeursDeclarees();
+    return true;
+  };
+  L.SurTailleColonneChangee = [this](TVrCustomSkinListe* S, int) {
+    if (S->Liste().EtatGrille() != egRedimColonne || FRedimensionnementEnCours) return;
+    FRedimensionnementEnCours = true;
+    ColonneRedimensionnee();
+    FRedimensionnementEnCours = false;
+  };
+  // The captions under the rows: the provider's texts, else in check mode the rows counted as chosen.
+  L.SurAfficherInfos = [this](TVrCustomSkinListe* S) {
+    if (!FContenu || FAffichageInfos) return;
+    FAffichageInfos = true;
+    TInfosLibelle& extraction = S->LibelleExtraction();
+    if (extraction.Visible() && extraction.Automatique() && FContenu->FonctionLibelleExtraction) {
+      extraction.SetAutomatique(false);
+      extraction.SetCaption(FContenu->FonctionLibelleExtraction());
+    }
+    TInfosLibelle& selection = S->LibelleSelection();
+    if (selection.Visible() && (selection.Automatique() || FLibelleSelectionPropre)) {
+      if (FContenu->FonctionLibelleSelection) {
+        selection.SetAutomatique(false);
+        selection.SetCaption(FContenu->FonctionLibelleSelection());
+      } else if (ModeCoche()) {
+        selection.SetAutomatique(false);
+        FLibelleSelectionPropre = true;
+        selection.SetCaption(GetLibelleSelectionAvecCheck());
+      }
+    }
+    FAffichageInfos = false;
+  };
+  L.SurRequeteCreation = [this](TVrCustomSkinListe*, const TListCoord&) { return RequeteCreation(); };
+  // After the last creation column: another row only when creation goes on and this one was made.
+  L.SurTerminerCreation = [this](TVrCustomSkinListe*) { return Option(cSelecItererCreation) && FDerniereCreationFaite; };
+  L.SurRequeteModification = [this](TVrCustomSkinListe*, const TListCoord& C) {
+    TypeCoordListeSelec cc = CelluleContenu(C.X, C.Y);
+    if (cc.Colonne == -1) return true;
+    return cc.Colonne >= 0 && EstCelluleEditable(cc.Colonne, cc.Rang);
+  };
+  L.SurRequeteSuppression = [this](TVrCustomSkinListe*, const TListCoord&) { return RequeteSuppression(); };
+  L.SurSuppression = [this](TVrCustomSkinListe*) { SuppressionParGlisser(); };
+  // The grid's own drag: rows moved inside the list, or dragged out to be deleted.
+  L.SurRequeteDeplacement = [this](TVrCustomSkinListe*, const TListCoord& C) {
+    const TypeCoordListeSelec cc = CelluleContenu(C.X, C.Y);
+    return Option(cSelecDropAvecInfoFantome) && !Option(cSelecLectureSeule) && cc.Rang >= 0 && cc.Rang < FNombreLignes;
+  };
+  L.OnDragCreate = [this](TControl*, const TListCoord& AOrigine, TDragControlTremalin* ADrag) {
+    const int32_t rang = CelluleContenu(AOrigine.X, AOrigine.Y).Rang;
+    ADrag->Title = TitreGlisser(rang);
+    return PeutCommencerGlisser(rang, ADrag->DefaultAction() == dlaSuppression);
+  };
+  // A move drag cancelled (Escape, the mouse lost) gives the host its buttons back.
+  L.OnMouseUp = [this](TVrCustomSkinListe* S, TBoutonSouris, TShiftState, int, int) {
+    if (FGlisserEnCours && !S->Liste().Glisser().EnCours()) DeposerDansLaListe(-1, -1);
+  };
+  L.OnDragInfos = [this](TComponent* ASender, TDragControlTremalin* ADrag, TDragStateListe AEtat,
+                         const TListCoord& AOrigine, const TListCoord& ADestination) {
+    // Only the rows of this list over this list.
+    if (!FListeChoix || ADrag->Control() != ASender || ADestination.Y < 0) return;
+    const TypeCoordListeSelec origine = CelluleContenu(AOrigine.X, AOrigine.Y),
+                              destination = CelluleContenu(ADestination.X, ADestination.Y);
+    // A deletion drag keeps the grid's own look.
+    if (ADrag->DefaultAction() != dlaSuppression) {
+      ADrag->SetLookDragAction(dlaChangerPosition);
+      ADrag->SetAcceptDrag(PeutDeposer(origine.Rang, destination.Rang));
+      ADrag->OverlayLine = destination.Rang >= origine.Rang ? TDragControlTremalin::dlpBottom : TDragControlTremalin::dlpTop;
+    }
+    if (FContenu) FContenu->SurInfosGlisser(this, ADrag, AEtat, origine, destination);
+  };
+  L.OnDropInfos = [this](TComponent*, TDragControlTremalin* ADrag, TDropTargetInfo AInfo, const TListCoord& AOrigine,
+                         const TListCoord& ADestination) {
+    // Dropped on another control: the move drag is over here.
+    if (AInfo == dtiOuterDrop) DeposerDansLaListe(-1, -1);
+    if (AInfo != dtiExchangePos) return;
+    const TypeCoordListeSelec origine = CelluleContenu(AOrigine.X, AOrigine.Y),
+                              destination = CelluleContenu(ADestination.X, ADestination.Y);
+    if (ADrag->AcceptDrag()) DeposerDansLaListe(origine.Rang, destination.Rang);
+    else DeposerDansLaListe(-1, -1);
+    // The provider hears of the drop last, whatever it came to.
+    if (FContenu) FContenu->ApresDepot(this, ADrag, AInfo, origine, destination);
+  };
+  L.SurRequeteSelection = [this](TVrCustomSkinListe* S, const TListCoord& C) {
+    if (Option(cSelecSansColorierSelection)) return true;
+    TypeCoordListeSelec cc = CelluleContenu(C.X, C.Y);
+    if (cc.Colonne < 0 || !FContenu) return cc.Colonne == -1;
+    bool ok = FContenu->EstSelectionnable(this, cc.Rang, cc.Colonne);
+    FContenu->AjusterSelectionnable(this, cc.Rang, cc.Colonne, ok);
+    return ok;
+  };
+}
+
+void TListeSelec::DeconnecterEvenements() {
+  TVrCustomSkinListe& L = *FListeChoix;
+  L.OnBeforeMouseDown = nullptr;
+  L.OnKeyDown = nullptr;
+  L.OnBoutonPoubelleClick = nullptr;
+  L.OnBoutonCrayonClick = nullptr;
+  L.SurUpdateEtatBoutonsFleches = nullptr;
+  L.OnBoutonFlecheClick = nullptr;
+  L.SurParseurListe = nullptr;
+  L.SurSelection = nullptr;
+  L.SurAccederHint = nullptr;
+  L.SurForcerHint = nullptr;
+  L.OnHintTitre = nullptr;
+  L.SurAutoriserTri = nullptr;
+  L.SurTrierColonnes = nullptr;
+  L.SurAfficherInfos = nullptr;
+  L.SurRequeteSelectionBloc = nullptr;
+  L.SurRequeteCreation = nullptr;
+  L.SurRequeteModification = nullptr;
+  L.SurTerminerCreation = nullptr;
+  L.SurRequeteSuppression = nullptr;
+  L.SurSuppression = nullptr;
+  L.SurRequeteSelection = nullptr;
+  L.SurAutoriserDeplacementColonne = nullptr;
+  L.SurRequeteDeplacement = nullptr;
+  L.OnDragCreate = nullptr;
+  L.OnDragInfos = nullptr;
+  L.OnMouseUp = nullptr;
+  L.OnActionPersoColonne = nullptr;
+  L.OnDropInfos = nullptr;
+  L.OnColumnMoved = nullptr;
+  L.SurAutoriserChangerTailleColonne = nullptr;
+  L.SurTailleColonneChangee = nullptr;
+}

@@ -1,0 +1,485 @@
+// The selection list's frame laid out: its sort panel, its columns and their widths, the room it
+// asks of its window, the saved column layout and the rows' heights.
+#include "listext/VrListeSelec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "forms/VrComboBox.h"
+#include "forms/VrControlesSkin.h"
+#include "graphics/VrDPI.h"
+#include "graphics/VrDrawText.h"
+#include "list/ColonnesListe.h"
+#include "list/EchangeColonnesListe.h"
+#include "list/PersonnalisationListe.h"
+#include "list/VrSkinListe.h"
+#include "listext/InfoColonneListeSelec.h"
+#include "listext/OutilsListeSelec.h"
+#include "platform/rtl/Assertion.h"
+
+using namespace OutilsListeSelec;
+
+// The frame at its design size: the sort panel on top (hidden while its combo is empty), the
+// skinned list over the rest.
+void TListeSelec::ConstruireComposants() {
+  SetBounds(0, 0, 251, 304);
+  TabStop = true;
+  FPanelTri = new TVrSkinPanel(this);
+  FPanelTri->SetParent(this);
+  FPanelTri->SetBounds(0, 0, 251, 21);
+  FPanelTri->SetAlign(TAlign::alTop);
+  FPanelTri->ParentBackground = true;
+  FLabelPar = new TVrLabel(this);
+  FLabelPar->SetParent(FPanelTri);
+  FLabelPar->SetCaption(LoadResString(VrListeSelec_RS_LabelPar));
+  FLabelPar->SetBounds(0, 4, 41, 13);
+  FComboBoxTri = new TVrComboBox(this);
+  FComboBoxTri->SetParent(FPanelTri);
+  FComboBoxTri->SetBounds(51, 0, 60, 21);
+  FComboBoxTri->OnSelect = [this](TControl*) { ChangementTri(); };
+  FPanelTri->SetVisible(false);
+}
+
+// The inner list is made when first asked for: a list measures its text on its window.
+TVrSkinListe& TListeSelec::ListeInterne() {
+  if (!FListeInterne) {
+    FListeInterne = new TVrSkinListe(this);
+    FListeInterne->SetParent(this);
+    FListeInterne->SetBounds(0, 21, Width(), std::max(0, Height() - 21));
+    FListeInterne->SetAlign(TAlign::alClient);
+  }
+  return *FListeInterne;
+}
+
+bool TListeSelec::PanneauTriVisible() const { return !FComboBoxTri->Items().empty(); }
+
+// The combo 3 pixels right of its label, as wide as its lines need within the list's width.
+void TListeSelec::PlacerComboTri() {
+  // The label as wide as its caption, vertically centred in the panel.
+  const TSize texte = MesurerTexteAvecPolice(&FLabelPar->Font(), FLabelPar->Caption(), ScaleDPI(96));
+  FLabelPar->SetBounds(FLabelPar->Left(), std::max(0, (FPanelTri->Height() - texte.cy) / 2), std::max(41, texte.cx + 2),
+                       texte.cy);
+  const int32_t gauche = FLabelPar->Left() + FLabelPar->Width() + ScaleDPI(3);
+  TCanvas& canvas = ListeInterne().Liste().CanvasGrille();
+  ListeInterne().Liste().PreparerPoliceMesure(canvas);
+  int32_t voulue = ScaleDPI(60);
+  for (const std::string& ligne : FComboBoxTri->Items())
+    voulue = std::max(voulue, canvas.TextWidth(ligne) + ScaleDPI(24));
+  const int32_t place = Width() - gauche;
+  if (place > 0) FComboBoxTri->SetBounds(gauche, FComboBoxTri->Top(), std::min(place, voulue), FComboBoxTri->Height());
+}
+
+void TListeSelec::ChangementTri() {
+  if (FContenu) FContenu->AvantChangementTri(this);
+  if (SurChangementTri) SurChangementTri(this, FComboBoxTri->ItemIndex());
+  if (FContenu) FContenu->ApresChangementTri(this);
+  if (FAvecCocheEtSelection && FListeChoix && !FSelectionGrille.empty()) {
+    FSelectionGrille.clear();
+    FListeChoix->Liste().SelectionnerLignes({});
+  }
+  MettreAJourAffichage(0);
+  if (FListeChoix) FListeChoix->Liste().Invalidate();
+}
+
+// ---- Columns ----
+
+void TListeSelec::Initialiser(const std::vector<int32_t>& AColonnes, const std::vector<int32_t>& ALargeurs,
+                              const std::vector<int32_t>& AMasquees, const std::vector<std::string>& ANoms) {
+  VR_ASSERT(ALargeurs.size() == AColonnes.size());
+  VR_ASSERT(ANoms.empty() || ANoms.size() == AColonnes.size());
+  FColonnesDeclarees = AColonnes;
+  FColonnesVisibles.clear();
+  FColonnesMasquees = TypeEnsembleRangs();
+  for (int32_t c : AMasquees) FColonnesMasquees.Ajouter(c);
+  for (int32_t c : AColonnes)
+    if (!Contient(AMasquees, c)) FColonnesVisibles.push_back(c);
+  FLargeursDeclarees.clear();
+  FLargeursCourantes.clear();
+  FNomsColonnes.clear();
+  for (size_t i = 0; i < AColonnes.size(); ++i) {
+    int32_t w = ALargeurs[i];
+    if (w != 0 && std::abs(w) < LargeurMinColonne) w = w < 0 ? -LargeurMinColonne : LargeurMinColonne;
+    FLargeursDeclarees[AColonnes[i]] = w;
+    FLargeursCourantes[AColonnes[i]] = w;
+    FNomsColonnes[AColonnes[i]] = ANoms.empty() ? "TListeSelec_" + std::to_string(AColonnes[i]) : ANoms[i];
+  }
+  // The sort keys stay on visible columns.
+  if (ColonneTri1 >= 0 && !Contient(FColonnesVisibles, ColonneTri1) && !FColonnesDeclarees.empty()) {
+    ColonneTri1 = FColonnesDeclarees[0];
+    if (ColonneTri2 >= 0 && !Contient(FColonnesVisibles, ColonneTri2)) {
+      if (FColonnesDeclarees[0] != ColonneTri1) ColonneTri2 = FColonnesDeclarees[0];
+      else ColonneTri2 = FColonnesDeclarees.size() > 1 ? FColonnesDeclarees[1] : -1;
+    }
+  }
+  if (FMisEnPlace) MettreEnPlace();
+}
+
+void TListeSelec::DefinirColonnesEditables(const std::vector<int32_t>& AEditables,
+                                           const std::vector<int32_t>& ACreation) {
+  FColonnesEditables = AEditables;
+  FColonnesCreation = ACreation;
+}
+
+int32_t TListeSelec::LargeurDeclaree(int32_t AColonne) const {
+  auto it = FLargeursDeclarees.find(AColonne);
+  return it == FLargeursDeclarees.end() ? 0 : it->second;
+}
+
+int32_t TListeSelec::LargeurCourante(int32_t AColonne) const {
+  auto it = FLargeursCourantes.find(AColonne);
+  return it == FLargeursCourantes.end() ? 0 : it->second;
+}
+
+std::string TListeSelec::NomColonne(int32_t AColonne) const {
+  auto it = FNomsColonnes.find(AColonne);
+  return it == FNomsColonnes.end() ? std::string() : it->second;
+}
+
+int32_t TListeSelec::Bordures() const {
+  int32_t bordures = static_cast<int32_t>(FColonnesVisibles.size()) * LargeurLigne;
+  const int32_t ascenseur =
+      FListeChoix && FListeChoix->AscenseurVVisible() ? FListeChoix->GetLargeurAscenseurV() : LargeurAscenseur;
+  bordures += ascenseur > 0 ? ascenseur + 3 : 2;
+  if (Option(cSelecSansSeparateurColonne)) bordures -= 1;
+  if (ModeCoche()) bordures += LargeurColonneCoche + LargeurLigne;
+  return bordures;
+}
+
+int32_t TListeSelec::LargeurPreferee() const {
+  int32_t somme = 0;
+  for (int32_t c : FColonnesVisibles) somme += std::abs(LargeurCourante(c));
+  const int32_t bordures = Bordures();
+  if (PanneauTriVisible()) return std::max(somme + bordures, FComboBoxTri->Left() + FComboBoxTri->Width());
+  return somme + bordures;
+}
+
+void TListeSelec::AjusterLargeursColonnes(int32_t ADisponible, bool ASansBordures) {
+  if (!FOptionsDefinies) return;
+  bool courantes = Option(cSelecAvecColonnesManuelles);
+  int64_t poids = 0, fixes = 0;
+  for (int32_t c : FColonnesVisibles) {
+    int32_t w = courantes ? LargeurCourante(c) : LargeurDeclaree(c);
+    if (w > 0) poids += w;
+    else fixes += std::abs(w);
+  }
+  int64_t place = ADisponible;
+  if (!ASansBordures) place -= Bordures();
+  place = std::max(place, fixes) - fixes;
+  if (poids <= 0) return;
+  int64_t donne = 0;
+  int32_t derniere = -1;
+  bool complet = true;
+  for (int32_t c : FColonnesVisibles) {
+    if (LargeurDeclaree(c) <= 0) continue;
+    int32_t w = courantes ? LargeurCourante(c) : LargeurDeclaree(c);
+    int64_t part = std::llrint(static_cast<double>(place) * w / static_cast<double>(poids));  // halves to even
+    if (part < LargeurMinColonne) {
+      complet = false;
+      break;
+    }
+    if (donne + part > place) part = place - donne;
+    donne += part;
+    FLargeursCourantes[c] = static_cast<int32_t>(part);
+    derniere = c;
+  }
+  if (complet && derniere >= 0 && donne != place)
+    FLargeursCourantes[derniere] += static_cast<int32_t>(place - donne);
+  // The bound list shows the widths in force.
+  if (!FListeChoix) return;
+  TTremalinListe& g = FListeChoix->Liste();
+  const TColonnesListe& colonnes = g.Colonnes();
+  const bool avant = FRedimensionnementEnCours;
+  FRedimensionnementEnCours = true;
+  for (int32_t c : FColonnesVisibles) {
+    const int32_t indice = colonnes.IndiceVisible(colonnes.InfoColonneParNom(NomColonne(c)));
+    const int32_t w = std::abs(LargeurCourante(c));
+    if (indice >= 0 && w > 0 && g.GetColWidths(indice) != w) g.SetColWidths(indice, w);
+  }
+  FRedimensionnementEnCours = avant;
+}
+
+void TListeSelec::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const bool autreLargeur = AWidth != Width();
+  TVrSkinFrame::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (autreLargeur && !FEnCoursDeMiseEnPage && FOptionsDefinies && Showing() && !Option(cSansAjusterLargeurAuto))
+    AjusterLargeursColonnes(Width());
+}
+
+void TListeSelec::DoShowingChanged() {
+  TVrSkinFrame::DoShowingChanged();
+  if (!FEnCoursDeMiseEnPage && FOptionsDefinies && Showing() && !Option(cSansAjusterLargeurAuto))
+    AjusterLargeursColonnes(Width());
+}
+
+TRect TListeSelec::RectangleSaisie(const TRect& ARectangle) {
+  if (!FListeChoix) return ARectangle;
+  IPtr<ISaisieCustomEdition> grille;
+  if (!Supports<ISaisieCustomEdition>(&FListeChoix->Liste(), grille)) return ARectangle;
+  return grille->RectangleSaisie(ARectangle);
+}
+
+int TListeSelec::TaillePoliceSaisie() {
+  IPtr<ISaisieCustomEdition> grille;
+  if (FListeChoix && Supports<ISaisieCustomEdition>(&FListeChoix->Liste(), grille)) return grille->TaillePoliceSaisie();
+  // No list to ask: the fields take the frame's own font size.
+  return Font().Size();
+}
+
+// ---- What the inner list shows ----
+
+TListeSelec::TypeAscenseurs TListeSelec::Ascenseurs() const {
+  if (Option(cSelecSansScrollBars)) return saAucun;
+  if (Option(cSansAjusterLargeurAuto)) return saLesDeux;
+  return saVertical;
+}
+
+bool TListeSelec::PeutDimensionnerColonne(int32_t AColonne) const {
+  return Option(cSelecAvecColonnesManuelles) && LargeurDeclaree(AColonne) >= 0;
+}
+
+bool TListeSelec::PeutDeplacerColonne(int32_t ADe, int32_t AVers) const {
+  if (!Option(cSelecAvecColonnesManuelles)) return false;
+  if (ModeCoche() && (ADe == 0 || AVers == 0)) return false;
+  if (!AvecNiveaux() || !FListeChoix) return true;
+  // The level zone (its first E columns, after the check column) keeps the level columns in front.
+  const int32_t debut = ModeCoche() ? 1 : 0;
+  const int32_t e = debut + FListeChoix->GetEtatListe();
+  const TColonnesListe& colonnes = FListeChoix->Liste().Colonnes();
+  auto estNiveau = [&](int32_t APosition) {
+    const auto* c = dynamic_cast<const TInfoColonneListeSelec*>(colonnes.InfoColonneVisible(APosition));
+    return c && !c->EstColonneCoches() && Contient(ColonnesNiveaux, c->ColContenu());
+  };
+  if (!estNiveau(ADe)) return AVers >= e;
+  if (ADe < e && AVers >= e) return estNiveau(e);
+  return true;
+}
+
+void TListeSelec::LireColonnesListeChoix() {
+  if (!FListeChoix) return;
+  TTremalinListe& g = FListeChoix->Liste();
+  const TColonnesListe& colonnes = g.Colonnes();
+  std::vector<int32_t> declarees, visibles;
+  for (int32_t i = 0; i < colonnes.NombreColonnes(); ++i) {
+    const auto* c = dynamic_cast<const TInfoColonneListeSelec*>(colonnes.InfoColonneOrdonnee(i));
+    if (!c || c->EstColonneCoches() || !Contient(FColonnesDeclarees, c->ColContenu())) continue;
+    declarees.push_back(c->ColContenu());
+    const int32_t indice = colonnes.IndiceVisible(c);
+    if (indice < 0) continue;
+    visibles.push_back(c->ColContenu());
+    const int32_t largeur = g.GetColWidths(indice);
+    const int32_t avant = LargeurCourante(c->ColContenu());
+    if (avant != 0 && largeur > 0) FLargeursCourantes[c->ColContenu()] = avant < 0 ? -largeur : largeur;
+  }
+  // Columns the inner list does not know keep their places at the end.
+  for (int32_t c : FColonnesDeclarees)
+    if (!Contient(declarees, c)) declarees.push_back(c);
+  FColonnesDeclarees = declarees;
+  FColonnesVisibles = visibles;
+}
+
+void TListeSelec::ColonneDeplacee() {
+  LireColonnesListeChoix();
+  if (SurOrdreColonnesModifie && FListeChoix) {
+    const size_t e = static_cast<size_t>(std::max(0, FListeChoix->GetEtatListe()));
+    SurOrdreColonnesModifie(this, std::vector<int32_t>(FColonnesVisibles.begin(),
+                                                       FColonnesVisibles.begin() + static_cast<std::ptrdiff_t>(
+                                                                                       std::min(e, FColonnesVisibles.size()))));
+  }
+  DonnerClesTri();
+  if (SurColonnesModifiees) SurColonnesModifiees(this);
+  SauverDispositionColonnes();
+}
+
+void TListeSelec::ColonneRedimensionnee() {
+  if (!FListeChoix || FColonnesVisibles.empty()) return;
+  int32_t total = 0;
+  for (int32_t c : FColonnesVisibles) total += std::abs(LargeurCourante(c));
+  LireColonnesListeChoix();
+  const int32_t derniere = FColonnesVisibles.back();
+  if (Option(cSansAjusterLargeurAuto)) {
+    MettreAJourAffichage(0);
+  } else if (LargeurDeclaree(derniere) >= 0) {
+    int32_t autres = 0;
+    for (size_t i = 0; i + 1 < FColonnesVisibles.size(); ++i) autres += std::abs(LargeurCourante(FColonnesVisibles[i]));
+    const int32_t lue = std::abs(LargeurCourante(derniere));
+    int32_t reste = total - autres;
+    if (reste < std::min(20, lue)) reste = 20;
+    FLargeursCourantes[derniere] = reste;
+    const TColonnesListe& colonnes = FListeChoix->Liste().Colonnes();
+    const int32_t indice = colonnes.IndiceVisible(colonnes.InfoColonneParNom(NomColonne(derniere)));
+    if (indice >= 0) FListeChoix->Liste().SetColWidths(indice, reste);
+  }
+  if (SurColonnesModifiees) SurColonnesModifiees(this);
+  SauverDispositionColonnes();
+}
+
+void TListeSelec::RetablirLargeursDeclarees() {
+  for (int32_t c : FColonnesDeclarees) FLargeursCourantes[c] = LargeurDeclaree(c);
+  if (!FListeChoix) return;
+  TTremalinListe& g = FListeChoix->Liste();
+  const TColonnesListe& colonnes = g.Colonnes();
+  FRedimensionnementEnCours = true;
+  for (int32_t c : FColonnesVisibles) {
+    const int32_t indice = colonnes.IndiceVisible(colonnes.InfoColonneParNom(NomColonne(c)));
+    if (indice >= 0 && LargeurDeclaree(c) != 0) g.SetColWidths(indice, std::abs(LargeurDeclaree(c)));
+  }
+  FRedimensionnementEnCours = false;
+}
+
+TypeOptionsColonnes TListeSelec::FlagsPersistance() const {
+  TypeOptionsColonnes f = 0;
+  if (FListeChoix && Dans(FListeChoix->GetOptions(), goColMoving))
+    f |= FListeChoix->GetAvecBouton(bCle) ? (KColRangs | KColVisibles) : KColRangs;
+  if (FListeChoix && Dans(FListeChoix->GetOptions(), goColSizing)) f |= KColLargeurs;
+  if (ColonneTri1 >= 0) f |= KColTris;
+  if (AvecNiveaux()) f |= KColEtatListe | KColNiveaux;
+  return f;
+}
+
+void TListeSelec::SauverDispositionColonnes() {
+  if (!PersistanceColonnes || !FListeChoix) return;
+  TColonnesListe& colonnes = FListeChoix->Liste().Colonnes();
+  // The columns the frame keeps hidden are saved at their places too; the ones the user hid are
+  // saved hidden.
+  std::vector<TAbstractInfoColonne*> masquees;
+  for (int32_t c : FColonnesDeclarees)
+    if (TAbstractInfoColonne* i = colonnes.InfoColonneParNom(NomColonne(c));
+        i && FColonnesMasquees.Contient(c) && !colonnes.ColonneVisible(i->Nom)) {
+      masquees.push_back(i);
+      (void)colonnes.ChangerVisibilite(i, true);
+    }
+  SauverColonnes(*FListeChoix, *PersistanceColonnes, FlagsPersistance());
+  for (TAbstractInfoColonne* i : masquees) (void)colonnes.ChangerVisibilite(i, false);
+}
+
+bool TListeSelec::ChargerDispositionColonnes() {
+  if (!PersistanceColonnes || !FListeChoix) return false;
+  const TypeOptionsColonnes flags = FlagsPersistance() | KColTris;
+  // What is shown comes from the store when the user can choose it (the key button).
+  if (!ChargerColonnes(*FListeChoix, *PersistanceColonnes, flags)) return false;
+  if (flags & KColVisibles) {
+    TColonnesListe& colonnes = FListeChoix->Liste().Colonnes();
+    // The columns the frame keeps hidden stay hidden whatever the store says.
+    for (int32_t c : FColonnesDeclarees)
+      if (TAbstractInfoColonne* i = colonnes.InfoColonneParNom(NomColonne(c));
+          i && FColonnesMasquees.Contient(c) && colonnes.ColonneVisible(i->Nom))
+        (void)colonnes.ChangerVisibilite(i, false);
+    // A store that hides every column would leave an empty list: the first column the frame
+    // shows stays.
+    bool uneVisible = false;
+    for (int32_t c : FColonnesDeclarees)
+      if (TAbstractInfoColonne* i = colonnes.InfoColonneParNom(NomColonne(c)); i && colonnes.ColonneVisible(i->Nom))
+        uneVisible = true;
+    if (!uneVisible)
+      for (int32_t c : FColonnesDeclarees)
+        if (TAbstractInfoColonne* i = colonnes.InfoColonneParNom(NomColonne(c)); i && !FColonnesMasquees.Contient(c)) {
+          (void)colonnes.ChangerVisibilite(i, true);
+          break;
+        }
+  }
+  LireColonnesListeChoix();
+  auto colonneDe = [&](const std::string& ANom) {
+    for (int32_t c : FColonnesDeclarees)
+      if (NomColonne(c) == ANom) return c;
+    return -1;
+  };
+  ColonneTri1 = colonneDe(FListeChoix->GetNomColonneTri(1));
+  ColonneTri2 = ColonneTri1 < 0 ? -1 : colonneDe(FListeChoix->GetNomColonneTri(2));
+  if (FContenu) FContenu->SurTri(this, ColonneTri1, ColonneTri2);
+  DonnerClesTri();
+  return true;
+}
+
+void TListeSelec::DonnerClesTri() {
+  if (!FListeChoix) return;
+  auto handler = std::move(FListeChoix->SurTrierColonnes);
+  FListeChoix->SurTrierColonnes = nullptr;
+  if (ColonneTri1 >= 0 && Contient(FColonnesVisibles, ColonneTri1)) FListeChoix->SetNomColonneTri(1, NomColonne(ColonneTri1));
+  if (ColonneTri2 >= 0 && Contient(FColonnesVisibles, ColonneTri2)) FListeChoix->SetNomColonneTri(2, NomColonne(ColonneTri2));
+  FListeChoix->SurTrierColonnes = std::move(handler);
+}
+
+void TListeSelec::MettreAJourAffichage(int32_t ALargeurDisponible) {
+  FEnCoursDeMiseEnPage = true;
+  if (FPanelTri->Visible() != PanneauTriVisible()) FPanelTri->SetVisible(PanneauTriVisible());
+  if (PanneauTriVisible()) PlacerComboTri();
+  if (FConteneur) FConteneur->AjusterTaille(this, LargeurPreferee(), 0);
+  // The columns share the room the frame was given (or the room asked).
+  if (!Option(cSansAjusterLargeurAuto)) AjusterLargeursColonnes(ALargeurDisponible > 0 ? ALargeurDisponible : Width());
+  FEnCoursDeMiseEnPage = false;
+}
+
+void TListeSelec::SelectionnerCellules(const std::vector<TypeCoordListeSelec>& ACellules) {
+  if (!Option(cSelecSelectionCellule)) return;
+  FCellulesSelectionnees.clear();
+  for (const TypeCoordListeSelec& c : ACellules)
+    if (c.Rang >= 0 && c.Rang < FNombreLignes && Contient(FColonnesVisibles, c.Colonne)) FCellulesSelectionnees.push_back(c);
+}
+
+void TListeSelec::Deploiement(bool ADeployer) {
+  if (!FContenu) return;
+  FContenu->SurDeploiement(this, ADeployer);
+  FNombreLignes = std::max(0, FContenu->GetNombreLignes(this));
+}
+
+int32_t TListeSelec::HauteurLigne(int32_t ARang) {
+  if (!FContenu) return HauteurLigneDefaut;
+  int32_t h = FContenu->GetHauteurLigne(this, ARang);
+  if (!Option(cSelecAdapterHauteurLignes) || ARang < 0) return h;
+  // Rows follow their content: as many row heights as the tallest cell has lines.
+  const int32_t base = std::max(h, 1);
+  for (int32_t c : FColonnesVisibles) {
+    bool afficher = true;
+    TypeOptionsAffichageCellule o = OptionsAffichageCellule(c, ARang, false, afficher);
+    if (!afficher || o.AppliquerHauteurLigneDefaut) continue;
+    const std::string t = TexteCellule(c, ARang);
+    const int32_t lignes = 1 + static_cast<int32_t>(std::count(t.begin(), t.end(), '\n'));
+    h = std::max(h, lignes * base);
+  }
+  return h;
+}
+
+void TListeSelec::MettreAJourHauteursLignes() {
+  if (!FListeChoix || !FContenu) return;
+  TTremalinListe& g = FListeChoix->Liste();
+  const int32_t fixes = g.FixedRows();
+  for (int32_t y = 0; y < g.RowCount(); ++y) {
+    const int32_t voulue = y < fixes ? FContenu->GetHauteurLigne(this, y - fixes) : HauteurLigne(y - fixes);
+    if (voulue > 0 && g.GetRowHeights(y) != voulue) g.SetRowHeights(y, voulue);
+  }
+}
+
+void TListeSelec::ConstruireColonnes() {
+  TVrCustomSkinListe& L = *FListeChoix;
+  L.ViderInfoColonnes();
+  // The level columns stand in front, in their declared order.
+  if (AvecNiveaux())
+    for (std::vector<int32_t>* v : {&FColonnesDeclarees, &FColonnesVisibles})
+      (void)std::stable_partition(v->begin(), v->end(), [&](int32_t c) { return Contient(ColonnesNiveaux, c); });
+  if (ModeCoche()) {
+    auto* c = new TInfoColonneListeSelec(this, -1);
+    c->Creer(KNomColonneCoches, LargeurColonneCoche, "", true);
+    (void)L.AjouterInfoColonne(c);
+  }
+  for (int32_t col : FColonnesDeclarees) {
+    auto* c = new TInfoColonneListeSelec(this, col);
+    c->Creer(NomColonne(col), std::abs(LargeurCourante(col)), "", Contient(FColonnesEditables, col));
+    c->TitreCourt = c->TitreLong = FContenu ? FContenu->GetLibelleTitre(this, col, -1) : std::string();
+    (void)L.AjouterInfoColonne(c);
+    if (!Contient(FColonnesVisibles, col)) L.SetColonneVisible(NomColonne(col), false);
+  }
+  L.SetColonneCoches(ModeCoche());
+  L.SetFixedCols(ModeCoche() ? 1 : 0);
+  // The columns a creation fills, in order; the other entries of the creation table are emptied.
+  if (!FColonnesCreation.empty()) {
+    TColonnesListe& colonnes = L.Liste().Colonnes();
+    const int32_t n = static_cast<int32_t>(colonnes.ColonnesCreation().size());
+    for (int32_t i = 0; i < n; ++i) {
+      int32_t numero = 0;
+      if (i < static_cast<int32_t>(FColonnesCreation.size()))
+        numero = std::max(0, colonnes.NumeroColonne(NomColonne(FColonnesCreation[static_cast<size_t>(i)])));
+      colonnes.DefinirColonneCreation(numero, i + 1);
+    }
+  }
+}
