@@ -9,6 +9,11 @@
 // (EstPeintureSansHandle), a painter hands its text to the host (AjouterTexteExport) and draws
 // nothing.
 //
+// The painters' code lives in one unit per family: the pipeline, hints and export hooks here
+// (PeintreCellules.cpp), text cells (PeintreCellulesTextes.cpp), pictures, glyphs, shapes and check
+// marks (PeintreCellulesImages.cpp), HTML cells and their cache (PeintreCellulesHtml.cpp), titles
+// (PeintreCellulesTitres.cpp), grouping rows and totals (PeintreCellulesCumuls.cpp).
+//
 // The painters know the grid only through IHoteCellules, so they run on a test host without a grid.
 // The painter owns the palette and the metrics; the grid updates them (zoom, resolution, colour set,
 // selection colour at each paint).

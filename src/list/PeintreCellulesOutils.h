@@ -1,0 +1,23 @@
+#pragma once
+// Small helpers shared by the cell painters' units.
+
+#include "graphics/VrDrawText.h"
+#include "list/TypesListeTremalin.h"
+
+namespace peintre_cellules {
+
+inline TypeAlignementTexte VersAlignement(TAlignment A) {
+  switch (A) {
+    case taRightJustify: return atDroite;
+    case taCenter: return atCentre;
+    default: return atGauche;
+  }
+}
+
+// Alignment codes of the placement helpers: 0 start, 1 end, 2 centre.
+inline int CodeH(TAlignment A) { return A == taRightJustify ? 1 : A == taCenter ? 2 : 0; }
+inline int CodeV(TVerticalAlignment A) { return A == taAlignBottom ? 1 : A == taVerticalCenter ? 2 : 0; }
+
+inline TListOruDrawState EtatSansSelection(TListOruDrawState S) { return Sans(S, gdSelected); }
+
+}  // namespace peintre_cellules
