@@ -253,7 +253,11 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   void KeyDown(uint16_t& AKey, TShiftState AShift) override;
 
  private:
+  // The tree on the left (EspionStructureF11.cpp), the properties panel and report below
+  // (EspionF11Proprietes.cpp), the debug bar and view (EspionF11Surimpression.cpp).
   void CreerComposants();
+  void CreerPanneauProprietes();
+  void CreerVueDebug();
   void AjouterBranche(TControl* AControle, uint32_t APere);
   void CompterBranches();
   void RafraichirVueDebug(TControl* AControle);
