@@ -28,6 +28,16 @@ void TListeSmartSearch::KeyDown(uint16_t& AKey, TShiftState AShift) {
   TVrSmartSearch::KeyDown(AKey, AShift);
 }
 
+void TListeSmartSearch::WndProc(TMessage& AMessage) {
+  if (AMessage.Msg == WM_KEYDOWN && static_cast<uint16_t>(AMessage.WParam) == VK_RETURN && !DropDown().Visible() &&
+      SurValidation) {
+    AMessage.Result = 1;
+    SurValidation();
+    return;
+  }
+  TVrSmartSearch::WndProc(AMessage);
+}
+
 TRechercheListe::~TRechercheListe() {
   if (!FEditRecherche) return;
   FEditRecherche->OnSearchDone = nullptr;
@@ -84,6 +94,7 @@ void TRechercheListe::AfficherRecherche() {
   P.AscenseurV().SauverEtatBoutons();
   P.Liste().Invalidate();
   if (FEditRecherche->CanFocus()) FEditRecherche->SetFocus();
+  if (P.SurRechercheOuverteFermee) P.SurRechercheOuverteFermee(&P, true);
 }
 
 bool TRechercheListe::OuvrirRecherche() {
@@ -220,6 +231,7 @@ void TRechercheListe::FermerRecherche(bool AAppliquer) {
   P.AscenseurH().MettreAJourVisibilite();
   P.CalculerDisposition();
   g.Invalidate();
+  if (P.SurRechercheOuverteFermee) P.SurRechercheOuverteFermee(&P, false);
 }
 
 void TRechercheListe::RelancerRecherche() {

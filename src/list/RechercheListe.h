@@ -23,6 +23,8 @@ class TListeSmartSearch : public TVrSmartSearch {
  public:
   using TVrSmartSearch::TVrSmartSearch;
   std::function<void()> SurValidation, SurEchappement;
+  // Enter reaches the edit as a window message before any key handling.
+  void WndProc(TMessage& AMessage) override;
 
  protected:
   void KeyDown(uint16_t& AKey, TShiftState AShift) override;

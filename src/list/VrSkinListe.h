@@ -304,6 +304,11 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // Text typed into the list: the rank of the row to go to (0: none).
   std::function<int(TVrCustomSkinListe* Sender, const std::string& AChaine)> SurParseurListe;
   std::function<void(TVrCustomSkinListe* Sender, TControl* ABarre)> SurDebutDefilement, SurFinDefilement;
+  // The smart search has just opened (AOuverte True) or closed (False), whatever opened or closed
+  // it: Ctrl+F, the search button, Escape, validating, leaving the emptied edit, the rows changing
+  // under it. An owner that must not act on a filtered list (moving the rows it shows, checking
+  // them all) follows it to enable or disable its commands.
+  std::function<void(TVrCustomSkinListe* Sender, bool AOuverte)> SurRechercheOuverteFermee;
 
   // ---- The grid's host ----
   void DoTopLeftChanged() override;

@@ -307,6 +307,78 @@ TEST_F(RechercheListeTest, LeavingTheEmptyEditForAnotherControlClosesIt) {
   EXPECT_FALSE(L->RechercheVisible());
 }
 
+// The owner hears of every opening and every closing of the search, whatever its path.
+enum class TFermeture { EchapEdit, EntreeEdit, EchapGrille, AppuiGrilleSansTexte, SortieEditVide, LignesSupprimees };
+struct TCheminRecherche {
+  const char* Nom;
+  bool ParBouton;  // opened by the bar's search button, else by Ctrl+F
+  TFermeture Fermeture;
+};
+
+class OuvertureFermetureRechercheTest : public RechercheListeTest,
+                                        public ::testing::WithParamInterface<TCheminRecherche> {
+ protected:
+  void Fermer(TFermeture AFermeture) {
+    switch (AFermeture) {
+      case TFermeture::EchapEdit: E.Pilote.Touche(VK_ESCAPE); break;
+      case TFermeture::EntreeEdit: E.Pilote.Touche(VK_RETURN); break;
+      case TFermeture::EchapGrille:
+        Taper("Lyon");
+        RevenirALaLigne("Durand");
+        E.Pilote.Touche(VK_ESCAPE);
+        break;
+      case TFermeture::AppuiGrilleSansTexte: {
+        const TRect r = L->Liste().CellRect(1, L->Liste().FixedRows());
+        E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), r.Left + 5, r.Top + 3));
+        break;
+      }
+      case TFermeture::SortieEditVide: {
+        Taper("Lyon");
+        E.Pilote.Touche(VK_ESCAPE);  // the drop-down
+        L->Recherche().Edit()->SetText("");
+        auto* autre = new TVrEdit(Principale);
+        autre->SetParent(Principale);
+        autre->SetBounds(10, 300, 100, 20);
+        autre->SetFocus();
+        break;
+      }
+      case TFermeture::LignesSupprimees: ASSERT_TRUE(Table.Supprimer(std::vector<uint32_t>{Numeros[1]})); break;
+    }
+    E.Pilote.JusquAuRepos();
+  }
+};
+
+TEST_P(OuvertureFermetureRechercheTest, TheOwnerHearsTheSearchOpenAndClose) {
+  std::vector<bool> recus;
+  L->SurRechercheOuverteFermee = [&](TVrCustomSkinListe* S, bool AOuverte) {
+    EXPECT_EQ(S, L);
+    EXPECT_EQ(L->RechercheVisible(), AOuverte);
+    recus.push_back(AOuverte);
+  };
+  if (GetParam().ParBouton) {
+    Cliquer(&L->GetBouton(bRecherche));
+    E.Pilote.JusquAuRepos();
+  } else {
+    Ouvrir();
+  }
+  ASSERT_TRUE(L->RechercheVisible());
+  Ouvrir();  // already shown: nothing to announce
+  ASSERT_EQ(recus, std::vector<bool>{true});
+  Fermer(GetParam().Fermeture);
+  EXPECT_FALSE(L->RechercheVisible());
+  EXPECT_EQ(recus, (std::vector<bool>{true, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chemins, OuvertureFermetureRechercheTest,
+                         ::testing::Values(TCheminRecherche{"EscapeInTheEdit", true, TFermeture::EchapEdit},
+                                           TCheminRecherche{"EnterInTheEdit", false, TFermeture::EntreeEdit},
+                                           TCheminRecherche{"EscapeInTheGrid", false, TFermeture::EchapGrille},
+                                           TCheminRecherche{"APressOnTheGridWithNothingTyped", true,
+                                                            TFermeture::AppuiGrilleSansTexte},
+                                           TCheminRecherche{"LeavingTheEmptiedEdit", false, TFermeture::SortieEditVide},
+                                           TCheminRecherche{"TheRowsDeleted", false, TFermeture::LignesSupprimees}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
 class RechercheArbreTest : public FormesTest {
  protected:
   void SetUp() override {
