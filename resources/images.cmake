@@ -1,4 +1,5 @@
-# Small pictures of the launcher: the ticks of the password rules and the distribution countries' flags.
+# Small pictures of the launcher: the ticks of the password rules, the grouping symbol of the column
+# chooser and the distribution countries' flags.
 file(GLOB _images CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/images/*.png)
 foreach(_image ${_images})
   get_filename_component(_nom ${_image} NAME_WE)

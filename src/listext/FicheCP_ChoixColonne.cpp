@@ -4,6 +4,10 @@
 
 #include "core/Comparaisons_TypesCommuns.h"
 #include "core/I_MessageSimple.h"
+#include "forms/Theme.h"
+#include "graphics/I_GestionCacheImages.h"
+#include "html/VrHTMLUtils.h"
+#include "listext/AjusterGridPanel.h"
 #include "listext/InfoColChoixColonne.h"
 #include "platform/rtl/Format.h"
 
@@ -55,17 +59,26 @@ TFicheCPChoixColonne::TFicheCPChoixColonne(TComponent* AOwner) : TVrSkinForm(AOw
   GB_DefinitionCumul->SetCaption(LoadResString(FicheCP_ChoixColonne_RS_TitreGBDefinition));
   GB_DefinitionCumul->SetHeight(88);
   GB_DefinitionCumul->SetAlign(TAlign::alTop);
-  LabelDefinitionCumuls = new TVrLabel(GB_DefinitionCumul);
-  LabelDefinitionCumuls->SetParent(GB_DefinitionCumul);
-  LabelDefinitionCumuls->WordWrap = true;
-  LabelDefinitionCumuls->SetCaption("\xCE\xA3 " + LoadResString(FicheCP_ChoixColonne_RS_DefinitionCumuls));
-  LabelNombreCumuls = new TVrLabel(GB_DefinitionCumul);
-  LabelNombreCumuls->SetParent(GB_DefinitionCumul);
+  PanelDefinitionCumuls = new TVrGridPanel(GB_DefinitionCumul);
+  PanelDefinitionCumuls->SetParent(GB_DefinitionCumul);
+  PanelDefinitionCumuls->ParentBackground = true;
+  PanelDefinitionCumuls->SetAlign(TAlign::alTop);
+  HTMLViewerDefinitionCumuls = new TVrHTMLViewer(PanelDefinitionCumuls);
+  HTMLViewerDefinitionCumuls->AutoScroll = false;
+  HTMLViewerDefinitionCumuls->RemoveScroll = true;
+  ChargerDefinitionCumuls();
+  PanelDefinitionCumuls->Placer(HTMLViewerDefinitionCumuls, 0, 0, 2, 1, true);
+  PanelDefinitionCumuls->DefinirMarges(HTMLViewerDefinitionCumuls, KMarge, 0, KMarge, 4);
+  LabelNombreCumuls = new TVrLabel(PanelDefinitionCumuls);
   LabelNombreCumuls->SetCaption(LoadResString(FicheCP_ChoixColonne_RS_NombreCumuls));
-  CBNombresCumuls = new TVrComboBox(GB_DefinitionCumul);
-  CBNombresCumuls->SetParent(GB_DefinitionCumul);
+  PanelDefinitionCumuls->Placer(LabelNombreCumuls, 0, 1, 1, 1, true);
+  PanelDefinitionCumuls->DefinirMarges(LabelNombreCumuls, KMarge, 3, 0, 0);
+  CBNombresCumuls = new TVrComboBox(PanelDefinitionCumuls);
   CBNombresCumuls->SetStyle(TComboBoxStyle::csDropDownList);
   CBNombresCumuls->SetBounds(0, 0, 60, 20);
+  PanelDefinitionCumuls->Placer(CBNombresCumuls, 1, 1, 1, 1, true);
+  // The combo follows the label's right edge, as far as the label is from the box's edge.
+  PanelDefinitionCumuls->DefinirMarges(CBNombresCumuls, KMarge, 0, 0, 0);
   CBNombresCumuls->OnChange = [this](TControl*) { CBNombresCumulsChange(); };
   OnClose = [this](TForm*, TCloseAction&) {
     if (FTransfert) FTransfert->ViderColonnes();
@@ -94,13 +107,32 @@ void TFicheCPChoixColonne::Disposer() {
     b->SetBounds(x, KMarge, b->Width(), b->Height());
     x -= KMarge;
   }
-  // The grouping box: the explanation over the number of levels.
-  const int l = GB_DefinitionCumul->Width() - 2 * (KMarge + 4);
-  LabelDefinitionCumuls->SetBounds(KMarge + 4, 20, std::max(0, l), 34);
-  const int y = 20 + 34 + 4;
-  const int largeurLibelle = LabelNombreCumuls->Canvas().TextWidth(LabelNombreCumuls->Caption()) + 4;
-  LabelNombreCumuls->SetBounds(KMarge + 4, y + 2, largeurLibelle, 18);
-  CBNombresCumuls->SetBounds(KMarge + 4 + largeurLibelle + KMarge, y, 60, CBNombresCumuls->Height());
+  AjusterDefinitionCumuls();
+}
+
+void TFicheCPChoixColonne::ChargerDefinitionCumuls() {
+  FThemeDefinitionCumuls = ThemeCourant().Nom();
+  HTMLViewerDefinitionCumuls->SetHTML(
+      Format("<div style=\"text-overflow:clip;\"> %s %s </div>",
+             {GestionCacheImages::BaliseImg("Sigma", {}, "", ""),
+              EncoderTexteHtml(LoadResString(FicheCP_ChoixColonne_RS_DefinitionCumuls))}));
+}
+
+void TFicheCPChoixColonne::AjusterDefinitionCumuls() {
+  if (!PanelDefinitionCumuls) return;
+  if (FThemeDefinitionCumuls != ThemeCourant().Nom()) ChargerDefinitionCumuls();
+  // The explanation takes the box's width and the height its text needs there; the grid panel's
+  // rows and columns then fit their controls, and the box its grid panel.
+  const int largeur = std::max(1, PanelDefinitionCumuls->Width() - 2 * KMarge);
+  LabelNombreCumuls->SetBounds(0, 0, LabelNombreCumuls->Canvas().TextWidth(LabelNombreCumuls->Caption()) + 4, 18);
+  TVrHTMLViewer* v = HTMLViewerDefinitionCumuls;
+  const int hauteur = v->TailleNecessaire(largeur).Height();
+  if (v->Width() != largeur || v->Height() != hauteur) {
+    v->SetBounds(0, 0, largeur, hauteur);
+    v->Recharger();  // shown at its new width at once, in the colours of the theme in force
+  }
+  AjusterGridPanel(PanelDefinitionCumuls);
+  GB_DefinitionCumul->AjusterHauteur(PanelDefinitionCumuls->ClientRect().Height());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -290,13 +322,16 @@ void TFicheCPChoixColonne::MettreAJourVisible(const std::vector<uint32_t>& AElem
   }
 }
 
-std::string TFicheCPChoixColonne::TexteGlisser(bool ADestination, int32_t ALigne) {
+std::string TFicheCPChoixColonne::TexteGlisser(bool ADestination, int32_t APosition) {
   const std::string nom =
-      GetNomColonne(ADestination ? TypeListeSelection::Destination : TypeListeSelection::Origine, ALigne);
+      GetNomColonne(ADestination ? TypeListeSelection::Destination : TypeListeSelection::Origine, APosition + 1);
   const auto it = FDescripteurs.find(nom);
   if (it == FDescripteurs.end()) return {};
   const TypeDescriptifColonne& d = it->second;
-  return !d.LibelleLong.empty() ? d.LibelleLong : !d.LibelleCourt.empty() ? d.LibelleCourt : d.Hint;
+  std::string texte = EncoderTexteHtml(!d.LibelleLong.empty() ? d.LibelleLong : !d.LibelleCourt.empty() ? d.LibelleCourt : d.Hint);
+  if (d.Image) texte = ImageVersBaliseImg(d.Image, ifPng, {}, "", "") + " " + texte;
+  if (d.InfoSarpFont.Initialized()) texte = BaliseSarpFont(d.InfoSarpFont, "", 0, "", "") + " " + texte;
+  return MarquerContenuHtml(texte, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

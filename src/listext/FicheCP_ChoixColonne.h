@@ -15,6 +15,8 @@
 #include "forms/VrComboBox.h"
 #include "forms/VrControlesSkin.h"
 #include "forms/VrGroupBox.h"
+#include "forms/VrHTMLViewer.h"
+#include "forms/VrPanneauxDisposition.h"
 #include "forms/VrSkinForm.h"
 #include "forms/VrSkinPanel.h"
 #include "list/I_FicheCPColonne.h"
@@ -86,7 +88,10 @@ class TFicheCPChoixColonne : public TVrSkinForm, public TObjetInterfacable, publ
   TVrButton* BtnLargeursParDefaut = nullptr;
   TVrButton* BtnFicheAide = nullptr;
   TVrGroupBox* GB_DefinitionCumul = nullptr;
-  TVrLabel* LabelDefinitionCumuls = nullptr;
+  // The grouping box: its explanation (an HTML text with the grouping symbol) over the number of
+  // levels, in a grid panel fitted to them after every resize.
+  TVrGridPanel* PanelDefinitionCumuls = nullptr;
+  TVrHTMLViewer* HTMLViewerDefinitionCumuls = nullptr;
   TVrLabel* LabelNombreCumuls = nullptr;
   TVrComboBox* CBNombresCumuls = nullptr;
 
@@ -121,7 +126,13 @@ class TFicheCPChoixColonne : public TVrSkinForm, public TObjetInterfacable, publ
   void DeplacerColonne(uint32_t AElementA, uint32_t AElementB);
   [[nodiscard]] bool Groupee(const std::string& ANom) const;
   [[nodiscard]] std::vector<std::string> NomsSelectionnesDestination();
-  [[nodiscard]] std::string TexteGlisser(bool ADestination, int32_t ALigne);
+  // The caption of a dragged row (APosition: 0-based on its side), as HTML with the column's picture
+  // or glyph.
+  [[nodiscard]] std::string TexteGlisser(bool ADestination, int32_t APosition);
+  void AjusterDefinitionCumuls();
+  // The explanation's text, loaded again in another theme (the document keeps its colours).
+  void ChargerDefinitionCumuls();
+  std::string FThemeDefinitionCumuls;
   void SynchroniserCombo();
 };
 

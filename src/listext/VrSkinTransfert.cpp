@@ -1,15 +1,11 @@
 #include "listext/VrSkinTransfert.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "list/TypeInfoColonne.h"
 #include "platform/rtl/Format.h"
 
 namespace {
-
-// A press becomes a drag once the mouse moved this far.
-constexpr int KSeuilGlisser = 4;
 
 bool Contient(const std::vector<uint32_t>& AValeurs, uint32_t AValeur) {
   return std::find(AValeurs.begin(), AValeurs.end(), AValeur) != AValeurs.end();
@@ -91,9 +87,6 @@ TVrSkinListe* TVrSkinTransfert::CreerListe(const char* ANom, TAlign) {
   l->OnMouseDown = [this](TVrCustomSkinListe* L, TBoutonSouris B, TShiftState S, int X, int Y) {
     SurAppui(static_cast<TVrSkinListe*>(L), B, S, X, Y);
   };
-  l->OnMouseMove = [this](TVrCustomSkinListe* L, TShiftState S, int X, int Y) {
-    SurDeplacementSouris(static_cast<TVrSkinListe*>(L), S, X, Y);
-  };
   l->OnMouseUp = [this](TVrCustomSkinListe* L, TBoutonSouris B, TShiftState S, int X, int Y) {
     SurRelachement(static_cast<TVrSkinListe*>(L), B, S, X, Y);
   };
@@ -104,8 +97,39 @@ TVrSkinListe* TVrSkinTransfert::CreerListe(const char* ANom, TAlign) {
     const TNotifyTransfert& e = L == SkinListeDestination ? SurSuppressionDestination : SurSuppressionOrigine;
     if (e) e(this);
   };
+  // The row walk of the paints and copies: the owner's columns follow it on their elements.
+  l->SurSauverPointeurs = [this](TVrCustomSkinListe* L) {
+    const TNotifyTransfert& e = L == SkinListeDestination ? SurSauverDestination : SurSauverOrigine;
+    if (e) e(this);
+  };
+  l->SurRestaurerPointeurs = [this](TVrCustomSkinListe* L) {
+    const TNotifyTransfert& e = L == SkinListeDestination ? SurRestaurerDestination : SurRestaurerOrigine;
+    if (e) e(this);
+  };
+  l->SurAccederAuPremier = [this](TVrCustomSkinListe* L, const TListCoord& ACellule) {
+    const TRequeteEvent& e = L == SkinListeDestination ? SurAccederAuPremierDestination : SurAccederAuPremierOrigine;
+    return e ? e(this, ACellule) : false;
+  };
+  l->SurAvancer = [this](TVrCustomSkinListe* L, const TListCoord& ACellule) {
+    const TRequeteEvent& e = L == SkinListeDestination ? SurAvancerDestination : SurAvancerOrigine;
+    return e ? e(this, ACellule) : false;
+  };
+  l->OnDragTitle = [this, l](TComponent*, int32_t ACol, int32_t ARow) {
+    const TChaineTransfertEvent& e = l == SkinListeDestination ? SurInfoDragDestination : SurInfoDragOrigine;
+    return e ? e(this, ACol, ARow - l->FixedRows()) : std::string();
+  };
+  l->OnDragInfos = [this](TComponent* AGrille, TDragControlTremalin* ADrag, TDragStateListe AEtat,
+                          const TListCoord& AOrigine, const TListCoord& ADestination) {
+    if (ADrag) InfosGlisser(dynamic_cast<TTremalinListe*>(AGrille), *ADrag, AEtat, AOrigine, ADestination);
+  };
+  l->OnDropInfos = [this](TComponent* AGrille, TDragControlTremalin* ADrag, TDropTargetInfo AInfo,
+                          const TListCoord& AOrigine, const TListCoord& ADestination) {
+    if (ADrag) Deposer(dynamic_cast<TTremalinListe*>(AGrille), *ADrag, AInfo, AOrigine, ADestination);
+  };
   const bool destination = std::string(ANom) == "SkinListeDestination";
   if (destination) {
+    // "< Aucun" never moves the rows a search hides: it waits, disabled, while the search is open.
+    l->SurRechercheOuverteFermee = [this](TVrCustomSkinListe*, bool) { MettreAJourBoutons(); };
     l->SurUpdateEtatBoutonsFleches = [this](TVrCustomSkinListe*, bool& ABas, bool& AHaut) { EtatFleches(ABas, AHaut); };
     l->OnBoutonFlecheClick = [this](TVrCustomSkinListe*, intptr_t ATag) {
       if (OnMoveItem) DeplacerSelectionDestination(static_cast<int32_t>(ATag));
@@ -457,27 +481,7 @@ void TVrSkinTransfert::SurSelectionListe(TVrSkinListe* L) {
   autre->Invalidate();
 }
 
-TVrSkinListe* TVrSkinTransfert::ListeSousPoint(TPoint AEcran, int32_t& ALigne) {
-  ALigne = 0;
-  for (TVrSkinListe* l : {SkinListeOrigine, SkinListeDestination}) {
-    const TPoint p = l->Liste().ScreenToClient(AEcran);
-    if (p.X < 0 || p.Y < 0 || p.X >= l->Liste().Width() || p.Y >= l->Liste().Height()) continue;
-    const TListCoord cell = l->Liste().CoordDepuisPoint(p.X, p.Y);
-    const int32_t n = static_cast<int32_t>((l == SkinListeOrigine ? FElementsOrigine : FElementsDestination).size());
-    if (cell.Y >= l->FixedRows()) {
-      const int32_t ligne = cell.Y - l->FixedRows() + 1;
-      ALigne = ligne <= n ? ligne : -1;
-    } else if (cell.Y < 0) {
-      ALigne = -1;  // below the last row
-    }
-    return l;
-  }
-  return nullptr;
-}
-
-void TVrSkinTransfert::SurAppui(TVrSkinListe* L, TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
-  FAppuiListe = nullptr;
-  FSourceGlisser = nullptr;
+void TVrSkinTransfert::SurAppui(TVrSkinListe* L, TBoutonSouris, TShiftState AShift, int, int) {
   if ((AShift & ssDouble) != 0) {
     FDoubleClic = true;
     if (L == SkinListeOrigine)
@@ -487,100 +491,77 @@ void TVrSkinTransfert::SurAppui(TVrSkinListe* L, TBoutonSouris AButton, TShiftSt
     return;
   }
   FDoubleClic = false;
-  if (AButton != TBoutonSouris::mbLeft) return;
-  const TListCoord cell = L->Liste().CoordDepuisPoint(AX, AY);
-  if (cell.Y < L->FixedRows()) return;
-  const int32_t ligne = cell.Y - L->FixedRows() + 1;
-  const std::vector<uint32_t> s = Selection(L);
-  if (!std::binary_search(s.begin(), s.end(), static_cast<uint32_t>(ligne))) return;
-  FAppuiListe = L;
-  FAppuiLigne = ligne;
-  FAppuiPoint = L->Liste().ClientToScreen({AX, AY});
 }
 
-void TVrSkinTransfert::SurDeplacementSouris(TVrSkinListe* L, TShiftState, int AX, int AY) {
-  if (!FAppuiListe || FAppuiListe != L) return;
-  const TPoint p = L->Liste().ClientToScreen({AX, AY});
-  if (!FSourceGlisser) {
-    if (std::abs(p.X - FAppuiPoint.X) < KSeuilGlisser && std::abs(p.Y - FAppuiPoint.Y) < KSeuilGlisser) return;
-    FSourceGlisser = L;
-    const TChaineTransfertEvent& info = L == SkinListeOrigine ? SurInfoDragOrigine : SurInfoDragDestination;
-    FTexteGlisser = info ? info(this, 0, FAppuiLigne) : std::string();
-  }
-  int32_t ligne = 0;
-  TVrSkinListe* cible = ListeSousPoint(p, ligne);
-  TypePositionDrop position = dlpTop;
-  FHintGlisser.clear();
-  const TDragAction look = cible ? InfoDrag(FSourceGlisser, FAppuiLigne, cible, ligne, FHintGlisser, position) : dlaAucun;
-  FSourceGlisser->Liste().Cursor = look == dlaAucun ? crNo : crHandPoint;
-}
-
-void TVrSkinTransfert::SurRelachement(TVrSkinListe* L, TBoutonSouris, TShiftState, int AX, int AY) {
-  if (FDoubleClic) {
-    // The double click's release clears the selection of the list that was clicked.
-    FDoubleClic = false;
-    FEnSelection = true;
-    Selectionner(L, {});
-    FEnSelection = false;
-    MettreAJourBoutons();
-    return;
-  }
-  TVrSkinListe* source = FSourceGlisser;
-  const int32_t ligneSource = FAppuiLigne;
-  FAppuiListe = nullptr;
-  FSourceGlisser = nullptr;
-  FHintGlisser.clear();
-  L->Liste().Cursor = crDefault;
-  if (!source || source != L) return;
-  int32_t ligne = 0;
-  TVrSkinListe* cible = ListeSousPoint(L->Liste().ClientToScreen({AX, AY}), ligne);
-  Deposer(source, ligneSource, cible, ligne);
-}
-
-TDragAction TVrSkinTransfert::InfoDrag(TVrSkinListe* ASource, int32_t ALigneSource, TVrSkinListe* ACible,
-                                        int32_t ALigneCible, std::string& AHint, TypePositionDrop& APosition) {
-  AHint.clear();
+void TVrSkinTransfert::SurRelachement(TVrSkinListe* L, TBoutonSouris, TShiftState, int, int) {
+  if (!FDoubleClic) return;
+  // The double click's release clears the selection of the list that was clicked.
+  FDoubleClic = false;
+  FEnSelection = true;
+  Selectionner(L, {});
+  FEnSelection = false;
   MettreAJourBoutons();
-  if (ACible == SkinListeDestination && ASource == SkinListeOrigine) {
-    const bool ok = BoutonSelecVersDest->Enabled();
-    AHint = LoadResString(ok ? VrSkinTransfert_RS_AjouterSelection : VrSkinTransfert_RS_ImpossibleAjouterSelection);
-    return ok ? dlaDeplacement : dlaAucun;
-  }
-  if (ACible == SkinListeOrigine && ASource == SkinListeDestination) {
-    const bool ok = BoutonSelecVersOrig->Enabled();
-    AHint = LoadResString(ok ? VrSkinTransfert_RS_RetirerSelection : VrSkinTransfert_RS_ImpossibleRetirerSelection);
-    return ok ? dlaDeplacement : dlaAucun;
-  }
-  if (ACible == SkinListeDestination && ASource == SkinListeDestination) {
-    const int32_t n = static_cast<int32_t>(FElementsDestination.size());
-    if (ALigneSource < 1 || ALigneSource > n || ALigneCible < 1 || ALigneCible > n) return dlaAucun;
-    if (OnAcceptMove && !OnAcceptMove(this, ALigneSource, ALigneSource)) {
-      AHint = LoadResString(VrSkinTransfert_RS_LigneFixe);
-      return dlaAucun;
-    }
-    if (OnAcceptMove && !OnAcceptMove(this, ALigneSource, ALigneCible)) {
-      AHint = LoadResString(Selection(SkinListeDestination).size() == 1 ? VrSkinTransfert_RS_DepotMonoRefuse
-                                                                         : VrSkinTransfert_RS_DepotMultiRefuse);
-      return dlaAucun;
-    }
-    APosition = ALigneCible < ALigneSource ? dlpTop : dlpBottom;
-    return dlaChangerPosition;
-  }
-  return dlaAucun;
 }
 
-void TVrSkinTransfert::Deposer(TVrSkinListe* ASource, int32_t ALigneSource, TVrSkinListe* ACible,
-                               int32_t ALigneCible) {
-  std::string hint;
-  TypePositionDrop position = dlpTop;
-  if (ASource == SkinListeDestination && ACible == SkinListeOrigine) {
-    if (InfoDrag(ASource, ALigneSource, ACible, ALigneCible, hint, position) != dlaAucun) TransfererSelectionVersOrigine();
-  } else if (ASource == SkinListeOrigine && ACible == SkinListeDestination) {
-    if (InfoDrag(ASource, ALigneSource, ACible, ALigneCible, hint, position) != dlaAucun)
-      TransfererSelectionVersDestination();
-  } else if (ASource == SkinListeDestination && ACible == SkinListeDestination && ALigneCible >= 1 &&
-             ALigneCible != ALigneSource) {
-    if (OnMoveItem && InfoDrag(ASource, ALigneSource, ACible, ALigneCible, hint, position) == dlaChangerPosition)
-      DeplacerSelectionDestination(ALigneCible - ALigneSource);
+void TVrSkinTransfert::InfosGlisser(TTremalinListe* AGrille, TDragControlTremalin& ADrag, TDragStateListe AEtat,
+                                    const TListCoord& AOrigine, const TListCoord& ADestination) {
+  TTremalinListe* origine = &SkinListeOrigine->Liste();
+  TTremalinListe* destination = &SkinListeDestination->Liste();
+  TControl* source = ADrag.Control();
+  ADrag.SetAcceptDrag(false);
+  MettreAJourBoutons();
+  if (AGrille == destination && source == origine) {
+    const bool ok = BoutonSelecVersDest->Enabled();
+    ADrag.SetLookDragAction(dlaDeplacement);
+    ADrag.SetAcceptDrag(ok);
+    ADrag.Hint = LoadResString(ok ? VrSkinTransfert_RS_AjouterSelection : VrSkinTransfert_RS_ImpossibleAjouterSelection);
+  } else if (AGrille == origine && source == destination) {
+    const bool ok = BoutonSelecVersOrig->Enabled();
+    ADrag.SetLookDragAction(dlaDeplacement);
+    ADrag.SetAcceptDrag(ok);
+    ADrag.Hint = LoadResString(ok ? VrSkinTransfert_RS_RetirerSelection : VrSkinTransfert_RS_ImpossibleRetirerSelection);
+  } else if (AGrille == destination && source == destination) {
+    if (AEtat == dsDragLeave) return;
+    ADrag.SetLookDragAction(dlaChangerPosition);
+    const int32_t n = static_cast<int32_t>(FElementsDestination.size());
+    const int32_t de = AOrigine.Y < 0 ? -1 : AOrigine.Y - destination->FixedRows() + 1;
+    const int32_t vers = ADestination.Y < 0 ? -1 : ADestination.Y - destination->FixedRows() + 1;
+    if (de < 1 || de > n || vers < 1 || vers > n) {
+      ADrag.SetLookDragAction(dlaAucun);
+      ADrag.HintParDefaut();
+      return;
+    }
+    if (OnAcceptMove && !OnAcceptMove(this, de, de)) {
+      ADrag.Hint = LoadResString(VrSkinTransfert_RS_LigneFixe);
+      return;
+    }
+    if (OnAcceptMove && !OnAcceptMove(this, de, vers)) {
+      ADrag.Hint = LoadResString(Selection(SkinListeDestination).size() == 1 ? VrSkinTransfert_RS_DepotMonoRefuse
+                                                                              : VrSkinTransfert_RS_DepotMultiRefuse);
+      return;
+    }
+    ADrag.SetAcceptDrag(true);
+    ADrag.OverlayLine = vers < de ? TDragControlTremalin::dlpTop : TDragControlTremalin::dlpBottom;
+    ADrag.HintParDefaut();
+  } else {
+    ADrag.SetLookDragAction(dlaAucun);
+  }
+}
+
+void TVrSkinTransfert::Deposer(TTremalinListe* AGrille, TDragControlTremalin& ADrag, TDropTargetInfo AInfo,
+                               const TListCoord& AOrigine, const TListCoord& ADestination) {
+  TTremalinListe* origine = &SkinListeOrigine->Liste();
+  TTremalinListe* destination = &SkinListeDestination->Liste();
+  switch (AInfo) {
+    case dtiReceiveDrop:
+      if (AGrille == origine && ADrag.Control() == destination) TransfererSelectionVersOrigine();
+      break;
+    case dtiOuterDrop:
+      if (AGrille == origine) TransfererSelectionVersDestination();
+      break;
+    case dtiExchangePos:
+      if (AGrille == destination && ADestination.Y >= destination->FixedRows() && ADestination.Y != AOrigine.Y)
+        DeplacerSelectionDestination(ADestination.Y - AOrigine.Y);
+      break;
   }
 }

@@ -30,9 +30,6 @@ RESOURCESTRING(VrSkinTransfert_RS_ImpossibleRetirerSelection,
                "Ces lignes ne peuvent pas être retirées de la liste de droite");
 RESOURCESTRING(VrSkinTransfert_RS_IndexHorsLimites_D, "Index de liste hors limites (%d)");
 
-// Where the drop line of a reordering is drawn: above or below the target row.
-enum TypePositionDrop : uint8_t { dlpTop, dlpBottom };
-
 class TVrSkinTransfert : public TVrSkinPanel, public TObjetInterfacable, public ITransfertOrigineDestination {
  public:
   explicit TVrSkinTransfert(TComponent* AOwner);
@@ -86,18 +83,6 @@ class TVrSkinTransfert : public TVrSkinPanel, public TObjetInterfacable, public 
   void TransfererToutVersOrigine();           // "< Aucun"
   void DeplacerSelectionDestination(int32_t ADistance);
 
-  // ---- Dragging (also what the mouse does, through the lists' mouse events) ----
-  // What a drag from ASource (a row of it, data row 1-based) over ACible at ALigneCible would do,
-  // and the hint shown.
-  TDragAction InfoDrag(TVrSkinListe* ASource, int32_t ALigneSource, TVrSkinListe* ACible, int32_t ALigneCible,
-                        std::string& AHint, TypePositionDrop& APosition);
-  // Drops what is dragged from ASource onto ACible (null: outside both lists).
-  void Deposer(TVrSkinListe* ASource, int32_t ALigneSource, TVrSkinListe* ACible, int32_t ALigneCible);
-  // The drag in progress: its source list (null when none), its row, and the text shown.
-  [[nodiscard]] TVrSkinListe* SourceGlisser() const { return FSourceGlisser; }
-  [[nodiscard]] const std::string& TexteGlisser() const { return FTexteGlisser; }
-  [[nodiscard]] const std::string& HintGlisser() const { return FHintGlisser; }
-
   bool ToutSelectionnerSurToutTransferer = false;
   TVrSkinListe* SkinListeOrigine = nullptr;
   TVrSkinListe* SkinListeDestination = nullptr;
@@ -138,10 +123,13 @@ class TVrSkinTransfert : public TVrSkinPanel, public TObjetInterfacable, public 
   void Transferer(TypeRequete ARequete);
   void SurSelectionListe(TVrSkinListe* AListe);
   void SurAppui(TVrSkinListe* AListe, TBoutonSouris AButton, TShiftState AShift, int AX, int AY);
-  void SurDeplacementSouris(TVrSkinListe* AListe, TShiftState AShift, int AX, int AY);
   void SurRelachement(TVrSkinListe* AListe, TBoutonSouris AButton, TShiftState AShift, int AX, int AY);
-  // The list under a screen point and its data row there (0: none).
-  TVrSkinListe* ListeSousPoint(TPoint AEcran, int32_t& ALigne);
+  // Dragging goes through the lists' own drag: AGrille is the grid under the mouse (for a drop
+  // outside, the source's), the drag's control the grid it started from.
+  void InfosGlisser(TTremalinListe* AGrille, TDragControlTremalin& ADrag, TDragStateListe AEtat,
+                    const TListCoord& AOrigine, const TListCoord& ADestination);
+  void Deposer(TTremalinListe* AGrille, TDragControlTremalin& ADrag, TDropTargetInfo AInfo, const TListCoord& AOrigine,
+               const TListCoord& ADestination);
 
   bool FListesPretes = false;
   bool FDoubleClic = false;
@@ -149,10 +137,4 @@ class TVrSkinTransfert : public TVrSkinPanel, public TObjetInterfacable, public 
   std::map<uint32_t, std::string> FHints;
   std::vector<uint32_t> FElementsOrigine;
   std::vector<uint32_t> FElementsDestination;
-  // The drag: pressed on a selected row of a list, started once the mouse moved a few pixels.
-  TVrSkinListe* FAppuiListe = nullptr;
-  int32_t FAppuiLigne = 0;
-  TPoint FAppuiPoint;
-  TVrSkinListe* FSourceGlisser = nullptr;
-  std::string FTexteGlisser, FHintGlisser;
 };

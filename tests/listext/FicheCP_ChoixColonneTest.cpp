@@ -8,7 +8,9 @@
 
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
+#include "html/VrHTMLUtils.h"
 #include "list/EcranClientsTest.h"
+#include "list/GlisserListe.h"
 #include "list/PersonnalisationListe.h"
 #include "listext/InstanciateurIFicheCPChoixColonne.h"
 
@@ -304,6 +306,68 @@ TEST_F(FicheCPChoixColonneTest, TheListsColumnButtonOpensTheChooserAndGetsTheCol
   EXPECT_EQ(l->Liste().Colonnes().NombreVisibles(), 3);
   EXPECT_EQ(l->NomColonneAffichee(2), "Montant");
   EXPECT_EQ(l->NomColonneAffichee(3), "Ville");
+}
+
+// The grouping box explains itself in HTML, with the grouping symbol; a narrower window wraps the
+// text on more lines and the box grows with it, the number of levels staying under the text.
+TEST_F(FicheCPChoixColonneTest, TheGroupingBoxFitsItsTextAfterAResize) {
+  Fiche->Initialiser(ColonnesVentes(), 8, "Liste", true, 1, 4, true);
+  Fiche->SetBounds(120, 60, 467, 424);
+  Fiche->Show();
+  E.Pilote.JusquAuRepos();
+  TVrHTMLViewer* v = Fiche->HTMLViewerDefinitionCumuls;
+  ASSERT_TRUE(v->Visible());
+  EXPECT_NE(v->TexteBrut().find("seules les colonnes marquées de ce symbole"), std::string::npos);
+  const int hauteurTexte = v->Height(), hauteurBoite = Fiche->GB_DefinitionCumul->Height();
+  EXPECT_GT(hauteurTexte, 0);
+  Fiche->SetBounds(120, 60, 260, 424);
+  E.Pilote.JusquAuRepos();
+  EXPECT_GT(v->Height(), hauteurTexte);
+  EXPECT_EQ(Fiche->GB_DefinitionCumul->Height() - hauteurBoite, v->Height() - hauteurTexte);
+  // The label and the combo under the text, the combo right of the label.
+  TVrLabel* l = Fiche->LabelNombreCumuls;
+  EXPECT_GE(l->Top(), v->Top() + v->Height());
+  EXPECT_GE(Fiche->CBNombresCumuls->Left(), l->Left() + l->Width());
+  EXPECT_LE(Fiche->PanelDefinitionCumuls->Top() + Fiche->PanelDefinitionCumuls->Height(),
+            Fiche->GB_DefinitionCumul->Height());
+}
+
+// A dragged column is named as HTML, after its picture or its glyph.
+TEST_F(FicheCPChoixColonneTest, ADraggedColumnShowsItsPictureOrGlyph) {
+  TImage image(8, 8);
+  auto colonnes = ColonnesVentes();
+  colonnes[4].Image = &image;  // "Date", hidden
+  colonnes[5].InfoSarpFont = TypeInfoChar::CreateBasic(0x41, clRed, efsNormal, rNormal);  // "Note", hidden
+  Fiche->Initialiser(colonnes, 8, "Liste", true, 0, 0, true);
+  Fiche->SetBounds(120, 60, 467, 424);
+  Fiche->Show();
+  E.Pilote.JusquAuRepos();
+  TVrSkinListe* cachees = T().SkinListeOrigine;
+  struct Cas {
+    int Rang;
+    const char* Libelle;
+    const char* Balise;
+  };
+  for (const Cas& c : {Cas{1, "Date de vente", "<img"}, Cas{2, "Remarque", "<sarpfont"}}) {
+    SCOPED_TRACE(c.Libelle);
+    cachees->Liste().CalculerInfosDessin();
+    const TRect r = cachees->Liste().CellRect(1, cachees->FixedRows() + c.Rang - 1);
+    const TPoint de = cachees->Liste().ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    E.Pilote.Cliquer(de);
+    E.Pilote.JusquAuRepos();
+    E.Pilote.Appuyer(de);
+    E.Pilote.Deplacer({de.X + 8, de.Y + 6}, ssLeft);
+    E.Pilote.Deplacer({de.X + 30, de.Y + 10}, ssLeft);
+    TGlisserListe& g = cachees->Liste().Glisser();
+    ASSERT_TRUE(g.EnCours());
+    const std::string titre = g.DragCtrl()->Title;
+    EXPECT_TRUE(EstContenuHtml(titre)) << titre;
+    EXPECT_NE(titre.find(c.Libelle), std::string::npos) << titre;
+    EXPECT_LT(titre.find(c.Balise), titre.find(c.Libelle)) << titre;
+    E.Pilote.Touche(VK_ESCAPE);
+    E.Pilote.Relacher({de.X + 30, de.Y + 10});
+    E.Pilote.JusquAuRepos();
+  }
 }
 
 class ImagesChoixColonneTest : public FicheCPChoixColonneTest, public ::testing::WithParamInterface<bool> {};

@@ -53,6 +53,11 @@ class VrSkinTransfertTest : public FormesTest {
       Journal.push_back("dest" + Liste(A));
     };
     T->SurPassageVersOrigine = [this](TComponent*, const std::vector<uint32_t>& A) { Journal.push_back("orig" + Liste(A)); };
+    // The dragged row's caption, from its position on its side.
+    T->SurInfoDragOrigine = [this](TComponent*, int32_t, int32_t APos) { return Texte(T->GetElementsOrigine(), APos); };
+    T->SurInfoDragDestination = [this](TComponent*, int32_t, int32_t APos) {
+      return Texte(T->GetElementsDestination(), APos);
+    };
     T->MettreAJour();
     E.Pilote.JusquAuRepos();
   }
@@ -60,6 +65,10 @@ class VrSkinTransfertTest : public FormesTest {
     std::string r;
     for (uint32_t e : A) r += " " + std::to_string(e);
     return r;
+  }
+  static std::string Texte(const std::vector<uint32_t>& ACote, int32_t APos) {
+    return APos >= 0 && APos < static_cast<int32_t>(ACote.size()) ? Format("Élément %d", {ACote[static_cast<size_t>(APos)]})
+                                                                   : std::string();
   }
   static std::vector<uint32_t> Selection(TVrSkinListe* L) {
     std::vector<uint32_t> r;
@@ -76,10 +85,15 @@ class VrSkinTransfertTest : public FormesTest {
     const TRect r = L->Liste().CellRect(0, L->FixedRows() + ARang - 1);
     return L->Liste().ClientToScreen({r.Left + 20, (r.Top + r.Bottom) / 2});
   }
-  void Glisser(TPoint ADe, TPoint AVers) {
+  // Presses on a row and drags it to AVers, the button still down.
+  void Amener(TPoint ADe, TPoint AVers) {
     E.Pilote.Appuyer(ADe);
     E.Pilote.Deplacer({ADe.X + 6, ADe.Y + 6}, ssLeft);
+    E.Pilote.Deplacer({(ADe.X + AVers.X) / 2, (ADe.Y + AVers.Y) / 2}, ssLeft);
     E.Pilote.Deplacer(AVers, ssLeft);
+  }
+  void Glisser(TPoint ADe, TPoint AVers) {
+    Amener(ADe, AVers);
     E.Pilote.Relacher(AVers);
     E.Pilote.JusquAuRepos();
   }
@@ -266,44 +280,110 @@ TEST_F(VrSkinTransfertTest, RowsDraggedAcrossMoveAndADragInsideTheDestinationReo
   EXPECT_EQ(T->GetElementsOrigine(), (V{3, 5}));
 }
 
-TEST_F(VrSkinTransfertTest, ADragInsideTheDestinationAsksTheOwner) {
+struct CasGlisser {
+  const char* Nom;
+  bool DeLaDestination;  // the drag starts in the destination (else the origin)
+  int Rang;              // the row pressed, selected first
+  bool VersLaDestination;
+  int RangCible;
+  std::string Hint;
+  bool Accepte;
+  TDragControlTremalin::TDropLinePosition Ligne;  // the drop line drawn on the destination
+};
+
+// What the lists' drag shows over each list: the owner's caption, the sentence, and, inside the
+// destination, the drop line above or below the target row; the owner may refuse a move.
+TEST_F(VrSkinTransfertTest, TheDragTellsWhatADropWouldDo) {
+  T->AjouterDestination(4);  // 9 7 4
   T->SetOnMoveItem([](TComponent*, uint32_t, uint32_t) {});
-  T->OnAcceptMove = [](TComponent*, int32_t A, int32_t B) { return A == B ? A != 2 : B != 1; };
-  std::string hint;
-  TypePositionDrop pos = dlpTop;
-  Selectionner(T->SkinListeDestination, {2});
-  EXPECT_EQ(T->InfoDrag(T->SkinListeDestination, 2, T->SkinListeDestination, 1, hint, pos), dlaAucun);
-  EXPECT_EQ(hint, "Cette ligne ne peut pas être déplacée");
-  T->AjouterDestination(4);
+  T->OnAcceptMove = [](TComponent*, int32_t A, int32_t B) { return A == B ? A != 2 : B != 1 || A != 3; };
   T->MettreAJour();
-  Selectionner(T->SkinListeDestination, {3});
-  EXPECT_EQ(T->InfoDrag(T->SkinListeDestination, 3, T->SkinListeDestination, 1, hint, pos), dlaAucun);
-  EXPECT_EQ(hint, "Cette ligne ne peut pas être déposée ici");
-  T->OnAcceptMove = nullptr;
-  Selectionner(T->SkinListeDestination, {2});
-  EXPECT_EQ(T->InfoDrag(T->SkinListeDestination, 2, T->SkinListeDestination, 1, hint, pos), dlaChangerPosition);
-  EXPECT_EQ(pos, dlpTop);
-  EXPECT_EQ(T->InfoDrag(T->SkinListeDestination, 2, T->SkinListeDestination, 9, hint, pos), dlaAucun);
-  EXPECT_EQ(T->InfoDrag(T->SkinListeOrigine, 1, T->SkinListeDestination, 1, hint, pos), dlaAucun);
-  EXPECT_EQ(hint, "Ces lignes ne peuvent pas être ajoutées");
-  Selectionner(T->SkinListeOrigine, {1});
-  EXPECT_EQ(T->InfoDrag(T->SkinListeOrigine, 1, T->SkinListeDestination, 1, hint, pos), dlaDeplacement);
-  EXPECT_EQ(hint, "Ajouter les lignes sélectionnées de la liste de gauche");
+  E.Pilote.JusquAuRepos();
+  using D = TDragControlTremalin;
+  const CasGlisser cas[] = {
+      {"OrigineVersDestination", false, 1, true, 1, "Ajouter les lignes sélectionnées de la liste de gauche", true,
+       D::dlpNone},
+      {"DestinationVersOrigine", true, 1, false, 2, "Retirer les lignes sélectionnées de la liste de droite", true,
+       D::dlpNone},
+      {"LigneFixe", true, 2, true, 1, "Cette ligne ne peut pas être déplacée", false, D::dlpNone},
+      {"DepotRefuse", true, 3, true, 1, "Cette ligne ne peut pas être déposée ici", false, D::dlpNone},
+      {"VersLeHaut", true, 3, true, 2, "", true, D::dlpTop},
+      {"VersLeBas", true, 1, true, 3, "", true, D::dlpBottom},
+  };
+  for (const CasGlisser& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TVrSkinListe* source = c.DeLaDestination ? T->SkinListeDestination : T->SkinListeOrigine;
+    TVrSkinListe* cible = c.VersLaDestination ? T->SkinListeDestination : T->SkinListeOrigine;
+    E.Pilote.Cliquer(Ligne(source, c.Rang));
+    E.Pilote.JusquAuRepos();
+    Amener(Ligne(source, c.Rang), Ligne(cible, c.RangCible));
+    TGlisserListe& g = source->Liste().Glisser();
+    ASSERT_TRUE(g.EnCours());
+    const auto elements = c.DeLaDestination ? T->GetElementsDestination() : T->GetElementsOrigine();
+    EXPECT_EQ(g.DragCtrl()->Title, Format("Élément %d", {elements[static_cast<size_t>(c.Rang - 1)]}));
+    EXPECT_EQ(g.DragCtrl()->Hint, c.Hint);
+    EXPECT_EQ(g.DragCtrl()->AcceptDrag(), c.Accepte);
+    if (c.VersLaDestination && c.DeLaDestination) {
+      EXPECT_EQ(g.DragCtrl()->DragAction(), dlaChangerPosition);
+      EXPECT_EQ(cible->Liste().Glisser().LigneRetour(), c.Ligne);
+    }
+    E.Pilote.Touche(VK_ESCAPE);
+    E.Pilote.Relacher(Ligne(cible, c.RangCible));
+    E.Pilote.JusquAuRepos();
+    ASSERT_FALSE(g.EnCours());
+  }
+  EXPECT_EQ(T->GetElementsDestination(), (V{9, 7, 4})) << "a cancelled drag moves nothing";
+}
+
+// The lists walk their rows for the paints through the owner's events.
+TEST_F(VrSkinTransfertTest, TheListsRowWalkReachesTheOwner) {
+  std::vector<std::string> marche;
+  auto noter = [&](const char* AQuoi) { return [&marche, AQuoi](TComponent*) { marche.push_back(AQuoi); }; };
+  T->SurSauverOrigine = noter("sauver origine");
+  T->SurRestaurerOrigine = noter("restaurer origine");
+  T->SurSauverDestination = noter("sauver destination");
+  T->SurRestaurerDestination = noter("restaurer destination");
+  std::vector<int32_t> lignesOrigine, lignesDestination;
+  T->SurAccederAuPremierOrigine = [&](TComponent*, const TListCoord& C) {
+    lignesOrigine = {C.Y};
+    return true;
+  };
+  T->SurAvancerOrigine = [&](TComponent*, const TListCoord& C) {
+    lignesOrigine.push_back(C.Y);
+    return true;
+  };
+  T->SurAccederAuPremierDestination = [&](TComponent*, const TListCoord& C) {
+    lignesDestination = {C.Y};
+    return true;
+  };
+  T->SurAvancerDestination = [&](TComponent*, const TListCoord& C) {
+    lignesDestination.push_back(C.Y);
+    return true;
+  };
+  T->SkinListeOrigine->Invalidate();
+  T->SkinListeDestination->Invalidate();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(lignesOrigine, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(lignesDestination, (std::vector<int32_t>{1, 2}));
+  for (const char* quoi : {"sauver origine", "restaurer origine", "sauver destination", "restaurer destination"})
+    EXPECT_NE(std::find(marche.begin(), marche.end(), quoi), marche.end()) << quoi;
 }
 
 }  // namespace
 
 namespace {
 
-// A search typed in the destination hides its other rows; "< Aucun" then moves nothing, and its
-// button is disabled at the next refresh. Once the search is closed it moves them all again.
+// A search typed in the destination hides its other rows; "< Aucun" is disabled as soon as the
+// search opens and moves nothing meanwhile. Once the search is closed it moves them all again.
 TEST_F(VrSkinTransfertTest, AllToTheLeftWaitsWhileTheDestinationsSearchIsOpen) {
   TVrSkinListe* d = T->SkinListeDestination;
   ASSERT_TRUE(d->GetAvecBouton(bRecherche));
   ASSERT_TRUE(T->SkinListeOrigine->GetAvecBouton(bRecherche));
+  ASSERT_TRUE(T->BoutonToutVersOrig->Enabled());
   Cliquer(&d->GetBouton(bRecherche));
   E.Pilote.JusquAuRepos();
   ASSERT_TRUE(d->RechercheVisible());
+  EXPECT_FALSE(T->BoutonToutVersOrig->Enabled());
   E.Pilote.Taper("9");
   E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
   E.Pilote.JusquAuRepos();
@@ -316,13 +396,10 @@ TEST_F(VrSkinTransfertTest, AllToTheLeftWaitsWhileTheDestinationsSearchIsOpen) {
   EXPECT_EQ(T->GetElementsOrigine(), (V{1, 3, 5}));
   EXPECT_TRUE(Journal.empty());
   ASSERT_TRUE(d->RechercheVisible());
-  E.Pilote.Cliquer(Ligne(d, 1));
+  E.Pilote.Touche(VK_ESCAPE);
   E.Pilote.JusquAuRepos();
-  EXPECT_FALSE(T->BoutonToutVersOrig->Enabled());
-  d->FermerRecherche(true);
-  E.Pilote.Cliquer(Ligne(d, 2));
-  E.Pilote.JusquAuRepos();
-  ASSERT_TRUE(T->BoutonToutVersOrig->Enabled());
+  ASSERT_FALSE(d->RechercheVisible());
+  EXPECT_TRUE(T->BoutonToutVersOrig->Enabled());
   Cliquer(T->BoutonToutVersOrig);
   E.Pilote.JusquAuRepos();
   EXPECT_TRUE(T->GetElementsDestination().empty());
