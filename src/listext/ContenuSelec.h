@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/ObjetInterfacable.h"
 #include "list/TypesListeTremalin.h"
@@ -28,6 +29,9 @@ RESOURCESTRING(VrListeSelec_RS_SuppressionImpossible, "Suppression impossible !"
 
 class TListeSelec;
 class THtmlDocument;
+class THtmlBlock;
+class THtmlInLine;
+class TAbstractInfoColonne;
 
 // What the provider says about one cell before it is painted.
 struct TypeOptionsAffichageCellule {
@@ -203,6 +207,14 @@ class TContenuSelec : public TObjetInterfacable {
                                   const TRect&) {}
   // With cSelecAvecDocumentHtml, the document shown in an HTML cell (owned by the provider).
   virtual THtmlDocument* GetDocumentHtml(TListeSelec*, int32_t, int32_t) { return nullptr; }
+  // The mouse was released on a node of an HTML cell (AColonne, ARang).
+  virtual void SurClicNoeudHtml(TListeSelec*, int32_t /*AColonne*/, int32_t /*ARang*/, TAbstractInfoColonne*,
+                                const std::vector<THtmlBlock*>& /*ABlocs*/, const std::vector<THtmlInLine*>& /*AInlines*/) {}
+  // A link of an HTML cell is about to be followed; AExecuter False keeps it shut.
+  virtual void AvantNavigationHtml(TListeSelec*, int32_t /*AColonne*/, int32_t /*ARang*/, THtmlInLine* /*ALien*/,
+                                   bool& /*AExecuter*/) {}
+  // The list dropped the cell controls it had been given (scrolling, resizing, new row heights).
+  virtual void ApresNettoyageControles(TListeSelec*) {}
   // The cells of the fixed bottom rows (ALigne from 0).
   virtual TImage* GetImageLigneBas(TListeSelec*, int32_t, int32_t, TypeOptionsAffichageImageCellule&) { return nullptr; }
   virtual void ApresDessinLigneBas(TListeSelec*, int32_t, int32_t, const TypeOptionsAffichageCellule&, TCanvas*,

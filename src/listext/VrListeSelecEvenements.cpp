@@ -203,6 +203,55 @@ void TListeSelec::ConnecterEvenements() {
     // The provider hears of the drop last, whatever it came to.
     if (FContenu) FContenu->ApresDepot(this, ADrag, AInfo, origine, destination);
   };
+  // Groups deployed or folded by the inner list (their buttons, the keys, the deploy button):
+  // the provider hears it and gives the new row count; the heights and the layout follow, and the
+  // current row stays where it was.
+  L.SurDeploiement = [this](TVrCustomSkinListe* S, bool ADeployer) {
+    const TListCoord courante = S->Liste().CelluleCourante();
+    Deploiement(ADeployer);
+    MettreAJourHauteursLignes();
+    MettreAJourAffichage(0);
+    if (courante.Y >= S->FixedRows() && courante.Y < S->RowCount() && courante.X < S->ColCount())
+      S->Liste().SetCelluleCourante(courante.X, courante.Y);
+  };
+  L.OnBoutonDeploiementClick = [this](TVrCustomSkinListe* S) {
+    if (FContenu) FContenu->SurBoutonDeploiement(this, S->GetBouton(bDeploiement).EstEnfonce());
+  };
+  // The buttons of a grouping row: the provider finds the row of the article.
+  L.OnBoutonCumulClick = [this](TComponent*, uint32_t ANumero, TypeBoutonCumul ABouton, const TRect& ARect) {
+    if (!FContenu) return;
+    int32_t rang = 0;
+    (void)FContenu->GetRangDeNumero(ANumero, rang);
+    FContenu->SurClicBoutonCumul(this, rang, ABouton, ARect);
+    SauverDispositionColonnes();
+  };
+  L.OnBoutonCumulHint = [this](uint32_t ANumero, TypeBoutonCumul ABouton) {
+    if (!FContenu) return std::string();
+    int32_t rang = 0;
+    (void)FContenu->GetRangDeNumero(ANumero, rang);
+    return FContenu->GetHintBoutonCumul(this, rang, ABouton);
+  };
+  // With cell selection, the provider says how each data cell of a visible column is selected.
+  L.OnSelectKind = [this](TVrCustomSkinListe*, int ACol, int ARow, TypeCellSelectKind& AGenre) {
+    if (!FContenu || !Option(cSelecSelectionCellule)) return;
+    const TypeCoordListeSelec cc = CelluleContenu(ACol, ARow);
+    if (cc.Colonne >= 0 && cc.Rang >= 0) FContenu->GetGenreSelectionCellule(this, cc.Colonne, cc.Rang, AGenre);
+  };
+  // Whether the inner list may fit a visible column to its content.
+  L.OnCalcColWidth = [this](TComponent*, int32_t ACol, int32_t&, bool& AAccept) {
+    const TypeCoordListeSelec cc = CelluleContenu(ACol, 0);
+    if (FContenu && cc.Colonne >= 0) AAccept = FContenu->AjusterLargeurColonne(cc.Colonne);
+  };
+  // HTML cells: the provider hears of a link before it is followed and of a release on a node.
+  L.OnHtmlBeforeBrowse = [this](TVrCustomSkinListe*, int ACol, int ARow, THtmlInLine* ALien, bool& AExecuter) {
+    const TypeCoordListeSelec cc = CelluleContenu(ACol, ARow);
+    if (FContenu && cc.Colonne >= 0) FContenu->AvantNavigationHtml(this, cc.Colonne, cc.Rang, ALien, AExecuter);
+  };
+  L.OnHtmlNodeMouseUp = [this](TVrCustomSkinListe*, int ACol, int ARow, TAbstractInfoColonne* AInfoColonne,
+                               const std::vector<THtmlBlock*>& ABlocs, const std::vector<THtmlInLine*>& AInlines) {
+    const TypeCoordListeSelec cc = CelluleContenu(ACol, ARow);
+    if (FContenu && cc.Colonne >= 0) FContenu->SurClicNoeudHtml(this, cc.Colonne, cc.Rang, AInfoColonne, ABlocs, AInlines);
+  };
   L.SurRequeteSelection = [this](TVrCustomSkinListe* S, const TListCoord& C) {
     if (Option(cSelecSansColorierSelection)) return true;
     TypeCoordListeSelec cc = CelluleContenu(C.X, C.Y);
@@ -246,4 +295,12 @@ void TListeSelec::DeconnecterEvenements() {
   L.OnColumnMoved = nullptr;
   L.SurAutoriserChangerTailleColonne = nullptr;
   L.SurTailleColonneChangee = nullptr;
+  L.SurDeploiement = nullptr;
+  L.OnBoutonDeploiementClick = nullptr;
+  L.OnBoutonCumulClick = nullptr;
+  L.OnBoutonCumulHint = nullptr;
+  L.OnSelectKind = nullptr;
+  L.OnCalcColWidth = nullptr;
+  L.OnHtmlBeforeBrowse = nullptr;
+  L.OnHtmlNodeMouseUp = nullptr;
 }

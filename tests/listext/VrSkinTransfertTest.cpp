@@ -396,8 +396,13 @@ TEST_F(VrSkinTransfertTest, AllToTheLeftWaitsWhileTheDestinationsSearchIsOpen) {
   EXPECT_EQ(T->GetElementsOrigine(), (V{1, 3, 5}));
   EXPECT_TRUE(Journal.empty());
   ASSERT_TRUE(d->RechercheVisible());
-  E.Pilote.Touche(VK_ESCAPE);
+  // Escape in the search's edit closes it (a first one closes its drop-down when open).
+  Cliquer(d->Recherche().Edit());
   E.Pilote.JusquAuRepos();
+  for (int i = 0; i < 2 && d->RechercheVisible(); ++i) {
+    E.Pilote.Touche(VK_ESCAPE);
+    E.Pilote.JusquAuRepos();
+  }
   ASSERT_FALSE(d->RechercheVisible());
   EXPECT_TRUE(T->BoutonToutVersOrig->Enabled());
   Cliquer(T->BoutonToutVersOrig);

@@ -1,0 +1,193 @@
+// A selection list bound to a real skinned list on the headless screen, whose rows come from a small
+// table with groups: what the user does to the grid's groups and buttons reaches the content
+// provider (a group folded by its arrow and unfolded again, the deploy button, a grouping row's own
+// button and its hint, the selection kind of the cells, the columns' fitting).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/EnvironnementFormes.h"
+#include "list/GrilleTest.h"
+#include "list/HintsListe.h"
+#include "list/VrSkinListe.h"
+#include "listext/ContenuSelec.h"
+#include "listext/VrListeSelec.h"
+
+namespace {
+
+// Two groups and their rows; every group row has a "+" button.
+class TContenuGroupes : public TContenuSelec {
+ public:
+  TContenuGroupes() : TContenuSelec(false) {
+    Table.Arborescente();
+    Table.AjusterCumul = [](xi::TypeInfoCumul& AInfo, const TypeArticle&) { AInfo.BoutonsCumul = {xi::bcPlus}; };
+    G1 = Table.Ajouter(Article("Europe", 1, 0, true));
+    (void)Table.Ajouter(Article("Lyon", 2, G1));
+    (void)Table.Ajouter(Article("Nantes", 3, G1));
+    G2 = Table.Ajouter(Article("Afrique", 4, 0, true));
+    (void)Table.Ajouter(Article("Dakar", 5, G2));
+    Table.Reinitialiser();
+    Table.Rafraichir();
+  }
+  IPtr<xi::IInterfaceurListe> GetInterfaceurListe() override { return Table.Fournisseur(); }
+  int32_t Lignes() { return Table.Fournisseur()->GetIndexTri()->Nombre(); }
+  bool Valider(TListeSelec*, const TypeRangs&, const TypeRangs&) override { return true; }
+  bool Charger(TListeSelec*, TypeRangs&, TypeRangs&, int32_t& N, bool) override {
+    N = Lignes();
+    return false;
+  }
+  int32_t GetNombreLignes(TListeSelec*) override {
+    Journal.push_back("GetNombreLignes " + std::to_string(Lignes()));
+    return Lignes();
+  }
+  void SurDeploiement(TListeSelec* AListe, bool ADeployer) override {
+    Journal.push_back(ADeployer ? "SurDeploiement deployer" : "SurDeploiement replier");
+    TContenuSelec::SurDeploiement(AListe, ADeployer);
+  }
+  void SurBoutonDeploiement(TListeSelec*, bool AEnfonce) override {
+    Journal.push_back(AEnfonce ? "SurBoutonDeploiement enfonce" : "SurBoutonDeploiement releve");
+  }
+  bool GetRangDeNumero(uint32_t ANumero, int32_t& ARang) override {
+    ARang = Table.Fournisseur()->GetIndexTri()->RangDeNumero(ANumero) - 1;
+    return ARang >= 0;
+  }
+  void SurClicBoutonCumul(TListeSelec*, int32_t ARang, xi::TypeBoutonCumul, const TRect&) override {
+    Journal.push_back("SurClicBoutonCumul " + std::to_string(ARang));
+  }
+  std::string GetHintBoutonCumul(TListeSelec*, int32_t ARang, xi::TypeBoutonCumul) override {
+    return "Ajouter au groupe " + std::to_string(ARang);
+  }
+  void GetGenreSelectionCellule(TListeSelec*, int32_t, int32_t ARang, TypeCellSelectKind& AGenre) override {
+    AGenre = ARang == 1 ? ctkCell : ctkRow;
+  }
+  bool AjusterLargeurColonne(int32_t AColonne) override {
+    Journal.push_back("AjusterLargeurColonne " + std::to_string(AColonne));
+    return false;
+  }
+  std::string GetTexteCellule(TListeSelec*, int32_t, int32_t R) override {
+    const uint32_t n = Table.Fournisseur()->GetIndexTri()->NumeroParRang(R + 1);
+    return n ? Table.Lire(n).Nom : std::string();
+  }
+
+  TTableArticles Table;
+  uint32_t G1 = 0, G2 = 0;
+  std::vector<std::string> Journal;
+};
+
+class ListeSelecEvenementsTest : public FormesTest {
+ protected:
+  void Monter(TypeOptionsListeSelec AOptions = {}) {
+    Principale->SetBounds(100, 100, 320, 260);
+    L = new TVrSkinListe(Principale);
+    L->SetParent(Principale);
+    L->SetBounds(10, 10, 290, 220);
+    Selec.Initialiser({0}, {200});
+    Selec.NombreLignesFixes = 1;
+    ASSERT_TRUE(Selec.DefinirContenu(&Contenu, AOptions));
+    Selec.AttacherListeChoix(L);
+    E.Pilote.JusquAuRepos();
+    Contenu.Journal.clear();
+  }
+  void TearDown() override {
+    Selec.DetacherListeChoix();
+    FormesTest::TearDown();
+  }
+  // The grid row of an article.
+  int32_t Ligne(uint32_t ANumero) { return L->FixedRows() + Contenu.Table.Fournisseur()->GetIndexTri()->RangDeNumero(ANumero) - 1; }
+  xi::TypeInfoCumul Cumul(int32_t ALigne) {
+    xi::TypeInfoCumul c;
+    EXPECT_TRUE(L->Liste().InfosCumulLigne(ALigne, c));
+    return c;
+  }
+  TPoint Point(int32_t ALigne, int AX) {
+    L->Liste().CalculerInfosDessin();
+    const TRect r = L->Liste().CellRect(0, ALigne);
+    return TEcranVirtuel::Ecran(L->Liste(), AX, (r.Top + r.Bottom) / 2);
+  }
+  // The point of a grouping row's arrow, and of its "+" button.
+  TPoint PointFleche(int32_t ALigne) { return Point(ALigne, L->Liste().Peintre()->LargeurPrefixeCumul(Cumul(ALigne)) - 2); }
+  TPoint PointBouton(int32_t ALigne) {
+    return Point(ALigne, L->Liste().Peintre()->PositionBoutonCumul(Cumul(ALigne), xi::bcPlus) + 2);
+  }
+  void Cliquer(TPoint AEcran) {
+    E.Pilote.Cliquer(AEcran);
+    E.Pilote.Avancer(1000);  // never a double click
+    E.Pilote.JusquAuRepos();
+  }
+
+  TContenuGroupes Contenu;
+  TListeSelec Selec;
+  TVrSkinListe* L = nullptr;
+};
+
+TEST_F(ListeSelecEvenementsTest, AGroupFoldedByItsArrowReachesTheProvider) {
+  Monter();
+  ASSERT_EQ(L->RowCount(), 1 + 5);
+  Cliquer(PointFleche(Ligne(Contenu.G1)));
+  EXPECT_EQ(Contenu.Journal, (std::vector<std::string>{"SurDeploiement replier", "GetNombreLignes 3"}));
+  EXPECT_EQ(Selec.NombreLignes(), 3);
+  EXPECT_EQ(L->RowCount(), 1 + 3);
+  Contenu.Journal.clear();
+  Cliquer(PointFleche(Ligne(Contenu.G1)));
+  EXPECT_EQ(Contenu.Journal, (std::vector<std::string>{"SurDeploiement deployer", "GetNombreLignes 5"}));
+  EXPECT_EQ(Selec.NombreLignes(), 5);
+  EXPECT_EQ(L->RowCount(), 1 + 5);
+}
+
+TEST_F(ListeSelecEvenementsTest, TheDeployButtonTellsTheProviderItsState) {
+  Monter();
+  L->SetAvecBouton(bDeploiement, true);
+  E.Pilote.JusquAuRepos();
+  TVrSkinListeBoutonImage& b = L->GetBouton(bDeploiement);
+  for (int clic = 0; clic < 2; ++clic) {
+    SCOPED_TRACE(clic);
+    Contenu.Journal.clear();
+    Cliquer(b.ClientToScreen({b.Width() / 2, b.Height() / 2}));
+    ASSERT_FALSE(Contenu.Journal.empty());
+    EXPECT_EQ(Contenu.Journal.back(), b.EstEnfonce() ? "SurBoutonDeploiement enfonce" : "SurBoutonDeploiement releve");
+    // Released, everything is folded: the two groups are left.
+    EXPECT_EQ(L->RowCount(), 1 + (b.EstEnfonce() ? 5 : 2));
+  }
+}
+
+TEST_F(ListeSelecEvenementsTest, AGroupingRowsButtonAndItsHintGoToTheProviderWithTheRow) {
+  Monter();
+  const int32_t afrique = Ligne(Contenu.G2);
+  Cliquer(PointBouton(afrique));
+  EXPECT_EQ(Contenu.Journal, (std::vector<std::string>{"SurClicBoutonCumul 3"}));
+  std::string texte;
+  THintInfo info;
+  info.HintControl = &L->Liste();
+  info.CursorPos = L->Liste().ScreenToClient(PointBouton(afrique));
+  info.HintStr = &texte;
+  ComposerHintGrille(L->Liste(), info);
+  EXPECT_EQ(texte, "Ajouter au groupe 3");
+}
+
+TEST_F(ListeSelecEvenementsTest, TheProviderChoosesHowCellsAreSelected) {
+  Monter({cSelecSelectionCellule});
+  struct Cas {
+    int32_t Rang;
+    bool Cellule;
+  };
+  for (const Cas& c : {Cas{1, true}, Cas{2, false}, Cas{1, true}}) {
+    SCOPED_TRACE(c.Rang);
+    Cliquer(Point(L->FixedRows() + c.Rang, 60));
+    EXPECT_EQ(Avec(L->GetOptions(), goCellSelect) == L->GetOptions(), c.Cellule);
+  }
+}
+
+TEST_F(ListeSelecEvenementsTest, AColumnIsFittedToItsContentOnlyWhenTheProviderAllows) {
+  Monter({cSelecAvecColonnesManuelles});
+  L->Liste().CalculerInfosDessin();
+  const int32_t avant = L->Liste().GetColWidths(0);
+  const TRect r = L->Liste().CellRect(0, 0);
+  E.Pilote.DoubleCliquer(TEcranVirtuel::Ecran(L->Liste(), r.Right - 1, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Contenu.Journal, (std::vector<std::string>{"AjusterLargeurColonne 0"}));
+  EXPECT_EQ(L->Liste().GetColWidths(0), avant);
+}
+
+}  // namespace
