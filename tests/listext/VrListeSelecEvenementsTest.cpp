@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/EnvironnementFormes.h"
+#include "html/VrDrawHTML.h"
 #include "list/GrilleTest.h"
 #include "list/HintsListe.h"
 #include "list/VrSkinListe.h"
@@ -30,6 +31,8 @@ class TContenuGroupes : public TContenuSelec {
     (void)Table.Ajouter(Article("Dakar", 5, G2));
     Table.Reinitialiser();
     Table.Rafraichir();
+    Lien.SetHTMLString("<a href=\"https://exemple.fr/europe\">Europe</a>");
+    Gras.SetHTMLString("<b>Afrique</b>");
   }
   IPtr<xi::IInterfaceurListe> GetInterfaceurListe() override { return Table.Fournisseur(); }
   int32_t Lignes() { return Table.Fournisseur()->GetIndexTri()->Nombre(); }
@@ -70,7 +73,27 @@ class TContenuGroupes : public TContenuSelec {
     const uint32_t n = Table.Fournisseur()->GetIndexTri()->NumeroParRang(R + 1);
     return n ? Table.Lire(n).Nom : std::string();
   }
+  // With Html, the two group rows are HTML documents: a link, and a bold text.
+  uint32_t Numero(int32_t R) { return Table.Fournisseur()->GetIndexTri()->NumeroParRang(R + 1); }
+  bool GetOptionsAffichageCellule(TListeSelec*, int32_t, int32_t R, TypeOptionsAffichageCellule& O) override {
+    if (Html && (Numero(R) == G1 || Numero(R) == G2)) O.AfficherHtml(false);
+    return true;
+  }
+  THtmlDocument* GetDocumentHtml(TListeSelec*, int32_t, int32_t R) override {
+    return Numero(R) == G1 ? &Lien : Numero(R) == G2 ? &Gras : nullptr;
+  }
+  void AvantNavigationHtml(TListeSelec*, int32_t C, int32_t R, THtmlInLine* ALien, bool& AExecuter) override {
+    Journal.push_back("AvantNavigationHtml " + std::to_string(C) + " " + std::to_string(R) + " " + ALien->URL());
+    AExecuter = false;
+  }
+  void SurClicNoeudHtml(TListeSelec*, int32_t C, int32_t R, TAbstractInfoColonne* AColonne,
+                        const std::vector<THtmlBlock*>&, const std::vector<THtmlInLine*>& AInlines) override {
+    Journal.push_back("SurClicNoeudHtml " + std::to_string(C) + " " + std::to_string(R) + (AColonne ? " colonne" : "") +
+                      (AInlines.empty() ? "" : " texte"));
+  }
 
+  bool Html = false;
+  THtmlDocument Lien, Gras;
   TTableArticles Table;
   uint32_t G1 = 0, G2 = 0;
   std::vector<std::string> Journal;
@@ -188,6 +211,29 @@ TEST_F(ListeSelecEvenementsTest, AColumnIsFittedToItsContentOnlyWhenTheProviderA
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Contenu.Journal, (std::vector<std::string>{"AjusterLargeurColonne 0"}));
   EXPECT_EQ(L->Liste().GetColWidths(0), avant);
+}
+
+// A link of an HTML cell asks the provider first, which keeps it shut; a release on another part of
+// an HTML cell tells the provider the cell and the parts under the mouse.
+TEST_F(ListeSelecEvenementsTest, TheLinksAndNodesOfHtmlCellsGoToTheProvider) {
+  Contenu.Html = true;
+  Monter({cSelecAvecDocumentHtml});
+  std::vector<std::string> ouvertes;
+  L->Liste().OuvrirAdresse = [&](const std::string& A) { ouvertes.push_back(A); };
+  auto centre = [&](THtmlDocument& ADoc) {
+    for (THtmlContent* n : ADoc.FlatChildNodes())
+      if (!n->EstBlock() && !n->ZoneRect().IsEmpty()) {
+        const TRect r = n->ZoneRect();
+        return TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+      }
+    ADD_FAILURE() << "the document was not painted";
+    return TPoint{};
+  };
+  Cliquer(centre(Contenu.Lien));
+  Cliquer(centre(Contenu.Gras));
+  EXPECT_EQ(Contenu.Journal, (std::vector<std::string>{"AvantNavigationHtml 0 0 https://exemple.fr/europe",
+                                                       "SurClicNoeudHtml 0 3 colonne texte"}));
+  EXPECT_TRUE(ouvertes.empty());
 }
 
 }  // namespace
