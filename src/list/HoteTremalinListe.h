@@ -192,6 +192,8 @@ class THoteTremalinListe {
   virtual void AjusterCellulesZonesFixes() {}
   // An article changed in place: the fixed rows and columns (totals over every row) are drawn again.
   virtual void ZonesFixesPerimees() {}
+  // A drawn control of a fixed area drew itself on its area's image: the images are shown again.
+  virtual void RecopierZonesFixes() {}
   // The hourglass of a long pass over the rows (an export): the task starts, makes progress, ends.
   virtual void DebuterTraitement() {}
   virtual void AfficherProgression(double /*AMin*/, double /*AMax*/, double /*APosition*/) {}

@@ -485,7 +485,33 @@ bool TTremalinListe::AvecControlesEnfants() const {
 }
 
 void TTremalinListe::ControleInscrit(TDrawControl* AControle, TypeDrawCtrlKind AGenre) {
-  if (!TZonesFixesListe::EstGenreZoneFixe(AGenre)) return;
+  const bool zoneFixe = TZonesFixesListe::EstGenreZoneFixe(AGenre);
+  // Its canvas is the screen's buffer: nothing is drawn there during an export or measuring pass,
+  // nor while the owner edits a cell; a column describing its cell mid-paint does not draw the
+  // control either (the painter places and draws it right after).
+  AControle->OnAvantDessin = [this](TDrawControl*) {
+    return !EstPeintureSansHandle() && !FEnEdition && !(FPeintureEnCours && FLectureCellule);
+  };
+  // Nor is it moved by a column describing its cell.
+  AControle->OnAvantDeplacement = [this](TDrawControl*) { return !FLectureCellule; };
+  // Drawn on its own (a change of caption, of state), it is shown: over the grid's buffer, or in
+  // its fixed area's image.
+  AControle->OnApresDessin = [this, zoneFixe](TDrawControl*) {
+    if (zoneFixe)
+      FHote->RecopierZonesFixes();
+    else if (!FPeintureEnCours && HandleAllocated())
+      FHote->RedessinerSurvol();
+  };
+  AControle->OnEchelle = [this](TDrawControl*) { return FZoom; };
+  // The cells' font and colour; a picture of a title takes the titles' bold font and colour.
+  AControle->OnPolice = [this, zoneFixe](TDrawControl* C) {
+    TCanvas* c = C->Canvas();
+    if (!c) return;
+    const bool titre = !zoneFixe && dynamic_cast<TCellImage*>(C) && C->Position().Y < HauteurTitres();
+    PreparerPolice(*c, titre);
+    c->Font.Color = titre ? CouleurTexteTitre : CouleurTexteParDefaut(true);
+  };
+  if (!zoneFixe) return;
   if (auto* combo = dynamic_cast<TDrawCombobox*>(AControle))
     combo->OnPlacerListe = [this, AGenre](TDrawControl*, TPoint& P) { PositionListeDeroulante(AGenre, P); };
 }

@@ -761,8 +761,13 @@ bool TVrCustomSkinListe::DoUpdateEtatBoutonsFleches(bool& ABasEnabled, bool& AHa
 // ---- Files dragged from the desktop ----
 
 bool TVrCustomSkinListe::DoFileDragOver(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor, bool& AAfficherCadre) {
-  const TCibleFichiers cible = CibleFichiers(*FListe, FListe->ScreenToClient(ClientToScreen(AMousePos)));
+  const TPoint point = FListe->ScreenToClient(ClientToScreen(AMousePos));
+  TCibleFichiers cible = CibleFichiers(*FListe, point);
   FCelluleFichiers = cible.Cellule;
+  if (OnFileCustomDrag) {
+    const TListCoord c = FListe->ClientRect().Contains(point) ? FListe->CoordDepuisPoint(point.X, point.Y) : TListCoord::Aucune();
+    OnFileCustomDrag(this, point, c.X, c.Y, cible.Rect);
+  }
   const bool accepte = TVrSkinPanel::DoFileDragOver(AShift, AMousePos, ACursor, AAfficherCadre);
   // The cell is veiled on the grid instead of the panel's frame.
   AAfficherCadre = false;

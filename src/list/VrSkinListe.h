@@ -159,6 +159,10 @@ class TVrCustomSkinListe : public TVrSkinPanel,
     FARecalculer = true;
     TVrSkinPanel::Invalidate();
   }
+  // While the images are painted again their controls draw on them anyway.
+  void RecopierZonesFixes() override {
+    if (!FARecalculer) TVrSkinPanel::Invalidate();
+  }
   void SetNombreFixedBottomRows(int N);
   [[nodiscard]] int NombreFixedBottomRows() const { return FZonesFixes->NombreLignesBas(); }
   void SetColonnesTitreBas(int N) { FZonesFixes->SetColonnesTitreBas(N); }
@@ -493,6 +497,13 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // owner's OnFileDragOver and OnFileDrop; the cell (the creation row across) is veiled on the grid.
   const TListCoord& CelluleFichiers() const { return FCelluleFichiers; }
   const TRect& RectSurvolFichier() const { return FRectSurvolFichier; }
+  // The rectangle veiled for files dragged over the grid (ADragRect, grid client coordinates, empty
+  // where nothing is veiled) may be changed by the owner: APos in the grid's client coordinates and
+  // the cell under it, title and fixed cells included ((-1, -1) outside the cells). It replaces the
+  // panel's frame of the same name, which a list never shows.
+  using TFileListeCustomDrag =
+      std::function<void(TVrCustomSkinListe* ASender, TPoint APos, int ACol, int ARow, TRect& ADragRect)>;
+  TFileListeCustomDrag OnFileCustomDrag;
 
  protected:
   bool DoFileDragOver(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor, bool& AAfficherCadre) override;

@@ -288,6 +288,38 @@ TEST_F(GlisserListeTest, FilesFromTheDesktopReachTheFileDropWithTheCellUnderThem
   std::filesystem::remove_all(dossier);
 }
 
+// The owner hears of the cell under the files, titles included, and chooses what is veiled.
+TEST_F(GlisserListeTest, TheOwnerChoosesTheRectangleVeiledForFiles) {
+  const auto dossier = std::filesystem::temp_directory_path() / ("solvard-voile-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dossier);
+  const std::string fichier = (dossier / "notes.txt").string();
+  std::ofstream(fichier) << "x\n";
+  A->OnFileDragOver = [](TVrSkinPanel*, TShiftState, TPoint, TDragCursor& C) {
+    C = TDragCursor::dcCopy;
+    return true;
+  };
+  std::vector<TListCoord> cellules;
+  A->OnFileCustomDrag = [&](TVrCustomSkinListe* S, TPoint P, int ACol, int ARow, TRect& R) {
+    EXPECT_EQ(S, A);
+    EXPECT_EQ(A->Liste().CoordDepuisPoint(P.X, P.Y), (TListCoord{ACol, ARow}));
+    cellules.push_back({ACol, ARow});
+    if (ARow == 0)
+      R = A->Liste().RectCellule(ACol, 0, true);  // the titles take files too
+    else
+      R.Left = 0;  // from the row's start
+  };
+  (void)E.Pilote.GlisserFichiers(Cellule(A, 1, 0), {fichier});
+  ASSERT_FALSE(cellules.empty());
+  EXPECT_EQ(cellules.back(), (TListCoord{1, 0}));
+  EXPECT_EQ(A->RectSurvolFichier(), A->Liste().RectCellule(1, 0, true));
+  (void)E.Pilote.GlisserFichiers(Cellule(A, 2, 3), {fichier});
+  EXPECT_EQ(cellules.back(), (TListCoord{2, 3}));
+  TRect attendu = A->Liste().RectCellule(2, 3, true);
+  attendu.Left = 0;
+  EXPECT_EQ(A->RectSurvolFichier(), attendu);
+  std::filesystem::remove_all(dossier);
+}
+
 }  // namespace
 
 namespace {
