@@ -221,6 +221,16 @@ class TPeintreCellules {
   // The cached documents drawn during the current paint.
   [[nodiscard]] size_t TailleCacheHtml() const;
   void ViderCacheHtml();
+  // The cached documents drawn on screen since the cache was last emptied, each with the cell area
+  // it was drawn in (the documents are the provider's: look them up again before touching one).
+  struct TZoneHtml {
+    THtmlDocument* Document;
+    TRect Rect;
+  };
+  [[nodiscard]] const std::vector<TZoneHtml>& ZonesHtml() const;
+  // Set while the source window of a cell's document is open: the paints leave the source buttons
+  // (the one clicked among them) in place.
+  bool SourceHtmlOuverte = false;
 
   // ---- titles ----
   void DrawTitleBackground(const TRect& ARect, TListOruDrawState AState, bool AGroupe);

@@ -43,6 +43,7 @@ struct TPeintreCellules::TCacheHtml {
   std::unique_ptr<THtmlDocument> Partage;
   std::map<THtmlDocument*, TMarquesHtml> Marques;
   std::set<THtmlDocument*> Dessines;  // cached documents drawn during the current paint (not owned)
+  std::vector<TZoneHtml> Zones;       // those drawn on screen, with their areas
 };
 
 TPeintreCellules::TPeintreCellules(IHoteCellules& AHote) : FHote(AHote), FCacheHtml(std::make_unique<TCacheHtml>()) {}
@@ -51,8 +52,11 @@ TPeintreCellules::~TPeintreCellules() = default;
 
 size_t TPeintreCellules::TailleCacheHtml() const { return FCacheHtml->Dessines.size(); }
 
+const std::vector<TPeintreCellules::TZoneHtml>& TPeintreCellules::ZonesHtml() const { return FCacheHtml->Zones; }
+
 void TPeintreCellules::ViderCacheHtml() {
   FCacheHtml->Dessines.clear();
+  FCacheHtml->Zones.clear();
   // Marks of documents the provider may have freed since are forgotten with them.
   for (auto it = FCacheHtml->Marques.begin(); it != FCacheHtml->Marques.end();)
     it = it->first == FCacheHtml->Partage.get() ? std::next(it) : FCacheHtml->Marques.erase(it);
@@ -193,7 +197,7 @@ TRect TPeintreCellules::DrawStdHTMLCache(const TRect& ARect, THtmlDocument* ADoc
     return ARect;
   }
   const TRect r = DessinerHtml(ARect, *ADoc, AState, 1, AStyleFond, ANoeud);
-  FCacheHtml->Dessines.insert(ADoc);
+  if (FCacheHtml->Dessines.insert(ADoc).second && !EstPeintureSansHandle()) FCacheHtml->Zones.push_back({ADoc, ARect});
   return r;
 }
 

@@ -5,17 +5,23 @@
 #include <cstring>
 
 #include "core/Chaine.h"
+#include "core/OptionsLibrairies.h"
+#include "graphics/VrDPI.h"
 #include "graphics/VrDrawControls.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrGdiPlus.h"
+#include "forms/VrHTMLMemoDebug.h"
 #include "forms/VrSmartSearch.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "html/VrDrawHTML.h"
+#include "list/ControlesCellules.h"
 #include "list/PeintreCellules.h"
 #include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Utf16.h"
+#include "platform/ws/SystemeFenetres.h"
 
 namespace {
 // A grouping description back to a fresh one's state, its text and buttons emptied in place.
@@ -160,17 +166,27 @@ void TPeintureListe::Peindre() {
           c.FillRect({ligne.Left, ligne.Top, DebutLibelleCreation() - info.EffectiveHorzLineWidth, ligne.Bottom});
         }
         if (G.AOruOption(AvecCreation) && G.FEtatSouris != 4) DessinerLibelleCreation(c);
-        DessinerTitresEtTris(c);
-        MarquerLignesSelection(G, c);
-        // Highlighted columns get an accent veil.
-        for (int32_t k = 0; k < G.FColonnes->NombreVisibles(); ++k) {
-          const auto* col = G.FColonnes->InfoColonneVisible(k);
-          if (!col->Highlighted || col->Rect().IsEmpty()) continue;
-          c.MelangerRect(col->Rect(), G.CouleurAccent, 30);
-          c.Brush.Color = G.CouleurAccent;
-          c.FrameRect(col->Rect());
+        PlacerBoutonsSourceHtml();
+        try {
+          DessinerTitresEtTris(c);
+          MarquerLignesSelection(G, c);
+          // Highlighted columns get an accent veil.
+          for (int32_t k = 0; k < G.FColonnes->NombreVisibles(); ++k) {
+            const auto* col = G.FColonnes->InfoColonneVisible(k);
+            if (!col->Highlighted || col->Rect().IsEmpty()) continue;
+            c.MelangerRect(col->Rect(), G.CouleurAccent, 30);
+            c.Brush.Color = G.CouleurAccent;
+            c.FrameRect(col->Rect());
+          }
+        } catch (...) {
+          // The edited cell keeps its frame however the drawing ended.
+          DessinerCadreCelluleCourante(c);
+          c.Brush.Color = G.CouleurFondFixe;
+          throw;
         }
       }
+      DessinerCadreCelluleCourante(c);
+      c.Brush.Color = G.CouleurFondFixe;
       if (G.SurEtapePeinture) (void)G.SurEtapePeinture(&G, 2);
       G.FCouleurSelectionPeinte = G.CouleurSelection;
     }
@@ -185,6 +201,101 @@ void TPeintureListe::Peindre() {
   G.FHote->SurvolApresPeinture();
   DessinerGeste(G.Canvas());
   DessinerRectsAnimes(G.Canvas());
+}
+
+namespace {
+constexpr TypeCodeChar C_icon_bug = 0xF188;  // the symbol font's bug
+
+// Opens the source window on the document the provider still gives for the cell at APoint; an
+// applied source goes into that document and the grid draws it again.
+void OuvrirSourceHtml(TTremalinListe& AGrille, THtmlDocument* ADocument, TPoint APoint) {
+  auto donne = [&] {
+    const std::vector<THtmlDocument*> docs = AGrille.DocumentsHtmlAuPoint(APoint.X, APoint.Y);
+    return std::find(docs.begin(), docs.end(), ADocument) != docs.end();
+  };
+  if (!donne()) return;
+  TPeintreCellules& peintre = *AGrille.Peintre();
+  struct TGarde {
+    TPeintreCellules& P;
+    ~TGarde() { P.SourceHtmlOuverte = false; }
+  } garde{peintre};
+  peintre.SourceHtmlOuverte = true;
+  TVrHTMLMemoDebug memo(nullptr);
+  TRect bornes;
+  (void)memo.AfficherSourceHTML(ADocument->HTMLString(), bornes, [&](const std::string& ASource) {
+    if (!donne()) return;
+    ADocument->SetHTMLString(ASource);
+    AGrille.Invalidate();
+  });
+}
+// The window opens once the click is over (the button's press ended, the mouse free), while the grid
+// still exists.
+void DiffererSourceHtml(TTremalinListe& AGrille, THtmlDocument* ADocument, TPoint APoint) {
+  struct TGardien : TComponent {
+    TTremalinListe* Grille;
+    explicit TGardien(TTremalinListe* AGrille) : TComponent(nullptr), Grille(AGrille) { FreeNotification(AGrille); }
+    void Notification(TComponent* AComposant, TOperation AOperation) override {
+      if (AOperation == TOperation::opRemove && AComposant == Grille) Grille = nullptr;
+    }
+  };
+  TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+  if (!systeme) return;
+  auto gardien = std::make_shared<TGardien>(&AGrille);
+  systeme->Poster([gardien, ADocument, APoint] {
+    if (gardien->Grille) OuvrirSourceHtml(*gardien->Grille, ADocument, APoint);
+  });
+}
+}  // namespace
+
+void TPeintureListe::PlacerBoutonsSourceHtml() {
+  // The last paint's buttons serve again (a press on one survives the paint it causes); those left
+  // over go, unless the source window of one of them is open.
+  std::vector<TCellButton*> anciens;
+  for (TDrawControl* c : G.FControles->Controles())
+    if (c->Nom() == KNomBoutonSourceHtml)
+      if (auto* b = dynamic_cast<TCellButton*>(c)) anciens.push_back(b);
+  TPeintreCellules& peintre = *G.FPeintre;
+  if (peintre.SourceHtmlOuverte) return;
+  const std::vector<TPeintreCellules::TZoneHtml> zones =
+      OptionsLibrairiesGlobales().debug ? peintre.ZonesHtml() : std::vector<TPeintreCellules::TZoneHtml>();
+  const int32_t t = G.TaillePicto();
+  TypeInfoChar glyphe = TypeInfoChar::CreateBasic(C_icon_bug, 0x0000FF, efsNormal, rGrand);
+  glyphe.BkgColor = clWhite;
+  TTremalinListe* grille = &G;
+  for (size_t i = 0; i < std::max(zones.size(), anciens.size()); ++i) {
+    if (i >= zones.size()) {
+      G.FControles->SupprimerDrawControl(anciens[i]);
+      continue;
+    }
+    const TRect& r = zones[i].Rect;
+    const TPoint centre{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    THtmlDocument* doc = zones[i].Document;
+    TSurClicControle clic = [grille, doc, centre](TDrawControl*) { DiffererSourceHtml(*grille, doc, centre); };
+    TCellButton* b = i < anciens.size() ? anciens[i] : nullptr;
+    if (b) b->OnClick = std::move(clic);
+    else b = G.FControles->CreerBoutonInfoChar(KNomBoutonSourceHtml, glyphe, LoadResString(PeintureListe_RS_VoirSourceHtml),
+                                               std::move(clic), t, t, dckInnerCells);
+    if (!b) continue;
+    b->FixerRect({std::max(r.Left, r.Right - t), std::max(r.Top, r.Bottom - t), r.Right, r.Bottom});
+    b->FixerVisible(true);
+    b->Dessiner();
+  }
+}
+
+void TPeintureListe::DessinerCadreCelluleCourante(TCanvas& C) {
+  if (!G.FEnEditionCellule || G.FCelluleEdition.X < 0 || G.FCelluleEdition.Y < 0) return;
+  const int32_t n = ScaleDPI(2);
+  TRect r = G.FRectEdition;
+  r.Inflate(n, n);
+  // In the creation row and the first data row the frame stays below the titles.
+  if ((G.FEtatSouris & 4) != 0 || G.FCelluleEdition.Y <= G.FFixedRows) r.Top = G.FRectEdition.Top;
+  r.Left = std::max(r.Left, 0);
+  r.Right = std::min(r.Right, G.Width());
+  if (G.FEditionValidee) G.FPeintre->FillStdCell(r, 0);
+  TSauvegardeCanvas garde(C);
+  C.Brush.Style = TBrushStyle::bsSolid;
+  C.Brush.Color = G.CouleurAccent;
+  for (int32_t k = 0; k < n; ++k) C.FrameRect({r.Left + k, r.Top + k, r.Right - k, r.Bottom - k});
 }
 
 void TPeintureListe::DessinerRectsAnimes(TCanvas& C) {

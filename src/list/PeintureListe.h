@@ -13,9 +13,16 @@
 
 #include "list/MetaInfosCellule.h"
 #include "list/TypesListeTremalin.h"
+#include "platform/rtl/ResourceString.h"
 
 class TTremalinListe;
 class TCanvas;
+
+RESOURCESTRING(PeintureListe_RS_VoirSourceHtml, "Voir le source HTML de la cellule");
+
+// The diagnostic button a paint puts in the corner of each HTML document it drew, with the libraries'
+// debug option on: its click opens the document's source.
+inline constexpr const char* KNomBoutonSourceHtml = "DebugHtml";
 
 class TPeintureListe {
  public:
@@ -62,6 +69,10 @@ class TPeintureListe {
   // The creation row's label: a circled plus and the long label (the short one when it does not fit).
   void DessinerLibelleCreation(TCanvas& ACanvas);
   [[nodiscard]] int32_t DebutLibelleCreation();
+  // The frame of the cell being edited: ScaleDPI(2) pixels of the accent colour around its rectangle.
+  void DessinerCadreCelluleCourante(TCanvas& ACanvas);
+  // With the debug option: a source button in the bottom-right corner of each cached document drawn.
+  void PlacerBoutonsSourceHtml();
 
   TTremalinListe& G;
 };

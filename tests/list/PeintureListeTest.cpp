@@ -534,4 +534,53 @@ TEST_F(PeintureTest, LesCadresAnimesAvancentAvecLHorloge) {
   EXPECT_EQ(Grille->PhaseAnimation(), 3);
 }
 
+// A column whose edit procedure runs the owner's code while the cell is open.
+class TColonneEditee : public TColonneChamp {
+ public:
+  void AppliquerProcedureEdition(int32_t, int32_t, TypeToucheDeValidation& AToucheFinale, bool& AContinuer) override {
+    if (PendantEdition) PendantEdition();
+    AToucheFinale = tvAucune;
+    AContinuer = false;
+  }
+  std::function<void()> PendantEdition;
+};
+
+// While a cell is edited every paint frames it with two pixels of the accent colour; the frame goes
+// with the edit.
+TEST_F(PeintureTest, LaCelluleEditeeEstEncadreeParLaPeinture) {
+  Remplir(10);
+  auto c = TInfoColonne::CreerNom<TColonneEditee>("Nom", 100, "");
+  TColonneEditee* colonne = c.get();
+  colonne->Texte = [this](uint32_t n) { return Table.Lire(n).Nom; };
+  Grille->AjouterInfoColonne(c.release());
+  AjouterColonnes([](uint32_t n) { return std::to_string(n); }, [](uint32_t n) { return std::to_string(n); });
+  Grille->SetInterfaceurListe(Table.Fournisseur());
+  Grille->DefinirNombreLignes(Table.RelaisListe20(), 0, 0);
+  Grille->SetOruOptions(Avec(Grille->OruOptions(), AvecModification));
+  Grille->CouleurAccent = 0x00C0FF;
+  Peindre();
+  auto accent = [](const TImage& I, int AX, int AY) { return (I.Couleur(AX, AY) & 0xFFFFFF) == 0x00C0FF; };
+  TRect rect;
+  TImage pendant;
+  colonne->PendantEdition = [&] {
+    rect = Grille->RectEdition();
+    Peindre();
+    pendant = Grille->BitmapPeinture();
+  };
+  E.Pilote.DoubleCliquer(CentreCellule(0, 3));
+  E.Pilote.JusquAuRepos();
+  ASSERT_FALSE(rect.IsEmpty());
+  ASSERT_FALSE(pendant.Empty());
+  const int y = (rect.Top + rect.Bottom) / 2, x = (rect.Left + rect.Right) / 2;
+  EXPECT_TRUE(accent(pendant, rect.Right, y));
+  EXPECT_TRUE(accent(pendant, rect.Right + 1, y));
+  EXPECT_FALSE(accent(pendant, rect.Right + 2, y));
+  EXPECT_TRUE(accent(pendant, x, rect.Bottom + 1));
+  EXPECT_TRUE(accent(pendant, x, rect.Top - 2));
+  EXPECT_FALSE(accent(pendant, x, y));
+  // Once the edit is over the cell is drawn without its frame.
+  Peindre();
+  EXPECT_FALSE(accent(Grille->BitmapPeinture(), rect.Right, y));
+}
+
 }  // namespace
