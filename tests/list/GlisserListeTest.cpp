@@ -120,6 +120,27 @@ TEST_F(GlisserListeTest, AMoveBetweenTwoListsReportsTheReceivedDropBeforeTheOute
   EXPECT_TRUE(B->Liste().Glisser().RectRetour().IsEmpty());
 }
 
+// Over the children of a list panel (its scroll bar here) a drag is over that panel's grid.
+TEST_F(GlisserListeTest, ADragOverAPanelsChildGoesToItsGrid) {
+  std::vector<TDragStateListe> etats;
+  B->OnDragInfos = [&](TComponent*, TDragControlTremalin* D, TDragStateListe S, const TListCoord&, const TListCoord&) {
+    etats.push_back(S);
+    D->SetLookDragAction(dlaDeplacement);
+    D->SetAcceptDrag(true);
+  };
+  ASSERT_TRUE(B->AscenseurV().Visible());
+  const TPoint barre = TEcranVirtuel::Centre(B->AscenseurV());
+  Glisser(Cellule(A, 0, 2), barre);
+  TDragControlTremalin* d = A->Liste().Glisser().DragCtrl();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->DragTarget(), &B->Liste());
+  EXPECT_FALSE(etats.empty());
+  E.Pilote.Relacher(barre);
+  ASSERT_FALSE(Rapports.empty());
+  EXPECT_EQ(Rapports[0].Grille, &B->Liste());
+  EXPECT_EQ(Rapports[0].Info, dtiReceiveDrop);
+}
+
 TEST_F(GlisserListeTest, ARefusedOrCancelledDragReportsNothing) {
   B->OnDragInfos = [&](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord&, const TListCoord&) {
     D->SetLookDragAction(dlaDeplacement);
