@@ -1,7 +1,8 @@
 // A selection list bound to a real skinned list on the headless screen, whose rows come from a small
 // table with groups: what the user does to the grid's groups and buttons reaches the content
 // provider (a group folded by its arrow and unfolded again, the deploy button, a grouping row's own
-// button and its hint, the selection kind of the cells, the columns' fitting).
+// button and its hint, the selection kind of the cells, the columns' fitting, the links and nodes of
+// HTML cells).
 
 #include <gtest/gtest.h>
 
@@ -9,95 +10,14 @@
 #include <vector>
 
 #include "forms/EnvironnementFormes.h"
-#include "html/VrDrawHTML.h"
-#include "list/GrilleTest.h"
 #include "list/HintsListe.h"
 #include "list/VrSkinListe.h"
-#include "listext/ContenuSelec.h"
+#include "listext/ContenuGroupesTest.h"
 #include "listext/VrListeSelec.h"
 
+using testlistext::TContenuGroupes;
+
 namespace {
-
-// Two groups and their rows; every group row has a "+" button.
-class TContenuGroupes : public TContenuSelec {
- public:
-  TContenuGroupes() : TContenuSelec(false) {
-    Table.Arborescente();
-    Table.AjusterCumul = [](xi::TypeInfoCumul& AInfo, const TypeArticle&) { AInfo.BoutonsCumul = {xi::bcPlus}; };
-    G1 = Table.Ajouter(Article("Europe", 1, 0, true));
-    (void)Table.Ajouter(Article("Lyon", 2, G1));
-    (void)Table.Ajouter(Article("Nantes", 3, G1));
-    G2 = Table.Ajouter(Article("Afrique", 4, 0, true));
-    (void)Table.Ajouter(Article("Dakar", 5, G2));
-    Table.Reinitialiser();
-    Table.Rafraichir();
-    Lien.SetHTMLString("<a href=\"https://exemple.fr/europe\">Europe</a>");
-    Gras.SetHTMLString("<b>Afrique</b>");
-  }
-  IPtr<xi::IInterfaceurListe> GetInterfaceurListe() override { return Table.Fournisseur(); }
-  int32_t Lignes() { return Table.Fournisseur()->GetIndexTri()->Nombre(); }
-  bool Valider(TListeSelec*, const TypeRangs&, const TypeRangs&) override { return true; }
-  bool Charger(TListeSelec*, TypeRangs&, TypeRangs&, int32_t& N, bool) override {
-    N = Lignes();
-    return false;
-  }
-  int32_t GetNombreLignes(TListeSelec*) override {
-    Journal.push_back("GetNombreLignes " + std::to_string(Lignes()));
-    return Lignes();
-  }
-  void SurDeploiement(TListeSelec* AListe, bool ADeployer) override {
-    Journal.push_back(ADeployer ? "SurDeploiement deployer" : "SurDeploiement replier");
-    TContenuSelec::SurDeploiement(AListe, ADeployer);
-  }
-  void SurBoutonDeploiement(TListeSelec*, bool AEnfonce) override {
-    Journal.push_back(AEnfonce ? "SurBoutonDeploiement enfonce" : "SurBoutonDeploiement releve");
-  }
-  bool GetRangDeNumero(uint32_t ANumero, int32_t& ARang) override {
-    ARang = Table.Fournisseur()->GetIndexTri()->RangDeNumero(ANumero) - 1;
-    return ARang >= 0;
-  }
-  void SurClicBoutonCumul(TListeSelec*, int32_t ARang, xi::TypeBoutonCumul, const TRect&) override {
-    Journal.push_back("SurClicBoutonCumul " + std::to_string(ARang));
-  }
-  std::string GetHintBoutonCumul(TListeSelec*, int32_t ARang, xi::TypeBoutonCumul) override {
-    return "Ajouter au groupe " + std::to_string(ARang);
-  }
-  void GetGenreSelectionCellule(TListeSelec*, int32_t, int32_t ARang, TypeCellSelectKind& AGenre) override {
-    AGenre = ARang == 1 ? ctkCell : ctkRow;
-  }
-  bool AjusterLargeurColonne(int32_t AColonne) override {
-    Journal.push_back("AjusterLargeurColonne " + std::to_string(AColonne));
-    return false;
-  }
-  std::string GetTexteCellule(TListeSelec*, int32_t, int32_t R) override {
-    const uint32_t n = Table.Fournisseur()->GetIndexTri()->NumeroParRang(R + 1);
-    return n ? Table.Lire(n).Nom : std::string();
-  }
-  // With Html, the two group rows are HTML documents: a link, and a bold text.
-  uint32_t Numero(int32_t R) { return Table.Fournisseur()->GetIndexTri()->NumeroParRang(R + 1); }
-  bool GetOptionsAffichageCellule(TListeSelec*, int32_t, int32_t R, TypeOptionsAffichageCellule& O) override {
-    if (Html && (Numero(R) == G1 || Numero(R) == G2)) O.AfficherHtml(false);
-    return true;
-  }
-  THtmlDocument* GetDocumentHtml(TListeSelec*, int32_t, int32_t R) override {
-    return Numero(R) == G1 ? &Lien : Numero(R) == G2 ? &Gras : nullptr;
-  }
-  void AvantNavigationHtml(TListeSelec*, int32_t C, int32_t R, THtmlInLine* ALien, bool& AExecuter) override {
-    Journal.push_back("AvantNavigationHtml " + std::to_string(C) + " " + std::to_string(R) + " " + ALien->URL());
-    AExecuter = false;
-  }
-  void SurClicNoeudHtml(TListeSelec*, int32_t C, int32_t R, TAbstractInfoColonne* AColonne,
-                        const std::vector<THtmlBlock*>&, const std::vector<THtmlInLine*>& AInlines) override {
-    Journal.push_back("SurClicNoeudHtml " + std::to_string(C) + " " + std::to_string(R) + (AColonne ? " colonne" : "") +
-                      (AInlines.empty() ? "" : " texte"));
-  }
-
-  bool Html = false;
-  THtmlDocument Lien, Gras;
-  TTableArticles Table;
-  uint32_t G1 = 0, G2 = 0;
-  std::vector<std::string> Journal;
-};
 
 class ListeSelecEvenementsTest : public FormesTest {
  protected:
@@ -152,6 +72,14 @@ TEST_F(ListeSelecEvenementsTest, AGroupFoldedByItsArrowReachesTheProvider) {
   EXPECT_EQ(Contenu.Journal, (std::vector<std::string>{"SurDeploiement replier", "GetNombreLignes 3"}));
   EXPECT_EQ(Selec.NombreLignes(), 3);
   EXPECT_EQ(L->RowCount(), 1 + 3);
+  // The rows left show their own texts.
+  for (const auto& [y, texte] : {std::pair<int, const char*>{1, "Europe"}, {2, "Afrique"}, {3, "Dakar"}}) {
+    TypeInfosCell c;
+    xi::TypeInfoCumul cumul;
+    TRect r;
+    if (L->Liste().InfosCumulCellule(0, y, cumul, c) && !cumul.Texte.empty()) EXPECT_EQ(cumul.Texte, texte);
+    else EXPECT_TRUE(L->Liste().GetInfosCellule(0, y, c, r) && c.FTexte == texte) << texte;
+  }
   Contenu.Journal.clear();
   Cliquer(PointFleche(Ligne(Contenu.G1)));
   EXPECT_EQ(Contenu.Journal, (std::vector<std::string>{"SurDeploiement deployer", "GetNombreLignes 5"}));
