@@ -134,7 +134,7 @@ bool TContenuSelec::PeutSupprimer(TListeSelec* AListe, const TypeRangs&, std::st
   return AListe->Options().ContientUne({cSelecSupprPoubelle, cSelecSupprAvecInfoFantome, cSelecSupprSansInfoFantome});
 }
 
-bool TContenuSelec::PeutGlisser(TListeSelec* AListe, const TypeCoordListeSelec&) {
+bool TContenuSelec::PeutGlisser(TListeSelec* AListe, TDragControlTremalin*, const TypeCoordListeSelec&) {
   return AListe->Option(cSelecSupprAvecInfoFantome);
 }
 

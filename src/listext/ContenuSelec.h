@@ -174,7 +174,8 @@ class TContenuSelec : public TObjetInterfacable {
   virtual bool ConfirmerSuppression(TListeSelec*, const TypeRangs&) { return false; }
   virtual void Supprimer(TListeSelec*, const TypeRangs&) {}
   virtual bool PeutSupprimer(TListeSelec* AListe, const TypeRangs& ARangs, std::string& AMessage);
-  virtual bool PeutGlisser(TListeSelec* AListe, const TypeCoordListeSelec& AOrigine);
+  // A drag (AControle) starts from the list at AOrigine: whether it may go on.
+  virtual bool PeutGlisser(TListeSelec* AListe, TDragControlTremalin* AControle, const TypeCoordListeSelec& AOrigine);
   // A drag of the list's rows moves over the list (after the list decided whether it may drop).
   virtual void SurInfosGlisser(TListeSelec*, TDragControlTremalin* /*AControle*/, TDragStateListe /*AEtat*/,
                                const TypeCoordListeSelec& /*AOrigine*/, const TypeCoordListeSelec& /*ADestination*/) {}

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/Comparaisons_TypesCommuns.h"
+#include "list/GlisserListe.h"
 #include "list/VrSkinListe.h"
 #include "listext/InterfaceurListeSelec.h"
 #include "listext/OutilsListeSelec.h"
@@ -500,7 +501,9 @@ bool TListeSelec::PeutCommencerGlisser(int32_t ARang, bool ASuppression) {
     if (FConteneur) FConteneur->SetEditionEnCours(this, true);
     return true;
   }
-  return FContenu->PeutGlisser(this, {c0, ARang});
+  // The drag the inner list is starting.
+  TDragControlTremalin* glisser = FListeChoix ? FListeChoix->Liste().Glisser().DragCtrl() : nullptr;
+  return FContenu->PeutGlisser(this, glisser, {c0, ARang});
 }
 
 std::string TListeSelec::TitreGlisser(int32_t ARang) {
@@ -781,8 +784,12 @@ void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
   if (!ChargerDispositionColonnes()) DonnerClesTri();
   if (miseAJour) L.EndUpdate();
   RafraichirListeChoix();
-  // A frame already shown fits its columns to its width at once.
-  if (FOptionsDefinies && Showing() && !Option(cSansAjusterLargeurAuto)) AjusterLargeursColonnes(Width());
+  L.SetAvecBouton(bExport, FAvecBoutonExportCSV);
+  FHauteurMinMesuree = 0;
+  // A frame set up lays itself out over the list it now shows; one already shown fits its
+  // columns to its width at once.
+  if (FMisEnPlace) MettreAJourAffichage(0);
+  else if (FOptionsDefinies && Showing() && !Option(cSansAjusterLargeurAuto)) AjusterLargeursColonnes(Width());
 }
 
 void TListeSelec::DetacherListeChoix() {

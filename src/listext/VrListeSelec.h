@@ -57,6 +57,12 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // What a change of the sort combo does: the provider before, SurChangementTri, the provider
   // after; the inner list's own selection is emptied in check-and-select mode; then the layout.
   void ChangementTri();
+  // Fills the sort combo with ALibelles, the line APositionCourante chosen (none outside them),
+  // ASurChangement called on a change; the combo as wide as its lines need.
+  void DefinirTris(const std::vector<std::string>& ALibelles, int32_t APositionCourante,
+                   std::function<void(TListeSelec* AListe, int32_t ALigne)> ASurChangement);
+  // The sort label's caption; the combo follows it 3 pixels to its right.
+  void SetLibellePar(const std::string& ATexte);
 
   // ---- Options ----
   // Stores the options; check mode without row actions adds cSelecSansColorierSelection and
@@ -227,9 +233,35 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   bool ChargerDispositionColonnes();
   // The columns changed by the user's hand (order or widths).
   std::function<void(TListeSelec* AListe)> SurColonnesModifiees;
-  // The layout pass over the room the window gives: the widths are shared out unless the columns
-  // keep their declared widths.
-  void MettreAJourAffichage(int32_t ALargeurDisponible);
+  // The layout pass: the rows and the selection shown again, the size the frame wants (within its
+  // limits; AHauteurImposee when positive) asked of its window, else taken by the frame itself as
+  // its alignment allows, then the widths shared out unless the columns keep their declared widths.
+  void MettreAJourAffichage(int32_t AHauteurImposee);
+
+  // ---- Sizes ----
+  // The fixed title rows of the inner list (the new-row line comes on top of them).
+  void SetNombreLignesFixes(int32_t ANombre);
+  // The data rows the preferred height counts at most.
+  void SetNombreLignesVisibles(int32_t ANombre);
+  [[nodiscard]] int32_t NombreLignesVisiblesMax() const { return FNombreLignesVisiblesMax; }
+  // The data rows the minimum height counts.
+  [[nodiscard]] int32_t NombreLignesMin() const { return FNombreLignesMin; }
+  // The smallest height; a frame lower than it grows to it. 0: the title rows, the sort panel and
+  // NombreLignesMin rows of the default height.
+  void SetHauteurMin(int32_t AHauteur);
+  [[nodiscard]] int32_t HauteurMin() const;
+  // The height that shows every row up to NombreLignesVisiblesMax of them, at least HauteurMin.
+  [[nodiscard]] int32_t HauteurPreferee() const;
+  // The largest size the layout pass asks for.
+  int32_t LargeurMax = 2147483647, HauteurMax = 2147483647;
+  // After the user resized the host: the data rows that fit in the inner list's height (at least
+  // 2) become the rows counted at most and at least.
+  int32_t AjusterNombreLignesSelonHauteur();
+  // The width of a text in the inner list's painting font.
+  [[nodiscard]] int32_t LargeurTexte(const std::string& ATexte);
+  // The inner list's CSV export button (hidden at first).
+  void SetAvecBoutonExportCSV(bool AAvec);
+  [[nodiscard]] bool AvecBoutonExportCSV() const { return FAvecBoutonExportCSV; }
   // The display record of a data cell before it is painted (selected, editable, centred), as the
   // provider completes it; AAfficher: False when the provider shows no text there.
   TypeOptionsAffichageCellule OptionsAffichageCellule(int32_t AColonne, int32_t ARang, bool ASelectionnee,
@@ -316,6 +348,9 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   void LireColonnesListeChoix();
   void DonnerClesTri();
   void PlacerComboTri();
+  // The height of the bound list showing its title rows and ALignes data rows (of the default
+  // height with AHauteurDefaut), its bars and the sort panel included.
+  [[nodiscard]] int32_t HauteurPourLignes(int32_t ALignes, bool AHauteurDefaut) const;
 
   TVrCustomSkinListe* FListeChoix = nullptr;  // not owned
   // The frame's components, owned by the frame (the list made when first asked for).
@@ -349,6 +384,9 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   std::string FMessageSuppression;
   int64_t FHorodatageCoche = 0;
   bool FDoubleClicValidant = false;
-  bool FGlisserEnCours = false;
-  bool FEnCoursDeMiseEnPage = false;  // the frame lays itself out: no re-fit on its own resize  // a move drag holds the host's edition state until its drop
+  bool FGlisserEnCours = false;  // a move drag holds the host's edition state until its drop
+  int32_t FNombreLignesVisiblesMax = 25, FNombreLignesMin = 2, FHauteurMin = 0;
+  mutable int32_t FHauteurMinMesuree = 0;  // HauteurMin measured on the bound list
+  bool FAvecBoutonExportCSV = false;
+  bool FEnCoursDeMiseEnPage = false;  // the frame lays itself out: no re-fit on its own resize
 };

@@ -25,10 +25,8 @@ void TListeSelec::MettreEnPlace() {
   if (Option(cSelecParseurSurColonneDeTri) && ColonneTri1 < 0) FOptions.Exclure(cSelecParseurSurColonneDeTri);
   FMisEnPlace = true;
   if (ColonneTri1 >= 0) FContenu->SurTri(this, ColonneTri1, ColonneTri2);
-  if (FConteneur) {
-    // The room the list asks for; the window decides.
-    FConteneur->AjusterTaille(this, LargeurPreferee(), 0);
-  }
+  // The room the list asks for; the window decides.
+  MettreAJourAffichage(0);
   FContenu->ApresMiseEnPlace(this);
 }
 
@@ -89,7 +87,8 @@ bool TListeSelec::Recharger(bool AGarderChoix) {
   FNombreLignes = std::max(0, n);
   SetChoix(s, d);
   (void)AppliquerChangementChoix(true, true);
-  RafraichirListeChoix();
+  // New rows may ask the window for more room.
+  MettreAJourAffichage(0);
   return true;
 }
 
@@ -118,6 +117,7 @@ TypeResultatValidation TListeSelec::Valider() {
     if (!FContenu->Charger(this, s, d, n, false)) {
       FNombreLignes = std::max(0, n);
       SetChoix(s, d);
+      MettreAJourAffichage(0);
       resultat = rvRecharge;
     } else {
       resultat = rvRienACharger;

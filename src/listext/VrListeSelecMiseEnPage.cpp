@@ -61,11 +61,8 @@ void TListeSelec::PlacerComboTri() {
   FLabelPar->SetBounds(FLabelPar->Left(), std::max(0, (FPanelTri->Height() - texte.cy) / 2), std::max(41, texte.cx + 2),
                        texte.cy);
   const int32_t gauche = FLabelPar->Left() + FLabelPar->Width() + ScaleDPI(3);
-  TCanvas& canvas = ListeInterne().Liste().CanvasGrille();
-  ListeInterne().Liste().PreparerPoliceMesure(canvas);
   int32_t voulue = ScaleDPI(60);
-  for (const std::string& ligne : FComboBoxTri->Items())
-    voulue = std::max(voulue, canvas.TextWidth(ligne) + ScaleDPI(24));
+  for (const std::string& ligne : FComboBoxTri->Items()) voulue = std::max(voulue, LargeurTexte(ligne) + ScaleDPI(24));
   const int32_t place = Width() - gauche;
   if (place > 0) FComboBoxTri->SetBounds(gauche, FComboBoxTri->Top(), std::min(place, voulue), FComboBoxTri->Height());
 }
@@ -80,6 +77,26 @@ void TListeSelec::ChangementTri() {
   }
   MettreAJourAffichage(0);
   if (FListeChoix) FListeChoix->Liste().Invalidate();
+}
+
+void TListeSelec::DefinirTris(const std::vector<std::string>& ALibelles, int32_t APositionCourante,
+                              std::function<void(TListeSelec* AListe, int32_t ALigne)> ASurChangement) {
+  FComboBoxTri->SetItems(ALibelles);
+  FComboBoxTri->SetItemIndex(APositionCourante >= 0 && APositionCourante < static_cast<int32_t>(ALibelles.size())
+                                 ? APositionCourante
+                                 : -1);
+  SurChangementTri = std::move(ASurChangement);
+  if (!ALibelles.empty())
+    FComboBoxTri->SetBounds(FComboBoxTri->Left(), FComboBoxTri->Top(),
+                            std::max(FComboBoxTri->Width(), FComboBoxTri->LargeurListeNecessaire()),
+                            FComboBoxTri->Height());
+  if (FPanelTri->Visible() != PanneauTriVisible()) FPanelTri->SetVisible(PanneauTriVisible());
+  if (PanneauTriVisible()) PlacerComboTri();
+}
+
+void TListeSelec::SetLibellePar(const std::string& ATexte) {
+  FLabelPar->SetCaption(ATexte);
+  PlacerComboTri();
 }
 
 // ---- Columns ----
@@ -105,14 +122,25 @@ void TListeSelec::Initialiser(const std::vector<int32_t>& AColonnes, const std::
     FNomsColonnes[AColonnes[i]] = ANoms.empty() ? "TListeSelec_" + std::to_string(AColonnes[i]) : ANoms[i];
   }
   // The sort keys stay on visible columns.
+  bool cleDeplacee = false;
   if (ColonneTri1 >= 0 && !Contient(FColonnesVisibles, ColonneTri1) && !FColonnesDeclarees.empty()) {
+    cleDeplacee = true;
     ColonneTri1 = FColonnesDeclarees[0];
     if (ColonneTri2 >= 0 && !Contient(FColonnesVisibles, ColonneTri2)) {
       if (FColonnesDeclarees[0] != ColonneTri1) ColonneTri2 = FColonnesDeclarees[0];
       else ColonneTri2 = FColonnesDeclarees.size() > 1 ? FColonnesDeclarees[1] : -1;
     }
   }
-  if (FMisEnPlace) MettreEnPlace();
+  if (!FMisEnPlace) return;
+  // A frame already set up is set up again over its new columns: the bound list takes them, the
+  // saved layout comes back, and a sort key moved to another column sorts the rows again.
+  MettreEnPlace();
+  if (FListeChoix) AttacherListeChoix(FListeChoix);
+  if (FContenu && ColonneTri1 >= 0 && cleDeplacee) {
+    FContenu->SurTri(this, ColonneTri1, ColonneTri2);
+    SauverDispositionColonnes();
+    (void)Recharger(true);
+  }
 }
 
 void TListeSelec::DefinirColonnesEditables(const std::vector<int32_t>& AEditables,
@@ -400,14 +428,106 @@ void TListeSelec::DonnerClesTri() {
   FListeChoix->SurTrierColonnes = std::move(handler);
 }
 
-void TListeSelec::MettreAJourAffichage(int32_t ALargeurDisponible) {
-  FEnCoursDeMiseEnPage = true;
+void TListeSelec::MettreAJourAffichage(int32_t AHauteurImposee) {
   if (FPanelTri->Visible() != PanneauTriVisible()) FPanelTri->SetVisible(PanneauTriVisible());
   if (PanneauTriVisible()) PlacerComboTri();
-  if (FConteneur) FConteneur->AjusterTaille(this, LargeurPreferee(), 0);
-  // The columns share the room the frame was given (or the room asked).
-  if (!Option(cSansAjusterLargeurAuto)) AjusterLargeursColonnes(ALargeurDisponible > 0 ? ALargeurDisponible : Width());
+  FEnCoursDeMiseEnPage = true;
+  if (FListeChoix) {
+    TVrCustomSkinListe& L = *FListeChoix;
+    if (Option(cSelecAvecLigneNouveau)) {
+      L.Liste().LibelleCreationCourt = LibelleCreationCourt;
+      L.Liste().LibelleCreationLong = LibelleCreationLong;
+    }
+    // The rows, their heights and the selection as the choice has them.
+    RafraichirListeChoix();
+    const int32_t largeur = std::min(LargeurMax, LargeurPreferee());
+    const int32_t hauteur =
+        std::min(HauteurMax, std::max(HauteurMin(), AHauteurImposee > 0 ? AHauteurImposee : HauteurPreferee()));
+    if (FConteneur) {
+      FConteneur->AjusterTaille(this, largeur, hauteur);
+    } else if (Align() == TAlign::alLeft) {
+      SetWidth(largeur);
+    } else if (Align() != TAlign::alClient) {
+      SetBounds(Left(), Top(), largeur, hauteur);
+    }
+  } else if (FConteneur) {
+    // Nothing to measure rows on yet: the window hears of the width only.
+    FConteneur->AjusterTaille(this, std::min(LargeurMax, LargeurPreferee()), 0);
+  }
+  // The columns share the room the frame was given, once it is shown.
+  if (Showing() && !Option(cSansAjusterLargeurAuto)) AjusterLargeursColonnes(Width());
   FEnCoursDeMiseEnPage = false;
+}
+
+// ---- Sizes ----
+
+void TListeSelec::SetNombreLignesFixes(int32_t ANombre) {
+  NombreLignesFixes = std::max(0, ANombre);
+  FHauteurMinMesuree = 0;
+  if (FListeChoix) FListeChoix->SetFixedRows(LignesFixesGrille());
+}
+
+void TListeSelec::SetNombreLignesVisibles(int32_t ANombre) { FNombreLignesVisiblesMax = std::max(0, ANombre); }
+
+void TListeSelec::SetHauteurMin(int32_t AHauteur) {
+  FHauteurMin = std::max(0, AHauteur);
+  if (Height() < FHauteurMin) SetHeight(FHauteurMin);
+}
+
+int32_t TListeSelec::HauteurPourLignes(int32_t ALignes, bool AHauteurDefaut) const {
+  if (!FListeChoix) return 0;
+  TTremalinListe& g = FListeChoix->Liste();
+  const int32_t trait = std::max(0, g.DrawInfo().EffectiveHorzLineWidth);
+  const int32_t fixes = std::min(g.FixedRows(), g.RowCount());
+  int32_t h = 0;
+  for (int32_t y = 0; y < fixes; ++y) h += g.GetRowHeights(y) + trait;
+  for (int32_t i = 0; i < ALignes; ++i) {
+    const int32_t y = fixes + i;
+    h += (!AHauteurDefaut && y < g.RowCount() ? g.GetRowHeights(y) : g.DefaultRowHeight()) + trait;
+  }
+  // The list's own bars and border around its grid, and the sort panel above the frame's list.
+  h += std::max(0, FListeChoix->Height() - g.Height()) + 2;
+  if (FListeChoix == FListeInterne && PanneauTriVisible()) h += FPanelTri->Height();
+  return h;
+}
+
+// Measured once over the bound list: the rows counted later after a resize do not move it.
+int32_t TListeSelec::HauteurMin() const {
+  if (FHauteurMin > 0) return FHauteurMin;
+  if (FHauteurMinMesuree <= 0) FHauteurMinMesuree = HauteurPourLignes(FNombreLignesMin, true);
+  return FHauteurMinMesuree;
+}
+
+int32_t TListeSelec::HauteurPreferee() const {
+  if (!FListeChoix) return HauteurMin();
+  const TTremalinListe& g = FListeChoix->Liste();
+  const int32_t lignes = std::max(0, g.RowCount() - g.FixedRows());
+  return std::max(HauteurMin(), HauteurPourLignes(std::min(lignes, FNombreLignesVisiblesMax), false));
+}
+
+int32_t TListeSelec::AjusterNombreLignesSelonHauteur() {
+  int32_t n = 2;
+  if (FListeChoix) {
+    TTremalinListe& g = FListeChoix->Liste();
+    const int32_t trait = std::max(0, g.DrawInfo().EffectiveHorzLineWidth);
+    int32_t place = g.ClientRect().Height();
+    for (int32_t y = 0; y < std::min(g.FixedRows(), g.RowCount()); ++y) place -= g.GetRowHeights(y) + trait;
+    n = std::max(2, place / std::max(1, g.DefaultRowHeight() + trait));
+  }
+  FNombreLignesVisiblesMax = FNombreLignesMin = n;
+  return n;
+}
+
+int32_t TListeSelec::LargeurTexte(const std::string& ATexte) {
+  TTremalinListe& g = FListeChoix ? FListeChoix->Liste() : ListeInterne().Liste();
+  TCanvas& canvas = g.CanvasGrille();
+  g.PreparerPoliceMesure(canvas);
+  return canvas.TextWidth(ATexte);
+}
+
+void TListeSelec::SetAvecBoutonExportCSV(bool AAvec) {
+  FAvecBoutonExportCSV = AAvec;
+  if (FListeChoix) FListeChoix->SetAvecBouton(bExport, AAvec);
 }
 
 void TListeSelec::SelectionnerCellules(const std::vector<TypeCoordListeSelec>& ACellules) {

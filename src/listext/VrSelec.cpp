@@ -59,7 +59,6 @@ TVrSelec::TVrSelec(const std::string& ACaption, const TRect& AAncre)
   KeyPreview = true;
   FConteneur = Creer<TConteneur>(*this);
   FListe = new TListeSelec(FConteneur, this);
-  FListe->NombreLignesFixes = 1;
   FPanelBoutons = new TVrSkinPanel(this);
   FPanelBoutons->SetParent(this);
   FPanelBoutons->SetHeight(KHauteurBoutons);
@@ -213,30 +212,9 @@ int32_t TVrSelec::HauteurSupplementaire() const {
   return h;
 }
 
-int32_t TVrSelec::HauteurListePour(int32_t ALignes) const {
-  TTremalinListe& g = FListeChoix->Liste();
-  const int32_t trait = std::max(0, g.DrawInfo().EffectiveHorzLineWidth);
-  const int32_t fixes = std::min(g.FixedRows(), g.RowCount());
-  int32_t h = 0;
-  for (int32_t y = 0; y < fixes; ++y) h += g.GetRowHeights(y) + trait;
-  for (int32_t i = 0; i < ALignes; ++i) {
-    const int32_t y = fixes + i;
-    h += (y < g.RowCount() ? g.GetRowHeights(y) : g.DefaultRowHeight()) + trait;
-  }
-  // The list's own bars and border around its grid.
-  return h + std::max(0, FListeChoix->Height() - g.Height()) + 2;
-}
-
-int32_t TVrSelec::HauteurPrefereeListe() const {
-  TTremalinListe& g = FListeChoix->Liste();
-  const int32_t lignes = std::max(0, g.RowCount() - g.FixedRows());
-  return std::max(HauteurMinimaleListe(), HauteurListePour(std::min(lignes, KLignesVisiblesMax)));
-}
-
-int32_t TVrSelec::HauteurMinimaleListe() const { return HauteurListePour(KLignesMin); }
 
 TSize TVrSelec::TailleMinimale() const {
-  int32_t l = LargeurBoutons(), h = HauteurMinimaleListe();
+  int32_t l = LargeurBoutons(), h = FListe->HauteurMin();
   if (FAlignementAttache == aaHaut || FAlignementAttache == aaBas) {
     l = std::max(l, FLargeurAttache);
   } else {
@@ -255,9 +233,12 @@ void TVrSelec::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     AHeight = std::max({AHeight, m.cy + cadreH, KHauteurMinimale});
   }
   const bool changement = AWidth != Width() || AHeight != Height();
+  const int hauteurAvant = Height();
   TVrSkinForm::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (!parUtilisateur || !changement || !FListe) return;
   FRedimensionneeParUtilisateur = true;
+  // A new height: the list counts again the rows it shows.
+  if (AHeight != hauteurAvant) (void)FListe->AjusterNombreLignesSelonHauteur();
   if (FListe->Option(cSansAjusterLargeurAuto)) return;
   // The columns share the new width; the grid takes their widths.
   FListe->AjusterLargeursColonnes(ClientRect().Width() - LargeurSupplementaire());
@@ -297,7 +278,7 @@ void TVrSelec::AjusterAEcran(int32_t AMinimum) {
   int32_t depasse = Top() + Height() - zone.Bottom;
   if (depasse > 0 && FAjusteeUneFois) {
     // The list gives up what it can above its minimum.
-    const int32_t cede = std::min(depasse, std::max(0, FListeChoix->Height() - AMinimum));
+    const int32_t cede = std::min(depasse, std::max(0, FListe->Height() - AMinimum));
     if (cede > 0) SetBounds(Left(), Top(), Width(), Height() - cede);
     depasse = Top() + Height() - zone.Bottom;
   }
@@ -363,8 +344,8 @@ int TVrSelec::Afficher() {
   if (FDerniereLargeur <= 0) FDerniereLargeur = std::max(FListe->LargeurPreferee(), LargeurBoutons());
   const int32_t largeur = (FOptions & OptionSelec(cSelecSansAdapterLargeur)) != 0 ? FListeChoix->Width() : FDerniereLargeur;
   const int32_t hauteur =
-      (FOptions & OptionSelec(cSelecSansAdapterHauteur)) != 0 ? FListeChoix->Height() : HauteurPrefereeListe();
-  AjusterFenetreAutourDe(largeur, hauteur, FListeChoix->Height());
+      (FOptions & OptionSelec(cSelecSansAdapterHauteur)) != 0 ? FListe->Height() : FListe->HauteurPreferee();
+  AjusterFenetreAutourDe(largeur, hauteur, FListe->Height());
   PositionnerPresAncre();
   MontrerListeOuLibelle();
   // The list's grid takes the keys.
@@ -401,9 +382,9 @@ void TVrSelec::AjusterTaille(int32_t ALargeur, int32_t AHauteur) {
                                                                       : std::max(ALargeur, LargeurBoutons());
   if ((FAlignementAttache == aaHaut || FAlignementAttache == aaBas) && FLargeurAttache > l) l = FLargeurAttache;
   int32_t h = AHauteur;
-  if ((FOptions & OptionSelec(cSelecSansAdapterHauteur)) != 0 || h <= 0 || (FEnCours && h < FListeChoix->Height()))
-    h = FListeChoix->Height();
-  const int32_t avant = FListeChoix->Height();
+  if ((FOptions & OptionSelec(cSelecSansAdapterHauteur)) != 0 || h <= 0 || (FEnCours && h < FListe->Height()))
+    h = FListe->Height();
+  const int32_t avant = FListe->Height();
   if (Visible()) AjusterFenetreAutourDe(l, h, avant);
   FDerniereLargeur = l;
   MontrerListeOuLibelle();
@@ -452,13 +433,11 @@ TypeRangs TSaisieStd::SaisirEnumerationsAvecRetourModalResult(
   TypeOptionsListeSelec options = AOptionsListe;
   options.Inclure(cSelecAvecMultiSelection);
   // The column is as wide as the longest line of the labels, pictures included.
-  TCanvas& canvas = f.ListeChoix().Liste().CanvasGrille();
-  f.ListeChoix().Liste().PreparerPoliceMesure(canvas);
   int32_t large = 0;
   for (size_t r = 0; r < ALabels.size(); ++r) {
     int32_t image = r < AGraphics.size() && AGraphics[r] ? AGraphics[r]->Width() + ScaleDPI(10) : 0;
     for (const std::string& ligne : TContenuSelecEnum::LignesLabel(ALabels[r]))
-      large = std::max(large, canvas.TextWidth(ligne) + image);
+      large = std::max(large, f.Liste().LargeurTexte(ligne) + image);
   }
   f.Liste().Initialiser({0}, {large + ScaleDPI(10)});
   if (AControleParallele) f.SetControleAttache(AControleParallele, aaHaut, false);

@@ -103,11 +103,6 @@ class TVrSelec : public TVrSkinForm {
   [[nodiscard]] TSize TailleMinimale() const;
   [[nodiscard]] int32_t DerniereLargeur() const { return FDerniereLargeur; }
   [[nodiscard]] bool RedimensionneeParUtilisateur() const { return FRedimensionneeParUtilisateur; }
-  // The list's heights as the window measures them: its preferred height (every row up to
-  // KLignesVisiblesMax) and its minimum (KLignesMin rows).
-  static constexpr int32_t KLignesVisiblesMax = 25, KLignesMin = 2;
-  [[nodiscard]] int32_t HauteurPrefereeListe() const;
-  [[nodiscard]] int32_t HauteurMinimaleListe() const;
 
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
@@ -120,7 +115,6 @@ class TVrSelec : public TVrSkinForm {
   int32_t LargeurBoutons() const;
   int32_t LargeurSupplementaire() const;
   int32_t HauteurSupplementaire() const;
-  int32_t HauteurListePour(int32_t ALignes) const;
   int Afficher();
   // A list that only shows gets a single button, "Fermer".
   void AppliquerModeFermeture();

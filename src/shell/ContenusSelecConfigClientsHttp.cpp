@@ -417,6 +417,8 @@ bool TContenuSelecResultat::AfficherResultats(TSessionsClientsHttp& AConfig, con
   if (AAvecProxyUtilise) f.Liste().Initialiser({0, 1, 2, 3}, {250, -175, 250, 170});
   else f.Liste().Initialiser({0, 1, 2}, {300, -175, 250});
   f.Liste().DefinirColonnesEditables({0}, {0});
+  f.Liste().SetNombreLignesFixes(1);
+  f.Liste().SetAvecBoutonExportCSV(true);
   EquiperListeResultats(f.ListeChoix());
   (void)f.Executer(&contenu, OptionSelec(cSelecModale) | OptionSelec(cSelecResizeable),
                    // The pencil (and F2) too: with Shift and Ctrl held it opens the row's traces.

@@ -269,6 +269,8 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
     f.FormeProprietaire = this;
     f.Liste().Initialiser({0}, {-300});
     f.Liste().DefinirColonnesEditables({0}, {0});
+    // The copies go through the list's export.
+    f.Liste().SetAvecBoutonExportCSV(true);
     AjouterMenuCopies(f.ListeChoix());
     // The proxies and the script addresses are tested from their list, one row at a time.
     auto* proxies = dynamic_cast<TContenuSelecProxy*>(&AContenu);

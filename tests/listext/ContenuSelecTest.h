@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "list/VrDragControlTremalin.h"
 #include "listext/ContenuSelec.h"
 #include "listext/VrListeSelec.h"
 
@@ -65,6 +66,11 @@ class TContenuTest : public TContenuSelec {
     }
   }
   void SignalerSuppressionImpossible(TListeSelec*, const TypeRangs&) override { Journal.push_back("SuppressionImpossible"); }
+  // The drags asked about: their starting row and whether it was a deletion drag.
+  bool PeutGlisser(TListeSelec* L, TDragControlTremalin* C, const TypeCoordListeSelec& O) override {
+    Glissers.emplace_back(O.Rang, C && C->DefaultAction() == dlaSuppression);
+    return TContenuSelec::PeutGlisser(L, C, O);
+  }
   // The drag of the list's rows: the rows it went over, the drops (origin, destination).
   void SurInfosGlisser(TListeSelec*, TDragControlTremalin*, TDragStateListe, const TypeCoordListeSelec& O,
                        const TypeCoordListeSelec& D) override {
@@ -142,6 +148,7 @@ class TContenuTest : public TContenuSelec {
   std::string TexteModifie;  // the text an accepted edit of an existing row gives it
   std::vector<std::string> Journal;
   std::vector<std::pair<int32_t, int32_t>> Survols, Depots;
+  std::vector<std::pair<int32_t, bool>> Glissers;
 };
 
 // The hosting window: counts what the list tells it.
@@ -152,12 +159,15 @@ class TConteneurTest : public TObjetInterfacable, public IContainerListeSelec {
   void SurFinValidation(IListeSelec*, uint8_t R) override { Resultats.push_back(R); }
   void SurRequeteTraitee(IListeSelec*, uint8_t G, int32_t R) override { Requetes.emplace_back(G, R); }
   void SetEditionEnCours(IListeSelec*, bool E) override { Editions.push_back(E); }
-  void AjusterTaille(IListeSelec*, int32_t L, int32_t) override { Largeur = L; }
+  void AjusterTaille(IListeSelec*, int32_t L, int32_t H) override {
+    Largeur = L;
+    Hauteur = H;
+  }
   int Actualisations = 0;
   std::vector<uint8_t> Resultats;
   std::vector<std::pair<uint8_t, int32_t>> Requetes;
   std::vector<bool> Editions;
-  int32_t Largeur = 0;
+  int32_t Largeur = 0, Hauteur = 0;
 };
 
 }  // namespace testlistext

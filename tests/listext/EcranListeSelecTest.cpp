@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -409,26 +410,89 @@ TEST_F(CadreListeSelecTest, LeCadreHabilleMontreSaListeEtCacheLePanneauDeTriVide
   EXPECT_FALSE(Cadre->PanelTri().Visible());
   EXPECT_EQ(Cadre->ListeInterne().Top(), 0);
   EXPECT_EQ(Cadre->ListeInterne().Height(), Cadre->ClientRect().Height());
+  // No CSV export button unless asked.
+  EXPECT_FALSE(Cadre->ListeInterne().GetAvecBouton(bExport));
+  Cadre->SetAvecBoutonExportCSV(true);
+  EXPECT_TRUE(Cadre->ListeInterne().GetAvecBouton(bExport));
+}
+
+// What the layout pass asks of the window: the height that shows every row, within the limits.
+TEST_F(CadreListeSelecTest, LeCadreDemandeASaFenetreLaHauteurDeSesLignesDansSesLimites) {
+  struct TCas {
+    const char* Nom;
+    std::function<void(TListeSelec&)> Regler;
+    std::function<int32_t(TListeSelec&)> Attendue;
+  };
+  auto lignes = [](TListeSelec& L, int32_t N) {
+    TTremalinListe& g = L.ListeInterne().Liste();
+    int32_t h = 0;
+    for (int32_t y = 0; y < g.FixedRows() + N; ++y) h += g.GetRowHeights(y) + g.DrawInfo().EffectiveHorzLineWidth;
+    return h + L.ListeInterne().Height() - g.Height() + 2;
+  };
+  const TCas cas[] = {
+      {"ToutesLesLignes", [](TListeSelec&) {}, [&](TListeSelec& L) { return lignes(L, 3); }},
+      {"AuPlusLesLignesVisibles", [](TListeSelec& L) { L.SetNombreLignesVisibles(2); },
+       [&](TListeSelec& L) { return lignes(L, 2); }},
+      {"LePanneauDeTriCompte", [](TListeSelec& L) { L.DefinirTris({"Ville"}, 0, nullptr); },
+       [&](TListeSelec& L) { return lignes(L, 3) + L.PanelTri().Height(); }},
+      {"AuPlusLaHauteurMax", [](TListeSelec& L) { L.HauteurMax = 40; }, [](TListeSelec&) { return 40; }},
+      {"AuMoinsLaHauteurMin", [](TListeSelec& L) { L.SetHauteurMin(400); }, [](TListeSelec&) { return 400; }},
+  };
+  Monter({});
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    c.Regler(*Cadre);
+    Cadre->MettreAJourAffichage(0);
+    EXPECT_EQ(Conteneur.Hauteur, c.Attendue(*Cadre));
+    EXPECT_EQ(Conteneur.Largeur, Cadre->LargeurPreferee());
+    Cadre->SetNombreLignesVisibles(25);
+    Cadre->HauteurMax = 2147483647;
+    Cadre->SetHauteurMin(0);
+    Cadre->DefinirTris({}, -1, nullptr);
+  }
+  // A frame lower than its smallest height grows to it; a reload that brings rows asks for them.
+  Cadre->SetHauteurMin(500);
+  EXPECT_EQ(Cadre->Height(), 500);
+  Cadre->SetHauteurMin(0);
+  Contenu.Textes.push_back("Metz");
+  Contenu.Etats.push_back(cEtatDecoche);
+  ASSERT_TRUE(Cadre->Recharger(true));
+  EXPECT_EQ(Conteneur.Hauteur, lignes(*Cadre, 4));
+}
+
+// Declared again without the column it sorted on, the frame sorts on its first column.
+TEST_F(CadreListeSelecTest, DesColonnesDeclareesSansLaColonneDeTriTrientSurLaPremiere) {
+  Monter({});
+  Cadre->ColonneTri1 = 2;
+  Cadre->Initialiser({0, 1, 2}, {100, 100, 100}, {}, {"Ville", "Code", "Pays"});
+  Contenu.Journal.clear();
+  Cadre->Initialiser({0, 1, 2}, {100, 100, 100}, {2}, {"Ville", "Code", "Pays"});
+  EXPECT_EQ(Cadre->ColonneTri1, 0);
+  EXPECT_TRUE(Contenu.AEntendu("SurTri 0 -1"));
+  EXPECT_TRUE(Contenu.AEntendu("Recharger"));
+  EXPECT_EQ(Cadre->ListeInterne().GetNomColonneTri(1), "Ville");
+  EXPECT_EQ(Cadre->ListeInterne().NombreColonnes(), 3);
 }
 
 TEST_F(CadreListeSelecTest, UnChoixDuComboDeTriPrevientLeFournisseurPuisLaFenetre) {
   Monter({});
   std::vector<int32_t> lignes;
-  Cadre->SurChangementTri = [&](TListeSelec* AListe, int32_t ALigne) {
+  Cadre->DefinirTris({"Ville", "Pays"}, 0, [&](TListeSelec* AListe, int32_t ALigne) {
     EXPECT_EQ(AListe, Cadre);
     Contenu.Journal.push_back("SurChangementTri");
     lignes.push_back(ALigne);
-  };
-  Cadre->ComboBoxTri().SetItems({"Ville", "Pays"});
+  });
+  Cadre->SetLibellePar("Trier selon la colonne :");
   Cadre->MettreAJourAffichage(0);
   E.Pilote.JusquAuRepos();
   ASSERT_TRUE(Cadre->PanelTri().Visible());
+  EXPECT_EQ(Cadre->ComboBoxTri().ItemIndex(), 0);
+  EXPECT_EQ(Cadre->ComboBoxTri().Left(), Cadre->LabelPar().Left() + Cadre->LabelPar().Width() + 3);
   EXPECT_EQ(Cadre->ListeInterne().Top(), Cadre->PanelTri().Height());
   EXPECT_GT(Cadre->ComboBoxTri().Left(), Cadre->LabelPar().Left() + Cadre->LabelPar().Width());
   EXPECT_GE(Cadre->LargeurPreferee(), Cadre->ComboBoxTri().Left() + Cadre->ComboBoxTri().Width());
   Contenu.Journal.clear();
   // The user picks the second line with the keyboard.
-  Cadre->ComboBoxTri().SetItemIndex(0);
   Cadre->ComboBoxTri().SetFocus();
   E.Pilote.JusquAuRepos();
   E.Pilote.Touche(0x28);  // down
@@ -549,6 +613,10 @@ TEST_P(GlisserLignesTest, GlisserUneLigne) {
   }
   EXPECT_EQ(Contenu.Textes, c.Attendus);
   EXPECT_EQ(Cadre->NombreLignes(), static_cast<int32_t>(c.Attendus.size()));
+  // A drag that is no move of the arrows is the provider's to allow, given the drag it starts.
+  if (!deplacement && c.Options.Contient(cSelecSupprAvecInfoFantome)) {
+    EXPECT_EQ(Contenu.Glissers, (std::vector<std::pair<int32_t, bool>>{{c.De, true}}));
+  }
   // The provider follows a drag of its rows over the list and hears of a drop on it last.
   if (c.Vers >= 0 && !Contenu.Survols.empty()) {
     EXPECT_EQ(Contenu.Survols.front().first, c.De);
@@ -584,8 +652,7 @@ TEST_P(ImagesCadreListeSelecTest, RessembleASaReference) {
   const bool sombre = GetParam();
   Contenu.Etats[1] = cEtatCoche;
   Monter({cSelecAvecCheck});
-  Cadre->ComboBoxTri().SetItems({"Ville", "Pays"});
-  Cadre->ComboBoxTri().SetItemIndex(0);
+  Cadre->DefinirTris({"Ville", "Pays"}, 0, nullptr);
   Cadre->MettreAJourAffichage(0);
   Skin()->SetThemeSombre(sombre);
   Principale->SetColor(CouleurFondForme());

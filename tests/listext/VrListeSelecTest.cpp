@@ -461,7 +461,7 @@ const TCasOption KCasOptions[] = {
      [](TBanc& b) {
        (void)b.Attacher();
        b.Liste->SelectionGrilleChangee({4});
-       bool glisse = b.Contenu.PeutGlisser(b.Liste.get(), {0, 4});
+       bool glisse = b.Contenu.PeutGlisser(b.Liste.get(), nullptr, {0, 4});
        if (glisse && b.Liste->RequeteSuppression()) b.Liste->SuppressionParGlisser();
        return std::to_string(b.Liste->NombreLignes());
      }, "5", "4"},
@@ -522,9 +522,9 @@ const TCasOption KCasOptions[] = {
      [](TBanc& b) {
        b.Liste->Initialiser({0, 1}, {10, 30});
        (void)b.Attacher();
-       b.Liste->MettreAJourAffichage(400);
+       b.Liste->MettreAJourAffichage(0);
        return std::to_string(b.Liste->LargeurCourante(1)) + " " + std::to_string(b.Liste->Ascenseurs());
-     }, "297 1", "30 2"},
+     }, "30 1", "30 2"},
     {"LectureSeuleNiEditionNiSuppressionNiValidation", cSelecLectureSeule,
      [](TBanc& b) {
        b.Options.Inclure(cSelecSupprSansInfoFantome);

@@ -184,7 +184,7 @@ TEST_F(VrSelecTaillesTest, LaFenetreMontreToutesLesLignesDeSaListe) {
   (void)Pendant(f, 0, [&] {
     TTremalinListe& g = f.ListeChoix().Liste();
     EXPECT_EQ(g.DrawInfo().LastFullVisibleRow, g.RowCount() - 1);
-    EXPECT_EQ(f.ListeChoix().Height(), f.HauteurPrefereeListe());
+    EXPECT_EQ(f.ListeChoix().Height(), f.Liste().HauteurPreferee());
   });
 }
 
@@ -195,7 +195,8 @@ TEST_F(VrSelecTaillesTest, UneListeDeCentLignesEnMontreVingtCinq) {
   (void)Pendant(f, 0, [&] {
     TTremalinListe& g = f.ListeChoix().Liste();
     const int32_t visibles = g.DrawInfo().LastFullVisibleRow - g.FixedRows() + 1;
-    EXPECT_EQ(visibles, TVrSelec::KLignesVisiblesMax);
+    EXPECT_EQ(visibles, f.Liste().NombreLignesVisiblesMax());
+    EXPECT_EQ(visibles, 25);
   });
 }
 
@@ -214,7 +215,7 @@ TEST_F(VrSelecTaillesTest, RegleDesTailles) {
          EXPECT_GE(F.ClientRect().Width(), m.cx);
          EXPECT_GE(F.ClientRect().Height(), m.cy);
          EXPECT_GE(F.Width(), TVrSelec::KLargeurMinimale);
-         EXPECT_GE(F.ListeChoix().Height(), F.HauteurMinimaleListe());
+         EXPECT_GE(F.ListeChoix().Height(), F.Liste().HauteurMin());
        }},
       {"LeMinimumCompteLesBoutons", 0,
        [](TVrSelec& F) {
@@ -264,6 +265,23 @@ TEST_F(VrSelecTaillesTest, RegleDesTailles) {
       c.Verifier(f, avant);
     });
   }
+}
+
+// Resized by the user, the list counts the rows its new height shows: the most and the fewest it asks for.
+TEST_F(VrSelecTaillesTest, UneHauteurDonneeParLUtilisateurFixeLeNombreDeLignesMontrees) {
+  TVrSelec f("Villes", {120, 120, 200, 140});
+  (void)Pendant(f, OptionSelec(cSelecResizeable), [&] {
+    TTremalinListe& g = f.ListeChoix().Liste();
+    const int32_t ligne = g.DefaultRowHeight() + g.DrawInfo().EffectiveHorzLineWidth;
+    f.SetBounds(f.Left(), f.Top(), f.Width(), f.Height() + 3 * ligne);
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(f.Liste().NombreLignesVisiblesMax(), 7);
+    EXPECT_EQ(f.Liste().NombreLignesMin(), 7);
+    f.SetBounds(f.Left(), f.Top(), f.Width(), 10);
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(f.Liste().NombreLignesVisiblesMax(), 2);
+    EXPECT_GE(f.ListeChoix().Height(), f.Liste().HauteurMin());
+  });
 }
 
 TEST_F(VrSelecTaillesTest, LaTailleDonneeParLUtilisateurResteQuandLaListeDemandeMoins) {
@@ -339,6 +357,36 @@ TEST_F(VrSelecEcranTest, LActionDuBoutonPersonnaliseRechargeCommeElleLeDit) {
     EXPECT_EQ(recu.Top, g.ClientToScreen({0, 0}).Y);
     EXPECT_EQ(recu.Width(), g.ClientRect().Width());
   }
+}
+
+// The rows the custom button adds are shown at once: the list asks its window for the room.
+TEST_F(VrSelecEcranTest, UneFenetreOuverteGranditQuandSonBoutonPersonnaliseAjouteDesLignes) {
+  TVrSelec f("Villes", {120, 120, 200, 140});
+  f.SetBoutonCustom("Ajouter", [&](const TRect&) {
+    for (const char* v : {"Metz", "Brest", "Nice"}) {
+      Contenu.Textes.push_back(v);
+      Contenu.Etats.push_back(cEtatDecoche);
+    }
+    return cActionMajGarderSelection;
+  });
+  int32_t avant = 0, apres = 0, lignes = 0, derniereVisible = 0;
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    avant = f.Height();
+    Cliquer(f.BoutonCustom);
+    E.Pilote.JusquAuRepos();
+    TTremalinListe& g = f.ListeChoix().Liste();
+    apres = f.Height();
+    lignes = g.RowCount() - g.FixedRows();
+    derniereVisible = g.DrawInfo().LastFullVisibleRow;
+    EXPECT_EQ(f.ListeChoix().Height(), f.Liste().HauteurPreferee());
+    f.Fermer(rsAnnule);
+  });
+  (void)f.Executer(&Contenu, OptionSelec(cSelecModale), {cSelecAvecCheck});
+  EXPECT_EQ(lignes, 7);
+  const int32_t ligne = f.ListeChoix().Liste().DefaultRowHeight();
+  EXPECT_GE(apres - avant, 3 * ligne);
+  EXPECT_EQ(derniereVisible, f.ListeChoix().Liste().RowCount() - 1);
 }
 
 TEST_F(VrSelecEcranTest, LeBoutonPersonnaliseEstInactifPendantUneEdition) {
