@@ -269,24 +269,28 @@ void BTreeSet::SplitChild(PNode parent, int32_t i) {
     int32_t nb = child->keysCount - t - 1;
     Copier(nn, 0, child, t + 1, nb);
     std::memcpy(nn->children, child->children + t + 1, size_t(nb + 1) * sizeof(PNode));
+    // The sizes move with the children: the moved children are written to, never read.
+    std::memcpy(nn->counts, child->counts + t + 1, size_t(nb + 1) * sizeof(int32_t));
     nn->keysCount = nb;
     child->keysCount = t;
-    int32_t s = 0;
     for (int32_t j = 0; j <= nb; ++j) {
       nn->children[j]->pParent = nn;
-      s += nn->children[j]->size;
+      nn->children[j]->indexParent = j;
     }
-    nn->size = s;
-    child->size -= s;
+    nn->size = Somme(nn->counts, nb + 1);
+    child->size -= nn->size;
   }
-  Deplacer(parent, i, i + 1, parent->keysCount - i);
+  // The parent's entries behind the split shift by one; the children before it keep their places.
+  const int32_t apres = parent->keysCount - i;
+  Deplacer(parent, i, i + 1, apres);
   Poser(parent, i, separateur, cleSeparateur);
-  std::memmove(parent->children + i + 2, parent->children + i + 1, size_t(parent->keysCount - i) * sizeof(PNode));
+  std::memmove(parent->children + i + 2, parent->children + i + 1, size_t(apres) * sizeof(PNode));
+  std::memmove(parent->counts + i + 2, parent->counts + i + 1, size_t(apres) * sizeof(int32_t));
   parent->children[i + 1] = nn;
+  parent->counts[i] = child->size;
+  parent->counts[i + 1] = nn->size;
   ++parent->keysCount;
-  Recompter(parent);
-  Recompter(child);
-  Recompter(nn);
+  for (int32_t j = i + 1; j <= parent->keysCount; ++j) parent->children[j]->indexParent = j;
 }
 
 void BTreeSet::DeleteAtRef(const LeafNodeRef& ARef) {
