@@ -63,8 +63,8 @@ void TEditionListe::FinirEdition() {
   G.FRectEditionEcran = TRect();
 }
 
-void TEditionListe::Editer(const TListCoord& ACell, bool AParSouris, int32_t AX, int32_t AY,
-                           TypeToucheDeValidation& ATouche, bool& AContinuer) {
+void TEditionListe::Editer(const TListCoord& ACell, TypeEditionParties AMode, int32_t AX, int32_t AY,
+                           std::set<int32_t>& AParties, TypeToucheDeValidation& ATouche, bool& AContinuer) {
   ATouche = tvAucune;
   AContinuer = false;
   TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(ACell.X);
@@ -73,7 +73,7 @@ void TEditionListe::Editer(const TListCoord& ACell, bool AParSouris, int32_t AX,
   DebuterEdition(ACell);
   G.FEditionEnchainee = enchainee;
   try {
-    G.EditerCelluleColonne(col, ACell, AParSouris, AX, AY, ATouche, AContinuer);
+    G.EditerCelluleColonne(col, ACell, AMode, AX, AY, AParties, ATouche, AContinuer);
   } catch (...) {
     FinirEdition();
     throw;
@@ -101,13 +101,19 @@ bool TEditionListe::EditerCellule(TListCoord ACell, bool AParSouris, int32_t AX,
     }
   } fin{*this, gauche};
   bool premiere = true;
+  // A walk begun by a click on a part of a split cell stays on the parts of that identifier.
+  std::set<int32_t> parties;
   TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(ACell.X);
   while (col && col->EditableAvecProcedureEdition() && G.Visible()) {
     G.FCelluleCourante = ACell;
     if (ACell.X < G.FColCount - 1 && G.AOption(goColSizing)) G.RendreVisible(ACell);
     TypeToucheDeValidation touche = tvAucune;
     bool continuer = false;
-    Editer(ACell, premiere && AParSouris, AX, AY, touche, continuer);
+    const TypeEditionParties mode = !AParSouris        ? epToutes
+                                    : premiere         ? epSousPoint
+                                    : !parties.empty() ? epMemesParties
+                                                       : epToutes;
+    Editer(ACell, mode, AX, AY, parties, touche, continuer);
     premiere = false;
     // The panel's fixed rows and columns (totals) show the edited value.
     if (TZonesFixesListe* z = G.FHote->ZonesFixes(); z && (z->NombreLignesBas() > 0 || z->NombreColonnesDroite() > 0))
@@ -190,7 +196,8 @@ void TEditionListe::CreerLigne(int32_t ACol) {
       G.RendreVisible(cell);
       TypeToucheDeValidation touche = tvAucune;
       bool continuer = false;
-      Editer(cell, false, 0, 0, touche, continuer);
+      std::set<int32_t> parties;
+      Editer(cell, epToutes, 0, 0, parties, touche, continuer);
       editee = true;
       validee = validee || touche != tvAucune;
       const TListCoord pas = Pas(cell, touche, true);

@@ -6,11 +6,17 @@
 // row's columns. A walk ends as soon as the grid is hidden.
 
 #include <cstdint>
+#include <set>
 
 #include "list/TypeInfoColonne.h"
 #include "list/TypesListeTremalin.h"
 
 class TTremalinListe;
+
+// Which parts of a split cell an edit takes: every part, the parts under the point (their
+// identifiers are noted), or the parts whose identifier was noted (the rest of a walk that began
+// on a part stays on that part).
+enum TypeEditionParties : uint8_t { epToutes, epSousPoint, epMemesParties };
 
 class TEditionListe {
  public:
@@ -28,8 +34,8 @@ class TEditionListe {
  private:
   [[nodiscard]] TListCoord Pas(const TListCoord& ACell, TypeToucheDeValidation ATouche, bool ACreation);
   // Runs the column's edit procedure on a cell; AContinuer: the walk goes on.
-  void Editer(const TListCoord& ACell, bool AParSouris, int32_t AX, int32_t AY, TypeToucheDeValidation& ATouche,
-              bool& AContinuer);
+  void Editer(const TListCoord& ACell, TypeEditionParties AMode, int32_t AX, int32_t AY,
+              std::set<int32_t>& AParties, TypeToucheDeValidation& ATouche, bool& AContinuer);
 
   TTremalinListe& G;
 };

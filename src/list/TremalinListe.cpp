@@ -2146,8 +2146,9 @@ bool TTremalinListe::EditerCellule(const TListCoord& ACell, bool AParSouris, int
 }
 void TTremalinListe::CreerLigne(int32_t ACol) { TEditionListe(*this).CreerLigne(ACol); }
 
-void TTremalinListe::EditerCelluleColonne(TAbstractInfoColonne* AColonne, const TListCoord& ACell, bool AParSouris,
-                                          int32_t AX, int32_t AY, TypeToucheDeValidation& ATouche, bool& AContinuer) {
+void TTremalinListe::EditerCelluleColonne(TAbstractInfoColonne* AColonne, const TListCoord& ACell,
+                                          TypeEditionParties AMode, int32_t AX, int32_t AY, std::set<int32_t>& AParties,
+                                          TypeToucheDeValidation& ATouche, bool& AContinuer) {
   // The pop-up menus (the grid's, the panel's) stay aside while the cell is edited, and come back
   // however it ends.
   struct TGardeMenu {
@@ -2177,7 +2178,8 @@ void TTremalinListe::EditerCelluleColonne(TAbstractInfoColonne* AColonne, const 
         editee = AColonne->AppliquerProcedureEditionInfosCell(numero, d, ATouche, AContinuer);
       } else {
         // A split cell: its parts depth-first (a part's own parts before it), each laid out as
-        // painted; by mouse only the parts under the point, otherwise every part that edits.
+        // painted; by mouse only the parts under the point, then the parts of the same identifier,
+        // otherwise every part that edits.
         std::vector<TypeInfosCell> parties;
         std::function<void(const TypeInfosCell&, const TRect&)> etaler = [&](const TypeInfosCell& C, const TRect& R) {
           if (C.FDrawCell == dwSplittedCell) {
@@ -2191,7 +2193,12 @@ void TTremalinListe::EditerCelluleColonne(TAbstractInfoColonne* AColonne, const 
         const TRect rectCellule = FRectEdition;
         for (TypeInfosCell& p : parties) {
           if (p.CustomIdEditionSplitted < 0 || p.FDrawCell == dwSplittedCell) continue;
-          if (AParSouris && !p.FCellRect.Contains({AX, AY})) continue;
+          if (AMode == epSousPoint) {
+            if (!p.FCellRect.Contains({AX, AY})) continue;
+            AParties.insert(p.CustomIdEditionSplitted);
+          } else if (AMode == epMemesParties && AParties.count(p.CustomIdEditionSplitted) == 0) {
+            continue;
+          }
           FRectEdition = p.FCellRect;
           FRectEditionEcran = p.FCellRect;
           FRectEditionEcran.Offset(ClientOrigin().X, ClientOrigin().Y);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "list/CanvasExportCSV.h"
 #include "list/ColonnesListe.h"
 #include "list/ControlesCellules.h"
+#include "list/EditionListe.h"
 #include "list/ExtentsListe.h"
 #include "list/GeometrieListe.h"
 #include "list/GlisserListe.h"
@@ -223,8 +225,9 @@ class TTremalinListe : public TCustomControl,
   const TRect& RectEditionEcran() const { return FRectEditionEcran; }
   // The cell edit call: runs the column's edit procedure on a cell, giving the key that ended the
   // entry and whether the walk goes on. The panel may do it otherwise.
-  virtual void EditerCelluleColonne(TAbstractInfoColonne* AColonne, const TListCoord& ACell, bool AParSouris,
-                                    int32_t AX, int32_t AY, TypeToucheDeValidation& ATouche, bool& AContinuer);
+  virtual void EditerCelluleColonne(TAbstractInfoColonne* AColonne, const TListCoord& ACell, TypeEditionParties AMode,
+                                    int32_t AX, int32_t AY, std::set<int32_t>& AParties,
+                                    TypeToucheDeValidation& ATouche, bool& AContinuer);
   // The rectangle in which a cell's text is edited in place: the merged cell covering it, after the
   // grouping indentation of its row, narrowed to one text line with AMarge at least 1.
   [[nodiscard]] TRect RectEditionCellule(int32_t ACol, int32_t ARow, int32_t AMarge);

@@ -250,6 +250,64 @@ TEST_F(EditionTest, LaColonneEditeDAbordDepuisLaDescriptionDeLaCellule) {
   }
 }
 
+// A split cell of three parts, the middle and right ones editable (identifiers 1 and 2); each
+// edit goes on to the row below.
+class TColonneTroisParties : public TColonneChamp {
+ public:
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& AInfosCell) override {
+    std::vector<TypeInfosCell> parties(3);
+    for (int i = 0; i < 3; ++i) {
+      parties[static_cast<size_t>(i)].CreateStd(std::string(1, static_cast<char>('a' + i)) + std::to_string(ANumero),
+                                                taLeftJustify, "");
+      if (i > 0) parties[static_cast<size_t>(i)].CustomIdEditionSplitted = i;
+    }
+    AInfosCell.CreateSplit(parties, {}, sHorizontal);
+    return true;
+  }
+  bool AppliquerProcedureEditionInfosCell(uint32_t ANumero, const TypeInfosCell& AInfosCell,
+                                          TypeToucheDeValidation& ATouche, bool& AContinuer) override {
+    Vues.push_back(AInfosCell.ToString(iceCsv));
+    ATouche = tvFlecheBas;
+    AContinuer = Vues.size() < Limite;
+    return true;
+  }
+  std::vector<std::string> Vues;
+  size_t Limite = 3;
+};
+
+TEST_F(EditionTest, AWalkBegunOnAPartOfASplitCellStaysOnThatPart) {
+  struct TCas {
+    const char* Nom;
+    bool ParSouris;
+    int32_t Tiers;  // the third of the cell clicked
+    std::vector<std::string> Attendu;
+  };
+  const TCas cas[] = {
+      {"ClickOnTheRightPart", true, 2, {"c2", "c3", "c4"}},
+      {"ClickOnTheMiddlePart", true, 1, {"b2", "b3", "b4"}},
+      {"ByTheKeyboardEveryPart", false, 0, {"b2", "c2"}},
+  };
+  auto col = TInfoColonne::CreerNom<TColonneTroisParties>("T", 240, "");
+  col->Texte = [](uint32_t n) { return std::to_string(n); };
+  col->SetEditable(true);
+  TColonneTroisParties* t = col.get();
+  Grille->AjouterInfoColonne(col.release());
+  int32_t k = 0;
+  while (Grille->InfoColonneVisible(k) && Grille->InfoColonneVisible(k) != t) ++k;
+  ASSERT_EQ(Grille->InfoColonneVisible(k), t);
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    t->Vues.clear();
+    t->Limite = c.Attendu.size();
+    Grille->RendreVisible({k, 2});
+    Grille->CalculerInfosDessin();
+    const TRect r = Grille->RectCellule(k, 2);
+    const int32_t x = r.Left + r.Width() * (2 * c.Tiers + 1) / 6;
+    EXPECT_TRUE(Grille->EditerCellule({k, 2}, c.ParSouris, x, (r.Top + r.Bottom) / 2));
+    EXPECT_EQ(t->Vues, c.Attendu);
+  }
+}
+
 TEST(EditionListe, PasParDefautDesTouchesFinales) {
   EXPECT_EQ(TEditionListe::PasParDefaut(tvRetour, false), (TListCoord{0, 1}));
   EXPECT_EQ(TEditionListe::PasParDefaut(tvTabulationArriere, false), (TListCoord{-1, 0}));
