@@ -93,6 +93,8 @@ TVrSkinListe* TVrSkinTransfert::CreerListe(const char* ANom, TAlign) {
   l->SurAccederHint = [this](TVrCustomSkinListe* L, int, int ALigne, const std::string&, int&) {
     return HintLigne(L == SkinListeDestination, ALigne - L->FixedRows() + 1);
   };
+  // An element's hint shows even when its row's text fits.
+  l->SurForcerHint = [](TVrCustomSkinListe*, int, const std::string&) { return true; };
   l->SurSuppression = [this](TVrCustomSkinListe* L) {
     const TNotifyTransfert& e = L == SkinListeDestination ? SurSuppressionDestination : SurSuppressionOrigine;
     if (e) e(this);

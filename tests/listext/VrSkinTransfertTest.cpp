@@ -5,6 +5,8 @@
 #include "listext/VrSkinTransfert.h"
 
 #include "forms/EnvironnementFormes.h"
+#include "html/VrHTMLUtils.h"
+#include "list/HintsListe.h"
 #include "VerificationsTest.h"
 #include "platform/rtl/Format.h"
 
@@ -227,14 +229,26 @@ TEST_F(VrSkinTransfertTest, RemovingAnElementKeepsTheSelectionOnTheSameElements)
   EXPECT_EQ(T->GetElementsOrigine(), (V{2, 5}));
 }
 
+// The hint of a row under the mouse is its element's, the first one given, even when the row's
+// text fits; a row whose element has none shows its own text.
 TEST_F(VrSkinTransfertTest, TheFirstHintOfAnElementStays) {
   T->AjouterHint(1, "premier");
   T->AjouterHint(1, "second");
   T->AjouterHint(9, "neuf");
-  EXPECT_EQ(T->HintLigne(false, 1), "premier");
-  EXPECT_EQ(T->HintLigne(true, 1), "neuf");
-  EXPECT_EQ(T->HintLigne(true, 2), "");
-  EXPECT_EQ(T->HintLigne(true, 7), "");
+  auto hint = [](TVrSkinListe* L, int ARang) {
+    const TRect r = L->Liste().CellRect(0, L->FixedRows() + ARang - 1);
+    std::string texte;
+    THintInfo info;
+    info.HintControl = &L->Liste();
+    info.CursorPos = {r.Left + 5, (r.Top + r.Bottom) / 2};
+    info.HintStr = &texte;
+    ComposerHintGrille(L->Liste(), info);
+    int largeur = 0;
+    return HtmlVersTexte(ExtraireContenuHtml(texte, largeur, 0));
+  };
+  EXPECT_EQ(hint(T->SkinListeOrigine, 1), "premier");
+  EXPECT_EQ(hint(T->SkinListeDestination, 1), "neuf");
+  EXPECT_EQ(hint(T->SkinListeDestination, 2), "Élément 7");
 }
 
 TEST_F(VrSkinTransfertTest, TheListsShareTheWidthAndTheOddPixelGoesRight) {
