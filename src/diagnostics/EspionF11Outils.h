@@ -2,11 +2,13 @@
 // Small helpers shared by the F11 spy's units (the tree, the properties panel, the overlay and
 // debug view).
 
+#include <functional>
 #include <string>
 
 #include "core/FragmentSgml.h"
 #include "core/OptionsLibrairies.h"
 #include "forms/VrPanelTitre.h"
+#include "forms/VrSkinPanel.h"
 #include "platform/rtl/ResourceString.h"
 #include "platform/ui/Controles.h"
 
@@ -36,5 +38,16 @@ inline TRect RectClientEcran(const TControl* AControle) {
 }
 
 constexpr int KHauteurBarreDebug = 22;
+
+// A panel that tells when its size changed (the debug bar's, the names').
+class TPanneauRedimensionne : public TVrSkinPanel {
+ public:
+  using TVrSkinPanel::TVrSkinPanel;
+  std::function<void()> PostResize;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override {
+    TVrSkinPanel::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (PostResize) PostResize();
+  }
+};
 
 }  // namespace espion_f11

@@ -47,7 +47,10 @@
 #include "platform/ui/ToolBar.h"
 #include "platform/ws/DialogueFichiers.h"
 #include "shell/ApplicationTremalinVcl.h"
+#include "charts/VrColorDialog.h"
 #include "diagnostics/EspionF11Outils.h"
+#include "forms/VrLabel.h"
+#include "forms/VrGroupBox.h"
 
 RESOURCESTRING(EspionF11_RS_HintSansShowHint, "Hint sans ShowHint :");
 RESOURCESTRING(EspionF11_RS_AnchorsDPI, "Anchors incompatible DPI ! [%0:s]");
@@ -63,16 +66,46 @@ RESOURCESTRING(EspionF11_RS_Mode3, "Voir tous les ctrl identiques de la fiche/fr
 RESOURCESTRING(EspionF11_RS_Mode4, "Voir tous les ctrl identiques de la treeview");
 RESOURCESTRING(EspionF11_RS_Mode5, "Sans surimpression");
 RESOURCESTRING(EspionF11_RS_AutosizeWinControl, "Autosize non recommandé sur un TWinControl");
+RESOURCESTRING(EspionF11_RS_Desynchronisation, "Desynchronisation Vcl Enabled/Visible !");
+RESOURCESTRING(EspionF11_RS_PasDeCaption, "<pas de caption défini>");
+RESOURCESTRING(EspionF11_RS_PasDeHint, "<pas de hint défini>");
 
 using namespace espion_f11;
 
 namespace {
 
-std::string HexaCouleur(TColor C) {
-  if (C == clNone) return "clNone";
-  char b[16];
-  std::snprintf(b, sizeof b, "#%02X%02X%02X", unsigned(C & 0xFF), unsigned((C >> 8) & 0xFF), unsigned((C >> 16) & 0xFF));
-  return b;
+// A colour swatch: the colour, framed.
+class TPastilleCouleur : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+
+ protected:
+  void Paint() override {
+    TCanvas& c = Canvas();
+    c.Brush.Style = TBrushStyle::bsSolid;
+    c.Brush.Color = Color();
+    c.FillRect(ClientRect());
+    c.Brush.Color = clBtnShadow;
+    c.FrameRect(ClientRect());
+  }
+};
+
+// Column 0 (labels and the text chooser) and column 2 (buttons) of the names.
+constexpr int KColonneLibelles = 70;
+constexpr int KColonneBoutons = 96;
+
+// The colour's name, and the colour set it belongs to when it does.
+std::string NomCouleur(TColor C) {
+  std::string nom = DecrireCouleur(C);
+  while (!nom.empty() && nom.back() == ' ') nom.pop_back();
+  return nom;
+}
+
+// A form whose window is shown while the form is hidden, or the reverse (the other controls have
+// no window of their own).
+bool EtatFenetreDesaccorde(TWinControl* AControle) {
+  auto* f = dynamic_cast<TForm*>(AControle);
+  return f && f->FenetreCreee() && f->Fenetre().Visible() != f->Visible();
 }
 
 std::string LigneProp(const std::string& ANom, const std::string& AValeur) {
@@ -136,8 +169,11 @@ std::vector<TypeLigneRapportEspion> RapportControle(TControl* AControle) {
   // The only windowed control of the library with AutoSize that is not a button or a box.
   if (auto* t = dynamic_cast<TToolBar*>(AControle); t && t->AutoSize()) alerte(LoadResString(EspionF11_RS_AutosizeWinControl));
   TFont& f = AControle->Font();
-  prop("Font", Format("%0:s (%1:d) %2:dpx, %3:s", {f.Name, f.Size(), f.Height, HexaCouleur(f.Color)}));
-  if (!AControle->Hint.empty()) {
+  prop("Font", Format("%0:s (%1:d) %2:dpx, %3:s", {f.Name, f.Size(), f.Height, NomCouleur(f.Color)}));
+  // A label shows its caption as its hint while it has no hint of its own.
+  if (auto* l = dynamic_cast<TVrCustomLabel*>(AControle); l && l->HintAutomatique()) {
+    prop("AutoShowHint", "True");
+  } else if (!AControle->Hint.empty()) {
     prop("Hint", AControle->Hint);
     if (!AControle->ShowHint) alerte(LoadResString(EspionF11_RS_HintSansShowHint) + AControle->Hint);
   }
@@ -145,7 +181,7 @@ std::vector<TypeLigneRapportEspion> RapportControle(TControl* AControle) {
   const TAlign a = AControle->Align();
   if (a == TAlign::alNone) {
     const std::string ancres = ListeAnchors(AControle->Anchors());
-    if (a == TAlign::alNone && AControle->Anchors() == (akLeft | akTop))
+    if (AControle->Anchors() == (akLeft | akTop))
       prop("Anchors", ancres);
     else
       alerte(Format(LoadResString(EspionF11_RS_AnchorsDPI), {ancres}));
@@ -158,6 +194,7 @@ std::vector<TypeLigneRapportEspion> RapportControle(TControl* AControle) {
   if (auto* w = dynamic_cast<TWinControl*>(AControle)) {
     prop("TabOrder", std::to_string(w->TabOrder()));
     prop("Handle", w->HandleAllocated() ? std::to_string(w->Handle()) : std::string("NOT ALLOCATED"));
+    if (EtatFenetreDesaccorde(w)) alerte(LoadResString(EspionF11_RS_Desynchronisation));
     if (EstSeulFilsAlClient(w)) alerte(LoadResString(EspionF11_RS_SeulAlClient));
   }
   return r;
@@ -190,49 +227,62 @@ void TFicheEspionStructureF11::CreerPanneauProprietes() {
   droite->Name = "PanelRight";
   droite->SetParent(bas);
   droite->SetAlign(TAlign::alRight);
+  droite->SetWidth(406);
   // Names and report on the left of the options.
   auto* gauche = new TVrSkinPanel(this);
   gauche->Name = "PanelNoms";
   gauche->SetParent(bas);
   gauche->SetAlign(TAlign::alClient);
-  droite->SetWidth(406);
 
-  // Names and texts, above the report.
-  auto* noms = new TVrSkinPanel(this);
+  // Names and texts, above the report: labels, the fields (column 1), the buttons (column 2).
+  auto* noms = new TPanneauRedimensionne(this);
+  GridNames = noms;
   noms->Name = "GridNames";
   noms->SetParent(gauche);
   noms->SetAlign(TAlign::alTop);
   noms->SetHeight(160);
-  auto ligne = [&](const char* ALibelle, int AY, bool AEditable) {
+  auto ligne = [&](const char* ALibelle, int AY) {
     auto* l = new TVrLabel(this);
     l->SetParent(noms);
     l->SetCaption(ALibelle);
-    l->SetBounds(4, AY + 3, 70, 18);
+    l->SetBounds(4, AY + 3, KColonneLibelles - 6, 18);
     auto* e = new TVrEdit(this);
     e->SetParent(noms);
-    e->SetBounds(76, AY, 396, 22);
-    e->ReadOnly = !AEditable;
+    e->SetBounds(KColonneLibelles + 2, AY, 396, 22);
+    e->ReadOnly = true;
     return e;
   };
-  EdName = ligne("Name", 2, false);
-  EdUnit = ligne("Unit ", 28, false);
-  EdClassUnit = ligne("Class Unit ", 54, false);
-  EdOwner = ligne("Owner", 80, false);
-  EdClassName = ligne("Class ", 106, false);
-  EdCaption = ligne("Caption", 132, true);
+  EdName = ligne("Name", 2);
+  EdUnit = ligne("Unit ", 28);
+  EdClassUnit = ligne("Class Unit ", 54);
+  EdOwner = ligne("Owner", 80);
+  EdClassName = ligne("Class ", 106);
   EdName->Name = "EdName";
   EdUnit->Name = "EdUnit";
   EdClassUnit->Name = "EdClassUnit";
+  EdClassName->Name = "EdClassName";
+  EdOwner->Name = "EdOwner";
+  CBChangeString = new TVrComboBox(this);
+  CBChangeString->Name = "CBChangeString";
+  CBChangeString->SetParent(noms);
+  CBChangeString->SetBounds(2, 132, KColonneLibelles - 2, 22);
+  CBChangeString->SetItems({"Caption", "Hint", "Name"});
+  CBChangeString->SetItemIndex(0);
+  CBChangeString->OnChange = [this](TControl*) { CBChangeStringChange(); };
+  EdCaption = new TVrEdit(this);
+  EdCaption->Name = "EdCaption";
+  EdCaption->SetParent(noms);
+  EdCaption->SetBounds(KColonneLibelles + 2, 132, 396, 22);
   BtnOpenUnit = new TVrButton(this);
   BtnOpenUnit->Name = "BtnOpenUnit";
   BtnOpenUnit->SetParent(noms);
   BtnOpenUnit->SetCaption("OPEN UNIT");
-  BtnOpenUnit->SetBounds(476, 27, 92, 24);
+  BtnOpenUnit->SetBounds(476, 27, 74, 24);
   BtnOpenUnit->OnClick = [this](TControl*) { BtnOpenUnitClick(); };
   BtnDropDownUses = new TVrFlatBoutonImage(this);
   BtnDropDownUses->Name = "BtnDropDownUses";
   BtnDropDownUses->SetParent(noms);
-  BtnDropDownUses->SetBounds(570, 27, 20, 24);
+  BtnDropDownUses->SetBounds(552, 27, 20, 24);
   BtnDropDownUses->SetGlyphe(0xF078, clNone);  // C_icon_chevron_down
   BtnDropDownUses->SetMenuDeroulant([this](TPoint APoint) {
     if (BtnDropDownUsesClick()) PopupMenuUses->Popup(APoint.X, APoint.Y);
@@ -241,47 +291,69 @@ void TFicheEspionStructureF11::CreerPanneauProprietes() {
   BtnOpenClassUnit->Name = "BtnOpenClassUnit";
   BtnOpenClassUnit->SetParent(noms);
   BtnOpenClassUnit->SetCaption("OPEN CLASS UNIT");
-  BtnOpenClassUnit->SetBounds(476, 53, 114, 24);
+  BtnOpenClassUnit->SetBounds(476, 53, KColonneBoutons, 24);
   BtnOpenClassUnit->OnClick = [this](TControl*) { BtnOpenClassUnitClick(); };
   PopupMenuUses = new TVrPopupMenu(this);
-  EdClassName->Name = "EdClassName";
-  EdOwner->Name = "EdOwner";
-  EdCaption->Name = "EdCaption";
   BtnApplyString = new TVrButton(this);
   BtnApplyString->Name = "BtnApplyString";
   BtnApplyString->SetParent(noms);
   BtnApplyString->SetCaption(LoadResString(EspionF11_RS_AppliquerTexte));
-  BtnApplyString->SetBounds(476, 131, 114, 24);
-  BtnApplyString->OnClick = [this](TControl*) {
-    const std::string t = EdCaption->Text();
-    Appliquer([&t](TControl* C) { C->SetCaption(t); });
-  };
+  BtnApplyString->SetBounds(476, 131, KColonneBoutons, 24);
+  BtnApplyString->OnClick = [this](TControl*) { BtnApplyStringClick(); };
+  noms->PostResize = [this] { GridNamesResize(); };
 
   LblInfos = new TVrLabel(this);
   LblInfos->Name = "LblInfos";
   LblInfos->SetParent(bas);
   LblInfos->SetAlign(TAlign::alBottom);
   LblInfos->SetHeight(16);
+  LblInfos->SetLblStyle(TypeLblStyle::lDark);
 
   HVLog = new TVrHTMLViewer(this);
   HVLog->Name = "HVLog";
   HVLog->SetParent(gauche);
   HVLog->SetAlign(TAlign::alClient);
 
-  // Options of the selected controls.
-  auto coche = [&](const std::string& ACaption, int AX, int AY) {
+  // ---- Options, colours, box model and overlay of the selected controls ----
+  auto titre = [&](const std::string& ACaption, int AY) {
+    auto* l = new TVrLabel(this);
+    l->SetParent(droite);
+    l->SetLblStyle(TypeLblStyle::lDark);
+    l->SetCaption(ACaption);
+    l->SetBounds(0, AY, 406, 18);
+    return l;
+  };
+  auto coche = [&](const char* ANom, const std::string& ACaption, int AX, int AY, int AW) {
     auto* c = new TVrCheckBox(this);
+    c->Name = ANom;
     c->SetParent(droite);
     c->SetCaption(ACaption);
-    c->SetBounds(AX, AY, 120, 22);
+    c->SetBounds(AX, AY, AW, 22);
     return c;
   };
-  CBEnabled = coche("Enabled", 8, 6);
-  CBVisible = coche("Visible", 130, 6);
-  CBShowHint = coche("ShowHint", 252, 6);
-  CBEnabled->Name = "CBEnabled";
-  CBVisible->Name = "CBVisible";
-  CBShowHint->Name = "CBShowHint";
+  // A numeric field with its name written inside, after the number.
+  auto numerique = [&](const char* ANom, const char* AUnite, int AX, int AY, int AW, double AMin, double AMax) {
+    auto* e = new TVrNumericEdit(this);
+    e->Name = ANom;
+    e->SetParent(droite);
+    e->SetBounds(AX, AY, AW, 22);
+    e->SetMinValue(AMin);
+    e->SetMaxValue(AMax);
+    e->Increment = 1;
+    e->SetUnitText(AUnite);
+    return e;
+  };
+  auto absent = [](TControl* AControle) {
+    AControle->SetEnabled(false);
+    AControle->Hint = LoadResString(EspionF11_RS_ProprieteAbsente);
+    AControle->ShowHint = true;
+  };
+
+  (void)titre(" Options", 0);
+  CBEnabled = coche("CBEnabled", "Enabled", 8, 20, 90);
+  CBVisible = coche("CBVisible", "Visible", 100, 20, 90);
+  CBShowHint = coche("CBShowHint", "ShowHint", 192, 20, 90);
+  EdFontSize = numerique("EdFontSize", "FontSize", 284, 20, 110, 5, 72);
   CBEnabled->OnClick = [this](TControl*) {
     const bool b = CBEnabled->Checked();
     Appliquer([b](TControl* C) { C->SetEnabled(b); });
@@ -294,28 +366,16 @@ void TFicheEspionStructureF11::CreerPanneauProprietes() {
     const bool b = CBShowHint->Checked();
     Appliquer([b](TControl* C) { C->ShowHint = b; });
   };
-  auto numerique = [&](const char* ALibelle, int AX, int AY, double AMin, double AMax) {
-    auto* l = new TVrLabel(this);
-    l->SetParent(droite);
-    l->SetCaption(ALibelle);
-    l->SetBounds(AX, AY + 3, 60, 18);
-    auto* e = new TVrNumericEdit(this);
-    e->SetParent(droite);
-    e->SetBounds(AX + 62, AY, 70, 22);
-    e->SetMinValue(AMin);
-    e->SetMaxValue(AMax);
-    return e;
+  EdFontSize->OnChange = [this](TControl*) {
+    if (FEnRafraichissement) return;
+    const int taille = int(EdFontSize->Value() + 0.5);
+    Appliquer([taille](TControl* C) { C->Font().SetSize(taille); C->Invalidate(); });
   };
-  auto cocheNommee = [&](const char* ANom, const char* ACaption, int AX, int AY, int AW) {
-    auto* c = coche(ACaption, AX, AY);
-    c->Name = ANom;
-    c->SetWidth(AW);
-    return c;
-  };
-  CBVScroll = cocheNommee("CBVScroll", "VScroll", 8, 30, 90);
-  CBHScroll = cocheNommee("CBHScroll", "HScroll", 100, 30, 90);
-  CBAutosize = cocheNommee("CBAutosize", "Autosize", 192, 30, 90);
-  CBDoubleBuffered = cocheNommee("CBDoubleBuffered", "DoubleBuffered", 284, 30, 120);
+
+  CBVScroll = coche("CBVScroll", "VScroll", 8, 44, 90);
+  CBHScroll = coche("CBHScroll", "HScroll", 100, 44, 90);
+  CBAutosize = coche("CBAutosize", "Autosize", 192, 44, 90);
+  CBDoubleBuffered = coche("CBDoubleBuffered", "DoubleBuffered", 284, 44, 120);
   CBVScroll->OnClick = [this](TControl*) { ChangerDefilement(); };
   CBHScroll->OnClick = [this](TControl*) { ChangerDefilement(); };
   CBAutosize->OnClick = [this](TControl*) {
@@ -326,61 +386,199 @@ void TFicheEspionStructureF11::CreerPanneauProprietes() {
   LblStyleElements->Name = "LblStyleElements";
   LblStyleElements->SetParent(droite);
   LblStyleElements->SetCaption("StyleElements");
-  LblStyleElements->SetBounds(8, 57, 90, 18);
-  CBseBorder = cocheNommee("CBseBorder", "seBorder", 100, 54, 90);
-  CBseClient = cocheNommee("CBseClient", "seClient", 192, 54, 90);
-  CBseFont = cocheNommee("CBseFont", "seFont", 284, 54, 90);
-  for (TVrCheckBox* c : {CBDoubleBuffered, CBseBorder, CBseClient, CBseFont}) {
-    c->SetEnabled(false);
-    c->Hint = LoadResString(EspionF11_RS_ProprieteAbsente);
-    c->ShowHint = true;
-  }
-  EdFontSize = numerique("FontSize", 8, 80, 5, 72);
-  EdLeft = numerique("Left", 8, 110, -10000, 10000);
-  EdTop = numerique("Top", 200, 110, -10000, 10000);
-  EdWidth = numerique("Width", 8, 140, 0, 10000);
-  EdHeight = numerique("Height", 200, 140, 0, 10000);
-  EdFontSize->Name = "EdFontSize";
-  EdLeft->Name = "EdLeft";
-  EdTop->Name = "EdTop";
-  EdWidth->Name = "EdWidth";
-  EdHeight->Name = "EdHeight";
-  EdFontSize->OnChange = [this](TControl*) {
-    if (FEnRafraichissement) return;
-    const int taille = int(EdFontSize->Value() + 0.5);
-    Appliquer([taille](TControl* C) { C->Font().SetSize(taille); C->Invalidate(); });
-  };
-  for (TVrNumericEdit* e : {EdLeft, EdTop, EdWidth, EdHeight})
-    e->OnChange = [this](TControl*) {
-      if (!FEnRafraichissement) ChangerBornes();
-    };
+  LblStyleElements->SetBounds(8, 71, 90, 18);
+  CBseBorder = coche("CBseBorder", "seBorder", 100, 68, 90);
+  CBseClient = coche("CBseClient", "seClient", 192, 68, 90);
+  CBseFont = coche("CBseFont", "seFont", 284, 68, 90);
+  for (TVrCheckBox* c : {CBDoubleBuffered, CBseBorder, CBseClient, CBseFont}) absent(c);
 
-  auto* titreModes = new TVrLabel(this);
-  titreModes->SetParent(droite);
-  titreModes->SetCaption(LoadResString(EspionF11_RS_TitreSurimpression));
-  titreModes->SetBounds(8, 176, 390, 18);
+  // Colours: the name (its hint too) and the swatch, the background's then the font's.
+  auto couleur = [&](const char* ALibelle, const char* ANomEdit, const char* ANomPastille, int AX, TVrEdit*& AEdit,
+                     TControl*& APastille, std::function<void()> ADoubleClic) {
+    auto* l = new TVrLabel(this);
+    l->SetParent(droite);
+    l->SetCaption(ALibelle);
+    l->SetBounds(AX, 97, 34, 18);
+    AEdit = new TVrEdit(this);
+    AEdit->Name = ANomEdit;
+    AEdit->SetParent(droite);
+    AEdit->SetBounds(AX + 36, 94, 130, 22);
+    AEdit->ReadOnly = true;
+    AEdit->ShowHint = true;
+    APastille = new TPastilleCouleur(this);
+    APastille->Name = ANomPastille;
+    APastille->SetParent(droite);
+    APastille->SetBounds(AX + 170, 95, 20, 20);
+    AEdit->OnDblClick = [ADoubleClic](TControl*) { ADoubleClic(); };
+    APastille->OnDblClick = [ADoubleClic](TControl*) { ADoubleClic(); };
+  };
+  couleur("Color", "EdColor", "PColor", 8, EdColor, PColor, [this] { BtnColorClick(); });
+  couleur("Font", "EdFtClr", "PFtClr", 206, EdFtClr, PFtClr, [this] { PFtClrDblClick(); });
+  ColorDialog = new TVrColorDialog(this);
+
+  // Box model: the alignment and the bounds, the margins, the padding.
+  (void)titre(" Box Model", 122);
+  CBAlign = new TVrComboBox(this);
+  CBAlign->Name = "CBAlign";
+  CBAlign->SetParent(droite);
+  CBAlign->SetBounds(8, 142, 100, 22);
+  CBAlign->SetItems({"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"});
+  CBAlign->OnChange = [this](TControl*) {
+    if (FEnRafraichissement || CBAlign->ItemIndex() < 0) return;
+    const auto a = TAlign(CBAlign->ItemIndex());
+    Appliquer([a](TControl* C) { C->SetAlign(a); });
+  };
+  CBAlignWithMargins = coche("CBAlignWithMargins", "AlignWithMargins", 8, 168, 104);
+  auto* lblPadding = new TVrLabel(this);
+  lblPadding->Name = "LblPadding";
+  lblPadding->SetParent(droite);
+  lblPadding->SetCaption("Padding");
+  lblPadding->SetBounds(8, 197, 100, 18);
+  struct TChamp {
+    TVrNumericEdit* TFicheEspionStructureF11::*Champ;
+    const char* Nom;
+    const char* Unite;
+    int Colonne, Ligne;
+    double Min;
+  };
+  static constexpr TChamp KChamps[] = {
+      {&TFicheEspionStructureF11::EdLeft, "EdLeft", "Left", 0, 0, -10000},
+      {&TFicheEspionStructureF11::EdTop, "EdTop", "Top", 1, 0, -10000},
+      {&TFicheEspionStructureF11::EdWidth, "EdWidth", "Width", 2, 0, 0},
+      {&TFicheEspionStructureF11::EdHeight, "EdHeight", " Height", 3, 0, 0},
+      {&TFicheEspionStructureF11::EdMgLeft, "EdMgLeft", "Left", 0, 1, 0},
+      {&TFicheEspionStructureF11::EdMgTop, "EdMgTop", "Top", 1, 1, 0},
+      {&TFicheEspionStructureF11::EdMgRight, "EdMgRight", " Right", 2, 1, 0},
+      {&TFicheEspionStructureF11::EdMgBottom, "EdMgBottom", "Bottom", 3, 1, 0},
+      {&TFicheEspionStructureF11::EdPdLeft, "EdPdLeft", "Left", 0, 2, 0},
+      {&TFicheEspionStructureF11::EdPdTop, "EdPdTop", "Top", 1, 2, 0},
+      {&TFicheEspionStructureF11::EdPdRight, "EdPdRight", " Right", 2, 2, 0},
+      {&TFicheEspionStructureF11::EdPdBottom, "EdPdBottom", "Bottom", 3, 2, 0},
+  };
+  for (const TChamp& c : KChamps) {
+    TVrNumericEdit* e = numerique(c.Nom, c.Unite, 112 + 74 * c.Colonne, 142 + 26 * c.Ligne, 72, c.Min, 10000);
+    this->*c.Champ = e;
+    e->OnChange = [this, e](TControl*) {
+      if (!FEnRafraichissement) ChangerBornes(e);
+    };
+  }
+  // The class library's controls have no margins, nor AlignWithMargins.
+  for (TControl* c : std::initializer_list<TControl*>{CBAlignWithMargins, EdMgLeft, EdMgTop, EdMgRight, EdMgBottom}) absent(c);
+
+  (void)titre(LoadResString(EspionF11_RS_TitreSurimpression), 222);
   CBCtrlInfos = new TVrComboBox(this);
   CBCtrlInfos->Name = "CBCtrlInfos";
   CBCtrlInfos->SetParent(droite);
-  CBCtrlInfos->SetBounds(8, 196, 390, 24);
+  CBCtrlInfos->SetBounds(8, 242, 390, 24);
   CBCtrlInfos->SetItems({LoadResString(EspionF11_RS_Mode0), LoadResString(EspionF11_RS_Mode1), LoadResString(EspionF11_RS_Mode2),
                          LoadResString(EspionF11_RS_Mode3), LoadResString(EspionF11_RS_Mode4), LoadResString(EspionF11_RS_Mode5)});
   CBCtrlInfos->SetItemIndex(std::min<int>(FParametres.ModeSurimpression, 5));
   CBCtrlInfos->OnChange = [this](TControl*) {
     if (CBCtrlInfos->ItemIndex() >= 0) SetModeSurimpression(uint8_t(CBCtrlInfos->ItemIndex()));
   };
-
 }
 
-void TFicheEspionStructureF11::ChangerBornes() {
-  const int l = int(EdLeft->Value()), t = int(EdTop->Value()), w = int(EdWidth->Value()), h = int(EdHeight->Value());
-  // Each bound field changes only its own bound on every selected control.
+void TFicheEspionStructureF11::GridNamesResize() {
+  if (!GridNames || !EdCaption) return;
+  const int colonne1 = std::max(40, GridNames->Width() - KColonneLibelles - KColonneBoutons - 8);
+  const int boutons = KColonneLibelles + 2 + colonne1 + 4;
+  // Name, owner and class over columns 1 and 2.
+  for (TVrEdit* e : {EdName, EdOwner, EdClassName}) e->SetWidth(colonne1 + 4 + KColonneBoutons);
+  for (TVrEdit* e : {EdUnit, EdClassUnit, EdCaption}) e->SetWidth(colonne1);
+  BtnOpenUnit->SetLeft(boutons);
+  BtnDropDownUses->SetLeft(boutons + KColonneBoutons - BtnDropDownUses->Width());
+  BtnOpenUnit->SetWidth(KColonneBoutons - BtnDropDownUses->Width() - 2);
+  BtnOpenClassUnit->SetLeft(boutons);
+  BtnApplyString->SetLeft(boutons);
+}
+
+void TFicheEspionStructureF11::CBChangeStringChange() {
+  TControl* c = ControleSelectionne();
+  if (!c) return;
+  switch (CBChangeString->ItemIndex()) {
+    case 1:
+      EdCaption->SetText(c->Hint);
+      EdCaption->SetTexteComplement(LoadResString(EspionF11_RS_PasDeHint));
+      break;
+    case 2:
+      EdCaption->SetText(c->Name);
+      EdCaption->SetTexteComplement(LoadResString(EspionF11_RS_PasDeNom));
+      break;
+    default:
+      EdCaption->SetText(c->Caption());
+      EdCaption->SetTexteComplement(LoadResString(EspionF11_RS_PasDeCaption));
+      break;
+  }
+}
+
+void TFicheEspionStructureF11::BtnApplyStringClick() {
+  const std::string t = EdCaption->Text();
+  switch (CBChangeString->ItemIndex()) {
+    case 1:
+      Appliquer([&t](TControl* C) {
+        // A label's own hint ends the caption standing in for it.
+        if (auto* l = dynamic_cast<TVrCustomLabel*>(C))
+          l->SetHint(t);
+        else
+          C->Hint = t;
+      });
+      break;
+    case 2:
+      Appliquer([&t](TControl* C) { C->Name = t; });
+      break;
+    default:
+      Appliquer([&t](TControl* C) { C->SetCaption(t); });
+      break;
+  }
+}
+
+void TFicheEspionStructureF11::BtnColorClick() {
+  TControl* c = ControleSelectionne();
+  if (!c) return;
+  ColorDialog->Color = c->Color();
+  if (!ColorDialog->Execute()) return;
+  const TColor couleur = ColorDialog->Color;
+  Appliquer([couleur](TControl* C) {
+    // A transparent label would not show its background.
+    if (auto* l = dynamic_cast<TVrCustomLabel*>(C)) l->Transparent = false;
+    C->SetColor(couleur);
+  });
+}
+
+void TFicheEspionStructureF11::PFtClrDblClick() {
+  TControl* c = ControleSelectionne();
+  if (!c) return;
+  ColorDialog->Color = c->Font().Color;
+  if (!ColorDialog->Execute()) return;
+  const TColor couleur = ColorDialog->Color;
+  Appliquer([couleur](TControl* C) {
+    TFont f = C->Font();
+    f.Color = couleur;
+    C->SetFont(f);
+  });
+}
+
+void TFicheEspionStructureF11::ChangerBornes(TVrNumericEdit* AChamp) {
   TControl* courant = ControleSelectionne();
   if (!courant) return;
-  const int dl = l - courant->Left(), dt = t - courant->Top(), dw = w - courant->Width(), dh = h - courant->Height();
-  Appliquer([&](TControl* C) {
-    C->SetBounds(dl ? l : C->Left(), dt ? t : C->Top(), dw ? w : C->Width(), dh ? h : C->Height());
-  });
+  if (AChamp == EdPdLeft || AChamp == EdPdTop || AChamp == EdPdRight || AChamp == EdPdBottom) {
+    const TPadding p{int(EdPdLeft->Value() + 0.5), int(EdPdTop->Value() + 0.5), int(EdPdRight->Value() + 0.5),
+                     int(EdPdBottom->Value() + 0.5)};
+    Appliquer([&p](TControl* C) {
+      if (auto* g = dynamic_cast<TCustomGroupBox*>(C)) {
+        g->Padding = p;
+        g->Realign();
+      }
+    });
+  } else {
+    const int l = int(EdLeft->Value()), t = int(EdTop->Value()), w = int(EdWidth->Value()), h = int(EdHeight->Value());
+    // Each bound field changes only its own bound on every selected control.
+    const int dl = l - courant->Left(), dt = t - courant->Top(), dw = w - courant->Width(), dh = h - courant->Height();
+    Appliquer([&](TControl* C) {
+      C->SetBounds(dl ? l : C->Left(), dt ? t : C->Top(), dw ? w : C->Width(), dh ? h : C->Height());
+    });
+  }
+  if (AChamp && AChamp->CanFocus()) AChamp->SetFocus();
 }
 
 void TFicheEspionStructureF11::ChangerDefilement() {
@@ -435,7 +633,7 @@ void TFicheEspionStructureF11::Rafraichir() {
                                     (dynamic_cast<TControl*>(c->Owner()) ? NomClasseControle(static_cast<TControl*>(c->Owner()))
                                                                          : std::string("TComponent"))
                               : std::string("nil"));
-  EdCaption->SetText(c->Caption());
+  CBChangeStringChange();
   CBEnabled->SetCocheSansEvenement(c->Enabled());
   CBVisible->SetCocheSansEvenement(c->Visible());
   CBShowHint->SetCocheSansEvenement(c->ShowHint);
@@ -465,6 +663,25 @@ void TFicheEspionStructureF11::Rafraichir() {
   EdWidth->SetEnabled(EdLeft->Enabled());
   EdTop->SetEnabled(a != TAlign::alLeft && a != TAlign::alRight && a != TAlign::alClient);
   EdHeight->SetEnabled(EdTop->Enabled());
+  CBAlign->SetItemIndex(int(a));
+  auto* groupe = dynamic_cast<TCustomGroupBox*>(c);
+  const TPadding padding = groupe ? groupe->Padding : TPadding{};
+  EdPdLeft->SetValueSansNotification(padding.Left);
+  EdPdTop->SetValueSansNotification(padding.Top);
+  EdPdRight->SetValueSansNotification(padding.Right);
+  EdPdBottom->SetValueSansNotification(padding.Bottom);
+  // Of the class library's controls, group boxes alone have a padding.
+  for (TVrNumericEdit* e : {EdPdLeft, EdPdTop, EdPdRight, EdPdBottom}) {
+    e->SetEnabled(groupe != nullptr);
+    e->Hint = groupe ? std::string() : LoadResString(EspionF11_RS_ProprieteAbsente);
+    e->ShowHint = !groupe;
+  }
+  EdColor->SetText(NomCouleur(c->Color()));
+  EdColor->Hint = EdColor->Text();
+  PColor->SetColor(c->Color());
+  EdFtClr->SetText(NomCouleur(c->Font().Color));
+  EdFtClr->Hint = EdFtClr->Text();
+  PFtClr->SetColor(c->Font().Color);
   FEnRafraichissement = false;
 
   FDernierRapport = HtmlRapport(RapportControle(c));

@@ -93,16 +93,6 @@ std::string Section(const std::string& ATitre, const std::string& ACorps) {
          "</div>" + ACorps;
 }
 
-// The panel of the debug bar and view, that tells when its size changed.
-class TPanneauFiltres : public TVrSkinPanel {
- public:
-  using TVrSkinPanel::TVrSkinPanel;
-  std::function<void()> PostResize;
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override {
-    TVrSkinPanel::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (PostResize) PostResize();
-  }
-};
 
 constexpr TColor KCouleurSurimpression = TColor(0xF0CAA6);  // #A6CAF0
 constexpr TColor KCouleurSurimpressionCache = TColor(0x008CFF);  // #FF8C00
@@ -295,7 +285,7 @@ void TWCtrlFrameRect::PeindreContenu(TCanvas& C) {
 // ---- The debug view ----
 
 void TFicheEspionStructureF11::CreerVueDebug() {
-  auto* filtres = new TPanneauFiltres(this);
+  auto* filtres = new TPanneauRedimensionne(this);
   PanelFiltres = filtres;
   filtres->Name = "PanelFiltres";
   filtres->SetParent(this);
@@ -365,8 +355,11 @@ void TFicheEspionStructureF11::RafraichirVueDebug(TControl* AControle) {
       if (auto* w = dynamic_cast<TWinControl*>(C))
         for (int i = 0; i < w->ControlCount(); ++i) compter(w->Controls(i), v);
     };
+    // The selected control's own parents count: below a hidden one, nothing is visible.
+    bool chaineVisible = true;
+    for (const TControl* p = AControle; p; p = p->Parent()) chaineVisible = chaineVisible && p->Visible();
     if (auto* w = dynamic_cast<TWinControl*>(AControle))
-      for (int i = 0; i < w->ControlCount(); ++i) compter(w->Controls(i), AControle->Visible());
+      for (int i = 0; i < w->ControlCount(); ++i) compter(w->Controls(i), chaineVisible);
     auto efficacite = [](int v, int i) -> std::string {
       if (v + i == 0) return ".";
       const int p = int(double(v) * 100 / (v + i) + 0.5);

@@ -48,8 +48,10 @@
 #include "platform/ws/DialogueFichiers.h"
 #include "shell/ApplicationTremalinVcl.h"
 #include "diagnostics/EspionF11Outils.h"
+#include "platform/ui/FenetreHint.h"
 
 RESOURCESTRING(EspionF11_RS_Titre, "Emplacement contrôle sous le curseur");
+RESOURCESTRING(EspionF11_RS_ModifierParent, "Modifier le parent du contrôle ");
 RESOURCESTRING(EspionF11_RS_Invisible, "INVISIBLE - ");
 RESOURCESTRING(EspionF11_RS_Masque, "MASQUE - ");
 RESOURCESTRING(EspionF11_RS_Delegate, "DELEGATE - ");
@@ -170,11 +172,17 @@ void TFicheEspionStructureF11::CreerComposants() {
   TVControls->SetAvecBouton(bExport, false);
   // A control changes its parent when its node is dropped on a container's node.
   TVControls->SetActiverDragDrop(true);
-  TVControls->OnDragCreate = [](const TypeNodeInfo& AOrigine) {
+  // Any node but the main form's may be dragged; the text under the pointer says what a drop does.
+  TVControls->OnDragCreate = [this](const TypeNodeInfo& AOrigine) {
     auto* c = static_cast<TControl*>(DataNoeud(AOrigine.Node));
-    return c && c->Parent() && c != Application().MainForm();
+    if (!c || c == Application().MainForm()) return false;
+    FTexteGlisser = LoadResString(EspionF11_RS_ModifierParent) + EdName->Text();
+    return true;
   };
+  TVControls->OnDragInfos = [this](const TypeNodeInfo&, const TypeNodeInfo&, TypeDropKind, bool) { MontrerTexteGlisser(); };
+  TVControls->OnMouseUp = [this](TVrCustomSkinListe*, TBoutonSouris, TShiftState, int, int) { CacherTexteGlisser(); };
   TVControls->OnDropInfos = [this](const TypeNodeInfo& AOrigine, TypeNodeInfo& ADestination, TypeDropKind&, bool& AAccept) {
+    CacherTexteGlisser();
     // The tree is built again from the controls (the list touches its rows no more after this
     // call): the list does not move the node itself.
     AAccept = false;
@@ -377,6 +385,10 @@ void TFicheEspionStructureF11::CreerMenuArbre() {
   PopupMenu->Name = "PopupMenu";
   (void)PopupMenu->AjouterItem("BringToFront", [this](TComponent*) { MnuBringToFrontClick(); });
   (void)PopupMenu->AjouterItem("SendToBack", [this](TComponent*) { MnuSendToBackClick(); });
+  // The class library's controls have no size constraints: nothing to remove.
+  TDrawMenuItem* contraintes = PopupMenu->AjouterItem("Remove size constraints", nullptr);
+  contraintes->SetEnabled(false);
+  contraintes->Hint = LoadResString(EspionF11_RS_ProprieteAbsente);
   (void)PopupMenu->AjouterItem("-", nullptr);
   (void)PopupMenu->AjouterItem("Expand Childs", [this](TComponent*) { MnuExpandChildsClick(); });
   (void)PopupMenu->AjouterItem("Export Childs", [this](TComponent*) { MnuExportChildsClick(); });
@@ -475,10 +487,24 @@ void TFicheEspionStructureF11::MnuExportChildsClick() {
                    "Export Childs");
 }
 
+void TFicheEspionStructureF11::MontrerTexteGlisser() {
+  TSystemeFenetres* s = TSystemeFenetres::Courant();
+  if (!s || FTexteGlisser.empty()) return;
+  if (!FFenetreGlisser) FFenetreGlisser = new THintWindow(this);
+  TRect r = FFenetreGlisser->CalcHintRect(400, FTexteGlisser);
+  const TPoint p = s->PositionSouris();
+  r.Offset(p.X + 16, p.Y + 16);
+  FFenetreGlisser->ActivateHint(r, FTexteGlisser);
+}
+
+void TFicheEspionStructureF11::CacherTexteGlisser() {
+  if (FFenetreGlisser) FFenetreGlisser->Hide();
+}
+
 bool TFicheEspionStructureF11::ChangerParent(TControl* AControle, TControl* ACible) {
   auto* cible = dynamic_cast<TWinControl*>(ACible);
-  if (!AControle || !cible || !EstConteneur(cible) || !AControle->Parent() || AControle == Application().MainForm() || dynamic_cast<TForm*>(AControle))
-    return false;
+  // A control without a parent (a window of its own) stays where it is.
+  if (!AControle || !cible || !EstConteneur(cible) || !AControle->Parent() || AControle == Application().MainForm()) return false;
   // Never under itself: the control would leave the window.
   for (TControl* p = cible; p; p = p->Parent())
     if (p == AControle) return false;

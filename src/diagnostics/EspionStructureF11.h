@@ -36,6 +36,8 @@ class TVrPopupMenu;
 class TVrFlatBoutonImage;
 class TVrSkinListeBoutonImage;
 class TMenuItem;
+class TVrColorDialog;
+class THintWindow;
 
 // The spy's settings, kept by its factory from one opening to the next (in memory only).
 struct TypeParametresEspionF11 {
@@ -173,6 +175,8 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   // Moves a control into another container (a drop in the tree); refused (false) for the main
   // form, a target that is no container, the control itself or one of its descendants.
   bool ChangerParent(TControl* AControle, TControl* ACible);
+  // The text under the pointer while a node is dragged (null before the first drag).
+  [[nodiscard]] const THintWindow* FenetreGlisser() const { return FFenetreGlisser; }
   // ---- The sources of the units (developers' machines) ----
   void BtnOpenUnitClick();
   void BtnOpenClassUnitClick();
@@ -203,8 +207,12 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   TVrEdit* EdName = nullptr;
   TVrEdit* EdClassName = nullptr;
   TVrEdit* EdOwner = nullptr;
+  // The text shown and written back: "Caption", "Hint" or "Name" of the selected controls.
+  TVrComboBox* CBChangeString = nullptr;
   TVrEdit* EdCaption = nullptr;
   TVrButton* BtnApplyString = nullptr;
+  void CBChangeStringChange();
+  void BtnApplyStringClick();
   TVrCheckBox* CBEnabled = nullptr;
   TVrCheckBox* CBVisible = nullptr;
   TVrCheckBox* CBShowHint = nullptr;
@@ -240,6 +248,27 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   TVrNumericEdit* EdTop = nullptr;
   TVrNumericEdit* EdWidth = nullptr;
   TVrNumericEdit* EdHeight = nullptr;
+  // The alignment, chosen in its list; the margins (absent from the class library: disabled);
+  // the padding of the controls that have one (group boxes).
+  TVrComboBox* CBAlign = nullptr;
+  TVrCheckBox* CBAlignWithMargins = nullptr;
+  TVrNumericEdit* EdMgLeft = nullptr;
+  TVrNumericEdit* EdMgTop = nullptr;
+  TVrNumericEdit* EdMgRight = nullptr;
+  TVrNumericEdit* EdMgBottom = nullptr;
+  TVrNumericEdit* EdPdLeft = nullptr;
+  TVrNumericEdit* EdPdTop = nullptr;
+  TVrNumericEdit* EdPdRight = nullptr;
+  TVrNumericEdit* EdPdBottom = nullptr;
+  // The background and font colours: their names and swatches; a double click on either opens the
+  // colour dialog, whose choice goes to every selected control.
+  TVrEdit* EdColor = nullptr;
+  TControl* PColor = nullptr;
+  TVrEdit* EdFtClr = nullptr;
+  TControl* PFtClr = nullptr;
+  TVrColorDialog* ColorDialog = nullptr;
+  void BtnColorClick();
+  void PFtClrDblClick();
   TVrLabel* LblInfos = nullptr;
   TWCtrlFrameRect* Surimpression = nullptr;
   // The node numbers of the control under the pointer and of the active control (0: none).
@@ -265,13 +294,20 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   void Appliquer(const std::function<void(TControl*)>& AChangement);
   // The two scroll boxes given to every selected scrolling container or skinned list.
   void ChangerDefilement();
-  void ChangerBornes();
+  // The bounds, and the padding of a group box, from the fields; AChamp, the one edited, keeps the
+  // focus.
+  void ChangerBornes(TVrNumericEdit* AChamp);
+  // Column 1 of the names takes the width the labels and buttons leave.
+  void GridNamesResize();
+  TVrSkinPanel* GridNames = nullptr;
   void CreerBoutonsArbre();
   void CreerMenuArbre();
   void AllerAuNoeud(uint32_t ANoeud);
   void EncadrerIdentiques(TControl* AControle);
   void OuvrirSource(const std::string& AUnite);
   void AfficherErreur(const std::string& ATexte, const std::string& ATitre);
+  void MontrerTexteGlisser();
+  void CacherTexteGlisser();
 
   TypeParametresEspionF11 FParametres;
   TControl* FControleSouris;
@@ -283,6 +319,8 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   std::string FDerniereVue;
   std::unique_ptr<TRechercheSourcesUnites> FSources;
   int FProfondeur = 0;  // the depth of the tree (its root at 0)
+  std::string FTexteGlisser;
+  THintWindow* FFenetreGlisser = nullptr;  // owned by the window
 };
 
 // The factory the application keeps for the run: each opening makes a fresh window over the

@@ -36,6 +36,8 @@
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ws/DialogueFichiers.h"
+#include "charts/VrPickColorDialog.h"
+#include "platform/ui/FenetreHint.h"
 #include "shell/MessagesEnregistres.h"
 
 #include <stdlib.h>
@@ -95,6 +97,7 @@ class EspionStructureF11Test : public FormesCouleursTest {
   }
   void TearDown() override {
     delete Espion;
+    Application().OnIdle = nullptr;
     TFicheEspionStructureF11::LectureMemoire() = nullptr;
     FormesCouleursTest::TearDown();
   }
@@ -134,6 +137,18 @@ class EspionStructureF11Test : public FormesCouleursTest {
   std::string Caption(TControl* AControle) {
     const uint32_t n = Espion->TVControls->ChercherNoeudParData(AControle);
     return n ? Espion->TVControls->GetNoeud(n).Caption : std::string("(absent)");
+  }
+  // A field's text replaced as a user does: a click, Ctrl+A, the new text.
+  void Remplacer(TControl* AChamp, const std::string& ATexte) {
+    Cliquer(AChamp);
+    E.Pilote.Touche('A', ssCtrl);
+    E.Pilote.Taper(ATexte);
+    E.Pilote.JusquAuRepos();
+  }
+  // The mouse wheel over a list box: ACrans items down (up when negative).
+  void Molette(TControl* AListe, int ACrans) {
+    for (int i = 0; i < std::abs(ACrans); ++i) E.Pilote.Molette(TEcranVirtuel::Centre(*AListe), ACrans > 0 ? -120 : 120);
+    E.Pilote.JusquAuRepos();
   }
   // A click on a box of the debug bar: its state changes and its click runs.
   static void CliquerCase(TVrCheckBox* ACase) { ACase->SetChecked(!ACase->Checked()); }
@@ -338,6 +353,9 @@ TEST_F(EspionStructureF11Test, TheMenuMovesAControlAmongItsSiblingsAndExportsABr
   E.Pilote.Cliquer(PointNoeud(BtnA), TBoutonSouris::mbRight);
   Espion->PopupMenu->OnPopup = nullptr;
   EXPECT_TRUE(ouvert);
+  // The class library has no size constraints.
+  ASSERT_NE(Espion->PopupMenu->Items()->Find("Remove size constraints"), nullptr);
+  EXPECT_FALSE(Espion->PopupMenu->Items()->Find("Remove size constraints")->Enabled());
   Espion->PopupMenu->Items()->Find("BringToFront")->Click();
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Haut->Controls(1), BtnA);
@@ -396,12 +414,24 @@ TEST_F(EspionStructureF11Test, ANodeDroppedOnAContainerMovesItsControlThereAndNo
     EXPECT_EQ(Espion->ChangerParent(x, controle(c.Cible)), c.Accepte) << c.Nom;
     EXPECT_EQ(x->Parent(), c.Accepte ? controle(c.Cible) : avant) << c.Nom;
   }
-  // With the mouse, as a developer drags in the tree: BtnA's node onto PanelCache's node.
+  // The main form's node does not move.
+  const TPoint forme = PointNoeud(Principale);
+  E.Pilote.Appuyer(forme);
+  E.Pilote.Deplacer({forme.X, forme.Y + 30}, ssLeft);
+  E.Pilote.Relacher({forme.X, forme.Y + 30});
+  EXPECT_EQ(Espion->FenetreGlisser(), nullptr) << "no drag, no text";
+  // With the mouse, as a developer drags in the tree: BtnA's node onto PanelCache's node, the
+  // text under the pointer saying what the drop does.
   const TPoint de = PointNoeud(BtnA), vers = PointNoeud(Cache);
   E.Pilote.Appuyer(de);
   E.Pilote.Deplacer({de.X, de.Y + 8}, ssLeft);
   E.Pilote.Deplacer(vers, ssLeft);
+  E.Pilote.JusquAuRepos();
+  ASSERT_NE(Espion->FenetreGlisser(), nullptr);
+  EXPECT_TRUE(Espion->FenetreGlisser()->Visible());
+  EXPECT_EQ(Espion->FenetreGlisser()->Caption(), "Modifier le parent du contrôle BtnA");
   E.Pilote.Relacher(vers);
+  EXPECT_FALSE(Espion->FenetreGlisser()->Visible());
   EXPECT_EQ(BtnA->Parent(), Cache);
   EXPECT_EQ(Espion->TVControls->GetNumeroPere(Espion->TVControls->ChercherNoeudParData(BtnA)),
             Espion->TVControls->ChercherNoeudParData(Cache));
@@ -652,6 +682,133 @@ TEST_F(EspionStructureF11Test, TheMenuSectionShowsTheControlsPopupMenuOnlyWithIt
 }
 
 // A control's description lines: HTML shown as HTML, plain text escaped.
+// The chooser of the text field: the caption, the hint or the name of the selected control,
+// shown and written back by "Appliquer Texte".
+TEST_F(EspionStructureF11Test, TheTextChooserShowsAndWritesTheCaptionTheHintOrTheName) {
+  Ouvrir(BtnB);
+  struct {
+    const char* Nom;
+    int Crans;
+    std::string Montre, Nouveau;
+    std::function<std::string()> Lire;
+  } cas[] = {
+      {"hint", 1, "Enregistre la fiche", "Enregistre tout", [this] { return BtnB->Hint; }},
+      {"name", 1, "BtnB", "BtnEnregistrer", [this] { return BtnB->Name; }},
+      {"caption", -2, "BtnB", "Enregistrer", [this] { return BtnB->Caption(); }},
+  };
+  for (const auto& c : cas) {
+    Molette(Espion->CBChangeString, c.Crans);
+    EXPECT_EQ(Espion->EdCaption->Text(), c.Montre) << c.Nom;
+    Remplacer(Espion->EdCaption, c.Nouveau);
+    Cliquer(Espion->BtnApplyString);
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(c.Lire(), c.Nouveau) << c.Nom;
+  }
+  EXPECT_EQ(Espion->EdName->Text(), "BtnEnregistrer");
+  // An empty text shows what is missing.
+  Espion->SelectionnerControles({Seul});
+  Molette(Espion->CBChangeString, 2);
+  EXPECT_EQ(Espion->EdCaption->Text(), "");
+  EXPECT_EQ(Espion->EdCaption->TexteComplement(), "[PAS DE NOM]");
+  Molette(Espion->CBChangeString, -1);
+  EXPECT_EQ(Espion->EdCaption->TexteComplement(), "<pas de hint défini>");
+}
+
+// The alignment, the padding and the two colours, changed from the panel on the control selected;
+// the margins, which the class library's controls lack, stay disabled.
+TEST_F(EspionStructureF11Test, TheBoxModelAndColourFieldsChangeTheSelectedControl) {
+  OptionsLibrairiesGlobales().EspionStructureTremalin = true;  // the colour dialog's hexadecimal field
+  auto* groupe = new TVrGroupBox(Principale);
+  groupe->Name = "Groupe";
+  groupe->SetParent(Principale);
+  groupe->SetBounds(240, 140, 140, 80);
+  E.Pilote.JusquAuRepos();
+  Ouvrir(groupe);
+  Remplacer(Espion->EdPdLeft, "12");
+  EXPECT_EQ(groupe->Padding.Left, 12);
+  EXPECT_TRUE(Espion->EdPdLeft->Focused()) << "the edited field keeps the focus";
+  EXPECT_FALSE(Espion->EdMgLeft->Enabled());
+  EXPECT_FALSE(Espion->CBAlignWithMargins->Enabled());
+  EXPECT_EQ(Espion->EdMgLeft->Hint, "Propriété absente de la bibliothèque de classes pour ce contrôle");
+
+  Espion->SelectionnerControles({BtnA});
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(Espion->EdPdLeft->Enabled()) << "a button has no padding";
+  Molette(Espion->CBAlign, 1);
+  EXPECT_EQ(BtnA->Align(), TAlign::alTop);
+  EXPECT_TRUE(Espion->EdTop->Enabled());
+  EXPECT_FALSE(Espion->EdLeft->Enabled());
+  EXPECT_FALSE(Espion->EdWidth->Enabled());
+
+  struct {
+    const char* Nom;
+    TControl* Cible;  // double-clicked
+    const char* Hexa;
+    TColor Attendue;
+    std::function<TColor()> Lire;
+  } couleurs[] = {
+      {"background from its swatch", Espion->PColor, "00FF00", 0x00FF00, [this] { return BtnA->Color(); }},
+      {"font from its field", Espion->EdFtClr, "0000FF", 0x0000FF, [this] { return BtnA->Font().Color; }},
+  };
+  for (const auto& c : couleurs) {
+    bool vu = false;
+    // Once the dialog the double click opens is idle: the colour typed, then OK.
+    Application().OnIdle = [&](bool&) {
+      auto* d = dynamic_cast<TVrPickColorDialog*>(Application().ActiveForm());
+      if (!d || vu) return;
+      vu = true;
+      Remplacer(d->EdHexColor, c.Hexa);
+      Cliquer(d->Bouton(VrBOK));
+    };
+    E.Pilote.DoubleCliquer(TEcranVirtuel::Centre(*c.Cible));
+    E.Pilote.JusquAuRepos();
+    EXPECT_TRUE(vu) << c.Nom;
+    EXPECT_EQ(c.Lire(), c.Attendue) << c.Nom;
+  }
+  EXPECT_EQ(Espion->EdColor->Text(), "clLime");
+  EXPECT_EQ(Espion->PColor->Color(), TColor(0x00FF00));
+  EXPECT_EQ(Espion->EdFtClr->Text(), "clRed");
+  EXPECT_NE(Espion->DernierRapport().find("Font : Arial (8) -11px, clRed"), std::string::npos) << Espion->DernierRapport();
+  Application().OnIdle = nullptr;
+  OptionsLibrairiesGlobales().EspionStructureTremalin = false;
+}
+
+// Lines of the report that depend on the kind of control.
+TEST_F(EspionStructureF11Test, TheReportTellsALabelsAutomaticHintAndAFormWhoseWindowDisagrees) {
+  auto* libelle = new TVrLabel(Principale);
+  libelle->Name = "LblTitre";
+  libelle->SetParent(Haut);
+  libelle->SetBounds(10, 60, 80, 18);
+  libelle->SetCaption("Titre");
+  E.Pilote.JusquAuRepos();
+  Ouvrir(libelle);
+  EXPECT_NE(Espion->DernierRapport().find("AutoShowHint : True"), std::string::npos) << Espion->DernierRapport();
+  // A form shown while its window is not.
+  Espion->SelectionnerControles({Principale});
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Espion->DernierRapport().find("Desynchronisation"), std::string::npos) << Espion->DernierRapport();
+  Principale->Fenetre().SetVisible(false);
+  Espion->SelectionnerControles({Principale});
+  E.Pilote.JusquAuRepos();
+  EXPECT_NE(Espion->DernierRapport().find("color: red;\">Desynchronisation Vcl Enabled/Visible !</td>"), std::string::npos)
+      << Espion->DernierRapport();
+  Principale->Fenetre().SetVisible(true);
+}
+
+// Below a hidden panel nothing counts as visible, even a shown panel selected in it.
+TEST_F(EspionStructureF11Test, TheEfficiencyCountsTheWholeParentChain) {
+  auto* dedans = Panneau(Cache, "PanelDedans", 0, 0, 80, 40);
+  auto* l = new TVrLabel(Principale);
+  l->SetParent(dedans);
+  l->SetCaption("x");
+  E.Pilote.JusquAuRepos();
+  Ouvrir(BtnA);
+  Espion->SelectionnerControles({dedans});
+  E.Pilote.JusquAuRepos();
+  EXPECT_NE(Espion->DerniereVueDebug().find("<tr><td style=\"text-align: left;\">TVrLabel</td><td></td><td>1</td>"), std::string::npos)
+      << Espion->DerniereVueDebug();
+}
+
 struct CasLigneInfo {
   const char* Nom;
   std::string Ligne;
