@@ -15,15 +15,13 @@ size_t TailleEntete(int32_t AAlignement) {
   size_t a = size_t(AAlignement < 16 ? 16 : AAlignement);
   return (sizeof(TypeBlocMemoire) + a - 1) & ~(a - 1);
 }
-}  // namespace
-
 // Every block goes back with free(). Blocks of several megabytes (large tables) are put on 2 MiB
 // boundaries and offered huge pages: a random look-up in a large tree then costs no translation
 // miss on top of its cache miss. malloc answers 16-byte boundaries; wider ones are asked for.
 void* AllouerBloc(size_t ATaille, int32_t AAlignement) {
   constexpr size_t kGrandePage = size_t(2) << 20;
   size_t alignement = size_t(AAlignement);
-  if (ATaille >= kTailleGrandBloc) alignement = kGrandePage;
+  if (ATaille >= 2 * kGrandePage) alignement = kGrandePage;
   void* p;
   if (alignement <= 16) {
     p = std::malloc(ATaille);
@@ -35,10 +33,11 @@ void* AllouerBloc(size_t ATaille, int32_t AAlignement) {
   ProposerGrandesPages(p, ATaille);
   return p;
 }
+}  // namespace
 
 void ProposerGrandesPages(void* AAdresse, size_t ATaille) {
   constexpr uintptr_t kGrandePage = uintptr_t(2) << 20;
-  if (ATaille < kTailleGrandBloc) return;
+  if (ATaille < 2 * kGrandePage) return;
   uintptr_t debut = (reinterpret_cast<uintptr_t>(AAdresse) + kGrandePage - 1) & ~(kGrandePage - 1);
   uintptr_t fin = (reinterpret_cast<uintptr_t>(AAdresse) + ATaille) & ~(kGrandePage - 1);
   if (fin > debut) (void)madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_HUGEPAGE);

@@ -12,10 +12,6 @@ namespace xi {
 // the range spans 4 MiB or more: random look-ups in large tables then add no address-translation
 // miss to their cache miss. A hint: nothing changes when the system refuses it.
 void ProposerGrandesPages(void* AAdresse, size_t ATaille);
-// A heap block of ATaille bytes on an AAlignement boundary (16 and less: malloc's own), going back
-// with free(); from kTailleGrandBloc on, on a 2 MiB boundary and offered huge pages.
-void* AllouerBloc(size_t ATaille, int32_t AAlignement);
-inline constexpr size_t kTailleGrandBloc = size_t(4) << 20;
 
 struct TypeBlocMemoire {
   void* Adresse;  // first element, right behind the header

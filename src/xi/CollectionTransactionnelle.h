@@ -10,7 +10,6 @@
 #include <new>
 #include <type_traits>
 
-#include "xi/AllocateurObjets.h"
 #include "xi/JournalRollback.h"
 
 namespace xi {
@@ -118,18 +117,8 @@ class TCollection_Transactionnelle {
     FData[AVers] = v;
   }
   void Redimensionner(int32_t ACapacite) {
-    const size_t taille = size_t(ACapacite) * sizeof(T);
-    void* p;
-    if (taille >= kTailleGrandBloc) {
-      // A large array (the slots of a large table) is read at random places: a new block offered
-      // huge pages, where the heap would grow the old one on small pages.
-      p = AllouerBloc(taille, 16);
-      if (FCount > 0) std::memcpy(p, FData, size_t(FCount) * sizeof(T));
-      std::free(FData);
-    } else {
-      p = std::realloc(FData, taille);
-      if (!p) throw std::bad_alloc();
-    }
+    void* p = std::realloc(FData, size_t(ACapacite) * sizeof(T));
+    if (!p) throw std::bad_alloc();
     FData = static_cast<T*>(p);
     FCapacity = ACapacite;
   }

@@ -200,27 +200,6 @@ TEST(CollectionTransactionnelle, AnnulationRestaureOrdreEtCompte) {
   EXPECT_EQ(photo(), avant);
 }
 
-// Past a few megabytes the array moves to a block of its own (huge pages): the values, a growth
-// inside a transaction and its rollback come through the move.
-TEST(CollectionTransactionnelle, GrandTableauGardeSesValeursEtSonAnnulation) {
-  TCollection_Transactionnelle<uint64_t> c;
-  const int32_t seuil = int32_t(kTailleGrandBloc / sizeof(uint64_t));
-  for (int32_t i = 0; i < seuil - 10; ++i) c.Add(uint64_t(i) * 3);
-  c.InitTrans();
-  (void)c.SetItem(5, 1);
-  c.Clear();
-  for (int32_t i = 0; i < seuil + 1000; ++i) c.Add(uint64_t(i) * 7);
-  ASSERT_GE(size_t(c.Capacity()) * sizeof(uint64_t), kTailleGrandBloc);
-  EXPECT_EQ(c.Items(seuil + 999), uint64_t(seuil + 999) * 7);
-  c.Rollback();
-  ASSERT_EQ(c.Count(), seuil - 10);
-  for (int32_t i = 0; i < c.Count(); ++i) ASSERT_EQ(c.Items(i), uint64_t(i) * 3) << i;
-  for (int32_t i = 0; i < seuil; ++i) c.Add(uint64_t(i));
-  ASSERT_GE(size_t(c.Capacity()) * sizeof(uint64_t), kTailleGrandBloc);
-  EXPECT_EQ(c.Items(seuil - 11), uint64_t(seuil - 11) * 3);
-  EXPECT_EQ(c.Items(2 * seuil - 11), uint64_t(seuil - 1));
-}
-
 TEST(EnsembleTransactionnel, AjoutPresentSansEnregistrement) {
   TEnsemble_Transactionnel e;
   EXPECT_TRUE(e.Add(5));
