@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@
 #include "list/I_PersistanceColonnes.h"
 #include "listext/ContenuSelec.h"
 #include "listext/Type_ListeSelec.h"
+#include "listext/VrControleParesseux.h"
 #include "platform/rtl/ResourceString.h"
+#include "platform/ws/Timer.h"
 
 RESOURCESTRING(VrListeSelec_RS_Nouveau, "Nouveau");
 RESOURCESTRING(VrListeSelec_RS_LabelPar, "Regrouper par :");
@@ -319,6 +322,22 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // The rows hidden by the search taken out.
   void RetirerLignesMasquees(TypeRangs& ARangs) const;
 
+  // ---- The mouse, the scroll and the cell controls ----
+  // The right button pressed on a data row (the frame then does nothing else).
+  std::function<void(TListeSelec* AListe, int32_t ARang, int32_t AColonne, TPoint APoint)> SurClicDroit;
+  // The pointer moves over the inner list: the cell under it (ADehors on no data cell) and the
+  // cursor the inner list takes; and the pointer leaves the list.
+  std::function<void(TListeSelec* AListe, int32_t ARang, int32_t AColonne, bool ADehors, int& ACurseur)>
+      FiltreSurvolCellule;
+  std::function<void(TListeSelec* AListe)> FiltreQuitteListe;
+  // From the first scroll step until the scroll is over.
+  [[nodiscard]] bool Defilement() const { return FDefilement; }
+  // The controls other components placed over the cells (KMessageControleParesseux).
+  [[nodiscard]] const std::vector<TControleParesseuxBase*>& ControlesParesseux() const { return FControlesParesseux; }
+  // Takes every cell control away (while the frame is visible), then tells the provider.
+  void NettoyerControles();
+  void WndProc(TMessage& AMessage) override;
+
  protected:
   // Set-up after an attachment: records the check states and drops the options the contents
   // cannot serve.
@@ -353,6 +372,12 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   [[nodiscard]] int32_t HauteurPourLignes(int32_t ALignes, bool AHauteurDefaut) const;
 
   TVrCustomSkinListe* FListeChoix = nullptr;  // not owned
+  // A scroll step: the cell controls go, the scroll ends AIntervalle ms after the last step.
+  void DebuterDefilement(uint32_t AIntervalle);
+  void FinirDefilement();
+  bool FDefilement = false;
+  std::unique_ptr<TTimer> FTimerDefilement;
+  std::vector<TControleParesseuxBase*> FControlesParesseux;
   // The frame's components, owned by the frame (the list made when first asked for).
   TVrSkinListe* FListeInterne = nullptr;
   TVrSkinPanel* FPanelTri = nullptr;

@@ -8,14 +8,30 @@
 #include "listext/InfoColonneListeSelec.h"
 #include "listext/OutilsListeSelec.h"
 #include "platform/thread/Horloge.h"
+#include "platform/ws/Timer.h"
 
 using namespace OutilsListeSelec;
+
+namespace {
+// A scroll step keeps the scroll going this long; after a move of the first visible cell, only
+// this long.
+constexpr uint32_t KDelaiFinDefilementMs = 500;
+constexpr uint32_t KDelaiApresDeplacementMs = 50;
+}  // namespace
 
 void TListeSelec::ConnecterEvenements() {
   TVrCustomSkinListe& L = *FListeChoix;
   // Presses reach the choice before the inner list acts on them (the check column's cells and
   // the title's general box included); the second press of a double click is the double click.
   L.OnBeforeMouseDown = [this](TVrCustomSkinListe* S, TBoutonSouris B, TShiftState Sh, int X, int Y) {
+    // The right button on a data row is the window's, when it listens.
+    if (B == TBoutonSouris::mbRight && SurClicDroit) {
+      S->Liste().CalculerInfosDessin();
+      const TListCoord c = S->Liste().CoordDepuisPoint(X, Y);
+      const TypeCoordListeSelec cc = c.X < 0 || c.Y < 0 ? TypeCoordListeSelec{-2, -1} : CelluleContenu(c.X, c.Y);
+      if (cc.Rang >= 0 && c.Y >= S->FixedRows()) SurClicDroit(this, cc.Rang, cc.Colonne, {X, Y});
+      return;
+    }
     if (B != TBoutonSouris::mbLeft) return;
     S->Liste().CalculerInfosDessin();
     TListCoord c = S->Liste().CoordDepuisPoint(X, Y);
@@ -203,6 +219,29 @@ void TListeSelec::ConnecterEvenements() {
     // The provider hears of the drop last, whatever it came to.
     if (FContenu) FContenu->ApresDepot(this, ADrag, AInfo, origine, destination);
   };
+  // The pointer over the list and leaving it, for the window's filters: the cell under it (ADehors
+  // on no data cell) and the cursor the inner list takes.
+  L.OnMouseMove = [this](TVrCustomSkinListe* S, TShiftState, int X, int Y) {
+    if (!FiltreSurvolCellule) return;
+    S->Liste().CalculerInfosDessin();
+    const TListCoord c = S->Liste().CoordDepuisPoint(X, Y);
+    const TypeCoordListeSelec cc = c.X < 0 || c.Y < 0 ? TypeCoordListeSelec{-2, -1} : CelluleContenu(c.X, c.Y);
+    const bool dehors = c.X < 0 || c.Y < 0 || cc.Rang < 0 || cc.Colonne < 0;
+    int curseur = S->Liste().Cursor;
+    FiltreSurvolCellule(this, cc.Rang, cc.Colonne, dehors, curseur);
+    S->Liste().Cursor = curseur;
+  };
+  L.OnMouseLeave = [this](TVrCustomSkinListe*) {
+    if (FiltreQuitteListe) FiltreQuitteListe(this);
+  };
+  // Scrolling: the cell controls go at the first step; the scroll ends when the bar is released
+  // or when no step came for a while.
+  L.SurDebutDefilement = [this](TVrCustomSkinListe*, TControl*) { DebuterDefilement(KDelaiFinDefilementMs); };
+  L.OnPreTopLeftChanged = [this](TVrCustomSkinListe*, const TListCoord&, const TListCoord&) {
+    DebuterDefilement(KDelaiApresDeplacementMs);
+  };
+  L.SurFinDefilement = [this](TVrCustomSkinListe*, TControl*) { FinirDefilement(); };
+  L.OnRowHeightsChanged = [this](TVrCustomSkinListe*) { NettoyerControles(); };
   // Groups deployed or folded by the inner list (their buttons, the keys, the deploy button):
   // the provider hears it and gives the new row count; the heights and the layout follow, and the
   // current row stays where it was.
@@ -230,12 +269,6 @@ void TListeSelec::ConnecterEvenements() {
     int32_t rang = 0;
     (void)FContenu->GetRangDeNumero(ANumero, rang);
     return FContenu->GetHintBoutonCumul(this, rang, ABouton);
-  };
-  // With cell selection, the provider says how each data cell of a visible column is selected.
-  L.OnSelectKind = [this](TVrCustomSkinListe*, int ACol, int ARow, TypeCellSelectKind& AGenre) {
-    if (!FContenu || !Option(cSelecSelectionCellule)) return;
-    const TypeCoordListeSelec cc = CelluleContenu(ACol, ARow);
-    if (cc.Colonne >= 0 && cc.Rang >= 0) FContenu->GetGenreSelectionCellule(this, cc.Colonne, cc.Rang, AGenre);
   };
   // Whether the inner list may fit a visible column to its content.
   L.OnCalcColWidth = [this](TComponent*, int32_t ACol, int32_t&, bool& AAccept) {
@@ -299,8 +332,61 @@ void TListeSelec::DeconnecterEvenements() {
   L.OnBoutonDeploiementClick = nullptr;
   L.OnBoutonCumulClick = nullptr;
   L.OnBoutonCumulHint = nullptr;
-  L.OnSelectKind = nullptr;
   L.OnCalcColWidth = nullptr;
   L.OnHtmlBeforeBrowse = nullptr;
   L.OnHtmlNodeMouseUp = nullptr;
+  L.OnMouseMove = nullptr;
+  L.OnMouseLeave = nullptr;
+  L.SurDebutDefilement = nullptr;
+  L.OnPreTopLeftChanged = nullptr;
+  L.SurFinDefilement = nullptr;
+  L.OnRowHeightsChanged = nullptr;
+  FinirDefilement();
+}
+
+// ---- Scrolling and the cell controls ----
+
+void TListeSelec::DebuterDefilement(uint32_t AIntervalle) {
+  if (!FDefilement) {
+    NettoyerControles();
+    FDefilement = true;
+  }
+  if (!FTimerDefilement) {
+    FTimerDefilement = std::make_unique<TTimer>();
+    FTimerDefilement->OnTimer = [this] { FinirDefilement(); };
+  }
+  FTimerDefilement->SetInterval(AIntervalle);
+  FTimerDefilement->SetEnabled(true);
+}
+
+void TListeSelec::FinirDefilement() {
+  if (FTimerDefilement) FTimerDefilement->SetEnabled(false);
+  if (!FDefilement) return;
+  if (FListeChoix) FListeChoix->Liste().Invalidate();
+  NettoyerControles();
+  FDefilement = false;
+}
+
+void TListeSelec::NettoyerControles() {
+  if (!Visible() || FControlesParesseux.empty()) return;
+  // Every control goes (an abstract control's own class is never the base one).
+  std::vector<TControleParesseuxBase*> controles;
+  controles.swap(FControlesParesseux);
+  for (TControleParesseuxBase* c : controles) c->Retirer();
+  if (FContenu) FContenu->ApresNettoyageControles(this);
+}
+
+void TListeSelec::WndProc(TMessage& AMessage) {
+  if (AMessage.Msg == KMessageControleParesseux || AMessage.Msg == KMessageRafraichirControleParesseux) {
+    auto* controle = reinterpret_cast<TControleParesseuxBase*>(AMessage.LParam);
+    if (controle && AMessage.Msg == KMessageControleParesseux) {
+      controle->Installer(FListeChoix ? &FListeChoix->Liste() : nullptr, AMessage.WParam, FDefilement);
+      FControlesParesseux.push_back(controle);
+    } else if (controle) {
+      controle->Rafraichir(FDefilement);
+    }
+    AMessage.Result = 1;
+    return;
+  }
+  TVrSkinFrame::WndProc(AMessage);
 }

@@ -47,6 +47,7 @@ class TContenuGroupes : public TContenuSelec {
     Journal.push_back(AEnfonce ? "SurBoutonDeploiement enfonce" : "SurBoutonDeploiement releve");
   }
   std::string GetLibelleTitre(TListeSelec*, int32_t, TypeLigneTitre) override { return "Lieu"; }
+  void ApresNettoyageControles(TListeSelec*) override { Journal.push_back("ApresNettoyageControles"); }
   // A content row is its article's number less one.
   bool GetRangDeNumero(uint32_t ANumero, int32_t& ARang) override {
     ARang = static_cast<int32_t>(ANumero) - 1;
@@ -57,9 +58,6 @@ class TContenuGroupes : public TContenuSelec {
   }
   std::string GetHintBoutonCumul(TListeSelec*, int32_t ARang, xi::TypeBoutonCumul) override {
     return "Ajouter au groupe " + std::to_string(ARang);
-  }
-  void GetGenreSelectionCellule(TListeSelec*, int32_t, int32_t ARang, TypeCellSelectKind& AGenre) override {
-    AGenre = ARang == 1 ? ctkCell : ctkRow;
   }
   bool AjusterLargeurColonne(int32_t AColonne) override {
     Journal.push_back("AjusterLargeurColonne " + std::to_string(AColonne));

@@ -1,8 +1,8 @@
 // A selection list bound to a real skinned list on the headless screen, whose rows come from a small
 // table with groups: what the user does to the grid's groups and buttons reaches the content
 // provider (a group folded by its arrow and unfolded again, the deploy button, a grouping row's own
-// button and its hint, the selection kind of the cells, the columns' fitting, the links and nodes of
-// HTML cells).
+// button and its hint, the columns' fitting, the links and nodes of HTML cells), the right button,
+// the pointer's filters, and the cell controls that go when the list scrolls.
 
 #include <gtest/gtest.h>
 
@@ -117,19 +117,6 @@ TEST_F(ListeSelecEvenementsTest, AGroupingRowsButtonAndItsHintGoToTheProviderWit
   EXPECT_EQ(texte, "Ajouter au groupe 3");
 }
 
-TEST_F(ListeSelecEvenementsTest, TheProviderChoosesHowCellsAreSelected) {
-  Monter({cSelecSelectionCellule});
-  struct Cas {
-    int32_t Rang;
-    bool Cellule;
-  };
-  for (const Cas& c : {Cas{1, true}, Cas{2, false}, Cas{1, true}}) {
-    SCOPED_TRACE(c.Rang);
-    Cliquer(Point(L->FixedRows() + c.Rang, 60));
-    EXPECT_EQ(Avec(L->GetOptions(), goCellSelect) == L->GetOptions(), c.Cellule);
-  }
-}
-
 TEST_F(ListeSelecEvenementsTest, AColumnIsFittedToItsContentOnlyWhenTheProviderAllows) {
   Monter({cSelecAvecColonnesManuelles});
   L->Liste().CalculerInfosDessin();
@@ -162,6 +149,77 @@ TEST_F(ListeSelecEvenementsTest, TheLinksAndNodesOfHtmlCellsGoToTheProvider) {
   EXPECT_EQ(Contenu.Journal, (std::vector<std::string>{"AvantNavigationHtml 0 0 https://exemple.fr/europe",
                                                        "SurClicNoeudHtml 0 3 colonne texte"}));
   EXPECT_TRUE(ouvertes.empty());
+}
+
+// A control placed over a cell by another component: it records what the frame asks of it.
+class TControleTest : public TControleParesseuxBase {
+ public:
+  void Installer(TTremalinListe* AGrille, intptr_t AParametre, bool ADefilement) override {
+    Journal.push_back("Installer " + std::to_string(AParametre) + (AGrille ? " grille" : "") + (ADefilement ? " defilement" : ""));
+  }
+  void Rafraichir(bool ADefilement) override { Journal.push_back(ADefilement ? "Rafraichir defilement" : "Rafraichir"); }
+  void Retirer() override { Journal.push_back("Retirer"); }
+  bool PeutEtreRetire() override { return true; }
+  bool EstAffiche() override { return true; }
+  std::vector<std::string> Journal;
+};
+
+TEST_F(ListeSelecEvenementsTest, TheRightButtonOnADataRowGoesToTheWindow) {
+  Monter();
+  std::vector<std::string> clics;
+  Selec.SurClicDroit = [&](TListeSelec*, int32_t ARang, int32_t AColonne, TPoint) {
+    clics.push_back(std::to_string(ARang) + " " + std::to_string(AColonne));
+  };
+  for (int32_t y : {Ligne(Contenu.G2) + 1, 0}) {
+    E.Pilote.Cliquer(Point(y, 60), TBoutonSouris::mbRight);
+    E.Pilote.Avancer(1000);
+    E.Pilote.JusquAuRepos();
+  }
+  EXPECT_EQ(clics, (std::vector<std::string>{"4 0"})) << "Dakar, not the title";
+}
+
+TEST_F(ListeSelecEvenementsTest, TheWindowFiltersTheCursorOverTheCellsAndHearsTheMouseLeave) {
+  Monter();
+  std::vector<std::string> survols;
+  int quittes = 0;
+  Selec.FiltreSurvolCellule = [&](TListeSelec*, int32_t ARang, int32_t AColonne, bool ADehors, int& ACurseur) {
+    survols.push_back(std::to_string(ARang) + " " + std::to_string(AColonne) + (ADehors ? " dehors" : ""));
+    if (!ADehors) ACurseur = crHandPoint;
+  };
+  Selec.FiltreQuitteListe = [&](TListeSelec*) { ++quittes; };
+  E.Pilote.Deplacer(Point(Ligne(Contenu.G1) + 1, 60));
+  E.Pilote.JusquAuRepos();
+  ASSERT_FALSE(survols.empty());
+  EXPECT_EQ(survols.back(), "1 0");
+  EXPECT_EQ(L->Liste().Cursor, crHandPoint);
+  E.Pilote.Deplacer(Point(0, 60));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(survols.back(), "-1 0 dehors") << "the title row";
+  E.Pilote.Deplacer({Principale->Left() + 5, Principale->Top() + 250});
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(quittes, 1);
+}
+
+// A control given to the frame goes as soon as the list scrolls; the scroll is over once no step
+// came for 50 ms after the first visible row moved.
+TEST_F(ListeSelecEvenementsTest, ACellControlGoesWhenTheListScrolls) {
+  Monter();
+  L->SetBounds(10, 10, 290, 90);
+  E.Pilote.JusquAuRepos();
+  TControleTest controle;
+  (void)Selec.Perform(KMessageControleParesseux, 7, reinterpret_cast<intptr_t>(&controle));
+  (void)Selec.Perform(KMessageRafraichirControleParesseux, 0, reinterpret_cast<intptr_t>(&controle));
+  ASSERT_EQ(Selec.ControlesParesseux().size(), 1u);
+  Contenu.Journal.clear();
+  E.Pilote.Molette(Point(Ligne(Contenu.G1) + 1, 60), -120);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(controle.Journal, (std::vector<std::string>{"Installer 7 grille", "Rafraichir", "Retirer"}));
+  EXPECT_TRUE(Selec.ControlesParesseux().empty());
+  EXPECT_EQ(Contenu.Journal, (std::vector<std::string>{"ApresNettoyageControles"}));
+  EXPECT_TRUE(Selec.Defilement());
+  E.Pilote.Avancer(50);
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(Selec.Defilement());
 }
 
 }  // namespace
