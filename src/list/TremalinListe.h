@@ -231,6 +231,9 @@ class TTremalinListe : public TCustomControl,
   // The rectangle in which a cell's text is edited in place: the merged cell covering it, after the
   // grouping indentation of its row, narrowed to one text line with AMarge at least 1.
   [[nodiscard]] TRect RectEditionCellule(int32_t ACol, int32_t ARow, int32_t AMarge);
+  // One line of text in ASource: with AMarge at least 1, AMarge in from the sides and from the top
+  // (centred when the source is too low for a line and two margins), one text line high.
+  [[nodiscard]] TRect RectLigneTexte(const TRect& ASource, int32_t AMarge) const;
   // A repetition or deepest-level cell's text rectangle after the level indentation.
   [[nodiscard]] TRect RectTexteCumul(const TAbstractInfoColonne* AColonne, const TRect& ARect, const TypeInfoCumul& ACumul);
   // Where an input field places its editor over ARect (client coordinates), and its font size in

@@ -111,19 +111,7 @@ TRect TTremalinListe::RectSaisie(const TRect& ARect) {
   const int32_t m = FPeintre->Metriques().MargeStd();
   if (FEnEditionCellule && !FRectEdition.IsEmpty()) {
     FEditionValidee = true;
-    TRect r = FRectEdition;
-    if (m < 1) return r;
-    const int32_t h = FTailleCaractere.cy;
-    if (TMetriquesListe::HauteurSuffisante(r, m, h)) {
-      r.Top += m;
-      r.Bottom -= m;
-    } else {
-      r.Top += (r.Height() - h) / 2;
-    }
-    r.Left += m;
-    r.Right -= m;
-    r.Bottom = r.Top + h;
-    return r;
+    return RectLigneTexte(FRectEdition, m);
   }
   return RectEditionAuPoint(ARect);
 }
@@ -173,13 +161,20 @@ TRect TTremalinListe::RectEditionCellule(int32_t ACol, int32_t ARow, int32_t AMa
       }
     }
   }
-  if (AMarge >= 1) {
-    const int32_t h = FTailleCaractere.cy;
-    r.Top += r.Height() >= h + 2 * AMarge ? AMarge : (r.Height() - h) / 2;
-    r.Left += AMarge;
-    r.Right -= AMarge;
-    r.Bottom = r.Top + h;
-  }
+  return RectLigneTexte(r, AMarge);
+}
+
+TRect TTremalinListe::RectLigneTexte(const TRect& ASource, int32_t AMarge) const {
+  TRect r = ASource;
+  if (AMarge < 1) return r;
+  const int32_t h = FTailleCaractere.cy;
+  if (TMetriquesListe::HauteurSuffisante(r, AMarge, h))
+    r.Top += AMarge;
+  else
+    r.Top += (r.Height() - h) / 2;
+  r.Left += AMarge;
+  r.Right -= AMarge;
+  r.Bottom = r.Top + h;
   return r;
 }
 

@@ -122,7 +122,17 @@ TEST(PanneauListeGtk, AUserClicksTheBottomRowsButtonAndTheLinkOfACell) {
   Xdotool(*s, {"click", "1"});
   PomperJusqua(*s, [&] { return !ouvertes.empty(); });
   capture("lien_clique");
+
+  // Ctrl with the keypad's plus zooms the list: the bottom row's button grows with it.
+  const int hauteurAvant = bouton->Hauteur();
+  Xdotool(*s, {"key", "ctrl+KP_Add"});
+  PomperJusqua(*s, [&] { return l->Liste().Zoom() > 1.0; });
+  const double zoom = l->Liste().Zoom();
+  const int hauteurApres = bouton->Hauteur();
+  capture("zoom");
   ecran.Fermer();
+  EXPECT_GT(zoom, 1.0);
+  EXPECT_EQ(hauteurApres, static_cast<int>(hauteurAvant * zoom)) << hauteurAvant << " at " << zoom;
   EXPECT_TRUE(visible) << "the bottom row shows its button";
   EXPECT_TRUE(chaud) << "the button is hot under the pointer";
   EXPECT_EQ(clicsBouton, 1);
