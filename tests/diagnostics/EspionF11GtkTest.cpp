@@ -5,7 +5,8 @@
 // frames both on the screen (a plain X server has no compositor: the overlay keeps its outlines and
 // the controls stay visible inside); the tree's button finds the control under the pointer again,
 // the overlay mode is switched with the keyboard in its list, and the control's node is dragged
-// onto its grandparent's node, which becomes its parent. Screenshots are kept beside the test
+// onto its grandparent's node, which becomes its parent; in the properties panel, "Hint" is chosen
+// in the text chooser, a hint typed and applied to the control. Screenshots are kept beside the test
 // program ("espion_gtk_*.png").
 // Skipped, saying why, only when no X server can start.
 
@@ -101,6 +102,9 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
   TControl* selectionBouton = nullptr;
   int mode = -1;
   std::string texteMode;
+  int choixTexte = -1;
+  std::string hintApres;
+  bool rapportHint = false;
   TWinControl* grandParent = nullptr;
   TWinControl* parentApres = nullptr;
   size_t cadres = 0;
@@ -157,6 +161,22 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
     if (!e->Surimpression->Textes().empty()) texteMode = e->Surimpression->Textes().front().Texte;
     capture("mode");
 
+    // The properties panel: "Hint" chosen with the wheel in the text chooser, a hint typed and
+    // applied to the selected control.
+    {
+      CliquerControle(s, *e->BtnSouris, 6);
+      Pomper(s, 300);
+      const TPoint pc = e->CBChangeString->ClientToScreen({20, e->CBChangeString->Height() / 2});
+      Xdotool(s, {"mousemove", "--sync", std::to_string(pc.X), std::to_string(pc.Y), "click", "5"}, 300);
+      choixTexte = e->CBChangeString->ItemIndex();
+      CliquerControle(s, *e->EdCaption, 20);
+      Xdotool(s, {"key", "ctrl+a", "type", "--delay", "20", "Aide du controle"}, 400);
+      CliquerControle(s, *e->BtnApplyString, 20);
+      Pomper(s, 300);
+      hintApres = cible->Hint;
+      rapportHint = e->DernierRapport().find("Hint : Aide du controle") != std::string::npos;
+      capture("proprietes");
+    }
     // The control's node dragged onto its grandparent's node.
     grandParent = cible->Parent() ? cible->Parent()->Parent() : nullptr;
     if (grandParent) {
@@ -204,6 +224,9 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
   EXPECT_EQ(selectionBouton, cible) << "the button selects the control under the pointer again";
   EXPECT_EQ(mode, 3) << "the overlay mode chosen in its list";
   EXPECT_NE(texteMode.find("trouvé(s)"), std::string::npos) << texteMode;
+  EXPECT_EQ(choixTexte, 1) << "the wheel chose \"Hint\"";
+  EXPECT_EQ(hintApres, "Aide du controle") << "the typed hint went to the selected control";
+  EXPECT_TRUE(rapportHint) << "the report shows the new hint";
   ASSERT_NE(grandParent, nullptr);
   EXPECT_EQ(parentApres, grandParent) << "the dragged control's new parent";
 }
