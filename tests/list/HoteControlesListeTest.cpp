@@ -56,11 +56,14 @@ TEST_F(HoteControlesListeTest, AControlDrawsOnlyWhenTheGridMayTakeIt) {
   Case->FixerEnabled(false);
   EXPECT_EQ(dessins, 1);
   // Described during an export of the rows: the column changes its caption, nothing is drawn.
-  Fiche->Decrire = [this](uint32_t, TypeInfosCell& ACell) {
+  int descriptions = 0;
+  Fiche->Decrire = [&](uint32_t, TypeInfosCell& ACell) {
+    ++descriptions;
     Case->FixerCaption(Case->Caption() == "Payé" ? "Réglé" : "Payé");
     ACell.CreateDrawControl(Case, taLeftJustify, taVerticalCenter);
   };
   L->CopierSelection(false);
+  EXPECT_GT(descriptions, 0);
   EXPECT_EQ(dessins, 1);
 }
 
