@@ -4,11 +4,13 @@
 #include <cstdlib>
 
 #include "core/Comparaisons_TypesCommuns.h"
+#include "core/OptionsLibrairies.h"
 #include "list/GlisserListe.h"
 #include "list/VrSkinListe.h"
 #include "listext/InterfaceurListeSelec.h"
 #include "listext/OutilsListeSelec.h"
 #include "platform/rtl/Assertion.h"
+#include "platform/ws/Timer.h"
 
 using namespace OutilsListeSelec;
 
@@ -139,8 +141,14 @@ void TListeSelec::RetirerLignesMasquees(TypeRangs& ARangs) const {
 
 void TListeSelec::SelectionnerRangs(const TypeRangs& ARangs) {
   if (ModeCoche() && !FAvecCocheEtSelection) return;
-  FSelectionGrille = ARangs;
-  std::sort(FSelectionGrille.begin(), FSelectionGrille.end());
+  TypeRangs rangs;
+  for (int32_t r : ARangs)
+    if (r >= 0 && r < FNombreLignes) rangs.push_back(r);
+  std::sort(rangs.begin(), rangs.end());
+  // The inner list selects them as if the user had: outside check mode they are the choice.
+  if (ModeCoche()) FSelectionGrille = rangs;
+  else SelectionGrilleChangee(rangs);
+  RafraichirListeChoix();
 }
 
 bool TListeSelec::EstValidable() {
@@ -298,6 +306,9 @@ bool TListeSelec::EstColonneEditableDoubleClic(int32_t AColonne) const {
 
 void TListeSelec::ClicSouris(int32_t ARang, int32_t AColonne, TShiftState AShift, int64_t ATickMs) {
   if (!FContenu) return;
+  // The cell pressed becomes the current one.
+  if (ARang >= 0 && ARang < FNombreLignes) RangCourant = ARang;
+  if (AColonne >= 0) ColonneCourante = AColonne;
   bool shift = (AShift & KShift) != 0;
   if (ARang >= 0) FContenu->SurClicCellule(this, ARang, AColonne, AShift, {});
   if (!ModeCoche()) {
@@ -390,6 +401,13 @@ bool TListeSelec::DoubleClic(int32_t ARang, int32_t AColonne, TShiftState AShift
 void TListeSelec::SelectionGrilleChangee(const TypeRangs& ARangs) {
   if (!FContenu) return;
   FContenu->SurChangementSelection(this);
+  // The grid's current cell, moved by the mouse or the keys.
+  if (FListeChoix) {
+    const TListCoord cellule = FListeChoix->Liste().CelluleCourante();
+    const TypeCoordListeSelec courante = CelluleContenu(cellule.X, cellule.Y);
+    if (courante.Rang >= 0 && courante.Rang < FNombreLignes) RangCourant = courante.Rang;
+    if (courante.Colonne >= 0) ColonneCourante = courante.Colonne;
+  }
   if (Option(cSelecSansColorierSelection)) {
     FSelectionGrille.clear();
     return;
@@ -411,7 +429,26 @@ void TListeSelec::SelectionGrilleChangee(const TypeRangs& ARangs) {
   }
   FSelectionGrille = gardees;
   bool ajout = FChoisis.Nombre() == 1 ? avant.Contient(FChoisis.Lire(0)) : FChoisis.Nombre() >= avant.Nombre();
-  if (AppliquerChangementChoix(ajout, false)) (void)Recharger(true);
+  // A change the provider answers with a reload waits the editability delay first, so that the
+  // second press of a double click still finds its row.
+  if (AppliquerChangementChoix(ajout, false)) DifferentRechargement();
+}
+
+void TListeSelec::DifferentRechargement() {
+  const uint32_t delai = OptionsLibrairiesGlobales().GuiTremalin.DelaiEditabiliteDoubleClicMultilignes;
+  if (delai == 0) {
+    (void)Recharger(true);
+    return;
+  }
+  if (!FMinuterieRechargement) {
+    FMinuterieRechargement = std::make_unique<TTimer>();
+    FMinuterieRechargement->OnTimer = [this] {
+      FMinuterieRechargement->SetEnabled(false);
+      (void)Recharger(true);
+    };
+  }
+  FMinuterieRechargement->SetInterval(delai);
+  FMinuterieRechargement->SetEnabled(true);
 }
 
 void TListeSelec::ToucheEnfoncee(uint16_t& AKey, TShiftState AShift) {

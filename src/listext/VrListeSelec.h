@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ class TVrSkinListe;
 class TVrLabel;
 class TVrComboBox;
 class TInterfaceurListeSelec;
+class TTimer;
 
 class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IListeSelec, public ISaisieCustomEdition {
  public:
@@ -136,6 +138,11 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   void SetChoix(const TypeRangs& ASelection, const TypeRangs& ADecoches);
   [[nodiscard]] int32_t NombreLignes() const { return FNombreLignes; }
   [[nodiscard]] bool MisEnPlace() const { return FMisEnPlace; }
+
+  // ---- The captions under the rows ----
+  // When set, the texts of the extraction caption (and its hint), of the selection caption and of
+  // the free zone, in place of the inner list's own counts.
+  std::function<std::string()> TexteLibelleExtraction, HintLibelleExtraction, TexteLibelleSelection, TexteZoneLibre;
 
   // ---- Check boxes ----
   // The effective state of a row; below 0 the general state.
@@ -348,6 +355,8 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // Applies a change of choice; True when the provider asks for a reload.
   bool AppliquerChangementChoix(bool AAjout, bool AParCoche);
   void ApresChangementCoche(bool ACoche);
+  // The reload a change of selection asks for, after the editability delay of the options.
+  void DifferentRechargement();
   void DecocherIncompatibles(int32_t ARang);
   bool DeplacerLigne(TypeCoordListeSelec AOrigine, TypeCoordListeSelec ADestination, bool AParGlisser);
   bool EstChoisi(int32_t ARang);
@@ -355,6 +364,8 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   [[nodiscard]] bool AvecActionsLigne() const;
   [[nodiscard]] bool EstColonneEditableDoubleClic(int32_t AColonne) const;
 
+  // The captions' texts set on the frame.
+  void AppliquerTextesLibelles();
   // Shows the choice again in the inner list (row count, selection, cells).
   void RafraichirListeChoix();
   void ConstruireColonnes();
@@ -413,5 +424,6 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   int32_t FNombreLignesVisiblesMax = 25, FNombreLignesMin = 2, FHauteurMin = 0;
   mutable int32_t FHauteurMinMesuree = 0;  // HauteurMin measured on the bound list
   bool FAvecBoutonExportCSV = false;
+  std::unique_ptr<TTimer> FMinuterieRechargement;  // the delayed reload of a selection change
   bool FEnCoursDeMiseEnPage = false;  // the frame lays itself out: no re-fit on its own resize
 };

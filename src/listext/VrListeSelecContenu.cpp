@@ -57,6 +57,14 @@ void TListeSelec::DefinirContenuSimple(TContenuSelec* AContenu, int32_t ANombreL
 bool TListeSelec::DefinirContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOptions) {
   VR_ASSERT(AContenu != nullptr);
   SetOptions(AOptions);
+  // Another provider: the captions count again on their own.
+  if (FContenu && FContenu != AContenu) {
+    TexteLibelleExtraction = TexteLibelleSelection = HintLibelleExtraction = nullptr;
+    if (FListeChoix) {
+      FListeChoix->LibelleExtraction().SetAutomatique(true);
+      FListeChoix->LibelleSelection().SetAutomatique(true);
+    }
+  }
   FContenu = AContenu;
   AttacherFournisseur();
   FContenu->ApresAttachement(this);
@@ -194,6 +202,29 @@ void TListeSelec::RafraichirListeChoix() {
   L.SetAvecBouton(bPoubelle, PoubelleVisible());
   if (PoubelleVisible()) L.GetBouton(bPoubelle).SetEnabled(PoubelleActive());
   L.MettreAJourLibelles();
+  AppliquerTextesLibelles();
   L.Liste().Invalidate();
   FSynchronisation = false;
+}
+
+void TListeSelec::AppliquerTextesLibelles() {
+  if (!FListeChoix) return;
+  TVrCustomSkinListe& L = *FListeChoix;
+  TInfosLibelle& extraction = L.LibelleExtraction();
+  if (TexteLibelleExtraction) {
+    extraction.SetAutomatique(false);
+    extraction.SetCaption(TexteLibelleExtraction());
+  }
+  if (HintLibelleExtraction) extraction.SetHint(HintLibelleExtraction());
+  if (TexteZoneLibre) {
+    const std::string zone = TexteZoneLibre();
+    L.GetZoneLibre().SetCaption(zone);
+    L.GetZoneLibre().SetVisible(!zone.empty());
+  }
+  TInfosLibelle& selection = L.LibelleSelection();
+  if (TexteLibelleSelection) {
+    FLibelleSelectionPropre = false;  // the frame's text, not its count
+    selection.SetAutomatique(false);
+    selection.SetCaption(TexteLibelleSelection());
+  }
 }

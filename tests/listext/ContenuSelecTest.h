@@ -110,6 +110,8 @@ class TContenuTest : public TContenuSelec {
     Journal.push_back("ModifierLigne " + std::to_string(APhase) + " " + std::to_string(ARang));
     return true;
   }
+  bool CompleterSelection(TListeSelec*, TypeRangs&, TypeRangs&) override { return CompleterRecharge; }
+  bool EstSelectionnable(TListeSelec*, int32_t R, int32_t C) override { return !NonSelectionnables.count({R, C}); }
   void AvantChangementTri(TListeSelec*) override { Journal.push_back("AvantChangementTri"); }
   void ApresChangementTri(TListeSelec*) override { Journal.push_back("ApresChangementTri"); }
   void SurTri(TListeSelec*, int32_t A, int32_t B) override {
@@ -142,6 +144,8 @@ class TContenuTest : public TContenuSelec {
   std::map<int32_t, std::string> Hints;
   bool HintsForces = false;
   std::set<std::pair<int32_t, int32_t>> Incompatibles;
+  std::set<std::pair<int32_t, int32_t>> NonSelectionnables;  // (row, column) the provider refuses
+  bool CompleterRecharge = false;                            // a change of choice asks for a reload
   TypeRangs SelectionInitiale, ValideS, ValideD;
   bool Accepter = true, RienACharger = false, DoubleClicValide = true, Confirmer = true, EditionAccepte = true;
   std::string NouveauTexte;

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/OptionsLibrairies.h"
 #include "forms/EnvironnementFormes.h"
 #include "forms/VrComboBox.h"
 #include "forms/VrControlesSkin.h"
@@ -90,6 +91,77 @@ TEST_F(EcranListeSelecTest, LaCocheGeneraleDuTitreCocheEtDecocheTout) {
   CliquerCellule(-1, 0);
   EXPECT_TRUE(Selec.GetRangsSelectionnes().empty());
   EXPECT_EQ(Selec.CocheAffichee(-1, true), csCocheVideAvecCadre);
+}
+
+// The cell the user presses is the current one; the rows a column lets select follow it.
+TEST_F(EcranListeSelecTest, LaCelluleDeLUtilisateurEstLaCourante) {
+  Contenu.NonSelectionnables = {{0, 1}, {3, 1}};
+  Monter({}, {0, 1}, {100, 100});
+  CliquerCellule(2, 1);
+  EXPECT_EQ(Selec.RangCourant, 2);
+  EXPECT_EQ(Selec.ColonneCourante, 1);
+  EXPECT_EQ(Selec.GetRangsSelectionnables(), (TypeRangs{1, 2, 4}));
+  CliquerCellule(1, 0);
+  EXPECT_EQ(Selec.ColonneCourante, 0);
+  EXPECT_EQ(Selec.GetRangsSelectionnables(), (TypeRangs{0, 1, 2, 3, 4}));
+}
+
+// Rows selected by the caller are selected in the grid; outside check mode they are the choice.
+TEST_F(EcranListeSelecTest, LesRangsSelectionnesParLAppelantLeSontDansLaGrille) {
+  struct TCas {
+    const char* Nom;
+    TypeOptionsListeSelec Options;
+    TypeRangs Choix;
+  };
+  const TCas cas[] = {
+      {"SansCoches", {}, {1, 3}},
+      {"CochesEtSelection", {cSelecAvecCheck, cSelecSupprPoubelle}, {}},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Monter(c.Options);
+    Selec.SelectionnerRangs({3, 1});
+    EXPECT_EQ(L->GetLignesSelectionnees().EnTableauCopie(), (std::vector<uint32_t>{2, 4}));
+    EXPECT_EQ(Selec.GetRangsCourants(), (TypeRangs{1, 3}));
+    EXPECT_EQ(Selec.GetRangsSelectionnes(), c.Choix);
+    Selec.DetacherListeChoix();
+  }
+}
+
+// The captions under the rows show the frame's texts when it has them.
+TEST_F(EcranListeSelecTest, LesLibellesSousLesLignesMontrentLesTextesDuCadre) {
+  Selec.TexteLibelleExtraction = [] { return std::string("12 villes"); };
+  Selec.HintLibelleExtraction = [] { return std::string("Villes de France"); };
+  Selec.TexteZoneLibre = [] { return std::string("Choisissez vos villes"); };
+  Monter({cSelecAvecCheck});
+  EXPECT_EQ(L->LibelleExtraction().Caption(), "12 villes");
+  EXPECT_EQ(L->LibelleExtraction().Hint(), "Villes de France");
+  EXPECT_EQ(L->GetZoneLibre().Caption(), "Choisissez vos villes");
+  EXPECT_TRUE(L->GetZoneLibre().Visible());
+  CliquerCellule(1, 0);
+  EXPECT_EQ(L->LibelleSelection().Caption(), "1");
+  Selec.TexteLibelleSelection = [] { return std::string("une ville"); };
+  CliquerCellule(2, 0);
+  EXPECT_EQ(L->LibelleSelection().Caption(), "une ville");
+}
+
+// A selection the provider answers with a reload is reloaded once the editability delay is over.
+TEST_F(EcranListeSelecTest, UnRechargementDemandeParLaSelectionAttendLeDelaiDEditabilite) {
+  Monter({});
+  Contenu.CompleterRecharge = true;
+  Contenu.Journal.clear();
+  const TRect r = L->Liste().CellRect(0, 2 + L->FixedRows());
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Selec.GetRangsSelectionnes(), (TypeRangs{2}));
+  EXPECT_FALSE(Contenu.AEntendu("Recharger"));
+  const int64_t delai = OptionsLibrairiesGlobales().GuiTremalin.DelaiEditabiliteDoubleClicMultilignes;
+  E.Pilote.Avancer(delai - 1);
+  EXPECT_FALSE(Contenu.AEntendu("Recharger"));
+  E.Pilote.Avancer(1);
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(Contenu.AEntendu("Recharger"));
+  EXPECT_EQ(Selec.GetRangsSelectionnes(), (TypeRangs{2}));
 }
 
 // With a search open, the general box checks and reads only the rows the search shows; the rows

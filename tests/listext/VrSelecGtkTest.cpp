@@ -1,8 +1,9 @@
 // The pop-up selection window in a real GTK window on an X server started by the test, driven
 // with xdotool as a user would: the window is made larger (the list's column follows), then far
 // too small (it stops at its minimum), then its custom button adds a row and the list reloads
-// keeping the checked row; Escape closes it. Screenshots are kept beside the test program
-// ("fenetre_selection_gtk_*.png"). Skipped, saying why, only when no X server can start.
+// keeping the checked row; Escape closes it. Another window grows when its custom button adds
+// rows. Screenshots are kept beside the test program ("fenetre_selection_gtk_*.png"). Skipped,
+// saying why, only when no X server can start.
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,46 @@ TEST(VrSelecGtk, UnUtilisateurAgranditRetrecitPuisAjouteUneLigneParLeBoutonPerso
   EXPECT_EQ(actions, 1);
   EXPECT_EQ(lignesApres, 5);
   EXPECT_EQ(cochesApres, (TypeRangs{2}));
+}
+
+TEST(VrSelecGtk, UneFenetreOuverteGranditQuandSonBoutonPersonnaliseAjouteDesLignes) {
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = *ecran.S;
+  TContenuTest villes({"Lyon", "Nantes", "Paris"});
+  TVrSelec& f = *new TVrSelec("Villes a ajouter", {60, 60, 160, 80});  // freed before the forms go
+  f.Liste().Initialiser({0}, {160});
+  f.SetBoutonCustom("Ajouter", [&](const TRect&) {
+    for (const char* v : {"Metz", "Brest", "Nice", "Dijon"}) {
+      villes.Textes.push_back(v);
+      villes.Etats.push_back(cEtatDecoche);
+    }
+    return cActionMajGarderSelection;
+  });
+  auto capture = [&](const char* ANom) { f.Fenetre().Tampon().EnregistrerPng(std::string("fenetre_selection_gtk_") + ANom + ".png"); };
+  int hauteurAvant = 0, hauteurApres = 0, derniereVisible = -1, lignes = 0;
+  s.Poster([&] {
+    Pomper(s, 300);
+    Xdotool(s, {"search", "--sync", "--name", "Villes a ajouter", "windowactivate", "--sync", "%1"});
+    hauteurAvant = f.Height();
+    capture("avant_ajout");
+    CliquerControle(s, *f.BoutonCustom, f.BoutonCustom->Width() / 2);
+    PomperJusqua(s, [&] { return f.Liste().NombreLignes() == 7 && f.Height() > hauteurAvant; });
+    Pomper(s, 300);
+    TTremalinListe& g = f.ListeChoix().Liste();
+    hauteurApres = f.Height();
+    lignes = g.RowCount() - g.FixedRows();
+    derniereVisible = g.DrawInfo().LastFullVisibleRow;
+    capture("apres_ajout");
+    Xdotool(s, {"key", "Escape"});
+  });
+  const int resultat = f.Executer(&villes, OptionSelec(cSelecModale), {cSelecAvecCheck});
+  const int ligne = f.ListeChoix().Liste().DefaultRowHeight();
+  const int derniere = f.ListeChoix().Liste().RowCount() - 1;
+  delete &f;
+  ecran.Fermer();
+  EXPECT_EQ(resultat, rsAnnule);
+  EXPECT_EQ(lignes, 7);
+  EXPECT_GE(hauteurApres - hauteurAvant, 4 * ligne);
+  EXPECT_EQ(derniereVisible, derniere);
 }
