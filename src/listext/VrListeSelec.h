@@ -364,7 +364,7 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   [[nodiscard]] bool AvecActionsLigne() const;
   [[nodiscard]] bool EstColonneEditableDoubleClic(int32_t AColonne) const;
 
-  // The captions' texts set on the frame.
+  // The captions' texts set on the frame, and the selection caption's colour in check mode.
   void AppliquerTextesLibelles();
   // Shows the choice again in the inner list (row count, selection, cells).
   void RafraichirListeChoix();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "graphics/VrJeuxCouleurs.h"
 #include "list/VrSkinListe.h"
 #include "listext/InterfaceurListeSelec.h"
 #include "listext/OutilsListeSelec.h"
@@ -226,5 +227,11 @@ void TListeSelec::AppliquerTextesLibelles() {
     FLibelleSelectionPropre = false;  // the frame's text, not its count
     selection.SetAutomatique(false);
     selection.SetCaption(TexteLibelleSelection());
+  }
+  // In check mode the count stands out once a row is checked.
+  if (ModeCoche() && FContenu) {
+    const bool aucune = GetLignesDEtatsCoches({cEtatCoche, cEtatMixte, cEtatPseudoCoche, cEtatPseudoMixte}).empty();
+    const TColor couleur = aucune ? static_cast<TColor>(0x808080) : CouleurBordureFocus();
+    if (selection.CustomColor() != couleur) selection.SetCustomColor(couleur);
   }
 }

@@ -128,7 +128,8 @@ TEST_F(EcranListeSelecTest, LesRangsSelectionnesParLAppelantLeSontDansLaGrille) 
   }
 }
 
-// The captions under the rows show the frame's texts when it has them.
+// The captions under the rows show the frame's texts when it has them; in check mode the count
+// stands out once a row is checked.
 TEST_F(EcranListeSelecTest, LesLibellesSousLesLignesMontrentLesTextesDuCadre) {
   Selec.TexteLibelleExtraction = [] { return std::string("12 villes"); };
   Selec.HintLibelleExtraction = [] { return std::string("Villes de France"); };
@@ -138,8 +139,10 @@ TEST_F(EcranListeSelecTest, LesLibellesSousLesLignesMontrentLesTextesDuCadre) {
   EXPECT_EQ(L->LibelleExtraction().Hint(), "Villes de France");
   EXPECT_EQ(L->GetZoneLibre().Caption(), "Choisissez vos villes");
   EXPECT_TRUE(L->GetZoneLibre().Visible());
+  EXPECT_EQ(L->LibelleSelection().CustomColor(), static_cast<TColor>(0x808080));
   CliquerCellule(1, 0);
   EXPECT_EQ(L->LibelleSelection().Caption(), "1");
+  EXPECT_EQ(L->LibelleSelection().CustomColor(), CouleurBordureFocus());
   Selec.TexteLibelleSelection = [] { return std::string("une ville"); };
   CliquerCellule(2, 0);
   EXPECT_EQ(L->LibelleSelection().Caption(), "une ville");
