@@ -38,13 +38,6 @@ std::string NomPolice(TypeFontName A) {
   }
 }
 
-// The image of the image cache, or none (no cache registered, unknown name).
-TVrPngImage* ImageCache(const std::string& ANom) {
-  IPtr<IGestionCacheImages> cache;
-  if (ANom.empty() || !TSingletonDictionnaireExtensions::TryGet<IGestionCacheImages>(cache) || !cache) return nullptr;
-  return cache->Image(ANom);
-}
-
 }  // namespace
 
 // ---- spy and hints ----
@@ -328,12 +321,12 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
   c.Brush.Style = TBrushStyle::bsClear;
   // 8. Elements.
   size_t n = AInfos.FLeftElementInfos.size() + AInfos.FRightElementInfos.size() + AInfos.FCenterElementInfos.size();
-  const bool controleSeul = AInfos.FDrawCell == dwDrawCtrl && n == 0;
-  if (controleSeul) n = 1;
+  if (AInfos.FDrawCell == dwDrawCtrl && n == 0) n = 1;
   bool centre = false;
+  int largeurControle = 0;
   if (n > 0) {
     const int gap = FMetriques.PetiteMarge();
-    const int largeurControle = std::max(0, (r.Width() - static_cast<int>(n + 1) * gap) / static_cast<int>(n));
+    largeurControle = std::max(0, (r.Width() - static_cast<int>(n + 1) * gap) / static_cast<int>(n));
     if (!AInfos.FLeftElementInfos.empty()) {
       r.Left += gap;
       DessinerElements(AInfos.FLeftElementInfos, true, r, AState, largeurControle);
@@ -349,11 +342,8 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
       DessinerElements(AInfos.FCenterElementInfos, true, r, AState, largeurControle);
       centre = true;
     }
-    if (controleSeul)
-      DessinerElements({AInfos.FSingleElementInfo}, AInfos.FSinglePicHAlign != taRightJustify, r, AState,
-                       largeurControle);
   }
-  if (!centre && !controleSeul) {
+  if (!centre) {
     // 9. Font.
     AppliquerPoliceCellule(AInfos.FontName);
     // 10. Painter by kind.
@@ -361,8 +351,12 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
       case dwDefault:
       case dwPeriode:
       case dwCustom:
-      case dwSplittedCell:
-      case dwDrawCtrl: break;
+      case dwSplittedCell: break;
+      case dwDrawCtrl:
+        // The cell's own control, in what its elements left.
+        DessinerElements({AInfos.FSingleElementInfo}, AInfos.FSinglePicHAlign != taRightJustify, r, AState,
+                         largeurControle);
+        break;
       case dwMail:
         if (!TOutilsAdresseMail::SontCorrectementFormees(AInfos.FTexte)) AInfos.FFontColor = CouleurRouge(Dans(AState, gdSelected));
         [[fallthrough]];

@@ -208,6 +208,14 @@ class TPeintreCellules {
   TRect DrawStdCocheTitle(const TRect& ARect, TypeCocheSelec ACoche);
   [[nodiscard]] static std::string NomImageCoche(TypeCocheSelec ACoche, bool APetite);
 
+ private:
+  // The mark centred in an area; the check-box
+  // column's background under a cell of that column.
+  TRect DessinerCocheDansZone(const TRect& AZone, TypeCocheSelec ACoche, bool APetite, bool AAvecCadre);
+  void FondColonneCoches(const TRect& ARect);
+
+ public:
+
   // ---- HTML cells ----
   TRect DrawStdHTML(const TRect& ARect, const std::string& AHtml, TListOruDrawState AState, TBrushStyle AStyleFond);
   // ANoeud: the node shown selected in a selected cell (null: the whole document).

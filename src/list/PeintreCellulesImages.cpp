@@ -177,13 +177,15 @@ TRect TPeintreCellules::DrawSarpFontType(const TRect& ARect, const TypeInfoChar&
                                          std::min(pictogramme.Height(), ARect.Height()), ARect, CodeH(AHAlign),
                                          CodeV(AVAlign));
   if (!c.Initialized()) return boite;
-  // On a dark background every glyph gets a white outline and a white disc under it, a light one
-  // included; elsewhere a very light, pale glyph gets a grey outline.
+  // On a dark background a glyph gets a white outline and a white disc under it; a very light, pale
+  // glyph then gets a grey outline (on a dark background too, where it keeps the glyph apart from
+  // its disc).
   if (CouleurTexteContrastee(B) == 0xFFFFFF) {
     c.DetourageForce = true;
     c.DetourageColor = 0xFFFFFF;
     c.AvecRondBlancDessous = true;
-  } else if (c.FontColor != clNone) {
+  }
+  if (c.FontColor != clNone) {
     const TypeHLS hls = RGBVersHLS(c.FontColor);
     if (hls.L > 220 && hls.S < 40 && CouleurTexteContrastee(c.FontColor) == 0) {
       c.DetourageForce = true;
@@ -209,12 +211,22 @@ TRect TPeintreCellules::DrawShapeSarpFont(const TRect& ARect, const TypeInfoChar
                                           TAlignment AHAlign, TVerticalAlignment AVAlign) {
   TGardePeintre garde(*this, "DrawShapeSarpFont");
   if (EstPeintureSansHandle()) return {ARect.Left, ARect.Top, ARect.Left, ARect.Bottom};
-  const int s = FHote.TaillePicto();
-  const TRect boite = PlacerRectDansRect(std::min(s, ARect.Width()), std::min(s, ARect.Height()), ARect, CodeH(AHAlign),
-                                         CodeV(AVAlign));
-  return DessinerFormeSarpFont(FHote.CanvasPeinture(), boite, AGlyphe, AForme.FShape, AForme.Colors, AForme.FPerimetre,
-                               false, true)
-      .RectForme;
+  // A box one pictogram high (less a scaled pixel at each end), as wide as that times the glyph's
+  // characters, moved off the cell's edge by the standard margin.
+  const int e = FMetriques.Echelle(1);
+  const int h = FHote.TaillePicto() - 2 * e;
+  const int n = std::max(static_cast<int>(LongueurUtf16(AGlyphe.CharsString())), 1);
+  TRect boite = PlacerRectDansRect(std::min(h * n, ARect.Width()), std::min(h, ARect.Height()), ARect, CodeH(AHAlign),
+                                   CodeV(AVAlign));
+  const int decalage = FMetriques.MargeStd() - e;
+  if (AHAlign == taLeftJustify) boite.Offset(decalage, 0);
+  else if (AHAlign == taRightJustify) boite.Offset(-decalage, 0);
+  const TRect r = DessinerFormeSarpFont(FHote.CanvasPeinture(), boite, AGlyphe, AForme.FShape, AForme.Colors,
+                                        AForme.FPerimetre, false, true)
+                      .RectForme;
+  DeclarerHintGlyphe(AGlyphe, r);
+  DeclarerHintForme(AForme, r);
+  return r;
 }
 
 TRect TPeintreCellules::DrawShapeText(const TRect& ARect, const std::string& ATexte, TListOruDrawState,
@@ -224,11 +236,16 @@ TRect TPeintreCellules::DrawShapeText(const TRect& ARect, const std::string& ATe
   if (EstPeintureSansHandle()) return {ARect.Left, ARect.Top, ARect.Left, ARect.Bottom};
   TCanvas& c = FHote.CanvasPeinture();
   const int s = FHote.TaillePicto() - 2 * FMetriques.Echelle(1);
-  const TypeResultatForme mf = DessinerForme(c, AShape, {0, 0, 4 * s + 1000, s}, AColors, ATexte, APerimetre, true, true);
-  int w = mf.RectForme.Width();
-  if (AShape != csRect && AShape != csRoundRect) w = std::min(w, s);
-  const TRect place =
+  // Rectangles stretch with a text of two characters or more; every other box is square.
+  int w = s;
+  if ((AShape == csRect || AShape == csRoundRect) && LongueurUtf16(ATexte) >= 2)
+    w = DessinerForme(c, AShape, {0, 0, 4 * s + 1000, s}, AColors, ATexte, APerimetre, true, true).RectForme.Width();
+  TRect place =
       PlacerRectDansRect(std::min(w, ARect.Width()), std::min(s, ARect.Height()), ARect, CodeH(AHAlign), CodeV(AVAlign));
+  const int decalage = FMetriques.MargeStd() - FMetriques.Echelle(1);
+  if (AHAlign == taLeftJustify) place.Offset(decalage, 0);
+  else if (AHAlign == taRightJustify) place.Offset(-decalage, 0);
+  if (place.Left < ARect.Left) place.Offset(ARect.Left - place.Left, 0);
   return DessinerForme(c, AShape, place, AColors, ATexte, APerimetre, false, true).RectForme;
 }
 
@@ -261,18 +278,37 @@ TRect DessinerCocheDessinee(TCanvas& C, const TRect& ABoite, TypeCocheSelec ACoc
 }
 }  // namespace
 
+TRect TPeintreCellules::DessinerCocheDansZone(const TRect& AZone, TypeCocheSelec ACoche, bool APetite, bool AAvecCadre) {
+  if (ACoche == csPasDeCoche) return {AZone.Left, AZone.Top, AZone.Left, AZone.Bottom};
+  // The program ships no pictures under the check-mark names (NomImageCoche): the drawing kit's check
+  // box stands for them, centred.
+  const int cote = std::min({FMetriques.Echelle(APetite ? 11 : 15), AZone.Width(), AZone.Height()});
+  return DessinerCocheDessinee(FHote.CanvasPeinture(), PlacerRectDansRect(cote, cote, AZone, 2, 2), ACoche, AAvecCadre);
+}
+
 TRect TPeintreCellules::DrawStdCoche(const TRect& ARect, TypeCocheSelec ACoche, bool APetite, bool AAvecCadre) {
   TGardePeintre garde(*this, "DrawStdCoche");
-  if (ACoche == csPasDeCoche || EstPeintureSansHandle()) return {ARect.Left, ARect.Top, ARect.Left, ARect.Bottom};
-  // The program ships no pictures under the check-mark names (NomImageCoche): the drawing kit's check
-  // box stands for them.
-  TCanvas& c = FHote.CanvasPeinture();
-  const int cote = std::min({FMetriques.Echelle(APetite ? 11 : 15), ARect.Width(), ARect.Height()});
-  return DessinerCocheDessinee(c, PlacerRectDansRect(cote, cote, ARect, 2, 2), ACoche, AAvecCadre);
+  if (EstPeintureSansHandle()) return {ARect.Left, ARect.Top, ARect.Left, ARect.Bottom};
+  FondColonneCoches(ARect);
+  // The mark sits in the cell's top band, one pictogram high.
+  const TRect bande{ARect.Left, ARect.Top, ARect.Right, std::min(ARect.Bottom, ARect.Top + FHote.TaillePicto())};
+  return DessinerCocheDansZone(bande, ACoche, APetite, AAvecCadre);
 }
 
 TRect TPeintreCellules::DrawStdCocheTitle(const TRect& ARect, TypeCocheSelec ACoche) {
   TGardePeintre garde(*this, "DrawStdCocheTitle");
+  if (EstPeintureSansHandle()) return {ARect.Left, ARect.Top, ARect.Left, ARect.Bottom};
   DrawTitleBackground(ARect, EtatCellule(gdFixed), false);
-  return DrawStdCoche(ARect, ACoche, true);
+  FondColonneCoches(ARect);
+  return DessinerCocheDansZone(ARect, ACoche, false, true);
+}
+
+void TPeintreCellules::FondColonneCoches(const TRect& ARect) {
+  // The check-box column keeps the form's background.
+  if (!FHote.ColonneCoches() || ARect.Left >= FHote.LargeurColonne(0)) return;
+  TCanvas& c = FHote.CanvasPeinture();
+  TSauvegardeCanvas garde(c);
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.Brush.Color = FPalette.FCouleurFondFixe;
+  c.FillRect(ARect);
 }

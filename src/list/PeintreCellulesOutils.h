@@ -1,7 +1,12 @@
 #pragma once
 // Small helpers shared by the cell painters' units.
 
+#include <string>
+
+#include "core/SingletonDictionnaireExtensions.h"
+#include "graphics/I_GestionCacheImages.h"
 #include "graphics/VrDrawText.h"
+#include "graphics/VrPNGImage.h"
 #include "list/TypesListeTremalin.h"
 
 namespace peintre_cellules {
@@ -17,6 +22,13 @@ inline TypeAlignementTexte VersAlignement(TAlignment A) {
 // Alignment codes of the placement helpers: 0 start, 1 end, 2 centre.
 inline int CodeH(TAlignment A) { return A == taRightJustify ? 1 : A == taCenter ? 2 : 0; }
 inline int CodeV(TVerticalAlignment A) { return A == taAlignBottom ? 1 : A == taVerticalCenter ? 2 : 0; }
+
+// The image of the image cache, or none (no cache registered, unknown name).
+inline TVrPngImage* ImageCache(const std::string& ANom) {
+  IPtr<IGestionCacheImages> cache;
+  if (ANom.empty() || !TSingletonDictionnaireExtensions::TryGet<IGestionCacheImages>(cache) || !cache) return nullptr;
+  return cache->Image(ANom);
+}
 
 inline TListOruDrawState EtatSansSelection(TListOruDrawState S) { return Sans(S, gdSelected); }
 

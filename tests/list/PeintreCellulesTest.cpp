@@ -606,19 +606,20 @@ TEST_F(PeintreCellulesTest, LigneDeRegroupementDessineeParSaDerniereCellule) {
   EXPECT_FALSE(repetition.FInfosCumul.AOption(ocSelectionnable));
 }
 
-// The glyph painter: on a dark background a glyph, a white one included, gets a white outline and a
-// white disc (a light glyph had none before); a selected glyph with a background of its own is framed
-// in the highlight-text colour; the glyph's hint is declared over what was drawn.
+// The glyph painter: on a dark background a glyph gets a white disc under it and a white outline, a
+// white one the grey outline of light glyphs, which keeps it apart from its disc (it merged into it
+// before); a selected glyph with a background of its own is framed in the highlight-text colour; the
+// glyph's hint is declared over what was drawn.
 TEST_F(PeintreCellulesTest, UnGlypheClairSurFondSombreEstDetoure) {
   const TRect cellule = RectTaille(10, 10, 60, 40);
   TypeInfoChar blanc = TypeInfoChar::CreateBasic(0xF013, 0x00FFFFFF, efsNormal, rNormal);
   blanc.HintSarpFont = "Réglages";
-  // What the glyph drawing gives with the white outline and disc.
+  // What the glyph drawing gives with the grey outline and the white disc.
   THotePeintreTest attendu(100, 60);
   TypeInfoChar detoure = blanc;
   detoure.FontColor = TPeintreCellules(attendu).Palette().CouleurTexteEtat(0, blanc.FontColor);
   detoure.DetourageForce = true;
-  detoure.DetourageColor = 0xFFFFFF;
+  detoure.DetourageColor = 0xDCDBD9;
   detoure.AvecRondBlancDessous = true;
   const TRect pictogramme = attendu.RectPictoRatio(rNormal);
   const TRect boite = PlacerRectDansRect(pictogramme.Width(), pictogramme.Height(), cellule, 2, 2);
