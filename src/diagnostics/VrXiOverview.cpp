@@ -7,9 +7,11 @@
 #include <set>
 
 #include "core/Comparaisons_TypesCommuns.h"
+#include "core/GestionIcu.h"
 #include "core/I_MessageSimple.h"
 #include "list/CurseurTri.h"
 #include "list/TremalinListe.h"
+#include "net/Codage.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Application.h"
 #include "xi/BTree.h"
@@ -33,13 +35,9 @@ namespace {
 
 constexpr int KLargeurConception = 622;
 constexpr int KHauteurConception = 458;
-
-std::string MinusculesTexte(const std::string& S) {
-  std::string r = S;
-  for (char& c : r)
-    if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
+// The most the client area takes when it sizes to its content.
+constexpr int KLargeurMax = 900;
+constexpr int KHauteurMax = 700;
 
 bool Blanc(const std::string& S) {
   return std::all_of(S.begin(), S.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
@@ -87,11 +85,12 @@ bool SatisfaitTexte(const std::string& AValeur, const std::string& ATexte, TypeO
   switch (AOperateur) {
     case TypeOperateurFiltre::ofEgal:
     case TypeOperateurFiltre::ofDifferent: {
-      const bool egal = MinusculesTexte(AValeur) == MinusculesTexte(ATexte);
+      // Without regard to case, by the user's locale, letters beyond ASCII included.
+      const bool egal = CompareStringLocale(nullptr, NORM_IGNORECASE, AValeur, ATexte) == CSTR_EQUAL;
       return AOperateur == TypeOperateurFiltre::ofEgal ? egal : !egal;
     }
-    case TypeOperateurFiltre::ofContient: return MinusculesTexte(AValeur).find(MinusculesTexte(ATexte)) != std::string::npos;
-    case TypeOperateurFiltre::ofNeContientPas: return MinusculesTexte(AValeur).find(MinusculesTexte(ATexte)) == std::string::npos;
+    case TypeOperateurFiltre::ofContient: return ContientSansCasse(AValeur, ATexte);
+    case TypeOperateurFiltre::ofNeContientPas: return !ContientSansCasse(AValeur, ATexte);
     case TypeOperateurFiltre::ofContientStrict: return AValeur.find(ATexte) != std::string::npos;
     case TypeOperateurFiltre::ofNeContientPasStrict: return AValeur.find(ATexte) == std::string::npos;
     default: return true;
@@ -256,10 +255,19 @@ TPoint TXiOverview::OrigineProprietaire() const {
 
 void TXiOverview::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TVrSkinForm::SetBounds(ALeft, ATop, std::max(AWidth, 100), std::max(AHeight, 100));
-  Disposer();
+  // The columns share the new width in proportion to their content.
+  if (ListeValeurs) ListeValeurs->AjusterLargeursColonnes();
 }
 
-void TXiOverview::Disposer() {}
+void TXiOverview::Disposer() {
+  // The client area takes the content's size: every column and row, and the explanation when it
+  // shows, within 900 x 700; the window's frame around it stays what it is.
+  const TTaillesListe& t = ListeValeurs->Tailles();
+  const int largeur = std::min(KLargeurMax, t.LargeurTotale());
+  const int hauteur = std::min(KHauteurMax, t.HauteurTotale() + (LBlPasDIndex->Visible() ? LBlPasDIndex->Height() : 0));
+  const TRect client = ClientRect();
+  SetBounds(Left(), Top(), largeur + Width() - client.Width(), hauteur + Height() - client.Height());
+}
 
 void TXiOverview::TrierSurColonne(int32_t ACol) {
   if (ACol < 1 || ACol > FTable->NombreChamps()) return;
@@ -379,7 +387,7 @@ bool TXiOverview::TrouverDansListeAppelante() {
 
 IPtr<IFicheVisuTableAff> TInstanciateurVisualisateurTableAffXi::CreerFiche(
     TVrCustomSkinListe* AListe, TPoint APosition, const IPtr<xi::IInterfaceurListe>& AInterfaceur,
-    const IPtr<IHandlerEventFicheVisuTableAff>& AHandler, bool) {
+    const IPtr<IHandlerEventFicheVisuTableAff>& AHandler, bool ANonModale) {
   if (!AInterfaceur) {
     AfficherInformationSimple(LoadResString(VrXiOverview_RS_PasDInterfaceur), "");
     return nullptr;
@@ -393,8 +401,12 @@ IPtr<IFicheVisuTableAff> TInstanciateurVisualisateurTableAffXi::CreerFiche(
   TComponent* proprietaire = AListe ? AListe->FormeParente() : nullptr;
   if (!proprietaire)
     if (TApplication* a = ApplicationSiCreee()) proprietaire = a->MainForm();
-  auto* f = new TXiOverview(proprietaire, APosition, *source, AInterfaceur, AHandler, true);
-  return IPtr<IFicheVisuTableAff>(f->Fiche());
+  auto* f = new TXiOverview(proprietaire, APosition, *source, AInterfaceur, AHandler, ANonModale);
+  if (ANonModale) return IPtr<IFicheVisuTableAff>(f->Fiche());
+  // Modal: the caller waits until the viewer is closed; nothing of it is left to follow.
+  (void)f->ShowModal();
+  delete f;
+  return nullptr;
 }
 
 void RecenserInstanciateurVisualisateurTableAffXi() {

@@ -14,6 +14,7 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "list/EcranClientsTest.h"
+#include "list/TaillesListe.h"
 #include "list/TremalinListe.h"
 #include "shell/MessagesEnregistres.h"
 #include "platform/rtl/Format.h"
@@ -342,6 +343,40 @@ TEST_F(VisualisateurListeTest, LeBoutonDeLaListeOuvreLeContenuDeSaTable) {
   EXPECT_EQ(v->ArticleDeLaSelection(), NumerosClients[2]);
 }
 
+// At opening the client area takes the content's size (at most 900 x 700); a wider window spreads
+// its width over the columns.
+TEST_F(VisualisateurListeTest, LaFenetrePrendLaTailleDeSonContenuPuisRepartitSaLargeur) {
+  TXiOverview* v = Ouverte();
+  ASSERT_NE(v, nullptr);
+  const TTaillesListe& t = v->Liste().Tailles();
+  const TRect client = v->ClientRect();
+  EXPECT_EQ(client.Width(), std::min(900, t.LargeurTotale()));
+  EXPECT_EQ(client.Height(), std::min(700, t.HauteurTotale()));
+  const int avant = t.LargeurTotale();
+  v->SetBounds(v->Left(), v->Top(), v->Width() + 200, v->Height());
+  E.Pilote.JusquAuRepos();
+  EXPECT_GE(t.LargeurTotale(), avant + 150) << "the columns take the new width";
+}
+
+// A list that asks for a modal viewer waits until it is closed, without the search command.
+TEST_F(VisualisateurListeTest, SansLeDrapeauNonModalLeViewerEstModal) {
+  L->VisuTableAff().Modifiable = false;
+  bool modale = false, sansRecherche = false;
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    auto* v = dynamic_cast<TXiOverview*>(Application().ActiveForm());
+    ASSERT_NE(v, nullptr);
+    modale = v->Modal();
+    sansRecherche = v->MnuRechercherDansListe == nullptr;
+    E.Pilote.Fermer(v->Fenetre().Id());
+  });
+  L->ClicBoutonInterne(bVisuTableAff, &L->GetBouton(bVisuTableAff));
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(modale);
+  EXPECT_TRUE(sansRecherche);
+  EXPECT_EQ(L->VisuTableAff().Fiche(), nullptr) << "nothing is left to follow";
+}
+
 TEST_F(VisualisateurListeTest, RetrouveLArticleChoisiDansLaListeAppelante) {
   TXiOverview* v = Ouverte();
   ASSERT_NE(v, nullptr);
@@ -444,6 +479,39 @@ TEST_F(VrXiOverviewTest, LeMenuDeColonneProposeLesOperateursDeSonTypeEtFiltre) {
   Fenetre->BtnCancelFilter->OnClick(Fenetre->BtnCancelFilter);
   EXPECT_EQ(Ordre().size(), 5u);
   EXPECT_FALSE(Fenetre->PanelSearch->Visible());
+}
+
+// The text operators fold the case of every letter, accented ones included; their case-sensitive
+// forms do not.
+TEST_F(VrXiOverviewTest, LesOperateursDeTexteIgnorentLaCasseAuDelaDeLAscii) {
+  const uint32_t orleans = Source.Ajouter(Article("Écrou fin", 10, 1.0, "Orléans"));
+  Ouvrir();
+  Fenetre->TrierSurColonne(KLibelle + 1);
+  using O = TypeOperateurFiltre;
+  struct {
+    const char* Nom;
+    O Operateur;
+    const char* Texte;
+    size_t Lignes;
+  } cas[] = {
+      {"egal", O::ofEgal, "ORLÉANS", 1},
+      {"different", O::ofDifferent, "orlÉans", 5},
+      {"contient", O::ofContient, "LÉA", 1},
+      {"ne contient pas", O::ofNeContientPas, "LÉA", 5},
+      {"contient strict", O::ofContientStrict, "LÉA", 0},
+      {"ne contient pas strict", O::ofNeContientPasStrict, "LÉA", 6},
+  };
+  for (const auto& c : cas) {
+    Fenetre->PreparerMenuColonne(KVille);
+    Fenetre->MenuOperateur(c.Operateur)->Click();
+    Fenetre->EdFilter->SetTexteSansRecherche(c.Texte);
+    Fenetre->ValiderFiltre();
+    EXPECT_EQ(Ordre().size(), c.Lignes) << c.Nom;
+    if (c.Lignes == 1) {
+      EXPECT_EQ(Ordre(), std::vector<uint32_t>{orleans}) << c.Nom;
+    }
+    Cliquer(Fenetre->BtnCancelFilter);
+  }
 }
 
 }  // namespace
