@@ -468,32 +468,30 @@ void TListeSelec::ClicPoubelle() {
 
 bool TListeSelec::SupprimerRangsCourants() {
   if (!FContenu || Option(cSelecLectureSeule)) return false;
-  TypeRangs rangs = GetRangsCourants();
-  if (rangs.empty()) return false;
+  // The provider answers even without a current row; the window's edition state ends whatever
+  // the deletion came to.
+  const TypeRangs rangs = GetRangsCourants();
   std::string message;
+  bool supprime = false;
   if (FConteneur) FConteneur->SetEditionEnCours(this, true);
-  if (!FContenu->PeutSupprimer(this, rangs, message)) {
-    FContenu->SignalerSuppressionImpossible(this, rangs);
-    if (FConteneur) FConteneur->SetEditionEnCours(this, false);
-    return false;
-  }
-  if (!FContenu->ConfirmerSuppression(this, rangs)) {
-    if (FConteneur) FConteneur->SetEditionEnCours(this, false);
-    return false;
-  }
   try {
-    FContenu->Supprimer(this, rangs);
+    if (!FContenu->PeutSupprimer(this, rangs, message)) {
+      FContenu->SignalerSuppressionImpossible(this, rangs);
+    } else if (!rangs.empty() && FContenu->ConfirmerSuppression(this, rangs)) {
+      FContenu->Supprimer(this, rangs);
+      supprime = true;
+      if (FConteneur) FConteneur->SurRequeteTraitee(this, rtSuppression, KRangRequeteSansLigne);
+      if (FAvecCocheEtSelection) FSelectionGrille.clear();
+      // The provider's reload renumbers the user's sets (its Charger receives them).
+      (void)Recharger(true);
+    }
   } catch (const Exception& e) {
     if (FConteneur) FConteneur->SetEditionEnCours(this, false);
     if (!FContenu->GererException(3, e)) throw;
     return false;
   }
-  if (FConteneur) FConteneur->SurRequeteTraitee(this, rtSuppression, KRangRequeteSansLigne);
-  if (FAvecCocheEtSelection) FSelectionGrille.clear();
-  // The provider's reload renumbers the user's sets (its Charger receives them).
-  (void)Recharger(true);
   if (FConteneur) FConteneur->SetEditionEnCours(this, false);
-  return true;
+  return supprime;
 }
 
 void TListeSelec::EtatBoutonsFleches(bool& AHaut, bool& ABas) {
@@ -571,7 +569,12 @@ bool TListeSelec::DeplacerLigne(TypeCoordListeSelec AOrigine, TypeCoordListeSele
   if (!FContenu->PeutDeplacer(this, AOrigine, ADestination, AParGlisser)) return false;
   const int32_t a = AOrigine.Rang;
   const int32_t b = FContenu->Deplacer(this, AOrigine, ADestination);
-  if (b < 0) return false;
+  if (b < 0) {
+    // Not moved: the rows are loaded again all the same and the window hears of the request.
+    if (FConteneur) FConteneur->SurRequeteTraitee(this, rtDeplacement, KRangRequeteSansLigne);
+    (void)Recharger(true);
+    return false;
+  }
   // The moved row keeps its check: when exactly one of its old and new rows is in a set, the set
   // takes the other instead.
   for (TypeEnsembleRangs* e : {&FChoisis, &FDecoches}) {

@@ -81,6 +81,7 @@ class TContenuTest : public TContenuSelec {
     Depots.emplace_back(O.Rang, D.Rang);
   }
   int32_t Deplacer(TListeSelec*, const TypeCoordListeSelec& O, const TypeCoordListeSelec& D) override {
+    if (RefuserDeplacement) return -1;
     std::swap(Textes[static_cast<size_t>(O.Rang)], Textes[static_cast<size_t>(D.Rang)]);
     std::swap(Etats[static_cast<size_t>(O.Rang)], Etats[static_cast<size_t>(D.Rang)]);
     return D.Rang;
@@ -146,6 +147,7 @@ class TContenuTest : public TContenuSelec {
   std::set<std::pair<int32_t, int32_t>> Incompatibles;
   std::set<std::pair<int32_t, int32_t>> NonSelectionnables;  // (row, column) the provider refuses
   bool CompleterRecharge = false;                            // a change of choice asks for a reload
+  bool RefuserDeplacement = false;                           // Deplacer moves nothing
   TypeRangs SelectionInitiale, ValideS, ValideD;
   bool Accepter = true, RienACharger = false, DoubleClicValide = true, Confirmer = true, EditionAccepte = true;
   std::string NouveauTexte;

@@ -473,6 +473,53 @@ TEST_F(CadreListeSelecTest, LesFlechesDeplacentLaLigneSelectionneeOuLeFournisseu
   cliquerLigne(2);
   EXPECT_TRUE(l.GetBouton(bFlecheHaut).Enabled());
   EXPECT_FALSE(l.GetBouton(bFlecheBas).Enabled());
+  // A provider that moves nothing: the rows are loaded again and the window hears of it all the same.
+  Contenu.RefuserDeplacement = true;
+  Conteneur.Requetes.clear();
+  Contenu.Journal.clear();
+  Cliquer(&l.GetBouton(bFlecheHaut));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Contenu.Textes, (std::vector<std::string>{"Nantes", "Lyon", "Paris"}));
+  EXPECT_EQ(Conteneur.Requetes, (std::vector<std::pair<uint8_t, int32_t>>{{rtDeplacement, KRangRequeteSansLigne}}));
+  EXPECT_TRUE(Contenu.AEntendu("Recharger"));
+}
+
+// The Delete key deletes the selected row; without one, or refused, nothing goes, and the window's
+// edition state ends each time.
+TEST_F(CadreListeSelecTest, LaToucheSupprTermineLEditionQuoiQuIlArrive) {
+  struct TCas {
+    const char* Nom;
+    int32_t Ligne;  // the row clicked first, -1 none
+    bool Confirmer;
+    std::vector<std::string> Attendus;
+  };
+  const TCas cas[] = {
+      {"SupprimeLaLigneSelectionnee", 1, true, {"Lyon", "Paris"}},
+      {"SansLigneCouranteRienNePart", -1, true, {"Lyon", "Nantes", "Paris"}},
+      {"RefuseeRienNePart", 1, false, {"Lyon", "Nantes", "Paris"}},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Contenu.Textes = {"Lyon", "Nantes", "Paris"};
+    Contenu.Etats.assign(3, cEtatDecoche);
+    Contenu.Confirmer = c.Confirmer;
+    Monter({cSelecSupprSansInfoFantome});
+    Grille().SetFocus();
+    if (c.Ligne >= 0) {
+      const TRect r = Grille().CellRect(0, c.Ligne + Grille().FixedRows());
+      E.Pilote.Cliquer(TEcranVirtuel::Ecran(Grille(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+      E.Pilote.Avancer(1000);
+      E.Pilote.JusquAuRepos();
+    }
+    Conteneur.Editions.clear();
+    E.Pilote.Touche(0x2E);  // Delete
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(Contenu.Textes, c.Attendus);
+    ASSERT_FALSE(Conteneur.Editions.empty());
+    EXPECT_FALSE(Conteneur.Editions.back());
+    delete Cadre;
+    Cadre = nullptr;
+  }
 }
 
 TEST_F(CadreListeSelecTest, LeCadreHabilleMontreSaListeEtCacheLePanneauDeTriVide) {
