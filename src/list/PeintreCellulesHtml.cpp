@@ -19,6 +19,7 @@
 #include "graphics/VrPNGImage.h"
 #include "html/VrDrawHTML.h"
 #include "html/VrHTMLUtils.h"
+#include "list/CanvasExportCSV.h"
 #include "list/MetaInfosCellule.h"
 #include "list/PeintreCellulesOutils.h"
 #include "list/TypeInfoColonne.h"
@@ -161,7 +162,12 @@ TRect TPeintreCellules::DessinerHtml(const TRect& ARect, THtmlDocument& ADoc, TL
       marques.Noeud->SetColorBack(marques.FondNoeud);
       marques.FondSauve = false;
     }
-    (void)AjouterTexteExport(ARect, r, 0, ADoc.ToPlainText(true, true), 0, 0, 0xFFFFFF);
+    // A pass that gathers the cells' information keeps the source (the hints show it as HTML); the
+    // others take the document's text.
+    if (auto* e = dynamic_cast<TCanvasExportCSV*>(&c); e && AMode != 2 && e->ModeExport() == meCalcInfoCell)
+      e->AjouterHtml(ADoc.HTMLString());
+    else
+      (void)AjouterTexteExport(ARect, r, 0, ADoc.ToPlainText(true, true), 0, 0, 0xFFFFFF);
     return {};
   }
   TSauvegardeCanvas garde(c);
