@@ -638,12 +638,26 @@ void TInfoColonneListeSelec::AppliquerProcedureEdition(int32_t ACol, int32_t ARo
   if (EstColonneCoches() || !OruStringList) return;  // the check column's presses are the list's own
   const int32_t rang = ARow - OruStringList->FixedRows();
   if (rang == -1 && FListeSelec->Option(cSelecAvecLigneNouveau)) {
-    (void)FListeSelec->CreerCellule(FColContenu, true, AContinuerEdition);
+    // The edit ends with this step unless another creation column (or another row) follows.
+    const std::vector<int32_t>& creation = FListeSelec->ColonnesCreationDeclarees();
+    const bool suite = FListeSelec->Option(cSelecItererCreation) || (!creation.empty() && creation.back() != FColContenu);
+    (void)FListeSelec->CreerCellule(FColContenu, !suite, AContinuerEdition);
     // The next creation column comes with the key that moves forward.
     if (AContinuerEdition) AToucheFinale = tvTabulationAvant;
     return;
   }
-  if (rang < 0) return;
+  if (rang < 0 || !FListeSelec->EstCelluleEditable(FColContenu, rang)) return;
   int32_t r = rang;
-  (void)FListeSelec->ModifierCelluleClic(r, FColContenu, true);
+  const bool change = FListeSelec->ModifierCelluleClic(r, FColContenu, false);
+  // The edit goes on down the column when the provider moved the row to the one just below.
+  AContinuerEdition = change && r == rang + 1;
+  if (change && r >= 0 && r != rang && r != rang + 1) {
+    // The row went elsewhere: it alone is chosen, and its cell is edited again at its new place.
+    FListeSelec->SetChoix({r}, {});
+    (void)FListeSelec->Recharger(true);
+    (void)FListeSelec->ModifierCelluleClic(r, FColContenu, false);
+  }
+  if (r >= 0 && r < FListeSelec->NombreLignes()) FListeSelec->SelectionnerRangs({r});
+  if (!AContinuerEdition) FListeSelec->TerminerEdition();
+  AToucheFinale = AContinuerEdition ? tvFlecheBas : tvAucune;
 }

@@ -646,6 +646,10 @@ bool TListeSelec::ModifierCelluleClic(int32_t& ARang, int32_t AColonne, bool AFi
   return change;
 }
 
+void TListeSelec::TerminerEdition() {
+  if (FConteneur) FConteneur->SetEditionEnCours(this, false);
+}
+
 bool TListeSelec::RequeteCreation() {
   if (Option(cSelecLectureSeule) || !Option(cSelecAvecLigneNouveau) || !FContenu) return false;
   return FContenu->Creer(this);
@@ -662,7 +666,7 @@ bool TListeSelec::CreerCellule(int32_t AColonne, bool AFinEdition, bool& AContin
       FEtatCreation = 2;
       FContenu->SurEtatCreation(this, FEtatCreation);
       FEtatCreation = 0;
-      if (AFinEdition && FConteneur) FConteneur->SetEditionEnCours(this, false);
+      if (FConteneur) FConteneur->SetEditionEnCours(this, false);
       return false;
     }
     int32_t rang = -1;
@@ -671,6 +675,8 @@ bool TListeSelec::CreerCellule(int32_t AColonne, bool AFinEdition, bool& AContin
     else FEtatCreation = 2;
     FContenu->SurEtatCreation(this, FEtatCreation);
     bool reussi = FEtatCreation != 2;
+    // A cancelled step ends the edit: no column follows it.
+    if (!reussi) AFinEdition = true;
     FDerniereCreationFaite = FEtatCreation == 3;
     if (FEtatCreation == 3) {
       (void)Recharger(true);

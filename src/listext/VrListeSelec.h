@@ -85,6 +85,8 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
                    const std::vector<int32_t>& AMasquees = {}, const std::vector<std::string>& ANoms = {});
   void DefinirColonnesEditables(const std::vector<int32_t>& AEditables, const std::vector<int32_t>& ACreation);
   [[nodiscard]] const std::vector<int32_t>& ColonnesDeclarees() const { return FColonnesDeclarees; }
+  // The columns a creation fills, in order.
+  [[nodiscard]] const std::vector<int32_t>& ColonnesCreationDeclarees() const { return FColonnesCreation; }
   [[nodiscard]] const std::vector<int32_t>& ColonnesVisibles() const { return FColonnesVisibles; }
   [[nodiscard]] int32_t LargeurDeclaree(int32_t AColonne) const;
   [[nodiscard]] int32_t LargeurCourante(int32_t AColonne) const;
@@ -182,6 +184,8 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // One step of a creation through the new-row line; False when it was cancelled. AContinuer: the
   // editor goes on to the next column.
   bool CreerCellule(int32_t AColonne, bool AFinEdition, bool& AContinuer);
+  // The window's edition state ends: an edit of cells the editor does not carry on.
+  void TerminerEdition();
   [[nodiscard]] uint8_t EtatCreation() const { return FEtatCreation; }
   // The inner list asks whether a creation may start.
   [[nodiscard]] bool RequeteCreation();

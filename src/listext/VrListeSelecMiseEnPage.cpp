@@ -147,6 +147,12 @@ void TListeSelec::DefinirColonnesEditables(const std::vector<int32_t>& AEditable
                                            const std::vector<int32_t>& ACreation) {
   FColonnesEditables = AEditables;
   FColonnesCreation = ACreation;
+  // The bound list's columns of both lists are edited in place.
+  if (!FListeChoix) return;
+  TColonnesListe& colonnes = FListeChoix->Liste().Colonnes();
+  for (const std::vector<int32_t>* liste : {&AEditables, &ACreation})
+    for (int32_t c : *liste)
+      if (TAbstractInfoColonne* i = colonnes.InfoColonneParNom(NomColonne(c))) i->SetEditable(true);
 }
 
 int32_t TListeSelec::LargeurDeclaree(int32_t AColonne) const {

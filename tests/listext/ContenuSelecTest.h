@@ -105,6 +105,15 @@ class TContenuTest : public TContenuSelec {
     if (EditionAccepte && AGenre != 2 && !TexteModifie.empty() && ARang >= 0 &&
         ARang < static_cast<int32_t>(Textes.size()))
       Textes[static_cast<size_t>(ARang)] = TexteModifie;
+    // The edited row goes to DeplacerApresEdition (once), as a sorted provider would move it.
+    if (EditionAccepte && AGenre != 2 && DeplacerApresEdition >= 0 && ARang >= 0 &&
+        ARang < static_cast<int32_t>(Textes.size())) {
+      const std::string t = Textes[static_cast<size_t>(ARang)];
+      Textes.erase(Textes.begin() + ARang);
+      Textes.insert(Textes.begin() + DeplacerApresEdition, t);
+      ARang = DeplacerApresEdition;
+      DeplacerApresEdition = -1;
+    }
     return EditionAccepte;
   }
   bool ModifierLigne(TListeSelec*, uint8_t APhase, int32_t& ARang) override {
@@ -148,6 +157,7 @@ class TContenuTest : public TContenuSelec {
   std::set<std::pair<int32_t, int32_t>> NonSelectionnables;  // (row, column) the provider refuses
   bool CompleterRecharge = false;                            // a change of choice asks for a reload
   bool RefuserDeplacement = false;                           // Deplacer moves nothing
+  int32_t DeplacerApresEdition = -1;                         // where an edited row goes
   TypeRangs SelectionInitiale, ValideS, ValideD;
   bool Accepter = true, RienACharger = false, DoubleClicValide = true, Confirmer = true, EditionAccepte = true;
   std::string NouveauTexte;

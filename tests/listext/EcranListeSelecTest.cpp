@@ -450,6 +450,44 @@ TEST_F(CadreListeSelecTest, UnDoubleClicEnModeCocheModifieLaCelluleEtRechargeLaL
   EXPECT_NE(lignes[2].find("Nancy"), std::string::npos) << lignes[2];
 }
 
+// A double click edits a cell in place through its column: an edit that moves the row elsewhere
+// chooses it there and edits it again at its new place; the window's edition state ends with it.
+TEST_F(CadreListeSelecTest, UneCelluleModifieeEnPlaceSuitSaLigneDeplacee) {
+  struct TCas {
+    const char* Nom;
+    int32_t Vers;  // where the provider moves the edited row, -1 nowhere
+    std::vector<std::string> Modifications;
+    TypeRangs Choix;
+  };
+  const TCas cas[] = {
+      {"SurPlace", -1, {"ModifierCellule 0 0 2"}, {2}},
+      {"VersLeHaut", 0, {"ModifierCellule 0 0 2", "ModifierCellule 0 0 0"}, {0}},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Contenu.Textes = {"Lyon", "Nantes", "Paris"};
+    Contenu.TexteModifie = "Nancy";
+    Contenu.DeplacerApresEdition = c.Vers;
+    Monter({cSelecEditableDoubleClic});
+    Cadre->DefinirColonnesEditables({0}, {});
+    Contenu.Journal.clear();
+    Conteneur.Editions.clear();
+    const TRect r = Grille().CellRect(0, 2 + Grille().FixedRows());
+    E.Pilote.DoubleCliquer(TEcranVirtuel::Ecran(Grille(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    E.Pilote.JusquAuRepos();
+    std::vector<std::string> modifications;
+    for (const std::string& j : Contenu.Journal)
+      if (j.rfind("ModifierCellule", 0) == 0) modifications.push_back(j);
+    EXPECT_EQ(modifications, c.Modifications);
+    EXPECT_EQ(Cadre->GetRangsSelectionnes(), c.Choix);
+    ASSERT_FALSE(Conteneur.Editions.empty());
+    EXPECT_TRUE(Conteneur.Editions.front());
+    EXPECT_FALSE(Conteneur.Editions.back());
+    delete Cadre;
+    Cadre = nullptr;
+  }
+}
+
 // The arrow buttons move the one selected row through the provider, and are enabled only where it
 // can go.
 TEST_F(CadreListeSelecTest, LesFlechesDeplacentLaLigneSelectionneeOuLeFournisseurLePermet) {
