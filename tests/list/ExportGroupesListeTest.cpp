@@ -1,0 +1,55 @@
+// The list copied by Ctrl+Shift+C over the clients screen, read back with Python's csv module: a
+// column group gives its title once, in its first column, the group's other columns staying empty.
+
+#include "forms/EnvironnementFormes.h"
+#include "list/EcranClientsTest.h"
+#include "list/ScriptPythonTest.h"
+#include "platform/ws/SystemeFenetres.h"
+
+namespace {
+
+class ExportGroupesListeTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    L = PoserEcranClients(Principale, 360, Table,
+                          {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"), Client("Martin", 4500, "Paris")});
+    L->SetAvecBouton(bExport, true);
+    E.Pilote.JusquAuRepos();
+  }
+  // The list as Ctrl+Shift+C copies it, field by field.
+  std::vector<std::vector<std::string>> Copie() {
+    L->Liste().SetFocus();
+    E.Pilote.JusquAuRepos();
+    E.Pilote.Touche('C', ssCtrl | ssShift);
+    E.Pilote.JusquAuRepos();
+    return LireAvecPython(TSystemeFenetres::Courant()->LirePressePapiers(), "export-groupes-");
+  }
+  TTableClients Table;
+  TVrSkinListe* L = nullptr;
+};
+
+TEST_F(ExportGroupesListeTest, AColumnGroupsTitleStandsOnceOverItsColumns) {
+  struct TCas {
+    const char* Nom;
+    const char* Titre;
+    std::vector<std::string> Titres;
+  };
+  const TCas cas[] = {
+      {"sans groupe", nullptr, {"Nom", "Montant", "Ville"}},
+      {"groupe titre", "Client", {"Client", "", "Ville"}},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    if (c.Titre) {
+      (void)L->Liste().AjouterColonneAuGroupe("Nom", 7, 0, c.Titre);
+      (void)L->Liste().AjouterColonneAuGroupe("Montant", 7, 0, c.Titre);
+    }
+    const auto lignes = Copie();
+    ASSERT_EQ(lignes.size(), 4u);
+    EXPECT_EQ(lignes[0], c.Titres);
+    EXPECT_EQ(lignes[1], (std::vector<std::string>{"Bernard", "300", "Nantes"}));
+  }
+}
+
+}  // namespace
