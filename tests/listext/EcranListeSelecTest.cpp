@@ -488,6 +488,24 @@ TEST_F(CadreListeSelecTest, UneCelluleModifieeEnPlaceSuitSaLigneDeplacee) {
   }
 }
 
+// A creation through the new-row line fills its columns in turn; the window's edition state lasts
+// until the last one.
+TEST_F(CadreListeSelecTest, UneCreationGardeLEditionJusquALaDerniereColonne) {
+  Monter({cSelecAvecLigneNouveau, cSelecEditableDoubleClic});
+  Cadre->DefinirColonnesEditables({0, 1}, {0, 1});
+  Contenu.NouveauTexte = "Metz";
+  Contenu.Journal.clear();
+  Conteneur.Editions.clear();
+  const TRect r = Grille().CellRect(0, Grille().FixedRows() - 1);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(Grille(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(Contenu.AEntendu("ModifierCellule 2 0 -1"));
+  EXPECT_TRUE(Contenu.AEntendu("ModifierCellule 2 1 -1"));
+  ASSERT_FALSE(Conteneur.Editions.empty());
+  EXPECT_EQ(std::count(Conteneur.Editions.begin(), Conteneur.Editions.end(), false), 1);
+  EXPECT_FALSE(Conteneur.Editions.back());
+}
+
 // The arrow buttons move the one selected row through the provider, and are enabled only where it
 // can go.
 TEST_F(CadreListeSelecTest, LesFlechesDeplacentLaLigneSelectionneeOuLeFournisseurLePermet) {
