@@ -270,6 +270,12 @@ void TListeSelec::ConnecterEvenements() {
     (void)FContenu->GetRangDeNumero(ANumero, rang);
     return FContenu->GetHintBoutonCumul(this, rang, ABouton);
   };
+  // In cell-selection mode the provider tells how a data cell of a visible column is selected.
+  L.OnSelectKind = [this](TVrCustomSkinListe* S, int ACol, int ARow, TypeCellSelectKind& AKind) {
+    if (!Option(cSelecSelectionCellule) || !FContenu || ARow < S->FixedRows()) return;
+    const TypeCoordListeSelec cc = CelluleContenu(ACol, ARow);
+    if (cc.Colonne >= 0) FContenu->GetGenreSelectionCellule(this, cc.Colonne, cc.Rang, AKind);
+  };
   // Whether the inner list may fit a visible column to its content.
   L.OnCalcColWidth = [this](TComponent*, int32_t ACol, int32_t&, bool& AAccept) {
     const TypeCoordListeSelec cc = CelluleContenu(ACol, 0);
@@ -298,6 +304,7 @@ void TListeSelec::ConnecterEvenements() {
 void TListeSelec::DeconnecterEvenements() {
   TVrCustomSkinListe& L = *FListeChoix;
   L.OnBeforeMouseDown = nullptr;
+  L.OnSelectKind = nullptr;
   L.OnKeyDown = nullptr;
   L.OnBoutonPoubelleClick = nullptr;
   L.OnBoutonCrayonClick = nullptr;

@@ -122,6 +122,10 @@ class TContenuTest : public TContenuSelec {
   }
   bool CompleterSelection(TListeSelec*, TypeRangs&, TypeRangs&) override { return CompleterRecharge; }
   bool EstSelectionnable(TListeSelec*, int32_t R, int32_t C) override { return !NonSelectionnables.count({R, C}); }
+  void GetGenreSelectionCellule(TListeSelec*, int32_t C, int32_t R, TypeCellSelectKind& G) override {
+    Journal.push_back("GenreSelection " + std::to_string(C) + "," + std::to_string(R));
+    if (auto i = GenresSelection.find(C); i != GenresSelection.end()) G = i->second;
+  }
   void AvantChangementTri(TListeSelec*) override { Journal.push_back("AvantChangementTri"); }
   void ApresChangementTri(TListeSelec*) override { Journal.push_back("ApresChangementTri"); }
   void SurTri(TListeSelec*, int32_t A, int32_t B) override {
@@ -155,6 +159,7 @@ class TContenuTest : public TContenuSelec {
   bool HintsForces = false;
   std::set<std::pair<int32_t, int32_t>> Incompatibles;
   std::set<std::pair<int32_t, int32_t>> NonSelectionnables;  // (row, column) the provider refuses
+  std::map<int32_t, TypeCellSelectKind> GenresSelection;    // selection kind by column (else the default)
   bool CompleterRecharge = false;                            // a change of choice asks for a reload
   bool RefuserDeplacement = false;                           // Deplacer moves nothing
   int32_t DeplacerApresEdition = -1;                         // where an edited row goes

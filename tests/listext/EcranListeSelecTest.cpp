@@ -106,6 +106,30 @@ TEST_F(EcranListeSelecTest, LaCelluleDeLUtilisateurEstLaCourante) {
   EXPECT_EQ(Selec.GetRangsSelectionnables(), (TypeRangs{0, 1, 2, 3, 4}));
 }
 
+// In cell-selection mode a press asks the provider how the cell under it is selected, and the grid
+// follows; other lists never ask.
+TEST_F(EcranListeSelecTest, LeFournisseurChoisitCommentUneCelluleSeSelectionne) {
+  Contenu.GenresSelection = {{0, ctkRow}, {1, ctkCell}};
+  Monter({cSelecSelectionCellule}, {0, 1}, {100, 100});
+  CliquerCellule(2, 1);
+  EXPECT_TRUE(L->Liste().AOption(goCellSelect));
+  CliquerCellule(3, 0);
+  EXPECT_FALSE(L->Liste().AOption(goCellSelect));
+  EXPECT_NE(std::find(Contenu.Journal.begin(), Contenu.Journal.end(), "GenreSelection 0,3"), Contenu.Journal.end());
+  CliquerCellule(1, 1);
+  EXPECT_TRUE(L->Liste().AOption(goCellSelect));
+  Selec.DetacherListeChoix();
+
+  Contenu.Journal.clear();
+  Monter({}, {0, 1}, {100, 100});
+  const bool avant = L->Liste().AOption(goCellSelect);
+  CliquerCellule(3, 0);
+  EXPECT_EQ(L->Liste().AOption(goCellSelect), avant);
+  EXPECT_EQ(std::count_if(Contenu.Journal.begin(), Contenu.Journal.end(),
+                          [](const std::string& J) { return J.rfind("GenreSelection", 0) == 0; }),
+            0);
+}
+
 // Rows selected by the caller are selected in the grid; outside check mode they are the choice.
 TEST_F(EcranListeSelecTest, LesRangsSelectionnesParLAppelantLeSontDansLaGrille) {
   struct TCas {
