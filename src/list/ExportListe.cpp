@@ -181,6 +181,14 @@ std::string TExportListe::TextePeint(int32_t ACol, int32_t ARow) {
   return G.TexteExport();
 }
 
+std::string TExportListe::TextePeintTitre(int32_t ACol, int32_t ARow) {
+  std::string t = TextePeint(ACol, ARow);
+  // A title that shows only a picture is exported as its column's title hint.
+  if (t.empty() && G.GraphiqueExport())
+    if (TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(ACol)) t = col->HintCelluleTitre();
+  return t;
+}
+
 // ---- a whole column ----
 
 void TExportListe::CollecterInfosColonne(int32_t ACol, uint8_t AMode) {
@@ -371,12 +379,12 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
               champs.emplace_back();
             } else {
               groupe = g.ID;
-              champs.push_back(!g.Titre.empty() ? g.Titre : TextePeint(c, r));
+              champs.push_back(!g.Titre.empty() ? g.Titre : TextePeintTitre(c, r));
             }
             continue;
           }
           groupe = -1;
-          std::string t = TextePeint(c, r);
+          std::string t = TextePeintTitre(c, r);
           std::string& m = memoire[static_cast<size_t>(c)];
           if (t == m) {
             t.clear();

@@ -75,6 +75,8 @@ class TExportListe {
                                                       const TypeInfoCumul& ACumul, bool AAvecCumul);
   // The painted text of a cell, as a title (title memory) or a data cell.
   [[nodiscard]] std::string TextePeint(int32_t ACol, int32_t ARow);
+  // The same for a title cell; a title showing only a picture gives its column's title hint.
+  [[nodiscard]] std::string TextePeintTitre(int32_t ACol, int32_t ARow);
 
   TTremalinListe& G;
 };

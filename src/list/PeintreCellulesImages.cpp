@@ -53,6 +53,7 @@ TypeResultatPicto TPeintreCellules::DessinerPictoEtTexte(const TRect& ARect, con
   if (EstPeintureSansHandle()) {
     TRect r;
     if (texte && !pictoDAbord) (void)AjouterTexteExport(ARect, r, m, ATexte, AStyle, ACouleur, 0xFFFFFF);
+    if (image) c.Draw(ARect.Left, ARect.Top, *AImage);
     if (glyphe) (void)AjouterTexteExportXY(ARect.Left, ARect.Top, AGlyphe.HintSarpFont, 0, 0, 0xFFFFFF);
     else if (forme)
       (void)AjouterTexteExportXY(ARect.Left, ARect.Top, AForme.FText.empty() ? AForme.FHint : AForme.FText, 0, 0,

@@ -108,6 +108,9 @@ TypeResultatPicto TPeintreCellules::DrawTitlePicto(const TRect& ARect, const TIm
   (void)DrawTitleExtAligne(r, {}, clNone, taLeftJustify, taVerticalCenter, false, clNone, clNone, 0);
   std::string T = ATitreLong.empty() ? ATitreCourt : ATitreLong;
   if (EstPeintureSansHandle()) {
+    // The picture goes to the export canvas with its draw operation (an export tells a title that
+    // shows only a picture from an empty one).
+    if (AImage && AImage->Width() > 0) FHote.CanvasPeinture().Draw(r.Left, r.Top, *AImage);
     res.RectTexte = DrawTitleExtAligne(r, T, clNone, taCenter, taVerticalCenter, false, clNone, clNone, 0);
     return res;
   }

@@ -1,5 +1,6 @@
 // The list copied by Ctrl+Shift+C over the clients screen, read back with Python's csv module: a
-// column group gives its title once, in its first column, the group's other columns staying empty.
+// column group gives its title once, in its first column, the group's other columns staying empty;
+// a title that shows only a picture gives its column's title hint.
 
 #include "forms/EnvironnementFormes.h"
 #include "list/EcranClientsTest.h"
@@ -50,6 +51,26 @@ TEST_F(ExportGroupesListeTest, AColumnGroupsTitleStandsOnceOverItsColumns) {
     EXPECT_EQ(lignes[0], c.Titres);
     EXPECT_EQ(lignes[1], (std::vector<std::string>{"Bernard", "300", "Nantes"}));
   }
+}
+
+TEST_F(ExportGroupesListeTest, ATitleShowingOnlyAPictureGivesItsColumnsTitleHint) {
+  TImage image(12, 12);
+  auto c = std::make_unique<TColonneClient>(Table, 2);
+  c->CreateNom("Alerte", 60, "Alerte de paiement");
+  c->DefinirTitres("", "");
+  c->ParametrerImageTitre(&image, ptpLeftPicCenterTxt);
+  TColonneClient* alerte = c.get();
+  (void)L->AjouterInfoColonne(c.release());
+  E.Pilote.JusquAuRepos();
+  auto lignes = Copie();
+  ASSERT_EQ(lignes.size(), 4u);
+  EXPECT_EQ(lignes[0], (std::vector<std::string>{"Nom", "Montant", "Ville", "Alerte de paiement"}));
+  EXPECT_EQ(lignes[1], (std::vector<std::string>{"Bernard", "300", "Nantes", "300"}));
+  // Without its picture the empty title stays empty.
+  alerte->ParametrerImageTitre(nullptr, ptpLeftPicCenterTxt);
+  lignes = Copie();
+  ASSERT_EQ(lignes.size(), 4u);
+  EXPECT_EQ(lignes[0], (std::vector<std::string>{"Nom", "Montant", "Ville", ""}));
 }
 
 }  // namespace
