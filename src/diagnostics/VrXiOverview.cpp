@@ -10,6 +10,7 @@
 #include "core/GestionIcu.h"
 #include "core/I_MessageSimple.h"
 #include "list/CurseurTri.h"
+#include "list/PeintreCellules.h"
 #include "list/TremalinListe.h"
 #include "net/Codage.h"
 #include "platform/rtl/Format.h"
@@ -136,8 +137,14 @@ TPoint& TXiOverview::DernierDecalage() {
 
 TXiOverview::TXiOverview(TComponent* AOwner, TPoint APosition, xi::TCustomXi& ASource,
                          const IPtr<xi::IInterfaceurListe>& AInterfaceur,
-                         const IPtr<IHandlerEventFicheVisuTableAff>& AHandler, bool ANonModale)
-    : TVrSkinForm(AOwner, 1), FInterfaceurSource(AInterfaceur), FHandler(AHandler), FNonModale(ANonModale) {
+                         const IPtr<IHandlerEventFicheVisuTableAff>& AHandler, bool ANonModale,
+                         TVrCustomSkinListe* AListeSource)
+    : TVrSkinForm(AOwner, 1),
+      FInterfaceurSource(AInterfaceur),
+      FHandler(AHandler),
+      FNonModale(ANonModale),
+      FListeSource(AListeSource) {
+  if (FListeSource) FListeSource->FreeNotification(this);
   KeyPreview = true;
   SetRedimensionnable(true);
   SetCaption(LoadResString(VrXiOverview_RS_Titre));
@@ -206,7 +213,7 @@ TXiOverview::TXiOverview(TComponent* AOwner, TPoint APosition, xi::TCustomXi& AS
   ListeValeurs->SetParent(this);
   ListeValeurs->SetAlign(TAlign::alClient);
   for (int32_t champ = 0; champ < FTable->NombreChamps(); ++champ) {
-    auto c = std::make_unique<TInfoColXi>(*FTable, champ);
+    auto c = std::make_unique<TInfoColonneDebug>(*FTable, champ, *this, AInterfaceur);
     const std::string titre = TInfoColXi::Titre(*FTable, champ);
     const int largeur = std::clamp(ListeValeurs->Canvas().TextWidth(TInfoColXi::Echantillon(c->TypeAff())) + 8, 40, 220);
     c->Create(FTable->NomChamp(champ), FTable->NomChamp(champ), titre, largeur, "", champ == 0, nullptr);
@@ -236,7 +243,24 @@ TXiOverview::TXiOverview(TComponent* AOwner, TPoint APosition, xi::TCustomXi& AS
   if (FNonModale) Show();
 }
 
+void TXiOverview::Notification(TComponent* AComponent, TOperation AOperation) {
+  TVrSkinForm::Notification(AComponent, AOperation);
+  if (AOperation == TOperation::opRemove && AComponent == FListeSource) FListeSource = nullptr;
+}
+
+bool TInfoColonneDebug::GetInfosCell(uint32_t ANumero, TListOruDrawState& AEtat, TypeInfosCell& ACell) {
+  if (!TInfoColXi::GetInfosCell(ANumero, AEtat, ACell)) return false;
+  TVrCustomSkinListe* liste = FVue.ListeSource();
+  const void* e = Table().EnregistrementParNumero(ANumero);
+  if (!liste || !FSource || !e) return true;
+  xi::TypeInfoCumul info;
+  if (FSource->InfoCumul(static_cast<const TypeLigneTable*>(e)->FNumeroDistant, info) && info.FLevel != info.FLevelMax)
+    ACell.SetCustomBkgColor(liste->Liste().Peintre()->Palette().CouleurFondCumul(0, info.FLevel, info.FLevelMax));
+  return true;
+}
+
 TXiOverview::~TXiOverview() {
+  if (FListeSource) FListeSource->RemoveFreeNotification(this);
   const TPoint origine = OrigineProprietaire();
   DernierDecalage() = {Left() - origine.X, Top() - origine.Y};
   if (FFiche) FFiche->Detacher();
@@ -401,7 +425,7 @@ IPtr<IFicheVisuTableAff> TInstanciateurVisualisateurTableAffXi::CreerFiche(
   TComponent* proprietaire = AListe ? AListe->FormeParente() : nullptr;
   if (!proprietaire)
     if (TApplication* a = ApplicationSiCreee()) proprietaire = a->MainForm();
-  auto* f = new TXiOverview(proprietaire, APosition, *source, AInterfaceur, AHandler, ANonModale);
+  auto* f = new TXiOverview(proprietaire, APosition, *source, AInterfaceur, AHandler, ANonModale, AListe);
   if (ANonModale) return IPtr<IFicheVisuTableAff>(f->Fiche());
   // Modal: the caller waits until the viewer is closed; nothing of it is left to follow.
   (void)f->ShowModal();

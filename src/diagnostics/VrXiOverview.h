@@ -49,6 +49,20 @@ enum class TypeOperateurFiltre : uint8_t {
 [[nodiscard]] bool OperateurPropose(TypeOperateurFiltre AOperateur, TypeAffichable AType);
 
 class TFicheVisuTableXi;
+class TXiOverview;
+
+// A column of the viewer: a field of the source table, whose cells take, on the rows of the source
+// list's grouping articles above its deepest level, the background the source list gives that level.
+class TInfoColonneDebug : public TInfoColXi {
+ public:
+  TInfoColonneDebug(TAffichageTableXi& ATable, int32_t AChamp, TXiOverview& AVue, const IPtr<xi::IInterfaceurListe>& ASource)
+      : TInfoColXi(ATable, AChamp), FVue(AVue), FSource(ASource) {}
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState& AEtat, TypeInfosCell& ACell) override;
+
+ private:
+  TXiOverview& FVue;
+  IPtr<xi::IInterfaceurListe> FSource;
+};
 
 class TXiOverview : public TVrSkinForm {
  public:
@@ -56,8 +70,11 @@ class TXiOverview : public TVrSkinForm {
   // the calling list. Modeless: shown at once, with the search command; otherwise shown modally.
   TXiOverview(TComponent* AOwner, TPoint APosition, xi::TCustomXi& ASource,
               const IPtr<xi::IInterfaceurListe>& AInterfaceur, const IPtr<IHandlerEventFicheVisuTableAff>& AHandler,
-              bool ANonModale);
+              bool ANonModale, TVrCustomSkinListe* AListeSource = nullptr);
   ~TXiOverview() override;
+  // The list the viewer was opened from (null when none, or once it is gone): its grouping rows
+  // keep their level's colour here.
+  [[nodiscard]] TVrCustomSkinListe* ListeSource() const { return FListeSource; }
 
   [[nodiscard]] TAffichageTableXi& Table() { return *FTable; }
   [[nodiscard]] TVrSkinListe& Liste() { return *ListeValeurs; }
@@ -111,6 +128,9 @@ class TXiOverview : public TVrSkinForm {
   TVrButton* BtnCancelFilter = nullptr;
   TVrLabel* LblFiltre = nullptr;
 
+ protected:
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
+
  private:
   void Disposer();
   TPoint OrigineProprietaire() const;
@@ -120,6 +140,7 @@ class TXiOverview : public TVrSkinForm {
   IPtr<TFicheVisuTableXi> FFiche;
   bool FNonModale;
   std::array<TMenuItem*, 10> FMenusOperateurs{};
+  TVrCustomSkinListe* FListeSource = nullptr;
   int32_t FChampMenu = -1;
   TypeOperateurFiltre FOperateur = TypeOperateurFiltre::ofEgal;
 };

@@ -14,6 +14,7 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "list/EcranClientsTest.h"
+#include "list/PeintreCellules.h"
 #include "list/TaillesListe.h"
 #include "list/TremalinListe.h"
 #include "shell/MessagesEnregistres.h"
@@ -375,6 +376,42 @@ TEST_F(VisualisateurListeTest, SansLeDrapeauNonModalLeViewerEstModal) {
   EXPECT_TRUE(modale);
   EXPECT_TRUE(sansRecherche);
   EXPECT_EQ(L->VisuTableAff().Fiche(), nullptr) << "nothing is left to follow";
+}
+
+// Over a grouped list, the rows of its grouping articles keep the background the list gives their
+// level; the articles of the deepest level keep the viewer's own.
+TEST_F(VrXiOverviewTest, LesArticlesDeGroupementGardentLaCouleurDeLeurNiveau) {
+  TTableClients groupes(true);
+  TypeClient g = Client("Lyon", 0, "Lyon");
+  g.FEstUnCumul = g.FEstDeploye = g.FVisible = true;
+  const uint32_t groupe = groupes.Ajouter(g);
+  TypeClient c = Client("Durand", 1200, "Lyon");
+  c.FNumeroPere = groupe;
+  c.FVisible = true;
+  const uint32_t client = groupes.Ajouter(c);
+  TVrSkinListe* l = PoserEcranClients(Principale, 390, groupes, {});
+  E.Pilote.JusquAuRepos();
+  RecenserInstanciateurVisualisateurTableAffXi();
+  l->ClicBoutonInterne(bVisuTableAff, &l->GetBouton(bVisuTableAff));
+  E.Pilote.JusquAuRepos();
+  IFicheVisuTableAff* f = l->VisuTableAff().Fiche();
+  auto* v = f ? dynamic_cast<TXiOverview*>(f->Fenetre()) : nullptr;
+  ASSERT_NE(v, nullptr);
+  v->Liste().Liste().CalculerInfosDessin();
+  TAbstractInfoColonne* colonne = v->Liste().Liste().ColonneEnX(v->Liste().Liste().CellRect(1, 0).Left + 2);
+  ASSERT_NE(colonne, nullptr);
+  auto fond = [&](uint32_t ADistant) {
+    TListOruDrawState etat = 0;
+    TypeInfosCell cellule;
+    EXPECT_TRUE(colonne->GetInfosCell(v->Table().NumeroDeDistant(ADistant), etat, cellule));
+    return cellule.FCustomBkgColor;
+  };
+  ASSERT_NE(l->Liste().Peintre()->Palette().CouleurFondCumul(0, 1, 2), TColor(0));
+  EXPECT_EQ(fond(groupe), l->Liste().Peintre()->Palette().CouleurFondCumul(0, 1, 2));
+  EXPECT_EQ(fond(client), TColor(0)) << "the deepest level keeps the viewer's background";
+  l->VisuTableAff().Fermer();
+  delete l;
+  E.Pilote.JusquAuRepos();
 }
 
 TEST_F(VisualisateurListeTest, RetrouveLArticleChoisiDansLaListeAppelante) {
