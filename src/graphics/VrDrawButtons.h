@@ -88,5 +88,6 @@ class TTransparentZoneClick : public TDrawControl {
   using TDrawControl::TDrawControl;
   void DessinerContenu() override {}
   void Dessiner() override {}
+  void DessinerPourHote() override {}
   int LargeurNaturelle() override { return 0; }
 };

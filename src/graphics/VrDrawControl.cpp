@@ -245,11 +245,19 @@ void TDrawControl::Dessiner() {
   if (!Visible()) return;
   if (OnAvantDessin && !OnAvantDessin(this)) return;
   if (!Canvas()) return;
-  if (!HorsDuClip()) {
-    EffacerFond();
-    RedessinerEtat();
-  }
+  PeindreSurCanvas();
   if (OnApresDessin) OnApresDessin(this);
+}
+
+void TDrawControl::DessinerPourHote() {
+  if (!Visible() || !Canvas()) return;
+  PeindreSurCanvas();
+}
+
+void TDrawControl::PeindreSurCanvas() {
+  if (HorsDuClip()) return;
+  EffacerFond();
+  RedessinerEtat();
 }
 
 void TDrawControl::MouseDown(TShiftState, int X, int Y) {

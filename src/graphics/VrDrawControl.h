@@ -60,6 +60,15 @@ class TDrawControl : public TObjetInterfacable, public IActionCmd {
   void PreparerCanvas();
   int MettreAEchelle(int V);
   int LargeurParDefaut();
+  // How a host places the control in a cell: with half the standard padding around it
+  // (AvecMarge), at its default width (AvecLargeurParDefaut, on after creation), or across the
+  // whole cell (PleineLargeur, centred).
+  bool AvecMarge() const { return FAvecMarge; }
+  void FixerAvecMarge(bool A) { FAvecMarge = A; }
+  bool AvecLargeurParDefaut() const { return FAvecLargeurParDefaut; }
+  void FixerAvecLargeurParDefaut(bool A) { FAvecLargeurParDefaut = A; }
+  bool PleineLargeur() const { return FPleineLargeur; }
+  void FixerPleineLargeur(bool A) { FPleineLargeur = A; }
   TColor CouleurTexte(bool AEnabled) const;
   bool ContientPoint(TPoint P);
   void DessinerEtat(bool AHot, const TSize& ATailleZero);
@@ -116,7 +125,10 @@ class TDrawControl : public TObjetInterfacable, public IActionCmd {
   virtual void FixerRect(const TRect& R) { FixerBornes(R.Left, R.Top, R.Width(), R.Height()); }
   virtual void InitialiserControle() {}
   virtual void LibererRessources() {}
+  // The control draws itself (a change of state, of caption), when its host lets it.
   virtual void Dessiner();
+  // The host draws the control as a step of its own paint: the host is not asked and not told.
+  virtual void DessinerPourHote();
   virtual void MouseDown(TShiftState AShift, int X, int Y);
   virtual void MouseMove(TShiftState AShift, int X, int Y);
   virtual bool MouseUp(TShiftState AShift, int X, int Y);
@@ -185,8 +197,12 @@ class TDrawControl : public TObjetInterfacable, public IActionCmd {
   int FTag = 0;
   int FNumero = 0;
   uint8_t FDisposition = 0;
+  bool FAvecMarge = false;
+  bool FAvecLargeurParDefaut = true;
+  bool FPleineLargeur = false;
 
  private:
+  void PeindreSurCanvas();
   void MesurerTailleZero();
   bool HorsDuClip();
 };

@@ -127,6 +127,42 @@ TEST_F(DrawControlsTest, LaLargeurParDefautVientDeLaLargeurNaturelleOuDeLaLargeu
   EXPECT_EQ(e->Largeur(), TailleSelonPoliceParDefaut(10));
 }
 
+TEST_F(DrawControlsTest, ApresCreationLeControlePrendSaLargeurParDefautSansMargeNiPleineLargeur) {
+  auto e = Nouveau<TDrawEdit>(&FCanvas);
+  EXPECT_FALSE(e->AvecMarge());
+  EXPECT_TRUE(e->AvecLargeurParDefaut());
+  EXPECT_FALSE(e->PleineLargeur());
+}
+
+TEST_F(DrawControlsTest, LeDessinParLHoteNeDemandeRienQuandLeControleSeRedessineSeulSurAccord) {
+  auto e = Nouveau<TDrawEdit>(&FCanvas);
+  int demandes = 0, annonces = 0;
+  e->OnAvantDessin = [&](TDrawControl*) { ++demandes; return false; };
+  e->OnApresDessin = [&](TDrawControl*) { ++annonces; };
+  e->FixerBornesVisible(10, 10, 40, 20);
+  demandes = 0;
+  auto nonBlancs = [&] {
+    FCanvas.Terminer();
+    int n = 0;
+    for (int y = 10; y < 30; ++y)
+      for (int x = 10; x < 50; ++x) n += FImage.Couleur(x, y) != clWhite;
+    return n;
+  };
+  e->Dessiner();
+  EXPECT_EQ(nonBlancs(), 0);
+  e->DessinerPourHote();
+  EXPECT_GT(nonBlancs(), 0);
+  EXPECT_EQ(demandes, 1);
+  EXPECT_EQ(annonces, 0);
+  // An invisible click zone draws nothing, for its host neither.
+  auto z = Nouveau<TTransparentZoneClick>(&FCanvas);
+  z->FixerCouleurs(TCtrlColors::CreateMulti(clNone, clRed, clNone, clRed));
+  z->FixerBornesVisible(60, 10, 20, 20);
+  z->DessinerPourHote();
+  FCanvas.Terminer();
+  EXPECT_EQ(FImage.Couleur(65, 15), clWhite);
+}
+
 TEST_F(DrawControlsTest, FixerCaptionIdentiqueNeRemesureNiNeRedessine) {
   auto b = Nouveau<TDrawButton>(&FCanvas);
   b->FixerBornesVisible(0, 0, 40, 20);
