@@ -225,22 +225,29 @@ bool TControlesCellules::ListeDeroulanteOuverte() {
   return l && l->DroppedDown();
 }
 
-TRect TControlesCellules::PlacerDrawControl(TDrawControl* AControle, const TRect& ARectCellule, TAlignment AAlignement,
-                                            bool AMargeStandard, TVerticalAlignment AAlignementVertical,
-                                            bool ASansMarge) {
+TRect PlacerControleDansCellule(TDrawControl* AControle, const TRect& ARectCellule, TAlignment AAlignement,
+                                bool AMargeStandard, TVerticalAlignment AAlignementVertical, bool ASansMarge,
+                                const TMesuresPlacement& AMesures) {
   VR_ASSERT(AControle);
-  const int m = ASansMarge ? 0 : AMargeStandard ? FHote.MargeStd() : 0;
+  const int demiMarge = AMesures.MargeStd / 2;
+  const int m = ASansMarge ? 0 : AMargeStandard ? AMesures.MargeStd : AControle->AvecMarge() ? demiMarge : 0;
   const int largeurCellule = ARectCellule.Width();
   const int a = largeurCellule < 2 * m ? std::max(0, largeurCellule) : largeurCellule - 2 * m;
-  const int mini = FHote.TailleControle(3);
+  const int mini = AMesures.TailleClasse3;
   if (AControle->Largeur() < mini) AControle->FixerLargeur(mini);
   if (AControle->Hauteur() < mini) AControle->FixerHauteur(mini);
-  const int w = std::min(a, AControle->Largeur());
+  int w = 0;
+  if (AControle->PleineLargeur()) {
+    w = a;
+    AAlignement = taCenter;
+  } else {
+    w = std::min(a, AControle->AvecLargeurParDefaut() ? AControle->LargeurParDefaut() : AControle->Largeur());
+  }
   const int x = AAlignement == taRightJustify ? ARectCellule.Right - w - m
                 : AAlignement == taCenter     ? ARectCellule.Left + (largeurCellule - w) / 2
                                               : ARectCellule.Left + m;
-  const int v = 0;
-  const int h = std::min(FHote.TailleControle(0), AControle->Hauteur());
+  const int v = AControle->AvecMarge() ? demiMarge : 0;
+  const int h = std::min(AMesures.TailleClasse0, AControle->Hauteur());
   const int y = AAlignementVertical == taAlignBottom      ? ARectCellule.Bottom - h - v
                 : AAlignementVertical == taVerticalCenter ? ARectCellule.Top + (ARectCellule.Height() - h) / 2
                                                           : ARectCellule.Top + v;
@@ -248,6 +255,13 @@ TRect TControlesCellules::PlacerDrawControl(TDrawControl* AControle, const TRect
   AControle->FixerVisible(true);
   AControle->FixerRect(r);
   return r;
+}
+
+TRect TControlesCellules::PlacerDrawControl(TDrawControl* AControle, const TRect& ARectCellule, TAlignment AAlignement,
+                                            bool AMargeStandard, TVerticalAlignment AAlignementVertical,
+                                            bool ASansMarge) {
+  return PlacerControleDansCellule(AControle, ARectCellule, AAlignement, AMargeStandard, AAlignementVertical,
+                                   ASansMarge, {FHote.MargeStd(), FHote.TailleControle(0), FHote.TailleControle(3)});
 }
 
 void TControlesCellules::DeclarerBoutonTitreAction(const TypeInfoChar& AInfoChar, const std::string& AHint,

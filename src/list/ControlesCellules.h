@@ -90,6 +90,23 @@ class IHoteControlesCellules {
 
 using TSurClicControle = std::function<void(TDrawControl* Sender)>;
 
+// The sizes a control is placed with: the standard cell padding and the square sizes of the
+// largest (0) and smallest (3) size classes.
+struct TMesuresPlacement {
+  int MargeStd = 0;
+  int TailleClasse0 = 0;
+  int TailleClasse3 = 0;
+};
+
+// Places a control in a cell and answers the rectangle it takes. The horizontal padding is none
+// with ASansMarge, the standard one with AMargeStandard, else half of it for a control that asks
+// for a margin; the control is at least of the smallest class size, at most of the largest class
+// height; across the cell (centred) when it fills the width, else at its default or current width,
+// within what the padding leaves (never less than nothing); it is made visible.
+TRect PlacerControleDansCellule(TDrawControl* AControle, const TRect& ARectCellule, TAlignment AAlignement,
+                                bool AMargeStandard, TVerticalAlignment AAlignementVertical, bool ASansMarge,
+                                const TMesuresPlacement& AMesures);
+
 class TControlesCellules {
  public:
   explicit TControlesCellules(IHoteControlesCellules& AHote) : FHote(AHote) {}
@@ -158,7 +175,7 @@ class TControlesCellules {
   void SuivreSurvol(TDrawControl* AControle, bool ASuivi);
   [[nodiscard]] bool SuitSurvol(TDrawControl* AControle) const;
 
-  // Places a control in a cell and answers the rectangle it takes.
+  // Places a control in a cell with the grid's sizes (PlacerControleDansCellule).
   TRect PlacerDrawControl(TDrawControl* AControle, const TRect& ARectCellule, TAlignment AAlignement,
                           bool AMargeStandard, TVerticalAlignment AAlignementVertical, bool ASansMarge);
 

@@ -194,6 +194,8 @@ class THoteTremalinListe {
   virtual void ZonesFixesPerimees() {}
   // A drawn control of a fixed area drew itself on its area's image: the images are shown again.
   virtual void RecopierZonesFixes() {}
+  // The images of the fixed areas are due to be painted again (their controls wait for it).
+  [[nodiscard]] virtual bool ZonesFixesARedessiner() const { return false; }
   // The hourglass of a long pass over the rows (an export): the task starts, makes progress, ends.
   virtual void DebuterTraitement() {}
   virtual void AfficherProgression(double /*AMin*/, double /*AMax*/, double /*APosition*/) {}

@@ -19,6 +19,7 @@
 #include "graphics/VrPNGImage.h"
 #include "html/VrDrawHTML.h"
 #include "html/VrHTMLUtils.h"
+#include "list/ControlesCellules.h"
 #include "list/MetaInfosCellule.h"
 #include "list/PeintreCellulesOutils.h"
 #include "list/TypeInfoColonne.h"
@@ -355,7 +356,7 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
       case dwDrawCtrl:
         // The cell's own control, in what its elements left.
         DessinerElements({AInfos.FSingleElementInfo}, AInfos.FSinglePicHAlign != taRightJustify, r, AState,
-                         largeurControle);
+                         largeurControle, AInfos.FSinglePicHAlign == taCenter);
         break;
       case dwMail:
         if (!TOutilsAdresseMail::SontCorrectementFormees(AInfos.FTexte)) AInfos.FFontColor = CouleurRouge(Dans(AState, gdSelected));
@@ -410,7 +411,7 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
 }
 
 void TPeintreCellules::DessinerElements(const std::vector<TElementInfo>& AElements, bool AVersLaGauche, TRect& R,
-                                        TListOruDrawState AState, int ALargeurControle) {
+                                        TListOruDrawState AState, int /*ALargeurControle*/, bool ACentrerControles) {
   const int gap = FMetriques.PetiteMarge();
   const int largeur = FHote.TaillePicto();
   const TAlignment h = AVersLaGauche ? taLeftJustify : taRightJustify;
@@ -434,13 +435,12 @@ void TPeintreCellules::DessinerElements(const std::vector<TElementInfo>& AElemen
         break;
       }
       case pkDrawCtrl:
-        if (e.FDrawCtrl) {
-          const int w = std::min(ALargeurControle, std::max(0, e.FDrawCtrl->LargeurNaturelle()));
-          const int hh = std::min(R.Height(), e.FDrawCtrl->Hauteur());
-          E = PlacerRectDansRect(w, hh, R, CodeH(h), CodeV(e.FVAlign));
-          e.FDrawCtrl->FixerRect(E);
-          e.FDrawCtrl->FixerVisible(true);
-          if (!EstPeintureSansHandle()) e.FDrawCtrl->Dessiner();
+        if (TDrawControl* d = e.FDrawCtrl) {
+          const TMesuresPlacement mesures{FMetriques.MargeStd(), FHote.RectPictoRatio(rGrand).Width(),
+                                          FHote.RectPictoRatio(rPetit).Width()};
+          E = PlacerControleDansCellule(d, R, ACentrerControles ? taCenter : h, false, e.FVAlign, false, mesures);
+          // Drawn as a step of this paint, which the control's own redraws must wait for.
+          if (!EstPeintureSansHandle()) d->DessinerPourHote();
         }
         break;
       case pkEmpty: E = PlacerRectDansRect(largeur, R.Height(), R, CodeH(h), 2); break;

@@ -278,7 +278,7 @@ void TPeintureListe::PlacerBoutonsSourceHtml() {
     if (!b) continue;
     b->FixerRect({std::max(r.Left, r.Right - t), std::max(r.Top, r.Bottom - t), r.Right, r.Bottom});
     b->FixerVisible(true);
-    b->Dessiner();
+    b->DessinerPourHote();
   }
 }
 

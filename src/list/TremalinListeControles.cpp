@@ -55,11 +55,14 @@ bool TTremalinListe::AvecControlesEnfants() const {
 
 void TTremalinListe::ControleInscrit(TDrawControl* AControle, TypeDrawCtrlKind AGenre) {
   const bool zoneFixe = TZonesFixesListe::EstGenreZoneFixe(AGenre);
-  // Its canvas is the screen's buffer: nothing is drawn there during an export or measuring pass,
-  // nor while the owner edits a cell; a column describing its cell mid-paint does not draw the
-  // control either (the painter places and draws it right after).
-  AControle->OnAvantDessin = [this](TDrawControl*) {
-    return !EstPeintureSansHandle() && !FEnEdition && !(FPeintureEnCours && FLectureCellule);
+  // Nothing is drawn during an export or measuring pass. A control of the cells does not draw
+  // itself while the owner edits a cell, while a column describes its cell, nor while a paint runs
+  // (the painter draws it in its cell as a step of the paint); a control of a fixed area not while
+  // the areas' images are due to be painted again (they draw it then).
+  AControle->OnAvantDessin = [this, zoneFixe](TDrawControl*) {
+    if (EstPeintureSansHandle()) return false;
+    if (zoneFixe) return !FHote->ZonesFixesARedessiner();
+    return !FEnEdition && !FPeintureEnCours && !FLectureCellule;
   };
   // Nor is it moved by a column describing its cell.
   AControle->OnAvantDeplacement = [this](TDrawControl*) { return !FLectureCellule; };

@@ -334,18 +334,23 @@ void TAbstractInfoColonne::DessinerTitreCommun(TRect& ARect, const std::string& 
   } else if (!avecBoutons) {
     p->DrawTitleBackground(ARect, etat, AGroupe);
   }
-  if (dessine.IsEmpty()) return;
-  const int marge = p->Metriques().MargeStd();
-  if (AAction && AAction->Visible()) {
-    const TRect b = AAction->Bornes();
-    const int left = std::max(dessine.Left - b.Width() - marge, ARect.Left);
-    AAction->FixerBornes(left, b.Top, b.Width(), b.Height());
+  if (!dessine.IsEmpty()) {
+    const int marge = p->Metriques().MargeStd();
+    if (AAction && AAction->Visible()) {
+      const TRect b = AAction->Bornes();
+      const int left = std::max(dessine.Left - b.Width() - marge, ARect.Left);
+      AAction->FixerBornes(left, b.Top, b.Width(), b.Height());
+    }
+    if (APopup && APopup->Visible()) {
+      const TRect b = APopup->Bornes();
+      const int left = std::min(dessine.Right + marge, b.Left);
+      APopup->FixerBornes(left, b.Top, b.Width(), b.Height());
+    }
   }
-  if (APopup && APopup->Visible()) {
-    const TRect b = APopup->Bornes();
-    const int left = std::min(dessine.Right + marge, b.Left);
-    APopup->FixerBornes(left, b.Top, b.Width(), b.Height());
-  }
+  // The buttons are drawn over the title as a step of the paint.
+  if (p->EstPeintureSansHandle()) return;
+  for (TDrawButton* b : {AParametres, APopup, AAction})
+    if (b && b->Visible()) b->DessinerPourHote();
 }
 
 // ---- column tables ----

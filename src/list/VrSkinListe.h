@@ -163,6 +163,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   void RecopierZonesFixes() override {
     if (!FARecalculer) TVrSkinPanel::Invalidate();
   }
+  [[nodiscard]] bool ZonesFixesARedessiner() const override { return FARecalculer; }
   void SetNombreFixedBottomRows(int N);
   [[nodiscard]] int NombreFixedBottomRows() const { return FZonesFixes->NombreLignesBas(); }
   void SetColonnesTitreBas(int N) { FZonesFixes->SetColonnesTitreBas(N); }

@@ -60,22 +60,6 @@ TEST(ControlesCellulesTest, UnBoutonRadioCocheDecocheSonGroupeSeulement) {
   EXPECT_GE(h.Invalidations, 1);
 }
 
-TEST(ControlesCellulesTest, PlacementDansUneCellule) {
-  THoteControles h;
-  TControlesCellules c(h);
-  TCellCheckbox* k = c.CreerCheckbox("k", "Case", "", nullptr, dckInnerCells);
-  k->FixerLargeur(40);
-  k->FixerHauteur(16);
-  TRect r = c.PlacerDrawControl(k, RectTaille(10, 10, 100, 24), taRightJustify, true, taVerticalCenter, false);
-  EXPECT_EQ(r.Right, 110 - 4);
-  EXPECT_EQ(r.Width(), 40);
-  EXPECT_TRUE(k->Visible());
-  // A cell narrower than twice the padding: the whole cell width, never negative.
-  r = c.PlacerDrawControl(k, RectTaille(10, 10, 6, 24), taLeftJustify, true, taAlignTop, false);
-  EXPECT_GE(r.Width(), 0);
-  EXPECT_LE(r.Width(), 6);
-}
-
 TEST(ControlesCellulesTest, BoutonsDeTitre) {
   THoteControles h;
   TControlesCellules c(h);

@@ -1,0 +1,187 @@
+// Where a list panel places the drawn control of a cell, read from the control after a real paint
+// on the headless screen: padding by its margin flag, its default width, the whole width, the
+// horizontal and vertical alignment, a cell narrower than the padding; and that the control's own
+// redraws wait while a paint runs, the painter still drawing it in its cell.
+
+#include "list/ElementsCelluleTest.h"
+
+namespace {
+
+class PlacementControlesTest : public ElementsCelluleTest {
+ protected:
+  PlacementControlesTest() : ElementsCelluleTest(false) {}
+  void SetUp() override {
+    FormesTest::SetUp();
+    Monter({100, 100, 560, 240}, {10, 10, 530, 180}, "Fiche", {"Durand", "Bernard", "Martin", "Petit"}, 170);
+    E.Pilote.JusquAuRepos();
+    ASSERT_EQ(Table.Lire(L->Liste().NumeroArticle(2)).Nom, "Durand");
+  }
+  // Durand's cell shows AControle with these alignments; the list is painted again.
+  void Placer(TDrawControl* AControle, TAlignment AH, TVerticalAlignment AV) {
+    Fiche->Decrire = [this, AControle, AH, AV](uint32_t ANumero, TypeInfosCell& ACell) {
+      if (Table.Lire(ANumero).Nom == "Durand") ACell.CreateDrawControl(AControle, AH, AV);
+      else ACell.CreateStd("-", taLeftJustify, "");
+    };
+    L->Liste().Invalidate();
+    E.Pilote.JusquAuRepos();
+  }
+  TRect CelluleDurand() { return L->Liste().CellRect(3, 2); }
+  TColor Pixel(TPoint AClient) {
+    const TPoint p = L->Liste().PositionDansForme();
+    return E.Pilote.Image(Principale->Fenetre().Id()).Couleur(p.X + AClient.X, p.Y + AClient.Y);
+  }
+};
+
+TEST_F(PlacementControlesTest, TheControlIsPlacedByItsFlagsAndAlignments) {
+  TTremalinListe& g = L->Liste();
+  g.SetDefaultMinColWidth(1);
+  TCellCheckbox* k = g.Controles().CreerCheckbox("case", "Case", "", nullptr, dckInnerCells);
+  ASSERT_NE(k, nullptr);
+  const int demiMarge = g.MargeStd() / 2;
+  ASSERT_GE(demiMarge, 2);
+  const int hauteur = std::min(g.TailleControlePicto(rGrand), k->Hauteur());
+  const int largeurDefaut = k->LargeurParDefaut();
+  ASSERT_LT(largeurDefaut, 90);
+  struct TCas {
+    const char* Nom;
+    TAlignment H;
+    TVerticalAlignment V;
+    bool Marge, PleineLargeur, LargeurDefaut;
+    int LargeurFixee;  // the owner's width, 0: none
+    int LargeurColonne;  // 0: the column's own
+  };
+  const TCas cas[] = {
+      {"left_top", taLeftJustify, taAlignTop, false, false, true, 0, 0},
+      {"left_top_with_margin", taLeftJustify, taAlignTop, true, false, true, 0, 0},
+      {"right_bottom_with_margin", taRightJustify, taAlignBottom, true, false, true, 0, 0},
+      {"centre_centre", taCenter, taVerticalCenter, false, false, true, 0, 0},
+      {"default_width_over_the_owners", taLeftJustify, taVerticalCenter, false, false, true, 90, 0},
+      {"owners_width_without_default", taRightJustify, taVerticalCenter, false, false, false, 90, 0},
+      {"full_width_is_centred", taLeftJustify, taVerticalCenter, false, true, true, 0, 0},
+      {"full_width_within_the_margin", taRightJustify, taVerticalCenter, true, true, true, 0, 0},
+      {"narrower_than_twice_the_margin", taRightJustify, taAlignBottom, true, false, true, 0, 2 * demiMarge - 1},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    k->FixerAvecMarge(c.Marge);
+    k->FixerPleineLargeur(c.PleineLargeur);
+    k->FixerAvecLargeurParDefaut(c.LargeurDefaut);
+    k->FixerLargeur(c.LargeurFixee);
+    g.SetColWidths(3, c.LargeurColonne > 0 ? c.LargeurColonne : 170);
+    Placer(k, c.H, c.V);
+    const TRect cellule = CelluleDurand();
+    ASSERT_EQ(cellule.Width(), c.LargeurColonne > 0 ? c.LargeurColonne : 170);
+    const int m = c.Marge ? demiMarge : 0;
+    const int disponible = cellule.Width() < 2 * m ? cellule.Width() : cellule.Width() - 2 * m;
+    const int largeur = c.PleineLargeur   ? disponible
+                        : c.LargeurDefaut ? std::min(disponible, largeurDefaut)
+                                          : std::min(disponible, c.LargeurFixee);
+    const TAlignment h = c.PleineLargeur ? taCenter : c.H;
+    const int x = h == taRightJustify ? cellule.Right - largeur - m
+                  : h == taCenter     ? cellule.Left + (cellule.Width() - largeur) / 2
+                                      : cellule.Left + m;
+    const int y = c.V == taAlignBottom      ? cellule.Bottom - hauteur - m
+                  : c.V == taVerticalCenter ? cellule.Top + (cellule.Height() - hauteur) / 2
+                                            : cellule.Top + m;
+    EXPECT_TRUE(k->Visible());
+    EXPECT_EQ(k->Bornes(), RectTaille(x, y, largeur, hauteur));
+  }
+}
+
+TEST_F(PlacementControlesTest, TheControlWaitsDuringAPaintWhileThePainterDrawsIt) {
+  Placer(Bouton, taCenter, taVerticalCenter);
+  const TRect b = Bouton->Bornes();
+  const TPoint centre = Centre(b);
+  // The painter drew it: its face differs from the cell's background beside it.
+  const TColor fond = Pixel({CelluleDurand().Left + 1, CelluleDurand().Top + 1});
+  int differents = 0;
+  for (int y = b.Top; y < b.Bottom; ++y)
+    for (int x = b.Left; x < b.Right; ++x) differents += Pixel({x, y}) != fond;
+  EXPECT_GT(differents, 0);
+  // Asked to redraw itself while the paint runs (the owner drawing its cell), it leaves what the
+  // owner drew.
+  const TColor marque = 0x00C000;
+  L->OnDrawCell = [&](TVrCustomSkinListe*, int ACol, int ARow, TRect&, TListOruDrawState) {
+    if (ACol != 3 || ARow != 2) return;
+    TCanvas& c = L->Liste().GetCanvasPeinture();
+    c.Brush.Style = TBrushStyle::bsSolid;
+    c.Brush.Color = marque;
+    c.FillRect(Bouton->Bornes());
+    Bouton->Dessiner();
+  };
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Pixel(centre), marque);
+}
+
+// A column whose first fixed bottom row shows a control, right and bottom aligned.
+class TColonneBas : public TColonneDecrite {
+ public:
+  bool GetFixedInfosCell(uint32_t, TypeFixedCellKind AGenre, int32_t AIndex, TListOruDrawState&,
+                         TypeInfosCell& ACell) override {
+    if (AGenre != fckFixedBottomRow || AIndex != 0 || !Controle) return false;
+    ACell.CreateDrawControl(Controle, taRightJustify, taAlignBottom);
+    return true;
+  }
+  TDrawControl* Controle = nullptr;
+};
+
+TEST_F(PlacementControlesTest, AControlOfAFixedBottomRowIsPlacedByTheSameRulesAndDrawn) {
+  TTremalinListe& g = L->Liste();
+  auto colonne = std::make_unique<TColonneBas>();
+  colonne->Create("Bas", "Bas", "Bas", 120, "", false, nullptr);
+  colonne->Decrire = [](uint32_t, TypeInfosCell& ACell) { ACell.CreateStd("-", taLeftJustify, ""); };
+  TColonneBas* bas = colonne.get();
+  (void)L->AjouterInfoColonne(colonne.release());
+  TCellCheckbox* k = g.Controles().CreerCheckbox("total", "Tout", "", nullptr, dckFixedBottomCells);
+  ASSERT_NE(k, nullptr);
+  k->FixerAvecMarge(true);
+  bas->Controle = k;
+  L->SetNombreFixedBottomRows(1);
+  E.Pilote.JusquAuRepos();
+  const int32_t col = g.Colonnes().IndiceVisible(bas);
+  ASSERT_GE(col, 0);
+  // The cell in the panel, the control in its area's image.
+  const TPoint o = L->ZonesFixes()->OrigineZone(dckFixedBottomCells);
+  TRect cellule = L->ZonesFixes()->LigneBas(0).Cellules[static_cast<size_t>(col)].Rect;
+  cellule.Offset(-o.X, -o.Y);
+  const int m = g.MargeStd() / 2;
+  const int largeur = k->LargeurParDefaut();
+  const int hauteur = std::min(g.TailleControlePicto(rGrand), k->Hauteur());
+  EXPECT_TRUE(k->Visible());
+  EXPECT_EQ(k->Bornes(), RectTaille(cellule.Right - largeur - m, cellule.Bottom - hauteur - m, largeur, hauteur));
+  // Painted with the row's image, the area waiting to be painted again.
+  TRect b = k->Bornes();
+  b.Offset(o.X + L->Left(), o.Y + L->Top());
+  TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  const TColor fond = image.Couleur(b.Left - 1, b.Top);
+  int differents = 0;
+  for (int y = b.Top; y < b.Bottom; ++y)
+    for (int x = b.Left; x < b.Right; ++x) differents += image.Couleur(x, y) != fond;
+  EXPECT_GT(differents, 0);
+}
+
+// The title's settings and options buttons show on the title painted (the settings button, placed
+// before it was shown, stayed blank).
+TEST_F(PlacementControlesTest, TheTitleButtonsAreDrawnWithTheTitle) {
+  Fiche->DeclarerBtnTitreParametre("Réglages", nullptr);
+  Fiche->DeclarerBtnTitrePopup(nullptr, "Options", nullptr);
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  for (const char* hint : {"Réglages", "Options"}) {
+    SCOPED_TRACE(hint);
+    TDrawControl* bouton = nullptr;
+    for (TDrawControl* c : L->Liste().Controles().Controles())
+      if (c->Hint() == hint) bouton = c;
+    ASSERT_NE(bouton, nullptr);
+    ASSERT_TRUE(bouton->Visible());
+    const TRect b = bouton->Bornes();
+    const TColor fond = Pixel({b.Left - 1, b.Top});
+    int differents = 0;
+    for (int y = b.Top; y < b.Bottom; ++y)
+      for (int x = b.Left; x < b.Right; ++x) differents += Pixel({x, y}) != fond;
+    EXPECT_GT(differents, 0);
+  }
+}
+
+}  // namespace
