@@ -551,6 +551,7 @@ class TTremalinListe : public TCustomControl,
   virtual void DoRowHeightsChanged() { FHote->DoRowHeightsChanged(); }
 
  private:
+  void HauteursChangees();
   friend class TPeintureListe;
   friend class TClavierListe;
   friend class TSourisListe;

@@ -136,6 +136,11 @@ void TTremalinListe::SetRowHeights(int32_t ARow, int32_t AHeight) {
   if (FRowHeights.empty()) MettreAJourExtent(FRowHeights, FRowCount, FDefaultRowHeight);
   if (ARow < 0 || ARow >= FRowCount) throw EInvalidListOperation(LoadResString(ExtentsListe_RS_IndiceHorsLimites));
   DefinirEntreeExtent(FRowHeights, ARow, AHeight);
+  HauteursChangees();
+}
+
+// A row height changed: the owner hears of it and the grid repaints, or both wait for the end of the update.
+void TTremalinListe::HauteursChangees() {
   ++FGenerationHauteurs;
   if (FInvalidationSuspendue) {
     FMisesAJour |= KMajHauteurs;
@@ -159,13 +164,7 @@ void TTremalinListe::SetDefaultColWidth(int32_t AValue) {
 void TTremalinListe::SetDefaultRowHeight(int32_t AValue) {
   FRowHeights.clear();
   FDefaultRowHeight = AValue;
-  ++FGenerationHauteurs;
-  if (FInvalidationSuspendue) {
-    FMisesAJour |= KMajHauteurs;
-    return;
-  }
-  DoRowHeightsChanged();
-  Invalidate();
+  HauteursChangees();
 }
 
 void TTremalinListe::SetDefaultMinColWidth(int32_t AValue) {
