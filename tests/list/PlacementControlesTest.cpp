@@ -114,51 +114,85 @@ TEST_F(PlacementControlesTest, TheControlWaitsDuringAPaintWhileThePainterDrawsIt
   EXPECT_EQ(Pixel(centre), marque);
 }
 
-// A column whose first fixed bottom row shows a control, right and bottom aligned.
-class TColonneBas : public TColonneDecrite {
+// A column whose first fixed bottom row, or whose right-column cell on the first data row, shows a
+// control, right and bottom aligned.
+class TColonneZoneFixe : public TColonneDecrite {
  public:
-  bool GetFixedInfosCell(uint32_t, TypeFixedCellKind AGenre, int32_t AIndex, TListOruDrawState&,
+  bool GetFixedInfosCell(uint32_t ANumero, TypeFixedCellKind AGenre, int32_t AIndex, TListOruDrawState&,
                          TypeInfosCell& ACell) override {
-    if (AGenre != fckFixedBottomRow || AIndex != 0 || !Controle) return false;
+    const bool bas = AGenre == fckFixedBottomRow && AIndex == 0;
+    const bool droite = AGenre == fckFixedRightCol && ANumero != 0 && ANumero == NumeroDroite;
+    if (!Controle || !(bas || droite)) return false;
     ACell.CreateDrawControl(Controle, taRightJustify, taAlignBottom);
     return true;
   }
   TDrawControl* Controle = nullptr;
+  uint32_t NumeroDroite = 0;
 };
 
-TEST_F(PlacementControlesTest, AControlOfAFixedBottomRowIsPlacedByTheSameRulesAndDrawn) {
+class PlacementZonesFixesTest : public PlacementControlesTest {
+ protected:
+  TColonneZoneFixe Droite;  // the right column's, which the list does not own
+};
+
+TEST_F(PlacementZonesFixesTest, AControlOfAFixedAreaIsPlacedByTheSameRulesAndDrawn) {
   TTremalinListe& g = L->Liste();
-  auto colonne = std::make_unique<TColonneBas>();
+  Principale->SetBounds(100, 100, 900, 240);
+  L->SetBounds(10, 10, 870, 180);
+  auto colonne = std::make_unique<TColonneZoneFixe>();
   colonne->Create("Bas", "Bas", "Bas", 120, "", false, nullptr);
   colonne->Decrire = [](uint32_t, TypeInfosCell& ACell) { ACell.CreateStd("-", taLeftJustify, ""); };
-  TColonneBas* bas = colonne.get();
+  TColonneZoneFixe* bas = colonne.get();
   (void)L->AjouterInfoColonne(colonne.release());
-  TCellCheckbox* k = g.Controles().CreerCheckbox("total", "Tout", "", nullptr, dckFixedBottomCells);
-  ASSERT_NE(k, nullptr);
-  k->FixerAvecMarge(true);
-  bas->Controle = k;
+  Droite.Create("Droite", "Droite", "Droite", 90, "", false, nullptr);
+  Droite.Decrire = bas->Decrire;
+  const int32_t ligne = L->FixedRows();
+  Droite.NumeroDroite = g.NumeroArticle(ligne);
+  bas->Controle = g.Controles().CreerCheckbox("total", "Tout", "", nullptr, dckFixedBottomCells);
+  Droite.Controle = g.Controles().CreerCheckbox("ligne", "Ligne", "", nullptr, dckFixedRightCells);
+  ASSERT_NE(bas->Controle, nullptr);
+  ASSERT_NE(Droite.Controle, nullptr);
+  bas->Controle->FixerAvecMarge(true);
   L->SetNombreFixedBottomRows(1);
+  (void)L->ZonesFixes()->AjouterColonneDroite(&Droite, 0);
+  L->Invalidate();
   E.Pilote.JusquAuRepos();
+  TZonesFixesListe& z = *L->ZonesFixes();
+  struct TCas {
+    const char* Nom;
+    TypeDrawCtrlKind Zone;
+    TDrawControl* Controle;
+    TRect Cellule;  // in the area's image
+  };
   const int32_t col = g.Colonnes().IndiceVisible(bas);
   ASSERT_GE(col, 0);
-  // The cell in the panel, the control in its area's image.
-  const TPoint o = L->ZonesFixes()->OrigineZone(dckFixedBottomCells);
-  TRect cellule = L->ZonesFixes()->LigneBas(0).Cellules[static_cast<size_t>(col)].Rect;
-  cellule.Offset(-o.X, -o.Y);
-  const int m = g.MargeStd() / 2;
-  const int largeur = k->LargeurParDefaut();
-  const int hauteur = std::min(g.TailleControlePicto(rGrand), k->Hauteur());
-  EXPECT_TRUE(k->Visible());
-  EXPECT_EQ(k->Bornes(), RectTaille(cellule.Right - largeur - m, cellule.Bottom - hauteur - m, largeur, hauteur));
-  // Painted with the row's image, the area waiting to be painted again.
-  TRect b = k->Bornes();
-  b.Offset(o.X + L->Left(), o.Y + L->Top());
+  const TCas cas[] = {
+      {"bottom_row_with_margin", dckFixedBottomCells, bas->Controle, z.LigneBas(0).Cellules[static_cast<size_t>(col)].Rect},
+      {"right_column", dckFixedRightCells, Droite.Controle, z.ColonneDroite(0).Cellules[static_cast<size_t>(ligne)].Rect},
+  };
   TImage image = E.Pilote.Image(Principale->Fenetre().Id());
-  const TColor fond = image.Couleur(b.Left - 1, b.Top);
-  int differents = 0;
-  for (int y = b.Top; y < b.Bottom; ++y)
-    for (int x = b.Left; x < b.Right; ++x) differents += image.Couleur(x, y) != fond;
-  EXPECT_GT(differents, 0);
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TDrawControl* k = c.Controle;
+    // The cells are known in the panel, the controls in their area's image.
+    const TPoint origine = z.OrigineZone(c.Zone);
+    TRect cellule = c.Cellule;
+    cellule.Offset(-origine.X, -origine.Y);
+    const int m = k->AvecMarge() ? g.MargeStd() / 2 : 0;
+    const int largeur = k->LargeurParDefaut();
+    const int hauteur = std::min(g.TailleControlePicto(rGrand), k->Hauteur());
+    EXPECT_TRUE(k->Visible());
+    EXPECT_EQ(k->Bornes(),
+              RectTaille(cellule.Right - largeur - m, cellule.Bottom - hauteur - m, largeur, hauteur));
+    // Painted with its area's image, the area waiting to be painted again.
+    TRect b = k->Bornes();
+    b.Offset(origine.X + L->Left(), origine.Y + L->Top());
+    const TColor fond = image.Couleur(b.Left - 1, b.Top);
+    int differents = 0;
+    for (int y = b.Top; y < b.Bottom; ++y)
+      for (int x = b.Left; x < b.Right; ++x) differents += image.Couleur(x, y) != fond;
+    EXPECT_GT(differents, 0);
+  }
 }
 
 // The title's settings and options buttons show on the title painted (the settings button, placed
