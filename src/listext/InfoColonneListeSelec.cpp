@@ -71,8 +71,12 @@ bool TInfoColonneListeSelec::GetInfosCell(uint32_t ANumero, TListOruDrawState& A
   }
   if (!afficher) return false;
   // A cell the provider shows as HTML, when the list allows documents in its cells.
+  // The provider's own document is the one shown, so that its links and parts answer the mouse.
   if (o.FAfficherEnHtml && FListeSelec->Option(cSelecAvecDocumentHtml)) {
-    AInfosCell.CreateHtmlStd(FListeSelec->TexteCellule(FColContenu, rang));
+    if (THtmlDocument* d = contenu && rang >= 0 ? contenu->GetDocumentHtml(FListeSelec, FColContenu, rang) : nullptr)
+      AInfosCell.CreateHtmlCache(d);
+    else
+      AInfosCell.CreateHtmlStd(FListeSelec->TexteCellule(FColContenu, rang));
     return true;
   }
   AInfosCell.CreateStd(FListeSelec->TexteCellule(FColContenu, rang), o.HAlign, "");

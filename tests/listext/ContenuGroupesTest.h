@@ -1,7 +1,7 @@
 #pragma once
 // A content provider for the selection-list tests whose rows come from a small table with groups
 // ("Europe": Lyon, Nantes; "Afrique": Dakar), each group row with a "+" button, and a journal of
-// what the list tells it. With Html, the two group rows are HTML documents (a link, a bold text).
+// what the list tells it. With Html, the two group rows are HTML documents (a link, a bold text), and so is the data row Dakar (a link).
 
 #include <string>
 #include <vector>
@@ -27,6 +27,7 @@ class TContenuGroupes : public TContenuSelec {
     Table.Rafraichir();
     Lien.SetHTMLString("<a href=\"https://exemple.fr/europe\">Europe</a>");
     Gras.SetHTMLString("<b>Afrique</b>");
+    LienDakar.SetHTMLString("<a href=\"https://exemple.fr/dakar\">Dakar</a>");
   }
   IPtr<xi::IInterfaceurListe> GetInterfaceurListe() override { return Table.Fournisseur(); }
   int32_t Lignes() { return Table.Fournisseur()->GetIndexTri()->Nombre(); }
@@ -69,11 +70,11 @@ class TContenuGroupes : public TContenuSelec {
   // With Html, the two group rows are HTML documents: a link, and a bold text.
   static uint32_t Numero(int32_t R) { return static_cast<uint32_t>(R + 1); }
   bool GetOptionsAffichageCellule(TListeSelec*, int32_t, int32_t R, TypeOptionsAffichageCellule& O) override {
-    if (Html && (Numero(R) == G1 || Numero(R) == G2)) O.AfficherHtml(false);
+    if (Html && (Numero(R) == G1 || Numero(R) == G2 || Numero(R) == 5)) O.AfficherHtml(false);
     return true;
   }
   THtmlDocument* GetDocumentHtml(TListeSelec*, int32_t, int32_t R) override {
-    return Numero(R) == G1 ? &Lien : Numero(R) == G2 ? &Gras : nullptr;
+    return Numero(R) == G1 ? &Lien : Numero(R) == G2 ? &Gras : Numero(R) == 5 ? &LienDakar : nullptr;
   }
   void AvantNavigationHtml(TListeSelec*, int32_t C, int32_t R, THtmlInLine* ALien, bool& AExecuter) override {
     Journal.push_back("AvantNavigationHtml " + std::to_string(C) + " " + std::to_string(R) + " " + ALien->URL());
@@ -86,7 +87,7 @@ class TContenuGroupes : public TContenuSelec {
   }
 
   bool Html = false;
-  THtmlDocument Lien, Gras;
+  THtmlDocument Lien, Gras, LienDakar;  // LienDakar: the data row Dakar's document
   TTableArticles Table;
   uint32_t G1 = 0, G2 = 0;
   std::vector<std::string> Journal;

@@ -128,7 +128,7 @@ TEST_F(ListeSelecEvenementsTest, AColumnIsFittedToItsContentOnlyWhenTheProviderA
   EXPECT_EQ(L->Liste().GetColWidths(0), avant);
 }
 
-// A link of an HTML cell asks the provider first, which keeps it shut; a release on another part of
+// A link of an HTML cell, a grouping row's or a data row's, asks the provider first, which keeps it shut; a release on another part of
 // an HTML cell tells the provider the cell and the parts under the mouse.
 TEST_F(ListeSelecEvenementsTest, TheLinksAndNodesOfHtmlCellsGoToTheProvider) {
   Contenu.Html = true;
@@ -146,8 +146,10 @@ TEST_F(ListeSelecEvenementsTest, TheLinksAndNodesOfHtmlCellsGoToTheProvider) {
   };
   Cliquer(centre(Contenu.Lien));
   Cliquer(centre(Contenu.Gras));
+  Cliquer(centre(Contenu.LienDakar));
   EXPECT_EQ(Contenu.Journal, (std::vector<std::string>{"AvantNavigationHtml 0 0 https://exemple.fr/europe",
-                                                       "SurClicNoeudHtml 0 3 colonne texte"}));
+                                                       "SurClicNoeudHtml 0 3 colonne texte",
+                                                       "AvantNavigationHtml 0 4 https://exemple.fr/dakar"}));
   EXPECT_TRUE(ouvertes.empty());
 }
 
