@@ -86,6 +86,8 @@ bool TTremalinListe::InfosCumulCellule(int32_t ACol, int32_t ALigne, TypeInfoCum
   }
   AInfos.Initialized = true;
   AInfos.NumeroArticle = n;
+  // In the statistics mode every cell may be taken, group rows' too.
+  if (FHote->ModeStatistiques()) AInfos.OptionsCumul |= 1u << xi::ocSelectionnable;
   return true;
 }
 

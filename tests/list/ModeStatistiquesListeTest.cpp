@@ -475,6 +475,60 @@ TEST_F(ModeStatistiquesTest, DetruireLaListeFermeSaFenetre) {
   EXPECT_FALSE(fenetre->OnClose);
 }
 
+// A group row the table does not let the user select ("Ouest" over Bernard and Petit): the
+// statistics take its cells all the same.
+class TTableGroupesFermes : public TTableClients {
+ public:
+  TTableGroupesFermes() : TTableClients(true) {}
+  void RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t ANumero, const TypeClient& E) override {
+    TTableClients::RemplirInfoCumulT(AInfo, ANumero, E);
+    AInfo.OptionsCumul &= static_cast<xi::TypeOptionsCumul>(~(1u << xi::ocSelectionnable));
+  }
+};
+
+class ModeStatistiquesGroupesTest : public FormesTest {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    Principale->SetBounds(100, 100, 420, 320);
+    TypeClient g = Client("Ouest", 380, "");
+    g.FEstUnCumul = true;
+    g.FEstDeploye = true;
+    L = PoserEcranClients(Principale, 390, Table, {g});
+    const uint32_t pere = L->Liste().NumeroArticle(L->FixedRows());
+    for (TypeClient c : {Client("Bernard", 300, "Nantes"), Client("Petit", 80, "Lille")}) {
+      c.FNumeroPere = pere;
+      (void)Table.Ajouter(c);
+    }
+    Table.Rafraichir();
+    E.Pilote.JusquAuRepos();
+  }
+  void TearDown() override {
+    InstanciateursServicesListe() = nullptr;
+    FormesTest::TearDown();
+  }
+  TTableGroupesFermes Table;
+  TVrSkinListe* L = nullptr;
+};
+
+TEST_F(ModeStatistiquesGroupesTest, UnClicSurUneLigneDeGroupeLaDonneAuxStatistiques) {
+  auto fabrique = IPtr<TInstanciateurTest>(Creer<TInstanciateurTest>());
+  InstanciateursServicesListe() = IPtr<IInstanciateursServicesListe>(fabrique.get());
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->ModeStatistiques());
+  L->Liste().CalculerInfosDessin();
+  const int groupe = L->FixedRows();
+  ASSERT_EQ(Table.Lire(L->Liste().NumeroArticle(groupe)).Nom, "Ouest");
+  const TRect r = L->Liste().CellRect(2, groupe);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(L->Statistiques().Source()->GetCellules().size(), 1u);
+  EXPECT_EQ(L->Statistiques().Source()->GetCellules()[0].FCellPos.X, 2);
+  EXPECT_EQ(L->Statistiques().Source()->GetCellules()[0].FCellPos.Y, groupe);
+  fabrique->Derniere->Fermer();
+}
+
 // The row numbers, the column letters and the marks of the selected cell's row and column, in
 // each theme; the cells, which the grid's own pictures cover, are blanked out.
 class ImagesModeStatistiquesTest : public ModeStatistiquesTest, public ::testing::WithParamInterface<bool> {};
