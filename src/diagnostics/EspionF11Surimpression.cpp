@@ -316,6 +316,7 @@ void TFicheEspionStructureF11::CreerVueDebug() {
   HTMLViewer->Name = "HTMLViewer";
   HTMLViewer->SetParent(filtres);
   HTMLViewer->SetAlign(TAlign::alClient);
+  HTMLViewer->OnAfterDraw = [this](TVrCustomHTMLViewer* AViewer) { HTMLViewerAfterDraw(AViewer); };
   filtres->PostResize = [this] { PanelFiltresPostResize(); };
   PanelFiltresPostResize();
 }
@@ -330,6 +331,25 @@ void TFicheEspionStructureF11::PanelFiltresPostResize() {
   }
   const int hauteur = largeur <= PanelFiltres->ClientRect().Right - PanelFiltres->ClientRect().Left ? KHauteurBarreDebug : 2 * KHauteurBarreDebug;
   if (PanelTitreInfosDebug->Height() != hauteur) PanelTitreInfosDebug->SetHeight(hauteur);
+}
+
+void TFicheEspionStructureF11::HTMLViewerAfterDraw(TVrCustomHTMLViewer* AViewer) {
+  TCanvas& c = AViewer->Canvas();
+  c.IntersectClipRect(AViewer->ZoneDocument());
+  c.Brush.Style = TBrushStyle::bsClear;
+  c.Font.Color = CouleurRouge(ThemeSombreActif());
+  THtmlDocument& doc = AViewer->Document();
+  for (THtmlContent* n : doc.FlatChildNodes()) {
+    if (!doc.TestInLineType(n, EnsembleInLines({hiImg}))) continue;
+    const auto* image = static_cast<const THtmlInLine*>(n);
+    if (image->Picture() && !image->Picture()->Empty()) continue;
+    for (const TRect& r : image->Rects()) {
+      TRect dans = AViewer->VersClient(r);
+      const TSauvegardeCanvas garde(c);
+      c.IntersectClipRect(dans);
+      c.DrawText("Agrandir pour voir l'image", dans, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    }
+  }
 }
 
 void TFicheEspionStructureF11::CBInfosDebugClick(TVrCheckBox* ABox) {

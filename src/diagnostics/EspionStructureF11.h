@@ -23,6 +23,7 @@
 
 class TVrTreeviewListe;
 class TVrHTMLViewer;
+class TVrCustomHTMLViewer;
 class TVrSkinPanel;
 class TVrCheckBox;
 class TVrNumericEdit;
@@ -203,6 +204,8 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   void CBInfosDebugClick(TVrCheckBox* ABox);
   // The bar keeps one line while its boxes fit, and takes two otherwise.
   void PanelFiltresPostResize();
+  // Over the drawn debug view, each picture that could not be loaded says to widen the view.
+  void HTMLViewerAfterDraw(TVrCustomHTMLViewer* AViewer);
   TVrHTMLViewer* HVLog = nullptr;       // the report
   TVrEdit* EdName = nullptr;
   TVrEdit* EdClassName = nullptr;

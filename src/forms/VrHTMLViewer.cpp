@@ -550,7 +550,6 @@ void TVrCustomHTMLViewer::Dessiner() {
     const THtmlContent* a = FDocument->GetAHrefParent(FLienSurvole);
     if (a && !a->EstBlock() && static_cast<const THtmlInLine*>(a)->FUrlType == utRollOver) DemarrerTimer(tiSurvol, 200);
   } else if (FNoeudSurvol && FDansZone) NoeudSurvol(FNoeudSurvol, 0);
-  if (OnAfterDraw) OnAfterDraw(this);
 }
 
 void TVrCustomHTMLViewer::Paint() {
@@ -581,6 +580,11 @@ void TVrCustomHTMLViewer::Paint() {
       if (FDebugger && FNoeudDebug) DessinerBoitesDebugSur(calque, FNoeudDebug);
       calque.Rejouer(c, FPosition, FPosition, FPosition + zone.Bottom);
       PeindreZoom(c);
+    }
+    // The owner draws over the finished picture, on the same canvas.
+    if (OnAfterDraw) {
+      const TSauvegardeCanvas garde(c);
+      OnAfterDraw(this);
     }
   }
 }

@@ -96,6 +96,8 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   TScrollBar* Barre() const { return FBarre; }
   // The part of the client the document shows (without the bar).
   TRect ZoneDocument() const;
+  // A rectangle of the document (its nodes' rectangles) in client coordinates.
+  TRect VersClient(const TRect& ADocument) const { return {ADocument.Left, ADocument.Top - FPosition, ADocument.Right, ADocument.Bottom - FPosition}; }
 
   // Painting: the overlays over the document (every state change ends with it).
   void Dessiner();
@@ -160,7 +162,10 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   TVrHTMLViewerCustomCursor NodeOnCustomCursor;
   TVrHTMLViewerOnHint OnHint;
   std::function<void(const std::string&, THtmlContent*)> OnDecodeClass;
-  TVrHTMLViewerNotifyEvent OnViewerClick, OnAfterDraw;
+  TVrHTMLViewerNotifyEvent OnViewerClick;
+  // Fired at the end of each paint of a laid-out document, its canvas (Canvas()) still open:
+  // what the handler draws there lies over the document and its overlays.
+  TVrHTMLViewerNotifyEvent OnAfterDraw;
   std::function<void(TVrCustomHTMLViewer*, TBoutonSouris, TShiftState, int, int)> OnViewerMouseDown, OnViewerMouseUp;
   std::function<void(TVrCustomHTMLViewer*, TShiftState, int, int)> OnViewerMouseMove;
 

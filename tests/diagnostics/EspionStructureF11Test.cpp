@@ -25,6 +25,7 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "diagnostics/RechercheSourcesUnites.h"
 #include "forms/VrHTMLViewerMenu.h"
+#include "forms/VrHTMLViewer.h"
 #include "forms/VrComboBox.h"
 #include "forms/VrFlatBoutonImage.h"
 #include "forms/VrGroupBox.h"
@@ -839,6 +840,40 @@ INSTANTIATE_TEST_SUITE_P(
                                    "<TABLE border=1><tr><td>1</td></tr></TABLE>"},
                       CasLigneInfo{"ContenuMarqueHtmlSansSonMarqueur", MarquerContenuHtml("<i>penché</i>", 300), "<i>penché</i>"}),
     NomDuCas{});
+
+TEST_F(EspionStructureF11Test, APictureThatCannotBeLoadedSaysToWidenTheDebugViewOverItself) {
+  auto* p = new TPanneauInfos(Principale);
+  p->Name = "PanelInfos";
+  p->SetParent(Principale);
+  p->SetBounds(240, 200, 100, 40);
+  const TImage blanche(160, 30, clWhite);
+  p->Lignes = {"<img src=\"images/absente.png\" style=\"width: 160px; height: 30px;\">",
+               ImageVersBaliseImg(&blanche, ifPng, TRect{}, "", "chargee")};
+  E.Pilote.JusquAuRepos();
+  Ouvrir(p);
+  TVrHTMLViewer* vue = Espion->HTMLViewer;
+  std::vector<const THtmlInLine*> images;
+  for (THtmlContent* n : vue->Document().FlatChildNodes())
+    if (vue->Document().TestInLineType(n, EnsembleInLines({hiImg}))) images.push_back(static_cast<const THtmlInLine*>(n));
+  ASSERT_EQ(images.size(), 2u);
+  ASSERT_EQ(images[0]->Picture(), nullptr);
+  ASSERT_NE(images[1]->Picture(), nullptr);
+  // The red pixels of the spy's picture within an image's rectangle.
+  const TImage ecran = E.Pilote.Image(Espion->Fenetre().Id());
+  auto rouges = [&](const THtmlInLine* AImage) {
+    const TRect r = vue->VersClient(AImage->Rects().at(0));
+    const TPoint h = Espion->ScreenToClient(TEcranVirtuel::Ecran(*vue, r.Left, r.Top));
+    int n = 0;
+    for (int y = h.Y; y < h.Y + r.Height(); ++y)
+      for (int x = h.X; x < h.X + r.Width(); ++x) {
+        const TColor c = ecran.Couleur(x, y);
+        n += (c & 0xFF) > 150 && ((c >> 8) & 0xFF) < 110 && ((c >> 16) & 0xFF) < 110;
+      }
+    return n;
+  };
+  EXPECT_GT(rouges(images[0]), 30);
+  EXPECT_EQ(rouges(images[1]), 0);
+}
 
 // The boxes of the options panel: each shows the selected controls' state and changes it on both
 // selected controls at once; where the library's class has no such property the box stays
