@@ -233,7 +233,7 @@ int32_t TExportListe::CalculerLargeurColonne(int32_t ACol, bool AAppliquer) {
     int32_t l = 0;
     if (colonne->LargeurChaineTypeCol(l)) w = l;
   }
-  const int32_t disponible = G.Width();
+  int32_t disponible = G.Width();
   if (w == 0) {
     G.CalculerInfosDessin(KZoneMesure, KZoneMesure);
     TGardeCanvasExport garde(G, meCalcSize);
@@ -255,6 +255,7 @@ int32_t TExportListe::CalculerLargeurColonne(int32_t ACol, bool AAppliquer) {
       PeindreCellule(ACol, r, rect, m);
       w = std::max(w, G.LargeurExport());
     }
+    LargeurCellulesBasColonne(ACol, w, disponible);
   }
   if (w > 0) {
     const int32_t marge = G.FPeintre->Metriques().MargeStd();
@@ -271,6 +272,22 @@ int32_t TExportListe::CalculerLargeurColonne(int32_t ACol, bool AAppliquer) {
     }
   }
   return w;
+}
+
+void TExportListe::LargeurCellulesBasColonne(int32_t ACol, int32_t& ALargeur, int32_t& ALargeurMax) {
+  (void)G.FHote->LargeurDisponibleCellules(ALargeurMax);
+  TZonesFixesListe* zones = G.FHote->ZonesFixes();
+  TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(ACol);
+  if (!zones || !col) return;
+  for (int32_t i = 0; i < zones->NombreLignesBas(); ++i) {
+    const TypeFixedBottomRow& ligne = zones->LigneBas(i);
+    TRect rect{0, 0, G.GetColWidths(ACol), ligne.GetHauteur()};
+    if (ACol < static_cast<int32_t>(ligne.Cellules.size()) && !ligne.Cellules[static_cast<size_t>(ACol)].Rect.IsEmpty())
+      rect = ligne.Cellules[static_cast<size_t>(ACol)].Rect;
+    G.PreparerCelluleExport(rect);
+    col->DessinerFixedBottomRow(ACol - zones->ColonnesTitreBas(), i, rect, 0);
+    ALargeur = std::max(ALargeur, G.LargeurExport());
+  }
 }
 
 // ---- text export ----

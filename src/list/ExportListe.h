@@ -65,6 +65,9 @@ class TExportListe {
 
   void CollecterInfosColonne(int32_t ACol, uint8_t AMode);
   [[nodiscard]] int32_t CalculerLargeurColonne(int32_t ACol, bool AAppliquer);
+  // Widens ALargeur to what the column's cells of the fixed bottom rows need; ALargeurMax becomes
+  // the width the panel leaves to the cells.
+  void LargeurCellulesBasColonne(int32_t ACol, int32_t& ALargeur, int32_t& ALargeurMax);
   [[nodiscard]] std::vector<std::string> ExporterLignes(char ASeparateur, int32_t ANiveau, bool ASelectionSeule,
                                                         bool AVersPressePapiers);
 

@@ -189,6 +189,9 @@ class THoteTremalinListe {
   // The panel's fixed bottom rows and right columns (null: none); their cells follow the grid's
   // column and row counts.
   [[nodiscard]] virtual TZonesFixesListe* ZonesFixes() { return nullptr; }
+  // The width the panel leaves to the grid's cells (its width less what is not cells); False
+  // without a panel, where the grid's own width stands.
+  [[nodiscard]] virtual bool LargeurDisponibleCellules(int32_t& /*ALargeur*/) { return false; }
   virtual void AjusterCellulesZonesFixes() {}
   // An article changed in place: the fixed rows and columns (totals over every row) are drawn again.
   virtual void ZonesFixesPerimees() {}

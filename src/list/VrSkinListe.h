@@ -150,6 +150,10 @@ class TVrCustomSkinListe : public TVrSkinPanel,
 
   // ---- Fixed bottom rows and right columns ----
   TZonesFixesListe* ZonesFixes() override { return FZonesFixes.get(); }
+  bool LargeurDisponibleCellules(int32_t& ALargeur) override {
+    ALargeur = Width() - FTailles->LargeurHorsCellules();
+    return true;
+  }
   void AjusterCellulesZonesFixes() override;
   bool SurfaceControlesZonesFixes(TypeDrawCtrlKind AGenre, TSurfaceControles& ASurface) override;
   // The drawn control of a fixed area under the pointer (null when none or freed).

@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "list/ScriptPythonTest.h"
 #include "core/OptionsLibrairies.h"
+#include "core/Texte.h"
 #include "VerificationsTest.h"
 
 namespace {
@@ -115,6 +116,67 @@ TEST_F(ZonesFixesListeTest, RightColumnsKeepOneCellPerRowAndTheirFooters) {
   Z().ColonneDroite(0).SetLargeur(70);
   EXPECT_EQ(L->LargeurColonnesFixesDroite(), 70);
 }
+
+// A town column whose bottom row the column draws itself, with a text longer than every town.
+class TColonneVilleBas : public TColonneClient {
+ public:
+  TColonneVilleBas(TTableClients& ATable, TVrSkinListe*& AListe) : TColonneClient(ATable, 3), FListe(AListe) {}
+  void DessinerFixedBottomRow(int32_t, int32_t, const TRect& ACellRect, TListOruDrawState AState) override {
+    TypeInfosCell infos;
+    infos.CreateStd(TexteBas, taLeftJustify, "");
+    infos.FCellRect = ACellRect;
+    FListe->Liste().Peintre()->DessinerInfosCell(infos, AState, false);
+  }
+  std::string TexteBas;
+
+ private:
+  TVrSkinListe*& FListe;
+};
+
+struct TCasLargeurBas {
+  const char* Nom;
+  int Repetitions;  // copies of the bottom text
+};
+
+class LargeurLigneBasTest : public ZonesFixesListeTest, public ::testing::WithParamInterface<TCasLargeurBas> {};
+
+// A double click on a title's border fits the column to its cells, its bottom cells included, and
+// never beyond what the panel leaves to the cells.
+TEST_P(LargeurLigneBasTest, ADoubleClickOnTheBorderFitsTheBottomCellsWithinThePanel) {
+  auto c = std::make_unique<TColonneVilleBas>(Table, L);
+  c->Create("Lieu", "Lieu", "Lieu", 60, "", false, nullptr);
+  TColonneVilleBas* lieu = c.get();
+  for (int i = 0; i < GetParam().Repetitions; ++i) lieu->TexteBas += "bas de colonne plus long ";
+  (void)L->AjouterInfoColonne(c.release());
+  // The last title holds the settings button: the measured column is not the last one.
+  auto fin = std::make_unique<TColonneClient>(Table, 1);
+  fin->Create("Fin", "Fin", "Fin", 40, "", false, nullptr);
+  (void)L->AjouterInfoColonne(fin.release());
+  L->SetNombreFixedBottomRows(1);
+  TTremalinListe& g = L->Liste();
+  g.SetOptions(Avec(g.Options(), goColSizing));
+  E.Pilote.JusquAuRepos();
+  const int32_t col = g.Colonnes().IndiceVisible(lieu);
+  g.CalculerInfosDessin();
+  const TRect r = g.CellRect(col, 0);
+  E.Pilote.DoubleCliquer(TEcranVirtuel::Ecran(g, r.Right, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  TCanvas& canvas = g.CanvasPeinture();
+  g.PreparerPoliceCellule(canvas, false);
+  const int32_t marges = 2 * g.Peintre()->Metriques().MargeStd();
+  const int32_t texte = canvas.TextExtent(Trim(lieu->TexteBas)).cx + marges;
+  const int32_t plafond = L->Width() - L->Tailles().LargeurHorsCellules() - g.DefaultRowHeight();
+  if (texte < plafond) {
+    EXPECT_GE(g.GetColWidths(col), texte);
+    EXPECT_LE(g.GetColWidths(col), texte + marges);
+  } else {
+    EXPECT_EQ(g.GetColWidths(col), plafond);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, LargeurLigneBasTest,
+                         ::testing::Values(TCasLargeurBas{"WiderThanTheTowns", 1}, TCasLargeurBas{"WiderThanThePanel", 12}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
 // A bonus column edited in place: its procedure changes the bonus of the bottom row's total behind
 // the table's back, as an owner's entry may.
