@@ -342,7 +342,7 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
       FiltreSurvolCellule;
   std::function<void(TListeSelec* AListe)> FiltreQuitteListe;
   // From the first scroll step until the scroll is over.
-  [[nodiscard]] bool Defilement() const { return FDefilement; }
+  [[nodiscard]] bool EnDefilement() const { return FDefilement; }
   // The controls other components placed over the cells (KMessageControleParesseux).
   [[nodiscard]] const std::vector<TControleParesseuxBase*>& ControlesParesseux() const { return FControlesParesseux; }
   // Takes every cell control away (while the frame is visible), then tells the provider.

@@ -218,10 +218,10 @@ TEST_F(ListeSelecEvenementsTest, ACellControlGoesWhenTheListScrolls) {
   EXPECT_EQ(controle.Journal, (std::vector<std::string>{"Installer 7 grille", "Rafraichir", "Retirer"}));
   EXPECT_TRUE(Selec.ControlesParesseux().empty());
   EXPECT_EQ(Contenu.Journal, (std::vector<std::string>{"ApresNettoyageControles"}));
-  EXPECT_TRUE(Selec.Defilement());
+  EXPECT_TRUE(Selec.EnDefilement());
   E.Pilote.Avancer(50);
   E.Pilote.JusquAuRepos();
-  EXPECT_FALSE(Selec.Defilement());
+  EXPECT_FALSE(Selec.EnDefilement());
 }
 
 }  // namespace
