@@ -235,6 +235,11 @@ void TSurvolListe::VoilerSurvol(const TRect& ARect) {
 TRect TSurvolListe::RectCelluleFixeLigne(int ARow) const {
   const int col = G.FixedCols() > 0 ? G.FixedCols() - 1 : G.LeftCol();
   TRect r = G.RectCellule(col, ARow, false);
+  TypeFusion f;
+  if (G.TrouverFusion({col, ARow}, f)) {
+    r.Left = f.Rect.Left;
+    r.Right = f.Rect.Right;
+  }
   r.Left = 0;
   return r;
 }

@@ -52,6 +52,17 @@ inline constexpr uint32_t WM_AJUSTERLARGEURCOLONNE = WM_USER + 0x2000;
 // The state of the mouse gestures of the grid.
 enum TEtatGrille : uint8_t { egNormal, egRedimLigne, egRedimColonne, egDeplacementLigne, egDeplacementColonne, egSelection };
 
+// A merged cell on its row: its first and last columns, its rectangle from the first column's
+// left edge to the last one's right edge, its width in columns, and whether it was cut at the last
+// column or at the fixed columns' edge.
+struct TypeFusion {
+  int32_t Premiere = 0;
+  int32_t Derniere = 0;
+  TRect Rect{};
+  int32_t ColSpan = 1;
+  bool Coupee = false;
+};
+
 // The result of the last type-ahead search.
 struct TResultatRecherche {
   int32_t Ponderation = 0;
@@ -203,6 +214,8 @@ class TTremalinListe : public TCustomControl,
   [[nodiscard]] bool GetInfosCellule(int32_t ACol, int32_t ALigne, TypeInfosCell& AInfos, TRect& ARect);
   [[nodiscard]] int32_t ColSpanCellule(const TListCoord& ACell);
   [[nodiscard]] TListCoord OrigineFusion(const TListCoord& ACell);
+  // The merged cell covering ACell, scanned from the left of its area (fixed or scrollable columns).
+  [[nodiscard]] bool TrouverFusion(const TListCoord& ACell, TypeFusion& AFusion);
   // The layout entry of a shown cell, or of the cell at its left that covers it.
   [[nodiscard]] TypeMetaInfosCell MetaInfosCelluleAffichee(const TListCoord& ACell) const;
   const TTableMetaInfosCells& MetaInfosCells() const { return *FMetaInfosCells; }

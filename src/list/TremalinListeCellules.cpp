@@ -125,15 +125,38 @@ int32_t TTremalinListe::ColSpanCellule(const TListCoord& ACell) {
   return cellule.ColSpan;
 }
 
-TListCoord TTremalinListe::OrigineFusion(const TListCoord& ACell) {
-  if (!FInterfaceurListe || ACell.X < 0) return ACell;
+bool TTremalinListe::TrouverFusion(const TListCoord& ACell, TypeFusion& AFusion) {
+  AFusion = TypeFusion{ACell.X, ACell.X, {}, 1, false};
+  if (!FInterfaceurListe || ACell.X < 0) return false;
   const int32_t debut = ACell.X < FFixedCols ? 0 : FFixedCols;
   for (int32_t c = debut; c <= ACell.X;) {
     const int32_t span = ColSpanCellule({c, ACell.Y});
-    if (span > 0 && c + span - 1 >= ACell.X) return {c, ACell.Y};
+    if (span > 0 && c + span - 1 >= ACell.X) {
+      int32_t derniere = c + span - 1;
+      if (derniere > FColCount - 1) {
+        derniere = FColCount - 1;
+        AFusion.Coupee = true;
+      }
+      // A merged cell of the fixed columns stops at their edge.
+      if (c < FFixedCols && derniere > FFixedCols - 1) {
+        derniere = FFixedCols - 1;
+        AFusion.Coupee = true;
+      }
+      AFusion.Premiere = c;
+      AFusion.Derniere = derniere;
+      AFusion.ColSpan = derniere - c + 1;
+      AFusion.Rect = RectCellule(c, ACell.Y);
+      AFusion.Rect.Right = RectCellule(derniere, ACell.Y).Right;
+      return true;
+    }
     c += std::max(1, span);
   }
-  return ACell;
+  return false;
+}
+
+TListCoord TTremalinListe::OrigineFusion(const TListCoord& ACell) {
+  TypeFusion f;
+  return TrouverFusion(ACell, f) ? TListCoord{f.Premiere, ACell.Y} : ACell;
 }
 
 TypeMetaInfosCell TTremalinListe::MetaInfosCelluleAffichee(const TListCoord& ACell) const {

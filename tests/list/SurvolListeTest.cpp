@@ -110,6 +110,67 @@ TEST_F(SurvolListeTest, TheOwnerShapesTheVeilAndCanRemoveIt) {
   EXPECT_EQ(L->Survol().SurvolCourant() & ksVoile, 0);
 }
 
+// The clients' names, one of them spanning its amount.
+class TColonneFusion : public TColonneClient {
+ public:
+  TColonneFusion(TTableClients& ATable, std::string ANom)
+      : TColonneClient(ATable, 1), FTable(ATable), FNom(std::move(ANom)) {}
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState& AEtat, TypeInfosCell& ACell) override {
+    const bool r = TColonneClient::GetInfosCell(ANumero, AEtat, ACell);
+    if (FTable.Lire(ANumero).Nom == FNom) ACell.ColSpan = 2;
+    return r;
+  }
+
+ private:
+  TTableClients& FTable;
+  std::string FNom;
+};
+
+TEST_F(SurvolListeTest, TheVeilAtTheRowsLeftCoversTheMergedCellOfTheFirstColumn) {
+  // The clients' screen again, Durand's name spanning his amount.
+  delete L;
+  L = new TVrSkinListe(Principale);
+  L->SetParent(Principale);
+  L->SetBounds(10, 10, 390, 260);
+  auto nom = std::make_unique<TColonneFusion>(Table, "Durand");
+  nom->Create("Nom", "Nom", "Nom", 120, "", false, nullptr);
+  (void)L->AjouterInfoColonne(nom.release());
+  const char* noms[] = {"Montant", "Ville"};
+  for (int i = 0; i < 2; ++i) {
+    auto c = std::make_unique<TColonneClient>(Table, i + 2);
+    c->Create(noms[i], noms[i], noms[i], 80, "", false, nullptr);
+    (void)L->AjouterInfoColonne(c.release());
+  }
+  L->SetInterfaceurListe(IPtr<xi::IInterfaceurListe>(Table.Interfaceur()));
+  L->SetOptions(Avec(L->GetOptions(), goCellSelect));
+  std::vector<TRect> gauches;
+  L->OnSelectCustomRect = [&](TVrCustomSkinListe*, int, int, TypeCellSelectKind, TypeSelectRectDrawing ADessin,
+                              TRect& ARect) {
+    if (ADessin == srdLeftColOverlay) gauches.push_back(ARect);
+  };
+  E.Pilote.JusquAuRepos();
+  int durand = -1;
+  for (int r = L->FixedRows(); r < L->RowCount(); ++r)
+    if (Table.Lire(L->Liste().NumeroArticle(r)).Nom == "Durand") durand = r;
+  ASSERT_GE(durand, 0);
+  // Without fixed columns the merged cell counts whole; a fixed one cuts it at its edge.
+  const struct {
+    const char* Nom;
+    int Fixes, Derniere;
+  } cas[] = {{"NoFixedColumn", 0, 1}, {"OneFixedColumn", 1, 0}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    L->SetFixedCols(c.Fixes);
+    E.Pilote.JusquAuRepos();
+    Survoler(2, L->FixedRows());
+    gauches.clear();
+    Survoler(2, durand);
+    ASSERT_EQ(gauches.size(), 1u);
+    EXPECT_EQ(gauches[0].Left, 0);
+    EXPECT_EQ(gauches[0].Right, L->Liste().CellRect(c.Derniere, durand).Right);
+  }
+}
+
 TEST_F(SurvolListeTest, TheHoverTimerRunsWhileOverlaysShowAndStopsOnceTheyAreErased) {
   Survoler(2, 2);
   ASSERT_TRUE(L->Survol().TimerSurvolActif());
