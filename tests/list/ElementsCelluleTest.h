@@ -13,7 +13,23 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/VrDrawControls.h"
 #include "html/VrDrawHTML.h"
+#include "list/HintsListe.h"
 #include "list/EcranClientsTest.h"
+
+// The hint the grid composes for the pointer 3 pixels inside a cell; AInfo, when given, keeps the
+// rest of the answer.
+inline std::string HintCelluleGrille(TTremalinListe& AGrille, int ACol, int ARow, THintInfo* AInfo = nullptr) {
+  const TRect r = AGrille.CellRect(ACol, ARow);
+  std::string texte;
+  THintInfo local;
+  THintInfo& info = AInfo ? *AInfo : local;
+  info.HintControl = &AGrille;
+  info.CursorPos = {r.Left + 3, r.Top + 3};
+  info.HintStr = &texte;
+  ComposerHintGrille(AGrille, info);
+  info.HintStr = nullptr;
+  return texte;
+}
 
 // A column whose cells the test describes; it draws an overlay at its cells' right edge when asked.
 class TColonneDecrite : public TInfoColonne {

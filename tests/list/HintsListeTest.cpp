@@ -82,13 +82,8 @@ namespace {
 class HintsGrilleTest : public MenuContextuelListeTest {
  protected:
   std::string Hint(int ACol, int ARow) {
-    const TRect r = L->Liste().CellRect(ACol, ARow);
-    std::string texte;
     THintInfo info;
-    info.HintControl = &L->Liste();
-    info.CursorPos = {r.Left + 3, r.Top + 3};
-    info.HintStr = &texte;
-    ComposerHintGrille(L->Liste(), info);
+    const std::string texte = HintCelluleGrille(L->Liste(), ACol, ARow, &info);
     EXPECT_EQ(info.ReshowTimeout, texte.empty() ? 0 : 400);
     return texte;
   }

@@ -36,16 +36,7 @@ class TextePeintListeTest : public ElementsCelluleTest {
     (void)L->AjouterInfoColonne(c.release());
     E.Pilote.JusquAuRepos();
   }
-  std::string Hint(int ACol, int ARow) {
-    const TRect r = L->Liste().CellRect(ACol, ARow);
-    std::string texte;
-    THintInfo info;
-    info.HintControl = &L->Liste();
-    info.CursorPos = {r.Left + 3, r.Top + 3};
-    info.HintStr = &texte;
-    ComposerHintGrille(L->Liste(), info);
-    return texte;
-  }
+  std::string Hint(int ACol, int ARow) { return HintCelluleGrille(L->Liste(), ACol, ARow); }
   TColonnePeinte* Peinte = nullptr;
 };
 
