@@ -324,23 +324,21 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
   size_t n = AInfos.FLeftElementInfos.size() + AInfos.FRightElementInfos.size() + AInfos.FCenterElementInfos.size();
   if (AInfos.FDrawCell == dwDrawCtrl && n == 0) n = 1;
   bool centre = false;
-  int largeurControle = 0;
   if (n > 0) {
     const int gap = FMetriques.PetiteMarge();
-    largeurControle = std::max(0, (r.Width() - static_cast<int>(n + 1) * gap) / static_cast<int>(n));
     if (!AInfos.FLeftElementInfos.empty()) {
       r.Left += gap;
-      DessinerElements(AInfos.FLeftElementInfos, true, r, AState, largeurControle);
+      DessinerElements(AInfos.FLeftElementInfos, true, r, AState);
     }
     if (!AInfos.FRightElementInfos.empty()) {
       r.Right -= gap;
-      DessinerElements(AInfos.FRightElementInfos, false, r, AState, largeurControle);
+      DessinerElements(AInfos.FRightElementInfos, false, r, AState);
     }
     if (!AInfos.FCenterElementInfos.empty()) {
       const int k = static_cast<int>(AInfos.FCenterElementInfos.size());
       const int largeur = FHote.TaillePicto();
       r.Left += ((r.Width() - k * largeur) - (k - 1) * gap) / 2;
-      DessinerElements(AInfos.FCenterElementInfos, true, r, AState, largeurControle);
+      DessinerElements(AInfos.FCenterElementInfos, true, r, AState);
       centre = true;
     }
   }
@@ -356,7 +354,7 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
       case dwDrawCtrl:
         // The cell's own control, in what its elements left.
         DessinerElements({AInfos.FSingleElementInfo}, AInfos.FSinglePicHAlign != taRightJustify, r, AState,
-                         largeurControle, AInfos.FSinglePicHAlign == taCenter);
+                         AInfos.FSinglePicHAlign == taCenter);
         break;
       case dwMail:
         if (!TOutilsAdresseMail::SontCorrectementFormees(AInfos.FTexte)) AInfos.FFontColor = CouleurRouge(Dans(AState, gdSelected));
@@ -411,7 +409,7 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
 }
 
 void TPeintreCellules::DessinerElements(const std::vector<TElementInfo>& AElements, bool AVersLaGauche, TRect& R,
-                                        TListOruDrawState AState, int /*ALargeurControle*/, bool ACentrerControles) {
+                                        TListOruDrawState AState, bool ACentrerControles) {
   const int gap = FMetriques.PetiteMarge();
   const int largeur = FHote.TaillePicto();
   const TAlignment h = AVersLaGauche ? taLeftJustify : taRightJustify;

@@ -310,7 +310,7 @@ class TPeintreCellules {
   struct TCacheHtml;
   // ACentrerControles: drawn controls are centred in ARect rather than placed in the direction.
   void DessinerElements(const std::vector<TElementInfo>& AElements, bool AVersLaGauche, TRect& ARect,
-                        TListOruDrawState AState, int ALargeurControle, bool ACentrerControles = false);
+                        TListOruDrawState AState, bool ACentrerControles = false);
   void DessinerContenuCellule(TypeMetaInfosCell& ACell, const TRect& ARect);
   void AppliquerPoliceCellule(TypeFontName AFontName);
 
