@@ -89,8 +89,7 @@ TForm* TControl::FormeParente() const {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  AWidth = std::max(0, AWidth);
-  AHeight = std::max(0, AHeight);
+  AppliquerContraintes(AWidth, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   const bool taille = AWidth != FWidth || AHeight != FHeight;
   MarquerSale();
@@ -103,6 +102,36 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (taille) Perform(WM_SIZE, 0, LParamDePoint(FWidth, FHeight));
   if (FParent && FAlign != TAlign::alNone) FParent->Realign();
   if (FParent && FAlign == TAlign::alNone && !FParent->FAlignementEnCours) FParent->ControleDeplace(this);
+}
+
+void TControl::AppliquerContraintes(int& AWidth, int& AHeight) const {
+  // The maximum first, so that a minimum above it wins and a second pass changes nothing.
+  auto borner = [](int& AValeur, int AMin, int AMax) {
+    if (AMax > 0 && AValeur > AMax) AValeur = AMax;
+    if (AMin > 0 && AValeur < AMin) AValeur = AMin;
+  };
+  borner(AWidth, FConstraints.MinWidth, FConstraints.MaxWidth);
+  borner(AHeight, FConstraints.MinHeight, FConstraints.MaxHeight);
+  AWidth = std::max(0, AWidth);
+  AHeight = std::max(0, AHeight);
+}
+
+void TControl::SetConstraints(const TSizeConstraints& AConstraints) {
+  if (AConstraints == FConstraints) return;
+  FConstraints = AConstraints;
+  SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
+void TControl::SetMargins(const TMargins& AMargins) {
+  if (AMargins == FMargins) return;
+  FMargins = AMargins;
+  if (FParent && FAlignWithMargins && FAlign != TAlign::alNone) FParent->Realign();
+}
+
+void TControl::SetAlignWithMargins(bool AValeur) {
+  if (AValeur == FAlignWithMargins) return;
+  FAlignWithMargins = AValeur;
+  if (FParent && FAlign != TAlign::alNone) FParent->Realign();
 }
 
 void TControl::MemoriserAncrage() {
@@ -366,6 +395,8 @@ void TControl::ScaleBy(int AM, int AD) {
   auto m = [&](int v) { return static_cast<int>(static_cast<int64_t>(v) * AM / AD); };
   const int l = FParent ? m(FLeft) : FLeft;
   const int t = FParent ? m(FTop) : FTop;
+  FConstraints = {m(FConstraints.MinWidth), m(FConstraints.MinHeight), m(FConstraints.MaxWidth), m(FConstraints.MaxHeight)};
+  FMargins = {m(FMargins.Left), m(FMargins.Top), m(FMargins.Right), m(FMargins.Bottom)};
   SetBounds(l, t, m(FWidth), m(FHeight));
   // The font keeps its size in points at the new resolution: what is measured in points (HTML
   // texts, sizes set later) grows with the pixels.
@@ -484,6 +515,7 @@ void TWinControl::SelectNext(TWinControl* ADepart, bool AAvant, bool AVerifierTa
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  AppliquerContraintes(AWidth, AHeight);
   const bool taille = AWidth != Width() || AHeight != Height();
   TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (taille) Realign();
@@ -508,25 +540,27 @@ void TWinControl::AlignControls(TRect& R) {
   for (TAlign a : ordre) {
     for (TControl* c : std::vector<TControl*>(FControls)) {
       if (c->Align() != a || !c->Visible()) continue;
+      // With AlignWithMargins the margins are part of the room the control takes.
+      const TMargins m = c->FAlignWithMargins ? c->FMargins : TMargins{0, 0, 0, 0};
       switch (a) {
         case TAlign::alTop:
-          c->SetBounds(R.Left, R.Top, R.Width(), c->Height());
-          R.Top += c->Height();
+          c->SetBounds(R.Left + m.Left, R.Top + m.Top, R.Width() - m.Left - m.Right, c->Height());
+          R.Top += m.Top + c->Height() + m.Bottom;
           break;
         case TAlign::alBottom:
-          c->SetBounds(R.Left, R.Bottom - c->Height(), R.Width(), c->Height());
-          R.Bottom -= c->Height();
+          c->SetBounds(R.Left + m.Left, R.Bottom - m.Bottom - c->Height(), R.Width() - m.Left - m.Right, c->Height());
+          R.Bottom -= m.Top + c->Height() + m.Bottom;
           break;
         case TAlign::alLeft:
-          c->SetBounds(R.Left, R.Top, c->Width(), R.Height());
-          R.Left += c->Width();
+          c->SetBounds(R.Left + m.Left, R.Top + m.Top, c->Width(), R.Height() - m.Top - m.Bottom);
+          R.Left += m.Left + c->Width() + m.Right;
           break;
         case TAlign::alRight:
-          c->SetBounds(R.Right - c->Width(), R.Top, c->Width(), R.Height());
-          R.Right -= c->Width();
+          c->SetBounds(R.Right - m.Right - c->Width(), R.Top + m.Top, c->Width(), R.Height() - m.Top - m.Bottom);
+          R.Right -= m.Left + c->Width() + m.Right;
           break;
         default:
-          c->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+          c->SetBounds(R.Left + m.Left, R.Top + m.Top, R.Width() - m.Left - m.Right, R.Height() - m.Top - m.Bottom);
           break;
       }
     }

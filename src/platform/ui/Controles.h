@@ -69,6 +69,25 @@ inline constexpr TAnchors akTop = 2;
 inline constexpr TAnchors akRight = 4;
 inline constexpr TAnchors akBottom = 8;
 
+// A control's size limits in pixels; 0 leaves a side free. Every placement (SetBounds, the align
+// layout, a change of the limits themselves) keeps the size within them, the minimum winning.
+struct TSizeConstraints {
+  int MinWidth = 0;
+  int MinHeight = 0;
+  int MaxWidth = 0;
+  int MaxHeight = 0;
+  bool operator==(const TSizeConstraints&) const = default;
+};
+
+// The room the align layout leaves around a control whose AlignWithMargins is on.
+struct TMargins {
+  int Left = 3;
+  int Top = 3;
+  int Right = 3;
+  int Bottom = 3;
+  bool operator==(const TMargins&) const = default;
+};
+
 using TEvenementControle = std::function<void(class TControl* Sender)>;
 using TMouseEvent = std::function<void(TControl* Sender, TBoutonSouris Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TControl* Sender, TShiftState Shift, int X, int Y)>;
@@ -107,6 +126,14 @@ class TControl : public TComponent {
   void SetAlign(TAlign AAlign);
   TAnchors Anchors() const { return FAnchors; }
   void SetAnchors(TAnchors AAnchors);
+  // Setting the limits places the control again within them.
+  const TSizeConstraints& Constraints() const { return FConstraints; }
+  void SetConstraints(const TSizeConstraints& AConstraints);
+  // Margins count only for an aligned control with AlignWithMargins on (off by default).
+  const TMargins& Margins() const { return FMargins; }
+  void SetMargins(const TMargins& AMargins);
+  bool AlignWithMargins() const { return FAlignWithMargins; }
+  void SetAlignWithMargins(bool AValeur);
 
   bool Visible() const { return FVisible; }
   virtual void SetVisible(bool AVisible);
@@ -183,6 +210,8 @@ class TControl : public TComponent {
   // Where the window layer wants the control's rectangle in its parent when the parent changes
   // size (anchors), recorded at each placement.
   void MemoriserAncrage();
+  // Brings a width and a height within Constraints.
+  void AppliquerContraintes(int& AWidth, int& AHeight) const;
 
  private:
   friend class TWinControl;
@@ -191,6 +220,9 @@ class TControl : public TComponent {
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   TAlign FAlign = TAlign::alNone;
   TAnchors FAnchors = akLeft | akTop;
+  TSizeConstraints FConstraints;
+  TMargins FMargins;
+  bool FAlignWithMargins = false;
   int FDistanceDroite = 0, FDistanceBas = 0;  // to the parent's right and bottom edges
   bool FVisible = true;
   bool FEnabled = true;
