@@ -1,5 +1,6 @@
 #include "xi/BTree.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -83,6 +84,53 @@ void BTreeSet::Copier(PNode ADest, int32_t AVers, const Node* ASource, int32_t A
   if (ANombre <= 0) return;
   std::memcpy(ADest->Keys() + AVers, ASource->Keys() + ADe, size_t(ANombre) * 4);
   if (ADest->cles) std::memcpy(ADest->cles + AVers, ASource->cles + ADe, size_t(ANombre) * 4);
+}
+
+void BTreeSet::GarderFeuilles(uint32_t ABase) {
+  FGarderFeuilles = true;
+  FBaseFeuilles = ABase;
+  NoterToutesFeuilles();
+}
+
+void BTreeSet::NoterToutesFeuilles() {
+  if (!FGarderFeuilles) return;
+  std::fill(FFeuilles.begin(), FFeuilles.end(), nullptr);
+  PNode n = root;
+  while (!n->EstFeuille()) n = n->children[0];
+  for (; n; n = n->pRight) NoterFeuille(n, 0, n->keysCount);
+}
+
+void BTreeSet::NoterFeuille(PNode AFeuille, int32_t ADe, int32_t ANombre) {
+  if (!FGarderFeuilles) return;
+  for (int32_t i = ADe; i < ADe + ANombre; ++i) {
+    const uint32_t v = AFeuille->Keys()[i];
+    if (v <= FBaseFeuilles) {
+      // Not a number of the articles above the base: the map stops.
+      FGarderFeuilles = false;
+      std::vector<PNode>().swap(FFeuilles);
+      return;
+    }
+    const size_t k = size_t(v - FBaseFeuilles - 1);
+    if (k >= FFeuilles.size()) FFeuilles.resize(k + 1);
+    FFeuilles[k] = AFeuille;
+  }
+}
+
+void BTreeSet::OublierFeuille(uint32_t AVal) {
+  if (!FGarderFeuilles || AVal <= FBaseFeuilles) return;
+  const size_t k = size_t(AVal - FBaseFeuilles - 1);
+  if (k < FFeuilles.size()) FFeuilles[k] = nullptr;
+}
+
+LeafNodeRef BTreeSet::RefDeValeur(uint32_t AVal) const {
+  if (!FGarderFeuilles || AVal <= FBaseFeuilles) return {};
+  const size_t k = size_t(AVal - FBaseFeuilles - 1);
+  if (k >= FFeuilles.size()) return {};
+  PNode f = FFeuilles[k];
+  if (!f) return {};
+  const int32_t i = PlaceDeValeur(f->Keys(), f->keysCount, AVal);
+  assert(i < f->keysCount && "value missing from its leaf");
+  return {f, i, true};
 }
 
 void BTreeSet::Recompter(PNode n) {
@@ -199,6 +247,7 @@ void BTreeSet::Clear() {
     LibererArbre(root);
   }
   root = NouvelleFeuille();
+  std::fill(FFeuilles.begin(), FFeuilles.end(), nullptr);
 }
 
 void BTreeSet::InsertAtRef(uint32_t AVal, uint32_t ACle, LeafNodeRef ARef) {
@@ -207,6 +256,7 @@ void BTreeSet::InsertAtRef(uint32_t AVal, uint32_t ACle, LeafNodeRef ARef) {
   Deplacer(leaf, ARef.index, ARef.index + 1, leaf->keysCount - ARef.index);
   Poser(leaf, ARef.index, AVal, ACle);
   ++leaf->keysCount;
+  NoterFeuille(leaf, ARef.index, 1);
   ++leaf->size;
   for (PNode n = leaf; n->pParent; n = n->pParent) {
     PNode p = n->pParent;
@@ -258,6 +308,7 @@ void BTreeSet::SplitChild(PNode parent, int32_t i) {
     int32_t nb = child->keysCount - t;
     Copier(nn, 0, child, t, nb);
     nn->keysCount = nb;
+    NoterFeuille(nn, 0, nb);
     child->keysCount = t;
     nn->size = nb;
     child->size = t;
@@ -296,6 +347,7 @@ void BTreeSet::SplitChild(PNode parent, int32_t i) {
 void BTreeSet::DeleteAtRef(const LeafNodeRef& ARef) {
   PNode leaf = ARef.node;
   assert(RefIsValid(ARef));
+  OublierFeuille(leaf->Keys()[ARef.index]);
   Deplacer(leaf, ARef.index + 1, ARef.index, leaf->keysCount - ARef.index - 1);
   --leaf->keysCount;
   --leaf->size;
@@ -318,6 +370,7 @@ void BTreeSet::FixUnderflow(PNode n) {
       Deplacer(n, 0, 1, n->keysCount);
       if (n->EstFeuille()) {
         Copier(n, 0, left, left->keysCount - 1, 1);
+        NoterFeuille(n, 0, 1);
         --left->size;
         ++n->size;
         Copier(p, i - 1, n, 0, 1);
@@ -341,6 +394,7 @@ void BTreeSet::FixUnderflow(PNode n) {
     if (right && right->keysCount > minkeys) {
       if (n->EstFeuille()) {
         Copier(n, n->keysCount, right, 0, 1);
+        NoterFeuille(n, n->keysCount, 1);
         Deplacer(right, 1, 0, right->keysCount - 1);
         --right->size;
         ++n->size;
@@ -382,6 +436,7 @@ void BTreeSet::MergeChildren(PNode parent, int32_t i) {
   PNode b = parent->children[i + 1];
   if (a->EstFeuille()) {
     Copier(a, a->keysCount, b, 0, b->keysCount);
+    NoterFeuille(a, a->keysCount, b->keysCount);
     a->keysCount += b->keysCount;
   } else {
     Copier(a, a->keysCount, parent, i, 1);
@@ -497,6 +552,7 @@ void BTreeSet::Rollback() {
       case opRestore:
         LibererArbre(root);
         root = reinterpret_cast<PNode>(static_cast<uintptr_t>(op.C));
+        NoterToutesFeuilles();
         break;
       default:
         assert(false);
@@ -539,6 +595,21 @@ bool BTreeSet::Verifier() const {
   if (int32_t(items.size()) != root->size) return false;
   for (size_t i = 1; i < items.size(); ++i)
     if (comparer(items[i - 1], items[i]) >= 0) return false;
+  // The map of leaves holds every element, at its leaf, and nothing else.
+  if (FGarderFeuilles) {
+    size_t notees = 0;
+    for (PNode f : FFeuilles) notees += f != nullptr;
+    if (notees != items.size()) return false;
+    const Node* f = root;
+    while (!f->EstFeuille()) f = f->children[0];
+    for (; f; f = f->pRight)
+      for (int32_t i = 0; i < f->keysCount; ++i) {
+        const uint32_t v = f->Keys()[i];
+        if (v <= FBaseFeuilles || size_t(v - FBaseFeuilles - 1) >= FFeuilles.size() ||
+            FFeuilles[v - FBaseFeuilles - 1] != f)
+          return false;
+      }
+  }
   return true;
 }
 

@@ -75,6 +75,24 @@ inline int32_t NombreInferieurs(const uint32_t* AValeurs, int32_t n, uint32_t AV
   return r;
 }
 
+// The place of AVal among the n values at AValeurs, eight at a time; n when it is not there.
+inline int32_t PlaceDeValeur(const uint32_t* AValeurs, int32_t n, uint32_t AVal) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(int32_t(AVal));
+  for (; i + 8 <= n; i += 8) {
+    __m128i a = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(AValeurs + i)), v);
+    __m128i b = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(AValeurs + i + 4)), v);
+    unsigned masque = unsigned(_mm_movemask_ps(_mm_castsi128_ps(a))) |
+                      (unsigned(_mm_movemask_ps(_mm_castsi128_ps(b))) << 4);
+    if (masque) return i + __builtin_ctz(masque);
+  }
+#endif
+  for (; i < n; ++i)
+    if (AValeurs[i] == AVal) return i;
+  return n;
+}
+
 // Asks for the ANombre bytes from AAdresse at once: the cache lines of a node then arrive together
 // instead of one after the other as a search reaches them.
 inline void Precharger(const void* AAdresse, size_t ANombre) {
@@ -123,6 +141,14 @@ class BTreeSet {
   template <class F>
   LeafNodeRef FindRefCle(uint32_t ACle, F&& AProbe) const;
   bool AvecCles() const { return FCle.Fonction != nullptr; }
+  // Sets of article numbers may keep, for each value, the leaf that holds it (8 bytes per number
+  // above ABase, written again for each value a split or a merge moves): the place and the rank of
+  // a value then cost no search and read nothing the values designate. Values up to ABase are not
+  // kept there: the first one stops it.
+  void GarderFeuilles(uint32_t ABase);
+  bool GardeFeuilles() const { return FGarderFeuilles; }
+  // With GardeFeuilles: the element AVal (found false when the set does not hold it).
+  LeafNodeRef RefDeValeur(uint32_t AVal) const;
   LeafNodeRef FindNThElementNodeRef(int32_t N) const;
   // The position right after the (N-1)-th element.
   LeafNodeRef FindNthRefAfter(int32_t N) const;
@@ -161,6 +187,10 @@ class BTreeSet {
     if (n->cles) n->cles[i] = ACle;
   }
   static uint32_t CleA(const Node* n, int32_t i) { return n->cles ? n->cles[i] : 0; }
+  // The leaf of values ADe..ADe+ANombre-1 of leaf AFeuille, in the map of leaves (GarderFeuilles).
+  void NoterFeuille(PNode AFeuille, int32_t ADe, int32_t ANombre);
+  void OublierFeuille(uint32_t AVal);
+  void NoterToutesFeuilles();
   void DeleteAtRef(const LeafNodeRef& ARef);
   void UpdateSeparator(PNode leaf);
   void FixOverflow(PNode n);
@@ -181,6 +211,10 @@ class BTreeSet {
   NodeCle FCle;
   // What a search reads of a node: its header, values and keys (the leaf's whole size).
   size_t FTailleRecherche = 0;
+  // GarderFeuilles: the leaf of each value above FBaseFeuilles, at the value less the base + 1.
+  bool FGarderFeuilles = false;
+  uint32_t FBaseFeuilles = 0;
+  std::vector<PNode> FFeuilles;
   std::unique_ptr<TJournalRollback> FJournal;  // while a transaction is open
 };
 

@@ -555,6 +555,8 @@ TIndexComparaison_::TIndexComparaison_(TCustomXi* ATable, std::unique_ptr<TCompa
     FModeFixe = FModeIndexation(nullptr);
   }
   Table->AjouterHook(this);
+  // Article numbers lie above the table's base: each one's leaf is kept.
+  Ensemble.GarderFeuilles(Table->NumeroBase());
   std::vector<uint32_t> numeros = Table->NumerosArticles();
   std::vector<std::pair<uint32_t, const void*>> a;
   for (uint32_t n : numeros) {
@@ -694,11 +696,7 @@ bool TIndexComparaison_::AutoriserModification(uint32_t ANumero, const void* AAn
   } else if (ancien == modeNonUnique && EnAttente.Contains(ANumero)) {
     EtatAncien = 1;
   } else {
-    LeafNodeRef p = Position(ANumero, AAncien, ancien, true);
-    assert(p.found);
     EtatAncien = 3;
-    RangAncien = Ensemble.RankOfRef(p);
-    VersionAncien = Ensemble.Version;
   }
   return true;
 }
@@ -711,14 +709,9 @@ void TIndexComparaison_::ApresModification(uint32_t ANumero) {
     if (ModeEnAttente == modeNonUnique) return;  // stays pending
     (void)EnAttente.Remove(ANumero);
   } else if (etat == 3) {
-    // The record has changed already: the old place is found by its rank (or, when the set moved
-    // in between, along the leaves).
-    LeafNodeRef p = Ensemble.FindNThElementNodeRef(RangAncien);
-    if (VersionAncien != Ensemble.Version || RefValue(p) != ANumero) {
-      p = Ensemble.FindNThElementNodeRef(1);
-      while (RefIsValid(p) && RefValue(p) != ANumero) (void)NextRef(p);
-    }
-    if (RefIsValid(p)) Ensemble.RemoveAtRef(ANumero, p);
+    // The record has changed already: the old place comes from the article's leaf.
+    LeafNodeRef p = Ensemble.RefDeValeur(ANumero);
+    if (p.found) Ensemble.RemoveAtRef(ANumero, p);
   }
   if (ModeEnAttente == modeNonUnique)
     (void)EnAttente.Add(ANumero);
@@ -730,10 +723,7 @@ void TIndexComparaison_::ApresModification(uint32_t ANumero) {
 void TIndexComparaison_::AvantSuppression(std::span<const uint32_t> ANumeros) {
   for (uint32_t n : ANumeros) {
     if (EnAttente.Remove(n)) continue;
-    const void* r = Table->EnregistrementParNumero(n);
-    TypeModeIndexation m = Mode(r);
-    if (m == modeNonIndexe) continue;
-    LeafNodeRef p = Position(n, r, m, true);
+    LeafNodeRef p = Ensemble.RefDeValeur(n);
     if (p.found) Ensemble.RemoveAtRef(n, p);
   }
 }
@@ -774,9 +764,8 @@ int32_t TIndexComparaison_::RangDeNumero(uint32_t ANumero) {
       return ++c.Rang;
     }
   }
-  const void* r = Table->EnregistrementParNumero(ANumero);
-  TypeModeIndexation m = r ? Mode(r) : modeNonIndexe;
-  LeafNodeRef p = m == modeNonIndexe ? LeafNodeRef{} : Position(ANumero, r, m, true);
+  // The article's leaf, without reading the article.
+  LeafNodeRef p = Ensemble.RefDeValeur(ANumero);
   if (!p.found) {
     c.Numero = 0;
     return 0;

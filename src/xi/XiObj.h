@@ -202,9 +202,7 @@ class TIndexComparaison_ : public TIndexXi {
   TListeTrieeParNumeros Ensemble;
   // Between an Autoriser... call and its Apres... call.
   TypeModeIndexation ModeEnAttente = modeNonIndexe;
-  uint8_t EtatAncien = 0;  // 0 nothing moves, 1 pending, 2 not indexed, 3 in the set at RangAncien
-  int32_t RangAncien = 0;
-  uint32_t VersionAncien = 0;
+  uint8_t EtatAncien = 0;  // 0 nothing moves, 1 pending, 2 not indexed, 3 in the set
   uint32_t NumeroPosition = 0;
   uint32_t VersionPosition = 0;
   LeafNodeRef PositionInsertion;

@@ -132,19 +132,24 @@ TEST(BTreeSet, ComparateurFourni) {
 static uint32_t CleGrossiere(void*, uint32_t v) { return v / 7; }
 
 // Random operation sequences against std::set: insert, delete, find, rank, nth and range walks,
-// with sizes crossing node boundaries for several degrees, with and without keys in the nodes.
-class BTreeAleatoire : public ::testing::TestWithParam<std::tuple<int32_t, bool>> {};
+// with sizes crossing node boundaries for several degrees, with and without keys in the nodes, with
+// and without the leaf of each value kept (values from 1 above a base).
+class BTreeAleatoire : public ::testing::TestWithParam<std::tuple<int32_t, bool, bool>> {};
 
 TEST_P(BTreeAleatoire, CommeStdSet) {
   const int32_t degre = std::get<0>(GetParam());
   const bool avecCles = std::get<1>(GetParam());
+  const bool feuilles = std::get<2>(GetParam());
+  const uint32_t base = feuilles ? 1000 : 0;
   std::mt19937 rng(20261217u + uint32_t(degre));
   BTreeSet s(degre, {}, avecCles ? NodeCle{CleGrossiere, nullptr} : NodeCle{});
+  if (feuilles) s.GarderFeuilles(base);
   ASSERT_EQ(s.AvecCles(), avecCles);
+  ASSERT_EQ(s.GardeFeuilles(), feuilles);
   std::set<uint32_t> modele;
   const uint32_t plage = uint32_t(degre) * 40;
   for (int tour = 0; tour < 20000; ++tour) {
-    uint32_t v = rng() % plage + 1;
+    uint32_t v = base + rng() % plage + 1;
     switch (rng() % 7) {
       case 0:
       case 1:
@@ -167,6 +172,17 @@ TEST_P(BTreeAleatoire, CommeStdSet) {
         });
         ASSERT_EQ(s.RankOfRef(rc), s.RankOfRef(r));
         ASSERT_EQ(rc.found, r.found);
+        // The kept leaf gives the same element without a search; a value outside the set, none.
+        if (feuilles) {
+          LeafNodeRef rf = s.RefDeValeur(v);
+          ASSERT_EQ(rf.found, r.found);
+          if (rf.found) {
+            ASSERT_EQ(RefValue(rf), v);
+            ASSERT_EQ(s.RankOfRef(rf), s.RankOfRef(r));
+          }
+          ASSERT_FALSE(s.RefDeValeur(base).found);
+          ASSERT_FALSE(s.RefDeValeur(base + plage + 1).found);
+        }
         if (rc.found && avecCles) {
           ASSERT_EQ(RefCle(rc), v / 7);
         }
@@ -199,10 +215,12 @@ TEST_P(BTreeAleatoire, CommeStdSet) {
   ComparerAuModele(s, modele);
 }
 
-INSTANTIATE_TEST_SUITE_P(Degres, BTreeAleatoire, ::testing::Combine(::testing::Values(2, 3, 4, 32), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Degres, BTreeAleatoire,
+                         ::testing::Combine(::testing::Values(2, 3, 4, 32), ::testing::Bool(), ::testing::Bool()),
                          [](const auto& info) {
                            return "Degre" + std::to_string(std::get<0>(info.param)) +
-                                  (std::get<1>(info.param) ? "AvecCles" : "");
+                                  (std::get<1>(info.param) ? "AvecCles" : "") +
+                                  (std::get<2>(info.param) ? "EtFeuilles" : "");
                          });
 
 TEST(BTreeSet, TransactionAvecClear) {
@@ -220,43 +238,60 @@ TEST(BTreeSet, TransactionAvecClear) {
   EXPECT_TRUE(s.Verifier());
 }
 
-// Nested transactions with random operations compared with copies, keys in the nodes.
+// Nested transactions with random operations compared with copies, keys in the nodes, with and
+// without the leaf of each value kept (a rolled-back Clear gives back a whole tree).
 TEST(BTreeSet, TransactionsImbriqueesAleatoires) {
-  std::mt19937 rng(7);
-  BTreeSet s(3, {}, NodeCle{CleGrossiere, nullptr});
-  std::set<uint32_t> modele;
-  std::vector<std::set<uint32_t>> copies;
-  for (int tour = 0; tour < 3000; ++tour) {
-    unsigned op = rng() % 20;
-    if (op == 0 && copies.size() < 5) {
-      s.InitTrans();
-      copies.push_back(modele);
-    } else if (op == 1 && !copies.empty()) {
-      s.Commit();
-      copies.pop_back();
-    } else if (op == 2 && !copies.empty()) {
+  for (bool feuilles : {false, true}) {
+    SCOPED_TRACE(feuilles ? "leaves kept" : "no leaves kept");
+    std::mt19937 rng(7);
+    BTreeSet s(3, {}, NodeCle{CleGrossiere, nullptr});
+    if (feuilles) s.GarderFeuilles(0);
+    std::set<uint32_t> modele;
+    std::vector<std::set<uint32_t>> copies;
+    for (int tour = 0; tour < 3000; ++tour) {
+      unsigned op = rng() % 20;
+      if (op == 0 && copies.size() < 5) {
+        s.InitTrans();
+        copies.push_back(modele);
+      } else if (op == 1 && !copies.empty()) {
+        s.Commit();
+        copies.pop_back();
+      } else if (op == 2 && !copies.empty()) {
+        s.Rollback();
+        modele = copies.back();
+        copies.pop_back();
+        ComparerAuModele(s, modele);
+      } else if (op == 3 && rng() % 10 == 0) {
+        s.Clear();
+        modele.clear();
+      } else {
+        uint32_t v = rng() % 300 + 1;
+        if (op % 2)
+          ASSERT_EQ(s.Add(v), modele.insert(v).second);
+        else
+          ASSERT_EQ(s.Remove(v), modele.erase(v) == 1);
+      }
+      ASSERT_EQ(s.NbTransactions(), int32_t(copies.size()));
+    }
+    while (!copies.empty()) {
       s.Rollback();
       modele = copies.back();
       copies.pop_back();
-      ComparerAuModele(s, modele);
-    } else if (op == 3 && rng() % 10 == 0) {
-      s.Clear();
-      modele.clear();
-    } else {
-      uint32_t v = rng() % 300 + 1;
-      if (op % 2)
-        ASSERT_EQ(s.Add(v), modele.insert(v).second);
-      else
-        ASSERT_EQ(s.Remove(v), modele.erase(v) == 1);
     }
-    ASSERT_EQ(s.NbTransactions(), int32_t(copies.size()));
+    ComparerAuModele(s, modele);
   }
-  while (!copies.empty()) {
-    s.Rollback();
-    modele = copies.back();
-    copies.pop_back();
-  }
-  ComparerAuModele(s, modele);
+}
+
+TEST(BTreeSet, ValeurSousLaBaseArreteLesFeuillesGardees) {
+  BTreeSet s(2);
+  s.GarderFeuilles(10);
+  for (uint32_t v = 11; v <= 30; ++v) (void)s.Add(v);
+  EXPECT_EQ(RefValue(s.RefDeValeur(17)), 17u);
+  (void)s.Add(4);
+  EXPECT_FALSE(s.GardeFeuilles());
+  EXPECT_FALSE(s.RefDeValeur(17).found);
+  EXPECT_EQ(s.RankOfRef(s.FindNodeRef(17)), 8);
+  EXPECT_TRUE(s.Verifier());
 }
 
 TEST(BTreeSet, DestructionAvecTransactionsOuvertesLibereLesSauvegardes) {

@@ -453,6 +453,61 @@ TEST(XiIndex, ClesDansLesNoeudsCommeUnTriComplet) {
   OptionsLibrairiesGlobales().xi.verifindexes = false;
 }
 
+// Ranks of articles through inserts, modifications (several in a row, moving articles in and out
+// of a filtered index), deletions, rollbacks and a wholesale clear, on a table whose numbers start
+// far from 1: every index answers each article's place in its order and 0 for other numbers.
+TEST(XiIndex, RangsDeTousLesNumerosApresChangements) {
+  OptionsLibrairiesGlobales().xi.decalagenumeros = cDecalageFixe;
+  TXiTable<TypeFiche> avant, t;
+  OptionsLibrairiesGlobales().xi.decalagenumeros = cDecalageAucun;
+  ASSERT_GT(t.NumeroBase(), 0u);
+  std::vector<TIndexXi*> index{t.CreerIndex(true, {"Code"}), t.CreerIndex(false, {"Nom", "!Age"}),
+                               t.CreerIndex(false, {"Ecart"}, "Masque")};
+  std::mt19937 rng(53);
+  auto verifier = [&](int tour) {
+    for (TIndexXi* i : index) {
+      std::vector<uint32_t> ordre = i->Numeros();
+      std::vector<uint32_t> vivants = t.NumerosArticles();
+      const uint32_t fin = (vivants.empty() ? t.NumeroBase() : vivants.back()) + 4;
+      std::vector<int32_t> attendu(fin - t.NumeroBase(), 0);
+      for (size_t r = 0; r < ordre.size(); ++r) attendu[ordre[r] - t.NumeroBase()] = int32_t(r) + 1;
+      for (uint32_t n = t.NumeroBase(); n < fin; ++n)
+        ASSERT_EQ(i->RangDeNumero(n), attendu[n - t.NumeroBase()]) << i->ToString() << " " << n << " tour " << tour;
+    }
+  };
+  int profondeur = 0;
+  for (int tour = 0; tour < 1500; ++tour) {
+    std::vector<uint32_t> vivants = t.NumerosArticles();
+    unsigned op = rng() % 20;
+    if (op == 0 && profondeur < 3) {
+      t.DebuterTransaction();
+      ++profondeur;
+    } else if (op == 1 && profondeur > 0) {
+      (rng() % 2 ? t.ValiderTransaction() : t.AnnulerTransaction());
+      --profondeur;
+    } else if (op == 2 && rng() % 10 == 0) {
+      t.ToutSupprimer();
+    } else if (op < 11 || vivants.empty()) {
+      (void)t.Ajouter(Fiche("n" + std::to_string(rng() % 40), int32_t(rng() % 30), int16_t(int(rng() % 9) - 4),
+                            rng() % 2 == 0, rng() % 500));
+    } else if (op < 16) {
+      uint32_t n = vivants[rng() % vivants.size()];
+      for (int k = 0; k < 2; ++k) {
+        TypeFiche f = t.Lire(n);
+        f.Code = rng() % 500;
+        f.Age = int32_t(rng() % 30);
+        f.Masque = !f.Masque;
+        (void)t.Modifier(n, f);
+      }
+    } else {
+      ASSERT_TRUE(t.Supprimer({vivants[rng() % vivants.size()], vivants[rng() % vivants.size()]}));
+    }
+    if (tour % 25 == 0) verifier(tour);
+  }
+  while (profondeur-- > 0) t.AnnulerTransaction();
+  verifier(-1);
+}
+
 TEST(XiTransactions, NiveauxEnAttenteEtDestructionOuverte) {
   auto* t = new TXiTable<TypeFiche>();
   (void)t->Ajouter(Fiche("a"));
