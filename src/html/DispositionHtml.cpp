@@ -622,6 +622,10 @@ bool THtmlDocument::DrawHiImg(TContexteDisposition& ACtx, THtmlInLine* AHI, cons
   AHI->FRects.clear();
   const TImage* image = AHI->Picture();
   TSize s = AHI->CalcSize(ARect, false);
+  // The width and height attributes size the picture where its style does not, loaded or broken.
+  const TSize attributs = AHI->TailleAttributs(ARect);
+  if (s.cx <= 0 && AHI->FWidthPerCent <= 0) s.cx = attributs.cx;
+  if (s.cy <= 0 && !AHI->FRelativeHCHeight) s.cy = attributs.cy;
   if (image) {
     if (s.cx <= 0 && s.cy <= 0) s = {RealSize(image->Width()), RealSize(image->Height())};
     else if (s.cx <= 0) s.cx = image->Height() > 0 ? s.cy * image->Width() / image->Height() : 0;

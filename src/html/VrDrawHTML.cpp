@@ -863,6 +863,22 @@ void THtmlInLine::ApplyAttribute(const std::string& AName, TypeHtmlAttribute A, 
       }
       break;
     }
+    case haWidth:
+    case haHeight: {
+      if (FInLineType != hiImg) break;
+      // A length in pixels, or for the width a percentage; anything else (negative, unreadable) counts as missing.
+      const int n = ParseIntValue(V, 100);
+      if (n <= 0) break;
+      const bool pourcent = ParseUnit(V) == puPerCent;
+      if (A == haHeight) {
+        if (!pourcent) FHauteurAttribut = static_cast<int>(n * Ratio());
+      } else if (pourcent) {
+        FLargeurAttributPourcent = n;
+      } else {
+        FLargeurAttribut = static_cast<int>(n * Ratio());
+      }
+      break;
+    }
     case haResourceId:
       FResourceId = V;
       if (V.empty() || !FDocument) break;
@@ -1010,6 +1026,14 @@ const TImage* THtmlInLine::Picture() const {
   if (FImage) return FImage.get();
   if (FPng) return &FPng->Image();
   return nullptr;
+}
+
+TSize THtmlInLine::TailleAttributs(const TRect& ARect) const {
+  TSize s;
+  if (FLargeurAttribut > 0) s.cx = std::min(RealSize(FLargeurAttribut), ARect.Width());
+  else if (FLargeurAttributPourcent > 0) s.cx = static_cast<int>(FLargeurAttributPourcent / 100.0 * ARect.Width());
+  if (FHauteurAttribut > 0) s.cy = std::min(RealSize(FHauteurAttribut), ARect.Height());
+  return s;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -220,6 +220,8 @@ class THtmlInLine : public THtmlContent {
   void CollectText(std::string& AText) const;
   // The picture the node shows (data URI or image cache); nullptr when none.
   const TImage* Picture() const;
+  // The size an img's width and height attributes give within ARect (0 where one is missing).
+  TSize TailleAttributs(const TRect& ARect) const;
 
   std::string FValue;
   TDrawHiNodeFunc FDrawFunc = nullptr;
@@ -233,6 +235,8 @@ class THtmlInLine : public THtmlContent {
   std::unique_ptr<TImage> FImage;  // decoded from a data: URI; owned
   // An img that named a picture (src or resourceid): without one it shows the broken picture.
   bool FImageDemandee = false;
+  // An img's width and height attributes: pixels (scaled like the style's) or a percentage of the width.
+  int FLargeurAttribut = 0, FLargeurAttributPourcent = 0, FHauteurAttribut = 0;
   TVrPngImage* FPng = nullptr;     // from the image cache; the cache owns it
   int FInputGraphicWidth = 0;
   int FRows = 0, FCols = 0;

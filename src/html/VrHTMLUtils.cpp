@@ -28,7 +28,8 @@ const std::array<const char*, KNbHtmlAttribute> HtmlAttributeNames = {
     "id", "style", "tobject", "href", "type", "value", "border", "checked", "disabled", "down", "readonly", "name",
     "title", "rows", "cols", "maxlength", "size", "src", "rowspan", "colspan", "class", "onclick", "onmouseover",
     "onmouseout", "hidden", "cellpadding", "resourceid", "sarpcode", "sarpsup", "sarpsuptxt", "sarpsupclr",
-    "sarpdtrfr", "sarpdtrclr", "sarpblcds", "ffsarpcode", "ffsarpclr", "ffsarpratio", "ffsarpdtr", "overrideftsize", "tag"};
+    "sarpdtrfr", "sarpdtrclr", "sarpblcds", "ffsarpcode", "ffsarpclr", "ffsarpratio", "ffsarpdtr", "overrideftsize", "tag",
+    "width", "height"};
 const std::array<const char*, 4> TextDecorationNames = {"inherit", "underline", "line-through", "none"};
 const std::array<const char*, 5> FontStyleNames = {"normal", "italic", "oblique", "none", "inherit"};
 const std::array<const char*, 12> FontSizeNames = {"xx-small", "x-small", "small", "medium", "large", "x-large",

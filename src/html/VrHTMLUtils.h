@@ -76,9 +76,9 @@ enum TypeHtmlAttribute : uint8_t {
   haTitle, haRows, haCols, haMaxLength, haSize, haSrc, haRowSpan, haColSpan, haClass, haOnClick, haOnMouseOver,
   haOnMouseOut, haHidden, haCellPadding, haResourceId, haSarpCode, haSarpSup, haSarpSupTxt, haSarpSupClr,
   haSarpDtrFr, haSarpDtrClr, haSarpBlcDs, haFfSarpCode, haFfSarpClr, haFfSarpRatio, haFfSarpDtr, haOverrideFtSize,
-  haTag
+  haTag, haWidth, haHeight
 };
-inline constexpr int KNbHtmlAttribute = 40;
+inline constexpr int KNbHtmlAttribute = 42;
 
 extern const std::array<const char*, KNbHtmlBlock> HtmlBlockNames;
 extern const std::array<const char*, KNbHtmlInLine> HtmlInLineNames;

@@ -323,6 +323,50 @@ TEST(ImagesDonnees, AResourceIdFallsBackToTheJpegThenTheBitmapResource) {
   EXPECT_EQ(ImageDe(doc, 1), nullptr);
 }
 
+// The width and height attributes size a picture where its style does not, whether it loaded or
+// not; the style wins wherever it stands in the tag. The box is painted to its far corner.
+struct TCasTailleImage {
+  const char* Nom;
+  const char* Attributs;  // after the src of a 2 × 1 GIF, or of a picture that cannot load
+  bool Chargee;
+  TSize Attendue;
+};
+
+class TailleImage : public ::testing::TestWithParam<TCasTailleImage> {};
+
+TEST_P(TailleImage, TakesItsAttributesUnlessTheStyleSizesIt) {
+  const TCasTailleImage& cas = GetParam();
+  const std::string src = cas.Chargee ? "data:image/gif;base64," + Base64Encoder(KGif2x1) : "data:image/x-wmf;base64,AQAJAAAD";
+  THtmlDocument doc;
+  doc.SetDocMargin(0);
+  doc.SetHTMLString("<img src=\"" + src + "\" " + cas.Attributs + "/>");
+  TImage image(200, 120, clWhite);
+  TCanvasImage canvas(image);
+  TypeDrawErrors e = 0;
+  (void)doc.Draw(canvas, Rect(0, 0, 200, 120), Options({doDoNotEraseBkg}), e);
+  canvas.Terminer();
+  TRect boite;
+  for (THtmlContent* n : doc.FlatChildNodes())
+    if (doc.TestInLineType(n, EnsembleInLines({hiImg})) && !n->FRects.empty()) boite = n->FRects[0];
+  EXPECT_EQ(boite.Width(), cas.Attendue.cx);
+  EXPECT_EQ(boite.Height(), cas.Attendue.cy);
+  ASSERT_FALSE(boite.IsEmpty());
+  EXPECT_NE(image.Couleur(boite.Right - 1, boite.Bottom - 1), clWhite);
+  EXPECT_EQ(image.Couleur(boite.Right + 1, boite.Bottom + 1), clWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributs, TailleImage,
+    ::testing::Values(TCasTailleImage{"BrokenWithBoth", "width=\"40\" height=\"30\"", false, {40, 30}},
+                      TCasTailleImage{"BrokenWithWidthOnly", "width=\"40\"", false, {40, 16}},
+                      TCasTailleImage{"BrokenWithPercentWidth", "width=\"50%\" height=\"30\"", false, {100, 30}},
+                      TCasTailleImage{"StyleBeforeWins", "style=\"width:20px;height:10px\" width=\"40\" height=\"30\"", false, {20, 10}},
+                      TCasTailleImage{"StyleAfterWins", "width=\"40\" height=\"30\" style=\"width:20px;height:10px\"", false, {20, 10}},
+                      TCasTailleImage{"NegativeIgnored", "width=\"-40\" height=\"x\"", false, {16, 16}},
+                      TCasTailleImage{"LoadedKeepsItsRatio", "width=\"40\"", true, {40, 20}},
+                      TCasTailleImage{"LoadedWithBoth", "width=\"10\" height=\"30\"", true, {10, 30}}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
 // ---- glyph elements
 
 namespace {
