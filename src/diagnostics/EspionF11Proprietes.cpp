@@ -197,6 +197,8 @@ std::vector<TypeLigneRapportEspion> RapportControle(TControl* AControle) {
     if (EtatFenetreDesaccorde(w)) alerte(LoadResString(EspionF11_RS_Desynchronisation));
     if (EstSeulFilsAlClient(w)) alerte(LoadResString(EspionF11_RS_SeulAlClient));
   }
+  if (const TSizeConstraints& k = AControle->Constraints(); k.MinWidth + k.MaxWidth + k.MinHeight + k.MaxHeight != 0)
+    prop("Constraints", Format("W(%0:d > %1:d) , H(%2:d > %3:d )", {k.MinWidth, k.MaxWidth, k.MinHeight, k.MaxHeight}));
   return r;
 }
 
@@ -429,6 +431,10 @@ void TFicheEspionStructureF11::CreerPanneauProprietes() {
     Appliquer([a](TControl* C) { C->SetAlign(a); });
   };
   CBAlignWithMargins = coche("CBAlignWithMargins", "AlignWithMargins", 8, 168, 104);
+  CBAlignWithMargins->OnClick = [this](TControl*) {
+    const bool b = CBAlignWithMargins->Checked();
+    Appliquer([b](TControl* C) { C->SetAlignWithMargins(b); });
+  };
   auto* lblPadding = new TVrLabel(this);
   lblPadding->Name = "LblPadding";
   lblPadding->SetParent(droite);
@@ -462,8 +468,6 @@ void TFicheEspionStructureF11::CreerPanneauProprietes() {
       if (!FEnRafraichissement) ChangerBornes(e);
     };
   }
-  // The class library's controls have no margins, nor AlignWithMargins.
-  for (TControl* c : std::initializer_list<TControl*>{CBAlignWithMargins, EdMgLeft, EdMgTop, EdMgRight, EdMgBottom}) absent(c);
 
   (void)titre(LoadResString(EspionF11_RS_TitreSurimpression), 222);
   CBCtrlInfos = new TVrComboBox(this);
@@ -570,6 +574,10 @@ void TFicheEspionStructureF11::ChangerBornes(TVrNumericEdit* AChamp) {
         g->Realign();
       }
     });
+  } else if (AChamp == EdMgLeft || AChamp == EdMgTop || AChamp == EdMgRight || AChamp == EdMgBottom) {
+    const TMargins m{int(EdMgLeft->Value() + 0.5), int(EdMgTop->Value() + 0.5), int(EdMgRight->Value() + 0.5),
+                     int(EdMgBottom->Value() + 0.5)};
+    Appliquer([&m](TControl* C) { C->SetMargins(m); });
   } else {
     const int l = int(EdLeft->Value()), t = int(EdTop->Value()), w = int(EdWidth->Value()), h = int(EdHeight->Value());
     // Each bound field changes only its own bound on every selected control.
@@ -664,6 +672,14 @@ void TFicheEspionStructureF11::Rafraichir() {
   EdTop->SetEnabled(a != TAlign::alLeft && a != TAlign::alRight && a != TAlign::alClient);
   EdHeight->SetEnabled(EdTop->Enabled());
   CBAlign->SetItemIndex(int(a));
+  CBAlignWithMargins->SetEnabled(a != TAlign::alNone);
+  CBAlignWithMargins->SetCocheSansEvenement(c->AlignWithMargins());
+  const TMargins& marges = c->Margins();
+  EdMgLeft->SetValueSansNotification(marges.Left);
+  EdMgTop->SetValueSansNotification(marges.Top);
+  EdMgRight->SetValueSansNotification(marges.Right);
+  EdMgBottom->SetValueSansNotification(marges.Bottom);
+  for (TVrNumericEdit* e : {EdMgLeft, EdMgTop, EdMgRight, EdMgBottom}) e->SetEnabled(CBAlignWithMargins->Checked());
   auto* groupe = dynamic_cast<TCustomGroupBox*>(c);
   const TPadding padding = groupe ? groupe->Padding : TPadding{};
   EdPdLeft->SetValueSansNotification(padding.Left);

@@ -131,6 +131,10 @@ void TWCtrlFrameRect::Encadrer(const std::vector<TControl*>& AControles, uint8_t
   for (TControl* c : AControles) r = UnionRect(r, RectEcranControle(c));
   if (w && AMode == 0)
     for (int i = 0; i < w->ControlCount(); ++i) r = UnionRect(r, RectEcranControle(w->Controls(i)));
+  // Mode 1: the room the align layout leaves around the control.
+  const bool avecMarges = AMode == 1 && courant->AlignWithMargins() && courant->Parent();
+  const TMargins& m = courant->Margins();
+  if (avecMarges) r = Rect(r.Left - m.Left, r.Top - m.Top, r.Right + m.Right, r.Bottom + m.Bottom);
   auto dansR = [&r](TRect ARect) {
     ARect.Offset(-r.Left, -r.Top);
     return ARect;
@@ -156,7 +160,9 @@ void TWCtrlFrameRect::Encadrer(const std::vector<TControl*>& AControles, uint8_t
   }
   if (w && AMode == 2) FCadresCouleur.push_back({dansR(RectClientEcran(w)), KVertCadre, false});
   if (AMode == 1) {
-    // The class library's containers with a padding are the group boxes; controls have no margins.
+    if (avecMarges && (m.Left || m.Top || m.Right || m.Bottom))
+      FCadresCouleur.push_back({Rect(0, 0, r.Width(), r.Height()), CouleurRouge(Sombre()), false});
+    // The class library's containers with a padding are the group boxes.
     if (auto* g = dynamic_cast<TCustomGroupBox*>(courant);
         g && (g->Padding.Left || g->Padding.Top || g->Padding.Right || g->Padding.Bottom)) {
       TRect c = FCadres.front();

@@ -385,10 +385,7 @@ void TFicheEspionStructureF11::CreerMenuArbre() {
   PopupMenu->Name = "PopupMenu";
   (void)PopupMenu->AjouterItem("BringToFront", [this](TComponent*) { MnuBringToFrontClick(); });
   (void)PopupMenu->AjouterItem("SendToBack", [this](TComponent*) { MnuSendToBackClick(); });
-  // The class library's controls have no size constraints: nothing to remove.
-  TDrawMenuItem* contraintes = PopupMenu->AjouterItem("Remove size constraints", nullptr);
-  contraintes->SetEnabled(false);
-  contraintes->Hint = LoadResString(EspionF11_RS_ProprieteAbsente);
+  (void)PopupMenu->AjouterItem("Remove size constraints", [this](TComponent*) { MnuRemoveSizeConstraintsClick(); });
   (void)PopupMenu->AjouterItem("-", nullptr);
   (void)PopupMenu->AjouterItem("Expand Childs", [this](TComponent*) { MnuExpandChildsClick(); });
   (void)PopupMenu->AjouterItem("Export Childs", [this](TComponent*) { MnuExportChildsClick(); });
@@ -444,6 +441,13 @@ void TFicheEspionStructureF11::MnuBringToFrontClick() {
   if (!c || !c->Parent()) return;
   c->BringToFront();
   ConstruireArbre();
+}
+
+void TFicheEspionStructureF11::MnuRemoveSizeConstraintsClick() {
+  // The windowed controls only: a graphic control keeps its limits.
+  for (TControl* c : ControlesSelectionnes())
+    if (dynamic_cast<TWinControl*>(c)) c->SetConstraints({});
+  Rafraichir();
 }
 
 void TFicheEspionStructureF11::MnuSendToBackClick() {

@@ -167,6 +167,8 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   // ---- The tree's menu ----
   void MnuBringToFrontClick();
   void MnuSendToBackClick();
+  // Sets the four size constraints of every selected windowed control to 0.
+  void MnuRemoveSizeConstraintsClick();
   void MnuExpandChildsClick();
   // Asks where, then writes the current node's branch (ExporterBranche) there.
   void MnuExportChildsClick();
@@ -251,8 +253,8 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   TVrNumericEdit* EdTop = nullptr;
   TVrNumericEdit* EdWidth = nullptr;
   TVrNumericEdit* EdHeight = nullptr;
-  // The alignment, chosen in its list; the margins (absent from the class library: disabled);
-  // the padding of the controls that have one (group boxes).
+  // The alignment, chosen in its list; AlignWithMargins (for an aligned control) and the margins
+  // (while it is on); the padding of the controls that have one (group boxes).
   TVrComboBox* CBAlign = nullptr;
   TVrCheckBox* CBAlignWithMargins = nullptr;
   TVrNumericEdit* EdMgLeft = nullptr;

@@ -354,9 +354,6 @@ TEST_F(EspionStructureF11Test, TheMenuMovesAControlAmongItsSiblingsAndExportsABr
   E.Pilote.Cliquer(PointNoeud(BtnA), TBoutonSouris::mbRight);
   Espion->PopupMenu->OnPopup = nullptr;
   EXPECT_TRUE(ouvert);
-  // The class library has no size constraints.
-  ASSERT_NE(Espion->PopupMenu->Items()->Find("Remove size constraints"), nullptr);
-  EXPECT_FALSE(Espion->PopupMenu->Items()->Find("Remove size constraints")->Enabled());
   Espion->PopupMenu->Items()->Find("BringToFront")->Click();
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Haut->Controls(1), BtnA);
@@ -716,7 +713,7 @@ TEST_F(EspionStructureF11Test, TheTextChooserShowsAndWritesTheCaptionTheHintOrTh
 }
 
 // The alignment, the padding and the two colours, changed from the panel on the control selected;
-// the margins, which the class library's controls lack, stay disabled.
+// AlignWithMargins and the margins stay disabled for a control that is not aligned.
 TEST_F(EspionStructureF11Test, TheBoxModelAndColourFieldsChangeTheSelectedControl) {
   OptionsLibrairiesGlobales().EspionStructureTremalin = true;  // the colour dialog's hexadecimal field
   auto* groupe = new TVrGroupBox(Principale);
@@ -730,7 +727,6 @@ TEST_F(EspionStructureF11Test, TheBoxModelAndColourFieldsChangeTheSelectedContro
   EXPECT_TRUE(Espion->EdPdLeft->Focused()) << "the edited field keeps the focus";
   EXPECT_FALSE(Espion->EdMgLeft->Enabled());
   EXPECT_FALSE(Espion->CBAlignWithMargins->Enabled());
-  EXPECT_EQ(Espion->EdMgLeft->Hint, "Propriété absente de la bibliothèque de classes pour ce contrôle");
 
   Espion->SelectionnerControles({BtnA});
   E.Pilote.JusquAuRepos();
@@ -772,6 +768,53 @@ TEST_F(EspionStructureF11Test, TheBoxModelAndColourFieldsChangeTheSelectedContro
   EXPECT_NE(Espion->DernierRapport().find("Font : Arial (8) -11px, clRed"), std::string::npos) << Espion->DernierRapport();
   Application().OnIdle = nullptr;
   OptionsLibrairiesGlobales().EspionStructureTremalin = false;
+}
+
+// AlignWithMargins and the margins, edited for an aligned panel, place it again; the size
+// constraints show in the report until the tree's menu removes them from the windowed controls.
+TEST_F(EspionStructureF11Test, TheMarginsPlaceTheAlignedControlAndTheMenuRemovesTheSizeConstraints) {
+  Ouvrir(Haut);
+  Molette(Espion->CBAlign, 1);
+  ASSERT_EQ(Haut->Align(), TAlign::alTop);
+  ASSERT_TRUE(Espion->CBAlignWithMargins->Enabled());
+  EXPECT_FALSE(Espion->EdMgTop->Enabled()) << "the margins wait for AlignWithMargins";
+  EXPECT_EQ(Espion->EdMgTop->Value(), 3);
+  const int largeur = Haut->Width();
+  Cliquer(Espion->CBAlignWithMargins);
+  EXPECT_TRUE(Haut->AlignWithMargins());
+  EXPECT_TRUE(Espion->EdMgTop->Enabled());
+  EXPECT_EQ(Haut->BoundsRect(), RectTaille(3, 3, largeur - 6, 120));
+  Remplacer(Espion->EdMgTop, "10");
+  EXPECT_EQ(Haut->Margins(), (TMargins{3, 10, 3, 3}));
+  EXPECT_EQ(Haut->Top(), 10);
+  EXPECT_EQ(Espion->EdTop->Value(), 10);
+  EXPECT_TRUE(Espion->EdMgTop->Focused()) << "the edited field keeps the focus";
+  // Mode 1 frames the room the margins take, in red, around the control.
+  Espion->SetModeSurimpression(1);
+  TWCtrlFrameRect* s = Espion->Surimpression;
+  EXPECT_EQ(s->Cadres().front(), RectTaille(3, 10, largeur - 6, 120));
+  ASSERT_EQ(s->CadresCouleur().size(), 1u);
+  EXPECT_EQ(s->CadresCouleur()[0].Rect, RectTaille(0, 0, largeur, 133));
+  EXPECT_EQ(s->CadresCouleur()[0].Couleur, CouleurRouge(false));
+  Espion->SetModeSurimpression(0);
+
+  auto* libelle = new TVrLabel(Principale);
+  libelle->SetParent(Cache);
+  libelle->SetConstraints({.MinWidth = 30, .MinHeight = 0, .MaxWidth = 0, .MaxHeight = 0});
+  BtnA->SetConstraints({.MinWidth = 50, .MinHeight = 20, .MaxWidth = 200, .MaxHeight = 40});
+  E.Pilote.JusquAuRepos();
+  Espion->ConstruireArbre();
+  Espion->SelectionnerControles({BtnA});
+  E.Pilote.JusquAuRepos();
+  EXPECT_NE(Espion->DernierRapport().find("  Constraints : W(50 &gt; 200) , H(20 &gt; 40 )"), std::string::npos)
+      << Espion->DernierRapport();
+  Espion->SelectionnerControles({libelle, BtnA});
+  Espion->PopupMenu->Items()->Find("Remove size constraints")->Click();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(BtnA->Constraints(), TSizeConstraints{});
+  EXPECT_EQ(libelle->Constraints().MinWidth, 30) << "a control without a window keeps its limits";
+  Espion->SelectionnerControles({BtnA});
+  EXPECT_EQ(Espion->DernierRapport().find("Constraints"), std::string::npos) << Espion->DernierRapport();
 }
 
 // Lines of the report that depend on the kind of control.
