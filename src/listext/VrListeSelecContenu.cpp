@@ -87,9 +87,17 @@ TContenuSelec* TListeSelec::DetacherContenu() { return std::exchange(FContenu, n
 bool TListeSelec::Recharger(bool AGarderChoix) {
   if (!FContenu) return false;
   TypeRangs s = EnTableau(FChoisis), d = EnTableau(FDecoches);
+  // The cells move: the controls placed over them go.
+  NettoyerControles();
   if (!AGarderChoix) {
     FSelectionGrille.clear();
     FCellulesSelectionnees.clear();
+    if (FListeChoix && !FSynchronisation) {
+      // The grid's rows and cells go too, without the selection coming back to the choice.
+      FSynchronisation = true;
+      FListeChoix->Liste().RemplacerLignesSelectionnees({});
+      FSynchronisation = false;
+    }
   }
   int32_t n = FNombreLignes;
   if (FContenu->Charger(this, s, d, n, AGarderChoix)) return false;
@@ -192,7 +200,9 @@ void TListeSelec::RafraichirListeChoix() {
   FSynchronisation = true;
   TVrCustomSkinListe& L = *FListeChoix;
   if (FInterfaceur && FInterfaceur->GetIndexTri()->Nombre() != FNombreLignes) FInterfaceur->DefinirNombre(FNombreLignes);
-  if (!ModeCoche() || FAvecCocheEtSelection) {
+  // Selected cells of the grid's cell mode stand for the choice: the rows are left alone.
+  const bool cellules = L.Liste().AOption(goCellSelect) && !L.Liste().CellsSelection().Vide();
+  if ((!ModeCoche() || FAvecCocheEtSelection) && !cellules) {
     std::vector<uint32_t> voulues;
     for (int32_t r : (ModeCoche() ? FSelectionGrille : GetRangsSelectionnes()))
       if (r >= 0 && r < FNombreLignes) voulues.push_back(static_cast<uint32_t>(r + 1));

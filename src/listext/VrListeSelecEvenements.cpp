@@ -56,6 +56,12 @@ void TListeSelec::ConnecterEvenements() {
   };
   auto selection = [this](TVrCustomSkinListe* S) {
     if (FSynchronisation) return;
+    // In cell mode the grid's cells are the selected cells (the rows stay empty then).
+    if (S->Liste().AOption(goCellSelect)) {
+      std::vector<TypeCoordListeSelec> cellules;
+      for (const TListCoord& c : S->Liste().CellsSelection().Cellules()) cellules.push_back(CelluleContenu(c.X, c.Y));
+      SelectionnerCellules(cellules);
+    }
     TypeRangs rangs;
     for (uint32_t g : S->GetLignesSelectionnees()) rangs.push_back(static_cast<int32_t>(g) - 1);
     SelectionGrilleChangee(rangs);

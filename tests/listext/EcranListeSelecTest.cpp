@@ -130,6 +130,37 @@ TEST_F(EcranListeSelecTest, LeFournisseurChoisitCommentUneCelluleSeSelectionne) 
             0);
 }
 
+// In cell-selection mode a click selects the cell under it in the grid, and the list keeps it as
+// its selected cells; the arrow keys move the selected cell and the current one.
+TEST_F(EcranListeSelecTest, UnClicSelectionneLaCelluleEtLesFlechesLaDeplacent) {
+  Contenu.GenresSelection = {{0, ctkCell}, {1, ctkCell}};
+  Monter({cSelecSelectionCellule}, {0, 1}, {100, 100});
+  CliquerCellule(2, 1);
+  ASSERT_TRUE(L->Liste().AOption(goCellSelect));
+  EXPECT_EQ(L->Liste().CellsSelection().Cellules(), (std::vector<TListCoord>{{1, L->FixedRows() + 2}}));
+  EXPECT_EQ(Selec.GetCellulesSelectionnees(), (std::vector<TypeCoordListeSelec>{{1, 2}}));
+  struct TCas {
+    const char* Nom;
+    uint16_t Touche;
+    TypeCoordListeSelec Attendue;
+  };
+  for (const TCas& cas : {TCas{"bas", VK_DOWN, {1, 3}}, TCas{"gauche", VK_LEFT, {0, 3}}, TCas{"haut", VK_UP, {0, 2}},
+                          TCas{"droite", VK_RIGHT, {1, 2}}}) {
+    SCOPED_TRACE(cas.Nom);
+    E.Pilote.Touche(cas.Touche);
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(Selec.RangCourant, cas.Attendue.Rang);
+    EXPECT_EQ(Selec.ColonneCourante, cas.Attendue.Colonne);
+    EXPECT_EQ(Selec.GetCellulesSelectionnees(), (std::vector<TypeCoordListeSelec>{cas.Attendue}));
+  }
+  // A reload that keeps the choice keeps the cells; one that forgets it forgets them, in the grid too.
+  ASSERT_TRUE(Selec.Recharger(true));
+  EXPECT_EQ(Selec.GetCellulesSelectionnees(), (std::vector<TypeCoordListeSelec>{{1, 2}}));
+  ASSERT_TRUE(Selec.Recharger(false));
+  EXPECT_TRUE(Selec.GetCellulesSelectionnees().empty());
+  EXPECT_TRUE(L->Liste().CellsSelection().Vide());
+}
+
 // Rows selected by the caller are selected in the grid; outside check mode they are the choice.
 TEST_F(EcranListeSelecTest, LesRangsSelectionnesParLAppelantLeSontDansLaGrille) {
   struct TCas {
