@@ -226,6 +226,8 @@ void TGlisserListe::EndDrag(TTremalinListe* ACible, int32_t AX, int32_t AY, bool
   FOrigineDrag = TListCoord::Aucune();
   FCible = nullptr;
   EffacerRetour();
+  // The control that took the drop, told with the drag's end below.
+  TControl* preneur = ctrl && ctrl->Dropped() ? ctrl->DragTarget() : nullptr;
   if (ctrl) {
     const TDragAction action = ctrl->DragAction();
     if (action == dlaSuppression) {
@@ -242,6 +244,9 @@ void TGlisserListe::EndDrag(TTremalinListe* ACible, int32_t AX, int32_t AY, bool
   G.FEtatSouris = 0;
   G.OublierAppui();
   G.Invalidate();
+  // The end of the drag, the grid back in its normal state: the owner sees a release that nothing
+  // took apart from a cancelled drag.
+  if (ctrl && OnEndDrag) OnEndDrag(&G, preneur, AX, AY, ARelache);
 }
 
 // ---- A drag over this grid ----

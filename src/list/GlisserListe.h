@@ -9,7 +9,8 @@
 // grid under the pointer on any of the program's forms, and runs that grid's drag-over; the
 // release drops (the target grid first reports dtiReceiveDrop, then the source dtiOuterDrop),
 // Escape cancels. A cancelled drag changes nothing: only a completed drop outside the list deletes
-// a delete drag. While the drag runs, the grid under the pointer scrolls a row and a column every
+// a delete drag. Last, the drag's end (OnEndDrag) tells the control that took the drop, none when
+// nothing accepted it, and whether the mouse was released or the drag cancelled. While the drag runs, the grid under the pointer scrolls a row and a column every
 // 250 ms when the pointer is just outside its scrollable cells.
 //
 // | From     | Event                                                        | To       |
@@ -19,6 +20,7 @@
 // | EnCours  | release (drop), Escape or lost mouse (cancel)                | Aucun    |
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "list/TypesListeTremalin.h"
@@ -50,6 +52,12 @@ class TGlisserListe {
   bool Relachement(int32_t AX, int32_t AY);
   // Escape or the loss of the mouse: the drag ends without drop.
   void Annuler();
+
+  // The end of a drag this grid started, after its drop reports and with the grid back in its
+  // normal state: ATarget is the control that took the drop (null when nothing accepted it),
+  // (AX, AY) the pointer in the grid's client coordinates, ADepose False when the drag was
+  // cancelled (Escape, the mouse lost).
+  std::function<void(TTremalinListe* Sender, TControl* ATarget, int32_t AX, int32_t AY, bool ADepose)> OnEndDrag;
 
   [[nodiscard]] bool EnCours() const { return FEtat == egEnCours; }
   TDragControlTremalin* DragCtrl() const { return FDragCtrl.get(); }

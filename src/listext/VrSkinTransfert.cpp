@@ -129,6 +129,10 @@ TVrSkinListe* TVrSkinTransfert::CreerListe(const char* ANom, TAlign) {
     if (ADrag) Deposer(dynamic_cast<TTremalinListe*>(AGrille), *ADrag, AInfo, AOrigine, ADestination);
   };
   const bool destination = std::string(ANom) == "SkinListeDestination";
+  if (!destination)
+    l->Liste().Glisser().OnEndDrag = [this](TTremalinListe*, TControl* ACible, int32_t AX, int32_t AY, bool ADepose) {
+      FinGlisserOrigine(ACible, AX, AY, ADepose);
+    };
   if (destination) {
     // "< Aucun" never moves the rows a search hides: it waits, disabled, while the search is open.
     l->SurRechercheOuverteFermee = [this](TVrCustomSkinListe*, bool) { MettreAJourBoutons(); };
@@ -566,4 +570,15 @@ void TVrSkinTransfert::Deposer(TTremalinListe* AGrille, TDragControlTremalin& AD
         DeplacerSelectionDestination(ADestination.Y - AOrigine.Y);
       break;
   }
+}
+
+void TVrSkinTransfert::FinGlisserOrigine(TControl* ACible, int32_t AX, int32_t AY, bool ADepose) {
+  // A drop a list took was reported to it already; a cancelled drag moves nothing.
+  if (ACible || !ADepose || !BoutonSelecVersDest->Enabled()) return;
+  const TPoint ecran = SkinListeOrigine->Liste().ClientToScreen({AX, AY});
+  for (TVrSkinListe* l : {SkinListeOrigine, SkinListeDestination}) {
+    const TPoint p = l->ScreenToClient(ecran);
+    if (p.X >= 0 && p.Y >= 0 && p.X < l->Width() && p.Y < l->Height()) return;
+  }
+  TransfererSelectionVersDestination();
 }

@@ -130,6 +130,9 @@ class TVrSkinTransfert : public TVrSkinPanel, public TObjetInterfacable, public 
                     const TListCoord& AOrigine, const TListCoord& ADestination);
   void Deposer(TTremalinListe* AGrille, TDragControlTremalin& ADrag, TDropTargetInfo AInfo, const TListCoord& AOrigine,
                const TListCoord& ADestination);
+  // The end of a drag from the origin: released where no list took it, outside both lists, it runs
+  // ">>" when ">>" is enabled. (AX, AY): the pointer in the origin grid's client coordinates.
+  void FinGlisserOrigine(TControl* ACible, int32_t AX, int32_t AY, bool ADepose);
 
   bool FListesPretes = false;
   bool FDoubleClic = false;

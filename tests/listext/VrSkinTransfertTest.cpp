@@ -294,6 +294,41 @@ TEST_F(VrSkinTransfertTest, RowsDraggedAcrossMoveAndADragInsideTheDestinationReo
   EXPECT_EQ(T->GetElementsOrigine(), (V{3, 5}));
 }
 
+struct CasLacher {
+  const char* Nom;
+  bool Echap;      // the drag is cancelled before the release
+  bool SurOrigine;  // released over the origin list (else at APoint of the form)
+  TPoint Point;    // in the form's client coordinates
+  std::vector<uint32_t> Origine_, Destination;
+};
+
+// An origin row released where no list takes it, outside both lists, goes across like ">>"; a
+// cancelled drag, or one released back on the origin, moves nothing.
+TEST_F(VrSkinTransfertTest, AnOriginRowReleasedOutsideBothListsGoesAcross) {
+  const CasLacher cas[] = {
+      {"EntreLesListes", false, false, {200, 20}, {1, 5}, {9, 7, 3}},
+      {"HorsDuPanneau", false, false, {200, 280}, {1, 5}, {9, 7, 3}},
+      {"Annule", true, false, {200, 280}, {1, 3, 5}, {9, 7}},
+      {"SurLOrigine", false, true, {}, {1, 3, 5}, {9, 7}},
+  };
+  for (const CasLacher& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Monter();
+    E.Pilote.Cliquer(Ligne(T->SkinListeOrigine, 2));
+    E.Pilote.JusquAuRepos();
+    const TPoint vers = c.SurOrigine ? Ligne(T->SkinListeOrigine, 3) : Principale->ClientToScreen(c.Point);
+    Amener(Ligne(T->SkinListeOrigine, 2), vers);
+    ASSERT_TRUE(T->SkinListeOrigine->Liste().Glisser().EnCours());
+    EXPECT_FALSE(T->SkinListeOrigine->Liste().Glisser().DragCtrl()->AcceptDrag());
+    if (c.Echap) E.Pilote.Touche(VK_ESCAPE);
+    E.Pilote.Relacher(vers);
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(T->GetElementsOrigine(), c.Origine_);
+    EXPECT_EQ(T->GetElementsDestination(), c.Destination);
+    EXPECT_EQ(Journal, c.Destination.size() == 3 ? (std::vector<std::string>{"dest 3", "change"}) : std::vector<std::string>{});
+  }
+}
+
 struct CasGlisser {
   const char* Nom;
   bool DeLaDestination;  // the drag starts in the destination (else the origin)
