@@ -238,3 +238,8 @@ void TColonnesListe::ModifierGroupe(const TGroupeColonne& AGroupe) {
   if (AGroupe.Index >= 0 && AGroupe.Index < static_cast<int32_t>(FGroupes.size()))
     FGroupes[static_cast<size_t>(AGroupe.Index)] = AGroupe;
 }
+
+int32_t TColonnesListe::ColonneMiseEnPage(int32_t AColCount) const {
+  if (FColonneMiseEnPage < 0 || AColCount <= 0) return -1;
+  return std::min(FColonneMiseEnPage, AColCount - 1);
+}

@@ -60,6 +60,14 @@ class TColonnesListe {
   // Refills the shown table in display order with the columns it held that are still allowed.
   void ReconstruireVisibles();
 
+  // The layout column: the display position (0-based grid column) of the column the grid shows a
+  // row with when it brings the row into view; -1 none (the columns shown stay). Kept when the
+  // columns are emptied. ColonneMiseEnPage(AColCount): that grid column among AColCount (a
+  // position past them gives the last), -1 none.
+  void SetParametreMiseEnPage(int32_t APosition) { FColonneMiseEnPage = APosition < 0 ? -1 : APosition; }
+  [[nodiscard]] int32_t ParametreMiseEnPage() const { return FColonneMiseEnPage; }
+  [[nodiscard]] int32_t ColonneMiseEnPage(int32_t AColCount) const;
+
   // Creation columns.
   const std::vector<int32_t>& ColonnesCreation() const { return FCreation; }
   // Entry ARang (1-based) becomes ANumero; a negative ARang counts from the end; a larger one does nothing.
@@ -81,5 +89,6 @@ class TColonnesListe {
   std::vector<TAbstractInfoColonne*> FOrdonnees;
   std::vector<TAbstractInfoColonne*> FVisibles;
   std::vector<int32_t> FCreation;
+  int32_t FColonneMiseEnPage = -1;
   std::vector<TGroupeColonne> FGroupes;
 };

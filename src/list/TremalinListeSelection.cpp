@@ -137,11 +137,16 @@ void TTremalinListe::ToutSelectionner() {
 void TTremalinListe::RendreLigneSelectionVisible() {
   if (FLignesSelectionnees.Nombre() == 0) return;
   CalculerInfosDessin();
+  // With a layout column, the row is shown with that column.
+  const int32_t colonne = FColonnes->ColonneMiseEnPage(FColCount);
   for (uint32_t r : FLignesSelectionnees) {
     const int32_t y = LigneDeRang(r);
-    if (y >= FTopLeft.Y && y <= FDrawInfo.LastFullVisibleRow) return;
+    if (y >= FTopLeft.Y && y <= FDrawInfo.LastFullVisibleRow) {
+      if (colonne >= 0) RendreVisible({colonne, y});
+      return;
+    }
   }
-  RendreVisible({FTopLeft.X, LigneDeRang(FLignesSelectionnees.Lire(0))});
+  RendreVisible({colonne >= 0 ? colonne : FTopLeft.X, LigneDeRang(FLignesSelectionnees.Lire(0))});
 }
 
 void TTremalinListe::RendreCelluleSelectionVisible() {

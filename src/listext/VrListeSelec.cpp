@@ -827,15 +827,19 @@ void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
   }
   L.SetInterfaceurListe(fournisseur);
   ConnecterEvenements();
-  if (!ChargerDispositionColonnes()) DonnerClesTri();
+  const bool dispositionChargee = ChargerDispositionColonnes();
+  if (!dispositionChargee) DonnerClesTri();
+  if (FMisEnPlace) PreparerMiseEnPlaceListeChoix(dispositionChargee);
   if (miseAJour) L.EndUpdate();
   RafraichirListeChoix();
   L.SetAvecBouton(bExport, FAvecBoutonExportCSV);
   FHauteurMinMesuree = 0;
   // A frame set up lays itself out over the list it now shows; one already shown fits its
   // columns to its width at once.
-  if (FMisEnPlace) MettreAJourAffichage(0);
-  else if (FOptionsDefinies && Showing() && !Option(cSansAjusterLargeurAuto)) AjusterLargeursColonnes(Width());
+  if (FMisEnPlace) {
+    MettreAJourAffichage(0);
+    TerminerMiseEnPlaceListeChoix();
+  } else if (FOptionsDefinies && Showing() && !Option(cSansAjusterLargeurAuto)) AjusterLargeursColonnes(Width());
 }
 
 void TListeSelec::DetacherListeChoix() {

@@ -119,6 +119,9 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // inner list then shows NombreNiveaux levels.
   std::vector<int32_t> ColonnesNiveaux;
   int32_t NombreNiveaux = 2;
+  // The first of these columns that is shown is the inner list's layout column: the column a
+  // selected row is brought into view with (the first shown column when none is).
+  std::vector<int32_t> ColonnesMiseEnPage;
   // The user moved a column: the columns of the level zone in their new order.
   std::function<void(TListeSelec* AListe, const std::vector<int32_t>& AColonnes)> SurOrdreColonnesModifie;
   [[nodiscard]] bool AvecNiveaux() const { return !ColonnesNiveaux.empty(); }
@@ -373,6 +376,12 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // Shows the choice again in the inner list (row count, selection, cells).
   void RafraichirListeChoix();
   void ConstruireColonnes();
+  // The set-up's part on the bound list once its layout was loaded (ADispositionChargee: the store
+  // gave one): fixed-width columns take their declared widths again when nothing was loaded, and
+  // the captions under the rows count on their own again.
+  void PreparerMiseEnPlaceListeChoix(bool ADispositionChargee);
+  // After the set-up's layout pass: the selection scrolled into view unless it is not shown.
+  void TerminerMiseEnPlaceListeChoix();
   // Connects the inner list's events to the choice; DeconnecterEvenements takes them off.
   void ConnecterEvenements();
   void DeconnecterEvenements();

@@ -20,6 +20,13 @@
 
 using namespace OutilsListeSelec;
 
+namespace {
+
+// A declared width as the screen shows it, its sign kept.
+int32_t LargeurEcran(int32_t ALargeur) { return ALargeur < 0 ? -ScaleDPI(-ALargeur) : ScaleDPI(ALargeur); }
+
+}  // namespace
+
 // The frame at its design size: the sort panel on top (hidden while its combo is empty), the
 // skinned list over the rest.
 void TListeSelec::ConstruireComposants() {
@@ -118,7 +125,7 @@ void TListeSelec::Initialiser(const std::vector<int32_t>& AColonnes, const std::
     int32_t w = ALargeurs[i];
     if (w != 0 && std::abs(w) < LargeurMinColonne) w = w < 0 ? -LargeurMinColonne : LargeurMinColonne;
     FLargeursDeclarees[AColonnes[i]] = w;
-    FLargeursCourantes[AColonnes[i]] = w;
+    FLargeursCourantes[AColonnes[i]] = LargeurEcran(w);
     FNomsColonnes[AColonnes[i]] = ANoms.empty() ? "TListeSelec_" + std::to_string(AColonnes[i]) : ANoms[i];
   }
   // The sort keys stay on visible columns.
@@ -349,16 +356,29 @@ void TListeSelec::ColonneRedimensionnee() {
 }
 
 void TListeSelec::RetablirLargeursDeclarees() {
-  for (int32_t c : FColonnesDeclarees) FLargeursCourantes[c] = LargeurDeclaree(c);
+  for (int32_t c : FColonnesDeclarees) FLargeursCourantes[c] = LargeurEcran(LargeurDeclaree(c));
   if (!FListeChoix) return;
   TTremalinListe& g = FListeChoix->Liste();
   const TColonnesListe& colonnes = g.Colonnes();
+  const bool avant = FRedimensionnementEnCours;
   FRedimensionnementEnCours = true;
   for (int32_t c : FColonnesVisibles) {
     const int32_t indice = colonnes.IndiceVisible(colonnes.InfoColonneParNom(NomColonne(c)));
-    if (indice >= 0 && LargeurDeclaree(c) != 0) g.SetColWidths(indice, std::abs(LargeurDeclaree(c)));
+    const int32_t w = std::abs(LargeurCourante(c));
+    if (indice >= 0 && w != 0 && g.GetColWidths(indice) != w) g.SetColWidths(indice, w);
   }
-  FRedimensionnementEnCours = false;
+  FRedimensionnementEnCours = avant;
+}
+
+void TListeSelec::PreparerMiseEnPlaceListeChoix(bool ADispositionChargee) {
+  if (!FListeChoix) return;
+  if (!ADispositionChargee && Option(cSansAjusterLargeurAuto)) RetablirLargeursDeclarees();
+  FListeChoix->LibelleSelection().SetAutomatique(true);
+  FListeChoix->LibelleExtraction().SetAutomatique(true);
+}
+
+void TListeSelec::TerminerMiseEnPlaceListeChoix() {
+  if (FListeChoix && !Option(cSelecSansColorierSelection)) FListeChoix->RendreSelectionVisible();
 }
 
 TypeOptionsColonnes TListeSelec::FlagsPersistance() const {
@@ -597,6 +617,15 @@ void TListeSelec::ConstruireColonnes() {
   }
   L.SetColonneCoches(ModeCoche());
   L.SetFixedCols(ModeCoche() ? 1 : 0);
+  // The layout column: the first shown column that is one of ColonnesMiseEnPage, else the first
+  // shown one, after the check column.
+  int32_t miseEnPage = 0;
+  for (size_t i = 0; i < FColonnesVisibles.size(); ++i)
+    if (Contient(ColonnesMiseEnPage, FColonnesVisibles[i])) {
+      miseEnPage = static_cast<int32_t>(i);
+      break;
+    }
+  L.Liste().Colonnes().SetParametreMiseEnPage(miseEnPage + (ModeCoche() ? 1 : 0));
   // The columns a creation fills, in order; the other entries of the creation table are emptied.
   if (!FColonnesCreation.empty()) {
     TColonnesListe& colonnes = L.Liste().Colonnes();

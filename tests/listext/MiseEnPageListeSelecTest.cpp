@@ -1,0 +1,161 @@
+// The selection list's set-up on the bound list, on the headless screen: the layout column the
+// selected row is brought into view with, the declared widths taken again by fixed-width columns
+// when no layout was saved, and the captions under the rows counting on their own again.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/EnvironnementFormes.h"
+#include "list/VrSkinListe.h"
+#include "listext/ContenuSelecTest.h"
+#include "listext/VrListeSelec.h"
+
+using namespace testlistext;
+
+namespace {
+
+// Rows "Ligne 0" to "Ligne 39".
+std::vector<std::string> Textes() {
+  std::vector<std::string> t;
+  for (int i = 0; i < 40; ++i) t.push_back("Ligne " + std::to_string(i));
+  return t;
+}
+
+class MiseEnPageListeSelecTest : public FormesTest {
+ protected:
+  // The frame on the form, its columns declared, the contents attached and the frame's own list bound.
+  void Monter(TypeOptionsListeSelec AOptions, std::vector<int32_t> AColonnes, std::vector<int32_t> ALargeurs,
+              std::vector<int32_t> AMasquees = {}) {
+    Principale->SetBounds(100, 100, 360, 300);
+    Cadre = new TListeSelec(IPtr<IContainerListeSelec>(&Conteneur), Principale);
+    Cadre->SetParent(Principale);
+    Cadre->SetBounds(10, 10, 330, 260);
+    Cadre->PersistanceColonnes = Persistance;
+    std::vector<std::string> noms;
+    for (int32_t c : AColonnes) noms.push_back("Col" + std::to_string(c));
+    Cadre->Initialiser(AColonnes, ALargeurs, AMasquees, noms);
+    Cadre->NombreLignesFixes = 1;
+    ASSERT_TRUE(Cadre->DefinirContenu(&Contenu, AOptions));
+    Cadre->AttacherListeChoix();
+    E.Pilote.JusquAuRepos();
+  }
+  void TearDown() override {
+    delete Cadre;
+    Cadre = nullptr;
+    FormesTest::TearDown();
+  }
+  TTremalinListe& Grille() { return Cadre->ListeInterne().Liste(); }
+  // The grid column fully in view: between the first scrolled column shown and the client's edge.
+  bool ColonneALaVue(int32_t ACol) {
+    const TRect r = Grille().CellRect(ACol, 0);
+    return ACol >= Grille().LeftCol() && !r.IsEmpty() && r.Right <= Grille().ClientRect().Width();
+  }
+  bool LigneALaVue(int32_t ARang) {
+    const TRect r = Grille().CellRect(Grille().LeftCol(), ARang + Grille().FixedRows());
+    return !r.IsEmpty() && r.Bottom <= Grille().ClientRect().Height() && ARang + Grille().FixedRows() >= Grille().TopRow();
+  }
+  // The user drags the right edge of the first title ADx pixels to the right.
+  void ElargirPremiereColonne(int ADx) {
+    const TRect r = Grille().CellRect(0, 0);
+    const TPoint bord = TEcranVirtuel::Ecran(Grille(), r.Right, (r.Top + r.Bottom) / 2);
+    E.Pilote.Appuyer(bord);
+    E.Pilote.Deplacer({bord.X + ADx / 2, bord.Y}, ssLeft);
+    E.Pilote.Deplacer({bord.X + ADx, bord.Y}, ssLeft);
+    E.Pilote.Relacher({bord.X + ADx, bord.Y});
+    E.Pilote.JusquAuRepos();
+  }
+
+  TContenuTest Contenu{Textes()};
+  TConteneurTest Conteneur;
+  IPtr<IPersistanceColonnes> Persistance;
+  TListeSelec* Cadre = nullptr;  // the form's
+};
+
+struct TCasMiseEnPage {
+  const char* Nom;
+  std::vector<int32_t> ColonnesMiseEnPage, Masquees;
+  TypeOptionsListeSelec Options;
+  int32_t Parametre;      // the layout column the grid was given
+  int32_t ColonneALaVue;  // the grid column shown with the selected row (-1: the selection is not brought)
+};
+
+class ColonneMiseEnPageTest : public MiseEnPageListeSelecTest, public ::testing::WithParamInterface<TCasMiseEnPage> {};
+
+// Four columns of 150 pixels, wider than the frame: the selected row far down is brought into view
+// with the first shown layout column, the first shown column when none is.
+TEST_P(ColonneMiseEnPageTest, LaLigneChoisieVientALaVueAvecSaColonne) {
+  const TCasMiseEnPage& c = GetParam();
+  Contenu.SelectionInitiale = {30};
+  // The layout columns are read when the columns are built.
+  Principale->SetBounds(100, 100, 360, 300);
+  Cadre = new TListeSelec(IPtr<IContainerListeSelec>(&Conteneur), Principale);
+  Cadre->SetParent(Principale);
+  Cadre->SetBounds(10, 10, 330, 260);
+  Cadre->ColonnesMiseEnPage = c.ColonnesMiseEnPage;
+  Cadre->Initialiser({0, 1, 2, 3}, {150, 150, 150, 150}, c.Masquees, {"A", "B", "C", "D"});
+  Cadre->NombreLignesFixes = 1;
+  ASSERT_TRUE(Cadre->DefinirContenu(&Contenu, c.Options));
+  Cadre->AttacherListeChoix();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Grille().Colonnes().ParametreMiseEnPage(), c.Parametre);
+  if (c.ColonneALaVue < 0) {
+    EXPECT_EQ(Grille().TopRow(), Grille().FixedRows()) << "nothing scrolled";
+    return;
+  }
+  EXPECT_TRUE(LigneALaVue(30)) << Grille().TopRow();
+  EXPECT_TRUE(ColonneALaVue(c.ColonneALaVue)) << Grille().LeftCol();
+  // Scrolled back to the top left, the selection comes back into view with its column.
+  Grille().DeplacerTopLeft(Grille().FixedCols(), Grille().FixedRows());
+  Cadre->ListeInterne().RendreSelectionVisible();
+  EXPECT_TRUE(LigneALaVue(30));
+  EXPECT_TRUE(ColonneALaVue(c.ColonneALaVue));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ColonneMiseEnPageTest,
+    ::testing::Values(TCasMiseEnPage{"SansColonneDeMiseEnPage", {}, {}, {cSansAjusterLargeurAuto}, 0, 0},
+                      TCasMiseEnPage{"LaColonneDonnee", {3}, {}, {cSansAjusterLargeurAuto}, 3, 3},
+                      TCasMiseEnPage{"LaPremiereMontree", {3, 2}, {1}, {cSansAjusterLargeurAuto}, 1, 1},
+                      TCasMiseEnPage{"UneColonneMasqueeNeComptePas", {1}, {1}, {cSansAjusterLargeurAuto}, 0, 0},
+                      TCasMiseEnPage{"ApresLaColonneDesCoches", {2}, {}, {cSansAjusterLargeurAuto, cSelecAvecCheck}, 3,
+                                     -1}),
+    [](const auto& I) { return std::string(I.param.Nom); });
+
+// Columns of fixed widths sized by hand take their declared widths again at the next set-up,
+// unless a saved layout gives them back.
+TEST_F(MiseEnPageListeSelecTest, LesLargeursFixesRedeviennentLesLargeursDeclarees) {
+  Monter({cSansAjusterLargeurAuto, cSelecAvecColonnesManuelles}, {0, 1, 2}, {100, 100, 100});
+  ElargirPremiereColonne(30);
+  ASSERT_GT(Cadre->LargeurCourante(0), 100);
+  ASSERT_TRUE(Cadre->DefinirContenu(&Contenu, {cSansAjusterLargeurAuto, cSelecAvecColonnesManuelles}));
+  E.Pilote.JusquAuRepos();
+  for (int32_t c : {0, 1, 2}) {
+    EXPECT_EQ(Cadre->LargeurCourante(c), 100) << c;
+    EXPECT_EQ(Grille().GetColWidths(c), 100) << c;
+  }
+}
+
+// Captions the frame wrote count on their own again after the next set-up, once the frame no
+// longer gives their texts.
+TEST_F(MiseEnPageListeSelecTest, LesLibellesSousLesLignesRedeviennentAutomatiques) {
+  Monter({}, {0}, {100});
+  Cadre->TexteLibelleSelection = [] { return std::string("Trois villes"); };
+  Cadre->TexteLibelleExtraction = [] { return std::string("Toutes"); };
+  ASSERT_TRUE(Cadre->DefinirContenu(&Contenu, {}));
+  E.Pilote.JusquAuRepos();
+  TVrSkinListe& L = Cadre->ListeInterne();
+  ASSERT_EQ(L.LibelleSelection().Caption(), "Trois villes");
+  ASSERT_EQ(L.LibelleExtraction().Caption(), "Toutes");
+  Cadre->TexteLibelleSelection = nullptr;
+  Cadre->TexteLibelleExtraction = nullptr;
+  ASSERT_TRUE(Cadre->DefinirContenu(&Contenu, {}));
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(L.LibelleSelection().Automatique());
+  EXPECT_TRUE(L.LibelleExtraction().Automatique());
+  EXPECT_NE(L.LibelleSelection().Caption(), "Trois villes");
+  EXPECT_NE(L.LibelleExtraction().Caption(), "Toutes");
+}
+
+}  // namespace
