@@ -98,7 +98,6 @@ TRect TPeintreCellules::DessinerHtml(const TRect& ARect, THtmlDocument& ADoc, TL
   if (&ADoc != FCacheHtml->Partage.get()) PreparerDocumentHtml(ADoc);
   bool selectionne = Dans(AState, gdSelected);
   TMarquesHtml& marques = FCacheHtml->Marques[&ADoc];
-  ADoc.SetOverrideFontColor(FPalette.CouleurTexteEtat(EtatSansSelection(AState), 0));
   const std::vector<std::string>& mots = FHote.MotsRecherche();
   if (mots.empty()) {
     if (!ADoc.DocumentReady()) (void)ADoc.PrepareDocument();
@@ -125,6 +124,10 @@ TRect TPeintreCellules::DessinerHtml(const TRect& ARect, THtmlDocument& ADoc, TL
     selectionne = false;
     AState = EtatSansSelection(AState);
   }
+  // The text outside any element takes the document's colour: the selection's text colour when the
+  // whole cell shows selected, as in plain cells, the row's otherwise (a node shown selected, a search).
+  ADoc.SetOverrideFontColor(
+      FPalette.CouleurTexteEtat(selectionne && marques.ToutSelectionne ? AState : EtatSansSelection(AState), 0));
   // 7. Background.
   const bool peindre = !EstPeintureSansHandle();
   if (AMode == 2) {
