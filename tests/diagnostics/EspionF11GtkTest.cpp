@@ -6,7 +6,8 @@
 // the controls stay visible inside); the tree's button finds the control under the pointer again,
 // the overlay mode is switched with the keyboard in its list, and the control's node is dragged
 // onto its grandparent's node, which becomes its parent; in the properties panel, "Hint" is chosen
-// in the text chooser, a hint typed and applied to the control. Screenshots are kept beside the test
+// in the text chooser, a hint typed and applied to the control, which is then aligned at the top and
+// gets AlignWithMargins and a left margin typed in its field. Screenshots are kept beside the test
 // program ("espion_gtk_*.png").
 // Skipped, saying why, only when no X server can start.
 
@@ -22,6 +23,7 @@
 #include "forms/EcranGtk.h"
 #include "forms/VrRadioCheck.h"
 #include "forms/VrComboBox.h"
+#include "forms/VrNumericEdit.h"
 #include "list/AscenseursListe.h"
 #include "listext/VrTreeviewListe.h"
 #include "platform/ws/Timer.h"
@@ -105,6 +107,9 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
   int choixTexte = -1;
   std::string hintApres;
   bool rapportHint = false;
+  TAlign alignement = TAlign::alNone;
+  bool margesActives = false;
+  TMargins margesApres;
   TWinControl* grandParent = nullptr;
   TWinControl* parentApres = nullptr;
   size_t cadres = 0;
@@ -177,6 +182,21 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
       rapportHint = e->DernierRapport().find("Hint : Aide du controle") != std::string::npos;
       capture("proprietes");
     }
+    // The control aligned at the top with the wheel in the alignment list, AlignWithMargins ticked
+    // with the mouse, then its left margin typed.
+    {
+      const TPoint pa = e->CBAlign->ClientToScreen({20, e->CBAlign->Height() / 2});
+      Xdotool(s, {"mousemove", "--sync", std::to_string(pa.X), std::to_string(pa.Y), "click", "5"}, 300);
+      alignement = cible->Align();
+      CliquerControle(s, *e->CBAlignWithMargins, 8);
+      Pomper(s, 300);
+      CliquerControle(s, *e->EdMgLeft, 20);
+      Xdotool(s, {"key", "ctrl+a", "type", "--delay", "20", "8"}, 400);
+      Pomper(s, 300);
+      margesActives = cible->AlignWithMargins();
+      margesApres = cible->Margins();
+      capture("marges");
+    }
     // The control's node dragged onto its grandparent's node.
     grandParent = cible->Parent() ? cible->Parent()->Parent() : nullptr;
     if (grandParent) {
@@ -227,6 +247,9 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
   EXPECT_EQ(choixTexte, 1) << "the wheel chose \"Hint\"";
   EXPECT_EQ(hintApres, "Aide du controle") << "the typed hint went to the selected control";
   EXPECT_TRUE(rapportHint) << "the report shows the new hint";
+  EXPECT_EQ(alignement, TAlign::alTop) << "the wheel chose alTop";
+  EXPECT_TRUE(margesActives) << "AlignWithMargins ticked in the panel";
+  EXPECT_EQ(margesApres, (TMargins{8, 3, 3, 3})) << "the typed left margin";
   ASSERT_NE(grandParent, nullptr);
   EXPECT_EQ(parentApres, grandParent) << "the dragged control's new parent";
 }
