@@ -121,12 +121,20 @@ void TListeSelec::Initialiser(const std::vector<int32_t>& AColonnes, const std::
   FLargeursDeclarees.clear();
   FLargeursCourantes.clear();
   FNomsColonnes.clear();
+  int32_t dernierePositive = -1;
   for (size_t i = 0; i < AColonnes.size(); ++i) {
     int32_t w = ALargeurs[i];
     if (w != 0 && std::abs(w) < LargeurMinColonne) w = w < 0 ? -LargeurMinColonne : LargeurMinColonne;
+    if (w > 0) dernierePositive = AColonnes[i];
     FLargeursDeclarees[AColonnes[i]] = w;
     FLargeursCourantes[AColonnes[i]] = LargeurEcran(w);
     FNomsColonnes[AColonnes[i]] = ANoms.empty() ? "TListeSelec_" + std::to_string(AColonnes[i]) : ANoms[i];
+  }
+  // A frame held wider than its columns by its minimum width gives the room left to its last
+  // column of positive width.
+  if (dernierePositive >= 0) {
+    const int32_t manque = Constraints().MinWidth - LargeurPreferee();
+    if (manque > 0) FLargeursCourantes[dernierePositive] += manque;
   }
   // The sort keys stay on visible columns.
   bool cleDeplacee = false;
@@ -567,33 +575,6 @@ void TListeSelec::Deploiement(bool ADeployer) {
   if (!FContenu) return;
   FContenu->SurDeploiement(this, ADeployer);
   FNombreLignes = std::max(0, FContenu->GetNombreLignes(this));
-}
-
-int32_t TListeSelec::HauteurLigne(int32_t ARang) {
-  if (!FContenu) return HauteurLigneDefaut;
-  int32_t h = FContenu->GetHauteurLigne(this, ARang);
-  if (!Option(cSelecAdapterHauteurLignes) || ARang < 0) return h;
-  // Rows follow their content: as many row heights as the tallest cell has lines.
-  const int32_t base = std::max(h, 1);
-  for (int32_t c : FColonnesVisibles) {
-    bool afficher = true;
-    TypeOptionsAffichageCellule o = OptionsAffichageCellule(c, ARang, false, afficher);
-    if (!afficher || o.AppliquerHauteurLigneDefaut) continue;
-    const std::string t = TexteCellule(c, ARang);
-    const int32_t lignes = 1 + static_cast<int32_t>(std::count(t.begin(), t.end(), '\n'));
-    h = std::max(h, lignes * base);
-  }
-  return h;
-}
-
-void TListeSelec::MettreAJourHauteursLignes() {
-  if (!FListeChoix || !FContenu) return;
-  TTremalinListe& g = FListeChoix->Liste();
-  const int32_t fixes = g.FixedRows();
-  for (int32_t y = 0; y < g.RowCount(); ++y) {
-    const int32_t voulue = y < fixes ? FContenu->GetHauteurLigne(this, y - fixes) : HauteurLigne(y - fixes);
-    if (voulue > 0 && g.GetRowHeights(y) != voulue) g.SetRowHeights(y, voulue);
-  }
 }
 
 void TListeSelec::ConstruireColonnes() {

@@ -137,6 +137,30 @@ TEST_F(MiseEnPageListeSelecTest, LesLargeursFixesRedeviennentLesLargeursDeclaree
   }
 }
 
+// A frame whose minimum width is larger than its columns need gives the room left to its last
+// column of positive width; shared out by the widths in force, that column keeps it.
+TEST_F(MiseEnPageListeSelecTest, LaLargeurMinimaleDuCadreVaASaDerniereColonneDePoids) {
+  Principale->SetBounds(100, 100, 460, 300);
+  Cadre = new TListeSelec(IPtr<IContainerListeSelec>(&Conteneur), Principale);
+  Cadre->SetParent(Principale);
+  Cadre->SetConstraints({400, 0, 0, 0});
+  Cadre->SetBounds(10, 10, 330, 260);
+  ASSERT_EQ(Cadre->Width(), 400);
+  Cadre->Initialiser({0, 1, 2}, {100, 100, -60}, {}, {"A", "B", "C"});
+  EXPECT_EQ(Cadre->LargeurPreferee(), 400);
+  EXPECT_EQ(Cadre->LargeurCourante(0), 100);
+  EXPECT_GT(Cadre->LargeurCourante(1), 100);
+  EXPECT_EQ(Cadre->LargeurCourante(2), -60) << "a fixed width stays";
+  Cadre->NombreLignesFixes = 1;
+  ASSERT_TRUE(Cadre->DefinirContenu(&Contenu, {cSelecAvecColonnesManuelles}));
+  Cadre->AttacherListeChoix();
+  E.Pilote.JusquAuRepos();
+  EXPECT_GT(Grille().GetColWidths(1), Grille().GetColWidths(0) + 100);
+  EXPECT_EQ(Grille().GetColWidths(2), 60);
+  EXPECT_EQ(Grille().GetColWidths(0) + Grille().GetColWidths(1) + Grille().GetColWidths(2),
+            Cadre->Width() - Cadre->Bordures());
+}
+
 // Captions the frame wrote count on their own again after the next set-up, once the frame no
 // longer gives their texts.
 TEST_F(MiseEnPageListeSelecTest, LesLibellesSousLesLignesRedeviennentAutomatiques) {
