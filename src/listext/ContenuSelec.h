@@ -136,6 +136,12 @@ class TContenuSelec : public TObjetInterfacable {
     ARang = 0;
     return false;
   }
+  // The row provider's article number of a content row; False: the row has none. Fitting row
+  // heights asks it for the row's grouping level.
+  virtual bool GetNumeroDeRang(int32_t /*ARang*/, uint32_t& ANumero) {
+    ANumero = 0;
+    return false;
+  }
   virtual bool AjusterSelectionApresChangement(TListeSelec*, bool /*AAjout*/, bool /*AParCoche*/, TypeRangs&, TypeRangs&) {
     return false;
   }

@@ -290,11 +290,15 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   void ViderCellulesSelectionnees() { FCellulesSelectionnees.clear(); }
   // The inner list deployed or folded its groups.
   void Deploiement(bool ADeployer);
-  // The height of a row as the inner list sets it: the provider's, and with
-  // cSelecAdapterHauteurLignes as many of them as the row's tallest cell has lines.
-  int32_t HauteurLigne(int32_t ARang);
-  // Gives the inner list's rows the heights above.
+  // Gives the inner list's rows their heights: with cSelecAdapterHauteurLignes once set up, each
+  // data row fitted to its cells (the list hidden while rows change, then shown again); otherwise
+  // every grid row, title rows included, the provider's height.
   void MettreAJourHauteursLignes();
+  // With cSelecAdapterHauteurLignes: the row as high as the provider's height and as its cells'
+  // texts need at their widths (merged columns and rows included; the articles of the first two
+  // grouping levels take the whole row). AMasquer: the list is hidden before a height changes;
+  // AEncadrerMiseAJour: the work is bracketed in the list's update mode.
+  void AdapterHauteurLigne(int32_t ARang, bool AMasquer, bool AEncadrerMiseAJour);
 
   // ---- The inner list ----
   // Binds the skinned list that shows the rows (ListeChoix): its columns, its row provider (the
@@ -357,6 +361,9 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // cannot serve.
   virtual void MettreEnPlace();
   void DoShowingChanged() override;
+  // Once a burst of size changes is over: the cell controls go, the sort combo and the row
+  // heights are fitted again.
+  void DoPostResize() override;
 
  private:
   // Applies a change of choice; True when the provider asks for a reload.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "graphics/VrJeuxCouleurs.h"
+#include "list/PeintreCellules.h"
 #include "list/VrSkinListe.h"
 #include "listext/InterfaceurListeSelec.h"
 #include "listext/OutilsListeSelec.h"
@@ -244,4 +245,97 @@ void TListeSelec::AppliquerTextesLibelles() {
     const TColor couleur = aucune ? static_cast<TColor>(0x808080) : CouleurBordureFocus();
     if (selection.CustomColor() != couleur) selection.SetCustomColor(couleur);
   }
+}
+
+// ---- Row heights ----
+
+void TListeSelec::MettreAJourHauteursLignes() {
+  if (!FListeChoix || !FContenu) return;
+  TVrCustomSkinListe& L = *FListeChoix;
+  TTremalinListe& g = L.Liste();
+  const bool miseAJour = L.BeginUpdate();
+  if (Option(cSelecAdapterHauteurLignes) && FMisEnPlace) {
+    const bool focus = g.Focused();
+    for (int32_t r = 0; r < FNombreLignes; ++r)
+      if (!LigneMasqueeParRecherche(r)) AdapterHauteurLigne(r, true, false);
+    // A list hidden while its rows changed height comes back with the focus it had.
+    if (!L.Visible()) {
+      L.SetVisible(true);
+      if (focus && g.CanFocus()) g.SetFocus();
+    }
+  } else {
+    // Title rows too: their rows are numbered below 0.
+    const int32_t fixes = g.FixedRows();
+    for (int32_t y = 0; y < g.RowCount(); ++y) {
+      if (LigneMasqueeParRecherche(y - fixes)) continue;  // the search keeps its rows hidden
+      const int32_t voulue = FContenu->GetHauteurLigne(this, y - fixes);
+      if (voulue >= 0 && g.GetRowHeights(y) != voulue) g.SetRowHeights(y, voulue);
+    }
+  }
+  if (miseAJour) L.EndUpdate();
+}
+
+void TListeSelec::AdapterHauteurLigne(int32_t ARang, bool AMasquer, bool AEncadrerMiseAJour) {
+  if (!FListeChoix || !FContenu || !Option(cSelecAdapterHauteurLignes) || ARang < 0) return;
+  TVrCustomSkinListe& L = *FListeChoix;
+  TTremalinListe& g = L.Liste();
+  const int32_t fixes = g.FixedRows(), ligne = ARang + fixes;
+  if (ligne >= g.RowCount() || !g.Peintre()) return;
+  const bool miseAJour = AEncadrerMiseAJour && L.BeginUpdate();
+  // The grid column of a shown content column (-1 when hidden).
+  const int32_t decalage = ModeCoche() ? 1 : 0;
+  auto colonneGrille = [&](int32_t AColonne) {
+    const auto it = std::find(FColonnesVisibles.begin(), FColonnesVisibles.end(), AColonne);
+    return it == FColonnesVisibles.end() ? -1 : static_cast<int32_t>(it - FColonnesVisibles.begin()) + decalage;
+  };
+  // Articles of the first grouping levels take the whole row.
+  bool ligneEntiere = false;
+  uint32_t numero = 0;
+  if (xi::IInterfaceurListe* fournisseur = g.InterfaceurListe(); fournisseur && FContenu->GetNumeroDeRang(ARang, numero)) {
+    xi::TypeInfoCumul cumul;
+    ligneEntiere = fournisseur->InfoCumul(numero, cumul) && cumul.FLevel <= 1;
+  }
+  int32_t h = FContenu->GetHauteurLigne(this, ARang);
+  int32_t portee = 0;  // the height the rows merged with this one carry beyond it
+  for (int32_t c : FColonnesDeclarees) {
+    TypeOptionsAffichageCellule o = TypeOptionsAffichageCellule::Create(ARang, false);
+    o.FusionLigneEntiere = ligneEntiere;
+    if (!FContenu->GetOptionsAffichageCellule(this, c, ARang, o)) continue;
+    // The columns the cell covers: the whole row, the merged ones, or its own.
+    std::vector<int32_t> couvertes;
+    if (o.FusionLigneEntiere) couvertes = FColonnesVisibles;
+    else if (std::find(o.ColsContenuAFusionner.begin(), o.ColsContenuAFusionner.end(), c) != o.ColsContenuAFusionner.end())
+      couvertes = o.ColsContenuAFusionner;
+    else couvertes = {c};
+    int32_t largeur = -LargeurLigne, affichee = -1;
+    for (int32_t x : couvertes)
+      if (const int32_t gc = colonneGrille(x); gc >= 0) {
+        largeur += g.GetColWidths(gc) + LargeurLigne;
+        if (affichee < 0 || gc < colonneGrille(affichee)) affichee = x;
+      }
+    if (affichee < 0) continue;
+    // The rows the cell covers, and whether it starts above this one.
+    const int32_t haut = std::min(o.RowsViewAFusionner[0], o.RowsViewAFusionner[1]),
+                  bas = std::max(o.RowsViewAFusionner[0], o.RowsViewAFusionner[1]);
+    int32_t hauteurFusion = 0;
+    if (haut != bas) {
+      hauteurFusion = -LargeurLigne;
+      for (int32_t y = std::max(haut + fixes, fixes); y <= std::min(bas + fixes, g.RowCount() - 1); ++y)
+        hauteurFusion += g.GetRowHeights(y) + LargeurLigne;
+      portee = std::max(portee, hauteurFusion - g.GetRowHeights(ligne));
+    }
+    if (haut >= ARang && !o.AppliquerHauteurLigneDefaut) {
+      const std::string texte = TexteCellule(affichee, ARang);
+      const int32_t place = std::max(1, largeur - o.MargeGauche);
+      h = std::max(h, o.FAfficherEnHtml ? g.Peintre()->HauteurHtml(place, texte)
+                                        : g.Peintre()->HauteurTexte(place, texte, o.FontStyles));
+    }
+    h = std::max(h, hauteurFusion);
+  }
+  const int32_t voulue = std::max(0, h - portee);
+  if (voulue != g.GetRowHeights(ligne)) {
+    if (AMasquer && L.Visible()) L.SetVisible(false);
+    g.SetRowHeights(ligne, voulue);
+  }
+  if (miseAJour) L.EndUpdate();
 }

@@ -380,6 +380,16 @@ void TListeSelec::FinirDefilement() {
   FDefilement = false;
 }
 
+void TListeSelec::DoPostResize() {
+  TVrSkinFrame::DoPostResize();
+  if (FListeChoix && !FControlesParesseux.empty()) {
+    FListeChoix->Liste().Invalidate();
+    NettoyerControles();
+  }
+  PlacerComboTri();
+  MettreAJourHauteursLignes();
+}
+
 void TListeSelec::NettoyerControles() {
   if (!Visible() || FControlesParesseux.empty()) return;
   // Every control goes (an abstract control's own class is never the base one).

@@ -3,6 +3,7 @@
 // ("Europe": Lyon, Nantes; "Afrique": Dakar), each group row with a "+" button, and a journal of
 // what the list tells it. With Html, the two group rows are HTML documents (a link, a bold text), and so is the data row Dakar (a link).
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,13 @@ class TContenuGroupes : public TContenuSelec {
     return false;
   }
   std::string GetTexteCellule(TListeSelec*, int32_t, int32_t R) override {
+    if (auto it = Textes.find(R); it != Textes.end()) return it->second;
     return R >= 0 && R < 5 ? Table.Lire(static_cast<uint32_t>(R) + 1).Nom : std::string();
+  }
+  // With Numeros, a content row's article is its number less one, as GetRangDeNumero says.
+  bool GetNumeroDeRang(int32_t ARang, uint32_t& ANumero) override {
+    ANumero = Numeros && ARang >= 0 ? static_cast<uint32_t>(ARang) + 1 : 0;
+    return ANumero != 0;
   }
   // With Html, the two group rows are HTML documents: a link, and a bold text.
   static uint32_t Numero(int32_t R) { return static_cast<uint32_t>(R + 1); }
@@ -87,6 +94,8 @@ class TContenuGroupes : public TContenuSelec {
   }
 
   bool Html = false;
+  bool Numeros = false;
+  std::map<int32_t, std::string> Textes;  // by row: a text in place of the article's name
   THtmlDocument Lien, Gras, LienDakar;  // LienDakar: the data row Dakar's document
   TTableArticles Table;
   uint32_t G1 = 0, G2 = 0;

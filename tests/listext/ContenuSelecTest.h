@@ -13,6 +13,7 @@
 
 #include "list/VrDragControlTremalin.h"
 #include "listext/ContenuSelec.h"
+#include "listext/VrControleParesseux.h"
 #include "listext/VrListeSelec.h"
 
 namespace testlistext {
@@ -134,8 +135,15 @@ class TContenuTest : public TContenuSelec {
   void SurEtatCreation(TListeSelec*, uint8_t AEtat) override { Journal.push_back("SurEtatCreation " + std::to_string(AEtat)); }
   bool GetOptionsAffichageCellule(TListeSelec*, int32_t, int32_t R, TypeOptionsAffichageCellule& O) override {
     if (Html.count(R)) O.AfficherHtml(false);
+    if (auto it = Fusions.find(R); it != Fusions.end()) O.ColsContenuAFusionner = it->second;
+    O.AppliquerHauteurLigneDefaut = HauteurParDefaut.count(R) > 0;
     return true;
   }
+  int32_t GetHauteurLigne(TListeSelec* L, int32_t R) override {
+    auto it = Hauteurs.find(R);
+    return it == Hauteurs.end() ? TContenuSelec::GetHauteurLigne(L, R) : it->second;
+  }
+  void ApresNettoyageControles(TListeSelec*) override { Journal.push_back("ApresNettoyageControles"); }
   std::string GetHintCellule(TListeSelec* L, int32_t C, int32_t R, bool& F) override {
     auto it = Hints.find(R);
     if (it == Hints.end() || C == -1) return TContenuSelec::GetHintCellule(L, C, R, F);
@@ -154,6 +162,9 @@ class TContenuTest : public TContenuSelec {
   std::vector<std::string> Textes;
   std::vector<TypeEtatCoche> Etats;
   std::set<int32_t> SansCoche, Verrouillees, Html;
+  std::set<int32_t> HauteurParDefaut;           // rows whose cells keep the default row height
+  std::map<int32_t, std::vector<int32_t>> Fusions;  // by row: the columns its cells merge
+  std::map<int32_t, int32_t> Hauteurs;          // by row (titles below 0): the provider's row height
   std::map<int32_t, TypeRangs> Liees;
   std::map<int32_t, std::string> Hints;
   bool HintsForces = false;
@@ -170,6 +181,19 @@ class TContenuTest : public TContenuSelec {
   std::vector<std::string> Journal;
   std::vector<std::pair<int32_t, int32_t>> Survols, Depots;
   std::vector<std::pair<int32_t, bool>> Glissers;
+};
+
+// A control placed over a cell by another component: it records what the frame asks of it.
+class TControleTest : public TControleParesseuxBase {
+ public:
+  void Installer(TTremalinListe* AGrille, intptr_t AParametre, bool ADefilement) override {
+    Journal.push_back("Installer " + std::to_string(AParametre) + (AGrille ? " grille" : "") + (ADefilement ? " defilement" : ""));
+  }
+  void Rafraichir(bool ADefilement) override { Journal.push_back(ADefilement ? "Rafraichir defilement" : "Rafraichir"); }
+  void Retirer() override { Journal.push_back("Retirer"); }
+  bool PeutEtreRetire() override { return true; }
+  bool EstAffiche() override { return true; }
+  std::vector<std::string> Journal;
 };
 
 // The hosting window: counts what the list tells it.

@@ -20,6 +20,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/ExportListe.h"
 #include "list/I_PersistanceColonnes.h"
+#include "list/PeintreCellules.h"
 #include "list/PersonnalisationListe.h"
 #include "list/VrSkinListe.h"
 #include "listext/ContenuSelecTest.h"
@@ -308,12 +309,48 @@ TEST_F(EcranListeSelecTest, UnClicSurLaLigneNouveauCreeUneLigneColonneApresColon
 
 namespace {
 
+// With the option, a row is as high as the provider's height and as its cells' texts need at their
+// widths, merged cells at the width they cover; a cell keeping the default height asks nothing.
 TEST_F(EcranListeSelecTest, LesLignesSuiventLeurContenuQuandLOptionLeDemande) {
-  Contenu.Textes[2] = "Paris\nIle-de-France";
-  Monter({cSelecAdapterHauteurLignes});
-  const int32_t h = Selec.HauteurLigneDefaut;
-  EXPECT_EQ(L->Liste().GetRowHeights(L->FixedRows() + 1), h);
-  EXPECT_EQ(L->Liste().GetRowHeights(L->FixedRows() + 2), 2 * h);
+  const std::string long_ = "Paris, capitale de la France et chef-lieu de la région Île-de-France";
+  struct TCas {
+    const char* Nom;
+    std::string Texte;
+    std::function<void(TContenuTest&)> Preparer;
+    // The width the text is laid out in (0: the row keeps the provider's height).
+    std::function<int32_t(TTremalinListe&)> Largeur;
+    int32_t Hauteur;  // the provider's height, when it gives one
+  };
+  auto premiere = [](TTremalinListe& g) { return g.GetColWidths(0); };
+  auto lesDeux = [this](TTremalinListe& g) { return g.GetColWidths(0) + Selec.LargeurLigne + g.GetColWidths(1); };
+  auto aucune = [](TTremalinListe&) { return 0; };
+  auto rien = [](TContenuTest&) {};
+  for (const TCas& cas : {
+           TCas{"court", "Paris", rien, aucune, 0},
+           TCas{"deux lignes", "Paris\nIle-de-France", rien, premiere, 0},
+           TCas{"long", long_, rien, premiere, 0},
+           TCas{"long sur deux colonnes", long_, [](TContenuTest& C) { C.Fusions[2] = {0, 1}; }, lesDeux, 0},
+           TCas{"hauteur par defaut", long_, [](TContenuTest& C) { C.HauteurParDefaut = {2}; }, aucune, 0},
+           TCas{"hauteur du fournisseur", "Paris", [](TContenuTest& C) { C.Hauteurs[2] = 40; }, aucune, 40},
+       }) {
+    SCOPED_TRACE(cas.Nom);
+    Contenu.Textes[2] = cas.Texte;
+    Contenu.Fusions.clear();
+    Contenu.HauteurParDefaut.clear();
+    Contenu.Hauteurs.clear();
+    cas.Preparer(Contenu);
+    Monter({cSelecAdapterHauteurLignes}, {0, 1}, {100, 100});
+    TTremalinListe& g = L->Liste();
+    const int32_t h = Selec.HauteurLigneDefaut, largeur = cas.Largeur(g);
+    const int32_t attendue = largeur > 0 ? g.Peintre()->HauteurTexte(largeur, cas.Texte, 0) : cas.Hauteur > 0 ? cas.Hauteur : h;
+    EXPECT_EQ(g.GetRowHeights(L->FixedRows() + 1), h);
+    EXPECT_EQ(g.GetRowHeights(L->FixedRows() + 2), attendue);
+    if (largeur > 0) {
+      EXPECT_GT(attendue, h);
+    }
+    EXPECT_TRUE(L->Visible());
+    Selec.DetacherListeChoix();
+  }
 }
 
 }  // namespace
@@ -691,6 +728,74 @@ TEST_F(CadreListeSelecTest, LeCadreDemandeASaFenetreLaHauteurDeSesLignesDansSesL
   Contenu.Etats.push_back(cEtatDecoche);
   ASSERT_TRUE(Cadre->Recharger(true));
   EXPECT_EQ(Conteneur.Hauteur, lignes(*Cadre, 4));
+}
+
+// A control placed over the cells goes when they move: at the reload that follows a row deleted by
+// the Delete key, and once the frame has been resized.
+TEST_F(CadreListeSelecTest, UnControleDesCellulesPartQuandLesCellulesBougent) {
+  struct TCas {
+    const char* Nom;
+    TypeOptionsListeSelec Options;
+    std::function<void()> Geste;
+  };
+  const TCas cas[] = {
+      {"Suppression", {cSelecSupprSansInfoFantome},
+       [&] {
+         const TRect r = Grille().CellRect(0, 1 + Grille().FixedRows());
+         E.Pilote.Cliquer(TEcranVirtuel::Ecran(Grille(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+         E.Pilote.Avancer(1000);
+         E.Pilote.Touche(VK_DELETE);
+         E.Pilote.JusquAuRepos();
+       }},
+      {"Redimensionnement", {},
+       [&] {
+         Cadre->SetBounds(10, 10, 280, 220);
+         E.Pilote.JusquAuRepos();
+         E.Pilote.Avancer(10);
+         E.Pilote.JusquAuRepos();
+       }},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Contenu.Textes = {"Lyon", "Nantes", "Paris"};
+    Contenu.Etats.assign(3, cEtatDecoche);
+    delete Cadre;
+    Monter(c.Options);
+    TControleTest controle;
+    (void)Cadre->Perform(KMessageControleParesseux, 3, reinterpret_cast<intptr_t>(&controle));
+    Contenu.Journal.clear();
+    c.Geste();
+    EXPECT_EQ(controle.Journal, (std::vector<std::string>{"Installer 3 grille", "Retirer"}));
+    EXPECT_TRUE(Cadre->ControlesParesseux().empty());
+    EXPECT_TRUE(Contenu.AEntendu("ApresNettoyageControles"));
+  }
+}
+
+// Once the frame has been resized, fitted rows follow their columns' new widths; rows that are not
+// fitted take the provider's heights.
+TEST_F(CadreListeSelecTest, ApresUnRedimensionnementLesLignesReprennentLeursHauteurs) {
+  const std::string long_ = "Nantes, préfecture de la Loire-Atlantique";
+  Contenu.Textes[1] = long_;
+  Monter({cSelecAdapterHauteurLignes});
+  const int32_t ligne = Grille().FixedRows() + 1, avant = Grille().GetRowHeights(ligne);
+  Cadre->SetBounds(10, 10, 150, 260);
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Avancer(10);
+  E.Pilote.JusquAuRepos();
+  EXPECT_GT(Grille().GetRowHeights(ligne), avant);
+  EXPECT_EQ(Grille().GetRowHeights(ligne), Grille().Peintre()->HauteurTexte(Grille().GetColWidths(0), long_, 0));
+
+  delete Cadre;
+  Contenu.Hauteurs = {{0, 30}, {2, 26}};
+  Monter({});
+  Cadre->SetBounds(10, 10, 300, 260);
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Avancer(10);
+  E.Pilote.JusquAuRepos();
+  const int32_t f = Grille().FixedRows();
+  EXPECT_EQ(Grille().GetRowHeights(f), 30);
+  EXPECT_EQ(Grille().GetRowHeights(f + 1), Cadre->HauteurLigneDefaut);
+  EXPECT_EQ(Grille().GetRowHeights(f + 2), 26);
 }
 
 // Declared again without the column it sorted on, the frame sorts on its first column.

@@ -11,22 +11,25 @@
 
 #include "forms/EnvironnementFormes.h"
 #include "list/HintsListe.h"
+#include "list/PeintreCellules.h"
 #include "list/VrSkinListe.h"
 #include "listext/ContenuGroupesTest.h"
+#include "listext/ContenuSelecTest.h"
 #include "listext/VrListeSelec.h"
 
 using testlistext::TContenuGroupes;
+using testlistext::TControleTest;
 
 namespace {
 
 class ListeSelecEvenementsTest : public FormesTest {
  protected:
-  void Monter(TypeOptionsListeSelec AOptions = {}) {
+  void Monter(TypeOptionsListeSelec AOptions = {}, std::vector<int32_t> AColonnes = {0}, std::vector<int32_t> ALargeurs = {200}) {
     Principale->SetBounds(100, 100, 320, 260);
     L = new TVrSkinListe(Principale);
     L->SetParent(Principale);
     L->SetBounds(10, 10, 290, 220);
-    Selec.Initialiser({0}, {200});
+    Selec.Initialiser(AColonnes, ALargeurs);
     Selec.NombreLignesFixes = 1;
     ASSERT_TRUE(Selec.DefinirContenu(&Contenu, AOptions));
     Selec.AttacherListeChoix(L);
@@ -153,18 +156,25 @@ TEST_F(ListeSelecEvenementsTest, TheLinksAndNodesOfHtmlCellsGoToTheProvider) {
   EXPECT_TRUE(ouvertes.empty());
 }
 
-// A control placed over a cell by another component: it records what the frame asks of it.
-class TControleTest : public TControleParesseuxBase {
- public:
-  void Installer(TTremalinListe* AGrille, intptr_t AParametre, bool ADefilement) override {
-    Journal.push_back("Installer " + std::to_string(AParametre) + (AGrille ? " grille" : "") + (ADefilement ? " defilement" : ""));
+// Fitting the rows to their texts, the articles of the first grouping levels take the whole row
+// when the provider tells the article of a row; the detail rows keep their own cell.
+TEST_F(ListeSelecEvenementsTest, TheGroupsOfTheFirstLevelsAreFittedAcrossTheWholeRow) {
+  const std::string long_ = "Europe de l'Ouest, du Nord et du Sud, sans les îles";
+  for (const bool numeros : {true, false}) {
+    SCOPED_TRACE(numeros ? "with the articles" : "without them");
+    Contenu.Numeros = numeros;
+    Contenu.Textes = {{0, long_}, {1, long_}};  // Europe and Lyon
+    Monter({cSelecAdapterHauteurLignes}, {0, 1}, {60, 60});
+    TTremalinListe& g = L->Liste();
+    const int32_t seule = g.GetColWidths(0), lesDeux = seule + Selec.LargeurLigne + g.GetColWidths(1);
+    EXPECT_EQ(g.GetRowHeights(Ligne(Contenu.G1)), g.Peintre()->HauteurTexte(numeros ? lesDeux : seule, long_, 0));
+    EXPECT_EQ(g.GetRowHeights(Ligne(Contenu.G1) + 1), g.Peintre()->HauteurTexte(seule, long_, 0)) << "Lyon";
+    if (numeros) {
+      EXPECT_LT(g.GetRowHeights(Ligne(Contenu.G1)), g.GetRowHeights(Ligne(Contenu.G1) + 1));
+    }
+    Selec.DetacherListeChoix();
   }
-  void Rafraichir(bool ADefilement) override { Journal.push_back(ADefilement ? "Rafraichir defilement" : "Rafraichir"); }
-  void Retirer() override { Journal.push_back("Retirer"); }
-  bool PeutEtreRetire() override { return true; }
-  bool EstAffiche() override { return true; }
-  std::vector<std::string> Journal;
-};
+}
 
 TEST_F(ListeSelecEvenementsTest, TheRightButtonOnADataRowGoesToTheWindow) {
   Monter();

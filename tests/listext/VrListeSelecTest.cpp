@@ -563,12 +563,6 @@ const TCasOption KCasOptions[] = {
        return std::string(b.Liste->PeutDimensionnerColonne(0) ? "taille " : "") +
               (b.Liste->PeutDimensionnerColonne(1) ? "fixe " : "") + (b.Liste->PeutDeplacerColonne(1, 0) ? "déplace" : "");
      }, "", "taille déplace"},
-    {"AdapterHauteurLignesSuitLeContenu", cSelecAdapterHauteurLignes,
-     [](TBanc& b) {
-       b.Contenu.Textes[1] = "deux\nlignes";
-       (void)b.Attacher();
-       return std::to_string(b.Liste->HauteurLigne(0)) + " " + std::to_string(b.Liste->HauteurLigne(1));
-     }, "18 18", "18 36"},
     {"DocumentHtmlMontreLesCellulesHtml", cSelecAvecDocumentHtml,
      [](TBanc& b) {
        b.Contenu.Html = {1};
