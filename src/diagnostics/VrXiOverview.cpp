@@ -229,6 +229,9 @@ TXiOverview::TXiOverview(TComponent* AOwner, TPoint APosition, xi::TCustomXi& AS
   ListeValeurs->SetAvecBouton(bVisuTableAff, false);
   ListeValeurs->LibelleExtraction().SetCaption(Format("%d", {static_cast<int64_t>(ASource.NbArticles())}));
   ListeValeurs->SetNomColonneTri(1, "Numero");
+  // The titles write the field's name over its kind: the title row takes two rows' height (kept
+  // computed by the grid, which a height set on the row would stop).
+  ListeValeurs->Liste().HauteurTitreTri = 2 * ListeValeurs->Liste().DefaultRowHeight();
   if (FNonModale) {
     MenuListe = new TVrPopupMenu(this);
     MnuRechercherDansListe = new TMenuItem(MenuListe);

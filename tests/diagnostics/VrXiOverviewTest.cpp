@@ -109,6 +109,10 @@ TEST_F(VrXiOverviewTest, ChargeChaqueChampAvecSonType) {
   EXPECT_EQ(t.TypeChamp(KGrand), TypeAffichable::sInt64);
   EXPECT_EQ(TInfoColXi::Titre(t, 0), "Numero");
   EXPECT_EQ(TInfoColXi::Titre(t, KQuantite).substr(0, 10), "Quantite\r\n");
+  // The title row holds the name and the kind, one line each, above the sort arrow.
+  TTremalinListe& g = Fenetre->Liste().Liste();
+  EXPECT_EQ(g.HauteurTitres(), 2 * g.DefaultRowHeight());
+  EXPECT_GE(g.HauteurTitres(), 2 * Fenetre->Liste().Canvas().TextHeight("Ag") + 8);
   EXPECT_EQ(t.Liste()->Nombre(), 5);
   const uint32_t n = t.NumeroDeDistant(Numeros[1]);
   EXPECT_EQ(t.Valeur(n, KLibelle).Champ, "Ecrou");
