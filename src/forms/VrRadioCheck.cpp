@@ -277,11 +277,9 @@ void TVrCheckBox::DisposerOuPeindre(TCanvas& C, bool APeindre) {
   FDisposition = false;
 }
 
-void TVrCheckBox::EffacerFond(TCanvas& C) {
-  C.Brush.Style = TBrushStyle::bsSolid;
-  C.Brush.Color = CouleurFondForme();
-  C.FillRect(ClientRect());
-}
+// The parent's background, painted just before, shows around the box and behind the caption: the
+// form's colour of the theme, or a panel's own.
+void TVrCheckBox::EffacerFond(TCanvas&) {}
 
 void TVrCheckBox::Paint() { DisposerOuPeindre(Canvas(), true); }
 
