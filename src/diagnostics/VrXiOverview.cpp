@@ -140,7 +140,6 @@ TXiOverview::TXiOverview(TComponent* AOwner, TPoint APosition, xi::TCustomXi& AS
                          const IPtr<IHandlerEventFicheVisuTableAff>& AHandler, bool ANonModale,
                          TVrCustomSkinListe* AListeSource)
     : TVrSkinForm(AOwner, 1),
-      FInterfaceurSource(AInterfaceur),
       FHandler(AHandler),
       FNonModale(ANonModale),
       FListeSource(AListeSource) {
@@ -206,14 +205,14 @@ TXiOverview::TXiOverview(TComponent* AOwner, TPoint APosition, xi::TCustomXi& AS
     FMenusOperateurs[static_cast<size_t>(o)] = m;
   }
 
-  FTable = std::make_unique<TAffichageTableXi>();
+  FTable = std::make_unique<TTableAffDebug>(AInterfaceur);
   FTable->Charger(ASource);
 
   ListeValeurs = new TVrSkinListe(this);
   ListeValeurs->SetParent(this);
   ListeValeurs->SetAlign(TAlign::alClient);
   for (int32_t champ = 0; champ < FTable->NombreChamps(); ++champ) {
-    auto c = std::make_unique<TInfoColonneDebug>(*FTable, champ, *this, AInterfaceur);
+    auto c = std::make_unique<TInfoColonneDebug>(*FTable, champ, *this);
     const std::string titre = TInfoColXi::Titre(*FTable, champ);
     const int largeur = std::clamp(ListeValeurs->Canvas().TextWidth(TInfoColXi::Echantillon(c->TypeAff())) + 8, 40, 220);
     c->Create(FTable->NomChamp(champ), FTable->NomChamp(champ), titre, largeur, "", champ == 0, nullptr);
@@ -251,13 +250,17 @@ void TXiOverview::Notification(TComponent* AComponent, TOperation AOperation) {
   if (AOperation == TOperation::opRemove && AComponent == FListeSource) FListeSource = nullptr;
 }
 
+bool TTableAffDebug::InfoCumulSource(uint32_t ANumero, xi::TypeInfoCumul& AInfo) {
+  const void* e = EnregistrementParNumero(ANumero);
+  if (!FInterfaceurSource || !e) return false;
+  return FInterfaceurSource->InfoCumul(static_cast<const TypeLigneTable*>(e)->FNumeroDistant, AInfo);
+}
+
 bool TInfoColonneDebug::GetInfosCell(uint32_t ANumero, TListOruDrawState& AEtat, TypeInfosCell& ACell) {
   if (!TInfoColXi::GetInfosCell(ANumero, AEtat, ACell)) return false;
   TVrCustomSkinListe* liste = FVue.ListeSource();
-  const void* e = Table().EnregistrementParNumero(ANumero);
-  if (!liste || !FSource || !e) return true;
   xi::TypeInfoCumul info;
-  if (FSource->InfoCumul(static_cast<const TypeLigneTable*>(e)->FNumeroDistant, info) && info.FLevel != info.FLevelMax)
+  if (liste && FAffichageXi.InfoCumulSource(ANumero, info) && info.FLevel != info.FLevelMax)
     ACell.SetCustomBkgColor(liste->Liste().Peintre()->Palette().CouleurFondCumul(0, info.FLevel, info.FLevelMax));
   return true;
 }

@@ -51,17 +51,30 @@ enum class TypeOperateurFiltre : uint8_t {
 class TFicheVisuTableXi;
 class TXiOverview;
 
+// The viewer's display table: the source table's content, with the row provider of the list it came
+// from, which tells the grouping level of each source article.
+class TTableAffDebug : public TAffichageTableXi {
+ public:
+  explicit TTableAffDebug(const IPtr<xi::IInterfaceurListe>& AInterfaceurSource) : FInterfaceurSource(AInterfaceurSource) {}
+  // The source list's grouping information of the article behind a row; false without a row
+  // provider, or when the provider has none for it.
+  bool InfoCumulSource(uint32_t ANumero, xi::TypeInfoCumul& AInfo);
+
+ private:
+  IPtr<xi::IInterfaceurListe> FInterfaceurSource;
+};
+
 // A column of the viewer: a field of the source table, whose cells take, on the rows of the source
 // list's grouping articles above its deepest level, the background the source list gives that level.
 class TInfoColonneDebug : public TInfoColXi {
  public:
-  TInfoColonneDebug(TAffichageTableXi& ATable, int32_t AChamp, TXiOverview& AVue, const IPtr<xi::IInterfaceurListe>& ASource)
-      : TInfoColXi(ATable, AChamp), FVue(AVue), FSource(ASource) {}
+  TInfoColonneDebug(TTableAffDebug& ATable, int32_t AChamp, TXiOverview& AVue)
+      : TInfoColXi(ATable, AChamp), FAffichageXi(ATable), FVue(AVue) {}
   bool GetInfosCell(uint32_t ANumero, TListOruDrawState& AEtat, TypeInfosCell& ACell) override;
 
  private:
+  TTableAffDebug& FAffichageXi;
   TXiOverview& FVue;
-  IPtr<xi::IInterfaceurListe> FSource;
 };
 
 class TXiOverview : public TVrSkinForm {
@@ -76,7 +89,7 @@ class TXiOverview : public TVrSkinForm {
   // keep their level's colour here.
   [[nodiscard]] TVrCustomSkinListe* ListeSource() const { return FListeSource; }
 
-  [[nodiscard]] TAffichageTableXi& Table() { return *FTable; }
+  [[nodiscard]] TTableAffDebug& Table() { return *FTable; }
   [[nodiscard]] TVrSkinListe& Liste() { return *ListeValeurs; }
   [[nodiscard]] IFicheVisuTableAff* Fiche() const;
 
@@ -134,8 +147,7 @@ class TXiOverview : public TVrSkinForm {
  private:
   void Disposer();
   TPoint OrigineProprietaire() const;
-  std::unique_ptr<TAffichageTableXi> FTable;
-  IPtr<xi::IInterfaceurListe> FInterfaceurSource;
+  std::unique_ptr<TTableAffDebug> FTable;
   IPtr<IHandlerEventFicheVisuTableAff> FHandler;
   IPtr<TFicheVisuTableXi> FFiche;
   bool FNonModale;
