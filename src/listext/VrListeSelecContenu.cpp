@@ -255,11 +255,11 @@ void TListeSelec::MettreAJourHauteursLignes() {
   TTremalinListe& g = L.Liste();
   const bool miseAJour = L.BeginUpdate();
   if (Option(cSelecAdapterHauteurLignes) && FMisEnPlace) {
-    const bool focus = g.Focused();
+    const bool visible = L.Visible(), focus = g.Focused();
     for (int32_t r = 0; r < FNombreLignes; ++r)
       if (!LigneMasqueeParRecherche(r)) AdapterHauteurLigne(r, true, false);
     // A list hidden while its rows changed height comes back with the focus it had.
-    if (!L.Visible()) {
+    if (visible && !L.Visible()) {
       L.SetVisible(true);
       if (focus && g.CanFocus()) g.SetFocus();
     }
@@ -269,7 +269,7 @@ void TListeSelec::MettreAJourHauteursLignes() {
     for (int32_t y = 0; y < g.RowCount(); ++y) {
       if (LigneMasqueeParRecherche(y - fixes)) continue;  // the search keeps its rows hidden
       const int32_t voulue = FContenu->GetHauteurLigne(this, y - fixes);
-      if (voulue >= 0 && g.GetRowHeights(y) != voulue) g.SetRowHeights(y, voulue);
+      if (voulue >= 0 && g.HauteurLigneDefinie(y) != voulue) g.SetRowHeights(y, voulue);
     }
   }
   if (miseAJour) L.EndUpdate();
@@ -333,7 +333,7 @@ void TListeSelec::AdapterHauteurLigne(int32_t ARang, bool AMasquer, bool AEncadr
     h = std::max(h, hauteurFusion);
   }
   const int32_t voulue = std::max(0, h - portee);
-  if (voulue != g.GetRowHeights(ligne)) {
+  if (voulue != g.HauteurLigneDefinie(ligne)) {
     if (AMasquer && L.Visible()) L.SetVisible(false);
     g.SetRowHeights(ligne, voulue);
   }
