@@ -210,7 +210,7 @@ void TListeSelec::AjusterLargeursColonnes(int32_t ADisponible, bool ASansBordure
   for (int32_t c : FColonnesVisibles) {
     int32_t w = courantes ? LargeurCourante(c) : LargeurDeclaree(c);
     if (w > 0) poids += w;
-    else fixes += std::abs(w);
+    else fixes += std::abs(courantes ? w : LargeurEcran(w));  // a declared fixed width, as the screen shows it
   }
   int64_t place = ADisponible;
   if (!ASansBordures) place -= Bordures();

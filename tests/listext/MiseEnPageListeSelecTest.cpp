@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/EnvironnementFormes.h"
+#include "graphics/VrDPI.h"
 #include "list/VrSkinListe.h"
 #include "listext/ContenuSelecTest.h"
 #include "listext/VrListeSelec.h"
@@ -160,6 +161,36 @@ TEST_F(MiseEnPageListeSelecTest, LaLargeurMinimaleDuCadreVaASaDerniereColonneDeP
   EXPECT_EQ(Grille().GetColWidths(0) + Grille().GetColWidths(1) + Grille().GetColWidths(2),
             Cadre->Width() - Cadre->Bordures());
 }
+
+struct TCasResolution {
+  const char* Nom;
+  TypeOptionsListeSelec Options;
+  bool Partage;  // the weighted column takes the frame's room (else its declared width)
+};
+
+class ResolutionListeSelecTest : public MiseEnPageListeSelecTest, public ::testing::WithParamInterface<TCasResolution> {
+ protected:
+  void TearDown() override {
+    MiseEnPageListeSelecTest::TearDown();
+    DefinirDPIEcranCourant(96);
+  }
+};
+
+// At 144 dots per inch the declared widths are shown half as wide again, fixed ones included.
+TEST_P(ResolutionListeSelecTest, LesLargeursDeclareesSuiventLaResolution) {
+  const TCasResolution& c = GetParam();
+  DefinirDPIEcranCourant(144);
+  Monter(c.Options, {0, 1}, {100, -40});
+  EXPECT_EQ(Cadre->LargeurDeclaree(1), -40);
+  EXPECT_EQ(Cadre->LargeurCourante(1), -60);
+  EXPECT_EQ(Grille().GetColWidths(1), 60);
+  EXPECT_EQ(Grille().GetColWidths(0), c.Partage ? Cadre->Width() - Cadre->Bordures() - 60 : 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, ResolutionListeSelecTest,
+                         ::testing::Values(TCasResolution{"LargeursFixes", {cSansAjusterLargeurAuto}, false},
+                                           TCasResolution{"PlacePartagee", {}, true}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
 
 // Captions the frame wrote count on their own again after the next set-up, once the frame no
 // longer gives their texts.
