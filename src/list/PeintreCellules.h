@@ -99,6 +99,9 @@ class IHoteCellules {
   virtual int EpaisseurLigneVerticale() { return 1; }
   virtual int HauteurLigneStandard() = 0;
   virtual int32_t LeftCol() { return FixedCols(); }
+  // Whether a grid column is on screen in this paint: not scrolled out to the left, and not past the
+  // last visible column.
+  [[nodiscard]] virtual bool ColonneALEcran(const TListOruDrawInfo& AInfo, int32_t ACol) const { return true; }
   // Whether the row's article may have children (always when the provider is not a tree).
   virtual bool LigneAvecFils(uint32_t ANumero) { return true; }
   // The keyboard focus mark goes on this grouping row's triangle: the grid has the focus with the
@@ -284,7 +287,8 @@ class TPeintreCellules {
   TRect DrawEditableTotalCell(const TRect& ARect, const std::string& ATexte, TListOruDrawState AState,
                               TAlignment AAlign, TypeTotalStyle ATotalStyle, TFontStyles AStyle, TColor ACouleur);
   [[nodiscard]] static TypeDrawCell TypeDessinDominant(const std::vector<TypeInfosCell>& ACellules);
-  // The x where a grouping text starts after the prefix (and buttons) painted in ARect.
+  // The x where a grouping text starts after the prefix (and buttons) painted in ARect, whose left
+  // edge is the row's.
   int DebutTexteCumul(const TRect& ARect, const TypeInfoCumul& ACumul, const TypeInfosCell& AInfos,
                       TListOruDrawState AState);
 
@@ -293,6 +297,9 @@ class TPeintreCellules {
   [[nodiscard]] int LargeurPrefixeCumul(const TypeInfoCumul& ACumul);
   [[nodiscard]] int TailleBoutonCumul(bool AMoinsUn) const;
   [[nodiscard]] bool DansPrefixeCumul(const TypeInfoCumul& ACumul, int X);
+  // A repetition or deepest-level cell's text rectangle after the level indentation, for a cell of
+  // the grid column APositionColonne (its place among the shown columns).
+  [[nodiscard]] TRect RectTexteCumul(int32_t APositionColonne, const TRect& ARect, const TypeInfoCumul& ACumul);
   [[nodiscard]] int LargeurBoutonCumul();
   [[nodiscard]] int PositionBoutonCumul(const TypeInfoCumul& ACumul, TypeBoutonCumul ABouton);
   [[nodiscard]] int FinBoutonCumul(const TypeInfoCumul& ACumul, TypeBoutonCumul ABouton) {

@@ -133,9 +133,12 @@ int TPeintreCellules::IndentationCumul(const TypeInfoCumul& C, bool AAvecMarge) 
   const int m = AAvecMarge ? FMetriques.MargeStd() : 0;
   const int pas = FMetriques.LargeurCaractere;
   const int ligne = FHote.EpaisseurLigneVerticale();
+  // The columns before the prefix's, as they lie on screen: those scrolled out to the left take no room.
+  const int32_t fixes = FHote.FixedCols(), gauche = FHote.LeftCol();
   auto colonnes = [&](int32_t ADerniere) {
     int x = 0;
     for (int32_t k = 0; k <= ADerniere; ++k) {
+      if (k >= fixes && k < gauche) continue;
       const int w = FHote.LargeurColonne(k);
       if (w > 0) x += w + ligne;
     }
@@ -161,6 +164,16 @@ int TPeintreCellules::LargeurPrefixeCumul(const TypeInfoCumul& C) {
 
 bool TPeintreCellules::DansPrefixeCumul(const TypeInfoCumul& C, int X) {
   return X >= IndentationCumul(C, true) && X <= LargeurPrefixeCumul(C);
+}
+
+TRect TPeintreCellules::RectTexteCumul(int32_t APositionColonne, const TRect& ARect, const TypeInfoCumul& C) {
+  TRect r = ARect;
+  const int32_t indent = C.CustomLastLevelOrRepetitionIndent;
+  if (indent == 0)
+    r.Left = LargeurPrefixeCumul(TypeInfoCumul::CreateLevel(C.FEstDeploye, APositionColonne + 1, C.FLevelMax, dcCellule));
+  else
+    r.Left += indent * TailleBoutonCumul(false) + FMetriques.MargeStd();
+  return r;
 }
 
 int TPeintreCellules::LargeurBoutonCumul() { return FHote.RectPictoRatio(rMoyen).Width(); }
@@ -346,6 +359,13 @@ void TPeintreCellules::DessinerCumul(TypeMetaInfosCell& ACell, const TListOruDra
     DessinerCelluleCumul(R, C, I, etat);
     return;
   }
+  // The prefix and the buttons are placed from the row's left edge, whichever cell paints them: the
+  // clicks and the hover read them there.
+  auto debutTexte = [&](const TRect& ARect) {
+    TRect ligne = ARect;
+    ligne.Left = 0;
+    return DebutTexteCumul(ligne, C, I, etat);
+  };
   auto remplir = [&](const TRect& ARect) {
     if (C.AvecCouleurs) (void)DrawStdCumul(ARect, {}, etat, L, M, taLeftJustify, fsBold, 0);
     else FillStdCell(ARect, etat);
@@ -369,14 +389,14 @@ void TPeintreCellules::DessinerCumul(TypeMetaInfosCell& ACell, const TListOruDra
       if (col != ADrawInfo.LastColVisible) return;
       if (FHote.CelluleSelectionneeSurLigne(row)) etat = Avec(etat, gdSelected);
       remplir(B);
-      B.Left = DebutTexteCumul(B, C, I, etat);
+      B.Left = debutTexte(B);
       if (C.DessinCumul == dcTitre) I.FTxtHAlign = taCenter;
       DessinerCelluleCumul(B, C, I, etat);
       return;
     }
     if (!(coches && col == 0)) remplir(R);
     const int32_t colPrefixe = C.CustomColIndex >= 0 ? C.CustomColIndex : 0;
-    const int x = col == colPrefixe ? DebutTexteCumul(B, C, I, etat) : LargeurPrefixeCumul(C);
+    const int x = col == colPrefixe ? debutTexte(B) : LargeurPrefixeCumul(C);
     if (x < R.Right) R.Left = std::max(R.Left, x);
     DessinerCelluleCumul(R, C, I, etat);
     if (ACell.FInfoCol) ACell.FInfoCol->DessinerCumulPersonnalise(C.NumeroArticle, R, B, etat, C);
@@ -395,22 +415,21 @@ void TPeintreCellules::DessinerCumul(TypeMetaInfosCell& ACell, const TListOruDra
           I.FSingleElementInfo.FInfoChar.FontColor == clNone)
         I.FSingleElementInfo.FInfoChar.FontColor = FPalette.FCouleurTexteGrise;
     }
-    const int indent = C.CustomLastLevelOrRepetitionIndent;
-    if (indent == 0) {
-      const TypeInfoCumul niveau = TypeInfoCumul::CreateLevel(C.FEstDeploye, col - FHote.FixedCols() + 1, M, dcCellule);
-      ARect.Left = std::max(ARect.Left, ACell.FCellRect.Left + 0) ;
-      ARect.Left = std::max(ARect.Left, LargeurPrefixeCumul(niveau) - IndentationCumul(niveau, false));
-    } else {
-      ARect.Left += indent * TailleBoutonCumul(false) + FMetriques.MargeStd();
-    }
+    // Grid column k shows the k-th shown column.
+    ARect = RectTexteCumul(col, ARect, C);
     if (I.Initialized() && !C.AOption(ocEditable)) ARect.Left -= FMetriques.MargeStd();
     return true;
   };
   const int xPerso = LargeurPrefixeCumul(C);
   if (L < M) {
     if (!preparerRepetition(R)) remplir(R);
-    const int32_t colPrefixe = C.CustomColIndex >= 0 ? C.CustomColIndex : FHote.FixedCols() + L - 1;
-    if (col == colPrefixe) R.Left = DebutTexteCumul(R, C, I, etat);
+    // The level's own column, or, scrolled out of view, the one as far from the first shown column.
+    int32_t colPrefixe = C.CustomColIndex;
+    if (colPrefixe < 0) {
+      colPrefixe = L - 1;
+      if (!FHote.ColonneALEcran(ADrawInfo, colPrefixe)) colPrefixe += FHote.LeftCol() - FHote.FixedCols();
+    }
+    if (col == colPrefixe) R.Left = debutTexte(R);
     DessinerCelluleCumul(R, C, I, etat);
     if (C.DessinCumul == dcCustom && ACell.FInfoCol)
       ACell.FInfoCol->DessinerCumulPersonnalise(C.NumeroArticle, I.FCellRect, {xPerso, R.Top, ADrawInfo.ListWidth, R.Bottom},

@@ -577,16 +577,11 @@ void TPeintureListe::DecrireCellule(TypeMetaInfosCell& M, uint32_t N, const Type
   const TPoint pos{M.FPositionCell.X, M.FPositionCell.Y};
   if (AAvecCumul) {
     M.FInfosCumul = ACumul;
-    // In a row grouped by cells, the cell's role: the column of the level's button, or a repetition
-    // of its group's value (shaded and not selectable when painted).
-    if (ACumul.DessinCumul == xi::dcCellule || ACumul.DessinCumul == xi::dcCustom) {
-      if (M.FInfoCol->EstColonneBoutonCumul(N, M.FPositionCell.X, M.FInfosCumul))
-        M.FInfosCumul.FCelluleCumul = xi::ccPremiereCelluleDeNiveau;
-      else if (M.FInfoCol->EstColonneRetraitCumul(N, M.FPositionCell.X, M.FInfosCumul))
-        M.FInfosCumul.FCelluleCumul = xi::ccRepetition;
-    }
+    M.FInfosCumul.NumeroArticle = N;
+    // The cell's role and the row's prefix as the cell queries see them (a repetition is shaded and
+    // not selectable when painted).
     TypeInfosCell speciale;
-    if (M.FInfoCol->CompleterInfosCumul(N, M.FInfosCumul, speciale)) {
+    if (CompleterInfosCumulCellule(*M.FInfoCol, M.FPositionCell.X, M.FInfosCumul, speciale)) {
       M.FInfosCumul.Initialized = true;
       M.FInfosCumul.NumeroArticle = N;
       if (speciale.Initialized()) M.FInfosCell = speciale;
@@ -618,6 +613,46 @@ void TPeintureListe::DecrireCellule(TypeMetaInfosCell& M, uint32_t N, const Type
   }
   if (M.FInfosCell.NonEditable) M.FState |= EtatCellule(gdNotEditable);
   M.FInfosCell.FCellRect = M.FCellRect;
+}
+
+bool TPeintureListe::CompleterInfosCumulCellule(TAbstractInfoColonne& AColonne, int32_t ACol, TypeInfoCumul& AInfos,
+                                                 TypeInfosCell& ACellule) {
+  ACellule = TypeInfosCell();
+  const uint32_t n = AInfos.NumeroArticle;
+  const bool parCellules = AInfos.DessinCumul == xi::dcCellule || AInfos.DessinCumul == xi::dcCustom;
+  // In a row grouped by cells the column first learns the cell's role: the column of the level's
+  // button, or a repetition of its group's value.
+  if (parCellules) {
+    if (AColonne.EstColonneBoutonCumul(n, ACol, AInfos))
+      AInfos.FCelluleCumul = xi::ccPremiereCelluleDeNiveau;
+    else if (AColonne.EstColonneRetraitCumul(n, ACol, AInfos))
+      AInfos.FCelluleCumul = xi::ccRepetition;
+  }
+  if (!AColonne.CompleterInfosCumul(n, AInfos, ACellule)) {
+    ACellule = TypeInfosCell();
+    return false;
+  }
+  // The dcLigne, dcLigneCustom and dcTitre rows may have changed into rows grouped by cells.
+  const bool lignes = AInfos.DessinCumul == xi::dcLigne || AInfos.DessinCumul == xi::dcLigneCustom ||
+                      AInfos.DessinCumul == xi::dcTitre;
+  // Beside the check-box column the prefix goes one column further: a line's from column 1, a
+  // level's in the column after its own, not indented for the levels before it.
+  if (G.FColonneCoches) {
+    if (lignes) {
+      AInfos.CustomColIndex = std::max(AInfos.CustomColIndex, 1);
+    } else if (AInfos.CustomColIndex < 0) {
+      AInfos.CustomColIndex = AInfos.FLevel;
+      AInfos.CustomIndentNegatif = AInfos.FLevel;
+    }
+  }
+  // The role is read again with the completed information: only repetitions keep one.
+  if (!lignes) {
+    AInfos.FCelluleCumul = xi::ccNonDefinie;
+    if (AColonne.EstColonneRetraitCumul(n, ACol, AInfos)) AInfos.FCelluleCumul = xi::ccRepetition;
+  }
+  // In the statistics mode every cell may be taken, group rows' too.
+  if (G.FHote->ModeStatistiques()) AInfos.OptionsCumul |= 1u << xi::ocSelectionnable;
+  return true;
 }
 
 void TPeintureListe::TerminerLigne(TLigneMetaInfosCells& ALigne, TLigneMetaInfosCells* ALigneDessous) {

@@ -17,6 +17,7 @@
 
 class TTremalinListe;
 class TCanvas;
+class TAbstractInfoColonne;
 
 RESOURCESTRING(PeintureListe_RS_VoirSourceHtml, "Voir le source HTML de la cellule");
 
@@ -43,6 +44,13 @@ class TPeintureListe {
   // One cell described for an article (0: none) and painted on a canvas; the export passes use them.
   void DecrireCellule(TypeMetaInfosCell& AMeta, uint32_t ANumero, const TypeInfoCumul& ACumul, bool AAvecCumul);
   void DessinerCellule(TypeMetaInfosCell& AMeta, TCanvas& ACanvas);
+  // Completes a row's grouping information for one cell of column AColonne (grid column ACol): the
+  // cell's role in a row grouped by cells, the column's own completion, then where the prefix goes
+  // beside the check-box column, the role again, and the statistics mode's selectable cells. The
+  // paint and the grid's cell queries both go through it, so a click meets the prefix and buttons
+  // where they are drawn.
+  [[nodiscard]] bool CompleterInfosCumulCellule(TAbstractInfoColonne& AColonne, int32_t ACol, TypeInfoCumul& AInfos,
+                                                TypeInfosCell& ACellule);
 
  private:
   struct TBloc {

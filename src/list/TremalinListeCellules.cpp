@@ -74,20 +74,9 @@ bool TTremalinListe::InfosCumulCellule(int32_t ACol, int32_t ALigne, TypeInfoCum
   if (!col) return false;
   AInfos.NumeroArticle = n;
   if (!FInterfaceurListe->InfoCumul(n, AInfos)) return false;
-  if (AInfos.DessinCumul == xi::dcCellule || AInfos.DessinCumul == xi::dcCustom) {
-    if (col->EstColonneBoutonCumul(n, ACol, AInfos))
-      AInfos.FCelluleCumul = xi::ccPremiereCelluleDeNiveau;
-    else if (col->EstColonneRetraitCumul(n, ACol, AInfos))
-      AInfos.FCelluleCumul = xi::ccRepetition;
-  }
-  if (!col->CompleterInfosCumul(n, AInfos, ACellule)) {
-    ACellule = TypeInfosCell();
-    return false;
-  }
+  if (!TPeintureListe(*this).CompleterInfosCumulCellule(*col, ACol, AInfos, ACellule)) return false;
   AInfos.Initialized = true;
   AInfos.NumeroArticle = n;
-  // In the statistics mode every cell may be taken, group rows' too.
-  if (FHote->ModeStatistiques()) AInfos.OptionsCumul |= 1u << xi::ocSelectionnable;
   return true;
 }
 

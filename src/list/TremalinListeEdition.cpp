@@ -125,15 +125,7 @@ TRect TTremalinListe::RectEditionAuPoint(const TRect& ARect) {
 }
 
 TRect TTremalinListe::RectTexteCumul(const TAbstractInfoColonne* AColonne, const TRect& ARect, const TypeInfoCumul& ACumul) {
-  TRect r = ARect;
-  const int32_t indent = ACumul.CustomLastLevelOrRepetitionIndent;
-  if (indent == 0) {
-    const int32_t position = AColonne ? FColonnes->IndiceVisible(AColonne) : -1;
-    r.Left = FPeintre->LargeurPrefixeCumul(TypeInfoCumul::CreateLevel(ACumul.FEstDeploye, position + 1, ACumul.FLevelMax, xi::dcCellule));
-  } else {
-    r.Left += indent * FPeintre->TailleBoutonCumul(false) + FPeintre->Metriques().MargeStd();
-  }
-  return r;
+  return FPeintre->RectTexteCumul(AColonne ? FColonnes->IndiceVisible(AColonne) : -1, ARect, ACumul);
 }
 
 TRect TTremalinListe::RectEditionCellule(int32_t ACol, int32_t ARow, int32_t AMarge) {

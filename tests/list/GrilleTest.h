@@ -108,6 +108,7 @@ class THoteTest : public THoteTremalinListe {
   void DoColWidthsChanged() override { ++ChangementsLargeurs; }
   void DoTopLeftChanged() override { ++ChangementsTopLeft; }
   void DoDeploiement(bool ADeployer) override { Deploiements.push_back(ADeployer); }
+  void DoBoutonCumulClick(uint32_t ANumero, TypeBoutonCumul, const TRect&) override { BoutonsCumul.push_back(ANumero); }
   void DoDrawControlClick(TDrawControl*, uint32_t, int32_t) override { ++Controles; }
   void DoClick() override { ++Clics; }
   void AfficherMessage(uint8_t, const std::string& AMessage, int32_t) override { Messages.push_back(AMessage); }
@@ -149,6 +150,7 @@ class THoteTest : public THoteTremalinListe {
   int Selections = 0, Blocs = 0, ChangementsNombreLignes = 0, ChangementsLargeurs = 0, ChangementsTopLeft = 0;
   int Clics = 0, DoubleClics = 0, Relachements = 0, Suppressions = 0, Controles = 0;
   std::vector<bool> Deploiements;
+  std::vector<uint32_t> BoutonsCumul;  // the articles whose grouping button was clicked
   std::pair<bool, bool> Zoom{false, false};
   std::map<int32_t, bool> Refusees;
   std::vector<std::string> ColonnesTri;

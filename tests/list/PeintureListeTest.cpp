@@ -322,8 +322,9 @@ TEST_F(PeintureTest, UnePeintureDemandeePendantUneAutreLaisseSesLignesALaPremier
 }
 
 // Rows grouped by cells on three levels: on a second-level group row, the cell left of the level's
-// button column repeats the first-level group. The paint gives each cell its role and draws the
-// repetition shaded (it was painted as an ordinary group cell before).
+// button column repeats the first-level group. The paint keeps the repetition's role (the button's
+// serves only while the column completes the cell) and draws the repetition shaded (it was painted
+// as an ordinary group cell before).
 TEST_F(PeintureTest, LesCellulesDeRepetitionSontReconnuesEnPeignant) {
   Table.Arborescente();
   Table.AjusterCumul = [](xi::TypeInfoCumul& C, const TypeArticle& E) {
@@ -344,8 +345,8 @@ TEST_F(PeintureTest, LesCellulesDeRepetitionSontReconnuesEnPeignant) {
     int32_t Col, Row;
     xi::TypeCelluleCumul Role;
   };
-  for (const TCas& c : {TCas{0, 2, xi::ccRepetition}, TCas{1, 2, xi::ccPremiereCelluleDeNiveau},
-                        TCas{0, 1, xi::ccPremiereCelluleDeNiveau}, TCas{2, 2, xi::ccNonDefinie}}) {
+  for (const TCas& c : {TCas{0, 2, xi::ccRepetition}, TCas{1, 2, xi::ccNonDefinie}, TCas{0, 1, xi::ccNonDefinie},
+                        TCas{2, 2, xi::ccNonDefinie}}) {
     SCOPED_TRACE(testing::Message() << c.Col << "," << c.Row);
     EXPECT_EQ(Grille->MetaInfosCelluleAffichee({c.Col, c.Row}).FInfosCumul.FCelluleCumul, c.Role);
   }
