@@ -102,16 +102,17 @@ void BTreeSet::NoterToutesFeuilles() {
 
 void BTreeSet::NoterFeuille(PNode AFeuille, int32_t ADe, int32_t ANombre) {
   if (!FGarderFeuilles) return;
+  const uint32_t* valeurs = AFeuille->Keys();
   for (int32_t i = ADe; i < ADe + ANombre; ++i) {
-    const uint32_t v = AFeuille->Keys()[i];
-    if (v <= FBaseFeuilles) {
+    if (valeurs[i] <= FBaseFeuilles) {
       // Not a number of the articles above the base: the map stops.
       FGarderFeuilles = false;
       std::vector<PNode>().swap(FFeuilles);
       return;
     }
-    const size_t k = size_t(v - FBaseFeuilles - 1);
-    if (k >= FFeuilles.size()) FFeuilles.resize(k + 1);
+    const size_t k = size_t(valeurs[i] - FBaseFeuilles - 1);
+    // Numbers mostly arrive one above the other: the map grows by a few cache lines at once.
+    if (k >= FFeuilles.size()) FFeuilles.resize(std::max(k + 1, FFeuilles.size() + 64));
     FFeuilles[k] = AFeuille;
   }
 }

@@ -293,9 +293,16 @@ LeafNodeRef BTreeSet::FindRefCle(uint32_t ACle, F&& AProbe) const {
     while (hi < n->keysCount && cles[hi] == ACle) ++hi;
     // Most often no key is equal: the probe is not asked at all.
     const bool found = hi > lo && detail::ChercherDansNoeud(n, lo, hi - 1, AProbe);
+    const bool versFeuille = n->niveau == 1;
     if (detail::DescendreApresRecherche(n, lo, found, r)) return r;
-    // Its header, values and keys lie at fixed places: asked for before reading any of them.
-    Precharger(n, FTailleRecherche);
+    // Its header, values and keys lie at fixed places: asked for before reading any of them. An
+    // inner node's search reads its header and keys only; a leaf's values are read at the place.
+    if (versFeuille) {
+      Precharger(n, FTailleRecherche);
+    } else {
+      __builtin_prefetch(n);
+      Precharger(n->Keys() + maxkeys + 1, size_t(maxkeys + 1) * 4);
+    }
   }
 }
 

@@ -597,17 +597,17 @@ uint32_t TIndexComparaison_::CleDeNumero(void* AContexte, uint32_t ANumero) {
   return i->FCle.Lire(i->Table->EnregistrementParNumero(ANumero));
 }
 
-LeafNodeRef TIndexComparaison_::Position(uint32_t ANumero, const void* r, TypeModeIndexation m, bool AStocke) const {
-  return Ensemble.FindRefCle(CleDe(r), [&](uint32_t k) {
+LeafNodeRef TIndexComparaison_::Position(uint32_t ANumero, const void* r, uint32_t ACle, TypeModeIndexation m,
+                                         bool AStocke) const {
+  return Ensemble.FindRefCle(ACle, [&](uint32_t k) {
     if (AStocke && k == ANumero) return 0;
     const void* rk = Table->EnregistrementParNumero(k);
     return OrdreCles(k, rk, Mode(rk), ANumero, r, m);
   });
 }
 
-bool TIndexComparaison_::DoublonUnique(uint32_t ANumero, const void* r, LeafNodeRef& APosition) const {
-  APosition = Position(ANumero, r, modeUnique);
-  const uint32_t cle = CleDe(r);
+bool TIndexComparaison_::DoublonUnique(uint32_t ANumero, const void* r, uint32_t cle, LeafNodeRef& APosition) const {
+  APosition = Position(ANumero, r, cle, modeUnique);
   auto doublon = [&](const LeafNodeRef& AVoisin) {
     uint32_t k = RefValue(AVoisin);
     if (k == 0 || k == ANumero) return false;
@@ -631,9 +631,10 @@ bool TIndexComparaison_::AutoriserInsertion(uint32_t ANumero, const void* r) {
   if (ModeEnAttente != modeUnique) return true;
   ViderAttente();
   LeafNodeRef pos;
-  if (DoublonUnique(ANumero, r, pos)) return false;
+  const uint32_t cle = CleDe(r);
+  if (DoublonUnique(ANumero, r, cle, pos)) return false;
   PositionInsertion = pos;
-  ClePosition = CleDe(r);
+  ClePosition = cle;
   NumeroPosition = ANumero;
   VersionPosition = Ensemble.Version;
   return true;
@@ -641,7 +642,8 @@ bool TIndexComparaison_::AutoriserInsertion(uint32_t ANumero, const void* r) {
 
 void TIndexComparaison_::Indexer(uint32_t ANumero) {
   const void* r = Table->EnregistrementParNumero(ANumero);
-  Ensemble.AddAtRef(ANumero, CleDe(r), Position(ANumero, r, Mode(r), true));
+  const uint32_t cle = CleDe(r);
+  Ensemble.AddAtRef(ANumero, cle, Position(ANumero, r, cle, Mode(r), true));
 }
 
 void TIndexComparaison_::ViderAttente() {
@@ -688,7 +690,7 @@ bool TIndexComparaison_::AutoriserModification(uint32_t ANumero, const void* AAn
     return true;
   if (nouveau == modeUnique) {
     LeafNodeRef pos;
-    if (DoublonUnique(ANumero, ANouveau, pos)) return false;
+    if (DoublonUnique(ANumero, ANouveau, CleDe(ANouveau), pos)) return false;
   }
   ModeEnAttente = nouveau;
   if (ancien == modeNonIndexe) {

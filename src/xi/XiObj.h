@@ -182,10 +182,10 @@ class TIndexComparaison_ : public TIndexXi {
   int32_t OrdreCles(uint32_t A, const void* ra, TypeModeIndexation ma, uint32_t B, const void* rb,
                     TypeModeIndexation mb) const;
   // AStocke: AEnregistrement is the article's own record, so the article itself compares equal
-  // without being read.
-  LeafNodeRef Position(uint32_t ANumero, const void* AEnregistrement, TypeModeIndexation AMode,
+  // without being read. ACle: the record's first key (CleDe), read once by the caller.
+  LeafNodeRef Position(uint32_t ANumero, const void* AEnregistrement, uint32_t ACle, TypeModeIndexation AMode,
                        bool AStocke = false) const;
-  bool DoublonUnique(uint32_t ANumero, const void* AEnregistrement, LeafNodeRef& APosition) const;
+  bool DoublonUnique(uint32_t ANumero, const void* AEnregistrement, uint32_t ACle, LeafNodeRef& APosition) const;
   void Indexer(uint32_t ANumero);
   // Places the pending articles (one sort for all of them); every read starts with it.
   void ViderAttente();
