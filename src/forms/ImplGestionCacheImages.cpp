@@ -69,6 +69,18 @@ std::string TGestionCacheImages::TexteRemplacement(const TVrPngImage* AImage) co
   return t == FTextes.end() ? std::string() : t->second;
 }
 
+std::string TGestionCacheImages::NomRessourceImage(const TImage& AImage) {
+  for (const auto& [cle, png] : FCache)
+    if (&png->Image() == &AImage) return png->NomRessource();
+  return {};
+}
+
+std::string TGestionCacheImages::TexteRemplacement(const TImage& AImage) {
+  for (const auto& [png, cle] : FNoms)
+    if (&png->Image() == &AImage) return TexteRemplacement(png);
+  return {};
+}
+
 void TGestionCacheImages::DefinirTexteRemplacement(const std::string& ATexte, const std::string& ANom) {
   FTextes[CleImage(ANom)] = ATexte;
 }

@@ -7,9 +7,10 @@
 #include <memory>
 
 #include "core/ObjetInterfacable.h"
+#include "graphics/I_FournisseurTexteRemplacementImage.h"
 #include "graphics/I_GestionCacheImages.h"
 
-class TGestionCacheImages : public TObjetInterfacable, public IGestionCacheImages {
+class TGestionCacheImages : public TObjetInterfacable, public IGestionCacheImages, public IFournisseurTexteRemplacementImage {
  public:
   TGestionCacheImages();
   ~TGestionCacheImages() override;
@@ -21,9 +22,12 @@ class TGestionCacheImages : public TObjetInterfacable, public IGestionCacheImage
   std::string CleImage(const std::string& ANom) override;
   // Forgets the cached images that have a colour-blind variant (reloaded at the next Image).
   void OublierVariantesDaltonien() override;
+  std::string NomRessourceImage(const TImage& AImage) override;
   // The text that stands for an image from Image ("X" for a check mark); empty when none.
   std::string TexteRemplacement(const TVrPngImage* AImage) const;
-  void DefinirTexteRemplacement(const std::string& ATexte, const std::string& ANom);
+  // The same for a picture as it is drawn: the image of a cached PNG.
+  std::string TexteRemplacement(const TImage& AImage) override;
+  void DefinirTexteRemplacement(const std::string& ATexte, const std::string& ANom) override;
 
  private:
   std::map<std::string, std::unique_ptr<TVrPngImage>> FCache;

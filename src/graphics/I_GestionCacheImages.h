@@ -19,11 +19,16 @@ class IGestionCacheImages : public virtual IInterface {
   virtual void AjouterTraitement(const std::string& ANom, IPtr<ITraitementImage> ATraitement) = 0;
   virtual std::string CleImage(const std::string& ANom) = 0;
   virtual void OublierVariantesDaltonien() = 0;
+  // The resource name of a picture the cache holds (the image of one of its PNGs); empty for any
+  // other picture, and from a cache that keeps no names.
+  virtual std::string NomRessourceImage(const TImage& /*AImage*/) { return {}; }
 };
 
 namespace GestionCacheImages {
 // Raises the registry's error when no cache is registered.
 IPtr<IGestionCacheImages> Service();
 TVrPngImage* Image(const std::string& ANom);
+// The resource name of a cached picture; empty when no cache is registered or it does not hold it.
+std::string NomRessourceImage(const TImage& AImage);
 std::string BaliseImg(const std::string& ANom, const TRect& AMarges, const std::string& ATitre, const std::string& AId);
 }  // namespace GestionCacheImages

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Texte.h"
+#include "graphics/I_GestionCacheImages.h"
 #include "html/VrHTMLUtils.h"
 
 namespace {
@@ -126,12 +127,22 @@ int TCanvasExportCSV::DrawText(std::string_view ATexte, TRect& ARect, uint32_t A
 
 void TCanvasExportCSV::Draw(int AX, int AY, const TImage& AImage, uint8_t) {
   FGraphic = &AImage;
-  if (Mesure()) UpdateRect({AX, AY, AX + AImage.Width() + FPicPadding, AY + AImage.Height()});
+  if (!Mesure()) return;
+  UpdateRect({AX, AY, AX + AImage.Width() + FPicPadding, AY + AImage.Height()});
+  // A picture of the program's resources joins the cell's elements of a cell-information pass
+  // (the only pass that reads them).
+  if (FModeExport == meCalcInfoCell)
+    if (const std::string nom = GestionCacheImages::NomRessourceImage(AImage); !nom.empty()) AjouterElementPng(nom);
 }
 
 void TCanvasExportCSV::AjouterImagePng(int AX, int AY, const TImage& AImage, const std::string& ANomRessource) {
-  Draw(AX, AY, AImage);
+  FGraphic = &AImage;
   if (!Mesure()) return;
+  UpdateRect({AX, AY, AX + AImage.Width() + FPicPadding, AY + AImage.Height()});
+  AjouterElementPng(ANomRessource);
+}
+
+void TCanvasExportCSV::AjouterElementPng(const std::string& ANomRessource) {
   // After a text the picture stands at its right, else at its left.
   FInfoCell.AddElementsToCell({TElementInfo::CreatePng(ANomRessource, {}, taVerticalCenter)},
                               FTextes.empty() ? taLeftJustify : taRightJustify);

@@ -71,6 +71,7 @@ class TCanvasExportCSV final : public TCanvas {
  private:
   bool Mesure() const { return FModeExport == meCalcSize || FModeExport == meCalcInfoCell; }
   TSize MesurerTexte(int AX, int AY, const std::string& ATexte);
+  void AjouterElementPng(const std::string& ANomRessource);
 
   std::string FTextes;
   const TImage* FGraphic = nullptr;  // the last picture drawn; not owned

@@ -4,6 +4,7 @@
 #include "forms/ImplGestionCacheImages.h"
 #include "forms/VrHourglass.h"
 #include "forms/VrPoliceSymboles.h"
+#include "graphics/I_FournisseurTexteRemplacementImage.h"
 #include "graphics/VrSarpFontCodes.h"
 
 namespace {
@@ -32,6 +33,24 @@ TEST_F(FormesTest, TheCacheLoadsAnImageOnceAndWritesItsElement) {
   ASSERT_TRUE(c);
   EXPECT_EQ(c->TexteRemplacement(cache->Image("CocheGrise")), "(X)");
   EXPECT_EQ(c->TexteRemplacement(cache->Image("AutreImage")), "");
+}
+
+// A picture as the painters draw it (the image of a cached PNG) is known by its resource name and
+// its replacement text; the registered cache is the program's picture-text provider.
+TEST_F(FormesTest, TheCacheKnowsThePicturesItHolds) {
+  IPtr<IGestionCacheImages> cache;
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(cache));
+  const TImage& grise = cache->Image("CocheGrise")->Image();
+  const TImage autre(4, 4);
+  EXPECT_EQ(cache->NomRessourceImage(grise), "CocheGrise");
+  EXPECT_EQ(cache->NomRessourceImage(autre), "");
+  EXPECT_EQ(GestionCacheImages::NomRessourceImage(grise), "CocheGrise");
+  const IPtr<IFournisseurTexteRemplacementImage> fournisseur = FournisseurTexteRemplacementImage();
+  ASSERT_TRUE(fournisseur);
+  EXPECT_EQ(fournisseur->TexteRemplacement(grise), "(X)");
+  EXPECT_EQ(fournisseur->TexteRemplacement(autre), "");
+  fournisseur->DefinirTexteRemplacement("Logo", "AutreImage");
+  EXPECT_EQ(fournisseur->TexteRemplacement(cache->Image("AutreImage")->Image()), "Logo");
 }
 
 TEST_F(FormesTest, TheFirstProcessingFiledUnderAKeyStays) {
