@@ -8,6 +8,7 @@
 #include "listext/InfoColonneListeSelec.h"
 #include "listext/OutilsListeSelec.h"
 #include "platform/thread/Horloge.h"
+#include "platform/ui/EtatClavier.h"
 #include "platform/ws/Timer.h"
 
 using namespace OutilsListeSelec;
@@ -302,7 +303,9 @@ void TListeSelec::ConnecterEvenements() {
     TypeCoordListeSelec cc = CelluleContenu(C.X, C.Y);
     if (cc.Colonne < 0 || !FContenu) return cc.Colonne == -1;
     bool ok = FContenu->EstSelectionnable(this, cc.Rang, cc.Colonne);
-    FContenu->AjusterSelectionnable(this, cc.Rang, cc.Colonne, ok);
+    // A range drawn with Shift in a multiple selection keeps the provider's first answer.
+    if (ModeCoche() || !Option(cSelecAvecMultiSelection) || (ModificateursEnfonces() & ssShift) == 0)
+      FContenu->AjusterSelectionnable(this, cc.Rang, cc.Colonne, ok);
     return ok;
   };
 }

@@ -162,6 +162,25 @@ TEST_F(EcranListeSelecTest, UnClicSelectionneLaCelluleEtLesFlechesLaDeplacent) {
   EXPECT_TRUE(L->Liste().CellsSelection().Vide());
 }
 
+// The provider may correct whether a row can be selected, except in a range drawn with Shift in a
+// multiple selection, which keeps its first answer.
+TEST_F(EcranListeSelecTest, UnePlageAuShiftGardeLaPremiereReponseDuFournisseur) {
+  Monter({cSelecAvecMultiSelection});
+  auto ajustements = [&] {
+    return std::count_if(Contenu.Journal.begin(), Contenu.Journal.end(),
+                         [](const std::string& J) { return J.rfind("AjusterSelectionnable", 0) == 0; });
+  };
+  Contenu.Journal.clear();
+  CliquerCellule(1, 0);
+  EXPECT_GT(ajustements(), 0);
+  Contenu.Journal.clear();
+  E.Systeme.SetModificateursEnfonces(ssShift);  // held while the user clicks
+  CliquerCellule(3, 0, ssShift);
+  E.Systeme.SetModificateursEnfonces(0);
+  EXPECT_EQ(ajustements(), 0);
+  EXPECT_EQ(Selec.GetRangsSelectionnes(), (TypeRangs{1, 2, 3}));
+}
+
 // Rows selected by the caller are selected in the grid; outside check mode they are the choice.
 TEST_F(EcranListeSelecTest, LesRangsSelectionnesParLAppelantLeSontDansLaGrille) {
   struct TCas {
