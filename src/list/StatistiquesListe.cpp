@@ -187,14 +187,16 @@ bool CalculerStatsColonne(TXiStatsData& AStats, TypeDrawCell AType, int32_t ACol
   AResultats[ftMax] = lMax->FValue;
   TypeInfosCell& s = AResultats[ftSum];
   TypeInfosCell& a = AResultats[ftAvg];
+  // The sum and the average of amounts group their thousands as the summarised cells do (the last
+  // one read, as for the suffix), so that they read like the minimum and the maximum beside them.
   switch (AType) {
     case dwNombre:
-      s.CreateNombre(somme, 2, azDefaut, false);
-      a.CreateNombre(moyenne, 2, azDefaut, false);
+      s.CreateNombre(somme, 2, azDefaut, m.FThousandSep);
+      a.CreateNombre(moyenne, 2, azDefaut, m.FThousandSep);
       break;
     case dwCurrency:
-      s.CreateMonetaire(EnMonetaire(somme), 0, m.FSuffix, false);
-      a.CreateMonetaire(EnMonetaire(moyenne), 0, m.FSuffix, false);
+      s.CreateMonetaire(EnMonetaire(somme), 0, m.FSuffix, m.FThousandSep);
+      a.CreateMonetaire(EnMonetaire(moyenne), 0, m.FSuffix, m.FThousandSep);
       break;
     case dwDate:
       s.CreateDate(0, dfAnnee4Digits, 0);

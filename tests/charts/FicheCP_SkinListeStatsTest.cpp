@@ -21,6 +21,7 @@
 #include "ReferencesGraphiques.h"
 #include "TextesListeTest.h"
 #include "forms/EnvironnementFormes.h"
+#include "core/ParametresRegionaux.h"
 #include "list/EcranClientsTest.h"
 #include "list/ModeStatistiquesListe.h"
 #include "list/VrSkinListe.h"
@@ -298,6 +299,41 @@ TEST_F(FenetreStatsTest, LaCommandeDUneListeOuvreLaFenetre) {
   E.Pilote.JusquAuRepos();
   EXPECT_FALSE(L->ModeStatistiques());
   EXPECT_EQ(L->Statistiques().Fenetre(), nullptr);
+}
+
+// The numeric tab writes the sum and the average as the list writes the amounts they summarise,
+// thousands grouped, beside the minimum and the maximum, which are the list's own cells.
+TEST_F(FenetreStatsTest, LaSommeEtLaMoyenneSEcriventCommeLesMontants) {
+  TTableClients table;
+  Principale->SetBounds(100, 100, 420, 320);
+  TVrSkinListe* L = PoserEcranClients(Principale, 390, table,
+                                      {Client("Durand", 1200, "Lyon"), Client("Bernard", -300, "Nantes"),
+                                       Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lyon"),
+                                       Client("Leroy", 2600, "Brest")});
+  E.Pilote.JusquAuRepos();
+  RecenserInstanciateurStatistiquesListe();
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  auto* f = dynamic_cast<TFormSkinListeStats*>(L->Statistiques().Fenetre());
+  ASSERT_TRUE(f);
+  TTremalinListe& g = L->Liste();
+  g.CalculerInfosDessin();
+  const TRect b = g.CellRect(1, 0);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, g.Left() + (b.Left + b.Right) / 2, g.Top() / 2));
+  E.Pilote.JusquAuRepos();
+  f->PageCtrlStats()->SetActivePage(f->TSFunc());
+  E.Pilote.JusquAuRepos();
+  const char d = ParametresRegionaux().DecimalSeparator;
+  std::vector<std::vector<std::string>> lignes;
+  for (const auto& t : TextesListe(*f->Numeriques()->ListeFunc()))
+    if (t.size() >= 2 && !t[0].empty()) lignes.push_back({t[0], t[1]});
+  EXPECT_EQ(lignes, (std::vector<std::vector<std::string>>{{"Min", "-300"},
+                                                           {"Max", "4 500"},
+                                                           {"Somme", std::string("8 080") + d + "00"},
+                                                           {"Moyenne", std::string("1 616") + d + "00"},
+                                                           {"Occurence", "5"}}));
+  f->Close();
+  E.Pilote.JusquAuRepos();
 }
 
 // One picture per tab, light and dark.
