@@ -241,7 +241,12 @@ TRect PlacerControleDansCellule(TDrawControl* AControle, const TRect& ARectCellu
     w = a;
     AAlignement = taCenter;
   } else {
-    w = std::min(a, AControle->AvecLargeurParDefaut() ? AControle->LargeurParDefaut() : AControle->Largeur());
+    int voulue = AControle->Largeur();
+    if (AControle->AvecLargeurParDefaut()) {
+      voulue = AControle->LargeurParDefaut();
+      if (AMesures.LargeurImposee > 0) voulue = std::min(voulue, AMesures.LargeurImposee);
+    }
+    w = std::min(a, voulue);
   }
   const int x = AAlignement == taRightJustify ? ARectCellule.Right - w - m
                 : AAlignement == taCenter     ? ARectCellule.Left + (largeurCellule - w) / 2

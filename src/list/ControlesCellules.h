@@ -96,13 +96,17 @@ struct TMesuresPlacement {
   int MargeStd = 0;
   int TailleClasse0 = 0;
   int TailleClasse3 = 0;
+  // The width the painter imposes (the control's share of its cell among the cell's elements); 0
+  // or less imposes none.
+  int LargeurImposee = 0;
 };
 
 // Places a control in a cell and answers the rectangle it takes. The horizontal padding is none
 // with ASansMarge, the standard one with AMargeStandard, else half of it for a control that asks
 // for a margin; the control is at least of the smallest class size, at most of the largest class
 // height; across the cell (centred) when it fills the width, else at its default or current width,
-// within what the padding leaves (never less than nothing); it is made visible.
+// within what the padding leaves (never less than nothing); a control at its default width takes
+// no more than an imposed width; it is made visible.
 TRect PlacerControleDansCellule(TDrawControl* AControle, const TRect& ARectCellule, TAlignment AAlignement,
                                 bool AMargeStandard, TVerticalAlignment AAlignementVertical, bool ASansMarge,
                                 const TMesuresPlacement& AMesures);

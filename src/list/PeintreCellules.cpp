@@ -324,21 +324,24 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
   size_t n = AInfos.FLeftElementInfos.size() + AInfos.FRightElementInfos.size() + AInfos.FCenterElementInfos.size();
   if (AInfos.FDrawCell == dwDrawCtrl && n == 0) n = 1;
   bool centre = false;
+  // Each element's share of the cell, which caps the drawn controls.
+  int largeurControle = 0;
   if (n > 0) {
     const int gap = FMetriques.PetiteMarge();
+    largeurControle = (r.Width() - static_cast<int>(n + 1) * gap) / static_cast<int>(n);
     if (!AInfos.FLeftElementInfos.empty()) {
       r.Left += gap;
-      DessinerElements(AInfos.FLeftElementInfos, true, r, AState);
+      DessinerElements(AInfos.FLeftElementInfos, true, r, AState, largeurControle);
     }
     if (!AInfos.FRightElementInfos.empty()) {
       r.Right -= gap;
-      DessinerElements(AInfos.FRightElementInfos, false, r, AState);
+      DessinerElements(AInfos.FRightElementInfos, false, r, AState, largeurControle);
     }
     if (!AInfos.FCenterElementInfos.empty()) {
       const int k = static_cast<int>(AInfos.FCenterElementInfos.size());
       const int largeur = FHote.TaillePicto();
       r.Left += ((r.Width() - k * largeur) - (k - 1) * gap) / 2;
-      DessinerElements(AInfos.FCenterElementInfos, true, r, AState);
+      DessinerElements(AInfos.FCenterElementInfos, true, r, AState, largeurControle);
       centre = true;
     }
   }
@@ -354,7 +357,7 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
       case dwDrawCtrl:
         // The cell's own control, in what its elements left.
         DessinerElements({AInfos.FSingleElementInfo}, AInfos.FSinglePicHAlign != taRightJustify, r, AState,
-                         AInfos.FSinglePicHAlign == taCenter);
+                         largeurControle, AInfos.FSinglePicHAlign == taCenter);
         break;
       case dwMail:
         if (!TOutilsAdresseMail::SontCorrectementFormees(AInfos.FTexte)) AInfos.FFontColor = CouleurRouge(Dans(AState, gdSelected));
@@ -409,7 +412,7 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
 }
 
 void TPeintreCellules::DessinerElements(const std::vector<TElementInfo>& AElements, bool AVersLaGauche, TRect& R,
-                                        TListOruDrawState AState, bool ACentrerControles) {
+                                        TListOruDrawState AState, int ALargeurControle, bool ACentrerControles) {
   const int gap = FMetriques.PetiteMarge();
   const int largeur = FHote.TaillePicto();
   const TAlignment h = AVersLaGauche ? taLeftJustify : taRightJustify;
@@ -435,7 +438,7 @@ void TPeintreCellules::DessinerElements(const std::vector<TElementInfo>& AElemen
       case pkDrawCtrl:
         if (TDrawControl* d = e.FDrawCtrl) {
           const TMesuresPlacement mesures{FMetriques.MargeStd(), FHote.RectPictoRatio(rGrand).Width(),
-                                          FHote.RectPictoRatio(rPetit).Width()};
+                                          FHote.RectPictoRatio(rPetit).Width(), ALargeurControle};
           E = PlacerControleDansCellule(d, R, ACentrerControles ? taCenter : h, false, e.FVAlign, false, mesures);
           // Drawn as a step of this paint, which the control's own redraws must wait for.
           if (!EstPeintureSansHandle()) d->DessinerPourHote();

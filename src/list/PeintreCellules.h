@@ -315,9 +315,11 @@ class TPeintreCellules {
 
  private:
   struct TCacheHtml;
-  // ACentrerControles: drawn controls are centred in ARect rather than placed in the direction.
+  // ALargeurControle: the share of the cell's width each element may take, which caps a drawn
+  // control at its default width (0: no cap). ACentrerControles: drawn controls are centred in ARect
+  // rather than placed in the direction.
   void DessinerElements(const std::vector<TElementInfo>& AElements, bool AVersLaGauche, TRect& ARect,
-                        TListOruDrawState AState, bool ACentrerControles = false);
+                        TListOruDrawState AState, int ALargeurControle, bool ACentrerControles = false);
   void DessinerContenuCellule(TypeMetaInfosCell& ACell, const TRect& ARect);
   void AppliquerPoliceCellule(TypeFontName AFontName);
 

@@ -1,6 +1,7 @@
 // Where a list panel places the drawn control of a cell, read from the control after a real paint
 // on the headless screen: padding by its margin flag, its default width, the whole width, the
-// horizontal and vertical alignment, a cell narrower than the padding; and that the control's own
+// horizontal and vertical alignment, a cell narrower than the padding, the cell's share that caps a
+// control at its default width; and that the control's own
 // redraws wait while a paint runs, the painter still drawing it in its cell.
 
 #include "list/ElementsCelluleTest.h"
@@ -42,13 +43,16 @@ TEST_F(PlacementControlesTest, TheControlIsPlacedByItsFlagsAndAlignments) {
   const int hauteur = std::min(g.TailleControlePicto(rGrand), k->Hauteur());
   const int largeurDefaut = k->LargeurParDefaut();
   ASSERT_LT(largeurDefaut, 90);
+  const int gap = g.Peintre()->Metriques().PetiteMarge();
+  ASSERT_GE(gap, 1);
+  constexpr int KDefaut = -1;  // a width equal to the control's default width
   struct TCas {
     const char* Nom;
     TAlignment H;
     TVerticalAlignment V;
     bool Marge, PleineLargeur, LargeurDefaut;
-    int LargeurFixee;  // the owner's width, 0: none
-    int LargeurColonne;  // 0: the column's own
+    int LargeurFixee;  // the owner's width, 0: none, KDefaut
+    int LargeurColonne;  // 0: the column's own, KDefaut
   };
   const TCas cas[] = {
       {"left_top", taLeftJustify, taAlignTop, false, false, true, 0, 0},
@@ -60,22 +64,30 @@ TEST_F(PlacementControlesTest, TheControlIsPlacedByItsFlagsAndAlignments) {
       {"full_width_is_centred", taLeftJustify, taVerticalCenter, false, true, true, 0, 0},
       {"full_width_within_the_margin", taRightJustify, taVerticalCenter, true, true, true, 0, 0},
       {"narrower_than_twice_the_margin", taRightJustify, taAlignBottom, true, false, true, 0, 2 * demiMarge - 1},
+      {"default_width_capped_by_the_cells_share", taLeftJustify, taVerticalCenter, false, false, true, 0, KDefaut},
+      {"default_width_capped_with_margin", taRightJustify, taVerticalCenter, true, false, true, 0, KDefaut},
+      {"owners_width_not_capped", taLeftJustify, taVerticalCenter, false, false, false, KDefaut, KDefaut},
+      {"full_width_not_capped", taLeftJustify, taVerticalCenter, false, true, true, 0, KDefaut},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Nom);
     k->FixerAvecMarge(c.Marge);
     k->FixerPleineLargeur(c.PleineLargeur);
     k->FixerAvecLargeurParDefaut(c.LargeurDefaut);
-    k->FixerLargeur(c.LargeurFixee);
-    g.SetColWidths(3, c.LargeurColonne > 0 ? c.LargeurColonne : 170);
+    k->FixerLargeur(c.LargeurFixee == KDefaut ? largeurDefaut : c.LargeurFixee);
+    const int colonne = c.LargeurColonne == KDefaut ? largeurDefaut : c.LargeurColonne > 0 ? c.LargeurColonne : 170;
+    g.SetColWidths(3, colonne);
     Placer(k, c.H, c.V);
     const TRect cellule = CelluleDurand();
-    ASSERT_EQ(cellule.Width(), c.LargeurColonne > 0 ? c.LargeurColonne : 170);
+    ASSERT_EQ(cellule.Width(), colonne);
     const int m = c.Marge ? demiMarge : 0;
     const int disponible = cellule.Width() < 2 * m ? cellule.Width() : cellule.Width() - 2 * m;
+    // The cell's only element may take the cell less a gap on each side.
+    const int part = cellule.Width() - 2 * gap;
+    const int defaut = part > 0 ? std::min(largeurDefaut, part) : largeurDefaut;
     const int largeur = c.PleineLargeur   ? disponible
-                        : c.LargeurDefaut ? std::min(disponible, largeurDefaut)
-                                          : std::min(disponible, c.LargeurFixee);
+                        : c.LargeurDefaut ? std::min(disponible, defaut)
+                                          : std::min(disponible, c.LargeurFixee == KDefaut ? largeurDefaut : c.LargeurFixee);
     const TAlignment h = c.PleineLargeur ? taCenter : c.H;
     const int x = h == taRightJustify ? cellule.Right - largeur - m
                   : h == taCenter     ? cellule.Left + (cellule.Width() - largeur) / 2
