@@ -355,6 +355,44 @@ TEST_F(PeintureTest, LesCellulesDeRepetitionSontReconnuesEnPeignant) {
             Grille->Peintre()->Palette().FCouleurFondGrise & 0xFFFFFF);
 }
 
+// Rows grouped by cells on four levels: on a third-level group row the first two cells repeat the
+// groups above; each repetition's text starts after the level indentation of its own column (the
+// second one's started at its cell's left edge).
+TEST_F(PeintureTest, ARepetitionsTextStartsAfterItsOwnColumnsIndentation) {
+  Table.Arborescente();
+  Table.AjusterCumul = [this](xi::TypeInfoCumul& C, const TypeArticle& E) {
+    C.DessinCumul = xi::dcCellule;
+    C.FLevel = 1;
+    for (uint32_t pere = E.FNumeroPere; pere != 0; pere = Table.Lire(pere).FNumeroPere) ++C.FLevel;
+    C.FLevelMax = 4;
+  };
+  const uint32_t g1 = Table.Ajouter(Article("G1", 1, 0, true));
+  const uint32_t s1 = Table.Ajouter(Article("S1", 2, g1, true));
+  const uint32_t t1 = Table.Ajouter(Article("T1", 3, s1, true));
+  (void)Table.Ajouter(Article("x", 4, t1));
+  Table.Reinitialiser();
+  Table.Rafraichir();
+  LierTable();
+  Grille->NombreNiveaux = 4;
+  Peindre();
+  ASSERT_EQ(Grille->NumeroArticle(3), t1);
+  const TPeintreCellules& p = *Grille->Peintre();
+  const int retrait = 2 * p.Metriques().MargeStd() + p.TailleBoutonCumul(false);
+  const TColor fond = p.Palette().FCouleurFondGrise & 0xFFFFFF;
+  for (int32_t col : {0, 1}) {
+    SCOPED_TRACE(col);
+    const TypeMetaInfosCell m = Grille->MetaInfosCelluleAffichee({col, 3});
+    ASSERT_EQ(m.FInfosCumul.FCelluleCumul, xi::ccRepetition);
+    const TRect r = m.FCellRect;
+    int encre = r.Right;
+    for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
+      for (int x = r.Left; x < r.Right - 2; ++x)
+        if ((Grille->BitmapPeinture().Couleur(x, y) & 0xFFFFFF) != fond) encre = std::min(encre, x);
+    EXPECT_LT(encre, r.Right) << "no text drawn";
+    EXPECT_GE(encre, r.Left + retrait);
+  }
+}
+
 // Between two columns whose borders are not all set, the line shows only when the left one has its
 // right border and the right one its left border; otherwise the left cell covers the line (the line
 // stayed when only the left column wanted it).
