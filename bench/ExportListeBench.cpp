@@ -57,7 +57,7 @@ void BM_CopieLignes100000x6ContrePythonCsv(benchmark::State& AEtat) {
   size_t octets = 0;
   for (auto _ : AEtat) {
     auto t0 = THorlogeReelle::now();
-    (void)grille->ExporterLignes('\t', -1, false, true);
+    (void)grille->ExporterLignes('\t', nullptr, nullptr, {}, nullptr, -1, false, true);
     liste += Secondes(THorlogeReelle::now() - t0);
     octets = ecran.Systeme.LirePressePapiers().size();
     t0 = THorlogeReelle::now();

@@ -299,13 +299,7 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
   for (int32_t y = std::max(APremiere, G.FFixedRows); y <= ADerniere; ++y) {
     if (G.GetRowHeights(y) == 0 || (groupee && NiveauLigne(y) != niveau)) continue;
     TypeInfosCell cellule;
-    TRect r;
-    if (!G.GetInfosCellule(col, y, cellule, r)) {
-      TypeInfoCumul cumul;
-      if (!G.InfosCumulCellule(col, y, cumul, cellule) || cellule.FDrawCell == dwDefault)
-        cellule.CreateStd(cumul.Texte, taLeftJustify, "");
-    }
-    cellule.FCellPos = {col, y};
+    G.InfosCelluleUsage({col, y}, cellule, iceParseur);
     candidates.push_back(std::move(cellule));
   }
   const TypeDrawCell genre = TPeintreCellules::TypeDessinDominant(candidates);

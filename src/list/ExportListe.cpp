@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "graphics/I_FournisseurTexteRemplacementImage.h"
+#include "html/VrHTMLUtils.h"
 #include "list/PeintureListe.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
@@ -183,13 +185,90 @@ std::string TExportListe::TextePeint(int32_t ACol, int32_t ARow) {
 
 std::string TExportListe::TextePeintTitre(int32_t ACol, int32_t ARow) {
   std::string t = TextePeint(ACol, ARow);
-  // A title that shows only a picture is exported as its column's title hint.
-  if (t.empty() && G.GraphiqueExport())
-    if (TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(ACol)) t = col->HintCelluleTitre();
+  // A title that shows only a picture is exported as the picture's replacement text, else as its
+  // column's title hint.
+  if (t.empty() && G.GraphiqueExport()) {
+    if (FSources.Fournisseur) t = FSources.Fournisseur->TexteRemplacement(*G.GraphiqueExport());
+    if (t.empty())
+      if (TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(ACol)) t = col->HintCelluleTitre();
+  }
+  return t;
+}
+
+std::string TExportListe::TexteImage(int32_t ACol, int32_t ARow) {
+  TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(ACol);
+  const std::string nom = col ? col->Nom : std::string();
+  std::string t;
+  if (FSources.SurTexteImage) {
+    int32_t largeur = 0;
+    t = FSources.SurTexteImage(FSources.Emetteur, ACol + 1, ARow - G.FFixedRows + 1, nom, largeur);
+  }
+  if (t.empty() && FSources.Fournisseur && G.GraphiqueExport())
+    t = FSources.Fournisseur->TexteRemplacement(*G.GraphiqueExport());
+  if (t.empty() && FSources.ColonnesSansTexte) {
+    std::vector<std::string>& sans = *FSources.ColonnesSansTexte;
+    if (std::find(sans.begin(), sans.end(), nom) == sans.end()) sans.push_back(nom);
+  }
   return t;
 }
 
 // ---- a whole column ----
+
+void TExportListe::InfosCelluleUsage(const TListCoord& ACell, TypeInfosCell& AInfos, TypeInfoCellExport AUsage) {
+  AInfos = TypeInfosCell();
+  TypeInfoCumul cumul;
+  TypeInfosCell celluleCumul;
+  // The parser takes the grouping of the cell itself, the others that of its row.
+  const bool avecCumul = AUsage == iceParseur ? G.InfosCumulCellule(ACell.X, ACell.Y, cumul, celluleCumul)
+                                              : G.InfosCumulLigne(ACell.Y, cumul);
+  const int32_t niveau = avecCumul ? cumul.FLevel : 0;
+  TRect rect{0, 0, G.GetColWidths(ACell.X), G.GetRowHeights(ACell.Y)};
+  if (!avecCumul || cumul.FLevel >= cumul.FLevelMax) {
+    if (G.GetInfosCellule(ACell.X, ACell.Y, AInfos, rect)) {
+      // Covered by a cell at its left: the span's first cell stands for it.
+      if (G.OrigineFusion(ACell).X != ACell.X) AInfos = TypeInfosCell();
+    } else {
+      TCanvasExportCSV* canvas = G.FCanvasExport.get();
+      // The canvas keeps the pictures of the whole pass: this cell's are those it adds now.
+      const size_t gauche = canvas ? canvas->InfoCell().FLeftElementInfos.size() : 0;
+      const size_t droite = canvas ? canvas->InfoCell().FRightElementInfos.size() : 0;
+      TypeMetaInfosCell m;
+      PeindreCellule(ACell.X, ACell.Y, rect, m);
+      AInfos = TypeInfosCell();
+      const std::string texte = G.TexteExport();
+      if (EstContenuHtml(texte)) {
+        int largeur = 0;
+        AInfos.CreateHtmlStd(ExtraireContenuHtml(texte, largeur, 0));
+      } else if (!texte.empty()) {
+        AInfos = InfosCellDepuisTexte(texte);
+      } else if (G.LargeurExport() != 0) {
+        TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(ACell.X);
+        int32_t largeur = 0;
+        const std::string hint =
+            G.FHote->DoAccederHint(ACell.X + 1, ACell.Y - G.FFixedRows + 1, col ? col->Nom : std::string(), largeur);
+        if (!hint.empty()) AInfos.CreateStd(hint, taLeftJustify, {});
+      }
+      if (canvas) {
+        const TypeInfosCell& images = canvas->InfoCell();
+        if (images.FLeftElementInfos.size() > gauche)
+          AInfos.AddElementsToCell({images.FLeftElementInfos.begin() + static_cast<std::ptrdiff_t>(gauche),
+                                    images.FLeftElementInfos.end()},
+                                   taLeftJustify);
+        if (images.FRightElementInfos.size() > droite)
+          AInfos.AddElementsToCell({images.FRightElementInfos.begin() + static_cast<std::ptrdiff_t>(droite),
+                                    images.FRightElementInfos.end()},
+                                   taRightJustify);
+      }
+    }
+  } else if (AUsage == iceParseur) {
+    // A grouping row stands by the cell its column gives, else by the group's text.
+    AInfos = celluleCumul.FDrawCell != dwDefault ? celluleCumul : InfosCellDepuisTexte(cumul.Texte);
+  }
+  if (AUsage == iceParseur) (void)AInfos.ToString(iceParseur);
+  AInfos.FCellRect = rect;
+  AInfos.FCellPos = {ACell.X, ACell.Y};
+  AInfos.Level = niveau;
+}
 
 void TExportListe::CollecterInfosColonne(int32_t ACol, uint8_t AMode) {
   G.FInfosCellulesColonne.clear();
@@ -204,20 +283,8 @@ void TExportListe::CollecterInfosColonne(int32_t ACol, uint8_t AMode) {
       continue;
     }
     parcours.Ligne({ACol, r});
-    TypeMetaInfosCell m;
-    PeindreCellule(ACol, r, {0, 0, G.GetColWidths(ACol), G.GetRowHeights(r)}, m);
-    TypeInfosCell infos = m.FInfosCell;
-    if (!m.FResultatGetInfosCell || infos.FDrawCell == dwDefault) {
-      // Nothing described: the painted text stands for the cell.
-      infos.CreateStd(G.TexteExport(), taLeftJustify, {});
-    }
-    infos.FCellPos = {ACol, r};
-    // The row's grouping level (0 without grouping): the copies by level and the statistics read it.
-    uint32_t numero = 0;
-    TypeInfoCumul cumul;
-    infos.Level = G.NumeroArticleLigne(r, numero) && G.FInterfaceurListe && G.FInterfaceurListe->InfoCumul(numero, cumul)
-                      ? cumul.FLevel
-                      : 0;
+    TypeInfosCell infos;
+    InfosCelluleUsage({ACol, r}, infos, AMode == 1 ? iceStat : iceDefault);
     G.FInfosCellulesColonne.push_back(std::move(infos));
   }
 }
@@ -432,6 +499,11 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
       if (hauteur == 0) continue;
       const auto sel = selection.find(r);
       if (ASelectionSeule && sel == selection.end()) continue;
+      // One level: the rows the copy menu described, down to the first it did not.
+      if (ANiveau >= 0 && !G.FInfosLignes.empty()) {
+        if (r >= static_cast<int32_t>(G.FInfosLignes.size())) break;
+        if (G.FInfosLignes[static_cast<size_t>(r)].Level != ANiveau) continue;
+      }
       uint32_t numero = 0;
       TypeInfoCumul cumul;
       bool avecCumul = false;
@@ -439,7 +511,6 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
         cumul.NumeroArticle = numero;
         avecCumul = G.FInterfaceurListe->InfoCumul(numero, cumul);
       }
-      if (ANiveau >= 0 && (avecCumul ? cumul.FLevel : 0) != ANiveau) continue;
       if (numero == 0) parcours.Ligne({0, r});
       champs.clear();
       const std::vector<int32_t>* colonnesSel = selectionCellules ? &sel->second : nullptr;
@@ -486,7 +557,9 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
           }
         }
         PeindreDecrite(m);
-        champs.push_back(G.TexteExport());
+        std::string peint = G.TexteExport();
+        if (peint.empty() && G.GraphiqueExport()) peint = TexteImage(c, r);
+        champs.push_back(std::move(peint));
         ++c;
       }
       // The fixed right columns extend the row's line, quoted like every field.

@@ -15,6 +15,8 @@
 
 class TTremalinListe;
 class TAbstractInfoColonne;
+class TComponent;
+class IFournisseurTexteRemplacementImage;
 
 RESOURCESTRING(ExportListe_RS_ClipboardList, "La liste a été copiée dans le presse-papiers");
 RESOURCESTRING(ExportListe_RS_ClipboardCumul, "Les lignes ont été copiées dans le presse-papiers");
@@ -46,9 +48,20 @@ class TGardeCanvasExport {
   bool FOuvert = false;
 };
 
+// Where the text export finds the text of a cell that shows only a picture: the owner's event
+// (asked first, with Emetteur as its sender), then the program's replacement texts; the columns
+// whose pictures got neither are listed once each in ColonnesSansTexte. Each may be absent.
+struct TSourcesTexteImage {
+  TComponent* Emetteur = nullptr;
+  IFournisseurTexteRemplacementImage* Fournisseur = nullptr;
+  TSurAccederHintEvent SurTexteImage;
+  std::vector<std::string>* ColonnesSansTexte = nullptr;
+};
+
 class TExportListe {
  public:
-  explicit TExportListe(TTremalinListe& AGrille) : G(AGrille) {}
+  explicit TExportListe(TTremalinListe& AGrille, TSourcesTexteImage ASources = {})
+      : G(AGrille), FSources(std::move(ASources)) {}
 
   // The cell (ACol, ARow) painted onto the open export canvas in ARect; its description is left in
   // AMeta (FResultatGetInfosCell: the column described it).
@@ -63,6 +76,10 @@ class TExportListe {
   // The text of a cell from its description: none for dwDefault, else its text for a CSV export.
   [[nodiscard]] static bool TexteInfosCell(const TypeInfosCell& AInfos, std::string& ATexte);
 
+  // The description of a cell for a purpose (an export, the statistics, the parser): a cell inside
+  // another's merged span is empty; a cell its column does not describe is painted onto the open
+  // export canvas and guessed from the text (or taken from the HTML and pictures) it leaves there.
+  void InfosCelluleUsage(const TListCoord& ACell, TypeInfosCell& AInfos, TypeInfoCellExport AUsage);
   void CollecterInfosColonne(int32_t ACol, uint8_t AMode);
   [[nodiscard]] int32_t CalculerLargeurColonne(int32_t ACol, bool AAppliquer);
   // Widens ALargeur to what the column's cells of the fixed bottom rows need; ALargeurMax becomes
@@ -78,8 +95,12 @@ class TExportListe {
                                                       const TypeInfoCumul& ACumul, bool AAvecCumul);
   // The painted text of a cell, as a title (title memory) or a data cell.
   [[nodiscard]] std::string TextePeint(int32_t ACol, int32_t ARow);
-  // The same for a title cell; a title showing only a picture gives its column's title hint.
+  // The same for a title cell; a title showing only a picture gives its replacement text, else its
+  // column's title hint.
   [[nodiscard]] std::string TextePeintTitre(int32_t ACol, int32_t ARow);
+  // The text of a data cell that painted only a picture (ARow a grid row), from the sources.
+  [[nodiscard]] std::string TexteImage(int32_t ACol, int32_t ARow);
 
   TTremalinListe& G;
+  TSourcesTexteImage FSources;
 };

@@ -121,6 +121,12 @@ class THoteTremalinListe {
   virtual void DoIndexationLigne(int32_t /*ACol*/, int32_t /*ARow*/, TypeIndexation& /*AType*/, std::string& AText) {
     AText.clear();
   }
+  // The owner's text for a data cell (AColonne from 1, ARang from 1 at the first data row) that
+  // shows no text of its own (SurAccederHint); empty when it gives none.
+  [[nodiscard]] virtual std::string DoAccederHint(int32_t /*AColonne*/, int32_t /*ARang*/, const std::string& /*ANomCol*/,
+                                                  int32_t& /*ALargeurSup*/) {
+    return {};
+  }
 
   // Dragging rows and cells: the owner's caption of the dragged cell; whether the drag may start;
   // at every drag-over, what a drop would do (set on the drag object); a drop to perform.

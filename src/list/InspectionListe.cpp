@@ -14,6 +14,7 @@
 #include "graphics/VrPNGImage.h"
 #include "graphics/VrRessourcesImages.h"
 #include "html/VrHTMLUtils.h"
+#include "list/ExportListe.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 #include "list/VrSkinListe.h"
@@ -232,7 +233,7 @@ TCommandesDebugListe CommandesDebug(TVrCustomSkinListe& L) {
     g.Peintre()->FMaxPeintres = 0;
     g.Peintre()->FCelluleMaxPeintres = TListCoord::Aucune();
     // The export pass paints every cell once (without touching the clipboard).
-    (void)g.ExporterLignes('\t', -1, false, false);
+    (void)TExportListe(g).ExporterLignes('\t', -1, false, false);
     const TListCoord pire = g.Peintre()->FCelluleMaxPeintres;
     if (pire.X >= 0 && pire.Y >= g.FixedRows()) {
       g.RendreVisible(pire);

@@ -44,6 +44,7 @@ class TPeintureListe;
 class TClavierListe;
 class TSourisListe;
 class TGestionnaireSelectionGrille;
+class IFournisseurTexteRemplacementImage;
 
 // Posted by a double click on a column's edge (WParam: the column): the column takes the width of
 // its content.
@@ -503,9 +504,20 @@ class TTremalinListe : public TCustomControl,
   int32_t CalculerLargeurColonne(int32_t ACol, bool AAppliquer);
   // The list (ANiveau -1), the rows of one grouping level, or the selection (ASelectionSeule) as
   // lines of fields separated by ASeparateur; with AVersPressePapiers the text goes to the
-  // clipboard with its message and no line is returned.
-  std::vector<std::string> ExporterLignes(char ASeparateur, int32_t ANiveau, bool ASelectionSeule,
-                                          bool AVersPressePapiers);
+  // clipboard with its message and no line is returned. A data cell that shows only a picture
+  // takes the text ASurTexteImage gives (AEmetteur its sender), else AFournisseurImage's; the
+  // columns left without text are listed once each in AColonnesSansTexte. Each may be absent.
+  std::vector<std::string> ExporterLignes(char ASeparateur, TComponent* AEmetteur,
+                                          IFournisseurTexteRemplacementImage* AFournisseurImage,
+                                          const TSurAccederHintEvent& ASurTexteImage,
+                                          std::vector<std::string>* AColonnesSansTexte, int32_t ANiveau,
+                                          bool ASelectionSeule, bool AVersPressePapiers);
+  // The grouping level of each grid row (one description per row) that a copy of one level
+  // follows: the rows past its end are not copied. Filled by the copy menu.
+  void DefinirInfosLignes(std::vector<TypeInfosCell> AInfos) { FInfosLignes = std::move(AInfos); }
+  const std::vector<TypeInfosCell>& InfosLignes() const { return FInfosLignes; }
+  // The description of a cell for an export, the statistics or the parser (ExportListe).
+  void InfosCelluleUsage(const TListCoord& ACell, TypeInfosCell& AInfos, TypeInfoCellExport AUsage);
   // The text of ExporterLignes with CR LF after each line.
   [[nodiscard]] std::string TexteExportLignes(char ASeparateur, int32_t ANiveau, bool ASelectionSeule);
   bool EstPeintureSansHandle() override { return FCanvasExport != nullptr; }
@@ -649,6 +661,7 @@ class TTremalinListe : public TCustomControl,
   TCanvas* FCanvasExplicite = nullptr;
   std::unique_ptr<TCanvasExportCSV> FCanvasExport;
   std::vector<TypeInfosCell> FInfosCellulesColonne;
+  std::vector<TypeInfosCell> FInfosLignes;
   // Rows to paint again (client coordinates) when nothing else changed since the last paint.
   TRect FZonePartielle;
   bool FPeintureComplete = true;

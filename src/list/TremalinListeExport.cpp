@@ -67,11 +67,19 @@ int32_t TTremalinListe::CalculerLargeurColonne(int32_t ACol, bool AAppliquer) {
   return TExportListe(*this).CalculerLargeurColonne(ACol, AAppliquer);
 }
 
-std::vector<std::string> TTremalinListe::ExporterLignes(char ASeparateur, int32_t ANiveau, bool ASelectionSeule,
-                                                        bool AVersPressePapiers) {
-  return TExportListe(*this).ExporterLignes(ASeparateur, ANiveau, ASelectionSeule, AVersPressePapiers);
+std::vector<std::string> TTremalinListe::ExporterLignes(char ASeparateur, TComponent* AEmetteur,
+                                                        IFournisseurTexteRemplacementImage* AFournisseurImage,
+                                                        const TSurAccederHintEvent& ASurTexteImage,
+                                                        std::vector<std::string>* AColonnesSansTexte, int32_t ANiveau,
+                                                        bool ASelectionSeule, bool AVersPressePapiers) {
+  return TExportListe(*this, {AEmetteur, AFournisseurImage, ASurTexteImage, AColonnesSansTexte})
+      .ExporterLignes(ASeparateur, ANiveau, ASelectionSeule, AVersPressePapiers);
 }
 
 std::string TTremalinListe::TexteExportLignes(char ASeparateur, int32_t ANiveau, bool ASelectionSeule) {
-  return TexteLignesExport(ExporterLignes(ASeparateur, ANiveau, ASelectionSeule, false));
+  return TexteLignesExport(TExportListe(*this).ExporterLignes(ASeparateur, ANiveau, ASelectionSeule, false));
+}
+
+void TTremalinListe::InfosCelluleUsage(const TListCoord& ACell, TypeInfosCell& AInfos, TypeInfoCellExport AUsage) {
+  TExportListe(*this).InfosCelluleUsage(ACell, AInfos, AUsage);
 }

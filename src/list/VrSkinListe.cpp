@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/OptionsLibrairies.h"
+#include "graphics/I_FournisseurTexteRemplacementImage.h"
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/HintsCelluleListe.h"
@@ -686,13 +687,24 @@ void TVrCustomSkinListe::DoBoutonCSVClick() {
   if (OnBoutonCSVClick) OnBoutonCSVClick(this);
 }
 
+namespace {
+// The copies ask the panel's SurAccederHint for the text of a cell that shows only a picture.
+TSurAccederHintEvent TexteImageCopie(TVrCustomSkinListe& AListe) {
+  if (!AListe.SurAccederHint) return {};
+  return [&AListe](TComponent*, int32_t AColonne, int32_t ALigne, const std::string& ANomCol, int32_t& ALargeur) {
+    return AListe.SurAccederHint(&AListe, AColonne, ALigne, ANomCol, ALargeur);
+  };
+}
+}  // namespace
+
 void TVrCustomSkinListe::CopierListe(int ANiveau) {
   if (FListe->ColCount() == 0 || FListe->RowCount() == 0) return;
   if (FGestionExportCSVMultiListes) {
     CopierMultiListes();
     return;
   }
-  (void)FListe->ExporterLignes('\t', ANiveau, false, true);
+  (void)FListe->ExporterLignes('\t', this, FournisseurTexteRemplacementImage().get(), TexteImageCopie(*this), nullptr, ANiveau,
+                               false, true);
 }
 
 void TVrCustomSkinListe::SetGestionExportCSVMultiListes(const IPtr<IGestionExportCSVMultiListes>& AGestion) {
@@ -708,7 +720,8 @@ void TVrCustomSkinListe::CopierSelection(bool ASelectionSeule) {
   const bool bouton = FAscenseurV->AUnBouton(bExport) && FAscenseurV->BoutonInterne(bExport).Visible() &&
                       FAscenseurV->BoutonInterne(bExport).Enabled();
   if (bouton)
-    (void)FListe->ExporterLignes('\t', -1, ASelectionSeule, true);
+    (void)FListe->ExporterLignes('\t', this, FournisseurTexteRemplacementImage().get(), TexteImageCopie(*this), nullptr, -1,
+                                 ASelectionSeule, true);
   else if (FGestionExportCSVMultiListes)
     CopierMultiListes();
 }
@@ -735,7 +748,10 @@ bool TVrCustomSkinListe::NiveauxPremiereColonne(int& AMin, int& AMax) {
     if (AMin == -1 || l < AMin) AMin = l;
     if (AMax == -1 || l > AMax) AMax = l;
   }
-  return AMin > -1;
+  if (AMin == -1) return false;
+  // The copy of one level follows these rows' levels.
+  FListe->DefinirInfosLignes(cellules);
+  return true;
 }
 
 bool TVrCustomSkinListe::StatistiquesDisponibles() { return FabriqueStatistiquesRecensee(); }

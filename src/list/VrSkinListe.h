@@ -461,6 +461,9 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // own: a title's with ShowHintTitre; a data cell's from SurAccederHint, else its text when it does
   // not fit, or when SurForcerHint asks.
   void HintCelluleAuPoint(THintInfo& AInfo) override;
+  std::string DoAccederHint(int32_t AColonne, int32_t ARang, const std::string& ANomCol, int32_t& ALargeurSup) override {
+    return SurAccederHint ? SurAccederHint(this, AColonne, ARang, ANomCol, ALargeurSup) : std::string();
+  }
   void RedessinerSurvol() override { FSurvol->RedessinerSurvol(); }
   void SurvolApresPeinture() override { FSurvol->ApresPeinture(); }
   void OublierSurvolCellule() override { FSurvol->OublierSurvolCellule(); }

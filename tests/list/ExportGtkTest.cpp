@@ -56,7 +56,7 @@ TEST(ExportGtk, UnDoubleClicSurLeBordAjusteLaColonneEtLaListeSeCopie) {
   Pomper(*s, 200);
   capture("ajustee");
 
-  (void)g->ExporterLignes('\t', -1, false, true);
+  (void)g->ExporterLignes('\t', nullptr, nullptr, {}, nullptr, -1, false, true);
   Pomper(*s, 100);
   const std::string copie = s->LirePressePapiers();
   // GTK hands clipboard text to its readers with plain line feeds.

@@ -78,7 +78,7 @@ TEST(ExportListeSeparateur, LeSeparateurChoisiEstGuillemete) {
 TEST_F(ExportTest, LaSelectionDeLignesSansTitres) {
   Grille->SelectionnerLigne({0, 2});
   Grille->BasculerLigne({0, 4});
-  const auto lignes = Grille->ExporterLignes('\t', -1, true, false);
+  const auto lignes = Grille->ExporterLignes('\t', nullptr, nullptr, {}, nullptr, -1, true, false);
   ASSERT_EQ(lignes.size(), 2u);
   EXPECT_EQ(lignes[0], "\"deux mots\"\t20\t2");
   EXPECT_EQ(lignes[1], "\"dit \"\"oui\"\"\"\t40\t4");
@@ -89,21 +89,21 @@ TEST_F(ExportTest, LaSelectionDeCellulesCouvreSonRectangle) {
   Grille->SelectionnerCellule({0, 1});
   Grille->SelectionnerPlageCellules({0, 1}, {1, 2});
   ASSERT_EQ(Grille->CellsSelection().Nombre(), 4);
-  const auto lignes = Grille->ExporterLignes('\t', -1, true, false);
+  const auto lignes = Grille->ExporterLignes('\t', nullptr, nullptr, {}, nullptr, -1, true, false);
   EXPECT_EQ(lignes, (std::vector<std::string>{"simple\t10", "\"deux mots\"\t20"}));
 }
 
 TEST_F(ExportTest, LePressePapiersRecoitLeTexteEtLeMessage) {
   Hote.Messages.clear();
-  EXPECT_TRUE(Grille->ExporterLignes('\t', -1, false, true).empty());
+  EXPECT_TRUE(Grille->ExporterLignes('\t', nullptr, nullptr, {}, nullptr, -1, false, true).empty());
   EXPECT_EQ(TSystemeFenetres::Courant()->LirePressePapiers(), Grille->TexteExportLignes('\t', -1, false));
   ASSERT_EQ(Hote.Messages.size(), 1u);
   EXPECT_EQ(Hote.Messages[0], "La liste a été copiée dans le presse-papiers");
   Grille->SelectionnerLigne({0, 1});
-  (void)Grille->ExporterLignes('\t', -1, true, true);
+  (void)Grille->ExporterLignes('\t', nullptr, nullptr, {}, nullptr, -1, true, true);
   EXPECT_EQ(TSystemeFenetres::Courant()->LirePressePapiers(), "simple\t10\t1\r\n");
   EXPECT_EQ(Hote.Messages.back(), "La sélection a été copiée dans le presse-papiers");
-  (void)Grille->ExporterLignes('\t', 0, false, true);
+  (void)Grille->ExporterLignes('\t', nullptr, nullptr, {}, nullptr, 0, false, true);
   EXPECT_EQ(Hote.Messages.back(), "Les lignes ont été copiées dans le presse-papiers");
 }
 
@@ -150,7 +150,7 @@ class TColonneQuiLeve : public TInfoColonne {
 TEST_F(ExportTest, UneErreurDuneColonneFermeLeCanvas) {
   Grille->AjouterInfoColonne(TInfoColonne::CreerNom<TColonneQuiLeve>("Leve", 50, "").release());
   ASSERT_EQ(Grille->Colonnes().NombreVisibles(), Grille->ColCount());
-  EXPECT_THROW((void)Grille->ExporterLignes('\t', -1, false, false), std::runtime_error);
+  EXPECT_THROW((void)Grille->ExporterLignes('\t', nullptr, nullptr, {}, nullptr, -1, false, false), std::runtime_error);
   EXPECT_EQ(Grille->CanvasExport(), nullptr);
 }
 
