@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/I_MessageSimple.h"
+#include "list/VrSkinListe.h"
 #include "listext/VrListeSelec.h"
 
 TypeOptionsAffichageCellule TypeOptionsAffichageCellule::Create(int32_t ARang, bool AFixedCell) {
@@ -121,7 +122,11 @@ bool TContenuSelec::ClicCocheGenerale(TListeSelec* AListe, TypeEtatCoche AEtatGe
 }
 
 void TContenuSelec::SurDeploiement(TListeSelec* AListe, bool ADeployer) {
-  if (AListe->Option(cSelecSelectionCellule) && !ADeployer) AListe->ViderCellulesSelectionnees();
+  if (!AListe->Option(cSelecSelectionCellule) || ADeployer) return;
+  AListe->ViderCellulesSelectionnees();
+  // The grid's cells go too (its rows are empty while it selects cells).
+  if (TVrCustomSkinListe* l = AListe->ListeChoix(); l && l->Liste().AOption(goCellSelect) && !l->Liste().CellsSelection().Vide())
+    l->Liste().RemplacerLignesSelectionnees({});
 }
 
 void TContenuSelec::SignalerSuppressionImpossible(TListeSelec*, const TypeRangs&) {

@@ -55,14 +55,16 @@ void TListeSelec::ConnecterEvenements() {
     int32_t r = SurParseur(T);
     return r < 0 ? 0 : r;
   };
-  auto selection = [this](TVrCustomSkinListe* S) {
+  // In cell mode the grid's cells are the selected cells (the rows stay empty then).
+  auto lireCellules = [this](TVrCustomSkinListe* S) {
+    if (!S->Liste().AOption(goCellSelect)) return;
+    std::vector<TypeCoordListeSelec> cellules;
+    for (const TListCoord& c : S->Liste().CellsSelection().Cellules()) cellules.push_back(CelluleContenu(c.X, c.Y));
+    SelectionnerCellules(cellules);
+  };
+  auto selection = [this, lireCellules](TVrCustomSkinListe* S) {
     if (FSynchronisation) return;
-    // In cell mode the grid's cells are the selected cells (the rows stay empty then).
-    if (S->Liste().AOption(goCellSelect)) {
-      std::vector<TypeCoordListeSelec> cellules;
-      for (const TListCoord& c : S->Liste().CellsSelection().Cellules()) cellules.push_back(CelluleContenu(c.X, c.Y));
-      SelectionnerCellules(cellules);
-    }
+    lireCellules(S);
     TypeRangs rangs;
     for (uint32_t g : S->GetLignesSelectionnees()) rangs.push_back(static_cast<int32_t>(g) - 1);
     SelectionGrilleChangee(rangs);
@@ -252,9 +254,11 @@ void TListeSelec::ConnecterEvenements() {
   // Groups deployed or folded by the inner list (their buttons, the keys, the deploy button):
   // the provider hears it and gives the new row count; the heights and the layout follow, and the
   // current row stays where it was.
-  L.SurDeploiement = [this](TVrCustomSkinListe* S, bool ADeployer) {
+  L.SurDeploiement = [this, lireCellules](TVrCustomSkinListe* S, bool ADeployer) {
     const TListCoord courante = S->Liste().CelluleCourante();
     Deploiement(ADeployer);
+    // The grid keeps its cells on their articles: the list reads them at their new rows.
+    lireCellules(S);
     MettreAJourHauteursLignes();
     MettreAJourAffichage(0);
     if (courante.Y >= S->FixedRows() && courante.Y < S->RowCount() && courante.X < S->ColCount())

@@ -69,6 +69,10 @@ class TContenuGroupes : public TContenuSelec {
     if (auto it = Textes.find(R); it != Textes.end()) return it->second;
     return R >= 0 && R < 5 ? Table.Lire(static_cast<uint32_t>(R) + 1).Nom : std::string();
   }
+  // With Cellules, every cell is selected on its own.
+  void GetGenreSelectionCellule(TListeSelec*, int32_t, int32_t, TypeCellSelectKind& AGenre) override {
+    AGenre = Cellules ? ctkCell : ctkRow;
+  }
   // With Numeros, a content row's article is its number less one, as GetRangDeNumero says.
   bool GetNumeroDeRang(int32_t ARang, uint32_t& ANumero) override {
     ANumero = Numeros && ARang >= 0 ? static_cast<uint32_t>(ARang) + 1 : 0;
@@ -95,6 +99,7 @@ class TContenuGroupes : public TContenuSelec {
 
   bool Html = false;
   bool Numeros = false;
+  bool Cellules = false;
   std::map<int32_t, std::string> Textes;  // by row: a text in place of the article's name
   THtmlDocument Lien, Gras, LienDakar;  // LienDakar: the data row Dakar's document
   TTableArticles Table;

@@ -90,6 +90,24 @@ TEST_F(ListeSelecEvenementsTest, AGroupFoldedByItsArrowReachesTheProvider) {
   EXPECT_EQ(L->RowCount(), 1 + 5);
 }
 
+// In cell-selection mode a fold forgets the selected cells, the list's and the grid's; a deploy
+// keeps them on their articles.
+TEST_F(ListeSelecEvenementsTest, AFoldForgetsTheSelectedCells) {
+  Contenu.Cellules = true;
+  Monter({cSelecSelectionCellule});
+  const int32_t dakar = Ligne(Contenu.G2) + 1;
+  Cliquer(Point(dakar, 60));
+  ASSERT_EQ(Selec.GetCellulesSelectionnees(), (std::vector<TypeCoordListeSelec>{{0, 4}}));
+  Cliquer(PointFleche(Ligne(Contenu.G1)));
+  EXPECT_TRUE(Selec.GetCellulesSelectionnees().empty());
+  EXPECT_TRUE(L->Liste().CellsSelection().Vide());
+  Cliquer(Point(Ligne(Contenu.G2) + 1, 60));
+  ASSERT_FALSE(L->Liste().CellsSelection().Vide());
+  Cliquer(PointFleche(Ligne(Contenu.G1)));
+  EXPECT_FALSE(L->Liste().CellsSelection().Vide()) << "deployed";
+  EXPECT_EQ(Selec.GetCellulesSelectionnees(), (std::vector<TypeCoordListeSelec>{{0, 4}})) << "Dakar at its row";
+}
+
 TEST_F(ListeSelecEvenementsTest, TheDeployButtonTellsTheProviderItsState) {
   Monter();
   L->SetAvecBouton(bDeploiement, true);
