@@ -25,7 +25,7 @@ class CellulesHtmlSelectionneesTest : public ElementsCelluleTest,
     Monter({100, 100, 560, 240}, {10, 10, 530, 180}, GetParam().Source, {"Durand", "Bernard", "Petit"}, 170);
     if (!GetParam().DocumentDuFournisseur) {
       auto decrire = Fiche->Decrire;
-      Fiche->Decrire = [this, decrire](uint32_t ANumero, TypeInfosCell& ACell) {
+      Fiche->Decrire = [decrire](uint32_t ANumero, TypeInfosCell& ACell) {
         decrire(ANumero, ACell);
         if (ACell.FHtmlDoc) ACell.CreateHtmlStd(GetParam().Source);
       };
