@@ -182,7 +182,7 @@ class TTremalinListe : public TCustomControl,
   // The first shown column whose rectangle spans AX (ends included), or null.
   [[nodiscard]] TAbstractInfoColonne* ColonneEnX(int32_t AX) const;
   [[nodiscard]] TListCoord DecalerColonneLigne(const TListCoord& ACell) const;
-  [[nodiscard]] bool ColonneALEcran(const TListOruDrawInfo& AInfo, int32_t ACol) const;
+  [[nodiscard]] bool ColonneALEcran(const TListOruDrawInfo& AInfo, int32_t ACol) const override;
 
   // ---- Zoom and fonts ----
   int32_t TaillePolice() const { return FTaillePolice; }
