@@ -2,7 +2,8 @@
 // back with Python's csv module: the owner's SurAccederHint gives its text first, then the program's
 // replacement text of the picture; with neither the field is empty and the column is named once in
 // the export's list of columns without text. The cells of such a column, gathered for the
-// statistics, carry the pictures the painters handed the export canvas.
+// statistics, carry the pictures the painters handed the export canvas. A title showing only a
+// picture is copied as the picture's replacement text.
 
 #include "forms/EnvironnementFormes.h"
 #include "graphics/I_FournisseurTexteRemplacementImage.h"
@@ -87,6 +88,23 @@ TEST_F(ExportImagesListeTest, APictureAloneIsCopiedAsTheTextItsSourcesGive) {
       EXPECT_EQ(demandes, (std::vector<std::string>(3, "4 Alerte"))) << "asked with the column from 1 and its name";
     }
   }
+}
+
+// A title that shows only a picture: its replacement text, else its column's title hint.
+TEST_F(ExportImagesListeTest, ATitleShowingOnlyAPictureTakesItsReplacementText) {
+  Colonne->Image = Coche();
+  Colonne->CreateNom("Alerte", 60, "Alerte de paiement");
+  Colonne->DefinirTitres("", "");
+  Colonne->ParametrerImageTitre(&GestionCacheImages::Image("CocheVerte")->Image(), ptpLeftPicCenterTxt);
+  E.Pilote.JusquAuRepos();
+  auto lignes = Copie();
+  ASSERT_EQ(lignes.size(), 4u);
+  EXPECT_EQ(lignes[0].back(), "X");
+  Colonne->ParametrerImageTitre(&Autre, ptpLeftPicCenterTxt);
+  E.Pilote.JusquAuRepos();
+  lignes = Copie();
+  ASSERT_EQ(lignes.size(), 4u);
+  EXPECT_EQ(lignes[0].back(), "Alerte de paiement");
 }
 
 TEST_F(ExportImagesListeTest, AColumnWhosePicturesGotNoTextIsListedOnce) {
