@@ -146,7 +146,11 @@ void TListeSelec::Initialiser(const std::vector<int32_t>& AColonnes, const std::
       else ColonneTri2 = FColonnesDeclarees.size() > 1 ? FColonnesDeclarees[1] : -1;
     }
   }
-  if (!FMisEnPlace) return;
+  // A frame not yet set up is as wide as its columns want; the layout pass sizes one set up.
+  if (!FMisEnPlace) {
+    SetWidth(LargeurPreferee());
+    return;
+  }
   // A frame already set up is set up again over its new columns: the bound list takes them, the
   // saved layout comes back, and a sort key moved to another column sorts the rows again.
   MettreEnPlace();
@@ -491,6 +495,8 @@ void TListeSelec::MettreAJourAffichage(int32_t AHauteurImposee) {
   // The columns share the room the frame was given, once it is shown.
   if (Showing() && !Option(cSansAjusterLargeurAuto)) AjusterLargeursColonnes(Width());
   FEnCoursDeMiseEnPage = false;
+  // The chosen rows moved or the frame changed size: they are brought back into view.
+  if (FListeChoix) FListeChoix->RendreSelectionVisible();
 }
 
 // ---- Sizes ----

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/EnvironnementFormes.h"
+#include "forms/VrComboBox.h"
 #include "graphics/VrDPI.h"
 #include "list/VrSkinListe.h"
 #include "listext/ContenuSelecTest.h"
@@ -93,9 +94,10 @@ TEST_P(ColonneMiseEnPageTest, LaLigneChoisieVientALaVueAvecSaColonne) {
   Principale->SetBounds(100, 100, 360, 300);
   Cadre = new TListeSelec(IPtr<IContainerListeSelec>(&Conteneur), Principale);
   Cadre->SetParent(Principale);
-  Cadre->SetBounds(10, 10, 330, 260);
   Cadre->ColonnesMiseEnPage = c.ColonnesMiseEnPage;
   Cadre->Initialiser({0, 1, 2, 3}, {150, 150, 150, 150}, c.Masquees, {"A", "B", "C", "D"});
+  // The window holds the frame narrower than its columns.
+  Cadre->SetBounds(10, 10, 330, 260);
   Cadre->NombreLignesFixes = 1;
   ASSERT_TRUE(Cadre->DefinirContenu(&Contenu, c.Options));
   Cadre->AttacherListeChoix();
@@ -160,6 +162,54 @@ TEST_F(MiseEnPageListeSelecTest, LaLargeurMinimaleDuCadreVaASaDerniereColonneDeP
   EXPECT_EQ(Grille().GetColWidths(2), 60);
   EXPECT_EQ(Grille().GetColWidths(0) + Grille().GetColWidths(1) + Grille().GetColWidths(2),
             Cadre->Width() - Cadre->Bordures());
+}
+
+// A frame not yet set up takes the width its columns want when they are declared; once set up,
+// its window decides and the grid shares out the width the frame has.
+TEST_F(MiseEnPageListeSelecTest, LesColonnesDeclareesDonnentSaLargeurAuCadrePasEncoreMisEnPlace) {
+  Principale->SetBounds(100, 100, 460, 300);
+  Cadre = new TListeSelec(IPtr<IContainerListeSelec>(&Conteneur), Principale);
+  Cadre->SetParent(Principale);
+  Cadre->SetBounds(10, 10, 330, 260);
+  Cadre->Initialiser({0, 1, 2}, {100, 100, -60}, {}, {"A", "B", "C"});
+  EXPECT_EQ(Cadre->LargeurPreferee(), 265);
+  EXPECT_EQ(Cadre->Width(), 265);
+  EXPECT_EQ(Cadre->Height(), 260) << "the height waits for the rows";
+  Cadre->NombreLignesFixes = 1;
+  ASSERT_TRUE(Cadre->DefinirContenu(&Contenu, {}));
+  Cadre->AttacherListeChoix();
+  E.Pilote.JusquAuRepos();
+  const int32_t largeur = Cadre->Width();
+  EXPECT_EQ(Grille().GetColWidths(0) + Grille().GetColWidths(1) + Grille().GetColWidths(2), largeur - Cadre->Bordures());
+  // Declared again on a frame set up, the columns only tell the window the width they want.
+  Cadre->Initialiser({0, 1}, {200, 200}, {}, {"A", "B"});
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Cadre->Width(), largeur);
+  EXPECT_EQ(Grille().GetColWidths(0) + Grille().GetColWidths(1), largeur - Cadre->Bordures());
+}
+
+// Every layout pass brings the chosen row back into view: the user scrolled away with the wheel,
+// then picks another sort in the combo.
+TEST_F(MiseEnPageListeSelecTest, UnePasseDeMiseEnPageRameneLaLigneChoisieALaVue) {
+  Contenu.SelectionInitiale = {30};
+  Monter({}, {0}, {100});
+  ASSERT_TRUE(LigneALaVue(30)) << Grille().TopRow();
+  Cadre->DefinirTris({"Ville", "Pays"}, 0, nullptr);
+  E.Pilote.JusquAuRepos();
+  const TRect r = Grille().CellRect(0, Grille().TopRow());
+  for (int i = 0; i < 40 && Grille().TopRow() > Grille().FixedRows(); ++i) {  // a row a notch
+    E.Pilote.Molette(TEcranVirtuel::Ecran(Grille(), r.Left + 10, r.Top + 5), 120);
+    E.Pilote.JusquAuRepos();
+  }
+  ASSERT_EQ(Grille().TopRow(), Grille().FixedRows());
+  ASSERT_FALSE(LigneALaVue(30));
+  Cadre->ComboBoxTri().SetFocus();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche(0x28);  // down: the second sort
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Cadre->ComboBoxTri().ItemIndex(), 1);
+  EXPECT_TRUE(LigneALaVue(30)) << Grille().TopRow();
+  EXPECT_EQ(Cadre->GetRangsSelectionnes(), (TypeRangs{30}));
 }
 
 struct TCasResolution {
