@@ -1,8 +1,8 @@
 // In-memory tables against the standard and Abseil ordered containers, in one run:
 // - 10^6 insertions into a table with one unique integer index, std::map and absl::btree_map;
 // - the B-tree set alone against absl::btree_set;
-// - rank and N-th queries at 10^4 and 10^6 elements, on the set and on a table's rows (their
-//   ratio shows the logarithmic cost);
+// - rank and N-th queries at 10^4 and 10^6 elements, on the set and on a table's rows, together
+//   and each alone (their ratio shows the logarithmic cost);
 // - the rollback of 10^5 and 2 x 10^5 changes (linear in the changes).
 
 #include <absl/container/btree_map.h>
@@ -91,13 +91,19 @@ void BM_RangEtNieme(benchmark::State& state) {
 }
 BENCHMARK(BM_RangEtNieme)->Arg(10000)->Arg(1000000);
 
+// The n rows of a table inserted in shuffled key order, and its unique index.
+TIndexComparaison_* RemplirTable(TXiTable<TypeCle>& t, int32_t n) {
+  TIndexComparaison_* index = t.CreerIndex(true, {"Cle"});
+  for (int32_t c : ClesMelangees(n)) (void)t.Ajouter({c, c});
+  return index;
+}
+
 // The same queries on the rows of a table, through its unique index: the article number at one
-// random rank and the rank of another random article (a search by key).
+// random rank and the rank of another random article (from the leaf the index keeps for it).
 void BM_RangEtNiemeIndex(benchmark::State& state) {
   int32_t n = int32_t(state.range(0));
   TXiTable<TypeCle> t;
-  TIndexComparaison_* index = t.CreerIndex(true, {"Cle"});
-  for (int32_t c : ClesMelangees(n)) (void)t.Ajouter({c, c});
+  TIndexComparaison_* index = RemplirTable(t, n);
   std::mt19937 rng(7);
   for (auto _ : state) {
     int32_t r = int32_t(rng() % uint32_t(n)) + 1;
@@ -106,6 +112,25 @@ void BM_RangEtNiemeIndex(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RangEtNiemeIndex)->Arg(10000)->Arg(1000000);
+
+// Each query alone, on the same rows.
+void BM_NiemeIndex(benchmark::State& state) {
+  int32_t n = int32_t(state.range(0));
+  TXiTable<TypeCle> t;
+  TIndexComparaison_* index = RemplirTable(t, n);
+  std::mt19937 rng(7);
+  for (auto _ : state) benchmark::DoNotOptimize(index->NumeroParRang(int32_t(rng() % uint32_t(n)) + 1));
+}
+BENCHMARK(BM_NiemeIndex)->Arg(10000)->Arg(1000000);
+
+void BM_RangIndex(benchmark::State& state) {
+  int32_t n = int32_t(state.range(0));
+  TXiTable<TypeCle> t;
+  TIndexComparaison_* index = RemplirTable(t, n);
+  std::mt19937 rng(7);
+  for (auto _ : state) benchmark::DoNotOptimize(index->RangDeNumero(rng() % uint32_t(n) + 1));
+}
+BENCHMARK(BM_RangIndex)->Arg(10000)->Arg(1000000);
 
 void BM_Annulation(benchmark::State& state) {
   int32_t n = int32_t(state.range(0));
