@@ -10,6 +10,7 @@
 #include "core/ParametresRegionaux.h"
 #include "list/ColonnesListe.h"
 #include "list/ExtentsListe.h"
+#include "list/GardeZoneDessin.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/rtl/Format.h"
@@ -460,7 +461,10 @@ bool TGenStatsObjectListe::ChargerCellulesColonne(TAbstractInfoColonne* AColonne
   const int32_t col = FListe->Colonnes().IndiceVisible(AColonne);
   if (col < 0) return false;
   if (!AColonne->FStatInfosCell.empty()) return true;
-  FListe->CollecterInfosColonne(col, 1);
+  {
+    const TGardeZoneDessin garde(*FListe);
+    FListe->CollecterInfosColonne(col, 1);
+  }
   AColonne->FStatInfosCell = FListe->InfosCellulesColonne();
   AColonne->FStatTypeCell = TypeDessinDominant(AColonne->FStatInfosCell);
   return true;

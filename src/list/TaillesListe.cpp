@@ -4,6 +4,7 @@
 
 #include "forms/VrHourglass.h"
 #include "graphics/VrDrawText.h"
+#include "list/GardeZoneDessin.h"
 #include "list/VrSkinListe.h"
 #include "list/ZonesFixesListe.h"
 #include "platform/thread/Horloge.h"
@@ -102,6 +103,7 @@ void TTaillesListe::CalculerLargeursReference() {
   TTremalinListe& g = P.Liste();
   g.PreparerPolice(g.GetCanvasPeinture());
   FLargeursReference.assign(static_cast<size_t>(std::max(0, g.ColCount())), 0);
+  const TGardeZoneDessin garde(g);
   for (int c = 0; c < g.ColCount(); ++c) FLargeursReference[static_cast<size_t>(c)] = g.CalculerLargeurColonne(c, false);
 }
 

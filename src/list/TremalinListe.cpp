@@ -13,6 +13,7 @@
 #include "graphics/VrGdiPlus.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/ClavierListe.h"
+#include "list/GardeZoneDessin.h"
 #include "list/ExportListe.h"
 #include "list/HintsListe.h"
 #include "list/InspectionListe.h"
@@ -530,7 +531,10 @@ void TTremalinListe::WndProc(TMessage& AMessage) {
       info.ReshowTimeout = 400;
     }
   }
-  if (AMessage.Msg == WM_AJUSTERLARGEURCOLONNE) (void)CalculerLargeurColonne(static_cast<int32_t>(AMessage.WParam), true);
+  if (AMessage.Msg == WM_AJUSTERLARGEURCOLONNE) {
+    const TGardeZoneDessin garde(*this);
+    (void)CalculerLargeurColonne(static_cast<int32_t>(AMessage.WParam), true);
+  }
 }
 
 void TTremalinListe::InvaliderLigne(int32_t ARow) {
