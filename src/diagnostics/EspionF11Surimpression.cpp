@@ -74,9 +74,9 @@ bool ContientBaliseHtml(std::string_view ATexte) {
   return false;
 }
 
-// A line a control gives of itself for the debug view: HTML (marked as HTML content, or holding an
+// A text a control gives of itself for the debug view: HTML (marked as HTML content, or holding an
 // element) goes to the viewer as it stands; plain text is escaped.
-std::string LigneInfoDebugHtml(const std::string& ALigne) {
+std::string TexteInfoDebugHtml(const std::string& ALigne) {
   if (EstContenuHtml(ALigne)) {
     int largeur = 0;
     return ExtraireContenuHtml(ALigne, largeur, 0);
@@ -414,19 +414,15 @@ void TFicheEspionStructureF11::RafraichirVueDebug(TControl* AControle) {
   }
   // The sections of the categories ticked, then the control's menu unless it gave one itself.
   bool menuDonne = false;
-  if (auto* liste = dynamic_cast<TVrCustomSkinListe*>(AControle)) {
+  if (auto* info = dynamic_cast<IInfoDebug*>(AControle)) {
     TypeDebugGeneriques genres = 0;
     for (int i = 0; i < 6; ++i)
       if (FParametres.Categories[i]) genres |= TypeDebugGeneriques(1u << i);
-    const TypeDicoDebug dico = liste->InfosDebug(genres);
+    const TypeDicoDebug dico = info->InfosDebug(genres);
     for (const auto& [genre, texte] : dico.Infos()) {
       if (genre == dgInfosMenu) menuDonne = true;
-      if (genre < 6 && FParametres.Categories[genre]) h += Section(KCaptionsCategories[genre], texte);
+      if (genre < 6 && FParametres.Categories[genre]) h += Section(KCaptionsCategories[genre], TexteInfoDebugHtml(texte));
     }
-  } else if (auto* info = dynamic_cast<IInfoDebug*>(AControle); info && FParametres.Categories[dgInfos]) {
-    std::string corps;
-    for (const std::string& l : info->InfosDebug()) corps += "<div>" + LigneInfoDebugHtml(l) + "</div>";
-    h += Section(KCaptionsCategories[dgInfos], corps);
   }
   if (!menuDonne && FParametres.Categories[dgInfosMenu])
     if (auto* menu = dynamic_cast<TVrPopupMenu*>(AControle->PopupMenu))

@@ -28,9 +28,13 @@ void TVrSkinPanel::Paint() {
   if (!FCadreGlisser.IsEmpty()) VoilerRectCouleur(Canvas(), FCadreGlisser, FGlisserAccepte ? 1 : 0);
 }
 
-std::vector<std::string> TVrSkinPanel::InfosDebug() {
-  if (!FSkinnable.GetVrSkinData()) return {"VrSkinInformations.VrSkinData NIL"};
-  return {"<div>JeuCouleur: " + EncoderTexteHtml(FSkinnable.GetVrSkinData()->JeuCouleur.Nom) + "</div>"};
+TypeDicoDebug TVrSkinPanel::InfosDebug(TypeDebugGeneriques) {
+  TypeDicoDebug d;
+  if (!FSkinnable.GetVrSkinData())
+    d.AjouterInfo(dgErreur, "VrSkinInformations.VrSkinData NIL");
+  else
+    d.AjouterInfo(dgInfos, "<div>JeuCouleur: " + EncoderTexteHtml(FSkinnable.GetVrSkinData()->JeuCouleur.Nom) + "</div>");
+  return d;
 }
 
 // ---- files dragged from the desktop ----
@@ -155,12 +159,12 @@ void TVrSkinFrame::SetShowCaptionVAlign(TVerticalAlignment AAlignement) {
   Invalidate();
 }
 
-std::vector<std::string> TVrSkinFrame::InfosDebug() {
-  std::vector<std::string> lignes = TVrSkinPanel::InfosDebug();
+TypeDicoDebug TVrSkinFrame::InfosDebug(TypeDebugGeneriques AGenres) {
+  TypeDicoDebug d = TVrSkinPanel::InfosDebug(AGenres);
   if (!FShowCaption.empty())
-    lignes.push_back("LabelRect: (" + std::to_string(FRectCaption.Left) + ", " + std::to_string(FRectCaption.Top) + ", " +
-                     std::to_string(FRectCaption.Right) + ", " + std::to_string(FRectCaption.Bottom) + ")");
-  return lignes;
+    d.AjouterInfo(dgInfos, "LabelRect: (" + std::to_string(FRectCaption.Left) + ", " + std::to_string(FRectCaption.Top) + ", " +
+                               std::to_string(FRectCaption.Right) + ", " + std::to_string(FRectCaption.Bottom) + ")");
+  return d;
 }
 
 void TVrSkinFrame::Paint() {

@@ -41,7 +41,8 @@ class TVrSkinPanel : public TCustomControl, public ISkinnable, public IInfoDebug
   void MasquerToast() { FToast.Masquer(); }
   bool ToastVisible() const { return FToast.Visible(); }
 
-  std::vector<std::string> InfosDebug() override;
+  // Under dgErreur a panel without skin data; under dgInfos the skin's colour set.
+  TypeDicoDebug InfosDebug(TypeDebugGeneriques AGenres) override;
 
   // Files dragged from the desktop: only existing files count; a drag without any is refused
   // before any handler runs. Without handlers the files are taken as a copy, the frame covering
@@ -87,8 +88,8 @@ class TVrSkinFrame : public TVrSkinPanel, public IControleDefilant {
   void SetShowCaptionFormat(TypePCaptionFormat AFormat);
   // Where the text was last drawn (empty when none).
   const TRect& RectCaption() const { return FRectCaption; }
-  // The panel's lines, and where the caption was drawn when there is one.
-  std::vector<std::string> InfosDebug() override;
+  // The panel's texts, and under dgInfos where the caption was drawn when there is one.
+  TypeDicoDebug InfosDebug(TypeDebugGeneriques AGenres) override;
 
   // Scroll bars in step with the content: each shown exactly when its range exceeds the frame's
   // width or height. The owner sets the ranges, or AutoScroll takes them from the children.

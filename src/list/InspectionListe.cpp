@@ -204,19 +204,6 @@ void TCommandesDebugListe::AjouterCommandeUnite(const std::string& ANom, const s
   FCommandes.push_back({ANom, AClassName, {}, 0});
 }
 
-void TypeDicoDebug::AjouterInfo(TypeDebugGenerique AGenre, const std::string& ATexte) {
-  auto it = FInfos.find(AGenre);
-  if (it == FInfos.end())
-    FInfos.emplace(AGenre, ATexte);
-  else
-    it->second += "<br>" + ATexte;
-}
-
-std::string TypeDicoDebug::Info(TypeDebugGenerique AGenre) const {
-  auto it = FInfos.find(AGenre);
-  return it == FInfos.end() ? std::string() : it->second;
-}
-
 TCommandesDebugListe CommandesDebug(TVrCustomSkinListe& L) {
   TTremalinListe& g = L.Liste();
   TCommandesDebugListe r;
@@ -346,9 +333,8 @@ TypeDicoDebug InfosDebugListe(TVrCustomSkinListe& L, TypeDebugGeneriques AGenres
 TypeDicoDebug InfosDebugPanneau(TVrCustomSkinListe& L, TypeDebugGeneriques AGenres) {
   TTremalinListe& g = L.Liste();
   TypeDicoDebug d;
-  for (const std::string& ligne : L.TVrSkinPanel::InfosDebug()) d.AjouterInfo(dgInfos, ligne);
-  const TypeDicoDebug grille = InfosDebugListe(L, AGenres);
-  for (const auto& [genre, texte] : grille.Infos()) d.AjouterInfo(genre, texte);
+  for (const TypeDicoDebug& partie : {L.TVrSkinPanel::InfosDebug(AGenres), InfosDebugListe(L, AGenres)})
+    for (const auto& [genre, texte] : partie.Infos()) d.AjouterInfo(genre, texte);
   if (L.HauteursTitresManuelles) d.AjouterInfo(dgInfos, "Calcul automatique des hauteurs titre désactivé");
   if (!g.TitresCalcules()) d.AjouterInfo(dgInfos, "Calcul automatique des hauteurs titre incompatible");
   TZonesFixesListe& zones = *L.ZonesFixes();
@@ -377,19 +363,6 @@ TypeDicoDebug InfosDebugPanneau(TVrCustomSkinListe& L, TypeDebugGeneriques AGenr
     }
   }
   return d;
-}
-
-std::vector<std::string> DecouperInfosDebug(const std::string& ATexte) {
-  std::vector<std::string> lignes;
-  if (ATexte.empty()) return lignes;
-  size_t debut = 0;
-  for (;;) {
-    const size_t fin = ATexte.find("<br>", debut);
-    lignes.push_back(ATexte.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
-    if (fin == std::string::npos) break;
-    debut = fin + 4;
-  }
-  return lignes;
 }
 
 std::string RapportSurAccederHint(TVrCustomSkinListe& L) {

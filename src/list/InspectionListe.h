@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/I_InfoDebug.h"
 #include "list/TypesListeTremalin.h"
 #include "platform/rtl/ResourceString.h"
 
@@ -58,19 +59,6 @@ class TCommandesDebugListe {
   std::vector<TCommandeDebugListe> FCommandes;
 };
 
-enum TypeDebugGenerique : uint8_t { dgErreur, dgRecommande, dgInfosColonnes, dgInfosMenu, dgInfos, dgSurAccederHint };
-using TypeDebugGeneriques = uint8_t;  // a set of 1 << TypeDebugGenerique
-class TypeDicoDebug {
- public:
-  // A second text under a kind goes after the first, separated by "<br>".
-  void AjouterInfo(TypeDebugGenerique AGenre, const std::string& ATexte);
-  const std::map<TypeDebugGenerique, std::string>& Infos() const { return FInfos; }
-  [[nodiscard]] std::string Info(TypeDebugGenerique AGenre) const;
-
- private:
-  std::map<TypeDebugGenerique, std::string> FInfos;
-};
-
 // Opens the report file with the user's default program; true when done. The safe opener of the
 // program by default (an existing file, no shell); tests put a stand-in.
 using TOuvreurRapport = std::function<bool(const std::string& AChemin)>;
@@ -81,14 +69,12 @@ void DefinirOuvreurRapport(TOuvreurRapport AOuvreur);
 [[nodiscard]] TCommandesDebugListe CommandesDebug(TVrCustomSkinListe& AListe);
 // The description of a list for the kinds asked.
 [[nodiscard]] TypeDicoDebug InfosDebugListe(TVrCustomSkinListe& AListe, TypeDebugGeneriques AGenres);
-// The panel's description: the skinned panel's lines and the grid's description (InfosDebugListe),
+// The panel's description: the skinned panel's texts and the grid's description (InfosDebugListe),
 // then under dgInfos the title heights the grid does not compute, the fixed bottom rows, under
 // dgInfosColonnes the table of the fixed right columns, under dgInfos the sort keys, and with
 // dgInfosMenu the popup menu (the panel's, else the list's own) as an HTML table. Texts of the data
 // are escaped.
 [[nodiscard]] TypeDicoDebug InfosDebugPanneau(TVrCustomSkinListe& AListe, TypeDebugGeneriques AGenres);
-// The texts joined by "<br>" in one kind, one by line.
-[[nodiscard]] std::vector<std::string> DecouperInfosDebug(const std::string& ATexte);
 // Whether SurAccederHint adds anything to the hints the list computes itself, column by column.
 [[nodiscard]] std::string RapportSurAccederHint(TVrCustomSkinListe& AListe);
 // Writes the report to <private temporary folder>/<list's name>.html and opens it; the path, or

@@ -119,10 +119,6 @@ TVrPopupMenu* TVrCustomSkinListe::GetPopupMenuListe() {
 
 TypeDicoDebug TVrCustomSkinListe::InfosDebug(TypeDebugGeneriques AGenres) { return InfosDebugPanneau(*this, AGenres); }
 
-std::vector<std::string> TVrCustomSkinListe::InfosDebug() {
-  return DecouperInfosDebug(InfosDebugPanneau(*this, 1u << dgInfos).Info(dgInfos));
-}
-
 TDbgCommandList TVrCustomSkinListe::CommandesDebug() {
   TDbgCommandList r;
   const TCommandesDebugListe liste = ::CommandesDebug(*this);

@@ -142,9 +142,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // ---- Debug information and commands for the diagnostics (InspectionListe) ----
   // The panel's description merged with the grid's, then the title heights, the fixed zones, the
   // sort keys and, with dgInfosMenu, the popup menu.
-  [[nodiscard]] TypeDicoDebug InfosDebug(TypeDebugGeneriques AGenres);
-  // For the control spy: the lines of the general description.
-  std::vector<std::string> InfosDebug() override;
+  TypeDicoDebug InfosDebug(TypeDebugGeneriques AGenres) override;
   // The list's debug commands, run by their caption.
   TDbgCommandList CommandesDebug() override;
 

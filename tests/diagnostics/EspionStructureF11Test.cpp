@@ -69,8 +69,14 @@ class TPanneauCommandes : public TVrSkinPanel, public ICommandesDebug {
 class TPanneauInfos : public TVrSkinPanel {
  public:
   using TVrSkinPanel::TVrSkinPanel;
-  std::vector<std::string> InfosDebug() override { return Lignes; }
+  TypeDicoDebug InfosDebug(TypeDebugGeneriques AGenres) override {
+    TypeDicoDebug d;
+    for (const std::string& l : Lignes) d.AjouterInfo(Genre, l);
+    if (AGenres & (1u << dgRecommande)) d.AjouterInfo(dgRecommande, "Nommer le panneau");
+    return d;
+  }
   std::vector<std::string> Lignes;
+  TypeDebugGenerique Genre = dgInfos;
 };
 
 class EspionStructureF11Test : public FormesCouleursTest {
@@ -853,6 +859,26 @@ TEST_F(EspionStructureF11Test, TheEfficiencyCountsTheWholeParentChain) {
       << Espion->DerniereVueDebug();
 }
 
+// A control's texts go under their own categories, as the debug bar ticks them.
+TEST_F(EspionStructureF11Test, TheDebugViewShowsAControlsTextsUnderTheirCategories) {
+  auto* p = new TPanneauInfos(Principale);
+  p->Name = "PanelInfos";
+  p->SetParent(Principale);
+  p->SetBounds(240, 200, 100, 40);
+  p->Genre = dgErreur;
+  p->Lignes = {"Jeu de couleurs absent"};
+  E.Pilote.JusquAuRepos();
+  Ouvrir(p);
+  const std::string& vue = Espion->DerniereVueDebug();
+  EXPECT_NE(vue.find(">Erreur</div>Jeu de couleurs absent"), std::string::npos) << vue;
+  EXPECT_NE(vue.find(">Recommandation</div>Nommer le panneau"), std::string::npos) << vue;
+  EXPECT_EQ(vue.find(">Infos</div>"), std::string::npos) << vue;
+  CliquerCase(Espion->CBCategories[dgRecommande]);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Espion->DerniereVueDebug().find("Nommer le panneau"), std::string::npos) << "a category not ticked is not asked for";
+  EXPECT_NE(Espion->DerniereVueDebug().find(">Erreur</div>"), std::string::npos);
+}
+
 struct CasLigneInfo {
   const char* Nom;
   std::string Ligne;
@@ -869,7 +895,7 @@ TEST_P(LignesInfosEspionF11Test, VaDansLaVueDeDebug) {
   p->Lignes = {GetParam().Ligne};
   E.Pilote.JusquAuRepos();
   Ouvrir(p);
-  EXPECT_NE(Espion->DerniereVueDebug().find("<div>" + GetParam().DansLaVue + "</div>"), std::string::npos)
+  EXPECT_NE(Espion->DerniereVueDebug().find(">Infos</div>" + GetParam().DansLaVue), std::string::npos)
       << Espion->DerniereVueDebug();
 }
 

@@ -400,10 +400,10 @@ TEST_P(CaptionCadreTest, TheCaptionIsDrawnWhereItsAlignmentsSay) {
   if (c.V == taVerticalCenter) {
     EXPECT_NEAR(centreY, 100, 1);
   }
-  const std::vector<std::string> infos = cadre->InfosDebug();
-  ASSERT_EQ(infos.size(), 2u);
-  EXPECT_EQ(infos[1], "LabelRect: (" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ", " + std::to_string(r.Right) +
-                          ", " + std::to_string(r.Bottom) + ")");
+  const std::string infos = cadre->InfosDebug(1u << dgInfos).Info(dgInfos);
+  EXPECT_TRUE(infos.ends_with("</div><br>LabelRect: (" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ", " +
+                              std::to_string(r.Right) + ", " + std::to_string(r.Bottom) + ")"))
+      << infos;
   cadre->SetShowCaption("");
   E.Pilote.JusquAuRepos();
   EXPECT_TRUE(cadre->RectCaption().IsEmpty());
@@ -419,12 +419,12 @@ TEST_F(FormesTest, APanelDescribesItsSkinToTheControlSpy) {
   TForm hote(nullptr);
   auto* p = new TVrSkinPanel(&hote);
   p->SetParent(&hote);
-  EXPECT_EQ(p->InfosDebug(), std::vector<std::string>{"VrSkinInformations.VrSkinData NIL"});
+  // Without skin data it is an error; the skin's colour set is an information.
+  using TInfos = std::map<TypeDebugGenerique, std::string>;
+  EXPECT_EQ(p->InfosDebug(0xFF).Infos(), (TInfos{{dgErreur, "VrSkinInformations.VrSkinData NIL"}}));
   p->SetParent(Principale);
   IInfoDebug& info = *p;
-  const auto lignes = info.InfosDebug();
-  ASSERT_EQ(lignes.size(), 1u);
-  EXPECT_EQ(lignes[0], "<div>JeuCouleur: " + Skin()->SkinData(1)->JeuCouleur.Nom + "</div>");
+  EXPECT_EQ(info.InfosDebug(0xFF).Infos(), (TInfos{{dgInfos, "<div>JeuCouleur: " + Skin()->SkinData(1)->JeuCouleur.Nom + "</div>"}}));
 }
 
 // ---- the HTML title ----

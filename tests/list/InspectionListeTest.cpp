@@ -230,9 +230,9 @@ TEST_F(InspectionListeTest, TheSpyReachesTheDescriptionAndTheCommandsThroughItsI
   L->SetNomColonneTri(1, "Ville");
   auto* info = dynamic_cast<IInfoDebug*>(static_cast<TControl*>(L));
   ASSERT_NE(info, nullptr);
-  const std::vector<std::string> lignes = info->InfosDebug();
-  EXPECT_NE(std::find(lignes.begin(), lignes.end(), "FixedRows: 1"), lignes.end());
-  EXPECT_NE(std::find(lignes.begin(), lignes.end(), "- Tri1 : Ville"), lignes.end());
+  const TypeDicoDebug dico = info->InfosDebug(1u << dgInfos);
+  EXPECT_TRUE(Contient(dico.Info(dgInfos), "<br>FixedRows: 1<br>")) << dico.Info(dgInfos);
+  EXPECT_TRUE(Contient(dico.Info(dgInfos), "<br>- Tri1 : Ville")) << dico.Info(dgInfos);
   auto* commandes = dynamic_cast<ICommandesDebug*>(static_cast<TControl*>(L));
   ASSERT_NE(commandes, nullptr);
   const TDbgCommandList liste = commandes->CommandesDebug();
