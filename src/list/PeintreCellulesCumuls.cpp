@@ -32,7 +32,16 @@ using namespace peintre_cellules;
 
 namespace {
 constexpr TypeCodeChar KGlyphePlus = 0xF067;
+
+// The grid column that holds a row's prefix: the row's own, or in a row grouped by cells the level's
+// column; when that one is not on screen, the column as far from the first shown column, so that the
+// prefix shows at the level's place among the columns on screen.
+int32_t ColonnePrefixeCumul(const TypeInfoCumul& C, bool AColonneNiveauALEcran, int32_t AFixedCols, int32_t ALeftCol) {
+  if (C.CustomColIndex >= 0) return C.CustomColIndex;
+  const int32_t col = C.FLevel - 1;
+  return AColonneNiveauALEcran ? col : col + ALeftCol - AFixedCols;
 }
+}  // namespace
 
 TRect TPeintreCellules::DrawStdCumul(const TRect& ARect, const std::string& ATexte, TListOruDrawState AState,
                                      int32_t ANiveau, int32_t ANbNiveaux, TAlignment AAlign, TFontStyles AStyle,
@@ -147,7 +156,11 @@ int TPeintreCellules::IndentationCumul(const TypeInfoCumul& C, bool AAvecMarge) 
   if (C.CustomColIndex < 0) {
     if (C.DessinCumul == dcLigne || C.DessinCumul == dcLigneCustom || C.DessinCumul == dcTitre)
       return AAvecMarge ? m + 2 * pas * std::max(C.FLevel - 1, 0) : 0;
-    return m + colonnes(C.FLevel - 2);
+    // The paint puts the prefix in the column the level's takes on screen; past the right end it is
+    // not on screen either way.
+    const int32_t niveau = C.FLevel - 1;
+    const bool defilee = niveau >= fixes && niveau < gauche;
+    return m + colonnes(ColonnePrefixeCumul(C, !defilee, fixes, gauche) - 1);
   }
   const int base = AAvecMarge ? m + 2 * pas * std::max(C.FLevel - C.CustomIndentNegatif - 1, 0) : 0;
   return base + colonnes(C.CustomColIndex - 1);
@@ -423,12 +436,8 @@ void TPeintreCellules::DessinerCumul(TypeMetaInfosCell& ACell, const TListOruDra
   const int xPerso = LargeurPrefixeCumul(C);
   if (L < M) {
     if (!preparerRepetition(R)) remplir(R);
-    // The level's own column, or, scrolled out of view, the one as far from the first shown column.
-    int32_t colPrefixe = C.CustomColIndex;
-    if (colPrefixe < 0) {
-      colPrefixe = L - 1;
-      if (!FHote.ColonneALEcran(ADrawInfo, colPrefixe)) colPrefixe += FHote.LeftCol() - FHote.FixedCols();
-    }
+    const int32_t colPrefixe =
+        ColonnePrefixeCumul(C, FHote.ColonneALEcran(ADrawInfo, L - 1), FHote.FixedCols(), FHote.LeftCol());
     if (col == colPrefixe) R.Left = debutTexte(R);
     DessinerCelluleCumul(R, C, I, etat);
     if (C.DessinCumul == dcCustom && ACell.FInfoCol)

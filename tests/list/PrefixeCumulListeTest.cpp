@@ -1,8 +1,10 @@
 // A grouping row's expand triangle and buttons answer the mouse where the paint drew them, on a real
 // grid of the headless screen: rows drawn as one line or by cells, beside the check-box column, at a
-// deeper level, and scrolled to the right.
+// deeper level, and scrolled to the right past columns of unequal widths.
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "GrilleTest.h"
 #include "VerificationsTest.h"
@@ -15,9 +17,12 @@ struct TCasPrefixe {
   int32_t Niveau;        // the group row's level, with one level below it
   bool Coches;           // column 0 is the check-box column
   int32_t ColonneGauche; // the first scrolled column shown (0: not scrolled)
-  int32_t Largeur;       // every column's width
+  std::vector<int32_t> Largeurs; // the columns' widths from column 0, the last one for the columns after
   int32_t ColonnePrefixe; // the grid column that shows the triangle
 };
+
+// Columns of unequal widths, wider together than the grid.
+const std::vector<int32_t> KInegales{120, 60, 150, 80, 130, 70, 110, 90};
 
 class PrefixeCumulTest : public GrilleTest, public ::testing::WithParamInterface<TCasPrefixe> {
  protected:
@@ -38,8 +43,15 @@ class PrefixeCumulTest : public GrilleTest, public ::testing::WithParamInterface
     Table.Reinitialiser();
     Table.Rafraichir();
     LierTable();
+    // Five more columns, so that the deeper levels' columns can be scrolled out of view.
+    for (int k = 0; k < 5; ++k) {
+      auto colonne = TInfoColonne::CreerNom<TColonneChamp>("Champ" + std::to_string(k), 100, "");
+      colonne->Texte = [](uint32_t n) { return std::to_string(n); };
+      Grille->AjouterInfoColonne(colonne.release());
+    }
     Grille->NombreNiveaux = c.Niveau + 1;
-    for (int32_t k = 0; k < Grille->ColCount(); ++k) Grille->SetColWidths(k, c.Largeur);
+    for (int32_t k = 0; k < Grille->ColCount(); ++k)
+      Grille->SetColWidths(k, c.Largeurs[std::min(static_cast<size_t>(k), c.Largeurs.size() - 1)]);
     if (c.Coches) {
       Grille->SetColonneCoches(true);
       Grille->SetFixedCols(1);
@@ -66,6 +78,7 @@ class PrefixeCumulTest : public GrilleTest, public ::testing::WithParamInterface
 
 TEST_P(PrefixeCumulTest, ClicksOnTheDrawnTriangleAndButtonReachThem) {
   ASSERT_EQ(Grille->NumeroArticle(1), Groupe);
+  ASSERT_EQ(Grille->LeftCol(), std::max(GetParam().ColonneGauche, Grille->FixedCols()));
   const auto& couleurs = Grille->Peintre()->Palette().FCouleursBoutonsCumul;
   // A collapsed group's triangle is filled with the second colour, its button drawn with the fourth.
   const TPoint triangle = CentrePeint(couleurs[1]);
@@ -76,6 +89,9 @@ TEST_P(PrefixeCumulTest, ClicksOnTheDrawnTriangleAndButtonReachThem) {
   const TRect prefixe = Grille->CellRect(GetParam().ColonnePrefixe, 1);
   EXPECT_TRUE(triangle.X >= prefixe.Left && triangle.X < prefixe.Right)
       << triangle.X << " outside [" << prefixe.Left << ", " << prefixe.Right << ")";
+  // It starts the column, after the margin.
+  const auto& peintre = *Grille->Peintre();
+  EXPECT_LT(triangle.X, prefixe.Left + peintre.Metriques().MargeStd() + peintre.TailleBoutonCumul(false));
 
   E.Pilote.Cliquer(Ecran(bouton.X, bouton.Y));
   EXPECT_EQ(Hote.BoutonsCumul, std::vector<uint32_t>{Groupe});
@@ -88,14 +104,19 @@ TEST_P(PrefixeCumulTest, ClicksOnTheDrawnTriangleAndButtonReachThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     PrefixeCumul, PrefixeCumulTest,
-    ::testing::Values(TCasPrefixe{"line", xi::dcLigne, 1, false, 0, 100, 0},
-                      TCasPrefixe{"line_beside_the_check_column", xi::dcLigne, 1, true, 0, 100, 1},
-                      TCasPrefixe{"custom_line_beside_the_check_column", xi::dcLigneCustom, 1, true, 0, 100, 1},
-                      TCasPrefixe{"cells", xi::dcCellule, 1, false, 0, 100, 0},
-                      TCasPrefixe{"cells_at_the_second_level", xi::dcCellule, 2, false, 0, 100, 1},
-                      TCasPrefixe{"cells_beside_the_check_column", xi::dcCellule, 1, true, 0, 100, 1},
-                      TCasPrefixe{"cells_scrolled_past_the_level_column", xi::dcCellule, 1, false, 1, 250, 1},
-                      TCasPrefixe{"custom_cells_beside_the_check_column", xi::dcCustom, 2, true, 0, 100, 2}),
+    ::testing::Values(TCasPrefixe{"line", xi::dcLigne, 1, false, 0, {100}, 0},
+                      TCasPrefixe{"line_beside_the_check_column", xi::dcLigne, 1, true, 0, {100}, 1},
+                      TCasPrefixe{"custom_line_beside_the_check_column", xi::dcLigneCustom, 1, true, 0, {100}, 1},
+                      TCasPrefixe{"cells", xi::dcCellule, 1, false, 0, {100}, 0},
+                      TCasPrefixe{"cells_at_the_second_level", xi::dcCellule, 2, false, 0, {100}, 1},
+                      TCasPrefixe{"cells_beside_the_check_column", xi::dcCellule, 1, true, 0, {100}, 1},
+                      TCasPrefixe{"cells_scrolled_past_the_level_column", xi::dcCellule, 1, false, 1, {250}, 1},
+                      TCasPrefixe{"custom_cells_beside_the_check_column", xi::dcCustom, 2, true, 0, {100}, 2},
+                      TCasPrefixe{"unequal_cells_scrolled_at_the_first_level", xi::dcCellule, 1, false, 2, KInegales, 2},
+                      TCasPrefixe{"unequal_cells_scrolled_at_the_second_level", xi::dcCellule, 2, false, 2, KInegales, 3},
+                      TCasPrefixe{"unequal_cells_scrolled_at_the_third_level", xi::dcCellule, 3, false, 3, KInegales, 5},
+                      TCasPrefixe{"unequal_cells_scrolled_short_of_the_third_level", xi::dcCellule, 3, false, 1, KInegales, 2},
+                      TCasPrefixe{"unequal_custom_cells_scrolled_at_the_third_level", xi::dcCustom, 3, false, 4, KInegales, 6}),
     testsolvard::NomDuCas());
 
 }  // namespace
