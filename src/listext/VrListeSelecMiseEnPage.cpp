@@ -478,6 +478,11 @@ void TListeSelec::MettreAJourAffichage(int32_t AHauteurImposee) {
     }
     // The rows, their heights and the selection as the choice has them.
     RafraichirListeChoix();
+    // The lines between the columns, unless the frame goes without them.
+    const TListOptions verticales = (1u << goFixedVertLine) | (1u << goVertLine);
+    const TListOptions options = Option(cSelecSansSeparateurColonne) ? L.GetOptions() & ~verticales
+                                                                     : L.GetOptions() | verticales;
+    if (options != L.GetOptions()) L.SetOptions(options);
     const int32_t largeur = std::min(LargeurMax, LargeurPreferee());
     const int32_t hauteur =
         std::min(HauteurMax, std::max(HauteurMin(), AHauteurImposee > 0 ? AHauteurImposee : HauteurPreferee()));
@@ -517,7 +522,7 @@ void TListeSelec::SetHauteurMin(int32_t AHauteur) {
 int32_t TListeSelec::HauteurPourLignes(int32_t ALignes, bool AHauteurDefaut) const {
   if (!FListeChoix) return 0;
   TTremalinListe& g = FListeChoix->Liste();
-  const int32_t trait = std::max(0, g.DrawInfo().EffectiveHorzLineWidth);
+  const int32_t trait = std::max(0, g.DrawInfo().EffectiveVertLineWidth);  // between rows
   const int32_t fixes = std::min(g.FixedRows(), g.RowCount());
   int32_t h = 0;
   for (int32_t y = 0; y < fixes; ++y) h += g.GetRowHeights(y) + trait;
@@ -549,7 +554,7 @@ int32_t TListeSelec::AjusterNombreLignesSelonHauteur() {
   int32_t n = 2;
   if (FListeChoix) {
     TTremalinListe& g = FListeChoix->Liste();
-    const int32_t trait = std::max(0, g.DrawInfo().EffectiveHorzLineWidth);
+    const int32_t trait = std::max(0, g.DrawInfo().EffectiveVertLineWidth);  // between rows
     int32_t place = g.ClientRect().Height();
     for (int32_t y = 0; y < std::min(g.FixedRows(), g.RowCount()); ++y) place -= g.GetRowHeights(y) + trait;
     n = std::max(2, place / std::max(1, g.DefaultRowHeight() + trait));

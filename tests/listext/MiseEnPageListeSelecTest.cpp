@@ -212,6 +212,37 @@ TEST_F(MiseEnPageListeSelecTest, UnePasseDeMiseEnPageRameneLaLigneChoisieALaVue)
   EXPECT_EQ(Cadre->GetRangsSelectionnes(), (TypeRangs{30}));
 }
 
+struct TCasSeparateurs {
+  const char* Nom;
+  TypeOptionsListeSelec Options;
+  bool Lignes;  // lines between the columns
+};
+
+class SeparateursListeSelecTest : public MiseEnPageListeSelecTest,
+                                  public ::testing::WithParamInterface<TCasSeparateurs> {};
+
+// The grid draws the lines between the columns unless the frame goes without them; the rows keep
+// theirs, and the height the frame asks for counts them.
+TEST_P(SeparateursListeSelecTest, LesColonnesSontSepareesSelonLeCadre) {
+  const TCasSeparateurs& c = GetParam();
+  Contenu.Textes.resize(3);
+  Contenu.Etats.resize(3);
+  Monter(c.Options, {0, 1}, {100, 100});
+  EXPECT_EQ(Grille().AOption(goVertLine), c.Lignes);
+  EXPECT_EQ(Grille().AOption(goFixedVertLine), c.Lignes);
+  EXPECT_EQ(Grille().CellRect(1, 1).Left, Grille().CellRect(0, 1).Right + (c.Lignes ? 1 : 0));
+  EXPECT_EQ(Grille().CellRect(0, 2).Top, Grille().CellRect(0, 1).Bottom + 1);
+  TVrSkinListe& L = Cadre->ListeInterne();
+  const int32_t derniere = Grille().RowCount() - 1;
+  EXPECT_EQ(Cadre->HauteurPreferee(), Grille().CellRect(0, derniere).Bottom + 1 + L.Height() - Grille().Height() + 2);
+  EXPECT_EQ(Conteneur.Hauteur, Cadre->HauteurPreferee());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, SeparateursListeSelecTest,
+                         ::testing::Values(TCasSeparateurs{"AvecLignes", {}, true},
+                                           TCasSeparateurs{"SansSeparateur", {cSelecSansSeparateurColonne}, false}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
 struct TCasResolution {
   const char* Nom;
   TypeOptionsListeSelec Options;
