@@ -137,9 +137,7 @@ void TListeSelec::Initialiser(const std::vector<int32_t>& AColonnes, const std::
     if (manque > 0) FLargeursCourantes[dernierePositive] += manque;
   }
   // The sort keys stay on visible columns.
-  bool cleDeplacee = false;
   if (ColonneTri1 >= 0 && !Contient(FColonnesVisibles, ColonneTri1) && !FColonnesDeclarees.empty()) {
-    cleDeplacee = true;
     ColonneTri1 = FColonnesDeclarees[0];
     if (ColonneTri2 >= 0 && !Contient(FColonnesVisibles, ColonneTri2)) {
       if (FColonnesDeclarees[0] != ColonneTri1) ColonneTri2 = FColonnesDeclarees[0];
@@ -152,10 +150,10 @@ void TListeSelec::Initialiser(const std::vector<int32_t>& AColonnes, const std::
     return;
   }
   // A frame already set up is set up again over its new columns: the bound list takes them, the
-  // saved layout comes back, and a sort key moved to another column sorts the rows again.
+  // saved layout comes back, and the rows are sorted again by the sort keys over the new columns.
   MettreEnPlace();
   if (FListeChoix) AttacherListeChoix(FListeChoix);
-  if (FContenu && ColonneTri1 >= 0 && cleDeplacee) {
+  if (FContenu && ColonneTri1 >= 0) {
     FContenu->SurTri(this, ColonneTri1, ColonneTri2);
     SauverDispositionColonnes();
     (void)Recharger(true);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,21 @@ TEST_F(MiseEnPageListeSelecTest, LesColonnesDeclareesDonnentSaLargeurAuCadrePasE
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Cadre->Width(), largeur);
   EXPECT_EQ(Grille().GetColWidths(0) + Grille().GetColWidths(1), largeur - Cadre->Bordures());
+}
+
+// Columns declared again on a frame set up and sorted: the rows are sorted again by the same key
+// over the new columns and loaded again.
+TEST_F(MiseEnPageListeSelecTest, DeNouvellesColonnesSontTrieesParLaMemeCle) {
+  Monter({}, {0, 1}, {100, 100});
+  Cadre->ColonneTri1 = 1;
+  Contenu.Journal.clear();
+  Cadre->Initialiser({0, 1, 2}, {100, 100, 100}, {}, {"Col0", "Col1", "Col2"});
+  EXPECT_EQ(Cadre->ColonneTri1, 1);
+  const auto tri = std::find(Contenu.Journal.begin(), Contenu.Journal.end(), "SurTri 1 -1");
+  ASSERT_NE(tri, Contenu.Journal.end());
+  EXPECT_NE(std::find(tri, Contenu.Journal.end(), "Recharger"), Contenu.Journal.end()) << "loaded after the sort";
+  EXPECT_EQ(Cadre->ListeInterne().GetNomColonneTri(1), "Col1");
+  EXPECT_EQ(Cadre->ListeInterne().NombreColonnes(), 3);
 }
 
 // Every layout pass brings the chosen row back into view: the user scrolled away with the wheel,
