@@ -5,6 +5,7 @@
 
 #include "graphics/I_FournisseurTexteRemplacementImage.h"
 #include "html/VrHTMLUtils.h"
+#include "list/GardeZoneDessin.h"
 #include "list/PeintureListe.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
@@ -410,6 +411,7 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
     AjouterLigneExport(texteCopie, champs, ASeparateur);
     texteCopie += "\r\n";
   };
+  const TGardeZoneDessin zone(G);
   G.CalculerInfosDessin(KZoneExport, KZoneExport);
   const bool avecIndex = G.FInterfaceurListe && G.FInterfaceurListe->GetIndexTri();
   TZonesFixesListe* zones = G.FHote->ZonesFixes();

@@ -10,6 +10,7 @@
 #include "list/FichiersListe.h"
 #include "list/EchangeColonnesListe.h"
 #include "list/ExportListe.h"
+#include "list/GardeZoneDessin.h"
 #include "list/HintsListe.h"
 #include "list/PersonnalisationListe.h"
 #include "list/TextesListe.h"
@@ -736,7 +737,10 @@ bool TVrCustomSkinListe::MasquerMessage() {
 bool TVrCustomSkinListe::NiveauxPremiereColonne(int& AMin, int& AMax) {
   if (!FListe->InfoColonneVisible(0)) return false;
   // Gathered at each call: the rows may have changed since the last menu.
-  FListe->CollecterInfosColonne(0, 1);
+  {
+    const TGardeZoneDessin garde(*FListe);
+    FListe->CollecterInfosColonne(0, 1);
+  }
   const std::vector<TypeInfosCell>& cellules = FListe->InfosCellulesColonne();
   AMin = AMax = -1;
   for (size_t i = static_cast<size_t>(std::max(0, FListe->FixedRows())); i < cellules.size(); ++i) {

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/OptionsLibrairies.h"
 #include "forms/EnvironnementFormes.h"
+#include "list/AscenseursListe.h"
 #include "list/EcranClientsTest.h"
+#include "platform/ui/Menus.h"
+#include "platform/ws/SystemeFenetres.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -58,6 +63,75 @@ TEST_F(MesureColonneTest, AClickBeforeThePaintThatFollowsAFitLandsOnTheCellUnder
   EXPECT_EQ(g.CelluleCourante().Y, ligne);
   retenue = false;
   E.Pilote.JusquAuRepos();
+}
+
+// The export menu's copy and the menu's opening lay the cells out on areas of their own too; the
+// drawing information read at once, before any paint, is the screen's again and a click lands on
+// its cell.
+TEST_F(MesureColonneTest, AfterACopyOrTheExportMenuTheDrawingInformationIsTheScreensBeforeAnyPaint) {
+  testsolvard::TGardeReglage option([s = OptionsLibrairiesGlobales().EspionStructureTremalin] {
+    OptionsLibrairiesGlobales().EspionStructureTremalin = s;
+  });
+  L->SetAvecBouton(bExport, true);
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = L->Liste();
+  struct TCas {
+    const char* Nom;
+    bool Espion;  // the export menu describes the rows' levels as it opens
+    std::function<void()> Action;  // reads the information in lue
+  };
+  TListOruDrawInfo lue{};
+  TVrPopupMenu* menu = L->AscenseurV().MenuExport();
+  const TCas cas[] = {
+      {"TheExportMenuDescribesTheRowsAsItOpens", true,
+       [&] {
+         menu->OnPopup = [&](TComponent*) {
+           lue = g.DrawInfo();
+           E.Systeme.Poster([&] { E.Pilote.Touche(VK_ESCAPE, {}); });
+         };
+         Cliquer(&L->AscenseurV().BoutonInterne(bExport));
+       }},
+      {"TheExportMenusItemCopiesTheList", false,
+       [&] {
+         menu->OnPopup = [&](TComponent*) {
+           E.Systeme.Poster([&] {
+             const TRect r = RectItemMenuOuvert(L->AscenseurV().ItemExportCSV());
+             ASSERT_FALSE(r.IsEmpty());
+             const TPoint centre{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+             E.Pilote.Deplacer(centre);
+             E.Pilote.Cliquer(centre);
+           });
+         };
+         Cliquer(&L->AscenseurV().BoutonInterne(bExport));
+         E.Pilote.JusquAuRepos();
+         lue = g.DrawInfo();
+         EXPECT_EQ(TSystemeFenetres::Courant()->LirePressePapiers().substr(0, 17), "Nom\tMontant\tVille");
+       }},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    E.Pilote.JusquAuRepos();
+    const TListOruDrawInfo ecran = g.DrawInfo();
+    bool retenue = true;
+    E.Systeme.DefinirPeinture([&] {
+      if (!retenue) Principale->PeindreZoneSale();
+    });
+    OptionsLibrairiesGlobales().EspionStructureTremalin = c.Espion;
+    lue = {};
+    c.Action();
+    menu->OnPopup = nullptr;
+    EXPECT_EQ(lue.ListWidth, ecran.ListWidth);
+    EXPECT_EQ(lue.ListHeight, ecran.ListHeight);
+    EXPECT_EQ(lue.CoinFixeDroitX, ecran.CoinFixeDroitX);
+    EXPECT_EQ(lue.LastRowVisible, ecran.LastRowVisible);
+    const int32_t ligne = g.FixedRows() + 4;
+    const TRect cible = g.CellRect(1, ligne);
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, (cible.Left + cible.Right) / 2, (cible.Top + cible.Bottom) / 2));
+    EXPECT_EQ(g.CelluleCourante().X, 1);
+    EXPECT_EQ(g.CelluleCourante().Y, ligne);
+    retenue = false;
+    E.Pilote.JusquAuRepos();
+  }
 }
 
 }  // namespace
