@@ -127,6 +127,8 @@ TVrSelec::TVrSelec(const std::string& ACaption, const TRect& AAncre)
                   : TCloseAction::caHide;
   };
   if (!FAncre.IsEmpty()) SetDecalage({FAncre.Right + 5, FAncre.Bottom + 5});
+  // As wide as its buttons need: the list widens it when it asks for more.
+  SetBounds(Left(), Top(), LargeurBoutons() + LargeurSupplementaire() + Width() - ClientRect().Width(), Height());
 }
 
 TVrSelec::~TVrSelec() {

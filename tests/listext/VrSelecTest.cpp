@@ -467,6 +467,27 @@ TEST_F(VrSelecEcranTest, UneListeSimpleAvecLeBoutonFermerSeulNAQueCeBouton) {
   EXPECT_EQ(libelle, "Fermer");
 }
 
+// A plain list of short rows takes at least the window's width at its creation, which the buttons
+// need: its one column fills the window even when it does not fit the columns to the width.
+TEST_F(VrSelecEcranTest, UneListeSimpleDeLignesCourtesPrendLaLargeurDesBoutons) {
+  TVrSelec f("Villes", {});
+  EXPECT_EQ(f.Width(), TVrSelec::KLargeurMinimale) << "its buttons need less than its smallest width";
+  const int32_t client = f.ClientRect().Width();
+  int32_t colonne = 0, grille = 0, largeur = 0;
+  Ensuite([&] {
+    colonne = f.ListeChoix().Liste().GetColWidths(0);
+    grille = f.ListeChoix().Liste().ClientRect().Width();
+    largeur = f.ClientRect().Width();
+    Cliquer(f.BoutonFermer);
+  });
+  int resultat = -1;
+  (void)f.ExecuterListe(&Contenu, 4, {}, resultat, OptionSelec(cSelecModale), {cSansAjusterLargeurAuto});
+  EXPECT_EQ(resultat, rsAnnule);
+  EXPECT_EQ(colonne, client);
+  EXPECT_EQ(grille, colonne) << "the column fills the grid";
+  EXPECT_EQ(largeur, f.Liste().LargeurPreferee()) << "the window fits its list";
+}
+
 // ---- help ----
 
 namespace {
