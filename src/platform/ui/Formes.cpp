@@ -28,6 +28,7 @@ TFenetreSysteme& TForm::Fenetre() {
     assert(s && "a window-system backend must be installed");
     FFenetre = s->CreerFenetre(FGenre);
     FFenetre->SetTitre(Caption());
+    TransmettreContraintes();
     FFenetre->SetBornes(BoundsRect());
     FFenetre->SetEnabled(Enabled());
   }
@@ -109,6 +110,9 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   const bool taille = AWidth != Width() || AHeight != Height();
   TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (FFenetre) {
+    // New limits (or the same at another resolution) place the form again: the window takes them
+    // before its new size.
+    TransmettreContraintes();
     FFenetre->SetBornes(BoundsRect());
     if (taille) {
       FCanvasFenetre.clear();
@@ -116,6 +120,12 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     }
   }
   if (taille && OnResize) OnResize(this);
+}
+
+void TForm::TransmettreContraintes() {
+  const TSizeConstraints& c = Constraints();
+  const TFenetreSysteme::TLimitesTaille limites{c.MinWidth, c.MinHeight, c.MaxWidth, c.MaxHeight};
+  if (limites != FFenetre->LimitesTaille()) FFenetre->SetLimitesTaille(limites);
 }
 
 void TForm::SetEnabled(bool AEnabled) {

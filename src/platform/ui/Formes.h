@@ -95,6 +95,8 @@ class TForm : public TCustomControl {
   void SourisVers(const TEvenementFenetre& AEvenement);
   void ClavierVers(const TEvenementFenetre& AEvenement);
   void GlisserVers(const TEvenementFenetre& AEvenement);
+  // Gives the window the form's Constraints as the sizes the desktop lets the user give it.
+  void TransmettreContraintes();
   TGenreFenetre FGenre;
   // The client point of the file drag under way, while one is over the form.
   bool FGlisserEnCours = false;

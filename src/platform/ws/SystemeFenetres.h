@@ -151,6 +151,17 @@ class TFenetreSysteme {
     FRedimensionnable = ARedimensionnable;
     FMaximisable = AMaximisable;
   }
+  // The smallest and largest client size the desktop lets the user give the window, in the
+  // program's pixels (0: no limit on that side).
+  struct TLimitesTaille {
+    int MinLargeur = 0;
+    int MinHauteur = 0;
+    int MaxLargeur = 0;
+    int MaxHauteur = 0;
+    bool operator==(const TLimitesTaille&) const = default;
+  };
+  const TLimitesTaille& LimitesTaille() const { return FLimitesTaille; }
+  virtual void SetLimitesTaille(const TLimitesTaille& ALimites) { FLimitesTaille = ALimites; }
   // Where the input method's candidate window goes (the caret, client coordinates).
   virtual void PositionSaisie(const TRect&) {}
   // The desktop moves the window with the mouse until the button held since the press at
@@ -196,6 +207,7 @@ class TFenetreSysteme {
   uint32_t FProprietaire = 0;
   TEtatFenetre FEtat = TEtatFenetre::efNormal;
   bool FDecoree = true, FRedimensionnable = true, FMaximisable = true;
+  TLimitesTaille FLimitesTaille;
   TImage FTampon;
   double FOpacite = 1;
   std::vector<TRect> FForme;

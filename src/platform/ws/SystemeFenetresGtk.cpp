@@ -200,7 +200,20 @@ class TFenetreGtk : public TFenetreSysteme {
     if (FGenre == TGenreFenetre::gfPopup || FGenre == TGenreFenetre::gfBulle) return;
     gtk_window_set_decorated(GTK_WINDOW(FWidget), ADecoree);
     gtk_window_set_resizable(GTK_WINDOW(FWidget), ARedimensionnable);
+    DemanderTailleZone();
   }
+  void SetLimitesTaille(const TLimitesTaille& ALimites) override {
+    TFenetreSysteme::SetLimitesTaille(ALimites);
+    AppliquerLimitesTaille();
+  }
+  // Gives the toolkit the limits as geometry hints in its logical pixels (again when the scale
+  // changes). The minimum is also the client area's size request, so that the toolkit adds the
+  // decorations it draws itself (Wayland's title bar) to the window's least size.
+  void AppliquerLimitesTaille();
+  // The size the client area asks the toolkit for, which is the least size of the window: the
+  // minimum of the limits for a window the user resizes (the toolkit's own size request would
+  // forbid the desktop any smaller size), the program's size for the others.
+  void DemanderTailleZone();
   void DeplacerALaSouris(TBoutonSouris ABouton, TPoint APointEcran) override {
     // The window manager moves it (or GDK itself when none offers to), from the press's time.
     const gint bouton = ABouton == TBoutonSouris::mbRight ? 3 : ABouton == TBoutonSouris::mbMiddle ? 2 : 1;
@@ -587,6 +600,7 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
   g_signal_connect(FWidget, "focus-in-event", Rappel(focus), this);
   g_signal_connect(FWidget, "focus-out-event", Rappel(focus), this);
   g_signal_connect(FWidget, "notify::scale-factor", Rappel(+[](GtkWidget*, GParamSpec*, gpointer P) {
+                     Soi<TFenetreGtk>(P)->AppliquerLimitesTaille();
                      Soi<TFenetreGtk>(P)->SignalerEchelle();
                    }),
                    this);
@@ -694,13 +708,45 @@ TFenetreGtk::~TFenetreGtk() {
   gtk_widget_destroy(FWidget);
 }
 
+void TFenetreGtk::AppliquerLimitesTaille() {
+  if (EstFlottante(FGenre)) return;
+  const int e = Echelle();
+  const TLimitesTaille& l = FLimitesTaille;
+  GdkGeometry g{};
+  int masque = 0;
+  if (l.MinLargeur > 0 || l.MinHauteur > 0) {
+    masque |= GDK_HINT_MIN_SIZE;
+    g.min_width = std::max(1, VersLogique(l.MinLargeur, e));
+    g.min_height = std::max(1, VersLogique(l.MinHauteur, e));
+  }
+  if (l.MaxLargeur > 0 || l.MaxHauteur > 0) {
+    // The largest size X11 counts; a maximum never goes below the minimum.
+    constexpr int KSansLimite = 32767;
+    masque |= GDK_HINT_MAX_SIZE;
+    g.max_width = l.MaxLargeur > 0 ? std::max(l.MaxLargeur / e, g.min_width) : KSansLimite;
+    g.max_height = l.MaxHauteur > 0 ? std::max(l.MaxHauteur / e, g.min_height) : KSansLimite;
+  }
+  gtk_window_set_geometry_hints(GTK_WINDOW(FWidget), nullptr, &g, GdkWindowHints(masque));
+  DemanderTailleZone();
+}
+
+void TFenetreGtk::DemanderTailleZone() {
+  const int e = Echelle();
+  if (EstFlottante(FGenre) || !FRedimensionnable) {
+    gtk_widget_set_size_request(FZone, std::max(1, VersLogique(FBornes.Width(), e)), std::max(1, VersLogique(FBornes.Height(), e)));
+    return;
+  }
+  gtk_widget_set_size_request(FZone, std::max(1, VersLogique(FLimitesTaille.MinLargeur, e)),
+                              std::max(1, VersLogique(FLimitesTaille.MinHauteur, e)));
+}
+
 void TFenetreGtk::SetBornes(const TRect& ABornes) {
   const bool taille = ABornes.Width() != FBornes.Width() || ABornes.Height() != FBornes.Height();
   TFenetreSysteme::SetBornes(ABornes);
   if (taille) FTailleEnAttente = true;
   Placer();
   const int e = Echelle(), l = std::max(1, VersLogique(ABornes.Width(), e)), h = std::max(1, VersLogique(ABornes.Height(), e));
-  gtk_widget_set_size_request(FZone, l, h);
+  DemanderTailleZone();
   gtk_window_resize(GTK_WINDOW(FWidget), l, h);
 }
 

@@ -101,4 +101,30 @@ TEST_F(ContraintesMargesTest, UneFormeRameneeSousSonMinimumParLUtilisateurLeRepr
   EXPECT_EQ(F->Fenetre().Bornes(), RectTaille(100, 100, 180, 120));
 }
 
+TEST_F(ContraintesMargesTest, LaFenetreDUneFormeRecoitSesContraintesEtLeursChangements) {
+  using L = TFenetreSysteme::TLimitesTaille;
+  EXPECT_EQ(F->Fenetre().LimitesTaille(), L{}) << "no limits by default";
+  F->SetConstraints({.MinWidth = 180, .MinHeight = 120, .MaxWidth = 400, .MaxHeight = 0});
+  EXPECT_EQ(F->Fenetre().LimitesTaille(), (L{180, 120, 400, 0}));
+  F->SetConstraints({.MinWidth = 0, .MinHeight = 90, .MaxWidth = 0, .MaxHeight = 300});
+  EXPECT_EQ(F->Fenetre().LimitesTaille(), (L{0, 90, 0, 300})) << "a change reaches the window";
+
+  // The desktop moves the window to a screen at twice the resolution: the limits grow with the pixels.
+  TEvenementFenetre e;
+  e.Genre = TGenreEvenement::geEchelle;
+  e.Fenetre = F->Fenetre().Id();
+  e.X = 192;
+  E.Systeme.Empiler(e);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(F->Fenetre().LimitesTaille(), (L{0, 180, 0, 600}));
+  EXPECT_EQ(F->Height(), 300);
+
+  // Limits set before the window exists are given to it when it is made.
+  TForm* g = Application().CreateForm<TForm>();
+  g->SetConstraints({.MinWidth = 50, .MinHeight = 60, .MaxWidth = 0, .MaxHeight = 0});
+  ASSERT_FALSE(g->FenetreCreee());
+  g->Show();
+  EXPECT_EQ(g->Fenetre().LimitesTaille(), (L{50, 60, 0, 0}));
+}
+
 }  // namespace
