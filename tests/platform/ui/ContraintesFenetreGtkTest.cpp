@@ -1,6 +1,6 @@
 // A form's Constraints on a real GTK window, on an X server started by the test: the window
 // manager's size hints of the window are the form's limits (and follow a change), and xdotool
-// sizing the window below its minimum leaves it at the minimum. A screenshot of the screen is kept
+// sizing the window below its minimum leaves it at the minimum, beyond its maximum at the maximum. A screenshot of the screen is kept
 // beside the test program ("contraintes_fenetre_gtk.png"). Skipped, saying why, only when no X
 // server can start.
 
@@ -49,7 +49,7 @@ TSize TailleReelle(TSystemeFenetres& S) {
   return {std::stoi(l[1]), std::stoi(h[1])};
 }
 
-TEST(ContraintesFenetreGtk, LeBureauRefuseDeRetrecirLaFenetreSousLeMinimumDeLaForme) {
+TEST(ContraintesFenetreGtk, LaFenetreReelleResteDansLesLimitesDeLaFormeQueLeBureauConnait) {
   TServeurX x;
   if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   setenv("DISPLAY", x.Affichage().c_str(), 1);
@@ -64,7 +64,7 @@ TEST(ContraintesFenetreGtk, LeBureauRefuseDeRetrecirLaFenetreSousLeMinimumDeLaFo
   p->SetCaption("minimum 200 x 150");
 
   std::string minimum, maximum, minimumApres;
-  TSize apresRetrecir, formeApresRetrecir, apresChangement;
+  TSize apresRetrecir, formeApresRetrecir, apresAgrandir, apresChangement;
   {
     f->Show();
     Pomper(*s, 300);
@@ -72,15 +72,20 @@ TEST(ContraintesFenetreGtk, LeBureauRefuseDeRetrecirLaFenetreSousLeMinimumDeLaFo
     minimum = TailleIndiquee(*s, "minimum");
     maximum = TailleIndiquee(*s, "maximum");
     Xdotool(*s, {"search", "--sync", "--name", KTitre, "windowsize", "%1", "80", "60"}, 300);
-    PomperJusqua(*s, [&] { return TailleReelle(*s).cx >= 200; });
+    PomperJusqua(*s, [&] { return TailleReelle(*s) == TSize{200, 150}; });
     Pomper(*s, 200);
     apresRetrecir = TailleReelle(*s);
     formeApresRetrecir = {f->Width(), f->Height()};
     const std::string capture = (std::filesystem::current_path() / "contraintes_fenetre_gtk.png").string();
     AttendreProgramme(*s, LancerProgramme({"import", "-display", x.Affichage(), "-window", "root", capture}));
-    // A larger minimum reaches the desktop, and the window grows to it.
+    // Beyond the maximum width: the window keeps the maximum, the height is free.
+    Xdotool(*s, {"search", "--sync", "--name", KTitre, "windowsize", "%1", "700", "400"}, 300);
+    PomperJusqua(*s, [&] { return TailleReelle(*s) == TSize{500, 400}; });
+    apresAgrandir = TailleReelle(*s);
+    // A larger minimum reaches the desktop, and the window stops at it.
     f->SetConstraints({.MinWidth = 260, .MinHeight = 190, .MaxWidth = 0, .MaxHeight = 0});
-    Pomper(*s, 300);
+    Xdotool(*s, {"search", "--sync", "--name", KTitre, "windowsize", "%1", "200", "150"}, 300);
+    PomperJusqua(*s, [&] { return TailleReelle(*s) == TSize{260, 190}; });
     minimumApres = TailleIndiquee(*s, "minimum");
     apresChangement = TailleReelle(*s);
   }
@@ -90,6 +95,7 @@ TEST(ContraintesFenetreGtk, LeBureauRefuseDeRetrecirLaFenetreSousLeMinimumDeLaFo
   EXPECT_EQ(maximum, "500 by 32767");
   EXPECT_EQ(apresRetrecir, (TSize{200, 150}));
   EXPECT_EQ(formeApresRetrecir, (TSize{200, 150}));
+  EXPECT_EQ(apresAgrandir, (TSize{500, 400}));
   EXPECT_EQ(minimumApres, "260 by 190");
   EXPECT_EQ(apresChangement, (TSize{260, 190}));
 }
