@@ -108,6 +108,8 @@ class TVrSelec : public TVrSkinForm {
 
  protected:
   bool AncreEstModale() const override { return FAncre.IsEmpty(); }
+  // The window fits itself to the screen: its list scrolls, the window never does.
+  void AutoriserAscenseurs(bool& AAutoriser) override { AAutoriser = false; }
   void KeyDown(uint16_t& AKey, TShiftState AShift) override;
 
  private:

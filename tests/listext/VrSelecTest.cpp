@@ -562,6 +562,26 @@ TEST_F(VrSelecTaillesTest, UneListePlusHauteQueLEcranRemplitLaZoneDepuisLeHaut) 
   (void)f.Executer(&Contenu, OptionSelec(cSelecModale), {cSelecAvecCheck, cSelecAdapterHauteurLignes});
 }
 
+// Without an anchor the window keeps its list's height and gets no scroll bars of its own: the
+// list scrolls its rows.
+TEST_F(VrSelecTaillesTest, UneListePlusHauteQueLEcranSansAncreNeDonnePasDAscenseursALaFenetre) {
+  Contenu.Textes.assign(30, "ligne\nsur trois\nlignes");
+  Contenu.Etats.assign(30, cEtatDecoche);
+  TVrSelec f("Villes", {});
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    const TRect zone = TSystemeFenetres::Courant()->ZoneTravailPres(f.BoundsRect());
+    EXPECT_EQ(f.VertScrollBar().Range(), 0);
+    EXPECT_EQ(f.HorzScrollBar().Range(), 0);
+    EXPECT_EQ(f.Width(), f.ListeChoix().Width());
+    EXPECT_EQ(f.Top(), zone.Top);
+    EXPECT_EQ(f.Height(), zone.Height());
+    EXPECT_EQ(f.ListeChoix().Height(), f.ClientRect().Height() - 22);
+    f.Fermer(rsAnnule);
+  });
+  (void)f.Executer(&Contenu, OptionSelec(cSelecModale), {cSelecAvecCheck, cSelecAdapterHauteurLignes});
+}
+
 TEST_F(VrSelecTaillesTest, UneFenetreQuiGranditPlusQueLEcranRemontePuisNeGardeQueCeQuiTient) {
   const TRect ancre{100, 600, 200, 620};
   TVrSelec f("Villes", ancre);
