@@ -3,11 +3,17 @@
 #include <algorithm>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Formes.h"
 
 namespace {
 constexpr int KHauteurRangee = 32;
 constexpr int KMargeHautRangee = 4;
 constexpr int KEcartBoutons = 6;
+// Without a skin each button takes this much more room in the row.
+constexpr int KSupplementBoutonSansSkin = 15;
+
+// AValeur pixels at 96 pixels per inch, at APPI, rounded.
+int AuPPI(int AValeur, int APPI) { return (AValeur * APPI * 2 + 96) / (96 * 2); }
 
 const std::array<const char*, KNombreBoutonsBD> KLibelles = {
     "", "&Oui", "Oui pour tous", "&Non", "Non pour tous", "&Annuler", "&Valider", "&Réessayer",
@@ -39,13 +45,18 @@ TVrCustomBoiteDeDialogue::TVrCustomBoiteDeDialogue(TComponent* AOwner, TVrBDBout
     FContenu->SetParent(this);
     FLargeurContenu = FContenu->Width();
     FHauteurContenu = FContenu->Height();
+    const int ppi = PPIDe(*FContenu);
+    const int marge = AuPPI(KMargeContenu, ppi);
+    FContenu->SetMargins({marge, AuPPI(KMargeHautContenu, ppi), marge, marge});
   }
   for (int i = 0; i < KNombreBoutonsBD; ++i) FLibelles[static_cast<size_t>(i)] = KLibelles[static_cast<size_t>(i)];
   FPanelBoutons = new TVrSkinPanel(this);
   FPanelBoutons->ParentBackground = true;
+  FPanelBoutons->SetMargins({0, KMargeHautRangee, 0, 0});
   FPanelBoutons->SetHeight(KHauteurRangee);
   FPanelBoutons->SetParent(this);
   FPanelBoutons->SetAlign(TAlign::alBottom);
+  FPanelBoutons->SetAlignWithMargins(true);
   (void)ACaption;
 }
 
@@ -67,7 +78,10 @@ void TVrCustomBoiteDeDialogue::SetBoutons(TVrBDBoutons ABoutons) {
   for (int k = 1; k < KNombreBoutonsBD; ++k)
     if (Contient(ABoutons, static_cast<TVrBDBouton>(k))) FBoutons |= 1u << k;
   FPanelBoutons->SetVisible(FBoutons != 0);
-  if (!FBoutons) return;
+  if (!FBoutons) {
+    AjusterLargeurMinimale();
+    return;
+  }
   for (int k = KNombreBoutonsBD - 1; k >= 1; --k) {
     if (!Contient(FBoutons, static_cast<TVrBDBouton>(k))) continue;
     auto* b = new TVrButton(FPanelBoutons);
@@ -81,6 +95,20 @@ void TVrCustomBoiteDeDialogue::SetBoutons(TVrBDBoutons ABoutons) {
   for (int k = 1; k < KNombreBoutonsBD; ++k)
     if (auto* b = FBoutonsCrees[static_cast<size_t>(k)]) b->SetTabOrder(k);
   PlacerBoutons();
+  AjusterLargeurMinimale();
+}
+
+// Wide enough for every button of the row, so that none is cut at the left.
+void TVrCustomBoiteDeDialogue::AjusterLargeurMinimale() {
+  int largeur = 0;
+  if (FBoutons) {
+    largeur = 1 + Margins().Left + Margins().Right;
+    for (const TVrButton* b : FBoutonsCrees)
+      if (b) largeur += b->Width() + (GetVrSkinData() ? 0 : KSupplementBoutonSansSkin);
+  }
+  TSizeConstraints c = Constraints();
+  c.MinWidth = largeur;
+  SetConstraints(c);
 }
 
 void TVrCustomBoiteDeDialogue::PlacerBoutons() {
@@ -162,22 +190,26 @@ TModalResult TVrCustomBoiteDeDialogue::ShowModal() {
 
 void TVrCustomBoiteDeDialogue::AjusterTaille(bool AForcer) {
   const int b = LargeurBordureDialogue;
-  const int rangee = FPanelBoutons->Visible() ? FPanelBoutons->Height() + KMargeHautRangee : 0;
+  const int rangee = FPanelBoutons->Visible() ? FPanelBoutons->Height() + FPanelBoutons->Margins().Top : 0;
+  const int ppi = PPIDe(*this);
   if (!FContenu) {
-    SetBounds(Left(), Top(), 300 + 2 * b, 100 + HauteurZoneTitre() + rangee);
+    SetBounds(Left(), Top(), AuPPI(300, ppi) + 2 * b, AuPPI(100, ppi) + HauteurZoneTitre() + rangee);
+    PlacerBoutons();
     return;
   }
   FContenu->SetVisible(true);
   int l = TailleAuto ? FContenu->Width() : FLargeurContenu;
   int h = TailleAuto ? FContenu->Height() : FHauteurContenu;
   if (AForcer) {
-    l = std::max(l, 450);
-    h = std::max(h, 80);
+    l = std::max(l, AuPPI(450, ppi));
+    h = std::max(h, AuPPI(80, ppi));
   }
+  if (const int hMax = FContenu->Constraints().MaxHeight; hMax > 0) h = std::min(h, hMax);
   FLargeurContenu = l;
   FHauteurContenu = h;
-  FContenu->SetBounds(b + KMargeContenu, b + KMargeHautContenu + HauteurZoneTitre(), l, h);
-  SetBounds(Left(), Top(), l + 2 * b + 2 * KMargeContenu, h + 2 * b + KMargeHautContenu + KMargeContenu + HauteurZoneTitre() + rangee);
+  const TMargins& m = FContenu->Margins();
+  FContenu->SetBounds(m.Left, b + m.Top + HauteurZoneTitre(), l, h);
+  SetBounds(Left(), Top(), l + 2 * b + m.Left + m.Right, h + 2 * b + m.Top + m.Bottom + HauteurZoneTitre() + rangee);
   PlacerBoutons();
 }
 

@@ -48,6 +48,7 @@ class TVrCustomBoiteDeDialogue : public TVrSkinForm {
   virtual void SetTitre(const std::string& ATexte) { SetCaption(ATexte); }
   int LargeurBordureDialogue = 3;
   bool TailleAuto = true;
+  // The content's margins at 96 pixels per inch (right and bottom as the left one).
   static constexpr int KMargeContenu = 5;
   static constexpr int KMargeHautContenu = 10;
 
@@ -61,6 +62,7 @@ class TVrCustomBoiteDeDialogue : public TVrSkinForm {
  private:
   void BoutonClic(TControl* ASender);
   void PlacerBoutons();
+  void AjusterLargeurMinimale();
   TControl* FContenu;
   TVrBDBoutons FBoutons = 0;
   TVrSkinPanel* FPanelBoutons = nullptr;
