@@ -8,6 +8,7 @@
 namespace {
 constexpr int KLargeur = 210;
 constexpr int KMarge = 3;
+constexpr int KMargeHautMotDePasse = 6;
 constexpr int KHauteurLibelle = 16;
 constexpr int KHauteurEdition = 22;
 constexpr int KHauteurExplication = 32;
@@ -72,20 +73,23 @@ bool TDlgVerificationMDP::ConfirmationAcceptee() {
   return true;
 }
 
+// The fields stack from the top, each KLargeur wide inside margins of KMarge (the password's label
+// keeps more room above it); the content is as high as the shown ones need.
 void TDlgVerificationMDP::Disposer() {
-  int y = 0;
+  int hauteur = 0;
   auto placer = [&](TControl* AControle, int AHauteur, int AMargeHaut) {
-    if (!AControle->Visible()) return;
-    y += AMargeHaut;
-    AControle->SetBounds(0, y, KLargeur, AHauteur);
-    y += AHauteur + KMarge;
+    AControle->SetMargins({KMarge, AMargeHaut, KMarge, KMarge});
+    AControle->SetAlignWithMargins(true);
+    AControle->SetHeight(AHauteur);
+    AControle->SetAlign(TAlign::alTop);
+    if (AControle->Visible()) hauteur += AMargeHaut + AControle->Height() + KMarge;
   };
-  placer(LabelExplication, KHauteurExplication, 0);
-  placer(LUserName, KHauteurLibelle, 0);
-  placer(PUserName, KHauteurEdition, 0);
-  placer(Label1, KHauteurLibelle, 6);
-  placer(EditMotDePasse, KHauteurEdition, 0);
-  SetTailleContenu(KLargeur, y);
+  placer(LabelExplication, KHauteurExplication, KMarge);
+  placer(LUserName, KHauteurLibelle, KMarge);
+  placer(PUserName, KHauteurEdition, KMarge);
+  placer(Label1, KHauteurLibelle, KMargeHautMotDePasse);
+  placer(EditMotDePasse, KHauteurEdition, KMarge);
+  SetTailleContenu(KLargeur + 2 * KMarge, hauteur);
 }
 
 void TDlgVerificationMDP::AfficherExplication(bool AAvecUserName, const std::string& ATexte) {

@@ -189,3 +189,28 @@ TEST_P(ImagesDialogueMDP, MatchesItsReference) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesDialogueMDP, ::testing::Bool(),
                          [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+
+TEST_F(DialogueMDPTest, TheFieldsStackFromTheTopInsideTheirMargins) {
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    TDlgVerificationMDP* d = Dialogue();
+    ASSERT_NE(d, nullptr);
+    struct Attendu {
+      const char* Nom;
+      TControl* Controle;
+      TRect Bornes;
+    };
+    // 210 wide inside margins of 3; the password's label has 6 above it.
+    const Attendu attendus[] = {
+        {"LabelExplication", d->LabelExplication, Rect(3, 3, 213, 35)}, {"LUserName", d->LUserName, Rect(3, 41, 213, 57)},
+        {"PUserName", d->PUserName, Rect(3, 63, 213, 85)},              {"Label1", d->Label1, Rect(3, 94, 213, 110)},
+        {"EditMotDePasse", d->EditMotDePasse, Rect(3, 116, 213, 136)},
+    };
+    for (const Attendu& a : attendus) EXPECT_EQ(a.Controle->BoundsRect(), a.Bornes) << a.Nom;
+    EXPECT_EQ(d->Panneau->ClientRect(), Rect(0, 0, 216, 139)) << "as high as its shown fields need";
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  std::string identifiant;
+  TypeMotDePasseOffusque motDePasse;
+  EXPECT_FALSE(Demander(identifiant, motDePasse));
+}
