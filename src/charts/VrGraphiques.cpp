@@ -25,7 +25,10 @@ TVrGraphique::TVrGraphique(TComponent* AOwner) : TVrDrawGraphique(AOwner) {
   FScrollBar = new TVrScrollBar(this);
   FScrollBar->SetKind(TScrollBarKind::sbHorizontal);
   FScrollBar->SetVisible(false);
+  FScrollBar->SetHeight(HauteurDefilement());
   FScrollBar->SetParent(this);
+  FScrollBar->SetAlign(TAlign::alBottom);
+  FScrollBar->SetAlignWithMargins(true);
   FScrollBar->OnChange = [this](TControl*) { BarreChangee(); };
   ShowHint = true;
   TabStop = true;
@@ -51,8 +54,11 @@ void TVrGraphique::ConfigurerDefilement() {
   if (!FScrollBar->Visible() || FScrollBar->PouceTenu()) return;
   // Under the slots, with an arrow's width beyond them on each side, one pixel above the bottom.
   const int w = HauteurDefilement();
-  const int gauche = FGraphRect.Left - w, droite = FGraphRect.Right + w;
-  FScrollBar->SetBounds(gauche, Height() - 1 - w, std::max(0, droite - gauche), w);
+  if (FScrollBar->Height() != w) {
+    FScrollBar->SetHeight(w);
+    Realign();
+  }
+  FScrollBar->SetMargins({FGraphRect.Left - w, 0, ClientRect().Width() - FGraphRect.Right - w, 1});
   auto changement = std::move(FScrollBar->OnChange);
   FScrollBar->OnChange = nullptr;
   FScrollBar->DefinirPlage(0, std::max(0, FNbAbs - 1), FFirstAbs, std::max(1, FVisibleCount));

@@ -92,6 +92,36 @@ TEST_F(GraphiqueInteractifTest, LeSurvolDUneValeurOuDeLaLegendeEncadreSaSerie) {
   EXPECT_EQ(G->SerieEncadree(), S);
 }
 
+TEST_F(GraphiqueInteractifTest, LaBandeDeDefilementResteSousLesAbscissesQuandLaFenetreChangeDeTaille) {
+  Creer(30, 40);
+  G->SetAlign(TAlign::alClient);
+  ASSERT_TRUE(G->DefilementVisible());
+  EXPECT_EQ(G->ScrollBar()->Align(), TAlign::alBottom);
+  EXPECT_TRUE(G->ScrollBar()->AlignWithMargins());
+  struct Taille {
+    const char* Nom;
+    int Largeur, Hauteur;
+  };
+  for (const Taille t : {Taille{"plus grande", 700, 420}, Taille{"plus petite", 400, 300}}) {
+    // The user resizes the window: the desktop gives it new bounds and tells the program.
+    const TRect r = RectTaille(0, 0, t.Largeur, t.Hauteur);
+    F->Fenetre().SetBornes(r);
+    TEvenementFenetre e;
+    e.Genre = TGenreEvenement::geRedimension;
+    e.Fenetre = F->Fenetre().Id();
+    e.Rect = r;
+    E.Systeme.Empiler(e);
+    E.Pilote.JusquAuRepos();
+    // The chart draws itself again once the resizing pauses.
+    E.Pilote.Avancer(1000);
+    ASSERT_EQ(G->Width(), t.Largeur) << t.Nom;
+    const TRect bande = G->RectDefilement();
+    EXPECT_EQ(bande.Left, G->GraphRect().Left - bande.Height()) << t.Nom;
+    EXPECT_EQ(bande.Right, G->GraphRect().Right + bande.Height()) << t.Nom;
+    EXPECT_EQ(bande.Bottom, G->Height() - 1) << t.Nom;
+  }
+}
+
 TEST_F(GraphiqueInteractifTest, LesAbscissesQuiNeTiennentPasDefilentALaMoletteEtALaBande) {
   Creer(30, 40);
   ASSERT_TRUE(G->DefilementVisible());
