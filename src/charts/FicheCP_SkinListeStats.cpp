@@ -30,6 +30,7 @@ TFormSkinListeStats::TFormSkinListeStats(TComponent* AOwner, IInterface* ASource
   FPanelTitre = new TVrPanelTitre(this);
   FPanelTitre->SetParent(this);
   FPanelTitre->SetAlign(TAlign::alTop);
+  FPanelTitre->SetAlignWithMargins(true);
   FPanelTitre->SetHeight(26);
   FPageCtrlStats = new TVrPageControl(this);
   FPageCtrlStats->SetParent(this);

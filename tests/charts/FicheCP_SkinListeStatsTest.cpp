@@ -21,6 +21,7 @@
 #include "ReferencesGraphiques.h"
 #include "TextesListeTest.h"
 #include "forms/EnvironnementFormes.h"
+#include "forms/Theme.h"
 #include "core/ParametresRegionaux.h"
 #include "list/EcranClientsTest.h"
 #include "list/ModeStatistiquesListe.h"
@@ -258,6 +259,13 @@ TEST_F(FenetreStatsTest, SansSelectionLeTitreDemandeDesCellules) {
   EXPECT_EQ(f.PageCtrlStats()->ActivePage(), f.TSPie());
 }
 
+TEST_F(FenetreStatsTest, LeTitreGardeSesMargesAuDessusDesOnglets) {
+  TFormSkinListeStats& f = Ouvrir({});
+  const int largeur = f.ClientRect().Width();
+  EXPECT_EQ(f.PanelTitre()->BoundsRect(), Rect(3, 3, largeur - 3, 29));
+  EXPECT_EQ(f.PageCtrlStats()->Top(), 32) << "the tabs start under the title's bottom margin";
+}
+
 // The factory registered at start: a list's statistics command opens the window, a click on a
 // column letter fills it, closing it leaves the mode.
 TEST_F(FenetreStatsTest, LaCommandeDUneListeOuvreLaFenetre) {
@@ -369,6 +377,12 @@ TEST_P(ImagesFenetreStats, TroisOnglets) {
     E.Pilote.Avancer(500);
     E.Pilote.JusquAuRepos();
     const TImage image = E.Pilote.Image(f->Fenetre().Id());
+    if (i == 0) {
+      // Right of the result list's columns, its panel shows the panel colour of the theme in use,
+      // whichever window style is installed.
+      const TTheme style = TTheme::DepuisRessource(GetParam() ? "THEME_VRSOMBRE" : "THEME_VR");
+      EXPECT_EQ(image.Couleur(image.Width() - 20, image.Height() / 2), style.Couleur("panneau.fond"));
+    }
     ComparerAvecReferenceGraphique(image, std::string("fenetre_stats_") + noms[i] + (GetParam() ? "_sombre" : "_clair"));
   }
   f->Close();
