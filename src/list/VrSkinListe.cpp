@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/OptionsLibrairies.h"
+#include "forms/Theme.h"
 #include "graphics/I_FournisseurTexteRemplacementImage.h"
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -299,6 +300,18 @@ void TVrCustomSkinListe::AppliquerCouleurs(const TJeuxCouleurs& AJeu) {
   FThemeSombre = ThemeSombreActif();
   FListe->Peintre()->Palette().DefinirJeuCouleurs(AJeu, CouleurFondForme());
   FListe->AppliquerPalette();
+}
+
+void TVrCustomSkinListe::EffacerFond(TCanvas& ACanvas) {
+  TVrSkinPanel::EffacerFond(ACanvas);
+  const bool sombre = ThemeSombreActif();
+  if (ThemeCourant().Sombre() == sombre) return;
+  // The dark flag switched without the window style (the library options, a style file): the grid
+  // and the bars follow the flag, and so does the area around them.
+  static const TTheme clair = TTheme::DepuisRessource("THEME_VR");
+  static const TTheme fonce = TTheme::DepuisRessource("THEME_VRSOMBRE");
+  ACanvas.Brush.Color = (sombre ? fonce : clair).Couleur(ParentBackground ? "forme.fond" : "panneau.fond");
+  ACanvas.FillRect(ClientRect());
 }
 
 void TVrCustomSkinListe::Paint() {

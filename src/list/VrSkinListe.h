@@ -515,6 +515,9 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   bool DoFileDragOver(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor, bool& AAfficherCadre) override;
   bool DoFileDrop(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor) override;
   bool DoFileDragLeave() override;
+  // The panel's own area around the grid and its bars: the window style's colour, taken from the
+  // style of the theme the list paints in when the installed style is of the other one.
+  void EffacerFond(TCanvas& ACanvas) override;
   void Paint() override;
   bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
   // A press on the panel's own area: the grid takes the focus, then OnMouseDown.
