@@ -80,6 +80,7 @@ TFormFonctionsStats::TFormFonctionsStats(TComponent* AOwner, IInterface* ASource
   FPanelTitre = new TVrPanelTitre(this);
   FPanelTitre->SetParent(this);
   FPanelTitre->SetAlign(TAlign::alTop);
+  FPanelTitre->SetAlignWithMargins(true);
   FPanelTitre->SetHeight(26);
   FCBSepLvl = new TVrCheckBox(this);
   FCBSepLvl->SetCaption(LoadResString(FicheCP_FonctionsStats_RS_Detailler));

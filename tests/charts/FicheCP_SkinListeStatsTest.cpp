@@ -259,11 +259,22 @@ TEST_F(FenetreStatsTest, SansSelectionLeTitreDemandeDesCellules) {
   EXPECT_EQ(f.PageCtrlStats()->ActivePage(), f.TSPie());
 }
 
-TEST_F(FenetreStatsTest, LeTitreGardeSesMargesAuDessusDesOnglets) {
-  TFormSkinListeStats& f = Ouvrir({});
+TEST_F(FenetreStatsTest, LesTitresGardentLeursMargesAuDessusDeCeQuIlsTitrent) {
+  std::vector<TypeInfosCell> cellules;
+  for (int i = 1; i <= 6; ++i) cellules.push_back(Nombre(i, 1, i, i % 3));
+  TFormSkinListeStats& f = Ouvrir(cellules);
   const int largeur = f.ClientRect().Width();
   EXPECT_EQ(f.PanelTitre()->BoundsRect(), Rect(3, 3, largeur - 3, 29));
   EXPECT_EQ(f.PageCtrlStats()->Top(), 32) << "the tabs start under the title's bottom margin";
+  // The numeric tab's own title, shown with several levels to detail.
+  f.PageCtrlStats()->SetActivePage(f.TSFunc());
+  E.Pilote.JusquAuRepos();
+  TFormFonctionsStats& n = *f.Numeriques();
+  ASSERT_TRUE(n.PanelTitre()->Visible());
+  EXPECT_EQ(n.PanelTitre()->BoundsRect(), Rect(3, 3, n.ClientRect().Width() - 3, 29));
+  EXPECT_EQ(n.ListeFunc()->Top(), 32);
+  f.Close();
+  E.Pilote.JusquAuRepos();
 }
 
 // The factory registered at start: a list's statistics command opens the window, a click on a
