@@ -109,6 +109,27 @@ class FenetreStatsTest : public FormesTest {
     f->Rafraichir();
     return *f;
   }
+  // Five clients on a list of the main form, in statistics mode.
+  TVrSkinListe* PoserCinqClientsEnStatistiques(TTableClients& ATable) {
+    Principale->SetBounds(100, 100, 420, 320);
+    TVrSkinListe* L = PoserEcranClients(Principale, 390, ATable,
+                                        {Client("Durand", 1200, "Lyon"), Client("Bernard", -300, "Nantes"),
+                                         Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lyon"),
+                                         Client("Leroy", 2600, "Brest")});
+    E.Pilote.JusquAuRepos();
+    RecenserInstanciateurStatistiquesListe();
+    L->Statistiques().Basculer();
+    E.Pilote.JusquAuRepos();
+    return L;
+  }
+  // A click on a column's letter, in the title band above the grid.
+  void CliquerLettreColonne(TVrSkinListe& AListe, int32_t ACol) {
+    TTremalinListe& g = AListe.Liste();
+    g.CalculerInfosDessin();
+    const TRect b = g.CellRect(ACol, 0);
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(AListe, g.Left() + (b.Left + b.Right) / 2, g.Top() / 2));
+    E.Pilote.JusquAuRepos();
+  }
   IPtr<TSourceCellules> Source;
   IPtr<TFormSkinListeStats> Fenetre;
 };
@@ -281,26 +302,14 @@ TEST_F(FenetreStatsTest, LesTitresGardentLeursMargesAuDessusDeCeQuIlsTitrent) {
 // column letter fills it, closing it leaves the mode.
 TEST_F(FenetreStatsTest, LaCommandeDUneListeOuvreLaFenetre) {
   TTableClients table;
-  Principale->SetBounds(100, 100, 420, 320);
-  TVrSkinListe* L = PoserEcranClients(Principale, 390, table,
-                                      {Client("Durand", 1200, "Lyon"), Client("Bernard", -300, "Nantes"),
-                                       Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lyon"),
-                                       Client("Leroy", 2600, "Brest")});
-  E.Pilote.JusquAuRepos();
-  RecenserInstanciateurStatistiquesListe();
-  L->Statistiques().Basculer();
-  E.Pilote.JusquAuRepos();
+  TVrSkinListe* L = PoserCinqClientsEnStatistiques(table);
   ASSERT_TRUE(L->ModeStatistiques());
   auto* f = dynamic_cast<TFormSkinListeStats*>(L->Statistiques().Fenetre());
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->Visible());
   EXPECT_EQ(f->Titre(), "Sélectionner des cellules");
   // A click on the column letter B: every amount.
-  TTremalinListe& g = L->Liste();
-  g.CalculerInfosDessin();
-  const TRect b = g.CellRect(1, 0);
-  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, g.Left() + (b.Left + b.Right) / 2, g.Top() / 2));
-  E.Pilote.JusquAuRepos();
+  CliquerLettreColonne(*L, 1);
   ASSERT_EQ(L->Statistiques().Source()->GetCellules().size(), 5u);
   EXPECT_EQ(f->Titre(), "Plage de sélection de B1 à B5");
   const TFormFonctionsStats& n = *f->Numeriques();
@@ -324,22 +333,10 @@ TEST_F(FenetreStatsTest, LaCommandeDUneListeOuvreLaFenetre) {
 // thousands grouped, beside the minimum and the maximum, which are the list's own cells.
 TEST_F(FenetreStatsTest, LaSommeEtLaMoyenneSEcriventCommeLesMontants) {
   TTableClients table;
-  Principale->SetBounds(100, 100, 420, 320);
-  TVrSkinListe* L = PoserEcranClients(Principale, 390, table,
-                                      {Client("Durand", 1200, "Lyon"), Client("Bernard", -300, "Nantes"),
-                                       Client("Martin", 4500, "Paris"), Client("Petit", 80, "Lyon"),
-                                       Client("Leroy", 2600, "Brest")});
-  E.Pilote.JusquAuRepos();
-  RecenserInstanciateurStatistiquesListe();
-  L->Statistiques().Basculer();
-  E.Pilote.JusquAuRepos();
+  TVrSkinListe* L = PoserCinqClientsEnStatistiques(table);
   auto* f = dynamic_cast<TFormSkinListeStats*>(L->Statistiques().Fenetre());
   ASSERT_TRUE(f);
-  TTremalinListe& g = L->Liste();
-  g.CalculerInfosDessin();
-  const TRect b = g.CellRect(1, 0);
-  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, g.Left() + (b.Left + b.Right) / 2, g.Top() / 2));
-  E.Pilote.JusquAuRepos();
+  CliquerLettreColonne(*L, 1);
   f->PageCtrlStats()->SetActivePage(f->TSFunc());
   E.Pilote.JusquAuRepos();
   const char d = ParametresRegionaux().DecimalSeparator;
