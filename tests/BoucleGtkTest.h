@@ -10,7 +10,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -46,9 +50,48 @@ inline bool AttendreProgramme(TSystemeFenetres& S, pid_t APid) {
   return true;
 }
 
+// The pattern `xdotool search --name` takes (an extended regular expression) for a window named
+// exactly ATitre: its special characters stand for themselves, and each run of bytes outside ASCII
+// matches whatever the window's name became on the server. Taken raw, "Mise à jour (essai)" finds
+// no window, and the search waits out its whole time.
+inline std::string MotifNomFenetre(const std::string& ATitre) {
+  std::string motif = "^";
+  for (size_t i = 0; i < ATitre.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(ATitre[i]);
+    if (c >= 0x80) {
+      while (i + 1 < ATitre.size() && static_cast<unsigned char>(ATitre[i + 1]) >= 0x80) ++i;
+      motif += ".*";
+    } else {
+      if (std::string_view(".[]()*+?{}|^$\\").find(static_cast<char>(c)) != std::string_view::npos) motif += '\\';
+      motif += static_cast<char>(c);
+    }
+  }
+  return motif + "$";
+}
+
 // Runs xdotool with AArgs while the loop goes on, then lets the window take what it sent;
 // false when xdotool could not start.
+// `mousemove --sync` to where the pointer already is waits for a motion that never comes (about
+// 15 s): a second click at the same point would stall the test. Where the pointer is, as far as
+// this program moved it on the current display, drops that wait.
 inline bool Xdotool(TSystemeFenetres& S, std::vector<std::string> AArgs, int AApresMs = 100) {
+  static std::string affichage;
+  static std::optional<std::pair<std::string, std::string>> pointeur;
+  const char* d = std::getenv("DISPLAY");
+  if (affichage != (d ? d : "")) {
+    affichage = d ? d : "";
+    pointeur.reset();
+  }
+  for (size_t i = 0; i < AArgs.size(); ++i) {
+    if (AArgs[i] == "mousemove_relative" || AArgs[i] == "windowmove" || AArgs[i] == "windowsize") pointeur.reset();
+    if (AArgs[i] != "mousemove") continue;
+    const bool sync = i + 1 < AArgs.size() && AArgs[i + 1] == "--sync";
+    const size_t x = i + (sync ? 2 : 1);
+    if (x + 1 >= AArgs.size()) break;
+    const std::pair<std::string, std::string> cible{AArgs[x], AArgs[x + 1]};
+    if (sync && pointeur == cible) AArgs.erase(AArgs.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    pointeur = cible;
+  }
   AArgs.insert(AArgs.begin(), "xdotool");
   const bool lance = AttendreProgramme(S, LancerProgramme(AArgs));
   Pomper(S, AApresMs);

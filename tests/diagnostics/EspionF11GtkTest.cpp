@@ -128,7 +128,7 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
     // Below the launcher's controls, so that the screenshots show them framed.
     e->SetBounds(0, 110, 800, 490);
     Pomper(s, 300);
-    Xdotool(s, {"search", "--sync", "--name", e->Caption(), "windowactivate", "--sync", "%1"}, 200);
+    Xdotool(s, {"search", "--sync", "--name", MotifNomFenetre(e->Caption()), "windowactivate", "--sync", "%1"}, 200);
     capture("arbre");
     // Ctrl and a click on the sibling's node.
     TVrTreeviewListe* t = e->TVControls;

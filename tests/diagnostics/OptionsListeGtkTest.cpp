@@ -90,7 +90,7 @@ TEST(OptionsListeGtk, ADeveloperChangesAnOptionFromTheInternalMenu) {
   ASSERT_NE(f, nullptr) << "\"Options debug\" opened nothing (menu shown: " << menuVu << ")";
   f->SetBounds(10, 10, 780, 420);  // the test screen is 800 by 600
   Pomper(*s, 300);
-  Xdotool(*s, {"search", "--sync", "--name", f->Caption(), "windowactivate", "--sync", "%1"});
+  Xdotool(*s, {"search", "--sync", "--name", MotifNomFenetre(f->Caption()), "windowactivate", "--sync", "%1"});
   Pomper(*s, 300);
   f->Fenetre().Tampon().EnregistrerPng("options_liste_gtk_ouverte.png");
 

@@ -75,7 +75,7 @@ TEST(PointDArretGtk, ADeveloperContinuesPastAnAssertionOfAWorkerThread) {
     TVrButton* continuer = d->Bouton(VrBNo);
     const TPoint p = continuer->ClientToScreen({continuer->Width() / 2, continuer->Height() / 2});
     // Started without waiting: the dialog's own modal loop keeps the window alive meanwhile.
-    (void)LancerProgramme({"xdotool", "search", "--sync", "--name", d->Caption(), "windowfocus", "--sync", "%1", "mousemove",
+    (void)LancerProgramme({"xdotool", "search", "--sync", "--name", MotifNomFenetre(d->Caption()), "windowfocus", "--sync", "%1", "mousemove",
                            "--sync", std::to_string(p.X), std::to_string(p.Y), "click", "1"});
   };
   s->Poster(script);

@@ -35,7 +35,7 @@ struct TEcranGtk {
   void Afficher(TForm& AForme) {
     AForme.Show();
     Pomper(*S, 300);
-    Xdotool(*S, {"search", "--sync", "--name", AForme.Caption(), "windowactivate", "--sync", "%1"});
+    Xdotool(*S, {"search", "--sync", "--name", MotifNomFenetre(AForme.Caption()), "windowactivate", "--sync", "%1"});
   }
   TServeurX X;
   std::unique_ptr<TSystemeFenetres> S;

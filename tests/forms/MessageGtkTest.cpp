@@ -80,7 +80,7 @@ TEST_F(MessageGtk, AUserAnswersAConfirmationWithTheMouse) {
     TVrButton* non = d->Bouton(VrBNo);
     const TPoint p = non->ClientToScreen({non->Width() / 2, non->Height() / 2});
     // Started without waiting: the dialog's own modal loop keeps the window alive meanwhile.
-    (void)LancerProgramme({"xdotool", "search", "--sync", "--name", d->Caption(), "windowfocus", "--sync", "%1", "mousemove",
+    (void)LancerProgramme({"xdotool", "search", "--sync", "--name", MotifNomFenetre(d->Caption()), "windowfocus", "--sync", "%1", "mousemove",
                            "--sync", std::to_string(p.X), std::to_string(p.Y), "click", "1"});
   };
   s->Poster(script);
@@ -114,7 +114,7 @@ TEST_F(MessageGtk, AUserDragsAMessageByItsTitle) {
     Pomper(*s, 300);
     avant = d->BoundsRect();
     const TPoint p = d->Titre()->ClientToScreen({d->Titre()->Width() / 3, d->Titre()->Height() / 2});
-    Xdotool(*s, {"search", "--sync", "--name", d->Caption(), "windowfocus", "--sync", "%1", "mousemove", "--sync",
+    Xdotool(*s, {"search", "--sync", "--name", MotifNomFenetre(d->Caption()), "windowfocus", "--sync", "%1", "mousemove", "--sync",
                  std::to_string(p.X), std::to_string(p.Y), "mousedown", "1", "sleep", "0.3", "mousemove", "--sync",
                  std::to_string(p.X + 40), std::to_string(p.Y + 30), "sleep", "0.2", "mousemove", "--sync",
                  std::to_string(p.X + 80), std::to_string(p.Y + 60), "sleep", "0.3", "mouseup", "1"},

@@ -81,7 +81,7 @@ TEST(RapportErreurGtk, AUserSendsTheReportOfAFailedClick) {
     memoVu = true;
     Pomper(*e.S, 200);
     // In the timer's turn, with the loop going on meanwhile, as the typing tests do.
-    Xdotool(*e.S, {"search", "--sync", "--name", m->Caption(), "windowactivate", "--sync", "%1"});
+    Xdotool(*e.S, {"search", "--sync", "--name", MotifNomFenetre(m->Caption()), "windowactivate", "--sync", "%1"});
     int y = 0;
     std::string x = Centre(*m->MemoTexte, y);
     Xdotool(*e.S, {"mousemove", "--sync", x, std::to_string(y), "click", "1"}, 200);
@@ -102,7 +102,7 @@ TEST(RapportErreurGtk, AUserSendsTheReportOfAFailedClick) {
     texteBoite = d->Cadre()->Textes[1];
     int y = 0;
     const std::string x = Centre(*d->Bouton(VrBRappErr), y);
-    (void)LancerProgramme({"xdotool", "search", "--sync", "--name", d->Caption(), "windowfocus", "--sync", "%1", "mousemove",
+    (void)LancerProgramme({"xdotool", "search", "--sync", "--name", MotifNomFenetre(d->Caption()), "windowfocus", "--sync", "%1", "mousemove",
                            "--sync", x, std::to_string(y), "click", "1"});
   };
   // A timer looks for the windows: it fires in the modal loops too.
