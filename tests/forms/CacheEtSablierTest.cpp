@@ -40,11 +40,13 @@ TEST_F(FormesTest, TheCacheLoadsAnImageOnceAndWritesItsElement) {
 TEST_F(FormesTest, TheCacheKnowsThePicturesItHolds) {
   IPtr<IGestionCacheImages> cache;
   ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(cache));
+  // A picture that ships keeps its name; a missing one (grey check) stands in red, named or not.
+  const TImage& verte = cache->Image("CocheVerte")->Image();
   const TImage& grise = cache->Image("CocheGrise")->Image();
   const TImage autre(4, 4);
-  EXPECT_EQ(cache->NomRessourceImage(grise), "CocheGrise");
+  EXPECT_EQ(cache->NomRessourceImage(verte), "CocheVerte");
   EXPECT_EQ(cache->NomRessourceImage(autre), "");
-  EXPECT_EQ(GestionCacheImages::NomRessourceImage(grise), "CocheGrise");
+  EXPECT_EQ(GestionCacheImages::NomRessourceImage(verte), "CocheVerte");
   const IPtr<IFournisseurTexteRemplacementImage> fournisseur = FournisseurTexteRemplacementImage();
   ASSERT_TRUE(fournisseur);
   EXPECT_EQ(fournisseur->TexteRemplacement(grise), "(X)");
