@@ -157,7 +157,11 @@ void TVrCustomSkinListe::WndProc(TMessage& AMessage) {
     return;
   }
   TVrSkinPanel::WndProc(AMessage);
-  if (AMessage.Msg == WM_SIZE && !Destroying() && FListe) CalculerDisposition();
+  if (AMessage.Msg == WM_SIZE && !Destroying() && FListe) {
+    CalculerDisposition();
+    FPostResize.Relancer();
+  }
+  if (AMessage.Msg == CM_VISIBLECHANGED && AMessage.WParam && !Destroying()) FPostResize.SurVisible();
   // The hints of the fixed areas (the grid gives those of its cells).
   if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && FListe && !Destroying()) {
     THintInfo& info = *reinterpret_cast<THintInfo*>(AMessage.LParam);

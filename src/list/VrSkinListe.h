@@ -229,6 +229,9 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // ---- Events of the owner ----
   TNotify SurSelection, SurAfficherInfos, SurModification, SurSuppression, SurRequeteSelectionBloc;
   TNotify OnRowCountChanged, OnTopLeftChanged, OnColWidthsChanged, OnRowHeightsChanged;
+  // Once after a burst of size changes of the list (its own, or its parent's layout), once the
+  // messages pending are handled (at once when the list shows meanwhile).
+  TNotify OnPostResize;
   TNotify OnBoutonCleClick, OnBoutonCrayonClick, OnBoutonPoubelleClick, OnBoutonPlusClick, OnBoutonCSVClick,
       OnBoutonImportClick, OnBoutonDeploiementClick, OnBoutonStatClick, OnBoutonNiveauClick, OnBoutonFamillesClick;
   std::function<void(TVrCustomSkinListe* Sender, intptr_t ATag)> OnBoutonFlecheClick;
@@ -577,6 +580,9 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   std::unique_ptr<TRechercheListe> FRecherche;
   int FHauteurZoneLibre = 0;
   std::unique_ptr<TVisuTableAffListe> FVisuTableAff;
+  TPostResizeDiffere FPostResize{[this] {
+    if (!Destroying() && OnPostResize) OnPostResize(this);
+  }};
 };
 
 // The same control as screens declare it (its properties are the class's own).

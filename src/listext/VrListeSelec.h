@@ -392,6 +392,9 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // Connects the inner list's events to the choice; DeconnecterEvenements takes them off.
   void ConnecterEvenements();
   void DeconnecterEvenements();
+  // The frame or the bound list has been resized: the cell controls go, the sort combo and the
+  // row heights are fitted again.
+  void ApresRedimensionnementListe();
 
   void ConstruireComposants();
   // Reads the column order and the widths in force back from the inner list.

@@ -105,6 +105,9 @@ void TListeSelec::ConnecterEvenements() {
     (void)S;
     return FContenu && cc.Colonne >= 0 ? FContenu->GetHintTitre(this, cc.Colonne, cc.Rang) : std::string();
   };
+  // A list of a window is resized by that window's layout, apart from the frame: it is heard as
+  // the frame's own resize is.
+  if (FListeChoix != FListeInterne) L.OnPostResize = [this](TVrCustomSkinListe*) { ApresRedimensionnementListe(); };
   // Sorting: never by the check column, nor by a column kept from it; else the provider decides.
   L.SurAutoriserTri = [this](TVrCustomSkinListe*, int AX, int AY, const std::string& ANom, bool& AAccept) {
     AAccept = false;
@@ -329,6 +332,7 @@ void TListeSelec::DeconnecterEvenements() {
   L.SurForcerHint = nullptr;
   L.OnHintTitre = nullptr;
   L.SurAutoriserTri = nullptr;
+  L.OnPostResize = nullptr;
   L.SurTrierColonnes = nullptr;
   L.SurAfficherInfos = nullptr;
   L.SurRequeteSelectionBloc = nullptr;
@@ -389,6 +393,10 @@ void TListeSelec::FinirDefilement() {
 
 void TListeSelec::DoPostResize() {
   TVrSkinFrame::DoPostResize();
+  ApresRedimensionnementListe();
+}
+
+void TListeSelec::ApresRedimensionnementListe() {
   if (FListeChoix && !FControlesParesseux.empty()) {
     FListeChoix->Liste().Invalidate();
     NettoyerControles();

@@ -302,6 +302,64 @@ INSTANTIATE_TEST_SUITE_P(Themes, ImagesListeSelecTest, ::testing::Bool(),
 
 namespace {
 
+// A list of a window, resized by the window's layout while the frame keeps its size: the cell
+// controls go and the rows take their heights again, while it is bound (and once bound again);
+// unbound or once the frame is gone, its resizes reach no frame.
+TEST_F(EcranListeSelecTest, UneListeRedimensionneeParSaFenetreRetireLesControlesEtRecaleSesLignes) {
+  auto redimensionner = [this](int ALargeur, int AHauteur) {
+    Principale->SetBounds(100, 100, ALargeur, AHauteur);
+    E.Pilote.JusquAuRepos();
+    E.Pilote.Avancer(10);
+    E.Pilote.JusquAuRepos();
+  };
+  struct TCas {
+    const char* Nom;
+    bool Delier;
+  };
+  for (const TCas& cas : {TCas{"liee", false}, TCas{"deliee", true}}) {
+    SCOPED_TRACE(cas.Nom);
+    Contenu.Hauteurs.clear();
+    Monter({});
+    L->SetAlign(TAlign::alClient);
+    redimensionner(300, 260);
+    TControleTest controle;
+    (void)Selec.Perform(KMessageControleParesseux, 3, reinterpret_cast<intptr_t>(&controle));
+    const int32_t ligne = L->FixedRows() + 1;
+    Contenu.Hauteurs[1] = 34;
+    Contenu.Journal.clear();
+    if (cas.Delier) Selec.DetacherListeChoix();
+    const int32_t largeur = L->Width();
+    redimensionner(380, 320);
+    EXPECT_GT(L->Width(), largeur);
+    if (cas.Delier) {
+      EXPECT_EQ(controle.Journal, (std::vector<std::string>{"Installer 3 grille"}));
+      EXPECT_FALSE(Contenu.AEntendu("ApresNettoyageControles"));
+      // Bound again, the list is heard again.
+      Selec.AttacherListeChoix(L);
+      redimensionner(300, 260);
+      EXPECT_EQ(controle.Journal, (std::vector<std::string>{"Installer 3 grille", "Retirer"}));
+    } else {
+      EXPECT_EQ(controle.Journal, (std::vector<std::string>{"Installer 3 grille", "Retirer"}));
+      EXPECT_TRUE(Contenu.AEntendu("ApresNettoyageControles"));
+      EXPECT_EQ(L->Liste().GetRowHeights(ligne), 34);
+    }
+    Selec.DetacherListeChoix();
+    delete L;
+    L = nullptr;
+  }
+
+  // A frame destroyed while the list stays: the list's next resizes run without it.
+  Monter({});
+  L->SetAlign(TAlign::alClient);
+  auto* autre = new TListeSelec;
+  autre->Initialiser({0}, {200});
+  ASSERT_TRUE(autre->DefinirContenu(&Contenu, {}));
+  autre->AttacherListeChoix(L);
+  delete autre;
+  redimensionner(340, 280);
+  EXPECT_FALSE(L->OnPostResize);
+}
+
 TEST_F(EcranListeSelecTest, UnClicSurLaLigneNouveauCreeUneLigneColonneApresColonne) {
   Selec.Initialiser({0, 1}, {120, 80});
   Selec.DefinirColonnesEditables({0, 1}, {0, 1});
