@@ -46,6 +46,7 @@ TVrMerePatience::TVrMerePatience(TComponent* AOwner, IPtr<IDesactivateurFenetres
   SetSansBordure(true);
   KeyPreview = true;
   SetBounds(0, 0, 280, 280);
+  SetConstraints({.MinWidth = 100, .MinHeight = 100, .MaxWidth = 0, .MaxHeight = 0});
   FLabelTitre = new TVrLabel(this);
   FLabelTitre->Alignement = DT_CENTER | DT_VCENTER | DT_WORDBREAK;
   FLabelTitre->Font().SetSize(9);

@@ -7,6 +7,7 @@ TFicheChangementAdresseContact::TFicheChangementAdresseContact(TComponent* AOwne
   Position = TPosition::poMainFormCenter;
   KeyPreview = true;
   SetBounds(0, 0, 420, 110);
+  SetConstraints({.MinWidth = 100, .MinHeight = 100, .MaxWidth = 0, .MaxHeight = 0});
   pnlBoutons = new TVrSkinPanel(this);
   pnlBoutons->SetParent(this);
   pnlBoutons->SetHeight(44);

@@ -31,6 +31,7 @@ TFicheMemo::TFicheMemo(TComponent* AOwner) : TVrSkinForm(AOwner) {
   Position = TPosition::poMainFormCenter;
   KeyPreview = true;
   SetBounds(0, 0, 460, 320);
+  SetConstraints({.MinWidth = 100, .MinHeight = 100, .MaxWidth = 0, .MaxHeight = 0});
   PanelBas = Panneau(this, TAlign::alBottom, 44);
   PanelMilieu = Panneau(this, TAlign::alBottom, 30);
   PanelTitreEtMemo = Panneau(this, TAlign::alClient, 0);
@@ -63,9 +64,12 @@ TFicheMemo::TFicheMemo(TComponent* AOwner) : TVrSkinForm(AOwner) {
 void TFicheMemo::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (MemoTexte) {
     PanelTitre->SetVisible(!LabelMemo->Caption().empty());
-    AHeight = std::max(AHeight, Height() - MemoTexte->Height() + 60);
+    // The text keeps 60 pixels of its own: the window system is told the height that leaves.
+    TSizeConstraints limites = Constraints();
+    limites.MinHeight = std::max(100, Height() - MemoTexte->Height() + 60);
+    SetConstraints(limites);
   }
-  TVrSkinForm::SetBounds(ALeft, ATop, std::max(AWidth, 100), std::max(AHeight, 100));
+  TVrSkinForm::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TFicheMemo::Montree() {

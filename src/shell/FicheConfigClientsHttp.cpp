@@ -94,6 +94,7 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   SetBounds(0, 0, KLargeurClient + 2, KHauteurClient + 2);
   // The client area keeps its fixed size whatever frame the window system adds.
   SetBounds(0, 0, KLargeurClient + Width() - ClientRect().Width(), KHauteurClient + Height() - ClientRect().Height());
+  SetConstraints({.MinWidth = 100 + Width() - ClientRect().Width(), .MinHeight = 100 + Height() - ClientRect().Height(), .MaxWidth = 0, .MaxHeight = 0});
 
   auto titre = [this](const TResourceString& ATexte) {
     auto* t = new TVrPanelTitre(this);

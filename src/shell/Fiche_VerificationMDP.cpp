@@ -43,6 +43,11 @@ TDlgVerificationMDP::TDlgVerificationMDP(TComponent* AOwner)
   if (TVrButton* b = Bouton(VrBOK)) b->Default = true;
   if (TVrButton* b = Bouton(VrBCancel)) b->Cancel = true;
   Disposer();
+  // The box already keeps the width its buttons need.
+  TSizeConstraints limites = Constraints();
+  limites.MinWidth = std::max(limites.MinWidth, 100);
+  limites.MinHeight = 100;
+  SetConstraints(limites);
   OnShow = [this](TControl*) { FormShow(); };
   OnCloseQuery = [this](TForm*, bool& APeutFermer) {
     if (BoutonClique() == VrBOK && !ConfirmationAcceptee()) APeutFermer = false;

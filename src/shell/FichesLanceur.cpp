@@ -119,6 +119,7 @@ TFicheAPropos::TFicheAPropos(TComponent* AOwner, IPtr<IInformationApplication> A
   btnFermer->Cancel = true;
   btnFermer->OnClick = [this](TControl*) { SetModalResult(mrOk); };
   SetBounds(0, 0, largeur, y + 58);
+  SetConstraints({.MinWidth = 100, .MinHeight = 100, .MaxWidth = 0, .MaxHeight = 0});
 }
 
 TFicheChoixLangue::TFicheChoixLangue(TComponent* AOwner, TypeDefinitionsLangues ALangues, std::string AProgramme)
@@ -158,6 +159,7 @@ TFicheChoixLangue::TFicheChoixLangue(TComponent* AOwner, TypeDefinitionsLangues 
   BtnValider->Default = true;
   BtnValider->OnClick = [this](TControl*) { BtnValiderClick(); };
   SetBounds(0, 0, 400, y + 42);
+  SetConstraints({.MinWidth = 100, .MinHeight = 97, .MaxWidth = 0, .MaxHeight = 0});
   if (avecActive) (void)CBLangues->SelectionnerTexte(active);
   CBLanguesChange();
 }
