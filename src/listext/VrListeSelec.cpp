@@ -777,6 +777,8 @@ void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
   if (!AListe) AListe = &ListeInterne();
   if (FListeChoix && FListeChoix != AListe) DetacherListeChoix();
   FListeChoix = AListe;
+  FComposantListeChoix = AListe;
+  FreeNotification(AListe);
   TVrCustomSkinListe& L = *AListe;
   HauteurLigneDefaut = L.Liste().DefaultRowHeight();
   const bool miseAJour = L.BeginUpdate();
@@ -848,5 +850,19 @@ void TListeSelec::DetacherListeChoix() {
   DeconnecterEvenements();
   L.SetInterfaceurListe(nullptr);
   L.ViderInfoColonnes();
+  RemoveFreeNotification(FComposantListeChoix);
   FListeChoix = nullptr;
+  FComposantListeChoix = nullptr;
+}
+
+void TListeSelec::Notification(TComponent* AComponent, TOperation AOperation) {
+  TVrSkinFrame::Notification(AComponent, AOperation);
+  if (AOperation != TOperation::opRemove || !AComponent || AComponent != FComposantListeChoix) return;
+  // Nothing of the list may be touched any more: its events go with it, the cell controls lived
+  // on its grid, and a scroll in progress ends without it.
+  FListeChoix = nullptr;
+  FComposantListeChoix = nullptr;
+  FControlesParesseux.clear();
+  if (FTimerDefilement) FTimerDefilement->SetEnabled(false);
+  FDefilement = false;
 }

@@ -364,6 +364,8 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // Once a burst of size changes is over: the cell controls go, the sort combo and the row
   // heights are fitted again.
   void DoPostResize() override;
+  // The bound list is being freed: the frame forgets it and what it held about it.
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
 
  private:
   // Applies a change of choice; True when the provider asks for a reload.
@@ -405,7 +407,8 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // height with AHauteurDefaut), its bars and the sort panel included.
   [[nodiscard]] int32_t HauteurPourLignes(int32_t ALignes, bool AHauteurDefaut) const;
 
-  TVrCustomSkinListe* FListeChoix = nullptr;  // not owned
+  TVrCustomSkinListe* FListeChoix = nullptr;  // not owned: the frame is told when it is freed
+  TComponent* FComposantListeChoix = nullptr;  // the same list, as its free notification names it
   // A scroll step: the cell controls go, the scroll ends AIntervalle ms after the last step.
   void DebuterDefilement(uint32_t AIntervalle);
   void FinirDefilement();
