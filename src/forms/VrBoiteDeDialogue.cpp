@@ -208,7 +208,7 @@ void TVrCustomBoiteDeDialogue::AjusterTaille(bool AForcer) {
   FLargeurContenu = l;
   FHauteurContenu = h;
   const TMargins& m = FContenu->Margins();
-  FContenu->SetBounds(m.Left, b + m.Top + HauteurZoneTitre(), l, h);
+  FContenu->SetBounds(b + m.Left, b + m.Top + HauteurZoneTitre(), l, h);
   SetBounds(Left(), Top(), l + 2 * b + m.Left + m.Right, h + 2 * b + m.Top + m.Bottom + HauteurZoneTitre() + rangee);
   PlacerBoutons();
 }

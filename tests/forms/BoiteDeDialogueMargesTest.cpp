@@ -49,10 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Margins 5 around the content, 10 above it, inside a border of 3 at the top; the row
         // takes its 32 pixels and 4 above them.
-        CasPlacement{"ContenuLargeEtUnBouton", 300, 50, BoutonsBD({VrBOK}), Rect(5, 13, 305, 63), 316, 107},
-        CasPlacement{"ContenuSansBoutons", 300, 50, 0, Rect(5, 13, 305, 63), 316, 71},
+        CasPlacement{"ContenuLargeEtUnBouton", 300, 50, BoutonsBD({VrBOK}), Rect(8, 13, 308, 63), 316, 107},
+        CasPlacement{"ContenuSansBoutons", 300, 50, 0, Rect(8, 13, 308, 63), 316, 71},
         // A narrow content: the dialog stays as wide as its buttons need.
-        CasPlacement{"ContenuEtroitEtTroisBoutons", 40, 20, BoutonsBD({VrBYes, VrBNo, VrBCancel}), Rect(5, 13, 45, 33), 0, 77}),
+        CasPlacement{"ContenuEtroitEtTroisBoutons", 40, 20, BoutonsBD({VrBYes, VrBNo, VrBCancel}), Rect(8, 13, 48, 33), 0, 77}),
     testsolvard::NomDuCas());
 
 }  // namespace
