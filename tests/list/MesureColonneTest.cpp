@@ -2,6 +2,7 @@
 // information is its own again at once, so that a click before the next paint lands on the cell
 // under the pointer.
 
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "core/OptionsLibrairies.h"
@@ -45,9 +46,10 @@ TEST_F(MesureColonneTest, AClickBeforeThePaintThatFollowsAFitLandsOnTheCellUnder
   E.Pilote.DoubleCliquer(bord());
   const int32_t largeur = g.GetColWidths(0);
   const TListOruDrawInfo ecran = g.DrawInfo();
-  bool retenue = true;
-  E.Systeme.DefinirPeinture([&] {
-    if (!retenue) Principale->PeindreZoneSale();
+  // Shared with the paint hook, which outlives this scope.
+  const auto retenue = std::make_shared<bool>(true);
+  E.Systeme.DefinirPeinture([this, retenue] {
+    if (!*retenue) Principale->PeindreZoneSale();
   });
   E.Pilote.DoubleCliquer(bord());
   EXPECT_EQ(g.GetColWidths(0), largeur);
@@ -61,7 +63,7 @@ TEST_F(MesureColonneTest, AClickBeforeThePaintThatFollowsAFitLandsOnTheCellUnder
   E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, (cible.Left + cible.Right) / 2, (cible.Top + cible.Bottom) / 2));
   EXPECT_EQ(g.CelluleCourante().X, 2);
   EXPECT_EQ(g.CelluleCourante().Y, ligne);
-  retenue = false;
+  *retenue = false;
   E.Pilote.JusquAuRepos();
 }
 
@@ -112,9 +114,10 @@ TEST_F(MesureColonneTest, AfterACopyOrTheExportMenuTheDrawingInformationIsTheScr
     SCOPED_TRACE(c.Nom);
     E.Pilote.JusquAuRepos();
     const TListOruDrawInfo ecran = g.DrawInfo();
-    bool retenue = true;
-    E.Systeme.DefinirPeinture([&] {
-      if (!retenue) Principale->PeindreZoneSale();
+    // Shared with the paint hook, which outlives this turn of the loop.
+    const auto retenue = std::make_shared<bool>(true);
+    E.Systeme.DefinirPeinture([this, retenue] {
+      if (!*retenue) Principale->PeindreZoneSale();
     });
     OptionsLibrairiesGlobales().EspionStructureTremalin = c.Espion;
     lue = {};
@@ -129,7 +132,7 @@ TEST_F(MesureColonneTest, AfterACopyOrTheExportMenuTheDrawingInformationIsTheScr
     E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, (cible.Left + cible.Right) / 2, (cible.Top + cible.Bottom) / 2));
     EXPECT_EQ(g.CelluleCourante().X, 1);
     EXPECT_EQ(g.CelluleCourante().Y, ligne);
-    retenue = false;
+    *retenue = false;
     E.Pilote.JusquAuRepos();
   }
 }
