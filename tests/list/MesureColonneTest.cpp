@@ -2,8 +2,9 @@
 // information is its own again at once, so that a click before the next paint lands on the cell
 // under the pointer.
 
-#include <memory>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "core/OptionsLibrairies.h"
 #include "forms/EnvironnementFormes.h"
@@ -31,6 +32,28 @@ class MesureColonneTest : public FormesTest {
     g.SetOptions(Avec(g.Options(), goColSizing));
     E.Pilote.JusquAuRepos();
   }
+  // Holds the screen's paint back until the flag it returns is cleared, as a slow display would.
+  // The flag is shared with the paint hook, which outlives the caller's scope.
+  std::shared_ptr<bool> RetenirPeinture() {
+    auto retenue = std::make_shared<bool>(true);
+    E.Systeme.DefinirPeinture([this, retenue] {
+      if (!*retenue) Principale->PeindreZoneSale();
+    });
+    return retenue;
+  }
+  // The drawing information is the screen's, and a click before any paint lands on the cell under
+  // the pointer.
+  void VerifierInfosEcranEtClic(const TListOruDrawInfo& ALue, const TListOruDrawInfo& AEcran, int32_t ACol, int32_t ALigne) {
+    EXPECT_EQ(ALue.ListWidth, AEcran.ListWidth);
+    EXPECT_EQ(ALue.ListHeight, AEcran.ListHeight);
+    EXPECT_EQ(ALue.CoinFixeDroitX, AEcran.CoinFixeDroitX);
+    EXPECT_EQ(ALue.LastRowVisible, AEcran.LastRowVisible);
+    TTremalinListe& g = L->Liste();
+    const TRect cible = g.CellRect(ACol, ALigne);
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, (cible.Left + cible.Right) / 2, (cible.Top + cible.Bottom) / 2));
+    EXPECT_EQ(g.CelluleCourante().X, ACol);
+    EXPECT_EQ(g.CelluleCourante().Y, ALigne);
+  }
   TTableClients Table;
   TVrSkinListe* L = nullptr;
 };
@@ -46,23 +69,10 @@ TEST_F(MesureColonneTest, AClickBeforeThePaintThatFollowsAFitLandsOnTheCellUnder
   E.Pilote.DoubleCliquer(bord());
   const int32_t largeur = g.GetColWidths(0);
   const TListOruDrawInfo ecran = g.DrawInfo();
-  // Shared with the paint hook, which outlives this scope.
-  const auto retenue = std::make_shared<bool>(true);
-  E.Systeme.DefinirPeinture([this, retenue] {
-    if (!*retenue) Principale->PeindreZoneSale();
-  });
+  const auto retenue = RetenirPeinture();
   E.Pilote.DoubleCliquer(bord());
   EXPECT_EQ(g.GetColWidths(0), largeur);
-  const TListOruDrawInfo apres = g.DrawInfo();
-  EXPECT_EQ(apres.ListWidth, ecran.ListWidth);
-  EXPECT_EQ(apres.ListHeight, ecran.ListHeight);
-  EXPECT_EQ(apres.CoinFixeDroitX, ecran.CoinFixeDroitX);
-  EXPECT_EQ(apres.LastRowVisible, ecran.LastRowVisible);
-  const int32_t ligne = g.FixedRows() + 3;
-  const TRect cible = g.CellRect(2, ligne);
-  E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, (cible.Left + cible.Right) / 2, (cible.Top + cible.Bottom) / 2));
-  EXPECT_EQ(g.CelluleCourante().X, 2);
-  EXPECT_EQ(g.CelluleCourante().Y, ligne);
+  VerifierInfosEcranEtClic(g.DrawInfo(), ecran, 2, g.FixedRows() + 3);
   *retenue = false;
   E.Pilote.JusquAuRepos();
 }
@@ -114,24 +124,12 @@ TEST_F(MesureColonneTest, AfterACopyOrTheExportMenuTheDrawingInformationIsTheScr
     SCOPED_TRACE(c.Nom);
     E.Pilote.JusquAuRepos();
     const TListOruDrawInfo ecran = g.DrawInfo();
-    // Shared with the paint hook, which outlives this turn of the loop.
-    const auto retenue = std::make_shared<bool>(true);
-    E.Systeme.DefinirPeinture([this, retenue] {
-      if (!*retenue) Principale->PeindreZoneSale();
-    });
+    const auto retenue = RetenirPeinture();
     OptionsLibrairiesGlobales().EspionStructureTremalin = c.Espion;
     lue = {};
     c.Action();
     menu->OnPopup = nullptr;
-    EXPECT_EQ(lue.ListWidth, ecran.ListWidth);
-    EXPECT_EQ(lue.ListHeight, ecran.ListHeight);
-    EXPECT_EQ(lue.CoinFixeDroitX, ecran.CoinFixeDroitX);
-    EXPECT_EQ(lue.LastRowVisible, ecran.LastRowVisible);
-    const int32_t ligne = g.FixedRows() + 4;
-    const TRect cible = g.CellRect(1, ligne);
-    E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, (cible.Left + cible.Right) / 2, (cible.Top + cible.Bottom) / 2));
-    EXPECT_EQ(g.CelluleCourante().X, 1);
-    EXPECT_EQ(g.CelluleCourante().Y, ligne);
+    VerifierInfosEcranEtClic(lue, ecran, 1, g.FixedRows() + 4);
     *retenue = false;
     E.Pilote.JusquAuRepos();
   }
