@@ -7,7 +7,10 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 jobs="$(nproc)"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Line tables only (-g1): stacks keep their files and lines, and the two trees take a quarter of
+# the disk that full debugging information needs (some machines have only a few gigabytes free).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
@@ -17,7 +20,7 @@ if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
 fi
 cmake -S . -B build-sanitizers -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+  -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
   -DSOLVARD_SANITIZERS=ON -DSOLVARD_LIBFUZZER=ON -DSOLVARD_BUILD_BENCH=OFF
 cmake --build build-sanitizers -j "$jobs"
 ctest --test-dir build-sanitizers --output-on-failure -j "$jobs" --timeout 600
