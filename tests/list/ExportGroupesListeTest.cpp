@@ -3,9 +3,8 @@
 // a title that shows only a picture gives its column's title hint.
 
 #include "forms/EnvironnementFormes.h"
+#include "list/CopieClavierListeTest.h"
 #include "list/EcranClientsTest.h"
-#include "list/ScriptPythonTest.h"
-#include "platform/ws/SystemeFenetres.h"
 
 namespace {
 
@@ -19,13 +18,7 @@ class ExportGroupesListeTest : public FormesTest {
     E.Pilote.JusquAuRepos();
   }
   // The list as Ctrl+Shift+C copies it, field by field.
-  std::vector<std::vector<std::string>> Copie() {
-    L->Liste().SetFocus();
-    E.Pilote.JusquAuRepos();
-    E.Pilote.Touche('C', ssCtrl | ssShift);
-    E.Pilote.JusquAuRepos();
-    return LireAvecPython(TSystemeFenetres::Courant()->LirePressePapiers(), "export-groupes-");
-  }
+  std::vector<std::vector<std::string>> Copie() { return CopieCtrlMajC(E, *L, "export-groupes-"); }
   TTableClients Table;
   TVrSkinListe* L = nullptr;
 };

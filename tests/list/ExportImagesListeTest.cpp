@@ -8,10 +8,9 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/I_FournisseurTexteRemplacementImage.h"
 #include "list/CanvasExportCSV.h"
+#include "list/CopieClavierListeTest.h"
 #include "list/EcranClientsTest.h"
 #include "list/PeintreCellules.h"
-#include "list/ScriptPythonTest.h"
-#include "platform/ws/SystemeFenetres.h"
 
 namespace {
 
@@ -41,13 +40,7 @@ class ExportImagesListeTest : public FormesTest {
     E.Pilote.JusquAuRepos();
   }
   // The list as Ctrl+Shift+C copies it, field by field.
-  std::vector<std::vector<std::string>> Copie() {
-    L->Liste().SetFocus();
-    E.Pilote.JusquAuRepos();
-    E.Pilote.Touche('C', ssCtrl | ssShift);
-    E.Pilote.JusquAuRepos();
-    return LireAvecPython(TSystemeFenetres::Courant()->LirePressePapiers(), "export-images-");
-  }
+  std::vector<std::vector<std::string>> Copie() { return CopieCtrlMajC(E, *L, "export-images-"); }
   // The program's check mark, whose replacement text is "X".
   static const TImage* Coche() { return &GestionCacheImages::Image("CocheVerte")->Image(); }
   TTableClients Table;
