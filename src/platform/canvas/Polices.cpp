@@ -3,15 +3,19 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
+#include <cstdint>
 #include <mutex>
+#include <span>
 
+#include "platform/crypto/Crypto.h"
 #include "platform/fs/DossiersSysteme.h"
+#include "platform/rtl/EcritureAtomique.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Hexadecimal.h"
 #include "platform/rtl/Ressources.h"
 #include "platform/rtl/ResourceString.h"
 
@@ -23,7 +27,6 @@ namespace {
 struct TEtatPolices {
   FcConfig* Config = nullptr;
   PangoFontMap* Carte = nullptr;
-  std::string Dossier;
   std::string FichierSymboles;
   bool Symboles = false;
 };
@@ -33,45 +36,53 @@ TEtatPolices& Etat() {
   return e;
 }
 
-void Nettoyer() {
-  auto& e = Etat();
-  std::error_code ignore;
-  if (!e.Dossier.empty()) std::filesystem::remove_all(e.Dossier, ignore);
+// The user's font folder inside the private temporary folder (0700, the user's own), shared by
+// every process of the program: it holds the symbol font written from its resource and
+// fontconfig's cache, so a process leaves nothing of its own behind however it ends, and a start
+// finds the cache the previous ones built. Empty when it cannot be made.
+std::string DossierPolices() {
+  const std::string d = DossierTemporairePrive() + "/polices";
+  if (::mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  struct stat s {};
+  if (::lstat(d.c_str(), &s) != 0 || !S_ISDIR(s.st_mode) || s.st_uid != ::getuid()) return {};
+  return d;
 }
 
-// A folder of its own (unique name, 0700) inside the user's private temporary folder, for the
-// font file written from the resource and fontconfig's cache.
-std::string DossierPrive() {
-  std::string modele = DossierTemporairePrive() + "/polices-XXXXXX";
-  if (!::mkdtemp(modele.data())) return {};
-  return modele;
+// The symbol font's file in that folder, named after its content: a file of that name holds
+// exactly those bytes (written atomically, so a process starting at the same time never reads a
+// half-written one), and a program built with another font never takes this one. Empty on failure.
+std::string FichierSymboles(const std::string& ADossier, std::span<const uint8_t> AOctets) {
+  const auto empreinte = crypto::Hacher(crypto::AlgoSha256, AOctets.data(), AOctets.size());
+  const std::string fichier =
+      ADossier + "/sarpfont-" + OctetsEnHexa(empreinte.data(), 16, false) + ".ttf";
+  struct stat s {};
+  if (::stat(fichier.c_str(), &s) == 0 && S_ISREG(s.st_mode) && uintmax_t(s.st_size) == AOctets.size()) return fichier;
+  const std::string_view contenu(reinterpret_cast<const char*>(AOctets.data()), AOctets.size());
+  if (EcrireFichierAtomique(fichier, contenu, 0600)) return {};
+  return fichier;
 }
 
 void Construire() {
   auto& e = Etat();
   const auto conf = TrouverRessource("POLICES", "FONTCONFIG");
   if (!conf) throw EPolices(LoadResString(Polices_RS_ConfigurationAbsente));
+  // The user's font folder holds the symbol font written from its resource and fontconfig's cache.
+  const std::string dossier = DossierPolices();
+  if (dossier.empty()) throw EPolices(FormatRes(Polices_RS_EcriturePolice_S, {std::string(KNomPoliceSymboles)}));
   FcConfig* config = FcConfigCreate();
   const std::string texte(reinterpret_cast<const char*>(conf->Octets.data()), conf->Octets.size());
   if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(texte.c_str()), FcTrue)) {
     FcConfigDestroy(config);
     throw EPolices(LoadResString(Polices_RS_ConfigurationInvalide));
   }
-  // A private folder holds the symbol font written from its resource and fontconfig's cache.
-  e.Dossier = DossierPrive();
-  if (e.Dossier.empty()) {
-    FcConfigDestroy(config);
-    throw EPolices(FormatRes(Polices_RS_EcriturePolice_S, {std::string(KNomPoliceSymboles)}));
-  }
-  std::atexit(Nettoyer);
-  const std::string cache = "<fontconfig><cachedir>" + e.Dossier + "</cachedir></fontconfig>";
+  const std::string cache = "<fontconfig><cachedir>" + dossier + "</cachedir></fontconfig>";
   FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(cache.c_str()), FcFalse);
   if (const auto sarp = TrouverRessource("SARPFONT", "FONT")) {
-    e.FichierSymboles = e.Dossier + "/sarpfont.ttf";
-    std::ofstream f(e.FichierSymboles, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(sarp->Octets.data()), std::streamsize(sarp->Octets.size()));
-    f.close();
-    if (!f) throw EPolices(FormatRes(Polices_RS_EcriturePolice_S, {std::string(KNomPoliceSymboles)}));
+    e.FichierSymboles = FichierSymboles(dossier, sarp->Octets);
+    if (e.FichierSymboles.empty()) {
+      FcConfigDestroy(config);
+      throw EPolices(FormatRes(Polices_RS_EcriturePolice_S, {std::string(KNomPoliceSymboles)}));
+    }
     e.Symboles = FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(e.FichierSymboles.c_str()));
   }
   FcConfigBuildFonts(config);

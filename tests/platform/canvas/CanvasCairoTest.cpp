@@ -7,7 +7,16 @@
 
 #include "platform/canvas/Polices.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "Commande.h"
+#include "DossierTest.h"
+#include "platform/fs/DossiersSysteme.h"
 
 #include <pango/pangocairo.h>
 
@@ -167,6 +176,63 @@ TEST(Polices, TextOutsideTheInterfaceFaceFallsBackOnTheOtherDebianFonts) {
   // The named faces keep their fonts.
   EXPECT_NE(FichierPolicePour("Arial").find("LiberationSans-Regular"), std::string::npos);
   EXPECT_NE(FichierPolicePour("Une police inconnue").find("LiberationSans"), std::string::npos);
+}
+
+
+// Two runs of this test program started together prepare their fonts in a new private temporary
+// folder and end with _exit (as a killed or crashed process ends: no exit handler runs); a third
+// one comes after them. All three use the one font folder of the user, where nothing of any
+// process remains, and the later one finds the font file and the cache the first ones wrote.
+TEST(Polices, ProcessesShareTheUsersFontFolderAndLeaveNothingOfTheirOwn) {
+  if (std::getenv("SOLVARD_TEST_POLICES_ENFANT")) {
+    const std::string ligne = "police=" + FichierPolicePour(KNomPoliceSymboles) + "\n";
+    (void)!::write(1, ligne.data(), ligne.size());
+    ::_exit(PoliceSymbolesDisponible() ? 0 : 1);
+  }
+  testsolvard::TDossierTemporaireTest tmp("essai-polices");
+  const std::string polices = tmp.Chemin() + "/solvard-" + std::to_string(::getuid()) + "/polices";
+  const std::string lancer = "env -u XDG_RUNTIME_DIR TMPDIR='" + tmp.Chemin() + "' SOLVARD_TEST_POLICES_ENFANT=1 '" +
+                             CheminExecutable() + "' --gtest_filter=Polices.ProcessesShareTheUsersFontFolderAndLeaveNothingOfTheirOwn";
+  auto fichiers = [](const std::string& ASortie) {
+    std::vector<std::string> r;
+    std::istringstream lignes(ASortie);
+    for (std::string l; std::getline(lignes, l);)
+      if (l.rfind("police=", 0) == 0) r.push_back(l.substr(7));
+    return r;
+  };
+  auto contenu = [&] {
+    std::set<std::string> r;
+    for (const auto& f : std::filesystem::directory_iterator(polices)) r.insert(f.path().filename().string());
+    return r;
+  };
+
+  const std::string ensemble =
+      ExecuterCommande(lancer + " & p1=$!; " + lancer + " & p2=$!; wait $p1; c1=$?; wait $p2; echo \"codes=$c1,$?\"");
+  EXPECT_NE(ensemble.find("codes=0,0"), std::string::npos) << ensemble;
+  const auto deux = fichiers(ensemble);
+  ASSERT_EQ(deux.size(), 2u) << ensemble;
+  EXPECT_EQ(deux[0], deux[1]);
+  EXPECT_EQ(std::filesystem::path(deux[0]).parent_path(), polices);
+  EXPECT_EQ(std::filesystem::path(deux[0]).filename().string().rfind("sarpfont-", 0), 0u) << deux[0];
+  // The private folder holds the font folder alone; the font folder the font and fontconfig's cache.
+  std::set<std::string> prive;
+  for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(polices).parent_path()))
+    prive.insert(f.path().filename().string());
+  EXPECT_EQ(prive, std::set<std::string>{"polices"});
+  const auto apres = contenu();
+  for (const auto& f : apres)
+    EXPECT_TRUE(f == std::filesystem::path(deux[0]).filename() || f.find(".cache-") != std::string::npos) << f;
+  EXPECT_GT(apres.size(), 1u) << "fontconfig keeps its cache there";
+  struct stat avant {};
+  ASSERT_EQ(::stat(deux[0].c_str(), &avant), 0);
+
+  const std::string plusTard = ExecuterCommande(lancer + "; echo \"codes=$?\"");
+  EXPECT_NE(plusTard.find("codes=0"), std::string::npos) << plusTard;
+  EXPECT_EQ(fichiers(plusTard), std::vector<std::string>{deux[0]});
+  struct stat ensuite {};
+  ASSERT_EQ(::stat(deux[0].c_str(), &ensuite), 0);
+  EXPECT_EQ(ensuite.st_ino, avant.st_ino) << "the font file is written once";
+  EXPECT_EQ(contenu(), apres);
 }
 
 }  // namespace
