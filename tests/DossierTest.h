@@ -1,5 +1,5 @@
 #pragma once
-// Temporary folders of the tests, inside the user's private temporary folder.
+// Temporary folders of the test and fuzz programs, inside the user's private temporary folder.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -8,8 +8,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "platform/fs/DossiersSysteme.h"
 
@@ -39,14 +37,5 @@ class TDossierTemporaireTest {
   pid_t FPid;
   std::string FChemin;
 };
-
-// The running test's name as one component of a path: a table's case "Name/Case" gives
-// "Name-Case", so a folder named after it sits where its test removes it.
-inline std::string NomDuTestEnChemin() {
-  std::string nom = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  for (char& c : nom)
-    if (c == '/') c = '-';
-  return nom;
-}
 
 }  // namespace testsolvard

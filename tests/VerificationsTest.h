@@ -115,6 +115,15 @@ inline std::string NomDeCas(std::string_view ATexte) {
   return r.empty() ? "vide" : r;
 }
 
+// The running test's name as one component of a path: a table's case "Name/Case" gives
+// "Name-Case", so a folder named after it sits where its test removes it.
+inline std::string NomDuTestEnChemin() {
+  std::string nom = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : nom)
+    if (c == '/') c = '-';
+  return nom;
+}
+
 // The name generator of tables whose cases carry their name in a member Nom.
 struct NomDuCas {
   template <class T>

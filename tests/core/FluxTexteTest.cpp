@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DossierTest.h"
+
 namespace {
+// The program's folder of text files, removed at its end.
 std::string FichierTemporaire(const char* ANom) {
-  auto d = std::filesystem::temp_directory_path() / ("solvard_flux_" + std::to_string(getpid()));
-  std::filesystem::create_directories(d);
-  return (d / ANom).string();
+  static testsolvard::TDossierTemporaireTest d("flux");
+  return d.Fichier(ANom);
 }
 size_t Taille(const std::string& f) { return std::filesystem::file_size(f); }
 }  // namespace

@@ -15,15 +15,16 @@
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/registry/Registre.h"
 #include "platform/rtl/InitialisationApplication.h"
+#include "DossierTest.h"
 #include "VerificationsTest.h"
 
 namespace {
 std::vector<uint8_t> Octets(const std::string& s) { return {s.begin(), s.end()}; }
 
+// The program's folder of written modules, removed at its end.
 std::string Temporaire(const std::string& ANom) {
-  auto d = std::filesystem::temp_directory_path() / ("solvard_trad_" + std::to_string(getpid()));
-  std::filesystem::create_directories(d);
-  return (d / ANom).string();
+  static testsolvard::TDossierTemporaireTest d("trad");
+  return d.Fichier(ANom);
 }
 
 HMODULE Module(const std::string& ANom, const std::vector<TRessourceLangue>& ARessources, const std::string& AVersion = "1.0.0.0") {

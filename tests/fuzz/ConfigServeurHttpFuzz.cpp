@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DossierTest.h"
 #include "Fuzz.h"
 #include "platform/httpcfg/ConfigServeurHttp.h"
 
@@ -17,9 +18,8 @@ namespace {
 
 const std::string& Fichier() {
   static const std::string f = [] {
-    auto d = std::filesystem::temp_directory_path() / ("solvard-fuzz-httpcfg-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    httpcfg::DefinirFichier((d / "serveurhttp.json").string());
+    static const testsolvard::TDossierTemporaireTest d("fuzz-httpcfg");
+    httpcfg::DefinirFichier(d.Fichier("serveurhttp.json"));
     return httpcfg::Fichier();
   }();
   return f;

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <string>
 
-#include "platform/fs/DossiersSysteme.h"
+#include "DossierTest.h"
 #include "shell/PersistanceParametresApplicatif.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
-  static const std::string dossier = DossierTemporairePrive() + "/fuzz-xcfg-" + std::to_string(::getpid());
-  std::filesystem::create_directories(dossier);
+  static const testsolvard::TDossierTemporaireTest temporaire("fuzz-xcfg");
+  const std::string& dossier = temporaire.Chemin();
   const std::string chemin = dossier + "/f.xcfg";
   std::filesystem::remove(dossier + "/f.corrompu.xcfg");
   std::ofstream(chemin, std::ios::binary).write(reinterpret_cast<const char*>(donnees), static_cast<std::streamsize>(taille));

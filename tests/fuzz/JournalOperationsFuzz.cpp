@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DossierTest.h"
 #include "Fuzz.h"
 #include "services/ImplAdminServeur_JournalEvenement.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* ADonnees, size_t ATaille) {
   const std::string texte = fuzz::Texte(ADonnees, ATaille);
-  static const std::filesystem::path dossier =
-      std::filesystem::temp_directory_path() / ("fuzz-journal-operations-" + std::to_string(::getpid()));
+  static const testsolvard::TDossierTemporaireTest temporaire("fuzz-journal-operations");
+  const std::filesystem::path dossier = temporaire.Chemin();
   std::error_code ec;
   std::filesystem::remove_all(dossier, ec);
   std::filesystem::create_directories(dossier / "JournalOperations", ec);

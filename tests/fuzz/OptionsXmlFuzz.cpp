@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DossierTest.h"
 #include "Fuzz.h"
 #include "core/SauvegardeurXML.h"
 #include "core/XMLUtils.h"
@@ -13,8 +14,8 @@
 namespace {
 const std::filesystem::path& Dossier() {
   static const std::filesystem::path d = [] {
-    auto p = std::filesystem::temp_directory_path() / ("solvard-fuzz-options-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
+    static const testsolvard::TDossierTemporaireTest temporaire("fuzz-options");
+    const std::filesystem::path p = temporaire.Chemin();
     TOptionsWrapper::DefinirDossierOptions(p.string());
     TOptionsWrapper::DefinirQuestionLecture([](const std::string&) { return true; });
     return p;

@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DossierTest.h"
 #include "Fuzz.h"
 #include "platform/registry/Registre.h"
 
 namespace {
 const std::string& Ruche() {
   static const std::string f = [] {
-    auto d = std::filesystem::temp_directory_path() / ("solvard-fuzz-registre-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    TRegistre::DefinirFichiersRuches((d / "machine.json").string(), (d / "utilisateur.json").string());
-    return (d / "utilisateur.json").string();
+    static const testsolvard::TDossierTemporaireTest d("fuzz-registre");
+    TRegistre::DefinirFichiersRuches(d.Fichier("machine.json"), d.Fichier("utilisateur.json"));
+    return d.Fichier("utilisateur.json");
   }();
   return f;
 }

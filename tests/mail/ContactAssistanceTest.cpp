@@ -49,7 +49,7 @@ class ContactAssistance : public ::testing::Test {
   void SetUp() override {
     RecenserPersistanceParametresApplicatif();
     Dossier = DossierTemporairePrive() + "/contact-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+              testsolvard::NomDuTestEnChemin() + "/";
     fs::create_directories(Dossier);
     Sessions = IPtr<ISessionsClientsHttp>(Creer<TSessionsObjet>(Dossier + "http"));
   }

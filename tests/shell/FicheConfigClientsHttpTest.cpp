@@ -60,7 +60,7 @@ class FicheConfigHttp : public testing::Test {
     // Real peers answer here: a timed wait lasts until they do.
     E.Horloge.SetAvanceAutomatique(false);
     Dossier = DossierTemporairePrive() + "/fiche-config-http-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+              testsolvard::NomDuTestEnChemin() + "/";
     fs::remove_all(Dossier);
     fs::create_directories(Dossier);
     Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
@@ -533,7 +533,7 @@ class FenetreResultatsConfigHttp : public FormesTest {
     FormesTest::SetUp();
     RecenserPersistanceParametresApplicatif();
     Dossier = DossierTemporairePrive() + "/resultats-config-http-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+              testsolvard::NomDuTestEnChemin() + "/";
     fs::remove_all(Dossier);
     fs::create_directories(Dossier);
     Sessions = std::make_unique<TSessionsClientsHttp>(Dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{},

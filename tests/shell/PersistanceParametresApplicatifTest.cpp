@@ -27,7 +27,7 @@ class PersistanceParametres : public testing::Test {
  protected:
   void SetUp() override {
     FDossier = DossierTemporairePrive() + "/xcfg-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name();
+               testsolvard::NomDuTestEnChemin();
     fs::remove_all(FDossier);
     fs::create_directories(FDossier);
     FChemin = FDossier + "/config.xcfg";
