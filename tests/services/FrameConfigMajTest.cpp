@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../DossierTest.h"
 #include "../VerificationsTest.h"
 #include "forms/EcranGtk.h"
 #include "core/LigneDeCommande.h"
@@ -343,8 +344,8 @@ TEST_F(FrameConfigMaj, TheStartLinkStartsTheUpdateServiceAndTheOthersAreRefused)
 // and the frame reads the started service back. A service that is not the maker's is refused there.
 TEST(FrameConfigMajGtk, TheStartLinkGoesThroughTheElevatedCopyToTheServiceManagerAndBack) {
   namespace fs = std::filesystem;
-  std::string modele = (fs::temp_directory_path() / "lien-demarrage-XXXXXX").string();
-  const fs::path dossier = ::mkdtemp(modele.data());
+  const TDossierTemporaireTest temporaire("lien-demarrage");
+  const fs::path dossier = temporaire.Chemin();
   fs::create_directories(dossier / "bin");
   {
     std::ofstream f(dossier / "bin/pkexec");
@@ -358,39 +359,43 @@ TEST(FrameConfigMajGtk, TheStartLinkGoesThroughTheElevatedCopyToTheServiceManage
   TGardeEnvironnement gardeSysteme("DBUS_SYSTEM_BUS_ADDRESS", bus.c_str());
   TGardeEnvironnement gardeDonnees("XDG_DATA_HOME", (dossier / "donnees").c_str());
   std::vector<pid_t> processus;
+  // The programs started here end with the test, before their folder goes, however the test ends.
+  const TGardeReglage fin([&] {
+    for (pid_t p : processus)
+      if (p > 0) ::kill(p, SIGKILL);
+    for (pid_t p : processus)
+      if (p > 0) ::waitpid(p, nullptr, 0);
+  });
   auto lancer = [&](const std::vector<std::string>& A) {
     processus.push_back(LancerProgramme(A));
     return processus.back() > 0;
   };
-  auto attendreFichier = [](const fs::path& AChemin) {
+  // Waits for the file APid makes, 30 s at most; no longer once APid has ended (it is left to reap).
+  auto attendreFichier = [](const fs::path& AChemin, pid_t APid) {
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(AChemin) && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto enCours = [APid] {
+      siginfo_t info{};
+      return ::waitid(P_PID, static_cast<id_t>(APid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    };
+    while (!fs::exists(AChemin) && enCours() && std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return fs::exists(AChemin);
   };
   auto lireFichier = [](const fs::path& AChemin) {
     std::ifstream f(AChemin);
     return std::string((std::istreambuf_iterator<char>(f)), {});
   };
-  auto fin = [&] {
-    for (pid_t p : processus)
-      if (p > 0) ::kill(p, SIGKILL);
-    for (pid_t p : processus)
-      if (p > 0) ::waitpid(p, nullptr, 0);
-    fs::remove_all(dossier);
-  };
   if (!EstExecutable("dbus-daemon")) {
-    fin();
     GTEST_SKIP() << "no dbus-daemon here for the service manager's stand-in";
   }
   ASSERT_TRUE(lancer({SOLVARD_SYSTEMDSIMULE, (dossier / "journal").string(), (dossier / "pret").string(), bus, NomServiceMaj,
                       "Tremalin - Service de mise à jour", "sshd", "OpenSSH"}));
-  ASSERT_TRUE(attendreFichier(dossier / "pret")) << lireFichier(dossier / "journal");
+  ASSERT_TRUE(attendreFichier(dossier / "pret", processus.back())) << lireFichier(dossier / "journal");
 
   IPtr<TMessagesEnregistres> messages(Creer<TMessagesEnregistres>());
   const TGardeMessagesEnregistres gardeMessages(messages);
   TEcranGtk ecran;
   if (!ecran.Pret()) {
-    fin();
     GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   }
   TTestCertificatServeurTestApi::SetAdministrateur(0);  // the user asks; the elevated copy acts
@@ -425,7 +430,6 @@ TEST(FrameConfigMajGtk, TheStartLinkGoesThroughTheElevatedCopyToTheServiceManage
   TTestCertificatServeurTestApi::SetAdministrateur(-1);
   TLigneDeCommande::DefinirArguments({});
   ecran.Fermer();
-  fin();
 
   EXPECT_TRUE(lienAvant) << etatAvant;
   EXPECT_EQ(etatAvant, "Le service de mise à jour est arrêté.");

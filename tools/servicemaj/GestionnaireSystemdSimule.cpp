@@ -4,15 +4,15 @@
 // Every call is written, one line each, to the journal file; the file named second is made once the
 // manager answers. It ends with the process that started it, and the bus with it.
 //   systemdsimule JOURNAL PRET ADRESSE NOM "Titre" [NOM "Titre"]...
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 #include <cerrno>
 #include <cstdio>
@@ -129,26 +129,60 @@ const sd_bus_vtable GService[] = {SD_BUS_VTABLE_START(0), SD_BUS_PROPERTY("ExecM
 
 }  // namespace
 
+// A failure, on the error output and in the journal (the test shows the journal).
+void Echec(const std::string& ATexte) {
+  std::fprintf(stderr, "systemdsimule: %s\n", ATexte.c_str());
+  if (!GJournal.empty()) Noter("systemdsimule: " + ATexte);
+}
+
 // The bus, a child that ends with this process; false when it does not listen within 30 s.
+// The daemon's socket file shows before the daemon listens on it (it binds, then listens): a
+// connection in between is refused. The daemon writes its address once it listens, and that line
+// is what is waited for.
 bool DemarrerBus(const std::string& AAdresse) {
-  const std::string prefixe = "unix:path=";
-  if (AAdresse.rfind(prefixe, 0) != 0) return false;
-  const std::string socket = AAdresse.substr(prefixe.size());
+  if (AAdresse.rfind("unix:path=", 0) != 0) return false;
+  int tube[2];
+  if (::pipe2(tube, O_CLOEXEC) != 0) return false;
   const std::string option = "--address=" + AAdresse;
+  const std::string adresse = "--print-address=" + std::to_string(tube[1]);
   const pid_t fils = ::fork();
-  if (fils < 0) return false;
+  if (fils < 0) {
+    ::close(tube[0]);
+    ::close(tube[1]);
+    return false;
+  }
   if (fils == 0) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", option.c_str(), static_cast<char*>(nullptr));
+    ::fcntl(tube[1], F_SETFD, 0);  // kept across exec for the daemon's address line
+    ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", option.c_str(), adresse.c_str(),
+             static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  ::close(tube[1]);
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  struct stat st {};
-  while (::stat(socket.c_str(), &st) != 0) {
-    if (std::chrono::steady_clock::now() > limite || ::waitpid(fils, nullptr, WNOHANG) == fils) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  bool lue = false;
+  while (!lue) {
+    const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now()).count();
+    pollfd p{tube[0], POLLIN, 0};
+    const int pret = reste > 0 ? ::poll(&p, 1, static_cast<int>(reste)) : 0;
+    if (pret < 0 && errno == EINTR) continue;
+    if (pret == 0) {
+      Echec("dbus-daemon did not listen within 30 s");
+      break;
+    }
+    char c = 0;
+    const ssize_t n = ::read(tube[0], &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int statut = 0;
+      ::waitpid(fils, &statut, 0);
+      Echec("dbus-daemon ended before it listened, status " + std::to_string(statut));
+      break;
+    }
+    lue = c == '\n';
   }
-  return ::setenv("DBUS_SESSION_BUS_ADDRESS", AAdresse.c_str(), 1) == 0;
+  ::close(tube[0]);
+  return lue && ::setenv("DBUS_SESSION_BUS_ADDRESS", AAdresse.c_str(), 1) == 0;
 }
 
 int main(int argc, char** argv) {
@@ -160,18 +194,22 @@ int main(int argc, char** argv) {
   GJournal = argv[1];
   for (int i = 4; i + 1 < argc; i += 2) GUnites[std::string(argv[i]) + ".service"].Titre = argv[i + 1];
   if (!DemarrerBus(argv[3])) {
-    std::fprintf(stderr, "systemdsimule: no bus at %s\n", argv[3]);
+    Echec(std::string("no bus at ") + argv[3]);
     return 1;
   }
   sd_bus* bus = nullptr;
+  const char* etape = "sd_bus_open_user";
   int r = sd_bus_open_user(&bus);
   if (r >= 0) r = sd_bus_add_object_vtable(bus, nullptr, "/org/freedesktop/systemd1", "org.freedesktop.systemd1.Manager",
                                            GGestionnaire, nullptr);
   if (r >= 0) r = sd_bus_add_fallback_vtable(bus, nullptr, Prefixe, "org.freedesktop.systemd1.Unit", GUnite, Trouver, nullptr);
   if (r >= 0) r = sd_bus_add_fallback_vtable(bus, nullptr, Prefixe, "org.freedesktop.systemd1.Service", GService, Trouver, nullptr);
-  if (r >= 0) r = sd_bus_request_name(bus, "org.freedesktop.systemd1", 0);
+  if (r >= 0) {
+    etape = "sd_bus_request_name";
+    r = sd_bus_request_name(bus, "org.freedesktop.systemd1", 0);
+  }
   if (r < 0) {
-    std::fprintf(stderr, "systemdsimule: %s\n", std::strerror(-r));
+    Echec(std::string(etape) + ": " + std::strerror(-r));
     return 1;
   }
   std::ofstream(argv[2]) << "pret\n";
