@@ -9,6 +9,14 @@ namespace xi {
 namespace {
 int32_t CompareCardinals(void*, uint32_t a, uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 constexpr int32_t Arrondi8(size_t v) { return static_cast<int32_t>((v + 7) & ~size_t(7)); }
+// Nodes start on a cache line: the header is one line, and of degree 32 the values and the keys
+// four lines each, so that a search reads no line it does not need.
+constexpr int32_t kAlignementNoeuds = 64;
+// A leaf: the header, then the values, then their keys (sets with keys); inner nodes add the
+// children and their sizes behind.
+constexpr int32_t TailleFeuille(int32_t degree, bool AAvecCles) {
+  return Arrondi8(sizeof(Node) + size_t(2 * degree) * 4 * (AAvecCles ? 2 : 1));
+}
 
 int32_t IndexEnfant(const Node* parent, const Node* enfant) {
   assert(parent->children[enfant->indexParent] == enfant && "node missing from its parent");
@@ -39,16 +47,15 @@ uint32_t PremiereCle(const Node* n) {
 BTreeSet::BTreeSet(int32_t degree, NodeComparer AComparer) : BTreeSet(degree, AComparer, NodeCle{}) {}
 
 BTreeSet::BTreeSet(int32_t degree, NodeComparer AComparer, NodeCle ACle)
-    : FAllocInner(Arrondi8(sizeof(Node) + size_t(2 * degree) * 4 * (ACle.Fonction ? 2 : 1)) +
-                      (2 * degree + 1) * int32_t(sizeof(PNode) + 4),
-                  16),
-      FAllocLeaf(Arrondi8(sizeof(Node) + size_t(2 * degree) * 4 * (ACle.Fonction ? 2 : 1)), 16),
+    : FAllocInner(TailleFeuille(degree, ACle.Fonction != nullptr) + (2 * degree + 1) * int32_t(sizeof(PNode) + 4),
+                  kAlignementNoeuds),
+      FAllocLeaf(TailleFeuille(degree, ACle.Fonction != nullptr), kAlignementNoeuds),
       minkeys(degree - 1),
       maxkeys(2 * degree - 1),
       comparer(AComparer),
       FCle(ACle) {
-  assert(degree >= 2);
-  FTailleRecherche = size_t(FAllocLeaf.TailleElement());
+  assert(degree >= 2 && 2 * degree + 1 <= INT16_MAX);
+  FTailleRecherche = size_t(TailleFeuille(degree, ACle.Fonction != nullptr));
   if (!comparer.Fonction) comparer.Fonction = CompareCardinals;
   root = NouvelleFeuille();
 }
@@ -94,41 +101,64 @@ void BTreeSet::GarderFeuilles(uint32_t ABase) {
 
 void BTreeSet::NoterToutesFeuilles() {
   if (!FGarderFeuilles) return;
-  std::fill(FFeuilles.begin(), FFeuilles.end(), nullptr);
+  std::fill(FFeuilles.begin(), FFeuilles.end(), 0);
   PNode n = root;
   while (!n->EstFeuille()) n = n->children[0];
   for (; n; n = n->pRight) NoterFeuille(n, 0, n->keysCount);
 }
 
+uint32_t BTreeSet::IdDeFeuille(PNode AFeuille) {
+  if (AFeuille->idFeuille == 0) {
+    if (FIdsLibres.empty()) {
+      AFeuille->idFeuille = uint32_t(FFeuilleParId.size());
+      FFeuilleParId.push_back(AFeuille);
+    } else {
+      AFeuille->idFeuille = FIdsLibres.back();
+      FIdsLibres.pop_back();
+      FFeuilleParId[AFeuille->idFeuille] = AFeuille;
+    }
+  }
+  return AFeuille->idFeuille;
+}
+
+void BTreeSet::LibererIdFeuille(PNode AFeuille) {
+  if (AFeuille->idFeuille == 0) return;
+  FFeuilleParId[AFeuille->idFeuille] = nullptr;
+  FIdsLibres.push_back(AFeuille->idFeuille);
+  AFeuille->idFeuille = 0;
+}
+
 void BTreeSet::NoterFeuille(PNode AFeuille, int32_t ADe, int32_t ANombre) {
   if (!FGarderFeuilles) return;
   const uint32_t* valeurs = AFeuille->Keys();
+  const uint32_t id = IdDeFeuille(AFeuille);
   for (int32_t i = ADe; i < ADe + ANombre; ++i) {
     if (valeurs[i] <= FBaseFeuilles) {
       // Not a number of the articles above the base: the map stops.
       FGarderFeuilles = false;
-      std::vector<PNode>().swap(FFeuilles);
+      std::vector<uint32_t>().swap(FFeuilles);
       return;
     }
     const size_t k = size_t(valeurs[i] - FBaseFeuilles - 1);
     // Numbers mostly arrive one above the other: the map grows by a few cache lines at once.
     if (k >= FFeuilles.size()) FFeuilles.resize(std::max(k + 1, FFeuilles.size() + 64));
-    FFeuilles[k] = AFeuille;
+    FFeuilles[k] = id;
   }
 }
 
 void BTreeSet::OublierFeuille(uint32_t AVal) {
   if (!FGarderFeuilles || AVal <= FBaseFeuilles) return;
   const size_t k = size_t(AVal - FBaseFeuilles - 1);
-  if (k < FFeuilles.size()) FFeuilles[k] = nullptr;
+  if (k < FFeuilles.size()) FFeuilles[k] = 0;
 }
 
 LeafNodeRef BTreeSet::RefDeValeur(uint32_t AVal) const {
   if (!FGarderFeuilles || AVal <= FBaseFeuilles) return {};
   const size_t k = size_t(AVal - FBaseFeuilles - 1);
   if (k >= FFeuilles.size()) return {};
-  PNode f = FFeuilles[k];
-  if (!f) return {};
+  const uint32_t id = FFeuilles[k];
+  if (id == 0) return {};
+  PNode f = FFeuilleParId[id];
   const int32_t i = PlaceDeValeur(f->Keys(), f->keysCount, AVal);
   assert(i < f->keysCount && "value missing from its leaf");
   return {f, i, true};
@@ -138,14 +168,15 @@ void BTreeSet::Recompter(PNode n) {
   if (n->EstFeuille()) return;
   for (int32_t j = 0; j <= n->keysCount; ++j) {
     n->counts[j] = n->children[j]->size;
-    n->children[j]->indexParent = j;
+    n->children[j]->indexParent = int16_t(j);
   }
 }
 
 void BTreeSet::LibererNoeud(PNode n) {
-  if (n->EstFeuille())
+  if (n->EstFeuille()) {
+    LibererIdFeuille(n);
     FAllocLeaf.Liberer(n);
-  else
+  } else
     FAllocInner.Liberer(n);
 }
 
@@ -248,7 +279,7 @@ void BTreeSet::Clear() {
     LibererArbre(root);
   }
   root = NouvelleFeuille();
-  std::fill(FFeuilles.begin(), FFeuilles.end(), nullptr);
+  std::fill(FFeuilles.begin(), FFeuilles.end(), 0);
 }
 
 void BTreeSet::InsertAtRef(uint32_t AVal, uint32_t ACle, LeafNodeRef ARef) {
@@ -282,7 +313,7 @@ void BTreeSet::FixOverflow(PNode n) {
     if (n == root) {
       PNode r = NouveauNoeudInterne();
       r->children[0] = n;
-      r->niveau = n->niveau + 1;
+      r->niveau = int16_t(n->niveau + 1);
       r->size = n->size;
       n->indexParent = 0;
       n->pParent = r;
@@ -327,7 +358,7 @@ void BTreeSet::SplitChild(PNode parent, int32_t i) {
     child->keysCount = t;
     for (int32_t j = 0; j <= nb; ++j) {
       nn->children[j]->pParent = nn;
-      nn->children[j]->indexParent = j;
+      nn->children[j]->indexParent = int16_t(j);
     }
     nn->size = Somme(nn->counts, nb + 1);
     child->size -= nn->size;
@@ -342,7 +373,7 @@ void BTreeSet::SplitChild(PNode parent, int32_t i) {
   parent->counts[i] = child->size;
   parent->counts[i + 1] = nn->size;
   ++parent->keysCount;
-  for (int32_t j = i + 1; j <= parent->keysCount; ++j) parent->children[j]->indexParent = j;
+  for (int32_t j = i + 1; j <= parent->keysCount; ++j) parent->children[j]->indexParent = int16_t(j);
 }
 
 void BTreeSet::DeleteAtRef(const LeafNodeRef& ARef) {
@@ -481,8 +512,17 @@ LeafNodeRef BTreeSet::FindNThElementNodeRef(int32_t N) const {
   PNode n = root;
   int32_t reste = N - 1;
   while (!n->EstFeuille()) {
-    int32_t j = 0;
-    while (reste >= n->counts[j]) reste -= n->counts[j++];
+    // The sizes are summed from the nearer end: half of them are read on average.
+    int32_t j;
+    if (reste < n->size / 2) {
+      j = 0;
+      while (reste >= n->counts[j]) reste -= n->counts[j++];
+    } else {
+      int32_t apres = n->size - 1 - reste;  // the elements behind the sought one
+      j = n->keysCount;
+      while (apres >= n->counts[j]) apres -= n->counts[j--];
+      reste = n->counts[j] - 1 - apres;
+    }
     const bool versFeuille = n->niveau == 1;
     n = n->children[j];
     // Asked for at once: the header, and of a leaf the line of the value, of an inner node the
@@ -518,7 +558,14 @@ LeafNodeRef BTreeSet::EndRef() const {
 int32_t BTreeSet::RankOfRef(const LeafNodeRef& ARef) const {
   int32_t r = ARef.index + 1;
   for (const Node* n = ARef.node; n->pParent; n = n->pParent) {
-    r += Somme(n->pParent->counts, n->indexParent);
+    // The children before this one, or the parent's size less this child and those behind it:
+    // whichever reads fewer sizes.
+    const Node* p = n->pParent;
+    const int32_t i = n->indexParent;
+    if (2 * i <= p->keysCount)
+      r += Somme(p->counts, i);
+    else
+      r += p->size - Somme(p->counts + i, p->keysCount + 1 - i);
   }
   return r;
 }
@@ -599,16 +646,16 @@ bool BTreeSet::Verifier() const {
   // The map of leaves holds every element, at its leaf, and nothing else.
   if (FGarderFeuilles) {
     size_t notees = 0;
-    for (PNode f : FFeuilles) notees += f != nullptr;
+    for (uint32_t id : FFeuilles) notees += id != 0;
     if (notees != items.size()) return false;
     const Node* f = root;
     while (!f->EstFeuille()) f = f->children[0];
     for (; f; f = f->pRight)
       for (int32_t i = 0; i < f->keysCount; ++i) {
         const uint32_t v = f->Keys()[i];
-        if (v <= FBaseFeuilles || size_t(v - FBaseFeuilles - 1) >= FFeuilles.size() ||
-            FFeuilles[v - FBaseFeuilles - 1] != f)
-          return false;
+        if (v <= FBaseFeuilles || size_t(v - FBaseFeuilles - 1) >= FFeuilles.size()) return false;
+        const uint32_t id = FFeuilles[v - FBaseFeuilles - 1];
+        if (id == 0 || id != f->idFeuille || id >= FFeuilleParId.size() || FFeuilleParId[id] != f) return false;
       }
   }
   return true;

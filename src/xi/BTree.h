@@ -25,8 +25,11 @@ struct Node {
   uint32_t* cles;
   int32_t size;     // elements in the subtree
   int32_t keysCount;
-  int32_t indexParent;  // place among the parent's children
-  int32_t niveau;       // levels below: 0 for a leaf, 1 for a parent of leaves...
+  int16_t indexParent;  // place among the parent's children
+  int16_t niveau;       // levels below: 0 for a leaf, 1 for a parent of leaves...
+  // A leaf of a set that keeps the leaf of each value (GarderFeuilles): its number in the map of
+  // leaves, 0 until it holds a value there.
+  uint32_t idFeuille;
   Node* pParent;
   Node* pLeft;
   Node* pRight;
@@ -141,10 +144,10 @@ class BTreeSet {
   template <class F>
   LeafNodeRef FindRefCle(uint32_t ACle, F&& AProbe) const;
   bool AvecCles() const { return FCle.Fonction != nullptr; }
-  // Sets of article numbers may keep, for each value, the leaf that holds it (8 bytes per number
-  // above ABase, written again for each value a split or a merge moves): the place and the rank of
-  // a value then cost no search and read nothing the values designate. Values up to ABase are not
-  // kept there: the first one stops it.
+  // Sets of article numbers may keep, for each value, the leaf that holds it (a 32-bit number of
+  // the leaf per number above ABase, written again for each value a split or a merge moves): the
+  // place and the rank of a value then cost no search and read nothing the values designate.
+  // Values up to ABase are not kept there: the first one stops it.
   void GarderFeuilles(uint32_t ABase);
   bool GardeFeuilles() const { return FGarderFeuilles; }
   // With GardeFeuilles: the element AVal (found false when the set does not hold it).
@@ -191,6 +194,8 @@ class BTreeSet {
   void NoterFeuille(PNode AFeuille, int32_t ADe, int32_t ANombre);
   void OublierFeuille(uint32_t AVal);
   void NoterToutesFeuilles();
+  uint32_t IdDeFeuille(PNode AFeuille);
+  void LibererIdFeuille(PNode AFeuille);
   void DeleteAtRef(const LeafNodeRef& ARef);
   void UpdateSeparator(PNode leaf);
   void FixOverflow(PNode n);
@@ -211,10 +216,14 @@ class BTreeSet {
   NodeCle FCle;
   // What a search reads of a node: its header, values and keys (the leaf's whole size).
   size_t FTailleRecherche = 0;
-  // GarderFeuilles: the leaf of each value above FBaseFeuilles, at the value less the base + 1.
+  // GarderFeuilles: the number of the leaf of each value above FBaseFeuilles, at the value less
+  // the base + 1 (0: none). Four bytes an entry, so that the map of a large set stays half as large
+  // in the caches as one of pointers; the leaves by number take 8 bytes a leaf, not a value.
   bool FGarderFeuilles = false;
   uint32_t FBaseFeuilles = 0;
-  std::vector<PNode> FFeuilles;
+  std::vector<uint32_t> FFeuilles;
+  std::vector<PNode> FFeuilleParId{nullptr};
+  std::vector<uint32_t> FIdsLibres;
   std::unique_ptr<TJournalRollback> FJournal;  // while a transaction is open
 };
 
