@@ -311,7 +311,12 @@ TEST(ConnexionTcpSmtpTest, RefusedConnectionIsReportedAsAnError) {
   socklen_t l = sizeof a;
   getsockname(s, reinterpret_cast<sockaddr*>(&a), &l);
   uint16_t port = ntohs(a.sin_port);
-  close(s);  // nothing listens there now
+  // Bound but not listening: a connection there is refused, and no other program can take the
+  // port until the socket is closed at the end.
+  struct TFermeture {
+    int S;
+    ~TFermeture() { close(S); }
+  } fermeture{s};
   TypeConfigSmtp c;
   c.Initialiser();
   c.NomServeur = "127.0.0.1";

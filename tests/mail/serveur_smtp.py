@@ -59,7 +59,7 @@ def main():
             and auth_data.password.decode() == a.motdepasse
         return AuthResult(success=ok, handled=False)
 
-    options = dict(hostname='127.0.0.1', port=port_libre(), enable_SMTPUTF8=True, decode_data=False,
+    options = dict(hostname='127.0.0.1', enable_SMTPUTF8=True, decode_data=False,
                    authenticator=authentifier if a.utilisateur else None,
                    auth_require_tls=True, auth_exclude_mechanism=['PLAIN'] if a.sans_plain else None)
     if a.mode == 'starttls':
@@ -67,8 +67,15 @@ def main():
     else:
         # The whole connection is TLS, which aiosmtpd's own check does not see.
         options.update(ssl_context=contexte, auth_require_tls=False)
-    controleur = Controller(Enregistreur(a.dossier, a.mode == 'implicite'), **options)
-    controleur.start()
+    # A port found free may be taken by another test before the server binds it: try another.
+    for essai in range(5):
+        controleur = Controller(Enregistreur(a.dossier, a.mode == 'implicite'), port=port_libre(), **options)
+        try:
+            controleur.start()
+            break
+        except OSError:
+            if essai == 4:
+                raise
     print('PORT %d' % controleur.port, flush=True)
     sys.stdin.read()
     controleur.stop()

@@ -90,31 +90,51 @@ class TProxySquid {
     // The password file, in the helper's MD5 form.
     if (avecAuth && Lancer({"/usr/bin/htpasswd", "-bcm", FDossier + "/htpasswd", AIdentifiant, AMotDePasse}) != 0) return;
     (void)!::chown((FDossier + "/htpasswd").c_str(), uid, gid);
-    FPort = PortLibre();
-    std::ofstream c(FDossier + "/squid.conf");
-    c << "http_port 127.0.0.1:" << FPort << "\n"
-      << "pid_filename " << FDossier << "/squid.pid\n"
-      << "cache_log " << FDossier << "/cache.log\n"
-      << "access_log " << FDossier << "/access.log\n"
-      << "coredump_dir " << FDossier << "\n"
-      << "cache deny all\ncache_mem 4 MB\nshutdown_lifetime 0 seconds\npinger_enable off\n"
-      << "netdb_filename none\nvisible_hostname localhost\nhosts_file /etc/hosts\n"
-      << "dns_nameservers 127.0.0.1\n"
-      << (utilisateur.empty() ? "" : "cache_effective_user " + utilisateur + "\n")
-      << (avecAuth ? "auth_param basic program " + std::string(Aide) + " " + FDossier + "/htpasswd\n"
-                     "auth_param basic children 2 startup=1 idle=1\n"
-                     "auth_param basic realm solvard-test\n"
-                     "acl authentifies proxy_auth REQUIRED\n"
-                     "http_access allow authentifies\nhttp_access deny all\n"
-                   : "acl boucle src 127.0.0.1/32\nhttp_access allow boucle\nhttp_access deny all\n");
-    c.close();
-    (void)!::chown((FDossier + "/squid.conf").c_str(), uid, gid);
-    // A service name of its own: Squid names its shared-memory segments after it, and the tests
-    // beside this one run their own Squid at the same time.
-    const std::string service = "solvardtest" + FDossier.substr(FDossier.size() - 6);
-    if (Lancer({Programme, "-N", "-n", service, "-f", FDossier + "/squid.conf"}, &FPid) != 0) return;
-    for (int i = 0; i < 200 && !Accepte(FPort); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    FPret = Accepte(FPort);
+    // The port is chosen free but may be taken by another test before Squid binds it: Squid then
+    // ends, and another port is tried. Ready once Squid itself says it accepts on the port, not only
+    // when something answers there.
+    for (int essai = 0; essai < 5 && !FPret; ++essai) {
+      if (FPid > 0) {
+        ::kill(FPid, SIGKILL);
+        ::waitpid(FPid, nullptr, 0);
+        FPid = -1;
+      }
+      std::filesystem::remove(FDossier + "/cache.log");
+      FPort = PortLibre();
+      std::ofstream c(FDossier + "/squid.conf");
+      c << "http_port 127.0.0.1:" << FPort << "\n"
+        << "pid_filename " << FDossier << "/squid.pid\n"
+        << "cache_log " << FDossier << "/cache.log\n"
+        << "access_log " << FDossier << "/access.log\n"
+        << "coredump_dir " << FDossier << "\n"
+        << "cache deny all\ncache_mem 4 MB\nshutdown_lifetime 0 seconds\npinger_enable off\n"
+        << "netdb_filename none\nvisible_hostname localhost\nhosts_file /etc/hosts\n"
+        << "dns_nameservers 127.0.0.1\n"
+        << (utilisateur.empty() ? "" : "cache_effective_user " + utilisateur + "\n")
+        << (avecAuth ? "auth_param basic program " + std::string(Aide) + " " + FDossier + "/htpasswd\n"
+                       "auth_param basic children 2 startup=1 idle=1\n"
+                       "auth_param basic realm solvard-test\n"
+                       "acl authentifies proxy_auth REQUIRED\n"
+                       "http_access allow authentifies\nhttp_access deny all\n"
+                     : "acl boucle src 127.0.0.1/32\nhttp_access allow boucle\nhttp_access deny all\n");
+      c.close();
+      (void)!::chown((FDossier + "/squid.conf").c_str(), uid, gid);
+      // A service name of its own: Squid names its shared-memory segments after it, and the tests
+      // beside this one run their own Squid at the same time.
+      const std::string service = "solvardtest" + FDossier.substr(FDossier.size() - 6);
+      if (Lancer({Programme, "-N", "-n", service, "-f", FDossier + "/squid.conf"}, &FPid) != 0) return;
+      for (int i = 0; i < 200; ++i) {
+        if (::waitpid(FPid, nullptr, WNOHANG) == FPid) {
+          FPid = -1;
+          break;
+        }
+        if (Journal().find("Accepting HTTP Socket connections") != std::string::npos && Accepte(FPort)) {
+          FPret = true;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }
   }
 
   ~TProxySquid() {
