@@ -1,5 +1,6 @@
 #include "services/FrameConfigMaj.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include "core/I_InformationApplication.h"
@@ -130,11 +131,16 @@ void TFrameConfigMaj::Initialiser(const IPtr<IClientSvcMaj>& AClient) {
   TypeInfosServiceNT service;
   std::string ligne;
   TColor couleur = KRouge;
-  if (TServiceControlManager::GetInfosServiceNT(NomServiceMaj, service) && service.Etat == KEtatArrete) {
+  int32_t echec = 0;
+  const bool lu = TServiceControlManager::GetInfosServiceNT(NomServiceMaj, service, echec);
+  if (lu && service.Etat == KEtatArrete) {
     ligne = LoadResString(FrameConfigMaj_RS_ServiceMajArrete);
     hlAction->SetCaption(LoadResString(FrameConfigMaj_RS_ServiceMajDemarrer));
     hlAction->OnClick = [this](TControl*) { DemarrerServiceMaj(); };
     hlAction->SetVisible(true);
+  } else if (!lu && echec == ETIMEDOUT) {
+    // The manager's wait is bounded: the window goes on, and says why the state is missing.
+    ligne = LoadResString(FrameConfigMaj_RS_GestionnaireServicesMuet);
   } else if (!FClient->GetPretAServir()) {
     ligne = AvecTitre(FrameConfigMaj_RS_NonConnecte_S, FTitreApplication);
     btnRechercherMaj->SetEnabled(false);

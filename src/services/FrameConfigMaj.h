@@ -27,6 +27,8 @@ RESOURCESTRING(FrameConfigMaj_RS_cbMajDemarragePrincipal_S, "Mettre à jour à c
 RESOURCESTRING(FrameConfigMaj_RS_cbMajDemarrageSecondaire, "Mettre à jour à chaque connexion");
 RESOURCESTRING(FrameConfigMaj_RS_ServiceMajArrete, "Le service de mise à jour est arrêté.");
 RESOURCESTRING(FrameConfigMaj_RS_ServiceMajDemarrer, "Démarrer le service de mise à jour");
+RESOURCESTRING(FrameConfigMaj_RS_GestionnaireServicesMuet,
+               "Le gestionnaire de services ne répond pas : l'état du service de mise à jour est inconnu.");
 RESOURCESTRING(FrameConfigMaj_RS_NonConnecte_S, "%s ne parvient pas à accéder au service de mise à jour.");
 RESOURCESTRING(FrameConfigMaj_RS_TelechargementInaccessible_S,
                "%s est connecté au service de mise à jour, mais ce dernier ne parvient pas à accéder à internet.");

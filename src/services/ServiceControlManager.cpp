@@ -153,16 +153,14 @@ void TServiceControlManager::DesinstallerServicesTremalin(const std::string& ACr
   }
 }
 
-bool TServiceControlManager::GetInfosServiceNT(const std::string& AIdent, TypeInfosServiceNT& AInfos) {
-  return GetInfosServiceNT(Gestionnaire(), AIdent, AInfos, true);
-}
+namespace {
 
-bool TServiceControlManager::GetInfosServiceNT(const IPtr<IGestionnaireServices>& AGestionnaire,
-                                               const std::string& AIdent, TypeInfosServiceNT& AInfos,
-                                               bool AAvecVersion) {
+bool LireInfosServiceNT(const IPtr<IGestionnaireServices>& AGestionnaire, const std::string& AIdent,
+                        TypeInfosServiceNT& AInfos, bool AAvecVersion, int32_t& ACodeEchec) {
   AInfos = {};
   TInfosServiceSysteme infos;
-  if (!AGestionnaire || AGestionnaire->Lire(AIdent, infos) != 0) return false;
+  ACodeEchec = AGestionnaire ? AGestionnaire->Lire(AIdent, infos) : ENOTCONN;
+  if (ACodeEchec != 0) return false;
   AInfos.Ident = AIdent;
   AInfos.ModeDemarrage = infos.ModeDemarrage;
   AInfos.Executable = infos.LigneDeCommande;
@@ -170,11 +168,29 @@ bool TServiceControlManager::GetInfosServiceNT(const IPtr<IGestionnaireServices>
   AInfos.Description = infos.Description;
   AInfos.Etat = infos.Etat.Etat;
   if (AAvecVersion) {
-    std::string exe = CheminExecutable(AInfos.Executable);
+    std::string exe = TServiceControlManager::CheminExecutable(AInfos.Executable);
     std::error_code ec;
     if (!exe.empty() && std::filesystem::is_regular_file(exe, ec)) AInfos.Version = VersionFichier(exe);
   }
   return true;
+}
+
+}  // namespace
+
+bool TServiceControlManager::GetInfosServiceNT(const std::string& AIdent, TypeInfosServiceNT& AInfos) {
+  int32_t code = 0;
+  return LireInfosServiceNT(Gestionnaire(), AIdent, AInfos, true, code);
+}
+
+bool TServiceControlManager::GetInfosServiceNT(const std::string& AIdent, TypeInfosServiceNT& AInfos, int32_t& ACodeEchec) {
+  return LireInfosServiceNT(Gestionnaire(), AIdent, AInfos, true, ACodeEchec);
+}
+
+bool TServiceControlManager::GetInfosServiceNT(const IPtr<IGestionnaireServices>& AGestionnaire,
+                                               const std::string& AIdent, TypeInfosServiceNT& AInfos,
+                                               bool AAvecVersion) {
+  int32_t code = 0;
+  return LireInfosServiceNT(AGestionnaire, AIdent, AInfos, AAvecVersion, code);
 }
 
 std::vector<TypeInfosServiceNT> TServiceControlManager::ListerServicesTremalin(const std::string& ACritereTitre,

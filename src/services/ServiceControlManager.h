@@ -73,6 +73,9 @@ class TServiceControlManager : public TClasseNonInstanciable {
   static bool DesinstallerServiceNT(const std::string& AIdentService);
   static void DesinstallerServicesTremalin(const std::string& ACritereTitre, std::string& AMessage);
   static bool GetInfosServiceNT(const std::string& AIdentifiantServiceNT, TypeInfosServiceNT& AInfosServiceNT);
+  // The same, with the manager's error code when it fails (ETIMEDOUT: the manager did not answer in time).
+  static bool GetInfosServiceNT(const std::string& AIdentifiantServiceNT, TypeInfosServiceNT& AInfosServiceNT,
+                                int32_t& ACodeEchec);
   static bool GetInfosServiceNT(const IPtr<IGestionnaireServices>& AGestionnaire,
                                 const std::string& AIdentifiantServiceNT, TypeInfosServiceNT& AInfosServiceNT,
                                 bool AAvecVersion);

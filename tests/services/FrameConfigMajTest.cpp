@@ -46,6 +46,52 @@ using namespace testsolvard;
 
 namespace {
 
+#if defined(SOLVARD_PROGRAMME) && defined(SOLVARD_SYSTEMDSIMULE)
+// The service manager's stand-in (tools/servicemaj) on a bus of its own, in a folder of the test
+// (its journal, its bus); it ends with the object, however the test ends.
+class TGestionnaireSimule {
+ public:
+  TGestionnaireSimule(const std::string& ADossier, std::vector<std::string> AOptions)
+      : FJournal(ADossier + "/journal"), FPret(ADossier + "/pret"), FBus("unix:path=" + ADossier + "/bus") {
+    std::vector<std::string> args{SOLVARD_SYSTEMDSIMULE};
+    args.insert(args.end(), AOptions.begin(), AOptions.end());
+    args.insert(args.end(), {FJournal, FPret, FBus, NomServiceMaj, "Tremalin - Service de mise à jour", "sshd", "OpenSSH"});
+    FPid = LancerProgramme(args);
+  }
+  ~TGestionnaireSimule() {
+    if (FPid <= 0) return;
+    ::kill(FPid, SIGKILL);
+    ::waitpid(FPid, nullptr, 0);
+  }
+  TGestionnaireSimule(const TGestionnaireSimule&) = delete;
+  TGestionnaireSimule& operator=(const TGestionnaireSimule&) = delete;
+
+  // Whether the manager owns its name on the bus: waits for it 30 s at most, no longer once the
+  // stand-in has ended (it is left to reap).
+  bool Pret() const {
+    namespace fs = std::filesystem;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto enCours = [this] {
+      siginfo_t info{};
+      return ::waitid(P_PID, static_cast<id_t>(FPid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    };
+    while (FPid > 0 && !fs::exists(FPret) && enCours() && std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return fs::exists(FPret);
+  }
+  // Every call the manager received, one line each (and why the stand-in could not start).
+  std::string Journal() const {
+    std::ifstream f(FJournal);
+    return std::string((std::istreambuf_iterator<char>(f)), {});
+  }
+  const std::string& Bus() const { return FBus; }
+
+ private:
+  std::string FJournal, FPret, FBus;
+  pid_t FPid = -1;
+};
+#endif
+
 class TClientEssai : public TObjetInterfacable, public IClientSvcMaj {
  public:
   TClientEssai() : TObjetInterfacable(true) {
@@ -353,44 +399,17 @@ TEST(FrameConfigMajGtk, TheStartLinkGoesThroughTheElevatedCopyToTheServiceManage
   }
   fs::permissions(dossier / "bin/pkexec", fs::perms::owner_all);
   const std::string chemin = (dossier / "bin").string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
-  const std::string bus = "unix:path=" + (dossier / "bus").string();
+  if (!EstExecutable("dbus-daemon")) GTEST_SKIP() << "no dbus-daemon here for the service manager's stand-in";
+  const TGestionnaireSimule gestionnaire(dossier.string(), {});
+  ASSERT_TRUE(gestionnaire.Pret()) << gestionnaire.Journal();
   TGardeEnvironnement gardeChemin("PATH", chemin.c_str());
-  TGardeEnvironnement gardeSession("DBUS_SESSION_BUS_ADDRESS", bus.c_str());
-  TGardeEnvironnement gardeSysteme("DBUS_SYSTEM_BUS_ADDRESS", bus.c_str());
+  TGardeEnvironnement gardeSession("DBUS_SESSION_BUS_ADDRESS", gestionnaire.Bus().c_str());
+  TGardeEnvironnement gardeSysteme("DBUS_SYSTEM_BUS_ADDRESS", gestionnaire.Bus().c_str());
   TGardeEnvironnement gardeDonnees("XDG_DATA_HOME", (dossier / "donnees").c_str());
-  std::vector<pid_t> processus;
-  // The programs started here end with the test, before their folder goes, however the test ends.
-  const TGardeReglage fin([&] {
-    for (pid_t p : processus)
-      if (p > 0) ::kill(p, SIGKILL);
-    for (pid_t p : processus)
-      if (p > 0) ::waitpid(p, nullptr, 0);
-  });
-  auto lancer = [&](const std::vector<std::string>& A) {
-    processus.push_back(LancerProgramme(A));
-    return processus.back() > 0;
-  };
-  // Waits for the file APid makes, 30 s at most; no longer once APid has ended (it is left to reap).
-  auto attendreFichier = [](const fs::path& AChemin, pid_t APid) {
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    auto enCours = [APid] {
-      siginfo_t info{};
-      return ::waitid(P_PID, static_cast<id_t>(APid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
-    };
-    while (!fs::exists(AChemin) && enCours() && std::chrono::steady_clock::now() < limite)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return fs::exists(AChemin);
-  };
   auto lireFichier = [](const fs::path& AChemin) {
     std::ifstream f(AChemin);
     return std::string((std::istreambuf_iterator<char>(f)), {});
   };
-  if (!EstExecutable("dbus-daemon")) {
-    GTEST_SKIP() << "no dbus-daemon here for the service manager's stand-in";
-  }
-  ASSERT_TRUE(lancer({SOLVARD_SYSTEMDSIMULE, (dossier / "journal").string(), (dossier / "pret").string(), bus, NomServiceMaj,
-                      "Tremalin - Service de mise à jour", "sshd", "OpenSSH"}));
-  ASSERT_TRUE(attendreFichier(dossier / "pret", processus.back())) << lireFichier(dossier / "journal");
 
   IPtr<TMessagesEnregistres> messages(Creer<TMessagesEnregistres>());
   const TGardeMessagesEnregistres gardeMessages(messages);
@@ -424,7 +443,7 @@ TEST(FrameConfigMajGtk, TheStartLinkGoesThroughTheElevatedCopyToTheServiceManage
   }
   // The same path for a service that is not the maker's.
   const TIssueConfigAdmin refus = DemarrerServiceWindows("sshd", false, false);
-  const std::string journal = lireFichier(dossier / "journal");
+  const std::string journal = gestionnaire.Journal();
   const std::string elevations = lireFichier(dossier / "elevations");
   TServiceControlManager::DefinirGestionnaire(nullptr);
   TTestCertificatServeurTestApi::SetAdministrateur(-1);
@@ -439,6 +458,47 @@ TEST(FrameConfigMajGtk, TheStartLinkGoesThroughTheElevatedCopyToTheServiceManage
   EXPECT_NE(elevations.find(std::string(SOLVARD_PROGRAMME) + " CONFIG_ADMIN_WINDOWS CAW3;"), std::string::npos) << elevations;
   EXPECT_EQ(refus, TIssueConfigAdmin::Echouee);
   EXPECT_EQ(messages->Textes, (std::vector<std::string>{"Veuillez renouveler l'opération plus tard."}));
+}
+
+// A service manager that takes the frame's first call and answers none holds the frame for the
+// bounded wait of the process clock only; the frame says why the service's state is missing, and a
+// second opening while that call still waits does not wait again.
+TEST_F(FrameConfigMaj, AServiceManagerThatDoesNotAnswerHoldsTheFrameForABoundedWaitAndIsSaidSo) {
+  if (!EstExecutable("dbus-daemon")) GTEST_SKIP() << "no dbus-daemon here for the service manager's stand-in";
+  const TDossierTemporaireTest temporaire("gestionnaire-muet");
+  const TGestionnaireSimule gestionnaire(temporaire.Chemin(), {"--sans-reponse"});
+  ASSERT_TRUE(gestionnaire.Pret()) << gestionnaire.Journal();
+  TGardeEnvironnement gardeSession("DBUS_SESSION_BUS_ADDRESS", gestionnaire.Bus().c_str());
+  TServiceControlManager::DefinirGestionnaire(CreerInterface<IGestionnaireServices, TGestionnaireServicesSystemd>(true));
+  const std::string appel = "GetUnit MajTremalinService.service\n";
+  auto verifier = [&](const char* AOuverture) {
+    SCOPED_TRACE(AOuverture);
+    EXPECT_TRUE(Cadre->LabelConnecte->Visible());
+    EXPECT_EQ(Cadre->LabelConnecte->Caption(),
+              "Le gestionnaire de services ne répond pas : l'état du service de mise à jour est inconnu.");
+    EXPECT_FALSE(Cadre->hlAction->Visible());
+  };
+  // The clock moves only once the manager has the call and the frame waits for its answer.
+  E.Horloge.SetAvanceAutomatique(false);
+  std::thread horloger([&] {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((gestionnaire.Journal() != appel || E.Horloge.NombreAttentesBloquees() == 0) &&
+           std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    E.Horloge.Avancer(TGestionnaireServicesSystemd::DelaiReponseMs);
+  });
+  const int64_t avant = E.Horloge.TickCountMs();
+  Cadre.reset(new TFrameConfigMaj(Principale, 0));
+  Cadre->Initialiser(IPtr<IClientSvcMaj>(Client.get()));
+  horloger.join();
+  E.Horloge.SetAvanceAutomatique(true);
+  EXPECT_EQ(E.Horloge.TickCountMs() - avant, TGestionnaireServicesSystemd::DelaiReponseMs);
+  EXPECT_EQ(gestionnaire.Journal(), appel);
+  verifier("first");
+  const int64_t ensuite = E.Horloge.TickCountMs();
+  Ouvrir();
+  EXPECT_EQ(E.Horloge.TickCountMs(), ensuite);
+  verifier("second");
 }
 #endif
 

@@ -2,8 +2,9 @@
 // dbus-daemon listening at ADRESSE, "unix:path=..."), then answers the manager's calls the program
 // makes on the maker's services, over units named on the command line, each stopped until started.
 // Every call is written, one line each, to the journal file; the file named second is made once the
-// manager answers. It ends with the process that started it, and the bus with it.
-//   systemdsimule JOURNAL PRET ADRESSE NOM "Titre" [NOM "Titre"]...
+// manager answers. It ends with the process that started it, and the bus with it. With
+// --sans-reponse the manager writes the calls down and answers none of them (a manager that hangs).
+//   systemdsimule [--sans-reponse] JOURNAL PRET ADRESSE NOM "Titre" [NOM "Titre"]...
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -33,6 +34,7 @@ struct TUnite {
 
 std::map<std::string, TUnite> GUnites;  // by unit name ("x.service")
 std::string GJournal;
+bool GSansReponse = false;
 
 void Noter(const std::string& ALigne) {
   std::ofstream f(GJournal, std::ios::app);
@@ -55,6 +57,7 @@ int ObtenirUnite(sd_bus_message* m, void*, sd_bus_error* e) {
   const char* nom = nullptr;
   if (int r = sd_bus_message_read(m, "s", &nom); r < 0) return r;
   Noter(std::string(sd_bus_message_get_member(m)) + " " + nom);
+  if (GSansReponse) return 1;  // the caller waits
   if (!GUnites.count(nom)) return Inconnue(e, nom);
   return sd_bus_reply_method_return(m, "o", Chemin(nom).c_str());
 }
@@ -65,6 +68,7 @@ int ChangerUnite(sd_bus_message* m, void*, sd_bus_error* e) {
   if (int r = sd_bus_message_read(m, "ss", &nom, &mode); r < 0) return r;
   const std::string membre = sd_bus_message_get_member(m);
   Noter(membre + " " + nom);
+  if (GSansReponse) return 1;
   auto it = GUnites.find(nom);
   if (it == GUnites.end()) return Inconnue(e, nom);
   it->second.Etat = membre == "StartUnit" ? "active" : "inactive";
@@ -186,8 +190,13 @@ bool DemarrerBus(const std::string& AAdresse) {
 }
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--sans-reponse") == 0) {
+    GSansReponse = true;
+    --argc;
+    ++argv;
+  }
   if (argc < 4 || (argc - 4) % 2 != 0) {
-    std::fprintf(stderr, "usage: systemdsimule JOURNAL PRET ADRESSE [NOM TITRE]...\n");
+    std::fprintf(stderr, "usage: systemdsimule [--sans-reponse] JOURNAL PRET ADRESSE [NOM TITRE]...\n");
     return 2;
   }
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);

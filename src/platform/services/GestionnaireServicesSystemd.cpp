@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -9,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include "platform/thread/Evenement.h"
 
 #ifdef SOLVARD_AVEC_SYSTEMD
 #include <systemd/sd-bus.h>
@@ -67,8 +71,10 @@ std::string TGestionnaireServicesSystemd::TexteUnite(const TDefinitionServiceSys
 
 #ifdef SOLVARD_AVEC_SYSTEMD
 
+// The bus, used by one operation at a time: the operation that holds it marks it busy.
 struct TGestionnaireServicesSystemd::TBus {
   sd_bus* Bus = nullptr;
+  std::atomic<bool> Occupe{false};
   ~TBus() {
     if (Bus) sd_bus_flush_close_unref(Bus);
   }
@@ -77,7 +83,10 @@ struct TGestionnaireServicesSystemd::TBus {
 namespace {
 
 int OuvrirBus(bool AUtilisateur, sd_bus** ABus) {
-  return AUtilisateur ? sd_bus_open_user(ABus) : sd_bus_open_system(ABus);
+  int r = AUtilisateur ? sd_bus_open_user(ABus) : sd_bus_open_system(ABus);
+  // A call left without an answer ends there too, not after libsystemd's 25 s.
+  if (r >= 0) sd_bus_set_method_call_timeout(*ABus, static_cast<uint64_t>(TGestionnaireServicesSystemd::DelaiReponseMs) * 1000);
+  return r;
 }
 
 int Appeler(sd_bus* ABus, const char* AMethode, sd_bus_message** AReponse, const char* ATypes, ...) {
@@ -110,6 +119,7 @@ int ProprieteTexte(sd_bus* ABus, const std::string& AChemin, const char* AInterf
 int CheminUnite(sd_bus* ABus, const std::string& ANom, std::string& AChemin) {
   sd_bus_message* rep = nullptr;
   int r = Appeler(ABus, "GetUnit", &rep, "s", NomUnite(ANom).c_str());
+  if (r == -ETIMEDOUT) return r;  // no answer: loading would wait as long again
   if (r < 0) {
     // Not loaded: loading gives a path whose LoadState tells whether the unit exists.
     r = Appeler(ABus, "LoadUnit", &rep, "s", NomUnite(ANom).c_str());
@@ -128,8 +138,32 @@ int CheminUnite(sd_bus* ABus, const std::string& ANom, std::string& AChemin) {
 
 }  // namespace
 
+template <class R>
+int32_t TGestionnaireServicesSystemd::Borner(R& AResultat, std::function<int32_t(sd_bus*, R&)> AOperation) {
+  if (!FBus->Bus) return ENOTCONN;
+  bool libre = false;
+  if (!FBus->Occupe.compare_exchange_strong(libre, true)) return ETIMEDOUT;  // an earlier call still waits for its answer
+  struct TAppel {
+    TEvenement Fin;
+    R Resultat;
+    int32_t Code = ETIMEDOUT;
+  };
+  auto appel = std::make_shared<TAppel>();
+  appel->Resultat = AResultat;
+  // The operation and what it fills belong to its thread: a caller that stopped waiting has gone.
+  std::thread([bus = FBus, appel, operation = std::move(AOperation)] {
+    const int32_t code = operation(bus->Bus, appel->Resultat);
+    appel->Code = code;
+    bus->Occupe = false;
+    appel->Fin.Signaler();
+  }).detach();
+  if (!appel->Fin.Attendre(DelaiReponseMs)) return ETIMEDOUT;
+  AResultat = appel->Resultat;
+  return appel->Code;
+}
+
 TGestionnaireServicesSystemd::TGestionnaireServicesSystemd(bool AUtilisateur)
-    : FBus(std::make_unique<TBus>()), FUtilisateur(AUtilisateur) {
+    : FBus(std::make_shared<TBus>()), FUtilisateur(AUtilisateur) {
   OuvrirBus(AUtilisateur, &FBus->Bus);
   if (AUtilisateur) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -156,6 +190,62 @@ bool TGestionnaireServicesSystemd::Disponible(bool AUtilisateur, std::string& AR
   return r >= 0;
 }
 
+namespace {
+
+int32_t LireEtatSur(sd_bus* ABus, const std::string& ANom, TEtatServiceSysteme& AEtat) {
+  std::string chemin;
+  int r = CheminUnite(ABus, ANom, chemin);
+  if (r < 0) return -r;
+  std::string actif;
+  r = ProprieteTexte(ABus, chemin, "org.freedesktop.systemd1.Unit", "ActiveState", actif);
+  if (r < 0) return -r;
+  AEtat = {};
+  if (actif == "active" || actif == "reloading") AEtat.Etat = essDemarre;
+  else if (actif == "activating") AEtat.Etat = essDemarrage;
+  else if (actif == "deactivating") AEtat.Etat = essArret;
+  else AEtat.Etat = essArrete;
+  if (AEtat.Etat == essArrete) {
+    sd_bus_error erreur{};
+    int32_t statut = 0;
+    if (sd_bus_get_property_trivial(ABus, Destination, chemin.c_str(), "org.freedesktop.systemd1.Service",
+                                    "ExecMainStatus", &erreur, 'i', &statut) >= 0)
+      AEtat.ExitCodeSpecifique = static_cast<uint32_t>(statut);
+    sd_bus_error_free(&erreur);
+  }
+  return 0;
+}
+
+int32_t LireSur(sd_bus* ABus, const std::string& ANom, TInfosServiceSysteme& AInfos) {
+  std::string chemin;
+  int r = CheminUnite(ABus, ANom, chemin);
+  if (r < 0) return -r;
+  AInfos = {};
+  AInfos.Nom = ANom;
+  ProprieteTexte(ABus, chemin, "org.freedesktop.systemd1.Unit", "Description", AInfos.Titre);
+  std::string etatFichier;
+  if (ProprieteTexte(ABus, chemin, "org.freedesktop.systemd1.Unit", "UnitFileState", etatFichier) >= 0)
+    AInfos.ModeDemarrage = etatFichier == "enabled" ? mdsAutomatique : etatFichier == "masked" ? mdsDesactive : mdsManuel;
+  std::string fragment;
+  if (ProprieteTexte(ABus, chemin, "org.freedesktop.systemd1.Unit", "FragmentPath", fragment) >= 0) {
+    std::ifstream f(fragment);
+    std::string ligne;
+    while (std::getline(f, ligne)) {
+      if (ligne.rfind("ExecStart=", 0) == 0) AInfos.LigneDeCommande = ligne.substr(10);
+      if (ligne.rfind("X-Solvard-Description=", 0) == 0) AInfos.Description = ligne.substr(22);
+    }
+  }
+  return LireEtatSur(ABus, ANom, AInfos.Etat);
+}
+
+int32_t ChangerUnite(sd_bus* ABus, const char* AMethode, const std::string& ANom) {
+  sd_bus_message* rep = nullptr;
+  int r = Appeler(ABus, AMethode, &rep, "ss", NomUnite(ANom).c_str(), "replace");
+  sd_bus_message_unref(rep);
+  return r < 0 ? -r : 0;
+}
+
+}  // namespace
+
 int32_t TGestionnaireServicesSystemd::Creer(const TDefinitionServiceSysteme& D) {
   if (!FBus->Bus) return ENOTCONN;
   std::string texte = TexteUnite(D);
@@ -169,14 +259,17 @@ int32_t TGestionnaireServicesSystemd::Creer(const TDefinitionServiceSysteme& D) 
     f << texte;
     if (!f) return EIO;
   }
-  sd_bus_message* rep = nullptr;
-  int r = Appeler(FBus->Bus, "Reload", &rep, nullptr);
-  sd_bus_message_unref(rep);
-  if (r < 0) return -r;
-  rep = nullptr;
-  r = Appeler(FBus->Bus, "EnableUnitFiles", &rep, "asbb", 1, NomUnite(D.Nom).c_str(), 0, 1);
-  sd_bus_message_unref(rep);
-  return r < 0 ? -r : 0;
+  int sans = 0;
+  return Borner<int>(sans, [unite = NomUnite(D.Nom)](sd_bus* ABus, int&) -> int32_t {
+    sd_bus_message* rep = nullptr;
+    int r = Appeler(ABus, "Reload", &rep, nullptr);
+    sd_bus_message_unref(rep);
+    if (r < 0) return -r;
+    rep = nullptr;
+    r = Appeler(ABus, "EnableUnitFiles", &rep, "asbb", 1, unite.c_str(), 0, 1);
+    sd_bus_message_unref(rep);
+    return r < 0 ? -r : 0;
+  });
 }
 
 int32_t TGestionnaireServicesSystemd::Supprimer(const std::string& ANom) {
@@ -184,38 +277,24 @@ int32_t TGestionnaireServicesSystemd::Supprimer(const std::string& ANom) {
   std::string fichier = FDossierUnites + "/" + NomUnite(ANom);
   std::error_code ec;
   if (!std::filesystem::exists(fichier, ec)) return ENOENT;
-  sd_bus_message* rep = nullptr;
-  Appeler(FBus->Bus, "DisableUnitFiles", &rep, "asb", 1, NomUnite(ANom).c_str(), 0);
-  sd_bus_message_unref(rep);
-  std::filesystem::remove(fichier, ec);
-  rep = nullptr;
-  int r = Appeler(FBus->Bus, "Reload", &rep, nullptr);
-  sd_bus_message_unref(rep);
-  return r < 0 ? -r : 0;
+  int sans = 0;
+  return Borner<int>(sans, [unite = NomUnite(ANom), fichier](sd_bus* ABus, int&) -> int32_t {
+    sd_bus_message* rep = nullptr;
+    Appeler(ABus, "DisableUnitFiles", &rep, "asb", 1, unite.c_str(), 0);
+    sd_bus_message_unref(rep);
+    std::error_code e;
+    std::filesystem::remove(fichier, e);
+    rep = nullptr;
+    int r = Appeler(ABus, "Reload", &rep, nullptr);
+    sd_bus_message_unref(rep);
+    return r < 0 ? -r : 0;
+  });
 }
 
 int32_t TGestionnaireServicesSystemd::Lire(const std::string& ANom, TInfosServiceSysteme& AInfos) {
-  if (!FBus->Bus) return ENOTCONN;
-  std::string chemin;
-  int r = CheminUnite(FBus->Bus, ANom, chemin);
-  if (r < 0) return -r;
-  AInfos = {};
-  AInfos.Nom = ANom;
-  ProprieteTexte(FBus->Bus, chemin, "org.freedesktop.systemd1.Unit", "Description", AInfos.Titre);
-  std::string etatFichier;
-  if (ProprieteTexte(FBus->Bus, chemin, "org.freedesktop.systemd1.Unit", "UnitFileState", etatFichier) >= 0)
-    AInfos.ModeDemarrage = etatFichier == "enabled" ? mdsAutomatique : etatFichier == "masked" ? mdsDesactive : mdsManuel;
-  std::string fragment;
-  if (ProprieteTexte(FBus->Bus, chemin, "org.freedesktop.systemd1.Unit", "FragmentPath", fragment) >= 0) {
-    std::ifstream f(fragment);
-    std::string ligne;
-    while (std::getline(f, ligne)) {
-      if (ligne.rfind("ExecStart=", 0) == 0) AInfos.LigneDeCommande = ligne.substr(10);
-      if (ligne.rfind("X-Solvard-Description=", 0) == 0) AInfos.Description = ligne.substr(22);
-    }
-  }
-  r = LireEtat(ANom, AInfos.Etat);
-  return r;
+  return Borner<TInfosServiceSysteme>(AInfos, [ANom](sd_bus* ABus, TInfosServiceSysteme& AResultat) {
+    return LireSur(ABus, ANom, AResultat);
+  });
 }
 
 std::vector<std::string> TGestionnaireServicesSystemd::Lister() {
@@ -229,43 +308,19 @@ std::vector<std::string> TGestionnaireServicesSystemd::Lister() {
 }
 
 int32_t TGestionnaireServicesSystemd::Demarrer(const std::string& ANom) {
-  if (!FBus->Bus) return ENOTCONN;
-  sd_bus_message* rep = nullptr;
-  int r = Appeler(FBus->Bus, "StartUnit", &rep, "ss", NomUnite(ANom).c_str(), "replace");
-  sd_bus_message_unref(rep);
-  return r < 0 ? -r : 0;
+  int sans = 0;
+  return Borner<int>(sans, [ANom](sd_bus* ABus, int&) { return ChangerUnite(ABus, "StartUnit", ANom); });
 }
 
 int32_t TGestionnaireServicesSystemd::Arreter(const std::string& ANom) {
-  if (!FBus->Bus) return ENOTCONN;
-  sd_bus_message* rep = nullptr;
-  int r = Appeler(FBus->Bus, "StopUnit", &rep, "ss", NomUnite(ANom).c_str(), "replace");
-  sd_bus_message_unref(rep);
-  return r < 0 ? -r : 0;
+  int sans = 0;
+  return Borner<int>(sans, [ANom](sd_bus* ABus, int&) { return ChangerUnite(ABus, "StopUnit", ANom); });
 }
 
 int32_t TGestionnaireServicesSystemd::LireEtat(const std::string& ANom, TEtatServiceSysteme& AEtat) {
-  if (!FBus->Bus) return ENOTCONN;
-  std::string chemin;
-  int r = CheminUnite(FBus->Bus, ANom, chemin);
-  if (r < 0) return -r;
-  std::string actif;
-  r = ProprieteTexte(FBus->Bus, chemin, "org.freedesktop.systemd1.Unit", "ActiveState", actif);
-  if (r < 0) return -r;
-  AEtat = {};
-  if (actif == "active" || actif == "reloading") AEtat.Etat = essDemarre;
-  else if (actif == "activating") AEtat.Etat = essDemarrage;
-  else if (actif == "deactivating") AEtat.Etat = essArret;
-  else AEtat.Etat = essArrete;
-  if (AEtat.Etat == essArrete) {
-    sd_bus_error erreur{};
-    int32_t statut = 0;
-    if (sd_bus_get_property_trivial(FBus->Bus, Destination, chemin.c_str(), "org.freedesktop.systemd1.Service",
-                                    "ExecMainStatus", &erreur, 'i', &statut) >= 0)
-      AEtat.ExitCodeSpecifique = static_cast<uint32_t>(statut);
-    sd_bus_error_free(&erreur);
-  }
-  return 0;
+  return Borner<TEtatServiceSysteme>(AEtat, [ANom](sd_bus* ABus, TEtatServiceSysteme& AResultat) {
+    return LireEtatSur(ABus, ANom, AResultat);
+  });
 }
 
 #else
