@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "VerificationsTest.h"
 
 #include "OutilsTestHtml.h"
@@ -351,12 +349,9 @@ TEST(ConstructeursHtml, ALargeTextIsStrippedInLinearTime) {
   const std::string motif = "<p>mot <b>gras</b> &amp; <span style=\"color:red\">rouge</span></p>";
   while (html.size() < 1'280'000) html += motif;
   const size_t repetitions = html.size() / motif.size();
-  timespec debut{}, fin{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &debut);
+  const double debut = SecondesProcesseurThread();
   const std::string texte = HtmlVersTexte(html);
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &fin);
-  const double secondes = double(fin.tv_sec - debut.tv_sec) + double(fin.tv_nsec - debut.tv_nsec) / 1e9;
-  EXPECT_LT(secondes, 1.0);
+  EXPECT_LT(SecondesProcesseurThread() - debut, 1.0);
   EXPECT_EQ(texte.size(), repetitions * std::string(" mot gras & rouge ").size() - 2) << "trimmed at both ends";
   EXPECT_EQ(texte.substr(0, 24), "mot gras & rouge  mot gr");
 }

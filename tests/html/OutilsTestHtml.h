@@ -2,6 +2,7 @@
 // Helpers of the HTML engine's tests: the source folder, a small image cache, drawing a document.
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -9,6 +10,14 @@
 #include "core/ObjetInterfacable.h"
 #include "html/VrDrawHTML.h"
 #include "platform/canvas/CanvasEnregistreur.h"
+
+// The processor time this thread has used, in seconds: a bound on the work done that a loaded
+// machine, which only delays the thread, does not move much.
+inline double SecondesProcesseurThread() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 inline std::filesystem::path DossierSourceHtml() {
   const char* source = std::getenv("SOLVARD_SOURCE_DIR");

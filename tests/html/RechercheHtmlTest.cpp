@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "OutilsTestHtml.h"
 
 namespace {
@@ -105,7 +103,8 @@ TEST(RechercheMots, FindsWordsWithoutCaseOrAccentsAndShowsTheDocumentsText) {
   EXPECT_FALSE(doc.WordsSelected());
 }
 
-// Markup is never rejected: hostile inputs lay out in bounded time.
+// Markup is never rejected: hostile inputs lay out in bounded processor time (the sanitizer build
+// takes about 5 s for the nested tables alone).
 struct CasHostile {
   const char* Nom;
   std::string Html;
@@ -120,7 +119,7 @@ std::string Repeter(const std::string& A, int N) {
 class MarkupHostile : public ::testing::TestWithParam<CasHostile> {};
 
 TEST_P(MarkupHostile, LaysOutWithoutCrashInBoundedTime) {
-  const auto debut = std::chrono::steady_clock::now();
+  const double debut = SecondesProcesseurThread();
   THtmlDocument doc;
   doc.SetCacheImages(CacheImagesTest());
   doc.SetHTMLString(GetParam().Html);
@@ -131,7 +130,7 @@ TEST_P(MarkupHostile, LaysOutWithoutCrashInBoundedTime) {
   THtmlContent* touche = nullptr;
   doc.HitTest(10, 10, touche);
   doc.SearchWords({"x"}, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(20));
+  EXPECT_LT(SecondesProcesseurThread() - debut, 20.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
