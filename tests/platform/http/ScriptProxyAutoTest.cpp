@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TCasHostile{"EndlessLoop", FONCTION("for (;;) {}"), "300 ms", 300},
         TCasHostile{"EndlessLoopAtLoad", "while (true) {} function FindProxyForURL(u, h) { return 'DIRECT'; }", "300 ms", 300},
-        TCasHostile{"HugeAllocation", FONCTION("var a = []; for (;;) a.push(new Array(1000000).join('x') + a.length);"),
+        TCasHostile{"HugeAllocation", FONCTION("var b = 'x'; while (b.length < 1000000) b += b; var a = []; for (;;) a.push(b + a.length);"),
                     "alloc failed", 10000},
         TCasHostile{"HugeString", FONCTION("var s = 'x'; for (;;) s = s + s;"), "alloc failed", 10000},
         TCasHostile{"FileAccess", FONCTION("var f = require('fs'); return f.readFileSync('/etc/passwd');"), "require"},
