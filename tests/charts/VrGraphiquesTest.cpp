@@ -104,14 +104,7 @@ TEST_F(GraphiqueInteractifTest, LaBandeDeDefilementResteSousLesAbscissesQuandLaF
   };
   for (const Taille t : {Taille{"plus grande", 700, 420}, Taille{"plus petite", 400, 300}}) {
     // The user resizes the window: the desktop gives it new bounds and tells the program.
-    const TRect r = RectTaille(0, 0, t.Largeur, t.Hauteur);
-    F->Fenetre().SetBornes(r);
-    TEvenementFenetre e;
-    e.Genre = TGenreEvenement::geRedimension;
-    e.Fenetre = F->Fenetre().Id();
-    e.Rect = r;
-    E.Systeme.Empiler(e);
-    E.Pilote.JusquAuRepos();
+    E.Redimensionner(F->Fenetre(), RectTaille(0, 0, t.Largeur, t.Hauteur));
     // The chart draws itself again once the resizing pauses.
     E.Pilote.Avancer(1000);
     ASSERT_EQ(G->Width(), t.Largeur) << t.Nom;

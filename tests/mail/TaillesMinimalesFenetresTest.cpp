@@ -47,14 +47,7 @@ class TaillesMinimalesFenetres : public FormesTest, public ::testing::WithParamI
   }
   // The user drags the window's corner: the desktop gives it new bounds and tells the program.
   void RedimensionnerFenetre(TForm& AForme, int AWidth, int AHeight) {
-    const TRect r = RectTaille(AForme.Left(), AForme.Top(), AWidth, AHeight);
-    AForme.Fenetre().SetBornes(r);
-    TEvenementFenetre e;
-    e.Genre = TGenreEvenement::geRedimension;
-    e.Fenetre = AForme.Fenetre().Id();
-    e.Rect = r;
-    E.Systeme.Empiler(e);
-    E.Pilote.JusquAuRepos();
+    E.Redimensionner(AForme.Fenetre(), RectTaille(AForme.Left(), AForme.Top(), AWidth, AHeight));
   }
 
  public:

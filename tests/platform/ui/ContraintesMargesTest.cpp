@@ -25,14 +25,7 @@ class ContraintesMargesTest : public ::testing::Test {
   }
   // The user resizes the window: the desktop gives it new bounds and tells the program.
   void RedimensionnerFenetre(int AWidth, int AHeight) {
-    const TRect r = RectTaille(100, 100, AWidth, AHeight);
-    F->Fenetre().SetBornes(r);
-    TEvenementFenetre e;
-    e.Genre = TGenreEvenement::geRedimension;
-    e.Fenetre = F->Fenetre().Id();
-    e.Rect = r;
-    E.Systeme.Empiler(e);
-    E.Pilote.JusquAuRepos();
+    E.Redimensionner(F->Fenetre(), RectTaille(100, 100, AWidth, AHeight));
   }
 };
 

@@ -19,4 +19,15 @@ struct TEcranVirtuel {
   // A point of a control's client area on the screen.
   static TPoint Ecran(const TControl& AControl, int AX, int AY) { return AControl.ClientToScreen({AX, AY}); }
   static TPoint Centre(const TControl& AControl) { return Ecran(AControl, AControl.Width() / 2, AControl.Height() / 2); }
+
+  // The user resizes a window: the desktop gives it new bounds and tells the program.
+  void Redimensionner(TFenetreSysteme& AFenetre, const TRect& ABornes) {
+    AFenetre.SetBornes(ABornes);
+    TEvenementFenetre e;
+    e.Genre = TGenreEvenement::geRedimension;
+    e.Fenetre = AFenetre.Id();
+    e.Rect = ABornes;
+    Systeme.Empiler(e);
+    Pilote.JusquAuRepos();
+  }
 };
