@@ -57,7 +57,8 @@ function(solvard_tests name)
   if(NOT _sources)
     return()
   endif()
-  add_executable(test_${name} ${_sources})
+  # Every test program writes its threads' stacks when a test hangs (tests/SurveillanceBlocage.cpp).
+  add_executable(test_${name} ${_sources} ${PROJECT_SOURCE_DIR}/tests/SurveillanceBlocage.cpp)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests
                              ${PROJECT_SOURCE_DIR}/tools)
   target_compile_options(test_${name} PRIVATE ${SOLVARD_WARNINGS})

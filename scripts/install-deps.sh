@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config python3 git
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libcereal-dev libabsl-dev
+  # tests and benchmarks (gdb: the stacks of a test that hangs)
+  gdb libgtest-dev libgmock-dev libbenchmark-dev libcereal-dev libabsl-dev
   # the sanitizer build and the fuzz targets (clang, its sanitizer and libFuzzer run-times)
   clang-14 libclang-rt-14-dev llvm-14
   # text, XML, compression

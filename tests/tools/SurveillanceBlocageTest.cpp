@@ -1,0 +1,51 @@
+// A test that hangs has the stacks of its threads written before CTest's time-out kills it.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "Commande.h"
+#include "SurveillanceBlocage.h"
+
+namespace {
+
+// Run only by the test below, in a process of its own with a limit of one second: waits for the
+// limit, then for gdb, which the watchdog starts as this process's child, to have written.
+TEST(SurveillanceBlocage, DISABLED_ResteBloque) {
+  sigset_t signal, ancien;
+  sigemptyset(&signal);
+  sigaddset(&signal, SignalSurveillanceBlocage());
+  ASSERT_EQ(sigprocmask(SIG_BLOCK, &signal, &ancien), 0);
+  sigset_t attente = ancien;
+  sigdelset(&attente, SignalSurveillanceBlocage());
+  sigsuspend(&attente);
+  sigprocmask(SIG_SETMASK, &ancien, nullptr);
+  int etat = 0;
+  (void)waitpid(-1, &etat, 0);
+}
+
+TEST(SurveillanceBlocage, AHungTestHasTheStacksOfItsThreadsWritten) {
+  if (access("/usr/bin/gdb", X_OK) != 0) GTEST_SKIP() << "gdb is not installed";
+  char chemin[4096];
+  const ssize_t n = readlink("/proc/self/exe", chemin, sizeof chemin - 1);
+  ASSERT_GT(n, 0);
+  const std::string programme(chemin, size_t(n));
+  int code = -1;
+  const std::string sortie = ExecuterCommande(
+      "SOLVARD_DELAI_TEST_BLOQUE=1 timeout -s KILL 120 '" + programme +
+          "' --gtest_also_run_disabled_tests --gtest_filter=SurveillanceBlocage.DISABLED_ResteBloque",
+      &code);
+  EXPECT_EQ(code, 0) << sortie;
+  EXPECT_NE(sortie.find("*** This test has been running for too long"), std::string::npos) << sortie;
+  if (sortie.find("ptrace: Operation not permitted") != std::string::npos)
+    GTEST_SKIP() << "this machine lets no process trace another";
+  // The waiting thread's frames, down to the test's own body.
+  EXPECT_NE(sortie.find("Thread 1"), std::string::npos) << sortie;
+  EXPECT_NE(sortie.find("SurveillanceBlocage_DISABLED_ResteBloque_Test::TestBody"), std::string::npos) << sortie;
+}
+
+}  // namespace
