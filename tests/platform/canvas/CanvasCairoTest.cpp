@@ -178,7 +178,6 @@ TEST(Polices, TextOutsideTheInterfaceFaceFallsBackOnTheOtherDebianFonts) {
   EXPECT_NE(FichierPolicePour("Une police inconnue").find("LiberationSans"), std::string::npos);
 }
 
-
 // Two runs of this test program started together prepare their fonts in a new private temporary
 // folder and end with _exit (as a killed or crashed process ends: no exit handler runs); a third
 // one comes after them. All three use the one font folder of the user, where nothing of any
