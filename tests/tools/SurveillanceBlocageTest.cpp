@@ -45,7 +45,8 @@ TEST(SurveillanceBlocage, AHungTestHasTheStacksOfItsThreadsWritten) {
     GTEST_SKIP() << "this machine lets no process trace another";
   // The waiting thread's frames, down to the test's own body.
   EXPECT_NE(sortie.find("Thread 1"), std::string::npos) << sortie;
-  EXPECT_NE(sortie.find("SurveillanceBlocage_DISABLED_ResteBloque_Test::TestBody"), std::string::npos) << sortie;
+  EXPECT_NE(sortie.find("TestBody"), std::string::npos) << sortie;
+  EXPECT_NE(sortie.find("SurveillanceBlocageTest.cpp:"), std::string::npos) << sortie;
 }
 
 }  // namespace
