@@ -12,6 +12,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <mutex>
 #include <condition_variable>
 
@@ -39,23 +40,29 @@ class ProcessusSoeurs : public ::testing::Test {
     fs::remove_all(Dossier);
   }
   static std::string Sleep() { return fs::exists("/usr/bin/sleep") ? "/usr/bin/sleep" : "/bin/sleep"; }
-  // Starts the arguments; answers the pid, keeps the pidfd to reap it.
+  // Starts the arguments; answers the started process's pid once the program file is the copy (a
+  // shell in front of it execs it), a readiness check bounded for a loaded machine. Keeps the pidfd
+  // to reap it. The started process is the one waited for: a shell copied as the program forks
+  // children that are copies too until they exec.
   pid_t Lancer(const std::vector<std::string>& AArguments) {
     int fd = -1, erreur = 0;
     EXPECT_TRUE(LancerProcessus(AArguments, {}, fd, erreur)) << erreur;
     FPidFds.push_back(fd);
-    // The pid once the program file is the copy (a shell in front of it execs it): a readiness
-    // check, bounded for a loaded machine.
+    const pid_t pid = PidDuPidFd(fd);
+    EXPECT_GT(pid, 0);
     const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < fin) {
-      std::vector<pid_t> trouves = Pids();
-      if (trouves.size() > Vus) {
-        Vus = trouves.size();
-        return *std::max_element(trouves.begin(), trouves.end());
-      }
+    while (pid > 0 && std::chrono::steady_clock::now() < fin) {
+      const std::vector<pid_t> trouves = Pids();
+      if (std::find(trouves.begin(), trouves.end(), pid) != trouves.end()) return pid;
       std::this_thread::yield();
       ::usleep(1000);
     }
+    return -1;
+  }
+  static pid_t PidDuPidFd(int AFd) {
+    std::ifstream f("/proc/self/fdinfo/" + std::to_string(AFd));
+    for (std::string ligne; std::getline(f, ligne);)
+      if (ligne.rfind("Pid:", 0) == 0) return static_cast<pid_t>(std::stol(ligne.substr(4)));
     return -1;
   }
   std::vector<pid_t> Pids() {
@@ -81,7 +88,6 @@ class ProcessusSoeurs : public ::testing::Test {
   }
   std::string Dossier, Programme;
   std::vector<int> FPidFds;
-  size_t Vus = 0;
 };
 
 TEST_F(ProcessusSoeurs, OnlyCopiesOfTheSameFileAreFoundEvenReplacedOnDisk) {
