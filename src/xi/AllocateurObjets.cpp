@@ -150,7 +150,9 @@ void TAllocateurRawObjects::DetruireTousLesObjets() {
 }
 
 void TAllocateurRawObjects::Clear() {
-  if (FNbElemsAlloues > 0 && FDetruire) DetruireTousLesObjets();
+  // The blocks go back whole: each live object is destroyed, none is put back on the list of
+  // released elements.
+  if (FNbElemsAlloues > 0 && FDetruire) PourChaqueElementVivant([this](void* e) { FDetruire(e, FContexte); });
   TAllocateurParBloc::Clear();
 }
 

@@ -661,8 +661,6 @@ bool BTreeSet::Verifier() const {
   return true;
 }
 
-uint32_t RefValue(const LeafNodeRef& ref) { return RefIsValid(ref) ? ref.node->Keys()[ref.index] : 0; }
-
 bool NextRef(LeafNodeRef& ref) {
   if (!ref.node || ref.index < 0) return false;
   ++ref.index;
@@ -672,13 +670,6 @@ bool NextRef(LeafNodeRef& ref) {
     return false;
   }
   return true;
-}
-
-void NormalizeRef(LeafNodeRef& ref) {
-  while (ref.node && ref.index >= ref.node->keysCount && ref.node->pRight) {
-    ref.index -= ref.node->keysCount;
-    ref.node = ref.node->pRight;
-  }
 }
 
 }  // namespace xi

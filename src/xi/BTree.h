@@ -228,11 +228,17 @@ class BTreeSet {
 };
 
 // Position helpers.
-uint32_t RefValue(const LeafNodeRef& ref);
 bool NextRef(LeafNodeRef& ref);
-void NormalizeRef(LeafNodeRef& ref);
 inline bool RefIsValid(const LeafNodeRef& ref) {
   return ref.node && ref.index >= 0 && ref.index < ref.node->keysCount;
+}
+inline uint32_t RefValue(const LeafNodeRef& ref) { return RefIsValid(ref) ? ref.node->Keys()[ref.index] : 0; }
+// A position past its leaf's elements moves on to the leaves to the right.
+inline void NormalizeRef(LeafNodeRef& ref) {
+  while (ref.node && ref.index >= ref.node->keysCount && ref.node->pRight) {
+    ref.index -= ref.node->keysCount;
+    ref.node = ref.node->pRight;
+  }
 }
 inline bool RefAtEnd(const LeafNodeRef& ref) {
   return ref.node && !ref.node->pRight && ref.index >= ref.node->keysCount;

@@ -36,7 +36,8 @@ class TCollection_Transactionnelle {
   void Insert(int32_t AIndex, T AVal) {
     assert(AIndex >= 0 && AIndex <= FCount);
     if (FCount == FCapacity) Redimensionner(FCapacity == 0 ? 20 : FCount + FCount / 2 + 1);
-    std::memmove(FData + AIndex + 1, FData + AIndex, size_t(FCount - AIndex) * sizeof(T));
+    // Most often at the end: nothing moves.
+    if (AIndex < FCount) std::memmove(FData + AIndex + 1, FData + AIndex, size_t(FCount - AIndex) * sizeof(T));
     FData[AIndex] = AVal;
     ++FCount;
     if (FJournal) FJournal->AddOp(opDel, AIndex, 0, Brut(AVal));
