@@ -288,7 +288,7 @@ void BTreeSet::InsertAtRef(uint32_t AVal, uint32_t ACle, LeafNodeRef ARef) {
   Deplacer(leaf, ARef.index, ARef.index + 1, leaf->keysCount - ARef.index);
   Poser(leaf, ARef.index, AVal, ACle);
   ++leaf->keysCount;
-  NoterFeuille(leaf, ARef.index, 1);
+  NoterValeur(leaf, ARef.index);
   ++leaf->size;
   for (PNode n = leaf; n->pParent; n = n->pParent) {
     PNode p = n->pParent;

@@ -78,6 +78,31 @@ inline int32_t NombreInferieurs(const uint32_t* AValeurs, int32_t n, uint32_t AV
   return r;
 }
 
+// The same over the values of a node of ACapacite places, without a branch on the values: the
+// last value of each whole block of eight tells how many blocks lie wholly below AVal (ascending
+// values: a run of them), then one block is compared (past n: not counted). The loop turns on n,
+// which arrives with the node's header. A block that would pass the node's end is read one by one.
+inline int32_t NombreInferieursNoeud(const uint32_t* AValeurs, int32_t n, int32_t ACapacite, uint32_t AVal) {
+  int32_t blocs = 0;
+  for (int32_t j = 7; j < n; j += 8) blocs += AValeurs[j] < AVal;
+  int32_t i = 8 * blocs;
+#if defined(__SSE2__)
+  if (i < n && i + 8 <= ACapacite) {
+    const __m128i biais = _mm_set1_epi32(int32_t(0x80000000u));
+    const __m128i v = _mm_xor_si128(_mm_set1_epi32(int32_t(AVal)), biais);
+    const auto* p = reinterpret_cast<const __m128i*>(AValeurs + i);
+    const __m128i a = _mm_cmplt_epi32(_mm_xor_si128(_mm_loadu_si128(p), biais), v);
+    const __m128i b = _mm_cmplt_epi32(_mm_xor_si128(_mm_loadu_si128(p + 1), biais), v);
+    unsigned masque = unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128())));
+    const int32_t reste = n - i;
+    masque &= (1u << (reste < 8 ? reste : 8)) - 1;
+    return i + __builtin_ctz(~masque);
+  }
+#endif
+  while (i < n && AValeurs[i] < AVal) ++i;
+  return i;
+}
+
 // The place of AVal among the n values at AValeurs, eight at a time; n when it is not there.
 inline int32_t PlaceDeValeur(const uint32_t* AValeurs, int32_t n, uint32_t AVal) {
   int32_t i = 0;
@@ -192,6 +217,17 @@ class BTreeSet {
   static uint32_t CleA(const Node* n, int32_t i) { return n->cles ? n->cles[i] : 0; }
   // The leaf of values ADe..ADe+ANombre-1 of leaf AFeuille, in the map of leaves (GarderFeuilles).
   void NoterFeuille(PNode AFeuille, int32_t ADe, int32_t ANombre);
+  // The same for the value at AIndex alone (an insertion): inline where the leaf has its number
+  // and the map its entry already.
+  void NoterValeur(PNode AFeuille, int32_t AIndex) {
+    if (!FGarderFeuilles) return;
+    const uint32_t v = AFeuille->Keys()[AIndex];
+    const size_t k = size_t(v - FBaseFeuilles - 1);
+    if (v > FBaseFeuilles && AFeuille->idFeuille != 0 && k < FFeuilles.size())
+      FFeuilles[k] = AFeuille->idFeuille;
+    else
+      NoterFeuille(AFeuille, AIndex, 1);
+  }
   void OublierFeuille(uint32_t AVal);
   void NoterToutesFeuilles();
   uint32_t IdDeFeuille(PNode AFeuille);
@@ -303,7 +339,7 @@ LeafNodeRef BTreeSet::FindRefCle(uint32_t ACle, F&& AProbe) const {
   for (;;) {
     // The keys below ACle, then those equal to it: only these ask the probe.
     const uint32_t* cles = n->cles;
-    int32_t lo = NombreInferieurs(cles, n->keysCount, ACle);
+    int32_t lo = NombreInferieursNoeud(cles, n->keysCount, maxkeys + 1, ACle);
     int32_t hi = lo;
     while (hi < n->keysCount && cles[hi] == ACle) ++hi;
     // Most often no key is equal: the probe is not asked at all.

@@ -95,6 +95,26 @@ TEST(AllocateurRawObjects, SansDestructeurNiSlot) {
   EXPECT_EQ(a.NbElemsAlloues(), 0);
 }
 
+// A node's count of values below the sought one reads its places past n without counting them:
+// stale values there (here all below or all above) change nothing, whatever block the place is in.
+TEST(BTreeSet, NombreInferieursNoeudIgnoreLesPlacesLibres) {
+  for (int32_t capacite : {6, 8, 64}) {
+    for (uint32_t perime : {0u, 0xFFFFFFFFu}) {
+      std::vector<uint32_t> valeurs(size_t(capacite), perime);
+      for (int32_t n = 0; n < capacite; ++n) {
+        for (int32_t i = 0; i < n; ++i) valeurs[size_t(i)] = uint32_t(10 * i + 10);
+        for (int32_t i = n; i < capacite; ++i) valeurs[size_t(i)] = perime;
+        for (uint32_t cherche : {0u, 5u, 10u, 75u, 80u, 85u, uint32_t(10 * n), uint32_t(10 * n + 5), 0xFFFFFFFFu}) {
+          const int32_t attendu =
+              int32_t(std::lower_bound(valeurs.begin(), valeurs.begin() + n, cherche) - valeurs.begin());
+          ASSERT_EQ(NombreInferieursNoeud(valeurs.data(), n, capacite, cherche), attendu)
+              << "capacity " << capacite << ", " << n << " values, sought " << cherche << ", stale " << perime;
+        }
+      }
+    }
+  }
+}
+
 TEST(BTreeSet, PremiereScissionDegre32) {
   BTreeSet s(32);
   for (uint32_t i = 1; i <= 63; ++i) ASSERT_TRUE(s.Add(i * 10));
