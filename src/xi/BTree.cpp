@@ -38,6 +38,46 @@ int32_t Somme(const int32_t* AValeurs, int32_t n) {
   return r;
 }
 
+// The sum of the sizes before child AEnfant among the ANbEnfants of a node of ATaille elements,
+// from a window of ALargeur sizes (a multiple of 4, at least half the children, within the
+// slots): at the start, or ending at the last child when the child lies in the second half (then
+// the node's size less the sizes from the child on). Every size of the window is read and masked,
+// so that no branch waits on the node or on the place. ALargeur is a constant where the degree is
+// the usual one, so that the loop unrolls.
+template <int32_t ALargeurFixe = 0>
+int32_t SommeAvant(const int32_t* ATailles, int32_t AEnfant, int32_t ANbEnfants, int32_t ATaille,
+                   int32_t ALargeur = ALargeurFixe) {
+  if constexpr (ALargeurFixe != 0) ALargeur = ALargeurFixe;
+  // All ones from the end, else zero: masks rather than choices, which the compiler would make
+  // branches of.
+  const int32_t parLaFin = -int32_t((2 * AEnfant >= ANbEnfants) & (ANbEnfants > ALargeur));
+  const int32_t debut = (ANbEnfants - ALargeur) & parLaFin;
+  const int32_t* t = ATailles + debut;
+  const int32_t place = AEnfant - debut;  // the child's place in the window
+  int32_t somme;
+#if defined(__SSE2__)
+  // The sizes before the child, or from the child on: the mask of the places below the child,
+  // reversed from the end.
+  const __m128i enfant = _mm_set1_epi32(place), inverse = _mm_set1_epi32(parLaFin);
+  __m128i rangs = _mm_setr_epi32(0, 1, 2, 3);
+  const __m128i quatre = _mm_set1_epi32(4);
+  __m128i s = _mm_setzero_si128();
+#pragma GCC unroll 8
+  for (int32_t j = 0; j < ALargeur; j += 4) {
+    const __m128i masque = _mm_xor_si128(_mm_cmpgt_epi32(enfant, rangs), inverse);
+    s = _mm_add_epi32(s, _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + j)), masque));
+    rangs = _mm_add_epi32(rangs, quatre);
+  }
+  s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(1, 0, 3, 2)));
+  somme = _mm_cvtsi128_si32(_mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(2, 3, 0, 1))));
+#else
+  somme = 0;
+  for (int32_t j = 0; j < ALargeur; ++j) somme += t[j] & ((j < place ? -1 : 0) ^ parLaFin);
+#endif
+  // From the end: the node's size less the sum (-x is ~x + 1).
+  return (somme ^ parLaFin) - parLaFin + (ATaille & parLaFin);
+}
+
 uint32_t PremiereCle(const Node* n) {
   while (!n->EstFeuille()) n = n->children[0];
   return n->Keys()[0];
@@ -56,6 +96,7 @@ BTreeSet::BTreeSet(int32_t degree, NodeComparer AComparer, NodeCle ACle)
       FCle(ACle) {
   assert(degree >= 2 && 2 * degree + 1 <= INT16_MAX);
   FTailleRecherche = size_t(TailleFeuille(degree, ACle.Fonction != nullptr));
+  FLargeurSommes = (degree + 3) & ~3;
   if (!comparer.Fonction) comparer.Fonction = CompareCardinals;
   root = NouvelleFeuille();
 }
@@ -159,7 +200,9 @@ LeafNodeRef BTreeSet::RefDeValeur(uint32_t AVal) const {
   const uint32_t id = FFeuilles[k];
   if (id == 0) return {};
   PNode f = FFeuilleParId[id];
-  const int32_t i = PlaceDeValeur(f->Keys(), f->keysCount, AVal);
+  const int32_t i = maxkeys == 63  ? PlaceDeValeur<64>(f->Keys(), f->keysCount, AVal)
+                    : maxkeys < 64 ? PlaceDeValeur(f->Keys(), f->keysCount, AVal, maxkeys + 1)
+                                   : int32_t(std::find(f->Keys(), f->Keys() + f->keysCount, AVal) - f->Keys());
   assert(i < f->keysCount && "value missing from its leaf");
   return {f, i, true};
 }
@@ -558,14 +601,9 @@ LeafNodeRef BTreeSet::EndRef() const {
 int32_t BTreeSet::RankOfRef(const LeafNodeRef& ARef) const {
   int32_t r = ARef.index + 1;
   for (const Node* n = ARef.node; n->pParent; n = n->pParent) {
-    // The children before this one, or the parent's size less this child and those behind it:
-    // whichever reads fewer sizes.
     const Node* p = n->pParent;
-    const int32_t i = n->indexParent;
-    if (2 * i <= p->keysCount)
-      r += Somme(p->counts, i);
-    else
-      r += p->size - Somme(p->counts + i, p->keysCount + 1 - i);
+    r += FLargeurSommes == 32 ? SommeAvant<32>(p->counts, n->indexParent, p->keysCount + 1, p->size)
+                              : SommeAvant(p->counts, n->indexParent, p->keysCount + 1, p->size, FLargeurSommes);
   }
   return r;
 }

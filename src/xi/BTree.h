@@ -103,22 +103,32 @@ inline int32_t NombreInferieursNoeud(const uint32_t* AValeurs, int32_t n, int32_
   return i;
 }
 
-// The place of AVal among the n values at AValeurs, eight at a time; n when it is not there.
-inline int32_t PlaceDeValeur(const uint32_t* AValeurs, int32_t n, uint32_t AVal) {
+// The place of AVal among the n values at AValeurs, n when it is not there. All ANbPlaces slots
+// (at least n, at most 64) are compared, whatever n and the place: no branch waits on the values,
+// so a look-up whose leaf comes from memory does not hold up the work behind it.
+// ANbPlacesFixe: a constant count of slots (the usual degree), so that the loops unroll.
+template <int32_t ANbPlacesFixe = 0>
+inline int32_t PlaceDeValeur(const uint32_t* AValeurs, int32_t n, uint32_t AVal, int32_t ANbPlaces = ANbPlacesFixe) {
+  if constexpr (ANbPlacesFixe != 0) ANbPlaces = ANbPlacesFixe;
+  uint64_t masque = 0;
   int32_t i = 0;
 #if defined(__SSE2__)
   const __m128i v = _mm_set1_epi32(int32_t(AVal));
-  for (; i + 8 <= n; i += 8) {
-    __m128i a = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(AValeurs + i)), v);
-    __m128i b = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(AValeurs + i + 4)), v);
-    unsigned masque = unsigned(_mm_movemask_ps(_mm_castsi128_ps(a))) |
-                      (unsigned(_mm_movemask_ps(_mm_castsi128_ps(b))) << 4);
-    if (masque) return i + __builtin_ctz(masque);
+  auto egaux = [&](int32_t j) {
+    return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(AValeurs + j)), v);
+  };
+#pragma GCC unroll 4
+  for (; i + 16 <= ANbPlaces; i += 16) {
+    const __m128i a = _mm_packs_epi32(egaux(i), egaux(i + 4));
+    const __m128i b = _mm_packs_epi32(egaux(i + 8), egaux(i + 12));
+    masque |= uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(a, b)))) << i;
   }
+  for (; i + 4 <= ANbPlaces; i += 4) masque |= uint64_t(unsigned(_mm_movemask_ps(_mm_castsi128_ps(egaux(i))))) << i;
 #endif
-  for (; i < n; ++i)
-    if (AValeurs[i] == AVal) return i;
-  return n;
+  for (; i < ANbPlaces; ++i) masque |= uint64_t(AValeurs[i] == AVal) << i;
+  // The slots behind the values may hold stale copies.
+  masque &= n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
+  return masque ? __builtin_ctzll(masque) : n;
 }
 
 // Asks for the ANombre bytes from AAdresse at once: the cache lines of a node then arrive together
@@ -252,6 +262,8 @@ class BTreeSet {
   NodeCle FCle;
   // What a search reads of a node: its header, values and keys (the leaf's whole size).
   size_t FTailleRecherche = 0;
+  // The sizes a rank sums in each node: half the children at most, rounded up to four.
+  int32_t FLargeurSommes = 4;
   // GarderFeuilles: the number of the leaf of each value above FBaseFeuilles, at the value less
   // the base + 1 (0: none). Four bytes an entry, so that the map of a large set stays half as large
   // in the caches as one of pointers; the leaves by number take 8 bytes a leaf, not a value.

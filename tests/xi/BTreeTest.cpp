@@ -236,7 +236,7 @@ TEST_P(BTreeAleatoire, CommeStdSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Degres, BTreeAleatoire,
-                         ::testing::Combine(::testing::Values(2, 3, 4, 32), ::testing::Bool(), ::testing::Bool()),
+                         ::testing::Combine(::testing::Values(2, 3, 4, 32, 40), ::testing::Bool(), ::testing::Bool()),
                          [](const auto& info) {
                            return "Degre" + std::to_string(std::get<0>(info.param)) +
                                   (std::get<1>(info.param) ? "AvecCles" : "") +
