@@ -699,15 +699,4 @@ bool BTreeSet::Verifier() const {
   return true;
 }
 
-bool NextRef(LeafNodeRef& ref) {
-  if (!ref.node || ref.index < 0) return false;
-  ++ref.index;
-  NormalizeRef(ref);
-  if (ref.index >= ref.node->keysCount) {
-    ref.index = -1;
-    return false;
-  }
-  return true;
-}
-
 }  // namespace xi

@@ -276,7 +276,6 @@ class BTreeSet {
 };
 
 // Position helpers.
-bool NextRef(LeafNodeRef& ref);
 inline bool RefIsValid(const LeafNodeRef& ref) {
   return ref.node && ref.index >= 0 && ref.index < ref.node->keysCount;
 }
@@ -287,6 +286,17 @@ inline void NormalizeRef(LeafNodeRef& ref) {
     ref.index -= ref.node->keysCount;
     ref.node = ref.node->pRight;
   }
+}
+// To the next element, across leaves; false (and index -1) past the last one.
+inline bool NextRef(LeafNodeRef& ref) {
+  if (!ref.node || ref.index < 0) return false;
+  if (++ref.index < ref.node->keysCount) return true;
+  NormalizeRef(ref);
+  if (ref.index >= ref.node->keysCount) {
+    ref.index = -1;
+    return false;
+  }
+  return true;
 }
 inline bool RefAtEnd(const LeafNodeRef& ref) {
   return ref.node && !ref.node->pRight && ref.index >= ref.node->keysCount;
