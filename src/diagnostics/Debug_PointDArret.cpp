@@ -1,6 +1,7 @@
 #include "diagnostics/Debug_PointDArret.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <linux/futex.h>
 #include <sched.h>
 #include <signal.h>
@@ -12,7 +13,9 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,8 +27,10 @@
 #include "platform/ws/BoucleEvenements.h"
 
 namespace {
-// 1 while the frozen threads must stay parked.
+// 0 while no thread is frozen, else the number of the freeze in force: the frozen threads stay
+// parked while it holds.
 std::atomic<int> GGel{0};
+std::atomic<int> GNumeroGel{0};
 static_assert(sizeof(std::atomic<int>) == sizeof(int), "the futex word is the atomic itself");
 // Threads parked in the handler, and who they are (written by the handler, read by the freezer).
 constexpr int KMaxParques = 4096;
@@ -35,11 +40,13 @@ std::array<std::atomic<pid_t>, KMaxParques> GIdsParques{};
 // Dialogs open: only the outermost freezes and lets go.
 std::atomic<int> GProfondeurSuspension{0};
 std::once_flag GSignalInstalle;
+// The thread that lets the frozen threads go when the main thread hangs on them; never frozen.
+std::atomic<pid_t> GIdVeilleur{0};
 
 int SignalGel() { return SIGRTMIN + 4; }
 
-long Futex(std::atomic<int>* AMot, int AOperation, int AValeur) {
-  return syscall(SYS_futex, reinterpret_cast<int*>(AMot), AOperation, AValeur, nullptr, nullptr, 0);
+long Futex(std::atomic<int>* AMot, int AOperation, int AValeur, const timespec* ADelai = nullptr) {
+  return syscall(SYS_futex, reinterpret_cast<int*>(AMot), AOperation, AValeur, ADelai, nullptr, 0);
 }
 
 // Only async-signal-safe calls: atomics, gettid and futex.
@@ -48,9 +55,80 @@ void GestionnaireGel(int) {
   const int rang = GInscrits.fetch_add(1);
   if (rang < KMaxParques) GIdsParques[static_cast<size_t>(rang)].store(static_cast<pid_t>(syscall(SYS_gettid)));
   GParques.fetch_add(1);
-  while (GGel.load() == 1) Futex(&GGel, FUTEX_WAIT_PRIVATE, 1);
+  for (int gel; (gel = GGel.load()) != 0;) Futex(&GGel, FUTEX_WAIT_PRIVATE, gel);
   GParques.fetch_sub(1);
   errno = erreur;
+}
+
+// From a thread's /proc syscall file: the number of the system call it is blocked in and its first
+// argument (for a futex, the word it waits on), as the kernel writes them ("202 0x7f..."); their
+// length in ABuffer, 0 while the thread runs or when unreadable. Opens and reads into ABuffer only:
+// nothing a frozen thread may hold.
+size_t LireAppelSysteme(const char* AChemin, char (&ABuffer)[96]) {
+  const int fd = open(AChemin, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const ssize_t n = read(fd, ABuffer, sizeof ABuffer - 1);
+  close(fd);
+  if (n <= 0 || ABuffer[0] < '0' || ABuffer[0] > '9') return 0;
+  // The number and the first argument.
+  size_t fin = 0;
+  for (int champs = 0; fin < static_cast<size_t>(n); ++fin)
+    if (ABuffer[fin] == ' ' && ++champs == 2) break;
+  return fin;
+}
+
+long NumeroAppel(const char* ATexte, size_t ALongueur) {
+  long numero = 0;
+  for (size_t i = 0; i < ALongueur && ATexte[i] >= '0' && ATexte[i] <= '9'; ++i) numero = numero * 10 + (ATexte[i] - '0');
+  return numero;
+}
+
+// While threads are frozen, the main thread (which shows every box) may need a lock that a frozen
+// thread holds (the heap's, fontconfig's, ...): then it waits on that futex for ever. Seen waiting
+// on the same futex, outside its loop's idle wait, for a second: the frozen threads are let go and
+// the box goes on with them running. Allocates, locks and starts nothing once running.
+void Veiller() {
+  sigset_t masque;
+  sigemptyset(&masque);
+  sigaddset(&masque, SignalGel());
+  pthread_sigmask(SIG_BLOCK, &masque, nullptr);
+  char chemin[64];
+  std::snprintf(chemin, sizeof chemin, "/proc/self/task/%d/syscall", static_cast<int>(getpid()));
+  GIdVeilleur.store(static_cast<pid_t>(syscall(SYS_gettid)));
+  constexpr int KToursAvantRelache = 10;
+  const timespec tour{0, 100'000'000};
+  char vu[96], precedent[96];
+  size_t longueurPrecedente = 0;
+  int tours = 0, gelSuivi = 0;
+  for (;;) {
+    const int gel = GGel.load();
+    if (gel == 0) {
+      Futex(&GGel, FUTEX_WAIT_PRIVATE, 0);
+      continue;
+    }
+    if (gel != gelSuivi) {
+      gelSuivi = gel;
+      tours = 0;
+    }
+    Futex(&GGel, FUTEX_WAIT_PRIVATE, gel, &tour);
+    if (GGel.load() != gel) continue;
+    const size_t n = LireAppelSysteme(chemin, vu);
+    const bool bloque = n > 0 && NumeroAppel(vu, n) == SYS_futex && !BoucleEvenementsPrincipale().AuRepos();
+    if (!bloque) {
+      tours = 0;
+      continue;
+    }
+    if (tours == 0 || n != longueurPrecedente || std::memcmp(vu, precedent, n) != 0) {
+      std::memcpy(precedent, vu, n);
+      longueurPrecedente = n;
+      tours = 1;
+      continue;
+    }
+    if (++tours < KToursAvantRelache) continue;
+    int attendu = gel;
+    if (GGel.compare_exchange_strong(attendu, 0)) Futex(&GGel, FUTEX_WAKE_PRIVATE, INT_MAX);
+    tours = 0;
+  }
 }
 
 void InstallerSignal() {
@@ -60,6 +138,11 @@ void InstallerSignal() {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     sigaction(SignalGel(), &sa, nullptr);
+    // Made here, before the first freeze; the main loop's instance is made too, so that the
+    // watcher only reads it.
+    (void)BoucleEvenementsPrincipale();
+    std::thread(&Veiller).detach();
+    while (GIdVeilleur.load() == 0) sched_yield();
   });
 }
 
@@ -140,11 +223,15 @@ std::vector<pid_t> SuspendreAutresThreads(pid_t AEpargne) {
   if (GProfondeurSuspension.load() >= 1) return geles;
   InstallerSignal();
   GInscrits.store(0);
-  GGel.store(1);
+  int numero = GNumeroGel.fetch_add(1) + 1;
+  if (numero <= 0) numero = 1;
+  GGel.store(numero);
+  Futex(&GGel, FUTEX_WAKE_PRIVATE, INT_MAX);  // the watcher
   int envoyes = 0;
   const pid_t processus = getpid();
+  const pid_t veilleur = GIdVeilleur.load();
   for (pid_t id : ListerThreadsProcessus(false))
-    if (id != AEpargne && syscall(SYS_tgkill, processus, id, SignalGel()) == 0) ++envoyes;
+    if (id != AEpargne && id != veilleur && syscall(SYS_tgkill, processus, id, SignalGel()) == 0) ++envoyes;
   // A thread that blocks the signal never parks: it is left running after the wait.
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (GParques.load() < envoyes && std::chrono::steady_clock::now() < limite) sched_yield();
@@ -154,9 +241,8 @@ std::vector<pid_t> SuspendreAutresThreads(pid_t AEpargne) {
 }
 
 void ReprendreThreads(const std::vector<pid_t>& AThreads) {
-  if (GGel.load() == 0) return;
-  GGel.store(0);
-  Futex(&GGel, FUTEX_WAKE_PRIVATE, INT_MAX);
+  // Already let go when the main thread hung on a frozen thread.
+  if (GGel.exchange(0) != 0) Futex(&GGel, FUTEX_WAKE_PRIVATE, INT_MAX);
   // Each one leaves the handler before another freeze may count the parked threads again.
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (GParques.load() > 0 && std::chrono::steady_clock::now() < limite) sched_yield();

@@ -6,6 +6,10 @@
 // Freezing: Linux has no call that suspends another thread, so each thread to freeze is sent a
 // signal of our own (tgkill) whose handler parks it on a futex until the dialog lets it go.
 // A thread that blocks that signal, or does not park within two seconds, is left running.
+// A parked thread may hold a lock the box needs (the heap's, fontconfig's): a watcher thread, made
+// before the first freeze and never frozen, lets the frozen threads go when the main thread has
+// waited on one futex for a second outside its loop's idle wait; the box then goes on with the
+// other threads running.
 // The box itself is the main thread's (the windows are driven from there only): asked from another
 // thread, the question goes to the main thread's loop, which is spared from freezing, and the
 // asking thread waits for the answer.

@@ -4,7 +4,9 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -15,6 +17,8 @@
 #include "forms/VrMessagesNCheckBox.h"
 #include "graphics/ReferencesImages.h"
 #include "platform/rtl/Assertion.h"
+#include "platform/thread/Horloge.h"
+#include "platform/ws/Timer.h"
 
 namespace {
 // What the stand-ins saw.
@@ -336,6 +340,72 @@ TEST_F(IntercepteurTest, OtherThreadsDoNotRunWhileTheBoxShows) {
   // Let go after the answer.
   const uint64_t relache = compteur.load();
   while (compteur.load() == relache) sched_yield();
+  arreter = true;
+  ouvrier.join();
+}
+
+TEST_F(IntercepteurTest, TheBoxGoesOnWhenItNeedsALockAFrozenThreadHolds) {
+  Modes(cAssertDialogue, cAssertDialogue);
+  std::timed_mutex verrou;
+  std::atomic<bool> tenu{false}, demande{false};
+  std::atomic<uint64_t> compteur{0};
+  // Frozen while it holds the lock, as a library's thread inside the heap.
+  std::thread ouvrier([&] {
+    std::lock_guard<std::timed_mutex> l(verrou);
+    tenu = true;
+    while (!demande) compteur.fetch_add(1, std::memory_order_relaxed);
+  });
+  while (!tenu) sched_yield();
+  bool immobile = false, pris = false;
+  QuandBoite([&](TVrConfirmationNCheckBox* b) {
+    const uint64_t avant = compteur.load();
+    for (int i = 0; i < 2000; ++i) sched_yield();
+    immobile = compteur.load() == avant;
+    demande = true;
+    // Bounded so that a freeze nobody lets go fails the test instead of hanging it.
+    pris = verrou.try_lock_for(std::chrono::seconds(20));
+    if (pris) verrou.unlock();
+    Presser(b, VrBNo);
+  });
+  EchouerIci("invariant rompu");
+  EXPECT_TRUE(immobile);
+  EXPECT_TRUE(pris);
+  EXPECT_EQ(GStandards, 0);
+  ouvrier.join();
+}
+
+TEST_F(IntercepteurTest, AnIdleBoxKeepsTheOtherThreadsFrozen) {
+  Modes(cAssertDialogue, cAssertDialogue);
+  std::atomic<bool> arreter{false};
+  std::atomic<pid_t> idOuvrier{0};
+  std::atomic<uint64_t> compteur{0};
+  std::thread ouvrier([&] {
+    idOuvrier = IdThreadNoyau();
+    while (!arreter) compteur.fetch_add(1, std::memory_order_relaxed);
+  });
+  while (idOuvrier == 0 || compteur == 0) sched_yield();
+  IHorloge& virtuelle = HorlogeCourante();
+  TTimer minuterie;
+  uint64_t avant = 0;
+  bool immobile = false;
+  char etat = '?';
+  QuandBoite([&](TVrConfirmationNCheckBox* b) {
+    avant = compteur.load();
+    // The box's loop sleeps in its idle wait longer than a hung main thread is given.
+    DefinirHorloge(nullptr);
+    minuterie.SetInterval(1500);
+    minuterie.OnTimer = [&, b] {
+      minuterie.SetEnabled(false);
+      immobile = compteur.load() == avant;
+      etat = EtatThread(idOuvrier);
+      Presser(b, VrBNo);
+    };
+    minuterie.SetEnabled(true);
+  });
+  EchouerIci("invariant rompu");
+  DefinirHorloge(&virtuelle);
+  EXPECT_TRUE(immobile);
+  EXPECT_EQ(etat, 'S');
   arreter = true;
   ouvrier.join();
 }

@@ -69,7 +69,11 @@ bool TBoucleEvenements::TerminaisonDemandee() {
   return FTerminaison;
 }
 
-void TBoucleEvenements::AttendreEvenementSysteme(int64_t ADelaiMs) { FReveil.Attendre(ADelaiMs); }
+void TBoucleEvenements::AttendreEvenementSysteme(int64_t ADelaiMs) {
+  FAuRepos.store(true, std::memory_order_relaxed);
+  FReveil.Attendre(ADelaiMs);
+  FAuRepos.store(false, std::memory_order_relaxed);
+}
 
 void TBoucleEvenements::ReveillerSysteme() { FReveil.Signaler(); }
 

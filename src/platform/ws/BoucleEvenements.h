@@ -35,6 +35,9 @@ class TBoucleEvenements {
   // Any thread: asks the loop to end (the application's termination request).
   void Terminer();
   bool TerminaisonDemandee();
+  // Any thread: true while the loop sleeps in the base wait on its event (a thread blocked there is
+  // idle, not hung).
+  bool AuRepos() const { return FAuRepos.load(std::memory_order_relaxed); }
 
   // Disables the thread's windows around a modal wait; the token goes back to ReactiverFenetres.
   virtual IPtr<IInterface> DesactiverFenetres() { return {}; }
@@ -68,6 +71,7 @@ class TBoucleEvenements {
   bool FTerminaison = false;
   std::atomic<bool> FReveilDemande{false};
   TEvenement FReveil;
+  std::atomic<bool> FAuRepos{false};
   std::vector<TTimer*> FTimers;
 };
 
