@@ -294,16 +294,30 @@ TEST_F(IntercepteurTest, TheRuntimesDefaultMessageIsTheTitleItself) {
   EXPECT_EQ(titre, "Echec de l'assertion");
 }
 
+// A worker of the test that counts as fast as it can until it goes; ready once it has counted.
+struct TOuvrierQuiCompte {
+  std::atomic<bool> Arreter{false};
+  std::atomic<pid_t> Id{0};
+  std::atomic<uint64_t> Compteur{0};
+  std::thread Fil;
+  TOuvrierQuiCompte()
+      : Fil([this] {
+          Id = IdThreadNoyau();
+          while (!Arreter) Compteur.fetch_add(1, std::memory_order_relaxed);
+        }) {
+    while (Id == 0 || Compteur == 0) sched_yield();
+  }
+  ~TOuvrierQuiCompte() {
+    Arreter = true;
+    Fil.join();
+  }
+};
+
 TEST_F(IntercepteurTest, OtherThreadsDoNotRunWhileTheBoxShows) {
   Modes(cAssertDialogue, cAssertDialogue);
-  std::atomic<bool> arreter{false};
-  std::atomic<pid_t> idOuvrier{0};
-  std::atomic<uint64_t> compteur{0};
-  std::thread ouvrier([&] {
-    idOuvrier = IdThreadNoyau();
-    while (!arreter) compteur.fetch_add(1, std::memory_order_relaxed);
-  });
-  while (idOuvrier == 0 || compteur == 0) sched_yield();
+  TOuvrierQuiCompte ouvrier;
+  std::atomic<uint64_t>& compteur = ouvrier.Compteur;
+  const pid_t idOuvrier = ouvrier.Id;
   // The worker's state and whether its counter moved, seen from inside a box.
   struct TVu {
     char Etat = '?';
@@ -340,8 +354,6 @@ TEST_F(IntercepteurTest, OtherThreadsDoNotRunWhileTheBoxShows) {
   // Let go after the answer.
   const uint64_t relache = compteur.load();
   while (compteur.load() == relache) sched_yield();
-  arreter = true;
-  ouvrier.join();
 }
 
 TEST_F(IntercepteurTest, TheBoxGoesOnWhenItNeedsALockAFrozenThreadHolds) {
@@ -376,14 +388,9 @@ TEST_F(IntercepteurTest, TheBoxGoesOnWhenItNeedsALockAFrozenThreadHolds) {
 
 TEST_F(IntercepteurTest, AnIdleBoxKeepsTheOtherThreadsFrozen) {
   Modes(cAssertDialogue, cAssertDialogue);
-  std::atomic<bool> arreter{false};
-  std::atomic<pid_t> idOuvrier{0};
-  std::atomic<uint64_t> compteur{0};
-  std::thread ouvrier([&] {
-    idOuvrier = IdThreadNoyau();
-    while (!arreter) compteur.fetch_add(1, std::memory_order_relaxed);
-  });
-  while (idOuvrier == 0 || compteur == 0) sched_yield();
+  TOuvrierQuiCompte ouvrier;
+  std::atomic<uint64_t>& compteur = ouvrier.Compteur;
+  const pid_t idOuvrier = ouvrier.Id;
   IHorloge& virtuelle = HorlogeCourante();
   TTimer minuterie;
   uint64_t avant = 0;
@@ -406,8 +413,6 @@ TEST_F(IntercepteurTest, AnIdleBoxKeepsTheOtherThreadsFrozen) {
   DefinirHorloge(&virtuelle);
   EXPECT_TRUE(immobile);
   EXPECT_EQ(etat, 'S');
-  arreter = true;
-  ouvrier.join();
 }
 
 TEST(PointDArretTest, FreezingAnswersTheThreadsFrozenAndLetsThemGo) {
