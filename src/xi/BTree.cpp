@@ -257,7 +257,7 @@ LeafNodeRef BTreeSet::FindNodeRef(uint32_t ASearchVal) const {
   PNode n = root;
   for (;;) {
     const uint32_t* k = n->Keys();
-    int32_t lo = NombreInferieurs(k, n->keysCount, ASearchVal);
+    int32_t lo = NombreInferieursNoeud(k, n->keysCount, maxkeys + 1, ASearchVal);
     bool found = lo < n->keysCount && k[lo] == ASearchVal;
     if (n->EstFeuille()) return {n, lo, found};
     if (found) {

@@ -56,38 +56,18 @@ struct NodeCle {
   uint32_t operator()(uint32_t v) const { return Fonction(Contexte, v); }
 };
 
-// How many of the n values at AValeurs (in ascending unsigned order) are below AVal: the lower
-// bound, eight values at a time without a branch per value.
-inline int32_t NombreInferieurs(const uint32_t* AValeurs, int32_t n, uint32_t AVal) {
-  int32_t i = 0, r = 0;
-#if defined(__SSE2__)
-  // Unsigned order through the signed comparison: both sides with their top bit flipped.
-  const __m128i biais = _mm_set1_epi32(int32_t(0x80000000u));
-  const __m128i v = _mm_xor_si128(_mm_set1_epi32(int32_t(AVal)), biais);
-  for (; i + 8 <= n; i += 8) {
-    __m128i a = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(AValeurs + i)), biais);
-    __m128i b = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(AValeurs + i + 4)), biais);
-    unsigned masque = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(a, v)))) |
-                      (unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(b, v)))) << 4);
-    // Ascending values: the mask is a run of ones from bit 0, its length the count.
-    r += __builtin_ctz(~masque);
-    if (masque != 0xFF) return r;
-  }
-#endif
-  for (; i < n; ++i) r += AValeurs[i] < AVal;
-  return r;
-}
-
-// The same over the values of a node of ACapacite places, without a branch on the values: the
-// last value of each whole block of eight tells how many blocks lie wholly below AVal (ascending
-// values: a run of them), then one block is compared (past n: not counted). The loop turns on n,
-// which arrives with the node's header. A block that would pass the node's end is read one by one.
+// How many of the n values at AValeurs (in ascending unsigned order, in a node of ACapacite
+// places) are below AVal: the lower bound, without a branch on the values. The last value of each
+// whole block of eight tells how many blocks lie wholly below AVal (a run of them), then one block
+// is compared (past n: not counted). The loop turns on n, which arrives with the node's header. A
+// block that would pass the node's end is read one by one.
 inline int32_t NombreInferieursNoeud(const uint32_t* AValeurs, int32_t n, int32_t ACapacite, uint32_t AVal) {
   int32_t blocs = 0;
   for (int32_t j = 7; j < n; j += 8) blocs += AValeurs[j] < AVal;
   int32_t i = 8 * blocs;
 #if defined(__SSE2__)
   if (i < n && i + 8 <= ACapacite) {
+    // Unsigned order through the signed comparison: both sides with their top bit flipped.
     const __m128i biais = _mm_set1_epi32(int32_t(0x80000000u));
     const __m128i v = _mm_xor_si128(_mm_set1_epi32(int32_t(AVal)), biais);
     const auto* p = reinterpret_cast<const __m128i*>(AValeurs + i);
