@@ -60,6 +60,8 @@ struct TInfoType {
   void (*Construire)(void*) = nullptr;
   void (*Detruire)(void*) = nullptr;
   void (*Copier)(void* ADestination, const void* ASource) = nullptr;
+  // Detruire does nothing (a trivially destructible type): a holder of many values may skip it.
+  bool DestructionTriviale = false;
 
   // Ordinals (integers, characters, enumerations).
   TypeOrdinal Ordinal = TypeOrdinal::otSLong;
@@ -190,6 +192,7 @@ void RemplirVie(TInfoType& i) {
   i.Construire = [](void* p) { new (p) T(); };
   i.Detruire = [](void* p) { static_cast<T*>(p)->~T(); };
   i.Copier = [](void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); };
+  i.DestructionTriviale = std::is_trivially_destructible_v<T>;
 }
 
 template <class T>

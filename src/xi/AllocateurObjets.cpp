@@ -53,41 +53,18 @@ TAllocateurParBloc::TAllocateurParBloc(int32_t ATailleElement, int32_t ANbElemsI
 
 TAllocateurParBloc::~TAllocateurParBloc() { TAllocateurParBloc::Clear(); }
 
-void* TAllocateurParBloc::Allouer() {
-  void* e;
-  if (FAddrRecyclage) {
-    e = FAddrRecyclage;
-    std::memcpy(&FAddrRecyclage, e, sizeof(void*));
-  } else {
-    if (FNbElemsAvantNouvelleAlloc == 0) {
-      int32_t n = FNbElementsProchaineAlloc;
-      const size_t entete0 = TailleEntete(FAlignement);
-      void* bloc = AllouerBloc(entete0 + size_t(n) * size_t(FTailleBloc), FAlignement);
-      auto* entete = static_cast<TypeBlocMemoire*>(bloc);
-      entete->Adresse = static_cast<char*>(bloc) + entete0;
-      entete->NbElems = n;
-      entete->BlocPrecedent = FDernierBloc;
-      FDernierBloc = entete;
-      FNbElemsAvantNouvelleAlloc = n;
-      FAddrElementLibre = static_cast<char*>(entete->Adresse);
-      FNbElementsProchaineAlloc = n + n / 2 + 1;
-    }
-    e = FAddrElementLibre;
-    FAddrElementLibre += FTailleBloc;
-    --FNbElemsAvantNouvelleAlloc;
-  }
-  ++FNbElemsAlloues;
-  if (FOffsetOwner > 0) {
-    TAllocateurParBloc* moi = this;
-    std::memcpy(static_cast<char*>(e) + FOffsetOwner, &moi, sizeof(moi));
-  }
-  return e;
-}
-
-void* TAllocateurParBloc::AllouerZero() {
-  void* e = Allouer();
-  std::memset(e, 0, size_t(FOffsetOwner > 0 ? FOffsetOwner : FTailleBloc));
-  return e;
+void TAllocateurParBloc::AjouterBloc() {
+  int32_t n = FNbElementsProchaineAlloc;
+  const size_t entete0 = TailleEntete(FAlignement);
+  void* bloc = AllouerBloc(entete0 + size_t(n) * size_t(FTailleBloc), FAlignement);
+  auto* entete = static_cast<TypeBlocMemoire*>(bloc);
+  entete->Adresse = static_cast<char*>(bloc) + entete0;
+  entete->NbElems = n;
+  entete->BlocPrecedent = FDernierBloc;
+  FDernierBloc = entete;
+  FNbElemsAvantNouvelleAlloc = n;
+  FAddrElementLibre = static_cast<char*>(entete->Adresse);
+  FNbElementsProchaineAlloc = n + n / 2 + 1;
 }
 
 void TAllocateurParBloc::Liberer(void* AElement) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace xi {
 
@@ -29,9 +30,30 @@ class TAllocateurParBloc {
   TAllocateurParBloc& operator=(const TAllocateurParBloc&) = delete;
   virtual ~TAllocateurParBloc();
 
-  [[nodiscard]] void* Allouer();
+  [[nodiscard]] void* Allouer() {
+    void* e;
+    if (FAddrRecyclage) {
+      e = FAddrRecyclage;
+      std::memcpy(&FAddrRecyclage, e, sizeof(void*));
+    } else {
+      if (FNbElemsAvantNouvelleAlloc == 0) AjouterBloc();
+      e = FAddrElementLibre;
+      FAddrElementLibre += FTailleBloc;
+      --FNbElemsAvantNouvelleAlloc;
+    }
+    ++FNbElemsAlloues;
+    if (FOffsetOwner > 0) {
+      TAllocateurParBloc* moi = this;
+      std::memcpy(static_cast<char*>(e) + FOffsetOwner, &moi, sizeof(moi));
+    }
+    return e;
+  }
   // The element, filled with zeros.
-  [[nodiscard]] void* AllouerZero();
+  [[nodiscard]] void* AllouerZero() {
+    void* e = Allouer();
+    Effacer(static_cast<char*>(e), size_t(FOffsetOwner > 0 ? FOffsetOwner : FTailleBloc));
+    return e;
+  }
   void Liberer(void* AElement);
   // Grows the element by ATaille bytes and answers where the added room starts. Only before the
   // first element is handed out.
@@ -54,6 +76,25 @@ class TAllocateurParBloc {
   // Calls AVisiteur on every carved element whose owner slot is set (live elements).
   template <class F>
   void PourChaqueElementVivant(F&& AVisiteur);
+
+  // A new block to carve, the next one half as large again.
+  void AjouterBloc();
+  // Clears ATaille bytes (8 at least): up to 64 by two stores of a fixed size, overlapping where
+  // they must, without a call.
+  static void Effacer(char* p, size_t ATaille) {
+    if (ATaille <= 16) {
+      std::memset(p, 0, 8);
+      std::memset(p + ATaille - 8, 0, 8);
+    } else if (ATaille <= 32) {
+      std::memset(p, 0, 16);
+      std::memset(p + ATaille - 16, 0, 16);
+    } else if (ATaille <= 64) {
+      std::memset(p, 0, 32);
+      std::memset(p + ATaille - 32, 0, 32);
+    } else {
+      std::memset(p, 0, ATaille);
+    }
+  }
 
   TypeBlocMemoire* FDernierBloc = nullptr;
   int32_t FNbElemsAlloues = 0;

@@ -89,11 +89,15 @@ TCustomXi::TCustomXi(const TInfoType* ATypeEnregistrement) : TObjetInterfacable(
     GCompteurNumerotation += 1000;
     FNumeroBase = GCompteurNumerotation;
   }
-  auto detruire = [](void* AObjet, void* AContexte) {
-    auto* a = static_cast<TArticleXi_*>(AObjet);
-    static_cast<TCustomXi*>(AContexte)->FType->Detruire(a->Enregistrement());
-    a->Marque = -1;
-  };
+  // Records that need no destroyer are not visited when released nor when the table ends, and
+  // their articles carry no owner slot.
+  TAllocateurRawObjects::TProcDetruire detruire = nullptr;
+  if (!FType->DestructionTriviale)
+    detruire = [](void* AObjet, void* AContexte) {
+      auto* a = static_cast<TArticleXi_*>(AObjet);
+      static_cast<TCustomXi*>(AContexte)->FType->Detruire(a->Enregistrement());
+      a->Marque = -1;
+    };
   FAllocateurArticles = std::make_unique<TAllocateurRawObjects>(Taille(FType), 10, detruire, this, Alignement(FType));
   FAllocateurBackups = std::make_unique<TAllocateurRawObjects>(Taille(FType), 5, detruire, this, Alignement(FType));
   FAllocateurBuffers = std::make_unique<TAllocateurParBloc>(int32_t(FType->TailleCpp), 1, Alignement(FType));
@@ -129,6 +133,7 @@ void TCustomXi::PourChaqueHook(F&& AAppel) {
   // By position: a hook may register others while it is told.
   for (size_t i = 0; i < FHooks.size(); ++i)
     if (FHooks[i]->EstIndex()) AAppel(FHooks[i].get());
+  if (FNbAutresHooks == 0) return;
   for (size_t i = 0; i < FHooks.size(); ++i)
     if (!FHooks[i]->EstIndex()) AAppel(FHooks[i].get());
 }
@@ -142,11 +147,6 @@ TArticleXi_* TCustomXi::ArticleVivant(uint32_t ANumero) const {
 
 bool TCustomXi::ArticleExiste(uint32_t ANumero) const { return ArticleVivant(ANumero) != nullptr; }
 
-uint32_t TCustomXi::NumeroSuivant() const {
-  uint32_t k = FNumerosLibres.Count() > 0 ? FNumerosLibres.Items(0) : FNbArticles + 1;
-  return k + FNumeroBase;
-}
-
 std::vector<uint32_t> TCustomXi::NumerosArticles() const {
   std::vector<uint32_t> r;
   r.reserve(FNbArticles);
@@ -155,16 +155,9 @@ std::vector<uint32_t> TCustomXi::NumerosArticles() const {
   return r;
 }
 
-TArticleXi_* TCustomXi::CreerArticle() {
-  auto* a = static_cast<TArticleXi_*>(FAllocateurArticles->AllouerObjet());
-  FType->Construire(a->Enregistrement());
-  return a;
-}
-
 void TCustomXi::DetruireArticle(TArticleXi_* AArticle) { FAllocateurArticles->DetruireObjet(AArticle); }
 
-void TCustomXi::CommencerTransactionEnAttente() {
-  if (FTransactionsEnAttente <= 0) return;
+void TCustomXi::OuvrirTransactionEnAttente() {
   --FTransactionsEnAttente;
   auto t = std::make_unique<TInfosTransaction>();
   t->TransactionsEnAttente = FTransactionsEnAttente;
@@ -410,13 +403,17 @@ void TCustomXi::AnnulerTransaction() {
       t->HooksAuDebut[i]->AnnulerTransaction(t->Etats[i].get());
 }
 
-void TCustomXi::AjouterHook(THookXi* AHook) { FHooks.emplace_back(AHook); }
+void TCustomXi::AjouterHook(THookXi* AHook) {
+  FHooks.emplace_back(AHook);
+  if (AHook && !AHook->EstIndex()) ++FNbAutresHooks;
+}
 
 std::unique_ptr<THookXi> TCustomXi::RetirerHook(THookXi* AHook) {
   auto it = std::find_if(FHooks.begin(), FHooks.end(), [AHook](const auto& h) { return h.get() == AHook; });
   if (it == FHooks.end()) return nullptr;
   std::unique_ptr<THookXi> h = std::move(*it);
   FHooks.erase(it);
+  if (!h->EstIndex()) --FNbAutresHooks;
   return h;
 }
 
@@ -550,6 +547,7 @@ TIndexComparaison_::TIndexComparaison_(TCustomXi* ATable, std::unique_ptr<TCompa
       Ensemble(32, NodeComparer{&TIndexComparaison_::ComparerNumeros, this},
                FCle ? NodeCle{&TIndexComparaison_::CleDeNumero, this} : NodeCle{}),
       EnAttente(32) {
+  FVerifierIndexes = &OptionsLibrairiesGlobales().xi.verifindexes;
   if (AModeConstant) {
     FModeConstant = true;
     FModeFixe = FModeIndexation(nullptr);
@@ -568,7 +566,7 @@ TIndexComparaison_::TIndexComparaison_(TCustomXi* ATable, std::unique_ptr<TCompa
   });
   // Ordered already: each goes at the end without a search.
   for (auto& [n, r] : a) Ensemble.AddAtRef(n, CleDe(r), Ensemble.EndRef());
-  if (OptionsLibrairiesGlobales().xi.verifindexes) VerifierIndex();
+  if (*FVerifierIndexes) VerifierIndex();
 }
 
 int32_t TIndexComparaison_::Ordre(uint32_t A, const void* ra, TypeModeIndexation ma, uint32_t B, const void* rb,
@@ -646,9 +644,8 @@ void TIndexComparaison_::Indexer(uint32_t ANumero) {
   Ensemble.AddAtRef(ANumero, cle, Position(ANumero, r, cle, Mode(r), true));
 }
 
-void TIndexComparaison_::ViderAttente() {
-  if (EnAttente.IsEmpty()) return;
-  bool verifier = OptionsLibrairiesGlobales().xi.verifindexes;
+void TIndexComparaison_::PlacerEnAttente() {
+  const bool verifier = *FVerifierIndexes;
   if (verifier) VerifierIndex();
   std::vector<std::pair<uint32_t, const void*>> a;
   for (uint32_t n : EnAttente.GetItems()) {
@@ -680,7 +677,7 @@ void TIndexComparaison_::ApresInsertion(uint32_t ANumero) {
   else
     Indexer(ANumero);
   NumeroPosition = 0;
-  if (OptionsLibrairiesGlobales().xi.verifindexes) VerifierIndex();
+  if (*FVerifierIndexes) VerifierIndex();
 }
 
 bool TIndexComparaison_::AutoriserModification(uint32_t ANumero, const void* AAncien, const void* ANouveau) {
@@ -719,7 +716,7 @@ void TIndexComparaison_::ApresModification(uint32_t ANumero) {
     (void)EnAttente.Add(ANumero);
   else if (ModeEnAttente == modeUnique)
     Indexer(ANumero);
-  if (ModeEnAttente == modeUnique && OptionsLibrairiesGlobales().xi.verifindexes) VerifierIndex();
+  if (ModeEnAttente == modeUnique && *FVerifierIndexes) VerifierIndex();
 }
 
 void TIndexComparaison_::AvantSuppression(std::span<const uint32_t> ANumeros) {

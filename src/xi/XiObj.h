@@ -87,8 +87,12 @@ class THookXi : public TObjetInterfacable {
   virtual bool DedoublonnerCle(void* AEnregistrement) { return false; }
   // Indexes follow a change before the other hooks hear of it, so that an observer that reads an
   // index after a change (the list) sees it up to date.
-  virtual bool EstIndex() const { return false; }
+  bool EstIndex() const { return FEstIndex; }
   TCustomXi* const Table;
+
+ protected:
+  // Set by the indexes' base class: every change reads it, without a virtual call.
+  bool FEstIndex = false;
 };
 
 enum TypeModeIndexation : uint8_t { modeNonIndexe = 0, modeUnique = 1, modeNonUnique = 2 };
@@ -106,7 +110,7 @@ class TListeTrieeParNumeros : public BTreeSet {
 
 class TIndexXi : public THookXi {
  public:
-  using THookXi::THookXi;
+  explicit TIndexXi(TCustomXi* ATable) : THookXi(ATable) { FEstIndex = true; }
   // A walk: ARang = 1 and the first article (0 when empty).
   virtual uint32_t Premier(int32_t& ARang, LeafNodeRef& ACurseur, uint32_t& AVersion, uint32_t& ANumero) = 0;
   virtual uint32_t Suivant(int32_t& ARang, LeafNodeRef& ACurseur, uint32_t& AVersion, uint32_t& ANumero) = 0;
@@ -114,7 +118,6 @@ class TIndexXi : public THookXi {
   virtual int32_t RangDeNumero(uint32_t ANumero) = 0;
   virtual std::vector<uint32_t> Numeros() = 0;
   virtual int32_t Nombre() = 0;
-  bool EstIndex() const override { return true; }
   virtual std::string ToString() const { return ClassName(); }
 };
 
@@ -188,7 +191,10 @@ class TIndexComparaison_ : public TIndexXi {
   bool DoublonUnique(uint32_t ANumero, const void* AEnregistrement, uint32_t ACle, LeafNodeRef& APosition) const;
   void Indexer(uint32_t ANumero);
   // Places the pending articles (one sort for all of them); every read starts with it.
-  void ViderAttente();
+  void ViderAttente() {
+    if (!EnAttente.IsEmpty()) PlacerEnAttente();
+  }
+  void PlacerEnAttente();
 
   std::unique_ptr<TComparateurChamps> FComparateur;
   std::vector<xi::TInfoChamp*> FChamps;
@@ -196,6 +202,9 @@ class TIndexComparaison_ : public TIndexXi {
   // A mode that is the same for every article is not asked per article.
   bool FModeConstant = false;
   TypeModeIndexation FModeFixe = modeNonIndexe;
+  // The option that checks the whole index after each change, read at each change through its
+  // address (it may change at run time).
+  const bool* FVerifierIndexes = nullptr;
   // Where the first key field allows it, the set keeps that key beside each article number: most
   // comparisons then read the nodes only, not the articles.
   TCleEntiere FCle;
@@ -263,7 +272,9 @@ class TCustomXi : public TObjetInterfacable {
   const void* EnregistrementParNumero(uint32_t ANumero) const;
   uint32_t NumeroDeEnregistrement(const void* AEnregistrement) const;
   bool ArticleExiste(uint32_t ANumero) const;
-  uint32_t NumeroSuivant() const;
+  uint32_t NumeroSuivant() const {
+    return (FNumerosLibres.Count() > 0 ? FNumerosLibres.Items(0) : FNbArticles + 1) + FNumeroBase;
+  }
   std::vector<uint32_t> NumerosArticles() const;
   uint32_t NbArticles() const { return FNbArticles; }
   uint32_t NumeroBase() const { return FNumeroBase; }
@@ -311,10 +322,18 @@ class TCustomXi : public TObjetInterfacable {
  private:
   friend class TIndexCreation_;
   TArticleXi_* ArticleVivant(uint32_t ANumero) const;
-  TArticleXi_* CreerArticle();
+  TArticleXi_* CreerArticle() {
+    auto* a = static_cast<TArticleXi_*>(FAllocateurArticles->AllouerObjet());
+    FType->Construire(a->Enregistrement());
+    return a;
+  }
   void DetruireArticle(TArticleXi_* AArticle);
   void LibererArticle(TArticleXi_* AArticle, TInfosTransaction* ATransaction);
-  void CommencerTransactionEnAttente();
+  // Really begins the levels asked for (DebuterTransaction) at the first change.
+  void CommencerTransactionEnAttente() {
+    if (FTransactionsEnAttente > 0) OuvrirTransactionEnAttente();
+  }
+  void OuvrirTransactionEnAttente();
   int32_t Plafond() const { return int32_t(FNbArticles) + FNumerosLibres.Count(); }
   template <class F>
   void PourChaqueHook(F&& AAppel);
@@ -330,6 +349,8 @@ class TCustomXi : public TObjetInterfacable {
   std::unique_ptr<TAllocateurParBloc> FAllocateurBuffers;
   uint32_t FNbArticles = 0;
   std::vector<std::unique_ptr<THookXi>> FHooks;
+  // The hooks registered that are not indexes: without any, a change is told in one walk.
+  int32_t FNbAutresHooks = 0;
   TCollection_Transactionnelle<TArticleXi_*> FArticles;
   // Answered for absent numbers: number 0, an empty record.
   TArticleXi_* FArticleParDefaut = nullptr;

@@ -34,8 +34,32 @@ inline const TInfoType* VrInfoType(TypeAligne*) {
   }();
   return &info;
 }
+
+// A record that counts its live copies.
+struct TypeCompte {
+  int32_t Cle = 0;
+  static inline int32_t Vivants = 0;
+  TypeCompte() { ++Vivants; }
+  explicit TypeCompte(int32_t ACle) : Cle(ACle) { ++Vivants; }
+  TypeCompte(const TypeCompte& o) : Cle(o.Cle) { ++Vivants; }
+  TypeCompte& operator=(const TypeCompte&) = default;
+  ~TypeCompte() { --Vivants; }
+};
+inline const TInfoType* VrInfoType(TypeCompte*) {
+  static const TInfoType info = [] {
+    TInfoType i;
+    i.Genre = TypeGenre::tkRecord;
+    i.Nom = "TypeCompte";
+    detail_infotype::RemplirVie<TypeCompte>(i);
+    i.Champs = {{"Cle", InfoType<int32_t>(), offsetof(TypeCompte, Cle)}};
+    detail_infotype::AchieverEnregistrement(i);
+    return i;
+  }();
+  return &info;
+}
 }  // namespace xitest
 using xitest::TypeAligne;
+using xitest::TypeCompte;
 using xitest::TypeFiche;
 
 namespace {
@@ -139,6 +163,34 @@ TEST(XiTable, EnregistrementsAlignesSurSeizeOctets) {
   EXPECT_TRUE(aligne(t.ArticleParNumero(0, 2)->Enregistrement()));
 }
 
+// Records whose type has a destroyer are all destroyed: deleted, saved by a transaction, rolled
+// back, or still in the table at its end, an open transaction with it.
+TEST(XiTable, ChaqueEnregistrementDetruit) {
+  const int32_t avant = TypeCompte::Vivants;
+  {
+    TXiTable<TypeCompte> t;
+    (void)t.CreerIndex(true, {"Cle"});
+    for (int32_t i = 1; i <= 30; ++i) ASSERT_NE(t.Ajouter(TypeCompte(i)), 0u);
+    EXPECT_EQ(t.Ajouter(TypeCompte(5)), 0u);  // refused by the index
+    ASSERT_TRUE(t.Supprimer({3, 4}));
+    t.DebuterTransaction();
+    ASSERT_TRUE(t.Modifier(5, TypeCompte(105)));
+    ASSERT_NE(t.Ajouter(TypeCompte(31)), 0u);
+    ASSERT_TRUE(t.Supprimer({6}));
+    t.ValiderTransaction();
+    t.DebuterTransaction();
+    ASSERT_TRUE(t.Modifier(7, TypeCompte(107)));
+    ASSERT_NE(t.Ajouter(TypeCompte(32)), 0u);
+    ASSERT_TRUE(t.Supprimer({8}));
+    t.AnnulerTransaction();
+    t.DebuterTransaction();
+    ASSERT_TRUE(t.Modifier(9, TypeCompte(109)));
+    ASSERT_NE(t.Ajouter(TypeCompte(33)), 0u);
+    EXPECT_EQ(t.NbArticles(), 29u);
+  }
+  EXPECT_EQ(TypeCompte::Vivants, avant);
+}
+
 namespace {
 class TTableAffEvenement : public TXiTable<TypeFiche> {};
 }  // namespace
@@ -216,6 +268,34 @@ TEST(XiTable, RetirerHookLeRendAuDemandeurQuiNEstPlusAverti) {
   EXPECT_FALSE(h2->Journal.empty());
 }
 
+// An index that registers an observer while it is told of an insertion: the observer hears of
+// that insertion too, after the indexes, and of the next ones.
+TEST(XiTable, HookInscritParUnIndexPendantLAvisEstAverti) {
+  class TObservateur : public THookXi {
+   public:
+    using THookXi::THookXi;
+    void ApresInsertion(uint32_t ANumero) override { Vus.push_back(ANumero); }
+    std::vector<uint32_t> Vus;
+  };
+  class TIndexQuiInscrit : public TIndexCreation_ {
+   public:
+    using TIndexCreation_::TIndexCreation_;
+    void ApresInsertion(uint32_t) override {
+      if (Observateur) return;
+      Observateur = new TObservateur(Table);
+      Table->AjouterHook(Observateur);
+    }
+    TObservateur* Observateur = nullptr;
+  };
+  TXiTable<TypeFiche> t;
+  auto* index = new TIndexQuiInscrit(&t);
+  t.AjouterHook(index);
+  const uint32_t a = t.Ajouter(Fiche("a"));
+  const uint32_t b = t.Ajouter(Fiche("b"));
+  ASSERT_NE(index->Observateur, nullptr);
+  EXPECT_EQ(index->Observateur->Vus, (std::vector<uint32_t>{a, b}));
+}
+
 TEST(XiTable, VetoArreteLesHooksSuivants) {
   TXiTable<TypeFiche> t;
   auto* h1 = new THookEspion(&t);
@@ -227,6 +307,24 @@ TEST(XiTable, VetoArreteLesHooksSuivants) {
   EXPECT_EQ(t.CodeResultat(), crInsertionRefusee);
   EXPECT_EQ(t.HookRefus(), h1);
   EXPECT_TRUE(h2->Journal.empty());
+}
+
+// The check of a whole index after each change follows the option as it stands at the change,
+// whenever it was set: an index put out of order behind its back (a key written through the
+// article) is reported at the next insertion only while the option is on.
+TEST(XiIndex, VerificationSuitLOptionDuMoment) {
+  for (bool verifier : {false, true}) {
+    TXiTable<TypeFiche> t;
+    (void)t.CreerIndex(true, {"Age"});
+    for (int32_t age : {10, 20, 30}) ASSERT_NE(t.Ajouter(Fiche("a", age)), 0u);
+    static_cast<TypeFiche*>(t.ArticleParNumero(1, 1)->Enregistrement())->Age = 25;
+    OptionsLibrairiesGlobales().xi.verifindexes = verifier;
+    if (verifier)
+      EXPECT_THROW((void)t.Ajouter(Fiche("b", 40)), Exception);
+    else
+      EXPECT_NE(t.Ajouter(Fiche("b", 40)), 0u);
+    OptionsLibrairiesGlobales().xi.verifindexes = false;
+  }
 }
 
 TEST(XiIndex, UniqueRefuseLeDoublon) {
