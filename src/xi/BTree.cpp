@@ -109,6 +109,7 @@ BTreeSet::~BTreeSet() {
 PNode BTreeSet::NouvelleFeuille() {
   auto* n = static_cast<PNode>(FAllocLeaf.ZeroAlloc());
   if (FCle.Fonction) n->cles = n->Keys() + maxkeys + 1;
+  LibererCles(n);
   return n;
 }
 
@@ -119,7 +120,12 @@ PNode BTreeSet::NouveauNoeudInterne() {
       reinterpret_cast<PNode*>(reinterpret_cast<char*>(n) + Arrondi8(sizeof(Node) + size_t(maxkeys + 1) * 4 * cles));
   n->counts = reinterpret_cast<int32_t*>(n->children + maxkeys + 2);
   if (FCle.Fonction) n->cles = n->Keys() + maxkeys + 1;
+  LibererCles(n);
   return n;
+}
+
+void BTreeSet::LibererCles(PNode n) const {
+  if (n->cles) std::fill(n->cles + n->keysCount, n->cles + maxkeys + 1, kCleLibre);
 }
 
 void BTreeSet::Deplacer(PNode n, int32_t ADe, int32_t AVers, int32_t ANombre) const {
@@ -173,17 +179,27 @@ void BTreeSet::NoterFeuille(PNode AFeuille, int32_t ADe, int32_t ANombre) {
   if (!FGarderFeuilles) return;
   const uint32_t* valeurs = AFeuille->Keys();
   const uint32_t id = IdDeFeuille(AFeuille);
+  // In locals: the compiler would otherwise read the base and the map's bounds again after each
+  // write to the map.
+  const uint32_t base = FBaseFeuilles;
+  uint32_t* carte = FFeuilles.data();
+  size_t taille = FFeuilles.size();
   for (int32_t i = ADe; i < ADe + ANombre; ++i) {
-    if (valeurs[i] <= FBaseFeuilles) {
+    const uint32_t v = valeurs[i];
+    if (v <= base) {
       // Not a number of the articles above the base: the map stops.
       FGarderFeuilles = false;
       std::vector<uint32_t>().swap(FFeuilles);
       return;
     }
-    const size_t k = size_t(valeurs[i] - FBaseFeuilles - 1);
-    // Numbers mostly arrive one above the other: the map grows by a few cache lines at once.
-    if (k >= FFeuilles.size()) FFeuilles.resize(std::max(k + 1, FFeuilles.size() + 64));
-    FFeuilles[k] = id;
+    const size_t k = size_t(v - base - 1);
+    if (k >= taille) {
+      // Numbers mostly arrive one above the other: the map grows by a few cache lines at once.
+      FFeuilles.resize(std::max(k + 1, taille + 64));
+      carte = FFeuilles.data();
+      taille = FFeuilles.size();
+    }
+    carte[k] = id;
   }
 }
 
@@ -299,12 +315,6 @@ void BTreeSet::AddAtRef(uint32_t AVal, const LeafNodeRef& ARef) {
   AddAtRef(AVal, FCle.Fonction ? FCle(AVal) : 0, ARef);
 }
 
-void BTreeSet::AddAtRef(uint32_t AVal, uint32_t ACle, const LeafNodeRef& ARef) {
-  BeforeChange();
-  if (FJournal) FJournal->AddOp(opDel, RankOfRef(ARef), static_cast<int32_t>(AVal));
-  InsertAtRef(AVal, ACle, ARef);
-}
-
 void BTreeSet::RemoveAtRef(uint32_t AVal, const LeafNodeRef& ARef) {
   assert(RefIsValid(ARef) && RefValue(ARef) == AVal);
   BeforeChange();
@@ -328,8 +338,16 @@ void BTreeSet::Clear() {
 void BTreeSet::InsertAtRef(uint32_t AVal, uint32_t ACle, LeafNodeRef ARef) {
   PNode leaf = ARef.node;
   assert(leaf && leaf->EstFeuille() && ARef.index >= 0 && ARef.index <= leaf->keysCount);
-  Deplacer(leaf, ARef.index, ARef.index + 1, leaf->keysCount - ARef.index);
-  Poser(leaf, ARef.index, AVal, ACle);
+  // The values and keys from the place on shift by one, here rather than through Deplacer: the
+  // call costs about what the shift of a few dozen bytes does.
+  const size_t octets = size_t(leaf->keysCount - ARef.index) * 4;
+  uint32_t* valeurs = leaf->Keys() + ARef.index;
+  std::memmove(valeurs + 1, valeurs, octets);
+  *valeurs = AVal;
+  if (uint32_t* cles = leaf->cles) {
+    std::memmove(cles + ARef.index + 1, cles + ARef.index, octets);
+    cles[ARef.index] = ACle;
+  }
   ++leaf->keysCount;
   NoterValeur(leaf, ARef.index);
   ++leaf->size;
@@ -385,6 +403,7 @@ void BTreeSet::SplitChild(PNode parent, int32_t i) {
     nn->keysCount = nb;
     NoterFeuille(nn, 0, nb);
     child->keysCount = t;
+    LibererCles(child);
     nn->size = nb;
     child->size = t;
     separateur = nn->Keys()[0];
@@ -399,6 +418,7 @@ void BTreeSet::SplitChild(PNode parent, int32_t i) {
     std::memcpy(nn->counts, child->counts + t + 1, size_t(nb + 1) * sizeof(int32_t));
     nn->keysCount = nb;
     child->keysCount = t;
+    LibererCles(child);
     for (int32_t j = 0; j <= nb; ++j) {
       nn->children[j]->pParent = nn;
       nn->children[j]->indexParent = int16_t(j);
@@ -425,6 +445,7 @@ void BTreeSet::DeleteAtRef(const LeafNodeRef& ARef) {
   OublierFeuille(leaf->Keys()[ARef.index]);
   Deplacer(leaf, ARef.index + 1, ARef.index, leaf->keysCount - ARef.index - 1);
   --leaf->keysCount;
+  LibererCles(leaf);
   --leaf->size;
   for (PNode n = leaf; n->pParent; n = n->pParent) {
     PNode p = n->pParent;
@@ -460,6 +481,7 @@ void BTreeSet::FixUnderflow(PNode n) {
         n->size += c->size;
       }
       --left->keysCount;
+      LibererCles(left);
       ++n->keysCount;
       Recompter(p);
       Recompter(n);
@@ -475,6 +497,7 @@ void BTreeSet::FixUnderflow(PNode n) {
         ++n->size;
         ++n->keysCount;
         --right->keysCount;
+        LibererCles(right);
         Copier(p, i, right, 0, 1);
         if (n->keysCount == 1) UpdateSeparator(n);
       } else {
@@ -489,6 +512,7 @@ void BTreeSet::FixUnderflow(PNode n) {
         n->size += c->size;
         ++n->keysCount;
         --right->keysCount;
+        LibererCles(right);
       }
       Recompter(p);
       Recompter(n);
@@ -526,6 +550,7 @@ void BTreeSet::MergeChildren(PNode parent, int32_t i) {
   Deplacer(parent, i + 1, i, parent->keysCount - i - 1);
   std::memmove(parent->children + i + 1, parent->children + i + 2, size_t(parent->keysCount - i - 1) * sizeof(PNode));
   --parent->keysCount;
+  LibererCles(parent);
   Recompter(parent);
   Recompter(a);
   LibererNoeud(b);
@@ -651,9 +676,12 @@ int32_t BTreeSet::VerifierNoeud(const Node* n, int32_t ANiveau, int32_t& ANiveau
   for (int32_t i = 1; i < n->keysCount; ++i)
     if (comparer(n->Keys()[i - 1], n->Keys()[i]) >= 0) return -1;
   // Each key is the one of its value, and keys follow the order.
-  if (n->cles)
+  if (n->cles) {
     for (int32_t i = 0; i < n->keysCount; ++i)
       if (n->cles[i] != FCle(n->Keys()[i]) || (i > 0 && n->cles[i - 1] > n->cles[i])) return -1;
+    for (int32_t i = n->keysCount; i <= maxkeys; ++i)
+      if (n->cles[i] != kCleLibre) return -1;
+  }
   if (n->EstFeuille()) {
     if (ANiveauFeuilles < 0) ANiveauFeuilles = ANiveau;
     if (ANiveauFeuilles != ANiveau || n->size != n->keysCount || n->niveau != 0) return -1;

@@ -21,7 +21,8 @@ struct Node {
   Node** children;  // nil for a leaf
   int32_t* counts;  // inner nodes: the size of each child, so that ranks read no child node
   // Sets with keys (NodeCle): beside each value, its key, so that a search compares numbers
-  // without reading what the values designate; nil otherwise.
+  // without reading what the values designate (the places past the values hold 0xFFFFFFFF); nil
+  // otherwise.
   uint32_t* cles;
   int32_t size;     // elements in the subtree
   int32_t keysCount;
@@ -61,12 +62,18 @@ struct NodeCle {
 // whole block of eight tells how many blocks lie wholly below AVal (a run of them), then one block
 // is compared (past n: not counted). The loop turns on n, which arrives with the node's header. A
 // block that would pass the node's end is read one by one.
+// ACapaciteFixe: a constant number of places (a multiple of 8, the usual degree's) whose places
+// from n on hold 0xFFFFFFFF, with n below it: the block compared then lies within the node, and
+// its places past n, never below, need no mask. (Comparing every block's last value whatever n,
+// without the loop, reads lines past n that the loop does not, and measured slower.)
+template <int32_t ACapaciteFixe = 0>
 inline int32_t NombreInferieursNoeud(const uint32_t* AValeurs, int32_t n, int32_t ACapacite, uint32_t AVal) {
+  static_assert(ACapaciteFixe % 8 == 0);
   int32_t blocs = 0;
   for (int32_t j = 7; j < n; j += 8) blocs += AValeurs[j] < AVal;
   int32_t i = 8 * blocs;
 #if defined(__SSE2__)
-  if (i < n && i + 8 <= ACapacite) {
+  if (ACapaciteFixe != 0 || (i < n && i + 8 <= ACapacite)) {
     // Unsigned order through the signed comparison: both sides with their top bit flipped.
     const __m128i biais = _mm_set1_epi32(int32_t(0x80000000u));
     const __m128i v = _mm_xor_si128(_mm_set1_epi32(int32_t(AVal)), biais);
@@ -74,8 +81,10 @@ inline int32_t NombreInferieursNoeud(const uint32_t* AValeurs, int32_t n, int32_
     const __m128i a = _mm_cmplt_epi32(_mm_xor_si128(_mm_loadu_si128(p), biais), v);
     const __m128i b = _mm_cmplt_epi32(_mm_xor_si128(_mm_loadu_si128(p + 1), biais), v);
     unsigned masque = unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128())));
-    const int32_t reste = n - i;
-    masque &= (1u << (reste < 8 ? reste : 8)) - 1;
+    if constexpr (ACapaciteFixe == 0) {
+      const int32_t reste = n - i;
+      masque &= (1u << (reste < 8 ? reste : 8)) - 1;
+    }
     return i + __builtin_ctz(~masque);
   }
 #endif
@@ -115,6 +124,13 @@ inline int32_t PlaceDeValeur(const uint32_t* AValeurs, int32_t n, uint32_t AVal,
 // instead of one after the other as a search reaches them.
 inline void Precharger(const void* AAdresse, size_t ANombre) {
   const char* p = static_cast<const char*>(AAdresse);
+  for (size_t i = 0; i < ANombre; i += 64) __builtin_prefetch(p + i);
+}
+// The same for a constant size: one instruction a line, no loop.
+template <size_t ANombre>
+inline void Precharger(const void* AAdresse) {
+  const char* p = static_cast<const char*>(AAdresse);
+#pragma GCC unroll 16
   for (size_t i = 0; i < ANombre; i += 64) __builtin_prefetch(p + i);
 }
 
@@ -158,6 +174,8 @@ class BTreeSet {
   // without keys asks the probe each time).
   template <class F>
   LeafNodeRef FindRefCle(uint32_t ACle, F&& AProbe) const;
+  // The degree of the tables' indexes, whose searches run with constant node sizes.
+  static constexpr int32_t kDegreUsuel = 32;
   bool AvecCles() const { return FCle.Fonction != nullptr; }
   // Sets of article numbers may keep, for each value, the leaf that holds it (a 32-bit number of
   // the leaf per number above ABase, written again for each value a split or a merge moves): the
@@ -180,8 +198,13 @@ class BTreeSet {
   int32_t NbTransactions() const;
 
   void AddAtRef(uint32_t AVal, const LeafNodeRef& ARef);
-  // The same with the value's key already known (sets with keys).
-  void AddAtRef(uint32_t AVal, uint32_t ACle, const LeafNodeRef& ARef);
+  // The same with the value's key already known (sets with keys). Inline, so that an owner holding
+  // the set itself calls its BeforeChange without a virtual call.
+  void AddAtRef(uint32_t AVal, uint32_t ACle, const LeafNodeRef& ARef) {
+    BeforeChange();
+    if (FJournal) FJournal->AddOp(opDel, RankOfRef(ARef), static_cast<int32_t>(AVal));
+    InsertAtRef(AVal, ACle, ARef);
+  }
   void RemoveAtRef(uint32_t AVal, const LeafNodeRef& ARef);
 
   // Self-check of every invariant (sizes, order, fill, links); for tests.
@@ -205,6 +228,10 @@ class BTreeSet {
     if (n->cles) n->cles[i] = ACle;
   }
   static uint32_t CleA(const Node* n, int32_t i) { return n->cles ? n->cles[i] : 0; }
+  // The key places of n from keysCount on are free: they hold the greatest key, so that a search
+  // in nodes of the usual degree counts every place without being told how many are taken.
+  static constexpr uint32_t kCleLibre = 0xFFFFFFFFu;
+  void LibererCles(PNode n) const;
   // The leaf of values ADe..ADe+ANombre-1 of leaf AFeuille, in the map of leaves (GarderFeuilles).
   void NoterFeuille(PNode AFeuille, int32_t ADe, int32_t ANombre);
   // The same for the value at AIndex alone (an insertion): inline where the leaf has its number
@@ -231,6 +258,9 @@ class BTreeSet {
   void ShrinkRoot();
   static void Recompter(PNode n);
   int32_t SearchInNode(const Node* n, uint32_t AVal, bool& AFound) const;
+  // FindRefCle in nodes of ANbPlacesFixe places (0: the set's own, read at run time).
+  template <int32_t ANbPlacesFixe, class F>
+  LeafNodeRef ChercherParCle(uint32_t ACle, F& AProbe) const;
   int32_t VerifierNoeud(const Node* n, int32_t ANiveau, int32_t& ANiveauFeuilles) const;
 
   PNode root = nullptr;
@@ -336,21 +366,39 @@ LeafNodeRef BTreeSet::FindRef(F&& AProbe) const {
 template <class F>
 LeafNodeRef BTreeSet::FindRefCle(uint32_t ACle, F&& AProbe) const {
   if (!FCle.Fonction) return FindRef(AProbe);
+  return maxkeys == 2 * kDegreUsuel - 1 ? ChercherParCle<2 * kDegreUsuel>(ACle, AProbe) : ChercherParCle<0>(ACle, AProbe);
+}
+
+template <int32_t ANbPlacesFixe, class F>
+LeafNodeRef BTreeSet::ChercherParCle(uint32_t ACle, F& AProbe) const {
+  const int32_t nbPlaces = ANbPlacesFixe != 0 ? ANbPlacesFixe : maxkeys + 1;
   PNode n = root;
   LeafNodeRef r;
   for (;;) {
     // The keys below ACle, then those equal to it: only these ask the probe.
     const uint32_t* cles = n->cles;
-    int32_t lo = NombreInferieursNoeud(cles, n->keysCount, maxkeys + 1, ACle);
-    int32_t hi = lo;
-    while (hi < n->keysCount && cles[hi] == ACle) ++hi;
+    const int32_t nb = n->keysCount;
+    int32_t lo = NombreInferieursNoeud<ANbPlacesFixe>(cles, nb, nbPlaces, ACle);
     // Most often no key is equal: the probe is not asked at all.
-    const bool found = hi > lo && detail::ChercherDansNoeud(n, lo, hi - 1, AProbe);
+    bool found = false;
+    if (lo < nb && cles[lo] == ACle) {
+      int32_t hi = lo + 1;
+      while (hi < nb && cles[hi] == ACle) ++hi;
+      found = detail::ChercherDansNoeud(n, lo, hi - 1, AProbe);
+    }
     const bool versFeuille = n->niveau == 1;
     if (detail::DescendreApresRecherche(n, lo, found, r)) return r;
     // Its header, values and keys lie at fixed places: asked for before reading any of them. An
     // inner node's search reads its header and keys only; a leaf's values are read at the place.
-    if (versFeuille) {
+    if constexpr (ANbPlacesFixe != 0) {
+      constexpr size_t kTailleCles = size_t(ANbPlacesFixe) * 4;
+      if (versFeuille) {
+        Precharger<sizeof(Node) + 2 * kTailleCles>(n);
+      } else {
+        __builtin_prefetch(n);
+        Precharger<kTailleCles>(n->Keys() + ANbPlacesFixe);
+      }
+    } else if (versFeuille) {
       Precharger(n, FTailleRecherche);
     } else {
       __builtin_prefetch(n);

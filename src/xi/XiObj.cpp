@@ -605,23 +605,28 @@ LeafNodeRef TIndexComparaison_::Position(uint32_t ANumero, const void* r, uint32
 }
 
 bool TIndexComparaison_::DoublonUnique(uint32_t ANumero, const void* r, uint32_t cle, LeafNodeRef& APosition) const {
-  APosition = Position(ANumero, r, cle, modeUnique);
-  auto doublon = [&](const LeafNodeRef& AVoisin) {
-    uint32_t k = RefValue(AVoisin);
+  // Kept in registers: the caller's copy is written once, not read back.
+  const LeafNodeRef p = Position(ANumero, r, cle, modeUnique);
+  APosition = p;
+  // A neighbour whose first key is the sought one's: a duplicate when its article is unique with
+  // the same key fields.
+  auto doublon = [&](uint32_t k) {
     if (k == 0 || k == ANumero) return false;
-    // Another first key: another key, without reading the article.
-    if (FCle && RefCle(AVoisin) != cle) return false;
     const void* rk = Table->EnregistrementParNumero(k);
     return Mode(rk) == modeUnique && FComparateur->ComparerArticles(rk, r, 0) == 0;
   };
-  // The neighbours of the place, read along the leaves.
-  const LeafNodeRef& p = APosition;
-  LeafNodeRef precedent = p.index > 0   ? LeafNodeRef{p.node, p.index - 1, true}
-                          : p.node->pLeft ? LeafNodeRef{p.node->pLeft, p.node->pLeft->keysCount - 1, true}
-                                          : LeafNodeRef{};
+  // The neighbours of the place, read along the leaves; another first key is another key, without
+  // reading the article.
+  const Node* f = p.node;
+  int32_t i = p.index - 1;
+  if (i < 0 && f->pLeft) {
+    f = f->pLeft;
+    i = f->keysCount - 1;
+  }
+  if (i >= 0 && (!FCle || f->cles[i] == cle) && doublon(f->Keys()[i])) return true;
   LeafNodeRef s{p.node, p.found ? p.index + 1 : p.index, false};
   NormalizeRef(s);
-  return doublon(precedent) || doublon(s);
+  return RefIsValid(s) && (!FCle || s.node->cles[s.index] == cle) && doublon(s.node->Keys()[s.index]);
 }
 
 bool TIndexComparaison_::AutoriserInsertion(uint32_t ANumero, const void* r) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 #include <random>
 #include <set>
 #include <tuple>
@@ -97,6 +98,8 @@ TEST(AllocateurRawObjects, SansDestructeurNiSlot) {
 
 // A node's count of values below the sought one reads its places past n without counting them:
 // stale values there (here all below or all above) change nothing, whatever block the place is in.
+// Of the usual degree's 64 places, which a set with keys keeps at 0xFFFFFFFF past n, the count
+// compares every block whatever n.
 TEST(BTreeSet, NombreInferieursNoeudIgnoreLesPlacesLibres) {
   for (int32_t capacite : {6, 8, 64}) {
     for (uint32_t perime : {0u, 0xFFFFFFFFu}) {
@@ -109,6 +112,10 @@ TEST(BTreeSet, NombreInferieursNoeudIgnoreLesPlacesLibres) {
               int32_t(std::lower_bound(valeurs.begin(), valeurs.begin() + n, cherche) - valeurs.begin());
           ASSERT_EQ(NombreInferieursNoeud(valeurs.data(), n, capacite, cherche), attendu)
               << "capacity " << capacite << ", " << n << " values, sought " << cherche << ", stale " << perime;
+          if (capacite == 64 && perime == 0xFFFFFFFFu) {
+            ASSERT_EQ(NombreInferieursNoeud<64>(valeurs.data(), n, capacite, cherche), attendu)
+                << "constant capacity, " << n << " values, sought " << cherche;
+          }
         }
       }
     }
@@ -242,6 +249,34 @@ INSTANTIATE_TEST_SUITE_P(Degres, BTreeAleatoire,
                                   (std::get<1>(info.param) ? "AvecCles" : "") +
                                   (std::get<2>(info.param) ? "EtFeuilles" : "");
                          });
+
+// Keys at both ends of their range (0, and 0xFFFFFFFF as the free places hold): a search by key
+// finds each value's place as a plain search does, through splits and merges, at the usual degree
+// (its search counts the free places too) and another.
+static uint32_t CleAuxBornes(void*, uint32_t v) { return v <= 100 ? 0u : (v > 900 ? 0xFFFFFFFFu : v / 3); }
+
+TEST(BTreeSet, RechercheParCleAuxBornes) {
+  for (int32_t degre : {32, 40}) {
+    SCOPED_TRACE(degre);
+    BTreeSet s(degre, {}, NodeCle{CleAuxBornes, nullptr});
+    std::vector<uint32_t> valeurs(1000);
+    std::iota(valeurs.begin(), valeurs.end(), 1u);
+    std::shuffle(valeurs.begin(), valeurs.end(), std::mt19937(5));
+    auto verifier = [&] {
+      ASSERT_TRUE(s.Verifier());
+      for (uint32_t v = 1; v <= 1001; ++v) {
+        const LeafNodeRef r = s.FindNodeRef(v);
+        const LeafNodeRef rc = s.FindRefCle(CleAuxBornes(nullptr, v), [&](uint32_t k) { return k < v ? -1 : (k > v ? 1 : 0); });
+        ASSERT_EQ(rc.found, r.found) << v;
+        ASSERT_EQ(s.RankOfRef(rc), s.RankOfRef(r)) << v;
+      }
+    };
+    for (uint32_t v : valeurs) ASSERT_TRUE(s.Add(v));
+    verifier();
+    for (size_t i = 0; i < valeurs.size(); i += 2) ASSERT_TRUE(s.Remove(valeurs[i]));
+    verifier();
+  }
+}
 
 TEST(BTreeSet, TransactionAvecClear) {
   BTreeSet s(3);
