@@ -597,7 +597,9 @@ uint32_t TIndexComparaison_::CleDeNumero(void* AContexte, uint32_t ANumero) {
 
 LeafNodeRef TIndexComparaison_::Position(uint32_t ANumero, const void* r, uint32_t ACle, TypeModeIndexation m,
                                          bool AStocke) const {
-  return Ensemble.FindRefCle(ACle, [&](uint32_t k) {
+  // The probe holds copies of what it reads: five stores, where references would first store the
+  // arguments to take their addresses.
+  return Ensemble.FindRefCle(ACle, [this, ANumero, r, m, AStocke](uint32_t k) {
     if (AStocke && k == ANumero) return 0;
     const void* rk = Table->EnregistrementParNumero(k);
     return OrdreCles(k, rk, Mode(rk), ANumero, r, m);
