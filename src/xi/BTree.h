@@ -379,9 +379,10 @@ LeafNodeRef BTreeSet::ChercherParCle(uint32_t ACle, F& AProbe) const {
     const uint32_t* cles = n->cles;
     const int32_t nb = n->keysCount;
     int32_t lo = NombreInferieursNoeud<ANbPlacesFixe>(cles, nb, nbPlaces, ACle);
-    // Most often no key is equal: the probe is not asked at all.
+    // Most often no key is equal: the probe is not asked at all. (The place at lo lies within the
+    // node's places, taken or not.)
     bool found = false;
-    if (lo < nb && cles[lo] == ACle) {
+    if (cles[lo] == ACle && lo < nb) {
       int32_t hi = lo + 1;
       while (hi < nb && cles[hi] == ACle) ++hi;
       found = detail::ChercherDansNoeud(n, lo, hi - 1, AProbe);

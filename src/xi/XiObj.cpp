@@ -595,7 +595,8 @@ uint32_t TIndexComparaison_::CleDeNumero(void* AContexte, uint32_t ANumero) {
   return i->FCle.Lire(i->Table->EnregistrementParNumero(ANumero));
 }
 
-LeafNodeRef TIndexComparaison_::Position(uint32_t ANumero, const void* r, uint32_t ACle, TypeModeIndexation m,
+// Inline in the duplicate check, which an insertion runs once: one call for the search, not two.
+inline LeafNodeRef TIndexComparaison_::Position(uint32_t ANumero, const void* r, uint32_t ACle, TypeModeIndexation m,
                                          bool AStocke) const {
   // The probe holds copies of what it reads: five stores, where references would first store the
   // arguments to take their addresses.
