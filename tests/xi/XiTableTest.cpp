@@ -22,16 +22,20 @@ struct alignas(16) TypeAligne {
   double X;
   bool operator==(const TypeAligne&) const = default;
 };
+// The description of a record type written by hand.
+template <class T>
+TInfoType DecrireEnregistrement(const char* ANom, std::vector<::TInfoChamp> AChamps) {
+  TInfoType i;
+  i.Genre = TypeGenre::tkRecord;
+  i.Nom = ANom;
+  detail_infotype::RemplirVie<T>(i);
+  i.Champs = std::move(AChamps);
+  detail_infotype::AchieverEnregistrement(i);
+  return i;
+}
 inline const TInfoType* VrInfoType(TypeAligne*) {
-  static const TInfoType info = [] {
-    TInfoType i;
-    i.Genre = TypeGenre::tkRecord;
-    i.Nom = "TypeAligne";
-    detail_infotype::RemplirVie<TypeAligne>(i);
-    i.Champs = {{"Cle", InfoType<int32_t>(), offsetof(TypeAligne, Cle)}, {"X", InfoType<double>(), offsetof(TypeAligne, X)}};
-    detail_infotype::AchieverEnregistrement(i);
-    return i;
-  }();
+  static const TInfoType info = DecrireEnregistrement<TypeAligne>(
+      "TypeAligne", {{"Cle", InfoType<int32_t>(), offsetof(TypeAligne, Cle)}, {"X", InfoType<double>(), offsetof(TypeAligne, X)}});
   return &info;
 }
 
@@ -46,15 +50,8 @@ struct TypeCompte {
   ~TypeCompte() { --Vivants; }
 };
 inline const TInfoType* VrInfoType(TypeCompte*) {
-  static const TInfoType info = [] {
-    TInfoType i;
-    i.Genre = TypeGenre::tkRecord;
-    i.Nom = "TypeCompte";
-    detail_infotype::RemplirVie<TypeCompte>(i);
-    i.Champs = {{"Cle", InfoType<int32_t>(), offsetof(TypeCompte, Cle)}};
-    detail_infotype::AchieverEnregistrement(i);
-    return i;
-  }();
+  static const TInfoType info =
+      DecrireEnregistrement<TypeCompte>("TypeCompte", {{"Cle", InfoType<int32_t>(), offsetof(TypeCompte, Cle)}});
   return &info;
 }
 }  // namespace xitest
