@@ -7,6 +7,7 @@
 #include <random>
 
 #include "core/GestionIcu.h"
+#include "VerificationsTest.h"
 #include "core/OptionsLibrairies.h"
 #include "xi/DbgXi.h"
 #include "xi/TamponEvaluationsDebogueur.h"
@@ -310,17 +311,19 @@ TEST(XiTable, VetoArreteLesHooksSuivants) {
 // whenever it was set: an index put out of order behind its back (a key written through the
 // article) is reported at the next insertion only while the option is on.
 TEST(XiIndex, VerificationSuitLOptionDuMoment) {
+  bool& option = OptionsLibrairiesGlobales().xi.verifindexes;
+  testsolvard::TGardeReglage garde([&option, avant = option] { option = avant; });
   for (bool verifier : {false, true}) {
+    option = false;
     TXiTable<TypeFiche> t;
     (void)t.CreerIndex(true, {"Age"});
     for (int32_t age : {10, 20, 30}) ASSERT_NE(t.Ajouter(Fiche("a", age)), 0u);
     static_cast<TypeFiche*>(t.ArticleParNumero(1, 1)->Enregistrement())->Age = 25;
-    OptionsLibrairiesGlobales().xi.verifindexes = verifier;
+    option = verifier;
     if (verifier)
       EXPECT_THROW((void)t.Ajouter(Fiche("b", 40)), Exception);
     else
       EXPECT_NE(t.Ajouter(Fiche("b", 40)), 0u);
-    OptionsLibrairiesGlobales().xi.verifindexes = false;
   }
 }
 
