@@ -408,9 +408,4 @@ LeafNodeRef BTreeSet::ChercherParCle(uint32_t ACle, F& AProbe) const {
   }
 }
 
-// The key beside the element at a position (sets with keys), 0 outside the elements.
-inline uint32_t RefCle(const LeafNodeRef& ref) {
-  return RefIsValid(ref) && ref.node->cles ? ref.node->cles[ref.index] : 0;
-}
-
 }  // namespace xi

@@ -211,7 +211,7 @@ TEST_P(BTreeAleatoire, CommeStdSet) {
           ASSERT_FALSE(s.RefDeValeur(base + plage + 1).found);
         }
         if (rc.found && avecCles) {
-          ASSERT_EQ(RefCle(rc), v / 7);
+          ASSERT_EQ(rc.node->cles[rc.index], v / 7);
         }
         break;
       }
