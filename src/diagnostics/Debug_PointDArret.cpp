@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -79,7 +80,7 @@ size_t LireAppelSysteme(const char* AChemin, char (&ABuffer)[96]) {
 
 long NumeroAppel(const char* ATexte, size_t ALongueur) {
   long numero = 0;
-  for (size_t i = 0; i < ALongueur && ATexte[i] >= '0' && ATexte[i] <= '9'; ++i) numero = numero * 10 + (ATexte[i] - '0');
+  (void)std::from_chars(ATexte, ATexte + ALongueur, numero);
   return numero;
 }
 
