@@ -3,6 +3,7 @@
 // - the B-tree set alone against absl::btree_set;
 // - rank and N-th queries at 10^4 and 10^6 elements, on the set and on a table's rows, together
 //   and each alone (their ratio shows the logarithmic cost);
+// - 10^5 insertions into a table whose rows were all deleted but the last, against an empty one;
 // - the rollback of 10^5 and 2 x 10^5 changes (linear in the changes).
 
 #include <absl/container/btree_map.h>
@@ -131,6 +132,50 @@ void BM_RangIndex(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(index->RangDeNumero(rng() % uint32_t(n) + 1));
 }
 BENCHMARK(BM_RangIndex)->Arg(10000)->Arg(1000000);
+
+// n insertions into a table whose n - 1 first rows were deleted in random order (each takes the
+// lowest free number), against n insertions into an empty table.
+void RemplirAvecIndex(TXiTable<TypeCle>& t, const std::vector<int32_t>& cles) {
+  for (int32_t c : cles) benchmark::DoNotOptimize(t.Ajouter({c, c}));
+}
+void BM_RemplissageTableVide(benchmark::State& state) {
+  auto cles = ClesMelangees(int32_t(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      TXiTable<TypeCle> t;
+      (void)t.CreerIndex(true, {"Cle"});
+      state.ResumeTiming();
+      RemplirAvecIndex(t, cles);
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RemplissageTableVide)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_RemplissageApresSuppressions(benchmark::State& state) {
+  auto cles = ClesMelangees(int32_t(state.range(0)));
+  std::vector<uint32_t> numeros(cles.size() - 1);
+  std::iota(numeros.begin(), numeros.end(), 1u);
+  std::shuffle(numeros.begin(), numeros.end(), std::mt19937(3));
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      TXiTable<TypeCle> t;
+      (void)t.CreerIndex(true, {"Cle"});
+      RemplirAvecIndex(t, cles);
+      for (uint32_t n : numeros) (void)t.Supprimer({n});
+      std::vector<int32_t> autres(cles.size());
+      for (size_t i = 0; i < cles.size(); ++i) autres[i] = cles[i] + int32_t(cles.size());
+      state.ResumeTiming();
+      RemplirAvecIndex(t, autres);
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RemplissageApresSuppressions)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_Annulation(benchmark::State& state) {
   int32_t n = int32_t(state.range(0));

@@ -1,6 +1,6 @@
 #pragma once
 // Growable arrays of plain 4- or 8-byte values whose every change can be undone through a
-// rollback journal, and the sorted set of article numbers built on them.
+// rollback journal.
 
 #include <cassert>
 #include <cstdint>
@@ -127,44 +127,6 @@ class TCollection_Transactionnelle {
   int32_t FCount = 0;
   int32_t FCapacity = 0;
   std::unique_ptr<TJournalRollback> FJournal;  // while a transaction is open
-};
-
-// Article numbers kept strictly increasing.
-class TEnsemble_Transactionnel : public TCollection_Transactionnelle<uint32_t> {
- public:
-  bool Find(uint32_t AVal, int32_t& AIndex) const {
-    int32_t lo = 0, hi = Count() - 1;
-    while (lo <= hi) {
-      int32_t mid = (lo + hi) / 2;
-      uint32_t v = FData[mid];
-      if (v == AVal) {
-        AIndex = mid;
-        return true;
-      }
-      if (v < AVal)
-        lo = mid + 1;
-      else
-        hi = mid - 1;
-    }
-    AIndex = lo;
-    return false;
-  }
-  bool Add(uint32_t AVal) {
-    int32_t i;
-    if (Find(AVal, i)) return false;
-    Insert(i, AVal);
-    return true;
-  }
-  bool Remove(uint32_t AVal) {
-    int32_t i;
-    if (Count() == 0 || !Find(AVal, i)) return false;
-    (void)Delete(i);
-    return true;
-  }
-  bool Contains(uint32_t AVal) const {
-    int32_t i;
-    return Find(AVal, i);
-  }
 };
 
 }  // namespace xi

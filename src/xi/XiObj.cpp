@@ -157,6 +157,14 @@ std::vector<uint32_t> TCustomXi::NumerosArticles() const {
 
 void TCustomXi::DetruireArticle(TArticleXi_* AArticle) { FAllocateurArticles->DetruireObjet(AArticle); }
 
+BTreeSet& TCustomXi::Libres() {
+  if (!FNumerosLibres) {
+    FNumerosLibres = std::make_unique<BTreeSet>();
+    for (const TInfosTransaction* t = FInfosTransaction.get(); t; t = t->Externe.get()) FNumerosLibres->InitTrans();
+  }
+  return *FNumerosLibres;
+}
+
 void TCustomXi::OuvrirTransactionEnAttente() {
   --FTransactionsEnAttente;
   auto t = std::make_unique<TInfosTransaction>();
@@ -164,7 +172,7 @@ void TCustomXi::OuvrirTransactionEnAttente() {
   t->NbArticles = FNbArticles;
   t->HooksAuDebut = Hooks();
   for (THookXi* h : t->HooksAuDebut) t->Etats.push_back(h->DebutTransaction());
-  FNumerosLibres.InitTrans();
+  if (FNumerosLibres) FNumerosLibres->InitTrans();
   FArticles.InitTrans();
   t->Marque = FInfosTransaction ? FInfosTransaction->Marque + 4 : 4;
   t->Externe = std::move(FInfosTransaction);
@@ -182,7 +190,10 @@ uint32_t TCustomXi::ArticlePasseFiltres(const void* AEnregistrement) {
       return 0;
     }
   CommencerTransactionEnAttente();
-  if (FNumerosLibres.Count() > 0) (void)FNumerosLibres.Delete(0);
+  if (NbLibres() > 0) {
+    const LeafNodeRef premier = FNumerosLibres->FindNThElementNodeRef(1);
+    FNumerosLibres->RemoveAtRef(RefValue(premier), premier);
+  }
   TArticleXi_* a = CreerArticle();
   if (FInfosTransaction) {
     a->Marque = FInfosTransaction->Marque + 1;
@@ -276,10 +287,13 @@ bool TCustomXi::Supprimer(std::span<const uint32_t> ANumeros) {
     --FNbArticles;
     if (k == Plafond() + 1) {
       // The highest article: the free positions just below it are no longer holes.
-      while (FNumerosLibres.Count() > 0 && int32_t(FNumerosLibres.Items(FNumerosLibres.Count() - 1)) == Plafond())
-        (void)FNumerosLibres.Delete(FNumerosLibres.Count() - 1);
+      while (NbLibres() > 0) {
+        const LeafNodeRef dernier = FNumerosLibres->FindNThElementNodeRef(FNumerosLibres->Len());
+        if (int32_t(RefValue(dernier)) != Plafond()) break;
+        FNumerosLibres->RemoveAtRef(RefValue(dernier), dernier);
+      }
     } else {
-      (void)FNumerosLibres.Add(uint32_t(k));
+      (void)Libres().Add(uint32_t(k));
     }
     LibererArticle(a, FInfosTransaction.get());
   }
@@ -294,7 +308,7 @@ void TCustomXi::ToutSupprimer() {
   for (int32_t k = 1; k <= Plafond(); ++k)
     if (TArticleXi_* a = FArticles.Items(k - 1)) vivants.push_back(a);
   for (TArticleXi_* a : vivants) LibererArticle(a, FInfosTransaction.get());
-  FNumerosLibres.Clear();
+  if (FNumerosLibres) FNumerosLibres->Clear();
   FArticles.Clear();
   FNbArticles = 0;
 }
@@ -366,7 +380,7 @@ void TCustomXi::ValiderTransaction() {
       a->Marque = -2;
     }
   }
-  FNumerosLibres.Commit();
+  if (FNumerosLibres) FNumerosLibres->Commit();
   FArticles.Commit();
   for (size_t i = 0; i < t->HooksAuDebut.size(); ++i)
     if (HookInscrit(t->HooksAuDebut[i])) t->HooksAuDebut[i]->ValiderTransaction(t->Etats[i].get());
@@ -390,7 +404,7 @@ void TCustomXi::AnnulerTransaction() {
     FAllocateurBackups->DetruireObjet(b);
   }
   for (TArticleXi_* a : t->Crees) DetruireArticle(a);
-  FNumerosLibres.Rollback();
+  if (FNumerosLibres) FNumerosLibres->Rollback();
   FNbArticles = t->NbArticles;
   FTransactionsEnAttente = t->TransactionsEnAttente;
   FArticles.Rollback();
@@ -497,12 +511,12 @@ TIndexComparaison_* TCustomXi::CreerIndexAvecMode(TModeIndexation AMode, const s
 uint32_t TIndexCreation_::NumeroParRang(int32_t ARang) {
   const TCustomXi& t = *Table;
   if (ARang <= 0 || uint32_t(ARang) > t.FNbArticles) return 0;
-  const auto& h = t.FNumerosLibres;
+  const BTreeSet* h = t.FNumerosLibres.get();
   // Count of holes below the wanted position: the holes i with h[i] - i - 1 < ARang.
-  int32_t lo = 0, hi = h.Count();
+  int32_t lo = 0, hi = t.NbLibres();
   while (lo < hi) {
     int32_t mid = (lo + hi) / 2;
-    if (int32_t(h.Items(mid)) - mid - 1 < ARang)
+    if (int32_t(h->FindNThElement(mid + 1)) - mid - 1 < ARang)
       lo = mid + 1;
     else
       hi = mid;
@@ -514,8 +528,9 @@ int32_t TIndexCreation_::RangDeNumero(uint32_t ANumero) {
   const TCustomXi& t = *Table;
   if (!t.ArticleVivant(ANumero)) return 0;
   uint32_t k = ANumero - t.FNumeroBase;
-  int32_t trous;
-  (void)t.FNumerosLibres.Find(k, trous);
+  // The holes below k: the rank of the place k would take, less one.
+  const BTreeSet* h = t.FNumerosLibres.get();
+  const int32_t trous = h ? h->RankOfRef(h->FindNodeRef(k)) - 1 : 0;
   return int32_t(k) - trous;
 }
 

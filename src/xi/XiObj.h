@@ -273,7 +273,7 @@ class TCustomXi : public TObjetInterfacable {
   uint32_t NumeroDeEnregistrement(const void* AEnregistrement) const;
   bool ArticleExiste(uint32_t ANumero) const;
   uint32_t NumeroSuivant() const {
-    return (FNumerosLibres.Count() > 0 ? FNumerosLibres.Items(0) : FNbArticles + 1) + FNumeroBase;
+    return (NbLibres() == 0 ? FNbArticles + 1 : FNumerosLibres->FindNThElement(1)) + FNumeroBase;
   }
   std::vector<uint32_t> NumerosArticles() const;
   uint32_t NbArticles() const { return FNbArticles; }
@@ -334,7 +334,10 @@ class TCustomXi : public TObjetInterfacable {
     if (FTransactionsEnAttente > 0) OuvrirTransactionEnAttente();
   }
   void OuvrirTransactionEnAttente();
-  int32_t Plafond() const { return int32_t(FNbArticles) + FNumerosLibres.Count(); }
+  int32_t Plafond() const { return int32_t(FNbArticles) + NbLibres(); }
+  int32_t NbLibres() const { return FNumerosLibres ? FNumerosLibres->Len() : 0; }
+  // The set of free numbers, made at the first hole with the transaction levels begun so far.
+  BTreeSet& Libres();
   template <class F>
   void PourChaqueHook(F&& AAppel);
 
@@ -355,7 +358,10 @@ class TCustomXi : public TObjetInterfacable {
   // Answered for absent numbers: number 0, an empty record.
   TArticleXi_* FArticleParDefaut = nullptr;
   void* FEnregistrementParDefaut = nullptr;
-  TEnsemble_Transactionnel FNumerosLibres;
+  // The free positions below the highest article, in a tree: taking the lowest, freeing one and
+  // counting those below a position each cost a search, however many there are. None until the
+  // first hole: most tables never have one.
+  std::unique_ptr<BTreeSet> FNumerosLibres;
   std::unique_ptr<TInfosChamps> FInfosChamps;
   std::unique_ptr<TIndexCreation_> FIndexCreation;
   THookXi* FHookRefus = nullptr;

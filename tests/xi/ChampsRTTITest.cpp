@@ -200,18 +200,6 @@ TEST(CollectionTransactionnelle, AnnulationRestaureOrdreEtCompte) {
   EXPECT_EQ(photo(), avant);
 }
 
-TEST(EnsembleTransactionnel, AjoutPresentSansEnregistrement) {
-  TEnsemble_Transactionnel e;
-  EXPECT_TRUE(e.Add(5));
-  e.InitTrans();
-  EXPECT_FALSE(e.Add(5));
-  EXPECT_TRUE(e.Add(2));
-  EXPECT_FALSE(e.Remove(9));
-  e.Rollback();
-  EXPECT_EQ(e.Count(), 1);
-  EXPECT_TRUE(e.Contains(5));
-}
-
 struct CasTri {
   const char* Nom;
   int Taille;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <random>
 
 #include "core/GestionIcu.h"
@@ -220,6 +221,91 @@ TEST(XiTable, IndexCreationAvecTrous) {
   EXPECT_EQ(c->RangDeNumero(6), 4);
   EXPECT_EQ(c->RangDeNumero(5), 0);
   EXPECT_EQ(c->RangDeNumero(0), 0);
+}
+
+// Thousands of holes freed in random order, so that they fill many leaves: insertions take them
+// lowest first, the creation index counts them, the highest articles' deletion drops the holes
+// below them, and a rollback brings them all back.
+TEST(XiTable, TrousNombreuxDansLOrdre) {
+  TXiTable<TypeCompte> t;
+  constexpr uint32_t kNombre = 5000;
+  for (uint32_t i = 0; i < kNombre; ++i) ASSERT_EQ(t.Ajouter(TypeCompte(int32_t(i))), i + 1);
+  // 2,990 numbers at random below 4,990, and the ten right below the highest article.
+  std::vector<uint32_t> trous(kNombre - 11);
+  std::iota(trous.begin(), trous.end(), 1u);
+  std::mt19937 rng(20261219);
+  std::shuffle(trous.begin(), trous.end(), rng);
+  trous.resize(2990);
+  for (uint32_t n = kNombre - 10; n < kNombre; ++n) trous.push_back(n);
+  std::shuffle(trous.begin(), trous.end(), rng);
+  t.DebuterTransaction();
+  for (size_t i = 0; i < trous.size(); i += 3)
+    ASSERT_TRUE(t.Supprimer(std::span<const uint32_t>(trous.data() + i, std::min<size_t>(3, trous.size() - i))));
+  std::sort(trous.begin(), trous.end());
+  const std::vector<uint32_t> vivants = t.NumerosArticles();
+  ASSERT_EQ(vivants.size(), kNombre - trous.size());
+  TIndexXi* c = t.IndexCreation();
+  for (size_t r = 0; r < vivants.size(); ++r) {
+    ASSERT_EQ(c->NumeroParRang(int32_t(r + 1)), vivants[r]) << r;
+    ASSERT_EQ(c->RangDeNumero(vivants[r]), int32_t(r + 1)) << vivants[r];
+  }
+  for (uint32_t n : trous) ASSERT_EQ(c->RangDeNumero(n), 0) << n;
+  EXPECT_EQ(t.NumeroSuivant(), trous.front());
+
+  // The highest article: the holes right below it go with it.
+  ASSERT_TRUE(t.Supprimer({kNombre}));
+  uint32_t haut = kNombre - 1;
+  while (std::binary_search(trous.begin(), trous.end(), haut)) --haut;
+  ASSERT_LE(haut, kNombre - 11);
+  trous.erase(std::upper_bound(trous.begin(), trous.end(), haut), trous.end());
+  ASSERT_EQ(t.NbArticles(), haut - trous.size());
+  EXPECT_EQ(t.NumerosArticles().back(), haut);
+
+  for (uint32_t n : trous) ASSERT_EQ(t.Ajouter(TypeCompte(-1)), n);
+  EXPECT_EQ(t.Ajouter(TypeCompte(-1)), haut + 1);
+  t.AnnulerTransaction();
+  EXPECT_EQ(t.NbArticles(), kNombre);
+  EXPECT_EQ(t.NumeroSuivant(), kNombre + 1);
+  EXPECT_EQ(c->NumeroParRang(1234), 1234u);
+  EXPECT_EQ(t.Lire(1234).Cle, 1233);
+}
+
+// The first hole of a table made inside nested levels: each level's end, whichever it is, leaves
+// the numbering as it stood.
+TEST(XiTransactions, PremierTrouDansUnNiveauInterne) {
+  struct Cas {
+    const char* nom;
+    bool validerInterne, validerExterne;
+    std::vector<uint32_t> numerosApres;
+    uint32_t suivant;
+  };
+  for (const Cas& c : std::vector<Cas>{{"interne annulé, externe validé", false, true, {1, 3, 4, 5}, 2},
+                                       {"interne validé, externe annulé", true, false, {1, 2, 3, 4, 5}, 6},
+                                       {"les deux validés", true, true, {1, 3, 5}, 2},
+                                       {"les deux annulés", false, false, {1, 2, 3, 4, 5}, 6}}) {
+    SCOPED_TRACE(c.nom);
+    TXiTable<TypeCompte> t;
+    for (int32_t i = 0; i < 5; ++i) (void)t.Ajouter(TypeCompte(i));
+    t.DebuterTransaction();
+    (void)t.Ajouter(TypeCompte(9));  // begins the outer level
+    ASSERT_TRUE(t.Supprimer({6}));   // the highest: no hole yet
+    t.DebuterTransaction();
+    ASSERT_TRUE(t.Supprimer({4}));
+    EXPECT_EQ(t.NumeroSuivant(), 4u);
+    if (c.validerInterne)
+      t.ValiderTransaction();
+    else
+      t.AnnulerTransaction();
+    ASSERT_TRUE(t.Supprimer({2}));
+    EXPECT_EQ(t.NumeroSuivant(), 2u);
+    if (c.validerExterne)
+      t.ValiderTransaction();
+    else
+      t.AnnulerTransaction();
+    EXPECT_EQ(t.NumerosArticles(), c.numerosApres);
+    EXPECT_EQ(t.NumeroSuivant(), c.suivant);
+    EXPECT_EQ(t.IndexCreation()->RangDeNumero(5), int32_t(c.numerosApres.size()));
+  }
 }
 
 // Faults mended: a number named twice, a vetoed deletion.
