@@ -9,9 +9,10 @@ namespace xi {
 namespace {
 int32_t CompareCardinals(void*, uint32_t a, uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 constexpr int32_t Arrondi8(size_t v) { return static_cast<int32_t>((v + 7) & ~size_t(7)); }
-// Nodes start on a cache line: the header is one line, and of degree 32 the values and the keys
-// four lines each, so that a search reads no line it does not need.
-constexpr int32_t kAlignementNoeuds = 64;
+// The nodes of an allocator's first block (the next ones grow by half). Nodes keep the
+// allocator's 8-byte boundary: started on cache lines, 10^6 insertions measured slower against
+// absl::btree_map (1.14-1.18x where 1.04-1.07x) and ranks no faster.
+constexpr int32_t kNoeudsPremierBloc = 64;
 // A leaf: the header, then the values, then their keys (sets with keys); inner nodes add the
 // children and their sizes behind.
 constexpr int32_t TailleFeuille(int32_t degree, bool AAvecCles) {
@@ -88,8 +89,8 @@ BTreeSet::BTreeSet(int32_t degree, NodeComparer AComparer) : BTreeSet(degree, AC
 
 BTreeSet::BTreeSet(int32_t degree, NodeComparer AComparer, NodeCle ACle)
     : FAllocInner(TailleFeuille(degree, ACle.Fonction != nullptr) + (2 * degree + 1) * int32_t(sizeof(PNode) + 4),
-                  kAlignementNoeuds),
-      FAllocLeaf(TailleFeuille(degree, ACle.Fonction != nullptr), kAlignementNoeuds),
+                  kNoeudsPremierBloc),
+      FAllocLeaf(TailleFeuille(degree, ACle.Fonction != nullptr), kNoeudsPremierBloc),
       minkeys(degree - 1),
       maxkeys(2 * degree - 1),
       comparer(AComparer),
