@@ -134,46 +134,39 @@ void BM_RangIndex(benchmark::State& state) {
 BENCHMARK(BM_RangIndex)->Arg(10000)->Arg(1000000);
 
 // n insertions into a table whose n - 1 first rows were deleted in random order (each takes the
-// lowest free number), against n insertions into an empty table.
-void RemplirAvecIndex(TXiTable<TypeCle>& t, const std::vector<int32_t>& cles) {
-  for (int32_t c : cles) benchmark::DoNotOptimize(t.Ajouter({c, c}));
-}
-void BM_RemplissageTableVide(benchmark::State& state) {
+// lowest free number), against n insertions into an empty table. Only the insertions are timed:
+// APreparer readies the table with its unique index.
+template <class F>
+void MesurerRemplissage(benchmark::State& state, F&& APreparer) {
   auto cles = ClesMelangees(int32_t(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     {
       TXiTable<TypeCle> t;
       (void)t.CreerIndex(true, {"Cle"});
+      APreparer(t, cles);
+      std::vector<int32_t> autres(cles.size());
+      for (size_t i = 0; i < cles.size(); ++i) autres[i] = cles[i] + int32_t(cles.size());
       state.ResumeTiming();
-      RemplirAvecIndex(t, cles);
+      for (int32_t c : autres) benchmark::DoNotOptimize(t.Ajouter({c, c}));
       state.PauseTiming();
     }
     state.ResumeTiming();
   }
+}
+void BM_RemplissageTableVide(benchmark::State& state) {
+  MesurerRemplissage(state, [](TXiTable<TypeCle>&, const std::vector<int32_t>&) {});
 }
 BENCHMARK(BM_RemplissageTableVide)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_RemplissageApresSuppressions(benchmark::State& state) {
-  auto cles = ClesMelangees(int32_t(state.range(0)));
-  std::vector<uint32_t> numeros(cles.size() - 1);
-  std::iota(numeros.begin(), numeros.end(), 1u);
-  std::shuffle(numeros.begin(), numeros.end(), std::mt19937(3));
-  for (auto _ : state) {
-    state.PauseTiming();
-    {
-      TXiTable<TypeCle> t;
-      (void)t.CreerIndex(true, {"Cle"});
-      RemplirAvecIndex(t, cles);
-      for (uint32_t n : numeros) (void)t.Supprimer({n});
-      std::vector<int32_t> autres(cles.size());
-      for (size_t i = 0; i < cles.size(); ++i) autres[i] = cles[i] + int32_t(cles.size());
-      state.ResumeTiming();
-      RemplirAvecIndex(t, autres);
-      state.PauseTiming();
-    }
-    state.ResumeTiming();
-  }
+  MesurerRemplissage(state, [](TXiTable<TypeCle>& t, const std::vector<int32_t>& cles) {
+    for (int32_t c : cles) (void)t.Ajouter({c, c});
+    std::vector<uint32_t> numeros(cles.size() - 1);
+    std::iota(numeros.begin(), numeros.end(), 1u);
+    std::shuffle(numeros.begin(), numeros.end(), std::mt19937(3));
+    for (uint32_t n : numeros) (void)t.Supprimer({n});
+  });
 }
 BENCHMARK(BM_RemplissageApresSuppressions)->Arg(100000)->Unit(benchmark::kMillisecond);
 

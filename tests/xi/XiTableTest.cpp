@@ -285,6 +285,7 @@ TEST(XiTransactions, PremierTrouDansUnNiveauInterne) {
                                        {"les deux annulés", false, false, {1, 2, 3, 4, 5}, 6}}) {
     SCOPED_TRACE(c.nom);
     TXiTable<TypeCompte> t;
+    auto terminer = [&t](bool AValider) { AValider ? t.ValiderTransaction() : t.AnnulerTransaction(); };
     for (int32_t i = 0; i < 5; ++i) (void)t.Ajouter(TypeCompte(i));
     t.DebuterTransaction();
     (void)t.Ajouter(TypeCompte(9));  // begins the outer level
@@ -292,16 +293,10 @@ TEST(XiTransactions, PremierTrouDansUnNiveauInterne) {
     t.DebuterTransaction();
     ASSERT_TRUE(t.Supprimer({4}));
     EXPECT_EQ(t.NumeroSuivant(), 4u);
-    if (c.validerInterne)
-      t.ValiderTransaction();
-    else
-      t.AnnulerTransaction();
+    terminer(c.validerInterne);
     ASSERT_TRUE(t.Supprimer({2}));
     EXPECT_EQ(t.NumeroSuivant(), 2u);
-    if (c.validerExterne)
-      t.ValiderTransaction();
-    else
-      t.AnnulerTransaction();
+    terminer(c.validerExterne);
     EXPECT_EQ(t.NumerosArticles(), c.numerosApres);
     EXPECT_EQ(t.NumeroSuivant(), c.suivant);
     EXPECT_EQ(t.IndexCreation()->RangDeNumero(5), int32_t(c.numerosApres.size()));
