@@ -129,12 +129,6 @@ void BTreeSet::LibererCles(PNode n) const {
   if (n->cles) std::fill(n->cles + n->keysCount, n->cles + maxkeys + 1, kCleLibre);
 }
 
-void BTreeSet::Deplacer(PNode n, int32_t ADe, int32_t AVers, int32_t ANombre) const {
-  if (ANombre <= 0) return;
-  std::memmove(n->Keys() + AVers, n->Keys() + ADe, size_t(ANombre) * 4);
-  if (n->cles) std::memmove(n->cles + AVers, n->cles + ADe, size_t(ANombre) * 4);
-}
-
 void BTreeSet::Copier(PNode ADest, int32_t AVers, const Node* ASource, int32_t ADe, int32_t ANombre) const {
   if (ANombre <= 0) return;
   std::memcpy(ADest->Keys() + AVers, ASource->Keys() + ADe, size_t(ANombre) * 4);
@@ -339,16 +333,8 @@ void BTreeSet::Clear() {
 void BTreeSet::InsertAtRef(uint32_t AVal, uint32_t ACle, LeafNodeRef ARef) {
   PNode leaf = ARef.node;
   assert(leaf && leaf->EstFeuille() && ARef.index >= 0 && ARef.index <= leaf->keysCount);
-  // The values and keys from the place on shift by one, here rather than through Deplacer: the
-  // call costs about what the shift of a few dozen bytes does.
-  const size_t octets = size_t(leaf->keysCount - ARef.index) * 4;
-  uint32_t* valeurs = leaf->Keys() + ARef.index;
-  std::memmove(valeurs + 1, valeurs, octets);
-  *valeurs = AVal;
-  if (uint32_t* cles = leaf->cles) {
-    std::memmove(cles + ARef.index + 1, cles + ARef.index, octets);
-    cles[ARef.index] = ACle;
-  }
+  Deplacer(leaf, ARef.index, ARef.index + 1, leaf->keysCount - ARef.index);
+  Poser(leaf, ARef.index, AVal, ACle);
   ++leaf->keysCount;
   NoterValeur(leaf, ARef.index);
   ++leaf->size;

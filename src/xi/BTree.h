@@ -6,6 +6,7 @@
 // through a rollback journal.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 #if defined(__SSE2__)
@@ -221,7 +222,13 @@ class BTreeSet {
   static void FreeBackupTree(void* AContexte, void* ARacine);
   void InsertAtRef(uint32_t AVal, uint32_t ACle, LeafNodeRef ARef);
   // Moves of values, and of their keys with them.
-  void Deplacer(PNode n, int32_t ADe, int32_t AVers, int32_t ANombre) const;
+  // Values (and keys) ADe..ADe+ANombre-1 of n moved to AVers. Inline: on an insertion the call
+  // would cost about what the shift of a few dozen bytes does.
+  void Deplacer(PNode n, int32_t ADe, int32_t AVers, int32_t ANombre) const {
+    if (ANombre <= 0) return;
+    std::memmove(n->Keys() + AVers, n->Keys() + ADe, size_t(ANombre) * 4);
+    if (n->cles) std::memmove(n->cles + AVers, n->cles + ADe, size_t(ANombre) * 4);
+  }
   void Copier(PNode ADest, int32_t AVers, const Node* ASource, int32_t ADe, int32_t ANombre) const;
   void Poser(PNode n, int32_t i, uint32_t AVal, uint32_t ACle) const {
     n->Keys()[i] = AVal;
