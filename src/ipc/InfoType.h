@@ -264,6 +264,19 @@ TInfoType Construire64(bool ASigne);
 TInfoType ConstruireFlottant(TypeFlottant AFlottant, const char* ANom);
 void AchieverEnregistrement(TInfoType& AType);
 
+// The description of record type T from its name and fields (offsets within T).
+template <class T>
+TInfoType Enregistrement(const char* ANom, std::vector<TInfoChamp> AChamps, bool ACompacte = false) {
+  TInfoType i;
+  i.Genre = TypeGenre::tkRecord;
+  i.Nom = ANom;
+  RemplirVie<T>(i);
+  i.Compacte = ACompacte;
+  i.Champs = std::move(AChamps);
+  AchieverEnregistrement(i);
+  return i;
+}
+
 }  // namespace detail_infotype
 
 template <class T>
@@ -312,14 +325,10 @@ const TInfoType* InfoType() {
       i.Nom = "string";
       RemplirVie<T>(i);
     } else if constexpr (std::is_same_v<T, TGUID>) {
-      i.Genre = TypeGenre::tkRecord;
-      i.Nom = "TGUID";
-      RemplirVie<T>(i);
-      i.Champs = {{"D1", InfoType<uint32_t>(), offsetof(TGUID, D1)},
-                  {"D2", InfoType<uint16_t>(), offsetof(TGUID, D2)},
-                  {"D3", InfoType<uint16_t>(), offsetof(TGUID, D3)},
-                  {"D4", InfoType<std::array<uint8_t, 8>>(), offsetof(TGUID, D4)}};
-      AchieverEnregistrement(i);
+      i = Enregistrement<T>("TGUID", {{"D1", InfoType<uint32_t>(), offsetof(TGUID, D1)},
+                                      {"D2", InfoType<uint16_t>(), offsetof(TGUID, D2)},
+                                      {"D3", InfoType<uint16_t>(), offsetof(TGUID, D3)},
+                                      {"D4", InfoType<std::array<uint8_t, 8>>(), offsetof(TGUID, D4)}});
     } else if constexpr (EstEnsemble<T>::value) {
       using E = typename EstEnsemble<T>::Element;
       i.Genre = TypeGenre::tkSet;
@@ -456,17 +465,10 @@ const TInfoType* InfoType() {
     VR_PP_EACH(VR_DETAIL_CHAMP_DECL, NomType, VR_PP_NOTHING, __VA_ARGS__)                              \
     bool operator==(const NomType&) const = default;                                                   \
   };                                                                                               \
-  inline const TInfoType* VrInfoType(NomType*) {                                                       \
-    static const TInfoType info = [] {                                                             \
-      TInfoType i;                                                                                 \
-      i.Genre = TypeGenre::tkRecord;                                                               \
-      i.Nom = #NomType;                                                                                \
-      detail_infotype::RemplirVie<NomType>(i);                                                         \
-      i.Compacte = ACompacte;                                                                      \
-      i.Champs = {VR_PP_EACH(VR_DETAIL_CHAMP_INFO, NomType, VR_PP_COMMA, __VA_ARGS__)};                \
-      detail_infotype::AchieverEnregistrement(i);                                                  \
-      return i;                                                                                    \
-    }();                                                                                           \
+  inline const TInfoType* VrInfoType(NomType*) {                                                   \
+    static const TInfoType info = detail_infotype::Enregistrement<NomType>(                        \
+        #NomType, {VR_PP_EACH(VR_DETAIL_CHAMP_INFO, NomType, VR_PP_COMMA, __VA_ARGS__)},           \
+        ACompacte);                                                                                \
     return &info;                                                                                  \
   }                                                                                                \
   static_assert(true)

@@ -17,20 +17,15 @@
 
 const TInfoType* VrInfoType(TLigneData*) {
   static const TInfoType info = [] {
-    TInfoType i;
-    i.Genre = TypeGenre::tkRecord;
-    i.Nom = "TLigneData";
-    detail_infotype::RemplirVie<TLigneData>(i);
     const TLigneData l;
     auto decalage = [&l](const void* AChamp) {
       return static_cast<size_t>(static_cast<const char*>(AChamp) - reinterpret_cast<const char*>(&l));
     };
-    i.Champs = {{"FChampTri", InfoType<int32_t>(), decalage(&l.FChampTri)},
-                {"FColonne", InfoType<int32_t>(), decalage(&l.FColonne)},
-                {"FLevel", InfoType<int32_t>(), decalage(&l.FLevel)},
-                {"FType", InfoType<uint8_t>(), decalage(&l.FType)}};
-    detail_infotype::AchieverEnregistrement(i);
-    return i;
+    return detail_infotype::Enregistrement<TLigneData>("TLigneData",
+                                                       {{"FChampTri", InfoType<int32_t>(), decalage(&l.FChampTri)},
+                                                        {"FColonne", InfoType<int32_t>(), decalage(&l.FColonne)},
+                                                        {"FLevel", InfoType<int32_t>(), decalage(&l.FLevel)},
+                                                        {"FType", InfoType<uint8_t>(), decalage(&l.FType)}});
   }();
   return &info;
 }

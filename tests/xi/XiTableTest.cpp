@@ -24,19 +24,8 @@ struct alignas(16) TypeAligne {
   double X;
   bool operator==(const TypeAligne&) const = default;
 };
-// The description of a record type written by hand.
-template <class T>
-TInfoType DecrireEnregistrement(const char* ANom, std::vector<::TInfoChamp> AChamps) {
-  TInfoType i;
-  i.Genre = TypeGenre::tkRecord;
-  i.Nom = ANom;
-  detail_infotype::RemplirVie<T>(i);
-  i.Champs = std::move(AChamps);
-  detail_infotype::AchieverEnregistrement(i);
-  return i;
-}
 inline const TInfoType* VrInfoType(TypeAligne*) {
-  static const TInfoType info = DecrireEnregistrement<TypeAligne>(
+  static const TInfoType info = detail_infotype::Enregistrement<TypeAligne>(
       "TypeAligne", {{"Cle", InfoType<int32_t>(), offsetof(TypeAligne, Cle)}, {"X", InfoType<double>(), offsetof(TypeAligne, X)}});
   return &info;
 }
@@ -53,7 +42,7 @@ struct TypeCompte {
 };
 inline const TInfoType* VrInfoType(TypeCompte*) {
   static const TInfoType info =
-      DecrireEnregistrement<TypeCompte>("TypeCompte", {{"Cle", InfoType<int32_t>(), offsetof(TypeCompte, Cle)}});
+      detail_infotype::Enregistrement<TypeCompte>("TypeCompte", {{"Cle", InfoType<int32_t>(), offsetof(TypeCompte, Cle)}});
   return &info;
 }
 }  // namespace xitest
