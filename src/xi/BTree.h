@@ -171,6 +171,11 @@ class BTreeSet {
   // Searches with a probe: AProbe(key) answers the key's order against the sought value.
   template <class F>
   LeafNodeRef FindRef(F&& AProbe) const;
+  // How many elements, from the first on, pass APred(value, rank - 1), where those that pass come
+  // before all those that do not. One descent: an inner node tries the first value of each child,
+  // which is the separator before it.
+  template <class F>
+  int32_t NombreEnTete(F&& APred) const;
   // The same for a sought value of key ACle: keys that differ decide without the probe (a set
   // without keys asks the probe each time).
   template <class F>
@@ -368,6 +373,20 @@ LeafNodeRef BTreeSet::FindRef(F&& AProbe) const {
     const bool found = detail::ChercherDansNoeud(n, lo, n->keysCount - 1, AProbe);
     if (detail::DescendreApresRecherche(n, lo, found, r)) return r;
   }
+}
+
+template <class F>
+int32_t BTreeSet::NombreEnTete(F&& APred) const {
+  const Node* n = root;
+  int32_t avant = 0;  // the elements before n
+  while (!n->EstFeuille()) {
+    int32_t j = 0;
+    while (j < n->keysCount && APred(n->Keys()[j], avant + n->counts[j])) avant += n->counts[j++];
+    n = n->children[j];
+  }
+  int32_t i = 0;
+  while (i < n->keysCount && APred(n->Keys()[i], avant + i)) ++i;
+  return avant + i;
 }
 
 template <class F>

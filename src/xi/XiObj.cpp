@@ -511,17 +511,11 @@ TIndexComparaison_* TCustomXi::CreerIndexAvecMode(TModeIndexation AMode, const s
 uint32_t TIndexCreation_::NumeroParRang(int32_t ARang) {
   const TCustomXi& t = *Table;
   if (ARang <= 0 || uint32_t(ARang) > t.FNbArticles) return 0;
+  // The holes below the wanted position: the holes h_i (i from 0) with h_i - i - 1 < ARang.
   const BTreeSet* h = t.FNumerosLibres.get();
-  // Count of holes below the wanted position: the holes i with h[i] - i - 1 < ARang.
-  int32_t lo = 0, hi = t.NbLibres();
-  while (lo < hi) {
-    int32_t mid = (lo + hi) / 2;
-    if (int32_t(h->FindNThElement(mid + 1)) - mid - 1 < ARang)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  return uint32_t(ARang + lo) + t.FNumeroBase;
+  const int32_t trous =
+      h ? h->NombreEnTete([ARang](uint32_t AValeur, int32_t i) { return int32_t(AValeur) - i - 1 < ARang; }) : 0;
+  return uint32_t(ARang + trous) + t.FNumeroBase;
 }
 
 int32_t TIndexCreation_::RangDeNumero(uint32_t ANumero) {

@@ -278,6 +278,30 @@ TEST(BTreeSet, RechercheParCleAuxBornes) {
   }
 }
 
+// The leading elements that pass a test of value and rank, counted in one descent, as a scan of
+// the elements counts them: over an empty set, a tree of several levels and after deletions.
+TEST(BTreeSet, NombreEnTete) {
+  for (int32_t degre : {3, 32}) {
+    SCOPED_TRACE(degre);
+    BTreeSet s(degre);
+    std::mt19937 rng(11);
+    auto verifier = [&] {
+      const std::vector<uint32_t> v = s.GetItems();
+      for (int32_t r : {0, 1, 2, 50, 777, 3000, 9000}) {
+        auto passe = [r](uint32_t AValeur, int32_t i) { return int32_t(AValeur) - i - 1 < r; };
+        int32_t attendu = 0;
+        while (attendu < int32_t(v.size()) && passe(v[size_t(attendu)], attendu)) ++attendu;
+        ASSERT_EQ(s.NombreEnTete(passe), attendu) << "rank " << r << ", " << v.size() << " elements";
+      }
+    };
+    verifier();
+    for (int32_t i = 0; i < 3000; ++i) (void)s.Add(rng() % 9000 + 1);
+    verifier();
+    for (int32_t i = 0; i < 3000; ++i) (void)s.Remove(rng() % 9000 + 1);
+    verifier();
+  }
+}
+
 TEST(BTreeSet, TransactionAvecClear) {
   BTreeSet s(3);
   for (uint32_t i = 1; i <= 50; ++i) (void)s.Add(i * 2);
