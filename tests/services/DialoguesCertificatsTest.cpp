@@ -118,7 +118,8 @@ TEST_F(DialoguesCertificatsTest, AFileThatAsksForEndlessKeyDerivationIsRefusedBe
   const std::string sortie =
       ExecuterCommande("openssl pkcs12 -export -in " + d + "certificat.pem' -inkey " + d + "cle.pem' -passout pass:secret -iter 32768 "
                        "-maciter -out " + d + "ordinaire.pfx' && openssl pkcs8 -topk8 -in " + d + "cle.pem' -v2 aes-256-cbc -iter 32768 "
-                       "-passout pass:secret -out " + d + "cle-chiffree.pem'", &code);
+                       "-passout pass:secret -out " + d + "cle-chiffree.pem' && openssl pkcs12 -export -in " + d + "certificat.pem' -inkey " + d +
+                       "cle.pem' -passout pass:secret -iter 32768 -certpbe NONE -nomaciter -out " + d + "cle-seule.pfx'", &code);
   ASSERT_EQ(code, 0) << sortie;
   // The same files asking for 8,388,607 iterations (the three-byte counts rewritten in place).
   auto lourd = [](std::string ATexte) {
@@ -134,6 +135,11 @@ TEST_F(DialoguesCertificatsTest, AFileThatAsksForEndlessKeyDerivationIsRefusedBe
   ASSERT_EQ(lourd(pfx).size(), pfx.size());
   ASSERT_NE(lourd(pfx), pfx);
   Ecrire(Chemin("lourd.pfx"), lourd(pfx));
+  // Only the key's count is heavy (the MAC at one iteration, the certificate in clear): the refusal
+  // comes from within the bags already opened.
+  const std::string cleSeule = lire("cle-seule.pfx");
+  ASSERT_NE(lourd(cleSeule), cleSeule);
+  Ecrire(Chemin("cle-lourde.pfx"), lourd(cleSeule));
   // The key's DER inside its PEM armour: rewritten once decoded.
   const std::string clePem = lire("cle-chiffree.pem");
   const std::string debut = "-----BEGIN ENCRYPTED PRIVATE KEY-----\n", fin = "-----END ENCRYPTED PRIVATE KEY-----\n";
@@ -155,6 +161,14 @@ TEST_F(DialoguesCertificatsTest, AFileThatAsksForEndlessKeyDerivationIsRefusedBe
     EXPECT_TRUE(c->AClePrivee()) << ordinaire;
   }
   for (const auto& x : MY()->GetCertificats()) MY()->SupprimerCertificat(x);
+  std::string refus;
+  try {
+    (void)ImporterFichierCertificats(Chemin("cle-lourde.pfx"), "secret", MY(), true);
+  } catch (const Exception& e) {
+    refus = e.Message();
+  }
+  EXPECT_EQ(refus.rfind("Le fichier " + Chemin("cle-lourde.pfx") + " protège ses clés par un calcul bien plus long", 0), 0u) << refus;
+  EXPECT_TRUE(MY()->GetCertificats().empty());
 
   // In the assistant, as the user gives them.
   Ensuite([&] {

@@ -123,24 +123,25 @@ void VerifierCoutPfx(const PKCS12* AP12, const std::string& AMotDePasse) {
     ERR_clear_error();
     return;
   }
+  // The bags of one part, freed also when a count inside them refuses the file.
+  auto libererSacs = [](STACK_OF(PKCS12_SAFEBAG)* S) { sk_PKCS12_SAFEBAG_pop_free(S, PKCS12_SAFEBAG_free); };
   for (int i = 0; i < sk_PKCS7_num(parties.get()); ++i) {
     PKCS7* p7 = sk_PKCS7_value(parties.get(), i);
-    STACK_OF(PKCS12_SAFEBAG)* sacs = nullptr;
+    std::unique_ptr<STACK_OF(PKCS12_SAFEBAG), decltype(libererSacs)> sacs(nullptr, libererSacs);
     if (PKCS7_type_is_data(p7)) {
-      sacs = PKCS12_unpack_p7data(p7);
+      sacs.reset(PKCS12_unpack_p7data(p7));
     } else if (PKCS7_type_is_encrypted(p7) && p7->d.encrypted && p7->d.encrypted->enc_data) {
       // Opened here to see the keys inside, then again when the blob is read: counted twice.
       const uint64_t cout = CoutAlgorithme(p7->d.encrypted->enc_data->algorithm);
       compte.Ajouter(cout);
       compte.Ajouter(cout);
-      sacs = PKCS12_unpack_p7encdata(p7, sansMotDePasse ? nullptr : AMotDePasse.c_str(), sansMotDePasse ? 0 : -1);
+      sacs.reset(PKCS12_unpack_p7encdata(p7, sansMotDePasse ? nullptr : AMotDePasse.c_str(), sansMotDePasse ? 0 : -1));
       if (!sacs && sansMotDePasse) {
         compte.Ajouter(cout);
-        sacs = PKCS12_unpack_p7encdata(p7, "", 0);
+        sacs.reset(PKCS12_unpack_p7encdata(p7, "", 0));
       }
     }
-    CompterSacs(sacs, compte, 0);
-    sk_PKCS12_SAFEBAG_pop_free(sacs, PKCS12_SAFEBAG_free);
+    CompterSacs(sacs.get(), compte, 0);
   }
   ERR_clear_error();
 }
