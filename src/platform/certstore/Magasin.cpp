@@ -22,6 +22,7 @@
 #include "platform/certstore/CoutDerivation.h"
 #include "platform/certstore/MiroirNss.h"
 #include "platform/certstore/NomX509.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/rtl/EcritureAtomique.h"
 #include "platform/rtl/Hexadecimal.h"
 
@@ -105,27 +106,9 @@ void SupprimerFichier(const std::string& AChemin) {
   if (unlink(AChemin.c_str()) != 0 && errno != ENOENT) LeverErreurSysteme("unlink");
 }
 
-std::string CertificatEnPem(X509* ACertificat) {
-  BIO* b = BIO_new(BIO_s_mem());
-  PEM_write_bio_X509(b, ACertificat);
-  char* p = nullptr;
-  long n = BIO_get_mem_data(b, &p);
-  std::string r(p, static_cast<size_t>(n));
-  BIO_free(b);
-  return r;
-}
-
 std::string CleEnPem(EVP_PKEY* ACle) {
-  BIO* b = BIO_new(BIO_s_secmem());
-  if (!b) b = BIO_new(BIO_s_mem());
-  if (PEM_write_bio_PKCS8PrivateKey(b, ACle, nullptr, nullptr, 0, nullptr, nullptr) != 1) {
-    BIO_free(b);
-    LeverErreurOpenSsl("PEM_write_bio_PKCS8PrivateKey");
-  }
-  char* p = nullptr;
-  long n = BIO_get_mem_data(b, &p);
-  std::string r(p, static_cast<size_t>(n));
-  BIO_free(b);
+  std::string r = crypto::ClePriveeEnPem(ACle);
+  if (r.empty()) LeverErreurOpenSsl("PEM_write_bio_PKCS8PrivateKey");
   return r;
 }
 
@@ -224,7 +207,7 @@ class TMagasinFichiers final : public TMagasin {
         else SupprimerFichier(Chemin(base, ".key"));
         if (!AContexte.NomConvivial.empty()) EcrireFichier(Chemin(base, ".nom"), AContexte.NomConvivial, ModeCertificat());
         else SupprimerFichier(Chemin(base, ".nom"));
-        EcrireFichier(Chemin(base, ".crt"), CertificatEnPem(AContexte.Certificat), ModeCertificat());
+        EcrireFichier(Chemin(base, ".crt"), crypto::CertificatEnPem(AContexte.Certificat), ModeCertificat());
       } catch (const EErreurMagasin&) {
         // A certificate half written is no certificate: nothing of it stays.
         for (const char* e : {".crt", ".key", ".nom"}) unlink(Chemin(base, e).c_str());

@@ -10,6 +10,7 @@
 #include <openssl/crypto.h>
 #include <openssl/ec.h>
 #include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
@@ -331,6 +332,35 @@ bool VerifierSignatureHachage(EVP_PKEY* ACle, uint32_t AAlgoHachage, const TOcte
   int r = EVP_PKEY_verify(ctx.C, sig.data(), sig.size(), AHachage.data(), AHachage.size());
   ERR_clear_error();
   return r == 1;
+}
+
+namespace {
+
+// The text a writer puts into a memory buffer (secure: a key), the buffer wiped before it is freed.
+template <class F>
+std::string TexteEcrit(bool ASecret, F&& AEcrire) {
+  BIO* b = ASecret ? BIO_new(BIO_s_secmem()) : nullptr;
+  if (!b) b = BIO_new(BIO_s_mem());
+  if (!b) return {};
+  std::string r;
+  char* d = nullptr;
+  if (AEcrire(b) == 1) {
+    const long n = BIO_get_mem_data(b, &d);
+    if (n > 0) r.assign(d, static_cast<size_t>(n));
+    if (ASecret && n > 0) OPENSSL_cleanse(d, static_cast<size_t>(n));
+  }
+  BIO_free(b);
+  return r;
+}
+
+}  // namespace
+
+std::string ClePriveeEnPem(EVP_PKEY* ACle) {
+  return TexteEcrit(true, [&](BIO* B) { return PEM_write_bio_PKCS8PrivateKey(B, ACle, nullptr, nullptr, 0, nullptr, nullptr); });
+}
+
+std::string CertificatEnPem(X509* ACertificat) {
+  return TexteEcrit(false, [&](BIO* B) { return PEM_write_bio_X509(B, ACertificat); });
 }
 
 void Effacer(void* ATampon, size_t ATaille) {

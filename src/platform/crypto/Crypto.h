@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <openssl/evp.h>
+#include <openssl/types.h>
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Stream.h"
@@ -123,6 +124,12 @@ TOctets SignerHachage(EVP_PKEY* ACle, uint32_t AAlgoHachage, const TOctets& AHac
 // True when the signature matches; a malformed signature is a mismatch.
 bool VerifierSignatureHachage(EVP_PKEY* ACle, uint32_t AAlgoHachage, const TOctets& AHachage, const TOctets& ASignature,
                               TypeRemplissageSignature ARemplissage = TypeRemplissageSignature::trsPkcs1);
+
+// PEM texts, written through a memory buffer; empty when OpenSSL cannot write them. A private key
+// (PKCS #8, in clear) goes through the secure heap where there is one, and the buffer is wiped
+// before it is freed: the answer is the text's only copy, for the caller to wipe.
+std::string ClePriveeEnPem(EVP_PKEY* ACle);
+std::string CertificatEnPem(X509* ACertificat);
 
 // Erases a buffer in a way the compiler keeps.
 void Effacer(void* ATampon, size_t ATaille);

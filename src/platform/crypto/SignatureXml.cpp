@@ -4,8 +4,6 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <openssl/bio.h>
-#include <openssl/pem.h>
 #include <xmlsec/crypto.h>
 #include <xmlsec/templates.h>
 #include <xmlsec/xmldsig.h>
@@ -26,17 +24,6 @@ void InitialiserXmlsec() {
     ok = xmlSecInit() >= 0 && xmlSecCheckVersion() == 1 && xmlSecCryptoAppInit(nullptr) >= 0 && xmlSecCryptoInit() >= 0;
   });
   if (!ok) throw EErreurCrypto(0, "xmlsec1 n'a pas pu être initialisé", "xmlSecInit");
-}
-
-std::string VersPem(EVP_PKEY* ACle, X509* ACertificat) {
-  BIO* bio = BIO_new(BIO_s_mem());
-  if (ACle) PEM_write_bio_PrivateKey(bio, ACle, nullptr, nullptr, 0, nullptr, nullptr);
-  if (ACertificat) PEM_write_bio_X509(bio, ACertificat);
-  char* d = nullptr;
-  long n = BIO_get_mem_data(bio, &d);
-  std::string r(d, static_cast<size_t>(n));
-  BIO_free(bio);
-  return r;
 }
 
 struct TDocument {
@@ -85,7 +72,7 @@ std::string SignerXml(const std::string& ADocument, EVP_PKEY* ACle, X509* ACerti
     throw EErreurCrypto(0, "KeyInfo refusé", "xmlSecTmplKeyInfoAddX509Data");
 
   TContexteDSig ctx;
-  std::string pemCle = VersPem(ACle, nullptr), pemCert = VersPem(nullptr, ACertificat);
+  std::string pemCle = ClePriveeEnPem(ACle), pemCert = CertificatEnPem(ACertificat);
   ctx.C->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(pemCle.data()),
                                                 static_cast<xmlSecSize>(pemCle.size()), xmlSecKeyDataFormatPem, nullptr,
                                                 nullptr, nullptr);
@@ -114,7 +101,7 @@ bool VerifierSignatureXml(const std::string& ADocument, X509* ACertificat) {
   TContexteDSig ctx;
   ctx.C->enabledReferenceUris = static_cast<xmlSecTransformUriType>(xmlSecTransformUriTypeEmpty |
                                                                     xmlSecTransformUriTypeSameDocument);
-  std::string pemCert = VersPem(nullptr, ACertificat);
+  std::string pemCert = CertificatEnPem(ACertificat);
   ctx.C->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(pemCert.data()),
                                                 static_cast<xmlSecSize>(pemCert.size()), xmlSecKeyDataFormatCertPem,
                                                 nullptr, nullptr, nullptr);

@@ -15,6 +15,7 @@
 #include <openssl/x509v3.h>
 
 #include "platform/certstore/Magasin.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/http/ErreursHttp.h"
 #include "platform/registry/Registre.h"
 #include "platform/rtl/Exception.h"
@@ -142,25 +143,9 @@ long AuthCurl(uint32_t ASchema) {
   }
 }
 
-std::string PemCle(EVP_PKEY* ACle) {
-  BIO* bio = BIO_new(BIO_s_mem());
-  PEM_write_bio_PrivateKey(bio, ACle, nullptr, nullptr, 0, nullptr, nullptr);
-  char* d = nullptr;
-  long n = BIO_get_mem_data(bio, &d);
-  std::string r(d, static_cast<size_t>(n));
-  OPENSSL_cleanse(d, static_cast<size_t>(n));
-  BIO_free(bio);
-  return r;
-}
-
 std::string PemCertificats(const TCertificatClientHttp& C) {
-  BIO* bio = BIO_new(BIO_s_mem());
-  PEM_write_bio_X509(bio, C.Certificat.get());
-  for (const auto& c : C.Chaine) PEM_write_bio_X509(bio, c.get());
-  char* d = nullptr;
-  long n = BIO_get_mem_data(bio, &d);
-  std::string r(d, static_cast<size_t>(n));
-  BIO_free(bio);
+  std::string r = crypto::CertificatEnPem(C.Certificat.get());
+  for (const auto& c : C.Chaine) r += crypto::CertificatEnPem(c.get());
   return r;
 }
 
@@ -921,7 +906,7 @@ void TTransfertHttp::Envoyer(TParametresEnvoi P) {
   }
   if (P.CertificatClient) {
     std::string cert = PemCertificats(*P.CertificatClient);
-    std::string cle = PemCle(P.CertificatClient->Cle.get());
+    std::string cle = crypto::ClePriveeEnPem(P.CertificatClient->Cle.get());
     curl_blob bc{cert.data(), cert.size(), CURL_BLOB_COPY};
     curl_blob bk{cle.data(), cle.size(), CURL_BLOB_COPY};
     curl_easy_setopt(c, CURLOPT_SSLCERT_BLOB, &bc);
