@@ -9,11 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "core/DateHeure.h"
+#include "core/AttenteApplication.h"
+#include "core/I_Attente.h"
 #include "core/I_MessageSimple.h"
 #include "core/VrTickCount.h"
 #include "forms/VrSkinPanel.h"
+#include "ipc/FabriqueProgression.h"
 #include "listext/VrSelec.h"
 #include "platform/certstore/CoutDerivation.h"
 #include "platform/crypto/Crypto.h"
@@ -98,6 +103,8 @@ IPtr<IMagasinCertificats> OuvrirPem(const std::vector<uint8_t>& AOctets, const s
       certstore::VerifierCoutPem(AOctets);
     } catch (const certstore::EDerivationTropCouteuse&) {
       throw Exception(FormatRes(DialoguesCertificats_RS_DerivationTropLongue_S, {AChemin}));
+    } catch (const certstore::EFichierCleTropComplexe&) {
+      throw Exception(FormatRes(DialoguesCertificats_RS_StructureInhabituelle_S, {AChemin}));
     }
     std::unique_ptr<BIO, decltype(&BIO_free)> b(BIO_new_mem_buf(AOctets.data(), taille), BIO_free);
     std::string motDePasse = AMotDePasse;
@@ -126,6 +133,105 @@ IPtr<IMagasinCertificats> OuvrirPem(const std::vector<uint8_t>& AOctets, const s
   }
   if (!cleUtilisee) throw Exception(FormatRes(DialoguesCertificats_RS_CleSansCertificat_S, {AChemin}));
   return m;
+}
+
+// The opening of a key file on a thread of its own, while the wait window shows: its derivations
+// take up to half a second at the limits, and the window keeps answering meanwhile. The thread works
+// on its own copies; once it has said it is done it touches nothing more. An interruption leaves it
+// to finish alone, and what it opened is dropped there.
+struct TOuvertureFichier {
+  std::vector<uint8_t> Octets;
+  std::string MotDePasse;
+  std::string Nom;
+  bool Machine = false;
+  std::mutex Verrou;
+  bool Finie = false;
+  IPtr<IMagasinCertificats> Resultat;
+  std::exception_ptr Erreur;
+  ~TOuvertureFichier() {
+    crypto::Effacer(Octets);
+    crypto::Effacer(MotDePasse);
+  }
+};
+
+// The opening threads still running, joined before the program's libraries are torn down.
+class TThreadsOuverture {
+ public:
+  void Lancer(std::shared_ptr<TOuvertureFichier> AOuverture) {
+    std::lock_guard<std::mutex> v(FVerrou);
+    FThreads.emplace_back([o = std::move(AOuverture)] {
+      IPtr<IMagasinCertificats> m;
+      std::exception_ptr e;
+      try {
+        m = OuvrirFichierCertificats(o->Octets, o->MotDePasse, o->Nom, o->Machine);
+      } catch (...) {
+        e = std::current_exception();
+      }
+      std::lock_guard<std::mutex> fin(o->Verrou);
+      o->Resultat = std::move(m);
+      o->Erreur = e;
+      o->Finie = true;
+    });
+  }
+  ~TThreadsOuverture() {
+    for (std::thread& t : FThreads) t.join();
+  }
+
+ private:
+  std::mutex FVerrou;
+  std::vector<std::thread> FThreads;
+};
+
+TThreadsOuverture& ThreadsOuverture() {
+  static TThreadsOuverture threads;
+  return threads;
+}
+
+class TFinOuverture : public TObjetInterfacable, public IConditionFinDAttente {
+ public:
+  TFinOuverture(std::shared_ptr<TOuvertureFichier> AOuverture, IPtr<IProgression> AProgression)
+      : TObjetInterfacable(true), FOuverture(std::move(AOuverture)), FProgression(std::move(AProgression)) {}
+  bool EstTerminee(bool AArretApplication, bool) override {
+    if (AArretApplication || FProgression->InterruptionDemandee()) {
+      FInterrompue = true;
+      return true;
+    }
+    std::lock_guard<std::mutex> v(FOuverture->Verrou);
+    return FOuverture->Finie;
+  }
+  bool Interrompue() const { return FInterrompue; }
+
+ private:
+  std::shared_ptr<TOuvertureFichier> FOuverture;
+  IPtr<IProgression> FProgression;
+  bool FInterrompue = false;
+};
+
+IPtr<IMagasinCertificats> OuvrirEnArrierePlan(const std::vector<uint8_t>& AOctets, const std::string& AMotDePasse,
+                                              const std::string& ANom, bool AMachine, const IPtr<IAttente>& AAttente) {
+  auto ouverture = std::make_shared<TOuvertureFichier>();
+  ouverture->Octets = AOctets;
+  ouverture->MotDePasse = AMotDePasse;
+  ouverture->Nom = ANom;
+  ouverture->Machine = AMachine;
+  IPtr<IFabriqueProgression> fabrique;
+  GetFabriqueMerePatience(fabrique, false);
+  IPtr<IProgression> progression = fabrique->CreerProgression(VrPOInfinie | VrPOAvecInterruption, "");
+  progression->Afficher();
+  ThreadsOuverture().Lancer(ouverture);
+  TFinOuverture* fin = Creer<TFinOuverture>(ouverture, progression);
+  IPtr<IConditionFinDAttente> condition(fin);
+  try {
+    AAttente->Attendre(condition, 50);
+  } catch (...) {
+    progression->Masquer();
+    throw;
+  }
+  progression->Masquer();
+  if (fin->Interrompue()) throw EAbort(LoadResString(DialoguesCertificats_RS_ImportInterrompu));
+  std::lock_guard<std::mutex> v(ouverture->Verrou);
+  if (ouverture->Erreur) std::rethrow_exception(ouverture->Erreur);
+  return std::move(ouverture->Resultat);
 }
 
 TVrLabel* Libelle(TWinControl* AParent, const std::string& ATexte, int AX, int AY, int ALargeur) {
@@ -173,10 +279,12 @@ TFicheCertificat::TFicheCertificat(TComponent* AOwner, const IPtr<ICertificat>& 
 TFicheCertificat::~TFicheCertificat() { delete Contenu(); }
 
 TFicheImportCertificats::TFicheImportCertificats(TComponent* AOwner, const std::string& ATitre,
-                                                 const IPtr<IMagasinCertificats>& AMagasin, bool AMachine)
+                                                 const IPtr<IMagasinCertificats>& AMagasin, bool AMachine,
+                                                 const IPtr<IAttente>& AAttente)
     : TVrCustomBoiteDeDialogue(AOwner, BoutonsBD({VrBOK, VrBCancel}), "", new TVrSkinPanel(nullptr)),
       FMagasin(AMagasin),
-      FMachine(AMachine) {
+      FMachine(AMachine),
+      FAttente(AAttente ? AAttente : CreerInterface<IAttente, TAttenteApplication>()) {
   Name = "FicheImportCertificats";
   auto* panneau = static_cast<TVrSkinPanel*>(Contenu());
   panneau->ParentBackground = true;
@@ -225,7 +333,11 @@ bool TFicheImportCertificats::Importer() {
   }
   std::string motDePasse = EdMotDePasse->Text();
   try {
-    FNombreImportes = ImporterFichierCertificats(chemin, motDePasse, FMagasin, FMachine);
+    FNombreImportes = ImporterFichierCertificats(chemin, motDePasse, FMagasin, FMachine, FAttente);
+  } catch (const EAbort&) {
+    // The user interrupted the wait: nothing was added, the window stays as it was.
+    crypto::Effacer(motDePasse);
+    return false;
   } catch (const Exception& e) {
     crypto::Effacer(motDePasse);
     (void)AfficherMessageOk(e.Message());
@@ -248,17 +360,20 @@ IPtr<IMagasinCertificats> OuvrirFichierCertificats(const std::vector<uint8_t>& A
         AOctets, AMotDePasse, AMachine ? certstore::TypeGenreCles::Machine : certstore::TypeGenreCles::Utilisateur, false));
   } catch (const certstore::EDerivationTropCouteuse&) {
     throw Exception(FormatRes(DialoguesCertificats_RS_DerivationTropLongue_S, {ANom}));
+  } catch (const certstore::EFichierCleTropComplexe&) {
+    throw Exception(FormatRes(DialoguesCertificats_RS_StructureInhabituelle_S, {ANom}));
   } catch (const certstore::EErreurMagasin&) {
     throw Exception(FormatRes(DialoguesCertificats_RS_MotDePasseIncorrect_S, {ANom}));
   }
 }
 
 size_t ImporterFichierCertificats(const std::string& AChemin, const std::string& AMotDePasse,
-                                  const IPtr<IMagasinCertificats>& AMagasin, bool AMachine) {
+                                  const IPtr<IMagasinCertificats>& AMagasin, bool AMachine, const IPtr<IAttente>& AAttente) {
   std::vector<uint8_t> octets = LireFichier(AChemin);
   IPtr<IMagasinCertificats> source;
   try {
-    source = OuvrirFichierCertificats(octets, AMotDePasse, AChemin, AMachine);
+    source = AAttente ? OuvrirEnArrierePlan(octets, AMotDePasse, AChemin, AMachine, AAttente)
+                      : OuvrirFichierCertificats(octets, AMotDePasse, AChemin, AMachine);
   } catch (const Exception&) {
     crypto::Effacer(octets);
     throw;
@@ -297,7 +412,8 @@ IPtr<ICertificat> ChoisirCertificatDansMagasin(const IPtr<IMagasinCertificats>& 
 }
 
 size_t LancerAssistantImportCertificats(TComponent* AOwner, const std::string& ATitre,
-                                        const IPtr<IMagasinCertificats>& AMagasin, bool AMachine) {
-  TFicheImportCertificats f(AOwner, ATitre, AMagasin, AMachine);
+                                        const IPtr<IMagasinCertificats>& AMagasin, bool AMachine,
+                                        const IPtr<IAttente>& AAttente) {
+  TFicheImportCertificats f(AOwner, ATitre, AMagasin, AMachine, AAttente);
   return f.ShowModal() == mrOk ? f.NombreImportes() : 0;
 }

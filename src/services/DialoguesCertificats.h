@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/I_Attente.h"
 #include "forms/VrBoiteDeDialogue.h"
 #include "forms/VrComCtrls.h"
 #include "forms/VrControlesSkin.h"
@@ -42,6 +43,10 @@ RESOURCESTRING(DialoguesCertificats_RS_DerivationTropLongue_S,
                "importé. Exportez-le à nouveau avec les réglages habituels.");
 RESOURCESTRING(DialoguesCertificats_RS_MotDePasseIncorrect_S,
                "Le fichier %s ne peut pas être ouvert : le mot de passe est incorrect ou le fichier est endommagé.");
+RESOURCESTRING(DialoguesCertificats_RS_StructureInhabituelle_S,
+               "Le fichier %s est organisé comme aucun outil d'exportation ne le fait : il n'est pas importé. Exportez-le à "
+               "nouveau avec les réglages habituels.");
+RESOURCESTRING(DialoguesCertificats_RS_ImportInterrompu, "Importation interrompue.");
 RESOURCESTRING(DialoguesCertificats_RS_CleSansCertificat_S,
                "La clé privée du fichier %s ne correspond à aucun de ses certificats.");
 RESOURCESTRING(DialoguesCertificats_RS_ImportReussi_D, "L'importation s'est terminée correctement (%d certificat(s)).");
@@ -61,12 +66,14 @@ class TFicheCertificat : public TVrCustomBoiteDeDialogue {
   std::vector<TVrLabel*> Valeurs;
 };
 
-// The import assistant: a file and its password. The import runs on "Importer"; a failure is said
-// and leaves the window open.
+// The import assistant: a file and its password. The import runs on "Importer", the file opened on
+// a thread of its own behind the wait window (interruptible) through AAttente (the main thread's
+// wait service; a new one when none is given); a failure is said and leaves the window open, an
+// interruption leaves it open silently.
 class TFicheImportCertificats : public TVrCustomBoiteDeDialogue {
  public:
   TFicheImportCertificats(TComponent* AOwner, const std::string& ATitre, const IPtr<IMagasinCertificats>& AMagasin,
-                          bool AMachine);
+                          bool AMachine, const IPtr<IAttente>& AAttente = {});
   ~TFicheImportCertificats() override;
   // The certificates added by the last import.
   size_t NombreImportes() const { return FNombreImportes; }
@@ -81,6 +88,7 @@ class TFicheImportCertificats : public TVrCustomBoiteDeDialogue {
   bool Importer();
   IPtr<IMagasinCertificats> FMagasin;
   bool FMachine;
+  IPtr<IAttente> FAttente;
   size_t FNombreImportes = 0;
 };
 
@@ -92,9 +100,12 @@ IPtr<IMagasinCertificats> OuvrirFichierCertificats(const std::vector<uint8_t>& A
 
 // Adds every certificate of a PKCS #12 or PEM file to the store, with its private key when the
 // file holds the matching one; answers how many. Raises, with nothing added, on a file that
-// cannot be read, is too large, holds no certificate or does not open with the password.
+// cannot be read, is too large, holds no certificate or does not open with the password. With
+// AAttente, the file is opened on a thread of its own while the wait window shows and the calling
+// thread's wait service runs; an interruption of the window raises EAbort with nothing added.
 size_t ImporterFichierCertificats(const std::string& AChemin, const std::string& AMotDePasse,
-                                  const IPtr<IMagasinCertificats>& AMagasin, bool AMachine);
+                                  const IPtr<IMagasinCertificats>& AMagasin, bool AMachine,
+                                  const IPtr<IAttente>& AAttente = {});
 
 // Shows the certificate (modal).
 void AfficherCertificat(const IPtr<ICertificat>& ACertificat, TComponent* AOwner);
@@ -104,4 +115,5 @@ IPtr<ICertificat> ChoisirCertificatDansMagasin(const IPtr<IMagasinCertificats>& 
 // Runs the import assistant into the store (the machine's when AMachine); answers how many
 // certificates were imported (0 when cancelled).
 size_t LancerAssistantImportCertificats(TComponent* AOwner, const std::string& ATitre,
-                                        const IPtr<IMagasinCertificats>& AMagasin, bool AMachine);
+                                        const IPtr<IMagasinCertificats>& AMagasin, bool AMachine,
+                                        const IPtr<IAttente>& AAttente = {});

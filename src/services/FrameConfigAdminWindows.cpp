@@ -837,7 +837,7 @@ void TFrameConfigAdminWindows::ImporterCertificats() {
     Message(e.Message());
     return;
   }
-  if (LancerAssistantImportCertificats(this, LoadResString(FrameConfigAdminWindows_RS_TitreImport), magasin, true) > 0)
+  if (LancerAssistantImportCertificats(this, LoadResString(FrameConfigAdminWindows_RS_TitreImport), magasin, true, FAttente) > 0)
     Actualiser();  // a binding's certificate may have come
 }
 

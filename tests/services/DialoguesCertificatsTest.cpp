@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +18,11 @@
 #include "Commande.h"
 #include "VerificationsTest.h"
 #include "forms/EnvironnementFormes.h"
+#include "forms/VrMerePatience.h"
 #include "graphics/ReferencesImages.h"
 #include "listext/VrSelec.h"
 #include "net/MagasinsTemporaires.h"
+#include "platform/certstore/CoutDerivation.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/rtl/Base64.h"
 #include "shell/MessagesEnregistres.h"
@@ -31,6 +37,57 @@ void Ecrire(const fs::path& AChemin, const std::string& AContenu) {
 }
 
 std::string Octets(const std::vector<uint8_t>& A) { return std::string(A.begin(), A.end()); }
+
+// A DER element of the given tag around its content.
+std::string Der(uint8_t ATag, const std::string& AContenu) {
+  std::string r(1, static_cast<char>(ATag));
+  std::string longueur;
+  for (size_t n = AContenu.size(); n > 0; n >>= 8) longueur.insert(longueur.begin(), static_cast<char>(n & 0xFF));
+  if (AContenu.size() < 0x80) r += static_cast<char>(AContenu.size());
+  else r += static_cast<char>(0x80 | longueur.size()) + longueur;
+  return r + AContenu;
+}
+
+// A PKCS #12 file as no exporter writes it: the certificate in clear beside its key, whose bag is
+// wrapped in ANiveaux bags of bags; the key asks for AIterations, the MAC for one.
+std::string PfxAClesImbriquees(const testpki::TIdentiteTest& AIdentite, int AIterations, int ANiveaux) {
+  PKCS8_PRIV_KEY_INFO* p8 = EVP_PKEY2PKCS8(AIdentite.Cle.get());
+  PKCS12_SAFEBAG* cle = PKCS12_SAFEBAG_create_pkcs8_encrypt(NID_aes_256_cbc, "secret", -1, nullptr, 0, AIterations, p8);
+  PKCS8_PRIV_KEY_INFO_free(p8);
+  unsigned char* der = nullptr;
+  const int taille = i2d_PKCS12_SAFEBAG(cle, &der);
+  PKCS12_SAFEBAG_free(cle);
+  std::string sac(reinterpret_cast<char*>(der), static_cast<size_t>(taille));
+  OPENSSL_free(der);
+  static const std::string KSacDeSacs("\x06\x0B\x2A\x86\x48\x86\xF7\x0D\x01\x0C\x0A\x01\x06", 13);
+  for (int i = 0; i < ANiveaux; ++i) sac = Der(0x30, KSacDeSacs + Der(0xA0, Der(0x30, sac)));
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(sac.data());
+  STACK_OF(PKCS12_SAFEBAG)* sacs = sk_PKCS12_SAFEBAG_new_null();
+  sk_PKCS12_SAFEBAG_push(sacs, PKCS12_SAFEBAG_create_cert(AIdentite.Certificat.get()));
+  sk_PKCS12_SAFEBAG_push(sacs, d2i_PKCS12_SAFEBAG(nullptr, &p, static_cast<long>(sac.size())));
+  STACK_OF(PKCS7)* parties = sk_PKCS7_new_null();
+  sk_PKCS7_push(parties, PKCS12_pack_p7data(sacs));
+  sk_PKCS12_SAFEBAG_pop_free(sacs, PKCS12_SAFEBAG_free);
+  PKCS12* p12 = PKCS12_add_safes(parties, 0);
+  sk_PKCS7_pop_free(parties, PKCS7_free);
+  EXPECT_EQ(PKCS12_set_mac(p12, "secret", -1, nullptr, 0, 1, nullptr), 1);
+  der = nullptr;
+  const int tailleP12 = i2d_PKCS12(p12, &der);
+  PKCS12_free(p12);
+  std::string r(reinterpret_cast<char*>(der), static_cast<size_t>(tailleP12));
+  OPENSSL_free(der);
+  return r;
+}
+
+// The key in PEM, encrypted with the password ("secret").
+std::string CleChiffreePem(const testpki::TIdentiteTest& AIdentite) {
+  std::unique_ptr<BIO, decltype(&BIO_free)> b(BIO_new(BIO_s_mem()), BIO_free);
+  EXPECT_EQ(PEM_write_bio_PKCS8PrivateKey(b.get(), AIdentite.Cle.get(), EVP_aes_256_cbc(), nullptr, 0, nullptr,
+                                          const_cast<char*>("secret")), 1);
+  char* texte = nullptr;
+  const long taille = BIO_get_mem_data(b.get(), &texte);
+  return std::string(texte, static_cast<size_t>(taille));
+}
 
 class DialoguesCertificatsTest : public FormesCouleursTest {
  protected:
@@ -193,6 +250,107 @@ TEST_F(DialoguesCertificatsTest, AFileThatAsksForEndlessKeyDerivationIsRefusedBe
     EXPECT_EQ(std::count(Messages->Textes.begin(), Messages->Textes.end(), attendu), 1) << nom;
   }
   EXPECT_TRUE(MY()->GetCertificats().empty());
+}
+
+// The cost check reads bags nested eight deep and the first 64 blocks of a PEM text; the readers go
+// further and would derive a key found beyond. Such a file is refused whole, before any derivation;
+// what stays within the check imports as before.
+TEST_F(DialoguesCertificatsTest, AKeyFileLaidOutBeyondWhatTheCostCheckReadsIsRefusedWhole) {
+  std::string brouillage;
+  for (int i = 0; i < 64; ++i) brouillage += "-----BEGIN X-----\n-----END X-----\n";
+  Ecrire(Chemin("neuf-niveaux.pfx"), PfxAClesImbriquees(Serveur, 5'000'000, 9));
+  Ecrire(Chemin("deux-niveaux.pfx"), PfxAClesImbriquees(Serveur, 2048, 2));
+  Ecrire(Chemin("brouille.pem"), Serveur.CertificatPem() + brouillage + CleChiffreePem(Serveur));
+  Ecrire(Chemin("peu-brouille.pem"), Serveur.CertificatPem() + brouillage.substr(0, 60 * 34) + CleChiffreePem(Serveur));
+  const struct {
+    const char* Nom;
+    const char* Fichier;
+    bool Importe;
+  } cas[] = {
+      {"a key nine bags deep", "neuf-niveaux.pfx", false},
+      {"a key two bags deep", "deux-niveaux.pfx", true},
+      {"a key after 64 other blocks", "brouille.pem", false},
+      {"a key after 60 other blocks", "peu-brouille.pem", true},
+  };
+  for (const auto& c : cas) {
+    for (const auto& x : MY()->GetCertificats()) MY()->SupprimerCertificat(x);
+    std::string message;
+    try {
+      EXPECT_EQ(ImporterFichierCertificats(Chemin(c.Fichier), "secret", MY(), true), 1u) << c.Nom;
+    } catch (const Exception& e) {
+      message = e.Message();
+    }
+    if (c.Importe) {
+      EXPECT_EQ(message, "") << c.Nom;
+      IPtr<ICertificat> trouve = MY()->ChercherParEmpreinte(Serveur.Empreinte());
+      ASSERT_TRUE(trouve) << c.Nom;
+      EXPECT_TRUE(trouve->AClePrivee()) << c.Nom;
+    } else {
+      EXPECT_EQ(message, "Le fichier " + Chemin(c.Fichier) + " est organisé comme aucun outil d'exportation ne le fait : il "
+                         "n'est pas importé. Exportez-le à nouveau avec les réglages habituels.") << c.Nom;
+      EXPECT_TRUE(MY()->GetCertificats().empty()) << c.Nom;
+    }
+  }
+}
+
+// The assistant opens the file on a thread of its own behind an interruptible wait window: the
+// window keeps answering while the key is derived, and "Interrompre" gives it back at once with
+// nothing imported.
+TEST_F(DialoguesCertificatsTest, TheAssistantDerivesTheKeyBehindAWaitWindowThatTheUserCanInterrupt) {
+  // A derivation long enough to be seen: a second or so, under limits raised for the test.
+  const certstore::TLimitesDerivation limites = certstore::LimitesDerivation();
+  certstore::DefinirLimitesDerivation({2'000'000, 2'000'000});
+  struct TRemise {
+    certstore::TLimitesDerivation L;
+    ~TRemise() { certstore::DefinirLimitesDerivation(L); }
+  } remise{limites};
+  Ecrire(Chemin("lent.pfx"), PfxAClesImbriquees(Serveur, 1'500'000, 0));
+  auto fenetreAttente = [] () -> TVrMerePatience* {
+    for (TForm* f : Application().Formes())
+      if (auto* w = dynamic_cast<TVrMerePatience*>(f); w && w->Visible() && (w->Options() & VrPOAvecInterruption)) return w;
+    return nullptr;
+  };
+  bool vueEnAttente = false;
+  // Looks for the wait window at each turn of the loop until it shows, then clicks "Interrompre".
+  int tours = 0;
+  std::function<void()> interrompre = [&] {
+    TVrMerePatience* w = fenetreAttente();
+    if (!w) {
+      if (++tours < 100) Ensuite(interrompre);
+      return;
+    }
+    vueEnAttente = true;
+    E.Pilote.JusquAuRepos();  // laid out and painted, as the user sees it
+    Cliquer(w->BoutonInterrompre());
+  };
+  Ensuite([&] {
+    auto* f = dynamic_cast<TFicheImportCertificats*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    f->EdFichier->SetText(Chemin("lent.pfx"));
+    f->EdMotDePasse->SetText("secret");
+    // The search for the wait window starts with the import, as the user's click asks for it.
+    auto fermeture = f->OnCloseQuery;
+    f->OnCloseQuery = [&, fermeture](TForm* AFiche, bool& APeutFermer) {
+      if (!vueEnAttente) Ensuite(interrompre);
+      fermeture(AFiche, APeutFermer);
+    };
+    f->EdMotDePasse->SetFocus();
+    E.Pilote.Touche(VK_RETURN);
+    E.Pilote.JusquAuRepos();
+    EXPECT_TRUE(vueEnAttente) << "no interruptible wait window during the import";
+    EXPECT_TRUE(f->Visible());
+    EXPECT_EQ(fenetreAttente(), nullptr);
+    EXPECT_TRUE(Messages->Textes.empty());
+    EXPECT_TRUE(MY()->GetCertificats().empty());
+    // Once more, left to its end.
+    Cliquer(f->Bouton(VrBOK));
+    if (Messages->Textes.size() != 1) E.Pilote.Touche(VK_ESCAPE);  // a failure above: the window must not stay
+  });
+  EXPECT_EQ(LancerAssistantImportCertificats(Principale, "Import de certificats", MY(), true), 1u);
+  EXPECT_TRUE(vueEnAttente);
+  ASSERT_EQ(Messages->Textes.size(), 1u);
+  EXPECT_EQ(Messages->Textes[0], "L'importation s'est terminée correctement (1 certificat(s)).");
+  EXPECT_TRUE(MY()->ChercherParEmpreinte(Serveur.Empreinte()));
 }
 
 TEST_F(DialoguesCertificatsTest, TheAssistantImportsTheFileTypedWithItsMaskedPasswordAndStaysOpenOnAFailure) {

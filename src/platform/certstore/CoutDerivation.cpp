@@ -88,8 +88,10 @@ void CompterSacs(const STACK_OF(PKCS12_SAFEBAG)* ASacs, TCompte& ACompte, int AP
         break;
       }
       case NID_safeContentsBag:
-        // Bags within bags: as deep as anyone nests them, and no deeper.
-        if (AProfondeur < 8) CompterSacs(PKCS12_SAFEBAG_get0_safes(sac), ACompte, AProfondeur + 1);
+        // Bags within bags: as deep as anyone nests them. The reader descends without limit and
+        // derives any key it finds below, so a file nested deeper than this is refused whole.
+        if (AProfondeur >= ProfondeurSacsMax) throw EFichierCleTropComplexe("sacs imbriques trop profondement");
+        CompterSacs(PKCS12_SAFEBAG_get0_safes(sac), ACompte, AProfondeur + 1);
         break;
       default:
         break;
@@ -150,12 +152,13 @@ void VerifierCoutPem(const std::vector<uint8_t>& AOctets) {
   TCompte compte;
   // Every block is read from its own start line, whatever its label and whatever a broken block
   // before it holds: the key reader passes over what it cannot read and would still derive a key
-  // found further on. A file holds a few blocks.
+  // found further on. A file holds a few blocks; one with more than the check reads is refused.
   static const std::string KDebut = "-----BEGIN ";
   auto debut = AOctets.begin();
-  for (int n = 0; n < 64; ++n) {
+  for (int n = 0;; ++n) {
     debut = std::search(debut, AOctets.end(), KDebut.begin(), KDebut.end());
     if (debut == AOctets.end()) break;
+    if (n == BlocsPemMax) throw EFichierCleTropComplexe("trop de blocs PEM");
     const auto decalage = debut - AOctets.begin();
     std::unique_ptr<BIO, decltype(&BIO_free)> b(
         BIO_new_mem_buf(AOctets.data() + decalage, static_cast<int>(AOctets.size() - static_cast<size_t>(decalage))), BIO_free);

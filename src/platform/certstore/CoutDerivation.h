@@ -43,13 +43,25 @@ class EDerivationTropCouteuse : public EErreurMagasin {
   uint64_t Iterations;
 };
 
+// A key file laid out beyond what the check reads: bags nested deeper than ProfondeurSacsMax, or a
+// PEM text of more than BlocsPemMax blocks. No exporter writes such files; the readers would go on
+// and derive keys the check has not counted, so the file is refused.
+inline constexpr int ProfondeurSacsMax = 8;
+inline constexpr int BlocsPemMax = 64;
+class EFichierCleTropComplexe : public EErreurMagasin {
+ public:
+  explicit EFichierCleTropComplexe(const std::string& ACause) : EErreurMagasin(0, ACause, "PKCS12_parse") {}
+};
+
 // The iterations asked for by every derivation of the blob: its MAC, its encrypted parts (opened
 // with the password to read the keys they hold) and its encrypted keys. Raises
-// EDerivationTropCouteuse before a derivation over the limits would run; a part that does not open
-// is left to PKCS12_parse, which fails on it the same way.
+// EDerivationTropCouteuse before a derivation over the limits would run, EFichierCleTropComplexe
+// for bags nested too deep; a part that does not open is left to PKCS12_parse, which fails on it
+// the same way.
 void VerifierCoutPfx(const PKCS12* AP12, const std::string& AMotDePasse);
 
-// The same for the encrypted keys ("ENCRYPTED PRIVATE KEY") of a PEM text.
+// The same for the encrypted keys ("ENCRYPTED PRIVATE KEY") of a PEM text; EFichierCleTropComplexe
+// for a text of more blocks than are read.
 void VerifierCoutPem(const std::vector<uint8_t>& AOctets);
 
 }  // namespace certstore
