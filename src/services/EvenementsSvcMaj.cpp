@@ -151,7 +151,9 @@ int32_t TEvenementSvcMaj::Entier(const std::string& AAttribut) const {
 std::string TEvenementSvcMaj::GetMetaInfo() { return Majuscules(FClasse); }
 
 void TEvenementSvcMaj::EcrireAttributs(TNoeudXml AElement) {
-  for (const auto& [nom, type] : FDescription.Attributs) AElement.SetAttribut(nom, Valeur(nom));
+  // Values come from the peer: what XML cannot hold is dropped before the attribute is set (a NUL
+  // would cut the value there).
+  for (const auto& [nom, type] : FDescription.Attributs) AElement.SetAttribut(nom, TXMLUtils::TexteAdmisXml(Valeur(nom)));
 }
 
 std::string TEvenementSvcMaj::GetMessageJournal() {

@@ -185,7 +185,7 @@ void TAdminServeurJournalEvenement::Ajouter(const std::vector<std::string>& ACat
     TNoeudXml evenements = Evenements();
     TNoeudXml e = evenements.AjouterEnfant(evenements.CreerElement("EVENT"));
     if (AEvenement) {
-      e.SetAttribut("metainfo", AEvenement->GetMetaInfo());
+      e.SetAttribut("metainfo", TXMLUtils::TexteAdmisXml(AEvenement->GetMetaInfo()));
       AEvenement->EcrireAttributs(e);
       AdmettreAttributs(e);
     }

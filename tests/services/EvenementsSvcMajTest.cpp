@@ -85,6 +85,14 @@ TEST(EvenementsSvcMaj, UnEvenementJournaliseSeRelitDepuisLExtrait) {
     EXPECT_EQ(relu->GetMessageJournal(), "KC – Démarrage du téléchargement de la mise à jour (https://maj.example/kc).");
     // Without attributes: only "metainfo".
     EXPECT_EQ(evenements[1].Attributs().size(), 1u);
+    // A value the peer sent with bytes XML cannot hold keeps what follows them.
+    IPtr<TEvenementSvcMaj> nul = TEvenementSvcMaj::Nouveau("TEvenementDebTel");
+    nul->Definir("produit", "KC");
+    nul->Definir("url", std::string("https://maj.example/\0kc\x01/suite", 30));
+    journal->AjouterEvenement({"HIST"}, 0, IPtr<IEvenementJournal>(nul.get()));
+    auto tous = journal->GetJournal({"HIST"}, 0).SelectionnerNoeuds("/ROOT/EVENTS/EVENT");
+    ASSERT_EQ(tous.size(), 3u);
+    EXPECT_EQ(tous[2].Attribut("url"), "https://maj.example/kc/suite");
   }
   std::filesystem::remove_all(dossier);
 }

@@ -24,7 +24,9 @@ std::vector<std::pair<std::string, std::string>> LireProfilsFirefox(const std::s
   std::string section, nom, chemin;
   bool relatif = true;
   auto conclure = [&] {
-    if (section.rfind("Profile", 0) == 0 && !chemin.empty()) {
+    // An absolute entry whose path is not absolute names no folder (Firefox passes it over): read
+    // against the working folder it would send the copies wherever the program was started.
+    if (section.rfind("Profile", 0) == 0 && !chemin.empty() && (relatif || chemin.front() == '/')) {
       std::string complet = relatif ? base + "/" + chemin : chemin;
       if (vus.insert(complet).second) profils.emplace_back(nom.empty() ? chemin : nom, complet);
     }

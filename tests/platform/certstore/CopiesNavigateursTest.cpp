@@ -211,6 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasProfils{"Relative", "[Profile0]\nName=a\nIsRelative=1\nPath=x.a\n", {{"a", "x.a"}}},
         CasProfils{"Absolute", "[Profile0]\nName=b\nIsRelative=0\nPath=/opt/p\n", {{"b", "/opt/p"}}},
+        CasProfils{"AbsoluteWithARelativePathIsPassedOver",
+                   "[Profile0]\nName=b\nIsRelative=0\nPath=dans/le/dossier/courant\n[Profile1]\nName=a\nPath=x.a\n", {{"a", "x.a"}}},
         CasProfils{"WithoutNameTakesThePath", "[Profile0]\nPath=x.c\n", {{"x.c", "x.c"}}},
         CasProfils{"InstallAndGeneralSectionsAreNotProfiles",
                    "[General]\nPath=no\n[Install1]\nDefault=x.a\n[Profile0]\nName=a\nPath=x.a\n", {{"a", "x.a"}}},
