@@ -62,6 +62,8 @@ function(solvard_tests name)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests
                              ${PROJECT_SOURCE_DIR}/tools)
   target_compile_options(test_${name} PRIVATE ${SOLVARD_WARNINGS})
+  # Where the tests' own files are (tests/DossierSources.h), whatever the working folder.
+  target_compile_definitions(test_${name} PRIVATE SOLVARD_SOURCE_DIR_DEFAUT="${PROJECT_SOURCE_DIR}")
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} solvard_resources GTest::gtest GTest::gmock GTest::gtest_main)
   solvard_options_sanitizers(test_${name})
   # Parameterised cases are named by their tables' generators; NO_PRETTY_VALUES keeps the printed

@@ -26,15 +26,12 @@
 #include "list/EcranClientsTest.h"
 #include "list/ModeStatistiquesListe.h"
 #include "list/VrSkinListe.h"
+#include "DossierSources.h"
 
 namespace {
 
 constexpr double KNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string DossierSources() {
-  const char* s = std::getenv("SOLVARD_SOURCE_DIR");
-  return s ? s : SOLVARD_SOURCE_DIR_DEFAUT;
-}
 
 TypeInfosCell Nombre(double AValeur, int32_t AColonne, int32_t ARang, int32_t ANiveau) {
   TypeInfosCell c;

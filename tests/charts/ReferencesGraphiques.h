@@ -11,8 +11,7 @@
 #include "graphics/ReferencesImages.h"
 
 inline void ComparerAvecReferenceGraphique(const TImage& AObtenu, const std::string& ANom) {
-  const char* source = std::getenv("SOLVARD_SOURCE_DIR");
-  const auto reference = std::filesystem::path(source ? source : ".") / "tests" / "charts" / "references" / (ANom + ".png");
+  const auto reference = std::filesystem::path(DossierSources()) / "tests" / "charts" / "references" / (ANom + ".png");
   const char* regenerer = std::getenv("SOLVARD_REGENERER_IMAGES");
   if (regenerer && std::string(regenerer) == "1") {
     std::filesystem::create_directories(reference.parent_path());
@@ -31,6 +30,7 @@ inline void ComparerAvecReferenceGraphique(const TImage& AObtenu, const std::str
 
 #include "VerificationsTest.h"
 #include "core/OptionsLibrairies.h"
+#include "DossierSources.h"
 
 // Puts the light or the dark theme for the time of a picture, and the previous one back.
 class TThemeDuTest {

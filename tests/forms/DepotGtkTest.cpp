@@ -15,12 +15,12 @@
 #include "forms/VrSkinForm.h"
 #include "forms/VrSkinPanel.h"
 #include "platform/ws/SystemeFenetresGtk.h"
+#include "DossierSources.h"
 
 using namespace testsolvard;
 
 TEST(DepotGtk, FilesDraggedFromTheDesktopReachThePanel) {
-  const char* sources = std::getenv("SOLVARD_SOURCE_DIR");
-  if (!sources) GTEST_SKIP() << "SOLVARD_SOURCE_DIR not set (run through ctest)";
+  const std::string sources = DossierSources();
   TServeurX x;
   if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   setenv("DISPLAY", x.Affichage().c_str(), 1);

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "platform/canvas/Image.h"
+#include "DossierSources.h"
 
 inline std::filesystem::path DossierReferences() {
-  const char* source = std::getenv("SOLVARD_SOURCE_DIR");
-  return std::filesystem::path(source ? source : ".") / "tests" / "graphics" / "references";
+  return std::filesystem::path(DossierSources()) / "tests" / "graphics" / "references";
 }
 
 // Number of pixels whose channels (or alpha) move by more than ASeuil.

@@ -10,6 +10,7 @@
 #include "core/ObjetInterfacable.h"
 #include "html/VrDrawHTML.h"
 #include "platform/canvas/CanvasEnregistreur.h"
+#include "DossierSources.h"
 
 // The processor time this thread has used, in seconds: a bound on the work done that a loaded
 // machine, which only delays the thread, does not move much.
@@ -20,8 +21,7 @@ inline double SecondesProcesseurThread() {
 }
 
 inline std::filesystem::path DossierSourceHtml() {
-  const char* source = std::getenv("SOLVARD_SOURCE_DIR");
-  return std::filesystem::path(source ? source : SOLVARD_SOURCE_DIR_DEFAUT) / "tests" / "html";
+  return std::filesystem::path(DossierSources()) / "tests" / "html";
 }
 
 // The cache holds two pictures: "carre" (16 x 16, blue) and "bande" (40 x 10, orange).

@@ -18,6 +18,7 @@
 #include "forms/VrSkinForm.h"
 #include "list/EcranClientsTest.h"
 #include "list/VrDragControlTremalin.h"
+#include "DossierSources.h"
 
 using namespace testsolvard;
 
@@ -100,8 +101,7 @@ TEST(GlisserGtk, ARowCarriedToAnotherListShowsTheDropLineAndIsReportedOnRelease)
 }
 
 TEST(GlisserGtk, FilesDraggedFromTheDesktopReachTheFileDropWithTheirCell) {
-  const char* sources = std::getenv("SOLVARD_SOURCE_DIR");
-  if (!sources) GTEST_SKIP() << "SOLVARD_SOURCE_DIR not set (run through ctest)";
+  const std::string sources = DossierSources();
   TEcranGtk ecran;
   if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   auto& s = ecran.S;

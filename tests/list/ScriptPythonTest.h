@@ -14,12 +14,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "DossierSources.h"
 
-// The source tree (SOLVARD_SOURCE_DIR, else the one the build was configured from).
-inline std::string DossierSources() {
-  const char* s = std::getenv("SOLVARD_SOURCE_DIR");
-  return s ? s : SOLVARD_SOURCE_DIR_DEFAUT;
-}
 
 // What tests/list/AScript prints when given a temporary file holding AEntree; the file's name
 // starts with APrefixe and holds the process id and ANom, so that parallel tests do not share it.

@@ -18,12 +18,12 @@
 #include "mail/SessionsObjetTest.h"
 #include "platform/registry/Registre.h"
 #include "shell/PersistanceParametresApplicatif.h"
+#include "DossierSources.h"
 
 using namespace testsolvard;
 
 TEST(FicheCourrierAssistanceGtk, FilesDroppedOnTheFormJoinTheRequest) {
-  const char* sources = std::getenv("SOLVARD_SOURCE_DIR");
-  if (!sources) GTEST_SKIP() << "SOLVARD_SOURCE_DIR not set (run through ctest)";
+  const std::string sources = DossierSources();
   TEcranGtk e;
   if (!e.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   RecenserPersistanceParametresApplicatif();

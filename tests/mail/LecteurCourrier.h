@@ -10,15 +10,12 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "DossierSources.h"
 
-inline std::string DossierSourcesTests() {
-  const char* s = std::getenv("SOLVARD_SOURCE_DIR");
-  return s ? s : SOLVARD_SOURCE_DIR_DEFAUT;
-}
 
 // Reads each file with the reader; one JSON object per file, in order.
 inline std::vector<nlohmann::json> LireCourriersAvecPython(const std::vector<std::string>& AFichiers) {
-  std::string commande = "/usr/bin/python3 '" + DossierSourcesTests() + "/tests/mail/lire_courrier.py'";
+  std::string commande = "/usr/bin/python3 '" + DossierSources() + "/tests/mail/lire_courrier.py'";
   for (const auto& f : AFichiers) commande += " '" + f + "'";
   std::vector<nlohmann::json> r;
   FILE* p = popen(commande.c_str(), "r");

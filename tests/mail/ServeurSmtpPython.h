@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mail/LecteurCourrier.h"
+#include "DossierSources.h"
 
 extern char** environ;
 
@@ -25,7 +26,7 @@ class TServeurSmtpPython {
     posix_spawn_file_actions_adddup2(&actions, sortie[1], 1);
     posix_spawn_file_actions_addclose(&actions, entree[1]);
     posix_spawn_file_actions_addclose(&actions, sortie[0]);
-    std::vector<std::string> args = {"/usr/bin/python3", DossierSourcesTests() + "/tests/mail/serveur_smtp.py"};
+    std::vector<std::string> args = {"/usr/bin/python3", DossierSources() + "/tests/mail/serveur_smtp.py"};
     args.insert(args.end(), AArguments.begin(), AArguments.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
