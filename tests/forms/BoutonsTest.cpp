@@ -476,7 +476,8 @@ TEST_P(ImagesBoutonsTest, CheckBoxesAndRadioButtonsMatchTheirReference) {
   Case<TVrCheckBox>("Inactive <b>&</b> cochée", 76)->SetEnabled(false);
   Case<TVrRadioButton>("Carte", 100)->SetCocheSansEvenement(true);
   Case<TVrRadioButton>("Virement", 122);
-  ComparerAvecReference(Photo(), std::string("cases_html_") + GetParam().Nom);
+  // A space lost in the HTML caption moves some 200 pixels: under the usual tolerance.
+  ComparerAvecReference(Photo(), std::string("cases_html_") + GetParam().Nom, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesBoutonsTest,

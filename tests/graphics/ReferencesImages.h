@@ -30,8 +30,9 @@ inline int PixelsDifferents(const TImage& A, const TImage& B, int ASeuil = 64) {
   return differents;
 }
 
-// At most 0.5 % of the pixels may differ.
-inline void ComparerAvecReference(const TImage& AObtenu, const std::string& ANom) {
+// At most 0.5 % of the pixels may differ (APourDixMille: 50), or less where a small change, a space
+// lost between two words, must show.
+inline void ComparerAvecReference(const TImage& AObtenu, const std::string& ANom, int APourDixMille = 50) {
   const auto reference = DossierReferences() / (ANom + ".png");
   const char* regenerer = std::getenv("SOLVARD_REGENERER_IMAGES");
   if (regenerer && std::string(regenerer) == "1") {
@@ -47,7 +48,7 @@ inline void ComparerAvecReference(const TImage& AObtenu, const std::string& ANom
     FAIL() << "size differs; picture written to " << std::filesystem::absolute(sortie);
   }
   const int differents = PixelsDifferents(AObtenu, attendu);
-  const int limite = AObtenu.Width() * AObtenu.Height() / 200;
+  const int limite = AObtenu.Width() * AObtenu.Height() * APourDixMille / 10000;
   if (differents > limite) {
     AObtenu.EnregistrerPng(sortie);
     FAIL() << differents << " pixels differ (at most " << limite << "); picture written to "
