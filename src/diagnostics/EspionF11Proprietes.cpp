@@ -565,6 +565,7 @@ void TFicheEspionStructureF11::PFtClrDblClick() {
 void TFicheEspionStructureF11::ChangerBornes(TVrNumericEdit* AChamp) {
   TControl* courant = ControleSelectionne();
   if (!courant) return;
+  const bool avaitFocus = AChamp && AChamp->Focused();
   if (AChamp == EdPdLeft || AChamp == EdPdTop || AChamp == EdPdRight || AChamp == EdPdBottom) {
     const TPadding p{int(EdPdLeft->Value() + 0.5), int(EdPdTop->Value() + 0.5), int(EdPdRight->Value() + 0.5),
                      int(EdPdBottom->Value() + 0.5)};
@@ -586,7 +587,9 @@ void TFicheEspionStructureF11::ChangerBornes(TVrNumericEdit* AChamp) {
       C->SetBounds(dl ? l : C->Left(), dt ? t : C->Top(), dw ? w : C->Width(), dh ? h : C->Height());
     });
   }
-  if (AChamp && AChamp->CanFocus()) AChamp->SetFocus();
+  // The refresh may have taken the focus from the field being edited: it gets it back. A field
+  // applied as the focus leaves it (for another field) keeps it away.
+  if (avaitFocus && !AChamp->Focused() && AChamp->CanFocus()) AChamp->SetFocus();
 }
 
 void TFicheEspionStructureF11::ChangerDefilement() {

@@ -139,9 +139,12 @@ void TVrNumericEdit::Appliquer(double V) {
       if (V > FMaxValue) V = FMaxValue;
     }
   }
+  // The same value, shown as it would be written: nothing changes and nothing is told.
+  const std::string texte = TexteDeValeur(V);
+  if (V == FValeur && Text() == texte) return;
   FValeur = V;
   FGarde = true;
-  EcrireTexte(TexteDeValeur(V));
+  EcrireTexte(texte);
   FGarde = false;
   Change();
   FValeur = V;

@@ -258,6 +258,32 @@ TEST_F(EspionStructureF11Test, AChangeGoesToBothSelectedControlsAndTheOverlayFra
   EXPECT_LT(s->Fenetre().Opacite(), 1.0);
 }
 
+// From one bounds field to the next, a value typed in each: every value reaches the control, the
+// focus goes where the user clicks (a field left does not take it back), and the tree still answers.
+TEST_F(EspionStructureF11Test, TheBoundsFieldsAreFilledOneAfterTheOtherAsTheUserClicksThem) {
+  Ouvrir(BtnA);
+  ASSERT_EQ(Espion->ControleSelectionne(), BtnA);
+  Remplacer(Espion->EdLeft, "15");
+  Remplacer(Espion->EdWidth, "90");
+  Remplacer(Espion->EdHeight, "30");
+  Cliquer(Espion->EdTop);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Espion->ActiveControl(), Espion->EdTop);
+  EXPECT_EQ(BtnA->Left(), 15);
+  EXPECT_EQ(BtnA->Top(), 10);
+  EXPECT_EQ(BtnA->Width(), 90);
+  EXPECT_EQ(BtnA->Height(), 30);
+  EXPECT_EQ(Caption(BtnA).rfind("BtnA", 0), 0u) << Caption(BtnA);
+  // A field left unchanged changes nothing.
+  const int avant = BtnB->Width();
+  Cliquer(Espion->EdLeft);
+  Cliquer(Espion->EdWidth);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Espion->ActiveControl(), Espion->EdWidth);
+  EXPECT_EQ(BtnA->Left(), 15);
+  EXPECT_EQ(BtnB->Width(), avant);
+}
+
 TEST_F(EspionStructureF11Test, AHiddenControlGetsAnOrangeOverlayAndModeFiveNone) {
   Ouvrir(BtnA);
   Espion->SelectionnerControles({Cache});
