@@ -13,7 +13,7 @@ int ClasseRatio(TypeSarpFontRatio ARatio) { return static_cast<int>(ARatio); }
 }  // namespace
 
 void TCellButton::AfficherMenu(int X, int Y) {
-  if (FMenuPopup) FMenuPopup->Popup(X, Y);
+  if (TVrPopupMenu* m = MenuPopup()) m->Popup(X, Y);
 }
 
 TControlesCellules::~TControlesCellules() { ViderDrawControls(); }

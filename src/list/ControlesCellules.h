@@ -24,16 +24,11 @@ RESOURCESTRING(ControlesCellules_RS_AfficherOptions, "Afficher les options");
 class TCellButton : public TDrawButton {
  public:
   using TDrawButton::TDrawButton;
-  // Opens the pop-up menu at a screen point (nothing without one).
+  // Opens the pop-up menu at a screen point (nothing without one). A cell button's menu, however it
+  // was given (FixerMenu of the drawn button included), is a pop-up menu of the skinned windows.
   void AfficherMenu(int X, int Y) override;
-  void FixerMenuPopup(TVrPopupMenu* AMenu) {
-    FMenuPopup = AMenu;
-    FixerMenu(AMenu);
-  }
-  [[nodiscard]] TVrPopupMenu* MenuPopup() const { return FMenuPopup; }
-
- private:
-  TVrPopupMenu* FMenuPopup = nullptr;
+  void FixerMenuPopup(TVrPopupMenu* AMenu) { FixerMenu(AMenu); }
+  [[nodiscard]] TVrPopupMenu* MenuPopup() const { return static_cast<TVrPopupMenu*>(FMenu); }
 };
 class TCellGroupedButton : public TDrawGroupButtons {
  public:

@@ -522,6 +522,36 @@ TEST_F(VrXiOverviewTest, LeMenuDeColonneProposeLesOperateursDeSonTypeEtFiltre) {
   EXPECT_FALSE(Fenetre->PanelSearch->Visible());
 }
 
+// The menu button of a column's title, clicked as a user does: its menu opens with the column's
+// operators, and GroupBy picked in it groups the viewer on that column.
+TEST_F(VrXiOverviewTest, LeBoutonDuTitreOuvreLeMenuDeSaColonne) {
+  Ouvrir();
+  Fenetre->Show();
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = Fenetre->ListeValeurs->Liste();
+  TAbstractInfoColonne* colonne = g.InfoColonneVisible(KQuantite);
+  ASSERT_NE(colonne, nullptr);
+  TDrawButton* bouton = colonne->BtnTitlePopupMenu();
+  ASSERT_NE(bouton, nullptr);
+  ASSERT_TRUE(bouton->Visible());
+  const TRect r = bouton->Bornes();
+  std::vector<std::string> vus;
+  Fenetre->PopupMenuCols->OnNiveauOuvert = [&](TMenuItem* ANiveau) {
+    if (ANiveau != Fenetre->PopupMenuCols->Items()) return;
+    E.Systeme.Poster([&] {
+      for (int i = 0; i < Fenetre->PopupMenuCols->Items()->Count(); ++i)
+        if (TMenuItem* m = Fenetre->PopupMenuCols->Items()->Items(i); m->Visible() && m->Caption() != "-") vus.push_back(m->Caption());
+      const TRect item = RectItemMenuOuvert(Fenetre->MnuGroupBy);
+      E.Pilote.Cliquer({(item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2});
+    });
+  };
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(vus, (std::vector<std::string>{"GroupBy", "=", ">", ">=", "<>", "<=", "<"}));
+  EXPECT_TRUE(FenetresMenuOuvertes().empty());
+  EXPECT_EQ(Fenetre->Table().NbNiveaux(), 2);
+}
+
 // The text operators fold the case of every letter, accented ones included; their case-sensitive
 // forms do not.
 TEST_F(VrXiOverviewTest, LesOperateursDeTexteIgnorentLaCasseAuDelaDeLAscii) {
