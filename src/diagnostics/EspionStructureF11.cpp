@@ -15,6 +15,7 @@
 #include "core/FragmentSgml.h"
 #include "core/I_MessageSimple.h"
 #include "core/OptionsLibrairies.h"
+#include "platform/ws/BoucleEvenements.h"
 #include "forms/VrHTMLViewerMenu.h"
 #include "forms/VrComCtrls.h"
 #include "forms/VrComboBox.h"
@@ -150,6 +151,28 @@ TFicheEspionStructureF11::TFicheEspionStructureF11(TComponent* AOwner, const Typ
 
 TFicheEspionStructureF11::~TFicheEspionStructureF11() = default;
 
+void TFicheEspionStructureF11::Notification(TComponent* AComponent, TOperation AOperation) {
+  TVrSkinForm::Notification(AComponent, AOperation);
+  if (AOperation != TOperation::opRemove || Destroying()) return;
+  const auto it = FSuivis.find(AComponent);
+  if (it == FSuivis.end()) return;
+  // Only its address is used: the control is being destroyed.
+  TControl* parti = it->second;
+  FSuivis.erase(it);
+  if (parti == FRacine) FRacine = nullptr;
+  if (parti == FControleActif) FControleActif = nullptr;
+  if (parti == FControleSouris) FControleSouris = FRacine;
+  if (const uint32_t n = TVControls->ChercherNoeudParData(parti)) TVControls->SupprimerNoeuds({n});
+  if (FReconstructionDemandee) return;
+  FReconstructionDemandee = true;
+  BoucleEvenementsPrincipale().Poster([this, vivant = std::weak_ptr<bool>(FVivant)] {
+    if (vivant.expired()) return;
+    FReconstructionDemandee = false;
+    ConstruireArbre();
+    Rafraichir();
+  });
+}
+
 void TFicheEspionStructureF11::CreerComposants() {
   TVControls = new TVrTreeviewListe(this);
   TVControls->Name = "TVControls";
@@ -214,6 +237,7 @@ void TFicheEspionStructureF11::ConstruireArbre() {
   (void)TVControls->BeginUpdate();
   TControl* haut = FControleSouris;
   while (haut->Parent()) haut = haut->Parent();
+  FRacine = haut;
   AjouterBranche(haut, 0);
   CompterBranches();
   TVControls->EndUpdate();
@@ -256,6 +280,7 @@ void TFicheEspionStructureF11::AjouterBranche(TControl* AControle, uint32_t APer
   if (EstConteneur(AControle)) n.ActionDrop = {adDropIn};
   n.Caption = caption;
   const uint32_t numero = TVControls->AjouterNoeud(APere, n);
+  if (FSuivis.emplace(AControle, AControle).second) AControle->FreeNotification(this);
   if (AControle == FControleSouris) FNoeudSouris = numero;
   if (AControle == FControleActif) FNoeudActif = numero;
   if (auto* w = dynamic_cast<TWinControl*>(AControle))

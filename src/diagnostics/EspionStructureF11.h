@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +139,11 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   TFicheEspionStructureF11(TComponent* AOwner, const TypeParametresEspionF11& AParametres, TControl* AControleSouris,
                            TControl* AControleActif);
   ~TFicheEspionStructureF11() override;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
+
+ public:
 
   const TypeParametresEspionF11& Parametres() const { return FParametres; }
   // Builds the tree again (the invisibles toggle, a change of parent).
@@ -300,7 +306,7 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   // The two scroll boxes given to every selected scrolling container or skinned list.
   void ChangerDefilement();
   // The bounds, and the padding of a group box, from the fields; AChamp, the one edited, keeps the
-  // focus.
+  // focus it had.
   void ChangerBornes(TVrNumericEdit* AChamp);
   // Column 1 of the names takes the width the labels and buttons leave.
   void GridNamesResize();
@@ -317,6 +323,13 @@ class TFicheEspionStructureF11 : public TVrSkinForm {
   TypeParametresEspionF11 FParametres;
   TControl* FControleSouris;
   TControl* FControleActif;
+  // The top of the tree's window, and every control the tree has shown, each followed until it is
+  // freed (a frame replaced, a pop-up or a toast that frees itself while the spy is open): its node
+  // goes at once, the tree and the fields are made again once the control is gone.
+  TControl* FRacine = nullptr;
+  std::map<TComponent*, TControl*> FSuivis;
+  bool FReconstructionDemandee = false;
+  std::shared_ptr<bool> FVivant = std::make_shared<bool>(true);
   uint32_t FNoeudSouris = 0;
   uint32_t FNoeudActif = 0;
   bool FEnRafraichissement = false;

@@ -284,6 +284,33 @@ TEST_F(EspionStructureF11Test, TheBoundsFieldsAreFilledOneAfterTheOtherAsTheUser
   EXPECT_EQ(BtnB->Width(), avant);
 }
 
+// A control the program frees while the spy is open (a frame replaced, a pop-up that frees itself)
+// leaves the tree and the selection; the next paint and the next edit touch only what lives.
+TEST_F(EspionStructureF11Test, AControlFreedWhileTheSpyIsOpenLeavesItsTreeAndItsSelection) {
+  Ouvrir(BtnA);
+  Espion->SelectionnerControles({BtnA, BtnB});
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Espion->ControlesSelectionnes(), (std::vector<TControl*>{BtnA, BtnB}));
+  const void* ancienB = BtnB;
+  delete BtnB;
+  BtnB = nullptr;
+  EXPECT_EQ(Espion->TVControls->ChercherNoeudParData(ancienB), 0u) << "its node goes at once";
+  for (TControl* c : Espion->ControlesSelectionnes()) EXPECT_EQ(c, BtnA);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Espion->TVControls->ChercherNoeudParData(ancienB), 0u);
+  EXPECT_NE(Caption(Haut), "(absent)");
+  EXPECT_EQ(Espion->TVControls->GetNumerosFils(Espion->TVControls->ChercherNoeudParData(Haut)).size(), 1u);
+  Espion->SelectionnerControles({BtnA});
+  Remplacer(Espion->EdWidth, "70");
+  EXPECT_EQ(BtnA->Width(), 70);
+  // The mouse's own control freed: the tree stays on its window.
+  delete BtnA;
+  BtnA = nullptr;
+  E.Pilote.JusquAuRepos();
+  EXPECT_NE(Caption(Haut), "(absent)");
+  EXPECT_TRUE(Espion->TVControls->GetNumerosFils(Espion->TVControls->ChercherNoeudParData(Haut)).empty());
+}
+
 TEST_F(EspionStructureF11Test, AHiddenControlGetsAnOrangeOverlayAndModeFiveNone) {
   Ouvrir(BtnA);
   Espion->SelectionnerControles({Cache});
