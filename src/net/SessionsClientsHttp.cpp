@@ -163,11 +163,17 @@ CHANGEUR(SupprimerTabExceptionsProxiesConnues, const std::vector<std::string>&)
 CHANGEUR(SupprimerTabUrlConfigProxiesConnues, const std::vector<std::string>&)
 #undef CHANGEUR
 
-bool TSessionsClientsHttp::RenommerProxyConnu(const std::string& AAncien, const std::string& ANouveau) {
-  if (!FThread->RenommerProxyConnu(AAncien, ANouveau, FConfig)) return false;
-  AppliquerConfig();
-  return true;
-}
+#define RENOMMEUR(Nom)                                                              \
+  bool TSessionsClientsHttp::Nom(const std::string& AAncien, const std::string& ANouveau) { \
+    if (AAncien == ANouveau || !FThread->Nom(AAncien, ANouveau, FConfig)) return false;  \
+    AppliquerConfig();                                                                    \
+    return true;                                                                          \
+  }
+RENOMMEUR(RenommerProxyConnu)
+RENOMMEUR(RenommerExceptionProxiesConnue)
+RENOMMEUR(RenommerUrlConfigProxiesConnue)
+RENOMMEUR(RenommerUrlTest)
+#undef RENOMMEUR
 
 void TSessionsClientsHttp::SupprimerInfoAuthDeProxies(const std::vector<std::string>& AProxies) {
   FThread->SupprimerInfoAuthDeProxies(AProxies);

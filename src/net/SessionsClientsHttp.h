@@ -95,7 +95,11 @@ class TSessionsClientsHttp {
   bool SetAnciennesVersionsTLS(bool AValeur);
   bool SetTabExceptionsProxiesTremalin(const std::vector<std::string>& AExceptions);
   bool AjouterProxyConnu(const std::string& AProxy);
+  // Renames (equal texts change nothing).
   bool RenommerProxyConnu(const std::string& AAncien, const std::string& ANouveau);
+  bool RenommerExceptionProxiesConnue(const std::string& AAncienne, const std::string& ANouvelle);
+  bool RenommerUrlConfigProxiesConnue(const std::string& AAncienne, const std::string& ANouvelle);
+  bool RenommerUrlTest(const std::string& AAncienne, const std::string& ANouvelle);
   bool SupprimerTabProxiesConnus(const std::vector<std::string>& AProxies);
   bool AjouterExceptionProxiesConnue(const std::string& AException);
   bool AjouterUrlConfigProxiesConnue(const std::string& AUrl);

@@ -286,10 +286,7 @@ bool TThreadConfigClientsHttp::AjouterProxyConnu(const std::string& AProxy, Type
 bool TThreadConfigClientsHttp::RenommerProxyConnu(const std::string& AAncien, const std::string& ANouveau,
                                                   TypeConfigClientsHttp& ACopie) {
   VerifierNom(ANouveau);
-  return ComparerEtAppliquer(ACopie, [&](TypeConfigClientsHttp& c) {
-    c.SupprimerProxyConnu(AAncien);
-    c.AjouterProxyConnu(ANouveau);
-  });
+  return ComparerEtAppliquer(ACopie, [&](TypeConfigClientsHttp& c) { c.RenommerProxyConnu(AAncien, ANouveau); });
 }
 
 bool TThreadConfigClientsHttp::SupprimerTabProxiesConnus(const std::vector<std::string>& AProxies,
@@ -302,6 +299,24 @@ bool TThreadConfigClientsHttp::SupprimerTabProxiesConnus(const std::vector<std::
 bool TThreadConfigClientsHttp::AjouterExceptionProxiesConnue(const std::string& AException, TypeConfigClientsHttp& ACopie) {
   VerifierNom(AException);
   return ComparerEtAppliquer(ACopie, [&](TypeConfigClientsHttp& c) { c.AjouterExceptionProxiesConnue(AException); });
+}
+
+bool TThreadConfigClientsHttp::RenommerExceptionProxiesConnue(const std::string& AAncienne, const std::string& ANouvelle,
+                                                              TypeConfigClientsHttp& ACopie) {
+  VerifierNom(ANouvelle);
+  return ComparerEtAppliquer(ACopie,
+                             [&](TypeConfigClientsHttp& c) { c.RenommerExceptionProxiesConnue(AAncienne, ANouvelle); });
+}
+
+bool TThreadConfigClientsHttp::RenommerUrlConfigProxiesConnue(const std::string& AAncienne, const std::string& ANouvelle,
+                                                              TypeConfigClientsHttp& ACopie) {
+  return ComparerEtAppliquer(ACopie,
+                             [&](TypeConfigClientsHttp& c) { c.RenommerUrlConfigProxiesConnue(AAncienne, ANouvelle); });
+}
+
+bool TThreadConfigClientsHttp::RenommerUrlTest(const std::string& AAncienne, const std::string& ANouvelle,
+                                               TypeConfigClientsHttp& ACopie) {
+  return ComparerEtAppliquer(ACopie, [&](TypeConfigClientsHttp& c) { c.RenommerUrlTest(AAncienne, ANouvelle); });
 }
 
 bool TThreadConfigClientsHttp::SupprimerTabExceptionsProxiesConnues(const std::vector<std::string>& AExceptions,
