@@ -75,9 +75,14 @@ bool TSessionClientsHttpAvecGestionProxy::TryGetInfoAuthProxy(const std::string&
 TSessionsClientsHttp::TSessionsClientsHttp(const std::string& ADossier, const std::string& AUserAgent,
                                            TEnvironnementAutoProxy AEnvironnement,
                                            std::function<TypeInfoProxyHttp()> ALireProxyParDefaut)
-    : FThread(std::make_unique<TThreadConfigClientsHttp>(ADossier, AUserAgent, std::move(AEnvironnement),
-                                                         std::move(ALireProxyParDefaut))) {
+    : FThreadPossede(std::make_unique<TThreadConfigClientsHttp>(ADossier, AUserAgent, std::move(AEnvironnement),
+                                                                std::move(ALireProxyParDefaut))),
+      FThread(FThreadPossede.get()) {
   FThread->Demarrer();
+  (void)FThread->VerifierChangementConfig(FConfig, false);
+}
+
+TSessionsClientsHttp::TSessionsClientsHttp(TThreadConfigClientsHttp& AThread) : FThread(&AThread) {
   (void)FThread->VerifierChangementConfig(FConfig, false);
 }
 
@@ -85,6 +90,7 @@ TSessionsClientsHttp::~TSessionsClientsHttp() {
   FSessionModerne.reset();
   FSessionCompatible.reset();
   FSessionConfiguree.reset();
+  if (!FThreadPossede) return;
   FThread->DemanderArret();
   FThread->Attendre();
 }

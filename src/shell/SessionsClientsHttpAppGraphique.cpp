@@ -22,6 +22,14 @@ class TServiceVerificationChangementConfig : public TServiceTremalinNonReentrant
   TSessionsClientsHttp& FSessions;
 };
 
+class TSessionsClientsHttpSecondaires : public TObjetInterfacable, public TSessionsClientsHttp, public ISessionsClientsHttp {
+ public:
+  explicit TSessionsClientsHttpSecondaires(TThreadConfigClientsHttp& AThread)
+      : TObjetInterfacable(true), TSessionsClientsHttp(AThread) {}
+  TSessionsClientsHttp& Sessions() override { return *this; }
+  TSessionClientsHttp& SessionHttp() override { return GetSession(); }
+};
+
 class TGardeService {
  public:
   explicit TGardeService(IPtr<IServiceTremalin> AService) : FService(std::move(AService)) {
@@ -35,6 +43,10 @@ class TGardeService {
   IPtr<IServiceTremalin> FService;
 };
 }  // namespace
+
+IPtr<ISessionsClientsHttp> ISessionsClientsHttp::CreerSessionsSecondaires() {
+  return IPtr<ISessionsClientsHttp>(Creer<TSessionsClientsHttpSecondaires>(Sessions().ThreadConfig()));
+}
 
 TSessionsClientsHttpAppGraphique::TSessionsClientsHttpAppGraphique(IInformationApplication& AInfo, const std::string& ADossier,
                                                                    bool AAvecNomMachine)

@@ -16,6 +16,9 @@ class ISessionsClientsHttp : public virtual IInterface {
   virtual TSessionsClientsHttp& Sessions() = 0;
   // The session every request of the launcher uses.
   virtual TSessionClientsHttp& SessionHttp() = 0;
+  // A secondary set over the same configuration thread, for the requests of another thread (which
+  // then never share a request count or a copy with the main thread's).
+  virtual IPtr<ISessionsClientsHttp> CreerSessionsSecondaires();
 };
 
 RESOURCESTRING(I_SessionsClientsHttpAppGraphique_RS_MenuConfigClientsHttp, "Configuration HTTP...");
