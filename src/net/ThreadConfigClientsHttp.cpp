@@ -6,6 +6,7 @@
 #include "core/VrTickCount.h"
 #include "platform/rtl/Format.h"
 #include "platform/thread/NomThread.h"
+#include "platform/thread/Thread.h"
 
 namespace {
 
@@ -425,6 +426,8 @@ void TThreadConfigClientsHttp::Tour() {
     } catch (const std::exception&) {
       // A save that fails (full disk, busy file) is tried again at the next change.
     }
+    // The main thread's copies (an open dialog among them) take the change at its next idle pass.
+    TThread::ReveillerThreadPrincipal();
   }
   if (fin) FArretDemande = true;
 }
@@ -461,6 +464,7 @@ void TThreadConfigClientsHttp::Executer() {
         try {
           FFichier->LireFichier();
           ChargerDepuisFichier();
+          TThread::ReveillerThreadPrincipal();
         } catch (const std::exception&) {
           // Unreadable for now: the live record stays; the next change notification retries.
         }

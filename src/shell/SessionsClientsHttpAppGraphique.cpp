@@ -49,8 +49,9 @@ IPtr<ISessionsClientsHttp> ISessionsClientsHttp::CreerSessionsSecondaires() {
 }
 
 TSessionsClientsHttpAppGraphique::TSessionsClientsHttpAppGraphique(IInformationApplication& AInfo, const std::string& ADossier,
-                                                                   bool AAvecNomMachine)
-    : TObjetInterfacable(true), TSessionsClientsHttp(ADossier, ConstruireUserAgent(AInfo, AAvecNomMachine)) {}
+                                                                   bool AAvecNomMachine, TEnvironnementAutoProxy AEnvironnement)
+    : TObjetInterfacable(true),
+      TSessionsClientsHttp(ADossier, ConstruireUserAgent(AInfo, AAvecNomMachine), std::move(AEnvironnement)) {}
 
 void TSessionsClientsHttpAppGraphique::AfficherConfigClientsHttp(TComponent* AProprietaire, const IPtr<IAttente>& AAttente,
                                                                  bool ARechercherMeilleureConfig) {

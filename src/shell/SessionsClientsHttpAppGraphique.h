@@ -41,7 +41,9 @@ class TSessionsClientsHttpAppGraphique : public TObjetInterfacable,
  public:
   // ADossier: where the HTTP client configuration is kept; AAvecNomMachine: the maker's own
   // workstations add the machine's name to the user agent.
-  TSessionsClientsHttpAppGraphique(IInformationApplication& AInfo, const std::string& ADossier, bool AAvecNomMachine);
+  // AEnvironnement: where the automatic proxy detection looks (by default the machine's own network).
+  TSessionsClientsHttpAppGraphique(IInformationApplication& AInfo, const std::string& ADossier, bool AAvecNomMachine,
+                                   TEnvironnementAutoProxy AEnvironnement = {});
   TSessionsClientsHttp& Sessions() override { return *this; }
   TSessionClientsHttp& SessionHttp() override { return GetSession(); }
   // Starts the detections of the browsers' settings and of the network's script, follows the

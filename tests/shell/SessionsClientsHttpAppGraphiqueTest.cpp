@@ -3,12 +3,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "VerificationsTest.h"
 #include "core/AttenteBloquante.h"
+#include "core/ImplInformationApplication.h"
+#include "core/ServiceTremalin.h"
+#include "ipc/BoucleTest.h"
+#include "platform/ui/EcranVirtuel.h"
+#include "platform/ws/BoucleEvenements.h"
+#include "shell/ApplicationTremalinVcl.h"
+#include "shell/FicheConfigClientsHttp.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "net/ProxySquid.h"
 #include "platform/fs/DossiersSysteme.h"
@@ -97,6 +106,113 @@ TEST(SessionsSecondaires, AnotherThreadsRequestsFollowTheMainConfigurationAndIts
   ASSERT_EQ(via.size(), 2u);
   for (const auto& v : via) EXPECT_NE(v.find("squid"), std::string::npos) << v;
   d.SupprimerExtension(IIDDe<IDialogueAuthentificationProxy>());
+  fs::remove_all(dossier);
+}
+
+// The windowed application with one window, running ALaBoucle once its loop turns.
+class TApplicationAvecBoucle : public TApplicationTremalinVcl {
+ public:
+  TApplicationAvecBoucle() : TApplicationTremalinVcl(nullptr, nullptr) {}
+  std::function<void()> ALaBoucle;
+
+ protected:
+  void CreerFichePrincipale() override {
+    CreerFiche<TForm>()->SetCaption("Principale");
+    if (ALaBoucle) BoucleEvenementsPrincipale().Poster(ALaBoucle);
+  }
+  void ApresBouclePrincipale() override {}
+ public:
+  IPtr<IAttente> Attente() { return GetExtension<IAttente>(true); }
+
+ protected:
+  std::string CheminProgrammeIdentite() override { return "/opt/Tremalin/Solvard/solvard"; }
+};
+
+class TAbonneAppel : public TObjetInterfacable, public IAbonneChangementConfigClientsHttp {
+ public:
+  explicit TAbonneAppel(std::function<void()> AAppel) : TObjetInterfacable(true), FAppel(std::move(AAppel)) {}
+  void SurChangementConfig() override { FAppel(); }
+
+ private:
+  std::function<void()> FAppel;
+};
+
+// The script address found on the network while the HTTP configuration dialog is open and the
+// program waits for input reaches the dialog at once: the configuration thread wakes the main
+// thread when it has saved the result, and nobody has to move the mouse.
+TEST(DialogueConfigHttpOuvert, AScriptFoundWhileTheDialogWaitsForInputIsShownWithoutAnyInput) {
+  TServicesApplicationTestApi::Reinitialiser();
+  TEcranVirtuel E;
+  // Time stands still: the loop sleeps until something wakes it, and no timer does.
+  E.Horloge.SetAvanceAutomatique(false);
+  RecenserPersistanceParametresApplicatif();
+  const std::string dossier = DossierTemporairePrive() + "/dialogue-ouvert-" + std::to_string(::getpid()) + "-" +
+                              testsolvard::NomDuTestEnChemin() + "/";
+  fs::remove_all(dossier);
+  fs::create_directories(dossier + "home");
+  // The discovery answers only once the dialog is up and the loop sleeps.
+  std::mutex verrou;
+  std::condition_variable condition;
+  bool repondre = false, vu = false;
+  TEnvironnementAutoProxy env;
+  env.DomainesRecherche = {"corp.example.test"};
+  env.Resolveur = [&](const std::string& ANom) {
+    std::unique_lock<std::mutex> l(verrou);
+    (void)condition.wait_for(l, std::chrono::seconds(30), [&] { return repondre; });
+    return ANom == "wpad.corp.example.test" ? std::string("127.0.0.1") : std::string();
+  };
+  TEnvironnementNavigateurs nav;
+  nav.Home = dossier + "home";
+  nav.Variables = {{"HOME", nav.Home}};
+  nav.AvecGnome = false;
+  nav.DossiersChromiumSysteme = {};
+  std::string affiche;
+  TApplicationAvecBoucle app;
+  app.ALaBoucle = [&] {
+    IPtr<IInformationApplication> info(Creer<TInformationApplication>("Solvard", PVR_SolvardKc, GAT_Monoposte,
+                                                                      TypeVersion{2026, 1, 3}, 1, FRANCE, SEN_Aucune));
+    IPtr<TSessionsClientsHttpAppGraphique> sessions(Creer<TSessionsClientsHttpAppGraphique>(*info, dossier, false, env));
+    sessions->DefinirEnvironnementNavigateurs(nav);
+    (void)sessions->SetGenreConfigProxy(gcpUrlConfig);
+    IPtr<IAbonneChangementConfigClientsHttp> abonne(Creer<TAbonneAppel>([&] {
+      if (sessions->Config().FUrlConfigProxies.empty()) return;
+      {
+        std::lock_guard<std::mutex> l(verrou);
+        vu = true;
+      }
+      condition.notify_all();
+      // What the dialog shows once it too was told.
+      BoucleEvenementsPrincipale().Poster([&] {
+        if (auto* f = dynamic_cast<TFicheConfigClientsHttp*>(Application().ActiveForm())) {
+          affiche = f->edUrlConfigProxies->Text();
+          f->SetModalResult(mrOk);
+        }
+      });
+    }));
+    sessions->Abonner(abonne);
+    std::thread aide([&] {
+      // The dialog is up, its idle pass done, and the loop sleeps.
+      const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!BoucleEvenementsPrincipale().AuRepos() && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::unique_lock<std::mutex> l(verrou);
+      repondre = true;
+      condition.notify_all();
+      // Without the wake-up the loop would sleep on: the dialog is closed so that the test ends.
+      if (!condition.wait_for(l, std::chrono::seconds(30), [&] { return vu; }))
+        BoucleEvenementsPrincipale().Poster([] {
+          if (auto* f = dynamic_cast<TFicheConfigClientsHttp*>(Application().ActiveForm())) f->SetModalResult(mrCancel);
+        });
+    });
+    sessions->AfficherConfigClientsHttp(nullptr, app.Attente(), false);
+    aide.join();
+    sessions->Desabonner(abonne);
+    Application().Terminate();
+  };
+  app.Execute();
+  EXPECT_TRUE(vu);
+  EXPECT_EQ(affiche, "http://wpad.corp.example.test/wpad.dat");
+  TServicesApplicationTestApi::Reinitialiser();
   fs::remove_all(dossier);
 }
 
