@@ -305,6 +305,8 @@ void TAdminConfigHttp::SupprimerLiaisonCertificat(TypeLiaisonCertificat ALiaison
 std::vector<TypeLiaisonCertificat> TAdminConfigHttp::ListerLiaisonsCertificats() {
   std::vector<TypeLiaisonCertificat> r;
   for (uint32_t id : {httpcfg::ConfigSslSni, httpcfg::ConfigSsl}) {
+    // Host-name bindings only where the system has them.
+    if (id == httpcfg::ConfigSslSni && !FSupporteSni) continue;
     for (uint32_t jeton = 0;; ++jeton) {
       std::string cle, parametre;
       uint32_t code = httpcfg::ElementConfiguration(id, jeton, cle, parametre);
