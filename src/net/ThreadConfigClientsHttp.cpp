@@ -460,14 +460,19 @@ void TThreadConfigClientsHttp::Executer() {
         (void)FFichier->VerifierModifExterne();
       }
       if (FRecharger.exchange(false)) {
-        std::lock_guard<std::recursive_mutex> l(FVerrou);
-        try {
-          FFichier->LireFichier();
-          ChargerDepuisFichier();
-          TThread::ReveillerThreadPrincipal();
-        } catch (const std::exception&) {
-          // Unreadable for now: the live record stays; the next change notification retries.
+        bool recharge = false;
+        {
+          std::lock_guard<std::recursive_mutex> l(FVerrou);
+          try {
+            FFichier->LireFichier();
+            ChargerDepuisFichier();
+            recharge = true;
+          } catch (const std::exception&) {
+            // Unreadable for now: the live record stays; the next change notification retries.
+          }
         }
+        // Outside the lock, as after a save: the main thread's copies take the other copy's record.
+        if (recharge) TThread::ReveillerThreadPrincipal();
       }
       (void)reveil;
       // Every turn also looks at the processings' deadlines.

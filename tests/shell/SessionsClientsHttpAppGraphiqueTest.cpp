@@ -137,10 +137,25 @@ class TAbonneAppel : public TObjetInterfacable, public IAbonneChangementConfigCl
   std::function<void()> FAppel;
 };
 
-// The script address found on the network while the HTTP configuration dialog is open and the
-// program waits for input reaches the dialog at once: the configuration thread wakes the main
-// thread when it has saved the result, and nobody has to move the mouse.
-TEST(DialogueConfigHttpOuvert, AScriptFoundWhileTheDialogWaitsForInputIsShownWithoutAnyInput) {
+// What reaches the HTTP configuration dialog while it is open and the program waits for input: the
+// configuration thread wakes the main thread when it has saved a change or reloaded another copy's
+// file, and nobody has to move the mouse.
+struct TCasDialogueOuvert {
+  const char* Nom;
+  bool ScriptSurLeReseau;  // the discovery finds one, once the dialog waits
+  // On another thread, once the dialog waits (ADossier: the settings' folder).
+  std::function<void(const std::string& ADossier)> Agir;
+  std::function<bool(const TypeConfigClientsHttp&)> Vu;
+  std::function<std::string(TFicheConfigClientsHttp&)> Champ;
+  std::string Attendu;
+};
+
+void PrintTo(const TCasDialogueOuvert& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+
+class DialogueConfigHttpOuvert : public testing::TestWithParam<TCasDialogueOuvert> {};
+
+TEST_P(DialogueConfigHttpOuvert, WhatHappensWhileTheDialogWaitsForInputIsShownWithoutAnyInput) {
+  const TCasDialogueOuvert& cas = GetParam();
   TServicesApplicationTestApi::Reinitialiser();
   TEcranVirtuel E;
   // Time stands still: the loop sleeps until something wakes it, and no timer does.
@@ -159,7 +174,7 @@ TEST(DialogueConfigHttpOuvert, AScriptFoundWhileTheDialogWaitsForInputIsShownWit
   env.Resolveur = [&](const std::string& ANom) {
     std::unique_lock<std::mutex> l(verrou);
     (void)condition.wait_for(l, std::chrono::seconds(30), [&] { return repondre; });
-    return ANom == "wpad.corp.example.test" ? std::string("127.0.0.1") : std::string();
+    return cas.ScriptSurLeReseau && ANom == "wpad.corp.example.test" ? std::string("127.0.0.1") : std::string();
   };
   TEnvironnementNavigateurs nav;
   nav.Home = dossier + "home";
@@ -175,7 +190,7 @@ TEST(DialogueConfigHttpOuvert, AScriptFoundWhileTheDialogWaitsForInputIsShownWit
     sessions->DefinirEnvironnementNavigateurs(nav);
     (void)sessions->SetGenreConfigProxy(gcpUrlConfig);
     IPtr<IAbonneChangementConfigClientsHttp> abonne(Creer<TAbonneAppel>([&] {
-      if (sessions->Config().FUrlConfigProxies.empty()) return;
+      if (!cas.Vu(sessions->Config())) return;
       {
         std::lock_guard<std::mutex> l(verrou);
         vu = true;
@@ -184,7 +199,7 @@ TEST(DialogueConfigHttpOuvert, AScriptFoundWhileTheDialogWaitsForInputIsShownWit
       // What the dialog shows once it too was told.
       BoucleEvenementsPrincipale().Poster([&] {
         if (auto* f = dynamic_cast<TFicheConfigClientsHttp*>(Application().ActiveForm())) {
-          affiche = f->edUrlConfigProxies->Text();
+          affiche = cas.Champ(*f);
           f->SetModalResult(mrOk);
         }
       });
@@ -195,9 +210,13 @@ TEST(DialogueConfigHttpOuvert, AScriptFoundWhileTheDialogWaitsForInputIsShownWit
       const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
       while (!BoucleEvenementsPrincipale().AuRepos() && std::chrono::steady_clock::now() < limite)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      std::unique_lock<std::mutex> l(verrou);
-      repondre = true;
+      {
+        std::lock_guard<std::mutex> l(verrou);
+        repondre = true;
+      }
       condition.notify_all();
+      if (cas.Agir) cas.Agir(dossier);
+      std::unique_lock<std::mutex> l(verrou);
       // Without the wake-up the loop would sleep on: the dialog is closed so that the test ends.
       if (!condition.wait_for(l, std::chrono::seconds(30), [&] { return vu; }))
         BoucleEvenementsPrincipale().Poster([] {
@@ -211,9 +230,36 @@ TEST(DialogueConfigHttpOuvert, AScriptFoundWhileTheDialogWaitsForInputIsShownWit
   };
   app.Execute();
   EXPECT_TRUE(vu);
-  EXPECT_EQ(affiche, "http://wpad.corp.example.test/wpad.dat");
+  EXPECT_EQ(affiche, cas.Attendu);
   TServicesApplicationTestApi::Reinitialiser();
   fs::remove_all(dossier);
 }
+
+// Another copy of the program writes the settings file (once this one has written it).
+void EcrireCommeUneAutreCopie(const std::string& ADossier) {
+  const std::string chemin = ADossier + TThreadConfigClientsHttp::NomFichier;
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(chemin) && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  auto autre = IPtr<TPersistanceParametresApplicatif>(::Creer<TPersistanceParametresApplicatif>(chemin, "1"));
+  TypeConfigClientsHttp c;
+  c.LireXml(autre->GetNodeRoot());
+  c.SetProxyHttpTremalin("ailleurs.exemple.fr:3128");
+  c.EcrireXml(autre->GetNodeRoot());
+  EXPECT_TRUE(autre->EcrireFichier());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, DialogueConfigHttpOuvert,
+    testing::Values(
+        TCasDialogueOuvert{"ScriptDecouvert", true, nullptr,
+                           [](const TypeConfigClientsHttp& C) { return !C.FUrlConfigProxies.empty(); },
+                           [](TFicheConfigClientsHttp& F) { return F.edUrlConfigProxies->Text(); },
+                           "http://wpad.corp.example.test/wpad.dat"},
+        TCasDialogueOuvert{"FichierDUneAutreCopie", false, EcrireCommeUneAutreCopie,
+                           [](const TypeConfigClientsHttp& C) { return C.FProxyHttpTremalin == "ailleurs.exemple.fr:3128"; },
+                           [](TFicheConfigClientsHttp& F) { return F.edProxyHttpTremalin->Text(); },
+                           "ailleurs.exemple.fr:3128"}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
 }  // namespace
