@@ -2,13 +2,16 @@
 // - 10^6 insertions into a table with one unique integer index, std::map and absl::btree_map;
 // - the B-tree set alone against absl::btree_set;
 // - rank and N-th queries at 10^4 and 10^6 elements, on the set and on a table's rows, together
-//   and each alone (their ratio shows the logarithmic cost);
+//   and each alone (their ratio shows the logarithmic cost), and the same pair on GCC's
+//   order-statistics tree, a peer that does the same job;
 // - 10^5 insertions into a table whose rows were all deleted but the last, against an empty one;
 // - the rollback of 10^5 and 2 x 10^5 changes (linear in the changes).
 
 #include <absl/container/btree_map.h>
 #include <absl/container/btree_set.h>
 #include <benchmark/benchmark.h>
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
 
 #include <map>
 #include <numeric>
@@ -91,6 +94,22 @@ void BM_RangEtNieme(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RangEtNieme)->Arg(10000)->Arg(1000000);
+
+// The same two queries on the order-statistics tree of GCC's policy-based data structures.
+void BM_RangEtNiemePbds(benchmark::State& state) {
+  using TArbre = __gnu_pbds::tree<uint32_t, __gnu_pbds::null_type, std::less<uint32_t>, __gnu_pbds::rb_tree_tag,
+                                  __gnu_pbds::tree_order_statistics_node_update>;
+  int32_t n = int32_t(state.range(0));
+  TArbre s;
+  for (int32_t c : ClesMelangees(n)) s.insert(uint32_t(c));
+  std::mt19937 rng(7);
+  for (auto _ : state) {
+    int32_t r = int32_t(rng() % uint32_t(n)) + 1;
+    uint32_t v = *s.find_by_order(size_t(r - 1));
+    benchmark::DoNotOptimize(s.order_of_key(v) + 1);
+  }
+}
+BENCHMARK(BM_RangEtNiemePbds)->Arg(10000)->Arg(1000000);
 
 // The n rows of a table inserted in shuffled key order, and its unique index.
 TIndexComparaison_* RemplirTable(TXiTable<TypeCle>& t, int32_t n) {

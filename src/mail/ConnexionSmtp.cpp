@@ -13,10 +13,11 @@
 
 #include "ipc/SequenceurCommunication.h"
 #include "mail/PointDAttacheSockets.h"
+#include "net/UtilitairesWinsock.h"
 #include "platform/ipc/CanalTcp.h"
 #include "platform/rtl/Format.h"
 
-std::string TAdresseSocket::EnTexte() const { return TexteAdresseSocket(Adresse); }
+std::string TAdresseServeurSmtp::EnTexte() const { return TexteAdresseSocket(Adresse); }
 
 namespace {
 
@@ -26,32 +27,36 @@ struct TResolution {
   std::mutex Verrou;
   std::condition_variable Condition;
   bool Finie = false;
-  int Code = 0;
-  std::vector<TAdresseSocket> Adresses;
+  std::string Erreur;
+  std::vector<TAdresseServeurSmtp> Adresses;
 };
+
+TAdresseServeurSmtp AdresseServeur(const TAdresseSocket& AAdresse) {
+  TAdresseServeurSmtp s;
+  s.Adresse = AAdresse;
+  s.Longueur = AAdresse.ss_family == AF_INET ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
+  return s;
+}
 
 }  // namespace
 
-std::vector<TAdresseSocket> ResoudreAdresse(const std::string& AHote, uint16_t APort, int64_t ADelaiMs) {
+std::vector<TAdresseServeurSmtp> ResoudreAdresse(const std::string& AHote, uint16_t APort, int64_t ADelaiMs) {
   auto r = std::make_shared<TResolution>();
   std::thread([r, hote = AHote, port = std::to_string(APort)] {
-    addrinfo indices{};
-    indices.ai_family = AF_UNSPEC;
-    indices.ai_socktype = SOCK_STREAM;
-    addrinfo* liste = nullptr;
-    int code = getaddrinfo(hote.c_str(), port.c_str(), &indices, &liste);
-    std::vector<TAdresseSocket> adresses;
-    for (addrinfo* a = liste; code == 0 && a; a = a->ai_next) {
-      if (a->ai_family != AF_INET && a->ai_family != AF_INET6) continue;
-      TAdresseSocket s;
-      std::memcpy(&s.Adresse, a->ai_addr, a->ai_addrlen);
-      s.Longueur = a->ai_addrlen;
-      adresses.push_back(s);
+    std::vector<TAdresseServeurSmtp> adresses;
+    std::string erreur;
+    try {
+      const TTabAdressesSocket trouvees = ResoudreNomDns(hote, port, 0, AF_UNSPEC, SOCK_STREAM, 0);
+      const TAdresseSocket& premiere = PremiereAdresseIPv4(trouvees);
+      adresses.push_back(AdresseServeur(premiere));
+      for (const TAdresseSocket& a : trouvees)
+        if (&a != &premiere && (a.ss_family == AF_INET || a.ss_family == AF_INET6)) adresses.push_back(AdresseServeur(a));
+      if (premiere.ss_family != AF_INET && premiere.ss_family != AF_INET6) adresses.erase(adresses.begin());
+    } catch (const std::exception& e) {
+      erreur = e.what();
     }
-    if (liste) freeaddrinfo(liste);
-    std::stable_partition(adresses.begin(), adresses.end(), [](const TAdresseSocket& s) { return s.Adresse.ss_family == AF_INET; });
     std::lock_guard<std::mutex> v(r->Verrou);
-    r->Code = code;
+    r->Erreur = std::move(erreur);
     r->Adresses = std::move(adresses);
     r->Finie = true;
     r->Condition.notify_all();
@@ -59,8 +64,8 @@ std::vector<TAdresseSocket> ResoudreAdresse(const std::string& AHote, uint16_t A
   std::unique_lock<std::mutex> v(r->Verrou);
   if (!r->Condition.wait_for(v, std::chrono::milliseconds(ADelaiMs), [&] { return r->Finie; }))
     throw EEMail(FormatRes(ConnexionSmtp_RS_NomNonResolu_SS, {AHote, std::string("délai dépassé")}));
-  if (r->Code != 0 || r->Adresses.empty())
-    throw EEMail(FormatRes(ConnexionSmtp_RS_NomNonResolu_SS, {AHote, std::string(r->Code ? gai_strerror(r->Code) : "aucune adresse")}));
+  if (!r->Erreur.empty()) throw EEMail(r->Erreur);
+  if (r->Adresses.empty()) throw EEMail(FormatRes(ConnexionSmtp_RS_NomNonResolu_SS, {AHote, std::string("aucune adresse")}));
   return r->Adresses;
 }
 

@@ -16,21 +16,22 @@
 RESOURCESTRING(ConnexionSmtp_RS_NomNonResolu_SS, "Impossible de trouver le serveur \"%0:s\" : %1:s");
 RESOURCESTRING(ConnexionSmtp_RS_EchecConnexion_SS, "Impossible de se connecter au serveur \"%0:s\" : %1:s");
 
-struct TAdresseSocket {
+struct TAdresseServeurSmtp {
   sockaddr_storage Adresse{};
   socklen_t Longueur = 0;
   std::string EnTexte() const;
 };
 
-// Resolves a host and port within ADelaiMs; raises EEMail when the name does not resolve in time.
-// The first IPv4 address comes first.
-std::vector<TAdresseSocket> ResoudreAdresse(const std::string& AHote, uint16_t APort, int64_t ADelaiMs);
+// Resolves a host and port within ADelaiMs; raises EEMail when the name does not resolve (with the
+// resolver's message, which names the server and asks to check it) or not in time. The first IPv4
+// address comes first, the one a connection takes.
+std::vector<TAdresseServeurSmtp> ResoudreAdresse(const std::string& AHote, uint16_t APort, int64_t ADelaiMs);
 
 class TSequenceurCommunication;
 
 class TConnexionTcpSmtp : public ITransportSmtp {
  public:
-  explicit TConnexionTcpSmtp(TAdresseSocket AAdresse, int APeriodeMs = 100) : FAdresse(AAdresse), FPeriodeMs(APeriodeMs) {}
+  explicit TConnexionTcpSmtp(TAdresseServeurSmtp AAdresse, int APeriodeMs = 100) : FAdresse(AAdresse), FPeriodeMs(APeriodeMs) {}
   ~TConnexionTcpSmtp() override;
 
   // Runs the whole conversation of the client on the calling thread.
@@ -47,7 +48,7 @@ class TConnexionTcpSmtp : public ITransportSmtp {
   // Closes the channel once the engine has ended or asked for it and every write has gone out.
   void Conclure();
 
-  TAdresseSocket FAdresse;
+  TAdresseServeurSmtp FAdresse;
   int FPeriodeMs;
   TClientSmtp* FClient = nullptr;
   TSequenceurCommunication* FSequenceur = nullptr;

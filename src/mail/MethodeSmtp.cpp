@@ -207,8 +207,8 @@ class TMethodeSmtpAsync::TConditionAttenteThreadClientSmtp : public TObjetInterf
 };
 
 TExecuteurConversation ExecuteurTcp(const TypeConfigSmtp& AConfig) {
-  std::vector<TAdresseSocket> adresses = ResoudreAdresse(AConfig.NomServeur, AConfig.PortTcpServeur, AConfig.TimeOut);
-  TAdresseSocket adresse = adresses.front();
+  std::vector<TAdresseServeurSmtp> adresses = ResoudreAdresse(AConfig.NomServeur, AConfig.PortTcpServeur, AConfig.TimeOut);
+  TAdresseServeurSmtp adresse = adresses.front();
   return [adresse](TClientSmtp& AClient) {
     TConnexionTcpSmtp connexion(adresse);
     connexion.Executer(AClient);

@@ -11,6 +11,7 @@
 
 #include "core/DroitsWindows.h"
 #include "core/GestionIcu.h"
+#include "core/RestrictionsApiWindows.h"
 #include "net/TestCertificatServeur.h"
 #include "platform/httpcfg/ConfigServeurHttp.h"
 #include "platform/rtl/Format.h"
@@ -159,7 +160,7 @@ void TypeLiaisonCertificat::MajChampsCalcules() {
                       : FormatRes(AdminConfigHttp_RS_CertificatIntrouvable_S, {OctetsEnHexa(EmpreinteCertificat, true)});
 }
 
-TAdminConfigHttp::TAdminConfigHttp() {
+TAdminConfigHttp::TAdminConfigHttp() : FSupporteSni(!RestrictionsApiWindows().SansSupportSni) {
   uint32_t code = httpcfg::Initialiser();
   if (code == httpcfg::AccesRefuse)
     FAccesRefuse = true;
@@ -231,9 +232,35 @@ std::vector<TypeReservationUrl> TAdminConfigHttp::ListerReservationsUrl() {
   return r;
 }
 
+namespace {
+
+// The user locale's case-sensitive comparison: < 0, 0 or > 0.
+int ComparerTextes(const std::string& A, const std::string& B) { return CompareStringLocale(nullptr, 0, A, B) - 2; }
+
+int RangHote(const std::string& AHote) { return AHote == "+" ? 0 : AHote == "*" ? 2 : 1; }
+
+// A prefix written without its final "/" stands for the same path with it.
+std::string CheminAvecBarre(const std::string& AChemin) {
+  return !AChemin.empty() && AChemin.back() == '/' ? AChemin : AChemin + "/";
+}
+
+}  // namespace
+
+int TComparateurReservationsUrl::Compare(const TypeReservationUrl& A, const TypeReservationUrl& B) {
+  const TypeUrlDecomposee &a = A.PrefixeUrlDecompose, &b = B.PrefixeUrlDecompose;
+  if (a.Https != b.Https) return a.Https ? -1 : 1;
+  const int rangA = RangHote(a.NomServeur), rangB = RangHote(b.NomServeur);
+  if (rangA != rangB) return rangA - rangB;
+  if (rangA == 1)
+    if (int c = ComparerTextes(a.NomServeur, b.NomServeur)) return c;
+  if (a.PortTcp != b.PortTcp) return a.PortTcp < b.PortTcp ? -1 : 1;
+  if (int c = ComparerTextes(CheminAvecBarre(a.ParamUrl), CheminAvecBarre(b.ParamUrl))) return c;
+  return ComparerTextes(a.ExtraInfo, b.ExtraInfo);
+}
+
 void TAdminConfigHttp::TrierListeReservationsUrl(std::vector<TypeReservationUrl>& AListe) {
   std::stable_sort(AListe.begin(), AListe.end(), [](const TypeReservationUrl& A, const TypeReservationUrl& B) {
-    return CompareStringLocale(nullptr, NORM_IGNORECASE, A.PrefixeUrl, B.PrefixeUrl) == 1;
+    return TComparateurReservationsUrl::Compare(A, B) < 0;
   });
 }
 
@@ -278,6 +305,8 @@ void TAdminConfigHttp::SupprimerLiaisonCertificat(TypeLiaisonCertificat ALiaison
 std::vector<TypeLiaisonCertificat> TAdminConfigHttp::ListerLiaisonsCertificats() {
   std::vector<TypeLiaisonCertificat> r;
   for (uint32_t id : {httpcfg::ConfigSslSni, httpcfg::ConfigSsl}) {
+    // Host-name bindings only where the system has them.
+    if (id == httpcfg::ConfigSslSni && !FSupporteSni) continue;
     for (uint32_t jeton = 0;; ++jeton) {
       std::string cle, parametre;
       uint32_t code = httpcfg::ElementConfiguration(id, jeton, cle, parametre);

@@ -62,11 +62,19 @@ struct TypeLiaisonCertificat {
   std::string Cle() const;
 };
 
+// The order of the administration screen's reservations: HTTPS before HTTP, then the host ("+"
+// first, "*" last, names between them), the port as a number, the path and the rest.
+class TComparateurReservationsUrl {
+ public:
+  // < 0, 0 or > 0.
+  static int Compare(const TypeReservationUrl& A, const TypeReservationUrl& B);
+};
+
 class TAdminConfigHttp {
  public:
   TAdminConfigHttp();
   bool AccesRefuse() const { return FAccesRefuse; }
-  bool SupporteSni() const { return true; }
+  bool SupporteSni() const { return FSupporteSni; }
   bool IpV4Actif() const { return FIpV4Actif; }
   bool IpV6Actif() const { return FIpV6Actif; }
 
@@ -97,6 +105,7 @@ class TAdminConfigHttp {
 
  private:
   bool FAccesRefuse = false;
+  bool FSupporteSni = false;
   bool FIpV4Actif = false;
   bool FIpV6Actif = false;
 };

@@ -176,6 +176,25 @@ void TypeConfigClientsHttp::SupprimerProxyConnu(const std::string& AProxy) {
   SupprimerInfoAuthDeProxy(AProxy);
 }
 
+void TypeConfigClientsHttp::RenommerProxyConnu(const std::string& AAncien, const std::string& ANouveau) {
+  if (!ProxyConnuModifiable(AAncien)) {
+    AjouterProxyConnu(ANouveau);
+    return;
+  }
+  const bool http = FProxyHttpTremalin == AAncien, https = FProxyHttpsTremalin == AAncien;
+  size_t p;
+  std::optional<TypeInfoAuthHttp> infoAuth;
+  if (ChercherDansTabTrie(FTabProxiesAvecInfoAuth, AAncien, p)) infoAuth = FTabInfoAuth[p].Dupliquer();
+  SupprimerProxyConnu(AAncien);
+  AjouterProxyConnu(ANouveau);
+  const std::string nouveau = Trim(ANouveau);
+  if (nouveau.empty()) return;
+  if (http) SetProxyHttpTremalin(nouveau);
+  if (https) SetProxyHttpsTremalin(nouveau);
+  // Credentials the new name already has stay its own.
+  if (infoAuth && !ChercherDansTabTrie(FTabProxiesAvecInfoAuth, nouveau, p)) SetInfoAuthProxy(nouveau, *infoAuth);
+}
+
 void TypeConfigClientsHttp::AjouterExceptionProxiesConnue(const std::string& AException) {
   InsererTrie(FTabExceptionsProxiesConnues, AException);
 }
@@ -191,6 +210,14 @@ void TypeConfigClientsHttp::SupprimerExceptionProxiesConnue(const std::string& A
   SupprimerTrie(FTabExceptionsProxiesTremalin, AException);
 }
 
+void TypeConfigClientsHttp::RenommerExceptionProxiesConnue(const std::string& AAncienne, const std::string& ANouvelle) {
+  size_t p;
+  const bool propre = ExceptionProxiesConnueModifiable(AAncienne) && ChercherDansTabTrie(FTabExceptionsProxiesTremalin, AAncienne, p);
+  SupprimerExceptionProxiesConnue(AAncienne);
+  AjouterExceptionProxiesConnue(ANouvelle);
+  if (propre) InsererTrie(FTabExceptionsProxiesTremalin, ANouvelle);
+}
+
 void TypeConfigClientsHttp::AjouterUrlConfigProxiesConnue(const std::string& AUrl) {
   InsererTrie(FTabUrlConfigProxiesConnues, AUrl);
 }
@@ -198,6 +225,13 @@ void TypeConfigClientsHttp::AjouterUrlConfigProxiesConnue(const std::string& AUr
 void TypeConfigClientsHttp::SupprimerUrlConfigProxiesConnue(const std::string& AUrl) {
   SupprimerTrie(FTabUrlConfigProxiesConnues, AUrl);
   if (FUrlConfigProxies == AUrl) AffecterTexte(FUrlConfigProxies, {});
+}
+
+void TypeConfigClientsHttp::RenommerUrlConfigProxiesConnue(const std::string& AAncienne, const std::string& ANouvelle) {
+  const bool enVigueur = FUrlConfigProxies == AAncienne;
+  SupprimerUrlConfigProxiesConnue(AAncienne);
+  AjouterUrlConfigProxiesConnue(ANouvelle);
+  if (enVigueur) SetUrlConfigProxies(ANouvelle);
 }
 
 void TypeConfigClientsHttp::AjouterUrlTest(const std::string& AUrl) { InsererTrie(FTabUrlTest, AUrl); }
@@ -208,6 +242,11 @@ bool TypeConfigClientsHttp::UrlTestModifiable(const std::string& AUrl) const {
 }
 
 void TypeConfigClientsHttp::SupprimerUrlTest(const std::string& AUrl) { SupprimerTrie(FTabUrlTest, AUrl); }
+
+void TypeConfigClientsHttp::RenommerUrlTest(const std::string& AAncienne, const std::string& ANouvelle) {
+  SupprimerUrlTest(AAncienne);
+  AjouterUrlTest(ANouvelle);
+}
 
 bool TypeConfigClientsHttp::TryGetInfoAuthProxy(const std::string& AProxy, uint32_t ASchemasProposes,
                                                 uint32_t APremierSchema, uint32_t& ASchemaRetenu,

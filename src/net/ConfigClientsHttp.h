@@ -78,14 +78,22 @@ class TypeConfigClientsHttp {
   void AjouterProxiesReponseScript(const std::string& AReponse);
   [[nodiscard]] bool ProxyConnuModifiable(const std::string& AProxy) const;
   void SupprimerProxyConnu(const std::string& AProxy);
+  // A known proxy under a new name: its credentials and its place as our own HTTP or HTTPS proxy
+  // go with it. A system proxy is not renamed: the new name is only added.
+  void RenommerProxyConnu(const std::string& AAncien, const std::string& ANouveau);
   void AjouterExceptionProxiesConnue(const std::string& AException);
   [[nodiscard]] bool ExceptionProxiesConnueModifiable(const std::string& AException) const;
   void SupprimerExceptionProxiesConnue(const std::string& AException);
+  // The new name stays among our own exceptions when the old one was.
+  void RenommerExceptionProxiesConnue(const std::string& AAncienne, const std::string& ANouvelle);
   void AjouterUrlConfigProxiesConnue(const std::string& AUrl);
   void SupprimerUrlConfigProxiesConnue(const std::string& AUrl);
+  // The new address stays the script in force when the old one was.
+  void RenommerUrlConfigProxiesConnue(const std::string& AAncienne, const std::string& ANouvelle);
   void AjouterUrlTest(const std::string& AUrl);
   [[nodiscard]] bool UrlTestModifiable(const std::string& AUrl) const;
   void SupprimerUrlTest(const std::string& AUrl);
+  void RenommerUrlTest(const std::string& AAncienne, const std::string& ANouvelle);
 
   [[nodiscard]] bool TryGetInfoAuthProxy(const std::string& AProxy, uint32_t ASchemasProposes, uint32_t APremierSchema,
                                          uint32_t& ASchemaRetenu, TypeInfoAuthHttp& AInfoAuth);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include "net/Certificat.h"
 #include "platform/certstore/Magasin.h"
@@ -17,28 +18,76 @@ std::string NomEnLigne(const X509_NAME* ANom) {
   return r;
 }
 
-// A certificate of the user's store "MY" for client authentication, issued by one of the
-// authorities, valid now and with a usable private key.
-IPtr<ICertificat> ChercherCertificatClientParEmetteur(const std::vector<std::string>& AAutorites) {
+// The certificates a client certificate's chain is built from: the user's and the machine's
+// personal, intermediate and root stores.
+std::vector<certstore::PContexte> CandidatsEmetteurs() {
+  std::vector<certstore::PContexte> r;
+  for (const char* nom : {"MY", "CA", "ROOT"})
+    for (bool machine : {false, true}) {
+      try {
+        for (certstore::PContexte& c : certstore::OuvrirMagasinSysteme(nom, machine)->Enumerer()) r.push_back(std::move(c));
+      } catch (const std::exception&) {
+        // A store that cannot be read adds no issuer.
+      }
+    }
+  return r;
+}
+
+bool EstValideMaintenant(const X509* ACertificat) {
+  return X509_cmp_current_time(X509_get0_notBefore(ACertificat)) <= 0 &&
+         X509_cmp_current_time(X509_get0_notAfter(ACertificat)) >= 0;
+}
+
+// A chain from ACertificat up to a certificate issued by one of the authorities: the issuers
+// between them (none when an authority issued it directly) in AChaine; false when the chain
+// reaches none of them.
+bool ChaineVersAutorite(X509* ACertificat, const std::vector<std::string>& AAutorites,
+                        const std::vector<certstore::PContexte>& ACandidats, std::vector<certstore::PContexte>& AChaine) {
+  // Deep enough for any real hierarchy; a loop of cross-signed authorities ends here too.
+  constexpr int KProfondeurMax = 8;
+  AChaine.clear();
+  X509* courant = ACertificat;
+  for (int niveau = 0; niveau < KProfondeurMax; ++niveau) {
+    const std::string emetteur = NomEnLigne(X509_get_issuer_name(courant));
+    for (const std::string& a : AAutorites)
+      if (a == emetteur) return true;
+    if (X509_check_issued(courant, courant) == X509_V_OK) return false;  // a root that is not accepted
+    certstore::PContexte suivant;
+    for (const certstore::PContexte& c : ACandidats)
+      if (X509_check_issued(c->Certificat, courant) == X509_V_OK && EstValideMaintenant(c->Certificat)) {
+        suivant = c;
+        break;
+      }
+    if (!suivant) return false;
+    courant = suivant->Certificat;
+    // The accepted authority itself is not sent: the server has it.
+    if (X509_check_issued(courant, courant) != X509_V_OK) AChaine.push_back(suivant);
+  }
+  return false;
+}
+
+// A certificate of the user's store "MY" for client authentication, valid now and with a usable
+// private key, whose chain leads to one of the authorities the server accepts (the chain search
+// by issuer of the personal store), with the intermediate issuers to send along.
+IPtr<ICertificat> ChercherCertificatClientParEmetteur(const std::vector<std::string>& AAutorites,
+                                                     std::vector<certstore::PContexte>& AChaine) {
+  const std::vector<certstore::PContexte> candidats = CandidatsEmetteurs();
   for (const IPtr<ICertificat>& c : OuvrirMagasinCertificats("MY", false)->GetCertificats()) {
     if (!c->GetRoles().Contient(rcAuthentificationClient) || !c->AClePrivee()) continue;
     certstore::PContexte contexte = c->GetContexte(false);
-    if (X509_cmp_current_time(X509_get0_notBefore(contexte->Certificat)) > 0 ||
-        X509_cmp_current_time(X509_get0_notAfter(contexte->Certificat)) < 0)
-      continue;
-    const std::string emetteur = NomEnLigne(X509_get_issuer_name(contexte->Certificat));
-    for (const std::string& a : AAutorites)
-      if (a == emetteur) return c->Dupliquer();
+    if (!EstValideMaintenant(contexte->Certificat)) continue;
+    if (ChaineVersAutorite(contexte->Certificat, AAutorites, candidats, AChaine)) return c->Dupliquer();
   }
+  AChaine.clear();
   return nullptr;
 }
 
 class TInfoIdentificationTLS : public TObjetInterfacable, public IInfoIdentificationTLS {
  public:
   TInfoIdentificationTLS(bool AClient, std::string ANomServeur, bool AAnciennesVersions, IPtr<ICertificat> ACertificat,
-                         uint32_t AFlags)
+                         uint32_t AFlags, std::vector<certstore::PContexte> AChaine = {})
       : TObjetInterfacable(true), FClient(AClient), FNomServeur(std::move(ANomServeur)), FAnciennesVersions(AAnciennesVersions),
-        FCertificat(std::move(ACertificat)), FFlags(AFlags) {
+        FCertificat(std::move(ACertificat)), FChaine(std::move(AChaine)), FFlags(AFlags) {
     if (FCertificat) {
       FContexte = FCertificat->GetContexte(false);
       FCle = certstore::AcquerirClePrivee(*FContexte);
@@ -53,18 +102,22 @@ class TInfoIdentificationTLS : public TObjetInterfacable, public IInfoIdentifica
     if (FContexte) {
       p.Certificat = FContexte->Certificat;
       p.Cle = FCle.get();
+      for (const certstore::PContexte& c : FChaine) p.Chaine.push_back(c->Certificat);
     } else if (FClient && AChoix) {
       p.ChoisirCertificatClient = [this, AChoix](const std::vector<std::string>& AAutorites, X509*& ACertificat,
-                                                 EVP_PKEY*& ACle) {
+                                                 EVP_PKEY*& ACle, std::vector<X509*>& AChaine) {
         IPtr<IInfoIdentificationTLS> nouvelle = ChoisirCertificatClient(AAutorites);
         AChoix(nouvelle);
-        if (IPtr<ICertificat> c = nouvelle->GetCertificat()) {
-          certstore::PContexte contexte = c->GetContexte(false);
-          certstore::PCle cle = certstore::AcquerirClePrivee(*contexte);
-          X509_up_ref(contexte->Certificat);
-          ACertificat = contexte->Certificat;
-          EVP_PKEY_up_ref(cle.get());
-          ACle = cle.get();
+        auto* identite = dynamic_cast<TInfoIdentificationTLS*>(nouvelle.get());
+        if (identite && identite->FContexte && identite->FCle) {
+          X509_up_ref(identite->FContexte->Certificat);
+          ACertificat = identite->FContexte->Certificat;
+          EVP_PKEY_up_ref(identite->FCle.get());
+          ACle = identite->FCle.get();
+          for (const certstore::PContexte& c : identite->FChaine) {
+            X509_up_ref(c->Certificat);
+            AChaine.push_back(c->Certificat);
+          }
         }
       };
     }
@@ -80,8 +133,11 @@ class TInfoIdentificationTLS : public TObjetInterfacable, public IInfoIdentifica
       throw EContexteSecuriteTLS(LoadResString(ContexteSecuriteTLS_RS_CertificatClientIntrouvable) + " " +
                                  (AAutorites.empty() ? std::string() : AAutorites.front()));
     IPtr<ICertificat> trouve;
-    if (!AAutorites.empty()) trouve = ChercherCertificatClientParEmetteur(AAutorites);
-    if (trouve) return CreerInterface<IInfoIdentificationTLS, TInfoIdentificationTLS>(true, FNomServeur, FAnciennesVersions, trouve, FFlags);
+    std::vector<certstore::PContexte> chaine;
+    if (!AAutorites.empty()) trouve = ChercherCertificatClientParEmetteur(AAutorites, chaine);
+    if (trouve)
+      return CreerInterface<IInfoIdentificationTLS, TInfoIdentificationTLS>(true, FNomServeur, FAnciennesVersions, trouve, FFlags,
+                                                                            std::move(chaine));
     return CreerInterface<IInfoIdentificationTLS, TInfoIdentificationTLS>(true, FNomServeur, FAnciennesVersions, nullptr,
                                                                           FFlags | FLAG_CONTEXTE_TLS_IDENTIFICATION_FOURNIE);
   }
@@ -95,6 +151,8 @@ class TInfoIdentificationTLS : public TObjetInterfacable, public IInfoIdentifica
   std::string FNomServeur;
   bool FAnciennesVersions;
   IPtr<ICertificat> FCertificat;
+  // The issuers sent with the certificate.
+  std::vector<certstore::PContexte> FChaine;
   certstore::PContexte FContexte;
   certstore::PCle FCle;
   uint32_t FFlags;
@@ -122,9 +180,8 @@ class TContexteSecuriteTLS : public TObjetInterfacable, public IContexteSecurite
     Exiger({ectEtabli});
     FEtat = ectFermeture;
     Proteger([&] { FSession->Fermer(); });
+    // Closed once the peer answers (at once when it had closed first).
     Collecter();
-    FEtat = ectFerme;
-    FSession.reset();
   }
 
   void Abandonner() override {
@@ -198,8 +255,14 @@ class TContexteSecuriteTLS : public TObjetInterfacable, public IContexteSecurite
       case tls::TypeEtapeTls::etEtablie:
         if (FEtat == ectNegociation) FEtat = ectEtabli;
         break;
+      case tls::TypeEtapeTls::etFermeture: break;
       case tls::TypeEtapeTls::etFermee:
-        if (FEtat == ectNegociation || FEtat == ectEtabli) FEtat = ectFerme;
+        if (FEtat == ectFermeture) {
+          FEtat = ectFerme;
+          FSession.reset();
+        } else if (FEtat == ectNegociation || FEtat == ectEtabli) {
+          FEtat = ectFerme;
+        }
         break;
     }
   }

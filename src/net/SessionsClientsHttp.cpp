@@ -75,9 +75,14 @@ bool TSessionClientsHttpAvecGestionProxy::TryGetInfoAuthProxy(const std::string&
 TSessionsClientsHttp::TSessionsClientsHttp(const std::string& ADossier, const std::string& AUserAgent,
                                            TEnvironnementAutoProxy AEnvironnement,
                                            std::function<TypeInfoProxyHttp()> ALireProxyParDefaut)
-    : FThread(std::make_unique<TThreadConfigClientsHttp>(ADossier, AUserAgent, std::move(AEnvironnement),
-                                                         std::move(ALireProxyParDefaut))) {
+    : FThreadPossede(std::make_unique<TThreadConfigClientsHttp>(ADossier, AUserAgent, std::move(AEnvironnement),
+                                                                std::move(ALireProxyParDefaut))),
+      FThread(FThreadPossede.get()) {
   FThread->Demarrer();
+  (void)FThread->VerifierChangementConfig(FConfig, false);
+}
+
+TSessionsClientsHttp::TSessionsClientsHttp(TThreadConfigClientsHttp& AThread) : FThread(&AThread) {
   (void)FThread->VerifierChangementConfig(FConfig, false);
 }
 
@@ -85,6 +90,7 @@ TSessionsClientsHttp::~TSessionsClientsHttp() {
   FSessionModerne.reset();
   FSessionCompatible.reset();
   FSessionConfiguree.reset();
+  if (!FThreadPossede) return;
   FThread->DemanderArret();
   FThread->Attendre();
 }
@@ -163,11 +169,17 @@ CHANGEUR(SupprimerTabExceptionsProxiesConnues, const std::vector<std::string>&)
 CHANGEUR(SupprimerTabUrlConfigProxiesConnues, const std::vector<std::string>&)
 #undef CHANGEUR
 
-bool TSessionsClientsHttp::RenommerProxyConnu(const std::string& AAncien, const std::string& ANouveau) {
-  if (!FThread->RenommerProxyConnu(AAncien, ANouveau, FConfig)) return false;
-  AppliquerConfig();
-  return true;
-}
+#define RENOMMEUR(Nom)                                                              \
+  bool TSessionsClientsHttp::Nom(const std::string& AAncien, const std::string& ANouveau) { \
+    if (AAncien == ANouveau || !FThread->Nom(AAncien, ANouveau, FConfig)) return false;  \
+    AppliquerConfig();                                                                    \
+    return true;                                                                          \
+  }
+RENOMMEUR(RenommerProxyConnu)
+RENOMMEUR(RenommerExceptionProxiesConnue)
+RENOMMEUR(RenommerUrlConfigProxiesConnue)
+RENOMMEUR(RenommerUrlTest)
+#undef RENOMMEUR
 
 void TSessionsClientsHttp::SupprimerInfoAuthDeProxies(const std::vector<std::string>& AProxies) {
   FThread->SupprimerInfoAuthDeProxies(AProxies);

@@ -74,7 +74,13 @@ class TSessionsClientsHttp {
 
   TSessionsClientsHttp(const std::string& ADossier, const std::string& AUserAgent, TEnvironnementAutoProxy AEnvironnement = {},
                        std::function<TypeInfoProxyHttp()> ALireProxyParDefaut = nullptr);
+  // A secondary set over the configuration thread of another (which owns it and outlives this
+  // one): the same configuration, with sessions, a copy and a request count of its own, for the
+  // requests of another thread.
+  explicit TSessionsClientsHttp(TThreadConfigClientsHttp& AThread);
   virtual ~TSessionsClientsHttp();
+  TSessionsClientsHttp(const TSessionsClientsHttp&) = delete;
+  TSessionsClientsHttp& operator=(const TSessionsClientsHttp&) = delete;
 
   TSessionClientsHttp& GetSession();
   TSessionClientsHttp& GetSessionAnciennesVersionsTLS();
@@ -95,7 +101,11 @@ class TSessionsClientsHttp {
   bool SetAnciennesVersionsTLS(bool AValeur);
   bool SetTabExceptionsProxiesTremalin(const std::vector<std::string>& AExceptions);
   bool AjouterProxyConnu(const std::string& AProxy);
+  // Renames (equal texts change nothing).
   bool RenommerProxyConnu(const std::string& AAncien, const std::string& ANouveau);
+  bool RenommerExceptionProxiesConnue(const std::string& AAncienne, const std::string& ANouvelle);
+  bool RenommerUrlConfigProxiesConnue(const std::string& AAncienne, const std::string& ANouvelle);
+  bool RenommerUrlTest(const std::string& AAncienne, const std::string& ANouvelle);
   bool SupprimerTabProxiesConnus(const std::vector<std::string>& AProxies);
   bool AjouterExceptionProxiesConnue(const std::string& AException);
   bool AjouterUrlConfigProxiesConnue(const std::string& AUrl);
@@ -139,7 +149,9 @@ class TSessionsClientsHttp {
   TSessionClientsHttp& Session(std::unique_ptr<TSessionClientsHttpAvecGestionProxy>& ASession, bool AAnciennesVersionsTLS);
   void AppliquerConfig();
 
-  std::unique_ptr<TThreadConfigClientsHttp> FThread;
+  // Null in a secondary set.
+  std::unique_ptr<TThreadConfigClientsHttp> FThreadPossede;
+  TThreadConfigClientsHttp* FThread;
   TEnvironnementNavigateurs FNavigateurs;
   TypeConfigClientsHttp FConfig;
   int32_t FRequetesActives = 0;

@@ -214,7 +214,8 @@ bool TTraitementTestConfigClientsHttp::EffectuerTraitements(TypeConfigClientsHtt
 
 void TTraitementTestConfigClientsHttp::Traiter(TypeConfigClientsHttp& AConfig) {
   if (EstTermine()) return;
-  if (!EffectuerTraitements(AConfig, FCandidat.GetTabUrlTestPlusBuiltIn())) return;
+  // The addresses of the live record at every turn: one added while the test runs is tested too.
+  if (!EffectuerTraitements(AConfig, AConfig.GetTabUrlTestPlusBuiltIn())) return;
   FResultats.clear();
   FDemandes.clear();
   for (auto& t : FTests) {

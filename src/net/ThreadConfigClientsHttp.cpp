@@ -6,6 +6,7 @@
 #include "core/VrTickCount.h"
 #include "platform/rtl/Format.h"
 #include "platform/thread/NomThread.h"
+#include "platform/thread/Thread.h"
 
 namespace {
 
@@ -286,10 +287,7 @@ bool TThreadConfigClientsHttp::AjouterProxyConnu(const std::string& AProxy, Type
 bool TThreadConfigClientsHttp::RenommerProxyConnu(const std::string& AAncien, const std::string& ANouveau,
                                                   TypeConfigClientsHttp& ACopie) {
   VerifierNom(ANouveau);
-  return ComparerEtAppliquer(ACopie, [&](TypeConfigClientsHttp& c) {
-    c.SupprimerProxyConnu(AAncien);
-    c.AjouterProxyConnu(ANouveau);
-  });
+  return ComparerEtAppliquer(ACopie, [&](TypeConfigClientsHttp& c) { c.RenommerProxyConnu(AAncien, ANouveau); });
 }
 
 bool TThreadConfigClientsHttp::SupprimerTabProxiesConnus(const std::vector<std::string>& AProxies,
@@ -302,6 +300,24 @@ bool TThreadConfigClientsHttp::SupprimerTabProxiesConnus(const std::vector<std::
 bool TThreadConfigClientsHttp::AjouterExceptionProxiesConnue(const std::string& AException, TypeConfigClientsHttp& ACopie) {
   VerifierNom(AException);
   return ComparerEtAppliquer(ACopie, [&](TypeConfigClientsHttp& c) { c.AjouterExceptionProxiesConnue(AException); });
+}
+
+bool TThreadConfigClientsHttp::RenommerExceptionProxiesConnue(const std::string& AAncienne, const std::string& ANouvelle,
+                                                              TypeConfigClientsHttp& ACopie) {
+  VerifierNom(ANouvelle);
+  return ComparerEtAppliquer(ACopie,
+                             [&](TypeConfigClientsHttp& c) { c.RenommerExceptionProxiesConnue(AAncienne, ANouvelle); });
+}
+
+bool TThreadConfigClientsHttp::RenommerUrlConfigProxiesConnue(const std::string& AAncienne, const std::string& ANouvelle,
+                                                              TypeConfigClientsHttp& ACopie) {
+  return ComparerEtAppliquer(ACopie,
+                             [&](TypeConfigClientsHttp& c) { c.RenommerUrlConfigProxiesConnue(AAncienne, ANouvelle); });
+}
+
+bool TThreadConfigClientsHttp::RenommerUrlTest(const std::string& AAncienne, const std::string& ANouvelle,
+                                               TypeConfigClientsHttp& ACopie) {
+  return ComparerEtAppliquer(ACopie, [&](TypeConfigClientsHttp& c) { c.RenommerUrlTest(AAncienne, ANouvelle); });
 }
 
 bool TThreadConfigClientsHttp::SupprimerTabExceptionsProxiesConnues(const std::vector<std::string>& AExceptions,
@@ -410,6 +426,8 @@ void TThreadConfigClientsHttp::Tour() {
     } catch (const std::exception&) {
       // A save that fails (full disk, busy file) is tried again at the next change.
     }
+    // The main thread's copies (an open dialog among them) take the change at its next idle pass.
+    TThread::ReveillerThreadPrincipal();
   }
   if (fin) FArretDemande = true;
 }
@@ -442,13 +460,19 @@ void TThreadConfigClientsHttp::Executer() {
         (void)FFichier->VerifierModifExterne();
       }
       if (FRecharger.exchange(false)) {
-        std::lock_guard<std::recursive_mutex> l(FVerrou);
-        try {
-          FFichier->LireFichier();
-          ChargerDepuisFichier();
-        } catch (const std::exception&) {
-          // Unreadable for now: the live record stays; the next change notification retries.
+        bool recharge = false;
+        {
+          std::lock_guard<std::recursive_mutex> l(FVerrou);
+          try {
+            FFichier->LireFichier();
+            ChargerDepuisFichier();
+            recharge = true;
+          } catch (const std::exception&) {
+            // Unreadable for now: the live record stays; the next change notification retries.
+          }
         }
+        // Outside the lock, as after a save: the main thread's copies take the other copy's record.
+        if (recharge) TThread::ReveillerThreadPrincipal();
       }
       (void)reveil;
       // Every turn also looks at the processings' deadlines.

@@ -150,6 +150,11 @@ class TThreadConfigClientsHttp {
   bool RenommerProxyConnu(const std::string& AAncien, const std::string& ANouveau, TypeConfigClientsHttp& ACopie);
   bool SupprimerTabProxiesConnus(const std::vector<std::string>& AProxies, TypeConfigClientsHttp& ACopie);
   bool AjouterExceptionProxiesConnue(const std::string& AException, TypeConfigClientsHttp& ACopie);
+  bool RenommerExceptionProxiesConnue(const std::string& AAncienne, const std::string& ANouvelle,
+                                      TypeConfigClientsHttp& ACopie);
+  bool RenommerUrlConfigProxiesConnue(const std::string& AAncienne, const std::string& ANouvelle,
+                                      TypeConfigClientsHttp& ACopie);
+  bool RenommerUrlTest(const std::string& AAncienne, const std::string& ANouvelle, TypeConfigClientsHttp& ACopie);
   bool SupprimerTabExceptionsProxiesConnues(const std::vector<std::string>& AExceptions, TypeConfigClientsHttp& ACopie);
   bool SupprimerTabUrlConfigProxiesConnues(const std::vector<std::string>& AUrls, TypeConfigClientsHttp& ACopie);
   bool AjouterUrlConfigProxiesConnue(const std::string& AUrl, TypeConfigClientsHttp& ACopie);

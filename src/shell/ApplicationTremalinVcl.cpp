@@ -11,6 +11,7 @@
 #include "graphics/VrDPI.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/process/ProcessusSoeurs.h"
+#include "platform/thread/Thread.h"
 #include "platform/ws/BoucleEvenements.h"
 #include "platform/rtl/InitialisationApplication.h"
 #include "platform/ws/SystemeFenetresGtk.h"
@@ -34,6 +35,9 @@ void TApplicationTremalinVcl::Initialiser() {
     a.OnIdle = [this](bool& ADone) { SurInactivite(ADone); };
     a.OnMessage = [this](TMsg& AMsg, bool& AHandled) { TraiterMessage(AMsg, AHandled); };
     a.QuitHook = [this] { SurMessageQuitter(); };
+    // Threads without a subscriber of their own (the HTTP configuration's, at each save or reload)
+    // wake the loop, whose idle pass then takes what they did.
+    TThread::DefinirReveilThreadPrincipal([] { BoucleEvenementsPrincipale().Reveiller(); });
     // What waited for a window layer: the screen's resolution, the theme's system colours, and
     // the question asked before an options file is read.
     DefinirDPIEcranCourant(s->PPIEcran());
@@ -102,6 +106,7 @@ void TApplicationTremalinVcl::Finaliser() {
   DesinscrireDialogueAuthentificationProxy();
   DesinstallerServicesFormes();
   if (TApplication* a = ApplicationSiCreee()) {
+    TThread::DefinirReveilThreadPrincipal(nullptr);
     a->OnIdle = nullptr;
     a->OnMessage = nullptr;
     a->AttenteModale = nullptr;

@@ -198,8 +198,14 @@ bool TContenuSelecException::ModifierCellule(TListeSelec* AListe, uint8_t AGenre
   const std::string ancien = creation ? std::string() : Ligne(FLignes, ARang);
   std::string texte = ancien;
   if (!Saisir(AListe, texte)) return false;
-  if (!creation) (void)FConfig.SupprimerTabExceptionsProxiesConnues({ancien});
-  (void)FConfig.AjouterExceptionProxiesConnue(texte);
+  if (creation) {
+    (void)FConfig.AjouterExceptionProxiesConnue(texte);
+  } else {
+    (void)FConfig.RenommerExceptionProxiesConnue(ancien, texte);
+    // A ticked server stays ticked under its new name.
+    for (auto& e : FCourantes)
+      if (e == ancien) e = texte;
+  }
   return true;
 }
 
@@ -243,8 +249,8 @@ bool TContenuSelecUrlConfig::ModifierCellule(TListeSelec* AListe, uint8_t AGenre
   const std::string ancien = creation ? std::string() : Ligne(FLignes, ARang);
   std::string texte = ancien;
   if (!Saisir(AListe, texte) || !AdresseBienFormee(texte)) return false;
-  if (!creation) (void)FConfig.SupprimerTabUrlConfigProxiesConnues({ancien});
-  (void)FConfig.AjouterUrlConfigProxiesConnue(texte);
+  if (creation) (void)FConfig.AjouterUrlConfigProxiesConnue(texte);
+  else (void)FConfig.RenommerUrlConfigProxiesConnue(ancien, texte);
   FUrlCourante = texte;
   return true;
 }
@@ -367,13 +373,8 @@ bool TContenuSelecResultat::ModifierCellule(TListeSelec* AListe, uint8_t AGenre,
   const std::string ancien = creation ? std::string() : Ligne(FLignes, ARang);
   std::string texte = ancien;
   if (!Saisir(AListe, texte) || !AdresseBienFormee(texte)) return false;
-  if (creation) {
-    (void)FConfig.AjouterUrlTest(texte);
-  } else {
-    std::vector<std::string> urls;
-    for (const auto& u : FConfig.Config().FTabUrlTest) urls.push_back(EgauxSansCasseAscii(u, ancien) ? texte : u);
-    (void)FConfig.SetTabUrlTest(urls);
-  }
+  if (creation) (void)FConfig.AjouterUrlTest(texte);
+  else (void)FConfig.RenommerUrlTest(ancien, texte);
   return true;
 }
 

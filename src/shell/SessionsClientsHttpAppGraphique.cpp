@@ -22,6 +22,14 @@ class TServiceVerificationChangementConfig : public TServiceTremalinNonReentrant
   TSessionsClientsHttp& FSessions;
 };
 
+class TSessionsClientsHttpSecondaires : public TObjetInterfacable, public TSessionsClientsHttp, public ISessionsClientsHttp {
+ public:
+  explicit TSessionsClientsHttpSecondaires(TThreadConfigClientsHttp& AThread)
+      : TObjetInterfacable(true), TSessionsClientsHttp(AThread) {}
+  TSessionsClientsHttp& Sessions() override { return *this; }
+  TSessionClientsHttp& SessionHttp() override { return GetSession(); }
+};
+
 class TGardeService {
  public:
   explicit TGardeService(IPtr<IServiceTremalin> AService) : FService(std::move(AService)) {
@@ -36,9 +44,14 @@ class TGardeService {
 };
 }  // namespace
 
+IPtr<ISessionsClientsHttp> ISessionsClientsHttp::CreerSessionsSecondaires() {
+  return IPtr<ISessionsClientsHttp>(Creer<TSessionsClientsHttpSecondaires>(Sessions().ThreadConfig()));
+}
+
 TSessionsClientsHttpAppGraphique::TSessionsClientsHttpAppGraphique(IInformationApplication& AInfo, const std::string& ADossier,
-                                                                   bool AAvecNomMachine)
-    : TObjetInterfacable(true), TSessionsClientsHttp(ADossier, ConstruireUserAgent(AInfo, AAvecNomMachine)) {}
+                                                                   bool AAvecNomMachine, TEnvironnementAutoProxy AEnvironnement)
+    : TObjetInterfacable(true),
+      TSessionsClientsHttp(ADossier, ConstruireUserAgent(AInfo, AAvecNomMachine), std::move(AEnvironnement)) {}
 
 void TSessionsClientsHttpAppGraphique::AfficherConfigClientsHttp(TComponent* AProprietaire, const IPtr<IAttente>& AAttente,
                                                                  bool ARechercherMeilleureConfig) {

@@ -16,6 +16,9 @@ class ISessionsClientsHttp : public virtual IInterface {
   virtual TSessionsClientsHttp& Sessions() = 0;
   // The session every request of the launcher uses.
   virtual TSessionClientsHttp& SessionHttp() = 0;
+  // A secondary set over the same configuration thread, for the requests of another thread (which
+  // then never share a request count or a copy with the main thread's).
+  virtual IPtr<ISessionsClientsHttp> CreerSessionsSecondaires();
 };
 
 RESOURCESTRING(I_SessionsClientsHttpAppGraphique_RS_MenuConfigClientsHttp, "Configuration HTTP...");
@@ -38,7 +41,9 @@ class TSessionsClientsHttpAppGraphique : public TObjetInterfacable,
  public:
   // ADossier: where the HTTP client configuration is kept; AAvecNomMachine: the maker's own
   // workstations add the machine's name to the user agent.
-  TSessionsClientsHttpAppGraphique(IInformationApplication& AInfo, const std::string& ADossier, bool AAvecNomMachine);
+  // AEnvironnement: where the automatic proxy detection looks (by default the machine's own network).
+  TSessionsClientsHttpAppGraphique(IInformationApplication& AInfo, const std::string& ADossier, bool AAvecNomMachine,
+                                   TEnvironnementAutoProxy AEnvironnement = {});
   TSessionsClientsHttp& Sessions() override { return *this; }
   TSessionClientsHttp& SessionHttp() override { return GetSession(); }
   // Starts the detections of the browsers' settings and of the network's script, follows the

@@ -812,26 +812,27 @@ uint32_t TIndexComparaison_::Premier(int32_t& ARang, LeafNodeRef& ACurseur, uint
 
 uint32_t TIndexComparaison_::Suivant(int32_t& ARang, LeafNodeRef& ACurseur, uint32_t& AVersion, uint32_t& ANumero) {
   ViderAttente();
-  if (AVersion != Ensemble.Version) {
-    // The set changed under the walk: resume after the last article returned.
-    int32_t r = RangDeNumero(ANumero);
-    if (r == 0) {
-      // It left the index: continue from the place it held.
-      ACurseur = Ensemble.FindNThElementNodeRef(ARang);
-      AVersion = Ensemble.Version;
-      ANumero = RefValue(ACurseur);
-      return ANumero;
-    }
-    if (r < ARang) {
-      // It moved back: going on would return articles of a lower rank again.
-      ANumero = 0;
-      return 0;
-    }
-    ARang = r;
-    ACurseur = Ensemble.FindNThElementNodeRef(r);
-    AVersion = Ensemble.Version;
-  }
   ++ARang;
+  if (ARang > Ensemble.Len()) {
+    ANumero = 0;
+    return 0;
+  }
+  if (AVersion != Ensemble.Version) {
+    // The set changed under the walk: back on the rank of the last article returned.
+    ACurseur = Ensemble.FindNThElementNodeRef(ARang - 1);
+    AVersion = Ensemble.Version;
+    if (RefValue(ACurseur) != ANumero) {
+      // It left the index, or moved back: going on would skip the order the walk followed or
+      // return articles of a lower rank again, so the walk ends. It moved on: resume after it.
+      const int32_t r = RangDeNumero(ANumero);
+      if (r == 0 || r + 1 <= ARang) {
+        ANumero = 0;
+        return 0;
+      }
+      ACurseur = Ensemble.FindNThElementNodeRef(r);
+      ARang = r + 1;
+    }
+  }
   if (!NextRef(ACurseur)) {
     ANumero = 0;
     return 0;

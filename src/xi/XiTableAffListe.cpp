@@ -388,9 +388,12 @@ void TXiTableAffListe_::DeployerAncetresSelection() {
     for (uint32_t p = NumeroPere(n); p != 0 && ArticleExiste(p) && ancetres.insert(p).second; p = NumeroPere(p)) {
     }
   }
-  if (!FChampDeploye) return;
+  if (!FChampDeploye || ancetres.empty()) return;
+  // In the order of the parents' index: by their own parent, then by number.
+  const std::vector<uint32_t> numeros(ancetres.begin(), ancetres.end());
+  const std::vector<uint32_t> ordre = IndexPeres() ? IndexPeres()->NumerosDansOrdre(numeros, true) : numeros;
   TTamponEnregistrement tampon(this);
-  for (uint32_t p : ancetres)
+  for (uint32_t p : ordre)
     if (ChangerDeploye(p, tampon.get(), true)) ApresDeploiement(p, tampon.get(), true);
 }
 

@@ -269,7 +269,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
 TEST(ConnexionSmtpTest, UnknownNameAndRefusedConnection) {
-  EXPECT_THROW((void)ResoudreAdresse("nom-inexistant.invalid", 25, 5000), EEMail);
+  try {
+    (void)ResoudreAdresse("nom-inexistant.invalid", 25, 5000);
+    ADD_FAILURE() << "an unknown name resolves";
+  } catch (const EEMail& e) {
+    // Two lines: what failed, and what the user can check, naming the server in both.
+    const std::string m = e.what();
+    EXPECT_EQ(m.rfind("Échec de la résolution DNS du nom \"nom-inexistant.invalid\" (GetAddrInfoW, ", 0), 0u) << m;
+    EXPECT_NE(m.find(".\r\nVeuillez vérifier que l'adresse saisie \"nom-inexistant.invalid\" est correcte."), std::string::npos)
+        << m;
+  }
   auto adresses = ResoudreAdresse("127.0.0.1", 1, 5000);
   ASSERT_FALSE(adresses.empty());
   EXPECT_EQ(adresses[0].EnTexte(), "127.0.0.1:1");

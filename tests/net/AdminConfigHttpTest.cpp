@@ -43,16 +43,35 @@ TEST_F(AdminConfigHttp, ReservationsAreCreatedListedAndRefusedTwice) {
   auto l = a.ListerReservationsUrl();
   ASSERT_EQ(l.size(), 2u);
   TAdminConfigHttp::TrierListeReservationsUrl(l);
-  EXPECT_EQ(l[0].PrefixeUrl, "http://+:80/app/");
-  EXPECT_EQ(l[1].PrefixeUrlDecompose.PortTcp, 8443);
+  // HTTPS first.
+  EXPECT_EQ(l[0].PrefixeUrlDecompose.PortTcp, 8443);
+  EXPECT_EQ(l[1].PrefixeUrl, "http://+:80/app/");
   EXPECT_TRUE(a.PrefixeUrlDejaReserve("http://+:80/app/"));
   EXPECT_EQ(TAdminConfigHttp::DroitsEnClair(l, false),
-            (std::vector<std::string>{"AUTORITE NT\\Système peut écouter et déléguer", "Tout le monde peut écouter"}));
-  a.SupprimerReservation(l[0]);
-  EXPECT_EQ(Message([&] { a.SupprimerReservation(l[0]); }),
+            (std::vector<std::string>{"Tout le monde peut écouter", "AUTORITE NT\\Système peut écouter et déléguer"}));
+  a.SupprimerReservation(l[1]);
+  EXPECT_EQ(Message([&] { a.SupprimerReservation(l[1]); }),
             "La suppression de la réservation du préfixe d'URL http://+:80/app/ a échoué (0x00000002) : L'élément est "
             "introuvable.");
   EXPECT_EQ(a.ListerReservationsUrl().size(), 1u);
+}
+
+// HTTPS before HTTP; for one scheme "+" before named hosts before "*"; ports as numbers; a path
+// without its final "/" is the same path.
+TEST(ComparateurReservationsUrl, SortsAsTheAdministrationScreenShowsThem) {
+  const std::vector<std::string> attendu{"https://+:443/", "https://+:1000/", "https://+:8443/", "https://www.exemple.fr:443/",
+                                         "https://*:443/", "http://+:80/a/", "http://+:80/b/", "http://*:80/"};
+  std::vector<TypeReservationUrl> l;
+  for (const char* p : {"http://*:80/", "http://+:80/b/", "https://*:443/", "https://+:8443/", "https://www.exemple.fr:443/",
+                        "http://+:80/a/", "https://+:1000/", "https://+:443/"})
+    l.push_back(TypeReservationUrl::Create(p, ""));
+  TAdminConfigHttp::TrierListeReservationsUrl(l);
+  std::vector<std::string> vu;
+  for (const auto& r : l) vu.push_back(r.PrefixeUrl);
+  EXPECT_EQ(vu, attendu);
+  EXPECT_EQ(TComparateurReservationsUrl::Compare(TypeReservationUrl::Create("http://+:80/app", ""),
+                                                 TypeReservationUrl::Create("http://+:80/app/", "")),
+            0);
 }
 
 TEST_F(AdminConfigHttp, RightsInClearText) {

@@ -233,6 +233,33 @@ TEST_F(ContexteSecuriteTLSCertificatClientTest, CertificateOfTheAcceptedAuthorit
   EXPECT_NE(FServeur->Requetes()[0].SujetCertificatClient.find("Claire Martin"), std::string::npos);
 }
 
+// The server accepts the root; the user's certificate was issued by an intermediate authority kept
+// in the intermediate store: the chain leads to the root, and the intermediate goes with the
+// certificate so that the server can verify it.
+TEST_F(ContexteSecuriteTLSCertificatClientTest, ACertificateIssuedUnderAnIntermediateOfTheAcceptedAuthorityIsOfferedWithItsChain) {
+  const testpki::TAutoriteTest intermediaire = FAutorite.EmettreAutorite("Solvard TLS Intermediaire");
+  testpki::TAutoriteTest autre("Autre Autorite");
+  DeposerDansMy(autre.EmettreClient("Mauvais Emetteur"));
+  DeposerDansMy(intermediaire.EmettreClient("Luc Bernard"));
+  certstore::OuvrirMagasinSysteme("CA", false)->Ajouter(*certstore::CreerContexte(PartagerX509(intermediaire.Certificat())));
+  auto contexte = CreerContexteSecuriteTLS(CreerIdentificationTLSClient("localhost", false, nullptr, FLAGS_CONTEXTE_TLS_SMTP));
+  std::string reponse = Requete(contexte);
+  EXPECT_EQ(reponse.rfind("HTTP/1.1 200", 0), 0u) << reponse;
+  ASSERT_EQ(FServeur->Requetes().size(), 1u);
+  EXPECT_NE(FServeur->Requetes()[0].SujetCertificatClient.find("Luc Bernard"), std::string::npos);
+}
+
+// Without its intermediate in any store, the chain of such a certificate reaches no accepted
+// authority: it is not offered.
+TEST_F(ContexteSecuriteTLSCertificatClientTest, ACertificateWhoseChainCannotBeBuiltIsNotOffered) {
+  const testpki::TAutoriteTest intermediaire = FAutorite.EmettreAutorite("Solvard TLS Intermediaire");
+  DeposerDansMy(intermediaire.EmettreClient("Luc Bernard"));
+  auto contexte = CreerContexteSecuriteTLS(CreerIdentificationTLSClient("localhost", false, nullptr, FLAGS_CONTEXTE_TLS_SMTP));
+  std::string reponse = Requete(contexte);
+  EXPECT_EQ(reponse.find("HTTP/1.1 200"), std::string::npos) << reponse;
+  EXPECT_EQ(FServeur->NombreCertificatsClientRecus(), 0);
+}
+
 TEST_F(ContexteSecuriteTLSCertificatClientTest, WithoutAMatchingCertificateTheExchangeGoesOnWithoutAndTheServerRefuses) {
   testpki::TAutoriteTest autre("Autre Autorite");
   DeposerDansMy(autre.EmettreClient("Mauvais Emetteur"));
@@ -318,10 +345,17 @@ TEST_F(ContexteSecuriteTLSMemoireTest, SeveralRecordsInOneReceptionAreAllDecrypt
 TEST_F(ContexteSecuriteTLSMemoireTest, CloseReachesThePeerAndEndsBothSides) {
   Negocier();
   FClient->Terminer();
-  EXPECT_EQ(FClient->GetEtat(), ectFerme);
+  EXPECT_EQ(FClient->GetEtat(), ectFermeture) << "closed only once the peer answers";
   FClient->Terminer();  // nothing more to do
   EXPECT_TRUE(FServeur->RecevoirDonnees(FClient->ExtraireDonneesAEnvoyer()));
   EXPECT_EQ(FServeur->GetEtat(), ectFerme);
+  // The peer answers the close with its own, which ends the closing side.
+  const std::string reponse = FServeur->ExtraireDonneesAEnvoyer();
+  ASSERT_FALSE(reponse.empty());
+  EXPECT_TRUE(FClient->RecevoirDonnees(reponse));
+  EXPECT_EQ(FClient->GetEtat(), ectFerme);
+  FClient->Demarrer();  // a closed context starts again
+  EXPECT_EQ(FClient->GetEtat(), ectNegociation);
 }
 
 TEST_F(ContexteSecuriteTLSMemoireTest, StateErrorsNameTheState) {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -189,6 +191,41 @@ TEST_F(SessionsProxy, ConfigurationTestsAskForTheCredentialsTheProxyWantsThenSuc
   }
   EXPECT_TRUE(TestHttpsReussi(r) == false);
   EXPECT_LE(TLimiteRequetesTest::EnCours(), 0);
+}
+
+// A test takes its addresses from the configuration at every turn: one added while the test runs
+// (from the dialog, or another copy) is tested with the others.
+TEST_F(SessionsProxy, AnAddressAddedWhileATestRunsIsTestedToo) {
+  std::mutex verrou;
+  std::condition_variable condition;
+  bool relacher = false;
+  testhttpd::TServeurHttpTest origine([&](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+    if (q.Cible == "/lent") {
+      std::unique_lock<std::mutex> l(verrou);
+      (void)condition.wait_for(l, std::chrono::seconds(30), [&] { return relacher; });
+    }
+    r.Corps = "ok";
+  });
+  UrlTestBuiltIn = origine.Url("/lent");
+  auto s = Sessions();
+  ASSERT_TRUE(s->SetTabUrlTest({}));
+  TypeTabResultatsTestsConfigClientsHttp resultats;
+  std::thread test([&] { resultats = s->TesterConfig(s->Config(), CreerInterface<IAttente, TAttenteBloquante>()); });
+  ASSERT_TRUE(origine.AttendreRequetes(1, 10000));
+  TypeConfigClientsHttp copie;
+  (void)s->ThreadConfig().VerifierChangementConfig(copie, false);
+  EXPECT_TRUE(s->ThreadConfig().AjouterUrlTest(origine.Url("/ajoutee"), copie));
+  {
+    std::lock_guard<std::mutex> l(verrou);
+    relacher = true;
+  }
+  condition.notify_all();
+  test.join();
+  ASSERT_EQ(resultats.size(), 2u);
+  EXPECT_EQ(resultats[0].UrlTest, origine.Url("/lent"));
+  EXPECT_EQ(resultats[0].Etat, etcSucces) << resultats[0].InfoCompl;
+  EXPECT_EQ(resultats[1].UrlTest, origine.Url("/ajoutee"));
+  EXPECT_EQ(resultats[1].Etat, etcSucces) << resultats[1].InfoCompl;
 }
 
 TEST_F(SessionsProxy, AScriptConfigurationSendsEachRequestWhereTheScriptSays) {

@@ -113,6 +113,25 @@ TEST_F(ThreadConfig, AChangeOnAnOutOfDateCopyRefreshesItAndChangesNothing) {
   EXPECT_THROW((void)t->AjouterProxyConnu("proxy/3128", a), EArgumentException);
 }
 
+// The system's own proxy and exceptions are not ours to rename: the new name is only added.
+TEST_F(ThreadConfig, RenamingASystemProxyOrExceptionAddsTheNewNameAndKeepsTheOld) {
+  FProxyParDefaut = {3, "systeme.exemple.fr:3128", "interne.exemple.fr"};
+  auto t = Creer();
+  TypeConfigClientsHttp c;
+  (void)t->VerifierChangementConfig(c, false);
+  EXPECT_TRUE(t->RenommerProxyConnu("systeme.exemple.fr:3128", "autre.exemple.fr:3128", c));
+  EXPECT_EQ(c.FTabProxiesConnus, (std::vector<std::string>{"autre.exemple.fr:3128", "systeme.exemple.fr:3128"}));
+  EXPECT_TRUE(t->RenommerExceptionProxiesConnue("interne.exemple.fr", "intra.exemple.fr", c));
+  EXPECT_EQ(c.FTabExceptionsProxiesConnues,
+            (std::vector<std::string>{"127.0.0.1", "<local>", "interne.exemple.fr", "intra.exemple.fr", "localhost"}));
+  EXPECT_TRUE(c.FTabExceptionsProxiesTremalin.empty());
+  const int32_t revision = c.FRevision;
+  EXPECT_THROW((void)t->RenommerExceptionProxiesConnue("intra.exemple.fr", "intra/x", c), EArgumentException);
+  EXPECT_THROW((void)t->RenommerProxyConnu("autre.exemple.fr:3128", "proxy/3128", c), EArgumentException);
+  (void)t->VerifierChangementConfig(c, false);
+  EXPECT_EQ(c.FRevision, revision);
+}
+
 TEST_F(ThreadConfig, ABadValueInTheFileGivesTheDefaultsAndTheThreadRuns) {
   std::ofstream(FDossier + "ConfigClientsHttp.xcfg")
       << "<ROOT VERSION=\"1\"><Version1><UtiliserVersionsTLSDuSysteme>peut-etre</UtiliserVersionsTLSDuSysteme>"

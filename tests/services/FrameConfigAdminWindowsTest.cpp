@@ -277,6 +277,23 @@ TEST_F(FrameConfigAdminWindowsTest, DeletingTheSelectedReservationAsksAndSaysItI
                                       "La réservation du préfixe d'URL http://+:80/solvard/ a été supprimée."}));
 }
 
+// The reservations' page lists HTTPS before HTTP, "+" before named hosts before "*", and ports
+// as numbers.
+TEST_F(FrameConfigAdminWindowsTest, TheReservationsAreListedHttpsFirstThenByHostAndPort) {
+  {
+    TAdminConfigHttp a;
+    for (const char* prefixe : {"http://+:80/solvard/", "https://*:443/solvard/", "https://+:10443/solvard/",
+                                "https://hote.exemple.fr:443/solvard/", "https://+:8443/solvard/"})
+      a.CreerReservation(TypeReservationUrl::Create(prefixe, KSddlReservationParDefaut));
+  }
+  ASSERT_TRUE(Ouvrir(Requete(KTout)));
+  std::vector<std::string> vus;
+  for (const auto& r : F().Reservations()) vus.push_back(r.PrefixeUrl);
+  EXPECT_EQ(vus, (std::vector<std::string>{"https://+:8443/solvard/", "https://+:10443/solvard/",
+                                           "https://hote.exemple.fr:443/solvard/", "https://*:443/solvard/",
+                                           "http://+:80/solvard/"}));
+}
+
 TEST_F(FrameConfigAdminWindowsTest, F5ReloadsTheServices) {
   ASSERT_TRUE(Ouvrir(Requete(KServices)));
   Installer("TremalinNouveau", "Nouveau", "");

@@ -707,6 +707,165 @@ TEST_F(FenetreResultatsConfigHttp, ARightClickOnAKnownProxyOffersItsCopies) {
   EXPECT_NE(copie.find("proxy.exemple.fr:3128"), std::string::npos) << copie;
 }
 
+// A row of the open list window (content row ARang) edited as a user does: a double click opens
+// the in-place entry, where the text is replaced by ATexte (the same text: confirmed unchanged) and
+// Enter confirms. The list window stays open.
+// AColonneGrille: the grid column of the text (after the check column of a list of checks).
+void EditerLigneParDoubleClic(TEcranVirtuel& E, int ARang, const std::string& ATexte, int AColonneGrille = 0) {
+  auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+  ASSERT_NE(f, nullptr);
+  E.Pilote.JusquAuRepos();
+  const TSaisieEnPlace reelle = SaisieEnPlaceConfigHttp();
+  // The keys reach the real entry once it is up.
+  SaisieEnPlaceConfigHttp() = [&E, &ATexte, reelle](TListeSelec* AListe, std::string& ASaisie) {
+    E.Systeme.Poster([&E, &ATexte] {
+      E.Pilote.Touche(VK_END);
+      E.Pilote.Touche(VK_HOME, ssShift);
+      E.Pilote.Taper(ATexte);
+      E.Pilote.Touche(VK_RETURN);
+    });
+    return reelle(AListe, ASaisie);
+  };
+  TTremalinListe& g = f->ListeChoix().Liste();
+  const TRect cellule = g.CellRect(AColonneGrille, g.FixedRows() + ARang);
+  // In the middle of the cell: clear of a check box at its start.
+  E.Pilote.DoubleCliquer(g.ClientToScreen({(cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2}));
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Avancer(1000);  // no double click with the next one
+  SaisieEnPlaceConfigHttp() = reelle;
+}
+
+// The list's rows as it shows them.
+std::vector<std::string> LignesListeOuverte() {
+  std::vector<std::string> r;
+  auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+  if (!f) return r;
+  for (int32_t i = 0; i < f->Liste().NombreLignes(); ++i) r.push_back(f->Liste().TexteCellule(0, i));
+  return r;
+}
+
+// Confirming an unchanged edit of a known proxy keeps everything; a real rename takes the proxy's
+// stored credentials and its place as our own HTTP and HTTPS proxy to the new name, in the file too.
+TEST_F(FenetreResultatsConfigHttp, ARenamedKnownProxyKeepsItsCredentialsAndItsPlaceAsOurOwnProxy) {
+  const std::string ancien = "proxy.exemple.fr:3128", nouveau = "proxy2.exemple.fr:8080";
+  (void)Sessions->AjouterProxyConnu(ancien);
+  (void)Sessions->SetGenreConfigProxy(gcpConfigTremalin);
+  (void)Sessions->SetProxyHttpTremalin(ancien);
+  (void)Sessions->SetProxyHttpsTremalin(ancien);
+  TypeInfoAuthHttp info;
+  info.Schema = SchemaAuthBasic;
+  info.Identifiant.Affecter("jean");
+  info.MotDePasse.Affecter("secret");
+  Sessions->ThreadConfig().SetInfoAuthProxy(ancien, info);
+  (void)Sessions->VerifierChangementConfig(false);
+  const int32_t revision = Sessions->Config().FRevision;
+  auto* fiche = new TFicheConfigClientsHttp(nullptr, *Sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
+  std::vector<std::string> avant, apresInchange, apres;
+  int32_t revisionInchange = 0;
+  std::vector<std::string> authInchange;
+  Ensuite([&] {
+    avant = LignesListeOuverte();
+    EditerLigneParDoubleClic(E, 1, ancien);
+    apresInchange = LignesListeOuverte();
+    revisionInchange = Sessions->Config().FRevision;
+    authInchange = Sessions->GetTabProxiesAvecInfoAuth();
+    EditerLigneParDoubleClic(E, 1, nouveau);
+    apres = LignesListeOuverte();
+    if (auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm())) f->Fermer(rsAnnule);
+  });
+  fiche->btnProxyHttpTremalin->OnClick(fiche->btnProxyHttpTremalin);
+  fiche->Liberer();
+  const std::string aucun = "(pas de serveur proxy)";
+  EXPECT_EQ(avant, (std::vector<std::string>{aucun, ancien}));
+  EXPECT_EQ(apresInchange, avant);
+  EXPECT_EQ(revisionInchange, revision) << "an unchanged edit changes nothing";
+  EXPECT_EQ(authInchange, std::vector<std::string>{ancien});
+  EXPECT_EQ(apres, (std::vector<std::string>{aucun, nouveau}));
+  const auto verifier = [&](TSessionsClientsHttp& S) {
+    EXPECT_EQ(S.Config().FTabProxiesConnus, std::vector<std::string>{nouveau});
+    EXPECT_EQ(S.Config().FProxyHttpTremalin, nouveau);
+    EXPECT_EQ(S.Config().FProxyHttpsTremalin, nouveau);
+    EXPECT_EQ(S.GetTabProxiesAvecInfoAuth(), std::vector<std::string>{nouveau});
+    EXPECT_EQ(S.ThreadConfig().MotsDePasseProxies(), std::vector<std::string>{"secret"});
+  };
+  verifier(*Sessions);
+  // What the next run reads.
+  Sessions.reset();
+  Sessions = std::make_unique<TSessionsClientsHttp>(Dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{},
+                                                    [] { return TypeInfoProxyHttp{}; });
+  verifier(*Sessions);
+}
+
+// The rank of a row of the open list window.
+int RangLigneOuverte(const std::string& ATexte) {
+  const auto lignes = LignesListeOuverte();
+  const auto it = std::find(lignes.begin(), lignes.end(), ATexte);
+  return it == lignes.end() ? -1 : static_cast<int>(it - lignes.begin());
+}
+
+// A direct-access server, a script address and a test address renamed in their lists stay what they
+// were (among our own exceptions, the script in force, a test address); an unchanged edit changes
+// nothing.
+TEST_F(FenetreResultatsConfigHttp, ARenamedServerScriptOrTestAddressStaysInUseUnderItsNewName) {
+  struct Cas {
+    const char* Nom;
+    std::string Ancien, Nouveau;
+    std::function<void(TFicheConfigClientsHttp&)> Ouvrir;
+    std::function<std::vector<std::string>()> EnUsage;
+    std::function<std::vector<std::string>()> Connus;
+    int ColonneGrille = 0;
+  };
+  const TypeConfigClientsHttp& c = Sessions->Config();
+  const std::vector<Cas> cas{
+      {"serveur en accès direct", "intranet.exemple.fr", "intra.exemple.fr",
+       [this](TFicheConfigClientsHttp& F) {
+         (void)Sessions->SetGenreConfigProxy(gcpConfigTremalin);
+         (void)Sessions->SetTabExceptionsProxiesTremalin({"intranet.exemple.fr"});
+         F.btnTabExceptionsProxiesTremalin->OnClick(F.btnTabExceptionsProxiesTremalin);
+       },
+       [&c] { return c.FTabExceptionsProxiesTremalin; }, [&c] { return c.FTabExceptionsProxiesConnues; }, 1},
+      {"adresse de configuration", "http://wpad.exemple.fr/a.pac", "http://wpad.exemple.fr/b.pac",
+       [this](TFicheConfigClientsHttp& F) {
+         (void)Sessions->SetGenreConfigProxy(gcpUrlConfig);
+         (void)Sessions->SetUrlConfigProxies("http://wpad.exemple.fr/a.pac");
+         F.btnUrlConfigProxies->OnClick(F.btnUrlConfigProxies);
+       },
+       [&c] { return std::vector<std::string>{c.FUrlConfigProxies}; }, [&c] { return c.FTabUrlConfigProxiesConnues; }},
+      {"adresse de test", "http://a.exemple.fr/", "http://b.exemple.fr/",
+       [this](TFicheConfigClientsHttp&) {
+         (void)Sessions->SetTabUrlTest({"http://a.exemple.fr/"});
+         (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", {}, true, false);
+       },
+       [&c] { return c.FTabUrlTest; }, [&c] { return c.FTabUrlTest; }},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.Nom);
+    auto* fiche = new TFicheConfigClientsHttp(nullptr, *Sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
+    int32_t revisionAvant = 0, revisionInchange = 0;
+    std::vector<std::string> lignesAvant, lignesApres;
+    Ensuite([&] {
+      lignesAvant = LignesListeOuverte();
+      revisionAvant = Sessions->Config().FRevision;
+      const int rang = RangLigneOuverte(k.Ancien);
+      ASSERT_GE(rang, 0);
+      EditerLigneParDoubleClic(E, rang, k.Ancien, k.ColonneGrille);
+      revisionInchange = Sessions->Config().FRevision;
+      EditerLigneParDoubleClic(E, rang, k.Nouveau, k.ColonneGrille);
+      lignesApres = LignesListeOuverte();
+      if (auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm())) f->Fermer(rsAnnule);
+    });
+    k.Ouvrir(*fiche);
+    fiche->Liberer();
+    EXPECT_EQ(revisionInchange, revisionAvant) << "an unchanged edit changes nothing";
+    EXPECT_NE(std::find(lignesApres.begin(), lignesApres.end(), k.Nouveau), lignesApres.end());
+    EXPECT_EQ(std::find(lignesApres.begin(), lignesApres.end(), k.Ancien), lignesApres.end());
+    EXPECT_EQ(lignesApres.size(), lignesAvant.size());
+    const auto connus = k.Connus();
+    EXPECT_EQ(std::find(connus.begin(), connus.end(), k.Ancien), connus.end());
+    EXPECT_EQ(k.EnUsage(), std::vector<std::string>{k.Nouveau});
+  }
+}
+
 // The results as a user reads them.
 TEST_F(FenetreResultatsConfigHttp, PictureOfTheResults) {
   TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée (code 12029)", "", ""},

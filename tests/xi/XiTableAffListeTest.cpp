@@ -363,3 +363,49 @@ TEST(XiTableAffListe, SelectionParReference) {
   EXPECT_TRUE(liste.Selection.empty());
   EXPECT_TRUE(t.References().empty());
 }
+
+namespace {
+class TTableLignesDeploiements : public TTableLignes {
+ public:
+  std::vector<uint32_t> Deployes;
+
+ protected:
+  void ApresDeploiementT(uint32_t ANumero, const TypeLigne&, bool ADeploye) override {
+    if (ADeploye) Deployes.push_back(ANumero);
+  }
+};
+}  // namespace
+
+// The collapsed ancestors of a selected row are expanded again in the order of the parents' index
+// (by their own parent, then by number), not in number order.
+TEST(XiTableAffListe, AncetresDeLaSelectionDeployesDansLOrdreDesPeres) {
+  TTableLignesDeploiements t;
+  t.DefinirTris("FNumeroPere", "FEstUnCumul", "", "FEstDeploye", "FValeurTri", "FVisible");
+  t.DefinirNiveaux({"Code"});
+  TListeFactice liste;
+  liste.Lier(t.Interfaceur());
+  auto ligne = [](std::string nom, uint32_t pere, bool cumul, uint32_t code) {
+    TypeLigne l = Ligne(std::move(nom), 1, pere, cumul, true);
+    l.Code = code;
+    return l;
+  };
+  const uint32_t racine = t.Ajouter(ligne("R", 0, true, 100));
+  const uint32_t x = t.Ajouter(ligne("X", 0, true, 101));  // its parent comes later
+  const uint32_t y = t.Ajouter(ligne("Y", racine, true, 102));
+  TypeLigne lx = t.Lire(x);
+  lx.FNumeroPere = y;
+  ASSERT_TRUE(t.Modifier(x, lx));
+  const uint32_t z = t.Ajouter(ligne("z", x, false, 103));
+  t.Reinitialiser();
+  t.Rafraichir();
+  t.Interfaceur()->DefinirSelection({z});
+  // The user collapses them all; the data are refreshed.
+  bool conserver = false;
+  std::vector<uint32_t> n;
+  for (uint32_t a : {x, y, racine}) ASSERT_TRUE(t.Deployer(a, false, conserver, n));
+  t.Deployes.clear();
+  t.Rafraichir();
+  EXPECT_EQ(t.Deployes, (std::vector<uint32_t>{racine, y, x}));
+  EXPECT_TRUE(t.Lire(x).FEstDeploye && t.Lire(y).FEstDeploye && t.Lire(racine).FEstDeploye);
+}
+

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <random>
@@ -489,6 +490,43 @@ TEST(XiIndex, ParcoursReprisApresChangement) {
     if (vus.size() == 2) (void)t.Ajouter(Fiche("n", 5));  // before the walk's place
   }
   EXPECT_EQ(vus, (std::vector<int32_t>{30, 40, 50, 60, 70, 80, 90, 100}));
+}
+
+// A walk whose last article left the index, or went back before the walk's place, ends; one that
+// moved on is followed.
+TEST(XiIndex, ParcoursFiniQuandLeDernierArticleRenduQuitteLIndexOuRecule) {
+  struct Cas {
+    const char* Nom;
+    std::function<void(TXiTable<TypeFiche>&, uint32_t)> Changement;
+    std::vector<int32_t> Attendu;
+  };
+  const std::vector<Cas> cas{
+      {"supprimé", [](TXiTable<TypeFiche>& T, uint32_t N) { (void)T.Supprimer({N}); }, {10, 20}},
+      {"reculé", [](TXiTable<TypeFiche>& T, uint32_t N) {
+         TypeFiche f = T.Lire(N);
+         f.Age = 5;
+         (void)T.Modifier(N, f);
+       }, {10, 20}},
+      {"avancé", [](TXiTable<TypeFiche>& T, uint32_t N) {
+         TypeFiche f = T.Lire(N);
+         f.Age = 45;
+         (void)T.Modifier(N, f);
+       }, {10, 20, 50, 60}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TXiTable<TypeFiche> t;
+    auto* i = t.CreerIndex(true, {"Age"});
+    for (int a = 1; a <= 6; ++a) (void)t.Ajouter(Fiche("n", a * 10));
+    TParcoursArticlesXi p;
+    p.CommencerTout(i);
+    std::vector<int32_t> vus;
+    while (p.Suivant()) {
+      vus.push_back(t.Lire(p.Courant).Age);
+      if (vus.size() == 2) c.Changement(t, p.Courant);
+    }
+    EXPECT_EQ(vus, c.Attendu);
+  }
 }
 
 // Random sequences of inserts, modifications and deletes with nested commits and rollbacks: the

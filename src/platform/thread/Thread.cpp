@@ -61,13 +61,13 @@ bool TThread::Finished() {
   return FFini;
 }
 
-void TThread::ReveillerFinThread() {
-  std::function<void()> f;
-  {
-    std::lock_guard l(VerrouReveil());
-    f = ReveilPrincipal();
-  }
-  if (f) f();
+void TThread::ReveillerFinThread() { ReveillerThreadPrincipal(); }
+
+void TThread::ReveillerThreadPrincipal() {
+  // Under the lock: once the program has taken its wake-up back, no call is still on its way to
+  // a loop that may be gone. A wake-up only signals, it never waits.
+  std::lock_guard l(VerrouReveil());
+  if (ReveilPrincipal()) ReveilPrincipal()();
 }
 
 void TThread::WaitFor() {

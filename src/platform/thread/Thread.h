@@ -42,6 +42,8 @@ class TThread {
 
   // What the default end-of-thread wake-up calls: the main thread's wake-up, set by the program.
   static void DefinirReveilThreadPrincipal(std::function<void()> AReveil);
+  // Any thread: that wake-up (nothing before the program sets one).
+  static void ReveillerThreadPrincipal();
 
  protected:
   virtual void Execute() = 0;

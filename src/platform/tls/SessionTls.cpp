@@ -43,7 +43,7 @@ struct TSessionTls::TEtat {
   BIO* Sortie = nullptr;   // owned by Ssl
   std::string Dechiffre;
   bool Client = true;
-  std::function<void(const std::vector<std::string>&, X509*&, EVP_PKEY*&)> ChoisirCertificatClient;
+  std::function<void(const std::vector<std::string>&, X509*&, EVP_PKEY*&, std::vector<X509*>&)> ChoisirCertificatClient;
   std::exception_ptr EchecChoix;  // thrown by the choice inside OpenSSL's callback, raised after it
   ~TEtat() {
     SSL_free(Ssl);
@@ -115,17 +115,32 @@ int TSessionTls::DemandeCertificatClient(SSL* ASsl, X509** ACertificat, EVP_PKEY
   }
   X509* certificat = nullptr;
   EVP_PKEY* cle = nullptr;
-  try {
-    etat->ChoisirCertificatClient(autorites, certificat, cle);
-  } catch (...) {
+  std::vector<X509*> chaine;
+  const auto liberer = [&] {
     X509_free(certificat);
     EVP_PKEY_free(cle);
+    for (X509* c : chaine) X509_free(c);
+  };
+  try {
+    etat->ChoisirCertificatClient(autorites, certificat, cle, chaine);
+  } catch (...) {
+    liberer();
     etat->EchecChoix = std::current_exception();
     return -1;
   }
   if (!certificat || !cle) {
-    X509_free(certificat);
-    EVP_PKEY_free(cle);
+    liberer();
+    return 0;
+  }
+  // The issuers go with the certificate, so that a server trusting only the root can verify a
+  // certificate issued under an intermediate authority.
+  bool ok = SSL_use_certificate(ASsl, certificat) == 1 && SSL_use_PrivateKey(ASsl, cle) == 1;
+  for (X509* c : chaine) ok = ok && SSL_add1_chain_cert(ASsl, c) == 1;
+  for (X509* c : chaine) X509_free(c);
+  chaine.clear();
+  if (!ok) {
+    ERR_clear_error();
+    liberer();
     return 0;
   }
   *ACertificat = certificat;
@@ -180,7 +195,7 @@ void TSessionTls::Avancer(bool& AProgres) {
       return;
     }
   }
-  if (FEtape == TypeEtapeTls::etEtablie) LireApplication(AProgres);
+  if (FEtape == TypeEtapeTls::etEtablie || FEtape == TypeEtapeTls::etFermeture) LireApplication(AProgres);
 }
 
 void TSessionTls::LireApplication(bool& AProgres) {
@@ -200,6 +215,9 @@ void TSessionTls::LireApplication(bool& AProgres) {
       return;
     }
     if (code == SSL_ERROR_ZERO_RETURN) {
+      // The peer closed: our close_notify answers its own, unless it was ours it answered.
+      if (FEtape == TypeEtapeTls::etEtablie) (void)SSL_shutdown(F->Ssl);
+      ERR_clear_error();
       FEtape = TypeEtapeTls::etFermee;
       AProgres = true;
       return;
@@ -225,13 +243,14 @@ void TSessionTls::Chiffrer(const uint8_t* ADonnees, size_t ALongueur) {
 }
 
 void TSessionTls::Fermer() {
-  if (FEtape == TypeEtapeTls::etFermee) return;
+  if (FEtape == TypeEtapeTls::etFermee || FEtape == TypeEtapeTls::etFermeture) return;
   int r = SSL_shutdown(F->Ssl);
   if (r < 0) {
     int code = SSL_get_error(F->Ssl, r);
     if (code != SSL_ERROR_WANT_READ && code != SSL_ERROR_WANT_WRITE) Echec(r);
   }
-  FEtape = TypeEtapeTls::etFermee;
+  // 1: the peer's close_notify had come already.
+  FEtape = r == 1 ? TypeEtapeTls::etFermee : TypeEtapeTls::etFermeture;
 }
 
 std::string TSessionTls::ExtraireAEnvoyer() {

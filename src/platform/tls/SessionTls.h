@@ -38,17 +38,19 @@ struct TParametresTls {
   // Issuers sent with the certificate.
   std::vector<X509*> Chaine;
   // Client without a certificate: asked when the server requests one, with the names of the
-  // authorities the server accepts (one line each). Sets a certificate and its key (new
-  // references, taken by the session) or leaves them null to go on without. What it throws comes
-  // out of Recevoir.
-  std::function<void(const std::vector<std::string>& AAutorites, X509*& ACertificat, EVP_PKEY*& ACle)>
+  // authorities the server accepts (one line each). Sets a certificate, its key and the issuers
+  // to send with it (new references, taken by the session) or leaves them null to go on without.
+  // What it throws comes out of Recevoir.
+  std::function<void(const std::vector<std::string>& AAutorites, X509*& ACertificat, EVP_PKEY*& ACle,
+                     std::vector<X509*>& AChaine)>
       ChoisirCertificatClient;
 };
 
 enum class TypeEtapeTls {
   etNegociation,  // handshake under way
   etEtablie,      // application data may flow
-  etFermee,       // the peer's close_notify arrived, or ours was sent
+  etFermeture,    // our close_notify was sent; the peer's answer ends the session
+  etFermee,       // the peer's close_notify arrived (answered with ours), or it answered ours
 };
 
 class TSessionTls {
@@ -65,7 +67,8 @@ class TSessionTls {
   [[nodiscard]] bool Recevoir(const uint8_t* ADonnees, size_t ALongueur);
   // Application bytes, encrypted into records queued for the peer.
   void Chiffrer(const uint8_t* ADonnees, size_t ALongueur);
-  // Queues close_notify.
+  // Queues close_notify; the session is closed once the peer's answer is received (at once when
+  // the peer had closed first).
   void Fermer();
 
   [[nodiscard]] std::string ExtraireAEnvoyer();
