@@ -797,6 +797,8 @@ void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
     if (L.GetAvecBouton(bCle)) options |= 1u << goColMoving;
     options |= 1u << goColSizing;
   }
+  // Cell selection is the grid's cell mode, whatever the provider's own selection kind.
+  if (Option(cSelecSelectionCellule)) options |= 1u << goCellSelect;
   L.SetOptions(options);
   L.SetAvecBouton(bCrayon, Option(cSelecEditableCrayon));
   L.SetAvecBouton(bPoubelle, Option(cSelecSupprPoubelle));
