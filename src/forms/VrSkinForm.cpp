@@ -301,7 +301,7 @@ void TVrSkinForm::WndProc(TMessage& AMessage) {
 }
 
 void TVrSkinForm::Release() {
-  if (TApplication* a = ApplicationSiCreee()) a->PostMessage(this, CM_BASE + 33);  // CM_RELEASE
+  if (TApplication* a = ApplicationSiCreee()) a->PostMessage(this, CM_RELEASE);
 }
 
 void TVrSkinForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {

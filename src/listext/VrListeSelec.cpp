@@ -304,13 +304,17 @@ bool TListeSelec::EstColonneEditableDoubleClic(int32_t AColonne) const {
   return Option(cSelecEditableDoubleClic) && Contient(FColonnesEditables, AColonne);
 }
 
-void TListeSelec::ClicSouris(int32_t ARang, int32_t AColonne, TShiftState AShift, int64_t ATickMs) {
+void TListeSelec::ClicSouris(int32_t ARang, int32_t AColonne, TShiftState AShift, int64_t ATickMs, TPoint APoint) {
   if (!FContenu) return;
   // The cell pressed becomes the current one.
   if (ARang >= 0 && ARang < FNombreLignes) RangCourant = ARang;
   if (AColonne >= 0) ColonneCourante = AColonne;
   bool shift = (AShift & KShift) != 0;
-  if (ARang >= 0) FContenu->SurClicCellule(this, ARang, AColonne, AShift, {});
+  // The provider hears of the press first, with the point pressed: a data cell, or a title row by
+  // its zone (its negative position, the new-row line not counted).
+  const bool ligneNouveau = Option(cSelecAvecLigneNouveau);
+  if (ARang >= 0) FContenu->SurClicCellule(this, ARang, AColonne, AShift, APoint);
+  else if (!(ligneNouveau && ARang == -1)) FContenu->SurClicHorsCellule(this, ARang + (ligneNouveau ? 1 : 0), AColonne, APoint);
   if (!ModeCoche()) {
     if (ARang >= 0 && Option(cSelecSansColorierSelection)) {
       bool b = true;
@@ -371,8 +375,6 @@ void TListeSelec::ClicSouris(int32_t ARang, int32_t AColonne, TShiftState AShift
       std::sort(rangs.begin(), rangs.end());
       SetRangsSelectionnes(rangs);
     }
-  } else {
-    FContenu->SurClicHorsCellule(this, ARang, AColonne, {});
   }
 }
 
@@ -795,6 +797,8 @@ void TListeSelec::AttacherListeChoix(TVrCustomSkinListe* AListe) {
     if (L.GetAvecBouton(bCle)) options |= 1u << goColMoving;
     options |= 1u << goColSizing;
   }
+  // Cell selection is the grid's cell mode, whatever the provider's own selection kind.
+  if (Option(cSelecSelectionCellule)) options |= 1u << goCellSelect;
   L.SetOptions(options);
   L.SetAvecBouton(bCrayon, Option(cSelecEditableCrayon));
   L.SetAvecBouton(bPoubelle, Option(cSelecSupprPoubelle));

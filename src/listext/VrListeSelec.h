@@ -168,7 +168,7 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // ---- The user's actions ----
   // A press on a cell (AColonne -1: the check column; ARang below 0: title rows, -1 the new-row
   // line when there is one); ATickMs: when it happened.
-  void ClicSouris(int32_t ARang, int32_t AColonne, TShiftState AShift, int64_t ATickMs);
+  void ClicSouris(int32_t ARang, int32_t AColonne, TShiftState AShift, int64_t ATickMs, TPoint APoint = {});
   // A double click on a row; True when it validated.
   bool DoubleClic(int32_t ARang, int32_t AColonne, TShiftState AShift, int64_t ATickMs);
   // The inner list's selection changed to these rows (outside the check column).

@@ -43,7 +43,7 @@ void TListeSelec::ConnecterEvenements() {
     if ((Sh & ssDouble) != 0)
       (void)DoubleClic(cc.Rang, cc.Colonne, static_cast<TShiftState>(Sh & ~ssDouble), maintenant);
     else
-      ClicSouris(cc.Rang, cc.Colonne, Sh, maintenant);
+      ClicSouris(cc.Rang, cc.Colonne, Sh, maintenant, {X, Y});
     RafraichirListeChoix();
   };
   L.OnKeyDown = [this](TVrCustomSkinListe*, uint16_t& K, TShiftState Sh) { ToucheEnfoncee(K, Sh); };

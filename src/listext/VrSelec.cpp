@@ -313,6 +313,8 @@ int TVrSelec::Executer(TContenuSelec* AContenu, TypeOptionsSelec AOptions, TypeO
   SetRedimensionnable((AOptions & OptionSelec(cSelecResizeable)) != 0);
   if (!FListe->DefinirContenu(AContenu, AOptionsListe)) {
     Fermer(rsAbandonne);
+    // Never shown, so never closed: a window that frees itself goes all the same.
+    if ((AOptions & OptionSelec(cSelecAutodetruire)) != 0 && (AOptions & OptionSelec(cSelecModale)) == 0) Release();
     return rsAbandonne;
   }
   FListe->AttacherListeChoix(FListeChoix);

@@ -50,6 +50,16 @@ class TContenuGroupes : public TContenuSelec {
   }
   std::string GetLibelleTitre(TListeSelec*, int32_t, TypeLigneTitre) override { return "Lieu"; }
   void ApresNettoyageControles(TListeSelec*) override { Journal.push_back("ApresNettoyageControles"); }
+  // The presses the provider heard of, with their points (apart from the journal).
+  std::vector<std::string> Clics;
+  void SurClicCellule(TListeSelec*, int32_t ARang, int32_t AColonne, TShiftState, TPoint APoint) override {
+    Clics.push_back("SurClicCellule " + std::to_string(ARang) + " " + std::to_string(AColonne) + " " + std::to_string(APoint.X) +
+                      "," + std::to_string(APoint.Y));
+  }
+  void SurClicHorsCellule(TListeSelec*, int32_t AZone, int32_t AColonne, TPoint APoint) override {
+    Clics.push_back("SurClicHorsCellule " + std::to_string(AZone) + " " + std::to_string(AColonne) + " " +
+                      std::to_string(APoint.X) + "," + std::to_string(APoint.Y));
+  }
   // A content row is its article's number less one.
   bool GetRangDeNumero(uint32_t ANumero, int32_t& ARang) override {
     ARang = static_cast<int32_t>(ANumero) - 1;

@@ -208,6 +208,20 @@ TEST_F(ListeSelecEvenementsTest, TheRightButtonOnADataRowGoesToTheWindow) {
   EXPECT_EQ(clics, (std::vector<std::string>{"4 0"})) << "Dakar, not the title";
 }
 
+// A press on a data cell, then on the title row, reaches the provider with the point pressed (in
+// the list's coordinates), the title by its zone.
+TEST_F(ListeSelecEvenementsTest, APressReachesTheProviderWithItsPointOnACellOrOnTheTitle) {
+  Monter();
+  std::vector<std::string> attendus;
+  for (int32_t y : {Ligne(Contenu.G2) + 1, 0}) {
+    const TRect r = L->Liste().CellRect(0, y);
+    const std::string point = "60," + std::to_string((r.Top + r.Bottom) / 2);
+    attendus.push_back(y == 0 ? "SurClicHorsCellule -1 0 " + point : "SurClicCellule 4 0 " + point);
+    Cliquer(Point(y, 60));
+  }
+  EXPECT_EQ(Contenu.Clics, attendus);
+}
+
 TEST_F(ListeSelecEvenementsTest, TheWindowFiltersTheCursorOverTheCellsAndHearsTheMouseLeave) {
   Monter();
   std::vector<std::string> survols;

@@ -450,6 +450,27 @@ TEST_F(VrSelecEcranTest, UneFenetreAutodetruiteSeLibereAvecSonContenuUneFoisFerm
   }
 }
 
+// A window that frees itself but whose content has nothing to load is never shown, and goes all the
+// same, with its content when it was given to free.
+TEST_F(VrSelecEcranTest, UneFenetreAutodetruiteDontLeContenuNeSeChargePasSeLibereAussi) {
+  struct TTemoin : TComponent {
+    TComponent* Cible;
+    explicit TTemoin(TComponent* C) : TComponent(nullptr), Cible(C) { FreeNotification(C); }
+    void Notification(TComponent* A, TOperation O) override {
+      if (O == TOperation::opRemove && A == Cible) Cible = nullptr;
+    }
+  };
+  auto contenu = std::make_unique<TContenuTest>(std::vector<std::string>{"Lyon"});
+  contenu->RienACharger = true;
+  const std::shared_ptr<const bool> contenuVivant = contenu->Vivant();
+  auto* f = new TVrSelec("Villes", {120, 120, 200, 140});
+  TTemoin temoin(f);
+  EXPECT_EQ(f->Executer(contenu.release(), OptionSelec(cSelecAutodetruire) | OptionSelec(cSelecDetruireContenu), {}), rsAbandonne);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(temoin.Cible, nullptr) << "the window is freed";
+  EXPECT_FALSE(*contenuVivant) << "and its content with it";
+}
+
 // A plain list of rows asked with the close button alone has a single button, which closes.
 TEST_F(VrSelecEcranTest, UneListeSimpleAvecLeBoutonFermerSeulNAQueCeBouton) {
   TVrSelec f("Villes", {});

@@ -214,7 +214,7 @@ void TForm::Close() {
       return;
     case TCloseAction::caFree:
       Hide();
-      Application().PostMessage(this, CM_BASE + 33 /* CM_RELEASE */);
+      Application().PostMessage(this, CM_RELEASE);
       return;
     default:
       Hide();
@@ -556,7 +556,7 @@ void TForm::WndProc(TMessage& M) {
       }
       return;
     }
-    case CM_BASE + 33:  // CM_RELEASE: freed once the message that closed it is over
+    case CM_RELEASE:  // freed once the message that closed it is over
       delete this;
       return;
     default:

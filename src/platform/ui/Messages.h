@@ -67,6 +67,8 @@ inline constexpr uint32_t CM_DEACTIVATE = CM_BASE + 1;
 // Sent by a form that loses the activation to its active control.
 inline constexpr uint32_t CM_CANCELMODE = CM_BASE + 4;
 inline constexpr uint32_t CM_DIALOGKEY = CM_BASE + 5;
+// Posted to a form that frees itself: it goes once the message that closed it is over.
+inline constexpr uint32_t CM_RELEASE = CM_BASE + 33;
 inline constexpr uint32_t CM_DIALOGCHAR = CM_BASE + 6;
 inline constexpr uint32_t CM_FOCUSCHANGED = CM_BASE + 7;
 inline constexpr uint32_t CM_VISIBLECHANGED = CM_BASE + 11;
