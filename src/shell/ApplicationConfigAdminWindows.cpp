@@ -112,7 +112,7 @@ void TApplicationConfigAdminWindows::Initialiser() {
 void TApplicationConfigAdminWindows::CreerFichePrincipale() {
   if (FAvecClientSvcMaj && ClientSvcMaj().Demarrer) ClientSvcMaj().Demarrer(*this);
   try {
-    if (!Ecran()(FParam, GetExtension<IAttente>(true))) Application().Terminate();  // nothing left to show: the work is done
+    if (!Ecran()(FParam, GetExtension<IAttente>(true), [this] { FEchecEcran = true; })) Application().Terminate();  // nothing left to show: the work is done
   } catch (...) {
     CodeSortieProcessus() = CodeSortieAdministrationEchec;
     throw;
@@ -136,9 +136,11 @@ void TApplicationConfigAdminWindows::Finaliser() {
 void TApplicationConfigAdminWindows::Executer() {
   if (FAvecEcran) {
     if (!FFenetresPretes) throw Exception(LoadResString(ApplicationConfigAdminWindows_RS_SansAffichage));
-    // The screen does the request's work on opening; a failure there is told by its messages.
+    // The screen does the request's work on opening, then what is asked on it; a failure there is
+    // told by its messages, and to the asking process by the exit code.
     CodeSortieProcessus() = CodeSortieAdministrationReussie;
     TApplicationTremalinVcl::Executer();
+    if (FEchecEcran) CodeSortieProcessus() = CodeSortieAdministrationEchec;
     return;
   }
   if (FParam.Affichages != 0) {

@@ -264,7 +264,7 @@ TEST_F(Administration, TheCopyMakesItsOwnUpdateClientWhenTheAskingProcessHasOne)
   // The asking side says whether it has an update client.
   EXPECT_FALSE(TApplicationConfigAdminWindows::ClientSvcMajPresent()());
   bool client = false;
-  TApplicationConfigAdminWindows::Ecran() = [&](const TypeParamConfigAdminWindows&, const IPtr<IAttente>&) {
+  TApplicationConfigAdminWindows::Ecran() = [&](const TypeParamConfigAdminWindows&, const IPtr<IAttente>&, std::function<void()>) {
     client = TSingletonDictionnaireExtensions::Connait(IClientSvcMaj::IID);
     return false;  // nothing left to show: the copy ends
   };
