@@ -323,11 +323,17 @@ TEST_F(LanceurSolvardAdministrateur, PasswordChangeThenActivationCode) {
   VerifierEtat(3, "HebergementCertificatNo", "Lors de la première connexion", "Installer le certificat");
   auto* code = Frame<TFrameInformationsInstallationCertificat>();
   EXPECT_EQ(code->EditEMail->Text(), "admin@client.test");
+  // While the code is sent, the indeterminate gauge turns, centred in the frame.
+  ASSERT_NE(code->gaugeInfinie, nullptr);
+  EXPECT_TRUE(code->gaugeInfinie->EnCours() || code->EditCodeActivation->Enabled());
+  EXPECT_NEAR(code->gaugeInfinie->Left() + code->gaugeInfinie->Width() / 2, code->Width() / 2, 1);
   for (int i = 0; i < 100 && !code->EditCodeActivation->Enabled(); ++i) {
     E.Pilote.Avancer(100);
     Service.AttendreAppels("RecupererResultatEnvoiEmail", 1, 100);
   }
   ASSERT_TRUE(code->EditCodeActivation->Enabled());
+  EXPECT_FALSE(code->gaugeInfinie->Visible());
+  EXPECT_FALSE(code->gaugeInfinie->EnCours());
   Saisir(code->EditCodeActivation, "ACT-123");
   Valider();
   VerifierEtat(5, "HebergementCertificatOk", "Le certificat a bien été installé", "Se connecter à la console d'hébergement");
