@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/VrDrawText.h"
+#include "shell/FichesLanceur.h"
+
 #include <thread>
 
 #include "VerificationsTest.h"
@@ -363,6 +366,13 @@ TEST(LanceurSolvardFenetre, TheCaptionIsTheTitleTheVersionAndTheArchitecture) {
   EXPECT_EQ(c.rfind("Solvard Dravelle " + info->GetLibelleVersion(), 0), 0u) << c;
   EXPECT_EQ(c.substr(c.size() - 8), " (64bit)") << c;
   EXPECT_EQ(f->LabelTitreProduit->Caption(), "Accès à votre console d'hébergement");
+  // The title in 22 points bold, whole on its line before the program's picture.
+  EXPECT_EQ(f->LabelTitreProduit->Font().Size(), 22);
+  EXPECT_TRUE(f->LabelTitreProduit->Font().Style & fsBold);
+  const TSize t = MesurerTexteAvecPolice(&f->LabelTitreProduit->Font(), f->LabelTitreProduit->Caption(), 96);
+  EXPECT_LE(t.cx, f->LabelTitreProduit->Width());
+  EXPECT_LE(f->LabelTitreProduit->Left() + f->LabelTitreProduit->Width(), f->ImageClient->Left());
+  EXPECT_LE(t.cy, f->LabelTitreProduit->Height());
 }
 
 }  // namespace
