@@ -177,8 +177,9 @@ void InstallerServicesLanceur() {
     AMessages = std::move(r.Messages);
     return r.Reussi;
   };
-  TApplicationConfigAdminWindows::Ecran() = [](const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente) {
-    return OuvrirEcranConfigAdminWindows(AParam, AAttente, EstMembreAdministrateurs());
+  TApplicationConfigAdminWindows::Ecran() = [](const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente,
+                                                std::function<void()> ASurEchec) {
+    return OuvrirEcranConfigAdminWindows(AParam, AAttente, EstMembreAdministrateurs(), std::move(ASurEchec));
   };
   // The administration copy's update client: its settings in memory only (the copy runs as root),
   // registered as IClientSvcMaj alone.

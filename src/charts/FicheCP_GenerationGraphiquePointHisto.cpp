@@ -302,7 +302,7 @@ void TFormGenerationGraphiquePointHisto::CalculerUneColonne(std::vector<TypeInfo
                                                             const std::string& ATitreOrd) {
   FGraphique->EncadrementActif = false;
   FGraphique->GraphAxisOptions.SetAbsLabelOnAbsLine(true);
-  FGraphique->GraphBarSizes.SetMinMaxSize(20, 100);
+  FGraphique->GraphBarSizes.SetMinMaxSize(FGraphique->EchelleDPI(20), FGraphique->EchelleDPI(100));
   if (TypeNumerique(ATypeOrd) || ATypeOrd == dwDate) {
     // An exact order: equal values keep the order of the list.
     std::stable_sort(AOrd.begin(), AOrd.end(),

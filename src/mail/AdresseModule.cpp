@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <mutex>
 #include <typeinfo>
 
 #if defined(__has_feature)
@@ -43,15 +44,18 @@ std::string FormaterAdresseModule(const void* AAdresse, bool AReplier) {
 
 namespace {
 
-// The last exceptions raised on this thread: the thrown object and the code that raised it. A few
-// are kept, so that exceptions raised and caught while one is being handled do not hide it.
+// The last exceptions raised by the program's threads: the thrown object and the code that raised
+// it. They are shared, so that an exception raised on a worker and raised again on the main thread
+// (the same object, carried by its exception pointer) keeps the address it was raised at; enough are
+// kept that exceptions raised and caught meanwhile, here or on other threads, do not hide it.
 struct TLevee {
   const void* Objet = nullptr;
   const void* Adresse = nullptr;
 };
-constexpr unsigned KNombreLevees = 16;
-thread_local TLevee GLevees[KNombreLevees];
-thread_local unsigned GProchaineLevee = 0;
+constexpr unsigned KNombreLevees = 256;
+TLevee GLevees[KNombreLevees];
+unsigned GProchaineLevee = 0;
+constinit std::mutex GVerrouLevees;
 
 // The thrown object of an exception pointer (the C++ runtime's exception pointer is that object's
 // address and nothing else).
@@ -68,7 +72,10 @@ const void* ObjetDe(const std::exception_ptr& AException) {
 // kept for the error report.
 extern "C" [[noreturn]] void __cxa_throw(void* AObjet, std::type_info* AType, void (*ADestructeur)(void*)) {
   // The call is the raising function's last instruction: one byte back stays inside it.
-  GLevees[GProchaineLevee++ % KNombreLevees] = {AObjet, static_cast<const char*>(__builtin_return_address(0)) - 1};
+  {
+    std::lock_guard<std::mutex> verrou(GVerrouLevees);
+    GLevees[GProchaineLevee++ % KNombreLevees] = {AObjet, static_cast<const char*>(__builtin_return_address(0)) - 1};
+  }
 #ifdef SOLVARD_ASAN
   __asan_handle_no_return();
 #endif
@@ -81,6 +88,7 @@ extern "C" [[noreturn]] void __cxa_throw(void* AObjet, std::type_info* AType, vo
 const void* AdresseLevee(const std::exception_ptr& AException) {
   if (!AException) return nullptr;
   const void* objet = ObjetDe(AException);
+  std::lock_guard<std::mutex> verrou(GVerrouLevees);
   for (unsigned i = 1; i <= KNombreLevees; ++i) {
     const TLevee& l = GLevees[(GProchaineLevee - i) % KNombreLevees];
     if (l.Objet == objet) return l.Adresse;

@@ -6,8 +6,8 @@
 
 // Without a module holding the address: 16 hexadecimal digits when AReplier, else "".
 [[nodiscard]] std::string FormaterAdresseModule(const void* AAdresse, bool AReplier);
-// The code that raised the exception, when it was raised on this thread among its last few
-// exceptions (nil otherwise).
+// The code that raised the exception, when it is among the program's last exceptions, raised on
+// any thread (nil otherwise).
 [[nodiscard]] const void* AdresseLevee(const std::exception_ptr& AException);
 // The address of the exception being handled (called inside its handler), with the fall-back.
 [[nodiscard]] std::string AdresseExceptionCourante();

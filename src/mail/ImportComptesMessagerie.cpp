@@ -1,5 +1,6 @@
 #include "mail/ImportComptesMessagerie.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -209,4 +210,150 @@ TImportThunderbird ImporterThunderbird(const std::string& AHome) {
   } catch (const std::exception&) {
     return {};  // an unreadable profile proposes nothing
   }
+}
+
+TypeFichierCles LireFichierCles(std::string_view ATexte) {
+  TypeFichierCles r;
+  std::string section;
+  bool dansSection = false;
+  size_t debut = 0;
+  while (debut < ATexte.size()) {
+    size_t fin = ATexte.find('\n', debut);
+    if (fin == std::string_view::npos) fin = ATexte.size();
+    std::string_view l = ATexte.substr(debut, fin - debut);
+    debut = fin + 1;
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    size_t i = 0;
+    SauterBlancs(l, i);
+    if (i >= l.size() || l[i] == '#') continue;
+    if (l[i] == '[') {
+      const size_t ferme = l.find(']', i);
+      dansSection = ferme != std::string_view::npos;
+      if (dansSection) section = std::string(l.substr(i + 1, ferme - i - 1));
+      continue;
+    }
+    const size_t egal = l.find('=', i);
+    if (!dansSection || egal == std::string_view::npos) continue;
+    std::string cle(l.substr(i, egal - i));
+    while (!cle.empty() && (cle.back() == ' ' || cle.back() == '\t')) cle.pop_back();
+    if (cle.empty()) continue;
+    size_t j = egal + 1;
+    SauterBlancs(l, j);
+    std::string valeur;
+    for (; j < l.size(); ++j) {
+      if (l[j] != '\\' || j + 1 >= l.size()) {
+        valeur += l[j];
+        continue;
+      }
+      switch (l[++j]) {
+        case 's': valeur += ' '; break;
+        case 'n': valeur += '\n'; break;
+        case 't': valeur += '\t'; break;
+        case 'r': valeur += '\r'; break;
+        default: valeur += l[j]; break;
+      }
+    }
+    r[section][cle] = valeur;
+  }
+  return r;
+}
+
+namespace {
+
+std::string Valeur(const TypeFichierCles& F, const std::string& ASection, const std::string& ACle) {
+  const auto s = F.find(ASection);
+  if (s == F.end()) return {};
+  const auto v = s->second.find(ACle);
+  return v == s->second.end() ? std::string() : v->second;
+}
+
+bool Active(const TypeFichierCles& F) { return Valeur(F, "Data Source", "Enabled") != "false"; }
+
+std::string MinusculesAscii(std::string A) {
+  for (char& c : A)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return A;
+}
+
+}  // namespace
+
+TImportCompteMessagerie ImporterSourcesEvolution(const std::map<std::string, TypeFichierCles>& ASources) {
+  TImportCompteMessagerie r;
+  for (const auto& [uid, source] : ASources) {
+    const std::string adresse = Valeur(source, "Mail Identity", "Address");
+    if (adresse.empty() || !Active(source)) continue;
+    TypeInfoExpediteurSmtp e = DefautInfoExpediteur();
+    e.NomEtAdresse = TypeNomEtAdresseEMail::Create(Valeur(source, "Mail Identity", "Name"), adresse);
+    e.AdresseReponse = Valeur(source, "Mail Identity", "ReplyTo");
+    r.Expediteur = e;
+    const auto transport = ASources.find(Valeur(source, "Mail Submission", "TransportUid"));
+    if (transport == ASources.end() || !Active(transport->second)) break;
+    const TypeFichierCles& t = transport->second;
+    if (MinusculesAscii(Valeur(t, "Mail Transport", "BackendName")) != "smtp") break;
+    const std::string hote = Valeur(t, "Authentication", "Host");
+    if (hote.empty()) break;
+    TypeConfigSmtp c = DefautConfigSmtp();
+    c.NomServeur = hote;
+    c.TLSImplicite = Valeur(t, "Security", "Method") == "ssl-on-alternate-port";
+    char* fin = nullptr;
+    const std::string textePort = Valeur(t, "Authentication", "Port");
+    const long long port = std::strtoll(textePort.c_str(), &fin, 10);
+    c.PortTcpServeur = !textePort.empty() && fin && *fin == 0 && port > 0 && port < 65536 ? static_cast<uint16_t>(port)
+                                                                                            : (c.TLSImplicite ? 465 : 587);
+    const std::string login = Valeur(t, "Authentication", "User");
+    const std::string methode = MinusculesAscii(Valeur(t, "Authentication", "Method"));
+    if (!login.empty() && methode != "none") {
+      c.AvecAuthentification = true;
+      const bool oauth = methode == "xoauth2" || methode == "oauthbearer" || methode == "google" || methode == "outlook" ||
+                         methode == "yahoo" || methode.rfind("oauth2", 0) == 0;
+      c.GenreAuthentification = oauth ? gasOAuth : gasIdentifiantMotDePasse;
+      c.Identifiant.Affecter(login);
+      c.Identifiant.ModeComparaison = 0;
+    }
+    c.Initialiser();
+    r.Config = c;
+    break;
+  }
+  return r;
+}
+
+TImportCompteMessagerie ImporterEvolution(const std::string& AHome) {
+  constexpr size_t KNombreMaxSources = 256;
+  constexpr std::uintmax_t KTailleMaxSource = 64 * 1024;
+  try {
+    std::string config;
+    if (!AHome.empty()) {
+      config = AHome + "/.config";
+    } else if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') {
+      config = x;
+    } else if (const char* h = std::getenv("HOME"); h && *h) {
+      config = std::string(h) + "/.config";
+    } else {
+      return {};
+    }
+    const std::filesystem::path dossier = std::filesystem::path(config) / "evolution" / "sources";
+    std::error_code e;
+    if (!std::filesystem::is_directory(dossier, e)) return {};
+    std::vector<std::filesystem::path> fichiers;
+    for (auto it = std::filesystem::directory_iterator(dossier, e); !e && it != std::filesystem::directory_iterator();
+         it.increment(e)) {
+      const std::filesystem::path& p = it->path();
+      if (p.extension() != ".source" || !it->is_regular_file(e)) continue;
+      if (it->file_size(e) > KTailleMaxSource || e) continue;
+      fichiers.push_back(p);
+    }
+    std::sort(fichiers.begin(), fichiers.end());
+    if (fichiers.size() > KNombreMaxSources) fichiers.resize(KNombreMaxSources);
+    std::map<std::string, TypeFichierCles> sources;
+    for (const auto& p : fichiers) sources[p.stem().string()] = LireFichierCles(LireFichier(p));
+    return ImporterSourcesEvolution(sources);
+  } catch (const std::exception&) {
+    return {};  // unreadable sources propose nothing
+  }
+}
+
+TImportCompteMessagerie ImporterComptesMessagerie(const std::string& AHome) {
+  TImportCompteMessagerie r = ImporterThunderbird(AHome);
+  if (r.Config || r.Expediteur) return r;
+  return ImporterEvolution(AHome);
 }

@@ -223,7 +223,7 @@ TypeInfoExpediteurSmtp PremierExpediteur(const TypeComptesExpediteur& A) {
 TypeConfigSmtp TStrategieConfigSmtpRegistre::Lire() {
   TypeConfigSmtp c = DefautConfigSmtp();
   if (LireConfigRegistre(c)) return c;
-  TImportThunderbird import = ImporterThunderbird(FHomeImport);
+  TImportCompteMessagerie import = ImporterComptesMessagerie(FHomeImport);
   if (import.Config) return *import.Config;
   c = DefautConfigSmtp();
   c.Initialiser();
@@ -266,7 +266,7 @@ void TStrategieConfigSmtpRegistre::Ecrire(const TypeConfigSmtp& AConfig) {
 TypeComptesExpediteur TStrategieComptesExpediteurRegistre::Lire() {
   TypeInfoExpediteurSmtp e = DefautInfoExpediteur();
   if (!LireExpediteurRegistre(e)) {
-    TImportThunderbird import = ImporterThunderbird(FHomeImport);
+    TImportCompteMessagerie import = ImporterComptesMessagerie(FHomeImport);
     e = import.Expediteur ? *import.Expediteur : DefautInfoExpediteur();
   }
   return ComptesDe(e);

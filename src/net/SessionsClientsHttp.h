@@ -62,6 +62,7 @@ class TSessionClientsHttpAvecGestionProxy : public TSessionClientsHttp {
                            const IPtr<IAttente>& AAttente) override;
   bool TryGetInfoAuthProxy(const std::string& AProxy, uint32_t ASchemas, uint32_t APremier, uint32_t ANumeroEssai,
                            TypeInfoAuthHttp& AInfoAuth) override;
+  TSessionsClientsHttp& Sessions() { return FSessions; }
 
  private:
   TSessionsClientsHttp& FSessions;

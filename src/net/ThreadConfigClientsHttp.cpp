@@ -161,6 +161,7 @@ TThreadConfigClientsHttp::TThreadConfigClientsHttp(std::string ADossier, const s
     : FConfig(ConfigInitiale(AUserAgent)),
       FDossier(std::move(ADossier)),
       FLireProxyParDefaut(std::move(ALireProxyParDefaut)),
+      FEnvironnementAutoProxy(AEnvironnement),
       FEvaluateur(std::move(AEnvironnement)) {
   if (!FDossier.empty() && FDossier.back() != '/') FDossier += '/';
   FConfigInitiale = FConfig;
@@ -218,6 +219,11 @@ bool TThreadConfigClientsHttp::VerifierChangementConfig(TypeConfigClientsHttp& A
   std::lock_guard<std::recursive_mutex> l(FVerrou);
   if (ARelireProxyParDefaut) SuiviProxyParDefaut();
   return Rafraichir(FConfig, ACopie);
+}
+
+TypeConfigClientsHttp TThreadConfigClientsHttp::CopieAvecInfoAuth() {
+  std::lock_guard<std::recursive_mutex> l(FVerrou);
+  return FConfig;
 }
 
 bool TThreadConfigClientsHttp::TryGetInfoAuthProxy(const std::string& AProxy, uint32_t ASchemas, uint32_t APremier,

@@ -163,6 +163,10 @@ class TThreadConfigClientsHttp {
   bool AppliquerPropositionModifConfig(const TypePropositionModifConfigClientsHttp& AProposition,
                                        TypeConfigClientsHttp& ACopie);
 
+  // What a request sent on another thread needs: the configuration with its stored proxy
+  // credentials, and the environment its scripts are evaluated in.
+  [[nodiscard]] TypeConfigClientsHttp CopieAvecInfoAuth();
+  const TEnvironnementAutoProxy& EnvironnementAutoProxy() const { return FEnvironnementAutoProxy; }
   // For processings' workers: the automatic-proxy evaluations (one at a time).
   TResultatAutoProxy EvaluerAutoProxy(const std::string& AUrlScript, const std::string& AUrl);
   std::string DecouvrirWpad(uint32_t AGenres);
@@ -202,6 +206,7 @@ class TThreadConfigClientsHttp {
   std::unique_ptr<TSurveillanceFichier> FSurveillance;
   std::atomic<bool> FRecharger{false};
   std::mutex FVerrouEvaluateur;
+  const TEnvironnementAutoProxy FEnvironnementAutoProxy;
   TEvaluateurAutoProxy FEvaluateur;
   std::thread FThread;
 };

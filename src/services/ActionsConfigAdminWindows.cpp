@@ -2,11 +2,14 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 
 #include "core/ExceptionSysteme.h"
 #include "net/SessionsClientsHttp.h"
@@ -19,17 +22,6 @@ namespace {
 
 std::string Remplir(const std::string& AModele, const std::string& ATexte) {
   return AModele.find("%s") == std::string::npos ? AModele : Format(AModele, {ATexte});
-}
-
-// The folders of AChemin that do not exist yet, the outermost first.
-std::vector<std::filesystem::path> DossiersAbsents(const std::filesystem::path& AChemin) {
-  std::vector<std::filesystem::path> r;
-  std::error_code ec;
-  for (std::filesystem::path p = AChemin; !p.empty() && !std::filesystem::exists(p, ec); p = p.parent_path()) {
-    r.insert(r.begin(), p);
-    if (p == p.parent_path()) break;
-  }
-  return r;
 }
 
 // Whether the user may make files in the folder, asked as that user (its groups included).
@@ -61,35 +53,97 @@ bool UtilisateurPeutEcrire(const std::string& ADossier, uid_t AUid) {
   return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
 }
 
-// The data folder repaired for the user who asked: the folders made here are theirs (not root's),
-// the folder gives its owner every right, and what counts is what the user can do afterwards.
-int RendreDossierAuDemandeur(const std::string& ADossier) {
-  const int64_t demandeur = UtilisateurDemandeur();
-  if (demandeur < 0) return EPERM;
-  const uid_t uid = static_cast<uid_t>(demandeur);
-  const std::vector<std::filesystem::path> absents = DossiersAbsents(ADossier);
-  std::error_code ec;
-  std::filesystem::create_directories(ADossier, ec);
-  if (ec) return ec.value();
-  if (::geteuid() == 0 && uid != 0) {
-    const passwd* pw = ::getpwuid(uid);
-    const gid_t gid = pw ? pw->pw_gid : static_cast<gid_t>(uid);
-    std::vector<std::filesystem::path> aDonner = absents;
-    if (absents.empty() || absents.back() != std::filesystem::path(ADossier)) aDonner.emplace_back(ADossier);
-    for (const auto& p : aDonner)
-      if (::lchown(p.c_str(), uid, gid) != 0) return errno;
+// Why a repair could not be done: the system's error number, and the text that says it when the
+// system's own would not.
+struct TEchecReparation {
+  int Code = 0;
+  std::string Texte;
+};
+
+// A folder descriptor closed with its holder.
+class TDescripteur {
+ public:
+  explicit TDescripteur(int AFd = -1) : FFd(AFd) {}
+  TDescripteur(const TDescripteur&) = delete;
+  TDescripteur& operator=(const TDescripteur&) = delete;
+  TDescripteur& operator=(TDescripteur&& A) noexcept {
+    std::swap(FFd, A.FFd);
+    return *this;
   }
-  if (const int code = AjouterDroitDossier(ADossier, true); code != 0) return code;
-  return UtilisateurPeutEcrire(ADossier, uid) ? 0 : EACCES;
+  ~TDescripteur() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  [[nodiscard]] int Fd() const { return FFd; }
+
+ private:
+  int FFd;
+};
+
+// The data folder repaired for the user who asked. The privileged side goes down from the user's
+// home one folder at a time without following links (each opened from its parent's descriptor):
+// a level that is a link, or that is not the user's, stops the repair before anything is made or
+// changed, so a folder linked to another place can never make root act there. The folders made here
+// are the user's (not root's); the folder gives its owner every right; what counts is what the user
+// can do afterwards.
+TEchecReparation RendreDossierAuDemandeur(const std::string& ADossier, const std::string& APersonnel) {
+  const int64_t demandeur = UtilisateurDemandeur();
+  if (demandeur < 0) return {EPERM, {}};
+  const uid_t uid = static_cast<uid_t>(demandeur);
+  const passwd* pw = ::getpwuid(uid);
+  const gid_t gid = pw ? pw->pw_gid : static_cast<gid_t>(uid);
+  const bool donner = ::geteuid() == 0 && uid != 0;
+  const std::filesystem::path personnel = std::filesystem::path(APersonnel).lexically_normal();
+  const std::filesystem::path dossier = std::filesystem::path(ADossier).lexically_normal();
+  if (APersonnel.empty() || !EstDossierDans(ADossier, APersonnel))
+    return {EPERM, Format(LoadResString(FrameConfigAdminWindows_RS_HorsDossierPersonnel_S), {APersonnel})};
+  // The home itself is the account's, wherever the system keeps it: only the levels under it are checked.
+  TDescripteur courant(::open(personnel.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (courant.Fd() < 0) return {errno, {}};
+  std::filesystem::path atteint = personnel;
+  for (const auto& niveau : dossier.lexically_relative(personnel)) {
+    if (niveau.empty() || niveau == ".") continue;
+    atteint /= niveau;
+    const int options = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(courant.Fd(), niveau.c_str(), options);
+    if (fd < 0 && errno == ENOENT) {
+      if (::mkdirat(courant.Fd(), niveau.c_str(), 0700) != 0 && errno != EEXIST) return {errno, {}};
+      fd = ::openat(courant.Fd(), niveau.c_str(), options);
+      if (fd >= 0 && donner) {
+        struct stat st {};
+        // Only a folder this copy made (root's, never a user's link or folder put there meanwhile).
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::fchown(fd, uid, gid) != 0) {
+          const int e = errno;
+          ::close(fd);
+          return {e, {}};
+        }
+      }
+    }
+    if (fd < 0) {
+      if (errno == ELOOP || errno == ENOTDIR)
+        return {errno, Format(LoadResString(FrameConfigAdminWindows_RS_DossierLien_S), {atteint.string()})};
+      return {errno, {}};
+    }
+    TDescripteur suivant(fd);
+    struct stat st {};
+    if (::fstat(suivant.Fd(), &st) != 0) return {errno, {}};
+    if (st.st_uid != uid)
+      return {EPERM, Format(LoadResString(FrameConfigAdminWindows_RS_DossierAutreProprietaire_S), {atteint.string()})};
+    courant = std::move(suivant);
+  }
+  struct stat st {};
+  if (::fstat(courant.Fd(), &st) != 0) return {errno, {}};
+  if (::fchmod(courant.Fd(), (st.st_mode & 07777) | S_IRWXU) != 0) return {errno, {}};
+  return UtilisateurPeutEcrire(ADossier, uid) ? TEchecReparation{} : TEchecReparation{EACCES, {}};
 }
 
 }  // namespace
 
 std::string ReparerDossierDemandeur(const std::string& ADossier) {
-  const int code = RendreDossierAuDemandeur(ADossier);
-  if (code != 0)
+  const TEchecReparation e = RendreDossierAuDemandeur(ADossier, LimitesAdministrationProcessus().DossierPersonnel);
+  if (e.Code != 0)
     throw Exception(Format(LoadResString(FrameConfigAdminWindows_RS_EchecModificationDroits_SDS),
-                           {ADossier, static_cast<uint32_t>(code), TexteErreurSysteme(static_cast<uint32_t>(code))}));
+                           {ADossier, static_cast<uint32_t>(e.Code),
+                            e.Texte.empty() ? TexteErreurSysteme(static_cast<uint32_t>(e.Code)) : e.Texte}));
   return Format(LoadResString(FrameConfigAdminWindows_RS_DroitsModifies_S), {ADossier});
 }
 

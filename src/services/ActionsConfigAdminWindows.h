@@ -10,6 +10,12 @@
 
 RESOURCESTRING(FrameConfigAdminWindows_RS_EchecModificationDroits_SDS,
                "Échec de la modification des droits sur le dossier \"%0:s\" (0x%1:.8x) : %2:s");
+RESOURCESTRING(FrameConfigAdminWindows_RS_DossierLien_S,
+               "le dossier \"%s\" est un lien : le dossier de données doit être un vrai dossier de l'utilisateur");
+RESOURCESTRING(FrameConfigAdminWindows_RS_DossierAutreProprietaire_S,
+               "le dossier \"%s\" n'appartient pas à l'utilisateur qui a fait la demande");
+RESOURCESTRING(FrameConfigAdminWindows_RS_HorsDossierPersonnel_S,
+               "le dossier n'est pas dans le dossier personnel \"%s\" de l'utilisateur qui a fait la demande");
 RESOURCESTRING(FrameConfigAdminWindows_RS_DroitsModifies_S,
                "Les droits sur le dossier \"%0:s\" ont été modifiés avec succès");
 RESOURCESTRING(FrameConfigAdminWindows_RS_ServiceInstalle_S,

@@ -42,8 +42,9 @@ bool AfficherFicheConfigAdminWindowsSkinnee(const TypeParamConfigAdminWindows& A
 }
 
 bool OuvrirEcranConfigAdminWindows(const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente,
-                                   bool AEstAdministrateur) {
+                                   bool AEstAdministrateur, std::function<void()> ASurEchec) {
   auto* f = Application().CreateForm<TFicheConfigAdminWindows>(AEstAdministrateur);
+  f->Frame->SurEchec = std::move(ASurEchec);
   std::unique_ptr<TFicheConfigAdminWindows> garde(f);
   if (Application().MainForm() == f) f->Position = TPosition::poScreenCenter;
   bool affiche = false;

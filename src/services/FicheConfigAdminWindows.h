@@ -30,6 +30,7 @@ class TFicheConfigAdminWindowsSkinnee : public TFicheConfigAdminWindows {
                                                           const IPtr<IAttente>& AAttente, bool AEstAdministrateur);
 
 // The administration mode's screen as the program's main window: created, the request applied and
-// the window shown. Answers false, with no window left, when the request shows no page.
+// the window shown. Answers false, with no window left, when the request shows no page. ASurEchec
+// is called whenever an action of the screen fails.
 [[nodiscard]] bool OuvrirEcranConfigAdminWindows(const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente,
-                                                 bool AEstAdministrateur);
+                                                 bool AEstAdministrateur, std::function<void()> ASurEchec = {});

@@ -407,7 +407,7 @@ void TFrameConfigAdminWindows::ConstruirePageLiaisons() {
     try {
       CreerLiaisons();
     } catch (const Exception& e) {
-      Message(e.Message());
+      Echouer(e.Message());
     }
   };
 
@@ -694,6 +694,7 @@ bool TFrameConfigAdminWindows::ExecuterOperationService(const TypeInfosServiceNT
   std::vector<std::string> messages;
   const bool reussi = OperationSurService(AService.Ident, AEtatDemande, FAttente, messages);
   ChargerServices();
+  if (!reussi) SignalerEchec();
   for (const std::string& m : messages) Message(m);
   return reussi;
 }
@@ -702,6 +703,7 @@ bool TFrameConfigAdminWindows::ExecuterActionServiceWindows(const TypeParamGesti
                                                             bool ASilencieux, bool ASansMessageReussite) {
   std::vector<std::string> messages;
   const bool reussi = ::ExecuterActionServiceWindows(AAction, ASilencieux, ASansMessageReussite, FAttente, messages);
+  if (!reussi) SignalerEchec();
   for (const std::string& m : messages) Message(m);
   return reussi;
 }
@@ -768,7 +770,7 @@ bool TFrameConfigAdminWindows::CreerReservation(const std::string& APrefixe) {
   try {
     FAdminConfigHttp->CreerReservation(TypeReservationUrl::Create(APrefixe, KSddlReservationParDefaut));
   } catch (const Exception& e) {
-    Message(e.Message());
+    Echouer(e.Message());
     return false;
   }
   ListeReservations->ViderSelection();
@@ -790,7 +792,7 @@ void TFrameConfigAdminWindows::EditerDroitsReservation(size_t AIndice) {
     TEditeurSddl editeur;
     change = editeur.Editer(this, ancienne.PrefixeUrl, sddl, droits);
   } catch (const Exception& e) {
-    Message(e.Message());
+    Echouer(e.Message());
     return;
   }
   if (!change) return;
@@ -806,7 +808,7 @@ void TFrameConfigAdminWindows::EditerDroitsReservation(size_t AIndice) {
       throw;
     }
   } catch (const Exception& e) {
-    Message(e.Message());
+    Echouer(e.Message());
   }
   Actualiser();
   (void)SelectionnerReservation(ancienne.PrefixeUrl);
@@ -834,7 +836,7 @@ void TFrameConfigAdminWindows::ImporterCertificats() {
   try {
     magasin = OuvrirMagasinCertificats("MY", true);
   } catch (const Exception& e) {
-    Message(e.Message());
+    Echouer(e.Message());
     return;
   }
   if (LancerAssistantImportCertificats(this, LoadResString(FrameConfigAdminWindows_RS_TitreImport), magasin, true, FAttente) > 0)
@@ -939,6 +941,15 @@ void TFrameConfigAdminWindows::KeyDownCadre(uint16_t& AKey, TShiftState) {
 }
 
 void TFrameConfigAdminWindows::Message(const std::string& ATexte) { (void)AfficherMessageOk(ATexte); }
+
+void TFrameConfigAdminWindows::SignalerEchec() {
+  if (SurEchec) SurEchec();
+}
+
+void TFrameConfigAdminWindows::Echouer(const std::string& ATexte) {
+  SignalerEchec();
+  Message(ATexte);
+}
 
 void TFrameConfigAdminWindows::PosterMessageDiffere(const std::string& ATexte) {
   if (!FMessageDiffere.empty()) return;  // one at a time: a second one is dropped

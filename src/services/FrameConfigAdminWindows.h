@@ -5,6 +5,7 @@
 // service), then shows the pages the request asks for, or none. Service operations wait through
 // the host's IAttente, so the window keeps running while a service starts or stops.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,6 +232,9 @@ class TFrameConfigAdminWindows : public TVrSkinFrame {
   const TypeParamConfigAdminWindows& Parametre() const { return FParam; }
   // Whether the request's service action (when it had one) was done.
   bool ActionReussie() const { return FActionReussie; }
+  // Called whenever an action of the screen fails (the request's own or one asked on the screen):
+  // the administration copy then ends with its failure code.
+  std::function<void()> SurEchec;
   bool EstAdministrateur() const { return FEstAdministrateur; }
   const std::vector<TypeReservationUrl>& Reservations() const { return FReservations; }
   const std::vector<std::string>& DroitsReservations() const { return FDroits; }
@@ -294,6 +298,8 @@ class TFrameConfigAdminWindows : public TVrSkinFrame {
   std::vector<TypeInfosServiceNT> ServicesEligibles(uint32_t AEtatDemande) const;
   void PosterMessageDiffere(const std::string& ATexte);
   void Message(const std::string& ATexte);
+  void SignalerEchec();
+  void Echouer(const std::string& ATexte);  // signals the failure and says why
   bool Affiche(TypeAffichageConfigAdminWindows APage) const { return (FParam.Affichages & (1u << APage)) != 0; }
   void DonnerLignes(TVrSkinListe& AListe, size_t ANombre);
 

@@ -7,6 +7,7 @@
 #include "core/DateHeure.h"
 #include "core/GestionIcu.h"
 #include "ipc/FSSerialisationXml.h"
+#include "ipc/FabriqueProgression.h"
 #include "core/VrTickCount.h"
 #include "platform/rtl/Assertion.h"
 #include "core/SingletonDictionnaireExtensions.h"
@@ -133,23 +134,38 @@ bool LireDateHeureXmlLocale(const std::string& ATexte, double& ADate) {
 }
 
 TTableAffEvenement::TTableAffEvenement(const IPtr<ISourceJournalEvenements>& ASource, std::vector<std::string> ACategories,
-                                       std::vector<std::string> AParametresExtraction, TDoitArreter ADoitArreter)
+                                       std::vector<std::string> AParametresExtraction, TDoitArreter ADoitArreter,
+                                       IPtr<IFabriqueProgression> AFabrique)
     : FSource(ASource),
       FCategories(std::move(ACategories)),
       FParametres(std::move(AParametresExtraction)),
-      FDoitArreter(std::move(ADoitArreter)) {
+      FDoitArreter(std::move(ADoitArreter)),
+      FFabrique(std::move(AFabrique)) {
   DefinirTris("FNumeroPere", "FEstUnCumul", "FEstUnCumul", "FEstDeploye", "FValeurTri", "FVisible");
   FFinCharge = Jour(DateLocaleDepuisUnix(Ms1601VersUnix(HeureSystemeMs())));
 }
 
 void TTableAffEvenement::Charger(const std::function<bool()>& AArret) {
+  // Reading journals may take a while: a wait window, which the user may interrupt between two.
+  IPtr<IFabriqueProgression> fabrique = FFabrique;
+  if (!fabrique) GetFabriqueMerePatience(fabrique, false);
+  const IPtr<IProgression> attente =
+      fabrique ? fabrique->CreerProgression(VrPOAvecInterruption | VrPOInfinie, LoadResString(FrameJournalEvenements_RS_Chargement))
+               : nullptr;
+  struct TFinAttente {
+    const IPtr<IProgression>& A;
+    ~TFinAttente() {
+      if (A) A->Masquer();
+    }
+  } fin{attente};
+  if (attente) attente->Afficher();
   bool echec = false;
   for (;;) {
     if (!ChargerPosition(FDernierePosition + 1)) {
       echec = true;
       break;
     }
-    if (AArret() || (FDoitArreter && FDoitArreter())) break;
+    if (AArret() || (FDoitArreter && FDoitArreter()) || (attente && attente->InterruptionDemandee())) break;
   }
   if (!FSelectionExplicite) FSelectionnees.insert(FPresentes.begin(), FPresentes.end());
   FToutCharge = echec;

@@ -12,6 +12,7 @@
 #include <vector>
 #include "platform/rtl/ResourceString.h"
 #include "platform/xml/DocumentXml.h"
+#include "ipc/VrPatience.h"
 #include "services/I_AdminJournalEvenement.h"
 #include "xi/XiTableAffListe.h"
 
@@ -51,8 +52,11 @@ class TTableAffEvenement : public xi::TXiTableAffListe<TypeAffEvenement> {
  public:
   // Whether the loading must end (the wait was cancelled); asked between two journals.
   using TDoitArreter = std::function<bool()>;
+  // AFabrique: the wait windows shown while journals load ("Chargement en cours ...", which the
+  // user may interrupt between two journals); none: the application's.
   TTableAffEvenement(const IPtr<ISourceJournalEvenements>& ASource, std::vector<std::string> ACategories,
-                     std::vector<std::string> AParametresExtraction = {}, TDoitArreter ADoitArreter = {});
+                     std::vector<std::string> AParametresExtraction = {}, TDoitArreter ADoitArreter = {},
+                     IPtr<IFabriqueProgression> AFabrique = nullptr);
 
   void AfficherLesPremiersEvenements();
   void AfficherLesEvements(double ADebut, double AFin);
@@ -86,6 +90,7 @@ class TTableAffEvenement : public xi::TXiTableAffListe<TypeAffEvenement> {
   std::vector<std::string> FCategories;
   std::vector<std::string> FParametres;
   TDoitArreter FDoitArreter;
+  IPtr<IFabriqueProgression> FFabrique;
   std::set<std::pair<double, int32_t>> FEvenementsCharges;
   std::vector<uint32_t> FNumerosEvenements;
   std::map<std::string, uint32_t> FGroupes;

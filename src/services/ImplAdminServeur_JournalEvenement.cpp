@@ -7,9 +7,11 @@
 
 #include "core/VrTickCount.h"
 #include "core/XMLUtils.h"
+#include "platform/fs/MutexNomme.h"
 #include "platform/thread/HeureUnix.h"
 #include "services/StockageParametresXml.h"
 #include "services/VrDirectory.h"
+#include "shell/PersistanceParametresApplicatif.h"
 
 namespace fs = std::filesystem;
 
@@ -68,6 +70,22 @@ bool NomArchiveAdmis(const std::string& ANom) {
   return !ANom.empty() && ANom != "." && ANom != ".." && ANom.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
+// A copy of ASource (an element with its attributes, texts and child elements) at the end of ADest.
+void CopierElement(TNoeudXml ADest, const TNoeudXml& ASource) {
+  TNoeudXml e = ADest.AjouterEnfant(ADest.CreerElement(ASource.Nom()));
+  for (const TNoeudXml& a : ASource.Attributs()) e.SetAttribut(a.Nom(), a.Valeur());
+  for (const TNoeudXml& c : ASource.Enfants()) {
+    if (c.Type() == TypeNoeudXml::ntElement)
+      CopierElement(e, c);
+    else if (c.Type() == TypeNoeudXml::ntTexte || c.Type() == TypeNoeudXml::ntCData)
+      e.AjouterEnfant(e.CreerTexte(c.Valeur()));
+  }
+}
+
+// How long a save waits for another copy's: a journal that cannot be saved now keeps its events
+// for the next save.
+constexpr int64_t DelaiVerrouJournalMs = 5000;
+
 }  // namespace
 
 std::string DateHeureJournal(int64_t AHeureSystemeMs) {
@@ -104,15 +122,20 @@ TAdminServeurJournalEvenement::TAdminServeurJournalEvenement(const std::string& 
       FNombreMaxJournaux(ANombreMaxJournaux), FTailleMax(ATailleMax) {
   FDossierJournal = AFolder + "/" + ADossierJournal;
   FChemin = FDossierJournal + "/" + ANomFichier;
+  // The lock every copy of the program takes for this file, as for a settings file.
+  FVerrou = std::make_unique<TMutexNomme>(TPersistanceParametresApplicatif::NomVerrou(FChemin));
   Charger();
   if (ElaguerArchives(FNombreMaxJournaux)) Sauver();
   if (!AMessageDemarrage.empty()) AjouterEvenement({"HIST"}, 0, AMessageDemarrage);
 }
 
+TAdminServeurJournalEvenement::~TAdminServeurJournalEvenement() = default;
+
 TNoeudXml TAdminServeurJournalEvenement::Liste() { return Enfant(FDocument.ElementRacine(), "JOURNAUXPRECEDENTS"); }
 TNoeudXml TAdminServeurJournalEvenement::Evenements() { return Enfant(FDocument.ElementRacine(), "EVENTS"); }
 
 void TAdminServeurJournalEvenement::Charger() {
+  FEtatConnu = EtatFichier(FChemin);  // taken first: a write after it is merged at the next save
   bool lu = false;
   std::string texte = LireFichier(FChemin, lu);
   std::error_code ec;
@@ -159,10 +182,49 @@ void TAdminServeurJournalEvenement::Charger() {
   Sauver();
 }
 
+// Another copy of the program may have saved the journal since this one read it: the journal is
+// then what is on disk, with this copy's events since its last save added after it.
+void TAdminServeurJournalEvenement::Fusionner() {
+  const TEtatFichier etat = EtatFichier(FChemin);
+  if (!etat.Existe() || etat == FEtatConnu) return;
+  bool lu = false;
+  const std::string texte = LireFichier(FChemin, lu);
+  if (!lu) return;
+  TNoeudXml doc;
+  try {
+    doc = TNoeudXml::ChargerDocument(texte);
+  } catch (const Exception&) {
+    return;  // not a journal any more: this copy's own is written in its place
+  }
+  TNoeudXml racine = doc.ElementRacine();
+  TNoeudXml evenements = Enfant(racine, "EVENTS");
+  if (!racine || racine.Nom() != "ROOT" || !evenements || !Enfant(racine, "JOURNAUXPRECEDENTS")) return;
+  if (!FNonEnregistres.empty()) {
+    std::string ajoutes = "<EVENTS>";
+    for (const std::string& e : FNonEnregistres) ajoutes += e;
+    const TNoeudXml nouveaux = TNoeudXml::ChargerDocument(ajoutes + "</EVENTS>");
+    for (const TNoeudXml& e : EnfantsElements(nouveaux.ElementRacine(), "EVENT")) CopierElement(evenements, e);
+  }
+  FDocument = doc;
+}
+
 void TAdminServeurJournalEvenement::Sauver() {
   if (!FDocument || FChemin.empty() || FEcritureInterdite) return;
-  if (!TDirectory::CreateDirectory(FDossierJournal)) throw Exception(FDossierJournal);
-  EcrireFichierAtomique(FChemin, Declaration + FDocument.ElementRacine().Xml());
+  // A journal never stops the program: what cannot be saved now is saved with the next event.
+  try {
+    if (!TDirectory::CreateDirectory(FDossierJournal)) return;
+    if (!FVerrou->Acquerir(DelaiVerrouJournalMs)) return;
+    struct TLiberer {
+      TMutexNomme& V;
+      ~TLiberer() { V.Liberer(); }
+    } liberer{*FVerrou};
+    Fusionner();
+    VerifierRotation();
+    EcrireFichierAtomique(FChemin, Declaration + FDocument.ElementRacine().Xml());
+    FEtatConnu = EtatFichier(FChemin);
+    FNonEnregistres.clear();
+  } catch (...) {
+  }
 }
 
 void TAdminServeurJournalEvenement::AjouterEvenement(const std::vector<std::string>& ACategories, int32_t APriorite,
@@ -193,7 +255,7 @@ void TAdminServeurJournalEvenement::Ajouter(const std::vector<std::string>& ACat
     ElementTexte(e, "STATUT", std::to_string(APriorite));
     ElementTexte(e, "MESSAGE", AMessage);
     ElementTexte(e, "DATE", DateHeureJournal(HeureSystemeMs()));
-    VerifierRotation();
+    FNonEnregistres.push_back(e.Xml());
     Sauver();
   } catch (...) {
   }

@@ -1,14 +1,19 @@
 #pragma once
 // The program's own XML journal of operations: the current journal held in memory and saved after
 // every event, the oldest events moved into numbered archives when it grows, a bounded list of
-// archives, and extracts filtered by category, one journal at a time. Failures after construction
-// are dropped: a journal never stops the program.
+// archives, and extracts filtered by category, one journal at a time. Several copies of the program
+// share the file: each save takes the file's lock and adds this copy's new events to what another
+// copy saved meanwhile. Failures are dropped: a journal never stops the program.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/ObjetInterfacable.h"
+#include "platform/fs/FichierAtomique.h"
 #include "services/I_AdminJournalEvenement.h"
+
+class TMutexNomme;
 
 class TAdminServeurJournalEvenement : public TObjetInterfacable,
                                       public virtual IAdminJournalEvenement,
@@ -20,6 +25,7 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
                                 const std::string& ADossierJournal, const std::string& AModeleArchive,
                                 const std::string& ANomFichier, int32_t AEvenementsParRotation,
                                 int32_t ANombreMaxJournaux, int64_t ATailleMax);
+  ~TAdminServeurJournalEvenement() override;
 
   void AjouterEvenement(const std::vector<std::string>& ACategories, int32_t APriorite,
                         const std::string& AMessage) override;
@@ -36,6 +42,7 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
  private:
   void Charger();
   void Sauver();
+  void Fusionner();
   void Ajouter(const std::vector<std::string>& ACategories, int32_t APriorite, const std::string& AMessage,
                const IPtr<IEvenementJournal>& AEvenement);
   void VerifierRotation();
@@ -55,6 +62,9 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
   std::string FChemin;
   std::string FDossierJournal;
   bool FEcritureInterdite = false;  // the file on disk could be neither read nor moved aside
+  std::unique_ptr<TMutexNomme> FVerrou;
+  TEtatFichier FEtatConnu;                  // the file as this copy last read or wrote it
+  std::vector<std::string> FNonEnregistres;  // this copy's events since its last save
 };
 
 // The moment of an event as the journal writes it: local time with milliseconds and its offset.

@@ -86,8 +86,9 @@ std::string TexteModeDemarrageServiceNT(uint32_t AMode) {
 }
 
 IPtr<IGestionnaireServices> TServiceControlManager::Gestionnaire() {
-  if (!GGestionnaire())
-    GGestionnaire() = CreerInterface<IGestionnaireServices, TGestionnaireServicesSystemd>(::geteuid() != 0);
+  // The maker's services are the machine's (the update service serves every user): system units,
+  // read by any user and started or installed by the elevated copy, on that one manager.
+  if (!GGestionnaire()) GGestionnaire() = CreerInterface<IGestionnaireServices, TGestionnaireServicesSystemd>(false);
   return GGestionnaire();
 }
 

@@ -59,7 +59,8 @@ class TServiceControlManager : public TClasseNonInstanciable {
   // The maker's prefix of display names.
   static constexpr const char* PrefixeTitre = "Tremalin - ";
 
-  // The service manager used (systemd's by default: the user's, the system's for root).
+  // The service manager used (by default systemd's system manager, for every user: the maker's
+  // services are system units, read without privilege and changed by the elevated copy).
   static IPtr<IGestionnaireServices> Gestionnaire();
   static void DefinirGestionnaire(const IPtr<IGestionnaireServices>& AGestionnaire);
   // A name the maker's services have (EstNomServiceTremalin, the rule the administration copy checks).

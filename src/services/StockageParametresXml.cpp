@@ -1,14 +1,11 @@
 #include "services/StockageParametresXml.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/ExceptionSysteme.h"
+#include "platform/rtl/EcritureAtomique.h"
 
 TStockageParametresXmlFichier::TStockageParametresXmlFichier(std::string AChemin, const std::string& ARacine)
     : TObjetInterfacable(true), FChemin(std::move(AChemin)) {
@@ -35,29 +32,7 @@ void TStockageParametresXmlFichier::EcrireFichier() {
 }
 
 void EcrireFichierAtomique(const std::string& AChemin, const std::string& ATexte) {
-  std::string temporaire = AChemin + ".tmp";
-  int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) throw CreerExceptionSystemeRes(ExceptionSysteme_RS_ErreurInterne_DSS, static_cast<uint32_t>(errno), "open");
-  size_t ecrit = 0;
-  while (ecrit < ATexte.size()) {
-    ssize_t n = ::write(fd, ATexte.data() + ecrit, ATexte.size() - ecrit);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int code = errno;
-      ::close(fd);
-      ::unlink(temporaire.c_str());
-      throw CreerExceptionSystemeRes(ExceptionSysteme_RS_ErreurInterne_DSS, static_cast<uint32_t>(code), "write");
-    }
-    ecrit += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int code = errno;
-    ::unlink(temporaire.c_str());
-    throw CreerExceptionSystemeRes(ExceptionSysteme_RS_ErreurInterne_DSS, static_cast<uint32_t>(code), "fsync");
-  }
-  if (::rename(temporaire.c_str(), AChemin.c_str()) != 0) {
-    int code = errno;
-    ::unlink(temporaire.c_str());
-    throw CreerExceptionSystemeRes(ExceptionSysteme_RS_ErreurInterne_DSS, static_cast<uint32_t>(code), "rename");
-  }
+  // A temporary file of its own for each write: two copies saving the same file never meet in it.
+  if (const TEchecEcritureAtomique e = EcrireFichierAtomique(AChemin, ATexte, 0600))
+    throw CreerExceptionSystemeRes(ExceptionSysteme_RS_ErreurInterne_DSS, static_cast<uint32_t>(e.Code), e.Fonction);
 }

@@ -7,7 +7,7 @@
 #include "core/ObjetInterfacable.h"
 #include "platform/xml/DocumentXml.h"
 
-// Writes a whole file: temporary file (owner only), fsync, rename. Raises the system error.
+// Writes a whole file: a temporary file of its own (owner only), fsync, rename. Raises the system error.
 void EcrireFichierAtomique(const std::string& AChemin, const std::string& ATexte);
 
 class IStockageParametresXml : public virtual IInterface {

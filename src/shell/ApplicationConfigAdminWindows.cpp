@@ -19,18 +19,24 @@ namespace {
 
 void Ecrire(const std::string& ATexte) { std::fprintf(stderr, "solvard: %s\n", ATexte.c_str()); }
 
-// pkexec gives the elevated copy root's environment: the data folder is then the asking user's.
-std::string DossierDonneesDemandeur() {
+// The asking user's home and data folder. pkexec gives the elevated copy root's environment: they
+// are then the asking user's own, from the user database. A root that started the copy itself with
+// its own data folder (XDG_DATA_HOME, which pkexec never passes) names the home too ($HOME).
+struct TDossiersDemandeur {
+  std::string Personnel, Donnees;
+};
+
+TDossiersDemandeur DossiersDemandeur() {
   const char* uid = std::getenv("PKEXEC_UID");
   if (::geteuid() == 0 && uid && *uid && !std::getenv("XDG_DATA_HOME")) {
     const int64_t n = UtilisateurDemandeur();
     if (n >= 0) {
       if (const passwd* pw = ::getpwuid(static_cast<uid_t>(n)); pw && pw->pw_dir && *pw->pw_dir)
-        return std::string(pw->pw_dir) + "/.local/share";
+        return {pw->pw_dir, std::string(pw->pw_dir) + "/.local/share"};
     }
     return {};  // an unknown user: no folder is the program's
   }
-  return DossierDonneesApplicationCommunes();
+  return {DossierPersonnel(), DossierDonneesApplicationCommunes()};
 }
 
 }  // namespace
@@ -47,8 +53,9 @@ int64_t UtilisateurDemandeur() {
 
 TypeLimitesAdministration LimitesAdministrationProcessus() {
   TypeLimitesAdministration l;
-  const std::string donnees = DossierDonneesDemandeur();
-  if (!donnees.empty()) l.DossierDonnees = donnees + "/Tremalin";
+  const TDossiersDemandeur d = DossiersDemandeur();
+  if (!d.Donnees.empty()) l.DossierDonnees = d.Donnees + "/Tremalin";
+  l.DossierPersonnel = d.Personnel;
   l.DossierInstallation = std::filesystem::path(CheminExecutable()).parent_path().string();
   return l;
 }
@@ -105,7 +112,7 @@ void TApplicationConfigAdminWindows::Initialiser() {
 void TApplicationConfigAdminWindows::CreerFichePrincipale() {
   if (FAvecClientSvcMaj && ClientSvcMaj().Demarrer) ClientSvcMaj().Demarrer(*this);
   try {
-    if (!Ecran()(FParam, GetExtension<IAttente>(true))) Application().Terminate();  // nothing left to show: the work is done
+    if (!Ecran()(FParam, GetExtension<IAttente>(true), [this] { FEchecEcran = true; })) Application().Terminate();  // nothing left to show: the work is done
   } catch (...) {
     CodeSortieProcessus() = CodeSortieAdministrationEchec;
     throw;
@@ -129,9 +136,11 @@ void TApplicationConfigAdminWindows::Finaliser() {
 void TApplicationConfigAdminWindows::Executer() {
   if (FAvecEcran) {
     if (!FFenetresPretes) throw Exception(LoadResString(ApplicationConfigAdminWindows_RS_SansAffichage));
-    // The screen does the request's work on opening; a failure there is told by its messages.
+    // The screen does the request's work on opening, then what is asked on it; a failure there is
+    // told by its messages, and to the asking process by the exit code.
     CodeSortieProcessus() = CodeSortieAdministrationReussie;
     TApplicationTremalinVcl::Executer();
+    if (FEchecEcran) CodeSortieProcessus() = CodeSortieAdministrationEchec;
     return;
   }
   if (FParam.Affichages != 0) {

@@ -40,8 +40,8 @@ class TApplicationConfigAdminWindows : public TApplicationTremalinVcl {
   static TExecuteur& Executeur();
   // The administration screen, given by the same layer: creates it as the main window and applies
   // the request; answers false (no window) when no page remains to be shown. Raises what stops the
-  // request.
-  using TEcran = std::function<bool(const TypeParamConfigAdminWindows&, const IPtr<IAttente>&)>;
+  // request. The screen calls its third argument whenever one of its actions fails.
+  using TEcran = std::function<bool(const TypeParamConfigAdminWindows&, const IPtr<IAttente>&, std::function<void()>)>;
   static TEcran& Ecran();
   // The copy's own update client, when the request says the asking process has one
   // (SignalementSvcMiseAJour) and the screen opens; given by the layer that knows it: made and
@@ -78,4 +78,5 @@ class TApplicationConfigAdminWindows : public TApplicationTremalinVcl {
   bool FAvecEcran = false;      // the request asks for pages and the screen is given
   bool FFenetresPretes = false; // the window layer was set up
   bool FAvecClientSvcMaj = false;  // the copy made its update client
+  bool FEchecEcran = false;        // an action of the screen failed
 };

@@ -419,6 +419,7 @@ bool TContenuSelecResultat::AfficherResultats(TSessionsClientsHttp& AConfig, con
   else f.Liste().Initialiser({0, 1, 2}, {300, -175, 250});
   f.Liste().DefinirColonnesEditables({0}, {0});
   f.Liste().SetNombreLignesFixes(1);
+  f.Liste().LibelleCreationLong = LoadResString(FicheConfigClientsHttp_RS_AjouterAdresseTest);
   f.Liste().SetAvecBoutonExportCSV(true);
   EquiperListeResultats(f.ListeChoix());
   (void)f.Executer(&contenu, OptionSelec(cSelecModale) | OptionSelec(cSelecResizeable),

@@ -17,6 +17,7 @@ RESOURCESTRING(FicheConfigClientsHttp_RS_ServeursAccesDirect, "Serveurs en accè
 RESOURCESTRING(FicheConfigClientsHttp_RS_AdressesConfigAuto, "Adresses de configuration automatique");
 RESOURCESTRING(FicheConfigClientsHttp_RS_ModificationsSuggerees, "Modifications suggérées");
 RESOURCESTRING(FicheConfigClientsHttp_RS_AdresseTest, "Adresse de test");
+RESOURCESTRING(FicheConfigClientsHttp_RS_AjouterAdresseTest, "Ajouter une adresse de test");
 RESOURCESTRING(FicheConfigClientsHttp_RS_Resultat, "Résultat");
 RESOURCESTRING(FicheConfigClientsHttp_RS_Detail, "Détail");
 RESOURCESTRING(FicheConfigClientsHttp_RS_ProxyUtilise, "Serveur proxy utilisé");

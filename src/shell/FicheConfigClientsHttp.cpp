@@ -1,5 +1,7 @@
 #include "shell/FicheConfigClientsHttp.h"
 
+#include "platform/ui/Application.h"
+
 #include <algorithm>
 
 #include "core/I_MessageSimple.h"
@@ -306,10 +308,11 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
     (void)FSessions.VerifierChangementConfig(true);
   };
 
+  // The search waits for the window to be on the screen: posted, it runs once the showing is done.
   OnShow = [this](TControl*) {
     if (!FRechercherMeilleureConfig) return;
     FRechercherMeilleureConfig = false;
-    RechercherMeilleureConfig();
+    Application().PostMessage(this, WM_RECHERCHE_A_L_AFFICHAGE);
   };
 
   (void)FSessions.VerifierChangementConfig(true);
@@ -399,9 +402,20 @@ void TFicheConfigClientsHttp::Tester(TShiftState AShift) {
   RechercherMeilleureConfig();
 }
 
-void TFicheConfigClientsHttp::RechercherMeilleureConfig() {
+void TFicheConfigClientsHttp::RechercherMeilleureConfig(bool AMessageSiAucune) {
   const TypeTabPropositionsModifConfigClientsHttp propositions = SousAttente(
       LoadResString(FicheConfigClientsHttp_RS_RechercheEnCours), [this] { return FSessions.RechercherAutresConfigs(FAttente); });
   if (!propositions.empty()) AfficherPropositions(propositions);
-  else (void)AfficherMessageOk(LoadResString(FicheConfigClientsHttp_RS_AucuneMeilleureConfig));
+  else if (AMessageSiAucune) (void)AfficherMessageOk(LoadResString(FicheConfigClientsHttp_RS_AucuneMeilleureConfig));
+}
+
+void TFicheConfigClientsHttp::WndProc(TMessage& AMessage) {
+  if (AMessage.Msg != WM_RECHERCHE_A_L_AFFICHAGE) {
+    TVrSkinForm::WndProc(AMessage);
+    return;
+  }
+  // What the showing left pending goes first; a window closed meanwhile searches nothing, and a
+  // search asked by the opening says nothing when it finds nothing.
+  Application().ProcessMessages();
+  if (ModalResult() == mrNone && Visible()) RechercherMeilleureConfig(false);
 }

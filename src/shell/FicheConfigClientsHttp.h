@@ -56,13 +56,16 @@ class TFicheConfigClientsHttp : public TVrSkinForm {
   TFicheConfigClientsHttp(TComponent* AOwner, TSessionsClientsHttp& ASessions, IPtr<IAttente> AAttente,
                           bool ARechercherMeilleureConfig);
   ~TFicheConfigClientsHttp() override;
+  void WndProc(TMessage& AMessage) override;
 
   // Shows the configuration as it stands (never writes it back).
   void Rafraichir();
   // "Tester la configuration"; AShift: the keys held at the click (exactly Shift+Ctrl: search at once).
   void Tester(TShiftState AShift);
-  // The search of other settings and the proposals (or the message that there is none).
-  void RechercherMeilleureConfig();
+  // The search of other settings and the proposals (or, when asked, the message that there is none).
+  void RechercherMeilleureConfig(bool AMessageSiAucune = true);
+  // Posted to itself when shown with the search asked.
+  static constexpr uint32_t WM_RECHERCHE_A_L_AFFICHAGE = WM_USER + 100;
 
   // How the results and proposals are shown (tests replace them; by default the pop-up lists).
   std::function<bool(const std::string& ATitre, const TypeTabResultatsTestsConfigClientsHttp&, bool AAvecRecherche)>

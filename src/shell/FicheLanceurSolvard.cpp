@@ -150,8 +150,8 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
 
   LabelTitreProduit = new TLabel(this);
   LabelTitreProduit->SetParent(this);
-  LabelTitreProduit->SetBounds(20, 14 + m, 520, 40);
-  LabelTitreProduit->Font().SetSize(18);
+  LabelTitreProduit->SetBounds(20, 14 + m, 532, 40);
+  LabelTitreProduit->Font().SetSize(22);
   LabelTitreProduit->Font().Style = fsBold;
   LabelTitreProduit->SetCaption(LoadResString(FicheLanceurSolvard_RS_TitreProduit));
   ImageClient = new TImageProgramme(this);

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int LargeurLabels = 230;
+// The gauge of the activation code's sending, centred under the two fields.
+constexpr int LargeurJaugeEnvoi = 120, HauteurJaugeEnvoi = 30;
 
 // A refused entry: its message, then the user is back in its edit, the text selected. True when
 // the message is not empty.
@@ -361,7 +363,11 @@ TFrameInformationsInstallationCertificat::TFrameInformationsInstallationCertific
   EditCodeActivation = AjouterEdit<TVrEdit>(34, LargeurLabels);
   EditCodeActivation->SetEnabled(false);
   EditCodeActivation->MaxLength = TControleSaisiesLanceur::KLongueurCodeActivation;
-  gaugeInfinie = AjouterLabel("Envoi du code d'activation par e-mail…", 72, LargeurLabels, 240);
+  gaugeInfinie = new TVrGaugeInfinie(this);
+  gaugeInfinie->SetParent(this);
+  gaugeInfinie->SetBounds((Width() - LargeurJaugeEnvoi) / 2, 72, LargeurJaugeEnvoi, HauteurJaugeEnvoi);
+  gaugeInfinie->StartAuto = true;
+  gaugeInfinie->Demarrer();
   FAbonne = CreerInterface<INotifResultatEnvoiMail, TAbonneResultatEnvoiMail>(this);
   FAdministrateur->GetNotificationsResultatEnvoiMail()->Abonner(FAbonne);
   FAdministrateur->LancerRecuperationResultatEnvoiMail();
@@ -372,6 +378,12 @@ TFrameInformationsInstallationCertificat::~TFrameInformationsInstallationCertifi
   FAdministrateur->GetNotificationsResultatEnvoiMail()->Desabonner(FAbonne);
 }
 
+void TFrameInformationsInstallationCertificat::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TFrameLanceur::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (gaugeInfinie)
+    gaugeInfinie->SetBounds((Width() - gaugeInfinie->Width()) / 2, gaugeInfinie->Top(), gaugeInfinie->Width(), gaugeInfinie->Height());
+}
+
 void TFrameInformationsInstallationCertificat::SurReception() {
   gaugeInfinie->Hide();
   EditCodeActivation->SetEnabled(true);
@@ -380,7 +392,7 @@ void TFrameInformationsInstallationCertificat::SurReception() {
 
 void TFrameInformationsInstallationCertificat::SurErreur(const std::string& AMessage, const std::string& ATitre) {
   gaugeInfinie->Hide();
-  AfficherErreurSimple(AMessage, ATitre);
+  (void)AfficherInformationSimple(AMessage, ATitre);
 }
 
 void TFrameInformationsInstallationCertificat::SurAffichage() {

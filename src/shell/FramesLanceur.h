@@ -13,6 +13,7 @@
 #include "core/I_InformationApplication.h"
 #include "forms/VrComCtrls.h"
 #include "forms/VrControlesSkin.h"
+#include "forms/VrGaugeInfinie.h"
 #include "forms/VrHTMLViewer.h"
 #include "forms/VrRadioCheck.h"
 #include "net/I_AdministrateurTm.h"
@@ -180,10 +181,13 @@ class TFrameInformationsInstallationCertificat : public TFrameLanceur {
   void SurAffichage() override;
   void SurReception();
   void SurErreur(const std::string& AMessage, const std::string& ATitre);
+  // Keeps the gauge centred in the frame.
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
   TVrEdit* EditEMail = nullptr;
   TVrEdit* EditCodeActivation = nullptr;
-  TLabel* gaugeInfinie = nullptr;
+  // Turns while the service sends the activation code by e-mail.
+  TVrGaugeInfinie* gaugeInfinie = nullptr;
 
  private:
   IPtr<IAdministrateurTm> FAdministrateur;

@@ -40,14 +40,7 @@ bool LireBooleen(const std::string& ATexte) {
   return v != 0;
 }
 
-// Whether APath lies inside ADossier, once both are made absolute and normal ("..", links).
-bool EstDans(const std::string& AChemin, const std::string& ADossier) {
-  if (AChemin.empty() || ADossier.empty()) return false;
-  std::error_code ec;
-  const auto c = std::filesystem::weakly_canonical(AChemin, ec);
-  if (ec) return false;
-  const auto d = std::filesystem::weakly_canonical(ADossier, ec);
-  if (ec) return false;
+bool EstPrefixe(const std::filesystem::path& d, const std::filesystem::path& c) {
   auto ic = c.begin();
   for (auto id = d.begin(); id != d.end(); ++id, ++ic) {
     if (id->empty()) continue;  // a trailing separator
@@ -55,6 +48,28 @@ bool EstDans(const std::string& AChemin, const std::string& ADossier) {
   }
   return true;
 }
+
+// Whether the file AChemin lies inside ADossier, once both are made absolute and normal ("..", links).
+bool EstDans(const std::string& AChemin, const std::string& ADossier) {
+  if (AChemin.empty() || ADossier.empty()) return false;
+  std::error_code ec;
+  const auto c = std::filesystem::weakly_canonical(AChemin, ec);
+  if (ec) return false;
+  const auto d = std::filesystem::weakly_canonical(ADossier, ec);
+  if (ec) return false;
+  return EstPrefixe(d, c);
+}
+
+}  // namespace
+
+// Folders are compared as written: following a link here would judge the folder it points to,
+// while the work is then done on the path as given (the repair itself refuses links).
+bool EstDossierDans(const std::string& AChemin, const std::string& ADossier) {
+  if (AChemin.empty() || ADossier.empty() || AChemin[0] != '/' || ADossier[0] != '/') return false;
+  return EstPrefixe(std::filesystem::path(ADossier).lexically_normal(), std::filesystem::path(AChemin).lexically_normal());
+}
+
+namespace {
 
 [[noreturn]] void Refuser(const std::string& ARaison) {
   throw Exception(Format(LoadResString(Type_ParamConfigAdminWindows_RS_DemandeRefusee_S), {ARaison}));
@@ -162,7 +177,7 @@ bool EstNomServiceTremalin(const std::string& ANom) {
 }
 
 void VerifierParametreConfigAdmin(const TypeParamConfigAdminWindows& P, const TypeLimitesAdministration& L) {
-  if (!P.DossierConfig.empty() && !EstDans(P.DossierConfig, L.DossierDonnees)) Refuser(P.DossierConfig);
+  if (!P.DossierConfig.empty() && !EstDossierDans(P.DossierConfig, L.DossierDonnees)) Refuser(P.DossierConfig);
   const auto& s = P.ServiceWindows;
   if (s.Action == GASW_Aucune) return;
   if (s.Action > GASW_Arret) Refuser(std::to_string(static_cast<int>(s.Action)));

@@ -60,7 +60,12 @@ bool EstNomServiceTremalin(const std::string& ANom);
 struct TypeLimitesAdministration {
   std::string DossierDonnees;
   std::string DossierInstallation;
+  // The asking user's home: nothing above it is made, opened for writing or given away.
+  std::string DossierPersonnel;
 };
+// Whether the absolute folder AChemin is ADossier or lies under it, compared as written once "."
+// and ".." are taken out (links are not followed).
+bool EstDossierDans(const std::string& AChemin, const std::string& ADossier);
 void VerifierParametreConfigAdmin(const TypeParamConfigAdminWindows& AParam, const TypeLimitesAdministration& ALimites);
 
 // The label form of a caption ("Titre :").

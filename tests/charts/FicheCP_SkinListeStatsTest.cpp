@@ -6,6 +6,8 @@
 #include "charts/FicheCP_SkinListeStats.h"
 
 #include <gtest/gtest.h>
+
+#include "graphics/VrDPI.h"
 #include <unistd.h>
 
 #include <cmath>
@@ -793,6 +795,27 @@ TEST_P(ComptageFenetreStats, LeComptageDUneColonneDeTextesMonteJusquAuPlusGrandN
                                  std::string("fenetre_stats_histogramme_") + (GetParam() ? "sombre" : "clair"));
   f->Close();
   E.Pilote.JusquAuRepos();
+}
+
+// The bars of a count keep their size on the screen: 20 to 100 pixels at 96 dpi, twice as many at 192.
+TEST_F(FenetreStatsTest, LesBarresDuComptageSuiventLaResolutionDeLEcran) {
+  struct TCas {
+    int Dpi, Min, Max;
+  };
+  const int ancien = DPIEcranCourant();
+  for (const TCas c : {TCas{96, 20, 100}, TCas{192, 40, 200}}) {
+    SCOPED_TRACE(c.Dpi);
+    DefinirDPIEcranCourant(c.Dpi);
+    TTableClients table;
+    const auto [L, f] = OuvrirVillesCliquees(E, Principale, table, {"Lyon", "Nantes", "Lyon"}, 2);
+    ASSERT_TRUE(f);
+    const TBarSizes& barres = f->PointHisto()->Graphique()->GraphBarSizes;
+    EXPECT_EQ(barres.MinSize(), c.Min);
+    EXPECT_EQ(barres.MaxSize(), c.Max);
+    f->Close();
+    E.Pilote.JusquAuRepos();
+  }
+  DefinirDPIEcranCourant(ancien);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ComptageFenetreStats, ::testing::Values(false, true),

@@ -215,6 +215,58 @@ TEST_F(ParametresSmtpTest, ThunderbirdAccountIsProposedUnconfirmed) {
   EXPECT_TRUE(a.EstIncomplet());
 }
 
+// Evolution's sources as it writes them: the account, its identity and the SMTP transport the
+// identity submits through, beside a disabled identity that comes first.
+TEST_F(ParametresSmtpTest, WithoutThunderbirdEvolutionsAccountIsProposedUnconfirmed) {
+  const std::string dossier = FHome + "/.config/evolution/sources";
+  std::filesystem::create_directories(dossier);
+  std::ofstream(dossier + "/0ancienne.source") << "[Data Source]\nDisplayName=Ancienne\nEnabled=false\n"
+                                                 "[Mail Identity]\nAddress=ancienne@exemple.fr\n";
+  std::ofstream(dossier + "/1a2b.source") << "[Data Source]\nDisplayName=zoe@exemple.fr\nEnabled=true\nParent=\n\n"
+                                            "[Mail Account]\nBackendName=imapx\nIdentityUid=1a2b-identite\n";
+  std::ofstream(dossier + "/1a2b-identite.source")
+      << "[Data Source]\nDisplayName=zoe@exemple.fr\nEnabled=true\nParent=1a2b\n\n"
+         "[Mail Identity]\nAddress=zoe@exemple.fr\nName=Zoé\\sChef\nReplyTo=reponses@exemple.fr\n\n"
+         "[Mail Submission]\nTransportUid=1a2b-envoi\nSentFolder=folder://1a2b/Sent\n";
+  std::ofstream(dossier + "/1a2b-envoi.source")
+      << "# written by Evolution\n[Data Source]\nDisplayName=smtp.exemple.fr\nEnabled=true\nParent=1a2b\n\n"
+         "[Mail Transport]\nBackendName=smtp\n\n[Authentication]\nHost=smtp.exemple.fr\nMethod=PLAIN\nPort=465\n"
+         "User=zoe\n\n[Security]\nMethod=ssl-on-alternate-port\n";
+  TypeConfigSmtp c = TStrategieConfigSmtpRegistre(FHome).Lire();
+  EXPECT_EQ(c.NomServeur, "smtp.exemple.fr");
+  EXPECT_EQ(c.PortTcpServeur, 465);
+  EXPECT_TRUE(c.TLSImplicite);
+  EXPECT_TRUE(c.AvecAuthentification);
+  EXPECT_EQ(c.GenreAuthentification, gasIdentifiantMotDePasse);
+  EXPECT_EQ(EnClairOuVide(c.Identifiant), "zoe");
+  EXPECT_EQ(EnClairOuVide(c.MotDePasse), "");
+  EXPECT_FALSE(c.Confirmes);
+  TypeComptesExpediteur a = TStrategieComptesExpediteurRegistre(FHome).Lire();
+  EXPECT_EQ(a.CompteUtilise, "zoe@exemple.fr");
+  EXPECT_EQ(a.InfoExpediteurs[0].NomEtAdresse.Nom, "Zoé Chef");
+  EXPECT_EQ(a.InfoExpediteurs[0].AdresseReponse, "reponses@exemple.fr");
+  EXPECT_TRUE(a.EstIncomplet());
+  // An OAuth transport on the standard port with STARTTLS.
+  std::ofstream(dossier + "/1a2b-envoi.source")
+      << "[Mail Transport]\nBackendName=smtp\n[Authentication]\nHost=smtp.exemple.fr\nMethod=XOAUTH2\nPort=0\nUser=zoe\n"
+         "[Security]\nMethod=starttls-on-standard-port\n";
+  c = TStrategieConfigSmtpRegistre(FHome).Lire();
+  EXPECT_EQ(c.PortTcpServeur, 587);
+  EXPECT_FALSE(c.TLSImplicite);
+  EXPECT_EQ(c.GenreAuthentification, gasOAuth);
+  // Thunderbird's account, when there is one, comes first.
+  EcrirePrefs("user_pref(\"mail.identity.id1.useremail\", \"tb@exemple.fr\");\n"
+              "user_pref(\"mail.account.account1.identities\", \"id1\");\n"
+              "user_pref(\"mail.accountmanager.accounts\", \"account1\");\n");
+  EXPECT_EQ(TStrategieComptesExpediteurRegistre(FHome).Lire().CompteUtilise, "tb@exemple.fr");
+}
+
+TEST(FichierCles, SectionsKeysEscapesAndCommentsAsGLibWritesThem) {
+  const TypeFichierCles f = LireFichierCles("# commentaire\r\nHorsSection=1\n[A]\nCle = a\\sb\\\\c\\n\r\n"
+                                            "Cle[fr]=b\nsans egal\n[B\n[C]\n=vide\nX=\n");
+  EXPECT_EQ(f, (TypeFichierCles{{"A", {{"Cle", "a b\\c\n"}, {"Cle[fr]", "b"}}}, {"C", {{"X", ""}}}}));
+}
+
 class TNotifieurTest : public TObjetInterfacable, public INotifieurChangementPU {
  public:
   TNotifieurTest() : TObjetInterfacable(true) {}

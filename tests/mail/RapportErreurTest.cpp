@@ -512,3 +512,39 @@ TEST_F(GestionRapportErreur, TheReportNamesTheModuleAndTheOffsetOfTheFailingCode
   }
   EXPECT_NE(fonction.find("OperationQuiEchoue"), std::string::npos) << adresse << " -> " << fonction;
 }
+
+// An error raised on a worker thread and raised again on the main thread (as a worker's failure is
+// delivered): the report names the code that raised it on the worker.
+TEST_F(GestionRapportErreur, AWorkersErrorRaisedAgainOnTheMainThreadKeepsTheAddressItWasRaisedAt) {
+  std::exception_ptr erreur;
+  std::thread([&] {
+    try {
+      OperationQuiEchoue(8);
+    } catch (...) {
+      erreur = std::current_exception();
+    }
+  }).join();
+  ASSERT_TRUE(erreur);
+  Ensuite([erreur] { std::rethrow_exception(erreur); });
+  Ensuite([this] {
+    auto* boite = dynamic_cast<TVrInformationNCheckBox*>(Application().ActiveForm());
+    ASSERT_NE(boite, nullptr) << "no error box";
+    RepondreMemo("", true);
+    Envoyer(*boite);
+  });
+  Application().ProcessMessages();
+  AttendreFinEnvoi();
+  ASSERT_EQ(Serveur.Rapports().size(), 1u);
+  const std::string adresse =
+      Texte(TNoeudXml::ChargerDocument(Serveur.Rapports()[0]), "/RapportErreur/IdentificationErreur/Produit/AdresseErreur");
+  const std::string nom = fs::path(CheminExecutable()).filename().string();
+  ASSERT_EQ(adresse.rfind(nom + "+", 0), 0u) << adresse;
+  std::string fonction;
+  const std::string commande = "/usr/bin/addr2line -f -C -e '" + CheminExecutable() + "' 0x" + adresse.substr(nom.size() + 1);
+  if (FILE* p = popen(commande.c_str(), "r")) {
+    char ligne[4096];
+    if (fgets(ligne, sizeof ligne, p)) fonction = ligne;
+    pclose(p);
+  }
+  EXPECT_NE(fonction.find("OperationQuiEchoue"), std::string::npos) << adresse << " -> " << fonction;
+}

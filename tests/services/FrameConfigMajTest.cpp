@@ -29,8 +29,17 @@
 #include "shell/ApplicationConfigAdminWindows.h"
 #include "shell/ConfigAdminServicesWindows.h"
 #if defined(SOLVARD_PROGRAMME) && defined(SOLVARD_SYSTEMDSIMULE)
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
 
 #include <filesystem>
 #include <fstream>
@@ -458,6 +467,186 @@ TEST(FrameConfigMajGtk, TheStartLinkGoesThroughTheElevatedCopyToTheServiceManage
   EXPECT_NE(elevations.find(std::string(SOLVARD_PROGRAMME) + " CONFIG_ADMIN_WINDOWS CAW3;"), std::string::npos) << elevations;
   EXPECT_EQ(refus, TIssueConfigAdmin::Echouee);
   EXPECT_EQ(messages->Textes, (std::vector<std::string>{"Veuillez renouveler l'opération plus tard."}));
+}
+
+// The elevation as pkexec does it, between two users: the stand-in pkexec (run by the launcher's
+// user) hands its arguments to this root process through a pipe, which runs them as root with
+// pkexec's environment (PKEXEC_UID, the system bus, nothing of the user's) and hands the exit code back.
+class TElevateur {
+ public:
+  TElevateur(const std::string& ADossier, std::string ABusSysteme, uid_t AUid)
+      : FDemande(ADossier + "/demande"), FReponse(ADossier + "/reponse"), FBusSysteme(std::move(ABusSysteme)), FUid(AUid) {
+    ::mkfifo(FDemande.c_str(), 0666);
+    ::mkfifo(FReponse.c_str(), 0666);
+    ::chmod(FDemande.c_str(), 0666);
+    ::chmod(FReponse.c_str(), 0666);
+    FThread = std::thread([this] { Servir(); });
+  }
+  ~TElevateur() {
+    FArret = true;
+    FThread.join();
+  }
+  // The script put first on the user's PATH as "pkexec".
+  std::string Script() const {
+    return "#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; printf 'FIN\\n'; } > '" + FDemande +
+           "'\nread code < '" + FReponse + "'\nexit \"$code\"\n";
+  }
+  int Elevations() const { return FElevations.load(); }
+
+ private:
+  void Servir() {
+    const int fd = ::open(FDemande.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);  // never waits for a writer
+    std::string lu;
+    while (!FArret) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      char tampon[4096];
+      const ssize_t n = ::read(fd, tampon, sizeof tampon);
+      if (n > 0) lu.append(tampon, static_cast<size_t>(n));
+      const size_t fin = lu.find("FIN\n");
+      if (fin == std::string::npos) continue;
+      std::vector<std::string> arguments;
+      for (size_t debut = 0, nl; debut < fin && (nl = lu.find('\n', debut)) != std::string::npos; debut = nl + 1)
+        arguments.push_back(lu.substr(debut, nl - debut));
+      lu.erase(0, fin + 4);
+      const int code = Executer(arguments);
+      ++FElevations;
+      const std::string texte = std::to_string(code) + "\n";
+      for (int i = 0; i < 200 && !FArret; ++i) {
+        const int r = ::open(FReponse.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (r >= 0) {
+          (void)!::write(r, texte.data(), texte.size());
+          ::close(r);
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    ::close(fd);
+  }
+  int Executer(const std::vector<std::string>& AArguments) {
+    if (AArguments.empty()) return 127;
+    std::vector<char*> argv;
+    for (const auto& a : AArguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env{"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "HOME=/root", "PKEXEC_UID=" + std::to_string(FUid),
+                                 "DBUS_SYSTEM_BUS_ADDRESS=" + FBusSysteme, "LANG=fr_FR.UTF-8"};
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return 127;
+    int statut = 0;
+    while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(statut) ? WEXITSTATUS(statut) : 126;
+  }
+  std::string FDemande, FReponse, FBusSysteme;
+  uid_t FUid;
+  std::atomic<bool> FArret{false};
+  std::atomic<int> FElevations{0};
+  std::thread FThread;
+};
+
+// The start link clicked by a user who is not root, whose elevation really runs the copy as root:
+// the update service is a unit of the system's manager, started there by the elevated copy and read
+// back there by the user's frame, though the user's own manager (on another bus) knows a unit of
+// that name too, stopped.
+TEST(FrameConfigMajGtk, TheUpdateServiceIsStartedAndReadOnTheSystemsManagerAcrossARealElevation) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0) GTEST_SKIP() << "the test changes user: it runs as root";
+  if (!EstExecutable("dbus-daemon")) GTEST_SKIP() << "no dbus-daemon here for the service managers' stand-ins";
+  const passwd* personne = ::getpwnam("nobody");
+  if (!personne) GTEST_SKIP() << "no user \"nobody\" here";
+  const uid_t uid = personne->pw_uid;
+  const gid_t gid = personne->pw_gid;
+  char modele[] = "/tmp/maj-elevation-XXXXXX";
+  ASSERT_NE(::mkdtemp(modele), nullptr);
+  const fs::path dossier = modele;
+  struct TNettoyer {
+    fs::path D;
+    pid_t Pid = ::getpid();
+    ~TNettoyer() {
+      std::error_code ec;
+      if (::getpid() == Pid) fs::remove_all(D, ec);
+    }
+  } nettoyer{dossier};
+  ::chmod(dossier.c_str(), 0755);
+  for (const char* d : {"systeme", "utilisateur", "home", "bin"}) fs::create_directories(dossier / d);
+  for (const char* d : {"utilisateur", "home", "bin"}) ASSERT_EQ(::chown((dossier / d).c_str(), uid, gid), 0);
+  ::chmod((dossier / "systeme").c_str(), 0755);
+  const TGestionnaireSimule systeme((dossier / "systeme").string(), {"--tous-utilisateurs"});
+  ASSERT_TRUE(systeme.Pret()) << systeme.Journal();
+  TElevateur elevateur(dossier.string(), systeme.Bus(), uid);
+  {
+    std::ofstream f(dossier / "bin/pkexec");
+    f << elevateur.Script();
+  }
+  ::chown((dossier / "bin/pkexec").c_str(), uid, gid);
+  fs::permissions(dossier / "bin/pkexec", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+
+  const pid_t fils = ::fork();
+  ASSERT_GE(fils, 0);
+  if (fils == 0) {
+    // The launcher's side, as that user from here on.
+    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(3);
+    const std::string home = (dossier / "home").string();
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const std::string chemin = (dossier / "bin").string() + ":/usr/bin:/bin";
+    ::setenv("PATH", chemin.c_str(), 1);
+    ::setenv("DBUS_SYSTEM_BUS_ADDRESS", systeme.Bus().c_str(), 1);
+    {
+      // The user's own manager, where a unit of that name is stopped.
+      const TGestionnaireSimule utilisateur((dossier / "utilisateur").string(), {});
+      EXPECT_TRUE(utilisateur.Pret()) << utilisateur.Journal();
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", utilisateur.Bus().c_str(), 1);
+      IPtr<TMessagesEnregistres> messages(Creer<TMessagesEnregistres>());
+      const TGardeMessagesEnregistres gardeMessages(messages);
+      TEcranGtk ecran;
+      if (!ecran.Pret()) ::_exit(77);
+      TTestCertificatServeurTestApi::SetAdministrateur(0);
+      TLigneDeCommande::DefinirArguments({SOLVARD_PROGRAMME});
+      TServiceControlManager::DefinirGestionnaire(nullptr);  // the program's own choice of manager
+      IPtr<TClientEssai> client(Creer<TClientEssai>());
+      bool lienAvant = false, lienApres = true;
+      {
+        std::unique_ptr<TForm> fiche(Application().CreateForm<TForm>());
+        fiche->SetCaption("Mise à jour (élévation)");
+        fiche->SetBounds(10, 10, 700, 520);
+        auto* cadre = new TFrameConfigMaj(fiche.get(), 0);
+        cadre->SetParent(fiche.get());
+        cadre->Initialiser(IPtr<IClientSvcMaj>(client.get()));
+        ecran.Afficher(*fiche);
+        lienAvant = cadre->hlAction->Visible();
+        EXPECT_EQ(cadre->LabelConnecte->Caption(), "Le service de mise à jour est arrêté.");
+        if (lienAvant) CliquerControle(*ecran.S, *cadre->hlAction, 20);
+        PomperJusqua(*ecran.S, [&] { return !cadre->hlAction->Visible(); });
+        Pomper(*ecran.S, 300);
+        lienApres = cadre->hlAction->Visible();
+      }
+      TServiceControlManager::DefinirGestionnaire(nullptr);
+      TTestCertificatServeurTestApi::SetAdministrateur(-1);
+      ecran.Fermer();
+      EXPECT_TRUE(lienAvant);
+      EXPECT_FALSE(lienApres) << "the frame did not read the started service back";
+      EXPECT_TRUE(messages->Textes.empty() || messages->Textes.front().find("renouveler") == std::string::npos)
+          << messages->Textes.front();
+      EXPECT_EQ(utilisateur.Journal().find("StartUnit"), std::string::npos) << utilisateur.Journal();
+    }
+    std::fflush(nullptr);
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int statut = 0;
+  ASSERT_EQ(::waitpid(fils, &statut, 0), fils);
+  ASSERT_TRUE(WIFEXITED(statut));
+  if (WEXITSTATUS(statut) == 77) GTEST_SKIP() << "no X server could start here for that user";
+  EXPECT_EQ(WEXITSTATUS(statut), 0) << "the launcher's side failed (its messages are above)";
+  EXPECT_EQ(elevateur.Elevations(), 1);
+  EXPECT_NE(systeme.Journal().find("StartUnit MajTremalinService.service"), std::string::npos) << systeme.Journal();
 }
 
 // A service manager that takes the frame's first call and answers none holds the frame for the

@@ -29,12 +29,55 @@ std::string Extrait(const std::vector<std::string>& AEvenements, bool ASuivant) 
   return r + "</EVENTS></ROOT>";
 }
 
+// A wait that records how it is used; its user asks for the interruption by Interrompre.
+class TProgressionEssai : public TObjetInterfacable, public IProgression {
+ public:
+  TProgressionEssai() : TObjetInterfacable(true) {}
+  bool InterruptionDemandee() override { return Interrompre; }
+  void NettoyerInterruption() override { Interrompre = false; }
+  void SetTitre(const std::string&) override {}
+  void SetTexteInfo(const std::string&) override {}
+  int32_t GetValeur() override { return 0; }
+  void SetValeur(int32_t) override {}
+  int32_t GetValeurMin() override { return 0; }
+  void SetValeurMin(int32_t) override {}
+  int32_t GetValeurMax() override { return 0; }
+  void SetValeurMax(int32_t) override {}
+  void Avancer(int32_t) override {}
+  TVrPatienceOptions GetOptions() override { return 0; }
+  void SetOptions(TVrPatienceOptions) override {}
+  bool EstAffichee() override { return Affichee; }
+  TRectanglePatience GetScreenRect() override { return {}; }
+  void Afficher() override {
+    Affichee = true;
+    ++Affichages;
+  }
+  void Masquer() override { Affichee = false; }
+  bool Interrompre = false, Affichee = false;
+  int Affichages = 0;
+};
+
+class TFabriqueEssai : public TObjetInterfacable, public IFabriqueProgression {
+ public:
+  TFabriqueEssai() : TObjetInterfacable(true) {}
+  IPtr<IFabriqueProgressionAsync> GetFabriqueAsync() override { return nullptr; }
+  IPtr<IProgression> CreerProgression(TVrPatienceOptions AOptions, const std::string& ACaption) override {
+    Demandes.emplace_back(AOptions, ACaption);
+    return IPtr<IProgression>(Attente.get());
+  }
+  std::vector<std::pair<TVrPatienceOptions, std::string>> Demandes;
+  IPtr<TProgressionEssai> Attente{Creer<TProgressionEssai>()};
+};
+
 class FrameJournalEvenements : public ::testing::Test {
  protected:
   std::unique_ptr<TTableAffEvenement> Table(std::vector<std::string> AExtraits) {
     Source = IPtr<TSourceEssai>(Creer<TSourceEssai>(std::move(AExtraits)));
-    return std::make_unique<TTableAffEvenement>(IPtr<ISourceJournalEvenements>(Source.get()), std::vector<std::string>{});
+    return std::make_unique<TTableAffEvenement>(IPtr<ISourceJournalEvenements>(Source.get()), std::vector<std::string>{},
+                                                std::vector<std::string>{}, TTableAffEvenement::TDoitArreter{},
+                                                IPtr<IFabriqueProgression>(Fabrique.get()));
   }
+  IPtr<TFabriqueEssai> Fabrique{Creer<TFabriqueEssai>()};
   // The shown rows, in display order: "=Name" for a group row, the message for an event.
   static std::vector<std::string> Lignes(TTableAffEvenement& T) {
     std::vector<std::string> r;
@@ -101,6 +144,26 @@ TEST_F(FrameJournalEvenements, FirstDisplayReadsTwoJournalsAndAnEmptyExtractStop
   // A reload finds the known events and adds nothing.
   t->Raffraichir();
   EXPECT_EQ(Lignes(*t), (std::vector<std::string>{"=Historique", "j0", "j1"}));
+}
+
+// Journals load under the wait "Chargement en cours ...", which the user may interrupt: the loading
+// then ends after the journal being read.
+TEST_F(FrameJournalEvenements, JournalsLoadUnderAWaitWhoseInterruptionEndsTheLoading) {
+  auto t = Table({Extrait({Evenement("2026-03-05T10:00:00Z", {"HIST"}, "0", "j0")}, true),
+                  Extrait({Evenement("2026-03-04T10:00:00Z", {"HIST"}, "0", "j1")}, true),
+                  Extrait({Evenement("2026-03-03T10:00:00Z", {"HIST"}, "0", "j2")}, true),
+                  Extrait({Evenement("2026-03-02T10:00:00Z", {"HIST"}, "0", "j3")}, false)});
+  t->AfficherLesPremiersEvenements();
+  ASSERT_EQ(Fabrique->Demandes.size(), 1u);
+  EXPECT_EQ(Fabrique->Demandes[0].first, VrPOAvecInterruption | VrPOInfinie);
+  EXPECT_EQ(Fabrique->Demandes[0].second, "Chargement en cours ...");
+  EXPECT_EQ(Fabrique->Attente->Affichages, 1);
+  EXPECT_FALSE(Fabrique->Attente->Affichee) << "the wait ends with the loading";
+  EXPECT_EQ(Source->Demandes, (std::vector<int32_t>{0, 1}));
+  Fabrique->Attente->Interrompre = true;
+  t->AfficherLesEvements(EncodeDate(2026, 1, 1), EncodeDate(2026, 3, 5));
+  EXPECT_EQ(Source->Demandes, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_FALSE(Fabrique->Attente->Affichee);
 }
 
 TEST_F(FrameJournalEvenements, ABrokenOrForeignExtractEndsTheLoadingQuietly) {

@@ -2,6 +2,7 @@
 #include "services/ImplAdminServeur_JournalEvenement.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -208,4 +209,77 @@ TEST_F(JournalOperationsTest, AnUnreadableJournalIsMovedAsideNotReplaced) {
   j->AjouterEvenement({"HIST"}, 0, "nouveau");
   EXPECT_NE(Lire(j->GetCheminJournal()).find("nouveau"), std::string::npos);
   EXPECT_EQ(Lire(FRacine / "JournalOperations/JournalOperations.corrompu.xml"), ancien);
+}
+
+namespace {
+
+struct TCasDeuxCopies {
+  const char* Nom;
+  int32_t ParRotation;  // events moved into an archive at a time
+};
+
+class JournalDeuxCopies : public JournalOperationsTest, public ::testing::WithParamInterface<TCasDeuxCopies> {};
+
+}  // namespace
+
+// Two copies of the program started together on a first run, each writing its events as fast as it
+// can: every event of both is kept once, in the journal or its archives, and no temporary file stays.
+TEST_P(JournalDeuxCopies, EveryEventOfBothCopiesIsKeptOnce) {
+  constexpr int Nombre = 150;
+  int depart[2];
+  ASSERT_EQ(::pipe(depart), 0);
+  pid_t fils[2];
+  for (int k = 0; k < 2; ++k) {
+    fils[k] = ::fork();
+    ASSERT_GE(fils[k], 0);
+    if (fils[k] == 0) {
+      ::close(depart[1]);
+      char c;
+      while (::read(depart[0], &c, 1) > 0) {
+      }  // both start when the test closes its end
+      {
+        auto j = Journal(GetParam().ParRotation);
+        for (int i = 0; i < Nombre; ++i) j->AjouterEvenement({"HIST"}, 0, "copie" + std::to_string(k) + "-" + std::to_string(i) + ".");
+      }
+      ::_exit(0);
+    }
+  }
+  ::close(depart[0]);
+  ::close(depart[1]);
+  for (pid_t f : fils) {
+    int statut = 0;
+    ASSERT_EQ(::waitpid(f, &statut, 0), f);
+    EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+  }
+  std::string tout;
+  for (const auto& e : fs::directory_iterator(FRacine / "JournalOperations")) {
+    const std::string nom = e.path().filename().string();
+    EXPECT_TRUE(nom == "JournalOperations.xml" || nom.rfind("JournalOperations_", 0) == 0) << nom;
+    tout += Lire(e.path());
+  }
+  EXPECT_EQ(NombreEvenements(tout), 2u * Nombre);
+  for (int k = 0; k < 2; ++k)
+    for (int i = 0; i < Nombre; ++i) {
+      const std::string message = "<MESSAGE>copie" + std::to_string(k) + "-" + std::to_string(i) + ".</MESSAGE>";
+      const size_t p = tout.find(message);
+      EXPECT_NE(p, std::string::npos) << message;
+      if (p != std::string::npos) {
+        EXPECT_EQ(tout.find(message, p + 1), std::string::npos) << message;
+      }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, JournalDeuxCopies,
+                         ::testing::Values(TCasDeuxCopies{"WithoutRotation", 500}, TCasDeuxCopies{"WithRotation", 20}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+// A journal that cannot be saved (its folder cannot be made) never stops the program.
+TEST_F(JournalOperationsTest, AJournalThatCannotBeSavedRaisesNothing) {
+  std::ofstream(FRacine.string()) << "un fichier, pas un dossier";
+  IPtr<TAdminServeurJournalEvenement> j;
+  EXPECT_NO_THROW(j = Journal());
+  ASSERT_TRUE(j);
+  EXPECT_NO_THROW(j->AjouterEvenement({"HIST"}, 0, "perdu"));
+  std::error_code ec;
+  fs::remove(FRacine, ec);
 }

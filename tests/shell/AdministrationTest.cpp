@@ -2,6 +2,7 @@
 // and through a stand-in pkexec that records its arguments and runs the command.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -54,7 +55,8 @@ class Administration : public ::testing::Test {
   int Executer(const std::string& ARequete, std::string& ASortie, const std::string& AEnvironnement = {}) {
     const std::string requete = Dossier + "/requete", sortie = Dossier + "/sortie";
     std::ofstream(requete) << ARequete;
-    const std::string commande = "env " + AEnvironnement + " XDG_DATA_HOME='" + Donnees + "' '" SOLVARD_PROGRAMME
+    // The test's folder stands for the asking user's home.
+    const std::string commande = "env HOME='" + Dossier + "' XDG_DATA_HOME='" + Donnees + "' " + AEnvironnement + " '" SOLVARD_PROGRAMME
                                  "' CONFIG_ADMIN_WINDOWS \"$(cat '" + requete + "')\" >'" + sortie + "' 2>&1";
     const int r = std::system(commande.c_str());
     ASortie = Lire(sortie);
@@ -145,32 +147,82 @@ TEST_F(Administration, TheRepairedFolderIsTheAskingUsersAndOnlyWhatIsTrueIsRepor
   TypeParamConfigAdminWindows p;
   p.Titre = "Attribution des droits";
   p.DossierConfig = Donnees + "/Tremalin/Journaux/Lanceur";
-  fs::create_directories(Donnees + "/Tremalin/Journaux");
-  ::chmod((Donnees + "/Tremalin/Journaux").c_str(), 0700);  // root's own, closed to the user
-  // The user cannot even reach the data folder: no success is claimed.
+  ::chmod(Dossier.c_str(), 0755);
+  ASSERT_EQ(::chown(Donnees.c_str(), 65534, 65534), 0);
+  // The data folder is root's, not the asking user's: nothing is made in it or given away.
   std::string sortie;
   EXPECT_EQ(Executer(EcrireParametreConfigAdmin(p), sortie, "PKEXEC_UID=65534"), CodeSortieAdministrationEchec) << sortie;
   EXPECT_EQ(sortie.find("ont été modifiés avec succès"), std::string::npos) << sortie;
   EXPECT_NE(sortie.find("Échec de la modification des droits"), std::string::npos) << sortie;
-  // Once the folders above can be crossed, the folders made and the folder repaired are the user's.
-  for (const std::string& d : {Dossier, Donnees, Donnees + "/Tremalin"}) ::chmod(d.c_str(), 0755);
-  p.DossierConfig = Donnees + "/Tremalin/Nouveau/Lanceur";
+  EXPECT_NE(sortie.find("\"" + Donnees + "/Tremalin\" n'appartient pas à l'utilisateur"), std::string::npos) << sortie;
+  EXPECT_FALSE(fs::exists(Donnees + "/Tremalin/Journaux"));
+  // The user's own data folder: the folders made and the folder repaired are the user's.
+  ASSERT_EQ(::chown((Donnees + "/Tremalin").c_str(), 65534, 65534), 0);
   EXPECT_EQ(Executer(EcrireParametreConfigAdmin(p), sortie, "PKEXEC_UID=65534"), CodeSortieAdministrationReussie) << sortie;
   EXPECT_NE(sortie.find("ont été modifiés avec succès"), std::string::npos) << sortie;
-  for (const std::string& d : {Donnees + "/Tremalin/Nouveau", p.DossierConfig}) {
+  for (const std::string& d : {Donnees + "/Tremalin/Journaux", p.DossierConfig}) {
     struct stat st {};
     ASSERT_EQ(::stat(d.c_str(), &st), 0) << d;
     EXPECT_EQ(st.st_uid, 65534u) << d;
-    EXPECT_EQ(st.st_mode & 0002, 0u) << d;  // never opened to others
+    EXPECT_EQ(st.st_mode & 0077, 0u) << d;  // never opened to others
   }
-  struct stat st {};
-  ASSERT_EQ(::stat((Donnees + "/Tremalin").c_str(), &st), 0);
-  EXPECT_EQ(st.st_uid, 0u);  // a folder that was there is not given away
+}
+
+// A data folder, or a folder above it in the home, linked to a folder of root's: the elevated copy
+// would otherwise make folders there and give them to the user.
+TEST_F(Administration, ALinkedDataFolderIsRefusedAndNothingIsMadeWhereItPoints) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the elevated copy runs as root";
+  struct TCas {
+    const char* Nom;
+    std::string Lien;  // the level replaced by a link to root's folder
+    std::string Cible;
+  };
+  ::chmod(Dossier.c_str(), 0755);
+  const std::string racine = Dossier + "/racine";
+  const TCas cas[] = {{"DataFolder", Donnees + "/Tremalin", racine},
+                      {"FolderAboveIt", Donnees, racine + "/donnees"}};
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    fs::remove_all(Donnees);
+    fs::remove_all(racine);
+    fs::create_directories(racine + "/donnees/Tremalin");
+    if (c.Lien != Donnees) {
+      fs::create_directories(Donnees);
+      ASSERT_EQ(::chown(Donnees.c_str(), 65534, 65534), 0);
+    }
+    fs::create_symlink(c.Cible, c.Lien);
+    TypeParamConfigAdminWindows p;
+    p.Titre = "Attribution des droits";
+    p.DossierConfig = Donnees + "/Tremalin/Journaux";
+    std::string sortie;
+    EXPECT_EQ(Executer(EcrireParametreConfigAdmin(p), sortie, "PKEXEC_UID=65534"), CodeSortieAdministrationEchec) << sortie;
+    EXPECT_NE(sortie.find("\"" + c.Lien + "\" est un lien"), std::string::npos) << sortie;
+    EXPECT_EQ(sortie.find("ont été modifiés avec succès"), std::string::npos) << sortie;
+    EXPECT_FALSE(fs::exists(racine + "/Journaux"));
+    EXPECT_FALSE(fs::exists(racine + "/donnees/Tremalin/Journaux"));
+    for (const std::string& d : {racine, racine + "/donnees/Tremalin"}) {
+      struct stat st {};
+      ASSERT_EQ(::stat(d.c_str(), &st), 0) << d;
+      EXPECT_EQ(st.st_uid, 0u) << d;
+    }
+  }
+}
+
+// Outside the asking user's home nothing is made or given away, even inside the data folder named.
+TEST_F(Administration, AFolderOutsideTheAskingUsersHomeIsRefused) {
+  TypeParamConfigAdminWindows p;
+  p.DossierConfig = Donnees + "/Tremalin/Journaux";
+  std::string sortie;
+  EXPECT_EQ(Executer(EcrireParametreConfigAdmin(p), sortie, "HOME=" + Dossier + "/autre"), CodeSortieAdministrationEchec)
+      << sortie;
+  EXPECT_NE(sortie.find("n'est pas dans le dossier personnel"), std::string::npos) << sortie;
+  EXPECT_FALSE(fs::exists(p.DossierConfig));
 }
 
 TEST_F(Administration, ElevationPassesTheRequestAsOneArgumentThroughPkexec) {
   TGardeEnvironnement chemin("PATH", InstallerPkexec().c_str());
   TGardeEnvironnement donnees("XDG_DATA_HOME", Donnees.c_str());
+  TGardeEnvironnement personnel("HOME", Dossier.c_str());
   TTestCertificatServeurTestApi::SetAdministrateur(0);
   TLigneDeCommande::DefinirArguments({SOLVARD_PROGRAMME});
   TypeParamConfigAdminWindows p;
@@ -212,7 +264,7 @@ TEST_F(Administration, TheCopyMakesItsOwnUpdateClientWhenTheAskingProcessHasOne)
   // The asking side says whether it has an update client.
   EXPECT_FALSE(TApplicationConfigAdminWindows::ClientSvcMajPresent()());
   bool client = false;
-  TApplicationConfigAdminWindows::Ecran() = [&](const TypeParamConfigAdminWindows&, const IPtr<IAttente>&) {
+  TApplicationConfigAdminWindows::Ecran() = [&](const TypeParamConfigAdminWindows&, const IPtr<IAttente>&, std::function<void()>) {
     client = TSingletonDictionnaireExtensions::Connait(IClientSvcMaj::IID);
     return false;  // nothing left to show: the copy ends
   };
@@ -224,7 +276,7 @@ TEST_F(Administration, TheCopyMakesItsOwnUpdateClientWhenTheAskingProcessHasOne)
   {
     TApplicationConfigAdminWindows app(
         CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE),
-        EcrireParametreConfigAdmin(p), {Donnees + "/Tremalin", Dossier});
+        EcrireParametreConfigAdmin(p), {Donnees + "/Tremalin", Dossier, Dossier});
     app.Execute();
   }
   EXPECT_TRUE(client);
@@ -234,7 +286,7 @@ TEST_F(Administration, TheCopyMakesItsOwnUpdateClientWhenTheAskingProcessHasOne)
   {
     TApplicationConfigAdminWindows app(
         CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE),
-        EcrireParametreConfigAdmin(p), {Donnees + "/Tremalin", Dossier});
+        EcrireParametreConfigAdmin(p), {Donnees + "/Tremalin", Dossier, Dossier});
     app.Execute();
   }
   EXPECT_FALSE(client);
@@ -300,7 +352,7 @@ TEST_F(Administration, ACreationWithoutAnExecutableRaisesBeforeAnythingStarts) {
 TEST_F(Administration, StartedByHandWithoutARequestBothPagesAreAskedFor) {
   TypeParamConfigAdminWindows vide;
   TLigneDeCommande::DefinirArguments({SOLVARD_PROGRAMME, "CONFIG_ADMIN_WINDOWS"});
-  TApplicationConfigAdminWindows app(nullptr, "", {Donnees + "/Tremalin", Dossier});
+  TApplicationConfigAdminWindows app(nullptr, "", {Donnees + "/Tremalin", Dossier, Dossier});
   app.Execute();
   EXPECT_EQ(app.Parametre().Affichages, 3);
   EXPECT_EQ(app.Parametre().Titre, fs::path(CheminExecutable()).filename().string());

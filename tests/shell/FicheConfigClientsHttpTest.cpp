@@ -86,8 +86,8 @@ class FicheConfigHttp : public testing::Test {
     return std::make_unique<TSessionsClientsHttp>(Dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{},
                                                   [] { return TypeInfoProxyHttp{}; });
   }
-  std::unique_ptr<TFicheConfigClientsHttp> Fiche() {
-    auto f = std::make_unique<TFicheConfigClientsHttp>(nullptr, *Sessions, Attente, false);
+  std::unique_ptr<TFicheConfigClientsHttp> Fiche(bool ARechercherALAffichage = false) {
+    auto f = std::make_unique<TFicheConfigClientsHttp>(nullptr, *Sessions, Attente, ARechercherALAffichage);
     // The picker as a user would use it: the list loaded, then the row the test names validated.
     f->OuvrirSelection = [this](TContenuSelec& AContenu, const std::string& ATitre, TypeOptionsListeSelec) {
       TitresSelection.push_back(ATitre);
@@ -326,6 +326,31 @@ TEST_F(FicheConfigHttp, AFailedTestOffersTheSearchWhoseProposalsAppearInTheList)
   EXPECT_NE(contenu.GetTexteCellule(nullptr, 0, 0).find("<b>"), std::string::npos);
   EXPECT_TRUE(contenu.Valider(nullptr, selection, {}));
   EXPECT_EQ(Get(origine.Port(), "/apres"), "origine /apres");
+}
+
+// Opened to search a better configuration, the window first shows itself: the search is posted and
+// runs from the message loop, unless the window was closed meanwhile.
+TEST_F(FicheConfigHttp, TheSearchAskedAtOpeningRunsOnceTheWindowIsShown) {
+  testhttpd::TServeurHttpTest origine(Origine);
+  UrlTestBuiltIn = origine.Url("/trs.html");
+  (void)Sessions->SetProxyHttpTremalin("127.0.0.1:1");
+  (void)Sessions->SetProxyHttpsTremalin("127.0.0.1:1");
+  (void)Sessions->SetGenreConfigProxy(gcpConfigTremalin);
+  {
+    auto f = Fiche(true);
+    f->Show();
+    EXPECT_TRUE(Propositions.empty()) << "searched while being shown";
+    E.Pilote.JusquAuRepos();
+    EXPECT_FALSE(Propositions.empty());
+    f->Hide();
+  }
+  Propositions.clear();
+  auto f = Fiche(true);
+  f->Show();
+  f->Hide();
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(Propositions.empty()) << "searched for a window already closed";
+  EXPECT_TRUE(Messages->Textes.empty()) << Messages->Textes.front();
 }
 
 TEST_F(FicheConfigHttp, ASuccessfulTestOffersNoSearchAndShiftCtrlSearchesAtOnce) {
@@ -623,6 +648,22 @@ TEST_F(FenetreResultatsConfigHttp, TheResultsStandOnTheirOwnerAndInsideTheScreen
       EXPECT_NEAR(place.Top + place.Height() / 2, p.Top + p.Height() / 2, 1);
     }
   }
+}
+
+// The new row of the results says what it adds, at length where its row has the room.
+TEST_F(FenetreResultatsConfigHttp, TheNewRowSaysItAddsATestAddress) {
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "refusé", "", ""}};
+  std::string court, long_;
+  Ensuite([&] {
+    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    court = f->ListeChoix().Liste().LibelleCreationCourt;
+    long_ = f->ListeChoix().Liste().LibelleCreationLong;
+    f->Fermer(rsAnnule);
+  });
+  (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+  EXPECT_EQ(long_, "Ajouter une adresse de test");
+  EXPECT_FALSE(court.empty());
 }
 
 // A click on a title sorts the results by that column's text.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/VrDrawText.h"
+#include "shell/FichesLanceur.h"
+
 #include <thread>
 
 #include "VerificationsTest.h"
@@ -323,11 +326,17 @@ TEST_F(LanceurSolvardAdministrateur, PasswordChangeThenActivationCode) {
   VerifierEtat(3, "HebergementCertificatNo", "Lors de la première connexion", "Installer le certificat");
   auto* code = Frame<TFrameInformationsInstallationCertificat>();
   EXPECT_EQ(code->EditEMail->Text(), "admin@client.test");
+  // While the code is sent, the indeterminate gauge turns, centred in the frame.
+  ASSERT_NE(code->gaugeInfinie, nullptr);
+  EXPECT_TRUE(code->gaugeInfinie->EnCours() || code->EditCodeActivation->Enabled());
+  EXPECT_NEAR(code->gaugeInfinie->Left() + code->gaugeInfinie->Width() / 2, code->Width() / 2, 1);
   for (int i = 0; i < 100 && !code->EditCodeActivation->Enabled(); ++i) {
     E.Pilote.Avancer(100);
     Service.AttendreAppels("RecupererResultatEnvoiEmail", 1, 100);
   }
   ASSERT_TRUE(code->EditCodeActivation->Enabled());
+  EXPECT_FALSE(code->gaugeInfinie->Visible());
+  EXPECT_FALSE(code->gaugeInfinie->EnCours());
   Saisir(code->EditCodeActivation, "ACT-123");
   Valider();
   VerifierEtat(5, "HebergementCertificatOk", "Le certificat a bien été installé", "Se connecter à la console d'hébergement");
@@ -357,6 +366,13 @@ TEST(LanceurSolvardFenetre, TheCaptionIsTheTitleTheVersionAndTheArchitecture) {
   EXPECT_EQ(c.rfind("Solvard Dravelle " + info->GetLibelleVersion(), 0), 0u) << c;
   EXPECT_EQ(c.substr(c.size() - 8), " (64bit)") << c;
   EXPECT_EQ(f->LabelTitreProduit->Caption(), "Accès à votre console d'hébergement");
+  // The title in 22 points bold, whole on its line before the program's picture.
+  EXPECT_EQ(f->LabelTitreProduit->Font().Size(), 22);
+  EXPECT_TRUE(f->LabelTitreProduit->Font().Style & fsBold);
+  const TSize t = MesurerTexteAvecPolice(&f->LabelTitreProduit->Font(), f->LabelTitreProduit->Caption(), 96);
+  EXPECT_LE(t.cx, f->LabelTitreProduit->Width());
+  EXPECT_LE(f->LabelTitreProduit->Left() + f->LabelTitreProduit->Width(), f->ImageClient->Left());
+  EXPECT_LE(t.cy, f->LabelTitreProduit->Height());
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(ParamConfigAdmin, OneHexadecimalDigitAndWordBooleansAreRead) {
 }
 
 TEST(ParamConfigAdmin, ThePrivilegedSideRefusesWhatIsNotTheProgramsOwn) {
-  const TypeLimitesAdministration l{"/home/u/.local/share/Tremalin", "/opt/solvard"};
+  const TypeLimitesAdministration l{"/home/u/.local/share/Tremalin", "/opt/solvard", "/home/u"};
   TypeParamConfigAdminWindows p;
   p.DossierConfig = "/home/u/.local/share/Tremalin/Solvard";
   EXPECT_NO_THROW(VerifierParametreConfigAdmin(p, l));
@@ -108,7 +108,7 @@ TEST(ParamConfigAdmin, TheMakersServicesAreNamedAfterTheMaker) {
   for (const TCas& c : cas) EXPECT_EQ(EstNomServiceTremalin(c.Nom), c.Accepte) << c.Nom;
   EXPECT_FALSE(EstNomServiceTremalin("Tremalin" + std::string(200, 'x')));
   // The privileged side starts the update service and refuses the others.
-  const TypeLimitesAdministration l{"/home/u/.local/share/Tremalin", "/opt/solvard"};
+  const TypeLimitesAdministration l{"/home/u/.local/share/Tremalin", "/opt/solvard", "/home/u"};
   TypeParamConfigAdminWindows p;
   p.ServiceWindows.Action = GASW_Demarrage;
   p.ServiceWindows.Identifiant = "MajTremalinService";

@@ -6,7 +6,14 @@
 #include <mutex>
 #include <thread>
 
+#include <filesystem>
+#include <unistd.h>
+
+#include "net/ProxySquid.h"
+#include "net/SessionsClientsHttp.h"
+#include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/Exception.h"
+#include "shell/PersistanceParametresApplicatif.h"
 #include "testhttpd/ServeurHttpTest.h"
 
 namespace {
@@ -149,6 +156,123 @@ TEST_F(ServiceThreadSecondaire, TheWorkerSendsOnADuplicateAndTheCallersHooksStay
   EXPECT_EQ(s->Erreur, "");
   EXPECT_TRUE(espion.Ailleurs().empty()) << espion.Ailleurs().front();
   EXPECT_EQ(espion.Appels(), 1);
+}
+
+// The application's sessions in a folder of the test's own.
+class SessionsThreadSecondaire : public ServiceThreadSecondaire {
+ protected:
+  SessionsThreadSecondaire() {
+    RecenserPersistanceParametresApplicatif();
+    Dossier = DossierTemporairePrive() + "/sessions-secondaire-" + std::to_string(::getpid()) + "-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    std::filesystem::remove_all(Dossier);
+    std::filesystem::create_directories(Dossier);
+  }
+  ~SessionsThreadSecondaire() override {
+    std::error_code ec;
+    std::filesystem::remove_all(Dossier, ec);
+  }
+  std::unique_ptr<TSessionsClientsHttp> Sessions(TEnvironnementAutoProxy AEnv = {}) {
+    return std::make_unique<TSessionsClientsHttp>(Dossier, "Solvard-Test/1.0", std::move(AEnv),
+                                                  [] { return TypeInfoProxyHttp{}; });
+  }
+  IPtr<TServiceEssai> Envoyer(TSessionClientsHttp& ASession, const std::string& AUrl) {
+    IPtr<TServiceEssai> s(Creer<TServiceEssai>());
+    s->DemarrerTraitement(std::make_unique<TThreadRequeteHttp>(ASession, AUrl, "GET", "", std::vector<uint8_t>{},
+                                                               std::vector<std::string>{}));
+    s->Inscrire();
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!s->Fini && std::chrono::steady_clock::now() < fin) {
+      EXPECT_TRUE(s->Executer());
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return s;
+  }
+  std::string Dossier;
+};
+
+// Behind a proxy that asks for credentials, with the user's credentials stored: the worker's request
+// (an error report, a token refresh) passes like the main thread's, without asking anybody.
+TEST_F(SessionsThreadSecondaire, BehindAnAuthenticatingProxyTheWorkerSendsTheStoredCredentials) {
+  if (!testsquid::TProxySquid::Disponible()) GTEST_SKIP() << "squid is not installed (scripts/install-deps.sh)";
+  testsquid::TProxySquid squid("marie", "Mot-de-passe 1");
+  ASSERT_TRUE(squid.Pret()) << squid.Journal();
+  auto sessions = Sessions();
+  ASSERT_TRUE(sessions->SetProxyHttpTremalin(squid.Adresse()));
+  ASSERT_TRUE(sessions->SetGenreConfigProxy(gcpConfigTremalin));
+  TypeInfoAuthHttp info;
+  info.Schema = SchemaAuthBasic;
+  info.Identifiant.Affecter("marie");
+  info.MotDePasse.Affecter("Mot-de-passe 1");
+  sessions->ThreadConfig().SetInfoAuthProxy(squid.Adresse(), info);
+  auto s = Envoyer(sessions->GetSession(), Serveur.Url("/ok"));
+  EXPECT_TRUE(s->Fini);
+  EXPECT_EQ(s->Erreur, "");
+  EXPECT_EQ(s->Corps, "bonjour");
+  std::string acces;
+  for (int i = 0; i < 100 && acces.find("/ok") == std::string::npos; ++i) {
+    acces = squid.Acces();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_NE(acces.find(" marie "), std::string::npos) << acces;  // relayed for the user, not refused
+}
+
+// A proxy that a script found by discovery names never receives the stored credentials: the
+// network, not the user, chose it.
+TEST_F(SessionsThreadSecondaire, AProxyNamedByADiscoveredScriptGetsNoStoredCredentials) {
+  if (!testsquid::TProxySquid::Disponible()) GTEST_SKIP() << "squid is not installed (scripts/install-deps.sh)";
+  testsquid::TProxySquid squid("marie", "Mot-de-passe 1");
+  ASSERT_TRUE(squid.Pret()) << squid.Journal();
+  TEnvironnementAutoProxy env;
+  env.WpadDhcp = [] { return std::string("http://wpad.exemple.test/wpad.dat"); };
+  const std::string script = "function FindProxyForURL(url, host) { return 'PROXY " + squid.Adresse() + "'; }";
+  env.Telecharger = [script](const std::string&) { return script; };
+  auto sessions = Sessions(env);
+  ASSERT_TRUE(sessions->SetGenreConfigProxy(gcpWpad));
+  TypeInfoAuthHttp info;
+  info.Schema = SchemaAuthBasic;
+  info.Identifiant.Affecter("marie");
+  info.MotDePasse.Affecter("Mot-de-passe 1");
+  sessions->ThreadConfig().SetInfoAuthProxy(squid.Adresse(), info);
+  auto s = Envoyer(sessions->GetSession(), Serveur.Url("/ok"));
+  EXPECT_TRUE(s->Fini);
+  EXPECT_EQ(s->Erreur, "Proxy Authentication Required");
+}
+
+// With a proxy script, the script is fetched and run on the worker: the caller's thread, which owns
+// the window, never waits for it.
+TEST_F(SessionsThreadSecondaire, TheProxyScriptOfAWorkerRequestRunsOnTheWorker) {
+  const std::thread::id principal = std::this_thread::get_id();
+  std::mutex verrou;
+  std::vector<std::thread::id> telechargements;
+  TEnvironnementAutoProxy env;
+  env.Telecharger = [&](const std::string&) {
+    std::lock_guard<std::mutex> g(verrou);
+    telechargements.push_back(std::this_thread::get_id());
+    return std::string("function FindProxyForURL(url, host) { return 'DIRECT'; }");
+  };
+  auto sessions = Sessions(env);
+  ASSERT_TRUE(sessions->SetUrlConfigProxies("http://pac.exemple.test/proxy.pac"));
+  ASSERT_TRUE(sessions->SetGenreConfigProxy(gcpUrlConfig));
+  IPtr<TServiceEssai> s(Creer<TServiceEssai>());
+  auto requete = std::make_unique<TThreadRequeteHttp>(sessions->GetSession(), Serveur.Url("/ok"), "GET", "",
+                                                      std::vector<uint8_t>{}, std::vector<std::string>{});
+  {
+    std::lock_guard<std::mutex> g(verrou);
+    EXPECT_TRUE(telechargements.empty()) << "the script was fetched on the caller's thread";
+  }
+  s->DemarrerTraitement(std::move(requete));
+  s->Inscrire();
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!s->Fini && std::chrono::steady_clock::now() < fin) {
+    EXPECT_TRUE(s->Executer());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(s->Erreur, "");
+  EXPECT_EQ(s->Corps, "bonjour");
+  std::lock_guard<std::mutex> g(verrou);
+  ASSERT_EQ(telechargements.size(), 1u);
+  EXPECT_NE(telechargements[0], principal);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 # The administration mode as an administrator meets it, on an X server of its own: the program
 # started with CONFIG_ADMIN_WINDOWS and no request opens the screen with its three pages; a click
 # on the services tab shows the services page, F5 reloads it, "Fermer" ends the program with the
-# success code. The pictures are kept beside the program (captures-ecran-administration/).
+# success code. A request whose service action fails in the screen (on a service manager's stand-in
+# on a bus of the test's own, given as the second argument) ends with the failure code once the
+# screen is closed. The pictures are kept beside the program (captures-ecran-administration/).
 set -euo pipefail
 programme=$1
+gestionnaire=${2:-}
 construction=$(dirname "$programme")
 # shellcheck source=serveur_x.sh
 source "$(dirname "$0")/serveur_x.sh"
@@ -63,4 +66,38 @@ wait "$ecran"
 code=$?
 set -e
 [ "$code" = 0 ] || { echo "exit code $code, expected 0"; cat "$d/ecran.log"; exit 1; }
+
+if [ -n "$gestionnaire" ] && command -v dbus-daemon >/dev/null; then
+  "$gestionnaire" "$d/gestionnaire.journal" "$d/gestionnaire.pret" "unix:path=$d/bus" \
+    MajTremalinService "Tremalin - Service de mise à jour" >"$d/gestionnaire.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 300); do [ -e "$d/gestionnaire.pret" ] && break; sleep 0.1; done
+  [ -e "$d/gestionnaire.pret" ] || { echo "the service manager's stand-in did not start"; cat "$d/gestionnaire.journal"; exit 1; }
+  # Silent: the screen opens on the services page with no message; the start of a service the
+  # manager does not know fails.
+  requete='CAW3;-1;0;02;Services;0;;0;;;;GASW_Demarrage;;TremalinAbsentService;;;;;;;'
+  DBUS_SYSTEM_BUS_ADDRESS="unix:path=$d/bus" DBUS_SESSION_BUS_ADDRESS="unix:path=$d/bus" \
+    "$d/bin/solvard" CONFIG_ADMIN_WINDOWS "$requete" >"$d/echec.log" 2>&1 &
+  ecran=$!
+  pids+=($ecran)
+  timeout 60 xdotool search --sync --onlyvisible --pid "$ecran" >/dev/null || {
+    echo "the administration screen did not open for the failing request"; cat "$d/echec.log"; exit 1; }
+  if [ "$(id -u)" != 0 ]; then
+    sleep 1
+    xdotool key --clearmodifiers Return
+  fi
+  fenetre=$(xdotool search --onlyvisible --pid "$ecran" --name "Services" | tail -1)
+  [ -n "$fenetre" ] || { echo "no window named after the request"; cat "$d/echec.log"; exit 1; }
+  attendre_dessin
+  import -window root "$captures/3-echec-service.png"
+  eval "$(xdotool getwindowgeometry --shell "$fenetre")"
+  xdotool mousemove --window "$fenetre" $((WIDTH - 58)) $((HEIGHT - 22)) click 1
+  set +e
+  timeout 30 tail --pid="$ecran" -f /dev/null
+  kill -0 "$ecran" 2>/dev/null && { echo "\"Fermer\" did not end the program"; cat "$d/echec.log"; exit 1; }
+  wait "$ecran"
+  code=$?
+  set -e
+  [ "$code" = 1 ] || { echo "failed action in the screen: exit code $code, expected 1"; cat "$d/echec.log"; exit 1; }
+fi
 echo "administration screen: ok"

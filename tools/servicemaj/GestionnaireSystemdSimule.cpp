@@ -4,7 +4,9 @@
 // Every call is written, one line each, to the journal file; the file named second is made once the
 // manager answers. It ends with the process that started it, and the bus with it. With
 // --sans-reponse the manager writes the calls down and answers none of them (a manager that hangs).
-//   systemdsimule [--sans-reponse] JOURNAL PRET ADRESSE NOM "Titre" [NOM "Titre"]...
+// With --tous-utilisateurs the bus takes every user's connections, as the system bus does (a
+// session bus takes its owner's only).
+//   systemdsimule [--sans-reponse] [--tous-utilisateurs] JOURNAL PRET ADRESSE NOM "Titre" [NOM "Titre"]...
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -35,6 +37,7 @@ struct TUnite {
 std::map<std::string, TUnite> GUnites;  // by unit name ("x.service")
 std::string GJournal;
 bool GSansReponse = false;
+bool GTousUtilisateurs = false;
 
 void Noter(const std::string& ALigne) {
   std::ofstream f(GJournal, std::ios::app);
@@ -145,6 +148,18 @@ void Echec(const std::string& ATexte) {
 // is what is waited for.
 bool DemarrerBus(const std::string& AAdresse) {
   if (AAdresse.rfind("unix:path=", 0) != 0) return false;
+  // The session bus's rules, and every user allowed to connect.
+  const std::string configuration = GJournal + ".dbus.conf";
+  if (GTousUtilisateurs) {
+    std::ofstream c(configuration);
+    c << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+         "<busconfig><listen>" << AAdresse << "</listen><auth>EXTERNAL</auth>"
+         "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+         "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+    if (!c) return false;
+  }
+  const std::string genre = GTousUtilisateurs ? "--config-file=" + configuration : std::string("--session");
   int tube[2];
   if (::pipe2(tube, O_CLOEXEC) != 0) return false;
   const std::string option = "--address=" + AAdresse;
@@ -158,7 +173,7 @@ bool DemarrerBus(const std::string& AAdresse) {
   if (fils == 0) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::fcntl(tube[1], F_SETFD, 0);  // kept across exec for the daemon's address line
-    ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", option.c_str(), adresse.c_str(),
+    ::execlp("dbus-daemon", "dbus-daemon", genre.c_str(), "--nofork", option.c_str(), adresse.c_str(),
              static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -190,13 +205,16 @@ bool DemarrerBus(const std::string& AAdresse) {
 }
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--sans-reponse") == 0) {
-    GSansReponse = true;
-    --argc;
-    ++argv;
+  for (; argc > 1 && std::strncmp(argv[1], "--", 2) == 0; --argc, ++argv) {
+    if (std::strcmp(argv[1], "--sans-reponse") == 0)
+      GSansReponse = true;
+    else if (std::strcmp(argv[1], "--tous-utilisateurs") == 0)
+      GTousUtilisateurs = true;
+    else
+      break;
   }
   if (argc < 4 || (argc - 4) % 2 != 0) {
-    std::fprintf(stderr, "usage: systemdsimule [--sans-reponse] JOURNAL PRET ADRESSE [NOM TITRE]...\n");
+    std::fprintf(stderr, "usage: systemdsimule [--sans-reponse] [--tous-utilisateurs] JOURNAL PRET ADRESSE [NOM TITRE]...\n");
     return 2;
   }
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
