@@ -82,11 +82,36 @@ void TListeSelec::ConnecterEvenements() {
     if (!FContenu || cc.Colonne == -2) return std::string();
     bool forcer = false;
     std::string hint = FContenu->GetHintCellule(this, cc.Colonne, cc.Rang, forcer);
-    if (hint.empty() || forcer || cc.Colonne < 0) return hint;
-    TCanvas& canvas = S->Liste().CanvasGrille();
-    S->Liste().PreparerPoliceMesure(canvas);
-    const TRect r = S->Liste().CellRect(AColonne - 1, ALigne - 1 + S->FixedRows());
-    return canvas.TextWidth(TexteCellule(cc.Colonne, cc.Rang)) > r.Width() - 4 ? hint : std::string();
+    if (hint.empty() || cc.Colonne < 0) return hint;
+    // The cell as it is drawn: its display options, merged over other columns and rows.
+    TTremalinListe& g = S->Liste();
+    const int32_t ligne = ALigne - 1 + S->FixedRows();
+    TypeOptionsAffichageCellule o = TypeOptionsAffichageCellule::Create(cc.Rang, false);
+    if (!FContenu->GetOptionsAffichageCellule(this, cc.Colonne, cc.Rang, o)) return hint;
+    const TRect cellule = g.CellRect(AColonne - 1, ligne);
+    TRect r = cellule;
+    int32_t affichee = cc.Colonne;
+    if (auto* colonne = dynamic_cast<TInfoColonneListeSelec*>(g.InfoColonneVisible(AColonne - 1)))
+      colonne->Fusionner(cc.Rang, r, affichee, o, false);
+    ALargeurSup = std::max(0, r.Width() - cellule.Width());
+    if (forcer) return hint;
+    // Dropped when the text fits: laid out as HTML for an HTML cell, else wrapped in the cell.
+    const std::string texte = TexteCellule(affichee, cc.Rang);
+    const int largeur = r.Width() - 4;
+    bool tient;
+    if (o.FAfficherEnHtml && g.Peintre()) {
+      int hauteur = 0;
+      tient = g.Peintre()->MesurerHtml(largeur, texte, hauteur) && hauteur <= r.Height();
+    } else {
+      TCanvas& canvas = g.CanvasGrille();
+      TSauvegardeCanvas garde(canvas);
+      g.PreparerPoliceMesure(canvas);
+      canvas.Font.Style = o.FontStyles;
+      TRect mesure{0, 0, largeur, 0};
+      (void)canvas.DrawText(texte, mesure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+      tient = mesure.Width() <= largeur && mesure.Height() <= r.Height();
+    }
+    return tient ? std::string() : hint;
   };
   L.SurForcerHint = [this](TVrCustomSkinListe* S, int ALigne, const std::string& ANomCol) {
     if (!FContenu) return false;

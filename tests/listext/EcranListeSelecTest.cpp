@@ -448,6 +448,30 @@ TEST_F(EcranListeSelecTest, UnIndiceNApparaitQueSiLeTexteDepasseOuSiLeFournisseu
   EXPECT_EQ(L->SurAccederHint(L, 1, 1, "Check", sup), "");
 }
 
+// A cell merged over the next column measures its text over both: a text wider than its own
+// column but within the merged width needs no hint, and the hint is told how much wider the cell is.
+TEST_F(EcranListeSelecTest, UneCelluleFusionneeMesureSonTexteSurToutesSesColonnes) {
+  Contenu.Textes[0] = "Lyon, capitale des Gaules";
+  Contenu.Hints[0] = "une ville";
+  Monter({}, {0, 1}, {90, 160});
+  int sup = 0;
+  // Alone in its 90 pixels, the text does not fit.
+  EXPECT_EQ(L->SurAccederHint(L, 1, 1, "TListeSelec_0", sup), "une ville");
+  EXPECT_EQ(sup, 0);
+  Contenu.Fusions[0] = {0, 1};
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(L->SurAccederHint(L, 1, 1, "TListeSelec_0", sup), "");
+  // The next column and the line between them.
+  const int plus = L->Liste().CellRect(1, L->FixedRows()).Right - L->Liste().CellRect(0, L->FixedRows()).Right;
+  EXPECT_EQ(sup, plus);
+  // Forced, it shows all the same, with the same extra width.
+  Contenu.HintsForces = true;
+  sup = 0;
+  EXPECT_EQ(L->SurAccederHint(L, 1, 1, "TListeSelec_0", sup), "une ville");
+  EXPECT_EQ(sup, plus);
+}
+
 TEST_F(EcranListeSelecTest, LaColonneDesCochesEtLesColonnesNonTriablesNeSeTrientPas) {
   Selec.ColonnesNonTriables = {1};
   Monter({cSelecAvecCheck}, {0, 1}, {100, 100});
