@@ -622,19 +622,26 @@ bool THtmlDocument::DrawHiImg(TContexteDisposition& ACtx, THtmlInLine* AHI, cons
   AHI->FRects.clear();
   const TImage* image = AHI->Picture();
   TSize s = AHI->CalcSize(ARect, false);
+  // The width asked for, even past the box: the picture is brought into the box below, in proportion.
+  if (AHI->FWidth >= 1) s.cx = AHI->RealSize(AHI->FWidth);
   // The width and height attributes size the picture where its style does not, loaded or broken.
   const TSize attributs = AHI->TailleAttributs(ARect);
   if (s.cx <= 0 && AHI->FWidthPerCent <= 0) s.cx = attributs.cx;
   if (s.cy <= 0 && !AHI->FRelativeHCHeight) s.cy = attributs.cy;
   if (image) {
-    if (s.cx <= 0 && s.cy <= 0) s = {RealSize(image->Width()), RealSize(image->Height())};
-    else if (s.cx <= 0) s.cx = image->Height() > 0 ? s.cy * image->Width() / image->Height() : 0;
+    // A picture at its own size follows the screen's resolution, unless it was already enlarged for it.
+    if (s.cx <= 0 && s.cy <= 0) {
+      if (AHI->FPng && AHI->FPng->Upscaled()) s = {RealSize(image->Width()), RealSize(image->Height())};
+      else s = {RealDPISize(image->Width()), RealDPISize(image->Height())};
+    } else if (s.cx <= 0) s.cx = image->Height() > 0 ? s.cy * image->Width() / image->Height() : 0;
     else if (s.cy <= 0) s.cy = image->Width() > 0 ? s.cx * image->Height() / image->Width() : 0;
   } else if (AHI->FImageDemandee) {
     // A picture that could not be read (or a kind left out, Windows metafiles) shows as broken.
     if (s.cx <= 0) s.cx = RealDPISize(16);
     if (s.cy <= 0) s.cy = RealDPISize(16);
   }
+  // A picture wider than its box is brought down to the box's width with its proportions kept.
+  if (image && s.cx > ARect.Width()) s.cy = static_cast<int>(static_cast<int64_t>(s.cy) * std::max(0, ARect.Width()) / s.cx);
   s.cx = std::min(s.cx, ARect.Width());
   if (s.cx <= 0 || s.cy <= 0) return true;
   const int gauche = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
@@ -1351,8 +1358,8 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
       passe.DestRect.Bottom = passe.DestRect.Top + 1'000'000;
     } else {
       if (FPagesHeights.empty()) throw EMultiPageException(LoadResString(VrDrawHTML_RS_PagesInconnues));
-      // Drawing a page past the heights given would look like one more page break, forever.
-      VR_ASSERT(passe.PageIndex >= 0 && static_cast<size_t>(passe.PageIndex) < FPagesHeights.size());
+      // A page past the heights given is refused by the layout's first page test ("Index page
+      // incorrect !"), which ends this pass unfinished.
       if (passe.LastPageY >= 1'000'000) throw EContentException(LoadResString(VrDrawHTML_RS_DepassementImpression));
       passe.OrigineY = passe.DestRect.Top - passe.LastPageY;
       passe.DestRect.Bottom = 1'000'000;

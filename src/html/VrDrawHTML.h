@@ -33,6 +33,11 @@ class THtmlBlock;
 class THtmlInLine;
 class TTableManager;
 
+// A length computed in floating point, truncated toward zero and kept within ±KLongueurMax, so that
+// the sums of lengths that layout makes stay within int whatever the markup asks.
+inline constexpr int KLongueurMax = 100'000'000;
+int LongueurEntiere(double APixels);
+
 constexpr TypeDrawOptions Options(std::initializer_list<TypeDrawOption> A) {
   TypeDrawOptions e = 0;
   for (auto o : A) e |= 1u << o;
@@ -220,7 +225,8 @@ class THtmlInLine : public THtmlContent {
   void CollectText(std::string& AText) const;
   // The picture the node shows (data URI or image cache); nullptr when none.
   const TImage* Picture() const;
-  // The size an img's width and height attributes give within ARect (0 where one is missing).
+  // The size an img's width and height attributes give (0 where one is missing; a width in
+  // percent of ARect's, a height within ARect's).
   TSize TailleAttributs(const TRect& ARect) const;
 
   std::string FValue;

@@ -230,8 +230,7 @@ TEST(ImpressionPdf, MultiPagePaintingWithoutPageHeightsIsRefused) {
   EXPECT_NO_THROW(doc.Draw(canvas, Rect(0, 0, 100, 100), Options({doMultiPages, doCalcSize}), e));
 }
 
-TEST(ImpressionPdf, DrawingAPagePastThePageHeightsStopsTheProgram) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST(ImpressionPdf, DrawingAPagePastThePageHeightsAnswersNotFinished) {
   std::string html;
   for (int i = 1; i <= 20; ++i) html += "<p>Paragraph " + std::to_string(i) + "</p>";
   THtmlDocument doc;
@@ -242,7 +241,12 @@ TEST(ImpressionPdf, DrawingAPagePastThePageHeightsStopsTheProgram) {
   doc.Draw(canvas, Rect(0, 0, 300, 120), Options({doMultiPages}), e);
   ASSERT_TRUE(e & (1u << deNotFinished));
   ASSERT_EQ(1, doc.DernierePasse().PageIndex);
-  EXPECT_DEATH(doc.Draw(canvas, Rect(0, 0, 300, 120), Options({doMultiPages}), e), "assertion failed: passe.PageIndex >= 0");
+  canvas.Vider();
+  e = 0;
+  EXPECT_NO_THROW(doc.Draw(canvas, Rect(0, 0, 300, 120), Options({doMultiPages}), e));
+  EXPECT_TRUE(e & (1u << deNotFinished));
+  EXPECT_EQ(1, doc.DernierePasse().PageIndex) << "no page is counted past the heights given";
+  EXPECT_TRUE(canvas.AppelsDe("TextOut").empty());
 }
 
 TEST(RedessinNoeud, RepaintsOneInputInItsPlace) {
@@ -352,7 +356,9 @@ TEST_P(TailleImage, TakesItsAttributesUnlessTheStyleSizesIt) {
   EXPECT_EQ(boite.Height(), cas.Attendue.cy);
   ASSERT_FALSE(boite.IsEmpty());
   EXPECT_NE(image.Couleur(boite.Right - 1, boite.Bottom - 1), clWhite);
-  EXPECT_EQ(image.Couleur(boite.Right + 1, boite.Bottom + 1), clWhite);
+  if (boite.Right + 1 < image.Width()) {
+    EXPECT_EQ(image.Couleur(boite.Right + 1, boite.Bottom + 1), clWhite);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -364,8 +370,49 @@ INSTANTIATE_TEST_SUITE_P(
                       TCasTailleImage{"StyleAfterWins", "width=\"40\" height=\"30\" style=\"width:20px;height:10px\"", false, {20, 10}},
                       TCasTailleImage{"NegativeIgnored", "width=\"-40\" height=\"x\"", false, {16, 16}},
                       TCasTailleImage{"LoadedKeepsItsRatio", "width=\"40\"", true, {40, 20}},
-                      TCasTailleImage{"LoadedWithBoth", "width=\"10\" height=\"30\"", true, {10, 30}}),
+                      TCasTailleImage{"LoadedWithBoth", "width=\"10\" height=\"30\"", true, {10, 30}},
+                      TCasTailleImage{"WiderThanTheBoxKeepsItsRatio", "width=\"400\" height=\"100\"", true, {200, 50}},
+                      TCasTailleImage{"StyledWiderThanTheBoxKeepsItsRatio", "style=\"width:400px;height:60px\"", true, {200, 30}},
+                      TCasTailleImage{"HugePercentWidthFillsTheBox", "width=\"999999999%\"", true, {200, 100}},
+                      TCasTailleImage{"HugePixelWidthFillsTheBox", "width=\"999999999\"", true, {200, 100}}),
     [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+// At its own size a picture follows the resolution of the canvas it is drawn on, as text does.
+TEST(TailleImage, APictureAtItsOwnSizeFollowsTheScreensResolution) {
+  for (const int dpi : {96, 192}) {
+    THtmlDocument doc;
+    doc.SetDocMargin(0);
+    doc.SetCacheImages(CacheImagesTest());
+    doc.SetHTMLString("<img resourceid=\"carre\"/>");
+    TCanvasEnregistreur canvas({200, 100});
+    canvas.Font.PixelsPerInch = dpi;
+    TypeDrawErrors e = 0;
+    doc.Draw(canvas, Rect(0, 0, 200, 100), 0, e);
+    const THtmlContent* img = doc.FlatChildNodes().at(0);
+    ASSERT_EQ(img->FRects.size(), 1u);
+    EXPECT_EQ(img->FRects[0].Width(), 16 * dpi / 96) << dpi;
+    EXPECT_EQ(img->FRects[0].Height(), 16 * dpi / 96) << dpi;
+  }
+}
+
+// A width near the int range under a zoom stays a width: the picture fills its box.
+TEST(TailleImage, AHugeWidthUnderAZoomFillsTheBox) {
+  const std::string src = "data:image/gif;base64," + Base64Encoder(KGif2x1);
+  for (const char* largeur : {"999999999", "999999999%", "2147483647"}) {
+    THtmlDocument doc;
+    doc.SetDocMargin(0);
+    doc.SetHTMLString("<img src=\"" + src + "\" width=\"" + largeur + "\"/>");
+    doc.SetZoomFactor(2.0f);
+    TCanvasEnregistreur canvas({200, 300});
+    canvas.Font.PixelsPerInch = 192;
+    TypeDrawErrors e = 0;
+    doc.Draw(canvas, Rect(0, 0, 200, 300), 0, e);
+    const THtmlContent* img = doc.FlatChildNodes().at(0);
+    ASSERT_EQ(img->FRects.size(), 1u) << largeur;
+    EXPECT_EQ(img->FRects[0].Width(), 200) << largeur;
+    EXPECT_EQ(img->FRects[0].Height(), 100) << largeur;
+  }
+}
 
 // ---- glyph elements
 
