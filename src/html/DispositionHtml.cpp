@@ -758,18 +758,24 @@ TSize THtmlDocument::MesurerCaseInput(TContexteDisposition& ACtx, const THtmlInL
 
 TSize THtmlDocument::MesurerChampInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, std::string& ALegende) {
   TCanvas& C = *ACtx.Canvas;
+  int largeurTexte = 0;
   if (AHI->FInLineType == hiSelect) {
+    // The field shows the choice made (the select's own text), else its first option, and is as
+    // wide as its widest option whichever is shown.
+    const THtmlContent* premier = AHI->FChildNodes.empty() ? nullptr : AHI->FChildNodes.front().get();
+    ALegende = !AHI->FClearText.empty() ? AHI->FClearText
+               : premier && !premier->EstBlock() ? static_cast<const THtmlInLine*>(premier)->FClearText
+                                                 : std::string();
     for (auto& o : AHI->FChildNodes)
-      if (TestInLineType(o.get(), EnsembleInLines({hiOption}))) {
-        ALegende = static_cast<THtmlInLine*>(o.get())->FClearText;
-        if (static_cast<THtmlInLine*>(o.get())->FChecked || ALegende.size()) break;
-      }
+      if (TestInLineType(o.get(), EnsembleInLines({hiOption}))) largeurTexte = std::max(largeurTexte, C.TextWidth(static_cast<THtmlInLine*>(o.get())->FClearText));
+    if (!ALegende.empty()) largeurTexte = std::max(largeurTexte, C.TextWidth(ALegende));
   } else {
     ALegende = AHI->Value();
+    if (!ALegende.empty()) largeurTexte = C.TextWidth(ALegende);
   }
   TSize s = AHI->CalcSize(ARect, false);
   if (s.cy < 1) s.cy = C.TextHeight("M") + 2 * ACtx.InputPadding;
-  if (s.cx < 1) s.cx = AHI->FInputSize >= 1 ? AHI->FInputSize * C.TextWidth("M") : (ALegende.empty() ? 0 : C.TextWidth(ALegende));
+  if (s.cx < 1) s.cx = AHI->FInputSize >= 1 ? AHI->FInputSize * C.TextWidth("M") : largeurTexte;
   if (AHI->FInLineType == hiSelect) s.cx += s.cy;
   // A picture (resource image or glyph) takes a square of the inner height, beside the caption.
   AHI->FInputGraphicWidth = 0;

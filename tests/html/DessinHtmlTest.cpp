@@ -499,3 +499,41 @@ TEST(GlypheHtml, ABlackBackgroundIsDrawnAndNoneIsNone) {
   EXPECT_EQ(baliseSans.find("background-color"), std::string::npos) << baliseSans;
   EXPECT_TRUE(Pixels(DessinerGlyphe(baliseSans), Noir).empty());
 }
+
+// ---- select
+
+namespace {
+struct TSelectDessine {
+  std::vector<std::string> Textes;  // texts drawn
+  TRect Champ;
+};
+
+TSelectDessine DessinerSelect(const std::string& AHtml, const std::string& AChoix = {}) {
+  THtmlDocument doc;
+  doc.SetHTMLString(AHtml);
+  TCanvasEnregistreur canvas({300, 100});
+  TypeDrawErrors e = 0;
+  doc.Draw(canvas, Rect(0, 0, 300, 100), Options({doCalcSize}), e);
+  THtmlInLine* select = nullptr;
+  for (THtmlContent* n : doc.FlatChildNodes())
+    if (doc.TestInLineType(n, EnsembleInLines({hiSelect}))) select = static_cast<THtmlInLine*>(n);
+  if (select && !AChoix.empty()) select->SetClearText(AChoix);
+  doc.Draw(canvas, Rect(0, 0, 300, 100), 0, e);
+  TSelectDessine r;
+  for (const TAppelCanvas& a : canvas.AppelsDe("DrawText")) r.Textes.push_back(a.Texte);
+  if (select && !select->FRects.empty()) r.Champ = select->FRects[0];
+  return r;
+}
+}  // namespace
+
+// A closed select shows the choice made, else its first option, in a field as wide as its widest option.
+TEST(SelectHtml, ShowsTheChoiceMadeInAFieldAsWideAsItsWidestOption) {
+  const std::string html = "<select><option>One</option><option>Three</option></select>";
+  const TSelectDessine premier = DessinerSelect(html);
+  EXPECT_EQ(premier.Textes, std::vector<std::string>{"One"});
+  const TSelectDessine choisi = DessinerSelect(html, "Three");
+  EXPECT_EQ(choisi.Textes, std::vector<std::string>{"Three"});
+  EXPECT_EQ(choisi.Champ, premier.Champ) << "the field does not move with the choice";
+  const TSelectDessine inverse = DessinerSelect("<select><option>Three</option><option>One</option></select>");
+  EXPECT_EQ(inverse.Champ.Width(), premier.Champ.Width());
+}
