@@ -121,6 +121,8 @@ void TDrawButton::DessinerContenu() {
         couleur = FCouleurs.FClientColor;
       }
       if (g.FontColor == clNone && FCouleurs.FFontColor != clNone) c.Font.Color = FCouleurs.FFontColor;
+      // An overlay without a colour of its own is drawn in the button's text colour, as the glyph.
+      if (!g.SuperpositionColoree()) g.InfoSuperposition.SuperposClr = fcBaseColor;
     }
   }
   r.Left += 1;

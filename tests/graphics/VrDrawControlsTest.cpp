@@ -643,3 +643,26 @@ TEST_F(DrawControlsTest, UnDeplacementRefuseNeChangeRienEtUnControleChaudSeDepla
 }
 
 }  // namespace
+
+namespace {
+
+// The glyph of a button and an overlay without a colour of its own are both drawn in the button's
+// font colour, not in the theme's text colour.
+TEST(BoutonDessine, UneSuperpositionSansCouleurPrendLaCouleurDePoliceDuBouton) {
+  TCanvasEnregistreur canvas({200, 100});
+  auto b = Nouveau<TDrawButton>(&canvas);
+  const TColor rouge = RGBCouleur(200, 0, 0);
+  b->FixerCouleurs(TCtrlColors::CreateMulti(rouge, clWhite, clNone, clNone));
+  TypeInfoChar info = TypeInfoChar::CreateFull(0xF023, fsAjouter, taAlignTop, fcNone, efsNormal);
+  info.FontColor = clNone;
+  b->FixerInfoChar(info, 20, 20);
+  b->FixerBornesVisible(10, 10, 40, 30);
+  b->DessinerEtat(false, b->TailleZero());
+  std::vector<TColor> couleurs;
+  for (const TAppelCanvas& a : canvas.Appels())
+    if ((a.Nom == "TextOut" || a.Nom == "DrawText") && a.Font.Name == "Sarp-Font") couleurs.push_back(a.Font.Color);
+  ASSERT_GE(couleurs.size(), 2u) << canvas.Journal();
+  for (TColor c : couleurs) EXPECT_EQ(c, rouge) << canvas.Journal();
+}
+
+}  // namespace
