@@ -131,6 +131,20 @@ TEST(GrilleTable, ASpanningCellWidensItsColumnsByRatio) {
   EXPECT_EQ(101, tm.Cells[1][0].OrigSize.cx);
 }
 
+// A cell spanning both columns and rows counts toward its first column's width, as a cell that
+// spans nothing: the other columns keep their own widths.
+TEST(GrilleTable, ACellSpanningColumnsAndRowsWidensItsFirstColumnOnly) {
+  THtmlDocument doc;
+  TTableManager tm = Grille(doc, "<table><tr><td colspan=\"2\" rowspan=\"2\">x</td><td>a</td></tr><tr><td>b</td></tr>"
+                                 "<tr><td>c</td><td>d</td><td>e</td></tr></table>");
+  ASSERT_EQ(3, tm.MaxCols);
+  for (auto& l : tm.Cells)
+    for (auto& c : l)
+      if (c.Block) c.OrigSize.cx = c.Block->FColSpan > 0 ? 182 : 8;
+  tm.ComputeColumnWidths(false);
+  EXPECT_EQ((std::vector<int>{182, 8, 8}), tm.CacheColWidths);
+}
+
 }  // namespace
 
 namespace {
