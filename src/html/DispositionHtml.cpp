@@ -15,6 +15,7 @@
 #include "html/Numerotations.h"
 #include "html/TableHtml.h"
 #include "html/VrDrawHTML.h"
+#include "core/RestrictionsApiWindows.h"
 #include "core/VrTickCount.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Assertion.h"
@@ -579,16 +580,20 @@ bool THtmlDocument::LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI
 // Inline kinds
 
 bool THtmlDocument::DrawHiContainer(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  if (AHI->HasBorders()) {
-    const int avant = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
-    MoveToX(APos, std::min(APos.X + avant, ARect.Right), AMaxX);
-  }
+  // The margin, padding and border on either side of the content, with or without a border drawn;
+  // a side that does not fit on the line goes to the next one.
+  const int w = ARect.Width();
+  auto cote = [&](int ALargeur) {
+    if (ALargeur <= 0) return true;
+    if (APos.X > ARect.Left && APos.X + ALargeur > ARect.Right && !NewLine(ACtx, ARect, APos, AMaxX)) return false;
+    MoveToX(APos, std::min(APos.X + ALargeur, ARect.Right), AMaxX);
+    return true;
+  };
+  if (!cote(AHI->MarginLeft(w) + AHI->PaddingLeft(w) + AHI->BorderWidth())) return false;
+  if (AHI->HasBorders()) AHI->FDrawBorderRect = {APos.X, APos.Y, APos.X, APos.Y + CurrentLineHeight(ACtx)};
   const bool ok = LayoutChildNodes(ACtx, AHI, ARect, APos, AMaxX);
-  if (ok && AHI->HasBorders()) {
-    const int apres = AHI->MarginRight(ARect.Width()) + AHI->PaddingRight(ARect.Width()) + AHI->BorderWidth();
-    MoveToX(APos, std::min(APos.X + apres, ARect.Right), AMaxX);
-  }
-  return ok;
+  if (!ok) return false;
+  return cote(AHI->MarginRight(w) + AHI->PaddingRight(w) + AHI->BorderWidth());
 }
 
 bool THtmlDocument::DrawHiBr(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
@@ -602,19 +607,51 @@ bool THtmlDocument::DrawHiHr(TContexteDisposition& ACtx, THtmlInLine* AHI, const
   AHI->FRects.clear();
   if (APos.X > ARect.Left && !NewLine(ACtx, ARect, APos, AMaxX)) return false;
   SetNodeFont(ACtx, AHI->FParent ? AHI->FParent : this);
+  const int largeurParent = ARect.Width();
+  const int haut = AHI->MarginTop(), bas = AHI->MarginBottom();
+  const int gauche = AHI->MarginLeft(largeurParent), droite = AHI->MarginRight(largeurParent);
   const int h = CurrentLineHeight(ACtx);
-  if (TestPageOverflow(ACtx, APos.Y, APos.Y + h, ARect)) return false;
-  const TSize s = AHI->CalcSize(ARect, true);
-  const TRect r{ARect.Left, APos.Y, ARect.Left + s.cx, APos.Y + h};
+  if (TestPageOverflow(ACtx, APos.Y, APos.Y + haut + h + bas, ARect)) return false;
+  // The rule's room spans the parent; the rule itself is centred at its given width, or set
+  // between the margins, or from the left margin, or against the right one when only it is set.
+  const TRect r{ARect.Left, APos.Y, ARect.Right, APos.Y + haut + h + bas};
+  const int largeur = AHI->CalcSize(ARect, false).cx;
+  int x1 = ARect.Left, x2 = ARect.Right;
+  if (gauche == 0 && droite == 0) {
+    if (largeur > 0) {
+      x1 = ARect.Left + (largeurParent - largeur) / 2;
+      x2 = x1 + largeur;
+    }
+  } else if (largeur <= 0) {
+    x1 = ARect.Left + gauche;
+    x2 = ARect.Right - droite;
+  } else if (gauche == 0) {
+    x2 = ARect.Right - droite;
+    x1 = x2 - largeur;
+  } else {
+    x1 = ARect.Left + gauche;
+    x2 = x1 + largeur;
+  }
   if (!ACtx.EnMesure()) {
     AHI->FRects.push_back(r);
-    ACtx.Canvas->Pen.Color = CouleurSysteme(AHI->ColorFrame() == clNone ? CouleurBordure() : AHI->ColorFrame());
-    ACtx.Canvas->Pen.Width = std::max(1, RealDPISize(1));
+    // An etched rule: a line in the frame colour, and under it a light one that starts with one
+    // pixel of the frame colour.
+    const TColor cadre = CouleurSysteme(AHI->ColorFrame() == clNone ? CouleurBordure() : AHI->ColorFrame());
+    const int p = std::max(1, RealDPISize(1));
+    const int m = r.Top + haut + h / 2;
+    const TColor stylo = ACtx.Canvas->Pen.Color;
+    ACtx.Canvas->Pen.Color = cadre;
+    ACtx.Canvas->Pen.Width = p;
     ACtx.Canvas->Pen.Style = TPenStyle::psSolid;
-    Line(ACtx, {r.Left, r.Top + h / 2}, {r.Right, r.Top + h / 2});
+    Line(ACtx, {x1, m}, {x2, m});
+    Line(ACtx, {x1, m + p}, {x1 + 1, m + p});
+    ACtx.Canvas->Pen.Color = CouleurSysteme(static_cast<TColor>(clSystemColor | 22));  // the 3-D light colour
+    Line(ACtx, {x1 + 1, m + p}, {x2, m + p});
+    ACtx.Canvas->Pen.Color = stylo;
   }
   ACtx.TextHappened = true;
-  MoveToX(APos, r.Right, AMaxX);
+  ACtx.LineSize = std::max(ACtx.LineSize, haut + h + bas - ACtx.IncreaseLineInputTop - ACtx.IncreaseLineInputBottom);
+  MoveToX(APos, std::max(ARect.Left, x2), AMaxX);
   return NewLine(ACtx, ARect, APos, AMaxX);
 }
 
@@ -656,7 +693,8 @@ bool THtmlDocument::DrawHiImg(TContexteDisposition& ACtx, THtmlInLine* AHI, cons
   ACtx.TextHappened = true;
   if (!ACtx.EnMesure()) {
     AHI->FRects.push_back(boite);
-    if (image) ACtx.Canvas->StretchDraw(boite, *image);
+    if (AHI->FPng && image == &AHI->FPng->Image()) AHI->FPng->Draw(*ACtx.Canvas, boite);
+    else if (image) ACtx.Canvas->StretchDraw(boite, *image);
     else DessinerImageCassee(ACtx, boite);
   }
   MoveToX(APos, APos.X + total, AMaxX);
@@ -843,7 +881,10 @@ void THtmlDocument::DessinerBoutonInput(TContexteDisposition& ACtx, const THtmlI
     const bool droite = AHI->FHAlign != haRight && !ALegende.empty();
     TRect image = ALegende.empty() ? ABoite : droite ? TRect{ABoite.Right - ACtx.ComponentSpace - g, ABoite.Top, ABoite.Right - ACtx.ComponentSpace, ABoite.Bottom}
                                                      : TRect{ABoite.Left + ACtx.ComponentSpace, ABoite.Top, ABoite.Left + ACtx.ComponentSpace + g, ABoite.Bottom};
-    if (const TImage* p = AHI->Picture()) DessinerGraphicDansRect(C, image, p, ALegende.empty() ? 2 : droite ? 1 : 0, 2);
+    if (const TImage* p = AHI->Picture()) {
+      DessinerGraphicDansRect(C, image, p, ALegende.empty() ? 2 : droite ? 1 : 0, 2);
+      if (AHI->FPng) AHI->FPng->TracerDessin();
+    }
     else {
       TypeInfoChar info = TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(AHI->FSarpCode), AHI->ColorFont(), efsNormal, rNormal);
       const int cote = std::min(g, image.Height());
@@ -861,12 +902,17 @@ void THtmlDocument::DessinerChampInput(TContexteDisposition& ACtx, THtmlInLine* 
   TCanvas& C = *ACtx.Canvas;
   C.Brush.Style = TBrushStyle::bsSolid;
   const bool puce = AHI->FInLineType == hiInput && AHI->FInputAttribute == iaChips;
-  C.Brush.Color = CouleurSysteme(AHI->FColors[fcsBkg] != clNone ? AHI->FColors[fcsBkg] : puce ? TColor(0x00C0C0C0) : LightColor());
+  const bool zoneInactive = AHI->FInLineType == hiTextArea && AHI->Disabled();
+  C.Brush.Color = CouleurSysteme(zoneInactive                      ? TColor(0x00F5F5F5)
+                                 : AHI->FColors[fcsBkg] != clNone ? AHI->FColors[fcsBkg]
+                                 : puce                           ? TColor(0x00C0C0C0)
+                                                                  : LightColor());
   if (AHI->Over) C.Pen.Color = CouleurSysteme(puce ? TColor(0x00767679) : CouleurBordureFocus());
   if (puce && AHI->Picture()) {
     // A chip with its picture: the capsule, the picture on the left, the caption beside it.
     if (!AHI->Over) C.Pen.Style = TPenStyle::psClear;
     DessinerImageEtTexte(C, ABoite, ALegende, AHI->Picture(), 0);
+    if (AHI->FPng) AHI->FPng->TracerDessin();
     return;
   }
   if (puce) C.RoundRect(ABoite, ABoite.Height(), ABoite.Height());
@@ -896,6 +942,10 @@ void THtmlDocument::DessinerInput(TContexteDisposition& ACtx, THtmlInLine* AHI, 
   C.Pen.Width = 1;
   C.Pen.Style = TPenStyle::psSolid;
   C.Font.Color = CouleurSysteme(inactif ? DisabledTextColor() : AHI->ColorFont());
+  // Toggles and chips are drawn with smoothing only: not when printing nor without it; their room stays.
+  const bool sansLissage = FModeImpression || RestrictionsApiWindows().SansGDIPlus;
+  const bool lisse = AHI->FInLineType == hiInput && (AHI->FInputAttribute == iaToggleSwitch || AHI->FInputAttribute == iaChips);
+  if (lisse && sansLissage) return;
   if (EstCaseInput(AHI) && AHI->FInputAttribute == iaToggleSwitch) DessinerInterrupteurInput(ACtx, AHI, ABoite, inactif);
   else if (EstCaseInput(AHI)) DessinerCaseInput(ACtx, AHI, ABoite, ATaille.cy, inactif);
   else if (EstBoutonInput(AHI)) DessinerBoutonInput(ACtx, AHI, ABoite, ALegende, inactif);
@@ -931,14 +981,21 @@ bool THtmlDocument::DrawHiInput(TContexteDisposition& ACtx, THtmlInLine* AHI, co
   const int x = APos.X + (APos.X > ARect.Left ? espace : AHI->MarginLeft(ARect.Width()));
   const int hauteur = s.cy + 2 * p;
   if (TestPageOverflow(ACtx, APos.Y, APos.Y + hauteur, ARect)) return false;
-  ACtx.LineSize = std::max(ACtx.LineSize, hauteur);
+  const bool zone = AHI->FInLineType == hiTextArea;
+  // A text area is not part of a line: what follows it continues at its bottom-right corner.
+  if (!zone) ACtx.LineSize = std::max(ACtx.LineSize, hauteur);
   TRect boite{x + p, APos.Y + p, std::min(x + p + s.cx, ARect.Right), APos.Y + p + s.cy};
   if (coche) boite.Top = APos.Y + std::max(0, (ACtx.DefaultCharHeight - s.cy) / 2);
   if (coche) boite.Bottom = boite.Top + s.cy;
   ACtx.TextHappened = true;
   PlacerRectsInput(ACtx, AHI, boite, s.cy, p);
   if (!ACtx.EnMesure()) DessinerInput(ACtx, AHI, boite, legende, s);
-  MoveToX(APos, boite.Right + p, AMaxX);
+  MoveToX(APos, boite.Right + p + AHI->MarginRight(ARect.Width()), AMaxX);
+  if (zone) {
+    APos.Y = std::max(APos.Y, boite.Bottom + p);
+    ACtx.ResetLine();
+    ACtx.FirstOfTheLine = false;
+  }
   return true;
 }
 

@@ -8,6 +8,9 @@
 #include <fstream>
 
 #include "OutilsTestHtml.h"
+#include "VerificationsTest.h"
+#include "core/OptionsLibrairies.h"
+#include "graphics/DebuggerListeImage.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Base64.h"
 #include "platform/rtl/Ressources.h"
@@ -536,4 +539,116 @@ TEST(SelectHtml, ShowsTheChoiceMadeInAFieldAsWideAsItsWidestOption) {
   EXPECT_EQ(choisi.Champ, premier.Champ) << "the field does not move with the choice";
   const TSelectDessine inverse = DessinerSelect("<select><option>Three</option><option>One</option></select>");
   EXPECT_EQ(inverse.Champ.Width(), premier.Champ.Width());
+}
+
+// With the structure spy on, the pictures a document paints are recorded by name.
+TEST(TailleImage, PaintedPicturesAreRecordedForTheSpy) {
+  testsolvard::TGardeReglage garde([] {
+    OptionsLibrairiesGlobales().EspionStructureTremalin = false;
+    TDebuggerListeImage::Reset();
+  });
+  OptionsLibrairiesGlobales().EspionStructureTremalin = true;
+  THtmlDocument doc;
+  doc.SetCacheImages(CacheImagesTest());
+  doc.SetHTMLString("<img resourceid=\"carre\"/> <input type=\"button\" resourceid=\"bande\" value=\"OK\"/>");
+  TCanvasEnregistreur canvas({300, 100});
+  TypeDrawErrors e = 0;
+  doc.Draw(canvas, Rect(0, 0, 300, 100), Options({doCalcSize}), e);
+  TDebuggerListeImage::Reset();
+  doc.Draw(canvas, Rect(0, 0, 300, 100), 0, e);
+  EXPECT_EQ(TDebuggerListeImage::Traces(TDebuggerListeImage::dtPng), (std::vector<std::string>{"bande", "carre"}));
+}
+
+// ---- inline rendering
+
+namespace {
+struct TDessinEnregistre {
+  THtmlDocument Doc;
+  TCanvasEnregistreur Canvas{{300, 400}};
+  TypeDrawErrors Erreurs = 0;
+  explicit TDessinEnregistre(const std::string& AHtml, TypeDrawOptions AOptions = 0) {
+    Doc.SetHTMLString(AHtml);
+    Doc.Draw(Canvas, Rect(0, 0, 300, 400), AOptions, Erreurs);
+  }
+  // The first node of the kind (whose text holds ATexte for text nodes).
+  THtmlInLine* Noeud(TypeHtmlInLine AType, const std::string& ATexte = {}) {
+    for (THtmlContent* n : Doc.FlatChildNodes())
+      if (Doc.TestInLineType(n, EnsembleInLines({AType})) && static_cast<THtmlInLine*>(n)->FClearText.find(ATexte) != std::string::npos)
+        return static_cast<THtmlInLine*>(n);
+    ADD_FAILURE() << "no node " << ATexte;
+    return nullptr;
+  }
+  std::vector<std::vector<int>> Lignes() const {
+    std::vector<std::vector<int>> r;
+    for (const TAppelCanvas& a : Canvas.AppelsDe("Polyline")) r.push_back(a.Valeurs);
+    return r;
+  }
+};
+
+struct TCasCadreEnLigne {
+  const char* Nom;
+  const char* Html;  // the text "x" or "y" placed after the element's chrome
+  const char* Texte;
+  int Gauche;
+};
+class CadreEnLigne : public ::testing::TestWithParam<TCasCadreEnLigne> {};
+}  // namespace
+
+// The margins, paddings and borders of inline elements push their content, with or without a border
+// drawn (the document's own margin is 3 pixels; a character is 6 pixels wide on this canvas).
+TEST_P(CadreEnLigne, PushesItsContent) {
+  TDessinEnregistre d(GetParam().Html);
+  const THtmlInLine* t = d.Noeud(hiText, GetParam().Texte);
+  ASSERT_TRUE(t && !t->FRects.empty());
+  EXPECT_EQ(t->FRects[0].Left, GetParam().Gauche);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, CadreEnLigne,
+    ::testing::Values(TCasCadreEnLigne{"SpanMarginLeft", "<span style=\"margin-left:20px\">x</span>", "x", 23},
+                      TCasCadreEnLigne{"LinkPaddingLeft", "<a href=\"http://l\" style=\"padding-left:5px\">x</a>", "x", 8},
+                      TCasCadreEnLigne{"PreMarginLeft", "<pre style=\"margin-left:20px\">x</pre>", "x", 23},
+                      TCasCadreEnLigne{"SpanMarginAndBorder", "<span style=\"margin-left:20px;border:1px solid red\">x</span>", "x", 24},
+                      TCasCadreEnLigne{"SpanMarginRight", "<span style=\"margin-right:10px\">x</span>y", "y", 3 + 6 + 10}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+// A rule of a given width is centred; with margins it is set between them; under its line runs a
+// second, light one.
+TEST(RegleHtml, IsCentredAtItsWidthOrSetBetweenItsMarginsAndEtched) {
+  TDessinEnregistre centree("<hr style=\"width:100px\"/>");
+  ASSERT_GE(centree.Lignes().size(), 2u) << centree.Canvas.Journal();
+  EXPECT_EQ(centree.Lignes()[0][0], 3 + (294 - 100) / 2);
+  EXPECT_EQ(centree.Lignes()[0][2], 3 + (294 - 100) / 2 + 100);
+  EXPECT_EQ(centree.Lignes().back()[1], centree.Lignes()[0][1] + 1) << "the etched line lies one pixel lower";
+  TDessinEnregistre marges("<hr style=\"margin-left:20px;margin-right:10px\"/>");
+  ASSERT_FALSE(marges.Lignes().empty());
+  EXPECT_EQ(marges.Lignes()[0][0], 23);
+  EXPECT_EQ(marges.Lignes()[0][2], 297 - 10);
+  TDessinEnregistre droite("<hr style=\"margin-right:10px;width:50px\"/>");
+  ASSERT_FALSE(droite.Lignes().empty());
+  EXPECT_EQ(droite.Lignes()[0][2], 297 - 10);
+  EXPECT_EQ(droite.Lignes()[0][0], 297 - 10 - 50);
+}
+
+// What follows a text area continues at its bottom-right corner; a disabled one is filled in light grey.
+TEST(ZoneTexteHtml, WhatFollowsStandsAtItsBottomRightAndDisabledIsGrey) {
+  TDessinEnregistre d("avant <textarea rows=\"2\" cols=\"4\" disabled>t</textarea>apres");
+  const THtmlInLine* zone = d.Noeud(hiTextArea);
+  const THtmlInLine* apres = d.Noeud(hiText, "apres");
+  ASSERT_TRUE(zone && apres && !zone->FRects.empty() && !apres->FRects.empty());
+  EXPECT_GE(apres->FRects[0].Left, zone->FRects[0].Right);
+  EXPECT_GE(apres->FRects[0].Top, zone->FRects[0].Bottom);
+  bool gris = false;
+  for (const TAppelCanvas& a : d.Canvas.AppelsDe("Rectangle")) gris = gris || a.Brush.Color == RGBCouleur(0xF5, 0xF5, 0xF5);
+  EXPECT_TRUE(gris) << d.Canvas.Journal();
+}
+
+// Printing draws no toggle switch and no chip, and keeps their room.
+TEST(SaisiesHtml, TogglesAndChipsAreNotDrawnWhenPrinting) {
+  const std::string html = "<input type=\"toggleswitch\" checked/><input type=\"chips\" value=\"chip\"/>";
+  TDessinEnregistre ecran(html);
+  TDessinEnregistre imprime(html, Options({doPrintMode}));
+  EXPECT_FALSE(ecran.Canvas.AppelsDe("RoundRect").empty());
+  EXPECT_TRUE(imprime.Canvas.AppelsDe("RoundRect").empty()) << imprime.Canvas.Journal();
+  EXPECT_EQ(ecran.Noeud(hiInput)->FRects, imprime.Noeud(hiInput)->FRects);
 }
