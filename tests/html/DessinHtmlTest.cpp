@@ -144,6 +144,51 @@ INSTANTIATE_TEST_SUITE_P(
                                "<br/><span style=\"transform:rotate(0deg)\">plain</span> <del>struck</del> <ins>inserted</ins> <code>mono</code>"}),
     [](const auto& info) { return std::string(info.param.Nom); });
 
+// Inline rendering at 96 and 192 pixels per inch: inline margins and borders, rules, a select, a
+// text area after text and a picture at its own size, against references of both resolutions.
+TEST(ImagesHtmlResolution, InlineRenderingMatchesItsReferencesAtBothResolutions) {
+  const char* const html =
+      "<p>a<span style=\"margin-left:20px;border:1px solid #808080;padding:0 4px\">span</span>b "
+      "<a href=\"http://x\" style=\"margin-left:10px\">link</a></p>"
+      "<hr style=\"width:100px\"/><hr style=\"margin-left:20px;margin-right:40px\"/>"
+      "<p>Pays <select><option>One</option><option>Three</option></select> <img resourceid=\"carre\"/></p>"
+      "<p>before <textarea rows=\"2\" cols=\"8\">area</textarea>after</p>";
+  for (const int dpi : {96, 192}) {
+    const int f = dpi / 96;
+    TImage obtenu(300 * f, 230 * f, clWhite);
+    {
+      TCanvasImage canvas(obtenu);
+      canvas.Font.PixelsPerInch = dpi;
+      THtmlDocument doc;
+      doc.SetCacheImages(CacheImagesTest());
+      doc.SetHTMLString(html);
+      TypeDrawErrors e = 0;
+      doc.Draw(canvas, Rect(0, 0, obtenu.Width(), obtenu.Height()), 0, e);
+      canvas.Terminer();
+    }
+    const std::string nom = "en_ligne_" + std::to_string(dpi);
+    const auto reference = DossierSourceHtml() / "references" / (nom + ".png");
+    const char* regenerer = std::getenv("SOLVARD_REGENERER_IMAGES");
+    if (regenerer && std::string(regenerer) == "1") {
+      obtenu.EnregistrerPng(reference.string());
+      continue;
+    }
+    ASSERT_TRUE(std::filesystem::exists(reference)) << "no reference " << reference;
+    const TImage attendu = TImage::DepuisFichier(reference.string());
+    ASSERT_EQ(attendu.Width(), obtenu.Width());
+    int differents = 0;
+    for (int y = 0; y < obtenu.Height(); ++y)
+      for (int x = 0; x < obtenu.Width(); ++x) {
+        const TColor a = obtenu.Couleur(x, y), b = attendu.Couleur(x, y);
+        differents += std::max({std::abs(RougeDe(a) - RougeDe(b)), std::abs(VertDe(a) - VertDe(b)), std::abs(BleuDe(a) - BleuDe(b))}) > 64;
+      }
+    if (differents > obtenu.Width() * obtenu.Height() / 200) {
+      obtenu.EnregistrerPng(nom + ".obtenu.png");
+      ADD_FAILURE() << differents << " pixels differ at " << dpi << " dpi; picture written to " << std::filesystem::absolute(nom + ".obtenu.png");
+    }
+  }
+}
+
 std::string Executer(const std::string& ACommande) {
   std::string sortie;
   FILE* p = popen(ACommande.c_str(), "r");
