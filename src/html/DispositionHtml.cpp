@@ -755,24 +755,7 @@ bool THtmlDocument::DrawHiSarpFont(TContexteDisposition& ACtx, THtmlInLine* AHI,
   AHI->FRects = {boite};
   if (!ACtx.EnMesure() && AHI->FSarpCode != 0) {
     TSauvegardeCanvas garde(*ACtx.Canvas);
-    TypeInfoChar info = TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(AHI->FSarpCode), AHI->ColorFont(), efsNormal, rNormal);
-    info.DetourageForce = AHI->FSarpDetourForce;
-    if (AHI->FSarpDetourColor != clNone) info.DetourageColor = AHI->FSarpDetourColor;
-    info.AvecRondBlancDessous = AHI->FSarpFontRondBlancEnDessous;
-    // The overlay: its text, else its kind, in its colour, placed by the element's vertical alignment.
-    const TVerticalAlignment va = AHI->FVAlign == vaAlignBottom   ? taAlignBottom
-                                  : AHI->FVAlign == vaAlignCenter ? taVerticalCenter
-                                                                  : taAlignTop;
-    if (!AHI->FSarpStateText.empty()) (void)info.UpdateSuperpositionText(AHI->FSarpStateText, AHI->FSarpSupClr, va);
-    else if (AHI->FSarpSuperPos != fsNone) (void)info.UpdateSuperposition(AHI->FSarpSuperPos, AHI->FSarpSupClr, va);
-    if (!AHI->FFullFrmSarpCode.empty()) {
-      size_t p = 0;
-      auto ff = TypeFullFrameSuperpositionInfoChar::CreateFFBasic(static_cast<TypeCodeChar>(LireCodePoint(AHI->FFullFrmSarpCode, p)),
-                                                                  AHI->FFullFrmSarpRatio, AHI->FFullFrmSarpClr);
-      ff.Detoure = AHI->FFullFrmDetour;
-      info.FullFrameSuperpositionInfo = {ff};
-    }
-    DessinerSarpFont(*ACtx.Canvas, boite, info, taCenter, taVerticalCenter, AHI->FColors[fcsBkg]);
+    DessinerSarpFont(*ACtx.Canvas, boite, AHI->GetGlyphInfo(false), taCenter, taVerticalCenter, AHI->FColors[fcsBkg]);
   }
   MoveToX(APos, APos.X + total, AMaxX);
   return true;
@@ -886,7 +869,7 @@ void THtmlDocument::DessinerBoutonInput(TContexteDisposition& ACtx, const THtmlI
       if (AHI->FPng) AHI->FPng->TracerDessin();
     }
     else {
-      TypeInfoChar info = TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(AHI->FSarpCode), AHI->ColorFont(), efsNormal, rNormal);
+      const TypeInfoChar info = AHI->GetGlyphInfo(false);
       const int cote = std::min(g, image.Height());
       const TRect carre = PlacerRectDansRect(cote, cote, image, 2, 2);
       DessinerSarpFont(C, carre, info, taCenter, taVerticalCenter, AHI->FColors[fcsBkg]);

@@ -1034,6 +1034,28 @@ const TImage* THtmlInLine::Picture() const {
   return nullptr;
 }
 
+TypeInfoChar THtmlInLine::GetGlyphInfo(bool ABaseColor) const {
+  TypeInfoChar info = TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(FSarpCode), ColorFont(), efsNormal, rNormal);
+  info.DetourageForce = FSarpDetourForce;
+  if (FSarpDetourColor != clNone) info.DetourageColor = FSarpDetourColor;
+  info.AvecRondBlancDessous = FSarpFontRondBlancEnDessous;
+  // The overlay: its text, else its kind, placed by the element's vertical alignment.
+  const TVerticalAlignment va = FVAlign == vaAlignBottom   ? taAlignBottom
+                                : FVAlign == vaAlignCenter ? taVerticalCenter
+                                                           : taAlignTop;
+  const TypeSarpFontColor couleur = ABaseColor ? fcBaseColor : FSarpSupClr;
+  if (!FSarpStateText.empty()) (void)info.UpdateSuperpositionText(FSarpStateText, couleur, va);
+  else if (FSarpSuperPos != fsNone) (void)info.UpdateSuperposition(FSarpSuperPos, couleur, va);
+  if (!FFullFrmSarpCode.empty()) {
+    size_t p = 0;
+    auto ff = TypeFullFrameSuperpositionInfoChar::CreateFFBasic(static_cast<TypeCodeChar>(LireCodePoint(FFullFrmSarpCode, p)),
+                                                                FFullFrmSarpRatio, FFullFrmSarpClr);
+    ff.Detoure = FFullFrmDetour;
+    info.FullFrameSuperpositionInfo = {ff};
+  }
+  return info;
+}
+
 TSize THtmlInLine::TailleAttributs(const TRect& ARect) const {
   TSize s;
   if (FLargeurAttribut > 0) s.cx = RealSize(FLargeurAttribut);

@@ -225,6 +225,9 @@ class THtmlInLine : public THtmlContent {
   void CollectText(std::string& AText) const;
   // The picture the node shows (data URI or image cache); nullptr when none.
   const TImage* Picture() const;
+  // The description of the node's glyph with its overlays, in the normal state: the overlay in the
+  // text colour the glyph is drawn with (ABaseColor) or in its own colour.
+  TypeInfoChar GetGlyphInfo(bool ABaseColor) const;
   // The size an img's width and height attributes give (0 where one is missing; a width in
   // percent of ARect's, a height within ARect's).
   TSize TailleAttributs(const TRect& ARect) const;

@@ -697,3 +697,18 @@ TEST(SaisiesHtml, TogglesAndChipsAreNotDrawnWhenPrinting) {
   EXPECT_TRUE(imprime.Canvas.AppelsDe("RoundRect").empty()) << imprime.Canvas.Journal();
   EXPECT_EQ(ecran.Noeud(hiInput)->FRects, imprime.Noeud(hiInput)->FRects);
 }
+
+// The glyph of an input button carries its overlay as a glyph element does; in the base colour
+// the overlay takes the text colour it is drawn with.
+TEST(GlypheHtml, AnInputButtonsGlyphCarriesItsOverlay) {
+  TDessinEnregistre d("<input type=\"button\" sarpcode=\"&#xF023;\" sarpsup=\"fsAjouter\" sarpsupclr=\"fcGreen\"/>");
+  const THtmlInLine* bouton = d.Noeud(hiInput);
+  ASSERT_NE(bouton, nullptr);
+  EXPECT_EQ(bouton->GetGlyphInfo(false).InfoSuperposition.Superposition, fsAjouter);
+  EXPECT_EQ(bouton->GetGlyphInfo(false).InfoSuperposition.SuperposClr, fcGreen);
+  EXPECT_EQ(bouton->GetGlyphInfo(true).InfoSuperposition.SuperposClr, fcBaseColor);
+  int glyphes = 0;
+  for (const TAppelCanvas& a : d.Canvas.Appels())
+    if ((a.Nom == "TextOut" || a.Nom == "DrawText") && a.Font.Name == "Sarp-Font") ++glyphes;
+  EXPECT_GE(glyphes, 2) << d.Canvas.Journal();
+}
