@@ -658,27 +658,26 @@ bool THtmlDocument::DrawHiHr(TContexteDisposition& ACtx, THtmlInLine* AHI, const
 bool THtmlDocument::DrawHiImg(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   AHI->FRects.clear();
   const TImage* image = AHI->Picture();
+  // A picture that could not be read (or a kind left out, Windows metafiles) shows nothing and takes no room.
+  if (!image) return true;
   TSize s = AHI->CalcSize(ARect, false);
   // The width asked for, even past the box: the picture is brought into the box below, in proportion.
   if (AHI->FWidth >= 1) s.cx = AHI->RealSize(AHI->FWidth);
-  // The width and height attributes size the picture where its style does not, loaded or broken.
+  // The width and height attributes size the picture where its style does not.
   const TSize attributs = AHI->TailleAttributs(ARect);
   if (s.cx <= 0 && AHI->FWidthPerCent <= 0) s.cx = attributs.cx;
   if (s.cy <= 0 && !AHI->FRelativeHCHeight) s.cy = attributs.cy;
-  if (image) {
-    // A picture at its own size follows the screen's resolution, unless it was already enlarged for it.
-    if (s.cx <= 0 && s.cy <= 0) {
-      if (AHI->FPng && AHI->FPng->Upscaled()) s = {RealSize(image->Width()), RealSize(image->Height())};
-      else s = {RealDPISize(image->Width()), RealDPISize(image->Height())};
-    } else if (s.cx <= 0) s.cx = image->Height() > 0 ? s.cy * image->Width() / image->Height() : 0;
-    else if (s.cy <= 0) s.cy = image->Width() > 0 ? s.cx * image->Height() / image->Width() : 0;
-  } else if (AHI->FImageDemandee) {
-    // A picture that could not be read (or a kind left out, Windows metafiles) shows as broken.
-    if (s.cx <= 0) s.cx = RealDPISize(16);
-    if (s.cy <= 0) s.cy = RealDPISize(16);
+  // A picture at its own size follows the screen's resolution, unless it was already enlarged for it.
+  if (s.cx <= 0 && s.cy <= 0) {
+    if (AHI->FPng && AHI->FPng->Upscaled()) s = {RealSize(image->Width()), RealSize(image->Height())};
+    else s = {RealDPISize(image->Width()), RealDPISize(image->Height())};
+  } else if (s.cx <= 0) {
+    s.cx = image->Height() > 0 ? s.cy * image->Width() / image->Height() : 0;
+  } else if (s.cy <= 0) {
+    s.cy = image->Width() > 0 ? s.cx * image->Height() / image->Width() : 0;
   }
   // A picture wider than its box is brought down to the box's width with its proportions kept.
-  if (image && s.cx > ARect.Width()) s.cy = static_cast<int>(static_cast<int64_t>(s.cy) * std::max(0, ARect.Width()) / s.cx);
+  if (s.cx > ARect.Width()) s.cy = static_cast<int>(static_cast<int64_t>(s.cy) * std::max(0, ARect.Width()) / s.cx);
   s.cx = std::min(s.cx, ARect.Width());
   if (s.cx <= 0 || s.cy <= 0) return true;
   const int gauche = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
@@ -693,9 +692,12 @@ bool THtmlDocument::DrawHiImg(TContexteDisposition& ACtx, THtmlInLine* AHI, cons
   ACtx.TextHappened = true;
   if (!ACtx.EnMesure()) {
     AHI->FRects.push_back(boite);
-    if (AHI->FPng && image == &AHI->FPng->Image()) AHI->FPng->Draw(*ACtx.Canvas, boite);
-    else if (image) ACtx.Canvas->StretchDraw(boite, *image);
-    else DessinerImageCassee(ACtx, boite);
+    // A picture that fails to draw keeps its room.
+    try {
+      if (AHI->FPng && image == &AHI->FPng->Image()) AHI->FPng->Draw(*ACtx.Canvas, boite);
+      else ACtx.Canvas->StretchDraw(boite, *image);
+    } catch (const Exception&) {
+    }
   }
   MoveToX(APos, APos.X + total, AMaxX);
   return true;
@@ -725,21 +727,6 @@ void THtmlDocument::DisposerTexteZone(TContexteDisposition& ACtx, THtmlInLine* A
   ACtx.FirstOfTheLine = premier;
   ACtx.IgnoreSpace = ignorer;
   ACtx.TextHappened = texte;
-}
-
-void THtmlDocument::DessinerImageCassee(TContexteDisposition& ACtx, const TRect& ABoite) {
-  TCanvas& C = *ACtx.Canvas;
-  TSauvegardeCanvas garde(C);
-  C.Brush.Style = TBrushStyle::bsSolid;
-  C.Brush.Color = DisabledTextColor();
-  C.FrameRect(ABoite);
-  // A cross from corner to corner, inside the frame.
-  C.Pen.Color = DisabledTextColor();
-  C.Pen.Width = 1;
-  C.MoveTo(ABoite.Left + 2, ABoite.Top + 2);
-  C.LineTo(ABoite.Right - 2, ABoite.Bottom - 2);
-  C.MoveTo(ABoite.Right - 3, ABoite.Top + 2);
-  C.LineTo(ABoite.Left + 1, ABoite.Bottom - 2);
 }
 
 bool THtmlDocument::DrawHiSarpFont(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {

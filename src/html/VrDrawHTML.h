@@ -242,8 +242,6 @@ class THtmlInLine : public THtmlContent {
   bool FDown = false, FChecked = false, FDisabled = false;
   std::string FName;
   std::unique_ptr<TImage> FImage;  // decoded from a data: URI; owned
-  // An img that named a picture (src or resourceid): without one it shows the broken picture.
-  bool FImageDemandee = false;
   // An img's width and height attributes: pixels (scaled like the style's) or a percentage of the width.
   int FLargeurAttribut = 0, FLargeurAttributPourcent = 0, FHauteurAttribut = 0;
   TVrPngImage* FPng = nullptr;     // from the image cache; the cache owns it
@@ -459,7 +457,6 @@ class THtmlDocument : public THtmlBlock {
   // The text of a text area, laid out inside its box.
   void DisposerTexteZone(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite);
   // The frame and cross of a picture that could not be shown.
-  void DessinerImageCassee(TContexteDisposition& ACtx, const TRect& ABoite);
   THtmlContent* OpenTag(const std::string& AName);
   void CloseTag(const std::string& AName);
   void AddTextNode(const std::string& AText);

@@ -331,7 +331,7 @@ const TImage* ImageDe(THtmlDocument& ADoc, size_t AIndex) {
 }  // namespace
 
 // GIF data are decoded (through gdk-pixbuf); Windows metafiles stay out and leave the element
-// without a picture, drawn as a broken image.
+// without a picture, which shows nothing.
 TEST(ImagesDonnees, GifDataShowsAndMetafilesStayOut) {
   THtmlDocument doc;
   doc.SetHTMLString("<img src=\"data:image/gif;base64," + Base64Encoder(KGif2x1) + "\"/><img src=\"data:image/x-wmf;base64,AQAJAAAD\"/>");
@@ -375,8 +375,9 @@ TEST(ImagesDonnees, AResourceIdFallsBackToTheJpegThenTheBitmapResource) {
   EXPECT_EQ(ImageDe(doc, 1), nullptr);
 }
 
-// The width and height attributes size a picture where its style does not, whether it loaded or
-// not; the style wins wherever it stands in the tag. The box is painted to its far corner.
+// The width and height attributes size a picture where its style does not; the style wins wherever
+// it stands in the tag. The box is painted to its far corner; a picture that could not be read
+// takes no room and shows nothing.
 struct TCasTailleImage {
   const char* Nom;
   const char* Attributs;  // after the src of a 2 × 1 GIF, or of a picture that cannot load
@@ -402,6 +403,10 @@ TEST_P(TailleImage, TakesItsAttributesUnlessTheStyleSizesIt) {
     if (doc.TestInLineType(n, EnsembleInLines({hiImg})) && !n->FRects.empty()) boite = n->FRects[0];
   EXPECT_EQ(boite.Width(), cas.Attendue.cx);
   EXPECT_EQ(boite.Height(), cas.Attendue.cy);
+  if (!cas.Chargee) {
+    EXPECT_EQ(image.Couleur(1, 1), clWhite) << "nothing is drawn for a picture that could not be read";
+    return;
+  }
   ASSERT_FALSE(boite.IsEmpty());
   EXPECT_NE(image.Couleur(boite.Right - 1, boite.Bottom - 1), clWhite);
   if (boite.Right + 1 < image.Width()) {
@@ -411,12 +416,11 @@ TEST_P(TailleImage, TakesItsAttributesUnlessTheStyleSizesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Attributs, TailleImage,
-    ::testing::Values(TCasTailleImage{"BrokenWithBoth", "width=\"40\" height=\"30\"", false, {40, 30}},
-                      TCasTailleImage{"BrokenWithWidthOnly", "width=\"40\"", false, {40, 16}},
-                      TCasTailleImage{"BrokenWithPercentWidth", "width=\"50%\" height=\"30\"", false, {100, 30}},
-                      TCasTailleImage{"StyleBeforeWins", "style=\"width:20px;height:10px\" width=\"40\" height=\"30\"", false, {20, 10}},
-                      TCasTailleImage{"StyleAfterWins", "width=\"40\" height=\"30\" style=\"width:20px;height:10px\"", false, {20, 10}},
-                      TCasTailleImage{"NegativeIgnored", "width=\"-40\" height=\"x\"", false, {16, 16}},
+    ::testing::Values(TCasTailleImage{"BrokenTakesNoRoom", "width=\"40\" height=\"30\"", false, {0, 0}},
+                      TCasTailleImage{"WithPercentWidth", "width=\"50%\" height=\"30\"", true, {100, 30}},
+                      TCasTailleImage{"StyleBeforeWins", "style=\"width:20px;height:10px\" width=\"40\" height=\"30\"", true, {20, 10}},
+                      TCasTailleImage{"StyleAfterWins", "width=\"40\" height=\"30\" style=\"width:20px;height:10px\"", true, {20, 10}},
+                      TCasTailleImage{"NegativeIgnored", "width=\"-40\" height=\"x\"", true, {2, 1}},
                       TCasTailleImage{"LoadedKeepsItsRatio", "width=\"40\"", true, {40, 20}},
                       TCasTailleImage{"LoadedWithBoth", "width=\"10\" height=\"30\"", true, {10, 30}},
                       TCasTailleImage{"WiderThanTheBoxKeepsItsRatio", "width=\"400\" height=\"100\"", true, {200, 50}},
