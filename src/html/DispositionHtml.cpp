@@ -1318,9 +1318,15 @@ bool THtmlDocument::DrawHbFieldSet(TContexteDisposition& ACtx, THtmlBlock* AHB, 
       const int y = L.Top - w + L.Height() / 2;
       const TPoint points[] = {{L.Left - w, y}, {B.Left, y}, {B.Left, B.Bottom}, {B.Right, B.Bottom}, {B.Right, y}, {L.Right + w, y}};
       C.Polyline(points);
+      // The inner highlight of the top edge, on either side of the legend.
+      C.Pen.Color = CouleurSysteme(LightColor());
+      Line(ACtx, {B.Left + w, y + w}, {std::max(L.Left - w, B.Left + w), y + w});
+      Line(ACtx, {std::min(L.Right + w, B.Right - w), y + w}, {B.Right - w, y + w});
     } else {
       C.Brush.Style = TBrushStyle::bsClear;
       C.Rectangle(B);
+      C.Pen.Color = CouleurSysteme(LightColor());
+      Line(ACtx, {B.Left + w, B.Top + w}, {B.Right - w, B.Top + w});
     }
   }
   return ok;

@@ -716,3 +716,24 @@ TEST(GlypheHtml, AnInputButtonsGlyphCarriesItsOverlay) {
     if ((a.Nom == "TextOut" || a.Nom == "DrawText") && a.Font.Name == "Sarp-Font") ++glyphes;
   EXPECT_GE(glyphes, 2) << d.Canvas.Journal();
 }
+
+// A fieldset's frame has its inner highlight under the top edge: on either side of the legend, or
+// along the whole top without one.
+TEST(FieldsetHtml, TheFrameHasItsInnerHighlightUnderTheTopEdge) {
+  TDessinEnregistre avec("<fieldset><legend>Legend</legend>inside</fieldset>");
+  const auto lignes = avec.Lignes();
+  size_t cadre = lignes.size();
+  for (size_t i = 0; i < lignes.size(); ++i)
+    if (lignes[i].size() == 12) cadre = i;
+  ASSERT_LT(cadre + 2, lignes.size() + 0) << avec.Canvas.Journal();
+  const int y = lignes[cadre][1];
+  EXPECT_EQ(lignes[cadre + 1][1], y + 1);
+  EXPECT_EQ(lignes[cadre + 2][1], y + 1);
+  EXPECT_LE(lignes[cadre + 1][2], lignes[cadre][0]) << "the left part stops before the legend";
+  EXPECT_GE(lignes[cadre + 2][0], lignes[cadre][10]) << "the right part starts after it";
+  TDessinEnregistre sans("<fieldset>inside</fieldset>");
+  const auto rectangles = sans.Canvas.AppelsDe("Rectangle");
+  ASSERT_FALSE(rectangles.empty());
+  ASSERT_FALSE(sans.Lignes().empty()) << sans.Canvas.Journal();
+  EXPECT_EQ(sans.Lignes().back()[1], rectangles.back().Valeurs[1] + 1);
+}
