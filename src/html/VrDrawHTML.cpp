@@ -1181,24 +1181,24 @@ bool THtmlBlock::ApplyStyle(TypeHtmlStyle P, const std::string& V) {
 void THtmlBlock::InheritStyles() {
   THtmlContent::InheritStyles();
   if (FBlockType != hbTable && FBlockType != hbTr && FBlockType != hbTd && FBlockType != hbTh) return;
-  bool thApplique = false;
+  // The nearest background of the cell, its row or its table; a header cell without one of its
+  // own takes the grid's colour until its row or table gives one.
   for (THtmlContent* n = this; n; n = n->FParent) {
     if (!n->EstBlock()) continue;
     auto* b = static_cast<THtmlBlock*>(n);
     if (b->FBlockType == hbTable) {
-      if (b->FColors[fcsBkg] != clNone && FColors[fcsBkg] == clNone) FColors[fcsBkg] = b->FColors[fcsBkg];
+      if (b->FColors[fcsBkg] != clNone) FColors[fcsBkg] = b->FColors[fcsBkg];
       if (b != this) FCellPadding = b->FCellPadding;
       break;
     }
     if (b->FBlockType != hbTr && b->FBlockType != hbTd && b->FBlockType != hbTh) continue;
     if (b->FColors[fcsBkg] != clNone) {
-      if (!thApplique) FColors[fcsBkg] = b->FColors[fcsBkg];
+      FColors[fcsBkg] = b->FColors[fcsBkg];
       break;
     }
     if (b->FBlockType == hbTh) {
       FColors[fcsBkg] = CouleurGrilleSeparateur();
       if (FColors[fcsFont] == clNone) FColors[fcsFont] = CouleurTexteParDefaut(true);
-      thApplique = true;
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "OutilsTestHtml.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "html/TableHtml.h"
 
 #include <unistd.h>
@@ -199,6 +200,29 @@ TEST(ModeleHtml, SaveToFileWritesTheSourceAndRefusesAnUnwritablePath) {
   EXPECT_EQ("<b>caf\xC3\xA9</b>", std::string(std::istreambuf_iterator<char>(f), {}));
   std::filesystem::remove(chemin);
   EXPECT_THROW(doc.SaveToFile("/nonexistent-folder/x.html"), Exception);
+}
+
+}  // namespace
+
+namespace {
+
+// A header cell takes its row's or its table's background, else the grid's colour.
+TEST(GrilleTable, AHeaderCellTakesItsRowsOrTablesBackground) {
+  auto fond = [](const std::string& AHtml) {
+    THtmlDocument doc;
+    doc.SetHTMLString(AHtml);
+    EXPECT_TRUE(doc.PrepareDocument());
+    TCanvasEnregistreur canvas;
+    TypeDrawErrors e = 0;
+    doc.Draw(canvas, Rect(0, 0, 300, 100), 0, e);
+    for (THtmlContent* n : doc.FlatChildNodes())
+      if (doc.TestBlockType(n, EnsembleBlocs({hbTh}))) return n->FColors[fcsBkg];
+    return clNone;
+  };
+  EXPECT_EQ(fond("<table style=\"background-color:#FF0000\"><tr><th>h</th></tr></table>"), RGBCouleur(255, 0, 0));
+  EXPECT_EQ(fond("<table><tr style=\"background-color:#00FF00\"><th>h</th></tr></table>"), RGBCouleur(0, 255, 0));
+  EXPECT_EQ(fond("<table><tr><th style=\"background-color:#0000FF\">h</th></tr></table>"), RGBCouleur(0, 0, 255));
+  EXPECT_EQ(fond("<table><tr><th>h</th></tr></table>"), CouleurGrilleSeparateur());
 }
 
 }  // namespace
