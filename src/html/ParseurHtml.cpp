@@ -365,6 +365,9 @@ bool THtmlDocument::AppendDocument(const std::string& AHtml) {
     }
     temporaire.FFlatChildNodes.clear();
     FHTMLString += AHtml;
+    FPrepareTime += temporaire.FPrepareTime;
+    // The plain text read before holds only the first part.
+    FPlainText.clear();
   }
   return ok;
 }

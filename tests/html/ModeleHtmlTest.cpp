@@ -226,3 +226,20 @@ TEST(GrilleTable, AHeaderCellTakesItsRowsOrTablesBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+// Appending a document adds its nodes after the existing ones: the plain text read before the
+// append is read again with the new part.
+TEST(ModeleHtml, AppendingADocumentRenewsThePlainText) {
+  THtmlDocument doc;
+  doc.SetHTMLString("<p>one</p>");
+  ASSERT_TRUE(doc.PrepareDocument());
+  EXPECT_EQ(doc.ToPlainText(false, false), "one");
+  const double avant = doc.PrepareTime();
+  ASSERT_TRUE(doc.AppendDocument("<p>two</p>"));
+  EXPECT_NE(doc.ToPlainText(false, false).find("two"), std::string::npos);
+  EXPECT_GE(doc.PrepareTime(), avant);
+}
+
+}  // namespace
