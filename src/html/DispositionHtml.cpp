@@ -2,9 +2,11 @@
 // layout-and-draw routines of the blocks and inline kinds. The measuring pass (doCalcSize) runs the
 // same code as the painting pass and paints nothing.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 
+#include "graphics/DebuggerListeImage.h"
 #include "graphics/VrDraw6Etats.h"
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrDrawText.h"
@@ -303,8 +305,8 @@ bool THtmlDocument::DrawNode(TContexteDisposition& ACtx, THtmlContent* AHC, cons
               const bool ignorer = ACtx.IgnoreSpace, texte = ACtx.TextHappened;
               try {
                 std::invoke(routine, this, ACtx, hb, ARect, p, m);
-              } catch (const EMultiPageException&) {
-              } catch (const EContentException&) {
+              } catch (const std::exception&) {
+                // A measure that fails leaves the lines as far as they were measured.
               }
               ACtx.Options = options;
               ACtx.CurrInline = inline_;
@@ -471,6 +473,16 @@ bool THtmlDocument::DrawHiTextTourne(TContexteDisposition& ACtx, THtmlInLine* AH
   return true;
 }
 
+namespace {
+// The symbol font, however the markup spelled its name.
+bool EstPoliceSymboles(const std::string& ANom) {
+  constexpr std::string_view KNom = "sarp-font";
+  return ANom.size() == KNom.size() && std::equal(ANom.begin(), ANom.end(), KNom.begin(), [](char A, char B) {
+           return std::tolower(static_cast<unsigned char>(A)) == B;
+         });
+}
+}  // namespace
+
 bool THtmlDocument::LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI, const std::string& APiece, const TRect& ARect,
                                     TPoint& APos, int& AMaxX, THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop) {
   TCanvas& C = *ACtx.Canvas;
@@ -544,6 +556,8 @@ bool THtmlDocument::LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI
       C.DrawText(APiece, r, flags);
     }
     if (plein) C.Brush.Style = TBrushStyle::bsSolid;
+    // Text written in the symbol font is a picture: the structure spy lists it.
+    if (EstPoliceSymboles(C.Font.Name)) TDebuggerListeImage::TraceSarpFontChar(APiece);
     // The piece's own extent (its trailing separators included), within the rectangle.
     TRect enregistre = T;
     if (!nowrap) enregistre.Right = std::max(enregistre.Left, std::min(APos.X + ext.cx, ARect.Right));

@@ -737,3 +737,15 @@ TEST(FieldsetHtml, TheFrameHasItsInnerHighlightUnderTheTopEdge) {
   ASSERT_FALSE(sans.Lignes().empty()) << sans.Canvas.Journal();
   EXPECT_EQ(sans.Lignes().back()[1], rectangles.back().Valeurs[1] + 1);
 }
+
+// Text written in the symbol font is listed for the structure spy as a glyph string.
+TEST(GlypheHtml, TextInTheSymbolFontIsRecordedForTheSpy) {
+  testsolvard::TGardeReglage garde([] {
+    OptionsLibrairiesGlobales().EspionStructureTremalin = false;
+    TDebuggerListeImage::Reset();
+  });
+  OptionsLibrairiesGlobales().EspionStructureTremalin = true;
+  TDebuggerListeImage::Reset();
+  TDessinEnregistre d("plain <span style=\"font-family:Sarp-Font\">&#xF00C;</span>");
+  EXPECT_EQ(TDebuggerListeImage::Traces(TDebuggerListeImage::dtSarpChar), std::vector<std::string>{"\xEF\x80\x8C"});
+}
