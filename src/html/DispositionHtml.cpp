@@ -1274,6 +1274,7 @@ bool THtmlDocument::DrawHbFieldSet(TContexteDisposition& ACtx, THtmlBlock* AHB, 
                             ? static_cast<THtmlBlock*>(AHB->FChildNodes[0].get())
                             : nullptr;
   TRect rectLegende{};
+  const int hautBordure = AHB->FRects[1].Top;
   if (legende) {
     rectLegende = {contenu.Left + ACtx.ButtonSpace, AHB->FRects[0].Top, contenu.Right - ACtx.ButtonSpace, ARect.Bottom};
     const TypeDrawOptions options = ACtx.Options;
@@ -1283,9 +1284,14 @@ bool THtmlDocument::DrawHbFieldSet(TContexteDisposition& ACtx, THtmlBlock* AHB, 
     ACtx.TextHappened = false;
     ACtx.ResetLine();
     SetNodeFont(ACtx, legende);
-    LayoutChildNodes(ACtx, legende, rectLegende, p, m);
+    const bool legendePlacee = LayoutChildNodes(ACtx, legende, rectLegende, p, m);
     if (p.X > rectLegende.Left) p.Y += CurrentLineHeight(ACtx);
     ACtx.Options = options;
+    if (!legendePlacee) {
+      // A legend that does not fit goes to the next page with its frame.
+      RaisePageBreak(ACtx, APos.Y);
+      return false;
+    }
     rectLegende.Bottom = p.Y;
     rectLegende.Right = std::max(rectLegende.Left, m);
     const int H = rectLegende.Height();
@@ -1293,7 +1299,11 @@ bool THtmlDocument::DrawHbFieldSet(TContexteDisposition& ACtx, THtmlBlock* AHB, 
     contenu.Offset(0, H);
     contenu.Bottom = ARect.Bottom;
   }
+  // The content starts below the legend, or where the set starts.
+  const int debut = legende ? hautBordure + rectLegende.Height() : APos.Y;
+  if (TestPageOverflow(ACtx, debut, debut + AHB->RealSize(AHB->FHeight) + AHB->LostBottom(), ARect)) return false;
   APos = contenu.TopLeft();
+  const TypeDrawOptions optionsEntree = ACtx.Options;
   const bool fond = NeedsBackgroundPass(ACtx, AHB);
   AHB->ClearLinesForCalc(ACtx);
   bool ok = true;
@@ -1302,6 +1312,8 @@ bool THtmlDocument::DrawHbFieldSet(TContexteDisposition& ACtx, THtmlBlock* AHB, 
     int m = contenu.Left;
     ok = DrawNode(ACtx, AHB->FChildNodes[i].get(), contenu, APos, m, false);
     WidenMaxX(ARect, contenu, m, AMaxX);
+    // A failing child does not stop the others; it ends a background measure this set began.
+    if (!ok) ACtx.Options = optionsEntree;
   }
   if (ok) {
     if (APos.X <= contenu.Left) APos.X = ARect.Left;

@@ -749,3 +749,19 @@ TEST(GlypheHtml, TextInTheSymbolFontIsRecordedForTheSpy) {
   TDessinEnregistre d("plain <span style=\"font-family:Sarp-Font\">&#xF00C;</span>");
   EXPECT_EQ(TDebuggerListeImage::Traces(TDebuggerListeImage::dtSarpChar), std::vector<std::string>{"\xEF\x80\x8C"});
 }
+
+// A fieldset whose legend does not fit stops there, frame and all; one that fits draws its frame.
+TEST(FieldsetHtml, ALegendThatDoesNotFitStopsTheSet) {
+  const std::string html = "<fieldset><legend>Legend</legend>inside</fieldset>";
+  for (const int hauteur : {10, 200}) {
+    THtmlDocument doc;
+    doc.SetHTMLString(html);
+    TCanvasEnregistreur canvas({300, 200});
+    TypeDrawErrors e = 0;
+    doc.Draw(canvas, Rect(0, 0, 300, hauteur), 0, e);
+    size_t cadres = 0;
+    for (const TAppelCanvas& a : canvas.AppelsDe("Polyline")) cadres += a.Valeurs.size() == 12;
+    EXPECT_EQ(cadres, hauteur == 10 ? 0u : 1u) << hauteur;
+    EXPECT_EQ((e & (1u << deNotFinished)) != 0, hauteur == 10) << hauteur;
+  }
+}
