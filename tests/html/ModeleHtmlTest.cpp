@@ -243,3 +243,16 @@ TEST(ModeleHtml, AppendingADocumentRenewsThePlainText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Comments and declarations leave the source text as they leave the tree, each ending at its first ">".
+TEST(ModeleHtml, CommentsLeaveTheSourceTextAtTheirFirstClosingBracket) {
+  THtmlDocument doc;
+  doc.SetHTMLString("<!DOCTYPE html>a<!-- x > y -->c");
+  ASSERT_TRUE(doc.PrepareDocument());
+  EXPECT_EQ(doc.HTMLString(), "a y -->c");
+  EXPECT_EQ(doc.ToPlainText(false, false), "a y -->c");
+}
+
+}  // namespace
