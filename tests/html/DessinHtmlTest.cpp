@@ -11,6 +11,7 @@
 #include "VerificationsTest.h"
 #include "core/OptionsLibrairies.h"
 #include "graphics/DebuggerListeImage.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Base64.h"
 #include "platform/rtl/Ressources.h"
@@ -144,18 +145,22 @@ INSTANTIATE_TEST_SUITE_P(
                                "<br/><span style=\"transform:rotate(0deg)\">plain</span> <del>struck</del> <ins>inserted</ins> <code>mono</code>"}),
     [](const auto& info) { return std::string(info.param.Nom); });
 
-// Inline rendering at 96 and 192 pixels per inch: inline margins and borders, rules, a select, a
-// text area after text and a picture at its own size, against references of both resolutions.
-TEST(ImagesHtmlResolution, InlineRenderingMatchesItsReferencesAtBothResolutions) {
+// Inline rendering at 96 and 192 pixels per inch, in the light and the dark theme (on the form's
+// colour): inline margins and borders, rules, a select, a text area after text and a picture at its
+// own size, against references of both resolutions and both themes.
+TEST(ImagesHtmlResolution, InlineRenderingMatchesItsReferencesAtBothResolutionsAndThemes) {
+  testsolvard::TGardeReglage garde([] { OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = false; });
   const char* const html =
       "<p>a<span style=\"margin-left:20px;border:1px solid #808080;padding:0 4px\">span</span>b "
       "<a href=\"http://x\" style=\"margin-left:10px\">link</a></p>"
       "<hr style=\"width:100px\"/><hr style=\"margin-left:20px;margin-right:40px\"/>"
       "<p>Pays <select><option>One</option><option>Three</option></select> <img resourceid=\"carre\"/></p>"
       "<p>before <textarea rows=\"2\" cols=\"8\">area</textarea>after</p>";
+  for (const bool sombre : {false, true})
   for (const int dpi : {96, 192}) {
+    OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = sombre;
     const int f = dpi / 96;
-    TImage obtenu(300 * f, 230 * f, clWhite);
+    TImage obtenu(300 * f, 230 * f, sombre ? CouleurSysteme(CouleurFondForme()) : clWhite);
     {
       TCanvasImage canvas(obtenu);
       canvas.Font.PixelsPerInch = dpi;
@@ -166,7 +171,7 @@ TEST(ImagesHtmlResolution, InlineRenderingMatchesItsReferencesAtBothResolutions)
       doc.Draw(canvas, Rect(0, 0, obtenu.Width(), obtenu.Height()), 0, e);
       canvas.Terminer();
     }
-    const std::string nom = "en_ligne_" + std::to_string(dpi);
+    const std::string nom = "en_ligne_" + std::to_string(dpi) + (sombre ? "_sombre" : "");
     const auto reference = DossierSourceHtml() / "references" / (nom + ".png");
     const char* regenerer = std::getenv("SOLVARD_REGENERER_IMAGES");
     if (regenerer && std::string(regenerer) == "1") {
