@@ -672,8 +672,9 @@ bool THtmlDocument::DrawHiHr(TContexteDisposition& ACtx, THtmlInLine* AHI, const
 bool THtmlDocument::DrawHiImg(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   AHI->FRects.clear();
   const TImage* image = AHI->Picture();
-  // A picture that could not be read (or a kind left out, Windows metafiles) shows nothing and takes no room.
-  if (!image) return true;
+  // A picture that could not be read (or a kind left out, Windows metafiles) shows nothing; it keeps
+  // only the box its style or attributes give (where the structure spy writes over it).
+  if (!image && !AHI->FImageDemandee) return true;
   TSize s = AHI->CalcSize(ARect, false);
   // The width asked for, even past the box: the picture is brought into the box below, in proportion.
   if (AHI->FWidth >= 1) s.cx = AHI->RealSize(AHI->FWidth);
@@ -682,7 +683,9 @@ bool THtmlDocument::DrawHiImg(TContexteDisposition& ACtx, THtmlInLine* AHI, cons
   if (s.cx <= 0 && AHI->FWidthPerCent <= 0) s.cx = attributs.cx;
   if (s.cy <= 0 && !AHI->FRelativeHCHeight) s.cy = attributs.cy;
   // A picture at its own size follows the screen's resolution, unless it was already enlarged for it.
-  if (s.cx <= 0 && s.cy <= 0) {
+  if (!image) {
+    // No size of its own: a box is kept only when both sides are given.
+  } else if (s.cx <= 0 && s.cy <= 0) {
     if (AHI->FPng && AHI->FPng->Upscaled()) s = {RealSize(image->Width()), RealSize(image->Height())};
     else s = {RealDPISize(image->Width()), RealDPISize(image->Height())};
   } else if (s.cx <= 0) {
@@ -691,7 +694,7 @@ bool THtmlDocument::DrawHiImg(TContexteDisposition& ACtx, THtmlInLine* AHI, cons
     s.cy = image->Width() > 0 ? s.cx * image->Height() / image->Width() : 0;
   }
   // A picture wider than its box is brought down to the box's width with its proportions kept.
-  if (s.cx > ARect.Width()) s.cy = static_cast<int>(static_cast<int64_t>(s.cy) * std::max(0, ARect.Width()) / s.cx);
+  if (image && s.cx > ARect.Width()) s.cy = static_cast<int>(static_cast<int64_t>(s.cy) * std::max(0, ARect.Width()) / s.cx);
   s.cx = std::min(s.cx, ARect.Width());
   if (s.cx <= 0 || s.cy <= 0) return true;
   const int gauche = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
@@ -709,7 +712,7 @@ bool THtmlDocument::DrawHiImg(TContexteDisposition& ACtx, THtmlInLine* AHI, cons
     // A picture that fails to draw keeps its room.
     try {
       if (AHI->FPng && image == &AHI->FPng->Image()) AHI->FPng->Draw(*ACtx.Canvas, boite);
-      else ACtx.Canvas->StretchDraw(boite, *image);
+      else if (image) ACtx.Canvas->StretchDraw(boite, *image);
     } catch (const Exception&) {
     }
   }

@@ -850,6 +850,7 @@ void THtmlInLine::ApplyAttribute(const std::string& AName, TypeHtmlAttribute A, 
     case haSize: FInputSize = std::min(ParseAbsIntValue(V), 1000); break;
     case haSrc: {
       if (FInLineType != hiImg) break;
+      FImageDemandee = true;
       std::string v;
       for (char c : V)
         if (c != '\r' && c != '\n') v += c;
@@ -887,6 +888,7 @@ void THtmlInLine::ApplyAttribute(const std::string& AName, TypeHtmlAttribute A, 
     case haResourceId:
       FResourceId = V;
       if (V.empty() || !FDocument) break;
+      FImageDemandee = FInLineType == hiImg;
       // A picture of the program's resources: its PNG through the image cache, else its JPEG,
       // else its bitmap.
       if (TrouverRessource(V, TVrPngImage::KTypeRessource) || !(TrouverRessource(V, "JPEG") || TrouverRessource(V, "BITMAP"))) {

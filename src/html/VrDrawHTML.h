@@ -242,6 +242,8 @@ class THtmlInLine : public THtmlContent {
   bool FDown = false, FChecked = false, FDisabled = false;
   std::string FName;
   std::unique_ptr<TImage> FImage;  // decoded from a data: URI; owned
+  // An img that named a picture (src or resourceid): one that cannot be read keeps its given box.
+  bool FImageDemandee = false;
   // An img's width and height attributes: pixels (scaled like the style's) or a percentage of the width.
   int FLargeurAttribut = 0, FLargeurAttributPourcent = 0, FHauteurAttribut = 0;
   TVrPngImage* FPng = nullptr;     // from the image cache; the cache owns it

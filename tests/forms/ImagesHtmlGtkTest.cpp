@@ -1,5 +1,6 @@
 // The HTML viewer in a real GTK window on an X server started by the test: a picture that cannot
-// load shows nothing and takes no room, beside one sized by its attributes and one by its style. The
+// load shows nothing but keeps the box its width and height attributes give, beside one its style
+// sizes. The
 // screenshot is kept beside the test program ("visionneuse_images_gtk.png"). Skipped, saying why,
 // only when no X server can start.
 
@@ -24,7 +25,7 @@ std::vector<TRect> BoitesImages(TVrCustomHTMLViewer& V) {
 
 }  // namespace
 
-TEST(ImagesHtmlGtk, ABrokenPictureTakesNoRoomAndALoadedOneItsAttributesBox) {
+TEST(ImagesHtmlGtk, ABrokenPictureKeepsTheBoxOfItsAttributes) {
   TServeurX x;
   if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   setenv("DISPLAY", x.Affichage().c_str(), 1);
@@ -36,10 +37,8 @@ TEST(ImagesHtmlGtk, ABrokenPictureTakesNoRoomAndALoadedOneItsAttributesBox) {
   auto* v = new TVrHTMLViewer(f);
   v->SetParent(f);
   v->SetBounds(10, 10, 400, 180);
-  // Two pixels, red then blue, as a GIF.
-  const std::string gif = "data:image/gif;base64,R0lGODlhAgABAPAAAP8AAAAA/yH5BAAAAAAALAAAAAACAAEAAAICRAoAOw==";
-  v->SetHTML("<p>Logo <img src=\"data:image/png;base64,AAAA\" width=\"120\" height=\"60\"/> <img src=\"" + gif +
-             "\" width=\"120\" height=\"60\"/> <img src=\"" + gif + "\" width=\"120\" height=\"60\" style=\"width:30px;height:20px\"/></p>");
+  v->SetHTML("<p>Logo <img src=\"data:image/png;base64,AAAA\" width=\"120\" height=\"60\"/> "
+             "<img src=\"data:image/png;base64,AAAA\" width=\"120\" height=\"60\" style=\"width:30px;height:20px\"/></p>");
   f->Show();
   Pomper(*s, 300);
   Xdotool(*s, {"search", "--sync", "--name", "Solvard images", "windowactivate", "--sync", "%1"});

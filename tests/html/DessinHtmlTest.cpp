@@ -382,7 +382,7 @@ TEST(ImagesDonnees, AResourceIdFallsBackToTheJpegThenTheBitmapResource) {
 
 // The width and height attributes size a picture where its style does not; the style wins wherever
 // it stands in the tag. The box is painted to its far corner; a picture that could not be read
-// takes no room and shows nothing.
+// shows nothing and keeps only a box given on both sides.
 struct TCasTailleImage {
   const char* Nom;
   const char* Attributs;  // after the src of a 2 × 1 GIF, or of a picture that cannot load
@@ -409,7 +409,8 @@ TEST_P(TailleImage, TakesItsAttributesUnlessTheStyleSizesIt) {
   EXPECT_EQ(boite.Width(), cas.Attendue.cx);
   EXPECT_EQ(boite.Height(), cas.Attendue.cy);
   if (!cas.Chargee) {
-    EXPECT_EQ(image.Couleur(1, 1), clWhite) << "nothing is drawn for a picture that could not be read";
+    for (int y = 0; y < 120; y += 3)
+      for (int x = 0; x < 200; x += 3) ASSERT_EQ(image.Couleur(x, y), clWhite) << "nothing is drawn for a picture that could not be read";
     return;
   }
   ASSERT_FALSE(boite.IsEmpty());
@@ -421,7 +422,11 @@ TEST_P(TailleImage, TakesItsAttributesUnlessTheStyleSizesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Attributs, TailleImage,
-    ::testing::Values(TCasTailleImage{"BrokenTakesNoRoom", "width=\"40\" height=\"30\"", false, {0, 0}},
+    ::testing::Values(TCasTailleImage{"BrokenWithBoth", "width=\"40\" height=\"30\"", false, {40, 30}},
+                      TCasTailleImage{"BrokenWithWidthOnlyTakesNoRoom", "width=\"40\"", false, {0, 0}},
+                      TCasTailleImage{"BrokenWithoutSizeTakesNoRoom", "", false, {0, 0}},
+                      TCasTailleImage{"BrokenWithPercentWidth", "width=\"50%\" height=\"30\"", false, {100, 30}},
+                      TCasTailleImage{"BrokenStyleWins", "width=\"40\" height=\"30\" style=\"width:20px;height:10px\"", false, {20, 10}},
                       TCasTailleImage{"WithPercentWidth", "width=\"50%\" height=\"30\"", true, {100, 30}},
                       TCasTailleImage{"StyleBeforeWins", "style=\"width:20px;height:10px\" width=\"40\" height=\"30\"", true, {20, 10}},
                       TCasTailleImage{"StyleAfterWins", "width=\"40\" height=\"30\" style=\"width:20px;height:10px\"", true, {20, 10}},
