@@ -76,6 +76,7 @@ void TObjetInterfacable::SetConteneur(const IPtr<IInterface>& AConteneur, bool A
 
 void TObjetInterfacable::Detruire() {
   FEnDestruction = true;
+  BeforeDestruction();
   if (FVivant) *FVivant = false;
   FAutoLiberation = false;  // references released during destruction must not free it again
   delete this;

@@ -63,6 +63,9 @@ class TObjetInterfacable : public virtual IInterface, public virtual IAvecConten
   // The standard look-up: answers every interface the object's class implements. Descendants
   // override it to answer further interfaces and call the inherited one.
   virtual bool ObtenirInterface(const TGUID& AIID, IInterface*& AObjet);
+  // Runs when the object is freed, while it still stands whole (before any destructor): the place
+  // for the steps of destruction that must reach a descendant's overrides.
+  virtual void BeforeDestruction() {}
 
  private:
   void Detruire();

@@ -666,6 +666,7 @@ void TVrFlatBoutonImage::Paint() {
     if (TVrPngImage* i = ImageEtat(e)) {
       const int alignH = CaptionLayout == ftlBottom ? 2 : CaptionLayout == ftlLeft ? 1 : 0;
       DessinerGraphicDansRect(c, zone, &i->Image(), alignH, 2);
+      i->TracerDessin();
     }
   } else {
     if (TexteClair) couleurTexte = etatsActifs ? FaceColor : 0x00FFFFFF;

@@ -56,7 +56,7 @@ void TDrawPictoClass::LibererRessources() { FImage.reset(); }
 void TDrawImage::DessinerContenu() {
   TCanvas* c = Canvas();
   if (FImage && !FImage->Empty()) {
-    c->Draw(FPosition.X, FPosition.Y, FImage->Image());
+    FImage->Draw(*c, RectTaille(FPosition.X, FPosition.Y, FImage->Width(), FImage->Height()));
   } else if (FInfoChar.Initialized()) {
     c->Font.Color = CouleurTexte(FEnabled);
     const TColor fond = c->Brush.Style == TBrushStyle::bsClear ? clNone : c->Brush.Color;
@@ -121,6 +121,8 @@ void TDrawButton::DessinerContenu() {
         couleur = FCouleurs.FClientColor;
       }
       if (g.FontColor == clNone && FCouleurs.FFontColor != clNone) c.Font.Color = FCouleurs.FFontColor;
+      // An overlay without a colour of its own is drawn in the button's text colour, as the glyph.
+      if (!g.SuperpositionColoree()) g.InfoSuperposition.SuperposClr = fcBaseColor;
     }
   }
   r.Left += 1;
@@ -130,6 +132,7 @@ void TDrawButton::DessinerContenu() {
   p.Libelle = FCaption;
   p.Glyphe = FCoche ? FInfoChar : g;
   p.Image = (FImage && FImagesEtats[s]) ? &FImagesEtats[s]->Image() : nullptr;
+  if (p.Image) FImage->TracerDessin();
   p.Espacement = Marge();
   p.TailleTexte = FTailleTexte;
   p.LargeurTexte = FAutoTaille;

@@ -31,8 +31,11 @@ void TDrawControl::Construire() {
   AfterConstruction();
 }
 
-TDrawControl::~TDrawControl() {
-  // A destructor cannot let an exception through: the owner's event must not raise.
+TDrawControl::~TDrawControl() = default;
+
+void TDrawControl::BeforeDestruction() {
+  // The owner hears of the destruction while the control still stands whole, then the control's
+  // own class releases what it holds. Freeing must go through: the owner's event must not raise.
   try {
     if (OnDestruction) OnDestruction(this);
   } catch (...) {

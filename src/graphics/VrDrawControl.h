@@ -74,6 +74,9 @@ class TDrawControl : public TObjetInterfacable, public IActionCmd {
   void DessinerEtat(bool AHot, const TSize& ATailleZero);
   void RedessinerEtat();
   void DessinerAuPoint(TPoint P, bool AHot);
+  // Moves the control without asking anyone or repainting: for a control that another one lays
+  // out and paints as part of its own paint.
+  void DeplacerSansDessin(TPoint P) { FPosition = P; }
   void AnnulerAppui();
   TPoint PositionEcran();
   TPoint PointSousControle();
@@ -124,6 +127,7 @@ class TDrawControl : public TObjetInterfacable, public IActionCmd {
   virtual void FixerHauteur(int H) { FHauteur = H; }
   virtual void FixerRect(const TRect& R) { FixerBornes(R.Left, R.Top, R.Width(), R.Height()); }
   virtual void InitialiserControle() {}
+  // Releases what the control holds; the first step of its destruction.
   virtual void LibererRessources() {}
   // The control draws itself (a change of state, of caption), when its host lets it.
   virtual void Dessiner();
@@ -161,6 +165,7 @@ class TDrawControl : public TObjetInterfacable, public IActionCmd {
   TEvenementDessin OnDestruction;
 
  protected:
+  void BeforeDestruction() override;
   // OnClick (then AApres), then the end of the press and, with ARedessiner, a repaint; the press
   // ends also when the event raises.
   void ClicPuisRelacher(bool ARedessiner, const std::function<void()>& AApres = {});

@@ -171,8 +171,11 @@ void TDrawGroupButtons::MouseDown(TShiftState, int X, int Y) {
     FixerBoutonCoche(n, !FBoutons[n].FChecked);
   bool accepte = true;
   if (OnClicBouton) OnClicBouton(this, n, accepte);
-  if (!accepte)
+  if (!accepte) {
+    // A refused change leaves the buttons as they were, and as they look.
     for (size_t i = 0; i < avant.size(); ++i) FBoutons[i].FChecked = avant[i];
+    Dessiner();
+  }
 }
 
 void TDrawGroupButtons::MouseMove(TShiftState AShift, int X, int Y) {

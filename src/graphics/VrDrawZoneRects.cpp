@@ -198,22 +198,24 @@ void TDrawZoneRects::DessinerContenu() {
       x = FModeDisposition == TDispositionZones::LargeurFixe ? z.Right + 1 : z.Right;
     }
     if (FModeDisposition == TDispositionZones::LargeursEgales) {
-      int d = r.Right - FZones[n - 1].FRect.Right;
-      if (FBouton) d = 0;
+      // The pixels left over at the right are spread from the last zone backwards, k falling from
+      // d mod n to 0.
+      const int d = r.Right - FZones[n - 1].FRect.Right;
       if (d > 0) {
         int k = d % n;
-        for (int i = n - 1; i >= 0 && k > 0; --i, --k) {
+        for (int i = n - 1; i >= 0 && k >= 0; --i, --k) {
           FZones[i].FRect.Left += k - 1;
           FZones[i].FRect.Right += k;
         }
       }
     }
-    if (FBouton && FModeDisposition != TDispositionZones::LargeurFixe && FModeDisposition != TDispositionZones::Calendrier) {
+    if (FBouton && FModeDisposition != TDispositionZones::LargeurFixe) {
       FBouton->FixerVisible(true);
       FBouton->FixerLargeur(r.Height());
       FBouton->FixerHauteur(r.Height());
-      // Moved straight, without the repaint of a placement.
-      FBouton->DessinerAuPoint({r.Left + n * largeur + 1, r.Top}, (FEtat & EtatSurvol) != 0);
+      // Moved straight, without the repaint of a placement, and kept there: clicks find it where
+      // it is drawn, after the last zone.
+      FBouton->DeplacerSansDessin({FZones[n - 1].FRect.Right + 1, r.Top});
     }
   }
   const int finFond = (FModeDisposition == TDispositionZones::LargeurFixe || FModeDisposition == TDispositionZones::Calendrier) ? fin : r.Right;
@@ -224,7 +226,8 @@ void TDrawZoneRects::DessinerContenu() {
   c.Font.Style = 0;
   for (int i = 0; i < n; ++i) {
     const TZoneRect& z = FZones[i];
-    if (z.FRect.IsEmpty() && FModeDisposition != TDispositionZones::Proportionnelle) break;
+    // Zones not laid out (proportional zones without a total, zones past a cut) are not drawn.
+    if (z.FRect.IsEmpty()) break;
     if (z.FRect.Right > r.Right) break;
     if (z.FStates & zsInvisible) continue;
     if (FModeDisposition != TDispositionZones::Calendrier) {
@@ -294,6 +297,10 @@ void TDrawZoneRects::DessinerContenu() {
     TRect zone = Rect(fin + zero.cy / 3, r.Top, r.Right, r.Bottom);
     DessinerFlecheAlignee(c, zone, r.Height() - 2, dfDroite, 1, 2, clWhite, CouleurRouge(false));
   }
+  // The button last, over the background filled above.
+  if (FBouton && FBouton->Visible() && FModeDisposition != TDispositionZones::LargeurFixe &&
+      FModeDisposition != TDispositionZones::Proportionnelle && n > 0)
+    FBouton->DessinerEtat((FEtat & EtatSurvol) != 0, FTailleZero);
 }
 
 bool TDrawZoneRects::HitTest(int& X, int& Y) {

@@ -83,8 +83,10 @@ void TVrPngImage::Draw(TCanvas& ACanvas, const TRect& ARect) const {
     ACanvas.Draw(ARect.Left, ARect.Top, FImage);
   else
     ACanvas.StretchDraw(ARect, FImage);
-  TDebuggerListeImage::TraceImgRessource(FNomRessource);
+  TracerDessin();
 }
+
+void TVrPngImage::TracerDessin() const { TDebuggerListeImage::TraceImgRessource(FNomRessource); }
 
 TImage TVrPngImage::InitTransparentBitmap(TColor AColor) const {
   TImage b(FImage.Width(), FImage.Height(), AColor);

@@ -56,7 +56,10 @@ class TVrPngImage {
   void Assign(const TVrPngImage& ASource);
   // From a picture that is not a TVrPngImage: the four fields are cleared.
   void Assign(const TImage& ASource);
+  // Draws the picture at its size, or stretched into ARect, and records it for the structure spy.
   void Draw(TCanvas& ACanvas, const TRect& ARect) const;
+  // Records the picture for the structure spy: for painters that place it themselves.
+  void TracerDessin() const;
   // A colour-keyed copy: the image drawn on the colour, whose pixels of that colour are then
   // transparent (an enlarged image is drawn from a fresh copy of its resource).
   TImage InitTransparentBitmap(TColor AColor) const;

@@ -2,9 +2,11 @@
 // layout-and-draw routines of the blocks and inline kinds. The measuring pass (doCalcSize) runs the
 // same code as the painting pass and paints nothing.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 
+#include "graphics/DebuggerListeImage.h"
 #include "graphics/VrDraw6Etats.h"
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrDrawText.h"
@@ -15,6 +17,7 @@
 #include "html/Numerotations.h"
 #include "html/TableHtml.h"
 #include "html/VrDrawHTML.h"
+#include "core/RestrictionsApiWindows.h"
 #include "core/VrTickCount.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Assertion.h"
@@ -302,8 +305,8 @@ bool THtmlDocument::DrawNode(TContexteDisposition& ACtx, THtmlContent* AHC, cons
               const bool ignorer = ACtx.IgnoreSpace, texte = ACtx.TextHappened;
               try {
                 std::invoke(routine, this, ACtx, hb, ARect, p, m);
-              } catch (const EMultiPageException&) {
-              } catch (const EContentException&) {
+              } catch (const std::exception&) {
+                // A measure that fails leaves the lines as far as they were measured.
               }
               ACtx.Options = options;
               ACtx.CurrInline = inline_;
@@ -470,6 +473,16 @@ bool THtmlDocument::DrawHiTextTourne(TContexteDisposition& ACtx, THtmlInLine* AH
   return true;
 }
 
+namespace {
+// The symbol font, however the markup spelled its name.
+bool EstPoliceSymboles(const std::string& ANom) {
+  constexpr std::string_view KNom = "sarp-font";
+  return ANom.size() == KNom.size() && std::equal(ANom.begin(), ANom.end(), KNom.begin(), [](char A, char B) {
+           return std::tolower(static_cast<unsigned char>(A)) == B;
+         });
+}
+}  // namespace
+
 bool THtmlDocument::LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI, const std::string& APiece, const TRect& ARect,
                                     TPoint& APos, int& AMaxX, THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop) {
   TCanvas& C = *ACtx.Canvas;
@@ -543,6 +556,8 @@ bool THtmlDocument::LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI
       C.DrawText(APiece, r, flags);
     }
     if (plein) C.Brush.Style = TBrushStyle::bsSolid;
+    // Text written in the symbol font is a picture: the structure spy lists it.
+    if (EstPoliceSymboles(C.Font.Name)) TDebuggerListeImage::TraceSarpFontChar(APiece);
     // The piece's own extent (its trailing separators included), within the rectangle.
     TRect enregistre = T;
     if (!nowrap) enregistre.Right = std::max(enregistre.Left, std::min(APos.X + ext.cx, ARect.Right));
@@ -579,16 +594,20 @@ bool THtmlDocument::LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI
 // Inline kinds
 
 bool THtmlDocument::DrawHiContainer(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
-  if (AHI->HasBorders()) {
-    const int avant = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
-    MoveToX(APos, std::min(APos.X + avant, ARect.Right), AMaxX);
-  }
+  // The margin, padding and border on either side of the content, with or without a border drawn;
+  // a side that does not fit on the line goes to the next one.
+  const int w = ARect.Width();
+  auto cote = [&](int ALargeur) {
+    if (ALargeur <= 0) return true;
+    if (APos.X > ARect.Left && APos.X + ALargeur > ARect.Right && !NewLine(ACtx, ARect, APos, AMaxX)) return false;
+    MoveToX(APos, std::min(APos.X + ALargeur, ARect.Right), AMaxX);
+    return true;
+  };
+  if (!cote(AHI->MarginLeft(w) + AHI->PaddingLeft(w) + AHI->BorderWidth())) return false;
+  if (AHI->HasBorders()) AHI->FDrawBorderRect = {APos.X, APos.Y, APos.X, APos.Y + CurrentLineHeight(ACtx)};
   const bool ok = LayoutChildNodes(ACtx, AHI, ARect, APos, AMaxX);
-  if (ok && AHI->HasBorders()) {
-    const int apres = AHI->MarginRight(ARect.Width()) + AHI->PaddingRight(ARect.Width()) + AHI->BorderWidth();
-    MoveToX(APos, std::min(APos.X + apres, ARect.Right), AMaxX);
-  }
-  return ok;
+  if (!ok) return false;
+  return cote(AHI->MarginRight(w) + AHI->PaddingRight(w) + AHI->BorderWidth());
 }
 
 bool THtmlDocument::DrawHiBr(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
@@ -602,39 +621,80 @@ bool THtmlDocument::DrawHiHr(TContexteDisposition& ACtx, THtmlInLine* AHI, const
   AHI->FRects.clear();
   if (APos.X > ARect.Left && !NewLine(ACtx, ARect, APos, AMaxX)) return false;
   SetNodeFont(ACtx, AHI->FParent ? AHI->FParent : this);
+  const int largeurParent = ARect.Width();
+  const int haut = AHI->MarginTop(), bas = AHI->MarginBottom();
+  const int gauche = AHI->MarginLeft(largeurParent), droite = AHI->MarginRight(largeurParent);
   const int h = CurrentLineHeight(ACtx);
-  if (TestPageOverflow(ACtx, APos.Y, APos.Y + h, ARect)) return false;
-  const TSize s = AHI->CalcSize(ARect, true);
-  const TRect r{ARect.Left, APos.Y, ARect.Left + s.cx, APos.Y + h};
+  if (TestPageOverflow(ACtx, APos.Y, APos.Y + haut + h + bas, ARect)) return false;
+  // The rule's room spans the parent; the rule itself is centred at its given width, or set
+  // between the margins, or from the left margin, or against the right one when only it is set.
+  const TRect r{ARect.Left, APos.Y, ARect.Right, APos.Y + haut + h + bas};
+  const int largeur = AHI->CalcSize(ARect, false).cx;
+  int x1 = ARect.Left, x2 = ARect.Right;
+  if (gauche == 0 && droite == 0) {
+    if (largeur > 0) {
+      x1 = ARect.Left + (largeurParent - largeur) / 2;
+      x2 = x1 + largeur;
+    }
+  } else if (largeur <= 0) {
+    x1 = ARect.Left + gauche;
+    x2 = ARect.Right - droite;
+  } else if (gauche == 0) {
+    x2 = ARect.Right - droite;
+    x1 = x2 - largeur;
+  } else {
+    x1 = ARect.Left + gauche;
+    x2 = x1 + largeur;
+  }
   if (!ACtx.EnMesure()) {
     AHI->FRects.push_back(r);
-    ACtx.Canvas->Pen.Color = CouleurSysteme(AHI->ColorFrame() == clNone ? CouleurBordure() : AHI->ColorFrame());
-    ACtx.Canvas->Pen.Width = std::max(1, RealDPISize(1));
+    // An etched rule: a line in the frame colour, and under it a light one that starts with one
+    // pixel of the frame colour.
+    const TColor cadre = CouleurSysteme(AHI->ColorFrame() == clNone ? CouleurBordure() : AHI->ColorFrame());
+    const int p = std::max(1, RealDPISize(1));
+    const int m = r.Top + haut + h / 2;
+    const TColor stylo = ACtx.Canvas->Pen.Color;
+    ACtx.Canvas->Pen.Color = cadre;
+    ACtx.Canvas->Pen.Width = p;
     ACtx.Canvas->Pen.Style = TPenStyle::psSolid;
-    Line(ACtx, {r.Left, r.Top + h / 2}, {r.Right, r.Top + h / 2});
+    Line(ACtx, {x1, m}, {x2, m});
+    Line(ACtx, {x1, m + p}, {x1 + 1, m + p});
+    ACtx.Canvas->Pen.Color = CouleurSysteme(static_cast<TColor>(clSystemColor | 22));  // the 3-D light colour
+    Line(ACtx, {x1 + 1, m + p}, {x2, m + p});
+    ACtx.Canvas->Pen.Color = stylo;
   }
   ACtx.TextHappened = true;
-  MoveToX(APos, r.Right, AMaxX);
+  ACtx.LineSize = std::max(ACtx.LineSize, haut + h + bas - ACtx.IncreaseLineInputTop - ACtx.IncreaseLineInputBottom);
+  MoveToX(APos, std::max(ARect.Left, x2), AMaxX);
   return NewLine(ACtx, ARect, APos, AMaxX);
 }
 
 bool THtmlDocument::DrawHiImg(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   AHI->FRects.clear();
   const TImage* image = AHI->Picture();
+  // A picture that could not be read (or a kind left out, Windows metafiles) shows nothing; it keeps
+  // only the box its style or attributes give (where the structure spy writes over it).
+  if (!image && !AHI->FImageDemandee) return true;
   TSize s = AHI->CalcSize(ARect, false);
-  // The width and height attributes size the picture where its style does not, loaded or broken.
+  // The width asked for, even past the box: the picture is brought into the box below, in proportion.
+  if (AHI->FWidth >= 1) s.cx = AHI->RealSize(AHI->FWidth);
+  // The width and height attributes size the picture where its style does not.
   const TSize attributs = AHI->TailleAttributs(ARect);
   if (s.cx <= 0 && AHI->FWidthPerCent <= 0) s.cx = attributs.cx;
   if (s.cy <= 0 && !AHI->FRelativeHCHeight) s.cy = attributs.cy;
-  if (image) {
-    if (s.cx <= 0 && s.cy <= 0) s = {RealSize(image->Width()), RealSize(image->Height())};
-    else if (s.cx <= 0) s.cx = image->Height() > 0 ? s.cy * image->Width() / image->Height() : 0;
-    else if (s.cy <= 0) s.cy = image->Width() > 0 ? s.cx * image->Height() / image->Width() : 0;
-  } else if (AHI->FImageDemandee) {
-    // A picture that could not be read (or a kind left out, Windows metafiles) shows as broken.
-    if (s.cx <= 0) s.cx = RealDPISize(16);
-    if (s.cy <= 0) s.cy = RealDPISize(16);
+  // A picture at its own size follows the screen's resolution, unless it was already enlarged for it.
+  if (!image) {
+    // No size of its own: a box is kept only when both sides are given.
+  } else if (s.cx <= 0 && s.cy <= 0) {
+    if (AHI->FPng && AHI->FPng->Upscaled()) s = {RealSize(image->Width()), RealSize(image->Height())};
+    else s = {RealDPISize(image->Width()), RealDPISize(image->Height())};
+  } else if (s.cx <= 0) {
+    s.cx = image->Height() > 0 ? s.cy * image->Width() / image->Height() : 0;
+  } else if (s.cy <= 0) {
+    s.cy = image->Width() > 0 ? s.cx * image->Height() / image->Width() : 0;
   }
+  // A picture wider than its box is brought down to the box's width with its proportions kept.
+  if (image && s.cx > ARect.Width()) s.cy = static_cast<int>(static_cast<int64_t>(s.cy) * std::max(0, ARect.Width()) / s.cx);
   s.cx = std::min(s.cx, ARect.Width());
   if (s.cx <= 0 || s.cy <= 0) return true;
   const int gauche = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
@@ -649,8 +709,12 @@ bool THtmlDocument::DrawHiImg(TContexteDisposition& ACtx, THtmlInLine* AHI, cons
   ACtx.TextHappened = true;
   if (!ACtx.EnMesure()) {
     AHI->FRects.push_back(boite);
-    if (image) ACtx.Canvas->StretchDraw(boite, *image);
-    else DessinerImageCassee(ACtx, boite);
+    // A picture that fails to draw keeps its room.
+    try {
+      if (AHI->FPng && image == &AHI->FPng->Image()) AHI->FPng->Draw(*ACtx.Canvas, boite);
+      else if (image) ACtx.Canvas->StretchDraw(boite, *image);
+    } catch (const Exception&) {
+    }
   }
   MoveToX(APos, APos.X + total, AMaxX);
   return true;
@@ -682,21 +746,6 @@ void THtmlDocument::DisposerTexteZone(TContexteDisposition& ACtx, THtmlInLine* A
   ACtx.TextHappened = texte;
 }
 
-void THtmlDocument::DessinerImageCassee(TContexteDisposition& ACtx, const TRect& ABoite) {
-  TCanvas& C = *ACtx.Canvas;
-  TSauvegardeCanvas garde(C);
-  C.Brush.Style = TBrushStyle::bsSolid;
-  C.Brush.Color = DisabledTextColor();
-  C.FrameRect(ABoite);
-  // A cross from corner to corner, inside the frame.
-  C.Pen.Color = DisabledTextColor();
-  C.Pen.Width = 1;
-  C.MoveTo(ABoite.Left + 2, ABoite.Top + 2);
-  C.LineTo(ABoite.Right - 2, ABoite.Bottom - 2);
-  C.MoveTo(ABoite.Right - 3, ABoite.Top + 2);
-  C.LineTo(ABoite.Left + 1, ABoite.Bottom - 2);
-}
-
 bool THtmlDocument::DrawHiSarpFont(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, TPoint& APos, int& AMaxX) {
   const int s = ACtx.CurrTxtSize.cy;
   const int gauche = AHI->MarginLeft(ARect.Width()) + AHI->PaddingLeft(ARect.Width()) + AHI->BorderWidth();
@@ -710,24 +759,7 @@ bool THtmlDocument::DrawHiSarpFont(TContexteDisposition& ACtx, THtmlInLine* AHI,
   AHI->FRects = {boite};
   if (!ACtx.EnMesure() && AHI->FSarpCode != 0) {
     TSauvegardeCanvas garde(*ACtx.Canvas);
-    TypeInfoChar info = TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(AHI->FSarpCode), AHI->ColorFont(), efsNormal, rNormal);
-    info.DetourageForce = AHI->FSarpDetourForce;
-    if (AHI->FSarpDetourColor != clNone) info.DetourageColor = AHI->FSarpDetourColor;
-    info.AvecRondBlancDessous = AHI->FSarpFontRondBlancEnDessous;
-    // The overlay: its text, else its kind, in its colour, placed by the element's vertical alignment.
-    const TVerticalAlignment va = AHI->FVAlign == vaAlignBottom   ? taAlignBottom
-                                  : AHI->FVAlign == vaAlignCenter ? taVerticalCenter
-                                                                  : taAlignTop;
-    if (!AHI->FSarpStateText.empty()) (void)info.UpdateSuperpositionText(AHI->FSarpStateText, AHI->FSarpSupClr, va);
-    else if (AHI->FSarpSuperPos != fsNone) (void)info.UpdateSuperposition(AHI->FSarpSuperPos, AHI->FSarpSupClr, va);
-    if (!AHI->FFullFrmSarpCode.empty()) {
-      size_t p = 0;
-      auto ff = TypeFullFrameSuperpositionInfoChar::CreateFFBasic(static_cast<TypeCodeChar>(LireCodePoint(AHI->FFullFrmSarpCode, p)),
-                                                                  AHI->FFullFrmSarpRatio, AHI->FFullFrmSarpClr);
-      ff.Detoure = AHI->FFullFrmDetour;
-      info.FullFrameSuperpositionInfo = {ff};
-    }
-    DessinerSarpFont(*ACtx.Canvas, boite, info, taCenter, taVerticalCenter, AHI->FColors[fcsBkg]);
+    DessinerSarpFont(*ACtx.Canvas, boite, AHI->GetGlyphInfo(false), taCenter, taVerticalCenter, AHI->FColors[fcsBkg]);
   }
   MoveToX(APos, APos.X + total, AMaxX);
   return true;
@@ -751,18 +783,24 @@ TSize THtmlDocument::MesurerCaseInput(TContexteDisposition& ACtx, const THtmlInL
 
 TSize THtmlDocument::MesurerChampInput(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ARect, std::string& ALegende) {
   TCanvas& C = *ACtx.Canvas;
+  int largeurTexte = 0;
   if (AHI->FInLineType == hiSelect) {
+    // The field shows the choice made (the select's own text), else its first option, and is as
+    // wide as its widest option whichever is shown.
+    const THtmlContent* premier = AHI->FChildNodes.empty() ? nullptr : AHI->FChildNodes.front().get();
+    ALegende = !AHI->FClearText.empty() ? AHI->FClearText
+               : premier && !premier->EstBlock() ? static_cast<const THtmlInLine*>(premier)->FClearText
+                                                 : std::string();
     for (auto& o : AHI->FChildNodes)
-      if (TestInLineType(o.get(), EnsembleInLines({hiOption}))) {
-        ALegende = static_cast<THtmlInLine*>(o.get())->FClearText;
-        if (static_cast<THtmlInLine*>(o.get())->FChecked || ALegende.size()) break;
-      }
+      if (TestInLineType(o.get(), EnsembleInLines({hiOption}))) largeurTexte = std::max(largeurTexte, C.TextWidth(static_cast<THtmlInLine*>(o.get())->FClearText));
+    if (!ALegende.empty()) largeurTexte = std::max(largeurTexte, C.TextWidth(ALegende));
   } else {
     ALegende = AHI->Value();
+    if (!ALegende.empty()) largeurTexte = C.TextWidth(ALegende);
   }
   TSize s = AHI->CalcSize(ARect, false);
   if (s.cy < 1) s.cy = C.TextHeight("M") + 2 * ACtx.InputPadding;
-  if (s.cx < 1) s.cx = AHI->FInputSize >= 1 ? AHI->FInputSize * C.TextWidth("M") : (ALegende.empty() ? 0 : C.TextWidth(ALegende));
+  if (s.cx < 1) s.cx = AHI->FInputSize >= 1 ? AHI->FInputSize * C.TextWidth("M") : largeurTexte;
   if (AHI->FInLineType == hiSelect) s.cx += s.cy;
   // A picture (resource image or glyph) takes a square of the inner height, beside the caption.
   AHI->FInputGraphicWidth = 0;
@@ -830,9 +868,12 @@ void THtmlDocument::DessinerBoutonInput(TContexteDisposition& ACtx, const THtmlI
     const bool droite = AHI->FHAlign != haRight && !ALegende.empty();
     TRect image = ALegende.empty() ? ABoite : droite ? TRect{ABoite.Right - ACtx.ComponentSpace - g, ABoite.Top, ABoite.Right - ACtx.ComponentSpace, ABoite.Bottom}
                                                      : TRect{ABoite.Left + ACtx.ComponentSpace, ABoite.Top, ABoite.Left + ACtx.ComponentSpace + g, ABoite.Bottom};
-    if (const TImage* p = AHI->Picture()) DessinerGraphicDansRect(C, image, p, ALegende.empty() ? 2 : droite ? 1 : 0, 2);
+    if (const TImage* p = AHI->Picture()) {
+      DessinerGraphicDansRect(C, image, p, ALegende.empty() ? 2 : droite ? 1 : 0, 2);
+      if (AHI->FPng) AHI->FPng->TracerDessin();
+    }
     else {
-      TypeInfoChar info = TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(AHI->FSarpCode), AHI->ColorFont(), efsNormal, rNormal);
+      const TypeInfoChar info = AHI->GetGlyphInfo(false);
       const int cote = std::min(g, image.Height());
       const TRect carre = PlacerRectDansRect(cote, cote, image, 2, 2);
       DessinerSarpFont(C, carre, info, taCenter, taVerticalCenter, AHI->FColors[fcsBkg]);
@@ -848,12 +889,17 @@ void THtmlDocument::DessinerChampInput(TContexteDisposition& ACtx, THtmlInLine* 
   TCanvas& C = *ACtx.Canvas;
   C.Brush.Style = TBrushStyle::bsSolid;
   const bool puce = AHI->FInLineType == hiInput && AHI->FInputAttribute == iaChips;
-  C.Brush.Color = CouleurSysteme(AHI->FColors[fcsBkg] != clNone ? AHI->FColors[fcsBkg] : puce ? TColor(0x00C0C0C0) : LightColor());
+  const bool zoneInactive = AHI->FInLineType == hiTextArea && AHI->Disabled();
+  C.Brush.Color = CouleurSysteme(zoneInactive                      ? TColor(0x00F5F5F5)
+                                 : AHI->FColors[fcsBkg] != clNone ? AHI->FColors[fcsBkg]
+                                 : puce                           ? TColor(0x00C0C0C0)
+                                                                  : LightColor());
   if (AHI->Over) C.Pen.Color = CouleurSysteme(puce ? TColor(0x00767679) : CouleurBordureFocus());
   if (puce && AHI->Picture()) {
     // A chip with its picture: the capsule, the picture on the left, the caption beside it.
     if (!AHI->Over) C.Pen.Style = TPenStyle::psClear;
     DessinerImageEtTexte(C, ABoite, ALegende, AHI->Picture(), 0);
+    if (AHI->FPng) AHI->FPng->TracerDessin();
     return;
   }
   if (puce) C.RoundRect(ABoite, ABoite.Height(), ABoite.Height());
@@ -883,6 +929,10 @@ void THtmlDocument::DessinerInput(TContexteDisposition& ACtx, THtmlInLine* AHI, 
   C.Pen.Width = 1;
   C.Pen.Style = TPenStyle::psSolid;
   C.Font.Color = CouleurSysteme(inactif ? DisabledTextColor() : AHI->ColorFont());
+  // Toggles and chips are drawn with smoothing only: not when printing nor without it; their room stays.
+  const bool sansLissage = FModeImpression || RestrictionsApiWindows().SansGDIPlus;
+  const bool lisse = AHI->FInLineType == hiInput && (AHI->FInputAttribute == iaToggleSwitch || AHI->FInputAttribute == iaChips);
+  if (lisse && sansLissage) return;
   if (EstCaseInput(AHI) && AHI->FInputAttribute == iaToggleSwitch) DessinerInterrupteurInput(ACtx, AHI, ABoite, inactif);
   else if (EstCaseInput(AHI)) DessinerCaseInput(ACtx, AHI, ABoite, ATaille.cy, inactif);
   else if (EstBoutonInput(AHI)) DessinerBoutonInput(ACtx, AHI, ABoite, ALegende, inactif);
@@ -918,14 +968,21 @@ bool THtmlDocument::DrawHiInput(TContexteDisposition& ACtx, THtmlInLine* AHI, co
   const int x = APos.X + (APos.X > ARect.Left ? espace : AHI->MarginLeft(ARect.Width()));
   const int hauteur = s.cy + 2 * p;
   if (TestPageOverflow(ACtx, APos.Y, APos.Y + hauteur, ARect)) return false;
-  ACtx.LineSize = std::max(ACtx.LineSize, hauteur);
+  const bool zone = AHI->FInLineType == hiTextArea;
+  // A text area is not part of a line: what follows it continues at its bottom-right corner.
+  if (!zone) ACtx.LineSize = std::max(ACtx.LineSize, hauteur);
   TRect boite{x + p, APos.Y + p, std::min(x + p + s.cx, ARect.Right), APos.Y + p + s.cy};
   if (coche) boite.Top = APos.Y + std::max(0, (ACtx.DefaultCharHeight - s.cy) / 2);
   if (coche) boite.Bottom = boite.Top + s.cy;
   ACtx.TextHappened = true;
   PlacerRectsInput(ACtx, AHI, boite, s.cy, p);
   if (!ACtx.EnMesure()) DessinerInput(ACtx, AHI, boite, legende, s);
-  MoveToX(APos, boite.Right + p, AMaxX);
+  MoveToX(APos, boite.Right + p + AHI->MarginRight(ARect.Width()), AMaxX);
+  if (zone) {
+    APos.Y = std::max(APos.Y, boite.Bottom + p);
+    ACtx.ResetLine();
+    ACtx.FirstOfTheLine = false;
+  }
   return true;
 }
 
@@ -1220,6 +1277,7 @@ bool THtmlDocument::DrawHbFieldSet(TContexteDisposition& ACtx, THtmlBlock* AHB, 
                             ? static_cast<THtmlBlock*>(AHB->FChildNodes[0].get())
                             : nullptr;
   TRect rectLegende{};
+  const int hautBordure = AHB->FRects[1].Top;
   if (legende) {
     rectLegende = {contenu.Left + ACtx.ButtonSpace, AHB->FRects[0].Top, contenu.Right - ACtx.ButtonSpace, ARect.Bottom};
     const TypeDrawOptions options = ACtx.Options;
@@ -1229,9 +1287,14 @@ bool THtmlDocument::DrawHbFieldSet(TContexteDisposition& ACtx, THtmlBlock* AHB, 
     ACtx.TextHappened = false;
     ACtx.ResetLine();
     SetNodeFont(ACtx, legende);
-    LayoutChildNodes(ACtx, legende, rectLegende, p, m);
+    const bool legendePlacee = LayoutChildNodes(ACtx, legende, rectLegende, p, m);
     if (p.X > rectLegende.Left) p.Y += CurrentLineHeight(ACtx);
     ACtx.Options = options;
+    if (!legendePlacee) {
+      // A legend that does not fit goes to the next page with its frame.
+      RaisePageBreak(ACtx, APos.Y);
+      return false;
+    }
     rectLegende.Bottom = p.Y;
     rectLegende.Right = std::max(rectLegende.Left, m);
     const int H = rectLegende.Height();
@@ -1239,7 +1302,11 @@ bool THtmlDocument::DrawHbFieldSet(TContexteDisposition& ACtx, THtmlBlock* AHB, 
     contenu.Offset(0, H);
     contenu.Bottom = ARect.Bottom;
   }
+  // The content starts below the legend, or where the set starts.
+  const int debut = legende ? hautBordure + rectLegende.Height() : APos.Y;
+  if (TestPageOverflow(ACtx, debut, debut + AHB->RealSize(AHB->FHeight) + AHB->LostBottom(), ARect)) return false;
   APos = contenu.TopLeft();
+  const TypeDrawOptions optionsEntree = ACtx.Options;
   const bool fond = NeedsBackgroundPass(ACtx, AHB);
   AHB->ClearLinesForCalc(ACtx);
   bool ok = true;
@@ -1248,6 +1315,8 @@ bool THtmlDocument::DrawHbFieldSet(TContexteDisposition& ACtx, THtmlBlock* AHB, 
     int m = contenu.Left;
     ok = DrawNode(ACtx, AHB->FChildNodes[i].get(), contenu, APos, m, false);
     WidenMaxX(ARect, contenu, m, AMaxX);
+    // A failing child does not stop the others; it ends a background measure this set began.
+    if (!ok) ACtx.Options = optionsEntree;
   }
   if (ok) {
     if (APos.X <= contenu.Left) APos.X = ARect.Left;
@@ -1278,9 +1347,15 @@ bool THtmlDocument::DrawHbFieldSet(TContexteDisposition& ACtx, THtmlBlock* AHB, 
       const int y = L.Top - w + L.Height() / 2;
       const TPoint points[] = {{L.Left - w, y}, {B.Left, y}, {B.Left, B.Bottom}, {B.Right, B.Bottom}, {B.Right, y}, {L.Right + w, y}};
       C.Polyline(points);
+      // The inner highlight of the top edge, on either side of the legend.
+      C.Pen.Color = CouleurSysteme(LightColor());
+      Line(ACtx, {B.Left + w, y + w}, {std::max(L.Left - w, B.Left + w), y + w});
+      Line(ACtx, {std::min(L.Right + w, B.Right - w), y + w}, {B.Right - w, y + w});
     } else {
       C.Brush.Style = TBrushStyle::bsClear;
       C.Rectangle(B);
+      C.Pen.Color = CouleurSysteme(LightColor());
+      Line(ACtx, {B.Left + w, B.Top + w}, {B.Right - w, B.Top + w});
     }
   }
   return ok;
@@ -1351,8 +1426,8 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
       passe.DestRect.Bottom = passe.DestRect.Top + 1'000'000;
     } else {
       if (FPagesHeights.empty()) throw EMultiPageException(LoadResString(VrDrawHTML_RS_PagesInconnues));
-      // Drawing a page past the heights given would look like one more page break, forever.
-      VR_ASSERT(passe.PageIndex >= 0 && static_cast<size_t>(passe.PageIndex) < FPagesHeights.size());
+      // A page past the heights given is refused by the layout's first page test ("Index page
+      // incorrect !"), which ends this pass unfinished.
       if (passe.LastPageY >= 1'000'000) throw EContentException(LoadResString(VrDrawHTML_RS_DepassementImpression));
       passe.OrigineY = passe.DestRect.Top - passe.LastPageY;
       passe.DestRect.Bottom = 1'000'000;

@@ -127,9 +127,9 @@ bool THtmlDocument::PrepareDocument() {
   if (FHTMLString.empty()) return false;
   if (OnBackgroundReady) FColors[fcsBkg] = clNone;
   FDocument = this;
-  // Declarations and comments end at their first ">".
+  // Declarations and comments end at their first ">"; they leave the document's source text too.
   std::string source = FHTMLString;
-  {
+  if (source.find("<!") != std::string::npos) {
     std::string sans;
     sans.reserve(source.size());
     size_t pos = 0;
@@ -144,6 +144,7 @@ bool THtmlDocument::PrepareDocument() {
       pos = f + 1;
     }
     source = std::move(sans);
+    FHTMLString = source;
   }
   FState = opened;
   FOuverts.clear();
@@ -365,6 +366,9 @@ bool THtmlDocument::AppendDocument(const std::string& AHtml) {
     }
     temporaire.FFlatChildNodes.clear();
     FHTMLString += AHtml;
+    FPrepareTime += temporaire.FPrepareTime;
+    // The plain text read before holds only the first part.
+    FPlainText.clear();
   }
   return ok;
 }

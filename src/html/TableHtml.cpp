@@ -208,15 +208,22 @@ TSize TTableManager::MeasureCell(TContexteDisposition& ACtx, int AWidth, int ARo
 
 int TTableManager::ComputeColumnWidths(bool AFinal) {
   auto largeur = [&](TypeCellSizes& c) -> int& { return AFinal ? c.FinalSize.cx : c.OrigSize.cx; };
+  // The cells that size their own column: those that span no columns, and those that span both
+  // columns and rows.
+  auto propre = [&](const std::vector<TypeCellSizes>& l, int c) {
+    if (static_cast<int>(l.size()) <= c || !l[size_t(c)].Block) return false;
+    const THtmlBlock* b = l[size_t(c)].Block;
+    return b->FColSpan == 0 || b->FRowSpan > 0;
+  };
   int total = 0;
   for (int c = 0; c < MaxCols; ++c) {
     int w = 0;
     for (auto& l : Cells)
-      if (static_cast<int>(l.size()) > c && l[size_t(c)].Block && l[size_t(c)].Block->FColSpan == 0) w = std::max(w, largeur(l[size_t(c)]));
+      if (propre(l, c)) w = std::max(w, largeur(l[size_t(c)]));
     CacheColWidths[size_t(c)] = w;
     if (w > 0) {
       for (auto& l : Cells)
-        if (static_cast<int>(l.size()) > c && l[size_t(c)].Block && l[size_t(c)].Block->FColSpan == 0) largeur(l[size_t(c)]) = w;
+        if (propre(l, c)) largeur(l[size_t(c)]) = w;
       total += w;
     }
   }

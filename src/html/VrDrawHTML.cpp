@@ -76,6 +76,12 @@ int ParseIntValue(const std::string& ATexte, int ABase) {
   return static_cast<int>(n);
 }
 
+int LongueurEntiere(double APixels) {
+  if (!(APixels > -KLongueurMax)) return APixels != APixels ? 0 : -KLongueurMax;
+  if (APixels > KLongueurMax) return KLongueurMax;
+  return static_cast<int>(APixels);
+}
+
 int ParseAbsIntValue(const std::string& ATexte) { return std::abs(ParseIntValue(ATexte, 0)); }
 
 TypeParamUnit ParseUnit(const std::string& ATexte) {
@@ -97,8 +103,8 @@ TypeParamUnit ParseSizeValue(double ARatio, const std::string& ATexte, int& APix
   const int n = ParseIntValue(ATexte, 100);
   const TypeParamUnit u = ParseUnit(ATexte);
   switch (u) {
-    case puPt: APixels = static_cast<int>((n * ARatio) * 96 / 72); break;
-    case puPx: APixels = static_cast<int>(n * ARatio); break;
+    case puPt: APixels = LongueurEntiere((n * ARatio) * 96 / 72); break;
+    case puPx: APixels = LongueurEntiere(n * ARatio); break;
     case puPerCent: APercent = n; break;
     case puNotDefined:
       if (AAllowUnitless) APixels = n;
@@ -193,12 +199,12 @@ double THtmlContent::Ratio() const { return FDocument ? FDocument->FCnvsFontRati
 
 int THtmlContent::RealSize(int ASize) const {
   if (!FDocument) return ASize;
-  return static_cast<int>(static_cast<double>(ASize) * static_cast<double>(FDocument->ZoomFactor()));
+  return LongueurEntiere(static_cast<double>(ASize) * static_cast<double>(FDocument->ZoomFactor()));
 }
 
 int THtmlContent::RealDPISize(int ASize) const {
   if (!FDocument || FDocument->FCnvsFontRatio == 1.0) return RealSize(ASize);
-  return static_cast<int>(static_cast<double>(ASize) * static_cast<double>(FDocument->ZoomFactor()) * FDocument->FCnvsFontRatio);
+  return LongueurEntiere(static_cast<double>(ASize) * static_cast<double>(FDocument->ZoomFactor()) * FDocument->FCnvsFontRatio);
 }
 
 int THtmlContent::ResolveSize(int APixels, int APercent, int ABase) const {
@@ -214,9 +220,9 @@ int THtmlContent::BorderWidth() const {
 TSize THtmlContent::CalcSize(const TRect& ARect, bool AUseRect) {
   TSize s;
   if (FWidth >= 1) s.cx = std::min(RealSize(FWidth), ARect.Width());
-  else if (FWidthPerCent > 0) s.cx = static_cast<int>(FWidthPerCent / 100.0 * ARect.Width());
+  else if (FWidthPerCent > 0) s.cx = LongueurEntiere(FWidthPerCent / 100.0 * ARect.Width());
   if (FHeight >= 1) s.cy = std::min(RealSize(FHeight), ARect.Height());
-  else if (FRelativeHCHeight) s.cy = static_cast<int>(FHeightPerCent / 100.0 * RealSize(FRelativeHCHeight->FHeight));
+  else if (FRelativeHCHeight) s.cy = LongueurEntiere(FHeightPerCent / 100.0 * RealSize(FRelativeHCHeight->FHeight));
   else if (AUseRect) s.cy = ARect.Height();
   if (s.cx < 0) s.cx = 0;
   else if (s.cx == 0 && AUseRect) s.cx = ARect.Width();
@@ -229,7 +235,7 @@ int THtmlContent::GetLineHeight(int AFontHeight, int AExtra) const {
   if (!n) return AFontHeight + AExtra;
   if (n->FLineHeight != 0) return RealSize(n->FLineHeight);
   if (n->FLineHPerCent != 0) return n->FLineHPerCent * AFontHeight / 100;
-  if (n->FLineHFactor != 0) return static_cast<int>(n->FLineHFactor * (AFontHeight + AExtra));
+  if (n->FLineHFactor != 0) return LongueurEntiere(n->FLineHFactor * (AFontHeight + AExtra));
   return AFontHeight + AExtra;
 }
 
@@ -419,7 +425,7 @@ void THtmlContent::ApplyAttribute(const std::string&, TypeHtmlAttribute A, const
     case haBorder: {
       const int b = ParseAbsIntValue(V);
       if (b > 0) {
-        FBorderPixels.fill(static_cast<int>(b * Ratio()));
+        FBorderPixels.fill(LongueurEntiere(b * Ratio()));
         FBorderStyles.fill(TPenStyle::psSolid);
         FBorderColors.fill(CouleurBordure());
       }
@@ -871,11 +877,11 @@ void THtmlInLine::ApplyAttribute(const std::string& AName, TypeHtmlAttribute A, 
       if (n <= 0) break;
       const bool pourcent = ParseUnit(V) == puPerCent;
       if (A == haHeight) {
-        if (!pourcent) FHauteurAttribut = static_cast<int>(n * Ratio());
+        if (!pourcent) FHauteurAttribut = LongueurEntiere(n * Ratio());
       } else if (pourcent) {
         FLargeurAttributPourcent = n;
       } else {
-        FLargeurAttribut = static_cast<int>(n * Ratio());
+        FLargeurAttribut = LongueurEntiere(n * Ratio());
       }
       break;
     }
@@ -1028,10 +1034,32 @@ const TImage* THtmlInLine::Picture() const {
   return nullptr;
 }
 
+TypeInfoChar THtmlInLine::GetGlyphInfo(bool ABaseColor) const {
+  TypeInfoChar info = TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(FSarpCode), ColorFont(), efsNormal, rNormal);
+  info.DetourageForce = FSarpDetourForce;
+  if (FSarpDetourColor != clNone) info.DetourageColor = FSarpDetourColor;
+  info.AvecRondBlancDessous = FSarpFontRondBlancEnDessous;
+  // The overlay: its text, else its kind, placed by the element's vertical alignment.
+  const TVerticalAlignment va = FVAlign == vaAlignBottom   ? taAlignBottom
+                                : FVAlign == vaAlignCenter ? taVerticalCenter
+                                                           : taAlignTop;
+  const TypeSarpFontColor couleur = ABaseColor ? fcBaseColor : FSarpSupClr;
+  if (!FSarpStateText.empty()) (void)info.UpdateSuperpositionText(FSarpStateText, couleur, va);
+  else if (FSarpSuperPos != fsNone) (void)info.UpdateSuperposition(FSarpSuperPos, couleur, va);
+  if (!FFullFrmSarpCode.empty()) {
+    size_t p = 0;
+    auto ff = TypeFullFrameSuperpositionInfoChar::CreateFFBasic(static_cast<TypeCodeChar>(LireCodePoint(FFullFrmSarpCode, p)),
+                                                                FFullFrmSarpRatio, FFullFrmSarpClr);
+    ff.Detoure = FFullFrmDetour;
+    info.FullFrameSuperpositionInfo = {ff};
+  }
+  return info;
+}
+
 TSize THtmlInLine::TailleAttributs(const TRect& ARect) const {
   TSize s;
-  if (FLargeurAttribut > 0) s.cx = std::min(RealSize(FLargeurAttribut), ARect.Width());
-  else if (FLargeurAttributPourcent > 0) s.cx = static_cast<int>(FLargeurAttributPourcent / 100.0 * ARect.Width());
+  if (FLargeurAttribut > 0) s.cx = RealSize(FLargeurAttribut);
+  else if (FLargeurAttributPourcent > 0) s.cx = LongueurEntiere(FLargeurAttributPourcent / 100.0 * ARect.Width());
   if (FHauteurAttribut > 0) s.cy = std::min(RealSize(FHauteurAttribut), ARect.Height());
   return s;
 }
@@ -1155,24 +1183,24 @@ bool THtmlBlock::ApplyStyle(TypeHtmlStyle P, const std::string& V) {
 void THtmlBlock::InheritStyles() {
   THtmlContent::InheritStyles();
   if (FBlockType != hbTable && FBlockType != hbTr && FBlockType != hbTd && FBlockType != hbTh) return;
-  bool thApplique = false;
+  // The nearest background of the cell, its row or its table; a header cell without one of its
+  // own takes the grid's colour until its row or table gives one.
   for (THtmlContent* n = this; n; n = n->FParent) {
     if (!n->EstBlock()) continue;
     auto* b = static_cast<THtmlBlock*>(n);
     if (b->FBlockType == hbTable) {
-      if (b->FColors[fcsBkg] != clNone && FColors[fcsBkg] == clNone) FColors[fcsBkg] = b->FColors[fcsBkg];
+      if (b->FColors[fcsBkg] != clNone) FColors[fcsBkg] = b->FColors[fcsBkg];
       if (b != this) FCellPadding = b->FCellPadding;
       break;
     }
     if (b->FBlockType != hbTr && b->FBlockType != hbTd && b->FBlockType != hbTh) continue;
     if (b->FColors[fcsBkg] != clNone) {
-      if (!thApplique) FColors[fcsBkg] = b->FColors[fcsBkg];
+      FColors[fcsBkg] = b->FColors[fcsBkg];
       break;
     }
     if (b->FBlockType == hbTh) {
       FColors[fcsBkg] = CouleurGrilleSeparateur();
       if (FColors[fcsFont] == clNone) FColors[fcsFont] = CouleurTexteParDefaut(true);
-      thApplique = true;
     }
   }
 }

@@ -33,6 +33,11 @@ class THtmlBlock;
 class THtmlInLine;
 class TTableManager;
 
+// A length computed in floating point, truncated toward zero and kept within ±KLongueurMax, so that
+// the sums of lengths that layout makes stay within int whatever the markup asks.
+inline constexpr int KLongueurMax = 100'000'000;
+int LongueurEntiere(double APixels);
+
 constexpr TypeDrawOptions Options(std::initializer_list<TypeDrawOption> A) {
   TypeDrawOptions e = 0;
   for (auto o : A) e |= 1u << o;
@@ -220,7 +225,11 @@ class THtmlInLine : public THtmlContent {
   void CollectText(std::string& AText) const;
   // The picture the node shows (data URI or image cache); nullptr when none.
   const TImage* Picture() const;
-  // The size an img's width and height attributes give within ARect (0 where one is missing).
+  // The description of the node's glyph with its overlays, in the normal state: the overlay in the
+  // text colour the glyph is drawn with (ABaseColor) or in its own colour.
+  TypeInfoChar GetGlyphInfo(bool ABaseColor) const;
+  // The size an img's width and height attributes give (0 where one is missing; a width in
+  // percent of ARect's, a height within ARect's).
   TSize TailleAttributs(const TRect& ARect) const;
 
   std::string FValue;
@@ -233,7 +242,7 @@ class THtmlInLine : public THtmlContent {
   bool FDown = false, FChecked = false, FDisabled = false;
   std::string FName;
   std::unique_ptr<TImage> FImage;  // decoded from a data: URI; owned
-  // An img that named a picture (src or resourceid): without one it shows the broken picture.
+  // An img that named a picture (src or resourceid): one that cannot be read keeps its given box.
   bool FImageDemandee = false;
   // An img's width and height attributes: pixels (scaled like the style's) or a percentage of the width.
   int FLargeurAttribut = 0, FLargeurAttributPourcent = 0, FHauteurAttribut = 0;
@@ -450,7 +459,6 @@ class THtmlDocument : public THtmlBlock {
   // The text of a text area, laid out inside its box.
   void DisposerTexteZone(TContexteDisposition& ACtx, THtmlInLine* AHI, const TRect& ABoite);
   // The frame and cross of a picture that could not be shown.
-  void DessinerImageCassee(TContexteDisposition& ACtx, const TRect& ABoite);
   THtmlContent* OpenTag(const std::string& AName);
   void CloseTag(const std::string& AName);
   void AddTextNode(const std::string& AText);

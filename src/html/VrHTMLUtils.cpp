@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -93,30 +94,73 @@ std::string CouleurVersHtml(TColor AColor) {
 }
 
 bool TexteVersCouleurNommee(std::string_view ATexte, TColor& AColor, TColor ADefaut) {
-  TColor c;
-  if (LireCouleurCss(ATexte, c)) {
-    AColor = c;
-    return true;
-  }
-  // A plain number is a colour value as the program writes it (0x00BBGGRR).
+  AColor = ADefaut;
   std::string t(ATexte);
-  if (!t.empty() && (std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '$')) {
-    try {
-      size_t fin = 0;
-      const long long v = t[0] == '$' ? std::stoll(t.substr(1), &fin, 16) : std::stoll(t, &fin, 10);
-      if (fin == t.size() - (t[0] == '$' ? 1 : 0)) {
-        AColor = static_cast<TColor>(v);
-        return true;
-      }
-    } catch (const std::exception&) {
+  if (t.empty()) return false;
+  // "#RRGGBB" and "#RGB" are CSS; "xRRGGBB" is a hexadecimal number like "$RRGGBB".
+  if (t[0] == 'x' || t[0] == 'X') t[0] = '$';
+  TColor c;
+  if (t[0] != '$') {
+    // Keywords, with or without the "cla" of the program's colour names; "Null" is black.
+    std::string nom = EnMinusculesAscii(t);
+    if (nom.rfind("cla", 0) == 0 && nom.size() > 3) nom.erase(0, 3);
+    if (nom == "null") {
+      AColor = 0;
+      return true;
+    }
+    if (LireCouleurCss(t, c) || LireCouleurCss(nom, c)) {
+      AColor = c;
+      return true;
     }
   }
-  AColor = ADefaut;
-  return false;
+  // A number, decimal or hexadecimal after "$": alpha, red, green, blue from the high byte down.
+  const bool hexa = t[0] == '$';
+  const char* debut = t.data() + (hexa ? 1 : 0);
+  const char* fin = t.data() + t.size();
+  if (debut < fin && *debut == '-' && !hexa) ++debut;
+  uint64_t v = 0;
+  const auto [ptr, ec] = std::from_chars(debut, fin, v, hexa ? 16 : 10);
+  if (ec != std::errc() || ptr != fin || debut == fin) return false;
+  if (!hexa && t[0] == '-') v = static_cast<uint64_t>(-static_cast<int64_t>(v));
+  AColor = RGBCouleur(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v));
+  return true;
 }
 
 bool TexteVersCouleur(std::string_view ATexte, TColor& AColor, TColor ADefaut) {
-  return TexteVersCouleurNommee(ATexte, AColor, ADefaut);
+  const size_t paren = ATexte.find('(');
+  if (paren == std::string_view::npos) return TexteVersCouleurNommee(ATexte, AColor, ADefaut);
+  if (LireCouleurCss(ATexte, AColor)) return true;
+  // A written function the strict reading refuses ("rgb(1,2,3" without its parenthesis, "rgb(1;2;3)"):
+  // the runs of digits after the function's name, a run that reaches the end of the text not taken.
+  AColor = ADefaut;
+  if (paren < 3) return false;
+  size_t f = ATexte.find("rgb");
+  const bool rgb = f != std::string_view::npos;
+  if (!rgb) f = ATexte.find("hsl");
+  if (f == std::string_view::npos) return false;
+  int composantes[3] = {0, 0, 0};
+  int n = 0;
+  std::string_view reste = ATexte.substr(f + 3);
+  for (size_t i = 0; i < reste.size() && n < 3;) {
+    if (!std::isdigit(static_cast<unsigned char>(reste[i]))) {
+      ++i;
+      continue;
+    }
+    size_t k = i;
+    int v = 0;
+    for (; k < reste.size() && std::isdigit(static_cast<unsigned char>(reste[k])); ++k) v = std::min(v * 10 + (reste[k] - '0'), 100000);
+    if (k == reste.size()) break;
+    composantes[n++] = v;
+    i = k;
+  }
+  if (rgb) {
+    // Components above 255 are held at 255, as in the strict reading.
+    AColor = RGBCouleur(static_cast<uint8_t>(std::min(composantes[0], 255)), static_cast<uint8_t>(std::min(composantes[1], 255)),
+                        static_cast<uint8_t>(std::min(composantes[2], 255)));
+  } else {
+    AColor = HslVersRgb(composantes[0], composantes[1] / 100.0, composantes[2] / 100.0);
+  }
+  return true;
 }
 
 bool CouleursBorduresDepuisTexte(std::string_view ATexte, TBorderColors& AColors, TColor ADefaut) {
@@ -159,6 +203,8 @@ TColorsArray CouleursHtmlUne(TColor AColor, TypeFontColorStyle AEntree) {
 }
 
 std::string StylesPoliceVersCss(TFontStyles AStyles) {
+  // No style at all undoes what an enclosing element may have set.
+  if (AStyles == 0) return "text-decoration:none; font-weight: normal; font-style: normal;";
   std::string r = (AStyles & fsBold) ? "font-weight:bold;" : "font-weight:normal;";
   if (AStyles & fsItalic) r += " font-style:italic;";
   if (AStyles & fsUnderline) r += " text-decoration:underline;";

@@ -125,7 +125,7 @@ std::string TModeleCalendrier::ConstruireHtml(const TCouleursGrille& ACouleurs) 
   for (TbsDaysOfWeek j : EnTetes()) {
     const std::string& nom = ParametresRegionaux().ShortDayNames[j];
     if (JoursInterdits & JourDansEnsemble(j))
-      html += Format("<td style=\"color: %d;\">%s</td>", {static_cast<int32_t>(Interdit), EncoderTexteHtml(nom)});
+      html += Format("<td style=\"color: %s;\">%s</td>", {CouleurVersHtml(Interdit), EncoderTexteHtml(nom)});
     else
       html += Format("<td style=\"color: black;\">%s</td>", {EncoderTexteHtml(nom)});
   }

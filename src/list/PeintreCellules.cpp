@@ -381,6 +381,7 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
         break;
       case dwImage: {
         TVrPngImage* png = ImageCache(AInfos.FNomRes);
+        if (png) png->TracerDessin();
         const TypeResultatPicto res =
             DrawPicCell(r, png ? &png->Image() : nullptr, AState, AInfos.FSinglePicHAlign,
                         AInfos.FSingleElementInfo.FVAlign, AInfos.FTexte, AInfos.FTxtHAlign, style, AInfos.FFontColor,
@@ -429,8 +430,10 @@ void TPeintreCellules::DessinerElements(const std::vector<TElementInfo>& AElemen
       case pkPng: {
         TVrPngImage* png = ImageCache(e.FText);
         const TRect boite = PlacerRectDansRect(std::min(largeur, R.Width()), R.Height(), R, CodeH(h), CodeV(e.FVAlign));
-        if (png && !EstPeintureSansHandle())
+        if (png && !EstPeintureSansHandle()) {
           E = DessinerGraphicDansRect(FHote.CanvasPeinture(), boite, &png->Image(), CodeH(h), CodeV(e.FVAlign));
+          png->TracerDessin();
+        }
         else E = boite;
         DeclarerHint(e.FHintPng, E, true);
         break;

@@ -1,5 +1,6 @@
 // The HTML viewer in a real GTK window on an X server started by the test: a picture that cannot
-// load keeps the box its width and height attributes give, beside one its style sizes. The
+// load shows nothing but keeps the box its width and height attributes give, beside one its style
+// sizes. The
 // screenshot is kept beside the test program ("visionneuse_images_gtk.png"). Skipped, saying why,
 // only when no X server can start.
 

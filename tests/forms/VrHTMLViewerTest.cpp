@@ -468,6 +468,21 @@ TEST_F(HtmlViewerTest, ASelectOpensItsListUnderTheFieldAndTakesTheChoice) {
   Cliquer(TEcranVirtuel::Ecran(*liste, 5, liste->ItemRect(1).Top + 2));
   EXPECT_EQ(V->EditeurCourant(), nullptr);
   EXPECT_EQ(champ->ClearText(), "Belgique");
+  // The field shows the choice: it looks as a select whose first option is the choice.
+  const TRect r = champ->Rects()[0];
+  const TPoint coin = Principale->ScreenToClient(TEcranVirtuel::Ecran(*V, r.Left, r.Top - V->Position()));
+  auto champVu = [&] {
+    const TImage i = E.Pilote.Image(Principale->Fenetre().Id());
+    TImage c(r.Width(), r.Height());
+    for (int y = 0; y < r.Height(); ++y)
+      for (int x = 0; x < r.Width(); ++x) c.SetPixel(x, y, i.Couleur(coin.X + x, coin.Y + y));
+    return c;
+  };
+  const TImage apres = champVu();
+  Charger("<p>Pays <select name=\"pays\"><option>Belgique</option><option>France</option><option>Suisse</option></select></p>");
+  ASSERT_EQ(Noeud("pays", hiSelect)->Rects()[0], r);
+  const TImage attendu = champVu();
+  EXPECT_EQ(PixelsDifferents(apres, attendu, 0), 0);
 }
 
 TEST_F(HtmlViewerTest, ASelectNearTheRightEdgeOpensItsListNarrowed) {

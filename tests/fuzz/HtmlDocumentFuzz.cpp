@@ -20,5 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   doc.ToPlainText(false, true);
   doc.SearchWords({"a", "e"}, 0);
   doc.Draw(canvas, Rect(0, 0, 120, 200), 0, erreurs);
+  // Lengths grow under a zoom and a 2x screen: none may leave the int range.
+  doc.SetZoomFactor(2.5f);
+  canvas.Font.PixelsPerInch = 192;
+  doc.Draw(canvas, Rect(0, 0, 300, 600), 0, erreurs);
   return 0;
 }

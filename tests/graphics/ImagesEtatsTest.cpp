@@ -6,10 +6,12 @@
 
 #include "core/OptionsLibrairies.h"
 #include "graphics/DebuggerListeImage.h"
+#include "graphics/VrDrawControls.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrGestionPngImage.h"
 #include "graphics/VrRessourcesImages.h"
 #include "graphics/VrWicImage.h"
+#include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Ressources.h"
 #include "VerificationsTest.h"
 
@@ -225,3 +227,23 @@ TEST_F(ImagesTest, TraceRecordsOnlyWithTheSpyOnOnceAndSorted) {
 }
 
 }  // namespace
+
+// Painting records the pictures painted, not only their loading: a drawn image and a drawn button
+// with a picture, painted after the trace was emptied.
+TEST_F(ImagesTest, PaintingRecordsThePicturesPaintedForTheSpy) {
+  OptionsLibrairiesGlobales().EspionStructureTremalin = true;
+  TImage fond(100, 50, clWhite);
+  TCanvasImage canvas(fond);
+  auto* image = TDrawControl::Creer<TDrawImage>(nullptr, &canvas, &canvas, false);
+  image->FixerImage("TESTICONE");
+  image->FixerBornesVisible(0, 0, 20, 20);
+  auto* bouton = TDrawControl::Creer<TDrawButton>(nullptr, &canvas, &canvas, false);
+  bouton->FixerImage("TESTBANDE");
+  bouton->FixerBornesVisible(30, 0, 40, 20);
+  TDebuggerListeImage::Reset();
+  image->Dessiner();
+  bouton->Dessiner();
+  EXPECT_EQ(TDebuggerListeImage::Traces(TDebuggerListeImage::dtPng), (std::vector<std::string>{"TESTBANDE", "TESTICONE"}));
+  image->Liberer();
+  bouton->Liberer();
+}

@@ -271,9 +271,14 @@ TEST_F(DrawControlsTest, UnOnClicBoutonQuiRefuseRemetLesEtats) {
   g->FixerBoutonCoche(0, true);
   g->OnClicBouton = [](TDrawControl*, int, bool& ok) { ok = false; };
   g->PlacerBoutons();
+  g->Dessiner();
+  FCanvas.Terminer();
+  const TImage avant = FImage;
   g->MouseDown(ssLeft, g->Boutons()[1].FRect.Left + 2, 5);
   EXPECT_TRUE(g->BoutonCoche(0));
   EXPECT_FALSE(g->BoutonCoche(1));
+  FCanvas.Terminer();
+  EXPECT_EQ(PixelsDifferents(avant, FImage, 0), 0) << "the refused change is not left on screen";
 }
 
 // A drop-down list that only records.
@@ -640,6 +645,148 @@ TEST_F(DrawControlsTest, UnDeplacementRefuseNeChangeRienEtUnControleChaudSeDepla
   b->FixerPosition({60, 60});
   EXPECT_EQ(b->Position(), (TPoint{60, 60}));
   EXPECT_EQ(dessins, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The glyph of a button and an overlay without a colour of its own are both drawn in the button's
+// font colour, not in the theme's text colour.
+TEST(BoutonDessine, UneSuperpositionSansCouleurPrendLaCouleurDePoliceDuBouton) {
+  TCanvasEnregistreur canvas({200, 100});
+  auto b = Nouveau<TDrawButton>(&canvas);
+  const TColor rouge = RGBCouleur(200, 0, 0);
+  b->FixerCouleurs(TCtrlColors::CreateMulti(rouge, clWhite, clNone, clNone));
+  TypeInfoChar info = TypeInfoChar::CreateFull(0xF023, fsAjouter, taAlignTop, fcNone, efsNormal);
+  info.FontColor = clNone;
+  b->FixerInfoChar(info, 20, 20);
+  b->FixerBornesVisible(10, 10, 40, 30);
+  b->DessinerEtat(false, b->TailleZero());
+  std::vector<TColor> couleurs;
+  for (const TAppelCanvas& a : canvas.Appels())
+    if ((a.Nom == "TextOut" || a.Nom == "DrawText") && a.Font.Name == "Sarp-Font") couleurs.push_back(a.Font.Color);
+  ASSERT_GE(couleurs.size(), 2u) << canvas.Journal();
+  for (TColor c : couleurs) EXPECT_EQ(c, rouge) << canvas.Journal();
+}
+
+}  // namespace
+
+namespace {
+
+// The button after equal-width zones stands where it is painted: a click there reaches it, a click
+// in the strip's corner reaches zone 0; the strip frees it with itself.
+TEST_F(ZonesTest, LeBoutonApresLesZonesEstCliqueLaOuIlEstPeintEtLibereAvecLaBande) {
+  auto* bouton = TDrawControl::Creer<TDrawButton>(Z.get(), &FCanvas, &FCanvas, false);
+  bool libere = false;
+  bouton->OnDestruction = [&](TDrawControl*) { libere = true; };
+  int clicsBouton = 0;
+  bouton->OnClick = [&](TDrawControl*) { ++clicsBouton; };
+  Z->FixerBouton(bouton);
+  Z->FixerModeSelection(TSelectionZones::Unique);
+  int premiere = -1;
+  Z->OnSelection = [&](TDrawControl*, int APremiere, int, bool) { premiere = APremiere; };
+  Remplir(4, TDispositionZones::LargeursEgales);
+  const TPoint p = bouton->Position();
+  EXPECT_GT(p.X, Z->Zones()[3].FRect.Right - 1);
+  EXPECT_EQ(p.Y, Z->Zones()[0].FRect.Top);
+  // A press and release on the painted button.
+  const TPoint surBouton{p.X + bouton->Largeur() / 2, p.Y + bouton->Hauteur() / 2};
+  Z->MouseDown(ssLeft, surBouton.X, surBouton.Y);
+  Z->Click();
+  EXPECT_EQ(clicsBouton, 1);
+  // A press in zone 0's corner selects zone 0 and leaves the button alone.
+  Z->MouseDown(ssLeft, 2, 3);
+  Z->Click();
+  EXPECT_EQ(premiere, 0);
+  EXPECT_EQ(clicsBouton, 1);
+  Z.reset();
+  EXPECT_TRUE(libere);
+}
+
+// Without a total the proportional strip paints its background only, within its bounds.
+TEST(DrawZoneRects, SansTotalLaBandeProportionnelleNePeintQueSonFond) {
+  TCanvasEnregistreur canvas({200, 100});
+  auto z = Nouveau<TDrawZoneRects>(&canvas);
+  z->Zones().resize(3);
+  z->FixerModeDisposition(TDispositionZones::Proportionnelle);
+  z->FixerBornesVisible(20, 30, 100, 20);
+  canvas.Vider();
+  z->DessinerEtat(false, z->TailleZero());
+  EXPECT_TRUE(canvas.AppelsDe("Rectangle").empty()) << canvas.Journal();
+  for (const TAppelCanvas& a : canvas.Appels())
+    if (a.Nom == "FillRect" || a.Nom == "Rectangle" || a.Nom == "FrameRect") {
+      EXPECT_GE(a.Valeurs[0], 20) << canvas.Journal();
+      EXPECT_GE(a.Valeurs[1], 30) << canvas.Journal();
+    }
+}
+
+// A control is told of its destruction while it still stands whole, then its own class releases
+// what it holds.
+class TControleTemoin : public TDrawButton {
+ public:
+  using TDrawButton::TDrawButton;
+  std::vector<std::string>* Journal = nullptr;
+  void LibererRessources() override {
+    Journal->push_back("liberer " + ClassName());
+    TDrawButton::LibererRessources();
+  }
+};
+
+TEST(DrawControl, LaDestructionPrevientPuisLibereLesRessourcesDeLaClasseDuControle) {
+  TCanvasEnregistreur canvas;
+  std::vector<std::string> journal;
+  auto* c = TDrawControl::Creer<TControleTemoin>(nullptr, &canvas, &canvas, false);
+  c->Journal = &journal;
+  c->OnDestruction = [&](TDrawControl* A) { journal.push_back("evenement " + A->ClassName()); };
+  c->Liberer();
+  ASSERT_EQ(journal.size(), 2u);
+  EXPECT_EQ(journal[0].rfind("evenement ", 0), 0u);
+  EXPECT_NE(journal[0].find("TControleTemoin"), std::string::npos) << journal[0];
+  EXPECT_EQ(journal[1].rfind("liberer ", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Equal widths: the pixels left over are spread from the last zone backwards down to k = 0.
+TEST_F(ZonesTest, EnLargeursEgalesLeResteSeRepartitDepuisLaDerniereZone) {
+  Remplir(3, TDispositionZones::LargeursEgales);
+  Z->FixerBornesVisible(0, 0, 181, 20);
+  Z->DessinerEtat(false, Z->TailleZero());
+  EXPECT_EQ(Z->Zones()[2].FRect.Left, 120);
+  EXPECT_EQ(Z->Zones()[2].FRect.Right, 181);
+  EXPECT_EQ(Z->Zones()[1].FRect.Left, 59);
+  EXPECT_EQ(Z->Zones()[1].FRect.Right, 120);
+  EXPECT_EQ(Z->Zones()[0].FRect.Right, 60);
+}
+
+// The button after the zones is painted after the strip's background, in the calendar mode as in
+// the equal-width one, right of the last zone.
+TEST(DrawZoneRects, LeBoutonEstPeintApresLeFondEnCalendrierCommeEnLargeursEgales) {
+  for (const TDispositionZones mode : {TDispositionZones::LargeursEgales, TDispositionZones::Calendrier}) {
+    TCanvasEnregistreur canvas({300, 100});
+    auto z = Nouveau<TDrawZoneRects>(&canvas);
+    auto* bouton = TDrawControl::Creer<TDrawButton>(z.get(), &canvas, &canvas, false);
+    bouton->FixerCaption("v");
+    z->FixerBouton(bouton);
+    z->Zones().resize(4);
+    for (auto& r : z->Zones()) r.FValue = 1;
+    z->FixerModeDisposition(mode);
+    z->FixerBornesVisible(0, 0, 200, 20);
+    canvas.Vider();
+    z->DessinerEtat(false, z->TailleZero());
+    ASSERT_TRUE(bouton->Visible());
+    EXPECT_GE(bouton->Position().X, z->Zones()[3].FRect.Right);
+    size_t fond = 0, dernierBouton = 0;
+    const auto& appels = canvas.Appels();
+    for (size_t i = 0; i < appels.size(); ++i) {
+      if (appels[i].Nom == "FillRect" && appels[i].Valeurs.size() >= 1 && appels[i].Valeurs[0] == 0) fond = i;
+      if (!appels[i].Valeurs.empty() && appels[i].Valeurs[0] >= bouton->Position().X) dernierBouton = i;
+    }
+    EXPECT_GT(dernierBouton, fond) << canvas.Journal();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include <fstream>
 
 #include "OutilsTestHtml.h"
+#include "VerificationsTest.h"
+#include "core/OptionsLibrairies.h"
+#include "graphics/DebuggerListeImage.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Base64.h"
 #include "platform/rtl/Ressources.h"
@@ -141,6 +145,55 @@ INSTANTIATE_TEST_SUITE_P(
                                "<br/><span style=\"transform:rotate(0deg)\">plain</span> <del>struck</del> <ins>inserted</ins> <code>mono</code>"}),
     [](const auto& info) { return std::string(info.param.Nom); });
 
+// Inline rendering at 96 and 192 pixels per inch, in the light and the dark theme (on the form's
+// colour): inline margins and borders, rules, a select, a text area after text and a picture at its
+// own size, against references of both resolutions and both themes.
+TEST(ImagesHtmlResolution, InlineRenderingMatchesItsReferencesAtBothResolutionsAndThemes) {
+  testsolvard::TGardeReglage garde([] { OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = false; });
+  const char* const html =
+      "<p>a<span style=\"margin-left:20px;border:1px solid #808080;padding:0 4px\">span</span>b "
+      "<a href=\"http://x\" style=\"margin-left:10px\">link</a></p>"
+      "<hr style=\"width:100px\"/><hr style=\"margin-left:20px;margin-right:40px\"/>"
+      "<p>Pays <select><option>One</option><option>Three</option></select> <img resourceid=\"carre\"/></p>"
+      "<p>before <textarea rows=\"2\" cols=\"8\">area</textarea>after</p>";
+  for (const bool sombre : {false, true})
+  for (const int dpi : {96, 192}) {
+    OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = sombre;
+    const int f = dpi / 96;
+    TImage obtenu(300 * f, 230 * f, sombre ? CouleurSysteme(CouleurFondForme()) : clWhite);
+    {
+      TCanvasImage canvas(obtenu);
+      canvas.Font.PixelsPerInch = dpi;
+      THtmlDocument doc;
+      doc.SetCacheImages(CacheImagesTest());
+      doc.SetHTMLString(html);
+      TypeDrawErrors e = 0;
+      doc.Draw(canvas, Rect(0, 0, obtenu.Width(), obtenu.Height()), 0, e);
+      canvas.Terminer();
+    }
+    const std::string nom = "en_ligne_" + std::to_string(dpi) + (sombre ? "_sombre" : "");
+    const auto reference = DossierSourceHtml() / "references" / (nom + ".png");
+    const char* regenerer = std::getenv("SOLVARD_REGENERER_IMAGES");
+    if (regenerer && std::string(regenerer) == "1") {
+      obtenu.EnregistrerPng(reference.string());
+      continue;
+    }
+    ASSERT_TRUE(std::filesystem::exists(reference)) << "no reference " << reference;
+    const TImage attendu = TImage::DepuisFichier(reference.string());
+    ASSERT_EQ(attendu.Width(), obtenu.Width());
+    int differents = 0;
+    for (int y = 0; y < obtenu.Height(); ++y)
+      for (int x = 0; x < obtenu.Width(); ++x) {
+        const TColor a = obtenu.Couleur(x, y), b = attendu.Couleur(x, y);
+        differents += std::max({std::abs(RougeDe(a) - RougeDe(b)), std::abs(VertDe(a) - VertDe(b)), std::abs(BleuDe(a) - BleuDe(b))}) > 64;
+      }
+    if (differents > obtenu.Width() * obtenu.Height() / 200) {
+      obtenu.EnregistrerPng(nom + ".obtenu.png");
+      ADD_FAILURE() << differents << " pixels differ at " << dpi << " dpi; picture written to " << std::filesystem::absolute(nom + ".obtenu.png");
+    }
+  }
+}
+
 std::string Executer(const std::string& ACommande) {
   std::string sortie;
   FILE* p = popen(ACommande.c_str(), "r");
@@ -230,8 +283,7 @@ TEST(ImpressionPdf, MultiPagePaintingWithoutPageHeightsIsRefused) {
   EXPECT_NO_THROW(doc.Draw(canvas, Rect(0, 0, 100, 100), Options({doMultiPages, doCalcSize}), e));
 }
 
-TEST(ImpressionPdf, DrawingAPagePastThePageHeightsStopsTheProgram) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST(ImpressionPdf, DrawingAPagePastThePageHeightsAnswersNotFinished) {
   std::string html;
   for (int i = 1; i <= 20; ++i) html += "<p>Paragraph " + std::to_string(i) + "</p>";
   THtmlDocument doc;
@@ -242,7 +294,12 @@ TEST(ImpressionPdf, DrawingAPagePastThePageHeightsStopsTheProgram) {
   doc.Draw(canvas, Rect(0, 0, 300, 120), Options({doMultiPages}), e);
   ASSERT_TRUE(e & (1u << deNotFinished));
   ASSERT_EQ(1, doc.DernierePasse().PageIndex);
-  EXPECT_DEATH(doc.Draw(canvas, Rect(0, 0, 300, 120), Options({doMultiPages}), e), "assertion failed: passe.PageIndex >= 0");
+  canvas.Vider();
+  e = 0;
+  EXPECT_NO_THROW(doc.Draw(canvas, Rect(0, 0, 300, 120), Options({doMultiPages}), e));
+  EXPECT_TRUE(e & (1u << deNotFinished));
+  EXPECT_EQ(1, doc.DernierePasse().PageIndex) << "no page is counted past the heights given";
+  EXPECT_TRUE(canvas.AppelsDe("TextOut").empty());
 }
 
 TEST(RedessinNoeud, RepaintsOneInputInItsPlace) {
@@ -279,7 +336,7 @@ const TImage* ImageDe(THtmlDocument& ADoc, size_t AIndex) {
 }  // namespace
 
 // GIF data are decoded (through gdk-pixbuf); Windows metafiles stay out and leave the element
-// without a picture, drawn as a broken image.
+// without a picture, which shows nothing.
 TEST(ImagesDonnees, GifDataShowsAndMetafilesStayOut) {
   THtmlDocument doc;
   doc.SetHTMLString("<img src=\"data:image/gif;base64," + Base64Encoder(KGif2x1) + "\"/><img src=\"data:image/x-wmf;base64,AQAJAAAD\"/>");
@@ -323,8 +380,9 @@ TEST(ImagesDonnees, AResourceIdFallsBackToTheJpegThenTheBitmapResource) {
   EXPECT_EQ(ImageDe(doc, 1), nullptr);
 }
 
-// The width and height attributes size a picture where its style does not, whether it loaded or
-// not; the style wins wherever it stands in the tag. The box is painted to its far corner.
+// The width and height attributes size a picture where its style does not; the style wins wherever
+// it stands in the tag. The box is painted to its far corner; a picture that could not be read
+// shows nothing and keeps only a box given on both sides.
 struct TCasTailleImage {
   const char* Nom;
   const char* Attributs;  // after the src of a 2 × 1 GIF, or of a picture that cannot load
@@ -350,22 +408,73 @@ TEST_P(TailleImage, TakesItsAttributesUnlessTheStyleSizesIt) {
     if (doc.TestInLineType(n, EnsembleInLines({hiImg})) && !n->FRects.empty()) boite = n->FRects[0];
   EXPECT_EQ(boite.Width(), cas.Attendue.cx);
   EXPECT_EQ(boite.Height(), cas.Attendue.cy);
+  if (!cas.Chargee) {
+    for (int y = 0; y < 120; y += 3)
+      for (int x = 0; x < 200; x += 3) ASSERT_EQ(image.Couleur(x, y), clWhite) << "nothing is drawn for a picture that could not be read";
+    return;
+  }
   ASSERT_FALSE(boite.IsEmpty());
   EXPECT_NE(image.Couleur(boite.Right - 1, boite.Bottom - 1), clWhite);
-  EXPECT_EQ(image.Couleur(boite.Right + 1, boite.Bottom + 1), clWhite);
+  if (boite.Right + 1 < image.Width()) {
+    EXPECT_EQ(image.Couleur(boite.Right + 1, boite.Bottom + 1), clWhite);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Attributs, TailleImage,
     ::testing::Values(TCasTailleImage{"BrokenWithBoth", "width=\"40\" height=\"30\"", false, {40, 30}},
-                      TCasTailleImage{"BrokenWithWidthOnly", "width=\"40\"", false, {40, 16}},
+                      TCasTailleImage{"BrokenWithWidthOnlyTakesNoRoom", "width=\"40\"", false, {0, 0}},
+                      TCasTailleImage{"BrokenWithoutSizeTakesNoRoom", "", false, {0, 0}},
                       TCasTailleImage{"BrokenWithPercentWidth", "width=\"50%\" height=\"30\"", false, {100, 30}},
-                      TCasTailleImage{"StyleBeforeWins", "style=\"width:20px;height:10px\" width=\"40\" height=\"30\"", false, {20, 10}},
-                      TCasTailleImage{"StyleAfterWins", "width=\"40\" height=\"30\" style=\"width:20px;height:10px\"", false, {20, 10}},
-                      TCasTailleImage{"NegativeIgnored", "width=\"-40\" height=\"x\"", false, {16, 16}},
+                      TCasTailleImage{"BrokenStyleWins", "width=\"40\" height=\"30\" style=\"width:20px;height:10px\"", false, {20, 10}},
+                      TCasTailleImage{"WithPercentWidth", "width=\"50%\" height=\"30\"", true, {100, 30}},
+                      TCasTailleImage{"StyleBeforeWins", "style=\"width:20px;height:10px\" width=\"40\" height=\"30\"", true, {20, 10}},
+                      TCasTailleImage{"StyleAfterWins", "width=\"40\" height=\"30\" style=\"width:20px;height:10px\"", true, {20, 10}},
+                      TCasTailleImage{"NegativeIgnored", "width=\"-40\" height=\"x\"", true, {2, 1}},
                       TCasTailleImage{"LoadedKeepsItsRatio", "width=\"40\"", true, {40, 20}},
-                      TCasTailleImage{"LoadedWithBoth", "width=\"10\" height=\"30\"", true, {10, 30}}),
+                      TCasTailleImage{"LoadedWithBoth", "width=\"10\" height=\"30\"", true, {10, 30}},
+                      TCasTailleImage{"WiderThanTheBoxKeepsItsRatio", "width=\"400\" height=\"100\"", true, {200, 50}},
+                      TCasTailleImage{"StyledWiderThanTheBoxKeepsItsRatio", "style=\"width:400px;height:60px\"", true, {200, 30}},
+                      TCasTailleImage{"HugePercentWidthFillsTheBox", "width=\"999999999%\"", true, {200, 100}},
+                      TCasTailleImage{"HugePixelWidthFillsTheBox", "width=\"999999999\"", true, {200, 100}}),
     [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+// At its own size a picture follows the resolution of the canvas it is drawn on, as text does.
+TEST(TailleImage, APictureAtItsOwnSizeFollowsTheScreensResolution) {
+  for (const int dpi : {96, 192}) {
+    THtmlDocument doc;
+    doc.SetDocMargin(0);
+    doc.SetCacheImages(CacheImagesTest());
+    doc.SetHTMLString("<img resourceid=\"carre\"/>");
+    TCanvasEnregistreur canvas({200, 100});
+    canvas.Font.PixelsPerInch = dpi;
+    TypeDrawErrors e = 0;
+    doc.Draw(canvas, Rect(0, 0, 200, 100), 0, e);
+    const THtmlContent* img = doc.FlatChildNodes().at(0);
+    ASSERT_EQ(img->FRects.size(), 1u);
+    EXPECT_EQ(img->FRects[0].Width(), 16 * dpi / 96) << dpi;
+    EXPECT_EQ(img->FRects[0].Height(), 16 * dpi / 96) << dpi;
+  }
+}
+
+// A width near the int range under a zoom stays a width: the picture fills its box.
+TEST(TailleImage, AHugeWidthUnderAZoomFillsTheBox) {
+  const std::string src = "data:image/gif;base64," + Base64Encoder(KGif2x1);
+  for (const char* largeur : {"999999999", "999999999%", "2147483647"}) {
+    THtmlDocument doc;
+    doc.SetDocMargin(0);
+    doc.SetHTMLString("<img src=\"" + src + "\" width=\"" + largeur + "\"/>");
+    doc.SetZoomFactor(2.0f);
+    TCanvasEnregistreur canvas({200, 300});
+    canvas.Font.PixelsPerInch = 192;
+    TypeDrawErrors e = 0;
+    doc.Draw(canvas, Rect(0, 0, 200, 300), 0, e);
+    const THtmlContent* img = doc.FlatChildNodes().at(0);
+    ASSERT_EQ(img->FRects.size(), 1u) << largeur;
+    EXPECT_EQ(img->FRects[0].Width(), 200) << largeur;
+    EXPECT_EQ(img->FRects[0].Height(), 100) << largeur;
+  }
+}
 
 // ---- glyph elements
 
@@ -451,4 +560,218 @@ TEST(GlypheHtml, ABlackBackgroundIsDrawnAndNoneIsNone) {
   const std::string baliseSans = BaliseSarpFont(sans, "", 48, "", "");
   EXPECT_EQ(baliseSans.find("background-color"), std::string::npos) << baliseSans;
   EXPECT_TRUE(Pixels(DessinerGlyphe(baliseSans), Noir).empty());
+}
+
+// ---- select
+
+namespace {
+struct TSelectDessine {
+  std::vector<std::string> Textes;  // texts drawn
+  TRect Champ;
+};
+
+TSelectDessine DessinerSelect(const std::string& AHtml, const std::string& AChoix = {}) {
+  THtmlDocument doc;
+  doc.SetHTMLString(AHtml);
+  TCanvasEnregistreur canvas({300, 100});
+  TypeDrawErrors e = 0;
+  doc.Draw(canvas, Rect(0, 0, 300, 100), Options({doCalcSize}), e);
+  THtmlInLine* select = nullptr;
+  for (THtmlContent* n : doc.FlatChildNodes())
+    if (doc.TestInLineType(n, EnsembleInLines({hiSelect}))) select = static_cast<THtmlInLine*>(n);
+  if (select && !AChoix.empty()) select->SetClearText(AChoix);
+  doc.Draw(canvas, Rect(0, 0, 300, 100), 0, e);
+  TSelectDessine r;
+  for (const TAppelCanvas& a : canvas.AppelsDe("DrawText")) r.Textes.push_back(a.Texte);
+  if (select && !select->FRects.empty()) r.Champ = select->FRects[0];
+  return r;
+}
+}  // namespace
+
+// A closed select shows the choice made, else its first option, in a field as wide as its widest option.
+TEST(SelectHtml, ShowsTheChoiceMadeInAFieldAsWideAsItsWidestOption) {
+  const std::string html = "<select><option>One</option><option>Three</option></select>";
+  const TSelectDessine premier = DessinerSelect(html);
+  EXPECT_EQ(premier.Textes, std::vector<std::string>{"One"});
+  const TSelectDessine choisi = DessinerSelect(html, "Three");
+  EXPECT_EQ(choisi.Textes, std::vector<std::string>{"Three"});
+  EXPECT_EQ(choisi.Champ, premier.Champ) << "the field does not move with the choice";
+  const TSelectDessine inverse = DessinerSelect("<select><option>Three</option><option>One</option></select>");
+  EXPECT_EQ(inverse.Champ.Width(), premier.Champ.Width());
+}
+
+// With the structure spy on, the pictures a document paints are recorded by name.
+TEST(TailleImage, PaintedPicturesAreRecordedForTheSpy) {
+  testsolvard::TGardeReglage garde([] {
+    OptionsLibrairiesGlobales().EspionStructureTremalin = false;
+    TDebuggerListeImage::Reset();
+  });
+  OptionsLibrairiesGlobales().EspionStructureTremalin = true;
+  THtmlDocument doc;
+  doc.SetCacheImages(CacheImagesTest());
+  doc.SetHTMLString("<img resourceid=\"carre\"/> <input type=\"button\" resourceid=\"bande\" value=\"OK\"/>");
+  TCanvasEnregistreur canvas({300, 100});
+  TypeDrawErrors e = 0;
+  doc.Draw(canvas, Rect(0, 0, 300, 100), Options({doCalcSize}), e);
+  TDebuggerListeImage::Reset();
+  doc.Draw(canvas, Rect(0, 0, 300, 100), 0, e);
+  EXPECT_EQ(TDebuggerListeImage::Traces(TDebuggerListeImage::dtPng), (std::vector<std::string>{"bande", "carre"}));
+}
+
+// ---- inline rendering
+
+namespace {
+struct TDessinEnregistre {
+  THtmlDocument Doc;
+  TCanvasEnregistreur Canvas{{300, 400}};
+  TypeDrawErrors Erreurs = 0;
+  explicit TDessinEnregistre(const std::string& AHtml, TypeDrawOptions AOptions = 0) {
+    Doc.SetHTMLString(AHtml);
+    Doc.Draw(Canvas, Rect(0, 0, 300, 400), AOptions, Erreurs);
+  }
+  // The first node of the kind (whose text holds ATexte for text nodes).
+  THtmlInLine* Noeud(TypeHtmlInLine AType, const std::string& ATexte = {}) {
+    for (THtmlContent* n : Doc.FlatChildNodes())
+      if (Doc.TestInLineType(n, EnsembleInLines({AType})) && static_cast<THtmlInLine*>(n)->FClearText.find(ATexte) != std::string::npos)
+        return static_cast<THtmlInLine*>(n);
+    ADD_FAILURE() << "no node " << ATexte;
+    return nullptr;
+  }
+  std::vector<std::vector<int>> Lignes() const {
+    std::vector<std::vector<int>> r;
+    for (const TAppelCanvas& a : Canvas.AppelsDe("Polyline")) r.push_back(a.Valeurs);
+    return r;
+  }
+};
+
+struct TCasCadreEnLigne {
+  const char* Nom;
+  const char* Html;  // the text "x" or "y" placed after the element's chrome
+  const char* Texte;
+  int Gauche;
+};
+class CadreEnLigne : public ::testing::TestWithParam<TCasCadreEnLigne> {};
+}  // namespace
+
+// The margins, paddings and borders of inline elements push their content, with or without a border
+// drawn (the document's own margin is 3 pixels; a character is 6 pixels wide on this canvas).
+TEST_P(CadreEnLigne, PushesItsContent) {
+  TDessinEnregistre d(GetParam().Html);
+  const THtmlInLine* t = d.Noeud(hiText, GetParam().Texte);
+  ASSERT_TRUE(t && !t->FRects.empty());
+  EXPECT_EQ(t->FRects[0].Left, GetParam().Gauche);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, CadreEnLigne,
+    ::testing::Values(TCasCadreEnLigne{"SpanMarginLeft", "<span style=\"margin-left:20px\">x</span>", "x", 23},
+                      TCasCadreEnLigne{"LinkPaddingLeft", "<a href=\"http://l\" style=\"padding-left:5px\">x</a>", "x", 8},
+                      TCasCadreEnLigne{"PreMarginLeft", "<pre style=\"margin-left:20px\">x</pre>", "x", 23},
+                      TCasCadreEnLigne{"SpanMarginAndBorder", "<span style=\"margin-left:20px;border:1px solid red\">x</span>", "x", 24},
+                      TCasCadreEnLigne{"SpanMarginRight", "<span style=\"margin-right:10px\">x</span>y", "y", 3 + 6 + 10}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+// A rule of a given width is centred; with margins it is set between them; under its line runs a
+// second, light one.
+TEST(RegleHtml, IsCentredAtItsWidthOrSetBetweenItsMarginsAndEtched) {
+  TDessinEnregistre centree("<hr style=\"width:100px\"/>");
+  ASSERT_GE(centree.Lignes().size(), 2u) << centree.Canvas.Journal();
+  EXPECT_EQ(centree.Lignes()[0][0], 3 + (294 - 100) / 2);
+  EXPECT_EQ(centree.Lignes()[0][2], 3 + (294 - 100) / 2 + 100);
+  EXPECT_EQ(centree.Lignes().back()[1], centree.Lignes()[0][1] + 1) << "the etched line lies one pixel lower";
+  TDessinEnregistre marges("<hr style=\"margin-left:20px;margin-right:10px\"/>");
+  ASSERT_FALSE(marges.Lignes().empty());
+  EXPECT_EQ(marges.Lignes()[0][0], 23);
+  EXPECT_EQ(marges.Lignes()[0][2], 297 - 10);
+  TDessinEnregistre droite("<hr style=\"margin-right:10px;width:50px\"/>");
+  ASSERT_FALSE(droite.Lignes().empty());
+  EXPECT_EQ(droite.Lignes()[0][2], 297 - 10);
+  EXPECT_EQ(droite.Lignes()[0][0], 297 - 10 - 50);
+}
+
+// What follows a text area continues at its bottom-right corner; a disabled one is filled in light grey.
+TEST(ZoneTexteHtml, WhatFollowsStandsAtItsBottomRightAndDisabledIsGrey) {
+  TDessinEnregistre d("avant <textarea rows=\"2\" cols=\"4\" disabled>t</textarea>apres");
+  const THtmlInLine* zone = d.Noeud(hiTextArea);
+  const THtmlInLine* apres = d.Noeud(hiText, "apres");
+  ASSERT_TRUE(zone && apres && !zone->FRects.empty() && !apres->FRects.empty());
+  EXPECT_GE(apres->FRects[0].Left, zone->FRects[0].Right);
+  EXPECT_GE(apres->FRects[0].Top, zone->FRects[0].Bottom);
+  bool gris = false;
+  for (const TAppelCanvas& a : d.Canvas.AppelsDe("Rectangle")) gris = gris || a.Brush.Color == RGBCouleur(0xF5, 0xF5, 0xF5);
+  EXPECT_TRUE(gris) << d.Canvas.Journal();
+}
+
+// Printing draws no toggle switch and no chip, and keeps their room.
+TEST(SaisiesHtml, TogglesAndChipsAreNotDrawnWhenPrinting) {
+  const std::string html = "<input type=\"toggleswitch\" checked/><input type=\"chips\" value=\"chip\"/>";
+  TDessinEnregistre ecran(html);
+  TDessinEnregistre imprime(html, Options({doPrintMode}));
+  EXPECT_FALSE(ecran.Canvas.AppelsDe("RoundRect").empty());
+  EXPECT_TRUE(imprime.Canvas.AppelsDe("RoundRect").empty()) << imprime.Canvas.Journal();
+  EXPECT_EQ(ecran.Noeud(hiInput)->FRects, imprime.Noeud(hiInput)->FRects);
+}
+
+// The glyph of an input button carries its overlay as a glyph element does; in the base colour
+// the overlay takes the text colour it is drawn with.
+TEST(GlypheHtml, AnInputButtonsGlyphCarriesItsOverlay) {
+  TDessinEnregistre d("<input type=\"button\" sarpcode=\"&#xF023;\" sarpsup=\"fsAjouter\" sarpsupclr=\"fcGreen\"/>");
+  const THtmlInLine* bouton = d.Noeud(hiInput);
+  ASSERT_NE(bouton, nullptr);
+  EXPECT_EQ(bouton->GetGlyphInfo(false).InfoSuperposition.Superposition, fsAjouter);
+  EXPECT_EQ(bouton->GetGlyphInfo(false).InfoSuperposition.SuperposClr, fcGreen);
+  EXPECT_EQ(bouton->GetGlyphInfo(true).InfoSuperposition.SuperposClr, fcBaseColor);
+  int glyphes = 0;
+  for (const TAppelCanvas& a : d.Canvas.Appels())
+    if ((a.Nom == "TextOut" || a.Nom == "DrawText") && a.Font.Name == "Sarp-Font") ++glyphes;
+  EXPECT_GE(glyphes, 2) << d.Canvas.Journal();
+}
+
+// A fieldset's frame has its inner highlight under the top edge: on either side of the legend, or
+// along the whole top without one.
+TEST(FieldsetHtml, TheFrameHasItsInnerHighlightUnderTheTopEdge) {
+  TDessinEnregistre avec("<fieldset><legend>Legend</legend>inside</fieldset>");
+  const auto lignes = avec.Lignes();
+  size_t cadre = lignes.size();
+  for (size_t i = 0; i < lignes.size(); ++i)
+    if (lignes[i].size() == 12) cadre = i;
+  ASSERT_LT(cadre + 2, lignes.size() + 0) << avec.Canvas.Journal();
+  const int y = lignes[cadre][1];
+  EXPECT_EQ(lignes[cadre + 1][1], y + 1);
+  EXPECT_EQ(lignes[cadre + 2][1], y + 1);
+  EXPECT_LE(lignes[cadre + 1][2], lignes[cadre][0]) << "the left part stops before the legend";
+  EXPECT_GE(lignes[cadre + 2][0], lignes[cadre][10]) << "the right part starts after it";
+  TDessinEnregistre sans("<fieldset>inside</fieldset>");
+  const auto rectangles = sans.Canvas.AppelsDe("Rectangle");
+  ASSERT_FALSE(rectangles.empty());
+  ASSERT_FALSE(sans.Lignes().empty()) << sans.Canvas.Journal();
+  EXPECT_EQ(sans.Lignes().back()[1], rectangles.back().Valeurs[1] + 1);
+}
+
+// Text written in the symbol font is listed for the structure spy as a glyph string.
+TEST(GlypheHtml, TextInTheSymbolFontIsRecordedForTheSpy) {
+  testsolvard::TGardeReglage garde([] {
+    OptionsLibrairiesGlobales().EspionStructureTremalin = false;
+    TDebuggerListeImage::Reset();
+  });
+  OptionsLibrairiesGlobales().EspionStructureTremalin = true;
+  TDebuggerListeImage::Reset();
+  TDessinEnregistre d("plain <span style=\"font-family:Sarp-Font\">&#xF00C;</span>");
+  EXPECT_EQ(TDebuggerListeImage::Traces(TDebuggerListeImage::dtSarpChar), std::vector<std::string>{"\xEF\x80\x8C"});
+}
+
+// A fieldset whose legend does not fit stops there, frame and all; one that fits draws its frame.
+TEST(FieldsetHtml, ALegendThatDoesNotFitStopsTheSet) {
+  const std::string html = "<fieldset><legend>Legend</legend>inside</fieldset>";
+  for (const int hauteur : {10, 200}) {
+    THtmlDocument doc;
+    doc.SetHTMLString(html);
+    TCanvasEnregistreur canvas({300, 200});
+    TypeDrawErrors e = 0;
+    doc.Draw(canvas, Rect(0, 0, 300, hauteur), 0, e);
+    size_t cadres = 0;
+    for (const TAppelCanvas& a : canvas.AppelsDe("Polyline")) cadres += a.Valeurs.size() == 12;
+    EXPECT_EQ(cadres, hauteur == 10 ? 0u : 1u) << hauteur;
+    EXPECT_EQ((e & (1u << deNotFinished)) != 0, hauteur == 10) << hauteur;
+  }
 }

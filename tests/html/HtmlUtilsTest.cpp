@@ -114,14 +114,25 @@ INSTANTIATE_TEST_SUITE_P(
                       CasCouleur{"hslGreen", "hsl(120, 100%, 50%)", true, RGBCouleur(0, 255, 0)},
                       CasCouleur{"hslWhite", "hsl(0, 0%, 150%)", true, RGBCouleur(255, 255, 255)},
                       CasCouleur{"unknownFunction", "xyz(1,2,3)", false, clNone},
-                      CasCouleur{"notAColour", "nothing", false, clNone}),
+                      CasCouleur{"notAColour", "nothing", false, clNone},
+                      CasCouleur{"dollarHexIsAlphaRedGreenBlue", "$FF0000", true, RGBCouleur(255, 0, 0)},
+                      CasCouleur{"dollarHexDropsTheAlpha", "$80000080", true, RGBCouleur(0, 0, 128)},
+                      CasCouleur{"xPrefixIsHex", "x00FF00", true, RGBCouleur(0, 255, 0)},
+                      CasCouleur{"decimalIsRedGreenBlue", "16711680", true, RGBCouleur(255, 0, 0)},
+                      CasCouleur{"programColourName", "claRed", true, RGBCouleur(255, 0, 0)},
+                      CasCouleur{"nullIsBlack", "Null", true, RGBCouleur(0, 0, 0)},
+                      CasCouleur{"rgbWithoutItsParenthesis", "rgb(1,2,3", true, RGBCouleur(1, 2, 0)},
+                      CasCouleur{"rgbWithOtherSeparators", "rgb(10;20;30)", true, RGBCouleur(10, 20, 30)},
+                      CasCouleur{"parenthesisTooEarly", "rg(1,2,3)", false, clNone},
+                      CasCouleur{"halfANumber", "$FF00G0", false, clNone}),
     [](const auto& i) { return std::string(i.param.Nom); });
 
 TEST(TexteHtml, CssAndSpans) {
   EXPECT_EQ("font-weight:bold; text-decoration:underline;", StylesPoliceVersCss(fsBold | fsUnderline));
-  EXPECT_EQ("font-weight:normal;", StylesPoliceVersCss(0));
+  EXPECT_EQ("text-decoration:none; font-weight: normal; font-style: normal;", StylesPoliceVersCss(0));
   EXPECT_EQ("x", SpanStyle("x", 0, {clNone, clNone, clNone}));
-  EXPECT_EQ("<span style=\"color: Red; font-weight:normal;\">x</span>", SpanStyle("x", 0, CouleursHtmlUne(RGBCouleur(255, 0, 0), fcsFont)));
+  EXPECT_EQ("<span style=\"color: Red; text-decoration:none; font-weight: normal; font-style: normal;\">x</span>",
+            SpanStyle("x", 0, CouleursHtmlUne(RGBCouleur(255, 0, 0), fcsFont)));
   EXPECT_EQ("style=\"margin: 2px 3px 4px 1px;\"", MargesVersCss(Rect(1, 2, 3, 4), true));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "OutilsTestHtml.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "html/TableHtml.h"
 
 #include <unistd.h>
@@ -131,6 +132,20 @@ TEST(GrilleTable, ASpanningCellWidensItsColumnsByRatio) {
   EXPECT_EQ(101, tm.Cells[1][0].OrigSize.cx);
 }
 
+// A cell spanning both columns and rows counts toward its first column's width, as a cell that
+// spans nothing: the other columns keep their own widths.
+TEST(GrilleTable, ACellSpanningColumnsAndRowsWidensItsFirstColumnOnly) {
+  THtmlDocument doc;
+  TTableManager tm = Grille(doc, "<table><tr><td colspan=\"2\" rowspan=\"2\">x</td><td>a</td></tr><tr><td>b</td></tr>"
+                                 "<tr><td>c</td><td>d</td><td>e</td></tr></table>");
+  ASSERT_EQ(3, tm.MaxCols);
+  for (auto& l : tm.Cells)
+    for (auto& c : l)
+      if (c.Block) c.OrigSize.cx = c.Block->FColSpan > 0 ? 182 : 8;
+  tm.ComputeColumnWidths(false);
+  EXPECT_EQ((std::vector<int>{182, 8, 8}), tm.CacheColWidths);
+}
+
 }  // namespace
 
 namespace {
@@ -185,6 +200,59 @@ TEST(ModeleHtml, SaveToFileWritesTheSourceAndRefusesAnUnwritablePath) {
   EXPECT_EQ("<b>caf\xC3\xA9</b>", std::string(std::istreambuf_iterator<char>(f), {}));
   std::filesystem::remove(chemin);
   EXPECT_THROW(doc.SaveToFile("/nonexistent-folder/x.html"), Exception);
+}
+
+}  // namespace
+
+namespace {
+
+// A header cell takes its row's or its table's background, else the grid's colour.
+TEST(GrilleTable, AHeaderCellTakesItsRowsOrTablesBackground) {
+  auto fond = [](const std::string& AHtml) {
+    THtmlDocument doc;
+    doc.SetHTMLString(AHtml);
+    EXPECT_TRUE(doc.PrepareDocument());
+    TCanvasEnregistreur canvas;
+    TypeDrawErrors e = 0;
+    doc.Draw(canvas, Rect(0, 0, 300, 100), 0, e);
+    for (THtmlContent* n : doc.FlatChildNodes())
+      if (doc.TestBlockType(n, EnsembleBlocs({hbTh}))) return n->FColors[fcsBkg];
+    return clNone;
+  };
+  EXPECT_EQ(fond("<table style=\"background-color:#FF0000\"><tr><th>h</th></tr></table>"), RGBCouleur(255, 0, 0));
+  EXPECT_EQ(fond("<table><tr style=\"background-color:#00FF00\"><th>h</th></tr></table>"), RGBCouleur(0, 255, 0));
+  EXPECT_EQ(fond("<table><tr><th style=\"background-color:#0000FF\">h</th></tr></table>"), RGBCouleur(0, 0, 255));
+  EXPECT_EQ(fond("<table><tr><th>h</th></tr></table>"), CouleurGrilleSeparateur());
+}
+
+}  // namespace
+
+namespace {
+
+// Appending a document adds its nodes after the existing ones: the plain text read before the
+// append is read again with the new part.
+TEST(ModeleHtml, AppendingADocumentRenewsThePlainText) {
+  THtmlDocument doc;
+  doc.SetHTMLString("<p>one</p>");
+  ASSERT_TRUE(doc.PrepareDocument());
+  EXPECT_EQ(doc.ToPlainText(false, false), "one");
+  const double avant = doc.PrepareTime();
+  ASSERT_TRUE(doc.AppendDocument("<p>two</p>"));
+  EXPECT_NE(doc.ToPlainText(false, false).find("two"), std::string::npos);
+  EXPECT_GE(doc.PrepareTime(), avant);
+}
+
+}  // namespace
+
+namespace {
+
+// Comments and declarations leave the source text as they leave the tree, each ending at its first ">".
+TEST(ModeleHtml, CommentsLeaveTheSourceTextAtTheirFirstClosingBracket) {
+  THtmlDocument doc;
+  doc.SetHTMLString("<!DOCTYPE html>a<!-- x > y -->c");
+  ASSERT_TRUE(doc.PrepareDocument());
+  EXPECT_EQ(doc.HTMLString(), "a y -->c");
+  EXPECT_EQ(doc.ToPlainText(false, false), "a y -->c");
 }
 
 }  // namespace

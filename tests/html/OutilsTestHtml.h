@@ -30,6 +30,7 @@ class TCacheImagesTest : public TObjetInterfacable, public virtual IGestionCache
   TCacheImagesTest() : TObjetInterfacable(true) {
     FImages["carre"].Image() = TImage(16, 16, RGBCouleur(40, 80, 220));
     FImages["bande"].Image() = TImage(40, 10, RGBCouleur(240, 150, 30));
+    for (auto& [nom, image] : FImages) image.SetNomRessource(nom);
   }
   TVrPngImage* Image(const std::string& ANom) override {
     auto it = FImages.find(ANom);

@@ -82,7 +82,7 @@ TEST_F(ModeleCalendrierTest, LaGrilleSEcritEnHtmlAvecSelectionJoursInterditsEtDa
   for (size_t p = html.find("<td id="); p != std::string::npos; p = html.find("<td id=", p + 1)) ++cellules;
   EXPECT_EQ(cellules, 42u);
   EXPECT_TRUE(html.starts_with("<table style=\"width: 100%; text-align: center;\"><tr><td style=\"color: black;\">"));
-  EXPECT_NE(html.find("<td style=\"color: 14869218;\">"), std::string::npos);  // Sunday's header greyed
+  EXPECT_NE(html.find("<td style=\"color: #E2E2E2;\">"), std::string::npos);  // Sunday's header greyed
   auto cellule = [&](TDateTime ADate) {
     size_t p = html.find("<td id=\"" + std::to_string(JourEntier(ADate)) + "\"");
     return p == std::string::npos ? std::string() : html.substr(p, html.find("</td>", p) - p);
