@@ -1,0 +1,11 @@
+#pragma once
+// The core and communication layers' registrations that the program relies on, made from the entry
+// (a registration left to a static initialiser of a static library would be dropped by the linker).
+
+// Everything below; the entry calls it before anything loads a text.
+void InstallerServicesNoyau();
+// Every resource string through the translation dictionary, and the dictionary check among the
+// initialisation routines.
+void InstallerTraductions();
+// The services every application object registers from its initialise step: the global events.
+void RecenserServicesNoyau();
