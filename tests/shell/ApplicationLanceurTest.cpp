@@ -11,6 +11,8 @@
 
 #include "ipc/BoucleTest.h"
 #include "ServicesLanceur.h"
+#include "ServicesNoyau.h"
+#include "ipc/ImplGestionGlobaleEvenements.h"
 #include "forms/I_Toast.h"
 #include "forms/VrHTMLViewerMenu.h"
 #include "list/I_FicheCPColonne.h"
@@ -183,6 +185,39 @@ TEST_F(ApplicationLanceur, StartsWithItsServicesAndWithoutTheUpdateServiceShowsI
   const std::string config = Dossier + "/config/Tremalin/config.xcfg";
   ASSERT_TRUE(fs::exists(config));
   EXPECT_EQ(TApplicationLanceurSolvard::CheminConfig(), config);
+}
+
+namespace {
+// A unit that listens for the end of the application through the global events.
+class TAbonneFermeture {
+ public:
+  void SurFermeture() {
+    ++Fois;
+    DossiersEncore = TSingletonDictionnaireExtensions::Connait(IDossierSpecial::IID);
+  }
+  int Fois = 0;
+  bool DossiersEncore = false;
+};
+}  // namespace
+
+TEST_F(ApplicationLanceur, TheGlobalEventsOfTheEntryAnnounceTheEndOfTheLauncherOnce) {
+  // What the program's entry registers.
+  RecenserServicesNoyau();
+  TApplicationLanceurTest app(Info);
+  TAbonneFermeture abonne;
+  bool abonnePendantLaBoucle = false;
+  app.PendantLaBoucle = [&](TApplicationLanceurTest&) {
+    TNotifFermetureApplication* fermeture = InvocateurFermetureApplication();
+    ASSERT_TRUE(fermeture) << "no global events in the running launcher";
+    fermeture->Abonner(TNotifFermetureApplication::PtrMethode<TAbonneFermeture, &TAbonneFermeture::SurFermeture>(&abonne));
+    abonnePendantLaBoucle = true;
+    EXPECT_EQ(abonne.Fois, 0);
+  };
+  app.Execute();
+  ASSERT_TRUE(abonnePendantLaBoucle);
+  EXPECT_EQ(abonne.Fois, 1);
+  EXPECT_TRUE(abonne.DossiersEncore) << "the notification comes before the special folders go";
+  EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(IGestionGlobaleEvenements::IID));
 }
 
 TEST_F(ApplicationLanceur, TheProxyPasswordIsAskedThroughTheWindowAndACancelKeepsTheCredentials) {
