@@ -1,6 +1,7 @@
 #include "ServicesNoyau.h"
 
 #include "core/HooksTraduction.h"
+#include "ipc/GestionAttenteMaxInterlocuteur.h"
 #include "ipc/ImplGestionGlobaleEvenements.h"
 
 void InstallerTraductions() {
@@ -18,4 +19,9 @@ void RecenserServicesNoyau() {
 void InstallerServicesNoyau() {
   InstallerTraductions();
   RecenserServicesNoyau();
+}
+
+IPtr<IInterface> CreerPatienceAppelsDistants() {
+  IPtr<IGestionAttenteMaxInterlocuteur> patience(Creer<TPatienceInterlocuteur>(true));
+  return IPtr<IInterface>(static_cast<IInterface*>(patience.get()));
 }

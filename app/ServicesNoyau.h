@@ -9,3 +9,8 @@ void InstallerServicesNoyau();
 void InstallerTraductions();
 // The services every application object registers from its initialise step: the global events.
 void RecenserServicesNoyau();
+
+#include "platform/rtl/Interface.h"
+// The patience object of the calls to the update service: 3000 ms into a pending call, an
+// interruptible wait window; the hourglass meanwhile.
+IPtr<IInterface> CreerPatienceAppelsDistants();

@@ -8,7 +8,7 @@ command -v nm >/dev/null || { echo "SKIP: nm is missing"; exit 77; }
 symboles=$(nm -C "$programme")
 manquants=0
 for attendu in "InstallerHooksTraduction()" "VerifierDictionnaireTraductions()" "RecenserGestionGlobaleEvenements()" \
-  "TGestionGlobaleEvenements::TGestionGlobaleEvenements()"; do
+  "TGestionGlobaleEvenements::TGestionGlobaleEvenements()" "TPatienceInterlocuteur::TPatienceInterlocuteur(bool)"; do
   if ! grep -qF -- "$attendu" <<<"$symboles"; then echo "not in the program: $attendu"; manquants=1; fi
 done
 [ "$manquants" = 0 ] && echo "registrations of the entry: ok"

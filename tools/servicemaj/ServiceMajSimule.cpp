@@ -102,6 +102,7 @@ class TServiceSvcMajSimule : public TServiceInvocable, public virtual IServiceSv
   }
   void ChercherDerniereVersionEx(uint32_t, bool AForcer, TypeVersionV1& AVersion) override {
     FService->Journaliser(std::string("ChercherDerniereVersionEx ") + (AForcer ? "1" : "0"));
+    if (FService->Config().BloquerRecherche) FService->AttendreDeblocage();
     AVersion = FService->Config().Derniere.EnOctets();
   }
 
@@ -170,7 +171,7 @@ class TAbonneServiceMajSimule : public TAbonneInterlocuteurNeutre {
 
 TServiceMajSimule::TServiceMajSimule(const IPtr<IAttente>& AAttente, TConfigServiceMajSimule AConfig, TJournal AJournal,
                                      const std::string& ANomTube)
-    : FConfig(std::move(AConfig)), FJournal(std::move(AJournal)) {
+    : FConfig(std::move(AConfig)), FJournal(std::move(AJournal)), FAttente(AAttente) {
   FServeur = std::make_unique<TServeurInterlocuteur>(AAttente, ANomTube, VersionCanalServiceMiseAJour);
   FServeur->Publier<TServiceSvcMajSimule>(this);
   if (FConfig.Majeure) FServeur->Publier<TServiceSvcMajMajeureSimule>(this);
@@ -244,4 +245,21 @@ void TServiceMajSimule::DemanderArret() {
       Journaliser(std::string("erreur arret ") + e.what());
     }
   }
+}
+
+namespace {
+class TConditionDeblocage : public TObjetInterfacable, public IConditionFinDAttente {
+ public:
+  explicit TConditionDeblocage(TConfigServiceMajSimule& AConfig) : TObjetInterfacable(true), FConfig(AConfig) {}
+  bool EstTerminee(bool AArret, bool) override { return AArret || !FConfig.BloquerRecherche; }
+
+ private:
+  TConfigServiceMajSimule& FConfig;
+};
+}  // namespace
+
+void TServiceMajSimule::AttendreDeblocage() {
+  Journaliser("bloque");
+  FAttente->Attendre(CreerInterface<IConditionFinDAttente, TConditionDeblocage>(FConfig), 100);
+  Journaliser("debloque");
 }
