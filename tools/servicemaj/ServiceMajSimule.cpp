@@ -1,5 +1,6 @@
 #include "servicemaj/ServiceMajSimule.h"
 
+#include "ipc/FSSerialisationGeneriqueV1.h"
 #include "ipc/ProxyServiceInvocable.h"
 #include "platform/ws/BoucleEvenements.h"
 #include "services/ErreursSvcMaj.h"
@@ -172,7 +173,9 @@ class TAbonneServiceMajSimule : public TAbonneInterlocuteurNeutre {
 TServiceMajSimule::TServiceMajSimule(const IPtr<IAttente>& AAttente, TConfigServiceMajSimule AConfig, TJournal AJournal,
                                      const std::string& ANomTube)
     : FConfig(std::move(AConfig)), FJournal(std::move(AJournal)), FAttente(AAttente) {
-  FServeur = std::make_unique<TServeurInterlocuteur>(AAttente, ANomTube, VersionCanalServiceMiseAJour);
+  // The update service's channel format, as the real service speaks it.
+  FServeur = std::make_unique<TServeurInterlocuteur>(AAttente, ANomTube, VersionCanalServiceMiseAJour, false, 0,
+                                                     TFSSerialisationGeneriqueV1::Format());
   FServeur->Publier<TServiceSvcMajSimule>(this);
   if (FConfig.Majeure) FServeur->Publier<TServiceSvcMajMajeureSimule>(this);
   FAbonne = CreerInterface<IAbonneInterlocuteur, TAbonneServiceMajSimule>(this);
@@ -191,8 +194,10 @@ void TServiceMajSimule::SurConnexion(const IPtr<IInterlocuteur>& AImage) {
   TClient c;
   c.Image = AImage;
   try {
-    c.Notif = ProxyServiceSvcMaj<INotifClientSvcMaj>(AImage, OptChiffrementInitial, true);
-    c.Service = ProxyServiceSvcMaj<IServiceClientSvcMaj>(AImage, OptChiffrementInitial, false);
+    // The client's services, asked of the client as the service asks them.
+    AImage->RecupererServices(nullptr);
+    c.Notif = ServiceImporteSvcMaj<INotifClientSvcMaj>(AImage, OptChiffrementInitial, true, TFSSerialisationGeneriqueV1::Format());
+    c.Service = ServiceImporteSvcMaj<IServiceClientSvcMaj>(AImage, OptChiffrementInitial, false, TFSSerialisationGeneriqueV1::Format());
     if (!c.Notif || !c.Service) {
       Journaliser("connexion sans services");
       return;
