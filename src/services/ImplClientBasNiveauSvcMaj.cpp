@@ -10,6 +10,7 @@
 #include "core/LigneDeCommande.h"
 #include "core/VrTickCount.h"
 #include "ipc/FSSerialisationGeneriqueV1.h"
+#include "ipc/GestionnaireInterlocuteurs.h"
 #include "ipc/InterlocuteurServiceCommunication.h"
 #include "ipc/InvocateurInterlocuteur.h"
 #include "ipc/PointDAttacheTubesNommes.h"
@@ -252,6 +253,9 @@ TClientBasNiveauSvcMaj::TClientBasNiveauSvcMaj(const IPtr<IInformationApplicatio
       VersionCanalServiceMiseAJour, GENERIC_READ | GENERIC_WRITE, PIPE_READMODE_MESSAGE);
   // The update service's channel format.
   FInterlocuteur = TInterlocuteurServiceCommunication::Creer(0, FConnecteur, nullptr, TFSSerialisationGeneriqueV1::Format());
+  // Published for the components that look the update service's peer up.
+  IPtr<IGestionnaireInterlocuteurs> gestionnaire;
+  if (TSingletonDictionnaireExtensions::TryGet(gestionnaire)) gestionnaire->Publier(FInterlocuteur);
   FAbonneInterlocuteur = IPtr<TAbonneSvcMaj>(Creer<TAbonneSvcMaj>(this));
   FInterlocuteur->GetAbonnes()->Abonner(IPtr<IAbonneInterlocuteur>(FAbonneInterlocuteur.get()));
   CreerServiceInvocable<TNotifClientSvcMaj>(&FInterlocuteur->GetListeProxies(), this);

@@ -15,6 +15,7 @@
 #include "ipc/BoucleTest.h"
 #include "ServicesLanceur.h"
 #include "ServicesNoyau.h"
+#include "ipc/GestionnaireInterlocuteurs.h"
 #include "ipc/ImplGestionGlobaleEvenements.h"
 #include "forms/I_Toast.h"
 #include "forms/VrMerePatience.h"
@@ -223,6 +224,36 @@ TEST_F(ApplicationLanceur, TheGlobalEventsOfTheEntryAnnounceTheEndOfTheLauncherO
   EXPECT_EQ(abonne.Fois, 1);
   EXPECT_TRUE(abonne.DossiersEncore) << "the notification comes before the special folders go";
   EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(IGestionGlobaleEvenements::IID));
+}
+
+namespace {
+// The peer manager of the application, recording what is published in it.
+class TGestionnaireInterlocuteursEnregistreur : public TObjetInterfacable, public IGestionnaireInterlocuteurs {
+ public:
+  TGestionnaireInterlocuteursEnregistreur() : TObjetInterfacable(true) {}
+  void Publier(const IPtr<IInterlocuteur>& AInterlocuteur) override { Publies.push_back(AInterlocuteur); }
+  void Trouver(IPtr<IInterlocuteur>& AInterlocuteur, int32_t) override { AInterlocuteur.reset(); }
+  void DepublierTout() override { Publies.clear(); }
+  std::vector<IPtr<IInterlocuteur>> Publies;
+};
+}  // namespace
+
+TEST_F(ApplicationLanceur, TheUpdateClientPublishesItsPeerInThePeerManager) {
+  auto gestionnaire = IPtr<TGestionnaireInterlocuteursEnregistreur>(Creer<TGestionnaireInterlocuteursEnregistreur>());
+  Dictionnaire().AjouterExtension(IGestionnaireInterlocuteurs::IID,
+                                  IPtr<IInterface>(static_cast<IInterface*>(static_cast<IGestionnaireInterlocuteurs*>(gestionnaire.get()))));
+  TApplicationLanceurTest app(Info);
+  IPtr<IInterlocuteur> publie, duClient;
+  app.PendantLaBoucle = [&](TApplicationLanceurTest&) {
+    if (!gestionnaire->Publies.empty()) publie = gestionnaire->Publies.front();
+    auto* bas = dynamic_cast<TClientBasNiveauSvcMaj*>(Dictionnaire().Get<IClientSvcMaj>()->GetClientBasNiveau().get());
+    if (bas) duClient = bas->Interlocuteur();
+  };
+  app.Execute();
+  Dictionnaire().SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+  ASSERT_TRUE(publie) << "nothing published";
+  EXPECT_EQ(gestionnaire->Publies.size(), 1u);
+  EXPECT_EQ(publie, duClient);
 }
 
 TEST_F(ApplicationLanceur, TheProxyPasswordIsAskedThroughTheWindowAndACancelKeepsTheCredentials) {
