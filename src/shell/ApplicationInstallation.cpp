@@ -165,7 +165,8 @@ void TApplicationInstallation::Installer(const IPtr<IInformationApplication>& AI
   Ecrire(CheminIcone(), IconeSvg);
   Ecrire(CheminEntreeBureau(), "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + AInfo->GetTitre() +
                                    "\nComment=Accès à votre console d'hébergement\nExec=" + ExecQuote(FCheminExe) +
-                                   "\nIcon=solvard\nTerminal=false\nCategories=Network;Security;\n");
+                                   "\nIcon=solvard\nTerminal=false\nCategories=Network;Security;\nStartupWMClass=" +
+                                   ClasseFenetresIdentite(CalculerIdentiteProcessus(FCheminExe, DossiersProgrammes())) + "\n");
   MemoriserInstallation(AInfo, FGenreInstallation);
   if (FAvecService) InstallerService();
 }

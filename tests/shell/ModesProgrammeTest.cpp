@@ -88,6 +88,10 @@ TEST_F(Installation, InstallWritesTheDesktopEntryAndUninstallRemovesIt) {
   std::string texte((std::istreambuf_iterator<char>(entree)), std::istreambuf_iterator<char>());
   EXPECT_NE(texte.find("Exec=\"" + Dossier + "/bin/solvard\"\n"), std::string::npos) << texte;
   EXPECT_NE(texte.find("Name=Solvard Dravelle\n"), std::string::npos);
+  // The windows' class of the installed copy, by which the desktop groups them under this entry.
+  EXPECT_NE(texte.find("StartupWMClass=" + TApplicationTremalin::ClasseFenetresIdentite(Dossier + "/bin/solvard") + "\n"),
+            std::string::npos)
+      << texte;
   ASSERT_EQ(Executer({"install"}), 0);  // twice: the same files
   ASSERT_EQ(Executer({"uninstall"}), 0);
   EXPECT_EQ(Fichiers(), (std::vector<std::string>{"config/config.xcfg", "donnees/Tremalin/install.txt"}));
