@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -71,25 +72,33 @@ class TCopieInstallee {
   std::string Programme() const { return FDossier + "/bin/solvard"; }
   std::string Sortie() const { return Lire(FDossier + "/sortie.txt"); }
 
-  // A second module beside the shipped one: English texts of some keys, offered with French.
-  void AjouterModuleAnglais(const std::vector<std::pair<std::string, std::string>>& ATextes) {
+  // A second module: French as shipped and English texts of some keys; its bytes.
+  static std::vector<uint8_t> ModuleAnglais(const std::vector<std::pair<std::string, std::string>>& ATextes) {
     std::string chaines = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<chaines>\n";
     for (const auto& [cle, texte] : ATextes) chaines += "<chaine cle=\"" + cle + "\">" + texte + "</chaine>\n";
     chaines += "</chaines>\n";
     const std::string francais = Lire(KConstruction / "Solvard.fr.langue");
     std::vector<TRessourceLangue> ressources;
     HMODULE h = ChargerModuleDonneesOctets(francais);
-    ASSERT_NE(h, 0u);
-    auto octets = LireRessource(h, "RCDATA", "CHAINES", 1036);
-    LibererModule(h);
-    ASSERT_TRUE(octets);
-    ressources.push_back({"RCDATA", "CHAINES", 1036, *octets});
+    auto octets = h ? LireRessource(h, "RCDATA", "CHAINES", 1036) : std::nullopt;
+    if (h) LibererModule(h);
+    if (octets) ressources.push_back({"RCDATA", "CHAINES", 1036, *octets});
     ressources.push_back({"RCDATA", "CHAINES", 2057, std::vector<uint8_t>(chaines.begin(), chaines.end())});
-    auto module = ComposerModuleLangue("1.0.0.0", ressources);
-    std::ofstream(FDossier + "/bin/Solvard.deux.langue", std::ios::binary)
+    return ComposerModuleLangue("1.0.0.0", ressources);
+  }
+  // The language configuration naming the second module, Solvard.deux.langue, brought up to date
+  // from ACheminMiseAJour when one is given.
+  void ConfigurerModuleDeux(const std::string& ACheminMiseAJour = {}) {
+    std::ofstream(FDossier + "/bin/solvard.lng") << "[Configuration]\nCheminMiseAJour=" << ACheminMiseAJour
+                                                 << "\n\n[Module_DEUX]\nFichier=Solvard.deux.langue\nLangues=1036,2057\nLangueParDefaut=1036\n";
+  }
+  std::string ModuleDeux() const { return FDossier + "/bin/Solvard.deux.langue"; }
+  // The second module beside the program.
+  void AjouterModuleAnglais(const std::vector<std::pair<std::string, std::string>>& ATextes) {
+    auto module = ModuleAnglais(ATextes);
+    std::ofstream(ModuleDeux(), std::ios::binary)
         .write(reinterpret_cast<const char*>(module.data()), static_cast<std::streamsize>(module.size()));
-    std::ofstream(FDossier + "/bin/solvard.lng")
-        << "[Configuration]\nCheminMiseAJour=\n\n[Module_DEUX]\nFichier=Solvard.deux.langue\nLangues=1036,2057\nLangueParDefaut=1036\n";
+    ConfigurerModuleDeux();
   }
   // The choice the language window stores for this copy, in the user's hive of the program's home.
   void ChoisirLangue(uint16_t ALangue) {
@@ -102,7 +111,8 @@ class TCopieInstallee {
   pid_t Lancer(const std::string& AAffichage, std::vector<std::string> AArguments = {}) {
     std::vector<std::string> env{"HOME=" + FDossier, "XDG_DATA_HOME=" + FDossier + "/donnees",
                                  "XDG_CONFIG_HOME=" + FDossier + "/config", "XDG_STATE_HOME=" + FDossier + "/etat",
-                                 "NO_AT_BRIDGE=1", "LANG=fr_FR.UTF-8", "PATH=/usr/bin:/bin"};
+                                 "NO_AT_BRIDGE=1", "LANG=fr_FR.UTF-8", "PATH=/usr/bin:/bin",
+                                 "no_proxy=127.0.0.1,localhost", "NO_PROXY=127.0.0.1,localhost"};
     if (!AAffichage.empty()) env.push_back("DISPLAY=" + AAffichage);
     for (const char* v : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
       if (const char* x = std::getenv(v)) env.push_back(std::string(v) + "=" + x);

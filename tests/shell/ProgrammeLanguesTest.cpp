@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "CopieInstallee.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/rtl/Hexadecimal.h"
+#include "testhttpd/ServeurHttpTest.h"
 #include "xvfb/ServeurX.h"
 
 namespace {
@@ -33,6 +38,51 @@ TEST(ProgrammeLangues, TheLanguageStoredForThisCopyIsTheLanguageOfItsTexts) {
   EXPECT_NE(copie.ExecuterSansAffichage({"-Locale", "1036"}).find("solvard: Impossible d'ouvrir l'affichage graphique"),
             std::string::npos)
       << copie.Sortie();
+}
+
+TEST(ProgrammeLangues, TheLanguageModuleIsBroughtUpToDateFromItsAddressWithItsCheckFile) {
+  TCopieInstallee copie(true);
+  std::mutex verrou;
+  std::vector<uint8_t> module = TCopieInstallee::ModuleAnglais({{"SystemeFenetresGtk_RS_AffichageIndisponible_S", "No display &quot;%0:s&quot;."}});
+  testhttpd::TServeurHttpTest serveur([&](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
+    std::lock_guard l(verrou);
+    if (q.Cible == "/langues/Solvard.deux.langue") {
+      r.Corps.assign(module.begin(), module.end());
+    } else if (q.Cible == "/langues/Solvard.deux.langue.md5") {
+      // Upper case: the check ignores the case of the digits.
+      r.Corps = OctetsEnHexa(crypto::Hacher(crypto::AlgoMd5, module.data(), module.size()), true);
+    } else {
+      r.Statut = 404;
+      r.Raison = "Not Found";
+    }
+  });
+  copie.ConfigurerModuleDeux(serveur.Url("/langues/"));
+  copie.ChoisirLangue(2057);
+  auto cibles = [&] {
+    std::vector<std::string> c;
+    for (const auto& q : serveur.Requetes()) c.push_back(q.Methode + " " + q.Cible);
+    return c;
+  };
+  // Missing: fetched at once, without the check file.
+  EXPECT_NE(copie.ExecuterSansAffichage().find("solvard: No display \"\"."), std::string::npos) << copie.Sortie();
+  EXPECT_EQ(cibles(), std::vector<std::string>{"GET /langues/Solvard.deux.langue"});
+  EXPECT_EQ(Lire(copie.ModuleDeux()), std::string(module.begin(), module.end()));
+  // Up to date: the check file alone.
+  EXPECT_NE(copie.ExecuterSansAffichage().find("solvard: No display \"\"."), std::string::npos) << copie.Sortie();
+  EXPECT_EQ(cibles().size(), 2u);
+  EXPECT_EQ(cibles().back(), "GET /langues/Solvard.deux.langue.md5");
+  // A new module on the server: the check file differs, the module is fetched again and used.
+  {
+    std::lock_guard l(verrou);
+    module = TCopieInstallee::ModuleAnglais({{"SystemeFenetresGtk_RS_AffichageIndisponible_S", "Display &quot;%0:s&quot; unavailable."}});
+  }
+  EXPECT_NE(copie.ExecuterSansAffichage().find("solvard: Display \"\" unavailable."), std::string::npos) << copie.Sortie();
+  EXPECT_EQ(cibles(), (std::vector<std::string>{"GET /langues/Solvard.deux.langue", "GET /langues/Solvard.deux.langue.md5",
+                                                "GET /langues/Solvard.deux.langue.md5", "GET /langues/Solvard.deux.langue"}));
+  // "MettreAJourDll faux": no request; the local module as it is.
+  EXPECT_NE(copie.ExecuterSansAffichage({"-MettreAJourDll", "faux"}).find("solvard: Display \"\" unavailable."), std::string::npos)
+      << copie.Sortie();
+  EXPECT_EQ(cibles().size(), 4u);
 }
 
 TEST(ProgrammeLangues, TheLauncherWindowSpeaksTheStoredLanguage) {
