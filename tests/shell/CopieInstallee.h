@@ -108,12 +108,14 @@ class TCopieInstallee {
   }
 
   // Starts the program (output to sortie.txt) on AAffichage, or without any display.
-  pid_t Lancer(const std::string& AAffichage, std::vector<std::string> AArguments = {}) {
+  pid_t Lancer(const std::string& AAffichage, std::vector<std::string> AArguments = {},
+               const std::vector<std::string>& AEnvironnement = {}) {
     std::vector<std::string> env{"HOME=" + FDossier, "XDG_DATA_HOME=" + FDossier + "/donnees",
                                  "XDG_CONFIG_HOME=" + FDossier + "/config", "XDG_STATE_HOME=" + FDossier + "/etat",
                                  "NO_AT_BRIDGE=1", "LANG=fr_FR.UTF-8", "PATH=/usr/bin:/bin",
                                  "no_proxy=127.0.0.1,localhost", "NO_PROXY=127.0.0.1,localhost"};
     if (!AAffichage.empty()) env.push_back("DISPLAY=" + AAffichage);
+    env.insert(env.end(), AEnvironnement.begin(), AEnvironnement.end());
     for (const char* v : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
       if (const char* x = std::getenv(v)) env.push_back(std::string(v) + "=" + x);
     std::vector<std::string> args{Programme()};
