@@ -159,6 +159,6 @@ void TApplicationTremalin::DefinirIdentiteProcessusSeule() {
     if (DefinirIdentiteProcessus(identite) != E_INVALIDARG) return;
     const size_t longueur = LongueurUtf16(identite);
     if (longueur <= 127) return;  // refused and not too long: left unset
-    identite = CopieUtf16(identite, 0, 63) + CopieUtf16(identite, longueur - 64, 64);
+    identite = RaccourcirIdentiteProcessus(identite);
   }
 }
