@@ -1,5 +1,6 @@
 #include "ServicesLanceur.h"
 
+#include "ServicesNoyau.h"
 #include "charts/FicheCP_SkinListeStats.h"
 #include "core/AttenteBloquante.h"
 #include "core/I_Attente.h"
@@ -96,7 +97,8 @@ void TServicesLanceurSolvard::Initialiser(const IPtr<ISessionsClientsHttp>& ASes
   // The journal viewer sends its journal to the assistance through the request window.
   d.AjouterExtension(IEnvoiJournalAssistance::IID, CreerInterface<IInterface, TEnvoiJournalAssistance>());
   IPtr<IStockageParametresXml> stockage(Creer<TStockageSvcMajDansConfig>(AConfig));
-  auto* basNiveau = Creer<TClientBasNiveauSvcMajGraphique>(info, attente, stockage, ParametresSvcMajParDefaut());
+  auto* basNiveau = Creer<TClientBasNiveauSvcMajGraphique>(info, attente, stockage, ParametresSvcMajParDefaut(),
+                                                           CreerPatienceAppelsDistants());
   IPtr<IClientBasNiveauSvcMaj> bas(basNiveau);
   if (ASessions) {
     auto* abonne = Creer<TAbonneChangementConfigHttpClientSvcMaj>(basNiveau);
@@ -188,7 +190,7 @@ void InstallerServicesLanceur() {
   copie.Creer = [](TApplicationTremalin& AApplication) {
     IPtr<IClientBasNiveauSvcMaj> bas(Creer<TClientBasNiveauSvcMajGraphique>(
         AApplication.GetExtension<IInformationApplication>(), AApplication.GetExtension<IAttente>(),
-        IPtr<IStockageParametresXml>(), TypeParamClientSvcMajV1{}));
+        IPtr<IStockageParametresXml>(), TypeParamClientSvcMajV1{}, CreerPatienceAppelsDistants()));
     AApplication.AjouterExtension(IClientSvcMaj::IID,
                                   IPtr<IInterface>(static_cast<IInterface*>(static_cast<IClientSvcMaj*>(Creer<TClientSvcMajGraphique>(bas)))));
   };

@@ -1,5 +1,7 @@
 #include "core/ApplicationTremalin.h"
 
+#include <cstdio>
+
 #include "core/Chaine.h"
 #include "core/ClasseFinalisable.h"
 #include "core/GestionIcu.h"
@@ -7,6 +9,7 @@
 #include "core/ImplDossierSpecial.h"
 #include "core/ImplListePersistanceParametresApplicatif.h"
 #include "core/ImplSurchargeRepertoiresWindows.h"
+#include "core/Mathematique.h"
 #include "core/OptionsLibrairies.h"
 #include "core/RestrictionsApiWindows.h"
 #include "core/SingletonDictionnaireExtensions.h"
@@ -15,6 +18,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/thread/NomThread.h"
+#include "platform/ws/ClasseFenetres.h"
 
 TApplicationTremalin::TApplicationTremalin(const IPtr<IInformationApplication>& AInformationApplication,
                                            const IPtr<IContexteExecution>& AContexteExecution,
@@ -134,7 +138,19 @@ std::string TApplicationTremalin::CalculerIdentiteProcessus(const std::string& A
   return ACheminProgramme;
 }
 
+std::string TApplicationTremalin::ClasseFenetresIdentite(const std::string& AIdentite) {
+  char hexa[16];
+  std::snprintf(hexa, sizeof hexa, "%08x", TMethodesMathematique::Crc32_Old(AIdentite));
+  return std::string("solvard-") + hexa;
+}
+
 void TApplicationTremalin::DefinirIdentiteProcessusApplication() {
+  DefinirIdentiteProcessusSeule();
+  // The desktop groups the windows by a name made of the identity, which the desktop entry names too.
+  if (!IdentiteProcessus().empty()) DefinirClasseFenetres(ClasseFenetresIdentite(IdentiteProcessus()));
+}
+
+void TApplicationTremalin::DefinirIdentiteProcessusSeule() {
   if (!IdentiteProcessus().empty()) return;
   const std::string chemin = CheminProgrammeIdentite();
   if (chemin.empty()) return;
@@ -143,6 +159,6 @@ void TApplicationTremalin::DefinirIdentiteProcessusApplication() {
     if (DefinirIdentiteProcessus(identite) != E_INVALIDARG) return;
     const size_t longueur = LongueurUtf16(identite);
     if (longueur <= 127) return;  // refused and not too long: left unset
-    identite = CopieUtf16(identite, 0, 63) + CopieUtf16(identite, longueur - 64, 64);
+    identite = RaccourcirIdentiteProcessus(identite);
   }
 }

@@ -51,6 +51,8 @@ class TApplicationTremalin {
   virtual void AfficherAide(const std::string& AIdentifiant);
   virtual std::string TitreAide(const std::string& AIdentifiant);
 
+  // The desktop's name of the windows of a process of that identity (the desktop entry's StartupWMClass).
+  static std::string ClasseFenetresIdentite(const std::string& AIdentite);
   // The process identity computed from a program path and the known program folders: the folder's
   // GUID followed by the path below it (from its separator on), or the full path.
   static std::string CalculerIdentiteProcessus(const std::string& ACheminProgramme,
@@ -68,12 +70,14 @@ class TApplicationTremalin {
   // What the process identity is computed from; tests give their own.
   virtual std::string CheminProgrammeIdentite();
   virtual std::vector<TypeDossierConnu> DossiersProgrammes();
-  // Gives the process its identity unless it already has one (the initialise step calls it).
+  // Gives the process its identity unless it already has one, and the desktop its windows' class
+  // (the initialise step calls it).
   void DefinirIdentiteProcessusApplication();
 
   TDictionnaireExtensions& DictionnaireExtensions() { return *FDictionnaireExtensions; }
 
  private:
+  void DefinirIdentiteProcessusSeule();
   void FinaliserProtege();
 
   TDictionnaireExtensions* FDictionnaireExtensions;

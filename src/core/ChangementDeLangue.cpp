@@ -38,9 +38,11 @@ struct TEtatLangues {
   TTelechargeur Telechargeur;
   std::unique_ptr<TChangementDeLangue> Objet;
 };
+// Never destroyed: the language-change object goes with the translation dictionary, which the late
+// finalisation releases among the static destructors, in an order no unit controls.
 TEtatLangues& Etat() {
-  static TEtatLangues e;
-  return e;
+  static auto* e = new TEtatLangues;
+  return *e;
 }
 thread_local std::vector<uint16_t> TLanguesThread;
 thread_local bool TLanguesThreadDefinies = false;

@@ -50,6 +50,8 @@ std::vector<TDescriptionChampOption> DecrireOptionsLibrairies(TypeOptionsLibrair
       c("reseau.TraceFormatEchangeClient", o.reseau.TraceFormatEchangeClient, "niveau de trace du format d'échange (client)"),
       e("Interlocuteur.DelaiAttenteMax", o.Interlocuteur.DelaiAttenteMax,
         "Attente maximale par un TTimeoutInterlocuteur (milli-secondes). 0 pour une attente infinie"),
+      {"Interlocuteur.CleChiffrementInitiale", tcoChaine, &o.Interlocuteur.CleChiffrementInitiale,
+       DeclOption("Clé du chiffrement initial des canaux de communication (hexadécimal, 16, 24 ou 32 octets)"), {}},
       b("GestionTransfertFlux.CalculEmpreinteFluxComplet", o.GestionTransfertFlux.CalculEmpreinteFluxComplet,
         "Calcule une empreinte du flux complet côté serveur"),
       b("GestionTransfertFlux.OptimisationCacheActivee", o.GestionTransfertFlux.OptimisationCacheActivee,

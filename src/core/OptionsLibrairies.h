@@ -57,6 +57,8 @@ struct TypeOptionsLibrairies {
   } reseau;
   struct {
     int32_t DelaiAttenteMax = 300000;
+    // The key of the channels' initial encryption, shared with the update service (hexadecimal).
+    std::string CleChiffrementInitiale = "5A17C38E429B06F17D23E84CB5901F6AD43871AF0CE2955B2986FD134EB760CA";
   } Interlocuteur;
   struct {
     bool CalculEmpreinteFluxComplet = false;

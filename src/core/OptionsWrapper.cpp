@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "core/DateHeure.h"
+#include "core/ImplDossierSpecial.h"
 #include "core/ExceptionSysteme.h"
 #include "core/FluxTexte.h"
 #include "core/LigneDeCommande.h"
@@ -254,14 +255,9 @@ std::string TOptionsWrapper::DossierOptions() {
     std::lock_guard l(Etat().Verrou);
     if (!Etat().Dossier.empty()) return Etat().Dossier;
   }
-  // The program's own internal folder: its full path without extension, separators made "#".
-  static const std::string dossier = [] {
-    std::string exe = std::filesystem::path(CheminExecutable()).replace_extension().string();
-    for (char& c : exe)
-      if (c == '/' || c == '\\') c = '#';
-    std::erase(exe, ':');
-    return DossierDonneesApplicationCommunes() + "/Tremalin/_Interne/Applications/" + exe;
-  }();
+  // The program's own internal folder, below the common data folder or its override.
+  std::string dossier = DossierInterneApplication();
+  while (dossier.size() > 1 && dossier.back() == '/') dossier.pop_back();
   return dossier;
 }
 

@@ -4,10 +4,17 @@
 
 #include "core/VrTickCount.h"
 #include "ipc/FabriqueProgression.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
 std::atomic<int32_t> GCurseurEcran{0};
+
+// The cursor over every window of the program, when it has a window layer.
+void DefinirCurseurEcran(int32_t ACurseur) {
+  GCurseurEcran = ACurseur;
+  if (TApplication* a = ApplicationSiCreee()) a->SetCurseurGlobal(ACurseur);
+}
 
 class TInfoEchangeInterlocuteur : public TObjetInterfacable, public IInfoEchangeInterlocuteur {
  public:
@@ -103,12 +110,12 @@ void TPatienceInterlocuteur::Demarrer() {
   TGestionAttenteMaxInterlocuteur::Demarrer();
   FHeureAffichage = TickCountMs() + 3000;
   FProgression = FFabrique->CreerProgression(FInterruptible ? 3 : 2, "");
-  GCurseurEcran = -11;
+  DefinirCurseurEcran(crHourGlass);
 }
 
 void TPatienceInterlocuteur::Arreter() {
   TGestionAttenteMaxInterlocuteur::Arreter();
-  GCurseurEcran = 0;
+  DefinirCurseurEcran(crDefault);
   FProgression.reset();
 }
 

@@ -18,8 +18,3 @@ void RecenserGestionGlobaleEvenements() {
   DefinirFabriqueGestionGlobaleEvenements(
       [] { return CreerInterface<IGestionGlobaleEvenements, TGestionGlobaleEvenements>(); });
 }
-
-namespace {
-// Programs that link this unit get the service without asking.
-[[maybe_unused]] const bool GRecense = (RecenserGestionGlobaleEvenements(), true);
-}  // namespace

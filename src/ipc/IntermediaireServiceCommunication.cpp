@@ -2,8 +2,11 @@
 
 #include <mutex>
 
+#include "core/OptionsLibrairies.h"
 #include "core/VrTickCount.h"
 #include "ipc/Chiffreur.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Hexadecimal.h"
 
 namespace {
 
@@ -11,11 +14,10 @@ std::mutex& VerrouCle() {
   static std::mutex m;
   return m;
 }
-TOctets& Cle() {
-  // The program's default, shared with the update service.
-  static TOctets c{0x5A, 0x17, 0xC3, 0x8E, 0x42, 0x9B, 0x06, 0xF1, 0x7D, 0x23, 0xE8, 0x4C, 0xB5, 0x90, 0x1F, 0x6A,
-                   0xD4, 0x38, 0x71, 0xAF, 0x0C, 0xE2, 0x95, 0x5B, 0x29, 0x86, 0xFD, 0x13, 0x4E, 0xB7, 0x60, 0xCA};
-  return c;
+// A key given by the program in place of the libraries' option; empty: the option's.
+TOctets& CleDonnee() {
+  static auto* c = new TOctets;
+  return *c;
 }
 
 using TRef = TReferenceIndirecte<TIntermediaireServiceCommunication>;
@@ -62,12 +64,19 @@ class TDelegueDemandesDifferees : public TObjetInterfacable, public IAbonneServi
 
 void DefinirCleChiffrementInitialeCanal(const TOctets& ACle) {
   std::lock_guard l(VerrouCle());
-  Cle() = ACle;
+  CleDonnee() = ACle;
 }
 
 TOctets CleChiffrementInitialeCanal() {
-  std::lock_guard l(VerrouCle());
-  return Cle();
+  {
+    std::lock_guard l(VerrouCle());
+    if (!CleDonnee().empty()) return CleDonnee();
+  }
+  const std::string texte = OptionsLibrairiesGlobales().Interlocuteur.CleChiffrementInitiale;
+  TOctets cle;
+  if (!HexaEnOctets(texte, cle) || (cle.size() != 16 && cle.size() != 24 && cle.size() != 32))
+    throw Exception(FormatRes(IntermediaireServiceCommunication_RS_CleIncorrecte_S, {texte}));
+  return cle;
 }
 
 TIntermediaireServiceCommunication::TIntermediaireServiceCommunication(

@@ -22,8 +22,12 @@ RESOURCESTRING(IntermediaireServiceCommunication_RS_ConnexionRejetee,
 
 inline constexpr int64_t DelaiInactiviteCanal = 180000;
 
-// The key of the channels' initial cipher: a setting, shared with the other end, with the
-// program's default value.
+RESOURCESTRING(IntermediaireServiceCommunication_RS_CleIncorrecte_S,
+               "La clé de chiffrement initiale des canaux \"%s\" n'est pas une clé AES écrite en hexadécimal.");
+
+// The key of the channels' initial cipher, shared with the other end: the libraries' option
+// Interlocuteur.CleChiffrementInitiale (the program's default value unless the options file says
+// otherwise), or the one given here in its place (an empty one gives the option back).
 void DefinirCleChiffrementInitialeCanal(const TOctets& ACle);
 TOctets CleChiffrementInitialeCanal();
 

@@ -189,13 +189,17 @@ void TProxyGeneriqueServiceInvocable::Executer(TOctets& AResultat, int32_t AIndi
 void TProxyGeneriqueServiceInvocable::Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
   AFormateur->EcrireGuid(FGuidService);
   AFormateur->EcrireBooleen(FAsynchronePossible);
-  FFormat->SerialiserInterface(FInfo.get(), AFormateur, FFormat);
+  // The description in the format of the exchange that carries the proxy, which the reader knows.
+  TypeClasseFormatSerialisation format = FormatOuDefaut(AFormat);
+  format->SerialiserInterface(FInfo.get(), AFormateur, format);
 }
 
 void TProxyGeneriqueServiceInvocable::Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
   FGuidService = AFormateur->LireGuid();
   FAsynchronePossible = AFormateur->LireBooleen();
   IPtr<IInfoServiceInvocable> info = CreerInterface<IInfoServiceInvocable, TInfoServiceInvocable>(0u);
+  // A proxy read from a peer marshals its calls in the format it came in.
+  FFormat = FormatOuDefaut(AFormat);
   FFormat->DeserialiserInterface(info.get(), AFormateur, FFormat);
   Construire(info);
 }

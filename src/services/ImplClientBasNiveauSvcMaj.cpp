@@ -9,6 +9,8 @@
 
 #include "core/LigneDeCommande.h"
 #include "core/VrTickCount.h"
+#include "ipc/FSSerialisationGeneriqueV1.h"
+#include "ipc/GestionnaireInterlocuteurs.h"
 #include "ipc/InterlocuteurServiceCommunication.h"
 #include "ipc/InvocateurInterlocuteur.h"
 #include "ipc/PointDAttacheTubesNommes.h"
@@ -249,7 +251,11 @@ TClientBasNiveauSvcMaj::TClientBasNiveauSvcMaj(const IPtr<IInformationApplicatio
   FConnecteur = CreerInterface<IConnecteurServiceCommunication, TConnecteurClientTubeNomme>(
       FAttente, NomTubeServiceMiseAJour, IPtr<IInterface>(static_cast<IInterface*>(fabrique.get())),
       VersionCanalServiceMiseAJour, GENERIC_READ | GENERIC_WRITE, PIPE_READMODE_MESSAGE);
-  FInterlocuteur = TInterlocuteurServiceCommunication::Creer(0, FConnecteur);
+  // The update service's channel format.
+  FInterlocuteur = TInterlocuteurServiceCommunication::Creer(0, FConnecteur, nullptr, TFSSerialisationGeneriqueV1::Format());
+  // Published for the components that look the update service's peer up.
+  IPtr<IGestionnaireInterlocuteurs> gestionnaire;
+  if (TSingletonDictionnaireExtensions::TryGet(gestionnaire)) gestionnaire->Publier(FInterlocuteur);
   FAbonneInterlocuteur = IPtr<TAbonneSvcMaj>(Creer<TAbonneSvcMaj>(this));
   FInterlocuteur->GetAbonnes()->Abonner(IPtr<IAbonneInterlocuteur>(FAbonneInterlocuteur.get()));
   CreerServiceInvocable<TNotifClientSvcMaj>(&FInterlocuteur->GetListeProxies(), this);
@@ -495,12 +501,24 @@ void TClientBasNiveauSvcMaj::ArretPourMaj(bool& ARelancer) {
 
 void TClientBasNiveauSvcMaj::SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) {
   if (!AInterlocuteur->EstActif()) return;
-  FService = ProxyServiceSvcMaj<IServiceSvcMaj>(AInterlocuteur, OptChiffrementInitial, false);
-  FServiceMajeur = ProxyServiceSvcMaj<IServiceSvcMajMajeure>(AInterlocuteur, OptChiffrementInitial, false);
+  // The services the update service publishes, as it describes them (the major one only when it
+  // has it).
+  FImageService = AInterlocuteur;
+  try {
+    AInterlocuteur->RecupererServices(nullptr);
+  } catch (const std::exception&) {
+    // Refused or cut while importing: the client stays unconnected, which its calls say.
+    return;
+  }
+  FService = ServiceImporteSvcMaj<IServiceSvcMaj>(AInterlocuteur, OptChiffrementInitial, false, TFSSerialisationGeneriqueV1::Format());
+  FServiceMajeur = ServiceImporteSvcMaj<IServiceSvcMajMajeure>(AInterlocuteur, OptChiffrementInitial, false,
+                                                              TFSSerialisationGeneriqueV1::Format());
 }
 
 void TClientBasNiveauSvcMaj::SurDeconnexion() {
   FPret = false;
   FService.reset();
   FServiceMajeur.reset();
+  if (FImageService) FImageService->LibererServices(nullptr);
+  FImageService.reset();
 }

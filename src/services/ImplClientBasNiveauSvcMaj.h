@@ -109,6 +109,8 @@ class TClientBasNiveauSvcMaj : public TObjetInterfacable, public virtual IClient
   IPtr<TAbonneSvcMaj> FAbonneInterlocuteur;
   IPtr<IServiceSvcMaj> FService;
   IPtr<IServiceSvcMajMajeure> FServiceMajeur;
+  // The image of the update service whose services were imported.
+  IPtr<IInterlocuteur> FImageService;
   bool FPret = false;
   bool FArret = false;
   TypeVersion FVersionConnue;

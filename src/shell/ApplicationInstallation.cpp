@@ -13,6 +13,7 @@
 #include "platform/rtl/Format.h"
 #include "shell/PersistanceParametresApplicatif.h"
 #include "platform/fs/DossiersSysteme.h"
+#include "platform/process/IdentiteProcessus.h"
 #include "platform/rtl/EcritureAtomique.h"
 #include "platform/rtl/Exception.h"
 
@@ -165,7 +166,8 @@ void TApplicationInstallation::Installer(const IPtr<IInformationApplication>& AI
   Ecrire(CheminIcone(), IconeSvg);
   Ecrire(CheminEntreeBureau(), "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + AInfo->GetTitre() +
                                    "\nComment=Accès à votre console d'hébergement\nExec=" + ExecQuote(FCheminExe) +
-                                   "\nIcon=solvard\nTerminal=false\nCategories=Network;Security;\n");
+                                   "\nIcon=solvard\nTerminal=false\nCategories=Network;Security;\nStartupWMClass=" +
+                                   ClasseFenetresIdentite(IdentiteProcessusAcceptee(CalculerIdentiteProcessus(FCheminExe, DossiersProgrammes()))) + "\n");
   MemoriserInstallation(AInfo, FGenreInstallation);
   if (FAvecService) InstallerService();
 }

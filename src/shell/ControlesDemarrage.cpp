@@ -7,6 +7,7 @@
 
 #include "core/I_MessageSimple.h"
 #include "core/Version.h"
+#include "ipc/VrFile.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -60,27 +61,19 @@ void VerifierIcu(IInformationApplication& AInfo, IGestionIcu& AIcu) {
     throw Exception(LoadResString(I_GestionIcu_RS_LibIcuNonChargee));
 }
 
-bool DroitReelDEcrireDansRepertoire(const std::string& ADossier) {
-  const std::string essai = ADossier + "/.essai-ecriture-" + std::to_string(::getpid());
-  FILE* f = std::fopen(essai.c_str(), "wx");
-  if (!f) return false;
-  std::fclose(f);
-  return std::remove(essai.c_str()) == 0;  // a file left behind is no right to write
-}
-
 void VerifierDossierDonnees(const std::string& ADossier, const IPtr<IAttente>& AAttente) {
   try {
     CreerDossiers(ADossier);
   } catch (const std::exception&) {
   }
   (void)AjouterDroitDossier(ADossier, false);  // a refusal shows in the write test below
-  if (DroitReelDEcrireDansRepertoire(ADossier)) return;
+  if (TFile::DroitReelDEcrireDansRepertoire(ADossier)) return;
   if (DemanderConfirmationSimple(Format(LoadResString(ApplicationCommuneGraphique_RS_ElevationNecessaire_S), {ADossier}), "") == 6) {
     TypeParamConfigAdminWindows p;
     p.Titre = LoadResString(ApplicationCommuneGraphique_RS_ModificationDroits);
     p.DossierConfig = ADossier;
     (void)AfficherConfigAdminWindows(p, AAttente);
-    if (DroitReelDEcrireDansRepertoire(ADossier)) return;
+    if (TFile::DroitReelDEcrireDansRepertoire(ADossier)) return;
   }
   throw Exception(LoadResString(ApplicationCommuneGraphique_RS_DroitsInsuffisants));
 }

@@ -30,9 +30,6 @@ void VerifierDomXml(int AEtapeEnPanne = 0);
 // Versions after 2025 need the collation library: raises when it is not loaded.
 void VerifierIcu(IInformationApplication& AInfo, IGestionIcu& AIcu);
 
-// Whether a file can be created in the folder and removed again.
-[[nodiscard]] bool DroitReelDEcrireDansRepertoire(const std::string& ADossier);
-
 // The data folder must be writable: its rights are repaired when they can be; when writing is still
 // refused, the user is asked whether to repair them as an administrator (the administration mode),
 // and the folder is tested again. Raises "Droits insuffisants" when it stays read-only.

@@ -113,6 +113,9 @@ TEST(ApplicationTremalin, UneIdentiteTropLongueEstRaccourcieA127Caracteres) {
   const std::string identite = IdentiteProcessus();
   ASSERT_EQ(identite.size(), 127u);
   EXPECT_EQ(identite, chemin.substr(0, 63) + chemin.substr(chemin.size() - 64));
+  // What the installer names in the desktop entry is the identity the desktop kept.
+  EXPECT_EQ(IdentiteProcessusAcceptee(chemin), identite);
+  EXPECT_EQ(IdentiteProcessusAcceptee("/opt/x"), "/opt/x");
   // An identity already set stays.
   TApplicationTest autre(TEchec::Aucun);
   autre.CheminProgramme = "/opt/x";

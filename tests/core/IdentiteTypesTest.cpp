@@ -33,6 +33,7 @@ TEST(TypeProduitTremalin, CodesAndDisplayNames) {
 TEST(TypeOptionsLibrairies, StartsWithTheDefaultsAndDescribesEveryField) {
   const TypeOptionsLibrairies& o = OptionsLibrairiesGlobales();
   EXPECT_EQ(o.Interlocuteur.DelaiAttenteMax, 300000);
+  EXPECT_EQ(o.Interlocuteur.CleChiffrementInitiale, "5A17C38E429B06F17D23E84CB5901F6AD43871AF0CE2955B2986FD134EB760CA");
   EXPECT_EQ(o.LimiteBlocsRangeurOnglets, 3000);
   EXPECT_EQ(o.resultatbase.profondeurpileappels, -1);
   EXPECT_EQ(o.reseau.TaillePaquetsFlux, 64u);
@@ -43,7 +44,7 @@ TEST(TypeOptionsLibrairies, StartsWithTheDefaultsAndDescribesEveryField) {
   EXPECT_FALSE(o.debug);
   TypeOptionsLibrairies copie;
   auto champs = DecrireOptionsLibrairies(copie);
-  EXPECT_EQ(champs.size(), 50u);
+  EXPECT_EQ(champs.size(), 51u);
   std::set<std::string> noms;
   for (const auto& c : champs) noms.insert(c.Nom);
   EXPECT_EQ(noms.size(), champs.size());

@@ -1,6 +1,10 @@
 #include "core/OptionsWrapper.h"
 
 #include <gtest/gtest.h>
+
+#include "core/ImplSurchargeRepertoiresWindows.h"
+#include "platform/fs/DossiersSysteme.h"
+#include "platform/registry/Registre.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -262,4 +266,19 @@ TEST_F(OptionsWrapper, RegisteredFilesAreReadOnceWhenTheApplicationInitialises) 
         std::exit(lus && essai.i == 3 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(OptionsWrapper, TheOptionsFilesLiveInTheProgramsInternalFolderBelowTheDataOverride) {
+  TOptionsWrapper::DefinirDossierOptions("");
+  TRegistre::DefinirFichiersRuches((FDossier / "etc/registre.json").string(), (FDossier / "config/registre.json").string());
+  const std::string sans = TOptionsWrapper::DossierOptions();
+  EXPECT_EQ(sans.rfind(DossierDonneesApplicationCommunes() + "/Tremalin/_Interne/Applications/", 0), 0u) << sans;
+  {
+    TRegistre machine(rrMachine);
+    ASSERT_TRUE(machine.OuvrirCle(CleSurchargesRepertoires, true));
+    machine.EcrireChaine(NomSurchargeDonneesCommunes, (FDossier / "donnees").string());
+  }
+  const std::string avec = TOptionsWrapper::DossierOptions();
+  TRegistre::DefinirFichiersRuches({}, {});
+  EXPECT_EQ(avec, (FDossier / "donnees/Tremalin/_Interne/Applications").string() + "/" + sans.substr(sans.rfind('/') + 1));
 }

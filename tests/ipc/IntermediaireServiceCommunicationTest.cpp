@@ -8,6 +8,7 @@
 
 #include "AbonneJournal.h"
 #include "BoucleTest.h"
+#include "core/OptionsLibrairies.h"
 #include "ipc/Chiffreur.h"
 #include "ipc/InterlocuteurServiceCommunication.h"
 #include "ipc/PointDAttacheTubesNommes.h"
@@ -218,4 +219,39 @@ TEST_F(CanalTest, UneNotificationMarqueeSansCleNegocieeEstAbandonnee) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].Options, options);
   EXPECT_EQ(messages[0].Destination, destination);
+}
+
+namespace {
+// Puts the libraries' option back at the end of a test.
+class CleInitialeCanal : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    OptionsLibrairiesGlobales().Interlocuteur.CleChiffrementInitiale = FAncienne;
+    DefinirCleChiffrementInitialeCanal({});
+  }
+  std::string FAncienne = OptionsLibrairiesGlobales().Interlocuteur.CleChiffrementInitiale;
+};
+}  // namespace
+
+TEST_F(CleInitialeCanal, TheKeyIsTheLibrariesOptionWithTheProgramsDefault) {
+  const TOctets defaut = CleChiffrementInitialeCanal();
+  ASSERT_EQ(defaut.size(), 32u);
+  EXPECT_EQ(defaut.front(), 0x5A);
+  EXPECT_EQ(defaut.back(), 0xCA);
+  OptionsLibrairiesGlobales().Interlocuteur.CleChiffrementInitiale = "000102030405060708090a0b0c0d0e0f";
+  EXPECT_EQ(CleChiffrementInitialeCanal(), (TOctets{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+  // A key given by the program stands in place of the option until an empty one is given.
+  DefinirCleChiffrementInitialeCanal(defaut);
+  EXPECT_EQ(CleChiffrementInitialeCanal(), defaut);
+  DefinirCleChiffrementInitialeCanal({});
+  EXPECT_EQ(CleChiffrementInitialeCanal().size(), 16u);
+}
+
+TEST_F(CleInitialeCanal, AKeyThatIsNoAesKeyInHexadecimalIsRefusedWithItsText) {
+  for (const char* texte : {"", "5A17", "5A17C38E429B06F17D23E84CB5901F6AZZ", "000102030405060708090a0b0c0d0e0f00"}) {
+    OptionsLibrairiesGlobales().Interlocuteur.CleChiffrementInitiale = texte;
+    EXPECT_LEVE(Exception,
+                std::string("La clé de chiffrement initiale des canaux \"") + texte + "\" n'est pas une clé AES écrite en hexadécimal.",
+                (void)CleChiffrementInitialeCanal());
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "ipc/BinaryFormatter.h"
 #include "ipc/ContexteSerialisation.h"
+#include "ipc/FSSerialisationGeneriqueV1.h"
 #include "ipc/FSTout.h"
 #include "ipc/SerialisationAuto.h"
 #include "VerificationsTest.h"
@@ -161,3 +162,54 @@ TEST_F(ProxyServiceInvocableTest, UnProxyImporteVitDansSaListeEtPartQuandElleEst
 }
 
 }  // namespace
+
+namespace {
+struct TCasTransportProxy {
+  const char* Nom;
+  TypeClasseFormatSerialisation (*FormatProxy)();
+  TypeClasseFormatSerialisation (*FormatEchange)();
+};
+TypeClasseFormatSerialisation FormatTout() { return TFSTout::Format(); }
+TypeClasseFormatSerialisation FormatV1() { return TFSSerialisationGeneriqueV1::Format(); }
+class TransportProxy : public ProxyServiceInvocableTest, public ::testing::WithParamInterface<TCasTransportProxy> {};
+}  // namespace
+
+// A proxy sent to another peer is written in the format of the exchange that carries it, whatever
+// format it marshals its own calls in, and reads back with its description.
+TEST_P(TransportProxy, AProxySentInAFormatReadsBackAndCalls) {
+  auto proxy = CreerInterface<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(
+      TInfoServiceInvocableAuto::Creer<IServiceCalcul>(), 0xFFFFFFFFu, false, GetParam().FormatProxy());
+  TBinaryFormatter e;
+  e.EcrireInterfaceMetaInfo(proxy.get(), GetParam().FormatEchange());
+  TMemoryStream flux(static_cast<TMemoryStream*>(e.GetFlux())->Octets());
+  TBinaryFormatter l(TypeEncodage::UTF8, &flux, false);
+  IPtr<IProxyServiceInvocable> relu;
+  ASSERT_TRUE(Supports<IProxyServiceInvocable>(l.LireInterfaceMetaInfo(GetParam().FormatEchange()), relu));
+  EXPECT_EQ(relu->GetGuidService(), IServiceCalcul::IID);
+  IPtr<IAvecInfoServiceInvocable> info;
+  ASSERT_TRUE(Supports<IAvecInfoServiceInvocable>(relu, info));
+  EXPECT_EQ(info->GetInfoServiceInvocable()->NombreMethodes(), TInfoServiceInvocableAuto::Creer<IServiceCalcul>()->NombreMethodes());
+  EXPECT_TRUE(info->GetInfoServiceInvocable()->GetMethodeParNom("Nommer"));
+  if (GetParam().FormatEchange() == TFSSerialisationGeneriqueV1::Format()) {
+    // The update service's format marks the service it reads with the communication-security
+    // option, which the calls then carry (and this side's service, declared without it, refuses).
+    EXPECT_EQ(info->GetInfoServiceInvocable()->GetAutorisationsSpeciales(), 256u);
+    return;
+  }
+  relu->SetInvocateur(IPtr<IInvocateurService>(FInvocateur));
+  TListeProxiesServicesInvocables liste;
+  liste.AjouterProxy(relu);
+  IPtr<IServiceCalcul> s;
+  ASSERT_TRUE(liste.TryGetService(s));
+  int32_t y = 0;
+  EXPECT_EQ(s->Doubler(20, y), 21);
+  EXPECT_EQ(y, 40);
+  liste.Vider();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, TransportProxy,
+                         ::testing::Values(TCasTransportProxy{"ToutDansTout", FormatTout, FormatTout},
+                                           TCasTransportProxy{"V1DansV1", FormatV1, FormatV1},
+                                           TCasTransportProxy{"ToutDansV1", FormatTout, FormatV1},
+                                           TCasTransportProxy{"V1DansTout", FormatV1, FormatTout}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });

@@ -3,6 +3,7 @@
 #include "ClientSvcMajFixture.h"
 #include "core/LigneDeCommande.h"
 #include "core/VrTickCount.h"
+#include "ipc/ProxyServiceInvocable.h"
 #include "services/LancementADistance.h"
 
 TEST_F(ClientSvcMajTest, SeConnecteSePresenteEtDevientPretAServir) {
@@ -218,4 +219,22 @@ TEST_F(ClientSvcMajTest, LanceDepuisUnPartageSansDroitDEcritureSansMiseAJourAuto
   EXPECT_EQ(client->GetInfoMaj().OptionsMaj, TypeOptionsSvcMaj{});
   TLigneDeCommande::DefinirArguments({});
   TSingletonLancementADistance::Finaliser();
+}
+
+TEST_F(ClientSvcMajTest, LesServicesSontImportesDuServiceEtLiberesQuandIlSEnVa) {
+  LancerService({"--majeure"});
+  auto client = CreerClient();
+  Demarrer(*client);
+  ASSERT_TRUE(client->GetPretAServir());
+  // The stand-in imported the client's services too: its introduction read the client's record.
+  EXPECT_EQ(FService->AttendreLigne("connexion").rfind("connexion SOLVARDKC_win64 client IT", 0), 0u);
+  auto images = client->Interlocuteur()->GetInterlocuteursConnectes();
+  ASSERT_EQ(images.size(), 1u);
+  IPtr<IInterlocuteur> image = images.front();
+  EXPECT_TRUE(image->GetListeProxies().ProxyRecense(IServiceSvcMaj::IID));
+  EXPECT_TRUE(image->GetListeProxies().ProxyRecense(IServiceSvcMajMajeure::IID));
+  FService->Tuer();
+  ASSERT_TRUE(AttendreQue([&] { return !client->GetPretAServir(); }, 20000));
+  EXPECT_FALSE(image->GetListeProxies().ProxyRecense(IServiceSvcMaj::IID));
+  EXPECT_FALSE(image->GetListeProxies().ProxyRecense(IServiceSvcMajMajeure::IID));
 }

@@ -8,10 +8,18 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 #include "ipc/BoucleTest.h"
 #include "ServicesLanceur.h"
+#include "ServicesNoyau.h"
+#include "ipc/GestionnaireInterlocuteurs.h"
+#include "ipc/ImplGestionGlobaleEvenements.h"
 #include "forms/I_Toast.h"
+#include "forms/VrMerePatience.h"
+#include "platform/ui/Application.h"
 #include "forms/VrHTMLViewerMenu.h"
 #include "list/I_FicheCPColonne.h"
 #include "list/I_FicheVisuTableAff.h"
@@ -185,6 +193,69 @@ TEST_F(ApplicationLanceur, StartsWithItsServicesAndWithoutTheUpdateServiceShowsI
   EXPECT_EQ(TApplicationLanceurSolvard::CheminConfig(), config);
 }
 
+namespace {
+// A unit that listens for the end of the application through the global events.
+class TAbonneFermeture {
+ public:
+  void SurFermeture() {
+    ++Fois;
+    DossiersEncore = TSingletonDictionnaireExtensions::Connait(IDossierSpecial::IID);
+  }
+  int Fois = 0;
+  bool DossiersEncore = false;
+};
+}  // namespace
+
+TEST_F(ApplicationLanceur, TheGlobalEventsOfTheEntryAnnounceTheEndOfTheLauncherOnce) {
+  // What the program's entry registers.
+  RecenserServicesNoyau();
+  TApplicationLanceurTest app(Info);
+  TAbonneFermeture abonne;
+  bool abonnePendantLaBoucle = false;
+  app.PendantLaBoucle = [&](TApplicationLanceurTest&) {
+    TNotifFermetureApplication* fermeture = InvocateurFermetureApplication();
+    ASSERT_TRUE(fermeture) << "no global events in the running launcher";
+    fermeture->Abonner(TNotifFermetureApplication::PtrMethode<TAbonneFermeture, &TAbonneFermeture::SurFermeture>(&abonne));
+    abonnePendantLaBoucle = true;
+    EXPECT_EQ(abonne.Fois, 0);
+  };
+  app.Execute();
+  ASSERT_TRUE(abonnePendantLaBoucle);
+  EXPECT_EQ(abonne.Fois, 1);
+  EXPECT_TRUE(abonne.DossiersEncore) << "the notification comes before the special folders go";
+  EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(IGestionGlobaleEvenements::IID));
+}
+
+namespace {
+// The peer manager of the application, recording what is published in it.
+class TGestionnaireInterlocuteursEnregistreur : public TObjetInterfacable, public IGestionnaireInterlocuteurs {
+ public:
+  TGestionnaireInterlocuteursEnregistreur() : TObjetInterfacable(true) {}
+  void Publier(const IPtr<IInterlocuteur>& AInterlocuteur) override { Publies.push_back(AInterlocuteur); }
+  void Trouver(IPtr<IInterlocuteur>& AInterlocuteur, int32_t) override { AInterlocuteur.reset(); }
+  void DepublierTout() override { Publies.clear(); }
+  std::vector<IPtr<IInterlocuteur>> Publies;
+};
+}  // namespace
+
+TEST_F(ApplicationLanceur, TheUpdateClientPublishesItsPeerInThePeerManager) {
+  auto gestionnaire = IPtr<TGestionnaireInterlocuteursEnregistreur>(Creer<TGestionnaireInterlocuteursEnregistreur>());
+  Dictionnaire().AjouterExtension(IGestionnaireInterlocuteurs::IID,
+                                  IPtr<IInterface>(static_cast<IInterface*>(static_cast<IGestionnaireInterlocuteurs*>(gestionnaire.get()))));
+  TApplicationLanceurTest app(Info);
+  IPtr<IInterlocuteur> publie, duClient;
+  app.PendantLaBoucle = [&](TApplicationLanceurTest&) {
+    if (!gestionnaire->Publies.empty()) publie = gestionnaire->Publies.front();
+    auto* bas = dynamic_cast<TClientBasNiveauSvcMaj*>(Dictionnaire().Get<IClientSvcMaj>()->GetClientBasNiveau().get());
+    if (bas) duClient = bas->Interlocuteur();
+  };
+  app.Execute();
+  Dictionnaire().SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+  ASSERT_TRUE(publie) << "nothing published";
+  EXPECT_EQ(gestionnaire->Publies.size(), 1u);
+  EXPECT_EQ(publie, duClient);
+}
+
 TEST_F(ApplicationLanceur, TheProxyPasswordIsAskedThroughTheWindowAndACancelKeepsTheCredentials) {
   TApplicationLanceurTest app(Info);
   app.PendantLaBoucle = [&](TApplicationLanceurTest& A) {
@@ -258,6 +329,70 @@ TEST_F(ApplicationLanceur, TheStartUpCheckAsksTheUpdateServiceAndARefusalOpensTh
   EXPECT_EQ(Reponses->Textes, std::vector<std::string>{"Voulez-vous télécharger et installer une version plus récente ?"});
   EXPECT_EQ(service.AttendreLigne("connexion").rfind("connexion SOLVARDKC", 0), 0u);
   EXPECT_EQ(service.AttendreLigne("deconnexion"), "deconnexion");
+}
+
+namespace {
+TVrMerePatience* FenetreInterruptible() {
+  for (TForm* f : Application().Formes())
+    if (auto* w = dynamic_cast<TVrMerePatience*>(f); w && w->Visible() && (w->Options() & VrPOAvecInterruption)) return w;
+  return nullptr;
+}
+// Runs AAction on the main loop and waits (10 s of real time at most) until it has run.
+bool SurLaBouclePrincipale(std::function<void()> AAction) {
+  auto fait = std::make_shared<std::atomic<bool>>(false);
+  BoucleEvenementsPrincipale().Poster([AAction, fait] {
+    AAction();
+    *fait = true;
+  });
+  for (int i = 0; i < 5000 && !*fait; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return *fait;
+}
+}  // namespace
+
+TEST_F(ApplicationLanceur, AHungUpdateServiceShowsTheWaitWindowAfter3SecondsAndItsInterruptionEndsTheWait) {
+  TProcessusServiceMaj service({"--derniere", "2026.1.0.0", "--bloquer-recherche"});
+  ASSERT_TRUE(service.Lance());
+  ASSERT_EQ(service.LireLigne(), "pret");
+  // The clock moves only when the test moves it, from inside the hung call.
+  E.Horloge.SetAvanceAutomatique(false);
+  TApplicationLanceurTest app(Info);
+  bool fenetreOuverte = false, patienceEncore = true;
+  int curseurApres = crHourGlass;
+  app.PendantLaBoucle = [&](TApplicationLanceurTest& A) {
+    fenetreOuverte = A.FichePrincipale && A.FichePrincipale->Visible();
+    patienceEncore = FenetreInterruptible() != nullptr;
+    curseurApres = Application().CurseurGlobal();
+  };
+  bool bloque = false, fenetreAvantDelai = true, clique = false;
+  int curseur = 0;
+  std::thread utilisateur([&] {
+    bloque = !service.AttendreLigne("bloque", 30000).empty();
+    if (!bloque) return;
+    (void)SurLaBouclePrincipale([&] { E.Horloge.Avancer(2999); });
+    (void)SurLaBouclePrincipale([&] {
+      fenetreAvantDelai = FenetreInterruptible() != nullptr;
+      curseur = Application().CurseurGlobal();
+      E.Horloge.Avancer(1);
+    });
+    for (int i = 0; i < 1000 && !clique; ++i) {
+      (void)SurLaBouclePrincipale([&] {
+        if (TVrMerePatience* w = FenetreInterruptible()) {
+          E.Pilote.Cliquer(w->BoutonInterrompre()->ClientToScreen({10, 10}));
+          clique = true;
+        }
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  app.Execute();
+  utilisateur.join();
+  ASSERT_TRUE(bloque) << "the service was never asked for the latest version";
+  EXPECT_FALSE(fenetreAvantDelai) << "the wait window showed before 3000 ms";
+  EXPECT_EQ(curseur, crHourGlass);
+  EXPECT_TRUE(clique) << "no interruptible wait window after 3000 ms";
+  EXPECT_TRUE(fenetreOuverte) << "the interrupted check did not let the launcher open its window";
+  EXPECT_FALSE(patienceEncore) << "the wait window stayed";
+  EXPECT_EQ(curseurApres, crDefault);
 }
 
 TEST_F(ApplicationLanceur, AChangeOfTheProxySettingsIsPassedToTheUpdateService) {

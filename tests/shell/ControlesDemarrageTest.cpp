@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ipc/VrFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,9 +71,9 @@ TEST(ControlesDemarrage, VersionsAfter2025NeedTheCollationLibrary) {
 TEST(ControlesDemarrage, ARefusedRepairEndsWithInsufficientRights) {
   char modele[] = "/tmp/controles-demarrage-XXXXXX";
   const std::string dossier = mkdtemp(modele);
-  EXPECT_TRUE(DroitReelDEcrireDansRepertoire(dossier));
+  EXPECT_TRUE(TFile::DroitReelDEcrireDansRepertoire(dossier));
   EXPECT_TRUE(fs::is_empty(dossier));  // the test file is gone
-  EXPECT_FALSE(DroitReelDEcrireDansRepertoire("/proc/solvard-essai"));
+  EXPECT_FALSE(TFile::DroitReelDEcrireDansRepertoire("/proc/solvard-essai"));
   // A pkexec whose prompt is refused: the request went out, nothing changed.
   fs::create_directories(dossier + "/bin");
   {

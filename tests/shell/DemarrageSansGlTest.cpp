@@ -28,6 +28,9 @@ class TArbreInstalle {
     char modele[] = "/tmp/demarrage-sans-gl-XXXXXX";
     FDossier = mkdtemp(modele);
     fs::copy_file(SOLVARD_PROGRAMME, FDossier + "/solvard");
+    // Its language module, without which it stops at the installation message.
+    const fs::path construction = fs::path(SOLVARD_PROGRAMME).parent_path();
+    for (const char* f : {"Solvard.fr.langue", "solvard.lng"}) fs::copy_file(construction / f, FDossier + "/" + f);
     std::ofstream(FDossier + "/solvard.distrib") << "PAYSDISTRIBUTION=FRANCE\n";
   }
   ~TArbreInstalle() {

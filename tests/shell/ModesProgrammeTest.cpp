@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "VerificationsTest.h"
+#include "core/ChangementDeLangue.h"
 #include "core/ImplInformationApplication.h"
 #include "core/LigneDeCommande.h"
 #include "core/Version.h"
@@ -16,6 +17,7 @@
 #include "shell/InformationApplicationLanceur.h"
 #include "shell/PersistanceParametresApplicatif.h"
 #include "core/XMLUtils.h"
+#include "platform/registry/Registre.h"
 
 namespace fs = std::filesystem;
 
@@ -88,6 +90,10 @@ TEST_F(Installation, InstallWritesTheDesktopEntryAndUninstallRemovesIt) {
   std::string texte((std::istreambuf_iterator<char>(entree)), std::istreambuf_iterator<char>());
   EXPECT_NE(texte.find("Exec=\"" + Dossier + "/bin/solvard\"\n"), std::string::npos) << texte;
   EXPECT_NE(texte.find("Name=Solvard Dravelle\n"), std::string::npos);
+  // The windows' class of the installed copy, by which the desktop groups them under this entry.
+  EXPECT_NE(texte.find("StartupWMClass=" + TApplicationTremalin::ClasseFenetresIdentite(Dossier + "/bin/solvard") + "\n"),
+            std::string::npos)
+      << texte;
   ASSERT_EQ(Executer({"install"}), 0);  // twice: the same files
   ASSERT_EQ(Executer({"uninstall"}), 0);
   EXPECT_EQ(Fichiers(), (std::vector<std::string>{"config/config.xcfg", "donnees/Tremalin/install.txt"}));
@@ -211,4 +217,29 @@ TEST(ExecutionApplication, AFailureLeavingAHookDestroysTheApplicationAndEndsWith
   EXPECT_EQ(journal, (std::vector<std::string>{"initialiser", "erreur initialisation std::bad_alloc", "détruite"}));
 }
 
+}  // namespace
+
+namespace {
+TEST_F(Installation, TheInstallersLanguageIsTheStartUpLanguageOfTheInstalledCopy) {
+  const std::string programme = Dossier + "/bin/solvard";
+  fs::create_directories(Dossier + "/bin");
+  std::ofstream(Dossier + "/bin/Solvard.fr.langue") << "";
+  std::ofstream(Dossier + "/bin/solvard.lng") << "[Module_FR]\nFichier=Solvard.fr.langue\nLangues=1036,2057\nLangueParDefaut=1036\n";
+  TRegistre::DefinirFichiersRuches(Dossier + "/etc/registre.json", Dossier + "/utilisateur/registre.json");
+  EnregistrerLangue(false, programme, 1036);  // a choice of this user's, which the installation replaces
+  ASSERT_EQ(Executer({"install", "-lang", "2057"}), 0);
+  uint16_t langue = 0;
+  EXPECT_TRUE(LireLangue(true, programme, langue));
+  EXPECT_EQ(langue, 2057);
+  EXPECT_FALSE(LireLangue(false, programme, langue));
+  {
+    TLigneDeCommande::DefinirArguments({programme});
+    TChangementDeLangue demarrage(programme);
+    EXPECT_EQ(demarrage.LangueDemarrage(), 2057);
+    DefinirLanguesPreferees({});
+  }
+  ASSERT_EQ(Executer({"uninstall"}), 0);
+  EXPECT_FALSE(LireLangue(true, programme, langue));
+  TRegistre::DefinirFichiersRuches({}, {});
+}
 }  // namespace

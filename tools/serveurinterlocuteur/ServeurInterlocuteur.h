@@ -18,9 +18,10 @@
 
 class TServeurInterlocuteur {
  public:
-  // Listens on the pipe's socket; AVersion is the channels' frame version (3 or 17).
+  // Listens on the pipe's socket; AVersion is the channels' frame version (3 or 17); AFormat the
+  // serialisation format of its peer (TFSTout when none).
   TServeurInterlocuteur(const IPtr<IAttente>& AAttente, const std::string& ANomTube, uint32_t AVersion,
-                        bool ASignalerActivite = false, int32_t ARoles = 0);
+                        bool ASignalerActivite = false, int32_t ARoles = 0, TypeClasseFormatSerialisation AFormat = nullptr);
   // Serves the one channel of a socket-pair end.
   TServeurInterlocuteur(const IPtr<IAttente>& AAttente, THandle AExtremite, uint32_t AVersion,
                         bool ASignalerActivite = false, int32_t ARoles = 0);
@@ -41,7 +42,7 @@ class TServeurInterlocuteur {
 
  private:
   void Construire(const IPtr<IAttente>& AAttente, const IPtr<IPointDAttacheCanauxCommunication>& APoint,
-                  uint32_t AVersion, int32_t ARoles);
+                  uint32_t AVersion, int32_t ARoles, TypeClasseFormatSerialisation AFormat = nullptr);
   IPtr<IConnecteurServiceCommunication> FConnecteur;
   IPtr<IInterlocuteur> FInterlocuteur;
 };

@@ -1,5 +1,6 @@
 #include "servicemaj/ServiceMajSimule.h"
 
+#include "ipc/FSSerialisationGeneriqueV1.h"
 #include "ipc/ProxyServiceInvocable.h"
 #include "platform/ws/BoucleEvenements.h"
 #include "services/ErreursSvcMaj.h"
@@ -102,6 +103,7 @@ class TServiceSvcMajSimule : public TServiceInvocable, public virtual IServiceSv
   }
   void ChercherDerniereVersionEx(uint32_t, bool AForcer, TypeVersionV1& AVersion) override {
     FService->Journaliser(std::string("ChercherDerniereVersionEx ") + (AForcer ? "1" : "0"));
+    if (FService->Config().BloquerRecherche) FService->AttendreDeblocage();
     AVersion = FService->Config().Derniere.EnOctets();
   }
 
@@ -170,8 +172,10 @@ class TAbonneServiceMajSimule : public TAbonneInterlocuteurNeutre {
 
 TServiceMajSimule::TServiceMajSimule(const IPtr<IAttente>& AAttente, TConfigServiceMajSimule AConfig, TJournal AJournal,
                                      const std::string& ANomTube)
-    : FConfig(std::move(AConfig)), FJournal(std::move(AJournal)) {
-  FServeur = std::make_unique<TServeurInterlocuteur>(AAttente, ANomTube, VersionCanalServiceMiseAJour);
+    : FConfig(std::move(AConfig)), FJournal(std::move(AJournal)), FAttente(AAttente) {
+  // The update service's channel format, as the real service speaks it.
+  FServeur = std::make_unique<TServeurInterlocuteur>(AAttente, ANomTube, VersionCanalServiceMiseAJour, false, 0,
+                                                     TFSSerialisationGeneriqueV1::Format());
   FServeur->Publier<TServiceSvcMajSimule>(this);
   if (FConfig.Majeure) FServeur->Publier<TServiceSvcMajMajeureSimule>(this);
   FAbonne = CreerInterface<IAbonneInterlocuteur, TAbonneServiceMajSimule>(this);
@@ -190,8 +194,10 @@ void TServiceMajSimule::SurConnexion(const IPtr<IInterlocuteur>& AImage) {
   TClient c;
   c.Image = AImage;
   try {
-    c.Notif = ProxyServiceSvcMaj<INotifClientSvcMaj>(AImage, OptChiffrementInitial, true);
-    c.Service = ProxyServiceSvcMaj<IServiceClientSvcMaj>(AImage, OptChiffrementInitial, false);
+    // The client's services, asked of the client as the service asks them.
+    AImage->RecupererServices(nullptr);
+    c.Notif = ServiceImporteSvcMaj<INotifClientSvcMaj>(AImage, OptChiffrementInitial, true, TFSSerialisationGeneriqueV1::Format());
+    c.Service = ServiceImporteSvcMaj<IServiceClientSvcMaj>(AImage, OptChiffrementInitial, false, TFSSerialisationGeneriqueV1::Format());
     if (!c.Notif || !c.Service) {
       Journaliser("connexion sans services");
       return;
@@ -244,4 +250,21 @@ void TServiceMajSimule::DemanderArret() {
       Journaliser(std::string("erreur arret ") + e.what());
     }
   }
+}
+
+namespace {
+class TConditionDeblocage : public TObjetInterfacable, public IConditionFinDAttente {
+ public:
+  explicit TConditionDeblocage(TConfigServiceMajSimule& AConfig) : TObjetInterfacable(true), FConfig(AConfig) {}
+  bool EstTerminee(bool AArret, bool) override { return AArret || !FConfig.BloquerRecherche; }
+
+ private:
+  TConfigServiceMajSimule& FConfig;
+};
+}  // namespace
+
+void TServiceMajSimule::AttendreDeblocage() {
+  Journaliser("bloque");
+  FAttente->Attendre(CreerInterface<IConditionFinDAttente, TConditionDeblocage>(FConfig), 100);
+  Journaliser("debloque");
 }

@@ -23,6 +23,8 @@ struct TConfigServiceMajSimule {
   // the error the download raises.
   std::string ErreurTelechargement;
   std::string Journal = "<ROOT/>";
+  // The search for the latest version hangs (the service busy elsewhere) until "debloquer".
+  bool BloquerRecherche = false;
 };
 
 class TServiceMajSimule {
@@ -44,6 +46,8 @@ class TServiceMajSimule {
   // Introduces itself to a client once connected (from the peer's subscriber).
   void SurConnexion(const IPtr<IInterlocuteur>& AImage);
   void SurDeconnexion(const IPtr<IInterlocuteur>& AImage);
+  // Waits, serving the loop, until the search is let go.
+  void AttendreDeblocage();
 
  private:
   struct TClient {
@@ -53,6 +57,7 @@ class TServiceMajSimule {
   };
   TConfigServiceMajSimule FConfig;
   TJournal FJournal;
+  IPtr<IAttente> FAttente;
   std::unique_ptr<TServeurInterlocuteur> FServeur;
   IPtr<IAbonneInterlocuteur> FAbonne;
   std::vector<TClient> FClients;

@@ -3,7 +3,8 @@
 //
 //   servicemaj [--tube NAME] [--derniere 5.3.0.0] [--disponible] [--ecriture-refusee] [--autres N]
 //              [--majeure] [--sans-pret] [--erreur mime|version|encours|place|signature|...]
-// Commands: "annoncer <version>", "progression <received> <total>", "arret", "quitter".
+//              [--bloquer-recherche]
+// Commands: "annoncer <version>", "progression <received> <total>", "arret", "debloquer", "quitter".
 #include <unistd.h>
 
 #include <atomic>
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     else if (a == "--majeure") config.Majeure = true;
     else if (a == "--sans-pret") config.Pret = false;
     else if (a == "--erreur") config.ErreurTelechargement = suivant();
+    else if (a == "--bloquer-recherche") config.BloquerRecherche = true;
     else {
       std::fprintf(stderr, "servicemaj: option inconnue %s\n", a.c_str());
       return 2;
@@ -95,6 +97,8 @@ int main(int argc, char** argv) {
               service.Progression(a, b);
             } else if (commande == "arret") {
               service.DemanderArret();
+            } else if (commande == "debloquer") {
+              service.Config().BloquerRecherche = false;
             } else if (commande == "quitter") {
               fin = true;
             }

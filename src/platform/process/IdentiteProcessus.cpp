@@ -22,6 +22,16 @@ HRESULT DefinirIdentiteProcessus(const std::string& AIdentite) {
   return S_OK;
 }
 
+std::string RaccourcirIdentiteProcessus(const std::string& AIdentite) {
+  const size_t longueur = LongueurUtf16(AIdentite);
+  return CopieUtf16(AIdentite, 0, 63) + CopieUtf16(AIdentite, longueur - 64, 64);
+}
+
+std::string IdentiteProcessusAcceptee(std::string AIdentite) {
+  while (LongueurUtf16(AIdentite) > LongueurMaxIdentiteProcessus) AIdentite = RaccourcirIdentiteProcessus(AIdentite);
+  return AIdentite;
+}
+
 void TIdentiteProcessusTestApi::Oublier() {
   std::lock_guard<std::mutex> v(GVerrou);
   GIdentite.clear();

@@ -15,6 +15,11 @@ std::string IdentiteProcessus();
 // Sets it; E_INVALIDARG (and nothing set) for an empty text or one longer than the limit.
 HRESULT DefinirIdentiteProcessus(const std::string& AIdentite);
 
+// An identity too long for the desktop, cut to its first 63 and last 64 UTF-16 code units.
+std::string RaccourcirIdentiteProcessus(const std::string& AIdentite);
+// The identity as the desktop keeps it once given: cut until it fits.
+std::string IdentiteProcessusAcceptee(std::string AIdentite);
+
 // Lets tests start again from a process without identity.
 class TIdentiteProcessusTestApi {
  public:

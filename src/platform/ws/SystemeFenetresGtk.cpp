@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/rtl/Format.h"
+#include "platform/ws/ClasseFenetres.h"
 
 namespace {
 
@@ -906,7 +907,9 @@ class TOuvertureSansGl {
 
 bool OuvrirGtk() {
   TOuvertureSansGl sansGl;
-  return gtk_init_check(nullptr, nullptr);
+  if (!gtk_init_check(nullptr, nullptr)) return false;
+  ReappliquerClasseFenetres();
+  return true;
 }
 
 }  // namespace
