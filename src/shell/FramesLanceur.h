@@ -31,6 +31,11 @@ RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_IdentifiantAdmin_S, "Identifia
 RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_MotDePasseAdmin_S, "Mot de passe %s :");
 RESOURCESTRING(Frame_InformationsInstallationCertificat_RS_EmailUtilise, "Adresse e-mail :");
 RESOURCESTRING(Frame_InformationsInstallationCertificat_RS_CodeActivation, "Code d'activation :");
+RESOURCESTRING(Frame_InformationsInstallationCertificat_RS_MotDePasseProvisoireGarde,
+               "Votre mot de passe n'a pas été changé : pour vous connecter, utilisez encore votre mot de passe "
+               "provisoire.");
+RESOURCESTRING(Frame_InformationsInstallationCertificat_RS_NouveauMotDePasseEnregistre,
+               "Votre nouveau mot de passe est enregistré : utilisez-le pour vous connecter.");
 RESOURCESTRING(Frame_ModificationMotDePasse_RS_NouveauMotDePasse, "Nouveau mot de passe :");
 RESOURCESTRING(Frame_ModificationMotDePasse_RS_ConfirmationMotDePasse, "Confirmation du mot de passe :");
 RESOURCESTRING(Frame_ModificationMotDePasse_RS_ConfirmationManquante,
@@ -186,6 +191,8 @@ class TFrameInformationsInstallationCertificat : public TFrameLanceur {
   TLabel* gaugeInfinie = nullptr;
 
  private:
+  // After a failed installation, which password the administrator uses now (empty: none changed).
+  std::string MotDePasseAUtiliser() const;
   IPtr<IAdministrateurTm> FAdministrateur;
   IPtr<INotifResultatEnvoiMail> FAbonne;
 };

@@ -56,8 +56,9 @@ class LanceurSolvard : public ::testing::Test {
     auto& d = Dictionnaire();
     d.AjouterExtension(IPileGestionMessageSimple::IID,
                        IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
-    d.AjouterExtension(IInstanciateurFabriqueMerePatience::IID,
-                       IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurSansFenetre>())));
+    auto* patience = Creer<TInstanciateurSansFenetre>();
+    Patience = dynamic_cast<TFabriqueMerePatienceSansFenetre*>(patience->F.get());
+    d.AjouterExtension(IInstanciateurFabriqueMerePatience::IID, IPtr<IInterface>(static_cast<IInterface*>(patience)));
     TUtilisateurSolvard::DefinirOuvreurConsole([this](const std::string& A) { Adresses.push_back(A); });
     Fiche = Application().CreateForm<TFicheLanceurSolvard>(Info);
     Etat = IPtr<TGestionEtatApplicationTm>(Creer<TGestionEtatApplicationTm>(Fiche, *Session, Attente, Info));
@@ -122,6 +123,12 @@ class LanceurSolvard : public ::testing::Test {
   std::vector<std::string> Adresses;
   TFicheLanceurSolvard* Fiche = nullptr;
   IPtr<TGestionEtatApplicationTm> Etat;
+  TFabriqueMerePatienceSansFenetre* Patience = nullptr;  // the wait windows, held by the registry
+  // What a user does to the wait window shown with its "Interrompre" button.
+  void Interrompre() {
+    for (const auto& [id, f] : Patience->Fenetres())
+      if (f.Affichee && (f.Options & VrPOAvecInterruption)) Patience->DemanderInterruption(id);
+  }
 };
 
 TEST_F(LanceurSolvard, ResponsibleFromNothingToTheConsole) {
@@ -690,6 +697,82 @@ TEST_F(LanceurSolvardAdministrateur, TheWindowSaysWhyValiderStaysDisabled) {
   EXPECT_NE(mdp->ViewerContraintes->Html().find("resourceid=\"CocheCroixRouge\"/></td><td>être différent du nom"), std::string::npos)
       << mdp->ViewerContraintes->Html();
   EXPECT_FALSE(mdp->VerifierRegles("Nouveau-MARTIN-2026"));
+}
+
+}  // namespace
+
+namespace {
+
+// The demonstration accounts of the development environment, the certificate never delivered.
+class LanceurSolvardDemonstration : public LanceurSolvard {
+ protected:
+  static simhebergement::TOptionsServiceSimule Options() {
+    simhebergement::TOptionsServiceSimule o;
+    o.ComptesDemo = simhebergement::ComptesDemonstration();
+    o.NombrePollsNil = 1000000;
+    return o;
+  }
+  LanceurSolvardDemonstration() : LanceurSolvard(Options()) {}
+  ~LanceurSolvardDemonstration() override { CodeSortieProcessus() = 0; }
+  // The temporary administrator connects and chooses a new password; then the activation code.
+  void JusquAuCode(const std::string& AMotDePasse) {
+    auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+    E.Pilote.Cliquer(TEcranVirtuel::Centre(*connexion->rbAdministrateur));
+    Saisir(connexion->EditNumeroHebergement, "5151");
+    Saisir(connexion->EditIdentifiantAdmin, "martin");
+    Saisir(connexion->EditMdpAdmin, AMotDePasse);
+    Valider();
+    ASSERT_EQ(Etat->Etat(), 2);
+    auto* mdp = Frame<TFrameModificationMotDePasse>();
+    Saisir(mdp->EditNouveauMdp, "Nouveau-Mot2026");
+    Saisir(mdp->EditConfirmationMdp, "Nouveau-Mot2026");
+    Valider();
+    ASSERT_EQ(Etat->Etat(), 3);
+    auto* code = Frame<TFrameInformationsInstallationCertificat>();
+    for (int i = 0; i < 100 && !code->EditCodeActivation->Enabled(); ++i) {
+      E.Pilote.Avancer(100);
+      Service.AttendreAppels("RecupererResultatEnvoiEmail", 1, 100);
+    }
+    ASSERT_TRUE(code->EditCodeActivation->Enabled());
+  }
+};
+
+TEST_F(LanceurSolvardDemonstration, AfterAWrongCodeTheWindowSaysTheTemporaryPasswordStillHolds) {
+  JusquAuCode("Provisoire1");
+  Saisir(Frame<TFrameInformationsInstallationCertificat>()->EditCodeActivation, "ACT-0000");
+  Valider();
+  EXPECT_EQ(Etat->Etat(), 1);
+  ASSERT_EQ(Messages->Textes.size(), 1u);
+  EXPECT_EQ(Messages->Genres[0], GenreMessageErreur);
+  const std::string& t = Messages->Textes[0];
+  EXPECT_NE(t.find("Le code d'activation est incorrect"), std::string::npos) << t;
+  EXPECT_NE(t.find("Votre mot de passe n'a pas été changé : pour vous connecter, utilisez encore votre mot de passe provisoire."),
+            std::string::npos)
+      << t;
+  // What it says holds: the temporary password leads to the password change again.
+  Messages->Textes.clear();
+  Messages->Genres.clear();
+  JusquAuCode("Provisoire1");
+  EXPECT_TRUE(Messages->Textes.empty()) << Messages->Textes.front();
+}
+
+TEST_F(LanceurSolvardDemonstration, InterruptingTheWaitIsToldAsInformationWithThePasswordNowHeld) {
+  JusquAuCode("Provisoire1");
+  Saisir(Frame<TFrameInformationsInstallationCertificat>()->EditCodeActivation, "ACT-2026");
+  std::thread utilisateur([&] {
+    Service.AttendreAppels("TelechargerCertificatPourAdministrateur", 2);
+    E.Systeme.Poster([&] { Interrompre(); });
+  });
+  Valider();
+  utilisateur.join();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Etat->Etat(), 1);
+  ASSERT_EQ(Messages->Textes.size(), 1u);
+  EXPECT_NE(Messages->Genres[0], GenreMessageErreur);  // the user's own cancellation is no failure
+  const std::string& t = Messages->Textes[0];
+  EXPECT_NE(t.find("La demande de création de certificat a bien été annulée."), std::string::npos) << t;
+  EXPECT_NE(t.find("Votre nouveau mot de passe est enregistré : utilisez-le pour vous connecter."), std::string::npos) << t;
+  EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("5151").Certificat);
 }
 
 }  // namespace
