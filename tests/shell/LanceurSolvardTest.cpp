@@ -657,13 +657,27 @@ TEST_F(LanceurSolvardAttenteSansFin, TheServiceGoneDuringTheWaitIsAConnectionFai
 
 TEST_F(LanceurSolvardAttenteSansFin, ClosingTheWindowDuringTheWaitEndsQuietlyWithItsExitCode) {
   JusquALaFacture();
+  // Right after the close: the window stays, saying the request is being cancelled.
+  bool visible = false, ligne = false;
+  std::string texte;
+  TImage image;
   std::thread fermeture([&] {
     Service.AttendreAppels("TelechargerCertificat", 2);
-    E.Systeme.Poster([&] { E.Pilote.Fermer(Fiche->Fenetre().Id()); });
+    E.Systeme.Poster([&] {
+      E.Pilote.Fermer(Fiche->Fenetre().Id());
+      visible = Fiche->Visible();
+      ligne = Fiche->LabelAnnulation->Visible();
+      texte = Fiche->LabelAnnulation->Caption();
+      image = E.Pilote.Image(Fiche->Fenetre().Id());
+    });
   });
   E.Pilote.Cliquer(TEcranVirtuel::Centre(*Fiche->FrameLanceur->BoutonValider));
   fermeture.join();
   E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(ligne);
+  EXPECT_EQ(texte, "Fermeture : annulation de la demande en cours auprès du service d'hébergement...");
+  image.EnregistrerPng("lanceur_fermeture_pendant_attente.png");
   EXPECT_TRUE(Application().Terminated());
   EXPECT_TRUE(Messages->Textes.empty()) << Messages->Textes[0];
   EXPECT_EQ(CodeSortieProcessus(), CodeSortieLanceurInterrompu);
