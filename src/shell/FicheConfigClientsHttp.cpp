@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphics/VrSarpFontCodes.h"
 #include "core/I_MessageSimple.h"
 #include "list/PeintreCellules.h"
 #include "list/TremalinListe.h"
@@ -254,8 +255,8 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   fpBoutons->Realign();
 
   // The copy to the system's settings needs the administration mode (elevated when needed).
-  if (!EstMembreAdministrateurs()) btnCopierConfigTremalinVersConfigSysteme->SetCaption(
-      "\xF0\x9F\x9B\xA1 " + LoadResString(FicheConfigClientsHttp_RS_CopierVersSysteme));
+  // The shield is the program's own symbol font's, never a glyph the machine's fonts may lack.
+  if (!EstMembreAdministrateurs()) btnCopierConfigTremalinVersConfigSysteme->SetGlyphe(TexteCodeChar(KCodeBouclierElevation));
 
   AfficherResultats = [this](const std::string& ATitre, const TypeTabResultatsTestsConfigClientsHttp& AResultats,
                              bool AAvecRecherche) {

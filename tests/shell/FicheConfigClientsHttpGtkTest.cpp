@@ -14,6 +14,7 @@
 #include "BoucleGtkTest.h"
 #include "../VerificationsTest.h"
 #include "forms/VrMessages.h"
+#include "graphics/VrSarpFontCodes.h"
 #include "forms/VrUtilitairesControles.h"
 #include "services/FicheConfigAdminWindows.h"
 #include "shell/AffichageConfigAdminWindows.h"
@@ -110,6 +111,7 @@ TEST(FicheConfigHttpGtk, LesDroitsQuiNePeuventEtreDemandesSontDitsUneFoisAvecLeF
   InstallerServicesFormes();
   FicheConfigAdminDansLeProcessus() = AfficherFicheConfigAdminWindowsSkinnee;  // as the program's entry sets it
   std::vector<std::string> boites;  // the kind of each box, in order
+  std::string bouclier, legende;
   bool boiteActive = false;
   {
     TSessionsClientsHttp sessions(dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{}, [] { return TypeInfoProxyHttp{}; });
@@ -123,6 +125,12 @@ TEST(FicheConfigHttpGtk, LesDroitsQuiNePeuventEtreDemandesSontDitsUneFoisAvecLeF
     ASSERT_TRUE(Xdotool(*s, {"search", "--sync", "--name", "Configuration HTTP", "windowfocus", "--sync", "%1"}));
     CliquerControle(*s, *f->rbConfigTremalin);
     PomperJusqua(*s, [&] { return f->btnCopierConfigTremalinVersConfigSysteme->Enabled(); });
+    // The button bears the shield of the program's own symbol font, not a character the machine's
+    // fonts may lack.
+    bouclier = f->btnCopierConfigTremalinVersConfigSysteme->Glyphe();
+    legende = f->btnCopierConfigTremalinVersConfigSysteme->Caption();
+    Pomper(*s, 200);
+    f->Fenetre().Tampon().EnregistrerPng("config_http_bouclier_gtk.png");
     // Each box shown is looked at from the loop it runs, then closed by the user's Enter.
     TTimer regard;
     regard.SetInterval(300);
@@ -150,6 +158,8 @@ TEST(FicheConfigHttpGtk, LesDroitsQuiNePeuventEtreDemandesSontDitsUneFoisAvecLeF
   FicheConfigAdminDansLeProcessus() = nullptr;
   fs::remove_all(dossier);
   EXPECT_EQ(boites, std::vector<std::string>{"erreur"});
+  EXPECT_EQ(bouclier, TexteCodeChar(KCodeBouclierElevation));
+  EXPECT_EQ(legende, "Copier ces paramètres vers ceux par défaut du système");
   EXPECT_TRUE(boiteActive) << "the box was shown without the keyboard focus";
 }
 
