@@ -651,7 +651,8 @@ TEST_F(LanceurSolvardAttenteSansFin, TheServiceGoneDuringTheWaitIsAConnectionFai
   EXPECT_EQ(t.rfind("<b>Connexion impossible</b>", 0), 0u) << t;
   EXPECT_NE(t.find("Impossible d'établir une connexion avec le serveur."), std::string::npos) << t;
   EXPECT_NE(t.find("<b>Solution proposée</b>"), std::string::npos) << t;
-  EXPECT_NE(t.find("connexion refusée ou serveur injoignable (code 12029"), std::string::npos) << t;
+  EXPECT_NE(t.find("connexion refusée ou serveur injoignable (Failed to connect to "), std::string::npos) << t;
+  EXPECT_EQ(t.find("12029"), std::string::npos) << t;
   EXPECT_EQ(t.find("Impossible de créer le certificat."), std::string::npos) << t;
 }
 
