@@ -3,7 +3,7 @@
 # hosting service and opens the window on an X server of its own; xdotool types what the user types
 # and presses the buttons. The roads of both roles with the service's demonstration accounts, then
 # the failures a user meets: a hosting number outside the rules, an invoice number the service
-# refuses, a browser opener that fails (the address is shown to copy) and the service down for an
+# refuses, a wrong activation code (the window says which password holds then), a browser opener that fails (the address is shown to copy) and the service down for an
 # administrator; then the service stopped during the certificate wait (its failure within 5 s, with
 # its cause) and the window closed during that wait (exit code 3). Each message is checked on the
 # program's error output, where the message boxes are echoed as plain text, and kept in a picture in
@@ -193,6 +193,20 @@ clic 440 196; xdotool key ctrl+a; xdotool type --delay 30 "Nouveau-Mot2026"
 clic 440 417
 sleep 2        # the activation code's e-mail is reported after one poll
 photo etat3-code-activation
+# A wrong code: the password was not changed, and the box says which one to use now.
+clic 440 196; xdotool type --delay 30 "ACT-0000"
+clic 440 417
+message lanceur2 "Votre mot de passe n'a pas été changé : pour vous connecter, utilisez encore votre mot de passe provisoire" code-activation-incorrect
+# As it says: the temporary password leads to the password change again.
+clic 441 188
+clic 440 250; xdotool type --delay 30 "5151"
+clic 440 284; xdotool type --delay 30 "martin"
+clic 440 318; xdotool type --delay 30 "Provisoire1"
+clic 440 417
+clic 440 162; xdotool type --delay 30 "Nouveau-Mot2026"
+clic 440 196; xdotool type --delay 30 "Nouveau-Mot2026"
+clic 440 417
+sleep 2
 clic 440 196; xdotool type --delay 30 "ACT-2026"
 clic 440 417   # "Installer le certificat"
 attendre_certificat 5151
