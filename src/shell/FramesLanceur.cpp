@@ -222,7 +222,7 @@ int TFrameModificationMotDePasse::Valider() {
     if (!FicheForceMotDePasse) {
       // A skinned window keeps itself on the launcher's monitor when the launcher is near the edge.
       FicheForceMotDePasse = new TVrSkinForm(reference);
-      FicheForceMotDePasse->SetCaption(LoadResString(ViewerContraintesMotDePasse_RS_Titre));
+      FicheForceMotDePasse->SetCaption(LoadResString(Fiche_ForceMotDePasse_RS_Titre));
       FicheForceMotDePasse->BorderStyle = TFormBorderStyle::bsToolWindow;
       FicheForceMotDePasse->FormeProprietaire = reference;
       FicheForceMotDePasse->SetBounds(0, 0, 308, 306);

@@ -50,6 +50,8 @@ RESOURCESTRING(Frame_ProchainesConnexions_Tm_RS_ProchainesConnexions_S,
                "Pour vos prochaines connexions, vous pouvez utiliser la commande \"Hébergement > Accéder à ma console\" "
                "depuis votre Client %s connecté à votre serveur.");
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_Titre, "Le mot de passe doit :");
+// The rules window's caption: the list inside has its own heading.
+RESOURCESTRING(Fiche_ForceMotDePasse_RS_Titre, "Règles du mot de passe");
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_Taille, "contenir au moins %d caractères");
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_Chiffre, "contenir au moins un caractère numérique");
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_Lettre, "contenir au moins une lettre");

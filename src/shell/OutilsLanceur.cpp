@@ -28,7 +28,8 @@ bool SignalerInterruptionSiFin() {
 void MontrerErreurService(const std::exception& E, const std::string& AApres) {
   if (SignalerInterruptionSiFin()) return;
   std::string texte = FormaterMessageException(E);
-  if (!AApres.empty()) texte += "<br/>" + EchapperEntitesXml(AApres);
+  // After a block, whose margin already parts it; after plain text, a line of its own.
+  if (!AApres.empty()) texte += (texte.ends_with("</div>") ? "" : "<br/><br/>") + EchapperEntitesXml(AApres);
   if (dynamic_cast<const EAnnulationUtilisateur*>(&E)) {
     (void)AfficherInformationSimple(texte, "", true);
     return;

@@ -199,6 +199,21 @@ TEST_F(LanceurSolvard, ServiceErrorsAreShownAsTextAndLeadBackToTheConnection) {
   EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
 }
 
+TEST_F(LanceurSolvard, TheArrowKeysChooseTheRoleAsTheyMoveBetweenItsRadios) {
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*connexion->rbResponsableHebergement));
+  ASSERT_TRUE(connexion->rbResponsableHebergement->Focused());
+  E.Pilote.Touche(VK_RIGHT);
+  EXPECT_TRUE(connexion->rbAdministrateur->Focused());
+  EXPECT_TRUE(connexion->rbAdministrateur->Checked());
+  EXPECT_FALSE(connexion->rbResponsableHebergement->Checked());
+  EXPECT_TRUE(connexion->EditIdentifiantAdmin->Visible());  // the choice acts as a click does
+  E.Pilote.Touche(VK_UP);
+  EXPECT_TRUE(connexion->rbResponsableHebergement->Focused());
+  EXPECT_TRUE(connexion->rbResponsableHebergement->Checked());
+  EXPECT_FALSE(connexion->EditIdentifiantAdmin->Visible());
+}
+
 TEST_F(LanceurSolvard, TheNumberHasTheFocusAndEntriesOutsideTheRulesNeverReachTheService) {
   auto* connexion = Frame<TFrameConfigurationConnexionTm>();
   EXPECT_TRUE(connexion->EditNumeroHebergement->Focused());
@@ -310,6 +325,8 @@ TEST_F(LanceurSolvardAdministrateur, PasswordChangeThenActivationCode) {
   EXPECT_EQ(Etat->Etat(), 2);
   ASSERT_TRUE(mdp->FicheForceMotDePasse);
   EXPECT_TRUE(mdp->FicheForceMotDePasse->Visible());
+  // Its caption does not repeat the list's own heading.
+  EXPECT_EQ(mdp->FicheForceMotDePasse->Caption(), "Règles du mot de passe");
   EXPECT_EQ(mdp->FicheForceMotDePasse->Left(), Fiche->Left() + Fiche->Width());
   ASSERT_EQ(mdp->ViewerContraintes->Parent(), mdp->FicheForceMotDePasse);
   EXPECT_TRUE(mdp->ViewerContraintes->Visible());
