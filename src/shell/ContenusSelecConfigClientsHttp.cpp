@@ -325,7 +325,7 @@ std::string TContenuSelecResultat::GetTexteCellule(TListeSelec*, int32_t AColonn
   switch (AColonne) {
     case 1: return TexteEtat(r->Etat);
     case 2: return r->InfoCompl;
-    case 3: return r->Proxy;
+    case 3: return r->Proxy.empty() ? LoadResString(FicheConfigClientsHttp_RS_PasDeServeurProxy) : r->Proxy;  // direct
     default: return {};
   }
 }
@@ -418,6 +418,7 @@ bool TContenuSelecResultat::AfficherResultats(TSessionsClientsHttp& AConfig, con
   else f.Liste().Initialiser({0, 1, 2}, {300, -175, 250});
   f.Liste().DefinirColonnesEditables({0}, {0});
   f.Liste().SetNombreLignesFixes(1);
+  f.Liste().LibelleCreationLong = LoadResString(FicheConfigClientsHttp_RS_AjouterAdresseTest);
   f.Liste().SetAvecBoutonExportCSV(true);
   EquiperListeResultats(f.ListeChoix());
   (void)f.Executer(&contenu, OptionSelec(cSelecModale) | OptionSelec(cSelecResizeable),
