@@ -181,6 +181,21 @@ else
 fi
 
 set +e
+# The simulated hosting service ending while the launcher runs (a crash, a kill) is said here once,
+# with the end of its log: the launcher itself can only report that the service does not answer.
+(
+  while kill -0 "$$" 2>/dev/null; do
+    if ! service_vivant; then
+      echo "The simulated hosting service stopped while the launcher runs (its log: $etat/service.log):" >&2
+      tail -n 5 "$etat/service.log" >&2
+      exit 0
+    fi
+    sleep 1
+  done
+) &
+veilleur=$!
 "$prefixe/bin/solvard" -env development
 code=$?
+kill "$veilleur" 2>/dev/null
+wait "$veilleur" 2>/dev/null
 exit "$code"

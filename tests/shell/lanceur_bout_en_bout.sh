@@ -346,6 +346,10 @@ for cause in "Impossible d'établir une connexion avec le serveur" "Solution pro
   grep -q -- "$cause" "$tmp/lanceur5.log" || { echo "the failure does not say \"$cause\""; cat "$tmp/lanceur5.log"; exit 1; }
 done
 message lanceur5 "Connexion impossible" service-arrete-pendant-attente
+# The run command says its service ended.
+for _ in $(seq 50); do grep -q "The simulated hosting service stopped while the launcher runs" "$tmp/lanceur5.log" && break; sleep 0.1; done
+grep -q "The simulated hosting service stopped while the launcher runs" "$tmp/lanceur5.log" ||
+  { echo "the run command did not say its service ended"; cat "$tmp/lanceur5.log"; exit 1; }
 vivant "$lanceur" "after the service went during the wait"
 # Back on the first screen; closing the window there ends the program with 0.
 photo retour-connexion
