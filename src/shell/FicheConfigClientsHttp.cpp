@@ -109,6 +109,9 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
     r->SetParent(this);
     r->SetCaption(LoadResString(ATexte));
     r->SetAlign(TAlign::alTop);
+    // Inside the window's left margin, as the grids' labels.
+    r->SetMargins({KMargeLibelle, 0, 0, 0});
+    r->SetAlignWithMargins(true);
     r->OnClick = [this, AGenre](TControl*) { SetGenre(AGenre); };
     return r;
   };
@@ -225,6 +228,8 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   cbAnciennesVersionsTLS = new TVrCheckBox(this);
   cbAnciennesVersionsTLS->SetParent(this);
   cbAnciennesVersionsTLS->SetAlign(TAlign::alTop);
+  cbAnciennesVersionsTLS->SetMargins({KMargeLibelle, 0, 0, 0});
+  cbAnciennesVersionsTLS->SetAlignWithMargins(true);
   cbAnciennesVersionsTLS->SetCaption(LoadResString(FicheConfigClientsHttp_RS_AnciennesVersionsTLS));
   cbAnciennesVersionsTLS->OnClick = [this](TControl*) { (void)FSessions.SetAnciennesVersionsTLS(cbAnciennesVersionsTLS->Checked()); };
 
