@@ -150,7 +150,7 @@ else
   # even when the keeper itself is killed.
   setsid bash -c '
     exec 8>&-
-    "$1" --dossier-autorite "$2/autorite" --racine-utilisateur $4 >"$3" 2>&1 &
+    "$1" --dossier-autorite "$2/autorite" --fichier-autorite "$2/autorite.pem" --racine-utilisateur $4 >"$3" 2>&1 &
     service=$!
     echo "$service" >"$2/service.pid"
     exec 7> >(exec "$5" $7 >"$6" 2>&1)
