@@ -150,7 +150,7 @@ else
   # even when the keeper itself is killed.
   setsid bash -c '
     exec 8>&-
-    "$1" --dossier-autorite "$2/autorite" --racine-utilisateur $4 >"$3" 2>&1 &
+    "$1" --dossier-autorite "$2/autorite" --fichier-autorite "$2/autorite.pem" --racine-utilisateur $4 >"$3" 2>&1 &
     service=$!
     echo "$service" >"$2/service.pid"
     exec 7> >(exec "$5" $7 >"$6" 2>&1)
@@ -181,6 +181,21 @@ else
 fi
 
 set +e
+# The simulated hosting service ending while the launcher runs (a crash, a kill) is said here once,
+# with the end of its log: the launcher itself can only report that the service does not answer.
+(
+  while kill -0 "$$" 2>/dev/null; do
+    if ! service_vivant; then
+      echo "The simulated hosting service stopped while the launcher runs (its log: $etat/service.log):" >&2
+      tail -n 5 "$etat/service.log" >&2
+      exit 0
+    fi
+    sleep 1
+  done
+) &
+veilleur=$!
 "$prefixe/bin/solvard" -env development
 code=$?
+kill "$veilleur" 2>/dev/null
+wait "$veilleur" 2>/dev/null
 exit "$code"

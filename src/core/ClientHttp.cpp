@@ -331,7 +331,7 @@ void TRequeteHttp::Executer(const std::vector<uint8_t>& ADonnees, const std::str
             s = 0;
             break;
           }
-          throw EExceptionWinhttp(code, NomEtape(etape));
+          throw EExceptionWinhttp(code, NomEtape(etape), FRequete ? FRequete->DetailDerniereErreur() : std::string());
         }
         default:
           break;

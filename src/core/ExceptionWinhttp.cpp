@@ -5,8 +5,8 @@
 #include "platform/http/ErreursHttp.h"
 #include "platform/rtl/Format.h"
 
-EExceptionWinhttp::EExceptionWinhttp(uint32_t ACode, const std::string& AComplInfo)
-    : Exception(ConstruireMessage(ACode, AComplInfo)), FCode(ACode) {}
+EExceptionWinhttp::EExceptionWinhttp(uint32_t ACode, const std::string& AComplInfo, std::string ACause)
+    : Exception(ConstruireMessage(ACode, AComplInfo)), FCode(ACode), FCause(std::move(ACause)) {}
 
 std::string EExceptionWinhttp::ConstruireMessage(uint32_t ACode, const std::string& AComplInfo) {
   std::string m = LoadResString(ExceptionWinhttp_RS_EchecRequete);

@@ -22,12 +22,16 @@ RESOURCESTRING(ExceptionWinhttp_RS_ErreurNonPrecisee, "Erreur non précisée.");
 
 class EExceptionWinhttp : public Exception {
  public:
-  EExceptionWinhttp(uint32_t ACode, const std::string& AComplInfo);
+  // ACause: what the transport met, in its own words (libcurl's text), when it said; shown to
+  // the user in place of the code and the call, which name nothing they can act on here.
+  EExceptionWinhttp(uint32_t ACode, const std::string& AComplInfo, std::string ACause = {});
   const char* ClassName() const noexcept override { return "EExceptionWinhttp"; }
   uint32_t Code() const { return FCode; }
+  const std::string& Cause() const { return FCause; }
 
   static std::string ConstruireMessage(uint32_t ACode, const std::string& AComplInfo);
 
  private:
   uint32_t FCode;
+  std::string FCause;
 };

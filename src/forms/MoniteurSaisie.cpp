@@ -84,22 +84,18 @@ void TMoniteurSaisie::Tic() {
     const TPoint o = FControle.ClientToScreen({0, 0}), t = FFenetreTip->ClientOrigin();
     if (o.X - t.X != FDecalageTip.X || o.Y - t.Y != FDecalageTip.Y) Arreter(KTip);  // the control moved
   }
-  if (FBits & KTenu) {
-    const TSystemeFenetres* systeme = TSystemeFenetres::Courant();
-    if (!systeme) {
-      Arreter(KTenu);
-      return;
-    }
-    const TPoint s = systeme->PositionSouris();
-    const int d = MulDiv96(KDistanceDoubleClic, PPIDe(FControle));
-    if (std::abs(s.X - PointAppui.X) > d || std::abs(s.Y - PointAppui.Y) > d) Arreter(KTenu);
-  }
 }
 
 void TMoniteurSaisie::AppuyerBouton(int AX, int AY) {
-  PointAppui = FControle.ClientToScreen({AX, AY});
+  PointAppui = {AX, AY};
   FControle.SetMouseCapture(true);
   Application().PostMessage(&FControle, WM_VR_BOUTON_ENFONCE);
+}
+
+void TMoniteurSaisie::DeplacerPendantAppui(int AX, int AY) {
+  if (!(FBits & KTenu)) return;
+  const int d = MulDiv96(KDistanceDoubleClic, PPIDe(FControle));
+  if (std::abs(AX - PointAppui.X) > d || std::abs(AY - PointAppui.Y) > d) Arreter(KTenu);
 }
 
 bool TMoniteurSaisie::TripleClic(TShiftState AShift) {

@@ -33,10 +33,15 @@ class TMoniteurSaisie {
   TInfoTipWindow* FenetreTip() const { return FFenetreTip; }
   // A press on the inner button at AX, AY: the edit takes the mouse and posts itself the press.
   void AppuyerBouton(int AX, int AY);
+  // The pointer at AX, AY (client coordinates) while the button is held: beyond the double-click
+  // distance from the press, the hold ends. The edit's own captured moves are the only measure: a
+  // desktop's pointer position (none on Wayland) and a window's origin (its frame's, with a window
+  // manager on X11) need not agree.
+  void DeplacerPendantAppui(int AX, int AY);
   // A left press on the text: true when it follows a double click closely (a triple click, which
   // selects all); a double click is noted.
   bool TripleClic(TShiftState AShift);
-  // Where the button was pressed, on the screen.
+  // Where the button was pressed, in the control's client coordinates.
   TPoint PointAppui;
 
  private:

@@ -242,7 +242,10 @@ void TVrCustomEdit::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX,
 }
 
 void TVrCustomEdit::MouseMove(TShiftState AShift, int AX, int AY) {
-  if (BoutonTenu()) return;
+  if (BoutonTenu()) {
+    FMoniteur.DeplacerPendantAppui(AX, AY);
+    return;
+  }
   TEdit::MouseMove(AShift, AX, AY);
 }
 

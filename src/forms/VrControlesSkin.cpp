@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/Theme.h"
+#include "graphics/VrDrawSarpFont.h"
 #include "platform/canvas/CanvasCairo.h"
 
 TVrButton::TVrButton(TComponent* AOwner) : TButton(AOwner) {
@@ -14,7 +15,20 @@ int TVrButton::LargeurNaturelle() {
   TCanvasImage c(i);
   c.Font = Font();
   const TTheme& t = ThemeCourant();
-  return std::max(t.Metrique("bouton.largeur.min"), c.TextExtent(Caption()).cx + 2 * t.Metrique("bouton.marge.texte"));
+  const TSize texte = c.TextExtent(Caption());
+  return std::max(t.Metrique("bouton.largeur.min"), texte.cx + LargeurGlyphe(texte.cy) + 2 * t.Metrique("bouton.marge.texte"));
+}
+
+void TVrButton::SetGlyphe(const std::string& AGlyphe) {
+  if (FGlyphe == AGlyphe) return;
+  FGlyphe = AGlyphe;
+  if (FAutoSize) AjusterTaille();
+  Invalidate();
+}
+
+// The glyph's square, a little taller than the text, and the gap after it.
+int TVrButton::LargeurGlyphe(int AHauteurTexte) const {
+  return FGlyphe.empty() ? 0 : AHauteurTexte + AHauteurTexte / 4 + AHauteurTexte / 3;
 }
 
 void TVrButton::WndProc(TMessage& AMessage) {
@@ -48,7 +62,18 @@ void TVrButton::Paint() {
   c.Font = Font();
   c.Font.Color = t.Couleur("bouton", e, "texte");
   TRect z = r;
-  c.DrawText(Caption(), z, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  if (FGlyphe.empty()) {
+    c.DrawText(Caption(), z, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    return;
+  }
+  // The glyph and the caption, centred together.
+  const TSize texte = c.TextExtent(Caption());
+  const int cote = texte.cy + texte.cy / 4, largeur = LargeurGlyphe(texte.cy) + texte.cx;
+  const int x = r.Left + std::max(0, (r.Width() - largeur) / 2), y = r.Top + (r.Height() - cote) / 2;
+  (void)DessinerSarpFontCode(c, Rect(x, y, x + cote, y + cote), FGlyphe, taCenter, taVerticalCenter, clNone, clNone);
+  c.Brush.Style = TBrushStyle::bsClear;
+  z.Left = x + LargeurGlyphe(texte.cy);
+  c.DrawText(Caption(), z, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }
 
 TVrLabel::TVrLabel(TComponent* AOwner) : TVrCustomLabel(AOwner) { Alignement = DT_LEFT | DT_WORDBREAK; }

@@ -30,6 +30,10 @@ class TVrButton : public TButton {
   void SetGroupeAlignementIndex(int AValeur);
   // The caption breaks into lines in the width.
   bool WordWrap = false;
+  // A glyph of the program's symbol font (its code in UTF-8; empty: none) drawn before the caption,
+  // in the caption's colour: the elevation shield, for instance.
+  const std::string& Glyphe() const { return FGlyphe; }
+  void SetGlyphe(const std::string& AGlyphe);
   void AjusterTaille();
   void RepartirGroupe();
   void ScaleBy(int AM, int AD) override;
@@ -38,7 +42,9 @@ class TVrButton : public TButton {
   void Paint() override;
 
  private:
+  int LargeurGlyphe(int AHauteurTexte) const;
   bool FAutoSize = false;
+  std::string FGlyphe;
   TAlignment FGroupeAlignement = taRightJustify;
   int FGroupeAlignementIndex = -1;
 };

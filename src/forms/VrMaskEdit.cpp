@@ -111,7 +111,10 @@ void TVrCustomMaskEdit::MouseDown(TBoutonSouris AButton, TShiftState AShift, int
 }
 
 void TVrCustomMaskEdit::MouseMove(TShiftState AShift, int AX, int AY) {
-  if (FAppuiBouton) return;
+  if (FAppuiBouton) {
+    FMoniteur.DeplacerPendantAppui(AX, AY);
+    return;
+  }
   TCustomMaskEdit::MouseMove(AShift, AX, AY);
 }
 

@@ -412,3 +412,30 @@ void TVrRadioButton::Basculer() {
 }
 
 void TVrRadioButton::Click() { TVrCheckBox::Click(); }
+
+void TVrRadioButton::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  const bool suivant = AKey == VK_RIGHT || AKey == VK_DOWN;
+  if ((!suivant && AKey != VK_LEFT && AKey != VK_UP) || (AShift & (ssCtrl | ssAlt))) {
+    TVrCheckBox::KeyDown(AKey, AShift);
+    return;
+  }
+  std::vector<TVrRadioButton*> groupe;
+  auto ajouter = [&](TVrRadioButton* r) {
+    if (r && r->GroupeIndex == GroupeIndex && (r == this || (r->Visible() && r->Enabled()))) groupe.push_back(r);
+  };
+  if (Groupe) {
+    for (TVrRadioButton* r : *Groupe) ajouter(r);
+  } else if (Parent()) {
+    for (int i = 0; i < Parent()->ControlCount(); ++i) ajouter(dynamic_cast<TVrRadioButton*>(Parent()->Controls(i)));
+  }
+  const auto ici = std::find(groupe.begin(), groupe.end(), this);
+  if (groupe.size() < 2 || ici == groupe.end()) {
+    TVrCheckBox::KeyDown(AKey, AShift);
+    return;
+  }
+  const size_t n = groupe.size(), i = static_cast<size_t>(ici - groupe.begin());
+  TVrRadioButton* cible = groupe[suivant ? (i + 1) % n : (i + n - 1) % n];
+  AKey = 0;
+  if (cible->CanFocus()) cible->SetFocus();
+  if (!cible->Coche()) cible->Basculer();
+}

@@ -120,6 +120,9 @@ class TVrRadioButton : public TVrCheckBox {
   bool Coche() const override { return FCoche; }
   void Basculer() override;
   void Click() override;
+  // An arrow moves to the group's next (right, down) or previous (left, up) button and chooses it,
+  // as on both desktops.
+  void KeyDown(uint16_t& AKey, TShiftState AShift) override;
 
  private:
   bool FCoche = false;

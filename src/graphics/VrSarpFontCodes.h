@@ -12,6 +12,9 @@
 // One UTF-16 code unit of the symbol font (private-use area).
 using TypeCodeChar = char16_t;
 
+// The shield of a command that needs the administrator's rights ("C_icon_bouclier_rgpd").
+inline constexpr TypeCodeChar KCodeBouclierElevation = 0xEA20;
+
 struct TLigneNomGlyphe {
   std::string Nom;
   TypeCodeChar Code;

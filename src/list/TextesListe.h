@@ -24,8 +24,8 @@ RESOURCESTRING(TextesListe_RS_HintBoutonDeploiement, "Tout réduire / Tout dépl
 RESOURCESTRING(TextesListe_RS_HintZoom,
                "Zoom : maintenir la touche Ctrl enfoncée puis<ul><li>Molette souris</li><li>ou Touches du clavier "
                "+/-</li><li>0 pour revenir à 100%</li></ul>");
-RESOURCESTRING(TextesListe_RS_ExportCSV, "Copier dans le presse-papier (format CSV)");
-RESOURCESTRING(TextesListe_RS_ExportSelCSV, "Copier la sélection dans le presse-papier (format CSV)");
+RESOURCESTRING(TextesListe_RS_ExportCSV, "Copier dans le presse-papiers (texte séparé par des tabulations)");
+RESOURCESTRING(TextesListe_RS_ExportSelCSV, "Copier la sélection dans le presse-papiers (texte séparé par des tabulations)");
 RESOURCESTRING(TextesListe_RS_TriCroissant, "Tri %d croissant");
 RESOURCESTRING(TextesListe_RS_TriDecroissant, "Tri %d décroissant");
 RESOURCESTRING(TextesListe_RS_Tri, "Tri %d");

@@ -17,3 +17,11 @@ class TExceptionAvecTitre : public Exception {
   std::string FTitre;
   std::string FCodeErreur;
 };
+
+// The user's own cancellation of a request ("Interrompre", Escape): told as information, not as a
+// failure.
+class EAnnulationUtilisateur : public TExceptionAvecTitre {
+ public:
+  explicit EAnnulationUtilisateur(std::string AMessage) : TExceptionAvecTitre({}, std::move(AMessage), {}) {}
+  const char* ClassName() const noexcept override { return "EAnnulationUtilisateur"; }
+};

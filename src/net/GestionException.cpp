@@ -43,18 +43,14 @@ std::string CauseEchecTransport(uint32_t ACode) {
   }
 }
 
-// "<cause> (code N, 0x..., CALL)" from "Échec de la requête http (CALL - 0x...)"; the technical
+// "<cause> (<what the transport met>)": the cause in a few words, then libcurl's own text; the
+// Windows code and call the failure is numbered by name nothing a user acts on here. The technical
 // line as it is for a failure without code.
-std::string DetailsEchecTransport(uint32_t ACode, const std::string& ATechnique) {
+std::string DetailsEchecTransport(uint32_t ACode, const std::string& ATechnique, const std::string& ARencontre) {
   if (ACode == 0) return ATechnique;
-  std::string reference = Format("0x%.8X", {ACode});
-  const size_t ouverture = ATechnique.find(" (");
-  const size_t tiret = ATechnique.rfind(" - ");
-  if (ouverture != std::string::npos && tiret != std::string::npos && tiret > ouverture)
-    reference += ", " + ATechnique.substr(ouverture + 2, tiret - ouverture - 2);
   std::string cause = CauseEchecTransport(ACode);
   if (cause.empty()) cause = LoadResString(ExceptionWinhttp_RS_ErreurNonPrecisee);
-  return cause + " (" + FormatRes(GestionException_RS_CodeErreur_DS, {static_cast<int>(ACode), reference}) + ")";
+  return ARencontre.empty() ? cause : cause + " (" + ARencontre + ")";
 }
 
 std::string MessageOuClasse(const std::exception& E) {
@@ -83,7 +79,8 @@ std::string FormaterMessageException(const std::exception& E) {
     r = Bloc(LoadResString(GestionException_RS_TitreConnexionImpossible), texte) +
         Bloc(LoadResString(GestionException_RS_CorrectionPossible),
              LoadResString(commande ? GestionException_RS_VerifierInternet : GestionException_RS_VerifierInternetSansConfiguration)) +
-        BlocDetails(DetailsEchecTransport(dynamic_cast<const EExceptionWinhttp&>(E).Code(), technique));
+        BlocDetails(DetailsEchecTransport(dynamic_cast<const EExceptionWinhttp&>(E).Code(), technique,
+                                          dynamic_cast<const EExceptionWinhttp&>(E).Cause()));
   } else if (std::strcmp(classe, "TExceptionAvecTitre") == 0) {
     const auto& t = dynamic_cast<const TExceptionAvecTitre&>(E);
     r = Bloc(t.FTitre, MessageOuClasse(E));

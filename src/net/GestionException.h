@@ -21,12 +21,11 @@ RESOURCESTRING(GestionException_RS_CauseCertificatRefuse, "certificat du serveur
 RESOURCESTRING(GestionException_RS_CauseConnexionSecurisee, "échec de la connexion sécurisée");
 RESOURCESTRING(GestionException_RS_CauseConnexionInterrompue, "connexion interrompue");
 RESOURCESTRING(GestionException_RS_CauseReponseInvalide, "réponse du serveur invalide");
-RESOURCESTRING(GestionException_RS_CodeErreur_DS, "code %0:d, %1:s");
 
 // Every text that comes from the exception (and so possibly from a server) is escaped before it is
 // put into the HTML; line breaks then become "<br/>".
-// A transport failure shows the text of its code; its cause in a few words, then the code and the
-// failed call, go to a "Détails" block at the end, and the advice names the HTTP configuration command only when the program
+// A transport failure shows the text of its code; its cause in a few words, then what the transport
+// met in its own words (libcurl's text), go to a "Détails" block at the end, and the advice names the HTTP configuration command only when the program
 // shows it.
 std::string FormaterMessageException(const std::exception& E);
 

@@ -203,6 +203,7 @@ void TUtilisateurSolvard::CreerEtInstallerCertificat() {
   interruptible->Masquer();
 
   if (attente->Etat() == eacErreur && FEchecTransportCreation) std::rethrow_exception(std::exchange(FEchecTransportCreation, nullptr));
+  if (attente->Etat() == eacInterruption) throw EAnnulationUtilisateur(attente->Message());
   if (attente->Etat() != eacRecu) throw TExceptionAvecTitre(attente->Titre(), attente->Message(), "");
   // Kept even when a browser could not receive its copy: opening the console tries that copy again.
   IPtr<ICertificat> installe;

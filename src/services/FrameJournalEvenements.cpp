@@ -574,10 +574,13 @@ void TFrameJournalDesEvenements::ActualiserListeEvenements() {
     DCDu->SetDateMin(FTable->DebutCharge());
     DCAu->SetDateMin(FTable->DebutCharge());
   }
-  DCDu->SetDateMax(FTable->FinAffiche());
-  DCAu->SetDateMin(FTable->DebutAffiche());
-  DCDu->SetDateSansEvenement(FTable->DebutAffiche());
-  DCAu->SetDateSansEvenement(FTable->FinAffiche());
+  // An empty journal has no period: the fields show today rather than a date of zeros.
+  const double debut = FTable->DebutAffiche() != 0 ? FTable->DebutAffiche() : AujourdHui();
+  const double fin = FTable->FinAffiche() != 0 ? FTable->FinAffiche() : AujourdHui();
+  DCDu->SetDateMax(fin);
+  DCAu->SetDateMin(debut);
+  DCDu->SetDateSansEvenement(debut);
+  DCAu->SetDateSansEvenement(fin);
   const bool lignes = FTable->RelaisListe20() > 0 || FTable->DernierePositionChargee() != -1;
   DCDu->SetEnabled(lignes);
   DCAu->SetEnabled(lignes);

@@ -133,7 +133,7 @@ RESOURCESTRING(FrameJournalEvenements_RS_HintNiveauInformation, "Information");
 RESOURCESTRING(FrameJournalEvenements_RS_HintNiveauAvertissement, "Avertissement");
 RESOURCESTRING(FrameJournalEvenements_RS_HintNiveauErreur, "Erreur");
 RESOURCESTRING(FrameJournalEvenements_RS_Rafraichir, "Rafraîchir");
-RESOURCESTRING(FrameJournalEvenements_RS_HintAssistance, "Envoyer le journal d'évènements à l'assistance d'TREMALIN");
+RESOURCESTRING(FrameJournalEvenements_RS_HintAssistance, "Envoyer le journal d'évènements à l'assistance de TREMALIN");
 RESOURCESTRING(FrameJournalEvenements_RS_CumulParCat, "Ordonner par catégorie");
 RESOURCESTRING(FrameJournalEvenements_RS_Categories_S, "Catégories (%s)");
 RESOURCESTRING(FrameJournalEvenements_RS_Toutes, "Toutes");

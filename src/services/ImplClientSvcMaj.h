@@ -23,7 +23,7 @@ RESOURCESTRING(ImplClientSvcMajGraphique_RS_ConfirmationArretAutresProcessus_S,
                "%s est lancé plusieurs fois. Acceptez-vous l'arrêt des autres processus pour mise à jour ?");
 RESOURCESTRING(ImplClientSvcMajGraphique_RS_AfficHtmlTitreFiche, "Mise à jour impossible");
 RESOURCESTRING(ImplClientSvcMajGraphique_RS_AfficHtmlExplicationErreur,
-               "Un proxy empêche la mise à jour automatique d'TREMALIN de fonctionner correctement.");
+               "Un proxy empêche la mise à jour automatique de TREMALIN de fonctionner correctement.");
 RESOURCESTRING(FrameAfficHtml_RS_Erreur, "Erreur :");
 RESOURCESTRING(ImplClientSvcMaj_RS_ExtractionNonImplementee, "Extraction sur ce journal non implémentée");
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/ExceptionSysteme.h"
 #include "core/I_MessageSimple.h"
 #include "core/LigneDeCommande.h"
 #include "core/ProcessusExterne.h"
@@ -11,9 +12,18 @@
 #include "platform/process/Processus.h"
 #include "platform/ui/EtatClavier.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "shell/ApplicationConfigAdminWindows.h"
 
 RESOURCESTRING(AffichageConfigAdminWindows_RS_RenouvelerOperation, "Veuillez renouveler l'opération plus tard.");
+RESOURCESTRING(AffichageConfigAdminWindows_RS_ElevationImpossible_S,
+               "Les droits d'administrateur n'ont pas pu être demandés : %s.");
+RESOURCESTRING(AffichageConfigAdminWindows_RS_ElevationRefusee,
+               "la demande d'authentification a été refusée (pkexec, code 126)");
+RESOURCESTRING(AffichageConfigAdminWindows_RS_ElevationNonAutorisee,
+               "vous n'êtes pas autorisé à administrer ce poste, ou aucun agent d'authentification (polkit) ne "
+               "peut vous le demander (pkexec, code 127)");
+RESOURCESTRING(AffichageConfigAdminWindows_RS_ElevationNonLancee_S, "pkexec n'a pas pu être lancé (%s)");
 
 namespace {
 
@@ -66,6 +76,26 @@ TIssueConfigAdmin DansLeProcessus(const TypeParamConfigAdminWindows& AParam, con
   return reussi ? TIssueConfigAdmin::Reussie : TIssueConfigAdmin::Echouee;
 }
 
+// Why the rights could not be asked for: pkexec's own code, or why it did not start.
+std::string CauseElevationImpossible(bool ALance, uint32_t ACode, int AErreur) {
+  if (ALance) return LoadResString(ACode == 126 ? AffichageConfigAdminWindows_RS_ElevationRefusee
+                                                : AffichageConfigAdminWindows_RS_ElevationNonAutorisee);
+  std::string texte = AErreur ? TexteErreurSysteme(static_cast<uint32_t>(AErreur)) : std::string();
+  if (texte.empty()) texte = "code " + std::to_string(AErreur);
+  return FormatRes(AffichageConfigAdminWindows_RS_ElevationNonLancee_S, {texte});
+}
+
+// The request's pages only: what it would change needs the rights that could not be had.
+TypeParamConfigAdminWindows PagesSeules(const TypeParamConfigAdminWindows& AParam) {
+  TypeParamConfigAdminWindows p = AParam;
+  p.DossierConfig.clear();
+  p.ChangerConfigHttpSysteme = false;
+  p.UrlAReserver.clear();
+  p.HotePourLiaisonSni.clear();
+  p.ServiceWindows = {};
+  return p;
+}
+
 }  // namespace
 
 TFicheConfigAdminDansLeProcessus& FicheConfigAdminDansLeProcessus() {
@@ -88,9 +118,17 @@ TIssueConfigAdmin AfficherConfigAdminWindows(const TypeParamConfigAdminWindows& 
   if (!EstMembreAdministrateurs()) {
     uint32_t code = 0;
     int erreur = 0;
-    if (LancerArgumentsEtAttendre(ArgumentsConfigAdminWindows(CheminProgramme(), p), code, AAttente, 0, erreur) &&
-        !ElevationRefusee(code))
-      issue = code == CodeSortieAdministrationReussie ? TIssueConfigAdmin::Reussie : TIssueConfigAdmin::Echouee;
+    const bool lance = LancerArgumentsEtAttendre(ArgumentsConfigAdminWindows(CheminProgramme(), p), code, AAttente, 0, erreur);
+    if (!lance || ElevationRefusee(code)) {
+      // Said once, with its cause; nothing can be done here, only the state read where pages are asked.
+      if (!p.ModeSilencieux)
+        (void)AfficherErreurSimple(FormatRes(AffichageConfigAdminWindows_RS_ElevationImpossible_S,
+                                             {CauseElevationImpossible(lance, code, erreur)}));
+      if (p.Affichages != 0)
+        if (auto& fiche = FicheConfigAdminDansLeProcessus()) (void)fiche(PagesSeules(p), AAttente, false);
+      return TIssueConfigAdmin::NonLancee;
+    }
+    issue = code == CodeSortieAdministrationReussie ? TIssueConfigAdmin::Reussie : TIssueConfigAdmin::Echouee;
   }
   bool dit = false;
   if (issue == TIssueConfigAdmin::NonLancee) issue = DansLeProcessus(p, AAttente, dit);

@@ -30,7 +30,10 @@ std::vector<std::string> ArgumentsConfigAdminWindows(const std::string& ACheminP
                                                      const TypeParamConfigAdminWindows& AParam);
 
 // Runs the request (see above) and waits for it, through AAttente when given; then shows
-// "Veuillez renouveler l'opération plus tard." on failure unless the request is silent.
+// "Veuillez renouveler l'opération plus tard." on failure unless the request is silent. When the
+// rights could not be asked for (pkexec could not start, the prompt refused: 126, not authorised
+// or no authentication agent: 127), one error box says so and why, and the pages the request asks
+// for open read-only in this process; nothing else is said.
 // The copy's pages are asked for with AToutesLesPages, or while exactly Ctrl and Shift are held.
 TIssueConfigAdmin AfficherConfigAdminWindows(const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>& AAttente,
                                              bool AToutesLesPages = false);

@@ -331,7 +331,7 @@ std::string TContenuSelecResultat::GetTexteCellule(TListeSelec*, int32_t AColonn
   switch (AColonne) {
     case 1: return TexteEtat(r->Etat);
     case 2: return r->InfoCompl;
-    case 3: return r->Proxy;
+    case 3: return r->Proxy.empty() ? LoadResString(FicheConfigClientsHttp_RS_PasDeServeurProxy) : r->Proxy;  // direct
     default: return {};
   }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "graphics/VrSarpFontCodes.h"
 #include "core/I_MessageSimple.h"
 #include "list/PeintreCellules.h"
 #include "list/TremalinListe.h"
@@ -110,6 +111,9 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
     r->SetParent(this);
     r->SetCaption(LoadResString(ATexte));
     r->SetAlign(TAlign::alTop);
+    // Inside the window's left margin, as the grids' labels.
+    r->SetMargins({KMargeLibelle, 0, 0, 0});
+    r->SetAlignWithMargins(true);
     r->OnClick = [this, AGenre](TControl*) { SetGenre(AGenre); };
     return r;
   };
@@ -226,6 +230,8 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   cbAnciennesVersionsTLS = new TVrCheckBox(this);
   cbAnciennesVersionsTLS->SetParent(this);
   cbAnciennesVersionsTLS->SetAlign(TAlign::alTop);
+  cbAnciennesVersionsTLS->SetMargins({KMargeLibelle, 0, 0, 0});
+  cbAnciennesVersionsTLS->SetAlignWithMargins(true);
   cbAnciennesVersionsTLS->SetCaption(LoadResString(FicheConfigClientsHttp_RS_AnciennesVersionsTLS));
   cbAnciennesVersionsTLS->OnClick = [this](TControl*) { (void)FSessions.SetAnciennesVersionsTLS(cbAnciennesVersionsTLS->Checked()); };
 
@@ -256,8 +262,8 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   fpBoutons->Realign();
 
   // The copy to the system's settings needs the administration mode (elevated when needed).
-  if (!EstMembreAdministrateurs()) btnCopierConfigTremalinVersConfigSysteme->SetCaption(
-      "\xF0\x9F\x9B\xA1 " + LoadResString(FicheConfigClientsHttp_RS_CopierVersSysteme));
+  // The shield is the program's own symbol font's, never a glyph the machine's fonts may lack.
+  if (!EstMembreAdministrateurs()) btnCopierConfigTremalinVersConfigSysteme->SetGlyphe(TexteCodeChar(KCodeBouclierElevation));
 
   AfficherResultats = [this](const std::string& ATitre, const TypeTabResultatsTestsConfigClientsHttp& AResultats,
                              bool AAvecRecherche) {

@@ -166,6 +166,24 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
   FrameLanceur->SetBounds(0, 60 + m, 620, 400);
   FrameLanceur->OnSaisie = [this] { MettreAJourAction(); };
   FrameLanceur->OnValider = [this] { ActionValiderExecute(); };
+  LabelAnnulation = new TLabel(this);
+  LabelAnnulation->SetParent(FrameLanceur);
+  LabelAnnulation->SetBounds(20, 340, 250, 34);
+  LabelAnnulation->Font().Style = fsBold;
+  LabelAnnulation->SetVisible(false);
+  // Closed while a request runs: the request is cancelled (the application's end aborts its wait
+  // and the request in flight) and the window says so until it is; then the loop ends the program.
+  OnCloseQuery = [this](TForm*, bool& APeutFermer) {
+    if (FRequetesEnCours == 0) return;
+    APeutFermer = false;
+    if (FFermetureDemandee) return;
+    FFermetureDemandee = true;
+    LabelAnnulation->SetCaption(LoadResString(FicheLanceurSolvard_RS_AnnulationEnCours));
+    LabelAnnulation->SetVisible(true);
+    LabelAnnulation->BringToFront();
+    Update();
+    Application().Terminate();
+  };
 }
 
 TToolButton* TFicheLanceurSolvard::BoutonDe(TMenuItem* AMenu) const {
@@ -269,6 +287,13 @@ void TFicheLanceurSolvard::ActionValiderExecute() {
   if (!contenu || !contenu->EstComplet()) return;
   auto etat = TSingletonDictionnaireExtensions::GetDictionnaireExtensions().Get<IGestionEtatApplication>();
   int suivant = 0;
+  struct TCompte {
+    int& N;
+    explicit TCompte(int& A) : N(A) { ++N; }
+    ~TCompte() { --N; }
+    TCompte(const TCompte&) = delete;
+    TCompte& operator=(const TCompte&) = delete;
+  } enCours(FRequetesEnCours);
   try {
     suivant = contenu->Valider();
   } catch (const EAbort&) {

@@ -24,6 +24,8 @@
 #include "shell/SessionsClientsHttpAppGraphique.h"
 
 RESOURCESTRING(FicheLanceurSolvard_RS_TitreProduit, "Accès à votre console d'hébergement");
+RESOURCESTRING(FicheLanceurSolvard_RS_AnnulationEnCours,
+               "Fermeture : annulation de la demande en cours auprès du service d'hébergement...");
 RESOURCESTRING(FicheLanceurSolvard_RS_ChoixLangues, "Langues ...");
 RESOURCESTRING(FicheLanceurSolvard_RS_CmdAPropos, "A propos ...");
 RESOURCESTRING(FicheLanceurSolvard_RS_Configuration, "Configuration");
@@ -94,6 +96,9 @@ class TFicheLanceurSolvard : public TForm {
   TFrameLanceur* FrameCourante() const { return FrameLanceur->Contenu(); }
   IPtr<IUtilisateurSolvard> UtilisateurCourant();
   std::string NomImage() const { return FrameLanceur->NomImage(); }
+  // Shown when the window is closed while its button's request runs: the window stays until the
+  // request is cancelled, then the program ends.
+  TLabel* LabelAnnulation = nullptr;
   // Height of the menu band above the title.
   static constexpr int KHauteurMenu = 26;
 
@@ -104,6 +109,8 @@ class TFicheLanceurSolvard : public TForm {
   IPtr<IInformationApplication> FInfo;
   IPtr<ISessionsClientsHttp> FSessions;
   IPtr<IAttente> FAttente;
+  int FRequetesEnCours = 0;  // the button's actions running (each may wait for the service)
+  bool FFermetureDemandee = false;
 };
 
 // The country's flag: the picture drawn proportionally, centred.

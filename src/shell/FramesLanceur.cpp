@@ -224,7 +224,7 @@ int TFrameModificationMotDePasse::Valider() {
     if (!FicheForceMotDePasse) {
       // A skinned window keeps itself on the launcher's monitor when the launcher is near the edge.
       FicheForceMotDePasse = new TVrSkinForm(reference);
-      FicheForceMotDePasse->SetCaption(LoadResString(ViewerContraintesMotDePasse_RS_Titre));
+      FicheForceMotDePasse->SetCaption(LoadResString(Fiche_ForceMotDePasse_RS_Titre));
       FicheForceMotDePasse->BorderStyle = TFormBorderStyle::bsToolWindow;
       FicheForceMotDePasse->FormeProprietaire = reference;
       FicheForceMotDePasse->SetBounds(0, 0, 308, 306);
@@ -408,9 +408,22 @@ int TFrameInformationsInstallationCertificat::Valider() {
     FAdministrateur->CreerEtInstallerCertificat();
     return 5;
   } catch (const std::exception& e) {
-    MontrerErreurService(e);
+    MontrerErreurService(e, MotDePasseAUtiliser());
     return 1;
   }
+}
+
+std::string TFrameInformationsInstallationCertificat::MotDePasseAUtiliser() const {
+  // The new password goes to the service with the certificate's creation: the administrator holds
+  // it from then on, and the service keeps the temporary one when the creation was refused.
+  std::string nouveau = FAdministrateur->GetNouveauMotDePasse().EnClair();
+  if (nouveau.empty()) return {};
+  std::string actuel = FAdministrateur->GetMotDePasse().EnClair();
+  const bool enregistre = actuel == nouveau;
+  crypto::Effacer(nouveau);
+  crypto::Effacer(actuel);
+  return LoadResString(enregistre ? Frame_InformationsInstallationCertificat_RS_NouveauMotDePasseEnregistre
+                                  : Frame_InformationsInstallationCertificat_RS_MotDePasseProvisoireGarde);
 }
 
 // ---- Invoice-number frame ----

@@ -32,6 +32,11 @@ RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_IdentifiantAdmin_S, "Identifia
 RESOURCESTRING(Frame_ConfigurationConnexion_Tm_RS_MotDePasseAdmin_S, "Mot de passe %s :");
 RESOURCESTRING(Frame_InformationsInstallationCertificat_RS_EmailUtilise, "Adresse e-mail :");
 RESOURCESTRING(Frame_InformationsInstallationCertificat_RS_CodeActivation, "Code d'activation :");
+RESOURCESTRING(Frame_InformationsInstallationCertificat_RS_MotDePasseProvisoireGarde,
+               "Votre mot de passe n'a pas été changé : pour vous connecter, utilisez encore votre mot de passe "
+               "provisoire.");
+RESOURCESTRING(Frame_InformationsInstallationCertificat_RS_NouveauMotDePasseEnregistre,
+               "Votre nouveau mot de passe est enregistré : utilisez-le pour vous connecter.");
 RESOURCESTRING(Frame_ModificationMotDePasse_RS_NouveauMotDePasse, "Nouveau mot de passe :");
 RESOURCESTRING(Frame_ModificationMotDePasse_RS_ConfirmationMotDePasse, "Confirmation du mot de passe :");
 RESOURCESTRING(Frame_ModificationMotDePasse_RS_ConfirmationManquante,
@@ -46,6 +51,8 @@ RESOURCESTRING(Frame_ProchainesConnexions_Tm_RS_ProchainesConnexions_S,
                "Pour vos prochaines connexions, vous pouvez utiliser la commande \"Hébergement > Accéder à ma console\" "
                "depuis votre Client %s connecté à votre serveur.");
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_Titre, "Le mot de passe doit :");
+// The rules window's caption: the list inside has its own heading.
+RESOURCESTRING(Fiche_ForceMotDePasse_RS_Titre, "Règles du mot de passe");
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_Taille, "contenir au moins %d caractères");
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_Chiffre, "contenir au moins un caractère numérique");
 RESOURCESTRING(ViewerContraintesMotDePasse_RS_Lettre, "contenir au moins une lettre");
@@ -190,6 +197,8 @@ class TFrameInformationsInstallationCertificat : public TFrameLanceur {
   TVrGaugeInfinie* gaugeInfinie = nullptr;
 
  private:
+  // After a failed installation, which password the administrator uses now (empty: none changed).
+  std::string MotDePasseAUtiliser() const;
   IPtr<IAdministrateurTm> FAdministrateur;
   IPtr<INotifResultatEnvoiMail> FAbonne;
 };

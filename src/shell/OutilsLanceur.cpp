@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "core/FragmentSgml.h"
 #include "core/I_MessageSimple.h"
+#include "net/ExceptionAvecTitre.h"
 #include "net/GestionException.h"
 #include "platform/ui/Application.h"
 #include "platform/ws/BoucleEvenements.h"
@@ -23,7 +25,14 @@ bool SignalerInterruptionSiFin() {
   return true;
 }
 
-void MontrerErreurService(const std::exception& E) {
+void MontrerErreurService(const std::exception& E, const std::string& AApres) {
   if (SignalerInterruptionSiFin()) return;
-  AfficherErreurSimple(FormaterMessageException(E), "", true);
+  std::string texte = FormaterMessageException(E);
+  // After a block, whose margin already parts it; after plain text, a line of its own.
+  if (!AApres.empty()) texte += (texte.ends_with("</div>") ? "" : "<br/><br/>") + EchapperEntitesXml(AApres);
+  if (dynamic_cast<const EAnnulationUtilisateur*>(&E)) {
+    (void)AfficherInformationSimple(texte, "", true);
+    return;
+  }
+  (void)AfficherErreurSimple(texte, "", true);
 }

@@ -18,10 +18,12 @@ inline constexpr int CodeSortieLanceurInterrompu = 3;
 std::string RemplacerPremier(std::string ATexte, const std::string& AMotif, const std::string& AValeur);
 
 // Shows an error of the hosting service as the user reads it: the program's markup around the
-// service's words, which it escaped, shown as markup in an error box. A request ended because the
+// service's words, which it escaped, shown as markup in an error box; the user's own cancellation
+// (EAnnulationUtilisateur) in an information box. A request ended because the
 // program is ending (its window closed) shows nothing: the program says so on its error output and
 // ends with CodeSortieLanceurInterrompu.
-void MontrerErreurService(const std::exception& E);
+// AApres: a sentence of the program's own, told after the service's words in the same box.
+void MontrerErreurService(const std::exception& E, const std::string& AApres = {});
 
 // Whether the program is ending; if so, records that a running request was interrupted (the exit
 // code and a line on the error output).

@@ -232,6 +232,25 @@ TEST_F(EditTest, ThePasswordIsHeldApartAndShownWhileItsButtonIsHeld) {
   E.Pilote.Relacher({b.X - 40, b.Y});
 }
 
+TEST_F(EditTest, TheHeldEyeIgnoresWhereTheDesktopSaysThePointerIs) {
+  // A window manager's frame on X11, or Wayland's lack of a global position: the pointer read from
+  // the desktop is not where the edit's own events put it.
+  E.Systeme.SetDecalagePositionSouris({0, 30});
+  Focus(Mdp);
+  E.Pilote.Taper("Secret1");
+  const TPoint b = CentreBouton(Mdp);
+  E.Pilote.Appuyer(b);
+  E.Pilote.Avancer(1000);
+  EXPECT_TRUE(Mdp->Revele());
+  E.Pilote.Deplacer({b.X + 2, b.Y + 1}, ssLeft);  // a hand's tremor keeps it shown
+  E.Pilote.Avancer(100);
+  EXPECT_TRUE(Mdp->Revele());
+  E.Pilote.Relacher({b.X + 2, b.Y + 1});
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(Mdp->Revele());
+  E.Systeme.SetDecalagePositionSouris({0, 0});
+}
+
 TEST_F(EditTest, AnEmptyOrUnfocusedPasswordHasNoButtonToPress) {
   Focus(Mdp);
   E.Pilote.Appuyer(CentreBouton(Mdp));

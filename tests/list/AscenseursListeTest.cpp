@@ -162,7 +162,7 @@ TEST_F(AscenseursListeTest, TheExportMenuHasTwoItemsAndTheSelectionOneNeedsASele
   V->BoutonInterne(bExport).Show();
   V->PreparerCopieLignes();
   ASSERT_EQ(V->MenuExport()->Items()->Count(), 2);
-  EXPECT_EQ(V->ItemExportCSV()->Caption(), "Copier dans le presse-papier (format CSV)");
+  EXPECT_EQ(V->ItemExportCSV()->Caption(), "Copier dans le presse-papiers (texte séparé par des tabulations)");
   EXPECT_FALSE(V->ItemExportSelCSV()->Enabled());
   Hote.Selection = true;
   V->PreparerCopieLignes();
@@ -181,7 +181,7 @@ TEST_F(AscenseursListeTest, WithoutTheStructureSpyTheMenuNeverHasCopyItemsByLeve
   EXPECT_EQ(V->MenuExport()->Items()->Count(), 2);
   EXPECT_EQ(V->ItemExportCSV()->Count(), 0);
   EXPECT_EQ(V->ItemModeStatistiques(), nullptr);
-  EXPECT_EQ(V->BoutonInterne(bExport).Hint, "Copier dans le presse-papier (format CSV)");
+  EXPECT_EQ(V->BoutonInterne(bExport).Hint, "Copier dans le presse-papiers (texte séparé par des tabulations)");
 }
 
 class MenuExportEspionTest : public AscenseursListeTest {

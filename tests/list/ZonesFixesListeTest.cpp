@@ -248,7 +248,7 @@ TEST_F(ZonesFixesListeTest, NewBottomRowsMakeTheExportMenuAgain) {
   L->SetAvecBouton(bExport, true);
   E.Pilote.JusquAuRepos();
   TVrSkinListeBoutonImage& bouton = L->AscenseurV().BoutonInterne(bExport);
-  ASSERT_EQ(bouton.Hint, "Copier dans le presse-papier (format CSV)");
+  ASSERT_EQ(bouton.Hint, "Copier dans le presse-papiers (texte séparé par des tabulations)");
   testsolvard::TGardeReglage garde([] { OptionsLibrairiesGlobales().EspionStructureTremalin = false; });
   OptionsLibrairiesGlobales().EspionStructureTremalin = true;
   L->SetNombreFixedBottomRows(1);

@@ -503,7 +503,7 @@ TEST_F(FicheCourrierAssistance, TheJournalViewerSendsItsJournalWithTheRequest) {
   viewer.Preparer(CreerInterface<ISourceJournalEvenements, TJournalUnEvenement>(), {}, {}, Info, Sessions,
                   CreerInterface<IAttente, TAttenteBloquante>());
   EXPECT_TRUE(viewer.Frame->BtnAssistance->Visible());
-  EXPECT_EQ(viewer.Frame->BtnAssistance->Hint, "Envoyer le journal d'évènements à l'assistance d'TREMALIN");
+  EXPECT_EQ(viewer.Frame->BtnAssistance->Hint, "Envoyer le journal d'évènements à l'assistance de TREMALIN");
   Ensuite([&] {
     auto* f = dynamic_cast<TFicheEnvoiCourrierAssistance*>(Application().ActiveForm());
     ASSERT_NE(f, nullptr);

@@ -27,13 +27,18 @@ TEST(GestionException, HttpErrorShowsTheStatusAndTheBody) {
             std::string::npos);
 }
 
-TEST(GestionException, TransportFailureKeepsItsCodeInTheDetails) {
-  const std::string html = FormaterMessageException(EExceptionWinhttp(12029, "API_SEND_REQUEST"));
+TEST(GestionException, TransportFailureNamesWhatItMetInTheDetailsNeverAWindowsCode) {
+  const std::string html = FormaterMessageException(
+      EExceptionWinhttp(12029, "API_SEND_REQUEST", "Failed to connect to 127.0.0.1 port 1 after 0 ms: Couldn't connect to server"));
   const size_t details = html.find("<b>Détails</b>");
   ASSERT_NE(details, std::string::npos) << html;
-  // The call and the code only in the details, at the end; the main text is the code's text.
-  EXPECT_EQ(html.find("0x00002EFD"), html.rfind("0x00002EFD"));
-  EXPECT_GT(html.find("connexion refusée ou serveur injoignable (code 12029, 0x00002EFD, API_SEND_REQUEST)"), details) << html;
+  // What the transport met, in the details at the end; the main text is the code's text; no
+  // Windows code or call anywhere.
+  const size_t rencontre = html.find("connexion refusée ou serveur injoignable (Failed to connect to 127.0.0.1 port 1 after 0 ms: "
+                                     "Couldn't connect to server)");
+  ASSERT_NE(rencontre, std::string::npos) << html;
+  EXPECT_GT(rencontre, details) << html;
+  for (const char* windows : {"12029", "0x00002EFD", "API_SEND_REQUEST"}) EXPECT_EQ(html.find(windows), std::string::npos) << html;
   EXPECT_EQ(html.rfind("<b>Connexion impossible</b>" + CDebutBloc, 0), 0u) << html;
   EXPECT_LT(html.find("<b>Solution proposée</b>"), details);
   EXPECT_EQ(html.find("Configuration HTTP"), std::string::npos) << html;
@@ -42,22 +47,24 @@ TEST(GestionException, TransportFailureKeepsItsCodeInTheDetails) {
   EXPECT_NE(sansTexte.find(CDebutBloc + "Échec de la requête http</div>"), std::string::npos) << sansTexte;
 }
 
-TEST(GestionException, TheDetailsOfATransportFailureNameItsCauseInWordsThenItsCode) {
+TEST(GestionException, TheDetailsOfATransportFailureNameItsCauseInWordsThenWhatWasMet) {
   struct TCas {
     const char* Nom;
     uint32_t Code;
+    const char* Rencontre;
     std::string Details;
   } cas[] = {
-      {"refused connection", 12029, "connexion refusée ou serveur injoignable (code 12029, 0x00002EFD, API_SEND_REQUEST)"},
-      {"name not found", 12007, "nom du serveur introuvable (code 12007, 0x00002EE7, API_SEND_REQUEST)"},
-      {"time-out", 12002, "délai d'attente dépassé (code 12002, 0x00002EE2, API_SEND_REQUEST)"},
-      {"untrusted authority", 12045, "certificat du serveur refusé (code 12045, 0x00002F0D, API_SEND_REQUEST)"},
-      {"certificate name", 12038, "certificat du serveur refusé (code 12038, 0x00002F06, API_SEND_REQUEST)"},
-      {"dropped connection", 12030, "connexion interrompue (code 12030, 0x00002EFE, API_SEND_REQUEST)"},
+      {"refused connection", 12029, "Couldn't connect to server", "connexion refusée ou serveur injoignable (Couldn't connect to server)"},
+      {"name not found", 12007, "Could not resolve host: x.invalid", "nom du serveur introuvable (Could not resolve host: x.invalid)"},
+      {"time-out", 12002, "", "délai d'attente dépassé"},
+      {"untrusted authority", 12045, "SSL certificate problem: unable to get local issuer certificate",
+       "certificat du serveur refusé (SSL certificate problem: unable to get local issuer certificate)"},
+      {"certificate name", 12038, "", "certificat du serveur refusé"},
+      {"dropped connection", 12030, "Recv failure: Connection reset by peer", "connexion interrompue (Recv failure: Connection reset by peer)"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Nom);
-    const std::string html = FormaterMessageException(EExceptionWinhttp(c.Code, "API_SEND_REQUEST"));
+    const std::string html = FormaterMessageException(EExceptionWinhttp(c.Code, "API_SEND_REQUEST", c.Rencontre));
     EXPECT_NE(html.find("<b>Détails</b> : " + c.Details + "</div>"), std::string::npos) << html;
   }
 }

@@ -115,4 +115,48 @@ TEST_F(NavigateursReels, FirefoxEsrPresentsTheInstalledCertificate) {
   EXPECT_NE(SujetRecu().find("4242@"), std::string::npos) << sortie.substr(0, 2000);
 }
 
+// The simulated service's own demonstration console: the address the road opens is its page on
+// loopback, which Chromium reaches only by presenting the installed certificate, and which names it.
+TEST(ConsoleDemonstration, ChromiumOpensThePageThatNamesTheInstalledCertificate) {
+  if (!Installe("chromium")) GTEST_SKIP() << "chromium is not installed";
+  if (geteuid() != 0) GTEST_SKIP() << "Chromium's certificate auto-selection is a managed policy under /etc: needs root";
+  simhebergement::TOptionsServiceSimule options;
+  options.ConsoleDemonstration = true;
+  TEnvironnementRoute env(options, true);
+  const std::string personnel = certstore::EmplacementsMagasins().Profils;
+  auto responsable = CreerInterface<IResponsableHebergement, TResponsableHebergementTm>(
+      "4242", nullptr, env.Attente, TypeLoginOffusque(), TypeMotDePasseOffusque("Mot de passe"), *env.Session,
+      env.Information);
+  responsable->CommencerInstallation(0);
+  responsable->SetNumeroFacture("F2026-0001");
+  responsable->CreerEtInstallerCertificat();
+  responsable->OuvrirConsole();
+  ASSERT_EQ(env.AdressesOuvertes.size(), 1u);
+  const std::string adresse = env.AdressesOuvertes[0];
+  ASSERT_EQ(adresse.rfind(env.Service.UrlPageConsole() + "?jeton=", 0), 0u) << adresse;
+
+  const std::string ca = testpki::EcrireFichier(personnel, "autorite.pem", env.Service.Autorite().CertificatPem());
+  ExecuterCommande("certutil -A -n 'Autorite test' -t C,, -i " + ca + " -d sql:" + certstore::EmplacementsMagasins().Nss);
+  const std::string origine = adresse.substr(0, adresse.find('/', std::string("https://").size()));
+  TPolitiqueChromium politique(origine);
+  const std::string commande = "HOME=" + personnel +
+                               " timeout -k 5 45 chromium --headless --no-sandbox --disable-gpu --disable-dev-shm-usage "
+                               "--no-first-run --disable-background-networking --disable-component-update --disable-sync "
+                               "--user-data-dir=" + personnel + "/chromium --dump-dom '" + adresse + "'";
+  std::string page;
+  for (int essai = 0; essai < 3 && page.find("Console d'hébergement (démonstration)") == std::string::npos; ++essai)
+    page = ExecuterCommande(commande);
+  EXPECT_NE(page.find("<h1>Console d'hébergement (démonstration)</h1>"), std::string::npos) << page.substr(0, 2000);
+  EXPECT_NE(page.find("Hébergement 4242"), std::string::npos) << page.substr(0, 2000);
+  EXPECT_NE(page.find("4242@hebergement.test"), std::string::npos) << page.substr(0, 2000);
+
+  // Without the address's token the page refuses; without a certificate the server does not answer.
+  const std::string sansJeton = ExecuterCommande("HOME=" + personnel +
+                                                 " timeout -k 5 45 chromium --headless --no-sandbox --disable-gpu "
+                                                 "--disable-dev-shm-usage --no-first-run --user-data-dir=" + personnel +
+                                                 "/chromium --dump-dom '" + env.Service.UrlPageConsole() + "?jeton=autre'");
+  EXPECT_NE(sansJeton.find("n'a pas été donné par le service"), std::string::npos) << sansJeton.substr(0, 2000);
+  EXPECT_EQ(sansJeton.find("Hébergement 4242"), std::string::npos);
+}
+
 }  // namespace

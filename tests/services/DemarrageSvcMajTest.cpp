@@ -143,7 +143,7 @@ TEST_F(DemarrageSvcMajTest, UnProxyQuiRenvoieDuHtmlEstExpliqueSansInterpreterLeC
   EXPECT_FALSE(principal->ChercherMiseAJour(true));
   ASSERT_EQ(FReponses->Vus.size(), 2u);
   EXPECT_EQ(FReponses->Vus[1],
-            "Mise à jour impossible\nUn proxy empêche la mise à jour automatique d'TREMALIN de fonctionner correctement.\n"
+            "Mise à jour impossible\nUn proxy empêche la mise à jour automatique de TREMALIN de fonctionner correctement.\n"
             "Erreur : Le Type Mime n'est pas valide : text/html\n"
             "&lt;html&gt;&lt;body&gt;Accès refusé par le proxy&lt;/body&gt;&lt;/html&gt;");
 }

@@ -193,6 +193,10 @@ TEST_F(FicheJournalEvenements, AnEmptyJournalDisablesTheDates) {
   EXPECT_FALSE(Frame().DCDu->Enabled());
   EXPECT_FALSE(Frame().DCAu->Enabled());
   EXPECT_EQ(Frame().ListeEvenements->LibelleExtraction().Caption(), "0");
+  // Today in both, never a date of zeros.
+  EXPECT_EQ(Frame().DCDu->Date(), AujourdHui());
+  EXPECT_EQ(Frame().DCAu->Date(), AujourdHui());
+  EXPECT_EQ(Frame().DCDu->Text().find("00/00"), std::string::npos) << Frame().DCDu->Text();
 }
 
 class ImagesFicheJournal : public FicheJournalEvenements, public ::testing::WithParamInterface<bool> {};

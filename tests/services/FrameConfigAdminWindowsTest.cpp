@@ -415,9 +415,13 @@ TEST_P(FicheConfigAdminSkinnee, ActsForAnAdministratorAndOnlyShowsAfterARefusedE
   EXPECT_EQ(Demander(p, image, titre), TIssueConfigAdmin::NonLancee);
   EXPECT_EQ(titre, "Administration de Solvard");
   EXPECT_EQ(Etat("TremalinAgent"), uint32_t(essArrete));
-  EXPECT_EQ(Messages->Textes, (std::vector<std::string>{
-                                  "Il faut être administrateur Windows pour modifier ces paramètres, vous ne pourrez que les consulter.",
-                                  "Veuillez renouveler l'opération plus tard."}));
+  // Once, as a failure, why the rights could not be asked for; then the screen's own word.
+  ASSERT_EQ(Messages->Textes.size(), 2u);
+  EXPECT_EQ(Messages->Textes[0].rfind("Les droits d'administrateur n'ont pas pu être demandés : pkexec n'a pas pu être lancé (", 0), 0u)
+      << Messages->Textes[0];
+  EXPECT_EQ(Messages->Genres[0], GenreMessageErreur);
+  EXPECT_EQ(Messages->Textes[1],
+            "Il faut être administrateur Windows pour modifier ces paramètres, vous ne pourrez que les consulter.");
   ComparerAvecReference(image, std::string("fiche_admin_consultation_") + (sombre ? "sombre" : "clair"));
 }
 

@@ -79,6 +79,31 @@ TEST(JournalEvenementsGtk, AUserTypesAnEarlierStartAndTheOlderJournalIsLoaded) {
   EXPECT_EQ(evenementsApres, "5");
 }
 
+// The calendar button of a date field, clicked with the real mouse, drops its calendar down.
+TEST(JournalEvenementsGtk, TheCalendarButtonOfADateDropsItsCalendarDown) {
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = ecran.S;
+  auto fiche = std::make_unique<TFicheModaleJournalEvenements>(nullptr);
+  fiche->Preparer(CreerInterface<ISourceJournalEvenements, TSourceGtk>(), {}, {}, nullptr, nullptr, nullptr);
+  fiche->SetCaption("Solvard journal");
+  fiche->SetBounds(20, 20, 760, 440);
+  ecran.Afficher(*fiche);
+  TFrameJournalDesEvenements& cadre = *fiche->Frame;
+  const TRect b = cadre.DCAu->RectBouton();
+  const bool actif = cadre.DCAu->Enabled();
+  CliquerEcran(*s, cadre.DCAu->ClientToScreen({(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2}));
+  PomperJusqua(*s, [&] { return cadre.DCAu->DroppedDown(); });
+  const bool deroule = cadre.DCAu->DroppedDown();
+  fiche->Fenetre().Tampon().EnregistrerPng("journal_evenements_gtk_calendrier.png");
+  if (deroule) cadre.DCAu->CloseUp(false);
+  Pomper(*s, 200);
+  fiche.reset();
+  ecran.Fermer();
+  EXPECT_TRUE(actif);
+  EXPECT_TRUE(deroule) << "the calendar button did nothing";
+}
+
 TEST(JournalEvenementsGtk, AUserUnticksACategoryInTheChoiceWindowAndItsEventsGo) {
   TEcranGtk ecran;
   if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";

@@ -21,6 +21,7 @@
 #include "shell/ImplParametresServiceNT.h"
 #include "shell/ApplicationConfigAdminWindows.h"
 #include "ServicesLanceur.h"
+#include "MessagesEnregistres.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "services/I_ClientSvcMaj.h"
 #include "shell/FicheLanceurSolvard.h"
@@ -325,6 +326,55 @@ TEST_F(Administration, ARefusedPromptIsNotTakenForTheCopysAnswer) {
   EXPECT_EQ(AfficherConfigAdminWindows(p, nullptr), TIssueConfigAdmin::NonLancee);
   EXPECT_FALSE(fs::exists(p.DossierConfig));
 }
+
+// pkexec's answer when the rights cannot be asked for: one failure saying so and why, then the
+// pages the request asks for, read-only, and nothing more (no action tried, no later message).
+struct TCasElevationImpossible {
+  const char* Nom;
+  int Code;
+  const char* Cause;
+};
+
+class ElevationImpossible : public Administration, public ::testing::WithParamInterface<TCasElevationImpossible> {};
+
+TEST_P(ElevationImpossible, IsToldOnceWithItsCauseAndThePagesOpenReadOnly) {
+  TGardeEnvironnement chemin("PATH", InstallerPkexec(GetParam().Code).c_str());
+  TTestCertificatServeurTestApi::SetAdministrateur(0);
+  TLigneDeCommande::DefinirArguments({SOLVARD_PROGRAMME});
+  IPtr<TMessagesEnregistres> messages(Creer<TMessagesEnregistres>());
+  TGardeMessagesEnregistres garde(messages);
+  std::vector<std::pair<TypeParamConfigAdminWindows, bool>> ouvertures;
+  FicheConfigAdminDansLeProcessus() = [&](const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>&, bool AAdmin) {
+    ouvertures.emplace_back(AParam, AAdmin);
+    return false;
+  };
+  TypeParamConfigAdminWindows p;
+  p.ChangerConfigHttpSysteme = true;  // "Copier ces paramètres vers ceux par défaut du système"
+  EXPECT_EQ(AfficherConfigAdminWindows(p, nullptr), TIssueConfigAdmin::NonLancee);
+  const std::string attendu = std::string("Les droits d'administrateur n'ont pas pu être demandés : ") + GetParam().Cause + ".";
+  EXPECT_EQ(messages->Textes, std::vector<std::string>{attendu});
+  EXPECT_EQ(messages->Genres, std::vector<uint8_t>{GenreMessageErreur});
+  EXPECT_TRUE(ouvertures.empty());  // no page asked: no screen
+
+  // Ctrl and Shift held (both pages): the same failure, then the screen that only shows.
+  messages->Textes.clear();
+  messages->Genres.clear();
+  EXPECT_EQ(AfficherConfigAdminWindows(p, nullptr, true), TIssueConfigAdmin::NonLancee);
+  EXPECT_EQ(messages->Textes, std::vector<std::string>{attendu});
+  ASSERT_EQ(ouvertures.size(), 1u);
+  EXPECT_FALSE(ouvertures[0].second);
+  EXPECT_FALSE(ouvertures[0].first.ChangerConfigHttpSysteme);
+  EXPECT_EQ(ouvertures[0].first.Affichages, (1u << cawServeurHttp) | (1u << cawServices));
+  FicheConfigAdminDansLeProcessus() = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pkexec, ElevationImpossible,
+    ::testing::Values(TCasElevationImpossible{"PromptRefused", 126, "la demande d'authentification a été refusée (pkexec, code 126)"},
+                      TCasElevationImpossible{"NotAuthorisedOrNoAgent", 127,
+                                              "vous n'êtes pas autorisé à administrer ce poste, ou aucun agent "
+                                              "d'authentification (polkit) ne peut vous le demander (pkexec, code 127)"}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
 TEST_F(Administration, StartingAServiceRunsTheElevatedCopyWithARequestWithoutPages) {
   TGardeEnvironnement chemin("PATH", InstallerPkexec().c_str());

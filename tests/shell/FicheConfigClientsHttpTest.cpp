@@ -720,8 +720,8 @@ std::string CopieParClicDroit(TEcranVirtuel& E, int AColonne, int ARang, std::ve
   return E.Systeme.LirePressePapiers();
 }
 
-const std::vector<std::string> KCopiesListe{"Copier la sélection dans le presse-papier (format CSV)",
-                                            "Copier dans le presse-papier (format CSV)"};
+const std::vector<std::string> KCopiesListe{"Copier la sélection dans le presse-papiers (texte séparé par des tabulations)",
+                                            "Copier dans le presse-papiers (texte séparé par des tabulations)"};
 
 TEST_F(FenetreResultatsConfigHttp, ARightClickOnAResultOffersItsCopies) {
   TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée", "", ""}};

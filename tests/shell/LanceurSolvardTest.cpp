@@ -59,8 +59,9 @@ class LanceurSolvard : public ::testing::Test {
     auto& d = Dictionnaire();
     d.AjouterExtension(IPileGestionMessageSimple::IID,
                        IPtr<IInterface>(static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages)))));
-    d.AjouterExtension(IInstanciateurFabriqueMerePatience::IID,
-                       IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurSansFenetre>())));
+    auto* patience = Creer<TInstanciateurSansFenetre>();
+    Patience = dynamic_cast<TFabriqueMerePatienceSansFenetre*>(patience->F.get());
+    d.AjouterExtension(IInstanciateurFabriqueMerePatience::IID, IPtr<IInterface>(static_cast<IInterface*>(patience)));
     TUtilisateurSolvard::DefinirOuvreurConsole([this](const std::string& A) { Adresses.push_back(A); });
     Fiche = Application().CreateForm<TFicheLanceurSolvard>(Info);
     Etat = IPtr<TGestionEtatApplicationTm>(Creer<TGestionEtatApplicationTm>(Fiche, *Session, Attente, Info));
@@ -125,6 +126,12 @@ class LanceurSolvard : public ::testing::Test {
   std::vector<std::string> Adresses;
   TFicheLanceurSolvard* Fiche = nullptr;
   IPtr<TGestionEtatApplicationTm> Etat;
+  TFabriqueMerePatienceSansFenetre* Patience = nullptr;  // the wait windows, held by the registry
+  // What a user does to the wait window shown with its "Interrompre" button.
+  void Interrompre() {
+    for (const auto& [id, f] : Patience->Fenetres())
+      if (f.Affichee && (f.Options & VrPOAvecInterruption)) Patience->DemanderInterruption(id);
+  }
 };
 
 TEST_F(LanceurSolvard, ResponsibleFromNothingToTheConsole) {
@@ -193,6 +200,21 @@ TEST_F(LanceurSolvard, ServiceErrorsAreShownAsTextAndLeadBackToTheConnection) {
   EXPECT_EQ(Messages->Textes[0].find("<b>Proxy"), std::string::npos) << Messages->Textes[0];
   EXPECT_NE(Messages->Textes[0].find("&lt;b&gt;Proxy&lt;/b&gt; refused"), std::string::npos) << Messages->Textes[0];
   EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
+}
+
+TEST_F(LanceurSolvard, TheArrowKeysChooseTheRoleAsTheyMoveBetweenItsRadios) {
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*connexion->rbResponsableHebergement));
+  ASSERT_TRUE(connexion->rbResponsableHebergement->Focused());
+  E.Pilote.Touche(VK_RIGHT);
+  EXPECT_TRUE(connexion->rbAdministrateur->Focused());
+  EXPECT_TRUE(connexion->rbAdministrateur->Checked());
+  EXPECT_FALSE(connexion->rbResponsableHebergement->Checked());
+  EXPECT_TRUE(connexion->EditIdentifiantAdmin->Visible());  // the choice acts as a click does
+  E.Pilote.Touche(VK_UP);
+  EXPECT_TRUE(connexion->rbResponsableHebergement->Focused());
+  EXPECT_TRUE(connexion->rbResponsableHebergement->Checked());
+  EXPECT_FALSE(connexion->EditIdentifiantAdmin->Visible());
 }
 
 TEST_F(LanceurSolvard, TheNumberHasTheFocusAndEntriesOutsideTheRulesNeverReachTheService) {
@@ -306,6 +328,8 @@ TEST_F(LanceurSolvardAdministrateur, PasswordChangeThenActivationCode) {
   EXPECT_EQ(Etat->Etat(), 2);
   ASSERT_TRUE(mdp->FicheForceMotDePasse);
   EXPECT_TRUE(mdp->FicheForceMotDePasse->Visible());
+  // Its caption does not repeat the list's own heading.
+  EXPECT_EQ(mdp->FicheForceMotDePasse->Caption(), "Règles du mot de passe");
   EXPECT_EQ(mdp->FicheForceMotDePasse->Left(), Fiche->Left() + Fiche->Width());
   ASSERT_EQ(mdp->ViewerContraintes->Parent(), mdp->FicheForceMotDePasse);
   EXPECT_TRUE(mdp->ViewerContraintes->Visible());
@@ -660,19 +684,34 @@ TEST_F(LanceurSolvardAttenteSansFin, TheServiceGoneDuringTheWaitIsAConnectionFai
   EXPECT_EQ(t.rfind("<b>Connexion impossible</b>", 0), 0u) << t;
   EXPECT_NE(t.find("Impossible d'établir une connexion avec le serveur."), std::string::npos) << t;
   EXPECT_NE(t.find("<b>Solution proposée</b>"), std::string::npos) << t;
-  EXPECT_NE(t.find("connexion refusée ou serveur injoignable (code 12029"), std::string::npos) << t;
+  EXPECT_NE(t.find("connexion refusée ou serveur injoignable (Failed to connect to "), std::string::npos) << t;
+  EXPECT_EQ(t.find("12029"), std::string::npos) << t;
   EXPECT_EQ(t.find("Impossible de créer le certificat."), std::string::npos) << t;
 }
 
 TEST_F(LanceurSolvardAttenteSansFin, ClosingTheWindowDuringTheWaitEndsQuietlyWithItsExitCode) {
   JusquALaFacture();
+  // Right after the close: the window stays, saying the request is being cancelled.
+  bool visible = false, ligne = false;
+  std::string texte;
+  TImage image;
   std::thread fermeture([&] {
     Service.AttendreAppels("TelechargerCertificat", 2);
-    E.Systeme.Poster([&] { E.Pilote.Fermer(Fiche->Fenetre().Id()); });
+    E.Systeme.Poster([&] {
+      E.Pilote.Fermer(Fiche->Fenetre().Id());
+      visible = Fiche->Visible();
+      ligne = Fiche->LabelAnnulation->Visible();
+      texte = Fiche->LabelAnnulation->Caption();
+      image = E.Pilote.Image(Fiche->Fenetre().Id());
+    });
   });
   E.Pilote.Cliquer(TEcranVirtuel::Centre(*Fiche->FrameLanceur->BoutonValider));
   fermeture.join();
   E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(ligne);
+  EXPECT_EQ(texte, "Fermeture : annulation de la demande en cours auprès du service d'hébergement...");
+  image.EnregistrerPng("lanceur_fermeture_pendant_attente.png");
   EXPECT_TRUE(Application().Terminated());
   EXPECT_TRUE(Messages->Textes.empty()) << Messages->Textes[0];
   EXPECT_EQ(CodeSortieProcessus(), CodeSortieLanceurInterrompu);
@@ -706,6 +745,82 @@ TEST_F(LanceurSolvardAdministrateur, TheWindowSaysWhyValiderStaysDisabled) {
   EXPECT_NE(mdp->ViewerContraintes->Html().find("resourceid=\"CocheCroixRouge\"/></td><td>être différent du nom"), std::string::npos)
       << mdp->ViewerContraintes->Html();
   EXPECT_FALSE(mdp->VerifierRegles("Nouveau-MARTIN-2026"));
+}
+
+}  // namespace
+
+namespace {
+
+// The demonstration accounts of the development environment, the certificate never delivered.
+class LanceurSolvardDemonstration : public LanceurSolvard {
+ protected:
+  static simhebergement::TOptionsServiceSimule Options() {
+    simhebergement::TOptionsServiceSimule o;
+    o.ComptesDemo = simhebergement::ComptesDemonstration();
+    o.NombrePollsNil = 1000000;
+    return o;
+  }
+  LanceurSolvardDemonstration() : LanceurSolvard(Options()) {}
+  ~LanceurSolvardDemonstration() override { CodeSortieProcessus() = 0; }
+  // The temporary administrator connects and chooses a new password; then the activation code.
+  void JusquAuCode(const std::string& AMotDePasse) {
+    auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+    E.Pilote.Cliquer(TEcranVirtuel::Centre(*connexion->rbAdministrateur));
+    Saisir(connexion->EditNumeroHebergement, "5151");
+    Saisir(connexion->EditIdentifiantAdmin, "martin");
+    Saisir(connexion->EditMdpAdmin, AMotDePasse);
+    Valider();
+    ASSERT_EQ(Etat->Etat(), 2);
+    auto* mdp = Frame<TFrameModificationMotDePasse>();
+    Saisir(mdp->EditNouveauMdp, "Nouveau-Mot2026");
+    Saisir(mdp->EditConfirmationMdp, "Nouveau-Mot2026");
+    Valider();
+    ASSERT_EQ(Etat->Etat(), 3);
+    auto* code = Frame<TFrameInformationsInstallationCertificat>();
+    for (int i = 0; i < 100 && !code->EditCodeActivation->Enabled(); ++i) {
+      E.Pilote.Avancer(100);
+      Service.AttendreAppels("RecupererResultatEnvoiEmail", 1, 100);
+    }
+    ASSERT_TRUE(code->EditCodeActivation->Enabled());
+  }
+};
+
+TEST_F(LanceurSolvardDemonstration, AfterAWrongCodeTheWindowSaysTheTemporaryPasswordStillHolds) {
+  JusquAuCode("Provisoire1");
+  Saisir(Frame<TFrameInformationsInstallationCertificat>()->EditCodeActivation, "ACT-0000");
+  Valider();
+  EXPECT_EQ(Etat->Etat(), 1);
+  ASSERT_EQ(Messages->Textes.size(), 1u);
+  EXPECT_EQ(Messages->Genres[0], GenreMessageErreur);
+  const std::string& t = Messages->Textes[0];
+  EXPECT_NE(t.find("Le code d'activation est incorrect"), std::string::npos) << t;
+  EXPECT_NE(t.find("Votre mot de passe n'a pas été changé : pour vous connecter, utilisez encore votre mot de passe provisoire."),
+            std::string::npos)
+      << t;
+  // What it says holds: the temporary password leads to the password change again.
+  Messages->Textes.clear();
+  Messages->Genres.clear();
+  JusquAuCode("Provisoire1");
+  EXPECT_TRUE(Messages->Textes.empty()) << Messages->Textes.front();
+}
+
+TEST_F(LanceurSolvardDemonstration, InterruptingTheWaitIsToldAsInformationWithThePasswordNowHeld) {
+  JusquAuCode("Provisoire1");
+  Saisir(Frame<TFrameInformationsInstallationCertificat>()->EditCodeActivation, "ACT-2026");
+  std::thread utilisateur([&] {
+    Service.AttendreAppels("TelechargerCertificatPourAdministrateur", 2);
+    E.Systeme.Poster([&] { Interrompre(); });
+  });
+  Valider();
+  utilisateur.join();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Etat->Etat(), 1);
+  ASSERT_EQ(Messages->Textes.size(), 1u);
+  EXPECT_NE(Messages->Genres[0], GenreMessageErreur);  // the user's own cancellation is no failure
+  const std::string& t = Messages->Textes[0];
+  EXPECT_NE(t.find("La demande de création de certificat a bien été annulée."), std::string::npos) << t;
+  EXPECT_NE(t.find("Votre nouveau mot de passe est enregistré : utilisez-le pour vous connecter."), std::string::npos) << t;
+  EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("5151").Certificat);
 }
 
 }  // namespace

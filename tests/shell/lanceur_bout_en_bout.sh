@@ -3,7 +3,7 @@
 # hosting service and opens the window on an X server of its own; xdotool types what the user types
 # and presses the buttons. The roads of both roles with the service's demonstration accounts, then
 # the failures a user meets: a hosting number outside the rules, an invoice number the service
-# refuses, a browser opener that fails (the address is shown to copy) and the service down for an
+# refuses, a wrong activation code (the window says which password holds then), a browser opener that fails (the address is shown to copy) and the service down for an
 # administrator; then the service stopped during the certificate wait (its failure within 5 s, with
 # its cause) and the window closed during that wait (exit code 3). Each message is checked on the
 # program's error output, where the message boxes are echoed as plain text, and kept in a picture in
@@ -129,6 +129,10 @@ vivant() { kill -0 "$1" 2>/dev/null || { echo "the program ended: $2"; cat "$tmp
 # ---- The hosting responsible (4242), with a number outside the rules and a refused invoice ----
 demarrer lanceur1
 photo etat1-connexion
+# The process list names the program as its file is named (ps, top, pgrep).
+programme=$(pgrep -f -x "$tmp/opt/bin/solvard -env development" | head -1)
+[ -n "$programme" ] && [ "$(cat "/proc/$programme/comm")" = solvard ] || {
+  echo "the program is not named \"solvard\" in the process list: \"$(cat "/proc/${programme:-0}/comm" 2>/dev/null)\""; exit 1; }
 # A window of fixed size: the desktop may neither resize nor maximise it (its size hints pin it).
 indications=$(xprop -id "$fenetre" WM_NORMAL_HINTS)
 minimum=$(printf '%s\n' "$indications" | sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p')
@@ -189,6 +193,20 @@ clic 440 196; xdotool key ctrl+a; xdotool type --delay 30 "Nouveau-Mot2026"
 clic 440 417
 sleep 2        # the activation code's e-mail is reported after one poll
 photo etat3-code-activation
+# A wrong code: the password was not changed, and the box says which one to use now.
+clic 440 196; xdotool type --delay 30 "ACT-0000"
+clic 440 417
+message lanceur2 "Votre mot de passe n'a pas été changé : pour vous connecter, utilisez encore votre mot de passe provisoire" code-activation-incorrect
+# As it says: the temporary password leads to the password change again.
+clic 441 188
+clic 440 250; xdotool type --delay 30 "5151"
+clic 440 284; xdotool type --delay 30 "martin"
+clic 440 318; xdotool type --delay 30 "Provisoire1"
+clic 440 417
+clic 440 162; xdotool type --delay 30 "Nouveau-Mot2026"
+clic 440 196; xdotool type --delay 30 "Nouveau-Mot2026"
+clic 440 417
+sleep 2
 clic 440 196; xdotool type --delay 30 "ACT-2026"
 clic 440 417   # "Installer le certificat"
 attendre_certificat 5151
@@ -205,11 +223,12 @@ for c in "$magasin"/*.crt; do
 done
 [ "$trouve" = 1 ] || { echo "no certificate with its key for 4242 in the user's store"; ls -l "$magasin"; exit 1; }
 [ "$(wc -l < "$tmp/ouvertures.txt")" = 2 ] || { echo "the console was opened $(wc -l < "$tmp/ouvertures.txt") times for two runs"; exit 1; }
-grep -q '^https://console.solvard.test/connexion?jeton=' "$tmp/ouvertures.txt" || { cat "$tmp/ouvertures.txt"; exit 1; }
+grep -q '^https://localhost:47444/console/connexion?jeton=' "$tmp/ouvertures.txt" || { cat "$tmp/ouvertures.txt"; exit 1; }
 
 # ---- The browser opener fails (a browser that refuses to run as root): the address to copy ----
-cat > "$tmp/bin/xdg-open" <<'EOS'
+cat > "$tmp/bin/xdg-open" <<EOS
 #!/bin/sh
+printf '%s\n' "\$*" >> "$tmp/adresses-refusees.txt"
 echo "Running as root without --no-sandbox is not supported." >&2
 exit 4
 EOS
@@ -234,10 +253,36 @@ for _ in $(seq 100); do grep -q "Le navigateur n'a pas pu" "$tmp/lanceur3.log" &
 sleep 0.7
 if command -v xclip >/dev/null; then
   xdotool key ctrl+c; sleep 0.3
-  timeout 5 xclip -o -selection clipboard | grep -q '^https://console.solvard.test/connexion?jeton=' ||
+  timeout 5 xclip -o -selection clipboard | grep -q '^https://localhost:47444/console/connexion?jeton=' ||
     { echo "Ctrl+C did not copy the console's address"; exit 1; }
 fi
 message lanceur3 "Le navigateur n'a pas pu ouvrir la console d'hébergement" echec-ouvreur
+# The demonstration console in a real headless Chromium, which presents the certificate the road
+# installed for 4242 (from the browsers' NSS database) while this copy keeps the service running:
+# the page names that certificate. Chromium picks a certificate by itself only by a managed policy, written
+# in this mount namespace's own copy of the policy folder.
+if command -v chromium >/dev/null && [ -d /etc/chromium/policies/managed ] &&
+   mount -t tmpfs tmpfs /etc/chromium/policies/managed 2>/dev/null; then
+  adresse=$(tail -1 "$tmp/adresses-refusees.txt")
+  origine=${adresse%%/console/*}
+  printf '{"AutoSelectCertificateForUrls":["{\\"pattern\\":\\"%s\\",\\"filter\\":{\\"SUBJECT\\":{\\"CN\\":\\"Hébergement 4242\\"}}}"]}' "$origine" \
+    > /etc/chromium/policies/managed/solvard.json
+  autorite=$(sed -n 's/^autorite: //p' "$tmp/etat/service.log")
+  certutil -A -n "Solvard service simule" -t C,, -i "$autorite" -d "sql:$HOME/.pki/nssdb"
+  navigateur=(chromium --headless --no-sandbox --disable-gpu --disable-dev-shm-usage --no-first-run
+              --disable-background-networking --disable-component-update --disable-sync --user-data-dir="$tmp/chromium")
+  for _ in 1 2 3; do
+    timeout -k 5 60 "${navigateur[@]}" --dump-dom "$adresse" >"$tmp/console.html" 2>"$tmp/chromium.log" || true
+    grep -q "Console d'hébergement (démonstration)" "$tmp/console.html" && break
+  done
+  grep -q "<h1>Console d'hébergement (démonstration)</h1>" "$tmp/console.html" &&
+    grep -q "CN=Hébergement 4242/emailAddress=4242@" "$tmp/console.html" ||
+    { echo "the demonstration console did not name the certificate"; cat "$tmp/console.html" "$tmp/chromium.log"; exit 1; }
+  timeout -k 5 60 "${navigateur[@]}" --window-size=900,360 --screenshot="$artefacts/console-demonstration.png" "$adresse" \
+    >/dev/null 2>&1 || true
+else
+  echo "the demonstration console is not opened in Chromium here (no chromium, or no policy folder to cover)"
+fi
 # xdg-open's code 4 (the browser failed) is told in words.
 grep -q "le navigateur n'a pas pu ouvrir l'adresse (code 4)" "$tmp/lanceur3.log" || { echo "the opener's code is not explained"; cat "$tmp/lanceur3.log"; exit 1; }
 # The address (and its login token) is in the box only, never on the terminal.
@@ -297,10 +342,14 @@ until grep -q "Connexion impossible" "$tmp/lanceur5.log"; do
   sleep 0.1
 done
 echo "the service's end was told after $(( ($(date +%s%N) - debut) / 1000000 )) ms"
-for cause in "Impossible d'établir une connexion avec le serveur" "Solution proposée" "connexion refusée ou serveur injoignable (code 12029"; do
+for cause in "Impossible d'établir une connexion avec le serveur" "Solution proposée" "connexion refusée ou serveur injoignable (Failed to connect to"; do
   grep -q -- "$cause" "$tmp/lanceur5.log" || { echo "the failure does not say \"$cause\""; cat "$tmp/lanceur5.log"; exit 1; }
 done
 message lanceur5 "Connexion impossible" service-arrete-pendant-attente
+# The run command says its service ended.
+for _ in $(seq 50); do grep -q "The simulated hosting service stopped while the launcher runs" "$tmp/lanceur5.log" && break; sleep 0.1; done
+grep -q "The simulated hosting service stopped while the launcher runs" "$tmp/lanceur5.log" ||
+  { echo "the run command did not say its service ended"; cat "$tmp/lanceur5.log"; exit 1; }
 vivant "$lanceur" "after the service went during the wait"
 # Back on the first screen; closing the window there ends the program with 0.
 photo retour-connexion

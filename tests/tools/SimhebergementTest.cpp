@@ -60,7 +60,8 @@ class TProgramme {
       if (n <= 0) break;
       texte.append(tampon, static_cast<size_t>(n));
       r.clear();
-      std::istringstream lignes(texte);
+      // Whole lines only: a read may end inside one.
+      std::istringstream lignes(texte.substr(0, texte.rfind('\n') + 1));
       std::string ligne;
       while (std::getline(lignes, ligne))
         if (size_t p2 = ligne.find(": "); p2 != std::string::npos) r[ligne.substr(0, p2)] = ligne.substr(p2 + 2);
@@ -125,14 +126,17 @@ class SimhebergementTest : public ::testing::Test {
 TEST_F(SimhebergementTest, PrintsWhereItListensAndAnswersThere) {
   const std::string autorite = FDossier + "/autorite.pem";
   TProgramme p({"--port-installation", "0", "--port-console", "0", "--polls-nil", "0", "--fichier-autorite", autorite});
-  auto lignes = p.Lignes(4);
-  ASSERT_EQ(lignes.size(), 4u);  // the demonstration accounts' lines come first
+  auto lignes = p.Lignes(5);
+  ASSERT_EQ(lignes.size(), 5u);  // the demonstration accounts' lines come first
   EXPECT_EQ(lignes["compte"].rfind("administrateur 5151, identifiant \"martin\", mot de passe provisoire", 0), 0u) << lignes["compte"];
   const std::string installation = lignes["installation"], console = lignes["console"];
   EXPECT_EQ(installation.rfind("https://localhost:", 0), 0u) << installation;
   EXPECT_NE(installation.find("/SWInstallationHebergement.svc"), std::string::npos) << installation;
   EXPECT_EQ(console.rfind("https://127.0.0.1:", 0), 0u) << console;
   EXPECT_NE(console.find("/SWUrlSolvard.svc"), std::string::npos) << console;
+  // The console address it gives: its own demonstration page, on the console port.
+  const std::string port = console.substr(std::string("https://127.0.0.1").size(), console.find('/', 8) - std::string("https://127.0.0.1").size());
+  EXPECT_EQ(lignes["page console"], "https://localhost" + port + "/console/connexion");
   EXPECT_EQ(lignes["autorite"], autorite);
   std::ifstream pem(autorite);
   std::string premiere;

@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 
 #include "core/Offuscation.h"
@@ -211,6 +212,54 @@ std::string TServiceHebergementSimule::UrlInstallation() const {
   return FInstallation->Url(CheminInstallation, "localhost");
 }
 std::string TServiceHebergementSimule::UrlConsole() const { return FConsole->Url(CheminConsole, "127.0.0.1"); }
+std::string TServiceHebergementSimule::UrlPageConsole() const { return FConsole->Url(CheminPageConsole, "localhost"); }
+
+namespace {
+// A subject as OpenSSL writes it on one line, its UTF-8 bytes written "\\xC3\\xA9", made text again.
+std::string SujetLisible(const std::string& ASujet) {
+  std::string r;
+  for (size_t i = 0; i < ASujet.size(); ++i) {
+    if (ASujet[i] == '\\' && i + 3 < ASujet.size() && ASujet[i + 1] == 'x' && std::isxdigit(static_cast<unsigned char>(ASujet[i + 2])) &&
+        std::isxdigit(static_cast<unsigned char>(ASujet[i + 3]))) {
+      r += static_cast<char>(std::stoi(ASujet.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      r += ASujet[i];
+    }
+  }
+  return r;
+}
+}  // namespace
+
+void TServiceHebergementSimule::PageConsole(const testhttpd::TRequeteRecue& ARequete, testhttpd::TReponse& AReponse) {
+  // The login token the address carries, as the console would check it.
+  std::string jeton;
+  const std::string& cible = ARequete.Cible;
+  if (const size_t q = cible.find("jeton="); q != std::string::npos) jeton = cible.substr(q + 6, cible.find('&', q) - q - 6);
+  const auto connu = FJetons.find(jeton);
+  AReponse.AjouterEntete("Content-Type", "text/html; charset=utf-8");
+  AReponse.AjouterEntete("Cache-Control", "no-store");
+  std::string corps;
+  if (connu == FJetons.end()) {
+    AReponse.Statut = 403;
+    AReponse.Raison = "Forbidden";
+    corps = "<p>Ce lien de connexion n'a pas été donné par le service d'hébergement simulé.</p>";
+  } else if (ARequete.SujetCertificatClient.find("emailAddress=" + connu->second + "@") == std::string::npos) {
+    // As the console address itself: only the hosting's own certificate opens it.
+    AReponse.Statut = 403;
+    AReponse.Raison = "Forbidden";
+    corps = "<p>Le certificat présenté n'est pas celui de l'hébergement <b>" + Echapper(connu->second) + "</b> : <b>" +
+            Echapper(SujetLisible(ARequete.SujetCertificatClient)) + "</b></p>";
+  } else {
+    corps = "<p>Connexion à l'hébergement <b>" + Echapper(connu->second) + "</b> réussie.</p>"
+            "<p>Certificat client présenté par le navigateur :</p><p id=\"certificat\"><b>" +
+            Echapper(SujetLisible(ARequete.SujetCertificatClient)) + "</b></p>"
+            "<p>Cette page du service d'hébergement simulé n'est servie qu'à un navigateur qui présente le "
+            "certificat de l'hébergement : elle montre que le certificat installé par Solvard fonctionne.</p>";
+  }
+  AReponse.Corps = std::string("<!DOCTYPE html><html lang=\"fr\"><head><meta charset=\"utf-8\"><title>") + TitrePageConsole +
+                   "</title></head><body><h1>" + TitrePageConsole + "</h1>" + corps + "</body></html>";
+}
 
 TOptionsServiceSimule TServiceHebergementSimule::Options() const {
   std::lock_guard<std::mutex> v(FVerrou);
@@ -304,6 +353,12 @@ void TServiceHebergementSimule::Traiter(const std::string& APort, const testhttp
   FAppels.push_back(appel);
   FAppelRecu.notify_all();
 
+  if (APort == "console" && ARequete.Methode == "GET" && FOptions.ConsoleDemonstration &&
+      ARequete.Cible.rfind(CheminPageConsole, 0) == 0 &&
+      (ARequete.Cible.size() == std::string_view(CheminPageConsole).size() || ARequete.Cible[std::string_view(CheminPageConsole).size()] == '?')) {
+    PageConsole(ARequete, AReponse);
+    return;
+  }
   const std::string cheminAttendu = APort == "console" ? CheminConsole : CheminInstallation;
   if (ARequete.Methode != "POST" || ARequete.Cible != cheminAttendu) {
     AReponse.Statut = 404;
@@ -463,7 +518,8 @@ std::string TServiceHebergementSimule::Repondre(const TAppelRecu& A, testhttpd::
     if (A.SujetCertificatClient.find("emailAddress=" + numero + "@") == std::string::npos)
       return faute("Le certificat présenté n'est pas celui de l'hébergement.", "Accès refusé");
     std::string jeton = MotDePasseAleatoire();
-    std::string url = FOptions.UrlConsole;
+    if (FOptions.ConsoleDemonstration) FJetons[jeton] = numero;
+    std::string url = FOptions.ConsoleDemonstration ? FConsole->Url(CheminPageConsole, "localhost") : FOptions.UrlConsole;
     url += (url.find('?') == std::string::npos ? "?" : "&") + std::string("jeton=") + jeton;
     return "<return>" + Echapper(url) + "</return>";
   }

@@ -32,6 +32,9 @@ namespace simhebergement {
 
 inline constexpr const char* CheminInstallation = "/SWInstallationHebergement.svc";
 inline constexpr const char* CheminConsole = "/SWUrlSolvard.svc";
+// The demonstration console's page, on the console port (see TOptionsServiceSimule::ConsoleDemonstration).
+inline constexpr const char* CheminPageConsole = "/console/connexion";
+inline constexpr const char* TitrePageConsole = "Console d'hébergement (démonstration)";
 inline constexpr const char* ActionInstallation = "urn:isapiheb-PortInstallationHebergement#";
 inline constexpr const char* ActionConsole = "urn:isapiheb-PortUrlSolvard#";
 
@@ -94,6 +97,10 @@ struct TOptionsServiceSimule {
   int FinValiditeJours = 365;
   std::string DomaineEmail = "hebergement.test";
   std::string UrlConsole = "https://console.solvard.test/connexion";
+  // The console address given is the service's own demonstration page on its console port
+  // (UrlConsole is then not used): a page that, like the console, demands the hosting's client
+  // certificate, and names the one the browser presented.
+  bool ConsoleDemonstration = false;
   std::string NumeroFacture = "F2026-0001";
   std::string EmailUtilise = "admin@client.test";
   bool ForcerPersonnalisationMdP = false;
@@ -119,6 +126,7 @@ class TServiceHebergementSimule {
 
   std::string UrlInstallation() const;  // https://localhost:<port>/SWInstallationHebergement.svc
   std::string UrlConsole() const;       // https://127.0.0.1:<port>/SWUrlSolvard.svc
+  std::string UrlPageConsole() const;   // https://localhost:<port>/console/connexion
   const testpki::TAutoriteTest& Autorite() const { return FAutorite; }
   TOptionsServiceSimule Options() const;
   void DefinirOptions(const TOptionsServiceSimule& AOptions);  // ports excepted
@@ -137,6 +145,8 @@ class TServiceHebergementSimule {
 
  private:
   void Traiter(const std::string& APort, const testhttpd::TRequeteRecue& ARequete, testhttpd::TReponse& AReponse);
+  // The demonstration console's page for a browser's request (the lock held).
+  void PageConsole(const testhttpd::TRequeteRecue& ARequete, testhttpd::TReponse& AReponse);
   std::string Repondre(const TAppelRecu& AAppel, testhttpd::TReponse& AReponse, bool& ANil);
   bool ComportementProgramme(const std::string& AOperation, TComportementSimule& AComportement);
   std::string EmettreCertificat(const std::string& AIdentifiant, const std::string& ANumero);
@@ -151,6 +161,7 @@ class TServiceHebergementSimule {
   std::vector<TAppelRecu> FAppels;
   std::map<std::string, int> FPolls;  // creation or mail identifier -> download attempts
   std::map<std::string, std::pair<std::vector<uint8_t>, std::string>> FEmis;
+  std::map<std::string, std::string> FJetons;  // console login token -> hosting number
   int FCompteur = 0;
   std::unique_ptr<testhttpd::TServeurHttpTest> FInstallation;
   std::unique_ptr<testhttpd::TServeurHttpTest> FConsole;

@@ -6,7 +6,9 @@
 //
 // It knows the demonstration accounts (ComptesDemonstration, listed at start) and refuses every
 // other hosting number, password, invoice number and activation code with the service's faults;
-// --tout-accepter accepts any of them.
+// --tout-accepter accepts any of them. The console address it gives is its own demonstration page
+// on the console port ("page console", https://localhost:<port>/console/connexion), which demands
+// the hosting's client certificate and names it; --url-console gives another address instead.
 //
 // It prints where it listens and where its authority's certificate is. With --racine-utilisateur the
 // authority is put into the current user's "ROOT" store (in place of the previous run's), so that the
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
   options.PortInstallation = 47443;
   options.PortConsole = 47444;
   options.ComptesDemo = simhebergement::ComptesDemonstration();
+  options.ConsoleDemonstration = true;  // unless --url-console names another
   std::string fichierAutorite;
   bool racine = false;
   for (int i = 1; i < argc; ++i) {
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
       const char* t = suivant();
       if (!t) return Usage();
       options.UrlConsole = t;
+      options.ConsoleDemonstration = false;
     } else if (a == "--forcer-personnalisation") {
       options.ForcerPersonnalisationMdP = true;
     } else if (a == "--fichier-autorite") {
@@ -129,8 +133,9 @@ int main(int argc, char** argv) {
                     c.Numero.c_str(), c.Identifiant.c_str(), c.MotDePasseProvisoire ? " provisoire" : "", c.MotDePasse.c_str(),
                     c.CodeActivation.c_str());
     }
-    std::printf("installation: %s\nconsole: %s\nautorite: %s\n", service.UrlInstallation().c_str(),
-                service.UrlConsole().c_str(), fichierAutorite.c_str());
+    std::printf("installation: %s\nconsole: %s\n", service.UrlInstallation().c_str(), service.UrlConsole().c_str());
+    if (options.ConsoleDemonstration) std::printf("page console: %s\n", service.UrlPageConsole().c_str());
+    std::printf("autorite: %s\n", fichierAutorite.c_str());
     std::fflush(stdout);
     std::signal(SIGINT, SurSignal);
     std::signal(SIGTERM, SurSignal);

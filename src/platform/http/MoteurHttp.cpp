@@ -756,9 +756,14 @@ struct TAccesTransfert {
       std::lock_guard<std::mutex> v(E.Verrou);
       const bool entetesRecues = E.Reponse.Statut != 0;
       E.DetailErreur = E.ErreurCurl;
+      if (E.DetailErreur.empty() && ACode != CURLE_OK) E.DetailErreur = curl_easy_strerror(ACode);
       // A limit passed or a repeat refused stops the transfer through libcurl (a write error, an
-      // aborted callback): the engine's reason is the cause.
-      if (!code && E.ErreurArret) code = E.ErreurArret;
+      // aborted callback): the engine's reason is the cause, libcurl's words are not.
+      if (code) E.DetailErreur.clear();
+      if (!code && E.ErreurArret) {
+        code = E.ErreurArret;
+        E.DetailErreur.clear();
+      }
       if (!code && ACode != CURLE_OK && !(connexion == 407 && E.Reponse.Statut == 407))
         code = CodeErreur(ACode, verification, E.ErreurCurl, E.Parametres.CertificatClient != nullptr,
                           !E.Parametres.CertificatClient && !entetesRecues && E.Tls.CertificatDemande->load());

@@ -275,7 +275,8 @@ class TTransfertHttp : public std::enable_shared_from_this<TTransfertHttp> {
   TEntetesReponse Entetes() const;
   // Schemes offered by the answer's Proxy-Authenticate headers (mask) and the first one offered.
   uint32_t SchemasProxyProposes(uint32_t& APremier) const;
-  // libcurl's own text for the last failure (for traces; not shown to users).
+  // libcurl's own text for the last failure it met (empty when the engine stopped the transfer for
+  // a reason of its own).
   std::string DetailDerniereErreur() const;
 
  private:

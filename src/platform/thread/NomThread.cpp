@@ -1,6 +1,7 @@
 #include "platform/thread/NomThread.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 namespace {
 thread_local std::string GNomThread;
@@ -17,6 +18,8 @@ std::string CouperSurCaractere(const std::string& ANom, size_t AOctets) {
 
 void DefinirNomThread(const std::string& ANom) {
   GNomThread = ANom;
+  // The main thread's system name is the process's (ps, top, pgrep): it keeps the program's.
+  if (::gettid() == ::getpid()) return;
   pthread_setname_np(pthread_self(), CouperSurCaractere(ANom, LongueurMaxSysteme).c_str());
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 // Names the calling thread: the full text is kept, the system gets its first 15 bytes cut on a
-// character boundary.
+// character boundary. The main thread's system name is left alone: it is the process's name.
 void DefinirNomThread(const std::string& ANom);
 // The calling thread's full name, as given to DefinirNomThread (empty when never named).
 std::string NomThread();

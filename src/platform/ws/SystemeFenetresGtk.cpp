@@ -267,6 +267,9 @@ class TFenetreGtk : public TFenetreSysteme {
   // A size asked for by the program that the toolkit has not given yet: sizes it gives meanwhile are
   // the ones from before the request, not the desktop's answer.
   bool FTailleEnAttente = false;
+  // On X11, from the window manager's frame (where GTK places the window) to the client area, in
+  // the toolkit's pixels; none until the desktop said where the window is.
+  TPoint FDecalageCadre{0, 0};
   bool FEchelleSignalee = false;
 };
 
@@ -787,7 +790,8 @@ uint32_t TSystemeGtk::DerniereFenetreMontree(uint32_t AExclue) {
 void TFenetreGtk::Placer() {
   const int e = Echelle();
   if (!SurWayland()) {
-    gtk_window_move(GTK_WINDOW(FWidget), FBornes.Left / e, FBornes.Top / e);
+    // The frame goes where the client area then lands at its bounds.
+    gtk_window_move(GTK_WINDOW(FWidget), FBornes.Left / e - FDecalageCadre.X, FBornes.Top / e - FDecalageCadre.Y);
     return;
   }
   // A top-level window is placed by the compositor. A pop-up is placed in the coordinates of the
@@ -815,7 +819,18 @@ void TFenetreGtk::SignalerBornes() {
   }
   int x = FBornes.Left, y = FBornes.Top;
   if (!SurWayland()) {
-    gtk_window_get_position(GTK_WINDOW(FWidget), &x, &y);
+    // A window manager's frame: GTK places and reports the frame, the program's bounds are the
+    // client area's, which starts inside the frame by the decorations' extent.
+    int fx = 0, fy = 0;
+    gtk_window_get_position(GTK_WINDOW(FWidget), &fx, &fy);
+    x = fx, y = fy;
+    if (GdkWindow* g = gtk_widget_get_window(FWidget)) {
+      int ox = fx, oy = fy, dx = 0, dy = 0;
+      gdk_window_get_origin(g, &ox, &oy);
+      if (!gtk_widget_translate_coordinates(FZone, FWidget, 0, 0, &dx, &dy)) dx = dy = 0;
+      x = ox + dx, y = oy + dy;
+    }
+    FDecalageCadre = {x - fx, y - fy};
     if (x == FBornes.Left / ech && y == FBornes.Top / ech) x = FBornes.Left, y = FBornes.Top;
     else x *= ech, y *= ech;
   }

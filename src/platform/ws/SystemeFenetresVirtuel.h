@@ -25,7 +25,10 @@ class TSystemeFenetresVirtuel : public TSystemeFenetres {
   }
   // The monitors' work areas, the primary one first (empty: one monitor, the whole screen).
   void SetMoniteurs(std::vector<TRect> AZones) { FMoniteurs = std::move(AZones); }
-  TPoint PositionSouris() const override { return FSouris; }
+  TPoint PositionSouris() const override { return {FSouris.X + FDecalageSouris.X, FSouris.Y + FDecalageSouris.Y}; }
+  // A desktop whose pointer position is not where the windows' origins put it (a window manager's
+  // frame on X11; Wayland gives none): the position read differs by ADecalage from the events'.
+  void SetDecalagePositionSouris(TPoint ADecalage) { FDecalageSouris = ADecalage; }
   // Held keys are the test's to set: a scripted event carries its own state, this one is read between events.
   TShiftState ModificateursEnfonces() const override { return FModificateurs; }
   void SetModificateursEnfonces(TShiftState AModificateurs) { FModificateurs = AModificateurs; }
@@ -51,6 +54,7 @@ class TSystemeFenetresVirtuel : public TSystemeFenetres {
   int FPPI;
   bool FComposite = true;
   TPoint FSouris{-1, -1};
+  TPoint FDecalageSouris{0, 0};
   TShiftState FModificateurs = 0;
   uint32_t FProchainId = 1;
   uint32_t FActive = 0;

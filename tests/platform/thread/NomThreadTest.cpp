@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <thread>
 
 TEST(NomThread, LeNomCompletResteQuandLeSystemeLeCoupe) {
@@ -11,6 +13,22 @@ TEST(NomThread, LeNomCompletResteQuandLeSystemeLeCoupe) {
     EXPECT_EQ(NomThreadSysteme(), "Thread principa");
   });
   t.join();
+}
+
+// The main thread's system name is the process's: ps, top and pgrep still find the program.
+TEST(NomThread, LeThreadPrincipalGardeLeNomDuProcessus) {
+  auto comm = [] {
+    std::ifstream f("/proc/self/comm");
+    std::string s;
+    std::getline(f, s);
+    return s;
+  };
+  const std::string avant = comm();
+  ASSERT_FALSE(avant.empty());
+  DefinirNomThread("Thread principal");
+  EXPECT_EQ(NomThread(), "Thread principal");
+  EXPECT_EQ(comm(), avant);
+  EXPECT_EQ(NomThreadSysteme(), avant);
 }
 
 TEST(NomThread, LaCoupeNeTranchePasUnCaractere) {
