@@ -21,7 +21,6 @@ RESOURCESTRING(FicheConfigClientsHttp_RS_AjouterAdresseTest, "Ajouter une adress
 RESOURCESTRING(FicheConfigClientsHttp_RS_Resultat, "Résultat");
 RESOURCESTRING(FicheConfigClientsHttp_RS_Detail, "Détail");
 RESOURCESTRING(FicheConfigClientsHttp_RS_ProxyUtilise, "Serveur proxy utilisé");
-RESOURCESTRING(FicheConfigClientsHttp_RS_AjouterAdresseTest, "Ajouter une adresse de test");
 RESOURCESTRING(FicheConfigClientsHttp_RS_Echec, "Échec");
 RESOURCESTRING(FicheConfigClientsHttp_RS_AuthNecessaire, "Authentification nécessaire");
 RESOURCESTRING(FicheConfigClientsHttp_RS_Avertissement, "Avertissement");
