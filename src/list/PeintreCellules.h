@@ -153,6 +153,10 @@ class TPeintreCellules {
   [[nodiscard]] const std::vector<TypeDrawHint>& Hints() const { return FHints; }
   // The paint pass empties the hint zones and the drawn cached documents at the start of each paint.
   void ViderHints() { FHints.clear(); }
+  // The hint zones of a part of the bitmap painted again, which its painters give anew.
+  void RetirerHints(const TRect& AZone) {
+    std::erase_if(FHints, [&](const TypeDrawHint& AH) { return !IntersectionRect(AH.FRect, AZone).IsEmpty(); });
+  }
   void DebutPeinture() {
     ViderHints();
     ViderCacheHtml();
@@ -286,6 +290,9 @@ class TPeintreCellules {
                       TypeTotalStyle ATotalStyle, TFontStyles AStyle, TColor ACouleur, TVerticalAlignment AVAlign);
   TRect DrawEditableTotalCell(const TRect& ARect, const std::string& ATexte, TListOruDrawState AState,
                               TAlignment AAlign, TypeTotalStyle ATotalStyle, TFontStyles AStyle, TColor ACouleur);
+  // The kind most cells have (dwDefault cells and empty texts not counted, a tie going to the kind
+  // declared first), dwDefault when none counts; the type-ahead search and the column statistics
+  // both go by it.
   [[nodiscard]] static TypeDrawCell TypeDessinDominant(const std::vector<TypeInfosCell>& ACellules);
   // The x where a grouping text starts after the prefix (and buttons) painted in ARect, whose left
   // edge is the row's.

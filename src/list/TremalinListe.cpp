@@ -307,24 +307,26 @@ void TTremalinListe::SurModificationArticles(const uint32_t* ANumeros, int32_t A
       (AGenre == xi::maInsertion || AGenre == xi::maSuppression || AGenre == xi::maToutSupprime))
     FHote->FermerRecherche(false);
   FHote->RafraichirStatistiques();
-  // The row count follows the display index; only the rows that show changed articles need a new
-  // paint, and a paint only describes the visible rows.
+  (void)ADernier;
+  // The row count follows the display index. The next paint describes the visible rows again and
+  // draws only those that changed: a row may show other articles than its own (a group row counting
+  // its children, a total, a share), whether the changed article is in sight or not.
   xi::TIndexXi* index = FInterfaceurListe ? FInterfaceurListe->GetIndexTri() : nullptr;
   if (!index) return;
   const int32_t n = FFixedRows + index->Nombre();
-  if (AGenre == xi::maModification && n == FRowCount && ANumeros && OrdreInchange()) {
-    // Articles modified in place: only their rows are painted again.
-    for (int32_t i = 0; i <= ADernier; ++i)
-      if (const int32_t r = index->RangDeNumero(ANumeros[i]); r > 0) InvaliderLigne(LigneDeRang(static_cast<uint32_t>(r)));
-    return;
-  }
-  // Rows were inserted, deleted or re-sorted: the selection follows its articles. After a rollback
-  // any article may hold other values: everything is painted again.
+  // After a rollback any article may hold other values: everything is painted again.
   FChangementDonnees = AGenre != xi::maAnnulation;
   struct TFin {
     bool& F;
     ~TFin() { F = false; }
   } fin{FChangementDonnees};
+  if (AGenre == xi::maModification && n == FRowCount && ANumeros && OrdreInchange()) {
+    // Articles modified in place: the fixed rows and columns (totals) are drawn again too.
+    Invalidate();
+    FHote->ZonesFixesPerimees();
+    return;
+  }
+  // Rows were inserted, deleted or re-sorted: the selection follows its articles.
   const auto notes = FNumerosSelection;
   if (n != FRowCount) ChangerTaille(FColCount, n, false);
   if (SuiviParNumero() && !notes.empty()) {
@@ -336,10 +338,6 @@ void TTremalinListe::SurModificationArticles(const uint32_t* ANumeros, int32_t A
     FHote->DoSelection();
   }
   Invalidate();
-  // Modified articles whose rows moved are painted again where they now stand.
-  if (AGenre == xi::maModification && ANumeros)
-    for (int32_t k = 0; k <= ADernier; ++k)
-      if (const int32_t r = index->RangDeNumero(ANumeros[k]); r > 0) InvaliderLigne(LigneDeRang(static_cast<uint32_t>(r)));
 }
 
 bool TTremalinListe::OrdreInchange() const {
@@ -537,39 +535,3 @@ void TTremalinListe::WndProc(TMessage& AMessage) {
   }
 }
 
-void TTremalinListe::InvaliderLigne(int32_t ARow) {
-  if (FInvalidationSuspendue || FPeintureComplete || ARow < FTopLeft.Y || ARow > FDrawInfo.LastRowVisible) {
-    if (ARow >= FTopLeft.Y && ARow <= FDrawInfo.LastRowVisible) Invalidate();
-    return;
-  }
-  const TRect r = RectCellules(0, ARow, FColCount - 1, ARow, true, true);
-  if (r.IsEmpty()) return;
-  FZonePartielle = FZonePartielle.IsEmpty() ? TRect{0, r.Top, Width(), r.Bottom}
-                                            : TRect{0, std::min(FZonePartielle.Top, r.Top), Width(),
-                                                    std::max(FZonePartielle.Bottom, r.Bottom)};
-  TForm* f = Visible() ? FormeParente() : nullptr;
-  const TPoint p = f ? PositionDansForme() : TPoint{};
-  if (f) f->InvaliderZone({p.X, p.Y + FZonePartielle.Top, p.X + Width(), p.Y + FZonePartielle.Bottom});
-  // Once per change: the rows showing totals or drawn from other rows are painted again too.
-  if (FDependantesAInvalider) return;
-  FDependantesAInvalider = true;
-  for (const TLigneMetaInfosCells& ligne : *FMetaInfosCells) {
-    if (ligne.empty() || ligne.front().FPositionCell.Y < FFixedRows || !LigneDependante(ligne)) continue;
-    const TRect d = RectCellules(0, ligne.front().FPositionCell.Y, FColCount - 1, ligne.front().FPositionCell.Y, true, true);
-    if (f && !d.IsEmpty()) f->InvaliderZone({p.X, p.Y + d.Top, p.X + Width(), p.Y + d.Bottom});
-  }
-  FHote->ZonesFixesPerimees();
-}
-
-bool TTremalinListe::LigneDependante(const TLigneMetaInfosCells& ALigne) {
-  const uint32_t numero = ALigne.front().FNumeroArticle;
-  TypeInfoCumul cumul;
-  if (numero != 0 && FInterfaceurListe && FInterfaceurListe->InfoCumul(numero, cumul) && cumul.FLevel < cumul.FLevelMax)
-    return true;
-  for (const TypeMetaInfosCell& m : ALigne) {
-    if (m.FPositionCell.X < 0) continue;
-    if (m.FInfosCell.FDrawCell == dwCustom) return true;
-    if (m.FInfosCell.FDrawCell == dwDefault && m.FNumeroArticle != 0 && !m.FResultatGetInfosCell && m.FInfoCol) return true;
-  }
-  return false;
-}

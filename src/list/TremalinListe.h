@@ -367,12 +367,6 @@ class TTremalinListe : public TCustomControl,
 
   // ---- Painting ----
   void Invalidate() override;
-  // Marks one row to be described and painted again (an article modified in place); a row not on
-  // screen costs nothing. The visible rows that show other rows too (group rows with their totals,
-  // cells drawn by their column or owner) are painted again with it.
-  void InvaliderLigne(int32_t ARow);
-  // A painted row whose cells depend on other rows than its own.
-  [[nodiscard]] bool LigneDependante(const TLigneMetaInfosCells& ALigne);
   // The canvas painters draw on: an explicit one set for the current paint, else the bitmap's.
   TCanvas& GetCanvasPeinture();
   void FixerCanvasPeinture(TCanvas* ACanvas) { FCanvasExplicite = ACanvas; }
@@ -380,6 +374,10 @@ class TTremalinListe : public TCustomControl,
   bool PeintureEnCours() const { return FPeintureEnCours; }
   // Number of cells described by the last paint (its cost does not depend on the row count).
   int64_t CellulesDecrites() const { return FCellulesDecrites; }
+  // A cell's ColSpan kept within the grid: from 0 to the columns from ACol to the last.
+  [[nodiscard]] int32_t BornerColSpan(int32_t ASpan, int32_t ACol) const;
+  // Number of cells drawn by the last paint (after a change of the data, those whose rows changed).
+  int64_t CellulesDessinees() const { return FCellulesDessinees; }
   // Colours (the palette's defaults; the panel applies its colour set).
   TColor FixedColor = clBtnFace;
   TColor CouleurFondFixe = clBtnFace;
@@ -662,19 +660,17 @@ class TTremalinListe : public TCustomControl,
   std::unique_ptr<TCanvasExportCSV> FCanvasExport;
   std::vector<TypeInfosCell> FInfosCellulesColonne;
   std::vector<TypeInfosCell> FInfosLignes;
-  // Rows to paint again (client coordinates) when nothing else changed since the last paint.
-  TRect FZonePartielle;
   bool FPeintureComplete = true;
   TColor FCouleurSelectionPeinte = clNone;  // the selection's colour at the last whole paint
-  // Rows were inserted or deleted: the next paint compares each visible row with the last paint.
+  // The data changed (articles inserted, deleted or modified): the next paint describes the visible
+  // rows again and draws those whose records differ from the last paint's.
   bool FChangementDonnees = false;
   bool FComparerLignes = false;
-  // Since the last paint, an article changed in place: the rows that depend on others follow it.
-  bool FDependantesAInvalider = false;
   std::shared_ptr<TTableMetaInfosCells> FMetaInfosCells = std::make_shared<TTableMetaInfosCells>();
   bool FPeintureEnCours = false;
   int32_t FPeinturesImbriquees = 0;
   int64_t FCellulesDecrites = 0;
+  int64_t FCellulesDessinees = 0;
   // Cell queries and editing.
   bool FLectureCellule = false;
   bool FEnEditionCellule = false;

@@ -76,8 +76,13 @@ TEST_F(EcranListeTest, AModificationRepaintsOnlyTheRowOfTheArticle) {
   d.Montant = 4501;
   ASSERT_TRUE(Table.Modifier(Numeros[2], d));
   E.Pilote.JusquAuRepos();
-  // The three cells of its row (the title row and the other rows are not described again).
-  EXPECT_EQ(Table.Lectures - avant, 3);
+  // Any visible row may show other articles than its own: the visible data rows are read again
+  // (not the titles), and only the three cells of the changed row are drawn again.
+  int32_t lignes = 0;
+  for (int32_t r = L->Liste().TopRow(); r <= L->Liste().DrawInfo().LastRowVisible; ++r)
+    lignes += L->Liste().NumeroArticle(r) != 0;
+  EXPECT_EQ(Table.Lectures - avant, 3 * lignes);
+  EXPECT_EQ(L->Liste().CellulesDessinees(), 3);
 }
 
 TEST_F(EcranListeTest, TheListReadsTheTableOnlyWhenItPaintsAndOnlyForTheRowsItShows) {
