@@ -978,7 +978,12 @@ TypeInfosCell InfosCellDepuisTexte(const std::string& ATexte) {
       premier = k;
       break;
     }
-  if (premier == std::string::npos) return r;
+  if (premier == std::string::npos) {
+    // Only digits once the group separators are gone ("1 000" written with them): an integer.
+    if (t.size() != ATexte.size() && TexteVersReel(t, reg.DecimalSeparator, valeur))
+      r.CreateNombre(valeur, 0, azDefaut, false);
+    return r;
+  }
   size_t apresPremier = premier;
   (void)LireCodePoint(t, apresPremier);
   for (size_t k = apresPremier; k < t.size(); ++k)

@@ -3,6 +3,7 @@
 // modifying and deleting articles updates the row count and the captions and keeps the selection
 // on its article; the list reads the table only for the rows it shows.
 
+#include "core/ParametresRegionaux.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrDPI.h"
@@ -83,6 +84,24 @@ TEST_F(EcranListeTest, AModificationRepaintsOnlyTheRowOfTheArticle) {
     lignes += L->Liste().NumeroArticle(r) != 0;
   EXPECT_EQ(Table.Lectures - avant, 3 * lignes);
   EXPECT_EQ(L->Liste().CellulesDessinees(), 3);
+}
+
+// Typed over a list sorted by amount, a number written with the regional thousands separator (the
+// narrow no-break space of fr-FR) is the number itself, not the first amount above nothing.
+TEST_F(EcranListeTest, TypeAheadReadsANumberWrittenWithTheRegionalThousandsSeparator) {
+  DefinirLocaleRegionale("fr-FR");
+  struct TFin {
+    ~TFin() { DefinirLocaleRegionale(""); }
+  } fin;
+  ASSERT_EQ(ParametresRegionaux().ThousandSeparator, "\u202F");
+  L->SetNomColonneTri(1, "Montant");
+  Table.ColonneTri = 2;
+  Table.Reinitialiser();
+  E.Pilote.JusquAuRepos();
+  L->Liste().SetFocus();
+  E.Pilote.Taper("2\u202F600");
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Table.Lire(ArticleSelectionne()).Nom, "Leroy");
 }
 
 TEST_F(EcranListeTest, TheListReadsTheTableOnlyWhenItPaintsAndOnlyForTheRowsItShows) {
