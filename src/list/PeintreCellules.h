@@ -18,6 +18,7 @@
 // The painter owns the palette and the metrics; the grid updates them (zoom, resolution, colour set,
 // selection colour at each paint).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -294,6 +295,12 @@ class TPeintreCellules {
   // declared first), dwDefault when none counts; the type-ahead search and the column statistics
   // both go by it.
   [[nodiscard]] static TypeDrawCell TypeDessinDominant(const std::vector<TypeInfosCell>& ACellules);
+  // The same rule counted cell by cell: a cell of kind AGenre (ATexteVide: a text cell without text).
+  using TCompteGenres = std::array<int32_t, KNombreTypeDrawCell>;
+  static void CompterGenre(TCompteGenres& ACompte, TypeDrawCell AGenre, bool ATexteVide) {
+    if (AGenre != dwDefault && !(AGenre == dwTexte && ATexteVide)) ++ACompte[AGenre];
+  }
+  [[nodiscard]] static TypeDrawCell GenreDominant(const TCompteGenres& ACompte);
   // The x where a grouping text starts after the prefix (and buttons) painted in ARect, whose left
   // edge is the row's.
   int DebutTexteCumul(const TRect& ARect, const TypeInfoCumul& ACumul, const TypeInfosCell& AInfos,

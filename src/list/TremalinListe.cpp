@@ -110,6 +110,7 @@ void TTremalinListe::AppliquerPalette() {
 // Counts and options
 
 void TTremalinListe::ChangerTaille(int32_t ANbColonnes, int32_t ANbLignes, bool AReconstruire) {
+  ++FGenerationDonnees;
   const int32_t ancCol = FColCount, ancLig = FRowCount;
   if (!FInterfaceurListe && FHote->RechercheVisible()) FHote->FermerRecherche(ANbLignes == ancLig);
   struct TGardeInvalidation {
@@ -277,6 +278,7 @@ int32_t TTremalinListe::EchelleZoom(int32_t AValeur) const { return ArrondiPair(
 // Row provider
 
 void TTremalinListe::DelierInterfaceur() {
+  ++FGenerationDonnees;
   if (!FInterfaceurListe) return;
   FInterfaceurListe->SetSelectionManager(nullptr);
   FInterfaceurListe->SetDrawControlManager(nullptr);
@@ -307,6 +309,7 @@ void TTremalinListe::SurModificationArticles(const uint32_t* ANumeros, int32_t A
       (AGenre == xi::maInsertion || AGenre == xi::maSuppression || AGenre == xi::maToutSupprime))
     FHote->FermerRecherche(false);
   FHote->RafraichirStatistiques();
+  ++FGenerationDonnees;
   (void)ADernier;
   // The row count follows the display index. The next paint describes the visible rows again and
   // draws only those that changed: a row may show other articles than its own (a group row counting

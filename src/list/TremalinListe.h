@@ -29,6 +29,7 @@
 #include "list/HoteTremalinListe.h"
 #include "list/I_PersistanceColonnes.h"
 #include "list/MetaInfosCellule.h"
+#include "list/ParseurListe.h"
 #include "list/PeintreCellules.h"
 #include "list/SelectionCellules.h"
 #include "list/TypeInfoColonne.h"
@@ -66,6 +67,7 @@ struct TypeFusion {
 
 // The result of the last type-ahead search.
 struct TResultatRecherche {
+  TypeMethodeParseur Methode = apPire;
   int32_t Ponderation = 0;
   int32_t Index = -1;  // grid row found; -1 none
   bool Avant = true;
@@ -327,6 +329,26 @@ class TTremalinListe : public TCustomControl,
 
   // ---- Type-ahead search ----
   const std::string& TexteRecherche() const { return FTexteRecherche; }
+  // The rows or the display order may have changed without a change of the data (a re-sort): what
+  // the grid keeps of its cells between paints (the type-ahead's column) is read again.
+  void DonneesChangees() { ++FGenerationDonnees; }
+  // The type-ahead search's column: one parser candidate per grid row, with its grouping level,
+  // kept while the data, the order and the row heights stay as they were.
+  struct TCacheRechercheColonne {
+    const TAbstractInfoColonne* Colonne = nullptr;
+    uint64_t Generation = 0, GenerationHauteurs = 0;
+    int32_t NombreLignes = -1;
+    const void* Index = nullptr;
+    std::vector<TCandidatParseur> Cellules;  // by grid row; the title rows' are empty
+    std::vector<int32_t> Niveaux;
+    std::vector<uint8_t> Details;  // the row is a detail row of the provider, or not grouped
+    // The candidates of a search over every row outside a tree (shown rows at level 0 or detail
+    // rows), in both orders, and the count of their kinds.
+    std::vector<const TCandidatParseur*> Tous, TousInverses;
+    std::array<int32_t, KNombreTypeDrawCell> CompteTous{};
+  };
+  // Number of cells the type-ahead search described since the grid was made.
+  int64_t CellulesRecherchees() const { return FCellulesRecherchees; }
   uint8_t EtatRecherche() const { return FEtatRecherche; }
   const TResultatRecherche& DernierResultatRecherche() const { return FDernierResultatRecherche; }
   void ArreterRecherche();
@@ -699,6 +721,9 @@ class TTremalinListe : public TCustomControl,
   bool FFocusClavier = false;
   // Type-ahead search.
   std::string FTexteRecherche;
+  uint64_t FGenerationDonnees = 0;
+  TCacheRechercheColonne FCacheRecherche;
+  int64_t FCellulesRecherchees = 0;
   uint8_t FEtatRecherche = 0;
   int32_t FPremiereLigneRecherche = 0;
   int32_t FDerniereLigneRecherche = 0;

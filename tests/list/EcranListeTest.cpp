@@ -104,6 +104,39 @@ TEST_F(EcranListeTest, TypeAheadReadsANumberWrittenWithTheRegionalThousandsSepar
   EXPECT_EQ(Table.Lire(ArticleSelectionne()).Nom, "Leroy");
 }
 
+// Type-ahead describes the searched column once and keeps it: the next keystrokes, and the next
+// searches, read what it kept until the data, the order or the row heights change.
+TEST_F(EcranListeTest, TypeAheadDescribesItsColumnOnceForManyKeystrokes) {
+  L->Liste().SetFocus();
+  const int64_t avant = L->Liste().CellulesRecherchees();
+  E.Pilote.Taper("mar");
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Table.Lire(ArticleSelectionne()).Nom, "Martin");
+  EXPECT_EQ(L->Liste().CellulesRecherchees() - avant, Lignes());  // one cell a row, once
+  E.Pilote.Avancer(3000);  // the typed text is forgotten
+  E.Pilote.Taper("pe");
+  EXPECT_EQ(Table.Lire(ArticleSelectionne()).Nom, "Petit");
+  EXPECT_EQ(L->Liste().CellulesRecherchees() - avant, Lignes());
+  // A change of the data: the column is described again at the next keystroke.
+  E.Pilote.Avancer(3000);
+  TypeClient d = Table.Lire(Numeros[0]);
+  d.Nom = "Albert";
+  ASSERT_TRUE(Table.Modifier(Numeros[0], d));
+  Table.Reinitialiser();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Taper("al");
+  EXPECT_EQ(Table.Lire(ArticleSelectionne()).Nom, "Albert");
+  EXPECT_EQ(L->Liste().CellulesRecherchees() - avant, 2 * Lignes());
+  // A re-sort through the list's title: again.
+  const TRect titre = L->Liste().CellRect(1, 0);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), titre.Left + 10, titre.Top + 5));
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Avancer(3000);
+  L->Liste().SetFocus();
+  E.Pilote.Taper("1");
+  EXPECT_EQ(L->Liste().CellulesRecherchees() - avant, 3 * Lignes());
+}
+
 TEST_F(EcranListeTest, TheListReadsTheTableOnlyWhenItPaintsAndOnlyForTheRowsItShows) {
   E.Pilote.JusquAuRepos();
   const int64_t avant = Table.Lectures;
