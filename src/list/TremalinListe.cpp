@@ -112,6 +112,9 @@ void TTremalinListe::AppliquerPalette() {
 void TTremalinListe::ChangerTaille(int32_t ANbColonnes, int32_t ANbLignes, bool AReconstruire) {
   ++FGenerationDonnees;
   const int32_t ancCol = FColCount, ancLig = FRowCount;
+  // The cells a statistics pass read belong to the old size.
+  FInfosCellulesColonne.clear();
+  FHote->RafraichirStatistiques();
   if (!FInterfaceurListe && FHote->RechercheVisible()) FHote->FermerRecherche(ANbLignes == ancLig);
   struct TGardeInvalidation {
     TTremalinListe& G;
@@ -225,11 +228,14 @@ void TTremalinListe::ZoomerDe(int32_t ADelta) {
   if (FTaillePolice == 1) RemettreZoom(false);
   const int32_t pas = std::clamp(FTaillePolice + ADelta, 1, 6);
   FHote->ActiverBoutonsZoom(pas > 1, pas < 6);
-  if (pas == FTaillePolice) return;
-  FTaillePolice = pas;
-  AppliquerZoom();
-  FHote->CalculerDisposition();
-  Invalidate();
+  if (pas != FTaillePolice) {
+    FTaillePolice = pas;
+    AppliquerZoom();
+    FHote->CalculerDisposition();
+    Invalidate();
+  }
+  // Whether the step changed or not, an open drop-down list of a cell's combo box closes.
+  FermerListeDeroulante();
 }
 
 void TTremalinListe::RemettreZoom(bool AInvalider) {
