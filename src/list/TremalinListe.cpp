@@ -527,7 +527,9 @@ intptr_t TTremalinListe::TouchesVoulues() const { return DLGC_WANTARROWS; }
 void TTremalinListe::WndProc(TMessage& AMessage) {
   TCustomControl::WndProc(AMessage);
   if (AMessage.Msg == WM_SETFOCUS || AMessage.Msg == WM_KILLFOCUS) Invalidate();
-  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && FEtatGrille == egNormal && !FControleAppuye) {
+  // The hint is composed in every state of the grid; only the panel's cell hint waits for the end of
+  // a sizing or moving gesture (ComposerHintGrille).
+  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && !FControleAppuye) {
     THintInfo& info = *reinterpret_cast<THintInfo*>(AMessage.LParam);
     ComposerHintGrille(*this, info);
     // With the paint spy on, the hint tells how the cell under the mouse was obtained.

@@ -133,4 +133,30 @@ TEST_F(RepeinturePartielleTest, LesZonesDeBullesSontCellesDUnePeintureComplete) 
   EXPECT_EQ(TextesHints(), apres);
 }
 
+// While rows are selected by dragging the mouse, the hint over a cell is composed as at rest (only
+// the panel's own cell hint waits for the end of a sizing or moving gesture).
+TEST_F(RepeinturePartielleTest, UnHintSeComposePendantUneSelectionALaSouris) {
+  TTremalinListe& g = L->Liste();
+  g.SetOptions(Avec(g.Options(), goRangeSelect));
+  const int32_t petit = LigneDe("Petit"), bernard = LigneDe("Bernard");
+  ASSERT_GE(petit, 0);
+  ASSERT_GE(bernard, 0);
+  const TRect depart = g.CellRect(1, bernard);
+  const TRect arrivee = g.CellRect(1, petit);
+  E.Pilote.Appuyer(TEcranVirtuel::Ecran(g, depart.Left + 5, depart.Top + 4));
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(g, arrivee.Left + 5, arrivee.Top + 4), ssLeft);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(g.EtatGrille(), egSelection);
+  const TRect fiche = g.CellRect(3, petit);
+  std::string texte;
+  THintInfo info;
+  info.HintControl = &g;
+  info.CursorPos = {fiche.Left + 3, fiche.Top + 3};
+  info.HintStr = &texte;
+  (void)g.Perform(CM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info));
+  EXPECT_EQ(texte, "ville Lyon");
+  E.Pilote.Relacher(TEcranVirtuel::Ecran(g, arrivee.Left + 5, arrivee.Top + 4));
+  E.Pilote.JusquAuRepos();
+}
+
 }  // namespace
