@@ -46,6 +46,16 @@ void ViderCumul(TypeInfoCumul& C) {
 }
 }  // namespace
 
+bool TPeintureListe::FocusDansListe() {
+  if (G.Focused() || G.FEnEditionCellule) return true;
+  // The form's active control is the grid, its panel or a control inside the panel (the search edit).
+  TForm* forme = G.FormeParente();
+  const TWinControl* panneau = G.Parent();
+  for (TWinControl* c = forme ? forme->ActiveControl() : nullptr; c; c = c->Parent())
+    if (c == &G || (panneau && c == panneau)) return true;
+  return false;
+}
+
 TCanvas& TPeintureListe::CanvasBitmap() {
   TImage& image = G.FBitmapPeinture;
   if (!G.FCanvasBitmap || G.FTailleCanvasBitmap.cx != image.Width() || G.FTailleCanvasBitmap.cy != image.Height()) {
@@ -74,7 +84,7 @@ void TPeintureListe::Peindre() {
       }
     } fin{G, imbriquee};
     TPeintreCellules& peintre = *G.FPeintre;
-    peintre.Palette().FCouleurSelection = TPaletteListe::CouleurSelectionSelonFocus(G.Focused() || G.FEnEditionCellule);
+    peintre.Palette().FCouleurSelection = TPaletteListe::CouleurSelectionSelonFocus(FocusDansListe());
     G.CouleurSelection = peintre.Palette().FCouleurSelection;
     peintre.Palette().NombreNiveaux = G.NombreNiveaux;
     if (!RepeindrePartiellement()) {

@@ -33,6 +33,9 @@ class TPeintureListe {
 
   // The whole pass (the grid's Paint).
   void Peindre();
+  // The list has the focus: a cell is edited, or the form's active control is the grid, its panel or
+  // a control inside the panel (the search edit); the selection then takes the focus colour.
+  [[nodiscard]] bool FocusDansListe();
   // The canvas of the off-screen bitmap (kept by the grid while the bitmap keeps its size).
   TCanvas& CanvasBitmap();
   // Builds the records of the visible cells from the current draw information into AT.

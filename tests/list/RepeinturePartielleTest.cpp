@@ -159,4 +159,20 @@ TEST_F(RepeinturePartielleTest, UnHintSeComposePendantUneSelectionALaSouris) {
   E.Pilote.JusquAuRepos();
 }
 
+// The search edit inside the panel holds the focus: the selected rows keep the focus colour.
+TEST_F(RepeinturePartielleTest, LaSelectionGardeLaCouleurDuFocusQuandLaRechercheLeTient) {
+  TTremalinListe& g = L->Liste();
+  g.SelectionnerLigne({0, LigneDe("Petit")});
+  g.SetFocus();
+  E.Pilote.JusquAuRepos();
+  const TColor focus = g.CouleurSelection;
+  L->AfficherRecherche();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->RechercheVisible());
+  ASSERT_FALSE(g.Focused());
+  g.Invalidate();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(g.CouleurSelection, focus);
+}
+
 }  // namespace
