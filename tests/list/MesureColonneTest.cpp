@@ -176,3 +176,23 @@ TEST_F(MesureColonneTest, AColumnOfHtmlCellsIsMeasuredAsItsDocumentsAreLaidOut) 
   EXPECT_LT(deux, ligne);
 }
 }  // namespace
+
+namespace {
+// A title with a long and a short text: the measure of the column's width takes the long one in a
+// list whose columns the user cannot size (the column is made wide enough for it), the short one
+// otherwise, as the screen shows it in a narrow column.
+TEST_F(MesureColonneTest, TheLongTitleIsMeasuredOnlyInAListWhoseColumnsTheUserCannotSize) {
+  auto c = std::make_unique<TColonneClient>(Table, 2);
+  c->Create("Total", "Total", "Total", 40, "", false, nullptr);
+  c->DefinirTitres("Mt", "Montant total facturé aux clients");
+  (void)L->AjouterInfoColonne(c.release());
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = L->Liste();
+  const int32_t col = g.Colonnes().IndiceVisible(g.Colonnes().InfoColonneVisibleParNom("Total"));
+  ASSERT_TRUE(Dans(g.Options(), goColSizing));
+  const int32_t court = g.CalculerLargeurColonne(col, false);
+  g.SetOptions(Sans(g.Options(), goColSizing));
+  const int32_t long_ = g.CalculerLargeurColonne(col, false);
+  EXPECT_GT(long_, court);
+}
+}  // namespace
