@@ -656,7 +656,9 @@ void TVrCustomSkinListe::ClicBoutonInterne(TypeBoutonInterne AKind, TVrFlatBouto
   };
   switch (AKind) {
     case bCle:
-      // Without the owner's own action, the column chooser, the fixed columns always shown.
+      // The statistics window closes first (the columns may change under it). Without the owner's
+      // own action, the column chooser, the fixed columns always shown.
+      FStatistiques->FermerFenetreStatistiques();
       if (OnBoutonCleClick) {
         OnBoutonCleClick(this);
       } else {
