@@ -206,7 +206,9 @@ void TVrCustomSkinListe::CalculerDisposition() {
     return;
   }
   if (!FListe || !FZonesFixes || Destroying()) return;
-  // The cells move: an open drop-down list of a cell's combo box would stay beside nothing.
+  // The cells move: the toast and an open drop-down list of a cell's combo box would stay beside
+  // nothing.
+  FListe->MasquerToast();
   FListe->FermerListeDeroulante();
   const int W = Width(), H = Height();
   const bool vVisible = FAscenseurV->Visible(), hVisible = FAscenseurH->Visible();
