@@ -627,7 +627,8 @@ int TVrCustomSkinListe::TailleVisibleColonnes() {
 }
 
 int TVrCustomSkinListe::TailleVisibleLignes() {
-  int h = Height() - 1 - (FAscenseurH->Visible() ? FHauteurAscenseurH : 1);
+  // The free zone below the rows takes its height too.
+  int h = Height() - 1 - (FAscenseurH->Visible() ? FHauteurAscenseurH : 1) - FHauteurZoneLibre;
   return std::max(0, h - FListe->DrawInfo().FixedBoundaryY - FZonesFixes->HauteurLignesFixesBas());
 }
 
