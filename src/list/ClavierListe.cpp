@@ -292,28 +292,81 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
   bool groupee = false;
   int32_t niveau = 0;
   PlageRecherche(ancre, APremiere, ADerniere, groupee, niveau);
-  ADerniere = std::min(ADerniere, G.FRowCount - 1);
-  // One cell a row of the range, at the searched level in a tree; a grouping row stands by its
-  // grouping text when its column gives no cell.
-  std::vector<TypeInfosCell> candidates;
-  for (int32_t y = std::max(APremiere, G.FFixedRows); y <= ADerniere; ++y) {
-    if (G.GetRowHeights(y) == 0 || (groupee && NiveauLigne(y) != niveau)) continue;
-    TypeInfosCell cellule;
-    G.InfosCelluleUsage({col, y}, cellule, iceParseur);
-    candidates.push_back(std::move(cellule));
+  // The column's cells are described once and kept between keystrokes (and searches) while the
+  // data, the order and the row heights stay as they were.
+  const TTremalinListe::TCacheRechercheColonne& cache = CacheColonne(*colonne, col);
+  ADerniere = std::min(ADerniere, static_cast<int32_t>(cache.Cellules.size()) - 1);
+  // One cell a row of the range: at the searched level in a tree, else at level 0 or on a detail
+  // row; the rows of height 0 are not searched.
+  const bool descendant = G.FInterfaceurListe && G.FInterfaceurListe->GetSensTris()[0] == -1;
+  std::vector<const TCandidatParseur*> plage;
+  const std::vector<const TCandidatParseur*>* candidates = &plage;
+  TPeintreCellules::TCompteGenres compte{};
+  if (!groupee && APremiere <= G.FFixedRows && ADerniere >= G.FRowCount - 1) {
+    // Every row: the candidates the cache keeps.
+    candidates = descendant ? &cache.TousInverses : &cache.Tous;
+    compte = cache.CompteTous;
+  } else {
+    for (int32_t y = std::max(APremiere, G.FFixedRows); y <= ADerniere; ++y) {
+      const size_t k = static_cast<size_t>(y);
+      if (G.GetRowHeights(y) == 0) continue;
+      if (groupee ? cache.Niveaux[k] != niveau : cache.Niveaux[k] != 0 && !cache.Details[k]) continue;
+      plage.push_back(&cache.Cellules[k]);
+      TPeintreCellules::CompterGenre(compte, cache.Cellules[k].Genre, cache.Cellules[k].TexteVide);
+    }
+    if (descendant) std::reverse(plage.begin(), plage.end());
   }
-  const TypeDrawCell genre = TPeintreCellules::TypeDessinDominant(candidates);
+  const TypeDrawCell genre = TPeintreCellules::GenreDominant(compte);
   if (genre == dwDefault || genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
-  if (G.FInterfaceurListe && G.FInterfaceurListe->GetSensTris()[0] == -1)
-    std::reverse(candidates.begin(), candidates.end());
-  if (candidates.empty()) return -1;
+  if (candidates->empty()) return -1;
   G.FEtatRecherche = 1;
-  const TMatchParse m = ParserListe(ATexte, candidates, genre);
+  const TMatchParse m = ParserCandidats(ATexte, *candidates, genre);
+  G.FDernierResultatRecherche.Methode = m.Methode;
   G.FDernierResultatRecherche.Ponderation = m.Ponderation;
   G.FDernierResultatRecherche.Avant = m.Avant;
   G.FDernierResultatRecherche.Approche =
       m.Methode == apValeurPresque || m.Methode == apValeurTextePresque || m.Methode == apOrd || m.Methode == apPire;
   return m.Index;
+}
+
+const TTremalinListe::TCacheRechercheColonne& TClavierListe::CacheColonne(const TAbstractInfoColonne& AColonne,
+                                                                           int32_t ACol) {
+  TTremalinListe::TCacheRechercheColonne& c = G.FCacheRecherche;
+  const void* index = G.FInterfaceurListe ? static_cast<const void*>(G.FInterfaceurListe->GetIndexTri()) : nullptr;
+  if (c.Colonne == &AColonne && c.Generation == G.FGenerationDonnees && c.GenerationHauteurs == G.FGenerationHauteurs &&
+      c.NombreLignes == G.FRowCount && c.Index == index)
+    return c;
+  c = TTremalinListe::TCacheRechercheColonne();
+  c.Colonne = &AColonne;
+  c.Generation = G.FGenerationDonnees;
+  c.GenerationHauteurs = G.FGenerationHauteurs;
+  c.NombreLignes = G.FRowCount;
+  c.Index = index;
+  const size_t n = static_cast<size_t>(std::max(G.FRowCount, 0));
+  c.Cellules.resize(n);
+  c.Niveaux.assign(n, 0);
+  c.Details.assign(n, 1);
+  for (int32_t y = G.FFixedRows; y < G.FRowCount; ++y) {
+    const size_t k = static_cast<size_t>(y);
+    TypeInfosCell cellule;
+    G.InfosCelluleUsage({ACol, y}, cellule, iceParseur);
+    ++G.FCellulesRecherchees;
+    c.Cellules[k] = CandidatParseur(cellule);
+    c.Cellules[k].Ligne = y;
+    TypeInfoCumul cumul;
+    if (G.InfosCumulLigne(y, cumul)) {
+      c.Niveaux[k] = cumul.FLevel;
+      c.Details[k] = cumul.FLevel >= cumul.FLevelMax;
+    }
+  }
+  for (int32_t y = G.FFixedRows; y < G.FRowCount; ++y) {
+    const size_t k = static_cast<size_t>(y);
+    if (G.GetRowHeights(y) == 0 || (c.Niveaux[k] != 0 && !c.Details[k])) continue;
+    c.Tous.push_back(&c.Cellules[k]);
+    TPeintreCellules::CompterGenre(c.CompteTous, c.Cellules[k].Genre, c.Cellules[k].TexteVide);
+  }
+  c.TousInverses.assign(c.Tous.rbegin(), c.Tous.rend());
+  return c;
 }
 
 void TClavierListe::Caractere(uint32_t& AKey) {

@@ -8,9 +8,8 @@
 
 #include <cstdint>
 
+#include "list/TremalinListe.h"
 #include "list/TypesListeTremalin.h"
-
-class TTremalinListe;
 
 class TClavierListe {
  public:
@@ -27,6 +26,8 @@ class TClavierListe {
   // row), or a group's own children; AGroupee and the level of the candidates.
   void PlageRecherche(int32_t AAncre, int32_t& APremiere, int32_t& ADerniere, bool& AGroupee, int32_t& ANiveau);
   [[nodiscard]] int32_t NiveauLigne(int32_t ARow);
+  // The type-ahead's cells of column AColonne (grid column ACol), described again when stale.
+  const TTremalinListe::TCacheRechercheColonne& CacheColonne(const TAbstractInfoColonne& AColonne, int32_t ACol);
 
   TTremalinListe& G;
 };

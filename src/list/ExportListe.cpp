@@ -455,21 +455,21 @@ std::vector<std::string> TExportListe::ExporterLignes(char ASeparateur, int32_t 
       std::vector<std::string> memoire(static_cast<size_t>(G.FColCount));
       for (int32_t r = 0; r < titres; ++r) {
         champs.clear();
-        // A column group gives its title in its first column and empty fields in the others.
-        int32_t groupe = -1;
+        // A column group gives its title in its first column and empty fields in the others, also
+        // in those that another column separates from it.
+        std::vector<int32_t> groupesTitres;
         for (int32_t c = 0; c < G.FColCount; ++c) {
           TGroupeColonne g;
           TAbstractInfoColonne* col = G.FColonnes->InfoColonneVisible(c);
           if (G.FColonnes->AvecGroupesColonnes() && col && G.FColonnes->GroupeDeColonne(col->Nom, g, r)) {
-            if (g.ID == groupe) {
+            if (std::find(groupesTitres.begin(), groupesTitres.end(), g.ID) != groupesTitres.end()) {
               champs.emplace_back();
             } else {
-              groupe = g.ID;
+              groupesTitres.push_back(g.ID);
               champs.push_back(!g.Titre.empty() ? g.Titre : TextePeintTitre(c, r));
             }
             continue;
           }
-          groupe = -1;
           std::string t = TextePeintTitre(c, r);
           std::string& m = memoire[static_cast<size_t>(c)];
           if (t == m) {

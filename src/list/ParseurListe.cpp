@@ -37,13 +37,13 @@ bool DateValide(int AAnnee, int AMois, int AJour) {
 
 // The searched date of a date column: the parts the text leaves out come from the first cell
 // holding a date, else from today; 0 when the text is no date.
-double DateCherchee(const std::string& ATexte, const std::vector<TypeInfosCell>& ACellules) {
+double DateCherchee(const std::string& ATexte, const std::vector<const TCandidatParseur*>& ACandidats) {
   uint16_t an = 0, mois = 0, jour = 0;
   if (!ChaineVersDate(ATexte, an, mois, jour)) return 0;
   TDateTime reference = AujourdHuiLocal();
-  for (const TypeInfosCell& c : ACellules)
-    if (c.FDrawCell == dwDate && c.FValue > 0) {
-      reference = c.FValue;
+  for (const TCandidatParseur* c : ACandidats)
+    if (c->Genre == dwDate && c->Valeur > 0) {
+      reference = c->Valeur;
       break;
     }
   int ra = 0, rm = 0, rj = 0;
@@ -140,7 +140,29 @@ std::string NormaliserTexteRecherche(const std::string& ATexte) {
   return SupprimerDiacritiques(minuscules);
 }
 
+TCandidatParseur CandidatParseur(TypeInfosCell& ACellule) {
+  TCandidatParseur r;
+  r.Ligne = ACellule.FCellPos.Y;
+  r.Genre = ACellule.FDrawCell;
+  r.TexteVide = ACellule.FDrawCell == dwTexte && ACellule.FTexte.empty();
+  r.Valeur = ACellule.FValue;
+  r.Texte = VersUtf16(ACellule.ToString(iceParseur));
+  r.Suffixe = VersUtf16(ACellule.FSuffix);
+  return r;
+}
+
 TMatchParse ParserListe(const std::string& ATexte, std::vector<TypeInfosCell>& ACellules, TypeDrawCell AGenreColonne) {
+  std::vector<TCandidatParseur> candidats;
+  candidats.reserve(ACellules.size());
+  for (TypeInfosCell& c : ACellules) candidats.push_back(CandidatParseur(c));
+  std::vector<const TCandidatParseur*> pointeurs;
+  pointeurs.reserve(candidats.size());
+  for (const TCandidatParseur& c : candidats) pointeurs.push_back(&c);
+  return ParserCandidats(ATexte, pointeurs, AGenreColonne);
+}
+
+TMatchParse ParserCandidats(const std::string& ATexte, const std::vector<const TCandidatParseur*>& ACellules,
+                            TypeDrawCell AGenreColonne) {
   VR_ASSERT_MSG(!ACellules.empty(), "the parser needs at least one cell");
   const std::string cherche = CopieUtf16(NormaliserTexteRecherche(ATexte), 0, KLongueurMaxRecherche);
   const std::u16string cherche16 = VersUtf16(cherche);
@@ -152,59 +174,57 @@ TMatchParse ParserListe(const std::string& ATexte, std::vector<TypeInfosCell>& A
 
   TParseur p(ACellules.size());
   int32_t repli = -1;  // the fallback cell
-  auto texteCellule = [](TypeInfosCell& C) { return VersUtf16(C.ToString(iceParseur)); };
-
   for (size_t i = 0; i < ACellules.size(); ++i) {
-    TypeInfosCell& c = ACellules[i];
-    const int32_t ligne = c.FCellPos.Y;
-    const double v = c.FValue;
+    const TCandidatParseur& c = *ACellules[i];
+    const int32_t ligne = c.Ligne;
+    const double v = c.Valeur;
     bool arret = false;
     if (EstValeur(AGenreColonne)) {
       if (v == valeurCherchee) {
-        p.AjouterCorrespondance(apValeur, 4, ligne, 0, 0, false, c.FDrawCell);
+        p.AjouterCorrespondance(apValeur, 4, ligne, 0, 0, false, c.Genre);
         arret = true;
       } else if (v > valeurCherchee) {
-        if (p.Vide()) p.AjouterCorrespondance(apValeurPresque, 3, ligne, v - valeurCherchee, 0, true, c.FDrawCell);
+        if (p.Vide()) p.AjouterCorrespondance(apValeurPresque, 3, ligne, v - valeurCherchee, 0, true, c.Genre);
         arret = true;
       } else if (EstValeurOuTexte(genreCherche)) {
         repli = static_cast<int32_t>(i);
       }
     } else if (AGenreColonne == dwDate) {
       if (v == dateCherchee) {
-        p.AjouterCorrespondance(apValeur, 4, ligne, 0, 0, false, c.FDrawCell);
+        p.AjouterCorrespondance(apValeur, 4, ligne, 0, 0, false, c.Genre);
         arret = true;
       } else if (v > dateCherchee) {
-        p.AjouterCorrespondance(apValeurPresque, 3, ligne, v - dateCherchee, 0, true, c.FDrawCell);
+        p.AjouterCorrespondance(apValeurPresque, 3, ligne, v - dateCherchee, 0, true, c.Genre);
         arret = true;
       }
     } else if (AGenreColonne == dwValTexte) {
       bool plusPetite = true;
       if (v == valeurCherchee) {
         if (suffixeCherche.empty()) {
-          p.AjouterCorrespondance(apValeur, 4, ligne, 0, 0, false, c.FDrawCell);
+          p.AjouterCorrespondance(apValeur, 4, ligne, 0, 0, false, c.Genre);
           arret = true;
-        } else if (p.ComparerTexteCellule(ligne, c.FDrawCell, VersUtf16(c.FSuffix), suffixeCherche, 4, true)) {
+        } else if (p.ComparerTexteCellule(ligne, c.Genre, c.Suffixe, suffixeCherche, 4, true)) {
           arret = true;
         }
       } else if (v > valeurCherchee) {
-        if (p.Vide()) p.AjouterCorrespondance(apValeurTextePresque, 3, ligne, v - valeurCherchee, 0, true, c.FDrawCell);
+        if (p.Vide()) p.AjouterCorrespondance(apValeurTextePresque, 3, ligne, v - valeurCherchee, 0, true, c.Genre);
         arret = true;
         plusPetite = false;
       }
       if (!arret && plusPetite && EstValeurOuTexte(genreCherche)) repli = static_cast<int32_t>(i);
     } else {
-      arret = p.ComparerTexteCellule(ligne, c.FDrawCell, texteCellule(c), cherche16, 4, true);
+      arret = p.ComparerTexteCellule(ligne, c.Genre, c.Texte, cherche16, 4, true);
     }
     if (arret) break;
-    if (c.FDrawCell == genreCherche) repli = static_cast<int32_t>(i);
+    if (c.Genre == genreCherche) repli = static_cast<int32_t>(i);
   }
 
   if (!p.AUnePonderation4())
-    for (TypeInfosCell& c : ACellules)
-      if (p.ComparerTexteCellule(c.FCellPos.Y, c.FDrawCell, texteCellule(c), cherche16, 4, false)) break;
+    for (const TCandidatParseur* c : ACellules)
+      if (p.ComparerTexteCellule(c->Ligne, c->Genre, c->Texte, cherche16, 4, false)) break;
 
   if (p.Vide() && repli >= 0)
-    p.AjouterCorrespondance(apPire, 1, ACellules[static_cast<size_t>(repli)].FCellPos.Y,
-                            static_cast<double>(ACellules.size()), 0, false, ACellules[static_cast<size_t>(repli)].FDrawCell);
+    p.AjouterCorrespondance(apPire, 1, ACellules[static_cast<size_t>(repli)]->Ligne,
+                            static_cast<double>(ACellules.size()), 0, false, ACellules[static_cast<size_t>(repli)]->Genre);
   return p.Choisir();
 }

@@ -37,7 +37,23 @@ inline constexpr size_t KLongueurMaxRecherche = 20;
 // without diacritics.
 [[nodiscard]] std::string NormaliserTexteRecherche(const std::string& ATexte);
 
-// ACellules: the cells of one column in the order they are tried (at least one); AGenreColonne:
-// the column's kind. Cells' parser texts are cached in them.
+// What the parser reads of one cell: the row it stands for, its kind, value, parser text (as
+// NormaliserTexteRecherche writes texts) and suffix. The type-ahead search keeps one per row of its
+// column between keystrokes.
+struct TCandidatParseur {
+  int32_t Ligne = -1;
+  TypeDrawCell Genre = dwDefault;
+  bool TexteVide = false;  // a text cell without text (not counted for the column's kind)
+  double Valeur = 0;
+  std::u16string Texte;
+  std::u16string Suffixe;
+};
+[[nodiscard]] TCandidatParseur CandidatParseur(TypeInfosCell& ACellule);
+
+// ACandidats: the cells of one column in the order they are tried (at least one); AGenreColonne:
+// the column's kind.
+[[nodiscard]] TMatchParse ParserCandidats(const std::string& ATexte, const std::vector<const TCandidatParseur*>& ACandidats,
+                                          TypeDrawCell AGenreColonne);
+// The same over cells (their parser texts are cached in them).
 [[nodiscard]] TMatchParse ParserListe(const std::string& ATexte, std::vector<TypeInfosCell>& ACellules,
                                       TypeDrawCell AGenreColonne);

@@ -18,6 +18,7 @@
 // The painter owns the palette and the metrics; the grid updates them (zoom, resolution, colour set,
 // selection colour at each paint).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -153,6 +154,10 @@ class TPeintreCellules {
   [[nodiscard]] const std::vector<TypeDrawHint>& Hints() const { return FHints; }
   // The paint pass empties the hint zones and the drawn cached documents at the start of each paint.
   void ViderHints() { FHints.clear(); }
+  // The hint zones of a part of the bitmap painted again, which its painters give anew.
+  void RetirerHints(const TRect& AZone) {
+    std::erase_if(FHints, [&](const TypeDrawHint& AH) { return !IntersectionRect(AH.FRect, AZone).IsEmpty(); });
+  }
   void DebutPeinture() {
     ViderHints();
     ViderCacheHtml();
@@ -286,7 +291,16 @@ class TPeintreCellules {
                       TypeTotalStyle ATotalStyle, TFontStyles AStyle, TColor ACouleur, TVerticalAlignment AVAlign);
   TRect DrawEditableTotalCell(const TRect& ARect, const std::string& ATexte, TListOruDrawState AState,
                               TAlignment AAlign, TypeTotalStyle ATotalStyle, TFontStyles AStyle, TColor ACouleur);
+  // The kind most cells have (dwDefault cells and empty texts not counted, a tie going to the kind
+  // declared first), dwDefault when none counts; the type-ahead search and the column statistics
+  // both go by it.
   [[nodiscard]] static TypeDrawCell TypeDessinDominant(const std::vector<TypeInfosCell>& ACellules);
+  // The same rule counted cell by cell: a cell of kind AGenre (ATexteVide: a text cell without text).
+  using TCompteGenres = std::array<int32_t, KNombreTypeDrawCell>;
+  static void CompterGenre(TCompteGenres& ACompte, TypeDrawCell AGenre, bool ATexteVide) {
+    if (AGenre != dwDefault && !(AGenre == dwTexte && ATexteVide)) ++ACompte[AGenre];
+  }
+  [[nodiscard]] static TypeDrawCell GenreDominant(const TCompteGenres& ACompte);
   // The x where a grouping text starts after the prefix (and buttons) painted in ARect, whose left
   // edge is the row's.
   int DebutTexteCumul(const TRect& ARect, const TypeInfoCumul& ACumul, const TypeInfosCell& AInfos,

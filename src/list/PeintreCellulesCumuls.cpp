@@ -124,17 +124,16 @@ TRect TPeintreCellules::DrawEditableTotalCell(const TRect& ARect, const std::str
 }
 
 TypeDrawCell TPeintreCellules::TypeDessinDominant(const std::vector<TypeInfosCell>& ACellules) {
-  std::array<int, KNombreTypeDrawCell> compte{};
-  bool compte1 = false;
-  for (const TypeInfosCell& c : ACellules) {
-    if (c.FDrawCell == dwDefault || (c.FDrawCell == dwTexte && c.FTexte.empty())) continue;
-    ++compte[c.FDrawCell];
-    compte1 = true;
-  }
-  if (!compte1) return dwDefault;
+  TCompteGenres compte{};
+  for (const TypeInfosCell& c : ACellules) CompterGenre(compte, c.FDrawCell, c.FTexte.empty());
+  return GenreDominant(compte);
+}
+
+TypeDrawCell TPeintreCellules::GenreDominant(const TCompteGenres& ACompte) {
+  // The kinds in their declared order, the best replaced only by a higher count.
   int meilleur = 0;
   for (int k = 1; k < KNombreTypeDrawCell; ++k)
-    if (compte[static_cast<size_t>(k)] > compte[static_cast<size_t>(meilleur)]) meilleur = k;
+    if (ACompte[static_cast<size_t>(k)] > ACompte[static_cast<size_t>(meilleur)]) meilleur = k;
   return static_cast<TypeDrawCell>(meilleur);
 }
 

@@ -167,9 +167,15 @@ TRect TPeintreCellules::DessinerHtml(const TRect& ARect, THtmlDocument& ADoc, TL
     }
     // A pass that gathers the cells' information keeps the source (the hints show it as HTML); the
     // others take the document's text.
-    if (auto* e = dynamic_cast<TCanvasExportCSV*>(&c); e && AMode != 2 && e->ModeExport() == meCalcInfoCell)
+    auto* e = dynamic_cast<TCanvasExportCSV*>(&c);
+    if (e && AMode != 2 && e->ModeExport() == meCalcInfoCell) {
       e->AjouterHtml(ADoc.HTMLString());
-    else
+    } else if (e && e->ModeExport() == meCalcSize) {
+      // A measure lays the document out as the screen shows it (its paragraphs, its fonts) and takes
+      // the area it uses.
+      const TRect mesure = ADoc.Draw(c, r, Options({doCalcSize, doForceFontSize, doCompactMode}), erreurs);
+      e->UpdateRect(mesure);
+    } else
       (void)AjouterTexteExport(ARect, r, 0, ADoc.ToPlainText(true, true), 0, 0, 0xFFFFFF);
     return {};
   }

@@ -19,6 +19,7 @@
 #include "graphics/VrPNGImage.h"
 #include "html/VrDrawHTML.h"
 #include "html/VrHTMLUtils.h"
+#include "list/CanvasExportCSV.h"
 #include "list/MetaInfosCellule.h"
 #include "list/PeintreCellulesOutils.h"
 #include "list/TypeInfoColonne.h"
@@ -83,7 +84,13 @@ TRect TPeintreCellules::DrawTitleExt(const TRect& ARect, const std::string& ATit
   TGardePeintre garde(*this, "DrawTitle");
   TCanvas& c = FHote.CanvasPeinture();
   std::string texte = ATitreLong;
-  if (!ATitreCourt.empty() && !EstPeintureSansHandle()) {
+  if (!ATitreCourt.empty() && EstPeintureSansHandle()) {
+    // Off screen the short title, except in the measure of a column's width of a list whose columns
+    // the user cannot size: the long one, which the column is then made wide enough for.
+    const auto* e = dynamic_cast<const TCanvasExportCSV*>(&c);
+    const bool mesure = e && e->ModeExport() == meCalcSize && !Dans(FHote.Options(), goColSizing);
+    if (!(mesure && !ATitreLong.empty())) texte = ATitreCourt;
+  } else if (!ATitreCourt.empty()) {
     FHote.PreparerPoliceCellule(c, true);
     TRect mesure{0, 0, 0, 0};
     (void)c.DrawText(ATitreLong, mesure, DT_CALCRECT);

@@ -46,6 +46,16 @@ void ViderCumul(TypeInfoCumul& C) {
 }
 }  // namespace
 
+bool TPeintureListe::FocusDansListe() {
+  if (G.Focused() || G.FEnEditionCellule) return true;
+  // The form's active control is the grid, its panel or a control inside the panel (the search edit).
+  TForm* forme = G.FormeParente();
+  const TWinControl* panneau = G.Parent();
+  for (TWinControl* c = forme ? forme->ActiveControl() : nullptr; c; c = c->Parent())
+    if (c == &G || (panneau && c == panneau)) return true;
+  return false;
+}
+
 TCanvas& TPeintureListe::CanvasBitmap() {
   TImage& image = G.FBitmapPeinture;
   if (!G.FCanvasBitmap || G.FTailleCanvasBitmap.cx != image.Width() || G.FTailleCanvasBitmap.cy != image.Height()) {
@@ -74,11 +84,12 @@ void TPeintureListe::Peindre() {
       }
     } fin{G, imbriquee};
     TPeintreCellules& peintre = *G.FPeintre;
-    peintre.Palette().FCouleurSelection = TPaletteListe::CouleurSelectionSelonFocus(G.Focused() || G.FEnEditionCellule);
+    peintre.Palette().FCouleurSelection = TPaletteListe::CouleurSelectionSelonFocus(FocusDansListe());
     G.CouleurSelection = peintre.Palette().FCouleurSelection;
     peintre.Palette().NombreNiveaux = G.NombreNiveaux;
     if (!RepeindrePartiellement()) {
       G.FCellulesDecrites = 0;
+      G.FCellulesDessinees = 0;
       peintre.DebutPeinture();
       // The smart-search words as the search edit splits them (a double-quoted group is one word);
       // folded by the text painter's normaliser, the one it folds the cells' texts with.
@@ -190,8 +201,6 @@ void TPeintureListe::Peindre() {
       if (G.SurEtapePeinture) (void)G.SurEtapePeinture(&G, 2);
       G.FCouleurSelectionPeinte = G.CouleurSelection;
     }
-    G.FZonePartielle = TRect();
-    G.FDependantesAInvalider = false;
     G.FPeintureComplete = false;
     G.FComparerLignes = false;
     if (G.FCanvasBitmap) G.FCanvasBitmap->Terminer();
@@ -366,18 +375,99 @@ void TPeintureListe::DessinerGeste(TCanvas& C) {
   }
 }
 
-bool TPeintureListe::LigneChangee(const TLigneMetaInfosCells& ALigne) {
-  for (const auto& m : ALigne) {
-    if (m.FPositionCell.X < 0) continue;
-    const int32_t row = m.FPositionCell.Y;
-    if (m.FNumeroArticle != G.NumeroArticle(row)) return true;
-    const bool selectionnee = !G.AOruOption(SansSelection) && !G.EstCelluleEditee(m.FPositionCell.X, row) &&
-                              (G.AOption(goCellSelect) ? G.FCellsSelection.Contient(m.FPositionCell)
-                                                       : G.FLignesSelectionnees.Contient(G.RangDeLigne(row)));
-    if (selectionnee != Dans(m.FState, gdSelected)) return true;
-  }
+namespace {
+// A cell the painters draw from its record alone: no owner drawing, no drawn controls or element
+// pictures, no document or link kept outside the record. Two such records with equal fields give
+// the same pixels; any other cell is painted again whenever its row is.
+bool PeinteDepuisSonRecord(const TypeMetaInfosCell& M) {
+  const TypeInfosCell& c = M.FInfosCell;
+  if (c.FDrawCell == dwDefault && !M.FResultatGetInfosCell && M.FInfoCol && M.FNumeroArticle != 0) return false;
+  if (c.FDrawCell == dwCustom || c.FDrawCell == dwDrawCtrl || c.FDrawCell == dwSplittedCell) return false;
+  if (c.FHtmlDoc || c.FLinkProc || c.FIOutilDuree) return false;
+  if (!c.FLeftElementInfos.empty() || !c.FRightElementInfos.empty() || !c.FCenterElementInfos.empty()) return false;
+  if (c.FSingleElementInfo.FKind != pkEmpty || !c.FSplittedCells.empty() || !c.FInfosSplit.empty()) return false;
+  if (!M.FInfosCumul.BoutonsCumul.empty()) return false;
+  return true;
+}
+
+bool CumulsEgaux(const TypeInfoCumul& A, const TypeInfoCumul& B) {
+  return A.FEstDeploye == B.FEstDeploye && A.FLevel == B.FLevel && A.FLevelMax == B.FLevelMax &&
+         A.FCelluleCumul == B.FCelluleCumul && A.Texte == B.Texte && A.DessinCumul == B.DessinCumul &&
+         A.OptionsCumul == B.OptionsCumul && A.CustomColIndex == B.CustomColIndex &&
+         A.CustomIndentNegatif == B.CustomIndentNegatif &&
+         A.CustomLastLevelOrRepetitionIndent == B.CustomLastLevelOrRepetitionIndent &&
+         A.GestionFlecheSansFils == B.GestionFlecheSansFils && A.Initialized == B.Initialized &&
+         A.AvecCouleurs == B.AvecCouleurs && A.NumeroArticle == B.NumeroArticle;
+}
+
+bool ReelsEgaux(double A, double B) { return std::memcmp(&A, &B, sizeof A) == 0; }
+
+// The texts a description keeps of itself once asked (FToString, FStringForParseur) and the position
+// the paint gives it follow from the rest.
+bool DescriptionsEgales(const TypeInfosCell& A, const TypeInfosCell& B) {
+  return A.FDrawCell == B.FDrawCell && A.FTotalStyle == B.FTotalStyle && A.FLookCell == B.FLookCell &&
+         A.FTexte == B.FTexte &&
+         A.FSuffix == B.FSuffix && A.FPrefix == B.FPrefix && A.FHint == B.FHint && A.FNomRes == B.FNomRes &&
+         ReelsEgaux(A.FValue, B.FValue) && ReelsEgaux(A.FStopValue, B.FStopValue) && A.FCurrency == B.FCurrency &&
+         A.FAffZero == B.FAffZero && ReelsEgaux(A.FDateFormat, B.FDateFormat) && A.FDigit == B.FDigit &&
+         A.FTxtHAlign == B.FTxtHAlign && A.FVAlign == B.FVAlign && A.FThousandSep == B.FThousandSep &&
+         A.FSens == B.FSens && ReelsEgaux(A.FNote.Valeur, B.FNote.Valeur) && A.FAvecZero == B.FAvecZero &&
+         A.FNbDecimalesASaisir == B.FNbDecimalesASaisir &&
+         ReelsEgaux(A.FBaremeGeneral.Valeur, B.FBaremeGeneral.Valeur) && A.FAvecFelicitations == B.FAvecFelicitations &&
+         A.FAuFormatIDNB == B.FAuFormatIDNB && A.FAfficherDecimale == B.FAfficherDecimale &&
+         A.FAuFormatSIDI == B.FAuFormatSIDI && ReelsEgaux(A.FBareme.Valeur, B.FBareme.Valeur) &&
+         ReelsEgaux(A.FCoefficient, B.FCoefficient) && A.FAvecFormatDuree == B.FAvecFormatDuree &&
+         A.FFormatDuree == B.FFormatDuree && A.FCocheFille == B.FCocheFille && A.FCocheSansCadre == B.FCocheSansCadre &&
+         A.FTypeCoche == B.FTypeCoche && A.FCellRect == B.FCellRect &&
+         A.FFontStyle == B.FFontStyle && A.FFontColor == B.FFontColor && A.FCustomBkgColor == B.FCustomBkgColor &&
+         A.FSinglePicHAlign == B.FSinglePicHAlign && A.FXXX == B.FXXX && A.Alterne == B.Alterne &&
+         A.NonEditable == B.NonEditable && A.FontName == B.FontName && A.Level == B.Level && A.Borders == B.Borders &&
+         A.ColSpan == B.ColSpan && A.CustomExportCSV == B.CustomExportCSV && A.BrushHatch == B.BrushHatch &&
+         A.HatchColor == B.HatchColor && A.CustomIdEditionSplitted == B.CustomIdEditionSplitted;
+}
+
+// The two records of a cell draw the same pixels.
+bool MemePeinture(const TypeMetaInfosCell& A, const TypeMetaInfosCell& B) {
+  if (!PeinteDepuisSonRecord(A) || !PeinteDepuisSonRecord(B)) return false;
+  return A.FState == B.FState && A.FAlternance == B.FAlternance && A.FCellRect == B.FCellRect &&
+         A.FWidthVert == B.FWidthVert && A.FWidthHorz == B.FWidthHorz && A.FColorHorz == B.FColorHorz &&
+         A.FColorVert == B.FColorVert && A.FPositionCell == B.FPositionCell &&
+         A.FTabRightVertPoints[0] == B.FTabRightVertPoints[0] && A.FTabRightVertPoints[1] == B.FTabRightVertPoints[1] &&
+         A.FTabHorzPoints[0] == B.FTabHorzPoints[0] && A.FTabHorzPoints[1] == B.FTabHorzPoints[1] &&
+         A.FTabLeftVertPoints == B.FTabLeftVertPoints && A.FResultatGetInfosCell == B.FResultatGetInfosCell &&
+         A.FNumeroArticle == B.FNumeroArticle && A.FPropagateToJ == B.FPropagateToJ && A.FInfoCol == B.FInfoCol &&
+         A.FLeftCol == B.FLeftCol && A.FRightCol == B.FRightCol && A.FBrushColor == B.FBrushColor &&
+         A.FFontColor == B.FFontColor && CumulsEgaux(A.FInfosCumul, B.FInfosCumul) &&
+         DescriptionsEgales(A.FInfosCell, B.FInfosCell);
+}
+
+bool LignesMemePeinture(const TLigneMetaInfosCells& A, const TLigneMetaInfosCells& B) {
+  if (A.size() != B.size()) return false;
+  for (size_t j = 0; j < A.size(); ++j)
+    if (!MemePeinture(A[j], B[j])) return false;
+  return true;
+}
+
+bool AvecDocumentGarde(const TTableMetaInfosCells& T) {
+  for (const auto& ligne : T)
+    for (const auto& m : ligne)
+      if (m.FInfosCell.FHtmlDoc) return true;
   return false;
 }
+
+// The band a row of records covers on the bitmap, its lines included.
+TRect BandeLigne(const TLigneMetaInfosCells& ALigne, int32_t ALargeur, int32_t ALigneHorz) {
+  int32_t haut = ALigne.front().FCellRect.Top, bas = ALigne.front().FCellRect.Bottom;
+  for (const auto& m : ALigne) {
+    if (m.FPositionCell.X < 0) continue;
+    haut = std::min(haut, m.FCellRect.Top);
+    bas = std::max(bas, m.FCellRect.Bottom);
+  }
+  return {0, haut, ALargeur, bas + ALigneHorz};
+}
+
+bool SeCoupent(const TRect& A, const TRect& B) { return !IntersectionRect(A, B).IsEmpty(); }
+}  // namespace
 
 bool TPeintureListe::RepeindrePartiellement() {
   if (G.FPeintureComplete || G.FMetaInfosCells->empty() || G.FBitmapPeinture.Empty()) return false;
@@ -386,41 +476,74 @@ bool TPeintureListe::RepeindrePartiellement() {
   const TListCoord topLeft = G.FTopLeft;
   G.CalculerInfosDessin();
   if (std::memcmp(&avant, &G.FDrawInfo, sizeof avant) != 0 || !(topLeft == G.FTopLeft)) return false;
-  // Asked by the window system alone (a control over the grid changed, the window was uncovered):
-  // the bitmap holds the picture, unless the focus changed the selection's colour.
-  if (G.FZonePartielle.IsEmpty() && !G.FComparerLignes) {
-    G.FCellulesDecrites = 0;
-    return G.CouleurSelection == G.FCouleurSelectionPeinte;
-  }
+  // The focus changed the selection's colour: everything selected is drawn again.
+  if (G.CouleurSelection != G.FCouleurSelectionPeinte) return false;
   G.FCellulesDecrites = 0;
-  const std::shared_ptr<TTableMetaInfosCells> table = G.FMetaInfosCells;
-  bool repeintes = false;
-  for (size_t i = 0; i < table->size(); ++i) {
-    auto& ligne = (*table)[i];
-    if (ligne.empty()) continue;
-    const TRect& r = ligne.front().FCellRect;
-    const int32_t row = ligne.front().FPositionCell.Y;
-    if (row < G.FFixedRows) continue;
-    const bool dansZone = !(r.Bottom + G.FDrawInfo.EffectiveVertLineWidth <= G.FZonePartielle.Top ||
-                            r.Top >= G.FZonePartielle.Bottom);
-    // After rows were inserted or deleted, only the rows that show another article (or another
-    // selection state) than at the last paint are painted again.
-    if (!dansZone && !(G.FComparerLignes && LigneChangee(ligne)) && !(G.FDependantesAInvalider && G.LigneDependante(ligne)))
-      continue;
-    DecrireLigne(*table, i);
+  G.FCellulesDessinees = 0;
+  // Asked by the window system alone (a control over the grid changed, the window was uncovered):
+  // the bitmap holds the picture.
+  if (!G.FComparerLignes) return true;
+  // The data changed. Any cell may show other rows than its own (a group row counting its children, a
+  // total, a share, a running sum): the visible cells are all described again, as a whole paint
+  // does, and only the rows whose records differ from the last paint's are drawn again. What is
+  // drawn over the rows after them (selected cells' marks, column veils, the edited cell's frame,
+  // the documents' diagnostic buttons) or kept aside for the mouse (the documents drawn) is drawn
+  // again by a whole paint.
+  if (G.FEnEditionCellule || !G.CellsSelection().Cellules().empty() || OptionsLibrairiesGlobales().debug) return false;
+  for (int32_t k = 0; k < G.FColonnes->NombreVisibles(); ++k)
+    if (G.FColonnes->InfoColonneVisible(k)->Highlighted) return false;
+  if (AvecDocumentGarde(*G.FMetaInfosCells)) return false;
+  G.FHote->MettreAJourLibelles();
+  G.MesurerCaractere();
+  auto nouvelle = std::make_shared<TTableMetaInfosCells>();
+  ConstruireMetaCellules(*nouvelle);
+  const TTableMetaInfosCells& ancienne = *G.FMetaInfosCells;
+  if (nouvelle->size() != ancienne.size() || AvecDocumentGarde(*nouvelle)) return false;
+  const int32_t fr = std::clamp(G.FFixedRows, 0, G.FRowCount);
+  std::vector<size_t> changees;
+  for (size_t i = 0; i < nouvelle->size(); ++i) {
+    const auto& n = (*nouvelle)[i];
+    const auto& a = ancienne[i];
+    if (n.empty() != a.empty()) return false;
+    if (n.empty() || LignesMemePeinture(n, a)) continue;
+    // The titles are drawn over by the sort arrows and the line under them: a whole paint.
+    if (static_cast<int32_t>(i) < fr || n.front().FCellRect.Top != a.front().FCellRect.Top) return false;
+    changees.push_back(i);
+  }
+  G.FMetaInfosCells = nouvelle;
+  if (changees.empty()) return true;
+  TPeintreCellules& peintre = *G.FPeintre;
+  const TListOruDrawInfo& info = G.FDrawInfo;
+  TCanvas& c = CanvasBitmap();
+  for (size_t i : changees) {
+    auto& ligne = (*nouvelle)[i];
+    const TRect bande = BandeLigne(ligne, G.FBitmapPeinture.Width(), info.EffectiveVertLineWidth);
+    // As the whole paint: the row's drawn controls hidden, its painters showing again theirs; its
+    // hint zones replaced by those its painters give.
+    for (TDrawControl* ctrl : G.FControles->Controles()) {
+      const TypeDrawCtrlKind genre = G.FControles->GenreDrawControl(ctrl);
+      if ((genre == dckInnerCells || genre == dckInnerCellsOverlay) && SeCoupent(ctrl->Bornes(), bande))
+        ctrl->FixerVisible(false);
+    }
+    peintre.RetirerHints(bande);
     G.FHote->DoSauverPointeurs();
     (void)G.FHote->DoAccederAuPremier(ligne.front().FPositionCell);
     DessinerLigne(ligne);
     G.FHote->DoRestaurerPointeurs();
-    repeintes = true;
   }
-  // What lies right of the columns, as the whole paint leaves it (a group row's band runs across).
-  const TListOruDrawInfo& info = G.FDrawInfo;
-  if (repeintes && info.ListBoundaryX < G.FBitmapPeinture.Width()) {
-    TCanvas& c = CanvasBitmap();
-    c.Brush.Color = G.CouleurFondFixe;
-    c.Brush.Style = TBrushStyle::bsSolid;
-    c.FillRect({info.ListBoundaryX, 0, G.FBitmapPeinture.Width(), info.ListBoundaryY});
+  // What the whole paint draws over the rows: the part right of the columns (a group row's band runs
+  // across), the part below the rows and the check-box column's line.
+  c.Brush.Color = G.CouleurFondFixe;
+  c.Brush.Style = TBrushStyle::bsSolid;
+  const int32_t w = G.FBitmapPeinture.Width(), h = G.FBitmapPeinture.Height();
+  if (info.ListBoundaryX < w) c.FillRect({info.ListBoundaryX, 0, w, info.ListBoundaryY});
+  if (info.ListBoundaryY < h) c.FillRect({0, info.ListBoundaryY, info.ListWidth, h});
+  if (G.FColonneCoches && G.FColCount > 0) {
+    c.Pen.Color = G.CouleurLigne;
+    c.Pen.Width = 1;
+    const int32_t x = G.GetColWidths(0) + G.FListLineWidth - 1;
+    c.MoveTo(x, 0);
+    c.LineTo(x, G.Height());
   }
   return true;
 }
@@ -544,11 +667,11 @@ void TPeintureListe::RemplirBloc(TTableMetaInfosCells& T, const TBloc& B) {
 void TPeintureListe::FusionnerCellules(TLigneMetaInfosCells& ALigne, int32_t AJ1, int32_t AJ2) {
   for (int32_t j = AJ1; j <= AJ2; ++j) {
     TypeMetaInfosCell& m = ALigne[static_cast<size_t>(j)];
-    const int32_t span = m.FInfosCell.ColSpan;
+    const int32_t span = G.BornerColSpan(m.FInfosCell.ColSpan, m.FPositionCell.X);
     if (m.FPositionCell.X < 0 || span <= 1) continue;
     // The cell covers the following columns of its block: its rectangle and right line reach the
     // last one, whose places stay empty in the layout.
-    const int32_t derniere = std::min(j + span - 1, AJ2);
+    const int32_t derniere = std::min(span - 1, AJ2 - j) + j;
     const TypeMetaInfosCell& fin = ALigne[static_cast<size_t>(derniere)];
     m.FCellRect.Right = fin.FCellRect.Right;
     m.FInfosCell.FCellRect = m.FCellRect;
@@ -613,6 +736,7 @@ void TPeintureListe::DecrireCellule(TypeMetaInfosCell& M, uint32_t N, const Type
   }
   if (M.FInfosCell.NonEditable) M.FState |= EtatCellule(gdNotEditable);
   M.FInfosCell.FCellRect = M.FCellRect;
+  M.FInfosCell.ColSpan = G.BornerColSpan(M.FInfosCell.ColSpan, M.FPositionCell.X);
 }
 
 bool TPeintureListe::CompleterInfosCumulCellule(TAbstractInfoColonne& AColonne, int32_t ACol, TypeInfoCumul& AInfos,
@@ -731,6 +855,7 @@ void TPeintureListe::DessinerLigne(TLigneMetaInfosCells& ALigne) {
   G.PreparerPolice(c);
   for (auto& m : ALigne) {
     if (m.FPositionCell.X < 0) continue;
+    ++G.FCellulesDessinees;
     if (m.FWidthVert > 0) {
       c.Pen.Width = m.FWidthVert;
       c.Pen.Color = m.FColorVert;

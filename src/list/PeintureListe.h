@@ -6,8 +6,10 @@
 // through the owner's sequential events. Only the visible cells are described, so a paint costs the
 // same for a thousand rows as for a million.
 //
-// A paint after InvaliderLigne (an article modified in place) describes and draws again only the
-// rows that changed, when nothing else moved since the last paint.
+// A paint after a change of the data, when nothing else moved since the last paint, describes the
+// visible cells again and draws only the rows whose records differ from the last paint's; what it
+// cannot compare (cells drawn by their owner, drawn controls, kept documents, overlays drawn over
+// the rows) is drawn again, or the whole paint runs.
 
 #include <cstdint>
 
@@ -31,6 +33,9 @@ class TPeintureListe {
 
   // The whole pass (the grid's Paint).
   void Peindre();
+  // The list has the focus: a cell is edited, or the form's active control is the grid, its panel or
+  // a control inside the panel (the search edit); the selection then takes the focus colour.
+  [[nodiscard]] bool FocusDansListe();
   // The canvas of the off-screen bitmap (kept by the grid while the bitmap keeps its size).
   TCanvas& CanvasBitmap();
   // Builds the records of the visible cells from the current draw information into AT.
@@ -67,8 +72,6 @@ class TPeintureListe {
   // A shown column's borders, kept between neighbours only when both sides have them.
   [[nodiscard]] TypeCellBorders BorduresColonne(int32_t ACol, bool ALignesVerticales) const;
   [[nodiscard]] bool RepeindrePartiellement();
-  // The row shows another article or another selection state than at the last paint.
-  [[nodiscard]] bool LigneChangee(const TLigneMetaInfosCells& ALigne);
   // The feedback of a sizing or moving gesture, over the last paint: an accent veil over the sized
   // column or the target slot, a line at the sized row's edge.
   void DessinerGeste(TCanvas& ACanvas);

@@ -144,6 +144,9 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
     (void)ZonesRedimensionnement(AX, AY, true);
     if (G.FEtatGrille != egNormal) return;
     if (cell.Y < 0 || AY >= G.FDrawInfo.ListBoundaryY) return;
+    // The check-box column edits its cell at once, on a group row too (one that cannot be selected
+    // still toggles).
+    if (G.FColonneCoches && cell.X == 0 && !G.EstLigneCreation(cell) && G.EditerCellule(cell)) return;
     // Grouping rows: a double click on a group (outside its prefix) expands or collapses it.
     TypeInfoCumul cumul;
     TypeInfosCell cellule;
@@ -176,8 +179,6 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
         return;
       }
     }
-    // The check-box column edits its cell at once.
-    if (G.FColonneCoches && cell.X == 0 && !G.EstLigneCreation(cell) && G.EditerCellule(cell)) return;
     // Edit on click (or double click, as the column says).
     if (G.AOruOption(AvecModification) && G.Editable && cell.Y >= G.FFixedRows &&
         (AShift & (ssShift | ssCtrl | ssAlt)) == 0 && ActionEditionDeclenchee(cell, AShift)) {
@@ -207,7 +208,8 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
     if (G.SelectionnerSurClic(cell, AShift)) {
       if (G.AOruOption(AvecDragDrop)) G.FEtatSouris = 64;
     } else if (G.AOruOption(AvecCreation) && cell.Y == G.FFixedRows - 1 && G.Editable) {
-      G.CreerLigne(cell.X);
+      // The creation row creates from its label's column on; left of it is the form's background.
+      if (cell.X >= G.ColonneLibelleCreation) G.CreerLigne(cell.X);
     } else if (G.AOption(goRowMoving) && cell.X < G.FFixedCols && cell.Y >= G.FFixedRows) {
       G.FEtatGrille = egDeplacementLigne;
       G.FOrigineDeplacement = G.FDestinationDeplacement = cell.Y;

@@ -11,6 +11,7 @@
 #include "list/ColonnesListe.h"
 #include "list/ExtentsListe.h"
 #include "list/GardeZoneDessin.h"
+#include "list/PeintreCellules.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/rtl/Format.h"
@@ -254,25 +255,6 @@ TColor CouleurGroupe(size_t APosition) {
   return static_cast<TColor>(KPalette[APosition % 10]);
 }
 
-TypeDrawCell TypeDessinDominant(const std::vector<TypeInfosCell>& ACellules) {
-  std::array<int32_t, KNombreTypeDrawCell> nombres{};
-  std::array<int32_t, KNombreTypeDrawCell> premier{};
-  premier.fill(std::numeric_limits<int32_t>::max());
-  for (size_t i = 0; i < ACellules.size(); ++i) {
-    const TypeDrawCell t = ACellules[i].FDrawCell;
-    if (t == dwDefault) continue;
-    ++nombres[t];
-    premier[t] = std::min(premier[t], static_cast<int32_t>(i));
-  }
-  TypeDrawCell r = dwDefault;
-  for (int t = 1; t < KNombreTypeDrawCell; ++t) {
-    if (nombres[t] == 0) continue;
-    if (r == dwDefault || nombres[t] > nombres[r] || (nombres[t] == nombres[r] && premier[t] < premier[r]))
-      r = static_cast<TypeDrawCell>(t);
-  }
-  return r;
-}
-
 // ---- TGenStatsObject ----
 
 TGenStatsObject::TGenStatsObject() : TObjetInterfacable(true), FStatsData(std::make_unique<TXiStatsData>()) {}
@@ -461,7 +443,7 @@ bool TGenStatsObjectListe::ChargerCellulesColonne(TAbstractInfoColonne* AColonne
     FListe->CollecterInfosColonne(col, 1);
   }
   AColonne->FStatInfosCell = FListe->InfosCellulesColonne();
-  AColonne->FStatTypeCell = TypeDessinDominant(AColonne->FStatInfosCell);
+  AColonne->FStatTypeCell = TPeintreCellules::TypeDessinDominant(AColonne->FStatInfosCell);
   return true;
 }
 

@@ -178,5 +178,3 @@ class TGenStatsObjectListe : public TGenStatsObject {
   TTremalinListe* FListe;
 };
 
-// The most frequent kind among the cells (the first one met on a tie); dwDefault for none.
-[[nodiscard]] TypeDrawCell TypeDessinDominant(const std::vector<TypeInfosCell>& ACellules);

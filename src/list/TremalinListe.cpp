@@ -110,7 +110,11 @@ void TTremalinListe::AppliquerPalette() {
 // Counts and options
 
 void TTremalinListe::ChangerTaille(int32_t ANbColonnes, int32_t ANbLignes, bool AReconstruire) {
+  ++FGenerationDonnees;
   const int32_t ancCol = FColCount, ancLig = FRowCount;
+  // The cells a statistics pass read belong to the old size.
+  FInfosCellulesColonne.clear();
+  FHote->RafraichirStatistiques();
   if (!FInterfaceurListe && FHote->RechercheVisible()) FHote->FermerRecherche(ANbLignes == ancLig);
   struct TGardeInvalidation {
     TTremalinListe& G;
@@ -224,11 +228,14 @@ void TTremalinListe::ZoomerDe(int32_t ADelta) {
   if (FTaillePolice == 1) RemettreZoom(false);
   const int32_t pas = std::clamp(FTaillePolice + ADelta, 1, 6);
   FHote->ActiverBoutonsZoom(pas > 1, pas < 6);
-  if (pas == FTaillePolice) return;
-  FTaillePolice = pas;
-  AppliquerZoom();
-  FHote->CalculerDisposition();
-  Invalidate();
+  if (pas != FTaillePolice) {
+    FTaillePolice = pas;
+    AppliquerZoom();
+    FHote->CalculerDisposition();
+    Invalidate();
+  }
+  // Whether the step changed or not, an open drop-down list of a cell's combo box closes.
+  FermerListeDeroulante();
 }
 
 void TTremalinListe::RemettreZoom(bool AInvalider) {
@@ -277,6 +284,7 @@ int32_t TTremalinListe::EchelleZoom(int32_t AValeur) const { return ArrondiPair(
 // Row provider
 
 void TTremalinListe::DelierInterfaceur() {
+  ++FGenerationDonnees;
   if (!FInterfaceurListe) return;
   FInterfaceurListe->SetSelectionManager(nullptr);
   FInterfaceurListe->SetDrawControlManager(nullptr);
@@ -307,24 +315,27 @@ void TTremalinListe::SurModificationArticles(const uint32_t* ANumeros, int32_t A
       (AGenre == xi::maInsertion || AGenre == xi::maSuppression || AGenre == xi::maToutSupprime))
     FHote->FermerRecherche(false);
   FHote->RafraichirStatistiques();
-  // The row count follows the display index; only the rows that show changed articles need a new
-  // paint, and a paint only describes the visible rows.
+  ++FGenerationDonnees;
+  (void)ADernier;
+  // The row count follows the display index. The next paint describes the visible rows again and
+  // draws only those that changed: a row may show other articles than its own (a group row counting
+  // its children, a total, a share), whether the changed article is in sight or not.
   xi::TIndexXi* index = FInterfaceurListe ? FInterfaceurListe->GetIndexTri() : nullptr;
   if (!index) return;
   const int32_t n = FFixedRows + index->Nombre();
-  if (AGenre == xi::maModification && n == FRowCount && ANumeros && OrdreInchange()) {
-    // Articles modified in place: only their rows are painted again.
-    for (int32_t i = 0; i <= ADernier; ++i)
-      if (const int32_t r = index->RangDeNumero(ANumeros[i]); r > 0) InvaliderLigne(LigneDeRang(static_cast<uint32_t>(r)));
-    return;
-  }
-  // Rows were inserted, deleted or re-sorted: the selection follows its articles. After a rollback
-  // any article may hold other values: everything is painted again.
+  // After a rollback any article may hold other values: everything is painted again.
   FChangementDonnees = AGenre != xi::maAnnulation;
   struct TFin {
     bool& F;
     ~TFin() { F = false; }
   } fin{FChangementDonnees};
+  if (AGenre == xi::maModification && n == FRowCount && ANumeros && OrdreInchange()) {
+    // Articles modified in place: the fixed rows and columns (totals) are drawn again too.
+    Invalidate();
+    FHote->ZonesFixesPerimees();
+    return;
+  }
+  // Rows were inserted, deleted or re-sorted: the selection follows its articles.
   const auto notes = FNumerosSelection;
   if (n != FRowCount) ChangerTaille(FColCount, n, false);
   if (SuiviParNumero() && !notes.empty()) {
@@ -336,10 +347,6 @@ void TTremalinListe::SurModificationArticles(const uint32_t* ANumeros, int32_t A
     FHote->DoSelection();
   }
   Invalidate();
-  // Modified articles whose rows moved are painted again where they now stand.
-  if (AGenre == xi::maModification && ANumeros)
-    for (int32_t k = 0; k <= ADernier; ++k)
-      if (const int32_t r = index->RangDeNumero(ANumeros[k]); r > 0) InvaliderLigne(LigneDeRang(static_cast<uint32_t>(r)));
 }
 
 bool TTremalinListe::OrdreInchange() const {
@@ -520,7 +527,9 @@ intptr_t TTremalinListe::TouchesVoulues() const { return DLGC_WANTARROWS; }
 void TTremalinListe::WndProc(TMessage& AMessage) {
   TCustomControl::WndProc(AMessage);
   if (AMessage.Msg == WM_SETFOCUS || AMessage.Msg == WM_KILLFOCUS) Invalidate();
-  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && FEtatGrille == egNormal && !FControleAppuye) {
+  // The hint is composed in every state of the grid; only the panel's cell hint waits for the end of
+  // a sizing or moving gesture (ComposerHintGrille).
+  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && !FControleAppuye) {
     THintInfo& info = *reinterpret_cast<THintInfo*>(AMessage.LParam);
     ComposerHintGrille(*this, info);
     // With the paint spy on, the hint tells how the cell under the mouse was obtained.
@@ -537,39 +546,3 @@ void TTremalinListe::WndProc(TMessage& AMessage) {
   }
 }
 
-void TTremalinListe::InvaliderLigne(int32_t ARow) {
-  if (FInvalidationSuspendue || FPeintureComplete || ARow < FTopLeft.Y || ARow > FDrawInfo.LastRowVisible) {
-    if (ARow >= FTopLeft.Y && ARow <= FDrawInfo.LastRowVisible) Invalidate();
-    return;
-  }
-  const TRect r = RectCellules(0, ARow, FColCount - 1, ARow, true, true);
-  if (r.IsEmpty()) return;
-  FZonePartielle = FZonePartielle.IsEmpty() ? TRect{0, r.Top, Width(), r.Bottom}
-                                            : TRect{0, std::min(FZonePartielle.Top, r.Top), Width(),
-                                                    std::max(FZonePartielle.Bottom, r.Bottom)};
-  TForm* f = Visible() ? FormeParente() : nullptr;
-  const TPoint p = f ? PositionDansForme() : TPoint{};
-  if (f) f->InvaliderZone({p.X, p.Y + FZonePartielle.Top, p.X + Width(), p.Y + FZonePartielle.Bottom});
-  // Once per change: the rows showing totals or drawn from other rows are painted again too.
-  if (FDependantesAInvalider) return;
-  FDependantesAInvalider = true;
-  for (const TLigneMetaInfosCells& ligne : *FMetaInfosCells) {
-    if (ligne.empty() || ligne.front().FPositionCell.Y < FFixedRows || !LigneDependante(ligne)) continue;
-    const TRect d = RectCellules(0, ligne.front().FPositionCell.Y, FColCount - 1, ligne.front().FPositionCell.Y, true, true);
-    if (f && !d.IsEmpty()) f->InvaliderZone({p.X, p.Y + d.Top, p.X + Width(), p.Y + d.Bottom});
-  }
-  FHote->ZonesFixesPerimees();
-}
-
-bool TTremalinListe::LigneDependante(const TLigneMetaInfosCells& ALigne) {
-  const uint32_t numero = ALigne.front().FNumeroArticle;
-  TypeInfoCumul cumul;
-  if (numero != 0 && FInterfaceurListe && FInterfaceurListe->InfoCumul(numero, cumul) && cumul.FLevel < cumul.FLevelMax)
-    return true;
-  for (const TypeMetaInfosCell& m : ALigne) {
-    if (m.FPositionCell.X < 0) continue;
-    if (m.FInfosCell.FDrawCell == dwCustom) return true;
-    if (m.FInfosCell.FDrawCell == dwDefault && m.FNumeroArticle != 0 && !m.FResultatGetInfosCell && m.FInfoCol) return true;
-  }
-  return false;
-}

@@ -29,6 +29,7 @@
 #include "list/HoteTremalinListe.h"
 #include "list/I_PersistanceColonnes.h"
 #include "list/MetaInfosCellule.h"
+#include "list/ParseurListe.h"
 #include "list/PeintreCellules.h"
 #include "list/SelectionCellules.h"
 #include "list/TypeInfoColonne.h"
@@ -66,6 +67,7 @@ struct TypeFusion {
 
 // The result of the last type-ahead search.
 struct TResultatRecherche {
+  TypeMethodeParseur Methode = apPire;
   int32_t Ponderation = 0;
   int32_t Index = -1;  // grid row found; -1 none
   bool Avant = true;
@@ -327,6 +329,26 @@ class TTremalinListe : public TCustomControl,
 
   // ---- Type-ahead search ----
   const std::string& TexteRecherche() const { return FTexteRecherche; }
+  // The rows or the display order may have changed without a change of the data (a re-sort): what
+  // the grid keeps of its cells between paints (the type-ahead's column) is read again.
+  void DonneesChangees() { ++FGenerationDonnees; }
+  // The type-ahead search's column: one parser candidate per grid row, with its grouping level,
+  // kept while the data, the order and the row heights stay as they were.
+  struct TCacheRechercheColonne {
+    const TAbstractInfoColonne* Colonne = nullptr;
+    uint64_t Generation = 0, GenerationHauteurs = 0;
+    int32_t NombreLignes = -1;
+    const void* Index = nullptr;
+    std::vector<TCandidatParseur> Cellules;  // by grid row; the title rows' are empty
+    std::vector<int32_t> Niveaux;
+    std::vector<uint8_t> Details;  // the row is a detail row of the provider, or not grouped
+    // The candidates of a search over every row outside a tree (shown rows at level 0 or detail
+    // rows), in both orders, and the count of their kinds.
+    std::vector<const TCandidatParseur*> Tous, TousInverses;
+    std::array<int32_t, KNombreTypeDrawCell> CompteTous{};
+  };
+  // Number of cells the type-ahead search described since the grid was made.
+  int64_t CellulesRecherchees() const { return FCellulesRecherchees; }
   uint8_t EtatRecherche() const { return FEtatRecherche; }
   const TResultatRecherche& DernierResultatRecherche() const { return FDernierResultatRecherche; }
   void ArreterRecherche();
@@ -367,12 +389,6 @@ class TTremalinListe : public TCustomControl,
 
   // ---- Painting ----
   void Invalidate() override;
-  // Marks one row to be described and painted again (an article modified in place); a row not on
-  // screen costs nothing. The visible rows that show other rows too (group rows with their totals,
-  // cells drawn by their column or owner) are painted again with it.
-  void InvaliderLigne(int32_t ARow);
-  // A painted row whose cells depend on other rows than its own.
-  [[nodiscard]] bool LigneDependante(const TLigneMetaInfosCells& ALigne);
   // The canvas painters draw on: an explicit one set for the current paint, else the bitmap's.
   TCanvas& GetCanvasPeinture();
   void FixerCanvasPeinture(TCanvas* ACanvas) { FCanvasExplicite = ACanvas; }
@@ -380,6 +396,10 @@ class TTremalinListe : public TCustomControl,
   bool PeintureEnCours() const { return FPeintureEnCours; }
   // Number of cells described by the last paint (its cost does not depend on the row count).
   int64_t CellulesDecrites() const { return FCellulesDecrites; }
+  // A cell's ColSpan kept within the grid: from 0 to the columns from ACol to the last.
+  [[nodiscard]] int32_t BornerColSpan(int32_t ASpan, int32_t ACol) const;
+  // Number of cells drawn by the last paint (after a change of the data, those whose rows changed).
+  int64_t CellulesDessinees() const { return FCellulesDessinees; }
   // Colours (the palette's defaults; the panel applies its colour set).
   TColor FixedColor = clBtnFace;
   TColor CouleurFondFixe = clBtnFace;
@@ -662,19 +682,17 @@ class TTremalinListe : public TCustomControl,
   std::unique_ptr<TCanvasExportCSV> FCanvasExport;
   std::vector<TypeInfosCell> FInfosCellulesColonne;
   std::vector<TypeInfosCell> FInfosLignes;
-  // Rows to paint again (client coordinates) when nothing else changed since the last paint.
-  TRect FZonePartielle;
   bool FPeintureComplete = true;
   TColor FCouleurSelectionPeinte = clNone;  // the selection's colour at the last whole paint
-  // Rows were inserted or deleted: the next paint compares each visible row with the last paint.
+  // The data changed (articles inserted, deleted or modified): the next paint describes the visible
+  // rows again and draws those whose records differ from the last paint's.
   bool FChangementDonnees = false;
   bool FComparerLignes = false;
-  // Since the last paint, an article changed in place: the rows that depend on others follow it.
-  bool FDependantesAInvalider = false;
   std::shared_ptr<TTableMetaInfosCells> FMetaInfosCells = std::make_shared<TTableMetaInfosCells>();
   bool FPeintureEnCours = false;
   int32_t FPeinturesImbriquees = 0;
   int64_t FCellulesDecrites = 0;
+  int64_t FCellulesDessinees = 0;
   // Cell queries and editing.
   bool FLectureCellule = false;
   bool FEnEditionCellule = false;
@@ -703,6 +721,9 @@ class TTremalinListe : public TCustomControl,
   bool FFocusClavier = false;
   // Type-ahead search.
   std::string FTexteRecherche;
+  uint64_t FGenerationDonnees = 0;
+  TCacheRechercheColonne FCacheRecherche;
+  int64_t FCellulesRecherchees = 0;
   uint8_t FEtatRecherche = 0;
   int32_t FPremiereLigneRecherche = 0;
   int32_t FDerniereLigneRecherche = 0;

@@ -108,10 +108,15 @@ int32_t TTremalinListe::ColSpanCellule(const TListCoord& ACell) {
   TypeInfosCell cellule;
   if (InfosCumulCellule(ACell.X, ACell.Y, cumul, cellule) &&
       (cumul.FLevel < cumul.FLevelMax || cumul.FCelluleCumul == xi::ccRepetition))
-    return cellule.ColSpan;
+    return BornerColSpan(cellule.ColSpan, ACell.X);
   TRect r = RectCellule(ACell.X, ACell.Y);
   if (!GetInfosCellule(ACell.X, ACell.Y, cellule, r)) return 0;
-  return cellule.ColSpan;
+  return BornerColSpan(cellule.ColSpan, ACell.X);
+}
+
+int32_t TTremalinListe::BornerColSpan(int32_t ASpan, int32_t ACol) const {
+  // A provider's span is outside input: it covers at most the columns right of its own.
+  return std::clamp(ASpan, 0, std::max(FColCount - std::max(ACol, 0), 1));
 }
 
 bool TTremalinListe::TrouverFusion(const TListCoord& ACell, TypeFusion& AFusion) {

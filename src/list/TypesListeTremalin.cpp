@@ -31,6 +31,13 @@ std::string Rogner(const std::string& S) {
   return S.substr(d, f - d);
 }
 
+// AValeur with ADecimales decimals after a point, as printf's "%.*f" in the C locale.
+std::string ReelEnFixe(double AValeur, int ADecimales) {
+  char tampon[400];
+  const auto fin = std::to_chars(tampon, tampon + sizeof tampon, AValeur, std::chars_format::fixed, ADecimales).ptr;
+  return std::string(tampon, fin);
+}
+
 void GrouperMilliers(std::string& AEntier, const std::string& ASeparateur) {
   size_t debut = (!AEntier.empty() && AEntier[0] == '-') ? 1 : 0;
   for (int i = static_cast<int>(AEntier.size()) - 3; i > static_cast<int>(debut); i -= 3)
@@ -43,18 +50,20 @@ std::string FormaterReel(double AValeur, int ADecimales, bool AMilliers) {
   const char decimal = ParametresRegionaux().DecimalSeparator;
   if (!std::isfinite(AValeur)) return AValeur != AValeur ? "NAN" : (AValeur > 0 ? "INF" : "-INF");
   ADecimales = std::clamp(ADecimales, 0, 18);
+  // Machine forms (never the C library's locale, which the window system sets to the user's).
   char tampon[64];
   if (std::fabs(AValeur) >= 1e10) {
-    std::snprintf(tampon, sizeof tampon, "%.9E", AValeur);
-    std::string r = tampon;
+    const auto fin = std::to_chars(tampon, tampon + sizeof tampon, AValeur, std::chars_format::scientific, 9).ptr;
+    std::string r(tampon, fin);
     for (char& c : r)
       if (c == '.') c = decimal;
+      else if (c == 'e') c = 'E';
     return r;
   }
-  std::snprintf(tampon, sizeof tampon, "%.9e", AValeur);
-  double arrondi = std::strtod(tampon, nullptr);
-  std::snprintf(tampon, sizeof tampon, "%.*f", ADecimales, arrondi);
-  std::string r = tampon;
+  const auto finE = std::to_chars(tampon, tampon + sizeof tampon, AValeur, std::chars_format::scientific, 9).ptr;
+  double arrondi = AValeur;
+  (void)std::from_chars(tampon, finE, arrondi);
+  std::string r = ReelEnFixe(arrondi, ADecimales);
   if (r == "-0" || (r.size() > 1 && r[0] == '-' && r.find_first_not_of("-0.") == std::string::npos)) r.erase(0, 1);
   size_t point = r.find('.');
   std::string entier = point == std::string::npos ? r : r.substr(0, point);
@@ -733,8 +742,7 @@ std::string TypeInfosCell::CalculerTexte(TypeInfoCellExport AType) const {
             parties.push_back(FTexte);
           } else {
             const int decimales = std::clamp(FDigit, 0, 18);
-            std::string s(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", decimales, FValue)), '\0');
-            std::snprintf(s.data(), s.size() + 1, "%.*f", decimales, FValue);
+            std::string s = ReelEnFixe(FValue, decimales);
             for (char& c : s)
               if (c == '.') c = ParametresRegionaux().DecimalSeparator;
             if (!FSuffix.empty()) s += " " + FSuffix;
@@ -838,7 +846,8 @@ bool TexteVersReel(std::string_view ATexte, char ASep, double& AValeur) {
   if (t.empty()) return false;
   std::string c;
   size_t i = 0;
-  if (t[i] == '-' || t[i] == '+') c += t[i++];
+  if (t[i] == '-') c += t[i++];
+  else if (t[i] == '+') ++i;  // a plus sign the machine form does not take
   size_t chiffres = 0;
   while (i < t.size() && EstChiffre(t[i])) c += t[i++], ++chiffres;
   if (i < t.size() && t[i] == ASep) {
@@ -856,9 +865,8 @@ bool TexteVersReel(std::string_view ATexte, char ASep, double& AValeur) {
     if (exp == 0) return false;
   }
   if (i != t.size()) return false;
-  char* fin = nullptr;
-  AValeur = std::strtod(c.c_str(), &fin);
-  return fin && *fin == '\0' && std::isfinite(AValeur);
+  const auto [fin, erreur] = std::from_chars(c.data(), c.data() + c.size(), AValeur);
+  return erreur == std::errc() && fin == c.data() + c.size() && std::isfinite(AValeur);
 }
 
 bool TexteVersEntier(std::string_view ATexte, int64_t& AValeur) {
@@ -978,7 +986,12 @@ TypeInfosCell InfosCellDepuisTexte(const std::string& ATexte) {
       premier = k;
       break;
     }
-  if (premier == std::string::npos) return r;
+  if (premier == std::string::npos) {
+    // Only digits once the group separators are gone ("1 000" written with them): an integer.
+    if (t.size() != ATexte.size() && TexteVersReel(t, reg.DecimalSeparator, valeur))
+      r.CreateNombre(valeur, 0, azDefaut, false);
+    return r;
+  }
   size_t apresPremier = premier;
   (void)LireCodePoint(t, apresPremier);
   for (size_t k = apresPremier; k < t.size(); ++k)

@@ -206,7 +206,9 @@ void TVrCustomSkinListe::CalculerDisposition() {
     return;
   }
   if (!FListe || !FZonesFixes || Destroying()) return;
-  // The cells move: an open drop-down list of a cell's combo box would stay beside nothing.
+  // The cells move: the toast and an open drop-down list of a cell's combo box would stay beside
+  // nothing.
+  FListe->MasquerToast();
   FListe->FermerListeDeroulante();
   const int W = Width(), H = Height();
   const bool vVisible = FAscenseurV->Visible(), hVisible = FAscenseurH->Visible();
@@ -625,7 +627,8 @@ int TVrCustomSkinListe::TailleVisibleColonnes() {
 }
 
 int TVrCustomSkinListe::TailleVisibleLignes() {
-  int h = Height() - 1 - (FAscenseurH->Visible() ? FHauteurAscenseurH : 1);
+  // The free zone below the rows takes its height too.
+  int h = Height() - 1 - (FAscenseurH->Visible() ? FHauteurAscenseurH : 1) - FHauteurZoneLibre;
   return std::max(0, h - FListe->DrawInfo().FixedBoundaryY - FZonesFixes->HauteurLignesFixesBas());
 }
 
@@ -656,7 +659,9 @@ void TVrCustomSkinListe::ClicBoutonInterne(TypeBoutonInterne AKind, TVrFlatBouto
   };
   switch (AKind) {
     case bCle:
-      // Without the owner's own action, the column chooser, the fixed columns always shown.
+      // The statistics window closes first (the columns may change under it). Without the owner's
+      // own action, the column chooser, the fixed columns always shown.
+      FStatistiques->FermerFenetreStatistiques();
       if (OnBoutonCleClick) {
         OnBoutonCleClick(this);
       } else {

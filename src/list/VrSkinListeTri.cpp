@@ -155,6 +155,7 @@ void TVrCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int AColonne, int A
       changes = KTri1 | KTri2;
     SurTrierColonnes(this, changes);
   }
+  FListe->DonneesChangees();
   FARecalculer = true;
   if (index) {
     const TypeEnsemble<uint32_t>& apres = FListe->LignesSelectionnees();

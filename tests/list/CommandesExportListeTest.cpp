@@ -170,6 +170,22 @@ TEST_F(MessagesCopieTest, APressOnTheListHidesItsToast) {
   EXPECT_TRUE(L->Liste().Focused());
 }
 
+// A new layout of the list (here a narrower panel) puts the copy's message away.
+TEST_F(MessagesCopieTest, ANewLayoutHidesTheToast) {
+  L->SetOruOptions(Sans(L->Liste().OruOptions(), SansSelection));
+  L->SetAvecBouton(bExport, true);
+  L->Liste().SelectionnerLigne({1, 2});
+  L->Liste().SetFocus();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche('C', ssCtrl);
+  E.Pilote.JusquAuRepos();
+  ASSERT_NE(Fabrique->Dernier, nullptr);
+  ASSERT_TRUE(Fabrique->Dernier->Visible);
+  L->SetBounds(L->Left(), L->Top(), L->Width() - 20, L->Height());
+  E.Pilote.JusquAuRepos();
+  EXPECT_FALSE(Fabrique->Dernier->Visible);
+}
+
 // A screen showing several lists as one: Ctrl+C on a list without its export button copies the
 // screen's text of all its lists, announced like the list's own copy.
 class TGestionMultiListes : public TObjetInterfacable, public IGestionExportCSVMultiListes {

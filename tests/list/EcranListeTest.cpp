@@ -3,6 +3,7 @@
 // modifying and deleting articles updates the row count and the captions and keeps the selection
 // on its article; the list reads the table only for the rows it shows.
 
+#include "core/ParametresRegionaux.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrDPI.h"
@@ -76,8 +77,64 @@ TEST_F(EcranListeTest, AModificationRepaintsOnlyTheRowOfTheArticle) {
   d.Montant = 4501;
   ASSERT_TRUE(Table.Modifier(Numeros[2], d));
   E.Pilote.JusquAuRepos();
-  // The three cells of its row (the title row and the other rows are not described again).
-  EXPECT_EQ(Table.Lectures - avant, 3);
+  // Any visible row may show other articles than its own: the visible data rows are read again
+  // (not the titles), and only the three cells of the changed row are drawn again.
+  int32_t lignes = 0;
+  for (int32_t r = L->Liste().TopRow(); r <= L->Liste().DrawInfo().LastRowVisible; ++r)
+    lignes += L->Liste().NumeroArticle(r) != 0;
+  EXPECT_EQ(Table.Lectures - avant, 3 * lignes);
+  EXPECT_EQ(L->Liste().CellulesDessinees(), 3);
+}
+
+// Typed over a list sorted by amount, a number written with the regional thousands separator (the
+// narrow no-break space of fr-FR) is the number itself, not the first amount above nothing.
+TEST_F(EcranListeTest, TypeAheadReadsANumberWrittenWithTheRegionalThousandsSeparator) {
+  DefinirLocaleRegionale("fr-FR");
+  struct TFin {
+    ~TFin() { DefinirLocaleRegionale(""); }
+  } fin;
+  ASSERT_EQ(ParametresRegionaux().ThousandSeparator, "\u202F");
+  L->SetNomColonneTri(1, "Montant");
+  Table.ColonneTri = 2;
+  Table.Reinitialiser();
+  E.Pilote.JusquAuRepos();
+  L->Liste().SetFocus();
+  E.Pilote.Taper("2\u202F600");
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Table.Lire(ArticleSelectionne()).Nom, "Leroy");
+}
+
+// Type-ahead describes the searched column once and keeps it: the next keystrokes, and the next
+// searches, read what it kept until the data, the order or the row heights change.
+TEST_F(EcranListeTest, TypeAheadDescribesItsColumnOnceForManyKeystrokes) {
+  L->Liste().SetFocus();
+  const int64_t avant = L->Liste().CellulesRecherchees();
+  E.Pilote.Taper("mar");
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Table.Lire(ArticleSelectionne()).Nom, "Martin");
+  EXPECT_EQ(L->Liste().CellulesRecherchees() - avant, Lignes());  // one cell a row, once
+  E.Pilote.Avancer(3000);  // the typed text is forgotten
+  E.Pilote.Taper("pe");
+  EXPECT_EQ(Table.Lire(ArticleSelectionne()).Nom, "Petit");
+  EXPECT_EQ(L->Liste().CellulesRecherchees() - avant, Lignes());
+  // A change of the data: the column is described again at the next keystroke.
+  E.Pilote.Avancer(3000);
+  TypeClient d = Table.Lire(Numeros[0]);
+  d.Nom = "Albert";
+  ASSERT_TRUE(Table.Modifier(Numeros[0], d));
+  Table.Reinitialiser();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Taper("al");
+  EXPECT_EQ(Table.Lire(ArticleSelectionne()).Nom, "Albert");
+  EXPECT_EQ(L->Liste().CellulesRecherchees() - avant, 2 * Lignes());
+  // A re-sort through the list's title: again.
+  const TRect titre = L->Liste().CellRect(1, 0);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), titre.Left + 10, titre.Top + 5));
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Avancer(3000);
+  L->Liste().SetFocus();
+  E.Pilote.Taper("1");
+  EXPECT_EQ(L->Liste().CellulesRecherchees() - avant, 3 * Lignes());
 }
 
 TEST_F(EcranListeTest, TheListReadsTheTableOnlyWhenItPaintsAndOnlyForTheRowsItShows) {

@@ -130,6 +130,51 @@ TEST_F(EditionTest, UnEditeurFermeSansToucheTermineLaCreation) {
   EXPECT_FALSE(Grille->EnEditionCellule());
 }
 
+// A click on the creation row creates a row only from the column of its label on.
+TEST_F(EditionTest, UnClicSurLaLigneDeCreationAvantSonLibelleNeCreeRien) {
+  Grille->SetOruOptions(Avec(Grille->OruOptions(), AvecCreation));
+  Grille->SetFixedRows(2);
+  Grille->ColonneLibelleCreation = 1;
+  Grille->Invalidate();
+  E.Pilote.JusquAuRepos();
+  const TRect avant = Grille->CellRect(0, 1);
+  E.Pilote.Cliquer(Ecran(avant.Left + 5, (avant.Top + avant.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(Editees.empty());
+  const TRect libelle = Grille->CellRect(1, 1);
+  E.Pilote.Cliquer(Ecran(libelle.Left + 5, (libelle.Top + libelle.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_FALSE(Editees.empty());
+  EXPECT_EQ(Editees.front().Y, 1);
+}
+
+// The check-box column toggles the mark of a group row that cannot be selected, as of any row.
+TEST_F(EditionTest, LaColonneDesCochesBasculeAussiSurUnGroupeNonSelectionnable) {
+  Table.Arborescente();
+  Table.AjusterCumul = [](xi::TypeInfoCumul& AInfo, const TypeArticle&) {
+    AInfo.OptionsCumul &= ~(1u << xi::ocSelectionnable);
+  };
+  const uint32_t g = Table.Ajouter(Article("G", 0, 0, true));
+  Table.Reinitialiser();
+  Table.Rafraichir();
+  Grille->DefinirNombreLignes(Table.RelaisListe20(), 0, 0);
+  Grille->SetColonneCoches(true);
+  Grille->NombreNiveaux = 2;
+  Grille->Invalidate();
+  E.Pilote.JusquAuRepos();
+  int32_t ligne = -1;
+  for (int32_t r = Grille->FixedRows(); r < Grille->RowCount(); ++r)
+    if (Grille->NumeroArticle(r) == g) ligne = r;
+  ASSERT_GE(ligne, 0);
+  xi::TypeInfoCumul cumul;
+  ASSERT_TRUE(Grille->InfosCumulLigne(ligne, cumul));
+  ASSERT_FALSE(cumul.AOption(xi::ocSelectionnable));
+  const TRect r = Grille->CellRect(0, ligne);
+  E.Pilote.Cliquer(Ecran(r.Left + 3, (r.Top + r.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Editees, (std::vector<TListCoord>{{0, ligne}}));
+}
+
 TEST_F(EditionTest, LeRectangleDeSaisieSuitLaCellule) {
   Grille->CalculerInfosDessin();
   const TRect cellule = Grille->RectCellule(1, 2);

@@ -46,6 +46,17 @@ TEST_F(ExportGroupesListeTest, AColumnGroupsTitleStandsOnceOverItsColumns) {
   }
 }
 
+// A group whose columns are not side by side (another column between them) still gives its title
+// once, in its first column.
+TEST_F(ExportGroupesListeTest, AGroupsTitleIsNotRepeatedAfterAColumnOutsideIt) {
+  (void)L->Liste().AjouterColonneAuGroupe("Nom", 7, 0, "Client");
+  (void)L->Liste().AjouterColonneAuGroupe("Ville", 7, 0, "Client");
+  const auto lignes = Copie();
+  ASSERT_EQ(lignes.size(), 4u);
+  EXPECT_EQ(lignes[0], (std::vector<std::string>{"Client", "Montant", ""}));
+  EXPECT_EQ(lignes[1], (std::vector<std::string>{"Bernard", "300", "Nantes"}));
+}
+
 TEST_F(ExportGroupesListeTest, ATitleShowingOnlyAPictureGivesItsColumnsTitleHint) {
   TImage image(12, 12);
   auto c = std::make_unique<TColonneClient>(Table, 2);

@@ -119,3 +119,21 @@ TEST_F(InfosCellulesColonneTest, ACellCoveredByAMergedCellAtItsLeftIsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+// A change of the grid's size (here a column hidden) empties what the statistics read of the cells
+// at the old size: the grid's column pass and the columns' lists, read again when next asked.
+TEST_F(InfosCellulesColonneTest, AChangeOfSizeEmptiesTheCellsTheStatisticsRead) {
+  TAbstractInfoColonne* montant = L->Liste().Colonnes().InfoColonneVisibleParNom("Montant");
+  ASSERT_NE(montant, nullptr);
+  ASSERT_TRUE(Source->ChargerCellulesColonne(montant));
+  ASSERT_FALSE(montant->FStatInfosCell.empty());
+  ASSERT_FALSE(L->Liste().InfosCellulesColonne().empty());
+  L->Liste().SetColonneVisible("Alerte", false);
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(L->Liste().InfosCellulesColonne().empty());
+  EXPECT_TRUE(montant->FStatInfosCell.empty());
+  EXPECT_TRUE(Source->ChargerCellulesColonne(montant));
+  EXPECT_EQ(montant->FStatInfosCell.size(), static_cast<size_t>(L->RowCount()));
+}
+}  // namespace

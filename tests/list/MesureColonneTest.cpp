@@ -136,3 +136,63 @@ TEST_F(MesureColonneTest, AfterACopyOrTheExportMenuTheDrawingInformationIsTheScr
 }
 
 }  // namespace
+
+namespace {
+// A column of HTML cells: each client's source, given by the test.
+class TColonneHtml : public TInfoColonne {
+ public:
+  explicit TColonneHtml(std::string ASource) : FSource(std::move(ASource)) {}
+  bool GetInfosCell(uint32_t, TListOruDrawState&, TypeInfosCell& ACell) override {
+    ACell.CreateHtmlStd(FSource);
+    return true;
+  }
+
+ private:
+  std::string FSource;
+};
+
+// Fitting a column of HTML cells measures the documents as laid out: two paragraphs take the width
+// of the longer one, not that of their texts on one line.
+TEST_F(MesureColonneTest, AColumnOfHtmlCellsIsMeasuredAsItsDocumentsAreLaidOut) {
+  int n = 0;
+  auto largeur = [this, &n](const std::string& ASource) {
+    const std::string nom = "Html" + std::to_string(++n);
+    auto c = std::make_unique<TColonneHtml>(ASource);
+    c->Create(nom, nom, nom, 60, "", false, nullptr);
+    (void)L->AjouterInfoColonne(c.release());
+    E.Pilote.JusquAuRepos();
+    TTremalinListe& g = L->Liste();
+    const int32_t col = g.Colonnes().IndiceVisible(g.Colonnes().InfoColonneVisibleParNom(nom));
+    const int32_t w = g.CalculerLargeurColonne(col, false);
+    L->SetColonneVisible(nom, false);
+    E.Pilote.JusquAuRepos();
+    return w;
+  };
+  const int32_t deux = largeur("<p>court</p><p>un texte bien plus long</p>");
+  const int32_t long_ = largeur("<p>un texte bien plus long</p>");
+  const int32_t ligne = largeur("court un texte bien plus long");
+  EXPECT_GT(deux, 0);
+  EXPECT_EQ(deux, long_);
+  EXPECT_LT(deux, ligne);
+}
+}  // namespace
+
+namespace {
+// A title with a long and a short text: the measure of the column's width takes the long one in a
+// list whose columns the user cannot size (the column is made wide enough for it), the short one
+// otherwise, as the screen shows it in a narrow column.
+TEST_F(MesureColonneTest, TheLongTitleIsMeasuredOnlyInAListWhoseColumnsTheUserCannotSize) {
+  auto c = std::make_unique<TColonneClient>(Table, 2);
+  c->Create("Total", "Total", "Total", 40, "", false, nullptr);
+  c->DefinirTitres("Mt", "Montant total facturé aux clients");
+  (void)L->AjouterInfoColonne(c.release());
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = L->Liste();
+  const int32_t col = g.Colonnes().IndiceVisible(g.Colonnes().InfoColonneVisibleParNom("Total"));
+  ASSERT_TRUE(Dans(g.Options(), goColSizing));
+  const int32_t court = g.CalculerLargeurColonne(col, false);
+  g.SetOptions(Sans(g.Options(), goColSizing));
+  const int32_t long_ = g.CalculerLargeurColonne(col, false);
+  EXPECT_GT(long_, court);
+}
+}  // namespace

@@ -87,6 +87,26 @@ class ModeStatistiquesTest : public FormeClientsTest {
   IPtr<TInstanciateurTest> Fabrique;
 };
 
+// The key button (column choice) closes the statistics window before it acts.
+TEST_F(ModeStatistiquesTest, LeBoutonClefFermeDAbordLaFenetreDesStatistiques) {
+  Recenser();
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  ASSERT_NE(L->Statistiques().Fenetre(), nullptr);
+  int clics = 0;
+  L->OnBoutonCleClick = [&](TVrCustomSkinListe*) {
+    ++clics;
+    EXPECT_EQ(L->Statistiques().Fenetre(), nullptr);
+  };
+  L->SetAvecBouton(bCle, true);
+  E.Pilote.JusquAuRepos();
+  L->ClicBoutonInterne(bCle, &L->GetBouton(bCle));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(clics, 1);
+  EXPECT_EQ(L->Statistiques().Fenetre(), nullptr);
+  EXPECT_FALSE(Fabrique->Derniere->Visible);
+}
+
 TEST_F(ModeStatistiquesTest, SansFabriqueLaCommandeNeFaitRien) {
   L->Statistiques().Basculer();
   EXPECT_FALSE(L->ModeStatistiques());

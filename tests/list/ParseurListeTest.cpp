@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCas{"TheFirstNumberAbove", "fr-FR", dwNombre, {Nombre(5), Nombre(10), Nombre(15)}, "11", 3, apValeurPresque, 4},
         TCas{"EveryNumberBelowGivesTheLastCell", "fr-FR", dwNombre, {Nombre(5), Nombre(10), Nombre(15)}, "20", 3, apPire, 3},
         TCas{"ADecimalInTheRegionalFormat", "fr-FR", dwNombre, {Nombre(1.5), Nombre(2.25), Nombre(3)}, "2,25", 2, apValeur, 0},
+        TCas{"ANumberWithTheRegionalThousandsSeparator", "fr-FR", dwNombre, {Nombre(5), Nombre(1000), Nombre(2000)},
+             "1\u202F000", 2, apValeur, 0},
         TCas{"ADecimalInAnotherRegion", "en-US", dwNombre, {Nombre(1.5), Nombre(2.25), Nombre(3)}, "2.25", 2, apValeur, 0},
         TCas{"ATextPrefixStopsThePass", "fr-FR", dwTexte, {Texte("alpha"), Texte("beta"), Texte("gamma")}, "b", 2, apStartsWith, 0},
         TCas{"TheDeepestCommonPrefixWins", "fr-FR", dwTexte, {Texte("alpha"), Texte("beta"), Texte("gamma")}, "bz", 2, apOrd, 21},

@@ -3,6 +3,7 @@
 // the owner may stop a paint, and the picture shows the cells of the provider.
 
 #include <filesystem>
+#include <limits>
 
 #include "GrilleTest.h"
 #include "platform/ui/StdCtrls.h"
@@ -52,33 +53,39 @@ TEST_F(PeintureTest, UnArticleModifieRepeintSaLigneSeulement) {
   Peindre();
   const int64_t tout = Grille->CellulesDecrites();
   ASSERT_GT(tout, 3);
+  EXPECT_EQ(Grille->CellulesDessinees(), tout);
+  // Any visible cell may show other articles than its own: the visible cells are described again,
+  // only the row that changed is drawn again.
   TypeArticle a = Table.Lire(Grille->NumeroArticle(4));
   a.Nom = "modifié";
   ASSERT_TRUE(Table.Modifier(Grille->NumeroArticle(4), a));
   E.Pilote.JusquAuRepos();
-  EXPECT_EQ(Grille->CellulesDecrites(), 3);  // the three cells of that row
+  EXPECT_EQ(Grille->CellulesDecrites(), tout);
+  EXPECT_EQ(Grille->CellulesDessinees(), 3);  // the three cells of that row
   EXPECT_EQ(Grille->MetaInfosCelluleAffichee({0, 4}).FInfosCell.ToString(), "modifié");
-  // An article out of sight costs nothing.
+  // An article out of sight is described nowhere, but a visible row could show it: the visible
+  // cells are described again, and nothing is drawn when none of them changed.
   a = Table.Lire(Grille->NumeroArticle(29));
   a.Nom = "loin";
   ASSERT_TRUE(Table.Modifier(Grille->NumeroArticle(29), a));
   E.Pilote.JusquAuRepos();
-  EXPECT_EQ(Grille->CellulesDecrites(), 3);
+  EXPECT_EQ(Grille->CellulesDecrites(), tout);
+  EXPECT_EQ(Grille->CellulesDessinees(), 0);
   // An article inserted after the visible rows changes none of them.
   (void)Table.Ajouter(Article("dernier", 10'000));
   E.Pilote.JusquAuRepos();
-  EXPECT_EQ(Grille->CellulesDecrites(), 0);
+  EXPECT_EQ(Grille->CellulesDessinees(), 0);
   // A deletion moves the rows below it only.
   Grille->CalculerInfosDessin();
   const int32_t derniere = Grille->DrawInfo().LastRowVisible;
   const uint32_t n8 = Grille->NumeroArticle(8);
   ASSERT_TRUE(Table.Supprimer(std::span<const uint32_t>(&n8, 1)));
   E.Pilote.JusquAuRepos();
-  EXPECT_EQ(Grille->CellulesDecrites(), 3 * (derniere - 8 + 1));
+  EXPECT_EQ(Grille->CellulesDessinees(), 3 * (derniere - 8 + 1));
   // An insertion at the top moves every visible row.
   (void)Table.Ajouter(Article("premier", 1));
   E.Pilote.JusquAuRepos();
-  EXPECT_EQ(Grille->CellulesDecrites(), 3 * derniere);
+  EXPECT_EQ(Grille->CellulesDessinees(), 3 * derniere);
   EXPECT_EQ(Grille->MetaInfosCelluleAffichee({0, 1}).FInfosCell.ToString(), "premier");
   // A rollback may have changed any article: everything visible is described again.
   Table.DebuterTransaction();
@@ -142,7 +149,7 @@ TEST_F(PeintureTest, UnArticleModifieRepeintAussiLesLignesQuiEnDependent) {
   ASSERT_TRUE(Table.Modifier(a, e));
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Grille->MetaInfosCelluleAffichee({0, ligneA}).FInfosCell.ToString(), "z");
-  EXPECT_LT(Grille->CellulesDecrites(), tout);  // still not the whole view
+  EXPECT_LT(Grille->CellulesDessinees(), tout);  // still not the whole view
   const TImage partielle = E.Pilote.Image(Forme->Fenetre().Id());
   // The group row shows the new name of its child.
   const TRect groupe = Grille->RectCellule(0, ligneG1);
@@ -156,6 +163,111 @@ TEST_F(PeintureTest, UnArticleModifieRepeintAussiLesLignesQuiEnDependent) {
   ASSERT_EQ(partielle.Width(), complete.Width());
   EXPECT_TRUE(std::equal(partielle.Pixels(), partielle.Pixels() + partielle.Width() * partielle.Height(),
                          complete.Pixels()));
+}
+
+// A detail row's cell that reads other articles (here the total of every value) follows a change of
+// any article, also of one out of sight; a group row counting its children follows a child changed
+// out of sight. The picture is the one a whole paint gives.
+TEST_F(PeintureTest, LesCellulesQuiLisentDAutresArticlesSuiventUnArticleHorsDeVue) {
+  Table.Arborescente();
+  const uint32_t g1 = Table.Ajouter(Article("G1", 1, 0, true));
+  (void)Table.Ajouter(Article("a", 2, g1));
+  const uint32_t g2 = Table.Ajouter(Article("G2", 3, 0, true));
+  uint32_t dernier = 0;
+  for (int i = 0; i < 40; ++i) dernier = Table.Ajouter(Article("d" + std::to_string(i), 10 + i, g2));
+  Table.Reinitialiser();
+  Table.Rafraichir();
+  auto enfants = [this](uint32_t APere) {
+    int n = 0, somme = 0;
+    for (uint32_t k = 1; k <= 50; ++k) {
+      TypeArticle e;
+      if (Table.Lire(k, e) && e.FNumeroPere == APere && !e.FEstUnCumul) {
+        ++n;
+        somme += e.Valeur;
+      }
+    }
+    return std::to_string(n) + " / " + std::to_string(somme);
+  };
+  Table.TexteCumul = [enfants](uint32_t n, const TypeArticle& AGroupe) { return AGroupe.Nom + ": " + enfants(n); };
+  auto total = [this] {
+    int64_t t = 0;
+    for (uint32_t k = 1; k <= 50; ++k) {
+      TypeArticle e;
+      if (Table.Lire(k, e) && !e.FEstUnCumul) t += e.Valeur;
+    }
+    return t;
+  };
+  AjouterColonnes([this](uint32_t n) { return Table.Lire(n).Nom; },
+                  [total](uint32_t) { return "total " + std::to_string(total()); });
+  Grille->SetInterfaceurListe(Table.Fournisseur());
+  Grille->DefinirNombreLignes(Table.RelaisListe20(), 0, 0);
+  Grille->NombreNiveaux = 2;
+  Peindre();
+  const int64_t tout = Grille->CellulesDessinees();
+  Grille->CalculerInfosDessin();
+  ASSERT_EQ(Grille->NumeroArticle(3), g2);
+  ASSERT_GT(Grille->RowCount() - 1, Grille->DrawInfo().LastRowVisible);
+  ASSERT_NE(Grille->NumeroArticle(Grille->RowCount() - 1), 0u);
+  const std::string avant = Grille->MetaInfosCelluleAffichee({1, 2}).FInfosCell.ToString();
+  // The last child, out of sight, changes value.
+  TypeArticle e = Table.Lire(dernier);
+  e.Valeur += 1000;
+  ASSERT_TRUE(Table.Modifier(dernier, e));
+  E.Pilote.JusquAuRepos();
+  EXPECT_NE(Grille->MetaInfosCelluleAffichee({1, 2}).FInfosCell.ToString(), avant);
+  EXPECT_EQ(Grille->MetaInfosCelluleAffichee({1, 2}).FInfosCell.ToString(), "total " + std::to_string(total()));
+  EXPECT_GT(Grille->CellulesDessinees(), 0);
+  EXPECT_LT(Grille->CellulesDessinees(), tout);  // the titles are not drawn again
+  const TImage partielle = Grille->BitmapPeinture();
+  Peindre();
+  const TImage& complete = Grille->BitmapPeinture();
+  ASSERT_EQ(partielle.Width(), complete.Width());
+  EXPECT_TRUE(std::equal(partielle.Pixels(), partielle.Pixels() + partielle.Width() * partielle.Height(),
+                         complete.Pixels()));
+  // Only the group row shows its children: the other cells stay as they are.
+  Colonnes[1]->Texte = [this](uint32_t n) { return std::to_string(Table.Lire(n).Valeur); };
+  Peindre();
+  xi::TypeInfoCumul cumul;
+  ASSERT_TRUE(Grille->InfosCumulLigne(3, cumul));
+  const std::string groupe = cumul.Texte;
+  e.Nom = "loin";
+  e.Valeur += 1;
+  ASSERT_TRUE(Table.Modifier(dernier, e));
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(Grille->InfosCumulLigne(3, cumul));
+  EXPECT_NE(cumul.Texte, groupe);
+  EXPECT_EQ(Grille->MetaInfosCelluleAffichee({0, 3}).FInfosCumul.Texte, cumul.Texte);
+  EXPECT_GT(Grille->CellulesDessinees(), 0);
+  EXPECT_LT(Grille->CellulesDessinees(), tout / 2);  // the rows that changed
+  const TImage partielle2 = Grille->BitmapPeinture();
+  Peindre();
+  EXPECT_TRUE(std::equal(partielle2.Pixels(), partielle2.Pixels() + partielle2.Width() * partielle2.Height(),
+                         Grille->BitmapPeinture().Pixels()));
+}
+
+// A provider's ColSpan is outside input: a span near INT_MAX covers the columns up to the last one,
+// for the paint, the cell queries and the export alike.
+TEST_F(PeintureTest, UnColSpanImmenseEstBorneALaGrille) {
+  Remplir(10);
+  LierTable();
+  for (const int32_t span : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max() - 1}) {
+    Colonnes[1]->Span = [span](uint32_t n) { return n % 2 ? span : 0; };
+    Peindre();
+    for (int32_t row = 1; row <= 2; ++row) {
+      const bool fusion = Grille->NumeroArticle(row) % 2;
+      const TypeMetaInfosCell& m = Grille->MetaInfosCelluleAffichee({1, row});
+      EXPECT_EQ(m.FRightCol, fusion ? Grille->ColCount() - 1 : 1);
+      TypeFusion f;
+      ASSERT_EQ(Grille->TrouverFusion({2, row}, f), fusion);
+      if (fusion) {
+        EXPECT_EQ(f.Premiere, 1);
+        EXPECT_EQ(f.Derniere, Grille->ColCount() - 1);
+        EXPECT_EQ(Grille->OrigineFusion({2, row}), (TListCoord{1, row}));
+      }
+    }
+    const std::string texte = Grille->TexteExportLignes('\t', -1, false);
+    EXPECT_NE(texte.find("a1"), std::string::npos);
+  }
 }
 
 TEST_F(PeintureTest, UnControlePoseSurLaGrilleNeFaitQueRecopierSonImage) {

@@ -399,4 +399,31 @@ TEST_F(SourisSaisieHtmlTest, TheWheelGoesToTheOpenDropDownListOfACellsComboBox) 
   Fiche->Decrire = decrire;
 }
 
+// A zoom asked while a cell's drop-down list is open closes it, also when the step stays (the
+// smallest step asked once more).
+TEST_F(SourisSaisieHtmlTest, AZoomClosesTheOpenDropDownListEvenWhenTheStepStays) {
+  TCellComboBox* combo = L->Liste().Controles().CreerComboBox("choix", "", nullptr, dckInnerCells);
+  for (int i = 0; i < 40; ++i) combo->Items().push_back("Choix " + std::to_string(i));
+  auto decrire = Fiche->Decrire;
+  Fiche->Decrire = [&, decrire](uint32_t ANumero, TypeInfosCell& ACell) {
+    if (Table.Lire(ANumero).Nom == "Durand")
+      ACell.CreateDrawControl(combo, taCenter, taVerticalCenter);
+    else
+      decrire(ANumero, ACell);
+  };
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->Liste().ZoomPossible());
+  ASSERT_EQ(L->Liste().TaillePolice(), 1);
+  const TRect b = combo->Bornes();
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->Liste().ListeDeroulanteOuverte());
+  L->Liste().ZoomerDe(-1);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(L->Liste().TaillePolice(), 1);
+  EXPECT_FALSE(L->Liste().ListeDeroulanteOuverte());
+  Fiche->Decrire = decrire;
+}
+
 }  // namespace

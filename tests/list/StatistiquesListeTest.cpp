@@ -15,6 +15,7 @@
 #include "VerificationsTest.h"
 #include "core/DateHeure.h"
 #include "core/ParametresRegionaux.h"
+#include "list/PeintreCellules.h"
 #include "list/ExtentsListe.h"
 
 namespace {
@@ -343,6 +344,34 @@ TEST_F(SourceListeTest, LesCellulesDUneColonneViennentDeLaPasseDeMesure) {
   Grille->SetColonneVisible("Numero", false);
   EXPECT_FALSE(Source->ChargerCellulesColonne(Colonnes[2]));
   EXPECT_FALSE(Source->ChargerCellulesColonne(nullptr));
+}
+
+// A column of 3 numbers, 3 dates and 5 empty texts is a column of numbers for the statistics, as
+// for the type-ahead search: empty texts do not count, and a tie goes to the kind declared first.
+class TColonneMelee : public TInfoColonne {
+ public:
+  bool GetInfosCell(uint32_t ANumero, TListOruDrawState&, TypeInfosCell& ACell) override {
+    if (ANumero <= 3)
+      ACell.CreateNombre(ANumero, 0, azVide, false);
+    else if (ANumero <= 6)
+      ACell.CreateDate(45000 + ANumero, 0, 0);
+    else
+      ACell.CreateStd("", taLeftJustify, "");
+    return true;
+  }
+};
+
+TEST_F(GrilleTest, LeGenreDominantDesStatistiquesEstCeluiDuPeintre) {
+  Remplir(11);
+  LierTable();
+  auto c = TInfoColonne::CreerNom<TColonneMelee>("Melee", 100, "");
+  TColonneMelee* melee = c.get();
+  Grille->AjouterInfoColonne(c.release());
+  auto source = Creer<TGenStatsObjectListe>(Grille);
+  ASSERT_TRUE(source->ChargerCellulesColonne(melee));
+  ASSERT_EQ(melee->FStatInfosCell.size(), 12u);
+  EXPECT_EQ(melee->FStatTypeCell, dwNombre);
+  EXPECT_EQ(melee->FStatTypeCell, TPeintreCellules::TypeDessinDominant(melee->FStatInfosCell));
 }
 
 TEST_F(SourceListeTest, ColonnesReferencesEtNiveaux) {

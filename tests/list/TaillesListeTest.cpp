@@ -139,6 +139,17 @@ TEST_F(TaillesListeTest, TheFreeZoneTakesItsHeightUnderTheRows) {
   EXPECT_EQ(L->HauteurZoneLibre(), 0);
 }
 
+// The rows' visible height leaves out the free zone under them.
+TEST_F(TaillesListeTest, TheVisibleHeightOfTheRowsLeavesOutTheFreeZone) {
+  const int avant = L->TailleVisibleLignes();
+  TInfosZoneLibre& z = L->GetZoneLibre();
+  z.SetCaption("Trois clients affichés");
+  z.SetVisible(true);
+  E.Pilote.JusquAuRepos();
+  ASSERT_GT(L->HauteurZoneLibre(), 0);
+  EXPECT_EQ(L->TailleVisibleLignes(), std::max(0, avant - L->HauteurZoneLibre()));
+}
+
 TEST_F(TaillesListeTest, TheHourglassWaitsHalfASecondThenShowsOverTheGrid) {
   TTaillesListe& t = L->Tailles();
   t.DebuterTraitement();

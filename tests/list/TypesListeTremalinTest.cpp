@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 #include <string>
 #include <vector>
@@ -120,6 +121,26 @@ TEST_F(TypesListeTremalinTest, TexteDesCellulesParGenre) {
     k.Construire(c);
     EXPECT_EQ(c.ToString(k.Usage), k.Attendu) << k.Nom;
   }
+}
+
+// The window system sets the C library's locale to the user's (a French one writes "2,5"): the
+// cells' texts and the values read from typed texts do not follow it.
+TEST_F(TypesListeTremalinTest, LesNombresNeSuiventPasLaLocaleDeLaBibliothequeC) {
+  const std::string avant = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "fr_FR.UTF-8")) GTEST_SKIP() << "no fr_FR.UTF-8 locale";
+  struct TFin {
+    std::string Avant;
+    ~TFin() { std::setlocale(LC_ALL, Avant.c_str()); }
+  } fin{avant};
+  TypeInfosCell c;
+  c.CreateNombre(1234567.891, 2, azDefaut, true);
+  EXPECT_EQ(c.ToString(iceDefault), "1 234 567,89");
+  c.CreateNombre(123456789012.0, 2, azDefaut, false);
+  EXPECT_EQ(c.ToString(iceDefault), "1,234567890E+11");
+  c.CreateValTexte(2.5, "kg", "", 1, azDefaut);
+  EXPECT_EQ(c.ToString(iceDefault), "2,5 kg");
+  EXPECT_DOUBLE_EQ(InfosCellDepuisTexte("2,25").FValue, 2.25);
+  EXPECT_DOUBLE_EQ(InfosCellDepuisTexte("3.5").FValue, 3.5);
 }
 
 // A value of any size is written whole, never cut by a buffer.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include "platform/rtl/Exception.h"
 #include "VerificationsTest.h"
 
@@ -57,3 +60,18 @@ TEST(FormatErreurs, StarWidthAndPrecisionAreCappedLikeWrittenOnes) {
 }
 
 }  // namespace
+
+// The window system sets the C library's locale to the user's: a French one writes "2,5" in printf,
+// the formats keep their own separators.
+TEST(FormatLocaleC, NumbersDoNotFollowTheCLibrarysLocale) {
+  const std::string avant = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "fr_FR.UTF-8")) GTEST_SKIP() << "no fr_FR.UTF-8 locale";
+  struct TFin {
+    std::string Avant;
+    ~TFin() { std::setlocale(LC_ALL, Avant.c_str()); }
+  } fin{avant};
+  EXPECT_EQ(Format("%.1f", {2.5}), "2.5");
+  EXPECT_EQ(Format("%.3e", {1234.5}), "1.23E+003");
+  EXPECT_EQ(Format("%g", {0.25}), "0.25");
+  EXPECT_EQ(Format("%.2n", {1234567.5}), "1,234,567.50");
+}

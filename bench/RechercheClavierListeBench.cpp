@@ -1,0 +1,101 @@
+// The type-ahead search of a list, per keystroke, at 10^5 and 10^6 rows: characters typed on the
+// focused grid search the column of the first sort key, the found row is selected and shown, and
+// the list repaints. The column's cells are described at the first keystroke and kept; the
+// following keystrokes of the same search and of the next ones read what was kept. Arguments: the
+// rows, and 0 for a number column ("Rang", sorted) or 1 for a text column ("Nom"). Counters:
+// ms_premiere (the first keystroke, which describes the column), ms (the mean of the next ones;
+// goal < 16 at 10^6 rows, and flat: about the same at 10^5), cellules (cells described over the
+// whole run: the rows once).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "forms/ServicesFormes.h"
+#include "list/VrSkinListe.h"
+#include "platform/ui/EcranVirtuel.h"
+#include "platform/ui/Formes.h"
+#include "TableClientsBench.h"
+
+using benchliste::TTableClients;
+
+namespace {
+using THorlogeReelle = std::chrono::steady_clock;
+double Secondes(THorlogeReelle::duration D) { return std::chrono::duration<double>(D).count(); }
+
+struct TListeClavier {
+  TTableClients Table;
+  TForm* Forme = nullptr;
+  TVrSkinListe* Liste = nullptr;
+  TListeClavier(TEcranVirtuel& AEcran, int ALignes, const char* AColonne) {
+    Table.Remplir(ALignes);
+    Forme = Application().CreateForm<TForm>();
+    Forme->SetBounds(0, 0, 640, 480);
+    Liste = new TVrSkinListe(Forme);
+    Liste->SetParent(Forme);
+    Liste->SetBounds(0, 0, 620, 460);
+    benchliste::AjouterColonnesClients(*Liste, Table);
+    Liste->SetInterfaceurListe(IPtr<xi::IInterfaceurListe>(Table.Interfaceur()));
+    Liste->SetNombreTris(1);
+    Liste->SetNomColonneTri(1, AColonne);
+    Forme->Show();
+    AEcran.Pilote.JusquAuRepos();
+    Liste->Liste().SetFocus();
+    AEcran.Pilote.JusquAuRepos();
+  }
+  ~TListeClavier() { Liste->SetInterfaceurListe(nullptr); }
+  // One keystroke on the grid and the paint that follows.
+  double Frappe(TEcranVirtuel& AEcran, const std::string& ACaractere) {
+    const auto t0 = THorlogeReelle::now();
+    AEcran.Pilote.Taper(ACaractere);
+    AEcran.Pilote.JusquAuRepos();
+    return Secondes(THorlogeReelle::now() - t0);
+  }
+  // The typed text forgotten (the search's timer), the kept cells not.
+  void Attendre(TEcranVirtuel& AEcran) {
+    AEcran.Pilote.Avancer(3000);
+    AEcran.Pilote.JusquAuRepos();
+  }
+};
+
+void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
+  TEcranVirtuel ecran;
+  InstallerServicesFormes();
+  const int lignes = static_cast<int>(AEtat.range(0));
+  const bool texte = AEtat.range(1) == 1;
+  auto liste = std::make_unique<TListeClavier>(ecran, lignes, texte ? "Nom" : "Rang");
+  // A row near the end, the worst case of a walk from the first row.
+  const std::string tape = texte ? "client 99987" : "99987";
+  double premiere = 0, suivantes = 0;
+  int64_t frappes = 0;
+  bool debut = true;
+  for (auto _ : AEtat) {
+    for (size_t k = 0; k < tape.size(); ++k) {
+      const double t = liste->Frappe(ecran, tape.substr(k, 1));
+      if (debut) {
+        premiere = t;
+        debut = false;
+      } else {
+        suivantes += t;
+        ++frappes;
+      }
+    }
+    liste->Attendre(ecran);
+  }
+  AEtat.counters["ms_premiere"] = 1000 * premiere;
+  AEtat.counters["ms"] = 1000 * suivantes / static_cast<double>(std::max<int64_t>(frappes, 1));
+  AEtat.counters["cellules"] = static_cast<double>(liste->Liste->Liste().CellulesRecherchees());
+  liste.reset();
+  DesinstallerServicesFormes();
+}
+BENCHMARK(BM_RechercheClavierParFrappe)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
