@@ -16,6 +16,7 @@
 #include "html/VrDrawHTML.h"
 #include "html/VrHTMLUtils.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Nombres.h"
 #include "platform/rtl/Utf16.h"
 
 namespace {
@@ -43,18 +44,15 @@ std::string FormaterReel(double AValeur, int ADecimales, bool AMilliers) {
   const char decimal = ParametresRegionaux().DecimalSeparator;
   if (!std::isfinite(AValeur)) return AValeur != AValeur ? "NAN" : (AValeur > 0 ? "INF" : "-INF");
   ADecimales = std::clamp(ADecimales, 0, 18);
-  char tampon[64];
   if (std::fabs(AValeur) >= 1e10) {
-    std::snprintf(tampon, sizeof tampon, "%.9E", AValeur);
-    std::string r = tampon;
+    std::string r = ReelEnTexte(AValeur, 'E', 9);
     for (char& c : r)
       if (c == '.') c = decimal;
     return r;
   }
-  std::snprintf(tampon, sizeof tampon, "%.9e", AValeur);
-  double arrondi = std::strtod(tampon, nullptr);
-  std::snprintf(tampon, sizeof tampon, "%.*f", ADecimales, arrondi);
-  std::string r = tampon;
+  double arrondi = AValeur;
+  (void)TexteEnReel(ReelEnTexte(AValeur, 'e', 9), arrondi);
+  std::string r = ReelEnTexte(arrondi, 'f', ADecimales);
   if (r == "-0" || (r.size() > 1 && r[0] == '-' && r.find_first_not_of("-0.") == std::string::npos)) r.erase(0, 1);
   size_t point = r.find('.');
   std::string entier = point == std::string::npos ? r : r.substr(0, point);
@@ -733,8 +731,7 @@ std::string TypeInfosCell::CalculerTexte(TypeInfoCellExport AType) const {
             parties.push_back(FTexte);
           } else {
             const int decimales = std::clamp(FDigit, 0, 18);
-            std::string s(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", decimales, FValue)), '\0');
-            std::snprintf(s.data(), s.size() + 1, "%.*f", decimales, FValue);
+            std::string s = ReelEnTexte(FValue, 'f', decimales);
             for (char& c : s)
               if (c == '.') c = ParametresRegionaux().DecimalSeparator;
             if (!FSuffix.empty()) s += " " + FSuffix;
@@ -856,9 +853,10 @@ bool TexteVersReel(std::string_view ATexte, char ASep, double& AValeur) {
     if (exp == 0) return false;
   }
   if (i != t.size()) return false;
-  char* fin = nullptr;
-  AValeur = std::strtod(c.c_str(), &fin);
-  return fin && *fin == '\0' && std::isfinite(AValeur);
+  double v = 0;
+  if (!TexteEnReel(c, v) || !std::isfinite(v)) return false;
+  AValeur = v;
+  return true;
 }
 
 bool TexteVersEntier(std::string_view ATexte, int64_t& AValeur) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Nombres.h"
 #include "platform/rtl/Utf16.h"
 
 namespace {
@@ -63,14 +64,12 @@ std::string AvecMilliers(const std::string& fixe, const std::string& sepMilliers
 }
 
 std::string Flottant(char type, double v, int precision, const TFormatSettings& fs) {
-  char b[512];
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
   switch (type) {
     case 'e': {
       int p = precision < 0 ? 15 : (precision > 18 ? 18 : (precision < 1 ? 1 : precision));
-      std::snprintf(b, sizeof b, "%.*E", p - 1, v);
-      std::string s = b;
+      std::string s = ReelEnTexte(v, 'E', p - 1);
       // Exponent with at least three digits, as "E+003".
       size_t e = s.find('E');
       std::string mant = s.substr(0, e);
@@ -84,8 +83,7 @@ std::string Flottant(char type, double v, int precision, const TFormatSettings& 
     case 'n':
     case 'm': {
       int p = precision < 0 ? 2 : (precision > 18 ? 18 : precision);
-      std::snprintf(b, sizeof b, "%.*f", p, v);
-      std::string s = b;
+      std::string s = ReelEnTexte(v, 'f', p);
       if (type == 'f') {
         RemplacerPoint(s, fs.DecimalSeparator);
         return s;
@@ -94,8 +92,7 @@ std::string Flottant(char type, double v, int precision, const TFormatSettings& 
     }
     default: {  // 'g'
       int p = precision < 0 ? 15 : (precision > 18 ? 18 : (precision < 1 ? 1 : precision));
-      std::snprintf(b, sizeof b, "%.*G", p, v);
-      std::string s = b;
+      std::string s = ReelEnTexte(v, 'G', p);
       size_t e = s.find('E');
       if (e != std::string::npos) {
         std::string mant = s.substr(0, e);
