@@ -30,8 +30,11 @@ void FixerHauteurEchelle(TypeEchelleDPI& AEchelle, int AHauteur);
 int LargeurMiseAEchelle(const TypeEchelleDPI& AEchelle);
 int HauteurMiseAEchelle(const TypeEchelleDPI& AEchelle);
 
-// The current resolution: the main window's, set by the window layer (96 until then).
+// The current resolution: the main form's once it is on the screen (it follows the form to a
+// monitor of another scale), else the screen's, 96 without a window system.
 int DPIEcranCourant();
+// Pins the current resolution (tests, and pictures drawn for another screen); 0 follows the main
+// form and the screen again.
 void DefinirDPIEcranCourant(int APixelsParPouce);
 bool EstHautDPI();
 int MulDiv96(int AValeur, int APixelsParPouce);

@@ -8,6 +8,7 @@
 #include "core/ObjetInterfacable.h"
 #include "core/ProcessusExterne.h"
 #include "graphics/VrDPI.h"
+#include "platform/ui/Formes.h"
 #include "graphics/I_GestionCacheImages.h"
 #include "graphics/VrDrawControls.h"
 #include "graphics/VrDrawEdits.h"
@@ -212,7 +213,12 @@ void TTremalinListe::SynchroniserLargeursColonnes() {
   FHote->DoColWidthsChanged();
 }
 
-int TTremalinListe::PPIGrille() { return ScaleDPI(96); }
+int TTremalinListe::PPIListe() const {
+  if (const TForm* f = FormeParente(); f && !f->ResolutionConnue() && f->PixelsPerInch > 0) return f->PixelsPerInch;
+  return ScaleDPI(KDPIReference);
+}
+
+int TTremalinListe::PPIGrille() { return PPIListe(); }
 
 // Scaled to the screen's resolution, then zoomed.
 int TTremalinListe::TaillePicto() {

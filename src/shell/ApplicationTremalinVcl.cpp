@@ -29,14 +29,13 @@ void TApplicationTremalinVcl::Initialiser() {
   TApplicationTremalin::Initialiser();
   AppliquerFormatsRegionaux();
   InstallerSystemeFenetres();
-  if (TSystemeFenetres* s = TSystemeFenetres::Courant()) {
+  if (TSystemeFenetres::Courant()) {
     TApplication& a = Application();
     a.OnIdle = [this](bool& ADone) { SurInactivite(ADone); };
     a.OnMessage = [this](TMsg& AMsg, bool& AHandled) { TraiterMessage(AMsg, AHandled); };
     a.QuitHook = [this] { SurMessageQuitter(); };
-    // What waited for a window layer: the screen's resolution, the theme's system colours, and
-    // the question asked before an options file is read.
-    DefinirDPIEcranCourant(s->PPIEcran());
+    // What waited for a window layer: the theme's system colours, and the question asked before
+    // an options file is read. (The painters' resolution follows the main form and the screen.)
     InstallerCouleursSystemeTheme();
     // The skinned windows' services (message boxes, skins, wait windows) before any window.
     InstallerServicesFormes();
