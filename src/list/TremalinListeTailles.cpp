@@ -214,7 +214,10 @@ void TTremalinListe::SynchroniserLargeursColonnes() {
 }
 
 int TTremalinListe::PPIListe() const {
-  if (const TForm* f = FormeParente(); f && !f->ResolutionConnue() && f->PixelsPerInch > 0) return f->PixelsPerInch;
+  const TForm* f = FormeParente();
+  // A list on no form yet is at 96 too: the form it joins scales it to its own resolution.
+  if (!f) return KDPIReference;
+  if (!f->ResolutionConnue() && f->PixelsPerInch > 0) return f->PixelsPerInch;
   return ScaleDPI(KDPIReference);
 }
 
