@@ -54,6 +54,12 @@ int DPIEcranCourant() {
   return KDPIReference;
 }
 void DefinirDPIEcranCourant(int APixelsParPouce) { GDPIImpose = std::max(0, APixelsParPouce); }
+int PPIMiseEnPage(const TControl& AControle) {
+  const TForm* f = AControle.FormeParente();
+  if (!f) return KDPIReference;
+  if (!f->ResolutionConnue() && f->PixelsPerInch > 0) return f->PixelsPerInch;
+  return DPIEcranCourant();
+}
 bool EstHautDPI() { return DPIEcranCourant() > KDPIReference; }
 int MulDiv96(int AValeur, int APixelsParPouce) { return Echelle(AValeur, KDPIReference, APixelsParPouce); }
 int ScaleDPI(int AValeur) { return MulDiv96(AValeur, DPIEcranCourant()); }

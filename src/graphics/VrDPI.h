@@ -7,6 +7,8 @@
 
 inline constexpr int KDPIReference = 96;
 
+class TControl;
+
 // What a scale record needs of its control: its current resolution, and whether it is being designed.
 class IControleEchelle {
  public:
@@ -37,6 +39,10 @@ int DPIEcranCourant();
 // form and the screen again.
 void DefinirDPIEcranCourant(int APixelsParPouce);
 bool EstHautDPI();
+// The resolution a control lays itself out at: 96 while it is on no form, its form's while the form,
+// not yet shown, is still at the 96 pixels per inch it is designed at (the form scales it with
+// everything else when it shows), DPIEcranCourant from then on.
+int PPIMiseEnPage(const TControl& AControle);
 int MulDiv96(int AValeur, int APixelsParPouce);
 int ScaleDPI(int AValeur);
 int MargeStandardDPI();

@@ -194,9 +194,7 @@ class TTremalinListe : public TCustomControl,
   void RemettreZoom(bool AInvalider);
   [[nodiscard]] int32_t TaillePoliceCellules() const;
   void PreparerPolice(TCanvas& ACanvas, bool AGras = false) const;
-  // The resolution the list lays itself out and paints at: 96 while it is on no form, its form's
-  // while the form, not yet shown, is still at the 96 pixels per inch it is designed at (the form
-  // scales the list with everything else when it shows), the screen's from then on.
+  // The resolution the list lays itself out and paints at (PPIMiseEnPage).
   [[nodiscard]] int PPIListe() const;
   void MesurerCaractere();
   const TSize& TailleCaractere() const { return FTailleCaractere; }

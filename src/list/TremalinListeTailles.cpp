@@ -8,7 +8,6 @@
 #include "core/ObjetInterfacable.h"
 #include "core/ProcessusExterne.h"
 #include "graphics/VrDPI.h"
-#include "platform/ui/Formes.h"
 #include "graphics/I_GestionCacheImages.h"
 #include "graphics/VrDrawControls.h"
 #include "graphics/VrDrawEdits.h"
@@ -213,13 +212,7 @@ void TTremalinListe::SynchroniserLargeursColonnes() {
   FHote->DoColWidthsChanged();
 }
 
-int TTremalinListe::PPIListe() const {
-  const TForm* f = FormeParente();
-  // A list on no form yet is at 96 too: the form it joins scales it to its own resolution.
-  if (!f) return KDPIReference;
-  if (!f->ResolutionConnue() && f->PixelsPerInch > 0) return f->PixelsPerInch;
-  return ScaleDPI(KDPIReference);
-}
+int TTremalinListe::PPIListe() const { return PPIMiseEnPage(*this); }
 
 int TTremalinListe::PPIGrille() { return PPIListe(); }
 

@@ -724,14 +724,14 @@ TEST_F(FenetreResultatsConfigHttp, PictureOfTheResults) {
   ComparerAvecReference(image, "resultats_config_http");
 }
 
-// The proxies behind "..." on a screen of 192 pixels per inch: their rows, creation row, status
-// bar and buttons at twice their size at 96 (rows, bars and texts were drawn at 96 before).
+// The proxies behind "..." on a screen of 192 pixels per inch: their window, rows, creation row,
+// status bar and buttons at twice their size at 96 (rows, bars and texts were drawn at 96 before).
 TEST_F(FenetreResultatsConfigHttp, TheProxiesBehindTheDotsAt192AreTwiceTheirSizeAt96) {
   E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
   (void)Sessions->AjouterProxyConnu("proxy.exemple.fr:3128");
   (void)Sessions->SetGenreConfigProxy(gcpConfigTremalin);
   struct TMesure {
-    int Ligne = 0, Barre = 0, Titre = 0;
+    int Ligne = 0, Barre = 0, Titre = 0, Largeur = 0;
     TImage Image{1, 1};
   } mesures[2];
   for (int i = 0; i < 2; ++i) {
@@ -750,6 +750,7 @@ TEST_F(FenetreResultatsConfigHttp, TheProxiesBehindTheDotsAt192AreTwiceTheirSize
       ASSERT_NE(l, nullptr);
       mesures[i].Ligne = l->Liste().GetRowHeights(l->Liste().FixedRows());
       mesures[i].Barre = l->AscenseurH().Height();
+      mesures[i].Largeur = f->Width();
       mesures[i].Image = E.Pilote.Image(f->Fenetre().Id());
       f->Fermer(rsAnnule);
     });
@@ -760,6 +761,8 @@ TEST_F(FenetreResultatsConfigHttp, TheProxiesBehindTheDotsAt192AreTwiceTheirSize
   DefinirDPIEcranCourant(96);
   EXPECT_EQ(mesures[1].Ligne, 2 * mesures[0].Ligne);
   EXPECT_NEAR(mesures[1].Barre, 2 * mesures[0].Barre, 2);
+  // Its columns' widths scale once with the window (they were four times their width at 96).
+  EXPECT_NEAR(mesures[1].Largeur, 2 * mesures[0].Largeur, 2);
   // The credentials list's one column spans the list at both resolutions (not twice its width again).
   EXPECT_EQ(mesures[1].Titre, 2 * mesures[0].Titre);
   ComparerAvecReference(mesures[1].Image, "proxies_config_http_192");
