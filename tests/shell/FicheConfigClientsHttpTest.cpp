@@ -768,6 +768,43 @@ TEST_F(FenetreResultatsConfigHttp, TheProxiesBehindTheDotsAt192AreTwiceTheirSize
   ComparerAvecReference(mesures[1].Image, "proxies_config_http_192");
 }
 
+// The results on a screen of 192 pixels per inch: the window, its rows and columns twice their size
+// at 96 (the columns were about three times as wide, the rows and texts at 96).
+TEST_F(FenetreResultatsConfigHttp, TheResultsAt192AreTwiceTheirSizeAt96) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée (code 12029)", "", ""},
+                                           {"http://exemple.fr/", etcSucces, "200", "", ""}};
+  (void)Sessions->SetTabUrlTest({"http://exemple.fr/"});
+  TSize fenetre[2];
+  int ligne[2] = {0, 0}, colonne[2] = {0, 0};
+  TImage image(1, 1);
+  // 192 first: the state pictures of the rows are cached at the first resolution they are drawn at.
+  for (int i = 1; i >= 0; --i) {
+    const int ppp = i == 0 ? 96 : 192;
+    E.Systeme.SetPPIEcran(ppp);
+    DefinirDPIEcranCourant(ppp);  // the main form of the test stays at 96
+    Ensuite([&, i] {
+      auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+      ASSERT_NE(f, nullptr);
+      E.Pilote.JusquAuRepos();
+      TVrCustomSkinListe* l = f->Liste().ListeChoix();
+      ASSERT_NE(l, nullptr);
+      fenetre[i] = {f->Width(), f->Height()};
+      ligne[i] = l->Liste().GetRowHeights(l->Liste().FixedRows());
+      colonne[i] = l->Liste().GetColWidths(0);
+      if (i == 1) image = E.Pilote.Image(f->Fenetre().Id());
+      f->Fermer(rsAnnule);
+    });
+    (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+  }
+  DefinirDPIEcranCourant(96);
+  EXPECT_NEAR(fenetre[1].cx, 2 * fenetre[0].cx, 2);
+  EXPECT_NEAR(fenetre[1].cy, 2 * fenetre[0].cy, 2);
+  EXPECT_EQ(ligne[1], 2 * ligne[0]);
+  EXPECT_NEAR(colonne[1], 2 * colonne[0], 4);  // the room left over is shared out among the columns
+  ComparerAvecReference(image, "resultats_config_http_192");
+}
+
 // A detail longer than its column is read by widening the column: its title's right edge drags.
 TEST_F(FenetreResultatsConfigHttp, TheUserWidensTheDetailColumnByItsTitle) {
   TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée par le serveur (code 12029)", "", ""}};
