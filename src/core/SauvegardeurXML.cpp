@@ -3,13 +3,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/Hexa.h"
 #include "core/XMLUtils.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Nombres.h"
 #include "platform/rtl/Texte.h"
 
 namespace {
@@ -39,12 +39,8 @@ int64_t Entier64(const std::string& ATexte) {
 }  // namespace
 
 std::string ReelEnTexteXml(double AValeur) {
-  char tampon[64];
-  std::snprintf(tampon, sizeof tampon, "%.15G", AValeur);
-  std::string r = tampon;
-  // The locale's separator (if any) becomes "."; the exponent loses its "+" and leading zeros.
-  for (char& c : r)
-    if (c == ',') c = '.';
+  std::string r = ReelEnTexte(AValeur, 'G', 15);
+  // The exponent loses its "+" and leading zeros.
   size_t e = r.find('E');
   if (e != std::string::npos) {
     std::string exposant = r.substr(e + 1);
@@ -60,14 +56,8 @@ std::string ReelEnTexteXml(double AValeur) {
 }
 
 double TexteXmlEnReel(const std::string& ATexte) {
-  if (ATexte.empty() || std::isspace(static_cast<unsigned char>(ATexte[0])))
-    throw EConvertError(FormatRes(SauvegardeurXML_RS_ReelIncorrect_S, {ATexte}));
-  std::string t = ATexte;
-  char* fin = nullptr;
-  errno = 0;
-  double v = std::strtod(t.c_str(), &fin);
-  if (fin != t.c_str() + t.size() || errno == ERANGE)
-    throw EConvertError(FormatRes(SauvegardeurXML_RS_ReelIncorrect_S, {ATexte}));
+  double v = 0;
+  if (!TexteEnReel(ATexte, v)) throw EConvertError(FormatRes(SauvegardeurXML_RS_ReelIncorrect_S, {ATexte}));
   return v;
 }
 

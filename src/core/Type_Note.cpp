@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/ParametresRegionaux.h"
+#include "platform/rtl/Nombres.h"
 
 namespace {
 bool Est(TypeNote A, const TypeNote& B) { return NotesEgales(A, B); }
@@ -41,12 +42,10 @@ TypeNote AppliquerCoefficient(TypeNote ANote, double ACoefficient) {
 
 std::string FormaterNombreNote(double AValeur, bool AAvecZero, int ADecimales, bool AFixes) {
   if (ADecimales < 0) ADecimales = 0;
-  char tampon[64];
   // Halves away from zero, as the class library's float formatting rounds.
   double echelle = std::pow(10.0, ADecimales);
   double arrondi = std::round(std::fabs(AValeur) * echelle) / echelle;
-  std::snprintf(tampon, sizeof tampon, "%.*f", ADecimales, arrondi);
-  std::string t = tampon;
+  std::string t = ReelEnTexte(arrondi, 'f', ADecimales);
   size_t point = t.find('.');
   std::string entier = t.substr(0, point), decimales = point == std::string::npos ? "" : t.substr(point + 1);
   if (!AFixes)

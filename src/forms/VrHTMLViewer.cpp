@@ -13,6 +13,7 @@
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/rtl/Utf16.h"
+#include "platform/rtl/Nombres.h"
 
 namespace {
 // Tall enough for any text the program shows; the recording canvas holds no pixels.
@@ -665,9 +666,8 @@ void TVrCustomHTMLViewer::PeindreParents(TCanvas& C) {
 void TVrCustomHTMLViewer::PeindreZoom(TCanvas& C) {
   if (!FZoomAffiche) return;
   const float z = FDocument->ZoomFactor();
-  char t[32];
-  if (z == std::floor(z)) std::snprintf(t, sizeof t, "X %d", static_cast<int>(z));
-  else std::snprintf(t, sizeof t, "X %.2f", static_cast<double>(z));
+  const std::string t = z == std::floor(z) ? "X " + std::to_string(static_cast<int>(z))
+                                            : "X " + ReelEnTexte(static_cast<double>(z), 'f', 2);
   C.Font = Font();
   C.Font.SetSize(48);
   TSize s = C.TextExtent(t);

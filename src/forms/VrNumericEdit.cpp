@@ -13,6 +13,7 @@
 #include "platform/rtl/Texte.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
+#include "platform/rtl/Nombres.h"
 
 namespace {
 constexpr double KEntierMin = -2147483648.0;
@@ -75,7 +76,7 @@ std::string TVrNumericEdit::TexteDeValeur(double V) const {
     return Formater("%.2lld%c%.2lld", h, Separateur(), m);
   }
   if (!FShowDigits && Fraction(V) == 0) return std::to_string(static_cast<long long>(std::trunc(V)));
-  std::string t = Formater("%.*f", FDecimal, V);
+  std::string t = ReelEnTexte(V, 'f', FDecimal);
   if (const size_t p = t.find('.'); p != std::string::npos) {
     t[p] = Separateur();
     if (!FShowDigits) {

@@ -87,6 +87,9 @@ void TVrSkinForm::SetVisible(bool AVisible) {
     FUneFoisMontree = true;
     if (!Parent()) {
       AppliquerCadre();
+      // Fitted to the work area at the size it will show at: at 192 pixels per inch a dialog
+      // laid out at 96 is twice as large.
+      PrendreResolutionEcran();
       (void)AjusterPositionEtTaille();
       MemoriserAncre();
     }
@@ -278,6 +281,11 @@ void TVrSkinForm::WndProc(TMessage& AMessage) {
       if (l != Left() || t != Top() || w != Width() || h != Height()) SetBounds(l, t, w, h);
       return;
     }
+    case WM_DPICHANGED:
+      TForm::WndProc(AMessage);
+      // On a screen of another scale the window is fitted to its work area again.
+      if (Visible() && !Parent()) PosterMessageDiffere();
+      return;
     case WM_MESSAGEDIFFERE:
       if (FAscenseurVAjoute && VertScrollBar().Range() != ClientRect().Height()) MasquerAscenseurVertical();
       (void)AjusterPositionEtTaille();

@@ -1,14 +1,19 @@
 #include "graphics/VrDPI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "graphics/VrDrawText.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "core/OptionsLibrairies.h"
 #include "core/RestrictionsApiWindows.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Formes.h"
+#include "platform/ws/SystemeFenetres.h"
 
 namespace {
-int GDPICourant = KDPIReference;
+// Pinned by DefinirDPIEcranCourant; 0: the main form's or the screen's.
+int GDPIImpose = 0;
 
 int Echelle(int AValeur, int ADe, int AVers) {
   if (ADe <= 0) return AValeur;
@@ -41,8 +46,20 @@ int HauteurMiseAEchelle(const TypeEchelleDPI& AEchelle) {
   return Echelle(AEchelle.Hauteur, AEchelle.PPIHauteur, PPI(AEchelle));
 }
 
-int DPIEcranCourant() { return GDPICourant; }
-void DefinirDPIEcranCourant(int APixelsParPouce) { GDPICourant = APixelsParPouce > 0 ? APixelsParPouce : KDPIReference; }
+int DPIEcranCourant() {
+  if (GDPIImpose > 0) return GDPIImpose;
+  if (const TApplication* a = ApplicationSiCreee())
+    if (const TForm* f = a->MainForm(); f && f->ResolutionConnue() && f->PixelsPerInch > 0) return f->PixelsPerInch;
+  if (const TSystemeFenetres* s = TSystemeFenetres::Courant()) return std::max(1, s->PPIEcran());
+  return KDPIReference;
+}
+void DefinirDPIEcranCourant(int APixelsParPouce) { GDPIImpose = std::max(0, APixelsParPouce); }
+int PPIMiseEnPage(const TControl& AControle) {
+  const TForm* f = AControle.FormeParente();
+  if (!f) return KDPIReference;
+  if (!f->ResolutionConnue() && f->PixelsPerInch > 0) return f->PixelsPerInch;
+  return DPIEcranCourant();
+}
 bool EstHautDPI() { return DPIEcranCourant() > KDPIReference; }
 int MulDiv96(int AValeur, int APixelsParPouce) { return Echelle(AValeur, KDPIReference, APixelsParPouce); }
 int ScaleDPI(int AValeur) { return MulDiv96(AValeur, DPIEcranCourant()); }

@@ -7,6 +7,8 @@
 
 inline constexpr int KDPIReference = 96;
 
+class TControl;
+
 // What a scale record needs of its control: its current resolution, and whether it is being designed.
 class IControleEchelle {
  public:
@@ -30,10 +32,17 @@ void FixerHauteurEchelle(TypeEchelleDPI& AEchelle, int AHauteur);
 int LargeurMiseAEchelle(const TypeEchelleDPI& AEchelle);
 int HauteurMiseAEchelle(const TypeEchelleDPI& AEchelle);
 
-// The current resolution: the main window's, set by the window layer (96 until then).
+// The current resolution: the main form's once it is on the screen (it follows the form to a
+// monitor of another scale), else the screen's, 96 without a window system.
 int DPIEcranCourant();
+// Pins the current resolution (tests, and pictures drawn for another screen); 0 follows the main
+// form and the screen again.
 void DefinirDPIEcranCourant(int APixelsParPouce);
 bool EstHautDPI();
+// The resolution a control lays itself out at: 96 while it is on no form, its form's while the form,
+// not yet shown, is still at the 96 pixels per inch it is designed at (the form scales it with
+// everything else when it shows), DPIEcranCourant from then on.
+int PPIMiseEnPage(const TControl& AControle);
 int MulDiv96(int AValeur, int APixelsParPouce);
 int ScaleDPI(int AValeur);
 int MargeStandardDPI();

@@ -9,6 +9,7 @@
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "platform/rtl/Nombres.h"
 
 // ---- combo box ----
 
@@ -157,8 +158,7 @@ std::string TDrawEdit::FormaterNombre(double V) const {
     std::snprintf(tampon, sizeof tampon, "%lld", static_cast<long long>(std::trunc(V)));
     return tampon;
   }
-  std::snprintf(tampon, sizeof tampon, "%.*f", std::max(0, FDecimales), V);
-  std::string s = tampon;
+  std::string s = ReelEnTexte(V, 'f', std::max(0, FDecimales));
   const char sep = ParametresRegionaux().DecimalSeparator;
   for (char& ch : s)
     if (ch == '.') ch = sep;

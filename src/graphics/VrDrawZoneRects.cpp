@@ -10,6 +10,7 @@
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "platform/rtl/Nombres.h"
 
 void TDrawZoneRects::InitialiserControle() {
   FZones.clear();
@@ -42,8 +43,7 @@ std::string TDrawZoneRects::FormaterValeur(double V, int ADecimales) {
   }
   std::snprintf(t, sizeof t, "%lld", static_cast<long long>(std::trunc(V)));
   const int chiffres = static_cast<int>(std::strlen(t)) + ADecimales;
-  std::snprintf(t, sizeof t, "%.*g", std::max(1, chiffres), V);
-  std::string s = t;
+  std::string s = ReelEnTexte(V, 'g', std::max(1, chiffres));
   const char sep = ParametresRegionaux().DecimalSeparator;
   for (char& c : s)
     if (c == '.') c = sep;

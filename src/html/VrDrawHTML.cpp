@@ -11,6 +11,7 @@
 #include "html/TableHtml.h"
 #include "graphics/VrRessourcesImages.h"
 #include "platform/rtl/Base64.h"
+#include "platform/rtl/Nombres.h"
 #include "platform/rtl/Ressources.h"
 #include "platform/rtl/Utf16.h"
 
@@ -1162,9 +1163,10 @@ bool THtmlBlock::ApplyStyle(TypeHtmlStyle P, const std::string& V) {
     case hsLineHeight: {
       std::string t = V;
       std::replace(t.begin(), t.end(), ',', '.');
-      char* fin = nullptr;
-      const double f = std::strtod(t.c_str(), &fin);
-      FLineHFactor = (fin && fin != t.c_str() && std::isfinite(f) && f > 0 && f < 100) ? f : 0;
+      const size_t blancs = std::min(t.find_first_not_of(" \t\r\n"), t.size());
+      double f = 0;
+      const bool lu = LireReel(std::string_view(t).substr(blancs), f) > 0;
+      FLineHFactor = (lu && std::isfinite(f) && f > 0 && f < 100) ? f : 0;
       FLineHeight = 0;
       return true;
     }

@@ -6,6 +6,7 @@
 #include "core/ParametresRegionaux.h"
 #include "core/Times.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Nombres.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -36,8 +37,7 @@ bool LireDecimal(const std::string& ATexte, size_t APos, char ASeparateur, doubl
   }
   while (i < ATexte.size() && Blanc(ATexte[i])) ++i;
   if (i != ATexte.size() || !chiffreVu) return false;
-  AValeur = std::strtod(normalise.c_str(), nullptr);
-  return true;
+  return TexteEnReel(normalise, AValeur);
 }
 
 TAfficheurErreurSaisie& Afficheur() {
@@ -120,9 +120,7 @@ std::string TSaisieHoraire::TexteInitial(double AValeur, TypeOptionsSaisieDuree 
   if (AvecOption(AOptions, SD_AutoriserValeurIndefinie) && std::isnan(AValeur)) return {};
   if (std::isnan(AValeur)) AValeur = 0;
   if (AvecOption(AOptions, SD_EnSequence) && std::lround(AUnite * 1440) != 0) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.2f", AValeur / AUnite);
-    std::string r = b;
+    std::string r = ReelEnTexte(AValeur / AUnite, 'f', 2);
     for (char& c : r)
       if (c == '.') c = ParametresRegionaux().DecimalSeparator;
     return r;

@@ -922,6 +922,7 @@ void TPeintureListe::DessinerLibelleCreation(TCanvas& C) {
     C.LineTo(r.Left, r.Bottom);
   }
   C.Font.Name = "Arial";
+  C.Font.PixelsPerInch = G.PPIListe();
   C.Font.SetSize(G.TaillePoliceCellules());
   C.Font.Style = 0;
   C.Font.Color = CouleurTexteParDefaut(G.Enabled());

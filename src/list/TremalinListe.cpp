@@ -252,7 +252,10 @@ int32_t TTremalinListe::TaillePoliceCellules() const {
   return DecalageTaillePolice(PasTaillePoliceCourant(), fontDefault) + FTaillePolice - 1;
 }
 
+// The cells' font in points at the screen's resolution: the canvases the list paints on (its
+// bitmap, measuring images) know nothing of the window's resolution.
 void TTremalinListe::PreparerPolice(TCanvas& ACanvas, bool AGras) const {
+  ACanvas.Font.PixelsPerInch = PPIListe();
   InitialiserPoliceListe(&ACanvas.Font);
   ACanvas.Font.SetSize(TaillePoliceCellules());
   ACanvas.Font.Style = AGras ? fsBold : 0;
@@ -268,6 +271,7 @@ void TTremalinListe::MesurerCaractere() {
 void TTremalinListe::AppliquerZoom() {
   TImage image(1, 1);
   TCanvasImage c(image);
+  c.Font.PixelsPerInch = PPIListe();
   InitialiserPoliceListe(&c.Font);
   c.Font.Style = 0;
   const TSize a = c.TextExtent("0");

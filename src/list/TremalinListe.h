@@ -196,6 +196,8 @@ class TTremalinListe : public TCustomControl,
   void RemettreZoom(bool AInvalider);
   [[nodiscard]] int32_t TaillePoliceCellules() const;
   void PreparerPolice(TCanvas& ACanvas, bool AGras = false) const;
+  // The resolution the list lays itself out and paints at (PPIMiseEnPage).
+  [[nodiscard]] int PPIListe() const;
   void MesurerCaractere();
   const TSize& TailleCaractere() const { return FTailleCaractere; }
   // The zoomed size of a 96-DPI size, to the nearest integer, halves to even.

@@ -212,7 +212,9 @@ void TTremalinListe::SynchroniserLargeursColonnes() {
   FHote->DoColWidthsChanged();
 }
 
-int TTremalinListe::PPIGrille() { return ScaleDPI(96); }
+int TTremalinListe::PPIListe() const { return PPIMiseEnPage(*this); }
+
+int TTremalinListe::PPIGrille() { return PPIListe(); }
 
 // Scaled to the screen's resolution, then zoomed.
 int TTremalinListe::TaillePicto() {

@@ -16,6 +16,7 @@
 #include "html/VrDrawHTML.h"
 #include "html/VrHTMLUtils.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Nombres.h"
 #include "platform/rtl/Utf16.h"
 
 namespace {
@@ -31,13 +32,6 @@ std::string Rogner(const std::string& S) {
   return S.substr(d, f - d);
 }
 
-// AValeur with ADecimales decimals after a point, as printf's "%.*f" in the C locale.
-std::string ReelEnFixe(double AValeur, int ADecimales) {
-  char tampon[400];
-  const auto fin = std::to_chars(tampon, tampon + sizeof tampon, AValeur, std::chars_format::fixed, ADecimales).ptr;
-  return std::string(tampon, fin);
-}
-
 void GrouperMilliers(std::string& AEntier, const std::string& ASeparateur) {
   size_t debut = (!AEntier.empty() && AEntier[0] == '-') ? 1 : 0;
   for (int i = static_cast<int>(AEntier.size()) - 3; i > static_cast<int>(debut); i -= 3)
@@ -50,20 +44,16 @@ std::string FormaterReel(double AValeur, int ADecimales, bool AMilliers) {
   const char decimal = ParametresRegionaux().DecimalSeparator;
   if (!std::isfinite(AValeur)) return AValeur != AValeur ? "NAN" : (AValeur > 0 ? "INF" : "-INF");
   ADecimales = std::clamp(ADecimales, 0, 18);
-  // Machine forms (never the C library's locale, which the window system sets to the user's).
-  char tampon[64];
   if (std::fabs(AValeur) >= 1e10) {
-    const auto fin = std::to_chars(tampon, tampon + sizeof tampon, AValeur, std::chars_format::scientific, 9).ptr;
-    std::string r(tampon, fin);
+    std::string r = ReelEnTexte(AValeur, 'E', 9);
     for (char& c : r)
       if (c == '.') c = decimal;
       else if (c == 'e') c = 'E';
     return r;
   }
-  const auto finE = std::to_chars(tampon, tampon + sizeof tampon, AValeur, std::chars_format::scientific, 9).ptr;
   double arrondi = AValeur;
-  (void)std::from_chars(tampon, finE, arrondi);
-  std::string r = ReelEnFixe(arrondi, ADecimales);
+  (void)TexteEnReel(ReelEnTexte(AValeur, 'e', 9), arrondi);
+  std::string r = ReelEnTexte(arrondi, 'f', ADecimales);
   if (r == "-0" || (r.size() > 1 && r[0] == '-' && r.find_first_not_of("-0.") == std::string::npos)) r.erase(0, 1);
   size_t point = r.find('.');
   std::string entier = point == std::string::npos ? r : r.substr(0, point);
@@ -742,7 +732,7 @@ std::string TypeInfosCell::CalculerTexte(TypeInfoCellExport AType) const {
             parties.push_back(FTexte);
           } else {
             const int decimales = std::clamp(FDigit, 0, 18);
-            std::string s = ReelEnFixe(FValue, decimales);
+            std::string s = ReelEnTexte(FValue, 'f', decimales);
             for (char& c : s)
               if (c == '.') c = ParametresRegionaux().DecimalSeparator;
             if (!FSuffix.empty()) s += " " + FSuffix;
@@ -865,8 +855,10 @@ bool TexteVersReel(std::string_view ATexte, char ASep, double& AValeur) {
     if (exp == 0) return false;
   }
   if (i != t.size()) return false;
-  const auto [fin, erreur] = std::from_chars(c.data(), c.data() + c.size(), AValeur);
-  return erreur == std::errc() && fin == c.data() + c.size() && std::isfinite(AValeur);
+  double v = 0;
+  if (!TexteEnReel(c, v) || !std::isfinite(v)) return false;
+  AValeur = v;
+  return true;
 }
 
 bool TexteVersEntier(std::string_view ATexte, int64_t& AValeur) {

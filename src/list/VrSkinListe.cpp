@@ -299,6 +299,12 @@ void TVrCustomSkinListe::CalculerDisposition() {
 void TVrCustomSkinListe::ScaleBy(int AM, int AD) {
   TVrSkinPanel::ScaleBy(AM, AD);
   if (FZonesFixes) FZonesFixes->Echelonner(AM, AD);
+  // The scroll and button bars (the status bar at the bottom) are as thick as the scroll bar at
+  // the form's resolution, inside their one-pixel frame.
+  if (AD > 0 && AM != AD) {
+    FLargeurAscenseurV = KEpaisseurBarreDefilement * PPIDe(*this) / 96 + 2;
+    FHauteurAscenseurH = KEpaisseurBarreDefilement * PPIDe(*this) / 96 + 2;
+  }
 }
 
 void TVrCustomSkinListe::AppliquerCouleurs(const TJeuxCouleurs& AJeu) {

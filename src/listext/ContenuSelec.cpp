@@ -150,7 +150,11 @@ std::string TContenuSelec::GetHintCellule(TListeSelec* AListe, int32_t AColonne,
   return GetTexteCellule(AListe, AColonne, ARang);
 }
 
-int32_t TContenuSelec::GetHauteurLigne(TListeSelec* AListe, int32_t) { return AListe->HauteurLigneDefaut; }
+// The bound list's default height as it stands: its form scales it with the screen's resolution.
+int32_t TContenuSelec::GetHauteurLigne(TListeSelec* AListe, int32_t) {
+  if (TVrCustomSkinListe* l = AListe->ListeChoix()) return l->Liste().DefaultRowHeight();
+  return AListe->HauteurLigneDefaut;
+}
 
 bool TContenuSelec::EstValidable(TListeSelec*, const TypeEnsembleRangs& ASelection, const TypeEnsembleRangs& ADecoches) {
   return ASelection.Nombre() > 0 || ADecoches.Nombre() > 0;

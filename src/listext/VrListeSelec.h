@@ -355,6 +355,7 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // Takes every cell control away (while the frame is visible), then tells the provider.
   void NettoyerControles();
   void WndProc(TMessage& AMessage) override;
+  void ScaleBy(int AM, int AD) override;
 
  protected:
   // Set-up after an attachment: records the check states and drops the options the contents

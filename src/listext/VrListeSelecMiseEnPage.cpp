@@ -22,8 +22,10 @@ using namespace OutilsListeSelec;
 
 namespace {
 
-// A declared width as the screen shows it, its sign kept.
-int32_t LargeurEcran(int32_t ALargeur) { return ALargeur < 0 ? -ScaleDPI(-ALargeur) : ScaleDPI(ALargeur); }
+// A declared width at the resolution APPI, its sign kept.
+int32_t LargeurEcran(int32_t ALargeur, int APPI) {
+  return ALargeur < 0 ? -MulDiv96(-ALargeur, APPI) : MulDiv96(ALargeur, APPI);
+}
 
 }  // namespace
 
@@ -49,6 +51,14 @@ void TListeSelec::ConstruireComposants() {
 }
 
 // The inner list is made when first asked for: a list measures its text on its window.
+// The columns' widths as shown scale with the frame (their list scales its columns the same way).
+void TListeSelec::ScaleBy(int AM, int AD) {
+  TVrSkinFrame::ScaleBy(AM, AD);
+  if (AD <= 0 || AM == AD) return;
+  for (auto& [colonne, largeur] : FLargeursCourantes)
+    largeur = static_cast<int32_t>(static_cast<int64_t>(largeur) * AM / AD);
+}
+
 TVrSkinListe& TListeSelec::ListeInterne() {
   if (!FListeInterne) {
     FListeInterne = new TVrSkinListe(this);
@@ -127,7 +137,7 @@ void TListeSelec::Initialiser(const std::vector<int32_t>& AColonnes, const std::
     if (w != 0 && std::abs(w) < LargeurMinColonne) w = w < 0 ? -LargeurMinColonne : LargeurMinColonne;
     if (w > 0) dernierePositive = AColonnes[i];
     FLargeursDeclarees[AColonnes[i]] = w;
-    FLargeursCourantes[AColonnes[i]] = LargeurEcran(w);
+    FLargeursCourantes[AColonnes[i]] = LargeurEcran(w, PPIMiseEnPage(*this));
     FNomsColonnes[AColonnes[i]] = ANoms.empty() ? "TListeSelec_" + std::to_string(AColonnes[i]) : ANoms[i];
   }
   // A frame held wider than its columns by its minimum width gives the room left to its last
@@ -212,7 +222,7 @@ void TListeSelec::AjusterLargeursColonnes(int32_t ADisponible, bool ASansBordure
   for (int32_t c : FColonnesVisibles) {
     int32_t w = courantes ? LargeurCourante(c) : LargeurDeclaree(c);
     if (w > 0) poids += w;
-    else fixes += std::abs(courantes ? w : LargeurEcran(w));  // a declared fixed width, as the screen shows it
+    else fixes += std::abs(courantes ? w : LargeurEcran(w, PPIMiseEnPage(*this)));  // a declared fixed width, as shown
   }
   int64_t place = ADisponible;
   if (!ASansBordures) place -= Bordures();
@@ -366,7 +376,7 @@ void TListeSelec::ColonneRedimensionnee() {
 }
 
 void TListeSelec::RetablirLargeursDeclarees() {
-  for (int32_t c : FColonnesDeclarees) FLargeursCourantes[c] = LargeurEcran(LargeurDeclaree(c));
+  for (int32_t c : FColonnesDeclarees) FLargeursCourantes[c] = LargeurEcran(LargeurDeclaree(c), PPIMiseEnPage(*this));
   if (!FListeChoix) return;
   TTremalinListe& g = FListeChoix->Liste();
   const TColonnesListe& colonnes = g.Colonnes();

@@ -30,7 +30,7 @@ void TApplicationTremalinVcl::Initialiser() {
   TApplicationTremalin::Initialiser();
   AppliquerFormatsRegionaux();
   InstallerSystemeFenetres();
-  if (TSystemeFenetres* s = TSystemeFenetres::Courant()) {
+  if (TSystemeFenetres::Courant()) {
     TApplication& a = Application();
     a.OnIdle = [this](bool& ADone) { SurInactivite(ADone); };
     a.OnMessage = [this](TMsg& AMsg, bool& AHandled) { TraiterMessage(AMsg, AHandled); };
@@ -38,9 +38,8 @@ void TApplicationTremalinVcl::Initialiser() {
     // Threads without a subscriber of their own (the HTTP configuration's, at each save or reload)
     // wake the loop, whose idle pass then takes what they did.
     TThread::DefinirReveilThreadPrincipal([] { BoucleEvenementsPrincipale().Reveiller(); });
-    // What waited for a window layer: the screen's resolution, the theme's system colours, and
-    // the question asked before an options file is read.
-    DefinirDPIEcranCourant(s->PPIEcran());
+    // What waited for a window layer: the theme's system colours, and the question asked before
+    // an options file is read. (The painters' resolution follows the main form and the screen.)
     InstallerCouleursSystemeTheme();
     // The skinned windows' services (message boxes, skins, wait windows) before any window.
     InstallerServicesFormes();

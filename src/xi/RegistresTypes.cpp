@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Nombres.h"
 
 namespace xi {
 
@@ -198,9 +199,7 @@ std::string TexteValeur(const TInfoType* t, const void* v) {
       } else {
         std::memcpy(&d, v, 8);
       }
-      char b[40];
-      std::snprintf(b, sizeof b, "%.15g", d);
-      return b;
+      return ReelEnTexte(d, 'g', 15);
     }
     case TypeGenre::tkUString:
       return *static_cast<const std::string*>(v);

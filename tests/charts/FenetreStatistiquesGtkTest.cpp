@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TextesListeTest.h"
+#include "core/ParametresRegionaux.h"
 #include "charts/FicheCP_SkinListeStats.h"
 #include "forms/EcranGtk.h"
 #include "list/EcranClientsTest.h"
@@ -90,7 +91,9 @@ TEST(FenetreStatistiquesGtk, UnUtilisateurOuvreLesStatistiquesDUnBlocDeMontants)
   ecran.Fermer();
   InstanciateursServicesListe() = nullptr;
   EXPECT_EQ(titre, "Plage de sélection de B2 à B4");
-  EXPECT_EQ(lignes, (std::vector<std::string>{"Min=-250", "Max=400", "Somme=450.00", "Moyenne=150.00",
+  // With the user's decimal separator: "450,00" on a French desktop.
+  const std::string d(1, ParametresRegionaux().DecimalSeparator);
+  EXPECT_EQ(lignes, (std::vector<std::string>{"Min=-250", "Max=400", "Somme=450" + d + "00", "Moyenne=150" + d + "00",
                                               "Occurence=3"}));
   EXPECT_TRUE(numeriques);
   EXPECT_TRUE(camembert);

@@ -24,6 +24,7 @@
 #include "TextesListeTest.h"
 #include "forms/EnvironnementFormes.h"
 #include "forms/Theme.h"
+#include "VerificationsTest.h"
 #include "core/ParametresRegionaux.h"
 #include "list/EcranClientsTest.h"
 #include "list/ModeStatistiquesListe.h"
@@ -506,6 +507,9 @@ class TColonneResultat : public TInfoColonne {
 // The ordinate labels of the point cloud of a whole column, as the chart wrote them in its last
 // picture: each kind of the list writes its values as its cells show them.
 TEST_F(FenetreStatsTest, LesOrdonneesSEcriventCommeLesCellulesDeLaColonne) {
+  // The labels of the table are written with the English regional settings, whatever the test's LANG.
+  DefinirLocaleRegionale("en-US");
+  testsolvard::TGardeReglage garde([] { DefinirLocaleRegionale(""); });
   TTableResultats table;
   const TypeResultat resultats[] = {{4, 0.25, 20, 1, 1.5 / 24, 0}, {8, 0.5, 20, 2, 3.0 / 24, 0},
                                     {12, 0.75, 40, 4, 7.0 / 24, 0}, {15, 0.5, 10, 1, 2.0 / 24, 0},

@@ -4,6 +4,7 @@
 
 #include "core/SauvegardeurXML.h"
 #include "core/XMLUtils.h"
+#include "LocaleCFrancaise.h"
 #include "VerificationsTest.h"
 
 TEST(Proprietes, PathsAndErrors) {
@@ -70,4 +71,25 @@ TEST(SauvegardeurXML, UnknownTagAndExtended) {
   EXPECT_EQ(p.GetAvecException("e").AsDouble(), 1.5);
   EXPECT_LEVE(EExceptionSauvegardeurXML, "Tag de type inconnu : Float",
               TSauvegardeurXML::LireXML(TNoeudXml::ChargerDocument("<O><Float nom=\"f\"/></O>").ElementRacine(), p));
+}
+
+// A settings file with real numbers, written and read once GTK has set a French C locale (decimal
+// comma): "." on the way out, and "0.5" read back, never "'0.5' n'est pas une valeur ... correcte".
+TEST(SauvegardeurXML, LesReelsSEcriventEtSeRelisentSousLaLocaleCFrancaise) {
+  TLocaleCFrancaise fr;
+  SAUTER_SANS_LOCALE_FRANCAISE(fr);
+  EXPECT_EQ(ReelEnTexteXml(0.5), "0.5");
+  EXPECT_EQ(ReelEnTexteXml(-1234.5e-20), "-1.2345E-17");
+  EXPECT_EQ(TexteXmlEnReel("0.5"), 0.5);
+  EXPECT_EQ(TexteXmlEnReel("1E-20"), 1e-20);
+  EXPECT_LEVE(EConvertError, "'0,5' n'est pas une valeur en virgule flottante correcte", TexteXmlEnReel("0,5"));
+  EXPECT_LEVE(EConvertError, "' 1' n'est pas une valeur en virgule flottante correcte", TexteXmlEnReel(" 1"));
+  TProprietes p;
+  p.Ajouter("d", TypeValeurProp::DeDouble(2.75));
+  auto doc = TXMLUtils::NouveauDocumentAvecRacine("Options");
+  TSauvegardeurXML::EcrireXML(doc.ElementRacine(), p);
+  EXPECT_EQ(doc.Xml(), "<Options><Double nom=\"d\" val=\"2.75\"/></Options>");
+  TProprietes relu;
+  TSauvegardeurXML::LireXML(TNoeudXml::ChargerDocument(doc.Xml()).ElementRacine(), relu);
+  EXPECT_EQ(relu.GetAvecException("d").AsDouble(), 2.75);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/OptionsLibrairies.h"
+#include "platform/ui/EcranVirtuel.h"
+#include "platform/ui/Formes.h"
 
 namespace {
 
@@ -101,3 +103,36 @@ TEST_F(DPITest, ButtonsAndEditsGetTheirDefaultSizes) {
 }
 
 }  // namespace
+
+// Without a pinned value the painters take the screen's resolution, then the main form's once it
+// is on the screen: a main form the desktop moves to a monitor of another scale takes the painters
+// with it (they kept the start-up resolution before).
+TEST(DPIEcranCourantSuit, LEcranPuisLaFormePrincipaleSurSonMoniteur) {
+  DefinirDPIEcranCourant(0);
+  TEcranVirtuel E;
+  E.Systeme.SetPPIEcran(192);
+  const int sansForme = DPIEcranCourant();
+  TForm* f = Application().CreateForm<TForm>();
+  f->SetBounds(0, 0, 200, 100);
+  const int avantAffichage = DPIEcranCourant();
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  const int affichee = DPIEcranCourant();
+  TEvenementFenetre e;
+  e.Genre = TGenreEvenement::geEchelle;
+  e.Fenetre = f->Fenetre().Id();
+  e.X = 96;
+  E.Systeme.Empiler(e);
+  E.Pilote.JusquAuRepos();
+  const int surAutreMoniteur = DPIEcranCourant();
+  const int echelle = ScaleDPI(20);
+  DefinirDPIEcranCourant(144);
+  const int imposee = DPIEcranCourant();
+  DefinirDPIEcranCourant(0);
+  EXPECT_EQ(sansForme, 192);
+  EXPECT_EQ(avantAffichage, 192) << "a main form not yet shown is still at its design resolution";
+  EXPECT_EQ(affichee, 192);
+  EXPECT_EQ(surAutreMoniteur, 96);
+  EXPECT_EQ(echelle, 20);
+  EXPECT_EQ(imposee, 144);
+}

@@ -68,7 +68,12 @@ struct TCasStats {
   std::vector<std::string> Textes;  // count, sum, average, minimum, maximum (when Resultat)
 };
 
-class StatsColonneTest : public ::testing::TestWithParam<TCasStats> {};
+// The texts of the table are written with the English regional settings, whatever the test's LANG.
+class StatsColonneTest : public ::testing::TestWithParam<TCasStats> {
+ protected:
+  void SetUp() override { DefinirLocaleRegionale("en-US"); }
+  void TearDown() override { DefinirLocaleRegionale(""); }
+};
 
 TEST_P(StatsColonneTest, CinqResultatsTypes) {
   const TCasStats& cas = GetParam();
@@ -246,6 +251,8 @@ TEST(SourceStatistiques, DatesGroupeesParAnnee) {
 }
 
 TEST(SourceStatistiques, NombresParIntervallesNegatifsCompris) {
+  DefinirLocaleRegionale("en-US");
+  testsolvard::TGardeReglage garde([] { DefinirLocaleRegionale(""); });
   TSourceSeule s;
   std::vector<TypeInfosCell> cellules;
   for (int i = 0; i < 40; ++i) cellules.push_back(Nombre(-50 + i * 2.5));  // -50 .. 47.5
@@ -264,6 +271,8 @@ TEST(SourceStatistiques, NombresParIntervallesNegatifsCompris) {
 }
 
 TEST(SourceStatistiques, QuaranteNombresDeZeroACent) {
+  DefinirLocaleRegionale("en-US");
+  testsolvard::TGardeReglage garde([] { DefinirLocaleRegionale(""); });
   TSourceSeule s;
   std::vector<TypeInfosCell> cellules;
   for (int i = 0; i < 40; ++i) cellules.push_back(Nombre(i * 100.0 / 39));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LocaleCFrancaise.h"
 #include "core/ParametresRegionaux.h"
 #include "graphics/VrDrawControls.h"
 #include "platform/canvas/CanvasCairo.h"
@@ -418,6 +419,33 @@ TEST_F(TypesListeTremalinTest, TextesEtCochesDesControlesDessines) {
                           static_cast<TDrawControl*>(combo), static_cast<TDrawControl*>(interrupteur),
                           static_cast<TDrawControl*>(groupe)})
     c->Liberer();
+}
+
+// Under the French C locale that GTK sets (decimal comma), number cells keep the regional settings'
+// separators and typed decimals are still read: "1 234,50", never "1 234 ,50".
+TEST_F(TypesListeTremalinTest, LesNombresSuiventLesParametresRegionauxSousLaLocaleCFrancaise) {
+  TLocaleCFrancaise fr;
+  SAUTER_SANS_LOCALE_FRANCAISE(fr);
+  TypeInfosCell c;
+  c.CreateNombre(1234.5, 2, azDefaut, true);
+  EXPECT_EQ(c.ToString(iceDefault), "1 234,50");
+  c.CreateNombre(-0.125, 3, azDefaut, false);
+  EXPECT_EQ(c.ToString(iceDefault), "-0,125");
+  c.CreateNombre(123456789012.0, 2, azDefaut, false);
+  EXPECT_EQ(c.ToString(iceDefault), "1,234567890E+11");
+  c.CreateMonetaire(12345000, 2, "EUR", true);
+  EXPECT_EQ(c.ToString(iceDefault), "1 234,50 EUR");
+  c.CreateValTexte(1.5, "kg", "", 2, azDefaut);
+  EXPECT_EQ(c.ToString(iceDefault), "1,50 kg");
+  TypeInfosCell lu = InfosCellDepuisTexte("12,25");
+  EXPECT_EQ(lu.FDrawCell, dwNombre);
+  EXPECT_EQ(lu.FValue, 12.25);
+  lu = InfosCellDepuisTexte("1\u202F234,5 kg");
+  EXPECT_EQ(lu.FValue, 1234.5);
+  DefinirLocaleRegionale("en-US");
+  c.CreateNombre(1234.5, 2, azDefaut, true);
+  EXPECT_EQ(c.ToString(iceDefault), "1 234.50");
+  EXPECT_EQ(InfosCellDepuisTexte("12.25").FValue, 12.25);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The HTTP configuration window on a real X server (Xvfb started by the test on a free display),
 // used as a user would with xdotool: the mode chosen with the mouse is saved and shown, and a
-// screenshot of the window is kept beside the test program. Skipped only when no X server starts.
+// screenshot of the window is kept beside the test program; and the window on the screens of its
+// users, at scale 1 and 2. Skipped only when no X server starts.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -162,5 +163,120 @@ TEST(FicheConfigHttpGtk, LesDroitsQuiNePeuventEtreDemandesSontDitsUneFoisAvecLeF
   EXPECT_EQ(legende, "Copier ces paramètres vers ceux par défaut du système");
   EXPECT_TRUE(boiteActive) << "the box was shown without the keyboard focus";
 }
+
+// The dialog on the screens of its users, each on an X server of its own: a laptop's 1366 x 768 at
+// scale 1, a high-resolution 2560 x 1600 at scale 2 (GDK_SCALE=2), and a 1920 x 1080 at scale 2,
+// where the dialog at twice its size is taller than the screen: there it is fitted to the screen
+// and scrolls. Every section's controls are found inside the screen, within what the window
+// shows (scrolled into view where it scrolls), and the real mouse reaches the last section's check
+// box and the last mode. Screenshots are kept beside the test program.
+struct CasEcranConfigHttp {
+  const char* Nom;
+  const char* Ecran;
+  int Largeur, Hauteur, Echelle;
+};
+
+class EcransConfigHttpGtk : public testing::TestWithParam<CasEcranConfigHttp> {};
+
+TEST_P(EcransConfigHttpGtk, ChaqueSectionEstEntiereSurLEcranEtAtteinteALaSouris) {
+  const CasEcranConfigHttp& cas = GetParam();
+  TServeurX x(cas.Ecran);
+  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  setenv("DISPLAY", x.Affichage().c_str(), 1);
+  if (cas.Echelle > 1) setenv("GDK_SCALE", std::to_string(cas.Echelle).c_str(), 1);
+  else unsetenv("GDK_SCALE");
+  unsetenv("GDK_DPI_SCALE");
+  RecenserPersistanceParametresApplicatif();
+  const std::string dossier = DossierTemporairePrive() + "/config-http-ecrans-" + std::to_string(::getpid()) + "/";
+  fs::remove_all(dossier);
+  fs::create_directories(dossier);
+  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
+  InstallerServicesFormes();
+  const TRect ecran{0, 0, cas.Largeur, cas.Hauteur};
+  int ppp = 0;
+  TRect fenetre;
+  std::vector<std::string> horsEcran;
+  bool tlsCoche = false;
+  TypeGenreConfigProxyClientsHttp apresWpad = gcpConfigSysteme;
+  {
+    TSessionsClientsHttp sessions(dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{}, [] { return TypeInfoProxyHttp{}; });
+    auto* f = new TFicheConfigClientsHttp(nullptr, sessions, nullptr, false);
+    f->Show();
+    Pomper(*s, 500);
+    ASSERT_TRUE(Xdotool(*s, {"search", "--sync", "--name", "Configuration HTTP", "windowfocus", "--sync", "%1"}));
+    Pomper(*s, 300);
+    ppp = f->PixelsPerInch;
+    fenetre = f->BoundsRect();
+    const std::string capture = std::string("config_http_gtk_") + cas.Nom + ".png";
+    AttendreProgramme(*s, LancerProgramme({"import", "-display", x.Affichage(), "-window", "root", capture}));
+    const std::vector<std::pair<const char*, TControl*>> controles = {
+        {"ptChoixProxy", f->ptChoixProxy},
+        {"rbConfigSysteme", f->rbConfigSysteme},
+        {"edProxyHttpSysteme", f->edProxyHttpSysteme},
+        {"edTabExceptionsProxiesSysteme", f->edTabExceptionsProxiesSysteme},
+        {"rbConfigTremalin", f->rbConfigTremalin},
+        {"edProxyHttpTremalin", f->edProxyHttpTremalin},
+        {"btnProxyHttpTremalin", f->btnProxyHttpTremalin},
+        {"btnTabExceptionsProxiesTremalin", f->btnTabExceptionsProxiesTremalin},
+        {"btnCopierConfigTremalinVersConfigSysteme", f->btnCopierConfigTremalinVersConfigSysteme},
+        {"rbUrlConfigProxies", f->rbUrlConfigProxies},
+        {"edUrlConfigProxies", f->edUrlConfigProxies},
+        {"btnUrlConfigProxies", f->btnUrlConfigProxies},
+        {"rbWpad", f->rbWpad},
+        {"ptAuthentification", f->ptAuthentification},
+        {"lstProxiesAvecInfoAuth", f->lstProxiesAvecInfoAuth},
+        {"ptAnciennesVersionsTLS", f->ptAnciennesVersionsTLS},
+        {"cbAnciennesVersionsTLS", f->cbAnciennesVersionsTLS},
+        {"btnTester", f->btnTester},
+        {"btnFermer", f->btnFermer},
+    };
+    for (const auto& [nom, c] : controles) {
+      // Where the window scrolls, the user scrolls the control into view first.
+      f->Defilement().ScrollInView(c);
+      Pomper(*s, 100);
+      const TPoint o = c->ClientToScreen({0, 0});
+      const TRect r = RectTaille(o.X, o.Y, c->Width(), c->Height());
+      const TPoint oc = f->ClientToScreen({0, 0});
+      const TRect zone = f->Defilement().ZoneVisible();
+      const TRect visible = RectTaille(oc.X + zone.Left, oc.Y + zone.Top, zone.Width(), zone.Height());
+      const bool dedans = c->Visible() && r.Width() > 0 && r.Height() > 0 && r.Left >= ecran.Left && r.Top >= ecran.Top &&
+                          r.Right <= ecran.Right && r.Bottom <= ecran.Bottom && r.Left >= visible.Left &&
+                          r.Top >= visible.Top && r.Right <= visible.Right && r.Bottom <= visible.Bottom;
+      if (!dedans)
+        horsEcran.push_back(std::string(nom) + " " + std::to_string(r.Left) + "," + std::to_string(r.Top) + " " +
+                            std::to_string(r.Width()) + "x" + std::to_string(r.Height()));
+    }
+    f->Defilement().ScrollInView(f->cbAnciennesVersionsTLS);
+    Pomper(*s, 100);
+    CliquerControle(*s, *f->cbAnciennesVersionsTLS, f->cbAnciennesVersionsTLS->Height() / 2);
+    PomperJusqua(*s, [&] { return sessions.Config().FAnciennesVersionsTLS; });
+    tlsCoche = sessions.Config().FAnciennesVersionsTLS;
+    f->Defilement().ScrollInView(f->rbWpad);
+    Pomper(*s, 100);
+    CliquerControle(*s, *f->rbWpad);
+    PomperJusqua(*s, [&] { return sessions.Config().FGenreConfigProxy == gcpWpad; });
+    apresWpad = sessions.Config().FGenreConfigProxy;
+    f->Hide();
+    f->Liberer();
+  }
+  DesinstallerServicesFormes();
+  LibererApplication();
+  s.reset();
+  fs::remove_all(dossier);
+  EXPECT_EQ(ppp, 96 * cas.Echelle);
+  EXPECT_GE(fenetre.Left, ecran.Left);
+  EXPECT_GE(fenetre.Top, ecran.Top);
+  EXPECT_LE(fenetre.Right, ecran.Right);
+  EXPECT_LE(fenetre.Bottom, ecran.Bottom);
+  EXPECT_EQ(horsEcran, std::vector<std::string>{}) << "controls the user cannot see on the screen";
+  EXPECT_TRUE(tlsCoche) << "the click on \"Autoriser les anciennes versions de TLS\" did not reach it";
+  EXPECT_EQ(apresWpad, gcpWpad);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ecrans, EcransConfigHttpGtk,
+                         testing::Values(CasEcranConfigHttp{"Portable1366x768", "1366x768x24", 1366, 768, 1},
+                                         CasEcranConfigHttp{"HauteResolution2560x1600", "2560x1600x24", 2560, 1600, 2},
+                                         CasEcranConfigHttp{"PlusPetitQueLaFenetre1920x1080", "1920x1080x24", 1920, 1080, 2}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
 
 }  // namespace

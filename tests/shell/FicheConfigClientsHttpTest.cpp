@@ -924,6 +924,87 @@ TEST_F(FenetreResultatsConfigHttp, PictureOfTheResults) {
   ComparerAvecReference(image, "resultats_config_http");
 }
 
+// The proxies behind "..." on a screen of 192 pixels per inch: their window, rows, creation row,
+// status bar and buttons at twice their size at 96 (rows, bars and texts were drawn at 96 before).
+TEST_F(FenetreResultatsConfigHttp, TheProxiesBehindTheDotsAt192AreTwiceTheirSizeAt96) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  (void)Sessions->AjouterProxyConnu("proxy.exemple.fr:3128");
+  (void)Sessions->SetGenreConfigProxy(gcpConfigTremalin);
+  struct TMesure {
+    int Ligne = 0, Barre = 0, Titre = 0, Largeur = 0;
+    TImage Image{1, 1};
+  } mesures[2];
+  for (int i = 0; i < 2; ++i) {
+    const int ppp = i == 0 ? 96 : 192;
+    E.Systeme.SetPPIEcran(ppp);
+    DefinirDPIEcranCourant(ppp);  // the main form of the test stays at 96
+    auto* fiche = new TFicheConfigClientsHttp(nullptr, *Sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
+    fiche->Show();
+    E.Pilote.JusquAuRepos();
+    mesures[i].Titre = fiche->lstProxiesAvecInfoAuth->Liste().GetColWidths(0);
+    Ensuite([&, i] {
+      auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+      ASSERT_NE(f, nullptr);
+      E.Pilote.JusquAuRepos();
+      TVrCustomSkinListe* l = f->Liste().ListeChoix();
+      ASSERT_NE(l, nullptr);
+      mesures[i].Ligne = l->Liste().GetRowHeights(l->Liste().FixedRows());
+      mesures[i].Barre = l->AscenseurH().Height();
+      mesures[i].Largeur = f->Width();
+      mesures[i].Image = E.Pilote.Image(f->Fenetre().Id());
+      f->Fermer(rsAnnule);
+    });
+    fiche->btnProxyHttpTremalin->OnClick(fiche->btnProxyHttpTremalin);
+    fiche->Hide();
+    fiche->Liberer();
+  }
+  DefinirDPIEcranCourant(96);
+  EXPECT_EQ(mesures[1].Ligne, 2 * mesures[0].Ligne);
+  EXPECT_NEAR(mesures[1].Barre, 2 * mesures[0].Barre, 2);
+  // Its columns' widths scale once with the window (they were four times their width at 96).
+  EXPECT_NEAR(mesures[1].Largeur, 2 * mesures[0].Largeur, 2);
+  // The credentials list's one column spans the list at both resolutions (not twice its width again).
+  EXPECT_EQ(mesures[1].Titre, 2 * mesures[0].Titre);
+  ComparerAvecReference(mesures[1].Image, "proxies_config_http_192");
+}
+
+// The results on a screen of 192 pixels per inch: the window, its rows and columns twice their size
+// at 96 (the columns were about three times as wide, the rows and texts at 96).
+TEST_F(FenetreResultatsConfigHttp, TheResultsAt192AreTwiceTheirSizeAt96) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée (code 12029)", "", ""},
+                                           {"http://exemple.fr/", etcSucces, "200", "", ""}};
+  (void)Sessions->SetTabUrlTest({"http://exemple.fr/"});
+  TSize fenetre[2];
+  int ligne[2] = {0, 0}, colonne[2] = {0, 0};
+  TImage image(1, 1);
+  // 192 first: the state pictures of the rows are cached at the first resolution they are drawn at.
+  for (int i = 1; i >= 0; --i) {
+    const int ppp = i == 0 ? 96 : 192;
+    E.Systeme.SetPPIEcran(ppp);
+    DefinirDPIEcranCourant(ppp);  // the main form of the test stays at 96
+    Ensuite([&, i] {
+      auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+      ASSERT_NE(f, nullptr);
+      E.Pilote.JusquAuRepos();
+      TVrCustomSkinListe* l = f->Liste().ListeChoix();
+      ASSERT_NE(l, nullptr);
+      fenetre[i] = {f->Width(), f->Height()};
+      ligne[i] = l->Liste().GetRowHeights(l->Liste().FixedRows());
+      colonne[i] = l->Liste().GetColWidths(0);
+      if (i == 1) image = E.Pilote.Image(f->Fenetre().Id());
+      f->Fermer(rsAnnule);
+    });
+    (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+  }
+  DefinirDPIEcranCourant(96);
+  EXPECT_NEAR(fenetre[1].cx, 2 * fenetre[0].cx, 2);
+  EXPECT_NEAR(fenetre[1].cy, 2 * fenetre[0].cy, 2);
+  EXPECT_EQ(ligne[1], 2 * ligne[0]);
+  EXPECT_NEAR(colonne[1], 2 * colonne[0], 4);  // the room left over is shared out among the columns
+  ComparerAvecReference(image, "resultats_config_http_192");
+}
+
 // A detail longer than its column is read by widening the column: its title's right edge drags.
 TEST_F(FenetreResultatsConfigHttp, TheUserWidensTheDetailColumnByItsTitle) {
   TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée par le serveur (code 12029)", "", ""}};

@@ -1,6 +1,6 @@
 // The program's windows on Wayland: a headless Weston (pixman renderer, a runtime folder of its
 // own) started by the test, the GTK backend on its Wayland side. The launcher's window, a message
-// box, a popup menu and a drop-down list are opened; each window is found in Weston's screenshot
+// box, a popup menu, a drop-down list and, at scale 2, the HTTP configuration dialog are opened; each window is found in Weston's screenshot
 // and must show what the program drew (the headless picture of the same window), and pop-ups must
 // stand where the program put them relative to their window. The compositor places top-level
 // windows itself: the test finds them wherever they are. Headless Weston has no input device, so
@@ -28,7 +28,10 @@
 #include "platform/ui/Menus.h"
 #include "platform/ws/SystemeFenetresGtk.h"
 #include "platform/ws/Timer.h"
+#include "platform/fs/DossiersSysteme.h"
+#include "shell/FicheConfigClientsHttp.h"
 #include "shell/InformationApplicationLanceur.h"
+#include "shell/PersistanceParametresApplicatif.h"
 #include "shell/SessionsClientsHttpAppGraphique.h"
 #include "core/OptionsSolvard.h"
 #include "shell/LanceurSolvard.h"
@@ -272,4 +275,38 @@ TEST_F(WaylandEchelleDeux, AWindowIsDrawnAtTheScreensOwnResolution) {
   ASSERT_FALSE(ecran.Empty()) << "no screenshot";
   EXPECT_TRUE(Trouver(ecran, f->Fenetre().Tampon()).has_value())
       << "the window is not shown pixel for pixel as the program drew it";
+}
+
+// The HTTP configuration dialog on an output at scale 2: it takes 192 pixels per inch, stays inside
+// the output, and shows pixel for pixel what the program drew; its credentials list's one column
+// spans the list (it was twice as wide again, its title cut).
+TEST_F(WaylandEchelleDeux, TheHttpDialogIsWholeAtTwiceItsSize) {
+  RecenserPersistanceParametresApplicatif();
+  const std::string dossier = DossierTemporairePrive() + "/config-http-wayland-" + std::to_string(::getpid()) + "/";
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier);
+  int ppp = 0, largeurColonne = 0, largeurListe = 0;
+  TRect bornes, zone;
+  bool vu = false;
+  {
+    TSessionsClientsHttp sessions(dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{}, [] { return TypeInfoProxyHttp{}; });
+    auto* f = new TFicheConfigClientsHttp(nullptr, sessions, nullptr, false);
+    f->Show();
+    AttendreAffichage(*f);
+    ppp = f->PixelsPerInch;
+    bornes = f->BoundsRect();
+    zone = S->ZoneTravailPres(bornes);
+    largeurColonne = f->lstProxiesAvecInfoAuth->Liste().GetColWidths(0);
+    largeurListe = f->lstProxiesAvecInfoAuth->Liste().Width();
+    const TImage ecran = Capturer("config_http_echelle2");
+    vu = !ecran.Empty() && Trouver(ecran, f->Fenetre().Tampon()).has_value();
+    f->Hide();
+    f->Liberer();
+  }
+  std::filesystem::remove_all(dossier);
+  EXPECT_EQ(ppp, 192);
+  EXPECT_LE(bornes.Height(), zone.Height()) << "taller than the output";
+  EXPECT_LE(bornes.Width(), zone.Width());
+  EXPECT_EQ(largeurColonne, largeurListe);
+  EXPECT_TRUE(vu) << "the window is not shown pixel for pixel as the program drew it";
 }

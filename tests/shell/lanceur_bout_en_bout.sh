@@ -16,6 +16,10 @@
 # network namespace takes the display numbers of the others (its abstract socket is free there),
 # removes their socket files and, when it ends, their lock files. Its compiled keymap, named after
 # the display, goes to a folder of its own too.
+#
+# SOLVARD_BOUT_EN_BOUT_ECHELLE=2 runs the same road on a screen at twice the scale (GDK_SCALE=2,
+# 192 pixels per inch, a screen twice as large): every point the test clicks is twice as far from
+# the window's corner, as the user sees it.
 set -euo pipefail
 trap 'echo "failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -45,6 +49,11 @@ ip link set lo up
 mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
 if [ -d /var/lib/xkb ]; then mount -t tmpfs tmpfs /var/lib/xkb; fi
 export SERVEUR_X_OPTIONS=-nolock
+e=${SOLVARD_BOUT_EN_BOUT_ECHELLE:-1}
+if [ "$e" != 1 ]; then
+  export GDK_SCALE=$e SERVEUR_X_ECRAN="$((1024 * e))x$((768 * e))x24"
+  unset GDK_DPI_SCALE
+fi
 
 tmp=$(mktemp -d /tmp/lanceur-e2e-XXXXXX)
 pids=()
@@ -121,9 +130,9 @@ message() {
   photo "$3"
   xdotool key Return; sleep 0.5
 }
-# Points are given in the window below its menu band (26 pixels high).
-bande=26
-clic() { xdotool mousemove "$((X + $1))" "$((Y + bande + $2))" click 1; sleep 0.3; }
+# Points are given in the window below its menu band (26 pixels high), at 96 pixels per inch.
+bande=$((26 * e))
+clic() { xdotool mousemove "$((X + $1 * e))" "$((Y + bande + $2 * e))" click 1; sleep 0.3; }
 vivant() { kill -0 "$1" 2>/dev/null || { echo "the program ended: $2"; cat "$tmp"/*.log; exit 1; }; }
 
 # ---- The hosting responsible (4242), with a number outside the rules and a refused invoice ----
@@ -139,10 +148,10 @@ minimum=$(printf '%s\n' "$indications" | sed -n 's/.*minimum size: \([0-9]* by [
 maximum=$(printf '%s\n' "$indications" | sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p')
 [ -n "$minimum" ] && [ "$minimum" = "$maximum" ] || { echo "the launcher's window can be resized:"; echo "$indications"; exit 1; }
 # The "Configuration" menu of the menu band, then closed again.
-xdotool mousemove "$((X + 40))" "$((Y + 12))" click 1
+xdotool mousemove "$((X + 40 * e))" "$((Y + 12 * e))" click 1
 photo menu-configuration
 # "A propos ...": the about box over the window, closed by Escape.
-xdotool mousemove "$((X + 65))" "$((Y + 62))" click 1
+xdotool mousemove "$((X + 65 * e))" "$((Y + 62 * e))" click 1
 photo a-propos
 xdotool key Escape; sleep 0.5
 # The number has the focus from the start.
@@ -150,7 +159,7 @@ xdotool type --delay 30 "4242é"
 clic 440 284; xdotool type --delay 30 "mot-de-passe"
 photo etat1-saisi
 # The eye of the password edit shows the password while it is held.
-xdotool mousemove "$((X + 540))" "$((Y + bande + 282))" mousedown 1
+xdotool mousemove "$((X + 540 * e))" "$((Y + bande + 282 * e))" mousedown 1
 photo mot-de-passe-revele
 xdotool mouseup 1; sleep 0.3
 clic 440 417   # "Se connecter à la console d'hébergement"

@@ -52,7 +52,9 @@ inline bool EstAffichageDuProcessus(const std::string& ACle) {
 
 class TServeurX {
  public:
-  TServeurX() : FServeur(Serveur()) {
+  // AEcran: the screen of the server ("1366x768x24"), when this is the first server the process
+  // asks for; later ones are that first server, whatever screen they name.
+  explicit TServeurX(const std::string& AEcran = "800x600x24") : FServeur(Serveur(AEcran)) {
     if (!FServeur.Affichage.empty()) (void)EstAffichageDuProcessus("x11:" + FServeur.Affichage);
   }
   TServeurX(const TServeurX&) = delete;
@@ -64,14 +66,14 @@ class TServeurX {
   struct TProcessusX {
     pid_t Pid = -1;
     std::string Affichage;
-    TProcessusX() {
+    explicit TProcessusX(const std::string& AEcran) {
       // GTK clients of a test's X server have no accessibility bus to talk to; the bridge would keep
       // its session-bus connection for the life of the process.
       setenv("NO_AT_BRIDGE", "1", 0);
       int tube[2];
       if (pipe2(tube, O_CLOEXEC) != 0) return;
       Pid = LancerProgramme(
-          {"Xvfb", "-displayfd", std::to_string(tube[1]), "-noreset", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+          {"Xvfb", "-displayfd", std::to_string(tube[1]), "-noreset", "-screen", "0", AEcran, "-nolisten", "tcp"},
           tube[1]);
       close(tube[1]);
       if (Pid > 0) {
@@ -107,8 +109,8 @@ class TServeurX {
     }
   };
   // Stopped among the static destructors, once the tests are over.
-  static TProcessusX& Serveur() {
-    static TProcessusX serveur;
+  static TProcessusX& Serveur(const std::string& AEcran) {
+    static TProcessusX serveur(AEcran);
     return serveur;
   }
   TProcessusX& FServeur;

@@ -1,6 +1,7 @@
 #include "platform/canvas/CouleursCss.h"
 #include "platform/rtl/Texte.h"
 #include "platform/rtl/Hexadecimal.h"
+#include "platform/rtl/Nombres.h"
 
 #include <algorithm>
 #include <cctype>
@@ -176,10 +177,10 @@ std::string_view SansBlancs(std::string_view ATexte) {
 bool LireComposante(std::string_view ATexte, double AEchelle, double AMax, double& AValeur) {
   const std::string t(SansBlancs(ATexte));
   if (t.empty()) return false;
-  char* fin = nullptr;
-  double v = std::strtod(t.c_str(), &fin);
-  if (fin == t.c_str()) return false;
-  std::string_view reste = SansBlancs(std::string_view(fin));
+  double v = 0;
+  const size_t lus = LireReel(t, v);
+  if (lus == 0) return false;
+  std::string_view reste = SansBlancs(std::string_view(t).substr(lus));
   if (reste == "%") v = v * AEchelle / 100.0;
   else if (!reste.empty()) return false;
   AValeur = std::clamp(v, 0.0, AMax);
@@ -261,10 +262,7 @@ bool LireCouleurCss(std::string_view ATexte, TColor& AColor) {
   if (fonction == "hsl" || fonction == "hsla") {
     if (parties.size() < 3) return false;
     double h, s, l;
-    const std::string th(SansBlancs(parties[0]));
-    char* fin = nullptr;
-    h = std::strtod(th.c_str(), &fin);
-    if (fin == th.c_str() || !SansBlancs(std::string_view(fin)).empty()) return false;
+    if (!TexteEnReel(SansBlancs(parties[0]), h)) return false;
     if (!LireComposante(parties[1], 100, 100, s) || !LireComposante(parties[2], 100, 100, l)) return false;
     AColor = HslVersRgb(h, s / 100, l / 100);
     return true;

@@ -1,4 +1,5 @@
 #include "platform/http/BacASableScriptProxy.h"
+#include "platform/rtl/Nombres.h"
 
 #include <arpa/inet.h>
 #include <duktape.h>
@@ -441,7 +442,9 @@ void Servir(int AFd, const TLimites& ALimites) {
     size_t x = message.find('\0'), y = x == std::string::npos ? x : message.find('\0', x + 1);
     if (y == std::string::npos) _exit(0);
     duk_push_global_object(ctx);
-    duk_push_number(ctx, std::strtod(message.c_str() + y + 1, nullptr));
+    double maintenant = 0;
+    (void)LireReel(std::string_view(message).substr(y + 1), maintenant);
+    duk_push_number(ctx, maintenant);
     duk_put_prop_string(ctx, -2, "__maintenant");
     if (!duk_get_prop_string(ctx, -1, "FindProxyForURL") || !duk_is_callable(ctx, -1)) {
       duk_pop_2(ctx);

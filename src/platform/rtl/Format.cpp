@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Nombres.h"
 #include "platform/rtl/Utf16.h"
 
 namespace {
@@ -63,23 +64,13 @@ std::string AvecMilliers(const std::string& fixe, const std::string& sepMilliers
   return r;
 }
 
-// v as printf writes it in the C locale (never the C library's current one, which the window system
-// sets to the user's), the exponent's letter in capitals.
-std::string Ecrire(double v, std::chars_format AForme, int APrecision) {
-  char b[512];
-  std::string s(b, std::to_chars(b, b + sizeof b, v, AForme, APrecision).ptr);
-  for (char& c : s)
-    if (c == 'e') c = 'E';
-  return s;
-}
-
 std::string Flottant(char type, double v, int precision, const TFormatSettings& fs) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
   switch (type) {
     case 'e': {
       int p = precision < 0 ? 15 : (precision > 18 ? 18 : (precision < 1 ? 1 : precision));
-      std::string s = Ecrire(v, std::chars_format::scientific, p - 1);
+      std::string s = ReelEnTexte(v, 'E', p - 1);
       // Exponent with at least three digits, as "E+003".
       size_t e = s.find('E');
       std::string mant = s.substr(0, e);
@@ -93,7 +84,7 @@ std::string Flottant(char type, double v, int precision, const TFormatSettings& 
     case 'n':
     case 'm': {
       int p = precision < 0 ? 2 : (precision > 18 ? 18 : precision);
-      std::string s = Ecrire(v, std::chars_format::fixed, p);
+      std::string s = ReelEnTexte(v, 'f', p);
       if (type == 'f') {
         RemplacerPoint(s, fs.DecimalSeparator);
         return s;
@@ -102,7 +93,7 @@ std::string Flottant(char type, double v, int precision, const TFormatSettings& 
     }
     default: {  // 'g'
       int p = precision < 0 ? 15 : (precision > 18 ? 18 : (precision < 1 ? 1 : precision));
-      std::string s = Ecrire(v, std::chars_format::general, p);
+      std::string s = ReelEnTexte(v, 'G', p);
       size_t e = s.find('E');
       if (e != std::string::npos) {
         std::string mant = s.substr(0, e);

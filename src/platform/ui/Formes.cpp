@@ -77,15 +77,18 @@ void TForm::ChangerResolution(int APixelsParPouce) {
   Perform(WM_DPICHANGED, APixelsParPouce);
 }
 
+void TForm::PrendreResolutionEcran() {
+  if (FResolutionConnue) return;
+  FResolutionConnue = true;
+  if (TSystemeFenetres* s = TSystemeFenetres::Courant()) ChangerResolution(s->PPIEcran());
+}
+
 void TForm::SetVisible(bool AVisible) {
   if (AVisible == Visible()) return;
   if (AVisible) {
-    // A form laid out at 96 pixels per inch takes the screen's resolution before it is placed
-    // (centred at its real size); the desktop may tell another one for its monitor afterwards.
-    if (!FResolutionConnue) {
-      FResolutionConnue = true;
-      if (TSystemeFenetres* s = TSystemeFenetres::Courant()) ChangerResolution(s->PPIEcran());
-    }
+    // The screen's resolution before the form is placed (centred at its real size); the desktop
+    // may tell another one for its monitor afterwards.
+    PrendreResolutionEcran();
     Placer();
     TFenetreSysteme& f = Fenetre();
     f.SetTitre(Caption());

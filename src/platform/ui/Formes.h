@@ -63,6 +63,12 @@ class TForm : public TCustomControl {
   // Lays the form out again at APixelsParPouce: every control, font and margin scales from the
   // current resolution; then WM_DPICHANGED.
   void ChangerResolution(int APixelsParPouce);
+  // At the first show: the form laid out at 96 pixels per inch takes the screen's resolution
+  // (once; a form the desktop already told keeps it). Forms that fit themselves to the work area
+  // before they show call it first, so that they fit their real size.
+  void PrendreResolutionEcran();
+  // Whether PixelsPerInch is the screen's (the form was shown, or the desktop told its scale).
+  bool ResolutionConnue() const { return FResolutionConnue; }
   // The form this one stays above (its owner window); set by ShowModal to the active form.
   TForm* FormeProprietaire = nullptr;
 

@@ -5,6 +5,7 @@
 #include <gdk/gdkwayland.h>
 #endif
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -920,9 +921,15 @@ class TOuvertureSansGl {
   bool FPose;
 };
 
+// GTK sets the whole C locale from the environment as it starts. The numbers of the C library stay
+// in the "C" notation for the rest of the run: a French LC_NUMERIC would give printf and strtod a
+// decimal comma, in our code as in the libraries that write and read machine formats with them.
+// What the user reads and types follows the regional settings, which never look at the C locale.
 bool OuvrirGtk() {
   TOuvertureSansGl sansGl;
-  if (!gtk_init_check(nullptr, nullptr)) return false;
+  const bool ouvert = gtk_init_check(nullptr, nullptr);
+  std::setlocale(LC_NUMERIC, "C");
+  if (!ouvert) return false;
   ReappliquerClasseFenetres();
   return true;
 }

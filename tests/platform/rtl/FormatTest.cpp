@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <string>
-
+#include "LocaleCFrancaise.h"
 #include "platform/rtl/Exception.h"
 #include "VerificationsTest.h"
 
@@ -59,19 +57,25 @@ TEST(FormatErreurs, StarWidthAndPrecisionAreCappedLikeWrittenOnes) {
   EXPECT_THROW(Format("%*s", {uint64_t(-1), "x"}), EConvertError);
 }
 
+// The regional separators alone decide: under the French C locale (decimal comma) the number
+// formats give neither "1 234 ,50" nor a lost decimal part.
+TEST(FormatNombres, LesSeparateursRegionauxSeulsComptentSousLaLocaleCFrancaise) {
+  TLocaleCFrancaise fr;
+  SAUTER_SANS_LOCALE_FRANCAISE(fr);
+  TFormatSettings& fs = FormatSettings();
+  const TFormatSettings avant = fs;
+  fs.DecimalSeparator = ',';
+  fs.ThousandSeparator = "\u202F";
+  const std::string n = Format("%.2n", {1234.5}), f = Format("%.3f", {-0.5}), e = Format("%.3e", {1234.5}),
+                    g = Format("%g", {0.25}), m = Format("%m", {9876543.21});
+  fs = avant;
+  EXPECT_EQ(n, "1\u202F234,50");
+  EXPECT_EQ(f, "-0,500");
+  EXPECT_EQ(e, "1,23E+003");
+  EXPECT_EQ(g, "0,25");
+  EXPECT_EQ(m, "9\u202F876\u202F543,21");
+  EXPECT_EQ(Format("%.2n", {1234.5}), "1,234.50");
+}
+
 }  // namespace
 
-// The window system sets the C library's locale to the user's: a French one writes "2,5" in printf,
-// the formats keep their own separators.
-TEST(FormatLocaleC, NumbersDoNotFollowTheCLibrarysLocale) {
-  const std::string avant = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "fr_FR.UTF-8")) GTEST_SKIP() << "no fr_FR.UTF-8 locale";
-  struct TFin {
-    std::string Avant;
-    ~TFin() { std::setlocale(LC_ALL, Avant.c_str()); }
-  } fin{avant};
-  EXPECT_EQ(Format("%.1f", {2.5}), "2.5");
-  EXPECT_EQ(Format("%.3e", {1234.5}), "1.23E+003");
-  EXPECT_EQ(Format("%g", {0.25}), "0.25");
-  EXPECT_EQ(Format("%.2n", {1234567.5}), "1,234,567.50");
-}
