@@ -255,4 +255,43 @@ TEST_F(EditeurDictionnairesTest, WordsAddedModifiedAndDeletedAreWrittenBackWithT
   EXPECT_FALSE(f->LBWords->Enabled()) << "an empty word list is disabled";
 }
 
+// Words deleted and typed in the editor, then cancelled, stay as the file has them when the
+// entry's "Ajouter au dictionnaire" writes the file afterwards.
+TEST_F(EditeurDictionnairesTest, ACancelledEditDoesNotReachTheFileWithTheNextWordAddedFromTheEntry) {
+  TSpellTremalin::Init(CreerInterface<ITremalinSpellChecker, TSystemeTremalinSpellChecker>([&] {
+    TOptionsCorrecteurSysteme o;
+    o.DossierOrthographe = DossierDicos;
+    o.LanguePreferee = "fr-FR";
+    return o;
+  }()));
+  bool vu = false;
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    auto* f = dynamic_cast<TFormEditCustomDicts*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    vu = true;
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(*f->LBWords, 20, 5));  // "abricotier"
+    E.Pilote.Touche(VK_DELETE);
+    EXPECT_EQ(f->LBWords->Items(), (std::vector<std::string>{"zébu"}));
+    Ensuite([&] {
+      E.Pilote.JusquAuRepos();
+      E.Pilote.Taper("éléphanteau");
+      E.Pilote.Touche(VK_RETURN);
+    });
+    f->BtnAdd->OnClick(f->BtnAdd);  // "Ajouter...": the input box runs its own loop
+    EXPECT_EQ(f->LBWords->Items(), (std::vector<std::string>{"zébu", "éléphanteau"}));
+    Cliquer(f->BtnCancel);
+  });
+  OuvrirEditeurDictionnaires();
+  ASSERT_TRUE(vu);
+  EXPECT_EQ(Lire(Fichier), "\xEF\xBB\xBF#LID 1036\r\nabricotier\r\nzébu\r\n") << "cancelled, nothing written";
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*Ed, 20, 20));
+  E.Pilote.Taper("Un mot: Solvardique");
+  E.Pilote.Avancer(DelaiVerificationOrthographeMs);
+  ClicDroit(10);
+  ASSERT_NE(Item("Ajouter au dictionnaire"), nullptr);
+  Item("Ajouter au dictionnaire")->OnClick();
+  EXPECT_EQ(Lire(Fichier), "\xEF\xBB\xBF#LID 1036\r\nabricotier\r\nzébu\r\nSolvardique\r\n");
+}
+
 }  // namespace
