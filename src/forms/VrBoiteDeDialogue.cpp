@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/VrHTMLViewer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Formes.h"
 
@@ -155,13 +156,22 @@ void TVrCustomBoiteDeDialogue::Echapper() {
 }
 
 namespace {
-// The first edit of the content, depth first, with a selection.
-TEdit* EditAvecSelection(TControl* AControle) {
-  if (auto* e = dynamic_cast<TEdit*>(AControle); e && e->Visible() && e->SelLength() > 0) return e;
+// Copies what the content shows selected, depth first: an edit's selection or the selected text of
+// an HTML body. False when nothing is selected.
+bool CopierSelectionDuContenu(TControl* AControle) {
+  if (!AControle || !AControle->Visible()) return false;
+  if (auto* e = dynamic_cast<TEdit*>(AControle); e && e->SelLength() > 0) {
+    e->CopyToClipboard();
+    return true;
+  }
+  if (auto* v = dynamic_cast<TVrCustomHTMLViewer*>(AControle); v && !v->Selection().empty()) {
+    v->CopierSelection();
+    return true;
+  }
   if (auto* w = dynamic_cast<TWinControl*>(AControle))
     for (int i = 0; i < w->ControlCount(); ++i)
-      if (TEdit* e = EditAvecSelection(w->Controls(i))) return e;
-  return nullptr;
+      if (CopierSelectionDuContenu(w->Controls(i))) return true;
+  return false;
 }
 }  // namespace
 
@@ -173,12 +183,11 @@ void TVrCustomBoiteDeDialogue::KeyDown(uint16_t& AKey, TShiftState AShift) {
   }
   // Ctrl+C copies what the content shows selected (an address to copy, for instance) while the
   // focus is on a button.
-  if (AKey == 'C' && (AShift & ssCtrl) && !dynamic_cast<TEdit*>(ActiveControl()))
-    if (TEdit* e = EditAvecSelection(Contenu())) {
-      e->CopyToClipboard();
-      AKey = 0;
-      return;
-    }
+  if (AKey == 'C' && (AShift & ssCtrl) && !dynamic_cast<TEdit*>(ActiveControl()) &&
+      !dynamic_cast<TVrCustomHTMLViewer*>(ActiveControl()) && CopierSelectionDuContenu(Contenu())) {
+    AKey = 0;
+    return;
+  }
   TVrSkinForm::KeyDown(AKey, AShift);
 }
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "forms/VrCorpsHtml.h"
+#include "forms/VrHTMLViewer.h"
 #include "forms/VrMessages.h"
 #include "platform/ws/Timer.h"
 
@@ -17,8 +17,11 @@ class TFrameNCheckBox : public TVrSkinFrame {
   explicit TFrameNCheckBox(TComponent* AOwner);
   static constexpr int KLargeurConception = 418;
   static constexpr int KHauteurMax = 450;
+  // Above and below the body.
+  static constexpr int KMargeViewer = 3;
 
-  TVrCorpsHtml* HTMLViewer;
+  // The body: scrolls when taller than the room left, its links open, its text selects and copies.
+  TVrHTMLViewer* HTMLViewer;
   TVrSkinPanel* FPanelCheckBox;
   TVrCheckBox* FCheckBoxBas;
   std::vector<std::pair<std::string, TControl*>> Elements;
@@ -26,8 +29,14 @@ class TFrameNCheckBox : public TVrSkinFrame {
   bool TextePrincipalHtml = false;
   // The HTML of the body, and the frame laid out from top to bottom.
   std::string CorpsHtml() const;
+  // What the body last received.
+  const std::string& HtmlAffiche() const { return FHtmlAffiche; }
   void Reconstruire();
   TControl* Element(const std::string& ANom) const;
+
+ private:
+  void DisposerElements(int ALargeur);
+  std::string FHtmlAffiche;
 };
 
 // What callers fill a message body through.
