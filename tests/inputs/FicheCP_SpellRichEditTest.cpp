@@ -218,6 +218,10 @@ TEST_F(EditeurDictionnairesTest, WordsAddedModifiedAndDeletedAreWrittenBackWithT
   std::unique_ptr<TFormEditCustomDicts> garde(f);
   ASSERT_EQ(f->CBDictNames->Items().size(), 1u);
   EXPECT_EQ(f->LBWords->Items(), (std::vector<std::string>{"abricotier", "zébu"}));
+  // Resizable down to 500 x 260, no smaller.
+  f->SetBounds(f->Left(), f->Top(), 300, 150);
+  EXPECT_EQ(f->Width(), 500);
+  EXPECT_EQ(f->Height(), 260);
   // Five pixels of margin inside the window on every side.
   const TRect cr = f->ClientRect();
   const TPoint debut = f->ClientToScreen({cr.Left, cr.Top}), fin = f->ClientToScreen({cr.Right, cr.Bottom});
@@ -227,12 +231,15 @@ TEST_F(EditeurDictionnairesTest, WordsAddedModifiedAndDeletedAreWrittenBackWithT
   EXPECT_EQ(ecran(f->BtnOK->Parent()).Y + f->BtnOK->Parent()->Height(), fin.Y - 5);
   EXPECT_EQ(ecran(f->BtnAdd->Parent()).X + f->BtnAdd->Parent()->Width(), fin.X - 5);
   EXPECT_EQ(ecran(f->LBWords).X, debut.X + 5);
+  std::string titre;
   Ensuite([&] {
     E.Pilote.JusquAuRepos();
+    titre = Application().ActiveForm()->Caption();
     E.Pilote.Taper("éléphanteau");
     E.Pilote.Touche(VK_RETURN);
   });
   f->Ajouter();
+  EXPECT_EQ(titre, "Ajouter un mot dans le dictionnaire personnalisé");
   EXPECT_EQ(f->LBWords->Items().back(), "éléphanteau");
   Ensuite([&] {
     E.Pilote.JusquAuRepos();
