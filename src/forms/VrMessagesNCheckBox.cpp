@@ -126,6 +126,28 @@ void TVrCustomNCheckBox::SetCheckBoxChecked(const std::string& ANom, bool A) {
   if (auto* c = dynamic_cast<TVrCheckBox*>(FFrame->Element(ANom))) c->SetChecked(A);
 }
 
+bool TVrCustomNCheckBox::GetCheckBoxBasActive() { return FFrame->FCheckBoxBas->Enabled(); }
+void TVrCustomNCheckBox::SetCheckBoxBasActive(bool A) { FFrame->FCheckBoxBas->SetEnabled(A); }
+
+// A name that matches no element: not enabled, no handler; setting does nothing.
+bool TVrCustomNCheckBox::GetCheckBoxEnabled(const std::string& ANom) {
+  const TControl* c = FFrame->Element(ANom);
+  return c && c->Enabled();
+}
+
+TEvenementControle TVrCustomNCheckBox::GetCheckBoxOnClick(const std::string& ANom) {
+  auto* c = dynamic_cast<TVrCheckBox*>(FFrame->Element(ANom));
+  return c ? c->OnClick : TEvenementControle();
+}
+
+void TVrCustomNCheckBox::SetCheckBoxEnabled(const std::string& ANom, bool A) {
+  if (TControl* c = FFrame->Element(ANom)) c->SetEnabled(A);
+}
+
+void TVrCustomNCheckBox::SetCheckBoxOnClick(const std::string& ANom, TEvenementControle AOnClick) {
+  if (auto* c = dynamic_cast<TVrCheckBox*>(FFrame->Element(ANom))) c->OnClick = std::move(AOnClick);
+}
+
 int TVrCustomNCheckBox::NombreElementsVisibles() {
   return static_cast<int>(std::count_if(FFrame->Elements.begin(), FFrame->Elements.end(), [](const auto& e) { return e.second->Visible(); }));
 }

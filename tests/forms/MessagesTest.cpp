@@ -320,6 +320,38 @@ TEST_F(FormesTest, CheckBoxesAddedAtPositionZeroComeInReverseOrder) {
   EXPECT_TRUE(d.Cadre()->FCheckBoxBas->Visible());
 }
 
+// The body's texts and elements read back as they were filled, and an element can be disabled or
+// given another click handler by its name.
+TEST_F(FormesTest, ABodysTextsAndElementsReadBackAndChangeByName) {
+  TVrInformationNCheckBox d(Principale, 0);
+  INCheckBoxable& n = d.NCheck();
+  n.SetTitrePrincipal("  Titre ");
+  n.SetTexteSecondaire("Suite");
+  n.SetTitreSecondaire("Second");
+  n.SetLibelleCheckBoxBas("Ne plus demander");
+  n.SetTextePrincipalHtml(true);
+  EXPECT_EQ(n.GetTitrePrincipal(), "Titre");
+  EXPECT_EQ(n.GetTexteSecondaire(), "Suite");
+  EXPECT_EQ(n.GetTitreSecondaire(), "Second");
+  EXPECT_EQ(n.GetLibelleCheckBoxBas(), "Ne plus demander");
+  EXPECT_TRUE(n.GetTextePrincipalHtml());
+  n.SetCheckBoxBasActive(false);
+  EXPECT_FALSE(n.GetCheckBoxBasActive());
+  int premier = 0, second = 0;
+  n.AjouterUneCheckBox("Un", 0, "un", -1, false, [&](TControl*) { ++premier; });
+  EXPECT_TRUE(n.GetCheckBoxEnabled("UN"));
+  n.SetCheckBoxEnabled("un", false);
+  EXPECT_FALSE(n.GetCheckBoxEnabled("un"));
+  EXPECT_FALSE(n.GetCheckBoxEnabled("aucun"));
+  ASSERT_TRUE(n.GetCheckBoxOnClick("un"));
+  n.GetCheckBoxOnClick("un")(nullptr);
+  n.SetCheckBoxOnClick("un", [&](TControl*) { ++second; });
+  n.SetCheckBoxEnabled("un", true);
+  n.SetCheckBoxChecked("un", true);
+  EXPECT_EQ(premier, 1);
+  EXPECT_EQ(second, 1) << "the new handler runs on the next change";
+}
+
 TEST_F(FormesTest, AContentControlComesBackToItsParent) {
   auto* contenu = new TVrSkinPanel(Principale);
   contenu->SetBounds(0, 0, 200, 60);
