@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/VrHTMLViewer.h"
+#include "platform/rtl/ResourceString.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Formes.h"
 
@@ -16,10 +17,30 @@ constexpr int KSupplementBoutonSansSkin = 15;
 // AValeur pixels at 96 pixels per inch, at APPI, rounded.
 int AuPPI(int AValeur, int APPI) { return (AValeur * APPI * 2 + 96) / (96 * 2); }
 
-const std::array<const char*, KNombreBoutonsBD> KLibelles = {
-    "", "&Oui", "Oui pour tous", "&Non", "Non pour tous", "&Annuler", "&Valider", "&Réessayer",
-    "Voir les données concernées", "Extraire les données concernées", "&Fermer", "&Créer", "&Interrompre", "&Exporter",
-    "&Envoyer le rapport", "&Confirmer la suppression", ""};
+RESOURCESTRING(VrBoiteDeDialogue_RS_Oui, "&Oui");
+RESOURCESTRING(VrBoiteDeDialogue_RS_OuiPourTous, "Oui pour tous");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Non, "&Non");
+RESOURCESTRING(VrBoiteDeDialogue_RS_NonPourTous, "Non pour tous");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Annuler, "&Annuler");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Valider, "&Valider");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Reessayer, "&Réessayer");
+RESOURCESTRING(VrBoiteDeDialogue_RS_VoirDonnees, "Voir les données concernées");
+RESOURCESTRING(VrBoiteDeDialogue_RS_ExtraireDonnees, "Extraire les données concernées");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Fermer, "&Fermer");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Creer, "&Créer");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Interrompre, "&Interrompre");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Exporter, "&Exporter");
+RESOURCESTRING(VrBoiteDeDialogue_RS_EnvoyerRapport, "&Envoyer le rapport");
+RESOURCESTRING(VrBoiteDeDialogue_RS_ConfirmerSuppression, "&Confirmer la suppression");
+
+// The captions of the button kinds, in kind order; kind 0 and the information button have none.
+const std::array<const TResourceString*, KNombreBoutonsBD> KLibelles = {
+    nullptr, &VrBoiteDeDialogue_RS_Oui, &VrBoiteDeDialogue_RS_OuiPourTous, &VrBoiteDeDialogue_RS_Non,
+    &VrBoiteDeDialogue_RS_NonPourTous, &VrBoiteDeDialogue_RS_Annuler, &VrBoiteDeDialogue_RS_Valider,
+    &VrBoiteDeDialogue_RS_Reessayer, &VrBoiteDeDialogue_RS_VoirDonnees, &VrBoiteDeDialogue_RS_ExtraireDonnees,
+    &VrBoiteDeDialogue_RS_Fermer, &VrBoiteDeDialogue_RS_Creer, &VrBoiteDeDialogue_RS_Interrompre,
+    &VrBoiteDeDialogue_RS_Exporter, &VrBoiteDeDialogue_RS_EnvoyerRapport, &VrBoiteDeDialogue_RS_ConfirmerSuppression,
+    nullptr};
 }  // namespace
 
 TModalResult ResultatDeBouton(TVrBDBouton ABouton) {
@@ -50,7 +71,8 @@ TVrCustomBoiteDeDialogue::TVrCustomBoiteDeDialogue(TComponent* AOwner, TVrBDBout
     const int marge = AuPPI(KMargeContenu, ppi);
     FContenu->SetMargins({marge, AuPPI(KMargeHautContenu, ppi), marge, marge});
   }
-  for (int i = 0; i < KNombreBoutonsBD; ++i) FLibelles[static_cast<size_t>(i)] = KLibelles[static_cast<size_t>(i)];
+  // Read in the interface's language at construction.
+  for (size_t i = 0; i < static_cast<size_t>(KNombreBoutonsBD); ++i) FLibelles[i] = KLibelles[i] ? LoadResString(*KLibelles[i]) : std::string();
   FPanelBoutons = new TVrSkinPanel(this);
   FPanelBoutons->ParentBackground = true;
   FPanelBoutons->SetMargins({0, KMargeHautRangee, 0, 0});

@@ -8,6 +8,7 @@
 #include "core/I_MessageSimple.h"
 #include "core/ProcessusExterne.h"
 #include "forms/VrMessagesNCheckBox.h"
+#include "platform/rtl/ResourceString.h"
 
 namespace {
 TFrameNCheckBox* Corps(TVrCustomBoiteDeDialogue* D) { return static_cast<TFrameNCheckBox*>(D->Contenu()); }
@@ -23,6 +24,19 @@ TEST_F(FormesTest, ButtonsReadInKindOrderFlushRightSixPixelsApart) {
   EXPECT_EQ(oui->Left() + oui->Width() + 6, non->Left());
   EXPECT_EQ(non->Left() + non->Width(), d.PanelBoutons()->Width() - 6);
   EXPECT_EQ(d.Bouton(VrBOK), nullptr);
+}
+
+// The buttons' captions are resource strings: a language module translates them.
+TEST_F(FormesTest, ButtonCaptionsComeFromTheLanguageModule) {
+  const TChargeurChaineRessource avant = ChargeurChaineRessource();
+  DefinirChargeurChaineRessource([](const TResourceString& R) {
+    return std::string(R.Cle) == "VrBoiteDeDialogue_RS_Fermer" ? std::string("&Close") : std::string(R.Texte);
+  });
+  TVrBoiteDeDialogueGenerale d(nullptr, BoutonsBD({VrBFermer, VrBOK}), "Essai", nullptr);
+  DefinirChargeurChaineRessource(avant);
+  ASSERT_TRUE(d.Bouton(VrBFermer) && d.Bouton(VrBOK));
+  EXPECT_EQ(d.Bouton(VrBFermer)->Caption(), "&Close");
+  EXPECT_EQ(d.Bouton(VrBOK)->Caption(), "&Valider");
 }
 
 struct CasEchap {
