@@ -225,6 +225,16 @@ TVrCustomHTMLViewer::~TVrCustomHTMLViewer() {
   }
 }
 
+void TVrCustomHTMLViewer::ScaleBy(int AM, int AD) {
+  TCustomControl::ScaleBy(AM, AD);
+  // Laid out again at the new resolution, its size kept.
+  if (FDocument->DocumentReady() && AM != AD) {
+    const int l = Width(), h = Height();
+    Reorganiser(2);
+    if (Align() == TAlign::alNone) SetBounds(Left(), Top(), l, h);
+  }
+}
+
 void TVrCustomHTMLViewer::SetParent(TWinControl* AParent) {
   TCustomControl::SetParent(AParent);
   if (AParent && FDocument->DocumentReady()) Reorganiser(2);
@@ -289,6 +299,7 @@ TColor TVrCustomHTMLViewer::CouleurTexte() const { return ThemeCourant().Couleur
 
 TRect TVrCustomHTMLViewer::TailleNecessaire(int AWidth, const std::function<void(THtmlDocument&)>& ARappel) {
   const int marge = RemoveScroll ? 0 : LargeurBarre();
+  FEnregistrement.Font.PixelsPerInch = Font().PixelsPerInch;
   TypeDrawErrors e = 0;
   const TRect r = FDocument->Draw(FEnregistrement, Rect(0, 0, std::max(1, AWidth - marge), KHauteurMax), OptionsDessin(true), e);
   if (ARappel) ARappel(*FDocument);
@@ -297,6 +308,8 @@ TRect TVrCustomHTMLViewer::TailleNecessaire(int AWidth, const std::function<void
 }
 
 TRect TVrCustomHTMLViewer::Enregistrer(int ALargeur, int AHauteur) {
+  // The document's points at the viewer's resolution (twice the pixels at 192 dpi).
+  FEnregistrement.Font.PixelsPerInch = Font().PixelsPerInch;
   FLargeurDocument = ALargeur;
   FHauteurDocument = AHauteur;
   FEnregistrement.Vider({ALargeur, AHauteur});

@@ -174,6 +174,7 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
 
   void WndProc(TMessage& AMessage) override;
   void SetParent(TWinControl* AParent) override;
+  void ScaleBy(int AM, int AD) override;
 
  protected:
   void Notification(TComponent* AComponent, TOperation AOperation) override;

@@ -94,7 +94,7 @@ TEST_P(MessageDoubleEchelleGtk, AUserClosesAnErrorBoxWithItsFermerButton) {
   };
   garde->SetEnabled(true);
   TImage boite;
-  TRect bouton, fenetre;
+  TRect bouton, fenetre, corps;
   bool vu = false;
   std::function<void()> script = [&] {
     auto* d = FormeVisible<TVrErreurNCheckBox>();
@@ -106,6 +106,9 @@ TEST_P(MessageDoubleEchelleGtk, AUserClosesAnErrorBoxWithItsFermerButton) {
     Pomper(*e.S, 500);
     const TImage ecran = CapturerEcran(*e.S, x.Affichage());
     fenetre = d->BoundsRect();
+    TVrHTMLViewer* v = d->Cadre()->HTMLViewer;
+    const TPoint o = v->ClientToScreen({0, 0});
+    corps = RectTaille(o.X, o.Y, v->Width(), v->Height());
     TVrButton* fermer = d->Bouton(VrBFermer);
     const TPoint p = fermer->ClientToScreen({0, 0});
     bouton = RectTaille(p.X, p.Y, fermer->Width(), fermer->Height());
@@ -135,6 +138,18 @@ TEST_P(MessageDoubleEchelleGtk, AUserClosesAnErrorBoxWithItsFermerButton) {
       if (RougeDe(c) < 128 && VertDe(c) < 128 && BleuDe(c) < 128) ++sombres;
     }
   EXPECT_GT(sombres, 20) << "a blank band where the button belongs";
+  // The body's heading and text are drawn at twice the size too: rows holding dark text pixels
+  // between the title band and the button row (about 18 at 96 dpi).
+  int lignes = 0;
+  for (int y = corps.Top - fenetre.Top; y < std::min(boite.Height(), corps.Bottom - fenetre.Top); ++y) {
+    bool texte = false;
+    for (int x = std::max(0, corps.Left - fenetre.Left); x < std::min(boite.Width(), corps.Right - fenetre.Left) && !texte; ++x) {
+      const TColor c = boite.Couleur(x, y);
+      texte = RougeDe(c) < 128 && VertDe(c) < 128 && BleuDe(c) < 128;
+    }
+    lignes += texte;
+  }
+  EXPECT_GE(lignes, 30) << "the body's text is drawn at 96 dpi";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ecran, MessageDoubleEchelleGtk,
