@@ -295,7 +295,14 @@ TRect TVrCustomHTMLViewer::ZoneDocument() const {
 }
 
 TColor TVrCustomHTMLViewer::CouleurFond() const { return Color() == clNone ? ThemeCourant().Couleur("forme.fond") : Color(); }
-TColor TVrCustomHTMLViewer::CouleurTexte() const { return ThemeCourant().Couleur("forme.texte"); }
+// The viewer's font colour is the document's text colour; the default text colour (of either
+// theme: a viewer made before a theme change keeps it) follows the current theme.
+TColor TVrCustomHTMLViewer::CouleurTexte() {
+  const TColor c = Font().Color;
+  if (c == clWindowText || c == clNone || c == CouleurTexteParDefaut(true) || c == clWhite)
+    return ThemeCourant().Couleur("forme.texte");
+  return c;
+}
 
 TRect TVrCustomHTMLViewer::TailleNecessaire(int AWidth, const std::function<void(THtmlDocument&)>& ARappel) {
   const int marge = RemoveScroll ? 0 : LargeurBarre();

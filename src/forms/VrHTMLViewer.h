@@ -198,7 +198,7 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   TRect Enregistrer(int ALargeur, int AHauteur);
   void AppliquerCouleursEtPolice();
   TColor CouleurFond() const;
-  TColor CouleurTexte() const;
+  TColor CouleurTexte();
   void NotifierDefilement();
   void Zoomer(bool AAvant);
   TPoint VersDocument(int AX, int AY) const { return {AX, AY + FPosition}; }
