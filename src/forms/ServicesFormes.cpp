@@ -37,6 +37,7 @@ void Inscrire(const TGUID& AGuid, IInterface* AService) {
 
 void InstallerServicesFormes() {
   (void)ChargerPoliceSymboles();
+  InstallerCurseursNommes();
   IPtr<IGestionMessageSimple> messages = CreerInterface<IGestionMessageSimple, TGestionMessageSimpleSkin>(true);
   Inscrire(IPileGestionMessageSimple::IID, static_cast<IInterface*>(Creer<TPileGestionMessageSimple>(messages)));
   // The window colour set changes are announced through the global events when they run.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "forms/VrHTMLViewer.h"
+#include "platform/rtl/ResourceString.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Formes.h"
 
@@ -15,10 +17,30 @@ constexpr int KSupplementBoutonSansSkin = 15;
 // AValeur pixels at 96 pixels per inch, at APPI, rounded.
 int AuPPI(int AValeur, int APPI) { return (AValeur * APPI * 2 + 96) / (96 * 2); }
 
-const std::array<const char*, KNombreBoutonsBD> KLibelles = {
-    "", "&Oui", "Oui pour tous", "&Non", "Non pour tous", "&Annuler", "&Valider", "&Réessayer",
-    "Voir les données concernées", "Extraire les données concernées", "&Fermer", "&Créer", "&Interrompre", "&Exporter",
-    "&Envoyer le rapport", "&Confirmer la suppression", ""};
+RESOURCESTRING(VrBoiteDeDialogue_RS_Oui, "&Oui");
+RESOURCESTRING(VrBoiteDeDialogue_RS_OuiPourTous, "Oui pour tous");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Non, "&Non");
+RESOURCESTRING(VrBoiteDeDialogue_RS_NonPourTous, "Non pour tous");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Annuler, "&Annuler");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Valider, "&Valider");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Reessayer, "&Réessayer");
+RESOURCESTRING(VrBoiteDeDialogue_RS_VoirDonnees, "Voir les données concernées");
+RESOURCESTRING(VrBoiteDeDialogue_RS_ExtraireDonnees, "Extraire les données concernées");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Fermer, "&Fermer");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Creer, "&Créer");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Interrompre, "&Interrompre");
+RESOURCESTRING(VrBoiteDeDialogue_RS_Exporter, "&Exporter");
+RESOURCESTRING(VrBoiteDeDialogue_RS_EnvoyerRapport, "&Envoyer le rapport");
+RESOURCESTRING(VrBoiteDeDialogue_RS_ConfirmerSuppression, "&Confirmer la suppression");
+
+// The captions of the button kinds, in kind order; kind 0 and the information button have none.
+const std::array<const TResourceString*, KNombreBoutonsBD> KLibelles = {
+    nullptr, &VrBoiteDeDialogue_RS_Oui, &VrBoiteDeDialogue_RS_OuiPourTous, &VrBoiteDeDialogue_RS_Non,
+    &VrBoiteDeDialogue_RS_NonPourTous, &VrBoiteDeDialogue_RS_Annuler, &VrBoiteDeDialogue_RS_Valider,
+    &VrBoiteDeDialogue_RS_Reessayer, &VrBoiteDeDialogue_RS_VoirDonnees, &VrBoiteDeDialogue_RS_ExtraireDonnees,
+    &VrBoiteDeDialogue_RS_Fermer, &VrBoiteDeDialogue_RS_Creer, &VrBoiteDeDialogue_RS_Interrompre,
+    &VrBoiteDeDialogue_RS_Exporter, &VrBoiteDeDialogue_RS_EnvoyerRapport, &VrBoiteDeDialogue_RS_ConfirmerSuppression,
+    nullptr};
 }  // namespace
 
 TModalResult ResultatDeBouton(TVrBDBouton ABouton) {
@@ -49,7 +71,8 @@ TVrCustomBoiteDeDialogue::TVrCustomBoiteDeDialogue(TComponent* AOwner, TVrBDBout
     const int marge = AuPPI(KMargeContenu, ppi);
     FContenu->SetMargins({marge, AuPPI(KMargeHautContenu, ppi), marge, marge});
   }
-  for (int i = 0; i < KNombreBoutonsBD; ++i) FLibelles[static_cast<size_t>(i)] = KLibelles[static_cast<size_t>(i)];
+  // Read in the interface's language at construction.
+  for (size_t i = 0; i < static_cast<size_t>(KNombreBoutonsBD); ++i) FLibelles[i] = KLibelles[i] ? LoadResString(*KLibelles[i]) : std::string();
   FPanelBoutons = new TVrSkinPanel(this);
   FPanelBoutons->ParentBackground = true;
   FPanelBoutons->SetMargins({0, KMargeHautRangee, 0, 0});
@@ -155,13 +178,22 @@ void TVrCustomBoiteDeDialogue::Echapper() {
 }
 
 namespace {
-// The first edit of the content, depth first, with a selection.
-TEdit* EditAvecSelection(TControl* AControle) {
-  if (auto* e = dynamic_cast<TEdit*>(AControle); e && e->Visible() && e->SelLength() > 0) return e;
+// Copies what the content shows selected, depth first: an edit's selection or the selected text of
+// an HTML body. False when nothing is selected.
+bool CopierSelectionDuContenu(TControl* AControle) {
+  if (!AControle || !AControle->Visible()) return false;
+  if (auto* e = dynamic_cast<TEdit*>(AControle); e && e->SelLength() > 0) {
+    e->CopyToClipboard();
+    return true;
+  }
+  if (auto* v = dynamic_cast<TVrCustomHTMLViewer*>(AControle); v && !v->Selection().empty()) {
+    v->CopierSelection();
+    return true;
+  }
   if (auto* w = dynamic_cast<TWinControl*>(AControle))
     for (int i = 0; i < w->ControlCount(); ++i)
-      if (TEdit* e = EditAvecSelection(w->Controls(i))) return e;
-  return nullptr;
+      if (CopierSelectionDuContenu(w->Controls(i))) return true;
+  return false;
 }
 }  // namespace
 
@@ -173,12 +205,11 @@ void TVrCustomBoiteDeDialogue::KeyDown(uint16_t& AKey, TShiftState AShift) {
   }
   // Ctrl+C copies what the content shows selected (an address to copy, for instance) while the
   // focus is on a button.
-  if (AKey == 'C' && (AShift & ssCtrl) && !dynamic_cast<TEdit*>(ActiveControl()))
-    if (TEdit* e = EditAvecSelection(Contenu())) {
-      e->CopyToClipboard();
-      AKey = 0;
-      return;
-    }
+  if (AKey == 'C' && (AShift & ssCtrl) && !dynamic_cast<TEdit*>(ActiveControl()) &&
+      !dynamic_cast<TVrCustomHTMLViewer*>(ActiveControl()) && CopierSelectionDuContenu(Contenu())) {
+    AKey = 0;
+    return;
+  }
   TVrSkinForm::KeyDown(AKey, AShift);
 }
 

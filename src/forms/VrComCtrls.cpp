@@ -38,8 +38,8 @@ TVrCustomEdit::~TVrCustomEdit() { FGlypheBouton.clear(); }
 
 int TVrCustomEdit::HauteurStandard() const { return MulDiv96(20, PPIDe(*this)); }
 
-void TVrCustomEdit::SetBounds(int ALeft, int ATop, int AWidth, int) {
-  TEdit::SetBounds(ALeft, ATop, AWidth, HauteurStandard());
+void TVrCustomEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TEdit::SetBounds(ALeft, ATop, AWidth, HauteurStandardImposee ? HauteurStandard() : AHeight);
 }
 
 void TVrCustomEdit::SetEnabled(bool AEnabled) {
@@ -290,7 +290,7 @@ void TVrCustomEdit::PeindreCadreEtBouton(TCanvas& c) {
   const TRect r = ClientRect();
   c.Brush.Style = TBrushStyle::bsSolid;
   // Shown as a label: the background all round, no frame.
-  c.Brush.Color = FCommeLibelle ? Color() : Focused() ? FocusColor : CouleurBordureSaisie();
+  c.Brush.Color = FCommeLibelle || !Bordure ? Color() : Focused() ? FocusColor : CouleurBordureSaisie();
   c.FrameRect(r);
   if (!HasButton()) return;
   if (FImageBouton) {

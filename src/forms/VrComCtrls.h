@@ -32,6 +32,10 @@ class TVrCustomEdit : public TEdit {
   // 20 pixels at 96 pixels per inch, at the form's density.
   int HauteurStandard() const;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // The frame round the edit (BorderStyle bsSingle); an in-place field over a cell has none.
+  bool Bordure = true;
+  // The height is the standard one whatever is asked; an in-place field takes its cell's.
+  bool HauteurStandardImposee = true;
   void SetEnabled(bool AEnabled) override;
   void SetReadOnly(bool AValeur);
 

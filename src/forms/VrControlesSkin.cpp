@@ -22,6 +22,7 @@ int TVrButton::LargeurNaturelle() {
 void TVrButton::SetGlyphe(const std::string& AGlyphe) {
   if (FGlyphe == AGlyphe) return;
   FGlyphe = AGlyphe;
+  FMesure.PPI = 0;  // measured again with the glyph
   if (FAutoSize) AjusterTaille();
   Invalidate();
 }

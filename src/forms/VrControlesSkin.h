@@ -19,10 +19,12 @@ class TVrButton : public TButton {
   // Enter clicks the focused button as it clicks the default one.
   void WndProc(TMessage& AMessage) override;
 
-  // Sizing to the caption (VrStdCtrls.cpp): off unless asked, as the dialogs place their buttons
-  // themselves. A right-aligned button grows to the left.
+  // Sizing to the caption (VrStdCtrls.cpp), on by default: a caption or font change sizes the
+  // button to its caption, and bounds set by a window never cut the caption (they widen to it). A
+  // right-aligned button grows to the left.
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool AValeur);
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   // Buttons of one parent with the same index (-1: none) stay 6 scaled pixels apart.
   TAlignment GroupeAlignement() const { return FGroupeAlignement; }
   void SetGroupeAlignement(TAlignment AValeur);
@@ -43,8 +45,18 @@ class TVrButton : public TButton {
 
  private:
   int LargeurGlyphe(int AHauteurTexte) const;
-  bool FAutoSize = false;
   std::string FGlyphe;
+  // The size the caption needs (text plus margins, at least the minimum), at the current PPI.
+  TSize TailleLibelle();
+  bool FAutoSize = true;
+  bool FDimensionnement = false;
+  struct TMesure {
+    std::string Libelle;
+    int Hauteur = 0, PPI = 0, Largeur = 0;
+    bool Coupure = false;
+    TSize Taille{};
+    TSize Minimum{};  // the caption with a small margin: narrower, it would be cut
+  } FMesure;
   TAlignment FGroupeAlignement = taRightJustify;
   int FGroupeAlignementIndex = -1;
 };

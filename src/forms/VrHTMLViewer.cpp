@@ -226,6 +226,16 @@ TVrCustomHTMLViewer::~TVrCustomHTMLViewer() {
   }
 }
 
+void TVrCustomHTMLViewer::ScaleBy(int AM, int AD) {
+  TCustomControl::ScaleBy(AM, AD);
+  // Laid out again at the new resolution, its size kept.
+  if (FDocument->DocumentReady() && AM != AD) {
+    const int l = Width(), h = Height();
+    Reorganiser(2);
+    if (Align() == TAlign::alNone) SetBounds(Left(), Top(), l, h);
+  }
+}
+
 void TVrCustomHTMLViewer::SetParent(TWinControl* AParent) {
   TCustomControl::SetParent(AParent);
   if (AParent && FDocument->DocumentReady()) Reorganiser(2);
@@ -286,10 +296,18 @@ TRect TVrCustomHTMLViewer::ZoneDocument() const {
 }
 
 TColor TVrCustomHTMLViewer::CouleurFond() const { return Color() == clNone ? ThemeCourant().Couleur("forme.fond") : Color(); }
-TColor TVrCustomHTMLViewer::CouleurTexte() const { return ThemeCourant().Couleur("forme.texte"); }
+// The viewer's font colour is the document's text colour; the default text colour (of either
+// theme: a viewer made before a theme change keeps it) follows the current theme.
+TColor TVrCustomHTMLViewer::CouleurTexte() {
+  const TColor c = Font().Color;
+  if (c == clWindowText || c == clNone || c == CouleurTexteParDefaut(true) || c == clWhite)
+    return ThemeCourant().Couleur("forme.texte");
+  return c;
+}
 
 TRect TVrCustomHTMLViewer::TailleNecessaire(int AWidth, const std::function<void(THtmlDocument&)>& ARappel) {
   const int marge = RemoveScroll ? 0 : LargeurBarre();
+  FEnregistrement.Font.PixelsPerInch = Font().PixelsPerInch;
   TypeDrawErrors e = 0;
   const TRect r = FDocument->Draw(FEnregistrement, Rect(0, 0, std::max(1, AWidth - marge), KHauteurMax), OptionsDessin(true), e);
   if (ARappel) ARappel(*FDocument);
@@ -298,6 +316,8 @@ TRect TVrCustomHTMLViewer::TailleNecessaire(int AWidth, const std::function<void
 }
 
 TRect TVrCustomHTMLViewer::Enregistrer(int ALargeur, int AHauteur) {
+  // The document's points at the viewer's resolution (twice the pixels at 192 dpi).
+  FEnregistrement.Font.PixelsPerInch = Font().PixelsPerInch;
   FLargeurDocument = ALargeur;
   FHauteurDocument = AHauteur;
   FEnregistrement.Vider({ALargeur, AHauteur});

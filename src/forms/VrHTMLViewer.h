@@ -174,6 +174,7 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
 
   void WndProc(TMessage& AMessage) override;
   void SetParent(TWinControl* AParent) override;
+  void ScaleBy(int AM, int AD) override;
 
  protected:
   void Notification(TComponent* AComponent, TOperation AOperation) override;
@@ -197,7 +198,7 @@ class TVrCustomHTMLViewer : public TCustomControl, public ICommandesDebug {
   TRect Enregistrer(int ALargeur, int AHauteur);
   void AppliquerCouleursEtPolice();
   TColor CouleurFond() const;
-  TColor CouleurTexte() const;
+  TColor CouleurTexte();
   void NotifierDefilement();
   void Zoomer(bool AAvant);
   TPoint VersDocument(int AX, int AY) const { return {AX, AY + FPosition}; }

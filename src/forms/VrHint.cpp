@@ -192,6 +192,9 @@ TPoint TInfoTipWindow::DisplayHint(const std::string& ATexte, const TRect& AZone
     else
       APoint.Y += Height();
   }
-  ActivateHint(RectTaille(APoint.X, APoint.Y, l, h), ATexte);
+  // Beside the control, wherever the pointer rests: the hints' fitting to the pointer (a hint that
+  // would pass the work area moves to the mouse) is not for a tip that follows its edit.
+  THintWindow::ActivateHint(RectTaille(APoint.X, APoint.Y, l, h), ATexte);
+  Invalidate();
   return ClientOrigin();
 }

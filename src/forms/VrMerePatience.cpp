@@ -38,7 +38,7 @@ TVrMerePatience::TVrMerePatience(TComponent* AOwner, IPtr<IDesactivateurFenetres
                                  IFabriqueMerePatience* ANotification, const TGUID& AIdentifiant, const std::string& ATitre,
                                  TVrPatienceOptions AOptions)
     : TVrSkinForm(AOwner), FDesactivateur(std::move(ADesactivateur)), FNotification(ANotification),
-      FIdentifiant(AIdentifiant), FTitre(ATitre.empty() ? "Traitement en cours..." : ATitre), FOptions(AOptions) {
+      FIdentifiant(AIdentifiant), FTitre(ATitre.empty() ? LoadResString(VrMerePatience_RS_TraitementEnCours) : ATitre), FOptions(AOptions) {
   if (!FDesactivateur) {
     FDesactivateur = CreerDesactivateurFenetres();
     FDesactiverALAffichage = true;
@@ -57,7 +57,7 @@ TVrMerePatience::TVrMerePatience(TComponent* AOwner, IPtr<IDesactivateurFenetres
   FJauge->SetParent(this);
   FLabelPatientez = new TVrLabel(this);
   FLabelPatientez->Alignement = DT_CENTER | DT_WORDBREAK;
-  FLabelPatientez->SetCaption("Veuillez patienter.");
+  FLabelPatientez->SetCaption(LoadResString(VrMerePatience_RS_Patientez));
   FLabelPatientez->SetBounds(4, 234, 272, 16);
   FLabelPatientez->SetParent(this);
   FPanelBouton = new TVrSkinPanel(this);
@@ -65,7 +65,7 @@ TVrMerePatience::TVrMerePatience(TComponent* AOwner, IPtr<IDesactivateurFenetres
   FPanelBouton->SetBounds(60, 252, 160, 24);
   FPanelBouton->SetParent(this);
   FBoutonInterrompre = new TVrButton(FPanelBouton);
-  FBoutonInterrompre->SetCaption("&Interrompre");
+  FBoutonInterrompre->SetCaption(LoadResString(VrMerePatience_RS_Interrompre));
   FBoutonInterrompre->SetBounds(0, 0, 160, 24);
   FBoutonInterrompre->TabStop = true;
   FBoutonInterrompre->SetParent(FPanelBouton);

@@ -9,6 +9,11 @@
 #include "forms/VrSkinForm.h"
 #include "forms/VrSkinPanel.h"
 #include "ipc/VrPatience.h"
+#include "platform/rtl/ResourceString.h"
+
+RESOURCESTRING(VrMerePatience_RS_TraitementEnCours, "Traitement en cours...");
+RESOURCESTRING(VrMerePatience_RS_Patientez, "Veuillez patienter.");
+RESOURCESTRING(VrMerePatience_RS_Interrompre, "&Interrompre");
 
 class IDesactivateurFenetres : public virtual IInterface {
  public:

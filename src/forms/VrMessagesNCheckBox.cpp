@@ -19,14 +19,16 @@ TFrameNCheckBox* NouveauCadreNCheckBox() {
 
 TFrameNCheckBox::TFrameNCheckBox(TComponent* AOwner) : TVrSkinFrame(AOwner) {
   SetBounds(0, 0, KLargeurConception, 40);
-  HTMLViewer = new TVrCorpsHtml(this);
+  HTMLViewer = new TVrHTMLViewer(this);
   HTMLViewer->SetParent(this);
+  HTMLViewer->CursorEdit = crHandPoint;
   FPanelCheckBox = new TVrSkinPanel(this);
   FPanelCheckBox->ParentBackground = true;
   FPanelCheckBox->SetParent(this);
   FPanelCheckBox->SetVisible(false);
   FCheckBoxBas = new TVrCheckBox(this);
   FCheckBoxBas->SetParent(this);
+  FCheckBoxBas->SetWordWrap(true);
   FCheckBoxBas->SetVisible(false);
 }
 
@@ -42,31 +44,45 @@ std::string TFrameNCheckBox::CorpsHtml() const {
   return r;
 }
 
+// Check boxes and radio buttons wrap their captions at the panel's width; extra buttons keep their
+// natural width.
+void TFrameNCheckBox::DisposerElements(int ALargeur) {
+  FPanelCheckBox->SetWidth(ALargeur);
+  int yp = 0;
+  for (auto& [nom, c] : Elements) {
+    if (!c->Visible()) continue;
+    const int largeur = dynamic_cast<TVrButton*>(c) ? c->Width() : std::max(1, ALargeur - c->Left());
+    c->SetBounds(c->Left(), yp, largeur, c->Height());
+    yp += c->Height() + 2;
+  }
+  FPanelCheckBox->SetHeight(yp);
+}
+
 void TFrameNCheckBox::Reconstruire() {
   FCheckBoxBas->SetCaption(Textes[4]);
   FCheckBoxBas->SetVisible(!Textes[4].empty());
   const std::string corps = CorpsHtml();
   HTMLViewer->SetVisible(!corps.empty());
   const int largeur = Width() - KMargeGauche;
+  if (FPanelCheckBox->Visible()) DisposerElements(largeur - KMargeGauche);
+  if (FCheckBoxBas->Visible()) FCheckBoxBas->SetBounds(KMargeGauche, FCheckBoxBas->Top(), largeur, FCheckBoxBas->Height());
   int y = 0;
   if (!corps.empty()) {
-    HTMLViewer->SetHTML(corps);
-    int limite = KHauteurMax;
+    // The room the other parts leave; a longer text scrolls in it.
+    int limite = KHauteurMax - 2 * KMargeViewer;
     if (FCheckBoxBas->Visible()) limite -= FCheckBoxBas->Height() + KMargeGauche;
     if (FPanelCheckBox->Visible()) limite -= FPanelCheckBox->Height();
-    const int h = HTMLViewer->HauteurPourLargeur(largeur, std::max(20, limite));
-    HTMLViewer->SetBounds(KMargeGauche, y, largeur, h);
-    y += h;
+    HTMLViewer->SetBounds(KMargeGauche, y + KMargeViewer, largeur, HTMLViewer->Height());
+    HTMLViewer->SetTailleImposee(largeur, std::max(20, limite));
+    (void)HTMLViewer->SetHTML(corps);
+    HTMLViewer->SetTailleImposee(0, 0);
+    FHtmlAffiche = corps;
+    HTMLViewer->SetBounds(KMargeGauche, y + KMargeViewer, largeur, HTMLViewer->Height());
+    y += HTMLViewer->Height() + 2 * KMargeViewer;
   }
   if (FPanelCheckBox->Visible()) {
-    int yp = 0;
-    for (auto& [nom, c] : Elements) {
-      if (!c->Visible()) continue;
-      c->SetBounds(c->Left(), yp, dynamic_cast<TVrButton*>(c) ? c->Width() : largeur - KMargeGauche - c->Left(), c->Height());
-      yp += c->Height() + 2;
-    }
-    FPanelCheckBox->SetBounds(KMargeGauche + KMargeGauche, y, largeur - KMargeGauche, yp);
-    y += yp;
+    FPanelCheckBox->SetBounds(KMargeGauche + KMargeGauche, y, largeur - KMargeGauche, FPanelCheckBox->Height());
+    y += FPanelCheckBox->Height();
   }
   if (FCheckBoxBas->Visible()) {
     y += KMargeGauche;
@@ -110,6 +126,28 @@ void TVrCustomNCheckBox::SetCheckBoxChecked(const std::string& ANom, bool A) {
   if (auto* c = dynamic_cast<TVrCheckBox*>(FFrame->Element(ANom))) c->SetChecked(A);
 }
 
+bool TVrCustomNCheckBox::GetCheckBoxBasActive() { return FFrame->FCheckBoxBas->Enabled(); }
+void TVrCustomNCheckBox::SetCheckBoxBasActive(bool A) { FFrame->FCheckBoxBas->SetEnabled(A); }
+
+// A name that matches no element: not enabled, no handler; setting does nothing.
+bool TVrCustomNCheckBox::GetCheckBoxEnabled(const std::string& ANom) {
+  const TControl* c = FFrame->Element(ANom);
+  return c && c->Enabled();
+}
+
+TEvenementControle TVrCustomNCheckBox::GetCheckBoxOnClick(const std::string& ANom) {
+  auto* c = dynamic_cast<TVrCheckBox*>(FFrame->Element(ANom));
+  return c ? c->OnClick : TEvenementControle();
+}
+
+void TVrCustomNCheckBox::SetCheckBoxEnabled(const std::string& ANom, bool A) {
+  if (TControl* c = FFrame->Element(ANom)) c->SetEnabled(A);
+}
+
+void TVrCustomNCheckBox::SetCheckBoxOnClick(const std::string& ANom, TEvenementControle AOnClick) {
+  if (auto* c = dynamic_cast<TVrCheckBox*>(FFrame->Element(ANom))) c->OnClick = std::move(AOnClick);
+}
+
 int TVrCustomNCheckBox::NombreElementsVisibles() {
   return static_cast<int>(std::count_if(FFrame->Elements.begin(), FFrame->Elements.end(), [](const auto& e) { return e.second->Visible(); }));
 }
@@ -141,6 +179,7 @@ void TVrCustomNCheckBox::AjouterUnRadioButton(const std::string& ATexte, int ANi
 
 void TVrCustomNCheckBox::AjouterCase(TVrCheckBox* c, const std::string& ATexte, int ANiveau, const std::string& ANom,
                                      int APosition, bool ACoche, TEvenementControle AOnClick) {
+  c->SetWordWrap(true);
   c->SetCaption(ATexte);
   c->OnClick = std::move(AOnClick);
   c->SetLeft(std::max(0, ANiveau) * KMargeGauche);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "forms/VrCorpsHtml.h"
+#include "forms/VrHTMLViewer.h"
 #include "forms/VrMessages.h"
 #include "platform/ws/Timer.h"
 
@@ -17,8 +17,11 @@ class TFrameNCheckBox : public TVrSkinFrame {
   explicit TFrameNCheckBox(TComponent* AOwner);
   static constexpr int KLargeurConception = 418;
   static constexpr int KHauteurMax = 450;
+  // Above and below the body.
+  static constexpr int KMargeViewer = 3;
 
-  TVrCorpsHtml* HTMLViewer;
+  // The body: scrolls when taller than the room left, its links open, its text selects and copies.
+  TVrHTMLViewer* HTMLViewer;
   TVrSkinPanel* FPanelCheckBox;
   TVrCheckBox* FCheckBoxBas;
   std::vector<std::pair<std::string, TControl*>> Elements;
@@ -26,8 +29,14 @@ class TFrameNCheckBox : public TVrSkinFrame {
   bool TextePrincipalHtml = false;
   // The HTML of the body, and the frame laid out from top to bottom.
   std::string CorpsHtml() const;
+  // What the body last received.
+  const std::string& HtmlAffiche() const { return FHtmlAffiche; }
   void Reconstruire();
   TControl* Element(const std::string& ANom) const;
+
+ private:
+  void DisposerElements(int ALargeur);
+  std::string FHtmlAffiche;
 };
 
 // What callers fill a message body through.
@@ -35,16 +44,27 @@ class INCheckBoxable {
  public:
   virtual ~INCheckBoxable() = default;
   virtual std::string GetTextePrincipal() = 0;
+  virtual std::string GetTexteSecondaire() = 0;
+  virtual std::string GetLibelleCheckBoxBas() = 0;
+  virtual std::string GetTitrePrincipal() = 0;
+  virtual std::string GetTitreSecondaire() = 0;
   virtual void SetTextePrincipal(const std::string& A) = 0;
   virtual void SetTexteSecondaire(const std::string& A) = 0;
   virtual void SetTitrePrincipal(const std::string& A) = 0;
   virtual void SetTitreSecondaire(const std::string& A) = 0;
   virtual void SetLibelleCheckBoxBas(const std::string& A) = 0;
+  virtual bool GetTextePrincipalHtml() = 0;
   virtual void SetTextePrincipalHtml(bool A) = 0;
   virtual bool GetCheckBoxBasCochee() = 0;
   virtual void SetCheckBoxBasCochee(bool A) = 0;
+  virtual bool GetCheckBoxBasActive() = 0;
+  virtual void SetCheckBoxBasActive(bool A) = 0;
   virtual bool GetCheckBoxChecked(const std::string& ANom) = 0;
+  virtual bool GetCheckBoxEnabled(const std::string& ANom) = 0;
+  virtual TEvenementControle GetCheckBoxOnClick(const std::string& ANom) = 0;
   virtual void SetCheckBoxChecked(const std::string& ANom, bool A) = 0;
+  virtual void SetCheckBoxEnabled(const std::string& ANom, bool A) = 0;
+  virtual void SetCheckBoxOnClick(const std::string& ANom, TEvenementControle AOnClick) = 0;
   virtual int NombreElementsVisibles() = 0;
   virtual std::string GetNomIemeCheckBoxVisible(int ARang) = 0;
   virtual void AjouterUneCheckBox(const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition, bool ACoche,
@@ -58,6 +78,11 @@ class TVrCustomNCheckBox : public INCheckBoxable {
  public:
   TVrCustomNCheckBox(TVrCustomBoiteDeDialogue* AParent, TFrameNCheckBox* AFrame) : FParent(AParent), FFrame(AFrame) {}
   std::string GetTextePrincipal() override { return FFrame->Textes[1]; }
+  std::string GetTexteSecondaire() override { return FFrame->Textes[3]; }
+  std::string GetLibelleCheckBoxBas() override { return FFrame->Textes[4]; }
+  std::string GetTitrePrincipal() override { return FFrame->Textes[0]; }
+  std::string GetTitreSecondaire() override { return FFrame->Textes[2]; }
+  bool GetTextePrincipalHtml() override { return FFrame->TextePrincipalHtml; }
   void SetTextePrincipal(const std::string& A) override { SetTexte(1, A); }
   void SetTexteSecondaire(const std::string& A) override { SetTexte(3, A); }
   void SetTitrePrincipal(const std::string& A) override { SetTexte(0, A); }
@@ -66,8 +91,14 @@ class TVrCustomNCheckBox : public INCheckBoxable {
   void SetTextePrincipalHtml(bool A) override;
   bool GetCheckBoxBasCochee() override;
   void SetCheckBoxBasCochee(bool A) override;
+  bool GetCheckBoxBasActive() override;
+  void SetCheckBoxBasActive(bool A) override;
   bool GetCheckBoxChecked(const std::string& ANom) override;
+  bool GetCheckBoxEnabled(const std::string& ANom) override;
+  TEvenementControle GetCheckBoxOnClick(const std::string& ANom) override;
   void SetCheckBoxChecked(const std::string& ANom, bool A) override;
+  void SetCheckBoxEnabled(const std::string& ANom, bool A) override;
+  void SetCheckBoxOnClick(const std::string& ANom, TEvenementControle AOnClick) override;
   int NombreElementsVisibles() override;
   std::string GetNomIemeCheckBoxVisible(int ARang) override;
   void AjouterUneCheckBox(const std::string& ATexte, int ANiveau, const std::string& ANom, int APosition, bool ACoche,

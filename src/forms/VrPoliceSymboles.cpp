@@ -1,6 +1,7 @@
 #include "forms/VrPoliceSymboles.h"
 
 #include <array>
+#include <vector>
 
 #include "graphics/VrDrawSarpFont.h"
 #include "html/VrHTMLUtils.h"
@@ -60,4 +61,13 @@ std::string NomCurseurNomme(int ANumero) {
 
 int CurseurNomme(int ANumero) {
   return ANumero >= 1 && ANumero <= KNombreCurseursNommes ? KCurseurs[static_cast<size_t>(ANumero - 1)].Curseur : crDefault;
+}
+
+void InstallerCurseursNommes() {
+  // In the order the cursor resources were always loaded in.
+  std::vector<int> ordre = {2, 1};
+  for (int n = 3; n <= 14; ++n) ordre.push_back(n);
+  for (int n : {17, 15, 16}) ordre.push_back(n);
+  for (int n = 18; n <= KNombreCurseursNommes; ++n) ordre.push_back(n);
+  for (int n : ordre) DefinirCurseurEcran(n, CurseurNomme(n));
 }

@@ -21,3 +21,6 @@ inline constexpr int KNombreCurseursNommes = 42;
 std::string NomCurseurNomme(int ANumero);
 // The window layer's cursor for a named cursor; the default cursor for the others.
 int CurseurNomme(int ANumero);
+// Puts the 42 named cursors into the screen's cursor table at their numbers (at start-up, before
+// any window), so that a control whose Cursor is 25 shows the hand.
+void InstallerCurseursNommes();

@@ -208,7 +208,8 @@ void TVrCheckBox::DisposerOuPeindre(TCanvas& C, bool APeindre) {
   const int debutTexte = b + ecart;
   TRect disposition;
   if (FWordWrap) {
-    disposition = Rect(debutTexte, 0, std::max(debutTexte + 1, largeur), std::max(1, hauteur));
+    // The caption's frame takes p2 at its right: the text wraps before it, inside the width.
+    disposition = Rect(debutTexte, 0, std::max(debutTexte + 1, largeur - p2), std::max(1, hauteur));
   } else {
     const int l = std::max(largeur, static_cast<int>(FDocument->HTMLString().size()) * std::abs(Font().Height));
     disposition = Rect(debutTexte, 0, debutTexte + l, ligne);

@@ -262,3 +262,10 @@ void TVrSkinFrame::TraiterDefilement(TMessage& M) {
   e(this, static_cast<uint8_t>(M.WParam), position);
   M.LParam = position;
 }
+
+void TVrSkinPanel::SetEnabled(bool AEnabled) {
+  const bool change = AEnabled != Enabled();
+  TCustomControl::SetEnabled(AEnabled);
+  if (change) Invalidate();
+  if (GestionActivation && change) MAJActivationDesDescandants(AEnabled);
+}

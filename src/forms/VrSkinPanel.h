@@ -8,6 +8,7 @@
 
 #include "forms/I_InfoDebug.h"
 #include "forms/PostResizeDiffere.h"
+#include "forms/VrGroupBox.h"
 #include "forms/VrSkin.h"
 #include "forms/VrToastControle.h"
 #include "forms/VrUtilitairesControles.h"
@@ -23,11 +24,18 @@ using TFileDragAction = std::function<bool(TVrSkinPanel* ASender, TShiftState AS
 using TFileDragLeave = std::function<bool(TVrSkinPanel* ASender)>;
 using TFileCustomDrag = std::function<void(TVrSkinPanel* ASender, TPoint AMousePos, TRect& ADragRect)>;
 
-class TVrSkinPanel : public TCustomControl, public ISkinnable, public IInfoDebug {
+class TVrSkinPanel : public TCustomControl, public ISkinnable, public IInfoDebug, public ITransmetteurActivable {
  public:
   explicit TVrSkinPanel(TComponent* AOwner, const char* AElement = "panneau.fond") : TCustomControl(AOwner), FElement(AElement) {}
   VR_SKINNABLE_PAR_DETENTEUR
   void SetParent(TWinControl* AParent) override;
+  // With GestionActivation, the panel's enabled state goes down to what it holds (a disabled
+  // panel's children look and act disabled).
+  bool GestionActivation = false;
+  void SetEnabled(bool AEnabled) override;
+  TEvenementControle GetSurActivation() const override { return FTransmetteur.GetSurActivationB(); }
+  void SetSurActivation(TEvenementControle A) override { FTransmetteur.SetSurActivationB(std::move(A)); }
+  void MAJActivationDesDescandants(bool AValeur) override { FTransmetteur.MAJActivationDesDescandants(AValeur); }
   // Paints the parent's background colour instead of its own.
   bool ParentBackground = false;
   TEvenementControle OnPeindre;
@@ -69,6 +77,7 @@ class TVrSkinPanel : public TCustomControl, public ISkinnable, public IInfoDebug
   void GlisserFichiers(TGlisserFichiers& AGlisser);
   TVrCustomSkinnable FSkinnable{this};
   const char* FElement;
+  TVrTransmetteurActivation FTransmetteur{this};
   TVrToastControle FToast{*this};
   std::vector<std::string> FFichiersGlisses;
   TRect FCadreGlisser;

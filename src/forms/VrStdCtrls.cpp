@@ -161,24 +161,58 @@ void TVrButton::SetAutoSize(bool AValeur) {
   if (AValeur) AjusterTaille();
 }
 
+TSize TVrButton::TailleLibelle() {
+  const int ppi = PPIDe(*this);
+  const int largeur = WordWrap ? Width() : 0;
+  if (FMesure.Libelle != Caption() || FMesure.Hauteur != Font().Height || FMesure.PPI != ppi || FMesure.Coupure != WordWrap ||
+      FMesure.Largeur != largeur) {
+    TImage i(1, 1);
+    TCanvasImage c(i);
+    c.Font = Font();
+    TRect mesure = Rect(0, 0, std::max(1, Width() - MulDiv96(2 * 15, ppi)), Height());
+    c.DrawText(Caption(), mesure, DT_CALCRECT | DT_NOPREFIX | (WordWrap ? DT_WORDBREAK : 0));
+    // A glyph drawn before the caption widens it by its square and the gap after it.
+    const int glyphe = LargeurGlyphe(c.TextExtent(Caption()).cy);
+    FMesure = {Caption(), Font().Height, ppi, largeur, WordWrap,
+               {std::max(mesure.Width() + glyphe + MulDiv96(2 * 15, ppi), MulDiv96(69, ppi)),
+                std::max(mesure.Height() + MulDiv96(8, ppi), MulDiv96(22, ppi))},
+               {mesure.Width() + glyphe + MulDiv96(2 * 6, ppi), mesure.Height() + MulDiv96(2 * 2, ppi)}};
+  }
+  return FMesure.Taille;
+}
+
 void TVrButton::AjusterTaille() {
   if (!FAutoSize) return;
-  TImage i(1, 1);
-  TCanvasImage c(i);
-  c.Font = Font();
-  const int ppi = PPIDe(*this);
-  TRect mesure = Rect(0, 0, Width(), Height());
-  c.DrawText(Caption(), mesure, DT_CALCRECT | DT_NOPREFIX | (WordWrap ? DT_WORDBREAK : 0));
-  const int l = std::max(mesure.Width() + MulDiv96(2 * 15, ppi), MulDiv96(69, ppi));
-  const int h = std::max(mesure.Height() + MulDiv96(8, ppi), MulDiv96(22, ppi));
+  const TSize t = TailleLibelle();
+  const int l = t.cx, h = t.cy;
   const int gauche = FGroupeAlignement == taRightJustify ? Left() + Width() - l : Left();
-  SetBounds(gauche, Top(), l, h);
+  FDimensionnement = true;
+  TButton::SetBounds(gauche, Top(), l, h);
+  FDimensionnement = false;
   RepartirGroupe();
+}
+
+void TVrButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (FAutoSize && !FDimensionnement && Align() == TAlign::alNone && !Caption().empty()) {
+    // What the window asks stands unless the caption itself would be cut (a small "..." button
+    // keeps its size).
+    (void)TailleLibelle();
+    const TSize t = FMesure.Minimum;
+    if (AWidth < t.cx) {
+      // A button anchored to the right keeps its right edge; any other keeps its left edge.
+      if ((Anchors() & akRight) && !(Anchors() & akLeft)) ALeft -= t.cx - AWidth;
+      AWidth = t.cx;
+    }
+    AHeight = std::max(AHeight, t.cy);
+  }
+  TButton::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TVrButton::ScaleBy(int AM, int AD) {
   TButton::ScaleBy(AM, AD);
-  if (FAutoSize) AjusterTaille();
+  // The scaled bounds stay what the window made them, widened if the caption needs more at the
+  // new resolution: a window at 192 dpi is its 96 dpi picture twice over.
+  if (FAutoSize) SetBounds(Left(), Top(), Width(), Height());
 }
 
 namespace {

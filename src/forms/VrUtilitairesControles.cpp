@@ -128,11 +128,13 @@ int AjusterTailleAuContenu(const std::vector<TControl*>& AControls) {
   for (TControl* c : l) {
     if (!c->Visible()) continue;
     if (auto* w = dynamic_cast<TWinControl*>(c)) w->SetTabOrder(ordre++);
+    // A control aligned with its margins takes them around it.
+    const TMargins m = c->AlignWithMargins() ? c->Margins() : TMargins{0, 0, 0, 0};
     switch (a) {
-      case TAlign::alTop: c->SetTop(position); position += c->Height(); break;
-      case TAlign::alBottom: c->SetTop(position - c->Height()); position -= c->Height(); break;
-      case TAlign::alLeft: c->SetLeft(position); position += c->Width(); break;
-      default: c->SetLeft(position - c->Width()); position -= c->Width(); break;
+      case TAlign::alTop: c->SetTop(position + m.Top); position += m.Top + c->Height() + m.Bottom; break;
+      case TAlign::alBottom: c->SetTop(position - m.Bottom - c->Height()); position -= m.Bottom + c->Height() + m.Top; break;
+      case TAlign::alLeft: c->SetLeft(position + m.Left); position += m.Left + c->Width() + m.Right; break;
+      default: c->SetLeft(position - m.Right - c->Width()); position -= m.Right + c->Width() + m.Left; break;
     }
     c->BringToFront();
   }

@@ -62,6 +62,12 @@ TFormEditCustomDicts::TFormEditCustomDicts(TComponent* AOwner) : TVrSkinForm(AOw
   KeyPreview = true;
   Position = TPosition::poOwnerFormCenter;
   SetBounds(0, 0, 500, 260);
+  // Resizable, never smaller than its first size.
+  BorderStyle = TFormBorderStyle::bsSizeable;
+  TSizeConstraints limites = Constraints();
+  limites.MinWidth = 500;
+  limites.MinHeight = 260;
+  SetConstraints(limites);
   TVrSkinPanel* zone = CreerZoneInterieure(this, 5, 5, 5, 5);
   auto* haut = CreerPlace<TVrSkinPanel>(zone, TAlign::alTop, 490, 22);
   (void)CreerAvecTexte<TVrLabel>(haut, LoadResString(FicheEditCustomDicts_RS_Liste), TAlign::alLeft, 170, 22);

@@ -18,7 +18,7 @@ RESOURCESTRING(FicheEditCustomDicts_RS_Annuler, "&Annuler");
 RESOURCESTRING(FicheEditCustomDicts_RS_Ajouter, "Ajouter...");
 RESOURCESTRING(FicheEditCustomDicts_RS_Modifier, "Modifier");
 RESOURCESTRING(FicheEditCustomDicts_RS_Supprimer, "Supprimer");
-RESOURCESTRING(FicheEditCustomDicts_RS_TitreAjout, "Ajouter un mot au dictionnaire personnalisé");
+RESOURCESTRING(FicheEditCustomDicts_RS_TitreAjout, "Ajouter un mot dans le dictionnaire personnalisé");
 RESOURCESTRING(FicheEditCustomDicts_RS_TitreModification, "Modifier le mot du dictionnaire personnalisé");
 RESOURCESTRING(FicheEditCustomDicts_RS_Mot, "Mot");
 RESOURCESTRING(SaisieTexte_RS_OK, "OK");

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "core/ObjetInterfacable.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
 
@@ -103,8 +104,17 @@ int ConvertirEntierViaInterface(TControl* AHote, int ADefaut) {
 
 // ---------------------------------------------------------------------------------------------------
 
+void PreparerChampEnPlace(TVrCustomEdit& AChamp) {
+  TFont f = AChamp.Font();
+  InitialiserPoliceParDefaut(&f);
+  AChamp.SetFont(f);
+  AChamp.Bordure = false;
+  AChamp.HauteurStandardImposee = false;
+}
+
 TChampsSaisieSimple::TChampsSaisieSimple(TComponent* AOwner) : TVrEdit(AOwner) {
   SetVisible(false);
+  PreparerChampEnPlace(*this);
   FFace = CreerFaceSaisie(this);
   OnChange = [this](TControl*) { FiltrerTexte(); };
 }
@@ -153,9 +163,11 @@ void TChampsSaisieSimple::WndProc(TMessage& AMessage) {
   if (IntercepterToucheSaisie(AMessage, ProcToucheValidation, AnnulerSiVide, *this, ToucheValidation)) return;
   TVrEdit::WndProc(AMessage);
   if (AMessage.Msg == CM_FONTCHANGED) {
+    // The toolkit's face with no style, the colour kept, the size the host asks for.
     TFont& f = Font();
     const int taille = ConvertirEntierViaInterface(dynamic_cast<TControl*>(Owner()), f.Size());
     if (taille != f.Size()) f.SetSize(taille);
+    f.Style = 0;
   }
 }
 

@@ -44,6 +44,9 @@ void DetacherFaceSaisie(const IPtr<IControleDynamiqueSaisie>& AFace);
 bool IntercepterToucheSaisie(TMessage& AMessage, TypeProcToucheValidation AProc, bool AAnnulerSiVide, TEdit& AEdit,
                              TypeToucheDeValidation& ATouche);
 
+// An in-place field over a cell: the toolkit's default font, no frame, the cell's height.
+void PreparerChampEnPlace(TVrCustomEdit& AChamp);
+
 class TChampsSaisieSimple : public TVrEdit {
  public:
   explicit TChampsSaisieSimple(TComponent* AOwner);

@@ -143,6 +143,7 @@ TChampsSaisieDuree::TChampsSaisieDuree(TComponent* AOwner, const TRect& ARect, d
       Unite(AUnite),
       Options(AOptions) {
   SetVisible(false);
+  PreparerChampEnPlace(*this);
   SetHeight(ARect.Height());
   TabStop = false;
   FFace = CreerFaceSaisie(this);

@@ -179,9 +179,15 @@ void TSystemeTremalinSpellChecker::AddWord(const std::string& AWord) {
   if (!FCorrecteur || !FCourant || AWord.empty()) return;
   FCorrecteur->Ajouter(AWord);
   // The word lands in the language's own word file, as the system's checker keeps it.
-  if (FCourant->IndexOf(AWord) >= 0) return;
   if (FCourant->FilePath.empty())
     FCourant->FilePath = (fs::path(FOptions.DossierOrthographe) / FCourant->DictLangName / "default.dic").string();
+  // The word joins the file as it stands: an edit cancelled in the dictionary editor is still in
+  // the list in memory and must not be written with it.
+  if (FCourant->DicIsPresent())
+    (void)FCourant->LoadDicSansEchec();
+  else
+    FCourant->FileLines.clear();
+  if (FCourant->IndexOf(AWord) >= 0) return;
   FCourant->FileLines.push_back(AWord);
   // A file that could not be read keeps the word for this run only rather than being replaced.
   if (!FCourant->LectureEchouee) FCourant->SaveDic();

@@ -273,7 +273,9 @@ void TVrCustomMonthCalendar::SetParent(TWinControl* AParent) {
   FCree = true;
   AjusterTaille();
   if (FTodayDefault) SetDate(AujourdHui());
-  if (FCombo->Items().empty() && FModele.RemplirMois()) SynchroniserNavigation();
+  // An empty month box is filled now, whatever the date (a calendar without today's date, as the
+  // date edit's pop-up is, had its list built before and would find it unchanged).
+  if (FCombo->Items().empty()) FListeMoisSale = true;
   SynchroniserNavigation();
 }
 

@@ -17,6 +17,8 @@ constexpr const char* KGlyphes[] = {"\xEF\x80\x95", "\xEF\x84\x8B", "\xEF\x82\xB
 
 TPanelTelephoneEdition::TPanelTelephoneEdition(TComponent* AOwner, TypeGenreTelephone AGenre)
     : TVrSkinPanel(AOwner), FGenre(AGenre) {
+  // The line's enabled state reaches its edits and its SMS box.
+  GestionActivation = true;
   ParentBackground = true;
   auto masque = [this](const std::string& AMasque, TEvenementControle& AEvenement) {
     auto* e = new TVrEditMask(this);
@@ -81,6 +83,7 @@ void TPanelTelephoneEdition::Paint() {
 }
 
 TVrTelephonesEdit::TVrTelephonesEdit(TComponent* AOwner) : TVrSkinPanel(AOwner) {
+  GestionActivation = true;
   FTitre = new TVrLabel(this);
   FTitre->SetCaption(LoadResString(ModeleTelephones_RS_Telephones));
   FTitre->SetParent(this);

@@ -759,8 +759,9 @@ void TFrameConfigAdminWindows::CreerReservationEnPlace(TypeToucheDeValidation& A
   TTremalinListe& g = ListeReservations->Liste();
   std::string prefixe = LoadResString(FrameConfigAdminWindows_RS_PrefixeInitial);
   TypeToucheDeValidation touche = tvAucune;
+  // On the creation line, Tab and the right arrow at the end validate as Return does.
   const bool pris = SaisirTexteDansRectangle(&g, g.RectEdition(), static_cast<int>(TAdminConfigHttp::KLongueurMaxPrefixeUrl),
-                                             false, true, ToucheValidationRetour, touche, prefixe, {}, false);
+                                             false, true, ToucheValidationCreation, touche, prefixe, {}, false);
   AToucheFinale = touche;
   if (pris && touche == tvRetour) (void)CreerReservation(prefixe);
 }

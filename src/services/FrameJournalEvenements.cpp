@@ -142,7 +142,7 @@ TTableAffEvenement::TTableAffEvenement(const IPtr<ISourceJournalEvenements>& ASo
       FDoitArreter(std::move(ADoitArreter)),
       FFabrique(std::move(AFabrique)) {
   DefinirTris("FNumeroPere", "FEstUnCumul", "FEstUnCumul", "FEstDeploye", "FValeurTri", "FVisible");
-  FFinCharge = Jour(DateLocaleDepuisUnix(Ms1601VersUnix(HeureSystemeMs())));
+  FPeriodeChargee.DateFin = Jour(DateLocaleDepuisUnix(Ms1601VersUnix(HeureSystemeMs())));
 }
 
 void TTableAffEvenement::Charger(const std::function<bool()>& AArret) {
@@ -239,7 +239,8 @@ bool TTableAffEvenement::AjouterEvenement(const TNoeudXml& AEvenement, int32_t A
   if (numero == 0) return false;
   FNumerosEvenements.push_back(numero);
   FEvenementsCharges.insert({e.Date, e.Position});
-  FDebutCharge = FDebutCharge == 0 ? Jour(e.Date) : std::min(FDebutCharge, Jour(e.Date));
+  TDateTime& debut = FPeriodeChargee.DateDebut;
+  debut = debut == 0 ? Jour(e.Date) : std::min(debut, Jour(e.Date));
   return true;
 }
 
@@ -251,20 +252,21 @@ void TTableAffEvenement::Actualiser() {
 void TTableAffEvenement::AfficherLesPremiersEvenements() {
   if (FDernierePosition < 2) Charger([this] { return FDernierePosition >= 1; });
   if (FDernierePosition != -1) {
-    FDebutAffiche = FDebutCharge;
-    FFinAffiche = FFinCharge;
+    FPeriodeAffichee = FPeriodeChargee;
     Actualiser();
   }
 }
 
 void TTableAffEvenement::AfficherLesEvements(double ADebut, double AFin) {
-  FDebutAffiche = ADebut;
-  FFinAffiche = AFin;
+  FPeriodeAffichee.Definir(ADebut, AFin);
+  // The days asked for are read until the loaded period holds them.
   auto contient = [this] {
-    return FDebutCharge != 0 && FDebutCharge <= Jour(FDebutAffiche) && Jour(FFinAffiche) <= FFinCharge;
+    TypeIntervalDateTime jours;
+    jours.Definir(Jour(FPeriodeAffichee.DateDebut), Jour(FPeriodeAffichee.DateFin));
+    return FPeriodeChargee.DateDebut != 0 && FPeriodeChargee.Contient(jours);
   };
   if (!contient()) Charger(contient);
-  FDebutAffiche = std::max(FDebutAffiche, FDebutCharge);
+  FPeriodeAffichee.DateDebut = std::max(FPeriodeAffichee.DateDebut, FPeriodeChargee.DateDebut);
   Actualiser();
 }
 
@@ -273,8 +275,7 @@ void TTableAffEvenement::Raffraichir() {
   FDernierePosition = -1;
   Charger([] { return false; });
   if (avant == -1 && FDernierePosition != -1) {
-    FDebutAffiche = FDebutCharge;
-    FFinAffiche = FFinCharge;
+    FPeriodeAffichee = FPeriodeChargee;
   } else {
     FDernierePosition = avant;
   }
@@ -325,8 +326,9 @@ bool TTableAffEvenement::EstAffichable(const TypeAffEvenement& E) {
   if (!FSelectionnees.count(E.Categorie)) return false;
   // A group row only while the rows are grouped: a flat list shows events only.
   if (E.FEstUnCumul) return EstArborescente();
-  const double jour = Jour(E.Date);
-  return jour >= Jour(FDebutAffiche) && jour <= Jour(FFinAffiche);
+  TypeIntervalDateTime jours;
+  jours.Definir(Jour(FPeriodeAffichee.DateDebut), Jour(FPeriodeAffichee.DateFin));
+  return jours.ContientDate(Jour(E.Date));
 }
 
 void TTableAffEvenement::RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t ANumero, const TypeAffEvenement& E) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "inputs/Type_IntervalDateTime.h"
 #include "platform/rtl/ResourceString.h"
 #include "platform/xml/DocumentXml.h"
 #include "ipc/VrPatience.h"
@@ -71,9 +72,9 @@ class TTableAffEvenement : public xi::TXiTableAffListe<TypeAffEvenement> {
   int32_t NombreEvenementsAffiches();
   bool ToutCharge() const { return FToutCharge; }
   int32_t DernierePositionChargee() const { return FDernierePosition; }
-  double DebutCharge() const { return FDebutCharge; }
-  double DebutAffiche() const { return FDebutAffiche; }
-  double FinAffiche() const { return FFinAffiche; }
+  double DebutCharge() const { return FPeriodeChargee.DateDebut; }
+  double DebutAffiche() const { return FPeriodeAffichee.DateDebut; }
+  double FinAffiche() const { return FPeriodeAffichee.DateFin; }
 
   int32_t Comparer(const TypeAffEvenement& A, const TypeAffEvenement& B) override;
   bool EstAffichable(const TypeAffEvenement& E) override;
@@ -99,10 +100,9 @@ class TTableAffEvenement : public xi::TXiTableAffListe<TypeAffEvenement> {
   bool FSelectionExplicite = false;
   TypeColListeEvenements FColonneTri = colDate;
   int32_t FDernierePosition = -1;
-  double FDebutCharge = 0;
-  double FFinCharge = 0;
-  double FDebutAffiche = 0;
-  double FFinAffiche = 0;
+  // The days read from the journal (start 0: none yet), and the days shown.
+  TypeIntervalDateTime FPeriodeChargee;
+  TypeIntervalDateTime FPeriodeAffichee;
   bool FToutCharge = false;
 };
 

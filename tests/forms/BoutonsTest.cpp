@@ -8,6 +8,7 @@
 #include "EnvironnementFormes.h"
 #include "forms/VrControlesSkin.h"
 #include "forms/VrFlatBoutonImage.h"
+#include "forms/VrLabel.h"
 #include "forms/VrSarpFontImage.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -85,6 +86,27 @@ INSTANTIATE_TEST_SUITE_P(
                 FBITI_Down},
         CasEtat{"Disabled", [](TPiloteVirtuel&, TVrFlatBoutonImage* B) { B->SetEnabled(false); }, FBITI_Disabled}),
     testsolvard::NomDuCas());
+
+// The hand ("CurseurClic", number 25) reaches the window under the pointer over a flat button and
+// a hyperlink label, and the arrow comes back beside them.
+TEST_F(BoutonsTest, TheHandShowsOverAFlatButtonAndALinkLabel) {
+  TVrFlatBoutonImage* b = Bouton(10, 10);
+  auto* lien = new TVrLabel(Principale);
+  lien->SetParent(Principale);
+  lien->SetBounds(10, 60, 120, 16);
+  lien->SetCaption("Voir l'aide");
+  lien->SetLblStyle(TypeLblStyle::lHyperText);
+  E.Pilote.Deplacer(TEcranVirtuel::Centre(*b));
+  EXPECT_EQ(Principale->Fenetre().CurseurAffiche(), crHandPoint);
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*Principale, 200, 150));
+  EXPECT_EQ(Principale->Fenetre().CurseurAffiche(), crDefault);
+  E.Pilote.Deplacer(TEcranVirtuel::Centre(*lien));
+  EXPECT_EQ(Principale->Fenetre().CurseurAffiche(), crHandPoint);
+  // The hourglass over every window wins while it is set.
+  Application().SetCurseurGlobal(crHourGlass);
+  EXPECT_EQ(Principale->Fenetre().CurseurAffiche(), crHourGlass);
+  Application().SetCurseurGlobal(crDefault);
+}
 
 TEST_F(BoutonsTest, SpaceAndEnterClickTheFocusedButton) {
   auto* b = Bouton(20, 20);

@@ -6,10 +6,12 @@
 #include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "core/I_MessageSimple.h"
+#include "core/ProcessusExterne.h"
 #include "forms/VrMessagesNCheckBox.h"
+#include "platform/rtl/ResourceString.h"
 
 namespace {
-TVrCorpsHtml* Corps(TVrCustomBoiteDeDialogue* D) { return static_cast<TFrameNCheckBox*>(D->Contenu())->HTMLViewer; }
+TFrameNCheckBox* Corps(TVrCustomBoiteDeDialogue* D) { return static_cast<TFrameNCheckBox*>(D->Contenu()); }
 }  // namespace
 
 TEST_F(FormesTest, ButtonsReadInKindOrderFlushRightSixPixelsApart) {
@@ -22,6 +24,19 @@ TEST_F(FormesTest, ButtonsReadInKindOrderFlushRightSixPixelsApart) {
   EXPECT_EQ(oui->Left() + oui->Width() + 6, non->Left());
   EXPECT_EQ(non->Left() + non->Width(), d.PanelBoutons()->Width() - 6);
   EXPECT_EQ(d.Bouton(VrBOK), nullptr);
+}
+
+// The buttons' captions are resource strings: a language module translates them.
+TEST_F(FormesTest, ButtonCaptionsComeFromTheLanguageModule) {
+  const TChargeurChaineRessource avant = ChargeurChaineRessource();
+  DefinirChargeurChaineRessource([](const TResourceString& R) {
+    return std::string(R.Cle) == "VrBoiteDeDialogue_RS_Fermer" ? std::string("&Close") : std::string(R.Texte);
+  });
+  TVrBoiteDeDialogueGenerale d(nullptr, BoutonsBD({VrBFermer, VrBOK}), "Essai", nullptr);
+  DefinirChargeurChaineRessource(avant);
+  ASSERT_TRUE(d.Bouton(VrBFermer) && d.Bouton(VrBOK));
+  EXPECT_EQ(d.Bouton(VrBFermer)->Caption(), "&Close");
+  EXPECT_EQ(d.Bouton(VrBOK)->Caption(), "&Valider");
 }
 
 struct CasEchap {
@@ -110,7 +125,7 @@ TEST_F(FormesTest, AFailureComesInARedErrorBoxWithItsHeadingAndAFermerButton) {
     titre = Dessus()->Caption();
     if (m) couleur = m->Titre()->CouleurPanneau;
     focus = Dessus()->ActiveControl() ? Dessus()->ActiveControl()->Caption() : "";
-    corps = Corps(Dessus())->HTML();
+    corps = Corps(Dessus())->HtmlAffiche();
     E.Pilote.Touche(VK_RETURN);
   });
   EXPECT_EQ(AfficherErreurSimple("<b>Connexion impossible</b>", "Échec", true), mrOk);
@@ -148,17 +163,98 @@ TEST_F(FormesTest, CtrlCCopiesTheSelectionTheContentShowsWhileTheFocusIsOnAButto
 TEST_F(FormesTest, UserTextIsEscapedUnlessMarkedAsHtml) {
   std::string corps, corpsHtml;
   Ensuite([&] {
-    corps = Corps(Dessus())->HTML();
+    corps = Corps(Dessus())->HtmlAffiche();
     E.Pilote.Touche(VK_ESCAPE);
   });
   AfficherMessageSimple(true, "<b>gras</b>\nligne & fin", "Titre <i>", 2, 8, nullptr, false, true, false, false);
   EXPECT_NE(corps.find("&lt;b&gt;gras&lt;/b&gt;<br/>ligne &amp; fin"), std::string::npos) << corps;
   Ensuite([&] {
-    corpsHtml = Corps(Dessus())->HTML();
+    corpsHtml = Corps(Dessus())->HtmlAffiche();
     E.Pilote.Touche(VK_ESCAPE);
   });
   AfficherMessageSimple(true, "<b>gras</b>", "", 2, 8, nullptr, false, true, false, true);
   EXPECT_NE(corpsHtml.find("<div><b>gras</b></div>"), std::string::npos) << corpsHtml;
+}
+
+// A text taller than the box's room scrolls in the body with its bar and the wheel; a link of an
+// HTML text opens; dragging over the text selects it and Ctrl+C copies it.
+TEST_F(FormesTest, ALongMessageScrollsItsLinksOpenAndItsTextCopies) {
+  std::vector<std::string> ouverts;
+  TVrCustomHTMLViewer::OuvreurLiens() = [&](const std::string& AUrl) { ouverts.push_back(AUrl); };
+  std::string texte = "<a href=\"https://aide.solvard.test/certificat\">Voir l'aide</a>";
+  for (int i = 1; i <= 60; ++i) texte += "<br/>ligne " + std::to_string(i);
+  int hauteur = 0, range = 0, avant = -1, apres = -1;
+  bool barre = false;
+  std::string copie;
+  Ensuite([&] {
+    E.Pilote.Avancer(1000);
+    TVrHTMLViewer* v = Corps(Dessus())->HTMLViewer;
+    hauteur = v->Height();
+    barre = v->BarreVisible();
+    range = v->Range();
+    // Selecting, then copying.
+    auto surTexte = [&](const std::string& ATexte, double AFraction) {
+      for (THtmlContent* n : v->Document().FlatChildNodes())
+        if (v->Document().TestInLineType(n, EnsembleInLines({hiText})))
+          if (auto* hi = static_cast<THtmlInLine*>(n); hi->ClearText().find(ATexte) != std::string::npos && !hi->Rects().empty()) {
+            const TRect r = hi->Rects().front();
+            return TEcranVirtuel::Ecran(*v, r.Left + static_cast<int>(r.Width() * AFraction), (r.Top + r.Bottom) / 2);
+          }
+      ADD_FAILURE() << "no text " << ATexte;
+      return TPoint{};
+    };
+    const TPoint debut = surTexte("ligne 2", 0.1), fin = surTexte("ligne 4", 0.9);
+    E.Pilote.Appuyer(debut);
+    E.Pilote.Deplacer({(debut.X + fin.X) / 2, (debut.Y + fin.Y) / 2}, ssLeft);
+    E.Pilote.Deplacer(fin, ssLeft);
+    E.Pilote.Relacher(fin);
+    E.Pilote.Avancer(1000);
+    E.Pilote.Touche('C', ssCtrl);
+    copie = E.Systeme.LirePressePapiers();
+    avant = v->Position();
+    E.Pilote.Molette(TEcranVirtuel::Centre(*v), -120);
+    apres = v->Position();
+    v->SetPosition(0);
+    E.Pilote.JusquAuRepos();
+    const TPoint lien = v->ClientToScreen({20, 8});
+    E.Pilote.Deplacer(lien);
+    E.Pilote.Cliquer(lien);
+    E.Pilote.Avancer(1000);
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  AfficherMessageSimple(true, texte, "Aide", 2, 8, nullptr, false, true, false, true);
+  TVrCustomHTMLViewer::OuvreurLiens() = [](const std::string& AUrl) { OuvrirUrl(AUrl); };
+  EXPECT_LE(hauteur, TFrameNCheckBox::KHauteurMax - 2 * TFrameNCheckBox::KMargeViewer);
+  EXPECT_GT(hauteur, 300);
+  EXPECT_TRUE(barre);
+  EXPECT_GT(range, hauteur) << "the sixty lines are all there to scroll to";
+  EXPECT_EQ(avant, 0);
+  EXPECT_GT(apres, 0) << "the wheel scrolls the body";
+  EXPECT_NE(copie.find("ligne"), std::string::npos) << copie;
+  EXPECT_EQ(ouverts, (std::vector<std::string>{"https://aide.solvard.test/certificat"}));
+}
+
+// A long caption of a check box, a radio button or the bottom check box wraps inside the box
+// instead of being cut at its right.
+TEST_F(FormesTest, LongCheckBoxAndRadioCaptionsWrapInsideTheBox) {
+  TVrConfirmationNCheckBox d(Principale, BoutonsBD({VrBYes, VrBNo}));
+  const std::string long_ = "Conserver le certificat actuel et remplacer seulement la clef privée qui lui est associée dans le magasin";
+  d.NCheck().SetTextePrincipal("Choisir");
+  d.NCheck().AjouterUneCheckBox(long_, 0, "case", -1, false, nullptr);
+  d.NCheck().AjouterUnRadioButton(long_, 1, "radio", -1, false, nullptr);
+  d.NCheck().AjouterUneCheckBox("Court", 0, "court", -1, false, nullptr);
+  d.NCheck().SetLibelleCheckBoxBas(long_);
+  TFrameNCheckBox* f = d.Cadre();
+  auto* court = static_cast<TVrCheckBox*>(f->Element("court"));
+  for (const char* nom : {"case", "radio"}) {
+    auto* c = static_cast<TVrCheckBox*>(f->Element(nom));
+    EXPECT_LE(c->Left() + c->Width(), f->FPanelCheckBox->Width()) << nom;
+    EXPECT_GE(c->Height(), court->Height() + 10) << nom << ": on two lines at least";
+  }
+  EXPECT_LE(f->FCheckBoxBas->Left() + f->FCheckBoxBas->Width(), f->Width());
+  EXPECT_GE(f->FCheckBoxBas->Height(), court->Height() + 10);
+  EXPECT_GE(f->FPanelCheckBox->Top(), f->HTMLViewer->Top() + f->HTMLViewer->Height());
+  EXPECT_GE(f->FCheckBoxBas->Top(), f->FPanelCheckBox->Top() + f->FPanelCheckBox->Height());
 }
 
 TEST_F(FormesTest, FromAnotherThreadNothingIsShownAndTheAnswerIsNegative) {
@@ -236,6 +332,38 @@ TEST_F(FormesTest, CheckBoxesAddedAtPositionZeroComeInReverseOrder) {
   EXPECT_FALSE(d.Cadre()->FCheckBoxBas->Visible());
   d.NCheck().SetLibelleCheckBoxBas("Ne plus demander");
   EXPECT_TRUE(d.Cadre()->FCheckBoxBas->Visible());
+}
+
+// The body's texts and elements read back as they were filled, and an element can be disabled or
+// given another click handler by its name.
+TEST_F(FormesTest, ABodysTextsAndElementsReadBackAndChangeByName) {
+  TVrInformationNCheckBox d(Principale, 0);
+  INCheckBoxable& n = d.NCheck();
+  n.SetTitrePrincipal("  Titre ");
+  n.SetTexteSecondaire("Suite");
+  n.SetTitreSecondaire("Second");
+  n.SetLibelleCheckBoxBas("Ne plus demander");
+  n.SetTextePrincipalHtml(true);
+  EXPECT_EQ(n.GetTitrePrincipal(), "Titre");
+  EXPECT_EQ(n.GetTexteSecondaire(), "Suite");
+  EXPECT_EQ(n.GetTitreSecondaire(), "Second");
+  EXPECT_EQ(n.GetLibelleCheckBoxBas(), "Ne plus demander");
+  EXPECT_TRUE(n.GetTextePrincipalHtml());
+  n.SetCheckBoxBasActive(false);
+  EXPECT_FALSE(n.GetCheckBoxBasActive());
+  int premier = 0, second = 0;
+  n.AjouterUneCheckBox("Un", 0, "un", -1, false, [&](TControl*) { ++premier; });
+  EXPECT_TRUE(n.GetCheckBoxEnabled("UN"));
+  n.SetCheckBoxEnabled("un", false);
+  EXPECT_FALSE(n.GetCheckBoxEnabled("un"));
+  EXPECT_FALSE(n.GetCheckBoxEnabled("aucun"));
+  ASSERT_TRUE(n.GetCheckBoxOnClick("un"));
+  n.GetCheckBoxOnClick("un")(nullptr);
+  n.SetCheckBoxOnClick("un", [&](TControl*) { ++second; });
+  n.SetCheckBoxEnabled("un", true);
+  n.SetCheckBoxChecked("un", true);
+  EXPECT_EQ(premier, 1);
+  EXPECT_EQ(second, 1) << "the new handler runs on the next change";
 }
 
 TEST_F(FormesTest, AContentControlComesBackToItsParent) {

@@ -15,6 +15,7 @@
 #include "forms/VrSkinForm.h"
 #include "forms/VrSkinPanel.h"
 #include "forms/VrStdCtrls.h"
+#include "platform/canvas/CanvasCairo.h"
 #include "forms/VrUtilitairesControles.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -438,6 +439,35 @@ TEST_F(ConteneursTest, GroupedButtonsStaySixPixelsApartAndNeverTooSmall) {
   EXPECT_EQ(gauche->Left() + gauche->Width() + 6, droite->Left());
 }
 
+// A window that places a button narrower than its caption does not cut the caption: the button
+// widens to it, keeping its left edge, or its right edge when anchored to the right.
+TEST_F(ConteneursTest, AButtonPlacedNarrowerThanItsCaptionWidensToIt) {
+  auto* b = new TVrButton(Principale);
+  b->SetParent(Principale);
+  b->SetCaption("Lancer l'assistant d'importation");
+  b->SetBounds(20, 20, 90, 24);
+  TImage i(1, 1);
+  TCanvasImage c(i);
+  c.Font = b->Font();
+  const int texte = c.TextExtent(b->Caption()).cx;
+  EXPECT_GE(b->Width(), texte + 2 * 6);
+  EXPECT_EQ(b->Left(), 20);
+  EXPECT_EQ(b->Height(), 24) << "a taller height than the caption needs stays";
+  auto* d = new TVrButton(Principale);
+  d->SetParent(Principale);
+  d->SetCaption("Lancer l'assistant d'importation");
+  d->SetAnchors(akTop | akRight);
+  d->SetBounds(300, 60, 90, 24);
+  EXPECT_EQ(d->Left() + d->Width(), 390);
+  EXPECT_GE(d->Width(), texte + 2 * 6);
+  // A small button whose caption fits keeps the size it is given.
+  auto* points = new TVrButton(Principale);
+  points->SetParent(Principale);
+  points->SetCaption("...");
+  points->SetBounds(10, 100, 32, 28);
+  EXPECT_EQ(points->BoundsRect(), Rect(10, 100, 42, 128));
+}
+
 // ---- utilities ----
 
 TEST_F(ConteneursTest, TheForegroundFormIsTheTopModalOneUnlessExcluded) {
@@ -477,6 +507,14 @@ TEST_F(ConteneursTest, SizesAndStackingFollowTheAlignments) {
   const int fin = AjusterTailleAuContenu({b, nullptr, a});
   EXPECT_LT(b->Top(), a->Top());
   EXPECT_EQ(fin, zone->ClientRectTypique().Top + 40);
+  // With their margins: each takes its top and bottom margins in the stacking.
+  a->SetMargins({0, 3, 0, 4});
+  a->SetAlignWithMargins(true);
+  b->SetMargins({0, 5, 0, 0});
+  b->SetAlignWithMargins(true);
+  const int avecMarges = AjusterTailleAuContenu({b, a});
+  EXPECT_EQ(avecMarges, zone->ClientRectTypique().Top + 5 + 25 + 3 + 15 + 4);
+  EXPECT_EQ(a->Top(), b->Top() + 25 + 3);
 }
 
 TEST_F(ConteneursTest, AControlIsScrolledIntoViewThroughItsScrollingParents) {

@@ -14,6 +14,7 @@
 #include "core/OptionsLibrairies.h"
 #include "core/ProcessusExterne.h"
 #include "forms/I_Toast.h"
+#include "forms/Theme.h"
 #include "forms/VrHTMLViewer.h"
 #include "forms/VrListBox.h"
 #include "forms/VrPopupMenu.h"
@@ -219,6 +220,19 @@ INSTANTIATE_TEST_SUITE_P(Zoom, HtmlViewerZoomTest,
                                            CasZoom{"UnEtDemiEnAvant", 1.5f, 120, 2.5f}, CasZoom{"MinimumGarde", 0.25f, -120, 0.25f},
                                            CasZoom{"MaximumGarde", 8.0f, 120, 8.0f}),
                          testsolvard::NomDuCas());
+
+// The viewer's font colour becomes its document's text colour; the default one follows the theme.
+TEST_F(HtmlViewerTest, TheFontColourReachesTheDocument) {
+  Charger("<p>un texte</p>");
+  EXPECT_EQ(V->Document().ColorFont(), ThemeCourant().Couleur("forme.texte"));
+  TFont f = V->Font();
+  f.Color = 0x0000C0;
+  V->SetFont(f);
+  EXPECT_EQ(V->Document().ColorFont(), static_cast<TColor>(0x0000C0));
+  f.Color = clWindowText;
+  V->SetFont(f);
+  EXPECT_EQ(V->Document().ColorFont(), ThemeCourant().Couleur("forme.texte"));
+}
 
 // ---- Selection, copy, links
 

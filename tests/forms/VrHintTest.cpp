@@ -140,6 +140,29 @@ TEST_F(HintTest, TheInfoTipGoesAboveThePointWhenItDoesNotFitOnTheRight) {
   EXPECT_EQ(bord.Y, 400 - h);
 }
 
+// With the pointer resting in the bottom-right corner of the screen, an edit near that corner
+// shows its tip beside itself (above the point, as it does not fit on the right), not at the
+// pointer.
+TEST_F(HintTest, AnEditNearTheScreensCornerShowsItsTipBesideItNotAtThePointer) {
+  const TRect zone = TSystemeFenetres::Courant()->ZoneTravail();
+  Principale->SetBounds(zone.Right - 260, zone.Bottom - 90, 250, 80);
+  auto* edit = new TVrEdit(Principale);
+  edit->SetParent(Principale);
+  edit->SetBounds(20, 30, 150, 20);
+  edit->SetReadOnly(true);
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*edit));
+  E.Pilote.Deplacer({zone.Right - 3, zone.Bottom - 3});
+  E.Pilote.Taper("a");
+  TInfoTipWindow* tip = edit->FenetreInfoTip();
+  ASSERT_NE(tip, nullptr);
+  ASSERT_TRUE(tip->Visible());
+  const TPoint origine = edit->ClientToScreen({0, 0});
+  const TRect r = tip->BoundsRect();
+  EXPECT_GE(r.Left, origine.X + edit->Width()) << "on the edit's right";
+  EXPECT_LE(r.Bottom, origine.Y + 2) << "above the edit's top";
+  EXPECT_GE(r.Bottom, origine.Y - 6);
+}
+
 TEST_F(HintTest, AReadOnlyEditShowsItsTipOnItsRightAndClosesIt) {
   auto* edit = new TVrEdit(Principale);
   edit->SetParent(Principale);

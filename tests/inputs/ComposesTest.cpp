@@ -66,6 +66,26 @@ INSTANTIATE_TEST_SUITE_P(Telephones, Pays,
                                            CasPays{"TropLong", "+44", "+44 (0) 20 7946 0958 1234", "44", "794609581234"}),
                          testsolvard::NomDuCas());
 
+// A disabled phone editor disables every line's edits: they take the disabled input colour and
+// refuse the typing; enabled again, they take it back.
+TEST_F(ComposesTest, ADisabledPhoneEditorDisablesTheEditsOfItsLines) {
+  TVrTelephonesEdit* t = Telephones();
+  t->SetNumero(TGTFixe, "0102030405");
+  t->SetEnabled(false);
+  E.Pilote.JusquAuRepos();
+  for (TypeGenreTelephone g : {TGTFixe, TGTMobile, TGTBureau}) {
+    EXPECT_FALSE(t->Ligne(g).EditNumero().Enabled()) << g;
+    EXPECT_FALSE(t->Ligne(g).EditIndicatif().Enabled()) << g;
+    EXPECT_EQ(t->Ligne(g).EditNumero().Color(), CouleurFondSaisie(true)) << g;
+  }
+  Taper(t->Ligne(TGTFixe).EditNumero(), "99");
+  EXPECT_EQ(t->GetNumero(TGTFixe), "0102030405");
+  t->SetEnabled(true);
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(t->Ligne(TGTFixe).EditNumero().Enabled());
+  EXPECT_EQ(t->Ligne(TGTFixe).EditNumero().Color(), CouleurFondSaisie(false));
+}
+
 TEST_F(ComposesTest, LesLignesSuiventLesGenresEtLeSmsSuitLeMobile) {
   TVrTelephonesEdit* t = Telephones();
   EXPECT_TRUE(t->Ligne(TGTFixe).Visible());

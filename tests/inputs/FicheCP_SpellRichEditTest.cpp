@@ -218,6 +218,10 @@ TEST_F(EditeurDictionnairesTest, WordsAddedModifiedAndDeletedAreWrittenBackWithT
   std::unique_ptr<TFormEditCustomDicts> garde(f);
   ASSERT_EQ(f->CBDictNames->Items().size(), 1u);
   EXPECT_EQ(f->LBWords->Items(), (std::vector<std::string>{"abricotier", "zébu"}));
+  // Resizable down to 500 x 260, no smaller.
+  f->SetBounds(f->Left(), f->Top(), 300, 150);
+  EXPECT_EQ(f->Width(), 500);
+  EXPECT_EQ(f->Height(), 260);
   // Five pixels of margin inside the window on every side.
   const TRect cr = f->ClientRect();
   const TPoint debut = f->ClientToScreen({cr.Left, cr.Top}), fin = f->ClientToScreen({cr.Right, cr.Bottom});
@@ -227,12 +231,15 @@ TEST_F(EditeurDictionnairesTest, WordsAddedModifiedAndDeletedAreWrittenBackWithT
   EXPECT_EQ(ecran(f->BtnOK->Parent()).Y + f->BtnOK->Parent()->Height(), fin.Y - 5);
   EXPECT_EQ(ecran(f->BtnAdd->Parent()).X + f->BtnAdd->Parent()->Width(), fin.X - 5);
   EXPECT_EQ(ecran(f->LBWords).X, debut.X + 5);
+  std::string titre;
   Ensuite([&] {
     E.Pilote.JusquAuRepos();
+    titre = Application().ActiveForm()->Caption();
     E.Pilote.Taper("éléphanteau");
     E.Pilote.Touche(VK_RETURN);
   });
   f->Ajouter();
+  EXPECT_EQ(titre, "Ajouter un mot dans le dictionnaire personnalisé");
   EXPECT_EQ(f->LBWords->Items().back(), "éléphanteau");
   Ensuite([&] {
     E.Pilote.JusquAuRepos();
@@ -253,6 +260,45 @@ TEST_F(EditeurDictionnairesTest, WordsAddedModifiedAndDeletedAreWrittenBackWithT
   f->Supprimer();
   EXPECT_TRUE(f->LBWords->Items().empty());
   EXPECT_FALSE(f->LBWords->Enabled()) << "an empty word list is disabled";
+}
+
+// Words deleted and typed in the editor, then cancelled, stay as the file has them when the
+// entry's "Ajouter au dictionnaire" writes the file afterwards.
+TEST_F(EditeurDictionnairesTest, ACancelledEditDoesNotReachTheFileWithTheNextWordAddedFromTheEntry) {
+  TSpellTremalin::Init(CreerInterface<ITremalinSpellChecker, TSystemeTremalinSpellChecker>([&] {
+    TOptionsCorrecteurSysteme o;
+    o.DossierOrthographe = DossierDicos;
+    o.LanguePreferee = "fr-FR";
+    return o;
+  }()));
+  bool vu = false;
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    auto* f = dynamic_cast<TFormEditCustomDicts*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    vu = true;
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(*f->LBWords, 20, 5));  // "abricotier"
+    E.Pilote.Touche(VK_DELETE);
+    EXPECT_EQ(f->LBWords->Items(), (std::vector<std::string>{"zébu"}));
+    Ensuite([&] {
+      E.Pilote.JusquAuRepos();
+      E.Pilote.Taper("éléphanteau");
+      E.Pilote.Touche(VK_RETURN);
+    });
+    f->BtnAdd->OnClick(f->BtnAdd);  // "Ajouter...": the input box runs its own loop
+    EXPECT_EQ(f->LBWords->Items(), (std::vector<std::string>{"zébu", "éléphanteau"}));
+    Cliquer(f->BtnCancel);
+  });
+  OuvrirEditeurDictionnaires();
+  ASSERT_TRUE(vu);
+  EXPECT_EQ(Lire(Fichier), "\xEF\xBB\xBF#LID 1036\r\nabricotier\r\nzébu\r\n") << "cancelled, nothing written";
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*Ed, 20, 20));
+  E.Pilote.Taper("Un mot: Solvardique");
+  E.Pilote.Avancer(DelaiVerificationOrthographeMs);
+  ClicDroit(10);
+  ASSERT_NE(Item("Ajouter au dictionnaire"), nullptr);
+  Item("Ajouter au dictionnaire")->OnClick();
+  EXPECT_EQ(Lire(Fichier), "\xEF\xBB\xBF#LID 1036\r\nabricotier\r\nzébu\r\nSolvardique\r\n");
 }
 
 }  // namespace

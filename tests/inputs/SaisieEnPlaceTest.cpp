@@ -111,6 +111,44 @@ TEST_F(EnPlaceTest, RetourValideEtRendLeTexte) {
   EXPECT_EQ(Hote->ControlCount(), 0);  // the field is freed
 }
 
+// Over a cell 20 pixels high, the field takes the cell's height, the default font without bold
+// and no frame (its edge is the background, not the input border).
+TEST_F(EnPlaceTest, TheFieldTakesTheCellsHeightTheDefaultFontAndNoFrame) {
+  std::string texte = "cellule";
+  int hauteur = 0;
+  TFontStyles style = fsBold;
+  TColor bord = clNone, fond = clNone;
+  EXPECT_TRUE(Saisir(
+      [&] {
+        auto* champ = dynamic_cast<TChampsSaisieSimple*>(Hote->Controls(0));
+        ASSERT_NE(champ, nullptr);
+        hauteur = champ->Height();
+        style = champ->Font().Style;
+        E.Pilote.JusquAuRepos();
+        const TImage i = E.Pilote.Image(Principale->Fenetre().Id());
+        const TPoint p = champ->ClientToScreen({0, 0});
+        const TPoint o = Principale->ClientToScreen({0, 0});
+        bord = i.Couleur(p.X - o.X + champ->Width() / 2, p.Y - o.Y);
+        fond = champ->Color();
+        E.Pilote.Touche(VK_RETURN);
+      },
+      texte));
+  EXPECT_EQ(hauteur, 20) << "the cell's height, not the edits' standard one";
+  EXPECT_EQ(style & fsBold, 0);
+  EXPECT_EQ(bord, fond) << "no frame at the top edge";
+}
+
+TEST_F(EnPlaceTest, TheFieldOfATallCellIsAsTallAsTheCell) {
+  std::string texte;
+  int hauteur = 0;
+  Ensuite([&] {
+    hauteur = Hote->Controls(0)->Height();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  (void)SaisirTexteDansRectangle(Hote, Rect(10, 10, 150, 42), 0, true, false, nullptr, Touche, texte, {}, true);
+  EXPECT_EQ(hauteur, 32);
+}
+
 TEST_F(EnPlaceTest, EchapAnnuleMemeVide) {
   std::string texte = "garde";
   EXPECT_FALSE(Saisir([&] { E.Pilote.Touche(VK_BACK); E.Pilote.Touche(VK_ESCAPE); }, texte, true));

@@ -453,6 +453,21 @@ TEST_F(DateEditTest, PresDuBasDeLEcranIlSOuvreAuDessusEtAujourdhuiParDefaut) {
   EXPECT_EQ(e->Popup()->Date(), D(15, 3, 2024));
 }
 
+// Without today's date (the date edit's default), the pop-up calendar's month box still offers the
+// twelve months, the date's own selected.
+TEST_F(DateEditTest, WithoutTodayByDefaultThePopupsMonthBoxOffersTheMonths) {
+  TVrEditDateCalendar* e = EditDate();
+  e->SetTodayDefault(false);
+  e->SetDate(D(2, 2, 2024));
+  e->DropDown();
+  E.Pilote.JusquAuRepos();
+  ASSERT_NE(e->Popup(), nullptr);
+  const TComboCalendar& mois = e->Popup()->ComboMois();
+  EXPECT_EQ(mois.Items().size(), 12u);
+  EXPECT_EQ(mois.ItemIndex(), 1);
+  e->CloseUp(false);
+}
+
 struct CasLocale {
   const char* Nom;
   const char* Locale;

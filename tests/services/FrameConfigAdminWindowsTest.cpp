@@ -494,18 +494,28 @@ class CreationsConfigAdminWindowsTest : public FrameConfigAdminWindowsTest {
 
 }  // namespace
 
-TEST_F(CreationsConfigAdminWindowsTest, APrefixTypedOnTheCreationLineIsReservedForTheUsers) {
+struct CasToucheCreation {
+  const char* Nom;
+  uint16_t Touche;
+};
+
+class ToucheCreationReservation : public CreationsConfigAdminWindowsTest,
+                                  public ::testing::WithParamInterface<CasToucheCreation> {};
+
+// On the creation line Tab and the right arrow at the end of the text validate as Return does.
+TEST_P(ToucheCreationReservation, APrefixTypedOnTheCreationLineIsReservedForTheUsers) {
+  const uint16_t toucheValidation = GetParam().Touche;
   ASSERT_TRUE(Ouvrir(Requete(KTout)));
   F().Onglets->SetActivePage(F().OngletReservations);
   E.Pilote.JusquAuRepos();
   // The field opens with "http://+:80/", the caret at its end; the script runs once it is up.
-  F().ListeReservations->SurRequeteCreation = [this](TVrCustomSkinListe*, const TListCoord&) {
-    Ensuite([this] {
+  F().ListeReservations->SurRequeteCreation = [this, toucheValidation](TVrCustomSkinListe*, const TListCoord&) {
+    Ensuite([this, toucheValidation] {
       auto* champ = dynamic_cast<TChampsSaisieSimple*>(Fiche->ActiveControl());
       ASSERT_NE(champ, nullptr);
       EXPECT_EQ(champ->Text(), "http://+:80/");
       E.Pilote.Taper("solvard/");
-      E.Pilote.Touche(VK_RETURN);
+      E.Pilote.Touche(toucheValidation);
     });
     return true;
   };
@@ -519,6 +529,11 @@ TEST_F(CreationsConfigAdminWindowsTest, APrefixTypedOnTheCreationLineIsReservedF
   EXPECT_EQ(F().ListeReservations->GetNombreSelectionnees(), 1);
   EXPECT_EQ(Messages->Textes, (std::vector<std::string>{"Le préfixe d'URL http://+:80/solvard/ est maintenant réservé"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Touches, ToucheCreationReservation,
+                         ::testing::Values(CasToucheCreation{"Retour", VK_RETURN}, CasToucheCreation{"Tabulation", VK_TAB},
+                                           CasToucheCreation{"FlecheDroite", VK_RIGHT}),
+                         testsolvard::NomDuCas());
 
 TEST_F(CreationsConfigAdminWindowsTest, PrefixesTheServerWouldRefuseAreRefusedWithTheirReason) {
   struct Cas {

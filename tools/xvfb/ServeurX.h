@@ -72,9 +72,11 @@ class TServeurX {
       setenv("NO_AT_BRIDGE", "1", 0);
       int tube[2];
       if (pipe2(tube, O_CLOEXEC) != 0) return;
-      Pid = LancerProgramme(
-          {"Xvfb", "-displayfd", std::to_string(tube[1]), "-noreset", "-screen", "0", AEcran, "-nolisten", "tcp"},
-          tube[1]);
+      // A test run in a process of its own may name the screen in SOLVARD_XVFB_ECRAN instead.
+      const char* ecran = std::getenv("SOLVARD_XVFB_ECRAN");
+      Pid = LancerProgramme({"Xvfb", "-displayfd", std::to_string(tube[1]), "-noreset", "-screen", "0",
+                             ecran && *ecran ? ecran : AEcran, "-nolisten", "tcp"},
+                            tube[1]);
       close(tube[1]);
       if (Pid > 0) {
         pollfd p{tube[0], POLLIN, 0};

@@ -135,7 +135,7 @@ void TControl::SetAlignWithMargins(bool AValeur) {
 }
 
 void TControl::MemoriserAncrage() {
-  if (!FParent || FParent->FAlignementEnCours) return;
+  if (!FParent || FParent->FAlignementEnCours || FParent->FMiseAEchelleEnCours) return;
   FDistanceDroite = FParent->Width() - (FLeft + FWidth);
   FDistanceBas = FParent->Height() - (FTop + FHeight);
 }
@@ -397,6 +397,8 @@ void TControl::ScaleBy(int AM, int AD) {
   const int t = FParent ? m(FTop) : FTop;
   FConstraints = {m(FConstraints.MinWidth), m(FConstraints.MinHeight), m(FConstraints.MaxWidth), m(FConstraints.MaxHeight)};
   FMargins = {m(FMargins.Left), m(FMargins.Top), m(FMargins.Right), m(FMargins.Bottom)};
+  FDistanceDroite = m(FDistanceDroite);
+  FDistanceBas = m(FDistanceBas);
   SetBounds(l, t, m(FWidth), m(FHeight));
   // The font keeps its size in points at the new resolution: what is measured in points (HTML
   // texts, sizes set later) grows with the pixels.
@@ -587,7 +589,16 @@ void TWinControl::AlignControls(TRect& R) {
 }
 
 void TWinControl::ScaleBy(int AM, int AD) {
-  for (TControl* c : std::vector<TControl*>(FControls)) c->ScaleBy(AM, AD);
+  // A child anchored to the right keeps its scaled distance to the edge: measured against the size
+  // of before, the control's own growth would move it a second time (out of view at twice the scale).
+  FMiseAEchelleEnCours = true;
+  try {
+    for (TControl* c : std::vector<TControl*>(FControls)) c->ScaleBy(AM, AD);
+  } catch (...) {
+    FMiseAEchelleEnCours = false;
+    throw;
+  }
+  FMiseAEchelleEnCours = false;
   TControl::ScaleBy(AM, AD);
 }
 

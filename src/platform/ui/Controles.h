@@ -296,6 +296,9 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> FOrdreTab;
   uint32_t FHandle = 0;
   bool FAlignementEnCours = false;
+  // While the children scale, their distances to the right and bottom edges scale with them
+  // instead of being measured against this control's size of before.
+  bool FMiseAEchelleEnCours = false;
 };
 
 // A control without a window of its own that paints itself (no focus, no children).

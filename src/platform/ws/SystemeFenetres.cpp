@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <map>
 
 namespace {
 TSystemeFenetres* GCourant = nullptr;
@@ -20,6 +21,31 @@ bool TFenetreSysteme::DansForme(TPoint AClient) const {
   for (const TRect& r : FForme)
     if (r.Contains(AClient)) return true;
   return false;
+}
+
+namespace {
+std::map<int, int>& CurseursEcran() {
+  static std::map<int, int> table;
+  return table;
+}
+}  // namespace
+
+void DefinirCurseurEcran(int ANumero, int ACurseurSysteme) {
+  if (ANumero > 0) CurseursEcran()[ANumero] = ACurseurSysteme;
+}
+
+void EffacerCurseursEcran() { CurseursEcran().clear(); }
+
+int CurseurEcran(int ACurseur) {
+  if (ACurseur <= 0) return ACurseur;
+  const auto it = CurseursEcran().find(ACurseur);
+  return it != CurseursEcran().end() ? it->second : crDefault;
+}
+
+int TFenetreSysteme::CurseurAffiche() const {
+  const TSystemeFenetres* s = TSystemeFenetres::Courant();
+  const int global = s ? s->CurseurGlobal() : crDefault;
+  return CurseurEcran(global != crDefault ? global : FCurseur);
 }
 
 TSystemeFenetres* TSystemeFenetres::Courant() { return GCourant; }

@@ -69,6 +69,14 @@ inline constexpr int crHourGlass = -11;
 inline constexpr int crNo = -18;
 inline constexpr int crHandPoint = -21;
 
+// The screen's cursor table: the program's own cursors by number (1 and up), each shown as one of
+// the system's cursors above. Filled once at start-up; a number without an entry shows the
+// default cursor.
+void DefinirCurseurEcran(int ANumero, int ACurseurSysteme);
+void EffacerCurseursEcran();
+// The system's cursor a cursor id shows (itself for the system's ids).
+[[nodiscard]] int CurseurEcran(int ACurseur);
+
 enum class TGenreEvenement : uint8_t {
   geExposition,    // Rect: part of the window to present again (the back-store is up to date)
   geRedimension,   // Rect: new bounds on the screen
@@ -132,6 +140,8 @@ class TFenetreSysteme {
   virtual void Activer() {}
   int Curseur() const { return FCurseur; }
   virtual void SetCurseur(int ACurseur) { FCurseur = ACurseur; }
+  // The system's cursor the window shows: its own, or the one shown over every window.
+  int CurseurAffiche() const;
   // While captured, the mouse goes to this window even outside it.
   virtual void CapturerSouris(bool ACapture) { FCapture = ACapture; }
   bool SourisCapturee() const { return FCapture; }

@@ -882,8 +882,8 @@ void TFenetreGtk::SetVisible(bool AVisible) {
 void TFenetreGtk::AppliquerCurseur() {
   GdkWindow* w = gtk_widget_get_window(FZone);
   if (!w) return;
-  const int c = FSysteme.CurseurGlobal() != crDefault ? FSysteme.CurseurGlobal() : FCurseur;
-  GdkCursor* curseur = gdk_cursor_new_from_name(gdk_display_get_default(), NomCurseur(c));
+  // The program's numbered cursors (a link's hand) through the screen's cursor table.
+  GdkCursor* curseur = gdk_cursor_new_from_name(gdk_display_get_default(), NomCurseur(CurseurAffiche()));
   gdk_window_set_cursor(w, curseur);
   if (curseur) g_object_unref(curseur);
 }

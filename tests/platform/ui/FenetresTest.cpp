@@ -311,6 +311,32 @@ TEST_F(FenetresTest, LaMoletteVaAuControleSousLaSourisEtUnChangementDEchelleRedi
   EXPECT_EQ(F->Width(), 400);
 }
 
+// A button anchored to the right of a bottom row (a dialog's "Fermer") stays at its scaled place
+// when the form goes to twice the scale, inside the row.
+TEST_F(FenetresTest, AChildAnchoredToTheRightStaysAtItsScaledPlaceWhenTheScaleDoubles) {
+  auto* rangee = new TCustomControl(F);
+  rangee->SetParent(F);
+  rangee->SetAlign(TAlign::alBottom);
+  rangee->SetHeight(30);
+  auto* bouton = new TCustomControl(F);
+  bouton->SetParent(rangee);
+  bouton->SetBounds(rangee->Width() - 86, 3, 80, 24);
+  bouton->SetAnchors(akTop | akRight);
+  const TRect avant = bouton->BoundsRect();
+  F->Show();
+  TEvenementFenetre e;
+  e.Genre = TGenreEvenement::geEchelle;
+  e.Fenetre = F->Fenetre().Id();
+  e.X = 192;
+  E.Systeme.Empiler(e);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(bouton->BoundsRect(), Rect(2 * avant.Left, 2 * avant.Top, 2 * avant.Right, 2 * avant.Bottom));
+  EXPECT_EQ(rangee->Width() - bouton->Left() - bouton->Width(), 12);
+  // Resized afterwards, the row keeps the button at its distance from the edge.
+  F->SetWidth(F->Width() + 50);
+  EXPECT_EQ(rangee->Width() - bouton->Left() - bouton->Width(), 12);
+}
+
 TEST_F(FenetresTest, UnComposantLibereSesPossedesEtPrevientSesAbonnes) {
   struct TAbonne : TComponent {
     TComponent* Vu = nullptr;
