@@ -49,6 +49,15 @@ TEST(VrSelec, LaFenetreSOuvreAuPresDeSonAncreSansSortirDeLEcran) {
 
 namespace {
 
+// Watches a window: its target is null once the window is freed.
+struct TTemoin : TComponent {
+  TComponent* Cible;
+  explicit TTemoin(TComponent* C) : TComponent(nullptr), Cible(C) { FreeNotification(C); }
+  void Notification(TComponent* A, TOperation O) override {
+    if (O == TOperation::opRemove && A == Cible) Cible = nullptr;
+  }
+};
+
 class VrSelecEcranTest : public FormesTest {
  protected:
   TContenuTest Contenu{{"Lyon", "Nantes", "Paris", "Lille"}};
@@ -424,13 +433,6 @@ TEST_F(VrSelecEcranTest, AvecLeBoutonFermerSeulFermerValideLeChoixPuisAnnule) {
 // A window that frees itself answers at once; closed, it goes, and with it the provider it was
 // given to free.
 TEST_F(VrSelecEcranTest, UneFenetreAutodetruiteSeLibereAvecSonContenuUneFoisFermee) {
-  struct TTemoin : TComponent {
-    TComponent* Cible;
-    explicit TTemoin(TComponent* C) : TComponent(nullptr), Cible(C) { FreeNotification(C); }
-    void Notification(TComponent* A, TOperation O) override {
-      if (O == TOperation::opRemove && A == Cible) Cible = nullptr;
-    }
-  };
   for (const bool detruireContenu : {false, true}) {
     SCOPED_TRACE(detruireContenu ? "AvecSonContenu" : "SansSonContenu");
     auto contenu = std::make_unique<TContenuTest>(std::vector<std::string>{"Lyon", "Nantes"});
@@ -453,13 +455,6 @@ TEST_F(VrSelecEcranTest, UneFenetreAutodetruiteSeLibereAvecSonContenuUneFoisFerm
 // A window that frees itself but whose content has nothing to load is never shown, and goes all the
 // same, with its content when it was given to free.
 TEST_F(VrSelecEcranTest, UneFenetreAutodetruiteDontLeContenuNeSeChargePasSeLibereAussi) {
-  struct TTemoin : TComponent {
-    TComponent* Cible;
-    explicit TTemoin(TComponent* C) : TComponent(nullptr), Cible(C) { FreeNotification(C); }
-    void Notification(TComponent* A, TOperation O) override {
-      if (O == TOperation::opRemove && A == Cible) Cible = nullptr;
-    }
-  };
   auto contenu = std::make_unique<TContenuTest>(std::vector<std::string>{"Lyon"});
   contenu->RienACharger = true;
   const std::shared_ptr<const bool> contenuVivant = contenu->Vivant();
