@@ -665,10 +665,15 @@ void TFicheEspionStructureF11::Rafraichir() {
   CBAutosize->SetCocheSansEvenement(aAutoSize && autoSize);
   CBAutosize->Hint = aAutoSize ? std::string() : LoadResString(EspionF11_RS_ProprieteAbsente);
   CBAutosize->ShowHint = !aAutoSize;
-  EdLeft->SetValueSansNotification(c->Left());
-  EdTop->SetValueSansNotification(c->Top());
-  EdWidth->SetValueSansNotification(c->Width());
-  EdHeight->SetValueSansNotification(c->Height());
+  // The field the user is typing in keeps what is typed: the control may answer a value in
+  // passing otherwise (a button widened to its caption while "90" is typed as "9").
+  auto remplir = [](TVrNumericEdit* AChamp, double AValeur) {
+    if (!AChamp->Focused()) AChamp->SetValueSansNotification(AValeur);
+  };
+  remplir(EdLeft, c->Left());
+  remplir(EdTop, c->Top());
+  remplir(EdWidth, c->Width());
+  remplir(EdHeight, c->Height());
   const TAlign a = c->Align();
   EdLeft->SetEnabled(a != TAlign::alTop && a != TAlign::alBottom && a != TAlign::alClient);
   EdWidth->SetEnabled(EdLeft->Enabled());
@@ -678,17 +683,17 @@ void TFicheEspionStructureF11::Rafraichir() {
   CBAlignWithMargins->SetEnabled(a != TAlign::alNone);
   CBAlignWithMargins->SetCocheSansEvenement(c->AlignWithMargins());
   const TMargins& marges = c->Margins();
-  EdMgLeft->SetValueSansNotification(marges.Left);
-  EdMgTop->SetValueSansNotification(marges.Top);
-  EdMgRight->SetValueSansNotification(marges.Right);
-  EdMgBottom->SetValueSansNotification(marges.Bottom);
+  remplir(EdMgLeft, marges.Left);
+  remplir(EdMgTop, marges.Top);
+  remplir(EdMgRight, marges.Right);
+  remplir(EdMgBottom, marges.Bottom);
   for (TVrNumericEdit* e : {EdMgLeft, EdMgTop, EdMgRight, EdMgBottom}) e->SetEnabled(CBAlignWithMargins->Checked());
   auto* groupe = dynamic_cast<TCustomGroupBox*>(c);
   const TPadding padding = groupe ? groupe->Padding : TPadding{};
-  EdPdLeft->SetValueSansNotification(padding.Left);
-  EdPdTop->SetValueSansNotification(padding.Top);
-  EdPdRight->SetValueSansNotification(padding.Right);
-  EdPdBottom->SetValueSansNotification(padding.Bottom);
+  remplir(EdPdLeft, padding.Left);
+  remplir(EdPdTop, padding.Top);
+  remplir(EdPdRight, padding.Right);
+  remplir(EdPdBottom, padding.Bottom);
   // Of the class library's controls, group boxes alone have a padding.
   for (TVrNumericEdit* e : {EdPdLeft, EdPdTop, EdPdRight, EdPdBottom}) {
     e->SetEnabled(groupe != nullptr);
