@@ -376,7 +376,7 @@ TEST_F(GrilleTest, LeGenreDominantDesStatistiquesEstCeluiDuPeintre) {
   auto c = TInfoColonne::CreerNom<TColonneMelee>("Melee", 100, "");
   TColonneMelee* melee = c.get();
   Grille->AjouterInfoColonne(c.release());
-  auto source = Creer<TGenStatsObjectListe>(Grille);
+  IPtr<TGenStatsObjectListe> source(Creer<TGenStatsObjectListe>(Grille));
   ASSERT_TRUE(source->ChargerCellulesColonne(melee));
   ASSERT_EQ(melee->FStatInfosCell.size(), 12u);
   EXPECT_EQ(melee->FStatTypeCell, dwNombre);
