@@ -139,22 +139,23 @@ TEST(ConsoleDemonstration, ChromiumOpensThePageThatNamesTheInstalledCertificate)
   ExecuterCommande("certutil -A -n 'Autorite test' -t C,, -i " + ca + " -d sql:" + certstore::EmplacementsMagasins().Nss);
   const std::string origine = adresse.substr(0, adresse.find('/', std::string("https://").size()));
   TPolitiqueChromium politique(origine);
-  const std::string commande = "HOME=" + personnel +
-                               " timeout -k 5 45 chromium --headless --no-sandbox --disable-gpu --disable-dev-shm-usage "
-                               "--no-first-run --disable-background-networking --disable-component-update --disable-sync "
-                               "--user-data-dir=" + personnel + "/chromium --dump-dom '" + adresse + "'";
-  std::string page;
-  for (int essai = 0; essai < 3 && page.find("Console d'hébergement (démonstration)") == std::string::npos; ++essai)
-    page = ExecuterCommande(commande);
+  // One page as the browser shows it; a loaded machine may need a second start of the browser.
+  auto ouvrir = [&](const std::string& AAdresse, const std::string& AAttendu) {
+    const std::string commande = "HOME=" + personnel +
+                                 " timeout -k 5 45 chromium --headless --no-sandbox --disable-gpu --disable-dev-shm-usage "
+                                 "--no-first-run --disable-background-networking --disable-component-update --disable-sync "
+                                 "--user-data-dir=" + personnel + "/chromium --dump-dom '" + AAdresse + "'";
+    std::string r;
+    for (int essai = 0; essai < 3 && r.find(AAttendu) == std::string::npos; ++essai) r = ExecuterCommande(commande);
+    return r;
+  };
+  const std::string page = ouvrir(adresse, "Console d'hébergement (démonstration)");
   EXPECT_NE(page.find("<h1>Console d'hébergement (démonstration)</h1>"), std::string::npos) << page.substr(0, 2000);
   EXPECT_NE(page.find("Hébergement 4242"), std::string::npos) << page.substr(0, 2000);
   EXPECT_NE(page.find("4242@hebergement.test"), std::string::npos) << page.substr(0, 2000);
 
   // Without the address's token the page refuses; without a certificate the server does not answer.
-  const std::string sansJeton = ExecuterCommande("HOME=" + personnel +
-                                                 " timeout -k 5 45 chromium --headless --no-sandbox --disable-gpu "
-                                                 "--disable-dev-shm-usage --no-first-run --user-data-dir=" + personnel +
-                                                 "/chromium --dump-dom '" + env.Service.UrlPageConsole() + "?jeton=autre'");
+  const std::string sansJeton = ouvrir(env.Service.UrlPageConsole() + "?jeton=autre", "n'a pas été donné par le service");
   EXPECT_NE(sansJeton.find("n'a pas été donné par le service"), std::string::npos) << sansJeton.substr(0, 2000);
   EXPECT_EQ(sansJeton.find("Hébergement 4242"), std::string::npos);
 }
