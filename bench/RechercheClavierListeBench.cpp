@@ -17,35 +17,21 @@
 #include "list/VrSkinListe.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ui/Formes.h"
-#include "TableClientsBench.h"
-
-using benchliste::TTableClients;
+#include "FenetreListeClientsBench.h"
 
 namespace {
 using THorlogeReelle = std::chrono::steady_clock;
 double Secondes(THorlogeReelle::duration D) { return std::chrono::duration<double>(D).count(); }
 
-struct TListeClavier {
-  TTableClients Table;
-  TForm* Forme = nullptr;
-  TVrSkinListe* Liste = nullptr;
-  TListeClavier(TEcranVirtuel& AEcran, int ALignes, const char* AColonne) {
-    Table.Remplir(ALignes);
-    Forme = Application().CreateForm<TForm>();
-    Forme->SetBounds(0, 0, 640, 480);
-    Liste = new TVrSkinListe(Forme);
-    Liste->SetParent(Forme);
-    Liste->SetBounds(0, 0, 620, 460);
-    benchliste::AjouterColonnesClients(*Liste, Table);
-    Liste->SetInterfaceurListe(IPtr<xi::IInterfaceurListe>(Table.Interfaceur()));
-    Liste->SetNombreTris(1);
-    Liste->SetNomColonneTri(1, AColonne);
-    Forme->Show();
-    AEcran.Pilote.JusquAuRepos();
+struct TListeClavier : benchliste::TFenetreListeClients {
+  TListeClavier(TEcranVirtuel& AEcran, int ALignes, const char* AColonne)
+      : TFenetreListeClients(AEcran, ALignes, [AColonne](TVrSkinListe& L) {
+          L.SetNombreTris(1);
+          L.SetNomColonneTri(1, AColonne);
+        }) {
     Liste->Liste().SetFocus();
     AEcran.Pilote.JusquAuRepos();
   }
-  ~TListeClavier() { Liste->SetInterfaceurListe(nullptr); }
   // One keystroke on the grid and the paint that follows.
   double Frappe(TEcranVirtuel& AEcran, const std::string& ACaractere) {
     const auto t0 = THorlogeReelle::now();

@@ -16,36 +16,18 @@
 #include "list/VrSkinListe.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ui/Formes.h"
-#include "TableClientsBench.h"
-
-using benchliste::TTableClients;
+#include "FenetreListeClientsBench.h"
 
 namespace {
 using THorlogeReelle = std::chrono::steady_clock;
 double Secondes(THorlogeReelle::duration D) { return std::chrono::duration<double>(D).count(); }
 
-struct TListeRecherche {
-  TTableClients Table;
-  TForm* Forme = nullptr;
-  TVrSkinListe* Liste = nullptr;
-  TListeRecherche(TEcranVirtuel& AEcran, int ALignes) {
-    Table.Remplir(ALignes);
-    Forme = Application().CreateForm<TForm>();
-    Forme->SetBounds(0, 0, 640, 480);
-    Liste = new TVrSkinListe(Forme);
-    Liste->SetParent(Forme);
-    Liste->SetBounds(0, 0, 620, 460);
-    benchliste::AjouterColonnesClients(*Liste, Table);
-    Liste->SetInterfaceurListe(IPtr<xi::IInterfaceurListe>(Table.Interfaceur()));
-    Forme->Show();
-    AEcran.Pilote.JusquAuRepos();
+struct TListeRecherche : benchliste::TFenetreListeClients {
+  TListeRecherche(TEcranVirtuel& AEcran, int ALignes) : TFenetreListeClients(AEcran, ALignes) {
     Liste->AfficherRecherche();
     AEcran.Pilote.JusquAuRepos();
   }
-  ~TListeRecherche() {
-    Liste->FermerRecherche(false);
-    Liste->SetInterfaceurListe(nullptr);
-  }
+  ~TListeRecherche() { Liste->FermerRecherche(false); }
   // One keystroke: the text changes, the edit searches after its delay, the list repaints.
   double Frappe(TEcranVirtuel& AEcran, const std::string& ATexte) {
     const auto t0 = THorlogeReelle::now();
