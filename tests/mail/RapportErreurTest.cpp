@@ -478,6 +478,23 @@ TEST_F(GestionRapportErreur, TheMemoWindowKeepsItsMemoAndItsMinimumSize) {
   if (ANumero >= 0) throw EErreurDeTest("Échec de l'opération " + std::to_string(ANumero));
 }
 
+// The report's address of the error (the program file, "+", the offset in it in hexadecimal) and
+// the function the toolchain's own reader resolves it to.
+void LireAdresseDuRapport(const std::string& ARapport, std::string& AAdresse, std::string& AFonction) {
+  AAdresse = Texte(TNoeudXml::ChargerDocument(ARapport), "/RapportErreur/IdentificationErreur/Produit/AdresseErreur");
+  const std::string nom = fs::path(CheminExecutable()).filename().string();
+  ASSERT_EQ(AAdresse.rfind(nom + "+", 0), 0u) << AAdresse;
+  const std::string decalage = AAdresse.substr(nom.size() + 1);
+  ASSERT_FALSE(decalage.empty());
+  EXPECT_EQ(decalage.find_first_not_of("0123456789ABCDEF"), std::string::npos) << AAdresse;
+  const std::string commande = "/usr/bin/addr2line -f -C -e '" + CheminExecutable() + "' 0x" + decalage;
+  if (FILE* p = popen(commande.c_str(), "r")) {
+    char ligne[4096];
+    if (fgets(ligne, sizeof ligne, p)) AFonction = ligne;
+    pclose(p);
+  }
+}
+
 // The report names where the error was raised: the program file and the offset in it, which the
 // toolchain's own reader resolves to the failing function.
 TEST_F(GestionRapportErreur, TheReportNamesTheModuleAndTheOffsetOfTheFailingCode) {
@@ -496,20 +513,8 @@ TEST_F(GestionRapportErreur, TheReportNamesTheModuleAndTheOffsetOfTheFailingCode
   Application().ProcessMessages();
   AttendreFinEnvoi();
   ASSERT_EQ(Serveur.Rapports().size(), 1u);
-  const std::string adresse =
-      Texte(TNoeudXml::ChargerDocument(Serveur.Rapports()[0]), "/RapportErreur/IdentificationErreur/Produit/AdresseErreur");
-  const std::string nom = fs::path(CheminExecutable()).filename().string();
-  ASSERT_EQ(adresse.rfind(nom + "+", 0), 0u) << adresse;
-  const std::string decalage = adresse.substr(nom.size() + 1);
-  ASSERT_FALSE(decalage.empty());
-  EXPECT_EQ(decalage.find_first_not_of("0123456789ABCDEF"), std::string::npos) << adresse;
-  std::string fonction;
-  const std::string commande = "/usr/bin/addr2line -f -C -e '" + CheminExecutable() + "' 0x" + decalage;
-  if (FILE* p = popen(commande.c_str(), "r")) {
-    char ligne[4096];
-    if (fgets(ligne, sizeof ligne, p)) fonction = ligne;
-    pclose(p);
-  }
+  std::string adresse, fonction;
+  ASSERT_NO_FATAL_FAILURE(LireAdresseDuRapport(Serveur.Rapports()[0], adresse, fonction));
   EXPECT_NE(fonction.find("OperationQuiEchoue"), std::string::npos) << adresse << " -> " << fonction;
 }
 
@@ -535,16 +540,7 @@ TEST_F(GestionRapportErreur, AWorkersErrorRaisedAgainOnTheMainThreadKeepsTheAddr
   Application().ProcessMessages();
   AttendreFinEnvoi();
   ASSERT_EQ(Serveur.Rapports().size(), 1u);
-  const std::string adresse =
-      Texte(TNoeudXml::ChargerDocument(Serveur.Rapports()[0]), "/RapportErreur/IdentificationErreur/Produit/AdresseErreur");
-  const std::string nom = fs::path(CheminExecutable()).filename().string();
-  ASSERT_EQ(adresse.rfind(nom + "+", 0), 0u) << adresse;
-  std::string fonction;
-  const std::string commande = "/usr/bin/addr2line -f -C -e '" + CheminExecutable() + "' 0x" + adresse.substr(nom.size() + 1);
-  if (FILE* p = popen(commande.c_str(), "r")) {
-    char ligne[4096];
-    if (fgets(ligne, sizeof ligne, p)) fonction = ligne;
-    pclose(p);
-  }
+  std::string adresse, fonction;
+  ASSERT_NO_FATAL_FAILURE(LireAdresseDuRapport(Serveur.Rapports()[0], adresse, fonction));
   EXPECT_NE(fonction.find("OperationQuiEchoue"), std::string::npos) << adresse << " -> " << fonction;
 }
