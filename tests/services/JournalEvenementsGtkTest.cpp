@@ -45,16 +45,22 @@ class TSourceGtk : public TObjetInterfacable, public ISourceJournalEvenements {
 };
 
 
+// The journal viewer over the source above, titled and placed, not shown yet.
+std::unique_ptr<TFicheModaleJournalEvenements> FicheJournal() {
+  auto fiche = std::make_unique<TFicheModaleJournalEvenements>(nullptr);
+  fiche->Preparer(CreerInterface<ISourceJournalEvenements, TSourceGtk>(), {}, {}, nullptr, nullptr, nullptr);
+  fiche->SetCaption("Solvard journal");
+  fiche->SetBounds(20, 20, 760, 440);
+  return fiche;
+}
+
 }  // namespace
 
 TEST(JournalEvenementsGtk, AUserTypesAnEarlierStartAndTheOlderJournalIsLoaded) {
   TEcranGtk ecran;
   if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   auto& s = ecran.S;
-  auto fiche = std::make_unique<TFicheModaleJournalEvenements>(nullptr);
-  fiche->Preparer(CreerInterface<ISourceJournalEvenements, TSourceGtk>(), {}, {}, nullptr, nullptr, nullptr);
-  fiche->SetCaption("Solvard journal");
-  fiche->SetBounds(20, 20, 760, 440);
+  auto fiche = FicheJournal();
   fiche->Show();
   Pomper(*s, 300);
   Xdotool(*s, {"search", "--sync", "--name", "Solvard journal", "windowactivate", "--sync", "%1"});
@@ -84,10 +90,7 @@ TEST(JournalEvenementsGtk, TheCalendarButtonOfADateDropsItsCalendarDown) {
   TEcranGtk ecran;
   if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   auto& s = ecran.S;
-  auto fiche = std::make_unique<TFicheModaleJournalEvenements>(nullptr);
-  fiche->Preparer(CreerInterface<ISourceJournalEvenements, TSourceGtk>(), {}, {}, nullptr, nullptr, nullptr);
-  fiche->SetCaption("Solvard journal");
-  fiche->SetBounds(20, 20, 760, 440);
+  auto fiche = FicheJournal();
   ecran.Afficher(*fiche);
   TFrameJournalDesEvenements& cadre = *fiche->Frame;
   const TRect b = cadre.DCAu->RectBouton();
@@ -108,10 +111,7 @@ TEST(JournalEvenementsGtk, AUserUnticksACategoryInTheChoiceWindowAndItsEventsGo)
   TEcranGtk ecran;
   if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   auto& s = ecran.S;
-  auto fiche = std::make_unique<TFicheModaleJournalEvenements>(nullptr);
-  fiche->Preparer(CreerInterface<ISourceJournalEvenements, TSourceGtk>(), {}, {}, nullptr, nullptr, nullptr);
-  fiche->SetCaption("Solvard journal");
-  fiche->SetBounds(20, 20, 760, 440);
+  auto fiche = FicheJournal();
   ecran.Afficher(*fiche);
   TFrameJournalDesEvenements& cadre = *fiche->Frame;
   const std::string libelleAvant = cadre.LabelCat->Caption();
