@@ -11,6 +11,7 @@
 #include <optional>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "assistancesimule/ServeurAssistanceSimule.h"
@@ -295,6 +296,10 @@ class GestionRapportErreur : public FormesTest {
     }
     ADD_FAILURE() << "the report's request never ended";
   }
+  // Raises the error AErreur raises on the main loop, sends the one report from its box (after
+  // AAvecLaBoite, run while the box shows) and checks that the report's address resolves to the
+  // failing operation.
+  void VerifierQueLeRapportNommeLOperation(std::function<void()> AErreur, std::function<void()> AAvecLaBoite);
 
   testpki::TAutoriteTest Autorite;
   assistancesimule::TServeurAssistanceSimule Serveur;
@@ -495,18 +500,13 @@ void LireAdresseDuRapport(const std::string& ARapport, std::string& AAdresse, st
   }
 }
 
-// The report names where the error was raised: the program file and the offset in it, which the
-// toolchain's own reader resolves to the failing function.
-TEST_F(GestionRapportErreur, TheReportNamesTheModuleAndTheOffsetOfTheFailingCode) {
-  Ensuite([] { OperationQuiEchoue(7); });
-  Ensuite([this] {
+void GestionRapportErreur::VerifierQueLeRapportNommeLOperation(std::function<void()> AErreur,
+                                                               std::function<void()> AAvecLaBoite) {
+  Ensuite(std::move(AErreur));
+  Ensuite([this, AAvecLaBoite] {
     auto* boite = dynamic_cast<TVrInformationNCheckBox*>(Application().ActiveForm());
     ASSERT_NE(boite, nullptr) << "no error box";
-    // Errors raised and caught while the box is up do not change the report's address.
-    try {
-      throw std::runtime_error("autre");
-    } catch (const std::exception&) {
-    }
+    if (AAvecLaBoite) AAvecLaBoite();
     RepondreMemo("", true);
     Envoyer(*boite);
   });
@@ -516,6 +516,18 @@ TEST_F(GestionRapportErreur, TheReportNamesTheModuleAndTheOffsetOfTheFailingCode
   std::string adresse, fonction;
   ASSERT_NO_FATAL_FAILURE(LireAdresseDuRapport(Serveur.Rapports()[0], adresse, fonction));
   EXPECT_NE(fonction.find("OperationQuiEchoue"), std::string::npos) << adresse << " -> " << fonction;
+}
+
+// The report names where the error was raised: the program file and the offset in it, which the
+// toolchain's own reader resolves to the failing function.
+TEST_F(GestionRapportErreur, TheReportNamesTheModuleAndTheOffsetOfTheFailingCode) {
+  VerifierQueLeRapportNommeLOperation([] { OperationQuiEchoue(7); }, [] {
+    // Errors raised and caught while the box is up do not change the report's address.
+    try {
+      throw std::runtime_error("autre");
+    } catch (const std::exception&) {
+    }
+  });
 }
 
 // An error raised on a worker thread and raised again on the main thread (as a worker's failure is
@@ -530,17 +542,5 @@ TEST_F(GestionRapportErreur, AWorkersErrorRaisedAgainOnTheMainThreadKeepsTheAddr
     }
   }).join();
   ASSERT_TRUE(erreur);
-  Ensuite([erreur] { std::rethrow_exception(erreur); });
-  Ensuite([this] {
-    auto* boite = dynamic_cast<TVrInformationNCheckBox*>(Application().ActiveForm());
-    ASSERT_NE(boite, nullptr) << "no error box";
-    RepondreMemo("", true);
-    Envoyer(*boite);
-  });
-  Application().ProcessMessages();
-  AttendreFinEnvoi();
-  ASSERT_EQ(Serveur.Rapports().size(), 1u);
-  std::string adresse, fonction;
-  ASSERT_NO_FATAL_FAILURE(LireAdresseDuRapport(Serveur.Rapports()[0], adresse, fonction));
-  EXPECT_NE(fonction.find("OperationQuiEchoue"), std::string::npos) << adresse << " -> " << fonction;
+  VerifierQueLeRapportNommeLOperation([erreur] { std::rethrow_exception(erreur); }, {});
 }

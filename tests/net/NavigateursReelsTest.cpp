@@ -39,6 +39,17 @@ class TPolitiqueChromium {
   const std::string Fichier = std::string(Dossier) + "/solvard-test-" + std::to_string(getpid()) + ".json";
 };
 
+// The road of the demonstration hosting "4242", from nothing to the installed certificate.
+IPtr<IResponsableHebergement> InstallerCertificat(TEnvironnementRoute& AEnv) {
+  auto responsable = CreerInterface<IResponsableHebergement, TResponsableHebergementTm>(
+      "4242", nullptr, AEnv.Attente, TypeLoginOffusque(), TypeMotDePasseOffusque("Mot de passe"), *AEnv.Session,
+      AEnv.Information);
+  responsable->CommencerInstallation(0);
+  responsable->SetNumeroFacture("F2026-0001");
+  responsable->CreerEtInstallerCertificat();
+  return responsable;
+}
+
 class NavigateursReels : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,13 +64,7 @@ class NavigateursReels : public ::testing::Test {
                                            "user_pref(\"app.update.enabled\", false);\n"
                                            "user_pref(\"network.captive-portal-service.enabled\", false);\n";
 
-    // The road, from nothing to the installed certificate.
-    auto responsable = CreerInterface<IResponsableHebergement, TResponsableHebergementTm>(
-        "4242", nullptr, FEnv.Attente, TypeLoginOffusque(), TypeMotDePasseOffusque("Mot de passe"), *FEnv.Session,
-        FEnv.Information);
-    responsable->CommencerInstallation(0);
-    responsable->SetNumeroFacture("F2026-0001");
-    responsable->CreerEtInstallerCertificat();
+    InstallerCertificat(FEnv);
 
     // The console stand-in: a loopback server that demands a certificate of the hosting's authority.
     testhttpd::TOptionsServeur o;
@@ -124,13 +129,7 @@ TEST(ConsoleDemonstration, ChromiumOpensThePageThatNamesTheInstalledCertificate)
   options.ConsoleDemonstration = true;
   TEnvironnementRoute env(options, true);
   const std::string personnel = certstore::EmplacementsMagasins().Profils;
-  auto responsable = CreerInterface<IResponsableHebergement, TResponsableHebergementTm>(
-      "4242", nullptr, env.Attente, TypeLoginOffusque(), TypeMotDePasseOffusque("Mot de passe"), *env.Session,
-      env.Information);
-  responsable->CommencerInstallation(0);
-  responsable->SetNumeroFacture("F2026-0001");
-  responsable->CreerEtInstallerCertificat();
-  responsable->OuvrirConsole();
+  InstallerCertificat(env)->OuvrirConsole();
   ASSERT_EQ(env.AdressesOuvertes.size(), 1u);
   const std::string adresse = env.AdressesOuvertes[0];
   ASSERT_EQ(adresse.rfind(env.Service.UrlPageConsole() + "?jeton=", 0), 0u) << adresse;

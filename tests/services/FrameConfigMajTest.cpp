@@ -393,6 +393,39 @@ TEST_F(FrameConfigMaj, TheStartLinkStartsTheUpdateServiceAndTheOthersAreRefused)
 }
 
 #if defined(SOLVARD_PROGRAMME) && defined(SOLVARD_SYSTEMDSIMULE)
+// What the start link showed around a click in a real window.
+struct TClicLienDemarrage {
+  bool LienAvant = false;
+  bool LienApres = true;
+  std::string EtatAvant;
+};
+
+// Opens the update frame in a window of that caption, clicks its start link when it shows and
+// waits until the frame reads the service back; with APrefixeImages the window is kept as
+// "<prefix>_avant.png" and "<prefix>_apres.png".
+TClicLienDemarrage CliquerLienDemarrage(TEcranGtk& AEcran, TClientEssai& AClient, const char* ATitre,
+                                        const char* APrefixeImages) {
+  TClicLienDemarrage clic;
+  std::unique_ptr<TForm> fiche(Application().CreateForm<TForm>());
+  fiche->SetCaption(ATitre);
+  fiche->SetBounds(10, 10, 700, 520);
+  auto* cadre = new TFrameConfigMaj(fiche.get(), 0);
+  cadre->SetParent(fiche.get());
+  cadre->Initialiser(IPtr<IClientSvcMaj>(&AClient));
+  AEcran.Afficher(*fiche);
+  clic.LienAvant = cadre->hlAction->Visible();
+  clic.EtatAvant = cadre->LabelConnecte->Caption();
+  if (APrefixeImages) fiche->Fenetre().Tampon().EnregistrerPng(std::string(APrefixeImages) + "_avant.png");
+  if (clic.LienAvant) CliquerControle(*AEcran.S, *cadre->hlAction, 20);
+  PomperJusqua(*AEcran.S, [&] { return !cadre->hlAction->Visible(); });
+  Pomper(*AEcran.S, 300);
+  if (APrefixeImages) fiche->Fenetre().Tampon().EnregistrerPng(std::string(APrefixeImages) + "_apres.png");
+  clic.LienApres = cadre->hlAction->Visible();
+  return clic;
+}
+#endif
+
+#if defined(SOLVARD_PROGRAMME) && defined(SOLVARD_SYSTEMDSIMULE)
 // The start link clicked in a real window on an X server, by a user who is not an administrator:
 // the request goes through the elevation (a pkexec that runs the program as it is) to a copy of the
 // program that starts the service on the service manager (a stand-in on a bus of the test's own),
@@ -431,25 +464,8 @@ TEST(FrameConfigMajGtk, TheStartLinkGoesThroughTheElevatedCopyToTheServiceManage
   TServiceControlManager::DefinirGestionnaire(
       CreerInterface<IGestionnaireServices, TGestionnaireServicesSystemd>(::geteuid() != 0));
   IPtr<TClientEssai> client(Creer<TClientEssai>());
-  bool lienAvant = false, lienApres = true;
-  std::string etatAvant;
-  {
-    std::unique_ptr<TForm> fiche(Application().CreateForm<TForm>());
-    fiche->SetCaption("Mise à jour (essai)");
-    fiche->SetBounds(10, 10, 700, 520);
-    auto* cadre = new TFrameConfigMaj(fiche.get(), 0);
-    cadre->SetParent(fiche.get());
-    cadre->Initialiser(IPtr<IClientSvcMaj>(client.get()));
-    ecran.Afficher(*fiche);
-    lienAvant = cadre->hlAction->Visible();
-    etatAvant = cadre->LabelConnecte->Caption();
-    fiche->Fenetre().Tampon().EnregistrerPng("lien_demarrage_gtk_avant.png");
-    if (lienAvant) CliquerControle(*ecran.S, *cadre->hlAction, 20);
-    PomperJusqua(*ecran.S, [&] { return !cadre->hlAction->Visible(); });
-    Pomper(*ecran.S, 300);
-    fiche->Fenetre().Tampon().EnregistrerPng("lien_demarrage_gtk_apres.png");
-    lienApres = cadre->hlAction->Visible();
-  }
+  const TClicLienDemarrage clic =
+      CliquerLienDemarrage(ecran, *client, "Mise à jour (essai)", "lien_demarrage_gtk");
   // The same path for a service that is not the maker's.
   const TIssueConfigAdmin refus = DemarrerServiceWindows("sshd", false, false);
   const std::string journal = gestionnaire.Journal();
@@ -459,9 +475,9 @@ TEST(FrameConfigMajGtk, TheStartLinkGoesThroughTheElevatedCopyToTheServiceManage
   TLigneDeCommande::DefinirArguments({});
   ecran.Fermer();
 
-  EXPECT_TRUE(lienAvant) << etatAvant;
-  EXPECT_EQ(etatAvant, "Le service de mise à jour est arrêté.");
-  EXPECT_FALSE(lienApres) << "the frame did not read the started service";
+  EXPECT_TRUE(clic.LienAvant) << clic.EtatAvant;
+  EXPECT_EQ(clic.EtatAvant, "Le service de mise à jour est arrêté.");
+  EXPECT_FALSE(clic.LienApres) << "the frame did not read the started service";
   EXPECT_NE(journal.find("StartUnit MajTremalinService.service"), std::string::npos) << journal;
   EXPECT_EQ(journal.find("StartUnit sshd.service"), std::string::npos) << journal;
   EXPECT_NE(elevations.find(std::string(SOLVARD_PROGRAMME) + " CONFIG_ADMIN_WINDOWS CAW3;"), std::string::npos) << elevations;
@@ -612,27 +628,13 @@ TEST(FrameConfigMajGtk, TheUpdateServiceIsStartedAndReadOnTheSystemsManagerAcros
       TLigneDeCommande::DefinirArguments({SOLVARD_PROGRAMME});
       TServiceControlManager::DefinirGestionnaire(nullptr);  // the program's own choice of manager
       IPtr<TClientEssai> client(Creer<TClientEssai>());
-      bool lienAvant = false, lienApres = true;
-      {
-        std::unique_ptr<TForm> fiche(Application().CreateForm<TForm>());
-        fiche->SetCaption("Mise à jour (élévation)");
-        fiche->SetBounds(10, 10, 700, 520);
-        auto* cadre = new TFrameConfigMaj(fiche.get(), 0);
-        cadre->SetParent(fiche.get());
-        cadre->Initialiser(IPtr<IClientSvcMaj>(client.get()));
-        ecran.Afficher(*fiche);
-        lienAvant = cadre->hlAction->Visible();
-        EXPECT_EQ(cadre->LabelConnecte->Caption(), "Le service de mise à jour est arrêté.");
-        if (lienAvant) CliquerControle(*ecran.S, *cadre->hlAction, 20);
-        PomperJusqua(*ecran.S, [&] { return !cadre->hlAction->Visible(); });
-        Pomper(*ecran.S, 300);
-        lienApres = cadre->hlAction->Visible();
-      }
+      const TClicLienDemarrage clic = CliquerLienDemarrage(ecran, *client, "Mise à jour (élévation)", nullptr);
+      EXPECT_EQ(clic.EtatAvant, "Le service de mise à jour est arrêté.");
       TServiceControlManager::DefinirGestionnaire(nullptr);
       TTestCertificatServeurTestApi::SetAdministrateur(-1);
       ecran.Fermer();
-      EXPECT_TRUE(lienAvant);
-      EXPECT_FALSE(lienApres) << "the frame did not read the started service back";
+      EXPECT_TRUE(clic.LienAvant);
+      EXPECT_FALSE(clic.LienApres) << "the frame did not read the started service back";
       EXPECT_TRUE(messages->Textes.empty() || messages->Textes.front().find("renouveler") == std::string::npos)
           << messages->Textes.front();
       EXPECT_EQ(utilisateur.Journal().find("StartUnit"), std::string::npos) << utilisateur.Journal();

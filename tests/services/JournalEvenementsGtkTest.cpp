@@ -54,16 +54,28 @@ std::unique_ptr<TFicheModaleJournalEvenements> FicheJournal() {
   return fiche;
 }
 
+// The viewer above shown and active on a desktop of the test's own; skipped, saying why, when no X
+// server can start.
+class JournalEvenementsGtk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+    Fiche = FicheJournal();
+    Ecran.Afficher(*Fiche);
+  }
+  void TearDown() override {
+    Fiche.reset();
+    Ecran.Fermer();
+  }
+  TEcranGtk Ecran;
+  std::unique_ptr<TFicheModaleJournalEvenements> Fiche;
+};
+
 }  // namespace
 
-TEST(JournalEvenementsGtk, AUserTypesAnEarlierStartAndTheOlderJournalIsLoaded) {
-  TEcranGtk ecran;
-  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  auto& s = ecran.S;
-  auto fiche = FicheJournal();
-  fiche->Show();
-  Pomper(*s, 300);
-  Xdotool(*s, {"search", "--sync", "--name", "Solvard journal", "windowactivate", "--sync", "%1"});
+TEST_F(JournalEvenementsGtk, AUserTypesAnEarlierStartAndTheOlderJournalIsLoaded) {
+  auto& s = Ecran.S;
+  auto& fiche = Fiche;
   fiche->Fenetre().Tampon().EnregistrerPng("journal_evenements_gtk_avant.png");
   TFrameJournalDesEvenements& cadre = *fiche->Frame;
   const bool toutAvant = cadre.Table()->ToutCharge();
@@ -78,7 +90,7 @@ TEST(JournalEvenementsGtk, AUserTypesAnEarlierStartAndTheOlderJournalIsLoaded) {
   const std::string evenementsApres = cadre.ListeEvenements->LibelleExtraction().Caption();
 
   fiche.reset();
-  ecran.Fermer();
+  Ecran.Fermer();
 
   EXPECT_FALSE(toutAvant);
   EXPECT_TRUE(toutApres) << "the typed start date loaded no older journal";
@@ -86,12 +98,9 @@ TEST(JournalEvenementsGtk, AUserTypesAnEarlierStartAndTheOlderJournalIsLoaded) {
 }
 
 // The calendar button of a date field, clicked with the real mouse, drops its calendar down.
-TEST(JournalEvenementsGtk, TheCalendarButtonOfADateDropsItsCalendarDown) {
-  TEcranGtk ecran;
-  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  auto& s = ecran.S;
-  auto fiche = FicheJournal();
-  ecran.Afficher(*fiche);
+TEST_F(JournalEvenementsGtk, TheCalendarButtonOfADateDropsItsCalendarDown) {
+  auto& s = Ecran.S;
+  auto& fiche = Fiche;
   TFrameJournalDesEvenements& cadre = *fiche->Frame;
   const TRect b = cadre.DCAu->RectBouton();
   const bool actif = cadre.DCAu->Enabled();
@@ -102,17 +111,14 @@ TEST(JournalEvenementsGtk, TheCalendarButtonOfADateDropsItsCalendarDown) {
   if (deroule) cadre.DCAu->CloseUp(false);
   Pomper(*s, 200);
   fiche.reset();
-  ecran.Fermer();
+  Ecran.Fermer();
   EXPECT_TRUE(actif);
   EXPECT_TRUE(deroule) << "the calendar button did nothing";
 }
 
-TEST(JournalEvenementsGtk, AUserUnticksACategoryInTheChoiceWindowAndItsEventsGo) {
-  TEcranGtk ecran;
-  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  auto& s = ecran.S;
-  auto fiche = FicheJournal();
-  ecran.Afficher(*fiche);
+TEST_F(JournalEvenementsGtk, AUserUnticksACategoryInTheChoiceWindowAndItsEventsGo) {
+  auto& s = Ecran.S;
+  auto& fiche = Fiche;
   TFrameJournalDesEvenements& cadre = *fiche->Frame;
   const std::string libelleAvant = cadre.LabelCat->Caption();
   const std::string evenementsAvant = cadre.ListeEvenements->LibelleExtraction().Caption();
@@ -156,7 +162,7 @@ TEST(JournalEvenementsGtk, AUserUnticksACategoryInTheChoiceWindowAndItsEventsGo)
   secours.reset();
 
   fiche.reset();
-  ecran.Fermer();
+  Ecran.Fermer();
 
   EXPECT_EQ(titreChoix, "Sélection des catégories");
   EXPECT_EQ(libelleAvant, "Catégories (Toutes)");
@@ -166,7 +172,7 @@ TEST(JournalEvenementsGtk, AUserUnticksACategoryInTheChoiceWindowAndItsEventsGo)
   EXPECT_EQ(evenementsApres, "3");
 }
 
-TEST(JournalEvenementsGtk, TheUpdateSettingsOpenAdvancedWhileTheKeyboardHoldsShiftAndCtrl) {
+TEST(ReglagesMajGtk, TheUpdateSettingsOpenAdvancedWhileTheKeyboardHoldsShiftAndCtrl) {
   TEcranGtk ecran;
   if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   auto& s = ecran.S;

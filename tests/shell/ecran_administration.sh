@@ -56,16 +56,21 @@ xdotool key --window "$fenetre" F5
 attendre_dessin
 kill -0 "$ecran" || { echo "the screen ended on F5"; cat "$d/ecran.log"; exit 1; }
 
-# "Fermer", at the bottom right of the window.
-eval "$(xdotool getwindowgeometry --shell "$fenetre")"
-xdotool mousemove --window "$fenetre" $((WIDTH - 58)) $((HEIGHT - 22)) click 1
-set +e
-timeout 30 tail --pid="$ecran" -f /dev/null
-kill -0 "$ecran" 2>/dev/null && { echo "\"Fermer\" did not end the program"; cat "$d/ecran.log"; exit 1; }
-wait "$ecran"
-code=$?
-set -e
-[ "$code" = 0 ] || { echo "exit code $code, expected 0"; cat "$d/ecran.log"; exit 1; }
+# Clicks "Fermer", at the bottom right of window $1 of the screen $2, and checks that the program
+# ends with code $3 (its log: $4).
+fermer_ecran() {
+  local fenetre=$1 ecran=$2 attendu=$3 journal=$4 code
+  eval "$(xdotool getwindowgeometry --shell "$fenetre")"
+  xdotool mousemove --window "$fenetre" $((WIDTH - 58)) $((HEIGHT - 22)) click 1
+  set +e
+  timeout 30 tail --pid="$ecran" -f /dev/null
+  kill -0 "$ecran" 2>/dev/null && { echo "\"Fermer\" did not end the program"; cat "$journal"; exit 1; }
+  wait "$ecran"
+  code=$?
+  set -e
+  [ "$code" = "$attendu" ] || { echo "exit code $code, expected $attendu"; cat "$journal"; exit 1; }
+}
+fermer_ecran "$fenetre" "$ecran" 0 "$d/ecran.log"
 
 if [ -n "$gestionnaire" ] && command -v dbus-daemon >/dev/null; then
   "$gestionnaire" "$d/gestionnaire.journal" "$d/gestionnaire.pret" "unix:path=$d/bus" \
@@ -90,14 +95,7 @@ if [ -n "$gestionnaire" ] && command -v dbus-daemon >/dev/null; then
   [ -n "$fenetre" ] || { echo "no window named after the request"; cat "$d/echec.log"; exit 1; }
   attendre_dessin
   import -window root "$captures/3-echec-service.png"
-  eval "$(xdotool getwindowgeometry --shell "$fenetre")"
-  xdotool mousemove --window "$fenetre" $((WIDTH - 58)) $((HEIGHT - 22)) click 1
-  set +e
-  timeout 30 tail --pid="$ecran" -f /dev/null
-  kill -0 "$ecran" 2>/dev/null && { echo "\"Fermer\" did not end the program"; cat "$d/echec.log"; exit 1; }
-  wait "$ecran"
-  code=$?
-  set -e
-  [ "$code" = 1 ] || { echo "failed action in the screen: exit code $code, expected 1"; cat "$d/echec.log"; exit 1; }
+  # A failed action in the screen: exit code 1.
+  fermer_ecran "$fenetre" "$ecran" 1 "$d/echec.log"
 fi
 echo "administration screen: ok"
