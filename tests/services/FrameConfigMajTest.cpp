@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -496,12 +497,14 @@ class TElevateur {
     ::mkfifo(FReponse.c_str(), 0666);
     ::chmod(FDemande.c_str(), 0666);
     ::chmod(FReponse.c_str(), 0666);
-    FThread = std::thread([this] { Servir(); });
   }
   ~TElevateur() {
     FArret = true;
-    FThread.join();
+    if (FThread.joinable()) FThread.join();
   }
+  // Starts answering the requests. Called once the launcher's side is forked: a process that forks
+  // while another of its threads runs may leave that thread's locks held in the child for good.
+  void Demarrer() { FThread = std::thread([this] { Servir(); }); }
   // The script put first on the user's PATH as "pkexec".
   std::string Script() const {
     return "#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; printf 'FIN\\n'; } > '" + FDemande +
@@ -642,8 +645,21 @@ TEST(FrameConfigMajGtk, TheUpdateServiceIsStartedAndReadOnTheSystemsManagerAcros
     std::fflush(nullptr);
     ::_exit(::testing::Test::HasFailure() ? 1 : 0);
   }
+  elevateur.Demarrer();
+  // The launcher's side has three minutes; past them its stacks are written out and it is ended.
   int statut = 0;
-  ASSERT_EQ(::waitpid(fils, &statut, 0), fils);
+  pid_t fini = 0;
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  while ((fini = ::waitpid(fils, &statut, WNOHANG)) == 0 && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (fini == 0) {
+    if (EstExecutable("gdb"))
+      (void)!std::system(("timeout 60 gdb -p " + std::to_string(fils) + " -batch -ex 'thread apply all bt' >&2").c_str());
+    ::kill(fils, SIGKILL);
+    ::waitpid(fils, &statut, 0);
+    FAIL() << "the launcher's side did not end within three minutes (its stacks are above)";
+  }
+  ASSERT_EQ(fini, fils);
   ASSERT_TRUE(WIFEXITED(statut));
   if (WEXITSTATUS(statut) == 77) GTEST_SKIP() << "no X server could start here for that user";
   EXPECT_EQ(WEXITSTATUS(statut), 0) << "the launcher's side failed (its messages are above)";
