@@ -61,19 +61,23 @@ class ServiceThreadSecondaire : public ::testing::Test {
         }),
         Session(TypeInfoCreationSessionClientsHttp{"essai", {}, false, false, false}) {}
 
-  // Runs the service's idle step until it delivered its result (real time: the worker is a thread).
   IPtr<TServiceEssai> Lancer(const std::string& AUrl) {
     IPtr<TServiceEssai> s(Creer<TServiceEssai>());
     s->DemarrerTraitement(std::make_unique<TThreadRequeteHttp>(Session, AUrl, "GET", "", std::vector<uint8_t>{},
                                                                std::vector<std::string>{"X-Essai"}));
-    s->Inscrire();
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!s->Fini && std::chrono::steady_clock::now() < fin) {
-      EXPECT_TRUE(s->Executer());
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    AttendreResultat(*s);
     EXPECT_FALSE(s->EstActif());
     return s;
+  }
+  // Runs the service's idle step until it delivered its result (real time: the worker is a thread).
+  static void AttendreResultat(TServiceEssai& AService) {
+    AService.Inscrire();
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!AService.Fini && std::chrono::steady_clock::now() < fin) {
+      EXPECT_TRUE(AService.Executer());
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(AService.Fini);
   }
 
   std::string Autorisation;
@@ -206,13 +210,7 @@ class SessionsThreadSecondaire : public ServiceThreadSecondaire {
     auto requete = std::make_unique<TThreadRequeteHttp>(ASessions, AUrl, "GET", "", std::vector<uint8_t>{}, std::vector<std::string>{});
     if (AAvantDemarrage) AAvantDemarrage();
     s->DemarrerTraitement(std::move(requete));
-    s->Inscrire();
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!s->Fini && std::chrono::steady_clock::now() < fin) {
-      EXPECT_TRUE(s->Executer());
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_TRUE(s->Fini);
+    AttendreResultat(*s);
     return s;
   }
   std::string Dossier;
