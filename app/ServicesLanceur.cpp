@@ -19,6 +19,7 @@
 #include "mail/GestionRapportErreurAppGraphique.h"
 #include "mail/StockageParametresInternet.h"
 #include "services/ActionMiseAJour.h"
+#include "xi/DbgXi.h"
 #include "services/ActionsConfigAdminWindows.h"
 #include "services/FicheConfigAdminWindows.h"
 #include "net/TestCertificatServeur.h"
@@ -154,6 +155,10 @@ void TServicesLanceurSolvard::Finaliser() {
   RetirerInstanciateurVisualisateurTableAffXi();
   RetirerAfficheurOptionsDebug();
   RestaurerIntercepteurAssert();
+  // The tables' views for the debugger answer 0 for no table: called here so that the program
+  // keeps them, for a developer to call on a table from the debugger.
+  (void)xi::TDbgXi::EvaluerChamps(nullptr);
+  (void)xi::TDbgXi::EvaluerArticles(nullptr, nullptr, 0, 0);
 }
 
 void InstallerServicesLanceur() {

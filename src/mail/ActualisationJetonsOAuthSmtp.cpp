@@ -155,12 +155,12 @@ TypeEtatJetonsOAuthSmtp TActualisationJetonsOAuthSmtp::Actualiser() {
       FPointTermJeton = c.ConfigOAuth.PointTermJeton;
       FEmpreinte = empreinte;
       // The application's sessions, with their proxy configuration; a storage used outside the
-      // application (no sessions registered) goes out directly. The worker sends on a duplicate.
+      // application (no sessions registered) goes out directly. The worker sends on a set of its own.
       IPtr<ISessionsClientsHttp> sessions;
       (void)TSingletonDictionnaireExtensions::TryGet(sessions);
       std::unique_ptr<TSessionClientsHttp> propre;
       if (!sessions) propre = CreerSessionHttpEMail();
-      auto requete = std::make_unique<TThreadRequeteHttp>(sessions ? sessions->SessionHttp() : *propre, FPointTermJeton, "POST",
+      auto requete = std::make_unique<TThreadRequeteHttp>(sessions ? TSourceSessionRequete(sessions) : TSourceSessionRequete(*propre), FPointTermJeton, "POST",
                                                           "Content-Type: application/x-www-form-urlencoded",
                                                           std::vector<uint8_t>(corps.begin(), corps.end()),
                                                           std::vector<std::string>{}, std::array<int, 4>{0, 60000, 30000, 30000});

@@ -16,6 +16,40 @@ void SauterBlancs(std::string_view S, size_t& I) {
   while (I < S.size() && (S[I] == ' ' || S[I] == '\t')) ++I;
 }
 
+// Reads a text of "[section]" and "key=value" lines, in the file's order: ASection(name) at each
+// section, AValeur(key, raw value) for each key of a section (blanks around "=" dropped). Lines
+// may end in CR LF; blank lines, "#" comments, keys before any section and a "[" never closed are
+// passed over (a "[" never closed also ends the section: its keys would belong to nothing).
+template <class FSection, class FValeur>
+void LireSectionsCles(std::string_view ATexte, FSection ASection, FValeur AValeur) {
+  bool dansSection = false;
+  size_t debut = 0;
+  while (debut < ATexte.size()) {
+    size_t fin = ATexte.find('\n', debut);
+    if (fin == std::string_view::npos) fin = ATexte.size();
+    std::string_view l = ATexte.substr(debut, fin - debut);
+    debut = fin + 1;
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    size_t i = 0;
+    SauterBlancs(l, i);
+    if (i >= l.size() || l[i] == '#') continue;
+    if (l[i] == '[') {
+      const size_t ferme = l.find(']', i);
+      dansSection = ferme != std::string_view::npos;
+      ASection(dansSection ? l.substr(i + 1, ferme - i - 1) : std::string_view());
+      continue;
+    }
+    const size_t egal = l.find('=', i);
+    if (!dansSection || egal == std::string_view::npos) continue;
+    std::string_view cle = l.substr(i, egal - i);
+    while (!cle.empty() && (cle.back() == ' ' || cle.back() == '\t')) cle.remove_suffix(1);
+    if (cle.empty()) continue;
+    size_t j = egal + 1;
+    SauterBlancs(l, j);
+    AValeur(cle, l.substr(j));
+  }
+}
+
 bool LireChaineJs(std::string_view S, size_t& I, std::string& AValeur) {
   if (I >= S.size() || (S[I] != '"' && S[I] != '\'')) return false;
   char fin = S[I++];
@@ -125,8 +159,7 @@ std::optional<std::string> DossierProfilThunderbird(const std::string& AHome) {
     std::filesystem::path dossier = home + base;
     std::error_code e;
     if (!std::filesystem::is_regular_file(dossier / "profiles.ini", e)) continue;
-    std::istringstream ini(LireFichier(dossier / "profiles.ini"));
-    std::string ligne, section, chemin, cheminInstall, premier, parDefaut;
+    std::string section, chemin, cheminInstall, premier, parDefaut;
     bool relatif = true, defaut = false;
     auto finSection = [&] {
       if (section.rfind("Profile", 0) == 0 && !chemin.empty()) {
@@ -138,21 +171,20 @@ std::optional<std::string> DossierProfilThunderbird(const std::string& AHome) {
       relatif = true;
       defaut = false;
     };
-    while (std::getline(ini, ligne)) {
-      if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
-      if (!ligne.empty() && ligne[0] == '[') {
-        finSection();
-        section = ligne.substr(1, ligne.find(']') - 1);
-        continue;
-      }
-      size_t egal = ligne.find('=');
-      if (egal == std::string::npos) continue;
-      std::string cle = ligne.substr(0, egal), valeur = ligne.substr(egal + 1);
-      if (section.rfind("Install", 0) == 0 && cle == "Default" && cheminInstall.empty()) cheminInstall = (dossier / valeur).string();
-      if (cle == "Path") chemin = valeur;
-      if (cle == "IsRelative") relatif = valeur != "0";
-      if (cle == "Default") defaut = valeur == "1";
-    }
+    LireSectionsCles(
+        LireFichier(dossier / "profiles.ini"),
+        [&](std::string_view ASection) {
+          finSection();
+          section = std::string(ASection);
+        },
+        [&](std::string_view ACle, std::string_view AValeur) {
+          const std::string valeur(AValeur);
+          if (section.rfind("Install", 0) == 0 && ACle == "Default" && cheminInstall.empty())
+            cheminInstall = (dossier / valeur).string();
+          if (ACle == "Path") chemin = valeur;
+          if (ACle == "IsRelative") relatif = valeur != "0";
+          if (ACle == "Default") defaut = valeur == "1";
+        });
     finSection();
     for (const std::string& c : {cheminInstall, parDefaut, premier})
       if (!c.empty() && std::filesystem::is_directory(c, e)) return c;
@@ -215,46 +247,25 @@ TImportThunderbird ImporterThunderbird(const std::string& AHome) {
 TypeFichierCles LireFichierCles(std::string_view ATexte) {
   TypeFichierCles r;
   std::string section;
-  bool dansSection = false;
-  size_t debut = 0;
-  while (debut < ATexte.size()) {
-    size_t fin = ATexte.find('\n', debut);
-    if (fin == std::string_view::npos) fin = ATexte.size();
-    std::string_view l = ATexte.substr(debut, fin - debut);
-    debut = fin + 1;
-    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-    size_t i = 0;
-    SauterBlancs(l, i);
-    if (i >= l.size() || l[i] == '#') continue;
-    if (l[i] == '[') {
-      const size_t ferme = l.find(']', i);
-      dansSection = ferme != std::string_view::npos;
-      if (dansSection) section = std::string(l.substr(i + 1, ferme - i - 1));
-      continue;
-    }
-    const size_t egal = l.find('=', i);
-    if (!dansSection || egal == std::string_view::npos) continue;
-    std::string cle(l.substr(i, egal - i));
-    while (!cle.empty() && (cle.back() == ' ' || cle.back() == '\t')) cle.pop_back();
-    if (cle.empty()) continue;
-    size_t j = egal + 1;
-    SauterBlancs(l, j);
-    std::string valeur;
-    for (; j < l.size(); ++j) {
-      if (l[j] != '\\' || j + 1 >= l.size()) {
-        valeur += l[j];
-        continue;
-      }
-      switch (l[++j]) {
-        case 's': valeur += ' '; break;
-        case 'n': valeur += '\n'; break;
-        case 't': valeur += '\t'; break;
-        case 'r': valeur += '\r'; break;
-        default: valeur += l[j]; break;
-      }
-    }
-    r[section][cle] = valeur;
-  }
+  LireSectionsCles(
+      ATexte, [&](std::string_view ASection) { section = std::string(ASection); },
+      [&](std::string_view ACle, std::string_view AValeur) {
+        std::string valeur;
+        for (size_t j = 0; j < AValeur.size(); ++j) {
+          if (AValeur[j] != '\\' || j + 1 >= AValeur.size()) {
+            valeur += AValeur[j];
+            continue;
+          }
+          switch (AValeur[++j]) {
+            case 's': valeur += ' '; break;
+            case 'n': valeur += '\n'; break;
+            case 't': valeur += '\t'; break;
+            case 'r': valeur += '\r'; break;
+            default: valeur += AValeur[j]; break;
+          }
+        }
+        r[section][std::string(ACle)] = valeur;
+      });
   return r;
 }
 

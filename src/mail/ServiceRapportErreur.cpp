@@ -127,7 +127,7 @@ void TServiceRapportErreur::EnvoyerRapport(const TypeContenuRapportErreur& ACont
   const auto& o = OptionsCommunProduits().RapportErreurTest;
   const std::string url = o.urlactive ? o.url : UrlRapportErreurParDefaut();
   DemarrerTraitement(std::make_unique<TThreadRequeteHttp>(
-      FSessions->SessionHttp(), url, "POST", "Content-Type: application/xml; charset=\"utf-8\"",
+      FSessions, url, "POST", "Content-Type: application/xml; charset=\"utf-8\"",
       std::vector<uint8_t>(xml.begin(), xml.end()), std::vector<std::string>{}, std::array<int, 4>{0, 60000, 30000, 30000}));
   Inscrire();
 }

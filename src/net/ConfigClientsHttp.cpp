@@ -248,17 +248,17 @@ void TypeConfigClientsHttp::RenommerUrlTest(const std::string& AAncienne, const 
   AjouterUrlTest(ANouvelle);
 }
 
+uint32_t TypeConfigClientsHttp::SchemaRetenu(uint32_t ASchemasProposes, uint32_t APremierSchema) {
+  if (APremierSchema == SchemaAuthDigest || APremierSchema == SchemaAuthBasic) return APremierSchema;
+  if (ASchemasProposes & SchemaAuthDigest) return SchemaAuthDigest;
+  if (ASchemasProposes & SchemaAuthBasic) return SchemaAuthBasic;
+  return 0;
+}
+
 bool TypeConfigClientsHttp::TryGetInfoAuthProxy(const std::string& AProxy, uint32_t ASchemasProposes,
                                                 uint32_t APremierSchema, uint32_t& ASchemaRetenu,
                                                 TypeInfoAuthHttp& AInfoAuth) {
-  if (APremierSchema == SchemaAuthDigest || APremierSchema == SchemaAuthBasic)
-    ASchemaRetenu = APremierSchema;
-  else if (ASchemasProposes & SchemaAuthDigest)
-    ASchemaRetenu = SchemaAuthDigest;
-  else if (ASchemasProposes & SchemaAuthBasic)
-    ASchemaRetenu = SchemaAuthBasic;
-  else
-    ASchemaRetenu = 0;
+  ASchemaRetenu = SchemaRetenu(ASchemasProposes, APremierSchema);
   size_t p;
   if (!ChercherDansTabTrie(FTabProxiesAvecInfoAuth, AProxy, p)) return false;
   TypeInfoAuthHttp& stocke = FTabInfoAuth[p];

@@ -95,6 +95,8 @@ class TypeConfigClientsHttp {
   void SupprimerUrlTest(const std::string& AUrl);
   void RenommerUrlTest(const std::string& AAncienne, const std::string& ANouvelle);
 
+  // The scheme this configuration answers a proxy's demand with (0: none it handles).
+  [[nodiscard]] static uint32_t SchemaRetenu(uint32_t ASchemasProposes, uint32_t APremierSchema);
   [[nodiscard]] bool TryGetInfoAuthProxy(const std::string& AProxy, uint32_t ASchemasProposes, uint32_t APremierSchema,
                                          uint32_t& ASchemaRetenu, TypeInfoAuthHttp& AInfoAuth);
   void SetInfoAuthProxy(const std::string& AProxy, const TypeInfoAuthHttp& AInfoAuth);

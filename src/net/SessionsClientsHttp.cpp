@@ -21,6 +21,9 @@ namespace {
 // What a request was last given for each proxy, so that credentials a proxy has just refused are
 // not offered again (the user is asked instead). Requests run in their caller's thread.
 thread_local std::map<std::string, TypeInfoAuthHttp> GDonnees;
+// The proxy that a script found by discovery named for the thread's request: the network, not the
+// user, chose it, so it never receives stored credentials (typed ones are given, not kept).
+thread_local std::string GProxyDecouvert;
 
 class TTraitementRechercheParamProxyNavigateurs : public TTraitementConfigClientsHttp {
  public:
@@ -203,12 +206,15 @@ void TSessionsClientsHttp::DebutRequete() {
 TChoixProxy TSessionsClientsHttp::ProxyPourServeur(const std::string& AServeur, uint16_t APort, bool AHttps,
                                                    const IPtr<IAttente>& AAttente) {
   std::string script;
+  GProxyDecouvert.clear();
   if (std::optional<TChoixProxy> choix = FConfig.ChoixProxySansScript(AServeur, AHttps, script)) return *choix;
   std::string url = std::string(AHttps ? "https" : "http") + "://" + AServeur + ":" + std::to_string(APort) + "/";
   IPtr<IAttente> attente = AAttente ? AAttente : CreerInterface<IAttente, TAttenteBloquante>();
   IPtr<TTraitementAutoProxy> t = CreerInterface<TTraitementAutoProxy>(IPtr<IReveilThread>(attente.get()), *FThread, script, url);
   AttendreTraitement(*FThread, attente, IPtr<ITraitementConfigClientsHttp>(t.get()));
-  return t->Choix();
+  TChoixProxy choix = t->Choix();
+  if (script.empty() && choix.Decision == TDecisionProxy::dpProxy) GProxyDecouvert = choix.Proxy;
+  return choix;
 }
 
 bool TSessionsClientsHttp::InfoAuthProxy(const std::string& AProxy, uint32_t ASchemas, uint32_t APremier,
@@ -217,7 +223,11 @@ bool TSessionsClientsHttp::InfoAuthProxy(const std::string& AProxy, uint32_t ASc
   TypeInfoAuthHttp tenu;
   auto it = GDonnees.find(AProxy);
   if (ANumeroEssai > 0 && it != GDonnees.end()) tenu = it->second;
-  if (FThread->TryGetInfoAuthProxy(AProxy, ASchemas, APremier, schema, tenu)) {
+  const bool decouvert = !GProxyDecouvert.empty() && AProxy == GProxyDecouvert;
+  if (decouvert) {
+    // Only the scheme is chosen: the stored credentials stay out of the answer.
+    schema = TypeConfigClientsHttp::SchemaRetenu(ASchemas, APremier);
+  } else if (FThread->TryGetInfoAuthProxy(AProxy, ASchemas, APremier, schema, tenu)) {
     AInfoAuth = tenu;
     GDonnees[AProxy] = tenu;
     return true;
@@ -226,7 +236,7 @@ bool TSessionsClientsHttp::InfoAuthProxy(const std::string& AProxy, uint32_t ASc
   TypeInfoAuthHttp saisi;
   if (!DemanderInfoAuthProxy(AProxy, saisi)) return false;
   saisi.Schema = schema;
-  FThread->SetInfoAuthProxy(AProxy, saisi);
+  if (!decouvert) FThread->SetInfoAuthProxy(AProxy, saisi);
   AInfoAuth = saisi;
   GDonnees[AProxy] = saisi;
   return true;

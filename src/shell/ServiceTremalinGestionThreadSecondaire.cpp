@@ -1,9 +1,10 @@
 #include "shell/ServiceTremalinGestionThreadSecondaire.h"
 
+#include <cassert>
+
 #include "core/AttenteBloquante.h"
 #include "core/UrlDecomposee.h"
 #include "net/SessionsClientsHttp.h"
-#include "net/TraitementAutoProxy.h"
 #include "platform/rtl/Base64.h"
 #include "platform/rtl/Exception.h"
 
@@ -79,46 +80,9 @@ class TSessionDupliquee : public TSessionClientsHttp {
   const TChoixProxy FChoix;
 };
 
-// The worker's session for the application's sessions: a copy of their configuration with its
-// stored proxy credentials, taken on the caller's thread when the request is made. The proxy is
-// decided on the worker (a proxy script may take long: the caller's window never waits for it),
-// and a proxy that asks for credentials gets the stored ones once, unless a script found by
-// discovery named it. The user is never asked from the worker.
-class TSessionDupliqueeAvecConfig : public TSessionClientsHttp {
- public:
-  TSessionDupliqueeAvecConfig(const TypeInfoCreationSessionClientsHttp& AInfo, TypeConfigClientsHttp AConfig,
-                              TEnvironnementAutoProxy AEnvironnement)
-      : TSessionClientsHttp(AInfo), FConfig(std::move(AConfig)), FEnvironnement(std::move(AEnvironnement)) {}
-
-  TChoixProxy ChoisirProxy(const std::string& ANomServeur, uint16_t APort, bool AHttps, const IPtr<IAttente>&) override {
-    std::string script;
-    if (std::optional<TChoixProxy> choix = FConfig.ChoixProxySansScript(ANomServeur, AHttps, script)) return *choix;
-    FParScriptDecouvert = script.empty();
-    TEvaluateurAutoProxy evaluateur(FEnvironnement);
-    const TResultatAutoProxy r = evaluateur.Evaluer(
-        script, std::string(AHttps ? "https" : "http") + "://" + ANomServeur + ":" + std::to_string(APort) + "/");
-    return r.Succes ? TChoixProxy::ParOuDirect(r.PremierProxy) : TChoixProxy::DefautSession();
-  }
-
-  bool TryGetInfoAuthProxy(const std::string& AProxy, uint32_t ASchemas, uint32_t APremier, uint32_t ANumeroEssai,
-                           TypeInfoAuthHttp& AInfoAuth) override {
-    if (ANumeroEssai > 0 || FParScriptDecouvert) return false;
-    uint32_t schema = 0;
-    return FConfig.TryGetInfoAuthProxy(AProxy, ASchemas, APremier, schema, AInfoAuth);
-  }
-
- private:
-  TypeConfigClientsHttp FConfig;
-  const TEnvironnementAutoProxy FEnvironnement;
-  bool FParScriptDecouvert = false;
-};
-
 std::unique_ptr<TSessionClientsHttp> DupliquerSession(TSessionClientsHttp& ASession, const std::string& AUrl) {
-  if (auto* geree = dynamic_cast<TSessionClientsHttpAvecGestionProxy*>(&ASession)) {
-    TThreadConfigClientsHttp& config = geree->Sessions().ThreadConfig();
-    return std::make_unique<TSessionDupliqueeAvecConfig>(ASession.InfoCreation(), config.CopieAvecInfoAuth(),
-                                                         config.EnvironnementAutoProxy());
-  }
+  // The application's sessions decide on their configuration thread: they come as a whole.
+  assert(dynamic_cast<TSessionClientsHttpAvecGestionProxy*>(&ASession) == nullptr);
   // Another session decides with its own hooks, which belong to the caller's thread.
   TChoixProxy choix;
   try {
@@ -132,10 +96,12 @@ std::unique_ptr<TSessionClientsHttp> DupliquerSession(TSessionClientsHttp& ASess
 
 }  // namespace
 
-TThreadRequeteHttp::TThreadRequeteHttp(TSessionClientsHttp& ASession, std::string AUrl, std::string AVerbe, std::string AEntetes,
+TThreadRequeteHttp::TThreadRequeteHttp(const TSourceSessionRequete& ASource, std::string AUrl, std::string AVerbe, std::string AEntetes,
                                        std::vector<uint8_t> ACorps, const std::vector<std::string>& AEntetesALire,
                                        std::array<int, 4> ATimeOuts)
-    : FSession(DupliquerSession(ASession, AUrl)),
+    : FSessionsSecondaires(ASource.FSessions ? ASource.FSessions->CreerSessionsSecondaires() : nullptr),
+      FSessionDupliquee(FSessionsSecondaires ? nullptr : DupliquerSession(*ASource.FSession, AUrl)),
+      FSession(FSessionsSecondaires ? &FSessionsSecondaires->SessionHttp() : FSessionDupliquee.get()),
       FUrl(std::move(AUrl)),
       FVerbe(std::move(AVerbe)),
       FEntetes(std::move(AEntetes)),
@@ -143,6 +109,9 @@ TThreadRequeteHttp::TThreadRequeteHttp(TSessionClientsHttp& ASession, std::strin
       FTimeOuts(ATimeOuts) {
   for (const auto& n : AEntetesALire) EntetesLus.emplace_back(n, std::string());
 }
+
+// The sessions go on the thread that drops the request, once the worker has ended.
+TThreadRequeteHttp::~TThreadRequeteHttp() { Attendre(); }
 
 void TThreadRequeteHttp::Executer() {
   IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteBloquante>();

@@ -15,6 +15,7 @@
 #include "core/ClientHttp.h"
 #include "core/I_ReveilThread.h"
 #include "core/ServiceTremalin.h"
+#include "shell/SessionsClientsHttpAppGraphique.h"
 
 // A worker: Run once on its own thread; an exception leaving it is kept. A thread that waits for its
 // end is woken once it has ended (Termine already true).
@@ -66,15 +67,31 @@ class TServiceTraitementLongBloquantThreadSecondaire : public TObjetInterfacable
   int32_t FEntrees = 0;
 };
 
-// One HTTP request on a worker. Everything it reads is copied at construction, the session too:
-// the worker sends on a duplicate of the caller's session (its user agent, TLS versions and the
-// proxy the caller's session chooses for the address, asked on the caller's thread), so that the
-// caller's proxy hooks, configuration reloads and subscribers never run on the worker.
+// Where a worker's request is sent: the application's sessions (the worker gets a secondary set of
+// its own over their configuration thread, made on the caller's thread), or a session of the
+// caller's that is not theirs (duplicated, its proxy decision asked on the caller's thread).
+class TSourceSessionRequete {
+ public:
+  TSourceSessionRequete(const IPtr<ISessionsClientsHttp>& ASessions) : FSessions(ASessions) {}
+  // A session of the application's sets is given through the sets themselves.
+  TSourceSessionRequete(TSessionClientsHttp& ASession) : FSession(&ASession) {}
+
+ private:
+  friend class TThreadRequeteHttp;
+  IPtr<ISessionsClientsHttp> FSessions;
+  TSessionClientsHttp* FSession = nullptr;
+};
+
+// One HTTP request on a worker. Everything it reads is copied at construction, the session too, so
+// that the caller's hooks, configuration reloads and subscribers never run on the worker. With the
+// application's sessions, the worker's secondary set reads their configuration and stored proxy
+// credentials, has its proxy scripts run on the configuration thread and never asks the user.
 class TThreadRequeteHttp : public TThreadSecondaire {
  public:
-  TThreadRequeteHttp(TSessionClientsHttp& ASession, std::string AUrl, std::string AVerbe, std::string AEntetes,
+  TThreadRequeteHttp(const TSourceSessionRequete& ASource, std::string AUrl, std::string AVerbe, std::string AEntetes,
                      std::vector<uint8_t> ACorps, const std::vector<std::string>& AEntetesALire,
                      std::array<int, 4> ATimeOuts = {0, 60000, 30000, 30000});
+  ~TThreadRequeteHttp() override;
   std::vector<uint8_t> Reponse;
   std::string TypeContenu, Cookie, CodeStatut, TexteStatut;
   std::vector<std::pair<std::string, std::string>> EntetesLus;
@@ -83,7 +100,10 @@ class TThreadRequeteHttp : public TThreadSecondaire {
   void Executer() override;
 
  private:
-  std::unique_ptr<TSessionClientsHttp> FSession;
+  // The worker's own set of the application's sessions (null for another session).
+  IPtr<ISessionsClientsHttp> FSessionsSecondaires;
+  std::unique_ptr<TSessionClientsHttp> FSessionDupliquee;
+  TSessionClientsHttp* FSession;
   std::string FUrl, FVerbe, FEntetes;
   std::vector<uint8_t> FCorps;
   std::array<int, 4> FTimeOuts;

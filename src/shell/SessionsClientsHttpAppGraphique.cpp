@@ -22,12 +22,19 @@ class TServiceVerificationChangementConfig : public TServiceTremalinNonReentrant
   TSessionsClientsHttp& FSessions;
 };
 
+// A secondary set: it keeps the main set (and so the configuration thread) alive, and never asks
+// the user for proxy credentials: its requests run on threads that own no window, and the dialog
+// belongs to the main thread.
 class TSessionsClientsHttpSecondaires : public TObjetInterfacable, public TSessionsClientsHttp, public ISessionsClientsHttp {
  public:
-  explicit TSessionsClientsHttpSecondaires(TThreadConfigClientsHttp& AThread)
-      : TObjetInterfacable(true), TSessionsClientsHttp(AThread) {}
+  explicit TSessionsClientsHttpSecondaires(IPtr<ISessionsClientsHttp> APrincipales)
+      : TObjetInterfacable(true), TSessionsClientsHttp(APrincipales->Sessions().ThreadConfig()), FPrincipales(std::move(APrincipales)) {}
   TSessionsClientsHttp& Sessions() override { return *this; }
   TSessionClientsHttp& SessionHttp() override { return GetSession(); }
+  bool DemanderInfoAuthProxy(const std::string&, TypeInfoAuthHttp&) override { return false; }
+
+ private:
+  const IPtr<ISessionsClientsHttp> FPrincipales;
 };
 
 class TGardeService {
@@ -45,7 +52,7 @@ class TGardeService {
 }  // namespace
 
 IPtr<ISessionsClientsHttp> ISessionsClientsHttp::CreerSessionsSecondaires() {
-  return IPtr<ISessionsClientsHttp>(Creer<TSessionsClientsHttpSecondaires>(Sessions().ThreadConfig()));
+  return IPtr<ISessionsClientsHttp>(Creer<TSessionsClientsHttpSecondaires>(IPtr<ISessionsClientsHttp>(this)));
 }
 
 TSessionsClientsHttpAppGraphique::TSessionsClientsHttpAppGraphique(IInformationApplication& AInfo, const std::string& ADossier,

@@ -17,7 +17,8 @@ class ISessionsClientsHttp : public virtual IInterface {
   // The session every request of the launcher uses.
   virtual TSessionClientsHttp& SessionHttp() = 0;
   // A secondary set over the same configuration thread, for the requests of another thread (which
-  // then never share a request count or a copy with the main thread's).
+  // then never share a request count or a copy with the main thread's). It keeps this set alive and
+  // never asks the user for proxy credentials: only the stored ones are given.
   virtual IPtr<ISessionsClientsHttp> CreerSessionsSecondaires();
 };
 

@@ -402,7 +402,9 @@ LeafNodeRef BTreeSet::ChercherParCle(uint32_t ACle, F& AProbe) const {
   LeafNodeRef r;
   for (;;) {
     // The keys below ACle, then those equal to it: only these ask the probe.
-    const uint32_t* cles = n->cles;
+    // In nodes of the usual size the keys lie at a fixed place: their lines are asked for without
+    // waiting for the header that points to them.
+    const uint32_t* cles = ANbPlacesFixe != 0 ? n->Keys() + ANbPlacesFixe : n->cles;
     const int32_t nb = n->keysCount;
     int32_t lo = NombreInferieursNoeud<ANbPlacesFixe>(cles, nb, nbPlaces, ACle);
     // Most often no key is equal: the probe is not asked at all. (The place at lo lies within the

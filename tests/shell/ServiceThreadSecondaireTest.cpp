@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include <filesystem>
 #include <unistd.h>
 
+#include "VerificationsTest.h"
+#include "core/ImplInformationApplication.h"
+#include "core/SingletonDictionnaireExtensions.h"
 #include "net/ProxySquid.h"
 #include "net/SessionsClientsHttp.h"
 #include "platform/fs/DossiersSysteme.h"
@@ -56,19 +61,23 @@ class ServiceThreadSecondaire : public ::testing::Test {
         }),
         Session(TypeInfoCreationSessionClientsHttp{"essai", {}, false, false, false}) {}
 
-  // Runs the service's idle step until it delivered its result (real time: the worker is a thread).
   IPtr<TServiceEssai> Lancer(const std::string& AUrl) {
     IPtr<TServiceEssai> s(Creer<TServiceEssai>());
     s->DemarrerTraitement(std::make_unique<TThreadRequeteHttp>(Session, AUrl, "GET", "", std::vector<uint8_t>{},
                                                                std::vector<std::string>{"X-Essai"}));
-    s->Inscrire();
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!s->Fini && std::chrono::steady_clock::now() < fin) {
-      EXPECT_TRUE(s->Executer());
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    AttendreResultat(*s);
     EXPECT_FALSE(s->EstActif());
     return s;
+  }
+  // Runs the service's idle step until it delivered its result (real time: the worker is a thread).
+  static void AttendreResultat(TServiceEssai& AService) {
+    AService.Inscrire();
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!AService.Fini && std::chrono::steady_clock::now() < fin) {
+      EXPECT_TRUE(AService.Executer());
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(AService.Fini);
   }
 
   std::string Autorisation;
@@ -158,56 +167,98 @@ TEST_F(ServiceThreadSecondaire, TheWorkerSendsOnADuplicateAndTheCallersHooksStay
   EXPECT_EQ(espion.Appels(), 1);
 }
 
-// The application's sessions in a folder of the test's own.
+// Counts the proxy-password questions: a worker's request never asks them.
+class TDialogueCompte : public TObjetInterfacable, public IDialogueAuthentificationProxy {
+ public:
+  TDialogueCompte() : TObjetInterfacable(true) {}
+  bool Demander(const std::string&, const std::string&, std::string& AIdentifiant, TypeMotDePasseOffusque& AMotDePasse) override {
+    ++Questions;
+    AIdentifiant = "marie";
+    AMotDePasse.Affecter("Mot-de-passe 1");
+    return true;
+  }
+  std::atomic<int> Questions{0};
+};
+
+// The application's sessions, as the program makes them, in a folder of the test's own; requests
+// are given to the worker as the program's services give them: with the sessions themselves.
 class SessionsThreadSecondaire : public ServiceThreadSecondaire {
  protected:
   SessionsThreadSecondaire() {
     RecenserPersistanceParametresApplicatif();
     Dossier = DossierTemporairePrive() + "/sessions-secondaire-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+              testsolvard::NomDuTestEnChemin() + "/";
     std::filesystem::remove_all(Dossier);
     std::filesystem::create_directories(Dossier);
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
+        IIDDe<IDialogueAuthentificationProxy>(), IPtr<IInterface>(static_cast<IDialogueAuthentificationProxy*>(Dialogue.get())));
   }
   ~SessionsThreadSecondaire() override {
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IIDDe<IDialogueAuthentificationProxy>());
     std::error_code ec;
     std::filesystem::remove_all(Dossier, ec);
   }
-  std::unique_ptr<TSessionsClientsHttp> Sessions(TEnvironnementAutoProxy AEnv = {}) {
-    return std::make_unique<TSessionsClientsHttp>(Dossier, "Solvard-Test/1.0", std::move(AEnv),
-                                                  [] { return TypeInfoProxyHttp{}; });
+  IPtr<TSessionsClientsHttpAppGraphique> Sessions(TEnvironnementAutoProxy AEnv = {}) {
+    IPtr<IInformationApplication> info(Creer<TInformationApplication>("Solvard", PVR_SolvardKc, GAT_Monoposte,
+                                                                      TypeVersion{2026, 1, 3}, 1, FRANCE, SEN_Aucune));
+    return IPtr<TSessionsClientsHttpAppGraphique>(Creer<TSessionsClientsHttpAppGraphique>(*info, Dossier, false, std::move(AEnv)));
   }
-  IPtr<TServiceEssai> Envoyer(TSessionClientsHttp& ASession, const std::string& AUrl) {
+  // AAvantDemarrage runs once the request is made on this thread, before its worker starts.
+  IPtr<TServiceEssai> Envoyer(const IPtr<ISessionsClientsHttp>& ASessions, const std::string& AUrl,
+                              const std::function<void()>& AAvantDemarrage = nullptr) {
     IPtr<TServiceEssai> s(Creer<TServiceEssai>());
-    s->DemarrerTraitement(std::make_unique<TThreadRequeteHttp>(ASession, AUrl, "GET", "", std::vector<uint8_t>{},
-                                                               std::vector<std::string>{}));
-    s->Inscrire();
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!s->Fini && std::chrono::steady_clock::now() < fin) {
-      EXPECT_TRUE(s->Executer());
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    auto requete = std::make_unique<TThreadRequeteHttp>(ASessions, AUrl, "GET", "", std::vector<uint8_t>{}, std::vector<std::string>{});
+    if (AAvantDemarrage) AAvantDemarrage();
+    s->DemarrerTraitement(std::move(requete));
+    AttendreResultat(*s);
     return s;
   }
   std::string Dossier;
+  IPtr<TDialogueCompte> Dialogue{Creer<TDialogueCompte>()};
 };
 
-// Behind a proxy that asks for credentials, with the user's credentials stored: the worker's request
-// (an error report, a token refresh) passes like the main thread's, without asking anybody.
-TEST_F(SessionsThreadSecondaire, BehindAnAuthenticatingProxyTheWorkerSendsTheStoredCredentials) {
+// Behind a proxy that asks for credentials, with the user's credentials stored for it.
+struct TCasProxyAuthentifiant {
+  const char* Nom;
+  // Otherwise the program's own proxy, chosen by the user.
+  bool NommeParUnScriptDecouvert;
+  // The worker's failure ("" when the request passed).
+  const char* Erreur;
+};
+
+class ProxyAuthentifiantThreadSecondaire : public SessionsThreadSecondaire,
+                                           public ::testing::WithParamInterface<TCasProxyAuthentifiant> {};
+
+// The worker's request (an error report, a token refresh) passes the user's proxy like the main
+// thread's, with the stored credentials and without asking anybody; a proxy that a script found by
+// discovery names never receives them: the network, not the user, chose it.
+TEST_P(ProxyAuthentifiantThreadSecondaire, TheWorkerGivesTheStoredCredentialsOnlyToAProxyTheUserChose) {
   if (!testsquid::TProxySquid::Disponible()) GTEST_SKIP() << "squid is not installed (scripts/install-deps.sh)";
+  const TCasProxyAuthentifiant& cas = GetParam();
   testsquid::TProxySquid squid("marie", "Mot-de-passe 1");
   ASSERT_TRUE(squid.Pret()) << squid.Journal();
-  auto sessions = Sessions();
-  ASSERT_TRUE(sessions->SetProxyHttpTremalin(squid.Adresse()));
-  ASSERT_TRUE(sessions->SetGenreConfigProxy(gcpConfigTremalin));
+  TEnvironnementAutoProxy env;
+  if (cas.NommeParUnScriptDecouvert) {
+    env.WpadDhcp = [] { return std::string("http://wpad.exemple.test/wpad.dat"); };
+    const std::string script = "function FindProxyForURL(url, host) { return 'PROXY " + squid.Adresse() + "'; }";
+    env.Telecharger = [script](const std::string&) { return script; };
+  }
+  auto sessions = Sessions(env);
+  if (cas.NommeParUnScriptDecouvert) {
+    ASSERT_TRUE(sessions->SetGenreConfigProxy(gcpWpad));
+  } else {
+    ASSERT_TRUE(sessions->SetProxyHttpTremalin(squid.Adresse()));
+    ASSERT_TRUE(sessions->SetGenreConfigProxy(gcpConfigTremalin));
+  }
   TypeInfoAuthHttp info;
   info.Schema = SchemaAuthBasic;
   info.Identifiant.Affecter("marie");
   info.MotDePasse.Affecter("Mot-de-passe 1");
   sessions->ThreadConfig().SetInfoAuthProxy(squid.Adresse(), info);
-  auto s = Envoyer(sessions->GetSession(), Serveur.Url("/ok"));
-  EXPECT_TRUE(s->Fini);
-  EXPECT_EQ(s->Erreur, "");
+  auto s = Envoyer(IPtr<ISessionsClientsHttp>(sessions), Serveur.Url("/ok"));
+  EXPECT_EQ(s->Erreur, cas.Erreur);
+  EXPECT_EQ(Dialogue->Questions, 0);
+  if (*cas.Erreur != '\0') return;
   EXPECT_EQ(s->Corps, "bonjour");
   std::string acces;
   for (int i = 0; i < 100 && acces.find("/ok") == std::string::npos; ++i) {
@@ -217,31 +268,30 @@ TEST_F(SessionsThreadSecondaire, BehindAnAuthenticatingProxyTheWorkerSendsTheSto
   EXPECT_NE(acces.find(" marie "), std::string::npos) << acces;  // relayed for the user, not refused
 }
 
-// A proxy that a script found by discovery names never receives the stored credentials: the
-// network, not the user, chose it.
-TEST_F(SessionsThreadSecondaire, AProxyNamedByADiscoveredScriptGetsNoStoredCredentials) {
-  if (!testsquid::TProxySquid::Disponible()) GTEST_SKIP() << "squid is not installed (scripts/install-deps.sh)";
-  testsquid::TProxySquid squid("marie", "Mot-de-passe 1");
-  ASSERT_TRUE(squid.Pret()) << squid.Journal();
-  TEnvironnementAutoProxy env;
-  env.WpadDhcp = [] { return std::string("http://wpad.exemple.test/wpad.dat"); };
-  const std::string script = "function FindProxyForURL(url, host) { return 'PROXY " + squid.Adresse() + "'; }";
-  env.Telecharger = [script](const std::string&) { return script; };
-  auto sessions = Sessions(env);
-  ASSERT_TRUE(sessions->SetGenreConfigProxy(gcpWpad));
-  TypeInfoAuthHttp info;
-  info.Schema = SchemaAuthBasic;
-  info.Identifiant.Affecter("marie");
-  info.MotDePasse.Affecter("Mot-de-passe 1");
-  sessions->ThreadConfig().SetInfoAuthProxy(squid.Adresse(), info);
-  auto s = Envoyer(sessions->GetSession(), Serveur.Url("/ok"));
-  EXPECT_TRUE(s->Fini);
-  EXPECT_EQ(s->Erreur, "Proxy Authentication Required");
+INSTANTIATE_TEST_SUITE_P(Cas, ProxyAuthentifiantThreadSecondaire,
+                         ::testing::Values(TCasProxyAuthentifiant{"ProxyDuProgramme", false, ""},
+                                           TCasProxyAuthentifiant{"ProxyDUnScriptDecouvert", true,
+                                                                  "Proxy Authentication Required"}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+// A request made with the application's sessions carries their configuration: the one in force
+// when its worker starts, changed on the main thread after the request was made.
+TEST_F(SessionsThreadSecondaire, AWorkerRequestSendsWithTheConfigurationInForceWhenItStarts) {
+  auto sessions = Sessions();
+  ASSERT_TRUE(sessions->SetProxyHttpTremalin("127.0.0.1:1"));
+  ASSERT_TRUE(sessions->SetGenreConfigProxy(gcpConfigTremalin));
+  auto s = Envoyer(IPtr<ISessionsClientsHttp>(sessions), Serveur.Url("/ok"),
+                   [&] { ASSERT_TRUE(sessions->SetProxyHttpTremalin("")); });
+  EXPECT_EQ(s->Erreur, "") << "the request went through the proxy given up before it started";
+  EXPECT_EQ(s->Corps, "bonjour");
+  s = Envoyer(IPtr<ISessionsClientsHttp>(sessions), Serveur.Url("/ok"),
+              [&] { ASSERT_TRUE(sessions->SetProxyHttpTremalin("127.0.0.1:1")); });
+  EXPECT_NE(s->Erreur, "") << "the request went out directly, not through the proxy now in force";
 }
 
-// With a proxy script, the script is fetched and run on the worker: the caller's thread, which owns
-// the window, never waits for it.
-TEST_F(SessionsThreadSecondaire, TheProxyScriptOfAWorkerRequestRunsOnTheWorker) {
+// With a proxy script, the script is fetched and run on the configuration thread, for the worker
+// that waits for it: the caller's thread, which owns the window, never waits for it.
+TEST_F(SessionsThreadSecondaire, TheProxyScriptOfAWorkerRequestRunsOffTheCallersThread) {
   const std::thread::id principal = std::this_thread::get_id();
   std::mutex verrou;
   std::vector<std::thread::id> telechargements;
@@ -254,20 +304,10 @@ TEST_F(SessionsThreadSecondaire, TheProxyScriptOfAWorkerRequestRunsOnTheWorker) 
   auto sessions = Sessions(env);
   ASSERT_TRUE(sessions->SetUrlConfigProxies("http://pac.exemple.test/proxy.pac"));
   ASSERT_TRUE(sessions->SetGenreConfigProxy(gcpUrlConfig));
-  IPtr<TServiceEssai> s(Creer<TServiceEssai>());
-  auto requete = std::make_unique<TThreadRequeteHttp>(sessions->GetSession(), Serveur.Url("/ok"), "GET", "",
-                                                      std::vector<uint8_t>{}, std::vector<std::string>{});
-  {
+  auto s = Envoyer(IPtr<ISessionsClientsHttp>(sessions), Serveur.Url("/ok"), [&] {
     std::lock_guard<std::mutex> g(verrou);
     EXPECT_TRUE(telechargements.empty()) << "the script was fetched on the caller's thread";
-  }
-  s->DemarrerTraitement(std::move(requete));
-  s->Inscrire();
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!s->Fini && std::chrono::steady_clock::now() < fin) {
-    EXPECT_TRUE(s->Executer());
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  });
   EXPECT_EQ(s->Erreur, "");
   EXPECT_EQ(s->Corps, "bonjour");
   std::lock_guard<std::mutex> g(verrou);

@@ -42,8 +42,8 @@ class TDialogueAuthCompte : public TObjetInterfacable, public IDialogueAuthentif
 
 class TSessionsPrincipales : public TObjetInterfacable, public ISessionsClientsHttp {
  public:
-  explicit TSessionsPrincipales(const std::string& ADossier)
-      : TObjetInterfacable(true), FSessions(ADossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{}, [] { return TypeInfoProxyHttp{}; }) {}
+  explicit TSessionsPrincipales(const std::string& ADossier, TEnvironnementAutoProxy AEnvironnement = {})
+      : TObjetInterfacable(true), FSessions(ADossier, "Solvard-Test/1.0", std::move(AEnvironnement), [] { return TypeInfoProxyHttp{}; }) {}
   TSessionsClientsHttp& Sessions() override { return FSessions; }
   TSessionClientsHttp& SessionHttp() override { return FSessions.GetSession(); }
 
@@ -105,6 +105,52 @@ TEST(SessionsSecondaires, AnotherThreadsRequestsFollowTheMainConfigurationAndIts
   std::lock_guard<std::mutex> l(verrou);
   ASSERT_EQ(via.size(), 2u);
   for (const auto& v : via) EXPECT_NE(v.find("squid"), std::string::npos) << v;
+  d.SupprimerExtension(IIDDe<IDialogueAuthentificationProxy>());
+  fs::remove_all(dossier);
+}
+
+// A proxy that a script found by discovery names: the network, not the user, chose it, so the
+// credentials stored for that address are never sent to it. The main thread asks the user, whose
+// answer passes this once and is not kept; another thread's set asks nobody and ends with the 407.
+TEST(SessionsSecondaires, AProxyNamedByADiscoveredScriptIsGivenOnlyWhatTheUserTypes) {
+  if (!testsquid::TProxySquid::Disponible()) GTEST_SKIP() << "squid is not installed (scripts/install-deps.sh)";
+  RecenserPersistanceParametresApplicatif();
+  const std::string dossier = DossierTemporairePrive() + "/sessions-secondaires-" + std::to_string(::getpid()) + "-" +
+                              testsolvard::NomDuTestEnChemin() + "/";
+  fs::remove_all(dossier);
+  fs::create_directories(dossier);
+  IPtr<TDialogueAuthCompte> dialogue(Creer<TDialogueAuthCompte>());
+  auto& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+  d.AjouterExtension(IIDDe<IDialogueAuthentificationProxy>(),
+                     IPtr<IInterface>(static_cast<IDialogueAuthentificationProxy*>(dialogue.get())));
+  testsquid::TProxySquid squid("marie", "Mot-de-passe 1");
+  ASSERT_TRUE(squid.Pret()) << squid.Journal();
+  testhttpd::TServeurHttpTest origine([&](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) { r.Corps = "origine " + q.Cible; });
+  TEnvironnementAutoProxy env;
+  env.WpadDhcp = [] { return std::string("http://wpad.exemple.test/wpad.dat"); };
+  const std::string script = "function FindProxyForURL(url, host) { return 'PROXY " + squid.Adresse() + "'; }";
+  env.Telecharger = [script](const std::string&) { return script; };
+  {
+    IPtr<ISessionsClientsHttp> principales(Creer<TSessionsPrincipales>(dossier, env));
+    ASSERT_TRUE(principales->Sessions().SetGenreConfigProxy(gcpWpad));
+    TypeInfoAuthHttp stocke;
+    stocke.Schema = SchemaAuthBasic;
+    stocke.Identifiant.Affecter("marie");
+    stocke.MotDePasse.Affecter("Mot-de-passe 1");
+    principales->Sessions().ThreadConfig().SetInfoAuthProxy(squid.Adresse(), stocke);
+    std::string statut;
+    EXPECT_EQ(Get(principales->SessionHttp(), origine.Port(), "/principal", statut), "origine /principal");
+    EXPECT_EQ(statut, "200");
+    EXPECT_EQ(dialogue->Questions, 1) << "the stored credentials were sent to the discovered proxy";
+    EXPECT_EQ(Get(principales->SessionHttp(), origine.Port(), "/encore", statut), "origine /encore");
+    EXPECT_EQ(dialogue->Questions, 2) << "the typed credentials were kept for the discovered proxy";
+    IPtr<ISessionsClientsHttp> secondaires = principales->CreerSessionsSecondaires();
+    std::string statutAilleurs;
+    std::thread([&] { (void)Get(secondaires->SessionHttp(), origine.Port(), "/ailleurs", statutAilleurs); }).join();
+    EXPECT_EQ(statutAilleurs, "407");
+    EXPECT_EQ(dialogue->Questions, 2) << "another thread's request asked the user";
+    secondaires = nullptr;
+  }
   d.SupprimerExtension(IIDDe<IDialogueAuthentificationProxy>());
   fs::remove_all(dossier);
 }

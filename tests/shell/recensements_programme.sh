@@ -8,7 +8,8 @@ command -v nm >/dev/null || { echo "SKIP: nm is missing"; exit 77; }
 symboles=$(nm -C "$programme")
 manquants=0
 for attendu in "InstallerHooksTraduction()" "VerifierDictionnaireTraductions()" "RecenserGestionGlobaleEvenements()" \
-  "TGestionGlobaleEvenements::TGestionGlobaleEvenements()" "TPatienceInterlocuteur::TPatienceInterlocuteur(bool)"; do
+  "TGestionGlobaleEvenements::TGestionGlobaleEvenements()" "TPatienceInterlocuteur::TPatienceInterlocuteur(bool)" \
+  "xi::TDbgXi::EvaluerChamps(xi::TCustomXi*)" "xi::TDbgXi::EvaluerArticles(xi::TCustomXi*, xi::TIndexXi*, int, int)"; do
   if ! grep -qF -- "$attendu" <<<"$symboles"; then echo "not in the program: $attendu"; manquants=1; fi
 done
 [ "$manquants" = 0 ] && echo "registrations of the entry: ok"
