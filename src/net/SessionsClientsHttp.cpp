@@ -22,7 +22,7 @@ namespace {
 // not offered again (the user is asked instead). Requests run in their caller's thread.
 thread_local std::map<std::string, TypeInfoAuthHttp> GDonnees;
 // The proxy that a script found by discovery named for the thread's request: the network, not the
-// user, chose it, so it never receives stored credentials (typed ones are given, not kept).
+// user, chose it, so a set that asks nobody gives it no stored credentials.
 thread_local std::string GProxyDecouvert;
 
 class TTraitementRechercheParamProxyNavigateurs : public TTraitementConfigClientsHttp {
@@ -223,7 +223,7 @@ bool TSessionsClientsHttp::InfoAuthProxy(const std::string& AProxy, uint32_t ASc
   TypeInfoAuthHttp tenu;
   auto it = GDonnees.find(AProxy);
   if (ANumeroEssai > 0 && it != GDonnees.end()) tenu = it->second;
-  const bool decouvert = !GProxyDecouvert.empty() && AProxy == GProxyDecouvert;
+  const bool decouvert = !StockesPourProxyDecouvert() && !GProxyDecouvert.empty() && AProxy == GProxyDecouvert;
   if (decouvert) {
     // Only the scheme is chosen: the stored credentials stay out of the answer.
     schema = TypeConfigClientsHttp::SchemaRetenu(ASchemas, APremier);

@@ -128,6 +128,10 @@ class TSessionsClientsHttp {
 
   // The user's credentials for a proxy (false: refused, or no dialog registered).
   virtual bool DemanderInfoAuthProxy(const std::string& AProxy, TypeInfoAuthHttp& AInfoAuth);
+  // Whether a proxy that a script found by discovery named gets the credentials stored for its
+  // address. Where the user can be asked (who typed and stored them), yes; a set that asks nobody
+  // (another thread's) keeps them from it: the network's choice alone would receive them.
+  [[nodiscard]] virtual bool StockesPourProxyDecouvert() const { return true; }
 
   // Tests of a configuration, of a proxy and of a script address, with the user asked for the
   // credentials proxies want (a bounded number of times).

@@ -32,6 +32,7 @@ class TSessionsClientsHttpSecondaires : public TObjetInterfacable, public TSessi
   TSessionsClientsHttp& Sessions() override { return *this; }
   TSessionClientsHttp& SessionHttp() override { return GetSession(); }
   bool DemanderInfoAuthProxy(const std::string&, TypeInfoAuthHttp&) override { return false; }
+  bool StockesPourProxyDecouvert() const override { return false; }
 
  private:
   const IPtr<ISessionsClientsHttp> FPrincipales;

@@ -109,10 +109,10 @@ TEST(SessionsSecondaires, AnotherThreadsRequestsFollowTheMainConfigurationAndIts
   fs::remove_all(dossier);
 }
 
-// A proxy that a script found by discovery names: the network, not the user, chose it, so the
-// credentials stored for that address are never sent to it. The main thread asks the user, whose
-// answer passes this once and is not kept; another thread's set asks nobody and ends with the 407.
-TEST(SessionsSecondaires, AProxyNamedByADiscoveredScriptIsGivenOnlyWhatTheUserTypes) {
+// A proxy that a script found by discovery names: on the main thread it gets the credentials the
+// user stored for its address, as any proxy does; another thread's set, which asks nobody, keeps
+// them from it (the network, not the user, chose it) and ends with the 407.
+TEST(SessionsSecondaires, AProxyNamedByADiscoveredScriptGetsStoredCredentialsOnlyWhereTheUserCanBeAsked) {
   if (!testsquid::TProxySquid::Disponible()) GTEST_SKIP() << "squid is not installed (scripts/install-deps.sh)";
   RecenserPersistanceParametresApplicatif();
   const std::string dossier = DossierTemporairePrive() + "/sessions-secondaires-" + std::to_string(::getpid()) + "-" +
@@ -141,14 +141,14 @@ TEST(SessionsSecondaires, AProxyNamedByADiscoveredScriptIsGivenOnlyWhatTheUserTy
     std::string statut;
     EXPECT_EQ(Get(principales->SessionHttp(), origine.Port(), "/principal", statut), "origine /principal");
     EXPECT_EQ(statut, "200");
-    EXPECT_EQ(dialogue->Questions, 1) << "the stored credentials were sent to the discovered proxy";
+    EXPECT_EQ(dialogue->Questions, 0) << "the user was asked although credentials are stored for that proxy";
     EXPECT_EQ(Get(principales->SessionHttp(), origine.Port(), "/encore", statut), "origine /encore");
-    EXPECT_EQ(dialogue->Questions, 2) << "the typed credentials were kept for the discovered proxy";
+    EXPECT_EQ(dialogue->Questions, 0);
     IPtr<ISessionsClientsHttp> secondaires = principales->CreerSessionsSecondaires();
     std::string statutAilleurs;
     std::thread([&] { (void)Get(secondaires->SessionHttp(), origine.Port(), "/ailleurs", statutAilleurs); }).join();
     EXPECT_EQ(statutAilleurs, "407");
-    EXPECT_EQ(dialogue->Questions, 2) << "another thread's request asked the user";
+    EXPECT_EQ(dialogue->Questions, 0) << "another thread's request asked the user";
     secondaires = nullptr;
   }
   d.SupprimerExtension(IIDDe<IDialogueAuthentificationProxy>());
