@@ -352,6 +352,9 @@ class THtmlDocument : public THtmlBlock {
   void SetUrlType(TypeUrlType A) { FUrlType = A; }
   TCanvas* Canvas() const { return FCanvas; }
   bool WordsSelected() const { return FWordsSelected; }
+  // Expires when the document is freed: whoever keeps something about a document it does not own
+  // keeps this with it, so that a later document at the same address is not taken for it.
+  [[nodiscard]] std::weak_ptr<const void> Jeton() const { return FJeton; }
   // Durations of the last preparation and of the last Draw, in milliseconds.
   double PrepareTime() const { return FPrepareTime; }
   double LastDrawingTime() const { return FDrawingTime; }
@@ -453,6 +456,7 @@ class THtmlDocument : public THtmlBlock {
 
  private:
   friend class THtmlContent;
+  std::shared_ptr<const int> FJeton = std::make_shared<const int>(0);
   bool LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI, const std::string& APiece, const TRect& ARect,
                        TPoint& APos, int& AMaxX, THtmlBlock* AJustifie, bool& ANewLineAfter, bool& AStop);
   void Tokeniser(const std::string& ASource);

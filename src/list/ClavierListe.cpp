@@ -384,6 +384,12 @@ void TClavierListe::Caractere(uint32_t& AKey) {
       G.FTexteRecherche.resize(n);
     }
   } else if (AKey == 27) {
+    // Escape clears the paint spy's marks of this grid: its counts leave the cells and stay away
+    // until the spy is switched on again, and the most painted cell is forgotten.
+    if (TPeintreCellules* p = G.Peintre(); p && p->EspionActif) {
+      p->EffacerMarquesEspion();
+      G.Invalidate();
+    }
     if (!G.FTexteRecherche.empty()) G.ArreterRecherche();
     AKey = 0;
     return;

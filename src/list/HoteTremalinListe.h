@@ -171,6 +171,8 @@ class THoteTremalinListe {
   // A mark that changes whenever the rows the search hides may have changed.
   [[nodiscard]] virtual uint64_t EtatMasquesRecherche() { return 0; }
   [[nodiscard]] virtual bool ModeStatistiques() { return false; }
+  // A window follows the selection (the table viewer): the grid's hints then describe their cell.
+  [[nodiscard]] virtual bool AvecSuiviSelection() { return false; }
   virtual void QuitterModeStatistiques() {}
   virtual void RafraichirStatistiques() {}
   // In the statistics mode, the selected cells go to the statistics (a selecting gesture ended).

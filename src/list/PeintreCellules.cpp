@@ -88,6 +88,14 @@ bool TPeintreCellules::AjouterTexteExportXY(int AX, int AY, const std::string& A
   return AjouterTexteExport({AX, AY, AX, AY}, r, 0, ATexte, AStyle, ACouleurTexte, ACouleurFond);
 }
 
+void TPeintreCellules::EffacerMarquesEspion() {
+  EspionActif = false;
+  FPeintresCellule.clear();
+  FProfondeurPeintres = 0;
+  FMaxPeintres = 0;
+  FCelluleMaxPeintres = TListCoord::Aucune();
+}
+
 // ---- pipeline ----
 
 void TPeintreCellules::DessinerMetaCellule(const TListOruDrawInfo& ADrawInfo, TypeMetaInfosCell& ACell) {

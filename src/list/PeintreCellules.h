@@ -145,6 +145,8 @@ class TPeintreCellules {
   void EntrerPeintre(const char* ANom);
   void SortirPeintre();
   bool EspionActif = false;
+  // Takes the spy's counts off this grid's cells until the spy is switched on again for it.
+  void EffacerMarquesEspion();
   [[nodiscard]] const std::vector<std::string>& PeintresCellule() const { return FPeintresCellule; }
   int32_t FMaxPeintres = 0;
   TListCoord FCelluleMaxPeintres = TListCoord::Aucune();

@@ -31,8 +31,11 @@ using namespace peintre_cellules;
 
 // ---- HTML documents ----
 
-// The selection marks a document carries since its last paint.
+// The selection marks a document carries since its last paint. They stand for the document while
+// it lives (its token) and holds the same source.
 struct TMarquesHtml {
+  std::weak_ptr<const void> Jeton;
+  std::string Source;
   bool Valides = false;
   bool ToutSelectionne = false;
   THtmlContent* Noeud = nullptr;  // the node shown selected
@@ -43,7 +46,8 @@ struct TMarquesHtml {
 struct TPeintreCellules::TCacheHtml {
   std::unique_ptr<THtmlDocument> Partage;
   std::map<THtmlDocument*, TMarquesHtml> Marques;
-  std::set<THtmlDocument*> Dessines;  // cached documents drawn during the current paint (not owned)
+  // Cached documents drawn during the last paint (not owned), with their tokens.
+  std::map<THtmlDocument*, std::weak_ptr<const void>> Dessines;
   std::vector<TZoneHtml> Zones;       // those drawn on screen, with their areas
 };
 
@@ -58,9 +62,9 @@ const std::vector<TPeintreCellules::TZoneHtml>& TPeintreCellules::ZonesHtml() co
 void TPeintreCellules::ViderCacheHtml() {
   FCacheHtml->Dessines.clear();
   FCacheHtml->Zones.clear();
-  // Marks of documents the provider may have freed since are forgotten with them.
+  // The marks stay in the documents between paints; those of documents freed since go.
   for (auto it = FCacheHtml->Marques.begin(); it != FCacheHtml->Marques.end();)
-    it = it->first == FCacheHtml->Partage.get() ? std::next(it) : FCacheHtml->Marques.erase(it);
+    it = it->second.Jeton.expired() ? FCacheHtml->Marques.erase(it) : std::next(it);
 }
 
 // ---- HTML cells ----
@@ -98,9 +102,18 @@ TRect TPeintreCellules::DessinerHtml(const TRect& ARect, THtmlDocument& ADoc, TL
   if (&ADoc != FCacheHtml->Partage.get()) PreparerDocumentHtml(ADoc);
   bool selectionne = Dans(AState, gdSelected);
   TMarquesHtml& marques = FCacheHtml->Marques[&ADoc];
+  // Marks kept for a freed document, or for another source, say nothing of this one.
+  if (marques.Jeton.expired() || marques.Source != ADoc.HTMLString()) {
+    marques = TMarquesHtml();
+    marques.Jeton = ADoc.Jeton();
+    marques.Source = ADoc.HTMLString();
+  }
   const std::vector<std::string>& mots = FHote.MotsRecherche();
   if (mots.empty()) {
-    if (!ADoc.DocumentReady()) (void)ADoc.PrepareDocument();
+    if (!ADoc.DocumentReady()) {
+      (void)ADoc.PrepareDocument();
+      marques.Valides = false;  // new nodes, none marked
+    }
     const bool inchange = AMode == 1 && marques.Valides && marques.ToutSelectionne == selectionne &&
                           marques.Noeud == (selectionne ? ANoeud : nullptr);
     if (!inchange) {
@@ -120,7 +133,9 @@ TRect TPeintreCellules::DessinerHtml(const TRect& ARect, THtmlDocument& ADoc, TL
     if (!ADoc.DocumentReady()) (void)ADoc.PrepareDocument();
     (void)ADoc.SearchWords(mots, 0);
     for (THtmlContent* n : ADoc.FlatChildNodes()) n->FSelected = false;
-    marques = TMarquesHtml();
+    marques.Valides = false;
+    marques.ToutSelectionne = false;
+    marques.Noeud = nullptr;
     selectionne = false;
     AState = EtatSansSelection(AState);
   }
@@ -212,7 +227,8 @@ TRect TPeintreCellules::DrawStdHTMLCache(const TRect& ARect, THtmlDocument* ADoc
     return ARect;
   }
   const TRect r = DessinerHtml(ARect, *ADoc, AState, 1, AStyleFond, ANoeud);
-  if (FCacheHtml->Dessines.insert(ADoc).second && !EstPeintureSansHandle()) FCacheHtml->Zones.push_back({ADoc, ARect});
+  if (FCacheHtml->Dessines.emplace(ADoc, ADoc->Jeton()).second && !EstPeintureSansHandle())
+    FCacheHtml->Zones.push_back({ADoc, ARect});
   return r;
 }
 
@@ -241,4 +257,7 @@ int TPeintreCellules::HauteurTexte(int ALargeur, const std::string& ATexte, TFon
   return std::max(FMetriques.HauteurAvecMarges(r.Height()), FHote.HauteurLigneStandard());
 }
 
-bool TPeintreCellules::DocumentCacheDessine(THtmlDocument* ADoc) const { return FCacheHtml->Dessines.count(ADoc) != 0; }
+bool TPeintreCellules::DocumentCacheDessine(THtmlDocument* ADoc) const {
+  const auto it = FCacheHtml->Dessines.find(ADoc);
+  return it != FCacheHtml->Dessines.end() && !it->second.expired();
+}

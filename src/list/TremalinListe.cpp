@@ -536,8 +536,9 @@ void TTremalinListe::WndProc(TMessage& AMessage) {
   if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && !FControleAppuye) {
     THintInfo& info = *reinterpret_cast<THintInfo*>(AMessage.LParam);
     ComposerHintGrille(*this, info);
-    // With the paint spy on, the hint tells how the cell under the mouse was obtained.
-    if (EspionPeinturesActif() && info.HintStr) {
+    // With the paint spy on, or a window following the selection, the hint tells how the cell under
+    // the mouse was obtained.
+    if ((EspionPeinturesActif() || FHote->AvecSuiviSelection()) && info.HintStr) {
       std::string inspection;
       HintInspectionCellule(*this, inspection, *info.HintStr, info.CursorPos.X, info.CursorPos.Y);
       *info.HintStr = inspection;

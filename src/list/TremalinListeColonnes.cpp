@@ -258,7 +258,9 @@ int32_t TTremalinListe::RectGroupeColonne(const std::string& ANom, int32_t ARow,
   };
   for (int32_t c = acol - 1; c >= 0 && dansGroupe(c) && !FColonnes->InfoColonneVisible(c)->IsListBreaker(); --c)
     ARect.Left -= GetColWidths(c) + l;
-  const int32_t derniere = std::min(FDrawInfo.LastColVisible, FColCount - 1);
+  // The header spans the whole group, its columns past the right edge too, so that its title sits
+  // over the middle of the group as long as that stays on the screen.
+  const int32_t derniere = FColCount - 1;
   int32_t e = acol;  // where the scan to the right stopped
   if (acol >= FTopLeft.X || acol + 1 < FFixedCols) {
     const int32_t fin = acol + 1 < FFixedCols ? FFixedCols : derniere;

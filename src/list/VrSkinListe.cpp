@@ -625,7 +625,9 @@ void TVrCustomSkinListe::ActiverBoutonsZoom(bool AZoomArriere, bool AZoomAvant) 
 }
 
 int TVrCustomSkinListe::TailleVisibleColonnes() {
-  const int w = Width() - 1 - (FAscenseurV->Visible() ? FLargeurAscenseurV : 1);
+  int w = Width() - 1 - (FAscenseurV->Visible() ? FLargeurAscenseurV : 1);
+  // In the statistics mode the row headers take the room left of the grid.
+  if (ModeStatistiques()) w -= FListe->Left();
   // The fixed columns' boundary, computed without disturbing the grid's own geometry.
   int fixes = 0;
   for (int c = 0; c < FListe->FixedCols(); ++c) fixes += FListe->GetColWidths(c) + FListe->DrawInfo().EffectiveHorzLineWidth;

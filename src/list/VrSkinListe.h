@@ -491,6 +491,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // ---- Statistics mode ("Tableur et statistiques", ModeStatistiquesListe) ----
   TModeStatistiquesListe& Statistiques() { return *FStatistiques; }
   bool ModeStatistiques() override { return FStatistiques && FStatistiques->Actif(); }
+  bool AvecSuiviSelection() override { return FVisuTableAff && FVisuTableAff->Fiche(); }
   void QuitterModeStatistiques() override { FStatistiques->QuitterModeStatistiques(); }
   void RafraichirStatistiques() override { FStatistiques->Rafraichir(); }
   void RafraichirStatistiquesSelection() override { FStatistiques->RafraichirSelection(); }

@@ -161,6 +161,20 @@ TEST_F(EvenementsListeTest, APressAppliesTheOwnersSelectionKind) {
   EXPECT_EQ(L->GetNombreSelectionnees(), 1);
 }
 
+// The kind starts from the grid's mode: a cell list whose owner says nothing stays a cell list, and
+// one the owner answers ctkRow for turns to rows (the row is then what a press selects).
+TEST_F(EvenementsListeTest, TheSelectionKindStartsFromTheGridsModeAndOnlyAnAnswerSwitchesIt) {
+  L->Liste().SetOptions(Avec(L->Liste().Options(), goCellSelect));
+  const int32_t petit = LigneDe("Petit");
+  Cliquer(Centre(L->Liste().CellRect(1, petit)));
+  EXPECT_TRUE(L->Liste().AOption(goCellSelect));
+  EXPECT_TRUE(L->Liste().CellsSelection().Contient({1, petit}));
+  L->OnSelectKind = [](TVrCustomSkinListe*, int, int, TypeCellSelectKind& AKind) { AKind = ctkRow; };
+  Cliquer(Centre(L->Liste().CellRect(2, petit)));
+  EXPECT_FALSE(L->Liste().AOption(goCellSelect));
+  EXPECT_EQ(L->GetNombreSelectionnees(), 1);
+}
+
 TEST_F(EvenementsListeTest, APaintWalksTheOwnersRowCursor) {
   L->SurSauverPointeurs = [&](TVrCustomSkinListe*) { Journal.push_back("sauver"); };
   L->SurRestaurerPointeurs = [&](TVrCustomSkinListe*) { Journal.push_back("restaurer"); };

@@ -148,6 +148,44 @@ TEST_F(InspectionListeTest, ThePaintSpyTurnsTheGridsHintIntoTheInspection) {
   EXPECT_EQ(hint(), "");
 }
 
+// Pixels of the spy's count marks (green, orange or red behind the number) in a cell as the window shows it.
+int PixelsMarquesEspion(TEcranVirtuel& E, TVrSkinListe& L, TForm& F, int ACol, int ARow) {
+  const TRect r = L.Liste().CellRect(ACol, ARow);
+  const TPoint p = L.Liste().PositionDansForme();
+  const auto image = E.Pilote.Image(F.Fenetre().Id());
+  int n = 0;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) {
+      const TColor c = image.Couleur(p.X + x, p.Y + y);
+      if (c == CouleurVerte(false) || c == CouleurOrange(false) || c == CouleurRouge(false)) ++n;
+    }
+  return n;
+}
+
+TEST_F(InspectionListeTest, EscapeTakesTheSpysMarksOffTheCellsForTheFollowingPaintsToo) {
+  const TCommandesDebugListe commandes = CommandesDebug(*L);
+  const auto& c = commandes.Commandes();
+  c[0].Execute(c[0]);
+  E.Pilote.JusquAuRepos();
+  ASSERT_GT(PixelsMarquesEspion(E, *L, *Principale, 1, 2), 0);
+  ASSERT_GT(L->Liste().Peintre()->FMaxPeintres, 0);
+  L->Liste().SetFocus();
+  E.Pilote.Taper("\x1b");
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(PixelsMarquesEspion(E, *L, *Principale, 1, 2), 0);
+  EXPECT_EQ(L->Liste().Peintre()->FMaxPeintres, 0);
+  EXPECT_EQ(L->Liste().Peintre()->FCelluleMaxPeintres, TListCoord::Aucune());
+  // A later paint leaves them off; the hint inspection stays on.
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(PixelsMarquesEspion(E, *L, *Principale, 1, 2), 0);
+  EXPECT_TRUE(EspionPeinturesActif());
+  // Switching the spy on again shows them again.
+  c[0].Execute(c[0]);
+  E.Pilote.JusquAuRepos();
+  EXPECT_GT(PixelsMarquesEspion(E, *L, *Principale, 1, 2), 0);
+}
+
 TEST_F(InspectionListeTest, TheCommandsNameTheUnitsOfTheColumnsAndOfTheTable) {
   std::vector<std::string> noms;
   const TCommandesDebugListe commandes = CommandesDebug(*L);

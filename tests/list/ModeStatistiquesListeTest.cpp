@@ -576,3 +576,29 @@ INSTANTIATE_TEST_SUITE_P(Themes, ImagesModeStatistiquesTest, ::testing::Bool(),
                          [](const auto& AInfo) { return std::string(AInfo.param ? "Sombre" : "Clair"); });
 
 }  // namespace
+
+// In the statistics mode the row headers take room left of the grid: columns that would fit the
+// panel without them need the horizontal bar, which then reaches the last column.
+TEST_F(ModeStatistiquesTest, TheRowHeadersRoomIsLeftOutOfTheColumnsVisibleWidth) {
+  Recenser();
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->ModeStatistiques());
+  TTremalinListe& g = L->Liste();
+  const int marge = g.Left();
+  ASSERT_GT(marge, 4);
+  int fixes = 0;
+  for (int c = 0; c < g.FixedCols(); ++c) fixes += g.GetColWidths(c) + g.DrawInfo().EffectiveHorzLineWidth;
+  const int sansMarge = L->Width() - 1 - (L->AscenseurV().Visible() ? L->GetLargeurAscenseurV() : 1) - fixes;
+  EXPECT_EQ(L->TailleVisibleColonnes(), sansMarge - marge);
+  // The columns take what the panel would show without the headers, less half of their room.
+  const int derniere = g.ColCount() - 1;
+  int autres = 0;
+  for (int c = g.FixedCols(); c < derniere; ++c) autres += g.GetColWidths(c) + g.DrawInfo().EffectiveHorzLineWidth;
+  g.SetColWidths(derniere, sansMarge - marge / 2 - autres);
+  L->CalculerDisposition();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->AscenseurH().Visible());
+  EXPECT_TRUE(L->AscenseurH().ScrollBar().Enabled());
+  Fabrique->Derniere->Fermer();
+}

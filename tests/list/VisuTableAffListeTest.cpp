@@ -6,6 +6,8 @@
 
 #include "forms/EnvironnementFormes.h"
 #include "list/FormeClientsTest.h"
+#include "list/InspectionListe.h"
+#include "platform/ui/Messages.h"
 
 namespace {
 
@@ -129,3 +131,25 @@ TEST_F(VisuTableAffTest, DetruireLaListeFermeLaFenetre) {
 }
 
 }  // namespace
+
+// While the viewer follows the selection, the grid's hints describe the cell under the pointer.
+TEST_F(VisuTableAffTest, WhileTheViewerIsOpenTheHintsDescribeTheirCell) {
+  L->Liste().CalculerInfosDessin();
+  auto hint = [&] {
+    const TRect r = L->Liste().CellRect(2, L->FixedRows() + 1);
+    std::string texte;
+    THintInfo info;
+    info.HintControl = &L->Liste();
+    info.CursorPos = {r.Left + 3, r.Top + 3};
+    info.HintStr = &texte;
+    (void)L->Liste().Perform(CM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info));
+    return texte;
+  };
+  EXPECT_EQ(hint().find(LigneInfo("Coord", "Col 2, Row " + std::to_string(L->FixedRows() + 1))), std::string::npos);
+  Recenser();
+  Ouvrir();
+  ASSERT_NE(L->VisuTableAff().Fiche(), nullptr);
+  EXPECT_NE(hint().find(LigneInfo("Coord", "Col 2, Row " + std::to_string(L->FixedRows() + 1))), std::string::npos);
+  L->VisuTableAff().Fermer();
+  EXPECT_EQ(hint().find(LigneInfo("Coord", "Col 2, Row " + std::to_string(L->FixedRows() + 1))), std::string::npos);
+}

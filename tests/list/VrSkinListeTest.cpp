@@ -4,6 +4,7 @@
 #include "list/VrSkinListe.h"
 
 #include "forms/EnvironnementFormes.h"
+#include "list/EcranClientsTest.h"
 #include "core/ParametresRegionaux.h"
 
 namespace {
@@ -152,3 +153,24 @@ TEST_F(VrSkinListeTest, APressOnThePanelsOwnAreaGivesTheGridTheFocus) {
 }
 
 }  // namespace
+
+// A column group's header spans all its columns, those past the right edge too: its title sits over
+// the middle of the whole group while that stays on the screen.
+TEST_F(VrSkinListeTest, AColumnGroupsHeaderSpansItsColumnsPastTheRightEdge) {
+  TTableClients table;
+  TVrSkinListe* l = PoserEcranClients(Principale, 212, table,
+                                      {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes")});
+  l->SetFixedRows(2);
+  for (const char* nom : {"Nom", "Montant", "Ville"}) (void)l->Liste().AjouterColonneAuGroupe(nom, 3, 0, "Client");
+  l->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = l->Liste();
+  const int32_t ville = g.Colonnes().IndiceVisible(g.Colonnes().InfoColonneVisibleParNom("Ville"));
+  ASSERT_GT(ville, g.DrawInfo().LastColVisible);  // Ville is out of sight
+  TGroupeColonne client;
+  ASSERT_TRUE(g.Colonnes().ChercherGroupe(3, client, 0));
+  EXPECT_TRUE(client.PeintureOk);
+  const int32_t l1 = g.DrawInfo().EffectiveHorzLineWidth;
+  EXPECT_EQ(client.Rect.Right, g.CellRect(ville - 2, 0).Left + g.GetColWidths(ville - 2) + g.GetColWidths(ville - 1) +
+                                   g.GetColWidths(ville) + 2 * l1);
+}
