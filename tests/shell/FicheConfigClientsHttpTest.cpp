@@ -978,8 +978,8 @@ TEST_F(FenetreResultatsConfigHttp, TheResultsAt192AreTwiceTheirSizeAt96) {
   TSize fenetre[2];
   int ligne[2] = {0, 0}, colonne[2] = {0, 0};
   TImage image(1, 1);
-  // 192 first: the state pictures of the rows are cached at the first resolution they are drawn at.
-  for (int i = 1; i >= 0; --i) {
+  // 96 first: the state pictures of the rows are drawn at 192 the second time.
+  for (int i = 0; i < 2; ++i) {
     const int ppp = i == 0 ? 96 : 192;
     E.Systeme.SetPPIEcran(ppp);
     DefinirDPIEcranCourant(ppp);  // the main form of the test stays at 96
@@ -1002,6 +1002,61 @@ TEST_F(FenetreResultatsConfigHttp, TheResultsAt192AreTwiceTheirSizeAt96) {
   EXPECT_NEAR(fenetre[1].cy, 2 * fenetre[0].cy, 2);
   EXPECT_EQ(ligne[1], 2 * ligne[0]);
   EXPECT_NEAR(colonne[1], 2 * colonne[0], 4);  // the room left over is shared out among the columns
+  ComparerAvecReference(image, "resultats_config_http_192");
+}
+
+// The desktop's scale goes from 1 to 2 and back while the results are open (every window is told,
+// the main form with them): the state pictures follow, twice their size at 2, their own size again
+// at 1 (they kept the resolution they were first drawn at).
+TEST_F(FenetreResultatsConfigHttp, TheStatePicturesFollowAChangeOfScale) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  DefinirDPIEcranCourant(0);  // the painters follow the main form
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée (code 12029)", "", ""},
+                                           {"http://exemple.fr/", etcSucces, "200", "", ""}};
+  (void)Sessions->SetTabUrlTest({"http://exemple.fr/"});
+  const TVrPngImage nature = [] {
+    TVrPngImage i;
+    i.LoadFromResourceNameNoDPI("CocheCroixRouge");
+    return i;
+  }();
+  int largeurs[3] = {0, 0, 0}, hauteurs[3] = {0, 0, 0}, ligne[3] = {0, 0, 0};
+  TImage image(1, 1);
+  Ensuite([&] {
+    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    const int echelles[3] = {96, 192, 96};
+    for (int i = 0; i < 3; ++i) {
+      for (TForm* forme : std::initializer_list<TForm*>{Principale, f}) {
+        TEvenementFenetre e;
+        e.Genre = TGenreEvenement::geEchelle;
+        e.Fenetre = forme->Fenetre().Id();
+        e.X = echelles[i];
+        E.Systeme.Empiler(e);
+      }
+      E.Pilote.JusquAuRepos();
+      TListeSelec& liste = f->Liste();
+      TVrCustomSkinListe* l = liste.ListeChoix();
+      ASSERT_NE(l, nullptr);
+      ligne[i] = l->Liste().GetRowHeights(l->Liste().FixedRows());
+      TypeOptionsAffichageImageCellule o = TypeOptionsAffichageImageCellule::Create();
+      const TImage* etat = liste.Contenu()->GetImageCellule(&liste, 1, 0, o);
+      ASSERT_NE(etat, nullptr);
+      largeurs[i] = etat->Width();
+      hauteurs[i] = etat->Height();
+      if (i == 1) image = E.Pilote.Image(f->Fenetre().Id());
+    }
+    f->Fermer(rsAnnule);
+  });
+  (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+  DefinirDPIEcranCourant(96);
+  EXPECT_EQ(largeurs[0], nature.Width());
+  EXPECT_EQ(hauteurs[0], nature.Height());
+  EXPECT_EQ(ligne[1], 2 * ligne[0]) << "the rows follow the scale";
+  EXPECT_EQ(largeurs[1], 2 * nature.Width());
+  EXPECT_EQ(hauteurs[1], 2 * nature.Height());
+  EXPECT_EQ(largeurs[2], nature.Width());
+  EXPECT_EQ(hauteurs[2], nature.Height());
+  // At 2 the window is the one opened on a screen at 2.
   ComparerAvecReference(image, "resultats_config_http_192");
 }
 
