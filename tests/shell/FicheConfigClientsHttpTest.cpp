@@ -515,13 +515,18 @@ TEST(ContenusConfigHttp, ProposalsShowNamesFromOutsideAsTextNeverAsMarkup) {
 
 namespace {
 
-// Pictures of the window in both themes, with the program's own settings chosen.
-class ImagesFicheConfigHttp : public FormesTest, public testing::WithParamInterface<bool> {};
+// Pictures of the window in both themes, at 96 and 192 pixels per inch, with the program's own
+// settings chosen.
+class ImagesFicheConfigHttp : public FormesTest, public testing::WithParamInterface<std::tuple<bool, int>> {};
 
 TEST_P(ImagesFicheConfigHttp, MatchesItsReference) {
+  const auto [sombre, ppp] = GetParam();
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  E.Systeme.SetPPIEcran(ppp);
+  DefinirDPIEcranCourant(ppp);  // the main form of the test stays at 96
   RecenserPersistanceParametresApplicatif();
   const std::string dossier = DossierTemporairePrive() + "/fiche-config-http-image-" + std::to_string(::getpid()) +
-                              (GetParam() ? "-sombre/" : "-clair/");
+                              (sombre ? "-sombre-" : "-clair-") + std::to_string(ppp) + "/";
   fs::remove_all(dossier);
   fs::create_directories(dossier);
   {
@@ -533,20 +538,25 @@ TEST_P(ImagesFicheConfigHttp, MatchesItsReference) {
     (void)sessions.SetProxyHttpTremalin("proxy.exemple.fr:3128");
     (void)sessions.SetTabExceptionsProxiesTremalin({"<local>", "*.exemple.fr"});
     (void)sessions.SetGenreConfigProxy(gcpConfigTremalin);
-    Skin()->SetThemeSombre(GetParam());
+    Skin()->SetThemeSombre(sombre);
     auto* f = new TFicheConfigClientsHttp(nullptr, sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
     f->SetBounds(40, 20, f->Width(), f->Height());
     f->Show();
     E.Pilote.JusquAuRepos();
-    ComparerAvecReference(E.Pilote.Image(f->Fenetre().Id()), GetParam() ? "config_http_sombre" : "config_http_clair");
+    ComparerAvecReference(E.Pilote.Image(f->Fenetre().Id()),
+                          std::string(sombre ? "config_http_sombre" : "config_http_clair") + (ppp == 96 ? "" : "_192"));
     f->Hide();
     f->Liberer();
   }
+  DefinirDPIEcranCourant(96);
   fs::remove_all(dossier);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheConfigHttp, testing::Bool(),
-                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheConfigHttp, testing::Combine(testing::Bool(), testing::Values(96, 192)),
+                         [](const auto& I) {
+                           return std::string(std::get<0>(I.param) ? "sombre" : "clair") +
+                                  (std::get<1>(I.param) == 96 ? "" : "192");
+                         });
 
 }  // namespace
 
