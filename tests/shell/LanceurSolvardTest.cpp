@@ -11,6 +11,7 @@
 #include "VerificationsTest.h"
 #include "MessagesEnregistres.h"
 #include "graphics/ReferencesImages.h"
+#include "forms/GestionSkin.h"
 #include "forms/ServicesFormes.h"
 
 #include "core/AttenteApplication.h"
@@ -756,15 +757,18 @@ TEST_F(LanceurSolvardAdministrateur, TheWindowSaysWhyValiderStaysDisabled) {
 // launcher's window (which keeps them above it). They are laid out once at the screen's resolution
 // (their text was twice too large at 192, their window placed at its 96 width and pushed back over
 // the launcher).
-class ReglesSansPlaceACote : public LanceurSolvardAdministrateur, public ::testing::WithParamInterface<int> {
+class ReglesSansPlaceACote : public LanceurSolvardAdministrateur, public ::testing::WithParamInterface<std::tuple<int, bool>> {
  protected:
-  ReglesSansPlaceACote() : LanceurSolvardAdministrateur(GetParam()) {}
+  ReglesSansPlaceACote() : LanceurSolvardAdministrateur(std::get<0>(GetParam())) {}
 };
 
 TEST_P(ReglesSansPlaceACote, TheRulesOpenInsideTheMonitorOverTheLauncherAsLittleAsTheyMust) {
-  const int ppp = GetParam();
+  const auto [ppp, sombre] = GetParam();
   ASSERT_EQ(Fiche->PixelsPerInch, ppp);
   InstallerServicesFormes();  // the image cache the ticks come from
+  IPtr<IGestionSkin> skin;
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(skin));
+  skin->SetThemeSombre(sombre);
   const int largeurEcran = Fiche->Width() + MulDiv96(100, ppp);
   E.Systeme.SetMoniteurs({Rect(0, 0, largeurEcran, MulDiv96(1000, ppp))});
   Fiche->SetBounds((largeurEcran - Fiche->Width()) / 2, 0, Fiche->Width(), Fiche->Height());
@@ -788,12 +792,16 @@ TEST_P(ReglesSansPlaceACote, TheRulesOpenInsideTheMonitorOverTheLauncherAsLittle
   EXPECT_EQ(regles->Left(), largeurEcran - regles->Width());
   EXPECT_EQ(regles->Top(), Fiche->Top());
   EXPECT_EQ(regles->Fenetre().Proprietaire(), Fiche->Fenetre().Id());
-  if (ppp == 192) ComparerAvecReference(E.Pilote.Image(regles->Fenetre().Id()), "lanceur_regles_mot_de_passe_192");
+  if (ppp == 192)
+    ComparerAvecReference(E.Pilote.Image(regles->Fenetre().Id()), sombre ? "lanceur_regles_mot_de_passe_192_sombre" : "lanceur_regles_mot_de_passe_192");
+  skin->SetThemeSombre(false);
   DesinstallerServicesFormes();
 }
 
-INSTANTIATE_TEST_SUITE_P(Resolutions, ReglesSansPlaceACote, ::testing::Values(96, 192),
-                         [](const auto& I) { return "A" + std::to_string(I.param); });
+INSTANTIATE_TEST_SUITE_P(Resolutions, ReglesSansPlaceACote, ::testing::Combine(::testing::Values(96, 192), ::testing::Bool()),
+                         [](const auto& I) {
+                           return "A" + std::to_string(std::get<0>(I.param)) + (std::get<1>(I.param) ? "Dark" : "Light");
+                         });
 
 }  // namespace
 
