@@ -1070,6 +1070,41 @@ TEST_F(FenetreResultatsConfigHttp, TheStatePicturesFollowAChangeOfScale) {
   ComparerAvecReference(image, "resultats_config_http_192");
 }
 
+// The results and the proxies behind "..." at 192 pixels per inch in the dark theme.
+TEST_F(FenetreResultatsConfigHttp, PicturesOfTheResultsAndTheProxiesAt192InTheDarkTheme) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  E.Systeme.SetPPIEcran(192);
+  DefinirDPIEcranCourant(192);  // the main form of the test stays at 96
+  Skin()->SetThemeSombre(true);
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée (code 12029)", "", ""},
+                                           {"http://exemple.fr/", etcSucces, "200", "", ""}};
+  (void)Sessions->SetTabUrlTest({"http://exemple.fr/"});
+  (void)Sessions->AjouterProxyConnu("proxy.exemple.fr:3128");
+  (void)Sessions->SetGenreConfigProxy(gcpConfigTremalin);
+  TImage resultats(1, 1), proxies(1, 1);
+  const auto photographier = [this](TImage& AImage) {
+    Ensuite([this, &AImage] {
+      auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+      ASSERT_NE(f, nullptr);
+      E.Pilote.JusquAuRepos();
+      AImage = E.Pilote.Image(f->Fenetre().Id());
+      f->Fermer(rsAnnule);
+    });
+  };
+  photographier(resultats);
+  (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+  auto* fiche = new TFicheConfigClientsHttp(nullptr, *Sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
+  fiche->Show();
+  E.Pilote.JusquAuRepos();
+  photographier(proxies);
+  fiche->btnProxyHttpTremalin->OnClick(fiche->btnProxyHttpTremalin);
+  fiche->Hide();
+  fiche->Liberer();
+  DefinirDPIEcranCourant(96);
+  ComparerAvecReference(resultats, "resultats_config_http_192_sombre");
+  ComparerAvecReference(proxies, "proxies_config_http_192_sombre");
+}
+
 // A detail longer than its column is read by widening the column: its title's right edge drags.
 TEST_F(FenetreResultatsConfigHttp, TheUserWidensTheDetailColumnByItsTitle) {
   TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée par le serveur (code 12029)", "", ""}};
