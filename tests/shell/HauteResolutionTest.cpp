@@ -109,6 +109,22 @@ std::string NomEtat(const ::testing::TestParamInfo<int>& I) {
 
 INSTANTIATE_TEST_SUITE_P(Etats, EtatsHauteResolution, ::testing::Values(1, 0, 4, 5), NomEtat);
 
+// The desktop's theme changes while the window is open: the band right of the menus takes the new
+// theme with them (it kept the colour of the theme the window was made in).
+TEST_F(LanceurHauteResolution, TheBandRightOfTheMenusFollowsAChangeOfTheme) {
+  TEcranVirtuel E;
+  auto* f = Montrer(E, 96, false);
+  Skin()->SetThemeSombre(true);
+  E.Pilote.JusquAuRepos();
+  const TImage image = E.Pilote.Image(f->Fenetre().Id());
+  const TPoint p = f->ScreenToClient(TEcranVirtuel::Centre(*f->pnlBoutons));
+  EXPECT_EQ(image.Couleur(p.X, p.Y), f->itlbrMenuPrincipal->FondEffectif());
+  EXPECT_NE(f->itlbrMenuPrincipal->FondEffectif(), TTheme::DepuisRessource("THEME_VR").Couleur("forme.fond"));
+  f->Hide();
+  Etat.reset();
+  delete f;
+}
+
 std::string NomFichierEtat(int AEtat) {
   static const std::vector<std::string> noms{"administrateur", "connexion", "", "", "numero_facture", "connexions_suivantes"};
   return noms[static_cast<size_t>(AEtat)];
