@@ -1088,7 +1088,8 @@ TEST_P(ImagesEspionF11Test, CorrespondASaReference) {
   Ouvrir(BtnB);
   Espion->SetBounds(0, 0, 1000, 640);
   E.Pilote.JusquAuRepos();
-  ComparerAvecReference(E.Pilote.Image(Espion->Fenetre().Id()), std::string("espion_f11_") + (sombre ? "sombre" : "clair"));
+  // 0.03 %: one property shown wrong (a check box, a few digits) must show.
+  ComparerAvecReference(E.Pilote.Image(Espion->Fenetre().Id()), std::string("espion_f11_") + (sombre ? "sombre" : "clair"), 3);
 }
 
 // The overlay's picture in mode 0 over a panel whose button sticks out on the right: the panel
