@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ObjetInterfacable.h"
+#include "forms/I_InfoDebug.h"
 #include "platform/rtl/ResourceString.h"
 #include "platform/canvas/Geometrie.h"
 #include "forms/VrHTMLMemoDebug.h"
@@ -29,21 +30,6 @@ struct TEntreeMenuVisionneuse {
   std::function<void()> OnClick;
 };
 
-// A command offered to the diagnostic tools: a context-menu entry run by its caption, or that
-// opens the source of its class.
-struct TDbgCommand {
-  std::string Caption;
-  int Tag = 0;
-  std::function<void()> Executer;
-  // The class whose source a command without Executer opens (the spy's uses menu lists it).
-  std::string ClassName = {};
-};
-using TDbgCommandList = std::vector<TDbgCommand>;
-class ICommandesDebug {
- public:
-  virtual ~ICommandesDebug() = default;
-  virtual TDbgCommandList CommandesDebug() = 0;
-};
 
 // The windows of the developer tools, made by the factories the application registers at start-up
 // in the component registry (InstanciateursServicesComposants): the HTML tree debugger and the

@@ -228,10 +228,7 @@ TVrCustomMonthCalendar::TVrCustomMonthCalendar(TComponent* AOwner)
 
 TVrCustomMonthCalendar::~TVrCustomMonthCalendar() = default;
 
-void TVrCustomMonthCalendar::SetParent(TWinControl* AParent) {
-  TVrSkinPanel::SetParent(AParent);
-  if (!AParent || FCree) return;
-  // The first placement stands for the window's creation.
+void TVrCustomMonthCalendar::ChangementSkin() {
   FCree = true;
   AjusterTaille();
   if (FTodayDefault) SetDate(AujourdHui());

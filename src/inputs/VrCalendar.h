@@ -151,7 +151,6 @@ class TVrCustomMonthCalendar : public TVrSkinPanel, public IGestionCalendrier {
   // The date edit that owns the calendar (its pop-up), or null.
   TVrEditDateCalendar* EditDate() const { return FEditDate; }
 
-  void SetParent(TWinControl* AParent) override;
   void ScaleBy(int AM, int AD) override;
 
   // The grid's keys: moves, Enter (choose), Escape (give up, in a pop-up).
@@ -163,6 +162,8 @@ class TVrCustomMonthCalendar : public TVrSkinPanel, public IGestionCalendrier {
 
  protected:
   virtual void Fermer(bool AAccepter);
+  // The first placement: the size, today's date when asked, the navigation filled.
+  void ChangementSkin() override;
 
  private:
   friend class TGrilleCalendrier;
