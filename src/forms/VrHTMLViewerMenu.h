@@ -13,6 +13,15 @@
 #include "forms/VrHTMLMemoDebug.h"
 
 RESOURCESTRING(VrHTMLViewer_RS_CopySelection, "Copier la sélection");
+RESOURCESTRING(VrHTMLViewer_RS_ContoursBlocs, "Afficher les contours des blocs");
+RESOURCESTRING(VrHTMLViewer_RS_ContoursInlines, "Afficher les contours des inlines");
+RESOURCESTRING(VrHTMLViewer_RS_Parents, "Afficher les parents");
+RESOURCESTRING(VrHTMLViewer_RS_Debugger, "Voir debugger");
+RESOURCESTRING(VrHTMLViewer_RS_Source, "Voir le source");
+RESOURCESTRING(VrHTMLViewer_RS_Sauver, "SaveToFile");
+RESOURCESTRING(VrHTMLViewer_RS_Extraire, "Extraire le texte");
+RESOURCESTRING(VrHTMLViewer_RS_Navigation, "Navigation automatique");
+RESOURCESTRING(VrHTMLViewer_RS_Recharger, "Recharger");
 RESOURCESTRING(VrHTMLViewer_RS_TransformPlainText, "Transformer en texte brut");
 
 class TComponent;
