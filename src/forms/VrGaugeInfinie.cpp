@@ -352,7 +352,9 @@ void TVrGaugeInfinie::Resynchroniser() {
     FEtat->Dessin.PositionDessin = 0;
     FEtat->Dessin.ImageSequence = 0;
   }
-  FSequence = ChargerSequence(FType, Width(), Height(), ThemeCourant().Couleur("jauge.fond"));
+  // Made again for the control's size; a control without one yet makes it at its first painting.
+  FSequence.clear();
+  if (Width() > 0 && Height() > 0) FSequence = ChargerSequence(FType, Width(), Height(), ThemeCourant().Couleur("jauge.fond"));
   Invalidate();
 }
 
