@@ -42,7 +42,14 @@ class TCollection_Transactionnelle {
     ++FCount;
     if (FJournal) FJournal->AddOp(opDel, AIndex, 0, Brut(AVal));
   }
-  void Add(T AVal) { Insert(FCount, AVal); }
+  // At the end: with room left and no transaction, a store and a count, without the call.
+  [[gnu::always_inline]] void Add(T AVal) {
+    if (FCount < FCapacity && !FJournal) {
+      FData[FCount++] = AVal;
+      return;
+    }
+    Insert(FCount, AVal);
+  }
   T Delete(int32_t AIndex) {
     assert(AIndex >= 0 && AIndex < FCount);
     T v = FData[AIndex];

@@ -59,9 +59,9 @@ class TMergeSort {
   // The same with the caller's merge buffer.
   template <class Cmp>
   static void Sort(T* A, int32_t ALongueur, Cmp&& AComparer, int32_t ALo, int32_t AHi, TTamponTri<T>& ATampon) {
-    if (ALo > AHi) throw Exception("fromIndex(" + std::to_string(ALo) + ") > toIndex(" + std::to_string(AHi) + ")");
+    if (ALo > AHi) throw Exception("fromIndex > toIndex");
     if (ALo < 0) throw Exception("fromIndex < 0");
-    if (AHi > ALongueur) throw Exception("toIndex > length");
+    if (AHi > ALongueur) throw Exception("toIndex > arrayLen");
     TEtat<Cmp> e(A, AComparer, ATampon);
     e.Trier(ALo, AHi);
   }

@@ -205,7 +205,7 @@ uint32_t TCustomXi::ArticlePasseFiltres(const void* AEnregistrement) {
   if (slot < FArticles.Count())
     (void)FArticles.SetItem(slot, a);
   else
-    FArticles.Insert(FArticles.Count(), a);
+    FArticles.Add(a);
   ++FNbArticles;
   PourChaqueHook([&](THookXi* h) { h->ApresInsertion(numero); });
   FCodeResultat = crInsertionReussie;
@@ -616,7 +616,7 @@ inline LeafNodeRef TIndexComparaison_::Position(uint32_t ANumero, const void* r,
   });
 }
 
-bool TIndexComparaison_::DoublonUnique(uint32_t ANumero, const void* r, uint32_t cle, LeafNodeRef& APosition) const {
+[[gnu::always_inline]] inline bool TIndexComparaison_::DoublonUnique(uint32_t ANumero, const void* r, uint32_t cle, LeafNodeRef& APosition) const {
   // Kept in registers: the caller's copy is written once, not read back.
   const LeafNodeRef p = Position(ANumero, r, cle, modeUnique);
   APosition = p;

@@ -190,9 +190,15 @@ class TIndexComparaison_ : public TIndexXi {
                        bool AStocke = false) const;
   bool DoublonUnique(uint32_t ANumero, const void* AEnregistrement, uint32_t ACle, LeafNodeRef& APosition) const;
   void Indexer(uint32_t ANumero);
-  // Places the pending articles (one sort for all of them); every read starts with it.
+  // Places the pending articles (one sort for all of them); every read starts with it. With the
+  // option that checks the indexes, every read checks the whole index first (before and after the
+  // placement when articles were pending): a key written through an article behind the index's
+  // back is reported at the next read, not only at the next change.
   void ViderAttente() {
-    if (!EnAttente.IsEmpty()) PlacerEnAttente();
+    if (!EnAttente.IsEmpty())
+      PlacerEnAttente();
+    else if (*FVerifierIndexes)
+      VerifierIndex();
   }
   void PlacerEnAttente();
 

@@ -340,8 +340,12 @@ uint32_t TXiTableAffListe_::Resoudre(const std::vector<uint32_t>& AReference) {
   if (!index) index = CreerIndex(false, {FChampsNiveaux[k - 1]->NomChamp()});
   TTamponEnregistrement cleNiveau(this);
   FChampsNiveaux[k - 1]->SetCardinal(cleNiveau.get(), AReference[k - 1]);
-  for (uint32_t n : index->NumerosPourCle(cleNiveau.get(), 1))
-    if (ArticleAffichable(EnregistrementParNumero(n))) return n;
+  // A walk of that level's index from the value on: it stops at the first one shown, without
+  // collecting all the articles of the value.
+  TParcoursArticlesXi parcours;
+  parcours.Commencer(index, cleNiveau.get(), 1);
+  while (parcours.Suivant() && parcours.CleCorrespond(cleNiveau.get(), 1))
+    if (ArticleAffichable(EnregistrementParNumero(parcours.Courant))) return parcours.Courant;
   return 0;
 }
 

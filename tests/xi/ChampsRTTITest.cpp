@@ -236,8 +236,21 @@ TEST(MergeSort, BornesEtContrat) {
   int t[3] = {3, 2, 1};
   TMergeSort<int>::Sort(t, 3, [](int a, int b) { return a - b; }, 1, 1);
   EXPECT_EQ(t[0], 3);
-  EXPECT_THROW(TMergeSort<int>::Sort(t, 3, [](int a, int b) { return a - b; }, -1, 2), Exception);
-  EXPECT_THROW(TMergeSort<int>::Sort(t, 3, [](int a, int b) { return a - b; }, 0, 4), Exception);
+  // A range outside the array is refused with the sort's own texts, the array untouched.
+  struct {
+    int32_t Lo, Hi;
+    const char* Message;
+  } const bornes[] = {{2, 1, "fromIndex > toIndex"}, {-1, 2, "fromIndex < 0"}, {0, 4, "toIndex > arrayLen"}};
+  for (const auto& b : bornes) {
+    std::string message;
+    try {
+      TMergeSort<int>::Sort(t, 3, [](int a, int b) { return a - b; }, b.Lo, b.Hi);
+    } catch (const Exception& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, b.Message) << b.Lo << ".." << b.Hi;
+    EXPECT_EQ(t[0], 3);
+  }
   // An inconsistent comparison never corrupts memory; it may end with the contract error.
   int contrats = 0;
   for (uint32_t graine = 0; graine < 20; ++graine) {

@@ -365,6 +365,52 @@ TEST(XiTableAffListe, SelectionParReference) {
 }
 
 namespace {
+// Rows named with a leading "-" are not shown.
+class TTableLignesMasquees : public TTableLignes {
+ public:
+  bool EstAffichable(const TypeLigne& E) override { return E.Nom.empty() || E.Nom[0] != '-'; }
+};
+}  // namespace
+
+// With two levels, a selected row whose whole reference no longer resolves (it moved to another
+// group) is found again by its deepest level's value: the first row shown with that value, in that
+// level's index order, hidden rows passed over; a value no row shows any more selects nothing.
+TEST(XiTableAffListe, SelectionParLeNiveauLePlusProfond) {
+  TTableLignesMasquees t;
+  t.DefinirTris("FNumeroPere", "FEstUnCumul", "", "FEstDeploye", "FValeurTri", "FVisible");
+  t.DefinirNiveaux({"FNumeroPere", "Code"});
+  TListeFactice liste;
+  liste.Lier(t.Interfaceur());
+  auto ligne = [](std::string nom, int32_t poids, uint32_t pere, uint32_t code) {
+    TypeLigne l = Ligne(std::move(nom), poids, pere, pere == 0, true);
+    l.Code = code;
+    return l;
+  };
+  const uint32_t g = t.Ajouter(ligne("G", 1, 0, 100));
+  const uint32_t h = t.Ajouter(ligne("H", 2, 0, 200));
+  ASSERT_NE(t.Ajouter(ligne("-x", 3, h, 7)), 0u);
+  const uint32_t a = t.Ajouter(ligne("a", 4, g, 7));
+  (void)t.Ajouter(ligne("b", 5, h, 8));
+  t.Reinitialiser();
+  t.Rafraichir();
+  ASSERT_EQ(liste.Lignes(), (std::vector<std::string>{"G", "a", "H", "b"}));
+  t.Interfaceur()->DefinirSelection({2});  // "a", referenced as (G, 7)
+  // "a" moves under H: (G, 7) names no row, the first row shown with code 7 is "a" itself, past
+  // the hidden "-x" that comes first in the codes' index.
+  TypeLigne la = t.Lire(a);
+  la.FNumeroPere = h;
+  ASSERT_TRUE(t.Modifier(a, la));
+  t.Reinitialiser();
+  ASSERT_EQ(liste.Lignes(), (std::vector<std::string>{"G", "H", "a", "b"}));
+  t.RestaurerSelection(1);
+  EXPECT_EQ(liste.Selection, (std::vector<uint32_t>{3}));
+  // Once no row shown has code 7, the reference resolves to nothing and is forgotten.
+  ASSERT_TRUE(t.Supprimer({a}));
+  EXPECT_TRUE(liste.Selection.empty());
+  EXPECT_TRUE(t.References().empty());
+}
+
+namespace {
 class TTableLignesDeploiements : public TTableLignes {
  public:
   std::vector<uint32_t> Deployes;

@@ -398,6 +398,61 @@ TEST(XiIndex, VerificationSuitLOptionDuMoment) {
   }
 }
 
+// With the check option on, every read of a sorted index checks the whole index first: a key
+// written through an article behind the index's back is reported by the next read of any kind
+// (the list's rank queries, a walk, a key query), not only at the next change; with the option
+// off the same reads answer. Articles pending placement are checked as well once placed.
+TEST(XiIndex, VerificationAChaqueLecture) {
+  bool& option = OptionsLibrairiesGlobales().xi.verifindexes;
+  testsolvard::TGardeReglage garde([&option, avant = option] { option = avant; });
+  struct {
+    const char* Nom;
+    std::function<void(TIndexComparaison_&)> Lire;
+  } const lectures[] = {
+      {"NumeroParRang", [](TIndexComparaison_& i) { (void)i.NumeroParRang(1); }},
+      {"RangDeNumero", [](TIndexComparaison_& i) { (void)i.RangDeNumero(2); }},
+      {"Nombre", [](TIndexComparaison_& i) { (void)i.Nombre(); }},
+      {"Numeros", [](TIndexComparaison_& i) { (void)i.Numeros(); }},
+      {"Parcours",
+       [](TIndexComparaison_& i) {
+         TParcoursArticlesXi p;
+         p.CommencerTout(&i);
+       }},
+      {"PremierNumeroPourCle",
+       [](TIndexComparaison_& i) {
+         const TypeFiche cle = Fiche("", 20);
+         (void)i.PremierNumeroPourCle(&cle, 1);
+       }},
+  };
+  for (const auto& lecture : lectures) {
+    for (bool enAttente : {false, true}) {
+      for (bool verifier : {false, true}) {
+        SCOPED_TRACE(std::string(lecture.Nom) + (enAttente ? " en attente" : "") + (verifier ? " vérifié" : ""));
+        option = false;
+        TXiTable<TypeFiche> t;
+        TIndexComparaison_* index = t.CreerIndex(false, {"Age"});
+        for (int32_t age : {10, 20, 30}) ASSERT_NE(t.Ajouter(Fiche("a", age)), 0u);
+        ASSERT_EQ(index->Nombre(), 3);
+        static_cast<TypeFiche*>(t.ArticleParNumero(1, 1)->Enregistrement())->Age = 25;
+        if (enAttente) {
+          ASSERT_NE(t.Ajouter(Fiche("b", 40)), 0u);  // placed by the read
+        }
+        option = verifier;
+        if (verifier) {
+          try {
+            lecture.Lire(*index);
+            ADD_FAILURE() << "no error";
+          } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "Erreur de tri !");
+          }
+        } else {
+          EXPECT_NO_THROW(lecture.Lire(*index));
+        }
+      }
+    }
+  }
+}
+
 TEST(XiIndex, UniqueRefuseLeDoublon) {
   TXiTable<TypeFiche> t;
   auto* u = t.CreerIndex(true, {"Nom"});
