@@ -1,12 +1,13 @@
 // The launcher's "Configuration" menu on a real X server (Xvfb started by the test, no window
-// manager), used with the real mouse (xdotool) as a user would: the menu opens under its caption; a
+// manager, and under openbox), used with the real mouse (xdotool) as a user would: the menu opens under its caption; a
 // click elsewhere in the window closes it without choosing anything, and is taken by the menu
 // (the window under it does not act on it, as on the headless screen); a click on the caption again
 // closes it and does not open it again. At the fonts' resolution of 96 and of 192 (X11's
 // `Xft.dpi`), each case alone in a process of its own. The open menu's picture is kept beside the
-// test program ("menu_lanceur_gtk_<case>.png"). Skipped, saying why, only when no X server starts.
+// test program ("menu_lanceur_gtk_<case>.png", the whole screen). Skipped, saying why, only when no X server starts.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ namespace {
 struct TCasMenuLanceur {
   const char* Nom;
   int Dpi;
+  bool Openbox;  // under that window manager (the case is skipped where it is not installed)
 };
 
 constexpr const char* KVariableCas = "SOLVARD_TEST_MENU_LANCEUR_CAS";
@@ -75,6 +77,18 @@ TEST_P(MenuLanceurGtk, AClickElsewhereOrOnTheCaptionClosesTheMenuWithoutChoosing
     if (xrdb <= 0 || !WIFEXITED(statut) || WEXITSTATUS(statut) != 0) GTEST_SKIP() << "xrdb could not set Xft.dpi";
   }
   setenv("DISPLAY", x.Affichage().c_str(), 1);
+  pid_t gestionnaire = 0;
+  if (cas.Openbox) {
+    if (!std::filesystem::exists("/usr/bin/openbox")) GTEST_SKIP() << "openbox is not installed";
+    gestionnaire = LancerProgramme({"openbox", "--sm-disable"});
+    ASSERT_GT(gestionnaire, 0);
+    // Until the window manager has taken the screen (it names itself on the root window).
+    const pid_t attente = LancerProgramme(
+        {"timeout", "20", "sh", "-c", "until xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; do sleep 0.05; done"});
+    int statut = 0;
+    if (attente > 0) waitpid(attente, &statut, 0);
+    ASSERT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << "openbox did not start";
+  }
   std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
   InstallerServicesFormes();
   auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
@@ -127,10 +141,7 @@ TEST_P(MenuLanceurGtk, AClickElsewhereOrOnTheCaptionClosesTheMenuWithoutChoosing
         if (ouvert && !ouvert->FenetresOuvertes().empty()) {
           rectMenu = ouvert->FenetresOuvertes().front()->BoundsRect();
           if (image.Empty()) {
-            const TImage ecran = CapturerEcran(*s, x.Affichage());
-            const TRect fenetre = f->BoundsRect();
-            if (!ecran.Empty())
-              image = ecran.Extraire(RectTaille(fenetre.Left, fenetre.Top, fenetre.Width(), std::max(fenetre.Height(), rectMenu.Bottom - fenetre.Top)));
+            image = CapturerEcran(*s, x.Affichage());  // the whole screen: the window manager's frame too
           }
         }
         clic = LancerProgramme({"xdotool", "mousemove", "--sync", std::to_string(clicPendant.X), std::to_string(clicPendant.Y), "sleep", "0.2", "click", "1"});
@@ -164,6 +175,10 @@ TEST_P(MenuLanceurGtk, AClickElsewhereOrOnTheCaptionClosesTheMenuWithoutChoosing
   DesinstallerServicesFormes();
   LibererApplication();
   s.reset();
+  if (gestionnaire > 0) {
+    kill(gestionnaire, SIGTERM);
+    waitpid(gestionnaire, nullptr, 0);
+  }
 
   EXPECT_FALSE(garde) << "the menu stayed open until the test closed it";
   EXPECT_EQ(ouverturesApresAilleurs, 1);
@@ -177,5 +192,6 @@ TEST_P(MenuLanceurGtk, AClickElsewhereOrOnTheCaptionClosesTheMenuWithoutChoosing
 }
 
 INSTANTIATE_TEST_SUITE_P(Ecran, MenuLanceurGtk,
-                         ::testing::Values(TCasMenuLanceur{"Dpi96", 96}, TCasMenuLanceur{"XftDpi192", 192}),
+                         ::testing::Values(TCasMenuLanceur{"Dpi96", 96, false}, TCasMenuLanceur{"XftDpi192", 192, false},
+                                           TCasMenuLanceur{"Openbox96", 96, true}, TCasMenuLanceur{"Openbox192", 192, true}),
                          [](const ::testing::TestParamInfo<TCasMenuLanceur>& AInfo) { return std::string(AInfo.param.Nom); });
