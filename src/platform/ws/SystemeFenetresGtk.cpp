@@ -828,9 +828,11 @@ TFenetreGtk* TSystemeGtk::FenetreSousPoint(double AXRacine, double AYRacine) {
 }
 
 TFenetreGtk& TSystemeGtk::CibleSaisie(TFenetreGtk& APopup, double AXRacine, double AYRacine, double& AX, double& AY) {
+  // A pop-up's capture wins over its owner's: the window under a press that opened a pop-up still
+  // says it captured the mouse while the pop-up is up.
   TFenetreGtk* cible = nullptr;
   for (auto& [id, f] : FFenetres)
-    if (f->Visible() && f->SourisCapturee()) cible = f;
+    if (f->Visible() && f->SourisCapturee() && (!cible || EstFlottante(f->Genre()) || !EstFlottante(cible->Genre()))) cible = f;
   if (!cible) cible = FenetreSousPoint(AXRacine, AYRacine);
   if (!cible) cible = &APopup;
   int ox = 0, oy = 0;
