@@ -1,7 +1,8 @@
 // A context menu on a real X server (Xvfb started by the test on a free display): opened with a
 // right click through xdotool, one item chosen with the keyboard, then one with the mouse in a
-// sub-menu, as a user would. The open menu's picture is kept beside the test program
-// ("menu_gtk.png"). Skipped, saying why, only when no X server can start.
+// sub-menu, as a user would; and a click elsewhere after a sub-menu closed closes the menu. The
+// open menu's picture is kept beside the test program ("menu_gtk.png"). Skipped, saying why, only
+// when no X server can start.
 
 #include <gtest/gtest.h>
 
@@ -94,4 +95,74 @@ TEST(MenuGtk, ARightClickOpensTheMenuAndTheKeyboardOrTheMouseChooses) {
 
   EXPECT_EQ(obtenu, (std::vector<std::string>{"Coller", "CSV"}));
   EXPECT_FALSE(image.Empty());
+}
+
+// A sub-menu opened and closed again from the keyboard hands the pointer back to the menu: a click
+// elsewhere in the window then closes the whole menu, choosing nothing.
+TEST(MenuGtk, AfterASubMenuClosedAClickElsewhereClosesTheMenu) {
+  TEcranGtk ecran;
+  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  auto& s = ecran.S;
+  TForm* f = Application().CreateForm<TForm>();
+  f->SetCaption("Solvard sous-menus");
+  f->SetBounds(20, 20, 400, 300);
+  auto* menu = new TVrPopupMenu(f);
+  std::vector<std::string> choix;
+  auto noter = [&](TComponent* S) { choix.push_back(SansAccelerateur(static_cast<TMenuItem*>(S)->Caption())); };
+  menu->AjouterItem("&Copier", noter);
+  TDrawMenuItem* exporter = menu->AjouterItem("E&xporter", nullptr);
+  for (const char* t : {"&PDF", "&CSV"}) {
+    auto* i = new TDrawMenuItem(menu);
+    i->SetCaption(t);
+    i->OnClick = noter;
+    exporter->Add(i);
+  }
+  f->PopupMenu = menu;
+  f->Show();
+  Pomper(*s, 300);
+  Xdotool(*s, {"search", "--sync", "--name", "Solvard sous-menus", "windowactivate", "--sync", "%1"});
+  auto garde = std::make_unique<TTimer>();
+  bool garde_ = false;
+  garde->SetInterval(30000);
+  garde->OnTimer = [&] {
+    garde_ = true;
+    menu->CloseMenu();
+  };
+  garde->SetEnabled(true);
+
+  // Down to Exporter, Right opens its sub-menu, Left closes it again; then a click far from the menu.
+  const TPoint clic = f->ClientToScreen({60, 50});
+  const TPoint ailleurs = f->ClientToScreen({380, 280});
+  int etape = 0;
+  bool ouvert = false, fermeAvant = false;
+  pid_t programme = 0;
+  Application().OnIdle = [&](bool&) {
+    const size_t niveaux = FenetresMenuOuvertes().size();
+    if (etape == 0 && niveaux == 1) {
+      etape = 1;
+      programme = LancerProgramme({"xdotool", "key", "Down", "Down", "Right"});
+    } else if (etape == 1 && niveaux == 2) {
+      etape = 2;
+      ouvert = true;
+      programme = LancerProgramme({"xdotool", "key", "Left"});
+    } else if (etape == 2 && niveaux == 1) {
+      etape = 3;
+      fermeAvant = true;
+      programme = LancerProgramme(
+          {"xdotool", "mousemove", "--sync", std::to_string(ailleurs.X), std::to_string(ailleurs.Y), "sleep", "0.2", "click", "1"});
+    }
+  };
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(clic.X), std::to_string(clic.Y), "click", "3"});
+  PomperJusqua(*s, [&] { return etape == 3 && FenetresMenuOuvertes().empty(); });
+  AttendreProgramme(*s, programme);
+  const bool fermee = FenetresMenuOuvertes().empty();
+  Application().OnIdle = nullptr;
+  garde.reset();
+  ecran.Fermer();
+
+  EXPECT_TRUE(ouvert);
+  EXPECT_TRUE(fermeAvant);
+  EXPECT_TRUE(fermee);
+  EXPECT_FALSE(garde_) << "the menu stayed open until the test closed it";
+  EXPECT_TRUE(choix.empty());
 }

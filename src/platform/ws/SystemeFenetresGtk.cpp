@@ -195,6 +195,11 @@ class TFenetreGtk : public TFenetreSysteme {
   }
   void InstallerCibleFichiers();
   void EmettreGlisser(TGenreEvenement AGenre);
+  // Tells the program a pointer event at AX, AY (the client area's logical pixels, possibly outside
+  // it); false for an event it does not take.
+  bool EmettreSouris(GdkEvent* E, double AX, double AY);
+  // X11: the pop-up takes every pointer event of the seat (none reaches another window meanwhile).
+  void SaisirPointeur();
   void SetCadre(bool ADecoree, bool ARedimensionnable, bool AMaximisable) override {
     TFenetreSysteme::SetCadre(ADecoree, ARedimensionnable, AMaximisable);
     if (FGenre == TGenreFenetre::gfPopup || FGenre == TGenreFenetre::gfBulle) return;
@@ -377,10 +382,22 @@ class TSystemeGtk : public TSystemeFenetres {
   void Emettre(TEvenementFenetre AEvenement) { Empiler(std::move(AEvenement)); }
   // A pop-up of ARacine (a top-level) is shown and holds the pointer.
   bool PopupOuvertSur(const TFenetreGtk* ARacine);
+  // X11, while a pop-up holds the pointer: where a pointer event at the screen's point AXRacine,
+  // AYRacine (logical pixels) goes, as the headless screen sends it: to the window that captured
+  // the mouse, else to the program's window under the point (pop-ups above the others), else to the
+  // pop-up itself (a click outside the program's windows reaches it, so that it closes). AX, AY:
+  // the point in that window's client area. The window the pointer thus leaves or enters is told.
+  TFenetreGtk& CibleSaisie(TFenetreGtk& APopup, double AXRacine, double AYRacine, double& AX, double& AY);
+  // The program's window under the screen's point, 0 for none.
+  TFenetreGtk* FenetreSousPoint(double AXRacine, double AYRacine);
   // The top-level window shown last that is still visible, other than AExclue; 0 for none.
   uint32_t DerniereFenetreMontree(uint32_t AExclue);
   std::map<uint32_t, TFenetreGtk*> FFenetres;
   std::vector<uint32_t> FOrdreMontrees;
+  // X11: the pop-ups shown, in that order; the last one holds the pointer.
+  std::vector<uint32_t> FPopupsMontres;
+  // The window the pointer events routed by CibleSaisie went to last.
+  uint32_t FSousSaisie = 0;
   uint32_t FActive = 0;
 
  protected:
@@ -503,56 +520,34 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
                    this);
   auto souris = +[](GtkWidget*, GdkEvent* E, gpointer P) -> gboolean {
     auto* f = Soi<TFenetreGtk>(P);
-    TEvenementFenetre e;
-    e.Fenetre = f->Id();
-    switch (E->type) {
-      case GDK_BUTTON_PRESS:
-      case GDK_2BUTTON_PRESS:
-      case GDK_BUTTON_RELEASE: {
-        const GdkEventButton& b = E->button;
-        e.Genre = E->type == GDK_BUTTON_RELEASE ? TGenreEvenement::geSourisHaut : TGenreEvenement::geSourisBas;
-        e.X = static_cast<int>(b.x * f->Echelle());
-        e.Y = static_cast<int>(b.y * f->Echelle());
-        e.Bouton = b.button == 3 ? TBoutonSouris::mbRight : b.button == 2 ? TBoutonSouris::mbMiddle : TBoutonSouris::mbLeft;
-        e.Shift = EtatShift(b.state) | (E->type == GDK_2BUTTON_PRESS ? ssDouble : 0);
-        if (E->type == GDK_BUTTON_PRESS) {
-          gtk_widget_grab_focus(f->FWidget);
-          f->FTempsAppui = b.time;
-        }
-        break;
-      }
-      case GDK_MOTION_NOTIFY:
-        e.Genre = TGenreEvenement::geSourisDeplacement;
-        e.X = static_cast<int>(E->motion.x * f->Echelle());
-        e.Y = static_cast<int>(E->motion.y * f->Echelle());
-        e.Shift = EtatShift(E->motion.state);
-        break;
-      case GDK_SCROLL: {
-        e.Genre = TGenreEvenement::geMolette;
-        e.X = static_cast<int>(E->scroll.x * f->Echelle());
-        e.Y = static_cast<int>(E->scroll.y * f->Echelle());
-        e.Shift = EtatShift(E->scroll.state);
-        if (E->scroll.direction == GDK_SCROLL_UP) e.Delta = 120;
-        else if (E->scroll.direction == GDK_SCROLL_DOWN) e.Delta = -120;
-        else if (E->scroll.direction == GDK_SCROLL_SMOOTH) e.Delta = static_cast<int>(-E->scroll.delta_y * 120);
-        else return FALSE;
-        break;
-      }
-      case GDK_ENTER_NOTIFY:
-        e.Genre = TGenreEvenement::geSourisEntree;
-        break;
-      case GDK_LEAVE_NOTIFY:
-        e.Genre = TGenreEvenement::geSourisSortie;
-        break;
-      default:
-        return FALSE;
+    if (E->type == GDK_ENTER_NOTIFY || E->type == GDK_LEAVE_NOTIFY) {
+      TEvenementFenetre e;
+      e.Fenetre = f->Id();
+      e.Genre = E->type == GDK_ENTER_NOTIFY ? TGenreEvenement::geSourisEntree : TGenreEvenement::geSourisSortie;
+      f->FSysteme.Emettre(std::move(e));
+      return TRUE;
     }
-    f->FSysteme.Emettre(std::move(e));
-    return TRUE;
+    double x = 0, y = 0;
+    if (!gdk_event_get_coords(E, &x, &y)) return FALSE;
+    return f->EmettreSouris(E, x, y);
   };
   for (const char* s : {"button-press-event", "button-release-event", "motion-notify-event", "scroll-event",
                         "enter-notify-event", "leave-notify-event"})
     g_signal_connect(FZone, s, Rappel(souris), this);
+  // On X11 a pop-up's grab takes every pointer event (see SetVisible): they come to the pop-up's
+  // own window, not to its client area, and are sent on where they belong.
+  if (FGenre == TGenreFenetre::gfPopup && !SurWayland()) {
+    auto saisie = +[](GtkWidget* W, GdkEvent* E, gpointer P) -> gboolean {
+      auto* f = Soi<TFenetreGtk>(P);
+      double xr = 0, yr = 0;
+      if (E->any.window != gtk_widget_get_window(W) || !gdk_event_get_root_coords(E, &xr, &yr)) return FALSE;
+      double x = 0, y = 0;
+      TFenetreGtk& cible = f->FSysteme.CibleSaisie(*f, xr, yr, x, y);
+      return cible.EmettreSouris(E, x, y);
+    };
+    for (const char* s : {"button-press-event", "button-release-event", "motion-notify-event", "scroll-event"})
+      g_signal_connect(FWidget, s, Rappel(saisie), this);
+  }
   auto clavier = +[](GtkWidget*, GdkEventKey* E, gpointer P) -> gboolean {
     auto* f = Soi<TFenetreGtk>(P);
     TEvenementFenetre e;
@@ -632,6 +627,45 @@ void TFenetreGtk::EmettreGlisser(TGenreEvenement AGenre) {
   FSysteme.Emettre(std::move(e));
 }
 
+bool TFenetreGtk::EmettreSouris(GdkEvent* E, double AX, double AY) {
+  TEvenementFenetre e;
+  e.Fenetre = FId;
+  const int ech = Echelle();
+  e.X = static_cast<int>(std::floor(AX * ech));
+  e.Y = static_cast<int>(std::floor(AY * ech));
+  switch (E->type) {
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE: {
+      const GdkEventButton& b = E->button;
+      e.Genre = E->type == GDK_BUTTON_RELEASE ? TGenreEvenement::geSourisHaut : TGenreEvenement::geSourisBas;
+      e.Bouton = b.button == 3 ? TBoutonSouris::mbRight : b.button == 2 ? TBoutonSouris::mbMiddle : TBoutonSouris::mbLeft;
+      e.Shift = EtatShift(b.state) | (E->type == GDK_2BUTTON_PRESS ? ssDouble : 0);
+      if (E->type == GDK_BUTTON_PRESS) {
+        gtk_widget_grab_focus(FWidget);
+        FTempsAppui = b.time;
+      }
+      break;
+    }
+    case GDK_MOTION_NOTIFY:
+      e.Genre = TGenreEvenement::geSourisDeplacement;
+      e.Shift = EtatShift(E->motion.state);
+      break;
+    case GDK_SCROLL:
+      e.Genre = TGenreEvenement::geMolette;
+      e.Shift = EtatShift(E->scroll.state);
+      if (E->scroll.direction == GDK_SCROLL_UP) e.Delta = 120;
+      else if (E->scroll.direction == GDK_SCROLL_DOWN) e.Delta = -120;
+      else if (E->scroll.direction == GDK_SCROLL_SMOOTH) e.Delta = static_cast<int>(-E->scroll.delta_y * 120);
+      else return FALSE;
+      break;
+    default:
+      return FALSE;
+  }
+  FSysteme.Emettre(std::move(e));
+  return TRUE;
+}
+
 // Files dragged from the desktop come as a list of URIs; only local files are kept. GTK gives the
 // data only when asked: the first motion asks for it, the program answers once it has seen them.
 void TFenetreGtk::InstallerCibleFichiers() {
@@ -702,6 +736,8 @@ void TFenetreGtk::InstallerCibleFichiers() {
 TFenetreGtk::~TFenetreGtk() {
   FSysteme.FFenetres.erase(FId);
   std::erase(FSysteme.FOrdreMontrees, FId);
+  std::erase(FSysteme.FPopupsMontres, FId);
+  if (FSysteme.FSousSaisie == FId) FSysteme.FSousSaisie = 0;
   if (FSysteme.FActive == FId) FSysteme.FActive = 0;
   g_signal_handlers_disconnect_matched(FIm, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   gtk_im_context_set_client_window(FIm, nullptr);
@@ -767,6 +803,73 @@ bool TSystemeGtk::PopupOuvertSur(const TFenetreGtk* ARacine) {
   for (auto& [id, f] : FFenetres)
     if (f->Genre() == TGenreFenetre::gfPopup && f->Visible() && f != ARacine && f->Racine() == ARacine) return true;
   return false;
+}
+
+TFenetreGtk* TSystemeGtk::FenetreSousPoint(double AXRacine, double AYRacine) {
+  // Where windows overlap, the stacking decides: GDK knows which of ours is under the pointer now.
+  GdkSeat* siege = gdk_display_get_default_seat(gdk_display_get_default());
+  GdkWindow* dessus = siege ? gdk_device_get_window_at_position(gdk_seat_get_pointer(siege), nullptr, nullptr) : nullptr;
+  if (dessus) dessus = gdk_window_get_toplevel(dessus);
+  TFenetreGtk* choisie = nullptr;
+  int rangChoisi = -1;
+  for (auto& [id, f] : FFenetres) {
+    GdkWindow* zone = gtk_widget_get_window(f->FZone);
+    if (!f->Visible() || f->TransparentSouris() || !zone || !gtk_widget_get_mapped(f->FWidget)) continue;
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(zone, &ox, &oy);
+    const double x = AXRacine - ox, y = AYRacine - oy;
+    if (x < 0 || y < 0 || x >= gtk_widget_get_allocated_width(f->FZone) || y >= gtk_widget_get_allocated_height(f->FZone)) continue;
+    const int e = f->Echelle();
+    if (!f->DansForme({static_cast<int>(x * e), static_cast<int>(y * e)})) continue;
+    const int rang = (EstFlottante(f->Genre()) ? 2 : 0) + (gtk_widget_get_window(f->FWidget) == dessus ? 1 : 0);
+    if (rang >= rangChoisi) choisie = f, rangChoisi = rang;
+  }
+  return choisie;
+}
+
+TFenetreGtk& TSystemeGtk::CibleSaisie(TFenetreGtk& APopup, double AXRacine, double AYRacine, double& AX, double& AY) {
+  // A pop-up's capture wins over its owner's: the window under a press that opened a pop-up still
+  // says it captured the mouse while the pop-up is up.
+  TFenetreGtk* cible = nullptr;
+  for (auto& [id, f] : FFenetres)
+    if (f->Visible() && f->SourisCapturee() && (!cible || EstFlottante(f->Genre()) || !EstFlottante(cible->Genre()))) cible = f;
+  if (!cible) cible = FenetreSousPoint(AXRacine, AYRacine);
+  if (!cible) cible = &APopup;
+  int ox = 0, oy = 0;
+  if (GdkWindow* zone = gtk_widget_get_window(cible->FZone)) gdk_window_get_origin(zone, &ox, &oy);
+  AX = AXRacine - ox;
+  AY = AYRacine - oy;
+  if (cible->Id() != FSousSaisie) {
+    if (FFenetres.count(FSousSaisie)) {
+      TEvenementFenetre e;
+      e.Genre = TGenreEvenement::geSourisSortie;
+      e.Fenetre = FSousSaisie;
+      Emettre(std::move(e));
+    }
+    FSousSaisie = cible->Id();
+    TEvenementFenetre e;
+    e.Genre = TGenreEvenement::geSourisEntree;
+    e.Fenetre = FSousSaisie;
+    Emettre(std::move(e));
+  }
+  return *cible;
+}
+
+void TFenetreGtk::SaisirPointeur() {
+  GdkSeat* siege = gdk_display_get_default_seat(gdk_display_get_default());
+  if (!siege) {
+    gtk_widget_show(FWidget);
+    return;
+  }
+  // Wayland: a grabbing pop-up, which the compositor dismisses at a click in another program; our
+  // own windows keep their events (owner events). X11: GDK gives no press during the grab to the
+  // program's window that was under the pointer when it began, so the grab takes every pointer
+  // event and CibleSaisie sends each where it belongs. Shown from the grab's preparation, so that
+  // Wayland maps it as a grabbing pop-up.
+  const GdkGrabStatus etat = gdk_seat_grab(
+      siege, gtk_widget_get_window(FWidget), GDK_SEAT_CAPABILITY_ALL_POINTING, SurWayland() ? TRUE : FALSE, nullptr, nullptr,
+      [](GdkSeat*, GdkWindow*, gpointer P) { gtk_widget_show(Soi<TFenetreGtk>(P)->FWidget); }, this);
+  if (etat != GDK_GRAB_SUCCESS) gtk_widget_show(FWidget);
 }
 
 void TFenetreGtk::SignalerEchelle() {
@@ -854,14 +957,12 @@ void TFenetreGtk::SetVisible(bool AVisible) {
       if (parent) SetProprietaire(parent);
     }
     Placer();
-    if (FGenre == TGenreFenetre::gfPopup && siege) {
+    if (FGenre == TGenreFenetre::gfPopup) {
       // A pop-up (drop-down list, menu) gets the clicks made outside the program's windows, so that
-      // it can close itself; our other windows still get their own events. Shown from the grab's
-      // preparation, so that Wayland maps it as a grabbing pop-up.
-      const GdkGrabStatus etat = gdk_seat_grab(
-          siege, gtk_widget_get_window(FWidget), GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr,
-          [](GdkSeat*, GdkWindow*, gpointer P) { gtk_widget_show(Soi<TFenetreGtk>(P)->FWidget); }, this);
-      if (etat != GDK_GRAB_SUCCESS) gtk_widget_show(FWidget);
+      // it can close itself; our other windows still get their own events.
+      SaisirPointeur();
+      std::erase(FSysteme.FPopupsMontres, FId);
+      FSysteme.FPopupsMontres.push_back(FId);
     } else {
       gtk_widget_show(FWidget);
     }
@@ -874,6 +975,14 @@ void TFenetreGtk::SetVisible(bool AVisible) {
     FMasquageDemande = true;
     if (FGenre == TGenreFenetre::gfPopup && siege) gdk_seat_ungrab(siege);
     gtk_widget_hide(FWidget);
+    if (FGenre == TGenreFenetre::gfPopup) {
+      std::erase(FSysteme.FPopupsMontres, FId);
+      // X11: the pop-up shown before it (a menu whose sub-menu closed) takes the pointer back.
+      if (!SurWayland() && !FSysteme.FPopupsMontres.empty()) {
+        auto it = FSysteme.FFenetres.find(FSysteme.FPopupsMontres.back());
+        if (it != FSysteme.FFenetres.end() && it->second->FVisible) it->second->SaisirPointeur();
+      }
+    }
   }
 }
 

@@ -1,0 +1,127 @@
+// The drop-downs in a real GTK window on an X server started by the test (no window manager),
+// driven with the real mouse (xdotool) as a user would: a combo box's list and a date edit's
+// calendar each close at a click elsewhere in the window, choosing nothing. The list holds the
+// pointer: the click that closes it is its own. The calendar does not: the click that closes it
+// also reaches the control clicked (here a combo box, whose list drops). At the fonts' resolution of
+// 96 and of 192 (X11's `Xft.dpi`), each case alone in a process of its own. The screen with the
+// calendar open is kept beside the test program ("deroulants_gtk_<case>.png"). Skipped, saying
+// why, only when no X server can start.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "BoucleGtkTest.h"
+#include "forms/ServicesFormes.h"
+#include "forms/VrComboBox.h"
+#include "inputs/VrCalendar.h"
+#include "platform/ui/Application.h"
+#include "platform/ws/SystemeFenetresGtk.h"
+
+using namespace testsolvard;
+
+namespace {
+
+struct TCasDeroulants {
+  const char* Nom;
+  int Dpi;
+};
+
+constexpr const char* KVariableCas = "SOLVARD_TEST_DEROULANTS_CAS";
+
+class DeroulantsGtk : public ::testing::TestWithParam<TCasDeroulants> {};
+
+}  // namespace
+
+TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
+  const TCasDeroulants& cas = GetParam();
+  const char* enfant = std::getenv(KVariableCas);
+  if (!enfant || std::string(enfant) != cas.Nom) {
+    setenv(KVariableCas, cas.Nom, 1);
+    std::string sortie;
+    const bool reussi = ExecuterSeulDansUnAutreProcessus(sortie);
+    unsetenv(KVariableCas);
+    if (reussi && sortie.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << sortie;
+    EXPECT_TRUE(reussi) << "alone in a process of its own:\n" << sortie;
+    return;
+  }
+  TServeurX x;
+  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  if (cas.Dpi != 96) {
+    const std::string ressources = std::filesystem::temp_directory_path() / ("solvard-xft-" + std::to_string(getpid()));
+    std::ofstream(ressources) << "Xft.dpi: " << cas.Dpi << "\n";
+    const pid_t xrdb = LancerProgramme({"xrdb", "-display", x.Affichage(), "-merge", ressources});
+    int statut = 0;
+    if (xrdb > 0) waitpid(xrdb, &statut, 0);
+    std::filesystem::remove(ressources);
+    if (xrdb <= 0 || !WIFEXITED(statut) || WEXITSTATUS(statut) != 0) GTEST_SKIP() << "xrdb could not set Xft.dpi";
+  }
+  setenv("DISPLAY", x.Affichage().c_str(), 1);
+  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
+  InstallerServicesFormes();
+  TForm* f = Application().CreateForm<TForm>();
+  f->SetCaption("Solvard deroulants");
+  f->SetBounds(20, 20, 360, 260);
+  auto* combo = new TVrComboBox(f);
+  combo->SetParent(f);
+  combo->SetBounds(20, 20, 200, 20);
+  combo->SetItems({"Responsable", "Administrateur", "Technicien", "Comptable"});
+  auto* date = new TVrEditDateCalendar(f);
+  date->SetParent(f);
+  date->SetBounds(20, 60, 140, 20);
+  f->Show();
+  Pomper(*s, 500);
+  ASSERT_TRUE(Xdotool(*s, {"search", "--sync", "--name", "Solvard deroulants", "windowactivate", "--sync", "%1"}));
+  EXPECT_EQ(f->PixelsPerInch, cas.Dpi);
+  const TPoint ailleurs = f->ClientToScreen({f->ClientRect().Width() - 20, f->ClientRect().Height() - 20});
+
+  // The list: dropped with the mouse, closed by a click elsewhere, nothing chosen.
+  CliquerEcran(*s, combo->ClientToScreen({10, combo->Height() / 2}));
+  PomperJusqua(*s, [&] { return combo->DroppedDown(); });
+  const bool listeOuverte = combo->DroppedDown();
+  CliquerEcran(*s, ailleurs);
+  PomperJusqua(*s, [&] { return !combo->DroppedDown(); });
+  const bool listeFermee = !combo->DroppedDown();
+  const int choixListe = combo->ItemIndex();
+
+  // The calendar: dropped by its button, closed by a click on the combo box, whose list drops.
+  CliquerEcran(*s, date->ClientToScreen({date->Width() - date->Height() / 2, date->Height() / 2}));
+  PomperJusqua(*s, [&] { return date->DroppedDown(); });
+  const bool calendrierOuvert = date->DroppedDown();
+  const TDateTime avant = date->Date();
+  Pomper(*s, 300);
+  const auto capture = std::filesystem::temp_directory_path() / ("solvard-deroulants-" + std::to_string(getpid()) + ".png");
+  AttendreProgramme(*s, LancerProgramme({"import", "-display", x.Affichage(), "-window", "root", capture.string()}));
+  if (std::filesystem::exists(capture)) {
+    TImage::DepuisFichier(capture.string()).EnregistrerPng(std::string("deroulants_gtk_") + cas.Nom + ".png");
+    std::filesystem::remove(capture);
+  }
+  CliquerEcran(*s, combo->ClientToScreen({10, combo->Height() / 2}));
+  PomperJusqua(*s, [&] { return !date->DroppedDown() && combo->DroppedDown(); });
+  const bool calendrierFerme = !date->DroppedDown();
+  const bool listeApresCalendrier = combo->DroppedDown();
+  const TDateTime apres = date->Date();
+  Xdotool(*s, {"key", "Escape"});
+  PomperJusqua(*s, [&] { return !combo->DroppedDown(); });
+
+  DesinstallerServicesFormes();
+  LibererApplication();
+  s.reset();
+
+  EXPECT_TRUE(listeOuverte);
+  EXPECT_TRUE(listeFermee);
+  EXPECT_EQ(choixListe, -1);
+  EXPECT_TRUE(calendrierOuvert);
+  EXPECT_TRUE(calendrierFerme);
+  EXPECT_EQ(apres, avant);
+  EXPECT_TRUE(listeApresCalendrier) << "the click that closed the calendar did not reach the combo box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ecran, DeroulantsGtk,
+                         ::testing::Values(TCasDeroulants{"Dpi96", 96}, TCasDeroulants{"XftDpi192", 192}),
+                         [](const ::testing::TestParamInfo<TCasDeroulants>& AInfo) { return std::string(AInfo.param.Nom); });

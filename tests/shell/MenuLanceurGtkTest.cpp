@@ -1,0 +1,197 @@
+// The launcher's "Configuration" menu on a real X server (Xvfb started by the test, no window
+// manager, and under openbox), used with the real mouse (xdotool) as a user would: the menu opens under its caption; a
+// click elsewhere in the window closes it without choosing anything, and is taken by the menu
+// (the window under it does not act on it, as on the headless screen); a click on the caption again
+// closes it and does not open it again. At the fonts' resolution of 96 and of 192 (X11's
+// `Xft.dpi`), each case alone in a process of its own. The open menu's picture is kept beside the
+// test program ("menu_lanceur_gtk_<case>.png", the whole screen). Skipped, saying why, only when no X server starts.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "BoucleGtkTest.h"
+#include "core/ImplInformationApplication.h"
+#include "forms/ServicesFormes.h"
+#include "forms/VrPopupMenu.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ws/SystemeFenetresGtk.h"
+#include "platform/ws/Timer.h"
+#include "shell/FicheLanceurSolvard.h"
+#include "shell/InformationApplicationLanceur.h"
+
+using namespace testsolvard;
+
+namespace {
+
+struct TCasMenuLanceur {
+  const char* Nom;
+  int Dpi;
+  bool Openbox;  // under that window manager (the case is skipped where it is not installed)
+};
+
+constexpr const char* KVariableCas = "SOLVARD_TEST_MENU_LANCEUR_CAS";
+
+class MenuLanceurGtk : public ::testing::TestWithParam<TCasMenuLanceur> {};
+
+TImage CapturerEcran(TSystemeFenetres& S, const std::string& AAffichage) {
+  TImage ecran;
+  const auto capture = std::filesystem::temp_directory_path() / ("solvard-menu-lanceur-" + std::to_string(getpid()) + ".png");
+  AttendreProgramme(S, LancerProgramme({"import", "-display", AAffichage, "-window", "root", capture.string()}));
+  if (std::filesystem::exists(capture)) {
+    ecran = TImage::DepuisFichier(capture.string());
+    std::filesystem::remove(capture);
+  }
+  return ecran;
+}
+
+}  // namespace
+
+TEST_P(MenuLanceurGtk, AClickElsewhereOrOnTheCaptionClosesTheMenuWithoutChoosing) {
+  const TCasMenuLanceur& cas = GetParam();
+  const char* enfant = std::getenv(KVariableCas);
+  if (!enfant || std::string(enfant) != cas.Nom) {
+    setenv(KVariableCas, cas.Nom, 1);
+    std::string sortie;
+    const bool reussi = ExecuterSeulDansUnAutreProcessus(sortie);
+    unsetenv(KVariableCas);
+    if (reussi && sortie.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << sortie;
+    EXPECT_TRUE(reussi) << "alone in a process of its own:\n" << sortie;
+    return;
+  }
+  TServeurX x;
+  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  if (cas.Dpi != 96) {
+    const std::string ressources = std::filesystem::temp_directory_path() / ("solvard-xft-" + std::to_string(getpid()));
+    std::ofstream(ressources) << "Xft.dpi: " << cas.Dpi << "\n";
+    const pid_t xrdb = LancerProgramme({"xrdb", "-display", x.Affichage(), "-merge", ressources});
+    int statut = 0;
+    if (xrdb > 0) waitpid(xrdb, &statut, 0);
+    std::filesystem::remove(ressources);
+    if (xrdb <= 0 || !WIFEXITED(statut) || WEXITSTATUS(statut) != 0) GTEST_SKIP() << "xrdb could not set Xft.dpi";
+  }
+  setenv("DISPLAY", x.Affichage().c_str(), 1);
+  pid_t gestionnaire = 0;
+  if (cas.Openbox) {
+    if (!std::filesystem::exists("/usr/bin/openbox")) GTEST_SKIP() << "openbox is not installed";
+    gestionnaire = LancerProgramme({"openbox", "--sm-disable"});
+    ASSERT_GT(gestionnaire, 0);
+    // Until the window manager has taken the screen (it names itself on the root window).
+    const pid_t attente = LancerProgramme(
+        {"timeout", "20", "sh", "-c", "until xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; do sleep 0.05; done"});
+    int statut = 0;
+    if (attente > 0) waitpid(attente, &statut, 0);
+    ASSERT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << "openbox did not start";
+  }
+  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
+  InstallerServicesFormes();
+  auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
+  auto* f = Application().CreateForm<TFicheLanceurSolvard>(info);
+  f->SetBounds(40, 40, f->Width(), f->Height());
+  f->Show();
+  Pomper(*s, 500);
+  ASSERT_TRUE(Xdotool(*s, {"search", "--sync", "--name", MotifNomFenetre(f->Caption()), "windowactivate", "--sync", "%1"}));
+  EXPECT_EQ(f->PixelsPerInch, cas.Dpi);
+
+  // Never hangs: a menu left open is closed after a while (and the test fails).
+  bool garde = false;
+  TVrPopupMenu* ouvert = nullptr;
+  auto minuterie = std::make_unique<TTimer>();
+  minuterie->SetInterval(20000);
+  minuterie->OnTimer = [&] {
+    if (ouvert) {
+      garde = true;
+      ouvert->CloseMenu();
+    }
+  };
+  minuterie->SetEnabled(true);
+
+  TToolButton* bouton = f->BoutonDe(f->CmdConfiguration);
+  ASSERT_NE(bouton, nullptr);
+  const TPoint legende = bouton->ClientToScreen({bouton->Width() / 2, bouton->Height() / 2});
+  // Elsewhere in the window: on the title band, away from the menu.
+  const TPoint ailleurs = f->ClientToScreen({f->ClientRect().Width() - f->ClientRect().Width() / 8, f->ClientRect().Height() / 2});
+  int ouvertures = 0, fermetures = 0;
+  TRect rectMenu;
+  TImage image;
+  // The click made while the menu is up, by a program of its own (the menu's loop runs meanwhile).
+  TPoint clicPendant;
+  pid_t clic = 0;
+  bool choisi = false;
+  f->SurMenuOuvert = [&](TVrPopupMenu& AMenu) {
+    ++ouvertures;
+    ouvert = &AMenu;
+    for (int i = 0; i < AMenu.Items()->Count(); ++i) {
+      TMenuItem* item = AMenu.Items()->Items(i);
+      item->OnClick = [&choisi](TComponent*) { choisi = true; };
+    }
+    AMenu.OnPopupClosed = [&](TComponent*) {
+      ++fermetures;
+      ouvert = nullptr;
+    };
+    AMenu.OnNiveauOuvert = [&](TMenuItem*) {
+      s->Poster([&] {
+        Pomper(*s, 300);
+        if (ouvert && !ouvert->FenetresOuvertes().empty()) {
+          rectMenu = ouvert->FenetresOuvertes().front()->BoundsRect();
+          if (image.Empty()) {
+            image = CapturerEcran(*s, x.Affichage());  // the whole screen: the window manager's frame too
+          }
+        }
+        clic = LancerProgramme({"xdotool", "mousemove", "--sync", std::to_string(clicPendant.X), std::to_string(clicPendant.Y), "sleep", "0.2", "click", "1"});
+      });
+    };
+  };
+
+  // Opened with the mouse, closed by a click elsewhere in the window.
+  clicPendant = ailleurs;
+  CliquerEcran(*s, legende);
+  PomperJusqua(*s, [&] { return fermetures == 1; });
+  AttendreProgramme(*s, clic);
+  Pomper(*s, 300);
+  const int ouverturesApresAilleurs = ouvertures, fermeturesApresAilleurs = fermetures;
+  const TRect menuOuvert = rectMenu;
+  const TPoint sousLegende = bouton->ClientToScreen({0, bouton->Height()});
+  if (!image.Empty()) image.EnregistrerPng(std::string("menu_lanceur_gtk_") + cas.Nom + ".png");
+
+  // Opened again, closed by a click on its caption, which does not open it again.
+  clicPendant = legende;
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(legende.X + 2), std::to_string(legende.Y), "click", "1"}, 200);
+  PomperJusqua(*s, [&] { return fermetures == 2; });
+  AttendreProgramme(*s, clic);
+  Pomper(*s, 800);
+  const int ouverturesApresLegende = ouvertures, fermeturesApresLegende = fermetures;
+  const bool encoreOuvert = ouvert != nullptr;
+  if (ouvert) ouvert->CloseMenu();
+  Pomper(*s, 200);
+
+  minuterie.reset();
+  DesinstallerServicesFormes();
+  LibererApplication();
+  s.reset();
+  if (gestionnaire > 0) {
+    kill(gestionnaire, SIGTERM);
+    waitpid(gestionnaire, nullptr, 0);
+  }
+
+  EXPECT_FALSE(garde) << "the menu stayed open until the test closed it";
+  EXPECT_EQ(ouverturesApresAilleurs, 1);
+  EXPECT_EQ(fermeturesApresAilleurs, 1);
+  EXPECT_EQ(menuOuvert.TopLeft(), sousLegende) << "the menu opens under its caption";
+  EXPECT_EQ(ouverturesApresLegende, 2);
+  EXPECT_EQ(fermeturesApresLegende, 2);
+  EXPECT_FALSE(encoreOuvert);
+  EXPECT_FALSE(choisi);
+  EXPECT_FALSE(image.Empty()) << "no picture of the open menu";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ecran, MenuLanceurGtk,
+                         ::testing::Values(TCasMenuLanceur{"Dpi96", 96, false}, TCasMenuLanceur{"XftDpi192", 192, false},
+                                           TCasMenuLanceur{"Openbox96", 96, true}, TCasMenuLanceur{"Openbox192", 192, true}),
+                         [](const ::testing::TestParamInfo<TCasMenuLanceur>& AInfo) { return std::string(AInfo.param.Nom); });
