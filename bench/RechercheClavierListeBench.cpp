@@ -5,7 +5,9 @@
 // rows, and 0 for a number column ("Rang", sorted) or 1 for a text column ("Nom"). Counters:
 // ms_premiere (the first keystroke, which describes the column), ms (the mean of the next ones;
 // goal < 16 at 10^6 rows, and flat: about the same at 10^5), cellules (cells described over the
-// whole run: the rows once).
+// whole run: the rows once). A third argument of 1 declares the column's kind (numbers, text): the
+// first keystroke then describes only the rows the search walks through (goal: ms_premiere < 50 at
+// 10^5 rows).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "forms/ServicesFormes.h"
+#include "list/TypeInfoColonne.h"
 #include "list/VrSkinListe.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ui/Formes.h"
@@ -24,10 +27,11 @@ using THorlogeReelle = std::chrono::steady_clock;
 double Secondes(THorlogeReelle::duration D) { return std::chrono::duration<double>(D).count(); }
 
 struct TListeClavier : benchliste::TFenetreListeClients {
-  TListeClavier(TEcranVirtuel& AEcran, int ALignes, const char* AColonne)
-      : TFenetreListeClients(AEcran, ALignes, [AColonne](TVrSkinListe& L) {
+  TListeClavier(TEcranVirtuel& AEcran, int ALignes, const char* AColonne, TypeDrawCell AGenre)
+      : TFenetreListeClients(AEcran, ALignes, [AColonne, AGenre](TVrSkinListe& L) {
           L.SetNombreTris(1);
           L.SetNomColonneTri(1, AColonne);
+          if (TAbstractInfoColonne* c = L.Liste().Colonnes().InfoColonneParNom(AColonne)) c->GenreCellules = AGenre;
         }) {
     Liste->Liste().SetFocus();
     AEcran.Pilote.JusquAuRepos();
@@ -51,7 +55,8 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   InstallerServicesFormes();
   const int lignes = static_cast<int>(AEtat.range(0));
   const bool texte = AEtat.range(1) == 1;
-  auto liste = std::make_unique<TListeClavier>(ecran, lignes, texte ? "Nom" : "Rang");
+  const TypeDrawCell genre = AEtat.range(2) == 0 ? dwDefault : texte ? dwTexte : dwNombre;
+  auto liste = std::make_unique<TListeClavier>(ecran, lignes, texte ? "Nom" : "Rang", genre);
   // A row near the end, the worst case of a walk from the first row.
   const std::string tape = texte ? "client 99987" : "99987";
   double premiere = 0, suivantes = 0;
@@ -77,10 +82,14 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   DesinstallerServicesFormes();
 }
 BENCHMARK(BM_RechercheClavierParFrappe)
-    ->Args({100000, 0})
-    ->Args({1000000, 0})
-    ->Args({100000, 1})
-    ->Args({1000000, 1})
+    ->Args({100000, 0, 0})
+    ->Args({1000000, 0, 0})
+    ->Args({100000, 1, 0})
+    ->Args({1000000, 1, 0})
+    ->Args({100000, 0, 1})
+    ->Args({1000000, 0, 1})
+    ->Args({100000, 1, 1})
+    ->Args({1000000, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -397,7 +397,10 @@ std::vector<uint32_t> TAffichageTableXi::LignesDonnees() const {
 // Columns
 
 TInfoColXi::TInfoColXi(TAffichageTableXi& ATable, int32_t AChamp)
-    : FAffichageXi(ATable), FChamp(AChamp), FTypeAff(ATable.TypeChamp(AChamp)) {}
+    : FAffichageXi(ATable), FChamp(AChamp), FTypeAff(ATable.TypeChamp(AChamp)) {
+  // Every cell but a colour's swatch is a text: type-ahead reads only the rows it walks through.
+  if (FTypeAff != TypeAffichable::sColor) GenreCellules = dwTexte;
+}
 
 std::string TInfoColXi::Titre(const TAffichageTableXi& ATable, int32_t AChamp) {
   const xi::TInfoChamp* info = ATable.InfoChamp(AChamp);

@@ -231,7 +231,9 @@ void TVrAscenseurHListe::MettreAJourVisibilite() {
 }
 
 void TVrAscenseurHListe::Disposer() {
-  if (!Parent() || Destroying()) return;
+  // The captions are measured on the window: a list built away from any form (a frame made in code
+  // before it is placed) lays its bar out once it is on one.
+  if (!FormeParente() || Destroying()) return;
   const int h = Height(), wb = Width();
   int x = 1;
   for (TVrLabel* l : {FLabelSelection, FLabelExtraction}) {

@@ -272,6 +272,48 @@ void TClavierListe::PlageRecherche(int32_t AAncre, int32_t& APremiere, int32_t& 
   enfants(pere, pere ? ligneDe(pere) + 1 : G.FFixedRows);
 }
 
+// The searched rows of a column of a declared kind, from the first to the last (the reverse in a
+// descending order), each described when the parser first reaches it.
+class TCandidatsColonne : public TSourceCandidats {
+ public:
+  TCandidatsColonne(TClavierListe& AClavier, TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol,
+                    int32_t APremiere, int32_t ADerniere, bool AGroupee, int32_t ANiveau, bool ADescendant)
+      : FClavier(AClavier), FCache(ACache), FCol(ACol), FPremiere(APremiere), FDerniere(ADerniere),
+        FGroupee(AGroupee), FNiveau(ANiveau), FDescendant(ADescendant), FSuivante(ADescendant ? ADerniere : APremiere) {}
+  const TCandidatParseur* Candidat(size_t AIndice) override {
+    while (FLignes.size() <= AIndice && Avancer()) {
+    }
+    if (AIndice >= FLignes.size()) return nullptr;
+    return &FClavier.CelluleLue(FCache, FCol, FLignes[AIndice]);
+  }
+  size_t NombreMaximal() override { return static_cast<size_t>(std::max(0, FDerniere - FPremiere + 1)); }
+
+ private:
+  // The next searched row joins the candidates; false past the range.
+  bool Avancer() {
+    TTremalinListe& g = FClavier.G;
+    while (FDescendant ? FSuivante >= FPremiere : FSuivante <= FDerniere) {
+      const int32_t y = FSuivante;
+      FSuivante += FDescendant ? -1 : 1;
+      if (g.GetRowHeights(y) == 0) continue;
+      FClavier.LireNiveau(FCache, y);
+      const size_t k = static_cast<size_t>(y);
+      if (FGroupee ? FCache.Niveaux[k] != FNiveau : FCache.Niveaux[k] != 0 && !FCache.Details[k]) continue;
+      FLignes.push_back(y);
+      return true;
+    }
+    return false;
+  }
+  TClavierListe& FClavier;
+  TTremalinListe::TCacheRechercheColonne& FCache;
+  int32_t FCol, FPremiere, FDerniere;
+  bool FGroupee;
+  int32_t FNiveau;
+  bool FDescendant;
+  int32_t FSuivante;
+  std::vector<int32_t> FLignes;
+};
+
 int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremiere, int32_t ADerniere) {
   const std::string nomTri = G.FHote->GetNomColonneTri(1);
   if (G.FHote->NombreTris() == 0 || nomTri.empty()) return -1;
@@ -294,33 +336,45 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
   PlageRecherche(ancre, APremiere, ADerniere, groupee, niveau);
   // The column's cells are described once and kept between keystrokes (and searches) while the
   // data, the order and the row heights stay as they were.
-  const TTremalinListe::TCacheRechercheColonne& cache = CacheColonne(*colonne, col);
-  ADerniere = std::min(ADerniere, static_cast<int32_t>(cache.Cellules.size()) - 1);
+  TTremalinListe::TCacheRechercheColonne& cache = CacheColonne(*colonne, col);
+  ADerniere = std::min(ADerniere, static_cast<int32_t>(cache.Lus.size()) - 1);
   // One cell a row of the range: at the searched level in a tree, else at level 0 or on a detail
   // row; the rows of height 0 are not searched.
   const bool descendant = G.FInterfaceurListe && G.FInterfaceurListe->GetSensTris()[0] == -1;
-  std::vector<const TCandidatParseur*> plage;
-  const std::vector<const TCandidatParseur*>* candidates = &plage;
-  TPeintreCellules::TCompteGenres compte{};
-  if (!groupee && APremiere <= G.FFixedRows && ADerniere >= G.FRowCount - 1) {
-    // Every row: the candidates the cache keeps.
-    candidates = descendant ? &cache.TousInverses : &cache.Tous;
-    compte = cache.CompteTous;
+  TMatchParse m;
+  if (cache.GenreDeclare != dwDefault) {
+    // The column's kind is declared: the parser reads the rows as it walks them, most searches
+    // stop at the first ones.
+    const TypeDrawCell genre = cache.GenreDeclare;
+    if (genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
+    TCandidatsColonne source(*this, cache, col, std::max(APremiere, G.FFixedRows), ADerniere, groupee, niveau, descendant);
+    if (!source.Candidat(0)) return -1;
+    G.FEtatRecherche = 1;
+    m = ParserCandidats(ATexte, source, genre);
   } else {
-    for (int32_t y = std::max(APremiere, G.FFixedRows); y <= ADerniere; ++y) {
-      const size_t k = static_cast<size_t>(y);
-      if (G.GetRowHeights(y) == 0) continue;
-      if (groupee ? cache.Niveaux[k] != niveau : cache.Niveaux[k] != 0 && !cache.Details[k]) continue;
-      plage.push_back(&cache.Cellules[k]);
-      TPeintreCellules::CompterGenre(compte, cache.Cellules[k].Genre, cache.Cellules[k].TexteVide);
+    std::vector<const TCandidatParseur*> plage;
+    const std::vector<const TCandidatParseur*>* candidates = &plage;
+    TPeintreCellules::TCompteGenres compte{};
+    if (!groupee && APremiere <= G.FFixedRows && ADerniere >= G.FRowCount - 1) {
+      // Every row: the candidates the cache keeps.
+      candidates = descendant ? &cache.TousInverses : &cache.Tous;
+      compte = cache.CompteTous;
+    } else {
+      for (int32_t y = std::max(APremiere, G.FFixedRows); y <= ADerniere; ++y) {
+        const size_t k = static_cast<size_t>(y);
+        if (G.GetRowHeights(y) == 0) continue;
+        if (groupee ? cache.Niveaux[k] != niveau : cache.Niveaux[k] != 0 && !cache.Details[k]) continue;
+        plage.push_back(&cache.Cellules[k]);
+        TPeintreCellules::CompterGenre(compte, cache.Cellules[k].Genre, cache.Cellules[k].TexteVide);
+      }
+      if (descendant) std::reverse(plage.begin(), plage.end());
     }
-    if (descendant) std::reverse(plage.begin(), plage.end());
+    const TypeDrawCell genre = TPeintreCellules::GenreDominant(compte);
+    if (genre == dwDefault || genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
+    if (candidates->empty()) return -1;
+    G.FEtatRecherche = 1;
+    m = ParserCandidats(ATexte, *candidates, genre);
   }
-  const TypeDrawCell genre = TPeintreCellules::GenreDominant(compte);
-  if (genre == dwDefault || genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
-  if (candidates->empty()) return -1;
-  G.FEtatRecherche = 1;
-  const TMatchParse m = ParserCandidats(ATexte, *candidates, genre);
   G.FDernierResultatRecherche.Methode = m.Methode;
   G.FDernierResultatRecherche.Ponderation = m.Ponderation;
   G.FDernierResultatRecherche.Avant = m.Avant;
@@ -329,12 +383,39 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
   return m.Index;
 }
 
-const TTremalinListe::TCacheRechercheColonne& TClavierListe::CacheColonne(const TAbstractInfoColonne& AColonne,
-                                                                           int32_t ACol) {
+void TClavierListe::LireNiveau(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ARow) {
+  const size_t k = static_cast<size_t>(ARow);
+  if (ACache.Lus[k] & 2) return;
+  ACache.Lus[k] |= 2;
+  TypeInfoCumul cumul;
+  if (G.InfosCumulLigne(ARow, cumul)) {
+    ACache.Niveaux[k] = cumul.FLevel;
+    ACache.Details[k] = cumul.FLevel >= cumul.FLevelMax;
+  }
+}
+
+const TCandidatParseur& TClavierListe::CelluleLue(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol,
+                                                  int32_t ARow) {
+  const size_t k = static_cast<size_t>(ARow);
+  const bool declare = ACache.GenreDeclare != dwDefault;
+  if (!(ACache.Lus[k] & 1)) {
+    ACache.Lus[k] |= 1;
+    TypeInfosCell cellule;
+    G.InfosCelluleUsage({ACol, ARow}, cellule, iceParseur);
+    ++G.FCellulesRecherchees;
+    TCandidatParseur& c = declare ? ACache.CellulesLues[ARow] : ACache.Cellules[k];
+    c = CandidatParseur(cellule);
+    c.Ligne = ARow;
+    return c;
+  }
+  return declare ? ACache.CellulesLues.at(ARow) : ACache.Cellules[k];
+}
+
+TTremalinListe::TCacheRechercheColonne& TClavierListe::CacheColonne(const TAbstractInfoColonne& AColonne, int32_t ACol) {
   TTremalinListe::TCacheRechercheColonne& c = G.FCacheRecherche;
   const void* index = G.FInterfaceurListe ? static_cast<const void*>(G.FInterfaceurListe->GetIndexTri()) : nullptr;
   if (c.Colonne == &AColonne && c.Generation == G.FGenerationDonnees && c.GenerationHauteurs == G.FGenerationHauteurs &&
-      c.NombreLignes == G.FRowCount && c.Index == index)
+      c.NombreLignes == G.FRowCount && c.Index == index && c.GenreDeclare == AColonne.GenreCellules)
     return c;
   c = TTremalinListe::TCacheRechercheColonne();
   c.Colonne = &AColonne;
@@ -342,22 +423,17 @@ const TTremalinListe::TCacheRechercheColonne& TClavierListe::CacheColonne(const 
   c.GenerationHauteurs = G.FGenerationHauteurs;
   c.NombreLignes = G.FRowCount;
   c.Index = index;
+  c.GenreDeclare = AColonne.GenreCellules;
   const size_t n = static_cast<size_t>(std::max(G.FRowCount, 0));
-  c.Cellules.resize(n);
   c.Niveaux.assign(n, 0);
   c.Details.assign(n, 1);
+  c.Lus.assign(n, 0);
+  if (c.GenreDeclare != dwDefault) return c;
+  c.Cellules.resize(n);
+  // The kind is not declared: every cell is described, to find the column's kind.
   for (int32_t y = G.FFixedRows; y < G.FRowCount; ++y) {
-    const size_t k = static_cast<size_t>(y);
-    TypeInfosCell cellule;
-    G.InfosCelluleUsage({ACol, y}, cellule, iceParseur);
-    ++G.FCellulesRecherchees;
-    c.Cellules[k] = CandidatParseur(cellule);
-    c.Cellules[k].Ligne = y;
-    TypeInfoCumul cumul;
-    if (G.InfosCumulLigne(y, cumul)) {
-      c.Niveaux[k] = cumul.FLevel;
-      c.Details[k] = cumul.FLevel >= cumul.FLevelMax;
-    }
+    (void)CelluleLue(c, ACol, y);
+    LireNiveau(c, y);
   }
   for (int32_t y = G.FFixedRows; y < G.FRowCount; ++y) {
     const size_t k = static_cast<size_t>(y);

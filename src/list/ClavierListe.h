@@ -27,7 +27,11 @@ class TClavierListe {
   void PlageRecherche(int32_t AAncre, int32_t& APremiere, int32_t& ADerniere, bool& AGroupee, int32_t& ANiveau);
   [[nodiscard]] int32_t NiveauLigne(int32_t ARow);
   // The type-ahead's cells of column AColonne (grid column ACol), described again when stale.
-  const TTremalinListe::TCacheRechercheColonne& CacheColonne(const TAbstractInfoColonne& AColonne, int32_t ACol);
+  TTremalinListe::TCacheRechercheColonne& CacheColonne(const TAbstractInfoColonne& AColonne, int32_t ACol);
+  // Row ARow of the kept column: its cell and its level read once.
+  const TCandidatParseur& CelluleLue(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol, int32_t ARow);
+  void LireNiveau(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ARow);
+  friend class TCandidatsColonne;
 
   TTremalinListe& G;
 };

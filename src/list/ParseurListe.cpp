@@ -3,8 +3,10 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <functional>
 
 #include "core/Chaine.h"
 #include "core/DateFormat.h"
@@ -37,11 +39,11 @@ bool DateValide(int AAnnee, int AMois, int AJour) {
 
 // The searched date of a date column: the parts the text leaves out come from the first cell
 // holding a date, else from today; 0 when the text is no date.
-double DateCherchee(const std::string& ATexte, const std::vector<const TCandidatParseur*>& ACandidats) {
+double DateCherchee(const std::string& ATexte, TSourceCandidats& ACandidats) {
   uint16_t an = 0, mois = 0, jour = 0;
   if (!ChaineVersDate(ATexte, an, mois, jour)) return 0;
   TDateTime reference = AujourdHuiLocal();
-  for (const TCandidatParseur* c : ACandidats)
+  for (size_t i = 0; const TCandidatParseur* c = ACandidats.Candidat(i); ++i)
     if (c->Genre == dwDate && c->Valeur > 0) {
       reference = c->Valeur;
       break;
@@ -52,9 +54,22 @@ double DateCherchee(const std::string& ATexte, const std::vector<const TCandidat
   return DateValide(a, m, jour) ? EncodeDate(a, m, jour) : 0;
 }
 
+// The candidates of a vector.
+class TSourceVecteur : public TSourceCandidats {
+ public:
+  explicit TSourceVecteur(const std::vector<const TCandidatParseur*>& ACandidats) : FCandidats(ACandidats) {}
+  const TCandidatParseur* Candidat(size_t AIndice) override {
+    return AIndice < FCandidats.size() ? FCandidats[AIndice] : nullptr;
+  }
+  size_t NombreMaximal() override { return FCandidats.size(); }
+
+ private:
+  const std::vector<const TCandidatParseur*>& FCandidats;
+};
+
 class TParseur {
  public:
-  explicit TParseur(size_t ANombreCellules) : FNombre(ANombreCellules) {}
+  TParseur() = default;
 
   // Keeps at most one candidate per method: the deepest, then the closest, then one after the text.
   void AjouterCorrespondance(TypeMethodeParseur AMethode, uint8_t APonderation, int32_t AIndex, double ADistance,
@@ -107,10 +122,21 @@ class TParseur {
   }
   bool Vide() const { return FCandidats.empty(); }
 
-  TMatchParse Choisir() const {
+  // The best kept candidate; the search starts from a distance of twice the number of cells, which
+  // ANombre gives between AMinimum and AMaximum and counts only when a kept distance could equal it.
+  TMatchParse Choisir(size_t AMinimum, size_t AMaximum, const std::function<size_t()>& ANombre) const {
+    size_t nombre = AMinimum;
+    for (const TMatchParse& m : FCandidats) {
+      const double moitie = m.Distance / 2;
+      if (moitie == std::floor(moitie) && moitie >= static_cast<double>(AMinimum) &&
+          moitie <= static_cast<double>(AMaximum) && AMinimum != AMaximum) {
+        nombre = ANombre();
+        break;
+      }
+    }
     TMatchParse r;
     r.Ponderation = 0;
-    r.Distance = 2.0 * static_cast<double>(FNombre);
+    r.Distance = 2.0 * static_cast<double>(nombre);
     for (const TMatchParse& m : FCandidats) {
       bool prendre;
       if (r.Distance > m.Distance) prendre = true;
@@ -123,7 +149,6 @@ class TParseur {
   }
 
  private:
-  size_t FNombre;
   std::vector<TMatchParse> FCandidats;
 };
 
@@ -163,7 +188,12 @@ TMatchParse ParserListe(const std::string& ATexte, std::vector<TypeInfosCell>& A
 
 TMatchParse ParserCandidats(const std::string& ATexte, const std::vector<const TCandidatParseur*>& ACellules,
                             TypeDrawCell AGenreColonne) {
-  VR_ASSERT_MSG(!ACellules.empty(), "the parser needs at least one cell");
+  TSourceVecteur source(ACellules);
+  return ParserCandidats(ATexte, source, AGenreColonne);
+}
+
+TMatchParse ParserCandidats(const std::string& ATexte, TSourceCandidats& ACellules, TypeDrawCell AGenreColonne) {
+  VR_ASSERT_MSG(ACellules.Candidat(0) != nullptr, "the parser needs at least one cell");
   const std::string cherche = CopieUtf16(NormaliserTexteRecherche(ATexte), 0, KLongueurMaxRecherche);
   const std::u16string cherche16 = VersUtf16(cherche);
   const TypeInfosCell celluleCherchee = InfosCellDepuisTexte(cherche);
@@ -171,11 +201,23 @@ TMatchParse ParserCandidats(const std::string& ATexte, const std::vector<const T
   const double valeurCherchee = celluleCherchee.FValue;
   const std::u16string suffixeCherche = VersUtf16(celluleCherchee.FSuffix);
   const double dateCherchee = AGenreColonne == dwDate ? DateCherchee(cherche, ACellules) : 0;
+  // How many candidates were read: the first ones, up to the one each walk stopped at.
+  size_t lus = 0;
+  auto lire = [&](size_t AIndice) {
+    const TCandidatParseur* c = ACellules.Candidat(AIndice);
+    if (c) lus = std::max(lus, AIndice + 1);
+    return c;
+  };
+  auto nombre = [&] {
+    while (lire(lus)) {
+    }
+    return lus;
+  };
 
-  TParseur p(ACellules.size());
+  TParseur p;
   int32_t repli = -1;  // the fallback cell
-  for (size_t i = 0; i < ACellules.size(); ++i) {
-    const TCandidatParseur& c = *ACellules[i];
+  for (size_t i = 0; const TCandidatParseur* lu = lire(i); ++i) {
+    const TCandidatParseur& c = *lu;
     const int32_t ligne = c.Ligne;
     const double v = c.Valeur;
     bool arret = false;
@@ -220,11 +262,12 @@ TMatchParse ParserCandidats(const std::string& ATexte, const std::vector<const T
   }
 
   if (!p.AUnePonderation4())
-    for (const TCandidatParseur* c : ACellules)
+    for (size_t i = 0; const TCandidatParseur* c = lire(i); ++i)
       if (p.ComparerTexteCellule(c->Ligne, c->Genre, c->Texte, cherche16, 4, false)) break;
 
-  if (p.Vide() && repli >= 0)
-    p.AjouterCorrespondance(apPire, 1, ACellules[static_cast<size_t>(repli)]->Ligne,
-                            static_cast<double>(ACellules.size()), 0, false, ACellules[static_cast<size_t>(repli)]->Genre);
-  return p.Choisir();
+  if (p.Vide() && repli >= 0) {
+    const TCandidatParseur* c = lire(static_cast<size_t>(repli));
+    p.AjouterCorrespondance(apPire, 1, c->Ligne, static_cast<double>(nombre()), 0, false, c->Genre);
+  }
+  return p.Choisir(lus, std::max(lus, ACellules.NombreMaximal()), nombre);
 }

@@ -50,9 +50,24 @@ struct TCandidatParseur {
 };
 [[nodiscard]] TCandidatParseur CandidatParseur(TypeInfosCell& ACellule);
 
+// The cells of one column in the order they are tried, read as the parser reaches them: most
+// searches stop at the first cells, so a source may describe a cell only when it is asked for it.
+class TSourceCandidats {
+ public:
+  virtual ~TSourceCandidats() = default;
+  // The candidate at AIndice (0 first), nullptr past the last; each candidate stays readable.
+  [[nodiscard]] virtual const TCandidatParseur* Candidat(size_t AIndice) = 0;
+  // At least the number of candidates (the source's rows before any is left out).
+  [[nodiscard]] virtual size_t NombreMaximal() = 0;
+};
+
 // ACandidats: the cells of one column in the order they are tried (at least one); AGenreColonne:
 // the column's kind.
 [[nodiscard]] TMatchParse ParserCandidats(const std::string& ATexte, const std::vector<const TCandidatParseur*>& ACandidats,
+                                          TypeDrawCell AGenreColonne);
+// The same over a source (at least one candidate): the cells after the one the search stops at
+// are not read, and the answer is the one the whole column would give.
+[[nodiscard]] TMatchParse ParserCandidats(const std::string& ATexte, TSourceCandidats& ACandidats,
                                           TypeDrawCell AGenreColonne);
 // The same over cells (their parser texts are cached in them).
 [[nodiscard]] TMatchParse ParserListe(const std::string& ATexte, std::vector<TypeInfosCell>& ACellules,

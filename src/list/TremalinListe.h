@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/GenericsEnsemble.h"
@@ -335,15 +336,19 @@ class TTremalinListe : public TCustomControl,
   // the grid keeps of its cells between paints (the type-ahead's column) is read again.
   void DonneesChangees() { ++FGenerationDonnees; }
   // The type-ahead search's column: one parser candidate per grid row, with its grouping level,
-  // kept while the data, the order and the row heights stay as they were.
+  // kept while the data, the order and the row heights stay as they were. A column of a declared
+  // kind has its rows described as the searches reach them (Lus), the others all at once.
   struct TCacheRechercheColonne {
     const TAbstractInfoColonne* Colonne = nullptr;
     uint64_t Generation = 0, GenerationHauteurs = 0;
     int32_t NombreLignes = -1;
     const void* Index = nullptr;
+    TypeDrawCell GenreDeclare = dwDefault;
     std::vector<TCandidatParseur> Cellules;  // by grid row; the title rows' are empty
+    std::unordered_map<int32_t, TCandidatParseur> CellulesLues;  // a declared kind's: by grid row
     std::vector<int32_t> Niveaux;
     std::vector<uint8_t> Details;  // the row is a detail row of the provider, or not grouped
+    std::vector<uint8_t> Lus;      // the row's cell (bit 0) and level (bit 1) are read
     // The candidates of a search over every row outside a tree (shown rows at level 0 or detail
     // rows), in both orders, and the count of their kinds.
     std::vector<const TCandidatParseur*> Tous, TousInverses;

@@ -187,6 +187,11 @@ class TAbstractInfoColonneBase {
   int32_t NombreMaxChar = 100;
   TypeInfosCell ChaineTypeCol;
   std::string Nom;
+  // The kind every cell of the column is drawn as (dwTexte, dwNombre...), when the column knows it:
+  // the type-ahead search then describes only the rows it walks through (it stops at the first
+  // match) instead of every row to find the column's kind. dwDefault: not known, every cell is
+  // described once. Searches find the same row either way while every cell is of that kind.
+  TypeDrawCell GenreCellules = dwDefault;
   int32_t Largeur = 0;
   int32_t LargeurMM = 0;
   std::string ChaineLargeurInitialeUC;

@@ -5,6 +5,7 @@
 #include "core/OptionsLibrairies.h"
 #include "forms/Theme.h"
 #include "graphics/I_FournisseurTexteRemplacementImage.h"
+#include "graphics/VrDPI.h"
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/HintsCelluleListe.h"
@@ -48,9 +49,9 @@ TColor TexteContraste(TColor AFond) {
 // Construction
 
 TVrCustomSkinListe::TVrCustomSkinListe(TComponent* AOwner) : TVrSkinPanel(AOwner) {
-  const int ppi = 96;
-  FLargeurAscenseurV = KEpaisseurBarreDefilement * ppi / 96 + 2;
-  FHauteurAscenseurH = KEpaisseurBarreDefilement * ppi / 96 + 2;
+  // Made at 96 pixels per inch, on no form: SetParent or the form's scaling takes it to its form's.
+  FLargeurAscenseurV = KEpaisseurBarreDefilement + 2;
+  FHauteurAscenseurH = KEpaisseurBarreDefilement + 2;
   FEnMiseAJour = true;
   FStatistiques = std::make_unique<TModeStatistiquesListe>(*this);
   FVisuTableAff = std::make_unique<TVisuTableAffListe>(*this);
@@ -298,13 +299,37 @@ void TVrCustomSkinListe::CalculerDisposition() {
 
 void TVrCustomSkinListe::ScaleBy(int AM, int AD) {
   TVrSkinPanel::ScaleBy(AM, AD);
+  MettreAEchelleDisposition(AM, AD);
+  // The panel's new size laid the bars out at their old thickness.
+  if (AD > 0 && AM != AD) CalculerDisposition();
+}
+
+void TVrCustomSkinListe::MettreAEchelleDisposition(int AM, int AD) {
   if (FZonesFixes) FZonesFixes->Echelonner(AM, AD);
+  if (AD <= 0 || AM == AD) return;
+  FPPIDisposition = std::max(1, static_cast<int>((static_cast<int64_t>(FPPIDisposition) * AM + AD / 2) / AD));
   // The scroll and button bars (the status bar at the bottom) are as thick as the scroll bar at
-  // the form's resolution, inside their one-pixel frame.
-  if (AD > 0 && AM != AD) {
-    FLargeurAscenseurV = KEpaisseurBarreDefilement * PPIDe(*this) / 96 + 2;
-    FHauteurAscenseurH = KEpaisseurBarreDefilement * PPIDe(*this) / 96 + 2;
+  // the panel's resolution, inside their one-pixel frame.
+  FLargeurAscenseurV = KEpaisseurBarreDefilement * FPPIDisposition / 96 + 2;
+  FHauteurAscenseurH = KEpaisseurBarreDefilement * FPPIDisposition / 96 + 2;
+}
+
+void TVrCustomSkinListe::SetParent(TWinControl* AParent) {
+  TVrSkinPanel::SetParent(AParent);
+  if (!AParent || Destroying()) return;
+  // The form lays its controls out at ppi already (it showed, or the desktop told its scale): the
+  // form's scaling has passed and will not come for this panel, so it scales its insides itself.
+  // Its own bounds, margins and anchors are the caller's, in the form's pixels: they stay.
+  const int ppi = PPIMiseEnPage(*this);
+  if (ppi != FPPIDisposition && FormeParente()) {
+    const int avant = FPPIDisposition;
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->ScaleBy(ppi, avant);
+    Font().Height = static_cast<int>(static_cast<int64_t>(Font().Height) * ppi / avant);
+    Font().PixelsPerInch = static_cast<int>(static_cast<int64_t>(Font().PixelsPerInch) * ppi / avant);
+    MettreAEchelleDisposition(ppi, avant);
   }
+  // On a form, the bars measure their captions now.
+  if (FormeParente()) CalculerDisposition();
 }
 
 void TVrCustomSkinListe::AppliquerCouleurs(const TJeuxCouleurs& AJeu) {
@@ -575,7 +600,7 @@ void TVrCustomSkinListe::ViderSelection() {
 }
 
 void TVrCustomSkinListe::MesurerLargeurCaractere(bool AAjusterPolice) {
-  const int ppi = Parent() ? PPIDe(*this) : 96;
+  const int ppi = FPPIDisposition;
   FListe->AjusterPolice = AAjusterPolice;
   FListe->SetDefaultRowHeight(FListe->BaseHauteurLigne() * ppi / 96);
   FListe->HauteurTitreTri = 30 * ppi / 96;

@@ -499,8 +499,15 @@ class TVrCustomSkinListe : public TVrSkinPanel,
 
   void WndProc(TMessage& AMessage) override;
   void Invalidate() override;
-  // A change of resolution: the fixed rows and columns with their own sizes follow it.
+  // A change of resolution: the fixed rows and columns with their own sizes follow it, and the
+  // bars take the scroll bar's thickness at the new resolution.
   void ScaleBy(int AM, int AD) override;
+  // Put on a form that already lays out at another resolution than the panel (a list made once
+  // its form shows): the grid, the bars and the fonts take it, once; the bounds the caller gives
+  // stay as given.
+  void SetParent(TWinControl* AParent) override;
+  // The resolution the panel's bars, rows and columns are laid out at.
+  [[nodiscard]] int PPIDisposition() const { return FPPIDisposition; }
 
   // Files dragged from the desktop: the cell under them ((-1, -1) outside the cells), read by the
   // owner's OnFileDragOver and OnFileDrop; the cell (the creation row across) is veiled on the grid.
@@ -532,6 +539,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   virtual std::unique_ptr<TTremalinListe> CreerTremalinListe();
 
  private:
+  // The panel's own sizes (fixed areas, bar thickness) and its resolution follow a scaling by AM / AD.
+  void MettreAEchelleDisposition(int AM, int AD);
   [[nodiscard]] bool LignesPresentes();
   // The hovered control of a fixed area is drawn cold again and forgotten.
   void OublierControleZoneFixeSurvole();
@@ -555,6 +564,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   bool FARecalculer = false;
   int FLargeurAscenseurV = 0;
   int FHauteurAscenseurH = 0;
+  int FPPIDisposition = 96;
   TScrollStyle FScrollBars = TScrollStyle::ssBoth;
   int FNombreTris = 0;
   int FNiveauCourant = 0;

@@ -359,3 +359,72 @@ TEST_F(ClavierGroupesTest, LaFrappeResteParmiLesFreresDeLAncre) {
 }
 
 }  // namespace
+
+namespace {
+
+// A column that declares its cells' kind finds, for every typed text, the row and the way of
+// matching the whole description finds, in both orders; and a match among the first rows reads
+// only the rows up to it.
+struct TCasGenreDeclare {
+  const char* Nom;
+  bool Nombres;
+  bool Descendant;
+};
+
+class GenreDeclare : public GrilleTest, public ::testing::WithParamInterface<TCasGenreDeclare> {};
+
+TEST_P(GenreDeclare, TrouveLaMemeLigneQueLaDescriptionEntiere) {
+  const TCasGenreDeclare& cas = GetParam();
+  DefinirLocaleRegionale("fr-FR");
+  Table.Plate();
+  if (cas.Descendant) Table.Fournisseur()->SetSensTris({-1, 1});
+  // Values with repeats and gaps; names that share prefixes.
+  for (int32_t i = 1; i <= 60; ++i) (void)Table.Ajouter(Article("a" + std::to_string(i % 7 == 0 ? i - 1 : i), 10 * (i / 2)));
+  Table.Reinitialiser();
+  LierTable();
+  auto colonne = TInfoColonne::CreerNom<TColonneTypee>("Type", 100, "");
+  colonne->Valeur = [this](uint32_t n) { return Table.Lire(n).Valeur; };
+  TColonneTypee* type = colonne.get();
+  Grille->AjouterInfoColonne(colonne.release());
+  Hote.ColonnesTri = {cas.Nombres ? "Type" : "Nom"};
+  TAbstractInfoColonne* cherchee = cas.Nombres ? static_cast<TAbstractInfoColonne*>(type) : Colonnes[0];
+  E.Pilote.JusquAuRepos();
+  Grille->SetFocus();
+  const std::vector<const char*> textes =
+      cas.Nombres ? std::vector<const char*>{"0", "5", "120", "125", "290", "300", "355", "44,5", "9999", "-3", "a", "1 000"}
+                  : std::vector<const char*>{"a", "a1", "a13", "a2", "a6", "a7", "a99", "b", "moz", "0", "a5z", "A3"};
+  auto chercher = [&](const char* ATexte, TypeDrawCell AGenre) {
+    cherchee->GenreCellules = AGenre;
+    E.Pilote.Avancer(3000);  // the last typed text forgotten
+    Grille->SelectionnerLigne({0, 1});
+    const int64_t avant = Grille->CellulesRecherchees();
+    E.Pilote.Taper(ATexte);
+    return std::tuple(Grille->LignesSelectionnees().EnTableauCopie(), Grille->DernierResultatRecherche().Methode,
+                      Grille->CellulesRecherchees() - avant);
+  };
+  const TypeDrawCell genre = cas.Nombres ? dwNombre : dwTexte;
+  for (const char* t : textes) {
+    const auto [rangs, methode, decrites] = chercher(t, dwDefault);
+    const auto [rangsDeclare, methodeDeclaree, decritesDeclare] = chercher(t, genre);
+    EXPECT_EQ(rangsDeclare, rangs) << t;
+    EXPECT_EQ(methodeDeclaree, methode) << t;
+    EXPECT_EQ(decrites, 60) << t;
+    EXPECT_LE(decritesDeclare, 60) << t;
+  }
+  // A match in the first rows: those rows only.
+  if (!cas.Descendant) {
+    const auto [rangs, methode, decrites] = chercher(cas.Nombres ? "5" : "a1", genre);
+    EXPECT_EQ(rangs.size(), 1u);
+    EXPECT_LE(decrites, 3);
+  }
+  DefinirLocaleRegionale("");
+}
+
+INSTANTIATE_TEST_SUITE_P(ClavierListe, GenreDeclare,
+                         ::testing::Values(TCasGenreDeclare{"NombresCroissants", true, false},
+                                           TCasGenreDeclare{"NombresDecroissants", true, true},
+                                           TCasGenreDeclare{"TextesCroissants", false, false},
+                                           TCasGenreDeclare{"TextesDecroissants", false, true}),
+                         testsolvard::NomDuCas());
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "graphics/VrDPI.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/ElementsCelluleTest.h"
+#include "list/MoniteurTest.h"
 #include "VerificationsTest.h"
 
 #include <tuple>
@@ -19,7 +20,7 @@ class ImagesCochesGlyphesTest : public FormesTest, public ::testing::WithParamIn
   // The columns: the check marks, the glyphs, the names.
   void Monter(int APpp) {
     Principale->SetColor(CouleurFondForme());
-    Principale->SetBounds(100, 100, 300 * APpp / 96, 200 * APpp / 96);
+    Principale->SetBounds(100, 100, 300, 200);
     for (const char* nom : {"Bernard", "Durand", "Martin"}) (void)Table.Ajouter(Client(nom, 10, "Lyon"));
     Table.Reinitialiser();
     Table.Rafraichir();
@@ -49,9 +50,9 @@ class ImagesCochesGlyphesTest : public FormesTest, public ::testing::WithParamIn
     L->SetInterfaceurListe(IPtr<xi::IInterfaceurListe>(Table.Interfaceur()));
     L->SetColonneCoches(true);
     L->Liste().SetDefaultRowHeight(34);
-    // Scaled to the screen as a form created at that resolution is.
-    L->ScaleBy(APpp, 96);
     E.Pilote.JusquAuRepos();
+    // The desktop moves the window to a monitor at that resolution: the form scales the list once.
+    if (APpp != 96) DeplacerSurMoniteur(E, *Principale, APpp);
   }
   TTableClients Table;
   TVrSkinListe* L = nullptr;
@@ -59,8 +60,9 @@ class ImagesCochesGlyphesTest : public FormesTest, public ::testing::WithParamIn
 
 TEST_P(ImagesCochesGlyphesTest, MatchesItsReference) {
   const auto [sombre, ppp] = GetParam();
-  DefinirDPIEcranCourant(ppp);
-  testsolvard::TGardeReglage garde([] { DefinirDPIEcranCourant(96); });
+  // The painters follow the main form to its monitor (no resolution pinned by an earlier test).
+  DefinirDPIEcranCourant(0);
+  testsolvard::TGardeReglage garde([] { DefinirDPIEcranCourant(0); });
   Skin()->SetThemeSombre(sombre);
   Monter(ppp);
   TTremalinListe& g = L->Liste();

@@ -1,12 +1,13 @@
 // Reference pictures of rows grouped by cells on three levels (regions, towns, clients) in a real
-// list panel on the headless screen, in both themes: the second-level rows repeat their group in the
-// first column, shaded.
+// list panel on the headless screen, at 96 and 192 dpi in both themes: the second-level rows
+// repeat their group in the first column, shaded.
 
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/EcranClientsTest.h"
+#include "list/MoniteurTest.h"
 #include "VerificationsTest.h"
 
 #include <tuple>
@@ -29,11 +30,12 @@ class ImagesCumulTest : public FormesTest, public ::testing::WithParamInterface<
 
 TEST_P(ImagesCumulTest, MatchesItsReference) {
   const auto [sombre, ppp] = GetParam();
-  DefinirDPIEcranCourant(ppp);
-  testsolvard::TGardeReglage garde([] { DefinirDPIEcranCourant(96); });
+  // The painters follow the main form to its monitor (no resolution pinned by an earlier test).
+  DefinirDPIEcranCourant(0);
+  testsolvard::TGardeReglage garde([] { DefinirDPIEcranCourant(0); });
   Skin()->SetThemeSombre(sombre);
   Principale->SetColor(CouleurFondForme());
-  Principale->SetBounds(100, 100, 420 * ppp / 96, 260 * ppp / 96);
+  Principale->SetBounds(100, 100, 420, 260);
   TTableRegions table;
   auto groupe = [&](const char* ANom, uint32_t APere, int ATri) {
     TypeClient c = Client(ANom, 0, "");
@@ -64,10 +66,10 @@ TEST_P(ImagesCumulTest, MatchesItsReference) {
   l->SetParent(Principale);
   l->SetBounds(10, 10, 390, 230);
   MonterEcranClients(*l, table);
-  // Scaled to the screen as a form created at that resolution is.
-  l->ScaleBy(ppp, 96);
   l->SetNombreNiveaux(3);
   E.Pilote.JusquAuRepos();
+  // The desktop moves the window to a monitor at that resolution: the form scales the list once.
+  if (ppp != 96) DeplacerSurMoniteur(E, *Principale, ppp);
   // The second row (Lyon, a second-level group under Est: the names sort the rows) repeats its region
   // in the first column.
   const int ligne = l->FixedRows() + 1;
@@ -78,7 +80,7 @@ TEST_P(ImagesCumulTest, MatchesItsReference) {
                                    std::to_string(ppp));
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ImagesCumulTest, ::testing::Combine(::testing::Bool(), ::testing::Values(96)),
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesCumulTest, ::testing::Combine(::testing::Bool(), ::testing::Values(96, 192)),
                          [](const auto& I) {
                            return std::string(std::get<0>(I.param) ? "sombre_" : "clair_") +
                                   std::to_string(std::get<1>(I.param));

@@ -1,0 +1,112 @@
+// The list panel at twice the scale on the headless screen, the three ways a list reaches it: made
+// on a form that the desktop then moves to a monitor at 192 dpi (the same scaling as a form that
+// shows on such a screen), made on a form already at 192 dpi, and made away from any form then put
+// on one at 192 dpi. Each time the bars, the rows, the columns and the texts are twice what the
+// same list has at 96 dpi: once, not twice.
+
+#include "forms/EnvironnementFormes.h"
+#include "graphics/VrDPI.h"
+#include "list/EcranClientsTest.h"
+#include "list/MoniteurTest.h"
+#include "VerificationsTest.h"
+
+namespace {
+
+struct TTailles {
+  int BarreV = 0, BarreH = 0, LargeurBarreV = 0, HauteurBarreH = 0;
+  int Ligne = 0, Titre = 0;
+  std::vector<int> Colonnes;
+  int Ppi = 0, HauteurTexte = 0;
+};
+
+enum class TChemin { DeplaceeApres, FormeDejaA192, HorsFormePuisPosee };
+struct TCasEchelle {
+  const char* Nom;
+  TChemin Chemin;
+};
+
+class EchelleListeTest : public FormesTest, public ::testing::WithParamInterface<TCasEchelle> {
+ protected:
+  void Deplacer(int APpp) { DeplacerSurMoniteur(E, *Principale, APpp); }
+  // A list with the clients' columns (the name's width measured, the others given) on AParent.
+  TVrSkinListe* Poser(TWinControl* AParent) {
+    auto* l = new TVrSkinListe(Principale);
+    if (AParent) l->SetParent(AParent);
+    MonterEcranClients(*l, Table);
+    return l;
+  }
+  static TTailles Mesurer(TVrSkinListe& L) {
+    TTailles t;
+    t.BarreV = L.GetLargeurAscenseurV();
+    t.BarreH = L.GetHauteurAscenseurH();
+    t.LargeurBarreV = L.AscenseurV().Width();
+    t.HauteurBarreH = L.AscenseurH().Height();
+    TTremalinListe& g = L.Liste();
+    t.Ligne = g.DefaultRowHeight();
+    t.Titre = g.HauteurTitreTri;
+    for (int c = 0; c < g.ColCount(); ++c) t.Colonnes.push_back(g.GetColWidths(c));
+    t.Ppi = g.PPIListe();
+    TImage image(1, 1);
+    TCanvasImage canvas(image);
+    g.PreparerPolice(canvas);
+    t.HauteurTexte = canvas.TextHeight("Bernard");
+    return t;
+  }
+  TTableClients Table;
+};
+
+TEST_P(EchelleListeTest, BarsRowsColumnsAndTextsAreTwiceTheirSizeOnce) {
+  // The painters follow the main form to its monitor (no resolution pinned by an earlier test).
+  DefinirDPIEcranCourant(0);
+  testsolvard::TGardeReglage garde([] { DefinirDPIEcranCourant(0); });
+  for (const char* nom : {"Bernard", "Durand", "Martin"}) (void)Table.Ajouter(Client(nom, 10, "Lyon"));
+  (void)Table.Ajouter(Client("Leroy", 2600, "Brest"));
+  Table.Reinitialiser();
+  TVrSkinListe* reference = Poser(Principale);
+  reference->SetBounds(10, 10, 300, 200);
+  E.Pilote.JusquAuRepos();
+  const TTailles a96 = Mesurer(*reference);
+  delete reference;
+  TVrSkinListe* l = nullptr;
+  switch (GetParam().Chemin) {
+    case TChemin::DeplaceeApres:
+      l = Poser(Principale);
+      l->SetBounds(10, 10, 300, 200);
+      Deplacer(192);
+      break;
+    case TChemin::FormeDejaA192:
+      Deplacer(192);
+      l = Poser(Principale);
+      l->SetBounds(20, 20, 600, 400);
+      break;
+    case TChemin::HorsFormePuisPosee:
+      Deplacer(192);
+      l = Poser(nullptr);
+      l->SetBounds(20, 20, 600, 400);
+      l->SetParent(Principale);
+      break;
+  }
+  E.Pilote.JusquAuRepos();
+  const TTailles a192 = Mesurer(*l);
+  EXPECT_EQ(l->BoundsRect(), Rect(20, 20, 620, 420));
+  EXPECT_EQ(l->PPIDisposition(), 192);
+  EXPECT_EQ(a192.Ppi, 192);
+  EXPECT_EQ(a192.BarreV, 2 * (a96.BarreV - 2) + 2) << "the bars are as thick as a scroll bar at 192 dpi";
+  EXPECT_EQ(a192.BarreH, 2 * (a96.BarreH - 2) + 2);
+  EXPECT_EQ(a192.LargeurBarreV, a192.BarreV);
+  EXPECT_EQ(a192.HauteurBarreH, a192.BarreH);
+  EXPECT_EQ(a192.Ligne, 2 * a96.Ligne);
+  EXPECT_EQ(a192.Titre, 2 * a96.Titre);
+  ASSERT_EQ(a192.Colonnes.size(), a96.Colonnes.size());
+  for (size_t c = 0; c < a96.Colonnes.size(); ++c)
+    EXPECT_NEAR(a192.Colonnes[c], 2 * a96.Colonnes[c], 2) << "column " << c;
+  EXPECT_NEAR(a192.HauteurTexte, 2 * a96.HauteurTexte, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chemins, EchelleListeTest,
+                         ::testing::Values(TCasEchelle{"DeplaceeApres", TChemin::DeplaceeApres},
+                                           TCasEchelle{"FormeDejaA192", TChemin::FormeDejaA192},
+                                           TCasEchelle{"HorsFormePuisPosee", TChemin::HorsFormePuisPosee}),
+                         [](const auto& I) { return std::string(I.param.Nom); });
+
+}  // namespace
